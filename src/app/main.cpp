@@ -1,0 +1,15 @@
+#include "core/ui/TfrmLumeqPOS.h"
+#include "platform/InstanciaUnica.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  // A second copy ends at once and silently, before any window exists.
+  zarvo::plataforma::InstanciaUnica instancia(QStringLiteral("LumeqPOS"));
+  if (!instancia.Adquirida()) return 0;
+
+  QApplication app(argc, argv);
+  zarvo::ui::TfrmLumeqPOS ventana;
+  ventana.showMaximized();
+  return app.exec();
+}

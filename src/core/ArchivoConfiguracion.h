@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace zarvo {
+
+// "Configuracion.ini" beside the program, section "Configuracion". Every call
+// opens the file anew: an outside synchronisation process shares it, so
+// nothing is cached between accesses.
+namespace configuracion {
+
+inline constexpr const char* kArchivo = "Configuracion.ini";
+inline constexpr const char* kSeccion = "Configuracion";
+
+// Key names as they stand in the file.
+inline constexpr const char* kRutaBD = "RUTABD";
+inline constexpr const char* kTerminal = "Terminal";
+inline constexpr const char* kUsuarioServidor = "UsuarioServidor";
+inline constexpr const char* kClaveServidor = "ClaveServidor";
+inline constexpr const char* kWSDL = "WSDL";
+inline constexpr const char* kWSDLEnvioCorreos = "WSDLEnvioCorreos";
+inline constexpr const char* kControlBloqueo = "ControlBloqueo";
+inline constexpr const char* kTimerBloqueo = "TimerBloqueo";
+inline constexpr const char* kVentasPendientes = "VentasPendientes";
+
+class ErrorConfiguracion : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+QString RutaArchivo();
+
+// Raw value trimmed; missing file or key gives the empty text.
+QString Leer(const char* clave);
+// Creates the file and the key when missing; throws ErrorConfiguracion when
+// the file cannot be written.
+void Escribir(const char* clave, const QString& valor);
+
+// Folder of the local store as stored (trimmed); may lack the separator.
+QString LeerRutaBD();
+// Stores the folder with a trailing separator.
+void EscribirRutaBD(const QString& carpeta);
+
+// Terminal number when the key is set; throws ErrorConfiguracion when it is
+// not an integer. Empty key gives nullopt.
+std::optional<int> LeerTerminal();
+
+QString LeerWSDL();
+QString LeerWSDLEnvioCorreos();
+
+// True when the outside synchronisation process holds its lock ("1").
+bool TimerBloqueoActivo();
+// This program's synchronisation lock for the outside process.
+void CambiaEstatusControl(int estatus);
+void EscribirVentasPendientes(bool pendientes);
+
+}  // namespace configuracion
+}  // namespace zarvo

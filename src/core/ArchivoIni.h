@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace zarvo {
+
+// A Windows-style INI file edited in place: sections and keys match without
+// regard to case, values are plain text (backslashes are not escapes), and
+// every line the program does not touch (comments, unknown keys, blank
+// lines, line ends) is written back as it was. QSettings is unusable here
+// for exactly those reasons.
+class ArchivoIni {
+public:
+  // Reads the file; a missing or unreadable file gives an empty document.
+  explicit ArchivoIni(QString ruta);
+
+  // The value trimmed of surrounding blanks, or empty when absent.
+  QString Leer(const QString& seccion, const QString& clave) const;
+  bool Existe(const QString& seccion, const QString& clave) const;
+  void Escribir(const QString& seccion, const QString& clave, const QString& valor);
+
+  // Writes to a temporary file beside the target and renames it over, so a
+  // reader never sees half a file. Returns false with a reason on failure.
+  bool Guardar(QString* error = nullptr) const;
+
+  const QString& Ruta() const { return ruta_; }
+
+private:
+  struct Linea {
+    QString texto;
+    QByteArray bruto;  // the bytes as read; written back while unchanged
+    QByteArray fin;    // "\r\n", "\n" or empty for a last line without one
+    bool cambiada = false;  // "\r\n", "\n" or empty for a last line without one
+  };
+  // Index of the first line of the section body and one past its last line,
+  // or -1 when the section is absent.
+  int InicioSeccion(const QString& seccion) const;
+  int FinSeccion(int inicio) const;
+  int BuscarClave(const QString& seccion, const QString& clave) const;
+  QByteArray FinDeLinea() const;
+
+  QString ruta_;
+  std::vector<Linea> lineas_;
+};
+
+}  // namespace zarvo

@@ -1,0 +1,45 @@
+#include "core/Logs.h"
+#include "support/CarpetaProgramaTemporal.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+using namespace zarvo;
+using zarvo::pruebas::CarpetaProgramaTemporal;
+
+TEST(Logs, LinesAreStampedAppendedAndEndedWithCrLf) {
+  CarpetaProgramaTemporal carpeta;
+  EscribirLogOperaciones(QStringLiteral("primera"));
+  EscribirLogOperaciones(QStringLiteral("segunda"));
+  EscribirLogExcepciones(QStringLiteral("falla"));
+
+  const QString operaciones = carpeta.Leer(kLogOperaciones);
+  const QRegularExpression formato(
+      QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d-primera\r\n"
+                     "\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d-segunda\r\n$"));
+  EXPECT_TRUE(formato.match(operaciones).hasMatch()) << operaciones.toStdString();
+  EXPECT_TRUE(carpeta.Leer(kLogExcepciones).endsWith(QStringLiteral("-falla\r\n")));
+}
+
+TEST(Logs, LinesFromManyThreadsNeverInterleave) {
+  CarpetaProgramaTemporal carpeta;
+  const QString largo(400, QLatin1Char('x'));
+  std::vector<std::thread> hilos;
+  for (int i = 0; i < 6; ++i)
+    hilos.emplace_back([&, i] {
+      for (int n = 0; n < 50; ++n) EscribirLogExcepciones(QString::number(i) + largo);
+    });
+  for (auto& h : hilos) h.join();
+  const QStringList lineas = carpeta.Leer(kLogExcepciones).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lineas.size(), 300);
+  const QRegularExpression entera(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d-\\dx{400}$"));
+  for (const QString& linea : lineas) EXPECT_TRUE(entera.match(linea).hasMatch());
+}
+
+TEST(Logs, AnUnwritableLogIsIgnored) {
+  CarpetaProgramaTemporal carpeta;
+  QDir().mkpath(carpeta.Archivo(kLogOperaciones));
+  EXPECT_NO_THROW(EscribirLogOperaciones(QStringLiteral("nada")));
+}

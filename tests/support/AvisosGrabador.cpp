@@ -1,0 +1,24 @@
+#include "support/AvisosGrabador.h"
+
+namespace zarvo::pruebas {
+
+void AvisosGrabador::Mostrar(const QString& texto) { mensajes << texto; }
+
+bool AvisosGrabador::Preguntar(const QString& texto) {
+  preguntas << texto;
+  if (respuestas_.empty()) return false;
+  const bool si = respuestas_.front();
+  respuestas_.pop_front();
+  return si;
+}
+
+std::optional<QString> AvisosGrabador::Pedir(const QString& titulo, const QString& etiqueta,
+                                             const QString&, bool) {
+  peticiones << titulo + QLatin1Char('|') + etiqueta;
+  if (entradas_.empty()) return std::nullopt;
+  auto valor = entradas_.front();
+  entradas_.pop_front();
+  return valor;
+}
+
+}  // namespace zarvo::pruebas

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/Avisos.h"
+
+#include <QStringList>
+#include <deque>
+
+namespace zarvo::pruebas {
+
+// Records every message and answers questions and prompts from queues that
+// the test fills beforehand. An unanswered question says no; an unanswered
+// prompt is cancelled.
+class AvisosGrabador : public Avisos {
+public:
+  void Mostrar(const QString& texto) override;
+  bool Preguntar(const QString& texto) override;
+  std::optional<QString> Pedir(const QString& titulo, const QString& etiqueta,
+                               const QString& valorInicial, bool oculto) override;
+
+  void ResponderPregunta(bool si) { respuestas_.push_back(si); }
+  void ResponderEntrada(std::optional<QString> valor) { entradas_.push_back(std::move(valor)); }
+
+  QStringList mensajes;
+  QStringList preguntas;
+  QStringList peticiones;
+
+private:
+  std::deque<bool> respuestas_;
+  std::deque<std::optional<QString>> entradas_;
+};
+
+}  // namespace zarvo::pruebas
