@@ -1,3 +1,4 @@
+#include "core/Sesion.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "platform/InstanciaUnica.h"
 
@@ -9,7 +10,8 @@ int main(int argc, char** argv) {
   if (!instancia.Adquirida()) return 0;
 
   QApplication app(argc, argv);
-  zarvo::ui::TfrmLumeqPOS ventana;
+  zarvo::Sesion sesion;
+  zarvo::ui::TfrmLumeqPOS ventana(sesion);
   ventana.showMaximized();
   return app.exec();
 }

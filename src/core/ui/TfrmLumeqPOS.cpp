@@ -1,14 +1,228 @@
 #include "core/ui/TfrmLumeqPOS.h"
 
+#include "core/ArchivoConfiguracion.h"
+#include "core/Logs.h"
+#include "core/Sincronizar.h"
+#include "core/ui/AvisosQt.h"
+#include "core/ui/PaginaLogin.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace zarvo::ui {
+namespace {
 
-TfrmLumeqPOS::TfrmLumeqPOS(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle(QStringLiteral("ZarvoPOS"));
-  TabControl1 = new QStackedWidget(this);
+// The floating layer: transparent and click-through while no panel is
+// open; a dark veil that takes the clicks while one is.
+class CapaModal : public QWidget {
+public:
+  explicit CapaModal(QWidget* padre) : QWidget(padre) {
+    setObjectName(QStringLiteral("trectFondoFlotante"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  bool HayPanelVisible() const {
+    for (QObject* hijo : children())
+      if (auto* panel = qobject_cast<QWidget*>(hijo); panel && panel->isVisible()) return true;
+    return false;
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!HayPanelVisible()) return;
+    QPainter pintor(this);
+    pintor.fillRect(rect(), QColor(0, 0, 0, 140));
+  }
+};
+
+// Floating panels the window knows by name; each exists once its screen does.
+const char* const kModalesFlotantes[] = {
+    "trectCorteCajaFondo",   "trectSeleccionReimpresionCorteCaja", "trectBusquedaArticulo",
+    "trectCatalogoDinamico", "trectImprimeRemisionTicket",         "trectModoGerente",
+};
+
+}  // namespace
+
+TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, std::unique_ptr<Avisos> avisos, QWidget* parent)
+    : QMainWindow(parent), sesion_(sesion), avisos_(std::move(avisos)) {
+  if (!avisos_) avisos_ = std::make_unique<AvisosQt>(this);
+  ConstruirVentana();
+  FormCreate();
+  qApp->installEventFilter(this);
+}
+
+TfrmLumeqPOS::~TfrmLumeqPOS() { qApp->removeEventFilter(this); }
+
+void TfrmLumeqPOS::ConstruirVentana() {
+  setObjectName(QStringLiteral("frmLumeqPOS"));
+  auto* central = new QWidget(this);
+  auto* columna = new QVBoxLayout(central);
+  columna->setContentsMargins(0, 0, 0, 0);
+  columna->setSpacing(0);
+
+  trectToolbar = new QFrame(central);
+  trectToolbar->setObjectName(QStringLiteral("trectToolbar"));
+  auto* filaToolbar = new QHBoxLayout(trectToolbar);
+  lytElementosToolBar = new QWidget(trectToolbar);
+  lytElementosToolBar->setObjectName(QStringLiteral("lytElementosToolBar"));
+  auto* elementos = new QHBoxLayout(lytElementosToolBar);
+  elementos->setContentsMargins(0, 0, 0, 0);
+  imgEmpresaLogo = new QLabel(lytElementosToolBar);
+  imgEmpresaLogo->setObjectName(QStringLiteral("imgEmpresaLogo"));
+  elementos->addWidget(imgEmpresaLogo);
+  elementos->addStretch();
+  filaToolbar->addWidget(lytElementosToolBar, 1);
+  lblFechaActual = new QLabel(trectToolbar);
+  lblFechaActual->setObjectName(QStringLiteral("lblFechaActual"));
+  filaToolbar->addWidget(lblFechaActual);
+  columna->addWidget(trectToolbar);
+
+  TabControl1 = new QStackedWidget(central);
   TabControl1->setObjectName(QStringLiteral("TabControl1"));
-  setCentralWidget(TabControl1);
+  tbitemLoginPage = new PaginaLogin(TabControl1);
+  TabControl1->addWidget(tbitemLoginPage);
+  columna->addWidget(TabControl1, 1);
+  setCentralWidget(central);
+
+  trectFondoFlotante = new CapaModal(central);
+  trectFondoFlotante->setGeometry(central->rect());
+}
+
+void TfrmLumeqPOS::FormCreate() {
+  setWindowTitle(QStringLiteral("ZarvoPOS"));
+  QApplication::setApplicationName(QStringLiteral("ZarvoPOS"));
+  sesion_.AccionModoGerente = 0;
+  sesion_.VentaHistorialCargada = false;
+
+  if (const QScreen* pantalla = screen()) {
+    const QRect area = pantalla->geometry();
+    move((area.width() - width()) / 2, (area.height() - height()) / 2);
+  }
+
+  sesion_.ModoGerenteActivo = false;
+  sesion_.BaseDatosExistia = false;
+  sesion_.ErrorDescargaCatalogo = false;
+  sesion_.IvaVenta = sesion_.SubTotalVenta = sesion_.TotalVenta = sesion_.IepsVenta = 0;
+  sesion_.TotalAPagar = sesion_.DescuentoTotalVenta = 0;
+  sesion_.ImprimeTicket = sesion_.ImprimeRemision = false;
+
+  trectToolbar->hide();
+  TabControl1->setCurrentWidget(tbitemLoginPage);
+  lblFechaActual->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+
+  sesion_.IdClienteVenta = 0;
+  sesion_.IdDispositivo = QStringLiteral("WINDOWS");
+
+  trectFondoFlotante->show();
+  trectToolbar->hide();
+  lytElementosToolBar->hide();
+  imgEmpresaLogo->hide();
+
+  LeerConfiguracionWSDL();
+
+  tbitemLoginPage->EditUsuario->setFocus();
+
+  sesion_.IdsPromocionesAplicadas.clear();
+  sesion_.CantidadesPromocion.clear();
+  sesion_.ImpuestosVenta.clear();
+  sesion_.IdMonedaEmpresa = 0;
+  sesion_.ClaveMonedaEmpresa.clear();
+  sesion_.DescripcionMonedaEmpresa.clear();
+  sesion_.IdMonedaVenta = 0;
+  sesion_.ClaveMonedaVenta.clear();
+  sesion_.DescripcionMonedaVenta.clear();
+  sesion_.TipoCambioVenta = 0;
+  sesion_.MonedaVentaAceptaPago = sesion_.MonedaVentaAceptaCambio = false;
+}
+
+void TfrmLumeqPOS::LeerConfiguracionWSDL() {
+  sesion_.UrlServiciosWeb = configuracion::LeerWSDL();
+  if (auto* edicion = findChild<QLineEdit*>(QStringLiteral("edtURLServicioWeb")))
+    edicion->setText(sesion_.UrlServiciosWeb);
+  sesion_.UrlServicioCorreo = configuracion::LeerWSDLEnvioCorreos();
+}
+
+void TfrmLumeqPOS::Sincronizar(const std::function<void()>& fn) { zarvo::Sincronizar(fn); }
+
+void TfrmLumeqPOS::OcultarModales() {
+  for (const char* nombre : kModalesFlotantes)
+    if (auto* panel = findChild<QWidget*>(QLatin1String(nombre))) panel->hide();
+  trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents);
+  trectFondoFlotante->update();
+}
+
+void TfrmLumeqPOS::MostrarModal(QWidget* panel) {
+  if (panel->parentWidget() != trectFondoFlotante) panel->setParent(trectFondoFlotante);
+  trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  trectFondoFlotante->setGeometry(centralWidget()->rect());
+  trectFondoFlotante->raise();
+  panel->adjustSize();
+  panel->move((trectFondoFlotante->width() - panel->width()) / 2,
+              (trectFondoFlotante->height() - panel->height()) / 2);
+  panel->show();
+  panel->raise();
+  trectFondoFlotante->update();
+}
+
+void TfrmLumeqPOS::RegistrarTeclaAbajo(int tecla, ManejadorTecla manejador) {
+  teclasAbajo_.insert(tecla, std::move(manejador));
+}
+
+void TfrmLumeqPOS::RegistrarTeclaArriba(int tecla, ManejadorTecla manejador) {
+  teclasArriba_.insert(tecla, std::move(manejador));
+}
+
+bool TfrmLumeqPOS::FormKeyDown(int tecla) {
+  const auto manejador = teclasAbajo_.constFind(tecla);
+  return manejador != teclasAbajo_.constEnd() && (*manejador)();
+}
+
+bool TfrmLumeqPOS::FormKeyUp(int tecla) {
+  const auto manejador = teclasArriba_.constFind(tecla);
+  return manejador != teclasArriba_.constEnd() && (*manejador)();
+}
+
+bool TfrmLumeqPOS::eventFilter(QObject* objeto, QEvent* evento) {
+  const auto tipo = evento->type();
+  if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) return false;
+  auto* widget = qobject_cast<QWidget*>(objeto);
+  // Keys of this window only, and once: the event reaches the filter for
+  // the focused widget and again for each parent it propagates to.
+  if (widget == nullptr || widget->window() != this) return false;
+  if (widget != QApplication::focusWidget() && widget != this) return false;
+  auto* tecla = static_cast<QKeyEvent*>(evento);
+  if (tecla->isAutoRepeat() && tipo == QEvent::KeyRelease) return false;
+  return tipo == QEvent::KeyPress ? FormKeyDown(tecla->key()) : FormKeyUp(tecla->key());
+}
+
+void TfrmLumeqPOS::resizeEvent(QResizeEvent* evento) {
+  QMainWindow::resizeEvent(evento);
+  // Widths are shared out by the layouts; only the floating layer follows
+  // the window by hand.
+  if (trectFondoFlotante && centralWidget()) trectFondoFlotante->setGeometry(centralWidget()->rect());
+}
+
+void TfrmLumeqPOS::closeEvent(QCloseEvent* evento) {
+  if (!FormClose()) {
+    evento->ignore();
+    return;
+  }
+  evento->accept();
+}
+
+bool TfrmLumeqPOS::FormClose() {
+  if (sesion_.SincronizacionEnCurso) return false;
+  return true;
 }
 
 }  // namespace zarvo::ui

@@ -1,18 +1,79 @@
 #pragma once
 
-#include <QMainWindow>
+#include "core/Avisos.h"
+#include "core/Sesion.h"
 
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QLabel;
 class QStackedWidget;
 
 namespace zarvo::ui {
 
+class PaginaLogin;
+
+// The main window: a shell that owns the page container, the toolbar, the
+// floating layer for modal panels and the shared services. Each page is its
+// own class; what spans pages (keys, navigation, Sincronizar, hiding the
+// modals) lives here.
 class TfrmLumeqPOS : public QMainWindow {
   Q_OBJECT
 public:
-  explicit TfrmLumeqPOS(QWidget* parent = nullptr);
+  // avisos: message boxes; null means real Qt dialogs.
+  explicit TfrmLumeqPOS(Sesion& sesion, std::unique_ptr<Avisos> avisos = nullptr,
+                        QWidget* parent = nullptr);
+  ~TfrmLumeqPOS() override;
+
+  Sesion& sesion() { return sesion_; }
+  Avisos& avisos() { return *avisos_; }
+
+  // Runs fn on the main thread and waits; exceptions reach the caller.
+  void Sincronizar(const std::function<void()>& fn);
+  // Hides every floating modal panel that exists.
+  void OcultarModales();
+  // Reads the service addresses from the settings file into the session.
+  void LeerConfiguracionWSDL();
+
+  // A window-wide key: the handler runs before the focused control sees the
+  // key and answers whether it took it. Pages add their own keys.
+  using ManejadorTecla = std::function<bool()>;
+  void RegistrarTeclaAbajo(int tecla, ManejadorTecla manejador);
+  void RegistrarTeclaArriba(int tecla, ManejadorTecla manejador);
+
+  // The dark layer over the window that carries the floating panels; a panel
+  // is shown over it with MostrarModal.
+  QWidget* CapaFlotante() const { return trectFondoFlotante; }
+  void MostrarModal(QWidget* panel);
+
+  QStackedWidget* TabControl1 = nullptr;
+  PaginaLogin* tbitemLoginPage = nullptr;
+  QFrame* trectToolbar = nullptr;
+  QWidget* lytElementosToolBar = nullptr;
+  QLabel* imgEmpresaLogo = nullptr;
+  QLabel* lblFechaActual = nullptr;
+
+protected:
+  void closeEvent(QCloseEvent* evento) override;
+  void resizeEvent(QResizeEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-  QStackedWidget* TabControl1 = nullptr;
+  void FormCreate();
+  // False when the close must be refused.
+  bool FormClose();
+  bool FormKeyDown(int tecla);
+  bool FormKeyUp(int tecla);
+  void ConstruirVentana();
+
+  Sesion& sesion_;
+  std::unique_ptr<Avisos> avisos_;
+  QWidget* trectFondoFlotante = nullptr;
+  QHash<int, ManejadorTecla> teclasAbajo_;
+  QHash<int, ManejadorTecla> teclasArriba_;
 };
 
 }  // namespace zarvo::ui

@@ -1,0 +1,87 @@
+#include "core/ui/PaginaLogin.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zarvo::ui {
+namespace {
+
+QLabel* Etiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
+  auto* etiqueta = new QLabel(texto, padre);
+  etiqueta->setObjectName(nombre);
+  etiqueta->setAlignment(Qt::AlignCenter);
+  etiqueta->setFixedHeight(30);
+  QFont fuente = etiqueta->font();
+  fuente.setPointSize(20);
+  etiqueta->setFont(fuente);
+  return etiqueta;
+}
+
+QLineEdit* Edicion(const QString& nombre, QWidget* padre) {
+  auto* edicion = new QLineEdit(padre);
+  edicion->setObjectName(nombre);
+  edicion->setFixedSize(300, 32);
+  return edicion;
+}
+
+}  // namespace
+
+PaginaLogin::PaginaLogin(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("tbitemLoginPage"));
+  auto* fondo = new QFrame(this);
+  fondo->setObjectName(QStringLiteral("trectLoginPage"));
+  auto* externo = new QVBoxLayout(this);
+  externo->setContentsMargins(0, 0, 0, 0);
+  externo->addWidget(fondo);
+
+  auto* bloque = new QWidget(fondo);
+  bloque->setFixedSize(497, 300);
+  auto* centro = new QVBoxLayout(fondo);
+  centro->addWidget(bloque, 0, Qt::AlignCenter);
+
+  EditUsuario = Edicion(QStringLiteral("EditUsuario"), bloque);
+  EditPass = Edicion(QStringLiteral("EditPass"), bloque);
+  EditPass->setEchoMode(QLineEdit::Password);
+  EditLicencia = Edicion(QStringLiteral("EditLicencia"), bloque);
+
+  auto* boton = new QFrame(bloque);
+  boton->setObjectName(QStringLiteral("trectBtnIngresarApp"));
+  boton->setFixedHeight(50);
+  spdbtnIngresarSistema = new QPushButton(QStringLiteral("Ingresar"), boton);
+  spdbtnIngresarSistema->setObjectName(QStringLiteral("spdbtnIngresarSistema"));
+  spdbtnIngresarSistema->setFlat(true);
+  spdbtnIngresarSistema->setMinimumHeight(50);
+  auto* capaBoton = new QVBoxLayout(boton);
+  capaBoton->setContentsMargins(0, 0, 0, 0);
+  capaBoton->addWidget(spdbtnIngresarSistema);
+
+  auto* filas = new QVBoxLayout(bloque);
+  filas->setSpacing(0);
+  filas->setContentsMargins(0, 0, 0, 0);
+  filas->addWidget(Etiqueta(QStringLiteral("Label6"), QStringLiteral("Usuario"), bloque));
+  filas->addWidget(EditUsuario, 0, Qt::AlignCenter);
+  filas->addSpacing(18);
+  filas->addWidget(Etiqueta(QStringLiteral("Label7"), QStringLiteral("Contraseña"), bloque));
+  filas->addWidget(EditPass, 0, Qt::AlignCenter);
+  filas->addSpacing(18);
+  filas->addWidget(Etiqueta(QStringLiteral("Label43"), QStringLiteral("Licencia"), bloque));
+  filas->addWidget(EditLicencia, 0, Qt::AlignCenter);
+  filas->addSpacing(18);
+  auto* margenBoton = new QHBoxLayout;
+  margenBoton->setContentsMargins(100, 0, 100, 0);
+  margenBoton->addWidget(boton);
+  filas->addLayout(margenBoton);
+
+  setTabOrder(EditUsuario, EditPass);
+  setTabOrder(EditPass, EditLicencia);
+  setTabOrder(EditLicencia, spdbtnIngresarSistema);
+
+  connect(spdbtnIngresarSistema, &QPushButton::clicked, this, &PaginaLogin::IngresarSolicitado);
+  for (QLineEdit* edicion : {EditUsuario, EditPass, EditLicencia})
+    connect(edicion, &QLineEdit::returnPressed, this, &PaginaLogin::IngresarSolicitado);
+}
+
+}  // namespace zarvo::ui

@@ -1,0 +1,93 @@
+#include "core/ui/PaginaLogin.h"
+#include "core/ui/TfrmLumeqPOS.h"
+#include "support/AvisosGrabador.h"
+#include "support/CarpetaProgramaTemporal.h"
+
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zarvo;
+using zarvo::pruebas::AvisosGrabador;
+using zarvo::pruebas::CarpetaProgramaTemporal;
+
+namespace {
+
+struct Ventana {
+  explicit Ventana(const QMap<QString, QString>& claves = {}) : carpeta(claves) {
+    auto grabador = std::make_unique<AvisosGrabador>();
+    avisos = grabador.get();
+    ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
+  }
+  CarpetaProgramaTemporal carpeta;
+  Sesion sesion;
+  AvisosGrabador* avisos = nullptr;
+  std::unique_ptr<ui::TfrmLumeqPOS> ventana;
+};
+
+}  // namespace
+
+TEST(VentanaPrincipal, StartsOnTheLoginPageWithTheUserEditFocused) {
+  Ventana v({{"WSDL", " http://127.0.0.1:8080/ "}, {"WSDLEnvioCorreos", "http://correo/"}});
+  v.ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(v.ventana.get()));
+
+  EXPECT_EQ(v.ventana->windowTitle(), QStringLiteral("ZarvoPOS"));
+  auto* paginas = v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"));
+  ASSERT_NE(paginas, nullptr);
+  EXPECT_EQ(paginas->currentWidget()->objectName(), QStringLiteral("tbitemLoginPage"));
+  EXPECT_EQ(QApplication::focusWidget(), v.ventana->findChild<QLineEdit*>(QStringLiteral("EditUsuario")));
+  EXPECT_FALSE(v.ventana->trectToolbar->isVisible());
+  EXPECT_EQ(v.sesion.UrlServiciosWeb, QStringLiteral("http://127.0.0.1:8080/"));
+  EXPECT_EQ(v.sesion.UrlServicioCorreo, QStringLiteral("http://correo/"));
+  EXPECT_EQ(v.sesion.IdDispositivo, QStringLiteral("WINDOWS"));
+}
+
+TEST(VentanaPrincipal, CloseIsRefusedWhileASynchronisationRuns) {
+  Ventana v;
+  v.ventana->show();
+  v.sesion.SincronizacionEnCurso = true;
+  EXPECT_FALSE(v.ventana->close());
+  EXPECT_TRUE(v.ventana->isVisible());
+  EXPECT_FALSE(QFile::exists(v.carpeta.RutaConfiguracion()));
+  v.sesion.SincronizacionEnCurso = false;
+  EXPECT_TRUE(v.ventana->close());
+}
+
+TEST(VentanaPrincipal, WindowKeysReachTheirHandlerOnceFromAnyFocusedControl) {
+  Ventana v;
+  v.ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(v.ventana.get()));
+  int abajo = 0, arriba = 0;
+  v.ventana->RegistrarTeclaAbajo(Qt::Key_F5, [&] { return ++abajo, true; });
+  v.ventana->RegistrarTeclaArriba(Qt::Key_F12, [&] { return ++arriba, true; });
+
+  auto* usuario = v.ventana->findChild<QLineEdit*>(QStringLiteral("EditUsuario"));
+  QTest::keyClick(usuario, Qt::Key_F5);
+  QTest::keyClick(usuario, Qt::Key_F12);
+  QTest::keyClick(usuario, Qt::Key_A);
+  EXPECT_EQ(abajo, 1);
+  EXPECT_EQ(arriba, 1);
+  EXPECT_EQ(usuario->text(), QStringLiteral("a"));
+}
+
+TEST(VentanaPrincipal, SincronizarOnTheMainThreadRunsAtOnce) {
+  Ventana v;
+  bool corrio = false;
+  v.ventana->Sincronizar([&] { corrio = true; });
+  EXPECT_TRUE(corrio);
+}
+
+TEST(VentanaPrincipal, OcultarModalesHidesOpenPanelsAndFreesTheWindow) {
+  Ventana v;
+  v.ventana->show();
+  auto* panel = new QWidget;
+  panel->setObjectName(QStringLiteral("trectModoGerente"));
+  v.ventana->MostrarModal(panel);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_FALSE(v.ventana->CapaFlotante()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  v.ventana->OcultarModales();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(v.ventana->CapaFlotante()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
