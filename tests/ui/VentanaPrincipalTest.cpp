@@ -3,7 +3,12 @@
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"
 
+#include "core/ArchivoConfiguracion.h"
+
+#include <QDir>
 #include <QLineEdit>
+#include <atomic>
+#include <thread>
 #include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -90,4 +95,58 @@ TEST(VentanaPrincipal, OcultarModalesHidesOpenPanelsAndFreesTheWindow) {
   v.ventana->OcultarModales();
   EXPECT_FALSE(panel->isVisible());
   EXPECT_TRUE(v.ventana->CapaFlotante()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST(VentanaPrincipal, TheGuardShowsTheNoticeOnlyWhileTheOutsideLockIsHeld) {
+  Ventana v;
+  v.ventana->show();
+  auto* aviso = v.ventana->rectProcesoDeSincronizacionAutomaticoIniciado;
+  const struct {
+    const char* valor;
+    bool activo;
+  } casos[] = {{" 1 ", true}, {"01", false}, {"1", true}, {"true", false}, {"", false}};
+  for (const auto& caso : casos) {
+    v.carpeta.EscribirConfiguracion({{"TimerBloqueo", caso.valor}});
+    EXPECT_EQ(v.ventana->VerificarSeEstaSincronizando(), caso.activo) << caso.valor;
+    EXPECT_EQ(aviso->isVisible(), caso.activo) << caso.valor;
+  }
+}
+
+TEST(VentanaPrincipal, TheGuardFromAWorkerReturnsAfterTheNoticeIsShown) {
+  Ventana v({{"TimerBloqueo", "1"}});
+  v.ventana->show();
+  std::atomic<int> resultado{-1};
+  std::atomic<bool> visibleAlVolver{false};
+  std::thread trabajador([&] {
+    resultado = v.ventana->VerificarSeEstaSincronizando();
+    visibleAlVolver = v.ventana->rectProcesoDeSincronizacionAutomaticoIniciado->isVisible();
+  });
+  while (resultado == -1) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  trabajador.join();
+  EXPECT_EQ(resultado, 1);
+  EXPECT_TRUE(visibleAlVolver);
+}
+
+TEST(VentanaPrincipal, CambiaEstatusControlWritesTheLockAndZeroHidesTheNotice) {
+  Ventana v({{"TimerBloqueo", "1"}});
+  v.ventana->show();
+  v.ventana->VerificarSeEstaSincronizando();
+  v.ventana->CambiaEstatusControl(1);
+  EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("1"));
+  EXPECT_TRUE(v.ventana->rectProcesoDeSincronizacionAutomaticoIniciado->isVisible());
+  v.ventana->CambiaEstatusControl(0);
+  EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("0"));
+  EXPECT_FALSE(v.ventana->rectProcesoDeSincronizacionAutomaticoIniciado->isVisible());
+  EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+}
+
+TEST(VentanaPrincipal, AFailedLockWriteIsShownAndLoggedAndTheCallerGoesOn) {
+  Ventana v;
+  QDir().mkpath(v.carpeta.RutaConfiguracion());  // a folder where the file should be
+  EXPECT_NO_THROW(v.ventana->CambiaEstatusControl(0));
+  ASSERT_EQ(v.avisos->mensajes.size(), 1);
+  EXPECT_TRUE(v.avisos->mensajes[0].startsWith(QStringLiteral("ErrorConfiguracion Error al cambiar el control de bloqueo : ")))
+      << v.avisos->mensajes[0].toStdString();
+  EXPECT_TRUE(v.carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt"))
+                  .contains(QStringLiteral(" Error al cambiar el control de bloqueo : ")));
 }

@@ -1,6 +1,7 @@
 #include "core/ui/TfrmLumeqPOS.h"
 
 #include "core/ArchivoConfiguracion.h"
+#include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/Sincronizar.h"
 #include "core/ui/AvisosQt.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -96,6 +98,66 @@ void TfrmLumeqPOS::ConstruirVentana() {
 
   trectFondoFlotante = new CapaModal(central);
   trectFondoFlotante->setGeometry(central->rect());
+  ConstruirAvisoSincronizacion(central);
+}
+
+void TfrmLumeqPOS::ConstruirAvisoSincronizacion(QWidget* central) {
+  auto* aviso = new QFrame(central);
+  rectProcesoDeSincronizacionAutomaticoIniciado = aviso;
+  aviso->setObjectName(QStringLiteral("rectProcesoDeSincronizacionAutomaticoIniciado"));
+  aviso->setStyleSheet(QStringLiteral("#rectProcesoDeSincronizacionAutomaticoIniciado{background:rgba(0,0,0,115);}"));
+  auto* columna = new QVBoxLayout(aviso);
+  auto* etiqueta = new QLabel(
+      QStringLiteral("Proceso de sincronización automática en curso, espere un momento por favor..."), aviso);
+  etiqueta->setObjectName(QStringLiteral("Label153"));
+  etiqueta->setAlignment(Qt::AlignCenter);
+  etiqueta->setWordWrap(true);
+  etiqueta->setStyleSheet(QStringLiteral("color:white; font-size:50pt;"));
+  columna->addWidget(etiqueta, 1);
+  auto* marco = new QFrame(aviso);
+  marco->setObjectName(QStringLiteral("recVerificarSincTerminada"));
+  marco->setFixedSize(400, 50);
+  auto* boton = new QPushButton(QStringLiteral("Verificar Sincronización Terminada"), marco);
+  boton->setObjectName(QStringLiteral("spdbtnVerificarSincTerminada"));
+  boton->setFlat(true);
+  boton->setStyleSheet(QStringLiteral("color:white; font-size:18pt;"));
+  auto* capaBoton = new QVBoxLayout(marco);
+  capaBoton->setContentsMargins(0, 0, 0, 0);
+  capaBoton->addWidget(boton);
+  columna->addWidget(marco, 0, Qt::AlignHCenter);
+  connect(boton, &QPushButton::clicked, this, &TfrmLumeqPOS::spdbtnVerificarSincTerminadaClick);
+  aviso->hide();
+}
+
+bool TfrmLumeqPOS::VerificarSeEstaSincronizando() {
+  const bool activo = configuracion::TimerBloqueoActivo();
+  Sincronizar([this, activo] {
+    auto* aviso = rectProcesoDeSincronizacionAutomaticoIniciado;
+    if (activo) {
+      aviso->setGeometry(centralWidget()->rect());
+      aviso->raise();
+      aviso->show();
+    } else {
+      aviso->hide();
+    }
+  });
+  return activo;
+}
+
+void TfrmLumeqPOS::CambiaEstatusControl(int valor) {
+  try {
+    configuracion::CambiaEstatusControl(valor);
+    if (valor == 0) Sincronizar([this] { rectProcesoDeSincronizacionAutomaticoIniciado->hide(); });
+  } catch (const std::exception& e) {
+    const QString texto = TextoExcepcion(e, QStringLiteral(" Error al cambiar el control de bloqueo : "));
+    Sincronizar([this, texto] { avisos_->Mostrar(texto); });
+    EscribirLogExcepciones(texto);
+  }
+}
+
+void TfrmLumeqPOS::spdbtnVerificarSincTerminadaClick() {
+  // While the outside process still synchronises the notice stays up.
+  VerificarSeEstaSincronizando();
 }
 
 void TfrmLumeqPOS::FormCreate() {
@@ -209,7 +271,10 @@ void TfrmLumeqPOS::resizeEvent(QResizeEvent* evento) {
   QMainWindow::resizeEvent(evento);
   // Widths are shared out by the layouts; only the floating layer follows
   // the window by hand.
-  if (trectFondoFlotante && centralWidget()) trectFondoFlotante->setGeometry(centralWidget()->rect());
+  if (!centralWidget()) return;
+  if (trectFondoFlotante) trectFondoFlotante->setGeometry(centralWidget()->rect());
+  if (rectProcesoDeSincronizacionAutomaticoIniciado)
+    rectProcesoDeSincronizacionAutomaticoIniciado->setGeometry(centralWidget()->rect());
 }
 
 void TfrmLumeqPOS::closeEvent(QCloseEvent* evento) {

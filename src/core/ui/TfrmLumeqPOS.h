@@ -38,6 +38,14 @@ public:
   // Reads the service addresses from the settings file into the session.
   void LeerConfiguracionWSDL();
 
+  // The outside synchronisation lock: true (with the waiting notice shown)
+  // while the outside process holds it; the guarded action then does
+  // nothing. Callable from any thread.
+  bool VerificarSeEstaSincronizando();
+  // Tells the outside process that this program's synchronisation started
+  // (1) or ended (0). Never throws: a failure is shown and logged.
+  void CambiaEstatusControl(int valor);
+
   // A window-wide key: the handler runs before the focused control sees the
   // key and answers whether it took it. Pages add their own keys.
   using ManejadorTecla = std::function<bool()>;
@@ -55,6 +63,7 @@ public:
   QWidget* lytElementosToolBar = nullptr;
   QLabel* imgEmpresaLogo = nullptr;
   QLabel* lblFechaActual = nullptr;
+  QFrame* rectProcesoDeSincronizacionAutomaticoIniciado = nullptr;
 
 protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -68,6 +77,8 @@ private:
   bool FormKeyDown(int tecla);
   bool FormKeyUp(int tecla);
   void ConstruirVentana();
+  void ConstruirAvisoSincronizacion(QWidget* central);
+  void spdbtnVerificarSincTerminadaClick();
 
   Sesion& sesion_;
   std::unique_ptr<Avisos> avisos_;
