@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace zarvo {
+
+// The header of a sale (a row of IdsPedidos). The two photos are byte
+// buffers with value semantics: a copy of an order owns its own photos.
+struct TPedido {
+  int IdPedido = 0;
+  int IdPedidoWeb = 0;
+  int Numero = 0;
+  QString Fecha;  // "YYYY-MM-DD hh:nn:ss"
+  int IdEstatus = 0;
+  int IdCliente = 0;
+  bool Enviado = false;
+  QByteArray FotoAntes;
+  QByteArray FotoDespues;
+  double LatA = 0;
+  double LonA = 0;
+  double LatD = 0;
+  double LonD = 0;
+  QDateTime FechaTermino;
+  int IdFormaPago = 0;
+  double ImporteTotal = 0;
+  double Saldo = 0;
+  double ImportePagado = 0;
+  QString NumeroOrden;
+  QString Serie;
+  QString Folio;
+  int IdCaja = 0;
+  bool CorteCajaRealizado = false;
+  QString ObservacionesPedido;
+  bool Pendiente = false;
+  QDateTime FechaHoraEnvioWeb;
+  int IdAlmacen = 0;
+  QDateTime FechaHoraCancelacion;
+  double PorcDescuentoGlobal = 0;
+  int IdEmpresa = 0;
+  double DescuentoTotal = 0;
+  int IdVendedor = 0;
+  QString ClaveMoneda;
+  double ValorTipoCambio = 0;
+  QString ClaveMonedaBase;
+  QString Referencia;
+};
+
+using APedido = QList<TPedido>;
+
+inline TPedido InicializarPedido() { return {}; }
+
+}  // namespace zarvo

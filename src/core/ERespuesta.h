@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace zarvo {
+
+// The result of a business routine: -1 until the routine sets it, so one
+// that fails early never reports success; 0 on success.
+struct TRespuesta {
+  int IdRespuesta = -1;
+  QString MensajeRespuesta;
+  QString ValorRespuesta;
+};
+
+inline TRespuesta InicializarRespuesta() { return {}; }
+
+}  // namespace zarvo

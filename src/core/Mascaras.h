@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace zarvo {
+
+// The number and money masks of a company: "#,##0." and "$ #,##0." followed
+// by one "0" per decimal (none for zero or fewer decimals).
+struct Mascaras {
+  QString FormatoNumero;
+  QString FormatoMoneda;
+};
+
+inline constexpr int kDecimalesPredeterminados = 2;
+
+Mascaras MascarasPorDecimales(int decimales);
+
+// Formats a number with a mask such as "#,##0.00", "$ #,##0.00", "###0.00",
+// "0.00" or "00": "0" is a required digit, "#" an optional one, a "," in the
+// integer part turns on thousands separators, the placeholders after "."
+// give the decimals (a mask ending in "." prints no point), and text before
+// or after the placeholders is copied as is. A negative result carries "-"
+// in front of everything. The output is always "." and "," whatever the
+// locale. The value is first written with 15 significant digits and rounded
+// half away from zero on that text, so 2.675 gives "2.68". An empty mask
+// gives the plain decimal text of those 15 digits.
+QString FormatearNumero(double valor, const QString& mascara);
+
+// Rounds by formatting with the mask and reading the text back; thousands
+// separators and literal text in the mask do not matter.
+double RedondearConMascara(double valor, const QString& mascara);
+
+// Whole-number rounding with halves going to the even neighbour.
+qint64 RedondearEntero(double valor);
+
+}  // namespace zarvo

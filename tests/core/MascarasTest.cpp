@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "core/Mascaras.h"
+
+using namespace zarvo;
+
+namespace {
+
+TEST(MascarasPorDecimales, AppendsOneZeroPerDecimal) {
+  const struct {
+    int decimales;
+    const char* numero;
+    const char* moneda;
+  } casos[] = {{0, "#,##0.", "$ #,##0."},
+               {-1, "#,##0.", "$ #,##0."},
+               {2, "#,##0.00", "$ #,##0.00"},
+               {4, "#,##0.0000", "$ #,##0.0000"}};
+  for (const auto& c : casos) {
+    const Mascaras m = MascarasPorDecimales(c.decimales);
+    EXPECT_EQ(m.FormatoNumero, QLatin1String(c.numero)) << c.decimales;
+    EXPECT_EQ(m.FormatoMoneda, QLatin1String(c.moneda)) << c.decimales;
+  }
+  EXPECT_EQ(MascarasPorDecimales(kDecimalesPredeterminados).FormatoNumero, QStringLiteral("#,##0.00"));
+}
+
+struct CasoFormato {
+  double valor;
+  const char* mascara;
+  const char* texto;
+};
+
+class FormatearNumeroTest : public ::testing::TestWithParam<CasoFormato> {
+ protected:
+  // Formatting never follows the machine's locale.
+  void SetUp() override {
+    anterior_ = QLocale();
+    QLocale::setDefault(QLocale(QLocale::German));
+  }
+  void TearDown() override { QLocale::setDefault(anterior_); }
+
+ private:
+  QLocale anterior_;
+};
+
+TEST_P(FormatearNumeroTest, FollowsTheMask) {
+  const CasoFormato& c = GetParam();
+  EXPECT_EQ(FormatearNumero(c.valor, QString::fromUtf8(c.mascara)), QString::fromUtf8(c.texto))
+      << c.valor << " " << c.mascara;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mascaras, FormatearNumeroTest,
+    ::testing::Values(
+        // Half away from zero on the 15-digit text, not on the binary value.
+        CasoFormato{2.675, "#,##0.00", "2.68"}, CasoFormato{1.005, "0.00", "1.01"},
+        CasoFormato{-2.675, "#,##0.00", "-2.68"}, CasoFormato{0.125, "###0.00", "0.13"},
+        CasoFormato{2.5, "#,##0.", "3"}, CasoFormato{-2.5, "#,##0.", "-3"},
+        CasoFormato{1234567.891, "#,##0.00", "1,234,567.89"},
+        CasoFormato{1234567.891, "###0.00", "1234567.89"}, CasoFormato{1234.5, "$ #,##0.00", "$ 1,234.50"},
+        CasoFormato{1234.5, "$#,##0.00", "$1,234.50"}, CasoFormato{-1234.5, "$ #,##0.00", "-$ 1,234.50"},
+        CasoFormato{999.995, "#,##0.00", "1,000.00"}, CasoFormato{1234.56789, "#,##0.0000", "1,234.5679"},
+        CasoFormato{0.5, "#,##0.", "1"}, CasoFormato{0, "#,##0.", "0"},
+        CasoFormato{0, "$ #,##0.00", "$ 0.00"}, CasoFormato{-0.001, "0.00", "0.00"},
+        CasoFormato{5, "00", "05"}, CasoFormato{123, "00", "123"}, CasoFormato{0.25, "0.00", "0.25"},
+        CasoFormato{1.5, "0.##", "1.5"}, CasoFormato{2, "0.##", "2"}, CasoFormato{0.5, "#.00", ".50"},
+        CasoFormato{12.5, "0.00 kg", "12.50 kg"}, CasoFormato{1e15, "#,##0.00", "1,000,000,000,000,000.00"},
+        CasoFormato{0.1 + 0.2, "", "0.3"}, CasoFormato{-1234.5, "", "-1234.5"}));
+
+TEST(RedondearConMascara, ReadsTheFormattedTextBack) {
+  EXPECT_DOUBLE_EQ(RedondearConMascara(2.675, QStringLiteral("#,##0.00")), 2.68);
+  EXPECT_DOUBLE_EQ(RedondearConMascara(1234.5678, QStringLiteral("$ #,##0.00")), 1234.57);
+  EXPECT_DOUBLE_EQ(RedondearConMascara(-1234.5678, QStringLiteral("#,##0.")), -1235);
+  EXPECT_DOUBLE_EQ(RedondearConMascara(0.12345, QStringLiteral("#,##0.0000")), 0.1235);
+}
+
+TEST(RedondearEntero, HalvesGoToTheEvenNeighbour) {
+  const struct {
+    double valor;
+    qint64 esperado;
+  } casos[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},   {-0.5, 0}, {-1.5, -2},
+               {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7, 7}};
+  for (const auto& c : casos) EXPECT_EQ(RedondearEntero(c.valor), c.esperado) << c.valor;
+  EXPECT_THROW(RedondearEntero(1e20), std::range_error);
+}
+
+}  // namespace
