@@ -1,21 +1,24 @@
 #pragma once
 
-#include "core/Avisos.h"
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
+#include "core/Avisos.h"
 
 namespace zarvo::ui {
 
+// Messages as modal Qt dialogs over the given window.
 class AvisosQt : public Avisos {
-public:
-  explicit AvisosQt(QWidget* padre) : padre_(padre) {}
+ public:
+  explicit AvisosQt(QWidget* padre = nullptr) : padre_(padre) {}
+
   void Mostrar(const QString& texto) override;
   bool Preguntar(const QString& texto) override;
   std::optional<QString> Pedir(const QString& titulo, const QString& etiqueta, const QString& valorInicial,
-                               bool oculto) override;
+                               bool oculto = false) override;
 
-private:
-  QWidget* padre_;
+ private:
+  QPointer<QWidget> padre_;  // the window may go first; the dialogs then have no parent
 };
 
 }  // namespace zarvo::ui

@@ -1,0 +1,660 @@
+#include "core/ui/UnidadEstilos.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPointer>
+#include <QStringList>
+#include <QStyle>
+#include <QWidget>
+#include <span>
+#include <vector>
+
+namespace zarvo::ui {
+
+namespace {
+
+struct Aspecto {
+  const char* propiedad;
+  const char* valor;
+};
+
+// What each routine sets; the name lists below take the same looks.
+constexpr Aspecto kGrisClaro[] = {{"relleno", "grisClaro"}, {"borde", "grisClaro"}};
+constexpr Aspecto kBlanco[] = {{"relleno", "blanco"}, {"borde", "ninguno"}};
+constexpr Aspecto kSinRellenoNiBorde[] = {{"relleno", "ninguno"}, {"borde", "ninguno"}};
+constexpr Aspecto kMorado[] = {{"relleno", "morado"}, {"borde", "morado"}};
+constexpr Aspecto kNegro[] = {{"relleno", "negro"}, {"borde", "negro"}};
+constexpr Aspecto kMoradoRedondeado[] = {
+    {"relleno", "morado"}, {"borde", "morado"}, {"esquinas", "redondeadas"}};
+constexpr Aspecto kMoradoOscuro[] = {{"relleno", "moradoOscuro"}, {"borde", "moradoOscuro"}};
+constexpr Aspecto kRosaRedondeado[] = {{"relleno", "rosa"}, {"borde", "rosa"}, {"esquinas", "redondeadas"}};
+constexpr Aspecto kRosaOscuro[] = {{"relleno", "rosaOscuro"}, {"borde", "rosaOscuro"}};
+constexpr Aspecto kGrisRedondeado[] = {{"relleno", "gris"}, {"borde", "gris"}, {"esquinas", "redondeadas"}};
+constexpr Aspecto kRellenoNegro[] = {{"relleno", "negro"}};
+constexpr Aspecto kBordeMoradoRedondeado[] = {{"borde", "morado"}, {"esquinas", "redondeadas"}};
+constexpr Aspecto kLineaMorada[] = {{"linea", "morada"}};
+constexpr Aspecto kTinteAzul[] = {{"tinte", "azul"}};
+constexpr Aspecto kTinteRojo[] = {{"tinte", "rojo"}};
+constexpr Aspecto kTextoBlanco[] = {{"texto", "blanco"}};
+constexpr Aspecto kTextoVerde[] = {{"texto", "verde"}};
+constexpr Aspecto kTextoRojo[] = {{"texto", "rojo"}};
+constexpr Aspecto kFondoBeige[] = {{"fondo", "beige"}};
+constexpr Aspecto kFondoMorado[] = {{"fondo", "morado"}};
+constexpr Aspecto kEncabezadoMorado[] = {{"encabezado", "morado"}};
+
+// Action buttons.
+constexpr const char* kBotonesMorados[] = {"recCerrarGerenteUtilerias",
+                                           "recModoGerenteUtilerias",
+                                           "recBuscarDirBD",
+                                           "recEnviarLogs",
+                                           "recGenerarBackBD",
+                                           "recAceptarUsuariosActivos",
+                                           "recConsultaCortesPendientesPorFecha",
+                                           "recAceptarMensajeCortesPendientes",
+                                           "recGuardarModificarObservaciones",
+                                           "trectObservacionesEncabezado",
+                                           "recVerificarSincTerminada",
+                                           "recNuevaDevolucion",
+                                           "recReimprimirTicketDevolucionPantallaPrincipal",
+                                           "recfondoConsultaDevoluciones",
+                                           "recFondoAceptarDevolucion",
+                                           "recAceptarPromocionActiva",
+                                           "recMuestraModalReimprimirCorteCajaDev",
+                                           "recCancelarCorteCajaDevoluciones",
+                                           "recAceptarCorteCajaDevoluciones",
+                                           "recConsultarCortesCajaDevoluciones",
+                                           "recConfirmarCorteDevolucion",
+                                           "recReimprimirTicketHistDev",
+                                           "recCerrarModoGerenteHistDev",
+                                           "recModoGerenteHistorialDevolucion",
+                                           "recConsultarDevoluciones",
+                                           "rectSincronizarVentasPantallaVentas",
+                                           "recReimprimirTicketPantallaPrincipal",
+                                           "recPromociones",
+                                           "recAceptarModalVentasPendientes",
+                                           "recAceptarSelHistorialVentasPantalla",
+                                           "recConsultarHistorialVentasPantalla",
+                                           "recConsultarHisorialVentas",
+                                           "recSincronizarVentas",
+                                           "recAgregarProductoDevolucion",
+                                           "recConsultarVentasFiltros",
+                                           "recAceptarRegistroVenta",
+                                           "recConfirmarDevolucion",
+                                           "recBuscarVentaDevolucion",
+                                           "recModoGerenteDevolucion",
+                                           "recCierraModoGerenteDevolucion",
+                                           "recModoGerenteHistorialVentas",
+                                           "recCerrarModoGerenteHistorialVentas",
+                                           "recModoGerenteCorteCaja",
+                                           "recCerrarModoGerenteCorteCaja",
+                                           "recConsultarProductoDevolucion",
+                                           "recAceptarProductosDevoluciones",
+                                           "recAceptarProductoDevProductosVenta",
+                                           "recAceptarClaveGerenteDev",
+                                           "trectbtnCerrarModoGerente",
+                                           "recIniciarSincronizacionRapida",
+                                           "recSincronizarConfig",
+                                           "trectbtnMuestraModalListaClientes",
+                                           "trectbtnAceptarClaveGerente",
+                                           "trectbtnModoGerente",
+                                           "recAceptarClaveEliminarDetalle",
+                                           "recConsultaClientesFiltro",
+                                           "recConsultaProductoLike",
+                                           "recBloquearCliente",
+                                           "recBajaCliente",
+                                           "recAceptarAgregarCliente",
+                                           "recEnviaAgregarCliente",
+                                           "trectBtnAgregarProducto",
+                                           "trectbtnAgregarProductoEncontrado",
+                                           "trectBtnConfirmarVenta",
+                                           "trectbtnConfirmaCompraFinaliza",
+                                           "trectbtnAceptarClienteLista",
+                                           "trectbtnEejcutaVentaCatalogoDinamico",
+                                           "trectbtnConfirmaCorteDeCaja",
+                                           "trectbtnGuardarConfiguracionDentro",
+                                           "trectbtnSeleccionarImagenRemision",
+                                           "trectbtnAgregarMetodoPagoLista",
+                                           "trectbtnImpresionTicket",
+                                           "trectbtnImprimirRemision",
+                                           "trectbtnIrAImprimirRecibo",
+                                           "trectbtnRegresarDeImpresionDoble",
+                                           "trectbtnEjecutaNuevaVenta",
+                                           "trectbtnImprimirTicketHistorial",
+                                           "trectbtnImprimirRemisionHistorial",
+                                           "trectbtnAceptarReimpresionCorte",
+                                           "trectbtnMuestraModalReimpresion",
+                                           "trectbtnConsultarRegistrosCortesCaja",
+                                           "recAceptarDeposito",
+                                           "recDepositoRetiro",
+                                           "recAceptarCorteCaja",
+                                           "recAceptarSeleccion",
+                                           "recAceptarTipoCambio",
+                                           "recAplicarPagoCredito",
+                                           "trectCodigos",
+                                           "trectmanual",
+                                           "recCancelaSincCompletaDif",
+                                           "recSincCompletaDifLocalvsWeb",
+                                           "RecEnviarCorreo",
+                                           "recbtnPagoAutomatico",
+                                           "recValidarEstatusBD",
+                                           "recAceptarEstatusBD",
+                                           "recbtnObtenerVentaWeb",
+                                           "recbtnObtenerVentaWebGerente",
+                                           "recImprimirModalObtenerVentaWeb",
+                                           "recImprimirYGuardarModalObtenerVentaWeb",
+                                           "recConsultarModalObtenerVentaWeb",
+                                           "recbtnAceptarActualizar",
+                                           "recSincronizarDiferencias",
+                                           "recConsultarModalVentasAgil",
+                                           "recAceptarModalVentasAgil",
+                                           "recAceptarConfirmacion",
+                                           "recbtnAceptarDescuentoVentaAgil",
+                                           "recbtnAceptarReferenciaVentaAgil",
+                                           "RecConsultarReimprimirTicketVentaAgil",
+                                           "recAceptarReimprimirTicketVentaAgil",
+                                           "recConsultarPrecioProducto"};
+
+// Cancel and close buttons.
+constexpr const char* kBotonesRosas[] = {"recFondoCancelarDevolucion",
+                                         "recCancelarObservaciones",
+                                         "recCancelarModalVentasPendientes",
+                                         "recCancelarHistorialVentasPantalla",
+                                         "recCancelarBusquedaVentas",
+                                         "recBotonCancelarDevolucion",
+                                         "recEliminarDetalleDevolucion",
+                                         "recCancelarModalProductosDevolucion",
+                                         "recCancelarProductosDeVenta",
+                                         "recCancelarClaveGerenteDev",
+                                         "recSalirMetodosImpresion",
+                                         "recCancelarSincronizacionRapida",
+                                         "trectbtnCancelarPedido",
+                                         "trectbtnCancelarClaveGerente",
+                                         "trecteliminarRegistroMetodoPagoConf",
+                                         "recCancelarAgregarCliente",
+                                         "trectbtnCancelarBusquedaProducto",
+                                         "trectbtnSalirConfirmaCompra",
+                                         "trectbtnCancelarClienteLista",
+                                         "trectbtnCancelaEjecutaVentaCatalogoDinamico",
+                                         "trectbtnEliminarRegGridVentas",
+                                         "trectbtnCancelarReimpresionCorte",
+                                         "recCancelarDeposito",
+                                         "recCancelarEfectivoEntregado",
+                                         "recCancelarSeleccion",
+                                         "recCancelarTipoCambio",
+                                         "recEliminarRegVentaCodigo",
+                                         "recCerrarEstatusBD",
+                                         "recCancelarModalObtenerVentaWeb",
+                                         "recbtnCancelarActualizar",
+                                         "recCancelarModalVentasAgil",
+                                         "recCancelarConfirmacion",
+                                         "recbtnCancelarDescuentoVentaAgil",
+                                         "recbtnCancelarReferenciaVentaAgil",
+                                         "recCancelarReimprimirTicketVentaAgil",
+                                         "recCerrarConsultarPrecioProducto"};
+
+// Modal and screen headers.
+constexpr const char* kEncabezados[] = {"Rectangle2",
+                                        "recBascula",
+                                        "Rectangle4",
+                                        "trectselecciontipo",
+                                        "Rectangle59",
+                                        "recClaveTipoCambioVenta",
+                                        "recEditarTipoCambioVenta",
+                                        "Rectangle58",
+                                        "recEncabezadoCapasYCaracteristicas",
+                                        "recEncabezadoDepositos",
+                                        "recEncabezadoEfectivoEntregado",
+                                        "recEncabezadoResumenSincronizacion",
+                                        "recEncabezadoEnvioCorreos",
+                                        "recEncabezadoModoGerente",
+                                        "recEncabezadoPromociones",
+                                        "recEncabezadoSincRapida",
+                                        "recEncabezadoValorTipoCambio",
+                                        "recEncabezadoVentasPendientes",
+                                        "recEncabezadoBusquedaProducto",
+                                        "recEncabezadoObservacionesVenta",
+                                        "recEncabezadoModoGerenteVenta",
+                                        "recEncabezadoBusquedaCliente",
+                                        "recEncabezadoHistorialCortes",
+                                        "recEncabezadoObtenerVentasWeb",
+                                        "recVentaAgil",
+                                        "recEncabezadoAyudaVentaAgil",
+                                        "recPagoEfectivoAgil",
+                                        "recEncabezadoVentasAgil",
+                                        "recEncabezadoDescuentoVentaAgil",
+                                        "recEncabezadoReferenciaVentaAgil",
+                                        "recEncabezadoReimprimirTicketVentaAgil",
+                                        "recEncabezadoConsultarPrecioProducto"};
+
+// Modal frames.
+constexpr const char* kMarcosModales[] = {"Rectangle15",
+                                          "Rectangle5",
+                                          "Rectangle17",
+                                          "Rectangle6",
+                                          "Rectangle44",
+                                          "recContenidoCapasCaracteristicas",
+                                          "recDatosDepositos",
+                                          "Rectangle51",
+                                          "Rectangle50",
+                                          "RecEnvioCorreos",
+                                          "Rectangle21",
+                                          "Rectangle53",
+                                          "Rectangle45",
+                                          "Rectangle55",
+                                          "Rectangle54",
+                                          "trectBusquedaArticulo",
+                                          "Rectangle43",
+                                          "trectModoGerente",
+                                          "trectSeleccionClientes",
+                                          "trectSeleccionReimpresionCorteCaja",
+                                          "Rectangle62",
+                                          "recDatosAyudaVentaAgil",
+                                          "recDatosVentasAgil",
+                                          "recDatosDescuentoVentaAgil",
+                                          "recDatosReferenciaVentaAgil",
+                                          "recDatosReimprimirTicketVentaAgil",
+                                          "recDatosConsultarPrecioProducto"};
+
+// Panel backgrounds.
+constexpr const char* kFondosPanel[] = {"Rectangle19", "Rectangle28", "trectDatosPrincipales",
+                                        "Rectangle1",  "Rectangle42", "Rectangle60",
+                                        "Rectangle23", "Rectangle24", "Rectangle20",
+                                        "Rectangle25", "Rectangle47", "rectGuardarConfigObligatorios",
+                                        "Rectangle49"};
+
+// Titles and totals on purple.
+constexpr const char* kEtiquetasBlancas[] = {"lblImporteConLetra",
+                                             "lblDatoimporteConLetra",
+                                             "lblCantidadProductos",
+                                             "Label2",
+                                             "lblDatoSubTotal",
+                                             "Label9",
+                                             "lblDatoTotal",
+                                             "Label194",
+                                             "lblTotalDescuento",
+                                             "lblTituloCapasCaracteristicas",
+                                             "lblTituloDeposito",
+                                             "Label174",
+                                             "Label161",
+                                             "lblTituloEnviarLogs",
+                                             "Label172",
+                                             "Label180",
+                                             "Label119",
+                                             "lblTituloTipoCambio",
+                                             "Label181",
+                                             "lblTituloBusquedaArticulo",
+                                             "Label10",
+                                             "Label56",
+                                             "Label27",
+                                             "Label59",
+                                             "lblFechaUltimaSincVentas",
+                                             "lblCantidadTotal",
+                                             "lblArticulos",
+                                             "lblCantidadProductosUnidades",
+                                             "lblTituloObtenerVentaWeb",
+                                             "lblLeyendaTotalVentaAgil",
+                                             "lblTotalVentaAgil",
+                                             "lblLeyendaArticulosVentaAgil",
+                                             "lblArticulosVentaAgil",
+                                             "lblLeyendaCantidadTotalVentaAgil",
+                                             "lblCantidadTotalVentaAgil",
+                                             "lblEncabezadoAyudaVentaAgil",
+                                             "lblEncabezadoVentasAgil",
+                                             "lblEncabezadoDescuentoVentaAgil",
+                                             "lblEncabezadoReferenciaVentaAgil",
+                                             "lblEncabezadoReimprimirTicketVentaAgil",
+                                             "lblEncabezadoConsultarPrecioProducto"};
+
+// Quick-sale tool buttons.
+constexpr const char* kBotonesNegros[] = {"recMonedaTipoCambioClienteAgil",
+                                          "recModificarTipoCambioClienteAgil", "recbtnBasculaAgil",
+                                          "recUnidadMedidaAgil"};
+
+// Close button of the quick-sale help.
+constexpr const char* kBotonesGrises[] = {"recCerrarAyudaVentaAgil"};
+
+// Edits, memos and combo boxes whose style hook gives them the beige background.
+constexpr const char* kCamposBeige[] = {"cbAlmacenSucursal",
+                                        "cbNumeroCaja",
+                                        "cmbCajaDevoluciones",
+                                        "cbTicketImpresora",
+                                        "cbTipoFuenteTicket",
+                                        "cbVendedor",
+                                        "cbMetodosPagoSel",
+                                        "cbCodigoProducto",
+                                        "cbcomboclientesHistorial",
+                                        "cbConcepto",
+                                        "cbGerenteDeposito",
+                                        "cbMonedaDepositos",
+                                        "cbListaPrecios",
+                                        "cbPrecioProductoAgregarCliente",
+                                        "cbRazonDevolucionDetalle",
+                                        "cbRazonDevolucionEncabezado",
+                                        "cbUsuarioGerente",
+                                        "cbUsuarioGerente2",
+                                        "cmbTipoPagoEjecutaVenta",
+                                        "cmbVendedorModalObtenerVentaWeb",
+                                        "cmbAlmacenesDevolucion",
+                                        "edtSerieVentas",
+                                        "edtFolioVentas",
+                                        "edtSerieDevConfig",
+                                        "edtFolioDevolucionesConfig",
+                                        "edtUrlBascula",
+                                        "edtPesoBasculaConfig",
+                                        "edtUbicacionBDLocal",
+                                        "edtDestinatario",
+                                        "EditUsuario",
+                                        "EditPass",
+                                        "EditLicencia",
+                                        "edtCantidadProducto",
+                                        "edtClienteSeleccionado",
+                                        "edtCodigoEscaner",
+                                        "edtCodigoPostalAgregarCliente",
+                                        "edtDescripProductoBusqueda",
+                                        "edtElementoABuscar",
+                                        "edtNoProductoBusqueda",
+                                        "edtPrecioManual",
+                                        "edtBascula",
+                                        "edtAliasClienteAgregar",
+                                        "edtCalleAgregarCliente",
+                                        "edtCiudadAgregarCliente",
+                                        "edtColoniaAgregarCliente",
+                                        "edtCorreoContactoAgregarCliente",
+                                        "edtEstatusClienteAgregar",
+                                        "edtFrecVisitaAgregarCliente",
+                                        "edtlstCategoriaCliente",
+                                        "edtlstCategoriaPrecio",
+                                        "edtlstEstado",
+                                        "edtlstPais",
+                                        "edtlstZona",
+                                        "edtMunicipioAgregarCliente",
+                                        "edtNoExtAgregarCliente",
+                                        "edtNoInteriorAgregarCliente",
+                                        "edtNombreClienteFiltro",
+                                        "edtNombreContactoAgregarCliente",
+                                        "edtNumeroClienteAgregar",
+                                        "edtNumeroCliente",
+                                        "edtRazonSocialClienteAgregar",
+                                        "edtRazonSocialCliente",
+                                        "edtReferenciaAgregarCliente",
+                                        "edtRFCClienteAgregar",
+                                        "edtTelefono1AgregarCliente",
+                                        "edtTelefono2AgregarCliente",
+                                        "edtTelefono3AgregarCliente",
+                                        "edtDescCliente",
+                                        "edtDescGlobal",
+                                        "edtSerieModalObtenerVentaWeb",
+                                        "edtFolioModalObtenerVentaWeb",
+                                        "edtEfectivoEntregado",
+                                        "edtImporteDeposito",
+                                        "edtClaveGerenteDeposito",
+                                        "edtClaveGerenteDevolucion",
+                                        "edtObservacionesDetDevolucion",
+                                        "edtObservacionesDevolucion",
+                                        "edtVentaDevolucion",
+                                        "edtNoClienteFiltroBusqueda",
+                                        "edtRazonSocialClienteFiltroBusqueda",
+                                        "edtDesProductoDevolucion",
+                                        "edtNoProductoModalDev",
+                                        "edtCantidadProductoDevoluciones",
+                                        "edtCodigoProductoDevolucion",
+                                        "edtDescProductoDevolucion",
+                                        "edtEstatusDevolucion",
+                                        "edtReferenciaDevolucion",
+                                        "memObservacionesDetalleVenta",
+                                        "memObservacionesVentaEncabezado"};
+
+// The currency combo of the quick-sale payment.
+constexpr const char* kCombosMorados[] = {"cbMonedasModuloPago"};
+
+// Grids with the purple header.
+constexpr const char* kRejillas[] = {"strgrdDatosVenta",
+                                     "strgrdCapas",
+                                     "strgrdCaracteristicas",
+                                     "strgrdPromocionesActivas",
+                                     "strgrdReimprimirTicketVentaAgil",
+                                     "strgrdVentasAbiertasAgil",
+                                     "strgrdCatalogosDiferencias",
+                                     "strgrdVentasModalObtenerVentasWeb",
+                                     "strgrdVentasHistorialPantalla",
+                                     "strgrdDetalleVentaHistorial",
+                                     "strgrdHistorialCortesCaja",
+                                     "strgrdFiltrosVentasBusqueda",
+                                     "strgrdArticulosDeVenta",
+                                     "strgrdDevolucionesObtenidas"};
+
+constexpr const char* kBotonesAzules[] = {"btnConfirmaCompraFinaliza", "btnRegresarDeImpresionDoble"};
+constexpr const char* kBotonesRojos[] = {"btnSalirConfirmaCompra"};
+constexpr const char* kLineasMoradas[] = {"Line17"};
+
+struct Grupo {
+  std::span<const Aspecto> aspectos;
+  std::span<const char* const> nombres;
+};
+
+const Grupo kGrupos[] = {
+    {kMoradoRedondeado, kBotonesMorados},
+    {kRosaRedondeado, kBotonesRosas},
+    {kMorado, kEncabezados},
+    {kBordeMoradoRedondeado, kMarcosModales},
+    {kGrisClaro, kFondosPanel},
+    {kTextoBlanco, kEtiquetasBlancas},
+    {kNegro, kBotonesNegros},
+    {kGrisRedondeado, kBotonesGrises},
+    {kTinteAzul, kBotonesAzules},
+    {kTinteRojo, kBotonesRojos},
+    {kLineaMorada, kLineasMoradas},
+    {kFondoBeige, kCamposBeige},
+    {kFondoMorado, kCombosMorados},
+    {kEncabezadoMorado, kRejillas},
+};
+
+QString Gradiente(const char* desde, const char* hasta) {
+  return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)")
+      .arg(QLatin1String(desde), QLatin1String(hasta));
+}
+
+QString Borde(const char* color) { return QStringLiteral("border: 1px solid %1;").arg(QLatin1String(color)); }
+
+// Only these kinds of control have a background to treat; the rest keep their look.
+const QStringList kTiposCampo = {QStringLiteral("QLineEdit"), QStringLiteral("QAbstractSpinBox"),
+                                 QStringLiteral("QComboBox"), QStringLiteral("QPlainTextEdit"),
+                                 QStringLiteral("QTextEdit")};
+
+struct Parte {
+  QString sufijo;  // appended to the selector: a descendant or a sub-control
+  QString declaraciones;
+};
+
+struct Regla {
+  Aspecto aspecto;
+  bool soloCampos;
+  std::vector<Parte> partes;
+};
+
+// In sheet order: at equal specificity the later rule wins, so a text colour
+// beats the white text of a dark fill.
+const std::vector<Regla>& Reglas() {
+  static const std::vector<Regla> reglas = [] {
+    const QString blanco = QStringLiteral("color: #FFFFFF;");
+    const QString morado = Gradiente("#9F75E5", "#6C42B2");
+    std::vector<Regla> r = {
+        {{"relleno", "grisClaro"}, false, {{{}, QStringLiteral("background: #D9E0E7;")}}},
+        {{"relleno", "blanco"}, false, {{{}, QStringLiteral("background: #FFFFFF;")}}},
+        {{"relleno", "ninguno"}, false, {{{}, QStringLiteral("background: transparent;")}}},
+        {{"relleno", "morado"}, false, {{{}, "background: " + morado + ";" + blanco}}},
+        {{"relleno", "moradoOscuro"},
+         false,
+         {{{}, "background: " + Gradiente("#8B63CF", "#482681") + ";" + blanco}}},
+        {{"relleno", "rosa"}, false, {{{}, "background: " + Gradiente("#FC77AC", "#C94479") + ";" + blanco}}},
+        {{"relleno", "rosaOscuro"},
+         false,
+         {{{}, "background: " + Gradiente("#ED367F", "#972552") + ";" + blanco}}},
+        {{"relleno", "gris"}, false, {{{}, "background: #6C757D;" + blanco}}},
+        {{"relleno", "negro"}, false, {{{}, "background: #000000;" + blanco}}},
+        // A stroke of the null colour keeps its pixel, so switching looks never moves the content.
+        {{"borde", "grisClaro"}, false, {{{}, Borde("#D9E0E7")}}},
+        {{"borde", "ninguno"}, false, {{{}, Borde("transparent")}}},
+        {{"borde", "morado"}, false, {{{}, Borde("#9F75E5")}}},
+        {{"borde", "moradoOscuro"}, false, {{{}, Borde("#563D7C")}}},
+        {{"borde", "rosa"}, false, {{{}, Borde("#FF5B57")}}},
+        {{"borde", "rosaOscuro"}, false, {{{}, Borde("#BD2130")}}},
+        {{"borde", "gris"}, false, {{{}, Borde("#545B62")}}},
+        {{"borde", "negro"}, false, {{{}, Borde("#000000")}}},
+        {{"esquinas", "redondeadas"}, false, {{{}, QStringLiteral("border-radius: 4px;")}}},
+        {{"linea", "morada"}, false, {{{}, QStringLiteral("border: none; background: #9F75E5;")}}},
+        {{"fondo", "beige"}, true, {{{}, "background: #F5F5DC;" + Borde("transparent")}}},
+        {{"fondo", "morado"}, true, {{{}, "background: " + morado + ";" + Borde("#9F75E5") + blanco}}},
+        // The header's own background fills what lies past the last column.
+        {{"encabezado", "morado"},
+         false,
+         {{QStringLiteral(" QHeaderView"), "background: " + morado + ";"},
+          {QStringLiteral(" QHeaderView::section"),
+           "background: " + morado + ";" + Borde("#9F75E5") + blanco}}},
+        {{"tinte", "azul"}, false, {{{}, "background: #0000FF;" + Borde("#0000FF") + blanco}}},
+        {{"tinte", "rojo"}, false, {{{}, "background: #FF0000;" + Borde("#FF0000") + blanco}}},
+        {{"texto", "blanco"}, false, {{{}, blanco}}},
+        {{"texto", "verde"}, false, {{{}, QStringLiteral("color: #008000; font-size: 19px;")}}},
+        {{"texto", "rojo"}, false, {{{}, QStringLiteral("color: #FF0000; font-size: 19px;")}}},
+    };
+    return r;
+  }();
+  return reglas;
+}
+
+const Regla& ReglaDe(const Aspecto& a) {
+  for (const Regla& r : Reglas())
+    if (qstrcmp(r.aspecto.propiedad, a.propiedad) == 0 && qstrcmp(r.aspecto.valor, a.valor) == 0) return r;
+  Q_UNREACHABLE();
+}
+
+void AgregarBloque(QString& hoja, const QStringList& selectores, const QString& declaraciones) {
+  hoja +=
+      selectores.join(QStringLiteral(",\n")) + QStringLiteral(" { ") + declaraciones + QStringLiteral(" }\n");
+}
+
+QString Atributo(const char* propiedad, const char* valor) {
+  return QStringLiteral("[%1=\"%2\"]").arg(QLatin1String(propiedad), QLatin1String(valor));
+}
+
+// Names are matched as a property, not as #id, so that they weigh the same as a
+// role and the role rules that follow them win: a named button can still take
+// its focused look. A named control is of a known kind, so only roles need the
+// list of kinds that have a background to treat.
+QString ConstruirHoja() {
+  QString hoja;
+  for (const Grupo& g : kGrupos) {
+    for (const Aspecto& a : g.aspectos) {
+      for (const Parte& p : ReglaDe(a).partes) {
+        QStringList selectores;
+        for (const char* nombre : g.nombres) selectores << Atributo("objectName", nombre) + p.sufijo;
+        AgregarBloque(hoja, selectores, p.declaraciones);
+      }
+    }
+  }
+  for (const Regla& regla : Reglas()) {
+    const QString rol = Atributo(regla.aspecto.propiedad, regla.aspecto.valor);
+    for (const Parte& p : regla.partes) {
+      QStringList selectores;
+      if (regla.soloCampos)
+        for (const QString& tipo : kTiposCampo) selectores << tipo + rol + p.sufijo;
+      else
+        selectores << rol + p.sufijo;
+      AgregarBloque(hoja, selectores, p.declaraciones);
+    }
+  }
+  return hoja;
+}
+
+void Repulir(QWidget* w) {
+  if (!w->testAttribute(Qt::WA_WState_Polished)) return;  // the first polish reads the properties
+  w->style()->unpolish(w);
+  w->style()->polish(w);
+  w->update();
+}
+
+void Aplicar(QWidget* control, std::span<const Aspecto> aspectos) {
+  if (!control) return;
+  for (const Aspecto& a : aspectos) control->setProperty(a.propiedad, QString::fromLatin1(a.valor));
+  Repulir(control);
+}
+
+// A table's headers are polished while the table is built, before the screen
+// gives the table its name; polish them again with the table so that the
+// rules naming the grid reach them.
+class RepulirEncabezados : public QObject {
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() == QEvent::Polish)
+      if (auto* vista = qobject_cast<QAbstractItemView*>(objeto))
+        for (QHeaderView* h : vista->findChildren<QHeaderView*>(Qt::FindDirectChildrenOnly)) Repulir(h);
+    return false;
+  }
+};
+
+void InstalarRepulidoDeEncabezados() {
+  static QPointer<RepulirEncabezados> filtro;  // one per application object
+  if (filtro) return;
+  filtro = new RepulirEncabezados;
+  filtro->setParent(qApp);
+  qApp->installEventFilter(filtro);
+}
+
+}  // namespace
+
+const QString& HojaEstilos() {
+  static const QString hoja = ConstruirHoja();
+  return hoja;
+}
+
+QFont FuenteTerminal() {
+  QFont fuente = QApplication::font();
+  fuente.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});
+  fuente.setPixelSize(12);
+  return fuente;
+}
+
+void AplicarEstilosBotones(QWidget* raiz) {
+  InstalarRepulidoDeEncabezados();
+  if (raiz) {
+    raiz->setFont(FuenteTerminal());
+    raiz->setStyleSheet(HojaEstilos());
+    return;
+  }
+  QApplication::setFont(FuenteTerminal());
+  qApp->setStyleSheet(HojaEstilos());
+}
+
+void EstiloRectanguloGrisClaro(QWidget* control) { Aplicar(control, kGrisClaro); }
+void EstiloRectanguloBlanco(QWidget* control) { Aplicar(control, kBlanco); }
+void EstiloRectanguloNegro(QWidget* control) { Aplicar(control, kSinRellenoNiBorde); }
+void EstiloGradienteMorado(QWidget* control) { Aplicar(control, kMorado); }
+void EstiloRellenoBordeNegro(QWidget* control) { Aplicar(control, kNegro); }
+void EstiloGradienteMoradoRedondeado(QWidget* control) { Aplicar(control, kMoradoRedondeado); }
+void EstiloGradienteMoradoOscuro(QWidget* control) { Aplicar(control, kMoradoOscuro); }
+void EstiloGradienteRosaRedondeado(QWidget* control) { Aplicar(control, kRosaRedondeado); }
+void EstiloGradienteRosa(QWidget* control) { Aplicar(control, kRosaOscuro); }
+void EstiloRectanguloGrisRedondeado(QWidget* control) { Aplicar(control, kGrisRedondeado); }
+void EstiloRellenoNegro(QWidget* control) { Aplicar(control, kRellenoNegro); }
+void EstiloBordeMoradoRedondeado(QWidget* control) { Aplicar(control, kBordeMoradoRedondeado); }
+void EstiloLineaMorada(QWidget* control) { Aplicar(control, kLineaMorada); }
+void EstiloBotonAzul(QWidget* control) { Aplicar(control, kTinteAzul); }
+void EstiloBotonRojo(QWidget* control) { Aplicar(control, kTinteRojo); }
+void EstiloEtiquetaBlanca(QWidget* control) { Aplicar(control, kTextoBlanco); }
+void EstiloEtiquetaVerde(QWidget* control) { Aplicar(control, kTextoVerde); }
+void EstiloTextoRojo(QWidget* control) { Aplicar(control, kTextoRojo); }
+void EstiloFondoControl(QWidget* control) { Aplicar(control, kFondoBeige); }
+void EstiloFondoMemo(QWidget* control) { Aplicar(control, kFondoBeige); }
+void EstiloFondoComboBox(QWidget* control) { Aplicar(control, kFondoBeige); }
+void EstiloFondoComboBoxGradiente(QWidget* control) { Aplicar(control, kFondoMorado); }
+
+void EstiloEncabezadoGrid(QWidget* control) {
+  Aplicar(control, kEncabezadoMorado);
+  // The headers match through their grid, so their cached look must be redone too.
+  if (control)
+    for (QHeaderView* h : control->findChildren<QHeaderView*>()) Repulir(h);
+}
+
+}  // namespace zarvo::ui
