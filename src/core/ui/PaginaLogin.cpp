@@ -1,5 +1,7 @@
 #include "core/ui/PaginaLogin.h"
 
+#include "core/ui/UnidadEstilos.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +17,7 @@ QLabel* Etiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
   etiqueta->setAlignment(Qt::AlignCenter);
   etiqueta->setFixedHeight(30);
   QFont fuente = etiqueta->font();
-  fuente.setPointSize(20);
+  fuente.setPixelSize(20);
   etiqueta->setFont(fuente);
   return etiqueta;
 }
@@ -33,6 +35,7 @@ PaginaLogin::PaginaLogin(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("tbitemLoginPage"));
   auto* fondo = new QFrame(this);
   fondo->setObjectName(QStringLiteral("trectLoginPage"));
+  EstiloRectanguloBlanco(fondo);
   auto* externo = new QVBoxLayout(this);
   externo->setContentsMargins(0, 0, 0, 0);
   externo->addWidget(fondo);
@@ -50,6 +53,9 @@ PaginaLogin::PaginaLogin(QWidget* parent) : QWidget(parent) {
   auto* boton = new QFrame(bloque);
   boton->setObjectName(QStringLiteral("trectBtnIngresarApp"));
   boton->setFixedHeight(50);
+  boton->setStyleSheet(QStringLiteral(
+      "#trectBtnIngresarApp{background:#1E90FF; border-radius:4px;}"
+      "#spdbtnIngresarSistema{color:white; font-size:20px; background:transparent; border:none;}"));
   spdbtnIngresarSistema = new QPushButton(QStringLiteral("Ingresar"), boton);
   spdbtnIngresarSistema->setObjectName(QStringLiteral("spdbtnIngresarSistema"));
   spdbtnIngresarSistema->setFlat(true);

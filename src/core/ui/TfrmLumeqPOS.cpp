@@ -6,6 +6,7 @@
 #include "core/Sincronizar.h"
 #include "core/ui/AvisosQt.h"
 #include "core/ui/PaginaLogin.h"
+#include "core/ui/UnidadEstilos.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -95,6 +96,8 @@ void TfrmLumeqPOS::ConstruirVentana() {
   TabControl1->addWidget(tbitemLoginPage);
   columna->addWidget(TabControl1, 1);
   setCentralWidget(central);
+  // The terminal fills its screen, with or without a window manager.
+  if (const QScreen* pantalla = screen()) resize(pantalla->availableGeometry().size());
 
   trectFondoFlotante = new CapaModal(central);
   trectFondoFlotante->setGeometry(central->rect());
@@ -190,6 +193,7 @@ void TfrmLumeqPOS::FormCreate() {
   lytElementosToolBar->hide();
   imgEmpresaLogo->hide();
 
+  AplicarEstilosBotones();
   LeerConfiguracionWSDL();
 
   tbitemLoginPage->EditUsuario->setFocus();
