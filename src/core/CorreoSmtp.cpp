@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUuid>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -202,6 +203,43 @@ ResultadoCorreo Clasificar(CURL* curl, CURLcode codigo, const char* error, const
   return Resultado(EstadoCorreo::Otro, QStringLiteral("No se pudo enviar el correo: ") + detalle);
 }
 
+ResultadoCorreo Transmitir(CURLU* url, const CuentaCorreo& cuenta, const MensajeCorreo& mensaje,
+                           const QByteArray& texto, const QByteArray& rutaCA) {
+  std::unique_ptr<CURL, BorrarCurl> curl(curl_easy_init());
+  if (!curl) return Resultado(EstadoCorreo::Otro, QStringLiteral("No se pudo preparar el envío de correo"));
+  const QByteArray usuario = cuenta.Usuario.toUtf8();
+  const QByteArray clave = cuenta.Clave.toUtf8();
+  const QByteArray remitente = "<" + mensaje.Remitente.toLatin1() + ">";
+  std::unique_ptr<curl_slist, BorrarCurl> destinatarios(
+      curl_slist_append(nullptr, ("<" + mensaje.Destinatario.toLatin1() + ">").constData()));
+  Lectura lectura{&texto};
+  char error[CURL_ERROR_SIZE] = {};
+
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(c, CURLOPT_CURLU, url);
+  curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  // TLS is required in both modes, never merely tried.
+  curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!rutaCA.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, rutaCA.constData());
+  curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
+  curl_easy_setopt(c, CURLOPT_PASSWORD, clave.constData());
+  curl_easy_setopt(c, CURLOPT_MAIL_FROM, remitente.constData());
+  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, destinatarios.get());
+  curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(c, CURLOPT_READFUNCTION, LeerMensaje);
+  curl_easy_setopt(c, CURLOPT_READDATA, &lectura);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kEsperaConexionSeg);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kSegundosSinAvance);
+
+  const CURLcode codigo = curl_easy_perform(c);
+  return Clasificar(c, codigo, error, mensaje);
+}
+
 }  // namespace
 
 QString ValidarDireccionCorreo(const QString& texto) {
@@ -238,42 +276,8 @@ ResultadoCorreo CorreoSmtp::Enviar(const CuentaCorreo& cuenta, const MensajeCorr
                                                          .arg(mensaje.RutaAdjunto, archivo.errorString()));
     adjunto = archivo.readAll();
   }
-  const QByteArray texto = ComponerMensaje(mensaje, adjunto);
-
-  std::unique_ptr<CURL, BorrarCurl> curl(curl_easy_init());
-  if (!curl) return Resultado(EstadoCorreo::Otro, QStringLiteral("No se pudo preparar el envío de correo"));
-  const QByteArray usuario = cuenta.Usuario.toUtf8();
-  const QByteArray clave = cuenta.Clave.toUtf8();
-  const QByteArray remitente = "<" + mensaje.Remitente.toLatin1() + ">";
-  std::unique_ptr<curl_slist, BorrarCurl> destinatarios(
-      curl_slist_append(nullptr, ("<" + mensaje.Destinatario.toLatin1() + ">").constData()));
-  const QByteArray rutaCA = QFile::encodeName(rutaCA_);
-  Lectura lectura{&texto};
-  char error[CURL_ERROR_SIZE] = {};
-
-  CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(c, CURLOPT_CURLU, url.get());
-  curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  // TLS is required in both modes, never merely tried.
-  curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!rutaCA.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, rutaCA.constData());
-  curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
-  curl_easy_setopt(c, CURLOPT_PASSWORD, clave.constData());
-  curl_easy_setopt(c, CURLOPT_MAIL_FROM, remitente.constData());
-  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, destinatarios.get());
-  curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(c, CURLOPT_READFUNCTION, LeerMensaje);
-  curl_easy_setopt(c, CURLOPT_READDATA, &lectura);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kEsperaConexionSeg);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kSegundosSinAvance);
-
-  const CURLcode codigo = curl_easy_perform(c);
-  return Clasificar(c, codigo, error, mensaje);
+  return Transmitir(url.get(), cuenta, mensaje, ComponerMensaje(mensaje, adjunto),
+                    QFile::encodeName(rutaCA_));
 }
 
 }  // namespace zarvo

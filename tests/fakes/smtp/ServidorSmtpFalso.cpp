@@ -59,10 +59,10 @@ std::string Carpeta() { return FAKE_SMTP_DIR; }
 }  // namespace
 
 // One client connection, plain or TLS, read line by line.
-class ServidorSmtpFalso::Sesion {
+class ServidorSmtpFalso::Conexion {
  public:
-  Sesion(ServidorSmtpFalso& servidor, int socket) : servidor_(servidor), socket_(socket) {}
-  ~Sesion() {
+  Conexion(ServidorSmtpFalso& servidor, int socket) : servidor_(servidor), socket_(socket) {}
+  ~Conexion() {
     if (ssl_) {
       SSL_shutdown(ssl_);
       SSL_free(ssl_);
@@ -272,7 +272,7 @@ void ServidorSmtpFalso::Escuchar() {
     // A client that stalls cannot hold the server (and the test's teardown).
     timeval espera{10, 0};
     setsockopt(cliente, SOL_SOCKET, SO_RCVTIMEO, &espera, sizeof espera);
-    Sesion(*this, cliente).Atender();
+    Conexion(*this, cliente).Atender();
   }
 }
 

@@ -49,7 +49,7 @@ class ServidorSmtpFalso {
   static std::string RutaCA();
 
  private:
-  class Sesion;
+  class Conexion;
   void Escuchar();
 
   Opciones opciones_;
