@@ -9,17 +9,23 @@ export XDG_RUNTIME_DIR="$tmp" QT_QPA_PLATFORM=offscreen
 cd "$tmp"
 bloqueo="$tmp/LumeqPOS.lock"
 
-espera_bloqueo() {  # until a running copy holds the guard
-  for _ in $(seq 200); do
-    [ -e "$bloqueo" ] && ! flock -n "$bloqueo" true && return 0
-    sleep 0.05
+retenido() {  # read-only look at the kernel's lock table: probing with flock would race the program
+  [ -e "$bloqueo" ] || return 1
+  local nodo; nodo=$(stat -c %i "$bloqueo")
+  grep -q ":$nodo " /proc/locks
+}
+
+espera_bloqueo() {  # until a running copy holds the guard (a loaded machine starts Qt slowly)
+  for _ in $(seq 600); do
+    retenido && return 0
+    sleep 0.1
   done
   echo "the first copy never took the guard"; exit 1
 }
 
 "$programa" & primera=$!
 espera_bloqueo
-timeout 20 "$programa"; rc=$?
+timeout 60 "$programa"; rc=$?
 [ $rc -eq 0 ] || { echo "second copy: exit $rc (expected an immediate 0)"; exit 1; }
 kill -0 $primera || { echo "the first copy died"; exit 1; }
 
