@@ -3,8 +3,8 @@
 #include <QMap>
 #include <QSet>
 
+#include "AyudaBD.h"
 #include "EsquemaEsperado.h"
-#include "ImprimirQt.h"
 #include "core/ActualizacionBD.h"
 #include "core/EsquemaBD.h"
 #include "core/Logs.h"
@@ -12,6 +12,7 @@
 
 using namespace zarvo;
 using zarvo::pruebas::CarpetaProgramaTemporal;
+using zarvo::pruebas::VersionEsquema;
 
 namespace {
 
@@ -74,12 +75,6 @@ QMap<QString, QString> ColumnasPorNombre(bd::Conexion& conexion, const QString& 
        pruebas::ColumnasDe(conexion, tabla).split(QStringLiteral(", "), Qt::SkipEmptyParts))
     columnas.insert(c.section(QLatin1Char(':'), 0, 0).toLower(), c);
   return columnas;
-}
-
-int VersionEsquema(bd::Conexion& conexion) {
-  bd::Sentencia consulta = conexion.Preparar("PRAGMA schema_version");
-  consulta.Siguiente();
-  return consulta.Entero("schema_version");
 }
 
 class Actualizacion : public ::testing::Test {

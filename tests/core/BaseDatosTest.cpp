@@ -1,38 +1,30 @@
-#include "core/BaseDatos.h"
-
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
-#include <gtest/gtest.h>
 #include <latch>
 #include <thread>
 
+#include "AyudaBD.h"
+#include "core/BaseDatos.h"
+
 using namespace zarvo::bd;
+using zarvo::pruebas::Bytes;
+using zarvo::pruebas::Contar;
 
 namespace {
 
 const QByteArray kClave = "clave-de-prueba";
 
-QByteArray Bytes(const QString& ruta) {
-  QFile archivo(ruta);
-  archivo.open(QIODevice::ReadOnly);
-  return archivo.readAll();
-}
-
-int Contar(Conexion& conexion, const char* sql) {
-  Sentencia consulta = conexion.Preparar(sql);
-  consulta.Siguiente();
-  return consulta.Entero("n");
-}
-
 class BaseDatos : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ruta = dir.filePath(QStringLiteral("prueba.s3db"));
     bd = Conexion::Abrir(ruta, kClave);
-    bd.Ejecutar("CREATE TABLE t (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nombre TEXT, Importe REAL, Foto BLOB)");
+    bd.Ejecutar(
+        "CREATE TABLE t (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nombre TEXT, Importe REAL, Foto BLOB)");
   }
   void Insertar(Conexion& conexion, const QString& nombre) {
     conexion.Preparar("INSERT INTO t (Nombre) VALUES (:PNombre)").Enlazar(":PNombre", nombre).Ejecutar();

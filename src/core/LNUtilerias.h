@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/ERespuesta.h"
+
+namespace zarvo {
+
+struct Sesion;
+namespace bd {
+class Conexion;
+}
+
+// The database status check: healthy (0, "Éxito!", "True") only when the
+// integrity check's first row is exactly "ok" and every table answers a
+// query of its probed columns. Otherwise -1, the engine's text and "False";
+// a failing query is also logged.
+TRespuesta VAlidarEstutsBD(bd::Conexion& conexion);
+
+// Sets the session's number and money masks from the company's number of
+// decimals (2 when the company or the value is missing, or on any error).
+void CargarFormatoDecimales(bd::Conexion& conexion, int idEmpresa, Sesion& sesion);
+
+}  // namespace zarvo
