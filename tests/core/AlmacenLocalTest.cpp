@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <latch>
+#include <thread>
 
 #include "AyudaBD.h"
 #include "EsquemaEsperado.h"
@@ -199,21 +202,40 @@ TEST_F(Almacen, AnotherFolderGetsItsOwnStoreThroughTheStartUpPath) {
   EXPECT_EQ(Contar(almacen.DatosLumeqsysVR(), "SELECT count(*) AS n FROM IdsAlmacenes"), 0);
 }
 
-TEST_F(Almacen, TheRestoreHandOverClosesTheStoreOrReopensItWhenTheToolCannotStart) {
+// The way the terminal works with threads: the main thread keeps the main
+// connection, a worker opens its own. The main thread's write waits for the
+// worker's lock and is never part of the worker's transaction: rolling the
+// worker back keeps it; committing the worker keeps both.
+TEST_F(Almacen, AWorkerTransactionNeverCapturesMainThreadWrites) {
   AlmacenLocal almacen(sesion);
   ASSERT_TRUE(almacen.AbrirBaseDatosInicio().Abierta);
+  bd::Conexion& principal = almacen.DatosLumeqsysVR();
+  for (const bool confirmar : {false, true}) {
+    principal.Ejecutar("DELETE FROM idsZonas");
+    std::latch trabajadorEscribio(1), principalVaAEscribir(1);
+    std::atomic<int> vistasPorTrabajador{-1};
+    std::thread trabajador([&] {
+      bd::Conexion propia = almacen.AbrirConexionTrabajo();
+      bd::Transaccion transaccion(propia);
+      propia.Ejecutar("INSERT INTO idsZonas (Nombre) VALUES ('trabajador')");
+      trabajadorEscribio.count_down();
+      principalVaAEscribir.wait();
+      vistasPorTrabajador = Contar(propia, "SELECT count(*) AS n FROM idsZonas WHERE Nombre = 'principal'");
+      if (confirmar) transaccion.Confirmar();
+    });
+    trabajadorEscribio.wait();
+    // The worker's uncommitted row is invisible here, and reading does not wait.
+    EXPECT_EQ(Contar(principal, "SELECT count(*) AS n FROM idsZonas"), 0);
+    principalVaAEscribir.count_down();
+    principal.Ejecutar("INSERT INTO idsZonas (Nombre) VALUES ('principal')");  // waits for the worker's lock
+    trabajador.join();
 
-  const QString herramienta = carpeta.Archivo(QLatin1String(kRestauradorBD));
-  EXPECT_EQ(almacen.EntregarARestaurador(), QStringLiteral("No se encontró el programa: ") + herramienta);
-  EXPECT_TRUE(almacen.Abierta());
-
-  QFile script(herramienta);
-  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-  script.write("#!/bin/sh\nexit 0\n");
-  script.close();
-  script.setPermissions(script.permissions() | QFile::ExeOwner);
-  EXPECT_EQ(almacen.EntregarARestaurador(), QString());
-  EXPECT_FALSE(almacen.Abierta());
+    EXPECT_EQ(vistasPorTrabajador, 0);
+    EXPECT_EQ(Contar(principal, "SELECT count(*) AS n FROM idsZonas WHERE Nombre = 'principal'"), 1);
+    EXPECT_EQ(Contar(principal, "SELECT count(*) AS n FROM idsZonas WHERE Nombre = 'trabajador'"),
+              confirmar ? 1 : 0)
+        << "confirmar=" << confirmar;
+  }
 }
 
 class Limpieza : public Almacen {

@@ -3,8 +3,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <atomic>
-#include <latch>
 #include <thread>
 
 #include "AyudaBD.h"
@@ -140,38 +138,6 @@ TEST_F(BaseDatos, AConnectionRefusesAnotherThread) {
   }).join();
   EXPECT_TRUE(rechazada);
   EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 0);
-}
-
-// A worker writes in a transaction on its own connection while the main
-// thread writes on the main connection. The main thread's write waits for the
-// worker's lock and is never part of the worker's transaction: rolling the
-// worker back keeps it; committing the worker keeps both.
-TEST_F(BaseDatos, AWorkerTransactionNeverCapturesMainThreadWrites) {
-  for (const bool confirmar : {false, true}) {
-    bd.Ejecutar("DELETE FROM t");
-    std::latch trabajadorEscribio(1), principalVaAEscribir(1);
-    std::atomic<int> vistasPorTrabajador{-1};
-    std::thread trabajador([&] {
-      Conexion propia = Conexion::Abrir(ruta, kClave);
-      Transaccion transaccion(propia);
-      Insertar(propia, QStringLiteral("trabajador"));
-      trabajadorEscribio.count_down();
-      principalVaAEscribir.wait();
-      vistasPorTrabajador = Contar(propia, "SELECT count(*) AS n FROM t WHERE Nombre = 'principal'");
-      if (confirmar) transaccion.Confirmar();
-    });
-    trabajadorEscribio.wait();
-    // The worker's uncommitted row is invisible here (WAL readers do not block).
-    EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 0);
-    principalVaAEscribir.count_down();
-    Insertar(bd, QStringLiteral("principal"));  // waits for the worker's lock
-    trabajador.join();
-
-    EXPECT_EQ(vistasPorTrabajador, 0);
-    EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t WHERE Nombre = 'principal'"), 1);
-    EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t WHERE Nombre = 'trabajador'"), confirmar ? 1 : 0)
-        << "confirmar=" << confirmar;
-  }
 }
 
 }  // namespace
