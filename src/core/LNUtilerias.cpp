@@ -10,7 +10,9 @@ namespace zarvo {
 TRespuesta VAlidarEstutsBD(bd::Conexion& conexion) {
   TRespuesta respuesta{0, QStringLiteral("Éxito!"), QStringLiteral("True")};
   try {
-    conexion.Preparar("SELECT * FROM sqlite_master WHERE type = 'table'").Siguiente();
+    conexion.Preparar("SELECT * FROM sqlite_master WHERE type = :PTipo")
+        .Enlazar("PTipo", QStringLiteral("table"))
+        .Siguiente();
     {
       bd::Sentencia integridad = conexion.Preparar("PRAGMA integrity_check");
       // Only an exact "ok" is healthy: any other text names a fault.

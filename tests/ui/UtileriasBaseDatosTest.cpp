@@ -67,6 +67,7 @@ TEST_F(PantallaUtilerias, TheStatusCheckWaitsForTheManagerKey) {
   utilerias->ClaveGerenteAceptada = [] { return false; };
   ClicValidar();
   EXPECT_FALSE(Modal()->isVisible());
+  EXPECT_EQ(sesion.AccionModoGerente, ui::kAccionEstatusBD);
 
   // While an outside synchronisation runs the button does nothing at all.
   carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), sesion.RutaBaseDatos},

@@ -19,6 +19,9 @@ struct Sesion;
 
 namespace zarvo::ui {
 
+// What the manager key unlocks when it is asked for by "Validar Estatus BD".
+inline constexpr int kAccionEstatusBD = 5;
+
 // The floating status modal of the store (recFondoEstatusBD): a dark layer
 // over the whole window with the verdict of the status check in the middle.
 // "Aceptar" (offered only for an unstable store) hands over to the restore
@@ -49,7 +52,7 @@ class ModalEstatusBD : public QWidget {
   QPushButton* spdbtnCerrarEstatusBD;
 };
 
-// The store's part of the utilities page: the folder edit and its "Buscar"
+// The store's controls on the utilities page: the folder edit and its "Buscar"
 // button, "Validar Estatus BD" and the status modal. The page hosts it; the
 // main window gives it the store, the session and its message boxes.
 class UtileriasBaseDatos : public QWidget {
