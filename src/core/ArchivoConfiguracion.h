@@ -24,6 +24,8 @@ inline constexpr const char* kWSDLEnvioCorreos = "WSDLEnvioCorreos";
 inline constexpr const char* kControlBloqueo = "ControlBloqueo";
 inline constexpr const char* kTimerBloqueo = "TimerBloqueo";
 inline constexpr const char* kVentasPendientes = "VentasPendientes";
+// Key of the local store; the build's default when absent.
+inline constexpr const char* kClaveBaseDatos = "ClaveBaseDatos";
 
 class ErrorConfiguracion : public std::runtime_error {
 public:

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <atomic>
+#include <latch>
+#include <thread>
+
+#include "AyudaBD.h"
+#include "EsquemaEsperado.h"
+#include "core/AlmacenLocal.h"
+#include "core/ArchivoConfiguracion.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "support/CarpetaProgramaTemporal.h"
+
+using namespace zarvo;
+using namespace zarvo::pruebas;
+
+namespace {
+
+// A program folder whose RUTABD points at its sub-folder "datos/".
+class Almacen : public ::testing::Test {
+ protected:
+  Almacen() {
+    carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), Datos()}});
+    archivo = Datos() + QLatin1String(kArchivoBaseDatos);
+  }
+  QString Datos() const { return carpeta.Ruta() + QStringLiteral("/datos/"); }
+  QByteArray Clave() const { return ZARVO_CLAVE_BD_PREDETERMINADA; }
+  // Leaves a plain file (as another tool would) with one row and a version.
+  void CrearArchivoPlano() {
+    QDir().mkpath(Datos());
+    bd::Conexion plana = bd::Conexion::AbrirSinCifrar(archivo);
+    plana.Ejecutar(
+        "CREATE TABLE idsZonas (ID INTEGER PRIMARY KEY AUTOINCREMENT, idZona INTEGER, Nombre TEXT)");
+    plana.Ejecutar("INSERT INTO idsZonas (idZona, Nombre) VALUES (7, 'zona-plana-reconocible')");
+    plana.Ejecutar("PRAGMA user_version = 5");
+  }
+
+  CarpetaProgramaTemporal carpeta;
+  QString archivo;
+  Sesion sesion;
+};
+
+TEST_F(Almacen, AFreshFolderGetsAnEncryptedFileWithTheWholeSchema) {
+  AlmacenLocal almacen(sesion);
+  const ResultadoApertura resultado = almacen.AbrirBaseDatosInicio();
+  ASSERT_TRUE(resultado.Abierta) << resultado.Mensaje.toStdString();
+  EXPECT_EQ(resultado.Mensaje, QString());
+  EXPECT_FALSE(sesion.BaseDatosExistia);
+  EXPECT_EQ(sesion.RutaBaseDatos, Datos());
+  EXPECT_FALSE(Bytes(archivo).startsWith("SQLite format 3"));
+
+  bd::Conexion& conexion = almacen.DatosLumeqsysVR();
+  QStringList esperadas;
+  for (const auto& tabla : pruebas::kEsquemaEsperado) {
+    esperadas << QString::fromLatin1(tabla.Nombre);
+    EXPECT_EQ(pruebas::ColumnasDe(conexion, QString::fromLatin1(tabla.Nombre)),
+              QString::fromLatin1(tabla.Columnas))
+        << tabla.Nombre;
+  }
+  EXPECT_EQ(pruebas::TablasDe(conexion), esperadas);
+}
+
+TEST_F(Almacen, ASecondStartOnlyUpgradesAndChangesNothing) {
+  int version = 0;
+  {
+    AlmacenLocal almacen(sesion);
+    ASSERT_TRUE(almacen.AbrirBaseDatosInicio().Abierta);
+    almacen.DatosLumeqsysVR().Ejecutar("INSERT INTO IdsAlmacenes (IdAlmacen, Nombre) VALUES (1, 'Centro')");
+    version = VersionEsquema(almacen.DatosLumeqsysVR());
+  }
+  Sesion otra;
+  AlmacenLocal almacen(otra);
+  const ResultadoApertura resultado = almacen.AbrirBaseDatosInicio();
+  ASSERT_TRUE(resultado.Abierta);
+  EXPECT_EQ(resultado.Mensaje, QString());
+  EXPECT_TRUE(otra.BaseDatosExistia);
+  EXPECT_EQ(VersionEsquema(almacen.DatosLumeqsysVR()), version);
+  EXPECT_EQ(Contar(almacen.DatosLumeqsysVR(), "SELECT count(*) AS n FROM IdsAlmacenes"), 1);
+  EXPECT_EQ(carpeta.Leer(QLatin1String(kLogExcepciones)), QString());
+}
+
+TEST_F(Almacen, APlainFileIsEncryptedKeepingItsRowsAndVersion) {
+  CrearArchivoPlano();
+  AlmacenLocal almacen(sesion);
+  const ResultadoApertura resultado = almacen.AbrirBaseDatosInicio();
+  ASSERT_TRUE(resultado.Abierta) << resultado.Mensaje.toStdString();
+  EXPECT_TRUE(sesion.BaseDatosExistia);
+
+  bd::Conexion& conexion = almacen.DatosLumeqsysVR();
+  EXPECT_EQ(Contar(conexion, "SELECT count(*) AS n FROM idsZonas WHERE Nombre = 'zona-plana-reconocible'"),
+            1);
+  {
+    bd::Sentencia version = conexion.Preparar("PRAGMA user_version");
+    version.Siguiente();
+    EXPECT_EQ(version.Entero("user_version"), 5);
+  }
+  EXPECT_EQ(pruebas::TablasDe(conexion).size(), 63);  // the upgrade completed the rest
+  almacen.Cerrar();
+
+  const QByteArray contenido = Bytes(archivo);
+  EXPECT_FALSE(contenido.startsWith("SQLite format 3"));
+  EXPECT_FALSE(contenido.contains("zona-plana-reconocible"));
+  EXPECT_EQ(QDir(Datos()).entryList(QDir::Files), QStringList{QLatin1String(kArchivoBaseDatos)});
+}
+
+TEST_F(Almacen, APlainFileThatFailsHalfWayIsLeftAsItWas) {
+  {
+    QDir().mkpath(Datos());
+    bd::Conexion plana = bd::Conexion::AbrirSinCifrar(archivo);
+    plana.Ejecutar("PRAGMA page_size = 1024");
+    plana.Ejecutar("CREATE TABLE idsZonas (ID INTEGER PRIMARY KEY, Nombre TEXT)");
+    bd::Sentencia insertar = plana.Preparar("INSERT INTO idsZonas (Nombre) VALUES (:PNombre)");
+    for (int i = 0; i < 200; ++i) {
+      insertar.Enlazar("PNombre", QString(200, QLatin1Char('z'))).Ejecutar();
+      insertar.Reiniciar();
+    }
+  }
+  // Spoil the last data page: the schema still reads, the copy fails on it.
+  QByteArray contenido = Bytes(archivo);
+  ASSERT_GT(contenido.size(), 8 * 1024);
+  contenido.replace(contenido.size() - 1024, 1024, QByteArray(1024, '\xA5'));
+  {
+    QFile escribir(archivo);
+    ASSERT_TRUE(escribir.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    escribir.write(contenido);
+  }
+
+  AlmacenLocal almacen(sesion);
+  const ResultadoApertura resultado = almacen.AbrirBaseDatosInicio();
+  EXPECT_FALSE(resultado.Abierta);
+  EXPECT_EQ(resultado.Mensaje, QStringLiteral("Error al cargar BD: database disk image is malformed"));
+  EXPECT_EQ(Bytes(archivo), contenido);
+  EXPECT_EQ(QDir(Datos()).entryList(QDir::Files), QStringList{QLatin1String(kArchivoBaseDatos)});
+}
+
+TEST_F(Almacen, AFileUnderAnotherKeyIsLeftAsItWasAndReported) {
+  QDir().mkpath(Datos());
+  bd::Conexion::Abrir(archivo, "otra-clave").Ejecutar("CREATE TABLE t (a)");
+  const QByteArray antes = Bytes(archivo);
+
+  AlmacenLocal almacen(sesion);
+  const ResultadoApertura resultado = almacen.AbrirBaseDatosInicio();
+  EXPECT_FALSE(resultado.Abierta);
+  EXPECT_FALSE(almacen.Abierta());
+  EXPECT_EQ(resultado.Mensaje, QStringLiteral("Error al cargar BD: file is encrypted or is not a database"));
+  EXPECT_EQ(Bytes(archivo), antes);
+  EXPECT_EQ(QDir(Datos()).entryList(QDir::Files), QStringList{QLatin1String(kArchivoBaseDatos)});
+  EXPECT_EQ(carpeta.Leer(QLatin1String(kLogExcepciones)), QString());
+}
+
+TEST_F(Almacen, TheKeyComesFromTheSettingsElseFromTheBuild) {
+  struct Caso {
+    QString valor;
+    QByteArray clave;
+  };
+  for (const Caso& caso :
+       {Caso{QString(), ZARVO_CLAVE_BD_PREDETERMINADA}, Caso{QStringLiteral(" propia "), "propia"}}) {
+    QDir(Datos()).removeRecursively();
+    carpeta.EscribirConfiguracion(
+        {{QStringLiteral("RUTABD"), Datos()}, {QStringLiteral("ClaveBaseDatos"), caso.valor}});
+    Sesion propia;
+    {
+      AlmacenLocal almacen(propia);
+      ASSERT_TRUE(almacen.AbrirBaseDatosInicio().Abierta);
+    }
+    EXPECT_NO_THROW(bd::Conexion::Abrir(archivo, caso.clave)) << caso.clave.constData();
+    EXPECT_THROW(bd::Conexion::Abrir(archivo, caso.clave + "x"), bd::ErrorBD);
+  }
+}
+
+TEST_F(Almacen, ASettingsErrorIsLoggedAndShown) {
+  carpeta.EscribirConfiguracion(
+      {{QStringLiteral("RUTABD"), Datos()}, {QStringLiteral("Terminal"), QStringLiteral("x")}});
+  AlmacenLocal almacen(sesion);
+  const ResultadoApertura resultado = almacen.AbrirBaseDatosInicio();
+  EXPECT_FALSE(resultado.Abierta);
+  EXPECT_EQ(resultado.Mensaje,
+            QStringLiteral("ErrorConfiguracion Error al conectar la BD : 'x' is not a valid integer value"));
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(resultado.Mensaje));
+  EXPECT_FALSE(QFile::exists(archivo));
+}
+
+TEST_F(Almacen, AnotherFolderGetsItsOwnStoreThroughTheStartUpPath) {
+  AlmacenLocal almacen(sesion);
+  ASSERT_TRUE(almacen.AbrirBaseDatosInicio().Abierta);
+  almacen.DatosLumeqsysVR().Ejecutar("INSERT INTO IdsAlmacenes (IdAlmacen) VALUES (1)");
+
+  const QString nueva = carpeta.Ruta() + QStringLiteral("/nueva");
+  QDir().mkpath(nueva);
+  const ResultadoApertura resultado = almacen.CambiarCarpetaBD(nueva + QStringLiteral("/cualquiera.s3db"));
+  ASSERT_TRUE(resultado.Abierta) << resultado.Mensaje.toStdString();
+  EXPECT_EQ(sesion.RutaBaseDatos, QDir::toNativeSeparators(nueva + QLatin1Char('/')));
+  EXPECT_EQ(configuracion::LeerRutaBD(), sesion.RutaBaseDatos);
+  EXPECT_FALSE(sesion.BaseDatosExistia);
+  EXPECT_EQ(almacen.RutaArchivo(), sesion.RutaBaseDatos + QLatin1String(kArchivoBaseDatos));
+  EXPECT_FALSE(QFile::exists(nueva + QStringLiteral("/cualquiera.s3db")));
+  EXPECT_EQ(pruebas::TablasDe(almacen.DatosLumeqsysVR()).size(), 63);
+  EXPECT_EQ(Contar(almacen.DatosLumeqsysVR(), "SELECT count(*) AS n FROM IdsAlmacenes"), 0);
+}
+
+// The way the terminal works with threads: the main thread keeps the main
+// connection, a worker opens its own. The main thread's write waits for the
+// worker's lock and is never part of the worker's transaction: rolling the
+// worker back keeps it; committing the worker keeps both.
+TEST_F(Almacen, AWorkerTransactionNeverCapturesMainThreadWrites) {
+  AlmacenLocal almacen(sesion);
+  ASSERT_TRUE(almacen.AbrirBaseDatosInicio().Abierta);
+  bd::Conexion& principal = almacen.DatosLumeqsysVR();
+  for (const bool confirmar : {false, true}) {
+    principal.Ejecutar("DELETE FROM idsZonas");
+    std::latch trabajadorEscribio(1), principalVaAEscribir(1);
+    std::atomic<int> vistasPorTrabajador{-1};
+    std::thread trabajador([&] {
+      bd::Conexion propia = almacen.AbrirConexionTrabajo();
+      bd::Transaccion transaccion(propia);
+      propia.Ejecutar("INSERT INTO idsZonas (Nombre) VALUES ('trabajador')");
+      trabajadorEscribio.count_down();
+      principalVaAEscribir.wait();
+      vistasPorTrabajador = Contar(propia, "SELECT count(*) AS n FROM idsZonas WHERE Nombre = 'principal'");
+      if (confirmar) transaccion.Confirmar();
+    });
+    trabajadorEscribio.wait();
+    // The worker's uncommitted row is invisible here, and reading does not wait.
+    EXPECT_EQ(Contar(principal, "SELECT count(*) AS n FROM idsZonas"), 0);
+    principalVaAEscribir.count_down();
+    principal.Ejecutar("INSERT INTO idsZonas (Nombre) VALUES ('principal')");  // waits for the worker's lock
+    trabajador.join();
+
+    EXPECT_EQ(vistasPorTrabajador, 0);
+    EXPECT_EQ(Contar(principal, "SELECT count(*) AS n FROM idsZonas WHERE Nombre = 'principal'"), 1);
+    EXPECT_EQ(Contar(principal, "SELECT count(*) AS n FROM idsZonas WHERE Nombre = 'trabajador'"),
+              confirmar ? 1 : 0)
+        << "confirmar=" << confirmar;
+  }
+}
+
+class Limpieza : public Almacen {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(almacen.AbrirBaseDatosInicio().Abierta);
+    conexion = &almacen.DatosLumeqsysVR();
+    conexion->Ejecutar("INSERT INTO IdsArticulos (ID, Codigo) VALUES (1, 'A1')");
+    conexion->Ejecutar("INSERT INTO idsZonas (idZona) VALUES (3)");
+  }
+  void GuardarLicencias(const QStringList& licencias) {
+    for (const QString& licencia : licencias)
+      conexion->Preparar("INSERT INTO IdsConfiguracion (Licencia) VALUES (:PLicencia)")
+          .Enlazar("PLicencia", licencia)
+          .Ejecutar();
+  }
+  int FilasTotales() {
+    int total = 0;
+    for (const auto& tabla : pruebas::kEsquemaEsperado)
+      total += Contar(*conexion, QByteArray("SELECT count(*) AS n FROM ") + tabla.Nombre);
+    return total;
+  }
+
+  AlmacenLocal almacen{sesion};
+  bd::Conexion* conexion = nullptr;
+};
+
+TEST_F(Limpieza, EmptiesTheStoreOnlyForAnotherOrSeveralAccountKeys) {
+  struct Caso {
+    QStringList guardadas;
+    QString tecleada;
+    bool vacia;
+  };
+  const Caso casos[] = {
+      {{}, QStringLiteral("cuenta"), false},
+      {{QStringLiteral("cuenta")}, QStringLiteral("  CuEnTa "), false},
+      {{QStringLiteral("cuenta")}, QStringLiteral("otra"), true},
+      {{QStringLiteral("cuenta"), QStringLiteral("otra")}, QStringLiteral("cuenta"), true},
+  };
+  for (const Caso& caso : casos) {
+    for (const auto& tabla : pruebas::kEsquemaEsperado)
+      conexion->Ejecutar(QByteArray("DELETE FROM ") + tabla.Nombre);
+    SetUp();
+    GuardarLicencias(caso.guardadas);
+    const int antes = FilasTotales();
+    EXPECT_EQ(LimpiarBaseDatos(*conexion, caso.tecleada), caso.vacia) << caso.tecleada.toStdString();
+    EXPECT_EQ(FilasTotales(), caso.vacia ? 0 : antes) << caso.tecleada.toStdString();
+  }
+  EXPECT_EQ(carpeta.Leer(QLatin1String(kLogExcepciones)), QString());
+}
+
+TEST_F(Limpieza, AFailurePartWayLeavesEveryRow) {
+  GuardarLicencias({QStringLiteral("cuenta")});
+  // idsZonas is emptied last: everything before it has already been deleted.
+  conexion->Ejecutar(
+      "CREATE TEMP TRIGGER falla BEFORE DELETE ON main.idsZonas BEGIN SELECT RAISE(ABORT, 'disco lleno'); "
+      "END");
+  const int antes = FilasTotales();
+  EXPECT_FALSE(LimpiarBaseDatos(*conexion, QStringLiteral("otra")));
+  EXPECT_EQ(FilasTotales(), antes);
+  EXPECT_FALSE(conexion->EnTransaccion());
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones))
+                  .contains(QStringLiteral("ErrorBD Error al Limpiar la Base de datos : disco lleno")));
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <thread>
+
+#include "AyudaBD.h"
+#include "core/BaseDatos.h"
+
+using namespace zarvo::bd;
+using zarvo::pruebas::Bytes;
+using zarvo::pruebas::Contar;
+
+namespace {
+
+const QByteArray kClave = "clave-de-prueba";
+
+class BaseDatos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ruta = dir.filePath(QStringLiteral("prueba.s3db"));
+    bd = Conexion::Abrir(ruta, kClave);
+    bd.Ejecutar(
+        "CREATE TABLE t (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nombre TEXT, Importe REAL, Foto BLOB)");
+  }
+  void Insertar(Conexion& conexion, const QString& nombre) {
+    conexion.Preparar("INSERT INTO t (Nombre) VALUES (:PNombre)").Enlazar(":PNombre", nombre).Ejecutar();
+  }
+
+  QTemporaryDir dir;
+  QString ruta;
+  Conexion bd;
+};
+
+TEST_F(BaseDatos, TheFileIsEncryptedAndOnlyOpensUnderItsKey) {
+  Insertar(bd, QStringLiteral("texto-muy-reconocible"));
+  bd.Cerrar();  // checkpoints the WAL into the file
+  const QByteArray contenido = Bytes(ruta);
+  ASSERT_GT(contenido.size(), 16);
+  EXPECT_FALSE(contenido.startsWith("SQLite format 3"));
+  EXPECT_FALSE(contenido.contains("texto-muy-reconocible"));
+
+  try {
+    Conexion::Abrir(ruta, "otra-clave");
+    FAIL() << "a wrong key must not open";
+  } catch (const ErrorBD& error) {
+    EXPECT_EQ(error.Codigo(), SQLITE_NOTADB);
+    EXPECT_STREQ(error.what(), "file is encrypted or is not a database");
+  }
+  EXPECT_THROW(Conexion::AbrirSinCifrar(ruta), ErrorBD);
+  EXPECT_EQ(Bytes(ruta), contenido);
+  EXPECT_FALSE(QFile::exists(ruta + QStringLiteral("-wal")));
+
+  Conexion otra = Conexion::Abrir(ruta, kClave);
+  EXPECT_EQ(Contar(otra, "SELECT count(*) AS n FROM t"), 1);
+}
+
+TEST_F(BaseDatos, NamedParametersTypedReadsAndLastId) {
+  Sentencia insertar =
+      bd.Preparar("INSERT INTO t (Nombre, Importe, Foto) VALUES (:PNombre, :PImporte, :PFoto)");
+  insertar.Enlazar("PNombre", QStringLiteral("Año \"con\" comillas")).Enlazar(":PImporte", 12.5);
+  insertar.EnlazarDatos("PFoto", QByteArray("\0\1\2", 3)).Ejecutar();
+  EXPECT_EQ(bd.UltimoIdInsertado(), 1);
+  insertar.Reiniciar();
+  insertar.EnlazarNulo("PNombre").Enlazar("PImporte", 3).EnlazarNulo("PFoto").Ejecutar();
+  EXPECT_EQ(bd.UltimoIdInsertado(), 2);
+  EXPECT_EQ(bd.FilasAfectadas(), 1);
+
+  Sentencia leer = bd.Preparar("SELECT Id, Nombre, Importe, Foto FROM t ORDER BY Id");
+  ASSERT_TRUE(leer.Siguiente());
+  EXPECT_EQ(leer.Texto("nombre"), QStringLiteral("Año \"con\" comillas"));
+  EXPECT_DOUBLE_EQ(leer.Real("IMPORTE"), 12.5);
+  EXPECT_EQ(leer.Datos("Foto"), QByteArray("\0\1\2", 3));
+  ASSERT_TRUE(leer.Siguiente());
+  EXPECT_TRUE(leer.EsNulo("Nombre"));
+  EXPECT_EQ(leer.Texto("Nombre"), QString());
+  EXPECT_EQ(leer.Entero("Importe"), 3);
+  EXPECT_THROW(leer.Texto("NoExiste"), ErrorBD);
+  EXPECT_FALSE(leer.Siguiente());
+
+  EXPECT_THROW(insertar.Enlazar("PNoExiste", 1), ErrorBD);
+  EXPECT_THROW(bd.Preparar("SELECT 1; DELETE FROM t"), ErrorBD);
+  EXPECT_THROW(bd.Preparar("SELECT Falta FROM t"), ErrorBD);
+}
+
+TEST_F(BaseDatos, TheGuardRollsBackUnlessCommitted) {
+  {
+    Transaccion transaccion(bd);
+    Insertar(bd, QStringLiteral("perdida"));
+  }
+  EXPECT_FALSE(bd.EnTransaccion());
+  {
+    Transaccion transaccion(bd);
+    Insertar(bd, QStringLiteral("guardada"));
+    transaccion.Confirmar();
+  }
+  EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 1);
+}
+
+TEST_F(BaseDatos, NestedGuardsAreSavepoints) {
+  {
+    Transaccion exterior(bd);
+    Insertar(bd, QStringLiteral("exterior"));
+    {
+      Transaccion interior(bd);
+      Insertar(bd, QStringLiteral("interior fallida"));
+    }
+    {
+      Transaccion interior(bd);
+      Insertar(bd, QStringLiteral("interior"));
+      interior.Confirmar();
+    }
+    EXPECT_TRUE(bd.EnTransaccion());
+    exterior.Confirmar();
+  }
+  EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 2);
+  EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t WHERE Nombre = 'interior fallida'"), 0);
+
+  {
+    // The caller's rollback also undoes what a nested unit committed.
+    Transaccion exterior(bd);
+    Transaccion interior(bd);
+    Insertar(bd, QStringLiteral("deshecha"));
+    interior.Confirmar();
+  }
+  EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 2);
+}
+
+TEST_F(BaseDatos, AConnectionRefusesAnotherThread) {
+  bool rechazada = false;
+  std::thread([&] {
+    try {
+      Insertar(bd, QStringLiteral("desde otro hilo"));
+    } catch (const ErrorBD&) {
+      rechazada = true;
+    }
+  }).join();
+  EXPECT_TRUE(rechazada);
+  EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 0);
+}
+
+}  // namespace
