@@ -4,6 +4,7 @@
 #include "support/CarpetaProgramaTemporal.h"
 
 #include "core/ArchivoConfiguracion.h"
+#include "core/BaseDatos.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -19,8 +20,15 @@ using zarvo::pruebas::CarpetaProgramaTemporal;
 
 namespace {
 
+// The store goes into the test's own folder, never the working folder.
+QMap<QString, QString> ConRutaBD(const CarpetaProgramaTemporal& carpeta, QMap<QString, QString> claves) {
+  claves.insert(QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/'));
+  return claves;
+}
+
 struct Ventana {
-  explicit Ventana(const QMap<QString, QString>& claves = {}) : carpeta(claves) {
+  explicit Ventana(const QMap<QString, QString>& claves = {}) {
+    carpeta.EscribirConfiguracion(ConRutaBD(carpeta, claves));
     auto grabador = std::make_unique<AvisosGrabador>();
     avisos = grabador.get();
     ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
@@ -52,10 +60,13 @@ TEST(VentanaPrincipal, StartsOnTheLoginPageWithTheUserEditFocused) {
 TEST(VentanaPrincipal, CloseIsRefusedWhileASynchronisationRuns) {
   Ventana v;
   v.ventana->show();
+  v.ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("juan"));
+  const QString antes = v.carpeta.Leer(QStringLiteral("Configuracion.ini"));
   v.sesion.SincronizacionEnCurso = true;
   EXPECT_FALSE(v.ventana->close());
   EXPECT_TRUE(v.ventana->isVisible());
-  EXPECT_FALSE(QFile::exists(v.carpeta.RutaConfiguracion()));
+  EXPECT_EQ(v.carpeta.Leer(QStringLiteral("Configuracion.ini")), antes);
+  EXPECT_TRUE(v.carpeta.Leer(QStringLiteral("LogOperacionPosDesconectado.txt")).isEmpty());
   v.sesion.SincronizacionEnCurso = false;
   EXPECT_TRUE(v.ventana->close());
 }
@@ -106,7 +117,7 @@ TEST(VentanaPrincipal, TheGuardShowsTheNoticeOnlyWhileTheOutsideLockIsHeld) {
     bool activo;
   } casos[] = {{" 1 ", true}, {"01", false}, {"1", true}, {"true", false}, {"", false}};
   for (const auto& caso : casos) {
-    v.carpeta.EscribirConfiguracion({{"TimerBloqueo", caso.valor}});
+    v.carpeta.EscribirConfiguracion(ConRutaBD(v.carpeta, {{"TimerBloqueo", caso.valor}}));
     EXPECT_EQ(v.ventana->VerificarSeEstaSincronizando(), caso.activo) << caso.valor;
     EXPECT_EQ(aviso->isVisible(), caso.activo) << caso.valor;
   }
@@ -142,6 +153,7 @@ TEST(VentanaPrincipal, CambiaEstatusControlWritesTheLockAndZeroHidesTheNotice) {
 
 TEST(VentanaPrincipal, AFailedLockWriteIsShownAndLoggedAndTheCallerGoesOn) {
   Ventana v;
+  QFile::remove(v.carpeta.RutaConfiguracion());
   QDir().mkpath(v.carpeta.RutaConfiguracion());  // a folder where the file should be
   EXPECT_NO_THROW(v.ventana->CambiaEstatusControl(0));
   ASSERT_EQ(v.avisos->mensajes.size(), 1);
@@ -149,4 +161,117 @@ TEST(VentanaPrincipal, AFailedLockWriteIsShownAndLoggedAndTheCallerGoesOn) {
       << v.avisos->mensajes[0].toStdString();
   EXPECT_TRUE(v.carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt"))
                   .contains(QStringLiteral(" Error al cambiar el control de bloqueo : ")));
+}
+
+namespace {
+
+struct UsuarioGuardado {
+  QString usuario;
+  int activo;
+  int cierreNormal;
+};
+
+QList<UsuarioGuardado> Usuarios(bd::Conexion& conexion) {
+  QList<UsuarioGuardado> usuarios;
+  bd::Sentencia consulta =
+      conexion.Preparar("SELECT Usuario, Activo, CierreNormal FROM IdsConfiguracion ORDER BY ID");
+  while (consulta.Siguiente())
+    usuarios.append({consulta.Texto("Usuario"), consulta.Entero("Activo"), consulta.Entero("CierreNormal")});
+  return usuarios;
+}
+
+void AgregarUsuarioActivo(bd::Conexion& conexion, const QString& usuario) {
+  conexion.Preparar("INSERT INTO IdsConfiguracion (Usuario, Activo, CierreNormal) VALUES (:PU, 1, 0)")
+      .Enlazar("PU", usuario)
+      .Ejecutar();
+}
+
+}  // namespace
+
+TEST(VentanaPrincipal, ClosingMarksOnlyTheTypedUserAndWritesThePendingSalesFlag) {
+  Ventana v;
+  bd::Conexion& conexion = v.ventana->almacen().DatosLumeqsysVR();
+  for (const char* usuario : {"juan", "pedro", "Usuario"}) AgregarUsuarioActivo(conexion, QLatin1String(usuario));
+  v.sesion.IdEmpresaActual = 7;
+  conexion.Ejecutar("INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES ('2', 0, '0', 7)");
+
+  v.ventana->show();
+  v.ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("  JUAN "));
+  EXPECT_TRUE(v.ventana->close());
+
+  const auto usuarios = Usuarios(conexion);
+  ASSERT_EQ(usuarios.size(), 3);
+  EXPECT_EQ(usuarios[0].activo, 0);
+  EXPECT_EQ(usuarios[0].cierreNormal, 1);
+  for (int i : {1, 2}) {
+    EXPECT_EQ(usuarios[i].activo, 1) << usuarios[i].usuario.toStdString();
+    EXPECT_EQ(usuarios[i].cierreNormal, 0) << usuarios[i].usuario.toStdString();
+  }
+  EXPECT_TRUE(v.carpeta.Leer(QStringLiteral("LogOperacionPosDesconectado.txt"))
+                  .contains(QStringLiteral("-Cierre normal de la aplicación por usuariio: juan\r\n")));
+  EXPECT_EQ(configuracion::Leer(configuracion::kVentasPendientes), QStringLiteral("1"));
+}
+
+TEST(VentanaPrincipal, PendingSalesFlagCountsOnlyUnsentOrPendingSalesOfTheCompany) {
+  const struct {
+    const char* estatus;
+    int enviado;
+    const char* pendiente;
+    int empresa;
+    const char* bandera;
+  } casos[] = {
+      {"2", 1, "0", 7, "0"},  // sent and not pending
+      {"1", 0, "1", 7, "0"},  // still open
+      {"2", 1, "1", 7, "1"},  // pending
+      {"2", 0, "0", 7, "1"},  // never sent
+      {"2", 0, "1", 8, "0"},  // another company's
+  };
+  for (const auto& caso : casos) {
+    Ventana v;
+    bd::Conexion& conexion = v.ventana->almacen().DatosLumeqsysVR();
+    v.sesion.IdEmpresaActual = 7;
+    conexion.Preparar("INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES (:E, :N, :P, :I)")
+        .Enlazar("E", QLatin1String(caso.estatus))
+        .Enlazar("N", caso.enviado)
+        .Enlazar("P", QLatin1String(caso.pendiente))
+        .Enlazar("I", caso.empresa)
+        .Ejecutar();
+    v.ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("juan"));
+    v.ventana->close();
+    EXPECT_EQ(configuracion::Leer(configuracion::kVentasPendientes), QLatin1String(caso.bandera))
+        << caso.estatus << ' ' << caso.enviado << ' ' << caso.pendiente << ' ' << caso.empresa;
+  }
+}
+
+TEST(VentanaPrincipal, ClosingWithAnEmptyUserEditWritesNothing) {
+  Ventana v;
+  const QString antes = v.carpeta.Leer(QStringLiteral("Configuracion.ini"));
+  v.ventana->show();
+  EXPECT_TRUE(v.ventana->close());
+  EXPECT_EQ(v.carpeta.Leer(QStringLiteral("Configuracion.ini")), antes);
+  EXPECT_TRUE(v.carpeta.Leer(QStringLiteral("LogOperacionPosDesconectado.txt")).isEmpty());
+}
+
+TEST(VentanaPrincipal, AStoreUnderAnotherKeyIsReportedAndTheWindowStillOpens) {
+  CarpetaProgramaTemporal previa;
+  {
+    bd::Conexion otra = bd::Conexion::Abrir(previa.Archivo(QStringLiteral("ZarvoPOSDesconectado.s3db")), "otra");
+    otra.Ejecutar("CREATE TABLE x (a)");
+  }
+  QFile original(previa.Archivo(QStringLiteral("ZarvoPOSDesconectado.s3db")));
+  original.open(QIODevice::ReadOnly);
+  const QByteArray bytes = original.readAll();
+  original.close();
+
+  Sesion sesion;
+  auto grabador = std::make_unique<AvisosGrabador>();
+  AvisosGrabador* avisos = grabador.get();
+  previa.EscribirConfiguracion(ConRutaBD(previa, {}));
+  ui::TfrmLumeqPOS ventana(sesion, std::move(grabador));
+  ventana.show();
+  ASSERT_EQ(avisos->mensajes.size(), 1);
+  EXPECT_TRUE(avisos->mensajes[0].startsWith(QStringLiteral("Error al cargar BD: "))) << avisos->mensajes[0].toStdString();
+  EXPECT_TRUE(ventana.isVisible());
+  original.open(QIODevice::ReadOnly);
+  EXPECT_EQ(original.readAll(), bytes);
 }

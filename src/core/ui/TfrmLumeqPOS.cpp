@@ -2,6 +2,8 @@
 
 #include "core/ArchivoConfiguracion.h"
 #include "core/Excepciones.h"
+#include "core/LNConfiguracion.h"
+#include "core/LNControl.h"
 #include "core/Logs.h"
 #include "core/Sincronizar.h"
 #include "core/ui/AvisosQt.h"
@@ -57,7 +59,7 @@ const char* const kModalesFlotantes[] = {
 }  // namespace
 
 TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, std::unique_ptr<Avisos> avisos, QWidget* parent)
-    : QMainWindow(parent), sesion_(sesion), avisos_(std::move(avisos)) {
+    : QMainWindow(parent), sesion_(sesion), avisos_(std::move(avisos)), almacen_(sesion) {
   if (!avisos_) avisos_ = std::make_unique<AvisosQt>(this);
   ConstruirVentana();
   FormCreate();
@@ -188,6 +190,11 @@ void TfrmLumeqPOS::FormCreate() {
   sesion_.IdClienteVenta = 0;
   sesion_.IdDispositivo = QStringLiteral("WINDOWS");
 
+  // A store that does not open is reported and the window stays usable;
+  // screens that need the store then fail with their own messages.
+  const ResultadoApertura apertura = almacen_.AbrirBaseDatosInicio();
+  if (!apertura.Mensaje.isEmpty()) avisos_->Mostrar(apertura.Mensaje);
+
   trectFondoFlotante->show();
   trectToolbar->hide();
   lytElementosToolBar->hide();
@@ -291,6 +298,17 @@ void TfrmLumeqPOS::closeEvent(QCloseEvent* evento) {
 
 bool TfrmLumeqPOS::FormClose() {
   if (sesion_.SincronizacionEnCurso) return false;
+  const QString usuario = tbitemLoginPage->EditUsuario->text().toLower().trimmed();
+  if (usuario.isEmpty()) return true;
+  try {
+    bd::Conexion& conexion = almacen_.DatosLumeqsysVR();
+    MarcarCierreNormal(conexion, usuario);
+    EscribirLogOperaciones(QStringLiteral("Cierre normal de la aplicación por usuariio: ") + usuario);
+    ActualizarDatoVentasPendientesSincronizar(conexion, sesion_.IdEmpresaActual);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error durante el cierre de la aplicación motivo: ") +
+                           QString::fromUtf8(e.what()));
+  }
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AlmacenLocal.h"
 #include "core/Avisos.h"
 #include "core/Sesion.h"
 
@@ -30,6 +31,7 @@ public:
 
   Sesion& sesion() { return sesion_; }
   Avisos& avisos() { return *avisos_; }
+  AlmacenLocal& almacen() { return almacen_; }
 
   // Runs fn on the main thread and waits; exceptions reach the caller.
   void Sincronizar(const std::function<void()>& fn);
@@ -82,6 +84,7 @@ private:
 
   Sesion& sesion_;
   std::unique_ptr<Avisos> avisos_;
+  AlmacenLocal almacen_;
   QWidget* trectFondoFlotante = nullptr;
   QHash<int, ManejadorTecla> teclasAbajo_;
   QHash<int, ManejadorTecla> teclasArriba_;
