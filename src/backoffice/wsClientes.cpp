@@ -29,36 +29,48 @@ SOAP_REGISTRO(clEstatusCliente, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRe
 SOAP_REGISTRO(clDiasCreditoCliente, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespuesta),
               SOAP_CAMPO(DiasCredito), SOAP_OPCIONAL(Mensaje))
 
+namespace {
+
+// Both operations send a customer the same way; only the change carries its id.
+QList<soap::Parametro> ParametrosCliente(const QString& idDispositivo, const DatosCliente& datos,
+                                         bool conId) {
+  QList<soap::Parametro> p{{"idDispositivo", idDispositivo}};
+  if (conId) p.append({"IdCliente", datos.IdCliente});
+  p.append({{"numeroCliente", datos.numeroCliente},
+            {"idZona", datos.idZona},
+            {"razonSocial", datos.razonSocial},
+            {"rfc", datos.rfc},
+            {"estatus", datos.estatus},
+            {"idCiudad", datos.idCiudad},
+            {"calle", datos.calle},
+            {"noExt", datos.noExt},
+            {"noInt", datos.noInt},
+            {"colonia", datos.colonia},
+            {"municipio", datos.municipio},
+            {"cp", datos.cp},
+            {"telefono1", datos.telefono1},
+            {"telefono2", datos.telefono2},
+            {"telefono3", datos.telefono3},
+            {"nombreContacto", datos.nombreContacto},
+            {"correoContacto", datos.correoContacto},
+            {"idCategoriaCliente", datos.idCategoriaCliente},
+            {"idCategoriaPrecio", datos.idCategoriaPrecio},
+            {"referenciaGeografica", datos.referenciaGeografica},
+            {"aliasCliente", datos.aliasCliente},
+            {"referenciaDomicilio", datos.referenciaDomicilio},
+            {"precioProducto", datos.precioProducto},
+            {"frecuenciaVisita", datos.frecuenciaVisita},
+            {"idClienteTORVANEi", datos.idClienteTORVANEi}});
+  return p;
+}
+
+}  // namespace
+
 std::optional<respuesta> wsClientesSoap::AgregarClienteRetornaIdCliente(
     const soap::Credenciales& credenciales, const QString& idDispositivo, const DatosCliente& datos) const {
   return cliente_.Registro<respuesta>(
       QStringLiteral("AgregarClienteRetornaIdCliente"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"numeroCliente", datos.numeroCliente},
-                                           {"idZona", datos.idZona},
-                                           {"razonSocial", datos.razonSocial},
-                                           {"rfc", datos.rfc},
-                                           {"estatus", datos.estatus},
-                                           {"idCiudad", datos.idCiudad},
-                                           {"calle", datos.calle},
-                                           {"noExt", datos.noExt},
-                                           {"noInt", datos.noInt},
-                                           {"colonia", datos.colonia},
-                                           {"municipio", datos.municipio},
-                                           {"cp", datos.cp},
-                                           {"telefono1", datos.telefono1},
-                                           {"telefono2", datos.telefono2},
-                                           {"telefono3", datos.telefono3},
-                                           {"nombreContacto", datos.nombreContacto},
-                                           {"correoContacto", datos.correoContacto},
-                                           {"idCategoriaCliente", datos.idCategoriaCliente},
-                                           {"idCategoriaPrecio", datos.idCategoriaPrecio},
-                                           {"referenciaGeografica", datos.referenciaGeografica},
-                                           {"aliasCliente", datos.aliasCliente},
-                                           {"referenciaDomicilio", datos.referenciaDomicilio},
-                                           {"precioProducto", datos.precioProducto},
-                                           {"frecuenciaVisita", datos.frecuenciaVisita},
-                                           {"idClienteTORVANEi", datos.idClienteTORVANEi}}));
+      soap::ConCredenciales(credenciales, ParametrosCliente(idDispositivo, datos, false)));
 }
 
 std::optional<respuesta> wsClientesSoap::ModificarCliente(const soap::Credenciales& credenciales,
@@ -66,33 +78,7 @@ std::optional<respuesta> wsClientesSoap::ModificarCliente(const soap::Credencial
                                                           const DatosCliente& datos) const {
   return cliente_.Registro<respuesta>(
       QStringLiteral("ModificarCliente"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"IdCliente", datos.IdCliente},
-                                           {"numeroCliente", datos.numeroCliente},
-                                           {"idZona", datos.idZona},
-                                           {"razonSocial", datos.razonSocial},
-                                           {"rfc", datos.rfc},
-                                           {"estatus", datos.estatus},
-                                           {"idCiudad", datos.idCiudad},
-                                           {"calle", datos.calle},
-                                           {"noExt", datos.noExt},
-                                           {"noInt", datos.noInt},
-                                           {"colonia", datos.colonia},
-                                           {"municipio", datos.municipio},
-                                           {"cp", datos.cp},
-                                           {"telefono1", datos.telefono1},
-                                           {"telefono2", datos.telefono2},
-                                           {"telefono3", datos.telefono3},
-                                           {"nombreContacto", datos.nombreContacto},
-                                           {"correoContacto", datos.correoContacto},
-                                           {"idCategoriaCliente", datos.idCategoriaCliente},
-                                           {"idCategoriaPrecio", datos.idCategoriaPrecio},
-                                           {"referenciaGeografica", datos.referenciaGeografica},
-                                           {"aliasCliente", datos.aliasCliente},
-                                           {"referenciaDomicilio", datos.referenciaDomicilio},
-                                           {"precioProducto", datos.precioProducto},
-                                           {"frecuenciaVisita", datos.frecuenciaVisita},
-                                           {"idClienteTORVANEi", datos.idClienteTORVANEi}}));
+      soap::ConCredenciales(credenciales, ParametrosCliente(idDispositivo, datos, true)));
 }
 
 QList<clCliente> wsClientesSoap::ObtenerClientesPorEmpresa(const soap::Credenciales& credenciales,
