@@ -1,3 +1,4 @@
+#include "backoffice/soap/Transporte.h"
 #include "core/Sesion.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "platform/InstanciaUnica.h"
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
   zarvo::plataforma::InstanciaUnica instancia(QStringLiteral("LumeqPOS"));
   if (!instancia.Adquirida()) return 0;
 
+  // libcurl's global set-up must come before any worker thread exists.
+  zarvo::backoffice::soap::IniciarTransporte();
   QApplication app(argc, argv);
   zarvo::Sesion sesion;
   zarvo::ui::TfrmLumeqPOS ventana(sesion);
