@@ -305,7 +305,9 @@ TEST(LectorSoap, EachFaultGivesItsKind) {
     } catch (const ErrorSoap& e) {
       EXPECT_EQ(e.Tipo(), c.tipo) << c.nombre << ": " << e.what();
       EXPECT_FALSE(e.Mensaje().contains(QStringLiteral("secreto"))) << c.nombre;
-      if (c.tipo == TipoErrorSoap::EstadoHttp) EXPECT_EQ(e.EstadoHttp(), c.estado) << c.nombre;
+      if (c.tipo == TipoErrorSoap::EstadoHttp) {
+        EXPECT_EQ(e.EstadoHttp(), c.estado) << c.nombre;
+      }
     }
   }
 }

@@ -120,10 +120,13 @@ TEST_F(ConBackoffice, EachFailureGivesItsKindAndWritesNothing) {
       ADD_FAILURE() << c.caso;
     } catch (const soap::ErrorSoap& e) {
       EXPECT_EQ(e.Tipo(), c.tipo) << c.caso << ": " << e.what();
-      if (c.estadoHttp) EXPECT_EQ(e.EstadoHttp(), c.estadoHttp) << c.caso;
-      if (c.tipo == soap::TipoErrorSoap::FallaSoap)
+      if (c.estadoHttp) {
+        EXPECT_EQ(e.EstadoHttp(), c.estadoHttp) << c.caso;
+      }
+      if (c.tipo == soap::TipoErrorSoap::FallaSoap) {
         EXPECT_EQ(e.Mensaje(),
                   QStringLiteral("Server was unable to process request. ---> Sin conexión a la base"));
+      }
       EXPECT_FALSE(e.Mensaje().contains(QStringLiteral("secreto1"))) << c.caso;
     }
   }
