@@ -1,7 +1,6 @@
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/TfrmLumeqPOS.h"
-#include "support/AvisosGrabador.h"
-#include "support/CarpetaProgramaTemporal.h"
+#include "VentanaPrueba.h"
 
 #include "core/ArchivoConfiguracion.h"
 
@@ -14,24 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace zarvo;
-using zarvo::pruebas::AvisosGrabador;
-using zarvo::pruebas::CarpetaProgramaTemporal;
-
-namespace {
-
-struct Ventana {
-  explicit Ventana(const QMap<QString, QString>& claves = {}) : carpeta(claves) {
-    auto grabador = std::make_unique<AvisosGrabador>();
-    avisos = grabador.get();
-    ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
-  }
-  CarpetaProgramaTemporal carpeta;
-  Sesion sesion;
-  AvisosGrabador* avisos = nullptr;
-  std::unique_ptr<ui::TfrmLumeqPOS> ventana;
-};
-
-}  // namespace
+using zarvo::pruebas::Ventana;
 
 TEST(VentanaPrincipal, StartsOnTheLoginPageWithTheUserEditFocused) {
   Ventana v({{"WSDL", " http://127.0.0.1:8080/ "}, {"WSDLEnvioCorreos", "http://correo/"}});
