@@ -1,7 +1,6 @@
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/TfrmLumeqPOS.h"
-#include "support/AvisosGrabador.h"
-#include "support/CarpetaProgramaTemporal.h"
+#include "VentanaPrueba.h"
 
 #include "core/ArchivoConfiguracion.h"
 #include "core/BaseDatos.h"
@@ -17,29 +16,8 @@
 using namespace zarvo;
 using zarvo::pruebas::AvisosGrabador;
 using zarvo::pruebas::CarpetaProgramaTemporal;
-
-namespace {
-
-// The store goes into the test's own folder, never the working folder.
-QMap<QString, QString> ConRutaBD(const CarpetaProgramaTemporal& carpeta, QMap<QString, QString> claves) {
-  claves.insert(QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/'));
-  return claves;
-}
-
-struct Ventana {
-  explicit Ventana(const QMap<QString, QString>& claves = {}) {
-    carpeta.EscribirConfiguracion(ConRutaBD(carpeta, claves));
-    auto grabador = std::make_unique<AvisosGrabador>();
-    avisos = grabador.get();
-    ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
-  }
-  CarpetaProgramaTemporal carpeta;
-  Sesion sesion;
-  AvisosGrabador* avisos = nullptr;
-  std::unique_ptr<ui::TfrmLumeqPOS> ventana;
-};
-
-}  // namespace
+using zarvo::pruebas::ConRutaBD;
+using zarvo::pruebas::Ventana;
 
 TEST(VentanaPrincipal, StartsOnTheLoginPageWithTheUserEditFocused) {
   Ventana v({{"WSDL", " http://127.0.0.1:8080/ "}, {"WSDLEnvioCorreos", "http://correo/"}});

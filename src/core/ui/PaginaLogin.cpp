@@ -1,5 +1,6 @@
 #include "core/ui/PaginaLogin.h"
 
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/UnidadEstilos.h"
 
 #include <QFrame>
@@ -84,6 +85,12 @@ PaginaLogin::PaginaLogin(QWidget* parent) : QWidget(parent) {
   setTabOrder(EditUsuario, EditPass);
   setTabOrder(EditPass, EditLicencia);
   setTabOrder(EditLicencia, spdbtnIngresarSistema);
+  // Enter in an edit still reaches it, and starts the login below.
+  (new CadenaFoco(this, CadenaFoco::Tipo::Pantalla))
+      ->Control(EditUsuario)
+      .Control(EditPass)
+      .Control(EditLicencia)
+      .Boton(spdbtnIngresarSistema);
 
   connect(spdbtnIngresarSistema, &QPushButton::clicked, this, &PaginaLogin::IngresarSolicitado);
   for (QLineEdit* edicion : {EditUsuario, EditPass, EditLicencia})

@@ -7,6 +7,7 @@
 #include "core/Logs.h"
 #include "core/Sincronizar.h"
 #include "core/ui/AvisosQt.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/UnidadEstilos.h"
 
@@ -131,6 +132,8 @@ void TfrmLumeqPOS::ConstruirAvisoSincronizacion(QWidget* central) {
   capaBoton->addWidget(boton);
   columna->addWidget(marco, 0, Qt::AlignHCenter);
   connect(boton, &QPushButton::clicked, this, &TfrmLumeqPOS::spdbtnVerificarSincTerminadaClick);
+  // The notice covers the whole window: the keyboard stays on its button.
+  (new CadenaFoco(aviso))->Boton(boton, marco);
   aviso->hide();
 }
 

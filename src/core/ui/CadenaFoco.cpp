@@ -1,0 +1,258 @@
+#include "core/ui/CadenaFoco.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "core/ui/UnidadEstilos.h"
+
+namespace zarvo::ui {
+
+namespace {
+
+bool Disponible(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
+// The focus may sit on a part of a registered control (the edit of a combo
+// or of a spin box).
+template <typename M>
+bool Es(const M& miembro, const QWidget* w) {
+  return w && miembro.control && (miembro.control == w || miembro.control->isAncestorOf(w));
+}
+
+}  // namespace
+
+// One per application: sees the keys of the focused control and every move
+// of the focus, and hands them to the chain they belong to.
+class CoordinadorFoco : public QObject {
+ public:
+  static CoordinadorFoco& Instancia() {
+    if (!instancia_) instancia_ = new CoordinadorFoco(qApp);
+    return *instancia_;
+  }
+  // Null once the application has gone.
+  static CoordinadorFoco* Existente() { return instancia_; }
+
+  void Registrar(CadenaFoco* cadena) { cadenas_.append(cadena); }
+  void Quitar(CadenaFoco* cadena) { cadenas_.removeAll(cadena); }
+  quint64 SiguienteOrden() { return ++orden_; }
+
+  // The open modal panel that holds the focus of a window, if any.
+  CadenaFoco* ModalSuperior(const QWidget* ventana) const {
+    CadenaFoco* superior = nullptr;
+    for (CadenaFoco* c : cadenas_)
+      if (c->tipo_ == CadenaFoco::Tipo::Modal && c->Abierto() && c->panel_->window() == ventana &&
+          (!superior || c->ordenMostrado_ > superior->ordenMostrado_))
+        superior = c;
+    return superior;
+  }
+
+  // The chain whose Tab ring a control belongs to: the open modal panel, or
+  // else the innermost open chain that holds the control.
+  CadenaFoco* CadenaDe(const QWidget* w) const {
+    if (CadenaFoco* modal = ModalSuperior(w->window())) return modal;
+    for (const QWidget* a = w; a; a = a->isWindow() ? nullptr : a->parentWidget())
+      for (CadenaFoco* c : cadenas_)
+        if (c->panel_ == a && c->Abierto()) return c;
+    return nullptr;
+  }
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() == QEvent::FocusIn) {
+      razonUltimoFoco_ = static_cast<QFocusEvent*>(evento)->reason();
+      return false;
+    }
+    if (evento->type() != QEvent::KeyPress) return false;
+    auto* w = qobject_cast<QWidget*>(objeto);
+    // The event reaches us again for each parent it propagates to; only the
+    // focused control (or the window, when nothing has the focus) counts.
+    QWidget* foco = QApplication::focusWidget();
+    if (!w || (foco ? w != foco : !w->isWindow())) return false;
+    CadenaFoco* cadena = CadenaDe(w);
+    return cadena && Tecla(*cadena, foco, *static_cast<QKeyEvent*>(evento));
+  }
+
+ private:
+  explicit CoordinadorFoco(QObject* padre) : QObject(padre) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &CoordinadorFoco::FocoCambiado);
+  }
+
+  static bool Tecla(CadenaFoco& cadena, QWidget* foco, const QKeyEvent& tecla) {
+    if (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const bool atras = tecla.key() == Qt::Key_Backtab ||
+                       (tecla.key() == Qt::Key_Tab && (tecla.modifiers() & Qt::ShiftModifier));
+    if (atras || tecla.key() == Qt::Key_Tab) {
+      if (QWidget* destino = cadena.Siguiente(foco, !atras)) destino->setFocus(Qt::TabFocusReason);
+      return true;  // even with nowhere to go, Tab never leaves the panel
+    }
+    if (tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter) return false;
+    const CadenaFoco::Miembro* miembro = cadena.MiembroDe(foco);
+    if (!miembro || !miembro->alEnter) return false;
+    // A held key clicks once, as a held mouse button does.
+    if (!tecla.isAutoRepeat()) miembro->alEnter();
+    return true;
+  }
+
+  void FocoCambiado(QWidget* antes, QWidget* ahora) {
+    const Qt::FocusReason razon = razonUltimoFoco_;
+    razonUltimoFoco_ = Qt::OtherFocusReason;
+    for (CadenaFoco* c : cadenas_) {
+      if (const auto* m = c->MiembroDe(antes)) CadenaFoco::MostrarEnfoque(*m, false);
+      if (const auto* m = c->MiembroDe(ahora)) CadenaFoco::MostrarEnfoque(*m, true);
+    }
+    if (!ahora) return;
+    CadenaFoco* modal = ModalSuperior(ahora->window());
+    if (!modal || modal->Contiene(ahora)) return;
+    if (razon == Qt::OtherFocusReason) modal->focoPendiente_ = ahora;
+    QWidget* destino = modal->Contiene(antes) && Disponible(antes) ? antes : modal->Primero();
+    // With nothing to take it, no control behind the panel keeps the keys.
+    if (destino)
+      destino->setFocus(Qt::OtherFocusReason);
+    else
+      ahora->clearFocus();
+  }
+
+  static inline QPointer<CoordinadorFoco> instancia_;  // one per application object
+  QList<CadenaFoco*> cadenas_;
+  quint64 orden_ = 0;
+  Qt::FocusReason razonUltimoFoco_ = Qt::OtherFocusReason;
+};
+
+CadenaFoco::CadenaFoco(QWidget* panel, Tipo tipo) : QObject(panel), panel_(panel), tipo_(tipo) {
+  panel->installEventFilter(this);
+  auto& coordinador = CoordinadorFoco::Instancia();
+  coordinador.Registrar(this);
+  if (panel->isVisible()) ordenMostrado_ = coordinador.SiguienteOrden();
+}
+
+CadenaFoco::~CadenaFoco() {
+  if (CoordinadorFoco* coordinador = CoordinadorFoco::Existente()) coordinador->Quitar(this);
+}
+
+CadenaFoco& CadenaFoco::Control(QWidget* control) { return Control(control, {}); }
+
+CadenaFoco& CadenaFoco::Control(QWidget* control, std::function<void()> alEnter) {
+  Miembro m;
+  m.control = control;
+  m.tipo = control->metaObject();
+  m.alEnter = std::move(alEnter);
+  return Agregar(std::move(m));
+}
+
+CadenaFoco& CadenaFoco::Boton(QAbstractButton* boton, QWidget* rectangulo, Color color) {
+  Control(boton, [boton] { boton->click(); });
+  Miembro& m = miembros_.last();
+  m.rectangulo = rectangulo;
+  m.tipoRectangulo = rectangulo ? rectangulo->metaObject() : nullptr;
+  m.color = color;
+  MostrarEnfoque(m, boton->hasFocus());
+  return *this;
+}
+
+CadenaFoco& CadenaFoco::Agregar(Miembro miembro) {
+  Q_ASSERT(Contiene(miembro.control));
+  miembros_.append(std::move(miembro));
+  return *this;
+}
+
+CadenaFoco& CadenaFoco::Inicio(QWidget* control) {
+  QPointer<QWidget> guardado(control);
+  return Inicio([guardado] { return guardado.data(); });
+}
+
+CadenaFoco& CadenaFoco::Inicio(std::function<QWidget*()> elegir) {
+  inicio_ = std::move(elegir);
+  return *this;
+}
+
+void CadenaFoco::Avanzar(bool adelante) {
+  if (QWidget* destino = Siguiente(QApplication::focusWidget(), adelante))
+    destino->setFocus(Qt::TabFocusReason);
+}
+
+bool CadenaFoco::Contiene(const QWidget* w) const {
+  return w && panel_ && (w == panel_ || panel_->isAncestorOf(w));
+}
+
+bool CadenaFoco::Abierto() const { return panel_ && panel_->isVisible(); }
+
+const CadenaFoco::Miembro* CadenaFoco::MiembroDe(const QWidget* w) const {
+  if (!w) return nullptr;
+  for (const Miembro& m : miembros_)
+    if (Es(m, w)) return &m;
+  return nullptr;
+}
+
+QWidget* CadenaFoco::Primero() const {
+  if (inicio_)
+    if (QWidget* elegido = inicio_(); Disponible(elegido) && Contiene(elegido)) return elegido;
+  for (const Miembro& m : miembros_)
+    if (Disponible(m.control)) return m.control;
+  return nullptr;
+}
+
+QWidget* CadenaFoco::Siguiente(QWidget* desde, bool adelante) const {
+  const qsizetype n = miembros_.size();
+  qsizetype i = -1;
+  for (qsizetype k = 0; k < n && i < 0; ++k)
+    if (Es(miembros_[k], desde)) i = k;
+  if (adelante) {
+    for (qsizetype k = i + 1; k < n; ++k)
+      if (Disponible(miembros_[k].control)) return miembros_[k].control;
+    return Primero();  // past the last one: round to the start
+  }
+  for (qsizetype k = 1; k <= n; ++k) {
+    const qsizetype j = ((i < 0 ? n : i) - k + n) % n;
+    if (Disponible(miembros_[j].control)) return miembros_[j].control;
+  }
+  return nullptr;
+}
+
+bool CadenaFoco::eventFilter(QObject* objeto, QEvent* evento) {
+  // A window brought back from the task bar shows its panels again
+  // spontaneously; that opens nothing.
+  if (objeto == panel_ && !evento->spontaneous()) {
+    if (evento->type() == QEvent::Show) AlMostrarse();
+    if (evento->type() == QEvent::Hide) AlOcultarse();
+  }
+  return false;
+}
+
+void CadenaFoco::AlMostrarse() {
+  ordenMostrado_ = CoordinadorFoco::Instancia().SiguienteOrden();
+  QWidget* foco = panel_->window()->focusWidget();
+  if (tipo_ == Tipo::Modal) {
+    focoPrevio_ = Contiene(foco) ? nullptr : foco;
+    focoPendiente_ = nullptr;
+  }
+  const bool fuera = !Contiene(foco);
+  if (inicio_ || (tipo_ == Tipo::Modal && fuera))
+    if (QWidget* destino = Primero()) destino->setFocus(Qt::OtherFocusReason);
+}
+
+void CadenaFoco::AlOcultarse() {
+  if (tipo_ != Tipo::Modal) return;
+  QWidget* destino = Disponible(focoPendiente_) ? focoPendiente_.data() : focoPrevio_.data();
+  focoPendiente_ = focoPrevio_ = nullptr;
+  // Only when the focus is still in here: whoever closed the panel may have
+  // placed it already.
+  if (!Contiene(panel_->window()->focusWidget()) || !Disponible(destino)) return;
+  destino->setFocus(Qt::OtherFocusReason);
+}
+
+void CadenaFoco::MostrarEnfoque(const Miembro& m, bool enfocado) {
+  // A control in its destructor is no longer of its own class: leave its
+  // rectangle alone then.
+  if (!m.rectangulo || m.rectangulo->metaObject() != m.tipoRectangulo || !m.control ||
+      m.control->metaObject() != m.tipo)
+    return;
+  if (m.color == Color::Rosa)
+    enfocado ? EstiloGradienteRosa(m.rectangulo) : EstiloGradienteRosaRedondeado(m.rectangulo);
+  else
+    enfocado ? EstiloGradienteMoradoOscuro(m.rectangulo) : EstiloGradienteMoradoRedondeado(m.rectangulo);
+}
+
+}  // namespace zarvo::ui
