@@ -224,6 +224,11 @@ bd::Conexion AlmacenLocal::AbrirConexionTrabajo() const {
   return bd::Conexion::Abrir(ruta, clave);
 }
 
+AlmacenLocal::Origen AlmacenLocal::OrigenTrabajo() const {
+  QMutexLocker bloqueo(&mutex_);
+  return ruta_.isEmpty() ? Origen{} : Origen{ruta_, clave_};
+}
+
 void AlmacenLocal::Cerrar() {
   conexion_.Cerrar();
   QMutexLocker bloqueo(&mutex_);

@@ -74,6 +74,13 @@ class AlmacenLocal {
   bd::Conexion& DatosLumeqsysVR();
   // A connection of its own for a worker thread (opened on that thread).
   bd::Conexion AbrirConexionTrabajo() const;
+  // The open store's file and key, for a worker that opens its own
+  // connection later (empty while the store is closed).
+  struct Origen {
+    QString Ruta;
+    QByteArray Clave;
+  };
+  Origen OrigenTrabajo() const;
   void Cerrar();
   QString RutaArchivo() const;
 

@@ -53,6 +53,8 @@ std::optional<int> LeerTerminal() {
 QString LeerWSDL() { return Leer(kWSDL); }
 QString LeerWSDLEnvioCorreos() { return Leer(kWSDLEnvioCorreos); }
 
+QString LeerURLManual() { return Leer(kURLManual); }
+
 bool TimerBloqueoActivo() { return Leer(kTimerBloqueo) == QLatin1String("1"); }
 
 void CambiaEstatusControl(int estatus) { Escribir(kControlBloqueo, QString::number(estatus)); }

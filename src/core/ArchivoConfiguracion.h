@@ -26,6 +26,8 @@ inline constexpr const char* kTimerBloqueo = "TimerBloqueo";
 inline constexpr const char* kVentasPendientes = "VentasPendientes";
 // Key of the local store; the build's default when absent.
 inline constexpr const char* kClaveBaseDatos = "ClaveBaseDatos";
+// Web address of the user manual (the help button, F12).
+inline constexpr const char* kURLManual = "URLManual";
 
 class ErrorConfiguracion : public std::runtime_error {
 public:
@@ -51,6 +53,7 @@ std::optional<int> LeerTerminal();
 
 QString LeerWSDL();
 QString LeerWSDLEnvioCorreos();
+QString LeerURLManual();
 
 // True when the outside synchronisation process holds its lock ("1").
 bool TimerBloqueoActivo();

@@ -5,6 +5,11 @@
 #include <QString>
 #include <atomic>
 
+#include "core/EAlmacen.h"
+#include "core/ECaja.h"
+#include "core/EEmpresa.h"
+#include "core/EInformacionVendedor.h"
+
 namespace zarvo {
 
 // The session state of the terminal: what the original kept in module-level
@@ -27,6 +32,12 @@ struct Sesion {
   int IdEmpresaActual = 0;
   int IdUsuarioActual = 0;
   QString IdDispositivo = QStringLiteral("WINDOWS");
+  // The branch, company and sales register the user works with (the
+  // settings screen sets them), and the register's seller row.
+  TAlmacen AlmacenActual;
+  TEmpresa EmpresaActual;
+  TCaja CajaActual;
+  TInfoVendedor InfoVendedorActual;
 
   // Number and money masks of the active company.
   QString FormatoNumero = QStringLiteral("#,##0.00");

@@ -9,6 +9,8 @@
 #include "core/ui/AvisosQt.h"
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/PaginaLogin.h"
+#include "core/ui/PantallaConfiguracion.h"
+#include "core/ui/PantallaUtilerias.h"
 #include "core/ui/UnidadEstilos.h"
 
 #include <QApplication>
@@ -105,6 +107,12 @@ void TfrmLumeqPOS::ConstruirVentana() {
   trectFondoFlotante = new CapaModal(central);
   trectFondoFlotante->setGeometry(central->rect());
   ConstruirAvisoSincronizacion(central);
+
+  // Their floating panels live on the layer, so the pages come after it.
+  tbitemConfPrincipal = new PantallaConfiguracion(*this, TabControl1);
+  TabControl1->addWidget(tbitemConfPrincipal);
+  tbItemUtilerias = new PantallaUtilerias(*this, TabControl1);
+  TabControl1->addWidget(tbItemUtilerias);
 }
 
 void TfrmLumeqPOS::ConstruirAvisoSincronizacion(QWidget* central) {
@@ -197,6 +205,7 @@ void TfrmLumeqPOS::FormCreate() {
   // screens that need the store then fail with their own messages.
   const ResultadoApertura apertura = almacen_.AbrirBaseDatosInicio();
   if (!apertura.Mensaje.isEmpty()) avisos_->Mostrar(apertura.Mensaje);
+  if (apertura.Abierta) tbitemConfPrincipal->CargarTablasSincAutomatica();
 
   trectFondoFlotante->show();
   trectToolbar->hide();
@@ -247,6 +256,13 @@ void TfrmLumeqPOS::MostrarModal(QWidget* panel) {
               (trectFondoFlotante->height() - panel->height()) / 2);
   panel->show();
   panel->raise();
+  trectFondoFlotante->update();
+}
+
+void TfrmLumeqPOS::OcultarModal(QWidget* panel) {
+  panel->hide();
+  if (!static_cast<CapaModal*>(trectFondoFlotante)->HayPanelVisible())
+    trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents);
   trectFondoFlotante->update();
 }
 

@@ -16,6 +16,8 @@ class QStackedWidget;
 namespace zarvo::ui {
 
 class PaginaLogin;
+class PantallaConfiguracion;
+class PantallaUtilerias;
 
 // The main window: a shell that owns the page container, the toolbar, the
 // floating layer for modal panels and the shared services. Each page is its
@@ -58,9 +60,14 @@ public:
   // is shown over it with MostrarModal.
   QWidget* CapaFlotante() const { return trectFondoFlotante; }
   void MostrarModal(QWidget* panel);
+  // Hides a panel shown with MostrarModal; the layer lets clicks through
+  // again once no panel is left on it.
+  void OcultarModal(QWidget* panel);
 
   QStackedWidget* TabControl1 = nullptr;
   PaginaLogin* tbitemLoginPage = nullptr;
+  PantallaConfiguracion* tbitemConfPrincipal = nullptr;
+  PantallaUtilerias* tbItemUtilerias = nullptr;
   QFrame* trectToolbar = nullptr;
   QWidget* lytElementosToolBar = nullptr;
   QLabel* imgEmpresaLogo = nullptr;

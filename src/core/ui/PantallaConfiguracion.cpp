@@ -1,0 +1,775 @@
+#include "core/ui/PantallaConfiguracion.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "core/AlmacenLocal.h"
+#include "core/Avisos.h"
+#include "core/ConsultasCajas.h"
+#include "core/Excepciones.h"
+#include "core/LNUtilerias.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/ui/CadenaFoco.h"
+#include "core/ui/Controles.h"
+#include "core/ui/TfrmLumeqPOS.h"
+#include "platform/Impresoras.h"
+
+namespace zarvo::ui {
+namespace {
+
+constexpr const char* kFuentes[] = {"Courier New", "Anonymous", "BPmono",    "Cousine",
+                                    "Inconsolata", "Noto Mono", "Space Mono"};
+constexpr const char* kNombresCasillas[] = {"chbxArticulos",   "chbxClientes",    "chbxFormasPago",
+                                            "chbxVentas",      "chbxCatClientes", "chbxCatPrecios",
+                                            "chbxEstClientes", "chbxEstVenta",    "chbxPaises",
+                                            "chbxImpProducto", "chbxZonas",       "chbxMetodosPago"};
+constexpr const char* kSinCajaDevolucion = "No cuenta con caja de devoluciones asignada";
+constexpr qint64 kMsPorDia = 86400000;
+
+const QString kColorMarca = QStringLiteral("#2F4F4F");
+const QString kColorFalta = QStringLiteral("#FF0000");
+
+template <typename T>
+T* Nombrado(T* control, const char* nombre) {
+  control->setObjectName(QString::fromUtf8(nombre));
+  return control;
+}
+
+QLineEdit* Edicion(const char* nombre, QWidget* padre) { return Nombrado(new QLineEdit(padre), nombre); }
+QComboBox* Combo(const char* nombre, QWidget* padre) { return Nombrado(new QComboBox(padre), nombre); }
+
+QCheckBox* Casilla(const char* nombre, const QString& texto, QWidget* padre) {
+  return Nombrado(new QCheckBox(texto, padre), nombre);
+}
+
+QLabel* Marca(const char* nombre, QWidget* padre) {
+  QLabel* marca = Nombrado(new QLabel(QStringLiteral("*"), padre), nombre);
+  marca->setStyleSheet(QStringLiteral("color: %1;").arg(kColorMarca));
+  return marca;
+}
+
+// A field with its required-field mark beside it.
+QWidget* ConMarca(QWidget* campo, QLabel* marca) {
+  auto* fila = new QWidget(campo->parentWidget());
+  auto* capa = new QHBoxLayout(fila);
+  capa->setContentsMargins(0, 0, 0, 0);
+  campo->setParent(fila);
+  marca->setParent(fila);
+  capa->addWidget(campo, 1);
+  capa->addWidget(marca);
+  return fila;
+}
+
+void LlenarCombo(QComboBox* combo, const QStringList& elementos) {
+  const QSignalBlocker bloqueo(combo);
+  combo->clear();
+  combo->addItems(elementos);
+  combo->setCurrentIndex(-1);
+}
+
+// Selects the item of that text, or none; always runs the change handler.
+void SeleccionarTexto(QComboBox* combo, const QString& texto) {
+  {
+    const QSignalBlocker bloqueo(combo);
+    combo->setCurrentIndex(-1);
+  }
+  combo->setCurrentIndex(combo->findText(texto));
+}
+
+qint64 Milisegundos(const QTime& hora) { return QTime(0, 0).msecsTo(hora); }
+
+}  // namespace
+
+PantallaConfiguracion::PantallaConfiguracion(TfrmLumeqPOS& ventana, QWidget* parent)
+    : QWidget(parent), ventana_(ventana) {
+  setObjectName(QStringLiteral("tbitemConfPrincipal"));
+  ListarImpresoras = [] { return plataforma::ListarImpresoras(); };
+  ElegirImagen = [this]() -> std::optional<QString> {
+    const QString archivo = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Indique una imagen"), QDir::homePath(), QStringLiteral("(*.png);;(*.jpg)"));
+    if (archivo.isEmpty()) return std::nullopt;
+    return archivo;
+  };
+  ConstruirControles();
+  RegistrarFoco();
+
+  connect(cbAlmacenSucursal, &QComboBox::currentIndexChanged, this,
+          [this] { ventana_.Sincronizar([this] { cbAlmacenSucursalChange(); }); });
+  connect(cbNumeroCaja, &QComboBox::currentIndexChanged, this,
+          [this] { ventana_.Sincronizar([this] { cbNumeroCajaChange(); }); });
+  connect(cmbCajaDevoluciones, &QComboBox::currentIndexChanged, this,
+          &PantallaConfiguracion::cmbCajaDevolucionesChange);
+  connect(spdbtnAgregarMetodoPagoLista, &QPushButton::clicked, this,
+          &PantallaConfiguracion::spdbtnAgregarMetodoPagoListaClick);
+  connect(spdbtneliminarRegistroMetodoPagoConf, &QPushButton::clicked, this,
+          &PantallaConfiguracion::spdbtneliminarRegistroMetodoPagoConfClick);
+  connect(spdbtnSeleccionarImagenRemision, &QPushButton::clicked, this,
+          &PantallaConfiguracion::spdbtnSeleccionarImagenRemisionClick);
+  connect(spdbtnGuardarConfiguracionDentro, &QPushButton::clicked, this,
+          &PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick);
+  connect(spdbtnSincronizarConfig, &QPushButton::clicked, this, [this] {
+    if (SincronizarConfig) SincronizarConfig();
+  });
+}
+
+void PantallaConfiguracion::ConstruirControles() {
+  auto* desplazable = new QScrollArea(this);
+  desplazable->setWidgetResizable(true);
+  desplazable->setFrameShape(QFrame::NoFrame);
+  auto* externo = new QVBoxLayout(this);
+  externo->setContentsMargins(0, 0, 0, 0);
+  externo->addWidget(desplazable);
+  auto* c = new QWidget;
+  c->setObjectName(QStringLiteral("recConfiguracionPrincipal"));
+  desplazable->setWidget(c);
+  auto* rejilla = new QGridLayout(c);
+
+  // Branch and registers.
+  auto* cajas = new QFormLayout;
+  cbAlmacenSucursal = Combo("cbAlmacenSucursal", c);
+  cbNumeroCaja = Combo("cbNumeroCaja", c);
+  edtSerieVentas = Edicion("edtSerieVentas", c);
+  edtFolioVentas = Edicion("edtFolioVentas", c);
+  for (QLineEdit* soloVista : {edtSerieVentas, edtFolioVentas}) soloVista->setReadOnly(true);
+  cmbCajaDevoluciones = Combo("cmbCajaDevoluciones", c);
+  edtSerieDevConfig = Edicion("edtSerieDevConfig", c);
+  edtFolioDevolucionesConfig = Edicion("edtFolioDevolucionesConfig", c);
+  edtUrlBascula = Edicion("edtUrlBascula", c);
+  auto marca = [&](CampoFaltante campo, const char* nombre, QWidget* control) {
+    QLabel* etiqueta = Marca(nombre, c);
+    marcas_.append({campo, etiqueta});
+    return ConMarca(control, etiqueta);
+  };
+  cajas->addRow(QStringLiteral("Almacén/Empresa:"),
+                marca(CampoFaltante::Almacen, "lblObligatorioNumeroSucursal", cbAlmacenSucursal));
+  cajas->addRow(QStringLiteral("Caja Venta:"),
+                marca(CampoFaltante::CajaVenta, "lblObligatorioCajaVenta", cbNumeroCaja));
+  cajas->addRow(QStringLiteral("Serie Venta:"),
+                marca(CampoFaltante::SerieVenta, "lblObligatorioSerieConfig", edtSerieVentas));
+  cajas->addRow(QStringLiteral("Folio Venta:"),
+                marca(CampoFaltante::FolioVenta, "lblObligatorioFolioVentaConfig", edtFolioVentas));
+  cajas->addRow(QStringLiteral("Caja Devolución"), cmbCajaDevoluciones);
+  cajas->addRow(QStringLiteral("Serie Dev:"),
+                marca(CampoFaltante::SerieDevolucion, "lblObligatorioSerieDevolucion", edtSerieDevConfig));
+  cajas->addRow(
+      QStringLiteral("Folio Dev:"),
+      marca(CampoFaltante::FolioDevolucion, "lblObligatorioFolioDevolucion", edtFolioDevolucionesConfig));
+  cajas->addRow(QStringLiteral("Url Báscula:"), edtUrlBascula);
+  rejilla->addLayout(cajas, 0, 0);
+
+  // Forms of payment.
+  auto* pagos = new QGridLayout;
+  cbMetodosPagoSel = Combo("cbMetodosPagoSel", c);
+  const auto agregar =
+      CrearBotonRectangulo(QStringLiteral("trectbtnAgregarMetodoPagoLista"),
+                           QStringLiteral("spdbtnAgregarMetodoPagoLista"), QStringLiteral("Agregar"), c);
+  spdbtnAgregarMetodoPagoLista = agregar.boton;
+  lstbxMetodosPago = Nombrado(new QListWidget(c), "lstbxMetodosPago");
+  const auto eliminar = CrearBotonRectangulo(QStringLiteral("trecteliminarRegistroMetodoPagoConf"),
+                                             QStringLiteral("spdbtneliminarRegistroMetodoPagoConf"),
+                                             QStringLiteral("Eliminar"), c);
+  spdbtneliminarRegistroMetodoPagoConf = eliminar.boton;
+  pagos->addWidget(new QLabel(QStringLiteral("Método de pago"), c), 0, 0);
+  pagos->addWidget(marca(CampoFaltante::MetodoPago, "lblObligatorioMetodoPago", cbMetodosPagoSel), 0, 1);
+  pagos->addWidget(agregar.rectangulo, 0, 2);
+  pagos->addWidget(lstbxMetodosPago, 1, 0, 1, 2);
+  pagos->addWidget(eliminar.rectangulo, 1, 2, Qt::AlignTop);
+  rejilla->addLayout(pagos, 1, 0);
+
+  // Printing and the remission header.
+  auto* impresion = new QFormLayout;
+  Rectangle6 = Nombrado(new QFrame(c), "Rectangle6");
+  auto* metodos = new QHBoxLayout(Rectangle6);
+  chbxTicketConf = Casilla("chbxTicketConf", QStringLiteral("Ticket"), Rectangle6);
+  chbxRemisionConf = Casilla("chbxRemisionConf", QStringLiteral("Remisión"), Rectangle6);
+  metodos->addWidget(chbxTicketConf);
+  metodos->addWidget(chbxRemisionConf);
+  impresion->addRow(Rectangle6);
+  cbTicketImpresora = Combo("cbTicketImpresora", c);
+  cbTipoFuenteTicket = Combo("cbTipoFuenteTicket", c);
+  for (const char* fuente : kFuentes) cbTipoFuenteTicket->addItem(QString::fromLatin1(fuente));
+  cbTipoFuenteTicket->setCurrentIndex(-1);
+  edtTamanoFuenteTicket = Edicion("edtTamañoFuenteTicket", c);
+  edtTamanoFuenteTicket->setText(QStringLiteral("20"));
+  impresion->addRow(QStringLiteral("Impresora:"),
+                    marca(CampoFaltante::Impresora, "lblObligatorioImpresora", cbTicketImpresora));
+  impresion->addRow(QStringLiteral("Fuente:"),
+                    marca(CampoFaltante::Fuente, "lblObligatorioFuente", cbTipoFuenteTicket));
+  impresion->addRow(QStringLiteral("Tamaño:"),
+                    marca(CampoFaltante::TamanoFuente, "lblObligatorioTamaño", edtTamanoFuenteTicket));
+  ImgRemisionConf = Nombrado(new QLabel(c), "ImgRemisionConf");
+  ImgRemisionConf->setFixedSize(160, 120);
+  ImgRemisionConf->setAlignment(Qt::AlignCenter);
+  const auto imagen = CrearBotonRectangulo(QStringLiteral("trectbtnSeleccionarImagenRemision"),
+                                           QStringLiteral("spdbtnSeleccionarImagenRemision"),
+                                           QStringLiteral("&Buscar Imagen"), c);
+  spdbtnSeleccionarImagenRemision = imagen.boton;
+  impresion->addRow(ImgRemisionConf, imagen.rectangulo);
+  for (int i = 0; i < 7; ++i) {
+    edtLinea[i] = new QLineEdit(c);
+    edtLinea[i]->setObjectName(QStringLiteral("edtLinea%1").arg(i + 1));
+    impresion->addRow(QStringLiteral("Línea %1").arg(i + 1), edtLinea[i]);
+  }
+  memObservacionesRemisionConf = Nombrado(new QPlainTextEdit(c), "memObservacionesRemisionConf");
+  memObservacionesRemisionConf->setMaximumHeight(80);
+  impresion->addRow(QStringLiteral("Observaciones"), memObservacionesRemisionConf);
+  chbxIncluirDetallesVentaCc =
+      Casilla("chbxIncluirDetallesVentaCc", QStringLiteral("Incluir detalle ventas en corte de caja"), c);
+  impresion->addRow(chbxIncluirDetallesVentaCc);
+  rejilla->addLayout(impresion, 0, 1, 2, 1);
+
+  // Synchronisation and the back office.
+  auto* sinc = new QGridLayout;
+  for (int i = 0; i < 12; ++i) {
+    QCheckBox* casilla = Casilla(kNombresCasillas[i], QString::fromUtf8(kTablasAActualizar[i]), c);
+    casillasTablas << casilla;
+    sinc->addWidget(casilla, i / 3, i % 3);
+  }
+  auto* periodo = new QFormLayout;
+  TimeEdit1 = Nombrado(new QTimeEdit(QTime(1, 0), c), "TimeEdit1");
+  TimeEdit1->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  periodo->addRow(QStringLiteral("Período de sincronización:"), TimeEdit1);
+  // The period stays out of sight: every load sets it to one week.
+  Layout163 = Nombrado(new QWidget(c), "Layout163");
+  auto* capaPeriodo = new QFormLayout(Layout163);
+  cmbPeriodoSincronizacion = Combo("cmbPeriodoSincronizacion", Layout163);
+  for (const char* nombre : {kPeriodoSeleccione, kPeriodoUnMes, kPeriodoUnaSemana, kPeriodoPersonalizado})
+    cmbPeriodoSincronizacion->addItem(QString::fromLatin1(nombre));
+  cmbPeriodoSincronizacion->setCurrentText(QLatin1String(kPeriodoPersonalizado));
+  deFechaInicial = Nombrado(new QDateEdit(QDate::currentDate(), Layout163), "deFechaInicial");
+  capaPeriodo->addRow(QStringLiteral("Periodo de sincronización"), cmbPeriodoSincronizacion);
+  capaPeriodo->addRow(QStringLiteral("Fecha Inicial:"), deFechaInicial);
+  Layout163->hide();
+  periodo->addRow(Layout163);
+  chbxActivarDesactivarSincAuto = Casilla("chbxActivarDesactivarSincAuto",
+                                          QStringLiteral("Activar/Desactivar Sincronización automática"), c);
+  periodo->addRow(chbxActivarDesactivarSincAuto);
+  edtURLServicioWeb = Edicion("edtURLServicioWeb", c);
+  periodo->addRow(QStringLiteral("Url Servicios Web"), edtURLServicioWeb);
+  chbxSincronizarVenta = Casilla("chbxSincronizarVenta", QStringLiteral("Sincronizar venta al pagar"), c);
+  periodo->addRow(chbxSincronizarVenta);
+  sinc->addLayout(periodo, 4, 0, 1, 3);
+  rejilla->addLayout(sinc, 2, 0, 1, 2);
+
+  // Messages and actions.
+  rectGuardarConfigObligatorios = Nombrado(new QFrame(c), "rectGuardarConfigObligatorios");
+  rectGuardarConfigObligatorios->setFixedHeight(50);
+  lblMensajeObligatoriosConfig =
+      Nombrado(new QLabel(QLatin1String(kEncabezadoObligatorios), rectGuardarConfigObligatorios),
+               "lblMensajeObligatoriosConfig");
+  lblMensajeObligatoriosConfig->setWordWrap(true);
+  (new QVBoxLayout(rectGuardarConfigObligatorios))->addWidget(lblMensajeObligatoriosConfig);
+  const auto sincronizar =
+      CrearBotonRectangulo(QStringLiteral("recSincronizarConfig"), QStringLiteral("spdbtnSincronizarConfig"),
+                           QStringLiteral("&Sincronización Completa"), c);
+  spdbtnSincronizarConfig = sincronizar.boton;
+  const auto guardar = CrearBotonRectangulo(QStringLiteral("trectbtnGuardarConfiguracionDentro"),
+                                            QStringLiteral("spdbtnGuardarConfiguracionDentro"),
+                                            QStringLiteral("Guardar Configuración"), c);
+  spdbtnGuardarConfiguracionDentro = guardar.boton;
+  auto* acciones = new QHBoxLayout;
+  acciones->addWidget(rectGuardarConfigObligatorios, 1);
+  acciones->addWidget(sincronizar.rectangulo);
+  acciones->addWidget(guardar.rectangulo);
+  rejilla->addLayout(acciones, 3, 0, 1, 2);
+}
+
+void PantallaConfiguracion::RegistrarFoco() {
+  auto* cadena = new CadenaFoco(this, CadenaFoco::Tipo::Pantalla);
+  for (QWidget* w : std::initializer_list<QWidget*>{cbAlmacenSucursal, cbNumeroCaja, cmbCajaDevoluciones,
+                                                    edtSerieDevConfig, edtFolioDevolucionesConfig,
+                                                    edtUrlBascula, cbMetodosPagoSel})
+    cadena->Control(w);
+  cadena->Boton(spdbtnAgregarMetodoPagoLista, spdbtnAgregarMetodoPagoLista->parentWidget())
+      .Control(lstbxMetodosPago)
+      .Boton(spdbtneliminarRegistroMetodoPagoConf, spdbtneliminarRegistroMetodoPagoConf->parentWidget(),
+             CadenaFoco::Color::Rosa);
+  for (QWidget* w : std::initializer_list<QWidget*>{chbxTicketConf, chbxRemisionConf, cbTicketImpresora,
+                                                    cbTipoFuenteTicket, edtTamanoFuenteTicket})
+    cadena->Control(w);
+  cadena->Boton(spdbtnSeleccionarImagenRemision, spdbtnSeleccionarImagenRemision->parentWidget());
+  for (QLineEdit* linea : edtLinea) cadena->Control(linea);
+  cadena->Control(memObservacionesRemisionConf).Control(chbxIncluirDetallesVentaCc);
+  for (QCheckBox* casilla : casillasTablas) cadena->Control(casilla);
+  for (QWidget* w : std::initializer_list<QWidget*>{TimeEdit1, cmbPeriodoSincronizacion, deFechaInicial,
+                                                    chbxActivarDesactivarSincAuto, edtURLServicioWeb,
+                                                    chbxSincronizarVenta})
+    cadena->Control(w);
+  cadena->Boton(spdbtnSincronizarConfig, spdbtnSincronizarConfig->parentWidget())
+      .Boton(spdbtnGuardarConfiguracionDentro, spdbtnGuardarConfiguracionDentro->parentWidget());
+}
+
+QString PantallaConfiguracion::UsuarioSesion() const {
+  return ventana_.sesion().UsuarioServicioWeb.toLower().trimmed();
+}
+
+// ------------------------------------------------------------------ loading
+
+void PantallaConfiguracion::CargarTablasSincAutomatica() {
+  try {
+    QList<QPair<QString, bool>> predeterminadas;
+    for (QCheckBox* casilla : casillasTablas) predeterminadas.append({casilla->text(), casilla->isChecked()});
+    const auto guardadas = CargarTablasAActualizar(ventana_.almacen().DatosLumeqsysVR(), predeterminadas);
+    for (const auto& [nombre, valor] : guardadas)
+      for (QCheckBox* casilla : casillasTablas)
+        if (casilla->text() == nombre) casilla->setChecked(valor);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error al cargar tablas a actualizar : ")));
+  }
+}
+
+void PantallaConfiguracion::LlenarAlmacenes() {
+  const QSignalBlocker bloqueo(cbAlmacenSucursal);
+  cbAlmacenSucursal->clear();
+  for (const TAlmacen& almacen : almacenesUsuario_) cbAlmacenSucursal->addItem(almacen.Nombre);
+  cbAlmacenSucursal->setCurrentIndex(-1);
+  almacenSeleccionado_ = {};
+  empresaSeleccionada_ = {};
+}
+
+void PantallaConfiguracion::LlenarCajasDevolucion() {
+  cajasDevolucion_ = CajasDevolucionDelUsuario(ventana_.almacen().DatosLumeqsysVR(), UsuarioSesion());
+  QStringList elementos{QLatin1String(kSinCajaDevolucion)};
+  for (const TCaja& caja : cajasDevolucion_) elementos << caja.Caja;
+  LlenarCombo(cmbCajaDevoluciones, elementos);
+}
+
+void PantallaConfiguracion::LlenarFormasPagoCaja(const QString& nombreCaja) {
+  lstbxMetodosPago->clear();
+  lstbxMetodosPago->addItems(FormasPagoPorCaja(ventana_.almacen().DatosLumeqsysVR(), nombreCaja));
+}
+
+void PantallaConfiguracion::MostrarLogo(const QByteArray& datos) {
+  logo_ = datos;
+  QPixmap imagen;
+  if (!datos.isEmpty() && imagen.loadFromData(datos))
+    ImgRemisionConf->setPixmap(
+        imagen.scaled(ImgRemisionConf->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  else
+    ImgRemisionConf->clear();
+}
+
+void PantallaConfiguracion::HabilitarSerieFolioDevolucion(bool habilitar) {
+  for (QLineEdit* edicion : {edtSerieDevConfig, edtFolioDevolucionesConfig}) {
+    edicion->setEnabled(habilitar);
+    if (!habilitar) edicion->clear();
+  }
+}
+
+void PantallaConfiguracion::CargarConfiguracion() {
+  Sesion& sesion = ventana_.sesion();
+  try {
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    const QStringList impresoras = ListarImpresoras ? ListarImpresoras() : QStringList();
+    if (!impresoras.isEmpty()) LlenarCombo(cbTicketImpresora, impresoras);
+    const int id = ObtenerIdConfiguracion(conexion, UsuarioSesion());
+
+    almacenesUsuario_ = AlmacenesDelUsuario(conexion, UsuarioSesion());
+    LlenarAlmacenes();
+    edtSerieVentas->setEnabled(!almacenesUsuario_.isEmpty());
+    edtFolioVentas->setEnabled(!almacenesUsuario_.isEmpty());
+    LlenarCajasDevolucion();
+
+    const QStringList formas = DescripcionesFormasPago(conexion);
+    if (!formas.isEmpty()) LlenarCombo(cbMetodosPagoSel, formas);
+
+    const TConfiguracionUsuario fila = LeerConfiguracionUsuario(conexion, id);
+    sesion.IdEmpresaActual = fila.IdEmpresa;
+    CargarFormatoDecimales(conexion, fila.IdEmpresa, sesion);
+    if (MostrarLeyendaEmpresa) MostrarLeyendaEmpresa();
+    if (CargarMonedaBase) CargarMonedaBase();
+    ventana_.LeerConfiguracionWSDL();
+
+    cbTipoFuenteTicket->setCurrentIndex(cbTipoFuenteTicket->findText(fila.Fuente));
+    edtTamanoFuenteTicket->setText(fila.Puntos);
+
+    {
+      const QSignalBlocker bloqueo(cbNumeroCaja);
+      cbNumeroCaja->clear();
+      cajasAlmacen_.clear();
+      cajaSeleccionada_ = {};
+    }
+    SeleccionarTexto(cbAlmacenSucursal, fila.NumeroSucursal);
+    SeleccionarTexto(cbNumeroCaja, fila.NumeroCaja);
+    if (cbNumeroCaja->currentIndex() < 0) {
+      edtSerieVentas->setEnabled(false);
+      edtFolioVentas->setEnabled(false);
+      edtSerieVentas->clear();
+      edtFolioVentas->clear();
+    }
+
+    qsizetype devolucion = -1;
+    for (qsizetype i = 0; i < cajasDevolucion_.size() && devolucion < 0; ++i)
+      if (!fila.NumeroCajaDevolucion.isEmpty() && cajasDevolucion_[i].Caja == fila.NumeroCajaDevolucion)
+        devolucion = i;
+    cmbCajaDevoluciones->setCurrentIndex(static_cast<int>(devolucion + 1));
+    if (devolucion < 0) HabilitarSerieFolioDevolucion(false);
+
+    // Another user's texts must never stay on the screen for this one.
+    for (int i = 0; i < 7; ++i) edtLinea[i]->setText(fila.Lineas[i]);
+    memObservacionesRemisionConf->setPlainText(fila.Observaciones);
+    cbTicketImpresora->setCurrentIndex(
+        fila.ImpresoraTicket == QLatin1String("NA") ? -1 : cbTicketImpresora->findText(fila.ImpresoraTicket));
+    chbxIncluirDetallesVentaCc->setChecked(fila.DetallesCorteCaja == QLatin1String("true"));
+    if (!fila.TiempoSincronizacion.trimmed().isEmpty())
+      TimeEdit1->setTime(
+          QTime(0, 0).addMSecs(static_cast<int>(fila.TiempoSincronizacion.toLongLong() % kMsPorDia)));
+    bool ticket = false, remision = false;
+    for (const QString& parte : fila.TipoImpresion.split(QLatin1Char(','))) {
+      if (parte.contains(QLatin1String("Ticket")))
+        ticket = true;
+      else if (parte.contains(QStringLiteral("Remisión")))
+        remision = true;
+    }
+    chbxTicketConf->setChecked(ticket);
+    chbxRemisionConf->setChecked(remision);
+    const QString sincVenta = fila.SincVentaAuto.trimmed();
+    chbxSincronizarVenta->setChecked(!sincVenta.isEmpty() && sincVenta != QLatin1String("0") &&
+                                     sincVenta.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0);
+    const bool sincAutomatica = fila.ActivaSincAut == QLatin1String("Si");
+    chbxActivarDesactivarSincAuto->setChecked(sincAutomatica);
+    chbxActivarDesactivarSincAuto->setText(sincAutomatica ? QStringLiteral("Si") : QStringLiteral("No"));
+    if (cbNumeroCaja->currentIndex() >= 0) LlenarFormasPagoCaja(cbNumeroCaja->currentText());
+
+    const QDate hoy = QDate::currentDate();
+    deFechaInicial->setDate(hoy.addDays(-7));
+    cmbPeriodoSincronizacion->setCurrentText(QLatin1String(kPeriodoUnaSemana));
+    ReiniciarPeriodoSincronizacion(conexion, id, hoy);
+    MostrarLogo(fila.LogoEmpresa);
+
+    sesion.CajaActual = cajaSeleccionada_;
+    sesion.AlmacenActual = almacenSeleccionado_;
+    sesion.EmpresaActual = empresaSeleccionada_;
+  } catch (const std::exception& e) {
+    const QString texto = TextoExcepcion(e, QStringLiteral(" Error Cargar Configuración : "));
+    ventana_.avisos().Mostrar(texto);
+    EscribirLogExcepciones(texto);
+  }
+}
+
+// ------------------------------------------------------------ the combos
+
+void PantallaConfiguracion::cbAlmacenSucursalChange() {
+  const int indice = cbAlmacenSucursal->currentIndex();
+  if (indice < 0 || indice >= almacenesUsuario_.size()) return;
+  try {
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    // The session keeps its company until the settings are saved.
+    almacenSeleccionado_ = almacenesUsuario_[indice];
+    empresaSeleccionada_ = EmpresaPorId(conexion, almacenSeleccionado_.IdEmpresa);
+    const QSignalBlocker bloqueo(cbNumeroCaja);
+    cbNumeroCaja->clear();
+    cajaSeleccionada_ = {};
+    cajasAlmacen_ = CajasVentaPorAlmacen(conexion, almacenSeleccionado_, UsuarioSesion());
+    for (const TCaja& caja : cajasAlmacen_) cbNumeroCaja->addItem(caja.Caja);
+    cbNumeroCaja->setCurrentIndex(-1);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error al obtener los almacenes : ")));
+  }
+}
+
+void PantallaConfiguracion::cbNumeroCajaChange() {
+  const int indice = cbNumeroCaja->currentIndex();
+  if (indice < 0 || indice >= cajasAlmacen_.size()) return;
+  try {
+    cajaSeleccionada_ = cajasAlmacen_[indice];
+    if (cajaSeleccionada_.IdInfoUsuarioVendedor > 0) {
+      const bool usa = cajaSeleccionada_.UsaSerieFolio;
+      edtSerieVentas->setEnabled(usa);
+      edtFolioVentas->setEnabled(usa);
+      const bool global = empresaSeleccionada_.FacturacionGlobal;
+      edtSerieVentas->setText(!usa     ? QString()
+                              : global ? cajaSeleccionada_.SerieVenta
+                                       : cajaSeleccionada_.SerieFactura);
+      edtFolioVentas->setText(!usa     ? QString()
+                              : global ? cajaSeleccionada_.FolioVenta
+                                       : cajaSeleccionada_.FolioFactura);
+      edtUrlBascula->setText(cajaSeleccionada_.UrlBascula);
+    }
+    LlenarFormasPagoCaja(cajaSeleccionada_.Caja);
+  } catch (const std::exception& e) {
+    const QString texto = TextoExcepcion(e, QStringLiteral(" Error al obtener serie y folio : "));
+    ventana_.avisos().Mostrar(texto);
+    EscribirLogExcepciones(texto);
+  }
+}
+
+void PantallaConfiguracion::cmbCajaDevolucionesChange() {
+  const int indice = cmbCajaDevoluciones->currentIndex() - 1;
+  if (indice < 0 || indice >= cajasDevolucion_.size()) return;
+  const TCaja& caja = cajasDevolucion_[indice];
+  if (caja.UsaSerieFolio) {
+    HabilitarSerieFolioDevolucion(true);
+    edtSerieDevConfig->setText(caja.SerieVenta);
+    edtFolioDevolucionesConfig->setText(caja.FolioVenta);
+  } else {
+    ventana_.avisos().Mostrar(QStringLiteral("La caja para devoluciones no tiene folio y serie asignados"));
+    edtSerieDevConfig->setEnabled(false);
+    edtFolioDevolucionesConfig->setEnabled(false);
+  }
+}
+
+// ------------------------------------------------------ forms of payment
+
+void PantallaConfiguracion::spdbtnAgregarMetodoPagoListaClick() {
+  try {
+    if (ventana_.VerificarSeEstaSincronizando()) return;
+    EscribirLogOperaciones(QStringLiteral("Se agregó forma de pago a lista en pantalla Configuración"));
+    if (cbMetodosPagoSel->currentIndex() < 0) {
+      ventana_.avisos().Mostrar(QStringLiteral("Seleccione un método de pago"));
+      return;
+    }
+    const QString nombre = cbMetodosPagoSel->currentText();
+    if (!lstbxMetodosPago->findItems(nombre, Qt::MatchExactly).isEmpty()) {
+      ventana_.avisos().Mostrar(QStringLiteral("El método ya se encuentra en la lista"));
+      return;
+    }
+    lstbxMetodosPago->addItem(nombre);
+  } catch (const std::exception& e) {
+    const QString texto = TextoExcepcion(e, QStringLiteral(" Error al insertar forma de pago : "));
+    ventana_.avisos().Mostrar(texto);
+    EscribirLogExcepciones(texto);
+  }
+}
+
+void PantallaConfiguracion::spdbtneliminarRegistroMetodoPagoConfClick() {
+  try {
+    if (ventana_.VerificarSeEstaSincronizando()) return;
+    EscribirLogOperaciones(QStringLiteral("Se eliminó forma pago de lista en pantalla de configuración"));
+    if (lstbxMetodosPago->count() == 0) {
+      ventana_.avisos().Mostrar(QStringLiteral("No hay elementos en la lista"));
+      return;
+    }
+    QListWidgetItem* elegido = lstbxMetodosPago->currentItem();
+    if (!elegido || !elegido->isSelected()) {
+      ventana_.avisos().Mostrar(QStringLiteral("Seleccione un elemento de la lista"));
+      return;
+    }
+    const QString nombre = elegido->text();
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    if (!FormaPagoEnCatalogo(conexion, nombre)) {
+      delete elegido;
+      return;
+    }
+    EliminarFormaPagoDeCatalogo(conexion, nombre);
+    ventana_.avisos().Mostrar(QStringLiteral("Forma de pago eliminada"));
+    lstbxMetodosPago->clear();
+    lstbxMetodosPago->addItems(NombresCatalogoFormaPago(conexion));
+  } catch (const std::exception& e) {
+    const QString texto = TextoExcepcion(e, QStringLiteral(" Error : "));
+    ventana_.avisos().Mostrar(texto);
+    EscribirLogExcepciones(texto);
+  }
+}
+
+void PantallaConfiguracion::spdbtnSeleccionarImagenRemisionClick() {
+  try {
+    const std::optional<QString> archivo = ElegirImagen ? ElegirImagen() : std::nullopt;
+    if (!archivo || archivo->isEmpty()) return;
+    const QImage imagen(*archivo);
+    if (imagen.isNull()) return;
+    QByteArray datos;
+    QBuffer bufer(&datos);
+    bufer.open(QIODevice::WriteOnly);
+    imagen.save(&bufer, "PNG");
+    MostrarLogo(datos);
+  } catch (const std::exception& e) {
+    const QString texto = TextoExcepcion(e, QStringLiteral(" Error al mostrar selección de imagen : "));
+    ventana_.avisos().Mostrar(texto);
+    EscribirLogExcepciones(texto);
+  }
+}
+
+// ----------------------------------------------------------------- saving
+
+TCamposConfiguracion PantallaConfiguracion::CamposCapturados() const {
+  TCamposConfiguracion c;
+  c.AlmacenElegido = cbAlmacenSucursal->currentIndex() >= 0;
+  c.CajaVenta = cbNumeroCaja->currentIndex() >= 0 ? cbNumeroCaja->currentText() : QString();
+  c.SerieVenta = edtSerieVentas->text();
+  c.FolioVenta = edtFolioVentas->text();
+  c.CajaDevolucion =
+      cmbCajaDevoluciones->currentIndex() >= 0 ? cmbCajaDevoluciones->currentText() : QString();
+  c.SerieDevolucion = edtSerieDevConfig->text();
+  c.FolioDevolucion = edtFolioDevolucionesConfig->text();
+  c.FormasPago = lstbxMetodosPago->count();
+  c.Ticket = chbxTicketConf->isChecked();
+  c.Remision = chbxRemisionConf->isChecked();
+  c.Impresora = cbTicketImpresora->currentIndex() >= 0 ? cbTicketImpresora->currentText() : QString();
+  c.Fuente = cbTipoFuenteTicket->currentIndex() >= 0 ? cbTipoFuenteTicket->currentText() : QString();
+  c.TamanoFuente = edtTamanoFuenteTicket->text().trimmed();
+  c.UrlServiciosWeb = edtURLServicioWeb->text().trimmed();
+  c.Periodo = cmbPeriodoSincronizacion->currentText();
+  c.FechaInicial = deFechaInicial->date();
+  c.Hoy = QDate::currentDate();
+  return c;
+}
+
+void PantallaConfiguracion::MarcarFaltantes(const QList<CampoFaltante>& faltan) {
+  for (const auto& [campo, marca] : marcas_)
+    marca->setStyleSheet(
+        QStringLiteral("color: %1;").arg(faltan.contains(campo) ? kColorFalta : kColorMarca));
+  Rectangle6->setStyleSheet(
+      QStringLiteral("QFrame#Rectangle6 { border: 1px solid %1; }")
+          .arg(faltan.contains(CampoFaltante::MetodoImpresion) ? kColorFalta : QStringLiteral("#1E90FF")));
+  QString mensaje = QLatin1String(kEncabezadoObligatorios);
+  for (CampoFaltante campo : faltan) mensaje += TextoCampoFaltante(campo);
+  lblMensajeObligatoriosConfig->setText(mensaje);
+  rectGuardarConfigObligatorios->setFixedHeight(faltan.isEmpty() ? 50 : 100);
+}
+
+bool PantallaConfiguracion::ValidarCamposObligatoriosConfiguracion() {
+  const QList<CampoFaltante> faltan = CamposFaltantes(CamposCapturados());
+  MarcarFaltantes(faltan);
+  return faltan.isEmpty();
+}
+
+TGuardadoConfiguracion PantallaConfiguracion::DatosAGuardar() const {
+  TGuardadoConfiguracion d;
+  for (int i = 0; i < lstbxMetodosPago->count(); ++i) d.FormasPago << lstbxMetodosPago->item(i)->text();
+  QStringList tipos;
+  if (chbxTicketConf->isChecked()) tipos << chbxTicketConf->text();
+  if (chbxRemisionConf->isChecked()) tipos << chbxRemisionConf->text();
+  d.TipoImpresion = tipos.join(QStringLiteral(", "));
+  d.Remision = chbxRemisionConf->isChecked();
+  for (int i = 0; i < 7; ++i) d.Lineas[i] = edtLinea[i]->text();
+  d.Observaciones = memObservacionesRemisionConf->toPlainText();
+  d.NumeroSucursal = almacenSeleccionado_.Nombre;
+  d.ImpresoraTicket =
+      cbTicketImpresora->currentIndex() >= 0 ? cbTicketImpresora->currentText() : QStringLiteral("NA");
+  d.URLWebService = edtURLServicioWeb->text().trimmed();
+  d.IdEmpresa = empresaSeleccionada_.IdEmpresa;
+  d.IdVendedorAsociado = cajaSeleccionada_.IdInfoVendedor;
+  d.SincVentaAuto = chbxSincronizarVenta->isChecked();
+  d.LogoEmpresa = logo_;
+  d.DetallesCorteCaja = chbxIncluirDetallesVentaCc->isChecked();
+  d.TiempoSincronizacionMs = Milisegundos(TimeEdit1->time());
+  d.ActivaSincAut = chbxActivarDesactivarSincAuto->isChecked();
+  if (EsCajaReal(cbNumeroCaja->currentText())) d.NumeroCaja = cbNumeroCaja->currentText();
+  const int devolucion = cmbCajaDevoluciones->currentIndex() - 1;
+  if (devolucion >= 0 && devolucion < cajasDevolucion_.size())
+    d.CajaDevolucion = TGuardadoConfiguracion::Devolucion{
+        cajasDevolucion_[devolucion].Caja, cajasDevolucion_[devolucion].IdInfoUsuarioVendedor,
+        edtSerieDevConfig->text(), edtFolioDevolucionesConfig->text()};
+  d.Fuente = cbTipoFuenteTicket->currentText();
+  d.Puntos = edtTamanoFuenteTicket->text();
+  d.PeriodoSinc =
+      PeriodoElegido(cmbPeriodoSincronizacion->currentText(), deFechaInicial->date(), QDate::currentDate());
+  for (QCheckBox* casilla : casillasTablas)
+    d.TablasAActualizar.append({casilla->text(), casilla->isChecked()});
+  const QString bascula = edtUrlBascula->text().trimmed();
+  if (cajaSeleccionada_.IdInfoUsuarioVendedor > 0 && bascula != cajaSeleccionada_.UrlBascula)
+    d.UrlBascula = TGuardadoConfiguracion::Bascula{cajaSeleccionada_.IdInfoUsuarioVendedor, bascula};
+  return d;
+}
+
+void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
+  Avisos& avisos = ventana_.avisos();
+  EscribirLogOperaciones(QStringLiteral("Se guardó configuración"));
+  try {
+    if (ventana_.VerificarSeEstaSincronizando() || !ValidarCamposObligatoriosConfiguracion()) return;
+    if (Milisegundos(TimeEdit1->time()) == 0) {
+      avisos.Mostrar(QStringLiteral("Capture un tiempo de sincronización válido"));
+      return;
+    }
+  } catch (const std::exception& e) {
+    const QString texto = TextoExcepcion(e, QStringLiteral(" Error al guardar la configuración : "));
+    avisos.Mostrar(texto);
+    EscribirLogExcepciones(texto);
+    return;
+  }
+
+  Sesion& sesion = ventana_.sesion();
+  int id = 0;
+  TGuardadoConfiguracion datos;
+  try {
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    id = ObtenerIdConfiguracion(conexion, UsuarioSesion());
+    datos = DatosAGuardar();
+    GuardarConfiguracionUsuario(conexion, id, datos);
+  } catch (const std::exception& e) {
+    avisos.Mostrar(NombreExcepcion(e) + QStringLiteral(" error raised, with message : ") +
+                   QString::fromUtf8(e.what()));
+    return;
+  }
+
+  // Only a stored save changes the session.
+  if (datos.UrlBascula) {
+    cajaSeleccionada_.UrlBascula = datos.UrlBascula->Url;
+    for (TCaja& caja : cajasAlmacen_)
+      if (caja.IdInfoUsuarioVendedor == datos.UrlBascula->IdsInfoUsuarioVendedor)
+        caja.UrlBascula = datos.UrlBascula->Url;
+    if (sesion.InfoVendedorActual.IdsInfoUsuarioVendedor == datos.UrlBascula->IdsInfoUsuarioVendedor)
+      sesion.InfoVendedorActual.UrlBascula = datos.UrlBascula->Url;
+  }
+  if (datos.CajaDevolucion) {
+    const int devolucion = cmbCajaDevoluciones->currentIndex() - 1;
+    cajasDevolucion_[devolucion].SerieVenta = datos.CajaDevolucion->Serie;
+    cajasDevolucion_[devolucion].FolioVenta = FolioEntero(datos.CajaDevolucion->Folio);
+  }
+  sesion.CajaActual = cajaSeleccionada_;
+  sesion.AlmacenActual = almacenSeleccionado_;
+  sesion.EmpresaActual = empresaSeleccionada_;
+  sesion.IdEmpresaActual = empresaSeleccionada_.IdEmpresa;
+  sesion.ImprimeTicket = chbxTicketConf->isChecked();
+  sesion.ImprimeRemision = chbxRemisionConf->isChecked();
+  try {
+    CargarFormatoDecimales(ventana_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual, sesion);
+    if (ObtenerMetodosImpresion) ObtenerMetodosImpresion();
+    if (ObtenerSerieFolioVenta) ObtenerSerieFolioVenta();
+    if (MostrarLeyendaEmpresa) MostrarLeyendaEmpresa();
+    if (CargarMonedaBase) CargarMonedaBase();
+    avisos.Mostrar(QStringLiteral("Configuración guardada con éxito"));
+    IrAPantallaSiguiente(id);
+  } catch (const std::exception& e) {
+    avisos.Mostrar(NombreExcepcion(e) + QStringLiteral(" error raised, with message : ") +
+                   QString::fromUtf8(e.what()));
+  }
+}
+
+void PantallaConfiguracion::MostrarPagina(const char* nombre) {
+  if (auto* pagina =
+          ventana_.TabControl1->findChild<QWidget*>(QLatin1String(nombre), Qt::FindDirectChildrenOnly))
+    ventana_.TabControl1->setCurrentWidget(pagina);
+}
+
+void PantallaConfiguracion::IrAPantallaSiguiente(int idConfiguracion) {
+  Sesion& sesion = ventana_.sesion();
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  if (!TienePermisosAcceso(conexion, sesion.CajaActual.IdUsuarioVendedor)) {
+    ventana_.avisos().Mostrar(QStringLiteral("El usuario no cuenta con permisos de acceso al sistema!"));
+    return;
+  }
+  const TCajasUsuario cajas = LeerCajasUsuario(conexion, idConfiguracion);
+  if (!cajas.NumeroCaja.isEmpty()) {
+    if (PrepararPantallaVenta) PrepararPantallaVenta(!cajas.NumeroCajaDevolucion.isEmpty());
+    MostrarPagina("tbitemMainPos");
+  } else if (!cajas.NumeroCajaDevolucion.isEmpty()) {
+    MostrarPagina("tbDevoluciones");
+  }
+  ventana_.trectToolbar->show();
+  ventana_.lytElementosToolBar->show();
+  if (PrepararBarraHerramientas) PrepararBarraHerramientas();
+}
+
+}  // namespace zarvo::ui

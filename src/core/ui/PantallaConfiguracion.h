@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "core/ConfiguracionUsuario.h"
+#include "core/EAlmacen.h"
+#include "core/ECaja.h"
+#include "core/EEmpresa.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTimeEdit;
+
+namespace zarvo::ui {
+
+class TfrmLumeqPOS;
+
+// The settings screen `tbitemConfPrincipal`: branch, registers, forms of
+// payment, printing, remission header, synchronisation and the back-office
+// address of the logged-in user.
+class PantallaConfiguracion : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PantallaConfiguracion(TfrmLumeqPOS& ventana, QWidget* parent = nullptr);
+
+  // The printers offered in cbTicketImpresora; the system's unless replaced.
+  std::function<QStringList()> ListarImpresoras;
+  // The picture file for the remission logo; nullopt when cancelled. A
+  // file dialog unless replaced.
+  std::function<std::optional<QString>()> ElegirImagen;
+
+  // Routines of the neighbouring screens that a save (and the load) runs
+  // when they are wired; each may stay empty.
+  std::function<void()> ObtenerMetodosImpresion;
+  std::function<void()> ObtenerSerieFolioVenta;
+  std::function<void()> MostrarLeyendaEmpresa;
+  std::function<void()> CargarMonedaBase;
+  // The sale screen's preparation after a save; true when the user also has
+  // a returns register (the sale buttons then start disabled).
+  std::function<void(bool conCajaDevolucion)> PrepararPantallaVenta;
+  // Toolbar names and sellers once a save leaves the screen.
+  std::function<void()> PrepararBarraHerramientas;
+  // "Sincronización Completa".
+  std::function<void()> SincronizarConfig;
+
+  // Fills the screen from the user's row; sets the session's branch,
+  // company and register to what it shows.
+  void CargarConfiguracion();
+  // The automatic-synchronisation boxes from their table (window creation).
+  void CargarTablasSincAutomatica();
+  bool ValidarCamposObligatoriosConfiguracion();
+
+  void cbAlmacenSucursalChange();
+  void cbNumeroCajaChange();
+  void cmbCajaDevolucionesChange();
+  void spdbtnAgregarMetodoPagoListaClick();
+  void spdbtneliminarRegistroMetodoPagoConfClick();
+  void spdbtnSeleccionarImagenRemisionClick();
+  void spdbtnGuardarConfiguracionDentroClick();
+
+  // What the combos show now.
+  const TAlmacen& AlmacenSeleccionado() const { return almacenSeleccionado_; }
+  const TEmpresa& EmpresaSeleccionada() const { return empresaSeleccionada_; }
+  const TCaja& CajaSeleccionada() const { return cajaSeleccionada_; }
+
+  QComboBox* cbAlmacenSucursal;
+  QComboBox* cbNumeroCaja;
+  QLineEdit* edtSerieVentas;
+  QLineEdit* edtFolioVentas;
+  QComboBox* cmbCajaDevoluciones;
+  QLineEdit* edtSerieDevConfig;
+  QLineEdit* edtFolioDevolucionesConfig;
+  QLineEdit* edtUrlBascula;
+  QComboBox* cbMetodosPagoSel;
+  QPushButton* spdbtnAgregarMetodoPagoLista;
+  QListWidget* lstbxMetodosPago;
+  QPushButton* spdbtneliminarRegistroMetodoPagoConf;
+  QFrame* Rectangle6;
+  QCheckBox* chbxTicketConf;
+  QCheckBox* chbxRemisionConf;
+  QComboBox* cbTicketImpresora;
+  QComboBox* cbTipoFuenteTicket;
+  QLineEdit* edtTamanoFuenteTicket;  // objectName "edtTamañoFuenteTicket"
+  QLabel* ImgRemisionConf;
+  QPushButton* spdbtnSeleccionarImagenRemision;
+  QLineEdit* edtLinea[7];
+  QPlainTextEdit* memObservacionesRemisionConf;
+  QCheckBox* chbxIncluirDetallesVentaCc;
+  QList<QCheckBox*> casillasTablas;  // chbxArticulos ... chbxMetodosPago, stored order
+  QTimeEdit* TimeEdit1;
+  QWidget* Layout163;
+  QComboBox* cmbPeriodoSincronizacion;
+  QDateEdit* deFechaInicial;
+  QCheckBox* chbxActivarDesactivarSincAuto;
+  QLineEdit* edtURLServicioWeb;
+  QCheckBox* chbxSincronizarVenta;
+  QPushButton* spdbtnSincronizarConfig;
+  QPushButton* spdbtnGuardarConfiguracionDentro;
+  QFrame* rectGuardarConfigObligatorios;
+  QLabel* lblMensajeObligatoriosConfig;
+
+ private:
+  void ConstruirControles();
+  void RegistrarFoco();
+  void LlenarAlmacenes();
+  void LlenarCajasDevolucion();
+  void LlenarFormasPagoCaja(const QString& nombreCaja);
+  void MostrarLogo(const QByteArray& datos);
+  void HabilitarSerieFolioDevolucion(bool habilitar);
+  TCamposConfiguracion CamposCapturados() const;
+  TGuardadoConfiguracion DatosAGuardar() const;
+  void MarcarFaltantes(const QList<CampoFaltante>& faltan);
+  void IrAPantallaSiguiente(int idConfiguracion);
+  void MostrarPagina(const char* nombre);
+  QString UsuarioSesion() const;
+
+  TfrmLumeqPOS& ventana_;
+  AAlmacen almacenesUsuario_;
+  ACaja cajasAlmacen_;
+  ACaja cajasDevolucion_;  // parallel to cmbCajaDevoluciones after its first item
+  TAlmacen almacenSeleccionado_;
+  TEmpresa empresaSeleccionada_;
+  TCaja cajaSeleccionada_;
+  QByteArray logo_;  // as stored; replaced by "Buscar Imagen"
+  QList<QPair<CampoFaltante, QWidget*>> marcas_;
+};
+
+}  // namespace zarvo::ui

@@ -1,0 +1,459 @@
+#include "core/ui/PantallaUtilerias.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <thread>
+
+#include "core/AlmacenLocal.h"
+#include "core/ArchivoConfiguracion.h"
+#include "core/Avisos.h"
+#include "core/BaseDatos.h"
+#include "core/Conectividad.h"
+#include "core/Excepciones.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/Sincronizar.h"
+#include "core/ui/CadenaFoco.h"
+#include "core/ui/Controles.h"
+#include "core/ui/SelectorArchivoQt.h"
+#include "core/ui/TfrmLumeqPOS.h"
+#include "core/ui/UnidadEstilos.h"
+#include "core/ui/UtileriasBaseDatos.h"
+
+namespace zarvo::ui {
+namespace {
+
+const QString kSinInternet = QStringLiteral("Favor de verificar su conexión a internet.");
+
+}  // namespace
+
+// ------------------------------------------------------------ mail dialog
+
+DialogoEnvioCorreo::DialogoEnvioCorreo(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("RecFondoEnvioCorreos"));
+  setFixedWidth(460);
+  EstiloRectanguloBlanco(this);
+  auto* encabezado = new QFrame(this);
+  encabezado->setObjectName(QStringLiteral("recEncabezadoEnvioCorreos"));
+  lblTituloEnviarLogs =
+      CrearEtiqueta(QStringLiteral("lblTituloEnviarLogs"), QStringLiteral("Enviar Logs"), encabezado);
+  btnCerrarModalEnvioCorreos = new QPushButton(QStringLiteral("X"), encabezado);
+  btnCerrarModalEnvioCorreos->setObjectName(QStringLiteral("btnCerrarModalEnvioCorreos"));
+  btnCerrarModalEnvioCorreos->setFixedWidth(40);
+  auto* filaEncabezado = new QHBoxLayout(encabezado);
+  filaEncabezado->addWidget(lblTituloEnviarLogs, 1);
+  filaEncabezado->addWidget(btnCerrarModalEnvioCorreos);
+
+  edtDestinatario = new QLineEdit(this);
+  edtDestinatario->setObjectName(QStringLiteral("edtDestinatario"));
+  edtDestinatario->setPlaceholderText(QStringLiteral("ejemplo@dominio.com"));
+  const auto enviar = CrearBotonRectangulo(QStringLiteral("RecEnviarCorreo"),
+                                           QStringLiteral("btnEnviarCorreo"), QStringLiteral("Enviar"), this);
+  RecEnviarCorreo = enviar.rectangulo;
+  btnEnviarCorreo = enviar.boton;
+  btnEnviarCorreo->setEnabled(false);
+
+  auto* columna = new QVBoxLayout(this);
+  columna->addWidget(encabezado);
+  columna->addWidget(edtDestinatario);
+  columna->addWidget(RecEnviarCorreo);
+  hide();
+}
+
+// ---------------------------------------------------- active users notice
+
+AvisoUsuariosActivos::AvisoUsuariosActivos(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("rectFondoUsuariosActivos"));
+  setFixedWidth(460);
+  EstiloRectanguloBlanco(this);
+  lstUsuariosActivos = new QListWidget(this);
+  lstUsuariosActivos->setObjectName(QStringLiteral("lstUsuariosActivos"));
+  const auto aceptar =
+      CrearBotonRectangulo(QStringLiteral("recAceptarUsuariosActivos"),
+                           QStringLiteral("spdbtnAceptarUsuariosActivos"), QStringLiteral("Aceptar"), this);
+  spdbtnAceptarUsuariosActivos = aceptar.boton;
+  auto* columna = new QVBoxLayout(this);
+  columna->addWidget(lstUsuariosActivos);
+  columna->addWidget(aceptar.rectangulo);
+  hide();
+}
+
+// ------------------------------------------------------- utilities screen
+
+PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
+    : QWidget(parent), ventana_(ventana), selector_(std::make_unique<SelectorArchivoQt>(&ventana)) {
+  setObjectName(QStringLiteral("tbItemUtilerias"));
+  setWindowTitle(QStringLiteral("Utilerías"));
+  HayConexion = [] { return CheckInternet(); };
+  AbrirUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  Correo = std::make_shared<CorreoSmtp>();
+
+  baseDatos_ =
+      new UtileriasBaseDatos(ventana.almacen(), ventana.sesion(), ventana.avisos(), *selector_, this);
+  baseDatos_->ClaveGerenteAceptada = [this] { return ClaveGerenteAceptada && ClaveGerenteAceptada(); };
+  const auto respaldo =
+      CrearBotonRectangulo(QStringLiteral("recGenerarBackBD"), QStringLiteral("spdbtnGenerarBackBD"),
+                           QStringLiteral("Generar respaldo de datos"), this);
+  spdbtnGenerarBackBD = respaldo.boton;
+  lblGenerarBackBD =
+      CrearEtiqueta(QStringLiteral("lblGenerarBackBD"), QStringLiteral("Generar respaldo de datos"), this);
+  const auto logs = CrearBotonRectangulo(QStringLiteral("recEnviarLogs"), QStringLiteral("spdbtnEnviarLogs"),
+                                         QStringLiteral("Enviar Logs"), this);
+  spdbtnEnviarLogs = logs.boton;
+  lblEnviarLogs = CrearEtiqueta(QStringLiteral("lblEnviarLogs"), QStringLiteral("Enviar Logs"), this);
+  for (QLabel* etiqueta : {lblGenerarBackBD, lblEnviarLogs}) {
+    etiqueta->setAlignment(Qt::AlignCenter);
+    etiqueta->hide();
+  }
+
+  auto* columna = new QVBoxLayout(this);
+  columna->addWidget(baseDatos_);
+  auto* envios = new QHBoxLayout;
+  envios->addWidget(respaldo.rectangulo);
+  envios->addWidget(lblGenerarBackBD);
+  envios->addWidget(logs.rectangulo);
+  envios->addWidget(lblEnviarLogs);
+  columna->addLayout(envios);
+  columna->addStretch();
+
+  dialogo_ = new DialogoEnvioCorreo(ventana.CapaFlotante());
+  avisoUsuarios_ = new AvisoUsuariosActivos(ventana.CapaFlotante());
+
+  // Keyboard: the page, the status modal, the mail dialog and the notice.
+  auto* edtUbicacionBDLocal = baseDatos_->findChild<QLineEdit*>(QStringLiteral("edtUbicacionBDLocal"));
+  auto* spdbtnBuscarDirBD = baseDatos_->findChild<QPushButton*>(QStringLiteral("spdbtnBuscarDirBD"));
+  auto* spdbtnValidarEstatusBD =
+      baseDatos_->findChild<QPushButton*>(QStringLiteral("spdbtnValidarEstatusBD"));
+  (new CadenaFoco(this, CadenaFoco::Tipo::Pantalla))
+      ->Control(edtUbicacionBDLocal)
+      .Boton(spdbtnBuscarDirBD)
+      .Boton(spdbtnValidarEstatusBD)
+      .Boton(spdbtnGenerarBackBD, respaldo.rectangulo)
+      .Boton(spdbtnEnviarLogs, logs.rectangulo);
+  ModalEstatusBD* estatus = baseDatos_->recFondoEstatusBD();
+  auto* recAceptarEstatusBD = estatus->findChild<QFrame*>(QStringLiteral("recAceptarEstatusBD"));
+  (new CadenaFoco(estatus))
+      ->Boton(estatus->findChild<QPushButton*>(QStringLiteral("spdbtnAceptarEstatusBD")), recAceptarEstatusBD)
+      .Boton(estatus->findChild<QPushButton*>(QStringLiteral("spdbtnCerrarEstatusBD")));
+  (new CadenaFoco(dialogo_))
+      ->Control(dialogo_->edtDestinatario,
+                [this] {
+                  if (!dialogo_->edtDestinatario->text().isEmpty() && dialogo_->btnEnviarCorreo->isEnabled())
+                    dialogo_->btnEnviarCorreo->click();
+                })
+      .Boton(dialogo_->btnEnviarCorreo, dialogo_->RecEnviarCorreo)
+      .Boton(dialogo_->btnCerrarModalEnvioCorreos)
+      .Inicio(dialogo_->edtDestinatario);
+  (new CadenaFoco(avisoUsuarios_))
+      ->Control(avisoUsuarios_->lstUsuariosActivos)
+      .Boton(avisoUsuarios_->spdbtnAceptarUsuariosActivos,
+             avisoUsuarios_->spdbtnAceptarUsuariosActivos->parentWidget());
+
+  connect(spdbtnEnviarLogs, &QPushButton::clicked, this, &PantallaUtilerias::spdbtnEnviarLogsClick);
+  connect(spdbtnGenerarBackBD, &QPushButton::clicked, this, &PantallaUtilerias::spdbtnGenerarBackBDClick);
+  connect(dialogo_->btnEnviarCorreo, &QPushButton::clicked, this, &PantallaUtilerias::btnEnviarCorreoClick);
+  connect(dialogo_->btnCerrarModalEnvioCorreos, &QPushButton::clicked, this,
+          &PantallaUtilerias::btnCerrarModalEnvioCorreosClick);
+  connect(dialogo_->edtDestinatario, &QLineEdit::textChanged, this, [this](const QString& texto) {
+    if (texto != texto.trimmed()) dialogo_->edtDestinatario->setText(texto.trimmed());
+    ActualizarBotonEnviar();
+  });
+  connect(avisoUsuarios_->spdbtnAceptarUsuariosActivos, &QPushButton::clicked, this,
+          &PantallaUtilerias::spdbtnAceptarUsuariosActivosClick);
+
+  // The help button of the toolbar, and F12 on any page.
+  auto* imgAyuda = new QToolButton(ventana.lytElementosToolBar);
+  imgAyuda->setObjectName(QStringLiteral("imgAyuda"));
+  imgAyuda->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  imgAyuda->setAutoRaise(true);
+  ventana.lytElementosToolBar->layout()->addWidget(imgAyuda);
+  connect(imgAyuda, &QToolButton::clicked, this, &PantallaUtilerias::imgAyudaClick);
+  ventana.RegistrarTeclaArriba(Qt::Key_F12, [this] {
+    imgAyudaClick();
+    return true;
+  });
+}
+
+PantallaUtilerias::~PantallaUtilerias() = default;
+
+void PantallaUtilerias::imgAyudaClick() {
+  const QString direccion = configuracion::LeerURLManual();
+  if (!direccion.isEmpty() && AbrirUrl) AbrirUrl(QUrl(direccion));
+}
+
+void PantallaUtilerias::MostrarEstatusBD() { baseDatos_->MostrarEstatusBD(); }
+
+// ---------------------------------------------------------- screen state
+
+void PantallaUtilerias::EstadoOcupado(bool ocupado) {
+  spdbtnGenerarBackBD->parentWidget()->setVisible(!ocupado);
+  spdbtnEnviarLogs->parentWidget()->setVisible(!ocupado);
+  lblGenerarBackBD->setVisible(ocupado);
+  lblEnviarLogs->setVisible(ocupado);
+  ventana_.TabControl1->setEnabled(!ocupado);
+  if (!ocupado) {
+    spdbtnGenerarBackBD->setEnabled(true);
+    spdbtnEnviarLogs->setEnabled(true);
+  }
+}
+
+void PantallaUtilerias::MostrarProgreso(bool visible) {
+  QWidget* central = ventana_.centralWidget();
+  if (!progreso_) progreso_ = central->findChild<QWidget*>(QStringLiteral("rectFondoProgressDialog"));
+  if (!progreso_) {
+    auto* fondo = new QFrame(central);
+    fondo->setObjectName(QStringLiteral("rectFondoProgressDialog"));
+    fondo->setStyleSheet(QStringLiteral("#rectFondoProgressDialog { background: rgba(0, 0, 0, 90); }"));
+    auto* caja = new QFrame(fondo);
+    caja->setObjectName(QStringLiteral("RecProgressDialog"));
+    caja->setFixedSize(100, 100);
+    EstiloRectanguloBlanco(caja);
+    auto* indicador = new QProgressBar(caja);
+    indicador->setObjectName(QStringLiteral("IndicadorProgressDlg"));
+    indicador->setRange(0, 0);
+    indicador->setTextVisible(false);
+    indicador->setFixedSize(80, 80);
+    (new QVBoxLayout(caja))->addWidget(indicador, 0, Qt::AlignCenter);
+    (new QVBoxLayout(fondo))->addWidget(caja, 0, Qt::AlignCenter);
+    progreso_ = fondo;
+  }
+  if (visible) {
+    progreso_->setGeometry(central->rect());
+    progreso_->raise();
+  }
+  progreso_->setVisible(visible);
+}
+
+void PantallaUtilerias::MostrarMensajePanel(const QString& texto) {
+  auto* panel = ventana_.findChild<QWidget*>(QStringLiteral("recFondoMensajeLogin2"));
+  auto* etiqueta = ventana_.findChild<QLabel*>(QStringLiteral("lblMsgLogin2"));
+  if (!panel || !etiqueta) {
+    ventana_.avisos().Mostrar(texto);
+    return;
+  }
+  etiqueta->setText(texto);
+  panel->show();
+  panel->raise();
+}
+
+bool PantallaUtilerias::VerificarUsuariosActivos() {
+  QListWidget* lista = avisoUsuarios_->lstUsuariosActivos;
+  lista->clear();
+  bd::Sentencia consulta = ventana_.almacen().DatosLumeqsysVR().Preparar(
+      "SELECT Usuario, NumeroCaja FROM IdsConfiguracion WHERE Activo = 1");
+  const QString usuario = ventana_.sesion().UsuarioServicioWeb.toLower().trimmed();
+  int filas = 0;
+  QStringList otros;
+  while (consulta.Siguiente()) {
+    ++filas;
+    if (consulta.Texto("Usuario").trimmed() != usuario)
+      otros << consulta.Texto("Usuario").toUpper().trimmed() + QStringLiteral(" En Caja: ") +
+                   consulta.Texto("NumeroCaja").toUpper().trimmed();
+  }
+  if (filas == 1) return true;
+  if (filas == 0) return false;
+  lista->addItems(otros);
+  ventana_.MostrarModal(avisoUsuarios_);
+  return false;
+}
+
+void PantallaUtilerias::spdbtnAceptarUsuariosActivosClick() { ventana_.OcultarModal(avisoUsuarios_); }
+
+// ------------------------------------------------------- preparing a mail
+
+void PantallaUtilerias::spdbtnEnviarLogsClick() { IniciarEnvio(TipoEnvio::Logs); }
+
+void PantallaUtilerias::spdbtnGenerarBackBDClick() {
+  if (configuracion::TimerBloqueoActivo()) return;
+  ventana_.sesion().AccionModoGerente = kAccionRespaldoBD;
+  if (ClaveGerenteAceptada && ClaveGerenteAceptada()) EnviarRespaldo();
+}
+
+void PantallaUtilerias::EnviarRespaldo() { IniciarEnvio(TipoEnvio::BaseDatos); }
+
+void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
+  (tipo == TipoEnvio::Logs ? spdbtnEnviarLogs : spdbtnGenerarBackBD)->setEnabled(false);
+  EstadoOcupado(true);
+  AlmacenLocal::Origen origen;
+  try {
+    if (!HayConexion || !HayConexion()) {
+      EstadoOcupado(false);
+      MostrarMensajePanel(kSinInternet);
+      return;
+    }
+    if (ventana_.VerificarSeEstaSincronizando() || !VerificarUsuariosActivos()) {
+      EstadoOcupado(false);
+      return;
+    }
+    origen = ventana_.almacen().OrigenTrabajo();
+    if (tipo == TipoEnvio::Logs && LogsExistentes().isEmpty()) {
+      ventana_.avisos().Mostrar(QStringLiteral("No hay archivos para enviar"));
+      EstadoOcupado(false);
+      return;
+    }
+    if (tipo == TipoEnvio::BaseDatos && (origen.Ruta.isEmpty() || !QFileInfo(origen.Ruta).isFile())) {
+      ventana_.avisos().Mostrar(QStringLiteral("Archivo de base de datos no encontrado"));
+      EstadoOcupado(false);
+      return;
+    }
+  } catch (const std::exception& e) {
+    const QString texto = TextoExcepcion(e, QStringLiteral(" Error: "));
+    EscribirLogExcepciones(texto);
+    ventana_.avisos().Mostrar(texto);
+    EstadoOcupado(false);
+    return;
+  }
+
+  tipo_ = tipo;
+  MostrarProgreso(true);
+  // The worker gets values only: it never reads the screen or the session.
+  const QString carpeta =
+      origen.Ruta.isEmpty() ? ventana_.sesion().RutaBaseDatos : QFileInfo(origen.Ruta).absolutePath();
+  const QString cuentaLicencia = ventana_.sesion().CuentaServicioWeb;
+  const QDate fecha = QDate::currentDate();
+  const ObtenerCuenta obtener = ObtenerCuentaEnvio;
+  QPointer<PantallaUtilerias> pagina(this);
+  std::thread([pagina, tipo, origen, carpeta, cuentaLicencia, fecha, obtener] {
+    std::optional<DatosCuentaEnvio> datos;
+    QString archivo, error;
+    try {
+      if (!obtener) throw std::runtime_error("El servicio de correo no está disponible");
+      datos = obtener(cuentaLicencia);
+    } catch (const std::exception& e) {
+      error = TextoExcepcion(e, QStringLiteral(" Error: "));
+      EscribirLogExcepciones(error);
+    }
+    if (error.isEmpty()) {
+      try {
+        BorrarTemporalesEnvio(carpeta, fecha);
+        if (datos) archivo = PrepararArchivoEnvio(tipo, origen.Ruta, origen.Clave, fecha);
+      } catch (const std::exception& e) {
+        EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error: ")));
+        error = TextoExcepcion(e, QStringLiteral(" Error al consultar los datos de envío de correos "));
+      }
+    }
+    Sincronizar([pagina, tipo, datos, archivo, error, carpeta, fecha] {
+      if (!pagina) return;
+      pagina->MostrarProgreso(false);
+      if (!error.isEmpty()) {
+        pagina->ventana_.avisos().Mostrar(error);
+        pagina->EstadoOcupado(false);
+      } else if (!datos) {
+        pagina->ventana_.avisos().Mostrar(QStringLiteral("No se encontraron datos para el envío de correos"));
+        pagina->EstadoOcupado(false);
+      } else {
+        pagina->carpetaBaseDatos_ = carpeta;
+        pagina->fechaArchivo_ = fecha;
+        pagina->AbrirDialogo(tipo, *datos, archivo);
+      }
+      pagina->spdbtnGenerarBackBD->setEnabled(true);
+      pagina->spdbtnEnviarLogs->setEnabled(true);
+    });
+  }).detach();
+}
+
+void PantallaUtilerias::AbrirDialogo(TipoEnvio tipo, const DatosCuentaEnvio& datos, const QString& archivo) {
+  tipo_ = tipo;
+  cuenta_ = CuentaDeEnvio(datos);
+  remitente_ = cuenta_.Usuario;
+  archivo_ = archivo;
+  dialogo_->lblTituloEnviarLogs->setText(
+      tipo == TipoEnvio::Logs ? QStringLiteral("Enviar Logs") : QStringLiteral("Enviar respaldo de datos"));
+  dialogo_->edtDestinatario->clear();
+  ActualizarBotonEnviar();
+  ventana_.MostrarModal(dialogo_);
+  dialogo_->edtDestinatario->setFocus();
+}
+
+// --------------------------------------------------------------- sending
+
+void PantallaUtilerias::ActualizarBotonEnviar() {
+  const QString destinatario = dialogo_->edtDestinatario->text();
+  const bool listo = !cuenta_.Servidor.isEmpty() && cuenta_.Puerto > 0 && !remitente_.isEmpty() &&
+                     destinatario.contains(QLatin1Char('@')) && destinatario.contains(QLatin1Char('.')) &&
+                     destinatario.size() >= 3 && !cuenta_.Usuario.isEmpty() && !cuenta_.Clave.isEmpty() &&
+                     ValidarDireccionCorreo(destinatario).isEmpty();
+  dialogo_->btnEnviarCorreo->setEnabled(listo && !enviando_);
+}
+
+void PantallaUtilerias::btnEnviarCorreoClick() {
+  if (enviando_) return;
+  if (!HayConexion || !HayConexion()) {
+    MostrarMensajePanel(kSinInternet);
+    return;
+  }
+  enviando_ = true;
+  MostrarProgreso(true);
+  dialogo_->btnEnviarCorreo->setEnabled(false);
+  dialogo_->edtDestinatario->setEnabled(false);
+  dialogo_->btnCerrarModalEnvioCorreos->setEnabled(false);
+  const QString destinatario = dialogo_->edtDestinatario->text();
+  const MensajeCorreo mensaje =
+      MensajeSoporte(tipo_, remitente_, destinatario, archivo_, QDate::currentDate());
+  const CuentaCorreo cuenta = cuenta_;
+  const std::shared_ptr<EnvioCorreo> correo = Correo;
+  QPointer<PantallaUtilerias> pagina(this);
+  std::thread([pagina, mensaje, cuenta, correo] {
+    QString error;
+    try {
+      const ResultadoCorreo resultado = correo->Enviar(cuenta, mensaje);
+      if (!resultado.Enviado()) throw ErrorCorreo(resultado.Mensaje.toStdString());
+      EscribirLogOperaciones(QStringLiteral("Se enviaron Logs al correo: ") + mensaje.Destinatario);
+    } catch (const std::exception& e) {
+      error = TextoExcepcion(e, QStringLiteral(" Error: "));
+      EscribirLogExcepciones(error);
+    }
+    Sincronizar([pagina, error] {
+      if (pagina) pagina->TerminarEnvio(error);
+    });
+  }).detach();
+}
+
+void PantallaUtilerias::TerminarEnvio(const QString& error) {
+  const bool enviado = error.isEmpty();
+  enviando_ = false;
+  MostrarProgreso(false);
+  dialogo_->edtDestinatario->setEnabled(true);
+  dialogo_->btnCerrarModalEnvioCorreos->setEnabled(true);
+  if (enviado) {
+    BorrarTemporales();
+    cuenta_ = {};
+    remitente_.clear();
+    ventana_.OcultarModal(dialogo_);
+    EstadoOcupado(false);
+    ventana_.avisos().Mostrar(QStringLiteral("Correo enviado con éxito"));
+  } else {
+    // The archive stays for another attempt from the same dialog.
+    ventana_.avisos().Mostrar(error);
+  }
+  ActualizarBotonEnviar();
+}
+
+void PantallaUtilerias::btnCerrarModalEnvioCorreosClick() {
+  if (enviando_) return;
+  ventana_.OcultarModal(dialogo_);
+  dialogo_->edtDestinatario->clear();
+  EstadoOcupado(false);
+  BorrarTemporales();
+  cuenta_ = {};
+  remitente_.clear();
+}
+
+void PantallaUtilerias::BorrarTemporales() {
+  BorrarTemporalesEnvio(carpetaBaseDatos_, fechaArchivo_.isValid() ? fechaArchivo_ : QDate::currentDate());
+  archivo_.clear();
+}
+
+}  // namespace zarvo::ui

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QFrame>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/EnvioSoporte.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace zarvo {
+class SelectorArchivo;
+}
+
+namespace zarvo::ui {
+
+class TfrmLumeqPOS;
+class UtileriasBaseDatos;
+
+// What the manager key unlocks when "Generar respaldo de datos" asks for it.
+inline constexpr int kAccionRespaldoBD = 7;
+
+// The mail dialog `RecFondoEnvioCorreos`: the recipient of a support mail.
+class DialogoEnvioCorreo : public QFrame {
+  Q_OBJECT
+ public:
+  explicit DialogoEnvioCorreo(QWidget* parent = nullptr);
+
+  QLabel* lblTituloEnviarLogs;
+  QLineEdit* edtDestinatario;
+  QFrame* RecEnviarCorreo;
+  QPushButton* btnEnviarCorreo;
+  QPushButton* btnCerrarModalEnvioCorreos;
+};
+
+// The notice of the other users active on the terminal.
+class AvisoUsuariosActivos : public QFrame {
+  Q_OBJECT
+ public:
+  explicit AvisoUsuariosActivos(QWidget* parent = nullptr);
+
+  QListWidget* lstUsuariosActivos;
+  QPushButton* spdbtnAceptarUsuariosActivos;
+};
+
+// The utilities screen `tbItemUtilerias`: the store's folder and status
+// check, and mailing the logs or a copy of the store to support.
+class PantallaUtilerias : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent = nullptr);
+  ~PantallaUtilerias() override;
+
+  // The sending account of the mail service for the account key; nullopt
+  // when the service has none; throws when the call fails. Called on a
+  // worker thread.
+  using ObtenerCuenta = std::function<std::optional<DatosCuentaEnvio>(const QString& cuentaLicencia)>;
+  ObtenerCuenta ObtenerCuentaEnvio;
+  // Sends one message; called on a worker thread.
+  std::shared_ptr<EnvioCorreo> Correo;
+  // The connectivity check (the back office's host); called on the main thread.
+  std::function<bool()> HayConexion;
+  // Opens an address with the system's default handler.
+  std::function<void(const QUrl&)> AbrirUrl;
+  // The manager key asked before the status check and the store's copy; true
+  // when one was accepted. Where it is asked asynchronously, its accept
+  // handler calls MostrarEstatusBD or EnviarRespaldo instead.
+  std::function<bool()> ClaveGerenteAceptada;
+
+  UtileriasBaseDatos* BaseDatos() const { return baseDatos_; }
+  DialogoEnvioCorreo* RecFondoEnvioCorreos() const { return dialogo_; }
+  AvisoUsuariosActivos* rectFondoUsuariosActivos() const { return avisoUsuarios_; }
+  // The archive the open dialog carries; empty when none.
+  const QString& ArchivoPreparado() const { return archivo_; }
+
+  void spdbtnEnviarLogsClick();
+  void spdbtnGenerarBackBDClick();
+  // The store's copy once the manager key is accepted.
+  void EnviarRespaldo();
+  void MostrarEstatusBD();
+  bool VerificarUsuariosActivos();
+  void btnEnviarCorreoClick();
+  void btnCerrarModalEnvioCorreosClick();
+  void spdbtnAceptarUsuariosActivosClick();
+  void imgAyudaClick();
+
+  QPushButton* spdbtnGenerarBackBD;
+  QPushButton* spdbtnEnviarLogs;
+  QLabel* lblGenerarBackBD;
+  QLabel* lblEnviarLogs;
+
+ private:
+  void IniciarEnvio(TipoEnvio tipo);
+  void EstadoOcupado(bool ocupado);
+  void MostrarProgreso(bool visible);
+  void MostrarMensajePanel(const QString& texto);
+  void ActualizarBotonEnviar();
+  void AbrirDialogo(TipoEnvio tipo, const DatosCuentaEnvio& datos, const QString& archivo);
+  // error empty: the message was accepted.
+  void TerminarEnvio(const QString& error);
+  void BorrarTemporales();
+
+  TfrmLumeqPOS& ventana_;
+  UtileriasBaseDatos* baseDatos_;
+  DialogoEnvioCorreo* dialogo_;
+  AvisoUsuariosActivos* avisoUsuarios_;
+  QWidget* progreso_ = nullptr;
+  TipoEnvio tipo_ = TipoEnvio::Logs;  // BanderaEnvioCorreo
+  CuentaCorreo cuenta_;               // in memory only
+  QString remitente_;
+  QString archivo_;
+  QString carpetaBaseDatos_;
+  QDate fechaArchivo_;
+  bool enviando_ = false;
+  std::unique_ptr<SelectorArchivo> selector_;
+};
+
+}  // namespace zarvo::ui

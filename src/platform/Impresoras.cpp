@@ -1,0 +1,9 @@
+#include "platform/Impresoras.h"
+
+#include <QPrinterInfo>
+
+namespace zarvo::plataforma {
+
+QStringList ListarImpresoras() { return QPrinterInfo::availablePrinterNames(); }
+
+}  // namespace zarvo::plataforma
