@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <functional>
+
+#include "TiendaPrueba.h"
+#include "VentanaPrueba.h"
+#include "core/ConfiguracionUsuario.h"
+#include "core/ui/PantallaConfiguracion.h"
+
+using namespace zarvo;
+using zarvo::pruebas::FilaCompleta;
+using zarvo::pruebas::Valor;
+
+namespace {
+
+// The settings screen of a terminal with two users, logged in as one.
+struct Configuracion : pruebas::Ventana {
+  explicit Configuracion(const QString& usuario = QStringLiteral("ana"))
+      : Ventana({{QStringLiteral("WSDL"), QStringLiteral("http://backoffice/")}}) {
+    pruebas::SembrarTienda(Bd());
+    p = ventana->tbitemConfPrincipal;
+    p->ListarImpresoras = [] {
+      return QStringList{QStringLiteral("Impresora A"), QStringLiteral("Impresora B")};
+    };
+    Entrar(usuario);
+  }
+  void Entrar(const QString& usuario) {
+    sesion.UsuarioServicioWeb = usuario;
+    avisos->mensajes.clear();
+    p->CargarConfiguracion();
+  }
+  bd::Conexion& Bd() { return ventana->almacen().DatosLumeqsysVR(); }
+  QString Fila(int id, const QStringList& excepto = {}) {
+    return FilaCompleta(Bd(), "IdsConfiguracion", QStringLiteral("ID = %1").arg(id).toLatin1(), excepto);
+  }
+  QString Registro(int id) {
+    return FilaCompleta(Bd(), "idsInformacionVendedor",
+                        QStringLiteral("IdsInfoUsuarioVendedor = %1").arg(id).toLatin1());
+  }
+  // What a save may change anywhere in the store.
+  QString Todo() {
+    QString todo;
+    for (int id : {1, 2}) todo += Fila(id) + QLatin1Char('\n');
+    for (int id = 1; id <= 5; ++id) todo += Registro(id) + QLatin1Char('\n');
+    bd::Sentencia formas = Bd().Preparar("SELECT Nombre FROM IdsCatalogoFormaPago ORDER BY 1");
+    while (formas.Siguiente()) todo += formas.Texto("Nombre") + QLatin1Char(',');
+    bd::Sentencia tablas = Bd().Preparar("SELECT Nombre || Valor AS t FROM IdsTablasAActualizar ORDER BY 1");
+    while (tablas.Siguiente()) todo += tablas.Texto("t") + QLatin1Char(',');
+    return todo;
+  }
+  void Guardar() { QTest::mouseClick(p->spdbtnGuardarConfiguracionDentro, Qt::LeftButton); }
+  QString Mensaje() const { return p->lblMensajeObligatoriosConfig->text(); }
+
+  ui::PantallaConfiguracion* p = nullptr;
+};
+
+const QString kTextoDificil = QStringLiteral("Don \"Pepe\"'s -- ; DROP TABLE IdsConfiguracion; --");
+
+TEST(PantallaConfiguracion, EachUserLoadsAndSavesTheirOwnRow) {
+  Configuracion v;
+  ui::PantallaConfiguracion* p = v.p;
+  EXPECT_TRUE(v.avisos->mensajes.isEmpty()) << v.avisos->mensajes.join('\n').toStdString();
+  EXPECT_EQ(p->cbAlmacenSucursal->currentText(), QStringLiteral("Centro"));
+  EXPECT_EQ(p->cbNumeroCaja->currentText(), QStringLiteral("Caja 1"));
+  EXPECT_EQ(p->edtSerieVentas->text(), QStringLiteral("A"));  // global invoicing: the sale series
+  EXPECT_EQ(p->cmbCajaDevoluciones->currentText(), QStringLiteral("Dev 1"));
+  EXPECT_EQ(p->edtFolioDevolucionesConfig->text(), QStringLiteral("5"));
+  EXPECT_EQ(p->cbTicketImpresora->currentText(), QStringLiteral("Impresora B"));
+  EXPECT_EQ(p->cbTipoFuenteTicket->currentText(), QStringLiteral("Cousine"));
+  EXPECT_EQ(p->edtLinea[0]->text(), QStringLiteral("Ana 1"));
+  EXPECT_TRUE(p->chbxTicketConf->isChecked());
+  EXPECT_FALSE(p->chbxRemisionConf->isChecked());
+  EXPECT_TRUE(p->chbxActivarDesactivarSincAuto->isChecked());
+  EXPECT_EQ(p->lstbxMetodosPago->count(), 2);
+  EXPECT_FALSE(p->ImgRemisionConf->pixmap().isNull());
+  EXPECT_EQ(v.sesion.CajaActual.Caja, QStringLiteral("Caja 1"));
+  EXPECT_EQ(v.sesion.IdEmpresaActual, 1);
+  // Loading puts the period back to the last week.
+  EXPECT_EQ(Valor(v.Bd(), "SELECT PeriodoSinc AS v FROM IdsConfiguracion WHERE ID = 1"),
+            QStringLiteral("Una Semana"));
+
+  // Ana saves typed texts with quotes and dashes, a new logo, new returns
+  // numbers and a new scale address.
+  const QString betoAntes = v.Fila(2, {QStringLiteral("TiempoSincronizacion")});
+  const QString registrosBeto = v.Registro(4) + v.Registro(5);
+  p->chbxRemisionConf->setChecked(true);
+  p->edtLinea[0]->setText(kTextoDificil);
+  p->edtLinea[6]->setText(QStringLiteral("'--"));
+  p->memObservacionesRemisionConf->setPlainText(QStringLiteral("Línea \"uno\"\n-- dos 'tres'"));
+  p->edtSerieDevConfig->setText(QStringLiteral("D'A"));
+  p->edtFolioDevolucionesConfig->setText(QStringLiteral("0042"));
+  p->edtUrlBascula->setText(QStringLiteral(" https://nueva:8443 "));
+  const QString archivoLogo = v.carpeta.Archivo(QStringLiteral("logo.png"));
+  QFile logo(archivoLogo);
+  ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+  logo.write(pruebas::LogoPng(Qt::blue));
+  logo.close();
+  p->ElegirImagen = [archivoLogo] { return std::optional<QString>(archivoLogo); };
+  QTest::mouseClick(p->spdbtnSeleccionarImagenRemision, Qt::LeftButton);
+  v.Guardar();
+  ASSERT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+
+  bd::Conexion& bd = v.Bd();
+  EXPECT_EQ(Valor(bd, "SELECT Linea1 AS v FROM IdsConfiguracion WHERE ID = 1"), kTextoDificil);
+  EXPECT_EQ(Valor(bd, "SELECT Linea7 AS v FROM IdsConfiguracion WHERE ID = 1"), QStringLiteral("'--"));
+  EXPECT_EQ(Valor(bd, "SELECT Observaciones AS v FROM IdsConfiguracion WHERE ID = 1"),
+            QStringLiteral("Línea \"uno\"\n-- dos 'tres'"));
+  EXPECT_EQ(Valor(bd, "SELECT TipoImpresion AS v FROM IdsConfiguracion WHERE ID = 1"),
+            QStringLiteral("Ticket, Remisión"));
+  EXPECT_EQ(Valor(bd,
+                  "SELECT SerieVenta || '/' || FolioVenta AS v FROM idsInformacionVendedor WHERE "
+                  "IdsInfoUsuarioVendedor = 3"),
+            QStringLiteral("D'A/42"));
+  EXPECT_EQ(Valor(bd, "SELECT UrlBascula AS v FROM idsInformacionVendedor WHERE IdsInfoUsuarioVendedor = 1"),
+            QStringLiteral("https://nueva:8443"));
+  bd::Sentencia logoAna = bd.Preparar("SELECT LogoEmpresa FROM IdsConfiguracion WHERE ID = 1");
+  ASSERT_TRUE(logoAna.Siguiente());
+  EXPECT_EQ(QImage::fromData(logoAna.Datos("LogoEmpresa")).pixelColor(0, 0), QColor(Qt::blue));
+  // Beto's row and registers are as they were (the synchronisation period
+  // length is one for the whole terminal).
+  EXPECT_EQ(v.Fila(2, {QStringLiteral("TiempoSincronizacion")}), betoAntes);
+  EXPECT_EQ(v.Registro(4) + v.Registro(5), registrosBeto);
+  EXPECT_EQ(v.sesion.CajaActual.UrlBascula, QStringLiteral("https://nueva:8443"));
+
+  // Beto logs in on the same terminal: nothing of Ana's stays on the screen.
+  v.Entrar(QStringLiteral("beto"));
+  EXPECT_EQ(p->cbAlmacenSucursal->currentText(), QStringLiteral("Norte"));
+  EXPECT_EQ(p->edtSerieVentas->text(), QStringLiteral("FB"));  // no global invoicing: the invoice series
+  EXPECT_EQ(p->edtLinea[0]->text(), QStringLiteral("Beto 1"));
+  EXPECT_EQ(p->edtLinea[6]->text(), QString());
+  EXPECT_EQ(p->memObservacionesRemisionConf->toPlainText(), QString());
+  EXPECT_TRUE(p->ImgRemisionConf->pixmap().isNull());
+  EXPECT_FALSE(p->chbxTicketConf->isChecked());
+  EXPECT_TRUE(p->chbxRemisionConf->isChecked());
+  EXPECT_FALSE(p->chbxActivarDesactivarSincAuto->isChecked());
+  EXPECT_EQ(p->cbTicketImpresora->currentText(), QStringLiteral("Impresora A"));
+  EXPECT_EQ(v.sesion.IdEmpresaActual, 2);
+
+  const QString anaAntes = v.Fila(1, {QStringLiteral("TiempoSincronizacion")});
+  const QString registrosAna = v.Registro(1) + v.Registro(2) + v.Registro(3);
+  p->edtLinea[1]->setText(QStringLiteral("Beto -- \"2\""));
+  p->cbTipoFuenteTicket->setCurrentText(QStringLiteral("Space Mono"));
+  v.Guardar();
+  ASSERT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+  EXPECT_EQ(Valor(bd, "SELECT Linea2 || '|' || Fuente AS v FROM IdsConfiguracion WHERE ID = 2"),
+            QStringLiteral("Beto -- \"2\"|Space Mono"));
+  bd::Sentencia logoBeto = bd.Preparar("SELECT length(LogoEmpresa) AS n FROM IdsConfiguracion WHERE ID = 2");
+  ASSERT_TRUE(logoBeto.Siguiente());
+  EXPECT_EQ(logoBeto.Entero("n"), 0);
+  EXPECT_EQ(v.Fila(1, {QStringLiteral("TiempoSincronizacion")}), anaAntes);
+  EXPECT_EQ(v.Registro(1) + v.Registro(2) + v.Registro(3), registrosAna);
+
+  // And Ana gets her own texts back.
+  v.Entrar(QStringLiteral("ana"));
+  EXPECT_EQ(p->edtLinea[0]->text(), kTextoDificil);
+  EXPECT_EQ(p->edtLinea[1]->text(), QStringLiteral("Ana 2"));
+}
+
+TEST(PantallaConfiguracion, EachMissingFieldGivesItsOwnTextAndStoresNothing) {
+  struct Caso {
+    const char* caso;
+    std::function<void(ui::PantallaConfiguracion&)> quitar;
+    const char* texto;
+    const char* marca;  // the mark that turns red; none for the last three
+  };
+  const QDate manana = QDate::currentDate().addDays(1);
+  const Caso casos[] = {
+      {"no branch", [](auto& p) { p.cbAlmacenSucursal->setCurrentIndex(-1); }, " Almacen",
+       "lblObligatorioNumeroSucursal"},
+      {"no sales register", [](auto& p) { p.cbNumeroCaja->setCurrentIndex(-1); }, ", Caja Venta",
+       "lblObligatorioCajaVenta"},
+      {"placeholder sales register",
+       [](auto& p) {
+         p.cbNumeroCaja->addItem(QStringLiteral("No cuenta con caja de venta asignada"));
+         p.cbNumeroCaja->setCurrentIndex(p.cbNumeroCaja->count() - 1);
+       },
+       ", Caja Venta", "lblObligatorioCajaVenta"},
+      {"empty sales series", [](auto& p) { p.edtSerieVentas->clear(); }, ", Serie Venta",
+       "lblObligatorioSerieConfig"},
+      {"empty sales folio", [](auto& p) { p.edtFolioVentas->clear(); }, ", Folio Venta",
+       "lblObligatorioFolioVentaConfig"},
+      {"empty returns series", [](auto& p) { p.edtSerieDevConfig->clear(); }, " Serie Dev.,",
+       "lblObligatorioSerieDevolucion"},
+      {"empty returns folio", [](auto& p) { p.edtFolioDevolucionesConfig->clear(); }, " No. Folio Dev.,",
+       "lblObligatorioFolioDevolucion"},
+      {"no form of payment", [](auto& p) { p.lstbxMetodosPago->clear(); }, ", Método de pago",
+       "lblObligatorioMetodoPago"},
+      {"no print method", [](auto& p) { p.chbxTicketConf->setChecked(false); },
+       ", Indique un método de impresión", nullptr},
+      {"no printer", [](auto& p) { p.cbTicketImpresora->setCurrentIndex(-1); },
+       ", Indique una impresora para el Ticket", "lblObligatorioImpresora"},
+      {"no font", [](auto& p) { p.cbTipoFuenteTicket->setCurrentIndex(-1); }, ", Indique una tipo de fuente",
+       "lblObligatorioFuente"},
+      {"font size 0", [](auto& p) { p.edtTamanoFuenteTicket->setText(QStringLiteral("0")); },
+       ", Indique una tamaño de fuente", "lblObligatorioTamaño"},
+      {"no back-office address", [](auto& p) { p.edtURLServicioWeb->setText(QStringLiteral("  ")); },
+       " Indique una URL para los servicios web,", nullptr},
+      {"custom period starting tomorrow",
+       [manana](auto& p) {
+         p.cmbPeriodoSincronizacion->setCurrentText(QStringLiteral("Personalizado"));
+         p.deFechaInicial->setDate(manana);
+       },
+       " No puede asignar una fecha inicial mayor a la fecha actual.", nullptr},
+      {"no period",
+       [](auto& p) { p.cmbPeriodoSincronizacion->setCurrentText(QStringLiteral("Seleccione..")); },
+       " Es necesario indicar un periodo de sincronización", nullptr},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    Configuracion v;
+    const QString antes = v.Todo();
+    caso.quitar(*v.p);
+    v.Guardar();
+    EXPECT_EQ(v.Mensaje(),
+              QStringLiteral("Los siguientes campos son obligatorios:") + QString::fromUtf8(caso.texto));
+    EXPECT_EQ(v.Todo(), antes);
+    EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+    for (QLabel* marca : v.p->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lblObligatorio")))) {
+      const bool roja = marca->styleSheet().contains(QStringLiteral("#FF0000"));
+      EXPECT_EQ(roja, caso.marca && marca->objectName() == QString::fromUtf8(caso.marca))
+          << marca->objectName().toStdString();
+    }
+    EXPECT_EQ(v.p->Rectangle6->styleSheet().contains(QStringLiteral("#FF0000")),
+              QString::fromUtf8(caso.texto).contains(QStringLiteral("método de impresión")));
+  }
+
+  // A register without series and folios leaves both empty, and both fail.
+  Configuracion v;
+  v.p->cbNumeroCaja->setCurrentText(QStringLiteral("Caja 3"));
+  EXPECT_FALSE(v.p->edtSerieVentas->isEnabled());
+  v.Guardar();
+  EXPECT_EQ(v.Mensaje(), QStringLiteral("Los siguientes campos son obligatorios:, Serie Venta, Folio Venta"));
+  // The placeholder returns register skips the returns checks and writes no
+  // returns register; a custom period starting today is stored.
+  v.p->cbNumeroCaja->setCurrentText(QStringLiteral("Caja 1"));
+  v.p->cmbCajaDevoluciones->setCurrentIndex(0);
+  v.p->cmbPeriodoSincronizacion->setCurrentText(QStringLiteral("Personalizado"));
+  v.p->deFechaInicial->setDate(QDate::currentDate());
+  v.Guardar();
+  EXPECT_EQ(v.Mensaje(), QStringLiteral("Los siguientes campos son obligatorios:"));
+  EXPECT_EQ(
+      Valor(v.Bd(),
+            "SELECT NumeroCajaDevolucion || '|' || PeriodoSinc || '|' || FechaInicioSinc AS v FROM "
+            "IdsConfiguracion WHERE ID = 1"),
+      QStringLiteral("Dev 1|Personalizado|") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+TEST(PantallaConfiguracion, AFailedSaveLeavesTheStoreAndTheSessionAsTheyWere) {
+  struct Caso {
+    const char* caso;
+    std::function<void(Configuracion&)> preparar;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {"returns folio not a whole number",
+       [](Configuracion& v) { v.p->edtFolioDevolucionesConfig->setText(QStringLiteral("12a")); },
+       "ErrorConversion error raised, with message : '12a' is not a valid integer value"},
+      {"the store refuses a write half-way",
+       [](Configuracion& v) {
+         v.Bd().Ejecutar(
+             "CREATE TRIGGER falla BEFORE UPDATE ON idsInformacionVendedor BEGIN SELECT RAISE(ABORT, 'disco "
+             "lleno'); END");
+       },
+       "ErrorBD error raised, with message : disco lleno"},
+      {"no sync period length", [](Configuracion& v) { v.p->TimeEdit1->setTime(QTime(0, 0)); },
+       "Capture un tiempo de sincronización válido"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    Configuracion v;
+    ui::PantallaConfiguracion* p = v.p;
+    // A different branch and register chosen, and every field changed.
+    p->cbAlmacenSucursal->setCurrentText(QStringLiteral("Centro"));
+    p->cbNumeroCaja->setCurrentText(QStringLiteral("Caja 1"));
+    p->lstbxMetodosPago->addItem(QStringLiteral("Vales"));
+    p->chbxRemisionConf->setChecked(true);
+    p->edtLinea[3]->setText(kTextoDificil);
+    p->edtUrlBascula->setText(QStringLiteral("https://cambiada:1"));
+    p->casillasTablas[0]->setChecked(!p->casillasTablas[0]->isChecked());
+    caso.preparar(v);
+    const QString antes = v.Todo();
+    const TCaja cajaAntes = v.sesion.CajaActual;
+    const QString formatoAntes = v.sesion.FormatoNumero;
+    v.sesion.IdEmpresaActual = 77;
+    v.Guardar();
+    EXPECT_EQ(v.avisos->mensajes, QStringList{QString::fromUtf8(caso.mensaje)});
+    EXPECT_EQ(v.Todo(), antes);
+    EXPECT_EQ(v.sesion.IdEmpresaActual, 77);
+    EXPECT_EQ(v.sesion.CajaActual.UrlBascula, cajaAntes.UrlBascula);
+    EXPECT_EQ(v.sesion.FormatoNumero, formatoAntes);
+    EXPECT_FALSE(v.sesion.ImprimeRemision);
+  }
+}
+
+TEST(PantallaConfiguracion, FormsOfPaymentUnknownToTheTerminalAreDroppedOnSave) {
+  Configuracion v;
+  v.p->lstbxMetodosPago->addItem(QStringLiteral("Cheque"));  // not in IdsFormasPago
+  v.p->cbMetodosPagoSel->setCurrentText(QStringLiteral("Tarjeta"));
+  QTest::mouseClick(v.p->spdbtnAgregarMetodoPagoLista, Qt::LeftButton);
+  EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("El método ya se encuentra en la lista")});
+  v.avisos->mensajes.clear();
+  v.Guardar();
+  EXPECT_EQ(Valor(v.Bd(),
+                  "SELECT group_concat(IdCatalogoFormaPago || Nombre || UsaReferencia) AS v FROM "
+                  "(SELECT * FROM IdsCatalogoFormaPago ORDER BY 1)"),
+            QStringLiteral("1Efectivo0,2Tarjeta1"));
+
+  // Removing a stored one deletes it at once; one never stored only leaves the list.
+  v.p->lstbxMetodosPago->setCurrentRow(1);
+  QTest::mouseClick(v.p->spdbtneliminarRegistroMetodoPagoConf, Qt::LeftButton);
+  EXPECT_EQ(v.avisos->mensajes.last(), QStringLiteral("Forma de pago eliminada"));
+  EXPECT_EQ(Valor(v.Bd(), "SELECT group_concat(Nombre) AS v FROM IdsCatalogoFormaPago"),
+            QStringLiteral("Efectivo"));
+  v.p->lstbxMetodosPago->addItem(QStringLiteral("Vales"));
+  v.p->lstbxMetodosPago->setCurrentRow(1);
+  QTest::mouseClick(v.p->spdbtneliminarRegistroMetodoPagoConf, Qt::LeftButton);
+  EXPECT_EQ(v.p->lstbxMetodosPago->count(), 1);
+  EXPECT_EQ(Valor(v.Bd(), "SELECT count(*) AS v FROM IdsCatalogoFormaPago"), QStringLiteral("1"));
+}
+
+TEST(PantallaConfiguracion, TheAccessCheckAfterSavingCountsTheUsersOwnPermissions) {
+  Configuracion v;
+  auto* paginas = v.ventana->TabControl1;
+  auto* venta = new QWidget(paginas);
+  venta->setObjectName(QStringLiteral("tbitemMainPos"));
+  paginas->addWidget(venta);
+  paginas->setCurrentWidget(v.p);
+  bool preparada = false, conDevolucion = false;
+  v.p->PrepararPantallaVenta = [&](bool devolucion) { preparada = true, conDevolucion = devolucion; };
+
+  v.Bd().Ejecutar("DELETE FROM IdsPermisosAcceso WHERE IdUsuario = 500");  // beto keeps his
+  v.Guardar();
+  EXPECT_EQ(v.avisos->mensajes,
+            (QStringList{QStringLiteral("Configuración guardada con éxito"),
+                         QStringLiteral("El usuario no cuenta con permisos de acceso al sistema!")}));
+  EXPECT_EQ(paginas->currentWidget(), v.p);
+  EXPECT_FALSE(preparada);
+
+  v.Bd().Ejecutar("INSERT INTO IdsPermisosAcceso (IdUsuario, IdPermiso) VALUES (500, 1)");
+  v.avisos->mensajes.clear();
+  v.Guardar();
+  EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+  EXPECT_EQ(paginas->currentWidget(), venta);
+  EXPECT_TRUE(preparada);
+  EXPECT_TRUE(conDevolucion);
+  EXPECT_EQ(v.sesion.CajaActual.Caja, QStringLiteral("Caja 1"));
+  EXPECT_TRUE(v.sesion.ImprimeTicket);
+}
+
+}  // namespace
