@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "backoffice/soap/LectorSoap.h"
+#include "backoffice/soap/Operacion.h"
+#include "backoffice/soap/Registro.h"
+#include "backoffice/soap/Transporte.h"
+
+namespace zarvo::backoffice::soap {
+
+// The calls of one back-office service: its endpoint is the base address
+// followed by the service's name and ".asmx", joined as they are. Keeps no
+// state beyond that; a failed call throws ErrorSoap.
+class ClienteSoap {
+ public:
+  // A null transport gives a new HTTP transport with the standard limits.
+  ClienteSoap(QString servicio, QString urlBase, std::shared_ptr<Transporte> transporte = {});
+
+  const QString& Servicio() const { return servicio_; }
+  QString Direccion() const { return urlBase_ + servicio_ + QStringLiteral(".asmx"); }
+
+  // An array of records R, items named after R; an absent result gives none.
+  template <class R>
+  QList<R> Arreglo(const QString& operacion, QList<Parametro> parametros) const {
+    QList<R> filas;
+    const QString item = R::Descriptor().nombre;
+    Llamar(operacion, std::move(parametros), [&](Lector& l) { LeerArreglo(l, filas, item); });
+    return filas;
+  }
+
+  // One record; an absent result gives nullopt.
+  template <class R>
+  std::optional<R> Registro(const QString& operacion, QList<Parametro> parametros) const {
+    std::optional<R> registro;
+    Llamar(operacion, std::move(parametros), [&](Lector& l) { registro = LeerRegistro<R>(l); });
+    return registro;
+  }
+
+  // One record whose result element must be there (the stock tuples).
+  template <class R>
+  R RegistroRequerido(const QString& operacion, QList<Parametro> parametros) const {
+    R registro;
+    LlamarRequerido(operacion, std::move(parametros), [&](Lector& l) { registro = LeerRegistro<R>(l); });
+    return registro;
+  }
+
+  // An xs:int result, which must be there.
+  int Entero(const QString& operacion, QList<Parametro> parametros) const;
+
+ private:
+  bool Llamar(const QString& operacion, QList<Parametro> parametros,
+              const std::function<void(Lector&)>& leer) const;
+  void LlamarRequerido(const QString& operacion, QList<Parametro> parametros,
+                       const std::function<void(Lector&)>& leer) const;
+
+  QString servicio_;
+  QString urlBase_;
+  std::shared_ptr<Transporte> transporte_;
+};
+
+}  // namespace zarvo::backoffice::soap
