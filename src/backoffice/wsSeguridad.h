@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
 #include <optional>
 
 #include "backoffice/soap/ClienteSoap.h"
@@ -7,7 +11,6 @@
 
 namespace zarvo::backoffice {
 
-// Security service: checks the three login values.
 class wsSeguridadSoap {
  public:
   explicit wsSeguridadSoap(soap::ClienteSoap cliente) : cliente_(std::move(cliente)) {}
@@ -19,8 +22,7 @@ class wsSeguridadSoap {
   soap::ClienteSoap cliente_;
 };
 
-// A proxy bound to urlServiciosWeb + "wsSeguridad.asmx"; a null transport
-// gives a new HTTP transport.
+// A proxy bound to urlServiciosWeb + "wsSeguridad.asmx"; a null transport gives a new HTTP transport.
 wsSeguridadSoap GetwsSeguridadSoap(const QString& urlServiciosWeb,
                                    std::shared_ptr<soap::Transporte> transporte = {});
 

@@ -1,0 +1,326 @@
+#include "fakes/backoffice/BackofficeFalso.h"
+
+#include <httplib.h>
+
+#include <QFile>
+#include <QXmlStreamReader>
+#include <stdexcept>
+
+namespace zarvo::pruebas {
+
+namespace {
+
+const QString kEspacio = QStringLiteral("http://tempuri.org/");
+const QString kNulo = QStringLiteral("\\N");   // element left out
+const QString kNil = QStringLiteral("\\nil");  // xsi:nil="true"
+
+QString Escapar(QString t) {
+  return t.replace(u'&', QStringLiteral("&amp;"))
+      .replace(u'<', QStringLiteral("&lt;"))
+      .replace(u'>', QStringLiteral("&gt;"))
+      .replace(u'\r', QStringLiteral("&#xD;"));
+}
+
+QString Elemento(const QString& nombre, const QString& valor) {
+  if (valor == kNulo) return {};
+  if (valor == kNil) return QStringLiteral("<%1 xsi:nil=\"true\" />").arg(nombre);
+  if (valor.isEmpty()) return QStringLiteral("<%1 />").arg(nombre);
+  return QStringLiteral("<%1>%2</%1>").arg(nombre, Escapar(valor));
+}
+
+const char* const kInicioSobre =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+    "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><soap:Body>";
+const char* const kFinSobre = "</soap:Body></soap:Envelope>";
+
+QString SobreFalla(const QString& codigo, const QString& texto) {
+  return QString::fromLatin1(kInicioSobre) +
+         QStringLiteral(
+             "<soap:Fault><faultcode>%1</faultcode><faultstring>%2</faultstring><detail /></soap:Fault>")
+             .arg(codigo, Escapar(texto)) +
+         QString::fromLatin1(kFinSobre);
+}
+
+QString Respuesta(int id, const QString& mensaje, const QString& valor) {
+  return Elemento(QStringLiteral("idRespuesta"), QString::number(id)) +
+         Elemento(QStringLiteral("mensajeRespuesta"), mensaje) +
+         Elemento(QStringLiteral("valorRespuesta"), valor);
+}
+
+}  // namespace
+
+// One fixture file: a header of "Element:type" columns ("@name" columns only
+// filter and are never written), then tab-separated rows.
+struct BackofficeFalso::Tabla {
+  QStringList columnas, tipos;
+  QList<QStringList> filas;
+
+  // The status element as the back office writes it: a new record whose
+  // status fields are set and every other field keeps its default.
+  QString Estado(const QString& item, const QString& campoEstado, const QString& campoMensaje, int estado,
+                 const QString& mensaje) const {
+    QString xml = QStringLiteral("<%1>").arg(item);
+    for (qsizetype i = 0; i < columnas.size(); ++i) {
+      const QString& c = columnas[i];
+      if (c.startsWith(u'@')) continue;
+      if (c == campoEstado)
+        xml += Elemento(c, QString::number(estado));
+      else if (c == campoMensaje)
+        xml += Elemento(c, mensaje);
+      else if (tipos[i] == u"int" || tipos[i] == u"decimal" || tipos[i] == u"float")
+        xml += Elemento(c, QStringLiteral("0"));
+      else if (tipos[i] == u"bool")
+        xml += Elemento(c, QStringLiteral("false"));
+      else if (tipos[i] == u"dateTime")
+        xml += Elemento(c, QStringLiteral("0001-01-01T00:00:00"));
+    }
+    return xml + QStringLiteral("</%1>").arg(item);
+  }
+
+  QString Fila(const QString& item, const QStringList& fila) const {
+    QString xml = QStringLiteral("<%1>").arg(item);
+    for (qsizetype i = 0; i < columnas.size(); ++i)
+      if (!columnas[i].startsWith(u'@')) xml += Elemento(columnas[i], fila.value(i, kNulo));
+    return xml + QStringLiteral("</%1>").arg(item);
+  }
+
+  QString Valor(const QStringList& fila, const QString& columna) const {
+    return fila.value(columnas.indexOf(columna));
+  }
+};
+
+QString BackofficeFalso::PeticionRecibida::Parametro(const QString& nombre) const {
+  for (const auto& [n, v] : parametros)
+    if (n == nombre) return v;
+  return {};
+}
+
+BackofficeFalso::BackofficeFalso(QString carpetaFixture)
+    : carpeta_(carpetaFixture.isEmpty() ? QStringLiteral(ZARVO_FIXTURE_BACKOFFICE)
+                                        : std::move(carpetaFixture)) {
+  DeclararOperaciones();
+}
+
+BackofficeFalso::~BackofficeFalso() { Detener(); }
+
+// The operations it answers. Adding one is one line here and, for a new
+// catalogue, one fixture file.
+void BackofficeFalso::DeclararOperaciones() {
+  using P = PosicionEstado;
+  Operacion("wsSeguridad", "ValidaCredencialesUsuario", [this](const PeticionRecibida& p, const Guion&) {
+    return CredencialesValidas(p)
+               ? Respuesta(0, QStringLiteral("Exito!"), QStringLiteral("True"))
+               : Respuesta(0, QStringLiteral("Usuario o contraseña incorrectos"), QStringLiteral("False"));
+  });
+  Arreglo("wsUsuarios", "ObtenerPermisosDeAccesoApp", "permisos", "clPermiso", {{"@usuario", "usuario"}});
+  Arreglo("wsUsuarios", "ObtenerPermisosOperacionApp", "permisos_operacion", "clPermisoOperacion",
+          {{"@usuario", "usuario"}});
+  Arreglo("wsUsuarios", "ObtenerUsuariosGerentes", "gerentes", "clUsuario", {}, P::Ultimo);
+  Arreglo("wsComercial", "ObtenerCajasPorIdUsuarioVendedor", "cajas", "clCajaComercial",
+          {{"@usuario", "usuario"}});
+  Arreglo("wsComercial", "ObtenerCajasPorIdTipoSistema", "cajas", "clCajaComercial",
+          {{"@usuario", "usuario"}, {"IdTipoSistema", "idTipoSistema"}});
+  Arreglo("wsComercial", "ObtenerFormasPagoPorCaja", "formas_pago_caja", "clCajaFormaPago",
+          {{"IdCaja", "IdCaja"}});
+  Arreglo("wsComercial", "ObtenerFormasPago", "formas_pago", "clFormaPago");
+  Arreglo("wsComercial", "ObtenerProductosPorVendedorPorEmpresa", "productos", "clProductoComercial",
+          {{"IdEmpresa", "idEmpresa"}}, P::Primero, "CIDProducto", "Codigo");
+  Arreglo("wsClientes", "ObtenerClientesPorEmpresa", "clientes", "clCliente", {{"IdEmpresa", "idEmpresa"}});
+  Operacion("wsClientes", "ExisteClientePorNumero", [this](const PeticionRecibida& p, const Guion&) {
+    const Tabla& t = TablaDe(QStringLiteral("clientes"));
+    bool existe = false;
+    for (const QStringList& fila : t.filas)
+      existe |= t.Valor(fila, QStringLiteral("NumeroCliente")) == p.Parametro(QStringLiteral("Numero"));
+    return Respuesta(0, QStringLiteral("Exito!"), existe ? QStringLiteral("True") : QStringLiteral("False"));
+  });
+  Arreglo("wsEmpresas", "ObtenerEmpresa", "empresas", "clEmpresa", {{"IdEmpresa", "idEmpresa"}});
+  Arreglo("wsMonedas", "ObtenerMonedas", "monedas", "EWMoneda");
+}
+
+const BackofficeFalso::Tabla& BackofficeFalso::TablaDe(const QString& archivo) {
+  std::lock_guard bloqueo(mutex_);
+  if (auto t = tablas_.value(archivo)) return *t;
+  QFile f(carpeta_ + QLatin1Char('/') + archivo + QStringLiteral(".txt"));
+  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("fixture missing: " + archivo.toStdString());
+  auto t = std::make_shared<Tabla>();
+  for (const QString& linea : QString::fromUtf8(f.readAll()).split(u'\n')) {
+    const QString l = QString(linea).remove(u'\r');
+    if (l.trimmed().isEmpty() || l.startsWith(u'#')) continue;
+    const QStringList celdas = l.split(u'\t');
+    if (t->columnas.isEmpty()) {
+      for (const QString& c : celdas) {
+        t->columnas << c.section(u':', 0, 0);
+        t->tipos << c.section(u':', 1);
+      }
+    } else {
+      t->filas << celdas;
+    }
+  }
+  tablas_.insert(archivo, t);
+  return *t;
+}
+
+void BackofficeFalso::Arreglo(const char* servicio, const char* operacion, const char* archivo,
+                              const char* item, QList<std::pair<QString, QString>> filtros,
+                              PosicionEstado posicion, const char* campoEstado, const char* campoMensaje) {
+  Operacion(
+      servicio, operacion,
+      [=, this, archivo = QString::fromLatin1(archivo), item = QString::fromLatin1(item),
+       campoEstado = QString::fromLatin1(campoEstado),
+       campoMensaje = QString::fromLatin1(campoMensaje)](const PeticionRecibida& p, const Guion& g) {
+        const Tabla& t = TablaDe(archivo);
+        if (g.modo == Guion::Modo::EstadoDistinto)
+          return t.Estado(item, campoEstado, campoMensaje, g.estado, g.mensaje);
+        QString filas;
+        if (g.modo != Guion::Modo::SoloEstado)
+          for (const QStringList& fila : t.filas) {
+            bool pasa = true;
+            for (const auto& [columna, parametro] : filtros)
+              pasa &=
+                  t.Valor(fila, columna).compare(p.Parametro(parametro).trimmed(), Qt::CaseInsensitive) == 0;
+            if (pasa) filas += t.Fila(item, fila);
+          }
+        const QString estado = t.Estado(item, campoEstado, campoMensaje, 0, QStringLiteral("Exito!"));
+        return posicion == PosicionEstado::Primero ? estado + filas : filas + estado;
+      });
+}
+
+void BackofficeFalso::Operacion(const char* servicio, const char* operacion, Manejador manejador) {
+  operaciones_.insert(QString::fromLatin1(servicio) + u'/' + QString::fromLatin1(operacion),
+                      std::move(manejador));
+}
+
+bool BackofficeFalso::CredencialesValidas(const PeticionRecibida& p) {
+  const Tabla& t = TablaDe(QStringLiteral("usuarios"));
+  for (const QStringList& fila : t.filas)
+    if (t.Valor(fila, QStringLiteral("@licencia"))
+                .compare(p.Parametro(QStringLiteral("licencia")), Qt::CaseInsensitive) == 0 &&
+        t.Valor(fila, QStringLiteral("@usuario"))
+                .compare(p.Parametro(QStringLiteral("usuario")), Qt::CaseInsensitive) == 0 &&
+        t.Valor(fila, QStringLiteral("@clave")) == p.Parametro(QStringLiteral("clave")))
+      return true;
+  return false;
+}
+
+int BackofficeFalso::Iniciar() {
+  if (servidor_) return puerto_;
+  servidor_ = std::make_unique<httplib::Server>();
+  servidor_->Post(R"(/(\w+)\.asmx)",
+                  [this](const httplib::Request& req, httplib::Response& res) { Atender(req, res); });
+  puerto_ = servidor_->bind_to_any_port("127.0.0.1");
+  if (puerto_ <= 0) throw std::runtime_error("the fake back office cannot listen");
+  hilo_ = std::thread([this] { servidor_->listen_after_bind(); });
+  while (!servidor_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return puerto_;
+}
+
+void BackofficeFalso::Detener() {
+  if (!servidor_) return;
+  {
+    std::lock_guard bloqueo(mutex_);
+    detener_ = true;
+  }
+  detenido_.notify_all();
+  servidor_->stop();
+  if (hilo_.joinable()) hilo_.join();
+  servidor_.reset();
+}
+
+QString BackofficeFalso::UrlBase() const { return QStringLiteral("http://127.0.0.1:%1/").arg(puerto_); }
+
+void BackofficeFalso::Programar(const QString& operacion, Guion guion) {
+  std::lock_guard bloqueo(mutex_);
+  guiones_.insert(operacion, guion);
+}
+
+void BackofficeFalso::Limpiar() {
+  std::lock_guard bloqueo(mutex_);
+  guiones_.clear();
+  peticiones_.clear();
+}
+
+QList<BackofficeFalso::PeticionRecibida> BackofficeFalso::Peticiones() const {
+  std::lock_guard bloqueo(mutex_);
+  return peticiones_;
+}
+
+void BackofficeFalso::Esperar(int ms) {
+  std::unique_lock bloqueo(mutex_);
+  detenido_.wait_for(bloqueo, std::chrono::milliseconds(ms), [this] { return detener_; });
+}
+
+void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& res) {
+  PeticionRecibida p;
+  p.servicio = QString::fromStdString(req.matches[1]);
+  p.accionSoap = QString::fromStdString(req.get_header_value("SOAPAction"));
+  QXmlStreamReader xml(QByteArray::fromStdString(req.body));
+  QString espacio;
+  for (int nivel = 0; !xml.atEnd() && !xml.hasError();) {
+    xml.readNext();
+    if (xml.isEndElement()) --nivel;
+    if (!xml.isStartElement()) continue;
+    if (++nivel == 3) {
+      p.operacion = xml.name().toString();
+      espacio = xml.namespaceUri().toString();
+    } else if (nivel == 4) {
+      const bool nil = xml.attributes().value(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"),
+                                              QStringLiteral("nil")) == u"true";
+      const QString nombre = xml.name().toString();
+      const QString texto = xml.readElementText();
+      p.parametros.append({nombre, nil ? QString() : texto});
+      --nivel;
+    }
+  }
+  Guion guion;
+  {
+    std::lock_guard bloqueo(mutex_);
+    peticiones_.append(p);
+    guion = guiones_.value(p.operacion, guiones_.value(QStringLiteral("*")));
+  }
+  if (guion.demoraMs > 0) Esperar(guion.demoraMs);
+
+  auto responder = [&res](int estado, const QString& cuerpo, const char* tipo) {
+    res.status = estado;
+    res.set_content(cuerpo.toStdString(), tipo);
+  };
+  const char* xmlTipo = "text/xml; charset=utf-8";
+  // As an asmx service: the action header names the operation, quoted.
+  const auto manejador = operaciones_.find(p.servicio + u'/' + p.operacion);
+  if (xml.hasError() || espacio != kEspacio || p.accionSoap != u'"' + kEspacio + p.operacion + u'"' ||
+      manejador == operaciones_.end())
+    return responder(
+        500,
+        SobreFalla(QStringLiteral("soap:Client"),
+                   QStringLiteral("Server did not recognize the value of HTTP Header SOAPAction: %1.")
+                       .arg(p.accionSoap)),
+        xmlTipo);
+  switch (guion.modo) {
+    case Guion::Modo::Falla:
+      return responder(
+          500,
+          SobreFalla(QStringLiteral("soap:Server"),
+                     QStringLiteral("Server was unable to process request. ---> ") + guion.mensaje),
+          xmlTipo);
+    case Guion::Modo::Error500:
+      return responder(
+          500,
+          QStringLiteral("<!DOCTYPE html>\r\n<html><head><title>Runtime Error</title></head><body>"
+                         "<h1>Server Error in '/' Application.</h1></body></html>"),
+          "text/html; charset=utf-8");
+    case Guion::Modo::NoXml:
+      return responder(200, QStringLiteral("<html><body><p>Sitio en mantenimiento</body></html>"),
+                       "text/html; charset=utf-8");
+    default:
+      break;
+  }
+  const QString resultado = (*manejador)(p, guion);
+  QString cuerpo = QString::fromLatin1(kInicioSobre) +
+                   QStringLiteral("<%1Response xmlns=\"http://tempuri.org/\">").arg(p.operacion);
+  if (!resultado.isNull()) cuerpo += QStringLiteral("<%1Result>%2</%1Result>").arg(p.operacion, resultado);
+  cuerpo += QStringLiteral("</%1Response>").arg(p.operacion) + QString::fromLatin1(kFinSobre);
+  responder(200, cuerpo, xmlTipo);
+}
+
+}  // namespace zarvo::pruebas

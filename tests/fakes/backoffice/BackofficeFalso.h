@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace zarvo::pruebas {
+
+// A back office on 127.0.0.1 that answers the SOAP operations from a small
+// fixture shop kept as data files. Its answers are text written the way an
+// asmx service writes them, apart from the client's own writer.
+class BackofficeFalso {
+ public:
+  // How the next answers of an operation go wrong.
+  struct Guion {
+    enum class Modo {
+      Normal,
+      EstadoDistinto,  // only the status element, with `estado` and `mensaje`
+      SoloEstado,      // only the status element, success: no rows
+      Falla,           // HTTP 500 with a SOAP fault whose text is `mensaje`
+      Error500,        // HTTP 500 with an HTML error page
+      NoXml,           // HTTP 200 with an HTML page
+    };
+    Modo modo = Modo::Normal;
+    int estado = 1;
+    QString mensaje = QStringLiteral("Error en el servidor");
+    int demoraMs = 0;  // silence before answering
+  };
+
+  struct PeticionRecibida {
+    QString servicio, operacion, accionSoap;
+    QList<std::pair<QString, QString>> parametros;  // in the order they came
+    QString Parametro(const QString& nombre) const;
+  };
+
+  // `carpetaFixture` empty: the fixture shop beside these sources.
+  explicit BackofficeFalso(QString carpetaFixture = {});
+  ~BackofficeFalso();
+
+  // Listens on 127.0.0.1 on a free port; returns the port.
+  int Iniciar();
+  void Detener();
+  // Base address as the settings file holds it: "http://127.0.0.1:port/".
+  QString UrlBase() const;
+
+  // Applies to every later call of `operacion` ("*": every operation).
+  void Programar(const QString& operacion, Guion guion);
+  void Limpiar();
+  QList<PeticionRecibida> Peticiones() const;
+
+ private:
+  struct Tabla;
+  // The text inside <operacion + "Result">; a null text: no result element.
+  using Manejador = std::function<QString(const PeticionRecibida&, const Guion&)>;
+  enum class PosicionEstado { Primero, Ultimo };
+
+  void Atender(const httplib::Request& req, httplib::Response& res);
+  void Esperar(int ms);
+  void DeclararOperaciones();
+  const Tabla& TablaDe(const QString& archivo);
+  // An array answer of the rows of `archivo` whose filter columns equal the
+  // request's parameters (column "@usuario" against parameter "usuario", ...).
+  void Arreglo(const char* servicio, const char* operacion, const char* archivo, const char* item,
+               QList<std::pair<QString, QString>> filtros = {},
+               PosicionEstado posicion = PosicionEstado::Primero, const char* campoEstado = "IdRespuesta",
+               const char* campoMensaje = "MensajeRespuesta");
+  void Operacion(const char* servicio, const char* operacion, Manejador manejador);
+  bool CredencialesValidas(const PeticionRecibida& p);
+
+  QString carpeta_;
+  QHash<QString, std::shared_ptr<Tabla>> tablas_;
+  QHash<QString, Manejador> operaciones_;  // key: service/operation
+  std::unique_ptr<httplib::Server> servidor_;
+  std::thread hilo_;
+  int puerto_ = 0;
+
+  mutable std::mutex mutex_;
+  std::condition_variable detenido_;
+  bool detener_ = false;
+  QMap<QString, Guion> guiones_;
+  QList<PeticionRecibida> peticiones_;
+};
+
+}  // namespace zarvo::pruebas
