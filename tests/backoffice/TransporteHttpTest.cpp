@@ -71,8 +71,8 @@ TEST_F(ConBackoffice, CallsGoThroughHttpAndReadTheShop) {
   ASSERT_EQ(soap::FilasAntesDeEstado(gerentes).size(), 1u);
   EXPECT_EQ(soap::FilasAntesDeEstado(gerentes)[0].Usuario, QStringLiteral("gerente"));
 
-  const auto empresa =
-      soap::FilasTrasEstado(GetwsEmpresasSoap(servidor.UrlBase()).ObtenerEmpresa(kCajero, W, 1));
+  const auto empresas = GetwsEmpresasSoap(servidor.UrlBase()).ObtenerEmpresa(kCajero, W, 1);
+  const auto empresa = soap::FilasTrasEstado(empresas);
   ASSERT_EQ(empresa.size(), 1u);
   EXPECT_EQ(empresa[0].NumeroDecimales, 2);
   EXPECT_EQ(empresa[0].ImporteAnualFacturado.Texto(), QStringLiteral("1250000.50"));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "backoffice/soap/Registro.h"
 
@@ -53,6 +54,9 @@ std::span<const R> FilasTrasEstado(const QList<R>& elementos) {
   if (elementos.size() < 2) return {};
   return std::span<const R>(elementos.constData() + 1, elementos.size() - 1);
 }
+// The rows are a view: the answer must outlive them.
+template <class R>
+void FilasTrasEstado(QList<R>&&) = delete;
 
 // The answer whose status comes last (the manager users): rows are the
 // elements before it.
@@ -66,6 +70,8 @@ std::span<const R> FilasAntesDeEstado(const QList<R>& elementos) {
   if (elementos.size() < 2) return {};
   return std::span<const R>(elementos.constData(), elementos.size() - 1);
 }
+template <class R>
+void FilasAntesDeEstado(QList<R>&&) = delete;
 
 // A stock tuple has no status element: every item of Item3 is a row, and
 // Item1 and Item2 are not read.
@@ -73,6 +79,8 @@ template <class T>
 std::span<const typename decltype(T::Item3)::value_type> FilasDeTupla(const T& tupla) {
   return std::span(tupla.Item3.constData(), tupla.Item3.size());
 }
+template <class T>
+void FilasDeTupla(T&&) requires(!std::is_lvalue_reference_v<T>) = delete;
 
 }  // namespace soap
 }  // namespace zarvo::backoffice
