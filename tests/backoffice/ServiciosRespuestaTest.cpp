@@ -210,8 +210,8 @@ TEST(ServiciosRespuesta, SkimConceptsAndTheNewShiftId) {
                         "<IdConceptoSkim>2</IdConceptoSkim><ConceptoSkim>Fondo de caja</ConceptoSkim>"
                         "<IdTipoSkim>2</IdTipoSkim><Baja>true</Baja><TipoSkim>Depósito</TipoSkim>"
                         "</clConceptosSkims>");
-  const auto filas =
-      soap::FilasTrasEstado(GetwsConceptosSkimsSoap(QString(), t).ObtenerConceptosSkims(kCredenciales, W));
+  const auto conceptos = GetwsConceptosSkimsSoap(QString(), t).ObtenerConceptosSkims(kCredenciales, W);
+  const auto filas = soap::FilasTrasEstado(conceptos);
   ASSERT_EQ(filas.size(), 1u);
   EXPECT_EQ(filas[0].ConceptoSkim, QStringLiteral("Fondo de caja"));
   EXPECT_TRUE(filas[0].Baja);
@@ -232,8 +232,9 @@ TEST(ServiciosRespuesta, ProductCataloguesAndTheStockCheck) {
                                "</Horario1><Horario1HoraInicio>08:00</Horario1HoraInicio>"
                                "<Horario1HoraFin>22:00</Horario1HoraFin><Horario2>false</Horario2>"
                                "<Mensaje>Venta fuera de horario</Mensaje></clCategoriaHorario>");
-  const auto h = soap::FilasTrasEstado(
-      GetwsCategoriasHorariosSoap(QString(), horarios).ObtenerCategoriasHorarios(kCredenciales, W));
+  const auto categorias =
+      GetwsCategoriasHorariosSoap(QString(), horarios).ObtenerCategoriasHorarios(kCredenciales, W);
+  const auto h = soap::FilasTrasEstado(categorias);
   ASSERT_EQ(h.size(), 1u);
   EXPECT_TRUE(h[0].Lun);
   EXPECT_EQ(h[0].Horario1HoraFin, QStringLiteral("22:00"));
@@ -245,8 +246,9 @@ TEST(ServiciosRespuesta, ProductCataloguesAndTheStockCheck) {
                                "<IdUnidadMedida>4</IdUnidadMedida><ClaveUnidad>GRM</ClaveUnidad>"
                                "<UsaBascula>true</UsaBascula><FactorConversion>0.001</FactorConversion>"
                                "<NumeroDecimales>0</NumeroDecimales></clUnidadMedida>");
-  const auto u = soap::FilasTrasEstado(
-      GetwsUnidadesDeMedidaSoap(QString(), unidades).ObtenerUnidadesDeMedidaPorEmpresa(kCredenciales, W, 1));
+  const auto respuestaUnidades =
+      GetwsUnidadesDeMedidaSoap(QString(), unidades).ObtenerUnidadesDeMedidaPorEmpresa(kCredenciales, W, 1);
+  const auto u = soap::FilasTrasEstado(respuestaUnidades);
   ASSERT_EQ(u.size(), 1u);
   EXPECT_EQ(u[0].FactorConversion.Texto(), QStringLiteral("0.001"));
   EXPECT_TRUE(u[0].UsaBascula);
@@ -254,9 +256,10 @@ TEST(ServiciosRespuesta, ProductCataloguesAndTheStockCheck) {
   // A promotion-targets answer of its status element alone has no targets.
   auto aplica = Responde("ObtenerPromocionesAplicaPorEmpresa",
                          "<clPromocionesAplica>" + kEstadoExito + "</clPromocionesAplica>");
-  EXPECT_TRUE(soap::FilasTrasEstado(GetwsPromocionesAplicaSoap(QString(), aplica)
-                                        .ObtenerPromocionesAplicaPorEmpresa(kCredenciales, W, 1))
-                  .empty());
+  const auto objetivos =
+      GetwsPromocionesAplicaSoap(QString(), aplica).ObtenerPromocionesAplicaPorEmpresa(kCredenciales, W, 1);
+  EXPECT_TRUE(soap::EstadoPrimerElemento(objetivos)->Exito());
+  EXPECT_TRUE(soap::FilasTrasEstado(objetivos).empty());
 
   auto existencia = Responde("ObtenerExistencia",
                              "<idRespuesta>3</idRespuesta><mensajeRespuesta>Producto sin almacén"
