@@ -1,18 +1,22 @@
-// Every catalogue, returns, order, shift, skim, product catalogue and mail
-// operation the terminal calls, through libcurl to the fake back office.
+// Every back-office operation the terminal calls, through libcurl to the
+// fake back office and its fixture shop.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "backoffice/MotorEnvioCorreoLumeqSysSW.h"
 #include "backoffice/soap/ErrorSoap.h"
+#include "backoffice/wsAlmacenes.h"
 #include "backoffice/wsCategoriasClientes.h"
 #include "backoffice/wsCategoriasHorarios.h"
 #include "backoffice/wsCategoriasPrecios.h"
 #include "backoffice/wsCategoriasProductos.h"
 #include "backoffice/wsCiudades.h"
+#include "backoffice/wsClientes.h"
+#include "backoffice/wsComercial.h"
 #include "backoffice/wsConceptosSkims.h"
 #include "backoffice/wsConfiguracion.h"
+#include "backoffice/wsConfiguracionTickets.h"
 #include "backoffice/wsConversionesUnidadesMedida.h"
 #include "backoffice/wsCortesCajaDevoluciones.h"
 #include "backoffice/wsDetalleCorteCajaDevolucion.h"
@@ -20,6 +24,7 @@
 #include "backoffice/wsDetalleDevolucionImpuestos.h"
 #include "backoffice/wsDetallePaquete.h"
 #include "backoffice/wsDevoluciones.h"
+#include "backoffice/wsEmpresas.h"
 #include "backoffice/wsEstados.h"
 #include "backoffice/wsEstatusDevoluciones.h"
 #include "backoffice/wsPaises.h"
@@ -32,8 +37,10 @@
 #include "backoffice/wsPromocionesAplica.h"
 #include "backoffice/wsRazonesDevoluciones.h"
 #include "backoffice/wsSkims.h"
+#include "backoffice/wsTiposCambio.h"
 #include "backoffice/wsTurnos.h"
 #include "backoffice/wsUnidadesDeMedida.h"
+#include "backoffice/wsVendedores.h"
 #include "backoffice/wsZonas.h"
 #include "backoffice/wspoliticasdevoluciones.h"
 #include "fakes/backoffice/BackofficeFalso.h"
@@ -60,10 +67,22 @@ template <class T>
 int FilasTupla(const T& tupla) {
   return tupla.Item1 == 0 ? static_cast<int>(soap::FilasDeTupla(tupla).size()) : -1;
 }
+// Rows after a status element that is not read.
+template <class R>
+int FilasTrasElementoCero(const QList<R>& respuesta) {
+  return static_cast<int>(soap::FilasTrasEstado(respuesta).size());
+}
 // valorRespuesta of a successful answer; "refused" otherwise.
 QString Valor(const std::optional<respuesta>& r) {
   return r && soap::EstadoDe(*r).Exito() ? r->valorRespuesta : QStringLiteral("refused");
 }
+
+// An operation and how many rows the shop gives it.
+struct CasoFilas {
+  const char* operacion;
+  std::function<int()> filas;
+  int esperado;
+};
 
 class ConTienda : public ::testing::Test {
  protected:
@@ -76,11 +95,7 @@ class ConTienda : public ::testing::Test {
 
 TEST_F(ConTienda, EveryArrayAndStockOperationAnswersFromTheShop) {
   const QString u = Url();
-  const struct {
-    const char* operacion;
-    std::function<int()> filas;
-    int esperado;
-  } casos[] = {
+  const CasoFilas casos[] = {
       {"ObtenerCategoriasPrecios",
        [&] { return Filas(GetwsCategoriasPreciosSoap(u).ObtenerCategoriasPrecios(kCajero, W)); }, 2},
       {"ObtenerCategoriasCliente",
@@ -184,7 +199,7 @@ TEST_F(ConTienda, EveryArrayAndStockOperationAnswersFromTheShop) {
        },
        2},
   };
-  for (const auto& c : casos) EXPECT_EQ(c.filas(), c.esperado) << c.operacion;
+  for (const CasoFilas& c : casos) EXPECT_EQ(c.filas(), c.esperado) << c.operacion;
 }
 
 TEST_F(ConTienda, SingleAnswersCreateUpdateAndReadValues) {
@@ -332,4 +347,139 @@ TEST_F(ConTienda, MailAccountOfTheAccountKey) {
   EXPECT_FALSE(GetService1Soap(Url())
                    .ObtenerConfiguracionCuentaEnvioParaEscritorio(QStringLiteral("otra"), 3)
                    .has_value());
+}
+
+TEST_F(ConTienda, CommercialCustomerCompanyAndSellerOperationsAnswerFromTheShop) {
+  const QString u = Url();
+  const CasoFilas casos[] = {
+      {"ObtenerAlmacenes", [&] { return Filas(GetwsAlmacenesSoap(u).ObtenerAlmacenes(kCajero, W)); }, 2},
+      {"ObtenerVendedores", [&] { return Filas(GetwsVendedoresSoap(u).ObtenerVendedores(kCajero, W)); }, 2},
+      {"ObtenerTiposCambio",
+       [&] { return Filas(GetwsTiposCambioSoap(u).ObtenerTiposCambio(kCajero, W, kHoy, kHoy.addDays(1))); },
+       1},
+      {"ObtenerEmpresasExtra",
+       [&] { return Filas(GetwsEmpresasSoap(u).ObtenerEmpresasExtra(kCajero, W, 1)); }, 1},
+      {"ObtenerConfiguracionTicketPorTipoPorEmpresa",
+       [&] {
+         return Filas(
+             GetwsConfiguracionTicketsSoap(u).ObtenerConfiguracionTicketPorTipoPorEmpresa(kCajero, W, 2, 1));
+       },
+       1},
+      {"ObtenerClientesPorFechaHoraModificacionPorEmpresa",
+       [&] {
+         return Filas(GetwsClientesSoap(u).ObtenerClientesPorFechaHoraModificacionPorEmpresa(
+             kCajero, W, QString(), kHoy, 1));
+       },
+       3},
+      {"ObtenerEstatusClientes",
+       [&] { return Filas(GetwsClientesSoap(u).ObtenerEstatusClientes(kCajero, W)); }, 2},
+      {"ObtenerDetallesPedidoPorPedido",
+       [&] {
+         return FilasTrasElementoCero(GetwsComercialSoap(u).ObtenerDetallesPedidoPorPedido(kCajero, 4411, W));
+       },
+       2},
+      {"ObtenerPedidosPorFechas",
+       [&] {
+         return Filas(GetwsComercialSoap(u).ObtenerPedidosPorFechas(kCajero, kHoy, kHoy.addDays(1), W));
+       },
+       2},
+      {"ObtenerPedidosParaReimpresion",
+       [&] {
+         return FilasTrasElementoCero(GetwsComercialSoap(u).ObtenerPedidosParaReimpresion(
+             kCajero, 1, 1, QStringLiteral("A"), 101, QStringLiteral("Windows")));
+       },
+       1},
+      {"ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa",
+       [&] {
+         return Filas(GetwsComercialSoap(u).ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(
+             kCajero, QString(), W, kHoy, 1));
+       },
+       4},
+      {"ObtenerProductosImpuestosPorEmpresa",
+       [&] { return Filas(GetwsComercialSoap(u).ObtenerProductosImpuestosPorEmpresa(kCajero, W, 1)); }, 3},
+      {"ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion",
+       [&] {
+         return Filas(GetwsComercialSoap(u).ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion(
+             kCajero, W, 1, kHoy));
+       },
+       3},
+      {"ObtenerMetodosPago", [&] { return Filas(GetwsComercialSoap(u).ObtenerMetodosPago(kCajero, W)); }, 2},
+      {"ObtenerEstatusPedidos",
+       [&] { return Filas(GetwsComercialSoap(u).ObtenerEstatusPedidos(kCajero, W)); }, 3},
+      {"ObtenerCantidadRegistrosTablas",
+       [&] { return Filas(GetwsComercialSoap(u).ObtenerCantidadRegistrosTablas(kCajero, W)); }, 5},
+  };
+  for (const CasoFilas& c : casos) EXPECT_EQ(c.filas(), c.esperado) << c.operacion;
+
+  const auto reimpresion =
+      GetwsComercialSoap(u).ObtenerPedidosParaReimpresion(kCajero, 1, 1, QStringLiteral("A"), 101, W);
+  const auto pedido = soap::FilasTrasEstado(reimpresion);
+  ASSERT_EQ(pedido.size(), 1u);
+  EXPECT_EQ(pedido[0].Pedido.Folio, 101);
+  ASSERT_EQ(pedido[0].lstDetalles.size(), 1);
+  EXPECT_EQ(pedido[0].lstDetalles[0].IdDetallePedido, 5001);
+
+  const auto credito = GetwsClientesSoap(u).ObtenerDiasDeCreditoClienteDesdeComercial(
+      kCajero, W, 1, Decimal::DesdeDouble(500));
+  ASSERT_TRUE(credito.has_value());
+  EXPECT_EQ(credito->IdRespuesta, 0);
+  EXPECT_EQ(credito->DiasCredito, 15);
+  EXPECT_EQ(credito->Mensaje, QStringLiteral("1:"));
+  const auto sinCliente = GetwsClientesSoap(u).ObtenerDiasDeCreditoClienteDesdeComercial(
+      kCajero, W, 99, Decimal::DesdeDouble(500));
+  EXPECT_NE(sinCliente->IdRespuesta, 0);
+}
+
+TEST_F(ConTienda, CommercialAndCustomerWritesAnswerWithNewIds) {
+  const QString u = Url();
+  DatosAgregarPedidoIntegrado2 pedido;
+  pedido.FechaHora = pedido.FechaHoraTermino = kHoy;
+  DatosAgregarDetallePedidoConDescuento linea;
+  DatosAgregarPagoPorPedidoRetId pago;
+  pago.fechaPago = kHoy;
+  DatosAgregarCorteCajaRetornaId2 corte;
+  corte.FechaCorte = corte.FechaHoraAlta = kHoy;
+  const QString P = QStringLiteral("Pos Desconectado");
+  const struct {
+    const char* operacion;
+    std::function<QString()> valor;
+    bool nuevoId;
+  } casos[] = {
+      {"AgregarClienteRetornaIdCliente",
+       [&] { return Valor(GetwsClientesSoap(u).AgregarClienteRetornaIdCliente(kCajero, W, {})); }, true},
+      {"ModificarCliente", [&] { return Valor(GetwsClientesSoap(u).ModificarCliente(kCajero, W, {})); },
+       false},
+      {"ModificarEstatusCliente",
+       [&] { return Valor(GetwsClientesSoap(u).ModificarEstatusCliente(kCajero, W, 1, 2)); }, false},
+      {"EnviarTORVANEiComercial",
+       [&] {
+         return Valor(GetwsComercialSoap(u).EnviarTORVANEiComercial(kCajero, W, 4411, QString(), QString(),
+                                                                    QString()));
+       },
+       false},
+      {"AgregarPedidoIntegrado2",
+       [&] { return Valor(GetwsComercialSoap(u).AgregarPedidoIntegrado2(kCajero, P, pedido)); }, true},
+      {"AgregarDetallePedidoConDescuento",
+       [&] { return Valor(GetwsComercialSoap(u).AgregarDetallePedidoConDescuento(kCajero, W, linea)); },
+       true},
+      {"AgregarPagoPorPedidoRetId",
+       [&] { return Valor(GetwsComercialSoap(u).AgregarPagoPorPedidoRetId(kCajero, W, pago)); }, true},
+      {"AgregarCorteCajaRetornaId2",
+       [&] { return Valor(GetwsComercialSoap(u).AgregarCorteCajaRetornaId2(kCajero, W, corte)); }, true},
+      {"AgregarFormaPagoCorteCaja",
+       [&] {
+         return Valor(GetwsComercialSoap(u).AgregarFormaPagoCorteCaja(
+             kCajero, W, 1, 700, Decimal::DesdeDouble(37), Decimal(), Decimal::DesdeDouble(1)));
+       },
+       true},
+      {"AgregarDetalleCorteCaja",
+       [&] { return Valor(GetwsComercialSoap(u).AgregarDetalleCorteCaja(kCajero, W, 700, 4411, 2)); }, true},
+  };
+  for (const auto& c : casos) {
+    const QString v = c.valor();
+    if (c.nuevoId)
+      EXPECT_GT(v.toInt(), 0) << c.operacion;
+    else
+      EXPECT_EQ(v, QString()) << c.operacion;
+  }
 }
