@@ -7,9 +7,11 @@ SOAP_REGISTRO(clCategoriaCliente, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(Mensaje
 
 QList<clCategoriaCliente> wsCategoriasClientesSoap::ObtenerCategoriasCliente(
     const soap::Credenciales& credenciales, const QString& idDispositivo) const {
-  return cliente_.Arreglo<clCategoriaCliente>(
-      QStringLiteral("ObtenerCategoriasCliente"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clCategoriaCliente>(QStringLiteral("ObtenerCategoriasCliente"),
+                                              {soap::Licencia(credenciales),
+                                               soap::Usuario(credenciales),
+                                               soap::Clave(credenciales),
+                                               {"idDispositivo", idDispositivo}});
 }
 
 wsCategoriasClientesSoap GetwsCategoriasClientesSoap(const QString& urlServiciosWeb,

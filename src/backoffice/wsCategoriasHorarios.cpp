@@ -13,9 +13,11 @@ SOAP_REGISTRO(clCategoriaHorario, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(Mensaje
 
 QList<clCategoriaHorario> wsCategoriasHorariosSoap::ObtenerCategoriasHorarios(
     const soap::Credenciales& credenciales, const QString& idDispositivo) const {
-  return cliente_.Arreglo<clCategoriaHorario>(
-      QStringLiteral("ObtenerCategoriasHorarios"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clCategoriaHorario>(QStringLiteral("ObtenerCategoriasHorarios"),
+                                              {soap::Licencia(credenciales),
+                                               soap::Usuario(credenciales),
+                                               soap::Clave(credenciales),
+                                               {"idDispositivo", idDispositivo}});
 }
 
 wsCategoriasHorariosSoap GetwsCategoriasHorariosSoap(const QString& urlServiciosWeb,

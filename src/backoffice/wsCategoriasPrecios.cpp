@@ -7,9 +7,11 @@ SOAP_REGISTRO(clCategoriaPrecio, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeR
 
 QList<clCategoriaPrecio> wsCategoriasPreciosSoap::ObtenerCategoriasPrecios(
     const soap::Credenciales& credenciales, const QString& idDispositivo) const {
-  return cliente_.Arreglo<clCategoriaPrecio>(
-      QStringLiteral("ObtenerCategoriasPrecios"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clCategoriaPrecio>(QStringLiteral("ObtenerCategoriasPrecios"),
+                                             {soap::Licencia(credenciales),
+                                              soap::Usuario(credenciales),
+                                              soap::Clave(credenciales),
+                                              {"idDispositivo", idDispositivo}});
 }
 
 wsCategoriasPreciosSoap GetwsCategoriasPreciosSoap(const QString& urlServiciosWeb,

@@ -8,9 +8,11 @@ SOAP_REGISTRO(clCategoriaProducto, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(Mensaj
 
 QList<clCategoriaProducto> wsCategoriasProductosSoap::ObtenerCategoriasProducto(
     const soap::Credenciales& credenciales, const QString& idDispositivo) const {
-  return cliente_.Arreglo<clCategoriaProducto>(
-      QStringLiteral("ObtenerCategoriasProducto"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clCategoriaProducto>(QStringLiteral("ObtenerCategoriasProducto"),
+                                               {soap::Licencia(credenciales),
+                                                soap::Usuario(credenciales),
+                                                soap::Clave(credenciales),
+                                                {"idDispositivo", idDispositivo}});
 }
 
 wsCategoriasProductosSoap GetwsCategoriasProductosSoap(const QString& urlServiciosWeb,

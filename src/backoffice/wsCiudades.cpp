@@ -8,9 +8,12 @@ SOAP_REGISTRO(clCiudad, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespuesta)
 
 QList<clCiudad> wsCiudadesSoap::ObtenerCiudadesPorEstado(const soap::Credenciales& credenciales,
                                                          const QString& idDispositivo, int IdEstado) const {
-  return cliente_.Arreglo<clCiudad>(
-      QStringLiteral("ObtenerCiudadesPorEstado"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"IdEstado", IdEstado}}));
+  return cliente_.Arreglo<clCiudad>(QStringLiteral("ObtenerCiudadesPorEstado"),
+                                    {soap::Licencia(credenciales),
+                                     soap::Usuario(credenciales),
+                                     soap::Clave(credenciales),
+                                     {"idDispositivo", idDispositivo},
+                                     {"IdEstado", IdEstado}});
 }
 
 wsCiudadesSoap GetwsCiudadesSoap(const QString& urlServiciosWeb,

@@ -10,9 +10,11 @@ SOAP_REGISTRO(clConceptosSkims, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRe
 
 QList<clConceptosSkims> wsConceptosSkimsSoap::ObtenerConceptosSkims(const soap::Credenciales& credenciales,
                                                                     const QString& idDispositivo) const {
-  return cliente_.Arreglo<clConceptosSkims>(
-      QStringLiteral("ObtenerConceptosSkims"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clConceptosSkims>(QStringLiteral("ObtenerConceptosSkims"),
+                                            {soap::Licencia(credenciales),
+                                             soap::Usuario(credenciales),
+                                             soap::Clave(credenciales),
+                                             {"idDispositivo", idDispositivo}});
 }
 
 wsConceptosSkimsSoap GetwsConceptosSkimsSoap(const QString& urlServiciosWeb,

@@ -8,9 +8,11 @@ SOAP_REGISTRO(clConfiguracion, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRes
 
 QList<clConfiguracion> wsConfiguracionSoap::ObtenerConfiguraciones(const soap::Credenciales& credenciales,
                                                                    const QString& idDispositivo) const {
-  return cliente_.Arreglo<clConfiguracion>(
-      QStringLiteral("ObtenerConfiguraciones"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clConfiguracion>(QStringLiteral("ObtenerConfiguraciones"),
+                                           {soap::Licencia(credenciales),
+                                            soap::Usuario(credenciales),
+                                            soap::Clave(credenciales),
+                                            {"idDispositivo", idDispositivo}});
 }
 
 wsConfiguracionSoap GetwsConfiguracionSoap(const QString& urlServiciosWeb,

@@ -10,8 +10,11 @@ QList<clConversionUnidadMedida>
 wsConversionesUnidadesMedidaSoap::ObtenerConversionesUnidadesDeMedidaPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa) const {
   return cliente_.Arreglo<clConversionUnidadMedida>(
-      QStringLiteral("ObtenerConversionesUnidadesDeMedidaPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"idEmpresa", idEmpresa}}));
+      QStringLiteral("ObtenerConversionesUnidadesDeMedidaPorEmpresa"), {soap::Licencia(credenciales),
+                                                                        soap::Usuario(credenciales),
+                                                                        soap::Clave(credenciales),
+                                                                        {"idDispositivo", idDispositivo},
+                                                                        {"idEmpresa", idEmpresa}});
 }
 
 wsConversionesUnidadesMedidaSoap GetwsConversionesUnidadesMedidaSoap(

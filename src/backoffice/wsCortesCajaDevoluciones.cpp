@@ -16,25 +16,30 @@ std::optional<respuesta> wsCortesCajaDevolucionesSoap::AgregarCorteCajaDevolucio
     const DatosAgregarCorteCajaDevolucionRetornaId& datos) const {
   return cliente_.Registro<respuesta>(
       QStringLiteral("AgregarCorteCajaDevolucionRetornaId"),
-      soap::ConCredenciales(credenciales,
-                            {{"idDispositivo", idDispositivo},
-                             {"IdAlmacen", datos.IdAlmacen},
-                             {"IdCaja", datos.IdCaja},
-                             {"ImporteTotal", datos.ImporteTotal},
-                             {"CantidadDevoluciones", datos.CantidadDevoluciones},
-                             {"ImporteTotalCancelado", datos.ImporteTotalCancelado},
-                             {"CantidadDevolucionesCanceladas", datos.CantidadDevolucionesCanceladas},
-                             {"FechaCorte", datos.FechaCorte},
-                             {"IdUsuarioRealizaCorte", datos.IdUsuarioRealizaCorte}}));
+      {soap::Licencia(credenciales),
+       soap::Usuario(credenciales),
+       soap::Clave(credenciales),
+       {"idDispositivo", idDispositivo},
+       {"IdAlmacen", datos.IdAlmacen},
+       {"IdCaja", datos.IdCaja},
+       {"ImporteTotal", datos.ImporteTotal},
+       {"CantidadDevoluciones", datos.CantidadDevoluciones},
+       {"ImporteTotalCancelado", datos.ImporteTotalCancelado},
+       {"CantidadDevolucionesCanceladas", datos.CantidadDevolucionesCanceladas},
+       {"FechaCorte", datos.FechaCorte},
+       {"IdUsuarioRealizaCorte", datos.IdUsuarioRealizaCorte}});
 }
 
 QList<clCorteCajaDevolucion> wsCortesCajaDevolucionesSoap::ObtenerCortesCajaPorRangoFechasCorte(
     const soap::Credenciales& credenciales, const QString& idDispositivo, const QDateTime& FechaIni,
     const QDateTime& FechaFin) const {
-  return cliente_.Arreglo<clCorteCajaDevolucion>(
-      QStringLiteral("ObtenerCortesCajaPorRangoFechasCorte"),
-      soap::ConCredenciales(
-          credenciales, {{"idDispositivo", idDispositivo}, {"FechaIni", FechaIni}, {"FechaFin", FechaFin}}));
+  return cliente_.Arreglo<clCorteCajaDevolucion>(QStringLiteral("ObtenerCortesCajaPorRangoFechasCorte"),
+                                                 {soap::Licencia(credenciales),
+                                                  soap::Usuario(credenciales),
+                                                  soap::Clave(credenciales),
+                                                  {"idDispositivo", idDispositivo},
+                                                  {"FechaIni", FechaIni},
+                                                  {"FechaFin", FechaFin}});
 }
 
 wsCortesCajaDevolucionesSoap GetwsCortesCajaDevolucionesSoap(const QString& urlServiciosWeb,

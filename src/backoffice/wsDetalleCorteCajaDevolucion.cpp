@@ -16,11 +16,13 @@ SOAP_REGISTRO(clDetalleCorteCajaDevolucionConDetDevolucion, SOAP_CAMPO(IdRespues
 std::optional<respuesta> wsDetalleCorteCajaDevolucionSoap::AgregarDetalleCorteCajaDevolucion(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int IdCorteCajaDevolucion,
     int IdDevolucion) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("AgregarDetalleCorteCajaDevolucion"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"IdCorteCajaDevolucion", IdCorteCajaDevolucion},
-                                           {"IdDevolucion", IdDevolucion}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("AgregarDetalleCorteCajaDevolucion"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"IdCorteCajaDevolucion", IdCorteCajaDevolucion},
+                                       {"IdDevolucion", IdDevolucion}});
 }
 
 QList<clDetalleCorteCajaDevolucionConDetDevolucion>
@@ -28,8 +30,11 @@ wsDetalleCorteCajaDevolucionSoap::ObtenerDetallesCorteCajaConDetalleDevolucionCa
     const soap::Credenciales& credenciales, const QString& idDispositivo, int IdCorteCajaDevolucion) const {
   return cliente_.Arreglo<clDetalleCorteCajaDevolucionConDetDevolucion>(
       QStringLiteral("ObtenerDetallesCorteCajaConDetalleDevolucionCancelados"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"IdCorteCajaDevolucion", IdCorteCajaDevolucion}}));
+      {soap::Licencia(credenciales),
+       soap::Usuario(credenciales),
+       soap::Clave(credenciales),
+       {"idDispositivo", idDispositivo},
+       {"IdCorteCajaDevolucion", IdCorteCajaDevolucion}});
 }
 
 QList<clDetalleCorteCajaDevolucionConDetDevolucion>
@@ -37,8 +42,11 @@ wsDetalleCorteCajaDevolucionSoap::ObtenerDetallesCorteCajaConDetalleDevolucionNo
     const soap::Credenciales& credenciales, const QString& idDispositivo, int IdCorteCajaDevolucion) const {
   return cliente_.Arreglo<clDetalleCorteCajaDevolucionConDetDevolucion>(
       QStringLiteral("ObtenerDetallesCorteCajaConDetalleDevolucionNoCancelados"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"IdCorteCajaDevolucion", IdCorteCajaDevolucion}}));
+      {soap::Licencia(credenciales),
+       soap::Usuario(credenciales),
+       soap::Clave(credenciales),
+       {"idDispositivo", idDispositivo},
+       {"IdCorteCajaDevolucion", IdCorteCajaDevolucion}});
 }
 
 wsDetalleCorteCajaDevolucionSoap GetwsDetalleCorteCajaDevolucionSoap(

@@ -22,57 +22,65 @@ SOAP_REGISTRO(clDetalleDevolucion, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(Mensaj
 std::optional<respuesta> wsDetalleDevolucionSoap::AgregarDetalleDevolucionRetornaIdDetalleDevolucion(
     const soap::Credenciales& credenciales, const QString& idDispositivo,
     const DatosAgregarDetalleDevolucionRetornaIdDetalleDevolucion& datos) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("AgregarDetalleDevolucionRetornaIdDetalleDevolucion"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"idDevolucion", datos.idDevolucion},
-                                           {"idAlmacen", datos.idAlmacen},
-                                           {"idProducto", datos.idProducto},
-                                           {"cantidad", datos.cantidad},
-                                           {"precioUnitario", datos.precioUnitario},
-                                           {"porcDescuento", datos.porcDescuento},
-                                           {"importeDescuento", datos.importeDescuento},
-                                           {"importeImpuestos", datos.importeImpuestos},
-                                           {"importeImpuestosEspeciales", datos.importeImpuestosEspeciales},
-                                           {"subTotal", datos.subTotal},
-                                           {"importe", datos.importe},
-                                           {"observaciones", datos.observaciones},
-                                           {"idDetalleDocumentoTORVANE", datos.idDetalleDocumentoTORVANE},
-                                           {"idUsuarioEnviaTORVANE", datos.idUsuarioEnviaTORVANE},
-                                           {"FechaHoraEnviadoTORVANE", datos.FechaHoraEnviadoTORVANE},
-                                           {"IdRazonDevolucion", datos.IdRazonDevolucion},
-                                           {"IdDetallePedido", datos.IdDetallePedido}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("AgregarDetalleDevolucionRetornaIdDetalleDevolucion"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"idDevolucion", datos.idDevolucion},
+                                       {"idAlmacen", datos.idAlmacen},
+                                       {"idProducto", datos.idProducto},
+                                       {"cantidad", datos.cantidad},
+                                       {"precioUnitario", datos.precioUnitario},
+                                       {"porcDescuento", datos.porcDescuento},
+                                       {"importeDescuento", datos.importeDescuento},
+                                       {"importeImpuestos", datos.importeImpuestos},
+                                       {"importeImpuestosEspeciales", datos.importeImpuestosEspeciales},
+                                       {"subTotal", datos.subTotal},
+                                       {"importe", datos.importe},
+                                       {"observaciones", datos.observaciones},
+                                       {"idDetalleDocumentoTORVANE", datos.idDetalleDocumentoTORVANE},
+                                       {"idUsuarioEnviaTORVANE", datos.idUsuarioEnviaTORVANE},
+                                       {"FechaHoraEnviadoTORVANE", datos.FechaHoraEnviadoTORVANE},
+                                       {"IdRazonDevolucion", datos.IdRazonDevolucion},
+                                       {"IdDetallePedido", datos.IdDetallePedido}});
 }
 
 std::optional<respuesta> wsDetalleDevolucionSoap::EliminarDetalleDevolucion(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idDevolucion,
     int idDetalleDevolucion, int idProducto, int idAlmacen, const soap::Decimal& cantidad) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("EliminarDetalleDevolucion"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"idDevolucion", idDevolucion},
-                                           {"idDetalleDevolucion", idDetalleDevolucion},
-                                           {"idProducto", idProducto},
-                                           {"idAlmacen", idAlmacen},
-                                           {"cantidad", cantidad}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("EliminarDetalleDevolucion"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"idDevolucion", idDevolucion},
+                                       {"idDetalleDevolucion", idDetalleDevolucion},
+                                       {"idProducto", idProducto},
+                                       {"idAlmacen", idAlmacen},
+                                       {"cantidad", cantidad}});
 }
 
 QList<clDetalleDevolucion> wsDetalleDevolucionSoap::ObtenerDetalleDevolucion(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idDevolucion) const {
-  return cliente_.Arreglo<clDetalleDevolucion>(
-      QStringLiteral("ObtenerDetalleDevolucion"),
-      soap::ConCredenciales(credenciales,
-                            {{"idDispositivo", idDispositivo}, {"idDevolucion", idDevolucion}}));
+  return cliente_.Arreglo<clDetalleDevolucion>(QStringLiteral("ObtenerDetalleDevolucion"),
+                                               {soap::Licencia(credenciales),
+                                                soap::Usuario(credenciales),
+                                                soap::Clave(credenciales),
+                                                {"idDispositivo", idDispositivo},
+                                                {"idDevolucion", idDevolucion}});
 }
 
 std::optional<respuesta> wsDetalleDevolucionSoap::ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int IdProducto,
     int IdDetallePedido) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"IdProducto", IdProducto},
-                                           {"IdDetallePedido", IdDetallePedido}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"IdProducto", IdProducto},
+                                       {"IdDetallePedido", IdDetallePedido}});
 }
 
 wsDetalleDevolucionSoap GetwsDetalleDevolucionSoap(const QString& urlServiciosWeb,

@@ -11,19 +11,23 @@ SOAP_REGISTRO(clDetalleDevolucionImpuesto, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONA
 std::optional<respuesta> wsDetalleDevolucionImpuestosSoap::EliminarDetalleDevolucionImpuesto(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idDetalleDevolucionImpuesto,
     int idDetalleDevolucion) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("EliminarDetalleDevolucionImpuesto"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"idDetalleDevolucionImpuesto", idDetalleDevolucionImpuesto},
-                                           {"idDetalleDevolucion", idDetalleDevolucion}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("EliminarDetalleDevolucionImpuesto"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"idDetalleDevolucionImpuesto", idDetalleDevolucionImpuesto},
+                                       {"idDetalleDevolucion", idDetalleDevolucion}});
 }
 
 QList<clDetalleDevolucionImpuesto> wsDetalleDevolucionImpuestosSoap::ObtenerDetalleDevolucionImpuestos(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idDetalleDevolucion) const {
-  return cliente_.Arreglo<clDetalleDevolucionImpuesto>(
-      QStringLiteral("ObtenerDetalleDevolucionImpuestos"),
-      soap::ConCredenciales(
-          credenciales, {{"idDispositivo", idDispositivo}, {"idDetalleDevolucion", idDetalleDevolucion}}));
+  return cliente_.Arreglo<clDetalleDevolucionImpuesto>(QStringLiteral("ObtenerDetalleDevolucionImpuestos"),
+                                                       {soap::Licencia(credenciales),
+                                                        soap::Usuario(credenciales),
+                                                        soap::Clave(credenciales),
+                                                        {"idDispositivo", idDispositivo},
+                                                        {"idDetalleDevolucion", idDetalleDevolucion}});
 }
 
 wsDetalleDevolucionImpuestosSoap GetwsDetalleDevolucionImpuestosSoap(

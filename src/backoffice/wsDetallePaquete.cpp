@@ -10,9 +10,12 @@ SOAP_REGISTRO(clDetallePaquete, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRe
 QList<clDetallePaquete> wsDetallePaqueteSoap::ObtenerDetallesPaquete(const soap::Credenciales& credenciales,
                                                                      const QString& idDispositivo,
                                                                      int idPaquete) const {
-  return cliente_.Arreglo<clDetallePaquete>(
-      QStringLiteral("ObtenerDetallesPaquete"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"idPaquete", idPaquete}}));
+  return cliente_.Arreglo<clDetallePaquete>(QStringLiteral("ObtenerDetallesPaquete"),
+                                            {soap::Licencia(credenciales),
+                                             soap::Usuario(credenciales),
+                                             soap::Clave(credenciales),
+                                             {"idDispositivo", idDispositivo},
+                                             {"idPaquete", idPaquete}});
 }
 
 wsDetallePaqueteSoap GetwsDetallePaqueteSoap(const QString& urlServiciosWeb,

@@ -22,85 +22,96 @@ SOAP_REGISTRO(clDevoluciones, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeResp
 std::optional<respuesta> wsDevolucionesSoap::AgregarDevolucionRetornaIdIntegrada(
     const soap::Credenciales& credenciales, const QString& idDispositivo,
     const DatosAgregarDevolucionRetornaIdIntegrada& datos) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("AgregarDevolucionRetornaIdIntegrada"),
-      soap::ConCredencialesLicenciaClaveUsuario(
-          credenciales, {{"idDispositivo", idDispositivo},
-                         {"IdAlmacen", datos.IdAlmacen},
-                         {"IdCliente", datos.IdCliente},
-                         {"IdVendedor", datos.IdVendedor},
-                         {"IdEstatusDevolucion", datos.IdEstatusDevolucion},
-                         {"SubTotal", datos.SubTotal},
-                         {"ImporteTotal", datos.ImporteTotal},
-                         {"ImporteImpuestos", datos.ImporteImpuestos},
-                         {"ImporteImpuestoEspeciales", datos.ImporteImpuestoEspeciales},
-                         {"CantidadProductos", datos.CantidadProductos},
-                         {"Referencia", datos.Referencia},
-                         {"EnUso", datos.EnUso},
-                         {"IdUsuarioEnUso", datos.IdUsuarioEnUso},
-                         {"IdDocumentoTORVANE", datos.IdDocumentoTORVANE},
-                         {"EnviadoATORVANE", datos.EnviadoATORVANE},
-                         {"FechaHoraEnviadoTORVANE", datos.FechaHoraEnviadoTORVANE},
-                         {"IdUsuarioEnviaTORVANE", datos.IdUsuarioEnviaTORVANE},
-                         {"PorcDescuento", datos.PorcDescuento},
-                         {"ImporteDescuento", datos.ImporteDescuento},
-                         {"Observaciones", datos.Observaciones},
-                         {"ClaveMonedaExtranjera", datos.ClaveMonedaExtranjera},
-                         {"ValorTipoCambio", datos.ValorTipoCambio},
-                         {"IdRazonDevolucion", datos.IdRazonDevolucion},
-                         {"Serie", datos.Serie},
-                         {"Folio", datos.Folio},
-                         {"IdCaja", datos.IdCaja},
-                         {"CorteCaja", datos.CorteCaja}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("AgregarDevolucionRetornaIdIntegrada"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Clave(credenciales),
+                                       soap::Usuario(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"IdAlmacen", datos.IdAlmacen},
+                                       {"IdCliente", datos.IdCliente},
+                                       {"IdVendedor", datos.IdVendedor},
+                                       {"IdEstatusDevolucion", datos.IdEstatusDevolucion},
+                                       {"SubTotal", datos.SubTotal},
+                                       {"ImporteTotal", datos.ImporteTotal},
+                                       {"ImporteImpuestos", datos.ImporteImpuestos},
+                                       {"ImporteImpuestoEspeciales", datos.ImporteImpuestoEspeciales},
+                                       {"CantidadProductos", datos.CantidadProductos},
+                                       {"Referencia", datos.Referencia},
+                                       {"EnUso", datos.EnUso},
+                                       {"IdUsuarioEnUso", datos.IdUsuarioEnUso},
+                                       {"IdDocumentoTORVANE", datos.IdDocumentoTORVANE},
+                                       {"EnviadoATORVANE", datos.EnviadoATORVANE},
+                                       {"FechaHoraEnviadoTORVANE", datos.FechaHoraEnviadoTORVANE},
+                                       {"IdUsuarioEnviaTORVANE", datos.IdUsuarioEnviaTORVANE},
+                                       {"PorcDescuento", datos.PorcDescuento},
+                                       {"ImporteDescuento", datos.ImporteDescuento},
+                                       {"Observaciones", datos.Observaciones},
+                                       {"ClaveMonedaExtranjera", datos.ClaveMonedaExtranjera},
+                                       {"ValorTipoCambio", datos.ValorTipoCambio},
+                                       {"IdRazonDevolucion", datos.IdRazonDevolucion},
+                                       {"Serie", datos.Serie},
+                                       {"Folio", datos.Folio},
+                                       {"IdCaja", datos.IdCaja},
+                                       {"CorteCaja", datos.CorteCaja}});
 }
 
 std::optional<respuesta> wsDevolucionesSoap::ActualizarEstatusDevolucion(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int IdDevolucion,
     int IdEstatusDevolucion) const {
   return cliente_.Registro<respuesta>(QStringLiteral("ActualizarEstatusDevolucion"),
-                                      soap::ConCredencialesLicenciaClaveUsuario(
-                                          credenciales, {{"idDispositivo", idDispositivo},
-                                                         {"IdDevolucion", IdDevolucion},
-                                                         {"IdEstatusDevolucion", IdEstatusDevolucion}}));
+                                      {soap::Licencia(credenciales),
+                                       soap::Clave(credenciales),
+                                       soap::Usuario(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"IdDevolucion", IdDevolucion},
+                                       {"IdEstatusDevolucion", IdEstatusDevolucion}});
 }
 
 std::optional<respuesta> wsDevolucionesSoap::ActualizarCorteCajaDevolucion(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int IdDevolucion,
     bool CorteCaja) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("ActualizarCorteCajaDevolucion"),
-      soap::ConCredencialesLicenciaClaveUsuario(
-          credenciales,
-          {{"idDispositivo", idDispositivo}, {"IdDevolucion", IdDevolucion}, {"CorteCaja", CorteCaja}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("ActualizarCorteCajaDevolucion"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Clave(credenciales),
+                                       soap::Usuario(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"IdDevolucion", IdDevolucion},
+                                       {"CorteCaja", CorteCaja}});
 }
 
 std::optional<respuesta> wsDevolucionesSoap::CancelarDevolucion(const soap::Credenciales& credenciales,
                                                                 const QString& idDispositivo,
                                                                 int IdDevolucion) const {
-  return cliente_.Registro<respuesta>(QStringLiteral("CancelarDevolucion"),
-                                      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                                                           {"IdDevolucion", IdDevolucion}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("CancelarDevolucion"), {soap::Licencia(credenciales),
+                                                                             soap::Usuario(credenciales),
+                                                                             soap::Clave(credenciales),
+                                                                             {"idDispositivo", idDispositivo},
+                                                                             {"IdDevolucion", IdDevolucion}});
 }
 
 QList<clDevoluciones> wsDevolucionesSoap::ObtenerDevolucion(const soap::Credenciales& credenciales,
                                                             const QString& idDispositivo,
                                                             int idDevolucion) const {
-  return cliente_.Arreglo<clDevoluciones>(
-      QStringLiteral("ObtenerDevolucion"),
-      soap::ConCredenciales(credenciales,
-                            {{"idDispositivo", idDispositivo}, {"idDevolucion", idDevolucion}}));
+  return cliente_.Arreglo<clDevoluciones>(QStringLiteral("ObtenerDevolucion"),
+                                          {soap::Licencia(credenciales),
+                                           soap::Usuario(credenciales),
+                                           soap::Clave(credenciales),
+                                           {"idDispositivo", idDispositivo},
+                                           {"idDevolucion", idDevolucion}});
 }
 
 QList<clDevoluciones> wsDevolucionesSoap::ObtenerDevolucionesPorFechasPorIdAlmacen(
     const soap::Credenciales& credenciales, const QString& idDispositivo, const QDateTime& FechaInicial,
     const QDateTime& FechaFinal, int IdEstatusDevolucion, int IdAlmacen) const {
-  return cliente_.Arreglo<clDevoluciones>(
-      QStringLiteral("ObtenerDevolucionesPorFechasPorIdAlmacen"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
+  return cliente_.Arreglo<clDevoluciones>(QStringLiteral("ObtenerDevolucionesPorFechasPorIdAlmacen"),
+                                          {soap::Licencia(credenciales),
+                                           soap::Usuario(credenciales),
+                                           soap::Clave(credenciales),
+                                           {"idDispositivo", idDispositivo},
                                            {"FechaInicial", FechaInicial},
                                            {"FechaFinal", FechaFinal},
                                            {"IdEstatusDevolucion", IdEstatusDevolucion},
-                                           {"IdAlmacen", IdAlmacen}}));
+                                           {"IdAlmacen", IdAlmacen}});
 }
 
 QList<clDevoluciones> wsDevolucionesSoap::ObtenerDevolucionesPorFechasPorAlmacenPorVendedorSinCorteCaja(
@@ -108,12 +119,15 @@ QList<clDevoluciones> wsDevolucionesSoap::ObtenerDevolucionesPorFechasPorAlmacen
     const QDateTime& FechaFinal, int IdAlmacen, int IdVendedor, int IdEstatusDevolucion) const {
   return cliente_.Arreglo<clDevoluciones>(
       QStringLiteral("ObtenerDevolucionesPorFechasPorAlmacenPorVendedorSinCorteCaja"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"FechaInicial", FechaInicial},
-                                           {"FechaFinal", FechaFinal},
-                                           {"IdAlmacen", IdAlmacen},
-                                           {"IdVendedor", IdVendedor},
-                                           {"IdEstatusDevolucion", IdEstatusDevolucion}}));
+      {soap::Licencia(credenciales),
+       soap::Usuario(credenciales),
+       soap::Clave(credenciales),
+       {"idDispositivo", idDispositivo},
+       {"FechaInicial", FechaInicial},
+       {"FechaFinal", FechaFinal},
+       {"IdAlmacen", IdAlmacen},
+       {"IdVendedor", IdVendedor},
+       {"IdEstatusDevolucion", IdEstatusDevolucion}});
 }
 
 wsDevolucionesSoap GetwsDevolucionesSoap(const QString& urlServiciosWeb,

@@ -7,9 +7,12 @@ SOAP_REGISTRO(clEstado, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespuesta)
 
 QList<clEstado> wsEstadosSoap::ObtenerEstadosPorPais(const soap::Credenciales& credenciales,
                                                      const QString& idDispositivo, int IdPais) const {
-  return cliente_.Arreglo<clEstado>(
-      QStringLiteral("ObtenerEstadosPorPais"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"IdPais", IdPais}}));
+  return cliente_.Arreglo<clEstado>(QStringLiteral("ObtenerEstadosPorPais"),
+                                    {soap::Licencia(credenciales),
+                                     soap::Usuario(credenciales),
+                                     soap::Clave(credenciales),
+                                     {"idDispositivo", idDispositivo},
+                                     {"IdPais", IdPais}});
 }
 
 wsEstadosSoap GetwsEstadosSoap(const QString& urlServiciosWeb, std::shared_ptr<soap::Transporte> transporte) {

@@ -7,9 +7,11 @@ SOAP_REGISTRO(clEstatusDevolucion, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(Mensaj
 
 QList<clEstatusDevolucion> wsEstatusDevolucionesSoap::ObtenerEstatusDevoluciones(
     const soap::Credenciales& credenciales, const QString& idDispositivo) const {
-  return cliente_.Arreglo<clEstatusDevolucion>(
-      QStringLiteral("ObtenerEstatusDevoluciones"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clEstatusDevolucion>(QStringLiteral("ObtenerEstatusDevoluciones"),
+                                               {soap::Licencia(credenciales),
+                                                soap::Usuario(credenciales),
+                                                soap::Clave(credenciales),
+                                                {"idDispositivo", idDispositivo}});
 }
 
 wsEstatusDevolucionesSoap GetwsEstatusDevolucionesSoap(const QString& urlServiciosWeb,

@@ -7,8 +7,10 @@ SOAP_REGISTRO(clPais, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespuesta), 
 
 QList<clPais> wsPaisesSoap::ObtenerPaises(const soap::Credenciales& credenciales,
                                           const QString& idDispositivo) const {
-  return cliente_.Arreglo<clPais>(QStringLiteral("ObtenerPaises"),
-                                  soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clPais>(QStringLiteral("ObtenerPaises"), {soap::Licencia(credenciales),
+                                                                    soap::Usuario(credenciales),
+                                                                    soap::Clave(credenciales),
+                                                                    {"idDispositivo", idDispositivo}});
 }
 
 wsPaisesSoap GetwsPaisesSoap(const QString& urlServiciosWeb, std::shared_ptr<soap::Transporte> transporte) {

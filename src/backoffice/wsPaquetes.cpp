@@ -9,9 +9,12 @@ SOAP_REGISTRO(clPaquetes, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespuest
 QList<clPaquetes> wsPaquetesSoap::ObtenerPaquetesPorEmpresa(const soap::Credenciales& credenciales,
                                                             const QString& idDispositivo,
                                                             int idEmpresa) const {
-  return cliente_.Arreglo<clPaquetes>(
-      QStringLiteral("ObtenerPaquetesPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"idEmpresa", idEmpresa}}));
+  return cliente_.Arreglo<clPaquetes>(QStringLiteral("ObtenerPaquetesPorEmpresa"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"idEmpresa", idEmpresa}});
 }
 
 wsPaquetesSoap GetwsPaquetesSoap(const QString& urlServiciosWeb,

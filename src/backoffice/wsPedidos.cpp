@@ -26,11 +26,13 @@ SOAP_REGISTRO(clPedido, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespuesta)
 std::optional<respuesta> wsPedidosSoap::ActualizarPorcDescuento(const soap::Credenciales& credenciales,
                                                                 const QString& idDispositivo, int idPedido,
                                                                 const soap::Decimal& porcDescuento) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("ActualizarPorcDescuento"),
-      soap::ConCredenciales(
-          credenciales,
-          {{"idDispositivo", idDispositivo}, {"idPedido", idPedido}, {"porcDescuento", porcDescuento}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("ActualizarPorcDescuento"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"idPedido", idPedido},
+                                       {"porcDescuento", porcDescuento}});
 }
 
 wsPedidosSoap GetwsPedidosSoap(const QString& urlServiciosWeb, std::shared_ptr<soap::Transporte> transporte) {

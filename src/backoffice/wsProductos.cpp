@@ -13,10 +13,12 @@ SOAP_REGISTRO(clPrecioProductoCliente, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(Me
 std::optional<respuesta> wsProductosSoap::ObtenerExistencia(const soap::Credenciales& credenciales,
                                                             const QString& idDispositivo, int IdProducto,
                                                             int IdAlmacen) const {
-  return cliente_.Registro<respuesta>(QStringLiteral("ObtenerExistencia"),
-                                      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                                                           {"IdProducto", IdProducto},
-                                                                           {"IdAlmacen", IdAlmacen}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("ObtenerExistencia"), {soap::Licencia(credenciales),
+                                                                            soap::Usuario(credenciales),
+                                                                            soap::Clave(credenciales),
+                                                                            {"idDispositivo", idDispositivo},
+                                                                            {"IdProducto", IdProducto},
+                                                                            {"IdAlmacen", IdAlmacen}});
 }
 
 wsProductosSoap GetwsProductosSoap(const QString& urlServiciosWeb,

@@ -25,16 +25,22 @@ SOAP_REGISTRO(ValueTupleOfInt32StringListOfEExistenciasProductoCapa, SOAP_CAMPO(
 
 QList<clProductoCapa> wsProductosCapasSoap::ObtenerCapasProductosPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa) const {
-  return cliente_.Arreglo<clProductoCapa>(
-      QStringLiteral("ObtenerCapasProductosPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"idEmpresa", idEmpresa}}));
+  return cliente_.Arreglo<clProductoCapa>(QStringLiteral("ObtenerCapasProductosPorEmpresa"),
+                                          {soap::Licencia(credenciales),
+                                           soap::Usuario(credenciales),
+                                           soap::Clave(credenciales),
+                                           {"idDispositivo", idDispositivo},
+                                           {"idEmpresa", idEmpresa}});
 }
 
 ValueTupleOfInt32StringListOfEExistenciasProductoCapa wsProductosCapasSoap::ObtenerExistenciasPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa) const {
   return cliente_.RegistroRequerido<ValueTupleOfInt32StringListOfEExistenciasProductoCapa>(
-      QStringLiteral("ObtenerExistenciasPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"idEmpresa", idEmpresa}}));
+      QStringLiteral("ObtenerExistenciasPorEmpresa"), {soap::Licencia(credenciales),
+                                                       soap::Usuario(credenciales),
+                                                       soap::Clave(credenciales),
+                                                       {"idDispositivo", idDispositivo},
+                                                       {"idEmpresa", idEmpresa}});
 }
 
 wsProductosCapasSoap GetwsProductosCapasSoap(const QString& urlServiciosWeb,

@@ -35,8 +35,11 @@ SOAP_REGISTRO(ValueTupleOfInt32StringListOfEExistenciasProductoCaracteristica, S
 QList<clProductoCaracteristica> wsProductosCaracteristicasSoap::ObtenerCaracteristicasProductosPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa) const {
   return cliente_.Arreglo<clProductoCaracteristica>(
-      QStringLiteral("ObtenerCaracteristicasProductosPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"idEmpresa", idEmpresa}}));
+      QStringLiteral("ObtenerCaracteristicasProductosPorEmpresa"), {soap::Licencia(credenciales),
+                                                                    soap::Usuario(credenciales),
+                                                                    soap::Clave(credenciales),
+                                                                    {"idDispositivo", idDispositivo},
+                                                                    {"idEmpresa", idEmpresa}});
 }
 
 ValueTupleOfInt32StringListOfEExistenciasProductoCaracteristica
@@ -44,8 +47,11 @@ wsProductosCaracteristicasSoap::ObtenerExistenciasPorEmpresa(const soap::Credenc
                                                              const QString& idDispositivo,
                                                              int idEmpresa) const {
   return cliente_.RegistroRequerido<ValueTupleOfInt32StringListOfEExistenciasProductoCaracteristica>(
-      QStringLiteral("ObtenerExistenciasPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"idEmpresa", idEmpresa}}));
+      QStringLiteral("ObtenerExistenciasPorEmpresa"), {soap::Licencia(credenciales),
+                                                       soap::Usuario(credenciales),
+                                                       soap::Clave(credenciales),
+                                                       {"idDispositivo", idDispositivo},
+                                                       {"idEmpresa", idEmpresa}});
 }
 
 wsProductosCaracteristicasSoap GetwsProductosCaracteristicasSoap(

@@ -21,9 +21,12 @@ SOAP_REGISTRO(clPromociones, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespu
 QList<clPromociones> wsPromocionesSoap::ObtenerPromocionesPorEmpresa(const soap::Credenciales& credenciales,
                                                                      const QString& idDispositivo,
                                                                      int idEmpresa) const {
-  return cliente_.Arreglo<clPromociones>(
-      QStringLiteral("ObtenerPromocionesPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"idEmpresa", idEmpresa}}));
+  return cliente_.Arreglo<clPromociones>(QStringLiteral("ObtenerPromocionesPorEmpresa"),
+                                         {soap::Licencia(credenciales),
+                                          soap::Usuario(credenciales),
+                                          soap::Clave(credenciales),
+                                          {"idDispositivo", idDispositivo},
+                                          {"idEmpresa", idEmpresa}});
 }
 
 wsPromocionesSoap GetwsPromocionesSoap(const QString& urlServiciosWeb,

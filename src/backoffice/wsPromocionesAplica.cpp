@@ -18,9 +18,12 @@ SOAP_REGISTRO(clPromocionesAplica, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(Mensaj
 
 QList<clPromocionesAplica> wsPromocionesAplicaSoap::ObtenerPromocionesAplicaPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa) const {
-  return cliente_.Arreglo<clPromocionesAplica>(
-      QStringLiteral("ObtenerPromocionesAplicaPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"idEmpresa", idEmpresa}}));
+  return cliente_.Arreglo<clPromocionesAplica>(QStringLiteral("ObtenerPromocionesAplicaPorEmpresa"),
+                                               {soap::Licencia(credenciales),
+                                                soap::Usuario(credenciales),
+                                                soap::Clave(credenciales),
+                                                {"idDispositivo", idDispositivo},
+                                                {"idEmpresa", idEmpresa}});
 }
 
 wsPromocionesAplicaSoap GetwsPromocionesAplicaSoap(const QString& urlServiciosWeb,

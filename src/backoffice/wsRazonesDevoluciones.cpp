@@ -10,9 +10,11 @@ SOAP_REGISTRO(clRazonDevolucion, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeR
 
 QList<clRazonDevolucion> wsRazonesDevolucionesSoap::ObtenerRazonesDevoluciones(
     const soap::Credenciales& credenciales, const QString& idDispositivo) const {
-  return cliente_.Arreglo<clRazonDevolucion>(
-      QStringLiteral("ObtenerRazonesDevoluciones"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clRazonDevolucion>(QStringLiteral("ObtenerRazonesDevoluciones"),
+                                             {soap::Licencia(credenciales),
+                                              soap::Usuario(credenciales),
+                                              soap::Clave(credenciales),
+                                              {"idDispositivo", idDispositivo}});
 }
 
 wsRazonesDevolucionesSoap GetwsRazonesDevolucionesSoap(const QString& urlServiciosWeb,

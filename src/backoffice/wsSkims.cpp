@@ -15,17 +15,19 @@ SOAP_REGISTRO(clSkims, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespuesta),
 std::optional<respuesta> wsSkimsSoap::AgregarSkimConMultimoneda(
     const soap::Credenciales& credenciales, const QString& idDispositivo,
     const DatosAgregarSkimConMultimoneda& datos) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("AgregarSkimConMultimoneda"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"idTurno", datos.idTurno},
-                                           {"IdTipoSkim", datos.IdTipoSkim},
-                                           {"Fecha", datos.Fecha},
-                                           {"IdConceptoSkim", datos.IdConceptoSkim},
-                                           {"IdCaja", datos.IdCaja},
-                                           {"Importe", datos.Importe},
-                                           {"ClaveMoneda", datos.ClaveMoneda},
-                                           {"ValorTipoCambio", datos.ValorTipoCambio}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("AgregarSkimConMultimoneda"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"idTurno", datos.idTurno},
+                                       {"IdTipoSkim", datos.IdTipoSkim},
+                                       {"Fecha", datos.Fecha},
+                                       {"IdConceptoSkim", datos.IdConceptoSkim},
+                                       {"IdCaja", datos.IdCaja},
+                                       {"Importe", datos.Importe},
+                                       {"ClaveMoneda", datos.ClaveMoneda},
+                                       {"ValorTipoCambio", datos.ValorTipoCambio}});
 }
 
 wsSkimsSoap GetwsSkimsSoap(const QString& urlServiciosWeb, std::shared_ptr<soap::Transporte> transporte) {

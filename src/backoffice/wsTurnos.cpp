@@ -16,13 +16,15 @@ std::optional<respuesta> wsTurnosSoap::AgregarTurno(const soap::Credenciales& cr
                                                     const QDateTime& FechaHoraAperturaCaja,
                                                     const QDateTime& FechaHoraCierreCaja, int IdCorteCaja,
                                                     int IdCaja) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("AgregarTurno"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"FechaHoraAperturaCaja", FechaHoraAperturaCaja},
-                                           {"FechaHoraCierreCaja", FechaHoraCierreCaja},
-                                           {"IdCorteCaja", IdCorteCaja},
-                                           {"IdCaja", IdCaja}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("AgregarTurno"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"FechaHoraAperturaCaja", FechaHoraAperturaCaja},
+                                       {"FechaHoraCierreCaja", FechaHoraCierreCaja},
+                                       {"IdCorteCaja", IdCorteCaja},
+                                       {"IdCaja", IdCaja}});
 }
 
 wsTurnosSoap GetwsTurnosSoap(const QString& urlServiciosWeb, std::shared_ptr<soap::Transporte> transporte) {

@@ -9,9 +9,12 @@ SOAP_REGISTRO(clUnidadMedida, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeResp
 
 QList<clUnidadMedida> wsUnidadesDeMedidaSoap::ObtenerUnidadesDeMedidaPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa) const {
-  return cliente_.Arreglo<clUnidadMedida>(
-      QStringLiteral("ObtenerUnidadesDeMedidaPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"idEmpresa", idEmpresa}}));
+  return cliente_.Arreglo<clUnidadMedida>(QStringLiteral("ObtenerUnidadesDeMedidaPorEmpresa"),
+                                          {soap::Licencia(credenciales),
+                                           soap::Usuario(credenciales),
+                                           soap::Clave(credenciales),
+                                           {"idDispositivo", idDispositivo},
+                                           {"idEmpresa", idEmpresa}});
 }
 
 wsUnidadesDeMedidaSoap GetwsUnidadesDeMedidaSoap(const QString& urlServiciosWeb,

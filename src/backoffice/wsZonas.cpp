@@ -7,8 +7,10 @@ SOAP_REGISTRO(clZona, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespuesta), 
 
 QList<clZona> wsZonasSoap::ObtenerZonas(const soap::Credenciales& credenciales,
                                         const QString& idDispositivo) const {
-  return cliente_.Arreglo<clZona>(QStringLiteral("ObtenerZonas"),
-                                  soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clZona>(QStringLiteral("ObtenerZonas"), {soap::Licencia(credenciales),
+                                                                   soap::Usuario(credenciales),
+                                                                   soap::Clave(credenciales),
+                                                                   {"idDispositivo", idDispositivo}});
 }
 
 wsZonasSoap GetwsZonasSoap(const QString& urlServiciosWeb, std::shared_ptr<soap::Transporte> transporte) {

@@ -8,9 +8,11 @@ SOAP_REGISTRO(clPoliticaDevolucion, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(Mensa
 
 QList<clPoliticaDevolucion> wsPoliticasDevolucionesSoap::ObtenerPoliticasDevoluciones(
     const soap::Credenciales& credenciales, const QString& idDispositivo) const {
-  return cliente_.Arreglo<clPoliticaDevolucion>(
-      QStringLiteral("ObtenerPoliticasDevoluciones"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clPoliticaDevolucion>(QStringLiteral("ObtenerPoliticasDevoluciones"),
+                                                {soap::Licencia(credenciales),
+                                                 soap::Usuario(credenciales),
+                                                 soap::Clave(credenciales),
+                                                 {"idDispositivo", idDispositivo}});
 }
 
 wsPoliticasDevolucionesSoap GetwsPoliticasDevolucionesSoap(const QString& urlServiciosWeb,

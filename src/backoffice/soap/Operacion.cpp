@@ -36,26 +36,13 @@ bool EsNulo(const ValorParametro& valor) {
       valor);
 }
 
-QList<Parametro> Unir(QList<Parametro> inicio, QList<Parametro> resto) {
-  inicio.append(std::move(resto));
-  return inicio;
-}
-
 }  // namespace
 
 QString Operacion::AccionSoap() const { return EspacioServicios() + nombre; }
 
-QList<Parametro> ConCredenciales(const Credenciales& c, QList<Parametro> resto) {
-  return Unir(
-      {{"licencia", c.licencia.trimmed()}, {"usuario", c.usuario.trimmed()}, {"clave", c.clave.trimmed()}},
-      std::move(resto));
-}
-
-QList<Parametro> ConCredencialesLicenciaClaveUsuario(const Credenciales& c, QList<Parametro> resto) {
-  return Unir(
-      {{"licencia", c.licencia.trimmed()}, {"clave", c.clave.trimmed()}, {"usuario", c.usuario.trimmed()}},
-      std::move(resto));
-}
+Parametro Licencia(const Credenciales& c) { return {"licencia", c.licencia.trimmed()}; }
+Parametro Usuario(const Credenciales& c) { return {"usuario", c.usuario.trimmed()}; }
+Parametro Clave(const Credenciales& c) { return {"clave", c.clave.trimmed()}; }
 
 QByteArray EscribirSobre(const Operacion& operacion) {
   QByteArray sobre;

@@ -54,10 +54,12 @@ struct Credenciales {
   QString clave;
 };
 
-// `licencia`, `usuario`, `clave` (trimmed), then `resto`.
-QList<Parametro> ConCredenciales(const Credenciales& c, QList<Parametro> resto = {});
-// `licencia`, `clave`, `usuario` (trimmed), then `resto`: the order of a few return operations.
-QList<Parametro> ConCredencialesLicenciaClaveUsuario(const Credenciales& c, QList<Parametro> resto = {});
+// The three login values as parameters, trimmed. Each operation lists them
+// itself, in its own order: most take `licencia`, `usuario`, `clave`; some
+// return operations take `licencia`, `clave`, `usuario`.
+Parametro Licencia(const Credenciales& c);
+Parametro Usuario(const Credenciales& c);
+Parametro Clave(const Credenciales& c);
 
 // The SOAP 1.1 envelope of a call, document/literal, in UTF-8.
 QByteArray EscribirSobre(const Operacion& operacion);

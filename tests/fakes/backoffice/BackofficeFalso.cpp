@@ -231,14 +231,15 @@ int BackofficeFalso::NuevoId() {
   return ++ultimoId_;
 }
 
+// The security check receives the values as typed; like the back office,
+// the fake ignores surrounding blanks and the case of account and user.
 bool BackofficeFalso::CredencialesValidas(const PeticionRecibida& p) {
   const Tabla& t = TablaDe(QStringLiteral("usuarios"));
+  const auto parametro = [&p](const char* nombre) { return p.Parametro(QLatin1String(nombre)).trimmed(); };
   for (const QStringList& fila : t.filas)
-    if (t.Valor(fila, QStringLiteral("@licencia"))
-                .compare(p.Parametro(QStringLiteral("licencia")), Qt::CaseInsensitive) == 0 &&
-        t.Valor(fila, QStringLiteral("@usuario"))
-                .compare(p.Parametro(QStringLiteral("usuario")), Qt::CaseInsensitive) == 0 &&
-        t.Valor(fila, QStringLiteral("@clave")) == p.Parametro(QStringLiteral("clave")))
+    if (t.Valor(fila, QStringLiteral("@licencia")).compare(parametro("licencia"), Qt::CaseInsensitive) == 0 &&
+        t.Valor(fila, QStringLiteral("@usuario")).compare(parametro("usuario"), Qt::CaseInsensitive) == 0 &&
+        t.Valor(fila, QStringLiteral("@clave")) == parametro("clave"))
       return true;
   return false;
 }
