@@ -13,8 +13,10 @@ SOAP_REGISTRO(clAlmacen, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespuesta
 
 QList<clAlmacen> wsAlmacenesSoap::ObtenerAlmacenes(const soap::Credenciales& credenciales,
                                                    const QString& idDispositivo) const {
-  return cliente_.Arreglo<clAlmacen>(QStringLiteral("ObtenerAlmacenes"),
-                                     soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clAlmacen>(QStringLiteral("ObtenerAlmacenes"), {soap::Licencia(credenciales),
+                                                                          soap::Usuario(credenciales),
+                                                                          soap::Clave(credenciales),
+                                                                          {"idDispositivo", idDispositivo}});
 }
 
 wsAlmacenesSoap GetwsAlmacenesSoap(const QString& urlServiciosWeb,

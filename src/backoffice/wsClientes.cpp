@@ -32,9 +32,14 @@ SOAP_REGISTRO(clDiasCreditoCliente, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(Mensa
 namespace {
 
 // Both operations send a customer the same way; only the change carries its id.
-QList<soap::Parametro> ParametrosCliente(const QString& idDispositivo, const DatosCliente& datos,
-                                         bool conId) {
-  QList<soap::Parametro> p{{"idDispositivo", idDispositivo}};
+// Adding and changing a customer: `licencia`, `usuario`, `clave`, then the
+// customer, with its id only when it is changed.
+QList<soap::Parametro> ParametrosCliente(const soap::Credenciales& credenciales, const QString& idDispositivo,
+                                         const DatosCliente& datos, bool conId) {
+  QList<soap::Parametro> p{soap::Licencia(credenciales),
+                           soap::Usuario(credenciales),
+                           soap::Clave(credenciales),
+                           {"idDispositivo", idDispositivo}};
   if (conId) p.append({"IdCliente", datos.IdCliente});
   p.append({{"numeroCliente", datos.numeroCliente},
             {"idZona", datos.idZona},
@@ -68,17 +73,15 @@ QList<soap::Parametro> ParametrosCliente(const QString& idDispositivo, const Dat
 
 std::optional<respuesta> wsClientesSoap::AgregarClienteRetornaIdCliente(
     const soap::Credenciales& credenciales, const QString& idDispositivo, const DatosCliente& datos) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("AgregarClienteRetornaIdCliente"),
-      soap::ConCredenciales(credenciales, ParametrosCliente(idDispositivo, datos, false)));
+  return cliente_.Registro<respuesta>(QStringLiteral("AgregarClienteRetornaIdCliente"),
+                                      ParametrosCliente(credenciales, idDispositivo, datos, false));
 }
 
 std::optional<respuesta> wsClientesSoap::ModificarCliente(const soap::Credenciales& credenciales,
                                                           const QString& idDispositivo,
                                                           const DatosCliente& datos) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("ModificarCliente"),
-      soap::ConCredenciales(credenciales, ParametrosCliente(idDispositivo, datos, true)));
+  return cliente_.Registro<respuesta>(QStringLiteral("ModificarCliente"),
+                                      ParametrosCliente(credenciales, idDispositivo, datos, true));
 }
 
 QList<clCliente> wsClientesSoap::ObtenerClientesPorEmpresa(const soap::Credenciales& credenciales,
@@ -86,54 +89,69 @@ QList<clCliente> wsClientesSoap::ObtenerClientesPorEmpresa(const soap::Credencia
                                                            const QString& nombreCliente,
                                                            int idEmpresa) const {
   return cliente_.Arreglo<clCliente>(QStringLiteral("ObtenerClientesPorEmpresa"),
-                                     soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                                                          {"nombreCliente", nombreCliente},
-                                                                          {"idEmpresa", idEmpresa}}));
+                                     {soap::Licencia(credenciales),
+                                      soap::Usuario(credenciales),
+                                      soap::Clave(credenciales),
+                                      {"idDispositivo", idDispositivo},
+                                      {"nombreCliente", nombreCliente},
+                                      {"idEmpresa", idEmpresa}});
 }
 
 QList<clCliente> wsClientesSoap::ObtenerClientesPorFechaHoraModificacionPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, const QString& nombreCliente,
     const QDateTime& FechaHoraModificacion, int idEmpresa) const {
-  return cliente_.Arreglo<clCliente>(
-      QStringLiteral("ObtenerClientesPorFechaHoraModificacionPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"nombreCliente", nombreCliente},
-                                           {"FechaHoraModificacion", FechaHoraModificacion},
-                                           {"idEmpresa", idEmpresa}}));
+  return cliente_.Arreglo<clCliente>(QStringLiteral("ObtenerClientesPorFechaHoraModificacionPorEmpresa"),
+                                     {soap::Licencia(credenciales),
+                                      soap::Usuario(credenciales),
+                                      soap::Clave(credenciales),
+                                      {"idDispositivo", idDispositivo},
+                                      {"nombreCliente", nombreCliente},
+                                      {"FechaHoraModificacion", FechaHoraModificacion},
+                                      {"idEmpresa", idEmpresa}});
 }
 
 QList<clEstatusCliente> wsClientesSoap::ObtenerEstatusClientes(const soap::Credenciales& credenciales,
                                                                const QString& idDispositivo) const {
-  return cliente_.Arreglo<clEstatusCliente>(
-      QStringLiteral("ObtenerEstatusClientes"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clEstatusCliente>(QStringLiteral("ObtenerEstatusClientes"),
+                                            {soap::Licencia(credenciales),
+                                             soap::Usuario(credenciales),
+                                             soap::Clave(credenciales),
+                                             {"idDispositivo", idDispositivo}});
 }
 
 std::optional<respuesta> wsClientesSoap::ExisteClientePorNumero(const soap::Credenciales& credenciales,
                                                                 const QString& idDispositivo,
                                                                 const QString& Numero) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("ExisteClientePorNumero"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"Numero", Numero}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("ExisteClientePorNumero"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"Numero", Numero}});
 }
 
 std::optional<respuesta> wsClientesSoap::ModificarEstatusCliente(const soap::Credenciales& credenciales,
                                                                  const QString& idDispositivo, int IdCliente,
                                                                  int IdEstatusCliente) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("ModificarEstatusCliente"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"IdCliente", IdCliente},
-                                           {"IdEstatusCliente", IdEstatusCliente}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("ModificarEstatusCliente"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"IdCliente", IdCliente},
+                                       {"IdEstatusCliente", IdEstatusCliente}});
 }
 
 std::optional<clDiasCreditoCliente> wsClientesSoap::ObtenerDiasDeCreditoClienteDesdeComercial(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int IdCliente,
     const soap::Decimal& importe) const {
-  return cliente_.Registro<clDiasCreditoCliente>(
-      QStringLiteral("ObtenerDiasDeCreditoClienteDesdeComercial"),
-      soap::ConCredenciales(
-          credenciales, {{"idDispositivo", idDispositivo}, {"IdCliente", IdCliente}, {"importe", importe}}));
+  return cliente_.Registro<clDiasCreditoCliente>(QStringLiteral("ObtenerDiasDeCreditoClienteDesdeComercial"),
+                                                 {soap::Licencia(credenciales),
+                                                  soap::Usuario(credenciales),
+                                                  soap::Clave(credenciales),
+                                                  {"idDispositivo", idDispositivo},
+                                                  {"IdCliente", IdCliente},
+                                                  {"importe", importe}});
 }
 
 wsClientesSoap GetwsClientesSoap(const QString& urlServiciosWeb,

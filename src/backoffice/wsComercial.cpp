@@ -75,9 +75,12 @@ SOAP_REGISTRO(clTablas, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespuesta)
 
 QList<clProductoImpuestoComercial> wsComercialSoap::ObtenerProductosImpuestosPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa) const {
-  return cliente_.Arreglo<clProductoImpuestoComercial>(
-      QStringLiteral("ObtenerProductosImpuestosPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"idEmpresa", idEmpresa}}));
+  return cliente_.Arreglo<clProductoImpuestoComercial>(QStringLiteral("ObtenerProductosImpuestosPorEmpresa"),
+                                                       {soap::Licencia(credenciales),
+                                                        soap::Usuario(credenciales),
+                                                        soap::Clave(credenciales),
+                                                        {"idDispositivo", idDispositivo},
+                                                        {"idEmpresa", idEmpresa}});
 }
 
 std::optional<respuesta> wsComercialSoap::EnviarTORVANEiComercial(const soap::Credenciales& credenciales,
@@ -85,44 +88,48 @@ std::optional<respuesta> wsComercialSoap::EnviarTORVANEiComercial(const soap::Cr
                                                                   const QString& UsoCFDI,
                                                                   const QString& MetodoPago,
                                                                   const QString& ClaveFormaPago) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("EnviarTORVANEiComercial"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"IdPedido", IdPedido},
-                                           {"UsoCFDI", UsoCFDI},
-                                           {"MetodoPago", MetodoPago},
-                                           {"ClaveFormaPago", ClaveFormaPago}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("EnviarTORVANEiComercial"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"IdPedido", IdPedido},
+                                       {"UsoCFDI", UsoCFDI},
+                                       {"MetodoPago", MetodoPago},
+                                       {"ClaveFormaPago", ClaveFormaPago}});
 }
 
 std::optional<respuesta> wsComercialSoap::AgregarPedidoIntegrado2(
     const soap::Credenciales& credenciales, const QString& idDispositivo,
     const DatosAgregarPedidoIntegrado2& datos) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("AgregarPedidoIntegrado2"),
-      soap::ConCredenciales(credenciales, {{"FechaHora", datos.FechaHora},
-                                           {"idCliente", datos.idCliente},
-                                           {"fotoA", datos.fotoA},
-                                           {"fotoD", datos.fotoD},
-                                           {"latA", datos.latA},
-                                           {"lonA", datos.lonA},
-                                           {"latD", datos.latD},
-                                           {"lonD", datos.lonD},
-                                           {"FechaHoraTermino", datos.FechaHoraTermino},
-                                           {"observaciones", datos.observaciones},
-                                           {"idDispositivo", idDispositivo},
-                                           {"idEstatusPedido", datos.idEstatusPedido},
-                                           {"Serie", datos.Serie},
-                                           {"Folio", datos.Folio},
-                                           {"IdCaja", datos.IdCaja},
-                                           {"CorteCaja", datos.CorteCaja},
-                                           {"Referencia", datos.Referencia},
-                                           {"ModalidadPago", datos.ModalidadPago},
-                                           {"Importe", datos.Importe},
-                                           {"IdAlmacen", datos.IdAlmacen},
-                                           {"IdVendedor", datos.IdVendedor},
-                                           {"ClaveMoneda", datos.ClaveMoneda},
-                                           {"ValorTipoCambio", datos.ValorTipoCambio},
-                                           {"ClaveMonedaBase", datos.ClaveMonedaBase}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("AgregarPedidoIntegrado2"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"FechaHora", datos.FechaHora},
+                                       {"idCliente", datos.idCliente},
+                                       {"fotoA", datos.fotoA},
+                                       {"fotoD", datos.fotoD},
+                                       {"latA", datos.latA},
+                                       {"lonA", datos.lonA},
+                                       {"latD", datos.latD},
+                                       {"lonD", datos.lonD},
+                                       {"FechaHoraTermino", datos.FechaHoraTermino},
+                                       {"observaciones", datos.observaciones},
+                                       {"idDispositivo", idDispositivo},
+                                       {"idEstatusPedido", datos.idEstatusPedido},
+                                       {"Serie", datos.Serie},
+                                       {"Folio", datos.Folio},
+                                       {"IdCaja", datos.IdCaja},
+                                       {"CorteCaja", datos.CorteCaja},
+                                       {"Referencia", datos.Referencia},
+                                       {"ModalidadPago", datos.ModalidadPago},
+                                       {"Importe", datos.Importe},
+                                       {"IdAlmacen", datos.IdAlmacen},
+                                       {"IdVendedor", datos.IdVendedor},
+                                       {"ClaveMoneda", datos.ClaveMoneda},
+                                       {"ValorTipoCambio", datos.ValorTipoCambio},
+                                       {"ClaveMonedaBase", datos.ClaveMonedaBase}});
 }
 
 std::optional<respuesta> wsComercialSoap::AgregarDetallePedidoConDescuento(
@@ -130,64 +137,75 @@ std::optional<respuesta> wsComercialSoap::AgregarDetallePedidoConDescuento(
     const DatosAgregarDetallePedidoConDescuento& datos) const {
   return cliente_.Registro<respuesta>(
       QStringLiteral("AgregarDetallePedidoConDescuento"),
-      soap::ConCredenciales(credenciales, {{"idPedido", datos.idPedido},
-                                           {"idProducto", datos.idProducto},
-                                           {"cantidad", datos.cantidad},
-                                           {"precioUnitario", datos.precioUnitario},
-                                           {"idDispositivo", idDispositivo},
-                                           {"porcDescuento", datos.porcDescuento},
-                                           {"porcDescuentoCliente", datos.porcDescuentoCliente},
-                                           {"observaciones", datos.observaciones},
-                                           {"idAlmacen", datos.idAlmacen},
-                                           {"idPaquete", datos.idPaquete},
-                                           {"IdProductoCapa", datos.IdProductoCapa},
-                                           {"IdProductoCaracteristica", datos.IdProductoCaracteristica},
-                                           {"CantidadBase", datos.CantidadBase},
-                                           {"FactorConversion", datos.FactorConversion},
-                                           {"ClaveUnidad", datos.ClaveUnidad},
-                                           {"ClaveUnidadBase", datos.ClaveUnidadBase},
-                                           {"ValorTipoCambioPrecioPrecioProducto",
-                                            datos.ValorTipoCambioPrecioPrecioProducto}}));
+      {soap::Licencia(credenciales),
+       soap::Usuario(credenciales),
+       soap::Clave(credenciales),
+       {"idPedido", datos.idPedido},
+       {"idProducto", datos.idProducto},
+       {"cantidad", datos.cantidad},
+       {"precioUnitario", datos.precioUnitario},
+       {"idDispositivo", idDispositivo},
+       {"porcDescuento", datos.porcDescuento},
+       {"porcDescuentoCliente", datos.porcDescuentoCliente},
+       {"observaciones", datos.observaciones},
+       {"idAlmacen", datos.idAlmacen},
+       {"idPaquete", datos.idPaquete},
+       {"IdProductoCapa", datos.IdProductoCapa},
+       {"IdProductoCaracteristica", datos.IdProductoCaracteristica},
+       {"CantidadBase", datos.CantidadBase},
+       {"FactorConversion", datos.FactorConversion},
+       {"ClaveUnidad", datos.ClaveUnidad},
+       {"ClaveUnidadBase", datos.ClaveUnidadBase},
+       {"ValorTipoCambioPrecioPrecioProducto", datos.ValorTipoCambioPrecioPrecioProducto}});
 }
 
 QList<clDetallePedidoComercial> wsComercialSoap::ObtenerDetallesPedidoPorPedido(
     const soap::Credenciales& credenciales, int idPedido, const QString& idDispositivo) const {
-  return cliente_.Arreglo<clDetallePedidoComercial>(
-      QStringLiteral("ObtenerDetallesPedidoPorPedido"),
-      soap::ConCredenciales(credenciales, {{"idPedido", idPedido}, {"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clDetallePedidoComercial>(QStringLiteral("ObtenerDetallesPedidoPorPedido"),
+                                                    {soap::Licencia(credenciales),
+                                                     soap::Usuario(credenciales),
+                                                     soap::Clave(credenciales),
+                                                     {"idPedido", idPedido},
+                                                     {"idDispositivo", idDispositivo}});
 }
 
 QList<clPedidoComercial> wsComercialSoap::ObtenerPedidosPorFechas(const soap::Credenciales& credenciales,
                                                                   const QDateTime& fechaInicial,
                                                                   const QDateTime& fechaFinal,
                                                                   const QString& idDispositivo) const {
-  return cliente_.Arreglo<clPedidoComercial>(
-      QStringLiteral("ObtenerPedidosPorFechas"),
-      soap::ConCredenciales(
-          credenciales,
-          {{"fechaInicial", fechaInicial}, {"fechaFinal", fechaFinal}, {"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clPedidoComercial>(QStringLiteral("ObtenerPedidosPorFechas"),
+                                             {soap::Licencia(credenciales),
+                                              soap::Usuario(credenciales),
+                                              soap::Clave(credenciales),
+                                              {"fechaInicial", fechaInicial},
+                                              {"fechaFinal", fechaFinal},
+                                              {"idDispositivo", idDispositivo}});
 }
 
 QList<clPedidoReimpresion> wsComercialSoap::ObtenerPedidosParaReimpresion(
     const soap::Credenciales& credenciales, int idVendedor, int idCaja, const QString& serie, int folio,
     const QString& idDispositivo) const {
-  return cliente_.Arreglo<clPedidoReimpresion>(
-      QStringLiteral("ObtenerPedidosParaReimpresion"),
-      soap::ConCredenciales(credenciales, {{"idVendedor", idVendedor},
-                                           {"idCaja", idCaja},
-                                           {"serie", serie},
-                                           {"folio", folio},
-                                           {"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clPedidoReimpresion>(QStringLiteral("ObtenerPedidosParaReimpresion"),
+                                               {soap::Licencia(credenciales),
+                                                soap::Usuario(credenciales),
+                                                soap::Clave(credenciales),
+                                                {"idVendedor", idVendedor},
+                                                {"idCaja", idCaja},
+                                                {"serie", serie},
+                                                {"folio", folio},
+                                                {"idDispositivo", idDispositivo}});
 }
 
 QList<clProductoComercial> wsComercialSoap::ObtenerProductosPorVendedorPorEmpresa(
     const soap::Credenciales& credenciales, const QString& descripProducto, const QString& idDispositivo,
     int idEmpresa) const {
-  return cliente_.Arreglo<clProductoComercial>(
-      QStringLiteral("ObtenerProductosPorVendedorPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"descripProducto", descripProducto},
-                                           {"idDispositivo", idDispositivo},
-                                           {"idEmpresa", idEmpresa}}));
+  return cliente_.Arreglo<clProductoComercial>(QStringLiteral("ObtenerProductosPorVendedorPorEmpresa"),
+                                               {soap::Licencia(credenciales),
+                                                soap::Usuario(credenciales),
+                                                soap::Clave(credenciales),
+                                                {"descripProducto", descripProducto},
+                                                {"idDispositivo", idDispositivo},
+                                                {"idEmpresa", idEmpresa}});
 }
 
 QList<clProductoComercial> wsComercialSoap::ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(
@@ -195,124 +213,150 @@ QList<clProductoComercial> wsComercialSoap::ObtenerProductosPorVendedorPorFechaH
     const QDateTime& FechaHoraModificacion, int idEmpresa) const {
   return cliente_.Arreglo<clProductoComercial>(
       QStringLiteral("ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"descripProducto", descripProducto},
-                                           {"idDispositivo", idDispositivo},
-                                           {"FechaHoraModificacion", FechaHoraModificacion},
-                                           {"idEmpresa", idEmpresa}}));
+      {soap::Licencia(credenciales),
+       soap::Usuario(credenciales),
+       soap::Clave(credenciales),
+       {"descripProducto", descripProducto},
+       {"idDispositivo", idDispositivo},
+       {"FechaHoraModificacion", FechaHoraModificacion},
+       {"idEmpresa", idEmpresa}});
 }
 
 QList<clMetodoPagoComercial> wsComercialSoap::ObtenerMetodosPago(const soap::Credenciales& credenciales,
                                                                  const QString& idDispositivo) const {
-  return cliente_.Arreglo<clMetodoPagoComercial>(
-      QStringLiteral("ObtenerMetodosPago"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clMetodoPagoComercial>(QStringLiteral("ObtenerMetodosPago"),
+                                                 {soap::Licencia(credenciales),
+                                                  soap::Usuario(credenciales),
+                                                  soap::Clave(credenciales),
+                                                  {"idDispositivo", idDispositivo}});
 }
 
 QList<clEstatusPedidoComercial> wsComercialSoap::ObtenerEstatusPedidos(const soap::Credenciales& credenciales,
                                                                        const QString& idDispositivo) const {
-  return cliente_.Arreglo<clEstatusPedidoComercial>(
-      QStringLiteral("ObtenerEstatusPedidos"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clEstatusPedidoComercial>(QStringLiteral("ObtenerEstatusPedidos"),
+                                                    {soap::Licencia(credenciales),
+                                                     soap::Usuario(credenciales),
+                                                     soap::Clave(credenciales),
+                                                     {"idDispositivo", idDispositivo}});
 }
 
 QList<clFormaPago> wsComercialSoap::ObtenerFormasPago(const soap::Credenciales& credenciales,
                                                       const QString& idDispositivo) const {
-  return cliente_.Arreglo<clFormaPago>(
-      QStringLiteral("ObtenerFormasPago"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clFormaPago>(QStringLiteral("ObtenerFormasPago"),
+                                       {soap::Licencia(credenciales),
+                                        soap::Usuario(credenciales),
+                                        soap::Clave(credenciales),
+                                        {"idDispositivo", idDispositivo}});
 }
 
 std::optional<respuesta> wsComercialSoap::AgregarPagoPorPedidoRetId(
     const soap::Credenciales& credenciales, const QString& idDispositivo,
     const DatosAgregarPagoPorPedidoRetId& datos) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("AgregarPagoPorPedidoRetId"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"idPedido", datos.idPedido},
-                                           {"idFormaPago", datos.idFormaPago},
-                                           {"importe", datos.importe},
-                                           {"referenciaPago", datos.referenciaPago},
-                                           {"idCliente", datos.idCliente},
-                                           {"fechaPago", datos.fechaPago},
-                                           {"cambio", datos.cambio},
-                                           {"ValorTipoCambio", datos.ValorTipoCambio},
-                                           {"ClaveMoneda", datos.ClaveMoneda}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("AgregarPagoPorPedidoRetId"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"idPedido", datos.idPedido},
+                                       {"idFormaPago", datos.idFormaPago},
+                                       {"importe", datos.importe},
+                                       {"referenciaPago", datos.referenciaPago},
+                                       {"idCliente", datos.idCliente},
+                                       {"fechaPago", datos.fechaPago},
+                                       {"cambio", datos.cambio},
+                                       {"ValorTipoCambio", datos.ValorTipoCambio},
+                                       {"ClaveMoneda", datos.ClaveMoneda}});
 }
 
 QList<clCajaComercial> wsComercialSoap::ObtenerCajasPorIdUsuarioVendedor(
     const soap::Credenciales& credenciales, const QString& idDispositivo) const {
-  return cliente_.Arreglo<clCajaComercial>(
-      QStringLiteral("ObtenerCajasPorIdUsuarioVendedor"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clCajaComercial>(QStringLiteral("ObtenerCajasPorIdUsuarioVendedor"),
+                                           {soap::Licencia(credenciales),
+                                            soap::Usuario(credenciales),
+                                            soap::Clave(credenciales),
+                                            {"idDispositivo", idDispositivo}});
 }
 
 QList<clCajaComercial> wsComercialSoap::ObtenerCajasPorIdTipoSistema(const soap::Credenciales& credenciales,
                                                                      const QString& idDispositivo,
                                                                      int idTipoSistema) const {
-  return cliente_.Arreglo<clCajaComercial>(
-      QStringLiteral("ObtenerCajasPorIdTipoSistema"),
-      soap::ConCredenciales(credenciales,
-                            {{"idDispositivo", idDispositivo}, {"idTipoSistema", idTipoSistema}}));
+  return cliente_.Arreglo<clCajaComercial>(QStringLiteral("ObtenerCajasPorIdTipoSistema"),
+                                           {soap::Licencia(credenciales),
+                                            soap::Usuario(credenciales),
+                                            soap::Clave(credenciales),
+                                            {"idDispositivo", idDispositivo},
+                                            {"idTipoSistema", idTipoSistema}});
 }
 
 QList<clCajaFormaPago> wsComercialSoap::ObtenerFormasPagoPorCaja(const soap::Credenciales& credenciales,
                                                                  const QString& idDispositivo,
                                                                  int IdCaja) const {
-  return cliente_.Arreglo<clCajaFormaPago>(
-      QStringLiteral("ObtenerFormasPagoPorCaja"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"IdCaja", IdCaja}}));
+  return cliente_.Arreglo<clCajaFormaPago>(QStringLiteral("ObtenerFormasPagoPorCaja"),
+                                           {soap::Licencia(credenciales),
+                                            soap::Usuario(credenciales),
+                                            soap::Clave(credenciales),
+                                            {"idDispositivo", idDispositivo},
+                                            {"IdCaja", IdCaja}});
 }
 
 std::optional<respuesta> wsComercialSoap::AgregarCorteCajaRetornaId2(
     const soap::Credenciales& credenciales, const QString& idDispositivo,
     const DatosAgregarCorteCajaRetornaId2& datos) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("AgregarCorteCajaRetornaId2"),
-      soap::ConCredenciales(credenciales,
-                            {{"idDispositivo", idDispositivo},
-                             {"IdAlmacen", datos.IdAlmacen},
-                             {"IdCaja", datos.IdCaja},
-                             {"ImporteTotalVentas", datos.ImporteTotalVentas},
-                             {"CantidadVentas", datos.CantidadVentas},
-                             {"ImporteTotalCancelado", datos.ImporteTotalCancelado},
-                             {"CantidadVentasCanceladas", datos.CantidadVentasCanceladas},
-                             {"FechaCorte", datos.FechaCorte},
-                             {"IdUsuarioRealizaCorte", datos.IdUsuarioRealizaCorte},
-                             {"ImporteSaldoPendienteCredito", datos.ImporteSaldoPendienteCredito},
-                             {"FechaHoraAlta", datos.FechaHoraAlta},
-                             {"EfectivoEntregado", datos.EfectivoEntregado},
-                             {"Efectivofinal", datos.Efectivofinal}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("AgregarCorteCajaRetornaId2"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"IdAlmacen", datos.IdAlmacen},
+                                       {"IdCaja", datos.IdCaja},
+                                       {"ImporteTotalVentas", datos.ImporteTotalVentas},
+                                       {"CantidadVentas", datos.CantidadVentas},
+                                       {"ImporteTotalCancelado", datos.ImporteTotalCancelado},
+                                       {"CantidadVentasCanceladas", datos.CantidadVentasCanceladas},
+                                       {"FechaCorte", datos.FechaCorte},
+                                       {"IdUsuarioRealizaCorte", datos.IdUsuarioRealizaCorte},
+                                       {"ImporteSaldoPendienteCredito", datos.ImporteSaldoPendienteCredito},
+                                       {"FechaHoraAlta", datos.FechaHoraAlta},
+                                       {"EfectivoEntregado", datos.EfectivoEntregado},
+                                       {"Efectivofinal", datos.Efectivofinal}});
 }
 
 std::optional<respuesta> wsComercialSoap::AgregarFormaPagoCorteCaja(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int IdFormaPago, int IdCorteCaja,
     const soap::Decimal& Importe, const soap::Decimal& Cambio, const soap::Decimal& ValorTipoCambio) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("AgregarFormaPagoCorteCaja"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"IdFormaPago", IdFormaPago},
-                                           {"IdCorteCaja", IdCorteCaja},
-                                           {"Importe", Importe},
-                                           {"Cambio", Cambio},
-                                           {"ValorTipoCambio", ValorTipoCambio}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("AgregarFormaPagoCorteCaja"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"IdFormaPago", IdFormaPago},
+                                       {"IdCorteCaja", IdCorteCaja},
+                                       {"Importe", Importe},
+                                       {"Cambio", Cambio},
+                                       {"ValorTipoCambio", ValorTipoCambio}});
 }
 
 std::optional<respuesta> wsComercialSoap::AgregarDetalleCorteCaja(const soap::Credenciales& credenciales,
                                                                   const QString& idDispositivo,
                                                                   int IdCorteCaja, int IdPedido,
                                                                   int IdEstatusPedido) const {
-  return cliente_.Registro<respuesta>(
-      QStringLiteral("AgregarDetalleCorteCaja"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"IdCorteCaja", IdCorteCaja},
-                                           {"IdPedido", IdPedido},
-                                           {"IdEstatusPedido", IdEstatusPedido}}));
+  return cliente_.Registro<respuesta>(QStringLiteral("AgregarDetalleCorteCaja"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo},
+                                       {"IdCorteCaja", IdCorteCaja},
+                                       {"IdPedido", IdPedido},
+                                       {"IdEstatusPedido", IdEstatusPedido}});
 }
 
 QList<clTablas> wsComercialSoap::ObtenerCantidadRegistrosTablas(const soap::Credenciales& credenciales,
                                                                 const QString& idDispositivo) const {
   return cliente_.Arreglo<clTablas>(QStringLiteral("ObtenerCantidadRegistrosTablas"),
-                                    soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+                                    {soap::Licencia(credenciales),
+                                     soap::Usuario(credenciales),
+                                     soap::Clave(credenciales),
+                                     {"idDispositivo", idDispositivo}});
 }
 
 QList<clProductoImpuestoComercial>
@@ -321,9 +365,12 @@ wsComercialSoap::ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion(
     const QDateTime& fechaHoraModificacion) const {
   return cliente_.Arreglo<clProductoImpuestoComercial>(
       QStringLiteral("ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"idEmpresa", idEmpresa},
-                                           {"fechaHoraModificacion", fechaHoraModificacion}}));
+      {soap::Licencia(credenciales),
+       soap::Usuario(credenciales),
+       soap::Clave(credenciales),
+       {"idDispositivo", idDispositivo},
+       {"idEmpresa", idEmpresa},
+       {"fechaHoraModificacion", fechaHoraModificacion}});
 }
 
 wsComercialSoap GetwsComercialSoap(const QString& urlServiciosWeb,

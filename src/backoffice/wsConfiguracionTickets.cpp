@@ -24,9 +24,12 @@ QList<clConfiguracionTicket> wsConfiguracionTicketsSoap::ObtenerConfiguracionTic
     int idEmpresa) const {
   return cliente_.Arreglo<clConfiguracionTicket>(
       QStringLiteral("ObtenerConfiguracionTicketPorTipoPorEmpresa"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                           {"TipoConfiguracionTicket", TipoConfiguracionTicket},
-                                           {"idEmpresa", idEmpresa}}));
+      {soap::Licencia(credenciales),
+       soap::Usuario(credenciales),
+       soap::Clave(credenciales),
+       {"idDispositivo", idDispositivo},
+       {"TipoConfiguracionTicket", TipoConfiguracionTicket},
+       {"idEmpresa", idEmpresa}});
 }
 
 wsConfiguracionTicketsSoap GetwsConfiguracionTicketsSoap(const QString& urlServiciosWeb,

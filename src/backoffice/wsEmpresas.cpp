@@ -23,17 +23,22 @@ SOAP_REGISTRO(clEmpresaExtra, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeResp
 
 QList<clEmpresa> wsEmpresasSoap::ObtenerEmpresa(const soap::Credenciales& credenciales,
                                                 const QString& idDispositivo, int idEmpresa) const {
-  return cliente_.Arreglo<clEmpresa>(
-      QStringLiteral("ObtenerEmpresa"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"idEmpresa", idEmpresa}}));
+  return cliente_.Arreglo<clEmpresa>(QStringLiteral("ObtenerEmpresa"), {soap::Licencia(credenciales),
+                                                                        soap::Usuario(credenciales),
+                                                                        soap::Clave(credenciales),
+                                                                        {"idDispositivo", idDispositivo},
+                                                                        {"idEmpresa", idEmpresa}});
 }
 
 QList<clEmpresaExtra> wsEmpresasSoap::ObtenerEmpresasExtra(const soap::Credenciales& credenciales,
                                                            const QString& idDispositivo,
                                                            int idEmpresa) const {
-  return cliente_.Arreglo<clEmpresaExtra>(
-      QStringLiteral("ObtenerEmpresasExtra"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}, {"idEmpresa", idEmpresa}}));
+  return cliente_.Arreglo<clEmpresaExtra>(QStringLiteral("ObtenerEmpresasExtra"),
+                                          {soap::Licencia(credenciales),
+                                           soap::Usuario(credenciales),
+                                           soap::Clave(credenciales),
+                                           {"idDispositivo", idDispositivo},
+                                           {"idEmpresa", idEmpresa}});
 }
 
 wsEmpresasSoap GetwsEmpresasSoap(const QString& urlServiciosWeb,

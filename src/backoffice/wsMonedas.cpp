@@ -10,8 +10,10 @@ SOAP_REGISTRO(EWMoneda, SOAP_CAMPO(IdMoneda), SOAP_CAMPO(IdMonedaTORVANEi), SOAP
 
 QList<EWMoneda> wsMonedasSoap::ObtenerMonedas(const soap::Credenciales& credenciales,
                                               const QString& idDispositivo) const {
-  return cliente_.Arreglo<EWMoneda>(QStringLiteral("ObtenerMonedas"),
-                                    soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<EWMoneda>(QStringLiteral("ObtenerMonedas"), {soap::Licencia(credenciales),
+                                                                       soap::Usuario(credenciales),
+                                                                       soap::Clave(credenciales),
+                                                                       {"idDispositivo", idDispositivo}});
 }
 
 wsMonedasSoap GetwsMonedasSoap(const QString& urlServiciosWeb, std::shared_ptr<soap::Transporte> transporte) {

@@ -4,8 +4,11 @@ namespace zarvo::backoffice {
 
 std::optional<respuesta> wsSeguridadSoap::ValidaCredencialesUsuario(
     const soap::Credenciales& credenciales) const {
+  // The security check gets the three values exactly as typed.
   return cliente_.Registro<respuesta>(QStringLiteral("ValidaCredencialesUsuario"),
-                                      soap::ConCredenciales(credenciales));
+                                      {{"licencia", credenciales.licencia},
+                                       {"usuario", credenciales.usuario},
+                                       {"clave", credenciales.clave}});
 }
 
 wsSeguridadSoap GetwsSeguridadSoap(const QString& urlServiciosWeb,

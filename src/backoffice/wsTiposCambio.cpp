@@ -18,9 +18,12 @@ QList<EWTipoCambio> wsTiposCambioSoap::ObtenerTiposCambio(const soap::Credencial
                                                           const QDateTime& FechaInicial,
                                                           const QDateTime& FechaFinal) const {
   return cliente_.Arreglo<EWTipoCambio>(QStringLiteral("ObtenerTiposCambio"),
-                                        soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo},
-                                                                             {"FechaInicial", FechaInicial},
-                                                                             {"FechaFinal", FechaFinal}}));
+                                        {soap::Licencia(credenciales),
+                                         soap::Usuario(credenciales),
+                                         soap::Clave(credenciales),
+                                         {"idDispositivo", idDispositivo},
+                                         {"FechaInicial", FechaInicial},
+                                         {"FechaFinal", FechaFinal}});
 }
 
 wsTiposCambioSoap GetwsTiposCambioSoap(const QString& urlServiciosWeb,

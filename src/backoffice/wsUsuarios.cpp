@@ -18,19 +18,22 @@ SOAP_REGISTRO(clUsuario, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespuesta
               SOAP_OPCIONAL(ClaveGerente))
 
 QList<clPermiso> wsUsuariosSoap::ObtenerPermisosDeAccesoApp(const soap::Credenciales& credenciales) const {
-  return cliente_.Arreglo<clPermiso>(QStringLiteral("ObtenerPermisosDeAccesoApp"),
-                                     soap::ConCredenciales(credenciales));
+  return cliente_.Arreglo<clPermiso>(
+      QStringLiteral("ObtenerPermisosDeAccesoApp"),
+      {soap::Licencia(credenciales), soap::Usuario(credenciales), soap::Clave(credenciales)});
 }
 
 QList<clPermisoOperacion> wsUsuariosSoap::ObtenerPermisosOperacionApp(
     const soap::Credenciales& credenciales) const {
-  return cliente_.Arreglo<clPermisoOperacion>(QStringLiteral("ObtenerPermisosOperacionApp"),
-                                              soap::ConCredenciales(credenciales));
+  return cliente_.Arreglo<clPermisoOperacion>(
+      QStringLiteral("ObtenerPermisosOperacionApp"),
+      {soap::Licencia(credenciales), soap::Usuario(credenciales), soap::Clave(credenciales)});
 }
 
 QList<clUsuario> wsUsuariosSoap::ObtenerUsuariosGerentes(const soap::Credenciales& credenciales) const {
-  return cliente_.Arreglo<clUsuario>(QStringLiteral("ObtenerUsuariosGerentes"),
-                                     soap::ConCredenciales(credenciales));
+  return cliente_.Arreglo<clUsuario>(
+      QStringLiteral("ObtenerUsuariosGerentes"),
+      {soap::Licencia(credenciales), soap::Usuario(credenciales), soap::Clave(credenciales)});
 }
 
 wsUsuariosSoap GetwsUsuariosSoap(const QString& urlServiciosWeb,

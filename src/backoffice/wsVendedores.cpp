@@ -9,9 +9,11 @@ SOAP_REGISTRO(clVendedor, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespuest
 
 QList<clVendedor> wsVendedoresSoap::ObtenerVendedores(const soap::Credenciales& credenciales,
                                                       const QString& idDispositivo) const {
-  return cliente_.Arreglo<clVendedor>(
-      QStringLiteral("ObtenerVendedores"),
-      soap::ConCredenciales(credenciales, {{"idDispositivo", idDispositivo}}));
+  return cliente_.Arreglo<clVendedor>(QStringLiteral("ObtenerVendedores"),
+                                      {soap::Licencia(credenciales),
+                                       soap::Usuario(credenciales),
+                                       soap::Clave(credenciales),
+                                       {"idDispositivo", idDispositivo}});
 }
 
 wsVendedoresSoap GetwsVendedoresSoap(const QString& urlServiciosWeb,

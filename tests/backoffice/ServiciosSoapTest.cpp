@@ -69,6 +69,12 @@ QStringList Login(QStringList resto) {
          resto;
 }
 
+// The security check is the one call that sends the values untrimmed.
+QStringList LoginComoSeTecleo() {
+  return {QStringLiteral("licencia=") + kCredenciales.licencia,
+          QStringLiteral("usuario=") + kCredenciales.usuario, QStringLiteral("clave=") + kCredenciales.clave};
+}
+
 }  // namespace
 
 TEST(ServiciosSoap, EnvelopesOfEachOperationFamily) {
@@ -99,8 +105,9 @@ TEST(ServiciosSoap, EnvelopesOfEachOperationFamily) {
 
   const QString W = QStringLiteral("WINDOWS");
   const Caso casos[] = {
-      {"login values only", "wsSeguridad", "ValidaCredencialesUsuario",
-       [&](auto t) { GetwsSeguridadSoap(kBase, t).ValidaCredencialesUsuario(kCredenciales); }, Login({})},
+      {"login values only, as typed", "wsSeguridad", "ValidaCredencialesUsuario",
+       [&](auto t) { GetwsSeguridadSoap(kBase, t).ValidaCredencialesUsuario(kCredenciales); },
+       LoginComoSeTecleo()},
       {"no device text", "wsUsuarios", "ObtenerUsuariosGerentes",
        [&](auto t) { GetwsUsuariosSoap(kBase, t).ObtenerUsuariosGerentes(kCredenciales); }, Login({})},
       {"device text first", "wsComercial", "ObtenerCajasPorIdTipoSistema",

@@ -63,18 +63,20 @@ TEST(SobreSoap, EveryValueKindInDeclaredOrder) {
   ClienteSoap cliente(QStringLiteral("wsPrueba"), QStringLiteral("http://servidor/ws/"), t);
   const Credenciales cr{QStringLiteral("  Cuenta1 "), QStringLiteral(" cajero\t"),
                         QStringLiteral(" clave con espacio  ")};
-  cliente.Registro<respuesta>(
-      QStringLiteral("Agregar"),
-      ConCredenciales(cr, {{"texto", QStringLiteral("a<b & \"c\" ñ\r\nd")},
-                           {"vacio", QString()},
-                           {"entero", -7},
-                           {"booleano", true},
-                           {"flotante", 19.4326077f},
-                           {"importe", Decimal::DesdeDouble(1234.5)},
-                           {"fecha", QDateTime(QDate(2024, 5, 1), QTime(15, 30), Qt::UTC)},
-                           {"foto", QByteArray("\x00\xff", 2)},
-                           {"IdProductoCapa", std::optional<int>()},
-                           {"IdProductoCaracteristica", std::optional<int>(12)}}));
+  cliente.Registro<respuesta>(QStringLiteral("Agregar"),
+                              {Licencia(cr),
+                               Usuario(cr),
+                               Clave(cr),
+                               {"texto", QStringLiteral("a<b & \"c\" ñ\r\nd")},
+                               {"vacio", QString()},
+                               {"entero", -7},
+                               {"booleano", true},
+                               {"flotante", 19.4326077f},
+                               {"importe", Decimal::DesdeDouble(1234.5)},
+                               {"fecha", QDateTime(QDate(2024, 5, 1), QTime(15, 30), Qt::UTC)},
+                               {"foto", QByteArray("\x00\xff", 2)},
+                               {"IdProductoCapa", std::optional<int>()},
+                               {"IdProductoCaracteristica", std::optional<int>(12)}});
   ASSERT_EQ(t->peticiones.size(), 1);
   const PeticionHttp& p = t->peticiones[0];
   EXPECT_EQ(p.direccion, QStringLiteral("http://servidor/ws/wsPrueba.asmx"));

@@ -11,10 +11,11 @@
 
 namespace zarvo::backoffice::soap {
 
-// A parameter value: text, xs:int, a nillable xs:int (nullopt is sent as
-// xsi:nil), xs:boolean, xs:float, xs:decimal, xs:dateTime, base64 bytes.
-using ValorParametro =
-    std::variant<QString, int, std::optional<int>, bool, float, Decimal, QDateTime, QByteArray>;
+// A parameter value: text, xs:int, xs:boolean, xs:float, xs:decimal,
+// xs:dateTime, base64 bytes; the nillable xs:int, xs:decimal and xs:dateTime
+// are optionals, and nullopt is sent as xsi:nil.
+using ValorParametro = std::variant<QString, int, std::optional<int>, bool, float, Decimal, QDateTime,
+                                    QByteArray, std::optional<Decimal>, std::optional<QDateTime>>;
 
 struct Parametro {
   Parametro(const char* n, const QString& v) : nombre(QString::fromLatin1(n)), valor(v) {}
@@ -25,6 +26,8 @@ struct Parametro {
   Parametro(const char* n, const Decimal& v) : nombre(QString::fromLatin1(n)), valor(v) {}
   Parametro(const char* n, const QDateTime& v) : nombre(QString::fromLatin1(n)), valor(v) {}
   Parametro(const char* n, const QByteArray& v) : nombre(QString::fromLatin1(n)), valor(v) {}
+  Parametro(const char* n, const std::optional<Decimal>& v) : nombre(QString::fromLatin1(n)), valor(v) {}
+  Parametro(const char* n, const std::optional<QDateTime>& v) : nombre(QString::fromLatin1(n)), valor(v) {}
   // A literal would otherwise turn into a bool.
   Parametro(const char*, const char*) = delete;
 
@@ -51,10 +54,12 @@ struct Credenciales {
   QString clave;
 };
 
-// `licencia`, `usuario`, `clave` (trimmed), then `resto`.
-QList<Parametro> ConCredenciales(const Credenciales& c, QList<Parametro> resto = {});
-// `licencia`, `clave`, `usuario` (trimmed), then `resto`: the order of a few return operations.
-QList<Parametro> ConCredencialesLicenciaClaveUsuario(const Credenciales& c, QList<Parametro> resto = {});
+// The three login values as parameters, trimmed. Each operation lists them
+// itself, in its own order: most take `licencia`, `usuario`, `clave`; some
+// return operations take `licencia`, `clave`, `usuario`.
+Parametro Licencia(const Credenciales& c);
+Parametro Usuario(const Credenciales& c);
+Parametro Clave(const Credenciales& c);
 
 // The SOAP 1.1 envelope of a call, document/literal, in UTF-8.
 QByteArray EscribirSobre(const Operacion& operacion);
