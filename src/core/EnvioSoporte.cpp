@@ -82,21 +82,6 @@ QString PrepararArchivoEnvio(TipoEnvio tipo, const QString& rutaBaseDatos, const
   return zip;
 }
 
-CuentaCorreo CuentaDeEnvio(const DatosCuentaEnvio& datos) {
-  CuentaCorreo cuenta;
-  cuenta.Servidor = datos.ServidorSMTP.trimmed();
-  bool numero = false;
-  cuenta.Puerto = datos.PuertoServidorSMTP.trimmed().toInt(&numero);
-  if (!numero) cuenta.Puerto = 0;
-  cuenta.Usuario = datos.Email.trimmed();
-  cuenta.Clave = datos.ClaveEmail;
-  const QString ssl = datos.UsaSSL.trimmed();
-  bool entero = false;
-  const int valor = ssl.toInt(&entero);
-  cuenta.UsaSSL = entero ? valor != 0 : ssl.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-  return cuenta;
-}
-
 MensajeCorreo MensajeSoporte(TipoEnvio tipo, const QString& remitente, const QString& destinatario,
                              const QString& rutaAdjunto, const QDate& fecha) {
   MensajeCorreo mensaje;

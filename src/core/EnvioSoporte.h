@@ -38,17 +38,6 @@ void CopiarBaseDatosEnLinea(const QString& rutaOrigen, const QByteArray& clave, 
 QString PrepararArchivoEnvio(TipoEnvio tipo, const QString& rutaBaseDatos, const QByteArray& clave,
                              const QDate& fecha);
 
-// The sending account as the mail service gives it (texts as sent).
-struct DatosCuentaEnvio {
-  QString ServidorSMTP;
-  QString PuertoServidorSMTP;
-  QString Email;
-  QString ClaveEmail;  // never logged or shown
-  QString UsaSSL;      // a Boolean as text
-};
-// The account to send with: the address is both the sender and the user.
-CuentaCorreo CuentaDeEnvio(const DatosCuentaEnvio& datos);
-
 // The support message: subject by kind, the date in the body, the archive.
 MensajeCorreo MensajeSoporte(TipoEnvio tipo, const QString& remitente, const QString& destinatario,
                              const QString& rutaAdjunto, const QDate& fecha);

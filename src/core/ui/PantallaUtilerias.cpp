@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <thread>
 
+#include "backoffice/soap/ErrorSoap.h"
 #include "core/AlmacenLocal.h"
 #include "core/ArchivoConfiguracion.h"
 #include "core/Avisos.h"
@@ -36,6 +37,24 @@ namespace zarvo::ui {
 namespace {
 
 const QString kSinInternet = QStringLiteral("Favor de verificar su conexión a internet.");
+// The system number the mail service knows the terminal by.
+constexpr int kIdSistema = 3;
+
+// The account to send with: the address is both the sender and the user.
+CuentaCorreo CuentaDeEnvio(const backoffice::DatosEnvioCorreos& datos) {
+  CuentaCorreo cuenta;
+  cuenta.Servidor = datos.ServidorSMTP.trimmed();
+  bool numero = false;
+  cuenta.Puerto = datos.PuertoServidorSMTP.trimmed().toInt(&numero);
+  if (!numero) cuenta.Puerto = 0;
+  cuenta.Usuario = datos.Email.trimmed();
+  cuenta.Clave = datos.ClaveEmail;
+  // A stored Boolean: a number other than 0, or "True" in any letter case.
+  const QString ssl = datos.UsaSSL.trimmed();
+  const int valor = ssl.toInt(&numero);
+  cuenta.UsaSSL = numero ? valor != 0 : ssl.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+  return cuenta;
+}
 
 }  // namespace
 
@@ -99,6 +118,10 @@ PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
   HayConexion = [] { return CheckInternet(); };
   AbrirUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   Correo = std::make_shared<CorreoSmtp>();
+  ObtenerCuentaEnvio = [](const QString& url, const QString& cuentaLicencia) {
+    return backoffice::GetService1Soap(url).ObtenerConfiguracionCuentaEnvioParaEscritorio(cuentaLicencia,
+                                                                                          kIdSistema);
+  };
 
   baseDatos_ =
       new UtileriasBaseDatos(ventana.almacen(), ventana.sesion(), ventana.avisos(), *selector_, this);
@@ -322,15 +345,19 @@ void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
   const QString carpeta =
       origen.Ruta.isEmpty() ? ventana_.sesion().RutaBaseDatos : QFileInfo(origen.Ruta).absolutePath();
   const QString cuentaLicencia = ventana_.sesion().CuentaServicioWeb;
+  const QString urlCorreo = ventana_.sesion().UrlServicioCorreo;
   const QDate fecha = QDate::currentDate();
   const ObtenerCuenta obtener = ObtenerCuentaEnvio;
   QPointer<PantallaUtilerias> pagina(this);
-  std::thread([pagina, tipo, origen, carpeta, cuentaLicencia, fecha, obtener] {
-    std::optional<DatosCuentaEnvio> datos;
+  std::thread([pagina, tipo, origen, carpeta, urlCorreo, cuentaLicencia, fecha, obtener] {
+    std::optional<backoffice::DatosEnvioCorreos> datos;
     QString archivo, error;
     try {
       if (!obtener) throw std::runtime_error("El servicio de correo no está disponible");
-      datos = obtener(cuentaLicencia);
+      datos = obtener(urlCorreo, cuentaLicencia);
+    } catch (const backoffice::soap::ErrorSoap& e) {
+      error = QString::fromLatin1(e.NombreClase()) + QStringLiteral(" Error: ") + e.Mensaje();
+      EscribirLogExcepciones(error);
     } catch (const std::exception& e) {
       error = TextoExcepcion(e, QStringLiteral(" Error: "));
       EscribirLogExcepciones(error);
@@ -364,7 +391,8 @@ void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
   }).detach();
 }
 
-void PantallaUtilerias::AbrirDialogo(TipoEnvio tipo, const DatosCuentaEnvio& datos, const QString& archivo) {
+void PantallaUtilerias::AbrirDialogo(TipoEnvio tipo, const backoffice::DatosEnvioCorreos& datos,
+                                     const QString& archivo) {
   tipo_ = tipo;
   cuenta_ = CuentaDeEnvio(datos);
   remitente_ = cuenta_.Usuario;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "backoffice/MotorEnvioCorreoLumeqSysSW.h"
 #include "core/EnvioSoporte.h"
 
 class QLabel;
@@ -57,10 +58,11 @@ class PantallaUtilerias : public QWidget {
   explicit PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent = nullptr);
   ~PantallaUtilerias() override;
 
-  // The sending account of the mail service for the account key; nullopt
-  // when the service has none; throws when the call fails. Called on a
-  // worker thread.
-  using ObtenerCuenta = std::function<std::optional<DatosCuentaEnvio>(const QString& cuentaLicencia)>;
+  // The sending account that the mail service at urlServicioCorreo gives
+  // for the account key; nullopt when it has none; throws when the call
+  // fails. Called on a worker thread; the mail service unless replaced.
+  using ObtenerCuenta = std::function<std::optional<backoffice::DatosEnvioCorreos>(
+      const QString& urlServicioCorreo, const QString& cuentaLicencia)>;
   ObtenerCuenta ObtenerCuentaEnvio;
   // Sends one message; called on a worker thread.
   std::shared_ptr<EnvioCorreo> Correo;
@@ -101,7 +103,7 @@ class PantallaUtilerias : public QWidget {
   void MostrarProgreso(bool visible);
   void MostrarMensajePanel(const QString& texto);
   void ActualizarBotonEnviar();
-  void AbrirDialogo(TipoEnvio tipo, const DatosCuentaEnvio& datos, const QString& archivo);
+  void AbrirDialogo(TipoEnvio tipo, const backoffice::DatosEnvioCorreos& datos, const QString& archivo);
   // error empty: the message was accepted.
   void TerminarEnvio(const QString& error);
   void BorrarTemporales();
