@@ -12,25 +12,17 @@
 #include <functional>
 #include <vector>
 
+#include "RecorridoFoco.h"
 #include "VentanaPrueba.h"
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/PaginaLogin.h"
 
 using namespace zarvo;
+using zarvo::pruebas::NombreFoco;
+using zarvo::pruebas::Tab;
 using zarvo::ui::CadenaFoco;
 
 namespace {
-
-QString NombreFoco() {
-  QWidget* foco = QApplication::focusWidget();
-  return foco ? foco->objectName() : QStringLiteral("(nada)");
-}
-
-void Tab(bool adelante = true) {
-  QWidget* foco = QApplication::focusWidget();
-  ASSERT_NE(foco, nullptr);
-  QTest::keyClick(foco, Qt::Key_Tab, adelante ? Qt::NoModifier : Qt::ShiftModifier);
-}
 
 // The main window shown and active, counting the login requests.
 struct VentanaActiva : pruebas::Ventana {
@@ -101,40 +93,18 @@ TEST(CadenaFocoPaneles, TabGoesRoundEachPanelAndEnterDoesWhatAClickDoes) {
   for (const CasoPanel& caso : kPaneles) {
     SCOPED_TRACE(caso.caso);
     const auto& anillo = caso.anillo;
-    const size_t n = anillo.size();
     VentanaActiva v;
     ASSERT_TRUE(v.activa);
     caso.preparar(v);
     v.Control(anillo[0])->setFocus();
-    for (size_t i = 1; i <= n; ++i) {
-      Tab();
-      EXPECT_EQ(NombreFoco(), anillo[i % n]) << "Tab " << i;
-    }
-    for (size_t i = 1; i <= n; ++i) {
-      Tab(false);
-      EXPECT_EQ(NombreFoco(), anillo[(n - i) % n]) << "Shift+Tab " << i;
-    }
+    pruebas::RecorrerAnillo(anillo);
 
     if (caso.detras) {
       v.Control(caso.detras)->setFocus(Qt::MouseFocusReason);
       EXPECT_EQ(NombreFoco(), anillo[0]) << "the focus left the open panel";
     }
 
-    auto* boton = v.Control<QPushButton>(caso.boton);
-    const QString antes = caso.efecto(v);
-    QTest::mouseClick(boton, Qt::LeftButton);
-    const QString trasClic = caso.efecto(v);
-    EXPECT_NE(trasClic, antes) << "the click did nothing to watch";
-
-    for (const auto& [tecla, modificador] :
-         {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
-      VentanaActiva w;
-      ASSERT_TRUE(w.activa);
-      caso.preparar(w);
-      w.Control(caso.boton)->setFocus();
-      QTest::keyClick(QApplication::focusWidget(), tecla, modificador);
-      EXPECT_EQ(caso.efecto(w), trasClic) << "key " << tecla;
-    }
+    pruebas::EnterComoClic(v, caso);
   }
 }
 

@@ -319,6 +319,12 @@ void PantallaConfiguracion::RegistrarFoco() {
       .Boton(spdbtnGuardarConfiguracionDentro, spdbtnGuardarConfiguracionDentro->parentWidget());
 }
 
+void PantallaConfiguracion::MostrarYRegistrar(const std::exception& e, const QString& contexto) {
+  const QString texto = TextoExcepcion(e, contexto);
+  ventana_.avisos().Mostrar(texto);
+  EscribirLogExcepciones(texto);
+}
+
 QString PantallaConfiguracion::UsuarioSesion() const {
   return ventana_.sesion().UsuarioServicioWeb.toLower().trimmed();
 }
@@ -461,9 +467,7 @@ void PantallaConfiguracion::CargarConfiguracion() {
     sesion.AlmacenActual = almacenSeleccionado_;
     sesion.EmpresaActual = empresaSeleccionada_;
   } catch (const std::exception& e) {
-    const QString texto = TextoExcepcion(e, QStringLiteral(" Error Cargar Configuración : "));
-    ventana_.avisos().Mostrar(texto);
-    EscribirLogExcepciones(texto);
+    MostrarYRegistrar(e, QStringLiteral(" Error Cargar Configuración : "));
   }
 }
 
@@ -508,9 +512,7 @@ void PantallaConfiguracion::cbNumeroCajaChange() {
     }
     LlenarFormasPagoCaja(cajaSeleccionada_.Caja);
   } catch (const std::exception& e) {
-    const QString texto = TextoExcepcion(e, QStringLiteral(" Error al obtener serie y folio : "));
-    ventana_.avisos().Mostrar(texto);
-    EscribirLogExcepciones(texto);
+    MostrarYRegistrar(e, QStringLiteral(" Error al obtener serie y folio : "));
   }
 }
 
@@ -546,9 +548,7 @@ void PantallaConfiguracion::spdbtnAgregarMetodoPagoListaClick() {
     }
     lstbxMetodosPago->addItem(nombre);
   } catch (const std::exception& e) {
-    const QString texto = TextoExcepcion(e, QStringLiteral(" Error al insertar forma de pago : "));
-    ventana_.avisos().Mostrar(texto);
-    EscribirLogExcepciones(texto);
+    MostrarYRegistrar(e, QStringLiteral(" Error al insertar forma de pago : "));
   }
 }
 
@@ -576,9 +576,7 @@ void PantallaConfiguracion::spdbtneliminarRegistroMetodoPagoConfClick() {
     lstbxMetodosPago->clear();
     lstbxMetodosPago->addItems(NombresCatalogoFormaPago(conexion));
   } catch (const std::exception& e) {
-    const QString texto = TextoExcepcion(e, QStringLiteral(" Error : "));
-    ventana_.avisos().Mostrar(texto);
-    EscribirLogExcepciones(texto);
+    MostrarYRegistrar(e, QStringLiteral(" Error : "));
   }
 }
 
@@ -594,9 +592,7 @@ void PantallaConfiguracion::spdbtnSeleccionarImagenRemisionClick() {
     imagen.save(&bufer, "PNG");
     MostrarLogo(datos);
   } catch (const std::exception& e) {
-    const QString texto = TextoExcepcion(e, QStringLiteral(" Error al mostrar selección de imagen : "));
-    ventana_.avisos().Mostrar(texto);
-    EscribirLogExcepciones(texto);
+    MostrarYRegistrar(e, QStringLiteral(" Error al mostrar selección de imagen : "));
   }
 }
 
@@ -693,9 +689,7 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
       return;
     }
   } catch (const std::exception& e) {
-    const QString texto = TextoExcepcion(e, QStringLiteral(" Error al guardar la configuración : "));
-    avisos.Mostrar(texto);
-    EscribirLogExcepciones(texto);
+    MostrarYRegistrar(e, QStringLiteral(" Error al guardar la configuración : "));
     return;
   }
 
@@ -708,8 +702,7 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
     datos = DatosAGuardar();
     GuardarConfiguracionUsuario(conexion, id, datos);
   } catch (const std::exception& e) {
-    avisos.Mostrar(NombreExcepcion(e) + QStringLiteral(" error raised, with message : ") +
-                   QString::fromUtf8(e.what()));
+    avisos.Mostrar(TextoExcepcion(e, QStringLiteral(" error raised, with message : ")));
     return;
   }
 
@@ -742,8 +735,7 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
     avisos.Mostrar(QStringLiteral("Configuración guardada con éxito"));
     IrAPantallaSiguiente(id);
   } catch (const std::exception& e) {
-    avisos.Mostrar(NombreExcepcion(e) + QStringLiteral(" error raised, with message : ") +
-                   QString::fromUtf8(e.what()));
+    avisos.Mostrar(TextoExcepcion(e, QStringLiteral(" error raised, with message : ")));
   }
 }
 

@@ -124,6 +124,8 @@ class PantallaConfiguracion : public QWidget {
   void IrAPantallaSiguiente(int idConfiguracion);
   void MostrarPagina(const char* nombre);
   QString UsuarioSesion() const;
+  // Shows and logs class + contexto + message.
+  void MostrarYRegistrar(const std::exception& e, const QString& contexto);
 
   TfrmLumeqPOS& ventana_;
   AAlmacen almacenesUsuario_;

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <functional>
+#include <vector>
+
+#include "RecorridoFoco.h"
+#include "TiendaPrueba.h"
+#include "VentanaPrueba.h"
+#include "core/Logs.h"
+#include "core/ui/PantallaConfiguracion.h"
+#include "core/ui/PantallaUtilerias.h"
+#include "core/ui/UtileriasBaseDatos.h"
+
+using namespace zarvo;
+using zarvo::pruebas::NombreFoco;
+
+namespace {
+
+// The window shown and active, "ana" logged in, the toolbar out.
+struct VentanaActiva : pruebas::Ventana {
+  VentanaActiva() {
+    pruebas::SembrarTienda(ventana->almacen().DatosLumeqsysVR());
+    sesion.UsuarioServicioWeb = QStringLiteral("ana");
+    ventana->tbitemConfPrincipal->ListarImpresoras = [] {
+      return QStringList{QStringLiteral("Impresora A")};
+    };
+    ventana->tbitemConfPrincipal->CargarConfiguracion();
+    u = ventana->tbItemUtilerias;
+    u->HayConexion = [] { return false; };
+    ventana->trectToolbar->show();
+    ventana->lytElementosToolBar->show();
+    ventana->show();
+    activa = QTest::qWaitForWindowActive(ventana.get());
+  }
+  template <typename T = QWidget>
+  T* Control(const char* nombre) {
+    T* control = ventana->findChild<T*>(QString::fromUtf8(nombre));
+    EXPECT_NE(control, nullptr) << nombre;
+    return control;
+  }
+  void Pagina(QWidget* pagina) { ventana->TabControl1->setCurrentWidget(pagina); }
+  // Opens the mail dialog with a complete account and a valid recipient.
+  void AbrirDialogo() {
+    Pagina(u);
+    u->ObtenerCuentaEnvio = [](const QString&, const QString&) {
+      return std::optional(backoffice::DatosEnvioCorreos{QStringLiteral("localhost"), QStringLiteral("25"),
+                                                         QStringLiteral("envios@tienda.test"),
+                                                         QStringLiteral("x"), QStringLiteral("True")});
+    };
+    u->HayConexion = [] { return true; };
+    EscribirLogOperaciones(QStringLiteral("a log to mail"));
+    QTest::mouseClick(u->spdbtnEnviarLogs, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return u->RecFondoEnvioCorreos()->isVisible(); }, 60000));
+    u->RecFondoEnvioCorreos()->edtDestinatario->setText(QStringLiteral("soporte@ejemplo.test"));
+    u->HayConexion = [] { return false; };
+  }
+  bool activa = false;
+  ui::PantallaUtilerias* u = nullptr;
+};
+
+QString Mensajes(VentanaActiva& v) { return v.avisos->mensajes.join('|'); }
+std::function<QString(VentanaActiva&)> Visible(const char* panel) {
+  return [panel](VentanaActiva& v) {
+    return v.Control(panel)->isVisible() ? QStringLiteral("visible") : QStringLiteral("oculto");
+  };
+}
+
+struct CasoPanel {
+  const char* caso;
+  std::function<void(VentanaActiva&)> preparar;  // opens the panel, ready for its button
+  std::vector<const char*> anillo;               // Tab order, from the first control; empty: walked above
+  const char* boton;
+  std::function<QString(VentanaActiva&)> efecto;  // what the button's action changes
+  const char* detras;                             // behind a modal panel; none for a page
+};
+
+const CasoPanel kPaneles[] = {
+    {"settings screen",
+     [](VentanaActiva& v) { v.Pagina(v.ventana->tbitemConfPrincipal); },
+     {"cbAlmacenSucursal",
+      "cbNumeroCaja",
+      "cmbCajaDevoluciones",
+      "edtSerieDevConfig",
+      "edtFolioDevolucionesConfig",
+      "edtUrlBascula",
+      "cbMetodosPagoSel",
+      "spdbtnAgregarMetodoPagoLista",
+      "lstbxMetodosPago",
+      "spdbtneliminarRegistroMetodoPagoConf",
+      "chbxTicketConf",
+      "chbxRemisionConf",
+      "cbTicketImpresora",
+      "cbTipoFuenteTicket",
+      "edtTamañoFuenteTicket",
+      "spdbtnSeleccionarImagenRemision",
+      "edtLinea1",
+      "edtLinea2",
+      "edtLinea3",
+      "edtLinea4",
+      "edtLinea5",
+      "edtLinea6",
+      "edtLinea7",
+      "memObservacionesRemisionConf",
+      "chbxIncluirDetallesVentaCc",
+      "chbxArticulos",
+      "chbxClientes",
+      "chbxFormasPago",
+      "chbxVentas",
+      "chbxCatClientes",
+      "chbxCatPrecios",
+      "chbxEstClientes",
+      "chbxEstVenta",
+      "chbxPaises",
+      "chbxImpProducto",
+      "chbxZonas",
+      "chbxMetodosPago",
+      "TimeEdit1",
+      "chbxActivarDesactivarSincAuto",
+      "edtURLServicioWeb",
+      "chbxSincronizarVenta",
+      "spdbtnSincronizarConfig",
+      "spdbtnGuardarConfiguracionDentro"},
+     "spdbtnGuardarConfiguracionDentro",
+     [](VentanaActiva& v) { return v.ventana->tbitemConfPrincipal->lblMensajeObligatoriosConfig->text(); },
+     nullptr},
+    {"settings screen, remove a form of payment",
+     [](VentanaActiva& v) { v.Pagina(v.ventana->tbitemConfPrincipal); },
+     {},
+     "spdbtneliminarRegistroMetodoPagoConf",
+     Mensajes,
+     nullptr},
+    {"utilities screen",
+     [](VentanaActiva& v) { v.Pagina(v.u); },
+     {"edtUbicacionBDLocal", "spdbtnValidarEstatusBD", "spdbtnGenerarBackBD", "spdbtnEnviarLogs"},
+     "spdbtnEnviarLogs",
+     Mensajes,
+     nullptr},
+    {"mail dialog",
+     [](VentanaActiva& v) { v.AbrirDialogo(); },
+     {"edtDestinatario", "btnEnviarCorreo", "btnCerrarModalEnvioCorreos"},
+     "btnCerrarModalEnvioCorreos",
+     Visible("RecFondoEnvioCorreos"),
+     "imgAyuda"},
+    {"mail dialog, send",
+     [](VentanaActiva& v) { v.AbrirDialogo(); },
+     {},
+     "btnEnviarCorreo",
+     Mensajes,
+     "imgAyuda"},
+    {"notice of active users",
+     [](VentanaActiva& v) {
+       v.Pagina(v.u);
+       v.u->HayConexion = [] { return true; };
+       v.ventana->almacen().DatosLumeqsysVR().Ejecutar("UPDATE IdsConfiguracion SET Activo = 1");
+       QTest::mouseClick(v.u->spdbtnEnviarLogs, Qt::LeftButton);
+     },
+     {"lstUsuariosActivos", "spdbtnAceptarUsuariosActivos"},
+     "spdbtnAceptarUsuariosActivos",
+     Visible("rectFondoUsuariosActivos"),
+     "imgAyuda"},
+    {"store status",
+     [](VentanaActiva& v) {
+       v.Pagina(v.u);
+       v.u->MostrarEstatusBD();
+     },
+     {"spdbtnCerrarEstatusBD"},
+     "spdbtnCerrarEstatusBD",
+     Visible("recFondoEstatusBD"),
+     "spdbtnEnviarLogs"},
+};
+
+TEST(FocoPantallas, TabGoesRoundEachScreenAndPanelAndEnterDoesWhatAClickDoes) {
+  for (const CasoPanel& caso : kPaneles) {
+    SCOPED_TRACE(caso.caso);
+    const auto& anillo = caso.anillo;
+    const size_t n = anillo.size();
+    VentanaActiva v;
+    ASSERT_TRUE(v.activa);
+    caso.preparar(v);
+    if (n > 0) {
+      v.Control(anillo[0])->setFocus();
+      ASSERT_EQ(NombreFoco().toStdString(), anillo[0]);
+      pruebas::RecorrerAnillo(anillo);
+      if (caso.detras) {
+        v.Control(caso.detras)->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(NombreFoco().toStdString(), anillo[0]) << "the focus left the open panel";
+      }
+    }
+
+    pruebas::EnterComoClic(v, caso);
+  }
+}
+
+TEST(FocoPantallas, EnterInTheRecipientSendsOnlyWhenEnviarIsEnabled) {
+  VentanaActiva v;
+  ASSERT_TRUE(v.activa);
+  v.AbrirDialogo();
+  QLineEdit* destinatario = v.u->RecFondoEnvioCorreos()->edtDestinatario;
+  destinatario->setFocus();
+  destinatario->setText(QStringLiteral("soporte@ejemplo"));
+  QTest::keyClick(destinatario, Qt::Key_Return);
+  EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+  destinatario->setText(QStringLiteral("soporte@ejemplo.test"));
+  QTest::keyClick(destinatario, Qt::Key_Return);
+  EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Favor de verificar su conexión a internet.")});
+}
+
+}  // namespace
