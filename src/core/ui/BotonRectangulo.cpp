@@ -12,7 +12,7 @@ QPushButton* BotonEnRectangulo(const char* rectangulo, const char* boton, const 
                                QWidget* padre, QFrame** rect) {
   auto* marco = new QFrame(padre);
   if (rectangulo) marco->setObjectName(QLatin1String(rectangulo));
-  marco->setMinimumHeight(40);
+  marco->setFixedHeight(40);
   auto* pulsador = new QPushButton(texto, marco);
   pulsador->setObjectName(QLatin1String(boton));
   pulsador->setFlat(true);

@@ -196,8 +196,9 @@ MenuLateral::MenuLateral(TfrmLumeqPOS& ventana, ModoGerente& modo)
   treViewMenu->setObjectName(QStringLiteral("treViewMenu"));
   treViewMenu->setHeaderHidden(true);
   treViewMenu->setFrameShape(QFrame::NoFrame);
+  treViewMenu->setIndentation(14);
   QFont fuente = treViewMenu->font();
-  fuente.setPixelSize(16);
+  fuente.setPixelSize(15);
   treViewMenu->setFont(fuente);
 
   auto* columna = new QVBoxLayout(layMenu_);

@@ -113,6 +113,7 @@ PanelClaveGerente::PanelClaveGerente(const NombresPanelClave& n, QWidget* parent
   edtClave = new QLineEdit(fondo);
   edtClave->setObjectName(QLatin1String(n.edtClave));
   edtClave->setEchoMode(QLineEdit::Password);
+  edtClave->setMinimumHeight(30);
   EstiloFondoControl(edtClave);
   auto* filaClave = new QHBoxLayout;
   filaClave->addWidget(Etiqueta(QStringLiteral("Clave"), fondo));
@@ -140,6 +141,7 @@ PanelClaveGerente::PanelClaveGerente(const NombresPanelClave& n, QWidget* parent
   campos->addWidget(layUsuario);
   campos->addLayout(filaClave);
   campos->addWidget(lblError);
+  campos->addStretch();
   campos->addLayout(botones_);
   contenido->addLayout(campos, 1);
   hide();
