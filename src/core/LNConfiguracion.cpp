@@ -10,4 +10,11 @@ void MarcarCierreNormal(bd::Conexion& conexion, const QString& usuario) {
       .Ejecutar();
 }
 
+QString ObtenerNumeroCaja(bd::Conexion& conexion, const QString& usuario) {
+  bd::Sentencia consulta =
+      conexion.Preparar("SELECT NumeroCaja FROM IdsConfiguracion WHERE Usuario = :PUsuario");
+  consulta.Enlazar("PUsuario", usuario);
+  return consulta.Siguiente() ? consulta.Texto("NumeroCaja") : QString();
+}
+
 }  // namespace zarvo

@@ -13,4 +13,8 @@ class Conexion;
 // and trimmed.
 void MarcarCierreNormal(bd::Conexion& conexion, const QString& usuario);
 
+// The name of the user's sales register (IdsConfiguracion.NumeroCaja);
+// empty without a row. usuario: lower-cased, trimmed.
+QString ObtenerNumeroCaja(bd::Conexion& conexion, const QString& usuario);
+
 }  // namespace zarvo

@@ -8,6 +8,8 @@
 #include "core/Sincronizar.h"
 #include "core/ui/AvisosQt.h"
 #include "core/ui/CadenaFoco.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/UnidadEstilos.h"
 
@@ -23,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -86,7 +89,12 @@ void TfrmLumeqPOS::ConstruirVentana() {
   imgEmpresaLogo = new QLabel(lytElementosToolBar);
   imgEmpresaLogo->setObjectName(QStringLiteral("imgEmpresaLogo"));
   elementos->addWidget(imgEmpresaLogo);
+  lytModoGerente = new QLabel(QStringLiteral("Modo Gerente"), lytElementosToolBar);
+  lytModoGerente->setObjectName(QStringLiteral("lytModoGerente"));
+  lytModoGerente->hide();
+  elementos->addWidget(lytModoGerente);
   elementos->addStretch();
+  filaToolbar->addWidget(ConstruirBotonMenu(trectToolbar));
   filaToolbar->addWidget(lytElementosToolBar, 1);
   lblFechaActual = new QLabel(trectToolbar);
   lblFechaActual->setObjectName(QStringLiteral("lblFechaActual"));
@@ -105,6 +113,30 @@ void TfrmLumeqPOS::ConstruirVentana() {
   trectFondoFlotante = new CapaModal(central);
   trectFondoFlotante->setGeometry(central->rect());
   ConstruirAvisoSincronizacion(central);
+  EstiloRectanguloBlanco(trectToolbar);
+  modoGerente = new ModoGerente(*this);
+  MenuLumeqPos = new MenuLateral(*this, *modoGerente);
+}
+
+// The menu button, under a cover until the login hands it the drawer.
+QWidget* TfrmLumeqPOS::ConstruirBotonMenu(QWidget* padre) {
+  auto* lugar = new QWidget(padre);
+  lugar->setFixedSize(44, 40);
+  auto* pila = new QStackedLayout(lugar);
+  pila->setStackingMode(QStackedLayout::StackAll);
+  btnMuestraMenu = new QPushButton(QStringLiteral("\u2630"), lugar);
+  btnMuestraMenu->setObjectName(QStringLiteral("btnMuestraMenu"));
+  btnMuestraMenu->setFlat(true);
+  QFont fuente = btnMuestraMenu->font();
+  fuente.setPixelSize(24);
+  btnMuestraMenu->setFont(fuente);
+  trectCubreMenu = new QFrame(lugar);
+  trectCubreMenu->setObjectName(QStringLiteral("trectCubreMenu"));
+  EstiloRectanguloBlanco(trectCubreMenu);
+  pila->addWidget(btnMuestraMenu);
+  pila->addWidget(trectCubreMenu);
+  trectCubreMenu->hide();
+  return lugar;
 }
 
 void TfrmLumeqPOS::ConstruirAvisoSincronizacion(QWidget* central) {
@@ -232,9 +264,29 @@ void TfrmLumeqPOS::Sincronizar(const std::function<void()>& fn) { zarvo::Sincron
 
 void TfrmLumeqPOS::OcultarModales() {
   for (const char* nombre : kModalesFlotantes)
-    if (auto* panel = findChild<QWidget*>(QLatin1String(nombre))) panel->hide();
+    for (QWidget* panel : findChildren<QWidget*>(QLatin1String(nombre))) panel->hide();
   trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents);
   trectFondoFlotante->update();
+}
+
+void TfrmLumeqPOS::OcultarModal(QWidget* panel) {
+  panel->hide();
+  if (!static_cast<CapaModal*>(trectFondoFlotante)->HayPanelVisible())
+    trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents);
+  trectFondoFlotante->update();
+}
+
+void TfrmLumeqPOS::MostrarExcepcion(const std::exception& e, const QString& contexto) {
+  const QString texto = TextoExcepcion(e, contexto);
+  avisos_->Mostrar(texto);
+  EscribirLogExcepciones(texto);
+}
+
+QString TfrmLumeqPOS::UsuarioLogin() const { return tbitemLoginPage->EditUsuario->text().toLower().trimmed(); }
+
+QString TfrmLumeqPOS::TextoPaginaActiva() const {
+  const QWidget* pagina = TabControl1->currentWidget();
+  return pagina ? pagina->windowTitle() : QString();
 }
 
 void TfrmLumeqPOS::MostrarModal(QWidget* panel) {

@@ -11,10 +11,13 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 
 namespace zarvo::ui {
 
+class MenuLateral;
+class ModoGerente;
 class PaginaLogin;
 
 // The main window: a shell that owns the page container, the toolbar, the
@@ -58,6 +61,16 @@ public:
   // is shown over it with MostrarModal.
   QWidget* CapaFlotante() const { return trectFondoFlotante; }
   void MostrarModal(QWidget* panel);
+  // Hides one floating panel; the layer lets the clicks through again once
+  // no panel is left on it.
+  void OcultarModal(QWidget* panel);
+
+  // A failed operation: "<class><contexto><message>" shown and logged.
+  void MostrarExcepcion(const std::exception& e, const QString& contexto);
+  // The user name of the login page, lower-cased and trimmed.
+  QString UsuarioLogin() const;
+  // The title of the page shown (its windowTitle).
+  QString TextoPaginaActiva() const;
 
   QStackedWidget* TabControl1 = nullptr;
   PaginaLogin* tbitemLoginPage = nullptr;
@@ -66,6 +79,12 @@ public:
   QLabel* imgEmpresaLogo = nullptr;
   QLabel* lblFechaActual = nullptr;
   QFrame* rectProcesoDeSincronizacionAutomaticoIniciado = nullptr;
+  QPushButton* btnMuestraMenu = nullptr;
+  QFrame* trectCubreMenu = nullptr;
+  QWidget* lytModoGerente = nullptr;
+  // The side menu (ObtenerGenerarBotonesMenu, ActivarBotonMenu) and manager mode.
+  MenuLateral* MenuLumeqPos = nullptr;
+  ModoGerente* modoGerente = nullptr;
 
 protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -80,6 +99,7 @@ private:
   bool FormKeyUp(int tecla);
   void ConstruirVentana();
   void ConstruirAvisoSincronizacion(QWidget* central);
+  QWidget* ConstruirBotonMenu(QWidget* padre);
   void spdbtnVerificarSincTerminadaClick();
 
   Sesion& sesion_;
