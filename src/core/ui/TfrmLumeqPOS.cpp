@@ -7,6 +7,7 @@
 #include "core/Logs.h"
 #include "core/Sincronizar.h"
 #include "core/ui/AvisosQt.h"
+#include "core/ui/ControladorLogin.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/UnidadEstilos.h"
 
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zarvo::ui {
 namespace {
@@ -85,6 +87,9 @@ void TfrmLumeqPOS::ConstruirVentana() {
   imgEmpresaLogo = new QLabel(lytElementosToolBar);
   imgEmpresaLogo->setObjectName(QStringLiteral("imgEmpresaLogo"));
   elementos->addWidget(imgEmpresaLogo);
+  lblNombreVendedorToolBar = new QLabel(lytElementosToolBar);
+  lblNombreVendedorToolBar->setObjectName(QStringLiteral("lblNombreVendedorToolBar"));
+  elementos->addWidget(lblNombreVendedorToolBar);
   elementos->addStretch();
   filaToolbar->addWidget(lytElementosToolBar, 1);
   lblFechaActual = new QLabel(trectToolbar);
@@ -201,6 +206,8 @@ void TfrmLumeqPOS::FormCreate() {
   imgEmpresaLogo->hide();
 
   AplicarEstilosBotones();
+  login_ = new ControladorLogin(*this);
+  login_->CargarDatosConexionInicio();
   LeerConfiguracionWSDL();
 
   tbitemLoginPage->EditUsuario->setFocus();
@@ -244,6 +251,14 @@ void TfrmLumeqPOS::MostrarModal(QWidget* panel) {
               (trectFondoFlotante->height() - panel->height()) / 2);
   panel->show();
   panel->raise();
+  trectFondoFlotante->update();
+}
+
+void TfrmLumeqPOS::OcultarModal(QWidget* panel) {
+  panel->hide();
+  const auto paneles = trectFondoFlotante->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  if (std::none_of(paneles.begin(), paneles.end(), [](QWidget* p) { return p->isVisible(); }))
+    trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents);
   trectFondoFlotante->update();
 }
 

@@ -16,6 +16,7 @@ class QStackedWidget;
 namespace zarvo::ui {
 
 class PaginaLogin;
+class ControladorLogin;
 
 // The main window: a shell that owns the page container, the toolbar, the
 // floating layer for modal panels and the shared services. Each page is its
@@ -58,6 +59,12 @@ public:
   // is shown over it with MostrarModal.
   QWidget* CapaFlotante() const { return trectFondoFlotante; }
   void MostrarModal(QWidget* panel);
+  // Hides a panel shown with MostrarModal; the layer lets clicks through
+  // again once no panel is left.
+  void OcultarModal(QWidget* panel);
+
+  // The login: "Ingresar" and its floating panels.
+  ControladorLogin& login() { return *login_; }
 
   QStackedWidget* TabControl1 = nullptr;
   PaginaLogin* tbitemLoginPage = nullptr;
@@ -65,6 +72,7 @@ public:
   QWidget* lytElementosToolBar = nullptr;
   QLabel* imgEmpresaLogo = nullptr;
   QLabel* lblFechaActual = nullptr;
+  QLabel* lblNombreVendedorToolBar = nullptr;
   QFrame* rectProcesoDeSincronizacionAutomaticoIniciado = nullptr;
 
 protected:
@@ -86,6 +94,7 @@ private:
   std::unique_ptr<Avisos> avisos_;
   AlmacenLocal almacen_;
   QWidget* trectFondoFlotante = nullptr;
+  ControladorLogin* login_ = nullptr;
   QHash<int, ManejadorTecla> teclasAbajo_;
   QHash<int, ManejadorTecla> teclasArriba_;
 };
