@@ -165,9 +165,7 @@ class InicioSesion {
 
   ResultadoInicioSesion IniciarTrabajo() {
     try {
-      const auto fila = ObtenerConfiguracionUsuario(ctx_.conexion, ctx_.valores.UsuarioNormalizado());
-      const bool descargado = fila ? CargarUsuarioRegistrado(*fila) : AgregarUsuario();
-      if (!descargado) {
+      if (!PrepararUsuario()) {
         ctx_.sesion.ErrorDescargaCatalogo = true;
         ctx_.EnPantalla([&] {
           ctx_.pantalla.OcultarProgreso();
@@ -193,6 +191,20 @@ class InicioSesion {
         ctx_.pantalla.CambiaEstatusControl(0);
       });
       return {};
+    }
+  }
+
+  // What the user needs in the store. False when a download failed or
+  // raised (an error is shown here; a refusal was shown by the download).
+  bool PrepararUsuario() {
+    try {
+      const auto fila = ObtenerConfiguracionUsuario(ctx_.conexion, ctx_.valores.UsuarioNormalizado());
+      return fila ? CargarUsuarioRegistrado(*fila) : AgregarUsuario();
+    } catch (const std::exception& e) {
+      const QString texto = TextoExcepcion(e, QStringLiteral(" Error : "));
+      EscribirLogExcepciones(texto);
+      ctx_.Mensaje(texto);
+      return false;
     }
   }
 
