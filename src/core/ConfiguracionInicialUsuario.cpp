@@ -124,17 +124,34 @@ ResultadoConfiguracionInicial IniciarConfiguracionUsuario(const ContextoInicioSe
   }
 }
 
-void MostrarLeyendaEmpresa(const ContextoInicioSesion& ctx, int idEmpresa) {
-  QString nombre;
-  int idMoneda = 0;
+std::optional<LeyendaEmpresa> LeerLeyendaEmpresa(bd::Conexion& conexion, int idEmpresa,
+                                                 const MonedaPorId& monedaPorId) {
+  LeyendaEmpresa leyenda;
   {
     bd::Sentencia consulta =
-        ctx.conexion.Preparar("SELECT Nombre, IdMoneda FROM IdsEmpresa WHERE IdEmpresa = :PIdEmpresa");
+        conexion.Preparar("SELECT Nombre, IdMoneda FROM IdsEmpresa WHERE IdEmpresa = :PIdEmpresa");
     consulta.Enlazar("PIdEmpresa", idEmpresa);
-    if (!consulta.Siguiente()) return;
-    nombre = consulta.Texto("Nombre");
-    idMoneda = consulta.Entero("IdMoneda");
+    if (!consulta.Siguiente()) return std::nullopt;
+    leyenda.Nombre = consulta.Texto("Nombre");
+    leyenda.IdMoneda = consulta.Entero("IdMoneda");
   }
+  leyenda.Extra = ObtenerEmpresaExtra(conexion, idEmpresa, monedaPorId);
+  return leyenda;
+}
+
+SerieFolioVenta LeerSerieFolioVenta(bd::Conexion& conexion, const QString& usuario, int idEmpresa,
+                                    bool facturacionGlobal) {
+  const auto fila = ObtenerConfiguracionUsuario(conexion, usuario);
+  SerieFolioVenta resultado;
+  resultado.InfoVendedor = ObtenerPorCajaVenta(conexion, fila ? fila->NumeroCaja : QString(), idEmpresa);
+  resultado.Caja =
+      ObtenerCajaPorIdCaja(conexion, resultado.InfoVendedor.IdCaja, resultado.InfoVendedor.IdEmpresa);
+  resultado.Serie = facturacionGlobal ? resultado.Caja.SerieVenta : resultado.Caja.SerieFactura;
+  resultado.Folio = facturacionGlobal ? resultado.Caja.FolioVenta : resultado.Caja.FolioFactura;
+  return resultado;
+}
+
+void MostrarLeyendaEmpresa(const ContextoInicioSesion& ctx, int idEmpresa) {
   // The currencies are read by the payment module on the main thread.
   MonedaPorId moneda;
   if (ctx.enganches.Obte4nerMonedaPorIdMoneda)
@@ -143,29 +160,29 @@ void MostrarLeyendaEmpresa(const ContextoInicioSesion& ctx, int idEmpresa) {
       ctx.EnPantalla([&] { resultado = ctx.enganches.Obte4nerMonedaPorIdMoneda(id); });
       return resultado;
     };
-  const TEmpresaExtra extra = ObtenerEmpresaExtra(ctx.conexion, idEmpresa, moneda);
+  const auto leyenda = LeerLeyendaEmpresa(ctx.conexion, idEmpresa, moneda);
+  if (!leyenda) return;
   ctx.EnPantalla([&] {
-    ctx.sesion.EmpresaExtraActual = extra;
-    ctx.sesion.IdMonedaEmpresa = idMoneda;
-    ctx.pantalla.MostrarLeyendaEmpresa(nombre);
+    ctx.sesion.EmpresaExtraActual = leyenda->Extra;
+    ctx.sesion.IdMonedaEmpresa = leyenda->IdMoneda;
+    ctx.pantalla.MostrarLeyendaEmpresa(leyenda->Nombre);
   });
 }
 
 void ObtenerSerieFolioVenta(const ContextoInicioSesion& ctx) {
   try {
-    const auto fila = ObtenerConfiguracionUsuario(ctx.conexion, ctx.valores.UsuarioNormalizado());
     int idEmpresa = 0;
-    ctx.EnPantalla([&] { idEmpresa = ctx.sesion.IdEmpresaActual; });
-    const TInfoVendedor info =
-        ObtenerPorCajaVenta(ctx.conexion, fila ? fila->NumeroCaja : QString(), idEmpresa);
-    ctx.EnPantalla([&] { ctx.sesion.InfoVendedorActual = info; });
-    const TCaja caja = ObtenerCajaPorIdCaja(ctx.conexion, info.IdCaja, info.IdEmpresa);
+    bool global = false;
     ctx.EnPantalla([&] {
-      ctx.sesion.CajaActual = caja;
-      if (ctx.sesion.EmpresaActual.FacturacionGlobal)
-        ctx.pantalla.MostrarSerieFolioVenta(caja.SerieVenta, caja.FolioVenta);
-      else
-        ctx.pantalla.MostrarSerieFolioVenta(caja.SerieFactura, caja.FolioFactura);
+      idEmpresa = ctx.sesion.IdEmpresaActual;
+      global = ctx.sesion.EmpresaActual.FacturacionGlobal;
+    });
+    const SerieFolioVenta venta =
+        LeerSerieFolioVenta(ctx.conexion, ctx.valores.UsuarioNormalizado(), idEmpresa, global);
+    ctx.EnPantalla([&] {
+      ctx.sesion.InfoVendedorActual = venta.InfoVendedor;
+      ctx.sesion.CajaActual = venta.Caja;
+      ctx.pantalla.MostrarSerieFolioVenta(venta.Serie, venta.Folio);
     });
   } catch (const std::exception& e) {
     const QString texto = TextoExcepcion(e, QStringLiteral(" Error Obtener Serie y Folio Venta : "));

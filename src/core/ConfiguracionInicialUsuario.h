@@ -1,6 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include "core/ContextoInicioSesion.h"
+#include "core/ECaja.h"
+#include "core/EEmpresa.h"
+#include "core/EInformacionVendedor.h"
 
 namespace zarvo {
 
@@ -19,12 +24,32 @@ struct ResultadoConfiguracionInicial {
 // login's worker; screen changes go through the context.
 ResultadoConfiguracionInicial IniciarConfiguracionUsuario(const ContextoInicioSesion& contexto);
 
-// The company's legend, price-list currencies and base currency id for the
-// session; nothing changes when the company is not stored.
-void MostrarLeyendaEmpresa(const ContextoInicioSesion& contexto, int idEmpresa);
+// The company's name for the legend, its base currency and its price-list
+// currencies; nullopt when the company is not stored.
+struct LeyendaEmpresa {
+  QString Nombre;
+  int IdMoneda = 0;
+  TEmpresaExtra Extra;
+};
+std::optional<LeyendaEmpresa> LeerLeyendaEmpresa(bd::Conexion& conexion, int idEmpresa,
+                                                 const MonedaPorId& monedaPorId);
 
-// The user's sales register (CajaActual, InfoVendedorActual) and its series
-// and folio on the sale screen. A failure is shown and logged.
+// The user's sales register in the company (usuario lower-cased, trimmed)
+// and the series and folio the sale screen shows for it: the cash-sale pair
+// with global invoicing, the invoice pair without. Throws on a store error.
+struct SerieFolioVenta {
+  TInfoVendedor InfoVendedor;
+  TCaja Caja;
+  QString Serie;
+  QString Folio;
+};
+SerieFolioVenta LeerSerieFolioVenta(bd::Conexion& conexion, const QString& usuario, int idEmpresa,
+                                    bool facturacionGlobal);
+
+// The two above for the login: into the session and onto the screen. The
+// legend changes nothing for a company that is not stored; a failure of the
+// series and folio is shown and logged.
+void MostrarLeyendaEmpresa(const ContextoInicioSesion& contexto, int idEmpresa);
 void ObtenerSerieFolioVenta(const ContextoInicioSesion& contexto);
 
 }  // namespace zarvo

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <atomic>
 #include <stdexcept>
@@ -179,6 +180,48 @@ TEST_F(Login, AReturningUserOnlineDownloadsNothing) {
   // No branch saved yet: the settings screen, without the toolbar.
   EXPECT_EQ(Controlador().UltimoResultado().Pantalla, PantallaInicial::Configuracion);
   EXPECT_FALSE(ventana->trectToolbar->isVisible());
+}
+
+TEST_F(Login, AReturningUserWithSavedSettingsStartsOnTheSaleScreen) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+  Bd().Ejecutar(
+      "UPDATE IdsConfiguracion SET NumeroSucursal = 'Matriz', NumeroCaja = 'Caja 1', "
+      "IdVendedorAsociado = 3");
+  Bd().Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre, FacturacionGlobal) VALUES (1, 'Abarrotes', -1)");
+  Bd().Ejecutar(
+      "INSERT INTO idsInformacionVendedor (IdInfoVendedor, IdCaja, Caja, TipoCaja, UsaSerieFolio, "
+      "IdUsuarioVendedor, PermisoCorte, PagoDefault, IdEmpresa, SerieVenta, FolioVenta) "
+      "VALUES (3, 4, 'Caja 1', 1, '-1', '3', '0', '1', 1, 'A', '8')");
+  Bd().Ejecutar("INSERT INTO IdsPermisosAcceso (IdUsuario, IdPermiso, Nombre) VALUES (3, 10, 'Ventas')");
+  // Pages of screens built elsewhere are found by name.
+  auto* venta = new QWidget;
+  venta->setObjectName(QStringLiteral("tbitemMainPos"));
+  ventana->TabControl1->addWidget(venta);
+  int menus = 0;
+  Controlador().Enganches().ObtenerGenerarBotonesMenu = [&] { ++menus; };
+
+  Ingresar(QStringLiteral("Cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Controlador().UltimoResultado().Pantalla, PantallaInicial::Venta);
+  EXPECT_EQ(ventana->TabControl1->currentWidget(), venta);
+  EXPECT_EQ(menus, 1);
+  EXPECT_EQ(sesion.CajaActual.IdCaja, 4);
+  EXPECT_TRUE(sesion.EmpresaActual.FacturacionGlobal);
+  EXPECT_TRUE(ventana->trectToolbar->isVisible());
+  EXPECT_TRUE(ventana->lytElementosToolBar->isVisible());
+  EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblNombreVendedorToolBar"))->text(),
+            QStringLiteral("Cajero2"));
+  EXPECT_FALSE(IngresoHabilitado());
+}
+
+TEST_F(Login, StartUpLoadsNoStoredPasswordIntoTheSession) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+  ventana.reset();
+  Abrir();
+  EXPECT_TRUE(sesion.ClaveServicioWeb.isEmpty());
 }
 
 TEST_F(Login, AUserNewToTheTerminalGetsRegistersCompaniesFormsOfPaymentAndPermissions) {
