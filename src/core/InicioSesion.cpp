@@ -227,7 +227,8 @@ class InicioSesion {
   // A user new to the terminal: recorded together with what the user needs,
   // in one transaction, so that a failed or interrupted download leaves
   // neither the user's row nor half a catalogue and the next login tries
-  // again.
+  // again. The screen changes made meanwhile (messages, progress) never
+  // write to the store, so the main thread never waits for this transaction.
   bool AgregarUsuario() {
     bd::Transaccion transaccion(ctx_.conexion);
     AgregarUsuarioTerminal(ctx_.conexion, ctx_.valores.UsuarioNormalizado(), ctx_.valores.ClaveRecortada(),
