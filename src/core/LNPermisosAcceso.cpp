@@ -1,5 +1,7 @@
 #include "core/LNPermisosAcceso.h"
 
+#include "core/LNConfiguracion.h"
+
 #include "core/BaseDatos.h"
 
 namespace zarvo {
@@ -39,18 +41,6 @@ bool MismoTextoAZ(const QString& a, QStringView b) {
 const QString kDiferencias = QStringLiteral("Diferencias Local vs Web");
 
 }  // namespace
-
-std::optional<int> ObtenerIdUsuarioVendedor(bd::Conexion& conexion, const QString& usuario) {
-  bd::Sentencia configuracion =
-      conexion.Preparar("SELECT IdVendedorAsociado FROM IdsConfiguracion WHERE Usuario = :PUsuario");
-  configuracion.Enlazar("PUsuario", usuario);
-  if (!configuracion.Siguiente()) return std::nullopt;
-  bd::Sentencia vendedor = conexion.Preparar(
-      "SELECT IdUsuarioVendedor FROM IdsInformacionVendedor WHERE IdInfoVendedor = :PIdInfoVendedor");
-  vendedor.Enlazar("PIdInfoVendedor", configuracion.Entero("IdVendedorAsociado"));
-  if (!vendedor.Siguiente()) return std::nullopt;
-  return vendedor.Entero("IdUsuarioVendedor");
-}
 
 void LeerEntradasMenu(bd::Conexion& conexion, const QString& usuario, QList<TEntradaMenu>& entradas) {
   const std::optional<int> idUsuario = ObtenerIdUsuarioVendedor(conexion, usuario);

@@ -17,11 +17,6 @@ struct TEntradaMenu {
   QStringList Hijos;
 };
 
-// The back-office id of the user's seller (IdsConfiguracion.IdVendedorAsociado
-// -> idsInformacionVendedor.IdUsuarioVendedor); nullopt when either row is
-// missing. usuario: lower-cased, trimmed.
-std::optional<int> ObtenerIdUsuarioVendedor(bd::Conexion& conexion, const QString& usuario);
-
 // The side menu of the user from their access permissions: granted base
 // entries (IdPermisoBase 0) by IdPermiso then Orden, except "Devoluciones"
 // and "Clientes"; under each, every child row by Orden whatever it grants.

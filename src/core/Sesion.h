@@ -5,6 +5,10 @@
 #include <QString>
 #include <atomic>
 
+#include "core/ECaja.h"
+#include "core/EEmpresa.h"
+#include "core/EInformacionVendedor.h"
+
 namespace zarvo {
 
 // The session state of the terminal: what the original kept in module-level
@@ -27,6 +31,13 @@ struct Sesion {
   int IdEmpresaActual = 0;
   int IdUsuarioActual = 0;
   QString IdDispositivo = QStringLiteral("WINDOWS");
+
+  // The user's company and sales register, set by the login's start of
+  // work (and later by the settings screen).
+  TEmpresa EmpresaActual;
+  TEmpresaExtra EmpresaExtraActual;
+  TCaja CajaActual;
+  TInfoVendedor InfoVendedorActual;
 
   // Number and money masks of the active company.
   QString FormatoNumero = QStringLiteral("#,##0.00");

@@ -271,8 +271,8 @@ TEST_F(Menu, LoggingOutClosesTheSessionAndReturnsToAnOpenLoginPage) {
   auto* cajas = new QComboBox(inicio);
   cajas->setObjectName(QStringLiteral("cbNumeroCaja"));
   cajas->addItems({QStringLiteral("CAJA 1"), QStringLiteral("CAJA 2")});
-  auto* vendedor = new QLabel(QStringLiteral("Cajero"), inicio);
-  vendedor->setObjectName(QStringLiteral("lblNombreVendedorToolBar"));
+  QLabel* vendedor = v.ventana->lblNombreVendedorToolBar;
+  vendedor->setText(QStringLiteral("Cajero"));
   QStringList pasos;
   menu().RegistrarCierreSesion([&] { pasos << "preparar"; }, [&] { pasos << "limpiar"; });
   v.ventana->modoGerente->recfondoModoGerente->edtClave->setText(QStringLiteral("clave"));

@@ -10,6 +10,7 @@
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "core/ui/ControladorLogin.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/UnidadEstilos.h"
 
@@ -28,6 +29,7 @@
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zarvo::ui {
 namespace {
@@ -70,7 +72,10 @@ TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, std::unique_ptr<Avisos> avisos, QWidg
   qApp->installEventFilter(this);
 }
 
-TfrmLumeqPOS::~TfrmLumeqPOS() { qApp->removeEventFilter(this); }
+TfrmLumeqPOS::~TfrmLumeqPOS() {
+  qApp->removeEventFilter(this);
+  if (login_) login_->EsperarTrabajador();
+}
 
 void TfrmLumeqPOS::ConstruirVentana() {
   setObjectName(QStringLiteral("frmLumeqPOS"));
@@ -93,6 +98,9 @@ void TfrmLumeqPOS::ConstruirVentana() {
   lytModoGerente->setObjectName(QStringLiteral("lytModoGerente"));
   lytModoGerente->hide();
   elementos->addWidget(lytModoGerente);
+  lblNombreVendedorToolBar = new QLabel(lytElementosToolBar);
+  lblNombreVendedorToolBar->setObjectName(QStringLiteral("lblNombreVendedorToolBar"));
+  elementos->addWidget(lblNombreVendedorToolBar);
   elementos->addStretch();
   filaToolbar->addWidget(ConstruirBotonMenu(trectToolbar));
   filaToolbar->addWidget(lytElementosToolBar, 1);
@@ -236,6 +244,8 @@ void TfrmLumeqPOS::FormCreate() {
   imgEmpresaLogo->hide();
 
   AplicarEstilosBotones();
+  login_ = new ControladorLogin(*this);
+  login_->CargarDatosConexionInicio();
   LeerConfiguracionWSDL();
 
   tbitemLoginPage->EditUsuario->setFocus();

@@ -19,6 +19,7 @@ namespace zarvo::ui {
 class MenuLateral;
 class ModoGerente;
 class PaginaLogin;
+class ControladorLogin;
 
 // The main window: a shell that owns the page container, the toolbar, the
 // floating layer for modal panels and the shared services. Each page is its
@@ -71,6 +72,8 @@ public:
   QString UsuarioLogin() const;
   // The title of the page shown (its windowTitle).
   QString TextoPaginaActiva() const;
+  // The login: "Ingresar" and its floating panels.
+  ControladorLogin& login() { return *login_; }
 
   QStackedWidget* TabControl1 = nullptr;
   PaginaLogin* tbitemLoginPage = nullptr;
@@ -78,6 +81,7 @@ public:
   QWidget* lytElementosToolBar = nullptr;
   QLabel* imgEmpresaLogo = nullptr;
   QLabel* lblFechaActual = nullptr;
+  QLabel* lblNombreVendedorToolBar = nullptr;
   QFrame* rectProcesoDeSincronizacionAutomaticoIniciado = nullptr;
   QPushButton* btnMuestraMenu = nullptr;
   QFrame* trectCubreMenu = nullptr;
@@ -106,6 +110,7 @@ private:
   std::unique_ptr<Avisos> avisos_;
   AlmacenLocal almacen_;
   QWidget* trectFondoFlotante = nullptr;
+  ControladorLogin* login_ = nullptr;
   QHash<int, ManejadorTecla> teclasAbajo_;
   QHash<int, ManejadorTecla> teclasArriba_;
 };
