@@ -113,21 +113,22 @@ QString DatosLumeqsysVRAfterConnect(bd::Conexion& conexion, bool existia) {
   }
 }
 
+bool RequiereLimpiarBaseDatos(bd::Conexion& conexion, const QString& licenciaTecleada) {
+  int licencias = 0;
+  {
+    bd::Sentencia cuenta = conexion.Preparar("select count(distinct Licencia) as Licencias from idsConfiguracion");
+    if (cuenta.Siguiente()) licencias = cuenta.Entero("Licencias");
+  }
+  if (licencias == 0) return false;
+  if (licencias > 1) return true;
+  bd::Sentencia misma = conexion.Preparar("select Licencia from idsConfiguracion where Licencia = :PLicencia");
+  misma.Enlazar("PLicencia", licenciaTecleada.toLower().trimmed());
+  return !misma.Siguiente();
+}
+
 bool LimpiarBaseDatos(bd::Conexion& conexion, const QString& licenciaTecleada) {
   try {
-    int licencias = 0;
-    {
-      bd::Sentencia cuenta =
-          conexion.Preparar("select count(distinct Licencia) as Licencias from idsConfiguracion");
-      if (cuenta.Siguiente()) licencias = cuenta.Entero("Licencias");
-    }
-    if (licencias == 0) return false;
-    if (licencias == 1) {
-      bd::Sentencia misma =
-          conexion.Preparar("select Licencia from idsConfiguracion where Licencia = :PLicencia");
-      misma.Enlazar("PLicencia", licenciaTecleada.toLower().trimmed());
-      if (misma.Siguiente()) return false;
-    }
+    if (!RequiereLimpiarBaseDatos(conexion, licenciaTecleada)) return false;
     bd::Transaccion transaccion(conexion);
     for (const TablaEsquema& tabla : TablasPorNombre())
       conexion.Ejecutar(QByteArray("Delete from ") + tabla.Nombre);

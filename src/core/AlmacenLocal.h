@@ -35,7 +35,12 @@ void ConfigurarCifradoBD(const QString& ruta, const QByteArray& clave);
 // returned for the screen; otherwise the result is empty.
 QString DatosLumeqsysVRAfterConnect(bd::Conexion& conexion, bool existia);
 
-// Called first by the login with the account key as typed. The store is
+// Whether LimpiarBaseDatos would empty the store for this account key:
+// the store holds several account keys, or one that is not the typed key
+// (lower-cased, trimmed); never when it holds none. Throws on a store error.
+bool RequiereLimpiarBaseDatos(bd::Conexion& conexion, const QString& licenciaTecleada);
+
+// Called by the login with the account key as typed. The store is
 // emptied when it holds several account keys, or one that is not the typed
 // key (lower-cased, trimmed); never when it holds none. All tables are
 // emptied in one transaction: a failure is logged and leaves every row.

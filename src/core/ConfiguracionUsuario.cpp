@@ -5,6 +5,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Fechas.h"
+#include "core/LNCajas.h"
 
 namespace zarvo {
 
@@ -14,11 +15,13 @@ bool EsCajaReal(const QString& textoCaja) {
 
 QString FechaCortaTexto(const QDate& fecha) { return fecha.toString(QStringLiteral("dd/MM/yyyy")); }
 
-int ObtenerIdConfiguracion(bd::Conexion& conexion, const QString& usuario) {
-  bd::Sentencia consulta =
-      conexion.Preparar("SELECT ID FROM IdsConfiguracion WHERE Usuario = :PUsuario COLLATE NOCASE");
+ACaja ObtenerCajasDevolucion(bd::Conexion& conexion, const QString& usuario) {
+  bd::Sentencia consulta = conexion.Preparar(
+      "SELECT * FROM idsInformacionVendedor WHERE TipoCaja = 2 AND Usuario = :PUsuario COLLATE NOCASE");
   consulta.Enlazar("PUsuario", usuario);
-  return consulta.Siguiente() ? consulta.Entero("ID") : 0;
+  ACaja cajas;
+  while (consulta.Siguiente()) cajas << LeerCaja(consulta);
+  return cajas;
 }
 
 TConfiguracionUsuario LeerConfiguracionUsuario(bd::Conexion& conexion, int id) {
@@ -318,14 +321,6 @@ void GuardarConfiguracionUsuario(bd::Conexion& conexion, int id, const TGuardado
   EscribirFilasCajas(conexion, d);
   EscribirTablasAActualizar(conexion, d.TablasAActualizar);
   transaccion.Confirmar();
-}
-
-TCajasUsuario LeerCajasUsuario(bd::Conexion& conexion, int id) {
-  bd::Sentencia fila =
-      conexion.Preparar("SELECT NumeroCaja, NumeroCajaDevolucion FROM IdsConfiguracion WHERE ID = :PID");
-  fila.Enlazar("PID", id);
-  if (!fila.Siguiente()) return {};
-  return {fila.Texto("NumeroCaja"), fila.Texto("NumeroCajaDevolucion")};
 }
 
 bool TienePermisosAcceso(bd::Conexion& conexion, int idUsuario) {

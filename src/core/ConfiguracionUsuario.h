@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/ECaja.h"
+
 namespace zarvo {
 
 namespace bd {
@@ -46,9 +48,9 @@ bool EsCajaReal(const QString& textoCaja);
 // format, day first, whatever the machine's locale.
 QString FechaCortaTexto(const QDate& fecha);
 
-// Id of the user's IdsConfiguracion row (the name compared without regard
-// to case); 0 when the user has none.
-int ObtenerIdConfiguracion(bd::Conexion& conexion, const QString& usuario);
+// The user's returns registers, of any branch (usuario compared without
+// regard to case).
+ACaja ObtenerCajasDevolucion(bd::Conexion& conexion, const QString& usuario);
 
 // The columns of the user's row that the settings screen shows.
 struct TConfiguracionUsuario {
@@ -179,13 +181,6 @@ std::optional<TGuardadoConfiguracion::Periodo> PeriodoElegido(const QString& nom
 // Writes the user's settings in one transaction: on any error nothing is
 // written and the error is thrown.
 void GuardarConfiguracionUsuario(bd::Conexion& conexion, int id, const TGuardadoConfiguracion& datos);
-
-// The sales and returns register names stored in the user's row.
-struct TCajasUsuario {
-  QString NumeroCaja;
-  QString NumeroCajaDevolucion;
-};
-TCajasUsuario LeerCajasUsuario(bd::Conexion& conexion, int id);
 
 // Whether the user (by back-office id) has any access permission stored.
 bool TienePermisosAcceso(bd::Conexion& conexion, int idUsuario);

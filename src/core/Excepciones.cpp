@@ -1,5 +1,7 @@
 #include "core/Excepciones.h"
 
+#include "backoffice/soap/ErrorSoap.h"
+
 #include <cxxabi.h>
 #include <cstdlib>
 #include <memory>
@@ -8,6 +10,9 @@
 namespace zarvo {
 
 QString NombreExcepcion(const std::exception& e) {
+  // A failed back-office call names its kind of failure.
+  if (const auto* soap = dynamic_cast<const backoffice::soap::ErrorSoap*>(&e))
+    return QString::fromLatin1(soap->NombreClase());
   const char* crudo = typeid(e).name();
   int estado = 0;
   std::unique_ptr<char, void (*)(void*)> legible(abi::__cxa_demangle(crudo, nullptr, nullptr, &estado),

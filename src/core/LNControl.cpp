@@ -35,6 +35,14 @@ bool ValidarVentasPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa)
   }
 }
 
+bool ExistenVentasSinEnviar(bd::Conexion& conexion) {
+  bd::Sentencia consulta = conexion.Preparar(
+      "Select COUNT(*) AS Total From IdsPedidos where IdEstatus <> :PEstatusAbierto "
+      "and (Pendiente = '1' or Enviado = 0)");
+  consulta.Enlazar("PEstatusAbierto", 1);
+  return consulta.Siguiente() && consulta.Entero("Total") > 0;
+}
+
 void ActualizarDatoVentasPendientesSincronizar(bd::Conexion& conexion, int idEmpresa) {
   try {
     configuracion::EscribirVentasPendientes(ValidarVentasPendientesDeSincronizar(conexion, idEmpresa));

@@ -11,6 +11,11 @@ class Conexion;
 // error is logged and answers false.
 bool ValidarVentasPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa);
 
+// True when the store holds sales of any company, not in the open state,
+// that are marked pending or were never sent: what emptying the store would
+// lose. Throws on a store error.
+bool ExistenVentasSinEnviar(bd::Conexion& conexion);
+
 // Tells an outside process, through the settings file, whether sales wait
 // to be sent. Never throws: a failure is logged.
 void ActualizarDatoVentasPendientesSincronizar(bd::Conexion& conexion, int idEmpresa);

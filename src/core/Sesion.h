@@ -32,10 +32,11 @@ struct Sesion {
   int IdEmpresaActual = 0;
   int IdUsuarioActual = 0;
   QString IdDispositivo = QStringLiteral("WINDOWS");
-  // The branch, company and sales register the user works with (the
-  // settings screen sets them), and the register's seller row.
+  // The user's branch, company and sales register, set by the login's start
+  // of work and by the settings screen.
   TAlmacen AlmacenActual;
   TEmpresa EmpresaActual;
+  TEmpresaExtra EmpresaExtraActual;
   TCaja CajaActual;
   TInfoVendedor InfoVendedorActual;
 

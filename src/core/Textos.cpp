@@ -1,6 +1,7 @@
 #include "core/Textos.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zarvo {
 
@@ -19,6 +20,23 @@ QString RellenaCadena(const QString& pCadena, int pCuantos, int pPos) {
     default:
       return QString();
   }
+}
+
+QString Recortar(const QString& texto) {
+  qsizetype inicio = 0, fin = texto.size();
+  while (inicio < fin && texto.at(inicio).unicode() < 33) ++inicio;
+  while (fin > inicio && texto.at(fin - 1).unicode() < 33) --fin;
+  return texto.mid(inicio, fin - inicio);
+}
+
+bool TextoABooleano(const QString& texto) {
+  const QString limpio = texto.trimmed();
+  if (limpio.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+  if (limpio.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+  bool numero = false;
+  const qlonglong valor = limpio.toLongLong(&numero);
+  if (!numero) throw std::invalid_argument("'" + texto.toStdString() + "' is not a valid boolean value");
+  return valor != 0;
 }
 
 }  // namespace zarvo

@@ -11,4 +11,13 @@ namespace zarvo {
 // pCuantos characters. Any other pPos gives the empty text.
 QString RellenaCadena(const QString& pCadena, int pCuantos, int pPos);
 
+// Removes every character whose code is below 33 from both ends: the
+// trimming of the login values.
+QString Recortar(const QString& texto);
+
+// The usual reading of a stored or received Boolean: "True" or "False" in
+// any letter case, or a whole number (0 false, any other true), blanks
+// around it ignored. Throws std::invalid_argument on any other text.
+bool TextoABooleano(const QString& texto);
+
 }  // namespace zarvo

@@ -16,6 +16,10 @@
 #include "core/AlmacenLocal.h"
 #include "core/BaseDatos.h"
 #include "core/Logs.h"
+#include "core/ui/ControladorLogin.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/PaginaLogin.h"
+#include "core/ui/PanelesLogin.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "fakes/backoffice/BackofficeFalso.h"
@@ -68,7 +72,7 @@ struct Utilerias : pruebas::Ventana {
   // cuentaDelServicio: the account comes from the mail service, not the fake server.
   explicit Utilerias(Servidor::Opciones opciones = {}, bool cuentaDelServicio = false) : servidor(opciones) {
     pruebas::SembrarTienda(ventana->almacen().DatosLumeqsysVR());
-    sesion.UsuarioServicioWeb = QStringLiteral("ana");
+    ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("ana"));
     sesion.CuentaServicioWeb = QStringLiteral("demo");
     u = ventana->tbItemUtilerias;
     u->HayConexion = [] { return true; };
@@ -197,9 +201,16 @@ TEST(EnvioSoporte, AFailedAttemptShowsAnErrorAndTheRetryStillCarriesTheArchive) 
 
 TEST(EnvioSoporte, TheStoresCopyNeedsTheManagerKeyAndOpensWithTheStoresKeyWhileAnotherConnectionWrites) {
   Utilerias v;
+  ui::PanelClaveGerente* clave = v.ventana->modoGerente->recfondoModoGerente;
   QTest::mouseClick(v.u->spdbtnGenerarBackBD, Qt::LeftButton);
-  EXPECT_FALSE(v.Dialogo()->isVisible());
+  EXPECT_TRUE(clave->isVisible());
   EXPECT_EQ(v.sesion.AccionModoGerente, ui::kAccionRespaldoBD);
+  clave->edtClave->setText(QStringLiteral("0000"));
+  QTest::mouseClick(clave->btnAceptar, Qt::LeftButton);
+  EXPECT_EQ(clave->lblError->text(), QStringLiteral("La clave gerente no es correcta"));
+  QTest::mouseClick(clave->btnCancelar, Qt::LeftButton);
+  QTest::qWait(50);
+  EXPECT_FALSE(v.Dialogo()->isVisible());
   EXPECT_TRUE(v.Ocioso());
 
   // Another connection keeps writing while the copy is taken.
@@ -215,13 +226,15 @@ TEST(EnvioSoporte, TheStoresCopyNeedsTheManagerKeyAndOpensWithTheStoresKeyWhileA
     }
   });
   ASSERT_TRUE(QTest::qWaitFor([&] { return escritas > 20; }, kEsperaMs));
-  v.u->ClaveGerenteAceptada = [] { return true; };
-  const bool preparado = v.Preparar(v.u->spdbtnGenerarBackBD);
+  QTest::mouseClick(v.u->spdbtnGenerarBackBD, Qt::LeftButton);
+  clave->edtClave->setText(pruebas::kClaveGerente);
+  const bool preparado = v.Preparar(clave->btnAceptar);
   seguir = false;
   escritor.join();
   ASSERT_TRUE(preparado);
   ASSERT_TRUE(v.Dialogo()->isVisible()) << v.avisos->mensajes.join('\n').toStdString();
   EXPECT_EQ(v.Dialogo()->lblTituloEnviarLogs->text(), QStringLiteral("Enviar respaldo de datos"));
+  EXPECT_FALSE(v.sesion.ModoGerenteActivo);  // the key unlocked the copy only
 
   const QString zip = v.u->ArchivoPreparado();
   EXPECT_EQ(QFileInfo(zip).fileName(), QStringLiteral("BD_") + Hoy("ddMMyyyy") + QStringLiteral(".zip"));
@@ -303,8 +316,8 @@ TEST(EnvioSoporte, NothingIsPreparedWhenAMailingCannotStart) {
   const Caso casos[] = {
       {"no connection",
        [](Utilerias& v) { v.u->HayConexion = [] { return false; }; },
-       {QStringLiteral("Favor de verificar su conexión a internet.")},
-       nullptr},
+       {},
+       "recFondoMensajeLogin2"},
       {"another user active",
        [](Utilerias& v) {
          v.ventana->almacen().DatosLumeqsysVR().Ejecutar("UPDATE IdsConfiguracion SET Activo = 1");
@@ -348,12 +361,19 @@ TEST(EnvioSoporte, NothingIsPreparedWhenAMailingCannotStart) {
     EXPECT_TRUE(v.u->ArchivoPreparado().isEmpty());
     if (caso.panel) EXPECT_TRUE(v.ventana->findChild<QWidget*>(QLatin1String(caso.panel))->isVisible());
   }
+  {
+    Utilerias v;
+    v.u->HayConexion = [] { return false; };
+    QTest::mouseClick(v.u->spdbtnEnviarLogs, Qt::LeftButton);
+    EXPECT_EQ(v.ventana->login().recFondoMensajeLogin2()->lblMsgLogin2->text(),
+              QStringLiteral("Favor de verificar su conexión a internet."));
+  }
 
   // The notice names the other active users and their registers.
   Utilerias v;
   v.ventana->almacen().DatosLumeqsysVR().Ejecutar("UPDATE IdsConfiguracion SET Activo = 1");
   QTest::mouseClick(v.u->spdbtnEnviarLogs, Qt::LeftButton);
-  QListWidget* lista = v.u->rectFondoUsuariosActivos()->lstUsuariosActivos;
+  QListWidget* lista = v.ventana->login().rectFondoUsuariosActivos()->lstUsuariosActivos;
   ASSERT_EQ(lista->count(), 1);
   EXPECT_EQ(lista->item(0)->text(), QStringLiteral("BETO En Caja: CAJA 2"));
 }

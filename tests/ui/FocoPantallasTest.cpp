@@ -13,6 +13,11 @@
 #include "TiendaPrueba.h"
 #include "VentanaPrueba.h"
 #include "core/Logs.h"
+#include "core/ui/ControladorLogin.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/PaginaLogin.h"
+#include "core/ui/PanelesLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "core/ui/UtileriasBaseDatos.h"
@@ -26,7 +31,7 @@ namespace {
 struct VentanaActiva : pruebas::Ventana {
   VentanaActiva() {
     pruebas::SembrarTienda(ventana->almacen().DatosLumeqsysVR());
-    sesion.UsuarioServicioWeb = QStringLiteral("ana");
+    ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("ana"));
     ventana->tbitemConfPrincipal->ListarImpresoras = [] {
       return QStringList{QStringLiteral("Impresora A")};
     };
@@ -65,6 +70,11 @@ struct VentanaActiva : pruebas::Ventana {
 };
 
 QString Mensajes(VentanaActiva& v) { return v.avisos->mensajes.join('|'); }
+// The login page's error notice, which the utilities screen also uses.
+QString AvisoError(VentanaActiva& v) {
+  ui::AvisoErrorLogin* aviso = v.ventana->login().recFondoMensajeLogin2();
+  return aviso->isVisible() ? aviso->lblMsgLogin2->text() : QStringLiteral("oculto");
+}
 std::function<QString(VentanaActiva&)> Visible(const char* panel) {
   return [panel](VentanaActiva& v) {
     return v.Control(panel)->isVisible() ? QStringLiteral("visible") : QStringLiteral("oculto");
@@ -137,10 +147,56 @@ const CasoPanel kPaneles[] = {
      nullptr},
     {"utilities screen",
      [](VentanaActiva& v) { v.Pagina(v.u); },
-     {"edtUbicacionBDLocal", "spdbtnValidarEstatusBD", "spdbtnGenerarBackBD", "spdbtnEnviarLogs"},
+     {"spdbtnModoGerenteUtilerias", "edtUbicacionBDLocal", "spdbtnValidarEstatusBD", "spdbtnGenerarBackBD",
+      "spdbtnEnviarLogs"},
      "spdbtnEnviarLogs",
-     Mensajes,
+     AvisoError,
      nullptr},
+    {"error notice",
+     [](VentanaActiva& v) {
+       v.Pagina(v.u);
+       QTest::mouseClick(v.u->spdbtnEnviarLogs, Qt::LeftButton);
+     },
+     {"spdbtAcptarMensajeLogin2"},
+     "spdbtAcptarMensajeLogin2",
+     AvisoError,
+     "spdbtnEnviarLogs"},
+    {"manager key",
+     [](VentanaActiva& v) {
+       v.Pagina(v.u);
+       QTest::mouseClick(v.Control<QPushButton>("spdbtnModoGerenteUtilerias"), Qt::LeftButton);
+     },
+     {"edtClaveGerenteDevolucion", "btnAceptarClaveGerenteDev", "btnCancelarClaveGerenteDev"},
+     "btnCancelarClaveGerenteDev",
+     Visible("recfondoModoGerente"),
+     "spdbtnEnviarLogs"},
+    {"manager key, accept",
+     [](VentanaActiva& v) {
+       v.Pagina(v.u);
+       QTest::mouseClick(v.Control<QPushButton>("spdbtnModoGerenteUtilerias"), Qt::LeftButton);
+     },
+     {},
+     "btnAceptarClaveGerenteDev",
+     [](VentanaActiva& v) { return v.Control<QLabel>("lblErrorClaveGerenteDevolucion")->text(); },
+     nullptr},
+    {"sale manager key",
+     [](VentanaActiva& v) { v.ventana->modoGerente->MostrarModalClaveVenta({}); },
+     {"edtClaveGerente", "spdbtnAceptarClaveGerente", "spdbtnCancelarClaveGerente"},
+     "spdbtnCancelarClaveGerente",
+     Visible("trectModoGerente"),
+     "imgAyuda"},
+    {"download panel",
+     [](VentanaActiva& v) { v.ventana->MostrarModal(v.ventana->login().rectFondoSincRapida()); },
+     {"spdbtnIniciarSincronizacionRapida", "spdbtnCancelarSincronizacionRapida"},
+     nullptr,
+     nullptr,
+     "imgAyuda"},
+    {"side menu",
+     [](VentanaActiva& v) { v.ventana->MenuLumeqPos->MostrarMenu(); },
+     {"treViewMenu"},
+     nullptr,
+     nullptr,
+     "imgAyuda"},
     {"mail dialog",
      [](VentanaActiva& v) { v.AbrirDialogo(); },
      {"edtDestinatario", "btnEnviarCorreo", "btnCerrarModalEnvioCorreos"},
@@ -151,7 +207,7 @@ const CasoPanel kPaneles[] = {
      [](VentanaActiva& v) { v.AbrirDialogo(); },
      {},
      "btnEnviarCorreo",
-     Mensajes,
+     AvisoError,
      "imgAyuda"},
     {"notice of active users",
      [](VentanaActiva& v) {
@@ -193,7 +249,7 @@ TEST(FocoPantallas, TabGoesRoundEachScreenAndPanelAndEnterDoesWhatAClickDoes) {
       }
     }
 
-    pruebas::EnterComoClic(v, caso);
+    if (caso.boton) pruebas::EnterComoClic(v, caso);
   }
 }
 
@@ -205,10 +261,10 @@ TEST(FocoPantallas, EnterInTheRecipientSendsOnlyWhenEnviarIsEnabled) {
   destinatario->setFocus();
   destinatario->setText(QStringLiteral("soporte@ejemplo"));
   QTest::keyClick(destinatario, Qt::Key_Return);
-  EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+  EXPECT_EQ(AvisoError(v), QStringLiteral("oculto"));
   destinatario->setText(QStringLiteral("soporte@ejemplo.test"));
   QTest::keyClick(destinatario, Qt::Key_Return);
-  EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Favor de verificar su conexión a internet.")});
+  EXPECT_EQ(AvisoError(v), QStringLiteral("Favor de verificar su conexión a internet."));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "TiendaPrueba.h"
 #include "VentanaPrueba.h"
 #include "core/ConfiguracionUsuario.h"
+#include "core/ui/PaginaLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
 
 using namespace zarvo;
@@ -38,7 +39,7 @@ struct Configuracion : pruebas::Ventana {
     Entrar(usuario);
   }
   void Entrar(const QString& usuario) {
-    sesion.UsuarioServicioWeb = usuario;
+    ventana->tbitemLoginPage->EditUsuario->setText(usuario);
     avisos->mensajes.clear();
     p->CargarConfiguracion();
   }

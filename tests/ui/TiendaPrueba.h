@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "core/BaseDatos.h"
+#include "core/Cifrado.h"
 #include "core/ImprimirQt.h"  // readable texts in failures
 
 namespace zarvo::pruebas {
@@ -25,6 +26,9 @@ inline QByteArray LogoPng(Qt::GlobalColor color) {
   return datos;
 }
 
+// The manager key of Ana's branch.
+inline const QString kClaveGerente = QStringLiteral("4321");
+
 inline void SembrarTienda(bd::Conexion& c) {
   const char* const sentencias[] = {
       "INSERT INTO IdsEmpresa (IdEmpresa, Nombre, NumeroDecimales, FacturacionGlobal) VALUES "
@@ -32,14 +36,14 @@ inline void SembrarTienda(bd::Conexion& c) {
       "INSERT INTO IdsAlmacenes (IdAlmacen, Nombre, IdEmpresa) VALUES (10, 'Centro', 1), (20, 'Norte', 2)",
       "INSERT INTO idsInformacionVendedor (IdsInfoUsuarioVendedor, IdInfoVendedor, IdCaja, Caja, IdAlmacen, "
       "Almacen, SerieVenta, FolioVenta, TipoCaja, UsaSerieFolio, IdUsuarioVendedor, IdEmpresa, Usuario, "
-      "UrlBascula, SerieFactura, FolioFactura) VALUES "
+      "UrlBascula, SerieFactura, FolioFactura, PermisoCorte, PagoDefault) VALUES "
       "(1, 100, 1, 'Caja 1', 10, 'Centro', 'A', '11', 1, '-1', '500', 1, 'ana', 'https://bascula:8080', "
-      "'FA', '21'),"
-      "(2, 100, 3, 'Caja 3', 10, 'Centro', 'C', '4', 1, '0', '500', 1, 'ana', '', 'FC', '9'),"
-      "(3, 100, 5, 'Dev 1', 10, 'Centro', 'DA', '5', 2, '-1', '500', 1, 'ana', '', '', ''),"
+      "'FA', '21', '0', '0'),"
+      "(2, 100, 3, 'Caja 3', 10, 'Centro', 'C', '4', 1, '0', '500', 1, 'ana', '', 'FC', '9', '0', '0'),"
+      "(3, 100, 5, 'Dev 1', 10, 'Centro', 'DA', '5', 2, '-1', '500', 1, 'ana', '', '', '', '0', '0'),"
       "(4, 200, 2, 'Caja 2', 20, 'Norte', 'B', '7', 1, '-1', '600', 2, 'beto', 'https://otra:9000', 'FB', "
-      "'8'),"
-      "(5, 200, 6, 'Dev 2', 20, 'Norte', 'DB', '3', 2, '-1', '600', 2, 'beto', '', '', '')",
+      "'8', '0', '0'),"
+      "(5, 200, 6, 'Dev 2', 20, 'Norte', 'DB', '3', 2, '-1', '600', 2, 'beto', '', '', '', '0', '0')",
       "INSERT INTO IdsFormasPago (ID, Descripcion, ContabilizaDocumento, UsaReferencia) VALUES "
       "(1, 'Efectivo', 1, 0), (2, 'Tarjeta', 1, 1), (3, 'Vales', 1, 0)",
       "INSERT INTO idsFormasPagoPorCaja (IdCaja, IdFormaPago, NombreCaja, FormaPago) VALUES "
@@ -61,6 +65,9 @@ inline void SembrarTienda(bd::Conexion& c) {
   for (const char* sql : sentencias) c.Ejecutar(sql);
   c.Preparar("UPDATE IdsConfiguracion SET LogoEmpresa = :PLogo WHERE ID = 1")
       .EnlazarDatos("PLogo", LogoPng(Qt::red))
+      .Ejecutar();
+  c.Preparar("UPDATE IdsAlmacenes SET ClaveGerente = :PClave WHERE IdAlmacen = 10")
+      .Enlazar("PClave", CifrarTexto(kClaveGerente))
       .Ejecutar();
 }
 

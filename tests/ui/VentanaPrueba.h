@@ -1,7 +1,16 @@
 #pragma once
 
+// Main windows over their own program folder and store, for the UI tests.
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <QStackedWidget>
+#include <QTest>
 #include <memory>
 
+#include "core/AlmacenLocal.h"
+#include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "support/AvisosGrabador.h"
@@ -24,6 +33,46 @@ struct Ventana {
     avisos = grabador.get();
     ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
   }
+  CarpetaProgramaTemporal carpeta;
+  Sesion sesion;
+  AvisosGrabador* avisos = nullptr;
+  std::unique_ptr<ui::TfrmLumeqPOS> ventana;
+};
+
+// The window already shown and active, with helpers to reach its store,
+// logs and controls.
+struct VentanaPrueba {
+  VentanaPrueba() {
+    Configurar({});
+    auto grabador = std::make_unique<AvisosGrabador>();
+    avisos = grabador.get();
+    ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
+    ventana->resize(1024, 700);
+    ventana->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  }
+  // Rewrites the settings file; the store stays in the test's folder.
+  void Configurar(QMap<QString, QString> claves) {
+    claves.insert(QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/'));
+    carpeta.EscribirConfiguracion(claves);
+  }
+  bd::Conexion& Bd() { return ventana->almacen().DatosLumeqsysVR(); }
+  QString LogOperaciones() const { return carpeta.Leer(QLatin1String(kLogOperaciones)); }
+  QString LogExcepciones() const { return carpeta.Leer(QLatin1String(kLogExcepciones)); }
+  template <typename T = QWidget>
+  T* Control(const char* nombre) {
+    T* control = ventana->findChild<T*>(QLatin1String(nombre));
+    EXPECT_NE(control, nullptr) << nombre;
+    return control;
+  }
+  // Another page of the window, with the title the log lines name.
+  QWidget* AgregarPagina(const QString& titulo) {
+    auto* pagina = new QWidget;
+    pagina->setWindowTitle(titulo);
+    ventana->TabControl1->addWidget(pagina);
+    return pagina;
+  }
+
   CarpetaProgramaTemporal carpeta;
   Sesion sesion;
   AvisosGrabador* avisos = nullptr;

@@ -24,13 +24,16 @@
 
 #include "core/AlmacenLocal.h"
 #include "core/Avisos.h"
-#include "core/ConsultasCajas.h"
 #include "core/Excepciones.h"
+#include "core/LNAlmacenes.h"
+#include "core/LNCajas.h"
+#include "core/LNConfiguracion.h"
+#include "core/LNEmpresas.h"
 #include "core/LNUtilerias.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
-#include "core/ui/Controles.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "platform/Impresoras.h"
 
@@ -180,20 +183,20 @@ void PantallaConfiguracion::ConstruirControles() {
   // Forms of payment.
   auto* pagos = new QGridLayout;
   cbMetodosPagoSel = Combo("cbMetodosPagoSel", c);
-  const auto agregar =
-      CrearBotonRectangulo(QStringLiteral("trectbtnAgregarMetodoPagoLista"),
-                           QStringLiteral("spdbtnAgregarMetodoPagoLista"), QStringLiteral("Agregar"), c);
-  spdbtnAgregarMetodoPagoLista = agregar.boton;
+  QFrame* agregar = nullptr;
+  spdbtnAgregarMetodoPagoLista =
+      BotonEnRectangulo("trectbtnAgregarMetodoPagoLista", "spdbtnAgregarMetodoPagoLista",
+                        QStringLiteral("Agregar"), c, &agregar);
   lstbxMetodosPago = Nombrado(new QListWidget(c), "lstbxMetodosPago");
-  const auto eliminar = CrearBotonRectangulo(QStringLiteral("trecteliminarRegistroMetodoPagoConf"),
-                                             QStringLiteral("spdbtneliminarRegistroMetodoPagoConf"),
-                                             QStringLiteral("Eliminar"), c);
-  spdbtneliminarRegistroMetodoPagoConf = eliminar.boton;
+  QFrame* eliminar = nullptr;
+  spdbtneliminarRegistroMetodoPagoConf =
+      BotonEnRectangulo("trecteliminarRegistroMetodoPagoConf", "spdbtneliminarRegistroMetodoPagoConf",
+                        QStringLiteral("Eliminar"), c, &eliminar);
   pagos->addWidget(new QLabel(QStringLiteral("Método de pago"), c), 0, 0);
   pagos->addWidget(marca(CampoFaltante::MetodoPago, "lblObligatorioMetodoPago", cbMetodosPagoSel), 0, 1);
-  pagos->addWidget(agregar.rectangulo, 0, 2);
+  pagos->addWidget(agregar, 0, 2);
   pagos->addWidget(lstbxMetodosPago, 1, 0, 1, 2);
-  pagos->addWidget(eliminar.rectangulo, 1, 2, Qt::AlignTop);
+  pagos->addWidget(eliminar, 1, 2, Qt::AlignTop);
   rejilla->addLayout(pagos, 1, 0);
 
   // Printing and the remission header.
@@ -220,11 +223,11 @@ void PantallaConfiguracion::ConstruirControles() {
   ImgRemisionConf = Nombrado(new QLabel(c), "ImgRemisionConf");
   ImgRemisionConf->setFixedSize(160, 120);
   ImgRemisionConf->setAlignment(Qt::AlignCenter);
-  const auto imagen = CrearBotonRectangulo(QStringLiteral("trectbtnSeleccionarImagenRemision"),
-                                           QStringLiteral("spdbtnSeleccionarImagenRemision"),
-                                           QStringLiteral("&Buscar Imagen"), c);
-  spdbtnSeleccionarImagenRemision = imagen.boton;
-  impresion->addRow(ImgRemisionConf, imagen.rectangulo);
+  QFrame* imagen = nullptr;
+  spdbtnSeleccionarImagenRemision =
+      BotonEnRectangulo("trectbtnSeleccionarImagenRemision", "spdbtnSeleccionarImagenRemision",
+                        QStringLiteral("&Buscar Imagen"), c, &imagen);
+  impresion->addRow(ImgRemisionConf, imagen);
   for (int i = 0; i < 7; ++i) {
     edtLinea[i] = new QLineEdit(c);
     edtLinea[i]->setObjectName(QStringLiteral("edtLinea%1").arg(i + 1));
@@ -279,18 +282,17 @@ void PantallaConfiguracion::ConstruirControles() {
                "lblMensajeObligatoriosConfig");
   lblMensajeObligatoriosConfig->setWordWrap(true);
   (new QVBoxLayout(rectGuardarConfigObligatorios))->addWidget(lblMensajeObligatoriosConfig);
-  const auto sincronizar =
-      CrearBotonRectangulo(QStringLiteral("recSincronizarConfig"), QStringLiteral("spdbtnSincronizarConfig"),
-                           QStringLiteral("&Sincronización Completa"), c);
-  spdbtnSincronizarConfig = sincronizar.boton;
-  const auto guardar = CrearBotonRectangulo(QStringLiteral("trectbtnGuardarConfiguracionDentro"),
-                                            QStringLiteral("spdbtnGuardarConfiguracionDentro"),
-                                            QStringLiteral("Guardar Configuración"), c);
-  spdbtnGuardarConfiguracionDentro = guardar.boton;
+  QFrame* sincronizar = nullptr;
+  spdbtnSincronizarConfig = BotonEnRectangulo("recSincronizarConfig", "spdbtnSincronizarConfig",
+                                              QStringLiteral("&Sincronización Completa"), c, &sincronizar);
+  QFrame* guardar = nullptr;
+  spdbtnGuardarConfiguracionDentro =
+      BotonEnRectangulo("trectbtnGuardarConfiguracionDentro", "spdbtnGuardarConfiguracionDentro",
+                        QStringLiteral("Guardar Configuración"), c, &guardar);
   auto* acciones = new QHBoxLayout;
   acciones->addWidget(rectGuardarConfigObligatorios, 1);
-  acciones->addWidget(sincronizar.rectangulo);
-  acciones->addWidget(guardar.rectangulo);
+  acciones->addWidget(sincronizar);
+  acciones->addWidget(guardar);
   rejilla->addLayout(acciones, 3, 0, 1, 2);
 }
 
@@ -325,8 +327,11 @@ void PantallaConfiguracion::MostrarYRegistrar(const std::exception& e, const QSt
   EscribirLogExcepciones(texto);
 }
 
-QString PantallaConfiguracion::UsuarioSesion() const {
-  return ventana_.sesion().UsuarioServicioWeb.toLower().trimmed();
+QString PantallaConfiguracion::UsuarioSesion() const { return ventana_.UsuarioLogin(); }
+
+int PantallaConfiguracion::IdConfiguracion(bd::Conexion& conexion) const {
+  const std::optional<ConfiguracionUsuario> fila = ObtenerConfiguracionUsuario(conexion, UsuarioSesion());
+  return fila ? static_cast<int>(fila->Id) : 0;
 }
 
 // ------------------------------------------------------------------ loading
@@ -354,7 +359,7 @@ void PantallaConfiguracion::LlenarAlmacenes() {
 }
 
 void PantallaConfiguracion::LlenarCajasDevolucion() {
-  cajasDevolucion_ = CajasDevolucionDelUsuario(ventana_.almacen().DatosLumeqsysVR(), UsuarioSesion());
+  cajasDevolucion_ = ObtenerCajasDevolucion(ventana_.almacen().DatosLumeqsysVR(), UsuarioSesion());
   QStringList elementos{QLatin1String(kSinCajaDevolucion)};
   for (const TCaja& caja : cajasDevolucion_) elementos << caja.Caja;
   LlenarCombo(cmbCajaDevoluciones, elementos);
@@ -388,9 +393,9 @@ void PantallaConfiguracion::CargarConfiguracion() {
     bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
     const QStringList impresoras = ListarImpresoras ? ListarImpresoras() : QStringList();
     if (!impresoras.isEmpty()) LlenarCombo(cbTicketImpresora, impresoras);
-    const int id = ObtenerIdConfiguracion(conexion, UsuarioSesion());
+    const int id = IdConfiguracion(conexion);
 
-    almacenesUsuario_ = AlmacenesDelUsuario(conexion, UsuarioSesion());
+    almacenesUsuario_ = ObtenerAlmacenesPorUsuarioLogueado(conexion, UsuarioSesion());
     LlenarAlmacenes();
     edtSerieVentas->setEnabled(!almacenesUsuario_.isEmpty());
     edtFolioVentas->setEnabled(!almacenesUsuario_.isEmpty());
@@ -480,11 +485,11 @@ void PantallaConfiguracion::cbAlmacenSucursalChange() {
     bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
     // The session keeps its company until the settings are saved.
     almacenSeleccionado_ = almacenesUsuario_[indice];
-    empresaSeleccionada_ = EmpresaPorId(conexion, almacenSeleccionado_.IdEmpresa);
+    empresaSeleccionada_ = ObtenerEmpresaPorIdEmpresa(conexion, almacenSeleccionado_.IdEmpresa);
     const QSignalBlocker bloqueo(cbNumeroCaja);
     cbNumeroCaja->clear();
     cajaSeleccionada_ = {};
-    cajasAlmacen_ = CajasVentaPorAlmacen(conexion, almacenSeleccionado_, UsuarioSesion());
+    cajasAlmacen_ = ObtenerCajasPorAlmacen(conexion, almacenSeleccionado_, UsuarioSesion());
     for (const TCaja& caja : cajasAlmacen_) cbNumeroCaja->addItem(caja.Caja);
     cbNumeroCaja->setCurrentIndex(-1);
   } catch (const std::exception& e) {
@@ -698,7 +703,7 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
   TGuardadoConfiguracion datos;
   try {
     bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
-    id = ObtenerIdConfiguracion(conexion, UsuarioSesion());
+    id = IdConfiguracion(conexion);
     datos = DatosAGuardar();
     GuardarConfiguracionUsuario(conexion, id, datos);
   } catch (const std::exception& e) {
@@ -733,7 +738,7 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
     if (MostrarLeyendaEmpresa) MostrarLeyendaEmpresa();
     if (CargarMonedaBase) CargarMonedaBase();
     avisos.Mostrar(QStringLiteral("Configuración guardada con éxito"));
-    IrAPantallaSiguiente(id);
+    IrAPantallaSiguiente();
   } catch (const std::exception& e) {
     avisos.Mostrar(TextoExcepcion(e, QStringLiteral(" error raised, with message : ")));
   }
@@ -745,14 +750,15 @@ void PantallaConfiguracion::MostrarPagina(const char* nombre) {
     ventana_.TabControl1->setCurrentWidget(pagina);
 }
 
-void PantallaConfiguracion::IrAPantallaSiguiente(int idConfiguracion) {
+void PantallaConfiguracion::IrAPantallaSiguiente() {
   Sesion& sesion = ventana_.sesion();
   bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
   if (!TienePermisosAcceso(conexion, sesion.CajaActual.IdUsuarioVendedor)) {
     ventana_.avisos().Mostrar(QStringLiteral("El usuario no cuenta con permisos de acceso al sistema!"));
     return;
   }
-  const TCajasUsuario cajas = LeerCajasUsuario(conexion, idConfiguracion);
+  const ConfiguracionUsuario cajas =
+      ObtenerConfiguracionUsuario(conexion, UsuarioSesion()).value_or(ConfiguracionUsuario{});
   if (!cajas.NumeroCaja.isEmpty()) {
     if (PrepararPantallaVenta) PrepararPantallaVenta(!cajas.NumeroCajaDevolucion.isEmpty());
     MostrarPagina("tbitemMainPos");

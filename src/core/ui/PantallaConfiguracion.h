@@ -22,6 +22,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimeEdit;
 
+namespace zarvo::bd {
+class Conexion;
+}
+
 namespace zarvo::ui {
 
 class TfrmLumeqPOS;
@@ -121,9 +125,11 @@ class PantallaConfiguracion : public QWidget {
   TCamposConfiguracion CamposCapturados() const;
   TGuardadoConfiguracion DatosAGuardar() const;
   void MarcarFaltantes(const QList<CampoFaltante>& faltan);
-  void IrAPantallaSiguiente(int idConfiguracion);
+  void IrAPantallaSiguiente();
   void MostrarPagina(const char* nombre);
   QString UsuarioSesion() const;
+  // Id of the user's IdsConfiguracion row; 0 when the user has none.
+  int IdConfiguracion(bd::Conexion& conexion) const;
   // Shows and logs class + contexto + message.
   void MostrarYRegistrar(const std::exception& e, const QString& contexto);
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <thread>
@@ -26,8 +27,12 @@
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/Sincronizar.h"
+#include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
-#include "core/ui/Controles.h"
+#include "core/ui/ControladorLogin.h"
+#include "core/ui/GerenteUtilerias.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/PanelesLogin.h"
 #include "core/ui/SelectorArchivoQt.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "core/ui/UnidadEstilos.h"
@@ -37,6 +42,12 @@ namespace zarvo::ui {
 namespace {
 
 const QString kSinInternet = QStringLiteral("Favor de verificar su conexión a internet.");
+
+QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
+  auto* etiqueta = new QLabel(texto, padre);
+  etiqueta->setObjectName(QLatin1String(nombre));
+  return etiqueta;
+}
 // The system number the mail service knows the terminal by.
 constexpr int kIdSistema = 3;
 
@@ -66,8 +77,7 @@ DialogoEnvioCorreo::DialogoEnvioCorreo(QWidget* parent) : QFrame(parent) {
   EstiloRectanguloBlanco(this);
   auto* encabezado = new QFrame(this);
   encabezado->setObjectName(QStringLiteral("recEncabezadoEnvioCorreos"));
-  lblTituloEnviarLogs =
-      CrearEtiqueta(QStringLiteral("lblTituloEnviarLogs"), QStringLiteral("Enviar Logs"), encabezado);
+  lblTituloEnviarLogs = Etiqueta("lblTituloEnviarLogs", QStringLiteral("Enviar Logs"), encabezado);
   btnCerrarModalEnvioCorreos = new QPushButton(QStringLiteral("X"), encabezado);
   btnCerrarModalEnvioCorreos->setObjectName(QStringLiteral("btnCerrarModalEnvioCorreos"));
   btnCerrarModalEnvioCorreos->setFixedWidth(40);
@@ -78,34 +88,14 @@ DialogoEnvioCorreo::DialogoEnvioCorreo(QWidget* parent) : QFrame(parent) {
   edtDestinatario = new QLineEdit(this);
   edtDestinatario->setObjectName(QStringLiteral("edtDestinatario"));
   edtDestinatario->setPlaceholderText(QStringLiteral("ejemplo@dominio.com"));
-  const auto enviar = CrearBotonRectangulo(QStringLiteral("RecEnviarCorreo"),
-                                           QStringLiteral("btnEnviarCorreo"), QStringLiteral("Enviar"), this);
-  RecEnviarCorreo = enviar.rectangulo;
-  btnEnviarCorreo = enviar.boton;
+  btnEnviarCorreo = BotonEnRectangulo("RecEnviarCorreo", "btnEnviarCorreo", QStringLiteral("Enviar"), this,
+                                      &RecEnviarCorreo);
   btnEnviarCorreo->setEnabled(false);
 
   auto* columna = new QVBoxLayout(this);
   columna->addWidget(encabezado);
   columna->addWidget(edtDestinatario);
   columna->addWidget(RecEnviarCorreo);
-  hide();
-}
-
-// ---------------------------------------------------- active users notice
-
-AvisoUsuariosActivos::AvisoUsuariosActivos(QWidget* parent) : QFrame(parent) {
-  setObjectName(QStringLiteral("rectFondoUsuariosActivos"));
-  setFixedWidth(460);
-  EstiloRectanguloBlanco(this);
-  lstUsuariosActivos = new QListWidget(this);
-  lstUsuariosActivos->setObjectName(QStringLiteral("lstUsuariosActivos"));
-  const auto aceptar =
-      CrearBotonRectangulo(QStringLiteral("recAceptarUsuariosActivos"),
-                           QStringLiteral("spdbtnAceptarUsuariosActivos"), QStringLiteral("Aceptar"), this);
-  spdbtnAceptarUsuariosActivos = aceptar.boton;
-  auto* columna = new QVBoxLayout(this);
-  columna->addWidget(lstUsuariosActivos);
-  columna->addWidget(aceptar.rectangulo);
   hide();
 }
 
@@ -125,46 +115,59 @@ PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
 
   baseDatos_ =
       new UtileriasBaseDatos(ventana.almacen(), ventana.sesion(), ventana.avisos(), *selector_, this);
-  baseDatos_->ClaveGerenteAceptada = [this] { return ClaveGerenteAceptada && ClaveGerenteAceptada(); };
-  const auto respaldo =
-      CrearBotonRectangulo(QStringLiteral("recGenerarBackBD"), QStringLiteral("spdbtnGenerarBackBD"),
-                           QStringLiteral("Generar respaldo de datos"), this);
-  spdbtnGenerarBackBD = respaldo.boton;
-  lblGenerarBackBD =
-      CrearEtiqueta(QStringLiteral("lblGenerarBackBD"), QStringLiteral("Generar respaldo de datos"), this);
-  const auto logs = CrearBotonRectangulo(QStringLiteral("recEnviarLogs"), QStringLiteral("spdbtnEnviarLogs"),
-                                         QStringLiteral("Enviar Logs"), this);
-  spdbtnEnviarLogs = logs.boton;
-  lblEnviarLogs = CrearEtiqueta(QStringLiteral("lblEnviarLogs"), QStringLiteral("Enviar Logs"), this);
+  // The manager-mode buttons; they also answer the status check's key.
+  gerente_ = new GerenteUtilerias(*ventana.modoGerente, *baseDatos_, this);
+  ventana.modoGerente->RegistrarAccion(kAccionRespaldoBD, {this,
+                                                           [this] {
+                                                             // Once the modal has given the pages back.
+                                                             QTimer::singleShot(
+                                                                 0, this, &PantallaUtilerias::EnviarRespaldo);
+                                                           },
+                                                           {},
+                                                           {},
+                                                           true});
+  QFrame* recGenerarBackBD = nullptr;
+  spdbtnGenerarBackBD =
+      BotonEnRectangulo("recGenerarBackBD", "spdbtnGenerarBackBD",
+                        QStringLiteral("Generar respaldo de datos"), this, &recGenerarBackBD);
+  lblGenerarBackBD = Etiqueta("lblGenerarBackBD", QStringLiteral("Generar respaldo de datos"), this);
+  QFrame* recEnviarLogs = nullptr;
+  spdbtnEnviarLogs = BotonEnRectangulo("recEnviarLogs", "spdbtnEnviarLogs", QStringLiteral("Enviar Logs"),
+                                       this, &recEnviarLogs);
+  lblEnviarLogs = Etiqueta("lblEnviarLogs", QStringLiteral("Enviar Logs"), this);
   for (QLabel* etiqueta : {lblGenerarBackBD, lblEnviarLogs}) {
     etiqueta->setAlignment(Qt::AlignCenter);
     etiqueta->hide();
   }
 
   auto* columna = new QVBoxLayout(this);
+  columna->addWidget(gerente_);
   columna->addWidget(baseDatos_);
   auto* envios = new QHBoxLayout;
-  envios->addWidget(respaldo.rectangulo);
+  envios->addWidget(recGenerarBackBD);
   envios->addWidget(lblGenerarBackBD);
-  envios->addWidget(logs.rectangulo);
+  envios->addWidget(recEnviarLogs);
   envios->addWidget(lblEnviarLogs);
   columna->addLayout(envios);
   columna->addStretch();
 
   dialogo_ = new DialogoEnvioCorreo(ventana.CapaFlotante());
-  avisoUsuarios_ = new AvisoUsuariosActivos(ventana.CapaFlotante());
 
-  // Keyboard: the page, the status modal, the mail dialog and the notice.
+  // Keyboard: the page, the status modal and the mail dialog.
   auto* edtUbicacionBDLocal = baseDatos_->findChild<QLineEdit*>(QStringLiteral("edtUbicacionBDLocal"));
   auto* spdbtnBuscarDirBD = baseDatos_->findChild<QPushButton*>(QStringLiteral("spdbtnBuscarDirBD"));
   auto* spdbtnValidarEstatusBD =
       baseDatos_->findChild<QPushButton*>(QStringLiteral("spdbtnValidarEstatusBD"));
+  auto* modoGerente = gerente_->findChild<QPushButton*>(QStringLiteral("spdbtnModoGerenteUtilerias"));
+  auto* cerrarGerente = gerente_->findChild<QPushButton*>(QStringLiteral("spdbtnCerrarGerenteUtilerias"));
   (new CadenaFoco(this, CadenaFoco::Tipo::Pantalla))
-      ->Control(edtUbicacionBDLocal)
+      ->Boton(modoGerente, modoGerente->parentWidget())
+      .Boton(cerrarGerente, cerrarGerente->parentWidget())
+      .Control(edtUbicacionBDLocal)
       .Boton(spdbtnBuscarDirBD)
       .Boton(spdbtnValidarEstatusBD)
-      .Boton(spdbtnGenerarBackBD, respaldo.rectangulo)
-      .Boton(spdbtnEnviarLogs, logs.rectangulo);
+      .Boton(spdbtnGenerarBackBD, recGenerarBackBD)
+      .Boton(spdbtnEnviarLogs, recEnviarLogs);
   ModalEstatusBD* estatus = baseDatos_->recFondoEstatusBD();
   auto* recAceptarEstatusBD = estatus->findChild<QFrame*>(QStringLiteral("recAceptarEstatusBD"));
   (new CadenaFoco(estatus))
@@ -179,11 +182,6 @@ PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
       .Boton(dialogo_->btnEnviarCorreo, dialogo_->RecEnviarCorreo)
       .Boton(dialogo_->btnCerrarModalEnvioCorreos)
       .Inicio(dialogo_->edtDestinatario);
-  (new CadenaFoco(avisoUsuarios_))
-      ->Control(avisoUsuarios_->lstUsuariosActivos)
-      .Boton(avisoUsuarios_->spdbtnAceptarUsuariosActivos,
-             avisoUsuarios_->spdbtnAceptarUsuariosActivos->parentWidget());
-
   connect(spdbtnEnviarLogs, &QPushButton::clicked, this, &PantallaUtilerias::spdbtnEnviarLogsClick);
   connect(spdbtnGenerarBackBD, &QPushButton::clicked, this, &PantallaUtilerias::spdbtnGenerarBackBDClick);
   connect(dialogo_->btnEnviarCorreo, &QPushButton::clicked, this, &PantallaUtilerias::btnEnviarCorreoClick);
@@ -193,8 +191,6 @@ PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
     if (texto != texto.trimmed()) dialogo_->edtDestinatario->setText(texto.trimmed());
     ActualizarBotonEnviar();
   });
-  connect(avisoUsuarios_->spdbtnAceptarUsuariosActivos, &QPushButton::clicked, this,
-          &PantallaUtilerias::spdbtnAceptarUsuariosActivosClick);
 
   // The help button of the toolbar, and F12 on any page.
   auto* imgAyuda = new QToolButton(ventana.lytElementosToolBar);
@@ -233,50 +229,25 @@ void PantallaUtilerias::EstadoOcupado(bool ocupado) {
 }
 
 void PantallaUtilerias::MostrarProgreso(bool visible) {
-  QWidget* central = ventana_.centralWidget();
-  if (!progreso_) progreso_ = central->findChild<QWidget*>(QStringLiteral("rectFondoProgressDialog"));
-  if (!progreso_) {
-    auto* fondo = new QFrame(central);
-    fondo->setObjectName(QStringLiteral("rectFondoProgressDialog"));
-    fondo->setStyleSheet(QStringLiteral("#rectFondoProgressDialog { background: rgba(0, 0, 0, 90); }"));
-    auto* caja = new QFrame(fondo);
-    caja->setObjectName(QStringLiteral("RecProgressDialog"));
-    caja->setFixedSize(100, 100);
-    EstiloRectanguloBlanco(caja);
-    auto* indicador = new QProgressBar(caja);
-    indicador->setObjectName(QStringLiteral("IndicadorProgressDlg"));
-    indicador->setRange(0, 0);
-    indicador->setTextVisible(false);
-    indicador->setFixedSize(80, 80);
-    (new QVBoxLayout(caja))->addWidget(indicador, 0, Qt::AlignCenter);
-    (new QVBoxLayout(fondo))->addWidget(caja, 0, Qt::AlignCenter);
-    progreso_ = fondo;
-  }
-  if (visible) {
-    progreso_->setGeometry(central->rect());
-    progreso_->raise();
-  }
-  progreso_->setVisible(visible);
+  PanelProgreso* progreso = ventana_.login().rectFondoProgressDialog();
+  progreso->ActivarIndicador(visible);
+  if (visible)
+    ventana_.MostrarModal(progreso);
+  else
+    ventana_.OcultarModal(progreso);
 }
 
 void PantallaUtilerias::MostrarMensajePanel(const QString& texto) {
-  auto* panel = ventana_.findChild<QWidget*>(QStringLiteral("recFondoMensajeLogin2"));
-  auto* etiqueta = ventana_.findChild<QLabel*>(QStringLiteral("lblMsgLogin2"));
-  if (!panel || !etiqueta) {
-    ventana_.avisos().Mostrar(texto);
-    return;
-  }
-  etiqueta->setText(texto);
-  panel->show();
-  panel->raise();
+  ventana_.login().MostrarErrorLogin(texto);
 }
 
 bool PantallaUtilerias::VerificarUsuariosActivos() {
-  QListWidget* lista = avisoUsuarios_->lstUsuariosActivos;
+  AvisoUsuariosActivos* aviso = ventana_.login().rectFondoUsuariosActivos();
+  QListWidget* lista = aviso->lstUsuariosActivos;
   lista->clear();
   bd::Sentencia consulta = ventana_.almacen().DatosLumeqsysVR().Preparar(
       "SELECT Usuario, NumeroCaja FROM IdsConfiguracion WHERE Activo = 1");
-  const QString usuario = ventana_.sesion().UsuarioServicioWeb.toLower().trimmed();
+  const QString usuario = ventana_.UsuarioLogin();
   int filas = 0;
   QStringList otros;
   while (consulta.Siguiente()) {
@@ -288,20 +259,18 @@ bool PantallaUtilerias::VerificarUsuariosActivos() {
   if (filas == 1) return true;
   if (filas == 0) return false;
   lista->addItems(otros);
-  ventana_.MostrarModal(avisoUsuarios_);
+  ventana_.MostrarModal(aviso);
   return false;
 }
-
-void PantallaUtilerias::spdbtnAceptarUsuariosActivosClick() { ventana_.OcultarModal(avisoUsuarios_); }
 
 // ------------------------------------------------------- preparing a mail
 
 void PantallaUtilerias::spdbtnEnviarLogsClick() { IniciarEnvio(TipoEnvio::Logs); }
 
 void PantallaUtilerias::spdbtnGenerarBackBDClick() {
-  if (configuracion::TimerBloqueoActivo()) return;
-  ventana_.sesion().AccionModoGerente = kAccionRespaldoBD;
-  if (ClaveGerenteAceptada && ClaveGerenteAceptada()) EnviarRespaldo();
+  // The store's copy leaves the terminal: a manager's key first.
+  ventana_.modoGerente->MostrarModalClaveGerente(
+      kAccionRespaldoBD, QStringLiteral("Se abrió modal modo gerente en pantalla utilerías"), true, true);
 }
 
 void PantallaUtilerias::EnviarRespaldo() { IniciarEnvio(TipoEnvio::BaseDatos); }

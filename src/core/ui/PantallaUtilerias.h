@@ -21,6 +21,7 @@ class SelectorArchivo;
 
 namespace zarvo::ui {
 
+class GerenteUtilerias;
 class TfrmLumeqPOS;
 class UtileriasBaseDatos;
 
@@ -38,16 +39,6 @@ class DialogoEnvioCorreo : public QFrame {
   QFrame* RecEnviarCorreo;
   QPushButton* btnEnviarCorreo;
   QPushButton* btnCerrarModalEnvioCorreos;
-};
-
-// The notice of the other users active on the terminal.
-class AvisoUsuariosActivos : public QFrame {
-  Q_OBJECT
- public:
-  explicit AvisoUsuariosActivos(QWidget* parent = nullptr);
-
-  QListWidget* lstUsuariosActivos;
-  QPushButton* spdbtnAceptarUsuariosActivos;
 };
 
 // The utilities screen `tbItemUtilerias`: the store's folder and status
@@ -70,26 +61,20 @@ class PantallaUtilerias : public QWidget {
   std::function<bool()> HayConexion;
   // Opens an address with the system's default handler.
   std::function<void(const QUrl&)> AbrirUrl;
-  // The manager key asked before the status check and the store's copy; true
-  // when one was accepted. Where it is asked asynchronously, its accept
-  // handler calls MostrarEstatusBD or EnviarRespaldo instead.
-  std::function<bool()> ClaveGerenteAceptada;
 
   UtileriasBaseDatos* BaseDatos() const { return baseDatos_; }
   DialogoEnvioCorreo* RecFondoEnvioCorreos() const { return dialogo_; }
-  AvisoUsuariosActivos* rectFondoUsuariosActivos() const { return avisoUsuarios_; }
   // The archive the open dialog carries; empty when none.
   const QString& ArchivoPreparado() const { return archivo_; }
 
   void spdbtnEnviarLogsClick();
   void spdbtnGenerarBackBDClick();
-  // The store's copy once the manager key is accepted.
+  // The store's copy, once the manager key is accepted.
   void EnviarRespaldo();
   void MostrarEstatusBD();
   bool VerificarUsuariosActivos();
   void btnEnviarCorreoClick();
   void btnCerrarModalEnvioCorreosClick();
-  void spdbtnAceptarUsuariosActivosClick();
   void imgAyudaClick();
 
   QPushButton* spdbtnGenerarBackBD;
@@ -110,9 +95,8 @@ class PantallaUtilerias : public QWidget {
 
   TfrmLumeqPOS& ventana_;
   UtileriasBaseDatos* baseDatos_;
+  GerenteUtilerias* gerente_;
   DialogoEnvioCorreo* dialogo_;
-  AvisoUsuariosActivos* avisoUsuarios_;
-  QWidget* progreso_ = nullptr;
   TipoEnvio tipo_ = TipoEnvio::Logs;  // BanderaEnvioCorreo
   CuentaCorreo cuenta_;               // in memory only
   QString remitente_;

@@ -8,6 +8,10 @@
 #include "core/Sincronizar.h"
 #include "core/ui/AvisosQt.h"
 #include "core/ui/CadenaFoco.h"
+#include "core/ui/FocoPaneles.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/ControladorLogin.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
@@ -25,8 +29,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zarvo::ui {
 namespace {
@@ -69,7 +75,10 @@ TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, std::unique_ptr<Avisos> avisos, QWidg
   qApp->installEventFilter(this);
 }
 
-TfrmLumeqPOS::~TfrmLumeqPOS() { qApp->removeEventFilter(this); }
+TfrmLumeqPOS::~TfrmLumeqPOS() {
+  qApp->removeEventFilter(this);
+  if (login_) login_->EsperarTrabajador();
+}
 
 void TfrmLumeqPOS::ConstruirVentana() {
   setObjectName(QStringLiteral("frmLumeqPOS"));
@@ -88,7 +97,15 @@ void TfrmLumeqPOS::ConstruirVentana() {
   imgEmpresaLogo = new QLabel(lytElementosToolBar);
   imgEmpresaLogo->setObjectName(QStringLiteral("imgEmpresaLogo"));
   elementos->addWidget(imgEmpresaLogo);
+  lytModoGerente = new QLabel(QStringLiteral("Modo Gerente"), lytElementosToolBar);
+  lytModoGerente->setObjectName(QStringLiteral("lytModoGerente"));
+  lytModoGerente->hide();
+  elementos->addWidget(lytModoGerente);
+  lblNombreVendedorToolBar = new QLabel(lytElementosToolBar);
+  lblNombreVendedorToolBar->setObjectName(QStringLiteral("lblNombreVendedorToolBar"));
+  elementos->addWidget(lblNombreVendedorToolBar);
   elementos->addStretch();
+  filaToolbar->addWidget(ConstruirBotonMenu(trectToolbar));
   filaToolbar->addWidget(lytElementosToolBar, 1);
   lblFechaActual = new QLabel(trectToolbar);
   lblFechaActual->setObjectName(QStringLiteral("lblFechaActual"));
@@ -107,12 +124,37 @@ void TfrmLumeqPOS::ConstruirVentana() {
   trectFondoFlotante = new CapaModal(central);
   trectFondoFlotante->setGeometry(central->rect());
   ConstruirAvisoSincronizacion(central);
+  EstiloRectanguloBlanco(trectToolbar);
+  modoGerente = new ModoGerente(*this);
+  MenuLumeqPos = new MenuLateral(*this, *modoGerente);
 
-  // Their floating panels live on the layer, so the pages come after it.
+  // Their panels live on the layer and they take part in manager mode, so
+  // the pages come after both.
   tbitemConfPrincipal = new PantallaConfiguracion(*this, TabControl1);
   TabControl1->addWidget(tbitemConfPrincipal);
   tbItemUtilerias = new PantallaUtilerias(*this, TabControl1);
   TabControl1->addWidget(tbItemUtilerias);
+}
+
+// The menu button, under a cover until the login hands it the drawer.
+QWidget* TfrmLumeqPOS::ConstruirBotonMenu(QWidget* padre) {
+  auto* lugar = new QWidget(padre);
+  lugar->setFixedSize(44, 40);
+  auto* pila = new QStackedLayout(lugar);
+  pila->setStackingMode(QStackedLayout::StackAll);
+  btnMuestraMenu = new QPushButton(QStringLiteral("\u2630"), lugar);
+  btnMuestraMenu->setObjectName(QStringLiteral("btnMuestraMenu"));
+  btnMuestraMenu->setFlat(true);
+  QFont fuente = btnMuestraMenu->font();
+  fuente.setPixelSize(24);
+  btnMuestraMenu->setFont(fuente);
+  trectCubreMenu = new QFrame(lugar);
+  trectCubreMenu->setObjectName(QStringLiteral("trectCubreMenu"));
+  EstiloRectanguloBlanco(trectCubreMenu);
+  pila->addWidget(btnMuestraMenu);
+  pila->addWidget(trectCubreMenu);
+  trectCubreMenu->hide();
+  return lugar;
 }
 
 void TfrmLumeqPOS::ConstruirAvisoSincronizacion(QWidget* central) {
@@ -213,6 +255,9 @@ void TfrmLumeqPOS::FormCreate() {
   imgEmpresaLogo->hide();
 
   AplicarEstilosBotones();
+  login_ = new ControladorLogin(*this);
+  login_->CargarDatosConexionInicio();
+  RegistrarFocoPaneles(*this);
   LeerConfiguracionWSDL();
 
   tbitemLoginPage->EditUsuario->setFocus();
@@ -241,9 +286,29 @@ void TfrmLumeqPOS::Sincronizar(const std::function<void()>& fn) { zarvo::Sincron
 
 void TfrmLumeqPOS::OcultarModales() {
   for (const char* nombre : kModalesFlotantes)
-    if (auto* panel = findChild<QWidget*>(QLatin1String(nombre))) panel->hide();
+    for (QWidget* panel : findChildren<QWidget*>(QLatin1String(nombre))) panel->hide();
   trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents);
   trectFondoFlotante->update();
+}
+
+void TfrmLumeqPOS::OcultarModal(QWidget* panel) {
+  panel->hide();
+  if (!static_cast<CapaModal*>(trectFondoFlotante)->HayPanelVisible())
+    trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents);
+  trectFondoFlotante->update();
+}
+
+void TfrmLumeqPOS::MostrarExcepcion(const std::exception& e, const QString& contexto) {
+  const QString texto = TextoExcepcion(e, contexto);
+  avisos_->Mostrar(texto);
+  EscribirLogExcepciones(texto);
+}
+
+QString TfrmLumeqPOS::UsuarioLogin() const { return tbitemLoginPage->EditUsuario->text().toLower().trimmed(); }
+
+QString TfrmLumeqPOS::TextoPaginaActiva() const {
+  const QWidget* pagina = TabControl1->currentWidget();
+  return pagina ? pagina->windowTitle() : QString();
 }
 
 void TfrmLumeqPOS::MostrarModal(QWidget* panel) {
@@ -256,13 +321,6 @@ void TfrmLumeqPOS::MostrarModal(QWidget* panel) {
               (trectFondoFlotante->height() - panel->height()) / 2);
   panel->show();
   panel->raise();
-  trectFondoFlotante->update();
-}
-
-void TfrmLumeqPOS::OcultarModal(QWidget* panel) {
-  panel->hide();
-  if (!static_cast<CapaModal*>(trectFondoFlotante)->HayPanelVisible())
-    trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents);
   trectFondoFlotante->update();
 }
 

@@ -11,11 +11,15 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 
 namespace zarvo::ui {
 
+class MenuLateral;
+class ModoGerente;
 class PaginaLogin;
+class ControladorLogin;
 class PantallaConfiguracion;
 class PantallaUtilerias;
 
@@ -60,9 +64,18 @@ public:
   // is shown over it with MostrarModal.
   QWidget* CapaFlotante() const { return trectFondoFlotante; }
   void MostrarModal(QWidget* panel);
-  // Hides a panel shown with MostrarModal; the layer lets clicks through
-  // again once no panel is left on it.
+  // Hides one floating panel; the layer lets the clicks through again once
+  // no panel is left on it.
   void OcultarModal(QWidget* panel);
+
+  // A failed operation: "<class><contexto><message>" shown and logged.
+  void MostrarExcepcion(const std::exception& e, const QString& contexto);
+  // The user name of the login page, lower-cased and trimmed.
+  QString UsuarioLogin() const;
+  // The title of the page shown (its windowTitle).
+  QString TextoPaginaActiva() const;
+  // The login: "Ingresar" and its floating panels.
+  ControladorLogin& login() { return *login_; }
 
   QStackedWidget* TabControl1 = nullptr;
   PaginaLogin* tbitemLoginPage = nullptr;
@@ -72,7 +85,14 @@ public:
   QWidget* lytElementosToolBar = nullptr;
   QLabel* imgEmpresaLogo = nullptr;
   QLabel* lblFechaActual = nullptr;
+  QLabel* lblNombreVendedorToolBar = nullptr;
   QFrame* rectProcesoDeSincronizacionAutomaticoIniciado = nullptr;
+  QPushButton* btnMuestraMenu = nullptr;
+  QFrame* trectCubreMenu = nullptr;
+  QWidget* lytModoGerente = nullptr;
+  // The side menu (ObtenerGenerarBotonesMenu, ActivarBotonMenu) and manager mode.
+  MenuLateral* MenuLumeqPos = nullptr;
+  ModoGerente* modoGerente = nullptr;
 
 protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -87,12 +107,14 @@ private:
   bool FormKeyUp(int tecla);
   void ConstruirVentana();
   void ConstruirAvisoSincronizacion(QWidget* central);
+  QWidget* ConstruirBotonMenu(QWidget* padre);
   void spdbtnVerificarSincTerminadaClick();
 
   Sesion& sesion_;
   std::unique_ptr<Avisos> avisos_;
   AlmacenLocal almacen_;
   QWidget* trectFondoFlotante = nullptr;
+  ControladorLogin* login_ = nullptr;
   QHash<int, ManejadorTecla> teclasAbajo_;
   QHash<int, ManejadorTecla> teclasArriba_;
 };

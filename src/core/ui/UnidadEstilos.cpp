@@ -33,6 +33,7 @@ constexpr Aspecto kRosaRedondeado[] = {{"relleno", "rosa"}, {"borde", "rosa"}, {
 constexpr Aspecto kRosaOscuro[] = {{"relleno", "rosaOscuro"}, {"borde", "rosaOscuro"}};
 constexpr Aspecto kGrisRedondeado[] = {{"relleno", "gris"}, {"borde", "gris"}, {"esquinas", "redondeadas"}};
 constexpr Aspecto kRellenoNegro[] = {{"relleno", "negro"}};
+constexpr Aspecto kRellenoGerente[] = {{"relleno", "gerente"}};
 constexpr Aspecto kBordeMoradoRedondeado[] = {{"borde", "morado"}, {"esquinas", "redondeadas"}};
 constexpr Aspecto kLineaMorada[] = {{"linea", "morada"}};
 constexpr Aspecto kTinteAzul[] = {{"tinte", "azul"}};
@@ -483,6 +484,7 @@ const std::vector<Regla>& Reglas() {
     std::vector<Regla> r = {
         {{"relleno", "grisClaro"}, false, {{{}, QStringLiteral("background: #D9E0E7;")}}},
         {{"relleno", "blanco"}, false, {{{}, QStringLiteral("background: #FFFFFF;")}}},
+        {{"relleno", "gerente"}, false, {{{}, QStringLiteral("background: #DCDCDC;")}}},
         {{"relleno", "ninguno"}, false, {{{}, QStringLiteral("background: transparent;")}}},
         {{"relleno", "morado"}, false, {{{}, "background: " + morado + ";" + blanco}}},
         {{"relleno", "moradoOscuro"},
@@ -638,6 +640,7 @@ void EstiloGradienteRosaRedondeado(QWidget* control) { Aplicar(control, kRosaRed
 void EstiloGradienteRosa(QWidget* control) { Aplicar(control, kRosaOscuro); }
 void EstiloRectanguloGrisRedondeado(QWidget* control) { Aplicar(control, kGrisRedondeado); }
 void EstiloRellenoNegro(QWidget* control) { Aplicar(control, kRellenoNegro); }
+void EstiloRellenoModoGerente(QWidget* control) { Aplicar(control, kRellenoGerente); }
 void EstiloBordeMoradoRedondeado(QWidget* control) { Aplicar(control, kBordeMoradoRedondeado); }
 void EstiloLineaMorada(QWidget* control) { Aplicar(control, kLineaMorada); }
 void EstiloBotonAzul(QWidget* control) { Aplicar(control, kTinteAzul); }

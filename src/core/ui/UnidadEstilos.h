@@ -14,7 +14,7 @@ namespace zarvo::ui {
 // - from the routines below, which set role properties that the sheet reads.
 //   Each property is one aspect, so a routine changes only what it names and
 //   keeps the rest (a focused look keeps the rounded corners it had):
-//     relleno    grisClaro blanco ninguno morado moradoOscuro rosa rosaOscuro gris negro
+//     relleno    grisClaro blanco ninguno morado moradoOscuro rosa rosaOscuro gris negro gerente
 //     borde      grisClaro ninguno morado moradoOscuro rosa rosaOscuro gris negro
 //     esquinas   redondeadas                       (radius 4 px)
 //     fondo      beige morado                      (edits, memos, combos, spin and date edits)
@@ -44,6 +44,8 @@ void EstiloGradienteRosaRedondeado(QWidget* control);
 void EstiloGradienteRosa(QWidget* control);
 void EstiloRectanguloGrisRedondeado(QWidget* control);
 void EstiloRellenoNegro(QWidget* control);
+// The toolbar while manager mode is open (0xFFDCDCDC).
+void EstiloRellenoModoGerente(QWidget* control);
 void EstiloBordeMoradoRedondeado(QWidget* control);
 void EstiloLineaMorada(QWidget* control);
 

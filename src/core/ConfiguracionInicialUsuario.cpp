@@ -1,0 +1,194 @@
+#include "core/ConfiguracionInicialUsuario.h"
+
+#include "core/BaseDatos.h"
+#include "core/Conectividad.h"
+#include "core/Excepciones.h"
+#include "core/InformacionUsuarioNuevo.h"
+#include "core/LNCajas.h"
+#include "core/LNConfiguracion.h"
+#include "core/LNEmpresas.h"
+#include "core/LNInformacionVendedor.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+
+namespace zarvo {
+namespace {
+
+const QString kSinSerieVentas =
+    QStringLiteral("El usuario no cuenta con serie y folios asignados para ventas");
+const QString kSinSerieDevoluciones =
+    QStringLiteral("El usuario no cuenta con serie y folios asignados para devoluciones");
+const QString kSinPermisos = QStringLiteral("El usuario no cuenta con permisos de acceso al sistema!");
+
+void MostrarConfiguracion(const ContextoInicioSesion& ctx) {
+  ctx.EnPantalla([&] {
+    if (ctx.enganches.CargarConfiguracion) ctx.enganches.CargarConfiguracion();
+    ctx.pantalla.MostrarPantalla(PantallaInicial::Configuracion);
+    ctx.pantalla.MostrarBarraHerramientas(false);
+  });
+}
+
+bool HayPermisosAcceso(bd::Conexion& conexion) {
+  // Rows of any user count.
+  bd::Sentencia consulta = conexion.Preparar("SELECT * FROM IdsPermisosAcceso LIMIT 5  ");
+  return consulta.Siguiente();
+}
+
+bool VendedorTieneCaja(bd::Conexion& conexion, int idVendedorAsociado) {
+  bd::Sentencia consulta =
+      conexion.Preparar("SELECT Caja FROM idsInformacionVendedor WHERE IdInfoVendedor = :PIdInfoVendedor");
+  consulta.Enlazar("PIdInfoVendedor", idVendedorAsociado);
+  return consulta.Siguiente();
+}
+
+ResultadoConfiguracionInicial ElegirPantalla(const ContextoInicioSesion& ctx,
+                                             const ConfiguracionUsuario& fila) {
+  if (fila.NumeroCaja.isEmpty()) {
+    if (!fila.NumeroCajaDevolucion.isEmpty()) return {PantallaInicial::Devoluciones, {}};
+    return {PantallaInicial::Configuracion, kSinSerieDevoluciones};
+  }
+  if (!CajaUsaSerieFolio(ctx.conexion, ctx.valores.UsuarioNormalizado(), 1))
+    return {PantallaInicial::Configuracion, kSinSerieVentas};
+  bool serieFolio = false;
+  ctx.EnPantalla([&] {
+    serieFolio = ValidarSerieyFolio(ctx.sesion.CajaActual, 2, ctx.sesion.EmpresaActual.FacturacionGlobal);
+  });
+  return {serieFolio ? PantallaInicial::Venta : PantallaInicial::Configuracion, {}};
+}
+
+// The rest of the start once the user's row names a branch.
+ResultadoConfiguracionInicial Preparar(const ContextoInicioSesion& ctx, const ConfiguracionUsuario& fila) {
+  int idEmpresa = 0;
+  ctx.EnPantalla([&] {
+    if (ctx.enganches.CargarConfiguracion) ctx.enganches.CargarConfiguracion();
+    idEmpresa = ctx.sesion.IdEmpresaActual;
+  });
+  const TEmpresa empresa = ObtenerEmpresaPorIdEmpresa(ctx.conexion, idEmpresa);
+  ctx.EnPantalla([&] { ctx.sesion.EmpresaActual = empresa; });
+
+  if (!fila.TieneVendedorAsociado || !VendedorTieneCaja(ctx.conexion, fila.IdVendedorAsociado)) {
+    MostrarConfiguracion(ctx);
+    return {PantallaInicial::Configuracion, {}};
+  }
+  ctx.EnPantalla([&] {
+    ctx.pantalla.MostrarAjustesSincronizacion(fila.ActivaSincAut == QLatin1String("Si"), fila.URLWebService);
+    ctx.pantalla.LeerConfiguracionWSDL();
+  });
+  ObtenerSerieFolioVenta(ctx);
+
+  bool permisosActualizados = false;
+  if (!HayPermisosAcceso(ctx.conexion)) {
+    if (CheckInternet()) {
+      ctx.sesion.ErrorDescargaCatalogo = !ActualizarPermisosUsuario(ctx);
+      if (ctx.enganches.ObtenerGenerarBotonesMenu) ctx.enganches.ObtenerGenerarBotonesMenu();
+      permisosActualizados = true;
+    }
+    if (!HayPermisosAcceso(ctx.conexion)) {
+      ctx.EnPantalla([&] {
+        ctx.pantalla.MostrarMensaje(kSinPermisos);
+        ctx.pantalla.HabilitarIngreso(true);
+      });
+      return {PantallaInicial::Ninguna, kSinPermisos};
+    }
+  }
+
+  const ResultadoConfiguracionInicial eleccion = ElegirPantalla(ctx, fila);
+  ctx.EnPantalla([&] {
+    ctx.pantalla.MostrarPantalla(eleccion.Pantalla);
+    if (!eleccion.Mensaje.isEmpty()) ctx.pantalla.MostrarMensaje(eleccion.Mensaje);
+    if (eleccion.Pantalla == PantallaInicial::Venta)
+      ctx.pantalla.PrepararPantallaVenta(ctx.sesion.CajaActual.IdUsuarioVendedor);
+    ctx.pantalla.MostrarElementosBarra(ctx.valores.usuario);
+  });
+  if (permisosActualizados) ObtenerSerieFolioVenta(ctx);
+  return eleccion;
+}
+
+}  // namespace
+
+ResultadoConfiguracionInicial IniciarConfiguracionUsuario(const ContextoInicioSesion& ctx) {
+  const auto fila = ObtenerConfiguracionUsuario(ctx.conexion, ctx.valores.UsuarioNormalizado());
+  if (!fila || fila->NumeroSucursal.isEmpty()) {
+    // A user who has not saved the settings screen yet starts there.
+    MostrarConfiguracion(ctx);
+    return {PantallaInicial::Configuracion, {}};
+  }
+  try {
+    return Preparar(ctx, *fila);
+  } catch (const std::exception& e) {
+    const QString texto =
+        TextoExcepcion(e, QStringLiteral(" Error al iniciar la configuración del usuario : "));
+    ctx.Mensaje(texto);
+    EscribirLogExcepciones(texto);
+    return {};
+  }
+}
+
+std::optional<LeyendaEmpresa> LeerLeyendaEmpresa(bd::Conexion& conexion, int idEmpresa,
+                                                 const MonedaPorId& monedaPorId) {
+  LeyendaEmpresa leyenda;
+  {
+    bd::Sentencia consulta =
+        conexion.Preparar("SELECT Nombre, IdMoneda FROM IdsEmpresa WHERE IdEmpresa = :PIdEmpresa");
+    consulta.Enlazar("PIdEmpresa", idEmpresa);
+    if (!consulta.Siguiente()) return std::nullopt;
+    leyenda.Nombre = consulta.Texto("Nombre");
+    leyenda.IdMoneda = consulta.Entero("IdMoneda");
+  }
+  leyenda.Extra = ObtenerEmpresaExtra(conexion, idEmpresa, monedaPorId);
+  return leyenda;
+}
+
+SerieFolioVenta LeerSerieFolioVenta(bd::Conexion& conexion, const QString& usuario, int idEmpresa,
+                                    bool facturacionGlobal) {
+  const auto fila = ObtenerConfiguracionUsuario(conexion, usuario);
+  SerieFolioVenta resultado;
+  resultado.InfoVendedor = ObtenerPorCajaVenta(conexion, fila ? fila->NumeroCaja : QString(), idEmpresa);
+  resultado.Caja =
+      ObtenerCajaPorIdCaja(conexion, resultado.InfoVendedor.IdCaja, resultado.InfoVendedor.IdEmpresa);
+  resultado.Serie = facturacionGlobal ? resultado.Caja.SerieVenta : resultado.Caja.SerieFactura;
+  resultado.Folio = facturacionGlobal ? resultado.Caja.FolioVenta : resultado.Caja.FolioFactura;
+  return resultado;
+}
+
+void MostrarLeyendaEmpresa(const ContextoInicioSesion& ctx, int idEmpresa) {
+  // The currencies are read by the payment module on the main thread.
+  MonedaPorId moneda;
+  if (ctx.enganches.Obte4nerMonedaPorIdMoneda)
+    moneda = [&ctx](int id) {
+      TMoneda resultado;
+      ctx.EnPantalla([&] { resultado = ctx.enganches.Obte4nerMonedaPorIdMoneda(id); });
+      return resultado;
+    };
+  const auto leyenda = LeerLeyendaEmpresa(ctx.conexion, idEmpresa, moneda);
+  if (!leyenda) return;
+  ctx.EnPantalla([&] {
+    ctx.sesion.EmpresaExtraActual = leyenda->Extra;
+    ctx.sesion.IdMonedaEmpresa = leyenda->IdMoneda;
+    ctx.pantalla.MostrarLeyendaEmpresa(leyenda->Nombre);
+  });
+}
+
+void ObtenerSerieFolioVenta(const ContextoInicioSesion& ctx) {
+  try {
+    int idEmpresa = 0;
+    bool global = false;
+    ctx.EnPantalla([&] {
+      idEmpresa = ctx.sesion.IdEmpresaActual;
+      global = ctx.sesion.EmpresaActual.FacturacionGlobal;
+    });
+    const SerieFolioVenta venta =
+        LeerSerieFolioVenta(ctx.conexion, ctx.valores.UsuarioNormalizado(), idEmpresa, global);
+    ctx.EnPantalla([&] {
+      ctx.sesion.InfoVendedorActual = venta.InfoVendedor;
+      ctx.sesion.CajaActual = venta.Caja;
+      ctx.pantalla.MostrarSerieFolioVenta(venta.Serie, venta.Folio);
+    });
+  } catch (const std::exception& e) {
+    const QString texto = TextoExcepcion(e, QStringLiteral(" Error Obtener Serie y Folio Venta : "));
+    ctx.Mensaje(texto);
+    EscribirLogExcepciones(texto);
+  }
+}
+
+}  // namespace zarvo

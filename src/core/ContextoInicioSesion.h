@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "backoffice/soap/Operacion.h"
+#include "core/LNEmpresas.h"
+#include "core/PantallaInicioSesion.h"
+#include "core/Textos.h"
+
+namespace zarvo {
+
+struct Sesion;
+namespace bd {
+class Conexion;
+}
+namespace backoffice::soap {
+class Transporte;
+}
+
+// The three login values as typed. Each use normalises them its own way.
+struct ValoresLogin {
+  QString usuario;
+  QString clave;
+  QString licencia;
+
+  // How they are stored, compared and kept for the session.
+  QString UsuarioNormalizado() const { return Recortar(usuario).toLower(); }
+  QString LicenciaNormalizada() const { return Recortar(licencia).toLower(); }
+  QString ClaveRecortada() const { return Recortar(clave); }
+  // How the back-office calls after the security check send them.
+  backoffice::soap::Credenciales Recortadas() const {
+    return {Recortar(licencia), Recortar(usuario), Recortar(clave)};
+  }
+};
+
+// What the login calls in other parts of the program. Each may be left
+// empty until that part exists; the login then goes on without it.
+struct EnganchesInicioSesion {
+  // The first user's complete catalogue download, on the login's worker
+  // with its connection; true when it succeeded.
+  std::function<bool(bd::Conexion& conexion, bool completa)> ActualizaBaseCompleta;
+  // Builds the side menu from the user's permissions; any thread.
+  std::function<void()> ObtenerGenerarBotonesMenu;
+  // Makes btnMuestraMenu open the side menu; main thread.
+  std::function<void()> HabilitarMenuLateral;
+  // Operation permissions of a back-office user; main thread.
+  std::function<bool(int idUsuario)> TienePermisoCambiarPrecio;
+  std::function<bool(int idUsuario)> TienePermisoDescuentoGlobal;
+  // Loads the settings screen; main thread.
+  std::function<void()> CargarConfiguracion;
+  // The payment module's currency readers; main thread.
+  MonedaPorId Obte4nerMonedaPorIdMoneda;
+  std::function<void(int idMoneda)> CargarMonedaBase;
+};
+
+// Where the back office is: the base address and the transport (null: a new
+// HTTP transport per call).
+struct ServiciosBackoffice {
+  QString url;
+  std::shared_ptr<backoffice::soap::Transporte> transporte;
+};
+
+// What a login is given when it starts. Screen changes and session values
+// go through sincronizar, which runs them on the main thread (and skips
+// them once the window is gone).
+struct ParametrosInicioSesion {
+  Sesion& sesion;
+  PantallaInicioSesion& pantalla;
+  const EnganchesInicioSesion& enganches;
+  std::function<void(const std::function<void()>&)> sincronizar;
+  ServiciosBackoffice servicios;
+  ValoresLogin valores;
+  QString idDispositivo;
+
+  void EnPantalla(const std::function<void()>& fn) const { sincronizar(fn); }
+  void Mensaje(const QString& texto) const {
+    EnPantalla([&] { pantalla.MostrarMensaje(texto); });
+  }
+};
+
+// What every step of a login works with: the parameters and the worker's
+// own connection.
+struct ContextoInicioSesion : ParametrosInicioSesion {
+  bd::Conexion& conexion;
+};
+
+}  // namespace zarvo

@@ -1,0 +1,252 @@
+#include "core/InformacionUsuarioNuevo.h"
+
+#include "backoffice/wsComercial.h"
+#include "backoffice/wsEmpresas.h"
+#include "backoffice/wsUsuarios.h"
+#include "core/BaseDatos.h"
+#include "core/Excepciones.h"
+#include "core/LNConfiguracion.h"
+#include "core/LNEmpresas.h"
+#include "core/LNInformacionVendedor.h"
+#include "core/Logs.h"
+
+namespace zarvo {
+namespace {
+
+using backoffice::soap::EstadoPrimerElemento;
+using backoffice::soap::FilasTrasEstado;
+
+const QString kSinCaja = QStringLiteral("El usuario no cuenta con caja asignada");
+
+// Access and operation permissions have the same fields.
+struct FilaPermiso {
+  int IdRespuesta = 0;
+  QString MensajeRespuesta;
+  int IdPermiso = 0;
+  QString Nombre, Descripcion, Referencia;
+  int IdPermisoBase = 0, TienePermiso = 0, Orden = 0;
+  bool Visible = false;
+};
+
+template <class R>
+QList<FilaPermiso> Filas(const QList<R>& elementos) {
+  QList<FilaPermiso> filas;
+  for (const R& e : elementos)
+    filas.append({e.IdRespuesta, e.MensajeRespuesta, e.IdPermiso, e.Nombre, e.Descripcion, e.Referencia,
+                  e.IdPermisoBase, e.TienePermiso, e.Orden, e.Visible});
+  return filas;
+}
+
+enum class TipoPermiso { Acceso, Operacion };
+// A new user is told why a download is not usable and sees the entity
+// counter; the refresh of the start-up only moves the bar.
+enum class ModoPermisos { UsuarioNuevo, Actualizacion };
+
+struct TablaPermisos {
+  const char* existentes;
+  const char* borrar;
+  const char* insertar;
+};
+
+TablaPermisos Tabla(TipoPermiso tipo) {
+  if (tipo == TipoPermiso::Acceso)
+    return {
+        "SELECT IdUsuario FROM IdsPermisosAcceso WHERE IdUsuario = :PIdUsuario",
+        "Delete from IdsPermisosAcceso WHERE IdUsuario = :PIdUsuario",
+        "Insert into IdsPermisosAcceso(IdUsuario, IdPermiso, Nombre, Descripcion, IdPermisoBase, Referencia, "
+        "TienePermiso, Orden, Visible) Values (:PIdUsuario, :PIdPermiso, :PNombre, :PDescripcion, "
+        ":PIdPermisoBase, :PReferencia, :PTienePermiso, :POrden, :PVisible)"};
+  return {"SELECT IdUsuario FROM IdsPermisosOperacion WHERE IdUsuario = :PIdUsuario",
+          "Delete from IdsPermisosOperacion WHERE IdUsuario = :PIdUsuario",
+          "Insert into IdsPermisosOperacion(IdUsuario, IdPermiso, Nombre, Descripcion, IdPermisoBase, "
+          "Referencia, "
+          "TienePermiso, Orden, Visible) Values (:PIdUsuario, :PIdPermiso, :PNombre, :PDescripcion, "
+          ":PIdPermisoBase, :PReferencia, :PTienePermiso, :POrden, :PVisible)"};
+}
+
+QList<FilaPermiso> PedirPermisos(const ContextoInicioSesion& ctx, TipoPermiso tipo) {
+  const auto ws = backoffice::GetwsUsuariosSoap(ctx.servicios.url, ctx.servicios.transporte);
+  const auto credenciales = ctx.valores.Recortadas();
+  return tipo == TipoPermiso::Acceso ? Filas(ws.ObtenerPermisosDeAccesoApp(credenciales))
+                                     : Filas(ws.ObtenerPermisosOperacionApp(credenciales));
+}
+
+void InsertarPermiso(const ContextoInicioSesion& ctx, const char* sql, int idUsuario, const FilaPermiso& p) {
+  try {
+    ctx.conexion.Preparar(sql)
+        .Enlazar("PIdUsuario", idUsuario)
+        .Enlazar("PIdPermiso", p.IdPermiso)
+        .Enlazar("PNombre", p.Nombre)
+        .Enlazar("PDescripcion", p.Descripcion)
+        .Enlazar("PIdPermisoBase", p.IdPermisoBase)
+        .Enlazar("PReferencia", p.Referencia)
+        .Enlazar("PTienePermiso", p.TienePermiso)
+        .Enlazar("POrden", p.Orden)
+        .Enlazar("PVisible", p.Visible ? -1 : 0)
+        .Ejecutar();
+  } catch (const std::exception&) {
+    // One permission that does not fit is reported and the rest still go in.
+    ctx.Mensaje(QString::fromLatin1(sql));
+  }
+}
+
+// Replaces the user's permissions of one kind by the back office's. False
+// when the answer is not usable (the user's old ones are gone by then).
+bool DescargarPermisos(const ContextoInicioSesion& ctx, TipoPermiso tipo, int idUsuario, ModoPermisos modo) {
+  const TablaPermisos tabla = Tabla(tipo);
+  bool habia = false;
+  {
+    bd::Sentencia existentes = ctx.conexion.Preparar(tabla.existentes);
+    existentes.Enlazar("PIdUsuario", idUsuario);
+    habia = existentes.Siguiente();
+  }
+  if (habia) ctx.conexion.Preparar(tabla.borrar).Enlazar("PIdUsuario", idUsuario).Ejecutar();
+
+  const QList<FilaPermiso> elementos = PedirPermisos(ctx, tipo);
+  if (elementos.size() < 2 || elementos.front().IdRespuesta != 0) {
+    const bool avisar = modo == ModoPermisos::UsuarioNuevo && (tipo == TipoPermiso::Operacion || !habia);
+    if (avisar) ctx.Mensaje(elementos.isEmpty() ? QString() : elementos.front().MensajeRespuesta);
+    return false;
+  }
+
+  const int n = static_cast<int>(elementos.size());
+  const QString titulo = tipo == TipoPermiso::Acceso ? QStringLiteral("Sincronizando Permisos")
+                         : habia                     ? QStringLiteral("Sincronizando Permisos Operacion")
+                                                     : QStringLiteral("Sincronizando Permisos Operación");
+  const QString entidad =
+      tipo == TipoPermiso::Acceso ? QStringLiteral("Permisos") : QStringLiteral("Permisos Operacion");
+  const bool nuevo = modo == ModoPermisos::UsuarioNuevo;
+  ctx.EnPantalla([&] {
+    ctx.pantalla.MostrarMensajeSinc(titulo);
+    ctx.pantalla.ConfigurarProgreso(nuevo ? n : n - 1);
+    if (nuevo) ctx.pantalla.MostrarConteoSincEntidades(0, entidad, n);
+  });
+  for (int i = 0; i < n; ++i) {
+    if (elementos[i].IdPermiso != 0) InsertarPermiso(ctx, tabla.insertar, idUsuario, elementos[i]);
+    ctx.EnPantalla([&] {
+      ctx.pantalla.PosicionProgreso(nuevo ? i + 1 : i);
+      if (nuevo) ctx.pantalla.MostrarConteoSincEntidades(i + 1, entidad, n);
+    });
+  }
+  return true;
+}
+
+// The companies of one register that are not stored yet. False when the
+// answer reports a failure (already shown).
+bool DescargarEmpresas(const ContextoInicioSesion& ctx, int idEmpresa) {
+  QList<backoffice::clEmpresa> empresas;
+  try {
+    empresas = backoffice::GetwsEmpresasSoap(ctx.servicios.url, ctx.servicios.transporte)
+                   .ObtenerEmpresa(ctx.valores.Recortadas(), ctx.idDispositivo, idEmpresa);
+  } catch (const std::exception& e) {
+    const QString texto = QString::fromUtf8(e.what()) + QStringLiteral(" - ");
+    ctx.Mensaje(QStringLiteral("Excepción: ") + texto);
+    EscribirLogExcepciones(QStringLiteral("Excepción agregar usuario nuevo: ") + texto);
+    return false;
+  }
+  const auto estado = EstadoPrimerElemento(empresas);
+  if (!estado || !estado->Exito()) {
+    ctx.Mensaje(estado ? estado->Mensaje : QString());
+    return false;
+  }
+  const int total = static_cast<int>(empresas.size()) - 1;
+  ctx.EnPantalla([&] {
+    ctx.pantalla.MostrarMensajeSinc(QStringLiteral("Sincronizando Empresas"));
+    ctx.pantalla.ConfigurarProgreso(total);
+    ctx.pantalla.MostrarConteoSincEntidades(0, QStringLiteral("Empresas"), total);
+  });
+  int indice = 0;
+  for (const backoffice::clEmpresa& empresa : FilasTrasEstado(empresas)) {
+    if (!ExisteEmpresa(ctx.conexion, empresa.IdEmpresa)) AgregarEmpresa(ctx.conexion, empresa);
+    ++indice;
+    ctx.EnPantalla([&] {
+      ctx.pantalla.PosicionProgreso(indice);
+      ctx.pantalla.MostrarConteoSincEntidades(indice, QStringLiteral("Empresas"), total);
+    });
+  }
+  return true;
+}
+
+QList<backoffice::clCajaComercial> PedirCajas(const ContextoInicioSesion& ctx) {
+  try {
+    return backoffice::GetwsComercialSoap(ctx.servicios.url, ctx.servicios.transporte)
+        .ObtenerCajasPorIdUsuarioVendedor(ctx.valores.Recortadas(), ctx.idDispositivo);
+  } catch (const std::exception& e) {
+    ctx.Mensaje(QStringLiteral("Excepción: ") + QString::fromUtf8(e.what()));
+    EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Excepción obtener usuario nuevo: ")));
+    return {};
+  }
+}
+
+}  // namespace
+
+bool AgregaInformacionUsuarioNuevo(const ContextoInicioSesion& ctx) {
+  const QList<backoffice::clCajaComercial> cajas = PedirCajas(ctx);
+  const auto estado = EstadoPrimerElemento(cajas);
+  const auto filas = FilasTrasEstado(cajas);
+  const bool desconectado = std::any_of(filas.begin(), filas.end(), [](const backoffice::clCajaComercial& c) {
+    return c.TipoSistema == QLatin1String("Desconectado");
+  });
+  if (!estado || !estado->Exito() || filas.empty() || !desconectado) {
+    // The caller drops the user's new row, so the next login starts over.
+    ctx.Mensaje(kSinCaja);
+    return false;
+  }
+
+  ctx.EnPantalla([&] { ctx.pantalla.LimpiarAlmacenesSucursal(); });
+  for (const backoffice::clCajaComercial& caja : filas) {
+    AsociarVendedorUsuarioNuevo(ctx.conexion, caja.IdVendedor);
+    ctx.EnPantalla([&] { ctx.pantalla.AgregarAlmacenSucursal(caja.Almacen); });
+    AgregarInformacionVendedor(ctx.conexion, caja);
+    ActualizarFormasPagoPorCaja(ctx, caja.IdCaja);
+    if (!DescargarEmpresas(ctx, caja.IdEmpresa)) return false;
+  }
+
+  const std::optional<int> idUsuario =
+      ObtenerIdUsuarioVendedor(ctx.conexion, ctx.valores.UsuarioNormalizado());
+  if (!idUsuario) return true;
+  return DescargarPermisos(ctx, TipoPermiso::Acceso, *idUsuario, ModoPermisos::UsuarioNuevo) &&
+         DescargarPermisos(ctx, TipoPermiso::Operacion, *idUsuario, ModoPermisos::UsuarioNuevo);
+}
+
+bool ActualizarPermisosUsuario(const ContextoInicioSesion& ctx) {
+  const std::optional<int> idUsuario =
+      ObtenerIdUsuarioVendedor(ctx.conexion, ctx.valores.UsuarioNormalizado());
+  if (!idUsuario) return true;
+  return DescargarPermisos(ctx, TipoPermiso::Acceso, *idUsuario, ModoPermisos::Actualizacion) &&
+         DescargarPermisos(ctx, TipoPermiso::Operacion, *idUsuario, ModoPermisos::Actualizacion);
+}
+
+void ActualizarFormasPagoPorCaja(const ContextoInicioSesion& ctx, int idCaja) {
+  try {
+    const QList<backoffice::clCajaFormaPago> formas =
+        backoffice::GetwsComercialSoap(ctx.servicios.url, ctx.servicios.transporte)
+            .ObtenerFormasPagoPorCaja(ctx.valores.Recortadas(), ctx.idDispositivo, idCaja);
+    if (formas.size() <= 1) return;
+    ctx.conexion.Preparar("Delete from idsFormasPagoPorCaja Where IdCaja = :PIdCaja")
+        .Enlazar("PIdCaja", idCaja)
+        .Ejecutar();
+    if (formas.front().IdRespuesta != 0) return;
+    for (const backoffice::clCajaFormaPago& f : FilasTrasEstado(formas))
+      ctx.conexion
+          .Preparar(
+              "Insert Into idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, "
+              "FormaPago, "
+              "Baja, ClaveSAT)Values(:IdCajaFormaPago, :IdCaja, :IdFormaPago, :NombreCaja, :FormaPago, "
+              ":Baja, "
+              ":ClaveSAT)")
+          .Enlazar("IdCajaFormaPago", f.IdCajaFormaPago)
+          .Enlazar("IdCaja", f.IdCaja)
+          .Enlazar("IdFormaPago", f.IdFormaPago)
+          .Enlazar("NombreCaja", f.NombreCaja)
+          .Enlazar("FormaPago", f.FormaPago)
+          .Enlazar("Baja", f.Baja ? QStringLiteral("-1") : QStringLiteral("0"))
+          .Enlazar("ClaveSAT", f.ClaveSAT)
+          .Ejecutar();
+  } catch (const std::exception&) {
+    // A register without its forms of payment still works; they come with
+    // the next synchronisation.
+  }
+}
+
+}  // namespace zarvo

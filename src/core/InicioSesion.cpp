@@ -1,0 +1,291 @@
+#include "core/InicioSesion.h"
+
+#include <QDateTime>
+
+#include "backoffice/soap/ErrorSoap.h"
+#include "backoffice/wsComercial.h"
+#include "backoffice/wsSeguridad.h"
+#include "core/AlmacenLocal.h"
+#include "core/BaseDatos.h"
+#include "core/Conectividad.h"
+#include "core/Excepciones.h"
+#include "core/Fechas.h"
+#include "core/InformacionUsuarioNuevo.h"
+#include "core/LNConfiguracion.h"
+#include "core/LNControl.h"
+#include "core/LNUtilerias.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+
+namespace zarvo {
+namespace {
+
+using backoffice::soap::ErrorSoap;
+using backoffice::soap::TipoErrorSoap;
+
+const QString kSinConexion = QStringLiteral("Favor de verificar su conexión a internet.");
+const QString kServiciosNoDisponibles =
+    QStringLiteral("No fue posible conectarse a los servicios web. Favor de intentarlo más tarde");
+const QString kSinCajaDesconectado =
+    QStringLiteral("El usuario no cuenta con caja asignada para el sistema Desconectado");
+const QString kVentasSinEnviar = QStringLiteral(
+    "La terminal tiene ventas sin enviar de otra licencia. Inicie sesión con esa licencia y envíe las ventas "
+    "antes de cambiar de licencia.");
+// The kind of system this terminal is, for the register check.
+constexpr int kTipoSistemaDesconectado = 2;
+
+class InicioSesion {
+ public:
+  explicit InicioSesion(const ContextoInicioSesion& contexto) : ctx_(contexto) {}
+
+  ResultadoInicioSesion Ejecutar() {
+    if (!DecidirConexion()) return {};
+    ctx_.sesion.ErrorDescargaCatalogo = false;
+    EscribirLogOperaciones(QStringLiteral("Intento de inicio de sesión por usuario :") +
+                           ctx_.valores.usuario);
+    bool sincronizando = false;
+    ctx_.EnPantalla([&] { sincronizando = ctx_.pantalla.VerificarSeEstaSincronizando(); });
+    if (sincronizando) {
+      ctx_.EnPantalla([&] { ctx_.pantalla.OcultarProgreso(); });
+      return {};
+    }
+    if (!ValidarSesionUsuario()) return Rechazar(mensajeErrorSesion_);
+    if (!ValidarCajasUsuarioSistema())
+      return Rechazar(mensajeErrorCajas_.isEmpty() ? kSinCajaDesconectado : mensajeErrorCajas_);
+    // Only values the back office has just accepted may empty the store.
+    if (!ctx_.sesion.InicioSesionSinConexion && !VaciarAlmacenDeOtraLicencia()) return {};
+
+    RegistrarInicioSesion(ctx_.conexion, ctx_.valores.UsuarioNormalizado(), ctx_.valores.ClaveRecortada(),
+                          ctx_.valores.LicenciaNormalizada());
+    ctx_.EnPantalla([&] {
+      ctx_.pantalla.HabilitarIngreso(false);
+      ctx_.sesion.UsuarioServicioWeb = ctx_.valores.UsuarioNormalizado();
+      ctx_.sesion.CuentaServicioWeb = ctx_.valores.LicenciaNormalizada();
+      ctx_.sesion.ClaveServicioWeb = ctx_.valores.ClaveRecortada();
+    });
+    return IniciarTrabajo();
+  }
+
+ private:
+  // Online, or offline for a user this terminal has confirmed online before;
+  // offline the stored account key replaces the typed one.
+  bool DecidirConexion() {
+    if (CheckInternet()) {
+      ctx_.sesion.InicioSesionSinConexion = false;
+      return true;
+    }
+    const TRespuesta ultimo =
+        ValidarUltimoLogueado(ctx_.conexion, ctx_.valores.usuario, ctx_.valores.ClaveRecortada());
+    if (ultimo.IdRespuesta == 0) {
+      ctx_.sesion.InicioSesionSinConexion = true;
+      ctx_.valores.licencia = ultimo.ValorRespuesta;
+      ctx_.EnPantalla([&] { ctx_.pantalla.MostrarLicencia(ultimo.ValorRespuesta); });
+      return true;
+    }
+    ctx_.sesion.InicioSesionSinConexion = false;
+    ctx_.EnPantalla([&] {
+      ctx_.pantalla.OcultarProgreso();
+      ctx_.pantalla.MostrarErrorLogin(kSinConexion);
+    });
+    return false;
+  }
+
+  ResultadoInicioSesion Rechazar(const QString& mensaje) {
+    ctx_.EnPantalla([&] {
+      ctx_.pantalla.OcultarProgreso();
+      ctx_.pantalla.MostrarMensaje(mensaje);
+      ctx_.pantalla.HabilitarIngreso(true);
+    });
+    return {};
+  }
+
+  // A call that brought no usable answer: logged, and the user is told the
+  // services are out of reach.
+  void SinServicios(const std::exception& e, QString& mensaje) {
+    EscribirLogExcepciones(
+        TextoExcepcion(e, QStringLiteral(" No fue posible conectarse a los servicios web : ")));
+    mensaje = kServiciosNoDisponibles;
+  }
+
+  bool ValidarSesionUsuario() {
+    if (ctx_.sesion.InicioSesionSinConexion) return true;
+    mensajeErrorSesion_.clear();
+    try {
+      const auto ws = backoffice::GetwsSeguridadSoap(ctx_.servicios.url, ctx_.servicios.transporte);
+      const auto respuesta =
+          ws.ValidaCredencialesUsuario({ctx_.valores.licencia, ctx_.valores.usuario, ctx_.valores.clave});
+      if (!respuesta)
+        throw ErrorSoap(TipoErrorSoap::Malformada, QStringLiteral("La respuesta no trae resultado"));
+      if (respuesta->idRespuesta == 0 && TextoABooleano(respuesta->valorRespuesta)) return true;
+      mensajeErrorSesion_ = respuesta->mensajeRespuesta;
+    } catch (const std::exception& e) {
+      SinServicios(e, mensajeErrorSesion_);
+    }
+    return false;
+  }
+
+  bool ValidarCajasUsuarioSistema() {
+    if (ctx_.sesion.InicioSesionSinConexion) return true;
+    mensajeErrorCajas_.clear();
+    try {
+      const QList<backoffice::clCajaComercial> cajas =
+          backoffice::GetwsComercialSoap(ctx_.servicios.url, ctx_.servicios.transporte)
+              .ObtenerCajasPorIdTipoSistema(ctx_.valores.Recortadas(), ctx_.idDispositivo,
+                                            kTipoSistemaDesconectado);
+      // The status of element 0 is not looked at when registers follow it.
+      if (cajas.size() >= 2) return true;
+      if (!cajas.isEmpty() && cajas.front().MensajeRespuesta != QLatin1String("Exito!"))
+        mensajeErrorCajas_ = cajas.front().MensajeRespuesta;
+    } catch (const std::exception& e) {
+      SinServicios(e, mensajeErrorCajas_);
+    }
+    return false;
+  }
+
+  // Another account key empties the store, unless it holds sales that were
+  // never sent: those are not thrown away, and the login is refused.
+  bool VaciarAlmacenDeOtraLicencia() {
+    try {
+      const QString licencia = ctx_.valores.LicenciaNormalizada();
+      if (!RequiereLimpiarBaseDatos(ctx_.conexion, licencia)) return true;
+      if (ExistenVentasSinEnviar(ctx_.conexion)) {
+        EscribirLogOperaciones(QStringLiteral("Se rechazó el cambio de licencia: hay ventas sin enviar"));
+        Rechazar(kVentasSinEnviar);
+        return false;
+      }
+      LimpiarBaseDatos(ctx_.conexion, licencia);
+      return true;
+    } catch (const std::exception& e) {
+      const QString texto = TextoExcepcion(e, QStringLiteral(" Error : "));
+      EscribirLogExcepciones(texto);
+      Rechazar(texto);
+      return false;
+    }
+  }
+
+  ResultadoInicioSesion IniciarTrabajo() {
+    try {
+      if (!PrepararUsuario()) {
+        ctx_.sesion.ErrorDescargaCatalogo = true;
+        ctx_.EnPantalla([&] {
+          ctx_.pantalla.OcultarProgreso();
+          ctx_.pantalla.HabilitarIngreso(true);
+          ctx_.sesion.IdEmpresaActual = 0;
+          ctx_.pantalla.CambiaEstatusControl(0);
+        });
+        return {};
+      }
+      if (ctx_.enganches.ObtenerGenerarBotonesMenu) ctx_.enganches.ObtenerGenerarBotonesMenu();
+      ctx_.EnPantalla([&] { ctx_.pantalla.MostrarBarraHerramientas(true); });
+      const ResultadoConfiguracionInicial inicio = IniciarConfiguracionUsuario(ctx_);
+      ctx_.EnPantalla([&] { ctx_.pantalla.OcultarProgreso(); });
+      return {true, inicio.Pantalla};
+    } catch (const std::exception& e) {
+      const QString texto = TextoExcepcion(e, QStringLiteral(" Error : "));
+      EscribirLogExcepciones(texto);
+      // The login page is given back: the user can try again.
+      ctx_.EnPantalla([&] {
+        ctx_.pantalla.OcultarProgreso();
+        ctx_.pantalla.MostrarMensaje(texto);
+        ctx_.pantalla.HabilitarIngreso(true);
+        ctx_.pantalla.CambiaEstatusControl(0);
+      });
+      return {};
+    }
+  }
+
+  // What the user needs in the store. False when a download failed or
+  // raised (an error is shown here; a refusal was shown by the download).
+  bool PrepararUsuario() {
+    try {
+      const auto fila = ObtenerConfiguracionUsuario(ctx_.conexion, ctx_.valores.UsuarioNormalizado());
+      return fila ? CargarUsuarioRegistrado(*fila) : AgregarUsuario();
+    } catch (const std::exception& e) {
+      const QString texto = TextoExcepcion(e, QStringLiteral(" Error : "));
+      EscribirLogExcepciones(texto);
+      ctx_.Mensaje(texto);
+      return false;
+    }
+  }
+
+  // A returning user downloads nothing.
+  bool CargarUsuarioRegistrado(const ConfiguracionUsuario& fila) {
+    Sesion formato;
+    CargarFormatoDecimales(ctx_.conexion, fila.IdEmpresa, formato);
+    ctx_.EnPantalla([&] {
+      ctx_.sesion.IdEmpresaActual = fila.IdEmpresa;
+      ctx_.sesion.FormatoNumero = formato.FormatoNumero;
+      ctx_.sesion.FormatoMoneda = formato.FormatoMoneda;
+    });
+    MostrarLeyendaEmpresa(ctx_, fila.IdEmpresa);
+    ctx_.EnPantalla([&] {
+      if (ctx_.enganches.CargarMonedaBase) ctx_.enganches.CargarMonedaBase(ctx_.sesion.IdMonedaEmpresa);
+    });
+    return true;
+  }
+
+  // A user new to the terminal: recorded together with what the user needs,
+  // in one transaction, so that a failed or interrupted download leaves
+  // neither the user's row nor half a catalogue and the next login tries
+  // again. The screen changes made meanwhile (messages, progress) never
+  // write to the store, so the main thread never waits for this transaction.
+  bool AgregarUsuario() {
+    bd::Transaccion transaccion(ctx_.conexion);
+    AgregarUsuarioTerminal(ctx_.conexion, ctx_.valores.UsuarioNormalizado(), ctx_.valores.ClaveRecortada(),
+                           ctx_.valores.LicenciaNormalizada());
+    const bool descargado = ContarUsuarios(ctx_.conexion) == 1 ? DescargarCatalogoCompleto()
+                                                               : AgregaInformacionUsuarioNuevo(ctx_);
+    if (descargado) transaccion.Confirmar();
+    return descargado;
+  }
+
+  bool DescargarCatalogoCompleto() {
+    AgregarControlUltimaSincronizacion(ctx_.conexion, DateTimeToTexto(QDateTime::currentDateTime()));
+    if (!ctx_.enganches.ActualizaBaseCompleta) {
+      EscribirLogExcepciones(QStringLiteral("La descarga completa del catálogo no está disponible"));
+      return false;
+    }
+    ctx_.sesion.SincronizacionEnCurso = true;
+    ctx_.EnPantalla([&] { ctx_.pantalla.PrepararPanelDescarga(); });
+    // The panel goes away and the window may close again however the
+    // download ends.
+    struct Restaurar {
+      const ContextoInicioSesion& ctx;
+      ~Restaurar() {
+        ctx.sesion.SincronizacionEnCurso = false;
+        try {
+          ctx.EnPantalla([this] { ctx.pantalla.RestaurarPanelDescarga(); });
+        } catch (const std::exception& e) {
+          EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error : ")));
+        }
+      }
+    } restaurar{ctx_};
+    const bool correcto = ctx_.enganches.ActualizaBaseCompleta(ctx_.conexion, true);
+    return correcto && !ctx_.sesion.ErrorDescargaCatalogo;
+  }
+
+  ContextoInicioSesion ctx_;
+  QString mensajeErrorSesion_;
+  QString mensajeErrorCajas_;
+};
+
+}  // namespace
+
+ResultadoInicioSesion EjecutarInicioSesion(const std::function<bd::Conexion()>& abrirConexion,
+                                           const ParametrosInicioSesion& parametros) {
+  try {
+    bd::Conexion conexion = abrirConexion();
+    return InicioSesion(ContextoInicioSesion{parametros, conexion}).Ejecutar();
+  } catch (const std::exception& e) {
+    const QString texto = TextoExcepcion(e, QStringLiteral(" Error : "));
+    EscribirLogExcepciones(texto);
+    parametros.EnPantalla([&] {
+      parametros.pantalla.OcultarProgreso();
+      parametros.pantalla.MostrarMensaje(texto);
+      parametros.pantalla.HabilitarIngreso(true);
+    });
+    return {};
+  }
+}
+
+}  // namespace zarvo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+namespace zarvo {
+
+// The screens a login can end on.
+enum class PantallaInicial { Ninguna, Venta, Devoluciones, Configuracion };
+
+// What the login changes on the screen. Every call runs on the main thread:
+// the login hands each one over through Sincronizar.
+class PantallaInicioSesion {
+ public:
+  virtual ~PantallaInicioSesion() = default;
+
+  // A message box.
+  virtual void MostrarMensaje(const QString& texto) = 0;
+  // The login page's error notice (recFondoMensajeLogin2).
+  virtual void MostrarErrorLogin(const QString& texto) = 0;
+
+  // The login page.
+  virtual void OcultarProgreso() = 0;
+  // The three edits and "Ingresar".
+  virtual void HabilitarIngreso(bool habilitado) = 0;
+  virtual void MostrarLicencia(const QString& licencia) = 0;
+
+  // The main window's guards and settings.
+  virtual bool VerificarSeEstaSincronizando() = 0;
+  virtual void CambiaEstatusControl(int valor) = 0;
+  virtual void LeerConfiguracionWSDL() = 0;
+
+  // The download panel (rectFondoSincRapida) around the first user's full
+  // download, and the progress of the downloads.
+  virtual void PrepararPanelDescarga() = 0;
+  virtual void RestaurarPanelDescarga() = 0;
+  virtual void MostrarMensajeSinc(const QString& texto) = 0;
+  virtual void ConfigurarProgreso(int maximo) = 0;
+  virtual void PosicionProgreso(int valor) = 0;
+  virtual void MostrarConteoSincEntidades(int actual, const QString& entidad, int total) = 0;
+
+  // The branch list of the settings screen.
+  virtual void LimpiarAlmacenesSucursal() = 0;
+  virtual void AgregarAlmacenSucursal(const QString& almacen) = 0;
+
+  // The start of work.
+  virtual void MostrarBarraHerramientas(bool visible) = 0;
+  virtual void MostrarPantalla(PantallaInicial pantalla) = 0;
+  // ActivaSincAut is "Si", and the stored back-office address (may be empty).
+  virtual void MostrarAjustesSincronizacion(bool sincronizacionAutomatica, const QString& urlServicioWeb) = 0;
+  virtual void MostrarSerieFolioVenta(const QString& serie, const QString& folio) = 0;
+  virtual void MostrarLeyendaEmpresa(const QString& nombre) = 0;
+  // The sale screen for the register's back-office user.
+  virtual void PrepararPantallaVenta(int idUsuarioVendedor) = 0;
+  // The toolbar's content with the user name as typed.
+  virtual void MostrarElementosBarra(const QString& usuario) = 0;
+};
+
+}  // namespace zarvo

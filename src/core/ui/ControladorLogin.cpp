@@ -1,0 +1,261 @@
+#include "core/ui/ControladorLogin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
+
+#include "core/BaseDatos.h"
+#include "core/LNConfiguracion.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/Sincronizar.h"
+#include "core/ui/PaginaLogin.h"
+#include "core/ui/PanelesLogin.h"
+#include "core/ui/TfrmLumeqPOS.h"
+
+namespace zarvo::ui {
+namespace {
+
+const char* NombrePagina(PantallaInicial pantalla) {
+  switch (pantalla) {
+    case PantallaInicial::Venta:
+      return "tbitemMainPos";
+    case PantallaInicial::Devoluciones:
+      return "tbDevoluciones";
+    case PantallaInicial::Configuracion:
+      return "tbitemConfPrincipal";
+    case PantallaInicial::Ninguna:
+      break;
+  }
+  return nullptr;
+}
+
+// The legend's size follows the length of the company's name.
+constexpr int kLeyendaCorta = 25;
+
+}  // namespace
+
+ControladorLogin::ControladorLogin(TfrmLumeqPOS& ventana)
+    : QObject(&ventana),
+      ventana_(ventana),
+      progreso_(new PanelProgreso(ventana.CapaFlotante())),
+      descarga_(new PanelDescarga(ventana.CapaFlotante())),
+      error_(new AvisoErrorLogin(ventana.CapaFlotante())),
+      usuariosActivos_(new AvisoUsuariosActivos(ventana.CapaFlotante())) {
+  connect(ventana.tbitemLoginPage, &PaginaLogin::IngresarSolicitado, this,
+          &ControladorLogin::spdbtnIngresarSistemaClick);
+  connect(error_->spdbtAcptarMensajeLogin2, &QPushButton::clicked, this,
+          &ControladorLogin::spdbtAcptarMensajeLogin2Click);
+  connect(usuariosActivos_->spdbtnAceptarUsuariosActivos, &QPushButton::clicked, this,
+          &ControladorLogin::spdbtnAceptarUsuariosActivosClick);
+}
+
+template <class T>
+T* ControladorLogin::Control(const char* nombre) const {
+  return ventana_.findChild<T*>(QLatin1String(nombre));
+}
+
+void ControladorLogin::CargarDatosConexionInicio() {
+  try {
+    const auto url = zarvo::CargarDatosConexionInicio(ventana_.almacen().DatosLumeqsysVR());
+    if (!url) return;
+    Sesion& sesion = ventana_.sesion();
+    sesion.UsuarioServicioWeb = ventana_.tbitemLoginPage->EditUsuario->text();
+    sesion.CuentaServicioWeb = ventana_.tbitemLoginPage->EditLicencia->text();
+    if (auto* edicion = Control<QLineEdit>("edtURLServicioWeb"); edicion && !url->isEmpty())
+      edicion->setText(*url);
+  } catch (const std::exception& e) {
+    // A store that did not open has already been reported.
+    EscribirLogExcepciones(QStringLiteral("Error al cargar datos de conexión: ") +
+                           QString::fromUtf8(e.what()));
+  }
+}
+
+void ControladorLogin::spdbtnIngresarSistemaClick() {
+  // A second press, or Enter, while a login runs starts nothing.
+  if (enCurso_) return;
+  enCurso_ = true;
+  MostrarProgreso();
+
+  const PaginaLogin& pagina = *ventana_.tbitemLoginPage;
+  const ValoresLogin valores{pagina.EditUsuario->text(), pagina.EditPass->text(),
+                             pagina.EditLicencia->text()};
+  Sesion& sesion = ventana_.sesion();
+  const AlmacenLocal& almacen = ventana_.almacen();
+  // The worker keeps its own copy of the hooks; the screen is reached only
+  // while this object lives.
+  auto enganches = std::make_shared<const EnganchesInicioSesion>(enganches_);
+  QPointer<ControladorLogin> guardia(this);
+  auto sincronizar = [guardia](const std::function<void()>& fn) {
+    zarvo::Sincronizar([&] {
+      if (guardia) fn();
+    });
+  };
+  const ParametrosInicioSesion parametros{sesion,
+                                          *this,
+                                          *enganches,
+                                          sincronizar,
+                                          ServiciosBackoffice{sesion.UrlServiciosWeb, transporte_},
+                                          valores,
+                                          sesion.IdDispositivo};
+
+  QThread* hilo = QThread::create([parametros, enganches, guardia, &almacen] {
+    const ResultadoInicioSesion resultado =
+        EjecutarInicioSesion([&almacen] { return almacen.AbrirConexionTrabajo(); }, parametros);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [guardia, resultado] {
+          if (guardia) guardia->Terminar(resultado);
+        },
+        Qt::QueuedConnection);
+  });
+  connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
+  hilo_ = hilo;
+  hilo->start(QThread::TimeCriticalPriority);
+}
+
+void ControladorLogin::EsperarTrabajador() {
+  // Events keep flowing: the worker may be waiting in Sincronizar.
+  while (hilo_ && !hilo_->isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (hilo_) hilo_->wait();
+}
+
+void ControladorLogin::Terminar(const ResultadoInicioSesion& resultado) {
+  enCurso_ = false;
+  resultado_ = resultado;
+  emit InicioSesionTerminado();
+}
+
+void ControladorLogin::spdbtAcptarMensajeLogin2Click() { ventana_.OcultarModal(error_); }
+
+void ControladorLogin::spdbtnAceptarUsuariosActivosClick() { ventana_.OcultarModal(usuariosActivos_); }
+
+void ControladorLogin::MostrarProgreso() {
+  progreso_->ActivarIndicador(true);
+  ventana_.MostrarModal(progreso_);
+}
+
+void ControladorLogin::MostrarMensaje(const QString& texto) { ventana_.avisos().Mostrar(texto); }
+
+void ControladorLogin::MostrarErrorLogin(const QString& texto) {
+  error_->lblMsgLogin2->setText(texto);
+  ventana_.MostrarModal(error_);
+}
+
+void ControladorLogin::OcultarProgreso() {
+  progreso_->ActivarIndicador(false);
+  ventana_.OcultarModal(progreso_);
+}
+
+void ControladorLogin::HabilitarIngreso(bool habilitado) {
+  PaginaLogin& pagina = *ventana_.tbitemLoginPage;
+  for (QWidget* control :
+       {static_cast<QWidget*>(pagina.EditUsuario), static_cast<QWidget*>(pagina.EditPass),
+        static_cast<QWidget*>(pagina.EditLicencia), static_cast<QWidget*>(pagina.spdbtnIngresarSistema)})
+    control->setEnabled(habilitado);
+}
+
+void ControladorLogin::MostrarLicencia(const QString& licencia) {
+  ventana_.tbitemLoginPage->EditLicencia->setText(licencia);
+}
+
+bool ControladorLogin::VerificarSeEstaSincronizando() { return ventana_.VerificarSeEstaSincronizando(); }
+
+void ControladorLogin::CambiaEstatusControl(int valor) { ventana_.CambiaEstatusControl(valor); }
+
+void ControladorLogin::LeerConfiguracionWSDL() { ventana_.LeerConfiguracionWSDL(); }
+
+void ControladorLogin::PrepararPanelDescarga() {
+  descarga_->PrepararDescarga();
+  OcultarProgreso();
+  if (auto* metodos = Control<QListWidget>("lstbxMetodosPago")) metodos->clear();
+  ventana_.MostrarModal(descarga_);
+}
+
+void ControladorLogin::RestaurarPanelDescarga() {
+  descarga_->Restaurar();
+  ventana_.OcultarModal(descarga_);
+}
+
+void ControladorLogin::MostrarMensajeSinc(const QString& texto) { descarga_->lblMensajeSinc->setText(texto); }
+
+void ControladorLogin::ConfigurarProgreso(int maximo) { descarga_->ProgressBar1->setMaximum(maximo); }
+
+void ControladorLogin::PosicionProgreso(int valor) { descarga_->ProgressBar1->setValue(valor); }
+
+void ControladorLogin::MostrarConteoSincEntidades(int actual, const QString& entidad, int total) {
+  descarga_->MostrarConteoSincEntidades(actual, entidad, total);
+}
+
+void ControladorLogin::LimpiarAlmacenesSucursal() {
+  if (auto* combo = Control<QComboBox>("cbAlmacenSucursal")) combo->clear();
+}
+
+void ControladorLogin::AgregarAlmacenSucursal(const QString& almacen) {
+  if (auto* combo = Control<QComboBox>("cbAlmacenSucursal")) combo->addItem(almacen);
+}
+
+void ControladorLogin::MostrarBarraHerramientas(bool visible) { ventana_.trectToolbar->setVisible(visible); }
+
+void ControladorLogin::MostrarPantalla(PantallaInicial pantalla) {
+  const char* nombre = NombrePagina(pantalla);
+  if (!nombre) return;
+  // A screen that is not part of this build is left out.
+  QStackedWidget* paginas = ventana_.TabControl1;
+  for (int i = 0; i < paginas->count(); ++i)
+    if (paginas->widget(i)->objectName() == QLatin1String(nombre)) paginas->setCurrentIndex(i);
+}
+
+void ControladorLogin::MostrarAjustesSincronizacion(bool sincronizacionAutomatica,
+                                                    const QString& urlServicioWeb) {
+  if (auto* casilla = Control<QCheckBox>("chbxActivarDesactivarSincAuto")) {
+    casilla->setChecked(sincronizacionAutomatica);
+    casilla->setText(sincronizacionAutomatica ? QStringLiteral("Si") : QStringLiteral("No"));
+  }
+  if (auto* edicion = Control<QLineEdit>("edtURLServicioWeb"); edicion && !urlServicioWeb.isEmpty())
+    edicion->setText(urlServicioWeb);
+  if (auto* temporizador = Control<QTimer>("TimerEnviaDatosPOS")) temporizador->stop();
+}
+
+void ControladorLogin::MostrarSerieFolioVenta(const QString& serie, const QString& folio) {
+  if (auto* etiqueta = Control<QLabel>("lblSerieVentaValor")) etiqueta->setText(serie);
+  if (auto* etiqueta = Control<QLabel>("lblFolioVenta")) etiqueta->setText(folio);
+}
+
+void ControladorLogin::MostrarLeyendaEmpresa(const QString& nombre) {
+  auto* leyenda = Control<QLabel>("lblLeyendaEmpresa");
+  if (!leyenda) return;
+  leyenda->setText(nombre);
+  QFont fuente = leyenda->font();
+  fuente.setPixelSize(nombre.size() <= kLeyendaCorta ? 22 : 18);
+  leyenda->setFont(fuente);
+}
+
+void ControladorLogin::PrepararPantallaVenta(int idUsuarioVendedor) {
+  if (auto* precio = Control<QWidget>("edtPrecioManual"); precio && enganches_.TienePermisoCambiarPrecio)
+    precio->setEnabled(enganches_.TienePermisoCambiarPrecio(idUsuarioVendedor));
+  if (auto* descuento = Control<QWidget>("edtDescGlobal");
+      descuento && enganches_.TienePermisoDescuentoGlobal)
+    descuento->setEnabled(enganches_.TienePermisoDescuentoGlobal(idUsuarioVendedor));
+  if (auto* codigo = Control<QWidget>("edtCodigoEscaner")) codigo->setFocus();
+}
+
+void ControladorLogin::MostrarElementosBarra(const QString& usuario) {
+  if (auto* cubierta = Control<QWidget>("trectCubreMenu")) cubierta->hide();
+  if (enganches_.HabilitarMenuLateral) enganches_.HabilitarMenuLateral();
+  ventana_.lytElementosToolBar->show();
+  for (const char* nombre : {"lblNombreVendedorToolBar", "lblNombreVendedor"})
+    if (auto* etiqueta = Control<QLabel>(nombre)) etiqueta->setText(usuario);
+}
+
+}  // namespace zarvo::ui

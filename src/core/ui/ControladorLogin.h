@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QPointer>
+#include <QThread>
+
+#include <QObject>
+#include <memory>
+
+#include "core/ContextoInicioSesion.h"
+#include "core/InicioSesion.h"
+#include "core/PantallaInicioSesion.h"
+
+namespace zarvo::ui {
+
+class TfrmLumeqPOS;
+class PanelProgreso;
+class PanelDescarga;
+class AvisoErrorLogin;
+class AvisoUsuariosActivos;
+
+// The login of the main window: "Ingresar" (or Enter in one of the login
+// edits) shows the busy overlay and starts the login on a worker thread of
+// its own, handing it the three values as typed; the worker changes the
+// screen only through this object, on the main thread.
+class ControladorLogin : public QObject, public PantallaInicioSesion {
+  Q_OBJECT
+ public:
+  explicit ControladorLogin(TfrmLumeqPOS& ventana);
+
+  // What the login calls in other parts of the program; wired by the window.
+  EnganchesInicioSesion& Enganches() { return enganches_; }
+  // The back office's transport (null: HTTP); for tests.
+  void UsarTransporte(std::shared_ptr<backoffice::soap::Transporte> transporte) {
+    transporte_ = std::move(transporte);
+  }
+
+  // At start-up: the back-office address stored with the first user goes to
+  // the settings screen. No stored password is loaded.
+  void CargarDatosConexionInicio();
+
+  void spdbtnIngresarSistemaClick();
+  void spdbtAcptarMensajeLogin2Click();
+  void spdbtnAceptarUsuariosActivosClick();
+
+  bool EnCurso() const { return enCurso_; }
+  // Lets a running login finish, serving its calls to the main thread; the
+  // window calls it before it goes, since the worker uses its store.
+  void EsperarTrabajador();
+  const ResultadoInicioSesion& UltimoResultado() const { return resultado_; }
+
+  PanelProgreso* rectFondoProgressDialog() const { return progreso_; }
+  PanelDescarga* rectFondoSincRapida() const { return descarga_; }
+  AvisoErrorLogin* recFondoMensajeLogin2() const { return error_; }
+  AvisoUsuariosActivos* rectFondoUsuariosActivos() const { return usuariosActivos_; }
+
+  // PantallaInicioSesion, main thread.
+  void MostrarMensaje(const QString& texto) override;
+  void MostrarErrorLogin(const QString& texto) override;
+  void OcultarProgreso() override;
+  void HabilitarIngreso(bool habilitado) override;
+  void MostrarLicencia(const QString& licencia) override;
+  bool VerificarSeEstaSincronizando() override;
+  void CambiaEstatusControl(int valor) override;
+  void LeerConfiguracionWSDL() override;
+  void PrepararPanelDescarga() override;
+  void RestaurarPanelDescarga() override;
+  void MostrarMensajeSinc(const QString& texto) override;
+  void ConfigurarProgreso(int maximo) override;
+  void PosicionProgreso(int valor) override;
+  void MostrarConteoSincEntidades(int actual, const QString& entidad, int total) override;
+  void LimpiarAlmacenesSucursal() override;
+  void AgregarAlmacenSucursal(const QString& almacen) override;
+  void MostrarBarraHerramientas(bool visible) override;
+  void MostrarPantalla(PantallaInicial pantalla) override;
+  void MostrarAjustesSincronizacion(bool sincronizacionAutomatica, const QString& urlServicioWeb) override;
+  void MostrarSerieFolioVenta(const QString& serie, const QString& folio) override;
+  void MostrarLeyendaEmpresa(const QString& nombre) override;
+  void PrepararPantallaVenta(int idUsuarioVendedor) override;
+  void MostrarElementosBarra(const QString& usuario) override;
+
+ signals:
+  // A login ended, however it ended.
+  void InicioSesionTerminado();
+
+ private:
+  void MostrarProgreso();
+  void Terminar(const ResultadoInicioSesion& resultado);
+  template <class T>
+  T* Control(const char* nombre) const;
+
+  TfrmLumeqPOS& ventana_;
+  EnganchesInicioSesion enganches_;
+  std::shared_ptr<backoffice::soap::Transporte> transporte_;
+  PanelProgreso* progreso_;
+  PanelDescarga* descarga_;
+  AvisoErrorLogin* error_;
+  AvisoUsuariosActivos* usuariosActivos_;
+  bool enCurso_ = false;
+  ResultadoInicioSesion resultado_;
+  QPointer<QThread> hilo_;
+};
+
+}  // namespace zarvo::ui

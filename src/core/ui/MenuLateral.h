@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "core/LNPermisosAcceso.h"
+
+class QLabel;
+class QTreeWidget;
+
+namespace zarvo::ui {
+
+class ModoGerente;
+class TfrmLumeqPOS;
+
+// A filled circle (the connection indicator).
+class Circulo : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Circulo(QWidget* parent = nullptr);
+  void Rellenar(const QColor& color);
+  QColor Relleno() const { return relleno_; }
+
+ protected:
+  void paintEvent(QPaintEvent* evento) override;
+
+ private:
+  QColor relleno_ = Qt::gray;
+};
+
+// What a menu entry's checks decided.
+enum class ResultadoEntrada {
+  Mostrar,             // the entry's page is shown
+  SinCambio,           // the page stays (a message said why)
+  ConservarSeleccion,  // the page stays and the entry stays selected, to be tried again
+};
+
+// How a screen answers its menu entry.
+struct PantallaMenu {
+  QWidget* Pagina = nullptr;  // a page of TabControl1
+  // Checks and preparation before the page is shown; empty: show it.
+  std::function<ResultadoEntrada()> Preparar;
+  // Steps once the page is shown.
+  std::function<void()> AlMostrar;
+};
+
+// The side menu `MenuLumeqPos`: a drawer that slides over the window from
+// the left with the user's entries in `treViewMenu` and the connection
+// indicator at its top. Selecting an entry leaves manager mode, runs the
+// entry (a registered screen's preparation and page, or the log-out) and
+// closes the drawer.
+class MenuLateral : public QWidget {
+  Q_OBJECT
+ public:
+  MenuLateral(TfrmLumeqPOS& ventana, ModoGerente& modo);
+
+  // The register guard: false while the sales register lacks its series or
+  // folio for cash sales; then only "Cerrar Sesión" is obeyed. Unset: passes.
+  std::function<bool()> CajaVentaValida;
+  void RegistrarEntrada(EntradaMenu entrada, PantallaMenu pantalla);
+  // A screen's share of the log-out: preparar runs first, before the
+  // session is recorded as closed; limpiar with the clean-up of the screens.
+  void RegistrarCierreSesion(std::function<void()> preparar, std::function<void()> limpiar);
+
+  // Rebuilds the tree from the access permissions of the user typed on the
+  // login page. Any thread: the work runs on the main thread.
+  void ObtenerGenerarBotonesMenu();
+  // After login: the menu cover hidden and btnMuestraMenu opens the drawer.
+  void ActivarBotonMenu();
+  bool BotonActivo() const { return conBoton_; }
+
+  void btnMuestraMenuClick();
+  void MostrarMenu();
+  void CerrarMenu();
+  void MenuLumeqPosShown();
+  void treViewMenuChange();
+  // Shows or hides the cash cut's confirm button by the user's permission.
+  bool ValidarPermisoCorteCaja();
+
+  QTreeWidget* treViewMenu = nullptr;
+  Circulo* cirEstatusConexion = nullptr;
+  QLabel* lblEstatusConexion = nullptr;
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void mousePressEvent(QMouseEvent* evento) override;
+  void paintEvent(QPaintEvent* evento) override;
+
+ private:
+  void GenerarMenu();
+  void EjecutarEntrada(EntradaMenu entrada);
+  void CerrarSesion();
+  void LimpiarSeleccion();
+
+  TfrmLumeqPOS& ventana_;
+  ModoGerente& modo_;
+  QWidget* layMenu_ = nullptr;
+  bool conBoton_ = false;
+  std::map<EntradaMenu, PantallaMenu> pantallas_;
+  std::vector<std::function<void()>> prepararCierre_;
+  std::vector<std::function<void()>> limpiarCierre_;
+};
+
+}  // namespace zarvo::ui

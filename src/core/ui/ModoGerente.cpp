@@ -1,0 +1,399 @@
+#include "core/ui/ModoGerente.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/ui/BotonRectangulo.h"
+#include "core/ui/TfrmLumeqPOS.h"
+#include "core/ui/UnidadEstilos.h"
+#include "core/ui/UtileriasBaseDatos.h"
+
+namespace zarvo::ui {
+namespace {
+
+constexpr int kAltoSinUsuarios = 200;
+constexpr int kAltoConUsuarios = 260;
+
+const NombresPanelClave kPanelPantallas = {"recfondoModoGerente",
+                                           "Rectangle21",
+                                           "recEncabezadoModoGerente",
+                                           "layUsuarioGerente2",
+                                           "cbUsuarioGerente2",
+                                           "edtClaveGerenteDevolucion",
+                                           "lblErrorClaveGerenteDevolucion",
+                                           "recAceptarClaveGerenteDev",
+                                           "btnAceptarClaveGerenteDev",
+                                           "&Aceptar",
+                                           "btnCancelarClaveGerenteDev"};
+
+const NombresPanelClave kPanelVenta = {"trectModoGerente",
+                                       "trectModoGerente",
+                                       "recEncabezadoModoGerenteVenta",
+                                       "layUsuarioGerente",
+                                       "cbUsuarioGerente",
+                                       "edtClaveGerente",
+                                       "lblError",
+                                       "trectbtnAceptarClaveGerente",
+                                       "spdbtnAceptarClaveGerente",
+                                       "Aceptar",
+                                       "spdbtnCancelarClaveGerente"};
+
+// Leaving manager mode from the side menu: the controls of every screen
+// that the mode shows, hides or enables, as far as their screens exist.
+constexpr const char* kOcultarAlSalir[] = {"recMuestraModalReimprimirCorteCajaDev",
+                                           "recConfirmarCorteDevolucion",
+                                           "trectbtnCerrarModoGerente",
+                                           "lytReimprimirModoGerentePrincipalVentas",
+                                           "lytbtnOperacionesHistorialVentas",
+                                           "recCerrarModoGerenteCorteCaja",
+                                           "trectbtnMuestraModalReimpresion",
+                                           "btnFocusModalReimpresionCorte",
+                                           "recCerrarModoGerenteHistDev",
+                                           "recReimprimirTicketHistDev",
+                                           "recCerrarGerenteUtilerias",
+                                           "recCierraModoGerenteDevolucion"};
+constexpr const char* kMostrarAlSalir[] = {
+    "trectbtnModoGerente",     "lytSincronizarVentaPantallaVentas", "lytModoGerenteHistorialVentas",
+    "recModoGerenteCorteCaja", "recModoGerenteDevolucion",          "recModoGerenteHistorialDevolucion",
+    "recModoGerenteUtilerias"};
+constexpr const char* kDeshabilitarAlSalir[] = {"strgrdCorteCaja", "recBuscarDirBD"};
+
+QLabel* Etiqueta(const QString& texto, QWidget* padre) {
+  auto* etiqueta = new QLabel(texto, padre);
+  etiqueta->setFixedWidth(70);
+  return etiqueta;
+}
+
+}  // namespace
+
+// ------------------------------------------------------- PanelClaveGerente
+
+PanelClaveGerente::PanelClaveGerente(const NombresPanelClave& n, QWidget* parent) : QFrame(parent) {
+  setObjectName(QLatin1String(n.panel));
+  Cuerpo = this;
+  if (qstrcmp(n.cuerpo, n.panel) != 0) {
+    Cuerpo = new QFrame(this);
+    Cuerpo->setObjectName(QLatin1String(n.cuerpo));
+    auto* externo = new QVBoxLayout(this);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(Cuerpo);
+  }
+  Cuerpo->setFixedSize(420, kAltoSinUsuarios);
+  // The named frame draws the purple border; the white body sits inside it.
+  auto* fondo = new QFrame(Cuerpo);
+  EstiloRectanguloBlanco(fondo);
+  auto* marco = new QVBoxLayout(Cuerpo);
+  marco->setContentsMargins(2, 2, 2, 2);
+  marco->addWidget(fondo);
+
+  auto* encabezado = new QFrame(fondo);
+  encabezado->setObjectName(QLatin1String(n.encabezado));
+  encabezado->setFixedHeight(36);
+  auto* titulo = new QLabel(QStringLiteral("Gerente"), encabezado);
+  EstiloEtiquetaBlanca(titulo);
+  (new QHBoxLayout(encabezado))->addWidget(titulo, 0, Qt::AlignCenter);
+
+  layUsuario = new QWidget(fondo);
+  layUsuario->setObjectName(QLatin1String(n.layUsuario));
+  cbUsuario = new QComboBox(layUsuario);
+  cbUsuario->setObjectName(QLatin1String(n.cbUsuario));
+  auto* filaUsuario = new QHBoxLayout(layUsuario);
+  filaUsuario->setContentsMargins(0, 0, 0, 0);
+  filaUsuario->addWidget(Etiqueta(QStringLiteral("Usuario"), layUsuario));
+  filaUsuario->addWidget(cbUsuario, 1);
+  layUsuario->hide();
+
+  edtClave = new QLineEdit(fondo);
+  edtClave->setObjectName(QLatin1String(n.edtClave));
+  edtClave->setEchoMode(QLineEdit::Password);
+  edtClave->setMinimumHeight(30);
+  EstiloFondoControl(edtClave);
+  auto* filaClave = new QHBoxLayout;
+  filaClave->addWidget(Etiqueta(QStringLiteral("Clave"), fondo));
+  filaClave->addWidget(edtClave, 1);
+
+  lblError = new QLabel(fondo);
+  lblError->setObjectName(QLatin1String(n.lblError));
+  lblError->setAlignment(Qt::AlignCenter);
+  EstiloTextoRojo(lblError);
+
+  botones_ = new QHBoxLayout;
+  btnAceptar =
+      BotonEnRectangulo(n.recAceptar, n.btnAceptar, QString::fromUtf8(n.textoAceptar), fondo, &recAceptar);
+  botones_->addWidget(recAceptar);
+  QFrame* recCancelar = nullptr;
+  btnCancelar = BotonEnRectangulo(nullptr, n.btnCancelar, QStringLiteral("Cancelar"), fondo, &recCancelar);
+  EstiloGradienteRosaRedondeado(recCancelar);
+  botones_->addWidget(recCancelar);
+
+  auto* contenido = new QVBoxLayout(fondo);
+  contenido->setContentsMargins(0, 0, 0, 10);
+  contenido->addWidget(encabezado);
+  auto* campos = new QVBoxLayout;
+  campos->setContentsMargins(16, 0, 16, 0);
+  campos->addWidget(layUsuario);
+  campos->addLayout(filaClave);
+  campos->addWidget(lblError);
+  campos->addStretch();
+  campos->addLayout(botones_);
+  contenido->addLayout(campos, 1);
+  hide();
+}
+
+QPushButton* PanelClaveGerente::AgregarBotonAceptar(const char* rectangulo, const char* boton,
+                                                    const QString& texto) {
+  QFrame* rect = nullptr;
+  QPushButton* nuevo = BotonEnRectangulo(rectangulo, boton, texto, recAceptar->parentWidget(), &rect);
+  botones_->insertWidget(1, rect);
+  return nuevo;
+}
+
+void PanelClaveGerente::Limpiar() {
+  edtClave->clear();
+  lblError->clear();
+}
+
+void PanelClaveGerente::Enfocar() {
+  if (ConUsuarios())
+    cbUsuario->setFocus();
+  else
+    edtClave->setFocus();
+}
+
+bool PanelClaveGerente::ConUsuarios() const { return !layUsuario->isHidden(); }
+
+void PanelClaveGerente::AjustarUsuarios(bool conUsuarios) {
+  Cuerpo->setFixedHeight(conUsuarios ? kAltoConUsuarios : kAltoSinUsuarios);
+  layUsuario->setVisible(conUsuarios);
+  adjustSize();
+}
+
+SolicitudClaveGerente PanelClaveGerente::Solicitud(const QString& usuarioLogin, bool modalVenta) const {
+  SolicitudClaveGerente s;
+  s.ConUsuarios = ConUsuarios();
+  if (cbUsuario->currentIndex() >= 0) s.UsuarioGerente = cbUsuario->currentText();
+  s.Clave = edtClave->text();
+  s.UsuarioLogin = usuarioLogin;
+  s.ModalVenta = modalVenta;
+  return s;
+}
+
+// ------------------------------------------------------------- ModoGerente
+
+ModoGerente::ModoGerente(TfrmLumeqPOS& ventana) : QObject(&ventana), ventana_(ventana) {
+  setObjectName(QStringLiteral("ModoGerente"));
+  recfondoModoGerente = new PanelClaveGerente(kPanelPantallas, ventana.CapaFlotante());
+  trectModoGerente = new PanelClaveGerente(kPanelVenta, ventana.CapaFlotante());
+  QPushButton* eliminar = trectModoGerente->AgregarBotonAceptar(
+      "recAceptarClaveEliminarDetalle", "spdbtnAceptarClaveEliminarDetalle", QStringLiteral("Aceptar"));
+  recAceptarClaveEliminarDetalle_ = eliminar->parentWidget();
+  recAceptarClaveEliminarDetalle_->hide();
+
+  connect(recfondoModoGerente->btnAceptar, &QPushButton::clicked, this,
+          &ModoGerente::btnAceptarClaveGerenteDevClick);
+  connect(recfondoModoGerente->edtClave, &QLineEdit::returnPressed, this,
+          &ModoGerente::btnAceptarClaveGerenteDevClick);
+  connect(recfondoModoGerente->btnCancelar, &QPushButton::clicked, this,
+          &ModoGerente::btnCancelarClaveGerenteDevClick);
+  connect(trectModoGerente->btnAceptar, &QPushButton::clicked, this,
+          &ModoGerente::spdbtnAceptarClaveGerenteClick);
+  connect(trectModoGerente->edtClave, &QLineEdit::returnPressed, this,
+          &ModoGerente::spdbtnAceptarClaveGerenteClick);
+  connect(eliminar, &QPushButton::clicked, this, &ModoGerente::spdbtnAceptarClaveEliminarDetalleClick);
+  connect(trectModoGerente->btnCancelar, &QPushButton::clicked, this,
+          &ModoGerente::spdbtnCancelarClaveGerenteClick);
+}
+
+void ModoGerente::RegistrarAccion(int accion, AccionGerente comportamiento) {
+  acciones_[accion] = std::move(comportamiento);
+}
+
+void ModoGerente::RegistrarPantallaVenta(PantallaClaveVenta pantalla) {
+  pantallasVenta_.push_back(std::move(pantalla));
+}
+
+void ModoGerente::LlenarUsuariosGerente(int lista) {
+  QWidget* depositos = ventana_.findChild<QWidget*>(QStringLiteral("recDatosDepositos"));
+  QWidget* gerenteDeposito = ventana_.findChild<QWidget*>(QStringLiteral("layGerenteDeposito"));
+  QWidget* cbDeposito = ventana_.findChild<QWidget*>(QStringLiteral("laycbGerenteDeposito"));
+  auto* listaDeposito = ventana_.findChild<QComboBox*>(QStringLiteral("cbGerenteDeposito"));
+  try {
+    const QStringList usuarios = ObtenerUsuariosGerente(ventana_.almacen().DatosLumeqsysVR());
+    if (usuarios.isEmpty()) {
+      trectModoGerente->AjustarUsuarios(false);
+      recfondoModoGerente->AjustarUsuarios(false);
+      if (depositos) depositos->setFixedHeight(360);
+      if (gerenteDeposito) gerenteDeposito->setFixedHeight(60);
+      if (cbDeposito) cbDeposito->hide();
+      return;
+    }
+    for (QComboBox* cb : {trectModoGerente->cbUsuario, recfondoModoGerente->cbUsuario, listaDeposito}) {
+      if (!cb) continue;
+      cb->clear();
+      cb->setCurrentIndex(-1);
+    }
+    auto llenar = [&usuarios](QComboBox* cb) {
+      cb->addItems(usuarios);
+      cb->setCurrentIndex(-1);  // the manager picks a user; none is chosen for them
+    };
+    if (lista == 1 || lista == 2) {
+      PanelClaveGerente* panel = lista == 1 ? trectModoGerente : recfondoModoGerente;
+      llenar(panel->cbUsuario);
+      panel->AjustarUsuarios(true);
+      panel->cbUsuario->setFocus();
+    } else if (lista == 3 && listaDeposito) {
+      llenar(listaDeposito);
+      if (depositos) depositos->setFixedHeight(420);
+      if (gerenteDeposito) gerenteDeposito->setFixedHeight(120);
+      if (cbDeposito) cbDeposito->show();
+    }
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al llenar usuarios gerente : "));
+  }
+}
+
+bool ModoGerente::MostrarModalClaveGerente(int accion, const QString& lineaLog, bool bloquearPaginas,
+                                           bool llenarUsuarios) {
+  if (ventana_.VerificarSeEstaSincronizando()) return false;
+  if (!lineaLog.isEmpty()) EscribirLogOperaciones(lineaLog);
+  ventana_.sesion().AccionModoGerente = accion;
+  if (bloquearPaginas) ventana_.TabControl1->setEnabled(false);
+  if (llenarUsuarios) LlenarUsuariosGerente(2);
+  recfondoModoGerente->Limpiar();
+  ventana_.MostrarModal(recfondoModoGerente);
+  recfondoModoGerente->Enfocar();
+  return true;
+}
+
+bool ModoGerente::MostrarModalClaveVenta(const QString& lineaLog) {
+  if (ventana_.VerificarSeEstaSincronizando()) return false;
+  if (!lineaLog.isEmpty()) EscribirLogOperaciones(lineaLog);
+  LlenarUsuariosGerente(1);
+  ventana_.MostrarModal(trectModoGerente);
+  ventana_.TabControl1->setEnabled(false);
+  trectModoGerente->Enfocar();
+  trectModoGerente->Limpiar();
+  return true;
+}
+
+bool ModoGerente::ClaveCorrecta(PanelClaveGerente& panel, bool modalVenta) {
+  const QString mensaje = ValidarClaveGerente(ventana_.almacen().DatosLumeqsysVR(),
+                                              panel.Solicitud(ventana_.UsuarioLogin(), modalVenta));
+  panel.lblError->setText(mensaje);
+  return mensaje.isEmpty();
+}
+
+void ModoGerente::btnAceptarClaveGerenteDevClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  try {
+    if (!ClaveCorrecta(*recfondoModoGerente, false)) return;
+    EscribirLogOperaciones(QStringLiteral("Se Abrió el modo gerente por el usuario: ") +
+                           ventana_.UsuarioLogin() + QStringLiteral(" en ") + ventana_.TextoPaginaActiva());
+    const int accion = ventana_.sesion().AccionModoGerente;
+    const auto it = acciones_.find(accion);
+    // The status check only needs the key once; the mode stays closed.
+    if (accion != kAccionEstatusBD && !(it != acciones_.end() && it->second.SoloClave)) AbrirModoGerente();
+    if (it != acciones_.end() && it->second.Abrir) it->second.Abrir();
+    ventana_.OcultarModal(recfondoModoGerente);
+    ventana_.TabControl1->setEnabled(true);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar clave gerente : "));
+  }
+}
+
+void ModoGerente::btnCancelarClaveGerenteDevClick() {
+  ventana_.OcultarModal(recfondoModoGerente);
+  ventana_.TabControl1->setEnabled(true);
+  for (const auto& [accion, comportamiento] : acciones_)
+    if (comportamiento.Cancelar && EnPaginaActiva(comportamiento.Pantalla)) {
+      comportamiento.Cancelar();
+      return;
+    }
+}
+
+void ModoGerente::spdbtnAceptarClaveGerenteClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  try {
+    const bool conUsuario = trectModoGerente->ConUsuarios();
+    if (!ClaveCorrecta(*trectModoGerente, true)) return;
+    QString linea = QStringLiteral("Se Abrió el modo gerente por el usuario: ") + ventana_.UsuarioLogin();
+    if (!ventana_.sesion().VentaHistorialCargada)
+      linea += QStringLiteral(" en ") + ventana_.TextoPaginaActiva();
+    EscribirLogOperaciones(linea);
+    if (const PantallaClaveVenta* pantalla = PantallaVentaActiva(); pantalla && pantalla->Aceptar)
+      pantalla->Aceptar(conUsuario);
+    AbrirModoGerente();
+    ventana_.OcultarModal(trectModoGerente);
+    ventana_.TabControl1->setEnabled(true);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar clave gerente : "));
+  }
+}
+
+void ModoGerente::spdbtnAceptarClaveEliminarDetalleClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  try {
+    if (!ClaveCorrecta(*trectModoGerente, true)) return;
+    if (EliminarDetalleAutorizado) EliminarDetalleAutorizado();
+    ventana_.OcultarModal(trectModoGerente);
+    ventana_.TabControl1->setEnabled(true);
+    trectModoGerente->recAceptar->show();
+    recAceptarClaveEliminarDetalle_->hide();
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar clave gerente : "));
+  }
+}
+
+void ModoGerente::spdbtnCancelarClaveGerenteClick() {
+  if (const PantallaClaveVenta* pantalla = PantallaVentaActiva(); pantalla && pantalla->Cancelar)
+    pantalla->Cancelar();
+  trectModoGerente->recAceptar->show();
+  recAceptarClaveEliminarDetalle_->hide();
+  ventana_.OcultarModal(trectModoGerente);
+  ventana_.TabControl1->setEnabled(true);
+}
+
+void ModoGerente::AbrirModoGerente() {
+  ventana_.sesion().ModoGerenteActivo = true;
+  ventana_.lytModoGerente->show();
+  EstiloRellenoModoGerente(ventana_.trectToolbar);
+}
+
+void ModoGerente::CerrarModoGerente(bool reiniciarAccion) {
+  ventana_.lytModoGerente->hide();
+  EstiloRectanguloBlanco(ventana_.trectToolbar);
+  ventana_.sesion().ModoGerenteActivo = false;
+  if (reiniciarAccion) ventana_.sesion().AccionModoGerente = 0;
+}
+
+void ModoGerente::SalirModoGerenteEnPantallas() {
+  for (const char* nombre : kOcultarAlSalir)
+    if (auto* control = ventana_.findChild<QWidget*>(QLatin1String(nombre))) control->hide();
+  for (const char* nombre : kMostrarAlSalir)
+    if (auto* control = ventana_.findChild<QWidget*>(QLatin1String(nombre))) control->show();
+  for (const char* nombre : kDeshabilitarAlSalir)
+    if (auto* control = ventana_.findChild<QWidget*>(QLatin1String(nombre))) control->setEnabled(false);
+  for (const auto& [accion, comportamiento] : acciones_)
+    if (comportamiento.SalirPorMenu) comportamiento.SalirPorMenu();
+  CerrarModoGerente(true);
+}
+
+bool ModoGerente::EnPaginaActiva(const QWidget* pantalla) const {
+  const QWidget* pagina = ventana_.TabControl1->currentWidget();
+  return pantalla && pagina && (pagina == pantalla || pagina->isAncestorOf(pantalla));
+}
+
+const PantallaClaveVenta* ModoGerente::PantallaVentaActiva() const {
+  for (const PantallaClaveVenta& pantalla : pantallasVenta_)
+    if (EnPaginaActiva(pantalla.Pantalla)) return &pantalla;
+  return nullptr;
+}
+
+}  // namespace zarvo::ui

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace zarvo::ui {
+
+// The floating panels of the login. Each is a white panel that the main
+// window shows over its dark floating layer (MostrarModal).
+
+// The busy overlay (rectFondoProgressDialog) with its activity indicator.
+class PanelProgreso : public QFrame {
+  Q_OBJECT
+ public:
+  explicit PanelProgreso(QWidget* parent = nullptr);
+  // Runs or stops the indicator.
+  void ActivarIndicador(bool activo);
+
+  QProgressBar* IndicadorProgressDlg = nullptr;
+};
+
+// The download panel (rectFondoSincRapida), shared with the manual
+// synchronisation: its question and buttons, the progress bar and the
+// entity counter.
+class PanelDescarga : public QFrame {
+  Q_OBJECT
+ public:
+  explicit PanelDescarga(QWidget* parent = nullptr);
+
+  // The panel as a progress panel for the first user's full download.
+  void PrepararDescarga();
+  // Back to the manual synchronisation's question.
+  void Restaurar();
+  // "Sincronizando <actual>/<total> <entidad>"; the counter shows only for
+  // a total other than 0, and a count of 0 resets the bar.
+  void MostrarConteoSincEntidades(int actual, const QString& entidad, int total);
+
+  QFrame* Rectangle45 = nullptr;
+  QWidget* Layout160 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QWidget* Layout162 = nullptr;
+  QPushButton* spdbtnIniciarSincronizacionRapida = nullptr;
+  QPushButton* spdbtnCancelarSincronizacionRapida = nullptr;
+  QWidget* lytMensajeSinc = nullptr;
+  QLabel* lblMensajeSinc = nullptr;
+  QLabel* lblContadorActualizacion = nullptr;
+};
+
+// The login page's error notice (recFondoMensajeLogin2): "ERROR", the
+// message and "Ok", which hides it.
+class AvisoErrorLogin : public QFrame {
+  Q_OBJECT
+ public:
+  explicit AvisoErrorLogin(QWidget* parent = nullptr);
+
+  QLabel* lblMsgLogin2 = nullptr;
+  QPushButton* spdbtAcptarMensajeLogin2 = nullptr;
+};
+
+// The notice of the other users still logged in (rectFondoUsuariosActivos),
+// which the utilities screen fills and shows; its button hides it.
+class AvisoUsuariosActivos : public QFrame {
+  Q_OBJECT
+ public:
+  explicit AvisoUsuariosActivos(QWidget* parent = nullptr);
+
+  QListWidget* lstUsuariosActivos = nullptr;
+  QPushButton* spdbtnAceptarUsuariosActivos = nullptr;
+};
+
+}  // namespace zarvo::ui

@@ -1,0 +1,194 @@
+// The start of work after a login: which screen the user starts on.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "core/BaseDatos.h"
+#include "core/ConfiguracionInicialUsuario.h"
+#include "core/EsquemaBD.h"
+#include "core/Sesion.h"
+#include "support/CarpetaProgramaTemporal.h"
+#include "support/DireccionSinServidor.h"
+
+using namespace zarvo;
+
+namespace {
+
+// Records what the start of work shows.
+class PantallaGrabada : public PantallaInicioSesion {
+ public:
+  void MostrarMensaje(const QString& texto) override { mensajes << texto; }
+  void MostrarErrorLogin(const QString&) override {}
+  void OcultarProgreso() override {}
+  void HabilitarIngreso(bool habilitado) override { ingresoHabilitado = habilitado; }
+  void MostrarLicencia(const QString&) override {}
+  bool VerificarSeEstaSincronizando() override { return false; }
+  void CambiaEstatusControl(int) override {}
+  void LeerConfiguracionWSDL() override {}
+  void PrepararPanelDescarga() override {}
+  void RestaurarPanelDescarga() override {}
+  void MostrarMensajeSinc(const QString&) override {}
+  void ConfigurarProgreso(int) override {}
+  void PosicionProgreso(int) override {}
+  void MostrarConteoSincEntidades(int, const QString&, int) override {}
+  void LimpiarAlmacenesSucursal() override {}
+  void AgregarAlmacenSucursal(const QString&) override {}
+  void MostrarBarraHerramientas(bool visible) override { barra = visible; }
+  void MostrarPantalla(PantallaInicial p) override { pantalla = p; }
+  void MostrarAjustesSincronizacion(bool automatica, const QString&) override { sincAutomatica = automatica; }
+  void MostrarSerieFolioVenta(const QString& serie, const QString& folio) override {
+    serieFolio = serie + QLatin1Char('/') + folio;
+  }
+  void MostrarLeyendaEmpresa(const QString&) override {}
+  void PrepararPantallaVenta(int idUsuarioVendedor) override { usuarioVenta = idUsuarioVendedor; }
+  void MostrarElementosBarra(const QString& usuario) override { usuarioBarra = usuario; }
+
+  QStringList mensajes;
+  std::optional<bool> ingresoHabilitado, barra;
+  PantallaInicial pantalla = PantallaInicial::Ninguna;
+  bool sincAutomatica = false;
+  QString serieFolio, usuarioBarra;
+  int usuarioVenta = 0;
+};
+
+struct Caso {
+  const char* nombre;
+  std::vector<const char*> cambios;  // applied to the standard user
+  PantallaInicial pantalla;
+  const char* mensaje;
+  const char* serieFolio = "A/8";
+};
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
+
+const QString kVentas = QStringLiteral("El usuario no cuenta con serie y folios asignados para ventas");
+
+class InicioTrabajo : public ::testing::TestWithParam<Caso> {
+ protected:
+  InicioTrabajo()
+      : carpeta({{QStringLiteral("WSDL"), pruebas::UrlSinServidor()}}),
+        conexion(bd::Conexion::Abrir(dir.filePath(QStringLiteral("prueba.s3db")), "clave")) {
+    CrearTablasBD(conexion);
+    // A user with a branch, a sales and a returns register of company 1
+    // (global invoicing), and another user's access permission.
+    conexion.Ejecutar(
+        "INSERT INTO IdsConfiguracion (Usuario, Licencia, IdEmpresa, NumeroSucursal, NumeroCaja, "
+        "NumeroCajaDevolucion, IdVendedorAsociado, ActivaSincAut) "
+        "VALUES ('cajero2', 'demo', 1, 'Matriz', 'Caja 1', 'Caja dev', 3, 'Si')");
+    conexion.Ejecutar(
+        "INSERT INTO IdsEmpresa (IdEmpresa, Nombre, FacturacionGlobal) VALUES (1, 'Abarrotes', -1)");
+    conexion.Ejecutar(
+        "INSERT INTO idsInformacionVendedor (IdInfoVendedor, IdCaja, Caja, TipoCaja, UsaSerieFolio, "
+        "IdUsuarioVendedor, PermisoCorte, PagoDefault, IdEmpresa, SerieVenta, FolioVenta, SerieFactura, "
+        "FolioFactura) VALUES (3, 4, 'Caja 1', 1, '-1', '3', '0', '1', 1, 'A', '8', 'F', '2'),"
+        " (3, 5, 'Caja dev', 2, '-1', '3', '0', '1', 1, 'D', '1', '', '')");
+    conexion.Ejecutar(
+        "INSERT INTO IdsPermisosAcceso (IdUsuario, IdPermiso, Nombre) VALUES (99, 10, 'Ventas')");
+    sesion.IdEmpresaActual = 1;
+  }
+
+  ResultadoConfiguracionInicial Iniciar() {
+    const ParametrosInicioSesion parametros{
+        sesion,
+        pantalla,
+        enganches,
+        [](const std::function<void()>& fn) { fn(); },
+        {},
+        {QStringLiteral("Cajero2"), QStringLiteral("x"), QStringLiteral("demo")},
+        QStringLiteral("WINDOWS")};
+    return IniciarConfiguracionUsuario(ContextoInicioSesion{parametros, conexion});
+  }
+
+  pruebas::CarpetaProgramaTemporal carpeta;
+  QTemporaryDir dir;
+  bd::Conexion conexion;
+  Sesion sesion;
+  PantallaGrabada pantalla;
+  EnganchesInicioSesion enganches;
+};
+
+TEST_P(InicioTrabajo, ChoosesTheFirstScreen) {
+  const Caso& caso = GetParam();
+  for (const char* cambio : caso.cambios) conexion.Ejecutar(cambio);
+
+  const ResultadoConfiguracionInicial resultado = Iniciar();
+
+  EXPECT_EQ(resultado.Pantalla, caso.pantalla);
+  EXPECT_EQ(pantalla.pantalla, caso.pantalla);
+  const QStringList mensajes = *caso.mensaje ? QStringList{QString::fromUtf8(caso.mensaje)} : QStringList{};
+  EXPECT_EQ(pantalla.mensajes, mensajes);
+  EXPECT_EQ(resultado.Mensaje, mensajes.value(0));
+  if (caso.pantalla == PantallaInicial::Venta) {
+    EXPECT_EQ(pantalla.usuarioVenta, 3);
+    EXPECT_EQ(sesion.CajaActual.IdCaja, 4);
+    EXPECT_EQ(sesion.InfoVendedorActual.IdCaja, 4);
+  }
+  if (pantalla.usuarioBarra.isEmpty()) return;
+  // A user who got through: the toolbar with the name as typed.
+  EXPECT_EQ(pantalla.usuarioBarra, QStringLiteral("Cajero2"));
+  EXPECT_TRUE(pantalla.sincAutomatica);
+  EXPECT_EQ(pantalla.serieFolio, QString::fromLatin1(caso.serieFolio));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, InicioTrabajo,
+                         ::testing::Values(
+                             // Both registers: the sales register decides.
+                             Caso{"SalesRegisterWithItsSeries", {}, PantallaInicial::Venta, ""},
+                             Caso{"InvoiceSeriesWithoutGlobalInvoicing",
+                                  {"UPDATE IdsEmpresa SET FacturacionGlobal = 0"},
+                                  PantallaInicial::Venta,
+                                  "",
+                                  "F/2"},
+                             Caso{"InvoiceSeriesMissing",
+                                  {"UPDATE idsInformacionVendedor SET SerieFactura = '' WHERE IdCaja = 4",
+                                   "UPDATE IdsEmpresa SET FacturacionGlobal = 0"},
+                                  PantallaInicial::Configuracion,
+                                  "",
+                                  "/2"},
+                             Caso{"RegisterWithoutSeries",
+                                  {"UPDATE idsInformacionVendedor SET UsaSerieFolio = '0' WHERE IdCaja = 4"},
+                                  PantallaInicial::Configuracion,
+                                  "El usuario no cuenta con serie y folios asignados para ventas"},
+                             Caso{"OnlyAReturnsRegister",
+                                  {"UPDATE IdsConfiguracion SET NumeroCaja = ''"},
+                                  PantallaInicial::Devoluciones,
+                                  "",
+                                  "/"},
+                             Caso{"NoRegister",
+                                  {"UPDATE IdsConfiguracion SET NumeroCaja = '', NumeroCajaDevolucion = ''"},
+                                  PantallaInicial::Configuracion,
+                                  "El usuario no cuenta con serie y folios asignados para devoluciones",
+                                  "/"},
+                             Caso{"SettingsNeverSaved",
+                                  {"UPDATE IdsConfiguracion SET NumeroSucursal = ''"},
+                                  PantallaInicial::Configuracion,
+                                  ""},
+                             Caso{"SellerWithoutRegister",
+                                  {"UPDATE IdsConfiguracion SET IdVendedorAsociado = 77"},
+                                  PantallaInicial::Configuracion,
+                                  ""},
+                             // Offline nothing can be fetched: the user stays on the login page.
+                             Caso{"NoAccessPermissionsOffline",
+                                  {"DELETE FROM IdsPermisosAcceso"},
+                                  PantallaInicial::Ninguna,
+                                  "El usuario no cuenta con permisos de acceso al sistema!"}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(InicioTrabajo, WithoutABranchTheToolbarIsHiddenAndTheSettingsAreLoaded) {
+  conexion.Ejecutar("UPDATE IdsConfiguracion SET NumeroSucursal = ''");
+  int cargas = 0;
+  enganches.CargarConfiguracion = [&] { ++cargas; };
+  Iniciar();
+  EXPECT_EQ(cargas, 1);
+  EXPECT_EQ(pantalla.barra, false);
+  EXPECT_TRUE(pantalla.usuarioBarra.isEmpty());
+}
+
+TEST_F(InicioTrabajo, WithoutPermissionsTheLoginPageIsGivenBack) {
+  conexion.Ejecutar("DELETE FROM IdsPermisosAcceso");
+  Iniciar();
+  EXPECT_EQ(pantalla.ingresoHabilitado, true);
+  EXPECT_TRUE(pantalla.usuarioBarra.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,570 @@
+// The login through the main window, against the fake back office on
+// loopback and a store in the test's own folder.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <atomic>
+#include <stdexcept>
+
+#include "core/ArchivoConfiguracion.h"
+#include "core/BaseDatos.h"
+#include "core/VerificadorClave.h"
+#include "core/ui/ControladorLogin.h"
+#include "core/ui/PaginaLogin.h"
+#include "core/ui/PanelesLogin.h"
+#include "core/ui/TfrmLumeqPOS.h"
+#include "fakes/backoffice/BackofficeFalso.h"
+#include "support/AvisosGrabador.h"
+#include "support/CarpetaProgramaTemporal.h"
+#include "support/DireccionSinServidor.h"
+
+using namespace zarvo;
+using zarvo::pruebas::AvisosGrabador;
+using zarvo::pruebas::BackofficeFalso;
+using zarvo::pruebas::CarpetaProgramaTemporal;
+using Guion = BackofficeFalso::Guion;
+
+namespace {
+
+const QString kSinConexion = QStringLiteral("Favor de verificar su conexión a internet.");
+const QString kServiciosNoDisponibles =
+    QStringLiteral("No fue posible conectarse a los servicios web. Favor de intentarlo más tarde");
+
+class Login : public ::testing::Test {
+ public:
+  void SetUp() override { backoffice.Iniciar(); }
+
+  // The window with its store in the test's folder and WSDL at wsdl (the
+  // fake back office by default).
+  void Abrir(QString wsdl = {}) {
+    if (wsdl.isEmpty()) wsdl = backoffice.UrlBase();
+    carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')},
+                                   {QStringLiteral("WSDL"), wsdl},
+                                   {QStringLiteral("ControlBloqueo"), QStringLiteral("1")}});
+    auto grabador = std::make_unique<AvisosGrabador>();
+    avisos = grabador.get();
+    ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
+    ventana->show();
+    Controlador().Enganches().ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa) {
+      ++descargas;
+      completaPedida = completa;
+      enCursoDuranteDescarga = sesion.SincronizacionEnCurso.load();
+      // What a download writes goes into the login's transaction.
+      conexion.Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre) VALUES (1, 'Abarrotes La Esperanza')");
+      if (descargaLanza) throw std::runtime_error("sin red");
+      return descargaCorrecta;
+    };
+  }
+
+  ui::ControladorLogin& Controlador() { return ventana->login(); }
+  bd::Conexion& Bd() { return ventana->almacen().DatosLumeqsysVR(); }
+  ui::PaginaLogin& Pagina() { return *ventana->tbitemLoginPage; }
+
+  // Types the three values and presses "Ingresar"; returns when the login
+  // has ended.
+  void Ingresar(const QString& usuario, const QString& clave, const QString& licencia) {
+    Pagina().EditUsuario->setText(usuario);
+    Pagina().EditPass->setText(clave);
+    Pagina().EditLicencia->setText(licencia);
+    QSignalSpy fin(&Controlador(), &ui::ControladorLogin::InicioSesionTerminado);
+    Pagina().spdbtnIngresarSistema->click();
+    ASSERT_TRUE(fin.wait(60000));
+  }
+
+  void AgregarUsuario(const QString& usuario, const QString& clave, const QString& licencia,
+                      std::optional<int> ultimoLogin = std::nullopt, int idEmpresa = 1) {
+    bd::Sentencia insercion = Bd().Preparar(
+        "INSERT INTO IdsConfiguracion (Usuario, Password, Licencia, Activo, CierreNormal, UltimoLogin, "
+        "IdEmpresa) "
+        "VALUES (:PUsuario, :PPassword, :PLicencia, 0, 1, :PUltimoLogin, :PIdEmpresa)");
+    insercion.Enlazar("PUsuario", usuario)
+        .Enlazar("PPassword", GenerarVerificadorClave(clave))
+        .Enlazar("PLicencia", licencia)
+        .Enlazar("PIdEmpresa", idEmpresa);
+    if (ultimoLogin)
+      insercion.Enlazar("PUltimoLogin", *ultimoLogin);
+    else
+      insercion.EnlazarNulo("PUltimoLogin");
+    insercion.Ejecutar();
+  }
+
+  void AgregarVenta(int enviado) {
+    Bd().Preparar(
+            "INSERT INTO IdsPedidos (Numero, IdEstatus, Enviado, Pendiente, IdEmpresa) "
+            "VALUES (1, '2', :PEnviado, '0', 1)")
+        .Enlazar("PEnviado", enviado)
+        .Ejecutar();
+  }
+
+  int Contar(QByteArrayView sql) {
+    bd::Sentencia consulta = Bd().Preparar(sql);
+    return consulta.Siguiente() ? consulta.Entero("n") : -1;
+  }
+
+  // The users' rows as text, to see that nothing was written.
+  QString Usuarios() {
+    bd::Sentencia consulta = Bd().Preparar(
+        "SELECT Usuario, Password, Licencia, Activo, CierreNormal, UltimoLogin FROM IdsConfiguracion ORDER "
+        "BY ID");
+    QStringList filas;
+    while (consulta.Siguiente())
+      filas << QStringList{consulta.Texto("Usuario"),      consulta.Texto("Password"),
+                           consulta.Texto("Licencia"),     consulta.Texto("Activo"),
+                           consulta.Texto("CierreNormal"), consulta.Texto("UltimoLogin")}
+                   .join(u'|');
+    return filas.join(u'\n');
+  }
+
+  QStringList Operaciones() const {
+    QStringList nombres;
+    for (const auto& p : backoffice.Peticiones()) nombres << p.operacion;
+    return nombres;
+  }
+
+  bool IngresoHabilitado() {
+    return Pagina().EditUsuario->isEnabled() && Pagina().EditPass->isEnabled() &&
+           Pagina().EditLicencia->isEnabled() && Pagina().spdbtnIngresarSistema->isEnabled();
+  }
+
+  // The login page is given back after a refusal or failure.
+  void EsperarPaginaDevuelta() {
+    EXPECT_FALSE(Controlador().UltimoResultado().Exitoso);
+    EXPECT_TRUE(IngresoHabilitado());
+    EXPECT_FALSE(Controlador().rectFondoProgressDialog()->isVisible());
+    EXPECT_FALSE(ventana->trectToolbar->isVisible());
+  }
+
+  BackofficeFalso backoffice;
+  CarpetaProgramaTemporal carpeta;
+  Sesion sesion;
+  AvisosGrabador* avisos = nullptr;
+  std::unique_ptr<ui::TfrmLumeqPOS> ventana;
+  std::atomic<int> descargas{0};
+  std::atomic<bool> completaPedida{false};
+  std::atomic<bool> enCursoDuranteDescarga{false};
+  bool descargaCorrecta = true;
+  bool descargaLanza = false;
+};
+
+TEST_F(Login, AReturningUserOnlineDownloadsNothing) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("clave-anterior"), QStringLiteral("demo"));
+  Bd().Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre, NumeroDecimales) VALUES (1, 'Abarrotes', 3)");
+
+  Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_TRUE(Controlador().UltimoResultado().Exitoso);
+  EXPECT_EQ(Operaciones(), (QStringList{QStringLiteral("ValidaCredencialesUsuario"),
+                                        QStringLiteral("ObtenerCajasPorIdTipoSistema")}));
+  EXPECT_EQ(descargas, 0);
+  bd::Sentencia fila = Bd().Preparar("SELECT * FROM IdsConfiguracion WHERE Usuario = 'cajero2'");
+  ASSERT_TRUE(fila.Siguiente());
+  EXPECT_EQ(fila.Entero("Activo"), 1);
+  EXPECT_EQ(fila.Entero("CierreNormal"), 0);
+  EXPECT_EQ(fila.Entero("UltimoLogin"), 1);
+  // The password is kept as a verifier of the new one, never in the clear.
+  EXPECT_NE(fila.Texto("Password"), QStringLiteral("secreto2"));
+  EXPECT_TRUE(VerificarClave(QStringLiteral("secreto2"), fila.Texto("Password")));
+  EXPECT_EQ(sesion.IdEmpresaActual, 1);
+  EXPECT_EQ(sesion.FormatoNumero, QStringLiteral("#,##0.000"));
+  EXPECT_FALSE(sesion.InicioSesionSinConexion);
+  EXPECT_FALSE(IngresoHabilitado());
+  EXPECT_FALSE(Controlador().rectFondoProgressDialog()->isVisible());
+  // No branch saved yet: the settings screen, without the toolbar.
+  EXPECT_EQ(Controlador().UltimoResultado().Pantalla, PantallaInicial::Configuracion);
+  EXPECT_FALSE(ventana->trectToolbar->isVisible());
+}
+
+TEST_F(Login, AReturningUserWithSavedSettingsStartsOnTheSaleScreen) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+  Bd().Ejecutar(
+      "UPDATE IdsConfiguracion SET NumeroSucursal = 'Matriz', NumeroCaja = 'Caja 1', "
+      "IdVendedorAsociado = 3");
+  Bd().Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre, FacturacionGlobal) VALUES (1, 'Abarrotes', -1)");
+  Bd().Ejecutar(
+      "INSERT INTO idsInformacionVendedor (IdInfoVendedor, IdCaja, Caja, TipoCaja, UsaSerieFolio, "
+      "IdUsuarioVendedor, PermisoCorte, PagoDefault, IdEmpresa, SerieVenta, FolioVenta) "
+      "VALUES (3, 4, 'Caja 1', 1, '-1', '3', '0', '1', 1, 'A', '8')");
+  Bd().Ejecutar("INSERT INTO IdsPermisosAcceso (IdUsuario, IdPermiso, Nombre) VALUES (3, 10, 'Ventas')");
+  // Pages of screens built elsewhere are found by name.
+  auto* venta = new QWidget;
+  venta->setObjectName(QStringLiteral("tbitemMainPos"));
+  ventana->TabControl1->addWidget(venta);
+  int menus = 0;
+  Controlador().Enganches().ObtenerGenerarBotonesMenu = [&] { ++menus; };
+
+  Ingresar(QStringLiteral("Cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Controlador().UltimoResultado().Pantalla, PantallaInicial::Venta);
+  EXPECT_EQ(ventana->TabControl1->currentWidget(), venta);
+  EXPECT_EQ(menus, 1);
+  EXPECT_EQ(sesion.CajaActual.IdCaja, 4);
+  EXPECT_TRUE(sesion.EmpresaActual.FacturacionGlobal);
+  EXPECT_TRUE(ventana->trectToolbar->isVisible());
+  EXPECT_TRUE(ventana->lytElementosToolBar->isVisible());
+  EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblNombreVendedorToolBar"))->text(),
+            QStringLiteral("Cajero2"));
+  EXPECT_FALSE(IngresoHabilitado());
+}
+
+TEST_F(Login, StartUpLoadsNoStoredPasswordIntoTheSession) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+  ventana.reset();
+  Abrir();
+  EXPECT_TRUE(sesion.ClaveServicioWeb.isEmpty());
+}
+
+TEST_F(Login, AUserNewToTheTerminalGetsRegistersCompaniesFormsOfPaymentAndPermissions) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("demo"));
+
+  Ingresar(QStringLiteral("  CAJERO2 "), QStringLiteral("secreto2"), QStringLiteral(" Demo"));
+
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+  ASSERT_TRUE(Controlador().UltimoResultado().Exitoso);
+  EXPECT_EQ(descargas, 0);
+  // The security check gets the values exactly as typed, the other calls
+  // trimmed with their capitals; the store and the session keep the user
+  // lower-cased and trimmed.
+  for (const auto& peticion : backoffice.Peticiones()) {
+    const bool seguridad = peticion.operacion == QLatin1String("ValidaCredencialesUsuario");
+    EXPECT_EQ(peticion.Parametro(QStringLiteral("usuario")),
+              seguridad ? QStringLiteral("  CAJERO2 ") : QStringLiteral("CAJERO2"))
+        << peticion.operacion.toStdString();
+    EXPECT_EQ(peticion.Parametro(QStringLiteral("licencia")),
+              seguridad ? QStringLiteral(" Demo") : QStringLiteral("Demo"));
+  }
+  EXPECT_EQ(sesion.UsuarioServicioWeb, QStringLiteral("cajero2"));
+  EXPECT_EQ(sesion.CuentaServicioWeb, QStringLiteral("demo"));
+  EXPECT_EQ(sesion.ClaveServicioWeb, QStringLiteral("secreto2"));
+  bd::Sentencia usuario = Bd().Preparar("SELECT * FROM IdsConfiguracion WHERE Usuario = 'cajero2'");
+  ASSERT_TRUE(usuario.Siguiente());
+  EXPECT_EQ(usuario.Texto("Licencia"), QStringLiteral("demo"));
+  EXPECT_EQ(usuario.Entero("IdVendedorAsociado"), 3);
+  // Not usable offline until a login finds the row already there.
+  EXPECT_TRUE(usuario.EsNulo("UltimoLogin"));
+
+  // Every register of the answer, whatever its system; the next folio of
+  // each document; names without apostrophes.
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM idsInformacionVendedor"), 3);
+  bd::Sentencia caja = Bd().Preparar("SELECT * FROM idsInformacionVendedor WHERE IdCaja = 4");
+  ASSERT_TRUE(caja.Siguiente());
+  EXPECT_EQ(caja.Texto("Caja"), QStringLiteral("Caja OHiggins"));
+  EXPECT_EQ(caja.Texto("Almacen"), QStringLiteral("Sucursal ODonnell"));
+  EXPECT_EQ(caja.Texto("FolioVenta"), QStringLiteral("1"));
+  EXPECT_EQ(caja.Texto("FolioVentaCredito"), QStringLiteral("10"));
+  EXPECT_EQ(caja.Texto("FolioFactura"), QStringLiteral("42"));
+  EXPECT_EQ(caja.Texto("UsaSerieFolio"), QStringLiteral("-1"));
+  EXPECT_EQ(caja.Texto("IdUsuarioVendedor"), QStringLiteral("3"));
+  EXPECT_EQ(caja.Entero("ParaVentaAgil"), 1);
+  // Three registers of one company: fetched three times, stored once.
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsEmpresa WHERE IdEmpresa = 1"), 1);
+  EXPECT_EQ(Operaciones().count(QStringLiteral("ObtenerEmpresa")), 3);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM idsFormasPagoPorCaja WHERE IdCaja = 4"), 2);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM idsFormasPagoPorCaja WHERE IdCaja = 4 AND Baja = '-1'"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPermisosAcceso WHERE IdUsuario = 3"), 2);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPermisosAcceso WHERE IdUsuario = 3 AND Visible = 0"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPermisosOperacion WHERE IdUsuario = 3"), 1);
+  // The new user has not saved the settings screen yet.
+  EXPECT_EQ(Controlador().UltimoResultado().Pantalla, PantallaInicial::Configuracion);
+}
+
+TEST_F(Login, TheFirstUserGetsTheFullDownloadOnce) {
+  Abrir();
+  Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+
+  ASSERT_TRUE(Controlador().UltimoResultado().Exitoso) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(descargas, 1);
+  EXPECT_TRUE(completaPedida);
+  EXPECT_TRUE(enCursoDuranteDescarga);
+  EXPECT_FALSE(sesion.SincronizacionEnCurso);
+  EXPECT_FALSE(Controlador().rectFondoSincRapida()->isVisible());
+  EXPECT_EQ(Operaciones(), (QStringList{QStringLiteral("ValidaCredencialesUsuario"),
+                                        QStringLiteral("ObtenerCajasPorIdTipoSistema")}));
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsConfiguracion WHERE Usuario = 'cajero2'"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsEmpresa"), 1);
+  bd::Sentencia control = Bd().Preparar("SELECT * FROM IdsControl");
+  ASSERT_TRUE(control.Siguiente());
+  EXPECT_EQ(control.Texto("Descripcion"), QStringLiteral("UltimaFechaHoraSincronizacion"));
+  EXPECT_EQ(control.Entero("Valor"), 0);
+  EXPECT_TRUE(
+      QDateTime::fromString(control.Texto("ValorFechaSincronizacion"), QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+          .isValid());
+  EXPECT_FALSE(control.Siguiente());
+}
+
+struct DescargaFallida {
+  const char* caso;
+  bool primerUsuario;  // otherwise a second user, new to the terminal
+  std::function<void(Login&)> preparar;
+  QString mensaje;  // empty: none
+};
+void PrintTo(const DescargaFallida& c, std::ostream* os) { *os << c.caso; }
+
+class LoginDescargaFallida : public Login, public ::testing::WithParamInterface<DescargaFallida> {};
+
+TEST_P(LoginDescargaFallida, LeavesNoUserRowAndTheNextLoginTriesAgain) {
+  const DescargaFallida& caso = GetParam();
+  Abrir();
+  if (!caso.primerUsuario)
+    AgregarUsuario(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("demo"));
+  caso.preparar(*this);
+  const QString usuarios = Usuarios();
+
+  Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+
+  EsperarPaginaDevuelta();
+  EXPECT_EQ(Usuarios(), usuarios);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsControl"), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsEmpresa"), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM idsInformacionVendedor"), 0);
+  EXPECT_EQ(sesion.IdEmpresaActual, 0);
+  EXPECT_TRUE(sesion.ErrorDescargaCatalogo);
+  EXPECT_FALSE(sesion.SincronizacionEnCurso);
+  EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("0"));
+  if (caso.mensaje.isEmpty())
+    EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+  else
+    EXPECT_TRUE(avisos->mensajes.contains(caso.mensaje)) << avisos->mensajes.join(u'\n').toStdString();
+
+  // Once the cause is gone, the same user is set up from the start.
+  backoffice.Limpiar();
+  descargaCorrecta = true;
+  descargaLanza = false;
+  Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+  EXPECT_TRUE(Controlador().UltimoResultado().Exitoso) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsConfiguracion WHERE Usuario = 'cajero2'"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LoginDescargaFallida,
+    ::testing::Values(
+        DescargaFallida{"FullDownloadFails", true, [](Login& l) { l.descargaCorrecta = false; }, {}},
+        DescargaFallida{"FullDownloadThrows", true, [](Login& l) { l.descargaLanza = true; },
+                        QStringLiteral("runtime_error Error : sin red")},
+        DescargaFallida{"RegistersRefused", false,
+                        [](Login& l) {
+                          l.backoffice.Programar(QStringLiteral("ObtenerCajasPorIdUsuarioVendedor"),
+                                                 {Guion::Modo::EstadoDistinto});
+                        },
+                        QStringLiteral("El usuario no cuenta con caja asignada")},
+        DescargaFallida{"CompanyRefused", false,
+                        [](Login& l) {
+                          l.backoffice.Programar(
+                              QStringLiteral("ObtenerEmpresa"),
+                              {Guion::Modo::EstadoDistinto, 3, QStringLiteral("Empresa inactiva")});
+                        },
+                        QStringLiteral("Empresa inactiva")},
+        DescargaFallida{"OperationPermissionsRefused", false,
+                        [](Login& l) {
+                          l.backoffice.Programar(
+                              QStringLiteral("ObtenerPermisosOperacionApp"),
+                              {Guion::Modo::EstadoDistinto, 2, QStringLiteral("Sin permisos")});
+                        },
+                        QStringLiteral("Sin permisos")}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+TEST_F(Login, AUserWhoseRegistersAreAllOfAnotherSystemIsRefusedAsNew) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("demo"));
+  const QString usuarios = Usuarios();
+
+  Ingresar(QStringLiteral("cajero1"), QStringLiteral("secreto1"), QStringLiteral("demo"));
+
+  EsperarPaginaDevuelta();
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("El usuario no cuenta con caja asignada")});
+  EXPECT_EQ(Usuarios(), usuarios);
+}
+
+TEST_F(Login, OfflineAUserConfirmedOnlineSignsInWithTheStoredAccountKey) {
+  Abrir(pruebas::UrlSinServidor());
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+
+  // Another account key typed offline empties nothing: the stored one is used.
+  Ingresar(QStringLiteral("Cajero2"), QStringLiteral(" secreto2 "), QStringLiteral("otra"));
+
+  ASSERT_TRUE(Controlador().UltimoResultado().Exitoso) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_TRUE(sesion.InicioSesionSinConexion);
+  EXPECT_EQ(Pagina().EditLicencia->text(), QStringLiteral("demo"));
+  EXPECT_EQ(sesion.CuentaServicioWeb, QStringLiteral("demo"));
+  EXPECT_EQ(
+      Contar("SELECT COUNT(*) AS n FROM IdsConfiguracion WHERE Usuario = 'cajero2' AND Licencia = 'demo'"),
+      1);
+  EXPECT_FALSE(Controlador().recFondoMensajeLogin2()->isVisible());
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+}
+
+struct RechazoSinConexion {
+  const char* caso;
+  QString usuario, clave;
+};
+void PrintTo(const RechazoSinConexion& c, std::ostream* os) { *os << c.caso; }
+
+class LoginSinConexion : public Login, public ::testing::WithParamInterface<RechazoSinConexion> {};
+
+TEST_P(LoginSinConexion, IsRefusedWithTheNoticeAndWritesNothing) {
+  Abrir(pruebas::UrlSinServidor());
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+  // Only its first login was online: not usable offline yet.
+  AgregarUsuario(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("demo"));
+  const QString usuarios = Usuarios();
+
+  Ingresar(GetParam().usuario, GetParam().clave, QStringLiteral("demo"));
+
+  EsperarPaginaDevuelta();
+  EXPECT_FALSE(sesion.InicioSesionSinConexion);
+  EXPECT_TRUE(Controlador().recFondoMensajeLogin2()->isVisible());
+  EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblMsgLogin2"))->text(), kSinConexion);
+  EXPECT_TRUE(avisos->mensajes.isEmpty());
+  EXPECT_EQ(Usuarios(), usuarios);
+
+  ventana->findChild<QPushButton*>(QStringLiteral("spdbtAcptarMensajeLogin2"))->click();
+  EXPECT_FALSE(Controlador().recFondoMensajeLogin2()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LoginSinConexion,
+                         ::testing::Values(RechazoSinConexion{"WrongPassword", "cajero2", "secreto3"},
+                                           RechazoSinConexion{"OnlyTheFirstLoginWasOnline", "gerente",
+                                                              "gerente1"},
+                                           RechazoSinConexion{"NeverSeenOnline", "cajero5", "secreto5"},
+                                           RechazoSinConexion{"UserWithBlanks", " cajero2", "secreto2"}),
+                         [](const auto& info) { return std::string(info.param.caso); });
+
+struct Rechazo {
+  const char* caso;
+  QString operacion;  // scripted to fail; empty: none
+  Guion guion;
+  QString clave;
+  QString mensaje;
+};
+void PrintTo(const Rechazo& c, std::ostream* os) { *os << c.caso; }
+
+class LoginRechazado : public Login, public ::testing::WithParamInterface<Rechazo> {};
+
+TEST_P(LoginRechazado, ShowsTheReasonAndWritesNothing) {
+  const Rechazo& caso = GetParam();
+  Abrir();
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+  if (!caso.operacion.isEmpty()) backoffice.Programar(caso.operacion, caso.guion);
+  const QString usuarios = Usuarios();
+
+  Ingresar(QStringLiteral("cajero2"), caso.clave, QStringLiteral("demo"));
+
+  EsperarPaginaDevuelta();
+  EXPECT_EQ(avisos->mensajes, QStringList{caso.mensaje});
+  EXPECT_EQ(Usuarios(), usuarios);
+  EXPECT_EQ(sesion.UsuarioServicioWeb, QString());
+  if (caso.mensaje == kServiciosNoDisponibles) {
+    EXPECT_TRUE(carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt"))
+                    .contains(QStringLiteral(" No fue posible conectarse a los servicios web : ")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LoginRechazado,
+    ::testing::Values(
+        Rechazo{"WrongPassword",
+                {},
+                {},
+                QStringLiteral("secreto3"),
+                QStringLiteral("Usuario o contraseña incorrectos")},
+        Rechazo{"SecurityServiceFault",
+                QStringLiteral("ValidaCredencialesUsuario"),
+                {Guion::Modo::Falla},
+                QStringLiteral("secreto2"),
+                kServiciosNoDisponibles},
+        Rechazo{"SecurityAnswerNotXml",
+                QStringLiteral("ValidaCredencialesUsuario"),
+                {Guion::Modo::NoXml},
+                QStringLiteral("secreto2"),
+                kServiciosNoDisponibles},
+        Rechazo{"RegistersWithTheirMessage",
+                QStringLiteral("ObtenerCajasPorIdTipoSistema"),
+                {Guion::Modo::EstadoDistinto, 4, QStringLiteral("Caja bloqueada")},
+                QStringLiteral("secreto2"),
+                QStringLiteral("Caja bloqueada")},
+        Rechazo{"NoRegisterForThisSystem",
+                QStringLiteral("ObtenerCajasPorIdTipoSistema"),
+                {Guion::Modo::SoloEstado},
+                QStringLiteral("secreto2"),
+                QStringLiteral("El usuario no cuenta con caja asignada para el sistema Desconectado")},
+        Rechazo{"RegisterServiceDown",
+                QStringLiteral("ObtenerCajasPorIdTipoSistema"),
+                {Guion::Modo::Error500},
+                QStringLiteral("secreto2"),
+                kServiciosNoDisponibles}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+TEST_F(Login, AnotherAccountKeyRefusedByTheBackOfficeLeavesTheStoreAlone) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+  Bd().Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre) VALUES (1, 'Abarrotes')");
+  const QString usuarios = Usuarios();
+
+  Ingresar(QStringLiteral("cajero5"), QStringLiteral("otra-clave"), QStringLiteral("otra"));
+
+  EsperarPaginaDevuelta();
+  EXPECT_EQ(Usuarios(), usuarios);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsEmpresa"), 1);
+}
+
+TEST_F(Login, AnotherAccountKeyIsRefusedWhileSalesWereNeverSent) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+  AgregarVenta(0);
+  const QString usuarios = Usuarios();
+
+  Ingresar(QStringLiteral("cajero5"), QStringLiteral("secreto5"), QStringLiteral("otra"));
+
+  EsperarPaginaDevuelta();
+  ASSERT_EQ(avisos->mensajes.size(), 1);
+  EXPECT_TRUE(avisos->mensajes[0].contains(QStringLiteral("ventas sin enviar")));
+  EXPECT_EQ(Usuarios(), usuarios);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPedidos"), 1);
+  EXPECT_EQ(descargas, 0);
+}
+
+TEST_F(Login, AnotherAccountKeyAcceptedEmptiesTheStoreAndStartsAsTheFirstUser) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+  AgregarVenta(1);
+
+  Ingresar(QStringLiteral("cajero5"), QStringLiteral("secreto5"), QStringLiteral("OTRA"));
+
+  ASSERT_TRUE(Controlador().UltimoResultado().Exitoso) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPedidos"), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsConfiguracion WHERE Usuario = 'cajero2'"), 0);
+  EXPECT_EQ(
+      Contar("SELECT COUNT(*) AS n FROM IdsConfiguracion WHERE Usuario = 'cajero5' AND Licencia = 'otra'"),
+      1);
+  EXPECT_EQ(descargas, 1);
+}
+
+TEST_F(Login, ASecondPressWhileALoginRunsStartsNoOther) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+  backoffice.Programar(QStringLiteral("ValidaCredencialesUsuario"), {Guion::Modo::Normal, 0, {}, 300});
+  Pagina().EditUsuario->setText(QStringLiteral("cajero2"));
+  Pagina().EditPass->setText(QStringLiteral("secreto2"));
+  Pagina().EditLicencia->setText(QStringLiteral("demo"));
+  QSignalSpy fin(&Controlador(), &ui::ControladorLogin::InicioSesionTerminado);
+
+  Pagina().spdbtnIngresarSistema->click();
+  QTest::keyClick(Pagina().EditPass, Qt::Key_Return);
+  ASSERT_TRUE(fin.wait(60000));
+
+  EXPECT_EQ(Operaciones().count(QStringLiteral("ValidaCredencialesUsuario")), 1);
+  EXPECT_EQ(fin.count(), 1);
+}
+
+}  // namespace

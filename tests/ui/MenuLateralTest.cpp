@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QTreeWidget>
+#include <thread>
+
+#include "VentanaPrueba.h"
+#include "core/ui/PantallaConfiguracion.h"
+#include "core/ArchivoConfiguracion.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/PaginaLogin.h"
+#include "support/TiendaPermisos.h"
+
+using namespace zarvo;
+using namespace zarvo::pruebas;
+using ui::ResultadoEntrada;
+using zarvo::EntradaMenu;
+
+namespace {
+
+constexpr PermisoAcceso kPermisos[] = {
+    {4, "Sistema", "Sistema", 0, 1, 1},
+    {41, "Config", "Configuración", 4, 1, 1},
+    {42, "Diferencias", "Diferencias Local vs Web", 4, 1, 2},
+    {43, "Utilerias", "Utilerías", 4, 1, 3},
+    {44, "Salir", "Cerrar Sesión", 4, 1, 4},
+    {1, "Ventas", "Ventas", 0, 1, 2},
+    {11, "Inicio", "Inicio", 1, 1, 1},
+    {12, "Nueva", "Nueva Venta", 1, 0, 2},
+    {2, "Devoluciones", "Devoluciones", 0, 1, 3},
+    {21, "NuevaDev", "Nueva Devolución", 2, 1, 1},
+};
+
+// "cajero" logged in on a sales register, the tree built and the drawer's
+// button handed over, as the login leaves them.
+class Menu : public ::testing::Test {
+ protected:
+  Menu() {
+    AgregarUsuarioTerminal(v.Bd(), QStringLiteral("cajero"), QStringLiteral("CAJA 1"), {}, 1);
+    AgregarCaja(v.Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 1);
+    for (const PermisoAcceso& p : kPermisos) AgregarPermisoAcceso(v.Bd(), 70, p);
+    inicio = v.AgregarPagina(QStringLiteral("Inicio"));
+    ui::PaginaLogin* login = v.ventana->tbitemLoginPage;
+    login->EditUsuario->setText(QStringLiteral(" Cajero "));
+    login->EditPass->setText(QStringLiteral("secreta"));
+    for (QWidget* w :
+         {static_cast<QWidget*>(login->EditUsuario), static_cast<QWidget*>(login->EditPass),
+          static_cast<QWidget*>(login->EditLicencia), static_cast<QWidget*>(login->spdbtnIngresarSistema)})
+      w->setEnabled(false);
+    v.ventana->trectToolbar->show();
+    v.ventana->lytElementosToolBar->show();
+    v.ventana->imgEmpresaLogo->show();
+    menu().ObtenerGenerarBotonesMenu();
+    menu().ActivarBotonMenu();
+    v.ventana->TabControl1->setCurrentWidget(inicio);
+  }
+  ui::MenuLateral& menu() { return *v.ventana->MenuLumeqPos; }
+  QTreeWidget* Arbol() { return menu().treViewMenu; }
+  QTreeWidgetItem* Elemento(const QString& texto) {
+    const auto encontrados = Arbol()->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(encontrados.size(), 1) << texto.toStdString();
+    return encontrados.value(0);
+  }
+  void Seleccionar(const QString& texto) { Arbol()->setCurrentItem(Elemento(texto)); }
+  void AbrirMenu() { QTest::mouseClick(v.ventana->btnMuestraMenu, Qt::LeftButton); }
+  QStringList Textos() {
+    QStringList textos;
+    for (int i = 0; i < Arbol()->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* base = Arbol()->topLevelItem(i);
+      textos << base->text(0) + (base->isExpanded() ? QStringLiteral(" (abierto)") : QString());
+      for (int j = 0; j < base->childCount(); ++j) textos << QStringLiteral("  ") + base->child(j)->text(0);
+    }
+    return textos;
+  }
+
+  VentanaPrueba v;
+  QWidget* inicio = nullptr;
+};
+
+TEST_F(Menu, TheTreeComesFromThePermissionsOfTheLoginUserAlsoWhenAWorkerAsks) {
+  const QStringList esperado = {
+      QStringLiteral("Ventas (abierto)"), QStringLiteral("  Inicio"),
+      QStringLiteral("  Nueva Venta"),    QStringLiteral("Sistema (abierto)"),
+      QStringLiteral("  Configuración"),  QStringLiteral("  Resumen de sincronización"),
+      QStringLiteral("  Utilerías"),      QStringLiteral("  Cerrar Sesión")};
+  EXPECT_EQ(Textos(), esperado);
+
+  std::atomic<bool> hecho{false};
+  std::thread trabajador([&] {
+    menu().ObtenerGenerarBotonesMenu();
+    hecho = true;
+  });
+  while (!hecho) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  trabajador.join();
+  EXPECT_EQ(Textos(), esperado);  // rebuilt, not added to
+  EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+}
+
+TEST_F(Menu, AStoreErrorWhileBuildingIsShownAndLogged) {
+  v.Bd().Ejecutar("DROP TABLE IdsPermisosAcceso");
+  menu().ObtenerGenerarBotonesMenu();
+  EXPECT_EQ(Arbol()->topLevelItemCount(), 0);
+  ASSERT_EQ(v.avisos->mensajes.size(), 1);
+  EXPECT_TRUE(v.avisos->mensajes[0].startsWith(QStringLiteral("ErrorBD Error generar menú : ")))
+      << v.avisos->mensajes[0].toStdString();
+  EXPECT_TRUE(v.LogExcepciones().contains(v.avisos->mensajes[0]));
+}
+
+TEST_F(Menu, TheButtonOpensTheDrawerOnceHandedOverAndTheIndicatorShowsTheConnection) {
+  auto* cubierta = v.Control("trectCubreMenu");
+  EXPECT_FALSE(cubierta->isVisible());
+  menu().CerrarMenu();
+
+  QTcpServer servidor;
+  ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+  v.Configurar({{QStringLiteral("WSDL"), QStringLiteral("http://127.0.0.1:%1/").arg(servidor.serverPort())}});
+  AbrirMenu();
+  ASSERT_TRUE(menu().isVisible());
+  EXPECT_EQ(menu().geometry(), v.ventana->centralWidget()->rect());
+  EXPECT_EQ(v.Control<QLabel>("lblEstatusConexion")->text(), QStringLiteral("Conectado"));
+  EXPECT_EQ(menu().cirEstatusConexion->Relleno(), QColor(0xFF32CD32));
+
+  // A press beside the drawer closes it.
+  QTest::mouseClick(&menu(), Qt::LeftButton, {}, QPoint(menu().width() - 10, 300));
+  EXPECT_FALSE(menu().isVisible());
+
+  servidor.close();
+  AbrirMenu();
+  EXPECT_EQ(v.Control<QLabel>("lblEstatusConexion")->text(), QStringLiteral("Desconectado"));
+  EXPECT_EQ(menu().cirEstatusConexion->Relleno(), QColor(0xFF808080));
+}
+
+TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
+  auto* configuracion = v.AgregarPagina(QStringLiteral("Configuración"));
+  auto* ventas = v.AgregarPagina(QStringLiteral("Ventas"));
+  QStringList pasos;
+  ResultadoEntrada resultado = ResultadoEntrada::Mostrar;
+  menu().RegistrarEntrada(
+      EntradaMenu::Configuracion,
+      {configuracion, [&] { return pasos << "preparar", resultado; }, [&] { pasos << "mostrada"; }});
+  menu().RegistrarEntrada(EntradaMenu::Inicio, {ventas, {}, {}});
+
+  const struct {
+    const char* texto;
+    ResultadoEntrada resultado;
+    QWidget* pagina;
+    const char* pasos;
+    bool seleccionado;
+    const char* linea;
+  } casos[] = {
+      {"Configuración", ResultadoEntrada::Mostrar, configuracion, "preparar,mostrada", false,
+       "Se navegó a pantalla configuración"},
+      {"Configuración", ResultadoEntrada::SinCambio, inicio, "preparar", false,
+       "Se navegó a pantalla configuración"},
+      {"Configuración", ResultadoEntrada::ConservarSeleccion, inicio, "preparar", true,
+       "Se navegó a pantalla configuración"},
+      {"Inicio", ResultadoEntrada::Mostrar, ventas, "", false, "Se navego a pantalla Inicio"},
+      // No screen has registered these yet: only the drawer closes.
+      {"Nueva Venta", ResultadoEntrada::Mostrar, inicio, "", false, "Se navegó a pantalla nueva venta"},
+      {"Utilerías", ResultadoEntrada::Mostrar, inicio, "", false, nullptr},
+      // A base entry's text is no entry.
+      {"Sistema", ResultadoEntrada::Mostrar, inicio, "", true, nullptr},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.texto);
+    v.ventana->TabControl1->setCurrentWidget(inicio);
+    Arbol()->clearSelection();
+    pasos.clear();
+    resultado = caso.resultado;
+    AbrirMenu();
+    QFile::remove(v.carpeta.Archivo(QLatin1String(kLogOperaciones)));  // the connection check logs too
+    Seleccionar(QString::fromUtf8(caso.texto));
+    EXPECT_EQ(v.ventana->TabControl1->currentWidget(), caso.pagina);
+    EXPECT_EQ(pasos.join(QLatin1Char(',')), QLatin1String(caso.pasos));
+    EXPECT_EQ(!Arbol()->selectedItems().isEmpty(), caso.seleccionado);
+    EXPECT_FALSE(menu().isVisible());
+    if (caso.linea)
+      EXPECT_TRUE(v.LogOperaciones().endsWith(QStringLiteral("-") + QString::fromUtf8(caso.linea) +
+                                              QStringLiteral("\r\n")))
+          << v.LogOperaciones().toStdString();
+    else
+      EXPECT_TRUE(v.LogOperaciones().isEmpty()) << v.LogOperaciones().toStdString();
+  }
+  EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+}
+
+TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
+  // Controls of other screens, as those screens name them.
+  auto crear = [&](const char* nombre, bool visible) {
+    auto* control = new QWidget(inicio);
+    control->setObjectName(QLatin1String(nombre));
+    control->setVisible(visible);
+    return control;
+  };
+  QWidget* abrirVenta = crear("trectbtnModoGerente", false);
+  QWidget* cerrarVenta = crear("trectbtnCerrarModoGerente", true);
+  QWidget* cerrarCorte = crear("recCerrarModoGerenteCorteCaja", true);
+  QWidget* rejillaCorte = crear("strgrdCorteCaja", true);
+  int salidas = 0;
+  v.ventana->modoGerente->RegistrarAccion(ui::kAccionDevoluciones, {inicio, {}, {}, [&] { ++salidas; }});
+  auto* panel = new QWidget;
+  panel->setObjectName(QStringLiteral("trectBusquedaArticulo"));
+  v.ventana->MostrarModal(panel);
+
+  v.ventana->modoGerente->AbrirModoGerente();
+  v.sesion.AccionModoGerente = ui::kAccionDevoluciones;
+  Seleccionar(QStringLiteral("Configuración"));
+  EXPECT_FALSE(v.sesion.ModoGerenteActivo);
+  EXPECT_EQ(v.sesion.AccionModoGerente, 0);
+  EXPECT_FALSE(v.ventana->lytModoGerente->isVisible());
+  EXPECT_EQ(v.ventana->trectToolbar->property("relleno").toString(), QStringLiteral("blanco"));
+  EXPECT_TRUE(abrirVenta->isVisible());
+  EXPECT_FALSE(cerrarVenta->isVisible());
+  EXPECT_FALSE(cerrarCorte->isVisible());
+  EXPECT_FALSE(rejillaCorte->isEnabled());
+  EXPECT_EQ(salidas, 1);
+  EXPECT_FALSE(panel->isVisible());
+
+  // Outside manager mode the screens are left as they are.
+  cerrarVenta->show();
+  Seleccionar(QStringLiteral("Utilerías"));
+  EXPECT_TRUE(cerrarVenta->isVisible());
+  EXPECT_EQ(salidas, 1);
+}
+
+TEST_F(Menu, ARegisterWithoutSeriesOrFolioLetsOnlyTheLogOutThrough) {
+  v.ventana->modoGerente->AbrirModoGerente();
+  menu().CajaVentaValida = [] { return false; };
+  AbrirMenu();
+  QFile::remove(v.carpeta.Archivo(QLatin1String(kLogOperaciones)));
+  Seleccionar(QStringLiteral("Inicio"));
+  EXPECT_TRUE(Arbol()->selectedItems().isEmpty());
+  EXPECT_TRUE(menu().isVisible());
+  EXPECT_TRUE(v.sesion.ModoGerenteActivo);
+  EXPECT_TRUE(v.LogOperaciones().isEmpty());
+
+  // A case-different "cerrar sesión" would be obeyed as log-out, but the
+  // guard lets only the exact text through.
+  Elemento(QStringLiteral("Cerrar Sesión"))->setText(0, QStringLiteral("cerrar sesión"));
+  Seleccionar(QStringLiteral("cerrar sesión"));
+  EXPECT_EQ(v.ventana->TabControl1->currentWidget(), inicio);
+
+  Elemento(QStringLiteral("cerrar sesión"))->setText(0, QStringLiteral("Cerrar Sesión"));
+  Seleccionar(QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(v.ventana->TabControl1->currentWidget(), v.ventana->tbitemLoginPage);
+  EXPECT_FALSE(v.sesion.ModoGerenteActivo);
+}
+
+struct FilaUsuario {
+  int activo;
+  int cierreNormal;
+};
+
+FilaUsuario Fila(bd::Conexion& conexion, const char* usuario) {
+  bd::Sentencia consulta =
+      conexion.Preparar("SELECT Activo, CierreNormal FROM IdsConfiguracion WHERE Usuario = :PU");
+  consulta.Enlazar("PU", QLatin1String(usuario));
+  EXPECT_TRUE(consulta.Siguiente());
+  return {consulta.Entero("Activo"), consulta.Entero("CierreNormal")};
+}
+
+TEST_F(Menu, LoggingOutClosesTheSessionAndReturnsToAnOpenLoginPage) {
+  v.sesion.IdEmpresaActual = 7;
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES ('2', 0, '0', 7)");
+  QComboBox* cajas = v.ventana->tbitemConfPrincipal->cbNumeroCaja;
+  cajas->addItems({QStringLiteral("CAJA 1"), QStringLiteral("CAJA 2")});
+  QLabel* vendedor = v.ventana->lblNombreVendedorToolBar;
+  vendedor->setText(QStringLiteral("Cajero"));
+  QStringList pasos;
+  menu().RegistrarCierreSesion([&] { pasos << "preparar"; }, [&] { pasos << "limpiar"; });
+  v.ventana->modoGerente->recfondoModoGerente->edtClave->setText(QStringLiteral("clave"));
+
+  AbrirMenu();
+  QTreeWidgetItem* salir = Elemento(QStringLiteral("Cerrar Sesión"));
+  QTest::mouseClick(Arbol()->viewport(), Qt::LeftButton, {}, Arbol()->visualItemRect(salir).center());
+
+  const FilaUsuario fila = Fila(v.Bd(), "cajero");
+  EXPECT_EQ(fila.activo, 0);
+  EXPECT_EQ(fila.cierreNormal, 1);
+  EXPECT_TRUE(v.LogOperaciones().contains(QStringLiteral("-Se cerró la sesión del usuario\r\n")));
+  EXPECT_EQ(configuracion::Leer(configuracion::kVentasPendientes), QStringLiteral("1"));
+  EXPECT_EQ(pasos, (QStringList{QStringLiteral("preparar"), QStringLiteral("limpiar")}));
+
+  ui::PaginaLogin* login = v.ventana->tbitemLoginPage;
+  EXPECT_EQ(v.ventana->TabControl1->currentWidget(), login);
+  for (QWidget* w :
+       {static_cast<QWidget*>(login->EditUsuario), static_cast<QWidget*>(login->EditPass),
+        static_cast<QWidget*>(login->EditLicencia), static_cast<QWidget*>(login->spdbtnIngresarSistema)})
+    EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(login->EditPass->text().isEmpty());
+  EXPECT_EQ(login->EditUsuario->text(), QStringLiteral(" Cajero "));
+  EXPECT_FALSE(v.ventana->trectToolbar->isVisible());
+  EXPECT_FALSE(v.ventana->lytElementosToolBar->isVisible());
+  EXPECT_FALSE(v.ventana->imgEmpresaLogo->isVisible());
+  EXPECT_FALSE(menu().isVisible());
+  EXPECT_EQ(Arbol()->topLevelItemCount(), 0);
+  EXPECT_EQ(cajas->count(), 0);
+  EXPECT_TRUE(vendedor->text().isEmpty());
+  EXPECT_TRUE(v.ventana->modoGerente->recfondoModoGerente->edtClave->text().isEmpty());
+  EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+
+  // The drawer has lost its button.
+  AbrirMenu();
+  EXPECT_FALSE(menu().isVisible());
+}
+
+TEST_F(Menu, LoggingOutWithoutAUserWritesNothing) {
+  v.Bd().Ejecutar("INSERT INTO IdsConfiguracion (Usuario, Activo, CierreNormal) VALUES ('', 1, 0)");
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES ('2', 0, '0', 0)");
+  v.ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("  "));
+  const QString configuracionAntes = v.carpeta.Leer(QStringLiteral("Configuracion.ini"));
+  QFile::remove(v.carpeta.Archivo(QLatin1String(kLogOperaciones)));
+
+  Seleccionar(QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(v.ventana->TabControl1->currentWidget(), v.ventana->tbitemLoginPage);
+  EXPECT_EQ(Fila(v.Bd(), "").activo, 1);
+  EXPECT_EQ(v.carpeta.Leer(QStringLiteral("Configuracion.ini")), configuracionAntes);
+  EXPECT_TRUE(v.LogOperaciones().isEmpty());
+}
+
+TEST_F(Menu, TheCashCutConfirmButtonFollowsThePermission) {
+  auto* confirmar = new QWidget(inicio);
+  confirmar->setObjectName(QStringLiteral("trectbtnConfirmaCorteDeCaja"));
+  confirmar->show();
+  const QString corte = QStringLiteral("tbItemCorteCaja");
+
+  EXPECT_FALSE(menu().ValidarPermisoCorteCaja());
+  EXPECT_TRUE(confirmar->isVisible());  // no row: left as it was
+
+  AgregarPermisoOperacion(v.Bd(), 70, QStringLiteral("Corte"), {}, 0, corte);
+  EXPECT_FALSE(menu().ValidarPermisoCorteCaja());
+  EXPECT_FALSE(confirmar->isVisible());
+
+  AgregarPermisoOperacion(v.Bd(), 70, QStringLiteral("Corte"), {}, 1, corte);
+  EXPECT_TRUE(menu().ValidarPermisoCorteCaja());
+  EXPECT_TRUE(confirmar->isVisible());
+}
+
+}  // namespace
