@@ -10,11 +10,12 @@
 #include <thread>
 
 #include "VentanaPrueba.h"
-#include "core/ui/PantallaConfiguracion.h"
 #include "core/ArchivoConfiguracion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
+#include "core/ui/PantallaConfiguracion.h"
+#include "core/ui/PantallaUtilerias.h"
 #include "support/TiendaPermisos.h"
 
 using namespace zarvo;
@@ -161,9 +162,10 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
       {"Configuración", ResultadoEntrada::ConservarSeleccion, inicio, "preparar", true,
        "Se navegó a pantalla configuración"},
       {"Inicio", ResultadoEntrada::Mostrar, ventas, "", false, "Se navego a pantalla Inicio"},
-      // No screen has registered these yet: only the drawer closes.
+      // The utilities screen registers itself; it writes no line.
+      {"Utilerías", ResultadoEntrada::Mostrar, v.ventana->tbItemUtilerias, "", false, nullptr},
+      // No screen has registered this yet: only the drawer closes.
       {"Nueva Venta", ResultadoEntrada::Mostrar, inicio, "", false, "Se navegó a pantalla nueva venta"},
-      {"Utilerías", ResultadoEntrada::Mostrar, inicio, "", false, nullptr},
       // A base entry's text is no entry.
       {"Sistema", ResultadoEntrada::Mostrar, inicio, "", true, nullptr},
   };
@@ -191,7 +193,8 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
 }
 
 TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
-  // Controls of other screens, as those screens name them.
+  // Controls of other screens, as those screens name them (shown or hidden
+  // whichever page the menu leaves on the screen).
   auto crear = [&](const char* nombre, bool visible) {
     auto* control = new QWidget(inicio);
     control->setObjectName(QLatin1String(nombre));
@@ -215,9 +218,9 @@ TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
   EXPECT_EQ(v.sesion.AccionModoGerente, 0);
   EXPECT_FALSE(v.ventana->lytModoGerente->isVisible());
   EXPECT_EQ(v.ventana->trectToolbar->property("relleno").toString(), QStringLiteral("blanco"));
-  EXPECT_TRUE(abrirVenta->isVisible());
-  EXPECT_FALSE(cerrarVenta->isVisible());
-  EXPECT_FALSE(cerrarCorte->isVisible());
+  EXPECT_FALSE(abrirVenta->isHidden());
+  EXPECT_TRUE(cerrarVenta->isHidden());
+  EXPECT_TRUE(cerrarCorte->isHidden());
   EXPECT_FALSE(rejillaCorte->isEnabled());
   EXPECT_EQ(salidas, 1);
   EXPECT_FALSE(panel->isVisible());
@@ -225,7 +228,7 @@ TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
   // Outside manager mode the screens are left as they are.
   cerrarVenta->show();
   Seleccionar(QStringLiteral("Utilerías"));
-  EXPECT_TRUE(cerrarVenta->isVisible());
+  EXPECT_FALSE(cerrarVenta->isHidden());
   EXPECT_EQ(salidas, 1);
 }
 

@@ -13,13 +13,16 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTreeWidget>
 #include <functional>
 
 #include "TiendaPrueba.h"
 #include "VentanaPrueba.h"
 #include "core/ConfiguracionUsuario.h"
+#include "core/ui/MenuLateral.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
+#include "core/ui/PantallaUtilerias.h"
 
 using namespace zarvo;
 using zarvo::pruebas::FilaCompleta;
@@ -359,6 +362,28 @@ TEST(PantallaConfiguracion, TheAccessCheckAfterSavingCountsTheUsersOwnPermission
   EXPECT_TRUE(conDevolucion);
   EXPECT_EQ(v.sesion.CajaActual.Caja, QStringLiteral("Caja 1"));
   EXPECT_TRUE(v.sesion.ImprimeTicket);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PantallasDelMenu, TheSideMenuShowsEachScreenReady) {
+  Configuracion v;
+  v.carpeta.EscribirConfiguracion(pruebas::ConRutaBD(v.carpeta, {}));
+  v.p->lstbxMetodosPago->clear();
+  QTreeWidget* arbol = v.ventana->MenuLumeqPos->treViewMenu;
+  for (const char* texto : {"Configuración", "Utilerías"})
+    new QTreeWidgetItem(arbol, {QString::fromUtf8(texto)});
+
+  arbol->setCurrentItem(arbol->topLevelItem(1));
+  EXPECT_EQ(v.ventana->TabControl1->currentWidget(), static_cast<QWidget*>(v.ventana->tbItemUtilerias));
+  EXPECT_EQ(v.ventana->findChild<QLineEdit*>(QStringLiteral("edtUbicacionBDLocal"))->text(),
+            v.carpeta.Ruta() + QLatin1Char('/'));
+
+  arbol->setCurrentItem(arbol->topLevelItem(0));
+  EXPECT_EQ(v.ventana->TabControl1->currentWidget(), static_cast<QWidget*>(v.p));
+  EXPECT_EQ(v.p->lstbxMetodosPago->count(), 2);  // loaded again
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "core/Sesion.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
+#include "core/ui/MenuLateral.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "platform/Impresoras.h"
 
@@ -130,6 +131,14 @@ PantallaConfiguracion::PantallaConfiguracion(TfrmLumeqPOS& ventana, QWidget* par
           &PantallaConfiguracion::spdbtnSeleccionarImagenRemisionClick);
   connect(spdbtnGuardarConfiguracionDentro, &QPushButton::clicked, this,
           &PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick);
+  // The side menu's "Configuración" shows the screen loaded.
+  PantallaMenu entrada;
+  entrada.Pagina = this;
+  entrada.Preparar = [this] {
+    CargarConfiguracion();
+    return ResultadoEntrada::Mostrar;
+  };
+  ventana.MenuLumeqPos->RegistrarEntrada(EntradaMenu::Configuracion, std::move(entrada));
   connect(spdbtnSincronizarConfig, &QPushButton::clicked, this, [this] {
     if (SincronizarConfig) SincronizarConfig();
   });

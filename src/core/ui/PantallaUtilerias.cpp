@@ -31,6 +31,7 @@
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/GerenteUtilerias.h"
+#include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/SelectorArchivoQt.h"
@@ -152,6 +153,9 @@ PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
   columna->addStretch();
 
   dialogo_ = new DialogoEnvioCorreo(ventana.CapaFlotante());
+  // The side menu's "Utilerías" shows the store's folder as the settings file has it.
+  ventana.MenuLumeqPos->RegistrarEntrada(EntradaMenu::Utilerias,
+                                         {this, {}, [this] { baseDatos_->MostrarUbicacion(); }});
 
   // Keyboard: the page, the status modal and the mail dialog.
   auto* edtUbicacionBDLocal = baseDatos_->findChild<QLineEdit*>(QStringLiteral("edtUbicacionBDLocal"));

@@ -257,6 +257,7 @@ void TfrmLumeqPOS::FormCreate() {
   AplicarEstilosBotones();
   login_ = new ControladorLogin(*this);
   login_->CargarDatosConexionInicio();
+  login_->Enganches().CargarConfiguracion = [this] { tbitemConfPrincipal->CargarConfiguracion(); };
   RegistrarFocoPaneles(*this);
   LeerConfiguracionWSDL();
 
