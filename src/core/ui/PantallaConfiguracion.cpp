@@ -24,6 +24,7 @@
 
 #include "core/AlmacenLocal.h"
 #include "core/Avisos.h"
+#include "core/ConfiguracionInicialUsuario.h"
 #include "core/Excepciones.h"
 #include "core/LNAlmacenes.h"
 #include "core/LNCajas.h"
@@ -34,7 +35,9 @@
 #include "core/Sesion.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
+#include "core/ui/ControladorLogin.h"
 #include "core/ui/MenuLateral.h"
+#include "core/ui/PaginaLogin.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "platform/Impresoras.h"
 
@@ -416,8 +419,8 @@ void PantallaConfiguracion::CargarConfiguracion() {
     const TConfiguracionUsuario fila = LeerConfiguracionUsuario(conexion, id);
     sesion.IdEmpresaActual = fila.IdEmpresa;
     CargarFormatoDecimales(conexion, fila.IdEmpresa, sesion);
-    if (MostrarLeyendaEmpresa) MostrarLeyendaEmpresa();
-    if (CargarMonedaBase) CargarMonedaBase();
+    MostrarLeyendaEmpresa();
+    CargarMonedaBase();
     ventana_.LeerConfiguracionWSDL();
 
     cbTipoFuenteTicket->setCurrentIndex(cbTipoFuenteTicket->findText(fila.Fuente));
@@ -743,9 +746,9 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
   try {
     CargarFormatoDecimales(ventana_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual, sesion);
     if (ObtenerMetodosImpresion) ObtenerMetodosImpresion();
-    if (ObtenerSerieFolioVenta) ObtenerSerieFolioVenta();
-    if (MostrarLeyendaEmpresa) MostrarLeyendaEmpresa();
-    if (CargarMonedaBase) CargarMonedaBase();
+    ObtenerSerieFolioVenta();
+    MostrarLeyendaEmpresa();
+    CargarMonedaBase();
     avisos.Mostrar(QStringLiteral("Configuración guardada con éxito"));
     IrAPantallaSiguiente();
   } catch (const std::exception& e) {
@@ -768,15 +771,46 @@ void PantallaConfiguracion::IrAPantallaSiguiente() {
   }
   const ConfiguracionUsuario cajas =
       ObtenerConfiguracionUsuario(conexion, UsuarioSesion()).value_or(ConfiguracionUsuario{});
+  ControladorLogin& login = ventana_.login();
   if (!cajas.NumeroCaja.isEmpty()) {
     if (PrepararPantallaVenta) PrepararPantallaVenta(!cajas.NumeroCajaDevolucion.isEmpty());
     MostrarPagina("tbitemMainPos");
+    login.PrepararPantallaVenta(sesion.CajaActual.IdUsuarioVendedor);
   } else if (!cajas.NumeroCajaDevolucion.isEmpty()) {
     MostrarPagina("tbDevoluciones");
   }
-  ventana_.trectToolbar->show();
-  ventana_.lytElementosToolBar->show();
-  if (PrepararBarraHerramientas) PrepararBarraHerramientas();
+  login.MostrarBarraHerramientas(true);
+  login.MostrarElementosBarra(ventana_.tbitemLoginPage->EditUsuario->text());
+  if (CargarVendedores) CargarVendedores();
+}
+
+void PantallaConfiguracion::MostrarLeyendaEmpresa() {
+  Sesion& sesion = ventana_.sesion();
+  const auto leyenda = LeerLeyendaEmpresa(ventana_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual,
+                                          ventana_.login().Enganches().Obte4nerMonedaPorIdMoneda);
+  if (!leyenda) return;
+  sesion.EmpresaExtraActual = leyenda->Extra;
+  sesion.IdMonedaEmpresa = leyenda->IdMoneda;
+  ventana_.login().MostrarLeyendaEmpresa(leyenda->Nombre);
+}
+
+void PantallaConfiguracion::CargarMonedaBase() {
+  if (const auto& cargar = ventana_.login().Enganches().CargarMonedaBase)
+    cargar(ventana_.sesion().IdMonedaEmpresa);
+}
+
+void PantallaConfiguracion::ObtenerSerieFolioVenta() {
+  Sesion& sesion = ventana_.sesion();
+  try {
+    const SerieFolioVenta venta =
+        LeerSerieFolioVenta(ventana_.almacen().DatosLumeqsysVR(), UsuarioSesion(), sesion.IdEmpresaActual,
+                            sesion.EmpresaActual.FacturacionGlobal);
+    sesion.InfoVendedorActual = venta.InfoVendedor;
+    sesion.CajaActual = venta.Caja;
+    ventana_.login().MostrarSerieFolioVenta(venta.Serie, venta.Folio);
+  } catch (const std::exception& e) {
+    MostrarYRegistrar(e, QStringLiteral(" Error Obtener Serie y Folio Venta : "));
+  }
 }
 
 }  // namespace zarvo::ui

@@ -44,17 +44,16 @@ class PantallaConfiguracion : public QWidget {
   // file dialog unless replaced.
   std::function<std::optional<QString>()> ElegirImagen;
 
-  // Routines of the neighbouring screens that a save (and the load) runs
-  // when they are wired; each may stay empty.
+  // Routines of the screens still to come that a save runs when they are
+  // wired; each may stay empty. (The company's base currency and currencies
+  // come from the login's hooks, as the login uses them.)
   std::function<void()> ObtenerMetodosImpresion;
-  std::function<void()> ObtenerSerieFolioVenta;
-  std::function<void()> MostrarLeyendaEmpresa;
-  std::function<void()> CargarMonedaBase;
-  // The sale screen's preparation after a save; true when the user also has
-  // a returns register (the sale buttons then start disabled).
+  // The sale screen's own preparation after a save (new sale, default
+  // customer, cash limits); true when the user also has a returns register
+  // (the sale buttons then start disabled).
   std::function<void(bool conCajaDevolucion)> PrepararPantallaVenta;
-  // Toolbar names and sellers once a save leaves the screen.
-  std::function<void()> PrepararBarraHerramientas;
+  // The sellers list of the sale screen, once a save leaves this screen.
+  std::function<void()> CargarVendedores;
   // "Sincronización Completa".
   std::function<void()> SincronizarConfig;
 
@@ -126,6 +125,11 @@ class PantallaConfiguracion : public QWidget {
   TGuardadoConfiguracion DatosAGuardar() const;
   void MarcarFaltantes(const QList<CampoFaltante>& faltan);
   void IrAPantallaSiguiente();
+  // The company legend with its currencies, and the sales register's series
+  // and folio, into the session and onto the screens.
+  void MostrarLeyendaEmpresa();
+  void ObtenerSerieFolioVenta();
+  void CargarMonedaBase();
   void MostrarPagina(const char* nombre);
   QString UsuarioSesion() const;
   // Id of the user's IdsConfiguracion row; 0 when the user has none.
