@@ -18,7 +18,10 @@
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelesLogin.h"
+#include "core/ui/MenuLateral.h"
 #include "core/ui/TfrmLumeqPOS.h"
+
+#include <QTreeWidget>
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"
@@ -568,3 +571,15 @@ TEST_F(Login, ASecondPressWhileALoginRunsStartsNoOther) {
 }
 
 }  // namespace
+
+TEST_F(Login, AfterALoginTheSideMenuHoldsTheUsersEntries) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("demo"));
+  Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+  ASSERT_TRUE(Controlador().UltimoResultado().Exitoso);
+
+  QTreeWidget* arbol = ventana->MenuLumeqPos->treViewMenu;
+  QStringList entradas;
+  for (int i = 0; i < arbol->topLevelItemCount(); ++i) entradas << arbol->topLevelItem(i)->text(0);
+  EXPECT_EQ(entradas, (QStringList{QStringLiteral("Ventas"), QStringLiteral("Configuración")}));
+}

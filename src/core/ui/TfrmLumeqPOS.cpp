@@ -3,7 +3,9 @@
 #include "core/ArchivoConfiguracion.h"
 #include "core/Excepciones.h"
 #include "core/LNConfiguracion.h"
+#include "core/LNCajas.h"
 #include "core/LNControl.h"
+#include "core/LNPermisosOperacion.h"
 #include "core/Logs.h"
 #include "core/Sincronizar.h"
 #include "core/ui/AvisosQt.h"
@@ -245,6 +247,7 @@ void TfrmLumeqPOS::FormCreate() {
 
   AplicarEstilosBotones();
   login_ = new ControladorLogin(*this);
+  ConectarLoginConMenu();
   login_->CargarDatosConexionInicio();
   LeerConfiguracionWSDL();
 
@@ -261,6 +264,21 @@ void TfrmLumeqPOS::FormCreate() {
   sesion_.DescripcionMonedaVenta.clear();
   sesion_.TipoCambioVenta = 0;
   sesion_.MonedaVentaAceptaPago = sesion_.MonedaVentaAceptaCambio = false;
+}
+
+void TfrmLumeqPOS::ConectarLoginConMenu() {
+  EnganchesInicioSesion& enganches = login_->Enganches();
+  enganches.ObtenerGenerarBotonesMenu = [this] { MenuLumeqPos->ObtenerGenerarBotonesMenu(); };
+  enganches.HabilitarMenuLateral = [this] { MenuLumeqPos->ActivarBotonMenu(); };
+  enganches.TienePermisoCambiarPrecio = [this](int idUsuario) {
+    return TienePermisoCambiarPrecio(almacen_.DatosLumeqsysVR(), idUsuario);
+  };
+  enganches.TienePermisoDescuentoGlobal = [this](int idUsuario) {
+    return TienePermisoDescuentoGlobal(almacen_.DatosLumeqsysVR(), idUsuario);
+  };
+  MenuLumeqPos->CajaVentaValida = [this] {
+    return ValidarSerieyFolio(sesion_.CajaActual, 2, sesion_.EmpresaActual.FacturacionGlobal);
+  };
 }
 
 void TfrmLumeqPOS::LeerConfiguracionWSDL() {

@@ -102,6 +102,8 @@ private:
   bool FormKeyDown(int tecla);
   bool FormKeyUp(int tecla);
   void ConstruirVentana();
+  // The login's calls into the side menu and the permissions.
+  void ConectarLoginConMenu();
   void ConstruirAvisoSincronizacion(QWidget* central);
   QWidget* ConstruirBotonMenu(QWidget* padre);
   void spdbtnVerificarSincTerminadaClick();
