@@ -51,6 +51,13 @@ class ClienteSoap {
   // An xs:int result, which must be there.
   int Entero(const QString& operacion, QList<Parametro> parametros) const;
 
+  // A result with no field table (a schema-less document): `leer` reads the
+  // result element through its end. False when the element is absent.
+  bool Resultado(const QString& operacion, QList<Parametro> parametros,
+                 const std::function<void(Lector&)>& leer) const {
+    return Llamar(operacion, std::move(parametros), leer);
+  }
+
  private:
   bool Llamar(const QString& operacion, QList<Parametro> parametros,
               const std::function<void(Lector&)>& leer) const;

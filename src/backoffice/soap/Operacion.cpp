@@ -13,13 +13,28 @@ const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")
 struct TextoDe {
   QString operator()(const QString& v) const { return v; }
   QString operator()(int v) const { return TextoEntero(v); }
-  QString operator()(const std::optional<int>& v) const { return TextoEntero(v.value_or(0)); }
+  // Only called with a value: an empty optional goes as xsi:nil.
+  template <class T>
+  QString operator()(const std::optional<T>& v) const {
+    return (*this)(*v);
+  }
   QString operator()(bool v) const { return TextoBooleano(v); }
   QString operator()(float v) const { return TextoFlotante(v); }
   QString operator()(const Decimal& v) const { return v.Texto(); }
   QString operator()(const QDateTime& v) const { return TextoFechaHora(v); }
   QString operator()(const QByteArray& v) const { return QString::fromLatin1(v.toBase64()); }
 };
+
+bool EsNulo(const ValorParametro& valor) {
+  return std::visit(
+      []<class T>(const T& v) {
+        if constexpr (requires { v.has_value(); })
+          return !v.has_value();
+        else
+          return false;
+      },
+      valor);
+}
 
 QList<Parametro> Unir(QList<Parametro> inicio, QList<Parametro> resto) {
   inicio.append(std::move(resto));
@@ -55,7 +70,7 @@ QByteArray EscribirSobre(const Operacion& operacion) {
   xml.writeStartElement(EspacioServicios(), operacion.nombre);
   for (const Parametro& p : operacion.parametros) {
     xml.writeStartElement(EspacioServicios(), p.nombre);
-    if (const auto* nulable = std::get_if<std::optional<int>>(&p.valor); nulable && !*nulable)
+    if (EsNulo(p.valor))
       xml.writeAttribute(kXsi, QStringLiteral("nil"), QStringLiteral("true"));
     else
       EscribirTextoXml(xml, std::visit(TextoDe{}, p.valor));

@@ -11,10 +11,11 @@
 
 namespace zarvo::backoffice::soap {
 
-// A parameter value: text, xs:int, a nillable xs:int (nullopt is sent as
-// xsi:nil), xs:boolean, xs:float, xs:decimal, xs:dateTime, base64 bytes.
-using ValorParametro =
-    std::variant<QString, int, std::optional<int>, bool, float, Decimal, QDateTime, QByteArray>;
+// A parameter value: text, xs:int, xs:boolean, xs:float, xs:decimal,
+// xs:dateTime, base64 bytes; the nillable xs:int, xs:decimal and xs:dateTime
+// are optionals, and nullopt is sent as xsi:nil.
+using ValorParametro = std::variant<QString, int, std::optional<int>, bool, float, Decimal, QDateTime,
+                                    QByteArray, std::optional<Decimal>, std::optional<QDateTime>>;
 
 struct Parametro {
   Parametro(const char* n, const QString& v) : nombre(QString::fromLatin1(n)), valor(v) {}
@@ -25,6 +26,8 @@ struct Parametro {
   Parametro(const char* n, const Decimal& v) : nombre(QString::fromLatin1(n)), valor(v) {}
   Parametro(const char* n, const QDateTime& v) : nombre(QString::fromLatin1(n)), valor(v) {}
   Parametro(const char* n, const QByteArray& v) : nombre(QString::fromLatin1(n)), valor(v) {}
+  Parametro(const char* n, const std::optional<Decimal>& v) : nombre(QString::fromLatin1(n)), valor(v) {}
+  Parametro(const char* n, const std::optional<QDateTime>& v) : nombre(QString::fromLatin1(n)), valor(v) {}
   // A literal would otherwise turn into a bool.
   Parametro(const char*, const char*) = delete;
 

@@ -28,6 +28,12 @@ QString Elemento(const QString& nombre, const QString& valor) {
   return QStringLiteral("<%1>%2</%1>").arg(nombre, Escapar(valor));
 }
 
+// A cell of type "xml" holds the element's content as written (a nested record).
+QString ElementoXml(const QString& nombre, const QString& contenido) {
+  if (contenido == kNulo) return {};
+  return QStringLiteral("<%1>%2</%1>").arg(nombre, contenido);
+}
+
 const char* const kInicioSobre =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
     "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
@@ -82,12 +88,31 @@ struct BackofficeFalso::Tabla {
   QString Fila(const QString& item, const QStringList& fila) const {
     QString xml = QStringLiteral("<%1>").arg(item);
     for (qsizetype i = 0; i < columnas.size(); ++i)
-      if (!columnas[i].startsWith(u'@')) xml += Elemento(columnas[i], fila.value(i, kNulo));
+      if (!columnas[i].startsWith(u'@'))
+        xml += tipos[i] == u"xml" ? ElementoXml(columnas[i], fila.value(i, kNulo))
+                                  : Elemento(columnas[i], fila.value(i, kNulo));
     return xml + QStringLiteral("</%1>").arg(item);
   }
 
   QString Valor(const QStringList& fila, const QString& columna) const {
     return fila.value(columnas.indexOf(columna));
+  }
+
+  bool Pasa(const QStringList& fila, const Filtros& filtros, const PeticionRecibida& p) const {
+    bool pasa = true;
+    // A filter "=value" compares with that value instead of a parameter.
+    for (const auto& [columna, parametro] : filtros)
+      pasa &= Valor(fila, columna)
+                  .compare(parametro.startsWith(u'=') ? parametro.mid(1) : p.Parametro(parametro).trimmed(),
+                           Qt::CaseInsensitive) == 0;
+    return pasa;
+  }
+
+  QString Filas(const QString& item, const Filtros& filtros, const PeticionRecibida& p) const {
+    QString xml;
+    for (const QStringList& fila : filas)
+      if (Pasa(fila, filtros, p)) xml += Fila(item, fila);
+    return xml;
   }
 };
 
@@ -137,6 +162,7 @@ void BackofficeFalso::DeclararOperaciones() {
   });
   Arreglo("wsEmpresas", "ObtenerEmpresa", "empresas", "clEmpresa", {{"IdEmpresa", "idEmpresa"}});
   Arreglo("wsMonedas", "ObtenerMonedas", "monedas", "EWMoneda");
+  DeclararOperacionesCatalogos();
 }
 
 const BackofficeFalso::Tabla& BackofficeFalso::TablaDe(const QString& archivo) {
@@ -165,31 +191,44 @@ const BackofficeFalso::Tabla& BackofficeFalso::TablaDe(const QString& archivo) {
 void BackofficeFalso::Arreglo(const char* servicio, const char* operacion, const char* archivo,
                               const char* item, QList<std::pair<QString, QString>> filtros,
                               PosicionEstado posicion, const char* campoEstado, const char* campoMensaje) {
-  Operacion(
-      servicio, operacion,
-      [=, this, archivo = QString::fromLatin1(archivo), item = QString::fromLatin1(item),
-       campoEstado = QString::fromLatin1(campoEstado),
-       campoMensaje = QString::fromLatin1(campoMensaje)](const PeticionRecibida& p, const Guion& g) {
-        const Tabla& t = TablaDe(archivo);
-        if (g.modo == Guion::Modo::EstadoDistinto)
-          return t.Estado(item, campoEstado, campoMensaje, g.estado, g.mensaje);
-        QString filas;
-        if (g.modo != Guion::Modo::SoloEstado)
-          for (const QStringList& fila : t.filas) {
-            bool pasa = true;
-            for (const auto& [columna, parametro] : filtros)
-              pasa &=
-                  t.Valor(fila, columna).compare(p.Parametro(parametro).trimmed(), Qt::CaseInsensitive) == 0;
-            if (pasa) filas += t.Fila(item, fila);
-          }
-        const QString estado = t.Estado(item, campoEstado, campoMensaje, 0, QStringLiteral("Exito!"));
-        return posicion == PosicionEstado::Primero ? estado + filas : filas + estado;
-      });
+  Operacion(servicio, operacion,
+            [=, this, archivo = QString::fromLatin1(archivo), item = QString::fromLatin1(item),
+             campoEstado = QString::fromLatin1(campoEstado),
+             campoMensaje = QString::fromLatin1(campoMensaje)](const PeticionRecibida& p, const Guion& g) {
+              const Tabla& t = TablaDe(archivo);
+              if (g.modo == Guion::Modo::EstadoDistinto)
+                return t.Estado(item, campoEstado, campoMensaje, g.estado, g.mensaje);
+              const QString filas = g.modo == Guion::Modo::SoloEstado ? QString() : t.Filas(item, filtros, p);
+              const QString estado = t.Estado(item, campoEstado, campoMensaje, 0, QStringLiteral("Exito!"));
+              return posicion == PosicionEstado::Primero ? estado + filas : filas + estado;
+            });
 }
 
 void BackofficeFalso::Operacion(const char* servicio, const char* operacion, Manejador manejador) {
   operaciones_.insert(QString::fromLatin1(servicio) + u'/' + QString::fromLatin1(operacion),
                       std::move(manejador));
+}
+
+QString BackofficeFalso::FilasDe(const QString& archivo, const QString& item, const Filtros& filtros,
+                                 const PeticionRecibida& p) {
+  return TablaDe(archivo).Filas(item, filtros, p);
+}
+
+QString BackofficeFalso::ValorDe(const QString& archivo, const QString& columna, const Filtros& filtros,
+                                 const PeticionRecibida& p) {
+  const Tabla& t = TablaDe(archivo);
+  for (const QStringList& fila : t.filas)
+    if (t.Pasa(fila, filtros, p)) return t.Valor(fila, columna);
+  return {};
+}
+
+QString BackofficeFalso::RespuestaGenerica(int id, const QString& mensaje, const QString& valor) {
+  return Respuesta(id, mensaje, valor);
+}
+
+int BackofficeFalso::NuevoId() {
+  std::lock_guard bloqueo(mutex_);
+  return ++ultimoId_;
 }
 
 bool BackofficeFalso::CredencialesValidas(const PeticionRecibida& p) {

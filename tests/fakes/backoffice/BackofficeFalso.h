@@ -79,6 +79,21 @@ class BackofficeFalso {
   void Operacion(const char* servicio, const char* operacion, Manejador manejador);
   bool CredencialesValidas(const PeticionRecibida& p);
 
+  // The catalogue, returns, order, shift, skim, product catalogue and mail
+  // operations (BackofficeFalsoCatalogos.cpp), and what they read the shop with.
+  using Filtros = QList<std::pair<QString, QString>>;
+  void DeclararOperacionesCatalogos();
+  // The rows of `archivo` that pass the filters, each written as an `item` element.
+  QString FilasDe(const QString& archivo, const QString& item, const Filtros& filtros,
+                  const PeticionRecibida& p);
+  // `columna` of the first row of `archivo` that passes the filters; null when none does.
+  QString ValorDe(const QString& archivo, const QString& columna, const Filtros& filtros,
+                  const PeticionRecibida& p);
+  static QString RespuestaGenerica(int id, const QString& mensaje, const QString& valor);
+  // Ids handed out by the create operations.
+  int NuevoId();
+  int ultimoId_ = 156;
+
   QString carpeta_;
   QHash<QString, std::shared_ptr<Tabla>> tablas_;
   QHash<QString, Manejador> operaciones_;  // key: service/operation

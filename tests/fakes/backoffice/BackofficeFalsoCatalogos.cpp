@@ -1,0 +1,137 @@
+#include "fakes/backoffice/BackofficeFalso.h"
+
+namespace zarvo::pruebas {
+
+// The catalogue, returns, order, shift, skim, product catalogue and mail
+// operations. Date ranges are not filtered: every row of the shop is in range.
+void BackofficeFalso::DeclararOperacionesCatalogos() {
+  const QString exito = QStringLiteral("Exito!");
+  // A refusal scripted with EstadoDistinto carries no value.
+  const auto respuesta = [exito](const Guion& g, const QString& valor) {
+    return g.modo == Guion::Modo::EstadoDistinto
+               ? RespuestaGenerica(g.estado, g.mensaje, QStringLiteral("\\N"))
+               : RespuestaGenerica(0, exito, valor);
+  };
+  const auto hecho = [&](const char* servicio, const char* operacion) {
+    Operacion(servicio, operacion,
+              [=](const PeticionRecibida&, const Guion& g) { return respuesta(g, QString()); });
+  };
+  // valorRespuesta carries the new record's id.
+  const auto creacion = [&](const char* servicio, const char* operacion) {
+    Operacion(servicio, operacion, [=, this](const PeticionRecibida&, const Guion& g) {
+      return respuesta(g, QString::number(NuevoId()));
+    });
+  };
+  // valorRespuesta carries `columna` of the first matching row, "0" when none matches.
+  const auto valor = [&](const char* servicio, const char* operacion, const char* archivo,
+                         const char* columna, Filtros filtros) {
+    Operacion(servicio, operacion, [=, this](const PeticionRecibida& p, const Guion& g) {
+      const QString v = ValorDe(QString::fromLatin1(archivo), QString::fromLatin1(columna), filtros, p);
+      return respuesta(g, v.isNull() ? QStringLiteral("0") : v);
+    });
+  };
+  // A stock tuple: Item1 and Item2 say how the answer went, Item3 holds the
+  // rows; there is no status element.
+  const auto tupla = [&](const char* servicio, const char* operacion, const char* archivo, const char* item,
+                         Filtros filtros) {
+    Operacion(servicio, operacion, [=, this](const PeticionRecibida& p, const Guion& g) {
+      if (g.modo == Guion::Modo::EstadoDistinto)
+        return QStringLiteral("<Item1>%1</Item1><Item2>%2</Item2><Item3 />")
+            .arg(g.estado)
+            .arg(g.mensaje.toHtmlEscaped());
+      const QString filas =
+          g.modo == Guion::Modo::SoloEstado
+              ? QString()
+              : FilasDe(QString::fromLatin1(archivo), QString::fromLatin1(item), filtros, p);
+      return QStringLiteral("<Item1>0</Item1><Item2>%1</Item2><Item3>%2</Item3>").arg(exito, filas);
+    });
+  };
+  const Filtros porEmpresa{{"IdEmpresa", "idEmpresa"}};
+  const Filtros porEmpresaSolo{{"@IdEmpresa", "idEmpresa"}};
+
+  Arreglo("wsCategoriasPrecios", "ObtenerCategoriasPrecios", "categorias_precios", "clCategoriaPrecio");
+  Arreglo("wsCategoriasClientes", "ObtenerCategoriasCliente", "categorias_clientes", "clCategoriaCliente");
+  Arreglo("wsZonas", "ObtenerZonas", "zonas", "clZona");
+  Arreglo("wsConfiguracion", "ObtenerConfiguraciones", "configuraciones", "clConfiguracion");
+  Arreglo("wsCiudades", "ObtenerCiudadesPorEstado", "ciudades", "clCiudad", {{"IdEstado", "IdEstado"}});
+  Arreglo("wsEstados", "ObtenerEstadosPorPais", "estados", "clEstado", {{"IdPais", "IdPais"}});
+  Arreglo("wsPaises", "ObtenerPaises", "paises", "clPais");
+  Arreglo("wsPaquetes", "ObtenerPaquetesPorEmpresa", "paquetes", "clPaquetes", porEmpresa);
+  Arreglo("wsDetallePaquete", "ObtenerDetallesPaquete", "detalle_paquete", "clDetallePaquete",
+          {{"IdPaquete", "idPaquete"}});
+  Arreglo("wsProductosCapas", "ObtenerCapasProductosPorEmpresa", "capas", "clProductoCapa", porEmpresa);
+  tupla("wsProductosCapas", "ObtenerExistenciasPorEmpresa", "existencias_capas", "EExistenciasProductoCapa",
+        porEmpresaSolo);
+  Arreglo("wsProductosCaracteristicas", "ObtenerCaracteristicasProductosPorEmpresa", "caracteristicas",
+          "clProductoCaracteristica", porEmpresaSolo);
+  tupla("wsProductosCaracteristicas", "ObtenerExistenciasPorEmpresa", "existencias_caracteristicas",
+        "EExistenciasProductoCaracteristica", porEmpresaSolo);
+
+  creacion("wsDevoluciones", "AgregarDevolucionRetornaIdIntegrada");
+  hecho("wsDevoluciones", "ActualizarEstatusDevolucion");
+  hecho("wsDevoluciones", "ActualizarCorteCajaDevolucion");
+  hecho("wsDevoluciones", "CancelarDevolucion");
+  Arreglo("wsDevoluciones", "ObtenerDevolucion", "devoluciones", "clDevoluciones",
+          {{"IdDevolucion", "idDevolucion"}});
+  Arreglo("wsDevoluciones", "ObtenerDevolucionesPorFechasPorIdAlmacen", "devoluciones", "clDevoluciones",
+          {{"IdEstatusDevolucion", "IdEstatusDevolucion"}, {"IdAlmacen", "IdAlmacen"}});
+  Arreglo("wsDevoluciones", "ObtenerDevolucionesPorFechasPorAlmacenPorVendedorSinCorteCaja", "devoluciones",
+          "clDevoluciones",
+          {{"IdAlmacen", "IdAlmacen"},
+           {"IdVendedor", "IdVendedor"},
+           {"IdEstatusDevolucion", "IdEstatusDevolucion"},
+           {"CorteCaja", "=false"}});
+  creacion("wsDetalleDevolucion", "AgregarDetalleDevolucionRetornaIdDetalleDevolucion");
+  hecho("wsDetalleDevolucion", "EliminarDetalleDevolucion");
+  Arreglo("wsDetalleDevolucion", "ObtenerDetalleDevolucion", "detalle_devolucion", "clDetalleDevolucion",
+          {{"IdDevolucion", "idDevolucion"}});
+  valor("wsDetalleDevolucion", "ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido", "detalle_devolucion",
+        "Cantidad", {{"IdProducto", "IdProducto"}, {"IdDetallePedido", "IdDetallePedido"}});
+  hecho("wsDetalleDevolucionImpuestos", "EliminarDetalleDevolucionImpuesto");
+  Arreglo("wsDetalleDevolucionImpuestos", "ObtenerDetalleDevolucionImpuestos", "detalle_devolucion_impuestos",
+          "clDetalleDevolucionImpuesto", {{"IdDetalleDevolucion", "idDetalleDevolucion"}});
+  creacion("wsCortesCajaDevoluciones", "AgregarCorteCajaDevolucionRetornaId");
+  Arreglo("wsCortesCajaDevoluciones", "ObtenerCortesCajaPorRangoFechasCorte", "cortes_caja_devoluciones",
+          "clCorteCajaDevolucion");
+  hecho("wsDetalleCorteCajaDevolucion", "AgregarDetalleCorteCajaDevolucion");
+  Arreglo("wsDetalleCorteCajaDevolucion", "ObtenerDetallesCorteCajaConDetalleDevolucionCancelados",
+          "detalle_corte_devoluciones", "clDetalleCorteCajaDevolucionConDetDevolucion",
+          {{"IdCorteCajaDevolucion", "IdCorteCajaDevolucion"}, {"IdEstatusDevolucion", "=3"}});
+  Arreglo("wsDetalleCorteCajaDevolucion", "ObtenerDetallesCorteCajaConDetalleDevolucionNoCancelados",
+          "detalle_corte_devoluciones", "clDetalleCorteCajaDevolucionConDetDevolucion",
+          {{"IdCorteCajaDevolucion", "IdCorteCajaDevolucion"}, {"IdEstatusDevolucion", "=2"}});
+  Arreglo("wsEstatusDevoluciones", "ObtenerEstatusDevoluciones", "estatus_devoluciones",
+          "clEstatusDevolucion");
+  Arreglo("wsRazonesDevoluciones", "ObtenerRazonesDevoluciones", "razones_devoluciones", "clRazonDevolucion");
+  Arreglo("wsPoliticasDevoluciones", "ObtenerPoliticasDevoluciones", "politicas_devoluciones",
+          "clPoliticaDevolucion");
+
+  hecho("wsPedidos", "ActualizarPorcDescuento");
+  Arreglo("wsConceptosSkims", "ObtenerConceptosSkims", "conceptos_skims", "clConceptosSkims");
+  creacion("wsTurnos", "AgregarTurno");
+  creacion("wsSkims", "AgregarSkimConMultimoneda");
+
+  Arreglo("wsCategoriasProductos", "ObtenerCategoriasProducto", "categorias_productos",
+          "clCategoriaProducto");
+  Arreglo("wsCategoriasHorarios", "ObtenerCategoriasHorarios", "categorias_horarios", "clCategoriaHorario");
+  Arreglo("wsPromociones", "ObtenerPromocionesPorEmpresa", "promociones", "clPromociones", porEmpresa);
+  Arreglo("wsPromocionesAplica", "ObtenerPromocionesAplicaPorEmpresa", "promociones_aplica",
+          "clPromocionesAplica", porEmpresaSolo);
+  valor("wsProductos", "ObtenerExistencia", "existencias", "Existencia",
+        {{"IdProducto", "IdProducto"}, {"IdAlmacen", "IdAlmacen"}});
+  Arreglo("wsUnidadesDeMedida", "ObtenerUnidadesDeMedidaPorEmpresa", "unidades_medida", "clUnidadMedida",
+          porEmpresa);
+  Arreglo("wsConversionesUnidadesMedida", "ObtenerConversionesUnidadesDeMedidaPorEmpresa",
+          "conversiones_unidades", "clConversionUnidadMedida", porEmpresa);
+
+  // The sending account as the mail service gives it: a schema-less data set
+  // whose Table row holds the account's fields; none when the account is unknown.
+  Operacion("MotorEnvioCorreoLumeqSysSW", "ObtenerConfiguracionCuentaEnvioParaEscritorio",
+            [this](const PeticionRecibida& p, const Guion&) {
+              return QStringLiteral("<NewDataSet xmlns=\"\">%1</NewDataSet>")
+                  .arg(FilasDe(QStringLiteral("cuentas_correo"), QStringLiteral("Table"),
+                               {{"@NickName", "NickName"}, {"@IdSistema", "IdSistema"}}, p));
+            });
+}
+
+}  // namespace zarvo::pruebas
