@@ -60,6 +60,10 @@ class BackofficeFalso {
   void Limpiar();
   QList<PeticionRecibida> Peticiones() const;
 
+  // The rows of a fixture file as the shop holds them, cell by column name
+  // ("@" columns included; a cell left out reads as the two characters \N).
+  QList<QHash<QString, QString>> FilasFixture(const QString& archivo);
+
  private:
   struct Tabla;
   // The text inside <operacion + "Result">; a null text: no result element.
@@ -83,6 +87,9 @@ class BackofficeFalso {
   // operations (BackofficeFalsoCatalogos.cpp), and what they read the shop with.
   using Filtros = QList<std::pair<QString, QString>>;
   void DeclararOperacionesCatalogos();
+  // The operations of the complete catalogue download that the others do
+  // not declare (BackofficeFalsoDescarga.cpp).
+  void DeclararOperacionesDescarga();
   // The rows of `archivo` that pass the filters, each written as an `item` element.
   QString FilasDe(const QString& archivo, const QString& item, const Filtros& filtros,
                   const PeticionRecibida& p);

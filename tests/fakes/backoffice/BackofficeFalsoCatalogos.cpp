@@ -51,7 +51,7 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
 
   Arreglo("wsCategoriasPrecios", "ObtenerCategoriasPrecios", "categorias_precios", "clCategoriaPrecio");
   Arreglo("wsCategoriasClientes", "ObtenerCategoriasCliente", "categorias_clientes", "clCategoriaCliente");
-  Arreglo("wsZonas", "ObtenerZonas", "zonas", "clZona");
+  Arreglo("wsZonas", "ObtenerZonas", "zonas", "clZona", {}, PosicionEstado::Primero, "IdZona");
   Arreglo("wsConfiguracion", "ObtenerConfiguraciones", "configuraciones", "clConfiguracion");
   Arreglo("wsCiudades", "ObtenerCiudadesPorEstado", "ciudades", "clCiudad", {{"IdEstado", "IdEstado"}});
   Arreglo("wsEstados", "ObtenerEstadosPorPais", "estados", "clEstado", {{"IdPais", "IdPais"}});
