@@ -8,6 +8,8 @@
 #include "core/Sincronizar.h"
 #include "core/ui/AvisosQt.h"
 #include "core/ui/PaginaLogin.h"
+#include "core/ui/PanelSincronizacion.h"
+#include "core/ui/PantallaSincronizacionVentana.h"
 #include "core/ui/UnidadEstilos.h"
 
 #include <QApplication>
@@ -103,6 +105,8 @@ void TfrmLumeqPOS::ConstruirVentana() {
 
   trectFondoFlotante = new CapaModal(central);
   trectFondoFlotante->setGeometry(central->rect());
+  rectFondoSincRapida = new PanelSincronizacion(trectFondoFlotante);
+  pantallaSinc_ = std::make_unique<PantallaSincronizacionVentana>(*this);
   ConstruirAvisoSincronizacion(central);
 }
 
@@ -164,6 +168,24 @@ void TfrmLumeqPOS::spdbtnVerificarSincTerminadaClick() {
   // While the outside process still synchronises the notice stays up.
   VerificarSeEstaSincronizando();
 }
+
+void TfrmLumeqPOS::MostrarConteoSincEntidades(int actual, const QString& entidad, int total) {
+  rectFondoSincRapida->MostrarConteoSincEntidades(actual, entidad, total);
+}
+
+void TfrmLumeqPOS::MostrarPanelSincronizacion() {
+  rectFondoSincRapida->Reiniciar();
+  MostrarModal(rectFondoSincRapida);
+}
+
+void TfrmLumeqPOS::OcultarPanelSincronizacion() {
+  rectFondoSincRapida->hide();
+  if (!static_cast<CapaModal*>(trectFondoFlotante)->HayPanelVisible())
+    trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents);
+  trectFondoFlotante->update();
+}
+
+sync::PantallaSincronizacion& TfrmLumeqPOS::PantallaSinc() { return *pantallaSinc_; }
 
 void TfrmLumeqPOS::FormCreate() {
   setWindowTitle(QStringLiteral("ZarvoPOS"));

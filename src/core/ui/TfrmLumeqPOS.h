@@ -13,9 +13,15 @@ class QFrame;
 class QLabel;
 class QStackedWidget;
 
+namespace zarvo::sync {
+class PantallaSincronizacion;
+}
+
 namespace zarvo::ui {
 
 class PaginaLogin;
+class PanelSincronizacion;
+class PantallaSincronizacionVentana;
 
 // The main window: a shell that owns the page container, the toolbar, the
 // floating layer for modal panels and the shared services. Each page is its
@@ -48,6 +54,15 @@ public:
   // (1) or ended (0). Never throws: a failure is shown and logged.
   void CambiaEstatusControl(int valor);
 
+  // The synchronisation panel: the download's row counter.
+  void MostrarConteoSincEntidades(int actual, const QString& entidad, int total);
+  // Reset and shown over the window while a download runs; hidden after it.
+  void MostrarPanelSincronizacion();
+  void OcultarPanelSincronizacion();
+  // What a download on a worker reports to: this window's panel, message
+  // boxes and lock, each on the main thread.
+  sync::PantallaSincronizacion& PantallaSinc();
+
   // A window-wide key: the handler runs before the focused control sees the
   // key and answers whether it took it. Pages add their own keys.
   using ManejadorTecla = std::function<bool()>;
@@ -66,6 +81,7 @@ public:
   QLabel* imgEmpresaLogo = nullptr;
   QLabel* lblFechaActual = nullptr;
   QFrame* rectProcesoDeSincronizacionAutomaticoIniciado = nullptr;
+  PanelSincronizacion* rectFondoSincRapida = nullptr;
 
 protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -88,6 +104,7 @@ private:
   QWidget* trectFondoFlotante = nullptr;
   QHash<int, ManejadorTecla> teclasAbajo_;
   QHash<int, ManejadorTecla> teclasArriba_;
+  std::unique_ptr<PantallaSincronizacionVentana> pantallaSinc_;
 };
 
 }  // namespace zarvo::ui
