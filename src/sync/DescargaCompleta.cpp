@@ -45,8 +45,12 @@ void EscribirUltimaSincronizacion(bd::Conexion& conexion, const QDateTime& fecha
 
 }  // namespace
 
-ResultadoDescarga ActualizaBaseCompleta(bd::Conexion& conexion, const ParametrosDescarga& parametros,
-                                        PantallaSincronizacion& pantalla, bool completa) {
+namespace {
+
+// The run without its failure's message box, so that a caller holding its
+// own transaction shows it once that is rolled back too.
+ResultadoDescarga Descargar(bd::Conexion& conexion, const ParametrosDescarga& parametros,
+                            PantallaSincronizacion& pantalla, bool completa) {
   BloqueoSincronizacion bloqueo(pantalla);
   ContextoDescarga contexto(conexion, parametros, pantalla);
   ResultadoDescarga resultado;
@@ -62,12 +66,19 @@ ResultadoDescarga ActualizaBaseCompleta(bd::Conexion& conexion, const Parametros
   } catch (const DescargaDetenida&) {
     // The step that stopped has said what it had to say.
   } catch (const std::exception& e) {
-    // Rolled back before the message, so that no write lock waits on the user.
     resultado.Mensaje = TextoExcepcion(e, QStringLiteral(" Error Sincronización Completa : "));
     EscribirLogExcepciones(resultado.Mensaje);
-    pantalla.Mensaje(resultado.Mensaje);
   }
   resultado.ErrorDescargaCatalogo = !resultado.Exito;
+  return resultado;
+}
+
+}  // namespace
+
+ResultadoDescarga ActualizaBaseCompleta(bd::Conexion& conexion, const ParametrosDescarga& parametros,
+                                        PantallaSincronizacion& pantalla, bool completa) {
+  const ResultadoDescarga resultado = Descargar(conexion, parametros, pantalla, completa);
+  if (!resultado.Mensaje.isEmpty()) pantalla.Mensaje(resultado.Mensaje);
   return resultado;
 }
 
@@ -75,10 +86,15 @@ ResultadoDescarga DescargaPrimerInicioSesion(bd::Conexion& conexion, const Param
                                              PantallaSincronizacion& pantalla,
                                              const std::function<void(bd::Conexion&)>& registrar) {
   BloqueoSincronizacion bloqueo(pantalla);
-  bd::Transaccion transaccion(conexion);
-  registrar(conexion);
-  ResultadoDescarga resultado = ActualizaBaseCompleta(conexion, parametros, pantalla, true);
-  if (resultado.Exito) transaccion.Confirmar();
+  ResultadoDescarga resultado;
+  {
+    bd::Transaccion transaccion(conexion);
+    registrar(conexion);
+    resultado = Descargar(conexion, parametros, pantalla, true);
+    if (resultado.Exito) transaccion.Confirmar();
+  }
+  // Shown once nothing of the login is held in the store any more.
+  if (!resultado.Mensaje.isEmpty()) pantalla.Mensaje(resultado.Mensaje);
   return resultado;
 }
 

@@ -234,6 +234,8 @@ TEST(DescargaCompleta, ARowThatFailsTwiceEndsTheRunThroughItsFailureHandler) {
   t.CambiarFilas(QStringLiteral("almacenes"), QStringLiteral("IdAlmacen"), QStringLiteral("2"),
                  {{QStringLiteral("IdAlmacen"), QStringLiteral("1")}}, true);
   t.ReiniciarBackoffice();
+  QList<int> filasAlMostrar;
+  t.pantalla.alMostrarMensaje = [&] { filasAlMostrar << FilasEnTodasLasTablas(t); };
   const sync::ResultadoDescarga r = PrimerInicio(t);
   EXPECT_FALSE(r.Exito);
   EXPECT_TRUE(r.Mensaje.contains(QStringLiteral(" Error Sincronización Completa : ")))
@@ -241,6 +243,9 @@ TEST(DescargaCompleta, ARowThatFailsTwiceEndsTheRunThroughItsFailureHandler) {
   // The statement's box, then the handler's.
   ASSERT_EQ(t.pantalla.mensajes.size(), 2);
   EXPECT_EQ(t.pantalla.mensajes.last(), r.Mensaje);
+  // The failure is shown once nothing is held in the store any more.
+  EXPECT_GT(filasAlMostrar.first(), 0);
+  EXPECT_EQ(filasAlMostrar.last(), 0);
   EXPECT_EQ(FilasEnTodasLasTablas(t), 0);
   EXPECT_EQ(t.ControlBloqueo(), QStringLiteral("0"));
 }

@@ -24,7 +24,10 @@ void PantallaGrabadora::Cuenta(int actual, const QString& entidad, int) {
   ultimaCuenta.insert(entidad, actual);
 }
 
-void PantallaGrabadora::Mensaje(const QString& texto) { mensajes << texto; }
+void PantallaGrabadora::Mensaje(const QString& texto) {
+  mensajes << texto;
+  if (alMostrarMensaje) alMostrarMensaje();
+}
 
 void PantallaGrabadora::LimpiarAlmacenes() { almacenes.clear(); }
 

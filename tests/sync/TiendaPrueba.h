@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "core/BaseDatos.h"
@@ -31,6 +32,7 @@ class PantallaGrabadora : public sync::PantallaSincronizacion {
 
   QStringList titulos;
   QStringList mensajes;
+  std::function<void()> alMostrarMensaje;  // runs as each message shows
   QStringList almacenes;
   QList<int> bloqueos;
   QHash<QString, int> ultimaCuenta;  // per entity
