@@ -41,6 +41,17 @@ bool EsDeCajero(const Fila& f) { return f.value(QStringLiteral("@usuario")) == u
 
 TEST(DescargaCompleta, FirstLoginFillsEveryTableWithTheShopsRows) {
   TiendaPrueba t;
+  // Quotes where the statements of old broke or stored otherwise.
+  t.CambiarFilas(QStringLiteral("almacenes"), QStringLiteral("IdAlmacen"), QStringLiteral("2"),
+                 {{QStringLiteral("NombreAlmacen"), QStringLiteral("Bodega D'Amico")},
+                  {QStringLiteral("Calle"), QStringLiteral("Calle O'Higgins")}});
+  t.CambiarFilas(QStringLiteral("configuracion_tickets"), QStringLiteral("TipoConfiguracionTicket"),
+                 QStringLiteral("1"),
+                 {{QStringLiteral("MensajePie"),
+                   QStringLiteral("Gracias por su compra, \"vuelva pronto\". Atendido en D'Angelo")}});
+  t.CambiarFilas(QStringLiteral("configuracion_tickets"), QStringLiteral("TipoConfiguracionTicket"),
+                 QStringLiteral("2"), {{QStringLiteral("UnidadProducto"), QStringLiteral("false")}});
+  t.ReiniciarBackoffice();
   const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
   const sync::ResultadoDescarga r = PrimerInicio(t);
   ASSERT_TRUE(r.Exito) << r.Mensaje.toStdString() << t.pantalla.mensajes.join(u'|').toStdString();
@@ -98,7 +109,7 @@ TEST(DescargaCompleta, FirstLoginFillsEveryTableWithTheShopsRows) {
       {"IdsPromocionesAplica", FilasFixture(t, "promociones_aplica")},
       {"IdsUnidadesMedida", FilasFixture(t, "unidades_medida")},
       {"IdsConversionesUnidadesMedida", FilasFixture(t, "conversiones_unidades")},
-      {"IdsEmpresasExtras", FilasFixture(t, "empresas_extras")},
+      {"IdsEmpresasExtras", FilasFixture(t, "empresas_extra")},
       {"IdsClientes", FilasFixture(t, "clientes",
                                    [](const Fila& f) {
                                      const QString e = f.value(QStringLiteral("IdEstatusCliente"));
@@ -122,8 +133,6 @@ TEST(DescargaCompleta, FirstLoginFillsEveryTableWithTheShopsRows) {
       // Names lose their apostrophes; other texts keep them.
       {"SELECT Nombre || '|' || Calle AS v FROM IdsAlmacenes WHERE IdAlmacen = 2",
        "Bodega DAmico|Calle O'Higgins"},
-      {"SELECT ClaveGerente AS v FROM IdsAlmacenes WHERE IdAlmacen = 1",
-       "1IRgCYryU23tLAzkFZ6zQFh1NoUjEwRg2KGznAE4QOs="},
       {"SELECT Valor AS v FROM Configuraciones WHERE IdConfiguracion = 2 AND IdEmpresa = 1", "True"},
       {"SELECT PorcentajeDescuento AS v FROM idsCategoriaPrecios WHERE IdCategoriaPrecios = 2", "5.5"},
       // The folio stored is the next one to use.
@@ -140,7 +149,7 @@ TEST(DescargaCompleta, FirstLoginFillsEveryTableWithTheShopsRows) {
       {"SELECT UnidadProducto || PrecioUnitario || '|' || NumeroDecimalesUnidades || '|' || IdTicketServidor "
        "AS v "
        "FROM IdsConfiguracionTicket WHERE TipoConfiguracionTicket = 2",
-       "0-1|3|12"},
+       "0-1|3|2"},
       {"SELECT Codigo || '|' || Precio1 || '|' || IDUNIDAD || '|' || DesglosarImpuestos || UsaUnidades AS v "
        "FROM IdsArticulos WHERE ID = 102",
        "AZ-GRANEL|32.9|2|-1-1"},

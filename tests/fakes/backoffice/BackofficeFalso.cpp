@@ -108,12 +108,13 @@ struct BackofficeFalso::Tabla {
     bool pasa = true;
     // A filter "=value" compares with that value instead of a parameter; a
     // filter ">parameter" keeps the rows dated at or after the parameter's
-    // date-time (the "modified since" operations).
+    // date-time (the "modified since" operations); a row without a date is
+    // always in.
     for (const auto& [columna, parametro] : filtros) {
       if (parametro.startsWith(u'>')) {
         const QDateTime fila_ = QDateTime::fromString(Valor(fila, columna), Qt::ISODate);
         const QDateTime desde = QDateTime::fromString(p.Parametro(parametro.mid(1)).trimmed(), Qt::ISODate);
-        pasa &= fila_.isValid() && desde.isValid() && fila_ >= desde;
+        pasa &= !fila_.isValid() || !desde.isValid() || fila_ >= desde;
         continue;
       }
       pasa &= Valor(fila, columna)
@@ -178,7 +179,6 @@ void BackofficeFalso::DeclararOperaciones() {
   Arreglo("wsEmpresas", "ObtenerEmpresa", "empresas", "clEmpresa", {{"IdEmpresa", "idEmpresa"}});
   Arreglo("wsMonedas", "ObtenerMonedas", "monedas", "EWMoneda");
   DeclararOperacionesCatalogos();
-  DeclararOperacionesDescarga();
 }
 
 const BackofficeFalso::Tabla& BackofficeFalso::TablaDe(const QString& archivo) {

@@ -87,9 +87,6 @@ class BackofficeFalso {
   // operations (BackofficeFalsoCatalogos.cpp), and what they read the shop with.
   using Filtros = QList<std::pair<QString, QString>>;
   void DeclararOperacionesCatalogos();
-  // The operations of the complete catalogue download that the others do
-  // not declare (BackofficeFalsoDescarga.cpp).
-  void DeclararOperacionesDescarga();
   // The rows of `archivo` that pass the filters, each written as an `item` element.
   QString FilasDe(const QString& archivo, const QString& item, const Filtros& filtros,
                   const PeticionRecibida& p);

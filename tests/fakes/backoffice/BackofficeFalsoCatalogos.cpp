@@ -3,7 +3,10 @@
 namespace zarvo::pruebas {
 
 // The catalogue, returns, order, shift, skim, product catalogue and mail
-// operations. Date ranges are not filtered: every row of the shop is in range.
+// operations, and the rest of the commercial, customer, company, warehouse,
+// ticket, seller and exchange-rate operations. Date ranges are not filtered:
+// every row of the shop is in range; the "modified since" operations leave out
+// the rows whose @FechaHoraModificacion is before the date asked for.
 void BackofficeFalso::DeclararOperacionesCatalogos() {
   const QString exito = QStringLiteral("Exito!");
   // A refusal scripted with EstadoDistinto carries no value.
@@ -123,6 +126,66 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
           porEmpresa);
   Arreglo("wsConversionesUnidadesMedida", "ObtenerConversionesUnidadesDeMedidaPorEmpresa",
           "conversiones_unidades", "clConversionUnidadMedida", porEmpresa);
+
+  Arreglo("wsAlmacenes", "ObtenerAlmacenes", "almacenes", "clAlmacen");
+  Arreglo("wsVendedores", "ObtenerVendedores", "vendedores", "clVendedor");
+  Arreglo("wsTiposCambio", "ObtenerTiposCambio", "tipos_cambio", "EWTipoCambio");
+  Arreglo("wsEmpresas", "ObtenerEmpresasExtra", "empresas_extra", "clEmpresaExtra", porEmpresa);
+  Arreglo("wsConfiguracionTickets", "ObtenerConfiguracionTicketPorTipoPorEmpresa", "configuracion_tickets",
+          "clConfiguracionTicket",
+          {{"TipoConfiguracionTicket", "TipoConfiguracionTicket"}, {"IdEmpresa", "idEmpresa"}});
+
+  creacion("wsClientes", "AgregarClienteRetornaIdCliente");
+  hecho("wsClientes", "ModificarCliente");
+  hecho("wsClientes", "ModificarEstatusCliente");
+  Arreglo("wsClientes", "ObtenerClientesPorFechaHoraModificacionPorEmpresa", "clientes", "clCliente",
+          {{"IdEmpresa", "idEmpresa"}, {"@FechaHoraModificacion", ">FechaHoraModificacion"}});
+  Arreglo("wsClientes", "ObtenerEstatusClientes", "estatus_clientes", "clEstatusCliente");
+  // One record, not an array: its own IdRespuesta is the status.
+  Operacion(
+      "wsClientes", "ObtenerDiasDeCreditoClienteDesdeComercial",
+      [this](const PeticionRecibida& p, const Guion&) {
+        const Filtros cliente{{"@IdCliente", "IdCliente"}};
+        const auto campo = [&](const char* columna) {
+          const QString v = ValorDe(QStringLiteral("dias_credito"), QString::fromLatin1(columna), cliente, p);
+          return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(columna), v.toHtmlEscaped());
+        };
+        if (ValorDe(QStringLiteral("dias_credito"), QStringLiteral("IdRespuesta"), cliente, p).isNull())
+          return QStringLiteral(
+              "<IdRespuesta>1</IdRespuesta><MensajeRespuesta>Cliente no encontrado</MensajeRespuesta>"
+              "<DiasCredito>0</DiasCredito>");
+        return campo("IdRespuesta") + campo("MensajeRespuesta") + campo("DiasCredito") + campo("Mensaje");
+      });
+
+  hecho("wsComercial", "EnviarTORVANEiComercial");
+  creacion("wsComercial", "AgregarPedidoIntegrado2");
+  creacion("wsComercial", "AgregarDetallePedidoConDescuento");
+  creacion("wsComercial", "AgregarPagoPorPedidoRetId");
+  creacion("wsComercial", "AgregarCorteCajaRetornaId2");
+  creacion("wsComercial", "AgregarFormaPagoCorteCaja");
+  creacion("wsComercial", "AgregarDetalleCorteCaja");
+  Arreglo("wsComercial", "ObtenerDetallesPedidoPorPedido", "detalles_pedido", "clDetallePedidoComercial",
+          {{"IdPedido", "idPedido"}}, PosicionEstado::Primero, "IdPedido");
+  Arreglo("wsComercial", "ObtenerPedidosPorFechas", "pedidos", "clPedidoComercial", {},
+          PosicionEstado::Primero, "IdPedido", "RazonSocial");
+  Arreglo("wsComercial", "ObtenerPedidosParaReimpresion", "reimpresiones", "clPedidoReimpresion",
+          {{"@IdCaja", "idCaja"}, {"@Serie", "serie"}, {"@Folio", "folio"}}, PosicionEstado::Primero,
+          "Respuesta", "Mensaje");
+  Arreglo("wsComercial", "ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa", "productos",
+          "clProductoComercial",
+          {{"IdEmpresa", "idEmpresa"}, {"@FechaHoraModificacion", ">FechaHoraModificacion"}},
+          PosicionEstado::Primero, "CIDProducto", "Codigo");
+  Arreglo("wsComercial", "ObtenerProductosImpuestosPorEmpresa", "productos_impuestos",
+          "clProductoImpuestoComercial", porEmpresaSolo);
+  Arreglo("wsComercial", "ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion", "productos_impuestos",
+          "clProductoImpuestoComercial",
+          {{"@IdEmpresa", "idEmpresa"}, {"@FechaHoraModificacion", ">fechaHoraModificacion"}});
+  // These two keep their status in a field of their own.
+  Arreglo("wsComercial", "ObtenerMetodosPago", "metodos_pago", "clMetodoPagoComercial", {},
+          PosicionEstado::Primero, "c_MetodoPago");
+  Arreglo("wsComercial", "ObtenerEstatusPedidos", "estatus_pedidos", "clEstatusPedidoComercial", {},
+          PosicionEstado::Primero, "IdEstatusPedido");
+  Arreglo("wsComercial", "ObtenerCantidadRegistrosTablas", "tablas", "clTablas");
 
   // The sending account as the mail service gives it: a schema-less data set
   // whose Table row holds the account's fields; none when the account is unknown.

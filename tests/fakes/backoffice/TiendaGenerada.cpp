@@ -113,7 +113,8 @@ void GenerarTienda(const QString& destino, int productos, const QString& origen)
                          {QStringLiteral("Impuesto"), nombre},
                          {QStringLiteral("TipoFactor"), QStringLiteral("Tasa")},
                          {QStringLiteral("TasaOCuota"), tasa},
-                         {QStringLiteral("Orden"), Texto(orden)}});
+                         {QStringLiteral("Orden"), Texto(orden)},
+                         {QStringLiteral("@FechaHoraModificacion"), kFecha}});
     };
     impuesto(10000 + 2 * i, QStringLiteral("IVA"), QStringLiteral("0.160000"), 1);
     if (i % 3 == 0) impuesto(10001 + 2 * i, QStringLiteral("IEPS"), QStringLiteral("0.080000"), 2);
