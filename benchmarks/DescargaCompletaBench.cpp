@@ -122,7 +122,7 @@ void DescargaCompleta(benchmark::State& estado) {
   estado.counters["filas/s"] =
       benchmark::Counter(double(filas), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(DescargaCompleta)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(DescargaCompleta)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
 
 // The same calls the download makes for this shop, in its order, each
 // answer read into its records and dropped.
@@ -184,11 +184,13 @@ void SoloRespuestas(benchmark::State& estado) {
   }
   estado.counters["elementos"] = double(elementos);
 }
-BENCHMARK(SoloRespuestas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(SoloRespuestas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
 
-// Prints the ratio of the two after the usual report.
+// Prints the ratio of the two medians after the usual report: the machine
+// is shared, and a median of three runs each is steadier than one run.
 class Informe : public benchmark::ConsoleReporter {
  public:
+  Informe() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& corridas) override {
     for (const Run& r : corridas) tiempos[r.benchmark_name()] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(corridas);
@@ -203,12 +205,16 @@ int main(int argc, char** argv) {
   Informe informe;
   benchmark::RunSpecifiedBenchmarks(&informe);
   double descarga = 0, respuestas = 0;
+  const auto esMediana = [](const std::string& n) {
+    return n.size() > 7 && n.substr(n.size() - 7) == "_median";
+  };
   for (const auto& [nombre, tiempo] : informe.tiempos) {
+    if (!esMediana(nombre)) continue;
     if (nombre.rfind("DescargaCompleta", 0) == 0) descarga = tiempo;
     if (nombre.rfind("SoloRespuestas", 0) == 0) respuestas = tiempo;
   }
   if (descarga > 0 && respuestas > 0)
-    std::printf("complete download / fetching the same answers: %.2f\n", descarga / respuestas);
+    std::printf("complete download / fetching the same answers (medians): %.2f\n", descarga / respuestas);
   benchmark::Shutdown();
   return 0;
 }
