@@ -42,6 +42,25 @@ Valor FechaHora(const QDateTime& v);
 
 void Enlazar(bd::Sentencia& sentencia, std::string_view parametro, const Valor& valor);
 
+// A field stored in its usual form: integers and texts as they come, wire
+// decimals as numbers, Booleans as "-1" or "0", date-times as their text.
+inline Valor Guardado(int v) { return Entero(v); }
+inline Valor Guardado(const QString& v) { return Texto(v); }
+inline Valor Guardado(const backoffice::soap::Decimal& v) { return Numero(v); }
+inline Valor Guardado(bool v) { return Booleano(v); }
+inline Valor Guardado(const QDateTime& v) { return FechaHora(v); }
+
+// The value of a column taken from one field of the row, in its usual form
+// or in the given one.
+template <class R, class T>
+auto Campo(T R::*campo) {
+  return [campo](const R& r) { return Guardado(r.*campo); };
+}
+template <class R, class T, class Forma>
+auto Campo(T R::*campo, Forma forma) {
+  return [campo, forma](const R& r) { return forma(r.*campo); };
+}
+
 template <class R>
 struct Columna {
   const char* nombre;
