@@ -382,7 +382,8 @@ TEST_F(Login, AUserWhoseRegistersAreAllOfAnotherSystemIsRefusedAsNew) {
   AgregarUsuario(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("demo"));
   const QString usuarios = Usuarios();
 
-  Ingresar(QStringLiteral("cajero1"), QStringLiteral("secreto1"), QStringLiteral("demo"));
+  // cajero3's only register belongs to another kind of system.
+  Ingresar(QStringLiteral("cajero3"), QStringLiteral("secreto3"), QStringLiteral("demo"));
 
   EsperarPaginaDevuelta();
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("El usuario no cuenta con caja asignada")});

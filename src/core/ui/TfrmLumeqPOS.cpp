@@ -14,6 +14,8 @@
 #include "core/ui/ModoGerente.h"
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/PaginaLogin.h"
+#include "core/ui/PanelesLogin.h"
+#include "core/ui/PantallaSincronizacionVentana.h"
 #include "core/ui/UnidadEstilos.h"
 
 #include <QApplication>
@@ -122,6 +124,8 @@ void TfrmLumeqPOS::ConstruirVentana() {
 
   trectFondoFlotante = new CapaModal(central);
   trectFondoFlotante->setGeometry(central->rect());
+  rectFondoSincRapida = new PanelDescarga(trectFondoFlotante);
+  pantallaSinc_ = std::make_unique<PantallaSincronizacionVentana>(*this);
   ConstruirAvisoSincronizacion(central);
   EstiloRectanguloBlanco(trectToolbar);
   modoGerente = new ModoGerente(*this);
@@ -209,6 +213,22 @@ void TfrmLumeqPOS::spdbtnVerificarSincTerminadaClick() {
   // While the outside process still synchronises the notice stays up.
   VerificarSeEstaSincronizando();
 }
+
+void TfrmLumeqPOS::MostrarConteoSincEntidades(int actual, const QString& entidad, int total) {
+  rectFondoSincRapida->MostrarConteoSincEntidades(actual, entidad, total);
+}
+
+void TfrmLumeqPOS::MostrarPanelSincronizacion() {
+  rectFondoSincRapida->PrepararDescarga();
+  MostrarModal(rectFondoSincRapida);
+}
+
+void TfrmLumeqPOS::OcultarPanelSincronizacion() {
+  rectFondoSincRapida->Restaurar();
+  OcultarModal(rectFondoSincRapida);
+}
+
+sync::PantallaSincronizacion& TfrmLumeqPOS::PantallaSinc() { return *pantallaSinc_; }
 
 void TfrmLumeqPOS::FormCreate() {
   setWindowTitle(QStringLiteral("ZarvoPOS"));

@@ -14,12 +14,18 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 
+namespace zarvo::sync {
+class PantallaSincronizacion;
+}
+
 namespace zarvo::ui {
 
 class MenuLateral;
 class ModoGerente;
 class PaginaLogin;
 class ControladorLogin;
+class PanelDescarga;
+class PantallaSincronizacionVentana;
 
 // The main window: a shell that owns the page container, the toolbar, the
 // floating layer for modal panels and the shared services. Each page is its
@@ -51,6 +57,15 @@ public:
   // Tells the outside process that this program's synchronisation started
   // (1) or ended (0). Never throws: a failure is shown and logged.
   void CambiaEstatusControl(int valor);
+
+  // The synchronisation panel: the download's row counter.
+  void MostrarConteoSincEntidades(int actual, const QString& entidad, int total);
+  // Reset and shown over the window while a download runs; hidden after it.
+  void MostrarPanelSincronizacion();
+  void OcultarPanelSincronizacion();
+  // What a download on a worker reports to: this window's panel, message
+  // boxes and lock, each on the main thread.
+  sync::PantallaSincronizacion& PantallaSinc();
 
   // A window-wide key: the handler runs before the focused control sees the
   // key and answers whether it took it. Pages add their own keys.
@@ -89,6 +104,8 @@ public:
   // The side menu (ObtenerGenerarBotonesMenu, ActivarBotonMenu) and manager mode.
   MenuLateral* MenuLumeqPos = nullptr;
   ModoGerente* modoGerente = nullptr;
+  // The download panel, shared by the first login and the synchronisations.
+  PanelDescarga* rectFondoSincRapida = nullptr;
 
 protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -115,6 +132,7 @@ private:
   ControladorLogin* login_ = nullptr;
   QHash<int, ManejadorTecla> teclasAbajo_;
   QHash<int, ManejadorTecla> teclasArriba_;
+  std::unique_ptr<PantallaSincronizacionVentana> pantallaSinc_;
 };
 
 }  // namespace zarvo::ui
