@@ -54,7 +54,8 @@ class Login : public ::testing::Test {
     avisos = grabador.get();
     ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
     ventana->show();
-    Controlador().Enganches().ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa) {
+    Controlador().Enganches().ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa,
+                                                                   const ValoresLogin&) {
       ++descargas;
       completaPedida = completa;
       enCursoDuranteDescarga = sesion.SincronizacionEnCurso.load();

@@ -4,6 +4,7 @@
 #include "core/Excepciones.h"
 #include "core/LNConfiguracion.h"
 #include "core/LNCajas.h"
+#include "sync/DescargaCompleta.h"
 #include "core/LNControl.h"
 #include "core/LNPermisosOperacion.h"
 #include "core/Logs.h"
@@ -288,6 +289,16 @@ void TfrmLumeqPOS::FormCreate() {
 
 void TfrmLumeqPOS::ConectarLoginConMenu() {
   EnganchesInicioSesion& enganches = login_->Enganches();
+  // The first user's complete download runs inside the login's transaction,
+  // so a failure leaves neither the user's row nor half a catalogue.
+  enganches.ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa, const ValoresLogin& valores) {
+    const sync::ParametrosDescarga parametros{
+        {valores.licencia, valores.usuario, valores.clave}, sesion_.IdDispositivo, sesion_.UrlServiciosWeb, {}};
+    const sync::ResultadoDescarga resultado =
+        sync::ActualizaBaseCompleta(conexion, parametros, PantallaSinc(), completa);
+    sesion_.ErrorDescargaCatalogo = resultado.ErrorDescargaCatalogo;
+    return resultado.Exito;
+  };
   enganches.ObtenerGenerarBotonesMenu = [this] { MenuLumeqPos->ObtenerGenerarBotonesMenu(); };
   enganches.HabilitarMenuLateral = [this] { MenuLumeqPos->ActivarBotonMenu(); };
   enganches.TienePermisoCambiarPrecio = [this](int idUsuario) {
