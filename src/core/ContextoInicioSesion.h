@@ -39,8 +39,8 @@ struct ValoresLogin {
 // empty until that part exists; the login then goes on without it.
 struct EnganchesInicioSesion {
   // The first user's complete catalogue download, on the login's worker
-  // with its connection; true when it succeeded.
-  std::function<bool(bd::Conexion& conexion, bool completa)> ActualizaBaseCompleta;
+  // with its connection and the login values; true when it succeeded.
+  std::function<bool(bd::Conexion& conexion, bool completa, const ValoresLogin& valores)> ActualizaBaseCompleta;
   // Builds the side menu from the user's permissions; any thread.
   std::function<void()> ObtenerGenerarBotonesMenu;
   // Makes btnMuestraMenu open the side menu; main thread.

@@ -260,7 +260,7 @@ class InicioSesion {
         }
       }
     } restaurar{ctx_};
-    const bool correcto = ctx_.enganches.ActualizaBaseCompleta(ctx_.conexion, true);
+    const bool correcto = ctx_.enganches.ActualizaBaseCompleta(ctx_.conexion, true, ctx_.valores);
     return correcto && !ctx_.sesion.ErrorDescargaCatalogo;
   }
 

@@ -18,7 +18,10 @@
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelesLogin.h"
+#include "core/ui/MenuLateral.h"
 #include "core/ui/TfrmLumeqPOS.h"
+
+#include <QTreeWidget>
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"
@@ -51,7 +54,8 @@ class Login : public ::testing::Test {
     avisos = grabador.get();
     ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
     ventana->show();
-    Controlador().Enganches().ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa) {
+    Controlador().Enganches().ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa,
+                                                                   const ValoresLogin&) {
       ++descargas;
       completaPedida = completa;
       enCursoDuranteDescarga = sesion.SincronizacionEnCurso.load();
@@ -379,7 +383,8 @@ TEST_F(Login, AUserWhoseRegistersAreAllOfAnotherSystemIsRefusedAsNew) {
   AgregarUsuario(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("demo"));
   const QString usuarios = Usuarios();
 
-  Ingresar(QStringLiteral("cajero1"), QStringLiteral("secreto1"), QStringLiteral("demo"));
+  // cajero3's only register belongs to another kind of system.
+  Ingresar(QStringLiteral("cajero3"), QStringLiteral("secreto3"), QStringLiteral("demo"));
 
   EsperarPaginaDevuelta();
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("El usuario no cuenta con caja asignada")});
@@ -568,3 +573,15 @@ TEST_F(Login, ASecondPressWhileALoginRunsStartsNoOther) {
 }
 
 }  // namespace
+
+TEST_F(Login, AfterALoginTheSideMenuHoldsTheUsersEntries) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("demo"));
+  Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+  ASSERT_TRUE(Controlador().UltimoResultado().Exitoso);
+
+  QTreeWidget* arbol = ventana->MenuLumeqPos->treViewMenu;
+  QStringList entradas;
+  for (int i = 0; i < arbol->topLevelItemCount(); ++i) entradas << arbol->topLevelItem(i)->text(0);
+  EXPECT_EQ(entradas, (QStringList{QStringLiteral("Ventas"), QStringLiteral("Configuración")}));
+}

@@ -59,6 +59,8 @@ class Menu : public ::testing::Test {
     v.ventana->imgEmpresaLogo->show();
     menu().ObtenerGenerarBotonesMenu();
     menu().ActivarBotonMenu();
+    // The login leaves a sales register with its series and folios.
+    menu().CajaVentaValida = [] { return true; };
     v.ventana->TabControl1->setCurrentWidget(inicio);
   }
   ui::MenuLateral& menu() { return *v.ventana->MenuLumeqPos; }

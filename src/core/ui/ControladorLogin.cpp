@@ -49,7 +49,7 @@ ControladorLogin::ControladorLogin(TfrmLumeqPOS& ventana)
     : QObject(&ventana),
       ventana_(ventana),
       progreso_(new PanelProgreso(ventana.CapaFlotante())),
-      descarga_(new PanelDescarga(ventana.CapaFlotante())),
+      descarga_(ventana.rectFondoSincRapida),
       error_(new AvisoErrorLogin(ventana.CapaFlotante())),
       usuariosActivos_(new AvisoUsuariosActivos(ventana.CapaFlotante())) {
   connect(ventana.tbitemLoginPage, &PaginaLogin::IngresarSolicitado, this,

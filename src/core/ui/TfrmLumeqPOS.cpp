@@ -3,7 +3,10 @@
 #include "core/ArchivoConfiguracion.h"
 #include "core/Excepciones.h"
 #include "core/LNConfiguracion.h"
+#include "core/LNCajas.h"
+#include "sync/DescargaCompleta.h"
 #include "core/LNControl.h"
+#include "core/LNPermisosOperacion.h"
 #include "core/Logs.h"
 #include "core/Sincronizar.h"
 #include "core/ui/AvisosQt.h"
@@ -13,6 +16,8 @@
 #include "core/ui/ModoGerente.h"
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/PaginaLogin.h"
+#include "core/ui/PanelesLogin.h"
+#include "core/ui/PantallaSincronizacionVentana.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "core/ui/UnidadEstilos.h"
@@ -123,6 +128,8 @@ void TfrmLumeqPOS::ConstruirVentana() {
 
   trectFondoFlotante = new CapaModal(central);
   trectFondoFlotante->setGeometry(central->rect());
+  rectFondoSincRapida = new PanelDescarga(trectFondoFlotante);
+  pantallaSinc_ = std::make_unique<PantallaSincronizacionVentana>(*this);
   ConstruirAvisoSincronizacion(central);
   EstiloRectanguloBlanco(trectToolbar);
   modoGerente = new ModoGerente(*this);
@@ -218,6 +225,22 @@ void TfrmLumeqPOS::spdbtnVerificarSincTerminadaClick() {
   VerificarSeEstaSincronizando();
 }
 
+void TfrmLumeqPOS::MostrarConteoSincEntidades(int actual, const QString& entidad, int total) {
+  rectFondoSincRapida->MostrarConteoSincEntidades(actual, entidad, total);
+}
+
+void TfrmLumeqPOS::MostrarPanelSincronizacion() {
+  rectFondoSincRapida->PrepararDescarga();
+  MostrarModal(rectFondoSincRapida);
+}
+
+void TfrmLumeqPOS::OcultarPanelSincronizacion() {
+  rectFondoSincRapida->Restaurar();
+  OcultarModal(rectFondoSincRapida);
+}
+
+sync::PantallaSincronizacion& TfrmLumeqPOS::PantallaSinc() { return *pantallaSinc_; }
+
 void TfrmLumeqPOS::FormCreate() {
   setWindowTitle(QStringLiteral("ZarvoPOS"));
   QApplication::setApplicationName(QStringLiteral("ZarvoPOS"));
@@ -256,8 +279,8 @@ void TfrmLumeqPOS::FormCreate() {
 
   AplicarEstilosBotones();
   login_ = new ControladorLogin(*this);
+  ConectarLoginConMenu();
   login_->CargarDatosConexionInicio();
-  login_->Enganches().CargarConfiguracion = [this] { tbitemConfPrincipal->CargarConfiguracion(); };
   RegistrarFocoPaneles(*this);
   LeerConfiguracionWSDL();
 
@@ -274,6 +297,32 @@ void TfrmLumeqPOS::FormCreate() {
   sesion_.DescripcionMonedaVenta.clear();
   sesion_.TipoCambioVenta = 0;
   sesion_.MonedaVentaAceptaPago = sesion_.MonedaVentaAceptaCambio = false;
+}
+
+void TfrmLumeqPOS::ConectarLoginConMenu() {
+  EnganchesInicioSesion& enganches = login_->Enganches();
+  // The first user's complete download runs inside the login's transaction,
+  // so a failure leaves neither the user's row nor half a catalogue.
+  enganches.ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa, const ValoresLogin& valores) {
+    const sync::ParametrosDescarga parametros{
+        {valores.licencia, valores.usuario, valores.clave}, sesion_.IdDispositivo, sesion_.UrlServiciosWeb, {}};
+    const sync::ResultadoDescarga resultado =
+        sync::ActualizaBaseCompleta(conexion, parametros, PantallaSinc(), completa);
+    sesion_.ErrorDescargaCatalogo = resultado.ErrorDescargaCatalogo;
+    return resultado.Exito;
+  };
+  enganches.ObtenerGenerarBotonesMenu = [this] { MenuLumeqPos->ObtenerGenerarBotonesMenu(); };
+  enganches.HabilitarMenuLateral = [this] { MenuLumeqPos->ActivarBotonMenu(); };
+  enganches.CargarConfiguracion = [this] { tbitemConfPrincipal->CargarConfiguracion(); };
+  enganches.TienePermisoCambiarPrecio = [this](int idUsuario) {
+    return TienePermisoCambiarPrecio(almacen_.DatosLumeqsysVR(), idUsuario);
+  };
+  enganches.TienePermisoDescuentoGlobal = [this](int idUsuario) {
+    return TienePermisoDescuentoGlobal(almacen_.DatosLumeqsysVR(), idUsuario);
+  };
+  MenuLumeqPos->CajaVentaValida = [this] {
+    return ValidarSerieyFolio(sesion_.CajaActual, 2, sesion_.EmpresaActual.FacturacionGlobal);
+  };
 }
 
 void TfrmLumeqPOS::LeerConfiguracionWSDL() {

@@ -14,12 +14,18 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 
+namespace zarvo::sync {
+class PantallaSincronizacion;
+}
+
 namespace zarvo::ui {
 
 class MenuLateral;
 class ModoGerente;
 class PaginaLogin;
 class ControladorLogin;
+class PanelDescarga;
+class PantallaSincronizacionVentana;
 class PantallaConfiguracion;
 class PantallaUtilerias;
 
@@ -53,6 +59,15 @@ public:
   // Tells the outside process that this program's synchronisation started
   // (1) or ended (0). Never throws: a failure is shown and logged.
   void CambiaEstatusControl(int valor);
+
+  // The synchronisation panel: the download's row counter.
+  void MostrarConteoSincEntidades(int actual, const QString& entidad, int total);
+  // Reset and shown over the window while a download runs; hidden after it.
+  void MostrarPanelSincronizacion();
+  void OcultarPanelSincronizacion();
+  // What a download on a worker reports to: this window's panel, message
+  // boxes and lock, each on the main thread.
+  sync::PantallaSincronizacion& PantallaSinc();
 
   // A window-wide key: the handler runs before the focused control sees the
   // key and answers whether it took it. Pages add their own keys.
@@ -93,6 +108,8 @@ public:
   // The side menu (ObtenerGenerarBotonesMenu, ActivarBotonMenu) and manager mode.
   MenuLateral* MenuLumeqPos = nullptr;
   ModoGerente* modoGerente = nullptr;
+  // The download panel, shared by the first login and the synchronisations.
+  PanelDescarga* rectFondoSincRapida = nullptr;
 
 protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -106,6 +123,8 @@ private:
   bool FormKeyDown(int tecla);
   bool FormKeyUp(int tecla);
   void ConstruirVentana();
+  // The login's calls into the side menu and the permissions.
+  void ConectarLoginConMenu();
   void ConstruirAvisoSincronizacion(QWidget* central);
   QWidget* ConstruirBotonMenu(QWidget* padre);
   void spdbtnVerificarSincTerminadaClick();
@@ -117,6 +136,7 @@ private:
   ControladorLogin* login_ = nullptr;
   QHash<int, ManejadorTecla> teclasAbajo_;
   QHash<int, ManejadorTecla> teclasArriba_;
+  std::unique_ptr<PantallaSincronizacionVentana> pantallaSinc_;
 };
 
 }  // namespace zarvo::ui

@@ -66,6 +66,9 @@ class UtileriasBaseDatos : public QWidget {
   // does not run. Where the key is asked asynchronously, its accept handler
   // calls MostrarEstatusBD instead.
   std::function<bool()> ClaveGerenteAceptada;
+  // The window's synchronisation guard, which also shows its waiting
+  // notice; unset, the outside lock is read without a notice.
+  std::function<bool()> VerificarSeEstaSincronizando;
 
   // edtUbicacionBDLocal := RUTABD, when the side menu opens the page.
   void MostrarUbicacion();

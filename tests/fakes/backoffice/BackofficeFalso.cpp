@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <stdexcept>
@@ -72,6 +74,10 @@ struct BackofficeFalso::Tabla {
       const QString& c = columnas[i];
       if (c.startsWith(u'@')) continue;
       if (c == campoEstado)
+        // A text status field is empty on success.
+        xml += Elemento(c, tipos[i] == u"string" && estado == 0 ? QString() : QString::number(estado));
+      else if (c == u"IdRespuesta")
+        // A record that also has a status part carries the same status there.
         xml += Elemento(c, QString::number(estado));
       else if (c == campoMensaje)
         xml += Elemento(c, mensaje);
@@ -100,11 +106,21 @@ struct BackofficeFalso::Tabla {
 
   bool Pasa(const QStringList& fila, const Filtros& filtros, const PeticionRecibida& p) const {
     bool pasa = true;
-    // A filter "=value" compares with that value instead of a parameter.
-    for (const auto& [columna, parametro] : filtros)
+    // A filter "=value" compares with that value instead of a parameter; a
+    // filter ">parameter" keeps the rows dated at or after the parameter's
+    // date-time (the "modified since" operations); a row without a date is
+    // always in.
+    for (const auto& [columna, parametro] : filtros) {
+      if (parametro.startsWith(u'>')) {
+        const QDateTime fila_ = QDateTime::fromString(Valor(fila, columna), Qt::ISODate);
+        const QDateTime desde = QDateTime::fromString(p.Parametro(parametro.mid(1)).trimmed(), Qt::ISODate);
+        pasa &= !fila_.isValid() || !desde.isValid() || fila_ >= desde;
+        continue;
+      }
       pasa &= Valor(fila, columna)
                   .compare(parametro.startsWith(u'=') ? parametro.mid(1) : p.Parametro(parametro).trimmed(),
                            Qt::CaseInsensitive) == 0;
+    }
     return pasa;
   }
 
@@ -181,7 +197,12 @@ const BackofficeFalso::Tabla& BackofficeFalso::TablaDe(const QString& archivo) {
         t->tipos << c.section(u':', 1);
       }
     } else {
-      t->filas << celdas;
+      // "\hoy" stands for today's date, so that a rate "of today" stays so.
+      QStringList fila = celdas;
+      for (QString& celda : fila)
+        if (celda == u"\\hoy")
+          celda = QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T08:00:00");
+      t->filas << fila;
     }
   }
   tablas_.insert(archivo, t);
@@ -207,6 +228,17 @@ void BackofficeFalso::Arreglo(const char* servicio, const char* operacion, const
 void BackofficeFalso::Operacion(const char* servicio, const char* operacion, Manejador manejador) {
   operaciones_.insert(QString::fromLatin1(servicio) + u'/' + QString::fromLatin1(operacion),
                       std::move(manejador));
+}
+
+QList<QHash<QString, QString>> BackofficeFalso::FilasFixture(const QString& archivo) {
+  const Tabla& t = TablaDe(archivo);
+  QList<QHash<QString, QString>> filas;
+  for (const QStringList& fila : t.filas) {
+    QHash<QString, QString> celdas;
+    for (qsizetype i = 0; i < t.columnas.size(); ++i) celdas.insert(t.columnas[i], fila.value(i, kNulo));
+    filas << celdas;
+  }
+  return filas;
 }
 
 QString BackofficeFalso::FilasDe(const QString& archivo, const QString& item, const Filtros& filtros,

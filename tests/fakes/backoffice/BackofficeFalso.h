@@ -60,6 +60,10 @@ class BackofficeFalso {
   void Limpiar();
   QList<PeticionRecibida> Peticiones() const;
 
+  // The rows of a fixture file as the shop holds them, cell by column name
+  // ("@" columns included; a cell left out reads as the two characters \N).
+  QList<QHash<QString, QString>> FilasFixture(const QString& archivo);
+
  private:
   struct Tabla;
   // The text inside <operacion + "Result">; a null text: no result element.

@@ -5,7 +5,8 @@ namespace zarvo::pruebas {
 // The catalogue, returns, order, shift, skim, product catalogue and mail
 // operations, and the rest of the commercial, customer, company, warehouse,
 // ticket, seller and exchange-rate operations. Date ranges are not filtered:
-// every row of the shop is in range.
+// every row of the shop is in range; the "modified since" operations leave out
+// the rows whose @FechaHoraModificacion is before the date asked for.
 void BackofficeFalso::DeclararOperacionesCatalogos() {
   const QString exito = QStringLiteral("Exito!");
   // A refusal scripted with EstadoDistinto carries no value.
@@ -53,7 +54,7 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
 
   Arreglo("wsCategoriasPrecios", "ObtenerCategoriasPrecios", "categorias_precios", "clCategoriaPrecio");
   Arreglo("wsCategoriasClientes", "ObtenerCategoriasCliente", "categorias_clientes", "clCategoriaCliente");
-  Arreglo("wsZonas", "ObtenerZonas", "zonas", "clZona");
+  Arreglo("wsZonas", "ObtenerZonas", "zonas", "clZona", {}, PosicionEstado::Primero, "IdZona");
   Arreglo("wsConfiguracion", "ObtenerConfiguraciones", "configuraciones", "clConfiguracion");
   Arreglo("wsCiudades", "ObtenerCiudadesPorEstado", "ciudades", "clCiudad", {{"IdEstado", "IdEstado"}});
   Arreglo("wsEstados", "ObtenerEstadosPorPais", "estados", "clEstado", {{"IdPais", "IdPais"}});
@@ -138,7 +139,7 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
   hecho("wsClientes", "ModificarCliente");
   hecho("wsClientes", "ModificarEstatusCliente");
   Arreglo("wsClientes", "ObtenerClientesPorFechaHoraModificacionPorEmpresa", "clientes", "clCliente",
-          porEmpresa);
+          {{"IdEmpresa", "idEmpresa"}, {"@FechaHoraModificacion", ">FechaHoraModificacion"}});
   Arreglo("wsClientes", "ObtenerEstatusClientes", "estatus_clientes", "clEstatusCliente");
   // One record, not an array: its own IdRespuesta is the status.
   Operacion(
@@ -171,14 +172,19 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
           {{"@IdCaja", "idCaja"}, {"@Serie", "serie"}, {"@Folio", "folio"}}, PosicionEstado::Primero,
           "Respuesta", "Mensaje");
   Arreglo("wsComercial", "ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa", "productos",
-          "clProductoComercial", {{"IdEmpresa", "idEmpresa"}}, PosicionEstado::Primero, "CIDProducto",
-          "Codigo");
+          "clProductoComercial",
+          {{"IdEmpresa", "idEmpresa"}, {"@FechaHoraModificacion", ">FechaHoraModificacion"}},
+          PosicionEstado::Primero, "CIDProducto", "Codigo");
   Arreglo("wsComercial", "ObtenerProductosImpuestosPorEmpresa", "productos_impuestos",
           "clProductoImpuestoComercial", porEmpresaSolo);
   Arreglo("wsComercial", "ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion", "productos_impuestos",
-          "clProductoImpuestoComercial", porEmpresaSolo);
-  Arreglo("wsComercial", "ObtenerMetodosPago", "metodos_pago", "clMetodoPagoComercial");
-  Arreglo("wsComercial", "ObtenerEstatusPedidos", "estatus_pedidos", "clEstatusPedidoComercial");
+          "clProductoImpuestoComercial",
+          {{"@IdEmpresa", "idEmpresa"}, {"@FechaHoraModificacion", ">fechaHoraModificacion"}});
+  // These two keep their status in a field of their own.
+  Arreglo("wsComercial", "ObtenerMetodosPago", "metodos_pago", "clMetodoPagoComercial", {},
+          PosicionEstado::Primero, "c_MetodoPago");
+  Arreglo("wsComercial", "ObtenerEstatusPedidos", "estatus_pedidos", "clEstatusPedidoComercial", {},
+          PosicionEstado::Primero, "IdEstatusPedido");
   Arreglo("wsComercial", "ObtenerCantidadRegistrosTablas", "tablas", "clTablas");
 
   // The sending account as the mail service gives it: a schema-less data set

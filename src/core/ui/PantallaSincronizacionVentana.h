@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <mutex>
+
+#include "sync/PantallaSincronizacion.h"
+
+namespace zarvo::ui {
+
+class TfrmLumeqPOS;
+
+// The window's side of a download running on a worker: titles, bars and
+// message boxes go to the main thread through Sincronizar, which waits for
+// them. Row counts do not wait: the latest count is handed over and the
+// main thread shows it when it gets to it, so that a download of many rows
+// is not held by the screen.
+class PantallaSincronizacionVentana : public sync::PantallaSincronizacion {
+ public:
+  explicit PantallaSincronizacionVentana(TfrmLumeqPOS& ventana) : ventana_(ventana) {}
+
+  void Inicio(const QString& titulo, const QString& entidad, int total) override;
+  void Titulo(const QString& titulo) override;
+  void Cuenta(int actual, const QString& entidad, int total) override;
+  void Mensaje(const QString& texto) override;
+  void LimpiarAlmacenes() override;
+  void AgregarAlmacen(const QString& almacen) override;
+  void CambiaEstatusControl(int valor) override;
+
+ private:
+  void MostrarCuenta();
+
+  TfrmLumeqPOS& ventana_;
+  std::mutex mutex_;
+  bool cuentaPendiente_ = false;
+  int actual_ = 0;
+  int total_ = 0;
+  QString entidad_;
+};
+
+}  // namespace zarvo::ui

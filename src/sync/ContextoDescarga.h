@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "backoffice/soap/Operacion.h"
+#include "backoffice/soap/Transporte.h"
+
+namespace zarvo::bd {
+class Conexion;
+}
+
+namespace zarvo::sync {
+
+class PantallaSincronizacion;
+
+// What a download needs of the session, taken when the worker starts.
+struct ParametrosDescarga {
+  // The three login values as typed; every call sends them trimmed.
+  backoffice::soap::Credenciales credenciales;
+  QString idDispositivo = QStringLiteral("WINDOWS");
+  // Base address of the back-office services (the WSDL setting).
+  QString urlServiciosWeb;
+  // Null: a new HTTP transport for each call.
+  std::shared_ptr<backoffice::soap::Transporte> transporte;
+};
+
+// One run of downloads on a worker: its own connection, the values it was
+// given, the screen it reports to, and the download-failure flag that each
+// download sets and clears.
+struct ContextoDescarga {
+  ContextoDescarga(bd::Conexion& conexion_, ParametrosDescarga parametros_, PantallaSincronizacion& pantalla_)
+      : conexion(conexion_), parametros(std::move(parametros_)), pantalla(pantalla_) {}
+
+  // The user name as the local store keys it: trimmed and in lower case.
+  QString UsuarioLocal() const { return parametros.credenciales.usuario.trimmed().toLower(); }
+
+  bd::Conexion& conexion;
+  const ParametrosDescarga parametros;
+  PantallaSincronizacion& pantalla;
+  bool ErrorDescargaCatalogo = false;
+};
+
+}  // namespace zarvo::sync

@@ -1,0 +1,496 @@
+// The steps of the complete download that do more than store a catalogue:
+// the user's registers with their companies, products and their taxes,
+// customers and the permissions of the user's seller.
+
+#include <QLocale>
+
+#include "backoffice/wsClientes.h"
+#include "backoffice/wsComercial.h"
+#include "backoffice/wsEmpresas.h"
+#include "backoffice/wsUsuarios.h"
+#include "sync/DescargasCatalogo.h"
+#include "sync/EjecucionCompleta.h"
+#include "sync/SeriesFolios.h"
+
+namespace zarvo::sync {
+
+using namespace backoffice;
+
+namespace {
+
+// A register with the series and next folios to store for it.
+struct FilaCaja {
+  const clCajaComercial* caja;
+  SeriesFolios series;
+};
+
+std::array<QString, 4> SeriesDe(const clCajaComercial& c) {
+  return {c.Serie, c.SerieCredito, c.SerieFactura, c.SerieFacturaCredito};
+}
+std::array<int, 4> FoliosDe(const clCajaComercial& c) {
+  return {c.folio, c.FolioCredito, c.FolioFactura, c.FolioFacturaCredito};
+}
+
+Mapa<FilaCaja> MapaCajas() {
+  using R = FilaCaja;
+  const auto serie = [](std::size_t i) { return [i](const R& f) { return Texto(f.series.Serie[i]); }; };
+  const auto folio = [](std::size_t i) { return [i](const R& f) { return Texto(f.series.Folio[i]); }; };
+  return {"idsInformacionVendedor",
+          {{"IdInfoVendedor", [](const R& f) { return Entero(f.caja->IdVendedor); }},
+           {"IdCaja", [](const R& f) { return Entero(f.caja->IdCaja); }},
+           {"Caja", [](const R& f) { return Limpio(f.caja->NombreCaja); }},
+           {"IdAlmacen", [](const R& f) { return Entero(f.caja->IdAlmacen); }},
+           {"Almacen", [](const R& f) { return Limpio(f.caja->Almacen); }},
+           {"SerieVenta", serie(0)},
+           {"FolioVenta", folio(0)},
+           {"TipoCaja", [](const R& f) { return Entero(f.caja->TipoCaja); }},
+           {"UsaSerieFolio", [](const R& f) { return Booleano(f.caja->UsaSerieFolio); }},
+           {"IdUsuarioVendedor", [](const R& f) { return EnteroTexto(f.caja->IdUsuarioVendedor); }},
+           {"IdRol", [](const R& f) { return Entero(f.caja->IdRolUsuarioVendedor); }},
+           // The answer has no such field; it has always been stored as false.
+           {"PermisoCorte", [](const R&) { return Booleano(false); }},
+           {"IdTipoPagoDef", [](const R& f) { return Entero(f.caja->IdTipoPagoDefault); }},
+           {"IdClienteDefault", [](const R& f) { return Entero(f.caja->IdClienteDefault); }},
+           {"PagoDefault", [](const R& f) { return Entero(f.caja->IdFormaPagoDefault); }},
+           {"IdConceptoDoctoTORVANE", [](const R& f) { return Entero(f.caja->IdConceptoDoctoTORVANE); }},
+           {"IdEmpresa", [](const R& f) { return Entero(f.caja->IdEmpresa); }},
+           {"Usuario", [](const R& f) { return Texto(f.caja->UsuarioVendedor); }},
+           {"UrlBascula", [](const R& f) { return Texto(f.caja->UrlBascula); }},
+           {"SerieVentaCredito", serie(1)},
+           {"FolioVentaCredito", folio(1)},
+           {"SerieFactura", serie(2)},
+           {"FolioFactura", folio(2)},
+           {"SerieFacturaCredito", serie(3)},
+           {"FolioFacturaCredito", folio(3)},
+           {"ParaVentaAgil", [](const R& f) { return Bandera(f.caja->ParaVentaAgil); }},
+           {"EditableTipoPago", [](const R& f) { return Bandera(f.caja->EditableTipoPago); }},
+           {"AsociarModalidadPago", [](const R& f) { return Bandera(f.caja->AsociarModalidadPago); }}},
+          {"IdCaja"},
+          {"Usuario"}};
+}
+
+// A product with its position in its company's answer, its unit number.
+struct FilaProducto {
+  const clProductoComercial* producto;
+  int posicion;
+};
+
+Mapa<FilaProducto> MapaProductos() {
+  using R = FilaProducto;
+  const auto precio = [](soap::Decimal clProductoComercial::*campo) {
+    return [campo](const R& f) { return Numero(f.producto->*campo); };
+  };
+  return {"IdsArticulos",
+          {{"ID", [](const R& f) { return Entero(f.producto->CIDProducto); }},
+           {"CIDProducto", [](const R& f) { return Entero(f.producto->CIDProducto); }},
+           {"Codigo", [](const R& f) { return Limpio(QLocale().toUpper(f.producto->Codigo)); }},
+           {"Descripcion", [](const R& f) { return Limpio(f.producto->Descripcion); }},
+           {"Barcode", [](const R& f) { return Limpio(QLocale().toUpper(f.producto->CodigoProducto)); }},
+           {"UnidadMedida", [](const R& f) { return Limpio(f.producto->UnidadMedida); }},
+           {"Precio1", precio(&clProductoComercial::Precio1)},
+           {"Precio2", precio(&clProductoComercial::Precio2)},
+           {"Precio3", precio(&clProductoComercial::Precio3)},
+           {"Precio4", precio(&clProductoComercial::Precio4)},
+           {"Precio5", precio(&clProductoComercial::Precio5)},
+           {"Precio6", precio(&clProductoComercial::Precio6)},
+           {"Precio7", precio(&clProductoComercial::Precio7)},
+           {"Precio8", precio(&clProductoComercial::Precio8)},
+           {"Precio9", precio(&clProductoComercial::Precio9)},
+           {"Precio10", precio(&clProductoComercial::Precio10)},
+           {"IEPS", precio(&clProductoComercial::IEPS)},
+           {"Descuento", precio(&clProductoComercial::PorcentajeDescuento)},
+           {"IDUNIDAD", [](const R& f) { return Entero(f.posicion); }},
+           {"Existencia", [](const R& f) { return Entero(f.producto->ControlExistencia); }},
+           {"PrecioCosto", precio(&clProductoComercial::PrecioCosto)},
+           {"MargenUtilidad", precio(&clProductoComercial::MargenUtilidad)},
+           {"IdCategoria", [](const R& f) { return Entero(f.producto->IdCategoria); }},
+           {"IdEmpresa", [](const R& f) { return Entero(f.producto->IdEmpresa); }},
+           {"DesglosarImpuestos", [](const R& f) { return Booleano(f.producto->DesglosarImpuestos); }},
+           {"CantidadFiscal", precio(&clProductoComercial::CantidadFiscal)},
+           {"UsaUnidades", [](const R& f) { return BooleanoNumero(f.producto->UsaUnidades); }},
+           {"ClaveUnidadVenta", [](const R& f) { return Texto(f.producto->ClaveUnidadVenta); }},
+           {"ClaveUnidadCompra", [](const R& f) { return Texto(f.producto->ClaveUnidadCompra); }}},
+          {"CIDProducto"}};
+}
+
+Mapa<clProductoImpuestoComercial> MapaImpuestos() {
+  using R = clProductoImpuestoComercial;
+  return {"idsProductosImpuestos",
+          {{"IDProductoImpuesto", Campo(&R::IdProductoImpuesto)},
+           {"IDProducto", Campo(&R::IdProducto)},
+           {"Tipo", Campo(&R::Tipo, Limpio)},
+           {"Impuesto", Campo(&R::Impuesto, Limpio)},
+           {"TipoFactor", Campo(&R::TipoFactor, Limpio)},
+           {"TasaOCuota", [](const R& r) { return Limpio(r.TasaOCuota.Texto()); }},
+           {"Desglosar", Campo(&R::Desglosar)},
+           {"AplicarEn", Campo(&R::AplicarEn)},
+           {"Orden", Campo(&R::Orden)}},
+          {"IDProductoImpuesto"}};
+}
+
+Mapa<clCliente> MapaClientes() {
+  using R = clCliente;
+  return {"IdsClientes",
+          {{"ID", Campo(&R::IdCliente)},
+           {"CIDCliente", Campo(&R::IdCliente)},
+           {"NumeroCliente", Campo(&R::NumeroCliente, Limpio)},
+           {"AliasCliente", Campo(&R::AliasCliente, Limpio)},
+           {"RazonSocial", Campo(&R::RazonSocial, Limpio)},
+           {"RFCCliente", Campo(&R::RFC, Limpio)},
+           {"Estatus", Campo(&R::EstatusCliente, Limpio)},
+           {"Calle", Campo(&R::Calle, Limpio)},
+           {"NoExt", Campo(&R::NoExt, Limpio)},
+           {"NoInt", Campo(&R::NoInt, Limpio)},
+           {"Colonia", Campo(&R::Colonia, Limpio)},
+           {"Referencia", Campo(&R::ReferenciaDomicilio, Limpio)},
+           {"Pais", Campo(&R::NombrePais, Limpio)},
+           {"Estado", Campo(&R::NombreEstado, Limpio)},
+           {"Ciudad", Campo(&R::NombreCiudad, Limpio)},
+           {"Municipio", Campo(&R::Municipio, Limpio)},
+           {"CP", Campo(&R::CP, Limpio)},
+           {"Zona", Campo(&R::NombreZona, Limpio)},
+           {"Telefono1", Campo(&R::Telefono1, Limpio)},
+           {"Telefono2", Campo(&R::Telefono2, Limpio)},
+           {"Telefono3", Campo(&R::Telefono3, Limpio)},
+           {"NombreContacto", Campo(&R::NombreContacto, Limpio)},
+           {"CorreoContacto", Campo(&R::CorreoContacto, Limpio)},
+           {"CategoriaCliente", Campo(&R::CategoriaCliente, Limpio)},
+           {"CategoriaPrecio", Campo(&R::CategoriaPrecio, Limpio)},
+           {"PrecioProducto", Campo(&R::PrecioProducto_)},
+           {"FrecVisita", Campo(&R::FrecuenciaVisita)},
+           {"IdCiudad", Campo(&R::IdCiudad)},
+           {"IdZona", Campo(&R::IdZona)},
+           {"IdEstatusCliente", Campo(&R::IdEstatusCliente)},
+           {"IdCatCliente", Campo(&R::IdCategoriaCliente)},
+           {"IdCatPrecio", Campo(&R::IdCategoriaPrecio)},
+           {"IdEmpresa", Campo(&R::IdEmpresa)},
+           {"DesglosarImpuestos", Campo(&R::DesglosarImpuestos)},
+           {"IdMoneda", Campo(&R::IdMoneda)}},
+          {"CIDCliente"}};
+}
+
+Mapa<clEmpresa> MapaEmpresas() {
+  using R = clEmpresa;
+  return {"IdsEmpresa",
+          {{"IdEmpresa", Campo(&R::IdEmpresa)},
+           {"RazonSocial", Campo(&R::RazonSocial)},
+           {"RFC", Campo(&R::Rfc)},
+           {"Calle", Campo(&R::Calle)},
+           {"NoExt", Campo(&R::NoExt)},
+           {"Colonia", Campo(&R::Colonia)},
+           {"Ciudad", Campo(&R::Ciudad)},
+           {"Municipio", Campo(&R::Municipio)},
+           {"Telefono", Campo(&R::Telefono1)},
+           {"RegimenFiscal", Campo(&R::RegimenFiscal)},
+           {"CP", Campo(&R::CP)},
+           {"CorreoContacto", Campo(&R::CorreoContacto)},
+           {"Estado", Campo(&R::Estado)},
+           {"Nombre", Campo(&R::Nombre)},
+           {"IdMoneda", Campo(&R::IdMoneda)},
+           {"NumeroDecimales", Campo(&R::NumeroDecimales)},
+           {"FacturacionGlobal", Campo(&R::FacturacionGlobal, BooleanoNumero)}},
+          {"IdEmpresa"}};
+}
+
+// A permission stored for the seller's user as the local store holds it.
+template <class P>
+struct FilaPermiso {
+  const P* permiso;
+  QString idUsuario;
+};
+
+template <class P>
+Mapa<FilaPermiso<P>> MapaPermisos(const char* tabla) {
+  using R = FilaPermiso<P>;
+  return {tabla,
+          {{"IdUsuario", [](const R& f) { return Texto(f.idUsuario); }},
+           {"IdPermiso", [](const R& f) { return Entero(f.permiso->IdPermiso); }},
+           {"Nombre", [](const R& f) { return Texto(f.permiso->Nombre); }},
+           {"Descripcion", [](const R& f) { return Texto(f.permiso->Descripcion); }},
+           {"IdPermisoBase", [](const R& f) { return Entero(f.permiso->IdPermisoBase); }},
+           {"Referencia", [](const R& f) { return Texto(f.permiso->Referencia); }},
+           {"TienePermiso", [](const R& f) { return Entero(f.permiso->TienePermiso); }},
+           {"Orden", [](const R& f) { return Entero(f.permiso->Orden); }},
+           {"Visible", [](const R& f) { return BooleanoNumero(f.permiso->Visible); }}},
+          {"IdUsuario"}};
+}
+
+bool Activo(const clProductoComercial& p) { return QLocale().toUpper(p.EstatusProducto) == u"ACTIVO"; }
+
+}  // namespace
+
+void EjecucionCompleta::Cajas() {
+  const QList<clCajaComercial> respuesta = Obtener(QStringLiteral("Datos Vendedor"), [this] {
+    return Servicio(GetwsComercialSoap).ObtenerCajasPorIdUsuarioVendedor(Credenciales(), Dispositivo());
+  });
+  if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) {
+    if (completa_) Detener();
+    return;
+  }
+  if (completa_) c_.pantalla.LimpiarAlmacenes();
+  const Mapa<FilaCaja> mapa = MapaCajas();
+  Escritura<FilaCaja> insercion = mapa.Insercion(c_.conexion);
+  Escritura<FilaCaja> actualizacion = mapa.Actualizacion(c_.conexion);
+  // Registers are found by their name; the name is bound, so that one named
+  // like a column matches only itself.
+  Escritura<FilaCaja> busqueda(
+      c_.conexion, "SELECT IdInfoVendedor FROM idsInformacionVendedor WHERE Caja = :PCaja",
+      {{"Caja", [](const FilaCaja& f) { return Texto(SinApostrofos(f.caja->NombreCaja).trimmed()); }}});
+  Escritura<FilaCaja> borrado = mapa.Borrado(c_.conexion);
+
+  for (const clCajaComercial& caja : soap::FilasTrasEstado(respuesta)) {
+    const bool deEsteSistema = caja.TipoSistema == u"Desconectado";
+    FilaCaja fila{&caja, SiguientesFolios(SeriesDe(caja), FoliosDe(caja), caja.IdCaja)};
+    if (completa_) {
+      if (!deEsteSistema) continue;
+      VincularVendedor(caja.IdVendedor);
+      c_.pantalla.AgregarAlmacen(caja.Almacen);
+      try {
+        insercion.Ejecutar(fila);
+      } catch (const std::exception& e) {
+        const QString texto = insercion.Texto();
+        EscribirLogExcepciones(QStringLiteral("Error insertar información vendedor: ") + texto);
+        c_.pantalla.Mensaje(QStringLiteral("Excepción: ") + QString::fromUtf8(e.what()) +
+                            QStringLiteral(" - ") + texto);
+        insercion.Ejecutar(fila);
+      }
+      ActualizarFormasPagoPorCaja(c_, caja.IdCaja);
+      try {
+        Empresa(caja.IdEmpresa);
+      } catch (const DescargaDetenida&) {
+        throw;
+      } catch (const std::exception& e) {
+        // The register is stored already: running its insert again would
+        // store it twice, so the failure ends the run.
+        EscribirLogExcepciones(QStringLiteral("Error insertar información vendedor: ") + insercion.Texto());
+        c_.pantalla.Mensaje(QStringLiteral("Excepción: ") + QString::fromUtf8(e.what()) +
+                            QStringLiteral(" - ") + insercion.Texto());
+        throw;
+      }
+    } else {
+      if (!deEsteSistema) {
+        borrado.Ejecutar(fila);
+        continue;
+      }
+      const bool guardada = busqueda.Encuentra(fila);
+      if (guardada) {
+        fila.series =
+            CompararSeriesFolios(c_.conexion, SeriesDe(caja), FoliosDe(caja), caja.IdCaja, caja.IdEmpresa);
+        if (fila.series.IdCaja == 0)
+          fila.series = SiguientesFolios(SeriesDe(caja), FoliosDe(caja), caja.IdCaja);
+      }
+      Escritura<FilaCaja>& escritura = guardada ? actualizacion : insercion;
+      try {
+        escritura.Ejecutar(fila);
+        ActualizarFormasPagoPorCaja(c_, caja.IdCaja);
+        Empresa(caja.IdEmpresa);
+      } catch (const DescargaDetenida&) {
+        throw;
+      } catch (const std::exception&) {
+        EscribirLogExcepciones(QStringLiteral("Error insertar información de vendedor: ") +
+                               escritura.Texto());
+      }
+    }
+    c_.ErrorDescargaCatalogo = false;
+  }
+}
+
+void EjecucionCompleta::VincularVendedor(int idVendedor) {
+  bd::Sentencia vinculada =
+      c_.conexion.Preparar("SELECT 1 FROM IdsConfiguracion WHERE IdVendedorAsociado = :PId");
+  vinculada.Enlazar("PId", idVendedor);
+  if (vinculada.Siguiente()) return;
+  // The seller belongs to the user recorded last.
+  bd::Sentencia ultimo = c_.conexion.Preparar("SELECT max(ID) AS id FROM IdsConfiguracion");
+  ultimo.Siguiente();
+  bd::Sentencia vincular =
+      c_.conexion.Preparar("UPDATE IdsConfiguracion SET IdVendedorAsociado = :PIdVendedor WHERE ID = :PId");
+  vincular.Enlazar("PIdVendedor", idVendedor).Enlazar("PId", ultimo.Entero("id"));
+  vincular.Ejecutar();
+}
+
+void EjecucionCompleta::Empresa(int idEmpresa) {
+  const QList<clEmpresa> respuesta = Obtener(QStringLiteral("Empresas"), [&] {
+    return Servicio(GetwsEmpresasSoap).ObtenerEmpresa(Credenciales(), Dispositivo(), idEmpresa);
+  });
+  if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) {
+    if (!respuesta.isEmpty()) c_.pantalla.Mensaje(respuesta.front().MensajeRespuesta);
+    Detener();
+  }
+  const auto filas = soap::FilasTrasEstado(respuesta);
+  const int total = int(filas.size());
+  const QString entidad = QStringLiteral("Empresas");
+  c_.pantalla.Inicio(QStringLiteral("Sincronizando Empresas"), entidad, total);
+  const Mapa<clEmpresa> mapa = MapaEmpresas();
+  Escritura<clEmpresa> busqueda = mapa.Busqueda(c_.conexion);
+  Escritura<clEmpresa> insercion = mapa.Insercion(c_.conexion);
+  Escritura<clEmpresa> actualizacion = mapa.Actualizacion(c_.conexion);
+  for (int i = 0; i < total; ++i) {
+    if (!busqueda.Encuentra(filas[i]))
+      Guardar(insercion, filas[i], QStringLiteral("Error insertar empresa: "), true, true);
+    else if (!completa_)
+      actualizacion.Ejecutar(filas[i]);
+    c_.pantalla.Cuenta(i + 1, entidad, total);
+  }
+  c_.ErrorDescargaCatalogo = false;
+}
+
+void EjecucionCompleta::Productos(int idEmpresa) {
+  const QString entidad = QStringLiteral("Productos");
+  const QString titulo = QStringLiteral("Sincronizando Productos");
+  c_.pantalla.Titulo(titulo);
+  const QList<clProductoComercial> respuesta = Obtener(entidad, [&] {
+    const wsComercialSoap comercial = Servicio(GetwsComercialSoap);
+    return completa_ ? comercial.ObtenerProductosPorVendedorPorEmpresa(Credenciales(), QString(),
+                                                                       Dispositivo(), idEmpresa)
+                     : comercial.ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(
+                           Credenciales(), QString(), Dispositivo(), desde_, idEmpresa);
+  });
+  if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) {
+    if (completa_ && !respuesta.isEmpty()) c_.pantalla.Mensaje(soap::EstadoDe(respuesta.front()).Mensaje);
+    Detener();
+  }
+  const auto filas = soap::FilasTrasEstado(respuesta);
+  const int total = int(filas.size());
+  c_.pantalla.Inicio(completa_ ? QString() : titulo, entidad, total);
+  const Mapa<FilaProducto> mapa = MapaProductos();
+  Escritura<FilaProducto> insercion = mapa.Insercion(c_.conexion);
+  std::optional<Escritura<FilaProducto>> borrado, borradoImpuestos;
+  if (!completa_) {
+    borrado.emplace(mapa.Borrado(c_.conexion));
+    borradoImpuestos.emplace(c_.conexion,
+                             "DELETE FROM idsProductosImpuestos WHERE IDProducto = :PCIDProducto",
+                             Columnas<FilaProducto>{mapa.columnas[1]});
+  }
+  for (int i = 0; i < total; ++i) {
+    const FilaProducto fila{&filas[i], i + 1};
+    if (borrado) borrado->Ejecutar(fila);
+    if (Activo(filas[i]))
+      Guardar(insercion, fila, QStringLiteral("Error al insertar IdsArticulos: "), true, true);
+    else if (borradoImpuestos)
+      borradoImpuestos->Ejecutar(fila);
+    c_.pantalla.Cuenta(i + 1, entidad, total);
+  }
+}
+
+void EjecucionCompleta::Impuestos(int idEmpresa) {
+  using R = clProductoImpuestoComercial;
+  const QString entidad = QStringLiteral("Productos Impuestos");
+  const QList<R> respuesta = Obtener(entidad, [&] {
+    const wsComercialSoap comercial = Servicio(GetwsComercialSoap);
+    return completa_ ? comercial.ObtenerProductosImpuestosPorEmpresa(Credenciales(), Dispositivo(), idEmpresa)
+                     : comercial.ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion(
+                           Credenciales(), Dispositivo(), idEmpresa, desde_);
+  });
+  if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) {
+    if (completa_ && !respuesta.isEmpty()) c_.pantalla.Mensaje(respuesta.front().MensajeRespuesta);
+    Detener();
+  }
+  const auto filas = soap::FilasTrasEstado(respuesta);
+  const int total = int(filas.size());
+  c_.pantalla.Inicio(QStringLiteral("Sincronizando ") + entidad, entidad, total);
+  const Mapa<R> mapa = MapaImpuestos();
+  Escritura<R> insercion = mapa.Insercion(c_.conexion);
+  std::optional<Escritura<R>> borrado;
+  if (!completa_) borrado.emplace(mapa.Borrado(c_.conexion));
+  const QString fallo = QStringLiteral("Error al insertar idsProductosImpuestos: ");
+  int contados = 0;
+  for (int i = 0; i < total; ++i) {
+    const R& fila = filas[i];
+    if (completa_) {
+      Guardar(insercion, fila, fallo, true, true);
+      c_.pantalla.Cuenta(i + 1, entidad, total);
+      c_.ErrorDescargaCatalogo = false;
+      continue;
+    }
+    ValidarImpuestoDuplicados(c_.conexion, SinApostrofos(fila.Tipo), SinApostrofos(fila.Impuesto),
+                              SinApostrofos(fila.TipoFactor), fila.IdProducto, fila.TasaOCuota.ToDouble());
+    borrado->Ejecutar(fila);
+    // A withdrawn tax only goes; it is not counted.
+    if (fila.Baja) continue;
+    Guardar(insercion, fila, fallo, true, true);
+    c_.pantalla.Cuenta(++contados, entidad, total);
+    c_.ErrorDescargaCatalogo = false;
+  }
+}
+
+void EjecucionCompleta::Clientes(int idEmpresa) {
+  const QList<clCliente> respuesta = [&] {
+    const wsClientesSoap clientes = Servicio(GetwsClientesSoap);
+    return completa_ ? clientes.ObtenerClientesPorEmpresa(Credenciales(), Dispositivo(), QString(), idEmpresa)
+                     : clientes.ObtenerClientesPorFechaHoraModificacionPorEmpresa(
+                           Credenciales(), Dispositivo(), QString(), desde_, idEmpresa);
+  }();
+  if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) Detener();
+  const QString entidad = QStringLiteral("Clientes");
+  const auto filas = soap::FilasTrasEstado(respuesta);
+  const int total = int(filas.size());
+  c_.pantalla.Inicio(QStringLiteral("Sincronizando ") + entidad, entidad, total);
+  const Mapa<clCliente> mapa = MapaClientes();
+  Escritura<clCliente> insercion = mapa.Insercion(c_.conexion);
+  std::optional<Escritura<clCliente>> borrado;
+  if (!completa_) borrado.emplace(mapa.Borrado(c_.conexion));
+  const QString fallo = completa_ ? QStringLiteral("Error al insertar idsclientes: ")
+                                  : QStringLiteral("Error al insertar IdsClientes: ");
+  for (int i = 0; i < total; ++i) {
+    if (borrado) borrado->Ejecutar(filas[i]);
+    // Only customers that may buy reach the terminal.
+    if (filas[i].IdEstatusCliente == 1 || filas[i].IdEstatusCliente == 2)
+      Guardar(insercion, filas[i], fallo, true, false);
+    c_.pantalla.Cuenta(i + 1, entidad, total);
+  }
+}
+
+void EjecucionCompleta::Permisos() {
+  bd::Sentencia vendedor =
+      c_.conexion.Preparar("SELECT IdVendedorAsociado FROM IdsConfiguracion WHERE Usuario = :PUsuario");
+  vendedor.Enlazar("PUsuario", c_.UsuarioLocal());
+  if (!vendedor.Siguiente()) return;
+  bd::Sentencia cajas = c_.conexion.Preparar(
+      "SELECT IdUsuarioVendedor FROM IdsInformacionVendedor WHERE IdInfoVendedor = :PId");
+  cajas.Enlazar("PId", vendedor.Entero("IdVendedorAsociado"));
+  QStringList usuarios;
+  while (cajas.Siguiente()) usuarios << cajas.Texto("IdUsuarioVendedor");
+  // Once per register of the seller; the last download stands.
+  for (const QString& idUsuario : usuarios) {
+    PermisosDe<clPermiso>(idUsuario, true);
+    PermisosDe<clPermisoOperacion>(idUsuario, false);
+  }
+}
+
+template <class P>
+void EjecucionCompleta::PermisosDe(const QString& idUsuario, bool acceso) {
+  const char* tabla = acceso ? "IdsPermisosAcceso" : "IdsPermisosOperacion";
+  const Mapa<FilaPermiso<P>> mapa = MapaPermisos<P>(tabla);
+  const FilaPermiso<P> usuario{nullptr, idUsuario};
+  const bool tenia = mapa.Busqueda(c_.conexion).Encuentra(usuario);
+  if (tenia) mapa.Borrado(c_.conexion).Ejecutar(usuario);
+
+  const wsUsuariosSoap usuarios = Servicio(GetwsUsuariosSoap);
+  QList<P> respuesta;
+  if constexpr (std::is_same_v<P, clPermiso>)
+    respuesta = usuarios.ObtenerPermisosDeAccesoApp(Credenciales());
+  else
+    respuesta = usuarios.ObtenerPermisosOperacionApp(Credenciales());
+  // A user without a single permission cannot work on the terminal.
+  if (respuesta.size() < 2 || !soap::EstadoDe(respuesta.front()).Exito()) Detener();
+
+  const QString entidad = acceso ? QStringLiteral("Permisos") : QStringLiteral("Permisos Operacion");
+  const QString titulo = acceso  ? QStringLiteral("Sincronizando Permisos")
+                         : tenia ? QStringLiteral("Sincronizando Permisos Operacion")
+                                 : QStringLiteral("Sincronizando Permisos Operación");
+  const QString fallo = !acceso ? QStringLiteral("Error insertar IdsPermisosOperacion: ")
+                        : tenia ? QStringLiteral("Error al insertar idspermisosacceso: ")
+                                : QStringLiteral("Error al insertar IdsPermisosAcceso: ");
+  const int total = int(respuesta.size());
+  c_.pantalla.Inicio(titulo, entidad, total);
+  Escritura<FilaPermiso<P>> insercion = mapa.Insercion(c_.conexion);
+  for (int i = 0; i < total; ++i) {
+    if (respuesta[i].IdPermiso != 0)
+      Guardar(insercion, FilaPermiso<P>{&respuesta[i], idUsuario}, fallo, true, false);
+    c_.pantalla.Cuenta(i + 1, entidad, total);
+  }
+  c_.ErrorDescargaCatalogo = false;
+}
+
+}  // namespace zarvo::sync

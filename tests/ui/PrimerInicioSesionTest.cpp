@@ -1,0 +1,91 @@
+// The first login of a terminal end to end: the real complete download
+// against the fake back office, through the main window.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "core/ArchivoConfiguracion.h"
+#include "core/BaseDatos.h"
+#include "core/ui/ControladorLogin.h"
+#include "core/ui/PaginaLogin.h"
+#include "core/ui/TfrmLumeqPOS.h"
+#include "fakes/backoffice/BackofficeFalso.h"
+#include "support/AvisosGrabador.h"
+#include "support/CarpetaProgramaTemporal.h"
+
+using namespace zarvo;
+using zarvo::pruebas::AvisosGrabador;
+using zarvo::pruebas::BackofficeFalso;
+using zarvo::pruebas::CarpetaProgramaTemporal;
+using Guion = BackofficeFalso::Guion;
+
+namespace {
+
+class PrimerInicio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backoffice.Iniciar();
+    carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')},
+                                   {QStringLiteral("WSDL"), backoffice.UrlBase()}});
+    auto grabador = std::make_unique<AvisosGrabador>();
+    avisos = grabador.get();
+    ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
+    ventana->show();
+  }
+
+  bool Ingresar() {
+    ui::PaginaLogin& pagina = *ventana->tbitemLoginPage;
+    pagina.EditUsuario->setText(QStringLiteral("Cajero1 "));
+    pagina.EditPass->setText(QStringLiteral("secreto1"));
+    pagina.EditLicencia->setText(QStringLiteral("demo"));
+    QSignalSpy fin(&ventana->login(), &ui::ControladorLogin::InicioSesionTerminado);
+    pagina.spdbtnIngresarSistema->click();
+    EXPECT_TRUE(fin.wait(120000));
+    return ventana->login().UltimoResultado().Exitoso;
+  }
+
+  int Contar(const char* tabla) {
+    bd::Sentencia consulta =
+        ventana->almacen().DatosLumeqsysVR().Preparar(QByteArray("SELECT COUNT(*) AS n FROM ") + tabla);
+    return consulta.Siguiente() ? consulta.Entero("n") : -1;
+  }
+
+  BackofficeFalso backoffice;
+  CarpetaProgramaTemporal carpeta;
+  Sesion sesion;
+  AvisosGrabador* avisos = nullptr;
+  std::unique_ptr<ui::TfrmLumeqPOS> ventana;
+};
+
+TEST_F(PrimerInicio, TheFirstUserFillsTheStoreAndEndsWithTheLockReleased) {
+  ASSERT_TRUE(Ingresar()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Contar("IdsConfiguracion"), 1);
+  EXPECT_EQ(Contar("IdsControl"), 1);
+  EXPECT_GT(Contar("IdsArticulos"), 0);
+  EXPECT_GT(Contar("IdsClientes"), 0);
+  EXPECT_GT(Contar("IdsPermisosAcceso"), 0);
+  EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("0"));
+  EXPECT_FALSE(sesion.SincronizacionEnCurso);
+  EXPECT_FALSE(sesion.ErrorDescargaCatalogo);
+}
+
+TEST_F(PrimerInicio, AFailedDownloadLeavesNothingAndTheNextLoginTriesAgain) {
+  backoffice.Programar(QStringLiteral("ObtenerProductosPorVendedorPorEmpresa"),
+                       {Guion::Modo::Falla, 0, QStringLiteral("Sin conexión a la base")});
+  EXPECT_FALSE(Ingresar());
+  EXPECT_EQ(Contar("IdsConfiguracion"), 0);
+  EXPECT_EQ(Contar("IdsControl"), 0);
+  EXPECT_EQ(Contar("IdsArticulos"), 0);
+  EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("0"));
+  EXPECT_TRUE(ventana->tbitemLoginPage->spdbtnIngresarSistema->isEnabled());
+
+  backoffice.Limpiar();
+  EXPECT_TRUE(Ingresar()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Contar("IdsConfiguracion"), 1);
+  EXPECT_GT(Contar("IdsArticulos"), 0);
+}
+
+}  // namespace
