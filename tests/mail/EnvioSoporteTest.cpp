@@ -354,12 +354,13 @@ TEST(EnvioSoporte, NothingIsPreparedWhenAMailingCannotStart) {
     caso.preparar(v);
     v.avisos->mensajes.clear();
     QTest::mouseClick(v.u->spdbtnEnviarLogs, Qt::LeftButton);
-    QTest::qWaitFor([&] { return v.Ocioso(); }, kEsperaMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.Ocioso(); }, kEsperaMs));
     EXPECT_EQ(v.avisos->mensajes, caso.mensajes);
-    EXPECT_TRUE(v.Ocioso());
     EXPECT_FALSE(v.Dialogo()->isVisible());
     EXPECT_TRUE(v.u->ArchivoPreparado().isEmpty());
-    if (caso.panel) EXPECT_TRUE(v.ventana->findChild<QWidget*>(QLatin1String(caso.panel))->isVisible());
+    if (caso.panel) {
+      EXPECT_TRUE(v.ventana->findChild<QWidget*>(QLatin1String(caso.panel))->isVisible());
+    }
   }
   {
     Utilerias v;
