@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -70,6 +72,13 @@ TEST_F(PrimerInicio, TheFirstUserFillsTheStoreAndEndsWithTheLockReleased) {
   EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("0"));
   EXPECT_FALSE(sesion.SincronizacionEnCurso);
   EXPECT_FALSE(sesion.ErrorDescargaCatalogo);
+
+  // A first user has no saved settings: the settings screen, ready to pick
+  // the branch and register.
+  EXPECT_EQ(ventana->TabControl1->currentWidget()->objectName(), QStringLiteral("tbitemConfPrincipal"));
+  auto* almacenes = ventana->findChild<QComboBox*>(QStringLiteral("cbAlmacenSucursal"));
+  ASSERT_NE(almacenes, nullptr);
+  EXPECT_GT(almacenes->count(), 0);
 }
 
 TEST_F(PrimerInicio, AFailedDownloadLeavesNothingAndTheNextLoginTriesAgain) {
