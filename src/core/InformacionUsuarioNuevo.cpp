@@ -91,9 +91,11 @@ void InsertarPermiso(const ContextoInicioSesion& ctx, const char* sql, int idUsu
 }
 
 // Replaces the user's permissions of one kind by the back office's. False
-// when the answer is not usable (the user's old ones are gone by then).
+// when the answer is not usable; the stored ones are then kept, so a refresh
+// that cannot reach the back office never leaves the user without them.
 bool DescargarPermisos(const ContextoInicioSesion& ctx, TipoPermiso tipo, int idUsuario, ModoPermisos modo) {
   const TablaPermisos tabla = Tabla(tipo);
+  bd::Transaccion transaccion(ctx.conexion);
   bool habia = false;
   {
     bd::Sentencia existentes = ctx.conexion.Preparar(tabla.existentes);
@@ -128,6 +130,7 @@ bool DescargarPermisos(const ContextoInicioSesion& ctx, TipoPermiso tipo, int id
       if (nuevo) ctx.pantalla.MostrarConteoSincEntidades(i + 1, entidad, n);
     });
   }
+  transaccion.Confirmar();
   return true;
 }
 
@@ -222,11 +225,13 @@ void ActualizarFormasPagoPorCaja(const ContextoInicioSesion& ctx, int idCaja) {
     const QList<backoffice::clCajaFormaPago> formas =
         backoffice::GetwsComercialSoap(ctx.servicios.url, ctx.servicios.transporte)
             .ObtenerFormasPagoPorCaja(ctx.valores.Recortadas(), ctx.idDispositivo, idCaja);
-    if (formas.size() <= 1) return;
+    // A refused answer deletes nothing; a failure half-way keeps the
+    // register's previous forms of payment.
+    if (formas.size() <= 1 || formas.front().IdRespuesta != 0) return;
+    bd::Transaccion transaccion(ctx.conexion);
     ctx.conexion.Preparar("Delete from idsFormasPagoPorCaja Where IdCaja = :PIdCaja")
         .Enlazar("PIdCaja", idCaja)
         .Ejecutar();
-    if (formas.front().IdRespuesta != 0) return;
     for (const backoffice::clCajaFormaPago& f : FilasTrasEstado(formas))
       ctx.conexion
           .Preparar(
@@ -243,6 +248,7 @@ void ActualizarFormasPagoPorCaja(const ContextoInicioSesion& ctx, int idCaja) {
           .Enlazar("Baja", f.Baja ? QStringLiteral("-1") : QStringLiteral("0"))
           .Enlazar("ClaveSAT", f.ClaveSAT)
           .Ejecutar();
+    transaccion.Confirmar();
   } catch (const std::exception&) {
     // A register without its forms of payment still works; they come with
     // the next synchronisation.

@@ -585,3 +585,36 @@ TEST_F(Login, AfterALoginTheSideMenuHoldsTheUsersEntries) {
   for (int i = 0; i < arbol->topLevelItemCount(); ++i) entradas << arbol->topLevelItem(i)->text(0);
   EXPECT_EQ(entradas, (QStringList{QStringLiteral("Ventas"), QStringLiteral("Configuración")}));
 }
+
+TEST_F(Login, TheWindowDoesNotCloseWhileALoginRuns) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("cajero1"), QStringLiteral("secreto1"), QStringLiteral("demo"), 1);
+  backoffice.Programar(QStringLiteral("ValidaCredencialesUsuario"), {Guion::Modo::Normal, 0, {}, 800});
+  Pagina().EditUsuario->setText(QStringLiteral("cajero1"));
+  Pagina().EditPass->setText(QStringLiteral("secreto1"));
+  Pagina().EditLicencia->setText(QStringLiteral("demo"));
+  QSignalSpy fin(&Controlador(), &ui::ControladorLogin::InicioSesionTerminado);
+  Pagina().spdbtnIngresarSistema->click();
+
+  // The worker holds the store: a close now is refused instead of freezing on
+  // its write lock and losing the close's own writes.
+  EXPECT_FALSE(ventana->close());
+  EXPECT_TRUE(ventana->isVisible());
+  ASSERT_TRUE(fin.wait(60000));
+  EXPECT_TRUE(ventana->close());
+}
+
+TEST_F(Login, ARefusedFormsOfPaymentAnswerKeepsTheRegistersStoredOnes) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("demo"));
+  Bd().Ejecutar(
+      "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, FormaPago, Baja) "
+      "VALUES (900, 4, 1, 'Caja OHiggins', 'Efectivo', '0')");
+  backoffice.Programar(QStringLiteral("ObtenerFormasPagoPorCaja"),
+                       {Guion::Modo::EstadoDistinto, 3, QStringLiteral("Sin formas de pago")});
+
+  Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+
+  ASSERT_TRUE(Controlador().UltimoResultado().Exitoso);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM idsFormasPagoPorCaja WHERE IdCajaFormaPago = 900"), 1);
+}

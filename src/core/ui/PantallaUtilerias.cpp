@@ -1,5 +1,7 @@
 #include "core/ui/PantallaUtilerias.h"
 
+#include <QCoreApplication>
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
@@ -322,7 +324,8 @@ void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
   const QDate fecha = QDate::currentDate();
   const ObtenerCuenta obtener = ObtenerCuentaEnvio;
   QPointer<PantallaUtilerias> pagina(this);
-  std::thread([pagina, tipo, origen, carpeta, urlCorreo, cuentaLicencia, fecha, obtener] {
+  std::thread([pagina, tipo, origen, carpeta, urlCorreo, cuentaLicencia, fecha, obtener,
+               trabajo = Trabajo(trabajos_)] {
     std::optional<backoffice::DatosEnvioCorreos> datos;
     QString archivo, error;
     try {
@@ -406,7 +409,7 @@ void PantallaUtilerias::btnEnviarCorreoClick() {
   const CuentaCorreo cuenta = cuenta_;
   const std::shared_ptr<EnvioCorreo> correo = Correo;
   QPointer<PantallaUtilerias> pagina(this);
-  std::thread([pagina, mensaje, cuenta, correo] {
+  std::thread([pagina, mensaje, cuenta, correo, trabajo = Trabajo(trabajos_)] {
     QString error;
     try {
       const ResultadoCorreo resultado = correo->Enviar(cuenta, mensaje);
@@ -420,6 +423,11 @@ void PantallaUtilerias::btnEnviarCorreoClick() {
       if (pagina) pagina->TerminarEnvio(error);
     });
   }).detach();
+}
+
+void PantallaUtilerias::EsperarTrabajos() {
+  // Events keep flowing: a worker may be waiting in Sincronizar.
+  while (TrabajoEnCurso()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void PantallaUtilerias::TerminarEnvio(const QString& error) {

@@ -83,6 +83,7 @@ TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, std::unique_ptr<Avisos> avisos, QWidg
 TfrmLumeqPOS::~TfrmLumeqPOS() {
   qApp->removeEventFilter(this);
   if (login_) login_->EsperarTrabajador();
+  if (tbItemUtilerias) tbItemUtilerias->EsperarTrabajos();
 }
 
 void TfrmLumeqPOS::ConstruirVentana() {
@@ -425,6 +426,9 @@ void TfrmLumeqPOS::closeEvent(QCloseEvent* evento) {
 
 bool TfrmLumeqPOS::FormClose() {
   if (sesion_.SincronizacionEnCurso) return false;
+  // A login or a mailing still running holds the store or the network on a
+  // worker: closing now would freeze on its write lock or cut it off.
+  if ((login_ && login_->EnCurso()) || (tbItemUtilerias && tbItemUtilerias->TrabajoEnCurso())) return false;
   const QString usuario = tbitemLoginPage->EditUsuario->text().toLower().trimmed();
   if (usuario.isEmpty()) return true;
   try {
