@@ -35,12 +35,23 @@ struct ValoresLogin {
   }
 };
 
+// Where the back office is: the base address and the transport (null: a new
+// HTTP transport per call).
+struct ServiciosBackoffice {
+  QString url;
+  std::shared_ptr<backoffice::soap::Transporte> transporte;
+};
+
 // What the login calls in other parts of the program. Each may be left
 // empty until that part exists; the login then goes on without it.
 struct EnganchesInicioSesion {
   // The first user's complete catalogue download, on the login's worker
-  // with its connection and the login values; true when it succeeded.
-  std::function<bool(bd::Conexion& conexion, bool completa, const ValoresLogin& valores)> ActualizaBaseCompleta;
+  // with its connection and the values the login started with; true when it
+  // succeeded. A failure's message comes back in `mensaje`, for the login to
+  // show once its own transaction is rolled back.
+  std::function<bool(bd::Conexion& conexion, bool completa, const ValoresLogin& valores,
+                     const ServiciosBackoffice& servicios, const QString& idDispositivo, QString& mensaje)>
+      ActualizaBaseCompleta;
   // Builds the side menu from the user's permissions; any thread.
   std::function<void()> ObtenerGenerarBotonesMenu;
   // Makes btnMuestraMenu open the side menu; main thread.
@@ -53,13 +64,6 @@ struct EnganchesInicioSesion {
   // The payment module's currency readers; main thread.
   MonedaPorId Obte4nerMonedaPorIdMoneda;
   std::function<void(int idMoneda)> CargarMonedaBase;
-};
-
-// Where the back office is: the base address and the transport (null: a new
-// HTTP transport per call).
-struct ServiciosBackoffice {
-  QString url;
-  std::shared_ptr<backoffice::soap::Transporte> transporte;
 };
 
 // What a login is given when it starts. Screen changes and session values

@@ -230,12 +230,17 @@ class InicioSesion {
   // again. The screen changes made meanwhile (messages, progress) never
   // write to the store, so the main thread never waits for this transaction.
   bool AgregarUsuario() {
-    bd::Transaccion transaccion(ctx_.conexion);
-    AgregarUsuarioTerminal(ctx_.conexion, ctx_.valores.UsuarioNormalizado(), ctx_.valores.ClaveRecortada(),
-                           ctx_.valores.LicenciaNormalizada());
-    const bool descargado = ContarUsuarios(ctx_.conexion) == 1 ? DescargarCatalogoCompleto()
-                                                               : AgregaInformacionUsuarioNuevo(ctx_);
-    if (descargado) transaccion.Confirmar();
+    bool descargado = false;
+    {
+      bd::Transaccion transaccion(ctx_.conexion);
+      AgregarUsuarioTerminal(ctx_.conexion, ctx_.valores.UsuarioNormalizado(), ctx_.valores.ClaveRecortada(),
+                             ctx_.valores.LicenciaNormalizada());
+      descargado = ContarUsuarios(ctx_.conexion) == 1 ? DescargarCatalogoCompleto()
+                                                      : AgregaInformacionUsuarioNuevo(ctx_);
+      if (descargado) transaccion.Confirmar();
+    }
+    // Shown once nothing of the login is held in the store any more.
+    if (!mensajeDescarga_.isEmpty()) ctx_.Mensaje(mensajeDescarga_);
     return descargado;
   }
 
@@ -260,13 +265,15 @@ class InicioSesion {
         }
       }
     } restaurar{ctx_};
-    const bool correcto = ctx_.enganches.ActualizaBaseCompleta(ctx_.conexion, true, ctx_.valores);
+    const bool correcto = ctx_.enganches.ActualizaBaseCompleta(ctx_.conexion, true, ctx_.valores, ctx_.servicios,
+                                                               ctx_.idDispositivo, mensajeDescarga_);
     return correcto && !ctx_.sesion.ErrorDescargaCatalogo;
   }
 
   ContextoInicioSesion ctx_;
   QString mensajeErrorSesion_;
   QString mensajeErrorCajas_;
+  QString mensajeDescarga_;
 };
 
 }  // namespace

@@ -82,6 +82,11 @@ ResultadoDescarga ActualizaBaseCompleta(bd::Conexion& conexion, const Parametros
   return resultado;
 }
 
+ResultadoDescarga ActualizaBaseCompletaSinAviso(bd::Conexion& conexion, const ParametrosDescarga& parametros,
+                                                PantallaSincronizacion& pantalla, bool completa) {
+  return Descargar(conexion, parametros, pantalla, completa);
+}
+
 ResultadoDescarga DescargaPrimerInicioSesion(bd::Conexion& conexion, const ParametrosDescarga& parametros,
                                              PantallaSincronizacion& pantalla,
                                              const std::function<void(bd::Conexion&)>& registrar) {

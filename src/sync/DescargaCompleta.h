@@ -33,6 +33,12 @@ struct ResultadoDescarga {
 ResultadoDescarga ActualizaBaseCompleta(bd::Conexion& conexion, const ParametrosDescarga& parametros,
                                         PantallaSincronizacion& pantalla, bool completa);
 
+// The same run, leaving its failure's message to the caller (in the
+// result), for a caller whose own transaction is still open: the message is
+// then shown once that transaction is rolled back too.
+ResultadoDescarga ActualizaBaseCompletaSinAviso(bd::Conexion& conexion, const ParametrosDescarga& parametros,
+                                                PantallaSincronizacion& pantalla, bool completa);
+
 // The first login: `registrar` writes the login's own rows (the user in
 // IdsConfiguracion, the control row of the last synchronisation) and the
 // full download follows, all in one transaction, so that a failed download

@@ -55,7 +55,8 @@ class Login : public ::testing::Test {
     ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
     ventana->show();
     Controlador().Enganches().ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa,
-                                                                   const ValoresLogin&) {
+                                                                   const ValoresLogin&, const ServiciosBackoffice&,
+                                                                   const QString&, QString&) {
       ++descargas;
       completaPedida = completa;
       enCursoDuranteDescarga = sesion.SincronizacionEnCurso.load();
