@@ -39,6 +39,7 @@ Conexion& Conexion::operator=(Conexion&& otra) noexcept {
     ruta_ = std::move(otra.ruta_);
     hilo_ = otra.hilo_;
     puntosGuardado_ = std::exchange(otra.puntosGuardado_, 0);
+    guardiasAbiertas_ = std::exchange(otra.guardiasAbiertas_, std::make_shared<int>(0));
   }
   return *this;
 }
@@ -103,7 +104,7 @@ Sentencia Conexion::Preparar(QByteArrayView sql) {
   const char* resto = nullptr;
   const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, &resto);
   if (rc != SQLITE_OK) throw ErrorBD(MensajeDe(db_), rc);
-  Sentencia sentencia(db_, stmt, hilo_);
+  Sentencia sentencia(db_, stmt, hilo_, guardiasAbiertas_);
   // One statement per call: text after it would silently never run.
   if (!SoloBlancos(QByteArray(resto, sql.data() + sql.size() - resto).constData()))
     throw ErrorBD(QStringLiteral("Se esperaba una sola sentencia"), SQLITE_MISUSE);
@@ -138,6 +139,7 @@ Sentencia& Sentencia::operator=(Sentencia&& otra) noexcept {
     db_ = std::exchange(otra.db_, nullptr);
     stmt_ = std::exchange(otra.stmt_, nullptr);
     hilo_ = otra.hilo_;
+    guardias_ = std::move(otra.guardias_);
   }
   return *this;
 }
@@ -200,6 +202,9 @@ Sentencia& Sentencia::EnlazarNulo(std::string_view nombre) {
 bool Sentencia::Siguiente() {
   if (std::this_thread::get_id() != hilo_)
     throw ErrorBD(QStringLiteral("La conexión a la base de datos se usó desde otro hilo"), SQLITE_MISUSE);
+  if (guardias_ && *guardias_ > 0 && sqlite3_get_autocommit(db_))
+    throw ErrorBD(QStringLiteral("La transacción terminó antes de tiempo; no se escribe fuera de ella"),
+                  SQLITE_ABORT);
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -262,10 +267,12 @@ Transaccion::Transaccion(Conexion& conexion) : conexion_(conexion) {
   } else {
     conexion_.Ejecutar("BEGIN IMMEDIATE");
   }
+  ++*conexion_.guardiasAbiertas_;
 }
 
 Transaccion::~Transaccion() {
   if (!abierta_ || !conexion_.Abierta()) return;
+  --*conexion_.guardiasAbiertas_;
   try {
     if (puntoGuardado_.isEmpty()) {
       // The engine may already have rolled back on its own (disk full, I/O).
@@ -289,6 +296,7 @@ void Transaccion::Confirmar() {
     --conexion_.puntosGuardado_;
   }
   abierta_ = false;
+  --*conexion_.guardiasAbiertas_;
 }
 
 }  // namespace zarvo::bd

@@ -12,6 +12,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -80,6 +81,11 @@ class Conexion {
   QString ruta_;
   std::thread::id hilo_;
   int puntosGuardado_ = 0;  // nesting depth of open savepoints
+  // Transaction guards still open on this connection; shared with its
+  // statements, which refuse to run once the engine has ended the
+  // transaction under an open guard (disk full, I/O error), so that no
+  // later write commits by itself.
+  std::shared_ptr<int> guardiasAbiertas_ = std::make_shared<int>(0);
 };
 
 class Sentencia {
@@ -121,7 +127,8 @@ class Sentencia {
 
  private:
   friend class Conexion;
-  Sentencia(sqlite3* db, sqlite3_stmt* stmt, std::thread::id hilo) : db_(db), stmt_(stmt), hilo_(hilo) {}
+  Sentencia(sqlite3* db, sqlite3_stmt* stmt, std::thread::id hilo, std::shared_ptr<const int> guardias)
+      : db_(db), stmt_(stmt), hilo_(hilo), guardias_(std::move(guardias)) {}
   int Parametro(std::string_view nombre) const;
   int Columna(std::string_view nombre) const;
   void Verificar(int rc) const;
@@ -130,6 +137,7 @@ class Sentencia {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
   std::thread::id hilo_;
+  std::shared_ptr<const int> guardias_;
 };
 
 // A unit of work that is either committed whole or leaves the store as it

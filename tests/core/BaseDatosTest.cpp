@@ -127,6 +127,23 @@ TEST_F(BaseDatos, NestedGuardsAreSavepoints) {
   EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 2);
 }
 
+TEST_F(BaseDatos, NothingRunsOnceTheEngineEndedAnOpenGuardsTransaction) {
+  {
+    Transaccion exterior(bd);
+    Insertar(bd, QStringLiteral("antes"));
+    Transaccion interior(bd);
+    // What the engine does on its own after a disk-full or I/O error.
+    bd.Ejecutar("ROLLBACK");
+    EXPECT_THROW(Insertar(bd, QStringLiteral("suelta")), ErrorBD);
+    EXPECT_THROW(interior.Confirmar(), ErrorBD);
+    EXPECT_THROW(exterior.Confirmar(), ErrorBD);
+  }
+  EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 0);
+  // Once the guards are gone the connection works as before.
+  Insertar(bd, QStringLiteral("despues"));
+  EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 1);
+}
+
 TEST_F(BaseDatos, AConnectionRefusesAnotherThread) {
   bool rechazada = false;
   std::thread([&] {
