@@ -201,7 +201,9 @@ PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
   // The help button of the toolbar, and F12 on any page.
   auto* imgAyuda = new QToolButton(ventana.lytElementosToolBar);
   imgAyuda->setObjectName(QStringLiteral("imgAyuda"));
-  imgAyuda->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  // A plain sign: the platform's help icon is missing from many themes.
+  imgAyuda->setText(QStringLiteral("?"));
+  imgAyuda->setToolTip(QStringLiteral("Ayuda"));
   imgAyuda->setAutoRaise(true);
   ventana.lytElementosToolBar->layout()->addWidget(imgAyuda);
   connect(imgAyuda, &QToolButton::clicked, this, &PantallaUtilerias::imgAyudaClick);
