@@ -14,89 +14,89 @@ namespace {
 // the new name of an older one: the engine (3.15) cannot rename a column, so
 // the new column is added and filled from the old one, which stays behind.
 struct ColumnaAgregada {
-  const char* Tabla;
-  const char* Columna;
-  const char* Tipo;
-  const char* Anterior;
+  bd::Identificador Tabla;
+  bd::Identificador Columna;
+  bd::Identificador Tipo;
+  bd::Identificador Anterior;  // empty unless the column replaces a renamed one
 };
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
 constexpr std::array<ColumnaAgregada, 74> kColumnasAgregadas{{
-    {"IdsPedidos", "Referencia", "TEXT", nullptr},
-    {"IdsPedidosDetalle", "Baja", "INTEGER", nullptr},
-    {"IdsConfiguracion", "UltimoLogin", "INTEGER", nullptr},
-    {"idsInformacionVendedor", "ParaVentaAgil", "INTEGER", nullptr},
-    {"idsInformacionVendedor", "EditableTipoPago", "INTEGER", nullptr},
-    {"idsInformacionVendedor", "AsociarModalidadPago", "INTEGER", nullptr},
-    {"IdsPaquetes", "IdEmpresa", "INTEGER", nullptr},
-    {"IdsPaquetes", "AplicaTodosClientes", "TEXT", nullptr},
-    {"IdsSkims", "ClaveMoneda", "TEXT", nullptr},
-    {"IdsSkims", "ValorTipoCambio", "REAL", nullptr},
-    {"IdsConfiguracionTicket", "DesglosarImpuestos", "INTEGER", nullptr},
-    {"IdsConfiguracionTicket", "NombreEmpresa", "INTEGER", nullptr},
-    {"IdsConfiguracionTicket", "NumeroDecimalesImportes", "INTEGER", nullptr},
-    {"IdsConfiguracionTicket", "NumeroDecimalesUnidades", "INTEGER", nullptr},
-    {"IdsConfiguracionTicket", "NumeroArticulos", "INTEGER", nullptr},
-    {"IdsConfiguracionTicket", "MovimientosNegativosVenta", "INTEGER", nullptr},
-    {"IdsConfiguracionTicket", "TipoCambio", "INTEGER", nullptr},
-    {"idsInformacionVendedor", "SerieVentaCredito", "TEXT", nullptr},
-    {"idsInformacionVendedor", "FolioVentaCredito", "TEXT", nullptr},
-    {"idsInformacionVendedor", "SerieFactura", "TEXT", nullptr},
-    {"idsInformacionVendedor", "FolioFactura", "TEXT", nullptr},
-    {"idsInformacionVendedor", "SerieFacturaCredito", "TEXT", nullptr},
-    {"idsInformacionVendedor", "FolioFacturaCredito", "TEXT", nullptr},
-    {"IdsEmpresa", "FacturacionGlobal", "Integer", nullptr},
-    {"IdsConfiguracionTicket", "PorcDescuentoDetalle", "INTEGER", nullptr},
-    {"IdsConfiguracionTicket", "DesglosarDescuentos", "INTEGER", nullptr},
-    {"IdsConfiguracion", "SincVentaAuto", "TEXT", nullptr},
-    {"IdsTurnos", "FechaCierre", "TEXT", nullptr},
-    {"IdsTurnos", "IdCorteCajaServidor", "INTEGER", nullptr},
-    {"IdsTurnos", "IdCaja", "INTEGER", nullptr},
-    {"IdsTiposCambio", "IdTipoCambioWeb", "INTEGER", nullptr},
-    {"IdsConfiguracion", "UrlBascula", "TEXT", nullptr},
-    {"idsInformacionVendedor", "UrlBascula", "TEXT", nullptr},
+    {"IdsPedidos", "Referencia", "TEXT", {}},
+    {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
+    {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
+    {"idsInformacionVendedor", "ParaVentaAgil", "INTEGER", {}},
+    {"idsInformacionVendedor", "EditableTipoPago", "INTEGER", {}},
+    {"idsInformacionVendedor", "AsociarModalidadPago", "INTEGER", {}},
+    {"IdsPaquetes", "IdEmpresa", "INTEGER", {}},
+    {"IdsPaquetes", "AplicaTodosClientes", "TEXT", {}},
+    {"IdsSkims", "ClaveMoneda", "TEXT", {}},
+    {"IdsSkims", "ValorTipoCambio", "REAL", {}},
+    {"IdsConfiguracionTicket", "DesglosarImpuestos", "INTEGER", {}},
+    {"IdsConfiguracionTicket", "NombreEmpresa", "INTEGER", {}},
+    {"IdsConfiguracionTicket", "NumeroDecimalesImportes", "INTEGER", {}},
+    {"IdsConfiguracionTicket", "NumeroDecimalesUnidades", "INTEGER", {}},
+    {"IdsConfiguracionTicket", "NumeroArticulos", "INTEGER", {}},
+    {"IdsConfiguracionTicket", "MovimientosNegativosVenta", "INTEGER", {}},
+    {"IdsConfiguracionTicket", "TipoCambio", "INTEGER", {}},
+    {"idsInformacionVendedor", "SerieVentaCredito", "TEXT", {}},
+    {"idsInformacionVendedor", "FolioVentaCredito", "TEXT", {}},
+    {"idsInformacionVendedor", "SerieFactura", "TEXT", {}},
+    {"idsInformacionVendedor", "FolioFactura", "TEXT", {}},
+    {"idsInformacionVendedor", "SerieFacturaCredito", "TEXT", {}},
+    {"idsInformacionVendedor", "FolioFacturaCredito", "TEXT", {}},
+    {"IdsEmpresa", "FacturacionGlobal", "Integer", {}},
+    {"IdsConfiguracionTicket", "PorcDescuentoDetalle", "INTEGER", {}},
+    {"IdsConfiguracionTicket", "DesglosarDescuentos", "INTEGER", {}},
+    {"IdsConfiguracion", "SincVentaAuto", "TEXT", {}},
+    {"IdsTurnos", "FechaCierre", "TEXT", {}},
+    {"IdsTurnos", "IdCorteCajaServidor", "INTEGER", {}},
+    {"IdsTurnos", "IdCaja", "INTEGER", {}},
+    {"IdsTiposCambio", "IdTipoCambioWeb", "INTEGER", {}},
+    {"IdsConfiguracion", "UrlBascula", "TEXT", {}},
+    {"idsInformacionVendedor", "UrlBascula", "TEXT", {}},
     {"IdsPedidosDetalle", "PrecioUnitario", "REAL", "Precio"},
     {"IdsPedidosDetalle", "Total", "REAL", "Cambios"},
     {"IdsPedidosDetalle", "SubTotal", "REAL", "Inicial"},
-    {"IdsPedidosDetalle", "PrecioUnitarioOriginal", "REAL", nullptr},
-    {"IdsPedidosDetalle", "ClaveUnidad", "TEXT", nullptr},
-    {"IdsPedidosDetalle", "CantidadBase", "REAL", nullptr},
-    {"IdsPedidosDetalle", "ClaveUnidadBase", "TEXT", nullptr},
-    {"IdsDetallePaquete", "ClaveUnidad", "TEXT", nullptr},
-    {"IdsDetallePaquete", "CantidadBase", "REAL", nullptr},
-    {"IdsDetallePaquete", "ClaveUnidadBase", "TEXT", nullptr},
-    {"IdsDetallePaquete", "ImpuestosRetenidos", "REAL", nullptr},
-    {"IdsArticulos", "UsaUnidades", "INTEGER", nullptr},
-    {"IdsArticulos", "ClaveUnidadVenta", "TEXT", nullptr},
-    {"IdsArticulos", "ClaveUnidadCompra", "TEXT", nullptr},
-    {"IdsCortesEncabezado", "Cambio", "REAL", nullptr},
-    {"IdsCortesEncabezado", "Depositos", "REAL", nullptr},
-    {"IdsCortesEncabezado", "Retiros", "REAL", nullptr},
-    {"IdsCortesEncabezado", "Faltante", "REAL", nullptr},
-    {"IdsMovtosVentas", "MonedaExtranjera", "TEXT", nullptr},
-    {"IdsCortesEncabezado", "IdCaja", "INTEGER", nullptr},
-    {"IdsEmpresa", "NumeroDecimales", "INTEGER", nullptr},
-    {"IdsPromociones", "IdEmpresa", "INTEGER", nullptr},
-    {"IdsConfiguracionTicket", "IdTicketServidor", "INTEGER", nullptr},
-    {"IdsPedidos", "ClaveMoneda", "TEXT", nullptr},
-    {"idsFormasPagoPorCaja", "ClaveSAT", "TEXT", nullptr},
-    {"IdsPedidos", "ClaveMoneda", "TEXT", nullptr},
-    {"IdsPedidos", "ValorTipoCambio", "REAL", nullptr},
-    {"IdsPedidos", "ClaveMonedaBase", "TEXT", nullptr},
-    {"idsMovtosVentas", "ValorTipoCambio", "REAL", nullptr},
-    {"IdsPedidos", "ClaveMoneda", "TEXT", nullptr},
-    {"IdsEmpresa", "IdMoneda", "INTEGER", nullptr},
-    {"IdsPedidosDetalle", "IdProdCapa", "INTEGER", nullptr},
-    {"IdsPedidosDetalle", "IdProdCaracteristica", "INTEGER", nullptr},
-    {"idsProductosImpuestos", "Desglosar", "TEXT", nullptr},
-    {"idsProductosImpuestos", "AplicarEn", "TEXT", nullptr},
-    {"idsProductosImpuestos", "Orden", "INTEGER", nullptr},
-    {"IdsClientes", "DesglosarImpuestos", "TEXT", nullptr},
-    {"IdsClientes", "DesglosarImpuestos", "TEXT", nullptr},
-    {"IdsClientes", "IdMoneda", "INTEGER", nullptr},
-    {"IdsArticulos", "DesglosarImpuestos", "TEXT", nullptr},
-    {"IdsArticulos", "CantidadFiscal", "REAL", nullptr},
+    {"IdsPedidosDetalle", "PrecioUnitarioOriginal", "REAL", {}},
+    {"IdsPedidosDetalle", "ClaveUnidad", "TEXT", {}},
+    {"IdsPedidosDetalle", "CantidadBase", "REAL", {}},
+    {"IdsPedidosDetalle", "ClaveUnidadBase", "TEXT", {}},
+    {"IdsDetallePaquete", "ClaveUnidad", "TEXT", {}},
+    {"IdsDetallePaquete", "CantidadBase", "REAL", {}},
+    {"IdsDetallePaquete", "ClaveUnidadBase", "TEXT", {}},
+    {"IdsDetallePaquete", "ImpuestosRetenidos", "REAL", {}},
+    {"IdsArticulos", "UsaUnidades", "INTEGER", {}},
+    {"IdsArticulos", "ClaveUnidadVenta", "TEXT", {}},
+    {"IdsArticulos", "ClaveUnidadCompra", "TEXT", {}},
+    {"IdsCortesEncabezado", "Cambio", "REAL", {}},
+    {"IdsCortesEncabezado", "Depositos", "REAL", {}},
+    {"IdsCortesEncabezado", "Retiros", "REAL", {}},
+    {"IdsCortesEncabezado", "Faltante", "REAL", {}},
+    {"IdsMovtosVentas", "MonedaExtranjera", "TEXT", {}},
+    {"IdsCortesEncabezado", "IdCaja", "INTEGER", {}},
+    {"IdsEmpresa", "NumeroDecimales", "INTEGER", {}},
+    {"IdsPromociones", "IdEmpresa", "INTEGER", {}},
+    {"IdsConfiguracionTicket", "IdTicketServidor", "INTEGER", {}},
+    {"IdsPedidos", "ClaveMoneda", "TEXT", {}},
+    {"idsFormasPagoPorCaja", "ClaveSAT", "TEXT", {}},
+    {"IdsPedidos", "ClaveMoneda", "TEXT", {}},
+    {"IdsPedidos", "ValorTipoCambio", "REAL", {}},
+    {"IdsPedidos", "ClaveMonedaBase", "TEXT", {}},
+    {"idsMovtosVentas", "ValorTipoCambio", "REAL", {}},
+    {"IdsPedidos", "ClaveMoneda", "TEXT", {}},
+    {"IdsEmpresa", "IdMoneda", "INTEGER", {}},
+    {"IdsPedidosDetalle", "IdProdCapa", "INTEGER", {}},
+    {"IdsPedidosDetalle", "IdProdCaracteristica", "INTEGER", {}},
+    {"idsProductosImpuestos", "Desglosar", "TEXT", {}},
+    {"idsProductosImpuestos", "AplicarEn", "TEXT", {}},
+    {"idsProductosImpuestos", "Orden", "INTEGER", {}},
+    {"IdsClientes", "DesglosarImpuestos", "TEXT", {}},
+    {"IdsClientes", "DesglosarImpuestos", "TEXT", {}},
+    {"IdsClientes", "IdMoneda", "INTEGER", {}},
+    {"IdsArticulos", "DesglosarImpuestos", "TEXT", {}},
+    {"IdsArticulos", "CantidadFiscal", "REAL", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {
@@ -106,7 +106,7 @@ void Registrar(const QString& que, const std::exception& error) {
 }
 
 // Column names of a table, lower-cased (the engine ignores their case).
-QSet<QString> ColumnasDe(bd::Conexion& conexion, const char* tabla) {
+QSet<QString> ColumnasDe(bd::Conexion& conexion, bd::Identificador tabla) {
   QSet<QString> columnas;
   bd::Sentencia info = conexion.Preparar(QByteArray("PRAGMA table_info(") + tabla + ")");
   while (info.Siguiente()) columnas.insert(info.Texto("name").toLower());
@@ -115,13 +115,13 @@ QSet<QString> ColumnasDe(bd::Conexion& conexion, const char* tabla) {
 
 void AgregarColumna(bd::Conexion& conexion, const ColumnaAgregada& c) {
   const QSet<QString> columnas = ColumnasDe(conexion, c.Tabla);
-  if (columnas.contains(QString::fromLatin1(c.Columna).toLower())) return;
+  if (columnas.contains(QString::fromLatin1(c.Columna.Texto()).toLower())) return;
   const QByteArray agregar = QByteArray("ALTER TABLE ") + c.Tabla + " ADD COLUMN " + c.Columna + " " + c.Tipo;
-  if (!c.Anterior) {
+  if (c.Anterior.Vacio()) {
     conexion.Ejecutar(agregar);
     return;
   }
-  if (!columnas.contains(QString::fromLatin1(c.Anterior).toLower())) return;  // nothing to rename
+  if (!columnas.contains(QString::fromLatin1(c.Anterior.Texto()).toLower())) return;  // nothing to rename
   // Both or neither: a half-done rename would pass for done next time.
   bd::Transaccion transaccion(conexion);
   conexion.Ejecutar(agregar);
@@ -136,15 +136,14 @@ void ActualizarEstructuraBD(bd::Conexion& conexion) {
     try {
       conexion.Ejecutar(tabla.Creacion);
     } catch (const std::exception& error) {
-      Registrar(QString::fromLatin1(tabla.Nombre), error);
+      Registrar(tabla.Nombre.Cadena(), error);
     }
   }
   for (const ColumnaAgregada& columna : kColumnasAgregadas) {
     try {
       AgregarColumna(conexion, columna);
     } catch (const std::exception& error) {
-      Registrar(QStringLiteral("%1.%2").arg(QLatin1String(columna.Tabla), QLatin1String(columna.Columna)),
-                error);
+      Registrar(QStringLiteral("%1.%2").arg(columna.Tabla.Cadena(), columna.Columna.Cadena()), error);
     }
   }
 }

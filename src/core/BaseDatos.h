@@ -9,6 +9,8 @@
 // the main thread's and neither transaction ever holds the other's rows.
 
 #include <QByteArray>
+
+#include "core/Identificador.h"
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>

@@ -3,6 +3,8 @@
 #include <span>
 #include <vector>
 
+#include "core/Identificador.h"
+
 namespace zarvo {
 namespace bd {
 class Conexion;
@@ -11,9 +13,9 @@ class Conexion;
 // One table of the local store: its name, its creation statement and the
 // columns that the status check selects from it.
 struct TablaEsquema {
-  const char* Nombre;
+  bd::Identificador Nombre;
   const char* Creacion;
-  const char* Sondeo;
+  bd::Identificador Sondeo;  // the columns the status check reads
 };
 
 inline constexpr int kNumeroTablas = 63;

@@ -148,8 +148,8 @@ auto Servicio(const ContextoDescarga& c, Fabrica fabrica) {
 
 // The three columns of a characteristic slot of a combination; an absent
 // characteristic leaves its slot empty.
-void AgregarCaracteristica(Columnas<clProductoCaracteristica>& columnas, const char* id, const char* clave,
-                           const char* descripcion, clCaracteristicas clProductoCaracteristica::*campo,
+void AgregarCaracteristica(Columnas<clProductoCaracteristica>& columnas, bd::Identificador id,
+                           bd::Identificador clave, bd::Identificador descripcion, clCaracteristicas clProductoCaracteristica::*campo,
                            bool clProductoCaracteristica::*hay) {
   using R = clProductoCaracteristica;
   columnas.push_back({id, [=](const R& r) { return Entero(r.*hay ? (r.*campo).IdCaracteristica : 0); }});
@@ -162,8 +162,8 @@ void AgregarCaracteristica(Columnas<clProductoCaracteristica>& columnas, const c
 
 // The stock downloads: a tuple whose Item3 holds every row, no status.
 template <class Tupla, class Fila>
-void GuardarExistencias(ContextoDescarga& c, const QString& nombre, const QString& entidad, const char* tabla,
-                        const char* columnaId, int Fila::*id, const QString& fallo, int idEmpresa,
+void GuardarExistencias(ContextoDescarga& c, const QString& nombre, const QString& entidad, bd::Identificador tabla,
+                        bd::Identificador columnaId, int Fila::*id, const QString& fallo, int idEmpresa,
                         const std::function<Tupla()>& llamada) {
   std::optional<Tupla> respuesta;
   try {
@@ -723,15 +723,16 @@ void ValidarImpuestoDuplicados(bd::Conexion& conexion, const QString& tipo, cons
         .Enlazar("PTasaOCuota", tasaOCuota)
         .Enlazar("PIdProducto", idProducto);
   };
-  const QByteArray condicion =
-      " idsProductosImpuestos WHERE Tipo = :PTipo AND Impuesto = :PImpuesto AND TipoFactor = :PTipoFactor"
-      " AND TasaOCuota = :PTasaOCuota AND IdProducto = :PIdProducto";
   try {
-    bd::Sentencia consulta = conexion.Preparar("SELECT IdProductoImpuesto FROM" + condicion);
+    bd::Sentencia consulta = conexion.Preparar(
+        "SELECT IdProductoImpuesto FROM idsProductosImpuestos WHERE Tipo = :PTipo AND Impuesto = :PImpuesto "
+        "AND TipoFactor = :PTipoFactor AND TasaOCuota = :PTasaOCuota AND IdProducto = :PIdProducto");
     enlazar(consulta);
     if (!consulta.Siguiente()) return;
     consulta.Reiniciar();
-    bd::Sentencia borrado = conexion.Preparar("DELETE FROM" + condicion);
+    bd::Sentencia borrado = conexion.Preparar(
+        "DELETE FROM idsProductosImpuestos WHERE Tipo = :PTipo AND Impuesto = :PImpuesto "
+        "AND TipoFactor = :PTipoFactor AND TasaOCuota = :PTasaOCuota AND IdProducto = :PIdProducto");
     enlazar(borrado);
     borrado.Ejecutar();
   } catch (const std::exception& e) {

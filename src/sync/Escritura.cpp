@@ -19,14 +19,14 @@ void Enlazar(bd::Sentencia& sentencia, std::string_view parametro, const Valor& 
     sentencia.EnlazarNulo(parametro);
 }
 
-QByteArray TextoInsertar(const char* tabla, const std::vector<const char*>& columnas) {
+QByteArray TextoInsertar(bd::Identificador tabla, const std::vector<bd::Identificador>& columnas) {
   QByteArray nombres, parametros;
-  for (const char* c : columnas) {
+  for (bd::Identificador c : columnas) {
     if (!nombres.isEmpty()) {
       nombres += ", ";
       parametros += ", ";
     }
-    nombres += c;
+    nombres += c.Texto();
     parametros += QByteArray(":P") + c;
   }
   return QByteArray("INSERT INTO ") + tabla + " (" + nombres + ") VALUES (" + parametros + ")";
@@ -34,25 +34,25 @@ QByteArray TextoInsertar(const char* tabla, const std::vector<const char*>& colu
 
 namespace {
 
-QByteArray Igualdades(const std::vector<const char*>& columnas, const char* separador) {
+QByteArray Igualdades(const std::vector<bd::Identificador>& columnas, const char* separador) {
   QByteArray texto;
-  for (const char* c : columnas) {
+  for (bd::Identificador c : columnas) {
     if (!texto.isEmpty()) texto += separador;
-    texto += QByteArray(c) + " = :P" + c;
+    texto += QByteArray(c.Texto()) + " = :P" + c;
   }
   return texto;
 }
 
 }  // namespace
 
-QByteArray TextoActualizar(const char* tabla, const std::vector<const char*>& asignadas,
-                           const std::vector<const char*>& condicion) {
+QByteArray TextoActualizar(bd::Identificador tabla, const std::vector<bd::Identificador>& asignadas,
+                           const std::vector<bd::Identificador>& condicion) {
   return QByteArray("UPDATE ") + tabla + " SET " + Igualdades(asignadas, ", ") + " WHERE " +
          Igualdades(condicion, " AND ");
 }
 
-QByteArray TextoConCondicion(const char* inicio, const char* tabla,
-                             const std::vector<const char*>& condicion) {
+QByteArray TextoConCondicion(const char* inicio, bd::Identificador tabla,
+                             const std::vector<bd::Identificador>& condicion) {
   return QByteArray(inicio) + ' ' + tabla + " WHERE " + Igualdades(condicion, " AND ");
 }
 

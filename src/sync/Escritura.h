@@ -63,19 +63,19 @@ auto Campo(T R::*campo, Forma forma) {
 
 template <class R>
 struct Columna {
-  const char* nombre;
+  bd::Identificador nombre;
   std::function<Valor(const R&)> valor;
 };
 template <class R>
 using Columnas = std::vector<Columna<R>>;
 
 // Statement texts over fixed column names.
-QByteArray TextoInsertar(const char* tabla, const std::vector<const char*>& columnas);
-QByteArray TextoActualizar(const char* tabla, const std::vector<const char*>& asignadas,
-                           const std::vector<const char*>& condicion);
+QByteArray TextoInsertar(bd::Identificador tabla, const std::vector<bd::Identificador>& columnas);
+QByteArray TextoActualizar(bd::Identificador tabla, const std::vector<bd::Identificador>& asignadas,
+                           const std::vector<bd::Identificador>& condicion);
 // "SELECT 1 FROM tabla WHERE ..." or "DELETE FROM tabla WHERE ...".
-QByteArray TextoConCondicion(const char* inicio, const char* tabla,
-                             const std::vector<const char*>& condicion);
+QByteArray TextoConCondicion(const char* inicio, bd::Identificador tabla,
+                             const std::vector<bd::Identificador>& condicion);
 
 // One statement prepared once and run for row after row.
 template <class R>
@@ -119,10 +119,10 @@ class Escritura {
 // in `fijas`.
 template <class R>
 struct Mapa {
-  const char* tabla;
+  bd::Identificador tabla;
   Columnas<R> columnas;
-  std::vector<const char*> clave;
-  std::vector<const char*> fijas = {};
+  std::vector<bd::Identificador> clave;
+  std::vector<bd::Identificador> fijas = {};
 
   Escritura<R> Insercion(bd::Conexion& c) const {
     return Escritura<R>(c, TextoInsertar(tabla, Nombres(columnas)), columnas);
@@ -144,21 +144,21 @@ struct Mapa {
   }
 
  private:
-  static bool Contiene(const std::vector<const char*>& nombres, std::string_view nombre) {
-    for (const char* n : nombres)
+  static bool Contiene(const std::vector<bd::Identificador>& nombres, bd::Identificador nombre) {
+    for (bd::Identificador n : nombres)
       if (nombre == n) return true;
     return false;
   }
-  static std::vector<const char*> Nombres(const Columnas<R>& columnas) {
-    std::vector<const char*> nombres;
+  static std::vector<bd::Identificador> Nombres(const Columnas<R>& columnas) {
+    std::vector<bd::Identificador> nombres;
     for (const Columna<R>& c : columnas) nombres.push_back(c.nombre);
     return nombres;
   }
   Columnas<R> DeClave() const {
     Columnas<R> condicion;
-    for (const char* n : clave)
+    for (bd::Identificador n : clave)
       for (const Columna<R>& c : columnas)
-        if (std::string_view(c.nombre) == n) condicion.push_back(c);
+        if (c.nombre == n) condicion.push_back(c);
     if (condicion.size() != clave.size()) throw std::logic_error("a key column is not among the columns");
     return condicion;
   }

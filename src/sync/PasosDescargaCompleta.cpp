@@ -200,7 +200,7 @@ struct FilaPermiso {
 };
 
 template <class P>
-Mapa<FilaPermiso<P>> MapaPermisos(const char* tabla) {
+Mapa<FilaPermiso<P>> MapaPermisos(bd::Identificador tabla) {
   using R = FilaPermiso<P>;
   return {tabla,
           {{"IdUsuario", [](const R& f) { return Texto(f.idUsuario); }},
@@ -460,7 +460,8 @@ void EjecucionCompleta::Permisos() {
 
 template <class P>
 void EjecucionCompleta::PermisosDe(const QString& idUsuario, bool acceso) {
-  const char* tabla = acceso ? "IdsPermisosAcceso" : "IdsPermisosOperacion";
+  const bd::Identificador tabla =
+      acceso ? bd::Identificador("IdsPermisosAcceso") : bd::Identificador("IdsPermisosOperacion");
   const Mapa<FilaPermiso<P>> mapa = MapaPermisos<P>(tabla);
   const FilaPermiso<P> usuario{nullptr, idUsuario};
   const bool tenia = mapa.Busqueda(c_.conexion).Encuentra(usuario);

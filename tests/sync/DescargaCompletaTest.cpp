@@ -32,7 +32,7 @@ int FilasFixture(TiendaPrueba& t, const char* archivo, const std::function<bool(
 
 int FilasEnTodasLasTablas(TiendaPrueba& t) {
   int n = 0;
-  for (const TablaEsquema& tabla : TablasEsquema()) n += t.Contar(QString::fromLatin1(tabla.Nombre));
+  for (const TablaEsquema& tabla : TablasEsquema()) n += t.Contar(tabla.Nombre.Cadena());
   return n;
 }
 
