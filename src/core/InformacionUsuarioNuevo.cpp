@@ -201,7 +201,8 @@ bool AgregaInformacionUsuarioNuevo(const ContextoInicioSesion& ctx) {
     AsociarVendedorUsuarioNuevo(ctx.conexion, caja.IdVendedor);
     ctx.EnPantalla([&] { ctx.pantalla.AgregarAlmacenSucursal(caja.Almacen); });
     AgregarInformacionVendedor(ctx.conexion, caja);
-    ActualizarFormasPagoPorCaja(ctx, caja.IdCaja);
+    ActualizarFormasPagoPorCaja(ctx.conexion, ctx.servicios, ctx.valores.Recortadas(), ctx.idDispositivo,
+                                caja.IdCaja);
     if (!DescargarEmpresas(ctx, caja.IdEmpresa)) return false;
   }
 
@@ -220,20 +221,22 @@ bool ActualizarPermisosUsuario(const ContextoInicioSesion& ctx) {
          DescargarPermisos(ctx, TipoPermiso::Operacion, *idUsuario, ModoPermisos::Actualizacion);
 }
 
-void ActualizarFormasPagoPorCaja(const ContextoInicioSesion& ctx, int idCaja) {
+void ActualizarFormasPagoPorCaja(bd::Conexion& conexion, const ServiciosBackoffice& servicios,
+                                 const backoffice::soap::Credenciales& credenciales,
+                                 const QString& idDispositivo, int idCaja) {
   try {
     const QList<backoffice::clCajaFormaPago> formas =
-        backoffice::GetwsComercialSoap(ctx.servicios.url, ctx.servicios.transporte)
-            .ObtenerFormasPagoPorCaja(ctx.valores.Recortadas(), ctx.idDispositivo, idCaja);
+        backoffice::GetwsComercialSoap(servicios.url, servicios.transporte)
+            .ObtenerFormasPagoPorCaja(credenciales, idDispositivo, idCaja);
     // A refused answer deletes nothing; a failure half-way keeps the
     // register's previous forms of payment.
     if (formas.size() <= 1 || formas.front().IdRespuesta != 0) return;
-    bd::Transaccion transaccion(ctx.conexion);
-    ctx.conexion.Preparar("Delete from idsFormasPagoPorCaja Where IdCaja = :PIdCaja")
+    bd::Transaccion transaccion(conexion);
+    conexion.Preparar("Delete from idsFormasPagoPorCaja Where IdCaja = :PIdCaja")
         .Enlazar("PIdCaja", idCaja)
         .Ejecutar();
     for (const backoffice::clCajaFormaPago& f : FilasTrasEstado(formas))
-      ctx.conexion
+      conexion
           .Preparar(
               "Insert Into idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, "
               "FormaPago, "

@@ -21,6 +21,7 @@
 #include "backoffice/wsUnidadesDeMedida.h"
 #include "backoffice/wsUsuarios.h"
 #include "backoffice/wsVendedores.h"
+#include "core/InformacionUsuarioNuevo.h"
 #include "core/Logs.h"
 #include "sync/Escritura.h"
 #include "sync/PantallaSincronizacion.h"
@@ -149,7 +150,8 @@ auto Servicio(const ContextoDescarga& c, Fabrica fabrica) {
 // The three columns of a characteristic slot of a combination; an absent
 // characteristic leaves its slot empty.
 void AgregarCaracteristica(Columnas<clProductoCaracteristica>& columnas, bd::Identificador id,
-                           bd::Identificador clave, bd::Identificador descripcion, clCaracteristicas clProductoCaracteristica::*campo,
+                           bd::Identificador clave, bd::Identificador descripcion,
+                           clCaracteristicas clProductoCaracteristica::*campo,
                            bool clProductoCaracteristica::*hay) {
   using R = clProductoCaracteristica;
   columnas.push_back({id, [=](const R& r) { return Entero(r.*hay ? (r.*campo).IdCaracteristica : 0); }});
@@ -162,9 +164,9 @@ void AgregarCaracteristica(Columnas<clProductoCaracteristica>& columnas, bd::Ide
 
 // The stock downloads: a tuple whose Item3 holds every row, no status.
 template <class Tupla, class Fila>
-void GuardarExistencias(ContextoDescarga& c, const QString& nombre, const QString& entidad, bd::Identificador tabla,
-                        bd::Identificador columnaId, int Fila::*id, const QString& fallo, int idEmpresa,
-                        const std::function<Tupla()>& llamada) {
+void GuardarExistencias(ContextoDescarga& c, const QString& nombre, const QString& entidad,
+                        bd::Identificador tabla, bd::Identificador columnaId, int Fila::*id,
+                        const QString& fallo, int idEmpresa, const std::function<Tupla()>& llamada) {
   std::optional<Tupla> respuesta;
   try {
     respuesta = llamada();
@@ -542,32 +544,8 @@ void ActualizarDetallesPaquete(ContextoDescarga& c, int idPaquete) {
 }
 
 void ActualizarFormasPagoPorCaja(ContextoDescarga& c, int idCaja) {
-  using R = clCajaFormaPago;
-  const Mapa<R> mapa{"idsFormasPagoPorCaja",
-                     {{"IdCajaFormaPago", Campo(&R::IdCajaFormaPago)},
-                      {"IdCaja", Campo(&R::IdCaja)},
-                      {"IdFormaPago", Campo(&R::IdFormaPago)},
-                      {"NombreCaja", Campo(&R::NombreCaja)},
-                      {"FormaPago", Campo(&R::FormaPago)},
-                      {"Baja", Campo(&R::Baja)},
-                      {"ClaveSAT", Campo(&R::ClaveSAT)}},
-                     {}};
-  QList<R> respuesta;
-  try {
-    respuesta =
-        Servicio(c, GetwsComercialSoap).ObtenerFormasPagoPorCaja(Credenciales(c), Dispositivo(c), idCaja);
-  } catch (const std::exception&) {
-    return;
-  }
-  // A refused answer must not empty the register's forms of payment.
-  if (respuesta.size() < 2 || !soap::EstadoPrimerElemento(respuesta)->Exito()) return;
-  BorrarDe(c.conexion, "DELETE FROM idsFormasPagoPorCaja WHERE IdCaja = :PIdCaja", "PIdCaja", idCaja)();
-  try {
-    Escritura<R> insercion = mapa.Insercion(c.conexion);
-    for (const R& fila : soap::FilasTrasEstado(respuesta)) insercion.Ejecutar(fila);
-  } catch (const std::exception&) {
-    // The rows stored before the failure stay.
-  }
+  zarvo::ActualizarFormasPagoPorCaja(c.conexion, {c.parametros.urlServiciosWeb, c.parametros.transporte},
+                                     Credenciales(c), Dispositivo(c), idCaja);
 }
 
 void ActualizarEmpresasExtras(ContextoDescarga& c, int idEmpresa) {
