@@ -1,10 +1,11 @@
 #include "core/Logs.h"
 
-#include "platform/CarpetaPrograma.h"
-
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
+
+#include "core/Fechas.h"
+#include "platform/CarpetaPrograma.h"
 
 namespace zarvo {
 namespace {
@@ -13,8 +14,8 @@ QMutex mutexLogs;
 
 void Escribir(const char* archivo, const QString& texto) {
   // Fixed separators, whatever the locale, so the stamp can be read back.
-  const QString linea = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
-                        QLatin1Char('-') + texto + QStringLiteral("\r\n");
+  const QString linea =
+      DateTimeToTexto(QDateTime::currentDateTime()) + QLatin1Char('-') + texto + QStringLiteral("\r\n");
   try {
     QMutexLocker bloqueo(&mutexLogs);
     QFile log(plataforma::RutaJuntoAlPrograma(QString::fromLatin1(archivo)));
