@@ -13,6 +13,8 @@
 #include <string>
 
 #include "backoffice/soap/Transporte.h"
+#include "core/Fechas.h"
+#include "core/LNConfiguracion.h"
 #include "backoffice/wsAlmacenes.h"
 #include "backoffice/wsCategoriasClientes.h"
 #include "backoffice/wsCategoriasHorarios.h"
@@ -111,7 +113,7 @@ void DescargaCompleta(benchmark::State& estado) {
     const sync::ResultadoDescarga r =
         sync::DescargaPrimerInicioSesion(conexion, tienda.parametros, pantalla, [](bd::Conexion& c) {
           c.Ejecutar("INSERT INTO IdsConfiguracion (Usuario, Activo) VALUES ('cajero1', 1)");
-          sync::InsertarControlUltimaSincronizacion(c, QDateTime::currentDateTime());
+          AgregarControlUltimaSincronizacion(c, DateTimeToTexto(QDateTime::currentDateTime()));
         });
     estado.PauseTiming();
     if (!r.Exito) estado.SkipWithError("the download failed");

@@ -103,14 +103,6 @@ ResultadoDescarga DescargaPrimerInicioSesion(bd::Conexion& conexion, const Param
   return resultado;
 }
 
-void InsertarControlUltimaSincronizacion(bd::Conexion& conexion, const QDateTime& fecha) {
-  bd::Sentencia sentencia = conexion.Preparar(
-      "INSERT INTO IdsControl (Descripcion, Valor, ValorFechaSincronizacion) VALUES (:PDescripcion, 0, "
-      ":PFecha)");
-  sentencia.Enlazar("PDescripcion", kUltimaSincronizacion).Enlazar("PFecha", DateTimeToTexto(fecha));
-  sentencia.Ejecutar();
-}
-
 void EjecucionCompleta::Ejecutar() {
   Configuraciones();
   Almacenes();

@@ -49,8 +49,4 @@ ResultadoDescarga DescargaPrimerInicioSesion(bd::Conexion& conexion, const Param
                                              PantallaSincronizacion& pantalla,
                                              const std::function<void(bd::Conexion&)>& registrar);
 
-// The control row "UltimaFechaHoraSincronizacion" that the login writes for
-// the first user, with `fecha` as "dd/mm/yyyy hh:nn:ss".
-void InsertarControlUltimaSincronizacion(bd::Conexion& conexion, const QDateTime& fecha);
-
 }  // namespace zarvo::sync

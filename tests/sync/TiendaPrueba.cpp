@@ -1,4 +1,6 @@
 #include "TiendaPrueba.h"
+#include "core/Fechas.h"
+#include "core/LNConfiguracion.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -98,7 +100,7 @@ void TiendaPrueba::RegistrarPrimerUsuario(bd::Conexion& conexion) {
       "INSERT INTO IdsConfiguracion (Usuario, Password, Licencia, Activo) VALUES ('cajero1', 'x', 'demo', "
       "1)");
   usuario.Ejecutar();
-  sync::InsertarControlUltimaSincronizacion(conexion, QDateTime::currentDateTime());
+  AgregarControlUltimaSincronizacion(conexion, DateTimeToTexto(QDateTime::currentDateTime()));
 }
 
 int TiendaPrueba::Contar(const QString& tabla, const QString& condicion) {

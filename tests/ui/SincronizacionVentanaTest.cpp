@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "backoffice/soap/Transporte.h"
+#include "core/Fechas.h"
+#include "core/LNConfiguracion.h"
 #include "core/AlmacenLocal.h"
 #include "core/ArchivoConfiguracion.h"
 #include "core/Logs.h"
@@ -86,7 +88,7 @@ TEST(SincronizacionVentana, AFirstLoginDownloadOnAWorkerReportsToThePanel) {
     resultado = sync::DescargaPrimerInicioSesion(
         conexion, parametros, v.ventana->PantallaSinc(), [](bd::Conexion& c) {
           c.Ejecutar("INSERT INTO IdsConfiguracion (Usuario, Activo) VALUES ('cajero1', 1)");
-          sync::InsertarControlUltimaSincronizacion(c, QDateTime::currentDateTime());
+          AgregarControlUltimaSincronizacion(c, DateTimeToTexto(QDateTime::currentDateTime()));
         });
     terminado = true;
   });
