@@ -13,8 +13,6 @@
 #include <string>
 
 #include "backoffice/soap/Transporte.h"
-#include "core/Fechas.h"
-#include "core/LNConfiguracion.h"
 #include "backoffice/wsAlmacenes.h"
 #include "backoffice/wsCategoriasClientes.h"
 #include "backoffice/wsCategoriasHorarios.h"
@@ -44,6 +42,8 @@
 #include "backoffice/wsZonas.h"
 #include "core/BaseDatos.h"
 #include "core/EsquemaBD.h"
+#include "core/Fechas.h"
+#include "core/LNConfiguracion.h"
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "fakes/backoffice/TiendaGenerada.h"
 #include "platform/CarpetaPrograma.h"

@@ -1,9 +1,9 @@
+#include <QApplication>
+
 #include "backoffice/soap/Transporte.h"
 #include "core/Sesion.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "platform/InstanciaUnica.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv) {
   // A second copy ends at once and silently, before any window exists.

@@ -10,8 +10,8 @@
 #include "core/ActualizacionBD.h"
 #include "core/ArchivoConfiguracion.h"
 #include "core/EsquemaBD.h"
-#include "core/Logs.h"
 #include "core/Excepciones.h"
+#include "core/Logs.h"
 #include "core/Sesion.h"
 #include "platform/CarpetaPrograma.h"
 #include "platform/Procesos.h"
@@ -116,12 +116,14 @@ QString DatosLumeqsysVRAfterConnect(bd::Conexion& conexion, bool existia) {
 bool RequiereLimpiarBaseDatos(bd::Conexion& conexion, const QString& licenciaTecleada) {
   int licencias = 0;
   {
-    bd::Sentencia cuenta = conexion.Preparar("select count(distinct Licencia) as Licencias from idsConfiguracion");
+    bd::Sentencia cuenta =
+        conexion.Preparar("select count(distinct Licencia) as Licencias from idsConfiguracion");
     if (cuenta.Siguiente()) licencias = cuenta.Entero("Licencias");
   }
   if (licencias == 0) return false;
   if (licencias > 1) return true;
-  bd::Sentencia misma = conexion.Preparar("select Licencia from idsConfiguracion where Licencia = :PLicencia");
+  bd::Sentencia misma =
+      conexion.Preparar("select Licencia from idsConfiguracion where Licencia = :PLicencia");
   misma.Enlazar("PLicencia", licenciaTecleada.toLower().trimmed());
   return !misma.Siguiente();
 }

@@ -1,10 +1,10 @@
 #include "core/ArchivoConfiguracion.h"
 
-#include "core/ArchivoIni.h"
-#include "platform/CarpetaPrograma.h"
-
 #include <QDir>
 #include <QMutex>
+
+#include "core/ArchivoIni.h"
+#include "platform/CarpetaPrograma.h"
 
 namespace zarvo::configuracion {
 namespace {
@@ -26,9 +26,8 @@ void Escribir(const char* clave, const QString& valor) {
   ini.Escribir(QString::fromLatin1(kSeccion), QString::fromLatin1(clave), valor);
   QString error;
   if (!ini.Guardar(&error))
-    throw ErrorConfiguracion(QStringLiteral("No se pudo escribir %1: %2")
-                                 .arg(RutaArchivo(), error)
-                                 .toStdString());
+    throw ErrorConfiguracion(
+        QStringLiteral("No se pudo escribir %1: %2").arg(RutaArchivo(), error).toStdString());
 }
 
 QString LeerRutaBD() { return Leer(kRutaBD); }
@@ -45,8 +44,7 @@ std::optional<int> LeerTerminal() {
   bool ok = false;
   const int numero = valor.trimmed().toInt(&ok);
   if (!ok)
-    throw ErrorConfiguracion(
-        QStringLiteral("'%1' is not a valid integer value").arg(valor).toStdString());
+    throw ErrorConfiguracion(QStringLiteral("'%1' is not a valid integer value").arg(valor).toStdString());
   return numero;
 }
 

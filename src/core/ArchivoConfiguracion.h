@@ -30,7 +30,7 @@ inline constexpr const char* kClaveBaseDatos = "ClaveBaseDatos";
 inline constexpr const char* kURLManual = "URLManual";
 
 class ErrorConfiguracion : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 

@@ -16,9 +16,7 @@ QString Decodificar(const QByteArray& bytes) {
   return texto;
 }
 
-bool EsSeccion(const QString& recortada) {
-  return recortada.startsWith(u'[') && recortada.contains(u']');
-}
+bool EsSeccion(const QString& recortada) { return recortada.startsWith(u'[') && recortada.contains(u']'); }
 
 QString NombreSeccion(const QString& recortada) {
   return recortada.mid(1, recortada.indexOf(u']') - 1).trimmed();

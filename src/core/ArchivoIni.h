@@ -12,7 +12,7 @@ namespace zarvo {
 // lines, line ends) is written back as it was. QSettings is unusable here
 // for exactly those reasons.
 class ArchivoIni {
-public:
+ public:
   // Reads the file; a missing or unreadable file gives an empty document.
   explicit ArchivoIni(QString ruta);
 
@@ -27,11 +27,11 @@ public:
 
   const QString& Ruta() const { return ruta_; }
 
-private:
+ private:
   struct Linea {
     QString texto;
-    QByteArray bruto;  // the bytes as read; written back while unchanged
-    QByteArray fin;    // "\r\n", "\n" or empty for a last line without one
+    QByteArray bruto;       // the bytes as read; written back while unchanged
+    QByteArray fin;         // "\r\n", "\n" or empty for a last line without one
     bool cambiada = false;  // "\r\n", "\n" or empty for a last line without one
   };
   // Index of the first line of the section body and one past its last line,

@@ -9,7 +9,7 @@ namespace zarvo {
 // with Qt dialogs; tests answer them with a recorder. Always called on the
 // main thread (workers go through Sincronizar).
 class Avisos {
-public:
+ public:
   virtual ~Avisos() = default;
   // An informative box with one button.
   virtual void Mostrar(const QString& texto) = 0;

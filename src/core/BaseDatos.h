@@ -9,8 +9,6 @@
 // the main thread's and neither transaction ever holds the other's rows.
 
 #include <QByteArray>
-
-#include "core/Identificador.h"
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
@@ -18,6 +16,8 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+
+#include "core/Identificador.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

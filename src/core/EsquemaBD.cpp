@@ -415,8 +415,9 @@ std::span<const TablaEsquema> TablasEsquema() { return kTablas; }
 
 std::vector<TablaEsquema> TablasPorNombre() {
   std::vector<TablaEsquema> tablas(kTablas.begin(), kTablas.end());
-  std::sort(tablas.begin(), tablas.end(),
-            [](const TablaEsquema& a, const TablaEsquema& b) { return std::strcmp(a.Nombre.Texto(), b.Nombre.Texto()) < 0; });
+  std::sort(tablas.begin(), tablas.end(), [](const TablaEsquema& a, const TablaEsquema& b) {
+    return std::strcmp(a.Nombre.Texto(), b.Nombre.Texto()) < 0;
+  });
   return tablas;
 }
 

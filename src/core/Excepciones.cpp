@@ -1,11 +1,12 @@
 #include "core/Excepciones.h"
 
-#include "backoffice/soap/ErrorSoap.h"
-
 #include <cxxabi.h>
+
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+
+#include "backoffice/soap/ErrorSoap.h"
 
 namespace zarvo {
 

@@ -265,8 +265,8 @@ class InicioSesion {
         }
       }
     } restaurar{ctx_};
-    const bool correcto = ctx_.enganches.ActualizaBaseCompleta(ctx_.conexion, true, ctx_.valores, ctx_.servicios,
-                                                               ctx_.idDispositivo, mensajeDescarga_);
+    const bool correcto = ctx_.enganches.ActualizaBaseCompleta(
+        ctx_.conexion, true, ctx_.valores, ctx_.servicios, ctx_.idDispositivo, mensajeDescarga_);
     return correcto && !ctx_.sesion.ErrorDescargaCatalogo;
   }
 

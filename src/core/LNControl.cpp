@@ -17,20 +17,21 @@ int Contar(bd::Conexion& conexion, const char* sql, int idEmpresa) {
 
 bool ValidarVentasPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa) {
   try {
-    const int pendientes = Contar(conexion,
-                                  "Select COUNT(*) AS Total From IdsPedidos where IdEstatus <> :PEstatusAbierto "
-                                  "and Pendiente = '1' and IdEmpresa = :PIdEmpresa",
-                                  idEmpresa);
-    const int sinEnviar = Contar(conexion,
-                                 "Select COUNT(*) AS Total From IdsPedidos where IdEstatus <> :PEstatusAbierto "
-                                 "and Enviado = 0 and IdEmpresa = :PIdEmpresa",
-                                 idEmpresa);
+    const int pendientes =
+        Contar(conexion,
+               "Select COUNT(*) AS Total From IdsPedidos where IdEstatus <> :PEstatusAbierto "
+               "and Pendiente = '1' and IdEmpresa = :PIdEmpresa",
+               idEmpresa);
+    const int sinEnviar =
+        Contar(conexion,
+               "Select COUNT(*) AS Total From IdsPedidos where IdEstatus <> :PEstatusAbierto "
+               "and Enviado = 0 and IdEmpresa = :PIdEmpresa",
+               idEmpresa);
     return pendientes + sinEnviar > 0;
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(
-        QStringLiteral("Error al consultar ventas pendientes de sincronizar. "
-                       "LNControl.ValidarVentasPendientesDeSincronizar: ") +
-        QString::fromUtf8(e.what()));
+    EscribirLogExcepciones(QStringLiteral("Error al consultar ventas pendientes de sincronizar. "
+                                          "LNControl.ValidarVentasPendientesDeSincronizar: ") +
+                           QString::fromUtf8(e.what()));
     return false;
   }
 }
@@ -47,10 +48,9 @@ void ActualizarDatoVentasPendientesSincronizar(bd::Conexion& conexion, int idEmp
   try {
     configuracion::EscribirVentasPendientes(ValidarVentasPendientesDeSincronizar(conexion, idEmpresa));
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(
-        QStringLiteral("Error al actualizar el dato de ventas pendientes de sincronizar. "
-                       "LNControl.ActualizarDatoVentasPendientesSincronizar: ") +
-        QString::fromUtf8(e.what()));
+    EscribirLogExcepciones(QStringLiteral("Error al actualizar el dato de ventas pendientes de sincronizar. "
+                                          "LNControl.ActualizarDatoVentasPendientesSincronizar: ") +
+                           QString::fromUtf8(e.what()));
   }
 }
 

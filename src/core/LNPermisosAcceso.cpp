@@ -1,8 +1,7 @@
 #include "core/LNPermisosAcceso.h"
 
-#include "core/LNConfiguracion.h"
-
 #include "core/BaseDatos.h"
+#include "core/LNConfiguracion.h"
 
 namespace zarvo {
 namespace {

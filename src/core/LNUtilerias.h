@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ERespuesta.h"
-
 #include <QString>
+
+#include "core/ERespuesta.h"
 
 namespace zarvo {
 

@@ -23,8 +23,6 @@ void EstablecerCarpetaPrograma(const QString& carpeta) {
   carpetaFijada = carpeta;
 }
 
-QString RutaJuntoAlPrograma(const QString& archivo) {
-  return QDir(CarpetaPrograma()).filePath(archivo);
-}
+QString RutaJuntoAlPrograma(const QString& archivo) { return QDir(CarpetaPrograma()).filePath(archivo); }
 
 }  // namespace zarvo::plataforma

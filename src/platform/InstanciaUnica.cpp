@@ -1,10 +1,11 @@
 #include "platform/InstanciaUnica.h"
 
-#include <QDir>
-#include <QStandardPaths>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <QDir>
+#include <QStandardPaths>
 
 namespace zarvo::plataforma {
 

@@ -8,7 +8,7 @@ namespace zarvo::plataforma {
 // released by the kernel when the process ends, so a killed copy never
 // blocks the next start.
 class InstanciaUnica {
-public:
+ public:
   explicit InstanciaUnica(const QString& nombre);
   ~InstanciaUnica();
   InstanciaUnica(const InstanciaUnica&) = delete;
@@ -19,7 +19,7 @@ public:
 
   static QString RutaBloqueo(const QString& nombre);
 
-private:
+ private:
   int fd_ = -1;
 };
 

@@ -1,12 +1,13 @@
-#include "core/ArchivoConfiguracion.h"
-#include "core/ArchivoIni.h"
-#include "support/CarpetaProgramaTemporal.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
+
+#include "core/ArchivoConfiguracion.h"
+#include "core/ArchivoIni.h"
+#include "support/CarpetaProgramaTemporal.h"
 
 using namespace zarvo;
 using zarvo::pruebas::CarpetaProgramaTemporal;
@@ -34,10 +35,9 @@ TEST(ArchivoIni, WritingAKeyKeepsCommentsUnknownKeysAndLineEnds) {
   configuracion::Escribir(configuracion::kControlBloqueo, QStringLiteral("1"));
 
   const QByteArray despues = LeerBytes(carpeta.RutaConfiguracion());
-  EXPECT_EQ(despues,
-            QByteArray("; comentario del instalador\r\n[Otra]\r\nX=1\r\n\r\n[configuracion]\r\n"
-                       "rutabd=C:\\datos\\\r\nDesconocida = algo ; no es comentario\r\n"
-                       "ControlBloqueo=1\r\n\r\n"));
+  EXPECT_EQ(despues, QByteArray("; comentario del instalador\r\n[Otra]\r\nX=1\r\n\r\n[configuracion]\r\n"
+                                "rutabd=C:\\datos\\\r\nDesconocida = algo ; no es comentario\r\n"
+                                "ControlBloqueo=1\r\n\r\n"));
   // Keys and sections match whatever their case.
   EXPECT_EQ(configuracion::LeerRutaBD(), QStringLiteral("C:\\datos\\"));
 }

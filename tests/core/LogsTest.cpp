@@ -1,10 +1,11 @@
-#include "core/Logs.h"
-#include "support/CarpetaProgramaTemporal.h"
+#include <gtest/gtest.h>
 
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
+
+#include "core/Logs.h"
+#include "support/CarpetaProgramaTemporal.h"
 
 using namespace zarvo;
 using zarvo::pruebas::CarpetaProgramaTemporal;

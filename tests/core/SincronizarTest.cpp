@@ -1,11 +1,12 @@
-#include "core/Sincronizar.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
-#include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
+
+#include "core/Sincronizar.h"
 
 using namespace zarvo;
 

@@ -1,10 +1,11 @@
-#include "platform/InstanciaUnica.h"
-
-#include <QUuid>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <QUuid>
+#include <csignal>
+
+#include "platform/InstanciaUnica.h"
 
 using zarvo::plataforma::InstanciaUnica;
 

@@ -12,8 +12,8 @@ bool AvisosGrabador::Preguntar(const QString& texto) {
   return si;
 }
 
-std::optional<QString> AvisosGrabador::Pedir(const QString& titulo, const QString& etiqueta,
-                                             const QString&, bool) {
+std::optional<QString> AvisosGrabador::Pedir(const QString& titulo, const QString& etiqueta, const QString&,
+                                             bool) {
   peticiones << titulo + QLatin1Char('|') + etiqueta;
   if (entradas_.empty()) return std::nullopt;
   auto valor = entradas_.front();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Avisos.h"
-
 #include <QStringList>
 #include <deque>
+
+#include "core/Avisos.h"
 
 namespace zarvo::pruebas {
 
@@ -11,11 +11,11 @@ namespace zarvo::pruebas {
 // the test fills beforehand. An unanswered question says no; an unanswered
 // prompt is cancelled.
 class AvisosGrabador : public Avisos {
-public:
+ public:
   void Mostrar(const QString& texto) override;
   bool Preguntar(const QString& texto) override;
-  std::optional<QString> Pedir(const QString& titulo, const QString& etiqueta,
-                               const QString& valorInicial, bool oculto) override;
+  std::optional<QString> Pedir(const QString& titulo, const QString& etiqueta, const QString& valorInicial,
+                               bool oculto) override;
 
   void ResponderPregunta(bool si) { respuestas_.push_back(si); }
   void ResponderEntrada(std::optional<QString> valor) { entradas_.push_back(std::move(valor)); }
@@ -24,7 +24,7 @@ public:
   QStringList preguntas;
   QStringList peticiones;
 
-private:
+ private:
   std::deque<bool> respuestas_;
   std::deque<std::optional<QString>> entradas_;
 };

@@ -1,8 +1,8 @@
 #include "support/CarpetaProgramaTemporal.h"
 
-#include "platform/CarpetaPrograma.h"
-
 #include <QFile>
+
+#include "platform/CarpetaPrograma.h"
 
 namespace zarvo::pruebas {
 

@@ -10,7 +10,7 @@ namespace zarvo::pruebas {
 // and the local store are looked for here. Keys given are written into its
 // own "Configuracion.ini".
 class CarpetaProgramaTemporal {
-public:
+ public:
   explicit CarpetaProgramaTemporal(const QMap<QString, QString>& claves = {});
   ~CarpetaProgramaTemporal();
 
@@ -21,7 +21,7 @@ public:
   QString Leer(const QString& nombre) const;
   void EscribirConfiguracion(const QMap<QString, QString>& claves) const;
 
-private:
+ private:
   QTemporaryDir dir_;
 };
 

@@ -1,6 +1,4 @@
 #include "TiendaPrueba.h"
-#include "core/Fechas.h"
-#include "core/LNConfiguracion.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -9,6 +7,8 @@
 #include "backoffice/soap/Transporte.h"
 #include "core/ArchivoConfiguracion.h"
 #include "core/EsquemaBD.h"
+#include "core/Fechas.h"
+#include "core/LNConfiguracion.h"
 #include "fakes/backoffice/TiendaGenerada.h"
 #include "sync/DescargaCompleta.h"
 

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <atomic>
 #include <stdexcept>
 
@@ -16,12 +17,10 @@
 #include "core/BaseDatos.h"
 #include "core/VerificadorClave.h"
 #include "core/ui/ControladorLogin.h"
+#include "core/ui/MenuLateral.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelesLogin.h"
-#include "core/ui/MenuLateral.h"
 #include "core/ui/TfrmLumeqPOS.h"
-
-#include <QTreeWidget>
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"
@@ -55,8 +54,8 @@ class Login : public ::testing::Test {
     ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
     ventana->show();
     Controlador().Enganches().ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa,
-                                                                   const ValoresLogin&, const ServiciosBackoffice&,
-                                                                   const QString&, QString&) {
+                                                             const ValoresLogin&, const ServiciosBackoffice&,
+                                                             const QString&, QString&) {
       ++descargas;
       completaPedida = completa;
       enCursoDuranteDescarga = sesion.SincronizacionEnCurso.load();

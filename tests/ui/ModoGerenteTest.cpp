@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "VentanaPrueba.h"
-#include "core/ui/PantallaUtilerias.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
+#include "core/ui/PantallaUtilerias.h"
 #include "core/ui/UtileriasBaseDatos.h"
 #include "support/TiendaPermisos.h"
 

@@ -5,9 +5,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QStackedWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 
 #include "core/ArchivoConfiguracion.h"
 #include "core/BaseDatos.h"

@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "backoffice/soap/Transporte.h"
-#include "core/Fechas.h"
-#include "core/LNConfiguracion.h"
 #include "core/AlmacenLocal.h"
 #include "core/ArchivoConfiguracion.h"
+#include "core/Fechas.h"
+#include "core/LNConfiguracion.h"
 #include "core/Logs.h"
 #include "core/SelectorArchivo.h"
 #include "core/ui/PanelesLogin.h"

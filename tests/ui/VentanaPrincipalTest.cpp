@@ -1,17 +1,17 @@
-#include "core/ui/PaginaLogin.h"
-#include "core/ui/TfrmLumeqPOS.h"
-#include "VentanaPrueba.h"
-
-#include "core/ArchivoConfiguracion.h"
-#include "core/BaseDatos.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QLineEdit>
-#include <atomic>
-#include <thread>
 #include <QStackedWidget>
 #include <QTest>
-#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+
+#include "VentanaPrueba.h"
+#include "core/ArchivoConfiguracion.h"
+#include "core/BaseDatos.h"
+#include "core/ui/PaginaLogin.h"
+#include "core/ui/TfrmLumeqPOS.h"
 
 using namespace zarvo;
 using zarvo::pruebas::AvisosGrabador;
@@ -135,7 +135,8 @@ TEST(VentanaPrincipal, AFailedLockWriteIsShownAndLoggedAndTheCallerGoesOn) {
   QDir().mkpath(v.carpeta.RutaConfiguracion());  // a folder where the file should be
   EXPECT_NO_THROW(v.ventana->CambiaEstatusControl(0));
   ASSERT_EQ(v.avisos->mensajes.size(), 1);
-  EXPECT_TRUE(v.avisos->mensajes[0].startsWith(QStringLiteral("ErrorConfiguracion Error al cambiar el control de bloqueo : ")))
+  EXPECT_TRUE(v.avisos->mensajes[0].startsWith(
+      QStringLiteral("ErrorConfiguracion Error al cambiar el control de bloqueo : ")))
       << v.avisos->mensajes[0].toStdString();
   EXPECT_TRUE(v.carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt"))
                   .contains(QStringLiteral(" Error al cambiar el control de bloqueo : ")));
@@ -169,9 +170,11 @@ void AgregarUsuarioActivo(bd::Conexion& conexion, const QString& usuario) {
 TEST(VentanaPrincipal, ClosingMarksOnlyTheTypedUserAndWritesThePendingSalesFlag) {
   Ventana v;
   bd::Conexion& conexion = v.ventana->almacen().DatosLumeqsysVR();
-  for (const char* usuario : {"juan", "pedro", "Usuario"}) AgregarUsuarioActivo(conexion, QLatin1String(usuario));
+  for (const char* usuario : {"juan", "pedro", "Usuario"})
+    AgregarUsuarioActivo(conexion, QLatin1String(usuario));
   v.sesion.IdEmpresaActual = 7;
-  conexion.Ejecutar("INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES ('2', 0, '0', 7)");
+  conexion.Ejecutar(
+      "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES ('2', 0, '0', 7)");
 
   v.ventana->show();
   v.ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("  JUAN "));
@@ -208,7 +211,8 @@ TEST(VentanaPrincipal, PendingSalesFlagCountsOnlyUnsentOrPendingSalesOfTheCompan
     Ventana v;
     bd::Conexion& conexion = v.ventana->almacen().DatosLumeqsysVR();
     v.sesion.IdEmpresaActual = 7;
-    conexion.Preparar("INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES (:E, :N, :P, :I)")
+    conexion
+        .Preparar("INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES (:E, :N, :P, :I)")
         .Enlazar("E", QLatin1String(caso.estatus))
         .Enlazar("N", caso.enviado)
         .Enlazar("P", QLatin1String(caso.pendiente))
@@ -233,7 +237,8 @@ TEST(VentanaPrincipal, ClosingWithAnEmptyUserEditWritesNothing) {
 TEST(VentanaPrincipal, AStoreUnderAnotherKeyIsReportedAndTheWindowStillOpens) {
   CarpetaProgramaTemporal previa;
   {
-    bd::Conexion otra = bd::Conexion::Abrir(previa.Archivo(QStringLiteral("ZarvoPOSDesconectado.s3db")), "otra");
+    bd::Conexion otra =
+        bd::Conexion::Abrir(previa.Archivo(QStringLiteral("ZarvoPOSDesconectado.s3db")), "otra");
     otra.Ejecutar("CREATE TABLE x (a)");
   }
   QFile original(previa.Archivo(QStringLiteral("ZarvoPOSDesconectado.s3db")));
@@ -248,7 +253,8 @@ TEST(VentanaPrincipal, AStoreUnderAnotherKeyIsReportedAndTheWindowStillOpens) {
   ui::TfrmLumeqPOS ventana(sesion, std::move(grabador));
   ventana.show();
   ASSERT_EQ(avisos->mensajes.size(), 1);
-  EXPECT_TRUE(avisos->mensajes[0].startsWith(QStringLiteral("Error al cargar BD: "))) << avisos->mensajes[0].toStdString();
+  EXPECT_TRUE(avisos->mensajes[0].startsWith(QStringLiteral("Error al cargar BD: ")))
+      << avisos->mensajes[0].toStdString();
   EXPECT_TRUE(ventana.isVisible());
   original.open(QIODevice::ReadOnly);
   EXPECT_EQ(original.readAll(), bytes);

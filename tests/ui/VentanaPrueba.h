@@ -20,7 +20,8 @@ namespace zarvo::pruebas {
 
 // The settings keys plus RUTABD pointing at the test's own folder, so the
 // local store is never created in the working folder.
-inline QMap<QString, QString> ConRutaBD(const CarpetaProgramaTemporal& carpeta, QMap<QString, QString> claves) {
+inline QMap<QString, QString> ConRutaBD(const CarpetaProgramaTemporal& carpeta,
+                                        QMap<QString, QString> claves) {
   claves.insert(QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/'));
   return claves;
 }

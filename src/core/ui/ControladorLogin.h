@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QThread>
-
-#include <QObject>
 #include <memory>
 
 #include "core/ContextoInicioSesion.h"

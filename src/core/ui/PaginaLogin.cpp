@@ -1,13 +1,13 @@
 #include "core/ui/PaginaLogin.h"
 
-#include "core/ui/CadenaFoco.h"
-#include "core/ui/UnidadEstilos.h"
-
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "core/ui/CadenaFoco.h"
+#include "core/ui/UnidadEstilos.h"
 
 namespace zarvo::ui {
 namespace {

@@ -11,7 +11,7 @@ namespace zarvo::ui {
 // "Ingresar". What the button does belongs to the login.
 class PaginaLogin : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit PaginaLogin(QWidget* parent = nullptr);
 
   QLineEdit* EditUsuario = nullptr;
@@ -19,7 +19,7 @@ public:
   QLineEdit* EditLicencia = nullptr;
   QPushButton* spdbtnIngresarSistema = nullptr;
 
-signals:
+ signals:
   // "Ingresar" clicked, or Enter pressed in one of the three edits.
   void IngresarSolicitado();
 };

@@ -1,7 +1,6 @@
 #include "core/ui/PantallaUtilerias.h"
 
 #include <QCoreApplication>
-
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>

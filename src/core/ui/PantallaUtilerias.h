@@ -1,11 +1,9 @@
 #pragma once
 
-#include <atomic>
-#include <memory>
-
 #include <QFrame>
 #include <QUrl>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -1,27 +1,5 @@
 #include "core/ui/TfrmLumeqPOS.h"
 
-#include "core/ArchivoConfiguracion.h"
-#include "core/Excepciones.h"
-#include "core/LNConfiguracion.h"
-#include "core/LNCajas.h"
-#include "sync/DescargaCompleta.h"
-#include "core/LNControl.h"
-#include "core/LNPermisosOperacion.h"
-#include "core/Logs.h"
-#include "core/Sincronizar.h"
-#include "core/ui/AvisosQt.h"
-#include "core/ui/CadenaFoco.h"
-#include "core/ui/FocoPaneles.h"
-#include "core/ui/MenuLateral.h"
-#include "core/ui/ModoGerente.h"
-#include "core/ui/ControladorLogin.h"
-#include "core/ui/PaginaLogin.h"
-#include "core/ui/PanelesLogin.h"
-#include "core/ui/PantallaSincronizacionVentana.h"
-#include "core/ui/PantallaConfiguracion.h"
-#include "core/ui/PantallaUtilerias.h"
-#include "core/ui/UnidadEstilos.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
@@ -39,13 +17,35 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/ArchivoConfiguracion.h"
+#include "core/Excepciones.h"
+#include "core/LNCajas.h"
+#include "core/LNConfiguracion.h"
+#include "core/LNControl.h"
+#include "core/LNPermisosOperacion.h"
+#include "core/Logs.h"
+#include "core/Sincronizar.h"
+#include "core/ui/AvisosQt.h"
+#include "core/ui/CadenaFoco.h"
+#include "core/ui/ControladorLogin.h"
+#include "core/ui/FocoPaneles.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/PaginaLogin.h"
+#include "core/ui/PanelesLogin.h"
+#include "core/ui/PantallaConfiguracion.h"
+#include "core/ui/PantallaSincronizacionVentana.h"
+#include "core/ui/PantallaUtilerias.h"
+#include "core/ui/UnidadEstilos.h"
+#include "sync/DescargaCompleta.h"
+
 namespace zarvo::ui {
 namespace {
 
 // The floating layer: transparent and click-through while no panel is
 // open; a dark veil that takes the clicks while one is.
 class CapaModal : public QWidget {
-public:
+ public:
   explicit CapaModal(QWidget* padre) : QWidget(padre) {
     setObjectName(QStringLiteral("trectFondoFlotante"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -56,7 +56,7 @@ public:
     return false;
   }
 
-protected:
+ protected:
   void paintEvent(QPaintEvent*) override {
     if (!HayPanelVisible()) return;
     QPainter pintor(this);
@@ -169,7 +169,8 @@ void TfrmLumeqPOS::ConstruirAvisoSincronizacion(QWidget* central) {
   auto* aviso = new QFrame(central);
   rectProcesoDeSincronizacionAutomaticoIniciado = aviso;
   aviso->setObjectName(QStringLiteral("rectProcesoDeSincronizacionAutomaticoIniciado"));
-  aviso->setStyleSheet(QStringLiteral("#rectProcesoDeSincronizacionAutomaticoIniciado{background:rgba(0,0,0,115);}"));
+  aviso->setStyleSheet(
+      QStringLiteral("#rectProcesoDeSincronizacionAutomaticoIniciado{background:rgba(0,0,0,115);}"));
   auto* columna = new QVBoxLayout(aviso);
   auto* etiqueta = new QLabel(
       QStringLiteral("Proceso de sincronización automática en curso, espere un momento por favor..."), aviso);
@@ -307,8 +308,10 @@ void TfrmLumeqPOS::ConectarLoginConMenu() {
   enganches.ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa, const ValoresLogin& valores,
                                            const ServiciosBackoffice& servicios, const QString& idDispositivo,
                                            QString& mensaje) {
-    const sync::ParametrosDescarga parametros{
-        {valores.licencia, valores.usuario, valores.clave}, idDispositivo, servicios.url, servicios.transporte};
+    const sync::ParametrosDescarga parametros{{valores.licencia, valores.usuario, valores.clave},
+                                              idDispositivo,
+                                              servicios.url,
+                                              servicios.transporte};
     const sync::ResultadoDescarga resultado =
         sync::ActualizaBaseCompletaSinAviso(conexion, parametros, PantallaSinc(), completa);
     sesion_.ErrorDescargaCatalogo = resultado.ErrorDescargaCatalogo;
@@ -358,7 +361,9 @@ void TfrmLumeqPOS::MostrarExcepcion(const std::exception& e, const QString& cont
   EscribirLogExcepciones(texto);
 }
 
-QString TfrmLumeqPOS::UsuarioLogin() const { return tbitemLoginPage->EditUsuario->text().toLower().trimmed(); }
+QString TfrmLumeqPOS::UsuarioLogin() const {
+  return tbitemLoginPage->EditUsuario->text().toLower().trimmed();
+}
 
 QString TfrmLumeqPOS::TextoPaginaActiva() const {
   const QWidget* pagina = TabControl1->currentWidget();

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/AlmacenLocal.h"
-#include "core/Avisos.h"
-#include "core/Sesion.h"
-
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+
+#include "core/AlmacenLocal.h"
+#include "core/Avisos.h"
+#include "core/Sesion.h"
 
 class QFrame;
 class QLabel;
@@ -35,10 +35,9 @@ class PantallaUtilerias;
 // modals) lives here.
 class TfrmLumeqPOS : public QMainWindow {
   Q_OBJECT
-public:
+ public:
   // avisos: message boxes; null means real Qt dialogs.
-  explicit TfrmLumeqPOS(Sesion& sesion, std::unique_ptr<Avisos> avisos = nullptr,
-                        QWidget* parent = nullptr);
+  explicit TfrmLumeqPOS(Sesion& sesion, std::unique_ptr<Avisos> avisos = nullptr, QWidget* parent = nullptr);
   ~TfrmLumeqPOS() override;
 
   Sesion& sesion() { return sesion_; }
@@ -111,12 +110,12 @@ public:
   // The download panel, shared by the first login and the synchronisations.
   PanelDescarga* rectFondoSincRapida = nullptr;
 
-protected:
+ protected:
   void closeEvent(QCloseEvent* evento) override;
   void resizeEvent(QResizeEvent* evento) override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
-private:
+ private:
   void FormCreate();
   // False when the close must be refused.
   bool FormClose();

@@ -149,7 +149,8 @@ void UtileriasBaseDatos::spdbtnBuscarDirBDClick() {
 }
 
 void UtileriasBaseDatos::spdbtnValidarEstatusBDClick() {
-  if (VerificarSeEstaSincronizando ? VerificarSeEstaSincronizando() : configuracion::TimerBloqueoActivo()) return;
+  if (VerificarSeEstaSincronizando ? VerificarSeEstaSincronizando() : configuracion::TimerBloqueoActivo())
+    return;
   EscribirLogOperaciones(QStringLiteral("Se abrió modal modo gerente en pantalla utilerías"));
   sesion_.AccionModoGerente = kAccionEstatusBD;
   if (ClaveGerenteAceptada && ClaveGerenteAceptada()) MostrarEstatusBD();
