@@ -10,11 +10,11 @@
 #include <map>
 #include <string>
 
-#include "core/AlmacenLocal.h"
-#include "core/ArchivoConfiguracion.h"
-#include "core/BaseDatos.h"
-#include "core/EsquemaBD.h"
 #include "core/Sesion.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/store/BaseDatos.h"
+#include "core/store/EsquemaBD.h"
 #include "platform/CarpetaPrograma.h"
 
 using namespace zarvo;

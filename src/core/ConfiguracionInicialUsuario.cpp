@@ -1,15 +1,15 @@
 #include "core/ConfiguracionInicialUsuario.h"
 
-#include "core/BaseDatos.h"
-#include "core/Conectividad.h"
 #include "core/Excepciones.h"
 #include "core/InformacionUsuarioNuevo.h"
-#include "core/LNCajas.h"
-#include "core/LNConfiguracion.h"
-#include "core/LNEmpresas.h"
-#include "core/LNInformacionVendedor.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/modules/Conectividad.h"
+#include "core/modules/LNCajas.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/modules/LNEmpresas.h"
+#include "core/modules/LNInformacionVendedor.h"
+#include "core/store/BaseDatos.h"
 
 namespace zarvo {
 namespace {

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "core/ContextoInicioSesion.h"
-#include "core/ECaja.h"
-#include "core/EEmpresa.h"
-#include "core/EInformacionVendedor.h"
+#include "core/records/ECaja.h"
+#include "core/records/EEmpresa.h"
+#include "core/records/EInformacionVendedor.h"
 
 namespace zarvo {
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "backoffice/soap/Operacion.h"
-#include "core/LNEmpresas.h"
 #include "core/PantallaInicioSesion.h"
-#include "core/Textos.h"
+#include "core/formats/Textos.h"
+#include "core/modules/LNEmpresas.h"
 
 namespace zarvo {
 

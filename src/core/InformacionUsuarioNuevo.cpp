@@ -3,12 +3,12 @@
 #include "backoffice/wsComercial.h"
 #include "backoffice/wsEmpresas.h"
 #include "backoffice/wsUsuarios.h"
-#include "core/BaseDatos.h"
 #include "core/Excepciones.h"
-#include "core/LNConfiguracion.h"
-#include "core/LNEmpresas.h"
-#include "core/LNInformacionVendedor.h"
 #include "core/Logs.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/modules/LNEmpresas.h"
+#include "core/modules/LNInformacionVendedor.h"
+#include "core/store/BaseDatos.h"
 
 namespace zarvo {
 namespace {

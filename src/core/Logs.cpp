@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QMutex>
 
-#include "core/Fechas.h"
+#include "core/formats/Fechas.h"
 #include "platform/CarpetaPrograma.h"
 
 namespace zarvo {

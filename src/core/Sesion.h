@@ -5,10 +5,10 @@
 #include <QString>
 #include <atomic>
 
-#include "core/EAlmacen.h"
-#include "core/ECaja.h"
-#include "core/EEmpresa.h"
-#include "core/EInformacionVendedor.h"
+#include "core/records/EAlmacen.h"
+#include "core/records/ECaja.h"
+#include "core/records/EEmpresa.h"
+#include "core/records/EInformacionVendedor.h"
 
 namespace zarvo {
 

@@ -23,7 +23,7 @@
 #include "backoffice/wsVendedores.h"
 #include "core/InformacionUsuarioNuevo.h"
 #include "core/Logs.h"
-#include "sync/Escritura.h"
+#include "core/store/Escritura.h"
 #include "sync/PantallaSincronizacion.h"
 
 namespace zarvo::sync {

@@ -12,8 +12,8 @@
 
 #include "backoffice/soap/Respuesta.h"
 #include "core/Logs.h"
+#include "core/store/Escritura.h"
 #include "sync/ContextoDescarga.h"
-#include "sync/Escritura.h"
 #include "sync/PantallaSincronizacion.h"
 
 namespace zarvo::sync {

@@ -1,7 +1,7 @@
 #include "sync/SeriesFolios.h"
 
-#include "core/BaseDatos.h"
 #include "core/Logs.h"
+#include "core/store/BaseDatos.h"
 
 namespace zarvo::sync {
 namespace {

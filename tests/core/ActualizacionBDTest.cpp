@@ -5,9 +5,9 @@
 
 #include "AyudaBD.h"
 #include "EsquemaEsperado.h"
-#include "core/ActualizacionBD.h"
-#include "core/EsquemaBD.h"
 #include "core/Logs.h"
+#include "core/store/ActualizacionBD.h"
+#include "core/store/EsquemaBD.h"
 #include "support/CarpetaProgramaTemporal.h"
 
 using namespace zarvo;

@@ -9,10 +9,10 @@
 
 #include "AyudaBD.h"
 #include "EsquemaEsperado.h"
-#include "core/AlmacenLocal.h"
-#include "core/ArchivoConfiguracion.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/AlmacenLocal.h"
 #include "support/CarpetaProgramaTemporal.h"
 
 using namespace zarvo;

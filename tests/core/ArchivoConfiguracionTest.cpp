@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/ArchivoConfiguracion.h"
-#include "core/ArchivoIni.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/settings/ArchivoIni.h"
 #include "support/CarpetaProgramaTemporal.h"
 
 using namespace zarvo;

@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "ImprimirQt.h"
-#include "core/BaseDatos.h"
+#include "core/store/BaseDatos.h"
 
 namespace zarvo::pruebas {
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "AyudaBD.h"
-#include "core/BaseDatos.h"
+#include "core/store/BaseDatos.h"
 
 using namespace zarvo::bd;
 using zarvo::pruebas::Bytes;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ImprimirQt.h"
-#include "core/BaseDatos.h"
-#include "core/EsquemaBD.h"
-#include "core/LNUsuariosGerente.h"
+#include "core/modules/LNUsuariosGerente.h"
+#include "core/store/BaseDatos.h"
+#include "core/store/EsquemaBD.h"
 #include "support/CarpetaProgramaTemporal.h"
 #include "support/TiendaPermisos.h"
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/Conectividad.h"
 #include "core/Logs.h"
+#include "core/modules/Conectividad.h"
 #include "support/CarpetaProgramaTemporal.h"
 
 using namespace zarvo;

@@ -4,10 +4,10 @@
 
 #include <QTemporaryDir>
 
-#include "core/BaseDatos.h"
 #include "core/ConfiguracionInicialUsuario.h"
-#include "core/EsquemaBD.h"
 #include "core/Sesion.h"
+#include "core/store/BaseDatos.h"
+#include "core/store/EsquemaBD.h"
 #include "support/CarpetaProgramaTemporal.h"
 #include "support/DireccionSinServidor.h"
 

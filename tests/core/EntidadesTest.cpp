@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/EMoneda.h"
-#include "core/EPedido.h"
-#include "core/EProducto.h"
-#include "core/ERespuesta.h"
+#include "core/records/EMoneda.h"
+#include "core/records/EPedido.h"
+#include "core/records/EProducto.h"
+#include "core/records/ERespuesta.h"
 
 using namespace zarvo;
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <utility>
 
-#include "core/BaseDatos.h"
+#include "core/store/BaseDatos.h"
 
 namespace zarvo::pruebas {
 

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "core/Fechas.h"
+#include "core/formats/Fechas.h"
 
 using namespace zarvo;
 

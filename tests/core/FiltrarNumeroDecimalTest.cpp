@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/LNUtilerias.h"
+#include "core/modules/LNUtilerias.h"
 
 using zarvo::FiltrarNumeroDecimal;
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "core/ImporteConLetra.h"
 #include "core/Sesion.h"
+#include "core/formats/ImporteConLetra.h"
 
 using namespace zarvo;
 

@@ -5,14 +5,14 @@
 
 #include <QTemporaryDir>
 
-#include "core/BaseDatos.h"
-#include "core/EsquemaBD.h"
-#include "core/LNAlmacenes.h"
-#include "core/LNCajas.h"
-#include "core/LNConfiguracion.h"
-#include "core/LNEmpresas.h"
-#include "core/Textos.h"
-#include "core/VerificadorClave.h"
+#include "core/formats/Textos.h"
+#include "core/modules/LNAlmacenes.h"
+#include "core/modules/LNCajas.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/modules/LNEmpresas.h"
+#include "core/modules/VerificadorClave.h"
+#include "core/store/BaseDatos.h"
+#include "core/store/EsquemaBD.h"
 #include "support/CarpetaProgramaTemporal.h"
 
 using namespace zarvo;

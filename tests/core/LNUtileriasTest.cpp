@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ImprimirQt.h"
-#include "core/BaseDatos.h"
-#include "core/EsquemaBD.h"
-#include "core/LNUtilerias.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/modules/LNUtilerias.h"
+#include "core/store/BaseDatos.h"
+#include "core/store/EsquemaBD.h"
 #include "support/CarpetaProgramaTemporal.h"
 
 using namespace zarvo;

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "core/Mascaras.h"
+#include "core/formats/Mascaras.h"
 
 using namespace zarvo;
 

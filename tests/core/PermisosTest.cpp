@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ImprimirQt.h"
-#include "core/BaseDatos.h"
-#include "core/EsquemaBD.h"
-#include "core/LNPermisosAcceso.h"
-#include "core/LNPermisosOperacion.h"
+#include "core/modules/LNPermisosAcceso.h"
+#include "core/modules/LNPermisosOperacion.h"
+#include "core/store/BaseDatos.h"
+#include "core/store/EsquemaBD.h"
 #include "support/CarpetaProgramaTemporal.h"
 #include "support/TiendaPermisos.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Textos.h"
+#include "core/formats/Textos.h"
 
 using zarvo::RellenaCadena;
 

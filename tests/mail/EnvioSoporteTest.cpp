@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "CorreoLeido.h"
-#include "core/AlmacenLocal.h"
-#include "core/BaseDatos.h"
 #include "core/Logs.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/store/BaseDatos.h"
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "core/BaseDatos.h"
+#include "core/store/BaseDatos.h"
 
 namespace zarvo::pruebas {
 

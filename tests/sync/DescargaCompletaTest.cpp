@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "TiendaPrueba.h"
-#include "core/EsquemaBD.h"
-#include "core/Fechas.h"
+#include "core/formats/Fechas.h"
+#include "core/store/EsquemaBD.h"
 #include "sync/BloqueoSincronizacion.h"
 #include "sync/DescargaCompleta.h"
 

@@ -4,8 +4,8 @@
 
 #include "TiendaPrueba.h"
 #include "backoffice/TransporteFalso.h"
-#include "core/BaseDatos.h"
-#include "core/EsquemaBD.h"
+#include "core/store/BaseDatos.h"
+#include "core/store/EsquemaBD.h"
 #include "support/CarpetaProgramaTemporal.h"
 #include "sync/DescargasCatalogo.h"
 

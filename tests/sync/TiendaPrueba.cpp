@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "backoffice/soap/Transporte.h"
-#include "core/ArchivoConfiguracion.h"
-#include "core/EsquemaBD.h"
-#include "core/Fechas.h"
-#include "core/LNConfiguracion.h"
+#include "core/formats/Fechas.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/EsquemaBD.h"
 #include "fakes/backoffice/TiendaGenerada.h"
 #include "sync/DescargaCompleta.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/BaseDatos.h"
+#include "core/store/BaseDatos.h"
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "support/CarpetaProgramaTemporal.h"
 #include "sync/ContextoDescarga.h"

@@ -13,9 +13,9 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "core/ArchivoConfiguracion.h"
-#include "core/BaseDatos.h"
-#include "core/VerificadorClave.h"
+#include "core/modules/VerificadorClave.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/BaseDatos.h"
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/PaginaLogin.h"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "VentanaPrueba.h"
-#include "core/ArchivoConfiguracion.h"
+#include "core/settings/ArchivoConfiguracion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"

@@ -18,7 +18,7 @@
 
 #include "TiendaPrueba.h"
 #include "VentanaPrueba.h"
-#include "core/ConfiguracionUsuario.h"
+#include "core/modules/ConfiguracionUsuario.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PantallaConfiguracion.h"

@@ -9,8 +9,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 
-#include "core/ArchivoConfiguracion.h"
-#include "core/BaseDatos.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/BaseDatos.h"
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/TfrmLumeqPOS.h"

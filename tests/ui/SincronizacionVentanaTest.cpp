@@ -10,12 +10,12 @@
 #include <thread>
 
 #include "backoffice/soap/Transporte.h"
-#include "core/AlmacenLocal.h"
-#include "core/ArchivoConfiguracion.h"
-#include "core/Fechas.h"
-#include "core/LNConfiguracion.h"
 #include "core/Logs.h"
 #include "core/SelectorArchivo.h"
+#include "core/formats/Fechas.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/AlmacenLocal.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "core/ui/UtileriasBaseDatos.h"

@@ -9,9 +9,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/BaseDatos.h"
 #include "core/Cifrado.h"
 #include "core/ImprimirQt.h"  // readable texts in failures
+#include "core/store/BaseDatos.h"
 
 namespace zarvo::pruebas {
 

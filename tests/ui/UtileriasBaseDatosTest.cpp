@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/AlmacenLocal.h"
-#include "core/ArchivoConfiguracion.h"
 #include "core/Logs.h"
 #include "core/SelectorArchivo.h"
 #include "core/Sesion.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/AlmacenLocal.h"
 #include "core/ui/UtileriasBaseDatos.h"
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "VentanaPrueba.h"
-#include "core/ArchivoConfiguracion.h"
-#include "core/BaseDatos.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/BaseDatos.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/TfrmLumeqPOS.h"
 

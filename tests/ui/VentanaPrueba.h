@@ -9,9 +9,9 @@
 #include <QTest>
 #include <memory>
 
-#include "core/AlmacenLocal.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/store/AlmacenLocal.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"

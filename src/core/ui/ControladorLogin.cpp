@@ -14,11 +14,11 @@
 #include <QThread>
 #include <QTimer>
 
-#include "core/BaseDatos.h"
-#include "core/LNConfiguracion.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/Sincronizar.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/store/BaseDatos.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/TfrmLumeqPOS.h"

@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 #include <span>
 
-#include "core/Conectividad.h"
-#include "core/LNConfiguracion.h"
-#include "core/LNControl.h"
-#include "core/LNPermisosOperacion.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/modules/Conectividad.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/modules/LNControl.h"
+#include "core/modules/LNPermisosOperacion.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/TfrmLumeqPOS.h"

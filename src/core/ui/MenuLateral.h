@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "core/LNPermisosAcceso.h"
+#include "core/modules/LNPermisosAcceso.h"
 
 class QLabel;
 class QTreeWidget;

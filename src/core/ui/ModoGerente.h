@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "core/LNUsuariosGerente.h"
+#include "core/modules/LNUsuariosGerente.h"
 
 class QComboBox;
 class QHBoxLayout;

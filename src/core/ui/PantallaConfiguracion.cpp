@@ -22,17 +22,17 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "core/AlmacenLocal.h"
 #include "core/Avisos.h"
 #include "core/ConfiguracionInicialUsuario.h"
 #include "core/Excepciones.h"
-#include "core/LNAlmacenes.h"
-#include "core/LNCajas.h"
-#include "core/LNConfiguracion.h"
-#include "core/LNEmpresas.h"
-#include "core/LNUtilerias.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/modules/LNAlmacenes.h"
+#include "core/modules/LNCajas.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/modules/LNEmpresas.h"
+#include "core/modules/LNUtilerias.h"
+#include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/ControladorLogin.h"

@@ -6,10 +6,10 @@
 #include <functional>
 #include <optional>
 
-#include "core/ConfiguracionUsuario.h"
-#include "core/EAlmacen.h"
-#include "core/ECaja.h"
-#include "core/EEmpresa.h"
+#include "core/modules/ConfiguracionUsuario.h"
+#include "core/records/EAlmacen.h"
+#include "core/records/ECaja.h"
+#include "core/records/EEmpresa.h"
 
 class QCheckBox;
 class QComboBox;

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "backoffice/MotorEnvioCorreoLumeqSysSW.h"
-#include "core/EnvioSoporte.h"
+#include "core/modules/EnvioSoporte.h"
 
 class QLabel;
 class QLineEdit;

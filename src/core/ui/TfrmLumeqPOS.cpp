@@ -17,14 +17,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/ArchivoConfiguracion.h"
 #include "core/Excepciones.h"
-#include "core/LNCajas.h"
-#include "core/LNConfiguracion.h"
-#include "core/LNControl.h"
-#include "core/LNPermisosOperacion.h"
 #include "core/Logs.h"
 #include "core/Sincronizar.h"
+#include "core/modules/LNCajas.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/modules/LNControl.h"
+#include "core/modules/LNPermisosOperacion.h"
+#include "core/settings/ArchivoConfiguracion.h"
 #include "core/ui/AvisosQt.h"
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/ControladorLogin.h"

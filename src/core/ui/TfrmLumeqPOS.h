@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "core/AlmacenLocal.h"
 #include "core/Avisos.h"
 #include "core/Sesion.h"
+#include "core/store/AlmacenLocal.h"
 
 class QFrame;
 class QLabel;

@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "core/AlmacenLocal.h"
-#include "core/ArchivoConfiguracion.h"
 #include "core/Avisos.h"
-#include "core/LNUtilerias.h"
 #include "core/Logs.h"
 #include "core/SelectorArchivo.h"
 #include "core/Sesion.h"
+#include "core/modules/LNUtilerias.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/AlmacenLocal.h"
 
 namespace zarvo::ui {
 namespace {

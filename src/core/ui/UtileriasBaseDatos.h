@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/ERespuesta.h"
+#include "core/records/ERespuesta.h"
 
 class QFrame;
 class QLabel;

@@ -1,0 +1,141 @@
+#include "core/formats/Mascaras.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace zarvo {
+namespace {
+
+inline constexpr int kDigitosSignificativos = 15;
+
+// Digits of |valor| × 10^decimales rounded half away from zero, taken from
+// the value's 15-significant-digit text so that binary noise never decides a
+// half ("2.675" is a half there, though the double is 2.67499999…).
+QByteArray DigitosRedondeados(double valor, int decimales) {
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%.*e", kDigitosSignificativos - 1, std::fabs(valor));
+  QByteArray digitos;
+  digitos.append(texto[0]);
+  digitos.append(texto + 2, kDigitosSignificativos - 1);
+  const int exponente = std::atoi(std::strchr(texto, 'e') + 1);
+
+  // How many of the significant digits stand before the cut.
+  const int conservados = exponente + 1 + decimales;
+  if (conservados < 0) return QByteArrayLiteral("0");
+  QByteArray resultado = digitos.left(conservados);
+  if (conservados > kDigitosSignificativos)
+    resultado.append(QByteArray(conservados - kDigitosSignificativos, '0'));
+  else if (conservados < kDigitosSignificativos && digitos[conservados] >= '5') {
+    int i = resultado.size() - 1;
+    for (; i >= 0 && resultado[i] == '9'; --i) resultado[i] = '0';
+    if (i >= 0)
+      resultado[i] = resultado[i] + 1;
+    else
+      resultado.prepend('1');
+  }
+  while (resultado.size() > 1 && resultado[0] == '0') resultado.remove(0, 1);
+  return resultado.isEmpty() ? QByteArrayLiteral("0") : resultado;
+}
+
+QString AgruparMiles(const QString& entero) {
+  QString agrupado;
+  for (int i = 0; i < entero.size(); ++i) {
+    if (i > 0 && (entero.size() - i) % 3 == 0) agrupado += QLatin1Char(',');
+    agrupado += entero[i];
+  }
+  return agrupado;
+}
+
+bool EsMarcador(QChar c) {
+  return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.');
+}
+
+struct Partes {
+  QString entero;
+  QString fraccion;
+  bool cero = true;
+};
+
+Partes Descomponer(double valor, int decimales) {
+  QByteArray digitos = DigitosRedondeados(valor, decimales);
+  if (digitos.size() <= decimales) digitos.prepend(QByteArray(decimales + 1 - digitos.size(), '0'));
+  Partes partes;
+  partes.entero = QString::fromLatin1(digitos.left(digitos.size() - decimales));
+  partes.fraccion = QString::fromLatin1(digitos.right(decimales));
+  partes.cero = digitos.count('0') == digitos.size();
+  return partes;
+}
+
+QString TextoSimple(double valor) {
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%.*e", kDigitosSignificativos - 1, valor);
+  const int exponente = std::atoi(std::strchr(texto, 'e') + 1);
+  Partes partes = Descomponer(valor, std::max(0, kDigitosSignificativos - 1 - exponente));
+  while (partes.fraccion.endsWith(QLatin1Char('0'))) partes.fraccion.chop(1);
+  QString resultado = partes.entero;
+  if (!partes.fraccion.isEmpty()) resultado += QLatin1Char('.') + partes.fraccion;
+  return (valor < 0 && !partes.cero ? QStringLiteral("-") : QString()) + resultado;
+}
+
+}  // namespace
+
+Mascaras MascarasPorDecimales(int decimales) {
+  const QString ceros(std::max(0, decimales), QLatin1Char('0'));
+  return {QStringLiteral("#,##0.") + ceros, QStringLiteral("$ #,##0.") + ceros};
+}
+
+QString FormatearNumero(double valor, const QString& mascara) {
+  if (std::isnan(valor)) return QStringLiteral("NAN");
+  if (std::isinf(valor)) return valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+  if (mascara.isEmpty()) return TextoSimple(valor);
+
+  int inicio = 0;
+  while (inicio < mascara.size() && !EsMarcador(mascara[inicio])) ++inicio;
+  int fin = mascara.size();
+  while (fin > inicio && !EsMarcador(mascara[fin - 1])) --fin;
+  const QString numerica = mascara.mid(inicio, fin - inicio);
+
+  const int punto = numerica.indexOf(QLatin1Char('.'));
+  const QString especEntero = punto < 0 ? numerica : numerica.left(punto);
+  const QString especFraccion = punto < 0 ? QString() : numerica.mid(punto + 1);
+  const int minimoEntero = especEntero.count(QLatin1Char('0'));
+  const int minimoDecimales = especFraccion.count(QLatin1Char('0'));
+  const int maximoDecimales = minimoDecimales + especFraccion.count(QLatin1Char('#'));
+
+  Partes partes = Descomponer(valor, maximoDecimales);
+  while (partes.fraccion.size() > minimoDecimales && partes.fraccion.endsWith(QLatin1Char('0')))
+    partes.fraccion.chop(1);
+  QString entero = partes.entero;
+  while (!entero.isEmpty() && entero[0] == QLatin1Char('0')) entero.remove(0, 1);
+  if (entero.size() < minimoEntero) entero.prepend(QString(minimoEntero - entero.size(), QLatin1Char('0')));
+  if (especEntero.contains(QLatin1Char(','))) entero = AgruparMiles(entero);
+
+  QString resultado = valor < 0 && !partes.cero ? QStringLiteral("-") : QString();
+  resultado += mascara.left(inicio) + entero;
+  if (!partes.fraccion.isEmpty()) resultado += QLatin1Char('.') + partes.fraccion;
+  return resultado + mascara.mid(fin);
+}
+
+double RedondearConMascara(double valor, const QString& mascara) {
+  if (!std::isfinite(valor)) return valor;
+  const QString texto = FormatearNumero(valor, mascara);
+  QString numero;
+  for (const QChar c : texto)
+    if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-')) numero += c;
+  return numero.toDouble();
+}
+
+qint64 RedondearEntero(double valor) {
+  const double abajo = std::floor(valor);
+  const double diferencia = valor - abajo;
+  double redondeado = abajo;
+  if (diferencia > 0.5 || (diferencia == 0.5 && std::fmod(abajo, 2.0) != 0.0)) redondeado = abajo + 1;
+  if (!(std::fabs(redondeado) < 9.2e18)) throw std::range_error("Invalid floating point operation");
+  return static_cast<qint64>(redondeado);
+}
+
+}  // namespace zarvo

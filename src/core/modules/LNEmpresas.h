@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "core/records/ECaja.h"
+#include "core/records/EEmpresa.h"
+#include "core/records/EMoneda.h"
+
+namespace zarvo {
+
+namespace bd {
+class Conexion;
+}
+namespace backoffice {
+struct clEmpresa;
+}
+
+// The companies stored in the local store. Readers never throw: a failure is
+// logged and gives the neutral result named on each.
+
+// The currency of a currency id, as the payment module reads it.
+using MonedaPorId = std::function<TMoneda(int idMoneda)>;
+
+// The price-list currencies of a company; no row gives both ids 0. Each
+// currency comes from monedaPorId (left empty when none is given).
+TEmpresaExtra ObtenerEmpresaExtra(bd::Conexion& conexion, int idEmpresa, const MonedaPorId& monedaPorId);
+
+// IdEmpresa 0 when the company is not stored.
+TEmpresa ObtenerEmpresaPorIdEmpresa(bd::Conexion& conexion, int idEmpresa);
+
+// The companies of a user's registers, only IdEmpresa set: by the register's
+// back-office user when caja.IdCaja is above 0, otherwise by the user name
+// (lower-cased, trimmed) without regard to case.
+AEmpresa ObtenerIdEmpresasPorCajasUsuario(bd::Conexion& conexion, const TCaja& caja, const QString& usuario);
+
+// For the downloads; these throw on a store error.
+bool ExisteEmpresa(bd::Conexion& conexion, int idEmpresa);
+void AgregarEmpresa(bd::Conexion& conexion, const backoffice::clEmpresa& empresa);
+
+}  // namespace zarvo

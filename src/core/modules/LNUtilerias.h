@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "core/records/ERespuesta.h"
+
+namespace zarvo {
+
+struct Sesion;
+namespace bd {
+class Conexion;
+}
+
+// Keeps, in order, the digits and points of a typed number ("$ 1,234.50"
+// gives "1234.50"); more than one point gives the empty text.
+QString FiltrarNumeroDecimal(const QString& texto);
+
+// The database status check: healthy (0, "Éxito!", "True") only when the
+// integrity check's first row is exactly "ok" and every table answers a
+// query of its probed columns. Otherwise -1, the engine's text and "False";
+// a failing query is also logged.
+TRespuesta VAlidarEstutsBD(bd::Conexion& conexion);
+
+// Sets the session's number and money masks from the company's number of
+// decimals (2 when the company or the value is missing, or on any error).
+void CargarFormatoDecimales(bd::Conexion& conexion, int idEmpresa, Sesion& sesion);
+
+}  // namespace zarvo

@@ -1,0 +1,144 @@
+#include "core/settings/ArchivoIni.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace zarvo {
+namespace {
+
+QString Decodificar(const QByteArray& bytes) {
+  // Files written by Windows tools may be in the ANSI code page; accept both.
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString texto = utf8.decode(bytes);
+  if (utf8.hasError()) return QString::fromLatin1(bytes);
+  return texto;
+}
+
+bool EsSeccion(const QString& recortada) { return recortada.startsWith(u'[') && recortada.contains(u']'); }
+
+QString NombreSeccion(const QString& recortada) {
+  return recortada.mid(1, recortada.indexOf(u']') - 1).trimmed();
+}
+
+bool EsComentario(const QString& recortada) {
+  return recortada.startsWith(u';') || recortada.startsWith(u'#');
+}
+
+}  // namespace
+
+ArchivoIni::ArchivoIni(QString ruta) : ruta_(std::move(ruta)) {
+  QFile archivo(ruta_);
+  if (!archivo.open(QIODevice::ReadOnly)) return;
+  QByteArray datos = archivo.readAll();
+  if (datos.startsWith("\xEF\xBB\xBF")) datos.remove(0, 3);
+  qsizetype inicio = 0;
+  while (inicio < datos.size()) {
+    qsizetype fin = datos.indexOf('\n', inicio);
+    Linea linea;
+    if (fin < 0) {
+      linea.bruto = datos.mid(inicio);
+      linea.texto = Decodificar(linea.bruto);
+      inicio = datos.size();
+    } else {
+      qsizetype finTexto = fin;
+      if (finTexto > inicio && datos.at(finTexto - 1) == '\r') --finTexto;
+      linea.bruto = datos.mid(inicio, finTexto - inicio);
+      linea.texto = Decodificar(linea.bruto);
+      linea.fin = datos.mid(finTexto, fin + 1 - finTexto);
+      inicio = fin + 1;
+    }
+    lineas_.push_back(std::move(linea));
+  }
+}
+
+int ArchivoIni::InicioSeccion(const QString& seccion) const {
+  for (int i = 0; i < static_cast<int>(lineas_.size()); ++i) {
+    const QString recortada = lineas_[i].texto.trimmed();
+    if (EsSeccion(recortada) && NombreSeccion(recortada).compare(seccion, Qt::CaseInsensitive) == 0)
+      return i + 1;
+  }
+  return -1;
+}
+
+int ArchivoIni::FinSeccion(int inicio) const {
+  int i = inicio;
+  while (i < static_cast<int>(lineas_.size()) && !EsSeccion(lineas_[i].texto.trimmed())) ++i;
+  return i;
+}
+
+int ArchivoIni::BuscarClave(const QString& seccion, const QString& clave) const {
+  const int inicio = InicioSeccion(seccion);
+  if (inicio < 0) return -1;
+  const int fin = FinSeccion(inicio);
+  for (int i = inicio; i < fin; ++i) {
+    const QString& texto = lineas_[i].texto;
+    const QString recortada = texto.trimmed();
+    if (recortada.isEmpty() || EsComentario(recortada)) continue;
+    const qsizetype igual = texto.indexOf(u'=');
+    if (igual < 0) continue;
+    if (texto.left(igual).trimmed().compare(clave, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+QString ArchivoIni::Leer(const QString& seccion, const QString& clave) const {
+  const int i = BuscarClave(seccion, clave);
+  if (i < 0) return {};
+  const QString& texto = lineas_[i].texto;
+  return texto.mid(texto.indexOf(u'=') + 1).trimmed();
+}
+
+bool ArchivoIni::Existe(const QString& seccion, const QString& clave) const {
+  return BuscarClave(seccion, clave) >= 0;
+}
+
+QByteArray ArchivoIni::FinDeLinea() const {
+  for (const Linea& linea : lineas_)
+    if (!linea.fin.isEmpty()) return linea.fin;
+  return QByteArrayLiteral("\r\n");
+}
+
+void ArchivoIni::Escribir(const QString& seccion, const QString& clave, const QString& valor) {
+  const int existente = BuscarClave(seccion, clave);
+  if (existente >= 0) {
+    QString& texto = lineas_[existente].texto;
+    texto = texto.left(texto.indexOf(u'=') + 1) + valor;
+    lineas_[existente].cambiada = true;
+    return;
+  }
+  const QByteArray fin = FinDeLinea();
+  int inicio = InicioSeccion(seccion);
+  if (inicio < 0) {
+    if (!lineas_.empty() && lineas_.back().fin.isEmpty()) lineas_.back().fin = fin;
+    lineas_.push_back({QLatin1Char('[') + seccion + QLatin1Char(']'), {}, fin, true});
+    lineas_.push_back({clave + QLatin1Char('=') + valor, {}, fin, true});
+    return;
+  }
+  // After the section's last non-blank line, so trailing blank lines stay
+  // between sections.
+  int pos = FinSeccion(inicio);
+  while (pos > inicio && lineas_[pos - 1].texto.trimmed().isEmpty()) --pos;
+  if (pos > 0 && lineas_[pos - 1].fin.isEmpty()) lineas_[pos - 1].fin = fin;
+  lineas_.insert(lineas_.begin() + pos, Linea{clave + QLatin1Char('=') + valor, {}, fin, true});
+}
+
+bool ArchivoIni::Guardar(QString* error) const {
+  QSaveFile archivo(ruta_);
+  if (!archivo.open(QIODevice::WriteOnly)) {
+    if (error) *error = archivo.errorString();
+    return false;
+  }
+  for (const Linea& linea : lineas_) {
+    archivo.write(linea.cambiada ? linea.texto.toUtf8() : linea.bruto);
+    archivo.write(linea.fin);
+  }
+  if (!archivo.commit()) {
+    if (error) *error = archivo.errorString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zarvo

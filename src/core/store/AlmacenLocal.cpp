@@ -1,0 +1,246 @@
+#include "core/store/AlmacenLocal.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+
+#include "core/Excepciones.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/ActualizacionBD.h"
+#include "core/store/EsquemaBD.h"
+#include "platform/CarpetaPrograma.h"
+#include "platform/Procesos.h"
+
+namespace zarvo {
+namespace {
+
+bool EsArchivoPlano(const QString& ruta) {
+  QFile archivo(ruta);
+  return archivo.open(QIODevice::ReadOnly) && archivo.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+void BorrarConCompanieros(const QString& ruta) {
+  for (const char* sufijo : {"", "-journal", "-wal", "-shm"}) QFile::remove(ruta + QLatin1String(sufijo));
+}
+
+std::filesystem::path RutaSistema(const QString& ruta) {
+  return std::filesystem::path(ruta.toStdU16String());
+}
+
+// Copies the plain file's rows and user_version into an encrypted file.
+void ExportarCifrado(const QString& plano, const QString& cifrado, const QByteArray& clave) {
+  bd::Conexion conexion = bd::Conexion::AbrirSinCifrar(plano);
+  int version = 0;
+  {
+    bd::Sentencia consulta = conexion.Preparar("PRAGMA user_version");
+    if (consulta.Siguiente()) version = consulta.Entero("user_version");
+  }
+  conexion.Preparar("ATTACH DATABASE :PRuta AS cifrada KEY :PClave")
+      .Enlazar("PRuta", cifrado)
+      .EnlazarDatos("PClave", clave)
+      .Ejecutar();
+  conexion.Ejecutar("PRAGMA cifrada.cipher = 'aes-128-cbc'");
+  {
+    bd::Sentencia cifra = conexion.Preparar("PRAGMA cifrada.cipher");
+    if (!cifra.Siguiente() ||
+        cifra.Texto("cipher").compare(QLatin1String("aes-128-cbc"), Qt::CaseInsensitive))
+      throw bd::ErrorBD(QStringLiteral("El cifrado AES-128-CBC no está disponible"), SQLITE_ERROR);
+  }
+  conexion.Ejecutar("SELECT sqlcipher_export('cifrada')");
+  conexion.Ejecutar(QByteArray("PRAGMA cifrada.user_version = ") + QByteArray::number(version));
+  conexion.Ejecutar("DETACH DATABASE cifrada");
+}
+
+}  // namespace
+
+QByteArray LeerClaveBaseDatos() {
+  const QString clave = configuracion::Leer(configuracion::kClaveBaseDatos);
+  return clave.isEmpty() ? QByteArray(ZARVO_CLAVE_BD_PREDETERMINADA) : clave.toUtf8();
+}
+
+QString ConectarBD(Sesion& sesion) {
+  const QString carpeta = configuracion::LeerRutaBD();
+  configuracion::LeerTerminal();  // a value that is not a number stops here
+  sesion.RutaBaseDatos = carpeta;
+  const QString ruta = carpeta + QLatin1String(kArchivoBaseDatos);
+  if (QDir(carpeta).exists()) {
+    sesion.BaseDatosExistia = QFileInfo::exists(ruta);
+  } else {
+    QDir().mkdir(carpeta);
+    sesion.BaseDatosExistia = false;
+  }
+  return ruta;
+}
+
+void ConfigurarCifradoBD(const QString& ruta, const QByteArray& clave) {
+  if (!EsArchivoPlano(ruta)) return;
+  const QString temporal = ruta + QStringLiteral(".cifrando");
+  BorrarConCompanieros(temporal);
+  try {
+    // Closing the plain connection folds any WAL of its own back into it.
+    ExportarCifrado(ruta, temporal, clave);
+    bd::Conexion::Abrir(temporal, clave).Cerrar();
+    // Another program still holding the plain file would leave its WAL
+    // behind, and replaying it over the encrypted file would ruin it.
+    if (QFileInfo(ruta + QStringLiteral("-wal")).size() > 0)
+      throw bd::ErrorBD(QStringLiteral("El archivo de base de datos está en uso por otro programa"),
+                        SQLITE_BUSY);
+    std::filesystem::rename(RutaSistema(temporal), RutaSistema(ruta));
+  } catch (...) {
+    BorrarConCompanieros(temporal);
+    throw;
+  }
+}
+
+QString DatosLumeqsysVRAfterConnect(bd::Conexion& conexion, bool existia) {
+  if (existia) {
+    ActualizarEstructuraBD(conexion);
+    return {};
+  }
+  try {
+    CrearTablasBD(conexion);
+    return {};
+  } catch (const std::exception& error) {
+    const QString mensaje = NombreExcepcion(error) + QStringLiteral(" Error al crear tablas de BD : ") +
+                            QString::fromUtf8(error.what());
+    EscribirLogExcepciones(mensaje);
+    return mensaje;
+  }
+}
+
+bool RequiereLimpiarBaseDatos(bd::Conexion& conexion, const QString& licenciaTecleada) {
+  int licencias = 0;
+  {
+    bd::Sentencia cuenta =
+        conexion.Preparar("select count(distinct Licencia) as Licencias from idsConfiguracion");
+    if (cuenta.Siguiente()) licencias = cuenta.Entero("Licencias");
+  }
+  if (licencias == 0) return false;
+  if (licencias > 1) return true;
+  bd::Sentencia misma =
+      conexion.Preparar("select Licencia from idsConfiguracion where Licencia = :PLicencia");
+  misma.Enlazar("PLicencia", licenciaTecleada.toLower().trimmed());
+  return !misma.Siguiente();
+}
+
+bool LimpiarBaseDatos(bd::Conexion& conexion, const QString& licenciaTecleada) {
+  try {
+    if (!RequiereLimpiarBaseDatos(conexion, licenciaTecleada)) return false;
+    bd::Transaccion transaccion(conexion);
+    for (const TablaEsquema& tabla : TablasPorNombre())
+      conexion.Ejecutar(QByteArray("Delete from ") + tabla.Nombre);
+    transaccion.Confirmar();
+    return true;
+  } catch (const std::exception& error) {
+    EscribirLogExcepciones(NombreExcepcion(error) + QStringLiteral(" Error al Limpiar la Base de datos : ") +
+                           QString::fromUtf8(error.what()));
+    return false;
+  }
+}
+
+// ------------------------------------------------------------ AlmacenLocal
+
+AlmacenLocal::AlmacenLocal(Sesion& sesion) : sesion_(sesion) {}
+
+ResultadoApertura AlmacenLocal::AbrirBaseDatosInicio() {
+  QString ruta;
+  try {
+    ruta = ConectarBD(sesion_);
+  } catch (const std::exception& error) {
+    const QString mensaje = NombreExcepcion(error) + QStringLiteral(" Error al conectar la BD : ") +
+                            QString::fromUtf8(error.what());
+    EscribirLogExcepciones(mensaje);
+    return {false, mensaje};
+  }
+  return Abrir(ruta, sesion_.BaseDatosExistia);
+}
+
+ResultadoApertura AlmacenLocal::CambiarCarpetaBD(const QString& archivoElegido) {
+  Cerrar();
+  try {
+    // The chosen file only points at its folder; the store's own name is used.
+    configuracion::EscribirRutaBD(QFileInfo(archivoElegido).absolutePath());
+    sesion_.RutaBaseDatos = configuracion::LeerRutaBD();
+    const QString ruta = sesion_.RutaBaseDatos + QLatin1String(kArchivoBaseDatos);
+    sesion_.BaseDatosExistia = QFileInfo::exists(ruta);
+    return Abrir(ruta, sesion_.BaseDatosExistia);
+  } catch (const std::exception& error) {
+    return {false, QStringLiteral("Excepción Cargar BD: ") + QString::fromUtf8(error.what())};
+  }
+}
+
+ResultadoApertura AlmacenLocal::Abrir(const QString& ruta, bool existia) {
+  Cerrar();
+  QByteArray clave;
+  {
+    QMutexLocker bloqueo(&mutex_);
+    if (clave_.isEmpty()) clave_ = LeerClaveBaseDatos();
+    clave = clave_;
+  }
+  try {
+    ConfigurarCifradoBD(ruta, clave);
+    conexion_ = bd::Conexion::Abrir(ruta, clave);
+    {
+      QMutexLocker bloqueo(&mutex_);
+      ruta_ = ruta;
+    }
+    return {true, DatosLumeqsysVRAfterConnect(conexion_, existia)};
+  } catch (const bd::ErrorBD& error) {
+    Cerrar();
+    return {false, QStringLiteral("Error al cargar BD: ") + QString::fromUtf8(error.what())};
+  } catch (const std::exception& error) {
+    Cerrar();
+    return {false, QStringLiteral("Excepción Cargar BD: ") + QString::fromUtf8(error.what())};
+  }
+}
+
+QString AlmacenLocal::EntregarARestaurador() {
+  const QString ruta = RutaArchivo();
+  // The tool must find the file free.
+  Cerrar();
+  const QString error =
+      plataforma::LanzarPrograma(plataforma::RutaJuntoAlPrograma(QLatin1String(kRestauradorBD)));
+  if (error.isEmpty() || ruta.isEmpty()) return error;
+  const ResultadoApertura reapertura = Abrir(ruta, true);
+  return reapertura.Mensaje.isEmpty() ? error : error + QLatin1Char('\n') + reapertura.Mensaje;
+}
+
+bd::Conexion& AlmacenLocal::DatosLumeqsysVR() {
+  conexion_.VerificarHilo();
+  return conexion_;
+}
+
+bd::Conexion AlmacenLocal::AbrirConexionTrabajo() const {
+  QString ruta;
+  QByteArray clave;
+  {
+    QMutexLocker bloqueo(&mutex_);
+    ruta = ruta_;
+    clave = clave_;
+  }
+  if (ruta.isEmpty()) throw bd::ErrorBD(QStringLiteral("La base de datos no está abierta"), SQLITE_MISUSE);
+  return bd::Conexion::Abrir(ruta, clave);
+}
+
+AlmacenLocal::Origen AlmacenLocal::OrigenTrabajo() const {
+  QMutexLocker bloqueo(&mutex_);
+  return ruta_.isEmpty() ? Origen{} : Origen{ruta_, clave_};
+}
+
+void AlmacenLocal::Cerrar() {
+  conexion_.Cerrar();
+  QMutexLocker bloqueo(&mutex_);
+  ruta_.clear();
+}
+
+QString AlmacenLocal::RutaArchivo() const {
+  QMutexLocker bloqueo(&mutex_);
+  return ruta_;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,302 @@
+#include "core/store/BaseDatos.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+static_assert(SQLITE_VERSION_NUMBER == 3015002, "the local store is built against SQLCipher 3.4.1");
+
+namespace zarvo::bd {
+namespace {
+
+constexpr const char* kCifrado = "aes-128-cbc";
+
+QString MensajeDe(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+std::string_view SinDosPuntos(std::string_view nombre) {
+  return !nombre.empty() && nombre.front() == ':' ? nombre.substr(1) : nombre;
+}
+
+bool SoloBlancos(const char* texto) {
+  for (; texto && *texto; ++texto)
+    if (*texto != ' ' && *texto != '\t' && *texto != '\r' && *texto != '\n' && *texto != ';') return false;
+  return true;
+}
+
+}  // namespace
+
+ErrorBD::ErrorBD(const QString& mensaje, int codigo)
+    : std::runtime_error(mensaje.toStdString()), codigo_(codigo) {}
+
+// ---------------------------------------------------------------- Conexion
+
+Conexion::Conexion(Conexion&& otra) noexcept { *this = std::move(otra); }
+
+Conexion& Conexion::operator=(Conexion&& otra) noexcept {
+  if (this != &otra) {
+    Cerrar();
+    db_ = std::exchange(otra.db_, nullptr);
+    ruta_ = std::move(otra.ruta_);
+    hilo_ = otra.hilo_;
+    puntosGuardado_ = std::exchange(otra.puntosGuardado_, 0);
+    guardiasAbiertas_ = std::exchange(otra.guardiasAbiertas_, std::make_shared<int>(0));
+  }
+  return *this;
+}
+
+Conexion::~Conexion() { Cerrar(); }
+
+void Conexion::Cerrar() {
+  // close_v2: a statement still alive keeps the handle until it is finalised.
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  puntosGuardado_ = 0;
+}
+
+Conexion Conexion::Abrir(const QString& ruta, const QByteArray& clave) {
+  if (clave.isEmpty()) throw ErrorBD(QStringLiteral("Falta la clave de la base de datos"), SQLITE_MISUSE);
+  Conexion conexion = AbrirArchivo(ruta, &clave);
+  // A new file gets its first (encrypted) page here.
+  Sentencia modo = conexion.Preparar("PRAGMA journal_mode = WAL");
+  if (!modo.Siguiente() || modo.Texto("journal_mode").compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+    throw ErrorBD(QStringLiteral("No se pudo activar el modo WAL en ") + ruta, SQLITE_ERROR);
+  return conexion;
+}
+
+Conexion Conexion::AbrirSinCifrar(const QString& ruta) { return AbrirArchivo(ruta, nullptr); }
+
+Conexion Conexion::AbrirArchivo(const QString& ruta, const QByteArray* clave) {
+  Conexion conexion;
+  conexion.ruta_ = ruta;
+  conexion.hilo_ = std::this_thread::get_id();
+  const int rc = sqlite3_open_v2(ruta.toUtf8().constData(), &conexion.db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString mensaje = conexion.db_ ? MensajeDe(conexion.db_) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw ErrorBD(mensaje, rc);
+  }
+  sqlite3_busy_timeout(conexion.db_, kEsperaBloqueoMs);
+  if (clave) {
+    // The key goes through the API, never through statement text.
+    if (sqlite3_key(conexion.db_, clave->constData(), static_cast<int>(clave->size())) != SQLITE_OK)
+      throw ErrorBD(MensajeDe(conexion.db_), sqlite3_errcode(conexion.db_));
+    conexion.Preparar(QByteArray("PRAGMA cipher = '") + kCifrado + "'").Ejecutar();
+    // An unknown cipher name is ignored silently; make sure it took.
+    Sentencia cifrado = conexion.Preparar("PRAGMA cipher");
+    if (!cifrado.Siguiente() ||
+        cifrado.Texto("cipher").compare(QLatin1String(kCifrado), Qt::CaseInsensitive) != 0)
+      throw ErrorBD(QStringLiteral("El cifrado AES-128-CBC no está disponible"), SQLITE_ERROR);
+  }
+  // A wrong key only shows at the first read (SQLITE_NOTADB).
+  conexion.Preparar("SELECT count(*) FROM sqlite_master").Ejecutar();
+  return conexion;
+}
+
+void Conexion::VerificarHilo() const {
+  if (!db_) throw ErrorBD(QStringLiteral("La base de datos no está abierta"), SQLITE_MISUSE);
+  if (std::this_thread::get_id() != hilo_)
+    throw ErrorBD(QStringLiteral("La conexión a la base de datos se usó desde otro hilo"), SQLITE_MISUSE);
+}
+
+Sentencia Conexion::Preparar(QByteArrayView sql) {
+  VerificarHilo();
+  sqlite3_stmt* stmt = nullptr;
+  const char* resto = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, &resto);
+  if (rc != SQLITE_OK) throw ErrorBD(MensajeDe(db_), rc);
+  Sentencia sentencia(db_, stmt, hilo_, guardiasAbiertas_);
+  // One statement per call: text after it would silently never run.
+  if (!SoloBlancos(QByteArray(resto, sql.data() + sql.size() - resto).constData()))
+    throw ErrorBD(QStringLiteral("Se esperaba una sola sentencia"), SQLITE_MISUSE);
+  if (!stmt) throw ErrorBD(QStringLiteral("Sentencia vacía"), SQLITE_MISUSE);
+  return sentencia;
+}
+
+void Conexion::Ejecutar(QByteArrayView sql) { Preparar(sql).Ejecutar(); }
+
+std::int64_t Conexion::UltimoIdInsertado() const {
+  VerificarHilo();
+  return sqlite3_last_insert_rowid(db_);
+}
+
+int Conexion::FilasAfectadas() const {
+  VerificarHilo();
+  return sqlite3_changes(db_);
+}
+
+bool Conexion::EnTransaccion() const {
+  VerificarHilo();
+  return sqlite3_get_autocommit(db_) == 0;
+}
+
+// --------------------------------------------------------------- Sentencia
+
+Sentencia::Sentencia(Sentencia&& otra) noexcept { *this = std::move(otra); }
+
+Sentencia& Sentencia::operator=(Sentencia&& otra) noexcept {
+  if (this != &otra) {
+    Finalizar();
+    db_ = std::exchange(otra.db_, nullptr);
+    stmt_ = std::exchange(otra.stmt_, nullptr);
+    hilo_ = otra.hilo_;
+    guardias_ = std::move(otra.guardias_);
+  }
+  return *this;
+}
+
+Sentencia::~Sentencia() { Finalizar(); }
+
+void Sentencia::Finalizar() {
+  if (stmt_) sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+}
+
+void Sentencia::Verificar(int rc) const {
+  if (rc != SQLITE_OK) throw ErrorBD(MensajeDe(db_), rc);
+}
+
+int Sentencia::Parametro(std::string_view nombre) const {
+  if (std::this_thread::get_id() != hilo_)
+    throw ErrorBD(QStringLiteral("La conexión a la base de datos se usó desde otro hilo"), SQLITE_MISUSE);
+  const std::string conDosPuntos = ":" + std::string(SinDosPuntos(nombre));
+  const int indice = sqlite3_bind_parameter_index(stmt_, conDosPuntos.c_str());
+  if (indice == 0)
+    throw ErrorBD(QStringLiteral("Parámetro desconocido: ") + QString::fromStdString(conDosPuntos),
+                  SQLITE_RANGE);
+  return indice;
+}
+
+Sentencia& Sentencia::Enlazar(std::string_view nombre, int valor) {
+  Verificar(sqlite3_bind_int(stmt_, Parametro(nombre), valor));
+  return *this;
+}
+
+Sentencia& Sentencia::Enlazar(std::string_view nombre, std::int64_t valor) {
+  Verificar(sqlite3_bind_int64(stmt_, Parametro(nombre), valor));
+  return *this;
+}
+
+Sentencia& Sentencia::Enlazar(std::string_view nombre, double valor) {
+  Verificar(sqlite3_bind_double(stmt_, Parametro(nombre), valor));
+  return *this;
+}
+
+Sentencia& Sentencia::Enlazar(std::string_view nombre, const QString& valor) {
+  const QByteArray texto = valor.toUtf8();
+  Verificar(sqlite3_bind_text(stmt_, Parametro(nombre), texto.constData(), static_cast<int>(texto.size()),
+                              SQLITE_TRANSIENT));
+  return *this;
+}
+
+Sentencia& Sentencia::EnlazarDatos(std::string_view nombre, const QByteArray& valor) {
+  Verificar(sqlite3_bind_blob(stmt_, Parametro(nombre), valor.constData(), static_cast<int>(valor.size()),
+                              SQLITE_TRANSIENT));
+  return *this;
+}
+
+Sentencia& Sentencia::EnlazarNulo(std::string_view nombre) {
+  Verificar(sqlite3_bind_null(stmt_, Parametro(nombre)));
+  return *this;
+}
+
+bool Sentencia::Siguiente() {
+  if (std::this_thread::get_id() != hilo_)
+    throw ErrorBD(QStringLiteral("La conexión a la base de datos se usó desde otro hilo"), SQLITE_MISUSE);
+  if (guardias_ && *guardias_ > 0 && sqlite3_get_autocommit(db_))
+    throw ErrorBD(QStringLiteral("La transacción terminó antes de tiempo; no se escribe fuera de ella"),
+                  SQLITE_ABORT);
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  // The step's own code; reset() would report it again, so read it first.
+  const ErrorBD error(MensajeDe(db_), rc);
+  sqlite3_reset(stmt_);
+  throw error;
+}
+
+void Sentencia::Ejecutar() {
+  while (Siguiente()) {
+  }
+}
+
+void Sentencia::Reiniciar() { sqlite3_reset(stmt_); }
+
+int Sentencia::Columnas() const { return sqlite3_column_count(stmt_); }
+
+int Sentencia::Columna(std::string_view nombre) const {
+  const std::string buscado(nombre);
+  const int total = sqlite3_column_count(stmt_);
+  for (int i = 0; i < total; ++i)
+    if (sqlite3_stricmp(sqlite3_column_name(stmt_, i), buscado.c_str()) == 0) return i;
+  throw ErrorBD(QStringLiteral("Columna desconocida: ") + QString::fromStdString(buscado), SQLITE_RANGE);
+}
+
+bool Sentencia::EsNulo(std::string_view columna) const { return Tipo(columna) == SQLITE_NULL; }
+
+int Sentencia::Tipo(std::string_view columna) const { return sqlite3_column_type(stmt_, Columna(columna)); }
+
+int Sentencia::Entero(std::string_view columna) const { return sqlite3_column_int(stmt_, Columna(columna)); }
+
+std::int64_t Sentencia::Entero64(std::string_view columna) const {
+  return sqlite3_column_int64(stmt_, Columna(columna));
+}
+
+double Sentencia::Real(std::string_view columna) const {
+  return sqlite3_column_double(stmt_, Columna(columna));
+}
+
+QString Sentencia::Texto(std::string_view columna) const {
+  const int i = Columna(columna);
+  const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+  return texto ? QString::fromUtf8(texto, sqlite3_column_bytes(stmt_, i)) : QString();
+}
+
+QByteArray Sentencia::Datos(std::string_view columna) const {
+  const int i = Columna(columna);
+  const void* datos = sqlite3_column_blob(stmt_, i);
+  return datos ? QByteArray(static_cast<const char*>(datos), sqlite3_column_bytes(stmt_, i)) : QByteArray();
+}
+
+// ------------------------------------------------------------- Transaccion
+
+Transaccion::Transaccion(Conexion& conexion) : conexion_(conexion) {
+  if (conexion_.EnTransaccion()) {
+    puntoGuardado_ = "zarvo_punto_" + QByteArray::number(conexion_.puntosGuardado_ + 1);
+    conexion_.Ejecutar(QByteArray("SAVEPOINT ") + puntoGuardado_);
+    ++conexion_.puntosGuardado_;
+  } else {
+    conexion_.Ejecutar("BEGIN IMMEDIATE");
+  }
+  ++*conexion_.guardiasAbiertas_;
+}
+
+Transaccion::~Transaccion() {
+  if (!abierta_ || !conexion_.Abierta()) return;
+  --*conexion_.guardiasAbiertas_;
+  try {
+    if (puntoGuardado_.isEmpty()) {
+      // The engine may already have rolled back on its own (disk full, I/O).
+      if (conexion_.EnTransaccion()) conexion_.Ejecutar("ROLLBACK");
+    } else {
+      --conexion_.puntosGuardado_;
+      conexion_.Ejecutar(QByteArray("ROLLBACK TO ") + puntoGuardado_);
+      conexion_.Ejecutar(QByteArray("RELEASE ") + puntoGuardado_);
+    }
+  } catch (...) {
+    // Nothing more can be done from a destructor; the engine's state stands.
+  }
+}
+
+void Transaccion::Confirmar() {
+  if (!abierta_) return;
+  if (puntoGuardado_.isEmpty()) {
+    conexion_.Ejecutar("COMMIT");
+  } else {
+    conexion_.Ejecutar(QByteArray("RELEASE ") + puntoGuardado_);
+    --conexion_.puntosGuardado_;
+  }
+  abierta_ = false;
+  --*conexion_.guardiasAbiertas_;
+}
+
+}  // namespace zarvo::bd

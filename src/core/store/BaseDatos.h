@@ -1,0 +1,167 @@
+#pragma once
+
+// A thin RAII layer over the sqlite3 C API of SQLCipher: one connection, its
+// prepared statements with named parameters, and a transaction guard.
+//
+// Threads: a connection belongs to the thread that opened it and throws when
+// another thread uses it. A worker opens its own connection for its run; the
+// file is in WAL mode with a busy time-out, so the worker's writes wait for
+// the main thread's and neither transaction ever holds the other's rows.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+
+#include "core/store/Identificador.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zarvo::bd {
+
+// An error reported by the engine, carrying its message and result code.
+class ErrorBD : public std::runtime_error {
+ public:
+  ErrorBD(const QString& mensaje, int codigo);
+  int Codigo() const { return codigo_; }
+
+ private:
+  int codigo_;
+};
+
+// How long a statement waits for another connection's write lock.
+inline constexpr int kEsperaBloqueoMs = 15000;
+
+class Sentencia;
+
+class Conexion {
+ public:
+  Conexion() = default;
+  Conexion(Conexion&& otra) noexcept;
+  Conexion& operator=(Conexion&& otra) noexcept;
+  Conexion(const Conexion&) = delete;
+  Conexion& operator=(const Conexion&) = delete;
+  ~Conexion();
+
+  // Opens (creating when missing) a file encrypted with AES-128-CBC under
+  // clave, and reads it once: a file under another key fails here with the
+  // engine's SQLITE_NOTADB message, untouched. The file is then put in WAL
+  // mode.
+  static Conexion Abrir(const QString& ruta, const QByteArray& clave);
+  // Opens a plain file as it is (no key, journal mode left alone).
+  static Conexion AbrirSinCifrar(const QString& ruta);
+
+  bool Abierta() const { return db_ != nullptr; }
+  void Cerrar();
+  const QString& Ruta() const { return ruta_; }
+
+  // One statement; text after it is refused rather than silently skipped.
+  Sentencia Preparar(QByteArrayView sql);
+  // One statement without parameters, its rows (if any) discarded.
+  void Ejecutar(QByteArrayView sql);
+
+  // Row id of the last insert on this connection.
+  std::int64_t UltimoIdInsertado() const;
+  // Rows changed by the last statement.
+  int FilasAfectadas() const;
+  bool EnTransaccion() const;
+
+  // Throws when called from a thread other than the opener.
+  void VerificarHilo() const;
+  sqlite3* Nativa() const { return db_; }
+
+ private:
+  friend class Transaccion;
+  static Conexion AbrirArchivo(const QString& ruta, const QByteArray* clave);
+
+  sqlite3* db_ = nullptr;
+  QString ruta_;
+  std::thread::id hilo_;
+  int puntosGuardado_ = 0;  // nesting depth of open savepoints
+  // Transaction guards still open on this connection; shared with its
+  // statements, which refuse to run once the engine has ended the
+  // transaction under an open guard (disk full, I/O error), so that no
+  // later write commits by itself.
+  std::shared_ptr<int> guardiasAbiertas_ = std::make_shared<int>(0);
+};
+
+class Sentencia {
+ public:
+  Sentencia(Sentencia&& otra) noexcept;
+  Sentencia& operator=(Sentencia&& otra) noexcept;
+  Sentencia(const Sentencia&) = delete;
+  Sentencia& operator=(const Sentencia&) = delete;
+  ~Sentencia();
+
+  // Named parameters are written with or without their colon: ":PIdEmpresa"
+  // or "PIdEmpresa". A name the statement does not have throws.
+  Sentencia& Enlazar(std::string_view nombre, int valor);
+  Sentencia& Enlazar(std::string_view nombre, std::int64_t valor);
+  Sentencia& Enlazar(std::string_view nombre, double valor);
+  Sentencia& Enlazar(std::string_view nombre, const QString& valor);
+  Sentencia& EnlazarDatos(std::string_view nombre, const QByteArray& valor);
+  Sentencia& EnlazarNulo(std::string_view nombre);
+
+  // Steps once: true while a row is there to read.
+  bool Siguiente();
+  // Runs to completion (statements without rows, or discarding them).
+  void Ejecutar();
+  // Back to the start with the bindings kept, to run it again.
+  void Reiniciar();
+
+  // Typed reads of the current row by column name, without regard to case.
+  // NULL reads as 0, 0.0 or the empty text.
+  bool EsNulo(std::string_view columna) const;
+  int Entero(std::string_view columna) const;
+  std::int64_t Entero64(std::string_view columna) const;
+  double Real(std::string_view columna) const;
+  QString Texto(std::string_view columna) const;
+  QByteArray Datos(std::string_view columna) const;
+  // Storage class of the value (SQLITE_INTEGER, SQLITE_TEXT, ...).
+  int Tipo(std::string_view columna) const;
+
+  int Columnas() const;
+
+ private:
+  friend class Conexion;
+  Sentencia(sqlite3* db, sqlite3_stmt* stmt, std::thread::id hilo, std::shared_ptr<const int> guardias)
+      : db_(db), stmt_(stmt), hilo_(hilo), guardias_(std::move(guardias)) {}
+  int Parametro(std::string_view nombre) const;
+  int Columna(std::string_view nombre) const;
+  void Verificar(int rc) const;
+  void Finalizar();
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+  std::thread::id hilo_;
+  std::shared_ptr<const int> guardias_;
+};
+
+// A unit of work that is either committed whole or leaves the store as it
+// was. The outermost guard is a BEGIN IMMEDIATE transaction (the write lock
+// is taken up front, so it never fails half-way on a lock); a guard opened
+// inside another becomes a savepoint, so a download can nest in its
+// caller's transaction. Never hold one open across a Sincronizar call that
+// waits for the main thread to write: the main thread would wait for it.
+class Transaccion {
+ public:
+  explicit Transaccion(Conexion& conexion);
+  Transaccion(const Transaccion&) = delete;
+  Transaccion& operator=(const Transaccion&) = delete;
+  // Rolls back unless Confirmar ran; never throws.
+  ~Transaccion();
+
+  void Confirmar();
+
+ private:
+  Conexion& conexion_;
+  QByteArray puntoGuardado_;  // empty for the outermost transaction
+  bool abierta_ = true;
+};
+
+}  // namespace zarvo::bd
