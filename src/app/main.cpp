@@ -1,8 +1,9 @@
 #include <QApplication>
 
+#include "app/Terminal.h"
 #include "backoffice/soap/Transporte.h"
 #include "core/Sesion.h"
-#include "core/ui/TfrmLumeqPOS.h"
+#include "core/store/AlmacenLocal.h"
 #include "platform/InstanciaUnica.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
   zarvo::backoffice::soap::IniciarTransporte();
   QApplication app(argc, argv);
   zarvo::Sesion sesion;
-  zarvo::ui::TfrmLumeqPOS ventana(sesion);
-  ventana.showMaximized();
+  zarvo::AlmacenLocal almacen(sesion);
+  const auto ventana = zarvo::app::ArmarTerminal(sesion, almacen);
+  ventana->showMaximized();
   return app.exec();
 }

@@ -20,6 +20,7 @@
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelesLogin.h"
+#include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "fakes/backoffice/BackofficeFalso.h"
@@ -74,7 +75,7 @@ struct Utilerias : pruebas::Ventana {
     pruebas::SembrarTienda(ventana->almacen().DatosLumeqsysVR());
     ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("ana"));
     sesion.CuentaServicioWeb = QStringLiteral("demo");
-    u = ventana->tbItemUtilerias;
+    u = ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"));
     u->HayConexion = [] { return true; };
     u->Correo = std::make_shared<CorreoSmtp>(QString::fromStdString(Servidor::RutaCA()));
     const Servidor::Opciones acepta;  // the account the server accepts

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "VentanaPrueba.h"
+#include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 
 using namespace zarvo;
@@ -13,7 +14,8 @@ TEST(Ayuda, F12OnAnyPageAndTheHelpButtonOpenTheManualsAddress) {
   pruebas::VentanaPrueba v;
   v.Configurar({{QStringLiteral("URLManual"), QStringLiteral(" https://ayuda.example/manual.pdf ")}});
   QList<QUrl> abiertas;
-  v.ventana->tbItemUtilerias->AbrirUrl = [&](const QUrl& url) { abiertas << url; };
+  v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"))->AbrirUrl =
+      [&](const QUrl& url) { abiertas << url; };
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);  // the login page
   v.ventana->lytElementosToolBar->show();

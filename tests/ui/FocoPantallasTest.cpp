@@ -32,11 +32,11 @@ struct VentanaActiva : pruebas::Ventana {
   VentanaActiva() {
     pruebas::SembrarTienda(ventana->almacen().DatosLumeqsysVR());
     ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("ana"));
-    ventana->tbitemConfPrincipal->ListarImpresoras = [] {
-      return QStringList{QStringLiteral("Impresora A")};
-    };
-    ventana->tbitemConfPrincipal->CargarConfiguracion();
-    u = ventana->tbItemUtilerias;
+    ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"))->ListarImpresoras =
+        [] { return QStringList{QStringLiteral("Impresora A")}; };
+    ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"))
+        ->CargarConfiguracion();
+    u = ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"));
     u->HayConexion = [] { return false; };
     ventana->trectToolbar->show();
     ventana->lytElementosToolBar->show();
@@ -92,7 +92,9 @@ struct CasoPanel {
 
 const CasoPanel kPaneles[] = {
     {"settings screen",
-     [](VentanaActiva& v) { v.Pagina(v.ventana->tbitemConfPrincipal); },
+     [](VentanaActiva& v) {
+       v.Pagina(v.ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal")));
+     },
      {"cbAlmacenSucursal",
       "cbNumeroCaja",
       "cmbCajaDevoluciones",
@@ -137,10 +139,15 @@ const CasoPanel kPaneles[] = {
       "spdbtnSincronizarConfig",
       "spdbtnGuardarConfiguracionDentro"},
      "spdbtnGuardarConfiguracionDentro",
-     [](VentanaActiva& v) { return v.ventana->tbitemConfPrincipal->lblMensajeObligatoriosConfig->text(); },
+     [](VentanaActiva& v) {
+       return v.ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"))
+           ->lblMensajeObligatoriosConfig->text();
+     },
      nullptr},
     {"settings screen, remove a form of payment",
-     [](VentanaActiva& v) { v.Pagina(v.ventana->tbitemConfPrincipal); },
+     [](VentanaActiva& v) {
+       v.Pagina(v.ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal")));
+     },
      {},
      "spdbtneliminarRegistroMetodoPagoConf",
      Mensajes,

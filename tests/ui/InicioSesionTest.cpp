@@ -13,6 +13,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "app/Terminal.h"
 #include "core/modules/VerificadorClave.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/BaseDatos.h"
@@ -51,7 +52,7 @@ class Login : public ::testing::Test {
                                    {QStringLiteral("ControlBloqueo"), QStringLiteral("1")}});
     auto grabador = std::make_unique<AvisosGrabador>();
     avisos = grabador.get();
-    ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
+    ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
     ventana->show();
     Controlador().Enganches().ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa,
                                                              const ValoresLogin&, const ServiciosBackoffice&,
@@ -147,6 +148,7 @@ class Login : public ::testing::Test {
   BackofficeFalso backoffice;
   CarpetaProgramaTemporal carpeta;
   Sesion sesion;
+  AlmacenLocal almacen{sesion};
   AvisosGrabador* avisos = nullptr;
   std::unique_ptr<ui::TfrmLumeqPOS> ventana;
   std::atomic<int> descargas{0};
@@ -198,10 +200,10 @@ TEST_F(Login, AReturningUserWithSavedSettingsStartsOnTheSaleScreen) {
       "IdUsuarioVendedor, PermisoCorte, PagoDefault, IdEmpresa, SerieVenta, FolioVenta) "
       "VALUES (3, 4, 'Caja 1', 1, '-1', '3', '0', '1', 1, 'A', '8')");
   Bd().Ejecutar("INSERT INTO IdsPermisosAcceso (IdUsuario, IdPermiso, Nombre) VALUES (3, 10, 'Ventas')");
-  // Pages of screens built elsewhere are found by name.
+  // A sale page registered with the shell.
   auto* venta = new QWidget;
   venta->setObjectName(QStringLiteral("tbitemMainPos"));
-  ventana->TabControl1->addWidget(venta);
+  ventana->AgregarPagina(ui::Pagina::Venta, venta);
   int menus = 0;
   Controlador().Enganches().ObtenerGenerarBotonesMenu = [&] { ++menus; };
 

@@ -140,14 +140,14 @@ TEST_F(Menu, TheButtonOpensTheDrawerOnceHandedOverAndTheIndicatorShowsTheConnect
 }
 
 TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
-  auto* configuracion = v.AgregarPagina(QStringLiteral("Configuración"));
-  auto* ventas = v.AgregarPagina(QStringLiteral("Ventas"));
+  auto* configuracion = v.AgregarPagina(QStringLiteral("Configuración"), ui::Pagina::Configuracion);
+  auto* ventas = v.AgregarPagina(QStringLiteral("Ventas"), ui::Pagina::Venta);
   QStringList pasos;
   ResultadoEntrada resultado = ResultadoEntrada::Mostrar;
-  menu().RegistrarEntrada(
-      EntradaMenu::Configuracion,
-      {configuracion, [&] { return pasos << "preparar", resultado; }, [&] { pasos << "mostrada"; }});
-  menu().RegistrarEntrada(EntradaMenu::Inicio, {ventas, {}, {}});
+  menu().RegistrarEntrada(EntradaMenu::Configuracion,
+                          {ui::Pagina::Configuracion, [&] { return pasos << "preparar", resultado; },
+                           [&] { pasos << "mostrada"; }});
+  menu().RegistrarEntrada(EntradaMenu::Inicio, {ui::Pagina::Venta, {}, {}});
 
   const struct {
     const char* texto;
@@ -165,7 +165,8 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
        "Se navegó a pantalla configuración"},
       {"Inicio", ResultadoEntrada::Mostrar, ventas, "", false, "Se navego a pantalla Inicio"},
       // The utilities screen registers itself; it writes no line.
-      {"Utilerías", ResultadoEntrada::Mostrar, v.ventana->tbItemUtilerias, "", false, nullptr},
+      {"Utilerías", ResultadoEntrada::Mostrar,
+       v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias")), "", false, nullptr},
       // No screen has registered this yet: only the drawer closes.
       {"Nueva Venta", ResultadoEntrada::Mostrar, inicio, "", false, "Se navegó a pantalla nueva venta"},
       // A base entry's text is no entry.
@@ -197,8 +198,12 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
 TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
   // Controls of other screens, as those screens name them (shown or hidden
   // whichever page the menu leaves on the screen).
+  // Each on the page its screen will be, registered as that page.
+  QWidget* venta = v.AgregarPagina(QStringLiteral("Ventas"), ui::Pagina::Venta);
+  QWidget* corte = v.AgregarPagina(QStringLiteral("Corte de Caja"), ui::Pagina::CorteCaja);
   auto crear = [&](const char* nombre, bool visible) {
-    auto* control = new QWidget(inicio);
+    const bool deVenta = QByteArray(nombre).startsWith("trect");
+    auto* control = new QWidget(deVenta ? venta : corte);
     control->setObjectName(QLatin1String(nombre));
     control->setVisible(visible);
     return control;
@@ -211,6 +216,7 @@ TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
   v.ventana->modoGerente->RegistrarAccion(ui::kAccionDevoluciones, {inicio, {}, {}, [&] { ++salidas; }});
   auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("trectBusquedaArticulo"));
+  v.ventana->RegistrarModalFlotante(panel);
   v.ventana->MostrarModal(panel);
 
   v.ventana->modoGerente->AbrirModoGerente();
@@ -274,7 +280,8 @@ TEST_F(Menu, LoggingOutClosesTheSessionAndReturnsToAnOpenLoginPage) {
   v.sesion.IdEmpresaActual = 7;
   v.Bd().Ejecutar(
       "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES ('2', 0, '0', 7)");
-  QComboBox* cajas = v.ventana->tbitemConfPrincipal->cbNumeroCaja;
+  QComboBox* cajas =
+      v.ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"))->cbNumeroCaja;
   cajas->addItems({QStringLiteral("CAJA 1"), QStringLiteral("CAJA 2")});
   QLabel* vendedor = v.ventana->lblNombreVendedorToolBar;
   vendedor->setText(QStringLiteral("Cajero"));
@@ -332,8 +339,9 @@ TEST_F(Menu, LoggingOutWithoutAUserWritesNothing) {
 }
 
 TEST_F(Menu, TheCashCutConfirmButtonFollowsThePermission) {
-  auto* confirmar = new QWidget(inicio);
+  auto* confirmar = new QWidget(v.AgregarPagina(QStringLiteral("Corte de Caja"), ui::Pagina::CorteCaja));
   confirmar->setObjectName(QStringLiteral("trectbtnConfirmaCorteDeCaja"));
+  v.ventana->MostrarPagina(ui::Pagina::CorteCaja);
   confirmar->show();
   const QString corte = QStringLiteral("tbItemCorteCaja");
 

@@ -9,6 +9,7 @@
 #include "VentanaPrueba.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
+#include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "core/ui/UtileriasBaseDatos.h"
 #include "support/TiendaPermisos.h"
@@ -23,8 +24,8 @@ namespace {
 class ModoGerenteUtilerias : public ::testing::Test {
  protected:
   ModoGerenteUtilerias() {
-    pagina = v.ventana->tbItemUtilerias;
-    utilerias = v.ventana->tbItemUtilerias->BaseDatos();
+    pagina = v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"));
+    utilerias = v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"))->BaseDatos();
     v.ventana->TabControl1->setCurrentWidget(pagina);
     v.ventana->trectToolbar->show();  // as after a login
     v.ventana->lytElementosToolBar->show();
@@ -117,8 +118,8 @@ TEST_F(ModoGerenteUtilerias, WithManagerUsersTheStatusCheckNeedsAChosenUserAndLe
 }
 
 TEST_F(ModoGerenteUtilerias, TheListsFollowTheManagerUsersAtEachRefill) {
-  // The cash-handling modal's controls, as that screen names them.
-  auto* depositos = new QWidget(pagina);
+  // The cash-handling modal's controls, as the sale screen names them.
+  auto* depositos = new QWidget(v.AgregarPagina(QStringLiteral("Ventas"), ui::Pagina::Venta));
   depositos->setObjectName(QStringLiteral("recDatosDepositos"));
   auto* gerenteDeposito = new QWidget(depositos);
   gerenteDeposito->setObjectName(QStringLiteral("layGerenteDeposito"));

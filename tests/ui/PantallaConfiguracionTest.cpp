@@ -35,7 +35,7 @@ struct Configuracion : pruebas::Ventana {
   explicit Configuracion(const QString& usuario = QStringLiteral("ana"))
       : Ventana({{QStringLiteral("WSDL"), QStringLiteral("http://backoffice/")}}) {
     pruebas::SembrarTienda(Bd());
-    p = ventana->tbitemConfPrincipal;
+    p = ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"));
     p->ListarImpresoras = [] {
       return QStringList{QStringLiteral("Impresora A"), QStringLiteral("Impresora B")};
     };
@@ -340,7 +340,7 @@ TEST(PantallaConfiguracion, TheAccessCheckAfterSavingCountsTheUsersOwnPermission
   auto* paginas = v.ventana->TabControl1;
   auto* venta = new QWidget(paginas);
   venta->setObjectName(QStringLiteral("tbitemMainPos"));
-  paginas->addWidget(venta);
+  v.ventana->AgregarPagina(ui::Pagina::Venta, venta);
   paginas->setCurrentWidget(v.p);
   bool preparada = false, conDevolucion = false;
   v.p->PrepararPantallaVenta = [&](bool devolucion) { preparada = true, conDevolucion = devolucion; };
@@ -377,7 +377,9 @@ TEST(PantallasDelMenu, TheSideMenuShowsEachScreenReady) {
     new QTreeWidgetItem(arbol, {QString::fromUtf8(texto)});
 
   arbol->setCurrentItem(arbol->topLevelItem(1));
-  EXPECT_EQ(v.ventana->TabControl1->currentWidget(), static_cast<QWidget*>(v.ventana->tbItemUtilerias));
+  EXPECT_EQ(
+      v.ventana->TabControl1->currentWidget(),
+      static_cast<QWidget*>(v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"))));
   EXPECT_EQ(v.ventana->findChild<QLineEdit*>(QStringLiteral("edtUbicacionBDLocal"))->text(),
             v.carpeta.Ruta() + QLatin1Char('/'));
 

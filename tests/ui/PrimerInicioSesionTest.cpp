@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 
+#include "app/Terminal.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/ControladorLogin.h"
@@ -34,7 +35,7 @@ class PrimerInicio : public ::testing::Test {
                                    {QStringLiteral("WSDL"), backoffice.UrlBase()}});
     auto grabador = std::make_unique<AvisosGrabador>();
     avisos = grabador.get();
-    ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
+    ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
     ventana->show();
   }
 
@@ -58,6 +59,7 @@ class PrimerInicio : public ::testing::Test {
   BackofficeFalso backoffice;
   CarpetaProgramaTemporal carpeta;
   Sesion sesion;
+  AlmacenLocal almacen{sesion};
   AvisosGrabador* avisos = nullptr;
   std::unique_ptr<ui::TfrmLumeqPOS> ventana;
 };

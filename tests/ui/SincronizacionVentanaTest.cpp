@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+#include "app/Terminal.h"
 #include "backoffice/soap/Transporte.h"
 #include "core/Logs.h"
 #include "core/SelectorArchivo.h"
@@ -35,11 +36,12 @@ struct Ventana {
     carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')}});
     auto grabador = std::make_unique<AvisosGrabador>();
     avisos = grabador.get();
-    ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
+    ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
     ventana->show();
   }
   CarpetaProgramaTemporal carpeta;
   Sesion sesion;
+  AlmacenLocal almacen{sesion};
   AvisosGrabador* avisos = nullptr;
   std::unique_ptr<ui::TfrmLumeqPOS> ventana;
 };

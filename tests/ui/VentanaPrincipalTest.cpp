@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "VentanaPrueba.h"
+#include "app/Terminal.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/PaginaLogin.h"
@@ -78,6 +79,7 @@ TEST(VentanaPrincipal, OcultarModalesHidesOpenPanelsAndFreesTheWindow) {
   v.ventana->show();
   auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("trectModoGerente"));
+  v.ventana->RegistrarModalFlotante(panel);
   v.ventana->MostrarModal(panel);
   EXPECT_TRUE(panel->isVisible());
   EXPECT_FALSE(v.ventana->CapaFlotante()->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -250,7 +252,9 @@ TEST(VentanaPrincipal, AStoreUnderAnotherKeyIsReportedAndTheWindowStillOpens) {
   auto grabador = std::make_unique<AvisosGrabador>();
   AvisosGrabador* avisos = grabador.get();
   previa.EscribirConfiguracion(ConRutaBD(previa, {}));
-  ui::TfrmLumeqPOS ventana(sesion, std::move(grabador));
+  AlmacenLocal almacen(sesion);
+  const auto terminal = app::ArmarTerminal(sesion, almacen, std::move(grabador));
+  ui::TfrmLumeqPOS& ventana = *terminal;
   ventana.show();
   ASSERT_EQ(avisos->mensajes.size(), 1);
   EXPECT_TRUE(avisos->mensajes[0].startsWith(QStringLiteral("Error al cargar BD: ")))

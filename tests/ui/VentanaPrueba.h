@@ -8,7 +8,9 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <memory>
+#include <optional>
 
+#include "app/Terminal.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/store/AlmacenLocal.h"
@@ -32,10 +34,11 @@ struct Ventana {
     carpeta.EscribirConfiguracion(ConRutaBD(carpeta, claves));
     auto grabador = std::make_unique<AvisosGrabador>();
     avisos = grabador.get();
-    ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
+    ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
   }
   CarpetaProgramaTemporal carpeta;
   Sesion sesion;
+  AlmacenLocal almacen{sesion};
   AvisosGrabador* avisos = nullptr;
   std::unique_ptr<ui::TfrmLumeqPOS> ventana;
 };
@@ -47,7 +50,7 @@ struct VentanaPrueba {
     Configurar({});
     auto grabador = std::make_unique<AvisosGrabador>();
     avisos = grabador.get();
-    ventana = std::make_unique<ui::TfrmLumeqPOS>(sesion, std::move(grabador));
+    ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
     ventana->resize(1024, 700);
     ventana->show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
@@ -66,16 +69,21 @@ struct VentanaPrueba {
     EXPECT_NE(control, nullptr) << nombre;
     return control;
   }
-  // Another page of the window, with the title the log lines name.
-  QWidget* AgregarPagina(const QString& titulo) {
+  // Another page of the window, with the title the log lines name; with an
+  // id it is registered with the shell as that page.
+  QWidget* AgregarPagina(const QString& titulo, std::optional<ui::Pagina> id = std::nullopt) {
     auto* pagina = new QWidget;
     pagina->setWindowTitle(titulo);
-    ventana->TabControl1->addWidget(pagina);
+    if (id)
+      ventana->AgregarPagina(*id, pagina);
+    else
+      ventana->TabControl1->addWidget(pagina);
     return pagina;
   }
 
   CarpetaProgramaTemporal carpeta;
   Sesion sesion;
+  AlmacenLocal almacen{sesion};
   AvisosGrabador* avisos = nullptr;
   std::unique_ptr<ui::TfrmLumeqPOS> ventana;
 };

@@ -26,18 +26,18 @@
 namespace zarvo::ui {
 namespace {
 
-const char* NombrePagina(PantallaInicial pantalla) {
+std::optional<Pagina> PaginaDe(PantallaInicial pantalla) {
   switch (pantalla) {
     case PantallaInicial::Venta:
-      return "tbitemMainPos";
+      return Pagina::Venta;
     case PantallaInicial::Devoluciones:
-      return "tbDevoluciones";
+      return Pagina::Devoluciones;
     case PantallaInicial::Configuracion:
-      return "tbitemConfPrincipal";
+      return Pagina::Configuracion;
     case PantallaInicial::Ninguna:
       break;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // The legend's size follows the length of the company's name.
@@ -208,12 +208,8 @@ void ControladorLogin::AgregarAlmacenSucursal(const QString& almacen) {
 void ControladorLogin::MostrarBarraHerramientas(bool visible) { ventana_.trectToolbar->setVisible(visible); }
 
 void ControladorLogin::MostrarPantalla(PantallaInicial pantalla) {
-  const char* nombre = NombrePagina(pantalla);
-  if (!nombre) return;
   // A screen that is not part of this build is left out.
-  QStackedWidget* paginas = ventana_.TabControl1;
-  for (int i = 0; i < paginas->count(); ++i)
-    if (paginas->widget(i)->objectName() == QLatin1String(nombre)) paginas->setCurrentIndex(i);
+  if (const auto pagina = PaginaDe(pantalla)) ventana_.MostrarPagina(*pagina);
 }
 
 void ControladorLogin::MostrarAjustesSincronizacion(bool sincronizacionAutomatica,

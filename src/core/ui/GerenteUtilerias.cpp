@@ -39,7 +39,11 @@ GerenteUtilerias::GerenteUtilerias(ModoGerente& modo, UtileriasBaseDatos& utiler
                                              recCerrarGerenteUtilerias->show();
                                            },
                                            {},
-                                           [this] { HabilitarBuscarDirBD(false); }});
+                                           [this] {
+                                             HabilitarBuscarDirBD(false);
+                                             recCerrarGerenteUtilerias->hide();
+                                             recModoGerenteUtilerias->show();
+                                           }});
 }
 
 void GerenteUtilerias::spdbtnModoGerenteUtileriasClick() {

@@ -22,10 +22,10 @@
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
 #include "core/modules/LNPermisosOperacion.h"
+#include "core/ui/ControlesPorNombre.h"
 #include "core/ui/ModoGerente.h"
-#include "core/ui/PaginaLogin.h"
-#include "core/ui/TfrmLumeqPOS.h"
 #include "core/ui/UnidadEstilos.h"
+#include "core/ui/Ventana.h"
 
 namespace zarvo::ui {
 namespace {
@@ -60,97 +60,6 @@ QString LineaLog(EntradaMenu entrada) {
   return {};
 }
 
-// The log-out puts back controls of screens that may not all exist yet;
-// each step acts on the control of that name where there is one.
-enum class Paso {
-  Deshabilitar,
-  Ocultar,
-  Mostrar,
-  Vaciar,
-  VaciarElementos,
-  SinSeleccion,
-  PrimerElemento,
-  Cero
-};
-
-struct PasoControl {
-  const char* nombre;
-  Paso paso;
-};
-
-// The sale screen and the customer edit back to their start.
-constexpr PasoControl kPasosVenta[] = {
-    {"lblInfoProductoEncontrado", Paso::Vaciar},
-    {"cbListaPrecios", Paso::PrimerElemento},
-    {"edtClienteSeleccionado", Paso::Vaciar},
-    {"spdbtnEliminarRegGridVentas", Paso::Deshabilitar},
-    {"spdbtnEliminarRegGridVentas", Paso::Ocultar},
-    {"btnFocusEliminarProducto", Paso::Ocultar},
-    {"lblEliminarRegGridVentas", Paso::Mostrar},
-    {"spdbtnEliminarRegVentaCodigo", Paso::Ocultar},
-    {"layFocusCodigo", Paso::Ocultar},
-    {"lblEliminarRegVentaCodigo", Paso::Mostrar},
-    {"spdbtnConfirmarVenta", Paso::Deshabilitar},
-    {"lblCantidadProductos", Paso::Cero},
-    {"edtRazonSocialCliente", Paso::Vaciar},
-};
-
-// The settings screen's choices and the price list.
-constexpr PasoControl kPasosConfiguracion[] = {
-    {"cbAlmacenSucursal", Paso::VaciarElementos},
-    {"cbNumeroCaja", Paso::VaciarElementos},
-    {"cbListaPrecios", Paso::PrimerElemento},
-    {"cbListaPrecios", Paso::Deshabilitar},
-};
-
-constexpr PasoControl kPasosToolbar[] = {
-    {"lblNombreVendedorToolBar", Paso::Vaciar},
-    {"lblLeyendaEmpresa", Paso::Vaciar},
-};
-
-// The cash-handling panel and the manager-key edits.
-constexpr PasoControl kPasosEfectivo[] = {
-    {"cbConcepto", Paso::SinSeleccion},           {"edtImporteDeposito", Paso::Vaciar},
-    {"cbGerenteDeposito", Paso::VaciarElementos}, {"edtClaveGerenteDeposito", Paso::Vaciar},
-    {"edtClaveGerenteDevolucion", Paso::Vaciar},  {"cbUsuarioGerente2", Paso::VaciarElementos},
-};
-
-void AplicarPaso(QWidget* control, Paso paso) {
-  auto* combo = qobject_cast<QComboBox*>(control);
-  switch (paso) {
-    case Paso::Deshabilitar:
-      control->setEnabled(false);
-      break;
-    case Paso::Ocultar:
-      control->hide();
-      break;
-    case Paso::Mostrar:
-      control->show();
-      break;
-    case Paso::Vaciar:
-    case Paso::Cero: {
-      const QString texto = paso == Paso::Cero ? QStringLiteral("0.00") : QString();
-      if (auto* edicion = qobject_cast<QLineEdit*>(control)) edicion->setText(texto);
-      if (auto* etiqueta = qobject_cast<QLabel*>(control)) etiqueta->setText(texto);
-      break;
-    }
-    case Paso::VaciarElementos:
-      if (combo) combo->clear();
-      break;
-    case Paso::SinSeleccion:
-      if (combo) combo->setCurrentIndex(-1);
-      break;
-    case Paso::PrimerElemento:
-      if (combo && combo->count() > 0) combo->setCurrentIndex(0);
-      break;
-  }
-}
-
-void AplicarPasos(QWidget* raiz, std::span<const PasoControl> pasos) {
-  for (const PasoControl& p : pasos)
-    if (auto* control = raiz->findChild<QWidget*>(QLatin1String(p.nombre))) AplicarPaso(control, p.paso);
-}
-
 }  // namespace
 
 // ----------------------------------------------------------------- Circulo
@@ -172,8 +81,9 @@ void Circulo::paintEvent(QPaintEvent*) {
 
 // ------------------------------------------------------------- MenuLateral
 
-MenuLateral::MenuLateral(TfrmLumeqPOS& ventana, ModoGerente& modo)
-    : QWidget(ventana.centralWidget()), ventana_(ventana), modo_(modo) {
+MenuLateral::MenuLateral(Ventana& ventana, ModoGerente& modo, QWidget* padre, QPushButton* boton,
+                         QWidget* cubierta)
+    : QWidget(padre), ventana_(ventana), modo_(modo), cubierta_(cubierta) {
   setObjectName(QStringLiteral("MenuLumeqPos"));
   layMenu_ = new QFrame(this);
   layMenu_->setObjectName(QStringLiteral("layMenuLumeqPos"));
@@ -209,7 +119,7 @@ MenuLateral::MenuLateral(TfrmLumeqPOS& ventana, ModoGerente& modo)
 
   parentWidget()->installEventFilter(this);
   connect(treViewMenu, &QTreeWidget::itemSelectionChanged, this, &MenuLateral::treViewMenuChange);
-  connect(ventana.btnMuestraMenu, &QPushButton::clicked, this, &MenuLateral::btnMuestraMenuClick);
+  connect(boton, &QPushButton::clicked, this, &MenuLateral::btnMuestraMenuClick);
   hide();
 }
 
@@ -247,7 +157,7 @@ void MenuLateral::GenerarMenu() {
 }
 
 void MenuLateral::ActivarBotonMenu() {
-  ventana_.trectCubreMenu->hide();
+  cubierta_->hide();
   conBoton_ = true;
 }
 
@@ -303,43 +213,29 @@ void MenuLateral::EjecutarEntrada(EntradaMenu entrada) {
   if (const auto it = pantallas_.find(entrada); it != pantallas_.end()) {
     const PantallaMenu& pantalla = it->second;
     resultado = pantalla.Preparar ? pantalla.Preparar() : ResultadoEntrada::Mostrar;
-    if (resultado == ResultadoEntrada::Mostrar && pantalla.Pagina) {
-      ventana_.TabControl1->setCurrentWidget(pantalla.Pagina);
+    if (resultado == ResultadoEntrada::Mostrar && pantalla.Destino &&
+        ventana_.MostrarPagina(*pantalla.Destino))
       if (pantalla.AlMostrar) pantalla.AlMostrar();
-    }
   }
   if (resultado != ResultadoEntrada::ConservarSeleccion) LimpiarSeleccion();
 }
 
 void MenuLateral::CerrarSesion() {
   const QString usuario = ventana_.UsuarioLogin();
-  PaginaLogin* login = ventana_.tbitemLoginPage;
   // Without a user there is no session to record as closed.
   if (!usuario.isEmpty()) EscribirLogOperaciones(QStringLiteral("Se cerró la sesión del usuario"));
   for (const auto& preparar : prepararCierre_) preparar();
   if (!usuario.isEmpty()) MarcarCierreNormal(ventana_.almacen().DatosLumeqsysVR(), usuario);
 
-  for (QWidget* edicion : {login->EditUsuario, login->EditPass, login->EditLicencia})
-    edicion->setEnabled(true);
-  AplicarPasos(&ventana_, kPasosVenta);
-  login->spdbtnIngresarSistema->setEnabled(true);
-  if (auto* temporizador = ventana_.findChild<QTimer*>(QStringLiteral("TimerEnviaDatosPOS")))
-    temporizador->stop();
+  AplicarPasos(ventana_, kPasosVenta);
+  if (auto* temporizador = ControlDe<QTimer>(ventana_, kTemporizadorEnvio)) temporizador->stop();
   for (const auto& limpiar : limpiarCierre_) limpiar();
-
-  ventana_.trectToolbar->hide();
-  login->EditPass->clear();
-  AplicarPasos(&ventana_, kPasosConfiguracion);
   ventana_.OcultarModales();
-
-  ventana_.lytElementosToolBar->hide();
-  ventana_.imgEmpresaLogo->hide();
   conBoton_ = false;
-  AplicarPasos(&ventana_, kPasosToolbar);
   treViewMenu->clear();
 
-  ventana_.TabControl1->setCurrentWidget(login);
-  AplicarPasos(&ventana_, kPasosEfectivo);
+  ventana_.MostrarPagina(Pagina::Login);
+  AplicarPasos(ventana_, kPasosVentaAlFinal);
   if (!usuario.isEmpty())
     ActualizarDatoVentasPendientesSincronizar(ventana_.almacen().DatosLumeqsysVR(),
                                               ventana_.sesion().IdEmpresaActual);
@@ -350,8 +246,7 @@ bool MenuLateral::ValidarPermisoCorteCaja() {
     const std::optional<bool> permiso =
         LeerPermisoCorteCaja(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
     if (!permiso) return false;
-    if (auto* confirmar = ventana_.findChild<QWidget*>(QStringLiteral("trectbtnConfirmaCorteDeCaja")))
-      confirmar->setVisible(*permiso);
+    if (auto* confirmar = ControlDe(ventana_, kConfirmarCorteCaja)) confirmar->setVisible(*permiso);
     return *permiso;
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener permiso corte caja : "));

@@ -4,17 +4,20 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/modules/LNPermisosAcceso.h"
 
 class QLabel;
+class QPushButton;
 class QTreeWidget;
 
 namespace zarvo::ui {
 
 class ModoGerente;
-class TfrmLumeqPOS;
+class Ventana;
+enum class Pagina;
 
 // A filled circle (the connection indicator).
 class Circulo : public QWidget {
@@ -40,7 +43,7 @@ enum class ResultadoEntrada {
 
 // How a screen answers its menu entry.
 struct PantallaMenu {
-  QWidget* Pagina = nullptr;  // a page of TabControl1
+  std::optional<ui::Pagina> Destino;  // the page shown; none: the entry only runs its steps
   // Checks and preparation before the page is shown; empty: show it.
   std::function<ResultadoEntrada()> Preparar;
   // Steps once the page is shown.
@@ -55,7 +58,9 @@ struct PantallaMenu {
 class MenuLateral : public QWidget {
   Q_OBJECT
  public:
-  MenuLateral(TfrmLumeqPOS& ventana, ModoGerente& modo);
+  // padre: the widget the drawer covers; boton opens it once the login
+  // hid cubierta, the cover over the button.
+  MenuLateral(Ventana& ventana, ModoGerente& modo, QWidget* padre, QPushButton* boton, QWidget* cubierta);
 
   // The register guard: false while the sales register lacks its series or
   // folio for cash sales; then only "Cerrar Sesión" is obeyed. Unset: passes.
@@ -95,8 +100,9 @@ class MenuLateral : public QWidget {
   void CerrarSesion();
   void LimpiarSeleccion();
 
-  TfrmLumeqPOS& ventana_;
+  Ventana& ventana_;
   ModoGerente& modo_;
+  QWidget* cubierta_;
   QWidget* layMenu_ = nullptr;
   bool conBoton_ = false;
   std::map<EntradaMenu, PantallaMenu> pantallas_;

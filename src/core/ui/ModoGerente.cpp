@@ -11,9 +11,10 @@
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/ui/BotonRectangulo.h"
-#include "core/ui/TfrmLumeqPOS.h"
+#include "core/ui/ControlesPorNombre.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/UtileriasBaseDatos.h"
+#include "core/ui/Ventana.h"
 
 namespace zarvo::ui {
 namespace {
@@ -44,26 +45,6 @@ const NombresPanelClave kPanelVenta = {"trectModoGerente",
                                        "spdbtnAceptarClaveGerente",
                                        "Aceptar",
                                        "spdbtnCancelarClaveGerente"};
-
-// Leaving manager mode from the side menu: the controls of every screen
-// that the mode shows, hides or enables, as far as their screens exist.
-constexpr const char* kOcultarAlSalir[] = {"recMuestraModalReimprimirCorteCajaDev",
-                                           "recConfirmarCorteDevolucion",
-                                           "trectbtnCerrarModoGerente",
-                                           "lytReimprimirModoGerentePrincipalVentas",
-                                           "lytbtnOperacionesHistorialVentas",
-                                           "recCerrarModoGerenteCorteCaja",
-                                           "trectbtnMuestraModalReimpresion",
-                                           "btnFocusModalReimpresionCorte",
-                                           "recCerrarModoGerenteHistDev",
-                                           "recReimprimirTicketHistDev",
-                                           "recCerrarGerenteUtilerias",
-                                           "recCierraModoGerenteDevolucion"};
-constexpr const char* kMostrarAlSalir[] = {
-    "trectbtnModoGerente",     "lytSincronizarVentaPantallaVentas", "lytModoGerenteHistorialVentas",
-    "recModoGerenteCorteCaja", "recModoGerenteDevolucion",          "recModoGerenteHistorialDevolucion",
-    "recModoGerenteUtilerias"};
-constexpr const char* kDeshabilitarAlSalir[] = {"strgrdCorteCaja", "recBuscarDirBD"};
 
 QLabel* Etiqueta(const QString& texto, QWidget* padre) {
   auto* etiqueta = new QLabel(texto, padre);
@@ -187,7 +168,8 @@ SolicitudClaveGerente PanelClaveGerente::Solicitud(const QString& usuarioLogin, 
 
 // ------------------------------------------------------------- ModoGerente
 
-ModoGerente::ModoGerente(TfrmLumeqPOS& ventana) : QObject(&ventana), ventana_(ventana) {
+ModoGerente::ModoGerente(Ventana& ventana, QWidget* barra, QWidget* signo)
+    : QObject(barra), ventana_(ventana), barra_(barra), signo_(signo) {
   setObjectName(QStringLiteral("ModoGerente"));
   recfondoModoGerente = new PanelClaveGerente(kPanelPantallas, ventana.CapaFlotante());
   trectModoGerente = new PanelClaveGerente(kPanelVenta, ventana.CapaFlotante());
@@ -195,6 +177,7 @@ ModoGerente::ModoGerente(TfrmLumeqPOS& ventana) : QObject(&ventana), ventana_(ve
       "recAceptarClaveEliminarDetalle", "spdbtnAceptarClaveEliminarDetalle", QStringLiteral("Aceptar"));
   recAceptarClaveEliminarDetalle_ = eliminar->parentWidget();
   recAceptarClaveEliminarDetalle_->hide();
+  ventana.RegistrarModalFlotante(trectModoGerente);
 
   connect(recfondoModoGerente->btnAceptar, &QPushButton::clicked, this,
           &ModoGerente::btnAceptarClaveGerenteDevClick);
@@ -220,10 +203,10 @@ void ModoGerente::RegistrarPantallaVenta(PantallaClaveVenta pantalla) {
 }
 
 void ModoGerente::LlenarUsuariosGerente(int lista) {
-  QWidget* depositos = ventana_.findChild<QWidget*>(QStringLiteral("recDatosDepositos"));
-  QWidget* gerenteDeposito = ventana_.findChild<QWidget*>(QStringLiteral("layGerenteDeposito"));
-  QWidget* cbDeposito = ventana_.findChild<QWidget*>(QStringLiteral("laycbGerenteDeposito"));
-  auto* listaDeposito = ventana_.findChild<QComboBox*>(QStringLiteral("cbGerenteDeposito"));
+  QWidget* depositos = ControlDe(ventana_, kDatosDepositos);
+  QWidget* gerenteDeposito = ControlDe(ventana_, kGerenteDeposito);
+  QWidget* cbDeposito = ControlDe(ventana_, kLayCbGerenteDeposito);
+  auto* listaDeposito = ControlDe<QComboBox>(ventana_, kCbGerenteDeposito);
   try {
     const QStringList usuarios = ObtenerUsuariosGerente(ventana_.almacen().DatosLumeqsysVR());
     if (usuarios.isEmpty()) {
@@ -264,7 +247,7 @@ bool ModoGerente::MostrarModalClaveGerente(int accion, const QString& lineaLog, 
   if (ventana_.VerificarSeEstaSincronizando()) return false;
   if (!lineaLog.isEmpty()) EscribirLogOperaciones(lineaLog);
   ventana_.sesion().AccionModoGerente = accion;
-  if (bloquearPaginas) ventana_.TabControl1->setEnabled(false);
+  if (bloquearPaginas) ventana_.HabilitarPaginas(false);
   if (llenarUsuarios) LlenarUsuariosGerente(2);
   recfondoModoGerente->Limpiar();
   ventana_.MostrarModal(recfondoModoGerente);
@@ -277,7 +260,7 @@ bool ModoGerente::MostrarModalClaveVenta(const QString& lineaLog) {
   if (!lineaLog.isEmpty()) EscribirLogOperaciones(lineaLog);
   LlenarUsuariosGerente(1);
   ventana_.MostrarModal(trectModoGerente);
-  ventana_.TabControl1->setEnabled(false);
+  ventana_.HabilitarPaginas(false);
   trectModoGerente->Enfocar();
   trectModoGerente->Limpiar();
   return true;
@@ -302,7 +285,7 @@ void ModoGerente::btnAceptarClaveGerenteDevClick() {
     if (accion != kAccionEstatusBD && !(it != acciones_.end() && it->second.SoloClave)) AbrirModoGerente();
     if (it != acciones_.end() && it->second.Abrir) it->second.Abrir();
     ventana_.OcultarModal(recfondoModoGerente);
-    ventana_.TabControl1->setEnabled(true);
+    ventana_.HabilitarPaginas(true);
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar clave gerente : "));
   }
@@ -310,7 +293,7 @@ void ModoGerente::btnAceptarClaveGerenteDevClick() {
 
 void ModoGerente::btnCancelarClaveGerenteDevClick() {
   ventana_.OcultarModal(recfondoModoGerente);
-  ventana_.TabControl1->setEnabled(true);
+  ventana_.HabilitarPaginas(true);
   for (const auto& [accion, comportamiento] : acciones_)
     if (comportamiento.Cancelar && EnPaginaActiva(comportamiento.Pantalla)) {
       comportamiento.Cancelar();
@@ -331,7 +314,7 @@ void ModoGerente::spdbtnAceptarClaveGerenteClick() {
       pantalla->Aceptar(conUsuario);
     AbrirModoGerente();
     ventana_.OcultarModal(trectModoGerente);
-    ventana_.TabControl1->setEnabled(true);
+    ventana_.HabilitarPaginas(true);
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar clave gerente : "));
   }
@@ -343,7 +326,7 @@ void ModoGerente::spdbtnAceptarClaveEliminarDetalleClick() {
     if (!ClaveCorrecta(*trectModoGerente, true)) return;
     if (EliminarDetalleAutorizado) EliminarDetalleAutorizado();
     ventana_.OcultarModal(trectModoGerente);
-    ventana_.TabControl1->setEnabled(true);
+    ventana_.HabilitarPaginas(true);
     trectModoGerente->recAceptar->show();
     recAceptarClaveEliminarDetalle_->hide();
   } catch (const std::exception& e) {
@@ -357,36 +340,41 @@ void ModoGerente::spdbtnCancelarClaveGerenteClick() {
   trectModoGerente->recAceptar->show();
   recAceptarClaveEliminarDetalle_->hide();
   ventana_.OcultarModal(trectModoGerente);
-  ventana_.TabControl1->setEnabled(true);
+  ventana_.HabilitarPaginas(true);
 }
 
 void ModoGerente::AbrirModoGerente() {
   ventana_.sesion().ModoGerenteActivo = true;
-  ventana_.lytModoGerente->show();
-  EstiloRellenoModoGerente(ventana_.trectToolbar);
+  signo_->show();
+  EstiloRellenoModoGerente(barra_);
 }
 
 void ModoGerente::CerrarModoGerente(bool reiniciarAccion) {
-  ventana_.lytModoGerente->hide();
-  EstiloRectanguloBlanco(ventana_.trectToolbar);
+  signo_->hide();
+  EstiloRectanguloBlanco(barra_);
   ventana_.sesion().ModoGerenteActivo = false;
   if (reiniciarAccion) ventana_.sesion().AccionModoGerente = 0;
 }
 
 void ModoGerente::SalirModoGerenteEnPantallas() {
-  for (const char* nombre : kOcultarAlSalir)
-    if (auto* control = ventana_.findChild<QWidget*>(QLatin1String(nombre))) control->hide();
-  for (const char* nombre : kMostrarAlSalir)
-    if (auto* control = ventana_.findChild<QWidget*>(QLatin1String(nombre))) control->show();
-  for (const char* nombre : kDeshabilitarAlSalir)
-    if (auto* control = ventana_.findChild<QWidget*>(QLatin1String(nombre))) control->setEnabled(false);
+  for (const ControlPorNombre& c : kOcultarAlSalirGerente)
+    if (auto* control = ControlDe(ventana_, c)) control->hide();
+  for (const ControlPorNombre& c : kMostrarAlSalirGerente)
+    if (auto* control = ControlDe(ventana_, c)) control->show();
+  for (const ControlPorNombre& c : kDeshabilitarAlSalirGerente)
+    if (auto* control = ControlDe(ventana_, c)) control->setEnabled(false);
   for (const auto& [accion, comportamiento] : acciones_)
     if (comportamiento.SalirPorMenu) comportamiento.SalirPorMenu();
   CerrarModoGerente(true);
 }
 
+void ModoGerente::LimpiarAlCerrarSesion() {
+  recfondoModoGerente->edtClave->clear();
+  recfondoModoGerente->cbUsuario->clear();
+}
+
 bool ModoGerente::EnPaginaActiva(const QWidget* pantalla) const {
-  const QWidget* pagina = ventana_.TabControl1->currentWidget();
+  const QWidget* pagina = ventana_.WidgetPaginaActual();
   return pantalla && pagina && (pagina == pantalla || pagina->isAncestorOf(pantalla));
 }
 

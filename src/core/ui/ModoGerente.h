@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace zarvo::ui {
 
-class TfrmLumeqPOS;
+class Ventana;
 
 // Values of AccionModoGerente: what the second manager-key modal unlocks.
 // The status check of the store (5) is kAccionEstatusBD in UtileriasBaseDatos.h.
@@ -104,7 +104,8 @@ class PanelClaveGerente : public QFrame {
 class ModoGerente : public QObject {
   Q_OBJECT
  public:
-  explicit ModoGerente(TfrmLumeqPOS& ventana);
+  // barra: the toolbar painted while the mode is open; signo: its sign.
+  ModoGerente(Ventana& ventana, QWidget* barra, QWidget* signo);
 
   void RegistrarAccion(int accion, AccionGerente comportamiento);
   void RegistrarPantallaVenta(PantallaClaveVenta pantalla);
@@ -135,6 +136,8 @@ class ModoGerente : public QObject {
   void CerrarModoGerente(bool reiniciarAccion = false);
   // Leaves manager mode on every screen (side-menu navigation).
   void SalirModoGerenteEnPantallas();
+  // The log-out empties the key and the user list of the second modal.
+  void LimpiarAlCerrarSesion();
 
   PanelClaveGerente* recfondoModoGerente = nullptr;
   PanelClaveGerente* trectModoGerente = nullptr;
@@ -144,7 +147,9 @@ class ModoGerente : public QObject {
   bool EnPaginaActiva(const QWidget* pantalla) const;
   const PantallaClaveVenta* PantallaVentaActiva() const;
 
-  TfrmLumeqPOS& ventana_;
+  Ventana& ventana_;
+  QWidget* barra_;
+  QWidget* signo_;
   QWidget* recAceptarClaveEliminarDetalle_ = nullptr;
   std::map<int, AccionGerente> acciones_;
   std::vector<PantallaClaveVenta> pantallasVenta_;

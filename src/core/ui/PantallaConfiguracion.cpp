@@ -136,12 +136,17 @@ PantallaConfiguracion::PantallaConfiguracion(TfrmLumeqPOS& ventana, QWidget* par
           &PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick);
   // The side menu's "Configuración" shows the screen loaded.
   PantallaMenu entrada;
-  entrada.Pagina = this;
+  entrada.Destino = Pagina::Configuracion;
   entrada.Preparar = [this] {
     CargarConfiguracion();
     return ResultadoEntrada::Mostrar;
   };
-  ventana.MenuLumeqPos->RegistrarEntrada(EntradaMenu::Configuracion, std::move(entrada));
+  ventana.Menu().RegistrarEntrada(EntradaMenu::Configuracion, std::move(entrada));
+  ventana.Menu().RegistrarCierreSesion({}, [this] {
+    cbAlmacenSucursal->clear();
+    cbNumeroCaja->clear();
+  });
+  ventana.RegistrarArranque([this] { CargarTablasSincAutomatica(); });
   connect(spdbtnSincronizarConfig, &QPushButton::clicked, this, [this] {
     if (SincronizarConfig) SincronizarConfig();
   });
@@ -756,12 +761,6 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
   }
 }
 
-void PantallaConfiguracion::MostrarPagina(const char* nombre) {
-  if (auto* pagina =
-          ventana_.TabControl1->findChild<QWidget*>(QLatin1String(nombre), Qt::FindDirectChildrenOnly))
-    ventana_.TabControl1->setCurrentWidget(pagina);
-}
-
 void PantallaConfiguracion::IrAPantallaSiguiente() {
   Sesion& sesion = ventana_.sesion();
   bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
@@ -774,10 +773,10 @@ void PantallaConfiguracion::IrAPantallaSiguiente() {
   ControladorLogin& login = ventana_.login();
   if (!cajas.NumeroCaja.isEmpty()) {
     if (PrepararPantallaVenta) PrepararPantallaVenta(!cajas.NumeroCajaDevolucion.isEmpty());
-    MostrarPagina("tbitemMainPos");
+    ventana_.MostrarPagina(Pagina::Venta);
     login.PrepararPantallaVenta(sesion.CajaActual.IdUsuarioVendedor);
   } else if (!cajas.NumeroCajaDevolucion.isEmpty()) {
-    MostrarPagina("tbDevoluciones");
+    ventana_.MostrarPagina(Pagina::Devoluciones);
   }
   login.MostrarBarraHerramientas(true);
   login.MostrarElementosBarra(ventana_.tbitemLoginPage->EditUsuario->text());

@@ -130,7 +130,6 @@ class PantallaConfiguracion : public QWidget {
   void MostrarLeyendaEmpresa();
   void ObtenerSerieFolioVenta();
   void CargarMonedaBase();
-  void MostrarPagina(const char* nombre);
   QString UsuarioSesion() const;
   // Id of the user's IdsConfiguracion row; 0 when the user has none.
   int IdConfiguracion(bd::Conexion& conexion) const;

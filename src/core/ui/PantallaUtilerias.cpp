@@ -119,15 +119,15 @@ PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
       new UtileriasBaseDatos(ventana.almacen(), ventana.sesion(), ventana.avisos(), *selector_, this);
   // The manager-mode buttons; they also answer the status check's key.
   gerente_ = new GerenteUtilerias(*ventana.modoGerente, *baseDatos_, this);
-  ventana.modoGerente->RegistrarAccion(kAccionRespaldoBD, {this,
-                                                           [this] {
-                                                             // Once the modal has given the pages back.
-                                                             QTimer::singleShot(
-                                                                 0, this, &PantallaUtilerias::EnviarRespaldo);
-                                                           },
-                                                           {},
-                                                           {},
-                                                           true});
+  ventana.Gerente().RegistrarAccion(kAccionRespaldoBD, {this,
+                                                        [this] {
+                                                          // Once the modal has given the pages back.
+                                                          QTimer::singleShot(
+                                                              0, this, &PantallaUtilerias::EnviarRespaldo);
+                                                        },
+                                                        {},
+                                                        {},
+                                                        true});
   QFrame* recGenerarBackBD = nullptr;
   spdbtnGenerarBackBD =
       BotonEnRectangulo("recGenerarBackBD", "spdbtnGenerarBackBD",
@@ -155,8 +155,9 @@ PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
 
   dialogo_ = new DialogoEnvioCorreo(ventana.CapaFlotante());
   // The side menu's "Utilerías" shows the store's folder as the settings file has it.
-  ventana.MenuLumeqPos->RegistrarEntrada(EntradaMenu::Utilerias,
-                                         {this, {}, [this] { baseDatos_->MostrarUbicacion(); }});
+  ventana.Menu().RegistrarEntrada(EntradaMenu::Utilerias,
+                                  {Pagina::Utilerias, {}, [this] { baseDatos_->MostrarUbicacion(); }});
+  ventana.RegistrarOcupado([this] { return TrabajoEnCurso(); });
 
   // Keyboard: the page, the status modal and the mail dialog.
   auto* edtUbicacionBDLocal = baseDatos_->findChild<QLineEdit*>(QStringLiteral("edtUbicacionBDLocal"));

@@ -33,9 +33,7 @@
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelesLogin.h"
-#include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaSincronizacionVentana.h"
-#include "core/ui/PantallaUtilerias.h"
 #include "core/ui/UnidadEstilos.h"
 #include "sync/DescargaCompleta.h"
 
@@ -64,18 +62,16 @@ class CapaModal : public QWidget {
   }
 };
 
-// Floating panels the window knows by name; each exists once its screen does.
-const char* const kModalesFlotantes[] = {
-    "trectCorteCajaFondo",   "trectSeleccionReimpresionCorteCaja", "trectBusquedaArticulo",
-    "trectCatalogoDinamico", "trectImprimeRemisionTicket",         "trectModoGerente",
-};
-
 }  // namespace
 
-TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, std::unique_ptr<Avisos> avisos, QWidget* parent)
-    : QMainWindow(parent), sesion_(sesion), avisos_(std::move(avisos)), almacen_(sesion) {
+TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, AlmacenLocal& almacen, std::unique_ptr<Avisos> avisos,
+                           QWidget* parent)
+    : QMainWindow(parent), sesion_(sesion), avisos_(std::move(avisos)), almacen_(almacen) {
   if (!avisos_) avisos_ = std::make_unique<AvisosQt>(this);
   ConstruirVentana();
+}
+
+void TfrmLumeqPOS::Iniciar() {
   FormCreate();
   qApp->installEventFilter(this);
 }
@@ -83,7 +79,9 @@ TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, std::unique_ptr<Avisos> avisos, QWidg
 TfrmLumeqPOS::~TfrmLumeqPOS() {
   qApp->removeEventFilter(this);
   if (login_) login_->EsperarTrabajador();
-  if (tbItemUtilerias) tbItemUtilerias->EsperarTrabajos();
+  // Events keep flowing: a worker may be waiting in Sincronizar.
+  for (const auto& ocupado : ocupado_)
+    while (ocupado()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void TfrmLumeqPOS::ConstruirVentana() {
@@ -121,7 +119,7 @@ void TfrmLumeqPOS::ConstruirVentana() {
   TabControl1 = new QStackedWidget(central);
   TabControl1->setObjectName(QStringLiteral("TabControl1"));
   tbitemLoginPage = new PaginaLogin(TabControl1);
-  TabControl1->addWidget(tbitemLoginPage);
+  AgregarPagina(Pagina::Login, tbitemLoginPage);
   columna->addWidget(TabControl1, 1);
   setCentralWidget(central);
   // The terminal fills its screen, with or without a window manager.
@@ -133,16 +131,67 @@ void TfrmLumeqPOS::ConstruirVentana() {
   pantallaSinc_ = std::make_unique<PantallaSincronizacionVentana>(*this);
   ConstruirAvisoSincronizacion(central);
   EstiloRectanguloBlanco(trectToolbar);
-  modoGerente = new ModoGerente(*this);
-  MenuLumeqPos = new MenuLateral(*this, *modoGerente);
-
-  // Their panels live on the layer and they take part in manager mode, so
-  // the pages come after both.
-  tbitemConfPrincipal = new PantallaConfiguracion(*this, TabControl1);
-  TabControl1->addWidget(tbitemConfPrincipal);
-  tbItemUtilerias = new PantallaUtilerias(*this, TabControl1);
-  TabControl1->addWidget(tbItemUtilerias);
+  // Pages put their panels on the layer and take part in manager mode, so
+  // they are added after both exist.
+  modoGerente = new ModoGerente(*this, trectToolbar, lytModoGerente);
+  MenuLumeqPos = new MenuLateral(*this, *modoGerente, central, btnMuestraMenu, trectCubreMenu);
+  MenuLumeqPos->RegistrarCierreSesion({}, [this] {
+    PaginaLogin& login = *tbitemLoginPage;
+    for (QWidget* edicion : {login.EditUsuario, login.EditPass, login.EditLicencia})
+      edicion->setEnabled(true);
+    login.spdbtnIngresarSistema->setEnabled(true);
+    login.EditPass->clear();
+    modoGerente->LimpiarAlCerrarSesion();
+    trectToolbar->hide();
+    lytElementosToolBar->hide();
+    imgEmpresaLogo->hide();
+    lblNombreVendedorToolBar->clear();
+  });
 }
+
+void TfrmLumeqPOS::AgregarPagina(Pagina pagina, QWidget* widget) {
+  paginas_[pagina] = widget;
+  if (TabControl1->indexOf(widget) < 0) TabControl1->addWidget(widget);
+}
+
+bool TfrmLumeqPOS::MostrarPagina(Pagina pagina) {
+  QWidget* widget = WidgetPagina(pagina);
+  if (!widget) return false;
+  TabControl1->setCurrentWidget(widget);
+  return true;
+}
+
+QWidget* TfrmLumeqPOS::WidgetPagina(Pagina pagina) const {
+  const auto it = paginas_.find(pagina);
+  return it == paginas_.end() ? nullptr : it->second;
+}
+
+std::optional<Pagina> TfrmLumeqPOS::PaginaActual() const {
+  const QWidget* actual = TabControl1->currentWidget();
+  for (const auto& [pagina, widget] : paginas_)
+    if (widget == actual) return pagina;
+  return std::nullopt;
+}
+
+QWidget* TfrmLumeqPOS::WidgetPaginaActual() const { return TabControl1->currentWidget(); }
+
+void TfrmLumeqPOS::HabilitarPaginas(bool habilitadas) { TabControl1->setEnabled(habilitadas); }
+
+void TfrmLumeqPOS::RegistrarInicioTrabajo(std::function<void(const InicioTrabajo&)> reaccion) {
+  inicioTrabajo_.push_back(std::move(reaccion));
+}
+
+void TfrmLumeqPOS::IniciarTrabajo(const InicioTrabajo& inicio) {
+  for (const auto& reaccion : inicioTrabajo_) reaccion(inicio);
+}
+
+void TfrmLumeqPOS::RegistrarArranque(std::function<void()> reaccion) {
+  arranque_.push_back(std::move(reaccion));
+}
+
+void TfrmLumeqPOS::RegistrarOcupado(std::function<bool()> ocupado) { ocupado_.push_back(std::move(ocupado)); }
+
+void TfrmLumeqPOS::RegistrarModalFlotante(QWidget* panel) { modales_.emplace_back(panel); }
 
 // The menu button, under a cover until the login hands it the drawer.
 QWidget* TfrmLumeqPOS::ConstruirBotonMenu(QWidget* padre) {
@@ -272,7 +321,8 @@ void TfrmLumeqPOS::FormCreate() {
   // screens that need the store then fail with their own messages.
   const ResultadoApertura apertura = almacen_.AbrirBaseDatosInicio();
   if (!apertura.Mensaje.isEmpty()) avisos_->Mostrar(apertura.Mensaje);
-  if (apertura.Abierta) tbitemConfPrincipal->CargarTablasSincAutomatica();
+  if (apertura.Abierta)
+    for (const auto& reaccion : arranque_) reaccion();
 
   trectFondoFlotante->show();
   trectToolbar->hide();
@@ -320,7 +370,6 @@ void TfrmLumeqPOS::ConectarLoginConMenu() {
   };
   enganches.ObtenerGenerarBotonesMenu = [this] { MenuLumeqPos->ObtenerGenerarBotonesMenu(); };
   enganches.HabilitarMenuLateral = [this] { MenuLumeqPos->ActivarBotonMenu(); };
-  enganches.CargarConfiguracion = [this] { tbitemConfPrincipal->CargarConfiguracion(); };
   enganches.TienePermisoCambiarPrecio = [this](int idUsuario) {
     return TienePermisoCambiarPrecio(almacen_.DatosLumeqsysVR(), idUsuario);
   };
@@ -342,8 +391,8 @@ void TfrmLumeqPOS::LeerConfiguracionWSDL() {
 void TfrmLumeqPOS::Sincronizar(const std::function<void()>& fn) { zarvo::Sincronizar(fn); }
 
 void TfrmLumeqPOS::OcultarModales() {
-  for (const char* nombre : kModalesFlotantes)
-    for (QWidget* panel : findChildren<QWidget*>(QLatin1String(nombre))) panel->hide();
+  for (const QPointer<QWidget>& panel : modales_)
+    if (panel) panel->hide();
   trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents);
   trectFondoFlotante->update();
 }
@@ -383,23 +432,30 @@ void TfrmLumeqPOS::MostrarModal(QWidget* panel) {
   trectFondoFlotante->update();
 }
 
-void TfrmLumeqPOS::RegistrarTeclaAbajo(int tecla, ManejadorTecla manejador) {
-  teclasAbajo_.insert(tecla, std::move(manejador));
+void TfrmLumeqPOS::RegistrarTeclaAbajo(int tecla, ManejadorTecla manejador, std::optional<Pagina> pagina) {
+  teclasAbajo_[tecla].push_back({pagina, std::move(manejador)});
 }
 
-void TfrmLumeqPOS::RegistrarTeclaArriba(int tecla, ManejadorTecla manejador) {
-  teclasArriba_.insert(tecla, std::move(manejador));
+void TfrmLumeqPOS::RegistrarTeclaArriba(int tecla, ManejadorTecla manejador, std::optional<Pagina> pagina) {
+  teclasArriba_[tecla].push_back({pagina, std::move(manejador)});
 }
 
-bool TfrmLumeqPOS::FormKeyDown(int tecla) {
-  const auto manejador = teclasAbajo_.constFind(tecla);
-  return manejador != teclasAbajo_.constEnd() && (*manejador)();
+bool TfrmLumeqPOS::Despachar(const TablaTeclas& tabla, int tecla) const {
+  const auto lista = tabla.constFind(tecla);
+  if (lista == tabla.constEnd()) return false;
+  const std::optional<Pagina> actual = PaginaActual();
+  // The shown page's own handlers first, then the window-wide ones; the
+  // latest registration is asked first, so it can take over a key.
+  for (auto m = lista->crbegin(); m != lista->crend(); ++m)
+    if (m->pagina && m->pagina == actual && m->manejador()) return true;
+  for (auto m = lista->crbegin(); m != lista->crend(); ++m)
+    if (!m->pagina && m->manejador()) return true;
+  return false;
 }
 
-bool TfrmLumeqPOS::FormKeyUp(int tecla) {
-  const auto manejador = teclasArriba_.constFind(tecla);
-  return manejador != teclasArriba_.constEnd() && (*manejador)();
-}
+bool TfrmLumeqPOS::FormKeyDown(int tecla) { return Despachar(teclasAbajo_, tecla); }
+
+bool TfrmLumeqPOS::FormKeyUp(int tecla) { return Despachar(teclasArriba_, tecla); }
 
 bool TfrmLumeqPOS::eventFilter(QObject* objeto, QEvent* evento) {
   const auto tipo = evento->type();
@@ -436,7 +492,9 @@ bool TfrmLumeqPOS::FormClose() {
   if (sesion_.SincronizacionEnCurso) return false;
   // A login or a mailing still running holds the store or the network on a
   // worker: closing now would freeze on its write lock or cut it off.
-  if ((login_ && login_->EnCurso()) || (tbItemUtilerias && tbItemUtilerias->TrabajoEnCurso())) return false;
+  if (login_ && login_->EnCurso()) return false;
+  for (const auto& ocupado : ocupado_)
+    if (ocupado()) return false;
   const QString usuario = tbitemLoginPage->EditUsuario->text().toLower().trimmed();
   if (usuario.isEmpty()) return true;
   try {

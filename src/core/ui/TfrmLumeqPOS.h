@@ -2,12 +2,16 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "core/Avisos.h"
 #include "core/Sesion.h"
 #include "core/store/AlmacenLocal.h"
+#include "core/ui/Ventana.h"
 
 class QFrame;
 class QLabel;
@@ -26,38 +30,58 @@ class PaginaLogin;
 class ControladorLogin;
 class PanelDescarga;
 class PantallaSincronizacionVentana;
-class PantallaConfiguracion;
-class PantallaUtilerias;
 
 // The main window: a shell that owns the page container, the toolbar, the
-// floating layer for modal panels and the shared services. Each page is its
-// own class; what spans pages (keys, navigation, Sincronizar, hiding the
-// modals) lives here.
-class TfrmLumeqPOS : public QMainWindow {
+// floating layer for modal panels and the shared services. Pages are built
+// elsewhere and added with AgregarPagina; what spans pages (keys,
+// navigation, Sincronizar, hiding the modals) lives here.
+class TfrmLumeqPOS : public QMainWindow, public Ventana {
   Q_OBJECT
  public:
-  // avisos: message boxes; null means real Qt dialogs.
-  explicit TfrmLumeqPOS(Sesion& sesion, std::unique_ptr<Avisos> avisos = nullptr, QWidget* parent = nullptr);
+  // avisos: message boxes; null means real Qt dialogs. The pages are added
+  // next, then Iniciar runs the start-up.
+  TfrmLumeqPOS(Sesion& sesion, AlmacenLocal& almacen, std::unique_ptr<Avisos> avisos = nullptr,
+               QWidget* parent = nullptr);
   ~TfrmLumeqPOS() override;
 
-  Sesion& sesion() { return sesion_; }
-  Avisos& avisos() { return *avisos_; }
-  AlmacenLocal& almacen() { return almacen_; }
+  // The start-up (FormCreate), once every page is added.
+  void Iniciar();
+  // Runs at start-up once the store opened, in the order registered.
+  void RegistrarArranque(std::function<void()> reaccion);
+  // A screen with work running on a worker: the window refuses to close
+  // while it answers true.
+  void RegistrarOcupado(std::function<bool()> ocupado);
 
-  // Runs fn on the main thread and waits; exceptions reach the caller.
-  void Sincronizar(const std::function<void()>& fn);
-  // Hides every floating modal panel that exists.
-  void OcultarModales();
+  Sesion& sesion() override { return sesion_; }
+  Avisos& avisos() override { return *avisos_; }
+  AlmacenLocal& almacen() override { return almacen_; }
+
+  void Sincronizar(const std::function<void()>& fn) override;
+  // Hides every floating panel registered, then the layer's veil.
+  void OcultarModales() override;
+  void RegistrarModalFlotante(QWidget* panel) override;
+
+  void AgregarPagina(Pagina pagina, QWidget* widget) override;
+  bool MostrarPagina(Pagina pagina) override;
+  QWidget* WidgetPagina(Pagina pagina) const override;
+  std::optional<Pagina> PaginaActual() const override;
+  QWidget* WidgetPaginaActual() const override;
+  void HabilitarPaginas(bool habilitadas) override;
+  MenuLateral& Menu() override { return *MenuLumeqPos; }
+  ModoGerente& Gerente() override { return *modoGerente; }
+  void RegistrarInicioTrabajo(std::function<void(const InicioTrabajo&)> reaccion) override;
+  // Hands what the login decided to every screen that registered.
+  void IniciarTrabajo(const InicioTrabajo& inicio);
   // Reads the service addresses from the settings file into the session.
   void LeerConfiguracionWSDL();
 
   // The outside synchronisation lock: true (with the waiting notice shown)
   // while the outside process holds it; the guarded action then does
   // nothing. Callable from any thread.
-  bool VerificarSeEstaSincronizando();
+  bool VerificarSeEstaSincronizando() override;
   // Tells the outside process that this program's synchronisation started
   // (1) or ended (0). Never throws: a failure is shown and logged.
-  void CambiaEstatusControl(int valor);
+  void CambiaEstatusControl(int valor) override;
 
   // The synchronisation panel: the download's row counter.
   void MostrarConteoSincEntidades(int actual, const QString& entidad, int total);
@@ -68,33 +92,29 @@ class TfrmLumeqPOS : public QMainWindow {
   // boxes and lock, each on the main thread.
   sync::PantallaSincronizacion& PantallaSinc();
 
-  // A window-wide key: the handler runs before the focused control sees the
-  // key and answers whether it took it. Pages add their own keys.
-  using ManejadorTecla = std::function<bool()>;
-  void RegistrarTeclaAbajo(int tecla, ManejadorTecla manejador);
-  void RegistrarTeclaArriba(int tecla, ManejadorTecla manejador);
+  // Page keys are tried before the window-wide ones; within each, the
+  // latest registered handler is asked first.
+  void RegistrarTeclaAbajo(int tecla, ManejadorTecla manejador,
+                           std::optional<Pagina> pagina = std::nullopt) override;
+  void RegistrarTeclaArriba(int tecla, ManejadorTecla manejador,
+                            std::optional<Pagina> pagina = std::nullopt) override;
 
   // The dark layer over the window that carries the floating panels; a panel
   // is shown over it with MostrarModal.
-  QWidget* CapaFlotante() const { return trectFondoFlotante; }
-  void MostrarModal(QWidget* panel);
+  QWidget* CapaFlotante() const override { return trectFondoFlotante; }
+  void MostrarModal(QWidget* panel) override;
   // Hides one floating panel; the layer lets the clicks through again once
   // no panel is left on it.
-  void OcultarModal(QWidget* panel);
+  void OcultarModal(QWidget* panel) override;
 
-  // A failed operation: "<class><contexto><message>" shown and logged.
-  void MostrarExcepcion(const std::exception& e, const QString& contexto);
-  // The user name of the login page, lower-cased and trimmed.
-  QString UsuarioLogin() const;
-  // The title of the page shown (its windowTitle).
-  QString TextoPaginaActiva() const;
+  void MostrarExcepcion(const std::exception& e, const QString& contexto) override;
+  QString UsuarioLogin() const override;
+  QString TextoPaginaActiva() const override;
   // The login: "Ingresar" and its floating panels.
   ControladorLogin& login() { return *login_; }
 
   QStackedWidget* TabControl1 = nullptr;
   PaginaLogin* tbitemLoginPage = nullptr;
-  PantallaConfiguracion* tbitemConfPrincipal = nullptr;
-  PantallaUtilerias* tbItemUtilerias = nullptr;
   QFrame* trectToolbar = nullptr;
   QWidget* lytElementosToolBar = nullptr;
   QLabel* imgEmpresaLogo = nullptr;
@@ -130,11 +150,22 @@ class TfrmLumeqPOS : public QMainWindow {
 
   Sesion& sesion_;
   std::unique_ptr<Avisos> avisos_;
-  AlmacenLocal almacen_;
+  AlmacenLocal& almacen_;
   QWidget* trectFondoFlotante = nullptr;
   ControladorLogin* login_ = nullptr;
-  QHash<int, ManejadorTecla> teclasAbajo_;
-  QHash<int, ManejadorTecla> teclasArriba_;
+  struct ManejadorRegistrado {
+    std::optional<Pagina> pagina;
+    ManejadorTecla manejador;
+  };
+  using TablaTeclas = QHash<int, std::vector<ManejadorRegistrado>>;
+  bool Despachar(const TablaTeclas& tabla, int tecla) const;
+  TablaTeclas teclasAbajo_;
+  TablaTeclas teclasArriba_;
+  std::map<Pagina, QWidget*> paginas_;
+  std::vector<QPointer<QWidget>> modales_;
+  std::vector<std::function<void(const InicioTrabajo&)>> inicioTrabajo_;
+  std::vector<std::function<void()>> arranque_;
+  std::vector<std::function<bool()>> ocupado_;
   std::unique_ptr<PantallaSincronizacionVentana> pantallaSinc_;
 };
 

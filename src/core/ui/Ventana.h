@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include "core/Avisos.h"
+#include "core/Sesion.h"
+#include "core/store/AlmacenLocal.h"
+
+class QWidget;
+
+namespace zarvo::ui {
+
+class MenuLateral;
+class ModoGerente;
+
+// The pages of the window. A page is registered once with AgregarPagina;
+// the order here is only a name list, not the order of the container.
+enum class Pagina {
+  Login,
+  Configuracion,
+  Utilerias,
+  Venta,
+  VentaAgil,
+  HistorialVentas,
+  Clientes,
+  CorteCaja,
+  Devoluciones,
+  HistorialDevoluciones,
+  Sincronizacion,
+};
+
+// What the login decided, handed to every screen at the start of work.
+struct InicioTrabajo {
+  QString Usuario;  // as typed on the login page
+  QString Serie, Folio;
+  QString LeyendaEmpresa;
+  std::optional<Pagina> PaginaInicial;
+  int IdUsuarioVendedor = 0;
+  bool PermisoCambiarPrecio = false;
+  bool PermisoDescuentoGlobal = false;
+};
+
+// The shell the pages plug into: what a page may use of the main window.
+// Pages never reach into each other; each declares its reactions here.
+class Ventana {
+ public:
+  using ManejadorTecla = std::function<bool()>;
+
+  virtual ~Ventana() = default;
+
+  virtual Sesion& sesion() = 0;
+  virtual Avisos& avisos() = 0;
+  virtual AlmacenLocal& almacen() = 0;
+
+  // Runs fn on the main thread and waits; exceptions reach the caller.
+  virtual void Sincronizar(const std::function<void()>& fn) = 0;
+  // A failed operation: "<class><contexto><message>" shown and logged.
+  virtual void MostrarExcepcion(const std::exception& e, const QString& contexto) = 0;
+
+  // Pages.
+  virtual void AgregarPagina(Pagina pagina, QWidget* widget) = 0;
+  // False when the page is not part of this build.
+  virtual bool MostrarPagina(Pagina pagina) = 0;
+  virtual QWidget* WidgetPagina(Pagina pagina) const = 0;
+  virtual std::optional<Pagina> PaginaActual() const = 0;
+  virtual QWidget* WidgetPaginaActual() const = 0;
+  // Pages blocked while a modal asks for something, and given back.
+  virtual void HabilitarPaginas(bool habilitadas) = 0;
+  // The title of the page shown (its windowTitle).
+  virtual QString TextoPaginaActiva() const = 0;
+  // The user name of the login page, lower-cased and trimmed.
+  virtual QString UsuarioLogin() const = 0;
+
+  // The floating layer and its panels.
+  virtual QWidget* CapaFlotante() const = 0;
+  virtual void MostrarModal(QWidget* panel) = 0;
+  virtual void OcultarModal(QWidget* panel) = 0;
+  // A panel OcultarModales hides (navigation, log-out).
+  virtual void RegistrarModalFlotante(QWidget* panel) = 0;
+  virtual void OcultarModales() = 0;
+
+  // Keys, seen before the focused control; a handler answers whether it took
+  // the key. With a page, it fires only while that page is shown.
+  virtual void RegistrarTeclaAbajo(int tecla, ManejadorTecla manejador,
+                                   std::optional<Pagina> pagina = std::nullopt) = 0;
+  virtual void RegistrarTeclaArriba(int tecla, ManejadorTecla manejador,
+                                    std::optional<Pagina> pagina = std::nullopt) = 0;
+
+  // The side menu (entries, log-out) and manager mode (actions, leaving it).
+  virtual MenuLateral& Menu() = 0;
+  virtual ModoGerente& Gerente() = 0;
+  // A screen's start of work once a login succeeds.
+  virtual void RegistrarInicioTrabajo(std::function<void(const InicioTrabajo&)> reaccion) = 0;
+
+  // The outside synchronisation lock (true, with its notice, while it is
+  // held) and this program's own flag. Callable from any thread.
+  virtual bool VerificarSeEstaSincronizando() = 0;
+  virtual void CambiaEstatusControl(int valor) = 0;
+};
+
+}  // namespace zarvo::ui
