@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "VentanaPrueba.h"
+#include "app/Terminal.h"
+#include "core/ui/ControlesPorNombre.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/PaginaLogin.h"
+#include "support/TiendaPermisos.h"
+
+using namespace zarvo;
+using namespace zarvo::pruebas;
+
+namespace {
+
+// A page as a later subsystem writes one: its own class, knowing only the
+// shell, declaring every reaction through the shell's registrations.
+class PaginaPrueba : public QWidget {
+ public:
+  explicit PaginaPrueba(ui::Ventana& ventana) {
+    setObjectName(QStringLiteral("tbPaginaPrueba"));
+    setWindowTitle(QStringLiteral("Clientes"));
+    auto* columna = new QVBoxLayout(this);
+    edicion = new QLineEdit(this);
+    edicion->setObjectName(QStringLiteral("edtPrueba"));
+    cerrarGerente = new QPushButton(QStringLiteral("Cerrar"), this);
+    columna->addWidget(edicion);
+    columna->addWidget(cerrarGerente);
+    panel = new QWidget(ventana.CapaFlotante());
+    panel->setObjectName(QStringLiteral("trectPanelPrueba"));
+    panel->hide();
+
+    ventana.Menu().RegistrarEntrada(
+        EntradaMenu::CatalogoClientes,
+        {ui::Pagina::Clientes, {}, [this] { edicion->setText(QStringLiteral("lista")); }});
+    ventana.Menu().RegistrarCierreSesion({}, [this] { edicion->clear(); });
+    ventana.Gerente().RegistrarAccion(
+        ui::kAccionHistorialVentas,
+        {this, [this] { cerrarGerente->show(); }, {}, [this] { cerrarGerente->hide(); }});
+    ventana.RegistrarModalFlotante(panel);
+    ventana.RegistrarInicioTrabajo([this](const ui::InicioTrabajo& inicio) { serie = inicio.Serie; });
+  }
+  QLineEdit* edicion = nullptr;
+  QPushButton* cerrarGerente = nullptr;
+  QWidget* panel = nullptr;
+  QString serie;
+};
+
+constexpr PermisoAcceso kPermisos[] = {
+    {4, "Sistema", "Sistema", 0, 1, 1},
+    {44, "Salir", "Cerrar Sesión", 4, 1, 4},
+    {31, "Catalogo", "Catálogo de Clientes", 4, 1, 2},
+    {41, "Config", "Configuración", 4, 1, 1},
+};
+
+// The program's pages plus the test page, composed the way main() does.
+struct TerminalConPagina {
+  TerminalConPagina() {
+    carpeta.EscribirConfiguracion(ConRutaBD(carpeta, {}));
+    auto grabador = std::make_unique<AvisosGrabador>();
+    avisos = grabador.get();
+    ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
+    pagina = new PaginaPrueba(*ventana);
+    ventana->AgregarPagina(ui::Pagina::Clientes, pagina);
+    ventana->resize(1024, 700);
+    ventana->show();
+  }
+  bd::Conexion& Bd() { return ventana->almacen().DatosLumeqsysVR(); }
+  void IniciarSesion() {
+    AgregarUsuarioTerminal(Bd(), QStringLiteral("cajero"), QStringLiteral("CAJA 1"), {}, 1);
+    AgregarCaja(Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 1);
+    for (const PermisoAcceso& p : kPermisos) AgregarPermisoAcceso(Bd(), 70, p);
+    ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("cajero"));
+    ventana->MenuLumeqPos->ObtenerGenerarBotonesMenu();
+    ventana->MenuLumeqPos->ActivarBotonMenu();
+    ventana->MenuLumeqPos->CajaVentaValida = [] { return true; };
+  }
+  void Elegir(const QString& texto) {
+    QTreeWidget* arbol = ventana->MenuLumeqPos->treViewMenu;
+    const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(encontrados.size(), 1) << texto.toStdString();
+    arbol->setCurrentItem(encontrados.first());
+  }
+
+  CarpetaProgramaTemporal carpeta;
+  Sesion sesion;
+  AlmacenLocal almacen{sesion};
+  AvisosGrabador* avisos = nullptr;
+  std::unique_ptr<ui::TfrmLumeqPOS> ventana;
+  PaginaPrueba* pagina = nullptr;
+};
+
+TEST(Paginas, APageAddedByTheCompositionIsReachedByItsMenuEntryAndReactsThroughItsRegistrations) {
+  TerminalConPagina t;
+  t.IniciarSesion();
+
+  t.Elegir(QStringLiteral("Catálogo de Clientes"));
+  EXPECT_EQ(t.ventana->PaginaActual(), ui::Pagina::Clientes);
+  EXPECT_EQ(t.pagina->edicion->text(), QStringLiteral("lista"));
+
+  // Manager mode opened on the page; the side menu leaves it through the
+  // page's own reaction, and hides the page's floating panel.
+  t.sesion.AccionModoGerente = ui::kAccionHistorialVentas;
+  t.ventana->Gerente().AbrirModoGerente();
+  t.pagina->cerrarGerente->show();
+  t.ventana->MostrarModal(t.pagina->panel);
+  t.Elegir(QStringLiteral("Configuración"));
+  EXPECT_TRUE(t.pagina->cerrarGerente->isHidden());
+  EXPECT_FALSE(t.pagina->panel->isVisible());
+  EXPECT_FALSE(t.sesion.ModoGerenteActivo);
+
+  ui::InicioTrabajo inicio;
+  inicio.Serie = QStringLiteral("A");
+  t.ventana->IniciarTrabajo(inicio);
+  EXPECT_EQ(t.pagina->serie, QStringLiteral("A"));
+
+  t.Elegir(QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(t.ventana->PaginaActual(), ui::Pagina::Login);
+  EXPECT_TRUE(t.pagina->edicion->text().isEmpty());
+  EXPECT_TRUE(t.avisos->mensajes.isEmpty()) << t.avisos->mensajes.join(u'\n').toStdString();
+}
+
+TEST(Paginas, KeysScopedToAPageFireOnlyWhileThatPageIsShown) {
+  TerminalConPagina t;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.ventana.get()));
+  auto* venta = new QLineEdit;
+  t.ventana->AgregarPagina(ui::Pagina::Venta, venta);
+  QStringList recibidas;
+  auto registrar = [&](int tecla, std::optional<ui::Pagina> pagina, const char* nombre, bool toma = true) {
+    t.ventana->RegistrarTeclaAbajo(
+        tecla, [&recibidas, nombre, toma] { return recibidas << QLatin1String(nombre), toma; }, pagina);
+  };
+  registrar(Qt::Key_Up, ui::Pagina::Venta, "venta-arriba");
+  registrar(Qt::Key_Down, ui::Pagina::Venta, "venta-abajo");
+  registrar(Qt::Key_Up, ui::Pagina::Clientes, "clientes-arriba");
+  registrar(Qt::Key_Down, ui::Pagina::Clientes, "clientes-abajo");
+  registrar(Qt::Key_F5, std::nullopt, "ventana-f5");
+  registrar(Qt::Key_F5, ui::Pagina::Venta, "venta-f5-no-la-toma", false);
+
+  const struct {
+    ui::Pagina pagina;
+    int tecla;
+    const char* esperado;  // the handlers asked, in order
+  } casos[] = {
+      {ui::Pagina::Venta, Qt::Key_Up, "venta-arriba"},
+      {ui::Pagina::Venta, Qt::Key_Down, "venta-abajo"},
+      {ui::Pagina::Clientes, Qt::Key_Up, "clientes-arriba"},
+      {ui::Pagina::Clientes, Qt::Key_Down, "clientes-abajo"},
+      {ui::Pagina::Login, Qt::Key_Up, ""},
+      // A page's handler is asked first; one that does not take the key
+      // leaves it to the window-wide one.
+      {ui::Pagina::Venta, Qt::Key_F5, "venta-f5-no-la-toma,ventana-f5"},
+      {ui::Pagina::Clientes, Qt::Key_F5, "ventana-f5"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.esperado);
+    ASSERT_TRUE(t.ventana->MostrarPagina(caso.pagina));
+    QWidget* foco = caso.pagina == ui::Pagina::Clientes ? static_cast<QWidget*>(t.pagina->edicion)
+                    : caso.pagina == ui::Pagina::Venta  ? static_cast<QWidget*>(venta)
+                                                        : t.ventana->tbitemLoginPage->EditUsuario;
+    foco->setFocus();
+    recibidas.clear();
+    ASSERT_EQ(QApplication::focusWidget(), foco);
+    QTest::keyClick(foco, static_cast<Qt::Key>(caso.tecla));
+    EXPECT_EQ(recibidas.join(u','), QLatin1String(caso.esperado));
+  }
+}
+
+TEST(Paginas, EveryControlNamedForARegisteredPageExistsOnTheWindow) {
+  // The program's own window: every page it has must hold the names the
+  // shell's modules still reach it by.
+  TerminalConPagina t;
+  EXPECT_TRUE(ui::ControlesSinWidget(*t.ventana).isEmpty())
+      << ui::ControlesSinWidget(*t.ventana).join(u',').toStdString();
+
+  // A sale page that lacks a name (a typo on either side) is reported.
+  auto* venta = new QWidget;
+  t.ventana->AgregarPagina(ui::Pagina::Venta, venta);
+  const QStringList faltan = ui::ControlesSinWidget(*t.ventana);
+  EXPECT_TRUE(faltan.contains(QStringLiteral("edtRazonSocialCliente")));
+  EXPECT_FALSE(faltan.contains(QStringLiteral("strgrdCorteCaja")));  // its page is not part of the window
+  auto* razonSocial = new QLineEdit(venta);
+  razonSocial->setObjectName(QStringLiteral("edtRazonSocialCliente"));
+  EXPECT_FALSE(ui::ControlesSinWidget(*t.ventana).contains(QStringLiteral("edtRazonSocialCliente")));
+}
+
+}  // namespace
