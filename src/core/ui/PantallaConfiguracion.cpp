@@ -147,6 +147,8 @@ PantallaConfiguracion::PantallaConfiguracion(TfrmLumeqPOS& ventana, QWidget* par
     cbNumeroCaja->clear();
   });
   ventana.RegistrarArranque([this] { CargarTablasSincAutomatica(); });
+  ventana.RegistrarListaAlmacenes([this] { cbAlmacenSucursal->clear(); },
+                                  [this](const QString& almacen) { cbAlmacenSucursal->addItem(almacen); });
   connect(spdbtnSincronizarConfig, &QPushButton::clicked, this, [this] {
     if (SincronizarConfig) SincronizarConfig();
   });

@@ -1,6 +1,5 @@
 #include "core/ui/PantallaSincronizacionVentana.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
@@ -59,16 +58,11 @@ void PantallaSincronizacionVentana::Mensaje(const QString& texto) {
 }
 
 void PantallaSincronizacionVentana::LimpiarAlmacenes() {
-  ventana_.Sincronizar([&] {
-    if (auto* combo = ventana_.findChild<QComboBox*>(QStringLiteral("cbAlmacenSucursal"))) combo->clear();
-  });
+  ventana_.Sincronizar([&] { ventana_.LimpiarAlmacenes(); });
 }
 
 void PantallaSincronizacionVentana::AgregarAlmacen(const QString& almacen) {
-  ventana_.Sincronizar([&] {
-    if (auto* combo = ventana_.findChild<QComboBox*>(QStringLiteral("cbAlmacenSucursal")))
-      combo->addItem(almacen);
-  });
+  ventana_.Sincronizar([&] { ventana_.AgregarAlmacen(almacen); });
 }
 
 void PantallaSincronizacionVentana::CambiaEstatusControl(int valor) { ventana_.CambiaEstatusControl(valor); }

@@ -181,6 +181,20 @@ void TfrmLumeqPOS::RegistrarInicioTrabajo(std::function<void(const InicioTrabajo
   inicioTrabajo_.push_back(std::move(reaccion));
 }
 
+void TfrmLumeqPOS::RegistrarListaAlmacenes(std::function<void()> limpiar,
+                                           std::function<void(const QString&)> agregar) {
+  limpiarAlmacenes_ = std::move(limpiar);
+  agregarAlmacen_ = std::move(agregar);
+}
+
+void TfrmLumeqPOS::LimpiarAlmacenes() {
+  if (limpiarAlmacenes_) limpiarAlmacenes_();
+}
+
+void TfrmLumeqPOS::AgregarAlmacen(const QString& almacen) {
+  if (agregarAlmacen_) agregarAlmacen_(almacen);
+}
+
 void TfrmLumeqPOS::IniciarTrabajo(const InicioTrabajo& inicio) {
   for (const auto& reaccion : inicioTrabajo_) reaccion(inicio);
 }

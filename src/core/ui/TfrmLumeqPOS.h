@@ -70,6 +70,10 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   MenuLateral& Menu() override { return *MenuLumeqPos; }
   ModoGerente& Gerente() override { return *modoGerente; }
   void RegistrarInicioTrabajo(std::function<void(const InicioTrabajo&)> reaccion) override;
+  void RegistrarListaAlmacenes(std::function<void()> limpiar,
+                               std::function<void(const QString&)> agregar) override;
+  void LimpiarAlmacenes();
+  void AgregarAlmacen(const QString& almacen);
   // Hands what the login decided to every screen that registered.
   void IniciarTrabajo(const InicioTrabajo& inicio);
   // Reads the service addresses from the settings file into the session.
@@ -165,6 +169,8 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   std::vector<QPointer<QWidget>> modales_;
   std::vector<std::function<void(const InicioTrabajo&)>> inicioTrabajo_;
   std::vector<std::function<void()>> arranque_;
+  std::function<void()> limpiarAlmacenes_;
+  std::function<void(const QString&)> agregarAlmacen_;
   std::vector<std::function<bool()>> ocupado_;
   std::unique_ptr<PantallaSincronizacionVentana> pantallaSinc_;
 };

@@ -92,6 +92,10 @@ class Ventana {
   // The side menu (entries, log-out) and manager mode (actions, leaving it).
   virtual MenuLateral& Menu() = 0;
   virtual ModoGerente& Gerente() = 0;
+  // The branch list a download refills (the settings screen's): emptied,
+  // then one call per branch.
+  virtual void RegistrarListaAlmacenes(std::function<void()> limpiar,
+                                       std::function<void(const QString&)> agregar) = 0;
   // A screen's start of work once a login succeeds.
   virtual void RegistrarInicioTrabajo(std::function<void(const InicioTrabajo&)> reaccion) = 0;
 
