@@ -20,6 +20,7 @@
 #include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/Sincronizar.h"
+#include "core/Trabajos.h"
 #include "core/modules/LNCajas.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
@@ -73,7 +74,11 @@ const char* const kModalesFlotantes[] = {
 }  // namespace
 
 TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, std::unique_ptr<Avisos> avisos, QWidget* parent)
-    : QMainWindow(parent), sesion_(sesion), avisos_(std::move(avisos)), almacen_(sesion) {
+    : QMainWindow(parent),
+      sesion_(sesion),
+      avisos_(std::move(avisos)),
+      trabajos_(std::make_unique<Trabajos>()),
+      almacen_(sesion) {
   if (!avisos_) avisos_ = std::make_unique<AvisosQt>(this);
   ConstruirVentana();
   FormCreate();
@@ -82,8 +87,8 @@ TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, std::unique_ptr<Avisos> avisos, QWidg
 
 TfrmLumeqPOS::~TfrmLumeqPOS() {
   qApp->removeEventFilter(this);
-  if (login_) login_->EsperarTrabajador();
-  if (tbItemUtilerias) tbItemUtilerias->EsperarTrabajos();
+  // Jobs use the store and answer to the pages: both must outlive them.
+  trabajos_->Esperar();
 }
 
 void TfrmLumeqPOS::ConstruirVentana() {
@@ -434,9 +439,9 @@ void TfrmLumeqPOS::closeEvent(QCloseEvent* evento) {
 
 bool TfrmLumeqPOS::FormClose() {
   if (sesion_.SincronizacionEnCurso) return false;
-  // A login or a mailing still running holds the store or the network on a
-  // worker: closing now would freeze on its write lock or cut it off.
-  if ((login_ && login_->EnCurso()) || (tbItemUtilerias && tbItemUtilerias->TrabajoEnCurso())) return false;
+  // A job still running (a login, a mailing) holds the store or the network
+  // on a worker: closing now would freeze on its write lock or cut it off.
+  if (trabajos_->EnCurso() > 0) return false;
   const QString usuario = tbitemLoginPage->EditUsuario->text().toLower().trimmed();
   if (usuario.isEmpty()) return true;
   try {

@@ -14,6 +14,10 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 
+namespace zarvo {
+class Trabajos;
+}
+
 namespace zarvo::sync {
 class PantallaSincronizacion;
 }
@@ -43,6 +47,8 @@ class TfrmLumeqPOS : public QMainWindow {
   Sesion& sesion() { return sesion_; }
   Avisos& avisos() { return *avisos_; }
   AlmacenLocal& almacen() { return almacen_; }
+  // Work off the UI thread; the window does not close while a job runs.
+  Trabajos& trabajos() { return *trabajos_; }
 
   // Runs fn on the main thread and waits; exceptions reach the caller.
   void Sincronizar(const std::function<void()>& fn);
@@ -130,6 +136,7 @@ class TfrmLumeqPOS : public QMainWindow {
 
   Sesion& sesion_;
   std::unique_ptr<Avisos> avisos_;
+  std::unique_ptr<Trabajos> trabajos_;
   AlmacenLocal almacen_;
   QWidget* trectFondoFlotante = nullptr;
   ControladorLogin* login_ = nullptr;
