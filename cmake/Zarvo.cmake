@@ -1,18 +1,20 @@
 # One static library per folder; sources are picked up by glob so adding a
-# module never needs a CMake edit.
+# module never needs a CMake edit. LINKS are the library's own business;
+# PUBLIC_LINKS are only those its headers include, which its users get too,
+# so a layer cannot reach what a lower layer uses inside.
 function(zarvo_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;PUBLIC_LINKS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(_src)
     add_library(${name} STATIC ${_src} ${_hdr})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_LINKS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_LINKS} ${ARG_LINKS})
   endif()
 endfunction()
 
@@ -24,14 +26,20 @@ function(zarvo_library_sources name subdir)
 endfunction()
 
 # One test program per folder, each test registered with CTest separately.
+# UI: the program runs under a QApplication and may use widgets; otherwise
+# under a QCoreApplication, with no widget header within reach.
 function(zarvo_tests name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "UI" "" "LINKS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _src)
     return()
   endif()
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE zarvo_test_support ${ARG_LINKS})
+  if(ARG_UI)
+    target_link_libraries(${name} PRIVATE zarvo_test_support_ui ${ARG_LINKS})
+  else()
+    target_link_libraries(${name} PRIVATE zarvo_test_support_core ${ARG_LINKS})
+  endif()
   target_compile_options(${name} PRIVATE -Wall)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -7,9 +7,12 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
+#include <future>
 #include <thread>
 
 #include "VentanaPrueba.h"
+#include "core/Sincronizar.h"
+#include "core/Trabajos.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -71,7 +74,12 @@ class Menu : public ::testing::Test {
     return encontrados.value(0);
   }
   void Seleccionar(const QString& texto) { Arbol()->setCurrentItem(Elemento(texto)); }
-  void AbrirMenu() { QTest::mouseClick(v.ventana->btnMuestraMenu, Qt::LeftButton); }
+  // Opens the drawer and lets its connection check end, so that the
+  // indicator and the check's log lines are in.
+  void AbrirMenu() {
+    QTest::mouseClick(v.ventana->btnMuestraMenu, Qt::LeftButton);
+    v.ventana->trabajos().Esperar();
+  }
   QStringList Textos() {
     QStringList textos;
     for (int i = 0; i < Arbol()->topLevelItemCount(); ++i) {
@@ -137,6 +145,35 @@ TEST_F(Menu, TheButtonOpensTheDrawerOnceHandedOverAndTheIndicatorShowsTheConnect
   AbrirMenu();
   EXPECT_EQ(v.Control<QLabel>("lblEstatusConexion")->text(), QStringLiteral("Desconectado"));
   EXPECT_EQ(menu().cirEstatusConexion->Relleno(), QColor(0xFF808080));
+}
+
+TEST_F(Menu, TheDrawerOpensWithoutWaitingForASlowConnectionCheck) {
+  // The check holds until the test lets it go; run on the main thread it
+  // would not wait, and says so.
+  std::promise<void> soltar;
+  std::shared_future<void> senal = soltar.get_future().share();
+  std::atomic<bool> enHiloPrincipal{false};
+  menu().HayConexion = [senal, &enHiloPrincipal] {
+    if (EsHiloPrincipal()) {
+      enHiloPrincipal = true;
+      return true;
+    }
+    senal.wait();
+    return true;
+  };
+  const QString antes = menu().lblEstatusConexion->text();
+  QTest::mouseClick(v.ventana->btnMuestraMenu, Qt::LeftButton);
+  EXPECT_TRUE(menu().isVisible());
+  EXPECT_FALSE(enHiloPrincipal);
+  EXPECT_EQ(menu().lblEstatusConexion->text(), antes);
+  // The drawer answers while the check runs.
+  Seleccionar(QStringLiteral("Inicio"));
+  EXPECT_FALSE(menu().isVisible());
+
+  soltar.set_value();
+  v.ventana->trabajos().Esperar();
+  EXPECT_EQ(menu().lblEstatusConexion->text(), QStringLiteral("Conectado"));
+  EXPECT_EQ(menu().cirEstatusConexion->Relleno(), QColor(0xFF32CD32));
 }
 
 TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {

@@ -5,10 +5,12 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "VentanaPrueba.h"
 #include "app/Terminal.h"
+#include "core/Trabajos.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/PaginaLogin.h"
@@ -48,6 +50,29 @@ TEST(VentanaPrincipal, CloseIsRefusedWhileASynchronisationRuns) {
   EXPECT_TRUE(v.carpeta.Leer(QStringLiteral("LogOperacionPosDesconectado.txt")).isEmpty());
   v.sesion.SincronizacionEnCurso = false;
   EXPECT_TRUE(v.ventana->close());
+}
+
+TEST(VentanaPrincipal, CloseIsRefusedWhileAJobRunsAndAllowedOnceItsAnswerIsHandled) {
+  Ventana v;
+  v.ventana->show();
+  v.ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("juan"));
+  const QString antes = v.carpeta.Leer(QStringLiteral("Configuracion.ini"));
+  std::promise<void> soltar;
+  std::shared_future<void> senal = soltar.get_future().share();
+  bool respondido = false;
+  v.ventana->trabajos().Iniciar(
+      v.ventana.get(), [senal] { senal.wait(); }, [&] { respondido = true; },
+      [](const std::exception_ptr&) {});
+
+  EXPECT_FALSE(v.ventana->close());
+  EXPECT_TRUE(v.ventana->isVisible());
+  EXPECT_EQ(v.carpeta.Leer(QStringLiteral("Configuracion.ini")), antes);
+  soltar.set_value();
+  v.ventana->trabajos().Esperar();
+  EXPECT_TRUE(respondido);
+  EXPECT_TRUE(v.ventana->close());
+  EXPECT_TRUE(v.carpeta.Leer(QStringLiteral("LogOperacionPosDesconectado.txt"))
+                  .contains(QStringLiteral("Cierre normal de la aplicación por usuariio: juan")));
 }
 
 TEST(VentanaPrincipal, WindowKeysReachTheirHandlerOnceFromAnyFocusedControl) {

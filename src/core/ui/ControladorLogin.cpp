@@ -11,12 +11,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QThread>
 #include <QTimer>
 
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/Sincronizar.h"
+#include "core/Trabajos.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/PaginaLogin.h"
@@ -109,25 +109,22 @@ void ControladorLogin::spdbtnIngresarSistemaClick() {
                                           valores,
                                           sesion.IdDispositivo};
 
-  QThread* hilo = QThread::create([parametros, enganches, guardia, &almacen] {
-    const ResultadoInicioSesion resultado =
-        EjecutarInicioSesion([&almacen] { return almacen.AbrirConexionTrabajo(); }, parametros);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [guardia, resultado] {
-          if (guardia) guardia->Terminar(resultado);
-        },
-        Qt::QueuedConnection);
-  });
-  connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
-  hilo_ = hilo;
-  hilo->start(QThread::TimeCriticalPriority);
-}
-
-void ControladorLogin::EsperarTrabajador() {
-  // Events keep flowing: the worker may be waiting in Sincronizar.
-  while (hilo_ && !hilo_->isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  if (hilo_) hilo_->wait();
+  ventana_.trabajos().Iniciar(
+      this,
+      [parametros, enganches, &almacen] {
+        return EjecutarInicioSesion([&almacen] { return almacen.AbrirConexionTrabajo(); }, parametros);
+      },
+      [this](const ResultadoInicioSesion& resultado) { Terminar(resultado); },
+      [this](const std::exception_ptr& error) {
+        // The login reports its own failures; this is one that escaped it.
+        const QString texto = TextoFallo(error, QStringLiteral(" Error : "));
+        EscribirLogExcepciones(texto);
+        OcultarProgreso();
+        MostrarMensaje(texto);
+        HabilitarIngreso(true);
+        Terminar({});
+      },
+      QThread::TimeCriticalPriority);
 }
 
 void ControladorLogin::Terminar(const ResultadoInicioSesion& resultado) {

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
-#include <QThread>
 #include <memory>
 
 #include "core/ContextoInicioSesion.h"
@@ -18,8 +16,8 @@ class AvisoErrorLogin;
 class AvisoUsuariosActivos;
 
 // The login of the main window: "Ingresar" (or Enter in one of the login
-// edits) shows the busy overlay and starts the login on a worker thread of
-// its own, handing it the three values as typed; the worker changes the
+// edits) shows the busy overlay and starts the login as a job of the
+// window, handing it the three values as typed; the worker changes the
 // screen only through this object, on the main thread.
 class ControladorLogin : public QObject, public PantallaInicioSesion {
   Q_OBJECT
@@ -42,9 +40,6 @@ class ControladorLogin : public QObject, public PantallaInicioSesion {
   void spdbtnAceptarUsuariosActivosClick();
 
   bool EnCurso() const { return enCurso_; }
-  // Lets a running login finish, serving its calls to the main thread; the
-  // window calls it before it goes, since the worker uses its store.
-  void EsperarTrabajador();
   const ResultadoInicioSesion& UltimoResultado() const { return resultado_; }
 
   PanelProgreso* rectFondoProgressDialog() const { return progreso_; }
@@ -96,7 +91,6 @@ class ControladorLogin : public QObject, public PantallaInicioSesion {
   AvisoUsuariosActivos* usuariosActivos_;
   bool enCurso_ = false;
   ResultadoInicioSesion resultado_;
-  QPointer<QThread> hilo_;
 };
 
 }  // namespace zarvo::ui

@@ -18,6 +18,7 @@
 
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/Trabajos.h"
 #include "core/modules/Conectividad.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
@@ -85,6 +86,7 @@ MenuLateral::MenuLateral(Ventana& ventana, ModoGerente& modo, QWidget* padre, QP
                          QWidget* cubierta)
     : QWidget(padre), ventana_(ventana), modo_(modo), cubierta_(cubierta) {
   setObjectName(QStringLiteral("MenuLumeqPos"));
+  HayConexion = [] { return CheckInternet(); };
   layMenu_ = new QFrame(this);
   layMenu_->setObjectName(QStringLiteral("layMenuLumeqPos"));
   EstiloRectanguloBlanco(layMenu_);
@@ -176,7 +178,22 @@ void MenuLateral::MostrarMenu() {
 void MenuLateral::CerrarMenu() { hide(); }
 
 void MenuLateral::MenuLumeqPosShown() {
-  const bool conectado = CheckInternet();
+  // The drawer opens at once; the indicator follows when the check ends.
+  if (verificando_ || !HayConexion) return;
+  verificando_ = true;
+  ventana_.trabajos().Iniciar(
+      this, HayConexion,
+      [this](bool conectado) {
+        verificando_ = false;
+        MostrarConexion(conectado);
+      },
+      [this](const std::exception_ptr&) {
+        verificando_ = false;
+        MostrarConexion(false);
+      });
+}
+
+void MenuLateral::MostrarConexion(bool conectado) {
   cirEstatusConexion->Rellenar(conectado ? kConectado : kDesconectado);
   lblEstatusConexion->setText(conectado ? QStringLiteral("Conectado") : QStringLiteral("Desconectado"));
 }

@@ -65,6 +65,9 @@ class MenuLateral : public QWidget {
   // The register guard: false while the sales register lacks its series or
   // folio for cash sales; then only "Cerrar Sesión" is obeyed. Unset: passes.
   std::function<bool()> CajaVentaValida;
+  // The connectivity check (the back office's host) behind the indicator;
+  // called on a worker thread, since it may wait seconds for the host.
+  std::function<bool()> HayConexion;
   void RegistrarEntrada(EntradaMenu entrada, PantallaMenu pantalla);
   // A screen's share of the log-out: preparar runs first, before the
   // session is recorded as closed; limpiar with the clean-up of the screens.
@@ -99,12 +102,14 @@ class MenuLateral : public QWidget {
   void EjecutarEntrada(EntradaMenu entrada);
   void CerrarSesion();
   void LimpiarSeleccion();
+  void MostrarConexion(bool conectado);
 
   Ventana& ventana_;
   ModoGerente& modo_;
   QWidget* cubierta_;
   QWidget* layMenu_ = nullptr;
   bool conBoton_ = false;
+  bool verificando_ = false;
   std::map<EntradaMenu, PantallaMenu> pantallas_;
   std::vector<std::function<void()>> prepararCierre_;
   std::vector<std::function<void()>> limpiarCierre_;

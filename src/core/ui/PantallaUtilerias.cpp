@@ -1,6 +1,5 @@
 #include "core/ui/PantallaUtilerias.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
@@ -8,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -16,14 +14,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <thread>
 
 #include "backoffice/soap/ErrorSoap.h"
 #include "core/Avisos.h"
 #include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
-#include "core/Sincronizar.h"
+#include "core/Trabajos.h"
 #include "core/modules/Conectividad.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
@@ -68,6 +65,14 @@ CuentaCorreo CuentaDeEnvio(const backoffice::DatosEnvioCorreos& datos) {
   cuenta.UsaSSL = numero ? valor != 0 : ssl.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
   return cuenta;
 }
+
+// What the preparing worker hands back: the sending account (none when the
+// service has none for the account key), the archive, or the error shown.
+struct Preparacion {
+  std::optional<backoffice::DatosEnvioCorreos> datos;
+  QString archivo;
+  QString error;
+};
 
 }  // namespace
 
@@ -157,7 +162,6 @@ PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
   // The side menu's "Utilerías" shows the store's folder as the settings file has it.
   ventana.Menu().RegistrarEntrada(EntradaMenu::Utilerias,
                                   {Pagina::Utilerias, {}, [this] { baseDatos_->MostrarUbicacion(); }});
-  ventana.RegistrarOcupado([this] { return TrabajoEnCurso(); });
 
   // Keyboard: the page, the status modal and the mail dialog.
   auto* edtUbicacionBDLocal = baseDatos_->findChild<QLineEdit*>(QStringLiteral("edtUbicacionBDLocal"));
@@ -325,48 +329,55 @@ void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
   const QString urlCorreo = ventana_.sesion().UrlServicioCorreo;
   const QDate fecha = QDate::currentDate();
   const ObtenerCuenta obtener = ObtenerCuentaEnvio;
-  QPointer<PantallaUtilerias> pagina(this);
-  std::thread([pagina, tipo, origen, carpeta, urlCorreo, cuentaLicencia, fecha, obtener,
-               trabajo = Trabajo(trabajos_)] {
-    std::optional<backoffice::DatosEnvioCorreos> datos;
-    QString archivo, error;
-    try {
-      if (!obtener) throw std::runtime_error("El servicio de correo no está disponible");
-      datos = obtener(urlCorreo, cuentaLicencia);
-    } catch (const backoffice::soap::ErrorSoap& e) {
-      error = QString::fromLatin1(e.NombreClase()) + QStringLiteral(" Error: ") + e.Mensaje();
-      EscribirLogExcepciones(error);
-    } catch (const std::exception& e) {
-      error = TextoExcepcion(e, QStringLiteral(" Error: "));
-      EscribirLogExcepciones(error);
-    }
-    if (error.isEmpty()) {
-      try {
-        BorrarTemporalesEnvio(carpeta, fecha);
-        if (datos) archivo = PrepararArchivoEnvio(tipo, origen.Ruta, origen.Clave, fecha);
-      } catch (const std::exception& e) {
-        EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error: ")));
-        error = TextoExcepcion(e, QStringLiteral(" Error al consultar los datos de envío de correos "));
-      }
-    }
-    Sincronizar([pagina, tipo, datos, archivo, error, carpeta, fecha] {
-      if (!pagina) return;
-      pagina->MostrarProgreso(false);
-      if (!error.isEmpty()) {
-        pagina->ventana_.avisos().Mostrar(error);
-        pagina->EstadoOcupado(false);
-      } else if (!datos) {
-        pagina->ventana_.avisos().Mostrar(QStringLiteral("No se encontraron datos para el envío de correos"));
-        pagina->EstadoOcupado(false);
-      } else {
-        pagina->carpetaBaseDatos_ = carpeta;
-        pagina->fechaArchivo_ = fecha;
-        pagina->AbrirDialogo(tipo, *datos, archivo);
-      }
-      pagina->spdbtnGenerarBackBD->setEnabled(true);
-      pagina->spdbtnEnviarLogs->setEnabled(true);
-    });
-  }).detach();
+  ventana_.trabajos().Iniciar(
+      this,
+      [tipo, origen, carpeta, urlCorreo, cuentaLicencia, fecha, obtener] {
+        Preparacion hecha;
+        try {
+          if (!obtener) throw std::runtime_error("El servicio de correo no está disponible");
+          hecha.datos = obtener(urlCorreo, cuentaLicencia);
+        } catch (const backoffice::soap::ErrorSoap& e) {
+          hecha.error = QString::fromLatin1(e.NombreClase()) + QStringLiteral(" Error: ") + e.Mensaje();
+          EscribirLogExcepciones(hecha.error);
+        } catch (const std::exception& e) {
+          hecha.error = TextoExcepcion(e, QStringLiteral(" Error: "));
+          EscribirLogExcepciones(hecha.error);
+        }
+        if (hecha.error.isEmpty()) {
+          try {
+            BorrarTemporalesEnvio(carpeta, fecha);
+            if (hecha.datos) hecha.archivo = PrepararArchivoEnvio(tipo, origen.Ruta, origen.Clave, fecha);
+          } catch (const std::exception& e) {
+            EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error: ")));
+            hecha.error =
+                TextoExcepcion(e, QStringLiteral(" Error al consultar los datos de envío de correos "));
+          }
+        }
+        return hecha;
+      },
+      [this, tipo, carpeta, fecha](const Preparacion& hecha) {
+        MostrarProgreso(false);
+        if (!hecha.error.isEmpty()) {
+          ventana_.avisos().Mostrar(hecha.error);
+          EstadoOcupado(false);
+        } else if (!hecha.datos) {
+          ventana_.avisos().Mostrar(QStringLiteral("No se encontraron datos para el envío de correos"));
+          EstadoOcupado(false);
+        } else {
+          carpetaBaseDatos_ = carpeta;
+          fechaArchivo_ = fecha;
+          AbrirDialogo(tipo, *hecha.datos, hecha.archivo);
+        }
+        spdbtnGenerarBackBD->setEnabled(true);
+        spdbtnEnviarLogs->setEnabled(true);
+      },
+      [this](const std::exception_ptr& error) {
+        const QString texto = TextoFallo(error, QStringLiteral(" Error: "));
+        EscribirLogExcepciones(texto);
+        MostrarProgreso(false);
+        ventana_.avisos().Mostrar(texto);
+        EstadoOcupado(false);
+      });
 }
 
 void PantallaUtilerias::AbrirDialogo(TipoEnvio tipo, const backoffice::DatosEnvioCorreos& datos,
@@ -410,26 +421,26 @@ void PantallaUtilerias::btnEnviarCorreoClick() {
       MensajeSoporte(tipo_, remitente_, destinatario, archivo_, QDate::currentDate());
   const CuentaCorreo cuenta = cuenta_;
   const std::shared_ptr<EnvioCorreo> correo = Correo;
-  QPointer<PantallaUtilerias> pagina(this);
-  std::thread([pagina, mensaje, cuenta, correo, trabajo = Trabajo(trabajos_)] {
-    QString error;
-    try {
-      const ResultadoCorreo resultado = correo->Enviar(cuenta, mensaje);
-      if (!resultado.Enviado()) throw ErrorCorreo(resultado.Mensaje.toStdString());
-      EscribirLogOperaciones(QStringLiteral("Se enviaron Logs al correo: ") + mensaje.Destinatario);
-    } catch (const std::exception& e) {
-      error = TextoExcepcion(e, QStringLiteral(" Error: "));
-      EscribirLogExcepciones(error);
-    }
-    Sincronizar([pagina, error] {
-      if (pagina) pagina->TerminarEnvio(error);
-    });
-  }).detach();
-}
-
-void PantallaUtilerias::EsperarTrabajos() {
-  // Events keep flowing: a worker may be waiting in Sincronizar.
-  while (TrabajoEnCurso()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ventana_.trabajos().Iniciar(
+      this,
+      [mensaje, cuenta, correo] {
+        QString error;
+        try {
+          const ResultadoCorreo resultado = correo->Enviar(cuenta, mensaje);
+          if (!resultado.Enviado()) throw ErrorCorreo(resultado.Mensaje.toStdString());
+          EscribirLogOperaciones(QStringLiteral("Se enviaron Logs al correo: ") + mensaje.Destinatario);
+        } catch (const std::exception& e) {
+          error = TextoExcepcion(e, QStringLiteral(" Error: "));
+          EscribirLogExcepciones(error);
+        }
+        return error;
+      },
+      [this](const QString& error) { TerminarEnvio(error); },
+      [this](const std::exception_ptr& error) {
+        const QString texto = TextoFallo(error, QStringLiteral(" Error: "));
+        EscribirLogExcepciones(texto);
+        TerminarEnvio(texto);
+      });
 }
 
 void PantallaUtilerias::TerminarEnvio(const QString& error) {

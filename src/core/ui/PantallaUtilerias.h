@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QUrl>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -106,24 +105,6 @@ class PantallaUtilerias : public QWidget {
   QDate fechaArchivo_;
   bool enviando_ = false;
   std::unique_ptr<SelectorArchivo> selector_;
-
-  // Mailing workers still running; each holds one Trabajo while it lives.
-  std::shared_ptr<std::atomic<int>> trabajos_ = std::make_shared<std::atomic<int>>(0);
-  struct Trabajo {
-    explicit Trabajo(std::shared_ptr<std::atomic<int>> c) : cuenta(std::move(c)) { ++*cuenta; }
-    Trabajo(Trabajo&& otro) noexcept : cuenta(std::move(otro.cuenta)) {}
-    Trabajo(const Trabajo&) = delete;
-    ~Trabajo() {
-      if (cuenta) --*cuenta;
-    }
-    std::shared_ptr<std::atomic<int>> cuenta;
-  };
-
- public:
-  // A mailing worker is preparing or sending; the window does not close
-  // meanwhile.
-  bool TrabajoEnCurso() const { return *trabajos_ > 0; }
-  void EsperarTrabajos();
 };
 
 }  // namespace zarvo::ui

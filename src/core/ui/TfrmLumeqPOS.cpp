@@ -20,6 +20,7 @@
 #include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/Sincronizar.h"
+#include "core/Trabajos.h"
 #include "core/modules/LNCajas.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
@@ -66,7 +67,11 @@ class CapaModal : public QWidget {
 
 TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, AlmacenLocal& almacen, std::unique_ptr<Avisos> avisos,
                            QWidget* parent)
-    : QMainWindow(parent), sesion_(sesion), avisos_(std::move(avisos)), almacen_(almacen) {
+    : QMainWindow(parent),
+      sesion_(sesion),
+      avisos_(std::move(avisos)),
+      trabajos_(std::make_unique<Trabajos>()),
+      almacen_(almacen) {
   if (!avisos_) avisos_ = std::make_unique<AvisosQt>(this);
   ConstruirVentana();
 }
@@ -78,10 +83,8 @@ void TfrmLumeqPOS::Iniciar() {
 
 TfrmLumeqPOS::~TfrmLumeqPOS() {
   qApp->removeEventFilter(this);
-  if (login_) login_->EsperarTrabajador();
-  // Events keep flowing: a worker may be waiting in Sincronizar.
-  for (const auto& ocupado : ocupado_)
-    while (ocupado()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // Jobs use the store and answer to the pages: both must outlive them.
+  trabajos_->Esperar();
 }
 
 void TfrmLumeqPOS::ConstruirVentana() {
@@ -202,8 +205,6 @@ void TfrmLumeqPOS::IniciarTrabajo(const InicioTrabajo& inicio) {
 void TfrmLumeqPOS::RegistrarArranque(std::function<void()> reaccion) {
   arranque_.push_back(std::move(reaccion));
 }
-
-void TfrmLumeqPOS::RegistrarOcupado(std::function<bool()> ocupado) { ocupado_.push_back(std::move(ocupado)); }
 
 void TfrmLumeqPOS::RegistrarModalFlotante(QWidget* panel) { modales_.emplace_back(panel); }
 
@@ -504,11 +505,9 @@ void TfrmLumeqPOS::closeEvent(QCloseEvent* evento) {
 
 bool TfrmLumeqPOS::FormClose() {
   if (sesion_.SincronizacionEnCurso) return false;
-  // A login or a mailing still running holds the store or the network on a
-  // worker: closing now would freeze on its write lock or cut it off.
-  if (login_ && login_->EnCurso()) return false;
-  for (const auto& ocupado : ocupado_)
-    if (ocupado()) return false;
+  // A job still running (a login, a mailing) holds the store or the network
+  // on a worker: closing now would freeze on its write lock or cut it off.
+  if (trabajos_->EnCurso() > 0) return false;
   const QString usuario = tbitemLoginPage->EditUsuario->text().toLower().trimmed();
   if (usuario.isEmpty()) return true;
   try {

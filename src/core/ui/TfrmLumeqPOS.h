@@ -18,6 +18,10 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 
+namespace zarvo {
+class Trabajos;
+}
+
 namespace zarvo::sync {
 class PantallaSincronizacion;
 }
@@ -48,13 +52,11 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   void Iniciar();
   // Runs at start-up once the store opened, in the order registered.
   void RegistrarArranque(std::function<void()> reaccion);
-  // A screen with work running on a worker: the window refuses to close
-  // while it answers true.
-  void RegistrarOcupado(std::function<bool()> ocupado);
 
   Sesion& sesion() override { return sesion_; }
   Avisos& avisos() override { return *avisos_; }
   AlmacenLocal& almacen() override { return almacen_; }
+  Trabajos& trabajos() override { return *trabajos_; }
 
   void Sincronizar(const std::function<void()>& fn) override;
   // Hides every floating panel registered, then the layer's veil.
@@ -154,6 +156,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
 
   Sesion& sesion_;
   std::unique_ptr<Avisos> avisos_;
+  std::unique_ptr<Trabajos> trabajos_;
   AlmacenLocal& almacen_;
   QWidget* trectFondoFlotante = nullptr;
   ControladorLogin* login_ = nullptr;
@@ -171,7 +174,6 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   std::vector<std::function<void()>> arranque_;
   std::function<void()> limpiarAlmacenes_;
   std::function<void(const QString&)> agregarAlmacen_;
-  std::vector<std::function<bool()>> ocupado_;
   std::unique_ptr<PantallaSincronizacionVentana> pantallaSinc_;
 };
 

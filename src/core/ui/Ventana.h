@@ -7,6 +7,7 @@
 
 #include "core/Avisos.h"
 #include "core/Sesion.h"
+#include "core/Trabajos.h"
 #include "core/store/AlmacenLocal.h"
 
 class QWidget;
@@ -54,6 +55,8 @@ class Ventana {
   virtual Sesion& sesion() = 0;
   virtual Avisos& avisos() = 0;
   virtual AlmacenLocal& almacen() = 0;
+  // Work off the UI thread; the window does not close while a job runs.
+  virtual Trabajos& trabajos() = 0;
 
   // Runs fn on the main thread and waits; exceptions reach the caller.
   virtual void Sincronizar(const std::function<void()>& fn) = 0;

@@ -1,0 +1,58 @@
+#include "core/Trabajos.h"
+
+#include <QEventLoop>
+#include <stdexcept>
+
+#include "core/Excepciones.h"
+
+namespace zarvo {
+
+Trabajos::Trabajos(QObject* parent) : QObject(parent) {}
+
+Trabajos::~Trabajos() { Esperar(); }
+
+void Trabajos::Lanzar(std::function<std::function<void()>()> enHilo, QThread::Priority prioridad) {
+  ++enCurso_;
+  QThread* hilo = QThread::create([this, enHilo = std::move(enHilo)] {
+    std::function<void()> respuesta = enHilo();
+    // This object outlives the answer: it waits for every job before it goes.
+    QMetaObject::invokeMethod(
+        this, [this, respuesta = std::move(respuesta)] { Entregar(respuesta); }, Qt::QueuedConnection);
+  });
+  hilo->setParent(this);
+  connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
+  hilo->start(prioridad);
+}
+
+void Trabajos::Entregar(const std::function<void()>& respuesta) {
+  // The job stops counting once its answer is handled, however that ends.
+  struct Fin {
+    Trabajos& trabajos;
+    ~Fin() {
+      if (--trabajos.enCurso_ == 0) emit trabajos.SinTrabajos();
+    }
+  } fin{*this};
+  respuesta();
+}
+
+void Trabajos::Esperar() {
+  while (enCurso_ > 0) {
+    QEventLoop bucle;
+    connect(this, &Trabajos::SinTrabajos, &bucle, &QEventLoop::quit);
+    bucle.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  // Every answer is handled: the workers have only their return left.
+  for (QThread* hilo : findChildren<QThread*>(Qt::FindDirectChildrenOnly)) hilo->wait();
+}
+
+QString TextoFallo(const std::exception_ptr& error, const QString& contexto) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return TextoExcepcion(e, contexto);
+  } catch (...) {
+    return TextoExcepcion(std::runtime_error("Error desconocido"), contexto);
+  }
+}
+
+}  // namespace zarvo

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QThread>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace zarvo {
+
+// Work off the UI thread. Iniciar runs a job on a worker thread of its own
+// and hands its result, or the exception it threw, to the main thread
+// through a queued call that is dropped when the receiver is gone. A job
+// counts as running until its answer has been handled, so the window can
+// refuse to close while anything runs and wait for all of it in one place.
+// Used from the main thread only.
+class Trabajos : public QObject {
+  Q_OBJECT
+ public:
+  explicit Trabajos(QObject* parent = nullptr);
+  // Waits for every job.
+  ~Trabajos() override;
+
+  // trabajo runs on the worker; alTerminar(result) (alTerminar() for a job
+  // that returns nothing) or alFallar(std::exception_ptr) runs on the main
+  // thread, only while receptor lives. Each callable is copied.
+  template <class Trabajo, class AlTerminar, class AlFallar>
+  void Iniciar(QObject* receptor, Trabajo trabajo, AlTerminar alTerminar, AlFallar alFallar,
+               QThread::Priority prioridad = QThread::InheritPriority);
+
+  // Jobs started whose answer has not been handled yet.
+  int EnCurso() const { return enCurso_; }
+  // Returns once no job runs. Events other than user input keep flowing
+  // meanwhile: a job may be waiting in Sincronizar for the main thread.
+  void Esperar();
+
+ signals:
+  void SinTrabajos();
+
+ private:
+  // enHilo runs on a new worker and gives back what runs on the main thread.
+  void Lanzar(std::function<std::function<void()>()> enHilo, QThread::Priority prioridad);
+  void Entregar(const std::function<void()>& respuesta);
+
+  int enCurso_ = 0;
+};
+
+// The text of a job's failure as TextoExcepcion gives it.
+QString TextoFallo(const std::exception_ptr& error, const QString& contexto);
+
+template <class Trabajo, class AlTerminar, class AlFallar>
+void Trabajos::Iniciar(QObject* receptor, Trabajo trabajo, AlTerminar alTerminar, AlFallar alFallar,
+                       QThread::Priority prioridad) {
+  using Resultado = std::invoke_result_t<Trabajo&>;
+  // Made and read on the main thread, where the receiver lives and dies.
+  auto guardia = std::make_shared<const QPointer<QObject>>(receptor);
+  Lanzar(
+      [trabajo = std::move(trabajo), alTerminar = std::move(alTerminar), alFallar = std::move(alFallar),
+       guardia]() mutable -> std::function<void()> {
+        try {
+          if constexpr (std::is_void_v<Resultado>) {
+            trabajo();
+            return [guardia, alTerminar]() mutable {
+              if (*guardia) alTerminar();
+            };
+          } else {
+            auto resultado = std::make_shared<const Resultado>(trabajo());
+            return [guardia, alTerminar, resultado]() mutable {
+              if (*guardia) alTerminar(*resultado);
+            };
+          }
+        } catch (...) {
+          return [guardia, alFallar, error = std::current_exception()]() mutable {
+            if (*guardia) alFallar(error);
+          };
+        }
+      },
+      prioridad);
+}
+
+}  // namespace zarvo
