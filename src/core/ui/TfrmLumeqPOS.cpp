@@ -37,6 +37,7 @@
 #include "core/ui/PantallaSincronizacionVentana.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "core/ui/UnidadEstilos.h"
+#include "core/ui/UtileriasBaseDatos.h"
 #include "sync/DescargaCompleta.h"
 
 namespace zarvo::ui {
@@ -272,7 +273,7 @@ void TfrmLumeqPOS::FormCreate() {
   // screens that need the store then fail with their own messages.
   const ResultadoApertura apertura = almacen_.AbrirBaseDatosInicio();
   if (!apertura.Mensaje.isEmpty()) avisos_->Mostrar(apertura.Mensaje);
-  if (apertura.Abierta) tbitemConfPrincipal->CargarTablasSincAutomatica();
+  if (apertura.Abierta && !apertura.Danada) tbitemConfPrincipal->CargarTablasSincAutomatica();
 
   trectFondoFlotante->show();
   trectToolbar->hide();
@@ -299,6 +300,11 @@ void TfrmLumeqPOS::FormCreate() {
   sesion_.DescripcionMonedaVenta.clear();
   sesion_.TipoCambioVenta = 0;
   sesion_.MonedaVentaAceptaPago = sesion_.MonedaVentaAceptaCambio = false;
+
+  // A store that failed the start-up check goes to the status check (the
+  // manager key first, then the verdict and the restore tool) before anyone
+  // logs in.
+  if (apertura.Danada) tbItemUtilerias->BaseDatos()->spdbtnValidarEstatusBDClick();
 }
 
 void TfrmLumeqPOS::ConectarLoginConMenu() {
