@@ -9,7 +9,8 @@ programa="$1"
 tmp="$(mktemp -d)"
 trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$tmp"' EXIT
 export QT_QPA_PLATFORM=offscreen
-mkdir -p "$tmp/a" "$tmp/b" "$tmp/tienda" "$tmp/sesion1" "$tmp/sesion2"
+mkdir -p "$tmp/a" "$tmp/b" "$tmp/tienda"
+mkdir -m 700 "$tmp/sesion1" "$tmp/sesion2"
 cp "$programa" "$tmp/a/ZarvoPOS"
 cp "$programa" "$tmp/b/ZarvoPOS"
 # A crash left ControlBloqueo at 1; b names the same folder without its separator.
