@@ -1,6 +1,8 @@
 // What encryption costs the local store: opening it at start-up, and
 // inserting 100,000 products in one transaction into an encrypted file
-// against the same inserts into a plain file through the same code.
+// against the same inserts into a plain file through the same code. Also the
+// start-up open of a store holding 100,000 products, whose integrity check
+// reads every page.
 
 #include <benchmark/benchmark.h>
 
@@ -122,6 +124,43 @@ BENCHMARK_CAPTURE(Insertar100000Productos, plano, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
+
+// The start-up open (encryption check, connect, quick_check, upgrade check)
+// of a store with 100,000 products, against the plain reconnect it replaces.
+void AbrirAlmacenInicio100000Productos(benchmark::State& estado) {
+  Carpeta carpeta;
+  {
+    Sesion sesion;
+    AlmacenLocal almacen(sesion);
+    if (!almacen.AbrirBaseDatosInicio().Abierta) estado.SkipWithError("the store did not open");
+    InsertarProductos(almacen.DatosLumeqsysVR());
+  }
+  for (auto _ : estado) {
+    Sesion sesion;
+    AlmacenLocal almacen(sesion);
+    const ResultadoApertura apertura = almacen.AbrirBaseDatosInicio();
+    if (!apertura.Abierta || apertura.Danada) estado.SkipWithError("the store did not open sound");
+  }
+}
+BENCHMARK(AbrirAlmacenInicio100000Productos)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void QuickCheck100000Productos(benchmark::State& estado) {
+  Carpeta carpeta;
+  {
+    Sesion sesion;
+    AlmacenLocal almacen(sesion);
+    if (!almacen.AbrirBaseDatosInicio().Abierta) estado.SkipWithError("the store did not open");
+    InsertarProductos(almacen.DatosLumeqsysVR());
+  }
+  bd::Conexion conexion =
+      bd::Conexion::Abrir(carpeta.Datos() + QLatin1String(kArchivoBaseDatos), LeerClaveBaseDatos());
+  for (auto _ : estado) {
+    bd::Sentencia revision = conexion.Preparar("PRAGMA quick_check");
+    if (!revision.Siguiente() || revision.Texto("integrity_check") != QLatin1String("ok"))
+      estado.SkipWithError("quick_check did not answer ok");
+  }
+}
+BENCHMARK(QuickCheck100000Productos)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prints the usual table, then the encrypted-to-plain ratio.
 class ReporteConRazon : public benchmark::ConsoleReporter {

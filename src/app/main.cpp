@@ -2,18 +2,22 @@
 
 #include "app/Terminal.h"
 #include "backoffice/soap/Transporte.h"
+#include "core/Arranque.h"
 #include "core/Sesion.h"
 #include "core/store/AlmacenLocal.h"
-#include "platform/InstanciaUnica.h"
+#include "core/ui/AvisosQt.h"
 
 int main(int argc, char** argv) {
-  // A second copy ends at once and silently, before any window exists.
-  zarvo::plataforma::InstanciaUnica instancia(QStringLiteral("LumeqPOS"));
-  if (!instancia.Adquirida()) return 0;
-
   // libcurl's global set-up must come before any worker thread exists.
   zarvo::backoffice::soap::IniciarTransporte();
   QApplication app(argc, argv);
+  // Before any window: a second copy on this program folder or this store
+  // ends at once and silently; a lock file that cannot be opened is shown.
+  zarvo::GuardiasArranque guardias;
+  {
+    zarvo::ui::AvisosQt avisos;
+    if (const std::optional<int> salida = guardias.Tomar(avisos)) return *salida;
+  }
   zarvo::Sesion sesion;
   zarvo::AlmacenLocal almacen(sesion);
   const auto ventana = zarvo::app::ArmarTerminal(sesion, almacen);

@@ -4,22 +4,22 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QStandardPaths>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
 
 namespace zarvo::plataforma {
 
-QString InstanciaUnica::RutaBloqueo(const QString& nombre) {
-  QString carpeta = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (carpeta.isEmpty() || !QDir(carpeta).exists()) carpeta = QDir::tempPath();
-  return QDir(carpeta).filePath(nombre + QStringLiteral(".lock"));
-}
-
-InstanciaUnica::InstanciaUnica(const QString& nombre) {
-  const QByteArray ruta = QFile::encodeName(RutaBloqueo(nombre));
-  int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return;
+InstanciaUnica::InstanciaUnica(const QString& rutaBloqueo) : ruta_(rutaBloqueo) {
+  const QByteArray ruta = QFile::encodeName(ruta_);
+  const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error_ = QString::fromLocal8Bit(std::strerror(errno));
+    return;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Another holder is the expected refusal; anything else is a fault.
+    if (errno != EWOULDBLOCK) error_ = QString::fromLocal8Bit(std::strerror(errno));
     ::close(fd);
     return;
   }

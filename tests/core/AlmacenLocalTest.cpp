@@ -13,6 +13,7 @@
 #include "core/Sesion.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
+#include "support/ArchivoDanado.h"
 #include "support/CarpetaProgramaTemporal.h"
 
 using namespace zarvo;
@@ -172,16 +173,76 @@ TEST_F(Almacen, TheKeyComesFromTheSettingsElseFromTheBuild) {
   }
 }
 
-TEST_F(Almacen, ASettingsErrorIsLoggedAndShown) {
+TEST_F(Almacen, ATerminalThatIsNotANumberIsLoggedAndTheStoreOpens) {
   carpeta.EscribirConfiguracion(
       {{QStringLiteral("RUTABD"), Datos()}, {QStringLiteral("Terminal"), QStringLiteral("x")}});
   AlmacenLocal almacen(sesion);
   const ResultadoApertura resultado = almacen.AbrirBaseDatosInicio();
-  EXPECT_FALSE(resultado.Abierta);
-  EXPECT_EQ(resultado.Mensaje,
-            QStringLiteral("ErrorConfiguracion Error al conectar la BD : 'x' is not a valid integer value"));
-  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(resultado.Mensaje));
-  EXPECT_FALSE(QFile::exists(archivo));
+  EXPECT_TRUE(resultado.Abierta);
+  EXPECT_EQ(resultado.Mensaje, QString());
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(QStringLiteral("Terminal")));
+  EXPECT_TRUE(QFile::exists(archivo));
+}
+
+TEST_F(Almacen, ARutaBDWithoutItsSeparatorOpensTheStoreInsideTheFolder) {
+  QString sinSeparador = Datos();
+  sinSeparador.chop(1);
+  carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), sinSeparador}});
+  AlmacenLocal almacen(sesion);
+  ASSERT_TRUE(almacen.AbrirBaseDatosInicio().Abierta);
+  EXPECT_EQ(almacen.RutaArchivo(), archivo);
+  EXPECT_TRUE(QFile::exists(archivo));
+  EXPECT_FALSE(QFile::exists(carpeta.Ruta() + QStringLiteral("/datos") + QLatin1String(kArchivoBaseDatos)));
+}
+
+TEST_F(Almacen, ADamagedStoreIsReportedAtStartAndLeftAsItIs) {
+  {
+    AlmacenLocal almacen(sesion);
+    ASSERT_TRUE(almacen.AbrirBaseDatosInicio().Abierta);
+    bd::Conexion& conexion = almacen.DatosLumeqsysVR();
+    bd::Transaccion transaccion(conexion);
+    for (int i = 1; i <= 2000; ++i)
+      conexion.Preparar("INSERT INTO IdsAlmacenes (IdAlmacen, Nombre) VALUES (:PId, :PNombre)")
+          .Enlazar("PId", i)
+          .Enlazar("PNombre", QStringLiteral("Almacén número %1 ").arg(i).repeated(4))
+          .Ejecutar();
+    transaccion.Confirmar();
+  }
+  {
+    Sesion sana;
+    AlmacenLocal almacen(sana);
+    const ResultadoApertura resultado = almacen.AbrirBaseDatosInicio();
+    EXPECT_TRUE(resultado.Abierta);
+    EXPECT_FALSE(resultado.Danada);
+  }
+  ASSERT_TRUE(DanarMitad(archivo));
+  const QByteArray danado = Bytes(archivo);
+
+  Sesion otra;
+  AlmacenLocal almacen(otra);
+  const ResultadoApertura resultado = almacen.AbrirBaseDatosInicio();
+  EXPECT_TRUE(resultado.Danada);
+  EXPECT_TRUE(resultado.Abierta);
+  EXPECT_TRUE(almacen.Abierta());
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(QStringLiteral("integridad")));
+  almacen.Cerrar();
+  EXPECT_EQ(Bytes(archivo), danado);
+}
+
+TEST_F(Almacen, AFolderThatCannotBeSavedKeepsTheOpenStore) {
+  AlmacenLocal almacen(sesion);
+  ASSERT_TRUE(almacen.AbrirBaseDatosInicio().Abierta);
+  // A folder in the settings file's place: the rename over it fails.
+  QFile::rename(carpeta.RutaConfiguracion(), carpeta.Archivo(QStringLiteral("apartado.ini")));
+  QDir().mkpath(carpeta.RutaConfiguracion());
+
+  const ResultadoApertura resultado =
+      almacen.CambiarCarpetaBD(carpeta.Ruta() + QStringLiteral("/otra/x.s3db"));
+  EXPECT_TRUE(resultado.Mensaje.startsWith(QStringLiteral("No se pudo guardar la configuración: ")))
+      << resultado.Mensaje.toStdString();
+  EXPECT_TRUE(resultado.Abierta);
+  EXPECT_EQ(almacen.RutaArchivo(), archivo);
+  EXPECT_EQ(sesion.RutaBaseDatos, Datos());
 }
 
 TEST_F(Almacen, AnotherFolderGetsItsOwnStoreThroughTheStartUpPath) {

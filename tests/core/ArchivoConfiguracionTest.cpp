@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
+#include <csignal>
+#include <functional>
 #include <thread>
 #include <vector>
 
+#include "core/Logs.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/settings/ArchivoIni.h"
 #include "support/CarpetaProgramaTemporal.h"
@@ -81,13 +89,14 @@ TEST(ArchivoConfiguracion, TimerBloqueoOnlyOneTrimmedCountsAsSet) {
   }
 }
 
-TEST(ArchivoConfiguracion, TerminalIsAnIntegerOrFails) {
+TEST(ArchivoConfiguracion, TerminalIsAnIntegerOrIsLoggedAndIgnored) {
   CarpetaProgramaTemporal carpeta;
   EXPECT_FALSE(configuracion::LeerTerminal().has_value());
   carpeta.EscribirConfiguracion({{"Terminal", " 2 "}});
   EXPECT_EQ(configuracion::LeerTerminal(), 2);
-  carpeta.EscribirConfiguracion({{"Terminal", "x"}});
-  EXPECT_THROW(configuracion::LeerTerminal(), configuracion::ErrorConfiguracion);
+  carpeta.EscribirConfiguracion({{"Terminal", "abc"}});
+  EXPECT_FALSE(configuracion::LeerTerminal().has_value());
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(QStringLiteral("abc")));
 }
 
 TEST(ArchivoConfiguracion, RutaBDIsStoredWithATrailingSeparator) {
@@ -96,6 +105,38 @@ TEST(ArchivoConfiguracion, RutaBDIsStoredWithATrailingSeparator) {
   EXPECT_EQ(configuracion::LeerRutaBD(), QStringLiteral("/srv/datos/"));
   configuracion::EscribirRutaBD(QStringLiteral("/srv/otra/"));
   EXPECT_EQ(configuracion::LeerRutaBD(), QStringLiteral("/srv/otra/"));
+}
+
+TEST(ArchivoConfiguracion, RutaBDReadWithoutItsSeparatorGetsOne) {
+  CarpetaProgramaTemporal carpeta;
+  const struct {
+    const char* guardado;
+    const char* leido;
+  } casos[] = {{"/srv/datos", "/srv/datos/"},
+               {" /srv/datos ", "/srv/datos/"},
+               {"/srv/datos/", "/srv/datos/"},
+               {"C:\\datos\\", "C:\\datos\\"},
+               {"", ""}};
+  for (const auto& caso : casos) {
+    carpeta.EscribirConfiguracion({{"RUTABD", caso.guardado}});
+    EXPECT_EQ(configuracion::LeerRutaBD(), QString::fromLatin1(caso.leido)) << '"' << caso.guardado << '"';
+  }
+}
+
+TEST(ArchivoConfiguracion, ControlBloqueoLeftAtOneIsResetAndLogged) {
+  const struct {
+    const char* antes;
+    const char* despues;
+    bool reiniciado;
+  } casos[] = {{"1", "0", true}, {"0", "0", false}, {"", "", false}};
+  for (const auto& caso : casos) {
+    CarpetaProgramaTemporal carpeta({{"ControlBloqueo", caso.antes}, {"WSDL", "http://a/"}});
+    EXPECT_EQ(configuracion::ReiniciarControlBloqueo(), caso.reiniciado) << caso.antes;
+    EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QString::fromLatin1(caso.despues));
+    EXPECT_EQ(configuracion::LeerWSDL(), QStringLiteral("http://a/"));
+    EXPECT_EQ(carpeta.Leer(QLatin1String(kLogOperaciones)).contains(QStringLiteral("ControlBloqueo")),
+              caso.reiniciado);
+  }
 }
 
 TEST(ArchivoConfiguracion, ConcurrentWritersOfDifferentKeysLoseNothing) {
@@ -116,4 +157,79 @@ TEST(ArchivoConfiguracion, UnwritableFileThrows) {
   // A folder in the file's place cannot be replaced by a rename.
   QDir().mkpath(carpeta.RutaConfiguracion());
   EXPECT_THROW(configuracion::CambiaEstatusControl(0), configuracion::ErrorConfiguracion);
+  EXPECT_TRUE(
+      carpeta.Leer(QLatin1String(kLogExcepciones))
+          .contains(QStringLiteral("No se pudo guardar la configuración: ") + carpeta.RutaConfiguracion()));
+}
+
+namespace {
+// Runs a settings write in a child process prepared by preparar and returns
+// the message it failed with, or "<sin error>" when it claimed success.
+QString EscribirEnHijo(const std::function<void()>& preparar) {
+  int tuberia[2];
+  if (pipe(tuberia) != 0) return QStringLiteral("<pipe>");
+  const pid_t hijo = fork();
+  if (hijo == 0) {
+    close(tuberia[0]);
+    preparar();
+    QByteArray mensaje = "<sin error>";
+    try {
+      configuracion::Escribir(configuracion::kWSDL, QStringLiteral("http://nuevo/servicio/"));
+    } catch (const configuracion::ErrorConfiguracion& e) {
+      mensaje = e.what();
+    }
+    (void)!write(tuberia[1], mensaje.constData(), mensaje.size());
+    _exit(0);
+  }
+  close(tuberia[1]);
+  QByteArray leido;
+  char bloque[512];
+  for (ssize_t n; (n = read(tuberia[0], bloque, sizeof bloque)) > 0;) leido.append(bloque, n);
+  close(tuberia[0]);
+  waitpid(hijo, nullptr, 0);
+  return QString::fromUtf8(leido);
+}
+}  // namespace
+
+TEST(ArchivoConfiguracion, ASaveThatCannotBeWrittenLeavesTheFileAsItWasAndSaysSo) {
+  const QByteArray original =
+      "[Configuracion]\r\nRUTABD=/srv/tienda/\r\nWSDL=http://tienda/servicio/\r\nClaveBaseDatos=propia\r\n";
+  const struct {
+    const char* nombre;
+    std::function<void(const CarpetaProgramaTemporal&)> antes;
+    std::function<void()> enHijo;
+  } casos[] = {
+      {"disco lleno", [](const CarpetaProgramaTemporal&) {},
+       [] {
+         // Any byte written fails as on a full disk (EFBIG instead of a signal).
+         signal(SIGXFSZ, SIG_IGN);
+         const rlimit limite{0, 0};
+         setrlimit(RLIMIT_FSIZE, &limite);
+       }},
+      {"carpeta de solo lectura",
+       [](const CarpetaProgramaTemporal& c) {
+         chmod(QFile::encodeName(c.RutaConfiguracion()).constData(), 0644);
+         chmod(QFile::encodeName(c.Ruta()).constData(), 0555);
+       },
+       [] {
+         // Permissions bind root only once it gives up its identity.
+         if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
+           _exit(1);
+       }},
+  };
+  for (const auto& caso : casos) {
+    CarpetaProgramaTemporal carpeta;
+    EscribirBytes(carpeta.RutaConfiguracion(), original);
+    caso.antes(carpeta);
+    const QString mensaje = EscribirEnHijo(caso.enHijo);
+    chmod(QFile::encodeName(carpeta.Ruta()).constData(), 0700);
+    EXPECT_TRUE(mensaje.startsWith(QStringLiteral("No se pudo guardar la configuración: ") +
+                                   carpeta.RutaConfiguracion()))
+        << caso.nombre << ": " << mensaje.toStdString();
+    EXPECT_EQ(LeerBytes(carpeta.RutaConfiguracion()), original) << caso.nombre;
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(carpeta.Ruta()).entryList({QStringLiteral("Configuracion*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Configuracion.ini")})
+        << caso.nombre;
+  }
 }

@@ -2,7 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QUuid>
+#include <QDir>
+#include <QTemporaryDir>
 #include <csignal>
 
 #include "platform/InstanciaUnica.h"
@@ -10,23 +11,29 @@
 using zarvo::plataforma::InstanciaUnica;
 
 namespace {
-QString NombreUnico() { return QStringLiteral("ZarvoPrueba-") + QUuid::createUuid().toString(QUuid::Id128); }
+// Each test's lock file lives in its own folder, removed with it.
+struct Bloqueo {
+  QTemporaryDir carpeta;
+  QString Ruta() const { return carpeta.filePath(QStringLiteral("Prueba.lock")); }
+};
 }  // namespace
 
 TEST(InstanciaUnica, ASecondHolderIsRefusedUntilTheFirstEnds) {
-  const QString nombre = NombreUnico();
+  Bloqueo bloqueo;
   {
-    InstanciaUnica primera(nombre);
+    InstanciaUnica primera(bloqueo.Ruta());
     ASSERT_TRUE(primera.Adquirida());
-    InstanciaUnica segunda(nombre);
+    InstanciaUnica segunda(bloqueo.Ruta());
     EXPECT_FALSE(segunda.Adquirida());
+    EXPECT_FALSE(segunda.Fallida()) << segunda.Error().toStdString();
   }
-  InstanciaUnica tercera(nombre);
+  InstanciaUnica tercera(bloqueo.Ruta());
   EXPECT_TRUE(tercera.Adquirida());
 }
 
 TEST(InstanciaUnica, AKilledHolderDoesNotBlockTheNextStart) {
-  const QString nombre = NombreUnico();
+  Bloqueo bloqueo;
+  const QString nombre = bloqueo.Ruta();
   int tuberia[2];
   ASSERT_EQ(pipe(tuberia), 0);
   const pid_t hijo = fork();
@@ -45,4 +52,24 @@ TEST(InstanciaUnica, AKilledHolderDoesNotBlockTheNextStart) {
   kill(hijo, SIGKILL);
   waitpid(hijo, nullptr, 0);
   EXPECT_TRUE(InstanciaUnica(nombre).Adquirida());
+}
+
+TEST(InstanciaUnica, ALockFileThatCannotBeOpenedIsAFaultNotAnotherCopy) {
+  Bloqueo bloqueo;
+  const struct {
+    const char* nombre;
+    QString ruta;
+  } casos[] = {
+      // A folder in the file's place cannot be opened for writing, even by root.
+      {"carpeta en su lugar", bloqueo.Ruta()},
+      {"carpeta inexistente", bloqueo.carpeta.filePath(QStringLiteral("no/existe/Prueba.lock"))},
+  };
+  ASSERT_TRUE(QDir().mkpath(bloqueo.Ruta()));
+  for (const auto& caso : casos) {
+    InstanciaUnica guardia(caso.ruta);
+    EXPECT_FALSE(guardia.Adquirida()) << caso.nombre;
+    EXPECT_TRUE(guardia.Fallida()) << caso.nombre;
+    EXPECT_FALSE(guardia.Error().isEmpty()) << caso.nombre;
+    EXPECT_EQ(guardia.Ruta(), caso.ruta);
+  }
 }

@@ -447,6 +447,19 @@ INSTANTIATE_TEST_SUITE_P(Casos, LoginSinConexion,
                                            RechazoSinConexion{"UserWithBlanks", " cajero2", "secreto2"}),
                          [](const auto& info) { return std::string(info.param.caso); });
 
+TEST_F(Login, WithoutAnAddressTheNoticeSaysWhereToSetIt) {
+  Abrir();
+  carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')}});
+
+  Ingresar(QStringLiteral("cajero5"), QStringLiteral("secreto5"), QStringLiteral("demo"));
+
+  EsperarPaginaDevuelta();
+  EXPECT_EQ(
+      ventana->findChild<QLabel*>(QStringLiteral("lblMsgLogin2"))->text(),
+      QStringLiteral("No está configurada la dirección del servicio web (clave WSDL en Configuracion.ini)."));
+  EXPECT_TRUE(avisos->mensajes.isEmpty());
+}
+
 struct Rechazo {
   const char* caso;
   QString operacion;  // scripted to fail; empty: none

@@ -14,7 +14,10 @@
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/PaginaLogin.h"
+#include "core/ui/PantallaUtilerias.h"
 #include "core/ui/TfrmLumeqPOS.h"
+#include "core/ui/UtileriasBaseDatos.h"
+#include "support/ArchivoDanado.h"
 
 using namespace zarvo;
 using zarvo::pruebas::AvisosGrabador;
@@ -165,8 +168,57 @@ TEST(VentanaPrincipal, AFailedLockWriteIsShownAndLoggedAndTheCallerGoesOn) {
   EXPECT_TRUE(v.avisos->mensajes[0].startsWith(
       QStringLiteral("ErrorConfiguracion Error al cambiar el control de bloqueo : ")))
       << v.avisos->mensajes[0].toStdString();
+  EXPECT_TRUE(v.avisos->mensajes[0].contains(QStringLiteral("No se pudo guardar la configuración: ")));
   EXPECT_TRUE(v.carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt"))
                   .contains(QStringLiteral(" Error al cambiar el control de bloqueo : ")));
+}
+
+TEST(VentanaPrincipal, ADamagedStoreGoesToTheManagerKeyAndTheStatusCheckBeforeAnyLogin) {
+  CarpetaProgramaTemporal carpeta;
+  carpeta.EscribirConfiguracion(ConRutaBD(carpeta, {}));
+  {
+    Sesion sesion;
+    AlmacenLocal almacen(sesion);
+    ASSERT_TRUE(almacen.AbrirBaseDatosInicio().Abierta);
+    bd::Conexion& conexion = almacen.DatosLumeqsysVR();
+    bd::Transaccion transaccion(conexion);
+    for (int i = 1; i <= 2000; ++i)
+      conexion.Preparar("INSERT INTO IdsAlmacenes (IdAlmacen, Nombre) VALUES (:PId, :PNombre)")
+          .Enlazar("PId", i)
+          .Enlazar("PNombre", QStringLiteral("Almacén número %1 ").arg(i).repeated(4))
+          .Ejecutar();
+    transaccion.Confirmar();
+  }
+  ASSERT_TRUE(pruebas::DanarMitad(carpeta.Archivo(QLatin1String(kArchivoBaseDatos))));
+
+  Sesion sesion;
+  AlmacenLocal almacen(sesion);
+  auto grabador = std::make_unique<AvisosGrabador>();
+  const auto terminal = app::ArmarTerminal(sesion, almacen, std::move(grabador));
+  ui::TfrmLumeqPOS& ventana = *terminal;
+  ventana.resize(1024, 700);
+  ventana.show();
+  auto* clave = ventana.findChild<QWidget*>(QStringLiteral("recfondoModoGerente"));
+  ASSERT_NE(clave, nullptr);
+  EXPECT_TRUE(clave->isVisible());
+  EXPECT_EQ(sesion.AccionModoGerente, ui::kAccionEstatusBD);
+  EXPECT_FALSE(ventana.TabControl1->isEnabled());  // the login waits
+
+  // What the accepted key runs: the verdict offers the restore tool.
+  ventana.findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"))
+      ->BaseDatos()
+      ->MostrarEstatusBD();
+  auto* modal = ventana.findChild<QWidget*>(QStringLiteral("recFondoEstatusBD"));
+  ASSERT_NE(modal, nullptr);
+  EXPECT_TRUE(modal->isVisible());
+  EXPECT_TRUE(ventana.findChild<QWidget*>(QStringLiteral("recAceptarEstatusBD"))->isVisible());
+}
+
+TEST(VentanaPrincipal, AHealthyStoreStartsOnTheLoginWithoutTheStatusCheck) {
+  Ventana v;
+  v.ventana->show();
+  EXPECT_FALSE(v.ventana->findChild<QWidget*>(QStringLiteral("recfondoModoGerente"))->isVisible());
+  EXPECT_TRUE(v.ventana->TabControl1->isEnabled());
 }
 
 namespace {

@@ -38,17 +38,19 @@ QString RutaArchivo();
 
 // Raw value trimmed; missing file or key gives the empty text.
 QString Leer(const char* clave);
-// Creates the file and the key when missing; throws ErrorConfiguracion when
-// the file cannot be written.
+// Creates the file and the key when missing. When the file cannot be written
+// completely it stays as it was, the cause is logged and ErrorConfiguracion
+// is thrown with "No se pudo guardar la configuración: " and the cause.
 void Escribir(const char* clave, const QString& valor);
 
-// Folder of the local store as stored (trimmed); may lack the separator.
+// Folder of the local store as stored (trimmed), with a trailing separator
+// added when missing; empty when unset.
 QString LeerRutaBD();
 // Stores the folder with a trailing separator.
 void EscribirRutaBD(const QString& carpeta);
 
-// Terminal number when the key is set; throws ErrorConfiguracion when it is
-// not an integer. Empty key gives nullopt.
+// Terminal number when the key is set; empty key or a value that is not an
+// integer (logged) gives nullopt.
 std::optional<int> LeerTerminal();
 
 QString LeerWSDL();
@@ -59,6 +61,11 @@ QString LeerURLManual();
 bool TimerBloqueoActivo();
 // This program's synchronisation lock for the outside process.
 void CambiaEstatusControl(int estatus);
+// At start-up, once this program holds its single-copy guard, no
+// synchronisation of it can be running: a "1" left by a crash is logged and
+// put back to "0". Returns whether it was "1"; throws ErrorConfiguracion
+// when it cannot be written.
+bool ReiniciarControlBloqueo();
 void EscribirVentasPendientes(bool pendientes);
 
 }  // namespace configuracion

@@ -125,17 +125,25 @@ void ArchivoIni::Escribir(const QString& seccion, const QString& clave, const QS
 }
 
 bool ArchivoIni::Guardar(QString* error) const {
-  QSaveFile archivo(ruta_);
-  if (!archivo.open(QIODevice::WriteOnly)) {
-    if (error) *error = archivo.errorString();
-    return false;
-  }
+  QByteArray datos;
   for (const Linea& linea : lineas_) {
-    archivo.write(linea.cambiada ? linea.texto.toUtf8() : linea.bruto);
-    archivo.write(linea.fin);
+    datos += linea.cambiada ? linea.texto.toUtf8() : linea.bruto;
+    datos += linea.fin;
   }
+  // Unbuffered, so a short write fails here and not unnoticed inside the
+  // commit's flush; leaving without commit discards the temporary file and
+  // the file in place stays as it was.
+  QSaveFile archivo(ruta_);
+  auto fallo = [&] {
+    if (error) *error = QStringLiteral("%1: %2").arg(ruta_, archivo.errorString());
+    archivo.cancelWriting();
+    return false;
+  };
+  if (!archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fallo();
+  if (archivo.write(datos) != datos.size()) return fallo();
+  if (!archivo.flush()) return fallo();
   if (!archivo.commit()) {
-    if (error) *error = archivo.errorString();
+    if (error) *error = QStringLiteral("%1: %2").arg(ruta_, archivo.errorString());
     return false;
   }
   return true;

@@ -22,7 +22,9 @@ class ArchivoIni {
   void Escribir(const QString& seccion, const QString& clave, const QString& valor);
 
   // Writes to a temporary file beside the target and renames it over, so a
-  // reader never sees half a file. Returns false with a reason on failure.
+  // reader never sees half a file. When any write, the flush or the rename
+  // fails the file is left exactly as it was and false is returned with the
+  // path and the reason.
   bool Guardar(QString* error = nullptr) const;
 
   const QString& Ruta() const { return ruta_; }
@@ -30,9 +32,9 @@ class ArchivoIni {
  private:
   struct Linea {
     QString texto;
-    QByteArray bruto;       // the bytes as read; written back while unchanged
-    QByteArray fin;         // "\r\n", "\n" or empty for a last line without one
-    bool cambiada = false;  // "\r\n", "\n" or empty for a last line without one
+    QByteArray bruto;  // the bytes as read; written back while unchanged
+    QByteArray fin;    // "\r\n", "\n" or empty for a last line without one
+    bool cambiada = false;
   };
   // Index of the first line of the section body and one past its last line,
   // or -1 when the section is absent.

@@ -56,6 +56,26 @@ void ExportarCifrado(const QString& plano, const QString& cifrado, const QByteAr
   conexion.Ejecutar("DETACH DATABASE cifrada");
 }
 
+// Empty when the store's pages and indexes hold together; otherwise what
+// the check found (its first line) or why it could not run.
+QString FallaIntegridad(bd::Conexion& conexion) {
+  try {
+    bd::Sentencia revision = conexion.Preparar("PRAGMA quick_check");
+    if (!revision.Siguiente()) return QStringLiteral("La verificación de integridad no devolvió resultado");
+    // Older SQLite (this SQLCipher among them) names the column after
+    // integrity_check; newer ones after the pragma itself.
+    QString resultado;
+    try {
+      resultado = revision.Texto("quick_check");
+    } catch (const bd::ErrorBD&) {
+      resultado = revision.Texto("integrity_check");
+    }
+    return resultado == QLatin1String("ok") ? QString() : resultado;
+  } catch (const std::exception& error) {
+    return QString::fromUtf8(error.what());
+  }
+}
+
 }  // namespace
 
 QByteArray LeerClaveBaseDatos() {
@@ -65,7 +85,7 @@ QByteArray LeerClaveBaseDatos() {
 
 QString ConectarBD(Sesion& sesion) {
   const QString carpeta = configuracion::LeerRutaBD();
-  configuracion::LeerTerminal();  // a value that is not a number stops here
+  configuracion::LeerTerminal();  // read at start-up; a bad value is only logged
   sesion.RutaBaseDatos = carpeta;
   const QString ruta = carpeta + QLatin1String(kArchivoBaseDatos);
   if (QDir(carpeta).exists()) {
@@ -157,14 +177,19 @@ ResultadoApertura AlmacenLocal::AbrirBaseDatosInicio() {
     EscribirLogExcepciones(mensaje);
     return {false, mensaje};
   }
-  return Abrir(ruta, sesion_.BaseDatosExistia);
+  return Abrir(ruta, sesion_.BaseDatosExistia, true);
 }
 
 ResultadoApertura AlmacenLocal::CambiarCarpetaBD(const QString& archivoElegido) {
+  try {
+    // The chosen file only points at its folder; the store's own name is
+    // used. A folder that cannot be saved leaves the open store as it is.
+    configuracion::EscribirRutaBD(QFileInfo(archivoElegido).absolutePath());
+  } catch (const configuracion::ErrorConfiguracion& error) {
+    return {Abierta(), QString::fromUtf8(error.what())};
+  }
   Cerrar();
   try {
-    // The chosen file only points at its folder; the store's own name is used.
-    configuracion::EscribirRutaBD(QFileInfo(archivoElegido).absolutePath());
     sesion_.RutaBaseDatos = configuracion::LeerRutaBD();
     const QString ruta = sesion_.RutaBaseDatos + QLatin1String(kArchivoBaseDatos);
     sesion_.BaseDatosExistia = QFileInfo::exists(ruta);
@@ -174,7 +199,7 @@ ResultadoApertura AlmacenLocal::CambiarCarpetaBD(const QString& archivoElegido) 
   }
 }
 
-ResultadoApertura AlmacenLocal::Abrir(const QString& ruta, bool existia) {
+ResultadoApertura AlmacenLocal::Abrir(const QString& ruta, bool existia, bool verificarIntegridad) {
   Cerrar();
   QByteArray clave;
   {
@@ -188,6 +213,16 @@ ResultadoApertura AlmacenLocal::Abrir(const QString& ruta, bool existia) {
     {
       QMutexLocker bloqueo(&mutex_);
       ruta_ = ruta;
+    }
+    if (verificarIntegridad && existia) {
+      // A damaged store is left open and unchanged (no upgrade) for the
+      // status check and the restore tool.
+      const QString falla = FallaIntegridad(conexion_);
+      if (!falla.isEmpty()) {
+        EscribirLogExcepciones(
+            QStringLiteral("La base de datos no pasó la verificación de integridad al iniciar: ") + falla);
+        return {true, {}, true};
+      }
     }
     return {true, DatosLumeqsysVRAfterConnect(conexion_, existia)};
   } catch (const bd::ErrorBD& error) {

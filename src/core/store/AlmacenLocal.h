@@ -20,7 +20,7 @@ QByteArray LeerClaveBaseDatos();
 // Resolves the store's file from RUTABD (trimmed, joined to the file name as
 // it stands): sets RutaBaseDatos and BaseDatosExistia, creates a missing
 // folder (one level; a failure is left to the open). Returns the file's
-// path. Throws on a settings error (a Terminal value that is not a number).
+// path. A Terminal value that is not a number is only logged.
 QString ConectarBD(Sesion& sesion);
 
 // Makes sure the file at ruta is encrypted. A plain file (header "SQLite
@@ -50,6 +50,9 @@ bool LimpiarBaseDatos(bd::Conexion& conexion, const QString& licenciaTecleada);
 struct ResultadoApertura {
   bool Abierta = false;
   QString Mensaje;  // the text to show; empty when there is nothing to say
+  // Open but failing the integrity check: the status check and the restore
+  // tool come before any login.
+  bool Danada = false;
 };
 
 // The local store of the terminal: owns the main thread's connection
@@ -59,14 +62,17 @@ class AlmacenLocal {
  public:
   explicit AlmacenLocal(Sesion& sesion);
 
-  // Start-up: ConectarBD, ConfigurarCifradoBD, connect, then creation or
-  // upgrade. Never throws; the message (if any) is for a message box.
+  // Start-up: ConectarBD, ConfigurarCifradoBD, connect, then on a store
+  // that existed "PRAGMA quick_check" (a failure is logged and reported as
+  // Danada, with no upgrade), then creation or upgrade. Never throws; the
+  // message (if any) is for a message box.
   ResultadoApertura AbrirBaseDatosInicio();
 
   // The utilities page's folder choice, given the file picked in the dialog:
   // its folder is written to RUTABD and "ZarvoPOSDesconectado.s3db" in it
   // is opened through the same path as start-up (a new file gets the whole
-  // schema). Never throws.
+  // schema). A folder that cannot be saved changes nothing and its message
+  // ("No se pudo guardar la configuración: …") is returned. Never throws.
   ResultadoApertura CambiarCarpetaBD(const QString& archivoElegido);
 
   // Closes the connection and starts the restore tool beside the program.
@@ -90,7 +96,7 @@ class AlmacenLocal {
   QString RutaArchivo() const;
 
  private:
-  ResultadoApertura Abrir(const QString& ruta, bool existia);
+  ResultadoApertura Abrir(const QString& ruta, bool existia, bool verificarIntegridad = false);
 
   Sesion& sesion_;
   bd::Conexion conexion_;

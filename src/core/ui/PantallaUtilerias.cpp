@@ -162,6 +162,10 @@ PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
   // The side menu's "Utilerías" shows the store's folder as the settings file has it.
   ventana.Menu().RegistrarEntrada(EntradaMenu::Utilerias,
                                   {Pagina::Utilerias, {}, [this] { baseDatos_->MostrarUbicacion(); }});
+  // A store that failed the start-up check goes to the status check (the
+  // manager key first, then the verdict and the restore tool) before anyone
+  // logs in.
+  ventana.RegistrarAlmacenDanado([this] { baseDatos_->spdbtnValidarEstatusBDClick(); });
 
   // Keyboard: the page, the status modal and the mail dialog.
   auto* edtUbicacionBDLocal = baseDatos_->findChild<QLineEdit*>(QStringLiteral("edtUbicacionBDLocal"));

@@ -202,6 +202,10 @@ void TfrmLumeqPOS::IniciarTrabajo(const InicioTrabajo& inicio) {
   for (const auto& reaccion : inicioTrabajo_) reaccion(inicio);
 }
 
+void TfrmLumeqPOS::RegistrarAlmacenDanado(std::function<void()> reaccion) {
+  almacenDanado_.push_back(std::move(reaccion));
+}
+
 void TfrmLumeqPOS::RegistrarArranque(std::function<void()> reaccion) {
   arranque_.push_back(std::move(reaccion));
 }
@@ -336,7 +340,7 @@ void TfrmLumeqPOS::FormCreate() {
   // screens that need the store then fail with their own messages.
   const ResultadoApertura apertura = almacen_.AbrirBaseDatosInicio();
   if (!apertura.Mensaje.isEmpty()) avisos_->Mostrar(apertura.Mensaje);
-  if (apertura.Abierta)
+  if (apertura.Abierta && !apertura.Danada)
     for (const auto& reaccion : arranque_) reaccion();
 
   trectFondoFlotante->show();
@@ -364,6 +368,9 @@ void TfrmLumeqPOS::FormCreate() {
   sesion_.DescripcionMonedaVenta.clear();
   sesion_.TipoCambioVenta = 0;
   sesion_.MonedaVentaAceptaPago = sesion_.MonedaVentaAceptaCambio = false;
+
+  if (apertura.Danada)
+    for (const auto& reaccion : almacenDanado_) reaccion();
 }
 
 void TfrmLumeqPOS::ConectarLoginConMenu() {

@@ -50,8 +50,8 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
 
   // The start-up (FormCreate), once every page is added.
   void Iniciar();
-  // Runs at start-up once the store opened, in the order registered.
-  void RegistrarArranque(std::function<void()> reaccion);
+  void RegistrarArranque(std::function<void()> reaccion) override;
+  void RegistrarAlmacenDanado(std::function<void()> reaccion) override;
 
   Sesion& sesion() override { return sesion_; }
   Avisos& avisos() override { return *avisos_; }
@@ -172,6 +172,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   std::vector<QPointer<QWidget>> modales_;
   std::vector<std::function<void(const InicioTrabajo&)>> inicioTrabajo_;
   std::vector<std::function<void()>> arranque_;
+  std::vector<std::function<void()>> almacenDanado_;
   std::function<void()> limpiarAlmacenes_;
   std::function<void(const QString&)> agregarAlmacen_;
   std::unique_ptr<PantallaSincronizacionVentana> pantallaSinc_;

@@ -95,6 +95,10 @@ class Ventana {
   // The side menu (entries, log-out) and manager mode (actions, leaving it).
   virtual MenuLateral& Menu() = 0;
   virtual ModoGerente& Gerente() = 0;
+  // At start-up once the store opened sound, in the order registered; and
+  // at its end when the store's check found damage.
+  virtual void RegistrarArranque(std::function<void()> reaccion) = 0;
+  virtual void RegistrarAlmacenDanado(std::function<void()> reaccion) = 0;
   // The branch list a download refills (the settings screen's): emptied,
   // then one call per branch.
   virtual void RegistrarListaAlmacenes(std::function<void()> limpiar,

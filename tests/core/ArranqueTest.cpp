@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/Arranque.h"
+#include "core/Logs.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/AlmacenLocal.h"
+#include "support/AvisosGrabador.h"
+#include "support/CarpetaProgramaTemporal.h"
+
+using namespace zarvo;
+using namespace zarvo::pruebas;
+
+namespace {
+// A program folder whose store sits in a folder of its own.
+struct Terminal {
+  explicit Terminal(const QString& tienda, const QString& controlBloqueo = QStringLiteral("0"))
+      : carpeta({{QStringLiteral("RUTABD"), tienda}, {QStringLiteral("ControlBloqueo"), controlBloqueo}}) {}
+  QString BloqueoPrograma() const { return carpeta.Archivo(QLatin1String(kBloqueoPrograma)); }
+  CarpetaProgramaTemporal carpeta;
+  AvisosGrabador avisos;
+};
+
+QString BloqueoTienda(const QTemporaryDir& tienda) {
+  return tienda.filePath(QLatin1String(kArchivoBaseDatos) + QStringLiteral(".lock"));
+}
+}  // namespace
+
+TEST(GuardiasArranque, TheFirstCopyHoldsBothLocksAndClearsALeftLockFlag) {
+  QTemporaryDir tienda;
+  Terminal terminal(tienda.path() + QStringLiteral("/datos"), QStringLiteral("1"));
+  GuardiasArranque guardias;
+  EXPECT_EQ(guardias.Tomar(terminal.avisos), std::nullopt);
+  EXPECT_TRUE(terminal.avisos.mensajes.isEmpty());
+  EXPECT_TRUE(QFile::exists(terminal.BloqueoPrograma()));
+  // RUTABD without its separator still names the folder the store goes in.
+  EXPECT_TRUE(QFile::exists(tienda.filePath(QStringLiteral("datos/")) + QLatin1String(kArchivoBaseDatos) +
+                            QStringLiteral(".lock")));
+  EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("0"));
+  EXPECT_TRUE(
+      terminal.carpeta.Leer(QLatin1String(kLogOperaciones)).contains(QStringLiteral("ControlBloqueo")));
+}
+
+TEST(GuardiasArranque, ASecondCopyOnTheSameFolderOrStoreEndsSilently) {
+  QTemporaryDir tienda;
+  GuardiasArranque primera;
+  {
+    Terminal terminal(tienda.path());
+    ASSERT_EQ(primera.Tomar(terminal.avisos), std::nullopt);
+    GuardiasArranque mismaCarpeta;
+    EXPECT_EQ(mismaCarpeta.Tomar(terminal.avisos), 0);
+    EXPECT_TRUE(terminal.avisos.mensajes.isEmpty());
+  }
+  // Another program folder pointing at the same store, with its own flag.
+  Terminal otra(tienda.path(), QStringLiteral("1"));
+  GuardiasArranque mismaTienda;
+  EXPECT_EQ(mismaTienda.Tomar(otra.avisos), 0);
+  EXPECT_TRUE(otra.avisos.mensajes.isEmpty());
+  // The running copy may be synchronising: its flag is not touched.
+  EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("1"));
+}
+
+TEST(GuardiasArranque, ALockFileThatCannotBeOpenedIsShownAndEndsWithAFailure) {
+  QTemporaryDir tienda;
+  const struct {
+    const char* nombre;
+    bool junto;  // beside the program, else beside the store
+  } casos[] = {{"junto al programa", true}, {"junto a la tienda", false}};
+  for (const auto& caso : casos) {
+    Terminal terminal(tienda.path() + QLatin1Char('/'));
+    const QString ruta = caso.junto ? terminal.BloqueoPrograma() : BloqueoTienda(tienda);
+    // A folder in the lock file's place: not even root opens it for writing.
+    ASSERT_TRUE(QDir().mkpath(ruta));
+    GuardiasArranque guardias;
+    EXPECT_EQ(guardias.Tomar(terminal.avisos), 1) << caso.nombre;
+    ASSERT_EQ(terminal.avisos.mensajes.size(), 1) << caso.nombre;
+    EXPECT_TRUE(terminal.avisos.mensajes[0].startsWith(
+        QStringLiteral("No se pudo abrir el archivo de bloqueo ") + ruta + QStringLiteral(": ")))
+        << terminal.avisos.mensajes[0].toStdString();
+    EXPECT_TRUE(terminal.carpeta.Leer(QLatin1String(kLogExcepciones)).contains(ruta)) << caso.nombre;
+    QDir(ruta).removeRecursively();
+  }
+}
