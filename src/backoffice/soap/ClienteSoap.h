@@ -27,9 +27,38 @@ class ClienteSoap {
   template <class R>
   QList<R> Arreglo(const QString& operacion, QList<Parametro> parametros) const {
     QList<R> filas;
-    const QString item = R::Descriptor().nombre;
-    Llamar(operacion, std::move(parametros), [&](Lector& l) { LeerArreglo(l, filas, item); });
+    ArregloPorPartes<R>(operacion, std::move(parametros), [&filas](R& r) { filas.append(std::move(r)); });
     return filas;
+  }
+
+  // The same array handed to `recibir` one record at a time while the answer
+  // arrives (it may move from the record): memory follows one record, not the
+  // answer. What it was given counts only once the call returns: when the
+  // call throws, the answer is refused and what came of it must be dropped
+  // (the caller's transaction).
+  template <class R>
+  void ArregloPorPartes(const QString& operacion, QList<Parametro> parametros,
+                        const std::function<void(R&)>& recibir) const {
+    const QString item = R::Descriptor().nombre;
+    Llamar(
+        operacion, std::move(parametros), [&](Lector& l) { LeerArregloPorPartes<R>(l, item, recibir); },
+        true);
+  }
+
+  // The same in batches of `tamano` records; the last, shorter one comes
+  // after the whole answer has been read.
+  template <class R>
+  void ArregloEnLotes(const QString& operacion, QList<Parametro> parametros, qsizetype tamano,
+                      const std::function<void(QList<R>&)>& recibirLote) const {
+    QList<R> lote;
+    lote.reserve(tamano);
+    ArregloPorPartes<R>(operacion, std::move(parametros), [&](R& r) {
+      lote.append(std::move(r));
+      if (lote.size() < tamano) return;
+      recibirLote(lote);
+      lote.clear();
+    });
+    if (!lote.isEmpty()) recibirLote(lote);
   }
 
   // One record; an absent result gives nullopt.
@@ -59,8 +88,9 @@ class ClienteSoap {
   }
 
  private:
-  bool Llamar(const QString& operacion, QList<Parametro> parametros,
-              const std::function<void(Lector&)>& leer) const;
+  // `catalogo`: a list answer, with the catalogue deadline.
+  bool Llamar(const QString& operacion, QList<Parametro> parametros, const std::function<void(Lector&)>& leer,
+              bool catalogo = false) const;
   void LlamarRequerido(const QString& operacion, QList<Parametro> parametros,
                        const std::function<void(Lector&)>& leer) const;
 

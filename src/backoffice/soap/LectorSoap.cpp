@@ -1,5 +1,7 @@
 #include "backoffice/soap/LectorSoap.h"
 
+#include <cmath>
+
 #include "backoffice/soap/ErrorSoap.h"
 #include "backoffice/soap/EspacioServicios.h"
 #include "backoffice/soap/Registro.h"
@@ -18,10 +20,50 @@ const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")
 
 }  // namespace
 
-Lector::Lector(const QByteArray& xml) : xml_(xml) {}
+Lector::Lector(const QByteArray& xml, const LimitesRespuesta& limites) : xml_(xml), limites_(limites) {}
+
+Lector::Lector(FuenteXml fuente, const LimitesRespuesta& limites)
+    : fuente_(std::move(fuente)), limites_(limites) {}
+
+QXmlStreamReader::TokenType Lector::Leer() {
+  for (;;) {
+    const auto token = xml_.readNext();
+    if (token == QXmlStreamReader::Invalid && fuente_ &&
+        xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+      QByteArray pieza;
+      if (fuente_(pieza)) {
+        xml_.addData(pieza);
+        continue;
+      }
+      fuente_ = nullptr;  // all has arrived: the answer is cut
+      return token;
+    }
+    if (token == QXmlStreamReader::StartElement) {
+      // The reader keeps every open element: depth is memory.
+      if (++profundidad_ > limites_.profundidad)
+        Falla(QStringLiteral("más de %1 niveles de elementos").arg(limites_.profundidad));
+    } else if (token == QXmlStreamReader::EndElement) {
+      --profundidad_;
+    }
+    return token;
+  }
+}
+
+bool Lector::SoloBlancosRestantes() {
+  if (!fuente_) return true;
+  for (QByteArray pieza; fuente_(pieza);)
+    for (const char c : pieza)
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  fuente_ = nullptr;
+  return true;
+}
+
+void Lector::ContarRegistro() {
+  if (++registros_ > limites_.registros) Falla(QStringLiteral("más de %1 registros").arg(limites_.registros));
+}
 
 QXmlStreamReader::TokenType Lector::Siguiente() {
-  const auto token = xml_.readNext();
+  const auto token = Leer();
   if (token == QXmlStreamReader::Invalid) Falla(QStringLiteral("XML mal formado"));
   if (token == QXmlStreamReader::DTD) Falla(QStringLiteral("declaración DTD no admitida"));
   if (token == QXmlStreamReader::EntityReference) Falla(QStringLiteral("referencia a entidad no admitida"));
@@ -64,16 +106,22 @@ void Lector::Saltar() {
   }
 }
 
-QStringView Lector::TextoSimple() {
+QStringView Lector::TextoSimple(qsizetype maximo) {
   texto_.clear();
+  bool largo = false;
   for (;;) {
     switch (Siguiente()) {
       case QXmlStreamReader::Characters: {
         const QStringView t = xml_.text();
-        texto_.append(t.data(), t.size());
+        // Past the limit the rest is read to the end tag, not kept.
+        if (maximo >= 0 && texto_.size() + t.size() > maximo)
+          largo = true;
+        else
+          texto_.append(t.data(), t.size());
         break;
       }
       case QXmlStreamReader::EndElement:
+        if (largo) Falla(QStringLiteral("el elemento %1 supera %2 caracteres").arg(xml_.name()).arg(maximo));
         return QStringView(texto_.constData(), texto_.size());
       case QXmlStreamReader::StartElement:
         Falla(QStringLiteral("se esperaba texto"));
@@ -85,47 +133,51 @@ QStringView Lector::TextoSimple() {
   }
 }
 
-QString Lector::Texto() { return TextoSimple().toString(); }
+QString Lector::Texto() { return TextoSimple(-1).toString(); }
+
+QString Lector::TextoCampo() { return TextoSimple(limites_.caracteresTexto).toString(); }
 
 int Lector::Entero() {
   int v = 0;
-  if (!LeerEntero(TextoSimple(), v)) FallaValor("entero");
+  if (!LeerEntero(TextoSimple(limites_.caracteresTexto), v)) FallaValor("entero");
   return v;
 }
 
 bool Lector::Booleano() {
   bool v = false;
-  if (!LeerBooleano(TextoSimple(), v)) FallaValor("booleano");
+  if (!LeerBooleano(TextoSimple(limites_.caracteresTexto), v)) FallaValor("booleano");
   return v;
 }
 
 float Lector::Flotante() {
   float v = 0;
-  if (!LeerFlotante(TextoSimple(), v)) FallaValor("flotante");
+  if (!LeerFlotante(TextoSimple(limites_.caracteresTexto), v)) FallaValor("flotante");
   return v;
 }
 
 Decimal Lector::DecimalSoap() {
   Decimal v;
-  if (!Decimal::DesdeTexto(TextoSimple(), v)) FallaValor("decimal");
+  if (!Decimal::DesdeTexto(TextoSimple(limites_.caracteresTexto), v)) FallaValor("decimal");
+  // Every decimal is stored as a double: one that overflows it is no value.
+  if (!std::isfinite(v.ToDouble())) FallaValor("decimal finito");
   return v;
 }
 
 QDateTime Lector::FechaHora() {
   QDateTime v;
-  if (!LeerFechaHora(TextoSimple(), v)) FallaValor("fecha y hora");
+  if (!LeerFechaHora(TextoSimple(limites_.caracteresTexto), v)) FallaValor("fecha y hora");
   return v;
 }
 
 QByteArray Lector::Bytes() {
   const auto r =
-      QByteArray::fromBase64Encoding(TextoSimple().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+      QByteArray::fromBase64Encoding(TextoSimple(-1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!r) FallaValor("base64");
   return *r;
 }
 
 int Lector::Enumeracion(const QList<QString>& nombres) {
-  const QStringView t = TextoSimple().trimmed();
+  const QStringView t = TextoSimple(limites_.caracteresTexto).trimmed();
   for (qsizetype i = 0; i < nombres.size(); ++i)
     if (nombres[i] == t) return static_cast<int>(i);
   FallaValor("enumeración");
@@ -154,14 +206,14 @@ void Lector::FallaValor(const char* tipo) const {
   Falla(QStringLiteral("el elemento %1 no tiene un valor %2").arg(xml_.name(), QString::fromUtf8(tipo)));
 }
 
-bool LeerRespuesta(const QByteArray& cuerpo, QStringView operacion,
-                   const std::function<void(Lector&)>& leerResultado) {
-  Lector l(cuerpo);
+namespace {
+
+bool LeerRespuesta(Lector& l, QStringView operacion, const std::function<void(Lector&)>& leerResultado) {
   QXmlStreamReader& xml = l.Xml();
   // Up to the root element nothing is known to be SOAP: any fault here means
   // the server sent something else (an HTML page, plain text, nothing).
   for (bool raiz = false; !raiz;) {
-    switch (xml.readNext()) {
+    switch (l.Leer()) {
       case QXmlStreamReader::StartElement:
         raiz = true;
         break;
@@ -217,13 +269,28 @@ bool LeerRespuesta(const QByteArray& cuerpo, QStringView operacion,
   }
   // Read to the end: a cut answer must not pass for a short one.
   while (!xml.atEnd()) {
-    const auto token = xml.readNext();
+    const auto token = l.Leer();
     if (token == QXmlStreamReader::Invalid) l.Falla(QStringLiteral("XML mal formado tras el sobre"));
     if (token == QXmlStreamReader::StartElement) l.Falla(QStringLiteral("contenido tras el sobre"));
   }
+  if (!l.SoloBlancosRestantes()) l.Falla(QStringLiteral("contenido tras el sobre"));
   if (!cuerpoVisto) l.Falla(QStringLiteral("el sobre no trae cuerpo"));
   if (!respuestaVista) l.Falla(QStringLiteral("falta el elemento ") + respuesta);
   return presente;
+}
+
+}  // namespace
+
+bool LeerRespuesta(const QByteArray& cuerpo, QStringView operacion,
+                   const std::function<void(Lector&)>& leerResultado) {
+  Lector l(cuerpo);
+  return LeerRespuesta(l, operacion, leerResultado);
+}
+
+bool LeerRespuesta(FuenteXml fuente, const LimitesRespuesta& limites, QStringView operacion,
+                   const std::function<void(Lector&)>& leerResultado) {
+  Lector l(std::move(fuente), limites);
+  return LeerRespuesta(l, operacion, leerResultado);
 }
 
 }  // namespace zarvo::backoffice::soap

@@ -1,5 +1,8 @@
 #include "backoffice/soap/Registro.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "backoffice/soap/EspacioServicios.h"
 
 namespace zarvo::backoffice::soap {
@@ -40,6 +43,16 @@ void EscribirNulo(QXmlStreamWriter& xml, const QString& nombre) {
 
 QString NombreItem(const Campo& campo, const DescriptorRegistro& item) {
   return campo.elementoItem.isEmpty() ? item.nombre : campo.elementoItem;
+}
+
+bool NombreRequerido(const char* elemento) {
+  const std::string_view n(elemento);
+  for (const std::string_view prefijo : {"CID", "ID", "Id"})
+    if (n.starts_with(prefijo) &&
+        (n.size() == prefijo.size() || std::isupper(static_cast<unsigned char>(n[prefijo.size()]))))
+      return true;
+  return n.find("Precio") != n.npos || n.find("precio") != n.npos || n.find("Cantidad") != n.npos ||
+         n.find("cantidad") != n.npos;
 }
 
 }  // namespace detalle

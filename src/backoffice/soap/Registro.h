@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QXmlStreamWriter>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -32,9 +33,15 @@ struct DescriptorRegistro {
 //   float, Decimal, QDateTime, QByteArray (with flag), std::optional<int>
 //   (nillable integer), an enum with NombresEnumeracion(E), a record with
 //   Descriptor() (with flag), QList of records (with flag).
+//
+// Ids, prices and quantities are required by meaning: nil, or a float that
+// is not finite, is an error of the record. They are told by name: numbers
+// named Id*, ID* or CID* (then an upper-case letter), and numbers holding
+// "Precio" or "Cantidad".
 struct Campo {
   QString nombre;
   QString elementoItem;  // array items; empty: the item record's type name
+  bool requerido = false;
   void (*leer)(Lector&, const Campo&, void* registro);
   void (*escribir)(QXmlStreamWriter&, const Campo&, const void* registro);
 };
@@ -57,21 +64,30 @@ R LeerRegistro(Lector& lector) {
   return registro;
 }
 
-// Reads the current element's item children named `item` as records of type R.
-template <class R>
-void LeerArreglo(Lector& lector, QList<R>& lista, QStringView item) {
+// Reads the current element's item children named `item` as records of
+// type R, handing each to `recibir` (R&) as soon as it is read.
+template <class R, class F>
+void LeerArregloPorPartes(Lector& lector, QStringView item, F&& recibir) {
   while (lector.SiguienteHijo()) {
     if (!lector.Es(item)) {
       lector.Saltar();
       continue;
     }
-    lista.emplace_back();
+    lector.ContarRegistro();
+    R registro;
     // A nil item stays as a record of default values, keeping the positions.
     if (lector.EsNulo())
       lector.Saltar();
     else
-      lector.LeerRegistro(R::Descriptor(), &lista.back());
+      lector.LeerRegistro(R::Descriptor(), &registro);
+    recibir(registro);
   }
+}
+
+// Reads the current element's item children named `item` as records of type R.
+template <class R>
+void LeerArreglo(Lector& lector, QList<R>& lista, QStringView item) {
+  LeerArregloPorPartes<R>(lector, item, [&lista](R& r) { lista.append(std::move(r)); });
 }
 
 namespace detalle {
@@ -99,6 +115,8 @@ struct EsOpcionalEntero : std::is_same<T, std::optional<int>> {};
 void EscribirElemento(QXmlStreamWriter& xml, const QString& nombre, const QString& texto);
 void EscribirNulo(QXmlStreamWriter& xml, const QString& nombre);
 QString NombreItem(const Campo& campo, const DescriptorRegistro& item);
+// An id, price or quantity by its element name (see Campo).
+bool NombreRequerido(const char* elemento);
 
 template <class T>
 QList<QString> NombresDe() {
@@ -113,20 +131,22 @@ void Leer(Lector& l, const Campo& c, void* p) {
   using T = typename Miembro<decltype(M)>::Tipo;
   constexpr bool conBandera = !std::is_same_v<decltype(F), std::nullptr_t>;
   if (l.EsNulo()) {
+    if (c.requerido) l.Falla(QStringLiteral("el elemento %1 no puede ser nulo").arg(c.nombre));
     r.*M = T{};
     if constexpr (conBandera) r.*F = false;
     l.Saltar();
     return;
   }
   if constexpr (std::is_same_v<T, QString>)
-    r.*M = l.Texto();
+    r.*M = l.TextoCampo();
   else if constexpr (std::is_same_v<T, int>)
     r.*M = l.Entero();
   else if constexpr (std::is_same_v<T, bool>)
     r.*M = l.Booleano();
-  else if constexpr (std::is_same_v<T, float>)
+  else if constexpr (std::is_same_v<T, float>) {
     r.*M = l.Flotante();
-  else if constexpr (std::is_same_v<T, Decimal>)
+    if (c.requerido && !std::isfinite(r.*M)) l.FallaValor("flotante finito");
+  } else if constexpr (std::is_same_v<T, Decimal>)
     r.*M = l.DecimalSoap();
   else if constexpr (std::is_same_v<T, QDateTime>)
     r.*M = l.FechaHora();
@@ -202,8 +222,10 @@ Campo CampoDe(const char* elemento, const char* item = nullptr) {
   static_assert(!siempreOpcional || conBandera, "bytes, records and arrays need their _Specified flag");
   static_assert(!nuncaOpcional || !conBandera, "numbers, decimals and date-times are required fields");
   static_assert(siempreOpcional || nuncaOpcional || std::is_same_v<T, QString>, "not a wire value type");
+  constexpr bool numero = std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, Decimal>;
   return Campo{QString::fromLatin1(elemento), item ? QString::fromLatin1(item) : QString(),
-               &detalle::Leer<R, M, F>, &detalle::Escribir<R, M, F>};
+               numero && detalle::NombreRequerido(elemento), &detalle::Leer<R, M, F>,
+               &detalle::Escribir<R, M, F>};
 }
 
 }  // namespace zarvo::backoffice::soap

@@ -2,14 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 
 namespace zarvo::backoffice::soap {
 
 struct PeticionHttp {
-  QString direccion;   // the service's endpoint
-  QString accionSoap;  // sent as the SOAPAction header
-  QByteArray cuerpo;   // the envelope; holds the password, never logged
+  QString direccion;      // the service's endpoint
+  QString accionSoap;     // sent as the SOAPAction header
+  QByteArray cuerpo;      // the envelope; holds the password, never logged
+  bool catalogo = false;  // a list answer: it gets the catalogue deadline
 };
 
 struct RespuestaHttp {
@@ -17,21 +19,51 @@ struct RespuestaHttp {
   QByteArray cuerpo;
 };
 
-// Posts one envelope and returns the server's answer whatever its HTTP
-// status. Throws ErrorSoap (Conexion or TiempoAgotado) when no answer
-// arrives. One call at a time; each thread uses its own transport.
-class Transporte {
- public:
-  virtual ~Transporte() = default;
-  virtual RespuestaHttp Enviar(const PeticionHttp& peticion) = 0;
+// How much one answer may hold. Going past one is a malformed answer.
+struct LimitesRespuesta {
+  qint64 bytes = 512LL * 1024 * 1024;
+  int profundidad = 64;              // elements inside elements, the envelope counted
+  qint64 registros = 2'000'000;      // array items, nested ones included
+  qsizetype caracteresTexto = 4000;  // one text or number of a record
 };
 
-// Inactivity limits of each phase of a call, in milliseconds: a phase fails
-// when nothing moves for that long, however long the whole call takes.
+// An answer being received, read in pieces as they arrive.
+class CuerpoEntrante {
+ public:
+  virtual ~CuerpoEntrante() = default;
+  // The HTTP status; waits for the headers.
+  virtual long Estado() = 0;
+  // The next piece of the body; false once it has all arrived.
+  virtual bool Leer(QByteArray& pieza) = 0;
+};
+
+// Limits of each call, in milliseconds. A phase fails when nothing moves for
+// its inactivity limit; the whole call fails at its deadline, or when it
+// moves fewer than `bytesPorSegundo` over `ventanaVelocidadS` seconds.
 struct LimitesTransporte {
   int conectarMs = 180000;
   int enviarMs = 180000;
   int recibirMs = 180000;
+  int plazoCatalogosMs = 600000;  // list answers
+  int plazoLlamadasMs = 60000;    // every other call
+  int bytesPorSegundo = 10;
+  int ventanaVelocidadS = 180;
+  LimitesRespuesta respuesta;
+};
+
+// Posts one envelope and returns the server's answer whatever its HTTP
+// status. Throws ErrorSoap (Conexion or TiempoAgotado) when no answer
+// arrives, Malformada when it passes the size limit. One call at a time;
+// each thread uses its own transport.
+class Transporte {
+ public:
+  virtual ~Transporte() = default;
+  virtual RespuestaHttp Enviar(const PeticionHttp& peticion) = 0;
+  // The same call, its answer read while it arrives. By default the whole
+  // answer of Enviar in one piece.
+  virtual std::unique_ptr<CuerpoEntrante> Abrir(const PeticionHttp& peticion);
+  // What the reader of this transport's answers allows.
+  virtual LimitesRespuesta Limites() const { return {}; }
 };
 
 // Prepares libcurl for the whole program. Call once from main before any
@@ -39,7 +71,10 @@ struct LimitesTransporte {
 void IniciarTransporte();
 
 // The HTTP transport over libcurl. An https address is always checked
-// against the system's certificates and host name.
+// against the system's certificates and host name. Its calls share one
+// connection while the server keeps it open: use one transport for the calls
+// of one run. Nothing of a call (cookies, authentication) reaches the next,
+// and after a failed call the next one starts on a new connection.
 std::shared_ptr<Transporte> NuevoTransporteHttp(const LimitesTransporte& limites = {});
 
 }  // namespace zarvo::backoffice::soap

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <new>
 
 #include "backoffice/soap/ErrorSoap.h"
 #include "backoffice/soap/Transporte.h"
@@ -49,9 +50,31 @@ int AlProgresar(void* datos, curl_off_t, curl_off_t recibido, curl_off_t totalEn
   return 0;
 }
 
+// What arrived since the reader last took it. Nothing may throw through
+// libcurl: a fault is noted and the transfer stopped.
+struct Recepcion {
+  qint64 limite = 0;
+  qint64 total = 0;
+  QByteArray pendiente;
+  bool excedida = false;
+  bool sinMemoria = false;
+};
+
 size_t AlRecibir(char* datos, size_t tam, size_t n, void* destino) {
-  static_cast<QByteArray*>(destino)->append(datos, static_cast<qsizetype>(tam * n));
-  return tam * n;
+  auto* r = static_cast<Recepcion*>(destino);
+  const size_t bytes = tam * n;
+  r->total += static_cast<qint64>(bytes);
+  if (r->total > r->limite) {
+    r->excedida = true;
+    return 0;
+  }
+  try {
+    r->pendiente.append(datos, static_cast<qsizetype>(bytes));
+  } catch (...) {
+    r->sinMemoria = true;
+    return 0;
+  }
+  return bytes;
 }
 
 struct Lista {
@@ -60,67 +83,202 @@ struct Lista {
   void Agregar(const QByteArray& linea) { l = curl_slist_append(l, linea.constData()); }
 };
 
+[[noreturn]] void Fallar(CURLcode r, const Progreso& progreso, const char* error) {
+  const QString detalle = QString::fromUtf8(*error ? error : curl_easy_strerror(r));
+  if (r == CURLE_OPERATION_TIMEDOUT || (r == CURLE_ABORTED_BY_CALLBACK && progreso.agotado))
+    throw ErrorSoap(TipoErrorSoap::TiempoAgotado,
+                    QStringLiteral("Se agotó el tiempo de espera del servidor: ") + detalle);
+  throw ErrorSoap(TipoErrorSoap::Conexion,
+                  QStringLiteral("No se pudo comunicar con el servidor: ") + detalle);
+}
+
+[[noreturn]] void SinMemoria() {
+  throw ErrorSoap(TipoErrorSoap::Malformada,
+                  QStringLiteral("Respuesta del servidor no válida: no hay memoria para leerla"));
+}
+
+// The handles of one transport: the multi handle keeps the open connections
+// between calls.
+struct Manijas {
+  CURLM* multi = nullptr;
+  CURL* easy = nullptr;
+  Manijas() : multi(curl_multi_init()), easy(curl_easy_init()) {}
+  ~Manijas() {
+    if (easy) curl_easy_cleanup(easy);
+    if (multi) curl_multi_cleanup(multi);
+  }
+  Manijas(const Manijas&) = delete;
+  Manijas& operator=(const Manijas&) = delete;
+};
+
+class TransporteCurl;
+
+// One call in flight; the reader pulls the answer, which drives libcurl.
+class CuerpoCurl final : public CuerpoEntrante {
+ public:
+  CuerpoCurl(TransporteCurl& transporte, Manijas& m, const PeticionHttp& peticion,
+             const LimitesTransporte& limites);
+  ~CuerpoCurl() override;
+
+  long Estado() override {
+    while (recepcion_.pendiente.isEmpty() && !terminado_) Avanzar();
+    long estado = 0;
+    curl_easy_getinfo(m_.easy, CURLINFO_RESPONSE_CODE, &estado);
+    return estado;
+  }
+
+  bool Leer(QByteArray& pieza) override {
+    while (recepcion_.pendiente.isEmpty() && !terminado_) Avanzar();
+    if (recepcion_.pendiente.isEmpty()) return false;
+    pieza = std::move(recepcion_.pendiente);
+    recepcion_.pendiente = QByteArray();
+    return true;
+  }
+
+ private:
+  void Avanzar();
+
+  TransporteCurl& transporte_;
+  Manijas& m_;
+  QByteArray direccion_;
+  QByteArray cuerpo_;
+  Lista encabezados_;
+  Progreso progreso_;
+  Recepcion recepcion_;
+  char error_[CURL_ERROR_SIZE] = {};
+  bool agregado_ = false;
+  bool terminado_ = false;
+  bool exito_ = false;
+};
+
 class TransporteCurl final : public Transporte {
  public:
   explicit TransporteCurl(const LimitesTransporte& limites) : limites_(limites) {}
 
   RespuestaHttp Enviar(const PeticionHttp& peticion) override {
-    IniciarTransporte();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) throw ErrorSoap(TipoErrorSoap::Conexion, QStringLiteral("No se pudo preparar la conexión"));
-    CURL* c = curl.get();
-
-    const QByteArray direccion = peticion.direccion.toUtf8();
-    Lista encabezados;
-    encabezados.Agregar("Content-Type: text/xml; charset=utf-8");
-    encabezados.Agregar("SOAPAction: \"" + peticion.accionSoap.toUtf8() + '"');
-    encabezados.Agregar("Expect:");  // no 100-continue round trip before large bodies
-
+    auto cuerpo = Abrir(peticion);
     RespuestaHttp respuesta;
-    Progreso progreso;
-    progreso.limites = limites_;
-    char error[CURL_ERROR_SIZE] = {};
-
-    curl_easy_setopt(c, CURLOPT_URL, direccion.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, peticion.cuerpo.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(peticion.cuerpo.size()));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, encabezados.l);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limites_.conectarMs));
-    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, &AlConectar);
-    curl_easy_setopt(c, CURLOPT_PREREQDATA, &progreso);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &AlProgresar);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &progreso);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &AlRecibir);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &respuesta.cuerpo);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-
-    const CURLcode r = curl_easy_perform(c);
-    if (r != CURLE_OK) Fallar(r, progreso, error);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &respuesta.estado);
+    respuesta.estado = cuerpo->Estado();
+    try {
+      for (QByteArray pieza; cuerpo->Leer(pieza);) respuesta.cuerpo.append(pieza);
+    } catch (const std::bad_alloc&) {
+      SinMemoria();
+    }
     return respuesta;
   }
 
- private:
-  [[noreturn]] static void Fallar(CURLcode r, const Progreso& progreso, const char* error) {
-    const QString detalle = QString::fromUtf8(*error ? error : curl_easy_strerror(r));
-    if (r == CURLE_OPERATION_TIMEDOUT || (r == CURLE_ABORTED_BY_CALLBACK && progreso.agotado))
-      throw ErrorSoap(TipoErrorSoap::TiempoAgotado,
-                      QStringLiteral("Se agotó el tiempo de espera del servidor: ") + detalle);
-    throw ErrorSoap(TipoErrorSoap::Conexion,
-                    QStringLiteral("No se pudo comunicar con el servidor: ") + detalle);
+  std::unique_ptr<CuerpoEntrante> Abrir(const PeticionHttp& peticion) override {
+    IniciarTransporte();
+    if (!manijas_) manijas_ = std::make_unique<Manijas>();
+    if (!manijas_->multi || !manijas_->easy) {
+      manijas_.reset();
+      throw ErrorSoap(TipoErrorSoap::Conexion, QStringLiteral("No se pudo preparar la conexión"));
+    }
+    return std::make_unique<CuerpoCurl>(*this, *manijas_, peticion, limites_);
   }
 
+  LimitesRespuesta Limites() const override { return limites_.respuesta; }
+
+  // A call that did not end cleanly may leave its connection half read:
+  // the next call starts on new handles.
+  void Descartar() { manijas_.reset(); }
+
+ private:
   LimitesTransporte limites_;
+  std::unique_ptr<Manijas> manijas_;
 };
 
+CuerpoCurl::CuerpoCurl(TransporteCurl& transporte, Manijas& m, const PeticionHttp& peticion,
+                       const LimitesTransporte& limites)
+    : transporte_(transporte), m_(m), direccion_(peticion.direccion.toUtf8()), cuerpo_(peticion.cuerpo) {
+  CURL* c = m_.easy;
+  // Every option is set again for every call: none of the last one stays.
+  curl_easy_reset(c);
+  encabezados_.Agregar("Content-Type: text/xml; charset=utf-8");
+  encabezados_.Agregar("SOAPAction: \"" + peticion.accionSoap.toUtf8() + '"');
+  encabezados_.Agregar("Expect:");  // no 100-continue round trip before large bodies
+  progreso_.limites = limites;
+  recepcion_.limite = limites.respuesta.bytes;
+
+  curl_easy_setopt(c, CURLOPT_URL, direccion_.constData());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
+  curl_easy_setopt(c, CURLOPT_POST, 1L);
+  curl_easy_setopt(c, CURLOPT_POSTFIELDS, cuerpo_.constData());
+  curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(cuerpo_.size()));
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, encabezados_.l);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limites.conectarMs));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
+                   static_cast<long>(peticion.catalogo ? limites.plazoCatalogosMs : limites.plazoLlamadasMs));
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(limites.bytesPorSegundo));
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limites.ventanaVelocidadS));
+  curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, &AlConectar);
+  curl_easy_setopt(c, CURLOPT_PREREQDATA, &progreso_);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &AlProgresar);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &progreso_);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &AlRecibir);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &recepcion_);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_);
+
+  if (curl_multi_add_handle(m_.multi, c) != CURLM_OK) {
+    transporte_.Descartar();
+    throw ErrorSoap(TipoErrorSoap::Conexion, QStringLiteral("No se pudo preparar la conexión"));
+  }
+  agregado_ = true;
+}
+
+CuerpoCurl::~CuerpoCurl() {
+  if (agregado_) curl_multi_remove_handle(m_.multi, m_.easy);
+  if (!exito_) transporte_.Descartar();
+}
+
+void CuerpoCurl::Avanzar() {
+  int activos = 0;
+  if (curl_multi_perform(m_.multi, &activos) != CURLM_OK)
+    throw ErrorSoap(TipoErrorSoap::Conexion, QStringLiteral("No se pudo comunicar con el servidor"));
+  int quedan = 0;
+  while (CURLMsg* msg = curl_multi_info_read(m_.multi, &quedan)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    terminado_ = true;
+    const CURLcode r = msg->data.result;
+    if (recepcion_.sinMemoria) SinMemoria();
+    if (recepcion_.excedida)
+      throw ErrorSoap(
+          TipoErrorSoap::Malformada,
+          QStringLiteral("Respuesta del servidor no válida: supera %1 bytes").arg(recepcion_.limite));
+    if (r != CURLE_OK) Fallar(r, progreso_, error_);
+    exito_ = true;
+  }
+  if (!terminado_ && recepcion_.pendiente.isEmpty() &&
+      curl_multi_poll(m_.multi, nullptr, 0, 1000, nullptr) != CURLM_OK)
+    throw ErrorSoap(TipoErrorSoap::Conexion, QStringLiteral("No se pudo comunicar con el servidor"));
+}
+
 }  // namespace
+
+std::unique_ptr<CuerpoEntrante> Transporte::Abrir(const PeticionHttp& peticion) {
+  class Entero final : public CuerpoEntrante {
+   public:
+    explicit Entero(RespuestaHttp r) : r_(std::move(r)) {}
+    long Estado() override { return r_.estado; }
+    bool Leer(QByteArray& pieza) override {
+      if (leido_ || r_.cuerpo.isEmpty()) return false;
+      leido_ = true;
+      pieza = std::move(r_.cuerpo);
+      return true;
+    }
+
+   private:
+    RespuestaHttp r_;
+    bool leido_ = false;
+  };
+  return std::make_unique<Entero>(Enviar(peticion));
+}
 
 void IniciarTransporte() {
   static std::once_flag una;

@@ -5,7 +5,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
 #include <QXmlStreamReader>
+#include <optional>
 #include <stdexcept>
 
 namespace zarvo::pruebas {
@@ -279,6 +281,8 @@ bool BackofficeFalso::CredencialesValidas(const PeticionRecibida& p) {
 int BackofficeFalso::Iniciar() {
   if (servidor_) return puerto_;
   servidor_ = std::make_unique<httplib::Server>();
+  // As IIS: a client may make all its calls on one connection.
+  servidor_->set_keep_alive_max_count(100000);
   servidor_->Post(R"(/(\w+)\.asmx)",
                   [this](const httplib::Request& req, httplib::Response& res) { Atender(req, res); });
   puerto_ = servidor_->bind_to_any_port("127.0.0.1");
@@ -307,10 +311,23 @@ void BackofficeFalso::Programar(const QString& operacion, Guion guion) {
   guiones_.insert(operacion, guion);
 }
 
+void BackofficeFalso::ProgramarCuerpo(const QString& operacion, CuerpoPorPartes cuerpo) {
+  std::lock_guard bloqueo(mutex_);
+  cuerpos_.insert(operacion, std::move(cuerpo));
+}
+
 void BackofficeFalso::Limpiar() {
   std::lock_guard bloqueo(mutex_);
   guiones_.clear();
+  cuerpos_.clear();
   peticiones_.clear();
+}
+
+int BackofficeFalso::Conexiones() const {
+  std::lock_guard bloqueo(mutex_);
+  QSet<int> puertos;
+  for (const PeticionRecibida& p : peticiones_) puertos.insert(p.puertoCliente);
+  return static_cast<int>(puertos.size());
 }
 
 QList<BackofficeFalso::PeticionRecibida> BackofficeFalso::Peticiones() const {
@@ -327,6 +344,8 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
   PeticionRecibida p;
   p.servicio = QString::fromStdString(req.matches[1]);
   p.accionSoap = QString::fromStdString(req.get_header_value("SOAPAction"));
+  p.puertoCliente = req.remote_port;
+  p.cookie = QString::fromStdString(req.get_header_value("Cookie"));
   QXmlStreamReader xml(QByteArray::fromStdString(req.body));
   QString espacio;
   for (int nivel = 0; !xml.atEnd() && !xml.hasError();) {
@@ -346,12 +365,34 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
     }
   }
   Guion guion;
+  std::optional<CuerpoPorPartes> porPartes;
   {
     std::lock_guard bloqueo(mutex_);
     peticiones_.append(p);
     guion = guiones_.value(p.operacion, guiones_.value(QStringLiteral("*")));
+    if (const auto c = cuerpos_.constFind(p.operacion); c != cuerpos_.cend()) porPartes = *c;
   }
   if (guion.demoraMs > 0) Esperar(guion.demoraMs);
+  // An asmx service hands out a session cookie; a client must not send it back on a later call.
+  res.set_header("Set-Cookie", "ASP.NET_SessionId=falsa; path=/; HttpOnly");
+  if (porPartes) {
+    res.status = 200;
+    res.set_chunked_content_provider(
+        "text/xml; charset=utf-8", [this, porPartes, i = qint64(0)](size_t, httplib::DataSink& sink) mutable {
+          if (porPartes->pausaMs > 0) {
+            Esperar(porPartes->pausaMs);
+            std::lock_guard bloqueo(mutex_);
+            if (detener_) return false;
+          }
+          const QByteArray pieza = porPartes->pieza(i++);
+          if (pieza.isEmpty()) {
+            sink.done();
+            return true;
+          }
+          return sink.write(pieza.constData(), static_cast<size_t>(pieza.size()));
+        });
+    return;
+  }
 
   auto responder = [&res](int estado, const QString& cuerpo, const char* tipo) {
     res.status = estado;

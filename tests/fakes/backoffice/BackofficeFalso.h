@@ -43,6 +43,16 @@ class BackofficeFalso {
     QString servicio, operacion, accionSoap;
     QList<std::pair<QString, QString>> parametros;  // in the order they came
     QString Parametro(const QString& nombre) const;
+    int puertoCliente = 0;  // one per connection
+    QString cookie;         // the Cookie header, if one came
+  };
+
+  // An answer written piece by piece while the client reads it, so that it
+  // is never held whole: `pieza(i)` gives the i-th piece of the body (whole
+  // envelope included), empty at the end; `pausaMs` before each piece.
+  struct CuerpoPorPartes {
+    std::function<QByteArray(qint64)> pieza;
+    int pausaMs = 0;
   };
 
   // `carpetaFixture` empty: the fixture shop beside these sources.
@@ -57,8 +67,12 @@ class BackofficeFalso {
 
   // Applies to every later call of `operacion` ("*": every operation).
   void Programar(const QString& operacion, Guion guion);
+  // Every later call of `operacion` gets this body with status 200.
+  void ProgramarCuerpo(const QString& operacion, CuerpoPorPartes cuerpo);
   void Limpiar();
   QList<PeticionRecibida> Peticiones() const;
+  // Connections the requests so far came on.
+  int Conexiones() const;
 
   // The rows of a fixture file as the shop holds them, cell by column name
   // ("@" columns included; a cell left out reads as the two characters \N).
@@ -109,6 +123,7 @@ class BackofficeFalso {
   std::condition_variable detenido_;
   bool detener_ = false;
   QMap<QString, Guion> guiones_;
+  QMap<QString, CuerpoPorPartes> cuerpos_;
   QList<PeticionRecibida> peticiones_;
 };
 
