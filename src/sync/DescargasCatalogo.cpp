@@ -746,27 +746,20 @@ void DepurarConfiguraciones(bd::Conexion& conexion, const QList<clConfiguracion>
   }
 }
 
-void ValidarImpuestoDuplicados(bd::Conexion& conexion, const QString& tipo, const QString& impuesto,
-                               const QString& tipoFactor, int idProducto, double tasaOCuota) {
-  const auto enlazar = [&](bd::Sentencia& s) {
-    s.Enlazar("PTipo", tipo)
+void ImpuestosDuplicados::Validar(const QString& tipo, const QString& impuesto, const QString& tipoFactor,
+                                  int idProducto, double tasaOCuota) {
+  try {
+    if (!borrado_)
+      borrado_.emplace(conexion_.Preparar(
+          "DELETE FROM idsProductosImpuestos WHERE Tipo = :PTipo AND Impuesto = :PImpuesto "
+          "AND TipoFactor = :PTipoFactor AND TasaOCuota = :PTasaOCuota AND IdProducto = :PIdProducto"));
+    borrado_->Reiniciar();
+    borrado_->Enlazar("PTipo", tipo)
         .Enlazar("PImpuesto", impuesto)
         .Enlazar("PTipoFactor", tipoFactor)
         .Enlazar("PTasaOCuota", tasaOCuota)
         .Enlazar("PIdProducto", idProducto);
-  };
-  try {
-    bd::Sentencia consulta = conexion.Preparar(
-        "SELECT IdProductoImpuesto FROM idsProductosImpuestos WHERE Tipo = :PTipo AND Impuesto = :PImpuesto "
-        "AND TipoFactor = :PTipoFactor AND TasaOCuota = :PTasaOCuota AND IdProducto = :PIdProducto");
-    enlazar(consulta);
-    if (!consulta.Siguiente()) return;
-    consulta.Reiniciar();
-    bd::Sentencia borrado = conexion.Preparar(
-        "DELETE FROM idsProductosImpuestos WHERE Tipo = :PTipo AND Impuesto = :PImpuesto "
-        "AND TipoFactor = :PTipoFactor AND TasaOCuota = :PTasaOCuota AND IdProducto = :PIdProducto");
-    enlazar(borrado);
-    borrado.Ejecutar();
+    borrado_->Ejecutar();
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al validar impuestos duplicados IdProducto: ") +
                            QString::number(idProducto) +

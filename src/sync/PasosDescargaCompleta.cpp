@@ -75,7 +75,8 @@ struct FilaProducto {
   int posicion;
 };
 
-Mapa<FilaProducto> MapaProductos() {
+// The locale is built once per download, not once per row.
+Mapa<FilaProducto> MapaProductos(const QLocale& locale) {
   using R = FilaProducto;
   const auto precio = [](soap::Decimal clProductoComercial::*campo) {
     return [campo](const R& f) { return Numero(f.producto->*campo); };
@@ -83,9 +84,9 @@ Mapa<FilaProducto> MapaProductos() {
   return {"IdsArticulos",
           {{"ID", [](const R& f) { return Entero(f.producto->CIDProducto); }},
            {"CIDProducto", [](const R& f) { return Entero(f.producto->CIDProducto); }},
-           {"Codigo", [](const R& f) { return Limpio(QLocale().toUpper(f.producto->Codigo)); }},
+           {"Codigo", [locale](const R& f) { return Limpio(locale.toUpper(f.producto->Codigo)); }},
            {"Descripcion", [](const R& f) { return Limpio(f.producto->Descripcion); }},
-           {"Barcode", [](const R& f) { return Limpio(QLocale().toUpper(f.producto->CodigoProducto)); }},
+           {"Barcode", [locale](const R& f) { return Limpio(locale.toUpper(f.producto->CodigoProducto)); }},
            {"UnidadMedida", [](const R& f) { return Limpio(f.producto->UnidadMedida); }},
            {"Precio1", precio(&clProductoComercial::Precio1)},
            {"Precio2", precio(&clProductoComercial::Precio2)},
@@ -215,7 +216,9 @@ Mapa<FilaPermiso<P>> MapaPermisos(bd::Identificador tabla) {
           {"IdUsuario"}};
 }
 
-bool Activo(const clProductoComercial& p) { return QLocale().toUpper(p.EstatusProducto) == u"ACTIVO"; }
+bool Activo(const QLocale& locale, const clProductoComercial& p) {
+  return locale.toUpper(p.EstatusProducto) == u"ACTIVO";
+}
 
 }  // namespace
 
@@ -354,7 +357,8 @@ void EjecucionCompleta::Productos(int idEmpresa) {
   const auto filas = soap::FilasTrasEstado(respuesta);
   const int total = int(filas.size());
   c_.pantalla.Inicio(completa_ ? QString() : titulo, entidad, total);
-  const Mapa<FilaProducto> mapa = MapaProductos();
+  const QLocale locale;
+  const Mapa<FilaProducto> mapa = MapaProductos(locale);
   Escritura<FilaProducto> insercion = mapa.Insercion(c_.conexion);
   std::optional<Escritura<FilaProducto>> borrado, borradoImpuestos;
   if (!completa_) {
@@ -366,7 +370,7 @@ void EjecucionCompleta::Productos(int idEmpresa) {
   for (int i = 0; i < total; ++i) {
     const FilaProducto fila{&filas[i], i + 1};
     if (borrado) borrado->Ejecutar(fila);
-    if (Activo(filas[i]))
+    if (Activo(locale, filas[i]))
       GuardarFila(c_, insercion, fila, QStringLiteral("Error al insertar IdsArticulos: "),
                   FilaFallida::SeReintenta);
     else if (borradoImpuestos)
@@ -396,6 +400,8 @@ void EjecucionCompleta::Impuestos(int idEmpresa) {
   std::optional<Escritura<R>> borrado;
   if (!completa_) borrado.emplace(mapa.Borrado(c_.conexion));
   const QString fallo = QStringLiteral("Error al insertar idsProductosImpuestos: ");
+  std::optional<ImpuestosDuplicados> duplicados;
+  if (!completa_) duplicados.emplace(c_.conexion);
   int contados = 0;
   for (int i = 0; i < total; ++i) {
     const R& fila = filas[i];
@@ -405,8 +411,8 @@ void EjecucionCompleta::Impuestos(int idEmpresa) {
       c_.ErrorDescargaCatalogo = false;
       continue;
     }
-    ValidarImpuestoDuplicados(c_.conexion, SinApostrofos(fila.Tipo), SinApostrofos(fila.Impuesto),
-                              SinApostrofos(fila.TipoFactor), fila.IdProducto, fila.TasaOCuota.ToDouble());
+    duplicados->Validar(SinApostrofos(fila.Tipo), SinApostrofos(fila.Impuesto),
+                        SinApostrofos(fila.TipoFactor), fila.IdProducto, fila.TasaOCuota.ToDouble());
     borrado->Ejecutar(fila);
     // A withdrawn tax only goes; it is not counted.
     if (fila.Baja) continue;
