@@ -14,6 +14,11 @@ namespace zarvo::sync {
 
 class PantallaSincronizacion;
 
+// The complete download's two modes: the first login's full one inserts
+// every row; the manual synchronisation's incremental one updates what it
+// finds.
+enum class Modo { Completo, Incremental };
+
 // What a download needs of the session, taken when the worker starts.
 struct ParametrosDescarga {
   // The three login values as typed; every call sends them trimmed.
@@ -38,6 +43,7 @@ struct ContextoDescarga {
   bd::Conexion& conexion;
   const ParametrosDescarga parametros;
   PantallaSincronizacion& pantalla;
+  Modo modo = Modo::Completo;
   bool ErrorDescargaCatalogo = false;
 };
 

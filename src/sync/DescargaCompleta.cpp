@@ -156,7 +156,7 @@ QList<int> EjecucionCompleta::Empresas() {
 
 void EjecucionCompleta::Configuraciones() {
   using R = clConfiguracion;
-  PasoCatalogo<R> p{
+  Catalogo<R> p{
       .nombre = QStringLiteral("Configuraciones"),
       .entidad = QStringLiteral("Configuraciones"),
       .llamar =
@@ -169,311 +169,329 @@ void EjecucionCompleta::Configuraciones() {
                 {"Valor", Campo(&R::Valor)},
                 {"IdEmpresa", Campo(&R::IdEmpresa, EnteroTexto)}},
                {"IdConfiguracion", "IdEmpresa"}},
+      .llamada = Llamada::ProtegidaSinLimpiar,
+      .respuestaFallida = RespuestaFallida::SeOmite,
+      .aviso = Aviso::SoloAlInsertarEnIncremental,
       .falloInsertar = QStringLiteral("Error al insertar Configuraciones: "),
       .falloActualizar = QStringLiteral("Error al actualizar Configuraciones: "),
       .nombreFila = [](const R& r) { return r.Configuracion; },
-      .detenerCompleta = false,
-      .limpiaTrasLlamada = false,
-      .cajaInsercionCompleta = false,
-      .cajaActualizacion = false,
   };
   QList<R> respuesta;
-  if (Catalogo(p, &respuesta) && !completa_) DepurarConfiguraciones(c_.conexion, respuesta);
+  if (GuardarCatalogo(c_, p, &respuesta) && !completa_) DepurarConfiguraciones(c_.conexion, respuesta);
 }
 
 void EjecucionCompleta::Almacenes() {
   using R = clAlmacen;
-  Catalogo(PasoCatalogo<R>{
-      .nombre = QStringLiteral("Almacenes"),
-      .entidad = QStringLiteral("Almacenes"),
-      .llamar =
-          [this] { return Servicio(GetwsAlmacenesSoap).ObtenerAlmacenes(Credenciales(), Dispositivo()); },
-      .mapa = {"IdsAlmacenes",
-               {{"IdAlmacen", Campo(&R::IdAlmacen)},
-                {"Nombre", Campo(&R::NombreAlmacen, Limpio)},
-                {"IdEmpresa", Campo(&R::IdEmpresa)},
-                {"Ciudad", Campo(&R::Ciudad)},
-                {"Estado", Campo(&R::Estado)},
-                {"Pais", Campo(&R::Pais)},
-                {"Calle", Campo(&R::Calle)},
-                {"NoExt", Campo(&R::NoExt)},
-                {"NoInt", Campo(&R::NoInt)},
-                {"Colonia", Campo(&R::Colonia)},
-                {"Municipio", Campo(&R::Municipio)},
-                {"CP", Campo(&R::CP)},
-                {"Telefono", Campo(&R::Telefono1)},
-                {"ClaveGerente", Campo(&R::ClaveGerente)}},
-               {"IdAlmacen"}},
-      .falloInsertar = QStringLiteral("Error al insertar IdsAlmacenes: "),
-      .falloActualizar = QStringLiteral("Error al actualizar IdsAlmacenes: "),
-      .nombreFila = [](const R& r) { return r.NombreAlmacen; },
-  });
+  GuardarCatalogo(
+      c_,
+      Catalogo<R>{
+          .nombre = QStringLiteral("Almacenes"),
+          .entidad = QStringLiteral("Almacenes"),
+          .llamar =
+              [this] { return Servicio(GetwsAlmacenesSoap).ObtenerAlmacenes(Credenciales(), Dispositivo()); },
+          .mapa = {"IdsAlmacenes",
+                   {{"IdAlmacen", Campo(&R::IdAlmacen)},
+                    {"Nombre", Campo(&R::NombreAlmacen, Limpio)},
+                    {"IdEmpresa", Campo(&R::IdEmpresa)},
+                    {"Ciudad", Campo(&R::Ciudad)},
+                    {"Estado", Campo(&R::Estado)},
+                    {"Pais", Campo(&R::Pais)},
+                    {"Calle", Campo(&R::Calle)},
+                    {"NoExt", Campo(&R::NoExt)},
+                    {"NoInt", Campo(&R::NoInt)},
+                    {"Colonia", Campo(&R::Colonia)},
+                    {"Municipio", Campo(&R::Municipio)},
+                    {"CP", Campo(&R::CP)},
+                    {"Telefono", Campo(&R::Telefono1)},
+                    {"ClaveGerente", Campo(&R::ClaveGerente)}},
+                   {"IdAlmacen"}},
+          .falloInsertar = QStringLiteral("Error al insertar IdsAlmacenes: "),
+          .falloActualizar = QStringLiteral("Error al actualizar IdsAlmacenes: "),
+          .nombreFila = [](const R& r) { return r.NombreAlmacen; },
+      });
 }
 
 void EjecucionCompleta::EstatusDevoluciones() {
   using R = clEstatusDevolucion;
-  Catalogo(PasoCatalogo<R>{
-      .nombre = QStringLiteral("Estatus Devoluciones"),
-      .entidad = QStringLiteral("Estatus Devoluciones"),
-      .llamar =
-          [this] {
-            return Servicio(GetwsEstatusDevolucionesSoap)
-                .ObtenerEstatusDevoluciones(Credenciales(), Dispositivo());
-          },
-      .mapa = {"IdsEstatusDevolucion",
-               {{"IdEstatusDevolucion", Campo(&R::IdEstatusDevolucion)},
-                {"Estatus", Campo(&R::EstatusDevolucion, Limpio)}},
-               {"IdEstatusDevolucion"}},
-      .falloInsertar = QStringLiteral("Error al insertar IdsEstatusDevolucion: "),
-      .falloActualizar = QStringLiteral("Error al actualizar IdsEstatusDevolucion: "),
-      .nombreFila = [](const R& r) { return r.EstatusDevolucion; },
-  });
+  GuardarCatalogo(c_, Catalogo<R>{
+                          .nombre = QStringLiteral("Estatus Devoluciones"),
+                          .entidad = QStringLiteral("Estatus Devoluciones"),
+                          .llamar =
+                              [this] {
+                                return Servicio(GetwsEstatusDevolucionesSoap)
+                                    .ObtenerEstatusDevoluciones(Credenciales(), Dispositivo());
+                              },
+                          .mapa = {"IdsEstatusDevolucion",
+                                   {{"IdEstatusDevolucion", Campo(&R::IdEstatusDevolucion)},
+                                    {"Estatus", Campo(&R::EstatusDevolucion, Limpio)}},
+                                   {"IdEstatusDevolucion"}},
+                          .falloInsertar = QStringLiteral("Error al insertar IdsEstatusDevolucion: "),
+                          .falloActualizar = QStringLiteral("Error al actualizar IdsEstatusDevolucion: "),
+                          .nombreFila = [](const R& r) { return r.EstatusDevolucion; },
+                      });
 }
 
 void EjecucionCompleta::RazonesDevoluciones() {
   using R = clRazonDevolucion;
-  Catalogo(PasoCatalogo<R>{
-      .nombre = QStringLiteral("Razones Devoluciones"),
-      .entidad = QStringLiteral("Razones Devolución"),
-      .llamar =
-          [this] {
-            return Servicio(GetwsRazonesDevolucionesSoap)
-                .ObtenerRazonesDevoluciones(Credenciales(), Dispositivo());
-          },
-      .mapa = {"IdsRazonDevoluciones",
-               {{"IdRazonDevolucion", Campo(&R::IdRazonDevolucion)},
-                {"Descripcion", Campo(&R::Descripcion, Limpio)}},
-               {"IdRazonDevolucion"}},
-      .falloInsertar = QStringLiteral("Error al insertar IdsRazonDevoluciones: "),
-      .falloActualizar = QStringLiteral("Error al actualizar IdsRazonDevoluciones: "),
-      .nombreFila = [](const R& r) { return r.Descripcion; },
-      .baja = [](const R& r) { return r.Baja; },
-  });
+  GuardarCatalogo(c_, Catalogo<R>{
+                          .nombre = QStringLiteral("Razones Devoluciones"),
+                          .entidad = QStringLiteral("Razones Devolución"),
+                          .llamar =
+                              [this] {
+                                return Servicio(GetwsRazonesDevolucionesSoap)
+                                    .ObtenerRazonesDevoluciones(Credenciales(), Dispositivo());
+                              },
+                          .mapa = {"IdsRazonDevoluciones",
+                                   {{"IdRazonDevolucion", Campo(&R::IdRazonDevolucion)},
+                                    {"Descripcion", Campo(&R::Descripcion, Limpio)}},
+                                   {"IdRazonDevolucion"}},
+                          .falloInsertar = QStringLiteral("Error al insertar IdsRazonDevoluciones: "),
+                          .falloActualizar = QStringLiteral("Error al actualizar IdsRazonDevoluciones: "),
+                          .nombreFila = [](const R& r) { return r.Descripcion; },
+                          .baja = [](const R& r) { return r.Baja; },
+                      });
 }
 
 void EjecucionCompleta::Paises() {
   using R = clPais;
-  Catalogo(PasoCatalogo<R>{
-      .nombre = QStringLiteral("Paises"),
-      .entidad = QStringLiteral("Países"),
-      .llamar = [this] { return Servicio(GetwsPaisesSoap).ObtenerPaises(Credenciales(), Dispositivo()); },
-      .mapa = {"idsPaises",
-               {{"IdPais", Campo(&R::IdPais)}, {"Nombre", Campo(&R::Nombre, Limpio)}},
-               {"IdPais"}},
-      .falloInsertar = QStringLiteral("Error al insertar idsPaises: "),
-      .falloActualizar = QStringLiteral("Error al actualizar idsPaises: "),
-      .nombreFila = [](const R& r) { return r.Nombre; },
-      .falloInsertarIncremental = QStringLiteral("Error al insertar IdsPaises: "),
-      .tituloIncremental = QStringLiteral("Sincronizando Paises"),
-  });
+  GuardarCatalogo(
+      c_,
+      Catalogo<R>{
+          .nombre = QStringLiteral("Paises"),
+          .entidad = QStringLiteral("Países"),
+          .llamar = [this] { return Servicio(GetwsPaisesSoap).ObtenerPaises(Credenciales(), Dispositivo()); },
+          .mapa = {"idsPaises",
+                   {{"IdPais", Campo(&R::IdPais)}, {"Nombre", Campo(&R::Nombre, Limpio)}},
+                   {"IdPais"}},
+          .falloInsertar = QStringLiteral("Error al insertar idsPaises: "),
+          .falloActualizar = QStringLiteral("Error al actualizar idsPaises: "),
+          .nombreFila = [](const R& r) { return r.Nombre; },
+          .falloInsertarIncremental = QStringLiteral("Error al insertar IdsPaises: "),
+          .tituloIncremental = QStringLiteral("Sincronizando Paises"),
+      });
 }
 
 void EjecucionCompleta::EstatusClientes() {
   using R = clEstatusCliente;
-  Catalogo(PasoCatalogo<R>{
-      .nombre = QStringLiteral("Estatus Clientes"),
-      .entidad = QStringLiteral("Estatus Clientes"),
-      .llamar =
-          [this] {
-            return Servicio(GetwsClientesSoap).ObtenerEstatusClientes(Credenciales(), Dispositivo());
-          },
-      .mapa = {"idsEstatusClientes",
-               {{"IdEstatusCliente", Campo(&R::IdEstatusCliente)},
-                {"EstatusCliente", Campo(&R::EstatusCliente, Limpio)}},
-               {"IdEstatusCliente"}},
-      .falloInsertar = QStringLiteral("Error al insertar idsEstatusClientes: "),
-      .falloActualizar = QStringLiteral("Error al actualizar idsEstatusClientes: "),
-      .nombreFila = [](const R& r) { return r.EstatusCliente; },
-  });
+  GuardarCatalogo(
+      c_, Catalogo<R>{
+              .nombre = QStringLiteral("Estatus Clientes"),
+              .entidad = QStringLiteral("Estatus Clientes"),
+              .llamar =
+                  [this] {
+                    return Servicio(GetwsClientesSoap).ObtenerEstatusClientes(Credenciales(), Dispositivo());
+                  },
+              .mapa = {"idsEstatusClientes",
+                       {{"IdEstatusCliente", Campo(&R::IdEstatusCliente)},
+                        {"EstatusCliente", Campo(&R::EstatusCliente, Limpio)}},
+                       {"IdEstatusCliente"}},
+              .falloInsertar = QStringLiteral("Error al insertar idsEstatusClientes: "),
+              .falloActualizar = QStringLiteral("Error al actualizar idsEstatusClientes: "),
+              .nombreFila = [](const R& r) { return r.EstatusCliente; },
+          });
 }
 
 void EjecucionCompleta::CategoriasPrecios() {
   using R = clCategoriaPrecio;
-  Catalogo(PasoCatalogo<R>{
-      .nombre = QStringLiteral("Categorías Precios"),
-      .entidad = QStringLiteral("Categorías Precios"),
-      .llamar =
-          [this] {
-            return Servicio(GetwsCategoriasPreciosSoap)
-                .ObtenerCategoriasPrecios(Credenciales(), Dispositivo());
-          },
-      .mapa = {"idsCategoriaPrecios",
-               {{"IdCategoriaPrecios", Campo(&R::IdCategoriaPrecio)},
-                {"CategoriaPrecio", Campo(&R::CategoriaPrecio, Limpio)},
-                {"PorcentajeDescuento", Campo(&R::PorcDescuento)}},
-               {"IdCategoriaPrecios"}},
-      .falloInsertar = QStringLiteral("Error al insertar idsCategoriaPrecios: "),
-      .falloActualizar = QStringLiteral("Error al insertar idsCategoriaPrecios: "),
-      .detenerIncremental = true,
-  });
+  GuardarCatalogo(c_, Catalogo<R>{
+                          .nombre = QStringLiteral("Categorías Precios"),
+                          .entidad = QStringLiteral("Categorías Precios"),
+                          .llamar =
+                              [this] {
+                                return Servicio(GetwsCategoriasPreciosSoap)
+                                    .ObtenerCategoriasPrecios(Credenciales(), Dispositivo());
+                              },
+                          .mapa = {"idsCategoriaPrecios",
+                                   {{"IdCategoriaPrecios", Campo(&R::IdCategoriaPrecio)},
+                                    {"CategoriaPrecio", Campo(&R::CategoriaPrecio, Limpio)},
+                                    {"PorcentajeDescuento", Campo(&R::PorcDescuento)}},
+                                   {"IdCategoriaPrecios"}},
+                          .respuestaFallida = RespuestaFallida::Detiene,
+                          .falloInsertar = QStringLiteral("Error al insertar idsCategoriaPrecios: "),
+                          .falloActualizar = QStringLiteral("Error al insertar idsCategoriaPrecios: "),
+                      });
 }
 
 void EjecucionCompleta::CategoriasClientes() {
   using R = clCategoriaCliente;
-  Catalogo(PasoCatalogo<R>{
-      .nombre = QStringLiteral("Categorías Clientes"),
-      .entidad = QStringLiteral("Categorías Clientes"),
-      .llamar =
-          [this] {
-            return Servicio(GetwsCategoriasClientesSoap)
-                .ObtenerCategoriasCliente(Credenciales(), Dispositivo());
-          },
-      .mapa = {"idsCategoriaClientes",
-               {{"IdsCategoriaCliente", Campo(&R::IdCategoriaCliente)},
-                {"CategoriaCliente", Campo(&R::CategoriaCliente, Limpio)}},
-               {"IdsCategoriaCliente"}},
-      .falloInsertar = QStringLiteral("Error al insertar idsCategoriaClientes:"),
-      .falloActualizar = QStringLiteral("Error al actualizar idsCategoriaClientes: "),
-      .nombreFila = [](const R& r) { return r.CategoriaCliente; },
-      .falloInsertarIncremental = QStringLiteral("Error al insertar idsCategoriasclientes: "),
-      .detenerIncremental = true,
-  });
+  GuardarCatalogo(c_,
+                  Catalogo<R>{
+                      .nombre = QStringLiteral("Categorías Clientes"),
+                      .entidad = QStringLiteral("Categorías Clientes"),
+                      .llamar =
+                          [this] {
+                            return Servicio(GetwsCategoriasClientesSoap)
+                                .ObtenerCategoriasCliente(Credenciales(), Dispositivo());
+                          },
+                      .mapa = {"idsCategoriaClientes",
+                               {{"IdsCategoriaCliente", Campo(&R::IdCategoriaCliente)},
+                                {"CategoriaCliente", Campo(&R::CategoriaCliente, Limpio)}},
+                               {"IdsCategoriaCliente"}},
+                      .respuestaFallida = RespuestaFallida::Detiene,
+                      .falloInsertar = QStringLiteral("Error al insertar idsCategoriaClientes:"),
+                      .falloActualizar = QStringLiteral("Error al actualizar idsCategoriaClientes: "),
+                      .nombreFila = [](const R& r) { return r.CategoriaCliente; },
+                      .falloInsertarIncremental = QStringLiteral("Error al insertar idsCategoriasclientes: "),
+                  });
 }
 
 void EjecucionCompleta::ConfiguracionTickets(int tipo, int idEmpresa) {
   using R = clConfiguracionTicket;
-  Catalogo(PasoCatalogo<R>{
-      .nombre = QStringLiteral("Configuración Ticket"),
-      .entidad = QStringLiteral("Configuración Ticket"),
-      .llamar =
-          [this, tipo, idEmpresa] {
-            return Servicio(GetwsConfiguracionTicketsSoap)
-                .ObtenerConfiguracionTicketPorTipoPorEmpresa(Credenciales(), Dispositivo(), tipo, idEmpresa);
-          },
-      .mapa = {"IdsConfiguracionTicket",
-               {{"TipoConfiguracionTicket", Campo(&R::TipoConfiguracionTicket)},
-                {"LogoTipo", Campo(&R::Logotipo)},
-                {"RazonSocial", Campo(&R::RazonSocial)},
-                {"RFC", Campo(&R::RFC)},
-                {"RegimenFiscal", Campo(&R::RegimenFiscal)},
-                {"LugarExpedicion", Campo(&R::LugarExpedicion)},
-                {"FuenteLugarExpedicion", Campo(&R::FuenteLugarExpedicion)},
-                {"CamposLugarExpedicion", Campo(&R::CamposLugarExpedicion)},
-                {"Telefono", Campo(&R::Telefono)},
-                {"MensajePie",
-                 [](const R& r) { return Texto(QString(r.MensajePie).remove(QLatin1Char('"'))); }},
-                {"TelefonoAlmacen", Campo(&R::TelefonoAlmacen)},
-                {"UnidadProducto", Campo(&R::UnidadProducto)},
-                {"PrecioUnitario", Campo(&R::PrecioUnitario)},
-                {"Importe", Campo(&R::Importe)},
-                {"ImporteConLetra", Campo(&R::ImporteConLetra)},
-                {"SubTotal", Campo(&R::SubTotal)},
-                {"ImporteImpuestos", Campo(&R::ImporteImpuestos)},
-                {"ImporteIEPS", Campo(&R::ImporteIEPS)},
-                {"ImporteTotal", Campo(&R::ImporteTotal)},
-                {"ImporteFormaPago", Campo(&R::ImporteFormaPago)},
-                {"ReferenciaPedido", Campo(&R::ReferenciaPedido)},
-                {"ObservacionesPedido", Campo(&R::ObservacionesPedido)},
-                {"ObservacionesDetalle", Campo(&R::ObservacionesDetalle)},
-                {"CP", Campo(&R::CP)},
-                {"CorreoContacto", Campo(&R::CorreoContacto)},
-                {"CortarPapel", Campo(&R::CortarPapel)},
-                {"AbrirCajon", Campo(&R::AbrirCajon)},
-                {"CadenaCortarPapel", Campo(&R::CadenaCortarPapel)},
-                {"CadenaAbrirCajon", Campo(&R::CadenaAbrirCajon)},
-                {"DatosCliente", Campo(&R::DatosCliente)},
-                {"CamposDatosCliente", Campo(&R::CamposDatosCliente)},
-                {"DiasCredito", Campo(&R::DiasCredito)},
-                {"IdEmpresa", Campo(&R::IdEmpresa, EnteroTexto)},
-                {"IdTicketServidor", Campo(&R::IdConfiguracionTicket, EnteroTexto)},
-                {"PorcDescuentoDetalle", Campo(&R::PorcDescuentoDetalle)},
-                {"DesglosarDescuentos", Campo(&R::DesglosarDescuentos)},
-                {"DesglosarImpuestos", Campo(&R::DesglosarImpuestos)},
-                {"NombreEmpresa", Campo(&R::NombreEmpresa)},
-                {"NumeroDecimalesImportes", Campo(&R::NumeroDecimalesImportes, EnteroTexto)},
-                {"NumeroDecimalesUnidades", Campo(&R::NumeroDecimalesUnidades, EnteroTexto)},
-                {"NumeroArticulos", Campo(&R::NumeroArticulos)},
-                {"MovimientosNegativosVenta", Campo(&R::MovimientosNegativosVenta)},
-                {"TipoCambio", Campo(&R::TipoCambio)}},
-               {"IdTicketServidor"}},
-      .falloInsertar = QStringLiteral("Error al insertar IdsConfiguracionTicket: "),
-      .falloActualizar = QStringLiteral("Error al actualizar IdsConfiguracionTicket: "),
-      .nombreFila = [](const R& r) { return QString::number(r.TipoConfiguracionTicket); },
-      .falloInsertarIncremental =
-          tipo == 1 ? QStringLiteral("Error al insertar IdsConfiguracionTicket:") : QString(),
-  });
+  GuardarCatalogo(
+      c_, Catalogo<R>{
+              .nombre = QStringLiteral("Configuración Ticket"),
+              .entidad = QStringLiteral("Configuración Ticket"),
+              .llamar =
+                  [this, tipo, idEmpresa] {
+                    return Servicio(GetwsConfiguracionTicketsSoap)
+                        .ObtenerConfiguracionTicketPorTipoPorEmpresa(Credenciales(), Dispositivo(), tipo,
+                                                                     idEmpresa);
+                  },
+              .mapa = {"IdsConfiguracionTicket",
+                       {{"TipoConfiguracionTicket", Campo(&R::TipoConfiguracionTicket)},
+                        {"LogoTipo", Campo(&R::Logotipo)},
+                        {"RazonSocial", Campo(&R::RazonSocial)},
+                        {"RFC", Campo(&R::RFC)},
+                        {"RegimenFiscal", Campo(&R::RegimenFiscal)},
+                        {"LugarExpedicion", Campo(&R::LugarExpedicion)},
+                        {"FuenteLugarExpedicion", Campo(&R::FuenteLugarExpedicion)},
+                        {"CamposLugarExpedicion", Campo(&R::CamposLugarExpedicion)},
+                        {"Telefono", Campo(&R::Telefono)},
+                        {"MensajePie",
+                         [](const R& r) { return Texto(QString(r.MensajePie).remove(QLatin1Char('"'))); }},
+                        {"TelefonoAlmacen", Campo(&R::TelefonoAlmacen)},
+                        {"UnidadProducto", Campo(&R::UnidadProducto)},
+                        {"PrecioUnitario", Campo(&R::PrecioUnitario)},
+                        {"Importe", Campo(&R::Importe)},
+                        {"ImporteConLetra", Campo(&R::ImporteConLetra)},
+                        {"SubTotal", Campo(&R::SubTotal)},
+                        {"ImporteImpuestos", Campo(&R::ImporteImpuestos)},
+                        {"ImporteIEPS", Campo(&R::ImporteIEPS)},
+                        {"ImporteTotal", Campo(&R::ImporteTotal)},
+                        {"ImporteFormaPago", Campo(&R::ImporteFormaPago)},
+                        {"ReferenciaPedido", Campo(&R::ReferenciaPedido)},
+                        {"ObservacionesPedido", Campo(&R::ObservacionesPedido)},
+                        {"ObservacionesDetalle", Campo(&R::ObservacionesDetalle)},
+                        {"CP", Campo(&R::CP)},
+                        {"CorreoContacto", Campo(&R::CorreoContacto)},
+                        {"CortarPapel", Campo(&R::CortarPapel)},
+                        {"AbrirCajon", Campo(&R::AbrirCajon)},
+                        {"CadenaCortarPapel", Campo(&R::CadenaCortarPapel)},
+                        {"CadenaAbrirCajon", Campo(&R::CadenaAbrirCajon)},
+                        {"DatosCliente", Campo(&R::DatosCliente)},
+                        {"CamposDatosCliente", Campo(&R::CamposDatosCliente)},
+                        {"DiasCredito", Campo(&R::DiasCredito)},
+                        {"IdEmpresa", Campo(&R::IdEmpresa, EnteroTexto)},
+                        {"IdTicketServidor", Campo(&R::IdConfiguracionTicket, EnteroTexto)},
+                        {"PorcDescuentoDetalle", Campo(&R::PorcDescuentoDetalle)},
+                        {"DesglosarDescuentos", Campo(&R::DesglosarDescuentos)},
+                        {"DesglosarImpuestos", Campo(&R::DesglosarImpuestos)},
+                        {"NombreEmpresa", Campo(&R::NombreEmpresa)},
+                        {"NumeroDecimalesImportes", Campo(&R::NumeroDecimalesImportes, EnteroTexto)},
+                        {"NumeroDecimalesUnidades", Campo(&R::NumeroDecimalesUnidades, EnteroTexto)},
+                        {"NumeroArticulos", Campo(&R::NumeroArticulos)},
+                        {"MovimientosNegativosVenta", Campo(&R::MovimientosNegativosVenta)},
+                        {"TipoCambio", Campo(&R::TipoCambio)}},
+                       {"IdTicketServidor"}},
+              .falloInsertar = QStringLiteral("Error al insertar IdsConfiguracionTicket: "),
+              .falloActualizar = QStringLiteral("Error al actualizar IdsConfiguracionTicket: "),
+              .nombreFila = [](const R& r) { return QString::number(r.TipoConfiguracionTicket); },
+              .falloInsertarIncremental =
+                  tipo == 1 ? QStringLiteral("Error al insertar IdsConfiguracionTicket:") : QString(),
+          });
 }
 
 void EjecucionCompleta::Zonas() {
   using R = clZona;
-  Catalogo(PasoCatalogo<R>{
-      .nombre = QStringLiteral("Zonas"),
-      .entidad = QStringLiteral("Zonas"),
-      .llamar = [this] { return Servicio(GetwsZonasSoap).ObtenerZonas(Credenciales(), Dispositivo()); },
-      .mapa = {"idsZonas",
-               {{"idZona", Campo(&R::IdZona)}, {"Nombre", Campo(&R::Nombre, Limpio)}},
-               {"idZona"}},
-      .falloInsertar = QStringLiteral("Error al insertar IdsZonas: "),
-      .falloActualizar = QStringLiteral("Error al actualizar idsZonas: "),
-      .nombreFila = [](const R& r) { return r.Nombre; },
-      .falloInsertarIncremental = QStringLiteral("Error al insertar idszonas: "),
-      .exito = [](const R& r) { return r.IdZona == 0; },
-      .envuelta = false,
-      .reintentar = false,
-  });
+  GuardarCatalogo(
+      c_,
+      Catalogo<R>{
+          .nombre = QStringLiteral("Zonas"),
+          .entidad = QStringLiteral("Zonas"),
+          .llamar = [this] { return Servicio(GetwsZonasSoap).ObtenerZonas(Credenciales(), Dispositivo()); },
+          .mapa = {"idsZonas",
+                   {{"idZona", Campo(&R::IdZona)}, {"Nombre", Campo(&R::Nombre, Limpio)}},
+                   {"idZona"}},
+          .llamada = Llamada::Directa,
+          .filaFallida = FilaFallida::SeOmite,
+          .falloInsertar = QStringLiteral("Error al insertar IdsZonas: "),
+          .falloActualizar = QStringLiteral("Error al actualizar idsZonas: "),
+          .nombreFila = [](const R& r) { return r.Nombre; },
+          .falloInsertarIncremental = QStringLiteral("Error al insertar idszonas: "),
+          .exito = [](const R& r) { return r.IdZona == 0; },
+      });
 }
 
 void EjecucionCompleta::EstatusPedidos() {
   using R = clEstatusPedidoComercial;
-  Catalogo(PasoCatalogo<R>{
-      .nombre = QStringLiteral("Estatus Pedidos"),
-      .entidad = QStringLiteral("Estatus Pedidos"),
-      .llamar =
-          [this] {
-            return Servicio(GetwsComercialSoap).ObtenerEstatusPedidos(Credenciales(), Dispositivo());
-          },
-      .mapa = {"idsEstatusPedido",
-               {{"IdEstatusPedido", Campo(&R::IdEstatusPedido, EnteroTexto)},
-                {"Estatus", Campo(&R::EstatusPedido, Limpio)}},
-               {"IdEstatusPedido"}},
-      .falloInsertar = QStringLiteral("Error al insertar idsEstatusPedido: "),
-      .falloActualizar = QStringLiteral("Error al actualizar idsEstatusPedido: "),
-      .nombreFila = [](const R& r) { return r.EstatusPedido; },
-      .exito = [](const R& r) { return r.IdEstatusPedido == 0; },
-      .envuelta = false,
-      .reintentar = false,
-  });
+  GuardarCatalogo(
+      c_, Catalogo<R>{
+              .nombre = QStringLiteral("Estatus Pedidos"),
+              .entidad = QStringLiteral("Estatus Pedidos"),
+              .llamar =
+                  [this] {
+                    return Servicio(GetwsComercialSoap).ObtenerEstatusPedidos(Credenciales(), Dispositivo());
+                  },
+              .mapa = {"idsEstatusPedido",
+                       {{"IdEstatusPedido", Campo(&R::IdEstatusPedido, EnteroTexto)},
+                        {"Estatus", Campo(&R::EstatusPedido, Limpio)}},
+                       {"IdEstatusPedido"}},
+              .llamada = Llamada::Directa,
+              .filaFallida = FilaFallida::SeOmite,
+              .falloInsertar = QStringLiteral("Error al insertar idsEstatusPedido: "),
+              .falloActualizar = QStringLiteral("Error al actualizar idsEstatusPedido: "),
+              .nombreFila = [](const R& r) { return r.EstatusPedido; },
+              .exito = [](const R& r) { return r.IdEstatusPedido == 0; },
+          });
 }
 
 void EjecucionCompleta::MetodosPago() {
   using R = clMetodoPagoComercial;
-  Catalogo(PasoCatalogo<R>{
-      .nombre = QStringLiteral("Métodos de Pago"),
-      .entidad = QStringLiteral("Métodos de Pago"),
-      .llamar =
-          [this] { return Servicio(GetwsComercialSoap).ObtenerMetodosPago(Credenciales(), Dispositivo()); },
-      .mapa = {"idsMetodosPago",
-               {{"CodigoMetodo", Campo(&R::c_MetodoPago)}, {"Descripcion", Campo(&R::Descripcion, Limpio)}},
-               {"CodigoMetodo"}},
-      .falloInsertar = QStringLiteral("Error al insertar IdsMetodosPago: "),
-      .falloActualizar = QStringLiteral("Error al actualizar idsMetodosPago :"),
-      .nombreFila = [](const R& r) { return r.Descripcion; },
-      .falloInsertarIncremental = QStringLiteral("Error al insertar idsMetodosPago: "),
-      .exito = [](const R& r) { return r.c_MetodoPago.isEmpty(); },
-      .envuelta = false,
-      .reintentar = false,
-  });
+  GuardarCatalogo(
+      c_, Catalogo<R>{
+              .nombre = QStringLiteral("Métodos de Pago"),
+              .entidad = QStringLiteral("Métodos de Pago"),
+              .llamar =
+                  [this] {
+                    return Servicio(GetwsComercialSoap).ObtenerMetodosPago(Credenciales(), Dispositivo());
+                  },
+              .mapa = {"idsMetodosPago",
+                       {{"CodigoMetodo", Campo(&R::c_MetodoPago)},
+                        {"Descripcion", Campo(&R::Descripcion, Limpio)}},
+                       {"CodigoMetodo"}},
+              .llamada = Llamada::Directa,
+              .filaFallida = FilaFallida::SeOmite,
+              .falloInsertar = QStringLiteral("Error al insertar IdsMetodosPago: "),
+              .falloActualizar = QStringLiteral("Error al actualizar idsMetodosPago :"),
+              .nombreFila = [](const R& r) { return r.Descripcion; },
+              .falloInsertarIncremental = QStringLiteral("Error al insertar idsMetodosPago: "),
+              .exito = [](const R& r) { return r.c_MetodoPago.isEmpty(); },
+          });
 }
 
 void EjecucionCompleta::FormasPago() {
   using R = clFormaPago;
-  Catalogo(PasoCatalogo<R>{
-      .nombre = QStringLiteral("Formas de Pago"),
-      .entidad = QStringLiteral("Formas de Pago"),
-      .llamar =
-          [this] { return Servicio(GetwsComercialSoap).ObtenerFormasPago(Credenciales(), Dispositivo()); },
-      .mapa = {"IdsFormasPago",
-               {{"ID", Campo(&R::IdFormaPago)},
-                {"Descripcion", [](const R& r) { return Limpio(QLocale().toUpper(r.FormaPago)); }},
-                {"ContabilizaDocumento", Campo(&R::ContabilizaDocumentos, BooleanoNumero)},
-                {"UsaReferencia", Campo(&R::UsaReferencia, BooleanoNumero)}},
-               {"ID"}},
-      .falloInsertar = QStringLiteral("Error al insertar idsformaspago: "),
-      .falloActualizar = QStringLiteral("Error al actualizar IdsFormasPago : "),
-      .nombreFila = [](const R& r) { return r.FormaPago; },
-      .envuelta = false,
-      .reintentar = false,
-  });
+  GuardarCatalogo(
+      c_, Catalogo<R>{
+              .nombre = QStringLiteral("Formas de Pago"),
+              .entidad = QStringLiteral("Formas de Pago"),
+              .llamar =
+                  [this] {
+                    return Servicio(GetwsComercialSoap).ObtenerFormasPago(Credenciales(), Dispositivo());
+                  },
+              .mapa = {"IdsFormasPago",
+                       {{"ID", Campo(&R::IdFormaPago)},
+                        {"Descripcion",
+                         [locale = QLocale()](const R& r) { return Limpio(locale.toUpper(r.FormaPago)); }},
+                        {"ContabilizaDocumento", Campo(&R::ContabilizaDocumentos, BooleanoNumero)},
+                        {"UsaReferencia", Campo(&R::UsaReferencia, BooleanoNumero)}},
+                       {"ID"}},
+              .llamada = Llamada::Directa,
+              .filaFallida = FilaFallida::SeOmite,
+              .falloInsertar = QStringLiteral("Error al insertar idsformaspago: "),
+              .falloActualizar = QStringLiteral("Error al actualizar IdsFormasPago : "),
+              .nombreFila = [](const R& r) { return r.FormaPago; },
+          });
 }
 
 }  // namespace zarvo::sync

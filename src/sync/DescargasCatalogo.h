@@ -12,8 +12,10 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "backoffice/wsConfiguracion.h"
+#include "core/store/BaseDatos.h"
 #include "sync/ContextoDescarga.h"
 
 namespace zarvo::sync {
@@ -58,9 +60,18 @@ void ActualizarPaquetes(ContextoDescarga& c, int idEmpresa);
 // its status). Catches nothing.
 void DepurarConfiguraciones(bd::Conexion& conexion, const QList<backoffice::clConfiguracion>& respuesta);
 
-// Deletes the stored taxes of the product that repeat the given one (same
-// type, tax, factor type and rate). A failure is logged and swallowed.
-void ValidarImpuestoDuplicados(bd::Conexion& conexion, const QString& tipo, const QString& impuesto,
-                               const QString& tipoFactor, int idProducto, double tasaOCuota);
+// Deletes the stored taxes of a product that repeat the given one (same
+// type, tax, factor type and rate), with one statement prepared for the
+// whole run. A failure is logged and swallowed.
+class ImpuestosDuplicados {
+ public:
+  explicit ImpuestosDuplicados(bd::Conexion& conexion) : conexion_(conexion) {}
+  void Validar(const QString& tipo, const QString& impuesto, const QString& tipoFactor, int idProducto,
+               double tasaOCuota);
+
+ private:
+  bd::Conexion& conexion_;
+  std::optional<bd::Sentencia> borrado_;
+};
 
 }  // namespace zarvo::sync

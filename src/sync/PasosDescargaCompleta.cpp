@@ -75,7 +75,8 @@ struct FilaProducto {
   int posicion;
 };
 
-Mapa<FilaProducto> MapaProductos() {
+// The locale is built once per download, not once per row.
+Mapa<FilaProducto> MapaProductos(const QLocale& locale) {
   using R = FilaProducto;
   const auto precio = [](soap::Decimal clProductoComercial::*campo) {
     return [campo](const R& f) { return Numero(f.producto->*campo); };
@@ -83,9 +84,9 @@ Mapa<FilaProducto> MapaProductos() {
   return {"IdsArticulos",
           {{"ID", [](const R& f) { return Entero(f.producto->CIDProducto); }},
            {"CIDProducto", [](const R& f) { return Entero(f.producto->CIDProducto); }},
-           {"Codigo", [](const R& f) { return Limpio(QLocale().toUpper(f.producto->Codigo)); }},
+           {"Codigo", [locale](const R& f) { return Limpio(locale.toUpper(f.producto->Codigo)); }},
            {"Descripcion", [](const R& f) { return Limpio(f.producto->Descripcion); }},
-           {"Barcode", [](const R& f) { return Limpio(QLocale().toUpper(f.producto->CodigoProducto)); }},
+           {"Barcode", [locale](const R& f) { return Limpio(locale.toUpper(f.producto->CodigoProducto)); }},
            {"UnidadMedida", [](const R& f) { return Limpio(f.producto->UnidadMedida); }},
            {"Precio1", precio(&clProductoComercial::Precio1)},
            {"Precio2", precio(&clProductoComercial::Precio2)},
@@ -215,16 +216,18 @@ Mapa<FilaPermiso<P>> MapaPermisos(bd::Identificador tabla) {
           {"IdUsuario"}};
 }
 
-bool Activo(const clProductoComercial& p) { return QLocale().toUpper(p.EstatusProducto) == u"ACTIVO"; }
+bool Activo(const QLocale& locale, const clProductoComercial& p) {
+  return locale.toUpper(p.EstatusProducto) == u"ACTIVO";
+}
 
 }  // namespace
 
 void EjecucionCompleta::Cajas() {
-  const QList<clCajaComercial> respuesta = Obtener(QStringLiteral("Datos Vendedor"), [this] {
+  const QList<clCajaComercial> respuesta = Obtener(c_, QStringLiteral("Datos Vendedor"), [this] {
     return Servicio(GetwsComercialSoap).ObtenerCajasPorIdUsuarioVendedor(Credenciales(), Dispositivo());
   });
   if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) {
-    if (completa_) Detener();
+    if (completa_) Detener(c_);
     return;
   }
   if (completa_) c_.pantalla.LimpiarAlmacenes();
@@ -310,12 +313,12 @@ void EjecucionCompleta::VincularVendedor(int idVendedor) {
 }
 
 void EjecucionCompleta::Empresa(int idEmpresa) {
-  const QList<clEmpresa> respuesta = Obtener(QStringLiteral("Empresas"), [&] {
+  const QList<clEmpresa> respuesta = Obtener(c_, QStringLiteral("Empresas"), [&] {
     return Servicio(GetwsEmpresasSoap).ObtenerEmpresa(Credenciales(), Dispositivo(), idEmpresa);
   });
   if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) {
     if (!respuesta.isEmpty()) c_.pantalla.Mensaje(respuesta.front().MensajeRespuesta);
-    Detener();
+    Detener(c_);
   }
   const auto filas = soap::FilasTrasEstado(respuesta);
   const int total = int(filas.size());
@@ -327,7 +330,8 @@ void EjecucionCompleta::Empresa(int idEmpresa) {
   Escritura<clEmpresa> actualizacion = mapa.Actualizacion(c_.conexion);
   for (int i = 0; i < total; ++i) {
     if (!busqueda.Encuentra(filas[i]))
-      Guardar(insercion, filas[i], QStringLiteral("Error insertar empresa: "), true, true);
+      GuardarFila(c_, insercion, filas[i], QStringLiteral("Error insertar empresa: "),
+                  FilaFallida::SeReintenta);
     else if (!completa_)
       actualizacion.Ejecutar(filas[i]);
     c_.pantalla.Cuenta(i + 1, entidad, total);
@@ -339,7 +343,7 @@ void EjecucionCompleta::Productos(int idEmpresa) {
   const QString entidad = QStringLiteral("Productos");
   const QString titulo = QStringLiteral("Sincronizando Productos");
   c_.pantalla.Titulo(titulo);
-  const QList<clProductoComercial> respuesta = Obtener(entidad, [&] {
+  const QList<clProductoComercial> respuesta = Obtener(c_, entidad, [&] {
     const wsComercialSoap comercial = Servicio(GetwsComercialSoap);
     return completa_ ? comercial.ObtenerProductosPorVendedorPorEmpresa(Credenciales(), QString(),
                                                                        Dispositivo(), idEmpresa)
@@ -348,12 +352,13 @@ void EjecucionCompleta::Productos(int idEmpresa) {
   });
   if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) {
     if (completa_ && !respuesta.isEmpty()) c_.pantalla.Mensaje(soap::EstadoDe(respuesta.front()).Mensaje);
-    Detener();
+    Detener(c_);
   }
   const auto filas = soap::FilasTrasEstado(respuesta);
   const int total = int(filas.size());
   c_.pantalla.Inicio(completa_ ? QString() : titulo, entidad, total);
-  const Mapa<FilaProducto> mapa = MapaProductos();
+  const QLocale locale;
+  const Mapa<FilaProducto> mapa = MapaProductos(locale);
   Escritura<FilaProducto> insercion = mapa.Insercion(c_.conexion);
   std::optional<Escritura<FilaProducto>> borrado, borradoImpuestos;
   if (!completa_) {
@@ -365,8 +370,9 @@ void EjecucionCompleta::Productos(int idEmpresa) {
   for (int i = 0; i < total; ++i) {
     const FilaProducto fila{&filas[i], i + 1};
     if (borrado) borrado->Ejecutar(fila);
-    if (Activo(filas[i]))
-      Guardar(insercion, fila, QStringLiteral("Error al insertar IdsArticulos: "), true, true);
+    if (Activo(locale, filas[i]))
+      GuardarFila(c_, insercion, fila, QStringLiteral("Error al insertar IdsArticulos: "),
+                  FilaFallida::SeReintenta);
     else if (borradoImpuestos)
       borradoImpuestos->Ejecutar(fila);
     c_.pantalla.Cuenta(i + 1, entidad, total);
@@ -376,7 +382,7 @@ void EjecucionCompleta::Productos(int idEmpresa) {
 void EjecucionCompleta::Impuestos(int idEmpresa) {
   using R = clProductoImpuestoComercial;
   const QString entidad = QStringLiteral("Productos Impuestos");
-  const QList<R> respuesta = Obtener(entidad, [&] {
+  const QList<R> respuesta = Obtener(c_, entidad, [&] {
     const wsComercialSoap comercial = Servicio(GetwsComercialSoap);
     return completa_ ? comercial.ObtenerProductosImpuestosPorEmpresa(Credenciales(), Dispositivo(), idEmpresa)
                      : comercial.ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion(
@@ -384,7 +390,7 @@ void EjecucionCompleta::Impuestos(int idEmpresa) {
   });
   if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) {
     if (completa_ && !respuesta.isEmpty()) c_.pantalla.Mensaje(respuesta.front().MensajeRespuesta);
-    Detener();
+    Detener(c_);
   }
   const auto filas = soap::FilasTrasEstado(respuesta);
   const int total = int(filas.size());
@@ -394,21 +400,23 @@ void EjecucionCompleta::Impuestos(int idEmpresa) {
   std::optional<Escritura<R>> borrado;
   if (!completa_) borrado.emplace(mapa.Borrado(c_.conexion));
   const QString fallo = QStringLiteral("Error al insertar idsProductosImpuestos: ");
+  std::optional<ImpuestosDuplicados> duplicados;
+  if (!completa_) duplicados.emplace(c_.conexion);
   int contados = 0;
   for (int i = 0; i < total; ++i) {
     const R& fila = filas[i];
     if (completa_) {
-      Guardar(insercion, fila, fallo, true, true);
+      GuardarFila(c_, insercion, fila, fallo, FilaFallida::SeReintenta);
       c_.pantalla.Cuenta(i + 1, entidad, total);
       c_.ErrorDescargaCatalogo = false;
       continue;
     }
-    ValidarImpuestoDuplicados(c_.conexion, SinApostrofos(fila.Tipo), SinApostrofos(fila.Impuesto),
-                              SinApostrofos(fila.TipoFactor), fila.IdProducto, fila.TasaOCuota.ToDouble());
+    duplicados->Validar(SinApostrofos(fila.Tipo), SinApostrofos(fila.Impuesto),
+                        SinApostrofos(fila.TipoFactor), fila.IdProducto, fila.TasaOCuota.ToDouble());
     borrado->Ejecutar(fila);
     // A withdrawn tax only goes; it is not counted.
     if (fila.Baja) continue;
-    Guardar(insercion, fila, fallo, true, true);
+    GuardarFila(c_, insercion, fila, fallo, FilaFallida::SeReintenta);
     c_.pantalla.Cuenta(++contados, entidad, total);
     c_.ErrorDescargaCatalogo = false;
   }
@@ -421,7 +429,7 @@ void EjecucionCompleta::Clientes(int idEmpresa) {
                      : clientes.ObtenerClientesPorFechaHoraModificacionPorEmpresa(
                            Credenciales(), Dispositivo(), QString(), desde_, idEmpresa);
   }();
-  if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) Detener();
+  if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) Detener(c_);
   const QString entidad = QStringLiteral("Clientes");
   const auto filas = soap::FilasTrasEstado(respuesta);
   const int total = int(filas.size());
@@ -436,7 +444,7 @@ void EjecucionCompleta::Clientes(int idEmpresa) {
     if (borrado) borrado->Ejecutar(filas[i]);
     // Only customers that may buy reach the terminal.
     if (filas[i].IdEstatusCliente == 1 || filas[i].IdEstatusCliente == 2)
-      Guardar(insercion, filas[i], fallo, true, false);
+      GuardarFila(c_, insercion, filas[i], fallo, FilaFallida::SeOmite);
     c_.pantalla.Cuenta(i + 1, entidad, total);
   }
 }
@@ -474,7 +482,7 @@ void EjecucionCompleta::PermisosDe(const QString& idUsuario, bool acceso) {
   else
     respuesta = usuarios.ObtenerPermisosOperacionApp(Credenciales());
   // A user without a single permission cannot work on the terminal.
-  if (respuesta.size() < 2 || !soap::EstadoDe(respuesta.front()).Exito()) Detener();
+  if (respuesta.size() < 2 || !soap::EstadoDe(respuesta.front()).Exito()) Detener(c_);
 
   const QString entidad = acceso ? QStringLiteral("Permisos") : QStringLiteral("Permisos Operacion");
   const QString titulo = acceso  ? QStringLiteral("Sincronizando Permisos")
@@ -488,7 +496,7 @@ void EjecucionCompleta::PermisosDe(const QString& idUsuario, bool acceso) {
   Escritura<FilaPermiso<P>> insercion = mapa.Insercion(c_.conexion);
   for (int i = 0; i < total; ++i) {
     if (respuesta[i].IdPermiso != 0)
-      Guardar(insercion, FilaPermiso<P>{&respuesta[i], idUsuario}, fallo, true, false);
+      GuardarFila(c_, insercion, FilaPermiso<P>{&respuesta[i], idUsuario}, fallo, FilaFallida::SeOmite);
     c_.pantalla.Cuenta(i + 1, entidad, total);
   }
   c_.ErrorDescargaCatalogo = false;

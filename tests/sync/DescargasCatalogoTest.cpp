@@ -125,8 +125,8 @@ TEST(DescargasCatalogo, DuplicatedTaxesOfTheSameProductGoOthersStay) {
       "TasaOCuota) "
       "VALUES (1, 10, 'Traslado', 'IVA', 'Tasa', '0.160000'), (2, 10, 'Traslado', 'IVA', 'Tasa', 0.16), "
       "(3, 10, 'Traslado', 'IEPS', 'Tasa', 0.16), (4, 11, 'Traslado', 'IVA', 'Tasa', 0.16)");
-  sync::ValidarImpuestoDuplicados(a.conexion, QStringLiteral("Traslado"), QStringLiteral("IVA"),
-                                  QStringLiteral("Tasa"), 10, 0.16);
+  sync::ImpuestosDuplicados(a.conexion)
+      .Validar(QStringLiteral("Traslado"), QStringLiteral("IVA"), QStringLiteral("Tasa"), 10, 0.16);
   EXPECT_EQ(a.Contar("SELECT COUNT(*) AS n FROM idsProductosImpuestos"), 2);
   EXPECT_EQ(a.Contar("SELECT COUNT(*) AS n FROM idsProductosImpuestos WHERE IDProductoImpuesto IN (3, 4)"),
             2);
