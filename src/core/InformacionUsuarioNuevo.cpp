@@ -7,6 +7,7 @@
 #include "core/Logs.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNEmpresas.h"
+#include "core/modules/LNFormasPagoPorCaja.h"
 #include "core/modules/LNInformacionVendedor.h"
 #include "core/store/BaseDatos.h"
 
@@ -201,8 +202,8 @@ bool AgregaInformacionUsuarioNuevo(const ContextoInicioSesion& ctx) {
     AsociarVendedorUsuarioNuevo(ctx.conexion, caja.IdVendedor);
     ctx.EnPantalla([&] { ctx.pantalla.AgregarAlmacenSucursal(caja.Almacen); });
     AgregarInformacionVendedor(ctx.conexion, caja);
-    ActualizarFormasPagoPorCaja(ctx.conexion, ctx.servicios, ctx.valores.Recortadas(), ctx.idDispositivo,
-                                caja.IdCaja);
+    ActualizarFormasPagoPorCaja(ctx.conexion, ctx.servicios.url, ctx.servicios.transporte,
+                                ctx.valores.Recortadas(), ctx.idDispositivo, caja.IdCaja);
     if (!DescargarEmpresas(ctx, caja.IdEmpresa)) return false;
   }
 
@@ -219,43 +220,6 @@ bool ActualizarPermisosUsuario(const ContextoInicioSesion& ctx) {
   if (!idUsuario) return true;
   return DescargarPermisos(ctx, TipoPermiso::Acceso, *idUsuario, ModoPermisos::Actualizacion) &&
          DescargarPermisos(ctx, TipoPermiso::Operacion, *idUsuario, ModoPermisos::Actualizacion);
-}
-
-void ActualizarFormasPagoPorCaja(bd::Conexion& conexion, const ServiciosBackoffice& servicios,
-                                 const backoffice::soap::Credenciales& credenciales,
-                                 const QString& idDispositivo, int idCaja) {
-  try {
-    const QList<backoffice::clCajaFormaPago> formas =
-        backoffice::GetwsComercialSoap(servicios.url, servicios.transporte)
-            .ObtenerFormasPagoPorCaja(credenciales, idDispositivo, idCaja);
-    // A refused answer deletes nothing; a failure half-way keeps the
-    // register's previous forms of payment.
-    if (formas.size() <= 1 || formas.front().IdRespuesta != 0) return;
-    bd::Transaccion transaccion(conexion);
-    conexion.Preparar("Delete from idsFormasPagoPorCaja Where IdCaja = :PIdCaja")
-        .Enlazar("PIdCaja", idCaja)
-        .Ejecutar();
-    for (const backoffice::clCajaFormaPago& f : FilasTrasEstado(formas))
-      conexion
-          .Preparar(
-              "Insert Into idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, "
-              "FormaPago, "
-              "Baja, ClaveSAT)Values(:IdCajaFormaPago, :IdCaja, :IdFormaPago, :NombreCaja, :FormaPago, "
-              ":Baja, "
-              ":ClaveSAT)")
-          .Enlazar("IdCajaFormaPago", f.IdCajaFormaPago)
-          .Enlazar("IdCaja", f.IdCaja)
-          .Enlazar("IdFormaPago", f.IdFormaPago)
-          .Enlazar("NombreCaja", f.NombreCaja)
-          .Enlazar("FormaPago", f.FormaPago)
-          .Enlazar("Baja", f.Baja ? QStringLiteral("-1") : QStringLiteral("0"))
-          .Enlazar("ClaveSAT", f.ClaveSAT)
-          .Ejecutar();
-    transaccion.Confirmar();
-  } catch (const std::exception&) {
-    // A register without its forms of payment still works; they come with
-    // the next synchronisation.
-  }
 }
 
 }  // namespace zarvo

@@ -210,12 +210,10 @@ class InicioSesion {
 
   // A returning user downloads nothing.
   bool CargarUsuarioRegistrado(const ConfiguracionUsuario& fila) {
-    Sesion formato;
-    CargarFormatoDecimales(ctx_.conexion, fila.IdEmpresa, formato);
+    const Mascaras mascaras = CargarFormatoDecimales(ctx_.conexion, fila.IdEmpresa);
     ctx_.EnPantalla([&] {
       ctx_.sesion.IdEmpresaActual = fila.IdEmpresa;
-      ctx_.sesion.FormatoNumero = formato.FormatoNumero;
-      ctx_.sesion.FormatoMoneda = formato.FormatoMoneda;
+      ctx_.sesion.AplicarMascaras(mascaras);
     });
     MostrarLeyendaEmpresa(ctx_, fila.IdEmpresa);
     ctx_.EnPantalla([&] {

@@ -21,8 +21,9 @@
 #include "backoffice/wsUnidadesDeMedida.h"
 #include "backoffice/wsUsuarios.h"
 #include "backoffice/wsVendedores.h"
-#include "core/InformacionUsuarioNuevo.h"
+#include "core/Dispositivo.h"
 #include "core/Logs.h"
+#include "core/modules/LNFormasPagoPorCaja.h"
 #include "core/store/Escritura.h"
 #include "sync/PantallaSincronizacion.h"
 
@@ -487,10 +488,9 @@ void ActualizarVendedores(ContextoDescarga& c) {
                       BorrarTodo(c.conexion, "DELETE FROM IdsVendedores"),
                       QStringLiteral("Error al insertar IdsVendedor: ")};
   // This download names its device itself.
-  Guardar(
-      c, d, Obtener(c, QStringLiteral("Vendedores"), [&] {
-        return Servicio(c, GetwsVendedoresSoap).ObtenerVendedores(Credenciales(c), QStringLiteral("WINDOWS"));
-      }));
+  Guardar(c, d, Obtener(c, QStringLiteral("Vendedores"), [&] {
+            return Servicio(c, GetwsVendedoresSoap).ObtenerVendedores(Credenciales(c), kIdDispositivo);
+          }));
 }
 
 void ActualizarUsuariosGerente(ContextoDescarga& c) {
@@ -544,7 +544,7 @@ void ActualizarDetallesPaquete(ContextoDescarga& c, int idPaquete) {
 }
 
 void ActualizarFormasPagoPorCaja(ContextoDescarga& c, int idCaja) {
-  zarvo::ActualizarFormasPagoPorCaja(c.conexion, {c.parametros.urlServiciosWeb, c.parametros.transporte},
+  zarvo::ActualizarFormasPagoPorCaja(c.conexion, c.parametros.urlServiciosWeb, c.parametros.transporte,
                                      Credenciales(c), Dispositivo(c), idCaja);
 }
 

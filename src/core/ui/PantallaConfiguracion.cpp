@@ -418,7 +418,7 @@ void PantallaConfiguracion::CargarConfiguracion() {
 
     const TConfiguracionUsuario fila = LeerConfiguracionUsuario(conexion, id);
     sesion.IdEmpresaActual = fila.IdEmpresa;
-    CargarFormatoDecimales(conexion, fila.IdEmpresa, sesion);
+    sesion.AplicarMascaras(CargarFormatoDecimales(conexion, fila.IdEmpresa));
     MostrarLeyendaEmpresa();
     CargarMonedaBase();
     ventana_.LeerConfiguracionWSDL();
@@ -744,7 +744,8 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
   sesion.ImprimeTicket = chbxTicketConf->isChecked();
   sesion.ImprimeRemision = chbxRemisionConf->isChecked();
   try {
-    CargarFormatoDecimales(ventana_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual, sesion);
+    sesion.AplicarMascaras(
+        CargarFormatoDecimales(ventana_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual));
     if (ObtenerMetodosImpresion) ObtenerMetodosImpresion();
     ObtenerSerieFolioVenta();
     MostrarLeyendaEmpresa();
