@@ -5,9 +5,9 @@
 #include <QThread>
 #include <memory>
 
-#include "core/ContextoInicioSesion.h"
-#include "core/InicioSesion.h"
-#include "core/PantallaInicioSesion.h"
+#include "sesion/ContextoInicioSesion.h"
+#include "sesion/InicioSesion.h"
+#include "sesion/PantallaInicioSesion.h"
 
 namespace zarvo::ui {
 

@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 #include "core/Avisos.h"
-#include "core/ConfiguracionInicialUsuario.h"
+#include "sesion/ConfiguracionInicialUsuario.h"
 #include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"

@@ -1,7 +1,7 @@
-#include "core/ConfiguracionInicialUsuario.h"
+#include "sesion/ConfiguracionInicialUsuario.h"
 
 #include "core/Excepciones.h"
-#include "core/InformacionUsuarioNuevo.h"
+#include "sesion/InformacionUsuarioNuevo.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/modules/Conectividad.h"

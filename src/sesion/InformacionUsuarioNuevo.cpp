@@ -1,4 +1,4 @@
-#include "core/InformacionUsuarioNuevo.h"
+#include "sesion/InformacionUsuarioNuevo.h"
 
 #include "backoffice/wsComercial.h"
 #include "backoffice/wsEmpresas.h"

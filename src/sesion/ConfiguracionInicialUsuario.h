@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/ContextoInicioSesion.h"
+#include "sesion/ContextoInicioSesion.h"
 #include "core/records/ECaja.h"
 #include "core/records/EEmpresa.h"
 #include "core/records/EInformacionVendedor.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "backoffice/soap/Operacion.h"
-#include "core/PantallaInicioSesion.h"
+#include "sesion/PantallaInicioSesion.h"
 #include "core/formats/Textos.h"
 #include "core/modules/LNEmpresas.h"
 

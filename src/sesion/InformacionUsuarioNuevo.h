@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ContextoInicioSesion.h"
+#include "sesion/ContextoInicioSesion.h"
 
 namespace zarvo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ConfiguracionInicialUsuario.h"
-#include "core/ContextoInicioSesion.h"
+#include "sesion/ConfiguracionInicialUsuario.h"
+#include "sesion/ContextoInicioSesion.h"
 
 namespace zarvo {
 

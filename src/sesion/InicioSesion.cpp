@@ -1,4 +1,4 @@
-#include "core/InicioSesion.h"
+#include "sesion/InicioSesion.h"
 
 #include <QDateTime>
 
@@ -6,7 +6,7 @@
 #include "backoffice/wsComercial.h"
 #include "backoffice/wsSeguridad.h"
 #include "core/Excepciones.h"
-#include "core/InformacionUsuarioNuevo.h"
+#include "sesion/InformacionUsuarioNuevo.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/formats/Fechas.h"

@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-#include "core/ConfiguracionInicialUsuario.h"
+#include "sesion/ConfiguracionInicialUsuario.h"
 #include "core/Sesion.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
