@@ -10,6 +10,7 @@
 #include "core/modules/LNFormasPagoPorCaja.h"
 #include "core/modules/LNInformacionVendedor.h"
 #include "core/store/BaseDatos.h"
+#include "sync/PantallaSincronizacion.h"
 
 namespace zarvo {
 namespace {
@@ -119,17 +120,13 @@ bool DescargarPermisos(const ContextoInicioSesion& ctx, TipoPermiso tipo, int id
   const QString entidad =
       tipo == TipoPermiso::Acceso ? QStringLiteral("Permisos") : QStringLiteral("Permisos Operacion");
   const bool nuevo = modo == ModoPermisos::UsuarioNuevo;
-  ctx.EnPantalla([&] {
-    ctx.pantalla.MostrarMensajeSinc(titulo);
-    ctx.pantalla.ConfigurarProgreso(nuevo ? n : n - 1);
-    if (nuevo) ctx.pantalla.MostrarConteoSincEntidades(0, entidad, n);
-  });
+  if (nuevo)
+    ctx.pantallaSincronizacion.Inicio(titulo, entidad, n);
+  else
+    ctx.pantallaSincronizacion.Titulo(titulo);
   for (int i = 0; i < n; ++i) {
     if (elementos[i].IdPermiso != 0) InsertarPermiso(ctx, tabla.insertar, idUsuario, elementos[i]);
-    ctx.EnPantalla([&] {
-      ctx.pantalla.PosicionProgreso(nuevo ? i + 1 : i);
-      if (nuevo) ctx.pantalla.MostrarConteoSincEntidades(i + 1, entidad, n);
-    });
+    if (nuevo) ctx.pantallaSincronizacion.Cuenta(i + 1, entidad, n);
   }
   transaccion.Confirmar();
   return true;
@@ -154,19 +151,13 @@ bool DescargarEmpresas(const ContextoInicioSesion& ctx, int idEmpresa) {
     return false;
   }
   const int total = static_cast<int>(empresas.size()) - 1;
-  ctx.EnPantalla([&] {
-    ctx.pantalla.MostrarMensajeSinc(QStringLiteral("Sincronizando Empresas"));
-    ctx.pantalla.ConfigurarProgreso(total);
-    ctx.pantalla.MostrarConteoSincEntidades(0, QStringLiteral("Empresas"), total);
-  });
+  ctx.pantallaSincronizacion.Inicio(QStringLiteral("Sincronizando Empresas"), QStringLiteral("Empresas"),
+                                    total);
   int indice = 0;
   for (const backoffice::clEmpresa& empresa : FilasTrasEstado(empresas)) {
     if (!ExisteEmpresa(ctx.conexion, empresa.IdEmpresa)) AgregarEmpresa(ctx.conexion, empresa);
     ++indice;
-    ctx.EnPantalla([&] {
-      ctx.pantalla.PosicionProgreso(indice);
-      ctx.pantalla.MostrarConteoSincEntidades(indice, QStringLiteral("Empresas"), total);
-    });
+    ctx.pantallaSincronizacion.Cuenta(indice, QStringLiteral("Empresas"), total);
   }
   return true;
 }
@@ -197,10 +188,10 @@ bool AgregaInformacionUsuarioNuevo(const ContextoInicioSesion& ctx) {
     return false;
   }
 
-  ctx.EnPantalla([&] { ctx.pantalla.LimpiarAlmacenesSucursal(); });
+  ctx.pantallaSincronizacion.LimpiarAlmacenes();
   for (const backoffice::clCajaComercial& caja : filas) {
     AsociarVendedorUsuarioNuevo(ctx.conexion, caja.IdVendedor);
-    ctx.EnPantalla([&] { ctx.pantalla.AgregarAlmacenSucursal(caja.Almacen); });
+    ctx.pantallaSincronizacion.AgregarAlmacen(caja.Almacen);
     AgregarInformacionVendedor(ctx.conexion, caja);
     ActualizarFormasPagoPorCaja(ctx.conexion, ctx.servicios.url, ctx.servicios.transporte,
                                 ctx.valores.Recortadas(), ctx.idDispositivo, caja.IdCaja);

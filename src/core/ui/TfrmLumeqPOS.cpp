@@ -284,21 +284,6 @@ void TfrmLumeqPOS::FormCreate() {
 
 void TfrmLumeqPOS::ConectarLoginConMenu() {
   EnganchesInicioSesion& enganches = login_->Enganches();
-  // The first user's complete download runs inside the login's transaction,
-  // so a failure leaves neither the user's row nor half a catalogue.
-  enganches.ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa, const ValoresLogin& valores,
-                                           const ServiciosBackoffice& servicios, const QString& idDispositivo,
-                                           QString& mensaje) {
-    const sync::ParametrosDescarga parametros{{valores.licencia, valores.usuario, valores.clave},
-                                              idDispositivo,
-                                              servicios.url,
-                                              servicios.transporte};
-    const sync::ResultadoDescarga resultado =
-        sync::ActualizaBaseCompletaSinAviso(conexion, parametros, PantallaSinc(), completa);
-    sesion_.ErrorDescargaCatalogo = resultado.ErrorDescargaCatalogo;
-    mensaje = resultado.Mensaje;
-    return resultado.Exito;
-  };
   enganches.ObtenerGenerarBotonesMenu = [this] { MenuLumeqPos->ObtenerGenerarBotonesMenu(); };
   enganches.HabilitarMenuLateral = [this] { MenuLumeqPos->ActivarBotonMenu(); };
   enganches.CargarConfiguracion = [this] { tbitemConfPrincipal->CargarConfiguracion(); };
