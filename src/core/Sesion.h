@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QHash>
-#include <QList>
 #include <QString>
 #include <atomic>
 
+#include "core/Dispositivo.h"
+#include "core/formats/Mascaras.h"
 #include "core/records/EAlmacen.h"
 #include "core/records/ECaja.h"
 #include "core/records/EEmpresa.h"
@@ -12,28 +12,27 @@
 
 namespace zarvo {
 
-// The session state of the terminal: what the original kept in module-level
-// variables of the main window. The application owns one and hands it by
-// reference to the modules and screens that need it. Values that worker
-// threads write are atomics; everything else belongs to the main thread.
-struct Sesion {
-  // Login values as typed (see the login for their normalisation).
+// The login values of the user at work, as the back-office calls send them.
+struct SesionUsuario {
   QString UsuarioServicioWeb;
   QString ClaveServicioWeb;
   QString CuentaServicioWeb;
   std::atomic<bool> InicioSesionSinConexion{false};
 
-  // Service addresses from the settings file.
-  QString UrlServiciosWeb;
-  QString UrlServicioCorreo;
-  QString RutaBaseDatos;
+  void ReiniciarUsuario() {
+    UsuarioServicioWeb.clear();
+    ClaveServicioWeb.clear();
+    CuentaServicioWeb.clear();
+    InicioSesionSinConexion = false;
+  }
+};
 
-  // Company, user and register context.
+// Where the user works: company, branch, register and seller, set by the
+// login's start of work and by the settings screen, with the company's
+// masks and currencies.
+struct ContextoCaja {
   int IdEmpresaActual = 0;
   int IdUsuarioActual = 0;
-  QString IdDispositivo = QStringLiteral("WINDOWS");
-  // The user's branch, company and sales register, set by the login's start
-  // of work and by the settings screen.
   TAlmacen AlmacenActual;
   TEmpresa EmpresaActual;
   TEmpresaExtra EmpresaExtraActual;
@@ -41,37 +40,60 @@ struct Sesion {
   TInfoVendedor InfoVendedorActual;
 
   // Number and money masks of the active company.
-  QString FormatoNumero = QStringLiteral("#,##0.00");
-  QString FormatoMoneda = QStringLiteral("$ #,##0.00");
+  QString FormatoNumero = MascarasPorDecimales(kDecimalesPredeterminados).FormatoNumero;
+  QString FormatoMoneda = MascarasPorDecimales(kDecimalesPredeterminados).FormatoMoneda;
 
-  // Synchronisation state, written by workers.
+  // The company's currency and the one amounts are written out in.
+  int IdMonedaEmpresa = 0;
+  QString ClaveMonedaEmpresa, DescripcionMonedaEmpresa;
+  QString ClaveMonedaVenta, DescripcionMonedaVenta;
+
+  // What the settings screen chose to print after a sale.
+  bool ImprimeTicket = false, ImprimeRemision = false;
+
+  void AplicarMascaras(const Mascaras& mascaras) {
+    FormatoNumero = mascaras.FormatoNumero;
+    FormatoMoneda = mascaras.FormatoMoneda;
+  }
+  void ReiniciarContextoCaja() { *this = ContextoCaja{}; }
+};
+
+// This program's synchronisation, written by workers.
+struct EstadoSincronizacion {
   std::atomic<bool> SincronizacionEnCurso{false};
   std::atomic<bool> SincronizacionCorrecta{false};
   std::atomic<bool> ErrorDescargaCatalogo{false};
 
-  bool BaseDatosExistia = false;
+  void ReiniciarSincronizacion() {
+    SincronizacionEnCurso = false;
+    SincronizacionCorrecta = false;
+    ErrorDescargaCatalogo = false;
+  }
+};
+
+// Manager mode and what it was opened for.
+struct EstadoModoGerente {
   bool ModoGerenteActivo = false;
   int AccionModoGerente = 0;
+  // A sale of the history is on the sale screen (leaving manager mode
+  // checks it).
   bool VentaHistorialCargada = false;
 
-  // Sale in progress.
-  int IdVentaActual = 0;
-  int IdClienteVenta = 0;
-  QString RazonSocialClienteVenta;
-  double IvaVenta = 0, SubTotalVenta = 0, TotalVenta = 0, IepsVenta = 0, TotalAPagar = 0;
-  double DescuentoTotalVenta = 0;
-  bool ImprimeTicket = false, ImprimeRemision = false;
-  QList<int> IdsPromocionesAplicadas;
-  QHash<QString, double> CantidadesPromocion;
-  QHash<QString, double> ImpuestosVenta;
+  void ReiniciarModoGerente() { *this = EstadoModoGerente{}; }
+};
 
-  // Company currency and sale currency.
-  int IdMonedaEmpresa = 0;
-  QString ClaveMonedaEmpresa, DescripcionMonedaEmpresa;
-  int IdMonedaVenta = 0;
-  QString ClaveMonedaVenta, DescripcionMonedaVenta;
-  double TipoCambioVenta = 0;
-  bool MonedaVentaAceptaPago = false, MonedaVentaAceptaCambio = false;
+// The session state of the terminal: what the original kept in module-level
+// variables of the main window. The application owns one and hands it by
+// reference to the modules and screens that need it. Values that worker
+// threads write are atomics; everything else belongs to the main thread.
+struct Sesion : SesionUsuario, ContextoCaja, EstadoSincronizacion, EstadoModoGerente {
+  // Service addresses from the settings file.
+  QString UrlServiciosWeb;
+  QString UrlServicioCorreo;
+  QString RutaBaseDatos;
+  bool BaseDatosExistia = false;
+
+  QString IdDispositivo = kIdDispositivo;
 };
 
 }  // namespace zarvo

@@ -5,6 +5,7 @@
 
 #include "backoffice/soap/Operacion.h"
 #include "backoffice/soap/Transporte.h"
+#include "core/Dispositivo.h"
 
 namespace zarvo::bd {
 class Conexion;
@@ -23,7 +24,7 @@ enum class Modo { Completo, Incremental };
 struct ParametrosDescarga {
   // The three login values as typed; every call sends them trimmed.
   backoffice::soap::Credenciales credenciales;
-  QString idDispositivo = QStringLiteral("WINDOWS");
+  QString idDispositivo = kIdDispositivo;
   // Base address of the back-office services (the WSDL setting).
   QString urlServiciosWeb;
   // Null: a new HTTP transport for each call.

@@ -21,8 +21,9 @@
 #include "backoffice/wsUnidadesDeMedida.h"
 #include "backoffice/wsUsuarios.h"
 #include "backoffice/wsVendedores.h"
-#include "core/InformacionUsuarioNuevo.h"
+#include "core/Dispositivo.h"
 #include "core/Logs.h"
+#include "core/modules/LNFormasPagoPorCaja.h"
 #include "core/store/Escritura.h"
 #include "sync/Catalogo.h"
 #include "sync/PantallaSincronizacion.h"
@@ -472,10 +473,7 @@ void ActualizarVendedores(ContextoDescarga& c) {
       .nombre = QStringLiteral("Vendedores"),
       .entidad = QStringLiteral("Vendedores"),
       .llamar =
-          [&] {
-            return Servicio(c, GetwsVendedoresSoap)
-                .ObtenerVendedores(Credenciales(c), QStringLiteral("WINDOWS"));
-          },
+          [&] { return Servicio(c, GetwsVendedoresSoap).ObtenerVendedores(Credenciales(c), kIdDispositivo); },
       .mapa = {"IdsVendedores",
                {{"IdVendedorServidor", Campo(&R::IdVendedor)},
                 {"NombreUsuario", Campo(&R::NombreUsuario)},
@@ -569,7 +567,7 @@ void ActualizarDetallesPaquete(ContextoDescarga& c, int idPaquete) {
 }
 
 void ActualizarFormasPagoPorCaja(ContextoDescarga& c, int idCaja) {
-  zarvo::ActualizarFormasPagoPorCaja(c.conexion, {c.parametros.urlServiciosWeb, c.parametros.transporte},
+  zarvo::ActualizarFormasPagoPorCaja(c.conexion, c.parametros.urlServiciosWeb, c.parametros.transporte,
                                      Credenciales(c), Dispositivo(c), idCaja);
 }
 

@@ -2,7 +2,6 @@
 
 #include "ImprimirQt.h"
 #include "core/Logs.h"
-#include "core/Sesion.h"
 #include "core/modules/LNUtilerias.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
@@ -85,11 +84,9 @@ TEST_F(Utilerias, TheMasksFollowTheCompanysDecimals) {
       {4, "#,##0.00", "$ #,##0.00", true},
   };
   for (const Caso& caso : casos) {
-    Sesion sesion;
-    sesion.FormatoNumero = sesion.FormatoMoneda = QStringLiteral("sin cambiar");
-    CargarFormatoDecimales(conexion, caso.idEmpresa, sesion);
-    EXPECT_EQ(sesion.FormatoNumero, QLatin1String(caso.numero)) << caso.idEmpresa;
-    EXPECT_EQ(sesion.FormatoMoneda, QLatin1String(caso.moneda)) << caso.idEmpresa;
+    const Mascaras mascaras = CargarFormatoDecimales(conexion, caso.idEmpresa);
+    EXPECT_EQ(mascaras.FormatoNumero, QLatin1String(caso.numero)) << caso.idEmpresa;
+    EXPECT_EQ(mascaras.FormatoMoneda, QLatin1String(caso.moneda)) << caso.idEmpresa;
     EXPECT_EQ(carpeta.Leer(QLatin1String(kLogExcepciones))
                   .contains(QStringLiteral("Error al obtener Cantidad Decimales: ")),
               caso.registra)

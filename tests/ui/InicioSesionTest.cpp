@@ -54,17 +54,19 @@ class Login : public ::testing::Test {
     avisos = grabador.get();
     ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
     ventana->show();
-    Controlador().Enganches().ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa,
-                                                             const ValoresLogin&, const ServiciosBackoffice&,
-                                                             const QString&, QString&) {
+    Controlador().UsarDescarga([this](bd::Conexion& conexion, const sync::ParametrosDescarga&,
+                                      sync::PantallaSincronizacion&, bool completa) {
       ++descargas;
       completaPedida = completa;
       enCursoDuranteDescarga = sesion.SincronizacionEnCurso.load();
       // What a download writes goes into the login's transaction.
       conexion.Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre) VALUES (1, 'Abarrotes La Esperanza')");
       if (descargaLanza) throw std::runtime_error("sin red");
-      return descargaCorrecta;
-    };
+      sync::ResultadoDescarga resultado;
+      resultado.Exito = descargaCorrecta;
+      resultado.ErrorDescargaCatalogo = !descargaCorrecta;
+      return resultado;
+    });
   }
 
   ui::ControladorLogin& Controlador() { return ventana->login(); }
@@ -212,6 +214,13 @@ TEST_F(Login, AReturningUserWithSavedSettingsStartsOnTheSaleScreen) {
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
   EXPECT_EQ(Controlador().UltimoResultado().Pantalla, PantallaInicial::Venta);
   EXPECT_EQ(ventana->TabControl1->currentWidget(), venta);
+  // What the screens starting work are handed.
+  const ResultadoInicioSesion& resultado = Controlador().UltimoResultado();
+  EXPECT_EQ(resultado.Usuario, QStringLiteral("Cajero2"));
+  EXPECT_EQ(resultado.LeyendaEmpresa, QStringLiteral("Abarrotes"));
+  EXPECT_EQ(resultado.Serie + QLatin1Char('/') + resultado.Folio, QStringLiteral("A/8"));
+  EXPECT_EQ(resultado.IdUsuarioVendedor, 3);
+  EXPECT_FALSE(resultado.PermisoCambiarPrecio);
   EXPECT_EQ(menus, 1);
   EXPECT_EQ(sesion.CajaActual.IdCaja, 4);
   EXPECT_TRUE(sesion.EmpresaActual.FacturacionGlobal);

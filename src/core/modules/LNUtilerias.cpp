@@ -1,7 +1,6 @@
 #include "core/modules/LNUtilerias.h"
 
 #include "core/Logs.h"
-#include "core/Sesion.h"
 #include "core/formats/Mascaras.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
@@ -42,7 +41,7 @@ TRespuesta VAlidarEstutsBD(bd::Conexion& conexion) {
   return respuesta;
 }
 
-void CargarFormatoDecimales(bd::Conexion& conexion, int idEmpresa, Sesion& sesion) {
+Mascaras CargarFormatoDecimales(bd::Conexion& conexion, int idEmpresa) {
   try {
     int decimales = 2;
     {
@@ -57,15 +56,11 @@ void CargarFormatoDecimales(bd::Conexion& conexion, int idEmpresa, Sesion& sesio
                                    "' is not a valid integer value");
       }
     }
-    const Mascaras mascaras = MascarasPorDecimales(decimales);
-    sesion.FormatoNumero = mascaras.FormatoNumero;
-    sesion.FormatoMoneda = mascaras.FormatoMoneda;
+    return MascarasPorDecimales(decimales);
   } catch (const std::exception& error) {
-    const Mascaras mascaras = MascarasPorDecimales(kDecimalesPredeterminados);
-    sesion.FormatoNumero = mascaras.FormatoNumero;
-    sesion.FormatoMoneda = mascaras.FormatoMoneda;
     EscribirLogExcepciones(QStringLiteral("Error al obtener Cantidad Decimales: ") +
                            QString::fromUtf8(error.what()));
+    return MascarasPorDecimales(kDecimalesPredeterminados);
   }
 }
 

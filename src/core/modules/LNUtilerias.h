@@ -2,11 +2,11 @@
 
 #include <QString>
 
+#include "core/formats/Mascaras.h"
 #include "core/records/ERespuesta.h"
 
 namespace zarvo {
 
-struct Sesion;
 namespace bd {
 class Conexion;
 }
@@ -21,8 +21,8 @@ QString FiltrarNumeroDecimal(const QString& texto);
 // a failing query is also logged.
 TRespuesta VAlidarEstutsBD(bd::Conexion& conexion);
 
-// Sets the session's number and money masks from the company's number of
-// decimals (2 when the company or the value is missing, or on any error).
-void CargarFormatoDecimales(bd::Conexion& conexion, int idEmpresa, Sesion& sesion);
+// The number and money masks of the company's number of decimals (2 when
+// the company or the value is missing, or on any error).
+Mascaras CargarFormatoDecimales(bd::Conexion& conexion, int idEmpresa);
 
 }  // namespace zarvo

@@ -103,11 +103,13 @@ void ControladorLogin::spdbtnIngresarSistemaClick() {
   };
   const ParametrosInicioSesion parametros{sesion,
                                           *this,
+                                          ventana_.PantallaSinc(),
                                           *enganches,
                                           sincronizar,
                                           ServiciosBackoffice{sesion.UrlServiciosWeb, transporte_},
                                           valores,
-                                          sesion.IdDispositivo};
+                                          sesion.IdDispositivo,
+                                          descargaCompleta_};
 
   ventana_.trabajos().Iniciar(
       this,
@@ -168,8 +170,6 @@ void ControladorLogin::MostrarLicencia(const QString& licencia) {
 
 bool ControladorLogin::VerificarSeEstaSincronizando() { return ventana_.VerificarSeEstaSincronizando(); }
 
-void ControladorLogin::CambiaEstatusControl(int valor) { ventana_.CambiaEstatusControl(valor); }
-
 void ControladorLogin::LeerConfiguracionWSDL() { ventana_.LeerConfiguracionWSDL(); }
 
 void ControladorLogin::PrepararPanelDescarga() {
@@ -182,24 +182,6 @@ void ControladorLogin::PrepararPanelDescarga() {
 void ControladorLogin::RestaurarPanelDescarga() {
   descarga_->Restaurar();
   ventana_.OcultarModal(descarga_);
-}
-
-void ControladorLogin::MostrarMensajeSinc(const QString& texto) { descarga_->lblMensajeSinc->setText(texto); }
-
-void ControladorLogin::ConfigurarProgreso(int maximo) { descarga_->ProgressBar1->setMaximum(maximo); }
-
-void ControladorLogin::PosicionProgreso(int valor) { descarga_->ProgressBar1->setValue(valor); }
-
-void ControladorLogin::MostrarConteoSincEntidades(int actual, const QString& entidad, int total) {
-  descarga_->MostrarConteoSincEntidades(actual, entidad, total);
-}
-
-void ControladorLogin::LimpiarAlmacenesSucursal() {
-  if (auto* combo = Control<QComboBox>("cbAlmacenSucursal")) combo->clear();
-}
-
-void ControladorLogin::AgregarAlmacenSucursal(const QString& almacen) {
-  if (auto* combo = Control<QComboBox>("cbAlmacenSucursal")) combo->addItem(almacen);
 }
 
 void ControladorLogin::MostrarBarraHerramientas(bool visible) { ventana_.trectToolbar->setVisible(visible); }

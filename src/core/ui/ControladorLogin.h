@@ -3,9 +3,9 @@
 #include <QObject>
 #include <memory>
 
-#include "core/ContextoInicioSesion.h"
-#include "core/InicioSesion.h"
-#include "core/PantallaInicioSesion.h"
+#include "sesion/ContextoInicioSesion.h"
+#include "sesion/InicioSesion.h"
+#include "sesion/PantallaInicioSesion.h"
 
 namespace zarvo::ui {
 
@@ -30,6 +30,8 @@ class ControladorLogin : public QObject, public PantallaInicioSesion {
   void UsarTransporte(std::shared_ptr<backoffice::soap::Transporte> transporte) {
     transporte_ = std::move(transporte);
   }
+  // The first user's complete download (empty: the real one); for tests.
+  void UsarDescarga(DescargaCompleta descarga) { descargaCompleta_ = std::move(descarga); }
 
   // At start-up: the back-office address stored with the first user goes to
   // the settings screen. No stored password is loaded.
@@ -54,16 +56,9 @@ class ControladorLogin : public QObject, public PantallaInicioSesion {
   void HabilitarIngreso(bool habilitado) override;
   void MostrarLicencia(const QString& licencia) override;
   bool VerificarSeEstaSincronizando() override;
-  void CambiaEstatusControl(int valor) override;
   void LeerConfiguracionWSDL() override;
   void PrepararPanelDescarga() override;
   void RestaurarPanelDescarga() override;
-  void MostrarMensajeSinc(const QString& texto) override;
-  void ConfigurarProgreso(int maximo) override;
-  void PosicionProgreso(int valor) override;
-  void MostrarConteoSincEntidades(int actual, const QString& entidad, int total) override;
-  void LimpiarAlmacenesSucursal() override;
-  void AgregarAlmacenSucursal(const QString& almacen) override;
   void MostrarBarraHerramientas(bool visible) override;
   void MostrarPantalla(PantallaInicial pantalla) override;
   void MostrarAjustesSincronizacion(bool sincronizacionAutomatica, const QString& urlServicioWeb) override;
@@ -85,6 +80,7 @@ class ControladorLogin : public QObject, public PantallaInicioSesion {
   TfrmLumeqPOS& ventana_;
   EnganchesInicioSesion enganches_;
   std::shared_ptr<backoffice::soap::Transporte> transporte_;
+  DescargaCompleta descargaCompleta_;
   PanelProgreso* progreso_;
   PanelDescarga* descarga_;
   AvisoErrorLogin* error_;

@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 #include "core/Avisos.h"
-#include "core/ConfiguracionInicialUsuario.h"
 #include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
@@ -40,6 +39,7 @@
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "platform/Impresoras.h"
+#include "sesion/ConfiguracionInicialUsuario.h"
 
 namespace zarvo::ui {
 namespace {
@@ -425,7 +425,7 @@ void PantallaConfiguracion::CargarConfiguracion() {
 
     const TConfiguracionUsuario fila = LeerConfiguracionUsuario(conexion, id);
     sesion.IdEmpresaActual = fila.IdEmpresa;
-    CargarFormatoDecimales(conexion, fila.IdEmpresa, sesion);
+    sesion.AplicarMascaras(CargarFormatoDecimales(conexion, fila.IdEmpresa));
     MostrarLeyendaEmpresa();
     CargarMonedaBase();
     ventana_.LeerConfiguracionWSDL();
@@ -751,7 +751,8 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
   sesion.ImprimeTicket = chbxTicketConf->isChecked();
   sesion.ImprimeRemision = chbxRemisionConf->isChecked();
   try {
-    CargarFormatoDecimales(ventana_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual, sesion);
+    sesion.AplicarMascaras(
+        CargarFormatoDecimales(ventana_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual));
     if (ObtenerMetodosImpresion) ObtenerMetodosImpresion();
     ObtenerSerieFolioVenta();
     MostrarLeyendaEmpresa();

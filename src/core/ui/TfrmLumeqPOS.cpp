@@ -314,27 +314,20 @@ sync::PantallaSincronizacion& TfrmLumeqPOS::PantallaSinc() { return *pantallaSin
 void TfrmLumeqPOS::FormCreate() {
   setWindowTitle(QStringLiteral("ZarvoPOS"));
   QApplication::setApplicationName(QStringLiteral("ZarvoPOS"));
-  sesion_.AccionModoGerente = 0;
-  sesion_.VentaHistorialCargada = false;
+  sesion_.ReiniciarUsuario();
+  sesion_.ReiniciarContextoCaja();
+  sesion_.ReiniciarSincronizacion();
+  sesion_.ReiniciarModoGerente();
+  sesion_.BaseDatosExistia = false;
 
   if (const QScreen* pantalla = screen()) {
     const QRect area = pantalla->geometry();
     move((area.width() - width()) / 2, (area.height() - height()) / 2);
   }
 
-  sesion_.ModoGerenteActivo = false;
-  sesion_.BaseDatosExistia = false;
-  sesion_.ErrorDescargaCatalogo = false;
-  sesion_.IvaVenta = sesion_.SubTotalVenta = sesion_.TotalVenta = sesion_.IepsVenta = 0;
-  sesion_.TotalAPagar = sesion_.DescuentoTotalVenta = 0;
-  sesion_.ImprimeTicket = sesion_.ImprimeRemision = false;
-
   trectToolbar->hide();
   TabControl1->setCurrentWidget(tbitemLoginPage);
   lblFechaActual->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-
-  sesion_.IdClienteVenta = 0;
-  sesion_.IdDispositivo = QStringLiteral("WINDOWS");
 
   // A store that does not open is reported and the window stays usable;
   // screens that need the store then fail with their own messages.
@@ -357,39 +350,12 @@ void TfrmLumeqPOS::FormCreate() {
 
   tbitemLoginPage->EditUsuario->setFocus();
 
-  sesion_.IdsPromocionesAplicadas.clear();
-  sesion_.CantidadesPromocion.clear();
-  sesion_.ImpuestosVenta.clear();
-  sesion_.IdMonedaEmpresa = 0;
-  sesion_.ClaveMonedaEmpresa.clear();
-  sesion_.DescripcionMonedaEmpresa.clear();
-  sesion_.IdMonedaVenta = 0;
-  sesion_.ClaveMonedaVenta.clear();
-  sesion_.DescripcionMonedaVenta.clear();
-  sesion_.TipoCambioVenta = 0;
-  sesion_.MonedaVentaAceptaPago = sesion_.MonedaVentaAceptaCambio = false;
-
   if (apertura.Danada)
     for (const auto& reaccion : almacenDanado_) reaccion();
 }
 
 void TfrmLumeqPOS::ConectarLoginConMenu() {
   EnganchesInicioSesion& enganches = login_->Enganches();
-  // The first user's complete download runs inside the login's transaction,
-  // so a failure leaves neither the user's row nor half a catalogue.
-  enganches.ActualizaBaseCompleta = [this](bd::Conexion& conexion, bool completa, const ValoresLogin& valores,
-                                           const ServiciosBackoffice& servicios, const QString& idDispositivo,
-                                           QString& mensaje) {
-    const sync::ParametrosDescarga parametros{{valores.licencia, valores.usuario, valores.clave},
-                                              idDispositivo,
-                                              servicios.url,
-                                              servicios.transporte};
-    const sync::ResultadoDescarga resultado =
-        sync::ActualizaBaseCompletaSinAviso(conexion, parametros, PantallaSinc(), completa);
-    sesion_.ErrorDescargaCatalogo = resultado.ErrorDescargaCatalogo;
-    mensaje = resultado.Mensaje;
-    return resultado.Exito;
-  };
   enganches.ObtenerGenerarBotonesMenu = [this] { MenuLumeqPos->ObtenerGenerarBotonesMenu(); };
   enganches.HabilitarMenuLateral = [this] { MenuLumeqPos->ActivarBotonMenu(); };
   enganches.TienePermisoCambiarPrecio = [this](int idUsuario) {

@@ -1,4 +1,4 @@
-#include "core/InformacionUsuarioNuevo.h"
+#include "sesion/InformacionUsuarioNuevo.h"
 
 #include "backoffice/wsComercial.h"
 #include "backoffice/wsEmpresas.h"
@@ -7,8 +7,10 @@
 #include "core/Logs.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNEmpresas.h"
+#include "core/modules/LNFormasPagoPorCaja.h"
 #include "core/modules/LNInformacionVendedor.h"
 #include "core/store/BaseDatos.h"
+#include "sync/PantallaSincronizacion.h"
 
 namespace zarvo {
 namespace {
@@ -118,17 +120,13 @@ bool DescargarPermisos(const ContextoInicioSesion& ctx, TipoPermiso tipo, int id
   const QString entidad =
       tipo == TipoPermiso::Acceso ? QStringLiteral("Permisos") : QStringLiteral("Permisos Operacion");
   const bool nuevo = modo == ModoPermisos::UsuarioNuevo;
-  ctx.EnPantalla([&] {
-    ctx.pantalla.MostrarMensajeSinc(titulo);
-    ctx.pantalla.ConfigurarProgreso(nuevo ? n : n - 1);
-    if (nuevo) ctx.pantalla.MostrarConteoSincEntidades(0, entidad, n);
-  });
+  if (nuevo)
+    ctx.pantallaSincronizacion.Inicio(titulo, entidad, n);
+  else
+    ctx.pantallaSincronizacion.Titulo(titulo);
   for (int i = 0; i < n; ++i) {
     if (elementos[i].IdPermiso != 0) InsertarPermiso(ctx, tabla.insertar, idUsuario, elementos[i]);
-    ctx.EnPantalla([&] {
-      ctx.pantalla.PosicionProgreso(nuevo ? i + 1 : i);
-      if (nuevo) ctx.pantalla.MostrarConteoSincEntidades(i + 1, entidad, n);
-    });
+    if (nuevo) ctx.pantallaSincronizacion.Cuenta(i + 1, entidad, n);
   }
   transaccion.Confirmar();
   return true;
@@ -153,19 +151,13 @@ bool DescargarEmpresas(const ContextoInicioSesion& ctx, int idEmpresa) {
     return false;
   }
   const int total = static_cast<int>(empresas.size()) - 1;
-  ctx.EnPantalla([&] {
-    ctx.pantalla.MostrarMensajeSinc(QStringLiteral("Sincronizando Empresas"));
-    ctx.pantalla.ConfigurarProgreso(total);
-    ctx.pantalla.MostrarConteoSincEntidades(0, QStringLiteral("Empresas"), total);
-  });
+  ctx.pantallaSincronizacion.Inicio(QStringLiteral("Sincronizando Empresas"), QStringLiteral("Empresas"),
+                                    total);
   int indice = 0;
   for (const backoffice::clEmpresa& empresa : FilasTrasEstado(empresas)) {
     if (!ExisteEmpresa(ctx.conexion, empresa.IdEmpresa)) AgregarEmpresa(ctx.conexion, empresa);
     ++indice;
-    ctx.EnPantalla([&] {
-      ctx.pantalla.PosicionProgreso(indice);
-      ctx.pantalla.MostrarConteoSincEntidades(indice, QStringLiteral("Empresas"), total);
-    });
+    ctx.pantallaSincronizacion.Cuenta(indice, QStringLiteral("Empresas"), total);
   }
   return true;
 }
@@ -196,13 +188,13 @@ bool AgregaInformacionUsuarioNuevo(const ContextoInicioSesion& ctx) {
     return false;
   }
 
-  ctx.EnPantalla([&] { ctx.pantalla.LimpiarAlmacenesSucursal(); });
+  ctx.pantallaSincronizacion.LimpiarAlmacenes();
   for (const backoffice::clCajaComercial& caja : filas) {
     AsociarVendedorUsuarioNuevo(ctx.conexion, caja.IdVendedor);
-    ctx.EnPantalla([&] { ctx.pantalla.AgregarAlmacenSucursal(caja.Almacen); });
+    ctx.pantallaSincronizacion.AgregarAlmacen(caja.Almacen);
     AgregarInformacionVendedor(ctx.conexion, caja);
-    ActualizarFormasPagoPorCaja(ctx.conexion, ctx.servicios, ctx.valores.Recortadas(), ctx.idDispositivo,
-                                caja.IdCaja);
+    ActualizarFormasPagoPorCaja(ctx.conexion, ctx.servicios.url, ctx.servicios.transporte,
+                                ctx.valores.Recortadas(), ctx.idDispositivo, caja.IdCaja);
     if (!DescargarEmpresas(ctx, caja.IdEmpresa)) return false;
   }
 
@@ -219,43 +211,6 @@ bool ActualizarPermisosUsuario(const ContextoInicioSesion& ctx) {
   if (!idUsuario) return true;
   return DescargarPermisos(ctx, TipoPermiso::Acceso, *idUsuario, ModoPermisos::Actualizacion) &&
          DescargarPermisos(ctx, TipoPermiso::Operacion, *idUsuario, ModoPermisos::Actualizacion);
-}
-
-void ActualizarFormasPagoPorCaja(bd::Conexion& conexion, const ServiciosBackoffice& servicios,
-                                 const backoffice::soap::Credenciales& credenciales,
-                                 const QString& idDispositivo, int idCaja) {
-  try {
-    const QList<backoffice::clCajaFormaPago> formas =
-        backoffice::GetwsComercialSoap(servicios.url, servicios.transporte)
-            .ObtenerFormasPagoPorCaja(credenciales, idDispositivo, idCaja);
-    // A refused answer deletes nothing; a failure half-way keeps the
-    // register's previous forms of payment.
-    if (formas.size() <= 1 || formas.front().IdRespuesta != 0) return;
-    bd::Transaccion transaccion(conexion);
-    conexion.Preparar("Delete from idsFormasPagoPorCaja Where IdCaja = :PIdCaja")
-        .Enlazar("PIdCaja", idCaja)
-        .Ejecutar();
-    for (const backoffice::clCajaFormaPago& f : FilasTrasEstado(formas))
-      conexion
-          .Preparar(
-              "Insert Into idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, "
-              "FormaPago, "
-              "Baja, ClaveSAT)Values(:IdCajaFormaPago, :IdCaja, :IdFormaPago, :NombreCaja, :FormaPago, "
-              ":Baja, "
-              ":ClaveSAT)")
-          .Enlazar("IdCajaFormaPago", f.IdCajaFormaPago)
-          .Enlazar("IdCaja", f.IdCaja)
-          .Enlazar("IdFormaPago", f.IdFormaPago)
-          .Enlazar("NombreCaja", f.NombreCaja)
-          .Enlazar("FormaPago", f.FormaPago)
-          .Enlazar("Baja", f.Baja ? QStringLiteral("-1") : QStringLiteral("0"))
-          .Enlazar("ClaveSAT", f.ClaveSAT)
-          .Ejecutar();
-    transaccion.Confirmar();
-  } catch (const std::exception&) {
-    // A register without its forms of payment still works; they come with
-    // the next synchronisation.
-  }
 }
 
 }  // namespace zarvo

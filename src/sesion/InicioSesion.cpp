@@ -1,12 +1,12 @@
-#include "core/InicioSesion.h"
+#include "sesion/InicioSesion.h"
 
 #include <QDateTime>
+#include <optional>
 
 #include "backoffice/soap/ErrorSoap.h"
 #include "backoffice/wsComercial.h"
 #include "backoffice/wsSeguridad.h"
 #include "core/Excepciones.h"
-#include "core/InformacionUsuarioNuevo.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/formats/Fechas.h"
@@ -17,6 +17,9 @@
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
+#include "sesion/InformacionUsuarioNuevo.h"
+#include "sync/BloqueoSincronizacion.h"
+#include "sync/PantallaSincronizacion.h"
 
 namespace zarvo {
 namespace {
@@ -39,7 +42,8 @@ constexpr int kTipoSistemaDesconectado = 2;
 
 class InicioSesion {
  public:
-  explicit InicioSesion(const ContextoInicioSesion& contexto) : ctx_(contexto) {}
+  InicioSesion(const ParametrosInicioSesion& parametros, bd::Conexion& conexion)
+      : ctx_{parametros, conexion, resultado_} {}
 
   ResultadoInicioSesion Ejecutar() {
     if (!DecidirConexion()) return {};
@@ -176,7 +180,7 @@ class InicioSesion {
           ctx_.pantalla.OcultarProgreso();
           ctx_.pantalla.HabilitarIngreso(true);
           ctx_.sesion.IdEmpresaActual = 0;
-          ctx_.pantalla.CambiaEstatusControl(0);
+          ctx_.pantallaSincronizacion.CambiaEstatusControl(0);
         });
         return {};
       }
@@ -184,7 +188,9 @@ class InicioSesion {
       ctx_.EnPantalla([&] { ctx_.pantalla.MostrarBarraHerramientas(true); });
       const ResultadoConfiguracionInicial inicio = IniciarConfiguracionUsuario(ctx_);
       ctx_.EnPantalla([&] { ctx_.pantalla.OcultarProgreso(); });
-      return {true, inicio.Pantalla};
+      resultado_.Exitoso = true;
+      resultado_.Pantalla = inicio.Pantalla;
+      return resultado_;
     } catch (const std::exception& e) {
       const QString texto = TextoExcepcion(e, QStringLiteral(" Error : "));
       EscribirLogExcepciones(texto);
@@ -193,7 +199,7 @@ class InicioSesion {
         ctx_.pantalla.OcultarProgreso();
         ctx_.pantalla.MostrarMensaje(texto);
         ctx_.pantalla.HabilitarIngreso(true);
-        ctx_.pantalla.CambiaEstatusControl(0);
+        ctx_.pantallaSincronizacion.CambiaEstatusControl(0);
       });
       return {};
     }
@@ -215,12 +221,10 @@ class InicioSesion {
 
   // A returning user downloads nothing.
   bool CargarUsuarioRegistrado(const ConfiguracionUsuario& fila) {
-    Sesion formato;
-    CargarFormatoDecimales(ctx_.conexion, fila.IdEmpresa, formato);
+    const Mascaras mascaras = CargarFormatoDecimales(ctx_.conexion, fila.IdEmpresa);
     ctx_.EnPantalla([&] {
       ctx_.sesion.IdEmpresaActual = fila.IdEmpresa;
-      ctx_.sesion.FormatoNumero = formato.FormatoNumero;
-      ctx_.sesion.FormatoMoneda = formato.FormatoMoneda;
+      ctx_.sesion.AplicarMascaras(mascaras);
     });
     MostrarLeyendaEmpresa(ctx_, fila.IdEmpresa);
     ctx_.EnPantalla([&] {
@@ -235,15 +239,22 @@ class InicioSesion {
   // again. The screen changes made meanwhile (messages, progress) never
   // write to the store, so the main thread never waits for this transaction.
   bool AgregarUsuario() {
+    const bool primerUsuario = ContarUsuarios(ctx_.conexion) == 0;
+    // The first user's download tells the outside process that this program
+    // synchronises; the lock goes back only once the transaction below has
+    // committed or rolled back, so that no reader is told the store is free
+    // while it still sees none of the download.
+    std::optional<sync::BloqueoSincronizacion> bloqueo;
+    if (primerUsuario) bloqueo.emplace(ctx_.pantallaSincronizacion);
     bool descargado = false;
     {
       bd::Transaccion transaccion(ctx_.conexion);
       AgregarUsuarioTerminal(ctx_.conexion, ctx_.valores.UsuarioNormalizado(), ctx_.valores.ClaveRecortada(),
                              ctx_.valores.LicenciaNormalizada());
-      descargado = ContarUsuarios(ctx_.conexion) == 1 ? DescargarCatalogoCompleto()
-                                                      : AgregaInformacionUsuarioNuevo(ctx_);
+      descargado = primerUsuario ? DescargarCatalogoCompleto() : AgregaInformacionUsuarioNuevo(ctx_);
       if (descargado) transaccion.Confirmar();
     }
+    bloqueo.reset();
     // Shown once nothing of the login is held in the store any more.
     if (!mensajeDescarga_.isEmpty()) ctx_.Mensaje(mensajeDescarga_);
     return descargado;
@@ -251,10 +262,6 @@ class InicioSesion {
 
   bool DescargarCatalogoCompleto() {
     AgregarControlUltimaSincronizacion(ctx_.conexion, DateTimeToTexto(QDateTime::currentDateTime()));
-    if (!ctx_.enganches.ActualizaBaseCompleta) {
-      EscribirLogExcepciones(QStringLiteral("La descarga completa del catálogo no está disponible"));
-      return false;
-    }
     ctx_.sesion.SincronizacionEnCurso = true;
     ctx_.EnPantalla([&] { ctx_.pantalla.PrepararPanelDescarga(); });
     // The panel goes away and the window may close again however the
@@ -270,11 +277,23 @@ class InicioSesion {
         }
       }
     } restaurar{ctx_};
-    const bool correcto = ctx_.enganches.ActualizaBaseCompleta(
-        ctx_.conexion, true, ctx_.valores, ctx_.servicios, ctx_.idDispositivo, mensajeDescarga_);
-    return correcto && !ctx_.sesion.ErrorDescargaCatalogo;
+    const sync::ParametrosDescarga parametros{
+        {ctx_.valores.licencia, ctx_.valores.usuario, ctx_.valores.clave},
+        ctx_.idDispositivo,
+        ctx_.servicios.url,
+        ctx_.servicios.transporte};
+    // Its failure's message waits until the login's transaction is rolled
+    // back too.
+    const sync::ResultadoDescarga resultado =
+        ctx_.descarga ? ctx_.descarga(ctx_.conexion, parametros, ctx_.pantallaSincronizacion, true)
+                      : sync::ActualizaBaseCompletaSinAviso(ctx_.conexion, parametros,
+                                                            ctx_.pantallaSincronizacion, true);
+    ctx_.sesion.ErrorDescargaCatalogo = resultado.ErrorDescargaCatalogo;
+    mensajeDescarga_ = resultado.Mensaje;
+    return resultado.Exito && !ctx_.sesion.ErrorDescargaCatalogo;
   }
 
+  ResultadoInicioSesion resultado_;
   ContextoInicioSesion ctx_;
   QString mensajeErrorSesion_;
   QString mensajeErrorCajas_;
@@ -287,7 +306,7 @@ ResultadoInicioSesion EjecutarInicioSesion(const std::function<bd::Conexion()>& 
                                            const ParametrosInicioSesion& parametros) {
   try {
     bd::Conexion conexion = abrirConexion();
-    return InicioSesion(ContextoInicioSesion{parametros, conexion}).Ejecutar();
+    return InicioSesion(parametros, conexion).Ejecutar();
   } catch (const std::exception& e) {
     const QString texto = TextoExcepcion(e, QStringLiteral(" Error : "));
     EscribirLogExcepciones(texto);

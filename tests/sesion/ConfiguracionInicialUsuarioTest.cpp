@@ -4,53 +4,19 @@
 
 #include <QTemporaryDir>
 
-#include "core/ConfiguracionInicialUsuario.h"
+#include "PantallasGrabadas.h"
 #include "core/Sesion.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
+#include "sesion/ConfiguracionInicialUsuario.h"
 #include "support/CarpetaProgramaTemporal.h"
 #include "support/DireccionSinServidor.h"
 
 using namespace zarvo;
+using pruebas::PantallaGrabada;
+using pruebas::SincronizacionMuda;
 
 namespace {
-
-// Records what the start of work shows.
-class PantallaGrabada : public PantallaInicioSesion {
- public:
-  void MostrarMensaje(const QString& texto) override { mensajes << texto; }
-  void MostrarErrorLogin(const QString&) override {}
-  void OcultarProgreso() override {}
-  void HabilitarIngreso(bool habilitado) override { ingresoHabilitado = habilitado; }
-  void MostrarLicencia(const QString&) override {}
-  bool VerificarSeEstaSincronizando() override { return false; }
-  void CambiaEstatusControl(int) override {}
-  void LeerConfiguracionWSDL() override {}
-  void PrepararPanelDescarga() override {}
-  void RestaurarPanelDescarga() override {}
-  void MostrarMensajeSinc(const QString&) override {}
-  void ConfigurarProgreso(int) override {}
-  void PosicionProgreso(int) override {}
-  void MostrarConteoSincEntidades(int, const QString&, int) override {}
-  void LimpiarAlmacenesSucursal() override {}
-  void AgregarAlmacenSucursal(const QString&) override {}
-  void MostrarBarraHerramientas(bool visible) override { barra = visible; }
-  void MostrarPantalla(PantallaInicial p) override { pantalla = p; }
-  void MostrarAjustesSincronizacion(bool automatica, const QString&) override { sincAutomatica = automatica; }
-  void MostrarSerieFolioVenta(const QString& serie, const QString& folio) override {
-    serieFolio = serie + QLatin1Char('/') + folio;
-  }
-  void MostrarLeyendaEmpresa(const QString&) override {}
-  void PrepararPantallaVenta(int idUsuarioVendedor) override { usuarioVenta = idUsuarioVendedor; }
-  void MostrarElementosBarra(const QString& usuario) override { usuarioBarra = usuario; }
-
-  QStringList mensajes;
-  std::optional<bool> ingresoHabilitado, barra;
-  PantallaInicial pantalla = PantallaInicial::Ninguna;
-  bool sincAutomatica = false;
-  QString serieFolio, usuarioBarra;
-  int usuarioVenta = 0;
-};
 
 struct Caso {
   const char* nombre;
@@ -91,12 +57,13 @@ class InicioTrabajo : public ::testing::TestWithParam<Caso> {
     const ParametrosInicioSesion parametros{
         sesion,
         pantalla,
+        sincronizacion,
         enganches,
         [](const std::function<void()>& fn) { fn(); },
         {},
         {QStringLiteral("Cajero2"), QStringLiteral("x"), QStringLiteral("demo")},
         QStringLiteral("WINDOWS")};
-    return IniciarConfiguracionUsuario(ContextoInicioSesion{parametros, conexion});
+    return IniciarConfiguracionUsuario(ContextoInicioSesion{parametros, conexion, resultado});
   }
 
   pruebas::CarpetaProgramaTemporal carpeta;
@@ -104,7 +71,9 @@ class InicioTrabajo : public ::testing::TestWithParam<Caso> {
   bd::Conexion conexion;
   Sesion sesion;
   PantallaGrabada pantalla;
+  SincronizacionMuda sincronizacion;
   EnganchesInicioSesion enganches;
+  ResultadoInicioSesion resultado;
 };
 
 TEST_P(InicioTrabajo, ChoosesTheFirstScreen) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ContextoInicioSesion.h"
+#include "sesion/ContextoInicioSesion.h"
 
 namespace zarvo {
 
@@ -16,14 +16,5 @@ bool AgregaInformacionUsuarioNuevo(const ContextoInicioSesion& contexto);
 // The user's access and operation permissions fetched again (the user
 // start-up finds none stored). True when both downloads were usable.
 bool ActualizarPermisosUsuario(const ContextoInicioSesion& contexto);
-
-// The forms of payment of one register, replaced by the back office's in one
-// unit (a savepoint inside the caller's transaction). A refused answer, one
-// of a single element, or any failure leaves the stored ones as they were;
-// nothing is shown or thrown. Used by the new user's set-up and by the
-// catalogue downloads.
-void ActualizarFormasPagoPorCaja(bd::Conexion& conexion, const ServiciosBackoffice& servicios,
-                                 const backoffice::soap::Credenciales& credenciales,
-                                 const QString& idDispositivo, int idCaja);
 
 }  // namespace zarvo

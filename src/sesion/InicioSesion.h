@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ConfiguracionInicialUsuario.h"
-#include "core/ContextoInicioSesion.h"
+#include "sesion/ConfiguracionInicialUsuario.h"
+#include "sesion/ContextoInicioSesion.h"
 
 namespace zarvo {
 
@@ -9,20 +9,15 @@ namespace bd {
 class Conexion;
 }
 
-// How a login ended.
-struct ResultadoInicioSesion {
-  // The user got to the start of work (the menu and the first screen).
-  bool Exitoso = false;
-  PantallaInicial Pantalla = PantallaInicial::Ninguna;
-};
-
 // One login, run on a worker thread of its own from start to end:
 // connection check (or the offline check against the stored verifier),
 // the back office's security and register checks, emptying the store for
 // another account key, recording the user, what the user needs downloaded,
 // and the start of work. The worker's connection is opened first with
 // abrirConexion; it is never used to hold a transaction across a screen
-// change that waits for the main thread to write.
+// change that waits for the main thread to write. A first user's complete
+// download holds this program's synchronisation lock until the login's
+// transaction has ended.
 ResultadoInicioSesion EjecutarInicioSesion(const std::function<bd::Conexion()>& abrirConexion,
                                            const ParametrosInicioSesion& parametros);
 

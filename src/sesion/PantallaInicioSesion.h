@@ -26,23 +26,15 @@ class PantallaInicioSesion {
 
   // The main window's guards and settings.
   virtual bool VerificarSeEstaSincronizando() = 0;
-  virtual void CambiaEstatusControl(int valor) = 0;
   virtual void LeerConfiguracionWSDL() = 0;
 
   // The download panel (rectFondoSincRapida) around the first user's full
-  // download, and the progress of the downloads.
+  // download; its progress and the lock go through the shell's
+  // synchronisation screen.
   virtual void PrepararPanelDescarga() = 0;
   virtual void RestaurarPanelDescarga() = 0;
-  virtual void MostrarMensajeSinc(const QString& texto) = 0;
-  virtual void ConfigurarProgreso(int maximo) = 0;
-  virtual void PosicionProgreso(int valor) = 0;
-  virtual void MostrarConteoSincEntidades(int actual, const QString& entidad, int total) = 0;
 
-  // The branch list of the settings screen.
-  virtual void LimpiarAlmacenesSucursal() = 0;
-  virtual void AgregarAlmacenSucursal(const QString& almacen) = 0;
-
-  // The start of work.
+  // The start of work, until the screens take it from the login's result.
   virtual void MostrarBarraHerramientas(bool visible) = 0;
   virtual void MostrarPantalla(PantallaInicial pantalla) = 0;
   // ActivaSincAut is "Si", and the stored back-office address (may be empty).

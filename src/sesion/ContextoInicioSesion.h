@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "backoffice/soap/Operacion.h"
-#include "core/PantallaInicioSesion.h"
 #include "core/formats/Textos.h"
 #include "core/modules/LNEmpresas.h"
+#include "sesion/PantallaInicioSesion.h"
+#include "sesion/ResultadoInicioSesion.h"
+#include "sync/DescargaCompleta.h"
 
 namespace zarvo {
 
@@ -45,13 +47,6 @@ struct ServiciosBackoffice {
 // What the login calls in other parts of the program. Each may be left
 // empty until that part exists; the login then goes on without it.
 struct EnganchesInicioSesion {
-  // The first user's complete catalogue download, on the login's worker
-  // with its connection and the values the login started with; true when it
-  // succeeded. A failure's message comes back in `mensaje`, for the login to
-  // show once its own transaction is rolled back.
-  std::function<bool(bd::Conexion& conexion, bool completa, const ValoresLogin& valores,
-                     const ServiciosBackoffice& servicios, const QString& idDispositivo, QString& mensaje)>
-      ActualizaBaseCompleta;
   // Builds the side menu from the user's permissions; any thread.
   std::function<void()> ObtenerGenerarBotonesMenu;
   // Makes btnMuestraMenu open the side menu; main thread.
@@ -66,17 +61,27 @@ struct EnganchesInicioSesion {
   std::function<void(int idMoneda)> CargarMonedaBase;
 };
 
+// The first user's complete download; the login runs it on its worker inside
+// its own transaction.
+using DescargaCompleta =
+    std::function<sync::ResultadoDescarga(bd::Conexion& conexion, const sync::ParametrosDescarga& parametros,
+                                          sync::PantallaSincronizacion& pantalla, bool completa)>;
+
 // What a login is given when it starts. Screen changes and session values
 // go through sincronizar, which runs them on the main thread (and skips
 // them once the window is gone).
 struct ParametrosInicioSesion {
   Sesion& sesion;
   PantallaInicioSesion& pantalla;
+  // The shell's download panel and this program's synchronisation lock.
+  sync::PantallaSincronizacion& pantallaSincronizacion;
   const EnganchesInicioSesion& enganches;
   std::function<void(const std::function<void()>&)> sincronizar;
   ServiciosBackoffice servicios;
   ValoresLogin valores;
   QString idDispositivo;
+  // Empty: the real complete download.
+  DescargaCompleta descarga = {};
 
   void EnPantalla(const std::function<void()>& fn) const { sincronizar(fn); }
   void Mensaje(const QString& texto) const {
@@ -84,10 +89,11 @@ struct ParametrosInicioSesion {
   }
 };
 
-// What every step of a login works with: the parameters and the worker's
-// own connection.
+// What every step of a login works with: the parameters, the worker's own
+// connection, and the result the steps fill in for the start of work.
 struct ContextoInicioSesion : ParametrosInicioSesion {
   bd::Conexion& conexion;
+  ResultadoInicioSesion& resultado;
 };
 
 }  // namespace zarvo

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "core/ContextoInicioSesion.h"
 #include "core/records/ECaja.h"
 #include "core/records/EEmpresa.h"
 #include "core/records/EInformacionVendedor.h"
+#include "sesion/ContextoInicioSesion.h"
 
 namespace zarvo {
 

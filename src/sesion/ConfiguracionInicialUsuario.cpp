@@ -1,7 +1,6 @@
-#include "core/ConfiguracionInicialUsuario.h"
+#include "sesion/ConfiguracionInicialUsuario.h"
 
 #include "core/Excepciones.h"
-#include "core/InformacionUsuarioNuevo.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/modules/Conectividad.h"
@@ -9,7 +8,9 @@
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNEmpresas.h"
 #include "core/modules/LNInformacionVendedor.h"
+#include "core/modules/LNPermisosOperacion.h"
 #include "core/store/BaseDatos.h"
+#include "sesion/InformacionUsuarioNuevo.h"
 
 namespace zarvo {
 namespace {
@@ -70,8 +71,10 @@ ResultadoConfiguracionInicial Preparar(const ContextoInicioSesion& ctx, const Co
     MostrarConfiguracion(ctx);
     return {PantallaInicial::Configuracion, {}};
   }
+  ctx.resultado.SincronizacionAutomatica = fila.ActivaSincAut == QLatin1String("Si");
+  ctx.resultado.UrlServicioWeb = fila.URLWebService;
   ctx.EnPantalla([&] {
-    ctx.pantalla.MostrarAjustesSincronizacion(fila.ActivaSincAut == QLatin1String("Si"), fila.URLWebService);
+    ctx.pantalla.MostrarAjustesSincronizacion(ctx.resultado.SincronizacionAutomatica, fila.URLWebService);
     ctx.pantalla.LeerConfiguracionWSDL();
   });
   ObtenerSerieFolioVenta(ctx);
@@ -93,6 +96,14 @@ ResultadoConfiguracionInicial Preparar(const ContextoInicioSesion& ctx, const Co
   }
 
   const ResultadoConfiguracionInicial eleccion = ElegirPantalla(ctx, fila);
+  ctx.resultado.Usuario = ctx.valores.usuario;
+  if (eleccion.Pantalla == PantallaInicial::Venta) {
+    ctx.EnPantalla([&] { ctx.resultado.IdUsuarioVendedor = ctx.sesion.CajaActual.IdUsuarioVendedor; });
+    ctx.resultado.PermisoCambiarPrecio =
+        TienePermisoCambiarPrecio(ctx.conexion, ctx.resultado.IdUsuarioVendedor);
+    ctx.resultado.PermisoDescuentoGlobal =
+        TienePermisoDescuentoGlobal(ctx.conexion, ctx.resultado.IdUsuarioVendedor);
+  }
   ctx.EnPantalla([&] {
     ctx.pantalla.MostrarPantalla(eleccion.Pantalla);
     if (!eleccion.Mensaje.isEmpty()) ctx.pantalla.MostrarMensaje(eleccion.Mensaje);
@@ -162,6 +173,7 @@ void MostrarLeyendaEmpresa(const ContextoInicioSesion& ctx, int idEmpresa) {
     };
   const auto leyenda = LeerLeyendaEmpresa(ctx.conexion, idEmpresa, moneda);
   if (!leyenda) return;
+  ctx.resultado.LeyendaEmpresa = leyenda->Nombre;
   ctx.EnPantalla([&] {
     ctx.sesion.EmpresaExtraActual = leyenda->Extra;
     ctx.sesion.IdMonedaEmpresa = leyenda->IdMoneda;
@@ -179,6 +191,8 @@ void ObtenerSerieFolioVenta(const ContextoInicioSesion& ctx) {
     });
     const SerieFolioVenta venta =
         LeerSerieFolioVenta(ctx.conexion, ctx.valores.UsuarioNormalizado(), idEmpresa, global);
+    ctx.resultado.Serie = venta.Serie;
+    ctx.resultado.Folio = venta.Folio;
     ctx.EnPantalla([&] {
       ctx.sesion.InfoVendedorActual = venta.InfoVendedor;
       ctx.sesion.CajaActual = venta.Caja;

@@ -1,0 +1,54 @@
+#pragma once
+
+// Screens for a login run without the window.
+
+#include <QStringList>
+#include <optional>
+
+#include "sesion/PantallaInicioSesion.h"
+#include "sync/PantallaSincronizacion.h"
+
+namespace zarvo::pruebas {
+
+// Records what the start of work shows.
+class PantallaGrabada : public PantallaInicioSesion {
+ public:
+  void MostrarMensaje(const QString& texto) override { mensajes << texto; }
+  void MostrarErrorLogin(const QString&) override {}
+  void OcultarProgreso() override {}
+  void HabilitarIngreso(bool habilitado) override { ingresoHabilitado = habilitado; }
+  void MostrarLicencia(const QString&) override {}
+  bool VerificarSeEstaSincronizando() override { return false; }
+  void LeerConfiguracionWSDL() override {}
+  void PrepararPanelDescarga() override {}
+  void RestaurarPanelDescarga() override {}
+  void MostrarBarraHerramientas(bool visible) override { barra = visible; }
+  void MostrarPantalla(PantallaInicial p) override { pantalla = p; }
+  void MostrarAjustesSincronizacion(bool automatica, const QString&) override { sincAutomatica = automatica; }
+  void MostrarSerieFolioVenta(const QString& serie, const QString& folio) override {
+    serieFolio = serie + QLatin1Char('/') + folio;
+  }
+  void MostrarLeyendaEmpresa(const QString&) override {}
+  void PrepararPantallaVenta(int idUsuarioVendedor) override { usuarioVenta = idUsuarioVendedor; }
+  void MostrarElementosBarra(const QString& usuario) override { usuarioBarra = usuario; }
+
+  QStringList mensajes;
+  std::optional<bool> ingresoHabilitado, barra;
+  PantallaInicial pantalla = PantallaInicial::Ninguna;
+  bool sincAutomatica = false;
+  QString serieFolio, usuarioBarra;
+  int usuarioVenta = 0;
+};
+
+class SincronizacionMuda : public sync::PantallaSincronizacion {
+ public:
+  void Inicio(const QString&, const QString&, int) override {}
+  void Titulo(const QString&) override {}
+  void Cuenta(int, const QString&, int) override {}
+  void Mensaje(const QString&) override {}
+  void LimpiarAlmacenes() override {}
+  void AgregarAlmacen(const QString&) override {}
+  void CambiaEstatusControl(int) override {}
+};
+
+}  // namespace zarvo::pruebas
