@@ -73,10 +73,7 @@ ResultadoConfiguracionInicial Preparar(const ContextoInicioSesion& ctx, const Co
   }
   ctx.resultado.SincronizacionAutomatica = fila.ActivaSincAut == QLatin1String("Si");
   ctx.resultado.UrlServicioWeb = fila.URLWebService;
-  ctx.EnPantalla([&] {
-    ctx.pantalla.MostrarAjustesSincronizacion(ctx.resultado.SincronizacionAutomatica, fila.URLWebService);
-    ctx.pantalla.LeerConfiguracionWSDL();
-  });
+  ctx.EnPantalla([&] { ctx.pantalla.LeerConfiguracionWSDL(); });
   ObtenerSerieFolioVenta(ctx);
 
   bool permisosActualizados = false;
@@ -107,8 +104,6 @@ ResultadoConfiguracionInicial Preparar(const ContextoInicioSesion& ctx, const Co
   ctx.EnPantalla([&] {
     ctx.pantalla.MostrarPantalla(eleccion.Pantalla);
     if (!eleccion.Mensaje.isEmpty()) ctx.pantalla.MostrarMensaje(eleccion.Mensaje);
-    if (eleccion.Pantalla == PantallaInicial::Venta)
-      ctx.pantalla.PrepararPantallaVenta(ctx.sesion.CajaActual.IdUsuarioVendedor);
     ctx.pantalla.MostrarElementosBarra(ctx.valores.usuario);
   });
   if (permisosActualizados) ObtenerSerieFolioVenta(ctx);
@@ -177,7 +172,6 @@ void MostrarLeyendaEmpresa(const ContextoInicioSesion& ctx, int idEmpresa) {
   ctx.EnPantalla([&] {
     ctx.sesion.EmpresaExtraActual = leyenda->Extra;
     ctx.sesion.IdMonedaEmpresa = leyenda->IdMoneda;
-    ctx.pantalla.MostrarLeyendaEmpresa(leyenda->Nombre);
   });
 }
 
@@ -196,7 +190,6 @@ void ObtenerSerieFolioVenta(const ContextoInicioSesion& ctx) {
     ctx.EnPantalla([&] {
       ctx.sesion.InfoVendedorActual = venta.InfoVendedor;
       ctx.sesion.CajaActual = venta.Caja;
-      ctx.pantalla.MostrarSerieFolioVenta(venta.Serie, venta.Folio);
     });
   } catch (const std::exception& e) {
     const QString texto = TextoExcepcion(e, QStringLiteral(" Error Obtener Serie y Folio Venta : "));

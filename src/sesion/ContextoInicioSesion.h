@@ -49,11 +49,6 @@ struct ServiciosBackoffice {
 struct EnganchesInicioSesion {
   // Builds the side menu from the user's permissions; any thread.
   std::function<void()> ObtenerGenerarBotonesMenu;
-  // Makes btnMuestraMenu open the side menu; main thread.
-  std::function<void()> HabilitarMenuLateral;
-  // Operation permissions of a back-office user; main thread.
-  std::function<bool(int idUsuario)> TienePermisoCambiarPrecio;
-  std::function<bool(int idUsuario)> TienePermisoDescuentoGlobal;
   // Loads the settings screen; main thread.
   std::function<void()> CargarConfiguracion;
   // The payment module's currency readers; main thread.

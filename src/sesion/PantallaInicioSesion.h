@@ -34,15 +34,10 @@ class PantallaInicioSesion {
   virtual void PrepararPanelDescarga() = 0;
   virtual void RestaurarPanelDescarga() = 0;
 
-  // The start of work, until the screens take it from the login's result.
+  // The shell's part of the start of work; what each screen shows comes to
+  // it from the login's result (ResultadoInicioSesion).
   virtual void MostrarBarraHerramientas(bool visible) = 0;
   virtual void MostrarPantalla(PantallaInicial pantalla) = 0;
-  // ActivaSincAut is "Si", and the stored back-office address (may be empty).
-  virtual void MostrarAjustesSincronizacion(bool sincronizacionAutomatica, const QString& urlServicioWeb) = 0;
-  virtual void MostrarSerieFolioVenta(const QString& serie, const QString& folio) = 0;
-  virtual void MostrarLeyendaEmpresa(const QString& nombre) = 0;
-  // The sale screen for the register's back-office user.
-  virtual void PrepararPantallaVenta(int idUsuarioVendedor) = 0;
   // The toolbar's content with the user name as typed.
   virtual void MostrarElementosBarra(const QString& usuario) = 0;
 };

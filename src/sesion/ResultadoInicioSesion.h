@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "sesion/PantallaInicioSesion.h"
 
@@ -19,8 +20,9 @@ struct ResultadoInicioSesion {
   // The sales register's series and folio that the sale screen shows.
   QString Serie;
   QString Folio;
-  // ActivaSincAut is "Si", and the stored back-office address (may be empty).
-  bool SincronizacionAutomatica = false;
+  // ActivaSincAut is "Si", and the stored back-office address (may be
+  // empty); unset when the login did not get as far as the user's settings.
+  std::optional<bool> SincronizacionAutomatica;
   QString UrlServicioWeb;
   // The sales register's back-office user and what the sale screen lets it do.
   int IdUsuarioVendedor = 0;

@@ -88,15 +88,16 @@ TEST_P(InicioTrabajo, ChoosesTheFirstScreen) {
   EXPECT_EQ(pantalla.mensajes, mensajes);
   EXPECT_EQ(resultado.Mensaje, mensajes.value(0));
   if (caso.pantalla == PantallaInicial::Venta) {
-    EXPECT_EQ(pantalla.usuarioVenta, 3);
+    EXPECT_EQ(this->resultado.IdUsuarioVendedor, 3);
     EXPECT_EQ(sesion.CajaActual.IdCaja, 4);
     EXPECT_EQ(sesion.InfoVendedorActual.IdCaja, 4);
   }
   if (pantalla.usuarioBarra.isEmpty()) return;
   // A user who got through: the toolbar with the name as typed.
   EXPECT_EQ(pantalla.usuarioBarra, QStringLiteral("Cajero2"));
-  EXPECT_TRUE(pantalla.sincAutomatica);
-  EXPECT_EQ(pantalla.serieFolio, QString::fromLatin1(caso.serieFolio));
+  EXPECT_EQ(this->resultado.SincronizacionAutomatica, true);
+  EXPECT_EQ(this->resultado.Serie + QLatin1Char('/') + this->resultado.Folio,
+            QString::fromLatin1(caso.serieFolio));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, InicioTrabajo,

@@ -24,20 +24,12 @@ class PantallaGrabada : public PantallaInicioSesion {
   void RestaurarPanelDescarga() override {}
   void MostrarBarraHerramientas(bool visible) override { barra = visible; }
   void MostrarPantalla(PantallaInicial p) override { pantalla = p; }
-  void MostrarAjustesSincronizacion(bool automatica, const QString&) override { sincAutomatica = automatica; }
-  void MostrarSerieFolioVenta(const QString& serie, const QString& folio) override {
-    serieFolio = serie + QLatin1Char('/') + folio;
-  }
-  void MostrarLeyendaEmpresa(const QString&) override {}
-  void PrepararPantallaVenta(int idUsuarioVendedor) override { usuarioVenta = idUsuarioVendedor; }
   void MostrarElementosBarra(const QString& usuario) override { usuarioBarra = usuario; }
 
   QStringList mensajes;
   std::optional<bool> ingresoHabilitado, barra;
   PantallaInicial pantalla = PantallaInicial::Ninguna;
-  bool sincAutomatica = false;
-  QString serieFolio, usuarioBarra;
-  int usuarioVenta = 0;
+  QString usuarioBarra;
 };
 
 class SincronizacionMuda : public sync::PantallaSincronizacion {

@@ -45,7 +45,7 @@ class PaginaPrueba : public QWidget {
         ui::kAccionHistorialVentas,
         {this, [this] { cerrarGerente->show(); }, {}, [this] { cerrarGerente->hide(); }});
     ventana.RegistrarModalFlotante(panel);
-    ventana.RegistrarInicioTrabajo([this](const ui::InicioTrabajo& inicio) { serie = inicio.Serie; });
+    ventana.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) { serie = inicio.Serie; });
   }
   QLineEdit* edicion = nullptr;
   QPushButton* cerrarGerente = nullptr;
@@ -116,7 +116,7 @@ TEST(Paginas, APageAddedByTheCompositionIsReachedByItsMenuEntryAndReactsThroughI
   EXPECT_FALSE(t.pagina->panel->isVisible());
   EXPECT_FALSE(t.sesion.ModoGerenteActivo);
 
-  ui::InicioTrabajo inicio;
+  ResultadoInicioSesion inicio;
   inicio.Serie = QStringLiteral("A");
   t.ventana->IniciarTrabajo(inicio);
   EXPECT_EQ(t.pagina->serie, QStringLiteral("A"));

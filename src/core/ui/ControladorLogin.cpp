@@ -40,29 +40,21 @@ std::optional<Pagina> PaginaDe(PantallaInicial pantalla) {
   return std::nullopt;
 }
 
-// The legend's size follows the length of the company's name.
-constexpr int kLeyendaCorta = 25;
-
 }  // namespace
 
 ControladorLogin::ControladorLogin(TfrmLumeqPOS& ventana)
     : QObject(&ventana),
       ventana_(ventana),
-      progreso_(new PanelProgreso(ventana.CapaFlotante())),
+      progreso_(ventana.rectFondoProgressDialog),
       descarga_(ventana.rectFondoSincRapida),
-      error_(new AvisoErrorLogin(ventana.CapaFlotante())),
-      usuariosActivos_(new AvisoUsuariosActivos(ventana.CapaFlotante())) {
+      error_(ventana.recFondoMensajeLogin2),
+      usuariosActivos_(ventana.rectFondoUsuariosActivos) {
   connect(ventana.tbitemLoginPage, &PaginaLogin::IngresarSolicitado, this,
           &ControladorLogin::spdbtnIngresarSistemaClick);
   connect(error_->spdbtAcptarMensajeLogin2, &QPushButton::clicked, this,
           &ControladorLogin::spdbtAcptarMensajeLogin2Click);
   connect(usuariosActivos_->spdbtnAceptarUsuariosActivos, &QPushButton::clicked, this,
           &ControladorLogin::spdbtnAceptarUsuariosActivosClick);
-}
-
-template <class T>
-T* ControladorLogin::Control(const char* nombre) const {
-  return ventana_.findChild<T*>(QLatin1String(nombre));
 }
 
 void ControladorLogin::CargarDatosConexionInicio() {
@@ -72,8 +64,6 @@ void ControladorLogin::CargarDatosConexionInicio() {
     Sesion& sesion = ventana_.sesion();
     sesion.UsuarioServicioWeb = ventana_.tbitemLoginPage->EditUsuario->text();
     sesion.CuentaServicioWeb = ventana_.tbitemLoginPage->EditLicencia->text();
-    if (auto* edicion = Control<QLineEdit>("edtURLServicioWeb"); edicion && !url->isEmpty())
-      edicion->setText(*url);
   } catch (const std::exception& e) {
     // A store that did not open has already been reported.
     EscribirLogExcepciones(QStringLiteral("Error al cargar datos de conexión: ") +
@@ -132,6 +122,7 @@ void ControladorLogin::spdbtnIngresarSistemaClick() {
 void ControladorLogin::Terminar(const ResultadoInicioSesion& resultado) {
   enCurso_ = false;
   resultado_ = resultado;
+  if (resultado.Exitoso) ventana_.IniciarTrabajo(resultado);
   emit InicioSesionTerminado();
 }
 
@@ -146,10 +137,7 @@ void ControladorLogin::MostrarProgreso() {
 
 void ControladorLogin::MostrarMensaje(const QString& texto) { ventana_.avisos().Mostrar(texto); }
 
-void ControladorLogin::MostrarErrorLogin(const QString& texto) {
-  error_->lblMsgLogin2->setText(texto);
-  ventana_.MostrarModal(error_);
-}
+void ControladorLogin::MostrarErrorLogin(const QString& texto) { ventana_.MostrarErrorLogin(texto); }
 
 void ControladorLogin::OcultarProgreso() {
   progreso_->ActivarIndicador(false);
@@ -175,7 +163,6 @@ void ControladorLogin::LeerConfiguracionWSDL() { ventana_.LeerConfiguracionWSDL(
 void ControladorLogin::PrepararPanelDescarga() {
   descarga_->PrepararDescarga();
   OcultarProgreso();
-  if (auto* metodos = Control<QListWidget>("lstbxMetodosPago")) metodos->clear();
   ventana_.MostrarModal(descarga_);
 }
 
@@ -184,53 +171,15 @@ void ControladorLogin::RestaurarPanelDescarga() {
   ventana_.OcultarModal(descarga_);
 }
 
-void ControladorLogin::MostrarBarraHerramientas(bool visible) { ventana_.trectToolbar->setVisible(visible); }
+void ControladorLogin::MostrarBarraHerramientas(bool visible) { ventana_.MostrarBarraHerramientas(visible); }
 
 void ControladorLogin::MostrarPantalla(PantallaInicial pantalla) {
   // A screen that is not part of this build is left out.
   if (const auto pagina = PaginaDe(pantalla)) ventana_.MostrarPagina(*pagina);
 }
 
-void ControladorLogin::MostrarAjustesSincronizacion(bool sincronizacionAutomatica,
-                                                    const QString& urlServicioWeb) {
-  if (auto* casilla = Control<QCheckBox>("chbxActivarDesactivarSincAuto")) {
-    casilla->setChecked(sincronizacionAutomatica);
-    casilla->setText(sincronizacionAutomatica ? QStringLiteral("Si") : QStringLiteral("No"));
-  }
-  if (auto* edicion = Control<QLineEdit>("edtURLServicioWeb"); edicion && !urlServicioWeb.isEmpty())
-    edicion->setText(urlServicioWeb);
-  if (auto* temporizador = Control<QTimer>("TimerEnviaDatosPOS")) temporizador->stop();
-}
-
-void ControladorLogin::MostrarSerieFolioVenta(const QString& serie, const QString& folio) {
-  if (auto* etiqueta = Control<QLabel>("lblSerieVentaValor")) etiqueta->setText(serie);
-  if (auto* etiqueta = Control<QLabel>("lblFolioVenta")) etiqueta->setText(folio);
-}
-
-void ControladorLogin::MostrarLeyendaEmpresa(const QString& nombre) {
-  auto* leyenda = Control<QLabel>("lblLeyendaEmpresa");
-  if (!leyenda) return;
-  leyenda->setText(nombre);
-  QFont fuente = leyenda->font();
-  fuente.setPixelSize(nombre.size() <= kLeyendaCorta ? 22 : 18);
-  leyenda->setFont(fuente);
-}
-
-void ControladorLogin::PrepararPantallaVenta(int idUsuarioVendedor) {
-  if (auto* precio = Control<QWidget>("edtPrecioManual"); precio && enganches_.TienePermisoCambiarPrecio)
-    precio->setEnabled(enganches_.TienePermisoCambiarPrecio(idUsuarioVendedor));
-  if (auto* descuento = Control<QWidget>("edtDescGlobal");
-      descuento && enganches_.TienePermisoDescuentoGlobal)
-    descuento->setEnabled(enganches_.TienePermisoDescuentoGlobal(idUsuarioVendedor));
-  if (auto* codigo = Control<QWidget>("edtCodigoEscaner")) codigo->setFocus();
-}
-
 void ControladorLogin::MostrarElementosBarra(const QString& usuario) {
-  if (auto* cubierta = Control<QWidget>("trectCubreMenu")) cubierta->hide();
-  if (enganches_.HabilitarMenuLateral) enganches_.HabilitarMenuLateral();
-  ventana_.lytElementosToolBar->show();
-  for (const char* nombre : {"lblNombreVendedorToolBar", "lblNombreVendedor"})
-    if (auto* etiqueta = Control<QLabel>(nombre)) etiqueta->setText(usuario);
+  ventana_.MostrarElementosBarra(usuario);
 }
 
 }  // namespace zarvo::ui

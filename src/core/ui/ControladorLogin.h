@@ -61,10 +61,6 @@ class ControladorLogin : public QObject, public PantallaInicioSesion {
   void RestaurarPanelDescarga() override;
   void MostrarBarraHerramientas(bool visible) override;
   void MostrarPantalla(PantallaInicial pantalla) override;
-  void MostrarAjustesSincronizacion(bool sincronizacionAutomatica, const QString& urlServicioWeb) override;
-  void MostrarSerieFolioVenta(const QString& serie, const QString& folio) override;
-  void MostrarLeyendaEmpresa(const QString& nombre) override;
-  void PrepararPantallaVenta(int idUsuarioVendedor) override;
   void MostrarElementosBarra(const QString& usuario) override;
 
  signals:
@@ -74,8 +70,6 @@ class ControladorLogin : public QObject, public PantallaInicioSesion {
  private:
   void MostrarProgreso();
   void Terminar(const ResultadoInicioSesion& resultado);
-  template <class T>
-  T* Control(const char* nombre) const;
 
   TfrmLumeqPOS& ventana_;
   EnganchesInicioSesion enganches_;

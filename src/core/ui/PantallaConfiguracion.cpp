@@ -30,6 +30,7 @@
 #include "core/modules/LNCajas.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNEmpresas.h"
+#include "core/modules/LNPermisosOperacion.h"
 #include "core/modules/LNUtilerias.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
@@ -37,7 +38,7 @@
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/PaginaLogin.h"
-#include "core/ui/TfrmLumeqPOS.h"
+#include "core/ui/Ventana.h"
 #include "platform/Impresoras.h"
 #include "sesion/ConfiguracionInicialUsuario.h"
 
@@ -107,7 +108,7 @@ qint64 Milisegundos(const QTime& hora) { return QTime(0, 0).msecsTo(hora); }
 
 }  // namespace
 
-PantallaConfiguracion::PantallaConfiguracion(TfrmLumeqPOS& ventana, QWidget* parent)
+PantallaConfiguracion::PantallaConfiguracion(Ventana& ventana, QWidget* parent)
     : QWidget(parent), ventana_(ventana) {
   setObjectName(QStringLiteral("tbitemConfPrincipal"));
   ListarImpresoras = [] { return plataforma::ListarImpresoras(); };
@@ -147,6 +148,16 @@ PantallaConfiguracion::PantallaConfiguracion(TfrmLumeqPOS& ventana, QWidget* par
     cbNumeroCaja->clear();
   });
   ventana.RegistrarArranque([this] { CargarTablasSincAutomatica(); });
+  // The user's synchronisation choice and the back-office address as the
+  // login and the settings file leave them.
+  ventana.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
+    if (!inicio.SincronizacionAutomatica) return;
+    chbxActivarDesactivarSincAuto->setChecked(*inicio.SincronizacionAutomatica);
+    chbxActivarDesactivarSincAuto->setText(*inicio.SincronizacionAutomatica ? QStringLiteral("Si")
+                                                                            : QStringLiteral("No"));
+  });
+  ventana.RegistrarConfiguracionLeida(
+      [this] { edtURLServicioWeb->setText(ventana_.sesion().UrlServiciosWeb); });
   ventana.RegistrarListaAlmacenes([this] { cbAlmacenSucursal->clear(); },
                                   [this](const QString& almacen) { cbAlmacenSucursal->addItem(almacen); });
   connect(spdbtnSincronizarConfig, &QPushButton::clicked, this, [this] {
@@ -773,32 +784,40 @@ void PantallaConfiguracion::IrAPantallaSiguiente() {
   }
   const ConfiguracionUsuario cajas =
       ObtenerConfiguracionUsuario(conexion, UsuarioSesion()).value_or(ConfiguracionUsuario{});
-  ControladorLogin& login = ventana_.login();
+  // The first user's work starts here, as a returning user's starts at the
+  // end of the login.
+  inicio_.Exitoso = true;
+  inicio_.Usuario = ventana_.UsuarioComoSeEscribio();
+  inicio_.Pantalla = PantallaInicial::Ninguna;
   if (!cajas.NumeroCaja.isEmpty()) {
     if (PrepararPantallaVenta) PrepararPantallaVenta(!cajas.NumeroCajaDevolucion.isEmpty());
     ventana_.MostrarPagina(Pagina::Venta);
-    login.PrepararPantallaVenta(sesion.CajaActual.IdUsuarioVendedor);
+    inicio_.Pantalla = PantallaInicial::Venta;
+    inicio_.IdUsuarioVendedor = sesion.CajaActual.IdUsuarioVendedor;
+    inicio_.PermisoCambiarPrecio = TienePermisoCambiarPrecio(conexion, inicio_.IdUsuarioVendedor);
+    inicio_.PermisoDescuentoGlobal = TienePermisoDescuentoGlobal(conexion, inicio_.IdUsuarioVendedor);
   } else if (!cajas.NumeroCajaDevolucion.isEmpty()) {
     ventana_.MostrarPagina(Pagina::Devoluciones);
+    inicio_.Pantalla = PantallaInicial::Devoluciones;
   }
-  login.MostrarBarraHerramientas(true);
-  login.MostrarElementosBarra(ventana_.tbitemLoginPage->EditUsuario->text());
+  ventana_.MostrarBarraHerramientas(true);
+  ventana_.MostrarElementosBarra(inicio_.Usuario);
   if (CargarVendedores) CargarVendedores();
+  ventana_.IniciarTrabajo(inicio_);
 }
 
 void PantallaConfiguracion::MostrarLeyendaEmpresa() {
   Sesion& sesion = ventana_.sesion();
-  const auto leyenda = LeerLeyendaEmpresa(ventana_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual,
-                                          ventana_.login().Enganches().Obte4nerMonedaPorIdMoneda);
+  const auto leyenda =
+      LeerLeyendaEmpresa(ventana_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual, ObtenerMoneda);
   if (!leyenda) return;
   sesion.EmpresaExtraActual = leyenda->Extra;
   sesion.IdMonedaEmpresa = leyenda->IdMoneda;
-  ventana_.login().MostrarLeyendaEmpresa(leyenda->Nombre);
+  inicio_.LeyendaEmpresa = leyenda->Nombre;
 }
 
 void PantallaConfiguracion::CargarMonedaBase() {
-  if (const auto& cargar = ventana_.login().Enganches().CargarMonedaBase)
-    cargar(ventana_.sesion().IdMonedaEmpresa);
+  if (CargarMonedaBaseVenta) CargarMonedaBaseVenta(ventana_.sesion().IdMonedaEmpresa);
 }
 
 void PantallaConfiguracion::ObtenerSerieFolioVenta() {
@@ -809,7 +828,8 @@ void PantallaConfiguracion::ObtenerSerieFolioVenta() {
                             sesion.EmpresaActual.FacturacionGlobal);
     sesion.InfoVendedorActual = venta.InfoVendedor;
     sesion.CajaActual = venta.Caja;
-    ventana_.login().MostrarSerieFolioVenta(venta.Serie, venta.Folio);
+    inicio_.Serie = venta.Serie;
+    inicio_.Folio = venta.Folio;
   } catch (const std::exception& e) {
     MostrarYRegistrar(e, QStringLiteral(" Error Obtener Serie y Folio Venta : "));
   }

@@ -7,9 +7,11 @@
 #include <optional>
 
 #include "core/modules/ConfiguracionUsuario.h"
+#include "core/modules/LNEmpresas.h"
 #include "core/records/EAlmacen.h"
 #include "core/records/ECaja.h"
 #include "core/records/EEmpresa.h"
+#include "sesion/ResultadoInicioSesion.h"
 
 class QCheckBox;
 class QComboBox;
@@ -28,7 +30,7 @@ class Conexion;
 
 namespace zarvo::ui {
 
-class TfrmLumeqPOS;
+class Ventana;
 
 // The settings screen `tbitemConfPrincipal`: branch, registers, forms of
 // payment, printing, remission header, synchronisation and the back-office
@@ -36,7 +38,7 @@ class TfrmLumeqPOS;
 class PantallaConfiguracion : public QWidget {
   Q_OBJECT
  public:
-  explicit PantallaConfiguracion(TfrmLumeqPOS& ventana, QWidget* parent = nullptr);
+  explicit PantallaConfiguracion(Ventana& ventana, QWidget* parent = nullptr);
 
   // The printers offered in cbTicketImpresora; the system's unless replaced.
   std::function<QStringList()> ListarImpresoras;
@@ -54,6 +56,9 @@ class PantallaConfiguracion : public QWidget {
   std::function<void(bool conCajaDevolucion)> PrepararPantallaVenta;
   // The sellers list of the sale screen, once a save leaves this screen.
   std::function<void()> CargarVendedores;
+  // The payment module's currency readers (unset: none).
+  MonedaPorId ObtenerMoneda;
+  std::function<void(int idMoneda)> CargarMonedaBaseVenta;
   // "Sincronización Completa".
   std::function<void()> SincronizarConfig;
 
@@ -136,7 +141,9 @@ class PantallaConfiguracion : public QWidget {
   // Shows and logs class + contexto + message.
   void MostrarYRegistrar(const std::exception& e, const QString& contexto);
 
-  TfrmLumeqPOS& ventana_;
+  Ventana& ventana_;
+  // What the start of work after a save hands to the screens.
+  ResultadoInicioSesion inicio_;
   AAlmacen almacenesUsuario_;
   ACaja cajasAlmacen_;
   ACaja cajasDevolucion_;  // parallel to cmbCajaDevoluciones after its first item

@@ -33,9 +33,9 @@
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/SelectorArchivoQt.h"
-#include "core/ui/TfrmLumeqPOS.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/UtileriasBaseDatos.h"
+#include "core/ui/Ventana.h"
 
 namespace zarvo::ui {
 namespace {
@@ -108,8 +108,8 @@ DialogoEnvioCorreo::DialogoEnvioCorreo(QWidget* parent) : QFrame(parent) {
 
 // ------------------------------------------------------- utilities screen
 
-PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
-    : QWidget(parent), ventana_(ventana), selector_(std::make_unique<SelectorArchivoQt>(&ventana)) {
+PantallaUtilerias::PantallaUtilerias(Ventana& ventana, QWidget* parent)
+    : QWidget(parent), ventana_(ventana), selector_(std::make_unique<SelectorArchivoQt>(this)) {
   setObjectName(QStringLiteral("tbItemUtilerias"));
   setWindowTitle(QStringLiteral("Utilerías"));
   HayConexion = [] { return CheckInternet(); };
@@ -123,7 +123,7 @@ PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
   baseDatos_ =
       new UtileriasBaseDatos(ventana.almacen(), ventana.sesion(), ventana.avisos(), *selector_, this);
   // The manager-mode buttons; they also answer the status check's key.
-  gerente_ = new GerenteUtilerias(*ventana.modoGerente, *baseDatos_, this);
+  gerente_ = new GerenteUtilerias(ventana.Gerente(), *baseDatos_, this);
   ventana.Gerente().RegistrarAccion(kAccionRespaldoBD, {this,
                                                         [this] {
                                                           // Once the modal has given the pages back.
@@ -207,13 +207,13 @@ PantallaUtilerias::PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent)
   });
 
   // The help button of the toolbar, and F12 on any page.
-  auto* imgAyuda = new QToolButton(ventana.lytElementosToolBar);
+  auto* imgAyuda = new QToolButton;
   imgAyuda->setObjectName(QStringLiteral("imgAyuda"));
   // A plain sign: the platform's help icon is missing from many themes.
   imgAyuda->setText(QStringLiteral("?"));
   imgAyuda->setToolTip(QStringLiteral("Ayuda"));
   imgAyuda->setAutoRaise(true);
-  ventana.lytElementosToolBar->layout()->addWidget(imgAyuda);
+  ventana.AgregarABarra(imgAyuda);
   connect(imgAyuda, &QToolButton::clicked, this, &PantallaUtilerias::imgAyudaClick);
   ventana.RegistrarTeclaArriba(Qt::Key_F12, [this] {
     imgAyudaClick();
@@ -237,7 +237,7 @@ void PantallaUtilerias::EstadoOcupado(bool ocupado) {
   spdbtnEnviarLogs->parentWidget()->setVisible(!ocupado);
   lblGenerarBackBD->setVisible(ocupado);
   lblEnviarLogs->setVisible(ocupado);
-  ventana_.TabControl1->setEnabled(!ocupado);
+  ventana_.HabilitarPaginas(!ocupado);
   if (!ocupado) {
     spdbtnGenerarBackBD->setEnabled(true);
     spdbtnEnviarLogs->setEnabled(true);
@@ -245,7 +245,7 @@ void PantallaUtilerias::EstadoOcupado(bool ocupado) {
 }
 
 void PantallaUtilerias::MostrarProgreso(bool visible) {
-  PanelProgreso* progreso = ventana_.login().rectFondoProgressDialog();
+  PanelProgreso* progreso = &ventana_.Progreso();
   progreso->ActivarIndicador(visible);
   if (visible)
     ventana_.MostrarModal(progreso);
@@ -253,12 +253,10 @@ void PantallaUtilerias::MostrarProgreso(bool visible) {
     ventana_.OcultarModal(progreso);
 }
 
-void PantallaUtilerias::MostrarMensajePanel(const QString& texto) {
-  ventana_.login().MostrarErrorLogin(texto);
-}
+void PantallaUtilerias::MostrarMensajePanel(const QString& texto) { ventana_.MostrarErrorLogin(texto); }
 
 bool PantallaUtilerias::VerificarUsuariosActivos() {
-  AvisoUsuariosActivos* aviso = ventana_.login().rectFondoUsuariosActivos();
+  AvisoUsuariosActivos* aviso = &ventana_.UsuariosActivos();
   QListWidget* lista = aviso->lstUsuariosActivos;
   lista->clear();
   bd::Sentencia consulta = ventana_.almacen().DatosLumeqsysVR().Preparar(
@@ -285,7 +283,7 @@ void PantallaUtilerias::spdbtnEnviarLogsClick() { IniciarEnvio(TipoEnvio::Logs);
 
 void PantallaUtilerias::spdbtnGenerarBackBDClick() {
   // The store's copy leaves the terminal: a manager's key first.
-  ventana_.modoGerente->MostrarModalClaveGerente(
+  ventana_.Gerente().MostrarModalClaveGerente(
       kAccionRespaldoBD, QStringLiteral("Se abrió modal modo gerente en pantalla utilerías"), true, true);
 }
 

@@ -22,7 +22,7 @@ class SelectorArchivo;
 namespace zarvo::ui {
 
 class GerenteUtilerias;
-class TfrmLumeqPOS;
+class Ventana;
 class UtileriasBaseDatos;
 
 // What the manager key unlocks when "Generar respaldo de datos" asks for it.
@@ -46,7 +46,7 @@ class DialogoEnvioCorreo : public QFrame {
 class PantallaUtilerias : public QWidget {
   Q_OBJECT
  public:
-  explicit PantallaUtilerias(TfrmLumeqPOS& ventana, QWidget* parent = nullptr);
+  explicit PantallaUtilerias(Ventana& ventana, QWidget* parent = nullptr);
   ~PantallaUtilerias() override;
 
   // The sending account that the mail service at urlServicioCorreo gives
@@ -93,7 +93,7 @@ class PantallaUtilerias : public QWidget {
   void TerminarEnvio(const QString& error);
   void BorrarTemporales();
 
-  TfrmLumeqPOS& ventana_;
+  Ventana& ventana_;
   UtileriasBaseDatos* baseDatos_;
   GerenteUtilerias* gerente_;
   DialogoEnvioCorreo* dialogo_;

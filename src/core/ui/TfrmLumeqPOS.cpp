@@ -131,6 +131,9 @@ void TfrmLumeqPOS::ConstruirVentana() {
   trectFondoFlotante = new CapaModal(central);
   trectFondoFlotante->setGeometry(central->rect());
   rectFondoSincRapida = new PanelDescarga(trectFondoFlotante);
+  rectFondoProgressDialog = new PanelProgreso(trectFondoFlotante);
+  recFondoMensajeLogin2 = new AvisoErrorLogin(trectFondoFlotante);
+  rectFondoUsuariosActivos = new AvisoUsuariosActivos(trectFondoFlotante);
   pantallaSinc_ = std::make_unique<PantallaSincronizacionVentana>(*this);
   ConstruirAvisoSincronizacion(central);
   EstiloRectanguloBlanco(trectToolbar);
@@ -180,7 +183,7 @@ QWidget* TfrmLumeqPOS::WidgetPaginaActual() const { return TabControl1->currentW
 
 void TfrmLumeqPOS::HabilitarPaginas(bool habilitadas) { TabControl1->setEnabled(habilitadas); }
 
-void TfrmLumeqPOS::RegistrarInicioTrabajo(std::function<void(const InicioTrabajo&)> reaccion) {
+void TfrmLumeqPOS::RegistrarInicioTrabajo(std::function<void(const ResultadoInicioSesion&)> reaccion) {
   inicioTrabajo_.push_back(std::move(reaccion));
 }
 
@@ -198,7 +201,29 @@ void TfrmLumeqPOS::AgregarAlmacen(const QString& almacen) {
   if (agregarAlmacen_) agregarAlmacen_(almacen);
 }
 
-void TfrmLumeqPOS::IniciarTrabajo(const InicioTrabajo& inicio) {
+void TfrmLumeqPOS::RegistrarConfiguracionLeida(std::function<void()> reaccion) {
+  configuracionLeida_.push_back(std::move(reaccion));
+}
+
+void TfrmLumeqPOS::MostrarBarraHerramientas(bool visible) { trectToolbar->setVisible(visible); }
+
+void TfrmLumeqPOS::MostrarElementosBarra(const QString& usuario) {
+  MenuLumeqPos->ActivarBotonMenu();
+  lytElementosToolBar->show();
+  lblNombreVendedorToolBar->setText(usuario);
+}
+
+void TfrmLumeqPOS::AgregarABarra(QWidget* control) {
+  control->setParent(lytElementosToolBar);
+  lytElementosToolBar->layout()->addWidget(control);
+}
+
+void TfrmLumeqPOS::MostrarErrorLogin(const QString& texto) {
+  recFondoMensajeLogin2->lblMsgLogin2->setText(texto);
+  MostrarModal(recFondoMensajeLogin2);
+}
+
+void TfrmLumeqPOS::IniciarTrabajo(const ResultadoInicioSesion& inicio) {
   for (const auto& reaccion : inicioTrabajo_) reaccion(inicio);
 }
 
@@ -357,13 +382,6 @@ void TfrmLumeqPOS::FormCreate() {
 void TfrmLumeqPOS::ConectarLoginConMenu() {
   EnganchesInicioSesion& enganches = login_->Enganches();
   enganches.ObtenerGenerarBotonesMenu = [this] { MenuLumeqPos->ObtenerGenerarBotonesMenu(); };
-  enganches.HabilitarMenuLateral = [this] { MenuLumeqPos->ActivarBotonMenu(); };
-  enganches.TienePermisoCambiarPrecio = [this](int idUsuario) {
-    return TienePermisoCambiarPrecio(almacen_.DatosLumeqsysVR(), idUsuario);
-  };
-  enganches.TienePermisoDescuentoGlobal = [this](int idUsuario) {
-    return TienePermisoDescuentoGlobal(almacen_.DatosLumeqsysVR(), idUsuario);
-  };
   MenuLumeqPos->CajaVentaValida = [this] {
     return ValidarSerieyFolio(sesion_.CajaActual, 2, sesion_.EmpresaActual.FacturacionGlobal);
   };
@@ -371,9 +389,8 @@ void TfrmLumeqPOS::ConectarLoginConMenu() {
 
 void TfrmLumeqPOS::LeerConfiguracionWSDL() {
   sesion_.UrlServiciosWeb = configuracion::LeerWSDL();
-  if (auto* edicion = findChild<QLineEdit*>(QStringLiteral("edtURLServicioWeb")))
-    edicion->setText(sesion_.UrlServiciosWeb);
   sesion_.UrlServicioCorreo = configuracion::LeerWSDLEnvioCorreos();
+  for (const auto& reaccion : configuracionLeida_) reaccion();
 }
 
 void TfrmLumeqPOS::Sincronizar(const std::function<void()>& fn) { zarvo::Sincronizar(fn); }
@@ -401,6 +418,8 @@ void TfrmLumeqPOS::MostrarExcepcion(const std::exception& e, const QString& cont
 QString TfrmLumeqPOS::UsuarioLogin() const {
   return tbitemLoginPage->EditUsuario->text().toLower().trimmed();
 }
+
+QString TfrmLumeqPOS::UsuarioComoSeEscribio() const { return tbitemLoginPage->EditUsuario->text(); }
 
 QString TfrmLumeqPOS::TextoPaginaActiva() const {
   const QWidget* pagina = TabControl1->currentWidget();

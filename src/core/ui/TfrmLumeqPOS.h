@@ -33,6 +33,9 @@ class ModoGerente;
 class PaginaLogin;
 class ControladorLogin;
 class PanelDescarga;
+class PanelProgreso;
+class AvisoErrorLogin;
+class AvisoUsuariosActivos;
 class PantallaSincronizacionVentana;
 
 // The main window: a shell that owns the page container, the toolbar, the
@@ -71,15 +74,21 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   void HabilitarPaginas(bool habilitadas) override;
   MenuLateral& Menu() override { return *MenuLumeqPos; }
   ModoGerente& Gerente() override { return *modoGerente; }
-  void RegistrarInicioTrabajo(std::function<void(const InicioTrabajo&)> reaccion) override;
+  void RegistrarInicioTrabajo(std::function<void(const ResultadoInicioSesion&)> reaccion) override;
+  void IniciarTrabajo(const ResultadoInicioSesion& inicio) override;
+  void RegistrarConfiguracionLeida(std::function<void()> reaccion) override;
+  void MostrarBarraHerramientas(bool visible) override;
+  void MostrarElementosBarra(const QString& usuario) override;
+  void AgregarABarra(QWidget* control) override;
+  PanelProgreso& Progreso() override { return *rectFondoProgressDialog; }
+  void MostrarErrorLogin(const QString& texto) override;
+  AvisoUsuariosActivos& UsuariosActivos() override { return *rectFondoUsuariosActivos; }
   void RegistrarListaAlmacenes(std::function<void()> limpiar,
                                std::function<void(const QString&)> agregar) override;
   void LimpiarAlmacenes();
   void AgregarAlmacen(const QString& almacen);
-  // Hands what the login decided to every screen that registered.
-  void IniciarTrabajo(const InicioTrabajo& inicio);
   // Reads the service addresses from the settings file into the session.
-  void LeerConfiguracionWSDL();
+  void LeerConfiguracionWSDL() override;
 
   // The outside synchronisation lock: true (with the waiting notice shown)
   // while the outside process holds it; the guarded action then does
@@ -115,6 +124,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
 
   void MostrarExcepcion(const std::exception& e, const QString& contexto) override;
   QString UsuarioLogin() const override;
+  QString UsuarioComoSeEscribio() const override;
   QString TextoPaginaActiva() const override;
   // The login: "Ingresar" and its floating panels.
   ControladorLogin& login() { return *login_; }
@@ -135,6 +145,11 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   ModoGerente* modoGerente = nullptr;
   // The download panel, shared by the first login and the synchronisations.
   PanelDescarga* rectFondoSincRapida = nullptr;
+  // The busy overlay, the login's error notice and the active-users notice,
+  // which other pages borrow.
+  PanelProgreso* rectFondoProgressDialog = nullptr;
+  AvisoErrorLogin* recFondoMensajeLogin2 = nullptr;
+  AvisoUsuariosActivos* rectFondoUsuariosActivos = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -170,7 +185,8 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   TablaTeclas teclasArriba_;
   std::map<Pagina, QWidget*> paginas_;
   std::vector<QPointer<QWidget>> modales_;
-  std::vector<std::function<void(const InicioTrabajo&)>> inicioTrabajo_;
+  std::vector<std::function<void(const ResultadoInicioSesion&)>> inicioTrabajo_;
+  std::vector<std::function<void()>> configuracionLeida_;
   std::vector<std::function<void()>> arranque_;
   std::vector<std::function<void()>> almacenDanado_;
   std::function<void()> limpiarAlmacenes_;

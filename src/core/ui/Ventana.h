@@ -9,13 +9,16 @@
 #include "core/Sesion.h"
 #include "core/Trabajos.h"
 #include "core/store/AlmacenLocal.h"
+#include "sesion/ResultadoInicioSesion.h"
 
 class QWidget;
 
 namespace zarvo::ui {
 
+class AvisoUsuariosActivos;
 class MenuLateral;
 class ModoGerente;
+class PanelProgreso;
 
 // The pages of the window. A page is registered once with AgregarPagina;
 // the order here is only a name list, not the order of the container.
@@ -31,17 +34,6 @@ enum class Pagina {
   Devoluciones,
   HistorialDevoluciones,
   Sincronizacion,
-};
-
-// What the login decided, handed to every screen at the start of work.
-struct InicioTrabajo {
-  QString Usuario;  // as typed on the login page
-  QString Serie, Folio;
-  QString LeyendaEmpresa;
-  std::optional<Pagina> PaginaInicial;
-  int IdUsuarioVendedor = 0;
-  bool PermisoCambiarPrecio = false;
-  bool PermisoDescuentoGlobal = false;
 };
 
 // The shell the pages plug into: what a page may use of the main window.
@@ -74,8 +66,9 @@ class Ventana {
   virtual void HabilitarPaginas(bool habilitadas) = 0;
   // The title of the page shown (its windowTitle).
   virtual QString TextoPaginaActiva() const = 0;
-  // The user name of the login page, lower-cased and trimmed.
+  // The user name of the login page, lower-cased and trimmed; and as typed.
   virtual QString UsuarioLogin() const = 0;
+  virtual QString UsuarioComoSeEscribio() const = 0;
 
   // The floating layer and its panels.
   virtual QWidget* CapaFlotante() const = 0;
@@ -103,8 +96,25 @@ class Ventana {
   // then one call per branch.
   virtual void RegistrarListaAlmacenes(std::function<void()> limpiar,
                                        std::function<void(const QString&)> agregar) = 0;
-  // A screen's start of work once a login succeeds.
-  virtual void RegistrarInicioTrabajo(std::function<void(const InicioTrabajo&)> reaccion) = 0;
+  // A screen's start of work once a login (or the first user's settings)
+  // got through: what the login decided, the first page among it.
+  virtual void RegistrarInicioTrabajo(std::function<void(const ResultadoInicioSesion&)> reaccion) = 0;
+  virtual void IniciarTrabajo(const ResultadoInicioSesion& inicio) = 0;
+  // Runs after the settings file's service addresses are read into the session.
+  virtual void RegistrarConfiguracionLeida(std::function<void()> reaccion) = 0;
+  virtual void LeerConfiguracionWSDL() = 0;
+
+  // The shell's toolbar at the start of work: shown or hidden, and its
+  // elements with the user name as typed (the side menu's button too).
+  virtual void MostrarBarraHerramientas(bool visible) = 0;
+  virtual void MostrarElementosBarra(const QString& usuario) = 0;
+  // A page's control among the toolbar's elements.
+  virtual void AgregarABarra(QWidget* control) = 0;
+  // Panels pages borrow: the busy overlay, the error notice and the notice
+  // of other active users.
+  virtual PanelProgreso& Progreso() = 0;
+  virtual void MostrarErrorLogin(const QString& texto) = 0;
+  virtual AvisoUsuariosActivos& UsuariosActivos() = 0;
 
   // The outside synchronisation lock (true, with its notice, while it is
   // held) and this program's own flag. Callable from any thread.
