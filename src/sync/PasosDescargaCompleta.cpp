@@ -110,7 +110,7 @@ Mapa<FilaProducto> MapaProductos() {
            {"UsaUnidades", [](const R& f) { return BooleanoNumero(f.producto->UsaUnidades); }},
            {"ClaveUnidadVenta", [](const R& f) { return Texto(f.producto->ClaveUnidadVenta); }},
            {"ClaveUnidadCompra", [](const R& f) { return Texto(f.producto->ClaveUnidadCompra); }}},
-          {"CIDProducto"}};
+          {"ID"}};  // the same value as CIDProducto, and the primary key
 }
 
 Mapa<clProductoImpuestoComercial> MapaImpuestos() {
@@ -166,7 +166,7 @@ Mapa<clCliente> MapaClientes() {
            {"IdEmpresa", Campo(&R::IdEmpresa)},
            {"DesglosarImpuestos", Campo(&R::DesglosarImpuestos)},
            {"IdMoneda", Campo(&R::IdMoneda)}},
-          {"CIDCliente"}};
+          {"ID"}};  // the same value as CIDCliente, and the primary key
 }
 
 Mapa<clEmpresa> MapaEmpresas() {

@@ -62,6 +62,7 @@ TEST_F(Almacen, AFreshFolderGetsAnEncryptedFileWithTheWholeSchema) {
         << tabla.Nombre;
   }
   EXPECT_EQ(pruebas::TablasDe(conexion), esperadas);
+  EXPECT_EQ(pruebas::IndicesDe(conexion), pruebas::IndicesEsperados());
 }
 
 TEST_F(Almacen, ASecondStartOnlyUpgradesAndChangesNothing) {
