@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QMap>
 #include <QStringList>
 
@@ -97,38 +98,42 @@ QStringList Filas(bd::Conexion& conexion) {
 }
 
 TEST(IndicesDescarga, AnUpgradedStoreWithRowsGetsTheIndexesAndTheIncrementalModeStoresTheSameAsWithout) {
-  // Both stores as an earlier version left them: the rows of a first login
-  // and no index. One is upgraded before the manual synchronisation.
-  TiendaPrueba sinIndices, actualizada;
-  for (TiendaPrueba* t : {&sinIndices, &actualizada}) {
-    PrimerInicioYFechaAntigua(*t);
-    for (const IndiceEsquema& indice : IndicesEsquema())
-      t->conexion.Ejecutar(QByteArray("DROP INDEX ") + indice.Nombre);
-    ASSERT_EQ(pruebas::IndicesDe(t->conexion), QStringList());
-    // A withdrawn tax and a customer who may no longer buy.
-    t->CambiarFilas(QStringLiteral("productos_impuestos"), QStringLiteral("IdProductoImpuesto"),
-                    QStringLiteral("10002"), {{QStringLiteral("Baja"), QStringLiteral("true")}});
-    t->CambiarFilas(QStringLiteral("clientes"), QStringLiteral("IdCliente"), QStringLiteral("1001"),
-                    {{QStringLiteral("IdEstatusCliente"), QStringLiteral("3")}});
-    t->ReiniciarBackoffice();
-    t->pantalla.titulos.clear();
-    t->pantalla.mensajes.clear();
-    t->pantalla.ultimaCuenta.clear();
-  }
-  const QStringList antes = Filas(actualizada.conexion);
-  ActualizarEstructuraBD(actualizada.conexion);
-  EXPECT_EQ(pruebas::IndicesDe(actualizada.conexion), pruebas::IndicesEsperados());
-  EXPECT_EQ(Filas(actualizada.conexion), antes);
+  // A store as an earlier version left it: the rows of a first login and no
+  // index; and a copy of it that is upgraded before the manual
+  // synchronisation.
+  TiendaPrueba t;
+  PrimerInicioYFechaAntigua(t);
+  for (const IndiceEsquema& indice : IndicesEsquema())
+    t.conexion.Ejecutar(QByteArray("DROP INDEX ") + indice.Nombre);
+  ASSERT_EQ(pruebas::IndicesDe(t.conexion), QStringList());
+  t.conexion.Ejecutar("PRAGMA wal_checkpoint(TRUNCATE)");
+  const QString copia = t.carpeta.Archivo(QStringLiteral("actualizada.s3db"));
+  ASSERT_TRUE(QFile::copy(t.carpeta.Archivo(QStringLiteral("ZarvoPOSDesconectado.s3db")), copia));
+  bd::Conexion actualizada = bd::Conexion::Abrir(copia, "clave de prueba");
 
-  Incremental(sinIndices);
-  Incremental(actualizada);
-  const QStringList esperadas = Filas(sinIndices.conexion);
+  const QStringList antes = Filas(actualizada);
+  ActualizarEstructuraBD(actualizada);
+  EXPECT_EQ(pruebas::IndicesDe(actualizada), pruebas::IndicesEsperados());
+  EXPECT_EQ(Filas(actualizada), antes);
+
+  // A withdrawn tax and a customer who may no longer buy, besides every
+  // row taken as modified.
+  t.CambiarFilas(QStringLiteral("productos_impuestos"), QStringLiteral("IdProductoImpuesto"),
+                 QStringLiteral("10002"), {{QStringLiteral("Baja"), QStringLiteral("true")}});
+  t.CambiarFilas(QStringLiteral("clientes"), QStringLiteral("IdCliente"), QStringLiteral("1001"),
+                 {{QStringLiteral("IdEstatusCliente"), QStringLiteral("3")}});
+  t.ReiniciarBackoffice();
+  pruebas::PantallaGrabadora sinIndices, conIndices;
+  ASSERT_TRUE(sync::ActualizaBaseCompleta(t.conexion, t.Parametros(), sinIndices, false).Exito);
+  ASSERT_TRUE(sync::ActualizaBaseCompleta(actualizada, t.Parametros(), conIndices, false).Exito);
+
+  const QStringList esperadas = Filas(t.conexion);
   EXPECT_GT(esperadas.size(), 1000);
-  EXPECT_EQ(Filas(actualizada.conexion), esperadas);
-  EXPECT_EQ(actualizada.pantalla.ultimaCuenta, sinIndices.pantalla.ultimaCuenta);
-  EXPECT_EQ(actualizada.pantalla.titulos, sinIndices.pantalla.titulos);
-  EXPECT_EQ(actualizada.pantalla.mensajes, sinIndices.pantalla.mensajes);
   EXPECT_NE(esperadas, antes);  // the run did change rows
+  EXPECT_EQ(Filas(actualizada), esperadas);
+  EXPECT_EQ(conIndices.ultimaCuenta, sinIndices.ultimaCuenta);
+  EXPECT_EQ(conIndices.titulos, sinIndices.titulos);
+  EXPECT_EQ(conIndices.mensajes, sinIndices.mensajes);
 }
 
 }  // namespace

@@ -87,10 +87,10 @@ struct Columna {
   Columna(bd::Identificador nombre_, std::function<Valor(const R&)> valor_)
       : nombre(nombre_), valor(std::move(valor_)) {}
   template <class T, class Forma>
-  Columna(bd::Identificador nombre_, CampoDe<R, T, Forma> campo)
-      : nombre(nombre_), valor(campo), leer([m = campo.campo](R& r, const bd::Sentencia& fila, int columna) {
-          Leido(fila, columna, r.*m);
-        }) {}
+  Columna(bd::Identificador nombre_, CampoDe<R, T, Forma> campo) : nombre(nombre_), valor(campo) {
+    if constexpr (requires(const bd::Sentencia& fila, T& t) { Leido(fila, 0, t); })
+      leer = [m = campo.campo](R& r, const bd::Sentencia& fila, int columna) { Leido(fila, columna, r.*m); };
+  }
 
   bd::Identificador nombre;
   std::function<Valor(const R&)> valor;
@@ -152,7 +152,7 @@ class Escritura {
     for (std::size_t i = 0; i < columnas_.size(); ++i)
       sync::Enlazar(sentencia_, posiciones_[i], columnas_[i].valor(fila), textos_[i]);
   }
-  bd::Sentencia& Sentencia() { return sentencia_; }
+  bd::Sentencia& Preparada() { return sentencia_; }
 
  private:
   QByteArray sql_;
@@ -173,7 +173,7 @@ class Lectura : Escritura<R> {
   // None when no row has the key of `clave`.
   std::optional<R> Buscar(const R& clave) {
     this->Enlazar(clave);
-    bd::Sentencia& sentencia = this->Sentencia();
+    bd::Sentencia& sentencia = this->Preparada();
     std::optional<R> fila;
     if (sentencia.Siguiente()) fila = Leer(sentencia);
     sentencia.Reiniciar();
