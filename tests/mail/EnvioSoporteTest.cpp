@@ -73,7 +73,8 @@ struct Utilerias : pruebas::Ventana {
   // cuentaDelServicio: the account comes from the mail service, not the fake server.
   explicit Utilerias(Servidor::Opciones opciones = {}, bool cuentaDelServicio = false) : servidor(opciones) {
     pruebas::SembrarTienda(ventana->almacen().DatosLumeqsysVR());
-    ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("ana"));
+    ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
+        ->EditUsuario->setText(QStringLiteral("ana"));
     sesion.CuentaServicioWeb = QStringLiteral("demo");
     u = ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"));
     u->HayConexion = [] { return true; };
@@ -89,7 +90,7 @@ struct Utilerias : pruebas::Ventana {
       archivo.open(QIODevice::WriteOnly);
       archivo.write(QByteArray("01/02/2024 10:00:00-") + log + "\r\n");
     }
-    ventana->TabControl1->setCurrentWidget(u);
+    ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(u);
     ventana->show();
   }
   ui::DialogoEnvioCorreo* Dialogo() { return u->RecFondoEnvioCorreos(); }
@@ -112,7 +113,8 @@ struct Utilerias : pruebas::Ventana {
   bool Ocioso() const {
     return u->spdbtnEnviarLogs->isVisible() && u->spdbtnEnviarLogs->isEnabled() &&
            u->spdbtnGenerarBackBD->isVisible() && u->spdbtnGenerarBackBD->isEnabled() &&
-           !u->lblEnviarLogs->isVisible() && ventana->TabControl1->isEnabled();
+           !u->lblEnviarLogs->isVisible() &&
+           ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled();
   }
   QString Logs() const {
     return carpeta.Leer(QLatin1String(kLogExcepciones)) + carpeta.Leer(QLatin1String(kLogOperaciones));
@@ -202,7 +204,7 @@ TEST(EnvioSoporte, AFailedAttemptShowsAnErrorAndTheRetryStillCarriesTheArchive) 
 
 TEST(EnvioSoporte, TheStoresCopyNeedsTheManagerKeyAndOpensWithTheStoresKeyWhileAnotherConnectionWrites) {
   Utilerias v;
-  ui::PanelClaveGerente* clave = v.ventana->modoGerente->recfondoModoGerente;
+  ui::PanelClaveGerente* clave = v.ventana->Gerente().recfondoModoGerente;
   QTest::mouseClick(v.u->spdbtnGenerarBackBD, Qt::LeftButton);
   EXPECT_TRUE(clave->isVisible());
   EXPECT_EQ(v.sesion.AccionModoGerente, ui::kAccionRespaldoBD);

@@ -18,8 +18,8 @@ TEST(Ayuda, F12OnAnyPageAndTheHelpButtonOpenTheManualsAddress) {
       [&](const QUrl& url) { abiertas << url; };
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);  // the login page
-  v.ventana->lytElementosToolBar->show();
-  v.ventana->trectToolbar->show();
+  v.ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->show();
+  v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->show();
   QTest::mouseClick(v.Control<QToolButton>("imgAyuda"), Qt::LeftButton);
   EXPECT_EQ(abiertas, (QList<QUrl>{QUrl(QStringLiteral("https://ayuda.example/manual.pdf")),
                                    QUrl(QStringLiteral("https://ayuda.example/manual.pdf"))}));

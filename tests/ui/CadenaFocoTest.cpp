@@ -27,7 +27,8 @@ namespace {
 // The main window shown and active, counting the login requests.
 struct VentanaActiva : pruebas::Ventana {
   VentanaActiva() {
-    QObject::connect(ventana->tbitemLoginPage, &ui::PaginaLogin::IngresarSolicitado, [this] { ++ingresos; });
+    QObject::connect(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")),
+                     &ui::PaginaLogin::IngresarSolicitado, [this] { ++ingresos; });
     ventana->show();
     activa = QTest::qWaitForWindowActive(ventana.get());
   }
@@ -56,8 +57,10 @@ void AbrirAvisoQueSeVaACerrar(VentanaActiva& v) {
 
 QString Ingresos(VentanaActiva& v) { return QString::number(v.ingresos); }
 QString Aviso(VentanaActiva& v) {
-  return v.ventana->rectProcesoDeSincronizacionAutomaticoIniciado->isVisible() ? QStringLiteral("aviso")
-                                                                               : QStringLiteral("sin aviso");
+  return v.ventana->findChild<QFrame*>(QStringLiteral("rectProcesoDeSincronizacionAutomaticoIniciado"))
+                 ->isVisible()
+             ? QStringLiteral("aviso")
+             : QStringLiteral("sin aviso");
 }
 
 const CasoPanel kPaneles[] = {

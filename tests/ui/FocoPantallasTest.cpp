@@ -31,15 +31,16 @@ namespace {
 struct VentanaActiva : pruebas::Ventana {
   VentanaActiva() {
     pruebas::SembrarTienda(ventana->almacen().DatosLumeqsysVR());
-    ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("ana"));
+    ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
+        ->EditUsuario->setText(QStringLiteral("ana"));
     ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"))->ListarImpresoras =
         [] { return QStringList{QStringLiteral("Impresora A")}; };
     ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"))
         ->CargarConfiguracion();
     u = ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"));
     u->HayConexion = [] { return false; };
-    ventana->trectToolbar->show();
-    ventana->lytElementosToolBar->show();
+    ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->show();
+    ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->show();
     ventana->show();
     activa = QTest::qWaitForWindowActive(ventana.get());
   }
@@ -49,7 +50,9 @@ struct VentanaActiva : pruebas::Ventana {
     EXPECT_NE(control, nullptr) << nombre;
     return control;
   }
-  void Pagina(QWidget* pagina) { ventana->TabControl1->setCurrentWidget(pagina); }
+  void Pagina(QWidget* pagina) {
+    ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(pagina);
+  }
   // Opens the mail dialog with a complete account and a valid recipient.
   void AbrirDialogo() {
     Pagina(u);
@@ -187,7 +190,7 @@ const CasoPanel kPaneles[] = {
      [](VentanaActiva& v) { return v.Control<QLabel>("lblErrorClaveGerenteDevolucion")->text(); },
      nullptr},
     {"sale manager key",
-     [](VentanaActiva& v) { v.ventana->modoGerente->MostrarModalClaveVenta({}); },
+     [](VentanaActiva& v) { v.ventana->Gerente().MostrarModalClaveVenta({}); },
      {"edtClaveGerente", "spdbtnAceptarClaveGerente", "spdbtnCancelarClaveGerente"},
      "spdbtnCancelarClaveGerente",
      Visible("trectModoGerente"),
@@ -199,7 +202,7 @@ const CasoPanel kPaneles[] = {
      nullptr,
      "imgAyuda"},
     {"side menu",
-     [](VentanaActiva& v) { v.ventana->MenuLumeqPos->MostrarMenu(); },
+     [](VentanaActiva& v) { v.ventana->Menu().MostrarMenu(); },
      {"treViewMenu"},
      nullptr,
      nullptr,

@@ -71,7 +71,9 @@ class Login : public ::testing::Test {
 
   ui::ControladorLogin& Controlador() { return ventana->login(); }
   bd::Conexion& Bd() { return ventana->almacen().DatosLumeqsysVR(); }
-  ui::PaginaLogin& Pagina() { return *ventana->tbitemLoginPage; }
+  ui::PaginaLogin& Pagina() {
+    return *ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
+  }
 
   // Types the three values and presses "Ingresar"; returns when the login
   // has ended.
@@ -144,7 +146,7 @@ class Login : public ::testing::Test {
     EXPECT_FALSE(Controlador().UltimoResultado().Exitoso);
     EXPECT_TRUE(IngresoHabilitado());
     EXPECT_FALSE(Controlador().rectFondoProgressDialog()->isVisible());
-    EXPECT_FALSE(ventana->trectToolbar->isVisible());
+    EXPECT_FALSE(ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->isVisible());
   }
 
   BackofficeFalso backoffice;
@@ -187,7 +189,7 @@ TEST_F(Login, AReturningUserOnlineDownloadsNothing) {
   EXPECT_FALSE(Controlador().rectFondoProgressDialog()->isVisible());
   // No branch saved yet: the settings screen, without the toolbar.
   EXPECT_EQ(Controlador().UltimoResultado().Pantalla, PantallaInicial::Configuracion);
-  EXPECT_FALSE(ventana->trectToolbar->isVisible());
+  EXPECT_FALSE(ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->isVisible());
 }
 
 TEST_F(Login, AReturningUserWithSavedSettingsStartsOnTheSaleScreen) {
@@ -213,7 +215,7 @@ TEST_F(Login, AReturningUserWithSavedSettingsStartsOnTheSaleScreen) {
 
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
   EXPECT_EQ(Controlador().UltimoResultado().Pantalla, PantallaInicial::Venta);
-  EXPECT_EQ(ventana->TabControl1->currentWidget(), venta);
+  EXPECT_EQ(ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget(), venta);
   // What the screens starting work are handed.
   const ResultadoInicioSesion& resultado = Controlador().UltimoResultado();
   EXPECT_EQ(resultado.Usuario, QStringLiteral("Cajero2"));
@@ -224,8 +226,8 @@ TEST_F(Login, AReturningUserWithSavedSettingsStartsOnTheSaleScreen) {
   EXPECT_EQ(menus, 1);
   EXPECT_EQ(sesion.CajaActual.IdCaja, 4);
   EXPECT_TRUE(sesion.EmpresaActual.FacturacionGlobal);
-  EXPECT_TRUE(ventana->trectToolbar->isVisible());
-  EXPECT_TRUE(ventana->lytElementosToolBar->isVisible());
+  EXPECT_TRUE(ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->isVisible());
+  EXPECT_TRUE(ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->isVisible());
   EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblNombreVendedorToolBar"))->text(),
             QStringLiteral("Cajero2"));
   EXPECT_FALSE(IngresoHabilitado());
@@ -604,7 +606,7 @@ TEST_F(Login, AfterALoginTheSideMenuHoldsTheUsersEntries) {
   Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
   ASSERT_TRUE(Controlador().UltimoResultado().Exitoso);
 
-  QTreeWidget* arbol = ventana->MenuLumeqPos->treViewMenu;
+  QTreeWidget* arbol = ventana->Menu().treViewMenu;
   QStringList entradas;
   for (int i = 0; i < arbol->topLevelItemCount(); ++i) entradas << arbol->topLevelItem(i)->text(0);
   EXPECT_EQ(entradas, (QStringList{QStringLiteral("Ventas"), QStringLiteral("Configuración")}));

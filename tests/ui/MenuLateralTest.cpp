@@ -50,23 +50,23 @@ class Menu : public ::testing::Test {
     AgregarCaja(v.Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 1);
     for (const PermisoAcceso& p : kPermisos) AgregarPermisoAcceso(v.Bd(), 70, p);
     inicio = v.AgregarPagina(QStringLiteral("Inicio"));
-    ui::PaginaLogin* login = v.ventana->tbitemLoginPage;
+    ui::PaginaLogin* login = v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
     login->EditUsuario->setText(QStringLiteral(" Cajero "));
     login->EditPass->setText(QStringLiteral("secreta"));
     for (QWidget* w :
          {static_cast<QWidget*>(login->EditUsuario), static_cast<QWidget*>(login->EditPass),
           static_cast<QWidget*>(login->EditLicencia), static_cast<QWidget*>(login->spdbtnIngresarSistema)})
       w->setEnabled(false);
-    v.ventana->trectToolbar->show();
-    v.ventana->lytElementosToolBar->show();
-    v.ventana->imgEmpresaLogo->show();
+    v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->show();
+    v.ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->show();
+    v.ventana->findChild<QLabel*>(QStringLiteral("imgEmpresaLogo"))->show();
     menu().ObtenerGenerarBotonesMenu();
     menu().ActivarBotonMenu();
     // The login leaves a sales register with its series and folios.
     menu().CajaVentaValida = [] { return true; };
-    v.ventana->TabControl1->setCurrentWidget(inicio);
+    v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(inicio);
   }
-  ui::MenuLateral& menu() { return *v.ventana->MenuLumeqPos; }
+  ui::MenuLateral& menu() { return v.ventana->Menu(); }
   QTreeWidget* Arbol() { return menu().treViewMenu; }
   QTreeWidgetItem* Elemento(const QString& texto) {
     const auto encontrados = Arbol()->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
@@ -77,7 +77,7 @@ class Menu : public ::testing::Test {
   // Opens the drawer and lets its connection check end, so that the
   // indicator and the check's log lines are in.
   void AbrirMenu() {
-    QTest::mouseClick(v.ventana->btnMuestraMenu, Qt::LeftButton);
+    QTest::mouseClick(v.ventana->findChild<QPushButton*>(QStringLiteral("btnMuestraMenu")), Qt::LeftButton);
     v.ventana->trabajos().Esperar();
   }
   QStringList Textos() {
@@ -162,7 +162,7 @@ TEST_F(Menu, TheDrawerOpensWithoutWaitingForASlowConnectionCheck) {
     return true;
   };
   const QString antes = menu().lblEstatusConexion->text();
-  QTest::mouseClick(v.ventana->btnMuestraMenu, Qt::LeftButton);
+  QTest::mouseClick(v.ventana->findChild<QPushButton*>(QStringLiteral("btnMuestraMenu")), Qt::LeftButton);
   EXPECT_TRUE(menu().isVisible());
   EXPECT_FALSE(enHiloPrincipal);
   EXPECT_EQ(menu().lblEstatusConexion->text(), antes);
@@ -211,14 +211,15 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.texto);
-    v.ventana->TabControl1->setCurrentWidget(inicio);
+    v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(inicio);
     Arbol()->clearSelection();
     pasos.clear();
     resultado = caso.resultado;
     AbrirMenu();
     QFile::remove(v.carpeta.Archivo(QLatin1String(kLogOperaciones)));  // the connection check logs too
     Seleccionar(QString::fromUtf8(caso.texto));
-    EXPECT_EQ(v.ventana->TabControl1->currentWidget(), caso.pagina);
+    EXPECT_EQ(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget(),
+              caso.pagina);
     EXPECT_EQ(pasos.join(QLatin1Char(',')), QLatin1String(caso.pasos));
     EXPECT_EQ(!Arbol()->selectedItems().isEmpty(), caso.seleccionado);
     EXPECT_FALSE(menu().isVisible());
@@ -250,19 +251,20 @@ TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
   QWidget* cerrarCorte = crear("recCerrarModoGerenteCorteCaja", true);
   QWidget* rejillaCorte = crear("strgrdCorteCaja", true);
   int salidas = 0;
-  v.ventana->modoGerente->RegistrarAccion(ui::kAccionDevoluciones, {inicio, {}, {}, [&] { ++salidas; }});
+  v.ventana->Gerente().RegistrarAccion(ui::kAccionDevoluciones, {inicio, {}, {}, [&] { ++salidas; }});
   auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("trectBusquedaArticulo"));
   v.ventana->RegistrarModalFlotante(panel);
   v.ventana->MostrarModal(panel);
 
-  v.ventana->modoGerente->AbrirModoGerente();
+  v.ventana->Gerente().AbrirModoGerente();
   v.sesion.AccionModoGerente = ui::kAccionDevoluciones;
   Seleccionar(QStringLiteral("Configuración"));
   EXPECT_FALSE(v.sesion.ModoGerenteActivo);
   EXPECT_EQ(v.sesion.AccionModoGerente, 0);
-  EXPECT_FALSE(v.ventana->lytModoGerente->isVisible());
-  EXPECT_EQ(v.ventana->trectToolbar->property("relleno").toString(), QStringLiteral("blanco"));
+  EXPECT_FALSE(v.ventana->findChild<QWidget*>(QStringLiteral("lytModoGerente"))->isVisible());
+  EXPECT_EQ(v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->property("relleno").toString(),
+            QStringLiteral("blanco"));
   EXPECT_FALSE(abrirVenta->isHidden());
   EXPECT_TRUE(cerrarVenta->isHidden());
   EXPECT_TRUE(cerrarCorte->isHidden());
@@ -278,7 +280,7 @@ TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
 }
 
 TEST_F(Menu, ARegisterWithoutSeriesOrFolioLetsOnlyTheLogOutThrough) {
-  v.ventana->modoGerente->AbrirModoGerente();
+  v.ventana->Gerente().AbrirModoGerente();
   menu().CajaVentaValida = [] { return false; };
   AbrirMenu();
   QFile::remove(v.carpeta.Archivo(QLatin1String(kLogOperaciones)));
@@ -292,11 +294,12 @@ TEST_F(Menu, ARegisterWithoutSeriesOrFolioLetsOnlyTheLogOutThrough) {
   // guard lets only the exact text through.
   Elemento(QStringLiteral("Cerrar Sesión"))->setText(0, QStringLiteral("cerrar sesión"));
   Seleccionar(QStringLiteral("cerrar sesión"));
-  EXPECT_EQ(v.ventana->TabControl1->currentWidget(), inicio);
+  EXPECT_EQ(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget(), inicio);
 
   Elemento(QStringLiteral("cerrar sesión"))->setText(0, QStringLiteral("Cerrar Sesión"));
   Seleccionar(QStringLiteral("Cerrar Sesión"));
-  EXPECT_EQ(v.ventana->TabControl1->currentWidget(), v.ventana->tbitemLoginPage);
+  EXPECT_EQ(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget(),
+            v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")));
   EXPECT_FALSE(v.sesion.ModoGerenteActivo);
 }
 
@@ -320,11 +323,11 @@ TEST_F(Menu, LoggingOutClosesTheSessionAndReturnsToAnOpenLoginPage) {
   QComboBox* cajas =
       v.ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"))->cbNumeroCaja;
   cajas->addItems({QStringLiteral("CAJA 1"), QStringLiteral("CAJA 2")});
-  QLabel* vendedor = v.ventana->lblNombreVendedorToolBar;
+  QLabel* vendedor = v.ventana->findChild<QLabel*>(QStringLiteral("lblNombreVendedorToolBar"));
   vendedor->setText(QStringLiteral("Cajero"));
   QStringList pasos;
   menu().RegistrarCierreSesion([&] { pasos << "preparar"; }, [&] { pasos << "limpiar"; });
-  v.ventana->modoGerente->recfondoModoGerente->edtClave->setText(QStringLiteral("clave"));
+  v.ventana->Gerente().recfondoModoGerente->edtClave->setText(QStringLiteral("clave"));
 
   AbrirMenu();
   QTreeWidgetItem* salir = Elemento(QStringLiteral("Cerrar Sesión"));
@@ -337,22 +340,22 @@ TEST_F(Menu, LoggingOutClosesTheSessionAndReturnsToAnOpenLoginPage) {
   EXPECT_EQ(configuracion::Leer(configuracion::kVentasPendientes), QStringLiteral("1"));
   EXPECT_EQ(pasos, (QStringList{QStringLiteral("preparar"), QStringLiteral("limpiar")}));
 
-  ui::PaginaLogin* login = v.ventana->tbitemLoginPage;
-  EXPECT_EQ(v.ventana->TabControl1->currentWidget(), login);
+  ui::PaginaLogin* login = v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
+  EXPECT_EQ(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget(), login);
   for (QWidget* w :
        {static_cast<QWidget*>(login->EditUsuario), static_cast<QWidget*>(login->EditPass),
         static_cast<QWidget*>(login->EditLicencia), static_cast<QWidget*>(login->spdbtnIngresarSistema)})
     EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
   EXPECT_TRUE(login->EditPass->text().isEmpty());
   EXPECT_EQ(login->EditUsuario->text(), QStringLiteral(" Cajero "));
-  EXPECT_FALSE(v.ventana->trectToolbar->isVisible());
-  EXPECT_FALSE(v.ventana->lytElementosToolBar->isVisible());
-  EXPECT_FALSE(v.ventana->imgEmpresaLogo->isVisible());
+  EXPECT_FALSE(v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->isVisible());
+  EXPECT_FALSE(v.ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->isVisible());
+  EXPECT_FALSE(v.ventana->findChild<QLabel*>(QStringLiteral("imgEmpresaLogo"))->isVisible());
   EXPECT_FALSE(menu().isVisible());
   EXPECT_EQ(Arbol()->topLevelItemCount(), 0);
   EXPECT_EQ(cajas->count(), 0);
   EXPECT_TRUE(vendedor->text().isEmpty());
-  EXPECT_TRUE(v.ventana->modoGerente->recfondoModoGerente->edtClave->text().isEmpty());
+  EXPECT_TRUE(v.ventana->Gerente().recfondoModoGerente->edtClave->text().isEmpty());
   EXPECT_TRUE(v.avisos->mensajes.isEmpty());
 
   // The drawer has lost its button.
@@ -364,12 +367,14 @@ TEST_F(Menu, LoggingOutWithoutAUserWritesNothing) {
   v.Bd().Ejecutar("INSERT INTO IdsConfiguracion (Usuario, Activo, CierreNormal) VALUES ('', 1, 0)");
   v.Bd().Ejecutar(
       "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES ('2', 0, '0', 0)");
-  v.ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("  "));
+  v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
+      ->EditUsuario->setText(QStringLiteral("  "));
   const QString configuracionAntes = v.carpeta.Leer(QStringLiteral("Configuracion.ini"));
   QFile::remove(v.carpeta.Archivo(QLatin1String(kLogOperaciones)));
 
   Seleccionar(QStringLiteral("Cerrar Sesión"));
-  EXPECT_EQ(v.ventana->TabControl1->currentWidget(), v.ventana->tbitemLoginPage);
+  EXPECT_EQ(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget(),
+            v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")));
   EXPECT_EQ(Fila(v.Bd(), "").activo, 1);
   EXPECT_EQ(v.carpeta.Leer(QStringLiteral("Configuracion.ini")), configuracionAntes);
   EXPECT_TRUE(v.LogOperaciones().isEmpty());

@@ -26,10 +26,11 @@ class ModoGerenteUtilerias : public ::testing::Test {
   ModoGerenteUtilerias() {
     pagina = v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"));
     utilerias = v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"))->BaseDatos();
-    v.ventana->TabControl1->setCurrentWidget(pagina);
-    v.ventana->trectToolbar->show();  // as after a login
-    v.ventana->lytElementosToolBar->show();
-    v.ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral(" Ana "));
+    v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(pagina);
+    v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->show();  // as after a login
+    v.ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->show();
+    v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
+        ->EditUsuario->setText(QStringLiteral(" Ana "));
     AgregarUsuarioTerminal(v.Bd(), QStringLiteral("ana"), QStringLiteral("CAJA 1"), {}, 1);
     AgregarCaja(v.Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 3);
     AgregarAlmacen(v.Bd(), 3, kDigestoClave);
@@ -40,7 +41,7 @@ class ModoGerenteUtilerias : public ::testing::Test {
     edicion->clear();
     QTest::keyClicks(edicion, clave);
   }
-  QWidget* Modal() { return v.ventana->modoGerente->recfondoModoGerente; }
+  QWidget* Modal() { return v.ventana->Gerente().recfondoModoGerente; }
   QString Mensaje() { return v.Control<QLabel>("lblErrorClaveGerenteDevolucion")->text(); }
 
   VentanaPrueba v;
@@ -70,8 +71,9 @@ TEST_F(ModoGerenteUtilerias, AWrongKeyIsRefusedAndTheRightOneOpensTheMode) {
   QTest::keyClick(v.Control<QLineEdit>("edtClaveGerenteDevolucion"), Qt::Key_Return);
   EXPECT_FALSE(Modal()->isVisible());
   EXPECT_TRUE(v.sesion.ModoGerenteActivo);
-  EXPECT_TRUE(v.ventana->lytModoGerente->isVisible());
-  EXPECT_EQ(v.ventana->trectToolbar->property("relleno").toString(), QStringLiteral("gerente"));
+  EXPECT_TRUE(v.ventana->findChild<QWidget*>(QStringLiteral("lytModoGerente"))->isVisible());
+  EXPECT_EQ(v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->property("relleno").toString(),
+            QStringLiteral("gerente"));
   EXPECT_TRUE(v.Control("spdbtnBuscarDirBD")->isEnabled());
   EXPECT_FALSE(v.Control("recModoGerenteUtilerias")->isVisible());
   EXPECT_TRUE(v.Control("recCerrarGerenteUtilerias")->isVisible());
@@ -82,8 +84,9 @@ TEST_F(ModoGerenteUtilerias, AWrongKeyIsRefusedAndTheRightOneOpensTheMode) {
   Clic("spdbtnCerrarGerenteUtilerias");
   EXPECT_FALSE(v.sesion.ModoGerenteActivo);
   EXPECT_EQ(v.sesion.AccionModoGerente, 0);
-  EXPECT_FALSE(v.ventana->lytModoGerente->isVisible());
-  EXPECT_EQ(v.ventana->trectToolbar->property("relleno").toString(), QStringLiteral("blanco"));
+  EXPECT_FALSE(v.ventana->findChild<QWidget*>(QStringLiteral("lytModoGerente"))->isVisible());
+  EXPECT_EQ(v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->property("relleno").toString(),
+            QStringLiteral("blanco"));
   EXPECT_FALSE(v.Control("spdbtnBuscarDirBD")->isEnabled());
   EXPECT_TRUE(v.Control("recModoGerenteUtilerias")->isVisible());
   EXPECT_FALSE(v.Control("recCerrarGerenteUtilerias")->isVisible());
@@ -94,7 +97,7 @@ TEST_F(ModoGerenteUtilerias, WithManagerUsersTheStatusCheckNeedsAChosenUserAndLe
   AgregarUsuarioGerente(v.Bd(), QStringLiteral("Beto"), kDigestoClave);
   Clic("spdbtnValidarEstatusBD");
   ASSERT_TRUE(Modal()->isVisible());
-  EXPECT_FALSE(v.ventana->TabControl1->isEnabled());
+  EXPECT_FALSE(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());
   auto* usuarios = v.Control<QComboBox>("cbUsuarioGerente2");
   EXPECT_TRUE(usuarios->isVisible());
   EXPECT_EQ(usuarios->count(), 2);
@@ -111,9 +114,9 @@ TEST_F(ModoGerenteUtilerias, WithManagerUsersTheStatusCheckNeedsAChosenUserAndLe
   Clic("btnAceptarClaveGerenteDev");
   EXPECT_FALSE(Modal()->isVisible());
   EXPECT_TRUE(utilerias->recFondoEstatusBD()->isVisible());
-  EXPECT_TRUE(v.ventana->TabControl1->isEnabled());
+  EXPECT_TRUE(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());
   EXPECT_FALSE(v.sesion.ModoGerenteActivo);
-  EXPECT_FALSE(v.ventana->lytModoGerente->isVisible());
+  EXPECT_FALSE(v.ventana->findChild<QWidget*>(QStringLiteral("lytModoGerente"))->isVisible());
   EXPECT_FALSE(v.Control("spdbtnBuscarDirBD")->isEnabled());
 }
 
@@ -129,7 +132,7 @@ TEST_F(ModoGerenteUtilerias, TheListsFollowTheManagerUsersAtEachRefill) {
   listaDeposito->setObjectName(QStringLiteral("cbGerenteDeposito"));
   listaDeposito->addItem(QStringLiteral("viejo"));
 
-  ui::ModoGerente& modo = *v.ventana->modoGerente;
+  ui::ModoGerente& modo = v.ventana->Gerente();
   AgregarUsuarioGerente(v.Bd(), QStringLiteral("Marta"), kDigestoGerente1);
   modo.LlenarUsuariosGerente(3);
   EXPECT_EQ(listaDeposito->count(), 1);
@@ -158,16 +161,16 @@ TEST_F(ModoGerenteUtilerias, TheListsFollowTheManagerUsersAtEachRefill) {
 TEST_F(ModoGerenteUtilerias, CancellingRunsTheShownScreensStepsOnly) {
   int cancelados = 0;
   auto* corte = v.AgregarPagina(QStringLiteral("Corte de Caja"));
-  v.ventana->modoGerente->RegistrarAccion(ui::kAccionCorteCaja, {corte, {}, [&] { ++cancelados; }, {}});
-  ui::ModoGerente& modo = *v.ventana->modoGerente;
+  v.ventana->Gerente().RegistrarAccion(ui::kAccionCorteCaja, {corte, {}, [&] { ++cancelados; }, {}});
+  ui::ModoGerente& modo = v.ventana->Gerente();
 
   for (QWidget* mostrada : {corte, pagina}) {
-    v.ventana->TabControl1->setCurrentWidget(mostrada);
+    v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(mostrada);
     ASSERT_TRUE(modo.MostrarModalClaveGerente(ui::kAccionCorteCaja, QStringLiteral("abrir"), true, true));
-    EXPECT_FALSE(v.ventana->TabControl1->isEnabled());
+    EXPECT_FALSE(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());
     Clic("btnCancelarClaveGerenteDev");
     EXPECT_FALSE(Modal()->isVisible());
-    EXPECT_TRUE(v.ventana->TabControl1->isEnabled());
+    EXPECT_TRUE(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());
     EXPECT_TRUE(v.ventana->CapaFlotante()->testAttribute(Qt::WA_TransparentForMouseEvents));
   }
   EXPECT_EQ(cancelados, 1);
@@ -175,18 +178,19 @@ TEST_F(ModoGerenteUtilerias, CancellingRunsTheShownScreensStepsOnly) {
 }
 
 TEST_F(ModoGerenteUtilerias, NothingOpensOrIsAcceptedWhileAnOutsideSynchronisationRuns) {
-  v.ventana->modoGerente->MostrarModalClaveGerente(ui::kAccionUtilerias, {}, false, false);
+  v.ventana->Gerente().MostrarModalClaveGerente(ui::kAccionUtilerias, {}, false, false);
   Teclear(QStringLiteral("clave"));
   v.Configurar({{QStringLiteral("TimerBloqueo"), QStringLiteral("1")}});
   Clic("btnAceptarClaveGerenteDev");
   EXPECT_TRUE(Modal()->isVisible());
   EXPECT_FALSE(v.sesion.ModoGerenteActivo);
-  v.ventana->modoGerente->btnCancelarClaveGerenteDevClick();
+  v.ventana->Gerente().btnCancelarClaveGerenteDevClick();
 
   QFile::remove(v.carpeta.Archivo(QLatin1String(kLogOperaciones)));
   Clic("spdbtnModoGerenteUtilerias");
   EXPECT_FALSE(Modal()->isVisible());
-  EXPECT_TRUE(v.ventana->rectProcesoDeSincronizacionAutomaticoIniciado->isVisible());
+  EXPECT_TRUE(v.ventana->findChild<QFrame*>(QStringLiteral("rectProcesoDeSincronizacionAutomaticoIniciado"))
+                  ->isVisible());
   EXPECT_TRUE(v.LogOperaciones().isEmpty());
 }
 
@@ -194,11 +198,11 @@ TEST_F(ModoGerenteUtilerias, TheSaleModalRunsThePagesStepsThenOpensTheMode) {
   auto* venta = v.AgregarPagina(QStringLiteral("Ventas"));
   std::vector<bool> aceptados;
   int cancelados = 0, eliminados = 0;
-  ui::ModoGerente& modo = *v.ventana->modoGerente;
+  ui::ModoGerente& modo = v.ventana->Gerente();
   modo.RegistrarPantallaVenta(
       {venta, [&](bool conUsuario) { aceptados.push_back(conUsuario); }, [&] { ++cancelados; }});
   modo.EliminarDetalleAutorizado = [&] { ++eliminados; };
-  v.ventana->TabControl1->setCurrentWidget(venta);
+  v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(venta);
   auto* clave = v.Control<QLineEdit>("edtClaveGerente");
 
   ASSERT_TRUE(
@@ -211,7 +215,7 @@ TEST_F(ModoGerenteUtilerias, TheSaleModalRunsThePagesStepsThenOpensTheMode) {
   EXPECT_EQ(aceptados, std::vector<bool>{false});
   EXPECT_TRUE(v.sesion.ModoGerenteActivo);
   EXPECT_FALSE(modo.trectModoGerente->isVisible());
-  EXPECT_TRUE(v.ventana->TabControl1->isEnabled());
+  EXPECT_TRUE(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());
   EXPECT_TRUE(v.LogOperaciones().contains(
       QStringLiteral("-Se Abrió el modo gerente por el usuario: ana en Ventas\r\n")));
 
@@ -242,7 +246,7 @@ TEST_F(ModoGerenteUtilerias, TheSaleModalRunsThePagesStepsThenOpensTheMode) {
   EXPECT_EQ(cancelados, 1);
   EXPECT_EQ(aceptados.size(), 2u);
   EXPECT_FALSE(modo.trectModoGerente->isVisible());
-  EXPECT_TRUE(v.ventana->TabControl1->isEnabled());
+  EXPECT_TRUE(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());
 }
 
 }  // namespace

@@ -77,13 +77,14 @@ struct TerminalConPagina {
     AgregarUsuarioTerminal(Bd(), QStringLiteral("cajero"), QStringLiteral("CAJA 1"), {}, 1);
     AgregarCaja(Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 1);
     for (const PermisoAcceso& p : kPermisos) AgregarPermisoAcceso(Bd(), 70, p);
-    ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("cajero"));
-    ventana->MenuLumeqPos->ObtenerGenerarBotonesMenu();
-    ventana->MenuLumeqPos->ActivarBotonMenu();
-    ventana->MenuLumeqPos->CajaVentaValida = [] { return true; };
+    ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
+        ->EditUsuario->setText(QStringLiteral("cajero"));
+    ventana->Menu().ObtenerGenerarBotonesMenu();
+    ventana->Menu().ActivarBotonMenu();
+    ventana->Menu().CajaVentaValida = [] { return true; };
   }
   void Elegir(const QString& texto) {
-    QTreeWidget* arbol = ventana->MenuLumeqPos->treViewMenu;
+    QTreeWidget* arbol = ventana->Menu().treViewMenu;
     const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(encontrados.size(), 1) << texto.toStdString();
     arbol->setCurrentItem(encontrados.first());
@@ -162,9 +163,11 @@ TEST(Paginas, KeysScopedToAPageFireOnlyWhileThatPageIsShown) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.esperado);
     ASSERT_TRUE(t.ventana->MostrarPagina(caso.pagina));
-    QWidget* foco = caso.pagina == ui::Pagina::Clientes ? static_cast<QWidget*>(t.pagina->edicion)
-                    : caso.pagina == ui::Pagina::Venta  ? static_cast<QWidget*>(venta)
-                                                        : t.ventana->tbitemLoginPage->EditUsuario;
+    QWidget* foco =
+        caso.pagina == ui::Pagina::Clientes ? static_cast<QWidget*>(t.pagina->edicion)
+        : caso.pagina == ui::Pagina::Venta
+            ? static_cast<QWidget*>(venta)
+            : t.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))->EditUsuario;
     foco->setFocus();
     recibidas.clear();
     ASSERT_EQ(QApplication::focusWidget(), foco);

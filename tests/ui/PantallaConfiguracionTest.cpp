@@ -42,7 +42,7 @@ struct Configuracion : pruebas::Ventana {
     Entrar(usuario);
   }
   void Entrar(const QString& usuario) {
-    ventana->tbitemLoginPage->EditUsuario->setText(usuario);
+    ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))->EditUsuario->setText(usuario);
     avisos->mensajes.clear();
     p->CargarConfiguracion();
   }
@@ -337,7 +337,7 @@ TEST(PantallaConfiguracion, FormsOfPaymentUnknownToTheTerminalAreDroppedOnSave) 
 
 TEST(PantallaConfiguracion, TheAccessCheckAfterSavingCountsTheUsersOwnPermissions) {
   Configuracion v;
-  auto* paginas = v.ventana->TabControl1;
+  auto* paginas = v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"));
   auto* venta = new QWidget(paginas);
   venta->setObjectName(QStringLiteral("tbitemMainPos"));
   v.ventana->AgregarPagina(ui::Pagina::Venta, venta);
@@ -372,19 +372,20 @@ TEST(PantallasDelMenu, TheSideMenuShowsEachScreenReady) {
   Configuracion v;
   v.carpeta.EscribirConfiguracion(pruebas::ConRutaBD(v.carpeta, {}));
   v.p->lstbxMetodosPago->clear();
-  QTreeWidget* arbol = v.ventana->MenuLumeqPos->treViewMenu;
+  QTreeWidget* arbol = v.ventana->Menu().treViewMenu;
   for (const char* texto : {"Configuración", "Utilerías"})
     new QTreeWidgetItem(arbol, {QString::fromUtf8(texto)});
 
   arbol->setCurrentItem(arbol->topLevelItem(1));
   EXPECT_EQ(
-      v.ventana->TabControl1->currentWidget(),
+      v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget(),
       static_cast<QWidget*>(v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"))));
   EXPECT_EQ(v.ventana->findChild<QLineEdit*>(QStringLiteral("edtUbicacionBDLocal"))->text(),
             v.carpeta.Ruta() + QLatin1Char('/'));
 
   arbol->setCurrentItem(arbol->topLevelItem(0));
-  EXPECT_EQ(v.ventana->TabControl1->currentWidget(), static_cast<QWidget*>(v.p));
+  EXPECT_EQ(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget(),
+            static_cast<QWidget*>(v.p));
   EXPECT_EQ(v.p->lstbxMetodosPago->count(), 2);  // loaded again
 }
 

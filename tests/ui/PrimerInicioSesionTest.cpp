@@ -40,7 +40,7 @@ class PrimerInicio : public ::testing::Test {
   }
 
   bool Ingresar() {
-    ui::PaginaLogin& pagina = *ventana->tbitemLoginPage;
+    ui::PaginaLogin& pagina = *ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
     pagina.EditUsuario->setText(QStringLiteral("Cajero1 "));
     pagina.EditPass->setText(QStringLiteral("secreto1"));
     pagina.EditLicencia->setText(QStringLiteral("demo"));
@@ -77,7 +77,8 @@ TEST_F(PrimerInicio, TheFirstUserFillsTheStoreAndEndsWithTheLockReleased) {
 
   // A first user has no saved settings: the settings screen, ready to pick
   // the branch and register.
-  EXPECT_EQ(ventana->TabControl1->currentWidget()->objectName(), QStringLiteral("tbitemConfPrincipal"));
+  EXPECT_EQ(ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget()->objectName(),
+            QStringLiteral("tbitemConfPrincipal"));
   auto* almacenes = ventana->findChild<QComboBox*>(QStringLiteral("cbAlmacenSucursal"));
   ASSERT_NE(almacenes, nullptr);
   EXPECT_GT(almacenes->count(), 0);
@@ -91,7 +92,8 @@ TEST_F(PrimerInicio, AFailedDownloadLeavesNothingAndTheNextLoginTriesAgain) {
   EXPECT_EQ(Contar("IdsControl"), 0);
   EXPECT_EQ(Contar("IdsArticulos"), 0);
   EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("0"));
-  EXPECT_TRUE(ventana->tbitemLoginPage->spdbtnIngresarSistema->isEnabled());
+  EXPECT_TRUE(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
+                  ->spdbtnIngresarSistema->isEnabled());
 
   backoffice.Limpiar();
   EXPECT_TRUE(Ingresar()) << avisos->mensajes.join(u'\n').toStdString();

@@ -55,7 +55,7 @@ class SinSelector : public SelectorArchivo {
 
 TEST(SincronizacionVentana, TheCounterShowsThePositionAndHidesWithoutRows) {
   Ventana v;
-  ui::PanelDescarga* panel = v.ventana->rectFondoSincRapida;
+  ui::PanelDescarga* panel = v.ventana->findChild<ui::PanelDescarga*>(QStringLiteral("rectFondoSincRapida"));
   v.ventana->MostrarPanelSincronizacion();
   EXPECT_TRUE(panel->isVisible());
   panel->ProgressBar1->setValue(40);
@@ -99,7 +99,7 @@ TEST(SincronizacionVentana, AFirstLoginDownloadOnAWorkerReportsToThePanel) {
   QCoreApplication::processEvents();
 
   ASSERT_TRUE(resultado.Exito) << resultado.Mensaje.toStdString();
-  ui::PanelDescarga* panel = v.ventana->rectFondoSincRapida;
+  ui::PanelDescarga* panel = v.ventana->findChild<ui::PanelDescarga*>(QStringLiteral("rectFondoSincRapida"));
   // The last step: the seller's operation permissions, counted with their status element.
   EXPECT_EQ(panel->lblMensajeSinc->text(), QStringLiteral("Sincronizando Permisos Operacion"));
   EXPECT_EQ(panel->lblContadorActualizacion->text(), QStringLiteral("Sincronizando 3/3 Permisos Operacion"));
@@ -116,10 +116,11 @@ TEST(SincronizacionVentana, AFirstLoginDownloadOnAWorkerReportsToThePanel) {
 TEST(SincronizacionVentana, WhileTheOutsideLockIsHeldAGuardedActionOnlyShowsTheNotice) {
   Ventana v;
   SinSelector selector;
-  auto* utilerias = new ui::UtileriasBaseDatos(v.ventana->almacen(), v.sesion, v.ventana->avisos(), selector,
-                                               v.ventana->TabControl1);
-  v.ventana->TabControl1->addWidget(utilerias);
-  v.ventana->TabControl1->setCurrentWidget(utilerias);
+  auto* utilerias =
+      new ui::UtileriasBaseDatos(v.ventana->almacen(), v.sesion, v.ventana->avisos(), selector,
+                                 v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1")));
+  v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->addWidget(utilerias);
+  v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(utilerias);
   utilerias->VerificarSeEstaSincronizando = [&] { return v.ventana->VerificarSeEstaSincronizando(); };
   bool claveSolicitada = false;
   utilerias->ClaveGerenteAceptada = [&] { return claveSolicitada = true; };
@@ -128,7 +129,8 @@ TEST(SincronizacionVentana, WhileTheOutsideLockIsHeldAGuardedActionOnlyShowsTheN
 
   QTest::mouseClick(utilerias->findChild<QPushButton*>(QStringLiteral("spdbtnValidarEstatusBD")),
                     Qt::LeftButton);
-  EXPECT_TRUE(v.ventana->rectProcesoDeSincronizacionAutomaticoIniciado->isVisible());
+  EXPECT_TRUE(v.ventana->findChild<QFrame*>(QStringLiteral("rectProcesoDeSincronizacionAutomaticoIniciado"))
+                  ->isVisible());
   EXPECT_FALSE(claveSolicitada);
   EXPECT_FALSE(utilerias->recFondoEstatusBD()->isVisible());
   EXPECT_EQ(v.carpeta.Leer(QLatin1String(kLogOperaciones)), QString());

@@ -35,7 +35,7 @@ TEST(VentanaPrincipal, StartsOnTheLoginPageWithTheUserEditFocused) {
   ASSERT_NE(paginas, nullptr);
   EXPECT_EQ(paginas->currentWidget()->objectName(), QStringLiteral("tbitemLoginPage"));
   EXPECT_EQ(QApplication::focusWidget(), v.ventana->findChild<QLineEdit*>(QStringLiteral("EditUsuario")));
-  EXPECT_FALSE(v.ventana->trectToolbar->isVisible());
+  EXPECT_FALSE(v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->isVisible());
   EXPECT_EQ(v.sesion.UrlServiciosWeb, QStringLiteral("http://127.0.0.1:8080/"));
   EXPECT_EQ(v.sesion.UrlServicioCorreo, QStringLiteral("http://correo/"));
   EXPECT_EQ(v.sesion.IdDispositivo, QStringLiteral("WINDOWS"));
@@ -44,7 +44,8 @@ TEST(VentanaPrincipal, StartsOnTheLoginPageWithTheUserEditFocused) {
 TEST(VentanaPrincipal, CloseIsRefusedWhileASynchronisationRuns) {
   Ventana v;
   v.ventana->show();
-  v.ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("juan"));
+  v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
+      ->EditUsuario->setText(QStringLiteral("juan"));
   const QString antes = v.carpeta.Leer(QStringLiteral("Configuracion.ini"));
   v.sesion.SincronizacionEnCurso = true;
   EXPECT_FALSE(v.ventana->close());
@@ -58,7 +59,8 @@ TEST(VentanaPrincipal, CloseIsRefusedWhileASynchronisationRuns) {
 TEST(VentanaPrincipal, CloseIsRefusedWhileAJobRunsAndAllowedOnceItsAnswerIsHandled) {
   Ventana v;
   v.ventana->show();
-  v.ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("juan"));
+  v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
+      ->EditUsuario->setText(QStringLiteral("juan"));
   const QString antes = v.carpeta.Leer(QStringLiteral("Configuracion.ini"));
   std::promise<void> soltar;
   std::shared_future<void> senal = soltar.get_future().share();
@@ -119,7 +121,8 @@ TEST(VentanaPrincipal, OcultarModalesHidesOpenPanelsAndFreesTheWindow) {
 TEST(VentanaPrincipal, TheGuardShowsTheNoticeOnlyWhileTheOutsideLockIsHeld) {
   Ventana v;
   v.ventana->show();
-  auto* aviso = v.ventana->rectProcesoDeSincronizacionAutomaticoIniciado;
+  auto* aviso =
+      v.ventana->findChild<QFrame*>(QStringLiteral("rectProcesoDeSincronizacionAutomaticoIniciado"));
   const struct {
     const char* valor;
     bool activo;
@@ -138,7 +141,9 @@ TEST(VentanaPrincipal, TheGuardFromAWorkerReturnsAfterTheNoticeIsShown) {
   std::atomic<bool> visibleAlVolver{false};
   std::thread trabajador([&] {
     resultado = v.ventana->VerificarSeEstaSincronizando();
-    visibleAlVolver = v.ventana->rectProcesoDeSincronizacionAutomaticoIniciado->isVisible();
+    visibleAlVolver =
+        v.ventana->findChild<QFrame*>(QStringLiteral("rectProcesoDeSincronizacionAutomaticoIniciado"))
+            ->isVisible();
   });
   while (resultado == -1) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   trabajador.join();
@@ -152,10 +157,12 @@ TEST(VentanaPrincipal, CambiaEstatusControlWritesTheLockAndZeroHidesTheNotice) {
   v.ventana->VerificarSeEstaSincronizando();
   v.ventana->CambiaEstatusControl(1);
   EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("1"));
-  EXPECT_TRUE(v.ventana->rectProcesoDeSincronizacionAutomaticoIniciado->isVisible());
+  EXPECT_TRUE(v.ventana->findChild<QFrame*>(QStringLiteral("rectProcesoDeSincronizacionAutomaticoIniciado"))
+                  ->isVisible());
   v.ventana->CambiaEstatusControl(0);
   EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("0"));
-  EXPECT_FALSE(v.ventana->rectProcesoDeSincronizacionAutomaticoIniciado->isVisible());
+  EXPECT_FALSE(v.ventana->findChild<QFrame*>(QStringLiteral("rectProcesoDeSincronizacionAutomaticoIniciado"))
+                   ->isVisible());
   EXPECT_TRUE(v.avisos->mensajes.isEmpty());
 }
 
@@ -202,7 +209,8 @@ TEST(VentanaPrincipal, ADamagedStoreGoesToTheManagerKeyAndTheStatusCheckBeforeAn
   ASSERT_NE(clave, nullptr);
   EXPECT_TRUE(clave->isVisible());
   EXPECT_EQ(sesion.AccionModoGerente, ui::kAccionEstatusBD);
-  EXPECT_FALSE(ventana.TabControl1->isEnabled());  // the login waits
+  EXPECT_FALSE(
+      ventana.findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());  // the login waits
 
   // What the accepted key runs: the verdict offers the restore tool.
   ventana.findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"))
@@ -218,7 +226,7 @@ TEST(VentanaPrincipal, AHealthyStoreStartsOnTheLoginWithoutTheStatusCheck) {
   Ventana v;
   v.ventana->show();
   EXPECT_FALSE(v.ventana->findChild<QWidget*>(QStringLiteral("recfondoModoGerente"))->isVisible());
-  EXPECT_TRUE(v.ventana->TabControl1->isEnabled());
+  EXPECT_TRUE(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());
 }
 
 namespace {
@@ -256,7 +264,8 @@ TEST(VentanaPrincipal, ClosingMarksOnlyTheTypedUserAndWritesThePendingSalesFlag)
       "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES ('2', 0, '0', 7)");
 
   v.ventana->show();
-  v.ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("  JUAN "));
+  v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
+      ->EditUsuario->setText(QStringLiteral("  JUAN "));
   EXPECT_TRUE(v.ventana->close());
 
   const auto usuarios = Usuarios(conexion);
@@ -297,7 +306,8 @@ TEST(VentanaPrincipal, PendingSalesFlagCountsOnlyUnsentOrPendingSalesOfTheCompan
         .Enlazar("P", QLatin1String(caso.pendiente))
         .Enlazar("I", caso.empresa)
         .Ejecutar();
-    v.ventana->tbitemLoginPage->EditUsuario->setText(QStringLiteral("juan"));
+    v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
+        ->EditUsuario->setText(QStringLiteral("juan"));
     v.ventana->close();
     EXPECT_EQ(configuracion::Leer(configuracion::kVentasPendientes), QLatin1String(caso.bandera))
         << caso.estatus << ' ' << caso.enviado << ' ' << caso.pendiente << ' ' << caso.empresa;

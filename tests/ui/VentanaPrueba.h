@@ -77,7 +77,7 @@ struct VentanaPrueba {
     if (id)
       ventana->AgregarPagina(*id, pagina);
     else
-      ventana->TabControl1->addWidget(pagina);
+      ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->addWidget(pagina);
     return pagina;
   }
 

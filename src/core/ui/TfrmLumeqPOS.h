@@ -129,28 +129,6 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   // The login: "Ingresar" and its floating panels.
   ControladorLogin& login() { return *login_; }
 
-  QStackedWidget* TabControl1 = nullptr;
-  PaginaLogin* tbitemLoginPage = nullptr;
-  QFrame* trectToolbar = nullptr;
-  QWidget* lytElementosToolBar = nullptr;
-  QLabel* imgEmpresaLogo = nullptr;
-  QLabel* lblFechaActual = nullptr;
-  QLabel* lblNombreVendedorToolBar = nullptr;
-  QFrame* rectProcesoDeSincronizacionAutomaticoIniciado = nullptr;
-  QPushButton* btnMuestraMenu = nullptr;
-  QFrame* trectCubreMenu = nullptr;
-  QWidget* lytModoGerente = nullptr;
-  // The side menu (ObtenerGenerarBotonesMenu, ActivarBotonMenu) and manager mode.
-  MenuLateral* MenuLumeqPos = nullptr;
-  ModoGerente* modoGerente = nullptr;
-  // The download panel, shared by the first login and the synchronisations.
-  PanelDescarga* rectFondoSincRapida = nullptr;
-  // The busy overlay, the login's error notice and the active-users notice,
-  // which other pages borrow.
-  PanelProgreso* rectFondoProgressDialog = nullptr;
-  AvisoErrorLogin* recFondoMensajeLogin2 = nullptr;
-  AvisoUsuariosActivos* rectFondoUsuariosActivos = nullptr;
-
  protected:
   void closeEvent(QCloseEvent* evento) override;
   void resizeEvent(QResizeEvent* evento) override;
@@ -192,6 +170,35 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   std::function<void()> limpiarAlmacenes_;
   std::function<void(const QString&)> agregarAlmacen_;
   std::unique_ptr<PantallaSincronizacionVentana> pantallaSinc_;
+
+  // The shell's own controls; pages and tests find them by object name.
+  // The login, its panels' focus rings and the synchronisation panel are
+  // parts of the shell and reach them directly.
+  friend class ControladorLogin;
+  friend class PantallaSincronizacionVentana;
+  friend void RegistrarFocoPaneles(TfrmLumeqPOS& ventana);
+
+  QStackedWidget* TabControl1 = nullptr;
+  PaginaLogin* tbitemLoginPage = nullptr;
+  QFrame* trectToolbar = nullptr;
+  QWidget* lytElementosToolBar = nullptr;
+  QLabel* imgEmpresaLogo = nullptr;
+  QLabel* lblFechaActual = nullptr;
+  QLabel* lblNombreVendedorToolBar = nullptr;
+  QFrame* rectProcesoDeSincronizacionAutomaticoIniciado = nullptr;
+  QPushButton* btnMuestraMenu = nullptr;
+  QFrame* trectCubreMenu = nullptr;
+  QWidget* lytModoGerente = nullptr;
+  // The side menu (ObtenerGenerarBotonesMenu, ActivarBotonMenu) and manager mode.
+  MenuLateral* MenuLumeqPos = nullptr;
+  ModoGerente* modoGerente = nullptr;
+  // The download panel, shared by the first login and the synchronisations.
+  PanelDescarga* rectFondoSincRapida = nullptr;
+  // The busy overlay, the login's error notice and the active-users notice,
+  // which other pages borrow.
+  PanelProgreso* rectFondoProgressDialog = nullptr;
+  AvisoErrorLogin* recFondoMensajeLogin2 = nullptr;
+  AvisoUsuariosActivos* rectFondoUsuariosActivos = nullptr;
 };
 
 }  // namespace zarvo::ui
