@@ -1,21 +1,25 @@
-// What encryption costs the local store: opening it at start-up, and
-// inserting 100,000 products in one transaction into an encrypted file
-// against the same inserts into a plain file through the same code. Also the
-// start-up open of a store holding 100,000 products, whose integrity check
-// reads every page.
+// What the local store costs: opening it at start-up, and inserting 100,000
+// products in one transaction through the downloads' row writer against the
+// same rows through the bare C API, each into an encrypted and a plain file.
+// Also the start-up open of a store holding 100,000 products, whose integrity
+// check reads every page.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/Sesion.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
+#include "core/store/Escritura.h"
 #include "core/store/EsquemaBD.h"
 #include "platform/CarpetaPrograma.h"
 
@@ -62,43 +66,120 @@ void PrimerInicio(benchmark::State& estado) {
 }
 BENCHMARK(PrimerInicio)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void InsertarProductos(bd::Conexion& conexion) {
+// A product row as a download holds it before storing it.
+struct Producto {
+  int id;
+  QString codigo, descripcion, barcode;
+  backoffice::soap::Decimal precios[10];
+  int categoria;
+};
+
+const std::vector<Producto>& Productos() {
+  static const std::vector<Producto> productos = [] {
+    std::vector<Producto> filas(kProductos);
+    for (int i = 1; i <= kProductos; ++i) {
+      Producto& p = filas[i - 1];
+      p.id = 500000 + i;
+      p.codigo = QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'));
+      p.descripcion = QStringLiteral("Producto de prueba número %1").arg(i);
+      p.barcode = QStringLiteral("750%1").arg(i, 10, 10, QLatin1Char('0'));
+      for (int k = 0; k < 10; ++k)
+        p.precios[k] = backoffice::soap::Decimal::DesdeDouble(10.0 + i % 100 + k * 0.5);
+      p.categoria = i % 40;
+    }
+    return filas;
+  }();
+  return productos;
+}
+
+// The products through the declarative writer the downloads use.
+void InsertarConEscritura(bd::Conexion& conexion) {
+  using R = Producto;
+  using namespace sync;
+  const auto precio = [](int k) { return [k](const R& p) { return Numero(p.precios[k]); }; };
+  const Mapa<R> mapa{"IdsArticulos",
+                     {{"ID", [](const R& p) { return Entero(p.id); }},
+                      {"CIDProducto", [](const R& p) { return Entero(p.id); }},
+                      {"Codigo", Campo(&R::codigo)},
+                      {"Descripcion", Campo(&R::descripcion)},
+                      {"Barcode", Campo(&R::barcode)},
+                      {"UnidadMedida", [](const R&) { return Texto(QStringLiteral("PZA")); }},
+                      {"Precio1", precio(0)},
+                      {"Precio2", precio(1)},
+                      {"Precio3", precio(2)},
+                      {"Precio4", precio(3)},
+                      {"Precio5", precio(4)},
+                      {"Precio6", precio(5)},
+                      {"Precio7", precio(6)},
+                      {"Precio8", precio(7)},
+                      {"Precio9", precio(8)},
+                      {"Precio10", precio(9)},
+                      {"IEPS", [](const R&) { return Valor(0.0); }},
+                      {"Descuento", [](const R&) { return Valor(0.0); }},
+                      {"IDUNIDAD", [](const R&) { return Entero(1); }},
+                      {"Existencia", [](const R&) { return Valor(25.0); }},
+                      {"PrecioCosto", [](const R&) { return Valor(7.5); }},
+                      {"MargenUtilidad", [](const R&) { return Valor(30.0); }},
+                      {"IdCategoria", Campo(&R::categoria)},
+                      {"IdEmpresa", [](const R&) { return Entero(1); }},
+                      {"DesglosarImpuestos", [](const R&) { return Booleano(true); }},
+                      {"CantidadFiscal", [](const R&) { return Valor(1.0); }},
+                      {"UsaUnidades", [](const R&) { return BooleanoNumero(false); }},
+                      {"ClaveUnidadVenta", [](const R&) { return Texto(QStringLiteral("H87")); }},
+                      {"ClaveUnidadCompra", [](const R&) { return Texto(QStringLiteral("H87")); }}},
+                     {"ID"}};
   bd::Transaccion transaccion(conexion);
-  bd::Sentencia insertar = conexion.Preparar(
-      "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Barcode, UnidadMedida, Precio1, "
-      "Precio2, "
-      "Precio3, Precio4, Precio5, Precio6, Precio7, Precio8, Precio9, Precio10, IEPS, Descuento, IDUNIDAD, "
-      "Existencia, PrecioCosto, MargenUtilidad, IdCategoria, IdEmpresa, DesglosarImpuestos, CantidadFiscal, "
-      "UsaUnidades, ClaveUnidadVenta, ClaveUnidadCompra) VALUES (:PID, :PCIDProducto, :PCodigo, "
-      ":PDescripcion, "
-      ":PBarcode, :PUnidadMedida, :PPrecio1, :PPrecio2, :PPrecio3, :PPrecio4, :PPrecio5, :PPrecio6, "
-      ":PPrecio7, "
-      ":PPrecio8, :PPrecio9, :PPrecio10, :PIEPS, :PDescuento, :PIDUNIDAD, :PExistencia, :PPrecioCosto, "
-      ":PMargenUtilidad, :PIdCategoria, :PIdEmpresa, :PDesglosarImpuestos, :PCantidadFiscal, :PUsaUnidades, "
-      ":PClaveUnidadVenta, :PClaveUnidadCompra)");
-  static const char* const kPrecios[] = {"PPrecio1", "PPrecio2", "PPrecio3", "PPrecio4", "PPrecio5",
-                                         "PPrecio6", "PPrecio7", "PPrecio8", "PPrecio9", "PPrecio10"};
-  for (int i = 1; i <= kProductos; ++i) {
-    const QString codigo = QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'));
-    insertar.Enlazar("PID", i).Enlazar("PCIDProducto", 500000 + i).Enlazar("PCodigo", codigo);
-    insertar.Enlazar("PDescripcion", QStringLiteral("Producto de prueba número %1").arg(i));
-    insertar.Enlazar("PBarcode", QStringLiteral("750%1").arg(i, 10, 10, QLatin1Char('0')));
-    insertar.Enlazar("PUnidadMedida", QStringLiteral("PZA"));
-    for (int p = 0; p < 10; ++p) insertar.Enlazar(kPrecios[p], 10.0 + i % 100 + p * 0.5);
-    insertar.Enlazar("PIEPS", 0.0).Enlazar("PDescuento", 0.0).Enlazar("PIDUNIDAD", 1);
-    insertar.Enlazar("PExistencia", 25.0).Enlazar("PPrecioCosto", 7.5).Enlazar("PMargenUtilidad", 30.0);
-    insertar.Enlazar("PIdCategoria", i % 40).Enlazar("PIdEmpresa", 1);
-    insertar.Enlazar("PDesglosarImpuestos", QStringLiteral("True")).Enlazar("PCantidadFiscal", 1.0);
-    insertar.Enlazar("PUsaUnidades", 0).Enlazar("PClaveUnidadVenta", QStringLiteral("H87"));
-    insertar.Enlazar("PClaveUnidadCompra", QStringLiteral("H87"));
-    insertar.Ejecutar();
-    insertar.Reiniciar();
-  }
+  Escritura<R> insercion = mapa.Insercion(conexion);
+  for (const Producto& p : Productos()) insercion.Ejecutar(p);
   transaccion.Confirmar();
 }
 
-void Insertar100000Productos(benchmark::State& estado, bool cifrado) {
+// The same rows straight through the C API: the honest limit.
+void InsertarConApiC(bd::Conexion& conexion) {
+  sqlite3* db = conexion.Nativa();
+  bd::Transaccion transaccion(conexion);
+  static const char kSql[] =
+      "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Barcode, UnidadMedida, Precio1, "
+      "Precio2, Precio3, Precio4, Precio5, Precio6, Precio7, Precio8, Precio9, Precio10, IEPS, Descuento, "
+      "IDUNIDAD, Existencia, PrecioCosto, MargenUtilidad, IdCategoria, IdEmpresa, DesglosarImpuestos, "
+      "CantidadFiscal, UsaUnidades, ClaveUnidadVenta, ClaveUnidadCompra) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+      "?, "
+      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, kSql, -1, &stmt, nullptr) != SQLITE_OK) throw std::runtime_error("prepare");
+  for (const Producto& p : Productos()) {
+    const QByteArray codigo = p.codigo.toUtf8(), descripcion = p.descripcion.toUtf8(),
+                     barcode = p.barcode.toUtf8();
+    sqlite3_bind_int64(stmt, 1, p.id);
+    sqlite3_bind_int64(stmt, 2, p.id);
+    sqlite3_bind_text(stmt, 3, codigo.constData(), int(codigo.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 4, descripcion.constData(), int(descripcion.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 5, barcode.constData(), int(barcode.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 6, "PZA", 3, SQLITE_STATIC);
+    for (int k = 0; k < 10; ++k) sqlite3_bind_double(stmt, 7 + k, p.precios[k].ToDouble());
+    sqlite3_bind_double(stmt, 17, 0.0);
+    sqlite3_bind_double(stmt, 18, 0.0);
+    sqlite3_bind_int64(stmt, 19, 1);
+    sqlite3_bind_double(stmt, 20, 25.0);
+    sqlite3_bind_double(stmt, 21, 7.5);
+    sqlite3_bind_double(stmt, 22, 30.0);
+    sqlite3_bind_int64(stmt, 23, p.categoria);
+    sqlite3_bind_int64(stmt, 24, 1);
+    sqlite3_bind_text(stmt, 25, "-1", 2, SQLITE_STATIC);
+    sqlite3_bind_double(stmt, 26, 1.0);
+    sqlite3_bind_int64(stmt, 27, 0);
+    sqlite3_bind_text(stmt, 28, "H87", 3, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 29, "H87", 3, SQLITE_STATIC);
+    if (sqlite3_step(stmt) != SQLITE_DONE) throw std::runtime_error("step");
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
+  transaccion.Confirmar();
+}
+
+void Insertar100000Productos(benchmark::State& estado, bool cifrado, bool apiC) {
   Carpeta carpeta;
+  Productos();
   int corrida = 0;
   for (auto _ : estado) {
     estado.PauseTiming();
@@ -112,18 +193,34 @@ void Insertar100000Productos(benchmark::State& estado, bool cifrado) {
     }
     CrearTablasBD(conexion);
     estado.ResumeTiming();
-    InsertarProductos(conexion);
+    if (apiC)
+      InsertarConApiC(conexion);
+    else
+      InsertarConEscritura(conexion);
   }
   estado.SetItemsProcessed(estado.iterations() * kProductos);
 }
-BENCHMARK_CAPTURE(Insertar100000Productos, cifrado, true)
+// Interleaved, so that a change of load on the shared machine falls on all four.
+BENCHMARK_CAPTURE(Insertar100000Productos, cifrado, true, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(5);
-BENCHMARK_CAPTURE(Insertar100000Productos, plano, false)
+    ->Iterations(3)
+    ->Repetitions(3);
+BENCHMARK_CAPTURE(Insertar100000Productos, cifrado_api_c, true, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(5);
+    ->Iterations(3)
+    ->Repetitions(3);
+BENCHMARK_CAPTURE(Insertar100000Productos, plano, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Repetitions(3);
+BENCHMARK_CAPTURE(Insertar100000Productos, plano_api_c, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Repetitions(3);
 
 // The start-up open (encryption check, connect, quick_check, upgrade check)
 // of a store with 100,000 products, against the plain reconnect it replaces.
@@ -133,7 +230,7 @@ void AbrirAlmacenInicio100000Productos(benchmark::State& estado) {
     Sesion sesion;
     AlmacenLocal almacen(sesion);
     if (!almacen.AbrirBaseDatosInicio().Abierta) estado.SkipWithError("the store did not open");
-    InsertarProductos(almacen.DatosLumeqsysVR());
+    InsertarConEscritura(almacen.DatosLumeqsysVR());
   }
   for (auto _ : estado) {
     Sesion sesion;
@@ -150,7 +247,7 @@ void QuickCheck100000Productos(benchmark::State& estado) {
     Sesion sesion;
     AlmacenLocal almacen(sesion);
     if (!almacen.AbrirBaseDatosInicio().Abierta) estado.SkipWithError("the store did not open");
-    InsertarProductos(almacen.DatosLumeqsysVR());
+    InsertarConEscritura(almacen.DatosLumeqsysVR());
   }
   bd::Conexion conexion =
       bd::Conexion::Abrir(carpeta.Datos() + QLatin1String(kArchivoBaseDatos), LeerClaveBaseDatos());
@@ -172,8 +269,13 @@ class ReporteConRazon : public benchmark::ConsoleReporter {
       if (nombre.rfind(prefijo, 0) == 0) return tiempo;
     return 0;
   }
+  // Repeated runs count by their median only.
   void ReportRuns(const std::vector<Run>& corridas) override {
-    for (const Run& corrida : corridas) tiempos[corrida.benchmark_name()] = corrida.GetAdjustedRealTime();
+    for (const Run& corrida : corridas) {
+      const std::string nombre = corrida.benchmark_name();
+      if (corrida.repetitions <= 1 || corrida.aggregate_name == "median")
+        tiempos[nombre.substr(0, nombre.rfind("_median")) + "/"] = corrida.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(corridas);
   }
   std::map<std::string, double> tiempos;
@@ -185,10 +287,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   ReporteConRazon reporte;
   benchmark::RunSpecifiedBenchmarks(&reporte);
-  const double cifrado = reporte.Tiempo("Insertar100000Productos/cifrado");
-  const double plano = reporte.Tiempo("Insertar100000Productos/plano");
-  if (cifrado > 0 && plano > 0)
-    std::printf("\nEncrypted / plain, 100,000 inserts in one transaction: %.2f\n", cifrado / plano);
+  const double cifrado = reporte.Tiempo("Insertar100000Productos/cifrado/");
+  const double cifradoC = reporte.Tiempo("Insertar100000Productos/cifrado_api_c/");
+  const double plano = reporte.Tiempo("Insertar100000Productos/plano/");
+  const double planoC = reporte.Tiempo("Insertar100000Productos/plano_api_c/");
+  if (cifrado > 0 && cifradoC > 0 && plano > 0 && planoC > 0) {
+    std::printf("\n100,000 inserts in one transaction (medians):\n");
+    std::printf("  writer / C API, encrypted: %.2f\n", cifrado / cifradoC);
+    std::printf("  writer / C API, plain:     %.2f\n", plano / planoC);
+    std::printf("  encrypted / plain, writer: %.2f; C API: %.2f\n", cifrado / plano, cifradoC / planoC);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -111,7 +111,7 @@ Mapa<FilaProducto> MapaProductos(const QLocale& locale) {
            {"UsaUnidades", [](const R& f) { return BooleanoNumero(f.producto->UsaUnidades); }},
            {"ClaveUnidadVenta", [](const R& f) { return Texto(f.producto->ClaveUnidadVenta); }},
            {"ClaveUnidadCompra", [](const R& f) { return Texto(f.producto->ClaveUnidadCompra); }}},
-          {"CIDProducto"}};
+          {"ID"}};  // the same value as CIDProducto, and the primary key
 }
 
 Mapa<clProductoImpuestoComercial> MapaImpuestos() {
@@ -167,7 +167,7 @@ Mapa<clCliente> MapaClientes() {
            {"IdEmpresa", Campo(&R::IdEmpresa)},
            {"DesglosarImpuestos", Campo(&R::DesglosarImpuestos)},
            {"IdMoneda", Campo(&R::IdMoneda)}},
-          {"CIDCliente"}};
+          {"ID"}};  // the same value as CIDCliente, and the primary key
 }
 
 Mapa<clEmpresa> MapaEmpresas() {

@@ -118,6 +118,7 @@ TEST_F(Actualizacion, AnOldStoreReachesTheCurrentSchemaWithItsData) {
     for (const QString& esperada : QString::fromLatin1(tabla.Columnas).split(QStringLiteral(", ")))
       EXPECT_EQ(actuales.value(esperada.section(QLatin1Char(':'), 0, 0).toLower()), esperada) << tabla.Nombre;
   }
+  EXPECT_EQ(pruebas::IndicesDe(conexion), pruebas::IndicesEsperados());
 
   bd::Sentencia linea = conexion.Preparar(
       "SELECT Cantidad, PrecioUnitario, Total, SubTotal, Precio FROM IdsPedidosDetalle WHERE ID = 9");
@@ -160,7 +161,10 @@ TEST_F(Actualizacion, ARealFailureIsLoggedAndTheRestStillRuns) {
   const QString log = carpeta.Leer(QLatin1String(kLogExcepciones));
   EXPECT_TRUE(log.contains(QStringLiteral("(IdsPaquetes.IdEmpresa)"))) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("Cannot add a column to a view")));
-  EXPECT_EQ(log.count(QStringLiteral("\r\n")), 2);  // IdEmpresa and AplicaTodosClientes
+  // IdEmpresa, AplicaTodosClientes, and the indexes: a view takes none.
+  EXPECT_EQ(log.count(QStringLiteral("\r\n")), 3);
+  EXPECT_TRUE(log.contains(QStringLiteral("(índices)"))) << log.toStdString();
+  EXPECT_EQ(pruebas::IndicesDe(conexion), QStringList());  // all of them or none
   EXPECT_TRUE(
       ColumnasPorNombre(conexion, QStringLiteral("IdsSkims")).contains(QStringLiteral("valortipocambio")));
   EXPECT_EQ(pruebas::TablasDe(conexion).size(), 62);  // every table but the view

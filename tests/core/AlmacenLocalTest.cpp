@@ -63,6 +63,7 @@ TEST_F(Almacen, AFreshFolderGetsAnEncryptedFileWithTheWholeSchema) {
         << tabla.Nombre;
   }
   EXPECT_EQ(pruebas::TablasDe(conexion), esperadas);
+  EXPECT_EQ(pruebas::IndicesDe(conexion), pruebas::IndicesEsperados());
 }
 
 TEST_F(Almacen, ASecondStartOnlyUpgradesAndChangesNothing) {

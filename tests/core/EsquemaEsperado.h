@@ -279,6 +279,60 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdMonedaPrecioProducto10:INTEGER"},
 }};
 
+// The indexes, "name: table (columns)", by name.
+inline constexpr std::array<const char*, 26> kIndicesEsperados{{
+    "ixConfiguracionesIdConfiguracion: Configuraciones (IdConfiguracion, IdEmpresa)",
+    "ixIdsArticulosBarcode: IdsArticulos (Barcode)",
+    "ixIdsArticulosCodigo: IdsArticulos (Codigo)",
+    "ixIdsCategoriasHorariosIdCategoriaHorarioServidor: IdsCategoriasHorarios (IdCategoriaHorarioServidor)",
+    "ixIdsCategoriasProductosIdCategoriaServidor: IdsCategoriasProductos (IdCategoriaServidor)",
+    "ixIdsConfiguracionTicketIdTicketServidor: IdsConfiguracionTicket (IdTicketServidor)",
+    "ixIdsConversionesUnidadesMedidaIdConversionUnidadMedida: IdsConversionesUnidadesMedida "
+    "(IdConversionUnidadMedida)",
+    "ixIdsDetallePaqueteIdPaqueteServidor: IdsDetallePaquete (IdPaqueteServidor)",
+    "ixIdsEmpresaIdEmpresa: IdsEmpresa (IdEmpresa)",
+    "ixIdsEmpresasExtrasIdEmpresa: IdsEmpresasExtras (IdEmpresa)",
+    "ixIdsPaquetesIdPaqueteServidor: IdsPaquetes (IdPaqueteServidor)",
+    "ixIdsPermisosAccesoIdUsuario: IdsPermisosAcceso (IdUsuario)",
+    "ixIdsPermisosOperacionIdUsuario: IdsPermisosOperacion (IdUsuario)",
+    "ixIdsProductosCapasIdProductoCapaServidor: IdsProductosCapas (IdProductoCapaServidor)",
+    "ixIdsProductosCaracteristicasIdProductoCaracteristicaServidor: IdsProductosCaracteristicas "
+    "(IdProductoCaracteristicaServidor)",
+    "ixIdsPromocionesAplicaIdPromocionAplicaServidor: IdsPromocionesAplica (IdPromocionAplicaServidor)",
+    "ixIdsPromocionesIdPromocionServidor: IdsPromociones (IdPromocionServidor)",
+    "ixIdsTiposCambioIdTipoCambioWeb: IdsTiposCambio (IdTipoCambioWeb)",
+    "ixIdsUnidadesMedidaIdUnidadMedida: IdsUnidadesMedida (IdUnidadMedida)",
+    "ixidsEstatusPedidoIdEstatusPedido: idsEstatusPedido (IdEstatusPedido)",
+    "ixidsFormasPagoPorCajaIdCaja: idsFormasPagoPorCaja (IdCaja)",
+    "ixidsInformacionVendedorCaja: idsInformacionVendedor (Caja)",
+    "ixidsInformacionVendedorIdCaja: idsInformacionVendedor (IdCaja)",
+    "ixidsMetodosPagoCodigoMetodo: idsMetodosPago (CodigoMetodo)",
+    "ixidsProductosImpuestosIDProducto: idsProductosImpuestos (IDProducto)",
+    "ixidsZonasidZona: idsZonas (idZona)",
+}};
+
+inline QStringList IndicesEsperados() {
+  QStringList indices;
+  for (const char* indice : kIndicesEsperados) indices << QString::fromLatin1(indice);
+  return indices;
+}
+
+// The store's own indexes read back in the same form, by name (byte order).
+inline QStringList IndicesDe(bd::Conexion& conexion) {
+  QStringList indices;
+  bd::Sentencia consulta = conexion.Preparar(
+      "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
+  while (consulta.Siguiente()) {
+    const QString nombre = consulta.Texto("name");
+    QStringList columnas;
+    bd::Sentencia info = conexion.Preparar(QStringLiteral("PRAGMA index_info(%1)").arg(nombre).toUtf8());
+    while (info.Siguiente()) columnas << info.Texto("name");
+    indices << QStringLiteral("%1: %2 (%3)")
+                   .arg(nombre, consulta.Texto("tbl_name"), columnas.join(QStringLiteral(", ")));
+  }
+  return indices;
+}
+
 // The same description read back from a store: PRAGMA table_info of each
 // table, plus "ai" when its creation statement says AUTOINCREMENT.
 inline QString ColumnasDe(bd::Conexion& conexion, const QString& tabla) {

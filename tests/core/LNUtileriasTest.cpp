@@ -49,7 +49,9 @@ TEST_F(Utilerias, AMissingTableOrProbedColumnIsUnhealthy) {
     EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones))
                     .contains(QStringLiteral("Error al Validar Estatus BD. LNUtilerias.VAlidarEstutsBD: ") +
                               QString::fromLatin1(caso.mensaje)));
-    CrearTablasBD(conexion);  // IdsArticulos back for the next case
+    // IdsArticulos back for the next case (the tables only: an index on the
+    // changed idsZonas would not take).
+    for (const TablaEsquema& tabla : TablasEsquema()) conexion.Ejecutar(tabla.Creacion);
   }
 }
 

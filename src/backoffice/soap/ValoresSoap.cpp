@@ -71,6 +71,7 @@ Decimal Decimal::DesdeDouble(double valor) {
   std::string texto = (negativo ? "-" : "") + entera;
   if (!fraccion.empty()) texto += "." + fraccion;
   d.texto_ = QString::fromLatin1(texto);
+  d.valor_ = d.texto_.toDouble();
   return d;
 }
 
@@ -90,10 +91,9 @@ bool Decimal::DesdeTexto(QStringView texto, Decimal& destino) {
   }
   if (digitos == 0) return false;
   destino.texto_ = t.toString();
+  destino.valor_ = destino.texto_.toDouble();
   return true;
 }
-
-double Decimal::ToDouble() const { return texto_.toDouble(); }
 
 bool LeerEntero(QStringView texto, int& destino) {
   bool ok = false;

@@ -20,11 +20,13 @@ class Decimal {
   static bool DesdeTexto(QStringView texto, Decimal& destino);
 
   const QString& Texto() const { return texto_; }
-  double ToDouble() const;
+  // Read once with the text, not at every use.
+  double ToDouble() const { return valor_; }
   bool operator==(const Decimal& otro) const { return texto_ == otro.texto_; }
 
  private:
   QString texto_ = QStringLiteral("0");
+  double valor_ = 0;  // the text's value
 };
 
 // Locale-free XML Schema forms. The readers take the element's text and

@@ -146,6 +146,12 @@ void ActualizarEstructuraBD(bd::Conexion& conexion) {
       Registrar(QStringLiteral("%1.%2").arg(columna.Tabla.Cadena(), columna.Columna.Cadena()), error);
     }
   }
+  // After the columns, some of which they are on.
+  try {
+    CrearIndicesBD(conexion);
+  } catch (const std::exception& error) {
+    Registrar(QStringLiteral("índices"), error);
+  }
 }
 
 }  // namespace zarvo

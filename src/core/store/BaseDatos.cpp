@@ -155,9 +155,13 @@ void Sentencia::Verificar(int rc) const {
   if (rc != SQLITE_OK) throw ErrorBD(MensajeDe(db_), rc);
 }
 
-int Sentencia::Parametro(std::string_view nombre) const {
+void Sentencia::VerificarHilo() const {
   if (std::this_thread::get_id() != hilo_)
     throw ErrorBD(QStringLiteral("La conexión a la base de datos se usó desde otro hilo"), SQLITE_MISUSE);
+}
+
+int Sentencia::Parametro(std::string_view nombre) const {
+  VerificarHilo();
   const std::string conDosPuntos = ":" + std::string(SinDosPuntos(nombre));
   const int indice = sqlite3_bind_parameter_index(stmt_, conDosPuntos.c_str());
   if (indice == 0)
@@ -199,9 +203,36 @@ Sentencia& Sentencia::EnlazarNulo(std::string_view nombre) {
   return *this;
 }
 
+int Sentencia::Posicion(std::string_view nombre) const { return Parametro(nombre); }
+
+Sentencia& Sentencia::EnlazarEn(int posicion, std::int64_t valor) {
+  VerificarHilo();
+  Verificar(sqlite3_bind_int64(stmt_, posicion, valor));
+  return *this;
+}
+
+Sentencia& Sentencia::EnlazarEn(int posicion, double valor) {
+  VerificarHilo();
+  Verificar(sqlite3_bind_double(stmt_, posicion, valor));
+  return *this;
+}
+
+Sentencia& Sentencia::EnlazarTextoSinCopia(int posicion, QByteArrayView utf8) {
+  VerificarHilo();
+  // A null pointer would bind NULL; an empty text stays a text.
+  Verificar(sqlite3_bind_text(stmt_, posicion, utf8.data() ? utf8.data() : "", static_cast<int>(utf8.size()),
+                              SQLITE_STATIC));
+  return *this;
+}
+
+Sentencia& Sentencia::EnlazarNuloEn(int posicion) {
+  VerificarHilo();
+  Verificar(sqlite3_bind_null(stmt_, posicion));
+  return *this;
+}
+
 bool Sentencia::Siguiente() {
-  if (std::this_thread::get_id() != hilo_)
-    throw ErrorBD(QStringLiteral("La conexión a la base de datos se usó desde otro hilo"), SQLITE_MISUSE);
+  VerificarHilo();
   if (guardias_ && *guardias_ > 0 && sqlite3_get_autocommit(db_))
     throw ErrorBD(QStringLiteral("La transacción terminó antes de tiempo; no se escribe fuera de ella"),
                   SQLITE_ABORT);
@@ -249,6 +280,17 @@ QString Sentencia::Texto(std::string_view columna) const {
   const int i = Columna(columna);
   const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
   return texto ? QString::fromUtf8(texto, sqlite3_column_bytes(stmt_, i)) : QString();
+}
+
+bool Sentencia::EsNuloEn(int columna) const { return sqlite3_column_type(stmt_, columna) == SQLITE_NULL; }
+
+std::int64_t Sentencia::Entero64En(int columna) const { return sqlite3_column_int64(stmt_, columna); }
+
+double Sentencia::RealEn(int columna) const { return sqlite3_column_double(stmt_, columna); }
+
+QString Sentencia::TextoEn(int columna) const {
+  const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, columna));
+  return texto ? QString::fromUtf8(texto, sqlite3_column_bytes(stmt_, columna)) : QString();
 }
 
 QByteArray Sentencia::Datos(std::string_view columna) const {

@@ -107,6 +107,16 @@ class Sentencia {
   Sentencia& EnlazarDatos(std::string_view nombre, const QByteArray& valor);
   Sentencia& EnlazarNulo(std::string_view nombre);
 
+  // By position, for a statement run row after row: the position of a named
+  // parameter is looked up once (a name the statement does not have throws).
+  int Posicion(std::string_view nombre) const;
+  Sentencia& EnlazarEn(int posicion, std::int64_t valor);
+  Sentencia& EnlazarEn(int posicion, double valor);
+  // UTF-8 bytes bound without a copy: they must stay as they are until the
+  // statement is bound again or destroyed.
+  Sentencia& EnlazarTextoSinCopia(int posicion, QByteArrayView utf8);
+  Sentencia& EnlazarNuloEn(int posicion);
+
   // Steps once: true while a row is there to read.
   bool Siguiente();
   // Runs to completion (statements without rows, or discarding them).
@@ -126,12 +136,18 @@ class Sentencia {
   int Tipo(std::string_view columna) const;
 
   int Columnas() const;
+  // Reads of the current row by position (from 0), as above.
+  bool EsNuloEn(int columna) const;
+  std::int64_t Entero64En(int columna) const;
+  double RealEn(int columna) const;
+  QString TextoEn(int columna) const;
 
  private:
   friend class Conexion;
   Sentencia(sqlite3* db, sqlite3_stmt* stmt, std::thread::id hilo, std::shared_ptr<const int> guardias)
       : db_(db), stmt_(stmt), hilo_(hilo), guardias_(std::move(guardias)) {}
   int Parametro(std::string_view nombre) const;
+  void VerificarHilo() const;
   int Columna(std::string_view nombre) const;
   void Verificar(int rc) const;
   void Finalizar();

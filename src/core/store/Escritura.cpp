@@ -8,15 +8,36 @@ QString SinApostrofos(QString texto) { return texto.remove(QLatin1Char('\'')); }
 
 Valor FechaHora(const QDateTime& v) { return DateTimeToTexto(v.toUTC()); }
 
-void Enlazar(bd::Sentencia& sentencia, std::string_view parametro, const Valor& valor) {
-  if (const auto* entero = std::get_if<qint64>(&valor))
-    sentencia.Enlazar(parametro, std::int64_t{*entero});
-  else if (const auto* numero = std::get_if<double>(&valor))
-    sentencia.Enlazar(parametro, *numero);
-  else if (const auto* texto = std::get_if<QString>(&valor))
-    sentencia.Enlazar(parametro, *texto);
-  else
-    sentencia.EnlazarNulo(parametro);
+void Enlazar(bd::Sentencia& sentencia, int posicion, const Valor& valor, QByteArray& texto) {
+  if (const auto* entero = std::get_if<qint64>(&valor)) {
+    sentencia.EnlazarEn(posicion, std::int64_t{*entero});
+  } else if (const auto* numero = std::get_if<double>(&valor)) {
+    sentencia.EnlazarEn(posicion, *numero);
+  } else if (const auto* cadena = std::get_if<QString>(&valor)) {
+    texto = cadena->toUtf8();
+    sentencia.EnlazarTextoSinCopia(posicion, texto);
+  } else {
+    sentencia.EnlazarNuloEn(posicion);
+  }
+}
+
+void Leido(const bd::Sentencia& fila, int columna, int& campo) { campo = int(fila.Entero64En(columna)); }
+
+void Leido(const bd::Sentencia& fila, int columna, bool& campo) { campo = fila.Entero64En(columna) != 0; }
+
+void Leido(const bd::Sentencia& fila, int columna, QString& campo) { campo = fila.TextoEn(columna); }
+
+void Leido(const bd::Sentencia& fila, int columna, backoffice::soap::Decimal& campo) {
+  campo = backoffice::soap::Decimal::DesdeDouble(fila.RealEn(columna));
+}
+
+void Leido(const bd::Sentencia& fila, int columna, QDateTime& campo) {
+  if (fila.EsNuloEn(columna)) {
+    campo = QDateTime();
+    return;
+  }
+  const QDateTime leida = StrToDateTimeSqlLite(fila.TextoEn(columna));
+  campo = QDateTime(leida.date(), leida.time(), Qt::UTC);
 }
 
 QByteArray TextoInsertar(bd::Identificador tabla, const std::vector<bd::Identificador>& columnas) {
@@ -49,6 +70,17 @@ QByteArray TextoActualizar(bd::Identificador tabla, const std::vector<bd::Identi
                            const std::vector<bd::Identificador>& condicion) {
   return QByteArray("UPDATE ") + tabla + " SET " + Igualdades(asignadas, ", ") + " WHERE " +
          Igualdades(condicion, " AND ");
+}
+
+QByteArray TextoSeleccionar(bd::Identificador tabla, const std::vector<bd::Identificador>& columnas,
+                            const std::vector<bd::Identificador>& condicion) {
+  if (condicion.empty()) throw std::logic_error("a table without a key has no select by key");
+  QByteArray nombres;
+  for (bd::Identificador c : columnas) {
+    if (!nombres.isEmpty()) nombres += ", ";
+    nombres += c.Texto();
+  }
+  return QByteArray("SELECT ") + nombres + " FROM " + tabla + " WHERE " + Igualdades(condicion, " AND ");
 }
 
 QByteArray TextoConCondicion(const char* inicio, bd::Identificador tabla,

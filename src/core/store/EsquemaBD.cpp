@@ -409,9 +409,51 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "IdEmpresaExtra"},  // 63
 }};
 
+// A product's CIDProducto and a customer's CIDCliente are their ID, the
+// primary key, so neither has an index.
+constexpr std::array<IndiceEsquema, 26> kIndices{{
+    {"ixConfiguracionesIdConfiguracion", "Configuraciones", "IdConfiguracion, IdEmpresa"},
+    {"ixIdsArticulosCodigo", "IdsArticulos", "Codigo"},
+    {"ixIdsArticulosBarcode", "IdsArticulos", "Barcode"},
+    {"ixIdsConfiguracionTicketIdTicketServidor", "IdsConfiguracionTicket", "IdTicketServidor"},
+    {"ixidsZonasidZona", "idsZonas", "idZona"},
+    {"ixidsEstatusPedidoIdEstatusPedido", "idsEstatusPedido", "IdEstatusPedido"},
+    {"ixidsMetodosPagoCodigoMetodo", "idsMetodosPago", "CodigoMetodo"},
+    {"ixidsInformacionVendedorCaja", "idsInformacionVendedor", "Caja"},
+    {"ixidsInformacionVendedorIdCaja", "idsInformacionVendedor", "IdCaja"},
+    {"ixidsProductosImpuestosIDProducto", "idsProductosImpuestos", "IDProducto"},
+    {"ixIdsEmpresaIdEmpresa", "IdsEmpresa", "IdEmpresa"},
+    {"ixIdsPermisosAccesoIdUsuario", "IdsPermisosAcceso", "IdUsuario"},
+    {"ixIdsPermisosOperacionIdUsuario", "IdsPermisosOperacion", "IdUsuario"},
+    {"ixIdsProductosCapasIdProductoCapaServidor", "IdsProductosCapas", "IdProductoCapaServidor"},
+    {"ixIdsProductosCaracteristicasIdProductoCaracteristicaServidor", "IdsProductosCaracteristicas",
+     "IdProductoCaracteristicaServidor"},
+    {"ixIdsPromocionesIdPromocionServidor", "IdsPromociones", "IdPromocionServidor"},
+    {"ixIdsPromocionesAplicaIdPromocionAplicaServidor", "IdsPromocionesAplica", "IdPromocionAplicaServidor"},
+    {"ixIdsUnidadesMedidaIdUnidadMedida", "IdsUnidadesMedida", "IdUnidadMedida"},
+    {"ixIdsConversionesUnidadesMedidaIdConversionUnidadMedida", "IdsConversionesUnidadesMedida",
+     "IdConversionUnidadMedida"},
+    {"ixIdsCategoriasProductosIdCategoriaServidor", "IdsCategoriasProductos", "IdCategoriaServidor"},
+    {"ixIdsCategoriasHorariosIdCategoriaHorarioServidor", "IdsCategoriasHorarios",
+     "IdCategoriaHorarioServidor"},
+    {"ixIdsTiposCambioIdTipoCambioWeb", "IdsTiposCambio", "IdTipoCambioWeb"},
+    {"ixIdsPaquetesIdPaqueteServidor", "IdsPaquetes", "IdPaqueteServidor"},
+    {"ixIdsDetallePaqueteIdPaqueteServidor", "IdsDetallePaquete", "IdPaqueteServidor"},
+    {"ixidsFormasPagoPorCajaIdCaja", "idsFormasPagoPorCaja", "IdCaja"},
+    {"ixIdsEmpresasExtrasIdEmpresa", "IdsEmpresasExtras", "IdEmpresa"},
+}};
+
+void CrearIndices(bd::Conexion& conexion) {
+  for (const IndiceEsquema& indice : kIndices)
+    conexion.Ejecutar(QByteArray("CREATE INDEX IF NOT EXISTS ") + indice.Nombre + " ON " + indice.Tabla +
+                      " (" + indice.Columnas + ")");
+}
+
 }  // namespace
 
 std::span<const TablaEsquema> TablasEsquema() { return kTablas; }
+
+std::span<const IndiceEsquema> IndicesEsquema() { return kIndices; }
 
 std::vector<TablaEsquema> TablasPorNombre() {
   std::vector<TablaEsquema> tablas(kTablas.begin(), kTablas.end());
@@ -422,7 +464,17 @@ std::vector<TablaEsquema> TablasPorNombre() {
 }
 
 void CrearTablasBD(bd::Conexion& conexion) {
+  // One commit instead of one per table.
+  bd::Transaccion transaccion(conexion);
   for (const TablaEsquema& tabla : kTablas) conexion.Ejecutar(tabla.Creacion);
+  CrearIndices(conexion);
+  transaccion.Confirmar();
+}
+
+void CrearIndicesBD(bd::Conexion& conexion) {
+  bd::Transaccion transaccion(conexion);
+  CrearIndices(conexion);
+  transaccion.Confirmar();
 }
 
 }  // namespace zarvo

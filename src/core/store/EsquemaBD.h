@@ -29,9 +29,25 @@ std::span<const TablaEsquema> TablasEsquema();
 // the emptying.
 std::vector<TablaEsquema> TablasPorNombre();
 
-// Runs every creation statement in order. Each is "IF NOT EXISTS", so a table
-// already there is left as it is. The first failure stops the rest and
-// throws (ErrorBD); the tables created before it stay.
+// An index on a key that the downloads or the screens look rows up or delete
+// by, one row at a time. A key that is already its table's INTEGER PRIMARY
+// KEY has none.
+struct IndiceEsquema {
+  bd::Identificador Nombre;
+  bd::Identificador Tabla;
+  bd::Identificador Columnas;
+};
+
+// Every index of the store, created after the tables and by the upgrade.
+std::span<const IndiceEsquema> IndicesEsquema();
+
+// Runs every creation statement in order, then creates every index, all in
+// one transaction. Each is "IF NOT EXISTS", so what is already there is left
+// as it is. A failure throws (ErrorBD) and leaves the store as it was.
 void CrearTablasBD(bd::Conexion& conexion);
+
+// Creates the indexes that are missing, in one transaction: a failure throws
+// (ErrorBD) and leaves the store as it was.
+void CrearIndicesBD(bd::Conexion& conexion);
 
 }  // namespace zarvo
