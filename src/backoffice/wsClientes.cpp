@@ -97,6 +97,20 @@ QList<clCliente> wsClientesSoap::ObtenerClientesPorEmpresa(const soap::Credencia
                                       {"idEmpresa", idEmpresa}});
 }
 
+void wsClientesSoap::ObtenerClientesPorEmpresa(const soap::Credenciales& credenciales,
+                                               const QString& idDispositivo, const QString& nombreCliente,
+                                               int idEmpresa,
+                                               const soap::RecibirLote<clCliente>& recibir) const {
+  cliente_.ArregloEnLotes<clCliente>(QStringLiteral("ObtenerClientesPorEmpresa"),
+                                     {soap::Licencia(credenciales),
+                                      soap::Usuario(credenciales),
+                                      soap::Clave(credenciales),
+                                      {"idDispositivo", idDispositivo},
+                                      {"nombreCliente", nombreCliente},
+                                      {"idEmpresa", idEmpresa}},
+                                     soap::kFilasPorLote, recibir);
+}
+
 QList<clCliente> wsClientesSoap::ObtenerClientesPorFechaHoraModificacionPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, const QString& nombreCliente,
     const QDateTime& FechaHoraModificacion, int idEmpresa) const {
@@ -108,6 +122,21 @@ QList<clCliente> wsClientesSoap::ObtenerClientesPorFechaHoraModificacionPorEmpre
                                       {"nombreCliente", nombreCliente},
                                       {"FechaHoraModificacion", FechaHoraModificacion},
                                       {"idEmpresa", idEmpresa}});
+}
+
+void wsClientesSoap::ObtenerClientesPorFechaHoraModificacionPorEmpresa(
+    const soap::Credenciales& credenciales, const QString& idDispositivo, const QString& nombreCliente,
+    const QDateTime& FechaHoraModificacion, int idEmpresa,
+    const soap::RecibirLote<clCliente>& recibir) const {
+  cliente_.ArregloEnLotes<clCliente>(QStringLiteral("ObtenerClientesPorFechaHoraModificacionPorEmpresa"),
+                                     {soap::Licencia(credenciales),
+                                      soap::Usuario(credenciales),
+                                      soap::Clave(credenciales),
+                                      {"idDispositivo", idDispositivo},
+                                      {"nombreCliente", nombreCliente},
+                                      {"FechaHoraModificacion", FechaHoraModificacion},
+                                      {"idEmpresa", idEmpresa}},
+                                     soap::kFilasPorLote, recibir);
 }
 
 QList<clEstatusCliente> wsClientesSoap::ObtenerEstatusClientes(const soap::Credenciales& credenciales,

@@ -176,11 +176,22 @@ class wsClientesSoap {
   QList<clCliente> ObtenerClientesPorEmpresa(const soap::Credenciales& credenciales,
                                              const QString& idDispositivo, const QString& nombreCliente,
                                              int idEmpresa) const;
+  // The same answer in batches while it arrives.
+  void ObtenerClientesPorEmpresa(const soap::Credenciales& credenciales, const QString& idDispositivo,
+                                 const QString& nombreCliente, int idEmpresa,
+                                 const soap::RecibirLote<clCliente>& recibir) const;
   QList<clCliente> ObtenerClientesPorFechaHoraModificacionPorEmpresa(const soap::Credenciales& credenciales,
                                                                      const QString& idDispositivo,
                                                                      const QString& nombreCliente,
                                                                      const QDateTime& FechaHoraModificacion,
                                                                      int idEmpresa) const;
+  // The same answer in batches while it arrives.
+  void ObtenerClientesPorFechaHoraModificacionPorEmpresa(const soap::Credenciales& credenciales,
+                                                         const QString& idDispositivo,
+                                                         const QString& nombreCliente,
+                                                         const QDateTime& FechaHoraModificacion,
+                                                         int idEmpresa,
+                                                         const soap::RecibirLote<clCliente>& recibir) const;
   QList<clEstatusCliente> ObtenerEstatusClientes(const soap::Credenciales& credenciales,
                                                  const QString& idDispositivo) const;
   // valorRespuesta reads as a boolean.

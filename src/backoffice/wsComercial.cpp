@@ -83,6 +83,18 @@ QList<clProductoImpuestoComercial> wsComercialSoap::ObtenerProductosImpuestosPor
                                                         {"idEmpresa", idEmpresa}});
 }
 
+void wsComercialSoap::ObtenerProductosImpuestosPorEmpresa(
+    const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa,
+    const soap::RecibirLote<clProductoImpuestoComercial>& recibir) const {
+  cliente_.ArregloEnLotes<clProductoImpuestoComercial>(QStringLiteral("ObtenerProductosImpuestosPorEmpresa"),
+                                                       {soap::Licencia(credenciales),
+                                                        soap::Usuario(credenciales),
+                                                        soap::Clave(credenciales),
+                                                        {"idDispositivo", idDispositivo},
+                                                        {"idEmpresa", idEmpresa}},
+                                                       soap::kFilasPorLote, recibir);
+}
+
 std::optional<respuesta> wsComercialSoap::EnviarTORVANEiComercial(const soap::Credenciales& credenciales,
                                                                   const QString& idDispositivo, int IdPedido,
                                                                   const QString& UsoCFDI,
@@ -208,6 +220,19 @@ QList<clProductoComercial> wsComercialSoap::ObtenerProductosPorVendedorPorEmpres
                                                 {"idEmpresa", idEmpresa}});
 }
 
+void wsComercialSoap::ObtenerProductosPorVendedorPorEmpresa(
+    const soap::Credenciales& credenciales, const QString& descripProducto, const QString& idDispositivo,
+    int idEmpresa, const soap::RecibirLote<clProductoComercial>& recibir) const {
+  cliente_.ArregloEnLotes<clProductoComercial>(QStringLiteral("ObtenerProductosPorVendedorPorEmpresa"),
+                                               {soap::Licencia(credenciales),
+                                                soap::Usuario(credenciales),
+                                                soap::Clave(credenciales),
+                                                {"descripProducto", descripProducto},
+                                                {"idDispositivo", idDispositivo},
+                                                {"idEmpresa", idEmpresa}},
+                                               soap::kFilasPorLote, recibir);
+}
+
 QList<clProductoComercial> wsComercialSoap::ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(
     const soap::Credenciales& credenciales, const QString& descripProducto, const QString& idDispositivo,
     const QDateTime& FechaHoraModificacion, int idEmpresa) const {
@@ -220,6 +245,22 @@ QList<clProductoComercial> wsComercialSoap::ObtenerProductosPorVendedorPorFechaH
        {"idDispositivo", idDispositivo},
        {"FechaHoraModificacion", FechaHoraModificacion},
        {"idEmpresa", idEmpresa}});
+}
+
+void wsComercialSoap::ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(
+    const soap::Credenciales& credenciales, const QString& descripProducto, const QString& idDispositivo,
+    const QDateTime& FechaHoraModificacion, int idEmpresa,
+    const soap::RecibirLote<clProductoComercial>& recibir) const {
+  cliente_.ArregloEnLotes<clProductoComercial>(
+      QStringLiteral("ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa"),
+      {soap::Licencia(credenciales),
+       soap::Usuario(credenciales),
+       soap::Clave(credenciales),
+       {"descripProducto", descripProducto},
+       {"idDispositivo", idDispositivo},
+       {"FechaHoraModificacion", FechaHoraModificacion},
+       {"idEmpresa", idEmpresa}},
+      soap::kFilasPorLote, recibir);
 }
 
 QList<clMetodoPagoComercial> wsComercialSoap::ObtenerMetodosPago(const soap::Credenciales& credenciales,
@@ -371,6 +412,21 @@ wsComercialSoap::ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion(
        {"idDispositivo", idDispositivo},
        {"idEmpresa", idEmpresa},
        {"fechaHoraModificacion", fechaHoraModificacion}});
+}
+
+void wsComercialSoap::ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion(
+    const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa,
+    const QDateTime& fechaHoraModificacion,
+    const soap::RecibirLote<clProductoImpuestoComercial>& recibir) const {
+  cliente_.ArregloEnLotes<clProductoImpuestoComercial>(
+      QStringLiteral("ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion"),
+      {soap::Licencia(credenciales),
+       soap::Usuario(credenciales),
+       soap::Clave(credenciales),
+       {"idDispositivo", idDispositivo},
+       {"idEmpresa", idEmpresa},
+       {"fechaHoraModificacion", fechaHoraModificacion}},
+      soap::kFilasPorLote, recibir);
 }
 
 wsComercialSoap GetwsComercialSoap(const QString& urlServiciosWeb,

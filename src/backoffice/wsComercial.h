@@ -394,6 +394,10 @@ class wsComercialSoap {
 
   QList<clProductoImpuestoComercial> ObtenerProductosImpuestosPorEmpresa(
       const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa) const;
+  // The same answer in batches while it arrives.
+  void ObtenerProductosImpuestosPorEmpresa(
+      const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa,
+      const soap::RecibirLote<clProductoImpuestoComercial>& recibir) const;
   std::optional<respuesta> EnviarTORVANEiComercial(const soap::Credenciales& credenciales,
                                                    const QString& idDispositivo, int IdPedido,
                                                    const QString& UsoCFDI, const QString& MetodoPago,
@@ -422,10 +426,20 @@ class wsComercialSoap {
                                                                    const QString& descripProducto,
                                                                    const QString& idDispositivo,
                                                                    int idEmpresa) const;
+  // The same answer in batches while it arrives.
+  void ObtenerProductosPorVendedorPorEmpresa(const soap::Credenciales& credenciales,
+                                             const QString& descripProducto, const QString& idDispositivo,
+                                             int idEmpresa,
+                                             const soap::RecibirLote<clProductoComercial>& recibir) const;
   // Element 0 is the status: CIDProducto (0 = success), message in Codigo.
   QList<clProductoComercial> ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(
       const soap::Credenciales& credenciales, const QString& descripProducto, const QString& idDispositivo,
       const QDateTime& FechaHoraModificacion, int idEmpresa) const;
+  // The same answer in batches while it arrives.
+  void ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(
+      const soap::Credenciales& credenciales, const QString& descripProducto, const QString& idDispositivo,
+      const QDateTime& FechaHoraModificacion, int idEmpresa,
+      const soap::RecibirLote<clProductoComercial>& recibir) const;
   QList<clMetodoPagoComercial> ObtenerMetodosPago(const soap::Credenciales& credenciales,
                                                   const QString& idDispositivo) const;
   QList<clEstatusPedidoComercial> ObtenerEstatusPedidos(const soap::Credenciales& credenciales,
@@ -459,6 +473,11 @@ class wsComercialSoap {
   QList<clProductoImpuestoComercial> ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion(
       const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa,
       const QDateTime& fechaHoraModificacion) const;
+  // The same answer in batches while it arrives.
+  void ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion(
+      const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa,
+      const QDateTime& fechaHoraModificacion,
+      const soap::RecibirLote<clProductoImpuestoComercial>& recibir) const;
 
  private:
   soap::ClienteSoap cliente_;

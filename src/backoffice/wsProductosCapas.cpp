@@ -33,6 +33,18 @@ QList<clProductoCapa> wsProductosCapasSoap::ObtenerCapasProductosPorEmpresa(
                                            {"idEmpresa", idEmpresa}});
 }
 
+void wsProductosCapasSoap::ObtenerCapasProductosPorEmpresa(
+    const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa,
+    const soap::RecibirLote<clProductoCapa>& recibir) const {
+  cliente_.ArregloEnLotes<clProductoCapa>(QStringLiteral("ObtenerCapasProductosPorEmpresa"),
+                                          {soap::Licencia(credenciales),
+                                           soap::Usuario(credenciales),
+                                           soap::Clave(credenciales),
+                                           {"idDispositivo", idDispositivo},
+                                           {"idEmpresa", idEmpresa}},
+                                          soap::kFilasPorLote, recibir);
+}
+
 ValueTupleOfInt32StringListOfEExistenciasProductoCapa wsProductosCapasSoap::ObtenerExistenciasPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa) const {
   return cliente_.RegistroRequerido<ValueTupleOfInt32StringListOfEExistenciasProductoCapa>(

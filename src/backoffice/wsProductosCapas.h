@@ -99,6 +99,9 @@ class wsProductosCapasSoap {
 
   QList<clProductoCapa> ObtenerCapasProductosPorEmpresa(const soap::Credenciales& credenciales,
                                                         const QString& idDispositivo, int idEmpresa) const;
+  // The same answer in batches while it arrives.
+  void ObtenerCapasProductosPorEmpresa(const soap::Credenciales& credenciales, const QString& idDispositivo,
+                                       int idEmpresa, const soap::RecibirLote<clProductoCapa>& recibir) const;
   // No status element: every item of Item3 is a row. An empty Item3 alone is not "no stock": Item1 and
   // Item2 say whether the back office answered at all.
   ValueTupleOfInt32StringListOfEExistenciasProductoCapa ObtenerExistenciasPorEmpresa(

@@ -42,6 +42,19 @@ QList<clProductoCaracteristica> wsProductosCaracteristicasSoap::ObtenerCaracteri
                                                                     {"idEmpresa", idEmpresa}});
 }
 
+void wsProductosCaracteristicasSoap::ObtenerCaracteristicasProductosPorEmpresa(
+    const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa,
+    const soap::RecibirLote<clProductoCaracteristica>& recibir) const {
+  cliente_.ArregloEnLotes<clProductoCaracteristica>(
+      QStringLiteral("ObtenerCaracteristicasProductosPorEmpresa"),
+      {soap::Licencia(credenciales),
+       soap::Usuario(credenciales),
+       soap::Clave(credenciales),
+       {"idDispositivo", idDispositivo},
+       {"idEmpresa", idEmpresa}},
+      soap::kFilasPorLote, recibir);
+}
+
 ValueTupleOfInt32StringListOfEExistenciasProductoCaracteristica
 wsProductosCaracteristicasSoap::ObtenerExistenciasPorEmpresa(const soap::Credenciales& credenciales,
                                                              const QString& idDispositivo,

@@ -133,6 +133,10 @@ class wsProductosCaracteristicasSoap {
 
   QList<clProductoCaracteristica> ObtenerCaracteristicasProductosPorEmpresa(
       const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa) const;
+  // The same answer in batches while it arrives.
+  void ObtenerCaracteristicasProductosPorEmpresa(
+      const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa,
+      const soap::RecibirLote<clProductoCaracteristica>& recibir) const;
   // No status element: every item of Item3 is a row. An empty Item3 alone is not "no stock": Item1 and
   // Item2 say whether the back office answered at all.
   ValueTupleOfInt32StringListOfEExistenciasProductoCaracteristica ObtenerExistenciasPorEmpresa(

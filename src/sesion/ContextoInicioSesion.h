@@ -37,8 +37,8 @@ struct ValoresLogin {
   }
 };
 
-// Where the back office is: the base address and the transport (null: a new
-// HTTP transport per call).
+// Where the back office is: the base address and the transport (null: the
+// login makes its own, one for all its calls).
 struct ServiciosBackoffice {
   QString url;
   std::shared_ptr<backoffice::soap::Transporte> transporte;

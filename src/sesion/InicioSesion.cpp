@@ -306,7 +306,11 @@ ResultadoInicioSesion EjecutarInicioSesion(const std::function<bd::Conexion()>& 
                                            const ParametrosInicioSesion& parametros) {
   try {
     bd::Conexion conexion = abrirConexion();
-    return InicioSesion(parametros, conexion).Ejecutar();
+    // One transport for the whole login, its first download included: one
+    // connection to the back office, used by this worker alone.
+    ParametrosInicioSesion propios = parametros;
+    if (!propios.servicios.transporte) propios.servicios.transporte = sync::ConTransporte({}).transporte;
+    return InicioSesion(propios, conexion).Ejecutar();
   } catch (const std::exception& e) {
     const QString texto = TextoExcepcion(e, QStringLiteral(" Error : "));
     EscribirLogExcepciones(texto);

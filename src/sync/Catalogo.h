@@ -10,9 +10,12 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 
+#include "backoffice/soap/ClienteSoap.h"
 #include "backoffice/soap/Respuesta.h"
 #include "core/Logs.h"
+#include "core/store/BaseDatos.h"
 #include "core/store/Escritura.h"
 #include "sync/ContextoDescarga.h"
 #include "sync/PantallaSincronizacion.h"
@@ -86,6 +89,9 @@ struct Catalogo {
   QString nombre;   // of the "Error al obtener" line
   QString entidad;  // of the progress, titled "Sincronizando " + entidad; empty: no progress
   std::function<QList<R>()> llamar;
+  // The same answer in batches while it arrives; when set, it is used
+  // instead (the status must come first).
+  std::function<void(const backoffice::soap::RecibirLote<R>&)> llamarPorLotes = {};
   Mapa<R> mapa;
 
   Llamada llamada = Llamada::Protegida;
@@ -126,6 +132,43 @@ auto Obtener(ContextoDescarga& c, const QString& nombre, Llamar llamar, Llamada 
   }
 }
 
+namespace detalle {
+// A failure of what takes the batches, carried through the call that feeds
+// them so that it is not taken for a failure of the call.
+struct FallaDelReceptor {
+  std::exception_ptr causa;
+};
+}  // namespace detalle
+
+// A list answer handed to `recibir` in batches while it arrives, the call
+// under the given policy. A failure of `recibir` reaches the caller as it
+// is. False when a protected call failed (logged): what `recibir` did with
+// its batches is the caller's to undo.
+template <class R>
+bool ObtenerPorLotes(ContextoDescarga& c, const QString& nombre,
+                     const std::function<void(const backoffice::soap::RecibirLote<R>&)>& llamar,
+                     const backoffice::soap::RecibirLote<R>& recibir, Llamada llamada = Llamada::Protegida) {
+  const backoffice::soap::RecibirLote<R> aislado = [&recibir](QList<R>& lote) {
+    try {
+      recibir(lote);
+    } catch (...) {
+      throw detalle::FallaDelReceptor{std::current_exception()};
+    }
+  };
+  try {
+    llamar(aislado);
+  } catch (const detalle::FallaDelReceptor& f) {
+    std::rethrow_exception(f.causa);
+  } catch (const std::exception& e) {
+    if (llamada == Llamada::Directa) throw;
+    EscribirLogExcepciones(QStringLiteral("Error al obtener ") + nombre + QStringLiteral(": ") +
+                           QString::fromUtf8(e.what()));
+    return false;
+  }
+  if (llamada == Llamada::Protegida) c.ErrorDescargaCatalogo = false;
+  return true;
+}
+
 // Whether a failed row's statement is shown as well as logged.
 enum class AvisoFila { Mostrar, Callar };
 
@@ -158,17 +201,131 @@ void GuardarFila(ContextoDescarga& c, Escritura<R>& escritura, const Fila& fila,
 
 // Calls, checks and stores one catalogue, counting its rows on the panel.
 // False when its answer failed and the run goes on; the answer is copied
-// into `guardada` when given and stored.
+// into `guardada` when given and stored. With `llamarPorLotes` (and the
+// status first) the rows are stored in batches while the answer arrives:
+// the status is judged on the first batch, the counter's total grows with
+// each batch, and an answer that fails half-way takes its stored rows with
+// it, as if it had never arrived.
 template <class R>
 bool GuardarCatalogo(ContextoDescarga& c, const Catalogo<R>& p, QList<R>* guardada = nullptr) {
   namespace soap = backoffice::soap;
   const bool completa = c.modo == Modo::Completo;
-  const QList<R> respuesta = Obtener(c, p.nombre, p.llamar, p.llamada);
-  if (respuesta.size() < 2 && p.sinFilas == SinFilas::SeIgnora) return false;
-  const bool sinEstado = p.sinFilas == SinFilas::Falla ? respuesta.size() < 2 : respuesta.isEmpty();
-  const R* estado =
-      sinEstado ? nullptr : (p.estado == Estado::Primero ? &respuesta.front() : &respuesta.back());
-  if (!estado || !(p.exito ? p.exito(*estado) : soap::EstadoDe(*estado).Exito())) {
+  const bool porLotes = p.llamarPorLotes && p.estado == Estado::Primero && !guardada;
+
+  const bool porBusqueda = p.reemplazo == Reemplazo::PorBusqueda ||
+                           (p.reemplazo == Reemplazo::PorBusquedaEnIncremental && !completa);
+  const bool porFila = p.reemplazo == Reemplazo::PorFila || p.reemplazo == Reemplazo::PorFilaBajoSuGuarda;
+  const QString& falloInsertar =
+      completa || p.falloInsertarIncremental.isEmpty() ? p.falloInsertar : p.falloInsertarIncremental;
+  const AvisoFila avisoInsercion =
+      p.aviso == Aviso::Siempre || (p.aviso == Aviso::SoloAlInsertarEnIncremental && !completa)
+          ? AvisoFila::Mostrar
+          : AvisoFila::Callar;
+  const AvisoFila avisoActualizacion = p.aviso == Aviso::Siempre ? AvisoFila::Mostrar : AvisoFila::Callar;
+  const bool progreso = !p.entidad.isEmpty();
+
+  enum class Juicio { Pendiente, Ignorada, Fallida, Aceptada };
+  Juicio juicio = Juicio::Pendiente;
+  std::optional<Escritura<R>> insercion, borrado, busqueda, actualizacion;
+  int recibidas = 0;  // rows of the answer so far
+  int guardadas = 0;  // rows gone through
+
+  // The status, on the first batch (the whole answer without batches).
+  const auto juzgar = [&](const QList<R>& primero) {
+    if (primero.size() < 2 && p.sinFilas == SinFilas::SeIgnora) {
+      juicio = Juicio::Ignorada;
+      return;
+    }
+    const bool sinEstado = p.sinFilas == SinFilas::Falla ? primero.size() < 2 : primero.isEmpty();
+    const R* estado =
+        sinEstado ? nullptr : (p.estado == Estado::Primero ? &primero.front() : &primero.back());
+    if (!estado || !(p.exito ? p.exito(*estado) : soap::EstadoDe(*estado).Exito())) {
+      juicio = Juicio::Fallida;
+      return;
+    }
+    juicio = Juicio::Aceptada;
+    if (progreso)
+      c.pantalla.Inicio(!completa && !p.tituloIncremental.isEmpty()
+                            ? p.tituloIncremental
+                            : QStringLiteral("Sincronizando ") + p.entidad,
+                        p.entidad, int(primero.size()) - 1);
+    if (p.borrarAntes) p.borrarAntes();
+    insercion.emplace(p.mapa.Insercion(c.conexion));
+    if (porFila || (porBusqueda && p.baja)) borrado.emplace(p.mapa.Borrado(c.conexion));
+    if (porBusqueda) {
+      busqueda.emplace(p.mapa.Busqueda(c.conexion));
+      actualizacion.emplace(p.mapa.Actualizacion(c.conexion));
+    }
+  };
+
+  const auto guardar = [&](const R& fila) {
+    if (p.baja && p.baja(fila)) {
+      if (porBusqueda) borrado->Ejecutar(fila);
+    } else {
+      if (p.reemplazo == Reemplazo::PorFila) borrado->Ejecutar(fila);
+      if (busqueda && busqueda->Encuentra(fila)) {
+        const QString nombre = p.nombreFila ? p.nombreFila(fila) + QStringLiteral(": ") : QString();
+        GuardarFila(c, *actualizacion, p.falloActualizar + nombre, p.filaFallida, p.registro,
+                    avisoActualizacion, [&] { actualizacion->Ejecutar(fila); });
+      } else {
+        GuardarFila(c, *insercion, falloInsertar, p.filaFallida, p.registro, avisoInsercion, [&] {
+          if (p.reemplazo == Reemplazo::PorFilaBajoSuGuarda) borrado->Ejecutar(fila);
+          insercion->Ejecutar(fila);
+        });
+      }
+    }
+    if (progreso) c.pantalla.Cuenta(++guardadas, p.entidad, recibidas);
+  };
+
+  bool primerLote = true;
+  bool falloFila = false;
+  const auto lote = [&](QList<R>& filas) {
+    const bool primero = std::exchange(primerLote, false);
+    if (primero) juzgar(filas);
+    // The rest of a refused answer is read and dropped.
+    if (juicio != Juicio::Aceptada) return;
+    qsizetype desde = 0, hasta = filas.size();
+    if (primero && p.estado == Estado::Primero) desde = 1;
+    if (primero && p.estado == Estado::Ultimo) hasta -= 1;
+    recibidas += int(hasta - desde);
+    try {
+      for (qsizetype i = desde; i < hasta; ++i) guardar(filas[i]);
+    } catch (...) {
+      falloFila = true;
+      throw;
+    }
+  };
+
+  QList<R> respuesta;
+  if (porLotes) {
+    std::optional<bd::Transaccion> punto(std::in_place, c.conexion);
+    bool llego = false;
+    try {
+      llego = ObtenerPorLotes<R>(c, p.nombre, p.llamarPorLotes, lote, p.llamada);
+    } catch (...) {
+      // A failed row ends the run as it does without batches; a failed
+      // call takes what came of its answer with it.
+      insercion.reset(), borrado.reset(), busqueda.reset(), actualizacion.reset();
+      if (falloFila) punto->Confirmar();
+      throw;
+    }
+    if (!llego) {
+      insercion.reset(), borrado.reset(), busqueda.reset(), actualizacion.reset();
+      punto.reset();
+      juicio = Juicio::Pendiente;
+    }
+    if (juicio == Juicio::Pendiente) juzgar({});
+    if (punto) punto->Confirmar();
+  } else {
+    respuesta = Obtener(c, p.nombre, p.llamar, p.llamada);
+    if (respuesta.isEmpty())
+      juzgar({});
+    else
+      lote(respuesta);
+  }
+
+  if (juicio == Juicio::Ignorada) return false;
+  if (juicio == Juicio::Fallida) {
     switch (p.respuestaFallida) {
       case RespuestaFallida::MarcaError:
         c.ErrorDescargaCatalogo = true;
@@ -183,57 +340,8 @@ bool GuardarCatalogo(ContextoDescarga& c, const Catalogo<R>& p, QList<R>* guarda
     }
     return false;
   }
-
-  const auto filas =
-      p.estado == Estado::Primero ? soap::FilasTrasEstado(respuesta) : soap::FilasAntesDeEstado(respuesta);
-  const int total = int(filas.size());
-  const bool progreso = !p.entidad.isEmpty();
-  if (progreso)
-    c.pantalla.Inicio(!completa && !p.tituloIncremental.isEmpty()
-                          ? p.tituloIncremental
-                          : QStringLiteral("Sincronizando ") + p.entidad,
-                      p.entidad, total);
-  if (p.borrarAntes) p.borrarAntes();
-
-  const bool porBusqueda = p.reemplazo == Reemplazo::PorBusqueda ||
-                           (p.reemplazo == Reemplazo::PorBusquedaEnIncremental && !completa);
-  const bool porFila = p.reemplazo == Reemplazo::PorFila || p.reemplazo == Reemplazo::PorFilaBajoSuGuarda;
-  Escritura<R> insercion = p.mapa.Insercion(c.conexion);
-  std::optional<Escritura<R>> borrado, busqueda, actualizacion;
-  if (porFila || (porBusqueda && p.baja)) borrado.emplace(p.mapa.Borrado(c.conexion));
-  if (porBusqueda) {
-    busqueda.emplace(p.mapa.Busqueda(c.conexion));
-    actualizacion.emplace(p.mapa.Actualizacion(c.conexion));
-  }
-  const QString& falloInsertar =
-      completa || p.falloInsertarIncremental.isEmpty() ? p.falloInsertar : p.falloInsertarIncremental;
-  const AvisoFila avisoInsercion =
-      p.aviso == Aviso::Siempre || (p.aviso == Aviso::SoloAlInsertarEnIncremental && !completa)
-          ? AvisoFila::Mostrar
-          : AvisoFila::Callar;
-  const AvisoFila avisoActualizacion = p.aviso == Aviso::Siempre ? AvisoFila::Mostrar : AvisoFila::Callar;
-
-  for (int i = 0; i < total; ++i) {
-    const R& fila = filas[i];
-    if (p.baja && p.baja(fila)) {
-      if (porBusqueda) borrado->Ejecutar(fila);
-    } else {
-      if (p.reemplazo == Reemplazo::PorFila) borrado->Ejecutar(fila);
-      if (busqueda && busqueda->Encuentra(fila)) {
-        const QString nombre = p.nombreFila ? p.nombreFila(fila) + QStringLiteral(": ") : QString();
-        GuardarFila(c, *actualizacion, p.falloActualizar + nombre, p.filaFallida, p.registro,
-                    avisoActualizacion, [&] { actualizacion->Ejecutar(fila); });
-      } else {
-        GuardarFila(c, insercion, falloInsertar, p.filaFallida, p.registro, avisoInsercion, [&] {
-          if (p.reemplazo == Reemplazo::PorFilaBajoSuGuarda) borrado->Ejecutar(fila);
-          insercion.Ejecutar(fila);
-        });
-      }
-    }
-    if (progreso) c.pantalla.Cuenta(i + 1, p.entidad, total);
-  }
   c.ErrorDescargaCatalogo = false;
-  if (guardada) *guardada = respuesta;
+  if (guardada) *guardada = std::move(respuesta);
   return true;
 }
 

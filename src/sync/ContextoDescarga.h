@@ -27,9 +27,14 @@ struct ParametrosDescarga {
   QString idDispositivo = kIdDispositivo;
   // Base address of the back-office services (the WSDL setting).
   QString urlServiciosWeb;
-  // Null: a new HTTP transport for each call.
+  // The calls of one run share it, and so its connection; one thread at a
+  // time. Null: ConTransporte gives the run its own.
   std::shared_ptr<backoffice::soap::Transporte> transporte;
 };
+
+// The parameters with a transport of their own, with the limits and
+// deadlines of the settings, when they have none.
+ParametrosDescarga ConTransporte(ParametrosDescarga parametros);
 
 // One run of downloads on a worker: its own connection, the values it was
 // given, the screen it reports to, and the download-failure flag that each

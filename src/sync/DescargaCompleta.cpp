@@ -15,6 +15,7 @@
 #include "backoffice/wsZonas.h"
 #include "core/Excepciones.h"
 #include "core/formats/Fechas.h"
+#include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/BaseDatos.h"
 #include "sync/BloqueoSincronizacion.h"
 #include "sync/DescargasCatalogo.h"
@@ -45,6 +46,12 @@ void EscribirUltimaSincronizacion(bd::Conexion& conexion, const QDateTime& fecha
 
 }  // namespace
 
+ParametrosDescarga ConTransporte(ParametrosDescarga parametros) {
+  if (!parametros.transporte)
+    parametros.transporte = soap::NuevoTransporteHttp(configuracion::LeerLimitesTransporte());
+  return parametros;
+}
+
 namespace {
 
 // The run without its failure's message box, so that a caller holding its
@@ -52,9 +59,9 @@ namespace {
 ResultadoDescarga Descargar(bd::Conexion& conexion, const ParametrosDescarga& parametros,
                             PantallaSincronizacion& pantalla, bool completa) {
   BloqueoSincronizacion bloqueo(pantalla);
-  ContextoDescarga contexto(conexion, parametros, pantalla);
   ResultadoDescarga resultado;
   try {
+    ContextoDescarga contexto(conexion, ConTransporte(parametros), pantalla);
     // Taken at the start, so that what changes on the back office during
     // a long run is asked for again next time.
     const QDateTime inicio = QDateTime::currentDateTime();

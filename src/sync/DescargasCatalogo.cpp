@@ -112,10 +112,10 @@ void ActualizarProductosCapas(ContextoDescarga& c, int idEmpresa) {
   Catalogo<R> d{
       .nombre = QStringLiteral("Productos Capas"),
       .entidad = QStringLiteral("Capas"),
-      .llamar =
-          [&] {
-            return Servicio(c, GetwsProductosCapasSoap)
-                .ObtenerCapasProductosPorEmpresa(Credenciales(c), Dispositivo(c), idEmpresa);
+      .llamarPorLotes =
+          [&](const soap::RecibirLote<R>& recibir) {
+            Servicio(c, GetwsProductosCapasSoap)
+                .ObtenerCapasProductosPorEmpresa(Credenciales(c), Dispositivo(c), idEmpresa, recibir);
           },
       .mapa = {"IdsProductosCapas",
                {{"IdProductoCapaServidor", Campo(&R::IdProductoCapa)},
@@ -152,10 +152,11 @@ void ActualizarProductosCaracteristicas(ContextoDescarga& c, int idEmpresa) {
   Catalogo<R> d{
       .nombre = QStringLiteral("Productos Características"),
       .entidad = QStringLiteral("Características"),
-      .llamar =
-          [&] {
-            return Servicio(c, GetwsProductosCaracteristicasSoap)
-                .ObtenerCaracteristicasProductosPorEmpresa(Credenciales(c), Dispositivo(c), idEmpresa);
+      .llamarPorLotes =
+          [&](const soap::RecibirLote<R>& recibir) {
+            Servicio(c, GetwsProductosCaracteristicasSoap)
+                .ObtenerCaracteristicasProductosPorEmpresa(Credenciales(c), Dispositivo(c), idEmpresa,
+                                                           recibir);
           },
       .mapa = {"IdsProductosCaracteristicas",
                {{"IdProductoCaracteristicaServidor", Campo(&R::IdProductoCaracteristica)},

@@ -339,114 +339,168 @@ void EjecucionCompleta::Empresa(int idEmpresa) {
   c_.ErrorDescargaCatalogo = false;
 }
 
+namespace {
+
+// A list answer whose status comes first, stored in batches while it
+// arrives: `guardar` takes each row with its position in the answer and
+// the rows received so far. False when the call failed, the answer was
+// empty or its status failed (`estado` then holds it, when there was one).
+template <class R, class Llamar, class Guardar>
+bool GuardarPorLotes(ContextoDescarga& c, const QString& nombre, Llamada llamada, Llamar llamar,
+                     const std::function<void(int filas)>& alAceptar, std::optional<R>& estado,
+                     Guardar guardar) {
+  bool primero = true, fallida = false;
+  int posicion = 0, recibidas = 0;
+  const bool llego = ObtenerPorLotes<R>(
+      c, nombre, llamar,
+      [&](QList<R>& lote) {
+        qsizetype desde = 0;
+        if (std::exchange(primero, false)) {
+          fallida = !soap::EstadoDe(lote.front()).Exito();
+          if (fallida) estado = lote.front();
+          if (fallida) return;
+          desde = 1;
+          alAceptar(int(lote.size()) - 1);
+        }
+        if (fallida) return;
+        recibidas += int(lote.size() - desde);
+        for (qsizetype i = desde; i < lote.size(); ++i) guardar(lote[i], ++posicion, recibidas);
+      },
+      llamada);
+  return llego && !primero && !fallida;
+}
+
+}  // namespace
+
 void EjecucionCompleta::Productos(int idEmpresa) {
+  using R = clProductoComercial;
   const QString entidad = QStringLiteral("Productos");
   const QString titulo = QStringLiteral("Sincronizando Productos");
   c_.pantalla.Titulo(titulo);
-  const QList<clProductoComercial> respuesta = Obtener(c_, entidad, [&] {
-    const wsComercialSoap comercial = Servicio(GetwsComercialSoap);
-    return completa_ ? comercial.ObtenerProductosPorVendedorPorEmpresa(Credenciales(), QString(),
-                                                                       Dispositivo(), idEmpresa)
-                     : comercial.ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(
-                           Credenciales(), QString(), Dispositivo(), desde_, idEmpresa);
-  });
-  if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) {
-    if (completa_ && !respuesta.isEmpty()) c_.pantalla.Mensaje(soap::EstadoDe(respuesta.front()).Mensaje);
-    Detener(c_);
-  }
-  const auto filas = soap::FilasTrasEstado(respuesta);
-  const int total = int(filas.size());
-  c_.pantalla.Inicio(completa_ ? QString() : titulo, entidad, total);
   const QLocale locale;
   const Mapa<FilaProducto> mapa = MapaProductos(locale);
-  Escritura<FilaProducto> insercion = mapa.Insercion(c_.conexion);
-  std::optional<Escritura<FilaProducto>> borrado, borradoImpuestos;
-  if (!completa_) {
-    borrado.emplace(mapa.Borrado(c_.conexion));
-    borradoImpuestos.emplace(c_.conexion,
-                             "DELETE FROM idsProductosImpuestos WHERE IDProducto = :PCIDProducto",
-                             Columnas<FilaProducto>{mapa.columnas[1]});
-  }
-  for (int i = 0; i < total; ++i) {
-    const FilaProducto fila{&filas[i], i + 1};
-    if (borrado) borrado->Ejecutar(fila);
-    if (Activo(locale, filas[i]))
-      GuardarFila(c_, insercion, fila, QStringLiteral("Error al insertar IdsArticulos: "),
-                  FilaFallida::SeReintenta);
-    else if (borradoImpuestos)
-      borradoImpuestos->Ejecutar(fila);
-    c_.pantalla.Cuenta(i + 1, entidad, total);
+  std::optional<Escritura<FilaProducto>> insercion, borrado, borradoImpuestos;
+  std::optional<R> estado;
+  const bool guardado = GuardarPorLotes<R>(
+      c_, entidad, Llamada::Protegida,
+      [&](const soap::RecibirLote<R>& recibir) {
+        const wsComercialSoap comercial = Servicio(GetwsComercialSoap);
+        if (completa_)
+          comercial.ObtenerProductosPorVendedorPorEmpresa(Credenciales(), QString(), Dispositivo(), idEmpresa,
+                                                          recibir);
+        else
+          comercial.ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(
+              Credenciales(), QString(), Dispositivo(), desde_, idEmpresa, recibir);
+      },
+      [&](int total) {
+        c_.pantalla.Inicio(completa_ ? QString() : titulo, entidad, total);
+        insercion.emplace(mapa.Insercion(c_.conexion));
+        if (!completa_) {
+          borrado.emplace(mapa.Borrado(c_.conexion));
+          borradoImpuestos.emplace(c_.conexion,
+                                   "DELETE FROM idsProductosImpuestos WHERE IDProducto = :PCIDProducto",
+                                   Columnas<FilaProducto>{mapa.columnas[1]});
+        }
+      },
+      estado,
+      [&](const R& producto, int posicion, int total) {
+        const FilaProducto fila{&producto, posicion};
+        if (borrado) borrado->Ejecutar(fila);
+        if (Activo(locale, producto))
+          GuardarFila(c_, *insercion, fila, QStringLiteral("Error al insertar IdsArticulos: "),
+                      FilaFallida::SeReintenta);
+        else if (borradoImpuestos)
+          borradoImpuestos->Ejecutar(fila);
+        c_.pantalla.Cuenta(posicion, entidad, total);
+      });
+  if (!guardado) {
+    if (completa_ && estado) c_.pantalla.Mensaje(soap::EstadoDe(*estado).Mensaje);
+    Detener(c_);
   }
 }
 
 void EjecucionCompleta::Impuestos(int idEmpresa) {
   using R = clProductoImpuestoComercial;
   const QString entidad = QStringLiteral("Productos Impuestos");
-  const QList<R> respuesta = Obtener(c_, entidad, [&] {
-    const wsComercialSoap comercial = Servicio(GetwsComercialSoap);
-    return completa_ ? comercial.ObtenerProductosImpuestosPorEmpresa(Credenciales(), Dispositivo(), idEmpresa)
-                     : comercial.ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion(
-                           Credenciales(), Dispositivo(), idEmpresa, desde_);
-  });
-  if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) {
-    if (completa_ && !respuesta.isEmpty()) c_.pantalla.Mensaje(respuesta.front().MensajeRespuesta);
-    Detener(c_);
-  }
-  const auto filas = soap::FilasTrasEstado(respuesta);
-  const int total = int(filas.size());
-  c_.pantalla.Inicio(QStringLiteral("Sincronizando ") + entidad, entidad, total);
   const Mapa<R> mapa = MapaImpuestos();
-  Escritura<R> insercion = mapa.Insercion(c_.conexion);
-  std::optional<Escritura<R>> borrado;
-  if (!completa_) borrado.emplace(mapa.Borrado(c_.conexion));
+  std::optional<Escritura<R>> insercion, borrado;
   const QString fallo = QStringLiteral("Error al insertar idsProductosImpuestos: ");
   std::optional<ImpuestosDuplicados> duplicados;
-  if (!completa_) duplicados.emplace(c_.conexion);
   int contados = 0;
-  for (int i = 0; i < total; ++i) {
-    const R& fila = filas[i];
-    if (completa_) {
-      GuardarFila(c_, insercion, fila, fallo, FilaFallida::SeReintenta);
-      c_.pantalla.Cuenta(i + 1, entidad, total);
-      c_.ErrorDescargaCatalogo = false;
-      continue;
-    }
-    duplicados->Validar(SinApostrofos(fila.Tipo), SinApostrofos(fila.Impuesto),
-                        SinApostrofos(fila.TipoFactor), fila.IdProducto, fila.TasaOCuota.ToDouble());
-    borrado->Ejecutar(fila);
-    // A withdrawn tax only goes; it is not counted.
-    if (fila.Baja) continue;
-    GuardarFila(c_, insercion, fila, fallo, FilaFallida::SeReintenta);
-    c_.pantalla.Cuenta(++contados, entidad, total);
-    c_.ErrorDescargaCatalogo = false;
+  std::optional<R> estado;
+  const bool guardado = GuardarPorLotes<R>(
+      c_, entidad, Llamada::Protegida,
+      [&](const soap::RecibirLote<R>& recibir) {
+        const wsComercialSoap comercial = Servicio(GetwsComercialSoap);
+        if (completa_)
+          comercial.ObtenerProductosImpuestosPorEmpresa(Credenciales(), Dispositivo(), idEmpresa, recibir);
+        else
+          comercial.ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion(Credenciales(), Dispositivo(),
+                                                                                idEmpresa, desde_, recibir);
+      },
+      [&](int total) {
+        c_.pantalla.Inicio(QStringLiteral("Sincronizando ") + entidad, entidad, total);
+        insercion.emplace(mapa.Insercion(c_.conexion));
+        if (!completa_) {
+          borrado.emplace(mapa.Borrado(c_.conexion));
+          duplicados.emplace(c_.conexion);
+        }
+      },
+      estado,
+      [&](const R& fila, int posicion, int total) {
+        if (completa_) {
+          GuardarFila(c_, *insercion, fila, fallo, FilaFallida::SeReintenta);
+          c_.pantalla.Cuenta(posicion, entidad, total);
+          c_.ErrorDescargaCatalogo = false;
+          return;
+        }
+        duplicados->Validar(SinApostrofos(fila.Tipo), SinApostrofos(fila.Impuesto),
+                            SinApostrofos(fila.TipoFactor), fila.IdProducto, fila.TasaOCuota.ToDouble());
+        borrado->Ejecutar(fila);
+        // A withdrawn tax only goes; it is not counted.
+        if (fila.Baja) return;
+        GuardarFila(c_, *insercion, fila, fallo, FilaFallida::SeReintenta);
+        c_.pantalla.Cuenta(++contados, entidad, total);
+        c_.ErrorDescargaCatalogo = false;
+      });
+  if (!guardado) {
+    if (completa_ && estado) c_.pantalla.Mensaje(estado->MensajeRespuesta);
+    Detener(c_);
   }
 }
 
 void EjecucionCompleta::Clientes(int idEmpresa) {
-  const QList<clCliente> respuesta = [&] {
-    const wsClientesSoap clientes = Servicio(GetwsClientesSoap);
-    return completa_ ? clientes.ObtenerClientesPorEmpresa(Credenciales(), Dispositivo(), QString(), idEmpresa)
-                     : clientes.ObtenerClientesPorFechaHoraModificacionPorEmpresa(
-                           Credenciales(), Dispositivo(), QString(), desde_, idEmpresa);
-  }();
-  if (respuesta.isEmpty() || !soap::EstadoDe(respuesta.front()).Exito()) Detener(c_);
+  using R = clCliente;
   const QString entidad = QStringLiteral("Clientes");
-  const auto filas = soap::FilasTrasEstado(respuesta);
-  const int total = int(filas.size());
-  c_.pantalla.Inicio(QStringLiteral("Sincronizando ") + entidad, entidad, total);
-  const Mapa<clCliente> mapa = MapaClientes();
-  Escritura<clCliente> insercion = mapa.Insercion(c_.conexion);
-  std::optional<Escritura<clCliente>> borrado;
-  if (!completa_) borrado.emplace(mapa.Borrado(c_.conexion));
+  const Mapa<R> mapa = MapaClientes();
+  std::optional<Escritura<R>> insercion, borrado;
   const QString fallo = completa_ ? QStringLiteral("Error al insertar idsclientes: ")
                                   : QStringLiteral("Error al insertar IdsClientes: ");
-  for (int i = 0; i < total; ++i) {
-    if (borrado) borrado->Ejecutar(filas[i]);
-    // Only customers that may buy reach the terminal.
-    if (filas[i].IdEstatusCliente == 1 || filas[i].IdEstatusCliente == 2)
-      GuardarFila(c_, insercion, filas[i], fallo, FilaFallida::SeOmite);
-    c_.pantalla.Cuenta(i + 1, entidad, total);
-  }
+  std::optional<R> estado;
+  const bool guardado = GuardarPorLotes<R>(
+      c_, entidad, Llamada::Directa,
+      [&](const soap::RecibirLote<R>& recibir) {
+        const wsClientesSoap clientes = Servicio(GetwsClientesSoap);
+        if (completa_)
+          clientes.ObtenerClientesPorEmpresa(Credenciales(), Dispositivo(), QString(), idEmpresa, recibir);
+        else
+          clientes.ObtenerClientesPorFechaHoraModificacionPorEmpresa(Credenciales(), Dispositivo(), QString(),
+                                                                     desde_, idEmpresa, recibir);
+      },
+      [&](int total) {
+        c_.pantalla.Inicio(QStringLiteral("Sincronizando ") + entidad, entidad, total);
+        insercion.emplace(mapa.Insercion(c_.conexion));
+        if (!completa_) borrado.emplace(mapa.Borrado(c_.conexion));
+      },
+      estado,
+      [&](const R& fila, int posicion, int total) {
+        if (borrado) borrado->Ejecutar(fila);
+        // Only customers that may buy reach the terminal.
+        if (fila.IdEstatusCliente == 1 || fila.IdEstatusCliente == 2)
+          GuardarFila(c_, *insercion, fila, fallo, FilaFallida::SeOmite);
+        c_.pantalla.Cuenta(posicion, entidad, total);
+      });
+  if (!guardado) Detener(c_);
 }
 
 void EjecucionCompleta::Permisos() {

@@ -99,6 +99,40 @@ TEST(ArchivoConfiguracion, TerminalIsAnIntegerOrIsLoggedAndIgnored) {
   EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(QStringLiteral("abc")));
 }
 
+TEST(ArchivoConfiguracion, TransportLimitsAreReadInTheirUnitsAndABadValueKeepsItsDefault) {
+  using backoffice::soap::LimitesTransporte;
+  const LimitesTransporte defecto;
+  struct Caso {
+    const char* clave;
+    const char* valor;
+    std::function<qint64(const LimitesTransporte&)> campo;
+    qint64 esperado;  // -1: the default
+  };
+  const Caso casos[] = {
+      {"LimiteTamanoRespuesta", "3", [](const auto& l) { return l.respuesta.bytes; }, 3 * 1024 * 1024},
+      {"LimiteProfundidad", " 12 ", [](const auto& l) { return l.respuesta.profundidad; }, 12},
+      {"LimiteRegistros", "5000", [](const auto& l) { return l.respuesta.registros; }, 5000},
+      {"LimiteTexto", "80", [](const auto& l) { return l.respuesta.caracteresTexto; }, 80},
+      {"PlazoCatalogos", "30", [](const auto& l) { return l.plazoCatalogosMs; }, 30000},
+      {"PlazoLlamadas", "7", [](const auto& l) { return l.plazoLlamadasMs; }, 7000},
+      {"PlazoLlamadas", "abc", [](const auto& l) { return l.plazoLlamadasMs; }, -1},
+      {"PlazoCatalogos", "0", [](const auto& l) { return l.plazoCatalogosMs; }, -1},
+      {"LimiteProfundidad", "-4", [](const auto& l) { return l.respuesta.profundidad; }, -1},
+      // Seconds that overflow the milliseconds.
+      {"PlazoLlamadas", "99999999", [](const auto& l) { return l.plazoLlamadasMs; }, -1},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::string(caso.clave) + "=" + caso.valor);
+    CarpetaProgramaTemporal carpeta;
+    EXPECT_EQ(caso.campo(configuracion::LeerLimitesTransporte()), caso.campo(defecto));
+    carpeta.EscribirConfiguracion({{caso.clave, caso.valor}});
+    const qint64 leido = caso.campo(configuracion::LeerLimitesTransporte());
+    EXPECT_EQ(leido, caso.esperado < 0 ? caso.campo(defecto) : caso.esperado);
+    EXPECT_EQ(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(QLatin1String(caso.clave)),
+              caso.esperado < 0);
+  }
+}
+
 TEST(ArchivoConfiguracion, RutaBDIsStoredWithATrailingSeparator) {
   CarpetaProgramaTemporal carpeta;
   configuracion::EscribirRutaBD(QStringLiteral("/srv/datos"));

@@ -31,7 +31,7 @@ const Fila kUno{0, {}, 1, QStringLiteral("uno")};
 // Refused by the table's check.
 const Fila kMala{0, {}, 2, QStringLiteral("malo")};
 
-enum class Respuesta { Buena, ConFilaMala, Fallida, Lanza, SoloEstado, EstadoAlFinal, UnoDeBaja };
+enum class Respuesta { Buena, ConFilaMala, Fallida, Lanza, SoloEstado, EstadoAlFinal, UnoDeBaja, Cortada };
 
 QList<Fila> Contestar(Respuesta r) {
   switch (r) {
@@ -43,6 +43,8 @@ QList<Fila> Contestar(Respuesta r) {
       return {Fila{3, QStringLiteral("rechazada")}, kUno};
     case Respuesta::Lanza:
       throw std::runtime_error("sin red");
+    case Respuesta::Cortada:
+      throw std::runtime_error("corte");
     case Respuesta::SoloEstado:
       return {kEstado};
     case Respuesta::EstadoAlFinal:
@@ -54,6 +56,21 @@ QList<Fila> Contestar(Respuesta r) {
     }
   }
   return {};
+}
+
+// The same answer in batches of two while it arrives; a cut answer breaks
+// off after its first batch.
+void ContestarPorLotes(Respuesta r, const backoffice::soap::RecibirLote<Fila>& recibir) {
+  if (r == Respuesta::Cortada) {
+    QList<Fila> primero{kEstado, kUno};
+    recibir(primero);
+    throw std::runtime_error("corte");
+  }
+  const QList<Fila> todas = Contestar(r);
+  for (qsizetype i = 0; i < todas.size(); i += 2) {
+    QList<Fila> lote = todas.mid(i, 2);
+    recibir(lote);
+  }
 }
 
 enum class Fin { Guardada, Omitida, Detenida, Lanzada };
@@ -164,6 +181,17 @@ TEST(Catalogo, EachPolicyOverAGoodAndAFailingAnswer) {
        0,
        "Error al obtener Pruebas: sin red",
        Fin::Detenida},
+      {"an answer cut after rows arrived stores none of them",
+       {},
+       Respuesta::Cortada,
+       Modo::Completo,
+       "",
+       false,
+       "",
+       true,
+       0,
+       "Error al obtener Pruebas: corte",
+       Fin::Detenida},
       {"a direct call's failure reaches the caller",
        [](Catalogo<Fila>& p, bd::Conexion&) { p.llamada = Llamada::Directa; }, Respuesta::Lanza,
        Modo::Completo, "", false, "", false, 0, "", Fin::Lanzada},
@@ -218,58 +246,64 @@ TEST(Catalogo, EachPolicyOverAGoodAndAFailingAnswer) {
        [](Catalogo<Fila>& p, bd::Conexion&) { p.baja = [](const Fila& f) { return f.Baja; }; },
        Respuesta::UnoDeBaja, Modo::Incremental, "(1, 'viejo'), (5, 'cinco')", false, "5:cinco", false},
   };
-  for (const Caso& caso : casos) {
-    SCOPED_TRACE(caso.nombre);
-    pruebas::CarpetaProgramaTemporal carpeta;
-    bd::Conexion conexion =
-        bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("prueba.s3db")), "clave de prueba");
-    conexion.Ejecutar("CREATE TABLE Prueba (Id INTEGER PRIMARY KEY, Nombre TEXT CHECK (Nombre <> 'malo'))");
-    conexion.Ejecutar(
-        "CREATE TRIGGER Fijo BEFORE DELETE ON Prueba WHEN old.Nombre = 'fijo' "
-        "BEGIN SELECT RAISE(ABORT, 'fijo'); END");
-    if (*caso.previas)
-      conexion.Ejecutar(QByteArray("INSERT INTO Prueba (Id, Nombre) VALUES ") + caso.previas);
-    pruebas::PantallaGrabadora pantalla;
-    ContextoDescarga c(conexion, ParametrosDescarga{}, pantalla);
-    c.modo = caso.modo;
-    c.ErrorDescargaCatalogo = caso.banderaPrevia;
+  // Every case as a whole answer and as one stored in batches while it arrives.
+  for (const bool porLotes : {false, true})
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(std::string(caso.nombre) + (porLotes ? " (in batches)" : ""));
+      pruebas::CarpetaProgramaTemporal carpeta;
+      bd::Conexion conexion =
+          bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("prueba.s3db")), "clave de prueba");
+      conexion.Ejecutar("CREATE TABLE Prueba (Id INTEGER PRIMARY KEY, Nombre TEXT CHECK (Nombre <> 'malo'))");
+      conexion.Ejecutar(
+          "CREATE TRIGGER Fijo BEFORE DELETE ON Prueba WHEN old.Nombre = 'fijo' "
+          "BEGIN SELECT RAISE(ABORT, 'fijo'); END");
+      if (*caso.previas)
+        conexion.Ejecutar(QByteArray("INSERT INTO Prueba (Id, Nombre) VALUES ") + caso.previas);
+      pruebas::PantallaGrabadora pantalla;
+      ContextoDescarga c(conexion, ParametrosDescarga{}, pantalla);
+      c.modo = caso.modo;
+      c.ErrorDescargaCatalogo = caso.banderaPrevia;
 
-    Catalogo<Fila> p{
-        .nombre = QStringLiteral("Pruebas"),
-        .entidad = QStringLiteral("Pruebas"),
-        .llamar = [&] { return Contestar(caso.respuesta); },
-        .mapa = {"Prueba", {{"Id", Campo(&Fila::Id)}, {"Nombre", Campo(&Fila::Nombre)}}, {"Id"}},
-        .falloInsertar = QStringLiteral("Error al insertar Prueba: "),
-        .falloActualizar = QStringLiteral("Error al actualizar Prueba: "),
-    };
-    if (caso.politica) caso.politica(p, conexion);
+      Catalogo<Fila> p{
+          .nombre = QStringLiteral("Pruebas"),
+          .entidad = QStringLiteral("Pruebas"),
+          .llamar = [&] { return Contestar(caso.respuesta); },
+          .mapa = {"Prueba", {{"Id", Campo(&Fila::Id)}, {"Nombre", Campo(&Fila::Nombre)}}, {"Id"}},
+          .falloInsertar = QStringLiteral("Error al insertar Prueba: "),
+          .falloActualizar = QStringLiteral("Error al actualizar Prueba: "),
+      };
+      if (porLotes)
+        p.llamarPorLotes = [&](const backoffice::soap::RecibirLote<Fila>& recibir) {
+          ContestarPorLotes(caso.respuesta, recibir);
+        };
+      if (caso.politica) caso.politica(p, conexion);
 
-    Fin fin = Fin::Lanzada;
-    try {
-      fin = GuardarCatalogo(c, p) ? Fin::Guardada : Fin::Omitida;
-    } catch (const DescargaDetenida&) {
-      fin = Fin::Detenida;
-    } catch (const std::exception&) {
-      fin = Fin::Lanzada;
+      Fin fin = Fin::Lanzada;
+      try {
+        fin = GuardarCatalogo(c, p) ? Fin::Guardada : Fin::Omitida;
+      } catch (const DescargaDetenida&) {
+        fin = Fin::Detenida;
+      } catch (const std::exception&) {
+        fin = Fin::Lanzada;
+      }
+      EXPECT_EQ(int(fin), int(caso.fin));
+      bd::Sentencia filas = conexion.Preparar(
+          "SELECT group_concat(Id || ':' || Nombre) AS v FROM (SELECT * FROM Prueba ORDER BY Id)");
+      filas.Siguiente();
+      EXPECT_EQ(filas.Texto("v"), QString::fromLatin1(caso.guardadas));
+      EXPECT_EQ(c.ErrorDescargaCatalogo, caso.bandera);
+      EXPECT_EQ(pantalla.mensajes.size(), caso.mensajes) << pantalla.mensajes.join(u'|').toStdString();
+      const QString registro = carpeta.Leer(QString::fromLatin1(kLogExcepciones));
+      if (*caso.ausente) EXPECT_FALSE(registro.contains(QString::fromLatin1(caso.ausente)));
+      if (*caso.registro)
+        EXPECT_TRUE(registro.contains(QString::fromLatin1(caso.registro))) << registro.toStdString();
+      else
+        EXPECT_EQ(registro, QString());
+      // A stored answer counts its rows on the panel.
+      if (fin == Fin::Guardada)
+        EXPECT_EQ(pantalla.ultimaCuenta.value(QStringLiteral("Pruebas"), -1),
+                  int(caso.respuesta == Respuesta::ConFilaMala  ? 2
+                      : caso.respuesta == Respuesta::SoloEstado ? 0
+                                                                : 1));
     }
-    EXPECT_EQ(int(fin), int(caso.fin));
-    bd::Sentencia filas = conexion.Preparar(
-        "SELECT group_concat(Id || ':' || Nombre) AS v FROM (SELECT * FROM Prueba ORDER BY Id)");
-    filas.Siguiente();
-    EXPECT_EQ(filas.Texto("v"), QString::fromLatin1(caso.guardadas));
-    EXPECT_EQ(c.ErrorDescargaCatalogo, caso.bandera);
-    EXPECT_EQ(pantalla.mensajes.size(), caso.mensajes) << pantalla.mensajes.join(u'|').toStdString();
-    const QString registro = carpeta.Leer(QString::fromLatin1(kLogExcepciones));
-    if (*caso.ausente) EXPECT_FALSE(registro.contains(QString::fromLatin1(caso.ausente)));
-    if (*caso.registro)
-      EXPECT_TRUE(registro.contains(QString::fromLatin1(caso.registro))) << registro.toStdString();
-    else
-      EXPECT_EQ(registro, QString());
-    // A stored answer counts its rows on the panel.
-    if (fin == Fin::Guardada)
-      EXPECT_EQ(pantalla.ultimaCuenta.value(QStringLiteral("Pruebas"), -1),
-                int(caso.respuesta == Respuesta::ConFilaMala  ? 2
-                    : caso.respuesta == Respuesta::SoloEstado ? 0
-                                                              : 1));
-  }
 }

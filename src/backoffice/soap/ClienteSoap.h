@@ -12,6 +12,12 @@
 
 namespace zarvo::backoffice::soap {
 
+// What takes a list answer's records in batches while it arrives.
+template <class R>
+using RecibirLote = std::function<void(QList<R>&)>;
+// Records per batch: memory follows a batch, not the answer.
+inline constexpr qsizetype kFilasPorLote = 500;
+
 // The calls of one back-office service: its endpoint is the base address
 // followed by the service's name and ".asmx", joined as they are. Keeps no
 // state beyond that; a failed call throws ErrorSoap.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QMutex>
+#include <limits>
 
 #include "core/Logs.h"
 #include "core/settings/ArchivoIni.h"
@@ -65,6 +66,41 @@ QString LeerWSDL() { return Leer(kWSDL); }
 QString LeerWSDLEnvioCorreos() { return Leer(kWSDLEnvioCorreos); }
 
 QString LeerURLManual() { return Leer(kURLManual); }
+
+namespace {
+
+// A positive whole number of at most `maximo`; absent or bad: nullopt.
+std::optional<qint64> LeerPositivo(const char* clave, qint64 maximo) {
+  const QString valor = Leer(clave);
+  if (valor.isEmpty()) return std::nullopt;
+  bool ok = false;
+  const qint64 numero = valor.toLongLong(&ok);
+  if (!ok || numero <= 0 || numero > maximo) {
+    // A typing slip must not stop the terminal from reaching the back office.
+    EscribirLogExcepciones(QStringLiteral("Valor de %1 no válido en la configuración, se ignora: ")
+                               .arg(QString::fromLatin1(clave)) +
+                           valor);
+    return std::nullopt;
+  }
+  return numero;
+}
+
+}  // namespace
+
+backoffice::soap::LimitesTransporte LeerLimitesTransporte() {
+  backoffice::soap::LimitesTransporte l;
+  constexpr qint64 kMb = 1024 * 1024;
+  constexpr qint64 kMaxEntero = std::numeric_limits<int>::max();
+  if (const auto mb = LeerPositivo(kLimiteTamanoRespuesta, std::numeric_limits<qint64>::max() / kMb))
+    l.respuesta.bytes = *mb * kMb;
+  if (const auto n = LeerPositivo(kLimiteProfundidad, kMaxEntero)) l.respuesta.profundidad = int(*n);
+  if (const auto n = LeerPositivo(kLimiteRegistros, std::numeric_limits<qint64>::max()))
+    l.respuesta.registros = *n;
+  if (const auto n = LeerPositivo(kLimiteTexto, kMaxEntero)) l.respuesta.caracteresTexto = qsizetype(*n);
+  if (const auto s = LeerPositivo(kPlazoCatalogos, kMaxEntero / 1000)) l.plazoCatalogosMs = int(*s * 1000);
+  if (const auto s = LeerPositivo(kPlazoLlamadas, kMaxEntero / 1000)) l.plazoLlamadasMs = int(*s * 1000);
+  return l;
+}
 
 bool TimerBloqueoActivo() { return Leer(kTimerBloqueo) == QLatin1String("1"); }
 

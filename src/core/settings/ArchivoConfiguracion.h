@@ -4,6 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "backoffice/soap/Transporte.h"
+
 namespace zarvo {
 
 // "Configuracion.ini" beside the program, section "Configuracion". Every call
@@ -28,6 +30,13 @@ inline constexpr const char* kVentasPendientes = "VentasPendientes";
 inline constexpr const char* kClaveBaseDatos = "ClaveBaseDatos";
 // Web address of the user manual (the help button, F12).
 inline constexpr const char* kURLManual = "URLManual";
+// What one back-office answer may hold and how long a call may take.
+inline constexpr const char* kLimiteTamanoRespuesta = "LimiteTamanoRespuesta";  // MB
+inline constexpr const char* kLimiteProfundidad = "LimiteProfundidad";
+inline constexpr const char* kLimiteRegistros = "LimiteRegistros";
+inline constexpr const char* kLimiteTexto = "LimiteTexto";
+inline constexpr const char* kPlazoCatalogos = "PlazoCatalogos";  // seconds
+inline constexpr const char* kPlazoLlamadas = "PlazoLlamadas";    // seconds
 
 class ErrorConfiguracion : public std::runtime_error {
  public:
@@ -56,6 +65,9 @@ std::optional<int> LeerTerminal();
 QString LeerWSDL();
 QString LeerWSDLEnvioCorreos();
 QString LeerURLManual();
+// The transport's limits and deadlines: each key when set to a positive
+// number, else its default (a bad value is logged and ignored).
+backoffice::soap::LimitesTransporte LeerLimitesTransporte();
 
 // True when the outside synchronisation process holds its lock ("1").
 bool TimerBloqueoActivo();

@@ -49,7 +49,10 @@ void PantallaSincronizacionVentana::MostrarCuenta() {
     total = total_;
     entidad = entidad_;
   }
-  ventana_.rectFondoSincRapida->ProgressBar1->setValue(actual);
+  // A catalogue stored while it arrives learns its total batch by batch.
+  QProgressBar* barra = ventana_.rectFondoSincRapida->ProgressBar1;
+  if (barra->maximum() < total) barra->setMaximum(total);
+  barra->setValue(actual);
   ventana_.MostrarConteoSincEntidades(actual, entidad, total);
 }
 
