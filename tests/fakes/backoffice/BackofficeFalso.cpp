@@ -283,6 +283,9 @@ int BackofficeFalso::Iniciar() {
   servidor_ = std::make_unique<httplib::Server>();
   // As IIS: a client may make all its calls on one connection.
   servidor_->set_keep_alive_max_count(100000);
+  // Headers and body go out as separate writes on a kept-alive connection:
+  // without this, each answer waits for the client's delayed acknowledgement.
+  servidor_->set_tcp_nodelay(true);
   servidor_->Post(R"(/(\w+)\.asmx)",
                   [this](const httplib::Request& req, httplib::Response& res) { Atender(req, res); });
   puerto_ = servidor_->bind_to_any_port("127.0.0.1");
