@@ -1,7 +1,7 @@
-// The first login's complete download of a shop of 20,000 products from the
-// fake back office on loopback, into a fresh encrypted store: rows stored
-// per second, and its time against fetching and reading the same answers
-// without storing them, which bounds what any download can do.
+// The first login, with its complete download of a shop of 20,000 products
+// from the fake back office on loopback, into a fresh encrypted store: rows
+// stored per second, and its time against fetching and reading the same
+// answers without storing them, which bounds what any download can do.
 
 #include <benchmark/benchmark.h>
 
@@ -40,13 +40,16 @@
 #include "backoffice/wsUsuarios.h"
 #include "backoffice/wsVendedores.h"
 #include "backoffice/wsZonas.h"
-#include "core/formats/Fechas.h"
-#include "core/modules/LNConfiguracion.h"
+#include "core/Dispositivo.h"
+#include "core/Sesion.h"
+#include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "fakes/backoffice/TiendaGenerada.h"
 #include "platform/CarpetaPrograma.h"
+#include "sesion/InicioSesion.h"
+#include "support/PantallasGrabadas.h"
 #include "sync/DescargaCompleta.h"
 #include "sync/PantallaSincronizacion.h"
 
@@ -76,6 +79,8 @@ struct Tienda {
     pruebas::GenerarTienda(fixture.path(), kProductos);
     backoffice = std::make_unique<pruebas::BackofficeFalso>(fixture.path());
     backoffice->Iniciar();
+    // The login checks the connection against the configured address.
+    configuracion::Escribir(configuracion::kWSDL, backoffice->UrlBase());
     parametros.credenciales = {QStringLiteral("demo"), QStringLiteral("cajero1"), QStringLiteral("secreto1")};
     parametros.urlServiciosWeb = backoffice->UrlBase();
   }
@@ -102,21 +107,33 @@ int FilasGuardadas(bd::Conexion& conexion) {
 void DescargaCompleta(benchmark::State& estado) {
   Tienda& tienda = LaTienda();
   SinPantalla pantalla;
+  const EnganchesInicioSesion enganches;
   int filas = 0;
   for (auto _ : estado) {
     estado.PauseTiming();
     QTemporaryDir datos;
-    bd::Conexion conexion =
-        bd::Conexion::Abrir(datos.filePath(QStringLiteral("ZarvoPOSDesconectado.s3db")), "clave");
+    const QString ruta = datos.filePath(QStringLiteral("ZarvoPOSDesconectado.s3db"));
+    bd::Conexion conexion = bd::Conexion::Abrir(ruta, "clave");
     CrearTablasBD(conexion);
+    Sesion sesion;
+    pruebas::PantallaGrabada pantallaLogin;
+    const soap::Credenciales& c = tienda.parametros.credenciales;
+    const ParametrosInicioSesion parametros{sesion,
+                                            pantallaLogin,
+                                            pantalla,
+                                            enganches,
+                                            [](const std::function<void()>& fn) { fn(); },
+                                            {tienda.parametros.urlServiciosWeb, nullptr},
+                                            {c.usuario, c.clave, c.licencia},
+                                            kIdDispositivo};
     estado.ResumeTiming();
-    const sync::ResultadoDescarga r =
-        sync::DescargaPrimerInicioSesion(conexion, tienda.parametros, pantalla, [](bd::Conexion& c) {
-          c.Ejecutar("INSERT INTO IdsConfiguracion (Usuario, Activo) VALUES ('cajero1', 1)");
-          AgregarControlUltimaSincronizacion(c, DateTimeToTexto(QDateTime::currentDateTime()));
-        });
+    const ResultadoInicioSesion r =
+        EjecutarInicioSesion([&ruta] { return bd::Conexion::Abrir(ruta, "clave"); }, parametros);
     estado.PauseTiming();
-    if (!r.Exito) estado.SkipWithError("the download failed");
+    if (!r.Exitoso || sesion.ErrorDescargaCatalogo) {
+      for (const QString& m : pantallaLogin.mensajes) std::fprintf(stderr, "%s\n", m.toUtf8().constData());
+      estado.SkipWithError("the first login failed");
+    }
     filas = FilasGuardadas(conexion);
     estado.ResumeTiming();
   }

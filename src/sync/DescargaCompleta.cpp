@@ -94,22 +94,6 @@ ResultadoDescarga ActualizaBaseCompletaSinAviso(bd::Conexion& conexion, const Pa
   return Descargar(conexion, parametros, pantalla, completa);
 }
 
-ResultadoDescarga DescargaPrimerInicioSesion(bd::Conexion& conexion, const ParametrosDescarga& parametros,
-                                             PantallaSincronizacion& pantalla,
-                                             const std::function<void(bd::Conexion&)>& registrar) {
-  BloqueoSincronizacion bloqueo(pantalla);
-  ResultadoDescarga resultado;
-  {
-    bd::Transaccion transaccion(conexion);
-    registrar(conexion);
-    resultado = Descargar(conexion, parametros, pantalla, true);
-    if (resultado.Exito) transaccion.Confirmar();
-  }
-  // Shown once nothing of the login is held in the store any more.
-  if (!resultado.Mensaje.isEmpty()) pantalla.Mensaje(resultado.Mensaje);
-  return resultado;
-}
-
 void EjecucionCompleta::Ejecutar() {
   Configuraciones();
   Almacenes();

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <functional>
 
 #include "sync/ContextoDescarga.h"
 
@@ -38,15 +37,5 @@ ResultadoDescarga ActualizaBaseCompleta(bd::Conexion& conexion, const Parametros
 // then shown once that transaction is rolled back too.
 ResultadoDescarga ActualizaBaseCompletaSinAviso(bd::Conexion& conexion, const ParametrosDescarga& parametros,
                                                 PantallaSincronizacion& pantalla, bool completa);
-
-// The first login: `registrar` writes the login's own rows (the user in
-// IdsConfiguracion, the control row of the last synchronisation) and the
-// full download follows, all in one transaction, so that a failed download
-// leaves none of them and the next login tries again. The lock is released
-// once all of it has ended. An exception of `registrar` rolls back and
-// reaches the caller.
-ResultadoDescarga DescargaPrimerInicioSesion(bd::Conexion& conexion, const ParametrosDescarga& parametros,
-                                             PantallaSincronizacion& pantalla,
-                                             const std::function<void(bd::Conexion&)>& registrar);
 
 }  // namespace zarvo::sync

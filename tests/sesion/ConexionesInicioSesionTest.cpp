@@ -6,13 +6,13 @@
 
 #include <QTemporaryDir>
 
-#include "PantallasGrabadas.h"
 #include "core/Sesion.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "sesion/InicioSesion.h"
 #include "support/CarpetaProgramaTemporal.h"
+#include "support/PantallasGrabadas.h"
 #include "sync/DescargaCompleta.h"
 
 using namespace zarvo;

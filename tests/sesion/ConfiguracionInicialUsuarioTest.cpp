@@ -4,13 +4,13 @@
 
 #include <QTemporaryDir>
 
-#include "PantallasGrabadas.h"
 #include "core/Sesion.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
 #include "sesion/ConfiguracionInicialUsuario.h"
 #include "support/CarpetaProgramaTemporal.h"
 #include "support/DireccionSinServidor.h"
+#include "support/PantallasGrabadas.h"
 
 using namespace zarvo;
 using pruebas::PantallaGrabada;

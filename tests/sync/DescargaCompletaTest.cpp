@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <functional>
+#include <optional>
 
 #include "TiendaPrueba.h"
 #include "core/formats/Fechas.h"
@@ -18,9 +19,23 @@ using Fila = QHash<QString, QString>;
 
 namespace {
 
-sync::ResultadoDescarga PrimerInicio(TiendaPrueba& t) {
-  return sync::DescargaPrimerInicioSesion(t.conexion, t.Parametros(), t.pantalla,
-                                          TiendaPrueba::RegistrarPrimerUsuario);
+// The first login through the login itself, its complete download run by
+// the login's hook so that the test sees the download's own result.
+// `alDescargar` is given the login's connection before the download starts.
+sync::ResultadoDescarga PrimerInicio(TiendaPrueba& t,
+                                     const std::function<void(bd::Conexion&)>& alDescargar = {}) {
+  std::optional<sync::ResultadoDescarga> descarga;
+  const ResultadoInicioSesion inicio =
+      t.IniciarSesion([&](bd::Conexion& conexion, const sync::ParametrosDescarga& parametros,
+                          sync::PantallaSincronizacion& pantalla, bool completa) {
+        if (alDescargar) alDescargar(conexion);
+        descarga = sync::ActualizaBaseCompletaSinAviso(conexion, parametros, pantalla, completa);
+        return *descarga;
+      });
+  EXPECT_TRUE(descarga.has_value()) << "no download: " << t.pantallaLogin.mensajes.join(u'|').toStdString();
+  if (!descarga) return {};
+  EXPECT_EQ(inicio.Exitoso, descarga->Exito);
+  return *descarga;
 }
 
 // The fixture rows of a file that pass `filtro`.
@@ -30,11 +45,19 @@ int FilasFixture(TiendaPrueba& t, const char* archivo, const std::function<bool(
   return n;
 }
 
-int FilasEnTodasLasTablas(TiendaPrueba& t) {
+int FilasEnTodasLasTablas(bd::Conexion& conexion) {
   int n = 0;
-  for (const TablaEsquema& tabla : TablasEsquema()) n += t.Contar(tabla.Nombre.Cadena());
+  for (const TablaEsquema& tabla : TablasEsquema()) {
+    bd::Sentencia contar = conexion.Preparar(QByteArray("SELECT COUNT(*) AS n FROM ") + tabla.Nombre);
+    contar.Siguiente();
+    n += contar.Entero("n");
+  }
   return n;
 }
+
+// The message boxes of a login: the download's own go to the
+// synchronisation screen, what the login shows after it to the login's.
+QStringList Mensajes(const TiendaPrueba& t) { return t.pantalla.mensajes + t.pantallaLogin.mensajes; }
 
 bool EsDeCajero(const Fila& f) { return f.value(QStringLiteral("@usuario")) == u"cajero1"; }
 
@@ -55,9 +78,9 @@ TEST(DescargaCompleta, FirstLoginFillsEveryTableWithTheShopsRows) {
   t.ReiniciarBackoffice();
   const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
   const sync::ResultadoDescarga r = PrimerInicio(t);
-  ASSERT_TRUE(r.Exito) << r.Mensaje.toStdString() << t.pantalla.mensajes.join(u'|').toStdString();
+  ASSERT_TRUE(r.Exito) << r.Mensaje.toStdString() << Mensajes(t).join(u'|').toStdString();
   EXPECT_FALSE(r.ErrorDescargaCatalogo);
-  EXPECT_TRUE(t.pantalla.mensajes.isEmpty()) << t.pantalla.mensajes.join(u'|').toStdString();
+  EXPECT_TRUE(Mensajes(t).isEmpty()) << Mensajes(t).join(u'|').toStdString();
 
   // The registers of this kind of terminal, and their forms of payment.
   QStringList cajas;
@@ -231,7 +254,7 @@ TEST(DescargaCompleta, AFailedStepRollsTheFirstLoginBackAndTheNextLoginSucceeds)
     EXPECT_FALSE(fallida.Exito);
     EXPECT_TRUE(fallida.ErrorDescargaCatalogo);
     // Nothing stays, not even the user and the control row of the login.
-    EXPECT_EQ(FilasEnTodasLasTablas(t), 0);
+    EXPECT_EQ(FilasEnTodasLasTablas(t.conexion), 0);
     EXPECT_EQ(t.ControlBloqueo(), QStringLiteral("0"));
 
     t.backoffice->Limpiar();
@@ -249,19 +272,23 @@ TEST(DescargaCompleta, ARowThatFailsTwiceEndsTheRunThroughItsFailureHandler) {
   t.CambiarFilas(QStringLiteral("almacenes"), QStringLiteral("IdAlmacen"), QStringLiteral("2"),
                  {{QStringLiteral("IdAlmacen"), QStringLiteral("1")}}, true);
   t.ReiniciarBackoffice();
+  // Read through the login's connection, which sees its own transaction.
+  bd::Conexion* delLogin = nullptr;
   QList<int> filasAlMostrar;
-  t.pantalla.alMostrarMensaje = [&] { filasAlMostrar << FilasEnTodasLasTablas(t); };
-  const sync::ResultadoDescarga r = PrimerInicio(t);
+  const auto contar = [&] { filasAlMostrar << FilasEnTodasLasTablas(delLogin ? *delLogin : t.conexion); };
+  t.pantalla.alMostrarMensaje = contar;
+  t.pantallaLogin.alMostrarMensaje = contar;
+  const sync::ResultadoDescarga r = PrimerInicio(t, [&](bd::Conexion& conexion) { delLogin = &conexion; });
   EXPECT_FALSE(r.Exito);
   EXPECT_TRUE(r.Mensaje.contains(QStringLiteral(" Error Sincronización Completa : ")))
       << r.Mensaje.toStdString();
   // The statement's box, then the handler's.
-  ASSERT_EQ(t.pantalla.mensajes.size(), 2);
-  EXPECT_EQ(t.pantalla.mensajes.last(), r.Mensaje);
+  ASSERT_EQ(Mensajes(t).size(), 2) << Mensajes(t).join(u'|').toStdString();
+  EXPECT_EQ(Mensajes(t).last(), r.Mensaje);
   // The failure is shown once nothing is held in the store any more.
   EXPECT_GT(filasAlMostrar.first(), 0);
   EXPECT_EQ(filasAlMostrar.last(), 0);
-  EXPECT_EQ(FilasEnTodasLasTablas(t), 0);
+  EXPECT_EQ(FilasEnTodasLasTablas(t.conexion), 0);
   EXPECT_EQ(t.ControlBloqueo(), QStringLiteral("0"));
 }
 

@@ -20,9 +20,9 @@ namespace {
 // generated change, so that the manual synchronisation takes every product,
 // tax and customer as modified.
 void PrimerInicioYFechaAntigua(TiendaPrueba& t) {
-  TiendaPrueba::RegistrarPrimerUsuario(t.conexion);
-  const sync::ResultadoDescarga r = sync::ActualizaBaseCompleta(t.conexion, t.Parametros(), t.pantalla, true);
-  ASSERT_TRUE(r.Exito) << r.Mensaje.toStdString();
+  const ResultadoInicioSesion inicio = t.IniciarSesion();
+  ASSERT_TRUE(inicio.Exitoso) << (t.pantalla.mensajes + t.pantallaLogin.mensajes).join(u'|').toStdString();
+  ASSERT_FALSE(t.sesion.ErrorDescargaCatalogo);
   t.conexion.Ejecutar(
       "UPDATE IdsControl SET ValorFechaSincronizacion = '01/01/2020 00:00:00' "
       "WHERE Descripcion = 'UltimaFechaHoraSincronizacion'");

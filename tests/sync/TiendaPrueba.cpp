@@ -1,18 +1,21 @@
 #include "TiendaPrueba.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <stdexcept>
 
 #include "backoffice/soap/Transporte.h"
-#include "core/formats/Fechas.h"
-#include "core/modules/LNConfiguracion.h"
+#include "core/Dispositivo.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/EsquemaBD.h"
 #include "fakes/backoffice/TiendaGenerada.h"
 #include "sync/DescargaCompleta.h"
 
 namespace zarvo::pruebas {
+
+namespace {
+const QString kAlmacen = QStringLiteral("ZarvoPOSDesconectado.s3db");
+constexpr const char* kClave = "clave de prueba";
+}  // namespace
 
 void PantallaGrabadora::Inicio(const QString& titulo, const QString& entidad, int total) {
   if (!titulo.isNull()) titulos << titulo;
@@ -44,8 +47,7 @@ TiendaPrueba::TiendaPrueba(int productos) {
   backoffice::soap::IniciarTransporte();
   GenerarTienda(tienda.path(), productos);
   ReiniciarBackoffice();
-  conexion =
-      bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("ZarvoPOSDesconectado.s3db")), "clave de prueba");
+  conexion = bd::Conexion::Abrir(carpeta.Archivo(kAlmacen), kClave);
   CrearTablasBD(conexion);
 }
 
@@ -86,6 +88,8 @@ void TiendaPrueba::ReiniciarBackoffice() {
   backoffice.reset();
   backoffice = std::make_unique<BackofficeFalso>(tienda.path());
   backoffice->Iniciar();
+  // The login checks the connection against the configured address.
+  carpeta.EscribirConfiguracion({{QStringLiteral("WSDL"), backoffice->UrlBase()}});
 }
 
 sync::ParametrosDescarga TiendaPrueba::Parametros() const {
@@ -95,12 +99,20 @@ sync::ParametrosDescarga TiendaPrueba::Parametros() const {
   return p;
 }
 
-void TiendaPrueba::RegistrarPrimerUsuario(bd::Conexion& conexion) {
-  bd::Sentencia usuario = conexion.Preparar(
-      "INSERT INTO IdsConfiguracion (Usuario, Password, Licencia, Activo) VALUES ('cajero1', 'x', 'demo', "
-      "1)");
-  usuario.Ejecutar();
-  AgregarControlUltimaSincronizacion(conexion, DateTimeToTexto(QDateTime::currentDateTime()));
+ResultadoInicioSesion TiendaPrueba::IniciarSesion(const DescargaCompleta& descarga) {
+  const sync::ParametrosDescarga descargaComo = Parametros();
+  const ParametrosInicioSesion parametros{sesion,
+                                          pantallaLogin,
+                                          pantalla,
+                                          enganches,
+                                          [](const std::function<void()>& fn) { fn(); },
+                                          {backoffice->UrlBase(), nullptr},
+                                          {descargaComo.credenciales.usuario, descargaComo.credenciales.clave,
+                                           descargaComo.credenciales.licencia},
+                                          kIdDispositivo,
+                                          descarga};
+  return EjecutarInicioSesion([this] { return bd::Conexion::Abrir(carpeta.Archivo(kAlmacen), kClave); },
+                              parametros);
 }
 
 int TiendaPrueba::Contar(const QString& tabla, const QString& condicion) {

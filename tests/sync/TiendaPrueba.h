@@ -10,9 +10,12 @@
 #include <functional>
 #include <memory>
 
+#include "core/Sesion.h"
 #include "core/store/BaseDatos.h"
 #include "fakes/backoffice/BackofficeFalso.h"
+#include "sesion/InicioSesion.h"
 #include "support/CarpetaProgramaTemporal.h"
+#include "support/PantallasGrabadas.h"
 #include "sync/ContextoDescarga.h"
 #include "sync/PantallaSincronizacion.h"
 
@@ -48,12 +51,15 @@ class TiendaPrueba {
   // made from the first such row when `nueva` is set.
   void CambiarFilas(const QString& archivo, const QString& columna, const QString& valor,
                     const QHash<QString, QString>& cambios, bool nueva = false);
-  // A new back office on the shop as it now stands (the old one caches it).
+  // A new back office on the shop as it now stands (the old one caches it);
+  // the settings' WSDL points at it.
   void ReiniciarBackoffice();
 
   sync::ParametrosDescarga Parametros() const;
-  // The login's own rows of the first user: the user and the control row.
-  static void RegistrarPrimerUsuario(bd::Conexion& conexion);
+  // The login of the user of Parametros(), with the same values as typed, on
+  // a connection of its own to this store; `descarga` stands in for the
+  // first user's complete download (empty: the real one).
+  ResultadoInicioSesion IniciarSesion(const DescargaCompleta& descarga = {});
 
   int Contar(const QString& tabla, const QString& condicion = {});
   QString Valor(const QString& sql);
@@ -64,6 +70,9 @@ class TiendaPrueba {
   std::unique_ptr<BackofficeFalso> backoffice;
   bd::Conexion conexion;
   PantallaGrabadora pantalla;
+  Sesion sesion;
+  PantallaGrabada pantallaLogin;
+  EnganchesInicioSesion enganches;
 };
 
 }  // namespace zarvo::pruebas

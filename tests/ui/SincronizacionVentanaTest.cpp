@@ -1,22 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
-#include <atomic>
-#include <thread>
 
 #include "app/Terminal.h"
 #include "backoffice/soap/Transporte.h"
 #include "core/Logs.h"
 #include "core/SelectorArchivo.h"
-#include "core/formats/Fechas.h"
-#include "core/modules/LNConfiguracion.h"
+#include "core/Sincronizar.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
+#include "core/ui/ControladorLogin.h"
+#include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "core/ui/UtileriasBaseDatos.h"
@@ -32,8 +32,11 @@ using zarvo::pruebas::CarpetaProgramaTemporal;
 namespace {
 
 struct Ventana {
-  Ventana() {
-    carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')}});
+  // wsdl: the back office's address in the settings, when given.
+  explicit Ventana(const QString& wsdl = {}) {
+    QMap<QString, QString> claves{{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')}};
+    if (!wsdl.isEmpty()) claves.insert(QStringLiteral("WSDL"), wsdl);
+    carpeta.EscribirConfiguracion(claves);
     auto grabador = std::make_unique<AvisosGrabador>();
     avisos = grabador.get();
     ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
@@ -70,41 +73,47 @@ TEST(SincronizacionVentana, TheCounterShowsThePositionAndHidesWithoutRows) {
   EXPECT_TRUE(v.ventana->CapaFlotante()->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
-// The first login's download on a worker with its own connection, reporting
-// to the window's panel through the main thread.
+// The first login's download on the login's worker with its own
+// connection, reporting to the window's panel through the main thread.
 TEST(SincronizacionVentana, AFirstLoginDownloadOnAWorkerReportsToThePanel) {
-  Ventana v;
   backoffice::soap::IniciarTransporte();
   pruebas::BackofficeFalso backoffice;
   backoffice.Iniciar();
+  Ventana v(backoffice.UrlBase());
   ASSERT_TRUE(v.ventana->almacen().Abierta());
-  sync::ParametrosDescarga parametros;
-  parametros.credenciales = {QStringLiteral("demo"), QStringLiteral("cajero1"), QStringLiteral("secreto1")};
-  parametros.urlServiciosWeb = backoffice.UrlBase();
+  ui::PanelDescarga* panel = v.ventana->findChild<ui::PanelDescarga*>(QStringLiteral("rectFondoSincRapida"));
 
-  v.ventana->MostrarPanelSincronizacion();
-  std::atomic<bool> terminado{false};
+  // The real download, run by the login's hook so that the panel can be read
+  // as the download left it, before the login puts the panel away.
   sync::ResultadoDescarga resultado;
-  std::thread trabajador([&] {
-    bd::Conexion conexion = v.ventana->almacen().AbrirConexionTrabajo();
-    resultado = sync::DescargaPrimerInicioSesion(
-        conexion, parametros, v.ventana->PantallaSinc(), [](bd::Conexion& c) {
-          c.Ejecutar("INSERT INTO IdsConfiguracion (Usuario, Activo) VALUES ('cajero1', 1)");
-          AgregarControlUltimaSincronizacion(c, DateTimeToTexto(QDateTime::currentDateTime()));
-        });
-    terminado = true;
+  QString titulo, contador;
+  int maximo = -1, valor = -1;
+  v.ventana->login().UsarDescarga([&](bd::Conexion& conexion, const sync::ParametrosDescarga& parametros,
+                                      sync::PantallaSincronizacion& pantalla, bool completa) {
+    resultado = sync::ActualizaBaseCompletaSinAviso(conexion, parametros, pantalla, completa);
+    Sincronizar([&] {
+      titulo = panel->lblMensajeSinc->text();
+      contador = panel->lblContadorActualizacion->text();
+      maximo = panel->ProgressBar1->maximum();
+      valor = panel->ProgressBar1->value();
+    });
+    return resultado;
   });
-  while (!terminado) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  trabajador.join();
-  QCoreApplication::processEvents();
+  auto* pagina = v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
+  pagina->EditUsuario->setText(QStringLiteral("cajero1"));
+  pagina->EditPass->setText(QStringLiteral("secreto1"));
+  pagina->EditLicencia->setText(QStringLiteral("demo"));
+  QSignalSpy fin(&v.ventana->login(), &ui::ControladorLogin::InicioSesionTerminado);
+  pagina->spdbtnIngresarSistema->click();
+  ASSERT_TRUE(fin.wait(60000));
 
   ASSERT_TRUE(resultado.Exito) << resultado.Mensaje.toStdString();
-  ui::PanelDescarga* panel = v.ventana->findChild<ui::PanelDescarga*>(QStringLiteral("rectFondoSincRapida"));
+  EXPECT_TRUE(v.ventana->login().UltimoResultado().Exitoso);
   // The last step: the seller's operation permissions, counted with their status element.
-  EXPECT_EQ(panel->lblMensajeSinc->text(), QStringLiteral("Sincronizando Permisos Operacion"));
-  EXPECT_EQ(panel->lblContadorActualizacion->text(), QStringLiteral("Sincronizando 3/3 Permisos Operacion"));
-  EXPECT_EQ(panel->ProgressBar1->maximum(), 3);
-  EXPECT_EQ(panel->ProgressBar1->value(), 3);
+  EXPECT_EQ(titulo, QStringLiteral("Sincronizando Permisos Operacion"));
+  EXPECT_EQ(contador, QStringLiteral("Sincronizando 3/3 Permisos Operacion"));
+  EXPECT_EQ(maximo, 3);
+  EXPECT_EQ(valor, 3);
   EXPECT_TRUE(v.avisos->mensajes.isEmpty());
   EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("0"));
   bd::Sentencia articulos =

@@ -3,6 +3,7 @@
 // Screens for a login run without the window.
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "sesion/PantallaInicioSesion.h"
@@ -13,7 +14,10 @@ namespace zarvo::pruebas {
 // Records what the start of work shows.
 class PantallaGrabada : public PantallaInicioSesion {
  public:
-  void MostrarMensaje(const QString& texto) override { mensajes << texto; }
+  void MostrarMensaje(const QString& texto) override {
+    mensajes << texto;
+    if (alMostrarMensaje) alMostrarMensaje();
+  }
   void MostrarErrorLogin(const QString&) override {}
   void OcultarProgreso() override {}
   void HabilitarIngreso(bool habilitado) override { ingresoHabilitado = habilitado; }
@@ -27,6 +31,7 @@ class PantallaGrabada : public PantallaInicioSesion {
   void MostrarElementosBarra(const QString& usuario) override { usuarioBarra = usuario; }
 
   QStringList mensajes;
+  std::function<void()> alMostrarMensaje;  // runs as each message shows
   std::optional<bool> ingresoHabilitado, barra;
   PantallaInicial pantalla = PantallaInicial::Ninguna;
   QString usuarioBarra;
