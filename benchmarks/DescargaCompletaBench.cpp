@@ -1,13 +1,24 @@
-// The first login, with its complete download of a shop of 20,000 products
-// from the fake back office on loopback, into a fresh encrypted store: rows
-// stored per second, and its time against fetching and reading the same
-// answers without storing them, which bounds what any download can do.
+// The first login's complete download of a generated shop of 20,000 and of
+// 100,000 products from the fake back office on loopback, into a fresh
+// encrypted store: rows stored per second, the peak resident memory of this
+// side, and the time against fetching and reading the same answers without
+// storing them, which bounds what any download can do. The back office runs
+// as a program of its own, so its answers do not count in this program's
+// memory.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,13 +51,11 @@
 #include "backoffice/wsUsuarios.h"
 #include "backoffice/wsVendedores.h"
 #include "backoffice/wsZonas.h"
-#include "core/Dispositivo.h"
 #include "core/Sesion.h"
-#include "core/settings/ArchivoConfiguracion.h"
+#include "core/formats/Fechas.h"
+#include "core/modules/LNConfiguracion.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
-#include "fakes/backoffice/BackofficeFalso.h"
-#include "fakes/backoffice/TiendaGenerada.h"
 #include "platform/CarpetaPrograma.h"
 #include "sesion/InicioSesion.h"
 #include "support/PantallasGrabadas.h"
@@ -58,40 +67,81 @@ using namespace zarvo::backoffice;
 
 namespace {
 
-constexpr int kProductos = 20000;
-
-// A screen that shows nothing: what is measured is the download.
-class SinPantalla : public sync::PantallaSincronizacion {
+// The fake back office program serving a generated shop; it prints its
+// address once the shop is ready, and is stopped when this program ends.
+class BackofficeAparte {
  public:
-  void Inicio(const QString&, const QString&, int) override {}
-  void Titulo(const QString&) override {}
-  void Cuenta(int, const QString&, int) override {}
-  void Mensaje(const QString& texto) override { std::fprintf(stderr, "%s\n", texto.toUtf8().constData()); }
-  void LimpiarAlmacenes() override {}
-  void AgregarAlmacen(const QString&) override {}
-  void CambiaEstatusControl(int) override {}
+  explicit BackofficeAparte(int productos) {
+    int tubo[2];
+    if (pipe(tubo) != 0) std::abort();
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // not left behind when a run is cut short
+      dup2(tubo[1], STDOUT_FILENO);
+      close(tubo[0]);
+      close(tubo[1]);
+      const std::string n = std::to_string(productos);
+      execl(ZARVO_FAKE_BACKOFFICE, ZARVO_FAKE_BACKOFFICE, "--productos", n.c_str(), nullptr);
+      _exit(127);
+    }
+    close(tubo[1]);
+    FILE* salida = fdopen(tubo[0], "r");
+    char linea[512] = {};
+    if (!salida || !std::fgets(linea, sizeof linea, salida)) {
+      std::fprintf(stderr, "the fake back office did not start: %s\n", ZARVO_FAKE_BACKOFFICE);
+      std::abort();
+    }
+    std::fclose(salida);
+    url = QString::fromUtf8(linea).trimmed();
+  }
+  ~BackofficeAparte() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  QString url;
+
+ private:
+  pid_t pid_ = -1;
 };
 
 struct Tienda {
-  Tienda() {
-    plataforma::EstablecerCarpetaPrograma(programa.path());
-    soap::IniciarTransporte();
-    pruebas::GenerarTienda(fixture.path(), kProductos);
-    backoffice = std::make_unique<pruebas::BackofficeFalso>(fixture.path());
-    backoffice->Iniciar();
-    // The login checks the connection against the configured address.
-    configuracion::Escribir(configuracion::kWSDL, backoffice->UrlBase());
+  explicit Tienda(int productos) : backoffice(productos) {
     parametros.credenciales = {QStringLiteral("demo"), QStringLiteral("cajero1"), QStringLiteral("secreto1")};
-    parametros.urlServiciosWeb = backoffice->UrlBase();
+    parametros.urlServiciosWeb = backoffice.url;
   }
-  QTemporaryDir programa, fixture;
-  std::unique_ptr<pruebas::BackofficeFalso> backoffice;
+  BackofficeAparte backoffice;
   sync::ParametrosDescarga parametros;
 };
 
-Tienda& LaTienda() {
-  static Tienda tienda;
-  return tienda;
+// One shop per size, started at its first use and kept for the whole run.
+Tienda& LaTienda(int productos) {
+  static QTemporaryDir programa;
+  static std::map<int, std::unique_ptr<Tienda>> tiendas;
+  if (tiendas.empty()) {
+    plataforma::EstablecerCarpetaPrograma(programa.path());
+    soap::IniciarTransporte();
+  }
+  std::unique_ptr<Tienda>& tienda = tiendas[productos];
+  if (!tienda) tienda = std::make_unique<Tienda>(productos);
+  return *tienda;
+}
+
+// Resident memory from /proc/self/status, in kB ("VmRSS", "VmHWM").
+long MemoriaKb(const char* campo) {
+  QFile estado(QStringLiteral("/proc/self/status"));
+  if (!estado.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray prefijo = QByteArray(campo) + ':';
+  for (const QByteArray& linea : estado.readAll().split('\n'))
+    if (linea.startsWith(prefijo)) return linea.mid(prefijo.size()).trimmed().split(' ').value(0).toLong();
+  return -1;
+}
+
+// Starts a new peak from what is resident now, after handing freed memory
+// back, so one run's peak is not an earlier run's.
+bool ReiniciarPico() {
+  malloc_trim(0);
+  QFile limpiar(QStringLiteral("/proc/self/clear_refs"));
+  return limpiar.open(QIODevice::WriteOnly) && limpiar.write("5") == 1;
 }
 
 int FilasGuardadas(bd::Conexion& conexion) {
@@ -104,49 +154,73 @@ int FilasGuardadas(bd::Conexion& conexion) {
   return filas;
 }
 
-void DescargaCompleta(benchmark::State& estado) {
-  Tienda& tienda = LaTienda();
-  SinPantalla pantalla;
+// The first login of a first user, with its complete download, as the login
+// screen runs it: rows per second and this program's peak resident memory
+// during the login ("pico MB"; "base MB" is what was resident before it).
+void PrimerInicio(benchmark::State& estado) {
+  Tienda& tienda = LaTienda(int(estado.range(0)));
+  pruebas::SincronizacionMuda sincronizacion;
   const EnganchesInicioSesion enganches;
   int filas = 0;
+  long base = 0, pico = 0;
   for (auto _ : estado) {
     estado.PauseTiming();
+    QFile configuracion(plataforma::RutaJuntoAlPrograma(QStringLiteral("Configuracion.ini")));
+    configuracion.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    configuracion.write("[Configuracion]\r\nWSDL=" + tienda.backoffice.url.toUtf8() + "\r\n");
+    configuracion.close();
     QTemporaryDir datos;
     const QString ruta = datos.filePath(QStringLiteral("ZarvoPOSDesconectado.s3db"));
-    bd::Conexion conexion = bd::Conexion::Abrir(ruta, "clave");
-    CrearTablasBD(conexion);
+    {
+      bd::Conexion conexion = bd::Conexion::Abrir(ruta, "clave");
+      CrearTablasBD(conexion);
+    }
     Sesion sesion;
-    pruebas::PantallaGrabada pantallaLogin;
-    const soap::Credenciales& c = tienda.parametros.credenciales;
-    const ParametrosInicioSesion parametros{sesion,
-                                            pantallaLogin,
-                                            pantalla,
-                                            enganches,
-                                            [](const std::function<void()>& fn) { fn(); },
-                                            {tienda.parametros.urlServiciosWeb, nullptr},
-                                            {c.usuario, c.clave, c.licencia},
-                                            kIdDispositivo};
+    pruebas::PantallaGrabada pantalla;
+    const ParametrosInicioSesion parametros{
+        sesion,
+        pantalla,
+        sincronizacion,
+        enganches,
+        [](const std::function<void()>& fn) { fn(); },
+        {tienda.backoffice.url, nullptr},
+        {QStringLiteral("cajero1"), QStringLiteral("secreto1"), QStringLiteral("demo")},
+        kIdDispositivo};
+    if (!ReiniciarPico()) estado.SkipWithError("the peak of resident memory cannot be reset here");
+    base = std::max(base, MemoriaKb("VmRSS"));
     estado.ResumeTiming();
-    const ResultadoInicioSesion r =
+    const ResultadoInicioSesion resultado =
         EjecutarInicioSesion([&ruta] { return bd::Conexion::Abrir(ruta, "clave"); }, parametros);
     estado.PauseTiming();
-    if (!r.Exitoso || sesion.ErrorDescargaCatalogo) {
-      for (const QString& m : pantallaLogin.mensajes) std::fprintf(stderr, "%s\n", m.toUtf8().constData());
-      estado.SkipWithError("the first login failed");
-    }
+    pico = std::max(pico, MemoriaKb("VmHWM"));
+    if (!resultado.Exitoso) estado.SkipWithError(pantalla.mensajes.join(u'\n').toStdString().c_str());
+    bd::Conexion conexion = bd::Conexion::Abrir(ruta, "clave");
     filas = FilasGuardadas(conexion);
     estado.ResumeTiming();
   }
   estado.counters["filas"] = filas;
   estado.counters["filas/s"] =
       benchmark::Counter(double(filas), benchmark::Counter::kIsIterationInvariantRate);
+  estado.counters["base MB"] = double(base) / 1024;
+  estado.counters["pico MB"] = double(pico) / 1024;
 }
-BENCHMARK(DescargaCompleta)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
+BENCHMARK(PrimerInicio)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(PrimerInicio)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(2);
 
 // The same calls the download makes for this shop, in its order, each
 // answer read into its records and dropped.
 void SoloRespuestas(benchmark::State& estado) {
-  Tienda& tienda = LaTienda();
+  Tienda& tienda = LaTienda(int(estado.range(0)));
   const QString url = tienda.parametros.urlServiciosWeb;
   const soap::Credenciales& c = tienda.parametros.credenciales;
   const QString d = QStringLiteral("WINDOWS");
@@ -203,18 +277,41 @@ void SoloRespuestas(benchmark::State& estado) {
   }
   estado.counters["elementos"] = double(elementos);
 }
-BENCHMARK(SoloRespuestas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3);
+BENCHMARK(SoloRespuestas)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Repetitions(3);
+BENCHMARK(SoloRespuestas)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(2);
 
-// Prints the ratio of the two medians after the usual report: the machine
-// is shared, and a median of three runs each is steadier than one run.
+// Prints the ratios of the medians after the usual report: the machine is
+// shared, and a median of several runs is steadier than one run.
 class Informe : public benchmark::ConsoleReporter {
  public:
   Informe() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& corridas) override {
-    for (const Run& r : corridas) tiempos[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : corridas) {
+      const std::string clave = r.run_name.function_name + "/" + r.run_name.args;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        medianas[clave] = r.GetAdjustedRealTime();
+      const auto pico = r.counters.find("pico MB");
+      if (r.run_type == Run::RT_Iteration && pico != r.counters.end())
+        picos[r.run_name.args] = std::max(picos[r.run_name.args], pico->second.value);
+    }
     ConsoleReporter::ReportRuns(corridas);
   }
-  std::map<std::string, double> tiempos;
+  double Mediana(const std::string& clave) const {
+    const auto it = medianas.find(clave);
+    return it == medianas.end() ? 0 : it->second;
+  }
+  std::map<std::string, double> medianas;
+  std::map<std::string, double> picos;  // by number of products, MB
 };
 
 }  // namespace
@@ -223,17 +320,15 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Informe informe;
   benchmark::RunSpecifiedBenchmarks(&informe);
-  double descarga = 0, respuestas = 0;
-  const auto esMediana = [](const std::string& n) {
-    return n.size() > 7 && n.substr(n.size() - 7) == "_median";
+  const auto razon = [](const char* que, double a, double b) {
+    if (a > 0 && b > 0) std::printf("%s: %.2f\n", que, a / b);
   };
-  for (const auto& [nombre, tiempo] : informe.tiempos) {
-    if (!esMediana(nombre)) continue;
-    if (nombre.rfind("DescargaCompleta", 0) == 0) descarga = tiempo;
-    if (nombre.rfind("SoloRespuestas", 0) == 0) respuestas = tiempo;
-  }
-  if (descarga > 0 && respuestas > 0)
-    std::printf("complete download / fetching the same answers (medians): %.2f\n", descarga / respuestas);
+  for (const char* n : {"20000", "100000"})
+    razon(("first login / fetching the same answers, " + std::string(n) + " products (medians)").c_str(),
+          informe.Mediana("PrimerInicio/" + std::string(n)),
+          informe.Mediana("SoloRespuestas/" + std::string(n)));
+  razon("first login's peak resident memory, 100000 / 20000 products (highest of each)",
+        informe.picos["100000"], informe.picos["20000"]);
   benchmark::Shutdown();
   return 0;
 }

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "PantallasGrabadas.h"
 #include "backoffice/TransporteFalso.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
@@ -16,6 +15,7 @@
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "sesion/InicioSesion.h"
 #include "support/CarpetaProgramaTemporal.h"
+#include "support/PantallasGrabadas.h"
 
 using namespace zarvo;
 using pruebas::BackofficeFalso;
