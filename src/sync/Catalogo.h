@@ -148,6 +148,23 @@ template <class R>
 bool ObtenerPorLotes(ContextoDescarga& c, const QString& nombre,
                      const std::function<void(const backoffice::soap::RecibirLote<R>&)>& llamar,
                      const backoffice::soap::RecibirLote<R>& recibir, Llamada llamada = Llamada::Protegida) {
+  // The rows' message boxes are shown once the answer has ended, however it ends.
+  struct AvisosAlTerminar {
+    explicit AvisosAlTerminar(ContextoDescarga& c) : c_(c), previos_(c.avisosEnEspera) {
+      c.avisosEnEspera = &espera_;
+    }
+    ~AvisosAlTerminar() {
+      c_.avisosEnEspera = previos_;
+      for (const QString& texto : espera_) try {
+          Avisar(c_, texto);
+        } catch (...) {
+          // A box that cannot be shown must not hide the answer's own outcome.
+        }
+    }
+    ContextoDescarga& c_;
+    QStringList* previos_;
+    QStringList espera_;
+  } avisos(c);
   const backoffice::soap::RecibirLote<R> aislado = [&recibir](QList<R>& lote) {
     try {
       recibir(lote);
@@ -184,7 +201,7 @@ void GuardarFila(ContextoDescarga& c, const Escritura<R>& escritura, const QStri
     EscribirLogExcepciones(
         texto + escritura.Texto() +
         (registro == Registro::ConError ? QStringLiteral(" ") + QString::fromUtf8(e.what()) : QString()));
-    if (aviso == AvisoFila::Mostrar) c.pantalla.Mensaje(escritura.Texto());
+    if (aviso == AvisoFila::Mostrar) Avisar(c, escritura.Texto());
     if (fallida == FilaFallida::SeOmite) return;
   }
   ejecutar();
@@ -306,7 +323,12 @@ bool GuardarCatalogo(ContextoDescarga& c, const Catalogo<R>& p, QList<R>* guarda
       // A failed row ends the run as it does without batches; a failed
       // call takes what came of its answer with it.
       insercion.reset(), borrado.reset(), busqueda.reset(), actualizacion.reset();
-      if (falloFila) punto->Confirmar();
+      // The row's own error is what the run reports, even when the engine
+      // has already ended the transaction and the savepoint with it.
+      if (falloFila) try {
+          punto->Confirmar();
+        } catch (...) {
+        }
       throw;
     }
     if (!llego) {

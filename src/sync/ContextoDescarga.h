@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "backoffice/soap/Operacion.h"
 #include "backoffice/soap/Transporte.h"
 #include "core/Dispositivo.h"
+#include "sync/PantallaSincronizacion.h"
 
 namespace zarvo::bd {
 class Conexion;
@@ -51,6 +53,17 @@ struct ContextoDescarga {
   PantallaSincronizacion& pantalla;
   Modo modo = Modo::Completo;
   bool ErrorDescargaCatalogo = false;
+  // While an answer is still arriving, the message boxes of its rows wait
+  // here: a box left open must not hold the transfer past its deadline.
+  QStringList* avisosEnEspera = nullptr;
 };
+
+// A message box now, or once the answer that is arriving has ended.
+inline void Avisar(ContextoDescarga& c, const QString& texto) {
+  if (c.avisosEnEspera)
+    c.avisosEnEspera->append(texto);
+  else
+    c.pantalla.Mensaje(texto);
+}
 
 }  // namespace zarvo::sync

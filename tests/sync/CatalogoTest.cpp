@@ -307,3 +307,38 @@ TEST(Catalogo, EachPolicyOverAGoodAndAFailingAnswer) {
                                                                 : 1));
     }
 }
+
+// A box left open over a failed row must not hold the transfer past its
+// deadline: the rows' boxes show once the answer has ended.
+TEST(Catalogo, ARowsMessageBoxWaitsUntilTheBatchedAnswerHasEnded) {
+  pruebas::CarpetaProgramaTemporal carpeta;
+  bd::Conexion conexion =
+      bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("prueba.s3db")), "clave de prueba");
+  conexion.Ejecutar("CREATE TABLE Prueba (Id INTEGER PRIMARY KEY, Nombre TEXT CHECK (Nombre <> 'malo'))");
+  pruebas::PantallaGrabadora pantalla;
+  ContextoDescarga c(conexion, ParametrosDescarga{}, pantalla);
+  bool terminada = false, duranteLaRespuesta = false;
+  pantalla.alMostrarMensaje = [&] { duranteLaRespuesta = duranteLaRespuesta || !terminada; };
+  Catalogo<Fila> p{
+      .nombre = QStringLiteral("Pruebas"),
+      .entidad = QStringLiteral("Pruebas"),
+      .llamar =
+          [] {
+            return QList<Fila>{kEstado, kMala, kUno};
+          },
+      .mapa = {"Prueba", {{"Id", Campo(&Fila::Id)}, {"Nombre", Campo(&Fila::Nombre)}}, {"Id"}},
+      .falloInsertar = QStringLiteral("Error al insertar Prueba: "),
+  };
+  p.filaFallida = FilaFallida::SeOmite;
+  p.llamarPorLotes = [&](const backoffice::soap::RecibirLote<Fila>& recibir) {
+    QList<Fila> primero{kEstado, kMala};
+    recibir(primero);
+    QList<Fila> segundo{kUno};
+    recibir(segundo);
+    terminada = true;
+  };
+
+  EXPECT_TRUE(GuardarCatalogo(c, p));
+  ASSERT_EQ(pantalla.mensajes.size(), 1);
+  EXPECT_FALSE(duranteLaRespuesta);
+}

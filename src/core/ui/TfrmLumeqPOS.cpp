@@ -398,7 +398,9 @@ void TfrmLumeqPOS::Sincronizar(const std::function<void()>& fn) { zarvo::Sincron
 void TfrmLumeqPOS::OcultarModales() {
   for (const QPointer<QWidget>& panel : modales_)
     if (panel) panel->hide();
-  trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // A panel that is not the navigation's to hide keeps its clicks.
+  if (!static_cast<CapaModal*>(trectFondoFlotante)->HayPanelVisible())
+    trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents);
   trectFondoFlotante->update();
 }
 
