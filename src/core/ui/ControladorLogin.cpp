@@ -21,7 +21,7 @@
 #include "core/store/BaseDatos.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelesLogin.h"
-#include "core/ui/TfrmLumeqPOS.h"
+#include "core/ui/Ventana.h"
 
 namespace zarvo::ui {
 namespace {
@@ -42,15 +42,18 @@ std::optional<Pagina> PaginaDe(PantallaInicial pantalla) {
 
 }  // namespace
 
-ControladorLogin::ControladorLogin(TfrmLumeqPOS& ventana)
-    : QObject(&ventana),
+ControladorLogin::ControladorLogin(Ventana& ventana, QObject* padre, PaginaLogin& pagina,
+                                   PanelDescarga& descarga, AvisoErrorLogin& error,
+                                   sync::PantallaSincronizacion& sincronizacion)
+    : QObject(padre),
       ventana_(ventana),
-      progreso_(ventana.rectFondoProgressDialog),
-      descarga_(ventana.rectFondoSincRapida),
-      error_(ventana.recFondoMensajeLogin2),
-      usuariosActivos_(ventana.rectFondoUsuariosActivos) {
-  connect(ventana.tbitemLoginPage, &PaginaLogin::IngresarSolicitado, this,
-          &ControladorLogin::spdbtnIngresarSistemaClick);
+      pagina_(pagina),
+      sincronizacion_(sincronizacion),
+      progreso_(&ventana.Progreso()),
+      descarga_(&descarga),
+      error_(&error),
+      usuariosActivos_(&ventana.UsuariosActivos()) {
+  connect(&pagina, &PaginaLogin::IngresarSolicitado, this, &ControladorLogin::spdbtnIngresarSistemaClick);
   connect(error_->spdbtAcptarMensajeLogin2, &QPushButton::clicked, this,
           &ControladorLogin::spdbtAcptarMensajeLogin2Click);
   connect(usuariosActivos_->spdbtnAceptarUsuariosActivos, &QPushButton::clicked, this,
@@ -62,8 +65,8 @@ void ControladorLogin::CargarDatosConexionInicio() {
     const auto url = zarvo::CargarDatosConexionInicio(ventana_.almacen().DatosLumeqsysVR());
     if (!url) return;
     Sesion& sesion = ventana_.sesion();
-    sesion.UsuarioServicioWeb = ventana_.tbitemLoginPage->EditUsuario->text();
-    sesion.CuentaServicioWeb = ventana_.tbitemLoginPage->EditLicencia->text();
+    sesion.UsuarioServicioWeb = pagina_.EditUsuario->text();
+    sesion.CuentaServicioWeb = pagina_.EditLicencia->text();
   } catch (const std::exception& e) {
     // A store that did not open has already been reported.
     EscribirLogExcepciones(QStringLiteral("Error al cargar datos de conexión: ") +
@@ -77,7 +80,7 @@ void ControladorLogin::spdbtnIngresarSistemaClick() {
   enCurso_ = true;
   MostrarProgreso();
 
-  const PaginaLogin& pagina = *ventana_.tbitemLoginPage;
+  const PaginaLogin& pagina = pagina_;
   const ValoresLogin valores{pagina.EditUsuario->text(), pagina.EditPass->text(),
                              pagina.EditLicencia->text()};
   Sesion& sesion = ventana_.sesion();
@@ -91,15 +94,12 @@ void ControladorLogin::spdbtnIngresarSistemaClick() {
       if (guardia) fn();
     });
   };
-  const ParametrosInicioSesion parametros{sesion,
-                                          *this,
-                                          ventana_.PantallaSinc(),
-                                          *enganches,
-                                          sincronizar,
-                                          ServiciosBackoffice{sesion.UrlServiciosWeb, transporte_},
-                                          valores,
-                                          sesion.IdDispositivo,
-                                          descargaCompleta_};
+  const ParametrosInicioSesion parametros{
+      sesion,           *this,
+      sincronizacion_,  *enganches,
+      sincronizar,      ServiciosBackoffice{sesion.UrlServiciosWeb, transporte_},
+      valores,          sesion.IdDispositivo,
+      descargaCompleta_};
 
   ventana_.trabajos().Iniciar(
       this,
@@ -145,16 +145,14 @@ void ControladorLogin::OcultarProgreso() {
 }
 
 void ControladorLogin::HabilitarIngreso(bool habilitado) {
-  PaginaLogin& pagina = *ventana_.tbitemLoginPage;
+  PaginaLogin& pagina = pagina_;
   for (QWidget* control :
        {static_cast<QWidget*>(pagina.EditUsuario), static_cast<QWidget*>(pagina.EditPass),
         static_cast<QWidget*>(pagina.EditLicencia), static_cast<QWidget*>(pagina.spdbtnIngresarSistema)})
     control->setEnabled(habilitado);
 }
 
-void ControladorLogin::MostrarLicencia(const QString& licencia) {
-  ventana_.tbitemLoginPage->EditLicencia->setText(licencia);
-}
+void ControladorLogin::MostrarLicencia(const QString& licencia) { pagina_.EditLicencia->setText(licencia); }
 
 bool ControladorLogin::VerificarSeEstaSincronizando() { return ventana_.VerificarSeEstaSincronizando(); }
 

@@ -9,7 +9,8 @@
 
 namespace zarvo::ui {
 
-class TfrmLumeqPOS;
+class Ventana;
+class PaginaLogin;
 class PanelProgreso;
 class PanelDescarga;
 class AvisoErrorLogin;
@@ -22,7 +23,10 @@ class AvisoUsuariosActivos;
 class ControladorLogin : public QObject, public PantallaInicioSesion {
   Q_OBJECT
  public:
-  explicit ControladorLogin(TfrmLumeqPOS& ventana);
+  // The login page, the download panel and the error notice are the
+  // login's own; the rest it reaches through the shell.
+  ControladorLogin(Ventana& ventana, QObject* padre, PaginaLogin& pagina, PanelDescarga& descarga,
+                   AvisoErrorLogin& error, sync::PantallaSincronizacion& sincronizacion);
 
   // What the login calls in other parts of the program; wired by the window.
   EnganchesInicioSesion& Enganches() { return enganches_; }
@@ -71,7 +75,9 @@ class ControladorLogin : public QObject, public PantallaInicioSesion {
   void MostrarProgreso();
   void Terminar(const ResultadoInicioSesion& resultado);
 
-  TfrmLumeqPOS& ventana_;
+  Ventana& ventana_;
+  PaginaLogin& pagina_;
+  sync::PantallaSincronizacion& sincronizacion_;
   EnganchesInicioSesion enganches_;
   std::shared_ptr<backoffice::soap::Transporte> transporte_;
   DescargaCompleta descargaCompleta_;

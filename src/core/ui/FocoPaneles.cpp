@@ -12,7 +12,7 @@
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PanelesLogin.h"
-#include "core/ui/TfrmLumeqPOS.h"
+#include "core/ui/Ventana.h"
 
 namespace zarvo::ui {
 namespace {
@@ -35,11 +35,10 @@ void RegistrarPanelClave(PanelClaveGerente* panel, const char* otroAceptar = nul
 
 }  // namespace
 
-void RegistrarFocoPaneles(TfrmLumeqPOS& ventana) {
-  RegistrarPanelClave(ventana.modoGerente->recfondoModoGerente);
-  RegistrarPanelClave(ventana.modoGerente->trectModoGerente, "spdbtnAceptarClaveEliminarDetalle");
+void RegistrarFocoPaneles(Ventana& ventana, ControladorLogin& login) {
+  RegistrarPanelClave(ventana.Gerente().recfondoModoGerente);
+  RegistrarPanelClave(ventana.Gerente().trectModoGerente, "spdbtnAceptarClaveEliminarDetalle");
 
-  ControladorLogin& login = ventana.login();
   AvisoErrorLogin* error = login.recFondoMensajeLogin2();
   (new CadenaFoco(error))->Boton(error->spdbtAcptarMensajeLogin2);
   AvisoUsuariosActivos* usuarios = login.rectFondoUsuariosActivos();
@@ -52,7 +51,7 @@ void RegistrarFocoPaneles(TfrmLumeqPOS& ventana) {
       .Boton(descarga->spdbtnCancelarSincronizacionRapida);
 
   // The open drawer keeps the keys until an entry closes it.
-  (new CadenaFoco(ventana.MenuLumeqPos))->Control(ventana.MenuLumeqPos->treViewMenu);
+  (new CadenaFoco(&ventana.Menu()))->Control(ventana.Menu().treViewMenu);
 }
 
 }  // namespace zarvo::ui

@@ -2,11 +2,12 @@
 
 namespace zarvo::ui {
 
-class TfrmLumeqPOS;
+class ControladorLogin;
+class Ventana;
 
 // The keyboard rings of the floating panels that the login, manager mode
 // and the side menu build: the manager-key modals, the login's notices and
 // download panel, and the drawer. Once, after the window has built them.
-void RegistrarFocoPaneles(TfrmLumeqPOS& ventana);
+void RegistrarFocoPaneles(Ventana& ventana, ControladorLogin& login);
 
 }  // namespace zarvo::ui

@@ -6,21 +6,20 @@
 
 #include "core/Sincronizar.h"
 #include "core/ui/PanelesLogin.h"
-#include "core/ui/TfrmLumeqPOS.h"
+#include "core/ui/Ventana.h"
 
 namespace zarvo::ui {
 
 void PantallaSincronizacionVentana::Inicio(const QString& titulo, const QString& entidad, int total) {
   ventana_.Sincronizar([&] {
-    PanelDescarga* panel = ventana_.rectFondoSincRapida;
-    if (!titulo.isNull()) panel->lblMensajeSinc->setText(titulo);
-    panel->ProgressBar1->setMaximum(total);
-    ventana_.MostrarConteoSincEntidades(0, entidad, total);
+    if (!titulo.isNull()) panel_.lblMensajeSinc->setText(titulo);
+    panel_.ProgressBar1->setMaximum(total);
+    panel_.MostrarConteoSincEntidades(0, entidad, total);
   });
 }
 
 void PantallaSincronizacionVentana::Titulo(const QString& titulo) {
-  ventana_.Sincronizar([&] { ventana_.rectFondoSincRapida->lblMensajeSinc->setText(titulo); });
+  ventana_.Sincronizar([&] { panel_.lblMensajeSinc->setText(titulo); });
 }
 
 void PantallaSincronizacionVentana::Cuenta(int actual, const QString& entidad, int total) {
@@ -36,7 +35,7 @@ void PantallaSincronizacionVentana::Cuenta(int actual, const QString& entidad, i
     MostrarCuenta();
   else
     QMetaObject::invokeMethod(
-        &ventana_, [this] { MostrarCuenta(); }, Qt::QueuedConnection);
+        &panel_, [this] { MostrarCuenta(); }, Qt::QueuedConnection);
 }
 
 void PantallaSincronizacionVentana::MostrarCuenta() {
@@ -50,10 +49,10 @@ void PantallaSincronizacionVentana::MostrarCuenta() {
     entidad = entidad_;
   }
   // A catalogue stored while it arrives learns its total batch by batch.
-  QProgressBar* barra = ventana_.rectFondoSincRapida->ProgressBar1;
+  QProgressBar* barra = panel_.ProgressBar1;
   if (barra->maximum() < total) barra->setMaximum(total);
   barra->setValue(actual);
-  ventana_.MostrarConteoSincEntidades(actual, entidad, total);
+  panel_.MostrarConteoSincEntidades(actual, entidad, total);
 }
 
 void PantallaSincronizacionVentana::Mensaje(const QString& texto) {
@@ -61,11 +60,15 @@ void PantallaSincronizacionVentana::Mensaje(const QString& texto) {
 }
 
 void PantallaSincronizacionVentana::LimpiarAlmacenes() {
-  ventana_.Sincronizar([&] { ventana_.LimpiarAlmacenes(); });
+  ventana_.Sincronizar([&] {
+    if (limpiarAlmacenes_) limpiarAlmacenes_();
+  });
 }
 
 void PantallaSincronizacionVentana::AgregarAlmacen(const QString& almacen) {
-  ventana_.Sincronizar([&] { ventana_.AgregarAlmacen(almacen); });
+  ventana_.Sincronizar([&] {
+    if (agregarAlmacen_) agregarAlmacen_(almacen);
+  });
 }
 
 void PantallaSincronizacionVentana::CambiaEstatusControl(int valor) { ventana_.CambiaEstatusControl(valor); }

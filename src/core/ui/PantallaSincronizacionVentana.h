@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <mutex>
 
 #include "sync/PantallaSincronizacion.h"
 
 namespace zarvo::ui {
 
-class TfrmLumeqPOS;
+class PanelDescarga;
+class Ventana;
 
 // The window's side of a download running on a worker: titles, bars and
 // message boxes go to the main thread through Sincronizar, which waits for
@@ -16,7 +18,14 @@ class TfrmLumeqPOS;
 // is not held by the screen.
 class PantallaSincronizacionVentana : public sync::PantallaSincronizacion {
  public:
-  explicit PantallaSincronizacionVentana(TfrmLumeqPOS& ventana) : ventana_(ventana) {}
+  // panel: the download panel the titles, bar and counter go to.
+  PantallaSincronizacionVentana(Ventana& ventana, PanelDescarga& panel) : ventana_(ventana), panel_(panel) {}
+
+  // The branch list a download refills (the settings screen's).
+  void RegistrarListaAlmacenes(std::function<void()> limpiar, std::function<void(const QString&)> agregar) {
+    limpiarAlmacenes_ = std::move(limpiar);
+    agregarAlmacen_ = std::move(agregar);
+  }
 
   void Inicio(const QString& titulo, const QString& entidad, int total) override;
   void Titulo(const QString& titulo) override;
@@ -29,7 +38,10 @@ class PantallaSincronizacionVentana : public sync::PantallaSincronizacion {
  private:
   void MostrarCuenta();
 
-  TfrmLumeqPOS& ventana_;
+  Ventana& ventana_;
+  PanelDescarga& panel_;
+  std::function<void()> limpiarAlmacenes_;
+  std::function<void(const QString&)> agregarAlmacen_;
   std::mutex mutex_;
   bool cuentaPendiente_ = false;
   int actual_ = 0;

@@ -134,7 +134,7 @@ void TfrmLumeqPOS::ConstruirVentana() {
   rectFondoProgressDialog = new PanelProgreso(trectFondoFlotante);
   recFondoMensajeLogin2 = new AvisoErrorLogin(trectFondoFlotante);
   rectFondoUsuariosActivos = new AvisoUsuariosActivos(trectFondoFlotante);
-  pantallaSinc_ = std::make_unique<PantallaSincronizacionVentana>(*this);
+  pantallaSinc_ = std::make_unique<PantallaSincronizacionVentana>(*this, *rectFondoSincRapida);
   ConstruirAvisoSincronizacion(central);
   EstiloRectanguloBlanco(trectToolbar);
   // Pages put their panels on the layer and take part in manager mode, so
@@ -189,16 +189,7 @@ void TfrmLumeqPOS::RegistrarInicioTrabajo(std::function<void(const ResultadoInic
 
 void TfrmLumeqPOS::RegistrarListaAlmacenes(std::function<void()> limpiar,
                                            std::function<void(const QString&)> agregar) {
-  limpiarAlmacenes_ = std::move(limpiar);
-  agregarAlmacen_ = std::move(agregar);
-}
-
-void TfrmLumeqPOS::LimpiarAlmacenes() {
-  if (limpiarAlmacenes_) limpiarAlmacenes_();
-}
-
-void TfrmLumeqPOS::AgregarAlmacen(const QString& almacen) {
-  if (agregarAlmacen_) agregarAlmacen_(almacen);
+  pantallaSinc_->RegistrarListaAlmacenes(std::move(limpiar), std::move(agregar));
 }
 
 void TfrmLumeqPOS::RegistrarConfiguracionLeida(std::function<void()> reaccion) {
@@ -367,10 +358,11 @@ void TfrmLumeqPOS::FormCreate() {
   imgEmpresaLogo->hide();
 
   AplicarEstilosBotones();
-  login_ = new ControladorLogin(*this);
+  login_ = new ControladorLogin(*this, this, *tbitemLoginPage, *rectFondoSincRapida, *recFondoMensajeLogin2,
+                                *pantallaSinc_);
   ConectarLoginConMenu();
   login_->CargarDatosConexionInicio();
-  RegistrarFocoPaneles(*this);
+  RegistrarFocoPaneles(*this, *login_);
   LeerConfiguracionWSDL();
 
   tbitemLoginPage->EditUsuario->setFocus();

@@ -85,8 +85,6 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   AvisoUsuariosActivos& UsuariosActivos() override { return *rectFondoUsuariosActivos; }
   void RegistrarListaAlmacenes(std::function<void()> limpiar,
                                std::function<void(const QString&)> agregar) override;
-  void LimpiarAlmacenes();
-  void AgregarAlmacen(const QString& almacen);
   // Reads the service addresses from the settings file into the session.
   void LeerConfiguracionWSDL() override;
 
@@ -167,16 +165,9 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   std::vector<std::function<void()>> configuracionLeida_;
   std::vector<std::function<void()>> arranque_;
   std::vector<std::function<void()>> almacenDanado_;
-  std::function<void()> limpiarAlmacenes_;
-  std::function<void(const QString&)> agregarAlmacen_;
   std::unique_ptr<PantallaSincronizacionVentana> pantallaSinc_;
 
   // The shell's own controls; pages and tests find them by object name.
-  // The login, its panels' focus rings and the synchronisation panel are
-  // parts of the shell and reach them directly.
-  friend class ControladorLogin;
-  friend class PantallaSincronizacionVentana;
-  friend void RegistrarFocoPaneles(TfrmLumeqPOS& ventana);
 
   QStackedWidget* TabControl1 = nullptr;
   PaginaLogin* tbitemLoginPage = nullptr;
