@@ -249,9 +249,10 @@ class InicioSesion {
     bool descargado = false;
     {
       bd::Transaccion transaccion(ctx_.conexion);
-      AgregarUsuarioTerminal(ctx_.conexion, ctx_.valores.UsuarioNormalizado(), ctx_.valores.ClaveRecortada(),
-                             ctx_.valores.LicenciaNormalizada());
-      descargado = primerUsuario ? DescargarCatalogoCompleto() : AgregaInformacionUsuarioNuevo(ctx_);
+      const std::int64_t idUsuario =
+          AgregarUsuarioTerminal(ctx_.conexion, ctx_.valores.UsuarioNormalizado(),
+                                 ctx_.valores.ClaveRecortada(), ctx_.valores.LicenciaNormalizada());
+      descargado = primerUsuario ? DescargarCatalogoCompleto(idUsuario) : AgregaInformacionUsuarioNuevo(ctx_);
       if (descargado) transaccion.Confirmar();
     }
     bloqueo.reset();
@@ -260,7 +261,7 @@ class InicioSesion {
     return descargado;
   }
 
-  bool DescargarCatalogoCompleto() {
+  bool DescargarCatalogoCompleto(std::int64_t idUsuario) {
     AgregarControlUltimaSincronizacion(ctx_.conexion, DateTimeToTexto(QDateTime::currentDateTime()));
     ctx_.sesion.SincronizacionEnCurso = true;
     ctx_.EnPantalla([&] { ctx_.pantalla.PrepararPanelDescarga(); });
@@ -281,7 +282,8 @@ class InicioSesion {
         {ctx_.valores.licencia, ctx_.valores.usuario, ctx_.valores.clave},
         ctx_.idDispositivo,
         ctx_.servicios.url,
-        ctx_.servicios.transporte};
+        ctx_.servicios.transporte,
+        idUsuario};
     // Its failure's message waits until the login's transaction is rolled
     // back too.
     const sync::ResultadoDescarga resultado =

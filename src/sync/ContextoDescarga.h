@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "backoffice/soap/Operacion.h"
 #include "backoffice/soap/Transporte.h"
@@ -32,6 +34,10 @@ struct ParametrosDescarga {
   // The calls of one run share it, and so its connection; one thread at a
   // time. Null: ConTransporte gives the run its own.
   std::shared_ptr<backoffice::soap::Transporte> transporte;
+  // The user row (IdsConfiguracion.ID) the registers' sellers are tied to:
+  // the one a first login has just inserted in its transaction. Unset: the
+  // row of the run's own user.
+  std::optional<std::int64_t> idUsuarioTerminal;
 };
 
 // The parameters with a transport of their own, with the limits and

@@ -303,13 +303,17 @@ void EjecucionCompleta::VincularVendedor(int idVendedor) {
       c_.conexion.Preparar("SELECT 1 FROM IdsConfiguracion WHERE IdVendedorAsociado = :PId");
   vinculada.Enlazar("PId", idVendedor);
   if (vinculada.Siguiente()) return;
-  // The seller belongs to the user recorded last.
-  bd::Sentencia ultimo = c_.conexion.Preparar("SELECT max(ID) AS id FROM IdsConfiguracion");
-  ultimo.Siguiente();
-  bd::Sentencia vincular =
-      c_.conexion.Preparar("UPDATE IdsConfiguracion SET IdVendedorAsociado = :PIdVendedor WHERE ID = :PId");
-  vincular.Enlazar("PIdVendedor", idVendedor).Enlazar("PId", ultimo.Entero("id"));
-  vincular.Ejecutar();
+  // The seller belongs to the user whose registers these are: the row a
+  // first login has just inserted, or the run's own user's row.
+  if (const std::optional<std::int64_t> id = c_.parametros.idUsuarioTerminal) {
+    bd::Sentencia vincular =
+        c_.conexion.Preparar("UPDATE IdsConfiguracion SET IdVendedorAsociado = :PIdVendedor WHERE ID = :PId");
+    vincular.Enlazar("PIdVendedor", idVendedor).Enlazar("PId", *id).Ejecutar();
+    return;
+  }
+  bd::Sentencia vincular = c_.conexion.Preparar(
+      "UPDATE IdsConfiguracion SET IdVendedorAsociado = :PIdVendedor WHERE Usuario = :PUsuario");
+  vincular.Enlazar("PIdVendedor", idVendedor).Enlazar("PUsuario", c_.UsuarioLocal()).Ejecutar();
 }
 
 void EjecucionCompleta::Empresa(int idEmpresa) {

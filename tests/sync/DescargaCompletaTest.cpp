@@ -8,6 +8,7 @@
 
 #include "TiendaPrueba.h"
 #include "core/formats/Fechas.h"
+#include "core/modules/LNConfiguracion.h"
 #include "core/store/EsquemaBD.h"
 #include "sync/BloqueoSincronizacion.h"
 #include "sync/DescargaCompleta.h"
@@ -395,4 +396,21 @@ TEST(DescargaCompleta, ANestedRunLeavesTheLockToItsCaller) {
     EXPECT_EQ(t.ControlBloqueo(), QStringLiteral("1"));
   }
   EXPECT_EQ(t.ControlBloqueo(), QStringLiteral("0"));
+}
+
+// A full synchronisation ties the registers' seller to the user who runs it,
+// not to whichever user the terminal recorded last.
+TEST(DescargaCompleta, AFullSynchronisationTiesTheSellerToItsOwnUser) {
+  TiendaPrueba t(30);
+  t.conexion.Ejecutar("INSERT INTO IdsConfiguracion (Usuario, Activo) VALUES ('cajero1', 1), ('otra', 1)");
+  AgregarControlUltimaSincronizacion(t.conexion, DateTimeToTexto(QDateTime::currentDateTime()));
+
+  const sync::ResultadoDescarga r = sync::ActualizaBaseCompleta(t.conexion, t.Parametros(), t.pantalla, true);
+  ASSERT_TRUE(r.Exito) << r.Mensaje.toStdString();
+  EXPECT_EQ(t.Valor(QStringLiteral(
+                "SELECT IdVendedorAsociado AS v FROM IdsConfiguracion WHERE Usuario = 'cajero1'")),
+            QStringLiteral("1"));
+  EXPECT_EQ(t.Contar(QStringLiteral("IdsConfiguracion"),
+                     QStringLiteral("Usuario = 'otra' AND IdVendedorAsociado IS NULL")),
+            1);
 }
