@@ -58,6 +58,7 @@
 #include "core/store/EsquemaBD.h"
 #include "platform/CarpetaPrograma.h"
 #include "sesion/InicioSesion.h"
+#include "support/InicioSesionPrueba.h"
 #include "support/PantallasGrabadas.h"
 #include "sync/DescargaCompleta.h"
 #include "sync/PantallaSincronizacion.h"
@@ -160,7 +161,6 @@ int FilasGuardadas(bd::Conexion& conexion) {
 void PrimerInicio(benchmark::State& estado) {
   Tienda& tienda = LaTienda(int(estado.range(0)));
   pruebas::SincronizacionMuda sincronizacion;
-  const EnganchesInicioSesion enganches;
   int filas = 0;
   long base = 0, pico = 0;
   for (auto _ : estado) {
@@ -175,22 +175,12 @@ void PrimerInicio(benchmark::State& estado) {
       bd::Conexion conexion = bd::Conexion::Abrir(ruta, "clave");
       CrearTablasBD(conexion);
     }
-    Sesion sesion;
     pruebas::PantallaGrabada pantalla;
-    const ParametrosInicioSesion parametros{
-        sesion,
-        pantalla,
-        sincronizacion,
-        enganches,
-        [](const std::function<void()>& fn) { fn(); },
-        {tienda.backoffice.url, nullptr},
-        {QStringLiteral("cajero1"), QStringLiteral("secreto1"), QStringLiteral("demo")},
-        kIdDispositivo};
     if (!ReiniciarPico()) estado.SkipWithError("the peak of resident memory cannot be reset here");
     base = std::max(base, MemoriaKb("VmRSS"));
     estado.ResumeTiming();
     const ResultadoInicioSesion resultado =
-        EjecutarInicioSesion([&ruta] { return bd::Conexion::Abrir(ruta, "clave"); }, parametros);
+        pruebas::IniciarSesionCajero(ruta, tienda.backoffice.url, pantalla, sincronizacion);
     estado.PauseTiming();
     pico = std::max(pico, MemoriaKb("VmHWM"));
     if (!resultado.Exitoso) estado.SkipWithError(pantalla.mensajes.join(u'\n').toStdString().c_str());

@@ -11,8 +11,8 @@
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
 #include "fakes/backoffice/BackofficeFalso.h"
-#include "sesion/InicioSesion.h"
 #include "support/CarpetaProgramaTemporal.h"
+#include "support/InicioSesionPrueba.h"
 #include "support/PantallasGrabadas.h"
 
 using namespace zarvo;
@@ -75,26 +75,15 @@ class BloqueoPrimerInicio : public ::testing::TestWithParam<Caso> {
   }
 
   ResultadoInicioSesion Ingresar() {
-    const ParametrosInicioSesion parametros{
-        sesion,
-        pantalla,
-        lector,
-        enganches,
-        [](const std::function<void()>& fn) { fn(); },
-        {backoffice.UrlBase(), nullptr},
-        {QStringLiteral("cajero1"), QStringLiteral("secreto1"), QStringLiteral("demo")},
-        kIdDispositivo};
-    return EjecutarInicioSesion([this] { return bd::Conexion::Abrir(ruta, "clave"); }, parametros);
+    return pruebas::IniciarSesionCajero(ruta, backoffice.UrlBase(), pantalla, lector);
   }
 
   BackofficeFalso backoffice;
   pruebas::CarpetaProgramaTemporal carpeta;
   QTemporaryDir dir;
   QString ruta = dir.filePath(QStringLiteral("prueba.s3db"));
-  Sesion sesion;
   pruebas::PantallaGrabada pantalla;
   LectorAlLiberar lector{ruta};
-  EnganchesInicioSesion enganches;
 };
 
 TEST_P(BloqueoPrimerInicio, IsReleasedOnlyOnceTheLoginsTransactionHasEnded) {

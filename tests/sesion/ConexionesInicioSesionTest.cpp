@@ -10,8 +10,8 @@
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
 #include "fakes/backoffice/BackofficeFalso.h"
-#include "sesion/InicioSesion.h"
 #include "support/CarpetaProgramaTemporal.h"
+#include "support/InicioSesionPrueba.h"
 #include "support/PantallasGrabadas.h"
 #include "sync/DescargaCompleta.h"
 
@@ -27,21 +27,10 @@ TEST(ConexionesInicioSesion, AFirstLoginAndASynchronisationMakeOneConnectionEach
   bd::Conexion conexion = bd::Conexion::Abrir(ruta, "clave");
   CrearTablasBD(conexion);
 
-  Sesion sesion;
   pruebas::PantallaGrabada pantalla;
   pruebas::SincronizacionMuda sincronizacion;
-  EnganchesInicioSesion enganches;
-  const ParametrosInicioSesion parametros{
-      sesion,
-      pantalla,
-      sincronizacion,
-      enganches,
-      [](const std::function<void()>& fn) { fn(); },
-      {backoffice.UrlBase(), nullptr},
-      {QStringLiteral("cajero1"), QStringLiteral("secreto1"), QStringLiteral("demo")},
-      kIdDispositivo};
   const ResultadoInicioSesion resultado =
-      EjecutarInicioSesion([&ruta] { return bd::Conexion::Abrir(ruta, "clave"); }, parametros);
+      pruebas::IniciarSesionCajero(ruta, backoffice.UrlBase(), pantalla, sincronizacion);
   ASSERT_TRUE(resultado.Exitoso) << pantalla.mensajes.join(u'\n').toStdString();
   ASSERT_GT(backoffice.Peticiones().size(), 20);
   EXPECT_EQ(backoffice.Conexiones(), 1);

@@ -13,8 +13,8 @@
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
 #include "fakes/backoffice/BackofficeFalso.h"
-#include "sesion/InicioSesion.h"
 #include "support/CarpetaProgramaTemporal.h"
+#include "support/InicioSesionPrueba.h"
 #include "support/PantallasGrabadas.h"
 
 using namespace zarvo;
@@ -54,21 +54,10 @@ TEST(PlazoInicioSesion, ADrippingCatalogueAnswerEndsAtItsDeadlineAndTheFirstLogi
   bd::Conexion conexion = bd::Conexion::Abrir(ruta, "clave");
   CrearTablasBD(conexion);
 
-  Sesion sesion;
   pruebas::PantallaGrabada pantalla;
   BloqueoGrabado sincronizacion;
-  EnganchesInicioSesion enganches;
-  const ParametrosInicioSesion parametros{
-      sesion,
-      pantalla,
-      sincronizacion,
-      enganches,
-      [](const std::function<void()>& fn) { fn(); },
-      {backoffice.UrlBase(), nullptr},
-      {QStringLiteral("cajero1"), QStringLiteral("secreto1"), QStringLiteral("demo")},
-      kIdDispositivo};
   const ResultadoInicioSesion resultado =
-      EjecutarInicioSesion([&ruta] { return bd::Conexion::Abrir(ruta, "clave"); }, parametros);
+      pruebas::IniciarSesionCajero(ruta, backoffice.UrlBase(), pantalla, sincronizacion);
 
   EXPECT_FALSE(resultado.Exitoso);
   const QString tiempoAgotado = QStringLiteral("Se agotó el tiempo de espera del servidor");
