@@ -88,13 +88,10 @@ QList<clCliente> wsClientesSoap::ObtenerClientesPorEmpresa(const soap::Credencia
                                                            const QString& idDispositivo,
                                                            const QString& nombreCliente,
                                                            int idEmpresa) const {
-  return cliente_.Arreglo<clCliente>(QStringLiteral("ObtenerClientesPorEmpresa"),
-                                     {soap::Licencia(credenciales),
-                                      soap::Usuario(credenciales),
-                                      soap::Clave(credenciales),
-                                      {"idDispositivo", idDispositivo},
-                                      {"nombreCliente", nombreCliente},
-                                      {"idEmpresa", idEmpresa}});
+  QList<clCliente> todas;
+  ObtenerClientesPorEmpresa(credenciales, idDispositivo, nombreCliente, idEmpresa,
+                            [&todas](QList<clCliente>& lote) { todas += lote; });
+  return todas;
 }
 
 void wsClientesSoap::ObtenerClientesPorEmpresa(const soap::Credenciales& credenciales,
@@ -114,14 +111,11 @@ void wsClientesSoap::ObtenerClientesPorEmpresa(const soap::Credenciales& credenc
 QList<clCliente> wsClientesSoap::ObtenerClientesPorFechaHoraModificacionPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, const QString& nombreCliente,
     const QDateTime& FechaHoraModificacion, int idEmpresa) const {
-  return cliente_.Arreglo<clCliente>(QStringLiteral("ObtenerClientesPorFechaHoraModificacionPorEmpresa"),
-                                     {soap::Licencia(credenciales),
-                                      soap::Usuario(credenciales),
-                                      soap::Clave(credenciales),
-                                      {"idDispositivo", idDispositivo},
-                                      {"nombreCliente", nombreCliente},
-                                      {"FechaHoraModificacion", FechaHoraModificacion},
-                                      {"idEmpresa", idEmpresa}});
+  QList<clCliente> todas;
+  ObtenerClientesPorFechaHoraModificacionPorEmpresa(credenciales, idDispositivo, nombreCliente,
+                                                    FechaHoraModificacion, idEmpresa,
+                                                    [&todas](QList<clCliente>& lote) { todas += lote; });
+  return todas;
 }
 
 void wsClientesSoap::ObtenerClientesPorFechaHoraModificacionPorEmpresa(

@@ -75,12 +75,10 @@ SOAP_REGISTRO(clTablas, SOAP_CAMPO(IdRespuesta), SOAP_OPCIONAL(MensajeRespuesta)
 
 QList<clProductoImpuestoComercial> wsComercialSoap::ObtenerProductosImpuestosPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa) const {
-  return cliente_.Arreglo<clProductoImpuestoComercial>(QStringLiteral("ObtenerProductosImpuestosPorEmpresa"),
-                                                       {soap::Licencia(credenciales),
-                                                        soap::Usuario(credenciales),
-                                                        soap::Clave(credenciales),
-                                                        {"idDispositivo", idDispositivo},
-                                                        {"idEmpresa", idEmpresa}});
+  QList<clProductoImpuestoComercial> todas;
+  ObtenerProductosImpuestosPorEmpresa(credenciales, idDispositivo, idEmpresa,
+                                      [&todas](QList<clProductoImpuestoComercial>& lote) { todas += lote; });
+  return todas;
 }
 
 void wsComercialSoap::ObtenerProductosImpuestosPorEmpresa(
@@ -211,13 +209,10 @@ QList<clPedidoReimpresion> wsComercialSoap::ObtenerPedidosParaReimpresion(
 QList<clProductoComercial> wsComercialSoap::ObtenerProductosPorVendedorPorEmpresa(
     const soap::Credenciales& credenciales, const QString& descripProducto, const QString& idDispositivo,
     int idEmpresa) const {
-  return cliente_.Arreglo<clProductoComercial>(QStringLiteral("ObtenerProductosPorVendedorPorEmpresa"),
-                                               {soap::Licencia(credenciales),
-                                                soap::Usuario(credenciales),
-                                                soap::Clave(credenciales),
-                                                {"descripProducto", descripProducto},
-                                                {"idDispositivo", idDispositivo},
-                                                {"idEmpresa", idEmpresa}});
+  QList<clProductoComercial> todas;
+  ObtenerProductosPorVendedorPorEmpresa(credenciales, descripProducto, idDispositivo, idEmpresa,
+                                        [&todas](QList<clProductoComercial>& lote) { todas += lote; });
+  return todas;
 }
 
 void wsComercialSoap::ObtenerProductosPorVendedorPorEmpresa(
@@ -236,15 +231,11 @@ void wsComercialSoap::ObtenerProductosPorVendedorPorEmpresa(
 QList<clProductoComercial> wsComercialSoap::ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(
     const soap::Credenciales& credenciales, const QString& descripProducto, const QString& idDispositivo,
     const QDateTime& FechaHoraModificacion, int idEmpresa) const {
-  return cliente_.Arreglo<clProductoComercial>(
-      QStringLiteral("ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa"),
-      {soap::Licencia(credenciales),
-       soap::Usuario(credenciales),
-       soap::Clave(credenciales),
-       {"descripProducto", descripProducto},
-       {"idDispositivo", idDispositivo},
-       {"FechaHoraModificacion", FechaHoraModificacion},
-       {"idEmpresa", idEmpresa}});
+  QList<clProductoComercial> todas;
+  ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(
+      credenciales, descripProducto, idDispositivo, FechaHoraModificacion, idEmpresa,
+      [&todas](QList<clProductoComercial>& lote) { todas += lote; });
+  return todas;
 }
 
 void wsComercialSoap::ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(

@@ -25,12 +25,10 @@ SOAP_REGISTRO(ValueTupleOfInt32StringListOfEExistenciasProductoCapa, SOAP_CAMPO(
 
 QList<clProductoCapa> wsProductosCapasSoap::ObtenerCapasProductosPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa) const {
-  return cliente_.Arreglo<clProductoCapa>(QStringLiteral("ObtenerCapasProductosPorEmpresa"),
-                                          {soap::Licencia(credenciales),
-                                           soap::Usuario(credenciales),
-                                           soap::Clave(credenciales),
-                                           {"idDispositivo", idDispositivo},
-                                           {"idEmpresa", idEmpresa}});
+  QList<clProductoCapa> todas;
+  ObtenerCapasProductosPorEmpresa(credenciales, idDispositivo, idEmpresa,
+                                  [&todas](QList<clProductoCapa>& lote) { todas += lote; });
+  return todas;
 }
 
 void wsProductosCapasSoap::ObtenerCapasProductosPorEmpresa(

@@ -34,12 +34,11 @@ SOAP_REGISTRO(ValueTupleOfInt32StringListOfEExistenciasProductoCaracteristica, S
 
 QList<clProductoCaracteristica> wsProductosCaracteristicasSoap::ObtenerCaracteristicasProductosPorEmpresa(
     const soap::Credenciales& credenciales, const QString& idDispositivo, int idEmpresa) const {
-  return cliente_.Arreglo<clProductoCaracteristica>(
-      QStringLiteral("ObtenerCaracteristicasProductosPorEmpresa"), {soap::Licencia(credenciales),
-                                                                    soap::Usuario(credenciales),
-                                                                    soap::Clave(credenciales),
-                                                                    {"idDispositivo", idDispositivo},
-                                                                    {"idEmpresa", idEmpresa}});
+  QList<clProductoCaracteristica> todas;
+  ObtenerCaracteristicasProductosPorEmpresa(
+      credenciales, idDispositivo, idEmpresa,
+      [&todas](QList<clProductoCaracteristica>& lote) { todas += lote; });
+  return todas;
 }
 
 void wsProductosCaracteristicasSoap::ObtenerCaracteristicasProductosPorEmpresa(
