@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "core/records/EProducto.h"
+#include "core/records/EUnidadProducto.h"
+
+namespace zarvo {
+
+// One tax of a product as the line computation reads it.
+struct ImpuestoLinea {
+  QString Tipo;        // "Trasladado" or "Retenido"
+  QString Impuesto;    // "IVA", "IEPS", ...
+  QString TipoFactor;  // "Tasa", "Cuota" or "Exento"
+  double TasaOCuota = 0;
+  QString Desglosar;  // "Desglosar", "No Desglosar" or "Peticion Cliente/Producto"
+};
+
+inline const QString kAfectaSubTotal = QStringLiteral("Afecta SubTotal");
+inline const QString kNoAfectaSubTotal = QStringLiteral("No Afecta SubTotal");
+
+// The cost of a product and the company's rules for selling under it.
+struct CostoProducto {
+  double PrecioCosto = 0;
+  double MargenUtilidad = 0;
+};
+struct ReglasCosto {
+  bool ValidarCosto = false;       // ValidacionCostoProductoParaVenta
+  bool PorMargenUtilidad = false;  // ValidacionCostoProductoPorMargenUtilidad
+  double MasPorcentaje = 0;        // MasPorcentajeCostoProductoParaVenta
+};
+
+// What a sale reads of the local catalogue of the active company. The
+// store's readers implement it; tests and benchmarks may hand their own.
+class CatalogoVenta {
+ public:
+  virtual ~CatalogoVenta() = default;
+
+  // Products whose number or barcode is exactly the text.
+  virtual AProducto ProductosPorNumeroPorCodigo(const QString& texto) = 0;
+  // By barcode (exact), by number (any case), by back-office id; an empty
+  // product (IdProducto 0) when none.
+  virtual TProducto ProductoPorCodigo(const QString& barcode) = 0;
+  virtual TProducto ProductoPorNumero(const QString& numero) = 0;
+  virtual TProducto ProductoPorIdProducto(int idProducto) = 0;
+
+  // Sale and base units of a product and the factor between them (sale
+  // units per base unit; 1 when the product does not use units).
+  virtual TUnidadProducto UnidadProducto(const TProducto& producto) = 0;
+  virtual double FactorConversion(const QString& claveUnidadVenta, const QString& claveUnidadBase) = 0;
+
+  // The product's taxes of one group (kAfectaSubTotal first, then
+  // kNoAfectaSubTotal), distinct, in the order they apply.
+  virtual QList<ImpuestoLinea> ImpuestosProducto(int idProducto, const QString& aplicarEn) = 0;
+  virtual bool ClienteDesglosaImpuestos(int idCliente) = 0;
+
+  // nullopt when the category may be sold at that moment; else the
+  // category's message.
+  virtual std::optional<QString> RestriccionHorario(int idCategoria, const QDateTime& ahora) = 0;
+
+  virtual CostoProducto Costo(int idProducto) = 0;
+  virtual ReglasCosto LeerReglasCosto() = 0;
+  // Deleting a sale line needs a manager key.
+  virtual bool SolicitarAutorizacionEliminarProducto() = 0;
+};
+
+}  // namespace zarvo
