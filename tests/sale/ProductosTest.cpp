@@ -64,6 +64,15 @@ TEST_F(Productos, ListLookUpComparesNumberAndBarcodeExactlyAndBindsTheText) {
   }
 }
 
+TEST_F(Productos, TheSessionsCompanyIsReadAtEachLookUp) {
+  ContextoCaja contexto;
+  contexto.IdEmpresaActual = 1;
+  CatalogoVentaBD deLaSesion(t.conexion, contexto);
+  EXPECT_EQ(deLaSesion.ProductoPorCodigo(QStringLiteral("7501")).IdProducto, 1);
+  contexto.IdEmpresaActual = 2;  // another register chosen in the settings
+  EXPECT_EQ(deLaSesion.ProductoPorCodigo(QStringLiteral("7501")).IdProducto, 3);
+}
+
 TEST_F(Productos, TheRowReaderFillsEveryFieldFromItsColumn) {
   const TProducto p = catalogo.ProductoPorIdProducto(1);
   EXPECT_EQ(p.NumeroProducto, QStringLiteral("ABC-1"));
