@@ -129,6 +129,12 @@ TEST_F(Productos, LookUpsByBarcodeNumberAndIdUseTheirIndexes) {
        "ixIdsArticulosCodigoNocase"},
       {"EXPLAIN QUERY PLAN SELECT * FROM IdsArticulos WHERE CIDProducto = :PCodigo AND IdEmpresa = :PEmpresa",
        "ixIdsArticulosCIDProducto"},
+      {"EXPLAIN QUERY PLAN SELECT * FROM IdsArticulos WHERE (Codigo = :PCodigo OR Barcode = :PCodigo) "
+       "AND IdEmpresa = :PEmpresa",
+       "ixIdsArticulosCodigo "},
+      {"EXPLAIN QUERY PLAN SELECT * FROM IdsArticulos WHERE (Codigo = :PCodigo OR Barcode = :PCodigo) "
+       "AND IdEmpresa = :PEmpresa",
+       "ixIdsArticulosBarcode"},
       {"EXPLAIN QUERY PLAN SELECT DISTINCT Tipo FROM idsProductosImpuestos WHERE IDProducto = :PCodigo "
        "AND AplicarEn = :PEmpresa",
        "ixidsProductosImpuestosIDProducto"},
