@@ -99,6 +99,22 @@ TEST_F(EdicionVenta, TheModelRefusesACommitOnceManagerModeClosedUnderTheEditor) 
             QStringLiteral("$450.00"));
 }
 
+TEST_F(EdicionVenta, CommittingTheEditorsOwnTextsLeavesAFoldedLineAsItWas) {
+  catalogo.Impuesto(1, kAfectaSubTotal, Tasa(QStringLiteral("IVA"), 0.16, QStringLiteral("No Desglosar")));
+  ASSERT_TRUE(venta->ActualizarPreciosListaCliente().Aceptado());
+  ModeloDetalleVenta modelo(*venta);
+  modelo.EstablecerDerechos([] { return Gerente(); });
+  for (const int columna :
+       {ModeloDetalleVenta::kCantidad, ModeloDetalleVenta::kPrecioUnitario, ModeloDetalleVenta::kDescuento}) {
+    const QModelIndex celda = modelo.index(0, columna);
+    EXPECT_TRUE(modelo.setData(celda, modelo.data(celda, Qt::EditRole)));
+    EXPECT_EQ(modelo.data(modelo.index(0, ModeloDetalleVenta::kPrecioUnitario)).toString(),
+              QStringLiteral("$116.00"));
+    EXPECT_EQ(modelo.data(modelo.index(0, ModeloDetalleVenta::kSubTotal)).toString(),
+              QStringLiteral("$208.80"));
+  }
+}
+
 TEST_F(EdicionVenta, TheModelShowsTheVisibleColumnsFromTheLineFields) {
   TProducto& caja12 = catalogo.Agregar(2, QStringLiteral("REF"), QStringLiteral("4040"), 1200);
   caja12.UsaUnidades = true;
