@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "core/records/EPedidoDetalle.h"
+
+namespace zarvo {
+
+// One row of the sale's tax breakdown, or one broken-out tax of a line.
+struct ImpuestoVenta {
+  QString Clave;     // "TrasladadoIVA0.16", "RetenidoISR0.1"; a transferred quota by its name alone ("IEPS")
+  QString Etiqueta;  // "IVA 16% $", "ISR Ret. 10% $", "IEPS $"
+  double Importe = 0;
+};
+
+using AImpuestoVenta = QList<ImpuestoVenta>;
+
+// One line of the sale being captured. What the grid shows is computed from
+// these fields; nothing is ever read back from cell text.
+struct LineaVenta {
+  // What the line sells.
+  int IdProducto = 0;
+  QString Codigo;  // the product's number (IdsArticulos.Codigo)
+  QString Descripcion;
+  double Cantidad = 0;  // in the sale unit
+  bool UsaUnidades = false;
+  QString ClaveUnidad;          // sale unit; empty when the product does not use units
+  QString ClaveUnidadBase;      // base unit; empty when the product does not use units
+  double FactorConversion = 1;  // sale units per base unit
+
+  // Price before folded taxes, in the sale currency, per sale unit: every
+  // recomputation starts from it; a price edit sets it.
+  double PrecioUnitarioOriginal = 0;
+  double ValorTipoCambioPrecio = 1;  // today's rate of the price list's currency when added
+  double PorcentajeDescuento = 0;    // line %, as entered
+
+  // Where the stock comes from (layer or characteristic, 0 for none) and
+  // the package the line came from (0 for none).
+  int IdProdCapa = 0;
+  int IdProdCaracteristica = 0;
+  int IdPaquete = 0;
+  QString Observaciones;
+
+  // A line already stored (a held sale); 0 for a line added on screen.
+  int IdDetalleLocal = 0;
+  int IdDetallePedido = 0;
+  int IdPedido = 0;
+
+  // Computed by the line calculator.
+  double PrecioUnitario = 0;    // shown: the base price with folded taxes
+  double SubTotal = 0;          // after the line, price-category and global discounts
+  double Impuestos = 0;         // broken-out taxes, transferred minus withheld
+  double Importe = 0;           // SubTotal + Impuestos
+  double ImporteDescuento = 0;  // sum of the line's discount amounts
+  AImpuestoVenta ImpuestosLinea;
+
+  double CantidadBase() const { return FactorConversion > 0 ? Cantidad / FactorConversion : Cantidad; }
+  bool EsPaquete() const { return IdPaquete > 0; }
+  // "IdCapa: n", "IdCar: n" or "0".
+  QString EtiquetaExistencia() const;
+  // The record that stores the line.
+  TPedidoDetalle ComoPedidoDetalle() const;
+};
+
+using DetalleVenta = QList<LineaVenta>;
+
+}  // namespace zarvo

@@ -1,0 +1,227 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/Sesion.h"
+#include "core/records/EMoneda.h"
+#include "core/records/EProducto.h"
+#include "payment/TiposCambio.h"
+#include "sale/CatalogoVenta.h"
+#include "sale/DetalleVenta.h"
+
+namespace zarvo {
+
+inline const QString kEstatusNoAplica = QStringLiteral("No Aplica");
+inline const QString kEstatusAbierto = QStringLiteral("ABIERTO");
+inline const QString kContextoTipoCambioProducto = QStringLiteral("Producto");
+inline const QString kContextoTipoCambioCliente = QStringLiteral("Cliente");
+
+// The customer of the sale as the page chose it.
+struct ClienteVenta {
+  int IdCliente = 0;
+  QString NumeroCliente;
+  QString RazonSocial;
+  int ListaPrecios = 1;  // 1 to 10; anything else is list 1
+};
+
+// What a use case of the sale answers; the page turns it into labels,
+// message boxes and modals.
+struct ResultadoVenta {
+  enum class Estado {
+    SinCambio,             // nothing to do (an empty entry)
+    Agregado,              // a new line at Fila
+    Agrupado,              // the quantity went to the equal line at Fila
+    Reducido,              // a negative entry lowered the line at Fila
+    Eliminado,             // the line at Fila is gone
+    Modificado,            // an edit or a recomputation was accepted
+    Rechazado,             // Mensaje says why (may be empty: no rights); nothing changed
+    ProductosMismoCodigo,  // several products answer the text: Productos
+    SolicitarTipoCambio,   // the rate window must open: ContextoTipoCambio, MonedaTipoCambio
+  };
+  Estado estado = Estado::SinCambio;
+  QString Mensaje;
+  // The original shows Mensaje in a message box rather than in the entry's label.
+  bool EnCuadroMensaje = false;
+  int Fila = -1;
+  AProducto Productos;
+  QString ContextoTipoCambio;  // "Producto" or "Cliente"
+  TMoneda MonedaTipoCambio;    // the currency whose rate of today is missing (Clave at least)
+
+  bool Aceptado() const {
+    return estado == Estado::Agregado || estado == Estado::Agrupado || estado == Estado::Reducido ||
+           estado == Estado::Eliminado || estado == Estado::Modificado;
+  }
+};
+
+// "qty*code" split once per entry.
+struct CodigoSeparado {
+  double Cantidad = 1;
+  QString Codigo;
+};
+
+// The manual tab's entry.
+struct EntradaManual {
+  QString TextoProducto;  // the product edit
+  TProducto Producto;     // the product its lookup chose (IdProducto 0: none)
+  QString Cantidad;
+  QString Precio;       // as shown, per chosen unit in the list's currency
+  QString ClaveUnidad;  // chosen unit key; empty: the product's base unit
+  QString Observaciones;
+};
+
+// The manual tab's lookup of a typed product.
+struct ProductoManual {
+  ResultadoVenta resultado;  // Rechazado ("No se encontró el producto") or ProductosMismoCodigo
+  TProducto Producto;        // IdProducto 0 when not found
+  TUnidadProducto Unidad;
+  QString ClaveUnidad;  // unit shown: the sale unit when it has one, else the base unit
+  double FactorConversion = 1;
+  QString Precio;  // list price per that unit, money mask without its blank
+};
+
+// The rights of the moment an edit is committed.
+struct DerechosEdicion {
+  bool ModoGerente = false;
+  bool AplicarDescuentoProducto = false;
+};
+
+struct TotalesVenta {
+  double SubTotal = 0;
+  double DescuentoTotal = 0;
+  double Impuestos = 0;
+  double Total = 0;
+  AImpuestoVenta Desglose;  // key, caption, amount, in order of first appearance
+  QString ImporteConLetra;  // empty while the total is 0
+};
+
+struct CantidadUnidades {
+  QString Texto;       // "6.50"
+  QString Sugerencia;  // "Cantidad Total: 6.50\r\n3.50KG\r\n3.00PZA\r\n"
+};
+
+// The sale being captured: its customer, currency, discounts and lines.
+// Everything it reads of the catalogue and of the rates comes through the
+// two interfaces; totals and breakdown are summed from the lines each time.
+class Venta : public QObject {
+  Q_OBJECT
+
+ public:
+  Venta(CatalogoVenta& catalogo, TiposCambioVenta& tiposCambio, const ContextoCaja& caja,
+        QObject* parent = nullptr);
+
+  // The clock of the category hours (tests hand a fixed one).
+  void EstablecerReloj(std::function<QDateTime()> reloj);
+
+  // A new, empty sale: no lines, no customer, the base currency, no
+  // discounts, status "No Aplica".
+  void NuevaVenta();
+  // Lines and discounts go; customer and currency stay.
+  void LimpiarLineas();
+
+  // Customer, its price list and that list's currency.
+  void EstablecerCliente(const ClienteVenta& cliente);
+  const ClienteVenta& Cliente() const { return cliente_; }
+  const TMoneda& MonedaListaPrecio() const { return monedaListaPrecio_; }
+  // The price-category discount; nullopt when the category has no row.
+  void EstablecerDescuentoCategoriaPrecio(std::optional<double> porcentaje);
+  double PorcDescuentoCategoriaPrecio() const { return porcDescuentoCategoria_; }
+  // "###0.00" of the discount; empty when the category has no row.
+  QString TextoDescuentoCategoriaPrecio() const;
+
+  // Sale currency. The base currency (or none) takes rate 1; another one
+  // needs today's rate, else the result asks for the rate window ("Cliente").
+  ResultadoVenta EstablecerMonedaVenta(const TMoneda& moneda);
+  // The rate window accepted a rate for the sale currency, or the page's
+  // rate edit stored a new value.
+  void AceptarTipoCambioVenta(int idTipoCambio, double valor);
+  int IdMonedaVenta() const { return idMonedaVenta_; }
+  const QString& ClaveMonedaVenta() const { return claveMonedaVenta_; }
+  const QString& DescripcionMonedaVenta() const { return descripcionMonedaVenta_; }
+  double TipoCambioVenta() const { return tipoCambioVenta_; }
+  int IdTipoCambioVenta() const { return idTipoCambioVenta_; }
+
+  // The global discount field's text: 0 to 100, else the range message and
+  // nothing changes. Accepted, the lines are re-priced; Mensaje then holds
+  // the field's new text ("###0.00").
+  ResultadoVenta EstablecerDescuentoGlobal(const QString& texto);
+  double PorcDescuentoGlobalVenta() const { return porcDescuentoGlobal_; }
+
+  const QString& EstatusVenta() const { return estatus_; }
+
+  // The split rule of an entry: "3*code", "1,000*code"; a quantity of 0 or
+  // an empty code takes the whole text with quantity 1.
+  static CodigoSeparado SepararCodigoProducto(const QString& texto);
+
+  // The scanner road: the split, the look-up, the sale currency's rate, the
+  // category hours and the add. A negative quantity lowers an equal line
+  // when the delete gate lets it (manager mode open, or no authorisation
+  // asked for deleting).
+  ResultadoVenta AgregarPorCodigo(const QString& texto, bool modoGerenteActivo);
+
+  // The manual tab: the look-up of the typed product and its price for a
+  // chosen unit, then "&Agregar".
+  ProductoManual BuscarProductoManual(const QString& texto);
+  QString PrecioManual(const TProducto& producto, const QString& claveUnidad);
+  ResultadoVenta AgregarManual(const EntradaManual& entrada);
+
+  // Grid edits, checked against the rights of the moment of the commit.
+  ResultadoVenta EditarCantidad(int fila, const QString& texto, const DerechosEdicion& derechos);
+  ResultadoVenta EditarPrecio(int fila, const QString& texto, const DerechosEdicion& derechos);
+  ResultadoVenta EditarDescuento(int fila, const QString& texto, const DerechosEdicion& derechos);
+
+  // Deletes a line (the authorisation gate is the page's); fila -1: none selected.
+  ResultadoVenta EliminarLinea(int fila);
+
+  // Every line again through the line calculator, from its base price.
+  ResultadoVenta ActualizarPreciosListaCliente();
+
+  const DetalleVenta& Detalle() const { return detalle_; }
+  APedidoDetalle DetallePedido() const;
+  TotalesVenta Totales() const;
+  // The amount in words in the sale currency.
+  QString ImporteConLetra(double importe) const;
+  CantidadUnidades CalcularCantidadTotalUnidades() const;
+
+  const ContextoCaja& Caja() const { return caja_; }
+
+ signals:
+  // Lines, totals or breakdown changed.
+  void DetalleCambiado();
+
+ private:
+  double Redondear(double valor) const;
+  std::optional<double> TipoCambioHoy(const QString& clave);
+  std::optional<ResultadoVenta> ValidarTipoCambioVenta();
+  std::optional<ResultadoVenta> TipoCambioLista(double& tipoCambio);
+  bool CalcularLinea(LineaVenta& linea);
+  ResultadoVenta SolicitudTipoCambioVenta() const;
+  ResultadoVenta AgregarLinea(LineaVenta linea);
+  ResultadoVenta ReducirLinea(const LineaVenta& linea);
+  ResultadoVenta Recalcular(DetalleVenta detalle);
+  int LineaIgual(const LineaVenta& linea) const;
+  TProducto ResolverProducto(const QString& codigo, AProducto& varios);
+
+  CatalogoVenta& catalogo_;
+  TiposCambioVenta& tiposCambio_;
+  const ContextoCaja& caja_;
+  std::function<QDateTime()> reloj_;
+
+  ClienteVenta cliente_;
+  bool clienteDesglosa_ = false;
+  TMoneda monedaListaPrecio_;
+  std::optional<double> descuentoCategoria_;
+  double porcDescuentoCategoria_ = 0;
+  int idMonedaVenta_ = 0;
+  QString claveMonedaVenta_, descripcionMonedaVenta_;
+  double tipoCambioVenta_ = 1;
+  int idTipoCambioVenta_ = 0;
+  double porcDescuentoGlobal_ = 0;
+  QString estatus_ = kEstatusNoAplica;
+  DetalleVenta detalle_;
+};
+
+}  // namespace zarvo
