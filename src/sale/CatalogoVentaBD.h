@@ -1,0 +1,45 @@
+#pragma once
+
+#include "sale/CatalogoVenta.h"
+
+namespace zarvo {
+
+namespace bd {
+class Conexion;
+}
+
+// The sale's catalogue over the local store, limited to one company (the
+// active IdEmpresaActual). Readers never throw: a store failure is logged and
+// gives the neutral value (an empty product, no taxes, no restriction, no
+// cost, every rule off).
+class CatalogoVentaBD final : public CatalogoVenta {
+ public:
+  CatalogoVentaBD(bd::Conexion& conexion, int idEmpresa) : conexion_(conexion), idEmpresa_(idEmpresa) {}
+
+  // The company changes with the register chosen at login.
+  void CambiarEmpresa(int idEmpresa) { idEmpresa_ = idEmpresa; }
+  int IdEmpresa() const { return idEmpresa_; }
+
+  AProducto ProductosPorNumeroPorCodigo(const QString& texto) override;
+  TProducto ProductoPorCodigo(const QString& barcode) override;
+  TProducto ProductoPorNumero(const QString& numero) override;
+  TProducto ProductoPorIdProducto(int idProducto) override;
+
+  TUnidadProducto UnidadProducto(const TProducto& producto) override;
+  double FactorConversion(const QString& claveUnidadVenta, const QString& claveUnidadBase) override;
+
+  QList<ImpuestoLinea> ImpuestosProducto(int idProducto, const QString& aplicarEn) override;
+  bool ClienteDesglosaImpuestos(int idCliente) override;
+
+  std::optional<QString> RestriccionHorario(int idCategoria, const QDateTime& ahora) override;
+
+  CostoProducto Costo(int idProducto) override;
+  ReglasCosto LeerReglasCosto() override;
+  bool SolicitarAutorizacionEliminarProducto() override;
+
+ private:
+  bd::Conexion& conexion_;
+  int idEmpresa_;
+};
+
+}  // namespace zarvo
