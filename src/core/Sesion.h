@@ -43,10 +43,9 @@ struct ContextoCaja {
   QString FormatoNumero = MascarasPorDecimales(kDecimalesPredeterminados).FormatoNumero;
   QString FormatoMoneda = MascarasPorDecimales(kDecimalesPredeterminados).FormatoMoneda;
 
-  // The company's currency and the one amounts are written out in.
+  // The company's currency.
   int IdMonedaEmpresa = 0;
   QString ClaveMonedaEmpresa, DescripcionMonedaEmpresa;
-  QString ClaveMonedaVenta, DescripcionMonedaVenta;
 
   // What the settings screen chose to print after a sale.
   bool ImprimeTicket = false, ImprimeRemision = false;

@@ -10,8 +10,10 @@ class Conexion;
 
 // The sale's catalogue over the local store, limited to one company (the
 // active IdEmpresaActual). Readers never throw: a store failure is logged and
-// gives the neutral value (an empty product, no taxes, no restriction, no
-// cost, every rule off).
+// gives the neutral value (an empty product, no taxes, no cost, every cost
+// rule off, a manager key asked for deleting). The hours check is the
+// exception: its failure reaches the caller, so an unreadable row never
+// lets a product through unnoticed.
 class CatalogoVentaBD final : public CatalogoVenta {
  public:
   CatalogoVentaBD(bd::Conexion& conexion, int idEmpresa) : conexion_(conexion), idEmpresa_(idEmpresa) {}

@@ -193,10 +193,6 @@ class Venta : public QObject {
   void DetalleCambiado();
 
  private:
-  struct Precio {
-    double Valor = 0;
-    double TipoCambio = 1;
-  };
   double Redondear(double valor) const;
   std::optional<double> TipoCambioHoy(const QString& clave);
   std::optional<ResultadoVenta> ValidarTipoCambioVenta();

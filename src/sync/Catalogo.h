@@ -114,6 +114,9 @@ struct Catalogo {
   std::function<bool(const R&)> exito = {};
   // A withdrawn row: left out in the full mode, deleted in the incremental one.
   std::function<bool(const R&)> baja = {};
+  // Runs under the row's guard just before its insert (after the delete
+  // of its replaced row), to make room for it.
+  std::function<void(const R&)> antesDeInsertar = {};
 };
 
 // A call under the given policy.
@@ -287,6 +290,7 @@ bool GuardarCatalogo(ContextoDescarga& c, const Catalogo<R>& p, QList<R>* guarda
       } else {
         GuardarFila(c, *insercion, falloInsertar, p.filaFallida, p.registro, avisoInsercion, [&] {
           if (p.reemplazo == Reemplazo::PorFilaBajoSuGuarda) borrado->Ejecutar(fila);
+          if (p.antesDeInsertar) p.antesDeInsertar(fila);
           insercion->Ejecutar(fila);
         });
       }

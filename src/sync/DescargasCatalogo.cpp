@@ -407,6 +407,21 @@ void ActualizarCategoriasProductos(ContextoDescarga& c) {
   GuardarCatalogo(c, d);
 }
 
+namespace {
+
+// A rate typed at the terminal (IdTipoCambioWeb 0) holding the id a
+// downloaded rate brings moves to the next free id, in the download's
+// transaction, instead of making that row fail.
+void MoverTipoCambioLocal(bd::Conexion& conexion, int idTipoCambio) {
+  bd::Sentencia mover = conexion.Preparar(
+      "UPDATE IdsTiposCambio SET IdTipoCambio = (SELECT Max(IdTipoCambio) + 1 FROM IdsTiposCambio) "
+      "WHERE IdTipoCambio = :PIdTipoCambio AND IfNull(IdTipoCambioWeb, 0) = 0");
+  mover.Enlazar("PIdTipoCambio", idTipoCambio);
+  mover.Ejecutar();
+}
+
+}  // namespace
+
 void ActualizarTiposCambio(ContextoDescarga& c) {
   using R = EWTipoCambio;
   const QDateTime inicioDelDia(QDate::currentDate(), QTime(0, 0));
@@ -434,6 +449,7 @@ void ActualizarTiposCambio(ContextoDescarga& c) {
       .registro = Registro::SoloSentencia,
       .aviso = Aviso::Nunca,
       .falloInsertar = QStringLiteral("Error al insertar IdsTiposCambio: "),
+      .antesDeInsertar = [&c](const R& fila) { MoverTipoCambioLocal(c.conexion, fila.IdTipoCambio); },
   };
 
   GuardarCatalogo(c, d);

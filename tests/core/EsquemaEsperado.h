@@ -280,10 +280,12 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
 }};
 
 // The indexes, "name: table (columns)", by name.
-inline constexpr std::array<const char*, 26> kIndicesEsperados{{
+inline constexpr std::array<const char*, 28> kIndicesEsperados{{
     "ixConfiguracionesIdConfiguracion: Configuraciones (IdConfiguracion, IdEmpresa)",
     "ixIdsArticulosBarcode: IdsArticulos (Barcode)",
+    "ixIdsArticulosCIDProducto: IdsArticulos (CIDProducto)",
     "ixIdsArticulosCodigo: IdsArticulos (Codigo)",
+    "ixIdsArticulosCodigoNocase: IdsArticulos (Codigo)",
     "ixIdsCategoriasHorariosIdCategoriaHorarioServidor: IdsCategoriasHorarios (IdCategoriaHorarioServidor)",
     "ixIdsCategoriasProductosIdCategoriaServidor: IdsCategoriasProductos (IdCategoriaServidor)",
     "ixIdsConfiguracionTicketIdTicketServidor: IdsConfiguracionTicket (IdTicketServidor)",

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "core/Sesion.h"
 #include "core/formats/ImporteConLetra.h"
 
 using namespace zarvo;
@@ -63,12 +62,5 @@ INSTANTIATE_TEST_SUITE_P(Importes, ImporteConLetraTest,
                                            CasoImporte{-0.01, "-1"}, CasoImporte{-1, "-1"},
                                            CasoImporte{4294967295.5, "-1"}, CasoImporte{4294967296.0, "-1"},
                                            CasoImporte{std::numeric_limits<double>::quiet_NaN(), "-1"}));
-
-TEST(ImporteConLetra, UsesTheCurrencyOfTheSaleInProgress) {
-  Sesion sesion;
-  sesion.DescripcionMonedaVenta = QStringLiteral("DÓLARES");
-  sesion.ClaveMonedaVenta = QStringLiteral("USD");
-  EXPECT_EQ(ObtenerImporteConLetra(21.1, sesion), QStringLiteral("VEINTIUNO DÓLARES 10/100 USD"));
-}
 
 }  // namespace

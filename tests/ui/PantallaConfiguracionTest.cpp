@@ -173,6 +173,40 @@ TEST(PantallaConfiguracion, EachUserLoadsAndSavesTheirOwnRow) {
   EXPECT_EQ(p->edtLinea[1]->text(), QStringLiteral("Ana 2"));
 }
 
+TEST(PantallaConfiguracion, TheNoPrinterChoiceFollowsThePrintersAndRoundTripsAsItsMark) {
+  Configuracion v;
+  ui::PantallaConfiguracion* p = v.p;
+  const QString sinImpresora = QStringLiteral("Sin impresora (tickets en PDF)");
+  ASSERT_EQ(p->cbTicketImpresora->count(), 3);
+  EXPECT_EQ(p->cbTicketImpresora->itemText(0), QStringLiteral("Impresora A"));  // printers keep their index
+  EXPECT_EQ(p->cbTicketImpresora->itemText(1), QStringLiteral("Impresora B"));
+  EXPECT_EQ(p->cbTicketImpresora->itemText(2), sinImpresora);
+  EXPECT_EQ(p->cbTicketImpresora->currentIndex(), 1);
+
+  p->cbTicketImpresora->setCurrentIndex(2);
+  v.Guardar();
+  ASSERT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+  EXPECT_EQ(Valor(v.Bd(), "SELECT ImpresoraTicket AS v FROM IdsConfiguracion WHERE ID = 1"),
+            QStringLiteral("#PDF"));
+
+  // Loaded again on a terminal without printers: the choice is still there.
+  p->ListarImpresoras = [] { return QStringList(); };
+  v.Entrar(QStringLiteral("ana"));
+  ASSERT_EQ(p->cbTicketImpresora->count(), 1);
+  EXPECT_EQ(p->cbTicketImpresora->currentText(), sinImpresora);
+
+  // A real printer chosen again is stored by its name.
+  p->ListarImpresoras = [] { return QStringList{QStringLiteral("Impresora A")}; };
+  v.Entrar(QStringLiteral("ana"));
+  EXPECT_EQ(p->cbTicketImpresora->currentIndex(), 1);
+  p->cbTicketImpresora->setCurrentIndex(0);
+  v.avisos->mensajes.clear();
+  v.Guardar();
+  ASSERT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+  EXPECT_EQ(Valor(v.Bd(), "SELECT ImpresoraTicket AS v FROM IdsConfiguracion WHERE ID = 1"),
+            QStringLiteral("Impresora A"));
+}
+
 TEST(PantallaConfiguracion, EachMissingFieldGivesItsOwnTextAndStoresNothing) {
   struct Caso {
     const char* caso;

@@ -1,6 +1,5 @@
 #include "core/formats/ImporteConLetra.h"
 
-#include "core/Sesion.h"
 #include "core/formats/Mascaras.h"
 
 namespace zarvo {
@@ -62,10 +61,6 @@ QString ObtenerImporteConLetra(double importe, const QString& descripcionMoneda,
   const auto entero = static_cast<std::uint32_t>(texto.left(punto).toULongLong());
   return NumeroALetras(entero) + QLatin1Char(' ') + descripcionMoneda + QLatin1Char(' ') +
          texto.mid(punto + 1) + QStringLiteral("/100 ") + claveMoneda;
-}
-
-QString ObtenerImporteConLetra(double importe, const Sesion& sesion) {
-  return ObtenerImporteConLetra(importe, sesion.DescripcionMonedaVenta, sesion.ClaveMonedaVenta);
 }
 
 }  // namespace zarvo

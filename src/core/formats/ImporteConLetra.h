@@ -5,8 +5,6 @@
 
 namespace zarvo {
 
-struct Sesion;
-
 // Spanish words of a whole number, in capitals ("VEINTIUNO", "CIENTO QUINCE",
 // "DOS MILLONES MIL QUINIENTOS "). Hundreds keep their trailing blank.
 // One thousand million or more gives the empty text.
@@ -17,7 +15,5 @@ QString NumeroALetras(std::uint32_t n);
 // and the currency key. The amount is first rounded to cents, so 12.996 reads
 // as 13 with "00/100". "-1" below 0 or above 4294967295.
 QString ObtenerImporteConLetra(double importe, const QString& descripcionMoneda, const QString& claveMoneda);
-// The same with the currency of the sale in progress.
-QString ObtenerImporteConLetra(double importe, const Sesion& sesion);
 
 }  // namespace zarvo

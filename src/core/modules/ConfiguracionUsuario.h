@@ -16,6 +16,10 @@
 
 namespace zarvo {
 
+// The stored ticket printer of "no printer": tickets become PDF files. No
+// CUPS queue name holds "#", so it never names a real printer.
+inline const QString kImpresoraPDF = QStringLiteral("#PDF");
+
 namespace bd {
 class Conexion;
 }
@@ -137,7 +141,7 @@ struct TGuardadoConfiguracion {
   QString Lineas[7];
   QString Observaciones;
   QString NumeroSucursal;
-  QString ImpresoraTicket;  // "NA" when none
+  QString ImpresoraTicket;  // "NA" when none; kImpresoraPDF for tickets as PDF files
   QString URLWebService;
   int IdEmpresa = 0;
   int IdVendedorAsociado = 0;

@@ -409,12 +409,16 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "IdEmpresaExtra"},  // 63
 }};
 
-// A product's CIDProducto and a customer's CIDCliente are their ID, the
-// primary key, so neither has an index.
-constexpr std::array<IndiceEsquema, 26> kIndices{{
+// A customer's CIDCliente is its ID, the primary key, so it has no index. A
+// product's CIDProducto is its ID too, but the sale looks products up by
+// CIDProducto, which the primary key does not serve. The number look-up
+// ignores letter case, which only an index in that collation serves.
+constexpr std::array<IndiceEsquema, 28> kIndices{{
     {"ixConfiguracionesIdConfiguracion", "Configuraciones", "IdConfiguracion, IdEmpresa"},
     {"ixIdsArticulosCodigo", "IdsArticulos", "Codigo"},
     {"ixIdsArticulosBarcode", "IdsArticulos", "Barcode"},
+    {"ixIdsArticulosCodigoNocase", "IdsArticulos", "Codigo COLLATE NOCASE"},
+    {"ixIdsArticulosCIDProducto", "IdsArticulos", "CIDProducto"},
     {"ixIdsConfiguracionTicketIdTicketServidor", "IdsConfiguracionTicket", "IdTicketServidor"},
     {"ixidsZonasidZona", "idsZonas", "idZona"},
     {"ixidsEstatusPedidoIdEstatusPedido", "idsEstatusPedido", "IdEstatusPedido"},

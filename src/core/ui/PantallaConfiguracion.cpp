@@ -395,6 +395,16 @@ void PantallaConfiguracion::LlenarCajasDevolucion() {
   LlenarCombo(cmbCajaDevoluciones, elementos);
 }
 
+// Each item holds the stored name: a printer's own, or the PDF choice's
+// mark after every printer, so the printers keep their index.
+void PantallaConfiguracion::LlenarImpresoras(const QStringList& impresoras) {
+  const QSignalBlocker bloqueo(cbTicketImpresora);
+  cbTicketImpresora->clear();
+  for (const QString& impresora : impresoras) cbTicketImpresora->addItem(impresora, impresora);
+  cbTicketImpresora->addItem(QStringLiteral("Sin impresora (tickets en PDF)"), kImpresoraPDF);
+  cbTicketImpresora->setCurrentIndex(-1);
+}
+
 void PantallaConfiguracion::LlenarFormasPagoCaja(const QString& nombreCaja) {
   lstbxMetodosPago->clear();
   lstbxMetodosPago->addItems(FormasPagoPorCaja(ventana_.almacen().DatosLumeqsysVR(), nombreCaja));
@@ -421,8 +431,7 @@ void PantallaConfiguracion::CargarConfiguracion() {
   Sesion& sesion = ventana_.sesion();
   try {
     bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
-    const QStringList impresoras = ListarImpresoras ? ListarImpresoras() : QStringList();
-    if (!impresoras.isEmpty()) LlenarCombo(cbTicketImpresora, impresoras);
+    LlenarImpresoras(ListarImpresoras ? ListarImpresoras() : QStringList());
     const int id = IdConfiguracion(conexion);
 
     almacenesUsuario_ = ObtenerAlmacenesPorUsuarioLogueado(conexion, UsuarioSesion());
@@ -470,7 +479,7 @@ void PantallaConfiguracion::CargarConfiguracion() {
     for (int i = 0; i < 7; ++i) edtLinea[i]->setText(fila.Lineas[i]);
     memObservacionesRemisionConf->setPlainText(fila.Observaciones);
     cbTicketImpresora->setCurrentIndex(
-        fila.ImpresoraTicket == QLatin1String("NA") ? -1 : cbTicketImpresora->findText(fila.ImpresoraTicket));
+        fila.ImpresoraTicket == QLatin1String("NA") ? -1 : cbTicketImpresora->findData(fila.ImpresoraTicket));
     chbxIncluirDetallesVentaCc->setChecked(fila.DetallesCorteCaja == QLatin1String("true"));
     if (!fila.TiempoSincronizacion.trimmed().isEmpty())
       TimeEdit1->setTime(
@@ -686,8 +695,8 @@ TGuardadoConfiguracion PantallaConfiguracion::DatosAGuardar() const {
   for (int i = 0; i < 7; ++i) d.Lineas[i] = edtLinea[i]->text();
   d.Observaciones = memObservacionesRemisionConf->toPlainText();
   d.NumeroSucursal = almacenSeleccionado_.Nombre;
-  d.ImpresoraTicket =
-      cbTicketImpresora->currentIndex() >= 0 ? cbTicketImpresora->currentText() : QStringLiteral("NA");
+  d.ImpresoraTicket = cbTicketImpresora->currentIndex() >= 0 ? cbTicketImpresora->currentData().toString()
+                                                             : QStringLiteral("NA");
   d.URLWebService = edtURLServicioWeb->text().trimmed();
   d.IdEmpresa = empresaSeleccionada_.IdEmpresa;
   d.IdVendedorAsociado = cajaSeleccionada_.IdInfoVendedor;

@@ -123,6 +123,7 @@ class PantallaConfiguracion : public QWidget {
   void RegistrarFoco();
   void LlenarAlmacenes();
   void LlenarCajasDevolucion();
+  void LlenarImpresoras(const QStringList& impresoras);
   void LlenarFormasPagoCaja(const QString& nombreCaja);
   void MostrarLogo(const QByteArray& datos);
   void HabilitarSerieFolioDevolucion(bool habilitar);

@@ -1,0 +1,156 @@
+#include "payment/LNTiposCambio.h"
+
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/formats/Fechas.h"
+#include "core/formats/Mascaras.h"
+#include "core/store/BaseDatos.h"
+
+namespace zarvo {
+
+namespace {
+
+QString Mensaje(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+TResultadoTipoCambio Base() { return {0, true, 1}; }
+
+}  // namespace
+
+bool FechaAplicaVigente(const QString& fechaAplica, const QDateTime& ahora) {
+  QDateTime leida;
+  try {
+    leida = StrToDateTimeSqlLite(fechaAplica);
+  } catch (const ErrorConversion&) {
+    return false;
+  }
+  const QDateTime utc(leida.date(), leida.time(), Qt::UTC);
+  return utc.isValid() && utc.toLocalTime().date() == ahora.toLocalTime().date();
+}
+
+QString TextoFechaAplica(const QDateTime& momento) { return DateTimeToTexto(momento.toUTC()); }
+
+LNTiposCambio::LNTiposCambio(bd::Conexion& conexion, const ContextoCaja& contexto, Reloj reloj)
+    : conexion_(conexion), contexto_(contexto), reloj_(std::move(reloj)) {}
+
+bool LNTiposCambio::EsMonedaBase(const TMoneda& moneda) const {
+  return moneda.IdMoneda <= 0 || moneda.IdMoneda == contexto_.IdMonedaEmpresa ||
+         (!moneda.Clave.isEmpty() && moneda.Clave == contexto_.ClaveMonedaEmpresa);
+}
+
+bool LNTiposCambio::EsClaveBase(const QString& clave) const {
+  return clave.isEmpty() || clave == contexto_.ClaveMonedaEmpresa;
+}
+
+LNTiposCambio::Ultimo LNTiposCambio::UltimoTipoCambio(const QString& clave) {
+  bd::Sentencia consulta = conexion_.Preparar(
+      "SELECT IdTipoCambio, Valor, FechaAplica FROM IdsTiposCambio WHERE IdEmpresa = :PIdEmpresa "
+      "AND ClaveMoneda = :PClaveMoneda ORDER BY IdTipoCambio DESC LIMIT 1");
+  consulta.Enlazar("PIdEmpresa", contexto_.IdEmpresaActual).Enlazar("PClaveMoneda", clave);
+  if (!consulta.Siguiente()) return {};
+  return {consulta.Entero("IdTipoCambio"), consulta.Real("Valor"), consulta.Texto("FechaAplica")};
+}
+
+TResultadoTipoCambio LNTiposCambio::Vigente(const QString& clave, const QString& rutina) {
+  try {
+    const Ultimo ultimo = UltimoTipoCambio(clave);
+    if (ultimo.IdTipoCambio > 0 && FechaAplicaVigente(ultimo.FechaAplica, reloj_()))
+      return {ultimo.IdTipoCambio, true, ultimo.Valor};
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al obtener el tipo cambio. LNTiposCambio.") + rutina +
+                           QStringLiteral(": ") + Mensaje(e));
+  }
+  return InicializarTipoCambio();
+}
+
+TResultadoTipoCambio LNTiposCambio::ObtenerTipoCambioVigente(const QString& clave) {
+  if (EsClaveBase(clave)) return Base();
+  return Vigente(clave, QStringLiteral("ObtenerTipoCambioVigente"));
+}
+
+TResultadoTipoCambio LNTiposCambio::ObtenerTipoCambioMonedaHoy(const TMoneda& moneda) {
+  if (EsMonedaBase(moneda)) return Base();
+  TResultadoTipoCambio resultado = Vigente(moneda.Clave, QStringLiteral("ObtenerTipoCambioMonedaHoy"));
+  if (resultado.Vigente) resultado.IdTipoCambio = 0;
+  return resultado;
+}
+
+TResultadoTipoCambio LNTiposCambio::ObtenreValorTipoCambioCliente(const TMoneda& moneda) {
+  if (EsMonedaBase(moneda)) return Base();
+  return Vigente(moneda.Clave, QStringLiteral("ObtenreValorTipoCambioCliente"));
+}
+
+TResultadoTipoCambio LNTiposCambio::AgregarTipoCambio(const TMoneda& moneda, double valor) {
+  try {
+    // One statement, so that the new id and the row cannot be split by another writer.
+    bd::Sentencia alta = conexion_.Preparar(
+        "INSERT INTO IdsTiposCambio(IdTipoCambio, Valor, FechaAplica, IdEmpresa, ClaveMoneda, "
+        "IdTipoCambioWeb) "
+        "VALUES((SELECT IfNull(Max(IdTipoCambio), 0) + 1 FROM IdsTiposCambio), :PValor, :PFechaAplica, "
+        ":PIdEmpresa, :PClaveMoneda, :PIdTipoCambioWeb)");
+    alta.Enlazar("PValor", valor)
+        .Enlazar("PFechaAplica", TextoFechaAplica(reloj_()))
+        .Enlazar("PIdEmpresa", moneda.IdEmpresa)
+        .Enlazar("PClaveMoneda", moneda.Clave)
+        .Enlazar("PIdTipoCambioWeb", 0);
+    alta.Ejecutar();
+    return {int(conexion_.UltimoIdInsertado()), true, valor};
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(
+        QStringLiteral(
+            "Error al obtener el tipo cambio. LNTiposCambio.ObtenerValorTipoCambioListaPreciosAgli: ") +
+        Mensaje(e));
+  }
+  return InicializarTipoCambio();
+}
+
+TRespuesta LNTiposCambio::ModificarValorTipoCambio(int idTipoCambio, double valor) {
+  TRespuesta respuesta;
+  try {
+    bd::Sentencia cambio = conexion_.Preparar(
+        "UPDATE IdsTiposCambio SET Valor = :PValor WHERE IdTipoCambio = :PIdTipoCambio AND IdEmpresa = "
+        ":PIdEmpresa");
+    cambio.Enlazar("PValor", Redondear(valor))
+        .Enlazar("PIdTipoCambio", idTipoCambio)
+        .Enlazar("PIdEmpresa", contexto_.IdEmpresaActual);
+    cambio.Ejecutar();
+    if (conexion_.FilasAfectadas() == 0)
+      throw std::runtime_error("no stored rate of the company has that id");
+    respuesta.IdRespuesta = 0;
+    respuesta.MensajeRespuesta = QStringLiteral("Éxito!");
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(
+        QStringLiteral("Error al modificar el valor tipo cambio LNTiposCambios.ModificarValorTipoCambio: ") +
+        Mensaje(e));
+    respuesta.IdRespuesta = -1;
+    respuesta.MensajeRespuesta = QStringLiteral("Error al modificar el valor tipo cambio");
+  }
+  return respuesta;
+}
+
+double LNTiposCambio::Redondear(double valor) const {
+  return RedondearConMascara(valor, contexto_.FormatoNumero);
+}
+
+double LNTiposCambio::ConvertirImporteMoneda(const QString& clave, double importe,
+                                             const QString& claveMonedaVenta, double tipoCambioVenta) {
+  if (EsClaveBase(clave)) return Redondear(importe * tipoCambioVenta);
+  if (clave == claveMonedaVenta) return Redondear(importe);
+  const TResultadoTipoCambio tipo = Vigente(clave, QStringLiteral("ConvertirImporteMoneda"));
+  if (!tipo.Vigente || tipo.Valor == 0) return 0;
+  return Redondear(importe * tipoCambioVenta / tipo.Valor);
+}
+
+double LNTiposCambio::ConversionMonedaBase(const QString& clave, double importe) {
+  if (EsClaveBase(clave)) return Redondear(importe);
+  const TResultadoTipoCambio tipo = Vigente(clave, QStringLiteral("ConversionMonedaBase"));
+  return tipo.Vigente ? Redondear(importe * tipo.Valor) : 0;
+}
+
+double LNTiposCambio::ConversionMonedaParaImpuestos(const QString& clave, double importe) {
+  if (EsClaveBase(clave)) return Redondear(importe);
+  const TResultadoTipoCambio tipo = Vigente(clave, QStringLiteral("ConversionMonedaParaImpuestos"));
+  if (!tipo.Vigente || tipo.Valor == 0) return 0;
+  return Redondear(importe / tipo.Valor);
+}
+
+}  // namespace zarvo

@@ -1,0 +1,67 @@
+#include "sale/LNConfiguracionesVenta.h"
+
+#include <optional>
+
+#include "core/Logs.h"
+#include "core/formats/Textos.h"
+#include "core/store/BaseDatos.h"
+
+namespace zarvo {
+
+namespace {
+
+// The setting's value; nullopt without a row. Throws on a store failure.
+std::optional<QString> LeerValor(bd::Conexion& conexion, int idEmpresa, const QString& configuracion) {
+  bd::Sentencia consulta = conexion.Preparar(
+      "SELECT Valor FROM Configuraciones WHERE Configuracion = :PConfiguracion AND IdEmpresa = :PIdEmpresa");
+  consulta.Enlazar("PConfiguracion", configuracion).Enlazar("PIdEmpresa", idEmpresa);
+  if (!consulta.Siguiente()) return std::nullopt;
+  return consulta.Texto("Valor");
+}
+
+bool Encendida(const std::optional<QString>& valor) {
+  if (!valor) return false;
+  const QString t = valor->trimmed();
+  return t == QLatin1String("1") || t == QLatin1String("-1") ||
+         t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+double Porcentaje(const std::optional<QString>& valor) {
+  if (!valor) return 0;
+  bool ok = false;
+  const double v = valor->trimmed().toDouble(&ok);  // C locale: "12.5"
+  return ok ? v : 0;
+}
+
+}  // namespace
+
+ReglasCosto ObtenerReglasCosto(bd::Conexion& conexion, int idEmpresa) {
+  ReglasCosto reglas;
+  try {
+    reglas.ValidarCosto =
+        Encendida(LeerValor(conexion, idEmpresa, QStringLiteral("ValidacionCostoProductoParaVenta")));
+    reglas.PorMargenUtilidad =
+        Encendida(LeerValor(conexion, idEmpresa, QStringLiteral("ValidacionCostoProductoPorMargenUtilidad")));
+    reglas.MasPorcentaje =
+        Porcentaje(LeerValor(conexion, idEmpresa, QStringLiteral("MasPorcentajeCostoProductoParaVenta")));
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al obtener las validaciones de costo del producto: ") +
+                           QString::fromUtf8(e.what()));
+    return {};
+  }
+  return reglas;
+}
+
+bool SolicitarAutorizacionEliminarProducto(bd::Conexion& conexion, int idEmpresa) {
+  try {
+    const std::optional<QString> valor =
+        LeerValor(conexion, idEmpresa, QStringLiteral("SolicitarAutorizacionEliminarProductoDeVenta"));
+    return valor && TextoABooleano(*valor);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al obtener SolicitarAutorizacionEliminarProductoDeVenta: ") +
+                           QString::fromUtf8(e.what()));
+  }
+  return true;
+}
+
+}  // namespace zarvo

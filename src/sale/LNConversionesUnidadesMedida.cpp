@@ -1,0 +1,70 @@
+#include "sale/LNConversionesUnidadesMedida.h"
+
+#include "core/Logs.h"
+#include "core/store/BaseDatos.h"
+#include "sale/LNUnidadesMedida.h"
+
+namespace zarvo {
+
+AConversionUnidadMedida ObtenerPorUnidad1(bd::Conexion& conexion, int idEmpresa, int idUnidad1) {
+  AConversionUnidadMedida conversiones;
+  try {
+    bd::Sentencia consulta =
+        conexion.Preparar("SELECT * FROM IdsConversionesUnidadesMedida WHERE IdUnidadMedida1 = :PIdUnidad1");
+    consulta.Enlazar("PIdUnidad1", idUnidad1);
+    while (consulta.Siguiente()) {
+      TConversionUnidadMedida c;
+      c.IdConversionUnidadMedida = consulta.Entero("IdConversionUnidadMedida");
+      c.IdEmpresa = consulta.Entero("IdEmpresa");
+      c.IdUnidad1 = consulta.Entero("IdUnidadMedida1");
+      c.IdUnidad2 = consulta.Entero("IdUnidadMedida2");
+      c.FactorConversion = consulta.Real("FactorConversion");
+      c.IdConversionTORVANE = consulta.Entero("IdConversionTORVANE");
+      conversiones.append(c);
+    }
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al obtener Conversiones Unidades de Medida "
+                                          "LNConversionesUnidadesMedida.ObtenerPorUnidad1: ") +
+                           QString::fromUtf8(e.what()));
+    return {};
+  }
+  // After the walk: the unit look-ups run their own statements.
+  for (TConversionUnidadMedida& c : conversiones) {
+    const TUnidadMedida u1 = ObtenerUnidadMedidaPorIdUnidadMedida(conexion, idEmpresa, c.IdUnidad1);
+    const TUnidadMedida u2 = ObtenerUnidadMedidaPorIdUnidadMedida(conexion, idEmpresa, c.IdUnidad2);
+    c.ClaveUnidad1 = u1.ClaveUnidad;
+    c.DescripcionUnidad1 = u1.Descripcion;
+    c.ClaveUnidad2 = u2.ClaveUnidad;
+    c.DescripcionUnidad2 = u2.Descripcion;
+  }
+  return conversiones;
+}
+
+double ObtenerFactorConversion(bd::Conexion& conexion, int idEmpresa, const QString& claveUnidadVenta,
+                               const QString& claveUnidadBase) {
+  const TUnidadMedida base = ObtenerUnidadMedidaConClave(conexion, idEmpresa, claveUnidadBase);
+  if (base.IdUnidadMedida <= 0) return 1;
+  for (const TConversionUnidadMedida& c : ObtenerPorUnidad1(conexion, idEmpresa, base.IdUnidadMedida)) {
+    // A conversion to a unit the company lacks has no key: it matches no sale unit, not even an empty one.
+    if (c.IdUnidad2 > 0 && !c.ClaveUnidad2.isEmpty() && c.ClaveUnidad2 == claveUnidadVenta)
+      return c.FactorConversion != 0 ? c.FactorConversion : 1;
+  }
+  return 1;
+}
+
+TUnidadProducto ObtenerUnidadProducto(bd::Conexion& conexion, int idEmpresa, const TProducto& producto) {
+  TUnidadProducto unidad;
+  if (producto.IdLocal == 0) return unidad;
+  unidad.UsaUnidades = producto.UsaUnidades;
+  if (!producto.UsaUnidades) {
+    unidad.FactorConversion = 1;
+    return unidad;
+  }
+  unidad.UnidadVenta = ObtenerUnidadMedidaConClave(conexion, idEmpresa, producto.ClaveUnidadVenta);
+  unidad.UnidadBase = ObtenerUnidadMedidaConClave(conexion, idEmpresa, producto.Unidad);
+  unidad.FactorConversion =
+      ObtenerFactorConversion(conexion, idEmpresa, producto.ClaveUnidadVenta, producto.Unidad);
+  return unidad;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "core/records/EConversionUnidadMedida.h"
+#include "core/records/EProducto.h"
+#include "core/records/EUnidadProducto.h"
+
+namespace zarvo {
+
+namespace bd {
+class Conexion;
+}
+
+// Conversions between units (IdsConversionesUnidadesMedida): one unit 1
+// equals FactorConversion units 2. A product's base unit is unit 1 and its
+// sale unit unit 2, so the factor is sale units per base unit.
+
+// Every conversion from the unit (any company), with both units' keys and
+// names filled from the company's units; empty on a store failure (logged).
+AConversionUnidadMedida ObtenerPorUnidad1(bd::Conexion& conexion, int idEmpresa, int idUnidad1);
+
+// The factor of the first conversion from the base unit to the sale unit; 1
+// when the base unit is unknown, no conversion matches or its factor is 0.
+// A conversion to a unit not found matches no sale unit.
+double ObtenerFactorConversion(bd::Conexion& conexion, int idEmpresa, const QString& claveUnidadVenta,
+                               const QString& claveUnidadBase);
+
+// A product without IdLocal gives the empty record (factor 0); one that does
+// not use units gives factor 1 and empty units.
+TUnidadProducto ObtenerUnidadProducto(bd::Conexion& conexion, int idEmpresa, const TProducto& producto);
+
+}  // namespace zarvo

@@ -1,0 +1,112 @@
+#include "sale/ModeloDetalleVenta.h"
+
+#include "core/formats/Mascaras.h"
+
+namespace zarvo {
+
+ModeloDetalleVenta::ModeloDetalleVenta(Venta& venta, QObject* parent)
+    : QAbstractTableModel(parent), venta_(venta) {
+  connect(&venta_, &Venta::DetalleCambiado, this, [this] {
+    beginResetModel();
+    endResetModel();
+  });
+}
+
+void ModeloDetalleVenta::EstablecerDerechos(std::function<DerechosEdicion()> derechos) {
+  derechos_ = std::move(derechos);
+}
+
+int ModeloDetalleVenta::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(venta_.Detalle().size());
+}
+
+int ModeloDetalleVenta::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumnas;
+}
+
+QVariant ModeloDetalleVenta::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= venta_.Detalle().size()) return {};
+  const LineaVenta& linea = venta_.Detalle()[index.row()];
+  const ContextoCaja& caja = venta_.Caja();
+  const QString moneda = QString(caja.FormatoMoneda).remove(QLatin1Char(' '));
+  if (role == Qt::CheckStateRole && index.column() == kPaquete)
+    return linea.EsPaquete() ? Qt::Checked : Qt::Unchecked;
+  if (role == Qt::EditRole) {
+    const QString simple = QString(caja.FormatoNumero).remove(QLatin1Char(','));
+    switch (index.column()) {
+      case kCantidad:
+        return FormatearNumero(linea.Cantidad, simple);
+      case kPrecioUnitario:
+        return FormatearNumero(linea.PrecioUnitario, QString());
+      case kDescuento:
+        return FormatearNumero(linea.PorcentajeDescuento, QStringLiteral("###0.00"));
+      default:
+        break;
+    }
+  }
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+  switch (index.column()) {
+    case kCodigo:
+      return linea.Codigo;
+    case kProducto:
+      return linea.Descripcion;
+    case kCantidad:
+      return FormatearNumero(linea.Cantidad, caja.FormatoNumero) +
+             (linea.UsaUnidades ? linea.ClaveUnidad : QString());
+    case kPrecioUnitario:
+      return FormatearNumero(linea.PrecioUnitario, moneda);
+    case kDescuento:
+      return FormatearNumero(linea.PorcentajeDescuento, QStringLiteral("###0.00"));
+    case kSubTotal:
+      return FormatearNumero(linea.SubTotal, moneda);
+    case kImporte:
+      return FormatearNumero(linea.Importe, moneda);
+    case kObservaciones:
+      return linea.Observaciones;
+    default:
+      return {};
+  }
+}
+
+QVariant ModeloDetalleVenta::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  static const char* const kEncabezados[kColumnas] = {"Código",    "Producto", "Cant.",
+                                                      "Precio U.", "%Desc.",   "Sub-Total",
+                                                      "Importe",   "Paquete",  "Observaciones"};
+  return section >= 0 && section < kColumnas ? QString::fromUtf8(kEncabezados[section]) : QVariant();
+}
+
+Qt::ItemFlags ModeloDetalleVenta::flags(const QModelIndex& index) const {
+  Qt::ItemFlags banderas = QAbstractTableModel::flags(index);
+  if (!index.isValid() || !derechos_) return banderas;
+  const DerechosEdicion derechos = derechos_();
+  const bool editable =
+      index.column() == kCantidad || index.column() == kPrecioUnitario
+          ? derechos.ModoGerente
+          : index.column() == kDescuento && (derechos.ModoGerente || derechos.AplicarDescuentoProducto);
+  return editable ? banderas | Qt::ItemIsEditable : banderas;
+}
+
+bool ModeloDetalleVenta::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  const DerechosEdicion derechos = derechos_ ? derechos_() : DerechosEdicion{};
+  const QString texto = value.toString();
+  ResultadoVenta resultado;
+  switch (index.column()) {
+    case kCantidad:
+      resultado = venta_.EditarCantidad(index.row(), texto, derechos);
+      break;
+    case kPrecioUnitario:
+      resultado = venta_.EditarPrecio(index.row(), texto, derechos);
+      break;
+    case kDescuento:
+      resultado = venta_.EditarDescuento(index.row(), texto, derechos);
+      break;
+    default:
+      return false;
+  }
+  emit EdicionTerminada(resultado);
+  return resultado.Aceptado();
+}
+
+}  // namespace zarvo

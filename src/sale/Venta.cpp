@@ -1,0 +1,632 @@
+#include "sale/Venta.h"
+
+#include <QMap>
+#include <cmath>
+
+#include "core/formats/ImporteConLetra.h"
+#include "core/formats/Mascaras.h"
+#include "core/modules/LNUtilerias.h"
+#include "sale/ImpuestosVenta.h"
+
+namespace zarvo {
+namespace {
+
+const QString kMascaraPorcentaje = QStringLiteral("###0.00");
+
+using Estado = ResultadoVenta::Estado;
+
+ResultadoVenta Rechazo(const QString& mensaje, bool enCuadro = false) {
+  ResultadoVenta resultado;
+  resultado.estado = Estado::Rechazado;
+  resultado.Mensaje = mensaje;
+  resultado.EnCuadroMensaje = enCuadro;
+  return resultado;
+}
+
+// A percentage applies when its "###0.00" text is above 0.
+bool PorcentajeAplica(double porcentaje) {
+  return FormatearNumero(porcentaje, kMascaraPorcentaje).toDouble() > 0;
+}
+
+TMoneda MonedaPorListaDePrecio(const TEmpresaExtra& extra, int lista) {
+  switch (lista) {
+    case 1:
+      return extra.MonedaPrecioProducto1;
+    case 2:
+      return extra.MonedaPrecioProducto2;
+    case 3:
+      return extra.MonedaPrecioProducto3;
+    case 4:
+      return extra.MonedaPrecioProducto4;
+    case 5:
+      return extra.MonedaPrecioProducto5;
+    case 6:
+      return extra.MonedaPrecioProducto6;
+    case 7:
+      return extra.MonedaPrecioProducto7;
+    case 8:
+      return extra.MonedaPrecioProducto8;
+    case 9:
+      return extra.MonedaPrecioProducto9;
+    case 10:
+      return extra.MonedaPrecioProducto10;
+    default:
+      return {};
+  }
+}
+
+double PrecioPorLista(const TProducto& producto, int lista) {
+  switch (lista) {
+    case 2:
+      return producto.Precio2;
+    case 3:
+      return producto.Precio3;
+    case 4:
+      return producto.Precio4;
+    case 5:
+      return producto.Precio5;
+    case 6:
+      return producto.Precio6;
+    case 7:
+      return producto.Precio7;
+    case 8:
+      return producto.Precio8;
+    case 9:
+      return producto.Precio9;
+    case 10:
+      return producto.Precio10;
+    default:
+      return producto.PrecioUnitario;
+  }
+}
+
+// A typed amount: "$", "," and blanks go; nullopt when what is left is no number.
+std::optional<double> LeerNumero(QString texto) {
+  texto.remove(QLatin1Char('$')).remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+  bool ok = false;
+  const double valor = texto.toDouble(&ok);
+  if (!ok || !std::isfinite(valor)) return std::nullopt;
+  return valor;
+}
+
+}  // namespace
+
+Venta::Venta(CatalogoVenta& catalogo, TiposCambioVenta& tiposCambio, const ContextoCaja& caja,
+             QObject* parent)
+    : QObject(parent), catalogo_(catalogo), tiposCambio_(tiposCambio), caja_(caja), reloj_([] {
+        return QDateTime::currentDateTime();
+      }) {
+  NuevaVenta();
+}
+
+void Venta::EstablecerReloj(std::function<QDateTime()> reloj) { reloj_ = std::move(reloj); }
+
+double Venta::Redondear(double valor) const { return RedondearConMascara(valor, caja_.FormatoNumero); }
+
+void Venta::NuevaVenta() {
+  cliente_ = {};
+  clienteDesglosa_ = false;
+  monedaListaPrecio_ = {};
+  descuentoCategoria_.reset();
+  porcDescuentoCategoria_ = 0;
+  idMonedaVenta_ = caja_.IdMonedaEmpresa;
+  claveMonedaVenta_ = caja_.ClaveMonedaEmpresa;
+  descripcionMonedaVenta_ = caja_.DescripcionMonedaEmpresa;
+  tipoCambioVenta_ = 1;
+  idTipoCambioVenta_ = 0;
+  LimpiarLineas();
+}
+
+void Venta::LimpiarLineas() {
+  porcDescuentoGlobal_ = 0;
+  estatus_ = kEstatusNoAplica;
+  detalle_.clear();
+  emit DetalleCambiado();
+}
+
+void Venta::EstablecerCliente(const ClienteVenta& cliente) {
+  cliente_ = cliente;
+  if (cliente_.ListaPrecios < 1 || cliente_.ListaPrecios > 10) cliente_.ListaPrecios = 1;
+  monedaListaPrecio_ = MonedaPorListaDePrecio(caja_.EmpresaExtraActual, cliente_.ListaPrecios);
+  clienteDesglosa_ = cliente_.IdCliente > 0 && catalogo_.ClienteDesglosaImpuestos(cliente_.IdCliente);
+}
+
+void Venta::EstablecerDescuentoCategoriaPrecio(std::optional<double> porcentaje) {
+  descuentoCategoria_ = porcentaje;
+  // The discount is what its two-decimal text says.
+  porcDescuentoCategoria_ = porcentaje ? FormatearNumero(*porcentaje, kMascaraPorcentaje).toDouble() : 0;
+}
+
+QString Venta::TextoDescuentoCategoriaPrecio() const {
+  return descuentoCategoria_ ? FormatearNumero(*descuentoCategoria_, kMascaraPorcentaje) : QString();
+}
+
+std::optional<double> Venta::TipoCambioHoy(const QString& clave) {
+  if (clave.isEmpty() || clave == caja_.ClaveMonedaEmpresa) return 1.0;
+  const std::optional<double> valor = tiposCambio_.ValorTipoCambioHoy(clave);
+  if (!valor || *valor <= 0) return std::nullopt;
+  return valor;
+}
+
+ResultadoVenta Venta::SolicitudTipoCambioVenta() const {
+  ResultadoVenta resultado;
+  resultado.estado = Estado::SolicitarTipoCambio;
+  resultado.ContextoTipoCambio = kContextoTipoCambioCliente;
+  resultado.MonedaTipoCambio.IdMoneda = idMonedaVenta_;
+  resultado.MonedaTipoCambio.Clave = claveMonedaVenta_;
+  resultado.MonedaTipoCambio.DescripcionPlural = descripcionMonedaVenta_;
+  return resultado;
+}
+
+ResultadoVenta Venta::EstablecerMonedaVenta(const TMoneda& moneda) {
+  if (moneda.IdMoneda <= 0 || moneda.IdMoneda == caja_.IdMonedaEmpresa) {
+    idMonedaVenta_ = moneda.IdMoneda > 0 ? moneda.IdMoneda : caja_.IdMonedaEmpresa;
+    claveMonedaVenta_ = caja_.ClaveMonedaEmpresa;
+    descripcionMonedaVenta_ = caja_.DescripcionMonedaEmpresa;
+    tipoCambioVenta_ = 1;
+    idTipoCambioVenta_ = 0;
+    ResultadoVenta resultado;
+    resultado.estado = Estado::Modificado;
+    return resultado;
+  }
+  idMonedaVenta_ = moneda.IdMoneda;
+  claveMonedaVenta_ = moneda.Clave;
+  descripcionMonedaVenta_ = moneda.DescripcionPlural;
+  const TResultadoTipoCambio tipo = tiposCambio_.TipoCambioHoy(moneda);
+  if (!tipo.Vigente || tipo.Valor <= 0) return SolicitudTipoCambioVenta();
+  AceptarTipoCambioVenta(tipo.IdTipoCambio, tipo.Valor);
+  ResultadoVenta resultado;
+  resultado.estado = Estado::Modificado;
+  return resultado;
+}
+
+void Venta::AceptarTipoCambioVenta(int idTipoCambio, double valor) {
+  idTipoCambioVenta_ = idTipoCambio;
+  tipoCambioVenta_ = valor;
+}
+
+std::optional<ResultadoVenta> Venta::ValidarTipoCambioVenta() {
+  const std::optional<double> valor = TipoCambioHoy(claveMonedaVenta_);
+  if (!valor) return SolicitudTipoCambioVenta();
+  tipoCambioVenta_ = *valor;
+  return std::nullopt;
+}
+
+std::optional<ResultadoVenta> Venta::TipoCambioLista(double& tipoCambio) {
+  tipoCambio = 1;
+  // A list without a currency is priced in the base currency.
+  if (monedaListaPrecio_.IdMoneda <= 0) return std::nullopt;
+  const TResultadoTipoCambio tipo = tiposCambio_.TipoCambioHoy(monedaListaPrecio_);
+  if (!tipo.Vigente || tipo.Valor <= 0) {
+    ResultadoVenta resultado;
+    resultado.estado = Estado::SolicitarTipoCambio;
+    resultado.ContextoTipoCambio = kContextoTipoCambioProducto;
+    resultado.MonedaTipoCambio = monedaListaPrecio_;
+    return resultado;
+  }
+  tipoCambio = tipo.Valor;
+  return std::nullopt;
+}
+
+ResultadoVenta Venta::EstablecerDescuentoGlobal(const QString& texto) {
+  const QString limpio = texto.trimmed().isEmpty() ? QStringLiteral("0.00") : texto.trimmed();
+  const std::optional<double> valor = LeerNumero(limpio);
+  if (!valor || *valor < 0 || *valor > 100)
+    return Rechazo(QStringLiteral("El porcentaje debe ser mayor o igual que 0 y menor o igual a 100"), true);
+  const double anterior = porcDescuentoGlobal_;
+  porcDescuentoGlobal_ = *valor;
+  ResultadoVenta resultado = ActualizarPreciosListaCliente();
+  if (!resultado.Aceptado()) {
+    porcDescuentoGlobal_ = anterior;
+    return resultado;
+  }
+  resultado.Mensaje = FormatearNumero(*valor, kMascaraPorcentaje);
+  return resultado;
+}
+
+CodigoSeparado Venta::SepararCodigoProducto(const QString& texto) {
+  CodigoSeparado separado;
+  const QStringList partes = texto.split(QLatin1Char('*'));
+  if (partes.size() < 2) {
+    separado.Codigo = texto;
+    return separado;
+  }
+  // In pairs, quantity then code: the last pair counts.
+  double cantidad = 0;
+  QString codigo;
+  for (int i = 0; i + 1 < partes.size(); i += 2) {
+    QString numero = partes[i];
+    numero.remove(QLatin1Char(','));
+    bool ok = false;
+    cantidad = numero.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(cantidad)) cantidad = 0;
+    codigo = partes[i + 1];
+  }
+  if (cantidad == 0 || codigo.isEmpty()) {
+    separado.Codigo = texto;
+    return separado;
+  }
+  separado.Cantidad = cantidad;
+  separado.Codigo = codigo;
+  return separado;
+}
+
+TProducto Venta::ResolverProducto(const QString& codigo, AProducto& varios) {
+  varios = catalogo_.ProductosPorNumeroPorCodigo(codigo);
+  if (varios.size() == 1) return varios.takeFirst();
+  if (varios.size() > 1) return {};
+  // Barcodes are stored in capitals; a number is found in any case.
+  TProducto producto = catalogo_.ProductoPorCodigo(codigo.toUpper());
+  if (producto.IdProducto < 1) producto = catalogo_.ProductoPorNumero(codigo);
+  return producto;
+}
+
+int Venta::LineaIgual(const LineaVenta& linea) const {
+  for (int i = 0; i < detalle_.size(); ++i) {
+    const LineaVenta& otra = detalle_[i];
+    if (otra.IdProducto == linea.IdProducto && otra.PrecioUnitarioOriginal == linea.PrecioUnitarioOriginal &&
+        otra.IdProdCapa == linea.IdProdCapa && otra.IdProdCaracteristica == linea.IdProdCaracteristica &&
+        otra.IdPaquete == linea.IdPaquete)
+      return i;
+  }
+  return -1;
+}
+
+bool Venta::CalcularLinea(LineaVenta& linea) {
+  struct Pase {
+    double SubTotal = 0;
+    double Descuento = 0;
+  };
+  const auto pase = [&](double precio) {
+    Pase resultado;
+    double importe = Redondear(precio * linea.Cantidad);
+    for (const double porcentaje :
+         {linea.PorcentajeDescuento, porcDescuentoCategoria_, porcDescuentoGlobal_}) {
+      if (!PorcentajeAplica(porcentaje)) continue;
+      const double descuento = Redondear(importe * porcentaje / 100);
+      importe = Redondear(importe - descuento);
+      resultado.Descuento += descuento;
+    }
+    resultado.SubTotal = importe;
+    resultado.Descuento = Redondear(resultado.Descuento);
+    return resultado;
+  };
+
+  const double base = linea.PrecioUnitarioOriginal;
+  Pase calculo = pase(base);
+  LineaImpuestos datos;
+  datos.IdProducto = linea.IdProducto;
+  datos.Cantidad = linea.Cantidad;
+  datos.FactorConversion = linea.FactorConversion;
+  datos.PrecioUnitario = base;
+  datos.Importe = calculo.SubTotal;
+  const std::optional<ImpuestosCalculados> impuestos =
+      CalcularImpuestosLinea(catalogo_, datos, clienteDesglosa_, caja_.FormatoNumero,
+                             [this] { return TipoCambioHoy(claveMonedaVenta_); });
+  if (!impuestos) return false;
+
+  double precio = base;
+  const double incluidos = impuestos->PrecioUnitarioImpuestosIncluidos;
+  // Fold only a real change: a line at amount 0 keeps its price.
+  if (incluidos > 0 && incluidos != Redondear(base)) {
+    precio = incluidos;
+    calculo = pase(precio);
+  }
+  linea.PrecioUnitario = precio;
+  linea.SubTotal = calculo.SubTotal;
+  linea.ImporteDescuento = calculo.Descuento;
+  linea.Impuestos = impuestos->Impuestos;
+  linea.Importe = Redondear(calculo.SubTotal + impuestos->Impuestos);
+  linea.ImpuestosLinea = impuestos->Desglose;
+  return true;
+}
+
+ResultadoVenta Venta::Recalcular(DetalleVenta detalle) {
+  for (LineaVenta& linea : detalle)
+    if (!CalcularLinea(linea)) return SolicitudTipoCambioVenta();
+  detalle_ = std::move(detalle);
+  emit DetalleCambiado();
+  ResultadoVenta resultado;
+  resultado.estado = Estado::Modificado;
+  return resultado;
+}
+
+ResultadoVenta Venta::AgregarLinea(LineaVenta linea) {
+  const int igual = LineaIgual(linea);
+  if (igual >= 0) {
+    DetalleVenta detalle = detalle_;
+    LineaVenta& existente = detalle[igual];
+    existente.Cantidad = Redondear(existente.Cantidad + linea.Cantidad);
+    if (!linea.Observaciones.isEmpty())
+      existente.Observaciones = existente.Observaciones.isEmpty()
+                                    ? linea.Observaciones
+                                    : existente.Observaciones + QStringLiteral(", ") + linea.Observaciones;
+    if (!CalcularLinea(existente)) return SolicitudTipoCambioVenta();
+    detalle_ = std::move(detalle);
+    emit DetalleCambiado();
+    ResultadoVenta resultado;
+    resultado.estado = Estado::Agrupado;
+    resultado.Fila = igual;
+    return resultado;
+  }
+  if (!CalcularLinea(linea)) return SolicitudTipoCambioVenta();
+  detalle_.append(std::move(linea));
+  if (estatus_ == kEstatusNoAplica) estatus_ = kEstatusAbierto;
+  emit DetalleCambiado();
+  ResultadoVenta resultado;
+  resultado.estado = Estado::Agregado;
+  resultado.Fila = detalle_.size() - 1;
+  return resultado;
+}
+
+ResultadoVenta Venta::ReducirLinea(const LineaVenta& linea) {
+  const QString mensaje = QStringLiteral("La cantidad ingresada debe ser mayor a 0");
+  const int igual = LineaIgual(linea);
+  if (igual < 0) return Rechazo(mensaje);
+  const double restante = Redondear(detalle_[igual].Cantidad + linea.Cantidad);
+  if (restante < 0) return Rechazo(mensaje);
+  if (restante == 0) return EliminarLinea(igual);
+  DetalleVenta detalle = detalle_;
+  detalle[igual].Cantidad = restante;
+  if (!CalcularLinea(detalle[igual])) return SolicitudTipoCambioVenta();
+  detalle_ = std::move(detalle);
+  emit DetalleCambiado();
+  ResultadoVenta resultado;
+  resultado.estado = Estado::Reducido;
+  resultado.Fila = igual;
+  return resultado;
+}
+
+ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteActivo) {
+  if (texto.isEmpty()) return {};
+  if (cliente_.IdCliente <= 0) return Rechazo(QStringLiteral("Indique un Cliente"));
+
+  const CodigoSeparado separado = SepararCodigoProducto(texto);
+  AProducto varios;
+  const TProducto producto = ResolverProducto(separado.Codigo, varios);
+  if (!varios.isEmpty()) {
+    ResultadoVenta resultado;
+    resultado.estado = Estado::ProductosMismoCodigo;
+    resultado.Productos = varios;
+    return resultado;
+  }
+  if (const auto solicitud = ValidarTipoCambioVenta()) return *solicitud;
+  if (producto.IdProducto < 1) return Rechazo(QStringLiteral("No se encontró el producto"));
+  if (const std::optional<QString> restriccion = catalogo_.RestriccionHorario(producto.IdCategoria, reloj_()))
+    return Rechazo(*restriccion);
+
+  const double cantidad = Redondear(separado.Cantidad);
+  if (cantidad < 0 && !modoGerenteActivo && catalogo_.SolicitarAutorizacionEliminarProducto())
+    return Rechazo(QStringLiteral("La cantidad ingresada debe ser mayor a 0"));
+  if (cantidad == 0) return Rechazo(QStringLiteral("La cantidad ingresada debe ser mayor a 0"));
+
+  double tipoCambio = 1;
+  if (const auto solicitud = TipoCambioLista(tipoCambio)) return *solicitud;
+
+  const TUnidadProducto unidad = catalogo_.UnidadProducto(producto);
+  LineaVenta linea;
+  linea.IdProducto = producto.IdProducto;
+  linea.Codigo = producto.NumeroProducto;
+  linea.Descripcion = producto.Descripcion;
+  linea.Cantidad = cantidad;
+  linea.UsaUnidades = producto.UsaUnidades;
+  linea.FactorConversion = producto.UsaUnidades && unidad.FactorConversion > 0 ? unidad.FactorConversion : 1;
+  if (producto.UsaUnidades) {
+    linea.ClaveUnidad = producto.ClaveUnidadVenta;
+    linea.ClaveUnidadBase = producto.Unidad;
+  }
+  linea.PrecioUnitarioOriginal =
+      Redondear(PrecioPorLista(producto, cliente_.ListaPrecios) / linea.FactorConversion) * tipoCambio /
+      tipoCambioVenta_;
+  linea.ValorTipoCambioPrecio = tipoCambio;
+  linea.PorcentajeDescuento = producto.DescuentoProducto;
+  return cantidad < 0 ? ReducirLinea(linea) : AgregarLinea(std::move(linea));
+}
+
+ProductoManual Venta::BuscarProductoManual(const QString& texto) {
+  ProductoManual manual;
+  if (texto.isEmpty()) return manual;
+  if (cliente_.IdCliente <= 0) {
+    manual.resultado = Rechazo(QStringLiteral("Indique un Cliente"));
+    return manual;
+  }
+  const AProducto varios = catalogo_.ProductosPorNumeroPorCodigo(texto);
+  if (varios.size() > 1) {
+    manual.resultado.estado = Estado::ProductosMismoCodigo;
+    manual.resultado.Productos = varios;
+    return manual;
+  }
+  const TProducto producto = catalogo_.ProductoPorNumero(texto);
+  if (producto.IdProducto < 1) {
+    manual.resultado = Rechazo(QStringLiteral("No se encontró el producto"));
+    return manual;
+  }
+  manual.Producto = producto;
+  manual.Unidad = catalogo_.UnidadProducto(producto);
+  manual.ClaveUnidad = producto.UsaUnidades && !producto.ClaveUnidadVenta.isEmpty()
+                           ? producto.ClaveUnidadVenta
+                           : producto.Unidad;
+  manual.FactorConversion =
+      producto.UsaUnidades ? catalogo_.FactorConversion(manual.ClaveUnidad, producto.Unidad) : 1;
+  if (manual.FactorConversion <= 0) manual.FactorConversion = 1;
+  manual.Precio = PrecioManual(producto, manual.ClaveUnidad);
+  manual.resultado.estado = Estado::Modificado;
+  return manual;
+}
+
+QString Venta::PrecioManual(const TProducto& producto, const QString& claveUnidad) {
+  double factor = 1;
+  if (producto.UsaUnidades) {
+    factor =
+        catalogo_.FactorConversion(claveUnidad.isEmpty() ? producto.Unidad : claveUnidad, producto.Unidad);
+    if (factor <= 0) factor = 1;
+  }
+  return FormatearNumero(PrecioPorLista(producto, cliente_.ListaPrecios) / factor,
+                         QString(caja_.FormatoMoneda).remove(QLatin1Char(' ')));
+}
+
+ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
+  if (cliente_.IdCliente <= 0) return Rechazo(QStringLiteral("Indique un Cliente"));
+  if (entrada.TextoProducto.trimmed().isEmpty()) return Rechazo(QStringLiteral("Indique un Producto"));
+  if (entrada.Cantidad.trimmed().isEmpty()) return Rechazo(QStringLiteral("Indique una Cantidad"));
+  const std::optional<double> cantidadLeida = LeerNumero(entrada.Cantidad);
+  if (!cantidadLeida) return Rechazo(QStringLiteral("El formato de cantidad no es correcto"));
+  const double cantidad = Redondear(*cantidadLeida);
+  if (cantidad <= 0) return Rechazo(QStringLiteral("Indique una Cantidad"));
+  if (const auto solicitud = ValidarTipoCambioVenta()) return *solicitud;
+
+  const TProducto& producto = entrada.Producto;
+  if (producto.IdProducto < 1) return Rechazo(QStringLiteral("Capture codigo de producto válido"), true);
+  if (const std::optional<QString> restriccion = catalogo_.RestriccionHorario(producto.IdCategoria, reloj_()))
+    return Rechazo(*restriccion);
+  const std::optional<double> precio = LeerNumero(entrada.Precio);
+  if (!precio || *precio < 0) return Rechazo(QStringLiteral("Indique un precio unitario válido"), true);
+
+  double tipoCambio = 1;
+  if (const auto solicitud = TipoCambioLista(tipoCambio)) return *solicitud;
+
+  LineaVenta linea;
+  linea.IdProducto = producto.IdProducto;
+  linea.Codigo = producto.NumeroProducto;
+  linea.Descripcion = producto.Descripcion;
+  linea.Cantidad = cantidad;
+  linea.UsaUnidades = producto.UsaUnidades;
+  if (producto.UsaUnidades) {
+    linea.ClaveUnidad = entrada.ClaveUnidad.isEmpty() ? producto.Unidad : entrada.ClaveUnidad;
+    linea.ClaveUnidadBase = producto.Unidad;
+    linea.FactorConversion = catalogo_.FactorConversion(linea.ClaveUnidad, producto.Unidad);
+    if (linea.FactorConversion <= 0) linea.FactorConversion = 1;
+  }
+  // The typed price is already per chosen unit.
+  linea.PrecioUnitarioOriginal = *precio * tipoCambio / tipoCambioVenta_;
+  linea.ValorTipoCambioPrecio = tipoCambio;
+  linea.PorcentajeDescuento = producto.DescuentoProducto;
+  linea.Observaciones = entrada.Observaciones.trimmed();
+  return AgregarLinea(std::move(linea));
+}
+
+ResultadoVenta Venta::EditarCantidad(int fila, const QString& texto, const DerechosEdicion& derechos) {
+  if (fila < 0 || fila >= detalle_.size() || !derechos.ModoGerente) return Rechazo(QString());
+  if (texto.contains(QLatin1Char('-')))
+    return Rechazo(QStringLiteral("La cantidad ingresada debe ser mayor a 0"), true);
+  const QString filtrado = FiltrarNumeroDecimal(QString(texto).remove(QLatin1Char(',')));
+  if (filtrado.isEmpty()) return Rechazo(QStringLiteral("Indique una Cantidad de Producto Válida"), true);
+  const std::optional<double> valor = LeerNumero(filtrado);
+  if (!valor) return Rechazo(QStringLiteral("Ingrese únicamente valores válidos"), true);
+  const double cantidad = Redondear(*valor);
+  if (cantidad <= 0) return Rechazo(QStringLiteral("La cantidad ingresada debe ser mayor a 0"), true);
+  DetalleVenta detalle = detalle_;
+  detalle[fila].Cantidad = cantidad;
+  ResultadoVenta resultado = Recalcular(std::move(detalle));
+  resultado.Fila = fila;
+  return resultado;
+}
+
+ResultadoVenta Venta::EditarPrecio(int fila, const QString& texto, const DerechosEdicion& derechos) {
+  if (fila < 0 || fila >= detalle_.size() || !derechos.ModoGerente) return Rechazo(QString());
+  const QString mensaje = QStringLiteral("Indique un precio unitario válido");
+  if (texto.contains(QLatin1Char('-'))) return Rechazo(mensaje, true);
+  const QString filtrado = FiltrarNumeroDecimal(QString(texto).remove(QLatin1Char(',')));
+  if (filtrado.isEmpty()) return Rechazo(mensaje, true);
+  const std::optional<double> valor = LeerNumero(filtrado);
+  if (!valor) return Rechazo(QStringLiteral("Ingrese únicamente valores válidos"), true);
+  const LineaVenta& linea = detalle_[fila];
+  const ReglasCosto reglas = catalogo_.LeerReglasCosto();
+  if (reglas.ValidarCosto) {
+    const CostoProducto costo = catalogo_.Costo(linea.IdProducto);
+    double minimo = costo.PrecioCosto / (linea.FactorConversion > 0 ? linea.FactorConversion : 1);
+    minimo += minimo * (reglas.PorMargenUtilidad ? costo.MargenUtilidad : reglas.MasPorcentaje) / 100;
+    // The cost is in the base currency; the price in the sale's.
+    minimo /= tipoCambioVenta_;
+    if (*valor < minimo)
+      return Rechazo(QStringLiteral("El precio unitario del producto  es menor a su costo!"), true);
+  }
+  DetalleVenta detalle = detalle_;
+  detalle[fila].PrecioUnitarioOriginal = Redondear(*valor);
+  ResultadoVenta resultado = Recalcular(std::move(detalle));
+  resultado.Fila = fila;
+  return resultado;
+}
+
+ResultadoVenta Venta::EditarDescuento(int fila, const QString& texto, const DerechosEdicion& derechos) {
+  if (fila < 0 || fila >= detalle_.size() || !(derechos.ModoGerente || derechos.AplicarDescuentoProducto))
+    return Rechazo(QString());
+  const QString mensaje = QStringLiteral("Indique un porcentaje válido entre 0 y 100");
+  if (texto.contains(QLatin1Char('-'))) return Rechazo(mensaje, true);
+  const QString filtrado = FiltrarNumeroDecimal(QString(texto).remove(QLatin1Char(',')));
+  if (filtrado.isEmpty()) return Rechazo(mensaje, true);
+  const std::optional<double> valor = LeerNumero(filtrado);
+  if (!valor) return Rechazo(QStringLiteral("Ingrese únicamente valores válidos"), true);
+  if (*valor > 100) return Rechazo(mensaje, true);
+  DetalleVenta detalle = detalle_;
+  detalle[fila].PorcentajeDescuento = *valor;
+  ResultadoVenta resultado = Recalcular(std::move(detalle));
+  resultado.Fila = fila;
+  return resultado;
+}
+
+ResultadoVenta Venta::EliminarLinea(int fila) {
+  if (detalle_.isEmpty()) return Rechazo(QStringLiteral("No hay datos en la tabla"), true);
+  if (fila < 0 || fila >= detalle_.size())
+    return Rechazo(QStringLiteral("Seleccione uno o más registros a eliminar"), true);
+  detalle_.removeAt(fila);
+  emit DetalleCambiado();
+  ResultadoVenta resultado;
+  resultado.estado = Estado::Eliminado;
+  resultado.Fila = fila;
+  return resultado;
+}
+
+ResultadoVenta Venta::ActualizarPreciosListaCliente() { return Recalcular(detalle_); }
+
+APedidoDetalle Venta::DetallePedido() const {
+  APedidoDetalle pedido;
+  for (const LineaVenta& linea : detalle_) pedido.append(linea.ComoPedidoDetalle());
+  return pedido;
+}
+
+TotalesVenta Venta::Totales() const {
+  TotalesVenta totales;
+  for (const LineaVenta& linea : detalle_) {
+    totales.SubTotal += linea.SubTotal;
+    totales.DescuentoTotal += linea.ImporteDescuento;
+    totales.Impuestos += linea.Impuestos;
+  }
+  totales.SubTotal = Redondear(totales.SubTotal);
+  totales.DescuentoTotal = Redondear(totales.DescuentoTotal);
+  totales.Impuestos = Redondear(totales.Impuestos);
+  totales.Total = Redondear(totales.SubTotal + totales.Impuestos);
+  totales.Desglose = SumarDesglose(detalle_, caja_.FormatoNumero);
+  if (totales.Total > 0) totales.ImporteConLetra = ImporteConLetra(totales.Total);
+  return totales;
+}
+
+QString Venta::ImporteConLetra(double importe) const {
+  return ObtenerImporteConLetra(importe, descripcionMonedaVenta_, claveMonedaVenta_);
+}
+
+CantidadUnidades Venta::CalcularCantidadTotalUnidades() const {
+  const QString mascara = QString(caja_.FormatoNumero).remove(QLatin1Char(','));
+  double total = 0;
+  QList<QPair<QString, double>> porUnidad;
+  for (const LineaVenta& linea : detalle_) {
+    total += linea.Cantidad;
+    auto it = std::find_if(porUnidad.begin(), porUnidad.end(),
+                           [&](const QPair<QString, double>& par) { return par.first == linea.ClaveUnidad; });
+    if (it == porUnidad.end())
+      porUnidad.append({linea.ClaveUnidad, linea.Cantidad});
+    else
+      it->second += linea.Cantidad;
+  }
+  CantidadUnidades cantidades;
+  cantidades.Texto = FormatearNumero(total, mascara);
+  cantidades.Sugerencia = QStringLiteral("Cantidad Total: ") + cantidades.Texto + QStringLiteral("\r\n");
+  if (!detalle_.isEmpty())
+    for (const auto& [clave, cantidad] : porUnidad)
+      cantidades.Sugerencia += FormatearNumero(cantidad, mascara) + clave + QStringLiteral("\r\n");
+  else
+    cantidades.Sugerencia.chop(2);
+  return cantidades;
+}
+
+}  // namespace zarvo

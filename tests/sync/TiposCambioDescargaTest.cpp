@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "TiendaPrueba.h"
+#include "backoffice/TransporteFalso.h"
+#include "core/store/BaseDatos.h"
+#include "core/store/EsquemaBD.h"
+#include "support/CarpetaProgramaTemporal.h"
+#include "sync/DescargasCatalogo.h"
+
+using namespace zarvo;
+using zarvo::pruebas::PantallaGrabadora;
+using zarvo::pruebas::SobreRespuesta;
+using zarvo::pruebas::TransporteFalso;
+
+namespace {
+
+QString TipoCambio(int id, const char* valor, const char* clave) {
+  return QStringLiteral(
+             "<EWTipoCambio><IdTipoCambio>%1</IdTipoCambio><Valor>%2</Valor>"
+             "<FechaAplica>2024-05-01T15:00:00Z</FechaAplica><ClaveMoneda>%3</ClaveMoneda>"
+             "<IdEmpresa>1</IdEmpresa><Origen>BANXICO</Origen><IdRespuesta>0</IdRespuesta></EWTipoCambio>")
+      .arg(id)
+      .arg(QLatin1String(valor), QLatin1String(clave));
+}
+
+struct Fila {
+  int id;
+  double valor;
+  QString clave;
+  int web;
+  bool operator==(const Fila&) const = default;
+};
+
+void PrintTo(const Fila& f, std::ostream* os) {
+  *os << "(" << f.id << ", " << f.valor << ", " << f.clave.toStdString() << ", " << f.web << ")";
+}
+
+}  // namespace
+
+// Rates typed at the terminal took ids 7 and 8; the back office then brings
+// its own rate 7, and again its rate 3. The local rows make room instead
+// of the downloaded row failing on the taken id, and nothing is lost.
+TEST(TiposCambioDescarga, ALocalRateOnADownloadedIdMovesToTheNextFreeId) {
+  pruebas::CarpetaProgramaTemporal carpeta;
+  bd::Conexion conexion = bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("tienda.s3db")), "clave");
+  CrearTablasBD(conexion);
+  conexion.Ejecutar(
+      "INSERT INTO IdsTiposCambio (IdTipoCambio, Valor, FechaAplica, IdEmpresa, ClaveMoneda, "
+      "IdTipoCambioWeb) "
+      "VALUES (3, 16.5, '30/04/2024 15:00:00', 1, 'USD', 3), (7, 18.25, '01/05/2024 16:00:00', 1, 'USD', 0), "
+      "(8, 20.1, '01/05/2024 16:05:00', 1, 'EUR', NULL)");
+  sync::ParametrosDescarga parametros;
+  parametros.urlServiciosWeb = QStringLiteral("http://backoffice/");
+  auto transporte = std::make_shared<TransporteFalso>();
+  parametros.transporte = transporte;
+  PantallaGrabadora pantalla;
+  transporte->Responder(SobreRespuesta(QStringLiteral("ObtenerTiposCambio"),
+                                       TipoCambio(0, "0", "") + TipoCambio(7, "17.5", "USD") +
+                                           TipoCambio(8, "19.75", "EUR") + TipoCambio(3, "16.75", "USD")));
+  {
+    bd::Transaccion transaccion(conexion);
+    sync::ContextoDescarga c(conexion, parametros, pantalla);
+    sync::ActualizarTiposCambio(c);
+    EXPECT_FALSE(c.ErrorDescargaCatalogo);
+    transaccion.Confirmar();
+  }
+
+  std::vector<Fila> filas;
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdTipoCambio, Valor, ClaveMoneda, IdTipoCambioWeb FROM IdsTiposCambio ORDER BY IdTipoCambio");
+  while (s.Siguiente())
+    filas.push_back(
+        {s.Entero("IdTipoCambio"), s.Real("Valor"), s.Texto("ClaveMoneda"), s.Entero("IdTipoCambioWeb")});
+  const std::vector<Fila> esperadas = {
+      {3, 16.75, QStringLiteral("USD"), 3}, {7, 17.5, QStringLiteral("USD"), 7},
+      {8, 19.75, QStringLiteral("EUR"), 8}, {9, 18.25, QStringLiteral("USD"), 0},
+      {10, 20.1, QStringLiteral("EUR"), 0},
+  };
+  EXPECT_EQ(filas, esperadas);
+}
