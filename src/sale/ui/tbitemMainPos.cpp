@@ -85,8 +85,9 @@ struct Accion {
   }
 };
 
-struct tbitemMainPos::Estado {
-  Estado(Sesion& sesion, bd::Conexion& conexion)
+// The sale and what it reads of the store; made once the store is open.
+struct VentaAlmacenada {
+  VentaAlmacenada(Sesion& sesion, bd::Conexion& conexion)
       : catalogo(conexion, sesion.IdEmpresaActual),
         tipos(conexion, sesion),
         tiposVenta(conexion, sesion),
@@ -95,6 +96,10 @@ struct tbitemMainPos::Estado {
   LNTiposCambio tipos;
   TiposCambioBD tiposVenta;
   Venta venta;
+};
+
+struct tbitemMainPos::Estado {
+  std::unique_ptr<VentaAlmacenada> almacenada;
   ModeloDetalleVenta* modelo = nullptr;
   RecValorTipoCambio* ventanaTipoCambio = nullptr;
   EdicionTipoCambioVenta* edicionTipoCambio = nullptr;
@@ -114,9 +119,7 @@ struct tbitemMainPos::Estado {
   QString razonSocialClienteVenta;
 };
 
-tbitemMainPos::tbitemMainPos(Ventana& ventana)
-    : ventana_(ventana),
-      estado_(std::make_unique<Estado>(ventana.sesion(), ventana.almacen().DatosLumeqsysVR())) {
+tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std::make_unique<Estado>()) {
   setObjectName(QStringLiteral("tbitemMainPos"));
   setWindowTitle(QStringLiteral("Venta"));
   ConstruirControles();
@@ -127,7 +130,32 @@ tbitemMainPos::tbitemMainPos(Ventana& ventana)
   HabilitarBotonesVenta(true);
 }
 
-Venta& tbitemMainPos::venta() { return estado_->venta; }
+Venta& tbitemMainPos::venta() { return Almacenada().venta; }
+
+VentaAlmacenada& tbitemMainPos::Almacenada() {
+  Estado& e = *estado_;
+  if (e.almacenada) return *e.almacenada;
+  // Throws while the store is closed; the store object outlives the page.
+  e.almacenada = std::make_unique<VentaAlmacenada>(ventana_.sesion(), ventana_.almacen().DatosLumeqsysVR());
+  Venta& v = e.almacenada->venta;
+  e.modelo = new ModeloDetalleVenta(v, strgrdDatosVenta);
+  strgrdDatosVenta->setModel(e.modelo);
+  e.modelo->EstablecerDerechos([this] {
+    return DerechosEdicion{ventana_.sesion().ModoGerenteActivo, estado_->permisoDescuentoProducto};
+  });
+  connect(e.modelo, &ModeloDetalleVenta::EdicionTerminada, this,
+          [this](const ResultadoVenta& r) { Atender(r, nullptr, {}, true); });
+  connect(&v, &Venta::DetalleCambiado, this, &tbitemMainPos::MostrarTotales);
+  e.ventanaTipoCambio = new RecValorTipoCambio(ventana_, e.almacenada->tipos);
+  e.edicionTipoCambio =
+      new EdicionTipoCambioVenta(ventana_.avisos(), e.almacenada->tipos, layTipoCambioVenta);
+  layTipoCambioVenta->layout()->addWidget(e.edicionTipoCambio);
+  e.edicionTipoCambio->AlCambiarTipoCambio = [this](int id, double valor) {
+    venta().AceptarTipoCambioVenta(id, valor);
+  };
+  e.edicionTipoCambio->AlTerminarEdicion = [this] { EnfocarEntrada(); };
+  return *e.almacenada;
+}
 
 tbitemMainPos::~tbitemMainPos() = default;
 
@@ -147,8 +175,6 @@ void tbitemMainPos::ConstruirControles() {
   // What may be edited is the model's: it asks the rights of the moment.
   strgrdDatosVenta->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                     QAbstractItemView::AnyKeyPressed);
-  estado_->modelo = new ModeloDetalleVenta(estado_->venta, strgrdDatosVenta);
-  strgrdDatosVenta->setModel(estado_->modelo);
   strgrdDatosVenta->verticalHeader()->hide();
   EstiloEncabezadoGrid(strgrdDatosVenta);
   izquierda->addWidget(strgrdDatosVenta, 1);
@@ -186,9 +212,9 @@ QWidget* tbitemMainPos::ConstruirEncabezado() {
   SoloDecimales(edtDescGlobal);
   edtDescGlobal->setText(kCero);
 
-  estado_->edicionTipoCambio = new EdicionTipoCambioVenta(ventana_.avisos(), estado_->tipos, encabezado);
-  layTipoCambioVenta = estado_->edicionTipoCambio;
-  layTipoCambioVenta->setObjectName(QStringLiteral("layTipoCambioVenta"));
+  // The rate panel comes with the sale, once the store is open.
+  layTipoCambioVenta = new QWidget(encabezado);
+  (new QHBoxLayout(layTipoCambioVenta))->setContentsMargins(0, 0, 0, 0);
   layTipoCambioVenta->hide();
 
   int c = 0;
@@ -435,17 +461,6 @@ void tbitemMainPos::Registrar() {
     lblTipoCambioPrecio->setText(venta().MonedaListaPrecio().Clave);
     Atender(venta().ActualizarPreciosListaCliente(), lblInfoProductoEncontrado, {}, true);
   });
-  connect(&venta(), &Venta::DetalleCambiado, this, &tbitemMainPos::MostrarTotales);
-  estado_->modelo->EstablecerDerechos([this] {
-    return DerechosEdicion{ventana_.sesion().ModoGerenteActivo, estado_->permisoDescuentoProducto};
-  });
-  connect(estado_->modelo, &ModeloDetalleVenta::EdicionTerminada, this,
-          [this](const ResultadoVenta& r) { Atender(r, nullptr, {}, true); });
-  estado_->ventanaTipoCambio = new RecValorTipoCambio(ventana_, estado_->tipos);
-  estado_->edicionTipoCambio->AlCambiarTipoCambio = [this](int id, double valor) {
-    venta().AceptarTipoCambioVenta(id, valor);
-  };
-  estado_->edicionTipoCambio->AlTerminarEdicion = [this] { EnfocarEntrada(); };
 
   // Enter in the scanner edit runs the scanner road once and keeps the focus
   // there; Enter in the quantity adds the manual tab's product.
@@ -591,7 +606,7 @@ void tbitemMainPos::LimpiarPantallaVenta() {
   lblDatoSubTotal->setText(kCeroPesos);
   lblDatoTotal->setText(kCeroPesos);
   layDescuento->hide();
-  venta().LimpiarLineas();
+  if (estado_->almacenada) venta().LimpiarLineas();
   MostrarDesglose();
 }
 
@@ -599,7 +614,7 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   Estado& e = *estado_;
   Sesion& sesion = ventana_.sesion();
   // The company may have changed with the register chosen.
-  e.catalogo.CambiarEmpresa(sesion.IdEmpresaActual);
+  Almacenada().catalogo.CambiarEmpresa(sesion.IdEmpresaActual);
   venta().NuevaVenta();
   ProductoOlvidado();
   edtCodigoEscaner->clear();
@@ -629,8 +644,6 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   CargarVendedores();
   edtDescCliente->clear();
   e.idMonedaVenta = 0;
-  sesion.ClaveMonedaVenta.clear();
-  sesion.DescripcionMonedaVenta.clear();
   lblEstatusVenta->setText(venta().EstatusVenta());
   HabilitarBotonesVenta(true);
   layUnidadMedidaProducto->hide();
@@ -857,8 +870,6 @@ void tbitemMainPos::ObtenerDatosMonedaCliente(int idMoneda) {
 
 void tbitemMainPos::MostrarMonedaVenta() {
   Sesion& sesion = ventana_.sesion();
-  sesion.ClaveMonedaVenta = venta().ClaveMonedaVenta();
-  sesion.DescripcionMonedaVenta = venta().DescripcionMonedaVenta();
   const int id = venta().IdMonedaVenta();
   const bool extranjera = id > 0 && id != sesion.IdMonedaEmpresa;
   layTipoCambioVenta->setVisible(extranjera);
@@ -992,7 +1003,7 @@ void tbitemMainPos::InsertaProducto() {
 void tbitemMainPos::UnidadElegida() {
   const TProducto& producto = estado_->productoManual;
   if (producto.IdProducto <= 0) return;
-  const TUnidadProducto unidad = estado_->catalogo.UnidadProducto(producto);
+  const TUnidadProducto unidad = Almacenada().catalogo.UnidadProducto(producto);
   const int id = cbUnidadProducto->currentData().toInt();
   const QString clave = id == unidad.UnidadVenta.IdUnidadMedida ? unidad.UnidadVenta.ClaveUnidad
                                                                 : unidad.UnidadBase.ClaveUnidad;
@@ -1052,7 +1063,7 @@ void tbitemMainPos::LimpiarEntradaManual() {
 // ------------------------------------------------------------ deleting
 
 bool tbitemMainPos::EliminarRequiereGerente() {
-  return estado_->catalogo.SolicitarAutorizacionEliminarProducto();
+  return Almacenada().catalogo.SolicitarAutorizacionEliminarProducto();
 }
 
 void tbitemMainPos::EliminarSeleccion() {
@@ -1103,6 +1114,7 @@ void tbitemMainPos::MostrarDesglose() {
     delete item->widget();
     delete item;
   }
+  if (!estado_->almacenada) return;
   const AImpuestoVenta desglose = venta().Totales().Desglose;
   int fila = 0;
   for (const ImpuestoVenta& impuesto : desglose) {

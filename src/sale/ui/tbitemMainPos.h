@@ -25,6 +25,7 @@ class QTableView;
 namespace zarvo::ui {
 
 class Ventana;
+struct VentaAlmacenada;
 
 // The sale page: the customer and currency of the sale, both entry tabs,
 // the ticket grid over the sale object, its totals and tax breakdown, and
@@ -122,6 +123,7 @@ class tbitemMainPos : public QWidget {
   QWidget* ConstruirEntrada();
   QWidget* ConstruirHerramientas();
   QWidget* ConstruirTotales();
+  VentaAlmacenada& Almacenada();
   void Registrar();
   void IniciarTrabajo(const ResultadoInicioSesion& inicio);
   void LimpiarAlCerrarSesion();
