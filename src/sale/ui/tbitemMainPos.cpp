@@ -132,6 +132,10 @@ tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std:
 
 Venta& tbitemMainPos::venta() { return Almacenada().venta; }
 
+void tbitemMainPos::EstablecerReloj(std::function<QDateTime()> reloj) {
+  venta().EstablecerReloj(std::move(reloj));
+}
+
 VentaAlmacenada& tbitemMainPos::Almacenada() {
   Estado& e = *estado_;
   if (e.almacenada) return *e.almacenada;
@@ -822,14 +826,22 @@ bool tbitemMainPos::EntradaConFoco() const {
          foco == edtCantidadProducto || foco == edtPrecioManual || foco == memObservacionesDetalleVenta;
 }
 
+void tbitemMainPos::SeleccionarFila(int fila) {
+  const QAbstractItemModel* modelo = strgrdDatosVenta->model();
+  if (!modelo || fila < 0 || fila >= modelo->rowCount()) return;
+  const QModelIndex indice = modelo->index(fila, 0);
+  strgrdDatosVenta->selectionModel()->setCurrentIndex(
+      indice, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  strgrdDatosVenta->scrollTo(indice);
+}
+
 bool tbitemMainPos::MoverSeleccion(int paso) {
   const QAbstractItemModel* modelo = strgrdDatosVenta->model();
   if (!modelo || modelo->rowCount() == 0) return false;
   const int actual = strgrdDatosVenta->currentIndex().isValid() ? strgrdDatosVenta->currentIndex().row() : 0;
   const int nueva = actual + paso;
   if (nueva < 0 || nueva >= modelo->rowCount()) return true;
-  strgrdDatosVenta->selectRow(nueva);
-  strgrdDatosVenta->scrollTo(modelo->index(nueva, 0));
+  SeleccionarFila(nueva);
   return true;
 }
 
@@ -945,7 +957,7 @@ void tbitemMainPos::CorrerEscaner(const QString& texto, bool reanudado) {
       edtElementoABuscar->clear();
       edtCantidadProducto->clear();
       edtPrecioManual->clear();
-      if (resultado.Fila >= 0) strgrdDatosVenta->selectRow(resultado.Fila);
+      SeleccionarFila(resultado.Fila);
     }
     edtCodigoEscaner->setFocus();
   } catch (const std::exception& e) {
@@ -974,7 +986,7 @@ void tbitemMainPos::InsertaProducto() {
       return;
     }
     estado_->productoManual = encontrado.Producto;
-    edtElementoABuscar->setText(encontrado.Producto.CodigoProducto);
+    edtElementoABuscar->setText(encontrado.Producto.NumeroProducto);
     lblInfoProductoEncontrado->clear();
     cbUnidadProducto->clear();
     const TUnidadProducto& unidad = encontrado.Unidad;
@@ -1042,7 +1054,7 @@ void tbitemMainPos::AgregarManual(bool reanudado) {
           AgregarManual(true);
         },
         reanudado);
-    if (resultado.Fila >= 0) strgrdDatosVenta->selectRow(resultado.Fila);
+    SeleccionarFila(resultado.Fila);
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al agregar producto : "));
   }
@@ -1087,12 +1099,13 @@ void tbitemMainPos::MostrarTotales() {
   const Sesion& sesion = ventana_.sesion();
   const TotalesVenta totales = venta().Totales();
   const int filas = estado_->modelo->rowCount();
-  lblDatoSubTotal->setText(FormatearNumero(totales.SubTotal, sesion.FormatoNumero));
-  lblDatoTotal->setText(FormatearNumero(totales.Total, sesion.FormatoNumero));
+  // An empty ticket shows the cleared screen's texts.
+  lblDatoSubTotal->setText(filas ? FormatearNumero(totales.SubTotal, sesion.FormatoNumero) : kCeroPesos);
+  lblDatoTotal->setText(filas ? FormatearNumero(totales.Total, sesion.FormatoNumero) : kCeroPesos);
   layDescuento->setVisible(totales.DescuentoTotal > 0);
   lblTotalDescuento->setText(FormatearNumero(totales.DescuentoTotal, sesion.FormatoNumero));
   lblDatoimporteConLetra->setText(totales.ImporteConLetra);
-  lblCantidadProductos->setText(QString::number(filas));
+  lblCantidadProductos->setText(filas ? QString::number(filas) : kCero);
   const CantidadUnidades unidades = venta().CalcularCantidadTotalUnidades();
   lblCantidadProductosUnidades->setText(unidades.Texto);
   lblCantidadProductosUnidades->setToolTip(unidades.Sugerencia);

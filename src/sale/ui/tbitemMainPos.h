@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -63,6 +64,8 @@ class tbitemMainPos : public QWidget {
   void edtDescGlobalExit();
 
   Venta& venta();
+  // The clock the category sale hours are judged by (tests fix it).
+  void EstablecerReloj(std::function<QDateTime()> reloj);
 
   // Controls that carry behaviour (object names as the screen's).
   QLineEdit* edtClienteSeleccionado = nullptr;
@@ -153,6 +156,7 @@ class tbitemMainPos : public QWidget {
   void MostrarDesglose();
   void EnfocarEntrada();
   bool MoverSeleccion(int paso);
+  void SeleccionarFila(int fila);
   bool EntradaConFoco() const;
   void AplicarPermisos();
   void MostrarError(const std::exception& e, const QString& contexto);

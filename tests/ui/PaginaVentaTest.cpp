@@ -1,0 +1,164 @@
+// The sale page through the real window, logged in to the fake back office:
+// what the sale object's own tests cannot see (focus, buttons, the shell's
+// manager mode and keys, the rate window).
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+#include "VentaPrueba.h"
+#include "core/Logs.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+
+using namespace zarvo;
+using zarvo::pruebas::VentaPrueba;
+
+namespace {
+
+using PaginaVenta = VentaPrueba;
+
+// The fake shop's cola: its barcode, and the sale register's default customer.
+const QString kCola = QStringLiteral("7501055300075");
+const QString kJabon = QStringLiteral("7501026005947");
+
+TEST_F(PaginaVenta, TheSettingsSaveLandsOnAPageReadyToSell) {
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(p->edtRazonSocialCliente->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("No Aplica"));
+  EXPECT_EQ(p->lblSerieVentaValor->text(), QStringLiteral("FA"));  // the company invoices each sale
+  EXPECT_FALSE(p->lblFolioVenta->text().isEmpty());
+  EXPECT_FALSE(p->cbListaPrecios->isEnabled());
+  EXPECT_EQ(p->cbListaPrecios->count(), 10);
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+  // Payment is a later screen: its button stays behind its disabled twin.
+  EXPECT_FALSE(p->spdbtnConfirmarVenta->isEnabled());
+  EXPECT_TRUE(p->findChild<QLabel*>(QStringLiteral("lblConfirmarVenta"))->isVisibleTo(p));
+  EXPECT_FALSE(p->findChild<QLabel*>(QStringLiteral("lblConfirmarVenta"))->isEnabled());
+}
+
+TEST_F(PaginaVenta, EnterInTheScannerEditRunsTheRoadOnceAndKeepsTheFocus) {
+  Escanear(kCola);
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString()
+                        << p->lblErrorCodigoCaptura->text().toStdString()
+                        << carpeta.Leer(QLatin1String(kLogExcepciones)).toStdString();
+  EXPECT_EQ(Celda(0, 2).toDouble(), 1.0);
+  EXPECT_TRUE(p->edtCodigoEscaner->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("ABIERTO"));
+  const int lineas = carpeta.Leer(QLatin1String(kLogOperaciones))
+                         .count(QStringLiteral("Se agregó producto por código a la venta"));
+  EXPECT_EQ(lineas, 1);
+
+  // Leaving the edit afterwards adds nothing more.
+  p->edtElementoABuscar->setFocus();
+  p->edtCodigoEscaner->setFocus();
+  EXPECT_EQ(Filas(), 1);
+
+  // An unknown code is refused in the tab's label and stays to be corrected.
+  Escanear(QStringLiteral("NO-EXISTE"));
+  EXPECT_EQ(Filas(), 1);
+  EXPECT_FALSE(p->lblErrorCodigoCaptura->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+}
+
+// Which tool buttons show, and which label twins, as the sale moves on.
+TEST_F(PaginaVenta, ButtonsFollowTheStatusAndTheLines) {
+  auto visible = [this](const char* nombre) {
+    QWidget* w = p->findChild<QWidget*>(QLatin1String(nombre));
+    EXPECT_NE(w, nullptr) << nombre;
+    return w && !w->isHidden();
+  };
+  const struct {
+    const char* momento;
+    std::function<void()> paso;
+    bool eliminar;  // the delete buttons (both tabs) rather than their twins
+    bool agregar;
+  } casos[] = {
+      {"a new sale", [] {}, false, true},
+      {"a line", [this] { Escanear(kCola); }, true, true},
+      {"manager-key modal open", [this] { p->spdbtnModoGerenteClick(); }, false, false},
+      {"modal cancelled", [this] { ventana->Gerente().spdbtnCancelarClaveGerenteClick(); }, true, true},
+      {"Nueva Venta", [this] { p->spdbtnNuevaVenta->click(); }, false, true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.momento);
+    caso.paso();
+    EXPECT_EQ(visible("trectbtnEliminarRegGridVentas"), caso.eliminar);
+    EXPECT_EQ(visible("lblEliminarRegGridVentas"), !caso.eliminar);
+    EXPECT_EQ(visible("recEliminarRegVentaCodigo"), caso.eliminar);
+    EXPECT_EQ(visible("lblEliminarRegVentaCodigo"), !caso.eliminar);
+    EXPECT_EQ(visible("trectBtnAgregarProducto"), caso.agregar);
+    EXPECT_EQ(visible("lblAgregarProducto"), !caso.agregar);
+    EXPECT_FALSE(visible("trectBtnConfirmarVenta"));
+  }
+}
+
+TEST_F(PaginaVenta, NuevaVentaClearsTheTicketAndKeepsTheDefaultCustomer) {
+  Escanear(kCola);
+  Escanear(kJabon);
+  ASSERT_EQ(Filas(), 2);
+  ASSERT_NE(p->lblDatoTotal->text(), QStringLiteral("$0"));
+
+  p->spdbtnNuevaVenta->click();
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(p->lblDatoSubTotal->text(), QStringLiteral("$0"));
+  EXPECT_EQ(p->lblDatoTotal->text(), QStringLiteral("$0"));
+  EXPECT_TRUE(p->lblDatoimporteConLetra->text().isEmpty());
+  EXPECT_TRUE(p->layImpuestosVenta->findChildren<QLabel*>().isEmpty());
+  EXPECT_EQ(p->lblCantidadProductos->text(), QStringLiteral("0.00"));
+  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("No Aplica"));
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogOperaciones))
+                  .contains(QStringLiteral("Se limpió pantalla para nueva venta")));
+}
+
+TEST_F(PaginaVenta, UpAndDownMoveTheTicketSelectionFromTheEntryEdits) {
+  for (const QString& codigo : {kCola, kJabon, QStringLiteral("PAN-CONCHA")}) Escanear(codigo);
+  ASSERT_EQ(Filas(), 3);
+  const int ultima = Filas() - 1;
+  p->strgrdDatosVenta->setCurrentIndex(p->strgrdDatosVenta->model()->index(ultima, 0));
+  p->edtCodigoEscaner->setFocus();
+  auto fila = [this] { return p->strgrdDatosVenta->currentIndex().row(); };
+
+  QTest::keyClick(p->edtCodigoEscaner, Qt::Key_Up);
+  EXPECT_EQ(fila(), ultima - 1);
+  QTest::keyClick(p->edtCodigoEscaner, Qt::Key_Down);
+  EXPECT_EQ(fila(), ultima);
+  QTest::keyClick(p->edtCodigoEscaner, Qt::Key_Down);  // stays on the last row
+  EXPECT_EQ(fila(), ultima);
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+
+  // From a control that is not an entry edit the keys do not move it.
+  p->edtClienteSeleccionado->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), p->edtClienteSeleccionado);
+  QTest::keyClick(p->edtClienteSeleccionado, Qt::Key_Up);
+  EXPECT_EQ(fila(), ultima);
+}
+
+TEST_F(PaginaVenta, EnterInTheQuantityAddsTheManualTabsProduct) {
+  p->spdbtnManual->click();
+  EXPECT_EQ(QApplication::focusWidget(), p->edtElementoABuscar);
+  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCantidadProducto);
+  EXPECT_FALSE(p->edtPrecioManual->text().isEmpty());
+  QTest::keyClicks(p->edtCantidadProducto, QStringLiteral("3"));
+  QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Celda(0, 2).toDouble(), 3.0);
+  EXPECT_TRUE(p->edtElementoABuscar->text().isEmpty());
+  EXPECT_TRUE(p->edtCantidadProducto->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), p->edtElementoABuscar);
+
+  // Without a quantity the add is refused with its message.
+  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
+  QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
+  EXPECT_EQ(Filas(), 1);
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique una Cantidad")});
+}
+
+}  // namespace
