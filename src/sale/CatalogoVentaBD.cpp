@@ -9,27 +9,27 @@
 namespace zarvo {
 
 AProducto CatalogoVentaBD::ProductosPorNumeroPorCodigo(const QString& texto) {
-  return ObtenerProductosPorNumeroPorCodigo(conexion_, idEmpresa_, texto);
+  return ObtenerProductosPorNumeroPorCodigo(conexion_, idEmpresa_(), texto);
 }
 
 TProducto CatalogoVentaBD::ProductoPorCodigo(const QString& barcode) {
-  return ObtenerProductoPorCodigo(conexion_, idEmpresa_, barcode);
+  return ObtenerProductoPorCodigo(conexion_, idEmpresa_(), barcode);
 }
 
 TProducto CatalogoVentaBD::ProductoPorNumero(const QString& numero) {
-  return ObtenerProductoPorNumero(conexion_, idEmpresa_, numero);
+  return ObtenerProductoPorNumero(conexion_, idEmpresa_(), numero);
 }
 
 TProducto CatalogoVentaBD::ProductoPorIdProducto(int idProducto) {
-  return ObtenerProductoPorIdProducto(conexion_, idEmpresa_, idProducto);
+  return ObtenerProductoPorIdProducto(conexion_, idEmpresa_(), idProducto);
 }
 
 TUnidadProducto CatalogoVentaBD::UnidadProducto(const TProducto& producto) {
-  return ObtenerUnidadProducto(conexion_, idEmpresa_, producto);
+  return ObtenerUnidadProducto(conexion_, idEmpresa_(), producto);
 }
 
 double CatalogoVentaBD::FactorConversion(const QString& claveUnidadVenta, const QString& claveUnidadBase) {
-  return ObtenerFactorConversion(conexion_, idEmpresa_, claveUnidadVenta, claveUnidadBase);
+  return ObtenerFactorConversion(conexion_, idEmpresa_(), claveUnidadVenta, claveUnidadBase);
 }
 
 QList<ImpuestoLinea> CatalogoVentaBD::ImpuestosProducto(int idProducto, const QString& aplicarEn) {
@@ -45,13 +45,13 @@ std::optional<QString> CatalogoVentaBD::RestriccionHorario(int idCategoria, cons
 }
 
 CostoProducto CatalogoVentaBD::Costo(int idProducto) {
-  return ObtenerCostoMargenProducto(conexion_, idEmpresa_, idProducto);
+  return ObtenerCostoMargenProducto(conexion_, idEmpresa_(), idProducto);
 }
 
-ReglasCosto CatalogoVentaBD::LeerReglasCosto() { return ObtenerReglasCosto(conexion_, idEmpresa_); }
+ReglasCosto CatalogoVentaBD::LeerReglasCosto() { return ObtenerReglasCosto(conexion_, idEmpresa_()); }
 
 bool CatalogoVentaBD::SolicitarAutorizacionEliminarProducto() {
-  return zarvo::SolicitarAutorizacionEliminarProducto(conexion_, idEmpresa_);
+  return zarvo::SolicitarAutorizacionEliminarProducto(conexion_, idEmpresa_());
 }
 
 }  // namespace zarvo

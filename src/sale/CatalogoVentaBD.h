@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "core/Sesion.h"
 #include "sale/CatalogoVenta.h"
 
 namespace zarvo {
@@ -16,11 +19,13 @@ class Conexion;
 // lets a product through unnoticed.
 class CatalogoVentaBD final : public CatalogoVenta {
  public:
-  CatalogoVentaBD(bd::Conexion& conexion, int idEmpresa) : conexion_(conexion), idEmpresa_(idEmpresa) {}
-
-  // The company changes with the register chosen at login.
-  void CambiarEmpresa(int idEmpresa) { idEmpresa_ = idEmpresa; }
-  int IdEmpresa() const { return idEmpresa_; }
+  // A fixed company.
+  CatalogoVentaBD(bd::Conexion& conexion, int idEmpresa)
+      : conexion_(conexion), idEmpresa_([idEmpresa] { return idEmpresa; }) {}
+  // The session's IdEmpresaActual at each read: it changes with the
+  // settings and the login. The context must outlive the catalogue.
+  CatalogoVentaBD(bd::Conexion& conexion, const ContextoCaja& contexto)
+      : conexion_(conexion), idEmpresa_([&contexto] { return contexto.IdEmpresaActual; }) {}
 
   AProducto ProductosPorNumeroPorCodigo(const QString& texto) override;
   TProducto ProductoPorCodigo(const QString& barcode) override;
@@ -41,7 +46,7 @@ class CatalogoVentaBD final : public CatalogoVenta {
 
  private:
   bd::Conexion& conexion_;
-  int idEmpresa_;
+  std::function<int()> idEmpresa_;
 };
 
 }  // namespace zarvo

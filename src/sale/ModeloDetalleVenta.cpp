@@ -36,8 +36,10 @@ QVariant ModeloDetalleVenta::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
       case kCantidad:
         return FormatearNumero(linea.Cantidad, simple);
+      // The editor holds the base price: what a commit sets, so committing
+      // it untouched changes nothing on a line with folded taxes.
       case kPrecioUnitario:
-        return FormatearNumero(linea.PrecioUnitario, QString());
+        return FormatearNumero(linea.PrecioUnitarioOriginal, QString());
       case kDescuento:
         return FormatearNumero(linea.PorcentajeDescuento, QStringLiteral("###0.00"));
       default:

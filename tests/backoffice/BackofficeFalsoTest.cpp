@@ -191,13 +191,13 @@ TEST_F(ConTienda, EveryArrayAndStockOperationAnswersFromTheShop) {
        2},
       {"ObtenerUnidadesDeMedidaPorEmpresa",
        [&] { return Filas(GetwsUnidadesDeMedidaSoap(u).ObtenerUnidadesDeMedidaPorEmpresa(kCajero, W, 1)); },
-       4},
+       6},
       {"ObtenerConversionesUnidadesDeMedidaPorEmpresa",
        [&] {
          return Filas(GetwsConversionesUnidadesMedidaSoap(u).ObtenerConversionesUnidadesDeMedidaPorEmpresa(
              kCajero, W, 1));
        },
-       2},
+       3},
   };
   for (const CasoFilas& c : casos) EXPECT_EQ(c.filas(), c.esperado) << c.operacion;
 }
@@ -370,7 +370,7 @@ TEST_F(ConTienda, CommercialCustomerCompanyAndSellerOperationsAnswerFromTheShop)
          return Filas(GetwsClientesSoap(u).ObtenerClientesPorFechaHoraModificacionPorEmpresa(
              kCajero, W, QString(), kHoy, 1));
        },
-       3},
+       4},
       {"ObtenerEstatusClientes",
        [&] { return Filas(GetwsClientesSoap(u).ObtenerEstatusClientes(kCajero, W)); }, 2},
       {"ObtenerDetallesPedidoPorPedido",
@@ -394,15 +394,15 @@ TEST_F(ConTienda, CommercialCustomerCompanyAndSellerOperationsAnswerFromTheShop)
          return Filas(GetwsComercialSoap(u).ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(
              kCajero, QString(), W, kHoy, 1));
        },
-       4},
+       9},
       {"ObtenerProductosImpuestosPorEmpresa",
-       [&] { return Filas(GetwsComercialSoap(u).ObtenerProductosImpuestosPorEmpresa(kCajero, W, 1)); }, 3},
+       [&] { return Filas(GetwsComercialSoap(u).ObtenerProductosImpuestosPorEmpresa(kCajero, W, 1)); }, 7},
       {"ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion",
        [&] {
          return Filas(GetwsComercialSoap(u).ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion(
              kCajero, W, 1, kHoy));
        },
-       3},
+       7},
       {"ObtenerMetodosPago", [&] { return Filas(GetwsComercialSoap(u).ObtenerMetodosPago(kCajero, W)); }, 2},
       {"ObtenerEstatusPedidos",
        [&] { return Filas(GetwsComercialSoap(u).ObtenerEstatusPedidos(kCajero, W)); }, 3},

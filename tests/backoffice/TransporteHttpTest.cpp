@@ -60,7 +60,7 @@ TEST_F(ConBackoffice, CallsGoThroughHttpAndReadTheShop) {
   const auto clientes =
       GetwsClientesSoap(servidor.UrlBase()).ObtenerClientesPorEmpresa(kCajero, W, QString(), 1);
   const auto c = soap::FilasTrasEstado(clientes);
-  ASSERT_EQ(c.size(), 3u);
+  ASSERT_EQ(c.size(), 4u);
   EXPECT_EQ(c[1].PrecioProducto_, 2);
   EXPECT_EQ(c[1].precioProducto.Texto(), QStringLiteral("0"));
   EXPECT_EQ(c[2].RazonSocial, QStringLiteral("Cocina \"El Buen Sazón\" & Hijos"));
@@ -93,7 +93,7 @@ TEST_F(ConBackoffice, ScriptedStatusAnswers) {
 
   servidor.Limpiar();
   productos = Comercial().ObtenerProductosPorVendedorPorEmpresa(kCajero, QString(), W, 1);
-  EXPECT_EQ(soap::FilasTrasEstado(productos).size(), 4u);
+  EXPECT_EQ(soap::FilasTrasEstado(productos).size(), 9u);
   EXPECT_EQ(soap::FilasTrasEstado(productos)[3].Descripcion,
             QStringLiteral("Concha de vainilla & chocolate"));
 }

@@ -64,6 +64,15 @@ TEST_F(Productos, ListLookUpComparesNumberAndBarcodeExactlyAndBindsTheText) {
   }
 }
 
+TEST_F(Productos, TheSessionsCompanyIsReadAtEachLookUp) {
+  ContextoCaja contexto;
+  contexto.IdEmpresaActual = 1;
+  CatalogoVentaBD deLaSesion(t.conexion, contexto);
+  EXPECT_EQ(deLaSesion.ProductoPorCodigo(QStringLiteral("7501")).IdProducto, 1);
+  contexto.IdEmpresaActual = 2;  // another register chosen in the settings
+  EXPECT_EQ(deLaSesion.ProductoPorCodigo(QStringLiteral("7501")).IdProducto, 3);
+}
+
 TEST_F(Productos, TheRowReaderFillsEveryFieldFromItsColumn) {
   const TProducto p = catalogo.ProductoPorIdProducto(1);
   EXPECT_EQ(p.NumeroProducto, QStringLiteral("ABC-1"));
@@ -120,6 +129,12 @@ TEST_F(Productos, LookUpsByBarcodeNumberAndIdUseTheirIndexes) {
        "ixIdsArticulosCodigoNocase"},
       {"EXPLAIN QUERY PLAN SELECT * FROM IdsArticulos WHERE CIDProducto = :PCodigo AND IdEmpresa = :PEmpresa",
        "ixIdsArticulosCIDProducto"},
+      {"EXPLAIN QUERY PLAN SELECT * FROM IdsArticulos WHERE (Codigo = :PCodigo OR Barcode = :PCodigo) "
+       "AND IdEmpresa = :PEmpresa",
+       "ixIdsArticulosCodigo "},
+      {"EXPLAIN QUERY PLAN SELECT * FROM IdsArticulos WHERE (Codigo = :PCodigo OR Barcode = :PCodigo) "
+       "AND IdEmpresa = :PEmpresa",
+       "ixIdsArticulosBarcode"},
       {"EXPLAIN QUERY PLAN SELECT DISTINCT Tipo FROM idsProductosImpuestos WHERE IDProducto = :PCodigo "
        "AND AplicarEn = :PEmpresa",
        "ixidsProductosImpuestosIDProducto"},

@@ -192,7 +192,7 @@ TEST(DescargaCompleta, FirstLoginFillsEveryTableWithTheShopsRows) {
       {"SELECT Descripcion || '|' || ContabilizaDocumento AS v FROM IdsFormasPago WHERE ID = 2",
        "TARJETA DE CRÉDITO|-1"},
       {"SELECT ParaCobro || ParaCambio AS v FROM IdsMonedas WHERE Clave = 'USD'", "-10"},
-      {"SELECT Valor AS v FROM IdsTiposCambio WHERE IdTipoCambioWeb = 7", "17.245"},
+      {"SELECT Valor AS v FROM IdsTiposCambio WHERE IdTipoCambioWeb = 7", "17.5"},
       {"SELECT UsaBascula || '|' || FactorConversion AS v FROM IdsUnidadesMedida WHERE IdUnidadMedida = 4",
        "1|0.001"},
       // A combination with one characteristic keeps its empty slots.

@@ -79,6 +79,7 @@ void RecValorTipoCambio::Pedir(const QString& contexto, const QString& claveMone
   edtTipoCambio->clear();
   ventana_.HabilitarPaginas(false);
   ventana_.MostrarModal(this);
+  pidiendo_ = true;
   edtTipoCambio->setFocus();
 }
 
@@ -131,9 +132,17 @@ void RecValorTipoCambio::spdbtnCancelarTipoCambioClick() {
 }
 
 void RecValorTipoCambio::Cerrar() {
+  pidiendo_ = false;
   edtTipoCambio->clear();
   ventana_.OcultarModal(this);
   ventana_.HabilitarPaginas(true);
+}
+
+void RecValorTipoCambio::hideEvent(QHideEvent* evento) {
+  QFrame::hideEvent(evento);
+  // Only a hide of the window itself: a minimised or hidden main window
+  // leaves the question open.
+  if (pidiendo_ && isHidden()) spdbtnCancelarTipoCambioClick();
 }
 
 bool RecValorTipoCambio::eventFilter(QObject* objeto, QEvent* evento) {

@@ -49,6 +49,8 @@ class RecValorTipoCambio : public QFrame {
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
+  // Hidden by the shell (navigation, log-out) while asking: as a cancel.
+  void hideEvent(QHideEvent* evento) override;
 
  private:
   void Cerrar();
@@ -57,6 +59,7 @@ class RecValorTipoCambio : public QFrame {
   LNTiposCambio& tiposCambio_;
   AlAceptar alAceptar_;
   AlCancelar alCancelar_;
+  bool pidiendo_ = false;
 
   QLabel* lblTituloTipoCambio;
   QLabel* lblClaveMonedaTipoCambio;

@@ -107,17 +107,25 @@ void GenerarTienda(const QString& destino, int productos, const QString& origen)
       producto.insert(QStringLiteral("Precio%1").arg(p), Importe(1000 + (i * 37 + p * 11) % 9000));
     articulos.Agregar(producto);
 
-    const auto impuesto = [&](int idImpuesto, const QString& nombre, const QString& tasa, int orden) {
+    const auto impuesto = [&](int idImpuesto, const QString& nombre, const QString& tasa,
+                              const QString& aplicarEn, int orden) {
       impuestos.Agregar({{QStringLiteral("IdProductoImpuesto"), Texto(idImpuesto)},
                          {QStringLiteral("IdProducto"), Texto(id)},
+                         {QStringLiteral("Tipo"), QStringLiteral("Trasladado")},
                          {QStringLiteral("Impuesto"), nombre},
                          {QStringLiteral("TipoFactor"), QStringLiteral("Tasa")},
                          {QStringLiteral("TasaOCuota"), tasa},
+                         {QStringLiteral("Desglosar"), QStringLiteral("Desglosar")},
+                         {QStringLiteral("AplicarEn"), aplicarEn},
                          {QStringLiteral("Orden"), Texto(orden)},
                          {QStringLiteral("@FechaHoraModificacion"), kFecha}});
     };
-    impuesto(10000 + 2 * i, QStringLiteral("IVA"), QStringLiteral("0.160000"), 1);
-    if (i % 3 == 0) impuesto(10001 + 2 * i, QStringLiteral("IEPS"), QStringLiteral("0.080000"), 2);
+    // IEPS is part of the base of the IVA that follows it.
+    impuesto(10000 + 2 * i, QStringLiteral("IVA"), QStringLiteral("0.160000"),
+             QStringLiteral("No Afecta SubTotal"), 2);
+    if (i % 3 == 0)
+      impuesto(10001 + 2 * i, QStringLiteral("IEPS"), QStringLiteral("0.080000"),
+               QStringLiteral("Afecta SubTotal"), 1);
 
     if (i % 10 == 0) {
       for (int c = 0; c < 2; ++c) {

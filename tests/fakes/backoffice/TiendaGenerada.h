@@ -8,8 +8,9 @@ namespace zarvo::pruebas {
 // `destino`, plus `productos` generated products of company 1 and what
 // hangs on them. Product i (from 1) is CIDProducto 1000 + i, code
 // "GEN" + i in five digits; every 20th is inactive and the others are
-// active in changing letter case. Each has an IVA tax (id 10000 + 2i) and
-// every 3rd also IEPS (10001 + 2i); every 10th has two layers with stock,
+// active in changing letter case. Each has a broken-out IVA 0.16 "No Afecta
+// SubTotal" (id 10000 + 2i, Orden 2) and every 3rd also a broken-out IEPS
+// 0.08 "Afecta SubTotal" (10001 + 2i, Orden 1); every 10th has two layers with stock,
 // every 15th two characteristic combinations with stock, every 25th a
 // promotion with what it applies to. One customer comes per five products
 // (IdCliente 1000 + k), its status going 1, 2, 3 in turn. Every generated

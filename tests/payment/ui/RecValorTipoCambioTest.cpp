@@ -123,6 +123,16 @@ TEST(RecValorTipoCambio, CancelStoresNothingAndTellsTheCaller) {
   EXPECT_TRUE(p.PaginasHabilitadas());
 }
 
+TEST(RecValorTipoCambio, HiddenByTheShellItCancelsAndGivesThePagesBack) {
+  Prueba p;
+  p.Campo()->setText(QStringLiteral("17.25"));
+  p.v.ventana->OcultarModales();
+  EXPECT_EQ(p.cancelados, 1);
+  EXPECT_EQ(p.Tipos(), 0);
+  EXPECT_TRUE(p.PaginasHabilitadas());
+  EXPECT_TRUE(p.Campo()->text().isEmpty());
+}
+
 TEST(RecValorTipoCambio, ARateThatCannotBeStoredKeepsTheWindowOpen) {
   Prueba p;
   p.a.conexion.Ejecutar("DROP TABLE IdsTiposCambio");
