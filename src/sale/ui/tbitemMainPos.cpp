@@ -88,7 +88,7 @@ struct Accion {
 // The sale and what it reads of the store; made once the store is open.
 struct VentaAlmacenada {
   VentaAlmacenada(Sesion& sesion, bd::Conexion& conexion)
-      : catalogo(conexion, sesion.IdEmpresaActual),
+      : catalogo(conexion, sesion),
         tipos(conexion, sesion),
         tiposVenta(conexion, sesion),
         venta(catalogo, tiposVenta, sesion) {}
@@ -617,8 +617,6 @@ void tbitemMainPos::LimpiarPantallaVenta() {
 void tbitemMainPos::PrepararPantallaNuevaVenta() {
   Estado& e = *estado_;
   Sesion& sesion = ventana_.sesion();
-  // The company may have changed with the register chosen.
-  Almacenada().catalogo.CambiarEmpresa(sesion.IdEmpresaActual);
   venta().NuevaVenta();
   ProductoOlvidado();
   edtCodigoEscaner->clear();
