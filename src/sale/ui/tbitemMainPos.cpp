@@ -113,6 +113,8 @@ struct tbitemMainPos::Estado {
   bool permisoCambiarPrecio = false;
   bool permisoDescuentoGlobal = false;
   bool permisoDescuentoProducto = false;
+  // Manager mode is open on this page: "Cerrar Modo Gerente" is offered.
+  bool gerenteEnPagina = false;
   int idClienteVenta = 0;
   int idMonedaVenta = 0;
   int idVendedorVenta = 0;
@@ -572,8 +574,7 @@ void tbitemMainPos::LimpiarAlCerrarSesion() {
   cbListaPrecios->setCurrentIndex(0);
   cbListaPrecios->setEnabled(false);
   lblLeyendaEmpresa->clear();
-  trectbtnModoGerente->show();
-  trectbtnCerrarModoGerente->hide();
+  MostrarParGerente(false);
   const Estado& e = *estado_;
   for (const Accion* a : {&e.eliminar, &e.eliminarCodigo}) a->Disponible(false);
   spdbtnEliminarRegGridVentas->setEnabled(false);
@@ -589,8 +590,12 @@ void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   const Estado& e = *estado_;
   const int filas = strgrdDatosVenta->model() ? strgrdDatosVenta->model()->rowCount() : 0;
   const QString estatus = lblEstatusVenta->text();
-  for (const Accion* a : {&e.nuevaVenta, &e.modoGerente, &e.cerrarModoGerente, &e.codigos, &e.manual})
-    a->Disponible(habilitar);
+  for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual}) a->Disponible(habilitar);
+  // Of the manager pair only the one that fits the mode is offered.
+  e.modoGerente.Disponible(habilitar && !e.gerenteEnPagina);
+  e.modoGerente.gemela->setVisible(!habilitar && !e.gerenteEnPagina);
+  e.cerrarModoGerente.Disponible(habilitar && e.gerenteEnPagina);
+  e.cerrarModoGerente.gemela->setVisible(!habilitar && e.gerenteEnPagina);
   // The pay label stays enabled or disabled as the button is.
   e.pagar.Disponible(habilitar && spdbtnConfirmarVenta->isEnabled());
   e.pagar.gemela->setEnabled(spdbtnConfirmarVenta->isEnabled());
@@ -634,8 +639,7 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   e.idClienteVenta = 0;
   // Manager mode ends with the sale.
   if (sesion.ModoGerenteActivo) ventana_.Gerente().CerrarModoGerente();
-  trectbtnModoGerente->show();
-  trectbtnCerrarModoGerente->hide();
+  MostrarParGerente(false);
   cbListaPrecios->setCurrentIndex(0);
   cbListaPrecios->setEnabled(false);
   spdbtnNuevaVenta->setEnabled(true);
@@ -775,13 +779,24 @@ void tbitemMainPos::spdbtnModoGerenteClick() {
 }
 
 void tbitemMainPos::AceptarModoGerente() {
-  trectbtnModoGerente->hide();
-  trectbtnCerrarModoGerente->show();
+  MostrarParGerente(true);
   HabilitarBotonesVenta(true);
   cbListaPrecios->setEnabled(true);
   edtPrecioManual->setEnabled(true);
   edtDescGlobal->setEnabled(true);
   EnfocarEntrada();
+}
+
+void tbitemMainPos::MostrarParGerente(bool abierto) {
+  const Estado& e = *estado_;
+  estado_->gerenteEnPagina = abierto;
+  const bool disponible = !e.nuevaVenta.rectangulo->isHidden();
+  e.modoGerente.Disponible(disponible && !abierto);
+  e.cerrarModoGerente.Disponible(disponible && abierto);
+  if (disponible) {
+    e.modoGerente.gemela->hide();
+    e.cerrarModoGerente.gemela->hide();
+  }
 }
 
 void tbitemMainPos::CancelarModoGerente() {
@@ -798,8 +813,7 @@ void tbitemMainPos::spdbtnCerrarModoGerenteClick() {
 }
 
 void tbitemMainPos::SalirModoGerente() {
-  trectbtnModoGerente->show();
-  trectbtnCerrarModoGerente->hide();
+  MostrarParGerente(false);
   cbListaPrecios->setEnabled(false);
 }
 

@@ -136,6 +136,7 @@ class tbitemMainPos : public QWidget {
   void AceptarModoGerente();
   void CancelarModoGerente();
   void SalirModoGerente();
+  void MostrarParGerente(bool abierto);
   bool EliminarRequiereGerente();
   void EliminarSeleccion();
   // The scanner road and "&Agregar"; reanudado: run again once after the
