@@ -86,3 +86,109 @@ TEST_F(VentaCompleta, ThreeCodesAndAManagerEditGiveTheTotalsWorkedByHand) {
 }
 
 }  // namespace
+
+namespace {
+
+void AbrirModoGerente(pruebas::VentaPrueba& t, ui::PanelClaveGerente* modal) {
+  if (modal->ConUsuarios())
+    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
+  QTest::keyClick(modal->edtClave, Qt::Key_Return);
+}
+
+TEST_F(VentaCompleta, AnEditOpenedInManagerModeIsRefusedOnceTheModeClosedBeforeItsCommit) {
+  Escanear(QStringLiteral("7501026005947"));
+  ASSERT_EQ(Filas(), 1);
+  p->spdbtnModoGerente->click();
+  AbrirModoGerente(*this, ventana->Gerente().trectModoGerente);
+  ASSERT_TRUE(sesion.ModoGerenteActivo);
+
+  QTableView* rejilla = p->strgrdDatosVenta;
+  const QModelIndex cantidad = rejilla->model()->index(0, 2);
+  rejilla->setCurrentIndex(cantidad);
+  rejilla->edit(cantidad);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("5"));
+  // The mode closes while the editor is still open (no focus change).
+  p->spdbtnCerrarModoGerenteClick();
+  ASSERT_FALSE(sesion.ModoGerenteActivo);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Celda(0, 2).toDouble(), 1.0);
+  EXPECT_FALSE(p->trectbtnModoGerente->isHidden());
+  EXPECT_TRUE(p->trectbtnCerrarModoGerente->isHidden());
+  EXPECT_FALSE(p->cbListaPrecios->isEnabled());
+}
+
+TEST_F(VentaCompleta, DeletingAsksTheManagersKeyWhenTheCompanyRequiresItAndNotInManagerMode) {
+  Bd().Preparar(
+          "INSERT INTO Configuraciones (Configuracion, Valor, IdEmpresa) "
+          "VALUES ('SolicitarAutorizacionEliminarProductoDeVenta', 'True', :PIdEmpresa)")
+      .Enlazar("PIdEmpresa", sesion.IdEmpresaActual)
+      .Ejecutar();
+  Escanear(QStringLiteral("7501026005947"));
+  Escanear(QStringLiteral("GAL-AVENA"));
+  ASSERT_EQ(Filas(), 2);
+  p->strgrdDatosVenta->setCurrentIndex(p->strgrdDatosVenta->model()->index(0, 0));
+
+  ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
+  p->spdbtnEliminarRegGridVentas->click();
+  ASSERT_TRUE(modal->isVisible());
+  EXPECT_EQ(Filas(), 2);
+  EXPECT_TRUE(modal->recAceptar->isHidden());  // the modal's accept deletes instead
+  AbrirModoGerente(*this, modal);
+  EXPECT_FALSE(modal->isVisible());
+  ASSERT_EQ(Filas(), 1);
+  EXPECT_EQ(Celda(0, 0), QStringLiteral("GAL-AVENA"));
+  EXPECT_FALSE(sesion.ModoGerenteActivo);  // the key deleted; the mode stays closed
+  EXPECT_FALSE(p->findChild<QWidget*>(QStringLiteral("trectbtnEliminarRegGridVentas"))->isHidden());
+
+  // In manager mode the line goes at once.
+  p->spdbtnModoGerente->click();
+  EXPECT_FALSE(modal->recAceptar->isHidden());
+  AbrirModoGerente(*this, modal);
+  ASSERT_TRUE(sesion.ModoGerenteActivo);
+  p->strgrdDatosVenta->setCurrentIndex(p->strgrdDatosVenta->model()->index(0, 0));
+  p->spdbtnEliminarRegGridVentas->click();
+  EXPECT_FALSE(modal->isVisible());
+  EXPECT_EQ(Filas(), 0);
+}
+
+TEST_F(VentaCompleta, AMissingRateOpensTheRateWindowAndTheScanResumesOnceAfterIt) {
+  // Price list 4 is in dollars; the dollar has no rate today.
+  Bd().Ejecutar("DELETE FROM IdsTiposCambio");
+  p->spdbtnModoGerente->click();
+  AbrirModoGerente(*this, ventana->Gerente().trectModoGerente);
+  ASSERT_TRUE(p->cbListaPrecios->isEnabled());
+  p->cbListaPrecios->setCurrentIndex(3);
+  emit p->cbListaPrecios->activated(3);
+  EXPECT_EQ(p->lblTipoCambioPrecio->text(), QStringLiteral("USD"));
+
+  Escanear(QStringLiteral("7501026005947"));  // 1.20 dollars on list 4
+  auto* ventanaTipo = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
+  ASSERT_NE(ventanaTipo, nullptr);
+  ASSERT_TRUE(ventanaTipo->isVisible());
+  EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblTituloTipoCambio"))->text(),
+            QStringLiteral("Producto"));
+  EXPECT_EQ(Filas(), 0);
+
+  auto* tipo = ventana->findChild<QLineEdit*>(QStringLiteral("edtTipoCambio"));
+  tipo->setFocus();
+  QTest::keyClicks(tipo, QStringLiteral("17.50"));
+  ventana->findChild<QPushButton*>(QStringLiteral("spdbtnAceptarTipoCambio"))->click();
+  EXPECT_FALSE(ventanaTipo->isVisible());
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  // 1.20 × 17.50 = 21.00 pesos.
+  EXPECT_EQ(Celda(0, 3), QStringLiteral("$21.00"));
+  EXPECT_TRUE(p->edtCodigoEscaner->text().isEmpty());
+
+  // The stored rate serves the next scan without asking.
+  Escanear(QStringLiteral("7501026005947"));
+  EXPECT_FALSE(ventanaTipo->isVisible());
+  EXPECT_EQ(Filas(), 1);
+  EXPECT_EQ(Celda(0, 2).toDouble(), 2.0);
+}
+
+}  // namespace
