@@ -4,7 +4,10 @@
 // reach by name, each tagged with the page that will hold it. A screen that
 // arrives registers its own reactions and its names leave these tables; until
 // then a test checks that every name of a page the window has matches a
-// widget, so a typo fails a test instead of doing nothing.
+// widget, so a typo fails a test instead of doing nothing. Names of a page
+// that exists but whose screen is still to come (the sale page's deposit
+// panel, its send timer and its sync and reprint panels) are marked
+// pending: the check skips them until that screen arrives.
 
 #include <QObject>
 #include <QStringList>

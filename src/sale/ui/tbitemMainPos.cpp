@@ -557,9 +557,13 @@ void tbitemMainPos::IniciarTrabajo(const ResultadoInicioSesion& inicio) {
 }
 
 void tbitemMainPos::PrepararParaVender() {
-  PrepararPantallaNuevaVenta();
-  ObtenerClienteDefault();
-  if (estado_->idClienteVenta > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
+  try {
+    PrepararPantallaNuevaVenta();
+    ObtenerClienteDefault();
+    if (estado_->idClienteVenta > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
+  } catch (const std::exception& e) {
+    MostrarError(e, QStringLiteral(" Error al preparar la pantalla de venta : "));
+  }
   AplicarPermisos();
   EnfocarEntrada();
 }
@@ -744,11 +748,7 @@ void tbitemMainPos::MostrarError(const std::exception& e, const QString& context
 void tbitemMainPos::spdbtnNuevaVentaClick() {
   if (ventana_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se limpió pantalla para nueva venta"));
-  PrepararPantallaNuevaVenta();
-  ObtenerClienteDefault();
-  if (estado_->idClienteVenta > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
-  EnfocarEntrada();
-  AplicarPermisos();
+  PrepararParaVender();
 }
 
 void tbitemMainPos::trectCodigosClick() {
