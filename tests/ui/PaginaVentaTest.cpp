@@ -6,13 +6,16 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "support/TiendaPermisos.h"
 
 using namespace zarvo;
+using zarvo::pruebas::AgregarPermisoAcceso;
 using zarvo::pruebas::VentaPrueba;
 
 namespace {
@@ -159,6 +162,52 @@ TEST_F(PaginaVenta, EnterInTheQuantityAddsTheManualTabsProduct) {
   QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
   EXPECT_EQ(Filas(), 1);
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique una Cantidad")});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmptiesThePage) {
+  const int usuario = sesion.CajaActual.IdUsuarioVendedor;
+  AgregarPermisoAcceso(Bd(), usuario, {901, "Inicio", "Inicio", 10, 1, 1});
+  AgregarPermisoAcceso(Bd(), usuario, {902, "Salir", "Cerrar Sesión", 10, 1, 2});
+  ventana->Menu().ObtenerGenerarBotonesMenu();
+  auto elegir = [this](const QString& texto) {
+    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(encontrados.size(), 1) << texto.toStdString();
+    arbol->setCurrentItem(encontrados.first());
+  };
+  ASSERT_FALSE(p->lblLeyendaEmpresa->text().isEmpty());
+  Escanear(kCola);
+  p->spdbtnModoGerente->click();
+  ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
+  if (modal->ConUsuarios())
+    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
+  QTest::keyClick(modal->edtClave, Qt::Key_Return);
+  ASSERT_TRUE(sesion.ModoGerenteActivo);
+
+  elegir(QStringLiteral("Inicio"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  EXPECT_FALSE(sesion.ModoGerenteActivo);
+  EXPECT_FALSE(p->trectbtnModoGerente->isHidden());
+  EXPECT_TRUE(p->trectbtnCerrarModoGerente->isHidden());
+  EXPECT_FALSE(p->cbListaPrecios->isEnabled());
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+
+  Escanear(kCola);
+  elegir(QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
+  EXPECT_TRUE(p->edtClienteSeleccionado->text().isEmpty());
+  EXPECT_TRUE(p->edtRazonSocialCliente->text().isEmpty());
+  EXPECT_TRUE(p->lblLeyendaEmpresa->text().isEmpty());
+  EXPECT_EQ(p->cbListaPrecios->currentIndex(), 0);
+  EXPECT_TRUE(p->findChild<QWidget*>(QStringLiteral("trectbtnEliminarRegGridVentas"))->isHidden());
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
 }
 
 }  // namespace
