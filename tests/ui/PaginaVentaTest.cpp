@@ -211,3 +211,32 @@ TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmp
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaginaVenta, TheUnitPanelOffersTheBoxProductsUnitsByIdAndPricesTheOneChosen) {
+  p->spdbtnManual->click();
+  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("LECHE-1L"));
+  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
+  ASSERT_FALSE(p->layUnidadMedidaProducto->isHidden());
+  ASSERT_EQ(p->cbUnidadProducto->count(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_GT(p->cbUnidadProducto->itemData(i).toInt(), 0);
+  // Sold by the box of 12 out of a bundle priced 288.00.
+  EXPECT_EQ(p->lblClaveUnidadProducto->text(), QStringLiteral("CAJA"));
+  const QString precioCaja = p->edtPrecioManual->text();
+
+  const int otra = 1 - p->cbUnidadProducto->currentIndex();
+  p->cbUnidadProducto->setCurrentIndex(otra);
+  emit p->cbUnidadProducto->activated(otra);
+  EXPECT_EQ(p->lblClaveUnidadProducto->text(), QStringLiteral("FARDO"));
+  EXPECT_NE(p->edtPrecioManual->text(), precioCaja);
+
+  p->edtCantidadProducto->setFocus();
+  QTest::keyClicks(p->edtCantidadProducto, QStringLiteral("1"));
+  QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_TRUE(Celda(0, 2).endsWith(QStringLiteral("FARDO"))) << Celda(0, 2).toStdString();
+  EXPECT_TRUE(p->layUnidadMedidaProducto->isHidden());
+}
+
+}  // namespace
