@@ -3,6 +3,8 @@
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
+#include "payment/LNMonedas.h"
+#include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::app {
 
@@ -12,10 +14,25 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   auto* configuracion = new ui::PantallaConfiguracion(*ventana);
   ventana->AgregarPagina(ui::Pagina::Configuracion, configuracion);
   ventana->AgregarPagina(ui::Pagina::Utilerias, new ui::PantallaUtilerias(*ventana));
+  auto* venta = new ui::tbitemMainPos(*ventana);
+  ventana->AgregarPagina(ui::Pagina::Venta, venta);
   ventana->Iniciar();
   ventana->login().Enganches().CargarConfiguracion = [configuracion] {
     configuracion->CargarConfiguracion();
   };
+  // The company's base currency, which amounts in words and rates need.
+  auto* tfrm = ventana.get();
+  auto monedaBase = [tfrm](int idMoneda) {
+    CargarMonedaBase(tfrm->almacen().DatosLumeqsysVR(), idMoneda, tfrm->sesion());
+  };
+  ventana->login().Enganches().CargarMonedaBase = monedaBase;
+  ventana->login().Enganches().Obte4nerMonedaPorIdMoneda = [tfrm](int idMoneda) {
+    return Obte4nerMonedaPorIdMoneda(tfrm->almacen().DatosLumeqsysVR(), idMoneda,
+                                     tfrm->sesion().IdEmpresaActual);
+  };
+  configuracion->CargarMonedaBaseVenta = monedaBase;
+  configuracion->ObtenerMoneda = ventana->login().Enganches().Obte4nerMonedaPorIdMoneda;
+  configuracion->CargarVendedores = [venta] { venta->CargarVendedores(); };
   return ventana;
 }
 

@@ -19,6 +19,7 @@
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
+#include "sale/ui/tbitemMainPos.h"
 #include "support/TiendaPermisos.h"
 
 using namespace zarvo;
@@ -185,6 +186,9 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
                           {ui::Pagina::Configuracion, [&] { return pasos << "preparar", resultado; },
                            [&] { pasos << "mostrada"; }});
   menu().RegistrarEntrada(EntradaMenu::Inicio, {ui::Pagina::Venta, {}, {}});
+  // An entry no screen has registered yet.
+  AgregarPermisoAcceso(v.Bd(), 70, {13, "Historial", "Historial de Ventas", 1, 1, 3});
+  menu().ObtenerGenerarBotonesMenu();
 
   const struct {
     const char* texto;
@@ -205,7 +209,8 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
       {"Utilerías", ResultadoEntrada::Mostrar,
        v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias")), "", false, nullptr},
       // No screen has registered this yet: only the drawer closes.
-      {"Nueva Venta", ResultadoEntrada::Mostrar, inicio, "", false, "Se navegó a pantalla nueva venta"},
+      {"Historial de Ventas", ResultadoEntrada::Mostrar, inicio, "", false,
+       "Se navegó a pantalla historial ventas"},
       // A base entry's text is no entry.
       {"Sistema", ResultadoEntrada::Mostrar, inicio, "", true, nullptr},
   };
@@ -236,18 +241,21 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
 TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
   // Controls of other screens, as those screens name them (shown or hidden
   // whichever page the menu leaves on the screen).
-  // Each on the page its screen will be, registered as that page.
-  QWidget* venta = v.AgregarPagina(QStringLiteral("Ventas"), ui::Pagina::Venta);
+  // Each on the page its screen will be, registered as that page; the sale
+  // page is the program's own, which leaves the mode through its registration.
   QWidget* corte = v.AgregarPagina(QStringLiteral("Corte de Caja"), ui::Pagina::CorteCaja);
   auto crear = [&](const char* nombre, bool visible) {
-    const bool deVenta = QByteArray(nombre).startsWith("trect");
-    auto* control = new QWidget(deVenta ? venta : corte);
+    auto* control = new QWidget(corte);
     control->setObjectName(QLatin1String(nombre));
     control->setVisible(visible);
     return control;
   };
-  QWidget* abrirVenta = crear("trectbtnModoGerente", false);
-  QWidget* cerrarVenta = crear("trectbtnCerrarModoGerente", true);
+  auto* venta = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
+  ASSERT_NE(venta, nullptr);
+  QWidget* abrirVenta = venta->trectbtnModoGerente;
+  QWidget* cerrarVenta = venta->trectbtnCerrarModoGerente;
+  abrirVenta->hide();
+  cerrarVenta->show();
   QWidget* cerrarCorte = crear("recCerrarModoGerenteCorteCaja", true);
   QWidget* rejillaCorte = crear("strgrdCorteCaja", true);
   int salidas = 0;

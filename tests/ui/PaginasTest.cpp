@@ -132,32 +132,32 @@ TEST(Paginas, KeysScopedToAPageFireOnlyWhileThatPageIsShown) {
   TerminalConPagina t;
   ASSERT_TRUE(QTest::qWaitForWindowActive(t.ventana.get()));
   auto* venta = new QLineEdit;
-  t.ventana->AgregarPagina(ui::Pagina::Venta, venta);
+  t.ventana->AgregarPagina(ui::Pagina::VentaAgil, venta);
   QStringList recibidas;
   auto registrar = [&](int tecla, std::optional<ui::Pagina> pagina, const char* nombre, bool toma = true) {
     t.ventana->RegistrarTeclaAbajo(
         tecla, [&recibidas, nombre, toma] { return recibidas << QLatin1String(nombre), toma; }, pagina);
   };
-  registrar(Qt::Key_Up, ui::Pagina::Venta, "venta-arriba");
-  registrar(Qt::Key_Down, ui::Pagina::Venta, "venta-abajo");
+  registrar(Qt::Key_Up, ui::Pagina::VentaAgil, "agil-arriba");
+  registrar(Qt::Key_Down, ui::Pagina::VentaAgil, "agil-abajo");
   registrar(Qt::Key_Up, ui::Pagina::Clientes, "clientes-arriba");
   registrar(Qt::Key_Down, ui::Pagina::Clientes, "clientes-abajo");
   registrar(Qt::Key_F5, std::nullopt, "ventana-f5");
-  registrar(Qt::Key_F5, ui::Pagina::Venta, "venta-f5-no-la-toma", false);
+  registrar(Qt::Key_F5, ui::Pagina::VentaAgil, "agil-f5-no-la-toma", false);
 
   const struct {
     ui::Pagina pagina;
     int tecla;
     const char* esperado;  // the handlers asked, in order
   } casos[] = {
-      {ui::Pagina::Venta, Qt::Key_Up, "venta-arriba"},
-      {ui::Pagina::Venta, Qt::Key_Down, "venta-abajo"},
+      {ui::Pagina::VentaAgil, Qt::Key_Up, "agil-arriba"},
+      {ui::Pagina::VentaAgil, Qt::Key_Down, "agil-abajo"},
       {ui::Pagina::Clientes, Qt::Key_Up, "clientes-arriba"},
       {ui::Pagina::Clientes, Qt::Key_Down, "clientes-abajo"},
       {ui::Pagina::Login, Qt::Key_Up, ""},
       // A page's handler is asked first; one that does not take the key
       // leaves it to the window-wide one.
-      {ui::Pagina::Venta, Qt::Key_F5, "venta-f5-no-la-toma,ventana-f5"},
+      {ui::Pagina::VentaAgil, Qt::Key_F5, "agil-f5-no-la-toma,ventana-f5"},
       {ui::Pagina::Clientes, Qt::Key_F5, "ventana-f5"},
   };
   for (const auto& caso : casos) {
@@ -165,7 +165,7 @@ TEST(Paginas, KeysScopedToAPageFireOnlyWhileThatPageIsShown) {
     ASSERT_TRUE(t.ventana->MostrarPagina(caso.pagina));
     QWidget* foco =
         caso.pagina == ui::Pagina::Clientes ? static_cast<QWidget*>(t.pagina->edicion)
-        : caso.pagina == ui::Pagina::Venta
+        : caso.pagina == ui::Pagina::VentaAgil
             ? static_cast<QWidget*>(venta)
             : t.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))->EditUsuario;
     foco->setFocus();
@@ -183,15 +183,18 @@ TEST(Paginas, EveryControlNamedForARegisteredPageExistsOnTheWindow) {
   EXPECT_TRUE(ui::ControlesSinWidget(*t.ventana).isEmpty())
       << ui::ControlesSinWidget(*t.ventana).join(u',').toStdString();
 
-  // A sale page that lacks a name (a typo on either side) is reported.
-  auto* venta = new QWidget;
-  t.ventana->AgregarPagina(ui::Pagina::Venta, venta);
+  // A cash-cut page that lacks a name (a typo on either side) is reported;
+  // the sale page's controls of screens still to come are not.
+  auto* corte = new QWidget;
+  t.ventana->AgregarPagina(ui::Pagina::CorteCaja, corte);
   const QStringList faltan = ui::ControlesSinWidget(*t.ventana);
-  EXPECT_TRUE(faltan.contains(QStringLiteral("edtRazonSocialCliente")));
-  EXPECT_FALSE(faltan.contains(QStringLiteral("strgrdCorteCaja")));  // its page is not part of the window
-  auto* razonSocial = new QLineEdit(venta);
-  razonSocial->setObjectName(QStringLiteral("edtRazonSocialCliente"));
-  EXPECT_FALSE(ui::ControlesSinWidget(*t.ventana).contains(QStringLiteral("edtRazonSocialCliente")));
+  EXPECT_TRUE(faltan.contains(QStringLiteral("strgrdCorteCaja")));
+  EXPECT_FALSE(
+      faltan.contains(QStringLiteral("recModoGerenteDevolucion")));  // its page is not part of the window
+  EXPECT_FALSE(faltan.contains(QStringLiteral("cbConcepto")));       // pending: the deposit panel
+  auto* rejilla = new QLineEdit(corte);
+  rejilla->setObjectName(QStringLiteral("strgrdCorteCaja"));
+  EXPECT_FALSE(ui::ControlesSinWidget(*t.ventana).contains(QStringLiteral("strgrdCorteCaja")));
 }
 
 }  // namespace

@@ -40,7 +40,6 @@ void AplicarPaso(QWidget* control, Paso paso) {
 
 template <class F>
 void CadaNombre(F&& f) {
-  for (const auto& p : kPasosVenta) f(p.control);
   for (const auto& p : kPasosVentaAlFinal) f(p.control);
   for (const auto& c : kOcultarAlSalirGerente) f(c);
   for (const auto& c : kMostrarAlSalirGerente) f(c);
@@ -66,7 +65,8 @@ void AplicarPasos(const Ventana& ventana, std::span<const PasoControl> pasos) {
 QStringList ControlesSinWidget(const Ventana& ventana) {
   QStringList faltan;
   CadaNombre([&](const ControlPorNombre& c) {
-    if (ventana.WidgetPagina(c.pagina) && !ObjetoDe(ventana, c)) faltan << QLatin1String(c.nombre);
+    if (!c.pendiente && ventana.WidgetPagina(c.pagina) && !ObjetoDe(ventana, c))
+      faltan << QLatin1String(c.nombre);
   });
   faltan.removeDuplicates();
   return faltan;

@@ -4,7 +4,10 @@
 // reach by name, each tagged with the page that will hold it. A screen that
 // arrives registers its own reactions and its names leave these tables; until
 // then a test checks that every name of a page the window has matches a
-// widget, so a typo fails a test instead of doing nothing.
+// widget, so a typo fails a test instead of doing nothing. Names of a page
+// that exists but whose screen is still to come (the sale page's deposit
+// panel, its send timer and its sync and reprint panels) are marked
+// pending: the check skips them until that screen arrives.
 
 #include <QObject>
 #include <QStringList>
@@ -30,48 +33,33 @@ enum class Paso {
 struct ControlPorNombre {
   Pagina pagina;
   const char* nombre;
+  // A control of a screen still to come on a page the window already has:
+  // the steps reach it once it exists, and the check skips it until its
+  // screen arrives and clears this mark.
+  bool pendiente = false;
 };
+
+inline constexpr bool kPendiente = true;
 
 struct PasoControl {
   ControlPorNombre control;
   Paso paso;
 };
 
-// The log-out: the sale screen and the customer edit back to their start.
-inline constexpr PasoControl kPasosVenta[] = {
-    {{Pagina::Venta, "lblInfoProductoEncontrado"}, Paso::Vaciar},
-    {{Pagina::Venta, "cbListaPrecios"}, Paso::PrimerElemento},
-    {{Pagina::Venta, "edtClienteSeleccionado"}, Paso::Vaciar},
-    {{Pagina::Venta, "spdbtnEliminarRegGridVentas"}, Paso::Deshabilitar},
-    {{Pagina::Venta, "spdbtnEliminarRegGridVentas"}, Paso::Ocultar},
-    {{Pagina::Venta, "btnFocusEliminarProducto"}, Paso::Ocultar},
-    {{Pagina::Venta, "lblEliminarRegGridVentas"}, Paso::Mostrar},
-    {{Pagina::Venta, "spdbtnEliminarRegVentaCodigo"}, Paso::Ocultar},
-    {{Pagina::Venta, "layFocusCodigo"}, Paso::Ocultar},
-    {{Pagina::Venta, "lblEliminarRegVentaCodigo"}, Paso::Mostrar},
-    {{Pagina::Venta, "spdbtnConfirmarVenta"}, Paso::Deshabilitar},
-    {{Pagina::Venta, "lblCantidadProductos"}, Paso::Cero},
-    {{Pagina::Venta, "edtRazonSocialCliente"}, Paso::Vaciar},
-};
-
-// The log-out, after the screens' own clean-up: the price list, the
-// company legend and the cash-handling panel of the sale screen.
+// The log-out, after the screens' own clean-up: the sale page's
+// cash-handling panel, still to come.
 inline constexpr PasoControl kPasosVentaAlFinal[] = {
-    {{Pagina::Venta, "cbListaPrecios"}, Paso::PrimerElemento},
-    {{Pagina::Venta, "cbListaPrecios"}, Paso::Deshabilitar},
-    {{Pagina::Venta, "lblLeyendaEmpresa"}, Paso::Vaciar},
-    {{Pagina::Venta, "cbConcepto"}, Paso::SinSeleccion},
-    {{Pagina::Venta, "edtImporteDeposito"}, Paso::Vaciar},
-    {{Pagina::Venta, "cbGerenteDeposito"}, Paso::VaciarElementos},
-    {{Pagina::Venta, "edtClaveGerenteDeposito"}, Paso::Vaciar},
+    {{Pagina::Venta, "cbConcepto", kPendiente}, Paso::SinSeleccion},
+    {{Pagina::Venta, "edtImporteDeposito", kPendiente}, Paso::Vaciar},
+    {{Pagina::Venta, "cbGerenteDeposito", kPendiente}, Paso::VaciarElementos},
+    {{Pagina::Venta, "edtClaveGerenteDeposito", kPendiente}, Paso::Vaciar},
 };
 
 // Leaving manager mode from the side menu.
 inline constexpr ControlPorNombre kOcultarAlSalirGerente[] = {
     {Pagina::Devoluciones, "recMuestraModalReimprimirCorteCajaDev"},
     {Pagina::Devoluciones, "recConfirmarCorteDevolucion"},
-    {Pagina::Venta, "trectbtnCerrarModoGerente"},
-    {Pagina::Venta, "lytReimprimirModoGerentePrincipalVentas"},
+    {Pagina::Venta, "lytReimprimirModoGerentePrincipalVentas", kPendiente},
     {Pagina::HistorialVentas, "lytbtnOperacionesHistorialVentas"},
     {Pagina::CorteCaja, "recCerrarModoGerenteCorteCaja"},
     {Pagina::CorteCaja, "trectbtnMuestraModalReimpresion"},
@@ -81,8 +69,7 @@ inline constexpr ControlPorNombre kOcultarAlSalirGerente[] = {
     {Pagina::Devoluciones, "recCierraModoGerenteDevolucion"},
 };
 inline constexpr ControlPorNombre kMostrarAlSalirGerente[] = {
-    {Pagina::Venta, "trectbtnModoGerente"},
-    {Pagina::Venta, "lytSincronizarVentaPantallaVentas"},
+    {Pagina::Venta, "lytSincronizarVentaPantallaVentas", kPendiente},
     {Pagina::HistorialVentas, "lytModoGerenteHistorialVentas"},
     {Pagina::CorteCaja, "recModoGerenteCorteCaja"},
     {Pagina::Devoluciones, "recModoGerenteDevolucion"},
@@ -94,13 +81,13 @@ inline constexpr ControlPorNombre kDeshabilitarAlSalirGerente[] = {
 
 // Single controls the shell's modules reach by name.
 inline constexpr ControlPorNombre kConfirmarCorteCaja{Pagina::CorteCaja, "trectbtnConfirmaCorteDeCaja"};
-// The sale screen's timer that sends the sales (a QTimer).
-inline constexpr ControlPorNombre kTemporizadorEnvio{Pagina::Venta, "TimerEnviaDatosPOS"};
+// The sale page's timer that sends the sales (a QTimer).
+inline constexpr ControlPorNombre kTemporizadorEnvio{Pagina::Venta, "TimerEnviaDatosPOS", kPendiente};
 // The deposits panel's manager-user row, filled with the manager modals'.
-inline constexpr ControlPorNombre kDatosDepositos{Pagina::Venta, "recDatosDepositos"};
-inline constexpr ControlPorNombre kGerenteDeposito{Pagina::Venta, "layGerenteDeposito"};
-inline constexpr ControlPorNombre kLayCbGerenteDeposito{Pagina::Venta, "laycbGerenteDeposito"};
-inline constexpr ControlPorNombre kCbGerenteDeposito{Pagina::Venta, "cbGerenteDeposito"};
+inline constexpr ControlPorNombre kDatosDepositos{Pagina::Venta, "recDatosDepositos", kPendiente};
+inline constexpr ControlPorNombre kGerenteDeposito{Pagina::Venta, "layGerenteDeposito", kPendiente};
+inline constexpr ControlPorNombre kLayCbGerenteDeposito{Pagina::Venta, "laycbGerenteDeposito", kPendiente};
+inline constexpr ControlPorNombre kCbGerenteDeposito{Pagina::Venta, "cbGerenteDeposito", kPendiente};
 
 // Applies the steps to the controls that exist.
 void AplicarPasos(const Ventana& ventana, std::span<const PasoControl> pasos);
@@ -112,7 +99,7 @@ T* ControlDe(const Ventana& ventana, const ControlPorNombre& control) {
   return qobject_cast<T*>(ObjetoDe(ventana, control));
 }
 // Every name of the tables whose page the window has but that matches no
-// widget of the window.
+// widget of the window, pending names left out.
 QStringList ControlesSinWidget(const Ventana& ventana);
 
 }  // namespace zarvo::ui

@@ -244,7 +244,6 @@ void MenuLateral::CerrarSesion() {
   for (const auto& preparar : prepararCierre_) preparar();
   if (!usuario.isEmpty()) MarcarCierreNormal(ventana_.almacen().DatosLumeqsysVR(), usuario);
 
-  AplicarPasos(ventana_, kPasosVenta);
   if (auto* temporizador = ControlDe<QTimer>(ventana_, kTemporizadorEnvio)) temporizador->stop();
   for (const auto& limpiar : limpiarCierre_) limpiar();
   ventana_.OcultarModales();

@@ -187,8 +187,13 @@ ModoGerente::ModoGerente(Ventana& ventana, QWidget* barra, QWidget* signo)
           &ModoGerente::btnCancelarClaveGerenteDevClick);
   connect(trectModoGerente->btnAceptar, &QPushButton::clicked, this,
           &ModoGerente::spdbtnAceptarClaveGerenteClick);
-  connect(trectModoGerente->edtClave, &QLineEdit::returnPressed, this,
-          &ModoGerente::spdbtnAceptarClaveGerenteClick);
+  // Enter accepts as the accept button shown does.
+  connect(trectModoGerente->edtClave, &QLineEdit::returnPressed, this, [this] {
+    if (recAceptarClaveEliminarDetalle_->isHidden())
+      spdbtnAceptarClaveGerenteClick();
+    else
+      spdbtnAceptarClaveEliminarDetalleClick();
+  });
   connect(eliminar, &QPushButton::clicked, this, &ModoGerente::spdbtnAceptarClaveEliminarDetalleClick);
   connect(trectModoGerente->btnCancelar, &QPushButton::clicked, this,
           &ModoGerente::spdbtnCancelarClaveGerenteClick);
@@ -263,6 +268,13 @@ bool ModoGerente::MostrarModalClaveVenta(const QString& lineaLog) {
   ventana_.HabilitarPaginas(false);
   trectModoGerente->Enfocar();
   trectModoGerente->Limpiar();
+  return true;
+}
+
+bool ModoGerente::MostrarModalClaveEliminarDetalle(const QString& lineaLog) {
+  if (!MostrarModalClaveVenta(lineaLog)) return false;
+  trectModoGerente->recAceptar->hide();
+  recAceptarClaveEliminarDetalle_->show();
   return true;
 }
 
@@ -365,6 +377,8 @@ void ModoGerente::SalirModoGerenteEnPantallas() {
     if (auto* control = ControlDe(ventana_, c)) control->setEnabled(false);
   for (const auto& [accion, comportamiento] : acciones_)
     if (comportamiento.SalirPorMenu) comportamiento.SalirPorMenu();
+  for (const PantallaClaveVenta& pantalla : pantallasVenta_)
+    if (pantalla.SalirPorMenu) pantalla.SalirPorMenu();
   CerrarModoGerente(true);
 }
 

@@ -49,6 +49,8 @@ struct PantallaClaveVenta {
   std::function<void(bool conUsuarioGerente)> Aceptar;
   // The page's steps when the modal is cancelled.
   std::function<void()> Cancelar;
+  // The page's share of leaving manager mode from the side menu.
+  std::function<void()> SalirPorMenu;
 };
 
 // Control names of one manager-key modal.
@@ -123,6 +125,9 @@ class ModoGerente : public QObject {
                                 bool llenarUsuarios);
   // The common part of opening the sale screen's modal.
   bool MostrarModalClaveVenta(const QString& lineaLog);
+  // The same modal asking the key for deleting sale lines: its accept runs
+  // EliminarDetalleAutorizado instead of opening manager mode.
+  bool MostrarModalClaveEliminarDetalle(const QString& lineaLog);
 
   void btnAceptarClaveGerenteDevClick();
   void btnCancelarClaveGerenteDevClick();

@@ -1,0 +1,1159 @@
+#include "sale/ui/tbitemMainPos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/Excepciones.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/formats/Mascaras.h"
+#include "core/modules/LNCajas.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/modules/LNPermisosOperacion.h"
+#include "core/records/ECliente.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/UnidadEstilos.h"
+#include "core/ui/Ventana.h"
+#include "payment/LNMonedas.h"
+#include "payment/LNTiposCambio.h"
+#include "payment/TiposCambioBD.h"
+#include "payment/ui/EdicionTipoCambioVenta.h"
+#include "payment/ui/RecValorTipoCambio.h"
+#include "sale/CatalogoVentaBD.h"
+#include "sale/ClientesVentaBD.h"
+#include "sale/ModeloDetalleVenta.h"
+#include "sale/Venta.h"
+#include "sesion/ConfiguracionInicialUsuario.h"
+
+namespace zarvo::ui {
+namespace {
+
+const QString kNoAplica = QStringLiteral("No Aplica");
+const QString kAbierto = QStringLiteral("ABIERTO");
+const QString kCeroPesos = QStringLiteral("$0");
+const QString kCero = QStringLiteral("0.00");
+
+QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
+  auto* etiqueta = new QLabel(texto, padre);
+  if (nombre) etiqueta->setObjectName(QLatin1String(nombre));
+  return etiqueta;
+}
+
+QLineEdit* Edicion(const char* nombre, QWidget* padre) {
+  auto* edicion = new QLineEdit(padre);
+  edicion->setObjectName(QLatin1String(nombre));
+  EstiloFondoControl(edicion);
+  return edicion;
+}
+
+// Quantities, prices and percentages: digits and one point.
+void SoloDecimales(QLineEdit* edicion) {
+  edicion->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), edicion));
+}
+
+}  // namespace
+
+// An action of the tool area: its button in a rectangle and the label twin
+// shown while the action is unavailable.
+struct Accion {
+  QPushButton* boton = nullptr;
+  QFrame* rectangulo = nullptr;
+  QLabel* gemela = nullptr;
+  void Disponible(bool si) const {
+    rectangulo->setVisible(si);
+    gemela->setVisible(!si);
+  }
+};
+
+// The sale and what it reads of the store; made once the store is open.
+struct VentaAlmacenada {
+  VentaAlmacenada(Sesion& sesion, bd::Conexion& conexion)
+      : catalogo(conexion, sesion),
+        tipos(conexion, sesion),
+        tiposVenta(conexion, sesion),
+        venta(catalogo, tiposVenta, sesion) {}
+  CatalogoVentaBD catalogo;
+  LNTiposCambio tipos;
+  TiposCambioBD tiposVenta;
+  Venta venta;
+};
+
+struct tbitemMainPos::Estado {
+  std::unique_ptr<VentaAlmacenada> almacenada;
+  ModeloDetalleVenta* modelo = nullptr;
+  RecValorTipoCambio* ventanaTipoCambio = nullptr;
+  EdicionTipoCambioVenta* edicionTipoCambio = nullptr;
+  // The manual tab's product, forgotten after each attempt.
+  TProducto productoManual;
+  Accion nuevaVenta, modoGerente, cerrarModoGerente, codigos, manual, pagar, agregar, eliminar,
+      eliminarCodigo;
+  QPushButton* btnFocusEliminarProducto = nullptr;
+  QWidget* layFocusCodigo = nullptr;
+  // What the login decided about the user's rights on this page.
+  bool permisoCambiarPrecio = false;
+  bool permisoDescuentoGlobal = false;
+  bool permisoDescuentoProducto = false;
+  // Manager mode is open on this page: "Cerrar Modo Gerente" is offered.
+  bool gerenteEnPagina = false;
+  int idClienteVenta = 0;
+  int idMonedaVenta = 0;
+  int idVendedorVenta = 0;
+  QString razonSocialClienteVenta;
+};
+
+tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std::make_unique<Estado>()) {
+  setObjectName(QStringLiteral("tbitemMainPos"));
+  setWindowTitle(QStringLiteral("Venta"));
+  ConstruirControles();
+  Registrar();
+  // Until the first sale is prepared (the store is not open yet).
+  lblEstatusVenta->setText(kNoAplica);
+  cbListaPrecios->setEnabled(false);
+  HabilitarBotonesVenta(true);
+}
+
+Venta& tbitemMainPos::venta() { return Almacenada().venta; }
+
+void tbitemMainPos::EstablecerReloj(std::function<QDateTime()> reloj) {
+  venta().EstablecerReloj(std::move(reloj));
+}
+
+VentaAlmacenada& tbitemMainPos::Almacenada() {
+  Estado& e = *estado_;
+  if (e.almacenada) return *e.almacenada;
+  // Throws while the store is closed; the store object outlives the page.
+  e.almacenada = std::make_unique<VentaAlmacenada>(ventana_.sesion(), ventana_.almacen().DatosLumeqsysVR());
+  Venta& v = e.almacenada->venta;
+  e.modelo = new ModeloDetalleVenta(v, strgrdDatosVenta);
+  strgrdDatosVenta->setModel(e.modelo);
+  e.modelo->EstablecerDerechos([this] {
+    return DerechosEdicion{ventana_.sesion().ModoGerenteActivo, estado_->permisoDescuentoProducto};
+  });
+  connect(e.modelo, &ModeloDetalleVenta::EdicionTerminada, this,
+          [this](const ResultadoVenta& r) { Atender(r, nullptr, {}, true); });
+  connect(&v, &Venta::DetalleCambiado, this, &tbitemMainPos::MostrarTotales);
+  e.ventanaTipoCambio = new RecValorTipoCambio(ventana_, e.almacenada->tipos);
+  e.edicionTipoCambio =
+      new EdicionTipoCambioVenta(ventana_.avisos(), e.almacenada->tipos, layTipoCambioVenta);
+  layTipoCambioVenta->layout()->addWidget(e.edicionTipoCambio);
+  e.edicionTipoCambio->AlCambiarTipoCambio = [this](int id, double valor) {
+    venta().AceptarTipoCambioVenta(id, valor);
+  };
+  e.edicionTipoCambio->AlTerminarEdicion = [this] { EnfocarEntrada(); };
+  return *e.almacenada;
+}
+
+tbitemMainPos::~tbitemMainPos() = default;
+
+// ------------------------------------------------------------- the widgets
+
+void tbitemMainPos::ConstruirControles() {
+  auto* columna = new QVBoxLayout(this);
+  columna->setContentsMargins(8, 8, 8, 8);
+  columna->addWidget(ConstruirEncabezado());
+  auto* cuerpo = new QHBoxLayout;
+  auto* izquierda = new QVBoxLayout;
+  izquierda->addWidget(ConstruirEntrada());
+  strgrdDatosVenta = new QTableView(this);
+  strgrdDatosVenta->setObjectName(QStringLiteral("strgrdDatosVenta"));
+  strgrdDatosVenta->setSelectionBehavior(QAbstractItemView::SelectRows);
+  strgrdDatosVenta->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // What may be edited is the model's: it asks the rights of the moment.
+  strgrdDatosVenta->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed);
+  strgrdDatosVenta->verticalHeader()->hide();
+  EstiloEncabezadoGrid(strgrdDatosVenta);
+  izquierda->addWidget(strgrdDatosVenta, 1);
+  cuerpo->addLayout(izquierda, 1);
+  cuerpo->addWidget(ConstruirTotales());
+  columna->addLayout(cuerpo, 1);
+  columna->addWidget(ConstruirHerramientas());
+}
+
+QWidget* tbitemMainPos::ConstruirEncabezado() {
+  auto* encabezado = new QWidget(this);
+  auto* rejilla = new QGridLayout(encabezado);
+  rejilla->setContentsMargins(0, 0, 0, 0);
+
+  edtClienteSeleccionado = Edicion("edtClienteSeleccionado", encabezado);
+  edtRazonSocialCliente = Edicion("edtRazonSocialCliente", encabezado);
+  edtRazonSocialCliente->setReadOnly(true);
+  cbListaPrecios = new QComboBox(encabezado);
+  cbListaPrecios->setObjectName(QStringLiteral("cbListaPrecios"));
+  for (int i = 1; i <= 10; ++i) cbListaPrecios->addItem(QString::number(i));
+  EstiloFondoComboBox(cbListaPrecios);
+  lblTipoCambioPrecio = Etiqueta("lblTipoCambioPrecio", {}, encabezado);
+  lblSerieVentaValor = Etiqueta("lblSerieVentaValor", {}, encabezado);
+  lblFolioVenta = Etiqueta("lblFolioVenta", {}, encabezado);
+  lblEstatusVenta = Etiqueta("lblEstatusVenta", kNoAplica, encabezado);
+  lblEstatusVenta->setStyleSheet(QStringLiteral("color:#7B58B1;"));
+  lblFechaActual = Etiqueta("lblFechaActual", {}, encabezado);
+  lblLeyendaEmpresa = Etiqueta("lblLeyendaEmpresa", {}, encabezado);
+  cbVendedor = new QComboBox(encabezado);
+  cbVendedor->setObjectName(QStringLiteral("cbVendedor"));
+  EstiloFondoComboBox(cbVendedor);
+  edtDescCliente = Edicion("edtDescCliente", encabezado);
+  edtDescCliente->setReadOnly(true);
+  edtDescGlobal = Edicion("edtDescGlobal", encabezado);
+  SoloDecimales(edtDescGlobal);
+  edtDescGlobal->setText(kCero);
+
+  // The rate panel comes with the sale, once the store is open.
+  layTipoCambioVenta = new QWidget(encabezado);
+  (new QHBoxLayout(layTipoCambioVenta))->setContentsMargins(0, 0, 0, 0);
+  layTipoCambioVenta->hide();
+
+  int c = 0;
+  rejilla->addWidget(Etiqueta(nullptr, QStringLiteral("Cliente:"), encabezado), 0, c++);
+  rejilla->addWidget(edtClienteSeleccionado, 0, c++);
+  rejilla->addWidget(edtRazonSocialCliente, 0, c, 1, 3);
+  c += 3;
+  rejilla->addWidget(Etiqueta(nullptr, QStringLiteral("Lista:"), encabezado), 0, c++);
+  rejilla->addWidget(cbListaPrecios, 0, c++);
+  rejilla->addWidget(lblTipoCambioPrecio, 0, c++);
+  rejilla->addWidget(Etiqueta(nullptr, QStringLiteral("Serie:"), encabezado), 0, c++);
+  rejilla->addWidget(lblSerieVentaValor, 0, c++);
+  rejilla->addWidget(Etiqueta(nullptr, QStringLiteral("Folio:"), encabezado), 0, c++);
+  rejilla->addWidget(lblFolioVenta, 0, c++);
+  c = 0;
+  rejilla->addWidget(Etiqueta(nullptr, QStringLiteral("Vendedor:"), encabezado), 1, c++);
+  rejilla->addWidget(cbVendedor, 1, c++);
+  rejilla->addWidget(Etiqueta(nullptr, QStringLiteral("Desc. Cliente:"), encabezado), 1, c++);
+  rejilla->addWidget(edtDescCliente, 1, c++);
+  rejilla->addWidget(Etiqueta(nullptr, QStringLiteral("Desc. Global:"), encabezado), 1, c++);
+  rejilla->addWidget(edtDescGlobal, 1, c++);
+  rejilla->addWidget(layTipoCambioVenta, 1, c++, 1, 2);
+  c++;
+  rejilla->addWidget(lblEstatusVenta, 1, c++);
+  rejilla->addWidget(lblFechaActual, 1, c++);
+  rejilla->addWidget(lblLeyendaEmpresa, 1, c++, 1, 2);
+  return encabezado;
+}
+
+QWidget* tbitemMainPos::ConstruirEntrada() {
+  auto* entrada = new QWidget(this);
+  auto* columna = new QVBoxLayout(entrada);
+  columna->setContentsMargins(0, 0, 0, 0);
+  Estado& e = *estado_;
+
+  auto* pestanas = new QHBoxLayout;
+  auto accion = [&](Accion& a, const char* rect, const char* boton, const QString& texto, const char* gemela,
+                    QWidget* padre) {
+    a.boton = BotonEnRectangulo(rect, boton, texto, padre, &a.rectangulo);
+    EstiloGradienteMoradoRedondeado(a.rectangulo);
+    a.gemela = Etiqueta(gemela, QString(texto).remove(u'&'), padre);
+    a.gemela->setEnabled(false);
+    a.gemela->hide();
+  };
+  accion(e.codigos, "trectCodigos", "spdbtnCodigos", QStringLiteral("&Código"), "Label11", entrada);
+  accion(e.manual, "trectmanual", "spdbtnManual", QStringLiteral("Man&ual"), "Label13", entrada);
+  spdbtnCodigos = e.codigos.boton;
+  spdbtnManual = e.manual.boton;
+  for (const Accion* a : {&e.codigos, &e.manual}) {
+    pestanas->addWidget(a->rectangulo);
+    pestanas->addWidget(a->gemela);
+  }
+  pestanas->addStretch();
+  columna->addLayout(pestanas);
+
+  TabControl2 = new QStackedWidget(entrada);
+  TabControl2->setObjectName(QStringLiteral("TabControl2"));
+
+  tbitemCodigoEscaner = new QWidget(TabControl2);
+  tbitemCodigoEscaner->setObjectName(QStringLiteral("tbitemCodigoEscaner"));
+  edtCodigoEscaner = Edicion("edtCodigoEscaner", tbitemCodigoEscaner);
+  edtCodigoEscaner->setMinimumHeight(34);
+  lblErrorCodigoCaptura = Etiqueta("lblErrorCodigoCaptura", {}, tbitemCodigoEscaner);
+  EstiloTextoRojo(lblErrorCodigoCaptura);
+  lblErrorCodigoCaptura->setAlignment(Qt::AlignCenter);
+  accion(e.eliminarCodigo, "recEliminarRegVentaCodigo", "spdbtnEliminarRegVentaCodigo",
+         QStringLiteral("E&liminar"), "lblEliminarRegVentaCodigo", tbitemCodigoEscaner);
+  EstiloGradienteRosaRedondeado(e.eliminarCodigo.rectangulo);
+  spdbtnEliminarRegVentaCodigo = e.eliminarCodigo.boton;
+  // The keyboard's way to the delete button on this tab.
+  e.layFocusCodigo = new QWidget(tbitemCodigoEscaner);
+  e.layFocusCodigo->setObjectName(QStringLiteral("layFocusCodigo"));
+  e.layFocusCodigo->setFixedSize(0, 0);
+  auto* filaCodigo = new QHBoxLayout;
+  filaCodigo->addWidget(Etiqueta(nullptr, QStringLiteral("Código:"), tbitemCodigoEscaner));
+  filaCodigo->addWidget(edtCodigoEscaner, 1);
+  filaCodigo->addWidget(e.eliminarCodigo.rectangulo);
+  filaCodigo->addWidget(e.eliminarCodigo.gemela);
+  filaCodigo->addWidget(e.layFocusCodigo);
+  auto* columnaCodigo = new QVBoxLayout(tbitemCodigoEscaner);
+  columnaCodigo->addLayout(filaCodigo);
+  columnaCodigo->addWidget(lblErrorCodigoCaptura);
+
+  tbitemManual = new QWidget(TabControl2);
+  tbitemManual->setObjectName(QStringLiteral("tbitemManual"));
+  edtElementoABuscar = Edicion("edtElementoABuscar", tbitemManual);
+  edtCantidadProducto = Edicion("edtCantidadProducto", tbitemManual);
+  SoloDecimales(edtCantidadProducto);
+  edtPrecioManual = Edicion("edtPrecioManual", tbitemManual);
+  SoloDecimales(edtPrecioManual);
+  layUnidadMedidaProducto = new QWidget(tbitemManual);
+  layUnidadMedidaProducto->setObjectName(QStringLiteral("layUnidadMedidaProducto"));
+  cbUnidadProducto = new QComboBox(layUnidadMedidaProducto);
+  cbUnidadProducto->setObjectName(QStringLiteral("cbUnidadProducto"));
+  lblClaveUnidadProducto = Etiqueta("lblClaveUnidadProducto", {}, layUnidadMedidaProducto);
+  auto* filaUnidad = new QHBoxLayout(layUnidadMedidaProducto);
+  filaUnidad->setContentsMargins(0, 0, 0, 0);
+  filaUnidad->addWidget(Etiqueta(nullptr, QStringLiteral("Unidad:"), layUnidadMedidaProducto));
+  filaUnidad->addWidget(cbUnidadProducto, 1);
+  filaUnidad->addWidget(lblClaveUnidadProducto);
+  layUnidadMedidaProducto->hide();
+  memObservacionesDetalleVenta = new QPlainTextEdit(tbitemManual);
+  memObservacionesDetalleVenta->setObjectName(QStringLiteral("memObservacionesDetalleVenta"));
+  memObservacionesDetalleVenta->setFixedHeight(60);
+  memObservacionesDetalleVenta->setTabChangesFocus(true);
+  EstiloFondoMemo(memObservacionesDetalleVenta);
+  accion(e.agregar, "trectBtnAgregarProducto", "spdbtnAgregarProducto", QStringLiteral("&Agregar"),
+         "lblAgregarProducto", tbitemManual);
+  spdbtnAgregarProducto = e.agregar.boton;
+  auto* rejilla = new QGridLayout(tbitemManual);
+  rejilla->addWidget(Etiqueta(nullptr, QStringLiteral("Producto:"), tbitemManual), 0, 0);
+  rejilla->addWidget(edtElementoABuscar, 0, 1);
+  rejilla->addWidget(Etiqueta(nullptr, QStringLiteral("Cantidad:"), tbitemManual), 0, 2);
+  rejilla->addWidget(edtCantidadProducto, 0, 3);
+  rejilla->addWidget(Etiqueta(nullptr, QStringLiteral("Precio:"), tbitemManual), 0, 4);
+  rejilla->addWidget(edtPrecioManual, 0, 5);
+  rejilla->addWidget(layUnidadMedidaProducto, 1, 0, 1, 2);
+  rejilla->addWidget(memObservacionesDetalleVenta, 1, 2, 1, 3);
+  rejilla->addWidget(e.agregar.rectangulo, 1, 5);
+  rejilla->addWidget(e.agregar.gemela, 1, 5);
+
+  TabControl2->addWidget(tbitemCodigoEscaner);
+  TabControl2->addWidget(tbitemManual);
+  columna->addWidget(TabControl2);
+  lblInfoProductoEncontrado = Etiqueta("lblInfoProductoEncontrado", {}, entrada);
+  columna->addWidget(lblInfoProductoEncontrado);
+  return entrada;
+}
+
+QWidget* tbitemMainPos::ConstruirTotales() {
+  auto* totales = new QFrame(this);
+  totales->setFixedWidth(300);
+  auto* columna = new QVBoxLayout(totales);
+  auto fila = [&](const QString& titulo, QLabel* valor) {
+    auto* f = new QHBoxLayout;
+    f->addWidget(Etiqueta(nullptr, titulo, totales));
+    f->addStretch();
+    f->addWidget(valor);
+    columna->addLayout(f);
+  };
+  lblCantidadProductos = Etiqueta("lblCantidadProductos", kCero, totales);
+  lblCantidadProductosUnidades = Etiqueta("lblCantidadProductosUnidades", kCero, totales);
+  fila(QStringLiteral("Productos:"), lblCantidadProductos);
+  fila(QStringLiteral("Unidades:"), lblCantidadProductosUnidades);
+  lblDatoSubTotal = Etiqueta("lblDatoSubTotal", kCeroPesos, totales);
+  fila(QStringLiteral("SubTotal:"), lblDatoSubTotal);
+  layDescuento = new QWidget(totales);
+  layDescuento->setObjectName(QStringLiteral("layDescuento"));
+  lblTotalDescuento = Etiqueta("lblTotalDescuento", {}, layDescuento);
+  auto* filaDescuento = new QHBoxLayout(layDescuento);
+  filaDescuento->setContentsMargins(0, 0, 0, 0);
+  filaDescuento->addWidget(Etiqueta(nullptr, QStringLiteral("Descuento:"), layDescuento));
+  filaDescuento->addStretch();
+  filaDescuento->addWidget(lblTotalDescuento);
+  layDescuento->hide();
+  columna->addWidget(layDescuento);
+  // One caption and amount per tax key of the sale, in order of appearance.
+  layImpuestosVenta = new QWidget(totales);
+  layImpuestosVenta->setObjectName(QStringLiteral("layImpuestosVenta"));
+  (new QGridLayout(layImpuestosVenta))->setContentsMargins(0, 0, 0, 0);
+  columna->addWidget(layImpuestosVenta);
+  lblDatoTotal = Etiqueta("lblDatoTotal", kCeroPesos, totales);
+  QFont grande = lblDatoTotal->font();
+  grande.setPixelSize(26);
+  grande.setBold(true);
+  lblDatoTotal->setFont(grande);
+  fila(QStringLiteral("Total:"), lblDatoTotal);
+  lblDatoimporteConLetra = Etiqueta("lblDatoimporteConLetra", {}, totales);
+  lblDatoimporteConLetra->setWordWrap(true);
+  columna->addWidget(lblDatoimporteConLetra);
+  columna->addStretch();
+  return totales;
+}
+
+QWidget* tbitemMainPos::ConstruirHerramientas() {
+  auto* herramientas = new QWidget(this);
+  auto* fila = new QHBoxLayout(herramientas);
+  fila->setContentsMargins(0, 0, 0, 0);
+  Estado& e = *estado_;
+  auto accion = [&](Accion& a, const char* rect, const char* boton, const QString& texto,
+                    const char* gemela) {
+    a.boton = BotonEnRectangulo(rect, boton, texto, herramientas, &a.rectangulo);
+    EstiloGradienteMoradoRedondeado(a.rectangulo);
+    a.gemela = Etiqueta(gemela, QString(texto).remove(u'&'), herramientas);
+    a.gemela->setEnabled(false);
+    a.gemela->hide();
+    fila->addWidget(a.rectangulo);
+    fila->addWidget(a.gemela);
+  };
+  accion(e.nuevaVenta, "trectbtnEjecutaNuevaVenta", "spdbtnNuevaVenta", QStringLiteral("&Nueva Venta"),
+         "lblNuevaVentaVenta");
+  accion(e.modoGerente, "trectbtnModoGerente", "spdbtnModoGerente", QStringLiteral("&Modo Gerente"),
+         "lblModoGerenteVentas");
+  accion(e.cerrarModoGerente, "trectbtnCerrarModoGerente", "spdbtnCerrarModoGerente",
+         QStringLiteral("Cerrar Modo &Gerente"), "lblCerrarModoGerenteVentas");
+  accion(e.eliminar, "trectbtnEliminarRegGridVentas", "spdbtnEliminarRegGridVentas",
+         QStringLiteral("E&liminar"), "lblEliminarRegGridVentas");
+  EstiloGradienteRosaRedondeado(e.eliminar.rectangulo);
+  fila->addStretch();
+  accion(e.pagar, "trectBtnConfirmarVenta", "spdbtnConfirmarVenta", QStringLiteral("&Pagar"),
+         "lblConfirmarVenta");
+  spdbtnNuevaVenta = e.nuevaVenta.boton;
+  spdbtnModoGerente = e.modoGerente.boton;
+  spdbtnCerrarModoGerente = e.cerrarModoGerente.boton;
+  spdbtnEliminarRegGridVentas = e.eliminar.boton;
+  spdbtnConfirmarVenta = e.pagar.boton;
+  trectbtnModoGerente = e.modoGerente.rectangulo;
+  trectbtnCerrarModoGerente = e.cerrarModoGerente.rectangulo;
+  trectbtnCerrarModoGerente->hide();
+  // Payment is not built: the button stays disabled behind its label.
+  spdbtnConfirmarVenta->setEnabled(false);
+  // The keyboard's way to the delete button of the manual tab.
+  e.btnFocusEliminarProducto = new QPushButton(herramientas);
+  e.btnFocusEliminarProducto->setObjectName(QStringLiteral("btnFocusEliminarProducto"));
+  e.btnFocusEliminarProducto->setFixedSize(0, 0);
+  e.btnFocusEliminarProducto->hide();
+  return herramientas;
+}
+
+// ------------------------------------------------------------ registrations
+
+void tbitemMainPos::Registrar() {
+  Estado& e = *estado_;
+  connect(spdbtnNuevaVenta, &QPushButton::clicked, this, &tbitemMainPos::spdbtnNuevaVentaClick);
+  connect(spdbtnModoGerente, &QPushButton::clicked, this, &tbitemMainPos::spdbtnModoGerenteClick);
+  connect(spdbtnCerrarModoGerente, &QPushButton::clicked, this, &tbitemMainPos::spdbtnCerrarModoGerenteClick);
+  for (QPushButton* boton :
+       {spdbtnEliminarRegGridVentas, spdbtnEliminarRegVentaCodigo, e.btnFocusEliminarProducto})
+    connect(boton, &QPushButton::clicked, this, &tbitemMainPos::spdbtnEliminarRegGridVentasClick);
+  connect(spdbtnCodigos, &QPushButton::clicked, this, &tbitemMainPos::trectCodigosClick);
+  connect(spdbtnManual, &QPushButton::clicked, this, &tbitemMainPos::trectmanualClick);
+  connect(spdbtnAgregarProducto, &QPushButton::clicked, this, &tbitemMainPos::spdbtnAgregarProductoClick);
+  connect(edtDescGlobal, &QLineEdit::editingFinished, this, &tbitemMainPos::edtDescGlobalExit);
+  // Leaving the product edit looks the product up (Enter leaves it through
+  // the focus ring).
+  connect(edtElementoABuscar, &QLineEdit::editingFinished, this, &tbitemMainPos::InsertaProducto);
+  connect(edtElementoABuscar, &QLineEdit::textEdited, this, &tbitemMainPos::ProductoOlvidado);
+  connect(edtCodigoEscaner, &QLineEdit::textEdited, this, &tbitemMainPos::ProductoOlvidado);
+  connect(cbUnidadProducto, &QComboBox::activated, this, &tbitemMainPos::UnidadElegida);
+  connect(cbListaPrecios, &QComboBox::activated, this, [this](int indice) {
+    ClienteVenta cliente = venta().Cliente();
+    cliente.ListaPrecios = indice + 1;
+    venta().EstablecerCliente(cliente);
+    lblTipoCambioPrecio->setText(venta().MonedaListaPrecio().Clave);
+    Atender(venta().ActualizarPreciosListaCliente(), lblInfoProductoEncontrado, {}, true);
+  });
+
+  // Enter in the scanner edit runs the scanner road once and keeps the focus
+  // there; Enter in the quantity adds the manual tab's product.
+  (new CadenaFoco(this, CadenaFoco::Tipo::Pantalla))
+      ->Control(edtClienteSeleccionado)
+      .Control(cbListaPrecios)
+      .Control(edtDescGlobal)
+      .Control(edtCodigoEscaner, [this] { edtCodigoEscanerExit(); })
+      .Control(edtElementoABuscar, [this] { edtCantidadProducto->setFocus(); })
+      .Control(cbUnidadProducto)
+      .Control(edtCantidadProducto, [this] { spdbtnAgregarProductoClick(); })
+      .Control(edtPrecioManual)
+      .Control(memObservacionesDetalleVenta)
+      .Boton(spdbtnAgregarProducto, e.agregar.rectangulo)
+      .Boton(spdbtnEliminarRegVentaCodigo, e.eliminarCodigo.rectangulo, CadenaFoco::Color::Rosa)
+      .Control(strgrdDatosVenta)
+      .Boton(spdbtnNuevaVenta, e.nuevaVenta.rectangulo)
+      .Boton(spdbtnModoGerente, e.modoGerente.rectangulo)
+      .Boton(spdbtnCerrarModoGerente, e.cerrarModoGerente.rectangulo)
+      .Boton(spdbtnEliminarRegGridVentas, e.eliminar.rectangulo, CadenaFoco::Color::Rosa)
+      .Inicio([this]() -> QWidget* {
+        if (edtClienteSeleccionado->text().isEmpty()) return edtClienteSeleccionado;
+        return TabControl2->currentWidget() == tbitemManual ? static_cast<QWidget*>(edtElementoABuscar)
+                                                            : edtCodigoEscaner;
+      });
+
+  PantallaMenu inicio;
+  inicio.Destino = Pagina::Venta;
+  inicio.Preparar = [this] {
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    const QString usuario = ventana_.UsuarioLogin();
+    if (!CajaUsaSerieFolio(conexion, usuario, 1)) {
+      ventana_.avisos().Mostrar(
+          QStringLiteral("El usuario no cuenta con serie y folios asignados para ventas"));
+      return ResultadoEntrada::SinCambio;
+    }
+    if (ObtenerNumeroCaja(conexion, usuario).isEmpty()) {
+      ventana_.avisos().Mostrar(QStringLiteral("No cuenta con caja de venta asignada"));
+      return ResultadoEntrada::SinCambio;
+    }
+    PrepararPantallaNuevaVenta();
+    ObtenerClienteDefault();
+    if (estado_->idClienteVenta > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
+    return ResultadoEntrada::Mostrar;
+  };
+  inicio.AlMostrar = [this] {
+    const int idUsuario = ventana_.sesion().CajaActual.IdUsuarioVendedor;
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    estado_->permisoCambiarPrecio = TienePermisoCambiarPrecio(conexion, idUsuario);
+    estado_->permisoDescuentoGlobal = TienePermisoDescuentoGlobal(conexion, idUsuario);
+    estado_->permisoDescuentoProducto = TienePermisoDescuentoProducto(conexion, idUsuario);
+    AplicarPermisos();
+    EnfocarEntrada();
+  };
+  ventana_.Menu().RegistrarEntrada(EntradaMenu::Inicio, inicio);
+  ventana_.Menu().RegistrarEntrada(EntradaMenu::NuevaVenta, inicio);
+  ventana_.Menu().RegistrarCierreSesion({}, [this] { LimpiarAlCerrarSesion(); });
+  ventana_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& i) { IniciarTrabajo(i); });
+
+  ModoGerente& gerente = ventana_.Gerente();
+  PantallaClaveVenta pantalla;
+  pantalla.Pantalla = this;
+  pantalla.Aceptar = [this](bool) { AceptarModoGerente(); };
+  pantalla.Cancelar = [this] { CancelarModoGerente(); };
+  pantalla.SalirPorMenu = [this] { SalirModoGerente(); };
+  gerente.RegistrarPantallaVenta(std::move(pantalla));
+  gerente.EliminarDetalleAutorizado = [this] {
+    EliminarSeleccion();
+    HabilitarBotonesVenta(true);
+  };
+
+  // Up and Down move the ticket's selection while an entry control has the
+  // focus.
+  ventana_.RegistrarTeclaArriba(
+      Qt::Key_Up, [this] { return EntradaConFoco() && MoverSeleccion(-1); }, Pagina::Venta);
+  ventana_.RegistrarTeclaArriba(
+      Qt::Key_Down, [this] { return EntradaConFoco() && MoverSeleccion(1); }, Pagina::Venta);
+}
+
+void tbitemMainPos::IniciarTrabajo(const ResultadoInicioSesion& inicio) {
+  lblLeyendaEmpresa->setText(inicio.LeyendaEmpresa);
+  if (inicio.Pantalla != PantallaInicial::Venta) return;
+  estado_->permisoCambiarPrecio = inicio.PermisoCambiarPrecio;
+  estado_->permisoDescuentoGlobal = inicio.PermisoDescuentoGlobal;
+  estado_->permisoDescuentoProducto =
+      TienePermisoDescuentoProducto(ventana_.almacen().DatosLumeqsysVR(), inicio.IdUsuarioVendedor);
+  PrepararParaVender();
+}
+
+void tbitemMainPos::PrepararParaVender() {
+  try {
+    PrepararPantallaNuevaVenta();
+    ObtenerClienteDefault();
+    if (estado_->idClienteVenta > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
+  } catch (const std::exception& e) {
+    MostrarError(e, QStringLiteral(" Error al preparar la pantalla de venta : "));
+  }
+  AplicarPermisos();
+  EnfocarEntrada();
+}
+
+void tbitemMainPos::LimpiarAlCerrarSesion() {
+  // Leaves manager mode's buttons, customer and price list as a new user
+  // finds them.
+  lblInfoProductoEncontrado->clear();
+  edtClienteSeleccionado->clear();
+  edtRazonSocialCliente->clear();
+  lblCantidadProductos->setText(kCero);
+  cbListaPrecios->setCurrentIndex(0);
+  cbListaPrecios->setEnabled(false);
+  lblLeyendaEmpresa->clear();
+  MostrarParGerente(false);
+  const Estado& e = *estado_;
+  for (const Accion* a : {&e.eliminar, &e.eliminarCodigo}) a->Disponible(false);
+  spdbtnEliminarRegGridVentas->setEnabled(false);
+  e.btnFocusEliminarProducto->hide();
+  e.layFocusCodigo->hide();
+  spdbtnConfirmarVenta->setEnabled(false);
+  e.pagar.Disponible(false);
+}
+
+// ------------------------------------------------------------ screen state
+
+void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
+  const Estado& e = *estado_;
+  const int filas = strgrdDatosVenta->model() ? strgrdDatosVenta->model()->rowCount() : 0;
+  const QString estatus = lblEstatusVenta->text();
+  for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual}) a->Disponible(habilitar);
+  // Of the manager pair only the one that fits the mode is offered.
+  e.modoGerente.Disponible(habilitar && !e.gerenteEnPagina);
+  e.modoGerente.gemela->setVisible(!habilitar && !e.gerenteEnPagina);
+  e.cerrarModoGerente.Disponible(habilitar && e.gerenteEnPagina);
+  e.cerrarModoGerente.gemela->setVisible(!habilitar && e.gerenteEnPagina);
+  // The pay label stays enabled or disabled as the button is.
+  e.pagar.Disponible(habilitar && spdbtnConfirmarVenta->isEnabled());
+  e.pagar.gemela->setEnabled(spdbtnConfirmarVenta->isEnabled());
+  e.agregar.Disponible(habilitar && (estatus == kAbierto || estatus == kNoAplica));
+  if (!habilitar && filas == 0) return;
+  const bool eliminar = habilitar && filas > 0 && estatus == kAbierto;
+  for (const Accion* a : {&e.eliminar, &e.eliminarCodigo}) a->Disponible(eliminar);
+  e.btnFocusEliminarProducto->setVisible(eliminar);
+  e.layFocusCodigo->setVisible(eliminar);
+}
+
+void tbitemMainPos::LimpiarPantallaVenta() {
+  edtElementoABuscar->clear();
+  edtCantidadProducto->clear();
+  edtPrecioManual->clear();
+  lblDatoimporteConLetra->clear();
+  lblDatoSubTotal->setText(kCeroPesos);
+  lblDatoTotal->setText(kCeroPesos);
+  layDescuento->hide();
+  if (estado_->almacenada) venta().LimpiarLineas();
+  MostrarDesglose();
+}
+
+void tbitemMainPos::PrepararPantallaNuevaVenta() {
+  Estado& e = *estado_;
+  Sesion& sesion = ventana_.sesion();
+  venta().NuevaVenta();
+  ProductoOlvidado();
+  edtCodigoEscaner->clear();
+  edtCodigoEscaner->setEnabled(true);
+  edtClienteSeleccionado->setEnabled(true);
+  edtElementoABuscar->setEnabled(true);
+  edtCantidadProducto->setEnabled(true);
+  spdbtnAgregarProducto->setEnabled(true);
+  lblInfoProductoEncontrado->clear();
+  edtRazonSocialCliente->clear();
+  lblCantidadProductos->setText(kCero);
+  LimpiarPantallaVenta();
+  edtClienteSeleccionado->clear();
+  e.razonSocialClienteVenta.clear();
+  e.idClienteVenta = 0;
+  // Manager mode ends with the sale.
+  if (sesion.ModoGerenteActivo) ventana_.Gerente().CerrarModoGerente();
+  MostrarParGerente(false);
+  cbListaPrecios->setCurrentIndex(0);
+  cbListaPrecios->setEnabled(false);
+  spdbtnNuevaVenta->setEnabled(true);
+  spdbtnModoGerente->setEnabled(true);
+  spdbtnConfirmarVenta->setEnabled(false);
+  ObtenerSerieFolioVenta();
+  edtDescGlobal->setText(kCero);
+  CargarVendedores();
+  edtDescCliente->clear();
+  e.idMonedaVenta = 0;
+  lblEstatusVenta->setText(venta().EstatusVenta());
+  HabilitarBotonesVenta(true);
+  layUnidadMedidaProducto->hide();
+  lblClaveUnidadProducto->clear();
+  layTipoCambioVenta->hide();
+  lblFechaActual->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+  cbVendedor->setEnabled(true);
+  lblCantidadProductosUnidades->setText(kCero);
+  lblCantidadProductosUnidades->setToolTip(QStringLiteral("Cantidad Total: 0.00"));
+}
+
+void tbitemMainPos::ObtenerSerieFolioVenta() {
+  const Sesion& sesion = ventana_.sesion();
+  try {
+    const SerieFolioVenta venta =
+        LeerSerieFolioVenta(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin(),
+                            sesion.IdEmpresaActual, sesion.EmpresaActual.FacturacionGlobal);
+    lblSerieVentaValor->setText(venta.Serie);
+    lblFolioVenta->setText(venta.Folio);
+  } catch (const std::exception& e) {
+    MostrarError(e, QStringLiteral(" Error Obtener Serie y Folio Venta : "));
+  }
+}
+
+void tbitemMainPos::ObtenerClienteDefault() {
+  Estado& e = *estado_;
+  try {
+    const std::optional<ClienteDefault> cliente = LeerClienteDefault(
+        ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin(), ventana_.sesion().IdEmpresaActual);
+    if (!cliente) return;
+    if (cliente->Cliente.IdCliente <= 0) {
+      e.idClienteVenta = 0;
+      edtClienteSeleccionado->setFocus();
+      return;
+    }
+    e.idClienteVenta = cliente->Cliente.IdCliente;
+    e.idMonedaVenta = cliente->Cliente.IdMoneda;
+    edtClienteSeleccionado->setText(cliente->Cliente.NumeroCliente);
+    const int lista = cliente->Cliente.PrecioProducto;
+    cbListaPrecios->setCurrentIndex(lista >= 1 && lista <= 10 ? lista - 1 : 0);
+    edtRazonSocialCliente->setText(cliente->Cliente.RazonSocial);
+    e.razonSocialClienteVenta = cliente->Cliente.RazonSocial;
+    ClienteElegido(cliente->Cliente);
+    ObtenerDescuentoCategoriaPrecio(cliente->CategoriaPrecio);
+    edtCodigoEscaner->setFocus();
+  } catch (const std::exception& ex) {
+    MostrarError(ex, QStringLiteral(" Error Obtener Cliente Default : "));
+  }
+}
+
+void tbitemMainPos::ObtenerDescuentoCategoriaPrecio(const QString& categoria) {
+  const std::optional<double> porcentaje =
+      LeerDescuentoCategoriaPrecio(ventana_.almacen().DatosLumeqsysVR(), categoria);
+  venta().EstablecerDescuentoCategoriaPrecio(porcentaje);
+  // Without a row the edit keeps its text.
+  if (porcentaje) edtDescCliente->setText(venta().TextoDescuentoCategoriaPrecio());
+}
+
+void tbitemMainPos::CargarVendedores() {
+  estado_->idVendedorVenta = 0;
+  cbVendedor->clear();
+  const VendedoresVenta vendedores =
+      LeerVendedoresVenta(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioComoSeEscribio(),
+                          ventana_.sesion().EmpresaActual.IdEmpresa);
+  estado_->idVendedorVenta = vendedores.IdVendedorVenta;
+  cbVendedor->addItems(vendedores.Nombres);
+  if (!vendedores.Seleccionado.isEmpty())
+    cbVendedor->setCurrentIndex(cbVendedor->findText(vendedores.Seleccionado));
+}
+
+void tbitemMainPos::AplicarPermisos() {
+  const bool gerente = ventana_.sesion().ModoGerenteActivo;
+  edtPrecioManual->setEnabled(gerente || estado_->permisoCambiarPrecio);
+  edtDescGlobal->setEnabled(gerente || estado_->permisoDescuentoGlobal);
+}
+
+void tbitemMainPos::EnfocarEntrada() {
+  if (edtClienteSeleccionado->text().isEmpty())
+    edtClienteSeleccionado->setFocus();
+  else if (TabControl2->currentWidget() == tbitemManual)
+    edtElementoABuscar->setFocus();
+  else
+    edtCodigoEscaner->setFocus();
+}
+
+void tbitemMainPos::MostrarError(const std::exception& e, const QString& contexto) {
+  ventana_.MostrarExcepcion(e, contexto);
+}
+
+// ------------------------------------------------------------ handlers
+
+void tbitemMainPos::spdbtnNuevaVentaClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se limpió pantalla para nueva venta"));
+  PrepararParaVender();
+}
+
+void tbitemMainPos::trectCodigosClick() {
+  lblErrorCodigoCaptura->clear();
+  lblInfoProductoEncontrado->clear();
+  TabControl2->setCurrentWidget(tbitemCodigoEscaner);
+  edtCodigoEscaner->clear();
+  ProductoOlvidado();
+  EnfocarEntrada();
+}
+
+void tbitemMainPos::trectmanualClick() {
+  TabControl2->setCurrentWidget(tbitemManual);
+  lblErrorCodigoCaptura->clear();
+  lblInfoProductoEncontrado->clear();
+  edtElementoABuscar->clear();
+  edtCantidadProducto->clear();
+  edtPrecioManual->clear();
+  memObservacionesDetalleVenta->clear();
+  ProductoOlvidado();
+  EnfocarEntrada();
+}
+
+void tbitemMainPos::spdbtnModoGerenteClick() {
+  if (ventana_.Gerente().MostrarModalClaveVenta(
+          QStringLiteral("Se abrió modal de modo gerente en pantalla ventas")))
+    HabilitarBotonesVenta(false);
+}
+
+void tbitemMainPos::AceptarModoGerente() {
+  MostrarParGerente(true);
+  HabilitarBotonesVenta(true);
+  cbListaPrecios->setEnabled(true);
+  edtPrecioManual->setEnabled(true);
+  edtDescGlobal->setEnabled(true);
+  EnfocarEntrada();
+}
+
+void tbitemMainPos::MostrarParGerente(bool abierto) {
+  const Estado& e = *estado_;
+  estado_->gerenteEnPagina = abierto;
+  const bool disponible = !e.nuevaVenta.rectangulo->isHidden();
+  e.modoGerente.Disponible(disponible && !abierto);
+  e.cerrarModoGerente.Disponible(disponible && abierto);
+  if (disponible) {
+    e.modoGerente.gemela->hide();
+    e.cerrarModoGerente.gemela->hide();
+  }
+}
+
+void tbitemMainPos::CancelarModoGerente() {
+  EscribirLogOperaciones(QStringLiteral("Se cerró modal clave gerente en pantalla ventas"));
+  HabilitarBotonesVenta(true);
+  EnfocarEntrada();
+}
+
+void tbitemMainPos::spdbtnCerrarModoGerenteClick() {
+  EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla ventas"));
+  SalirModoGerente();
+  ventana_.Gerente().CerrarModoGerente();
+  AplicarPermisos();
+}
+
+void tbitemMainPos::SalirModoGerente() {
+  MostrarParGerente(false);
+  cbListaPrecios->setEnabled(false);
+}
+
+void tbitemMainPos::spdbtnEliminarRegGridVentasClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  try {
+    if (!ventana_.sesion().ModoGerenteActivo && EliminarRequiereGerente()) {
+      if (ventana_.Gerente().MostrarModalClaveEliminarDetalle(
+              QStringLiteral("Se abrió modal de modo gerente en pantalla ventas")))
+        HabilitarBotonesVenta(false);
+      return;
+    }
+    EliminarSeleccion();
+  } catch (const std::exception& e) {
+    MostrarError(e, QStringLiteral(" Error al eliminar producto : "));
+  }
+}
+
+bool tbitemMainPos::EntradaConFoco() const {
+  const QWidget* foco = QApplication::focusWidget();
+  return foco == edtCodigoEscaner || foco == edtElementoABuscar || foco == cbUnidadProducto ||
+         foco == edtCantidadProducto || foco == edtPrecioManual || foco == memObservacionesDetalleVenta;
+}
+
+void tbitemMainPos::SeleccionarFila(int fila) {
+  const QAbstractItemModel* modelo = strgrdDatosVenta->model();
+  if (!modelo || fila < 0 || fila >= modelo->rowCount()) return;
+  const QModelIndex indice = modelo->index(fila, 0);
+  strgrdDatosVenta->selectionModel()->setCurrentIndex(
+      indice, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  strgrdDatosVenta->scrollTo(indice);
+}
+
+bool tbitemMainPos::MoverSeleccion(int paso) {
+  const QAbstractItemModel* modelo = strgrdDatosVenta->model();
+  if (!modelo || modelo->rowCount() == 0) return false;
+  const int actual = strgrdDatosVenta->currentIndex().isValid() ? strgrdDatosVenta->currentIndex().row() : 0;
+  const int nueva = actual + paso;
+  if (nueva < 0 || nueva >= modelo->rowCount()) return true;
+  SeleccionarFila(nueva);
+  return true;
+}
+
+void tbitemMainPos::edtDescGlobalExit() {
+  if (edtDescGlobal->text().isEmpty()) edtDescGlobal->setText(kCero);
+  const ResultadoVenta resultado = venta().EstablecerDescuentoGlobal(edtDescGlobal->text());
+  if (resultado.estado == ResultadoVenta::Estado::Rechazado) {
+    ventana_.avisos().Mostrar(resultado.Mensaje);
+    return;
+  }
+  if (!resultado.Mensaje.isEmpty()) edtDescGlobal->setText(resultado.Mensaje);
+}
+
+// ------------------------------------------------------------ customer and currency
+
+void tbitemMainPos::ClienteElegido(const TCliente& cliente) {
+  ClienteVenta elegido;
+  elegido.IdCliente = cliente.IdCliente;
+  elegido.NumeroCliente = cliente.NumeroCliente;
+  elegido.RazonSocial = cliente.RazonSocial;
+  elegido.ListaPrecios = cliente.PrecioProducto;
+  venta().EstablecerCliente(elegido);
+  lblTipoCambioPrecio->setText(venta().MonedaListaPrecio().Clave);
+}
+
+void tbitemMainPos::ObtenerDatosMonedaCliente(int idMoneda) {
+  const Sesion& sesion = ventana_.sesion();
+  TMoneda moneda;
+  if (idMoneda > 0 && idMoneda != sesion.IdMonedaEmpresa)
+    moneda =
+        Obte4nerMonedaPorIdMoneda(ventana_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
+  if (moneda.IdMoneda <= 0) moneda.IdMoneda = idMoneda;
+  const ResultadoVenta resultado = venta().EstablecerMonedaVenta(moneda);
+  MostrarMonedaVenta();
+  if (resultado.estado == ResultadoVenta::Estado::SolicitarTipoCambio)
+    PedirTipoCambio(resultado, [this] { MostrarMonedaVenta(); });
+}
+
+void tbitemMainPos::MostrarMonedaVenta() {
+  Sesion& sesion = ventana_.sesion();
+  const int id = venta().IdMonedaVenta();
+  const bool extranjera = id > 0 && id != sesion.IdMonedaEmpresa;
+  layTipoCambioVenta->setVisible(extranjera);
+  if (extranjera)
+    estado_->edicionTipoCambio->MostrarTipoCambio(venta().ClaveMonedaVenta(), venta().IdTipoCambioVenta(),
+                                                  venta().TipoCambioVenta());
+}
+
+void tbitemMainPos::PedirTipoCambio(const ResultadoVenta& resultado, std::function<void()> reanudar) {
+  const bool deCliente = resultado.ContextoTipoCambio == kContextoTipoCambioCliente;
+  estado_->ventanaTipoCambio->Pedir(
+      resultado.ContextoTipoCambio, resultado.MonedaTipoCambio,
+      [this, deCliente, reanudar = std::move(reanudar)](const TResultadoTipoCambio& tipo) {
+        if (deCliente) {
+          venta().AceptarTipoCambioVenta(tipo.IdTipoCambio, tipo.Valor);
+          MostrarMonedaVenta();
+        }
+        if (reanudar) reanudar();
+      },
+      [this] { EnfocarEntrada(); });
+}
+
+bool tbitemMainPos::Atender(const ResultadoVenta& resultado, QLabel* etiqueta,
+                            const std::function<void()>& reanudar, bool reanudado) {
+  using E = ResultadoVenta::Estado;
+  switch (resultado.estado) {
+    case E::SolicitarTipoCambio:
+      // Resumed once: a second request after an accepted rate is not asked again.
+      if (!reanudado)
+        PedirTipoCambio(resultado, reanudar);
+      else
+        EscribirLogExcepciones(QStringLiteral("Sin tipo de cambio vigente para ") +
+                               resultado.MonedaTipoCambio.Clave);
+      return false;
+    case E::Rechazado:
+      if (resultado.Mensaje.isEmpty()) return false;
+      if (resultado.EnCuadroMensaje || !etiqueta)
+        ventana_.avisos().Mostrar(resultado.Mensaje);
+      else
+        etiqueta->setText(resultado.Mensaje);
+      return false;
+    case E::ProductosMismoCodigo:
+    case E::SinCambio:
+      return false;
+    default:
+      return resultado.Aceptado();
+  }
+}
+
+// ------------------------------------------------------------ entry roads
+
+void tbitemMainPos::ProductoOlvidado() { estado_->productoManual = TProducto{}; }
+
+void tbitemMainPos::edtCodigoEscanerExit() { CorrerEscaner(edtCodigoEscaner->text(), false); }
+
+void tbitemMainPos::CorrerEscaner(const QString& texto, bool reanudado) {
+  if (ventana_.VerificarSeEstaSincronizando() || texto.isEmpty()) return;
+  try {
+    if (edtClienteSeleccionado->text().isEmpty()) {
+      lblErrorCodigoCaptura->setText(QStringLiteral("Indique un Cliente"));
+      edtCodigoEscaner->setFocus();
+      return;
+    }
+    EscribirLogOperaciones(QStringLiteral("Se agregó producto por código a la venta : ") +
+                           lblFolioVenta->text());
+    if (!spdbtnAgregarProducto->isEnabled()) return;
+    const ResultadoVenta resultado = venta().AgregarPorCodigo(texto, ventana_.sesion().ModoGerenteActivo);
+    ProductoOlvidado();
+    if (Atender(
+            resultado, lblErrorCodigoCaptura, [this, texto] { CorrerEscaner(texto, true); }, reanudado)) {
+      lblErrorCodigoCaptura->clear();
+      edtCodigoEscaner->clear();
+      edtElementoABuscar->clear();
+      edtCantidadProducto->clear();
+      edtPrecioManual->clear();
+      SeleccionarFila(resultado.Fila);
+    }
+    edtCodigoEscaner->setFocus();
+  } catch (const std::exception& e) {
+    MostrarError(e, QStringLiteral(" Error al agregar producto : "));
+  }
+}
+
+void tbitemMainPos::InsertaProducto() {
+  const QString texto = edtElementoABuscar->text();
+  if (ventana_.VerificarSeEstaSincronizando() || texto.isEmpty()) return;
+  // The product chosen for this text stays until the text changes.
+  if (estado_->productoManual.IdProducto > 0) return;
+  try {
+    if (edtClienteSeleccionado->text().isEmpty()) {
+      lblInfoProductoEncontrado->setText(QStringLiteral("Indique un Cliente"));
+      return;
+    }
+    EscribirLogOperaciones(QStringLiteral("Se inserto un producto a la venta : ") + lblFolioVenta->text());
+    const ProductoManual encontrado = venta().BuscarProductoManual(texto);
+    if (encontrado.resultado.estado == ResultadoVenta::Estado::ProductosMismoCodigo) {
+      edtElementoABuscar->clear();
+      return;
+    }
+    if (encontrado.Producto.IdProducto <= 0) {
+      Atender(encontrado.resultado, lblInfoProductoEncontrado, {}, true);
+      return;
+    }
+    estado_->productoManual = encontrado.Producto;
+    edtElementoABuscar->setText(encontrado.Producto.NumeroProducto);
+    lblInfoProductoEncontrado->clear();
+    cbUnidadProducto->clear();
+    const TUnidadProducto& unidad = encontrado.Unidad;
+    if (unidad.UsaUnidades) {
+      // The items hold the unit ids; the key shown is the one chosen.
+      for (const TUnidadMedida& u : {unidad.UnidadVenta, unidad.UnidadBase})
+        if (!u.ClaveUnidad.isEmpty() && cbUnidadProducto->findData(u.IdUnidadMedida) < 0)
+          cbUnidadProducto->addItem(u.Descripcion.isEmpty() ? u.ClaveUnidad : u.Descripcion,
+                                    u.IdUnidadMedida);
+      const int elegida = cbUnidadProducto->findData(unidad.UnidadVenta.ClaveUnidad == encontrado.ClaveUnidad
+                                                         ? unidad.UnidadVenta.IdUnidadMedida
+                                                         : unidad.UnidadBase.IdUnidadMedida);
+      cbUnidadProducto->setCurrentIndex(elegida);
+      lblClaveUnidadProducto->setText(encontrado.ClaveUnidad);
+      layUnidadMedidaProducto->show();
+    } else {
+      layUnidadMedidaProducto->hide();
+      lblClaveUnidadProducto->clear();
+    }
+    edtPrecioManual->setText(encontrado.Precio);
+  } catch (const std::exception& e) {
+    MostrarError(e, QStringLiteral(" Error al buscar el producto : "));
+  }
+}
+
+void tbitemMainPos::UnidadElegida() {
+  const TProducto& producto = estado_->productoManual;
+  if (producto.IdProducto <= 0) return;
+  const TUnidadProducto unidad = Almacenada().catalogo.UnidadProducto(producto);
+  const int id = cbUnidadProducto->currentData().toInt();
+  const QString clave = id == unidad.UnidadVenta.IdUnidadMedida ? unidad.UnidadVenta.ClaveUnidad
+                                                                : unidad.UnidadBase.ClaveUnidad;
+  lblClaveUnidadProducto->setText(clave);
+  edtPrecioManual->setText(venta().PrecioManual(producto, clave));
+}
+
+void tbitemMainPos::spdbtnAgregarProductoClick() { AgregarManual(false); }
+
+void tbitemMainPos::AgregarManual(bool reanudado) {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  // A product typed without leaving its edit is looked up first.
+  InsertaProducto();
+  EntradaManual entrada;
+  entrada.TextoProducto = edtElementoABuscar->text();
+  entrada.Producto = estado_->productoManual;
+  entrada.Cantidad = edtCantidadProducto->text();
+  entrada.Precio = edtPrecioManual->text();
+  if (!layUnidadMedidaProducto->isHidden()) entrada.ClaveUnidad = lblClaveUnidadProducto->text();
+  entrada.Observaciones = memObservacionesDetalleVenta->toPlainText();
+  try {
+    const ResultadoVenta resultado = venta().AgregarManual(entrada);
+    // Resuming puts the same entry back and adds it again.
+    Atender(
+        resultado, nullptr,
+        [this, entrada] {
+          edtElementoABuscar->setText(entrada.TextoProducto);
+          estado_->productoManual = entrada.Producto;
+          edtCantidadProducto->setText(entrada.Cantidad);
+          edtPrecioManual->setText(entrada.Precio);
+          memObservacionesDetalleVenta->setPlainText(entrada.Observaciones);
+          if (!entrada.ClaveUnidad.isEmpty()) {
+            lblClaveUnidadProducto->setText(entrada.ClaveUnidad);
+            layUnidadMedidaProducto->show();
+          }
+          AgregarManual(true);
+        },
+        reanudado);
+    SeleccionarFila(resultado.Fila);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al agregar producto : "));
+  }
+  LimpiarEntradaManual();
+}
+
+void tbitemMainPos::LimpiarEntradaManual() {
+  edtElementoABuscar->clear();
+  edtCantidadProducto->clear();
+  edtPrecioManual->clear();
+  memObservacionesDetalleVenta->clear();
+  layUnidadMedidaProducto->hide();
+  lblClaveUnidadProducto->clear();
+  ProductoOlvidado();
+  edtElementoABuscar->setFocus();
+}
+
+// ------------------------------------------------------------ deleting
+
+bool tbitemMainPos::EliminarRequiereGerente() {
+  return Almacenada().catalogo.SolicitarAutorizacionEliminarProducto();
+}
+
+void tbitemMainPos::EliminarSeleccion() {
+  QList<int> filas;
+  for (const QModelIndex& i : strgrdDatosVenta->selectionModel()->selectedRows()) filas << i.row();
+  if (filas.isEmpty() && strgrdDatosVenta->currentIndex().isValid())
+    filas << strgrdDatosVenta->currentIndex().row();
+  if (filas.isEmpty()) {
+    Atender(venta().EliminarLinea(-1), lblInfoProductoEncontrado, {}, true);
+    return;
+  }
+  // From the bottom, so that the rows above keep their numbers.
+  std::sort(filas.begin(), filas.end(), std::greater<>());
+  for (int fila : filas) Atender(venta().EliminarLinea(fila), lblInfoProductoEncontrado, {}, true);
+  EnfocarEntrada();
+}
+
+// ------------------------------------------------------------ totals
+
+void tbitemMainPos::MostrarTotales() {
+  const Sesion& sesion = ventana_.sesion();
+  const TotalesVenta totales = venta().Totales();
+  const int filas = estado_->modelo->rowCount();
+  // An empty ticket shows the cleared screen's texts.
+  lblDatoSubTotal->setText(filas ? FormatearNumero(totales.SubTotal, sesion.FormatoNumero) : kCeroPesos);
+  lblDatoTotal->setText(filas ? FormatearNumero(totales.Total, sesion.FormatoNumero) : kCeroPesos);
+  layDescuento->setVisible(totales.DescuentoTotal > 0);
+  lblTotalDescuento->setText(FormatearNumero(totales.DescuentoTotal, sesion.FormatoNumero));
+  lblDatoimporteConLetra->setText(totales.ImporteConLetra);
+  lblCantidadProductos->setText(filas ? QString::number(filas) : kCero);
+  const CantidadUnidades unidades = venta().CalcularCantidadTotalUnidades();
+  lblCantidadProductosUnidades->setText(unidades.Texto);
+  lblCantidadProductosUnidades->setToolTip(unidades.Sugerencia);
+  lblEstatusVenta->setText(venta().EstatusVenta());
+  MostrarDesglose();
+  if (filas > 0) {
+    lblInfoProductoEncontrado->clear();
+    spdbtnModoGerente->setEnabled(true);
+    spdbtnNuevaVenta->setEnabled(true);
+    spdbtnEliminarRegGridVentas->setEnabled(true);
+  }
+  HabilitarBotonesVenta(true);
+}
+
+void tbitemMainPos::MostrarDesglose() {
+  // One caption and amount per key, in the order the keys appeared.
+  auto* rejilla = static_cast<QGridLayout*>(layImpuestosVenta->layout());
+  while (QLayoutItem* item = rejilla->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  if (!estado_->almacenada) return;
+  const AImpuestoVenta desglose = venta().Totales().Desglose;
+  int fila = 0;
+  for (const ImpuestoVenta& impuesto : desglose) {
+    const QString clave = QString(impuesto.Clave).remove(u'.');
+    auto* titulo = Etiqueta(nullptr, impuesto.Etiqueta, layImpuestosVenta);
+    titulo->setObjectName(QStringLiteral("lbl") + clave);
+    auto* importe = Etiqueta(nullptr, FormatearNumero(impuesto.Importe, ventana_.sesion().FormatoNumero),
+                             layImpuestosVenta);
+    importe->setObjectName(QStringLiteral("lblImporte") + clave);
+    importe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rejilla->addWidget(titulo, fila, 0);
+    rejilla->addWidget(importe, fila, 1);
+    ++fila;
+  }
+}
+
+}  // namespace zarvo::ui

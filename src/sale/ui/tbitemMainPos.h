@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QDateTime>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "sesion/ResultadoInicioSesion.h"
+
+namespace zarvo {
+class Venta;
+struct ResultadoVenta;
+struct TCliente;
+}  // namespace zarvo
+
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+
+namespace zarvo::ui {
+
+class Ventana;
+struct VentaAlmacenada;
+
+// The sale page: the customer and currency of the sale, both entry tabs,
+// the ticket grid over the sale object, its totals and tax breakdown, and
+// the tool buttons with their label twins. It plugs into the shell through
+// its registrations only.
+class tbitemMainPos : public QWidget {
+  Q_OBJECT
+ public:
+  explicit tbitemMainPos(Ventana& ventana);
+  ~tbitemMainPos() override;
+
+  // The sale screen's state between sales.
+  void HabilitarBotonesVenta(bool habilitar);
+  void LimpiarPantallaVenta();
+  void PrepararPantallaNuevaVenta();
+  void ObtenerClienteDefault();
+  void ObtenerDatosMonedaCliente(int idMoneda);
+  void CargarVendedores();
+  void ObtenerDescuentoCategoriaPrecio(const QString& categoria);
+  void ObtenerSerieFolioVenta();
+  // The page ready to sell: prepared, default customer with its currency,
+  // the user's price and discount rights, the focus on the entry.
+  void PrepararParaVender();
+
+  // Handlers.
+  void spdbtnNuevaVentaClick();
+  void spdbtnModoGerenteClick();
+  void spdbtnCerrarModoGerenteClick();
+  void spdbtnEliminarRegGridVentasClick();
+  void trectCodigosClick();
+  void trectmanualClick();
+  void edtCodigoEscanerExit();
+  void InsertaProducto();
+  void spdbtnAgregarProductoClick();
+  void edtDescGlobalExit();
+
+  Venta& venta();
+  // The clock the category sale hours are judged by (tests fix it).
+  void EstablecerReloj(std::function<QDateTime()> reloj);
+
+  // Controls that carry behaviour (object names as the screen's).
+  QLineEdit* edtClienteSeleccionado = nullptr;
+  QLineEdit* edtRazonSocialCliente = nullptr;
+  QComboBox* cbListaPrecios = nullptr;
+  QLabel* lblTipoCambioPrecio = nullptr;
+  QLabel* lblSerieVentaValor = nullptr;
+  QLabel* lblFolioVenta = nullptr;
+  QLabel* lblEstatusVenta = nullptr;
+  QLabel* lblFechaActual = nullptr;
+  QLabel* lblLeyendaEmpresa = nullptr;
+  QComboBox* cbVendedor = nullptr;
+  QLineEdit* edtDescCliente = nullptr;
+  QLineEdit* edtDescGlobal = nullptr;
+  QWidget* layTipoCambioVenta = nullptr;
+
+  QPushButton* spdbtnCodigos = nullptr;
+  QPushButton* spdbtnManual = nullptr;
+  QStackedWidget* TabControl2 = nullptr;
+  QWidget* tbitemCodigoEscaner = nullptr;
+  QWidget* tbitemManual = nullptr;
+  QLineEdit* edtCodigoEscaner = nullptr;
+  QLabel* lblErrorCodigoCaptura = nullptr;
+  QLineEdit* edtElementoABuscar = nullptr;
+  QLineEdit* edtCantidadProducto = nullptr;
+  QLineEdit* edtPrecioManual = nullptr;
+  QWidget* layUnidadMedidaProducto = nullptr;
+  QComboBox* cbUnidadProducto = nullptr;
+  QLabel* lblClaveUnidadProducto = nullptr;
+  QPlainTextEdit* memObservacionesDetalleVenta = nullptr;
+  QPushButton* spdbtnAgregarProducto = nullptr;
+  QLabel* lblInfoProductoEncontrado = nullptr;
+
+  QTableView* strgrdDatosVenta = nullptr;
+  QLabel* lblDatoSubTotal = nullptr;
+  QWidget* layDescuento = nullptr;
+  QLabel* lblTotalDescuento = nullptr;
+  QLabel* lblDatoTotal = nullptr;
+  QWidget* layImpuestosVenta = nullptr;
+  QLabel* lblDatoimporteConLetra = nullptr;
+  QLabel* lblCantidadProductos = nullptr;
+  QLabel* lblCantidadProductosUnidades = nullptr;
+
+  QPushButton* spdbtnNuevaVenta = nullptr;
+  QPushButton* spdbtnModoGerente = nullptr;
+  QPushButton* spdbtnCerrarModoGerente = nullptr;
+  QPushButton* spdbtnEliminarRegGridVentas = nullptr;
+  QPushButton* spdbtnEliminarRegVentaCodigo = nullptr;
+  QPushButton* spdbtnConfirmarVenta = nullptr;
+  QFrame* trectbtnModoGerente = nullptr;
+  QFrame* trectbtnCerrarModoGerente = nullptr;
+
+ private:
+  struct Estado;
+
+  void ConstruirControles();
+  QWidget* ConstruirEncabezado();
+  QWidget* ConstruirEntrada();
+  QWidget* ConstruirHerramientas();
+  QWidget* ConstruirTotales();
+  VentaAlmacenada& Almacenada();
+  void Registrar();
+  void IniciarTrabajo(const ResultadoInicioSesion& inicio);
+  void LimpiarAlCerrarSesion();
+  void ClienteElegido(const TCliente& cliente);
+  void MostrarMonedaVenta();
+  // Manager mode on this page: opened, cancelled, left from the menu.
+  void AceptarModoGerente();
+  void CancelarModoGerente();
+  void SalirModoGerente();
+  void MostrarParGerente(bool abierto);
+  bool EliminarRequiereGerente();
+  void EliminarSeleccion();
+  // The scanner road and "&Agregar"; reanudado: run again once after the
+  // rate window accepted a rate.
+  void CorrerEscaner(const QString& texto, bool reanudado);
+  void AgregarManual(bool reanudado);
+  void LimpiarEntradaManual();
+  void ProductoOlvidado();
+  void UnidadElegida();
+  // An answer of the sale: its message where the road shows it, the rate
+  // window when a rate is missing (resumed once), the screen otherwise.
+  // False when the entry did not go through.
+  bool Atender(const ResultadoVenta& resultado, QLabel* etiqueta, const std::function<void()>& reanudar,
+               bool reanudado);
+  void PedirTipoCambio(const ResultadoVenta& resultado, std::function<void()> reanudar);
+  // After the ticket changed: totals, breakdown, words, counts, buttons.
+  void MostrarTotales();
+  void MostrarDesglose();
+  void EnfocarEntrada();
+  bool MoverSeleccion(int paso);
+  void SeleccionarFila(int fila);
+  bool EntradaConFoco() const;
+  void AplicarPermisos();
+  void MostrarError(const std::exception& e, const QString& contexto);
+
+  Ventana& ventana_;
+  std::unique_ptr<Estado> estado_;
+};
+
+}  // namespace zarvo::ui

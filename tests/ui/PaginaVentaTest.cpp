@@ -1,0 +1,242 @@
+// The sale page through the real window, logged in to the fake back office:
+// what the sale object's own tests cannot see (focus, buttons, the shell's
+// manager mode and keys, the rate window).
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "VentaPrueba.h"
+#include "core/Logs.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "support/TiendaPermisos.h"
+
+using namespace zarvo;
+using zarvo::pruebas::AgregarPermisoAcceso;
+using zarvo::pruebas::VentaPrueba;
+
+namespace {
+
+using PaginaVenta = VentaPrueba;
+
+// The fake shop's cola: its barcode, and the sale register's default customer.
+const QString kCola = QStringLiteral("7501055300075");
+const QString kJabon = QStringLiteral("7501026005947");
+
+TEST_F(PaginaVenta, TheSettingsSaveLandsOnAPageReadyToSell) {
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(p->edtRazonSocialCliente->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("No Aplica"));
+  EXPECT_EQ(p->lblSerieVentaValor->text(), QStringLiteral("FA"));  // the company invoices each sale
+  EXPECT_FALSE(p->lblFolioVenta->text().isEmpty());
+  EXPECT_FALSE(p->cbListaPrecios->isEnabled());
+  EXPECT_EQ(p->cbListaPrecios->count(), 10);
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+  // Payment is a later screen: its button stays behind its disabled twin.
+  EXPECT_FALSE(p->spdbtnConfirmarVenta->isEnabled());
+  EXPECT_TRUE(p->findChild<QLabel*>(QStringLiteral("lblConfirmarVenta"))->isVisibleTo(p));
+  EXPECT_FALSE(p->findChild<QLabel*>(QStringLiteral("lblConfirmarVenta"))->isEnabled());
+}
+
+TEST_F(PaginaVenta, EnterInTheScannerEditRunsTheRoadOnceAndKeepsTheFocus) {
+  Escanear(kCola);
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString()
+                        << p->lblErrorCodigoCaptura->text().toStdString()
+                        << carpeta.Leer(QLatin1String(kLogExcepciones)).toStdString();
+  EXPECT_EQ(Celda(0, 2).toDouble(), 1.0);
+  EXPECT_TRUE(p->edtCodigoEscaner->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("ABIERTO"));
+  const int lineas = carpeta.Leer(QLatin1String(kLogOperaciones))
+                         .count(QStringLiteral("Se agregó producto por código a la venta"));
+  EXPECT_EQ(lineas, 1);
+
+  // Leaving the edit afterwards adds nothing more.
+  p->edtElementoABuscar->setFocus();
+  p->edtCodigoEscaner->setFocus();
+  EXPECT_EQ(Filas(), 1);
+
+  // An unknown code is refused in the tab's label and stays to be corrected.
+  Escanear(QStringLiteral("NO-EXISTE"));
+  EXPECT_EQ(Filas(), 1);
+  EXPECT_FALSE(p->lblErrorCodigoCaptura->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+}
+
+// Which tool buttons show, and which label twins, as the sale moves on.
+TEST_F(PaginaVenta, ButtonsFollowTheStatusAndTheLines) {
+  auto visible = [this](const char* nombre) {
+    QWidget* w = p->findChild<QWidget*>(QLatin1String(nombre));
+    EXPECT_NE(w, nullptr) << nombre;
+    return w && !w->isHidden();
+  };
+  const struct {
+    const char* momento;
+    std::function<void()> paso;
+    bool eliminar;  // the delete buttons (both tabs) rather than their twins
+    bool agregar;
+  } casos[] = {
+      {"a new sale", [] {}, false, true},
+      {"a line", [this] { Escanear(kCola); }, true, true},
+      {"manager-key modal open", [this] { p->spdbtnModoGerenteClick(); }, false, false},
+      {"modal cancelled", [this] { ventana->Gerente().spdbtnCancelarClaveGerenteClick(); }, true, true},
+      {"Nueva Venta", [this] { p->spdbtnNuevaVenta->click(); }, false, true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.momento);
+    caso.paso();
+    EXPECT_EQ(visible("trectbtnEliminarRegGridVentas"), caso.eliminar);
+    EXPECT_EQ(visible("lblEliminarRegGridVentas"), !caso.eliminar);
+    EXPECT_EQ(visible("recEliminarRegVentaCodigo"), caso.eliminar);
+    EXPECT_EQ(visible("lblEliminarRegVentaCodigo"), !caso.eliminar);
+    EXPECT_EQ(visible("trectBtnAgregarProducto"), caso.agregar);
+    EXPECT_EQ(visible("lblAgregarProducto"), !caso.agregar);
+    EXPECT_FALSE(visible("trectBtnConfirmarVenta"));
+  }
+}
+
+TEST_F(PaginaVenta, NuevaVentaClearsTheTicketAndKeepsTheDefaultCustomer) {
+  Escanear(kCola);
+  Escanear(kJabon);
+  ASSERT_EQ(Filas(), 2);
+  ASSERT_NE(p->lblDatoTotal->text(), QStringLiteral("$0"));
+
+  p->spdbtnNuevaVenta->click();
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(p->lblDatoSubTotal->text(), QStringLiteral("$0"));
+  EXPECT_EQ(p->lblDatoTotal->text(), QStringLiteral("$0"));
+  EXPECT_TRUE(p->lblDatoimporteConLetra->text().isEmpty());
+  EXPECT_TRUE(p->layImpuestosVenta->findChildren<QLabel*>().isEmpty());
+  EXPECT_EQ(p->lblCantidadProductos->text(), QStringLiteral("0.00"));
+  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("No Aplica"));
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogOperaciones))
+                  .contains(QStringLiteral("Se limpió pantalla para nueva venta")));
+}
+
+TEST_F(PaginaVenta, UpAndDownMoveTheTicketSelectionFromTheEntryEdits) {
+  for (const QString& codigo : {kCola, kJabon, QStringLiteral("PAN-CONCHA")}) Escanear(codigo);
+  ASSERT_EQ(Filas(), 3);
+  const int ultima = Filas() - 1;
+  p->strgrdDatosVenta->setCurrentIndex(p->strgrdDatosVenta->model()->index(ultima, 0));
+  p->edtCodigoEscaner->setFocus();
+  auto fila = [this] { return p->strgrdDatosVenta->currentIndex().row(); };
+
+  QTest::keyClick(p->edtCodigoEscaner, Qt::Key_Up);
+  EXPECT_EQ(fila(), ultima - 1);
+  QTest::keyClick(p->edtCodigoEscaner, Qt::Key_Down);
+  EXPECT_EQ(fila(), ultima);
+  QTest::keyClick(p->edtCodigoEscaner, Qt::Key_Down);  // stays on the last row
+  EXPECT_EQ(fila(), ultima);
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+
+  // From a control that is not an entry edit the keys do not move it.
+  p->edtClienteSeleccionado->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), p->edtClienteSeleccionado);
+  QTest::keyClick(p->edtClienteSeleccionado, Qt::Key_Up);
+  EXPECT_EQ(fila(), ultima);
+}
+
+TEST_F(PaginaVenta, EnterInTheQuantityAddsTheManualTabsProduct) {
+  p->spdbtnManual->click();
+  EXPECT_EQ(QApplication::focusWidget(), p->edtElementoABuscar);
+  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCantidadProducto);
+  EXPECT_FALSE(p->edtPrecioManual->text().isEmpty());
+  QTest::keyClicks(p->edtCantidadProducto, QStringLiteral("3"));
+  QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Celda(0, 2).toDouble(), 3.0);
+  EXPECT_TRUE(p->edtElementoABuscar->text().isEmpty());
+  EXPECT_TRUE(p->edtCantidadProducto->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), p->edtElementoABuscar);
+
+  // Without a quantity the add is refused with its message.
+  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
+  QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
+  EXPECT_EQ(Filas(), 1);
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique una Cantidad")});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmptiesThePage) {
+  const int usuario = sesion.CajaActual.IdUsuarioVendedor;
+  AgregarPermisoAcceso(Bd(), usuario, {901, "Inicio", "Inicio", 10, 1, 1});
+  AgregarPermisoAcceso(Bd(), usuario, {902, "Salir", "Cerrar Sesión", 10, 1, 2});
+  ventana->Menu().ObtenerGenerarBotonesMenu();
+  auto elegir = [this](const QString& texto) {
+    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(encontrados.size(), 1) << texto.toStdString();
+    arbol->setCurrentItem(encontrados.first());
+  };
+  ASSERT_FALSE(p->lblLeyendaEmpresa->text().isEmpty());
+  Escanear(kCola);
+  p->spdbtnModoGerente->click();
+  ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
+  if (modal->ConUsuarios())
+    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
+  QTest::keyClick(modal->edtClave, Qt::Key_Return);
+  ASSERT_TRUE(sesion.ModoGerenteActivo);
+
+  elegir(QStringLiteral("Inicio"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  EXPECT_FALSE(sesion.ModoGerenteActivo);
+  EXPECT_FALSE(p->trectbtnModoGerente->isHidden());
+  EXPECT_TRUE(p->trectbtnCerrarModoGerente->isHidden());
+  EXPECT_FALSE(p->cbListaPrecios->isEnabled());
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+
+  Escanear(kCola);
+  elegir(QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
+  EXPECT_TRUE(p->edtClienteSeleccionado->text().isEmpty());
+  EXPECT_TRUE(p->edtRazonSocialCliente->text().isEmpty());
+  EXPECT_TRUE(p->lblLeyendaEmpresa->text().isEmpty());
+  EXPECT_EQ(p->cbListaPrecios->currentIndex(), 0);
+  EXPECT_TRUE(p->findChild<QWidget*>(QStringLiteral("trectbtnEliminarRegGridVentas"))->isHidden());
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaginaVenta, TheUnitPanelOffersTheBoxProductsUnitsByIdAndPricesTheOneChosen) {
+  p->spdbtnManual->click();
+  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("LECHE-1L"));
+  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
+  ASSERT_FALSE(p->layUnidadMedidaProducto->isHidden());
+  ASSERT_EQ(p->cbUnidadProducto->count(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_GT(p->cbUnidadProducto->itemData(i).toInt(), 0);
+  // Sold by the box of 12 out of a bundle priced 288.00.
+  EXPECT_EQ(p->lblClaveUnidadProducto->text(), QStringLiteral("CAJA"));
+  const QString precioCaja = p->edtPrecioManual->text();
+
+  const int otra = 1 - p->cbUnidadProducto->currentIndex();
+  p->cbUnidadProducto->setCurrentIndex(otra);
+  emit p->cbUnidadProducto->activated(otra);
+  EXPECT_EQ(p->lblClaveUnidadProducto->text(), QStringLiteral("FARDO"));
+  EXPECT_NE(p->edtPrecioManual->text(), precioCaja);
+
+  p->edtCantidadProducto->setFocus();
+  QTest::keyClicks(p->edtCantidadProducto, QStringLiteral("1"));
+  QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_TRUE(Celda(0, 2).endsWith(QStringLiteral("FARDO"))) << Celda(0, 2).toStdString();
+  EXPECT_TRUE(p->layUnidadMedidaProducto->isHidden());
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#pragma once
+
+// The real window logged in to the fake back office as its cashier, the
+// register and the no-printer choice saved in the settings: the sale page
+// as a cashier first finds it.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "app/Terminal.h"
+#include "core/Sesion.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/ui/ControladorLogin.h"
+#include "core/ui/PaginaLogin.h"
+#include "core/ui/PantallaConfiguracion.h"
+#include "core/ui/TfrmLumeqPOS.h"
+#include "fakes/backoffice/BackofficeFalso.h"
+#include "sale/ui/tbitemMainPos.h"
+#include "support/AvisosGrabador.h"
+#include "support/CarpetaProgramaTemporal.h"
+
+namespace zarvo::pruebas {
+
+inline const QString kSinImpresora = QStringLiteral("Sin impresora (tickets en PDF)");
+
+class VentaPrueba : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backoffice.Iniciar();
+    carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')},
+                                   {QStringLiteral("WSDL"), backoffice.UrlBase()}});
+    auto grabador = std::make_unique<AvisosGrabador>();
+    avisos = grabador.get();
+    ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
+    ventana->resize(1200, 800);
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    ASSERT_TRUE(Ingresar()) << avisos->mensajes.join(u'\n').toStdString();
+    ElegirCajaYGuardar();
+    p = ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
+    ASSERT_NE(p, nullptr);
+    // A Monday at noon: inside every category's sale hours.
+    p->EstablecerReloj([] { return QDateTime(QDate(2026, 12, 14), QTime(12, 0)); });
+    ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << avisos->mensajes.join(u'\n').toStdString();
+    avisos->mensajes.clear();
+  }
+
+  bool Ingresar() {
+    ui::PaginaLogin& pagina = *ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
+    pagina.EditUsuario->setText(QStringLiteral("cajero1"));
+    pagina.EditPass->setText(QStringLiteral("secreto1"));
+    pagina.EditLicencia->setText(QStringLiteral("demo"));
+    QSignalSpy fin(&ventana->login(), &ui::ControladorLogin::InicioSesionTerminado);
+    pagina.spdbtnIngresarSistema->click();
+    EXPECT_TRUE(fin.wait(120000));
+    return ventana->login().UltimoResultado().Exitoso;
+  }
+
+  // A first user lands on the settings: the register and no printer.
+  void ElegirCajaYGuardar() {
+    auto* configuracion =
+        ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"));
+    ASSERT_NE(configuracion, nullptr);
+    configuracion->ListarImpresoras = [] { return QStringList(); };
+    configuracion->CargarConfiguracion();
+    ASSERT_GT(configuracion->cbAlmacenSucursal->count(), 0);
+    if (configuracion->cbAlmacenSucursal->currentIndex() < 0)
+      configuracion->cbAlmacenSucursal->setCurrentIndex(0);
+    const int caja = configuracion->cbNumeroCaja->findText(QStringLiteral("Caja 1"));
+    ASSERT_GE(caja, 0);
+    configuracion->cbNumeroCaja->setCurrentIndex(caja);
+    const int impresora = configuracion->cbTicketImpresora->findText(kSinImpresora);
+    ASSERT_GE(impresora, 0);
+    configuracion->cbTicketImpresora->setCurrentIndex(impresora);
+    configuracion->chbxTicketConf->setChecked(true);
+    if (configuracion->cbTipoFuenteTicket->currentIndex() < 0)
+      configuracion->cbTipoFuenteTicket->setCurrentIndex(0);
+    configuracion->edtTamanoFuenteTicket->setText(QStringLiteral("10"));
+    avisos->mensajes.clear();
+    QTest::mouseClick(configuracion->spdbtnGuardarConfiguracionDentro, Qt::LeftButton);
+    ASSERT_TRUE(avisos->mensajes.contains(QStringLiteral("Configuración guardada con éxito")))
+        << avisos->mensajes.join(u'\n').toStdString()
+        << configuracion->lblMensajeObligatoriosConfig->text().toStdString();
+  }
+
+  // Typed into the scanner edit and Enter, as a scanner does.
+  void Escanear(const QString& codigo) {
+    p->edtCodigoEscaner->setFocus();
+    QTest::keyClicks(p->edtCodigoEscaner, codigo);
+    QTest::keyClick(p->edtCodigoEscaner, Qt::Key_Return);
+  }
+  int Filas() const { return p->strgrdDatosVenta->model()->rowCount(); }
+  QString Celda(int fila, int columna) const {
+    const QAbstractItemModel* m = p->strgrdDatosVenta->model();
+    return m->data(m->index(fila, columna)).toString();
+  }
+  bd::Conexion& Bd() { return ventana->almacen().DatosLumeqsysVR(); }
+
+  BackofficeFalso backoffice;
+  CarpetaProgramaTemporal carpeta;
+  Sesion sesion;
+  AlmacenLocal almacen{sesion};
+  AvisosGrabador* avisos = nullptr;
+  std::unique_ptr<ui::TfrmLumeqPOS> ventana;
+  ui::tbitemMainPos* p = nullptr;
+};
+
+}  // namespace zarvo::pruebas
