@@ -6,9 +6,18 @@ namespace zarvo {
 
 ModeloDetalleVenta::ModeloDetalleVenta(Venta& venta, QObject* parent)
     : QAbstractTableModel(parent), venta_(venta) {
+  filas_ = static_cast<int>(venta_.Detalle().size());
+  // A change that keeps the rows is reported as changed data: a reset would
+  // tear down the cell editor whose commit caused it.
   connect(&venta_, &Venta::DetalleCambiado, this, [this] {
-    beginResetModel();
-    endResetModel();
+    const int filas = static_cast<int>(venta_.Detalle().size());
+    if (filas != filas_) {
+      beginResetModel();
+      filas_ = filas;
+      endResetModel();
+    } else if (filas > 0) {
+      emit dataChanged(index(0, 0), index(filas - 1, kColumnas - 1));
+    }
   });
 }
 

@@ -46,6 +46,7 @@ class ModeloDetalleVenta : public QAbstractTableModel {
  private:
   Venta& venta_;
   std::function<DerechosEdicion()> derechos_;
+  int filas_ = 0;
 };
 
 }  // namespace zarvo

@@ -6,7 +6,9 @@
 #include "core/formats/ImporteConLetra.h"
 #include "core/formats/Mascaras.h"
 #include "core/modules/LNUtilerias.h"
+#include "payment/LNMonedas.h"
 #include "sale/ImpuestosVenta.h"
+#include "sale/LNProductos.h"
 
 namespace zarvo {
 namespace {
@@ -26,58 +28,6 @@ ResultadoVenta Rechazo(const QString& mensaje, bool enCuadro = false) {
 // A percentage applies when its "###0.00" text is above 0.
 bool PorcentajeAplica(double porcentaje) {
   return FormatearNumero(porcentaje, kMascaraPorcentaje).toDouble() > 0;
-}
-
-TMoneda MonedaPorListaDePrecio(const TEmpresaExtra& extra, int lista) {
-  switch (lista) {
-    case 1:
-      return extra.MonedaPrecioProducto1;
-    case 2:
-      return extra.MonedaPrecioProducto2;
-    case 3:
-      return extra.MonedaPrecioProducto3;
-    case 4:
-      return extra.MonedaPrecioProducto4;
-    case 5:
-      return extra.MonedaPrecioProducto5;
-    case 6:
-      return extra.MonedaPrecioProducto6;
-    case 7:
-      return extra.MonedaPrecioProducto7;
-    case 8:
-      return extra.MonedaPrecioProducto8;
-    case 9:
-      return extra.MonedaPrecioProducto9;
-    case 10:
-      return extra.MonedaPrecioProducto10;
-    default:
-      return {};
-  }
-}
-
-double PrecioPorLista(const TProducto& producto, int lista) {
-  switch (lista) {
-    case 2:
-      return producto.Precio2;
-    case 3:
-      return producto.Precio3;
-    case 4:
-      return producto.Precio4;
-    case 5:
-      return producto.Precio5;
-    case 6:
-      return producto.Precio6;
-    case 7:
-      return producto.Precio7;
-    case 8:
-      return producto.Precio8;
-    case 9:
-      return producto.Precio9;
-    case 10:
-      return producto.Precio10;
-    default:
-      return producto.PrecioUnitario;
-  }
 }
 
 // A typed amount: "$", "," and blanks go; nullopt when what is left is no number.
@@ -127,7 +77,7 @@ void Venta::LimpiarLineas() {
 void Venta::EstablecerCliente(const ClienteVenta& cliente) {
   cliente_ = cliente;
   if (cliente_.ListaPrecios < 1 || cliente_.ListaPrecios > 10) cliente_.ListaPrecios = 1;
-  monedaListaPrecio_ = MonedaPorListaDePrecio(caja_.EmpresaExtraActual, cliente_.ListaPrecios);
+  monedaListaPrecio_ = ObtenerMonedaPorListaDePrecio(caja_.EmpresaExtraActual, cliente_.ListaPrecios);
   clienteDesglosa_ = cliente_.IdCliente > 0 && catalogo_.ClienteDesglosaImpuestos(cliente_.IdCliente);
 }
 
@@ -416,8 +366,9 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
     linea.ClaveUnidadBase = producto.Unidad;
   }
   linea.PrecioUnitarioOriginal =
-      Redondear(PrecioPorLista(producto, cliente_.ListaPrecios) / linea.FactorConversion) * tipoCambio /
-      tipoCambioVenta_;
+      Redondear(ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios) /
+                linea.FactorConversion) *
+      tipoCambio / tipoCambioVenta_;
   linea.ValorTipoCambioPrecio = tipoCambio;
   linea.PorcentajeDescuento = producto.DescuentoProducto;
   return cantidad < 0 ? ReducirLinea(linea) : AgregarLinea(std::move(linea));
@@ -461,7 +412,7 @@ QString Venta::PrecioManual(const TProducto& producto, const QString& claveUnida
         catalogo_.FactorConversion(claveUnidad.isEmpty() ? producto.Unidad : claveUnidad, producto.Unidad);
     if (factor <= 0) factor = 1;
   }
-  return FormatearNumero(PrecioPorLista(producto, cliente_.ListaPrecios) / factor,
+  return FormatearNumero(ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios) / factor,
                          QString(caja_.FormatoMoneda).remove(QLatin1Char(' ')));
 }
 

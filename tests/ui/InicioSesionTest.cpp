@@ -289,7 +289,8 @@ TEST_F(Login, AUserNewToTheTerminalGetsRegistersCompaniesFormsOfPaymentAndPermis
   EXPECT_EQ(Operaciones().count(QStringLiteral("ObtenerEmpresa")), 3);
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM idsFormasPagoPorCaja WHERE IdCaja = 4"), 2);
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM idsFormasPagoPorCaja WHERE IdCaja = 4 AND Baja = '-1'"), 1);
-  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPermisosAcceso WHERE IdUsuario = 3"), 2);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPermisosAcceso WHERE IdUsuario = 3"),
+            4);  // Ventas with Inicio and Nueva Venta, Configuración
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPermisosAcceso WHERE IdUsuario = 3 AND Visible = 0"), 1);
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPermisosOperacion WHERE IdUsuario = 3"), 1);
   // The new user has not saved the settings screen yet.

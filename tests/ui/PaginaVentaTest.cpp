@@ -170,7 +170,7 @@ namespace {
 
 TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmptiesThePage) {
   const int usuario = sesion.CajaActual.IdUsuarioVendedor;
-  AgregarPermisoAcceso(Bd(), usuario, {901, "Inicio", "Inicio", 10, 1, 1});
+  // "Inicio" comes with the shop's permissions; the log-out entry is added.
   AgregarPermisoAcceso(Bd(), usuario, {902, "Salir", "Cerrar Sesión", 10, 1, 2});
   ventana->Menu().ObtenerGenerarBotonesMenu();
   auto elegir = [this](const QString& texto) {

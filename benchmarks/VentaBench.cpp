@@ -1,0 +1,115 @@
+// What ringing up costs: a "3*" + barcode entry through the sale object into
+// a ticket that already holds 100 lines, on an encrypted store of 100,000
+// products, against the bare indexed SELECT of that barcode in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/Sesion.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/store/BaseDatos.h"
+#include "payment/TiposCambioBD.h"
+#include "platform/CarpetaPrograma.h"
+#include "sale/CatalogoVentaBD.h"
+#include "sale/Venta.h"
+
+using namespace zarvo;
+
+namespace {
+
+constexpr int kProductos = 100000;
+constexpr int kLineasPrevias = 100;
+constexpr int kEmpresa = 1;
+
+QString Barcode(int i) { return QStringLiteral("75%1").arg(i, 10, 10, QLatin1Char('0')); }
+
+// One encrypted store of 100,000 products with a broken-out IVA each, built
+// once for both benchmarks.
+struct Tienda {
+  Tienda() {
+    plataforma::EstablecerCarpetaPrograma(dir.path());
+    configuracion::Escribir(configuracion::kRutaBD, dir.path() + QStringLiteral("/datos/"));
+    almacen = std::make_unique<AlmacenLocal>(sesion);
+    if (!almacen->AbrirBaseDatosInicio().Abierta) throw std::runtime_error("the store did not open");
+    bd::Conexion& c = almacen->DatosLumeqsysVR();
+    bd::Transaccion t(c);
+    bd::Sentencia producto = c.Preparar(
+        "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Barcode, UnidadMedida, Precio1, "
+        "Descuento, IdCategoria, IdEmpresa, DesglosarImpuestos, CantidadFiscal, UsaUnidades) "
+        "VALUES (:PId, :PId, :PCodigo, :PDescripcion, :PBarcode, 'PZA', :PPrecio, 0, 0, :PEmpresa, 0, 1, 0)");
+    bd::Sentencia impuesto = c.Preparar(
+        "INSERT INTO idsProductosImpuestos (IDProductoImpuesto, IDProducto, Tipo, Impuesto, TipoFactor, "
+        "TasaOCuota, Desglosar, AplicarEn, Orden) VALUES (:PId, :PId, 'Trasladado', 'IVA', 'Tasa', 0.16, "
+        "'Desglosar', 'No Afecta SubTotal', 1)");
+    for (int i = 1; i <= kProductos; ++i) {
+      producto.Reiniciar();
+      producto.Enlazar("PId", i)
+          .Enlazar("PCodigo", QStringLiteral("P%1").arg(i))
+          .Enlazar("PDescripcion", QStringLiteral("Producto %1").arg(i))
+          .Enlazar("PBarcode", Barcode(i))
+          .Enlazar("PPrecio", 10.0 + i % 90)
+          .Enlazar("PEmpresa", kEmpresa);
+      producto.Ejecutar();
+      impuesto.Reiniciar();
+      impuesto.Enlazar("PId", i);
+      impuesto.Ejecutar();
+    }
+    t.Confirmar();
+    sesion.IdEmpresaActual = kEmpresa;
+  }
+  ~Tienda() {
+    almacen.reset();
+    plataforma::EstablecerCarpetaPrograma({});
+  }
+  QTemporaryDir dir;
+  Sesion sesion;
+  std::unique_ptr<AlmacenLocal> almacen;
+};
+
+Tienda& LaTienda() {
+  static Tienda tienda;
+  return tienda;
+}
+
+void EscanearEnTicketDe100Lineas(benchmark::State& estado) {
+  Tienda& tienda = LaTienda();
+  bd::Conexion& c = tienda.almacen->DatosLumeqsysVR();
+  CatalogoVentaBD catalogo(c, kEmpresa);
+  TiposCambioBD tipos(c, tienda.sesion);
+  Venta venta(catalogo, tipos, tienda.sesion);
+  venta.NuevaVenta();
+  venta.EstablecerCliente({1, QStringLiteral("C1"), QStringLiteral("Cliente"), 1});
+  for (int i = 1; i <= kLineasPrevias; ++i) venta.AgregarPorCodigo(QStringLiteral("1*") + Barcode(i), false);
+  if (venta.Detalle().size() != kLineasPrevias) estado.SkipWithError("the ticket did not fill");
+  int siguiente = kLineasPrevias + 1;
+  for (auto _ : estado) {
+    const ResultadoVenta r = venta.AgregarPorCodigo(QStringLiteral("3*") + Barcode(siguiente), false);
+    estado.PauseTiming();
+    if (r.estado != ResultadoVenta::Estado::Agregado) estado.SkipWithError("the entry added no line");
+    venta.EliminarLinea(kLineasPrevias);
+    siguiente = siguiente % kProductos + 1;
+    if (siguiente <= kLineasPrevias) siguiente = kLineasPrevias + 1;
+    estado.ResumeTiming();
+  }
+}
+BENCHMARK(EscanearEnTicketDe100Lineas)->Unit(benchmark::kMicrosecond);
+
+void SelectIndexadoDelBarcode(benchmark::State& estado) {
+  bd::Conexion& c = LaTienda().almacen->DatosLumeqsysVR();
+  int siguiente = kLineasPrevias + 1;
+  for (auto _ : estado) {
+    bd::Sentencia s =
+        c.Preparar("SELECT ID FROM IdsArticulos WHERE Barcode = :PCodigo AND IdEmpresa = :PEmpresa");
+    s.Enlazar("PCodigo", Barcode(siguiente)).Enlazar("PEmpresa", kEmpresa);
+    if (!s.Siguiente()) estado.SkipWithError("no row");
+    siguiente = siguiente % kProductos + 1;
+  }
+}
+BENCHMARK(SelectIndexadoDelBarcode)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
