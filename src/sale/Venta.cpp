@@ -88,7 +88,7 @@ void Venta::EstablecerDescuentoCategoriaPrecio(std::optional<double> porcentaje)
 }
 
 QString Venta::TextoDescuentoCategoriaPrecio() const {
-  return descuentoCategoria_ ? FormatearNumero(*descuentoCategoria_, kMascaraPorcentaje) : QString();
+  return FormatearNumero(descuentoCategoria_.value_or(0), kMascaraPorcentaje);
 }
 
 std::optional<double> Venta::TipoCambioHoy(const QString& clave) {

@@ -129,7 +129,7 @@ class Venta : public QObject {
   // The price-category discount; nullopt when the category has no row.
   void EstablecerDescuentoCategoriaPrecio(std::optional<double> porcentaje);
   double PorcDescuentoCategoriaPrecio() const { return porcDescuentoCategoria_; }
-  // "###0.00" of the discount; empty when the category has no row.
+  // "###0.00" of the discount; "0.00" when the category has no row.
   QString TextoDescuentoCategoriaPrecio() const;
 
   // Sale currency. The base currency (or none) takes rate 1; another one

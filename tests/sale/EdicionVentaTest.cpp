@@ -164,7 +164,7 @@ TEST_F(EdicionVenta, SaleStateFromNewToOpenAndBack) {
   EXPECT_EQ(venta->ImporteConLetra(21.1), QStringLiteral("VEINTIUNO DÓLARES 10/100 USD"));
   EXPECT_EQ(venta->IdTipoCambioVenta(), 7);
   venta->EstablecerDescuentoCategoriaPrecio(std::nullopt);
-  EXPECT_EQ(venta->TextoDescuentoCategoriaPrecio(), QString());
+  EXPECT_EQ(venta->TextoDescuentoCategoriaPrecio(), QStringLiteral("0.00"));
   venta->EstablecerDescuentoCategoriaPrecio(2.555);
   EXPECT_EQ(venta->TextoDescuentoCategoriaPrecio(), QStringLiteral("2.56"));
   EXPECT_DOUBLE_EQ(venta->PorcDescuentoCategoriaPrecio(), 2.56);

@@ -708,8 +708,8 @@ void tbitemMainPos::ObtenerDescuentoCategoriaPrecio(const QString& categoria) {
   const std::optional<double> porcentaje =
       LeerDescuentoCategoriaPrecio(ventana_.almacen().DatosLumeqsysVR(), categoria);
   venta().EstablecerDescuentoCategoriaPrecio(porcentaje);
-  // Without a row the edit keeps its text.
-  if (porcentaje) edtDescCliente->setText(venta().TextoDescuentoCategoriaPrecio());
+  // Without a row the edit shows 0.00, never the previous customer's discount.
+  edtDescCliente->setText(venta().TextoDescuentoCategoriaPrecio());
 }
 
 void tbitemMainPos::CargarVendedores() {
