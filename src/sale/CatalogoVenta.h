@@ -19,6 +19,9 @@ struct ImpuestoLinea {
   QString Desglosar;  // "Desglosar", "No Desglosar" or "Peticion Cliente/Producto"
 };
 
+// ClaveUnidadCompra of a package listed among products.
+inline const QString kClaveUnidadPaquete = QStringLiteral("Paquete");
+
 inline const QString kAfectaSubTotal = QStringLiteral("Afecta SubTotal");
 inline const QString kNoAfectaSubTotal = QStringLiteral("No Afecta SubTotal");
 
@@ -46,6 +49,12 @@ class CatalogoVenta {
   virtual TProducto ProductoPorCodigo(const QString& barcode) = 0;
   virtual TProducto ProductoPorNumero(const QString& numero) = 0;
   virtual TProducto ProductoPorIdProducto(int idProducto) = 0;
+  // The search modal: the products whose description (when given) or else
+  // number contains the text as a LIKE pattern, any case (every product when
+  // both are empty), then the packages matched the same way that belong to
+  // the customer or to all customers, marked kClaveUnidadPaquete.
+  virtual AProducto ProductosPorNumeroPorDescripcionLike(const QString& codigo, const QString& descripcion,
+                                                         int idCliente) = 0;
 
   // Sale and base units of a product and the factor between them (sale
   // units per base unit; 1 when the product does not use units).

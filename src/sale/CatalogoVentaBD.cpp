@@ -1,5 +1,6 @@
 #include "sale/CatalogoVentaBD.h"
 
+#include "sale/LNBusquedaProductos.h"
 #include "sale/LNCategoriasHorarios.h"
 #include "sale/LNConfiguracionesVenta.h"
 #include "sale/LNConversionesUnidadesMedida.h"
@@ -22,6 +23,11 @@ TProducto CatalogoVentaBD::ProductoPorNumero(const QString& numero) {
 
 TProducto CatalogoVentaBD::ProductoPorIdProducto(int idProducto) {
   return ObtenerProductoPorIdProducto(conexion_, idEmpresa_(), idProducto);
+}
+
+AProducto CatalogoVentaBD::ProductosPorNumeroPorDescripcionLike(const QString& codigo,
+                                                                const QString& descripcion, int idCliente) {
+  return ObtenerProductosPorNumeroPorDescripcionLike(conexion_, idEmpresa_(), idCliente, codigo, descripcion);
 }
 
 TUnidadProducto CatalogoVentaBD::UnidadProducto(const TProducto& producto) {

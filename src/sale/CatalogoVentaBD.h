@@ -31,6 +31,8 @@ class CatalogoVentaBD final : public CatalogoVenta {
   TProducto ProductoPorCodigo(const QString& barcode) override;
   TProducto ProductoPorNumero(const QString& numero) override;
   TProducto ProductoPorIdProducto(int idProducto) override;
+  AProducto ProductosPorNumeroPorDescripcionLike(const QString& codigo, const QString& descripcion,
+                                                 int idCliente) override;
 
   TUnidadProducto UnidadProducto(const TProducto& producto) override;
   double FactorConversion(const QString& claveUnidadVenta, const QString& claveUnidadBase) override;

@@ -328,12 +328,18 @@ ResultadoVenta Venta::ReducirLinea(const LineaVenta& linea) {
 }
 
 ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteActivo) {
+  return AgregarPorCodigo(texto, modoGerenteActivo, TProducto{});
+}
+
+ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteActivo,
+                                       const TProducto& elegido) {
   if (texto.isEmpty()) return {};
   if (cliente_.IdCliente <= 0) return Rechazo(QStringLiteral("Indique un Cliente"));
 
   const CodigoSeparado separado = SepararCodigoProducto(texto);
   AProducto varios;
-  const TProducto producto = ResolverProducto(separado.Codigo, varios);
+  // A product chosen from the pick list skips the look-up that offered it.
+  const TProducto producto = elegido.IdProducto > 0 ? elegido : ResolverProducto(separado.Codigo, varios);
   if (!varios.isEmpty()) {
     ResultadoVenta resultado;
     resultado.estado = Estado::ProductosMismoCodigo;
@@ -392,17 +398,7 @@ ProductoManual Venta::BuscarProductoManual(const QString& texto) {
     manual.resultado = Rechazo(QStringLiteral("No se encontró el producto"));
     return manual;
   }
-  manual.Producto = producto;
-  manual.Unidad = catalogo_.UnidadProducto(producto);
-  manual.ClaveUnidad = producto.UsaUnidades && !producto.ClaveUnidadVenta.isEmpty()
-                           ? producto.ClaveUnidadVenta
-                           : producto.Unidad;
-  manual.FactorConversion =
-      producto.UsaUnidades ? catalogo_.FactorConversion(manual.ClaveUnidad, producto.Unidad) : 1;
-  if (manual.FactorConversion <= 0) manual.FactorConversion = 1;
-  manual.Precio = PrecioManual(producto, manual.ClaveUnidad);
-  manual.resultado.estado = Estado::Modificado;
-  return manual;
+  return ElegirProductoManual(producto);
 }
 
 QString Venta::PrecioManual(const TProducto& producto, const QString& claveUnidad) {

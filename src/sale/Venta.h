@@ -161,12 +161,22 @@ class Venta : public QObject {
   // when the delete gate lets it (manager mode open, or no authorisation
   // asked for deleting).
   ResultadoVenta AgregarPorCodigo(const QString& texto, bool modoGerenteActivo);
+  // The same road with the product the cashier chose among those that
+  // share the code (IdProducto 0: none, look the code up).
+  ResultadoVenta AgregarPorCodigo(const QString& texto, bool modoGerenteActivo, const TProducto& elegido);
 
   // The manual tab: the look-up of the typed product and its price for a
   // chosen unit, then "&Agregar".
   ProductoManual BuscarProductoManual(const QString& texto);
   QString PrecioManual(const TProducto& producto, const QString& claveUnidad);
   ResultadoVenta AgregarManual(const EntradaManual& entrada);
+
+  // The search modal's list for the sale's customer (products, then its
+  // packages); the magnifier's look-up by number; a product chosen from a
+  // list or the magnifier set up for the manual tab (unit, factor, price).
+  AProducto BuscarProductos(const QString& codigo, const QString& descripcion);
+  ProductoManual BuscarProductoPorNumero(const QString& numero);
+  ProductoManual ElegirProductoManual(const TProducto& producto);
 
   // Grid edits, checked against the rights of the moment of the commit.
   ResultadoVenta EditarCantidad(int fila, const QString& texto, const DerechosEdicion& derechos);

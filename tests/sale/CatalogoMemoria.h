@@ -59,6 +59,17 @@ class CatalogoMemoria : public CatalogoVenta {
       if (!numero.isEmpty() && p.NumeroProducto.compare(numero, Qt::CaseInsensitive) == 0) return p;
     return {};
   }
+  // The search's answer, whatever was typed; the last search asked.
+  AProducto resultadoBusqueda;
+  QString codigoBuscado, descripcionBuscada;
+  int clienteBuscado = 0;
+  AProducto ProductosPorNumeroPorDescripcionLike(const QString& codigo, const QString& descripcion,
+                                                 int idCliente) override {
+    codigoBuscado = codigo;
+    descripcionBuscada = descripcion;
+    clienteBuscado = idCliente;
+    return resultadoBusqueda;
+  }
   TProducto ProductoPorIdProducto(int idProducto) override {
     for (const TProducto& p : productos)
       if (p.IdProducto == idProducto) return p;

@@ -42,6 +42,8 @@
 #include "sale/ClientesVentaBD.h"
 #include "sale/ModeloDetalleVenta.h"
 #include "sale/Venta.h"
+#include "sale/ui/BusquedaProductoVenta.h"
+#include "sale/ui/trectBusquedaArticulo.h"
 #include "sesion/ConfiguracionInicialUsuario.h"
 
 namespace zarvo::ui {
@@ -105,6 +107,8 @@ struct tbitemMainPos::Estado {
   EdicionTipoCambioVenta* edicionTipoCambio = nullptr;
   // The manual tab's product, forgotten after each attempt.
   TProducto productoManual;
+  // The magnifier, the search modal and the pick list of a shared code.
+  BusquedaProductoVenta* busqueda = nullptr;
   Accion nuevaVenta, modoGerente, cerrarModoGerente, codigos, manual, pagar, agregar, eliminar,
       eliminarCodigo;
   QPushButton* btnFocusEliminarProducto = nullptr;
@@ -341,6 +345,13 @@ QWidget* tbitemMainPos::ConstruirEntrada() {
   rejilla->addWidget(memObservacionesDetalleVenta, 1, 2, 1, 3);
   rejilla->addWidget(e.agregar.rectangulo, 1, 5);
   rejilla->addWidget(e.agregar.gemela, 1, 5);
+  e.busqueda = new BusquedaProductoVenta(
+      ventana_, *this,
+      {[this] { return estado_->productoManual.IdProducto; },
+       [this](const ProductoManual& encontrado) { MostrarProductoManual(encontrado); },
+       [this](const QString& texto) { CorrerEscaner(texto, false); }, [this] { EnfocarEntrada(); }},
+      tbitemManual);
+  rejilla->addWidget(e.busqueda->spdbtnBuscarProducto, 0, 6);
 
   TabControl2->addWidget(tbitemCodigoEscaner);
   TabControl2->addWidget(tbitemManual);
@@ -945,7 +956,10 @@ bool tbitemMainPos::Atender(const ResultadoVenta& resultado, QLabel* etiqueta,
 
 // ------------------------------------------------------------ entry roads
 
-void tbitemMainPos::ProductoOlvidado() { estado_->productoManual = TProducto{}; }
+void tbitemMainPos::ProductoOlvidado() {
+  estado_->productoManual = TProducto{};
+  estado_->busqueda->Olvidar();
+}
 
 void tbitemMainPos::edtCodigoEscanerExit() { CorrerEscaner(edtCodigoEscaner->text(), false); }
 
@@ -960,8 +974,14 @@ void tbitemMainPos::CorrerEscaner(const QString& texto, bool reanudado) {
     EscribirLogOperaciones(QStringLiteral("Se agregó producto por código a la venta : ") +
                            lblFolioVenta->text());
     if (!spdbtnAgregarProducto->isEnabled()) return;
-    const ResultadoVenta resultado = venta().AgregarPorCodigo(texto, ventana_.sesion().ModoGerenteActivo);
+    const ResultadoVenta resultado = venta().AgregarPorCodigo(texto, ventana_.sesion().ModoGerenteActivo,
+                                                              estado_->busqueda->ElegidoPara(texto));
     ProductoOlvidado();
+    if (resultado.estado == ResultadoVenta::Estado::ProductosMismoCodigo) {
+      estado_->busqueda->MostrarProductosMismoCodigo(texto, resultado.Productos,
+                                                     BusquedaProductoVenta::Camino::Codigo);
+      return;
+    }
     if (Atender(
             resultado, lblErrorCodigoCaptura, [this, texto] { CorrerEscaner(texto, true); }, reanudado)) {
       lblErrorCodigoCaptura->clear();
@@ -981,7 +1001,7 @@ void tbitemMainPos::InsertaProducto() {
   const QString texto = edtElementoABuscar->text();
   if (ventana_.VerificarSeEstaSincronizando() || texto.isEmpty()) return;
   // The product chosen for this text stays until the text changes.
-  if (estado_->productoManual.IdProducto > 0) return;
+  if (estado_->productoManual.IdProducto > 0 || estado_->busqueda->EsPaqueteProductoManual()) return;
   try {
     if (edtClienteSeleccionado->text().isEmpty()) {
       lblInfoProductoEncontrado->setText(QStringLiteral("Indique un Cliente"));
@@ -991,37 +1011,45 @@ void tbitemMainPos::InsertaProducto() {
     const ProductoManual encontrado = venta().BuscarProductoManual(texto);
     if (encontrado.resultado.estado == ResultadoVenta::Estado::ProductosMismoCodigo) {
       edtElementoABuscar->clear();
+      estado_->busqueda->MostrarProductosMismoCodigo(texto, encontrado.resultado.Productos,
+                                                     BusquedaProductoVenta::Camino::Manual);
       return;
     }
     if (encontrado.Producto.IdProducto <= 0) {
       Atender(encontrado.resultado, lblInfoProductoEncontrado, {}, true);
+      // Not found: the cashier looks for it in the search.
+      if (encontrado.resultado.Mensaje == QStringLiteral("No se encontró el producto"))
+        estado_->busqueda->AbrirBusqueda();
       return;
     }
-    estado_->productoManual = encontrado.Producto;
-    edtElementoABuscar->setText(encontrado.Producto.NumeroProducto);
-    lblInfoProductoEncontrado->clear();
-    cbUnidadProducto->clear();
-    const TUnidadProducto& unidad = encontrado.Unidad;
-    if (unidad.UsaUnidades) {
-      // The items hold the unit ids; the key shown is the one chosen.
-      for (const TUnidadMedida& u : {unidad.UnidadVenta, unidad.UnidadBase})
-        if (!u.ClaveUnidad.isEmpty() && cbUnidadProducto->findData(u.IdUnidadMedida) < 0)
-          cbUnidadProducto->addItem(u.Descripcion.isEmpty() ? u.ClaveUnidad : u.Descripcion,
-                                    u.IdUnidadMedida);
-      const int elegida = cbUnidadProducto->findData(unidad.UnidadVenta.ClaveUnidad == encontrado.ClaveUnidad
-                                                         ? unidad.UnidadVenta.IdUnidadMedida
-                                                         : unidad.UnidadBase.IdUnidadMedida);
-      cbUnidadProducto->setCurrentIndex(elegida);
-      lblClaveUnidadProducto->setText(encontrado.ClaveUnidad);
-      layUnidadMedidaProducto->show();
-    } else {
-      layUnidadMedidaProducto->hide();
-      lblClaveUnidadProducto->clear();
-    }
-    edtPrecioManual->setText(encontrado.Precio);
+    MostrarProductoManual(encontrado);
   } catch (const std::exception& e) {
     MostrarError(e, QStringLiteral(" Error al buscar el producto : "));
   }
+}
+
+void tbitemMainPos::MostrarProductoManual(const ProductoManual& encontrado) {
+  estado_->productoManual = encontrado.Producto;
+  edtElementoABuscar->setText(encontrado.Producto.NumeroProducto);
+  lblInfoProductoEncontrado->clear();
+  cbUnidadProducto->clear();
+  const TUnidadProducto& unidad = encontrado.Unidad;
+  if (unidad.UsaUnidades) {
+    // The items hold the unit ids; the key shown is the one chosen.
+    for (const TUnidadMedida& u : {unidad.UnidadVenta, unidad.UnidadBase})
+      if (!u.ClaveUnidad.isEmpty() && cbUnidadProducto->findData(u.IdUnidadMedida) < 0)
+        cbUnidadProducto->addItem(u.Descripcion.isEmpty() ? u.ClaveUnidad : u.Descripcion, u.IdUnidadMedida);
+    const int elegida = cbUnidadProducto->findData(unidad.UnidadVenta.ClaveUnidad == encontrado.ClaveUnidad
+                                                       ? unidad.UnidadVenta.IdUnidadMedida
+                                                       : unidad.UnidadBase.IdUnidadMedida);
+    cbUnidadProducto->setCurrentIndex(elegida);
+    lblClaveUnidadProducto->setText(encontrado.ClaveUnidad);
+    layUnidadMedidaProducto->show();
+  } else {
+    layUnidadMedidaProducto->hide();
+    lblClaveUnidadProducto->clear();
+  }
+  edtPrecioManual->setText(encontrado.Precio);
 }
 
 void tbitemMainPos::UnidadElegida() {
@@ -1041,6 +1069,8 @@ void tbitemMainPos::AgregarManual(bool reanudado) {
   if (ventana_.VerificarSeEstaSincronizando()) return;
   // A product typed without leaving its edit is looked up first.
   InsertaProducto();
+  // The look-up opened the search or the pick list: the cashier chooses first.
+  if (estado_->busqueda->Abierta()) return;
   EntradaManual entrada;
   entrada.TextoProducto = edtElementoABuscar->text();
   entrada.Producto = estado_->productoManual;

@@ -9,6 +9,7 @@
 
 namespace zarvo {
 class Venta;
+struct ProductoManual;
 struct ResultadoVenta;
 struct TCliente;
 }  // namespace zarvo
@@ -144,6 +145,8 @@ class tbitemMainPos : public QWidget {
   void CorrerEscaner(const QString& texto, bool reanudado);
   void AgregarManual(bool reanudado);
   void LimpiarEntradaManual();
+  // A product (or none) set up on the manual tab as the chosen one.
+  void MostrarProductoManual(const ProductoManual& encontrado);
   void ProductoOlvidado();
   void UnidadElegida();
   // An answer of the sale: its message where the road shows it, the rate

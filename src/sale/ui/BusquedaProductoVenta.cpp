@@ -1,0 +1,122 @@
+#include "sale/ui/BusquedaProductoVenta.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "core/Logs.h"
+#include "core/ui/Ventana.h"
+#include "sale/Venta.h"
+#include "sale/ui/tbitemMainPos.h"
+#include "sale/ui/trectBusquedaArticulo.h"
+
+namespace zarvo::ui {
+
+BusquedaProductoVenta::BusquedaProductoVenta(Ventana& ventana, tbitemMainPos& pagina, Pagina acciones,
+                                             QWidget* padreBoton)
+    : QObject(&pagina), ventana_(ventana), pagina_(pagina), acciones_(std::move(acciones)) {
+  spdbtnBuscarProducto = new QPushButton(QStringLiteral("Buscar"), padreBoton);
+  spdbtnBuscarProducto->setObjectName(QStringLiteral("spdbtnBuscarProducto"));
+  spdbtnBuscarProducto->setToolTip(QStringLiteral("Búsqueda de producto"));
+  connect(spdbtnBuscarProducto, &QPushButton::clicked, this,
+          &BusquedaProductoVenta::spdbtnBuscarProductoClick);
+  modal_ = new trectBusquedaArticulo(ventana_, [this](const QString& codigo, const QString& descripcion) {
+    return pagina_.venta().BuscarProductos(codigo, descripcion);
+  });
+}
+
+BusquedaProductoVenta::~BusquedaProductoVenta() = default;
+
+bool BusquedaProductoVenta::Abierta() const { return modal_->Abierta(); }
+
+void BusquedaProductoVenta::Olvidar() {
+  elegido_ = {};
+  textoElegido_.clear();
+  esPaquete_ = false;
+}
+
+TProducto BusquedaProductoVenta::ElegidoPara(const QString& texto) const {
+  return texto == textoElegido_ ? elegido_ : TProducto{};
+}
+
+void BusquedaProductoVenta::spdbtnBuscarProductoClick() {
+  if (ventana_.VerificarSeEstaSincronizando() || Abierta()) return;
+  try {
+    if (pagina_.edtClienteSeleccionado->text().isEmpty()) {
+      pagina_.lblInfoProductoEncontrado->setText(QStringLiteral("Indique un Cliente"));
+      return;
+    }
+    const QString texto = pagina_.edtElementoABuscar->text();
+    if (texto.isEmpty()) {
+      AbrirBusqueda();
+      return;
+    }
+    if (acciones_.IdProductoManual() > 0) return;
+    const ProductoManual encontrado = pagina_.venta().BuscarProductoPorNumero(texto);
+    if (encontrado.Producto.IdProducto < 1) {
+      AbrirBusqueda();
+      return;
+    }
+    esPaquete_ = false;
+    acciones_.MostrarProductoManual(encontrado);
+    pagina_.edtCantidadProducto->setFocus();
+    pagina_.lblInfoProductoEncontrado->setText(QStringLiteral("Producto obtenido"));
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el producto : "));
+  }
+}
+
+void BusquedaProductoVenta::AbrirBusqueda() {
+  pagina_.HabilitarBotonesVenta(false);
+  modal_->AbrirBusqueda([this](const TProducto& producto) { ElegidoManual(producto); },
+                        [this] { Cerrado(); });
+}
+
+void BusquedaProductoVenta::MostrarProductosMismoCodigo(const QString& texto, const AProducto& productos,
+                                                        Camino camino) {
+  try {
+    elegido_ = {};
+    textoElegido_.clear();
+    trectBusquedaArticulo::AlElegir alElegir;
+    if (camino == Camino::Manual)
+      alElegir = [this](const TProducto& producto) { ElegidoManual(producto); };
+    else
+      alElegir = [this, texto](const TProducto& producto) {
+        elegido_ = producto;
+        textoElegido_ = texto;
+        pagina_.HabilitarBotonesVenta(true);
+        acciones_.ContinuarEscaner(texto);
+        acciones_.EnfocarEntrada();
+      };
+    pagina_.HabilitarBotonesVenta(false);
+    modal_->MostrarProductosMismoCodigo(texto, productos, std::move(alElegir), [this] { Cerrado(); });
+    // Not shown during a synchronisation: the page stays usable.
+    if (!modal_->Abierta()) pagina_.HabilitarBotonesVenta(true);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el artículo : "));
+  }
+}
+
+void BusquedaProductoVenta::ElegidoManual(const TProducto& producto) {
+  pagina_.lblInfoProductoEncontrado->clear();
+  if (producto.ClaveUnidadCompra == kClaveUnidadPaquete) {
+    // No product is chosen: the add button takes the package by its number.
+    ProductoManual paquete;
+    acciones_.MostrarProductoManual(paquete);
+    esPaquete_ = true;
+  } else {
+    esPaquete_ = false;
+    acciones_.MostrarProductoManual(pagina_.venta().ElegirProductoManual(producto));
+  }
+  pagina_.edtElementoABuscar->setText(producto.NumeroProducto);
+  pagina_.HabilitarBotonesVenta(true);
+  pagina_.edtCantidadProducto->setFocus();
+}
+
+void BusquedaProductoVenta::Cerrado() {
+  pagina_.HabilitarBotonesVenta(true);
+  acciones_.EnfocarEntrada();
+}
+
+}  // namespace zarvo::ui

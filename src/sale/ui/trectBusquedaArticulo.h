@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <functional>
+
+#include "core/records/EProducto.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace zarvo::ui {
+
+class Ventana;
+
+// The floating product search ("Búsqueda de producto"): a number and a
+// description searched with "C&onsultar" or Enter, or, as the pick list of
+// the products that share a code, the list found by the caller. "&Agregar"
+// hands the chosen product to whoever opened it; "&Cancelar" (or the shell
+// hiding it) gives nothing. The pages stay blocked while it is open.
+class trectBusquedaArticulo : public QFrame {
+  Q_OBJECT
+
+ public:
+  using Buscar = std::function<AProducto(const QString& codigo, const QString& descripcion)>;
+  using AlElegir = std::function<void(const TProducto&)>;
+  using AlCancelar = std::function<void()>;
+
+  trectBusquedaArticulo(Ventana& ventana, Buscar buscar);
+
+  void AbrirBusqueda(AlElegir alElegir, AlCancelar alCancelar);
+  void MostrarProductosMismoCodigo(const QString& texto, const AProducto& productos, AlElegir alElegir,
+                                   AlCancelar alCancelar);
+  bool Abierta() const { return abierta_; }
+
+  void spdbtnConsultaProductoLikeClick();
+  void spdbtnAgregarProductoEncontradoClick();
+  void spdbtnCancelarBusquedaProductoClick();
+
+  QLineEdit* edtNoProductoBusqueda;
+  QLineEdit* edtDescripProductoBusqueda;
+  QTableWidget* strgrdBusquedaArticulo;
+  QLabel* lblMensajeRegistros;
+  QFrame* recMensajeProductosMismoCodigo;
+  QLabel* lblMensajeProductoMismoCodigo;
+  QWidget* Layout319;
+  QPushButton* spdbtnConsultaProductoLike;
+  QPushButton* spdbtnAgregarProductoEncontrado;
+  QPushButton* spdbtnCancelarBusquedaProducto;
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void hideEvent(QHideEvent* evento) override;
+
+ private:
+  void Abrir(AlElegir alElegir, AlCancelar alCancelar);
+  void MostrarProductos();
+  void Cerrar();
+
+  Ventana& ventana_;
+  Buscar buscar_;
+  AlElegir alElegir_;
+  AlCancelar alCancelar_;
+  AProducto productosBusqueda_;
+  bool abierta_ = false;
+  QLineEdit* edtFocusModalProductos;
+};
+
+}  // namespace zarvo::ui

@@ -1,0 +1,209 @@
+// The product search of the sale page through the real window: the pick
+// list of a shared code on both entry roads, the magnifier and the search
+// modal with its messages.
+
+#include <QApplication>
+#include <QLabel>
+#include <QTableWidget>
+
+#include "VentaPrueba.h"
+#include "sale/Venta.h"
+#include "sale/ui/BusquedaProductoVenta.h"
+#include "sale/ui/trectBusquedaArticulo.h"
+
+using namespace zarvo;
+using zarvo::pruebas::VentaPrueba;
+
+namespace {
+
+// 105's barcode and 109's number.
+const QString kCompartido = QStringLiteral("7501000111105");
+
+class BusquedaProducto : public VentaPrueba {
+ protected:
+  void SetUp() override {
+    VentaPrueba::SetUp();
+    if (HasFatalFailure()) return;
+    m = ventana->findChild<ui::trectBusquedaArticulo*>(QStringLiteral("trectBusquedaArticulo"));
+    ASSERT_NE(m, nullptr);
+    b = p->findChild<ui::BusquedaProductoVenta*>();
+    ASSERT_NE(b, nullptr);
+  }
+
+  QStringList Filas() const {
+    QStringList filas;
+    for (int i = 0; i < m->strgrdBusquedaArticulo->rowCount(); ++i)
+      filas << m->strgrdBusquedaArticulo->item(i, 0)->text();
+    return filas;
+  }
+  // Selects the row of a back-office product id.
+  void Elegir(int idProducto) {
+    for (int i = 0; i < m->strgrdBusquedaArticulo->rowCount(); ++i)
+      if (m->strgrdBusquedaArticulo->item(i, 1)->text() == QString::number(idProducto)) {
+        m->strgrdBusquedaArticulo->selectRow(i);
+        return;
+      }
+    ADD_FAILURE() << "no row for " << idProducto;
+  }
+  void Manual(const QString& texto) {
+    p->spdbtnManual->click();
+    QTest::keyClicks(p->edtElementoABuscar, texto);
+  }
+  QList<int> Productos() const {
+    QList<int> ids;
+    for (const LineaVenta& linea : p->venta().Detalle()) ids << linea.IdProducto;
+    return ids;
+  }
+  bool PaginasHabilitadas() const { return p->isEnabled() && p->spdbtnNuevaVenta->isVisibleTo(p); }
+
+  ui::trectBusquedaArticulo* m = nullptr;
+  ui::BusquedaProductoVenta* b = nullptr;
+};
+
+TEST_F(BusquedaProducto, ASharedCodeOffersItsProductsOnBothRoadsAndTheChoiceContinuesTheEntry) {
+  const QString titulo =
+      QStringLiteral("¡Atención! El número/código de barras \"%1\" pertenece a los siguientes productos");
+  const struct {
+    const char* nombre;
+    bool manual;
+    bool elegir;
+    QList<int> lineas;
+    double cantidad;
+  } casos[] = {
+      {"scanner, chosen: the typed quantity of that product", false, true, {109}, 2},
+      {"scanner, cancelled: nothing", false, false, {}, 0},
+      {"manual, chosen: the product set up, then added", true, true, {109}, 3},
+      {"manual, cancelled: nothing", true, false, {}, 0},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    p->spdbtnNuevaVentaClick();
+    avisos->mensajes.clear();
+    QString texto = kCompartido;
+    if (caso.manual) {
+      Manual(texto);
+      QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
+    } else {
+      p->spdbtnCodigos->click();
+      texto = QStringLiteral("2*") + kCompartido;
+      Escanear(texto);
+    }
+    ASSERT_TRUE(m->Abierta());
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->lblMensajeProductoMismoCodigo->text(), titulo.arg(texto));
+    EXPECT_TRUE(m->recMensajeProductosMismoCodigo->isVisibleTo(m));
+    EXPECT_FALSE(m->Layout319->isVisibleTo(m));
+    EXPECT_EQ(Filas().size(), 2);
+    EXPECT_EQ(m->strgrdBusquedaArticulo->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(Productos().isEmpty());
+    EXPECT_FALSE(PaginasHabilitadas());
+
+    if (caso.elegir) {
+      Elegir(109);
+      m->spdbtnAgregarProductoEncontrado->click();
+    } else {
+      m->spdbtnCancelarBusquedaProducto->click();
+    }
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(PaginasHabilitadas());
+    if (caso.manual && caso.elegir) {
+      EXPECT_EQ(p->edtElementoABuscar->text(), kCompartido);  // 109's number
+      EXPECT_EQ(p->edtPrecioManual->text(), QStringLiteral("$5.00"));
+      EXPECT_EQ(QApplication::focusWidget(), p->edtCantidadProducto);
+      QTest::keyClicks(p->edtCantidadProducto, QStringLiteral("3"));
+      QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
+    }
+    EXPECT_EQ(Productos(), caso.lineas) << avisos->mensajes.join(u'\n').toStdString();
+    if (!caso.lineas.isEmpty()) EXPECT_DOUBLE_EQ(p->venta().Detalle().at(0).Cantidad, caso.cantidad);
+    EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+  }
+
+  // The next scan of the same code asks again: the choice was for that entry only.
+  p->spdbtnCodigos->click();
+  Escanear(kCompartido);
+  EXPECT_TRUE(m->Abierta());
+  m->spdbtnCancelarBusquedaProducto->click();
+}
+
+TEST_F(BusquedaProducto, TheMagnifierFillsAKnownNumberAndElseOpensTheSearch) {
+  Manual(QStringLiteral("pan-concha"));
+  b->spdbtnBuscarProducto->click();
+  EXPECT_FALSE(m->Abierta());
+  EXPECT_EQ(p->edtElementoABuscar->text(), QStringLiteral("PAN-CONCHA"));
+  EXPECT_EQ(p->lblInfoProductoEncontrado->text(), QStringLiteral("Producto obtenido"));
+  EXPECT_EQ(p->edtPrecioManual->text(), QStringLiteral("$9.50"));
+  EXPECT_EQ(QApplication::focusWidget(), p->edtCantidadProducto);
+  QTest::keyClicks(p->edtCantidadProducto, QStringLiteral("2"));
+  QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
+  EXPECT_EQ(Productos(), QList<int>{104});
+
+  for (const QString& texto : {QStringLiteral("NADA-ASI"), QString()}) {
+    Manual(texto);
+    b->spdbtnBuscarProducto->click();
+    EXPECT_TRUE(m->Abierta()) << texto.toStdString();
+    EXPECT_TRUE(m->Layout319->isVisibleTo(m));
+    EXPECT_EQ(QApplication::focusWidget(), m->edtNoProductoBusqueda);
+    m->spdbtnCancelarBusquedaProducto->click();
+    EXPECT_FALSE(m->Abierta());
+  }
+}
+
+TEST_F(BusquedaProducto, TheSearchListsProductsThenPackagesAndSaysWhenNothingIsFoundOrChosen) {
+  // A product the manual tab does not know opens the search.
+  Manual(QStringLiteral("NO-EXISTE"));
+  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
+  EXPECT_EQ(p->lblInfoProductoEncontrado->text(), QStringLiteral("No se encontró el producto"));
+  ASSERT_TRUE(m->Abierta());
+  EXPECT_EQ(QApplication::focusWidget(), m->edtNoProductoBusqueda);
+  EXPECT_TRUE(Filas().isEmpty());
+
+  // Both edits empty: every product, then the default customer's packages.
+  m->spdbtnConsultaProductoLike->click();
+  const QStringList todas = Filas();
+  ASSERT_GE(todas.size(), 11);
+  EXPECT_EQ(todas.mid(todas.size() - 2), (QStringList{QStringLiteral("PAQ-DESAYUNO/Paquete desayuno"),
+                                                      QStringLiteral("PAQ-LIMPIEZA/Paquete limpieza")}));
+  EXPECT_TRUE(todas.contains(QStringLiteral("PAN-CONCHA/Concha de vainilla & chocolate")));
+  EXPECT_FALSE(m->lblMensajeRegistros->isVisibleTo(m));
+
+  // Nothing found: the label, and "&Agregar" asks for a row and keeps the modal.
+  QTest::keyClicks(m->edtDescripProductoBusqueda, QStringLiteral("nada parecido"));
+  QTest::keyClick(m->edtDescripProductoBusqueda, Qt::Key_Return);
+  EXPECT_TRUE(Filas().isEmpty());
+  EXPECT_TRUE(m->lblMensajeRegistros->isVisibleTo(m));
+  EXPECT_EQ(m->lblMensajeRegistros->text(), QStringLiteral("Sin datos para mostrar"));
+  m->spdbtnAgregarProductoEncontrado->click();
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Favor de seleccionar un producto")});
+  EXPECT_TRUE(m->Abierta());
+
+  // The description wins over the number.
+  m->edtNoProductoBusqueda->setText(QStringLiteral("PAQ"));
+  m->edtDescripProductoBusqueda->clear();
+  QTest::keyClicks(m->edtDescripProductoBusqueda, QStringLiteral("CONCHA"));
+  QTest::keyClick(m->edtDescripProductoBusqueda, Qt::Key_Return);
+  EXPECT_EQ(Filas(), QStringList{QStringLiteral("PAN-CONCHA/Concha de vainilla & chocolate")});
+  m->spdbtnAgregarProductoEncontrado->click();
+  EXPECT_FALSE(m->Abierta());
+  EXPECT_EQ(p->edtElementoABuscar->text(), QStringLiteral("PAN-CONCHA"));
+  EXPECT_EQ(p->edtPrecioManual->text(), QStringLiteral("$9.50"));
+  EXPECT_TRUE(p->lblInfoProductoEncontrado->text().isEmpty());
+  EXPECT_FALSE(b->EsPaqueteProductoManual());
+}
+
+TEST_F(BusquedaProducto, APackageChosenOnTheManualTabMarksTheEntryAsAPackage) {
+  Manual(QString());
+  b->spdbtnBuscarProducto->click();
+  ASSERT_TRUE(m->Abierta());
+  QTest::keyClicks(m->edtNoProductoBusqueda, QStringLiteral("desayuno"));
+  QTest::keyClick(m->edtNoProductoBusqueda, Qt::Key_Return);
+  ASSERT_EQ(Filas(), QStringList{QStringLiteral("PAQ-DESAYUNO/Paquete desayuno")});
+  m->spdbtnAgregarProductoEncontrado->click();
+  EXPECT_EQ(p->edtElementoABuscar->text(), QStringLiteral("PAQ-DESAYUNO"));
+  EXPECT_TRUE(b->EsPaqueteProductoManual());
+  EXPECT_TRUE(p->edtPrecioManual->text().isEmpty());
+  // Editing the product edit forgets the package.
+  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Backspace);
+  EXPECT_FALSE(b->EsPaqueteProductoManual());
+}
+
+}  // namespace
