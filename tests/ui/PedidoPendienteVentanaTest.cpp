@@ -140,6 +140,32 @@ TEST_F(PedidoPendienteVentana, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageFo
   EXPECT_EQ(FolioCaja(), folio + 1);
 }
 
+TEST_F(PedidoPendienteVentana, TheRemarksWindowCancelledOrHiddenKeepsItsTextAndFreesThePage) {
+  ui::ObservacionesEncabezado* modal = Observaciones();
+  ASSERT_NE(modal, nullptr);
+  p->spdbtnObservacionesEncabezado->click();
+  ASSERT_TRUE(modal->isVisible());
+  EXPECT_FALSE(p->isEnabled());
+  EXPECT_TRUE(p->spdbtnObservacionesEncabezado->parentWidget()->isHidden());
+  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral("Primera"));
+  modal->tspeedbuttonGuardarModificarObservaciones->click();
+
+  p->spdbtnObservacionesEncabezado->click();
+  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral(" y segunda"));
+  modal->spdbtnCancelarObservaciones->click();
+  EXPECT_EQ(modal->Texto(), QStringLiteral("Primera"));
+  EXPECT_TRUE(p->isEnabled());
+
+  // The shell hides its floating windows on navigation: as a cancel.
+  p->spdbtnObservacionesEncabezado->click();
+  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral(" y tercera"));
+  ventana->OcultarModales();
+  EXPECT_FALSE(modal->isVisible());
+  EXPECT_EQ(modal->Texto(), QStringLiteral("Primera"));
+  EXPECT_TRUE(p->isEnabled());
+  EXPECT_FALSE(p->spdbtnObservacionesEncabezado->parentWidget()->isHidden());
+}
+
 TEST_F(PedidoPendienteVentana, AFailedParkingShowsTheErrorAndKeepsTicketCustomerAndFolio) {
   const int folio = p->lblFolioVenta->text().trimmed().toInt();
   DosLineas();
@@ -181,6 +207,10 @@ TEST_F(PedidoPendienteVentana, AnotherCustomerNumberParksAndStartsTheirSaleTheSa
     EXPECT_EQ(Filas(), 2);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
   }
+  // Left again without typing (the message box takes the focus): reported
+  // once, not at every exit.
+  QMetaObject::invokeMethod(p->edtClienteSeleccionado, "editingFinished");
+  EXPECT_EQ(avisos->mensajes.size(), 1);
 
   avisos->mensajes.clear();
   TeclearCliente(QStringLiteral("0002"));

@@ -34,6 +34,7 @@ ControlPedidoPendiente::ControlPedidoPendiente(tbitemMainPos& pagina, Ventana& v
   cliente->addAction(clearbtnNoCliente, QLineEdit::TrailingPosition);
   connect(clearbtnNoCliente, &QAction::triggered, this, &ControlPedidoPendiente::clearbtnNoClienteClick);
   connect(cliente, &QLineEdit::editingFinished, this, &ControlPedidoPendiente::edtClienteSeleccionadoExit);
+  connect(cliente, &QLineEdit::textEdited, this, [this] { numeroNoEncontrado_.clear(); });
   connect(pagina.spdbtnObservacionesEncabezado, &QPushButton::clicked, this,
           &ControlPedidoPendiente::spdbtnObservacionesEncabezadoClick);
 

@@ -37,8 +37,9 @@ class ControlPedidoPendiente : public QObject {
   tbitemMainPos& pagina_;
   Ventana& ventana_;
   ObservacionesEncabezado* observaciones_;
-  // A number already reported as not found is not looked up again until
-  // it changes.
+  // A number just reported as not found is not looked up again until the
+  // cashier types in the edit (leaving it for the message box would ask
+  // again).
   QString numeroNoEncontrado_;
 };
 

@@ -73,6 +73,7 @@ void ObservacionesEncabezado::Abrir(std::function<void()> alCerrar) {
   recCancelarObservaciones->show();
   ventana_.HabilitarPaginas(false);
   ventana_.MostrarModal(this);
+  abierta_ = true;
   memObservacionesVentaEncabezado->setFocus();
   memObservacionesVentaEncabezado->moveCursor(QTextCursor::End);
 }
@@ -88,16 +89,27 @@ void ObservacionesEncabezado::tspeedbuttonGuardarModificarObservacionesClick() {
 
 void ObservacionesEncabezado::spdbtnCancelarObservacionesClick() {
   if (isHidden()) return;
+  Cancelar();
+}
+
+void ObservacionesEncabezado::Cancelar() {
   // What was typed since the window opened goes.
   memObservacionesVentaEncabezado->setPlainText(textoAlAbrir_);
   Cerrar();
 }
 
 void ObservacionesEncabezado::Cerrar() {
+  abierta_ = false;
   recCancelarObservaciones->hide();
   ventana_.OcultarModal(this);
   ventana_.HabilitarPaginas(true);
   if (auto reaccion = std::exchange(alCerrar_, {})) reaccion();
+}
+
+void ObservacionesEncabezado::hideEvent(QHideEvent* evento) {
+  QFrame::hideEvent(evento);
+  // Only a hide of the window itself: a minimised main window leaves it open.
+  if (abierta_ && isHidden()) Cancelar();
 }
 
 bool ObservacionesEncabezado::eventFilter(QObject* objeto, QEvent* evento) {

@@ -42,13 +42,17 @@ class ObservacionesEncabezado : public QFrame {
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
+  // Hidden by the shell (navigation, log-out) while open: as a cancel.
+  void hideEvent(QHideEvent* evento) override;
 
  private:
+  void Cancelar();
   void Cerrar();
 
   Ventana& ventana_;
   std::function<void()> alCerrar_;
   QString textoAlAbrir_;
+  bool abierta_ = false;
 };
 
 }  // namespace zarvo::ui
