@@ -43,7 +43,7 @@ VendedoresVenta LeerVendedoresVenta(bd::Conexion& conexion, const QString& usuar
   VendedoresVenta vendedores;
   bd::Sentencia asociado = conexion.Preparar(
       "SELECT IdVendedorAsociado FROM IdsConfiguracion WHERE Usuario = :PUsuario COLLATE NOCASE");
-  asociado.Enlazar("PUsuario", usuario);
+  asociado.Enlazar("PUsuario", usuario.trimmed().toLower());
   if (asociado.Siguiente()) vendedores.IdVendedorVenta = asociado.Entero("IdVendedorAsociado");
   bd::Sentencia lista = conexion.Preparar(
       "SELECT IdVendedorServidor, NombreUsuario FROM IdsVendedores WHERE IdEmpresa = :PIdEmpresa");
@@ -54,6 +54,25 @@ VendedoresVenta LeerVendedoresVenta(bd::Conexion& conexion, const QString& usuar
       vendedores.Seleccionado = lista.Texto("NombreUsuario");
   }
   return vendedores;
+}
+
+std::optional<ClienteDefault> LeerClientePorNumero(bd::Conexion& conexion, const QString& numero,
+                                                   int idEmpresa) {
+  bd::Sentencia cliente = conexion.Preparar(
+      "SELECT CIDCliente, PrecioProducto, NumeroCliente, RazonSocial, CategoriaPrecio, IdMoneda FROM "
+      "IdsClientes "
+      "WHERE NumeroCliente = :PNumeroCliente COLLATE NOCASE AND IdEmpresa = :PIdEmpresa");
+  cliente.Enlazar("PNumeroCliente", numero).Enlazar("PIdEmpresa", idEmpresa);
+  if (!cliente.Siguiente()) return std::nullopt;
+  ClienteDefault venta;
+  venta.Cliente.IdCliente = cliente.Entero("CIDCliente");
+  venta.Cliente.IdEmpresa = idEmpresa;
+  venta.Cliente.PrecioProducto = cliente.Entero("PrecioProducto");
+  venta.Cliente.RazonSocial = cliente.Texto("RazonSocial");
+  venta.Cliente.NumeroCliente = cliente.Texto("NumeroCliente");
+  venta.Cliente.IdMoneda = cliente.Entero("IdMoneda");
+  venta.CategoriaPrecio = cliente.Texto("CategoriaPrecio");
+  return venta;
 }
 
 }  // namespace zarvo

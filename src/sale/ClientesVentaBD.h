@@ -32,12 +32,18 @@ std::optional<ClienteDefault> LeerClienteDefault(bd::Conexion& conexion, const Q
 std::optional<double> LeerDescuentoCategoriaPrecio(bd::Conexion& conexion, const QString& categoria);
 
 // The company's sellers in stored order and the one associated with the
-// user (as typed; compared without case); Seleccionado empty when none.
+// user (trimmed and lower-cased; compared without case); Seleccionado empty
+// when none.
 struct VendedoresVenta {
   QStringList Nombres;
   QString Seleccionado;
   int IdVendedorVenta = 0;
 };
 VendedoresVenta LeerVendedoresVenta(bd::Conexion& conexion, const QString& usuario, int idEmpresa);
+
+// The company's customer with the number typed (compared without case, the
+// text taken as it is: no wildcards); nullopt when none.
+std::optional<ClienteDefault> LeerClientePorNumero(bd::Conexion& conexion, const QString& numero,
+                                                   int idEmpresa);
 
 }  // namespace zarvo

@@ -1,6 +1,7 @@
 #include "sale/Venta.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "core/formats/ImporteConLetra.h"
@@ -160,7 +161,11 @@ std::optional<ResultadoVenta> Venta::TipoCambioLista(double& tipoCambio) {
 
 ResultadoVenta Venta::EstablecerDescuentoGlobal(const QString& texto) {
   const QString limpio = texto.trimmed().isEmpty() ? QStringLiteral("0.00") : texto.trimmed();
-  const std::optional<double> valor = LeerNumero(limpio);
+  // Only one plain number counts ("1 2" or "1,5" are not 12 and 15); any
+  // other text keeps the discount there was.
+  static const QRegularExpression kUnNumero(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
+  const std::optional<double> valor =
+      kUnNumero.match(limpio).hasMatch() ? LeerNumero(limpio) : std::optional<double>();
   if (!valor || *valor < 0 || *valor > 100)
     return Rechazo(QStringLiteral("El porcentaje debe ser mayor o igual que 0 y menor o igual a 100"), true);
   const double anterior = porcDescuentoGlobal_;

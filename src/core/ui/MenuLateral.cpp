@@ -129,6 +129,10 @@ void MenuLateral::RegistrarEntrada(EntradaMenu entrada, PantallaMenu pantalla) {
   pantallas_[entrada] = std::move(pantalla);
 }
 
+void MenuLateral::RegistrarAntesDeEntrada(EntradaMenu entrada, std::function<ResultadoEntrada()> paso) {
+  pasosPrevios_[entrada].push_back(std::move(paso));
+}
+
 void MenuLateral::RegistrarCierreSesion(std::function<void()> preparar, std::function<void()> limpiar) {
   if (preparar) prepararCierre_.push_back(std::move(preparar));
   if (limpiar) limpiarCierre_.push_back(std::move(limpiar));
@@ -227,6 +231,11 @@ void MenuLateral::EjecutarEntrada(EntradaMenu entrada) {
   ventana_.OcultarModales();
   // An entry whose screen has not registered only closes the drawer.
   ResultadoEntrada resultado = ResultadoEntrada::SinCambio;
+  for (const auto& paso : pasosPrevios_[entrada])
+    if (const ResultadoEntrada previo = paso(); previo != ResultadoEntrada::Mostrar) {
+      if (previo == ResultadoEntrada::SinCambio) LimpiarSeleccion();
+      return;
+    }
   if (const auto it = pantallas_.find(entrada); it != pantallas_.end()) {
     const PantallaMenu& pantalla = it->second;
     resultado = pantalla.Preparar ? pantalla.Preparar() : ResultadoEntrada::Mostrar;

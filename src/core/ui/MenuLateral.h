@@ -69,6 +69,10 @@ class MenuLateral : public QWidget {
   // called on a worker thread, since it may wait seconds for the host.
   std::function<bool()> HayConexion;
   void RegistrarEntrada(EntradaMenu entrada, PantallaMenu pantalla);
+  // A step another screen runs before an entry's own checks (the sale page
+  // parks its ticket before the settings open); anything but Mostrar stops
+  // the entry there.
+  void RegistrarAntesDeEntrada(EntradaMenu entrada, std::function<ResultadoEntrada()> paso);
   // A screen's share of the log-out: preparar runs first, before the
   // session is recorded as closed; limpiar with the clean-up of the screens.
   void RegistrarCierreSesion(std::function<void()> preparar, std::function<void()> limpiar);
@@ -111,6 +115,7 @@ class MenuLateral : public QWidget {
   bool conBoton_ = false;
   bool verificando_ = false;
   std::map<EntradaMenu, PantallaMenu> pantallas_;
+  std::map<EntradaMenu, std::vector<std::function<ResultadoEntrada()>>> pasosPrevios_;
   std::vector<std::function<void()>> prepararCierre_;
   std::vector<std::function<void()>> limpiarCierre_;
 };

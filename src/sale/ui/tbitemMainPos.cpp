@@ -43,6 +43,8 @@
 #include "sale/ModeloDetalleVenta.h"
 #include "sale/Venta.h"
 #include "sale/ui/BusquedaProductoVenta.h"
+#include "sale/ui/ControlPedidoPendiente.h"
+#include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/trectBusquedaArticulo.h"
 #include "sesion/ConfiguracionInicialUsuario.h"
 
@@ -110,7 +112,8 @@ struct tbitemMainPos::Estado {
   // The magnifier, the search modal and the pick list of a shared code.
   BusquedaProductoVenta* busqueda = nullptr;
   Accion nuevaVenta, modoGerente, cerrarModoGerente, codigos, manual, pagar, agregar, eliminar,
-      eliminarCodigo;
+      eliminarCodigo, observaciones;
+  std::unique_ptr<ControlPedidoPendiente> pedido;
   QPushButton* btnFocusEliminarProducto = nullptr;
   QWidget* layFocusCodigo = nullptr;
   // What the login decided about the user's rights on this page.
@@ -129,6 +132,7 @@ tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std:
   setObjectName(QStringLiteral("tbitemMainPos"));
   setWindowTitle(QStringLiteral("Venta"));
   ConstruirControles();
+  estado_->pedido = std::make_unique<ControlPedidoPendiente>(*this, ventana_);
   Registrar();
   // Until the first sale is prepared (the store is not open yet).
   lblEstatusVenta->setText(kNoAplica);
@@ -430,6 +434,9 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   accion(e.eliminar, "trectbtnEliminarRegGridVentas", "spdbtnEliminarRegGridVentas",
          QStringLiteral("E&liminar"), "lblEliminarRegGridVentas");
   EstiloGradienteRosaRedondeado(e.eliminar.rectangulo);
+  accion(e.observaciones, "trectbtnObservacionesEncabezado", "spdbtnObservacionesEncabezado",
+         QStringLiteral("&Observaciones"), "lblObservacionesEncabezado");
+  spdbtnObservacionesEncabezado = e.observaciones.boton;
   fila->addStretch();
   accion(e.pagar, "trectBtnConfirmarVenta", "spdbtnConfirmarVenta", QStringLiteral("&Pagar"),
          "lblConfirmarVenta");
@@ -514,6 +521,7 @@ void tbitemMainPos::Registrar() {
           QStringLiteral("El usuario no cuenta con serie y folios asignados para ventas"));
       return ResultadoEntrada::SinCambio;
     }
+    if (!estado_->pedido->Estacionar()) return ResultadoEntrada::SinCambio;
     if (ObtenerNumeroCaja(conexion, usuario).isEmpty()) {
       ventana_.avisos().Mostrar(QStringLiteral("No cuenta con caja de venta asignada"));
       return ResultadoEntrada::SinCambio;
@@ -605,7 +613,7 @@ void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   const Estado& e = *estado_;
   const int filas = strgrdDatosVenta->model() ? strgrdDatosVenta->model()->rowCount() : 0;
   const QString estatus = lblEstatusVenta->text();
-  for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual}) a->Disponible(habilitar);
+  for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual, &e.observaciones}) a->Disponible(habilitar);
   // Of the manager pair only the one that fits the mode is offered.
   e.modoGerente.Disponible(habilitar && !e.gerenteEnPagina);
   e.modoGerente.gemela->setVisible(!habilitar && !e.gerenteEnPagina);
@@ -638,6 +646,7 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   Estado& e = *estado_;
   Sesion& sesion = ventana_.sesion();
   venta().NuevaVenta();
+  e.pedido->Observaciones().Limpiar();
   ProductoOlvidado();
   edtCodigoEscaner->clear();
   edtCodigoEscaner->setEnabled(true);
@@ -700,20 +709,27 @@ void tbitemMainPos::ObtenerClienteDefault() {
       edtClienteSeleccionado->setFocus();
       return;
     }
-    e.idClienteVenta = cliente->Cliente.IdCliente;
-    e.idMonedaVenta = cliente->Cliente.IdMoneda;
-    edtClienteSeleccionado->setText(cliente->Cliente.NumeroCliente);
-    const int lista = cliente->Cliente.PrecioProducto;
-    cbListaPrecios->setCurrentIndex(lista >= 1 && lista <= 10 ? lista - 1 : 0);
-    edtRazonSocialCliente->setText(cliente->Cliente.RazonSocial);
-    e.razonSocialClienteVenta = cliente->Cliente.RazonSocial;
-    ClienteElegido(cliente->Cliente);
-    ObtenerDescuentoCategoriaPrecio(cliente->CategoriaPrecio);
+    EstablecerClienteVenta(*cliente);
     edtCodigoEscaner->setFocus();
   } catch (const std::exception& ex) {
     MostrarError(ex, QStringLiteral(" Error Obtener Cliente Default : "));
   }
 }
+
+void tbitemMainPos::EstablecerClienteVenta(const ClienteDefault& cliente) {
+  Estado& e = *estado_;
+  e.idClienteVenta = cliente.Cliente.IdCliente;
+  e.idMonedaVenta = cliente.Cliente.IdMoneda;
+  edtClienteSeleccionado->setText(cliente.Cliente.NumeroCliente);
+  const int lista = cliente.Cliente.PrecioProducto;
+  cbListaPrecios->setCurrentIndex(lista >= 1 && lista <= 10 ? lista - 1 : 0);
+  edtRazonSocialCliente->setText(cliente.Cliente.RazonSocial);
+  e.razonSocialClienteVenta = cliente.Cliente.RazonSocial;
+  ClienteElegido(cliente.Cliente);
+  ObtenerDescuentoCategoriaPrecio(cliente.CategoriaPrecio);
+}
+
+int tbitemMainPos::IdVendedorVenta() const { return estado_->idVendedorVenta; }
 
 void tbitemMainPos::ObtenerDescuentoCategoriaPrecio(const QString& categoria) {
   const std::optional<double> porcentaje =
@@ -759,6 +775,7 @@ void tbitemMainPos::MostrarError(const std::exception& e, const QString& context
 void tbitemMainPos::spdbtnNuevaVentaClick() {
   if (ventana_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se limpió pantalla para nueva venta"));
+  if (!estado_->pedido->Estacionar()) return;
   PrepararParaVender();
 }
 
@@ -869,13 +886,27 @@ bool tbitemMainPos::MoverSeleccion(int paso) {
 }
 
 void tbitemMainPos::edtDescGlobalExit() {
+  const QString anterior = FormatearNumero(venta().PorcDescuentoGlobalVenta(), QStringLiteral("###0.00"));
   if (edtDescGlobal->text().isEmpty()) edtDescGlobal->setText(kCero);
+  if (!PuedeAplicarDescuentoGlobal()) {
+    edtDescGlobal->setText(anterior);
+    return;
+  }
   const ResultadoVenta resultado = venta().EstablecerDescuentoGlobal(edtDescGlobal->text());
   if (resultado.estado == ResultadoVenta::Estado::Rechazado) {
-    ventana_.avisos().Mostrar(resultado.Mensaje);
+    if (!resultado.Mensaje.isEmpty()) ventana_.avisos().Mostrar(resultado.Mensaje);
+    edtDescGlobal->setText(anterior);
     return;
   }
   if (!resultado.Mensaje.isEmpty()) edtDescGlobal->setText(resultado.Mensaje);
+}
+
+// The right of the moment the discount applies, not of when the edit was
+// enabled.
+bool tbitemMainPos::PuedeAplicarDescuentoGlobal() {
+  const Sesion& sesion = ventana_.sesion();
+  return sesion.ModoGerenteActivo || TienePermisoDescuentoGlobal(ventana_.almacen().DatosLumeqsysVR(),
+                                                                 sesion.CajaActual.IdUsuarioVendedor);
 }
 
 // ------------------------------------------------------------ customer and currency

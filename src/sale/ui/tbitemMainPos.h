@@ -12,6 +12,7 @@ class Venta;
 struct ProductoManual;
 struct ResultadoVenta;
 struct TCliente;
+struct ClienteDefault;
 }  // namespace zarvo
 
 class QComboBox;
@@ -51,6 +52,12 @@ class tbitemMainPos : public QWidget {
   // The page ready to sell: prepared, default customer with its currency,
   // the user's price and discount rights, the focus on the entry.
   void PrepararParaVender();
+  // A customer into the sale: number, price list, name and price-category
+  // discount (its currency is the caller's).
+  void EstablecerClienteVenta(const ClienteDefault& cliente);
+  int IdVendedorVenta() const;
+  void AplicarPermisos();
+  void EnfocarEntrada();
 
   // Handlers.
   void spdbtnNuevaVentaClick();
@@ -116,6 +123,7 @@ class tbitemMainPos : public QWidget {
   QPushButton* spdbtnEliminarRegGridVentas = nullptr;
   QPushButton* spdbtnEliminarRegVentaCodigo = nullptr;
   QPushButton* spdbtnConfirmarVenta = nullptr;
+  QPushButton* spdbtnObservacionesEncabezado = nullptr;
   QFrame* trectbtnModoGerente = nullptr;
   QFrame* trectbtnCerrarModoGerente = nullptr;
 
@@ -158,11 +166,10 @@ class tbitemMainPos : public QWidget {
   // After the ticket changed: totals, breakdown, words, counts, buttons.
   void MostrarTotales();
   void MostrarDesglose();
-  void EnfocarEntrada();
   bool MoverSeleccion(int paso);
   void SeleccionarFila(int fila);
   bool EntradaConFoco() const;
-  void AplicarPermisos();
+  bool PuedeAplicarDescuentoGlobal();
   void MostrarError(const std::exception& e, const QString& contexto);
 
   Ventana& ventana_;

@@ -1,0 +1,36 @@
+#include "payment/LNImpuestosDetalles.h"
+
+#include "core/Logs.h"
+#include "core/store/BaseDatos.h"
+
+namespace zarvo {
+
+TRespuesta GuardarImpuestosDetalle(bd::Conexion& conexion, int idPedido, const AImpuestoDetalle& impuestos) {
+  TRespuesta respuesta;
+  try {
+    if (!impuestos.isEmpty()) {
+      bd::Sentencia insercion = conexion.Preparar(
+          "INSERT INTO IdsImpuestosDetalles (IdPedido, Nombre, Impuesto) VALUES (:PIdPedido, :PNombre, "
+          ":PImpuesto)");
+      for (const TImpuestoDetalle& impuesto : impuestos) {
+        insercion.Reiniciar();
+        insercion.Enlazar("PIdPedido", idPedido)
+            .Enlazar("PNombre", impuesto.Nombre)
+            .Enlazar("PImpuesto", impuesto.Impuesto);
+        insercion.Ejecutar();
+      }
+    }
+    respuesta.IdRespuesta = 0;
+    respuesta.MensajeRespuesta = QStringLiteral("Exito!");
+  } catch (const std::exception& e) {
+    respuesta.IdRespuesta = -1;
+    respuesta.MensajeRespuesta = QString::fromUtf8(e.what());
+    EscribirLogExcepciones(QStringLiteral("Error al guardar los impuestos del pedido %1. "
+                                          "LNImpuestosDetalles.GuardarImpuestosDetalle: ")
+                               .arg(idPedido) +
+                           respuesta.MensajeRespuesta);
+  }
+  return respuesta;
+}
+
+}  // namespace zarvo

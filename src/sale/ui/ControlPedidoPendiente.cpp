@@ -1,0 +1,132 @@
+#include "sale/ui/ControlPedidoPendiente.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include "core/Avisos.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/Ventana.h"
+#include "sale/ClientesVentaBD.h"
+#include "sale/PedidoPendiente.h"
+#include "sale/Venta.h"
+#include "sale/ui/ObservacionesEncabezado.h"
+#include "sale/ui/tbitemMainPos.h"
+
+namespace zarvo::ui {
+
+ControlPedidoPendiente::ControlPedidoPendiente(tbitemMainPos& pagina, Ventana& ventana)
+    : QObject(&pagina),
+      pagina_(pagina),
+      ventana_(ventana),
+      observaciones_(new ObservacionesEncabezado(ventana)) {
+  QLineEdit* cliente = pagina.edtClienteSeleccionado;
+  clearbtnNoCliente = new QAction(QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton),
+                                  QStringLiteral("Quitar cliente"), cliente);
+  clearbtnNoCliente->setObjectName(QStringLiteral("clearbtnNoCliente"));
+  cliente->addAction(clearbtnNoCliente, QLineEdit::TrailingPosition);
+  connect(clearbtnNoCliente, &QAction::triggered, this, &ControlPedidoPendiente::clearbtnNoClienteClick);
+  connect(cliente, &QLineEdit::editingFinished, this, &ControlPedidoPendiente::edtClienteSeleccionadoExit);
+  connect(cliente, &QLineEdit::textEdited, this, [this] { numeroNoEncontrado_.clear(); });
+  connect(pagina.spdbtnObservacionesEncabezado, &QPushButton::clicked, this,
+          &ControlPedidoPendiente::spdbtnObservacionesEncabezadoClick);
+
+  // The settings open on a parked ticket and a new sale behind them.
+  ventana.Menu().RegistrarAntesDeEntrada(EntradaMenu::Configuracion, [this] {
+    if (!Estacionar()) return ResultadoEntrada::SinCambio;
+    pagina_.PrepararParaVender();
+    return ResultadoEntrada::Mostrar;
+  });
+}
+
+bool ControlPedidoPendiente::Estacionar() {
+  try {
+    const Venta& venta = pagina_.venta();
+    Sesion& sesion = ventana_.sesion();
+    EstadoVentaEnPantalla estado;
+    estado.Lineas = int(venta.Detalle().size());
+    estado.IdClienteVenta = venta.Cliente().IdCliente;
+    estado.VentaConsultada = sesion.VentaHistorialCargada;
+    if (!DebeEstacionarVenta(estado)) return true;
+    DatosPedidoPendiente datos;
+    datos.Serie = pagina_.lblSerieVentaValor->text();
+    datos.Folio = pagina_.lblFolioVenta->text();
+    datos.Observaciones = observaciones_->Texto();
+    datos.IdVendedor = pagina_.IdVendedorVenta();
+    datos.Ahora = QDateTime::currentDateTime();
+    const TRespuesta respuesta =
+        InsertarPedidoVentaPendiente(ventana_.almacen().DatosLumeqsysVR(), venta, sesion, datos);
+    if (respuesta.IdRespuesta == 0) return true;
+    ventana_.avisos().Mostrar(respuesta.MensajeRespuesta);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error Insertar Pedido Venta Pendiente: "));
+  }
+  return false;
+}
+
+void ControlPedidoPendiente::edtClienteSeleccionadoExit() {
+  QLineEdit* edicion = pagina_.edtClienteSeleccionado;
+  const QString numero = edicion->text();
+  if (numero.isEmpty() || numero == numeroNoEncontrado_) return;
+  try {
+    Venta& venta = pagina_.venta();
+    // The customer of the sale, as the page wrote it, needs no look-up.
+    if (venta.Cliente().IdCliente > 0 && numero == venta.Cliente().NumeroCliente) return;
+    if (ventana_.VerificarSeEstaSincronizando()) return;
+    EscribirLogOperaciones(QStringLiteral("Se buscó cliente por No. Cliente"));
+    const std::optional<ClienteDefault> cliente =
+        LeerClientePorNumero(ventana_.almacen().DatosLumeqsysVR(), numero, ventana_.sesion().IdEmpresaActual);
+    if (!cliente) {
+      // The customer-selection window is not built: the message, and the
+      // number stays for the cashier to correct.
+      numeroNoEncontrado_ = numero;
+      ventana_.avisos().Mostrar(QStringLiteral("No se encontró el cliente"));
+      edicion->setFocus();
+      edicion->selectAll();
+      return;
+    }
+    numeroNoEncontrado_.clear();
+    if (cliente->Cliente.IdCliente == venta.Cliente().IdCliente) return;
+    if (!Estacionar()) {
+      edicion->setText(venta.Cliente().NumeroCliente);
+      return;
+    }
+    pagina_.PrepararPantallaNuevaVenta();
+    pagina_.EstablecerClienteVenta(*cliente);
+    pagina_.ObtenerDatosMonedaCliente(cliente->Cliente.IdMoneda);
+    pagina_.AplicarPermisos();
+    pagina_.EnfocarEntrada();
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el cliente : "));
+  }
+}
+
+void ControlPedidoPendiente::clearbtnNoClienteClick() {
+  try {
+    if (!Estacionar()) return;
+    numeroNoEncontrado_.clear();
+    pagina_.PrepararPantallaNuevaVenta();
+    pagina_.AplicarPermisos();
+    pagina_.EnfocarEntrada();
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al quitar el cliente : "));
+  }
+}
+
+void ControlPedidoPendiente::spdbtnObservacionesEncabezadoClick() {
+  EscribirLogOperaciones(QStringLiteral("Ae abrió modal observaciones encabezado venta"));
+  pagina_.HabilitarBotonesVenta(false);
+  observaciones_->Abrir([this] {
+    pagina_.HabilitarBotonesVenta(true);
+    pagina_.EnfocarEntrada();
+  });
+}
+
+}  // namespace zarvo::ui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+
+namespace zarvo::ui {
+
+class ObservacionesEncabezado;
+class Ventana;
+class tbitemMainPos;
+
+// What the sale page does when the cashier leaves its ticket: the roads
+// that park it as an open order ("&Nueva Venta", the customer's clear
+// button, another customer's number, the side menu's "Inicio", "Nueva
+// Venta" and "Configuración"), the customer typed by number, and the header
+// remarks the open order takes.
+class ControlPedidoPendiente : public QObject {
+  Q_OBJECT
+
+ public:
+  ControlPedidoPendiente(tbitemMainPos& pagina, Ventana& ventana);
+
+  // Parks the sale on screen when the one parking rule says so. False when
+  // parking failed: the error was shown and ticket and customer stay.
+  bool Estacionar();
+
+  void edtClienteSeleccionadoExit();
+  void clearbtnNoClienteClick();
+  void spdbtnObservacionesEncabezadoClick();
+
+  ObservacionesEncabezado& Observaciones() { return *observaciones_; }
+  QAction* clearbtnNoCliente = nullptr;
+
+ private:
+  tbitemMainPos& pagina_;
+  Ventana& ventana_;
+  ObservacionesEncabezado* observaciones_;
+  // A number just reported as not found is not looked up again until the
+  // cashier types in the edit (leaving it for the message box would ask
+  // again).
+  QString numeroNoEncontrado_;
+};
+
+}  // namespace zarvo::ui

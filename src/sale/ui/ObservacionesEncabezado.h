@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zarvo::ui {
+
+class Ventana;
+
+// The floating window of the sale's header remarks
+// (`trectFondoObservacionesEncabezado`). The memo keeps its text between
+// openings until a new sale empties it; the open order takes it when the
+// sale is parked.
+class ObservacionesEncabezado : public QFrame {
+  Q_OBJECT
+
+ public:
+  // Registered with the shell as a floating panel; hidden until opened.
+  explicit ObservacionesEncabezado(Ventana& ventana);
+
+  // Shows the window with the pages blocked; alCerrar runs once it closes
+  // by "&Aceptar" or "Cancelar".
+  void Abrir(std::function<void()> alCerrar);
+  QString Texto() const;
+  void Limpiar();
+
+  void tspeedbuttonGuardarModificarObservacionesClick();
+  void spdbtnCancelarObservacionesClick();
+
+  QLabel* Label10 = nullptr;
+  QPlainTextEdit* memObservacionesVentaEncabezado = nullptr;
+  QPushButton* tspeedbuttonGuardarModificarObservaciones = nullptr;
+  QPushButton* spdbtnCancelarObservaciones = nullptr;
+  QFrame* recCancelarObservaciones = nullptr;
+  QLineEdit* edtFocusObservacionesEncabezado = nullptr;
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  // Hidden by the shell (navigation, log-out) while open: as a cancel.
+  void hideEvent(QHideEvent* evento) override;
+
+ private:
+  void Cancelar();
+  void Cerrar();
+
+  Ventana& ventana_;
+  std::function<void()> alCerrar_;
+  QString textoAlAbrir_;
+  bool abierta_ = false;
+};
+
+}  // namespace zarvo::ui

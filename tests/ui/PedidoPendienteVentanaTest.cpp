@@ -1,0 +1,296 @@
+// Leaving a ticket through the real window: every road parks it once as an
+// "ABIERTO" order with its lines, tax totals and the register's next folio,
+// and a failure keeps ticket, customer and folio.
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "VentaPrueba.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "sale/ui/ObservacionesEncabezado.h"
+#include "support/TiendaPermisos.h"
+
+using namespace zarvo;
+
+namespace {
+
+const QString kJabon = QStringLiteral("7501026005947");  // 21.00, IVA 16 % 3.36
+const QString kCola = QStringLiteral("7501055300075");   // 18.50, IEPS 8 % 1.48, IVA 16 % 3.20
+
+class PedidoPendienteVentana : public pruebas::VentaPrueba {
+ protected:
+  int Contar(const QByteArray& sql) {
+    bd::Sentencia s = Bd().Preparar(sql);
+    s.Siguiente();
+    return int(s.Entero64En(0));
+  }
+  // The register's stored folio of the sale series.
+  int FolioCaja() {
+    bd::Sentencia s =
+        Bd().Preparar(sesion.EmpresaActual.FacturacionGlobal
+                          ? "SELECT FolioVenta FROM idsInformacionVendedor WHERE IdCaja = :PIdCaja"
+                          : "SELECT FolioFactura FROM idsInformacionVendedor WHERE IdCaja = :PIdCaja");
+    s.Enlazar("PIdCaja", sesion.CajaActual.IdCaja);
+    return s.Siguiente() ? s.TextoEn(0).toInt() : -1;
+  }
+  void DosLineas() {
+    Escanear(kJabon);
+    Escanear(kCola);
+    ASSERT_EQ(Filas(), 2) << avisos->mensajes.join(u'\n').toStdString()
+                          << p->lblErrorCodigoCaptura->text().toStdString();
+  }
+  void ElegirEnMenu(const QString& texto) {
+    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(encontrados.size(), 1) << texto.toStdString();
+    arbol->setCurrentItem(encontrados.first());
+  }
+  // Typed into the customer edit and left with Enter.
+  void TeclearCliente(const QString& numero) {
+    p->edtClienteSeleccionado->setFocus();
+    p->edtClienteSeleccionado->selectAll();
+    QTest::keyClicks(p->edtClienteSeleccionado, numero);
+    QTest::keyClick(p->edtClienteSeleccionado, Qt::Key_Return);
+  }
+  ui::ObservacionesEncabezado* Observaciones() {
+    return ventana->findChild<ui::ObservacionesEncabezado*>(
+        QStringLiteral("trectFondoObservacionesEncabezado"));
+  }
+  QString Mensajes() const { return avisos->mensajes.join(u'\n'); }
+};
+
+TEST_F(PedidoPendienteVentana, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageForTheDefaultCustomer) {
+  const QString serie = p->lblSerieVentaValor->text().trimmed();
+  const int folio = p->lblFolioVenta->text().trimmed().toInt();
+  ASSERT_EQ(FolioCaja(), folio);
+  DosLineas();
+
+  // The header remarks, through their window.
+  p->spdbtnObservacionesEncabezado->click();
+  ui::ObservacionesEncabezado* modal = Observaciones();
+  ASSERT_NE(modal, nullptr);
+  ASSERT_TRUE(modal->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), modal->memObservacionesVentaEncabezado);
+  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral("Recoge a las 5"));
+  // The hidden end of the tab chain sends the focus back to the memo.
+  modal->edtFocusObservacionesEncabezado->setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), modal->memObservacionesVentaEncabezado);
+  modal->tspeedbuttonGuardarModificarObservaciones->click();
+  EXPECT_FALSE(modal->isVisible());
+  EXPECT_FALSE(p->spdbtnObservacionesEncabezado->parentWidget()->isHidden());
+
+  QTest::mouseClick(p->spdbtnNuevaVenta, Qt::LeftButton);
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+
+  ASSERT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
+  bd::Sentencia pedido = Bd().Preparar(
+      "SELECT p.ID, p.IDCliente, p.Enviado, p.Pendiente, p.NumeroOrden, p.FolioVenta, p.ObservacionesPedido, "
+      "e.Estatus FROM IdsPedidos p JOIN idsEstatusPedido e ON e.IdEstatusPedido = p.IdEstatus");
+  ASSERT_TRUE(pedido.Siguiente());
+  const int id = pedido.Entero("ID");
+  EXPECT_EQ(pedido.Texto("Estatus"), QStringLiteral("ABIERTO"));
+  EXPECT_EQ(pedido.Entero("IDCliente"), 1);
+  EXPECT_EQ(pedido.Entero("Enviado"), 0);
+  EXPECT_EQ(pedido.Texto("Pendiente"), QStringLiteral("0"));
+  EXPECT_EQ(pedido.Texto("NumeroOrden"), serie + QString::number(folio));
+  EXPECT_EQ(pedido.Entero("FolioVenta"), folio);
+  EXPECT_EQ(pedido.Texto("ObservacionesPedido"), QStringLiteral("Recoge a las 5"));
+
+  bd::Sentencia lineas =
+      Bd().Preparar("SELECT IDPRoducto, Total FROM IdsPedidosDetalle WHERE IDPEd = :PId ORDER BY ID");
+  lineas.Enlazar("PId", id);
+  ASSERT_TRUE(lineas.Siguiente());
+  EXPECT_EQ(lineas.Entero("IDPRoducto"), 103);
+  EXPECT_DOUBLE_EQ(lineas.Real("Total"), 24.36);
+  ASSERT_TRUE(lineas.Siguiente());
+  EXPECT_EQ(lineas.Entero("IDPRoducto"), 101);
+  EXPECT_DOUBLE_EQ(lineas.Real("Total"), 23.18);
+  EXPECT_FALSE(lineas.Siguiente());
+
+  bd::Sentencia impuestos = Bd().Preparar(
+      "SELECT Nombre, Impuesto FROM IdsImpuestosDetalles WHERE IdPedido = :PId ORDER BY Nombre");
+  impuestos.Enlazar("PId", id);
+  ASSERT_TRUE(impuestos.Siguiente());
+  EXPECT_EQ(impuestos.Texto("Nombre"), QStringLiteral("IEPS 8% $"));
+  EXPECT_DOUBLE_EQ(impuestos.Real("Impuesto"), 1.48);
+  ASSERT_TRUE(impuestos.Siguiente());
+  EXPECT_EQ(impuestos.Texto("Nombre"), QStringLiteral("IVA 16% $"));
+  EXPECT_DOUBLE_EQ(impuestos.Real("Impuesto"), 6.56);
+  EXPECT_FALSE(impuestos.Siguiente());
+
+  // The folio advanced once, and the page shows it.
+  EXPECT_EQ(FolioCaja(), folio + 1);
+  EXPECT_EQ(p->lblFolioVenta->text().trimmed().toInt(), folio + 1);
+  // An empty page for the default customer; the remarks went with the order.
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(p->lblDatoTotal->text(), QStringLiteral("$0"));
+  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("No Aplica"));
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(p->edtRazonSocialCliente->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+  EXPECT_TRUE(modal->memObservacionesVentaEncabezado->toPlainText().isEmpty());
+
+  // An empty ticket parks nothing.
+  QTest::mouseClick(p->spdbtnNuevaVenta, Qt::LeftButton);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
+  EXPECT_EQ(FolioCaja(), folio + 1);
+}
+
+TEST_F(PedidoPendienteVentana, TheRemarksWindowCancelledOrHiddenKeepsItsTextAndFreesThePage) {
+  ui::ObservacionesEncabezado* modal = Observaciones();
+  ASSERT_NE(modal, nullptr);
+  p->spdbtnObservacionesEncabezado->click();
+  ASSERT_TRUE(modal->isVisible());
+  EXPECT_FALSE(p->isEnabled());
+  EXPECT_TRUE(p->spdbtnObservacionesEncabezado->parentWidget()->isHidden());
+  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral("Primera"));
+  modal->tspeedbuttonGuardarModificarObservaciones->click();
+
+  p->spdbtnObservacionesEncabezado->click();
+  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral(" y segunda"));
+  modal->spdbtnCancelarObservaciones->click();
+  EXPECT_EQ(modal->Texto(), QStringLiteral("Primera"));
+  EXPECT_TRUE(p->isEnabled());
+
+  // The shell hides its floating windows on navigation: as a cancel.
+  p->spdbtnObservacionesEncabezado->click();
+  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral(" y tercera"));
+  ventana->OcultarModales();
+  EXPECT_FALSE(modal->isVisible());
+  EXPECT_EQ(modal->Texto(), QStringLiteral("Primera"));
+  EXPECT_TRUE(p->isEnabled());
+  EXPECT_FALSE(p->spdbtnObservacionesEncabezado->parentWidget()->isHidden());
+}
+
+TEST_F(PedidoPendienteVentana, AFailedParkingShowsTheErrorAndKeepsTicketCustomerAndFolio) {
+  const int folio = p->lblFolioVenta->text().trimmed().toInt();
+  DosLineas();
+  Bd().Ejecutar("DELETE FROM idsEstatusPedido WHERE Estatus = 'ABIERTO'");
+
+  QTest::mouseClick(p->spdbtnNuevaVenta, Qt::LeftButton);
+  ASSERT_EQ(avisos->mensajes.size(), 1);
+  EXPECT_TRUE(
+      avisos->mensajes.first().contains(QStringLiteral("No se encontró el estatus de pedido \"ABIERTO\"")))
+      << Mensajes().toStdString();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+  EXPECT_EQ(Filas(), 2);
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(FolioCaja(), folio);
+  EXPECT_EQ(p->lblFolioVenta->text().trimmed().toInt(), folio);
+
+  // Nor does another customer's number take the ticket away.
+  avisos->mensajes.clear();
+  TeclearCliente(QStringLiteral("0002"));
+  EXPECT_EQ(avisos->mensajes.size(), 1) << Mensajes().toStdString();
+  EXPECT_EQ(Filas(), 2);
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+}
+
+TEST_F(PedidoPendienteVentana, AnotherCustomerNumberParksAndStartsTheirSaleTheSameOneChangesNothing) {
+  DosLineas();
+  TeclearCliente(QStringLiteral("0001"));
+  EXPECT_EQ(Filas(), 2);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+
+  // Wildcards are searched as typed: no customer has the number "000_" or "%".
+  for (const QString& numero : {QStringLiteral("000_"), QStringLiteral("%")}) {
+    avisos->mensajes.clear();
+    TeclearCliente(numero);
+    EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("No se encontró el cliente")})
+        << numero.toStdString();
+    EXPECT_EQ(p->edtClienteSeleccionado->text(), numero);
+    EXPECT_EQ(Filas(), 2);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+  }
+  // Left again without typing (the message box takes the focus): reported
+  // once, not at every exit.
+  QMetaObject::invokeMethod(p->edtClienteSeleccionado, "editingFinished");
+  EXPECT_EQ(avisos->mensajes.size(), 1);
+
+  avisos->mensajes.clear();
+  TeclearCliente(QStringLiteral("0002"));
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  bd::Sentencia pedido = Bd().Preparar("SELECT IDCliente FROM IdsPedidos");
+  ASSERT_TRUE(pedido.Siguiente());
+  EXPECT_EQ(pedido.Entero("IDCliente"), 1);
+  EXPECT_FALSE(pedido.Siguiente());
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 2);
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0002"));
+  EXPECT_EQ(p->edtRazonSocialCliente->text(), QStringLiteral("Tienda Doña Ana"));
+  EXPECT_EQ(p->cbListaPrecios->currentIndex(), 1);
+
+  // The new customer's sale goes on.
+  Escanear(kJabon);
+  EXPECT_EQ(Filas(), 1);
+}
+
+TEST_F(PedidoPendienteVentana, TheClearButtonParksAndLeavesAPageWithoutCustomer) {
+  DosLineas();
+  QAction* quitar = p->findChild<QAction*>(QStringLiteral("clearbtnNoCliente"));
+  ASSERT_NE(quitar, nullptr);
+  quitar->trigger();
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 2);
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_TRUE(p->edtClienteSeleccionado->text().isEmpty());
+  EXPECT_TRUE(p->edtRazonSocialCliente->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), p->edtClienteSeleccionado);
+
+  // Without a customer nothing is parked.
+  quitar->trigger();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
+}
+
+TEST_F(PedidoPendienteVentana, TheSideMenuParksBeforeNuevaVentaAndConfiguracion) {
+  const int usuario = sesion.CajaActual.IdUsuarioVendedor;
+  pruebas::AgregarPermisoAcceso(Bd(), usuario, {931, "Configuración", "Configuración", 10, 1, 3});
+  ventana->Menu().ObtenerGenerarBotonesMenu();
+  const int folio = FolioCaja();
+
+  DosLineas();
+  ElegirEnMenu(QStringLiteral("Nueva Venta"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
+  EXPECT_EQ(Filas(), 0);
+
+  DosLineas();
+  ElegirEnMenu(QStringLiteral("Configuración"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Configuracion) << Mensajes().toStdString();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 2);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 4);
+  EXPECT_EQ(FolioCaja(), folio + 2);
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+}
+
+TEST_F(PedidoPendienteVentana, TheGlobalDiscountNeedsTheRightWhenItApplies) {
+  Escanear(kJabon);
+  const QString total = p->lblDatoTotal->text();
+  // Enabled by mistake: the right is still asked when the discount applies.
+  p->edtDescGlobal->setEnabled(true);
+  p->edtDescGlobal->setText(QStringLiteral("10"));
+  p->edtDescGlobalExit();
+  EXPECT_EQ(p->edtDescGlobal->text(), QStringLiteral("0.00"));
+  EXPECT_EQ(p->lblDatoTotal->text(), total);
+
+  p->spdbtnModoGerente->click();
+  ui::PanelClaveGerente* gerente = ventana->Gerente().trectModoGerente;
+  if (gerente->ConUsuarios())
+    gerente->cbUsuario->setCurrentIndex(gerente->cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(gerente->edtClave, QStringLiteral("1234"));
+  QTest::keyClick(gerente->edtClave, Qt::Key_Return);
+  ASSERT_TRUE(sesion.ModoGerenteActivo);
+  p->edtDescGlobal->setText(QStringLiteral("10"));
+  p->edtDescGlobalExit();
+  EXPECT_EQ(p->edtDescGlobal->text(), QStringLiteral("10.00"));
+  EXPECT_EQ(p->lblDatoSubTotal->text(), QStringLiteral("18.90"));  // 21.00 − 10 %
+}
+
+}  // namespace
