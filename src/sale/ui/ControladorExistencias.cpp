@@ -28,8 +28,10 @@ void ControladorExistencias::AbrirSeleccion(const SeleccionExistencias& seleccio
           ventana_.avisos().Mostrar(resultado.Mensaje);
           return;
         }
+        // Closing drops this handler: what follows runs on copies.
+        const auto terminar = alTerminar;
         modal_->Cerrar();
-        if (alTerminar) alTerminar(resultado);
+        if (terminar) terminar(resultado);
       },
       std::move(alCancelar));
 }

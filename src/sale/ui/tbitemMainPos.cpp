@@ -962,9 +962,14 @@ bool tbitemMainPos::Atender(const ResultadoVenta& resultado, QLabel* etiqueta,
       return false;
     }
     case E::ConsultarExistencia:
-      estado_->existencias->Consultar(
-          resultado.Consultas,
-          reanudar ? reanudar : [this, resultado] { Atender(resultado.Reanudar(), nullptr, {}, true); });
+      estado_->existencias->Consultar(resultado.Consultas, [this, reanudar, resultado] {
+        if (reanudar)
+          reanudar();
+        else
+          Atender(resultado.Reanudar(), nullptr, {}, true);
+        // Answered either way: the scanner waits empty for the next code.
+        if (TabControl2->currentWidget() == tbitemCodigoEscaner) edtCodigoEscaner->clear();
+      });
       return false;
     case E::ProductosMismoCodigo:
     case E::SinCambio:
