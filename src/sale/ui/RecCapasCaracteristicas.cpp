@@ -202,7 +202,7 @@ void RecCapasCaracteristicas::Mostrar(const SeleccionExistencias& seleccion, AlA
   abierto_ = true;
   QTableWidget* rejilla = capas ? strgrdCapas : strgrdCaracteristicas;
   rejilla->setFocus();
-  rejilla->setCurrentCell(0, capas ? (seleccion.Series ? kCheck : kCantidadCapa) : kCantidadCar);
+  rejilla->setCurrentCell(0, capas ? int(seleccion.Series ? kCheck : kCantidadCapa) : int(kCantidadCar));
 }
 
 void RecCapasCaracteristicas::LlenarCapas() {
@@ -301,7 +301,7 @@ std::optional<QList<double>> RecCapasCaracteristicas::Cantidades() const {
       cantidades << (rejilla->item(fila, kCheck)->text() == kVerdadero ? 1.0 : 0.0);
       continue;
     }
-    QString texto = rejilla->item(fila, capas ? kCantidadCapa : kCantidadCar)->text().trimmed();
+    QString texto = rejilla->item(fila, capas ? int(kCantidadCapa) : int(kCantidadCar))->text().trimmed();
     texto.remove(QLatin1Char(','));
     if (texto.isEmpty()) {
       cantidades << 0;
