@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <cmath>
 
+#include "core/Logs.h"
 #include "core/formats/ImporteConLetra.h"
 #include "core/formats/Mascaras.h"
 #include "core/modules/LNUtilerias.h"
@@ -369,7 +370,7 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
   if (cantidad < 0) return ReducirLinea(linea);
   QList<ConsultaExistencia> pendientes;
   if (const auto negado = RevisarExistencia(
-          producto, CantidadBaseEnVenta(producto.IdProducto, -1) + linea.CantidadBase(), -1, pendientes))
+          producto, CantidadBaseEnVenta(producto.IdProducto, -1) + linea.CantidadBase(), pendientes))
     return Rechazo(*negado);
   const double precioLista = Redondear(
       ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios) / linea.FactorConversion);
@@ -486,7 +487,7 @@ ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
   linea.Observaciones = entrada.Observaciones.trimmed();
   QList<ConsultaExistencia> pendientes;
   if (const auto negado = RevisarExistencia(
-          producto, CantidadBaseEnVenta(producto.IdProducto, -1) + linea.CantidadBase(), -1, pendientes))
+          producto, CantidadBaseEnVenta(producto.IdProducto, -1) + linea.CantidadBase(), pendientes))
     return Rechazo(*negado, true);
   // The price typed is the one sold at, so it is the one checked.
   if (!CostoCubierto(producto, *precio, linea.FactorConversion, tipoCambio))
@@ -512,16 +513,32 @@ ResultadoVenta Venta::EditarCantidad(int fila, const QString& texto, const Derec
   if (!valor) return Rechazo(QStringLiteral("Ingrese únicamente valores válidos"), true);
   const double cantidad = Redondear(*valor);
   if (cantidad <= 0) return Rechazo(QStringLiteral("La cantidad ingresada debe ser mayor a 0"), true);
-  if (auto negado = ValidarExistenciaDetalle(fila, cantidad, texto, derechos)) {
-    negado->Fila = fila;
-    return *negado;
-  }
   const LineaVenta antes = detalle_[fila];
+  try {
+    if (auto negado = ValidarExistenciaDetalle(fila, cantidad, texto, derechos)) {
+      negado->Fila = fila;
+      return *negado;
+    }
+    MoverDiferencia(antes, cantidad);
+  } catch (const std::exception& e) {
+    // Nothing moved or changed: the edit is refused with the store's reason.
+    return Rechazo(
+        QStringLiteral("Error al validar la existencia del producto: ") + QString::fromUtf8(e.what()), true);
+  }
   DetalleVenta detalle = detalle_;
   detalle[fila].Cantidad = cantidad;
   ResultadoVenta resultado = Recalcular(std::move(detalle));
-  // The stock follows the line only once the new quantity is in.
-  if (resultado.Aceptado()) MoverDiferencia(antes, cantidad);
+  if (!resultado.Aceptado()) {
+    // The quantity stayed: so does the stock.
+    LineaVenta despues = antes;
+    despues.Cantidad = cantidad;
+    try {
+      MoverDiferencia(despues, antes.Cantidad);
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(QStringLiteral("Error al devolver la existencia de una edición rechazada: ") +
+                             QString::fromUtf8(e.what()));
+    }
+  }
   resultado.Fila = fila;
   return resultado;
 }

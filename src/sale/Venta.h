@@ -252,7 +252,7 @@ class Venta : public QObject {
   TProducto ResolverProducto(const QString& codigo, AProducto& varios);
   // Stock, cost and packages.
   std::optional<ResultadoVenta> AbrirSeleccion(const TProducto& producto);
-  std::optional<QString> RevisarExistencia(const TProducto& producto, double cantidadBase, int filaExcluida,
+  std::optional<QString> RevisarExistencia(const TProducto& producto, double cantidadBase,
                                            QList<ConsultaExistencia>& pendientes);
   double CantidadBaseEnVenta(int idProducto, int filaExcluida) const;
   bool CostoCubierto(const TProducto& producto, double precioUnidad, double factor, double tipoCambio);

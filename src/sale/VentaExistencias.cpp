@@ -78,8 +78,7 @@ double Venta::CantidadBaseEnVenta(int idProducto, int filaExcluida) const {
 }
 
 std::optional<QString> Venta::RevisarExistencia(const TProducto& producto, double cantidadBase,
-                                                int filaExcluida, QList<ConsultaExistencia>& pendientes) {
-  (void)filaExcluida;
+                                                QList<ConsultaExistencia>& pendientes) {
   ExistenciasVenta& existencias = Existencias();
   // Only categories of type 1 (or unknown ones) are sold against the back office's stock.
   const std::optional<int> tipo = existencias.TipoCategoriaProducto(producto.IdProducto);
@@ -270,7 +269,7 @@ std::optional<ResultadoVenta> Venta::AgregarPaquete(const PaqueteVenta& paquete,
       const double total = CantidadBaseEnVenta(producto.IdProducto, -1) +
                            agregado.value(producto.IdProducto) + linea.CantidadBase();
       // A product refused for stock or cost is as unavailable as a missing one.
-      if (RevisarExistencia(producto, total, -1, pendientes) ||
+      if (RevisarExistencia(producto, total, pendientes) ||
           !CostoCubierto(producto,
                          Redondear(ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios) /
                                    linea.FactorConversion),
@@ -317,7 +316,7 @@ std::optional<ResultadoVenta> Venta::ValidarExistenciaDetalle(int fila, double c
   producto.IdProducto = linea.IdProducto;
   QList<ConsultaExistencia> pendientes;
   const double total = CantidadBaseEnVenta(linea.IdProducto, fila) + cantidad / factor;
-  if (RevisarExistencia(producto, total, fila, pendientes)) return Rechazo(kSinExistencia, true);
+  if (RevisarExistencia(producto, total, pendientes)) return Rechazo(kSinExistencia, true);
   if (!pendientes.isEmpty())
     return Consulta(pendientes,
                     [this, fila, texto, derechos] { return EditarCantidad(fila, texto, derechos); });

@@ -205,7 +205,9 @@ TEST_F(Existencias, ALayerLineEditedInGramsMovesOnlyTheDifference) {
   for (const auto& paso : pasos) {
     const ResultadoVenta r = venta->EditarCantidad(0, QString::fromLatin1(paso.cantidad), kGerente);
     EXPECT_EQ(r.Aceptado(), paso.aceptada) << paso.cantidad;
-    if (!paso.aceptada) EXPECT_EQ(r.Mensaje, kSinExistencia);
+    if (!paso.aceptada) {
+      EXPECT_EQ(r.Mensaje, kSinExistencia);
+    }
     EXPECT_DOUBLE_EQ(StockCapa(70), paso.stock) << paso.cantidad;
   }
   venta->EliminarLinea(0);
@@ -299,8 +301,9 @@ TEST_F(Existencias, TheManualRoadChecksTheCostOfThePriceTyped) {
     const ResultadoVenta r =
         Manual(QStringLiteral("JB"), QStringLiteral("1"), QString::fromLatin1(caso.precio));
     EXPECT_EQ(r.Aceptado(), caso.aceptado) << caso.precio;
-    if (!caso.aceptado)
+    if (!caso.aceptado) {
       EXPECT_EQ(r.Mensaje, QStringLiteral("El precio unitario del producto es menor a su costo!"));
+    }
   }
   // The scanner road checks the list's price.
   t.conexion.Ejecutar("UPDATE IdsArticulos SET Precio1 = 9 WHERE CIDProducto = 2");

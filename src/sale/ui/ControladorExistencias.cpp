@@ -23,7 +23,13 @@ void ControladorExistencias::AbrirSeleccion(const SeleccionExistencias& seleccio
   modal_->Mostrar(
       seleccion,
       [this, alTerminar](const QList<double>& cantidades) {
-        const ResultadoVenta resultado = venta_().AceptarSeleccion(modal_->Seleccion(), cantidades);
+        ResultadoVenta resultado;
+        try {
+          resultado = venta_().AceptarSeleccion(modal_->Seleccion(), cantidades);
+        } catch (const std::exception& e) {
+          ventana_.MostrarExcepcion(e, QStringLiteral(" Error al agregar producto : "));
+          return;
+        }
         if (resultado.estado == ResultadoVenta::Estado::SeleccionarExistencias) {
           ventana_.avisos().Mostrar(resultado.Mensaje);
           return;
