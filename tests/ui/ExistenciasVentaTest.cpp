@@ -34,6 +34,13 @@ class ExistenciasVenta : public VentaPrueba {
     s.Enlazar("PId", id);
     return s.Siguiente() ? s.Real("Existencia") : -999;
   }
+  double StockCaracteristica(int id) {
+    bd::Sentencia s = Bd().Preparar(
+        "SELECT Existencia FROM IdsExistenciaCaracteristicas WHERE IdProductoCaracteristica = :PId AND "
+        "IdAlmacen = 1");
+    s.Enlazar("PId", id);
+    return s.Siguiente() ? s.Real("Existencia") : -999;
+  }
   void ValidarExistencia() {
     Bd().Ejecutar(
         "INSERT INTO Configuraciones (Configuracion, Valor, IdEmpresa) VALUES ('ValidarExistencia', 'True', "
@@ -106,7 +113,7 @@ TEST_F(ExistenciasVenta, TheSeriesTickFollowsAClickOrSpaceNotTheSelection) {
   EXPECT_DOUBLE_EQ(StockCapa(3), 1);
 }
 
-TEST_F(ExistenciasVenta, TheManualRoadOpensTheModalAndCancelMovesNothing) {
+TEST_F(ExistenciasVenta, TheManualRoadOpensTheModalCancelMovesNothingAndAcceptTakesTheStock) {
   Control(104, 2);
   p->trectmanualClick();
   QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
@@ -120,6 +127,22 @@ TEST_F(ExistenciasVenta, TheManualRoadOpensTheModalAndCancelMovesNothing) {
   QTest::mouseClick(modal->spdbtnCancelarSeleccion, Qt::LeftButton);
   EXPECT_FALSE(modal->isVisible());
   EXPECT_EQ(Filas(), 0);
+  EXPECT_DOUBLE_EQ(StockCaracteristica(1), 30);
+
+  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
+  p->InsertaProducto();
+  p->edtCantidadProducto->setText(QStringLiteral("1"));
+  p->spdbtnAgregarProductoClick();
+  ASSERT_TRUE(modal->isVisible());
+  EXPECT_EQ(modal->strgrdCaracteristicas->item(0, 0)->text(), QStringLiteral("VAI/Vainilla"));
+  modal->strgrdCaracteristicas->item(0, 5)->setText(QStringLiteral("2"));
+  QTest::mouseClick(modal->spdbtnAceptarSeleccion, Qt::LeftButton);
+  EXPECT_FALSE(modal->isVisible());
+  ASSERT_EQ(Filas(), 1);
+  EXPECT_EQ(p->venta().Detalle().at(0).EtiquetaExistencia(), QStringLiteral("IdCar: 1"));
+  EXPECT_EQ(p->venta().Detalle().at(0).Observaciones, QStringLiteral("Vainilla"));
+  EXPECT_DOUBLE_EQ(StockCaracteristica(1), 28);
+  EXPECT_TRUE(p->edtElementoABuscar->text().isEmpty());
 }
 
 TEST_F(ExistenciasVenta, TheOnlineCheckSendsProductWarehouseAndDeviceOnlyWhenTheSettingIsOn) {
