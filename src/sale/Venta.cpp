@@ -2,8 +2,10 @@
 
 #include <QMap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cmath>
 
+#include "core/Logs.h"
 #include "core/formats/ImporteConLetra.h"
 #include "core/formats/Mascaras.h"
 #include "core/modules/LNUtilerias.h"
@@ -340,6 +342,8 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
                                        const TProducto& elegido) {
   if (texto.isEmpty()) return {};
   if (cliente_.IdCliente <= 0) return Rechazo(QStringLiteral("Indique un Cliente"));
+  // The back office's answers serve this run only.
+  const auto olvidar = qScopeGuard([this] { veredictos_.clear(); });
 
   const CodigoSeparado separado = SepararCodigoProducto(texto);
   AProducto varios;
@@ -352,9 +356,18 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
     return resultado;
   }
   if (const auto solicitud = ValidarTipoCambioVenta()) return *solicitud;
+  if (producto.IdProducto > 0) {
+    if (const std::optional<QString> restriccion =
+            catalogo_.RestriccionHorario(producto.IdCategoria, reloj_()))
+      return Rechazo(*restriccion);
+    if (const auto seleccion = AbrirSeleccion(producto)) return *seleccion;
+  }
+  const auto reanudar = [this, texto, modoGerenteActivo] {
+    return AgregarPorCodigo(texto, modoGerenteActivo);
+  };
+  if (const auto paquete = AgregarPaquete(Existencias().Paquete(texto, cliente_.IdCliente), 1, reanudar))
+    return *paquete;
   if (producto.IdProducto < 1) return Rechazo(QStringLiteral("No se encontró el producto"));
-  if (const std::optional<QString> restriccion = catalogo_.RestriccionHorario(producto.IdCategoria, reloj_()))
-    return Rechazo(*restriccion);
 
   const double cantidad = Redondear(separado.Cantidad);
   if (cantidad < 0 && !modoGerenteActivo && catalogo_.SolicitarAutorizacionEliminarProducto())
@@ -364,25 +377,24 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
   double tipoCambio = 1;
   if (const auto solicitud = TipoCambioLista(tipoCambio)) return *solicitud;
 
-  const TUnidadProducto unidad = catalogo_.UnidadProducto(producto);
-  LineaVenta linea;
-  linea.IdProducto = producto.IdProducto;
-  linea.Codigo = producto.NumeroProducto;
-  linea.Descripcion = producto.Descripcion;
-  linea.Cantidad = cantidad;
-  linea.UsaUnidades = producto.UsaUnidades;
-  linea.FactorConversion = producto.UsaUnidades && unidad.FactorConversion > 0 ? unidad.FactorConversion : 1;
-  if (producto.UsaUnidades) {
-    linea.ClaveUnidad = producto.ClaveUnidadVenta;
-    linea.ClaveUnidadBase = producto.Unidad;
+  LineaVenta linea = LineaDeLista(producto, cantidad, tipoCambio);
+  if (cantidad < 0) return ReducirLinea(linea);
+  QList<ConsultaExistencia> pendientes;
+  if (const auto negado = RevisarExistencia(
+          producto, CantidadBaseEnVenta(producto.IdProducto, -1) + linea.CantidadBase(), pendientes))
+    return Rechazo(*negado);
+  const double precioLista = Redondear(
+      ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios) / linea.FactorConversion);
+  if (!CostoCubierto(producto, precioLista, linea.FactorConversion, tipoCambio))
+    return Rechazo(QStringLiteral("El precio unitario del producto es menor a su costo!"), true);
+  if (!pendientes.isEmpty()) {
+    ResultadoVenta resultado;
+    resultado.estado = Estado::ConsultarExistencia;
+    resultado.Consultas = pendientes;
+    resultado.Reanudar = reanudar;
+    return resultado;
   }
-  linea.PrecioUnitarioOriginal =
-      Redondear(ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios) /
-                linea.FactorConversion) *
-      tipoCambio / tipoCambioVenta_;
-  linea.ValorTipoCambioPrecio = tipoCambio;
-  linea.PorcentajeDescuento = producto.DescuentoProducto;
-  return cantidad < 0 ? ReducirLinea(linea) : AgregarLinea(std::move(linea));
+  return AgregarLinea(std::move(linea));
 }
 
 ProductoManual Venta::BuscarProductoManual(const QString& texto) {
@@ -400,6 +412,13 @@ ProductoManual Venta::BuscarProductoManual(const QString& texto) {
   }
   const TProducto producto = catalogo_.ProductoPorNumero(texto);
   if (producto.IdProducto < 1) {
+    // A package's code is taken as it is; "&Agregar" adds its products.
+    const PaqueteVenta paquete = Existencias().Paquete(texto, cliente_.IdCliente);
+    if (paquete.IdPaqueteServidor > 0 && !paquete.Detalle.isEmpty()) {
+      manual.EsPaquete = true;
+      manual.resultado.estado = Estado::Modificado;
+      return manual;
+    }
     manual.resultado = Rechazo(QStringLiteral("No se encontró el producto"));
     return manual;
   }
@@ -419,6 +438,8 @@ QString Venta::PrecioManual(const TProducto& producto, const QString& claveUnida
 
 ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
   if (cliente_.IdCliente <= 0) return Rechazo(QStringLiteral("Indique un Cliente"));
+  const auto olvidar = qScopeGuard([this] { veredictos_.clear(); });
+  const auto reanudar = [this, entrada] { return AgregarManual(entrada); };
   if (entrada.TextoProducto.trimmed().isEmpty()) return Rechazo(QStringLiteral("Indique un Producto"));
   if (entrada.Cantidad.trimmed().isEmpty()) return Rechazo(QStringLiteral("Indique una Cantidad"));
   const std::optional<double> cantidadLeida = LeerNumero(entrada.Cantidad);
@@ -428,9 +449,20 @@ ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
   if (const auto solicitud = ValidarTipoCambioVenta()) return *solicitud;
 
   const TProducto& producto = entrada.Producto;
-  if (producto.IdProducto < 1) return Rechazo(QStringLiteral("Capture codigo de producto válido"), true);
+  if (producto.IdProducto < 1) {
+    const PaqueteVenta paquete = Existencias().Paquete(entrada.TextoProducto, cliente_.IdCliente);
+    if (paquete.IdPaqueteServidor > 0 && !paquete.Detalle.isEmpty()) {
+      // The quantity says how many times the package goes in.
+      const double veces = *cantidadLeida;
+      if (veces != std::floor(veces) || veces < 1 || veces > 99)
+        return Rechazo(QStringLiteral("El formato de cantidad no es correcto"));
+      return *AgregarPaquete(paquete, static_cast<int>(veces), reanudar);
+    }
+    return Rechazo(QStringLiteral("Capture codigo de producto válido"), true);
+  }
   if (const std::optional<QString> restriccion = catalogo_.RestriccionHorario(producto.IdCategoria, reloj_()))
     return Rechazo(*restriccion);
+  if (const auto seleccion = AbrirSeleccion(producto)) return *seleccion;
   const std::optional<double> precio = LeerNumero(entrada.Precio);
   if (!precio || *precio < 0) return Rechazo(QStringLiteral("Indique un precio unitario válido"), true);
 
@@ -454,11 +486,26 @@ ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
   linea.ValorTipoCambioPrecio = tipoCambio;
   linea.PorcentajeDescuento = producto.DescuentoProducto;
   linea.Observaciones = entrada.Observaciones.trimmed();
+  QList<ConsultaExistencia> pendientes;
+  if (const auto negado = RevisarExistencia(
+          producto, CantidadBaseEnVenta(producto.IdProducto, -1) + linea.CantidadBase(), pendientes))
+    return Rechazo(*negado, true);
+  // The price typed is the one sold at, so it is the one checked.
+  if (!CostoCubierto(producto, *precio, linea.FactorConversion, tipoCambio))
+    return Rechazo(QStringLiteral("El precio unitario del producto es menor a su costo!"), true);
+  if (!pendientes.isEmpty()) {
+    ResultadoVenta resultado;
+    resultado.estado = Estado::ConsultarExistencia;
+    resultado.Consultas = pendientes;
+    resultado.Reanudar = reanudar;
+    return resultado;
+  }
   return AgregarLinea(std::move(linea));
 }
 
 ResultadoVenta Venta::EditarCantidad(int fila, const QString& texto, const DerechosEdicion& derechos) {
   if (fila < 0 || fila >= detalle_.size() || !derechos.ModoGerente) return Rechazo(QString());
+  const auto olvidar = qScopeGuard([this] { veredictos_.clear(); });
   if (texto.contains(QLatin1Char('-')))
     return Rechazo(QStringLiteral("La cantidad ingresada debe ser mayor a 0"), true);
   const QString filtrado = FiltrarNumeroDecimal(QString(texto).remove(QLatin1Char(',')));
@@ -467,9 +514,32 @@ ResultadoVenta Venta::EditarCantidad(int fila, const QString& texto, const Derec
   if (!valor) return Rechazo(QStringLiteral("Ingrese únicamente valores válidos"), true);
   const double cantidad = Redondear(*valor);
   if (cantidad <= 0) return Rechazo(QStringLiteral("La cantidad ingresada debe ser mayor a 0"), true);
+  const LineaVenta antes = detalle_[fila];
+  try {
+    if (auto negado = ValidarExistenciaDetalle(fila, cantidad, texto, derechos)) {
+      negado->Fila = fila;
+      return *negado;
+    }
+    MoverDiferencia(antes, cantidad);
+  } catch (const std::exception& e) {
+    // Nothing moved or changed: the edit is refused with the store's reason.
+    return Rechazo(
+        QStringLiteral("Error al validar la existencia del producto: ") + QString::fromUtf8(e.what()), true);
+  }
   DetalleVenta detalle = detalle_;
   detalle[fila].Cantidad = cantidad;
   ResultadoVenta resultado = Recalcular(std::move(detalle));
+  if (!resultado.Aceptado()) {
+    // The quantity stayed: so does the stock.
+    LineaVenta despues = antes;
+    despues.Cantidad = cantidad;
+    try {
+      MoverDiferencia(despues, antes.Cantidad);
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(QStringLiteral("Error al devolver la existencia de una edición rechazada: ") +
+                             QString::fromUtf8(e.what()));
+    }
+  }
   resultado.Fila = fila;
   return resultado;
 }
@@ -521,6 +591,8 @@ ResultadoVenta Venta::EliminarLinea(int fila) {
   if (detalle_.isEmpty()) return Rechazo(QStringLiteral("No hay datos en la tabla"), true);
   if (fila < 0 || fila >= detalle_.size())
     return Rechazo(QStringLiteral("Seleccione uno o más registros a eliminar"), true);
+  // A layer's or characteristic's stock comes back in the base unit.
+  DevolverExistencia(detalle_[fila], detalle_[fila].Cantidad);
   detalle_.removeAt(fila);
   emit DetalleCambiado();
   ResultadoVenta resultado;

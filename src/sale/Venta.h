@@ -12,6 +12,7 @@
 #include "payment/TiposCambio.h"
 #include "sale/CatalogoVenta.h"
 #include "sale/DetalleVenta.h"
+#include "sale/ExistenciasVenta.h"
 
 namespace zarvo {
 
@@ -21,6 +22,32 @@ inline const QString kContextoTipoCambioProducto = QStringLiteral("Producto");
 inline const QString kContextoTipoCambioCliente = QStringLiteral("Cliente");
 
 // The customer of the sale as the page chose it.
+// The layers or characteristics a product may be sold from, as the modal
+// offers them: only the rows with stock to offer, in the store's order.
+struct SeleccionExistencias {
+  OrigenExistencia Origen = OrigenExistencia::Capa;
+  TProducto Producto;
+  double Factor = 1;          // sale units per base unit: stocks are shown times it
+  bool Series = false;        // layers by serial number: a tick per row, 1 each
+  QString DescripcionUnidad;  // the sale unit's, when the product uses units
+  QList<CapaProducto> Capas;
+  QList<CaracteristicaProducto> Caracteristicas;
+  int Filas() const { return Origen == OrigenExistencia::Capa ? Capas.size() : Caracteristicas.size(); }
+};
+
+// The back office's stock of a product must cover this whole quantity (base
+// unit) before the entry goes on.
+struct ConsultaExistencia {
+  int IdProducto = 0;
+  double Cantidad = 0;
+};
+struct VeredictoExistencia {
+  int IdProducto = 0;
+  double Cantidad = 0;
+  bool Suficiente = false;
+  QString Mensaje;  // why not
+};
+
 struct ClienteVenta {
   int IdCliente = 0;
   QString NumeroCliente;
@@ -32,15 +59,17 @@ struct ClienteVenta {
 // message boxes and modals.
 struct ResultadoVenta {
   enum class Estado {
-    SinCambio,             // nothing to do (an empty entry)
-    Agregado,              // a new line at Fila
-    Agrupado,              // the quantity went to the equal line at Fila
-    Reducido,              // a negative entry lowered the line at Fila
-    Eliminado,             // the line at Fila is gone
-    Modificado,            // an edit or a recomputation was accepted
-    Rechazado,             // Mensaje says why (may be empty: no rights); nothing changed
-    ProductosMismoCodigo,  // several products answer the text: Productos
-    SolicitarTipoCambio,   // the rate window must open: ContextoTipoCambio, MonedaTipoCambio
+    SinCambio,               // nothing to do (an empty entry)
+    Agregado,                // a new line at Fila
+    Agrupado,                // the quantity went to the equal line at Fila
+    Reducido,                // a negative entry lowered the line at Fila
+    Eliminado,               // the line at Fila is gone
+    Modificado,              // an edit or a recomputation was accepted
+    Rechazado,               // Mensaje says why (may be empty: no rights); nothing changed
+    ProductosMismoCodigo,    // several products answer the text: Productos
+    SolicitarTipoCambio,     // the rate window must open: ContextoTipoCambio, MonedaTipoCambio
+    SeleccionarExistencias,  // the layers/characteristics modal must open: Seleccion
+    ConsultarExistencia,     // the back office's stock must answer Consultas, then Reanudar
   };
   Estado estado = Estado::SinCambio;
   QString Mensaje;
@@ -50,6 +79,12 @@ struct ResultadoVenta {
   AProducto Productos;
   QString ContextoTipoCambio;  // "Producto" or "Cliente"
   TMoneda MonedaTipoCambio;    // the currency whose rate of today is missing (Clave at least)
+  SeleccionExistencias Seleccion;
+  QList<ConsultaExistencia> Consultas;
+  // Runs the same use case again once the answers are registered.
+  std::function<ResultadoVenta()> Reanudar;
+  // Shown beside an accepted entry ("2 productos no se encuentran disponibles").
+  QString Aviso;
 
   bool Aceptado() const {
     return estado == Estado::Agregado || estado == Estado::Agrupado || estado == Estado::Reducido ||
@@ -80,7 +115,8 @@ struct ProductoManual {
   TUnidadProducto Unidad;
   QString ClaveUnidad;  // unit shown: the sale unit when it has one, else the base unit
   double FactorConversion = 1;
-  QString Precio;  // list price per that unit, money mask without its blank
+  QString Precio;          // list price per that unit, money mask without its blank
+  bool EsPaquete = false;  // the text is a package's code (Producto stays empty)
 };
 
 // The rights of the moment an edit is committed.
@@ -198,6 +234,16 @@ class Venta : public QObject {
 
   const ContextoCaja& Caja() const { return caja_; }
 
+  // The stock and packages the sale reads and moves; without it nothing is
+  // kept by layers or characteristics and there are no packages.
+  void EstablecerExistencias(ExistenciasVenta& existencias) { existencias_ = &existencias; }
+  // The modal's accept: one quantity per offered row (a series row: 1 when
+  // ticked, else 0). Each row taken becomes a line; its stock is taken once
+  // the line went in.
+  ResultadoVenta AceptarSeleccion(const SeleccionExistencias& seleccion, const QList<double>& cantidades);
+  // The back office's answers for the next run of a use case.
+  void RegistrarVeredictos(const QList<VeredictoExistencia>& veredictos) { veredictos_ = veredictos; }
+
  signals:
   // Lines, totals or breakdown changed.
   void DetalleCambiado();
@@ -214,6 +260,20 @@ class Venta : public QObject {
   ResultadoVenta Recalcular(DetalleVenta detalle);
   int LineaIgual(const LineaVenta& linea) const;
   TProducto ResolverProducto(const QString& codigo, AProducto& varios);
+  // Stock, cost and packages.
+  std::optional<ResultadoVenta> AbrirSeleccion(const TProducto& producto);
+  std::optional<QString> RevisarExistencia(const TProducto& producto, double cantidadBase,
+                                           QList<ConsultaExistencia>& pendientes);
+  double CantidadBaseEnVenta(int idProducto, int filaExcluida) const;
+  bool CostoCubierto(const TProducto& producto, double precioUnidad, double factor, double tipoCambio);
+  LineaVenta LineaDeLista(const TProducto& producto, double cantidad, double tipoCambio);
+  std::optional<ResultadoVenta> AgregarPaquete(const PaqueteVenta& paquete, int veces,
+                                               std::function<ResultadoVenta()> reanudar);
+  std::optional<ResultadoVenta> ValidarExistenciaDetalle(int fila, double cantidad, const QString& texto,
+                                                         const DerechosEdicion& derechos);
+  void MoverDiferencia(const LineaVenta& antes, double cantidad);
+  void DevolverExistencia(const LineaVenta& linea, double cantidad);
+  ExistenciasVenta& Existencias();
 
   CatalogoVenta& catalogo_;
   TiposCambioVenta& tiposCambio_;
@@ -232,6 +292,8 @@ class Venta : public QObject {
   double porcDescuentoGlobal_ = 0;
   QString estatus_ = kEstatusNoAplica;
   DetalleVenta detalle_;
+  ExistenciasVenta* existencias_ = nullptr;
+  QList<VeredictoExistencia> veredictos_;
 };
 
 }  // namespace zarvo

@@ -109,13 +109,13 @@ TEST_F(ConTienda, EveryArrayAndStockOperationAnswersFromTheShop) {
        [&] { return Filas(GetwsEstadosSoap(u).ObtenerEstadosPorPais(kCajero, W, 2)); }, 1},
       {"ObtenerPaises", [&] { return Filas(GetwsPaisesSoap(u).ObtenerPaises(kCajero, W)); }, 2},
       {"ObtenerPaquetesPorEmpresa",
-       [&] { return Filas(GetwsPaquetesSoap(u).ObtenerPaquetesPorEmpresa(kCajero, W, 1)); }, 2},
+       [&] { return Filas(GetwsPaquetesSoap(u).ObtenerPaquetesPorEmpresa(kCajero, W, 1)); }, 3},
       {"ObtenerDetallesPaquete",
        [&] { return Filas(GetwsDetallePaqueteSoap(u).ObtenerDetallesPaquete(kCajero, W, 1)); }, 2},
       {"ObtenerCapasProductosPorEmpresa",
-       [&] { return Filas(GetwsProductosCapasSoap(u).ObtenerCapasProductosPorEmpresa(kCajero, W, 1)); }, 2},
+       [&] { return Filas(GetwsProductosCapasSoap(u).ObtenerCapasProductosPorEmpresa(kCajero, W, 1)); }, 4},
       {"ObtenerExistenciasPorEmpresa (layers)",
-       [&] { return FilasTupla(GetwsProductosCapasSoap(u).ObtenerExistenciasPorEmpresa(kCajero, W, 1)); }, 2},
+       [&] { return FilasTupla(GetwsProductosCapasSoap(u).ObtenerExistenciasPorEmpresa(kCajero, W, 1)); }, 4},
       {"ObtenerCaracteristicasProductosPorEmpresa",
        [&] {
          return Filas(

@@ -161,8 +161,9 @@ TEST_F(BusquedaProducto, TheSearchListsProductsThenPackagesAndSaysWhenNothingIsF
   m->spdbtnConsultaProductoLike->click();
   const QStringList todas = Filas();
   ASSERT_GE(todas.size(), 11);
-  EXPECT_EQ(todas.mid(todas.size() - 2), (QStringList{QStringLiteral("PAQ-DESAYUNO/Paquete desayuno"),
-                                                      QStringLiteral("PAQ-LIMPIEZA/Paquete limpieza")}));
+  EXPECT_EQ(todas.mid(todas.size() - 3), (QStringList{QStringLiteral("PAQ-DESAYUNO/Paquete desayuno"),
+                                                      QStringLiteral("PAQ-LIMPIEZA/Paquete limpieza"),
+                                                      QStringLiteral("PAQ-FALTANTE/Paquete con faltante")}));
   EXPECT_TRUE(todas.contains(QStringLiteral("PAN-CONCHA/Concha de vainilla & chocolate")));
   EXPECT_FALSE(m->lblMensajeRegistros->isVisibleTo(m));
 

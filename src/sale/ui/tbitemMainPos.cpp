@@ -40,10 +40,12 @@
 #include "payment/ui/RecValorTipoCambio.h"
 #include "sale/CatalogoVentaBD.h"
 #include "sale/ClientesVentaBD.h"
+#include "sale/LNExistencias.h"
 #include "sale/ModeloDetalleVenta.h"
 #include "sale/Venta.h"
 #include "sale/ui/BusquedaProductoVenta.h"
 #include "sale/ui/ControlPedidoPendiente.h"
+#include "sale/ui/ControladorExistencias.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/trectBusquedaArticulo.h"
 #include "sesion/ConfiguracionInicialUsuario.h"
@@ -95,10 +97,14 @@ struct VentaAlmacenada {
       : catalogo(conexion, sesion),
         tipos(conexion, sesion),
         tiposVenta(conexion, sesion),
-        venta(catalogo, tiposVenta, sesion) {}
+        existencias(conexion, sesion),
+        venta(catalogo, tiposVenta, sesion) {
+    venta.EstablecerExistencias(existencias);
+  }
   CatalogoVentaBD catalogo;
   LNTiposCambio tipos;
   TiposCambioBD tiposVenta;
+  ExistenciasVentaBD existencias;
   Venta venta;
 };
 
@@ -107,6 +113,7 @@ struct tbitemMainPos::Estado {
   ModeloDetalleVenta* modelo = nullptr;
   RecValorTipoCambio* ventanaTipoCambio = nullptr;
   EdicionTipoCambioVenta* edicionTipoCambio = nullptr;
+  ControladorExistencias* existencias = nullptr;
   // The manual tab's product, forgotten after each attempt.
   TProducto productoManual;
   // The magnifier, the search modal and the pick list of a shared code.
@@ -161,6 +168,8 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
           [this](const ResultadoVenta& r) { Atender(r, nullptr, {}, true); });
   connect(&v, &Venta::DetalleCambiado, this, &tbitemMainPos::MostrarTotales);
   e.ventanaTipoCambio = new RecValorTipoCambio(ventana_, e.almacenada->tipos);
+  e.existencias = new ControladorExistencias(
+      ventana_, [this]() -> Venta& { return venta(); }, {TabControl2, spdbtnAgregarProducto}, this);
   e.edicionTipoCambio =
       new EdicionTipoCambioVenta(ventana_.avisos(), e.almacenada->tipos, layTipoCambioVenta);
   layTipoCambioVenta->layout()->addWidget(e.edicionTipoCambio);
@@ -977,6 +986,33 @@ bool tbitemMainPos::Atender(const ResultadoVenta& resultado, QLabel* etiqueta,
       else
         etiqueta->setText(resultado.Mensaje);
       return false;
+    case E::SeleccionarExistencias: {
+      // The modal adds the lines; the entry is then left for the next product.
+      const auto despues = [this](const ResultadoVenta* r) {
+        if (r) {
+          Atender(*r, nullptr, {}, true);
+          if (!r->Aviso.isEmpty()) ventana_.avisos().Mostrar(r->Aviso);
+          SeleccionarFila(r->Fila);
+        }
+        edtCodigoEscaner->clear();
+        if (!edtElementoABuscar->text().isEmpty()) LimpiarEntradaManual();
+        EnfocarEntrada();
+      };
+      estado_->existencias->AbrirSeleccion(
+          resultado.Seleccion, [despues](const ResultadoVenta& r) { despues(&r); },
+          [despues] { despues(nullptr); });
+      return false;
+    }
+    case E::ConsultarExistencia:
+      estado_->existencias->Consultar(resultado.Consultas, [this, reanudar, resultado] {
+        if (reanudar)
+          reanudar();
+        else
+          Atender(resultado.Reanudar(), nullptr, {}, true);
+        // Answered either way: the scanner waits empty for the next code.
+        if (TabControl2->currentWidget() == tbitemCodigoEscaner) edtCodigoEscaner->clear();
+      });
+      return false;
     case E::ProductosMismoCodigo:
     case E::SinCambio:
       return false;
@@ -1015,7 +1051,9 @@ void tbitemMainPos::CorrerEscaner(const QString& texto, bool reanudado) {
     }
     if (Atender(
             resultado, lblErrorCodigoCaptura, [this, texto] { CorrerEscaner(texto, true); }, reanudado)) {
-      lblErrorCodigoCaptura->clear();
+      // A package's missing products are counted beside the entry.
+      lblErrorCodigoCaptura->setText(resultado.Aviso);
+      if (!resultado.Aviso.isEmpty()) lblInfoProductoEncontrado->setText(resultado.Aviso);
       edtCodigoEscaner->clear();
       edtElementoABuscar->clear();
       edtCantidadProducto->clear();
@@ -1128,6 +1166,7 @@ void tbitemMainPos::AgregarManual(bool reanudado) {
         },
         reanudado);
     SeleccionarFila(resultado.Fila);
+    if (!resultado.Aviso.isEmpty()) lblInfoProductoEncontrado->setText(resultado.Aviso);
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al agregar producto : "));
   }

@@ -1,0 +1,169 @@
+#include "sale/LNExistencias.h"
+
+#include <algorithm>
+
+#include "core/formats/Textos.h"
+#include "core/store/BaseDatos.h"
+
+namespace zarvo {
+
+bool ControlPorCapas(int control) {
+  switch (control) {
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 12:
+    case 13:
+    case 16:
+    case 17:
+    case 20:
+    case 21:
+    case 24:
+    case 25:
+    case 28:
+    case 29:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ControlPorCaracteristicas(int control) { return control == 2 || control == 3; }
+
+std::optional<bool> ExistenciasVentaBD::ValidarExistencia() {
+  bd::Sentencia consulta = conexion_.Preparar(
+      "SELECT Valor FROM Configuraciones WHERE Configuracion = :PConfiguracion AND IdEmpresa = :PIdEmpresa");
+  consulta.Enlazar("PConfiguracion", QStringLiteral("ValidarExistencia")).Enlazar("PIdEmpresa", idEmpresa_());
+  if (!consulta.Siguiente()) return std::nullopt;
+  // An unreadable value throws: the caller refuses rather than skip the check.
+  return TextoABooleano(consulta.Texto("Valor"));
+}
+
+std::optional<int> ExistenciasVentaBD::TipoCategoriaProducto(int idProducto) {
+  bd::Sentencia articulo = conexion_.Preparar(
+      "SELECT IdCategoria FROM IdsArticulos WHERE CIDProducto = :PIdProducto AND IdEmpresa = :PIdEmpresa");
+  articulo.Enlazar("PIdProducto", idProducto).Enlazar("PIdEmpresa", idEmpresa_());
+  if (!articulo.Siguiente()) return std::nullopt;
+  bd::Sentencia categoria = conexion_.Preparar(
+      "SELECT IdTipoCategoriaProducto FROM IdsCategoriasProductos WHERE IdCategoriaServidor = :PIdCategoria");
+  categoria.Enlazar("PIdCategoria", articulo.Entero("IdCategoria"));
+  if (!categoria.Siguiente()) return std::nullopt;
+  return categoria.Entero("IdTipoCategoriaProducto");
+}
+
+QList<CapaProducto> ExistenciasVentaBD::CapasProducto(int idProducto) {
+  bd::Sentencia consulta = conexion_.Preparar(
+      "SELECT c.*, (SELECT e.Existencia FROM IdsExistenciaCapas e WHERE e.IdProductoCapa = "
+      "c.IdProductoCapaServidor AND e.IdAlmacen = :PIdAlmacen LIMIT 1) AS ExistenciaAlmacen, "
+      "EXISTS (SELECT 1 FROM IdsExistenciaCapas e WHERE e.IdProductoCapa = c.IdProductoCapaServidor AND "
+      "e.IdAlmacen = :PIdAlmacen) AS TieneFila "
+      "FROM IdsProductosCapas c WHERE c.IdProducto = :PIdProducto ORDER BY c.IdProductoCapa");
+  consulta.Enlazar("PIdAlmacen", idAlmacen_()).Enlazar("PIdProducto", idProducto);
+  QList<CapaProducto> capas;
+  while (consulta.Siguiente()) {
+    CapaProducto c;
+    c.IdProductoCapa = consulta.Entero("IdProductoCapaServidor");
+    c.IdProducto = consulta.Entero("IdProducto");
+    c.NumeroSerie = consulta.Texto("NumeroSerie");
+    c.NumeroLote = consulta.Texto("NumeroLote");
+    c.FechaHoraFabricacion = consulta.Texto("FechaHoraFabricacion");
+    c.FechaHoraCaducidad = consulta.Texto("FechaHotaCaducidad");
+    c.NumeroPedimento = consulta.Texto("NumeroPedimento");
+    c.FechaHoraPedimento = consulta.Texto("FechaHoraPedimento");
+    c.NumeroAduana = consulta.Entero("NumeroAduana");
+    c.Aduana = consulta.Texto("Aduana");
+    c.ClaveSAT = consulta.Texto("ClaveSAT");
+    c.NumeroProducto = consulta.Texto("NumeroProducto");
+    if (consulta.Entero("TieneFila")) c.Existencia = consulta.Real("ExistenciaAlmacen");
+    capas.append(c);
+  }
+  return capas;
+}
+
+QList<CaracteristicaProducto> ExistenciasVentaBD::CaracteristicasProducto(int idProducto) {
+  bd::Sentencia consulta = conexion_.Preparar(
+      "SELECT c.*, (SELECT e.Existencia FROM IdsExistenciaCaracteristicas e WHERE e.IdProductoCaracteristica "
+      "= c.IdProductoCaracteristicaServidor AND e.IdAlmacen = :PIdAlmacen LIMIT 1) AS ExistenciaAlmacen, "
+      "EXISTS (SELECT 1 FROM IdsExistenciaCaracteristicas e WHERE e.IdProductoCaracteristica = "
+      "c.IdProductoCaracteristicaServidor AND e.IdAlmacen = :PIdAlmacen) AS TieneFila "
+      "FROM IdsProductosCaracteristicas c WHERE c.IdProducto = :PIdProducto ORDER BY "
+      "c.IdProductoCaracteristica");
+  consulta.Enlazar("PIdAlmacen", idAlmacen_()).Enlazar("PIdProducto", idProducto);
+  QList<CaracteristicaProducto> caracteristicas;
+  while (consulta.Siguiente()) {
+    CaracteristicaProducto c;
+    c.IdProductoCaracteristica = consulta.Entero("IdProductoCaracteristicaServidor");
+    c.IdProducto = consulta.Entero("IdProducto");
+    c.Clave[0] = consulta.Texto("ClaveCaracteristica1");
+    c.Clave[1] = consulta.Texto("ClaveCaracteristica2");
+    c.Clave[2] = consulta.Texto("ClaveCaracteristica3");
+    c.Descripcion[0] = consulta.Texto("DescripcionCaracteristica1");
+    c.Descripcion[1] = consulta.Texto("DescripcionCaracteristica2");
+    c.Descripcion[2] = consulta.Texto("DescripcionCaracteristica3");
+    c.NumeroProductoCaracteristica = consulta.Texto("NumeroProductoCaracteristica");
+    c.NumeroProducto = consulta.Texto("NumeroProducto");
+    if (consulta.Entero("TieneFila")) c.Existencia = std::max(0.0, consulta.Real("ExistenciaAlmacen"));
+    caracteristicas.append(c);
+  }
+  return caracteristicas;
+}
+
+double ExistenciasVentaBD::Existencia(OrigenExistencia origen, int id) {
+  bd::Sentencia consulta = conexion_.Preparar(
+      origen == OrigenExistencia::Capa
+          ? "SELECT Existencia FROM IdsExistenciaCapas WHERE IdProductoCapa = :PId AND IdAlmacen = "
+            ":PIdAlmacen"
+          : "SELECT Existencia FROM IdsExistenciaCaracteristicas WHERE IdProductoCaracteristica = :PId AND "
+            "IdAlmacen = :PIdAlmacen");
+  consulta.Enlazar("PId", id).Enlazar("PIdAlmacen", idAlmacen_());
+  if (!consulta.Siguiente()) return 0;
+  const double existencia = consulta.Real("Existencia");
+  return origen == OrigenExistencia::Caracteristica ? std::max(0.0, existencia) : existencia;
+}
+
+void ExistenciasVentaBD::Mover(OrigenExistencia origen, int id, double cantidad) {
+  bd::Sentencia cambio = conexion_.Preparar(
+      origen == OrigenExistencia::Capa
+          ? "UPDATE IdsExistenciaCapas SET Existencia = IFNULL(Existencia, 0) + :PCantidad "
+            "WHERE IdProductoCapa = :PId AND IdAlmacen = :PIdAlmacen"
+          : "UPDATE IdsExistenciaCaracteristicas SET Existencia = IFNULL(Existencia, 0) + :PCantidad "
+            "WHERE IdProductoCaracteristica = :PId AND IdAlmacen = :PIdAlmacen");
+  cambio.Enlazar("PCantidad", cantidad).Enlazar("PId", id).Enlazar("PIdAlmacen", idAlmacen_());
+  cambio.Ejecutar();
+}
+
+void ExistenciasVentaBD::Descontar(OrigenExistencia origen, int id, double cantidad) {
+  Mover(origen, id, -cantidad);
+}
+
+void ExistenciasVentaBD::Aumentar(OrigenExistencia origen, int id, double cantidad) {
+  Mover(origen, id, cantidad);
+}
+
+PaqueteVenta ExistenciasVentaBD::Paquete(const QString& codigo, int idCliente) {
+  PaqueteVenta paquete;
+  bd::Sentencia consulta = conexion_.Preparar(
+      "SELECT IdPaqueteServidor FROM IdsPaquetes WHERE IdEmpresa = :PIdEmpresa AND Codigo = :PCodigo AND "
+      "(IdCliente = :PIdCliente OR AplicaTodosClientes = :PAplicaTodosClientes) ORDER BY IdPaquete LIMIT 1");
+  consulta.Enlazar("PIdEmpresa", idEmpresa_())
+      .Enlazar("PCodigo", codigo)
+      .Enlazar("PIdCliente", idCliente)
+      .Enlazar("PAplicaTodosClientes", QStringLiteral("-1"));
+  if (!consulta.Siguiente()) return paquete;
+  paquete.IdPaqueteServidor = consulta.Entero("IdPaqueteServidor");
+  bd::Sentencia detalle = conexion_.Preparar(
+      "SELECT IdProducto, NumeroProducto, Cantidad FROM IdsDetallePaquete "
+      "WHERE IdPaqueteServidor = :PIdPaqueteServidor ORDER BY IdDetallePaquete");
+  detalle.Enlazar("PIdPaqueteServidor", paquete.IdPaqueteServidor);
+  while (detalle.Siguiente()) {
+    DetallePaquete d;
+    d.IdProducto = detalle.Entero("IdProducto");
+    d.NumeroProducto = detalle.Texto("NumeroProducto");
+    d.Cantidad = static_cast<int>(detalle.Real("Cantidad"));
+    paquete.Detalle.append(d);
+  }
+  return paquete;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,82 @@
+#include "sale/ui/ControladorExistencias.h"
+
+#include <QWidget>
+
+#include "backoffice/wsProductos.h"
+#include "core/Trabajos.h"
+#include "core/modules/Conectividad.h"
+#include "core/ui/Ventana.h"
+#include "sale/ui/RecCapasCaracteristicas.h"
+
+namespace zarvo::ui {
+
+ControladorExistencias::ControladorExistencias(Ventana& ventana, std::function<Venta&()> venta,
+                                               QList<QWidget*> entrada, QObject* parent)
+    : QObject(parent), ventana_(ventana), venta_(std::move(venta)) {
+  for (QWidget* w : entrada) entrada_ << w;
+  modal_ = new RecCapasCaracteristicas(ventana);
+}
+
+void ControladorExistencias::AbrirSeleccion(const SeleccionExistencias& seleccion,
+                                            std::function<void(const ResultadoVenta&)> alTerminar,
+                                            std::function<void()> alCancelar) {
+  modal_->Mostrar(
+      seleccion,
+      [this, alTerminar](const QList<double>& cantidades) {
+        ResultadoVenta resultado;
+        try {
+          resultado = venta_().AceptarSeleccion(modal_->Seleccion(), cantidades);
+        } catch (const std::exception& e) {
+          ventana_.MostrarExcepcion(e, QStringLiteral(" Error al agregar producto : "));
+          return;
+        }
+        if (resultado.estado == ResultadoVenta::Estado::SeleccionarExistencias) {
+          ventana_.avisos().Mostrar(resultado.Mensaje);
+          return;
+        }
+        // Closing drops this handler: what follows runs on copies.
+        const auto terminar = alTerminar;
+        modal_->Cerrar();
+        if (terminar) terminar(resultado);
+      },
+      std::move(alCancelar));
+}
+
+void ControladorExistencias::Consultar(const QList<ConsultaExistencia>& consultas,
+                                       std::function<void()> reanudar) {
+  const Sesion& sesion = ventana_.sesion();
+  const backoffice::soap::Credenciales credenciales{sesion.CuentaServicioWeb, sesion.UsuarioServicioWeb,
+                                                    sesion.ClaveServicioWeb};
+  const QString url = sesion.UrlServiciosWeb;
+  const int almacen = sesion.CajaActual.IdAlmacen;
+  consultando_ = true;
+  for (const QPointer<QWidget>& w : entrada_)
+    if (w) w->setEnabled(false);
+  const auto terminar = [this, reanudar](const QList<VeredictoExistencia>& veredictos) {
+    consultando_ = false;
+    for (const QPointer<QWidget>& w : entrada_)
+      if (w) w->setEnabled(true);
+    venta_().RegistrarVeredictos(veredictos);
+    if (reanudar) reanudar();
+  };
+  ventana_.trabajos().Iniciar(
+      this,
+      [consultas, credenciales, url, almacen] {
+        const auto proxy = backoffice::GetwsProductosSoap(url);
+        return VerificarExistencias(
+            consultas, [] { return CheckInternet(); },
+            [&](int idProducto) {
+              const std::optional<backoffice::respuesta> r =
+                  proxy.ObtenerExistencia(credenciales, QStringLiteral("WINDOWS"), idProducto, almacen);
+              if (!r) return RespuestaExistencia{-1, QStringLiteral("sin respuesta"), {}};
+              return RespuestaExistencia{r->idRespuesta, r->mensajeRespuesta, r->valorRespuesta};
+            });
+      },
+      terminar,
+      [terminar, consultas](const std::exception_ptr& error) {
+        // A failed or timed-out call refuses, never passes.
+        terminar(VeredictosFallidos(consultas, TextoFallo(error, QString())));
+      });
+}
+
+}  // namespace zarvo::ui
