@@ -12,6 +12,7 @@
 #include "payment/TiposCambio.h"
 #include "sale/CatalogoVenta.h"
 #include "sale/DetalleVenta.h"
+#include "sale/Promociones.h"
 
 namespace zarvo {
 
@@ -98,6 +99,22 @@ struct TotalesVenta {
   QString ImporteConLetra;  // empty while the total is 0
 };
 
+// One row of the modal of the promotions of a line.
+struct PromocionActiva {
+  int IdPromocion = 0;
+  QString Nombre;
+  QString TipoPromocion;
+  QString TipoDescuento;  // "Acumulativa" or "Sustitutiva"
+  QString Descripcion;
+  bool Aplicada = false;  // the line's evaluation applied it
+};
+
+// The promotions in force for a line; Mensaje when there is none to show.
+struct PromocionesLinea {
+  QString Mensaje;
+  QList<PromocionActiva> Promociones;
+};
+
 struct CantidadUnidades {
   QString Texto;       // "6.50"
   QString Sugerencia;  // "Cantidad Total: 6.50\r\n3.50KG\r\n3.00PZA\r\n"
@@ -113,8 +130,10 @@ class Venta : public QObject {
   Venta(CatalogoVenta& catalogo, TiposCambioVenta& tiposCambio, const ContextoCaja& caja,
         QObject* parent = nullptr);
 
-  // The clock of the category hours (tests hand a fixed one).
+  // The clock of the category hours and of the promotions (tests hand a fixed one).
   void EstablecerReloj(std::function<QDateTime()> reloj);
+  // Where the promotions are read; none: no line gets a promotion.
+  void EstablecerCatalogoPromociones(CatalogoPromociones* promociones);
 
   // A new, empty sale: no lines, no customer, the base currency, no
   // discounts, status "No Aplica".
@@ -179,6 +198,14 @@ class Venta : public QObject {
   // Every line again through the line calculator, from its base price.
   ResultadoVenta ActualizarPreciosListaCliente();
 
+  // Every line again, the promotions rebuilt from zero in line order.
+  ResultadoVenta RecalcularPromocionesDetalleVenta();
+  // The product's quantity on the ticket, in the lines' units.
+  double CantidadProductoEnVenta(int idProducto) const;
+  // The promotions in force for the line; evaluating them commits nothing.
+  PromocionesLinea PromocionesDeLinea(int fila);
+  const EstadoPromociones& Promociones() const { return promociones_; }
+
   const DetalleVenta& Detalle() const { return detalle_; }
   APedidoDetalle DetallePedido() const;
   TotalesVenta Totales() const;
@@ -197,12 +224,16 @@ class Venta : public QObject {
   std::optional<double> TipoCambioHoy(const QString& clave);
   std::optional<ResultadoVenta> ValidarTipoCambioVenta();
   std::optional<ResultadoVenta> TipoCambioLista(double& tipoCambio);
-  bool CalcularLinea(LineaVenta& linea);
+  bool CalcularLinea(LineaVenta& linea, EstadoPromociones& estado, const DetalleVenta& ticket,
+                     bool recalculo);
+  EvaluacionPromocion EvaluarLinea(const LineaVenta& linea, const TProducto& producto,
+                                   const EstadoPromociones& estado, const DetalleVenta& ticket,
+                                   bool recalculo);
   ResultadoVenta SolicitudTipoCambioVenta() const;
   ResultadoVenta AgregarLinea(LineaVenta linea);
   ResultadoVenta ReducirLinea(const LineaVenta& linea);
   ResultadoVenta Recalcular(DetalleVenta detalle);
-  int LineaIgual(const LineaVenta& linea) const;
+  int LineaIgual(const LineaVenta& linea, const EvaluacionPromocion* sonda = nullptr) const;
   TProducto ResolverProducto(const QString& codigo, AProducto& varios);
 
   CatalogoVenta& catalogo_;
@@ -222,6 +253,8 @@ class Venta : public QObject {
   double porcDescuentoGlobal_ = 0;
   QString estatus_ = kEstatusNoAplica;
   DetalleVenta detalle_;
+  CatalogoPromociones* catalogoPromociones_ = nullptr;
+  EstadoPromociones promociones_;
 };
 
 }  // namespace zarvo

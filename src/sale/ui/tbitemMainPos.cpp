@@ -38,6 +38,7 @@
 #include "payment/TiposCambioBD.h"
 #include "payment/ui/EdicionTipoCambioVenta.h"
 #include "payment/ui/RecValorTipoCambio.h"
+#include "sale/CatalogoPromocionesBD.h"
 #include "sale/CatalogoVentaBD.h"
 #include "sale/ClientesVentaBD.h"
 #include "sale/ModeloDetalleVenta.h"
@@ -91,11 +92,15 @@ struct VentaAlmacenada {
       : catalogo(conexion, sesion),
         tipos(conexion, sesion),
         tiposVenta(conexion, sesion),
-        venta(catalogo, tiposVenta, sesion) {}
+        venta(catalogo, tiposVenta, sesion),
+        promociones(conexion, sesion) {
+    venta.EstablecerCatalogoPromociones(&promociones);
+  }
   CatalogoVentaBD catalogo;
   LNTiposCambio tipos;
   TiposCambioBD tiposVenta;
   Venta venta;
+  CatalogoPromocionesBD promociones;
 };
 
 struct tbitemMainPos::Estado {
