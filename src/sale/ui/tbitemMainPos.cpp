@@ -43,6 +43,7 @@
 #include "sale/ClientesVentaBD.h"
 #include "sale/ModeloDetalleVenta.h"
 #include "sale/Venta.h"
+#include "sale/ui/RecMostrarPromociones.h"
 #include "sesion/ConfiguracionInicialUsuario.h"
 
 namespace zarvo::ui {
@@ -107,6 +108,8 @@ struct tbitemMainPos::Estado {
   std::unique_ptr<VentaAlmacenada> almacenada;
   ModeloDetalleVenta* modelo = nullptr;
   RecValorTipoCambio* ventanaTipoCambio = nullptr;
+  Accion promociones;
+  RecMostrarPromociones* recPromociones = nullptr;
   EdicionTipoCambioVenta* edicionTipoCambio = nullptr;
   // The manual tab's product, forgotten after each attempt.
   TProducto productoManual;
@@ -424,6 +427,10 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   accion(e.eliminar, "trectbtnEliminarRegGridVentas", "spdbtnEliminarRegGridVentas",
          QStringLiteral("E&liminar"), "lblEliminarRegGridVentas");
   EstiloGradienteRosaRedondeado(e.eliminar.rectangulo);
+  accion(e.promociones, "trectbtnPromociones", "spdbtnPromociones", QStringLiteral("P&romociones"),
+         "lblPromociones");
+  e.recPromociones = new RecMostrarPromociones(ventana_);
+  connect(e.promociones.boton, &QPushButton::clicked, this, &tbitemMainPos::spdbtnPromocionesClick);
   fila->addStretch();
   accion(e.pagar, "trectBtnConfirmarVenta", "spdbtnConfirmarVenta", QStringLiteral("&Pagar"),
          "lblConfirmarVenta");
@@ -1159,6 +1166,13 @@ void tbitemMainPos::MostrarDesglose() {
     rejilla->addWidget(importe, fila, 1);
     ++fila;
   }
+}
+
+void tbitemMainPos::spdbtnPromocionesClick() {
+  HabilitarBotonesVenta(false);
+  const QModelIndex actual = strgrdDatosVenta->currentIndex();
+  estado_->recPromociones->Consultar(venta(), actual.isValid() ? actual.row() : -1);
+  HabilitarBotonesVenta(true);
 }
 
 }  // namespace zarvo::ui
