@@ -279,7 +279,9 @@ EvaluacionPromocion Venta::EvaluarLinea(const LineaVenta& linea, const TProducto
 
 bool Venta::CalcularLinea(LineaVenta& linea, EstadoPromociones& estado, const DetalleVenta& ticket,
                           bool recalculo) {
-  const TProducto producto = catalogo_.ProductoPorIdProducto(linea.IdProducto);
+  // The product is read only when a promotion or its own discount may need it.
+  const bool leerProducto = catalogoPromociones_ || (recalculo && !linea.DescuentoEditado);
+  const TProducto producto = leerProducto ? catalogo_.ProductoPorIdProducto(linea.IdProducto) : TProducto{};
   // The product's own discount goes only into lines the cashier left alone.
   if (recalculo && !linea.DescuentoEditado && producto.IdProducto > 0)
     linea.PorcentajeDescuento = producto.DescuentoProducto;
@@ -353,8 +355,9 @@ ResultadoVenta Venta::Recalcular(DetalleVenta detalle) {
 
 ResultadoVenta Venta::AgregarLinea(LineaVenta linea) {
   // The probe of the new quantity's promotion commits nothing.
-  const EvaluacionPromocion sonda =
-      EvaluarLinea(linea, catalogo_.ProductoPorIdProducto(linea.IdProducto), promociones_, detalle_, false);
+  const EvaluacionPromocion sonda = EvaluarLinea(
+      linea, catalogoPromociones_ ? catalogo_.ProductoPorIdProducto(linea.IdProducto) : TProducto{},
+      promociones_, detalle_, false);
   const int igual = LineaIgual(linea, &sonda);
   if (igual >= 0) {
     DetalleVenta detalle = detalle_;
