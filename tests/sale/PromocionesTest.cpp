@@ -137,6 +137,23 @@ TEST_F(PromocionesVenta, BuyThreePayTwoCountsOverTheSale) {
   EXPECT_DOUBLE_EQ(seis.Estado.CantidadesPromocion.value(QStringLiteral("1")), 0);
 }
 
+TEST_F(PromocionesVenta, AnAmountPerGroupIsThatAmountOffTheLine) {
+  Promocion& p = promos.Agregar(8, 4, QStringLiteral("A"));
+  p.Cantidad2 = 2;
+  p.MontoPrecio = 1;
+  const struct {
+    double cantidad;
+    double porcentaje;  // 1.00 off per complete pair of 10.00 units
+    double pendiente;
+  } casos[] = {{1, 0, 1}, {3, 100.0 / 30, 1}, {4, 5, 0}};
+  for (const auto& caso : casos) {
+    const EvaluacionPromocion e = Evaluar(caso.cantidad, {});
+    EXPECT_NEAR(e.Resultado.PorcDescuento, caso.porcentaje, 1e-9) << caso.cantidad;
+    EXPECT_DOUBLE_EQ(e.Estado.CantidadesPromocion.value(QStringLiteral("1")), caso.pendiente)
+        << caso.cantidad;
+  }
+}
+
 TEST_F(PromocionesVenta, IdOneJoinsTwelveAsANumber) {
   promos.Agregar(12, 1, QStringLiteral("A")).MontoPorcentaje = 5;
   promos.Agregar(1, 5, QStringLiteral("A")).Cantidad1 = 1;
