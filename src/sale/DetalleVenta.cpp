@@ -19,7 +19,7 @@ TPedidoDetalle LineaVenta::ComoPedidoDetalle() const {
   detalle.SubTotal = SubTotal;
   detalle.Total = Importe;
   detalle.ImporteDescuento = ImporteDescuento;
-  detalle.PorcentajeDescuento = PorcentajeDescuento;
+  detalle.PorcentajeDescuento = PorcentajeLinea();
   detalle.Observaciones = Observaciones;
   detalle.IdPaquete = IdPaquete;
   detalle.IdProdCapa = IdProdCapa;

@@ -34,6 +34,13 @@ struct LineaVenta {
   double PrecioUnitarioOriginal = 0;
   double ValorTipoCambioPrecio = 1;  // today's rate of the price list's currency when added
   double PorcentajeDescuento = 0;    // line %, as entered
+  // The cashier typed the line's discount: recalculations keep it.
+  bool DescuentoEditado = false;
+
+  // The promotion of the line at its last calculation.
+  double PrecioPromocion = 0;      // per base unit, in the sale currency; 0: none
+  double PorcentajePromocion = 0;  // wins over the line % while above 0
+  QString PromocionesAplicadas;    // ids joined by ", "
 
   // Where the stock comes from (layer or characteristic, 0 for none) and
   // the package the line came from (0 for none).
@@ -55,6 +62,10 @@ struct LineaVenta {
   double ImporteDescuento = 0;  // sum of the line's discount amounts
   AImpuestoVenta ImpuestosLinea;
 
+  // The line % in force: the promotion's while it applies.
+  double PorcentajeLinea() const {
+    return PorcentajePromocion > 0 ? PorcentajePromocion : PorcentajeDescuento;
+  }
   double CantidadBase() const { return FactorConversion > 0 ? Cantidad / FactorConversion : Cantidad; }
   bool EsPaquete() const { return IdPaquete > 0; }
   // "IdCapa: n", "IdCar: n" or "0".

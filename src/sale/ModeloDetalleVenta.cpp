@@ -67,7 +67,7 @@ QVariant ModeloDetalleVenta::data(const QModelIndex& index, int role) const {
     case kPrecioUnitario:
       return FormatearNumero(linea.PrecioUnitario, moneda);
     case kDescuento:
-      return FormatearNumero(linea.PorcentajeDescuento, QStringLiteral("###0.00"));
+      return FormatearNumero(linea.PorcentajeLinea(), QStringLiteral("###0.00"));
     case kSubTotal:
       return FormatearNumero(linea.SubTotal, moneda);
     case kImporte:

@@ -42,6 +42,13 @@ std::optional<double> LeerNumero(QString texto) {
   return valor;
 }
 
+double CantidadEnTicket(const DetalleVenta& ticket, int idProducto) {
+  double cantidad = 0;
+  for (const LineaVenta& linea : ticket)
+    if (linea.IdProducto == idProducto) cantidad += linea.Cantidad;
+  return cantidad;
+}
+
 }  // namespace
 
 Venta::Venta(CatalogoVenta& catalogo, TiposCambioVenta& tiposCambio, const ContextoCaja& caja,
@@ -53,6 +60,10 @@ Venta::Venta(CatalogoVenta& catalogo, TiposCambioVenta& tiposCambio, const Conte
 }
 
 void Venta::EstablecerReloj(std::function<QDateTime()> reloj) { reloj_ = std::move(reloj); }
+
+void Venta::EstablecerCatalogoPromociones(CatalogoPromociones* promociones) {
+  catalogoPromociones_ = promociones;
+}
 
 double Venta::Redondear(double valor) const { return RedondearConMascara(valor, caja_.FormatoNumero); }
 
@@ -71,9 +82,20 @@ void Venta::NuevaVenta() {
 }
 
 void Venta::LimpiarLineas() {
+  if (!lineasGuardadas_) {
+    // Each line leaves once its stock is back, so a failure halfway gives
+    // nothing back twice.
+    const auto aviso = qScopeGuard([this] { emit DetalleCambiado(); });
+    while (!detalle_.isEmpty()) {
+      DevolverExistencia(detalle_.first(), detalle_.first().Cantidad);
+      detalle_.removeFirst();
+    }
+  }
+  lineasGuardadas_ = false;
   porcDescuentoGlobal_ = 0;
   estatus_ = kEstatusNoAplica;
   detalle_.clear();
+  promociones_ = {};
   emit DetalleCambiado();
 }
 
@@ -218,18 +240,75 @@ TProducto Venta::ResolverProducto(const QString& codigo, AProducto& varios) {
   return producto;
 }
 
-int Venta::LineaIgual(const LineaVenta& linea) const {
+int Venta::LineaIgual(const LineaVenta& linea, const EvaluacionPromocion* sonda) const {
+  // The new quantity's promotion must be the line's: percentage as shown and ids.
+  QString porcentaje, aplicadas;
+  if (sonda) {
+    const double nuevo =
+        sonda->Resultado.PorcDescuento > 0 ? sonda->Resultado.PorcDescuento : linea.PorcentajeDescuento;
+    porcentaje = FormatearNumero(nuevo, kMascaraPorcentaje);
+    aplicadas = sonda->Resultado.PromocionesAplicadas;
+  }
   for (int i = 0; i < detalle_.size(); ++i) {
     const LineaVenta& otra = detalle_[i];
     if (otra.IdProducto == linea.IdProducto && otra.PrecioUnitarioOriginal == linea.PrecioUnitarioOriginal &&
         otra.IdProdCapa == linea.IdProdCapa && otra.IdProdCaracteristica == linea.IdProdCaracteristica &&
-        otra.IdPaquete == linea.IdPaquete)
+        otra.IdPaquete == linea.IdPaquete &&
+        (!sonda || (FormatearNumero(otra.PorcentajeLinea(), kMascaraPorcentaje) == porcentaje &&
+                    otra.PromocionesAplicadas == aplicadas)))
       return i;
   }
   return -1;
 }
 
-bool Venta::CalcularLinea(LineaVenta& linea) {
+double Venta::CantidadProductoEnVenta(int idProducto) const { return CantidadEnTicket(detalle_, idProducto); }
+
+EvaluacionPromocion Venta::EvaluarLinea(const LineaVenta& linea, const TProducto& producto,
+                                        const EstadoPromociones& estado, const DetalleVenta& ticket,
+                                        bool recalculo) {
+  if (!catalogoPromociones_ || producto.IdProducto <= 0) {
+    EvaluacionPromocion sinPromocion;
+    sinPromocion.Estado = estado;
+    return sinPromocion;
+  }
+  ContextoPromociones contexto;
+  contexto.promociones = catalogoPromociones_;
+  contexto.catalogo = &catalogo_;
+  contexto.reloj = reloj_;
+  contexto.IdCliente = cliente_.IdCliente;
+  contexto.TipoCambioVenta = tipoCambioVenta_;
+  contexto.TipoCambioLista = [this](int lista) -> std::optional<double> {
+    const TMoneda moneda = ObtenerMonedaPorListaDePrecio(caja_.EmpresaExtraActual, lista);
+    if (moneda.IdMoneda <= 0) return 1.0;
+    const TResultadoTipoCambio tipo = tiposCambio_.TipoCambioHoy(moneda);
+    if (!tipo.Vigente || tipo.Valor <= 0) return std::nullopt;
+    return tipo.Valor;
+  };
+  LineaPromocion datos;
+  datos.Producto = producto;
+  datos.Precio = linea.PrecioUnitarioOriginal;
+  datos.Cantidad = linea.CantidadBase();
+  datos.FactorConversion = linea.FactorConversion;
+  datos.CantidadEnVenta = CantidadEnTicket(ticket, producto.IdProducto);
+  datos.Recalculo = recalculo;
+  return EvaluarPromocion(contexto, datos, estado);
+}
+
+bool Venta::CalcularLinea(LineaVenta& linea, EstadoPromociones& estado, const DetalleVenta& ticket,
+                          bool recalculo) {
+  // The product is read only when a promotion or its own discount may need it.
+  const bool leerProducto = catalogoPromociones_ || (recalculo && !linea.DescuentoEditado);
+  const TProducto producto = leerProducto ? catalogo_.ProductoPorIdProducto(linea.IdProducto) : TProducto{};
+  // The product's own discount goes only into lines the cashier left alone.
+  if (recalculo && !linea.DescuentoEditado && producto.IdProducto > 0)
+    linea.PorcentajeDescuento = producto.DescuentoProducto;
+  EvaluacionPromocion evaluacion = EvaluarLinea(linea, producto, estado, ticket, recalculo);
+  linea.PrecioPromocion = evaluacion.PrecioPromocion;
+  linea.PorcentajePromocion = evaluacion.Resultado.PorcDescuento;
+  linea.PromocionesAplicadas = evaluacion.Resultado.PromocionesAplicadas;
+  if (catalogoPromociones_) linea.Observaciones = MarcarPromocion(linea.Observaciones, evaluacion.Aplicada);
+  estado = std::move(evaluacion.Estado);
+
   struct Pase {
     double SubTotal = 0;
     double Descuento = 0;
@@ -237,8 +316,7 @@ bool Venta::CalcularLinea(LineaVenta& linea) {
   const auto pase = [&](double precio) {
     Pase resultado;
     double importe = Redondear(precio * linea.Cantidad);
-    for (const double porcentaje :
-         {linea.PorcentajeDescuento, porcDescuentoCategoria_, porcDescuentoGlobal_}) {
+    for (const double porcentaje : {linea.PorcentajeLinea(), porcDescuentoCategoria_, porcDescuentoGlobal_}) {
       if (!PorcentajeAplica(porcentaje)) continue;
       const double descuento = Redondear(importe * porcentaje / 100);
       importe = Redondear(importe - descuento);
@@ -249,7 +327,8 @@ bool Venta::CalcularLinea(LineaVenta& linea) {
     return resultado;
   };
 
-  const double base = linea.PrecioUnitarioOriginal;
+  const double base = linea.PrecioPromocion > 0 ? Redondear(linea.PrecioPromocion / linea.FactorConversion)
+                                                : linea.PrecioUnitarioOriginal;
   Pase calculo = pase(base);
   LineaImpuestos datos;
   datos.IdProducto = linea.IdProducto;
@@ -278,10 +357,19 @@ bool Venta::CalcularLinea(LineaVenta& linea) {
   return true;
 }
 
-ResultadoVenta Venta::Recalcular(DetalleVenta detalle) {
+bool Venta::RecalcularLineas(DetalleVenta& detalle, EstadoPromociones& estado) {
+  // The promotions are rebuilt from zero in line order.
+  estado = {};
   for (LineaVenta& linea : detalle)
-    if (!CalcularLinea(linea)) return SolicitudTipoCambioVenta();
+    if (!CalcularLinea(linea, estado, detalle, true)) return false;
+  return true;
+}
+
+ResultadoVenta Venta::Recalcular(DetalleVenta detalle) {
+  EstadoPromociones estado;
+  if (!RecalcularLineas(detalle, estado)) return SolicitudTipoCambioVenta();
   detalle_ = std::move(detalle);
+  promociones_ = std::move(estado);
   emit DetalleCambiado();
   ResultadoVenta resultado;
   resultado.estado = Estado::Modificado;
@@ -289,7 +377,11 @@ ResultadoVenta Venta::Recalcular(DetalleVenta detalle) {
 }
 
 ResultadoVenta Venta::AgregarLinea(LineaVenta linea) {
-  const int igual = LineaIgual(linea);
+  // The probe of the new quantity's promotion commits nothing.
+  const EvaluacionPromocion sonda = EvaluarLinea(
+      linea, catalogoPromociones_ ? catalogo_.ProductoPorIdProducto(linea.IdProducto) : TProducto{},
+      promociones_, detalle_, false);
+  const int igual = LineaIgual(linea, &sonda);
   if (igual >= 0) {
     DetalleVenta detalle = detalle_;
     LineaVenta& existente = detalle[igual];
@@ -298,15 +390,15 @@ ResultadoVenta Venta::AgregarLinea(LineaVenta linea) {
       existente.Observaciones = existente.Observaciones.isEmpty()
                                     ? linea.Observaciones
                                     : existente.Observaciones + QStringLiteral(", ") + linea.Observaciones;
-    if (!CalcularLinea(existente)) return SolicitudTipoCambioVenta();
-    detalle_ = std::move(detalle);
-    emit DetalleCambiado();
-    ResultadoVenta resultado;
+    ResultadoVenta resultado = Recalcular(std::move(detalle));
+    if (!resultado.Aceptado()) return resultado;
     resultado.estado = Estado::Agrupado;
     resultado.Fila = igual;
     return resultado;
   }
-  if (!CalcularLinea(linea)) return SolicitudTipoCambioVenta();
+  EstadoPromociones estado = promociones_;
+  if (!CalcularLinea(linea, estado, detalle_, false)) return SolicitudTipoCambioVenta();
+  promociones_ = std::move(estado);
   detalle_.append(std::move(linea));
   if (estatus_ == kEstatusNoAplica) estatus_ = kEstatusAbierto;
   emit DetalleCambiado();
@@ -325,10 +417,8 @@ ResultadoVenta Venta::ReducirLinea(const LineaVenta& linea) {
   if (restante == 0) return EliminarLinea(igual);
   DetalleVenta detalle = detalle_;
   detalle[igual].Cantidad = restante;
-  if (!CalcularLinea(detalle[igual])) return SolicitudTipoCambioVenta();
-  detalle_ = std::move(detalle);
-  emit DetalleCambiado();
-  ResultadoVenta resultado;
+  ResultadoVenta resultado = Recalcular(std::move(detalle));
+  if (!resultado.Aceptado()) return resultado;
   resultado.estado = Estado::Reducido;
   resultado.Fila = igual;
   return resultado;
@@ -582,6 +672,7 @@ ResultadoVenta Venta::EditarDescuento(int fila, const QString& texto, const Dere
   if (*valor > 100) return Rechazo(mensaje, true);
   DetalleVenta detalle = detalle_;
   detalle[fila].PorcentajeDescuento = *valor;
+  detalle[fila].DescuentoEditado = true;
   ResultadoVenta resultado = Recalcular(std::move(detalle));
   resultado.Fila = fila;
   return resultado;
@@ -591,9 +682,15 @@ ResultadoVenta Venta::EliminarLinea(int fila) {
   if (detalle_.isEmpty()) return Rechazo(QStringLiteral("No hay datos en la tabla"), true);
   if (fila < 0 || fila >= detalle_.size())
     return Rechazo(QStringLiteral("Seleccione uno o más registros a eliminar"), true);
+  DetalleVenta detalle = detalle_;
+  const LineaVenta eliminada = detalle.takeAt(fila);
+  // The rest is re-priced before any stock moves: a missing rate refuses the delete whole.
+  EstadoPromociones estado;
+  if (!RecalcularLineas(detalle, estado)) return SolicitudTipoCambioVenta();
   // A layer's or characteristic's stock comes back in the base unit.
-  DevolverExistencia(detalle_[fila], detalle_[fila].Cantidad);
-  detalle_.removeAt(fila);
+  DevolverExistencia(eliminada, eliminada.Cantidad);
+  detalle_ = std::move(detalle);
+  promociones_ = std::move(estado);
   emit DetalleCambiado();
   ResultadoVenta resultado;
   resultado.estado = Estado::Eliminado;
@@ -602,6 +699,58 @@ ResultadoVenta Venta::EliminarLinea(int fila) {
 }
 
 ResultadoVenta Venta::ActualizarPreciosListaCliente() { return Recalcular(detalle_); }
+
+ResultadoVenta Venta::RecalcularPromocionesDetalleVenta() { return Recalcular(detalle_); }
+
+PromocionesLinea Venta::PromocionesDeLinea(int fila) {
+  PromocionesLinea lista;
+  if (fila < 0 || fila >= detalle_.size()) {
+    lista.Mensaje = QStringLiteral("Seleccione un detalle de la venta");
+    return lista;
+  }
+  const LineaVenta& linea = detalle_[fila];
+  const TProducto producto = catalogo_.ProductoPorIdProducto(linea.IdProducto);
+  if (!catalogoPromociones_ || producto.IdProducto <= 0) {
+    lista.Mensaje = QStringLiteral("El producto seleccionado no cuenta con promociones");
+    return lista;
+  }
+  try {
+    // Evaluated against a copy: the modal commits nothing.
+    const EvaluacionPromocion evaluacion = EvaluarLinea(linea, producto, promociones_, detalle_, false);
+    const QList<PromocionCandidata> candidatas =
+        catalogoPromociones_->Candidatas(producto.IdProducto, producto.IdCategoria);
+    if (candidatas.isEmpty()) {
+      lista.Mensaje = QStringLiteral("El producto seleccionado no cuenta con promociones");
+      return lista;
+    }
+    const QDateTime ahora = reloj_();
+    for (const PromocionCandidata& candidata : candidatas) {
+      const std::optional<Promocion> promo = catalogoPromociones_->PromocionPorId(candidata.IdPromocion);
+      if (!promo || !PromocionVigente(*promo, ahora) || promo->IdEstatusPromocion != 1 ||
+          !catalogoPromociones_->AplicaACliente(promo->IdPromocion, cliente_.IdCliente,
+                                                promo->AplicaTodosClientes) ||
+          !catalogoPromociones_->AplicaAProducto(promo->IdPromocion, producto.IdProducto,
+                                                 promo->AplicaTodosProductos))
+        continue;
+      PromocionActiva activa;
+      activa.IdPromocion = promo->IdPromocion;
+      activa.Nombre = promo->Nombre;
+      activa.TipoPromocion = promo->TipoPromocion;
+      activa.TipoDescuento = promo->TipoDescuento == QLatin1String("A") ? QStringLiteral("Acumulativa")
+                                                                        : QStringLiteral("Sustitutiva");
+      activa.Descripcion = promo->Descripcion;
+      activa.Aplicada = ContienePromocion(evaluacion.Resultado.PromocionesAplicadas, promo->IdPromocion);
+      lista.Promociones.append(activa);
+    }
+  } catch (const std::exception& e) {
+    lista.Promociones.clear();
+    lista.Mensaje = QStringLiteral("Error al consultar las promociones: ") + QString::fromUtf8(e.what());
+    return lista;
+  }
+  if (lista.Promociones.isEmpty())
+    lista.Mensaje = QStringLiteral("El producto seleccionado no cuenta con promociones activas");
+  return lista;
+}
 
 APedidoDetalle Venta::DetallePedido() const {
   APedidoDetalle pedido;

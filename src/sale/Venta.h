@@ -13,6 +13,7 @@
 #include "sale/CatalogoVenta.h"
 #include "sale/DetalleVenta.h"
 #include "sale/ExistenciasVenta.h"
+#include "sale/Promociones.h"
 
 namespace zarvo {
 
@@ -134,6 +135,22 @@ struct TotalesVenta {
   QString ImporteConLetra;  // empty while the total is 0
 };
 
+// One row of the modal of the promotions of a line.
+struct PromocionActiva {
+  int IdPromocion = 0;
+  QString Nombre;
+  QString TipoPromocion;
+  QString TipoDescuento;  // "Acumulativa" or "Sustitutiva"
+  QString Descripcion;
+  bool Aplicada = false;  // the line's evaluation applied it
+};
+
+// The promotions in force for a line; Mensaje when there is none to show.
+struct PromocionesLinea {
+  QString Mensaje;
+  QList<PromocionActiva> Promociones;
+};
+
 struct CantidadUnidades {
   QString Texto;       // "6.50"
   QString Sugerencia;  // "Cantidad Total: 6.50\r\n3.50KG\r\n3.00PZA\r\n"
@@ -149,14 +166,21 @@ class Venta : public QObject {
   Venta(CatalogoVenta& catalogo, TiposCambioVenta& tiposCambio, const ContextoCaja& caja,
         QObject* parent = nullptr);
 
-  // The clock of the category hours (tests hand a fixed one).
+  // The clock of the category hours and of the promotions (tests hand a fixed one).
   void EstablecerReloj(std::function<QDateTime()> reloj);
+  // Where the promotions are read; none: no line gets a promotion.
+  void EstablecerCatalogoPromociones(CatalogoPromociones* promociones);
 
   // A new, empty sale: no lines, no customer, the base currency, no
   // discounts, status "No Aplica".
   void NuevaVenta();
-  // Lines and discounts go; customer and currency stay.
+  // Lines and discounts go; customer and currency stay. Lines that leave
+  // neither sold nor stored give back the layer and characteristic stock
+  // they took.
   void LimpiarLineas();
+  // The ticket's lines are stored (parked, paid, or loaded from the store):
+  // clearing them keeps the stock they took. A new sale forgets the mark.
+  void MarcarLineasGuardadas() { lineasGuardadas_ = true; }
 
   // Customer, its price list and that list's currency.
   void EstablecerCliente(const ClienteVenta& cliente);
@@ -225,6 +249,14 @@ class Venta : public QObject {
   // Every line again through the line calculator, from its base price.
   ResultadoVenta ActualizarPreciosListaCliente();
 
+  // Every line again, the promotions rebuilt from zero in line order.
+  ResultadoVenta RecalcularPromocionesDetalleVenta();
+  // The product's quantity on the ticket, in the lines' units.
+  double CantidadProductoEnVenta(int idProducto) const;
+  // The promotions in force for the line; evaluating them commits nothing.
+  PromocionesLinea PromocionesDeLinea(int fila);
+  const EstadoPromociones& Promociones() const { return promociones_; }
+
   const DetalleVenta& Detalle() const { return detalle_; }
   APedidoDetalle DetallePedido() const;
   TotalesVenta Totales() const;
@@ -253,12 +285,17 @@ class Venta : public QObject {
   std::optional<double> TipoCambioHoy(const QString& clave);
   std::optional<ResultadoVenta> ValidarTipoCambioVenta();
   std::optional<ResultadoVenta> TipoCambioLista(double& tipoCambio);
-  bool CalcularLinea(LineaVenta& linea);
+  bool CalcularLinea(LineaVenta& linea, EstadoPromociones& estado, const DetalleVenta& ticket,
+                     bool recalculo);
+  EvaluacionPromocion EvaluarLinea(const LineaVenta& linea, const TProducto& producto,
+                                   const EstadoPromociones& estado, const DetalleVenta& ticket,
+                                   bool recalculo);
   ResultadoVenta SolicitudTipoCambioVenta() const;
   ResultadoVenta AgregarLinea(LineaVenta linea);
   ResultadoVenta ReducirLinea(const LineaVenta& linea);
+  bool RecalcularLineas(DetalleVenta& detalle, EstadoPromociones& estado);
   ResultadoVenta Recalcular(DetalleVenta detalle);
-  int LineaIgual(const LineaVenta& linea) const;
+  int LineaIgual(const LineaVenta& linea, const EvaluacionPromocion* sonda = nullptr) const;
   TProducto ResolverProducto(const QString& codigo, AProducto& varios);
   // Stock, cost and packages.
   std::optional<ResultadoVenta> AbrirSeleccion(const TProducto& producto);
@@ -294,6 +331,9 @@ class Venta : public QObject {
   DetalleVenta detalle_;
   ExistenciasVenta* existencias_ = nullptr;
   QList<VeredictoExistencia> veredictos_;
+  CatalogoPromociones* catalogoPromociones_ = nullptr;
+  EstadoPromociones promociones_;
+  bool lineasGuardadas_ = false;
 };
 
 }  // namespace zarvo

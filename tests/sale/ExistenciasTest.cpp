@@ -179,6 +179,32 @@ TEST_F(Existencias, ACharacteristicSoldInGramsTakesAndGivesBackKilograms) {
   EXPECT_DOUBLE_EQ(StockCaracteristica(50), 2.5);
 }
 
+TEST_F(Existencias, ClearedLinesGiveTheirStockBackUnlessTheyWereStored) {
+  Control(1, 2);
+  Caracteristica(50, 1, 2.5);
+  auto tomar = [this] {
+    const ResultadoVenta abierto = venta->AgregarPorCodigo(QStringLiteral("AZ"), false);
+    ASSERT_EQ(abierto.estado, Estado::SeleccionarExistencias);
+    ASSERT_EQ(venta->AceptarSeleccion(abierto.Seleccion, {500}).estado, Estado::Agregado);
+  };
+  tomar();
+  ASSERT_DOUBLE_EQ(StockCaracteristica(50), 2.0);
+  // A ticket dropped unsold (a new sale without parking it) takes nothing with it.
+  venta->NuevaVenta();
+  EXPECT_TRUE(venta->Detalle().isEmpty());
+  EXPECT_DOUBLE_EQ(StockCaracteristica(50), 2.5);
+
+  venta->EstablecerCliente({5, QStringLiteral("C5"), QStringLiteral("Cliente"), 1});
+  tomar();
+  // A parked ticket's order keeps what its lines took.
+  venta->MarcarLineasGuardadas();
+  venta->LimpiarLineas();
+  EXPECT_DOUBLE_EQ(StockCaracteristica(50), 2.0);
+  tomar();
+  venta->LimpiarLineas();
+  EXPECT_DOUBLE_EQ(StockCaracteristica(50), 2.0) << "the mark lasts one clearing";
+}
+
 TEST_F(Existencias, ALayerLineEditedInGramsMovesOnlyTheDifference) {
   Control(1, 8);
   Capa(70, 1, {}, QStringLiteral("L-1"), 2.5);

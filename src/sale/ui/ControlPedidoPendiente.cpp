@@ -48,7 +48,7 @@ ControlPedidoPendiente::ControlPedidoPendiente(tbitemMainPos& pagina, Ventana& v
 
 bool ControlPedidoPendiente::Estacionar() {
   try {
-    const Venta& venta = pagina_.venta();
+    Venta& venta = pagina_.venta();
     Sesion& sesion = ventana_.sesion();
     EstadoVentaEnPantalla estado;
     estado.Lineas = int(venta.Detalle().size());
@@ -63,7 +63,11 @@ bool ControlPedidoPendiente::Estacionar() {
     datos.Ahora = QDateTime::currentDateTime();
     const TRespuesta respuesta =
         InsertarPedidoVentaPendiente(ventana_.almacen().DatosLumeqsysVR(), venta, sesion, datos);
-    if (respuesta.IdRespuesta == 0) return true;
+    if (respuesta.IdRespuesta == 0) {
+      // The parked order holds the lines' stock from now on.
+      venta.MarcarLineasGuardadas();
+      return true;
+    }
     ventana_.avisos().Mostrar(respuesta.MensajeRespuesta);
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error Insertar Pedido Venta Pendiente: "));

@@ -38,6 +38,7 @@
 #include "payment/TiposCambioBD.h"
 #include "payment/ui/EdicionTipoCambioVenta.h"
 #include "payment/ui/RecValorTipoCambio.h"
+#include "sale/CatalogoPromocionesBD.h"
 #include "sale/CatalogoVentaBD.h"
 #include "sale/ClientesVentaBD.h"
 #include "sale/LNExistencias.h"
@@ -47,6 +48,7 @@
 #include "sale/ui/ControlPedidoPendiente.h"
 #include "sale/ui/ControladorExistencias.h"
 #include "sale/ui/ObservacionesEncabezado.h"
+#include "sale/ui/RecMostrarPromociones.h"
 #include "sale/ui/trectBusquedaArticulo.h"
 #include "sesion/ConfiguracionInicialUsuario.h"
 
@@ -98,20 +100,25 @@ struct VentaAlmacenada {
         tipos(conexion, sesion),
         tiposVenta(conexion, sesion),
         existencias(conexion, sesion),
-        venta(catalogo, tiposVenta, sesion) {
+        venta(catalogo, tiposVenta, sesion),
+        promociones(conexion, sesion) {
     venta.EstablecerExistencias(existencias);
+    venta.EstablecerCatalogoPromociones(&promociones);
   }
   CatalogoVentaBD catalogo;
   LNTiposCambio tipos;
   TiposCambioBD tiposVenta;
   ExistenciasVentaBD existencias;
   Venta venta;
+  CatalogoPromocionesBD promociones;
 };
 
 struct tbitemMainPos::Estado {
   std::unique_ptr<VentaAlmacenada> almacenada;
   ModeloDetalleVenta* modelo = nullptr;
   RecValorTipoCambio* ventanaTipoCambio = nullptr;
+  Accion promociones;
+  RecMostrarPromociones* recPromociones = nullptr;
   EdicionTipoCambioVenta* edicionTipoCambio = nullptr;
   ControladorExistencias* existencias = nullptr;
   // The manual tab's product, forgotten after each attempt.
@@ -446,6 +453,10 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   accion(e.observaciones, "trectbtnObservacionesEncabezado", "spdbtnObservacionesEncabezado",
          QStringLiteral("&Observaciones"), "lblObservacionesEncabezado");
   spdbtnObservacionesEncabezado = e.observaciones.boton;
+  accion(e.promociones, "trectbtnPromociones", "spdbtnPromociones", QStringLiteral("P&romociones"),
+         "lblPromociones");
+  e.recPromociones = new RecMostrarPromociones(ventana_);
+  connect(e.promociones.boton, &QPushButton::clicked, this, &tbitemMainPos::spdbtnPromocionesClick);
   fila->addStretch();
   accion(e.pagar, "trectBtnConfirmarVenta", "spdbtnConfirmarVenta", QStringLiteral("&Pagar"),
          "lblConfirmarVenta");
@@ -1254,6 +1265,13 @@ void tbitemMainPos::MostrarDesglose() {
     rejilla->addWidget(importe, fila, 1);
     ++fila;
   }
+}
+
+void tbitemMainPos::spdbtnPromocionesClick() {
+  HabilitarBotonesVenta(false);
+  const QModelIndex actual = strgrdDatosVenta->currentIndex();
+  estado_->recPromociones->Consultar(venta(), actual.isValid() ? actual.row() : -1);
+  HabilitarBotonesVenta(true);
 }
 
 }  // namespace zarvo::ui

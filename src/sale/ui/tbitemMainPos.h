@@ -64,6 +64,7 @@ class tbitemMainPos : public QWidget {
   void spdbtnModoGerenteClick();
   void spdbtnCerrarModoGerenteClick();
   void spdbtnEliminarRegGridVentasClick();
+  void spdbtnPromocionesClick();
   void trectCodigosClick();
   void trectmanualClick();
   void edtCodigoEscanerExit();

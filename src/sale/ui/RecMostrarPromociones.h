@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace zarvo {
+class Venta;
+}  // namespace zarvo
+
+namespace zarvo::ui {
+
+class Ventana;
+
+// "Promociones activas del producto": the promotions in force for the
+// selected line of the sale, those the line's evaluation applied in green.
+// Listing them changes nothing in the sale.
+class RecMostrarPromociones : public QFrame {
+  Q_OBJECT
+
+ public:
+  // Registered with the shell as a floating modal; hidden until asked.
+  explicit RecMostrarPromociones(Ventana& ventana);
+
+  // The promotions of the line at fila (-1: none selected); a message
+  // instead when there is nothing to list. True when the modal opened.
+  bool Consultar(Venta& venta, int fila);
+
+  void spdbtnAceptarPromocionActivaClick();
+
+ protected:
+  void hideEvent(QHideEvent* evento) override;
+
+ private:
+  void Cerrar();
+
+  Ventana& ventana_;
+  bool abierto_ = false;
+  QLabel* lblTituloPromociones;
+  QTableWidget* strgrdPromocionesActivas;
+  QPushButton* spdbtnAceptarPromocionActiva;
+};
+
+}  // namespace zarvo::ui
