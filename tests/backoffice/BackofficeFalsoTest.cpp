@@ -113,20 +113,20 @@ TEST_F(ConTienda, EveryArrayAndStockOperationAnswersFromTheShop) {
       {"ObtenerDetallesPaquete",
        [&] { return Filas(GetwsDetallePaqueteSoap(u).ObtenerDetallesPaquete(kCajero, W, 1)); }, 2},
       {"ObtenerCapasProductosPorEmpresa",
-       [&] { return Filas(GetwsProductosCapasSoap(u).ObtenerCapasProductosPorEmpresa(kCajero, W, 1)); }, 4},
+       [&] { return Filas(GetwsProductosCapasSoap(u).ObtenerCapasProductosPorEmpresa(kCajero, W, 1)); }, 6},
       {"ObtenerExistenciasPorEmpresa (layers)",
-       [&] { return FilasTupla(GetwsProductosCapasSoap(u).ObtenerExistenciasPorEmpresa(kCajero, W, 1)); }, 4},
+       [&] { return FilasTupla(GetwsProductosCapasSoap(u).ObtenerExistenciasPorEmpresa(kCajero, W, 1)); }, 6},
       {"ObtenerCaracteristicasProductosPorEmpresa",
        [&] {
          return Filas(
              GetwsProductosCaracteristicasSoap(u).ObtenerCaracteristicasProductosPorEmpresa(kCajero, W, 1));
        },
-       2},
+       4},
       {"ObtenerExistenciasPorEmpresa (characteristics)",
        [&] {
          return FilasTupla(GetwsProductosCaracteristicasSoap(u).ObtenerExistenciasPorEmpresa(kCajero, W, 1));
        },
-       2},
+       4},
       {"ObtenerExistenciasPorEmpresa (another company)",
        [&] { return FilasTupla(GetwsProductosCapasSoap(u).ObtenerExistenciasPorEmpresa(kCajero, W, 2)); }, 0},
       {"ObtenerDevolucion",
@@ -394,15 +394,15 @@ TEST_F(ConTienda, CommercialCustomerCompanyAndSellerOperationsAnswerFromTheShop)
          return Filas(GetwsComercialSoap(u).ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa(
              kCajero, QString(), W, kHoy, 1));
        },
-       9},
+       11},
       {"ObtenerProductosImpuestosPorEmpresa",
-       [&] { return Filas(GetwsComercialSoap(u).ObtenerProductosImpuestosPorEmpresa(kCajero, W, 1)); }, 7},
+       [&] { return Filas(GetwsComercialSoap(u).ObtenerProductosImpuestosPorEmpresa(kCajero, W, 1)); }, 9},
       {"ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion",
        [&] {
          return Filas(GetwsComercialSoap(u).ObtenerProductosImpuestosPorEmpresaPorFechaHoraModificacion(
              kCajero, W, 1, kHoy));
        },
-       7},
+       9},
       {"ObtenerMetodosPago", [&] { return Filas(GetwsComercialSoap(u).ObtenerMetodosPago(kCajero, W)); }, 2},
       {"ObtenerEstatusPedidos",
        [&] { return Filas(GetwsComercialSoap(u).ObtenerEstatusPedidos(kCajero, W)); }, 3},

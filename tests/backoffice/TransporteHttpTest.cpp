@@ -93,7 +93,7 @@ TEST_F(ConBackoffice, ScriptedStatusAnswers) {
 
   servidor.Limpiar();
   productos = Comercial().ObtenerProductosPorVendedorPorEmpresa(kCajero, QString(), W, 1);
-  EXPECT_EQ(soap::FilasTrasEstado(productos).size(), 9u);
+  EXPECT_EQ(soap::FilasTrasEstado(productos).size(), 11u);
   EXPECT_EQ(soap::FilasTrasEstado(productos)[3].Descripcion,
             QStringLiteral("Concha de vainilla & chocolate"));
 }

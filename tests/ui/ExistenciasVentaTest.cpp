@@ -15,6 +15,7 @@ namespace {
 const QString kJabon = QStringLiteral("7501026005947");  // batch layers L-2401 (24.5) and L-2402 (0)
 const QString kTortillas = QStringLiteral("TORT-1KG");   // series layers S-0001 and S-0002
 const QString kCola = QStringLiteral("7501055300075");   // category 1, 48 in stock at the back office
+const QString kArroz = QStringLiteral("ARROZ-LOTE");     // sent with batch layers L-3001 (10) and L-3002 (5)
 
 class ExistenciasVenta : public VentaPrueba {
  protected:
@@ -206,6 +207,36 @@ TEST_F(ExistenciasVenta, APackageWithAMissingProductAddsTheRestAndCountsIt) {
   EXPECT_EQ(p->venta().Detalle().at(0).Cantidad, 2);
   EXPECT_EQ(p->venta().Detalle().at(0).IdPaquete, 3);
   EXPECT_EQ(p->lblErrorCodigoCaptura->text(), QStringLiteral("1 productos no se encuentran disponibles"));
+}
+
+TEST_F(ExistenciasVenta, TheDemoShopsBatchProductOpensTheModalAsDownloaded) {
+  Escanear(kArroz);
+  ui::RecCapasCaracteristicas* modal = Modal();
+  ASSERT_NE(modal, nullptr);
+  ASSERT_TRUE(modal->isVisible());
+  QTableWidget* capas = modal->strgrdCapas;
+  ASSERT_EQ(capas->rowCount(), 2);
+  int fila = -1;
+  for (int i = 0; i < capas->rowCount(); ++i)
+    if (capas->item(i, 2)->text() == QStringLiteral("L-3001")) fila = i;
+  ASSERT_GE(fila, 0);
+  EXPECT_EQ(capas->item(fila, 10)->text(), QStringLiteral("10"));
+  EXPECT_DOUBLE_EQ(StockCapa(5), 10);
+
+  capas->item(fila, 11)->setText(QStringLiteral("2"));
+  QTest::mouseClick(modal->spdbtnAceptarSeleccion, Qt::LeftButton);
+  EXPECT_FALSE(modal->isVisible());
+  ASSERT_EQ(Filas(), 1);
+  const LineaVenta& linea = p->venta().Detalle().at(0);
+  EXPECT_EQ(linea.Codigo, kArroz);
+  EXPECT_EQ(linea.Cantidad, 2);
+  EXPECT_EQ(linea.EtiquetaExistencia(), QStringLiteral("IdCapa: 5"));
+  EXPECT_EQ(linea.Observaciones, QStringLiteral("Lote: L-3001"));
+  EXPECT_DOUBLE_EQ(linea.SubTotal, 60);
+  EXPECT_DOUBLE_EQ(linea.Impuestos, 9.6);
+  EXPECT_DOUBLE_EQ(linea.Importe, 69.6);
+  EXPECT_DOUBLE_EQ(StockCapa(5), 8);
+  EXPECT_DOUBLE_EQ(StockCapa(6), 5);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST(SincronizacionVentana, AFirstLoginDownloadOnAWorkerReportsToThePanel) {
   bd::Sentencia articulos =
       v.ventana->almacen().DatosLumeqsysVR().Preparar("SELECT COUNT(*) AS n FROM IdsArticulos");
   articulos.Siguiente();
-  EXPECT_EQ(articulos.Entero("n"), 9);
+  EXPECT_EQ(articulos.Entero("n"), 11);
 }
 
 TEST(SincronizacionVentana, WhileTheOutsideLockIsHeldAGuardedActionOnlyShowsTheNotice) {
