@@ -1,4 +1,5 @@
-// What ringing up costs: a "3*" + barcode entry through the sale object into
+// What ringing up costs: a "3*" + barcode entry through the sale object (with its
+// stock and promotion readers) into
 // a ticket that already holds 100 lines, on an encrypted store of 100,000
 // products, against the bare indexed SELECT of that barcode in the same run.
 
@@ -13,7 +14,9 @@
 #include "core/store/BaseDatos.h"
 #include "payment/TiposCambioBD.h"
 #include "platform/CarpetaPrograma.h"
+#include "sale/CatalogoPromocionesBD.h"
 #include "sale/CatalogoVentaBD.h"
+#include "sale/LNExistencias.h"
 #include "sale/Venta.h"
 
 using namespace zarvo;
@@ -79,7 +82,12 @@ void EscanearEnTicketDe100Lineas(benchmark::State& estado) {
   bd::Conexion& c = tienda.almacen->DatosLumeqsysVR();
   CatalogoVentaBD catalogo(c, kEmpresa);
   TiposCambioBD tipos(c, tienda.sesion);
+  ExistenciasVentaBD existencias(c, tienda.sesion);
+  CatalogoPromocionesBD promociones(c, tienda.sesion);
+  // Wired as the sale page wires it: stock and promotions are read on every entry.
   Venta venta(catalogo, tipos, tienda.sesion);
+  venta.EstablecerExistencias(existencias);
+  venta.EstablecerCatalogoPromociones(&promociones);
   venta.NuevaVenta();
   venta.EstablecerCliente({1, QStringLiteral("C1"), QStringLiteral("Cliente"), 1});
   for (int i = 1; i <= kLineasPrevias; ++i) venta.AgregarPorCodigo(QStringLiteral("1*") + Barcode(i), false);
