@@ -12,6 +12,7 @@
 #include "payment/LNMonedas.h"
 #include "sale/ImpuestosVenta.h"
 #include "sale/LNProductos.h"
+#include "sale/RespuestasVenta.h"
 
 namespace zarvo {
 namespace {
@@ -19,14 +20,8 @@ namespace {
 const QString kMascaraPorcentaje = QStringLiteral("###0.00");
 
 using Estado = ResultadoVenta::Estado;
-
-ResultadoVenta Rechazo(const QString& mensaje, bool enCuadro = false) {
-  ResultadoVenta resultado;
-  resultado.estado = Estado::Rechazado;
-  resultado.Mensaje = mensaje;
-  resultado.EnCuadroMensaje = enCuadro;
-  return resultado;
-}
+using respuestas::Consulta;
+using respuestas::Rechazo;
 
 // A percentage applies when its "###0.00" text is above 0.
 bool PorcentajeAplica(double porcentaje) {
@@ -477,13 +472,7 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
       ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios) / linea.FactorConversion);
   if (!CostoCubierto(producto, precioLista, linea.FactorConversion, tipoCambio))
     return Rechazo(QStringLiteral("El precio unitario del producto es menor a su costo!"), true);
-  if (!pendientes.isEmpty()) {
-    ResultadoVenta resultado;
-    resultado.estado = Estado::ConsultarExistencia;
-    resultado.Consultas = pendientes;
-    resultado.Reanudar = reanudar;
-    return resultado;
-  }
+  if (!pendientes.isEmpty()) return Consulta(pendientes, reanudar);
   return AgregarLinea(std::move(linea));
 }
 
@@ -583,13 +572,7 @@ ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
   // The price typed is the one sold at, so it is the one checked.
   if (!CostoCubierto(producto, *precio, linea.FactorConversion, tipoCambio))
     return Rechazo(QStringLiteral("El precio unitario del producto es menor a su costo!"), true);
-  if (!pendientes.isEmpty()) {
-    ResultadoVenta resultado;
-    resultado.estado = Estado::ConsultarExistencia;
-    resultado.Consultas = pendientes;
-    resultado.Reanudar = reanudar;
-    return resultado;
-  }
+  if (!pendientes.isEmpty()) return Consulta(pendientes, reanudar);
   return AgregarLinea(std::move(linea));
 }
 

@@ -5,30 +5,17 @@
 #include <cmath>
 
 #include "sale/LNProductos.h"
+#include "sale/RespuestasVenta.h"
 #include "sale/Venta.h"
 
 namespace zarvo {
 namespace {
 
 using Estado = ResultadoVenta::Estado;
+using respuestas::Consulta;
+using respuestas::Rechazo;
 
 const QString kSinExistencia = QStringLiteral("El producto no cuenta con existencia suficiente");
-
-ResultadoVenta Rechazo(const QString& mensaje, bool enCuadro = false) {
-  ResultadoVenta resultado;
-  resultado.estado = Estado::Rechazado;
-  resultado.Mensaje = mensaje;
-  resultado.EnCuadroMensaje = enCuadro;
-  return resultado;
-}
-
-ResultadoVenta Consulta(QList<ConsultaExistencia> consultas, std::function<ResultadoVenta()> reanudar) {
-  ResultadoVenta resultado;
-  resultado.estado = Estado::ConsultarExistencia;
-  resultado.Consultas = std::move(consultas);
-  resultado.Reanudar = std::move(reanudar);
-  return resultado;
-}
 
 // Without a stock module nothing is kept by layers or characteristics and no
 // code is a package.
