@@ -382,12 +382,17 @@ QWidget* tbitemMainPos::ConstruirEntrada() {
 }
 
 QWidget* tbitemMainPos::ConstruirTotales() {
+  // The totals' white text stands on the terminal's purple.
   auto* totales = new QFrame(this);
+  totales->setObjectName(QStringLiteral("recTotalesVenta"));
+  EstiloGradienteMorado(totales);
   totales->setFixedWidth(300);
   auto* columna = new QVBoxLayout(totales);
   auto fila = [&](const QString& titulo, QLabel* valor) {
     auto* f = new QHBoxLayout;
-    f->addWidget(Etiqueta(nullptr, titulo, totales));
+    QLabel* leyenda = Etiqueta(nullptr, titulo, totales);
+    EstiloEtiquetaBlanca(leyenda);
+    f->addWidget(leyenda);
     f->addStretch();
     f->addWidget(valor);
     columna->addLayout(f);
@@ -403,7 +408,9 @@ QWidget* tbitemMainPos::ConstruirTotales() {
   lblTotalDescuento = Etiqueta("lblTotalDescuento", {}, layDescuento);
   auto* filaDescuento = new QHBoxLayout(layDescuento);
   filaDescuento->setContentsMargins(0, 0, 0, 0);
-  filaDescuento->addWidget(Etiqueta(nullptr, QStringLiteral("Descuento:"), layDescuento));
+  QLabel* leyendaDescuento = Etiqueta(nullptr, QStringLiteral("Descuento:"), layDescuento);
+  EstiloEtiquetaBlanca(leyendaDescuento);
+  filaDescuento->addWidget(leyendaDescuento);
   filaDescuento->addStretch();
   filaDescuento->addWidget(lblTotalDescuento);
   layDescuento->hide();
@@ -1261,6 +1268,8 @@ void tbitemMainPos::MostrarDesglose() {
                              layImpuestosVenta);
     importe->setObjectName(QStringLiteral("lblImporte") + clave);
     importe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EstiloEtiquetaBlanca(titulo);
+    EstiloEtiquetaBlanca(importe);
     rejilla->addWidget(titulo, fila, 0);
     rejilla->addWidget(importe, fila, 1);
     ++fila;
