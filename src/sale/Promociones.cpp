@@ -232,25 +232,25 @@ EvaluacionPromocion EvaluarPromocion(const ContextoPromociones& contexto, const 
             break;
           }
           case 5: {
+            const double q = linea.CantidadEnVenta + (linea.Recalculo ? 0 : cantidad);
+            // The list price it imposes, in the sale currency. A list without
+            // today's rate leaves the promotion out before it can stop others.
+            std::optional<double> precioLista;
+            if (q >= promo.Cantidad1 && promo.Cantidad2 != 0) {
+              int lista = FormatearNumero(promo.Cantidad2, QStringLiteral("0")).toInt();
+              if (lista < 1 || lista > 10) lista = 1;
+              const std::optional<double> tipo =
+                  contexto.TipoCambioLista ? contexto.TipoCambioLista(lista) : std::optional<double>(1.0);
+              if (!tipo || *tipo <= 0) break;
+              precioLista = Dividir(ObtenerPrecioProductoPorListaDePrecio(producto, lista) * *tipo,
+                                    contexto.TipoCambioVenta);
+            }
             if (sustitutiva) {
               T.clear();
               detener = true;
             }
-            const double q = linea.CantidadEnVenta + (linea.Recalculo ? 0 : cantidad);
             if (q >= promo.Cantidad1) {
-              if (promo.Cantidad2 != 0) {
-                const int lista = FormatearNumero(promo.Cantidad2, QStringLiteral("0")).toInt();
-                double precioLista = producto.PrecioUnitario;
-                if (lista >= 2 && lista <= 10) {
-                  const std::optional<double> tipo =
-                      contexto.TipoCambioLista ? contexto.TipoCambioLista(lista) : std::optional<double>(1.0);
-                  // A list without today's rate gives no price: the promotion is left out.
-                  if (!tipo || *tipo <= 0) break;
-                  precioLista = Dividir(ObtenerPrecioProductoPorListaDePrecio(producto, lista) * *tipo,
-                                        contexto.TipoCambioVenta);
-                }
-                evaluacion.PrecioPromocion = precioLista;
-              }
+              if (precioLista) evaluacion.PrecioPromocion = *precioLista;
               if (promo.MontoPorcentaje != 0) P = std::min(promo.MontoPorcentaje, 100.0);
               aplicada = true;
               Registrar(estado, id);

@@ -431,6 +431,7 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
   const auto olvidar = qScopeGuard([this] { veredictos_.clear(); });
 
   const CodigoSeparado separado = SepararCodigoProducto(texto);
+  const double cantidad = Redondear(separado.Cantidad);
   AProducto varios;
   // A product chosen from the pick list skips the look-up that offered it.
   const TProducto producto = elegido.IdProducto > 0 ? elegido : ResolverProducto(separado.Codigo, varios);
@@ -445,16 +446,22 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
     if (const std::optional<QString> restriccion =
             catalogo_.RestriccionHorario(producto.IdCategoria, reloj_()))
       return Rechazo(*restriccion);
-    if (const auto seleccion = AbrirSeleccion(producto)) return *seleccion;
+    // A negative entry only lowers an equal line: it chooses no layer. The
+    // list's rate of today comes first: the modal's accept cannot ask for it.
+    if (cantidad > 0) {
+      double tipoLista = 1;
+      if (const auto solicitud = TipoCambioLista(tipoLista)) return *solicitud;
+      if (const auto seleccion = AbrirSeleccion(producto)) return *seleccion;
+    }
   }
-  const auto reanudar = [this, texto, modoGerenteActivo] {
-    return AgregarPorCodigo(texto, modoGerenteActivo);
+  const auto reanudar = [this, texto, modoGerenteActivo, elegido] {
+    return AgregarPorCodigo(texto, modoGerenteActivo, elegido);
   };
-  if (const auto paquete = AgregarPaquete(Existencias().Paquete(texto, cliente_.IdCliente), 1, reanudar))
-    return *paquete;
+  if (cantidad > 0)
+    if (const auto paquete = AgregarPaquete(Existencias().Paquete(texto, cliente_.IdCliente), 1, reanudar))
+      return *paquete;
   if (producto.IdProducto < 1) return Rechazo(QStringLiteral("No se encontró el producto"));
 
-  const double cantidad = Redondear(separado.Cantidad);
   if (cantidad < 0 && !modoGerenteActivo && catalogo_.SolicitarAutorizacionEliminarProducto())
     return Rechazo(QStringLiteral("La cantidad ingresada debe ser mayor a 0"));
   if (cantidad == 0) return Rechazo(QStringLiteral("La cantidad ingresada debe ser mayor a 0"));
@@ -541,12 +548,12 @@ ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
   }
   if (const std::optional<QString> restriccion = catalogo_.RestriccionHorario(producto.IdCategoria, reloj_()))
     return Rechazo(*restriccion);
+  // Today's rate of the list first: the stock modal's accept cannot ask for it.
+  double tipoCambio = 1;
+  if (const auto solicitud = TipoCambioLista(tipoCambio)) return *solicitud;
   if (const auto seleccion = AbrirSeleccion(producto)) return *seleccion;
   const std::optional<double> precio = LeerNumero(entrada.Precio);
   if (!precio || *precio < 0) return Rechazo(QStringLiteral("Indique un precio unitario válido"), true);
-
-  double tipoCambio = 1;
-  if (const auto solicitud = TipoCambioLista(tipoCambio)) return *solicitud;
 
   LineaVenta linea;
   linea.IdProducto = producto.IdProducto;

@@ -205,6 +205,26 @@ TEST_F(Existencias, ClearedLinesGiveTheirStockBackUnlessTheyWereStored) {
   EXPECT_DOUBLE_EQ(StockCaracteristica(50), 2.0) << "the mark lasts one clearing";
 }
 
+TEST_F(Existencias, TheModalOpensOnlyForAPositiveEntryWithTodaysListRate) {
+  Control(1, 2);
+  Caracteristica(50, 1, 2.5);
+  // A negative entry only lowers an equal line: no modal, no stock moved.
+  const ResultadoVenta negativo = venta->AgregarPorCodigo(QStringLiteral("-1*AZ"), true);
+  EXPECT_EQ(negativo.estado, Estado::Rechazado);
+  EXPECT_EQ(negativo.Mensaje, QStringLiteral("La cantidad ingresada debe ser mayor a 0"));
+  EXPECT_DOUBLE_EQ(StockCaracteristica(50), 2.5);
+
+  // A list in dollars without today's rate asks for it before the modal,
+  // whose accept could not.
+  caja.EmpresaExtraActual.MonedaPrecioProducto2 = {2, 1, QStringLiteral("USD"), QStringLiteral("Dólar")};
+  venta->EstablecerCliente({5, QStringLiteral("C5"), QStringLiteral("Cliente"), 2});
+  const ResultadoVenta sinTipo = venta->AgregarPorCodigo(QStringLiteral("AZ"), false);
+  EXPECT_EQ(sinTipo.estado, Estado::SolicitarTipoCambio);
+  EXPECT_EQ(sinTipo.MonedaTipoCambio.Clave, QStringLiteral("USD"));
+  tipos.hoy.insert(QStringLiteral("USD"), 17.5);
+  EXPECT_EQ(venta->AgregarPorCodigo(QStringLiteral("AZ"), false).estado, Estado::SeleccionarExistencias);
+}
+
 TEST_F(Existencias, ALayerLineEditedInGramsMovesOnlyTheDifference) {
   Control(1, 8);
   Capa(70, 1, {}, QStringLiteral("L-1"), 2.5);

@@ -279,6 +279,39 @@ TEST_F(PromocionesVenta, AVolumeListWithoutTodaysRateIsSkipped) {
   EXPECT_EQ(Linea(0).PromocionesAplicadas, QStringLiteral("5"));
 }
 
+TEST_F(PromocionesVenta, ASkippedVolumePriceNeitherStopsOthersNorStaysInItsListsCurrency) {
+  // Substitutive, from a dollar list without today's rate: left out, so the
+  // accumulative 10 % after it still applies.
+  Promocion& volumen = promos.Agregar(5, 5, QStringLiteral("S"));
+  volumen.Cantidad1 = 1;
+  volumen.Cantidad2 = 3;
+  promos.Agregar(8, 1, QStringLiteral("A")).MontoPorcentaje = 10;
+  ContextoPromociones contexto;
+  contexto.promociones = &promos;
+  contexto.catalogo = &catalogo;
+  contexto.reloj = [] { return Momento(2, "12:00:00"); };
+  contexto.IdCliente = 5;
+  contexto.TipoCambioLista = [](int lista) -> std::optional<double> {
+    if (lista == 3) return std::nullopt;
+    return 1.0;
+  };
+  LineaPromocion linea;
+  linea.Producto = catalogo.ProductoPorIdProducto(1);
+  linea.Precio = 10;
+  linea.Cantidad = 1;
+  const EvaluacionPromocion sinTipo = EvaluarPromocion(contexto, linea, {});
+  EXPECT_DOUBLE_EQ(sinTipo.Resultado.PorcDescuento, 10);
+  EXPECT_EQ(sinTipo.Resultado.PromocionesAplicadas, QStringLiteral("8"));
+
+  // List 1 (pesos) on a sale in dollars at 20: its price in dollars.
+  promos.promociones.clear();
+  Promocion& lista1 = promos.Agregar(6, 5, QStringLiteral("A"));
+  lista1.Cantidad1 = 1;
+  lista1.Cantidad2 = 1;
+  contexto.TipoCambioVenta = 20;
+  EXPECT_DOUBLE_EQ(EvaluarPromocion(contexto, linea, {}).PrecioPromocion, 0.5);
+}
+
 TEST_F(PromocionesVenta, ThreeForAnAmountWithTaxesCostTheAmount) {
   TProducto& p = catalogo.Agregar(6, QStringLiteral("P6"), QStringLiteral("7506"), 10);
   p.CantidadFiscal = 1;

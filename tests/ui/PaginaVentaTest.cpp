@@ -164,6 +164,26 @@ TEST_F(PaginaVenta, EnterInTheQuantityAddsTheManualTabsProduct) {
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique una Cantidad")});
 }
 
+TEST_F(PaginaVenta, AnotherPriceListShowsTheManualProductsPriceOfThatList) {
+  p->spdbtnModoGerente->click();
+  ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
+  if (modal->ConUsuarios())
+    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
+  QTest::keyClick(modal->edtClave, Qt::Key_Return);
+  ASSERT_TRUE(p->cbListaPrecios->isEnabled());
+  p->spdbtnManual->click();
+  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
+  EXPECT_TRUE(p->edtPrecioManual->text().endsWith(QStringLiteral("9.50")))
+      << p->edtPrecioManual->text().toStdString();
+  // List 3 holds no price for it: "&Agregar" must not take list 1's 9.50 as a list-3 price.
+  p->cbListaPrecios->setCurrentIndex(2);
+  emit p->cbListaPrecios->activated(2);
+  EXPECT_TRUE(p->edtPrecioManual->text().endsWith(QStringLiteral("0.00")))
+      << p->edtPrecioManual->text().toStdString();
+}
+
 }  // namespace
 
 namespace {

@@ -510,6 +510,11 @@ void tbitemMainPos::Registrar() {
     cliente.ListaPrecios = indice + 1;
     venta().EstablecerCliente(cliente);
     lblTipoCambioPrecio->setText(venta().MonedaListaPrecio().Clave);
+    // The manual tab's product shows the new list's price: "&Agregar" reads it in that list's currency.
+    if (estado_->productoManual.IdProducto > 0)
+      edtPrecioManual->setText(venta().PrecioManual(
+          estado_->productoManual,
+          layUnidadMedidaProducto->isHidden() ? QString() : lblClaveUnidadProducto->text()));
     Atender(venta().ActualizarPreciosListaCliente(), lblInfoProductoEncontrado, {}, true);
   });
 
@@ -548,11 +553,12 @@ void tbitemMainPos::Registrar() {
           QStringLiteral("El usuario no cuenta con serie y folios asignados para ventas"));
       return ResultadoEntrada::SinCambio;
     }
-    if (!estado_->pedido->Estacionar()) return ResultadoEntrada::SinCambio;
+    // The register is checked before parking: a parked ticket must not stay on screen.
     if (ObtenerNumeroCaja(conexion, usuario).isEmpty()) {
       ventana_.avisos().Mostrar(QStringLiteral("No cuenta con caja de venta asignada"));
       return ResultadoEntrada::SinCambio;
     }
+    if (!estado_->pedido->Estacionar()) return ResultadoEntrada::SinCambio;
     PrepararPantallaNuevaVenta();
     ObtenerClienteDefault();
     if (estado_->idClienteVenta > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
@@ -615,8 +621,16 @@ void tbitemMainPos::PrepararParaVender() {
 }
 
 void tbitemMainPos::LimpiarAlCerrarSesion() {
-  // Leaves manager mode's buttons, customer and price list as a new user
-  // finds them.
+  // The ticket leaves with the user (its lines give their stock back), so
+  // the next user never parks it under their own register. Leaves manager
+  // mode's buttons, customer and price list as a new user finds them.
+  if (estado_->almacenada) {
+    try {
+      venta().NuevaVenta();
+    } catch (const std::exception& e) {
+      MostrarError(e, QStringLiteral(" Error al cerrar sesión : "));
+    }
+  }
   lblInfoProductoEncontrado->clear();
   edtClienteSeleccionado->clear();
   edtRazonSocialCliente->clear();
