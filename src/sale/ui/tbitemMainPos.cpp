@@ -934,9 +934,13 @@ void tbitemMainPos::edtDescGlobalExit() {
     return;
   }
   const ResultadoVenta resultado = venta().EstablecerDescuentoGlobal(edtDescGlobal->text());
-  if (resultado.estado == ResultadoVenta::Estado::Rechazado) {
-    if (!resultado.Mensaje.isEmpty()) ventana_.avisos().Mostrar(resultado.Mensaje);
+  if (!resultado.Aceptado()) {
+    // The field shows the discount the sale keeps; a missing rate opens its window.
     edtDescGlobal->setText(anterior);
+    if (resultado.estado != ResultadoVenta::Estado::Rechazado)
+      Atender(resultado, nullptr, {}, false);
+    else if (!resultado.Mensaje.isEmpty())
+      ventana_.avisos().Mostrar(resultado.Mensaje);
     return;
   }
   if (!resultado.Mensaje.isEmpty()) edtDescGlobal->setText(resultado.Mensaje);
