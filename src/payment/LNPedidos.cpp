@@ -1,5 +1,7 @@
 #include "payment/LNPedidos.h"
 
+#include <QUuid>
+
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/store/BaseDatos.h"
@@ -59,10 +61,10 @@ TRespuesta InsertarPedido(bd::Conexion& conexion, const TPedido& pedido) {
         "INSERT INTO IdsPedidos (Fecha, IDCliente, IdEstatus, Enviado, FotoAntes, LatA, LonA, NumeroOrden, "
         "Serie, FolioVenta, IdCaja, CorteCajaRealizado, ObservacionesPedido, Pendiente, IdAlmacen, "
         "IdEmpresa, "
-        "DescuentoTotal, IdVendedor, ClaveMoneda, ValorTipoCambio, ClaveMonedaBase) "
+        "DescuentoTotal, IdVendedor, ClaveMoneda, ValorTipoCambio, ClaveMonedaBase, UUIDPedido) "
         "VALUES (:PFecha, :PIDCliente, :PIdEstatus, 0, :PFotoAntes, 0, 0, :PNumeroOrden, :PSerie, "
         ":PFolioVenta, :PIdCaja, 0, :PObservacionesPedido, '0', :PIdAlmacen, :PIdEmpresa, :PDescuentoTotal, "
-        ":PIdVendedor, :PClaveMoneda, :PValorTipoCambio, :PClaveMonedaBase)");
+        ":PIdVendedor, :PClaveMoneda, :PValorTipoCambio, :PClaveMonedaBase, :PUUIDPedido)");
     insercion.Enlazar("PFecha", pedido.Fecha)
         .Enlazar("PIDCliente", pedido.IdCliente)
         .Enlazar("PIdEstatus", QString::number(pedido.IdEstatus))
@@ -78,7 +80,8 @@ TRespuesta InsertarPedido(bd::Conexion& conexion, const TPedido& pedido) {
         .Enlazar("PIdVendedor", pedido.IdVendedor)
         .Enlazar("PClaveMoneda", pedido.ClaveMoneda)
         .Enlazar("PValorTipoCambio", pedido.ValorTipoCambio)
-        .Enlazar("PClaveMonedaBase", pedido.ClaveMonedaBase);
+        .Enlazar("PClaveMonedaBase", pedido.ClaveMonedaBase)
+        .Enlazar("PUUIDPedido", QUuid::createUuid().toString(QUuid::WithoutBraces));
     insercion.Ejecutar();
     return Exito(QString::number(conexion.UltimoIdInsertado()));
   } catch (const std::exception& e) {

@@ -25,8 +25,8 @@ TRespuesta ObtenerIdEstatusPedido(bd::Conexion& conexion, const QString& estatus
 // Inserts the header of a new order: date, customer, status, series and
 // folio (a folio that is not a whole number is refused), register,
 // warehouse, company, seller, currency, discount, remarks and the first
-// photo; not sent, not pending, not in a cash cut. ValorRespuesta: the new
-// row's ID.
+// photo; not sent, not pending, not in a cash cut; a fresh UUIDPedido that
+// nothing changes afterwards. ValorRespuesta: the new row's ID.
 TRespuesta InsertarPedido(bd::Conexion& conexion, const TPedido& pedido);
 
 // The completion of an order by its ID (IdPedido): the second photo, the

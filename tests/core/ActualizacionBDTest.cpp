@@ -26,7 +26,7 @@ const QSet<QString> kTablasNuevas = {
     "IdsExistenciaCapas"};
 
 const QMap<QString, QStringList> kColumnasNuevas = {
-    {"IdsPedidos", {"Referencia", "ClaveMoneda", "ValorTipoCambio", "ClaveMonedaBase"}},
+    {"IdsPedidos", {"Referencia", "ClaveMoneda", "ValorTipoCambio", "ClaveMonedaBase", "UUIDPedido"}},
     {"IdsPedidosDetalle",
      {"Baja", "PrecioUnitarioOriginal", "ClaveUnidad", "CantidadBase", "ClaveUnidadBase", "IdProdCapa",
       "IdProdCaracteristica"}},

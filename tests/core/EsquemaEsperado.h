@@ -80,7 +80,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdCaja:INTEGER, CorteCajaRealizado:INTEGER, ObservacionesPedido:TEXT, Pendiente:TEXT, "
      "FechaHoraEnvioWeb:TEXT, IdAlmacen:INTEGER, FechaHoraCancelacion:TEXT, "
      "PorcDescuentoGlobal:Real, IdEmpresa:INTEGER, DescuentoTotal:REAL, IdVendedor:INTEGER, "
-     "ClaveMoneda:TEXT, ValorTipoCambio:REAL, ClaveMonedaBase:TEXT, Referencia:TEXT"},
+     "ClaveMoneda:TEXT, ValorTipoCambio:REAL, ClaveMonedaBase:TEXT, Referencia:TEXT, UUIDPedido:TEXT"},
     {"IdsPedidosDetalle",
      "ID:INTEGER pk ai, IDPEd:INTEGER, IDPRoducto:INTEGER, Cantidad:REAL, PrecioUnitario:REAL, "
      "SubTotal:REAL, Total:REAL, IDPEdidoDetalle:INTEGER, ImporteDescuento:REAL, "
@@ -279,8 +279,8 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdMonedaPrecioProducto10:INTEGER"},
 }};
 
-// The indexes, "name: table (columns)", by name.
-inline constexpr std::array<const char*, 28> kIndicesEsperados{{
+// The indexes, "name: table (columns)" and " unique" where it is, by name.
+inline constexpr std::array<const char*, 29> kIndicesEsperados{{
     "ixConfiguracionesIdConfiguracion: Configuraciones (IdConfiguracion, IdEmpresa)",
     "ixIdsArticulosBarcode: IdsArticulos (Barcode)",
     "ixIdsArticulosCIDProducto: IdsArticulos (CIDProducto)",
@@ -295,6 +295,7 @@ inline constexpr std::array<const char*, 28> kIndicesEsperados{{
     "ixIdsEmpresaIdEmpresa: IdsEmpresa (IdEmpresa)",
     "ixIdsEmpresasExtrasIdEmpresa: IdsEmpresasExtras (IdEmpresa)",
     "ixIdsPaquetesIdPaqueteServidor: IdsPaquetes (IdPaqueteServidor)",
+    "ixIdsPedidosUUIDPedido: IdsPedidos (UUIDPedido) unique",
     "ixIdsPermisosAccesoIdUsuario: IdsPermisosAcceso (IdUsuario)",
     "ixIdsPermisosOperacionIdUsuario: IdsPermisosOperacion (IdUsuario)",
     "ixIdsProductosCapasIdProductoCapaServidor: IdsProductosCapas (IdProductoCapaServidor)",
@@ -323,14 +324,16 @@ inline QStringList IndicesEsperados() {
 inline QStringList IndicesDe(bd::Conexion& conexion) {
   QStringList indices;
   bd::Sentencia consulta = conexion.Preparar(
-      "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
+      "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
   while (consulta.Siguiente()) {
     const QString nombre = consulta.Texto("name");
     QStringList columnas;
     bd::Sentencia info = conexion.Preparar(QStringLiteral("PRAGMA index_info(%1)").arg(nombre).toUtf8());
     while (info.Siguiente()) columnas << info.Texto("name");
-    indices << QStringLiteral("%1: %2 (%3)")
-                   .arg(nombre, consulta.Texto("tbl_name"), columnas.join(QStringLiteral(", ")));
+    const bool unico = consulta.Texto("sql").startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive);
+    indices << QStringLiteral("%1: %2 (%3)%4")
+                   .arg(nombre, consulta.Texto("tbl_name"), columnas.join(QStringLiteral(", ")),
+                        unico ? QStringLiteral(" unique") : QString());
   }
   return indices;
 }

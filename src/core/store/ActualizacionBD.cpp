@@ -22,7 +22,7 @@ struct ColumnaAgregada {
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 74> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 75> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -97,6 +97,7 @@ constexpr std::array<ColumnaAgregada, 74> kColumnasAgregadas{{
     {"IdsClientes", "IdMoneda", "INTEGER", {}},
     {"IdsArticulos", "DesglosarImpuestos", "TEXT", {}},
     {"IdsArticulos", "CantidadFiscal", "REAL", {}},
+    {"IdsPedidos", "UUIDPedido", "TEXT", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

@@ -107,7 +107,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "CorteCajaRealizado INTEGER, ObservacionesPedido TEXT, Pendiente TEXT, "
      "FechaHoraEnvioWeb TEXT, IdAlmacen INTEGER, FechaHoraCancelacion TEXT, "
      "PorcDescuentoGlobal Real, IdEmpresa INTEGER, DescuentoTotal REAL, IdVendedor INTEGER, "
-     "ClaveMoneda TEXT, ValorTipoCambio REAL, ClaveMonedaBase TEXT, Referencia TEXT)",
+     "ClaveMoneda TEXT, ValorTipoCambio REAL, ClaveMonedaBase TEXT, Referencia TEXT, UUIDPedido TEXT)",
      "ID"},  // 15
     {"IdsPedidosDetalle",
      "CREATE TABLE IF NOT EXISTS IdsPedidosDetalle (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -412,8 +412,10 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
 // A customer's CIDCliente is its ID, the primary key, so it has no index. A
 // product's CIDProducto is its ID too, but the sale looks products up by
 // CIDProducto, which the primary key does not serve. The number look-up
-// ignores letter case, which only an index in that collation serves.
-constexpr std::array<IndiceEsquema, 28> kIndices{{
+// ignores letter case, which only an index in that collation serves. An
+// order's UUIDPedido is unique where set; downloaded and older orders have
+// none, and NULLs do not collide.
+constexpr std::array<IndiceEsquema, 29> kIndices{{
     {"ixConfiguracionesIdConfiguracion", "Configuraciones", "IdConfiguracion, IdEmpresa"},
     {"ixIdsArticulosCodigo", "IdsArticulos", "Codigo"},
     {"ixIdsArticulosBarcode", "IdsArticulos", "Barcode"},
@@ -445,12 +447,14 @@ constexpr std::array<IndiceEsquema, 28> kIndices{{
     {"ixIdsDetallePaqueteIdPaqueteServidor", "IdsDetallePaquete", "IdPaqueteServidor"},
     {"ixidsFormasPagoPorCajaIdCaja", "idsFormasPagoPorCaja", "IdCaja"},
     {"ixIdsEmpresasExtrasIdEmpresa", "IdsEmpresasExtras", "IdEmpresa"},
+    {"ixIdsPedidosUUIDPedido", "IdsPedidos", "UUIDPedido", true},
 }};
 
 void CrearIndices(bd::Conexion& conexion) {
   for (const IndiceEsquema& indice : kIndices)
-    conexion.Ejecutar(QByteArray("CREATE INDEX IF NOT EXISTS ") + indice.Nombre + " ON " + indice.Tabla +
-                      " (" + indice.Columnas + ")");
+    conexion.Ejecutar(
+        QByteArray(indice.Unico ? "CREATE UNIQUE INDEX IF NOT EXISTS " : "CREATE INDEX IF NOT EXISTS ") +
+        indice.Nombre + " ON " + indice.Tabla + " (" + indice.Columnas + ")");
 }
 
 }  // namespace

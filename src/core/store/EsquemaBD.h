@@ -36,6 +36,7 @@ struct IndiceEsquema {
   bd::Identificador Nombre;
   bd::Identificador Tabla;
   bd::Identificador Columnas;
+  bool Unico = false;  // refuses a second row with the same key
 };
 
 // Every index of the store, created after the tables and by the upgrade.
