@@ -144,6 +144,34 @@ TEST_F(Actualizacion, AnOldStoreReachesTheCurrentSchemaWithItsData) {
   EXPECT_EQ(carpeta.Leer(QLatin1String(kLogExcepciones)), QString());
 }
 
+TEST_F(Actualizacion, OldOrdersKeepAnEmptyUuidAndNewOnesMustBeUnique) {
+  CrearTiendaAnterior();
+  conexion.Ejecutar("INSERT INTO IdsPedidos (ID, NumeroOrden) VALUES (5, 'A-5')");
+  ActualizarEstructuraBD(conexion);
+  EXPECT_EQ(carpeta.Leer(QLatin1String(kLogExcepciones)), QString());
+
+  bd::Sentencia viejos = conexion.Preparar("SELECT ID, NumeroOrden, UUIDPedido FROM IdsPedidos ORDER BY ID");
+  QStringList filas;
+  while (viejos.Siguiente())
+    filas << QStringLiteral("%1 %2 %3")
+                 .arg(viejos.Texto("ID"), viejos.Texto("NumeroOrden"),
+                      viejos.EsNulo("UUIDPedido") ? QStringLiteral("NULL") : QStringLiteral("?"));
+  EXPECT_EQ(filas, QStringList({"4 A-4 NULL", "5 A-5 NULL"}));
+
+  auto insertar = [this](const QString& uuid) {
+    bd::Sentencia s =
+        conexion.Preparar("INSERT INTO IdsPedidos (NumeroOrden, UUIDPedido) VALUES ('A-6', :PU)");
+    s.Enlazar("PU", uuid);
+    s.Ejecutar();
+  };
+  const QString uuid = QStringLiteral("0b6f1c2e-8d5a-4f7e-9c3b-2a1d4e5f6a7b");
+  EXPECT_NO_THROW(insertar(uuid));
+  EXPECT_THROW(insertar(uuid), bd::ErrorBD);
+  bd::Sentencia total = conexion.Preparar("SELECT COUNT(*) FROM IdsPedidos");
+  ASSERT_TRUE(total.Siguiente());
+  EXPECT_EQ(total.Entero64En(0), 3);
+}
+
 TEST_F(Actualizacion, ACurrentStoreIsLeftAsItIs) {
   CrearTablasBD(conexion);
   const int version = VersionEsquema(conexion);

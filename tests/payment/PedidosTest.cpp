@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUuid>
+
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
 #include "payment/FoliosVenta.h"
@@ -103,6 +105,72 @@ TEST_F(Pedidos, TheHeaderRefusesAFolioThatIsNotAWholeNumberAndCompletionNeedsThe
   pedido.IdPedido = 99;
   EXPECT_EQ(FinalizarPedido(conexion, pedido).IdRespuesta, -1);
 }
+
+TEST_F(Pedidos, EachHeaderGetsItsOwnUuidThatCompletionLeavesAlone) {
+  TPedido pedido;
+  pedido.Folio = QStringLiteral("1");
+  const TRespuesta primero = InsertarPedido(conexion, pedido);
+  const TRespuesta segundo = InsertarPedido(conexion, pedido);
+  ASSERT_EQ(primero.IdRespuesta, 0) << primero.MensajeRespuesta.toStdString();
+  ASSERT_EQ(segundo.IdRespuesta, 0) << segundo.MensajeRespuesta.toStdString();
+  auto uuid = [this](const QString& id) {
+    bd::Sentencia s = conexion.Preparar("SELECT UUIDPedido FROM IdsPedidos WHERE ID = :PId");
+    s.Enlazar("PId", id.toInt());
+    return s.Siguiente() && !s.EsNulo("UUIDPedido") ? s.Texto("UUIDPedido") : QStringLiteral("(nulo)");
+  };
+  const QString uno = uuid(primero.ValorRespuesta);
+  const QString dos = uuid(segundo.ValorRespuesta);
+  EXPECT_FALSE(QUuid::fromString(uno).isNull()) << uno.toStdString();
+  EXPECT_FALSE(QUuid::fromString(dos).isNull()) << dos.toStdString();
+  EXPECT_FALSE(uno.startsWith(QLatin1Char('{')));
+  EXPECT_NE(uno, dos);
+
+  pedido.IdPedido = primero.ValorRespuesta.toInt();
+  ASSERT_EQ(FinalizarPedido(conexion, pedido).IdRespuesta, 0);
+  EXPECT_EQ(uuid(primero.ValorRespuesta), uno);
+}
+
+// The unique index on UUIDPedido: orders without one (downloaded, older)
+// never collide; a repeated id is refused.
+struct CasoUuid {
+  const char* nombre;
+  const char* primero;  // nullptr: NULL
+  const char* segundo;
+  bool aceptado;
+};
+
+class UuidPedido : public Pedidos, public ::testing::WithParamInterface<CasoUuid> {};
+
+TEST_P(UuidPedido, TheIndexRefusesOnlyARepeatedId) {
+  const CasoUuid& caso = GetParam();
+  auto insertar = [this](const char* uuid) {
+    bd::Sentencia s =
+        conexion.Preparar("INSERT INTO IdsPedidos (NumeroOrden, UUIDPedido) VALUES ('A1', :PU)");
+    if (uuid)
+      s.Enlazar("PU", QString::fromLatin1(uuid));
+    else
+      s.EnlazarNulo("PU");
+    s.Ejecutar();
+  };
+  insertar(caso.primero);
+  if (caso.aceptado) {
+    EXPECT_NO_THROW(insertar(caso.segundo));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 2);
+  } else {
+    EXPECT_THROW(insertar(caso.segundo), bd::ErrorBD);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, UuidPedido,
+                         ::testing::Values(CasoUuid{"DosSinId", nullptr, nullptr, true},
+                                           CasoUuid{"IdsDistintos", "0b6f1c2e-8d5a-4f7e-9c3b-2a1d4e5f6a7b",
+                                                    "5d2e9a41-7c3b-4e8f-a1d6-3b9c8e7f2a10", true},
+                                           CasoUuid{"ElMismoId", "0b6f1c2e-8d5a-4f7e-9c3b-2a1d4e5f6a7b",
+                                                    "0b6f1c2e-8d5a-4f7e-9c3b-2a1d4e5f6a7b", false}),
+                         [](const ::testing::TestParamInfo<CasoUuid>& info) {
+                           return std::string(info.param.nombre);
+                         });
 
 TEST_F(Pedidos, TheOrderNumberIsTheTrimmedSeriesAndFolio) {
   EXPECT_EQ(GenerayGuardaFolioVenta(QStringLiteral(" B "), QStringLiteral(" 7 ")), QStringLiteral("B7"));

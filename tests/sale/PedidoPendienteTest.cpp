@@ -135,6 +135,7 @@ TEST_F(PedidoPendiente, TwoParkingsTakeTwoFoliosAndTwoIds) {
   EXPECT_NE(primero.ValorRespuesta, segundo.ValorRespuesta);
   EXPECT_EQ(Folio(), QStringLiteral("127"));
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 4);
+  EXPECT_EQ(Contar("SELECT COUNT(DISTINCT UUIDPedido) FROM IdsPedidos WHERE UUIDPedido <> ''"), 2);
 }
 
 // A failure at any statement leaves the store, the folio and the sale as
