@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "backoffice/MotorEnvioCorreoLumeqSysSW.h"
 #include "backoffice/soap/ErrorSoap.h"
+#include "backoffice/soap/Transporte.h"
 #include "backoffice/wsAlmacenes.h"
 #include "backoffice/wsCategoriasClientes.h"
 #include "backoffice/wsCategoriasHorarios.h"
@@ -428,6 +430,99 @@ TEST_F(ConTienda, CommercialCustomerCompanyAndSellerOperationsAnswerFromTheShop)
   const auto sinCliente = GetwsClientesSoap(u).ObtenerDiasDeCreditoClienteDesdeComercial(
       kCajero, W, 99, Decimal::DesdeDouble(500));
   EXPECT_NE(sinCliente->IdRespuesta, 0);
+}
+
+// The credit days come per customer from the shop, whatever the amount; each
+// scripted failure reaches the caller as that answer or that error; every call
+// is recorded with the customer and the amount exactly as sent.
+TEST_F(ConTienda, CreditDaysPerCustomerScriptedFailuresAndWhatWasAsked) {
+  struct Dias {
+    int idRespuesta;
+    const char* mensajeRespuesta;
+    int diasCredito;
+    const char* mensaje;  // null: left out
+  };
+  const struct {
+    const char* caso;
+    BackofficeFalso::Guion guion;
+    int cliente;
+    const char* importe;
+    std::optional<Dias> dias;  // none: the call fails with `error`
+    soap::TipoErrorSoap error;
+  } casos[] = {
+      {"granted", {}, 1, "500", Dias{0, "Exito!", 15, "1:"}, {}},
+      {"refused",
+       {},
+       2,
+       "1250.75",
+       Dias{0, "0:Crédito no autorizado", 0, "0:El cliente excede su límite de crédito"},
+       {}},
+      {"granted with no days", {}, 3, "0.01", Dias{0, "Exito!", 0, "1:"}, {}},
+      {"no message", {}, 4, "99999999.99", Dias{0, "Exito!", 30, ""}, {}},
+      {"unknown customer", {}, 99, "10", Dias{1, "Cliente no encontrado", 0, nullptr}, {}},
+      {"scripted status",
+       {Modo::EstadoDistinto, 3, QStringLiteral("Cliente <bloqueado> & sin crédito")},
+       1,
+       "500",
+       Dias{3, "Cliente <bloqueado> & sin crédito", 0, nullptr},
+       {}},
+      {"bare success", {Modo::SoloEstado}, 1, "500", Dias{0, "Exito!", 0, nullptr}, {}},
+      {"fault",
+       {Modo::Falla, 0, QStringLiteral("Comercial no responde")},
+       2,
+       "75.5",
+       std::nullopt,
+       soap::TipoErrorSoap::FallaSoap},
+      {"server error page", {Modo::Error500}, 1, "-3", std::nullopt, soap::TipoErrorSoap::EstadoHttp},
+      {"html page", {Modo::NoXml}, 1, "500", std::nullopt, soap::TipoErrorSoap::NoEsXml},
+      {"slower than the limit",
+       {Modo::Normal, 0, {}, 10000},
+       3,
+       "42",
+       std::nullopt,
+       soap::TipoErrorSoap::TiempoAgotado},
+  };
+  const QString operacion = QStringLiteral("ObtenerDiasDeCreditoClienteDesdeComercial");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    servidor.Limpiar();
+    servidor.Programar(operacion, c.guion);
+    Decimal importe;
+    ASSERT_TRUE(Decimal::DesdeTexto(QString::fromLatin1(c.importe), importe));
+    // Only the slow answer needs a short receive limit.
+    const auto proxy = c.guion.demoraMs > 0
+                           ? GetwsClientesSoap(Url(), soap::NuevoTransporteHttp({5000, 5000, 300}))
+                           : GetwsClientesSoap(Url());
+    if (c.dias) {
+      const auto r = proxy.ObtenerDiasDeCreditoClienteDesdeComercial(kCajero, W, c.cliente, importe);
+      ASSERT_TRUE(r.has_value());
+      EXPECT_EQ(r->IdRespuesta, c.dias->idRespuesta);
+      EXPECT_EQ(r->MensajeRespuesta, QString::fromUtf8(c.dias->mensajeRespuesta));
+      EXPECT_EQ(r->DiasCredito, c.dias->diasCredito);
+      EXPECT_EQ(r->Mensaje_Specified, c.dias->mensaje != nullptr);
+      if (c.dias->mensaje) {
+        EXPECT_EQ(r->Mensaje, QString::fromUtf8(c.dias->mensaje));
+      }
+    } else {
+      try {
+        proxy.ObtenerDiasDeCreditoClienteDesdeComercial(kCajero, W, c.cliente, importe);
+        ADD_FAILURE() << "no error";
+      } catch (const soap::ErrorSoap& e) {
+        EXPECT_EQ(e.Tipo(), c.error) << e.what();
+        if (c.error == soap::TipoErrorSoap::FallaSoap) {
+          EXPECT_EQ(e.Mensaje(),
+                    QStringLiteral("Server was unable to process request. ---> Comercial no responde"));
+        }
+      }
+    }
+    const auto peticiones = servidor.Peticiones();
+    ASSERT_EQ(peticiones.size(), 1);
+    EXPECT_EQ(peticiones[0].servicio, QStringLiteral("wsClientes"));
+    EXPECT_EQ(peticiones[0].operacion, operacion);
+    EXPECT_EQ(peticiones[0].Parametro(QStringLiteral("IdCliente")), QString::number(c.cliente));
+    EXPECT_EQ(peticiones[0].Parametro(QStringLiteral("importe")), QString::fromLatin1(c.importe));
+    EXPECT_EQ(peticiones[0].Parametro(QStringLiteral("idDispositivo")), W);
+  }
 }
 
 TEST_F(ConTienda, CommercialAndCustomerWritesAnswerWithNewIds) {

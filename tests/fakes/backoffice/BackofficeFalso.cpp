@@ -71,7 +71,13 @@ struct BackofficeFalso::Tabla {
   // status fields are set and every other field keeps its default.
   QString Estado(const QString& item, const QString& campoEstado, const QString& campoMensaje, int estado,
                  const QString& mensaje) const {
-    QString xml = QStringLiteral("<%1>").arg(item);
+    return QStringLiteral("<%1>%2</%1>").arg(item, CamposEstado(campoEstado, campoMensaje, estado, mensaje));
+  }
+
+  // The fields of that status record, without the record's own element.
+  QString CamposEstado(const QString& campoEstado, const QString& campoMensaje, int estado,
+                       const QString& mensaje) const {
+    QString xml;
     for (qsizetype i = 0; i < columnas.size(); ++i) {
       const QString& c = columnas[i];
       if (c.startsWith(u'@')) continue;
@@ -90,16 +96,20 @@ struct BackofficeFalso::Tabla {
       else if (tipos[i] == u"dateTime")
         xml += Elemento(c, QStringLiteral("0001-01-01T00:00:00"));
     }
-    return xml + QStringLiteral("</%1>").arg(item);
+    return xml;
   }
 
   QString Fila(const QString& item, const QStringList& fila) const {
-    QString xml = QStringLiteral("<%1>").arg(item);
+    return QStringLiteral("<%1>%2</%1>").arg(item, Campos(fila));
+  }
+
+  QString Campos(const QStringList& fila) const {
+    QString xml;
     for (qsizetype i = 0; i < columnas.size(); ++i)
       if (!columnas[i].startsWith(u'@'))
         xml += tipos[i] == u"xml" ? ElementoXml(columnas[i], fila.value(i, kNulo))
                                   : Elemento(columnas[i], fila.value(i, kNulo));
-    return xml + QStringLiteral("</%1>").arg(item);
+    return xml;
   }
 
   QString Valor(const QStringList& fila, const QString& columna) const {
@@ -224,6 +234,24 @@ void BackofficeFalso::Arreglo(const char* servicio, const char* operacion, const
               const QString filas = g.modo == Guion::Modo::SoloEstado ? QString() : t.Filas(item, filtros, p);
               const QString estado = t.Estado(item, campoEstado, campoMensaje, 0, QStringLiteral("Exito!"));
               return posicion == PosicionEstado::Primero ? estado + filas : filas + estado;
+            });
+}
+
+void BackofficeFalso::Registro(const char* servicio, const char* operacion, const char* archivo,
+                               Filtros filtros, const char* sinFila) {
+  Operacion(servicio, operacion,
+            [=, this, archivo = QString::fromLatin1(archivo), sinFila = QString::fromUtf8(sinFila)](
+                const PeticionRecibida& p, const Guion& g) {
+              const Tabla& t = TablaDe(archivo);
+              const QString estado = QStringLiteral("IdRespuesta"),
+                            mensaje = QStringLiteral("MensajeRespuesta");
+              if (g.modo == Guion::Modo::EstadoDistinto)
+                return t.CamposEstado(estado, mensaje, g.estado, g.mensaje);
+              if (g.modo == Guion::Modo::SoloEstado)
+                return t.CamposEstado(estado, mensaje, 0, QStringLiteral("Exito!"));
+              for (const QStringList& fila : t.filas)
+                if (t.Pasa(fila, filtros, p)) return t.Campos(fila);
+              return t.CamposEstado(estado, mensaje, 1, sinFila);
             });
 }
 

@@ -94,6 +94,12 @@ class BackofficeFalso {
                QList<std::pair<QString, QString>> filtros = {},
                PosicionEstado posicion = PosicionEstado::Primero, const char* campoEstado = "IdRespuesta",
                const char* campoMensaje = "MensajeRespuesta");
+  // A single-record answer: the first row of `archivo` that passes the
+  // filters, whose own IdRespuesta is the status; none passes: status 1 with
+  // `sinFila`. EstadoDistinto answers the scripted status, SoloEstado a bare
+  // success; every other field keeps its default.
+  void Registro(const char* servicio, const char* operacion, const char* archivo,
+                QList<std::pair<QString, QString>> filtros, const char* sinFila);
   void Operacion(const char* servicio, const char* operacion, Manejador manejador);
   bool CredencialesValidas(const PeticionRecibida& p);
 

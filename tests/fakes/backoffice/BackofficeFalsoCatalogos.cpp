@@ -141,21 +141,9 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
   Arreglo("wsClientes", "ObtenerClientesPorFechaHoraModificacionPorEmpresa", "clientes", "clCliente",
           {{"IdEmpresa", "idEmpresa"}, {"@FechaHoraModificacion", ">FechaHoraModificacion"}});
   Arreglo("wsClientes", "ObtenerEstatusClientes", "estatus_clientes", "clEstatusCliente");
-  // One record, not an array: its own IdRespuesta is the status.
-  Operacion(
-      "wsClientes", "ObtenerDiasDeCreditoClienteDesdeComercial",
-      [this](const PeticionRecibida& p, const Guion&) {
-        const Filtros cliente{{"@IdCliente", "IdCliente"}};
-        const auto campo = [&](const char* columna) {
-          const QString v = ValorDe(QStringLiteral("dias_credito"), QString::fromLatin1(columna), cliente, p);
-          return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(columna), v.toHtmlEscaped());
-        };
-        if (ValorDe(QStringLiteral("dias_credito"), QStringLiteral("IdRespuesta"), cliente, p).isNull())
-          return QStringLiteral(
-              "<IdRespuesta>1</IdRespuesta><MensajeRespuesta>Cliente no encontrado</MensajeRespuesta>"
-              "<DiasCredito>0</DiasCredito>");
-        return campo("IdRespuesta") + campo("MensajeRespuesta") + campo("DiasCredito") + campo("Mensaje");
-      });
+  // One record, not an array, per customer; the amount is only recorded.
+  Registro("wsClientes", "ObtenerDiasDeCreditoClienteDesdeComercial", "dias_credito",
+           {{"@IdCliente", "IdCliente"}}, "Cliente no encontrado");
 
   hecho("wsComercial", "EnviarTORVANEiComercial");
   creacion("wsComercial", "AgregarPedidoIntegrado2");
