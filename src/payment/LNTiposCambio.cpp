@@ -81,12 +81,11 @@ TResultadoTipoCambio LNTiposCambio::ObtenreValorTipoCambioCliente(const TMoneda&
 
 TResultadoTipoCambio LNTiposCambio::AgregarTipoCambio(const TMoneda& moneda, double valor) {
   try {
-    // One statement, so that the new id and the row cannot be split by another writer.
+    // The key is the row id: the engine numbers the row after the highest
+    // one, and the connection tells which it took.
     bd::Sentencia alta = conexion_.Preparar(
-        "INSERT INTO IdsTiposCambio(IdTipoCambio, Valor, FechaAplica, IdEmpresa, ClaveMoneda, "
-        "IdTipoCambioWeb) "
-        "VALUES((SELECT IfNull(Max(IdTipoCambio), 0) + 1 FROM IdsTiposCambio), :PValor, :PFechaAplica, "
-        ":PIdEmpresa, :PClaveMoneda, :PIdTipoCambioWeb)");
+        "INSERT INTO IdsTiposCambio(Valor, FechaAplica, IdEmpresa, ClaveMoneda, IdTipoCambioWeb) "
+        "VALUES(:PValor, :PFechaAplica, :PIdEmpresa, :PClaveMoneda, :PIdTipoCambioWeb)");
     alta.Enlazar("PValor", valor)
         .Enlazar("PFechaAplica", TextoFechaAplica(reloj_()))
         .Enlazar("PIdEmpresa", moneda.IdEmpresa)

@@ -13,7 +13,8 @@ namespace {
 
 // By QDate::dayOfWeek() (1 Monday ... 7 Sunday): the locale's day names
 // never pick the column.
-constexpr std::array<const char*, 7> kColumnasDia{"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"};
+// The day columns, in QDate::dayOfWeek() order.
+constexpr std::array<bd::Identificador, 7> kColumnasDia{"Lun", "Mar", "Mie", "Jue", "Vie", "Sab", "Dom"};
 
 QTime LeerHora(const QString& texto) {
   const QString t = texto.trimmed();
@@ -31,9 +32,8 @@ std::optional<QString> ValidarHorarioCategoria(bd::Conexion& conexion, int idCat
   if (idCategoria <= 0) return std::nullopt;
   const int dia = ahora.date().dayOfWeek();
   if (dia < 1 || dia > 7) throw std::invalid_argument("Fecha no válida para el horario de la categoría");
-  const QByteArray columnaDia = kColumnasDia[dia - 1];
   bd::Sentencia consulta = conexion.Preparar(
-      "SELECT " + columnaDia +
+      QByteArray("SELECT ") + kColumnasDia[dia - 1] +
       " AS Dia, Horario1, Horario2, Horario3, Horario1HoraInicio, Horario1HoraFin, Horario2HoraInicio, "
       "Horario2HoraFin, Horario3HoraInicio, Horario3HoraFin, Mensaje FROM IdsCategoriasHorarios "
       "WHERE IdCategoria = :PIdCategoria AND Baja = 0");

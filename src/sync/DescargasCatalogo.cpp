@@ -413,11 +413,17 @@ namespace {
 // downloaded rate brings moves to the next free id, in the download's
 // transaction, instead of making that row fail.
 void MoverTipoCambioLocal(bd::Conexion& conexion, int idTipoCambio) {
-  bd::Sentencia mover = conexion.Preparar(
-      "UPDATE IdsTiposCambio SET IdTipoCambio = (SELECT Max(IdTipoCambio) + 1 FROM IdsTiposCambio) "
+  // A copy under the next row id the engine gives, then the old row goes.
+  bd::Sentencia copia = conexion.Preparar(
+      "INSERT INTO IdsTiposCambio (Valor, FechaAplica, IdEmpresa, ClaveMoneda, IdTipoCambioWeb) "
+      "SELECT Valor, FechaAplica, IdEmpresa, ClaveMoneda, IdTipoCambioWeb FROM IdsTiposCambio "
       "WHERE IdTipoCambio = :PIdTipoCambio AND IfNull(IdTipoCambioWeb, 0) = 0");
-  mover.Enlazar("PIdTipoCambio", idTipoCambio);
-  mover.Ejecutar();
+  copia.Enlazar("PIdTipoCambio", idTipoCambio);
+  copia.Ejecutar();
+  if (conexion.FilasAfectadas() == 0) return;
+  bd::Sentencia borrado = conexion.Preparar("DELETE FROM IdsTiposCambio WHERE IdTipoCambio = :PIdTipoCambio");
+  borrado.Enlazar("PIdTipoCambio", idTipoCambio);
+  borrado.Ejecutar();
 }
 
 }  // namespace
