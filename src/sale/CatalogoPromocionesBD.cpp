@@ -12,10 +12,10 @@ const QString kTodos = QStringLiteral("-1");
 
 // Rows of IdsPromocionesAplica of the promotion naming one target; rows
 // taken off (Baja other than 0) do not count.
-bool HayFilaAplica(bd::Conexion& conexion, QByteArrayView columna, int idPromocion, int valor) {
-  bd::Sentencia consulta =
-      conexion.Preparar("SELECT 1 FROM IdsPromocionesAplica WHERE IdPromocion = :PIdPromocion AND " +
-                        QByteArray(columna.data(), columna.size()) + " = :PValor AND Baja = :PBaja LIMIT 1");
+bool HayFilaAplica(bd::Conexion& conexion, bd::Identificador columna, int idPromocion, int valor) {
+  bd::Sentencia consulta = conexion.Preparar(
+      QByteArray("SELECT 1 FROM IdsPromocionesAplica WHERE IdPromocion = :PIdPromocion AND ") + columna +
+      " = :PValor AND Baja = :PBaja LIMIT 1");
   consulta.Enlazar("PIdPromocion", idPromocion);
   consulta.Enlazar("PValor", valor);
   consulta.Enlazar("PBaja", 0);
