@@ -50,8 +50,16 @@ Letra LetraUsuario(bd::Conexion& conexion, const QString& usuario) {
 
 }  // namespace
 
+QString GenerarImagenTicket(const QStringList& lineas, const QString& rutaBaseDatos, Avisos& avisos) {
+  const QString archivo = QDir(rutaBaseDatos).filePath(QStringLiteral("Formato.png"));
+  const QString razon = plataforma::GuardarImagenTicket(lineas, archivo);
+  if (razon.isEmpty()) return archivo;
+  avisos.Mostrar(QStringLiteral("Excepción: ") + razon);
+  return QString();
+}
+
 bool ImpresionTicket::ImprimirTicket(const TicketGenerado& ticket, const DestinoTicket& destino) {
-  if (imprimiendo_) return false;
+  if (imprimiendo_ || !ticket.Generado) return false;
   imprimiendo_ = true;
   EscribirLogOperaciones(QStringLiteral("Se mandó el ticket a la impresora"));
   QStringList errores;

@@ -32,6 +32,11 @@ struct DestinoTicket {
   QString RutaBaseDatos;  // the store's folder: PDF tickets go to its "Tickets"
 };
 
+// The ticket's preview, "Formato.png" in the store's folder (owner-only),
+// for the page that shows it. Its path, or the empty text after showing
+// "Excepción: " and the cause.
+QString GenerarImagenTicket(const QStringList& lineas, const QString& rutaBaseDatos, Avisos& avisos);
+
 // Prints ticket texts on the chosen printer: one job for the text, then at
 // most one raw job for the paper cut and one for the cash drawer, each sent
 // once. Failures are shown (" Error Impresión Ticket: " and "Favor de
@@ -41,6 +46,7 @@ class ImpresionTicket {
   ImpresionTicket(bd::Conexion& conexion, Avisos& avisos, plataforma::Impresoras& impresoras)
       : conexion_(conexion), avisos_(avisos), impresoras_(impresoras) {}
 
+  // Only a generated ticket prints (a failed generation already said why).
   // True when the text and every raw job it called for were taken. The text
   // that could not be drawn still opens the drawer when asked (change is
   // due) but cuts nothing. A call made while a print runs (a second press

@@ -2,7 +2,9 @@
 
 #include <cups/cups.h>
 
+#include <QFile>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -147,6 +149,29 @@ QString DibujarTicket(DocumentoTicket& documento, const QStringList& lineas, con
   }
   QString razon;
   if (!documento.Terminado(razon)) return razon;
+  return QString();
+}
+
+QString GuardarImagenTicket(const QStringList& lineas, const QString& archivo) {
+  QFont letra(QStringLiteral("Courier New"), 9);
+  letra.setStyleHint(QFont::Monospace);
+  const QFontMetrics medida(letra);
+  const int ancho = std::max(180, medida.horizontalAdvance(QString(40, QLatin1Char('M'))) + 8);
+  const int alto = std::max(1, 15 * int(lineas.size()));
+  QImage imagen(ancho, alto, QImage::Format_RGB32);
+  imagen.fill(Qt::white);
+  QPainter pintor(&imagen);
+  pintor.setPen(Qt::black);
+  pintor.setFont(letra);
+  for (qsizetype i = 0; i < lineas.size(); ++i)
+    pintor.drawText(QRect(0, 15 * int(i), ancho, 15), Qt::AlignCenter, lineas[i]);
+  pintor.end();
+
+  // Owner-only before any byte is written: the ticket names the customer.
+  QFile salida(archivo);
+  if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) return salida.errorString();
+  salida.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (!imagen.save(&salida, "PNG")) return QStringLiteral("no se pudo escribir la imagen %1").arg(archivo);
   return QString();
 }
 

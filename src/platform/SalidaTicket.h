@@ -79,4 +79,10 @@ DisposicionTicket DisponerTicket(qsizetype lineas, int anchoPagina, std::optiona
 QString DibujarTicket(DocumentoTicket& documento, const QStringList& lineas, const QString& fuente,
                       int puntos, const QByteArray& logo);
 
+// The preview of a ticket as a PNG file, owner-only: black monospaced text
+// (Courier New, 9 points, or the system's fixed font) on white, 15 pixels per
+// line and wide enough for 40 columns, each line centred. The empty text when
+// written; otherwise the reason.
+QString GuardarImagenTicket(const QStringList& lineas, const QString& archivo);
+
 }  // namespace zarvo::plataforma

@@ -86,6 +86,14 @@ TEST_F(ImpresionTicketTest, WithoutAPrinterNothingIsSent) {
             QStringList{QStringLiteral("No hay impresoras asignadas, favor de verificar su configuración")});
 }
 
+TEST_F(ImpresionTicketTest, ATicketThatWasNotGeneratedPrintsNothing) {
+  ticket.Generado = false;
+  ticket.AbrirCajon = true;
+  EXPECT_FALSE(Imprimir());
+  EXPECT_EQ(impresoras.trabajos, QStringList());
+  EXPECT_EQ(avisos.mensajes, QStringList());
+}
+
 TEST_F(ImpresionTicketTest, TheTextThenTheCutThenTheDrawerEachOnce) {
   struct {
     bool corta, abre;
@@ -288,6 +296,39 @@ TEST_F(ImpresionTicketTest, APdfThatCannotBeWrittenIsReportedAndLeavesNoFile) {
   EXPECT_EQ(impresion.UltimoPdf(), QString());
   ASSERT_EQ(avisos.mensajes.size(), 2);
   EXPECT_TRUE(avisos.mensajes[0].contains(QStringLiteral(" Error Impresión Ticket: ")));
+}
+
+bool ColumnaBlanca(const QImage& imagen, int x) {
+  for (int y = 0; y < imagen.height(); ++y)
+    if (imagen.pixelColor(x, y) != Qt::white) return false;
+  return true;
+}
+
+TEST_F(ImpresionTicketTest, ThePreviewHoldsFortyColumnsUnclipped) {
+  QStringList lineas(29, QString(40, QLatin1Char('-')));
+  lineas.append(QString(40, QLatin1Char('W')));
+  const QString archivo = GenerarImagenTicket(lineas, carpeta.Ruta(), avisos);
+  ASSERT_EQ(archivo, carpeta.Archivo(QStringLiteral("Formato.png")));
+  const QImage imagen(archivo);
+  ASSERT_FALSE(imagen.isNull());
+  EXPECT_EQ(imagen.height(), 450);
+  EXPECT_GE(imagen.width(), 180);
+  // The widest line keeps blank edges: nothing was cut off either side.
+  EXPECT_TRUE(ColumnaBlanca(imagen, 0));
+  EXPECT_TRUE(ColumnaBlanca(imagen, imagen.width() - 1));
+  EXPECT_FALSE(ColumnaBlanca(imagen, imagen.width() / 2));
+  const QFileDevice::Permissions otros =
+      QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+  EXPECT_EQ(QFile::permissions(archivo) & otros, QFileDevice::Permissions());
+  EXPECT_EQ(avisos.mensajes, QStringList());
+}
+
+TEST_F(ImpresionTicketTest, APreviewThatCannotBeWrittenIsShown) {
+  EXPECT_EQ(GenerarImagenTicket({QStringLiteral("x")}, carpeta.Archivo(QStringLiteral("no/existe")), avisos),
+            QString());
+  ASSERT_EQ(avisos.mensajes.size(), 1);
+  EXPECT_TRUE(avisos.mensajes[0].startsWith(QStringLiteral("Excepción: ")))
+      << avisos.mensajes[0].toStdString();
 }
 
 }  // namespace
