@@ -210,6 +210,24 @@ TEST_F(ImpresionTicketTest, TheLogoPrintsOnlyWhenTheLayoutAsksAndTheUserHasOne) 
   }
 }
 
+// Whatever the font, lines are drawn 25 units apart, and a logo moves them
+// all 375 units down (first line from 25 to 400).
+TEST_F(ImpresionTicketTest, DrawnLinesFall25ApartAndUnderTheLogo) {
+  ticket.Lineas = {QStringLiteral("uno"), QStringLiteral("dos"), QStringLiteral("tres")};
+  ASSERT_TRUE(Imprimir());
+  const QList<qreal> sinLogo = impresoras.alturas;
+  ASSERT_EQ(sinLogo.size(), 3);
+  EXPECT_DOUBLE_EQ(sinLogo[1] - sinLogo[0], 25);
+  EXPECT_DOUBLE_EQ(sinLogo[2] - sinLogo[1], 25);
+
+  Logotipo(true);
+  Usuario(Png(20, 20));
+  impresoras.alturas.clear();
+  ASSERT_TRUE(Imprimir());
+  ASSERT_EQ(impresoras.alturas.size(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(impresoras.alturas[i] - sinLogo[i], 375);
+}
+
 TEST(DisposicionTicket, LinesFall25UnitsApartAndUnderTheLogo) {
   const auto centro = [](const QRectF& r) { return r.center().y(); };
   const plataforma::DisposicionTicket sin = plataforma::DisponerTicket(3, 576, std::nullopt);

@@ -26,11 +26,15 @@ class MotorGrabador final : public QPaintEngine {
   void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
     imagenes.append(r);
   }
-  void drawTextItem(const QPointF&, const QTextItem& t) override { textos.append(t.text().trimmed()); }
+  void drawTextItem(const QPointF& p, const QTextItem& t) override {
+    textos.append(t.text().trimmed());
+    alturas.append(p.y());
+  }
   Type type() const override { return QPaintEngine::User; }
 
   bool empieza = true, termina = true;
   QStringList textos;
+  QList<qreal> alturas;  // baseline of each text drawn
   QList<QRectF> imagenes;
   QFont letra;
 };
@@ -80,6 +84,7 @@ class ImpresorasGrabadas final : public plataforma::Impresoras {
     }
     ~Documento() override {
       dueno.textos += dispositivo.motor.textos;
+      dueno.alturas += dispositivo.motor.alturas;
       dueno.imagenes += dispositivo.motor.imagenes;
       dueno.letra = dispositivo.motor.letra;
     }
@@ -118,6 +123,7 @@ class ImpresorasGrabadas final : public plataforma::Impresoras {
   std::function<void()> alAbrir;
   QStringList trabajos;
   QStringList textos;
+  QList<qreal> alturas;
   QList<QRectF> imagenes;
   QFont letra;
   plataforma::ImpresorasSistema sistema;
