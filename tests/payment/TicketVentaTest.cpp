@@ -465,6 +465,15 @@ INSTANTIATE_TEST_SUITE_P(
                           {D, QStringLiteral("     IVA 16%: ") + B(20) + QStringLiteral("$ 8.28"), QString(),
                            QStringLiteral("     IEPS: ") + B(23) + QStringLiteral("$ 0.50"), QString()},
                           {}},
+               // Empty fields add nothing, and no separator is left at the end.
+               CasoBloque{"CustomerFieldsSkipTheEmptyOnes",
+                          [](VentaGuardada&, TConfiguracionTicket& k, OpcionesTicket&) {
+                            k.DatosCliente = true;
+                            k.CamposDatosCliente = QStringLiteral("RFC, NombreCiudad,CP");
+                          },
+                          {F(QStringLiteral("Cajero: Caja Uno")),
+                           F(QStringLiteral("Cliente: FEC010101XX1, Puebla")), D},
+                          {}},
                CasoBloque{"GlobalDiscountShown",
                           [](VentaGuardada& v, TConfiguracionTicket& k, OpcionesTicket&) {
                             k.DesglosarDescuentos = true;
