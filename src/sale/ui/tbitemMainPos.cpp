@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -505,6 +506,7 @@ void tbitemMainPos::Registrar() {
   connect(edtElementoABuscar, &QLineEdit::textEdited, this, &tbitemMainPos::ProductoOlvidado);
   connect(edtCodigoEscaner, &QLineEdit::textEdited, this, &tbitemMainPos::ProductoOlvidado);
   connect(cbUnidadProducto, &QComboBox::activated, this, &tbitemMainPos::UnidadElegida);
+  connect(cbVendedor, &QComboBox::currentIndexChanged, this, &tbitemMainPos::cbVendedorChange);
   connect(cbListaPrecios, &QComboBox::activated, this, [this](int indice) {
     ClienteVenta cliente = venta().Cliente();
     cliente.ListaPrecios = indice + 1;
@@ -781,15 +783,24 @@ void tbitemMainPos::ObtenerDescuentoCategoriaPrecio(const QString& categoria) {
 }
 
 void tbitemMainPos::CargarVendedores() {
+  // Filling is not a choice of the cashier: the change event stays quiet.
+  const QSignalBlocker callado(cbVendedor);
   estado_->idVendedorVenta = 0;
   cbVendedor->clear();
   const VendedoresVenta vendedores =
       LeerVendedoresVenta(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioComoSeEscribio(),
                           ventana_.sesion().EmpresaActual.IdEmpresa);
   estado_->idVendedorVenta = vendedores.IdVendedorVenta;
-  cbVendedor->addItems(vendedores.Nombres);
-  if (!vendedores.Seleccionado.isEmpty())
-    cbVendedor->setCurrentIndex(cbVendedor->findText(vendedores.Seleccionado));
+  for (int i = 0; i < vendedores.Nombres.size(); ++i)
+    cbVendedor->addItem(vendedores.Nombres.at(i), vendedores.Ids.at(i));
+  cbVendedor->setCurrentIndex(cbVendedor->findData(vendedores.IdVendedorVenta));
+}
+
+void tbitemMainPos::cbVendedorChange() {
+  // The entry carries its back-office id: sellers sharing a name keep theirs.
+  if (cbVendedor->currentIndex() < 0) return;
+  const QVariant id = cbVendedor->currentData();
+  if (id.isValid()) estado_->idVendedorVenta = id.toInt();
 }
 
 void tbitemMainPos::AplicarPermisos() {

@@ -61,6 +61,7 @@ class tbitemMainPos : public QWidget {
 
   // Handlers.
   void spdbtnNuevaVentaClick();
+  void cbVendedorChange();
   void spdbtnModoGerenteClick();
   void spdbtnCerrarModoGerenteClick();
   void spdbtnEliminarRegGridVentasClick();
