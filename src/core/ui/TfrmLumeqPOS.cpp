@@ -181,6 +181,11 @@ std::optional<Pagina> TfrmLumeqPOS::PaginaActual() const {
 
 QWidget* TfrmLumeqPOS::WidgetPaginaActual() const { return TabControl1->currentWidget(); }
 
+void TfrmLumeqPOS::RegistrarCambioPagina(std::function<void()> reaccion) {
+  connect(TabControl1, &QStackedWidget::currentChanged, this,
+          [reaccion = std::move(reaccion)] { reaccion(); });
+}
+
 void TfrmLumeqPOS::HabilitarPaginas(bool habilitadas) { TabControl1->setEnabled(habilitadas); }
 
 void TfrmLumeqPOS::RegistrarInicioTrabajo(std::function<void(const ResultadoInicioSesion&)> reaccion) {

@@ -46,6 +46,7 @@
 #include "sale/ModeloDetalleVenta.h"
 #include "sale/Venta.h"
 #include "sale/ui/BusquedaProductoVenta.h"
+#include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControlPedidoPendiente.h"
 #include "sale/ui/ControladorExistencias.h"
 #include "sale/ui/ObservacionesEncabezado.h"
@@ -129,6 +130,7 @@ struct tbitemMainPos::Estado {
   Accion nuevaVenta, modoGerente, cerrarModoGerente, codigos, manual, pagar, agregar, eliminar,
       eliminarCodigo, observaciones;
   std::unique_ptr<ControlPedidoPendiente> pedido;
+  ControlBascula* bascula = nullptr;
   QPushButton* btnFocusEliminarProducto = nullptr;
   QWidget* layFocusCodigo = nullptr;
   // What the login decided about the user's rights on this page.
@@ -157,6 +159,8 @@ tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std:
 
 Venta& tbitemMainPos::venta() { return Almacenada().venta; }
 
+ControlBascula& tbitemMainPos::Bascula() { return *estado_->bascula; }
+
 void tbitemMainPos::EstablecerReloj(std::function<QDateTime()> reloj) {
   venta().EstablecerReloj(std::move(reloj));
 }
@@ -175,6 +179,7 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
   connect(e.modelo, &ModeloDetalleVenta::EdicionTerminada, this,
           [this](const ResultadoVenta& r) { Atender(r, nullptr, {}, true); });
   connect(&v, &Venta::DetalleCambiado, this, &tbitemMainPos::MostrarTotales);
+  v.EstablecerLecturaBascula([this] { return estado_->bascula->edtBascula->text(); });
   e.ventanaTipoCambio = new RecValorTipoCambio(ventana_, e.almacenada->tipos);
   e.existencias = new ControladorExistencias(
       ventana_, [this]() -> Venta& { return venta(); }, {TabControl2, spdbtnAgregarProducto}, this);
@@ -299,6 +304,8 @@ QWidget* tbitemMainPos::ConstruirEntrada() {
     pestanas->addWidget(a->gemela);
   }
   pestanas->addStretch();
+  e.bascula = new ControlBascula(ventana_, *this, entrada);
+  pestanas->addWidget(e.bascula);
   columna->addLayout(pestanas);
 
   TabControl2 = new QStackedWidget(entrada);
