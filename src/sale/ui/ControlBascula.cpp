@@ -38,7 +38,7 @@ QString RutaCABascula() {
 
 ControlBascula::ControlBascula(Ventana& ventana, tbitemMainPos& pagina, QWidget* parent)
     : QWidget(parent), ventana_(ventana), pagina_(pagina) {
-  setObjectName(QStringLiteral("recBascula"));
+  setObjectName(QStringLiteral("layBascula"));
   edtBascula = new QLineEdit(this);
   edtBascula->setObjectName(QStringLiteral("edtBascula"));
   edtBascula->setReadOnly(true);
