@@ -179,6 +179,7 @@ TEST_F(BasculaEnVentana, TheManualTabPutsTheWeightInTheProductsUnitIntoTheQuanti
       "(1, 1, 'CJA', 12)");
   BasculaFalsa b;
   b.Peso(6);
+  v.ventana->MostrarPagina(ui::Pagina::Venta);
   pagina->TabControl2->setCurrentWidget(pagina->tbitemManual);
   pagina->edtElementoABuscar->setText(QStringLiteral("QSO"));
   pagina->lblClaveUnidadProducto->setText(QStringLiteral("CJA"));
@@ -192,13 +193,18 @@ TEST_F(BasculaEnVentana, TheManualTabPutsTheWeightInTheProductsUnitIntoTheQuanti
 
   v.sesion.InfoVendedorActual.UrlBascula = Url(b);
   b.Retener();
-  bascula->btnBascula->click();
+  pagina->edtCantidadProducto->setFocus();
+  QTest::keyClick(v.ventana.get(), Qt::Key_J, Qt::AltModifier);
+  // A mnemonic clicks as the mouse does, a moment later.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return v.ventana->trabajos().EnCurso() == 1; }, 20000));
   EXPECT_FALSE(bascula->imgBascula->isEnabled());
+  EXPECT_FALSE(bascula->btnBascula->isEnabled());
   b.Soltar();
   ASSERT_TRUE(Terminadas());
   EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("6"));
   EXPECT_EQ(pagina->edtCantidadProducto->text(), QStringLiteral("0.5"));
   EXPECT_TRUE(bascula->imgBascula->isEnabled());
+  EXPECT_TRUE(bascula->btnBascula->isEnabled());
 }
 
 TEST_F(BasculaEnVentana, TheManualReadingNeedsTheManualTabAndAProductWithUnits) {

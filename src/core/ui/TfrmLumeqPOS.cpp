@@ -83,6 +83,8 @@ void TfrmLumeqPOS::Iniciar() {
 
 TfrmLumeqPOS::~TfrmLumeqPOS() {
   qApp->removeEventFilter(this);
+  // Deleting the pages below changes the page shown: nothing is told then.
+  disconnect(TabControl1, &QStackedWidget::currentChanged, this, nullptr);
   // Jobs use the store and answer to the pages: both must outlive them.
   trabajos_->Esperar();
 }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -67,7 +68,9 @@ ControlBascula::ControlBascula(Ventana& ventana, tbitemMainPos& pagina, QWidget*
   for (QPushButton* boton : {imgBascula, btnBascula})
     connect(boton, &QPushButton::clicked, this, &ControlBascula::DamePesoImagenBasculaClick);
   // TabControl1Change.
-  ventana_.RegistrarCambioPagina([this] { ActivarTimerBascula(); });
+  ventana_.RegistrarCambioPagina([yo = QPointer<ControlBascula>(this)] {
+    if (yo) yo->ActivarTimerBascula();
+  });
   CrearCliente = [](const DireccionBascula& direccion, const OpcionesBascula& opciones) {
     return NuevoClienteBascula(direccion, opciones);
   };
@@ -127,21 +130,21 @@ void ControlBascula::DamePesoImagenBasculaClick() {
   const UrlBascula url = RevisarUrlBascula(ventana_.sesion().InfoVendedorActual.UrlBascula);
   if (!url.Valida()) {
     MostrarErrorPeso();
-    imgBascula->setEnabled(true);
+    HabilitarLecturaManual(true);
     ActivarTimerBascula();
     return;
   }
-  imgBascula->setEnabled(false);
+  HabilitarLecturaManual(false);
   Leer(
       url.Direccion, Lectura::Manual,
       [this, factor](double peso) {
         MostrarPeso(peso);
         pagina_.edtCantidadProducto->setText(TextoPeso(CantidadPesada(peso, factor)));
-        imgBascula->setEnabled(true);
+        HabilitarLecturaManual(true);
       },
       [this](ErrorBascula::Tipo) {
         MostrarErrorPeso();
-        imgBascula->setEnabled(true);
+        HabilitarLecturaManual(true);
       });
 }
 
@@ -236,6 +239,12 @@ void ControlBascula::MostrarPeso(double peso) {
 void ControlBascula::MostrarErrorPeso() {
   edtBascula->setToolTip(kHintUrlBasculaInvalida);
   edtBascula->setText(kErrorBascula);
+}
+
+void ControlBascula::HabilitarLecturaManual(bool habilitar) {
+  // Alt+J as well: one manual reading at a time.
+  imgBascula->setEnabled(habilitar);
+  btnBascula->setEnabled(habilitar);
 }
 
 void ControlBascula::EstadoConfiguracion(const QString& texto) {

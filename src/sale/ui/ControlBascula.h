@@ -54,6 +54,7 @@ class ControlBascula : public QWidget, public PruebaBascula {
             std::function<void(ErrorBascula::Tipo)> alFallar);
   void MostrarPeso(double peso);
   void MostrarErrorPeso();
+  void HabilitarLecturaManual(bool habilitar);
   void EstadoConfiguracion(const QString& texto);
 
   Ventana& ventana_;
