@@ -136,6 +136,15 @@ TEST_F(ClienteBascula, ARefusedConnectionIsAConnectionFailure) {
   EXPECT_EQ(Fallo({QStringLiteral("127.0.0.1"), puerto}, ConCA()), ErrorBascula::Tipo::Conexion);
 }
 
+TEST_F(ClienteBascula, AScaleThatDoesNotAnswerIsATimeOut) {
+  BasculaFalsa muda;
+  muda.Retener();
+  OpcionesBascula breve = ConCA();
+  breve.ConectarMs = 100;
+  breve.LeerMs = 100;
+  EXPECT_EQ(Fallo(Direccion(muda), breve), ErrorBascula::Tipo::Tiempo);
+}
+
 struct Cuerpo {
   const char* nombre;
   const char* cuerpo;

@@ -137,6 +137,22 @@ TEST_F(BasculaEnVentana, ACertificateOfAnotherAuthorityGivesNoWeightAndIsLogged)
   EXPECT_TRUE(v.LogExcepciones().contains(QStringLiteral("Error al leer la báscula: ")));
 }
 
+TEST_F(BasculaEnVentana, ATimeOutShowsOnlyTheErrorAndLogsItsCause) {
+  BasculaFalsa muda;
+  muda.Retener();
+  bascula->CrearCliente = [](const DireccionBascula& direccion, OpcionesBascula opciones) {
+    opciones.ConectarMs = 100;
+    opciones.LeerMs = 100;
+    return NuevoClienteBascula(direccion, opciones);
+  };
+  Probar(Url(muda));
+  ASSERT_TRUE(Terminadas());
+  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
+  EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+  EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
+  EXPECT_TRUE(v.LogExcepciones().contains(QStringLiteral("Error al leer la báscula: ")));
+}
+
 TEST_F(BasculaEnVentana, ATestAndAPollOnTwoScalesEachShowTheirOwn) {
   BasculaFalsa probada, caja;
   probada.Peso(1.5);
