@@ -4,6 +4,7 @@
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "payment/LNMonedas.h"
+#include "sale/ui/ControlBascula.h"
 #include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::app {
@@ -33,6 +34,8 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   configuracion->CargarMonedaBaseVenta = monedaBase;
   configuracion->ObtenerMoneda = ventana->login().Enganches().Obte4nerMonedaPorIdMoneda;
   configuracion->CargarVendedores = [venta] { venta->CargarVendedores(); };
+  configuracion->Bascula = &venta->Bascula();
+  venta->Bascula().EstablecerConfiguracion(configuracion->edtPesoBasculaConfig, configuracion->spdbtnBascula);
   return ventana;
 }
 

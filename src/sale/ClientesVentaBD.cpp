@@ -46,10 +46,12 @@ VendedoresVenta LeerVendedoresVenta(bd::Conexion& conexion, const QString& usuar
   asociado.Enlazar("PUsuario", usuario.trimmed().toLower());
   if (asociado.Siguiente()) vendedores.IdVendedorVenta = asociado.Entero("IdVendedorAsociado");
   bd::Sentencia lista = conexion.Preparar(
-      "SELECT IdVendedorServidor, NombreUsuario FROM IdsVendedores WHERE IdEmpresa = :PIdEmpresa");
+      "SELECT IdVendedorServidor, NombreUsuario FROM IdsVendedores WHERE IdEmpresa = :PIdEmpresa "
+      "ORDER BY IdVendedor");
   lista.Enlazar("PIdEmpresa", idEmpresa);
   while (lista.Siguiente()) {
     vendedores.Nombres << lista.Texto("NombreUsuario");
+    vendedores.Ids << lista.Entero("IdVendedorServidor");
     if (lista.Entero("IdVendedorServidor") == vendedores.IdVendedorVenta)
       vendedores.Seleccionado = lista.Texto("NombreUsuario");
   }

@@ -33,9 +33,10 @@ std::optional<double> LeerDescuentoCategoriaPrecio(bd::Conexion& conexion, const
 
 // The company's sellers in stored order and the one associated with the
 // user (trimmed and lower-cased; compared without case); Seleccionado empty
-// when none.
+// when none. Ids holds each name's back-office id: names may repeat.
 struct VendedoresVenta {
   QStringList Nombres;
+  QList<int> Ids;
   QString Seleccionado;
   int IdVendedorVenta = 0;
 };

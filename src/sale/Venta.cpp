@@ -10,6 +10,7 @@
 #include "core/formats/Mascaras.h"
 #include "core/modules/LNUtilerias.h"
 #include "payment/LNMonedas.h"
+#include "sale/Bascula.h"
 #include "sale/ImpuestosVenta.h"
 #include "sale/LNProductos.h"
 #include "sale/RespuestasVenta.h"
@@ -431,7 +432,7 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
   const auto olvidar = qScopeGuard([this] { veredictos_.clear(); });
 
   const CodigoSeparado separado = SepararCodigoProducto(texto);
-  const double cantidad = Redondear(separado.Cantidad);
+  double cantidad = Redondear(separado.Cantidad);
   AProducto varios;
   // A product chosen from the pick list skips the look-up that offered it.
   const TProducto producto = elegido.IdProducto > 0 ? elegido : ResolverProducto(separado.Codigo, varios);
@@ -461,6 +462,8 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
     if (const auto paquete = AgregarPaquete(Existencias().Paquete(texto, cliente_.IdCliente), 1, reanudar))
       return *paquete;
   if (producto.IdProducto < 1) return Rechazo(QStringLiteral("No se encontró el producto"));
+  if (cantidad > 0)
+    if (const std::optional<double> pesada = CantidadDeBascula(producto)) cantidad = *pesada;
 
   if (cantidad < 0 && !modoGerenteActivo && catalogo_.SolicitarAutorizacionEliminarProducto())
     return Rechazo(QStringLiteral("La cantidad ingresada debe ser mayor a 0"));
@@ -481,6 +484,18 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
     return Rechazo(QStringLiteral("El precio unitario del producto es menor a su costo!"), true);
   if (!pendientes.isEmpty()) return Consulta(pendientes, reanudar);
   return AgregarLinea(std::move(linea));
+}
+
+std::optional<double> Venta::CantidadDeBascula(const TProducto& producto) {
+  if (!lecturaBascula_ || !producto.UsaUnidades) return std::nullopt;
+  const TUnidadProducto unidad = catalogo_.UnidadProducto(producto);
+  if (!unidad.UnidadVenta.UsaBascula) return std::nullopt;
+  const QString texto = lecturaBascula_();
+  if (texto == kErrorBascula) return std::nullopt;
+  bool ok = false;
+  const double peso = texto.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(peso)) return std::nullopt;
+  return Redondear(CantidadPesada(peso, unidad.FactorConversion));
 }
 
 ProductoManual Venta::BuscarProductoManual(const QString& texto) {

@@ -168,6 +168,8 @@ class Venta : public QObject {
 
   // The clock of the category hours and of the promotions (tests hand a fixed one).
   void EstablecerReloj(std::function<QDateTime()> reloj);
+  // The text of the scale's weight edit; unset: no scale.
+  void EstablecerLecturaBascula(std::function<QString()> texto) { lecturaBascula_ = std::move(texto); }
   // Where the promotions are read; none: no line gets a promotion.
   void EstablecerCatalogoPromociones(CatalogoPromociones* promociones);
 
@@ -297,6 +299,9 @@ class Venta : public QObject {
   ResultadoVenta Recalcular(DetalleVenta detalle);
   int LineaIgual(const LineaVenta& linea, const EvaluacionPromocion* sonda = nullptr) const;
   TProducto ResolverProducto(const QString& codigo, AProducto& varios);
+  // A scanned product whose sale unit is weighed takes the scale's weight
+  // in its sale units, while the scale shows one.
+  std::optional<double> CantidadDeBascula(const TProducto& producto);
   // Stock, cost and packages.
   std::optional<ResultadoVenta> AbrirSeleccion(const TProducto& producto);
   std::optional<QString> RevisarExistencia(const TProducto& producto, double cantidadBase,
@@ -316,6 +321,7 @@ class Venta : public QObject {
   TiposCambioVenta& tiposCambio_;
   const ContextoCaja& caja_;
   std::function<QDateTime()> reloj_;
+  std::function<QString()> lecturaBascula_;
 
   ClienteVenta cliente_;
   bool clienteDesglosa_ = false;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <map>
 
 #include "payment/TiposCambio.h"
@@ -18,6 +19,8 @@ class CatalogoMemoria : public CatalogoVenta {
   // Taxes per product and group.
   QMap<QPair<int, QString>, QList<ImpuestoLinea>> impuestos;
   QHash<int, bool> clientesDesglosan;
+  // Sale units read from the scale.
+  QSet<QString> unidadesPesadas;
   // Category → message while it may not be sold.
   QHash<int, QString> restricciones;
   QHash<int, CostoProducto> costos;
@@ -81,6 +84,7 @@ class CatalogoMemoria : public CatalogoVenta {
     unidad.FactorConversion =
         producto.UsaUnidades ? FactorConversion(producto.ClaveUnidadVenta, producto.Unidad) : 1;
     unidad.UnidadVenta.ClaveUnidad = producto.ClaveUnidadVenta;
+    unidad.UnidadVenta.UsaBascula = unidadesPesadas.contains(producto.ClaveUnidadVenta);
     unidad.UnidadBase.ClaveUnidad = producto.Unidad;
     return unidad;
   }

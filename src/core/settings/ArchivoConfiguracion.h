@@ -28,6 +28,9 @@ inline constexpr const char* kTimerBloqueo = "TimerBloqueo";
 inline constexpr const char* kVentasPendientes = "VentasPendientes";
 // Key of the local store; the build's default when absent.
 inline constexpr const char* kClaveBaseDatos = "ClaveBaseDatos";
+// PEM file of the authority that signed the scale's certificate, when the
+// system does not trust it; empty: the system's authorities only.
+inline constexpr const char* kCABascula = "CABascula";
 // Web address of the user manual (the help button, F12).
 inline constexpr const char* kURLManual = "URLManual";
 // What one back-office answer may hold and how long a call may take.

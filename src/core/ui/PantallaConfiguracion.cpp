@@ -38,6 +38,7 @@
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/PaginaLogin.h"
+#include "core/ui/PruebaBascula.h"
 #include "core/ui/Ventana.h"
 #include "platform/Impresoras.h"
 #include "sesion/ConfiguracionInicialUsuario.h"
@@ -135,6 +136,9 @@ PantallaConfiguracion::PantallaConfiguracion(Ventana& ventana, QWidget* parent)
           &PantallaConfiguracion::spdbtnSeleccionarImagenRemisionClick);
   connect(spdbtnGuardarConfiguracionDentro, &QPushButton::clicked, this,
           &PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick);
+  connect(spdbtnBascula, &QPushButton::clicked, this, [this] {
+    if (Bascula) Bascula->Probar(edtUrlBascula->text());
+  });
   // The side menu's "Configuración" shows the screen loaded.
   PantallaMenu entrada;
   entrada.Destino = Pagina::Configuracion;
@@ -207,7 +211,22 @@ void PantallaConfiguracion::ConstruirControles() {
   cajas->addRow(
       QStringLiteral("Folio Dev:"),
       marca(CampoFaltante::FolioDevolucion, "lblObligatorioFolioDevolucion", edtFolioDevolucionesConfig));
-  cajas->addRow(QStringLiteral("Url Báscula:"), edtUrlBascula);
+  // The scale test: its button (with its picture) and the status it shows.
+  spdbtnBascula = Nombrado(new QPushButton(c), "spdbtnBascula");
+  spdbtnBascula->setToolTip(QStringLiteral("Probar báscula"));
+  imgProbarBascula = Nombrado(new QLabel(QStringLiteral("⚖"), spdbtnBascula), "imgProbarBascula");
+  imgProbarBascula->setAttribute(Qt::WA_TransparentForMouseEvents);
+  imgProbarBascula->setAlignment(Qt::AlignCenter);
+  (new QHBoxLayout(spdbtnBascula))->addWidget(imgProbarBascula);
+  spdbtnBascula->setFixedSize(40, 30);
+  edtPesoBasculaConfig = Edicion("edtPesoBasculaConfig", c);
+  edtPesoBasculaConfig->setReadOnly(true);
+  edtPesoBasculaConfig->setText(QStringLiteral("Click para probar"));
+  auto* bascula = new QHBoxLayout;
+  bascula->addWidget(edtUrlBascula, 1);
+  bascula->addWidget(spdbtnBascula);
+  bascula->addWidget(edtPesoBasculaConfig, 1);
+  cajas->addRow(QStringLiteral("Url Báscula:"), bascula);
   rejilla->addLayout(cajas, 0, 0);
 
   // Forms of payment.

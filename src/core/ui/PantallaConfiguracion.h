@@ -31,6 +31,7 @@ class Conexion;
 namespace zarvo::ui {
 
 class Ventana;
+class PruebaBascula;
 
 // The settings screen `tbitemConfPrincipal`: branch, registers, forms of
 // payment, printing, remission header, synchronisation and the back-office
@@ -61,6 +62,8 @@ class PantallaConfiguracion : public QWidget {
   std::function<void(int idMoneda)> CargarMonedaBaseVenta;
   // "Sincronización Completa".
   std::function<void()> SincronizarConfig;
+  // Who reads the scale for spdbtnBascula; none: the button does nothing.
+  PruebaBascula* Bascula = nullptr;
 
   // Fills the screen from the user's row; sets the session's branch,
   // company and register to what it shows.
@@ -90,6 +93,9 @@ class PantallaConfiguracion : public QWidget {
   QLineEdit* edtSerieDevConfig;
   QLineEdit* edtFolioDevolucionesConfig;
   QLineEdit* edtUrlBascula;
+  QPushButton* spdbtnBascula;
+  QLabel* imgProbarBascula;
+  QLineEdit* edtPesoBasculaConfig;
   QComboBox* cbMetodosPagoSel;
   QPushButton* spdbtnAgregarMetodoPagoLista;
   QListWidget* lstbxMetodosPago;

@@ -83,6 +83,8 @@ void TfrmLumeqPOS::Iniciar() {
 
 TfrmLumeqPOS::~TfrmLumeqPOS() {
   qApp->removeEventFilter(this);
+  // Deleting the pages below changes the page shown: nothing is told then.
+  disconnect(TabControl1, &QStackedWidget::currentChanged, this, nullptr);
   // Jobs use the store and answer to the pages: both must outlive them.
   trabajos_->Esperar();
 }
@@ -180,6 +182,11 @@ std::optional<Pagina> TfrmLumeqPOS::PaginaActual() const {
 }
 
 QWidget* TfrmLumeqPOS::WidgetPaginaActual() const { return TabControl1->currentWidget(); }
+
+void TfrmLumeqPOS::RegistrarCambioPagina(std::function<void()> reaccion) {
+  connect(TabControl1, &QStackedWidget::currentChanged, this,
+          [reaccion = std::move(reaccion)] { reaccion(); });
+}
 
 void TfrmLumeqPOS::HabilitarPaginas(bool habilitadas) { TabControl1->setEnabled(habilitadas); }
 

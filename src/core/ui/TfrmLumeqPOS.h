@@ -71,6 +71,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   QWidget* WidgetPagina(Pagina pagina) const override;
   std::optional<Pagina> PaginaActual() const override;
   QWidget* WidgetPaginaActual() const override;
+  void RegistrarCambioPagina(std::function<void()> reaccion) override;
   void HabilitarPaginas(bool habilitadas) override;
   MenuLateral& Menu() override { return *MenuLumeqPos; }
   ModoGerente& Gerente() override { return *modoGerente; }

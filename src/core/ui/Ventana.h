@@ -62,6 +62,8 @@ class Ventana {
   virtual QWidget* WidgetPagina(Pagina pagina) const = 0;
   virtual std::optional<Pagina> PaginaActual() const = 0;
   virtual QWidget* WidgetPaginaActual() const = 0;
+  // After the page shown changed (whoever changed it).
+  virtual void RegistrarCambioPagina(std::function<void()> reaccion) = 0;
   // Pages blocked while a modal asks for something, and given back.
   virtual void HabilitarPaginas(bool habilitadas) = 0;
   // The title of the page shown (its windowTitle).

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -45,6 +46,7 @@
 #include "sale/ModeloDetalleVenta.h"
 #include "sale/Venta.h"
 #include "sale/ui/BusquedaProductoVenta.h"
+#include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControlPedidoPendiente.h"
 #include "sale/ui/ControladorExistencias.h"
 #include "sale/ui/ObservacionesEncabezado.h"
@@ -128,6 +130,7 @@ struct tbitemMainPos::Estado {
   Accion nuevaVenta, modoGerente, cerrarModoGerente, codigos, manual, pagar, agregar, eliminar,
       eliminarCodigo, observaciones;
   std::unique_ptr<ControlPedidoPendiente> pedido;
+  ControlBascula* bascula = nullptr;
   QPushButton* btnFocusEliminarProducto = nullptr;
   QWidget* layFocusCodigo = nullptr;
   // What the login decided about the user's rights on this page.
@@ -156,6 +159,8 @@ tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std:
 
 Venta& tbitemMainPos::venta() { return Almacenada().venta; }
 
+ControlBascula& tbitemMainPos::Bascula() { return *estado_->bascula; }
+
 void tbitemMainPos::EstablecerReloj(std::function<QDateTime()> reloj) {
   venta().EstablecerReloj(std::move(reloj));
 }
@@ -174,6 +179,7 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
   connect(e.modelo, &ModeloDetalleVenta::EdicionTerminada, this,
           [this](const ResultadoVenta& r) { Atender(r, nullptr, {}, true); });
   connect(&v, &Venta::DetalleCambiado, this, &tbitemMainPos::MostrarTotales);
+  v.EstablecerLecturaBascula([this] { return estado_->bascula->edtBascula->text(); });
   e.ventanaTipoCambio = new RecValorTipoCambio(ventana_, e.almacenada->tipos);
   e.existencias = new ControladorExistencias(
       ventana_, [this]() -> Venta& { return venta(); }, {TabControl2, spdbtnAgregarProducto}, this);
@@ -298,6 +304,8 @@ QWidget* tbitemMainPos::ConstruirEntrada() {
     pestanas->addWidget(a->gemela);
   }
   pestanas->addStretch();
+  e.bascula = new ControlBascula(ventana_, *this, entrada);
+  pestanas->addWidget(e.bascula);
   columna->addLayout(pestanas);
 
   TabControl2 = new QStackedWidget(entrada);
@@ -505,6 +513,7 @@ void tbitemMainPos::Registrar() {
   connect(edtElementoABuscar, &QLineEdit::textEdited, this, &tbitemMainPos::ProductoOlvidado);
   connect(edtCodigoEscaner, &QLineEdit::textEdited, this, &tbitemMainPos::ProductoOlvidado);
   connect(cbUnidadProducto, &QComboBox::activated, this, &tbitemMainPos::UnidadElegida);
+  connect(cbVendedor, &QComboBox::currentIndexChanged, this, &tbitemMainPos::cbVendedorChange);
   connect(cbListaPrecios, &QComboBox::activated, this, [this](int indice) {
     ClienteVenta cliente = venta().Cliente();
     cliente.ListaPrecios = indice + 1;
@@ -781,15 +790,24 @@ void tbitemMainPos::ObtenerDescuentoCategoriaPrecio(const QString& categoria) {
 }
 
 void tbitemMainPos::CargarVendedores() {
+  // Filling is not a choice of the cashier: the change event stays quiet.
+  const QSignalBlocker callado(cbVendedor);
   estado_->idVendedorVenta = 0;
   cbVendedor->clear();
   const VendedoresVenta vendedores =
       LeerVendedoresVenta(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioComoSeEscribio(),
                           ventana_.sesion().EmpresaActual.IdEmpresa);
   estado_->idVendedorVenta = vendedores.IdVendedorVenta;
-  cbVendedor->addItems(vendedores.Nombres);
-  if (!vendedores.Seleccionado.isEmpty())
-    cbVendedor->setCurrentIndex(cbVendedor->findText(vendedores.Seleccionado));
+  for (int i = 0; i < vendedores.Nombres.size(); ++i)
+    cbVendedor->addItem(vendedores.Nombres.at(i), vendedores.Ids.at(i));
+  cbVendedor->setCurrentIndex(cbVendedor->findData(vendedores.IdVendedorVenta));
+}
+
+void tbitemMainPos::cbVendedorChange() {
+  // The entry carries its back-office id: sellers sharing a name keep theirs.
+  if (cbVendedor->currentIndex() < 0) return;
+  const QVariant id = cbVendedor->currentData();
+  if (id.isValid()) estado_->idVendedorVenta = id.toInt();
 }
 
 void tbitemMainPos::AplicarPermisos() {

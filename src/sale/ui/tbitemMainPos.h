@@ -28,6 +28,7 @@ class QTableView;
 namespace zarvo::ui {
 
 class Ventana;
+class ControlBascula;
 struct VentaAlmacenada;
 
 // The sale page: the customer and currency of the sale, both entry tabs,
@@ -61,6 +62,7 @@ class tbitemMainPos : public QWidget {
 
   // Handlers.
   void spdbtnNuevaVentaClick();
+  void cbVendedorChange();
   void spdbtnModoGerenteClick();
   void spdbtnCerrarModoGerenteClick();
   void spdbtnEliminarRegGridVentasClick();
@@ -73,6 +75,8 @@ class tbitemMainPos : public QWidget {
   void edtDescGlobalExit();
 
   Venta& venta();
+  // The scale's edit, polling and readings on this page.
+  ControlBascula& Bascula();
   // The clock the category sale hours are judged by (tests fix it).
   void EstablecerReloj(std::function<QDateTime()> reloj);
 

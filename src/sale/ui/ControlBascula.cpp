@@ -1,0 +1,254 @@
+#include "sale/ui/ControlBascula.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "core/Logs.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/ui/UnidadEstilos.h"
+#include "core/ui/Ventana.h"
+#include "platform/CarpetaPrograma.h"
+#include "sale/LNProductos.h"
+#include "sale/LNUnidadesMedida.h"
+#include "sale/ui/tbitemMainPos.h"
+
+namespace zarvo::ui {
+namespace {
+
+const QString kHintUrlInvalidaPrueba = QStringLiteral("Error: la Url de la báscula no es válida");
+const QString kUrlVacia = QStringLiteral("Campo URL no puede quedar vacío");
+const QString kProtocoloHttps = QStringLiteral("URL inválida, el protocolo debe ser \"https\"");
+const QString kUrlNoValida = QStringLiteral("La URL de la báscula no es válida");
+const QString kSinConexion = QStringLiteral("No fue posible hacer la conexión con la báscula");
+
+// The scale's own authority, when the settings name one (beside the
+// program unless the path is absolute).
+QString RutaCABascula() {
+  const QString ruta = configuracion::Leer(configuracion::kCABascula);
+  if (ruta.isEmpty() || QDir::isAbsolutePath(ruta)) return ruta;
+  return plataforma::RutaJuntoAlPrograma(ruta);
+}
+
+}  // namespace
+
+ControlBascula::ControlBascula(Ventana& ventana, tbitemMainPos& pagina, QWidget* parent)
+    : QWidget(parent), ventana_(ventana), pagina_(pagina) {
+  setObjectName(QStringLiteral("layBascula"));
+  edtBascula = new QLineEdit(this);
+  edtBascula->setObjectName(QStringLiteral("edtBascula"));
+  edtBascula->setReadOnly(true);
+  edtBascula->setFocusPolicy(Qt::NoFocus);
+  EstiloFondoControl(edtBascula);
+  MostrarErrorPeso();
+  imgBascula = new QPushButton(QStringLiteral("⚖"), this);
+  imgBascula->setObjectName(QStringLiteral("imgBascula"));
+  imgBascula->setFlat(true);
+  imgBascula->setFocusPolicy(Qt::NoFocus);
+  // Only its Alt+J mnemonic matters: it stays out of sight.
+  btnBascula = new QPushButton(QStringLiteral("&j"), this);
+  btnBascula->setObjectName(QStringLiteral("btnBascula"));
+  btnBascula->setFocusPolicy(Qt::NoFocus);
+  btnBascula->setFixedSize(0, 0);
+  auto* fila = new QHBoxLayout(this);
+  fila->setContentsMargins(0, 0, 0, 0);
+  fila->addWidget(imgBascula);
+  fila->addWidget(edtBascula);
+  fila->addWidget(btnBascula);
+
+  ComprobarBascula = new QTimer(this);
+  ComprobarBascula->setObjectName(QStringLiteral("ComprobarBascula"));
+  ComprobarBascula->setInterval(500);
+  connect(ComprobarBascula, &QTimer::timeout, this, &ControlBascula::CompruebaBascula);
+  for (QPushButton* boton : {imgBascula, btnBascula})
+    connect(boton, &QPushButton::clicked, this, &ControlBascula::DamePesoImagenBasculaClick);
+  // TabControl1Change.
+  ventana_.RegistrarCambioPagina([yo = QPointer<ControlBascula>(this)] {
+    if (yo) yo->ActivarTimerBascula();
+  });
+  CrearCliente = [](const DireccionBascula& direccion, const OpcionesBascula& opciones) {
+    return NuevoClienteBascula(direccion, opciones);
+  };
+}
+
+ControlBascula::~ControlBascula() = default;
+
+void ControlBascula::EstablecerConfiguracion(QLineEdit* edtPesoBasculaConfig, QPushButton* spdbtnBascula) {
+  edtPesoBasculaConfig_ = edtPesoBasculaConfig;
+  spdbtnBascula_ = spdbtnBascula;
+}
+
+void ControlBascula::ActivarTimerBascula() {
+  const std::optional<Pagina> pagina = ventana_.PaginaActual();
+  const bool muestraPeso = pagina == Pagina::Venta || (pagina == Pagina::VentaAgil &&
+                                                       PanelBasculaAgilVisible && PanelBasculaAgilVisible());
+  if (!muestraPeso || lecturasEnCurso_ > 0)
+    ComprobarBascula->stop();
+  else if (!ComprobarBascula->isActive())
+    ComprobarBascula->start();
+}
+
+void ControlBascula::CompruebaBascula() {
+  ComprobarBascula->stop();
+  const UrlBascula url = RevisarUrlBascula(ventana_.sesion().CajaActual.UrlBascula);
+  const auto sinPeso = [this] {
+    MostrarErrorPeso();
+    EstadoConfiguracion(kClickParaProbar);
+  };
+  if (!url.Valida()) {
+    sinPeso();
+    ActivarTimerBascula();
+    return;
+  }
+  Leer(
+      url.Direccion, Lectura::Sondeo,
+      [this](double peso) {
+        MostrarPeso(peso);
+        EstadoConfiguracion(kPesoEnBascula + TextoPeso(peso));
+      },
+      [sinPeso](ErrorBascula::Tipo) { sinPeso(); });
+}
+
+void ControlBascula::DamePesoImagenBasculaClick() {
+  if (pagina_.TabControl2->currentWidget() != pagina_.tbitemManual) return;
+  const QString numero = pagina_.edtElementoABuscar->text();
+  if (numero.isEmpty()) return;
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  const int idEmpresa = ventana_.sesion().IdEmpresaActual;
+  const TProducto producto = ObtenerProductoPorNumero(conexion, idEmpresa, numero);
+  if (producto.IdProducto < 1 || !producto.UsaUnidades) return;
+  const double factor =
+      ObtenerUnidadMedidaConClave(conexion, idEmpresa, pagina_.lblClaveUnidadProducto->text())
+          .FactorConversion;
+
+  ComprobarBascula->stop();
+  const UrlBascula url = RevisarUrlBascula(ventana_.sesion().InfoVendedorActual.UrlBascula);
+  if (!url.Valida()) {
+    MostrarErrorPeso();
+    HabilitarLecturaManual(true);
+    ActivarTimerBascula();
+    return;
+  }
+  HabilitarLecturaManual(false);
+  Leer(
+      url.Direccion, Lectura::Manual,
+      [this, factor](double peso) {
+        MostrarPeso(peso);
+        pagina_.edtCantidadProducto->setText(TextoPeso(CantidadPesada(peso, factor)));
+        HabilitarLecturaManual(true);
+      },
+      [this](ErrorBascula::Tipo) {
+        MostrarErrorPeso();
+        HabilitarLecturaManual(true);
+      });
+}
+
+void ControlBascula::Probar(const QString& texto) {
+  const UrlBascula url = RevisarUrlBascula(texto);
+  const auto falloConHint = [this](const QString& hint) {
+    edtBascula->setText(kErrorBascula);
+    edtBascula->setToolTip(hint);
+  };
+  switch (url.Motivo) {
+    case MotivoUrlBascula::Vacia:
+      EstadoConfiguracion(kUrlVacia);
+      return;
+    case MotivoUrlBascula::SinProtocolo:
+      falloConHint(kHintUrlInvalidaPrueba);
+      EstadoConfiguracion(kProtocoloHttps);
+      return;
+    case MotivoUrlBascula::Malformada:
+      // Found before any connection is tried: shown as a port the scale's
+      // client could not read.
+      falloConHint(QStringLiteral("Error: ") + kUrlNoValida);
+      EstadoConfiguracion(QStringLiteral("Error... ") + kUrlNoValida);
+      ventana_.avisos().Mostrar(kUrlNoValida);
+      return;
+    case MotivoUrlBascula::Valida:
+      break;
+  }
+  if (spdbtnBascula_) spdbtnBascula_->setEnabled(false);
+  const auto devolverBoton = [this] {
+    if (spdbtnBascula_) spdbtnBascula_->setEnabled(true);
+  };
+  Leer(
+      url.Direccion, Lectura::Prueba,
+      [this, devolverBoton](double peso) {
+        MostrarPeso(peso);
+        EstadoConfiguracion(kPesoEnBascula + TextoPeso(peso));
+        devolverBoton();
+      },
+      [this, devolverBoton, falloConHint](ErrorBascula::Tipo tipo) {
+        edtBascula->setText(kErrorBascula);
+        if (edtBascula->toolTip().isEmpty()) edtBascula->setToolTip(kHintUrlBasculaInvalida);
+        devolverBoton();
+        if (tipo != ErrorBascula::Tipo::Conexion) return;
+        falloConHint(QStringLiteral("Error: ") + kSinConexion);
+        EstadoConfiguracion(QStringLiteral("Error... ") + kSinConexion);
+        ventana_.avisos().Mostrar(kSinConexion + QStringLiteral("."));
+      });
+}
+
+void ControlBascula::Leer(const DireccionBascula& direccion, Lectura lectura,
+                          std::function<void(double)> alLeer,
+                          std::function<void(ErrorBascula::Tipo)> alFallar) {
+  const bool detieneSondeo = lectura != Lectura::Prueba;
+  if (detieneSondeo) ++lecturasEnCurso_;
+  OpcionesBascula opciones;
+  opciones.RutaCA = RutaCABascula();
+  const auto terminar = [this, detieneSondeo] {
+    if (!detieneSondeo) return;
+    --lecturasEnCurso_;
+    ActivarTimerBascula();
+  };
+  ventana_.trabajos().Iniciar(
+      this, [crear = CrearCliente, direccion, opciones] { return crear(direccion, opciones)->DamePeso(); },
+      [alLeer, terminar](double peso) {
+        alLeer(peso);
+        terminar();
+      },
+      [alFallar, terminar](const std::exception_ptr& error) {
+        ErrorBascula::Tipo tipo = ErrorBascula::Tipo::Respuesta;
+        try {
+          std::rethrow_exception(error);
+        } catch (const ErrorBascula& e) {
+          tipo = e.tipo();
+          // A scale that stops answering or shows a certificate nobody
+          // trusts needs looking into; a scale switched off does not.
+          if (tipo == ErrorBascula::Tipo::Tiempo || tipo == ErrorBascula::Tipo::Certificado)
+            EscribirLogExcepciones(QStringLiteral("Error al leer la báscula: ") +
+                                   QString::fromUtf8(e.what()));
+        } catch (const std::exception& e) {
+          EscribirLogExcepciones(QStringLiteral("Error al leer la báscula: ") + QString::fromUtf8(e.what()));
+        }
+        alFallar(tipo);
+        terminar();
+      });
+}
+
+void ControlBascula::MostrarPeso(double peso) {
+  edtBascula->setToolTip({});
+  edtBascula->setText(TextoPeso(peso));
+}
+
+void ControlBascula::MostrarErrorPeso() {
+  edtBascula->setToolTip(kHintUrlBasculaInvalida);
+  edtBascula->setText(kErrorBascula);
+}
+
+void ControlBascula::HabilitarLecturaManual(bool habilitar) {
+  // Alt+J as well: one manual reading at a time.
+  imgBascula->setEnabled(habilitar);
+  btnBascula->setEnabled(habilitar);
+}
+
+void ControlBascula::EstadoConfiguracion(const QString& texto) {
+  if (edtPesoBasculaConfig_) edtPesoBasculaConfig_->setText(texto);
+}
+
+}  // namespace zarvo::ui

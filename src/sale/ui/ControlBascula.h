@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "core/ui/PruebaBascula.h"
+#include "sale/Bascula.h"
+
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace zarvo::ui {
+
+class Ventana;
+class tbitemMainPos;
+
+// The scale on the sale page: the weight edit with its picture and Alt+J
+// button, the 500 ms polling while a page that shows the weight is on
+// screen, the manual tab's reading into the quantity, and the settings
+// screen's test. Every reading runs as a job with a client of its own; the
+// window waits for a reading in flight before it closes.
+class ControlBascula : public QWidget, public PruebaBascula {
+  Q_OBJECT
+ public:
+  ControlBascula(Ventana& ventana, tbitemMainPos& pagina, QWidget* parent);
+  ~ControlBascula() override;
+
+  // The settings screen's status edit and test button.
+  void EstablecerConfiguracion(QLineEdit* edtPesoBasculaConfig, QPushButton* spdbtnBascula);
+  // Whether the quick sale's scale panel is shown; unset: it is not.
+  std::function<bool()> PanelBasculaAgilVisible;
+  // A client for one reading; runs on the worker. Unset: libcurl.
+  std::function<std::unique_ptr<TServerMethods1Client>(const DireccionBascula&, const OpcionesBascula&)>
+      CrearCliente;
+
+  // The timer runs on the sale page, or on the quick sale while its scale
+  // panel shows, and never while a reading of the page is in flight.
+  void ActivarTimerBascula();
+  void CompruebaBascula();
+  void DamePesoImagenBasculaClick();
+  // spdbtnBascula.
+  void Probar(const QString& url) override;
+
+  QLineEdit* edtBascula = nullptr;
+  QPushButton* imgBascula = nullptr;
+  QPushButton* btnBascula = nullptr;
+  QTimer* ComprobarBascula = nullptr;
+
+ private:
+  enum class Lectura { Sondeo, Manual, Prueba };
+  void Leer(const DireccionBascula& direccion, Lectura lectura, std::function<void(double)> alLeer,
+            std::function<void(ErrorBascula::Tipo)> alFallar);
+  void MostrarPeso(double peso);
+  void MostrarErrorPeso();
+  void HabilitarLecturaManual(bool habilitar);
+  void EstadoConfiguracion(const QString& texto);
+
+  Ventana& ventana_;
+  tbitemMainPos& pagina_;
+  QLineEdit* edtPesoBasculaConfig_ = nullptr;
+  QPushButton* spdbtnBascula_ = nullptr;
+  // Polling and manual readings still running.
+  int lecturasEnCurso_ = 0;
+};
+
+}  // namespace zarvo::ui

@@ -1,0 +1,300 @@
+// The scale through the real window: the settings screen's test, the
+// polling on the sale page, the manual tab's reading and when the timer
+// runs, against fake HTTPS scales.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "VentanaPrueba.h"
+#include "backoffice/soap/Transporte.h"
+#include "core/store/BaseDatos.h"
+#include "core/ui/PantallaConfiguracion.h"
+#include "fakes/scale/BasculaFalsa.h"
+#include "sale/ui/ControlBascula.h"
+#include "sale/ui/tbitemMainPos.h"
+#include "support/DireccionSinServidor.h"
+
+using namespace zarvo;
+using pruebas::BasculaFalsa;
+
+namespace {
+
+const QString kHintConexion = QStringLiteral("Error: No fue posible hacer la conexión con la báscula");
+
+class BasculaEnVentana : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backoffice::soap::IniciarTransporte();
+    // The test scales' authority, as a shop names its scale's own.
+    v.Configurar({{QStringLiteral("CABascula"), QString::fromStdString(BasculaFalsa::RutaCA())}});
+    pagina = v.Control<ui::tbitemMainPos>("tbitemMainPos");
+    configuracion = v.Control<ui::PantallaConfiguracion>("tbitemConfPrincipal");
+    bascula = &pagina->Bascula();
+  }
+
+  static QString Url(const BasculaFalsa& b) { return QString::fromStdString(b.Url()); }
+  void Probar(const QString& url) {
+    configuracion->edtUrlBascula->setText(url);
+    QTest::mouseClick(configuracion->spdbtnBascula, Qt::LeftButton);
+  }
+  bool Terminadas() {
+    return QTest::qWaitFor([this] { return v.ventana->trabajos().EnCurso() == 0; }, 20000);
+  }
+  QString Estado() const { return configuracion->edtPesoBasculaConfig->text(); }
+
+  pruebas::VentanaPrueba v;
+  ui::tbitemMainPos* pagina = nullptr;
+  ui::PantallaConfiguracion* configuracion = nullptr;
+  ui::ControlBascula* bascula = nullptr;
+};
+
+struct UrlPrueba {
+  const char* nombre;
+  const char* url;
+  const char* hint;    // of edtBascula; nullptr: the edit is untouched
+  const char* estado;  // edtPesoBasculaConfig
+  const char* aviso;   // message box; nullptr: none
+};
+
+class UrlInvalidaEnPrueba : public BasculaEnVentana, public ::testing::WithParamInterface<UrlPrueba> {};
+
+TEST_P(UrlInvalidaEnPrueba, ShowsItsTextsAndStartsNoReading) {
+  const UrlPrueba& c = GetParam();
+  pagina->Bascula().edtBascula->setText(QStringLiteral("antes"));
+  Probar(QString::fromUtf8(c.url));
+  EXPECT_EQ(v.ventana->trabajos().EnCurso(), 0);
+  EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
+  EXPECT_EQ(Estado(), QString::fromUtf8(c.estado));
+  if (c.hint) {
+    EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
+    EXPECT_EQ(bascula->edtBascula->toolTip(), QString::fromUtf8(c.hint));
+  } else {
+    EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("antes"));
+  }
+  EXPECT_EQ(v.avisos->mensajes, c.aviso ? QStringList{QString::fromUtf8(c.aviso)} : QStringList{});
+}
+
+const char* const kHintMalformada = "Error: La URL de la báscula no es válida";
+const char* const kEstadoMalformada = "Error... La URL de la báscula no es válida";
+const char* const kAvisoMalformada = "La URL de la báscula no es válida";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, UrlInvalidaEnPrueba,
+    ::testing::Values(
+        UrlPrueba{"vacia", "", nullptr, "Campo URL no puede quedar vacío", nullptr},
+        UrlPrueba{"http", "http://192.168.1.20:8080", "Error: la Url de la báscula no es válida",
+                  "URL inválida, el protocolo debe ser \"https\"", nullptr},
+        UrlPrueba{"sin_puerto", "https://bascula", kHintMalformada, kEstadoMalformada, kAvisoMalformada},
+        UrlPrueba{"ruta_tras_puerto", "https://192.168.1.20:8080/peso", kHintMalformada, kEstadoMalformada,
+                  kAvisoMalformada},
+        UrlPrueba{"basura_delante", "x https://h:1", kHintMalformada, kEstadoMalformada, kAvisoMalformada}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(BasculaEnVentana, TheTestShowsTheWeightAndGivesTheButtonBack) {
+  BasculaFalsa b;
+  b.Peso(1.25);
+  b.Retener();
+  Probar(Url(b));
+  // One test at a time.
+  EXPECT_FALSE(configuracion->spdbtnBascula->isEnabled());
+  b.Soltar();
+  ASSERT_TRUE(Terminadas());
+  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("1.25"));
+  EXPECT_EQ(bascula->edtBascula->toolTip(), QString());
+  EXPECT_EQ(Estado(), QStringLiteral("Peso en báscula: 1.25"));
+  EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
+  EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+}
+
+TEST_F(BasculaEnVentana, ARefusedConnectionIsToldInTheEditTheStatusAndABox) {
+  const QString sinServidor =
+      pruebas::UrlSinServidor().replace(QStringLiteral("http://"), QStringLiteral("https://")).chopped(1);
+  Probar(sinServidor);
+  ASSERT_TRUE(Terminadas());
+  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
+  EXPECT_EQ(bascula->edtBascula->toolTip(), kHintConexion);
+  EXPECT_EQ(Estado(), QStringLiteral("Error... No fue posible hacer la conexión con la báscula"));
+  EXPECT_EQ(v.avisos->mensajes,
+            QStringList{QStringLiteral("No fue posible hacer la conexión con la báscula.")});
+  EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
+}
+
+TEST_F(BasculaEnVentana, ACertificateOfAnotherAuthorityGivesNoWeightAndIsLogged) {
+  BasculaFalsa ajena(BasculaFalsa::Certificado::OtraAutoridad);
+  ajena.Peso(3);
+  Probar(Url(ajena));
+  ASSERT_TRUE(Terminadas());
+  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
+  EXPECT_EQ(Estado(), QStringLiteral("Click para probar"));
+  EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+  EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
+  EXPECT_TRUE(v.LogExcepciones().contains(QStringLiteral("Error al leer la báscula: ")));
+}
+
+TEST_F(BasculaEnVentana, ATimeOutShowsOnlyTheErrorAndLogsItsCause) {
+  BasculaFalsa muda;
+  muda.Retener();
+  bascula->CrearCliente = [](const DireccionBascula& direccion, OpcionesBascula opciones) {
+    opciones.ConectarMs = 100;
+    opciones.LeerMs = 100;
+    return NuevoClienteBascula(direccion, opciones);
+  };
+  Probar(Url(muda));
+  ASSERT_TRUE(Terminadas());
+  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
+  EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+  EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
+  EXPECT_TRUE(v.LogExcepciones().contains(QStringLiteral("Error al leer la báscula: ")));
+}
+
+TEST_F(BasculaEnVentana, ATestAndAPollOnTwoScalesEachShowTheirOwn) {
+  BasculaFalsa probada, caja;
+  probada.Peso(1.5);
+  caja.Peso(2);
+  v.sesion.CajaActual.UrlBascula = Url(caja);
+  probada.Retener();
+  Probar(Url(probada));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return probada.Esperando() == 1; }, 20000));
+  bascula->CompruebaBascula();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Estado() == QStringLiteral("Peso en báscula: 2"); }, 20000));
+  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("2"));
+  probada.Soltar();
+  ASSERT_TRUE(Terminadas());
+  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("1.5"));
+  EXPECT_EQ(Estado(), QStringLiteral("Peso en báscula: 1.5"));
+  EXPECT_EQ(probada.Peticiones(), 1);
+  EXPECT_EQ(caja.Peticiones(), 1);
+}
+
+TEST_F(BasculaEnVentana, AnInvalidRegisterAddressShowsTheErrorAndKeepsPolling) {
+  v.sesion.CajaActual.UrlBascula = QStringLiteral("https://bascula:8080/peso");
+  bascula->edtBascula->setText(QStringLiteral("1"));
+  configuracion->edtPesoBasculaConfig->setText(QStringLiteral("Peso en báscula: 1"));
+  v.ventana->MostrarPagina(ui::Pagina::Venta);
+  bascula->CompruebaBascula();
+  EXPECT_EQ(v.ventana->trabajos().EnCurso(), 0);
+  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
+  EXPECT_EQ(bascula->edtBascula->toolTip(), QStringLiteral("Error: La Url de la báscula no es válida"));
+  EXPECT_EQ(Estado(), QStringLiteral("Click para probar"));
+  EXPECT_TRUE(bascula->ComprobarBascula->isActive());
+}
+
+TEST_F(BasculaEnVentana, TheManualTabPutsTheWeightInTheProductsUnitIntoTheQuantity) {
+  v.sesion.IdEmpresaActual = 1;
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsArticulos (CIDProducto, Codigo, Descripcion, UsaUnidades, "
+      "IdEmpresa) VALUES (40, 'QSO', 'Queso', 1, 1)");
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsUnidadesMedida (IdUnidadMedida, IdEmpresa, ClaveUnidad, FactorConversion) VALUES "
+      "(1, 1, 'CJA', 12)");
+  BasculaFalsa b;
+  b.Peso(6);
+  v.ventana->MostrarPagina(ui::Pagina::Venta);
+  pagina->TabControl2->setCurrentWidget(pagina->tbitemManual);
+  pagina->edtElementoABuscar->setText(QStringLiteral("QSO"));
+  pagina->lblClaveUnidadProducto->setText(QStringLiteral("CJA"));
+
+  // Without a valid address there is nothing to read.
+  v.sesion.InfoVendedorActual.UrlBascula = QStringLiteral("http://bascula:1");
+  bascula->btnBascula->click();
+  EXPECT_EQ(v.ventana->trabajos().EnCurso(), 0);
+  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
+  EXPECT_TRUE(bascula->imgBascula->isEnabled());
+
+  v.sesion.InfoVendedorActual.UrlBascula = Url(b);
+  b.Retener();
+  pagina->edtCantidadProducto->setFocus();
+  QTest::keyClick(v.ventana.get(), Qt::Key_J, Qt::AltModifier);
+  // A mnemonic clicks as the mouse does, a moment later.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return v.ventana->trabajos().EnCurso() == 1; }, 20000));
+  EXPECT_FALSE(bascula->imgBascula->isEnabled());
+  EXPECT_FALSE(bascula->btnBascula->isEnabled());
+  b.Soltar();
+  ASSERT_TRUE(Terminadas());
+  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("6"));
+  EXPECT_EQ(pagina->edtCantidadProducto->text(), QStringLiteral("0.5"));
+  EXPECT_TRUE(bascula->imgBascula->isEnabled());
+  EXPECT_TRUE(bascula->btnBascula->isEnabled());
+}
+
+TEST_F(BasculaEnVentana, TheManualReadingNeedsTheManualTabAndAProductWithUnits) {
+  v.sesion.IdEmpresaActual = 1;
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsArticulos (CIDProducto, Codigo, Descripcion, UsaUnidades, IdEmpresa) VALUES "
+      "(41, 'PZA', 'Pieza', 0, 1)");
+  BasculaFalsa b;
+  v.sesion.InfoVendedorActual.UrlBascula = Url(b);
+  pagina->edtCantidadProducto->setText(QStringLiteral("3"));
+  for (const char* numero : {"PZA", "NOEXISTE", ""}) {
+    pagina->TabControl2->setCurrentWidget(pagina->tbitemManual);
+    pagina->edtElementoABuscar->setText(QString::fromUtf8(numero));
+    bascula->imgBascula->click();
+  }
+  pagina->TabControl2->setCurrentWidget(pagina->tbitemCodigoEscaner);
+  bascula->imgBascula->click();
+  ASSERT_TRUE(Terminadas());
+  EXPECT_EQ(b.Peticiones(), 0);
+  EXPECT_EQ(pagina->edtCantidadProducto->text(), QStringLiteral("3"));
+}
+
+struct Temporizador {
+  const char* nombre;
+  std::optional<ui::Pagina> pagina;  // nullopt: a page of no one's
+  bool panelAgil;
+  bool activo;
+};
+
+class TimerBascula : public BasculaEnVentana, public ::testing::WithParamInterface<Temporizador> {};
+
+TEST_P(TimerBascula, RunsOnlyWherePagesShowTheWeight) {
+  const Temporizador& c = GetParam();
+  v.AgregarPagina(QStringLiteral("Venta Ágil"), ui::Pagina::VentaAgil);
+  QWidget* otra = v.AgregarPagina(QStringLiteral("Otra"));
+  bool panel = c.panelAgil;
+  bascula->PanelBasculaAgilVisible = [&panel] { return panel; };
+  // From a page where it runs, so a stop shows.
+  v.ventana->MostrarPagina(ui::Pagina::Venta);
+  ASSERT_TRUE(bascula->ComprobarBascula->isActive());
+  if (c.pagina)
+    v.ventana->MostrarPagina(*c.pagina);
+  else
+    v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(otra);
+  EXPECT_EQ(bascula->ComprobarBascula->isActive(), c.activo);
+  EXPECT_EQ(bascula->ComprobarBascula->interval(), 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TimerBascula,
+    ::testing::Values(Temporizador{"pagina_venta", ui::Pagina::Venta, false, true},
+                      Temporizador{"venta_agil_con_panel", ui::Pagina::VentaAgil, true, true},
+                      Temporizador{"venta_agil_sin_panel", ui::Pagina::VentaAgil, false, false},
+                      Temporizador{"configuracion", ui::Pagina::Configuracion, false, false},
+                      Temporizador{"otra_pagina", std::nullopt, false, false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(BasculaEnVentana, TheTimerStaysOffWhileAPollIsInFlight) {
+  BasculaFalsa b;
+  b.Peso(4);
+  b.Retener();
+  v.sesion.CajaActual.UrlBascula = Url(b);
+  v.ventana->MostrarPagina(ui::Pagina::Venta);
+  bascula->CompruebaBascula();
+  EXPECT_FALSE(bascula->ComprobarBascula->isActive());
+  // Coming back to the sale page does not start a second reading.
+  v.ventana->MostrarPagina(ui::Pagina::Configuracion);
+  v.ventana->MostrarPagina(ui::Pagina::Venta);
+  EXPECT_FALSE(bascula->ComprobarBascula->isActive());
+  b.Soltar();
+  ASSERT_TRUE(Terminadas());
+  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("4"));
+  EXPECT_TRUE(bascula->ComprobarBascula->isActive());
+  EXPECT_EQ(b.Peticiones(), 1);
+}
+
+}  // namespace
