@@ -8,7 +8,7 @@ namespace zarvo {
 
 namespace {
 
-const backoffice::respuesta& Exigir(const std::optional<backoffice::respuesta>& r) {
+backoffice::respuesta Exigir(const std::optional<backoffice::respuesta>& r) {
   if (!r) throw std::runtime_error("El servicio no devolvió respuesta");
   return *r;
 }
@@ -56,7 +56,7 @@ ResultadoGuardarCliente GuardarClienteEnBackoffice(const SolicitudGuardarCliente
   const backoffice::wsClientesSoap clientes = backoffice::GetwsClientesSoap(c.Url);
   const bool mismoNumero = s.Modificar && s.Datos.numeroCliente.trimmed() == s.NumeroOriginal.trimmed();
   if (!mismoNumero) {
-    const backoffice::respuesta& existe =
+    const backoffice::respuesta existe =
         Exigir(clientes.ExisteClientePorNumero(c.Credenciales, c.IdDispositivo, s.Datos.numeroCliente));
     if (existe.idRespuesta == 0 && TextoABooleano(existe.valorRespuesta)) {
       r.estado = ResultadoGuardarCliente::Estado::NumeroExiste;
@@ -68,14 +68,14 @@ ResultadoGuardarCliente GuardarClienteEnBackoffice(const SolicitudGuardarCliente
   datos.idCiudad = r.IdCiudad;
   if (s.Modificar) {
     datos.IdCliente = s.IdCliente;
-    const backoffice::respuesta& respuesta =
+    const backoffice::respuesta respuesta =
         Exigir(clientes.ModificarCliente(c.Credenciales, c.IdDispositivo, datos));
     r.Mensaje = respuesta.mensajeRespuesta;
     if (respuesta.idRespuesta == 0 && TextoABooleano(respuesta.valorRespuesta))
       r.estado = ResultadoGuardarCliente::Estado::Hecho;
     return r;
   }
-  const backoffice::respuesta& respuesta =
+  const backoffice::respuesta respuesta =
       Exigir(clientes.AgregarClienteRetornaIdCliente(c.Credenciales, c.IdDispositivo, datos));
   r.Mensaje = respuesta.mensajeRespuesta;
   if (respuesta.idRespuesta != 0) return r;
@@ -93,7 +93,7 @@ ResultadoGuardarCliente GuardarClienteEnBackoffice(const SolicitudGuardarCliente
 
 ResultadoEstatusCliente CambiarEstatusClienteEnBackoffice(const ConexionClientes& c, int idCliente,
                                                           int idEstatus) {
-  const backoffice::respuesta& respuesta =
+  const backoffice::respuesta respuesta =
       Exigir(backoffice::GetwsClientesSoap(c.Url).ModificarEstatusCliente(c.Credenciales, c.IdDispositivo,
                                                                           idCliente, idEstatus));
   ResultadoEstatusCliente r;

@@ -415,7 +415,16 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
     guion = guiones_.value(p.operacion, guiones_.value(QStringLiteral("*")));
     if (const auto c = cuerpos_.constFind(p.operacion); c != cuerpos_.cend()) porPartes = *c;
   }
-  if (guion.demoraMs > 0) Esperar(guion.demoraMs);
+  if (guion.demoraMs > 0) {
+    Esperar(guion.demoraMs);
+    // Stopped while the answer was held back: the operation never runs (a
+    // create adds nothing) and the call fails.
+    std::lock_guard bloqueo(mutex_);
+    if (detener_) {
+      res.status = 503;
+      return;
+    }
+  }
   // An asmx service hands out a session cookie; a client must not send it back on a later call.
   res.set_header("Set-Cookie", "ASP.NET_SessionId=falsa; path=/; HttpOnly");
   if (porPartes) {
