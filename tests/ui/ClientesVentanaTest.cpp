@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "core/ui/MenuLateral.h"
 #include "sale/Venta.h"
@@ -312,6 +313,27 @@ TEST_F(ClientesVentana, AFailedLocalInsertThenGuardarWritesTheRowWithoutASecondC
   EXPECT_EQ(QString::number(fila.Entero("CIDCliente")),
             backoffice.FilasFixture(QStringLiteral("clientes")).last().value(QStringLiteral("IdCliente")));
   EXPECT_EQ(c->TabClientes->currentWidget(), c->tbItemAltaClientes);
+}
+
+TEST_F(ClientesVentana, TheSelectionModalWorksFromTheKeyboard) {
+  auto* modal = ventana->findChild<ui::SeleccionClientes*>(QStringLiteral("trectSeleccionClientes"));
+  ASSERT_NE(modal, nullptr);
+  p->edtClienteSeleccionado->clear();
+  p->spdbtnBuscaClientesModal->click();
+  ASSERT_TRUE(modal->isVisible());
+  ASSERT_EQ(pruebas::NombreFoco(), QStringLiteral("edtNumeroCliente"));
+  pruebas::RecorrerAnillo({"edtNumeroCliente", "edtNombreClienteFiltro", "spdbtnConsultaClientesFiltro",
+                           "strgrdClientes", "spdbtnAceptarClienteLista", "spdbtnCancelarClienteLista"});
+
+  // Enter in a filter with text searches; Enter on the grid takes its row.
+  QTest::keyClicks(modal->edtNumeroCliente, QStringLiteral("0003"));
+  QTest::keyClick(modal->edtNumeroCliente, Qt::Key_Return);
+  ASSERT_EQ(modal->strgrdClientes->rowCount(), 1);
+  ASSERT_EQ(pruebas::NombreFoco(), QStringLiteral("strgrdClientes"));
+  QTest::keyClick(modal->strgrdClientes, Qt::Key_Return);
+  EXPECT_FALSE(modal->isVisible());
+  EXPECT_EQ(p->venta().Cliente().IdCliente, 3);
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0003"));
 }
 
 }  // namespace

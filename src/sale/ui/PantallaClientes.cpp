@@ -73,17 +73,23 @@ void SoloDigitos(QLineEdit* edicion) {
 PantallaClientes::PantallaClientes(Ventana& ventana) : ventana_(ventana) {
   setObjectName(QStringLiteral("tbItemClientes"));
   setWindowTitle(QStringLiteral("Clientes"));
+  (new QVBoxLayout(this))->setContentsMargins(0, 0, 0, 0);
+  RegistrarMenu();
+}
+
+void PantallaClientes::Construir() {
+  // Built the first time the page is asked for: a window whose user never
+  // opens it pays nothing for its hundred-odd controls.
+  if (TabClientes) return;
   TabClientes = new QStackedWidget(this);
   TabClientes->setObjectName(QStringLiteral("TabClientes"));
   tbItemAltaClientes = ConstruirCatalogo();
   tbItemAgregarCliente = ConstruirFicha();
   TabClientes->addWidget(tbItemAltaClientes);
   TabClientes->addWidget(tbItemAgregarCliente);
-  auto* columna = new QVBoxLayout(this);
-  columna->setContentsMargins(0, 0, 0, 0);
-  columna->addWidget(TabClientes);
+  layout()->addWidget(TabClientes);
   ConstruirListaSeleccion();
-  Registrar();
+  Conectar();
   LimpiarCamposAgregarCliente();
   LimpiarMensajesObligatoriosCliente();
   EstablecerModo(Modo::Agregar);
@@ -334,7 +340,7 @@ void PantallaClientes::ConstruirListaSeleccion() {
   ventana_.RegistrarModalFlotante(trectFondoLst);
 }
 
-void PantallaClientes::Registrar() {
+void PantallaClientes::Conectar() {
   connect(SearchBoxListView1, &QLineEdit::textChanged, this, &PantallaClientes::FiltrarCatalogo);
   connect(SearchBoxLstLista, &QLineEdit::textChanged, this, &PantallaClientes::FiltrarLista);
   connect(ListView1, &QListWidget::itemClicked, this,
@@ -353,10 +359,13 @@ void PantallaClientes::Registrar() {
   // no longer apply once either changes.
   connect(edtlstPais, &QLineEdit::textChanged, this, [this] { listas_ = {}; });
   connect(edtlstEstado, &QLineEdit::textChanged, this, [this] { listas_.Ciudades.clear(); });
+}
 
+void PantallaClientes::RegistrarMenu() {
   PantallaMenu nuevo;
   nuevo.Destino = Pagina::Clientes;
   nuevo.AlMostrar = [this] {
+    Construir();
     LimpiarMensajesObligatoriosCliente();
     if (modo_ == Modo::Modificar) LimpiarCamposAgregarCliente();
     OlvidarCliente();
@@ -368,6 +377,7 @@ void PantallaClientes::Registrar() {
   PantallaMenu catalogo;
   catalogo.Destino = Pagina::Clientes;
   catalogo.AlMostrar = [this] {
+    Construir();
     LimpiarMensajesObligatoriosCliente();
     OlvidarCliente();
     LimpiarCamposAgregarCliente();
@@ -376,6 +386,7 @@ void PantallaClientes::Registrar() {
   };
   ventana_.Menu().RegistrarEntrada(EntradaMenu::CatalogoClientes, catalogo);
   ventana_.Menu().RegistrarCierreSesion({}, [this] {
+    if (!TabClientes) return;
     OlvidarCliente();
     LimpiarCamposAgregarCliente();
     LimpiarMensajesObligatoriosCliente();

@@ -28,6 +28,8 @@ class PantallaClientes : public QWidget {
   Q_OBJECT
  public:
   explicit PantallaClientes(Ventana& ventana);
+  // The controls, made once; the side menu's entries make them before use.
+  void Construir();
 
   // What the form works on: a new customer, or the one the catalogue loaded.
   enum class Modo { Agregar, Modificar };
@@ -88,7 +90,8 @@ class PantallaClientes : public QWidget {
   QWidget* ConstruirCatalogo();
   QWidget* ConstruirFicha();
   void ConstruirListaSeleccion();
-  void Registrar();
+  void Conectar();
+  void RegistrarMenu();
   QLineEdit* Campo(const char* nombre, const QString& etiqueta, const char* asterisco, QWidget* padre,
                    QGridLayout* rejilla, int& fila);
   QPushButton* BotonLista(QLineEdit* edicion, const char* nombre, int tipo);
