@@ -93,9 +93,8 @@ ResultadoGuardarCliente GuardarClienteEnBackoffice(const SolicitudGuardarCliente
 
 ResultadoEstatusCliente CambiarEstatusClienteEnBackoffice(const ConexionClientes& c, int idCliente,
                                                           int idEstatus) {
-  const backoffice::respuesta respuesta =
-      Exigir(backoffice::GetwsClientesSoap(c.Url).ModificarEstatusCliente(c.Credenciales, c.IdDispositivo,
-                                                                          idCliente, idEstatus));
+  const backoffice::respuesta respuesta = Exigir(backoffice::GetwsClientesSoap(c.Url).ModificarEstatusCliente(
+      c.Credenciales, c.IdDispositivo, idCliente, idEstatus));
   ResultadoEstatusCliente r;
   r.Mensaje = respuesta.mensajeRespuesta;
   r.Hecho = respuesta.idRespuesta == 0 && TextoABooleano(respuesta.valorRespuesta);
