@@ -267,6 +267,27 @@ TEST_F(ClientesVentana, AFailedOrRefusedAddStoresNothingAndKeepsTheForm) {
   EXPECT_EQ(avisos->mensajes, QStringList{rechazo.mensaje});
   EXPECT_EQ(FilasCliente(QStringLiteral("C-600")), 0);
 
+  // An answer whose id is not a whole number above 0 stores nothing either.
+  for (const char* valor : {"abc", "0", "-5", "1.5", ""}) {
+    backoffice.Limpiar();
+    const QByteArray cuerpo =
+        QByteArray(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+            "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+            "<AgregarClienteRetornaIdClienteResponse xmlns=\"http://tempuri.org/\">"
+            "<AgregarClienteRetornaIdClienteResult><idRespuesta>0</idRespuesta>"
+            "<mensajeRespuesta>Exito!</mensajeRespuesta><valorRespuesta>") +
+        valor +
+        "</valorRespuesta></AgregarClienteRetornaIdClienteResult></AgregarClienteRetornaIdClienteResponse>"
+        "</soap:Body></soap:Envelope>";
+    backoffice.ProgramarCuerpo(QStringLiteral("AgregarClienteRetornaIdCliente"),
+                               {[cuerpo](qint64 i) { return i == 0 ? cuerpo : QByteArray(); }});
+    Guardar();
+    EXPECT_EQ(Llamadas(QStringLiteral("AgregarClienteRetornaIdCliente")).size(), 1) << valor;
+    EXPECT_EQ(FilasCliente(QStringLiteral("C-600")), 0) << valor;
+    EXPECT_EQ(c->TabClientes->currentWidget(), c->tbItemAgregarCliente) << valor;
+  }
+
   // The back office stops while the add waits: nothing stored, the form
   // kept, and a second "Guardar" meanwhile starts nothing.
   avisos->mensajes.clear();
