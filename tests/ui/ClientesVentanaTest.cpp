@@ -323,6 +323,11 @@ TEST_F(ClientesVentana, AFailedLocalInsertThenGuardarWritesTheRowWithoutASecondC
   EXPECT_EQ(FilasCliente(QStringLiteral("C-700")), 0);
   EXPECT_EQ(c->TabClientes->currentWidget(), c->tbItemAgregarCliente);
   ASSERT_EQ(Llamadas(QStringLiteral("AgregarClienteRetornaIdCliente")).size(), 1);
+  // The log names the engine's code (a constraint, 19), never the customer.
+  const QString log = carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt"));
+  EXPECT_TRUE(log.contains(QStringLiteral("código 19"))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("O'Brien"))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("C-700"))) << log.toStdString();
 
   Bd().Ejecutar("DROP TRIGGER sin_altas");
   Guardar();
