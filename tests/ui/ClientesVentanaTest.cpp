@@ -362,4 +362,49 @@ TEST_F(ClientesVentana, TheSelectionModalWorksFromTheKeyboard) {
   EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0003"));
 }
 
+// The grid's text is "number/legal name": a name holding "/" is taken whole,
+// a customer without a name is refused and the modal stays.
+TEST_F(ClientesVentana, TheModalSplitsTheRowAtTheFirstSlash) {
+  for (const auto& [numero, razon] : {std::pair{"D-1", "Casa/Jardín"}, std::pair{"D-2", ""}})
+    Bd().Preparar(
+            "INSERT INTO IdsClientes (ID, CIDCliente, NumeroCliente, RazonSocial, IdEstatusCliente, Estatus, "
+            "IdEmpresa, PrecioProducto, IdMoneda) VALUES (:PId, :PId, :PNumero, :PRazon, 1, 'Activo', "
+            ":PEmpresa, "
+            "1, 1)")
+        .Enlazar("PId", 800 + QString::fromLatin1(numero).right(1).toInt())
+        .Enlazar("PNumero", QString::fromLatin1(numero))
+        .Enlazar("PRazon", QString::fromUtf8(razon))
+        .Enlazar("PEmpresa", sesion.IdEmpresaActual)
+        .Ejecutar();
+  auto* modal = ventana->findChild<ui::SeleccionClientes*>(QStringLiteral("trectSeleccionClientes"));
+  ASSERT_NE(modal, nullptr);
+  p->edtClienteSeleccionado->clear();
+  p->spdbtnBuscaClientesModal->click();
+  ASSERT_TRUE(modal->isVisible());
+
+  modal->edtNumeroCliente->setText(QStringLiteral("nadie"));
+  modal->spdbtnConsultaClientesFiltro->click();
+  EXPECT_EQ(modal->strgrdClientes->rowCount(), 0);
+  EXPECT_TRUE(modal->lblMensajeRegistrosClientes->isVisible());
+
+  modal->edtNumeroCliente->setText(QStringLiteral("D-2"));
+  modal->spdbtnConsultaClientesFiltro->click();
+  ASSERT_EQ(modal->strgrdClientes->rowCount(), 1);
+  EXPECT_FALSE(modal->lblMensajeRegistrosClientes->isVisible());
+  avisos->mensajes.clear();
+  modal->spdbtnAceptarClienteLista->click();
+  EXPECT_EQ(avisos->mensajes,
+            QStringList{QStringLiteral("El Cliente seleccionado no cuenta con el dato Número Cliente")});
+  EXPECT_TRUE(modal->isVisible());
+
+  modal->edtNumeroCliente->setText(QStringLiteral("D-1"));
+  modal->spdbtnConsultaClientesFiltro->click();
+  ASSERT_EQ(modal->strgrdClientes->rowCount(), 1);
+  EXPECT_EQ(modal->strgrdClientes->item(0, 0)->text(), QStringLiteral("D-1/Casa/Jardín"));
+  modal->spdbtnAceptarClienteLista->click();
+  EXPECT_FALSE(modal->isVisible());
+  EXPECT_EQ(p->venta().Cliente().IdCliente, 801);
+  EXPECT_EQ(p->edtRazonSocialCliente->text(), QStringLiteral("Casa/Jardín"));
+}
+
 }  // namespace
