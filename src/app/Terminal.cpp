@@ -5,6 +5,7 @@
 #include "core/ui/PantallaUtilerias.h"
 #include "payment/LNMonedas.h"
 #include "sale/ui/ControlBascula.h"
+#include "sale/ui/PantallaClientes.h"
 #include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::app {
@@ -17,6 +18,7 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::Utilerias, new ui::PantallaUtilerias(*ventana));
   auto* venta = new ui::tbitemMainPos(*ventana);
   ventana->AgregarPagina(ui::Pagina::Venta, venta);
+  ventana->AgregarPagina(ui::Pagina::Clientes, new ui::PantallaClientes(*ventana));
   ventana->Iniciar();
   ventana->login().Enganches().CargarConfiguracion = [configuracion] {
     configuracion->CargarConfiguracion();

@@ -2,6 +2,7 @@
 // fake back office and its fixture shop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -374,7 +375,7 @@ TEST_F(ConTienda, CommercialCustomerCompanyAndSellerOperationsAnswerFromTheShop)
        },
        4},
       {"ObtenerEstatusClientes",
-       [&] { return Filas(GetwsClientesSoap(u).ObtenerEstatusClientes(kCajero, W)); }, 2},
+       [&] { return Filas(GetwsClientesSoap(u).ObtenerEstatusClientes(kCajero, W)); }, 3},
       {"ObtenerDetallesPedidoPorPedido",
        [&] {
          return FilasTrasElementoCero(GetwsComercialSoap(u).ObtenerDetallesPedidoPorPedido(kCajero, 4411, W));
@@ -525,6 +526,68 @@ TEST_F(ConTienda, CreditDaysPerCustomerScriptedFailuresAndWhatWasAsked) {
   }
 }
 
+// A customer added joins the shop (the number check and the download see
+// it); a number it holds, an unknown customer or an unknown status is refused.
+TEST_F(ConTienda, CustomerWritesChangeTheShopAndRefuseWhatItDoesNotHold) {
+  const wsClientesSoap clientes = GetwsClientesSoap(Url());
+  DatosCliente nuevo;
+  nuevo.numeroCliente = QStringLiteral("C-900");
+  nuevo.razonSocial = QStringLiteral("O'Brien \"Hnos\"");
+  nuevo.estatus = 1;
+  nuevo.idZona = 2;
+  const QString id = Valor(clientes.AgregarClienteRetornaIdCliente(kCajero, W, nuevo));
+  ASSERT_GT(id.toInt(), 0) << id.toStdString();
+  EXPECT_EQ(Valor(clientes.ExisteClientePorNumero(kCajero, W, QStringLiteral("C-900"))),
+            QStringLiteral("True"));
+  bool descargado = false;
+  for (const clCliente& c : clientes.ObtenerClientesPorEmpresa(kCajero, W, QString(), 1))
+    if (c.IdCliente == id.toInt()) {
+      descargado = true;
+      EXPECT_EQ(c.RazonSocial, nuevo.razonSocial);
+      EXPECT_EQ(c.NombreZona, QStringLiteral("Norte"));
+      EXPECT_EQ(c.EstatusCliente, QStringLiteral("Activo"));
+    }
+  EXPECT_TRUE(descargado);
+
+  DatosCliente conocido;
+  conocido.IdCliente = id.toInt();
+  conocido.estatus = 2;
+  DatosCliente desconocido = conocido;
+  desconocido.IdCliente = 4242;
+  DatosCliente sinEstatus = conocido;
+  sinEstatus.estatus = 99;
+  const struct {
+    const char* caso;
+    std::function<QString()> valor;
+    const char* esperado;
+  } casos[] = {
+      {"a number the shop holds",
+       [&] { return Valor(clientes.AgregarClienteRetornaIdCliente(kCajero, W, nuevo)); }, "refused"},
+      {"change of a known customer", [&] { return Valor(clientes.ModificarCliente(kCajero, W, conocido)); },
+       "True"},
+      {"change of an unknown customer",
+       [&] { return Valor(clientes.ModificarCliente(kCajero, W, desconocido)); }, "refused"},
+      {"change to an unknown status",
+       [&] { return Valor(clientes.ModificarCliente(kCajero, W, sinEstatus)); }, "refused"},
+      {"status of a known customer",
+       [&] { return Valor(clientes.ModificarEstatusCliente(kCajero, W, id.toInt(), 3)); }, "True"},
+      {"status of an unknown customer",
+       [&] { return Valor(clientes.ModificarEstatusCliente(kCajero, W, 4242, 3)); }, "refused"},
+      {"an unknown status", [&] { return Valor(clientes.ModificarEstatusCliente(kCajero, W, 1, 99)); },
+       "refused"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(c.valor(), QLatin1String(c.esperado)) << c.caso;
+
+  // Each call is recorded with what it received.
+  const auto peticiones = servidor.Peticiones();
+  const auto estatus = std::find_if(peticiones.rbegin(), peticiones.rend(),
+                                    [](const auto& p) { return p.operacion == u"ModificarEstatusCliente"; });
+  ASSERT_NE(estatus, peticiones.rend());
+  EXPECT_EQ(estatus->Parametro(QStringLiteral("IdCliente")), QStringLiteral("1"));
+  EXPECT_EQ(estatus->Parametro(QStringLiteral("IdEstatusCliente")), QStringLiteral("99"));
+  EXPECT_EQ(peticiones.first().Parametro(QStringLiteral("razonSocial")), nuevo.razonSocial);
+}
+
 TEST_F(ConTienda, CommercialAndCustomerWritesAnswerWithNewIds) {
   const QString u = Url();
   DatosAgregarPedidoIntegrado2 pedido;
@@ -542,10 +605,6 @@ TEST_F(ConTienda, CommercialAndCustomerWritesAnswerWithNewIds) {
   } casos[] = {
       {"AgregarClienteRetornaIdCliente",
        [&] { return Valor(GetwsClientesSoap(u).AgregarClienteRetornaIdCliente(kCajero, W, {})); }, true},
-      {"ModificarCliente", [&] { return Valor(GetwsClientesSoap(u).ModificarCliente(kCajero, W, {})); },
-       false},
-      {"ModificarEstatusCliente",
-       [&] { return Valor(GetwsClientesSoap(u).ModificarEstatusCliente(kCajero, W, 1, 2)); }, false},
       {"EnviarTORVANEiComercial",
        [&] {
          return Valor(GetwsComercialSoap(u).EnviarTORVANEiComercial(kCajero, W, 4411, QString(), QString(),

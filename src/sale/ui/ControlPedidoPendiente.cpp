@@ -18,6 +18,7 @@
 #include "sale/PedidoPendiente.h"
 #include "sale/Venta.h"
 #include "sale/ui/ObservacionesEncabezado.h"
+#include "sale/ui/SeleccionClientes.h"
 #include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::ui {
@@ -37,6 +38,9 @@ ControlPedidoPendiente::ControlPedidoPendiente(tbitemMainPos& pagina, Ventana& v
   connect(cliente, &QLineEdit::textEdited, this, [this] { numeroNoEncontrado_.clear(); });
   connect(pagina.spdbtnObservacionesEncabezado, &QPushButton::clicked, this,
           &ControlPedidoPendiente::spdbtnObservacionesEncabezadoClick);
+  seleccion_ = new SeleccionClientes(pagina, ventana, *this);
+  connect(pagina.spdbtnBuscaClientesModal, &QPushButton::clicked, seleccion_,
+          &SeleccionClientes::spdbtnBuscaClientesModalClick);
 
   // The settings open on a parked ticket and a new sale behind them.
   ventana.Menu().RegistrarAntesDeEntrada(EntradaMenu::Configuracion, [this] {
@@ -98,18 +102,23 @@ void ControlPedidoPendiente::edtClienteSeleccionadoExit() {
     }
     numeroNoEncontrado_.clear();
     if (cliente->Cliente.IdCliente == venta.Cliente().IdCliente) return;
-    if (!Estacionar()) {
-      edicion->setText(venta.Cliente().NumeroCliente);
-      return;
-    }
-    pagina_.PrepararPantallaNuevaVenta();
-    pagina_.EstablecerClienteVenta(*cliente);
-    pagina_.ObtenerDatosMonedaCliente(cliente->Cliente.IdMoneda);
-    pagina_.AplicarPermisos();
-    pagina_.EnfocarEntrada();
+    CambiarClienteVenta(*cliente);
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el cliente : "));
   }
+}
+
+bool ControlPedidoPendiente::CambiarClienteVenta(const ClienteDefault& cliente) {
+  if (!Estacionar()) {
+    pagina_.edtClienteSeleccionado->setText(pagina_.venta().Cliente().NumeroCliente);
+    return false;
+  }
+  pagina_.PrepararPantallaNuevaVenta();
+  pagina_.EstablecerClienteVenta(cliente);
+  pagina_.ObtenerDatosMonedaCliente(cliente.Cliente.IdMoneda);
+  pagina_.AplicarPermisos();
+  pagina_.EnfocarEntrada();
+  return true;
 }
 
 void ControlPedidoPendiente::clearbtnNoClienteClick() {

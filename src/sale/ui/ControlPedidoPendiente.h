@@ -5,9 +5,14 @@
 
 class QAction;
 
+namespace zarvo {
+struct ClienteDefault;
+}
+
 namespace zarvo::ui {
 
 class ObservacionesEncabezado;
+class SeleccionClientes;
 class Ventana;
 class tbitemMainPos;
 
@@ -26,17 +31,25 @@ class ControlPedidoPendiente : public QObject {
   // parking failed: the error was shown and ticket and customer stay.
   bool Estacionar();
 
+  // The sale's customer changes: the ticket on screen is parked first, then
+  // a new sale starts for that customer. False when parking failed (the
+  // edit shows the sale's customer again). Both the number typed and the
+  // selection modal come here.
+  bool CambiarClienteVenta(const ClienteDefault& cliente);
+
   void edtClienteSeleccionadoExit();
   void clearbtnNoClienteClick();
   void spdbtnObservacionesEncabezadoClick();
 
   ObservacionesEncabezado& Observaciones() { return *observaciones_; }
+  SeleccionClientes& Seleccion() { return *seleccion_; }
   QAction* clearbtnNoCliente = nullptr;
 
  private:
   tbitemMainPos& pagina_;
   Ventana& ventana_;
   ObservacionesEncabezado* observaciones_;
+  SeleccionClientes* seleccion_ = nullptr;
   // A number just reported as not found is not looked up again until the
   // cashier types in the edit (leaving it for the message box would ask
   // again).

@@ -255,7 +255,15 @@ QWidget* tbitemMainPos::ConstruirEncabezado() {
 
   int c = 0;
   rejilla->addWidget(Etiqueta(nullptr, QStringLiteral("Cliente:"), encabezado), 0, c++);
-  rejilla->addWidget(edtClienteSeleccionado, 0, c++);
+  // "&Buscar" beside the number opens the customer-selection modal.
+  auto* cliente = new QWidget(encabezado);
+  auto* filaCliente = new QHBoxLayout(cliente);
+  filaCliente->setContentsMargins(0, 0, 0, 0);
+  spdbtnBuscaClientesModal = new QPushButton(QStringLiteral("&Buscar"), cliente);
+  spdbtnBuscaClientesModal->setObjectName(QStringLiteral("spdbtnBuscaClientesModal"));
+  filaCliente->addWidget(edtClienteSeleccionado);
+  filaCliente->addWidget(spdbtnBuscaClientesModal);
+  rejilla->addWidget(cliente, 0, c++);
   rejilla->addWidget(edtRazonSocialCliente, 0, c, 1, 3);
   c += 3;
   rejilla->addWidget(Etiqueta(nullptr, QStringLiteral("Lista:"), encabezado), 0, c++);
@@ -531,6 +539,7 @@ void tbitemMainPos::Registrar() {
   // there; Enter in the quantity adds the manual tab's product.
   (new CadenaFoco(this, CadenaFoco::Tipo::Pantalla))
       ->Control(edtClienteSeleccionado)
+      .Boton(spdbtnBuscaClientesModal)
       .Control(cbListaPrecios)
       .Control(edtDescGlobal)
       .Control(edtCodigoEscaner, [this] { edtCodigoEscanerExit(); })

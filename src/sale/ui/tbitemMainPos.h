@@ -82,6 +82,7 @@ class tbitemMainPos : public QWidget {
 
   // Controls that carry behaviour (object names as the screen's).
   QLineEdit* edtClienteSeleccionado = nullptr;
+  QPushButton* spdbtnBuscaClientesModal = nullptr;
   QLineEdit* edtRazonSocialCliente = nullptr;
   QComboBox* cbListaPrecios = nullptr;
   QLabel* lblTipoCambioPrecio = nullptr;

@@ -288,6 +288,18 @@ QString BackofficeFalso::RespuestaGenerica(int id, const QString& mensaje, const
   return Respuesta(id, mensaje, valor);
 }
 
+void BackofficeFalso::AgregarFila(const QString& archivo, const QHash<QString, QString>& celdas) {
+  TablaDe(archivo);
+  std::lock_guard bloqueo(mutex_);
+  auto nueva = std::make_shared<Tabla>(*tablas_.value(archivo));
+  QStringList fila;
+  for (const QString& columna : nueva->columnas) fila << celdas.value(columna, kNulo);
+  nueva->filas << fila;
+  // A request may still be reading the table it was given.
+  tablasAnteriores_.push_back(tablas_.value(archivo));
+  tablas_.insert(archivo, nueva);
+}
+
 int BackofficeFalso::NuevoId() {
   std::lock_guard bloqueo(mutex_);
   return ++ultimoId_;
@@ -403,7 +415,16 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
     guion = guiones_.value(p.operacion, guiones_.value(QStringLiteral("*")));
     if (const auto c = cuerpos_.constFind(p.operacion); c != cuerpos_.cend()) porPartes = *c;
   }
-  if (guion.demoraMs > 0) Esperar(guion.demoraMs);
+  if (guion.demoraMs > 0) {
+    Esperar(guion.demoraMs);
+    // Stopped while the answer was held back: the operation never runs (a
+    // create adds nothing) and the call fails.
+    std::lock_guard bloqueo(mutex_);
+    if (detener_) {
+      res.status = 503;
+      return;
+    }
+  }
   // An asmx service hands out a session cookie; a client must not send it back on a later call.
   res.set_header("Set-Cookie", "ASP.NET_SessionId=falsa; path=/; HttpOnly");
   if (porPartes) {
@@ -465,6 +486,108 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
   if (!resultado.isNull()) cuerpo += QStringLiteral("<%1Result>%2</%1Result>").arg(p.operacion, resultado);
   cuerpo += QStringLiteral("</%1Response>").arg(p.operacion) + QString::fromLatin1(kFinSobre);
   responder(200, cuerpo, xmlTipo);
+}
+
+// A customer added here joins the shop: the number check and the downloads
+// see it. A number the shop holds, an unknown customer or an unknown status
+// is refused with a non-zero status, as the back office does.
+void BackofficeFalso::DeclararOperacionesClientes() {
+  const auto existeNumero = [this](const QString& numero) {
+    const Tabla& t = TablaDe(QStringLiteral("clientes"));
+    for (const QStringList& fila : t.filas)
+      if (t.Valor(fila, QStringLiteral("NumeroCliente")) == numero) return true;
+    return false;
+  };
+  // The row of `archivo` whose `columna` is `valor`, or nothing.
+  const auto fila = [this](const char* archivo, const char* columna, const QString& valor) {
+    const Tabla& t = TablaDe(QString::fromLatin1(archivo));
+    for (const QStringList& f : t.filas)
+      if (t.Valor(f, QString::fromLatin1(columna)) == valor) return std::optional<QStringList>(f);
+    return std::optional<QStringList>();
+  };
+  const auto nombreDe = [this, fila](const char* archivo, const char* columnaId, const QString& id,
+                                     const char* columnaNombre) {
+    const auto f = fila(archivo, columnaId, id);
+    return f ? TablaDe(QString::fromLatin1(archivo)).Valor(*f, QString::fromLatin1(columnaNombre))
+             : QString();
+  };
+  const auto estatusConocido = [fila](const QString& id) {
+    return fila("estatus_clientes", "IdEstatusCliente", id).has_value();
+  };
+  const auto rechazo = [](const Guion& g, const QString& mensaje) {
+    return RespuestaGenerica(g.modo == Guion::Modo::EstadoDistinto ? g.estado : 1,
+                             g.modo == Guion::Modo::EstadoDistinto ? g.mensaje : mensaje,
+                             QStringLiteral("\\N"));
+  };
+
+  Operacion("wsClientes", "AgregarClienteRetornaIdCliente",
+            [=, this](const PeticionRecibida& p, const Guion& g) {
+              if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g, {});
+              const QString numero = p.Parametro(QStringLiteral("numeroCliente"));
+              if (existeNumero(numero)) return rechazo(g, QStringLiteral("El número de cliente ya existe"));
+              const QString id = QString::number(NuevoId());
+              const auto parametro = [&p](const char* nombre) { return p.Parametro(QLatin1String(nombre)); };
+              const QString estatus = parametro("estatus");
+              QHash<QString, QString> celdas;
+              celdas.insert(QStringLiteral("IdRespuesta"), QStringLiteral("0"));
+              celdas.insert(QStringLiteral("id"), id);
+              celdas.insert(QStringLiteral("nombre"), parametro("razonSocial"));
+              celdas.insert(QStringLiteral("precioProducto"), parametro("precioProducto"));
+              celdas.insert(QStringLiteral("IdCliente"), id);
+              celdas.insert(QStringLiteral("NumeroCliente"), numero);
+              celdas.insert(QStringLiteral("IdZona"), parametro("idZona"));
+              celdas.insert(QStringLiteral("RazonSocial"), parametro("razonSocial"));
+              celdas.insert(QStringLiteral("RFC"), parametro("rfc"));
+              celdas.insert(QStringLiteral("IdEstatusCliente"), estatus);
+              celdas.insert(QStringLiteral("NombreZona"),
+                            nombreDe("zonas", "IdZona", parametro("idZona"), "Nombre"));
+              celdas.insert(QStringLiteral("EstatusCliente"),
+                            nombreDe("estatus_clientes", "IdEstatusCliente", estatus, "EstatusCliente"));
+              celdas.insert(QStringLiteral("IdCiudad"), parametro("idCiudad"));
+              celdas.insert(QStringLiteral("NombreCiudad"),
+                            nombreDe("ciudades", "IdCiudad", parametro("idCiudad"), "Nombre"));
+              celdas.insert(QStringLiteral("Calle"), parametro("calle"));
+              celdas.insert(QStringLiteral("NoExt"), parametro("noExt"));
+              celdas.insert(QStringLiteral("NoInt"), parametro("noInt"));
+              celdas.insert(QStringLiteral("Colonia"), parametro("colonia"));
+              celdas.insert(QStringLiteral("Municipio"), parametro("municipio"));
+              celdas.insert(QStringLiteral("CP"), parametro("cp"));
+              celdas.insert(QStringLiteral("Telefono1"), parametro("telefono1"));
+              celdas.insert(QStringLiteral("Telefono2"), parametro("telefono2"));
+              celdas.insert(QStringLiteral("Telefono3"), parametro("telefono3"));
+              celdas.insert(QStringLiteral("NombreContacto"), parametro("nombreContacto"));
+              celdas.insert(QStringLiteral("CorreoContacto"), parametro("correoContacto"));
+              celdas.insert(QStringLiteral("IdCategoriaCliente"), parametro("idCategoriaCliente"));
+              celdas.insert(QStringLiteral("IdCategoriaPrecio"), parametro("idCategoriaPrecio"));
+              celdas.insert(QStringLiteral("AliasCliente"), parametro("aliasCliente"));
+              celdas.insert(QStringLiteral("PrecioProducto"), parametro("precioProducto"));
+              celdas.insert(QStringLiteral("FrecuenciaVisita"), parametro("frecuenciaVisita"));
+              celdas.insert(QStringLiteral("Lon"), QStringLiteral("0"));
+              celdas.insert(QStringLiteral("Lat"), QStringLiteral("0"));
+              celdas.insert(QStringLiteral("IdClienteTORVANEi"), QStringLiteral("0"));
+              celdas.insert(QStringLiteral("ClienteAgrupadoTORVANEi"), QStringLiteral("false"));
+              celdas.insert(QStringLiteral("IdEmpresa"), QStringLiteral("1"));
+              celdas.insert(QStringLiteral("IdMoneda"), QStringLiteral("1"));
+              celdas.insert(QStringLiteral("DesglosarImpuestos"), QStringLiteral("false"));
+              AgregarFila(QStringLiteral("clientes"), celdas);
+              return RespuestaGenerica(0, QStringLiteral("Exito!"), id);
+            });
+  Operacion("wsClientes", "ModificarCliente", [=](const PeticionRecibida& p, const Guion& g) {
+    if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g, {});
+    if (!fila("clientes", "IdCliente", p.Parametro(QStringLiteral("IdCliente"))))
+      return rechazo(g, QStringLiteral("Cliente no encontrado"));
+    if (!estatusConocido(p.Parametro(QStringLiteral("estatus"))))
+      return rechazo(g, QStringLiteral("Estatus no encontrado"));
+    return RespuestaGenerica(0, QStringLiteral("Exito!"), QStringLiteral("True"));
+  });
+  Operacion("wsClientes", "ModificarEstatusCliente", [=](const PeticionRecibida& p, const Guion& g) {
+    if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g, {});
+    if (!fila("clientes", "IdCliente", p.Parametro(QStringLiteral("IdCliente"))))
+      return rechazo(g, QStringLiteral("Cliente no encontrado"));
+    if (!estatusConocido(p.Parametro(QStringLiteral("IdEstatusCliente"))))
+      return rechazo(g, QStringLiteral("Estatus no encontrado"));
+    return RespuestaGenerica(0, QStringLiteral("Exito!"), QStringLiteral("True"));
+  });
 }
 
 }  // namespace zarvo::pruebas

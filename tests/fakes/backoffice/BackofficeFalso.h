@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -107,6 +108,10 @@ class BackofficeFalso {
   // operations (BackofficeFalsoCatalogos.cpp), and what they read the shop with.
   using Filtros = QList<std::pair<QString, QString>>;
   void DeclararOperacionesCatalogos();
+  void DeclararOperacionesClientes();
+  // A row added to the shop's `archivo` (cells by column name, the rest left
+  // out); readers of the table as it was keep it whole.
+  void AgregarFila(const QString& archivo, const QHash<QString, QString>& celdas);
   // The rows of `archivo` that pass the filters, each written as an `item` element.
   QString FilasDe(const QString& archivo, const QString& item, const Filtros& filtros,
                   const PeticionRecibida& p);
@@ -120,6 +125,7 @@ class BackofficeFalso {
 
   QString carpeta_;
   QHash<QString, std::shared_ptr<Tabla>> tablas_;
+  std::vector<std::shared_ptr<Tabla>> tablasAnteriores_;
   QHash<QString, Manejador> operaciones_;  // key: service/operation
   std::unique_ptr<httplib::Server> servidor_;
   std::thread hilo_;

@@ -135,9 +135,7 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
           "clConfiguracionTicket",
           {{"TipoConfiguracionTicket", "TipoConfiguracionTicket"}, {"IdEmpresa", "idEmpresa"}});
 
-  creacion("wsClientes", "AgregarClienteRetornaIdCliente");
-  hecho("wsClientes", "ModificarCliente");
-  hecho("wsClientes", "ModificarEstatusCliente");
+  DeclararOperacionesClientes();
   Arreglo("wsClientes", "ObtenerClientesPorFechaHoraModificacionPorEmpresa", "clientes", "clCliente",
           {{"IdEmpresa", "idEmpresa"}, {"@FechaHoraModificacion", ">FechaHoraModificacion"}});
   Arreglo("wsClientes", "ObtenerEstatusClientes", "estatus_clientes", "clEstatusCliente");

@@ -1,0 +1,243 @@
+#include "sale/ui/SeleccionClientes.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/Avisos.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
+#include "core/ui/UnidadEstilos.h"
+#include "core/ui/Ventana.h"
+#include "sale/ClientesVentaBD.h"
+#include "sale/LNClientes.h"
+#include "sale/Venta.h"
+#include "sale/ui/ControlPedidoPendiente.h"
+#include "sale/ui/tbitemMainPos.h"
+
+namespace zarvo::ui {
+
+SeleccionClientes::SeleccionClientes(tbitemMainPos& pagina, Ventana& ventana, ControlPedidoPendiente& pedido)
+    : QFrame(ventana.CapaFlotante()), pagina_(pagina), ventana_(ventana), pedido_(pedido) {
+  setObjectName(QStringLiteral("trectSeleccionClientes"));
+  setFrameShape(QFrame::StyledPanel);
+  setAutoFillBackground(true);
+  setStyleSheet(QStringLiteral("#trectSeleccionClientes { background: white; }"));
+
+  auto* titulo = new QLabel(QStringLiteral("Clientes"), this);
+  edtNumeroCliente = new QLineEdit(this);
+  edtNumeroCliente->setObjectName(QStringLiteral("edtNumeroCliente"));
+  edtNumeroCliente->setPlaceholderText(QStringLiteral("No. Cliente"));
+  EstiloFondoControl(edtNumeroCliente);
+  edtNombreClienteFiltro = new QLineEdit(this);
+  edtNombreClienteFiltro->setObjectName(QStringLiteral("edtNombreClienteFiltro"));
+  edtNombreClienteFiltro->setPlaceholderText(QStringLiteral("Razón Social"));
+  EstiloFondoControl(edtNombreClienteFiltro);
+  QFrame *recConsultar = nullptr, *recAceptar = nullptr, *recCancelar = nullptr;
+  spdbtnConsultaClientesFiltro =
+      BotonEnRectangulo("trectbtnConsultaClientesFiltro", "spdbtnConsultaClientesFiltro",
+                        QStringLiteral("C&onsultar"), this, &recConsultar);
+  EstiloGradienteMoradoRedondeado(recConsultar);
+  strgrdClientes = new QTableWidget(0, 2, this);
+  strgrdClientes->setObjectName(QStringLiteral("strgrdClientes"));
+  strgrdClientes->setHorizontalHeaderLabels({QStringLiteral("Cliente"), QStringLiteral("Número")});
+  strgrdClientes->setColumnHidden(1, true);
+  strgrdClientes->setSelectionBehavior(QAbstractItemView::SelectRows);
+  strgrdClientes->setSelectionMode(QAbstractItemView::SingleSelection);
+  strgrdClientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  strgrdClientes->horizontalHeader()->setStretchLastSection(true);
+  strgrdClientes->verticalHeader()->hide();
+  EstiloEncabezadoGrid(strgrdClientes);
+  lblMensajeRegistrosClientes = new QLabel(QStringLiteral("Sin datos para mostrar"), this);
+  lblMensajeRegistrosClientes->setObjectName(QStringLiteral("lblMensajeRegistrosClientes"));
+  lblMensajeErrorModalCliente = new QLabel(this);
+  lblMensajeErrorModalCliente->setObjectName(QStringLiteral("lblMensajeErrorModalCliente"));
+  EstiloTextoRojo(lblMensajeErrorModalCliente);
+  spdbtnAceptarClienteLista = BotonEnRectangulo("trectbtnAceptarClienteLista", "spdbtnAceptarClienteLista",
+                                                QStringLiteral("&Aceptar"), this, &recAceptar);
+  EstiloGradienteMoradoRedondeado(recAceptar);
+  spdbtnCancelarClienteLista = BotonEnRectangulo("trectbtnCancelarClienteLista", "spdbtnCancelarClienteLista",
+                                                 QStringLiteral("&Cancelar"), this, &recCancelar);
+  EstiloGradienteRosaRedondeado(recCancelar);
+
+  auto* filtros = new QHBoxLayout;
+  filtros->addWidget(edtNumeroCliente);
+  filtros->addWidget(edtNombreClienteFiltro, 1);
+  filtros->addWidget(recConsultar);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  botones->addWidget(recAceptar);
+  botones->addWidget(recCancelar);
+  auto* columna = new QVBoxLayout(this);
+  columna->addWidget(titulo);
+  columna->addLayout(filtros);
+  columna->addWidget(lblMensajeErrorModalCliente);
+  columna->addWidget(strgrdClientes, 1);
+  columna->addWidget(lblMensajeRegistrosClientes);
+  columna->addLayout(botones);
+  setFixedSize(640, 480);
+
+  // Enter in a filter with text runs the search.
+  const auto consultarSiHayTexto = [this](QLineEdit* filtro) {
+    return [this, filtro] {
+      if (!filtro->text().isEmpty()) spdbtnConsultaClientesFiltroClick();
+    };
+  };
+  (new CadenaFoco(this))
+      ->Control(edtNumeroCliente, consultarSiHayTexto(edtNumeroCliente))
+      .Control(edtNombreClienteFiltro, consultarSiHayTexto(edtNombreClienteFiltro))
+      .Boton(spdbtnConsultaClientesFiltro, recConsultar)
+      .Control(strgrdClientes, [this] { spdbtnAceptarClienteListaClick(); })
+      .Boton(spdbtnAceptarClienteLista, recAceptar)
+      .Boton(spdbtnCancelarClienteLista, recCancelar, CadenaFoco::Color::Rosa)
+      .Inicio(edtNumeroCliente);
+
+  connect(spdbtnConsultaClientesFiltro, &QPushButton::clicked, this,
+          &SeleccionClientes::spdbtnConsultaClientesFiltroClick);
+  connect(spdbtnAceptarClienteLista, &QPushButton::clicked, this,
+          &SeleccionClientes::spdbtnAceptarClienteListaClick);
+  connect(spdbtnCancelarClienteLista, &QPushButton::clicked, this,
+          &SeleccionClientes::spdbtnCancelarClienteListaClick);
+  connect(strgrdClientes, &QTableWidget::cellDoubleClicked, this,
+          &SeleccionClientes::spdbtnAceptarClienteListaClick);
+
+  hide();
+  ventana.RegistrarModalFlotante(this);
+}
+
+void SeleccionClientes::LimpiarFiltros() {
+  edtNombreClienteFiltro->clear();
+  strgrdClientes->setRowCount(0);
+  strgrdClientes->clearSelection();
+}
+
+void SeleccionClientes::Abrir() {
+  pagina_.HabilitarBotonesVenta(false);
+  lblMensajeRegistrosClientes->hide();
+  lblMensajeErrorModalCliente->setVisible(!lblMensajeErrorModalCliente->text().isEmpty());
+  ventana_.HabilitarPaginas(false);
+  ventana_.MostrarModal(this);
+  abierta_ = true;
+  edtNumeroCliente->setFocus();
+}
+
+void SeleccionClientes::Cerrar() {
+  abierta_ = false;
+  lblMensajeErrorModalCliente->clear();
+  lblMensajeErrorModalCliente->hide();
+  ventana_.OcultarModal(this);
+  ventana_.HabilitarPaginas(true);
+  pagina_.lblInfoProductoEncontrado->clear();
+  pagina_.HabilitarBotonesVenta(true);
+  pagina_.EnfocarEntrada();
+}
+
+void SeleccionClientes::spdbtnBuscaClientesModalClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se abrió modal consulta clientes en pantalla de venta"));
+  QLineEdit* edicion = pagina_.edtClienteSeleccionado;
+  lblMensajeErrorModalCliente->clear();
+  if (edicion->text().isEmpty()) {
+    edtNumeroCliente->clear();
+    LimpiarFiltros();
+    Abrir();
+    return;
+  }
+  try {
+    const std::optional<ClienteDefault> cliente = LeerClientePorNumero(
+        ventana_.almacen().DatosLumeqsysVR(), edicion->text(), ventana_.sesion().IdEmpresaActual);
+    if (!cliente) {
+      lblMensajeErrorModalCliente->setText(QStringLiteral("No se encontró el cliente"));
+      LimpiarFiltros();
+      edicion->clear();
+      Abrir();
+      return;
+    }
+    if (cliente->Cliente.IdCliente == pagina_.venta().Cliente().IdCliente) return;
+    pedido_.CambiarClienteVenta(*cliente);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el cliente : "));
+  }
+}
+
+void SeleccionClientes::spdbtnConsultaClientesFiltroClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se consultaron clientes en modal clientes de pantalla ventas"));
+  ConsultarClientesFiltro();
+}
+
+void SeleccionClientes::ConsultarClientesFiltro() {
+  try {
+    const QList<ClienteEncontrado> clientes =
+        BuscarClientes(ventana_.almacen().DatosLumeqsysVR(), edtNombreClienteFiltro->text(),
+                       edtNumeroCliente->text(), ventana_.sesion().IdEmpresaActual);
+    lblMensajeRegistrosClientes->hide();
+    strgrdClientes->clearSelection();
+    strgrdClientes->setRowCount(0);
+    strgrdClientes->setRowCount(int(clientes.size()));
+    for (int i = 0; i < clientes.size(); ++i) {
+      const ClienteEncontrado& c = clientes[i];
+      strgrdClientes->setItem(i, 0, new QTableWidgetItem(c.NumeroCliente + u'/' + c.RazonSocial));
+      strgrdClientes->setItem(i, 1, new QTableWidgetItem(c.NumeroCliente));
+    }
+    if (clientes.isEmpty()) {
+      lblMensajeRegistrosClientes->show();
+      return;
+    }
+    strgrdClientes->selectRow(0);
+    strgrdClientes->scrollToTop();
+    strgrdClientes->setFocus();
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el cliente  : "));
+  }
+}
+
+void SeleccionClientes::spdbtnAceptarClienteListaClick() {
+  try {
+    if (ventana_.VerificarSeEstaSincronizando()) return;
+    EscribirLogOperaciones(
+        QStringLiteral("Se seleccionó un cliente desde modal clientes en pantalla ventas"));
+    const QList<QTableWidgetItem*> elegidos = strgrdClientes->selectedItems();
+    if (elegidos.isEmpty()) {
+      ventana_.avisos().Mostrar(QStringLiteral("Favor de seleccionar un cliente"));
+      return;
+    }
+    const int fila = elegidos.first()->row();
+    const QString visible = strgrdClientes->item(fila, 0)->text();
+    // A legal name may itself hold "/": only the first one separates.
+    const qsizetype barra = visible.indexOf(u'/');
+    QString numero = barra < 0 ? visible.trimmed() : visible.left(barra).trimmed();
+    const QString razonSocial = barra < 0 ? QString() : visible.mid(barra + 1).trimmed();
+    numero = strgrdClientes->item(fila, 1)->text();
+    if (numero.isEmpty() || razonSocial.isEmpty()) {
+      ventana_.avisos().Mostrar(
+          QStringLiteral("El Cliente seleccionado no cuenta con el dato Número Cliente"));
+      return;
+    }
+    const std::optional<ClienteDefault> cliente =
+        LeerClientePorNumero(ventana_.almacen().DatosLumeqsysVR(), numero, ventana_.sesion().IdEmpresaActual);
+    Cerrar();
+    if (cliente && cliente->Cliente.IdCliente != pagina_.venta().Cliente().IdCliente)
+      pedido_.CambiarClienteVenta(*cliente);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al seleccionar el cliente : "));
+  }
+}
+
+void SeleccionClientes::spdbtnCancelarClienteListaClick() {
+  EscribirLogOperaciones(QStringLiteral("Se cerró modal búsqueda clientes en pantalla ventas"));
+  const int idCliente = pagina_.venta().Cliente().IdCliente;
+  if (pagina_.edtClienteSeleccionado->text().isEmpty() && idCliente > 0)
+    pagina_.edtClienteSeleccionado->setText(ObtenerNumeroClientePorIdCliente(
+        ventana_.almacen().DatosLumeqsysVR(), idCliente, ventana_.sesion().IdEmpresaActual));
+  Cerrar();
+}
+
+}  // namespace zarvo::ui
