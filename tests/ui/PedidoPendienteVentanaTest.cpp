@@ -13,6 +13,7 @@
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "sale/ui/ObservacionesEncabezado.h"
+#include "sale/ui/SeleccionClientes.h"
 #include "support/TiendaPermisos.h"
 
 using namespace zarvo;
@@ -198,19 +199,21 @@ TEST_F(PedidoPendienteVentana, AnotherCustomerNumberParksAndStartsTheirSaleTheSa
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
 
   // Wildcards are searched as typed: no customer has the number "000_" or "%".
+  // A number nobody has opens the customer modal saying so; the ticket stays.
+  auto* modal = ventana->findChild<ui::SeleccionClientes*>();
+  ASSERT_NE(modal, nullptr);
   for (const QString& numero : {QStringLiteral("000_"), QStringLiteral("%")}) {
     avisos->mensajes.clear();
     TeclearCliente(numero);
-    EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("No se encontró el cliente")})
-        << numero.toStdString();
-    EXPECT_EQ(p->edtClienteSeleccionado->text(), numero);
+    EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+    EXPECT_TRUE(modal->Abierta()) << numero.toStdString();
+    EXPECT_EQ(modal->lblMensajeErrorModalCliente->text(), QStringLiteral("No se encontró el cliente"));
+    EXPECT_TRUE(p->edtClienteSeleccionado->text().isEmpty());
     EXPECT_EQ(Filas(), 2);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+    modal->spdbtnCancelarClienteListaClick();
+    EXPECT_FALSE(modal->Abierta());
   }
-  // Left again without typing (the message box takes the focus): reported
-  // once, not at every exit.
-  QMetaObject::invokeMethod(p->edtClienteSeleccionado, "editingFinished");
-  EXPECT_EQ(avisos->mensajes.size(), 1);
 
   avisos->mensajes.clear();
   TeclearCliente(QStringLiteral("0002"));

@@ -35,7 +35,6 @@ ControlPedidoPendiente::ControlPedidoPendiente(tbitemMainPos& pagina, Ventana& v
   cliente->addAction(clearbtnNoCliente, QLineEdit::TrailingPosition);
   connect(clearbtnNoCliente, &QAction::triggered, this, &ControlPedidoPendiente::clearbtnNoClienteClick);
   connect(cliente, &QLineEdit::editingFinished, this, &ControlPedidoPendiente::edtClienteSeleccionadoExit);
-  connect(cliente, &QLineEdit::textEdited, this, [this] { numeroNoEncontrado_.clear(); });
   connect(pagina.spdbtnObservacionesEncabezado, &QPushButton::clicked, this,
           &ControlPedidoPendiente::spdbtnObservacionesEncabezadoClick);
   seleccion_ = new SeleccionClientes(pagina, ventana, *this);
@@ -82,7 +81,7 @@ bool ControlPedidoPendiente::Estacionar() {
 void ControlPedidoPendiente::edtClienteSeleccionadoExit() {
   QLineEdit* edicion = pagina_.edtClienteSeleccionado;
   const QString numero = edicion->text();
-  if (numero.isEmpty() || numero == numeroNoEncontrado_) return;
+  if (numero.isEmpty()) return;
   try {
     Venta& venta = pagina_.venta();
     // The customer of the sale, as the page wrote it, needs no look-up.
@@ -92,15 +91,9 @@ void ControlPedidoPendiente::edtClienteSeleccionadoExit() {
     const std::optional<ClienteDefault> cliente =
         LeerClientePorNumero(ventana_.almacen().DatosLumeqsysVR(), numero, ventana_.sesion().IdEmpresaActual);
     if (!cliente) {
-      // The customer-selection window is not built: the message, and the
-      // number stays for the cashier to correct.
-      numeroNoEncontrado_ = numero;
-      ventana_.avisos().Mostrar(QStringLiteral("No se encontró el cliente"));
-      edicion->setFocus();
-      edicion->selectAll();
+      seleccion_->AbrirClienteNoEncontrado();
       return;
     }
-    numeroNoEncontrado_.clear();
     if (cliente->Cliente.IdCliente == venta.Cliente().IdCliente) return;
     CambiarClienteVenta(*cliente);
   } catch (const std::exception& e) {
@@ -124,7 +117,6 @@ bool ControlPedidoPendiente::CambiarClienteVenta(const ClienteDefault& cliente) 
 void ControlPedidoPendiente::clearbtnNoClienteClick() {
   try {
     if (!Estacionar()) return;
-    numeroNoEncontrado_.clear();
     pagina_.PrepararPantallaNuevaVenta();
     pagina_.AplicarPermisos();
     pagina_.EnfocarEntrada();

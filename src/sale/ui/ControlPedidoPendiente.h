@@ -53,7 +53,6 @@ class ControlPedidoPendiente : public QObject {
   // A number just reported as not found is not looked up again until the
   // cashier types in the edit (leaving it for the message box would ask
   // again).
-  QString numeroNoEncontrado_;
 };
 
 }  // namespace zarvo::ui

@@ -154,10 +154,7 @@ void SeleccionClientes::spdbtnBuscaClientesModalClick() {
     const std::optional<ClienteDefault> cliente = LeerClientePorNumero(
         ventana_.almacen().DatosLumeqsysVR(), edicion->text(), ventana_.sesion().IdEmpresaActual);
     if (!cliente) {
-      lblMensajeErrorModalCliente->setText(QStringLiteral("No se encontró el cliente"));
-      LimpiarFiltros();
-      edicion->clear();
-      Abrir();
+      AbrirClienteNoEncontrado();
       return;
     }
     if (cliente->Cliente.IdCliente == pagina_.venta().Cliente().IdCliente) return;
@@ -165,6 +162,13 @@ void SeleccionClientes::spdbtnBuscaClientesModalClick() {
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el cliente : "));
   }
+}
+
+void SeleccionClientes::AbrirClienteNoEncontrado() {
+  lblMensajeErrorModalCliente->setText(QStringLiteral("No se encontró el cliente"));
+  LimpiarFiltros();
+  pagina_.edtClienteSeleccionado->clear();
+  Abrir();
 }
 
 void SeleccionClientes::spdbtnConsultaClientesFiltroClick() {

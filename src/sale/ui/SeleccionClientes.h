@@ -25,6 +25,8 @@ class SeleccionClientes : public QFrame {
   bool Abierta() const { return abierta_; }
 
   void spdbtnBuscaClientesModalClick();
+  // A number no customer has: the modal opens saying so, the number gone.
+  void AbrirClienteNoEncontrado();
   void spdbtnConsultaClientesFiltroClick();
   void spdbtnAceptarClienteListaClick();
   void spdbtnCancelarClienteListaClick();
