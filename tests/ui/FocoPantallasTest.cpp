@@ -104,6 +104,7 @@ const CasoPanel kPaneles[] = {
       "edtSerieDevConfig",
       "edtFolioDevolucionesConfig",
       "edtUrlBascula",
+      "spdbtnBascula",
       "cbMetodosPagoSel",
       "spdbtnAgregarMetodoPagoLista",
       "lstbxMetodosPago",

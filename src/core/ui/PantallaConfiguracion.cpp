@@ -347,10 +347,11 @@ void PantallaConfiguracion::ConstruirControles() {
 
 void PantallaConfiguracion::RegistrarFoco() {
   auto* cadena = new CadenaFoco(this, CadenaFoco::Tipo::Pantalla);
-  for (QWidget* w : std::initializer_list<QWidget*>{cbAlmacenSucursal, cbNumeroCaja, cmbCajaDevoluciones,
-                                                    edtSerieDevConfig, edtFolioDevolucionesConfig,
-                                                    edtUrlBascula, cbMetodosPagoSel})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{cbAlmacenSucursal, cbNumeroCaja, cmbCajaDevoluciones,
+                                       edtSerieDevConfig, edtFolioDevolucionesConfig, edtUrlBascula})
     cadena->Control(w);
+  cadena->Boton(spdbtnBascula).Control(cbMetodosPagoSel);
   cadena->Boton(spdbtnAgregarMetodoPagoLista, spdbtnAgregarMetodoPagoLista->parentWidget())
       .Control(lstbxMetodosPago)
       .Boton(spdbtneliminarRegistroMetodoPagoConf, spdbtneliminarRegistroMetodoPagoConf->parentWidget(),
