@@ -160,17 +160,16 @@ TRespuesta InsertarMovimientosCancelados(bd::Conexion& conexion, const QString& 
   TRespuesta respuesta;
   try {
     bd::Sentencia s = conexion.Preparar(
-        "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, TipoPago, Referencia, "
-        "NumeroOrdenPedido, "
+        "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, TipoPago, Referencia, NumeroOrdenPedido, "
         "FechaMovto, CambioVenta, EnviadoWeb, ClaveMoneda) "
-        "SELECT :PTipoMovimiento, SUM(p.ImporteMovimiento), MIN(p.TipoPago), :PCancelacion, :PNumeroOrden, "
-        ":PFecha, SUM(COALESCE(p.CambioVenta, 0)), :PEnviadoWeb, p.ClaveMoneda FROM idsMovtosVentas p "
-        "WHERE p.NumeroOrdenPedido = :PNumeroOrden AND p.Referencia = :PPago "
-        "GROUP BY LOWER(p.TipoPago), COALESCE(p.ClaveMoneda, '') "
-        "HAVING NOT EXISTS (SELECT 1 FROM idsMovtosVentas c WHERE c.NumeroOrdenPedido = :PNumeroOrden AND "
-        "c.Referencia = :PCancelacion AND LOWER(c.TipoPago) = LOWER(MIN(p.TipoPago)) AND "
-        "COALESCE(c.ClaveMoneda, '') = COALESCE(p.ClaveMoneda, '')) "
-        "ORDER BY MIN(p.IdMovtoVenta)");
+        "SELECT :PTipoMovimiento, g.Importe, g.TipoPago, :PCancelacion, :PNumeroOrden, :PFecha, g.Cambio, "
+        ":PEnviadoWeb, g.ClaveMoneda FROM (SELECT SUM(ImporteMovimiento) AS Importe, MIN(TipoPago) AS TipoPago, "
+        "SUM(COALESCE(CambioVenta, 0)) AS Cambio, ClaveMoneda, MIN(IdMovtoVenta) AS Primero FROM idsMovtosVentas "
+        "WHERE NumeroOrdenPedido = :PNumeroOrden AND Referencia = :PPago "
+        "GROUP BY LOWER(TipoPago), COALESCE(ClaveMoneda, '')) g "
+        "WHERE NOT EXISTS (SELECT 1 FROM idsMovtosVentas c WHERE c.NumeroOrdenPedido = :PNumeroOrden AND "
+        "c.Referencia = :PCancelacion AND LOWER(c.TipoPago) = LOWER(g.TipoPago) AND "
+        "COALESCE(c.ClaveMoneda, '') = COALESCE(g.ClaveMoneda, '')) ORDER BY g.Primero");
     s.Enlazar("PTipoMovimiento", kMovtoAbono)
         .Enlazar("PCancelacion", kReferenciaCancelacion)
         .Enlazar("PNumeroOrden", numeroOrden)
