@@ -4,6 +4,9 @@
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "payment/LNMonedas.h"
+#include "platform/SalidaTicket.h"
+#include "sale/ui/ControladorImpresion.h"
+#include "sale/ui/tbitemImprimirFormato.h"
 #include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::app {
@@ -16,6 +19,10 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::Utilerias, new ui::PantallaUtilerias(*ventana));
   auto* venta = new ui::tbitemMainPos(*ventana);
   ventana->AgregarPagina(ui::Pagina::Venta, venta);
+  auto* formato = new ui::tbitemImprimirFormato;
+  ventana->AgregarPagina(ui::Pagina::ImprimirFormato, formato);
+  auto* impresion = new ui::ControladorImpresion(*venta, *ventana, *formato,
+                                                 std::make_unique<plataforma::ImpresorasSistema>());
   ventana->Iniciar();
   ventana->login().Enganches().CargarConfiguracion = [configuracion] {
     configuracion->CargarConfiguracion();
@@ -33,6 +40,10 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   configuracion->CargarMonedaBaseVenta = monedaBase;
   configuracion->ObtenerMoneda = ventana->login().Enganches().Obte4nerMonedaPorIdMoneda;
   configuracion->CargarVendedores = [venta] { venta->CargarVendedores(); };
+  // The print settings at the start of the user's work and after each save.
+  configuracion->ObtenerMetodosImpresion = [impresion] { impresion->ObtenerMetodosImpresion(); };
+  ventana->RegistrarInicioTrabajo(
+      [impresion](const ResultadoInicioSesion&) { impresion->ObtenerMetodosImpresion(); });
   return ventana;
 }
 

@@ -476,6 +476,12 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
           });
     };
   }
+  if (Salida)
+    fabrica = [fabrica, salida = Salida]() -> std::unique_ptr<PuertosTrabajo> {
+      std::unique_ptr<PuertosTrabajo> puertos = fabrica();
+      if (!puertos->Puertos().Salida) puertos->Puertos().Salida = salida;
+      return puertos;
+    };
   // Busy: nothing in the panel can start a second payment.
   cobrando_ = true;
   panel_->BotonesDisponibles(false);

@@ -63,6 +63,9 @@ class ControladorPago : public QObject {
   // cash maximum and the open shift); none until cash handling exists.
   std::function<void()> RevisarEfectivoEnCaja;
 
+  // What prints a stored sale; handed to the worker's own ports.
+  SalidaCobro* Salida = nullptr;
+
   // The payment worker's ports on its own connection; built per payment.
   // Replaced by tests that need a scripted back office or store.
   struct PuertosTrabajo {
