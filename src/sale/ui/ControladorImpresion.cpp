@@ -54,8 +54,6 @@ ControladorImpresion::ControladorImpresion(tbitemMainPos& pagina, Ventana& venta
       ventana_(ventana),
       formato_(formato),
       impresoras_(std::move(impresoras)),
-      impresion_(std::make_unique<ImpresionTicket>(ventana.almacen().DatosLumeqsysVR(), ventana.avisos(),
-                                                   *impresoras_)),
       despacho_(*this),
       puerto_(std::make_unique<Puerto>(*this)) {
   MostrarVistaPreviaRemision = [this](const QString& html, const QByteArray& logo) {
@@ -170,6 +168,10 @@ bool ControladorImpresion::Ticket(int idVenta, bool reimpresion) {
       GenerarTicket(ventana_.almacen().DatosLumeqsysVR(), sesion, ventana_.avisos(), idVenta, opciones);
   if (!ticket.Generado) return false;
   formato_.MostrarTicket(GenerarImagenTicket(ticket.Lineas, sesion.RutaBaseDatos, ventana_.avisos()));
+  // Made once, on the store opened, and kept: it ignores a second press.
+  if (!impresion_)
+    impresion_ = std::make_unique<ImpresionTicket>(ventana_.almacen().DatosLumeqsysVR(), ventana_.avisos(),
+                                                   *impresoras_);
   return impresion_->ImprimirTicket(ticket, DestinoTicket{impresoraTicket_, ventana_.UsuarioComoSeEscribio(),
                                                           sesion.IdEmpresaActual, sesion.RutaBaseDatos});
 }

@@ -58,7 +58,6 @@ class ControladorImpresion : public QObject, private SalidasImpresion {
   // The sale last stored in this terminal's payment panel; 0 when none.
   int IdVentaActual() const { return idVentaActual_; }
   const QString& ImpresoraTicket() const { return impresoraTicket_; }
-  const ImpresionTicket& Impresion() const { return *impresion_; }
   QFrame* trectImprimeRemisionTicket = nullptr;
   QPushButton* spdbtnImpresionTicket = nullptr;
   QPushButton* spdbtnImprimirRemision = nullptr;
