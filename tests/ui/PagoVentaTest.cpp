@@ -344,3 +344,71 @@ TEST_F(PagoSinTipoCambio, CancellingTheRateLeavesThePanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The company has the back office validate every new credit sale.
+class PagoCreditoValidado : public PagoVenta {
+ protected:
+  void SetUp() override {
+    PagoVenta::SetUp();
+    if (HasFatalFailure()) return;
+    sesion.ModoCreditoEmpresa = 2;
+  }
+  int LlamadasDiasCredito(QString* cliente = nullptr, QString* importe = nullptr) {
+    int n = 0;
+    for (const pruebas::BackofficeFalso::PeticionRecibida& r : backoffice.Peticiones())
+      if (r.operacion == QStringLiteral("ObtenerDiasDeCreditoClienteDesdeComercial")) {
+        ++n;
+        if (cliente) *cliente = r.Parametro(QStringLiteral("IdCliente"));
+        if (importe) *importe = r.Parametro(QStringLiteral("importe"));
+      }
+    return n;
+  }
+};
+
+TEST_F(PagoCreditoValidado, TheBackOfficeGrantsTheCustomersDaysAndTheSaleIsStoredWithoutPayment) {
+  Timbrar();
+  const QString folio = p->lblFolioVenta->text();
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  ASSERT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
+  panel.chbxAplicarPagoEjecutaVenta->setChecked(false);
+  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+  QString cliente, importe;
+  EXPECT_EQ(LlamadasDiasCredito(&cliente, &importe), 1);
+  EXPECT_EQ(cliente, QStringLiteral("1"));
+  EXPECT_EQ(importe.toDouble(), 250.5);
+  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"));
+  const int id = IdPedidoPorFolio(folio);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(
+      Numero("SELECT COUNT(*) AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND Referencia = 'PAGO'", id),
+      0);
+}
+
+TEST_F(PagoCreditoValidado, AFailedCallRefusesTheSaleAndStoresNothing) {
+  pruebas::BackofficeFalso::Guion falla;
+  falla.modo = pruebas::BackofficeFalso::Guion::Modo::Falla;
+  backoffice.Programar(QStringLiteral("ObtenerDiasDeCreditoClienteDesdeComercial"), falla);
+  Timbrar();
+  const QString folio = p->lblFolioVenta->text();
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  Teclear("edtCat0MXN", QStringLiteral("100"));
+  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  ASSERT_EQ(avisos->mensajes.size(), 1);
+  EXPECT_TRUE(avisos->mensajes[0].contains(QStringLiteral(
+      "Para realizar una venta a crédito es necesario tener conexión con comercial para validar el crédito")))
+      << avisos->mensajes[0].toStdString();
+  // The panel is idle again with the amount as typed.
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_FALSE(panel.spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
+  EXPECT_TRUE(panel.spdbtnEejcutaVentaCatalogoDinamico->isEnabled());
+  EXPECT_EQ(Edicion("edtCat0MXN")->text(), QStringLiteral("100"));
+  EXPECT_EQ(IdPedidoPorFolio(folio), 0);
+  EXPECT_EQ(p->lblFolioVenta->text(), folio);
+}
+
+}  // namespace

@@ -407,6 +407,7 @@ VentaPorCobrar ControladorPago::FotoVenta() const {
   v.SaldoPorPagar = saldoPorPagar_;
   v.Usuario = ventana_.UsuarioLogin();
   v.Caja = static_cast<const ContextoCaja&>(sesion);
+  v.ModoCreditoEmpresa = sesion.ModoCreditoEmpresa;
   v.InicioSesionSinConexion = sesion.InicioSesionSinConexion;
   v.Ahora = QDateTime::currentDateTime();
   return v;
