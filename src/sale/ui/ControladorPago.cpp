@@ -19,6 +19,7 @@
 #include "core/modules/Conectividad.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
+#include "core/ui/MenuLateral.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/Ventana.h"
 #include "payment/AlmacenCobroBD.h"
@@ -81,6 +82,14 @@ ControladorPago::ControladorPago(tbitemMainPos& pagina, Ventana& ventana, Enganc
   connect(p.cmbTipoPagoEjecutaVenta, &QComboBox::currentIndexChanged, this,
           &ControladorPago::cmbTipoPagoEjecutaVentaChange);
   p.cmbTipoPagoEjecutaVenta->installEventFilter(this);
+  // A log-out takes the open panel with it; the ticket goes with the page's own clean-up.
+  ventana.Menu().RegistrarCierreSesion({}, [this] {
+    if (panel_->isHidden()) return;
+    panelPagoCargado_ = false;
+    ventaEjecutada_ = false;
+    ventana_.OcultarModal(panel_);
+    panel_->EliminarComponentesFormaPago();
+  });
 }
 
 ControladorPago::~ControladorPago() = default;
@@ -508,7 +517,8 @@ void ControladorPago::AplicarResultado(const ResultadoCobro& r) {
   trectCatalogoDinamico& p = *panel_;
   // The stored lines keep the stock they took when the screen is cleared.
   if (r.VentaEjecutada) {
-    pagina_.venta().MarcarLineasGuardadas();
+    // A stored credit sale paid from the history is not the ticket on screen.
+    if (idVentaConsultada_ == 0) pagina_.venta().MarcarLineasGuardadas();
     ventaEjecutada_ = true;
   }
   if (!r.CuadroMensaje.isEmpty()) ventana_.avisos().Mostrar(r.CuadroMensaje);
