@@ -279,6 +279,60 @@ TEST_F(PagoVenta, ACreditSalePaidInPartStaysOpenAndItsBalanceIsPaidLaterFromTheS
       1);
 }
 
+TEST_F(PagoVenta, AfterAPartialCreditPaymentTheAutomaticPaymentProposesTheBalance) {
+  Timbrar();
+  const QString folio = p->lblFolioVenta->text();
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  Teclear("edtCat0MXN", QStringLiteral("100"));
+  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  ASSERT_TRUE(panel.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(panel.lblDatoImporteTotalFinalizaCompra->text(), QStringLiteral("150.50"));
+
+  QSignalSpy escrito(Edicion("edtCat0MXN"), &QLineEdit::textChanged);
+  ASSERT_TRUE(Cobrar(panel.spdbtnPagoAutomatico));
+  ASSERT_FALSE(escrito.isEmpty());
+  EXPECT_EQ(escrito.last().first().toString(), QStringLiteral("150.5"));
+  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"))
+      << avisos->mensajes.join(u'\n').toStdString();
+  const int id = IdPedidoPorFolio(folio);
+  ASSERT_GT(id, 0);
+  EXPECT_DOUBLE_EQ(Numero("SELECT SUM(ImporteMovimiento) AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND "
+                          "Referencia = 'PAGO'",
+                          id),
+                   250.5);
+  EXPECT_EQ(
+      Numero("SELECT COUNT(*) AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND TipoMovimiento = 'C'", id),
+      1);
+}
+
+TEST_F(PagoVenta, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAndTheTicket) {
+  Ejecutar(
+      "CREATE TRIGGER falla_detalle BEFORE INSERT ON IdsPedidosDetalle "
+      "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+  Timbrar();
+  const QString folio = p->lblFolioVenta->text();
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  Teclear("edtCat0MXN", QStringLiteral("300"));
+  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_FALSE(panel.lytMensajeGeneralEjecutaVenta->isHidden());
+  EXPECT_TRUE(
+      panel.lblInformacionVentanaEjecutaVenta->text().contains(QStringLiteral(" Error Insertar Pedido : ")))
+      << panel.lblInformacionVentanaEjecutaVenta->text().toStdString();
+  EXPECT_EQ(Edicion("edtCat0MXN")->text(), QStringLiteral("300"));
+  EXPECT_TRUE(panel.spdbtnEejcutaVentaCatalogoDinamico->isEnabled());
+  EXPECT_FALSE(panel.spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
+  EXPECT_EQ(IdPedidoPorFolio(folio), 0);
+
+  // Leaving keeps the unpaid ticket with its folio.
+  panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  EXPECT_EQ(Filas(), 2);
+  EXPECT_EQ(p->lblFolioVenta->text(), folio);
+}
+
 }  // namespace
 
 namespace {
