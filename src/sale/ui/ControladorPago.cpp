@@ -428,7 +428,7 @@ namespace {
 
 // The worker's store, rates and credit service on a connection opened on
 // the worker itself.
-class PuertosBD : public ControladorPago::PuertosTrabajo {
+class PuertosBD {
  public:
   PuertosBD(const AlmacenLocal& almacen, const ContextoCaja& caja, ServicioCreditoComercial credito,
             std::function<bool()> sincronizando, std::function<void()> antesDeGuardar)
@@ -444,7 +444,7 @@ class PuertosBD : public ControladorPago::PuertosTrabajo {
     puertos_.SincronizandoFuera = std::move(sincronizando);
     puertos_.AntesDeGuardar = std::move(antesDeGuardar);
   }
-  PuertosCobro& Puertos() override { return puertos_; }
+  PuertosCobro& Puertos() { return puertos_; }
 
  private:
   bd::Conexion conexion_;
@@ -467,25 +467,23 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al efectuar el pago : "));
     return;
   }
-  FabricaPuertos fabrica = fabricaPuertos_;
-  if (!fabrica) {
-    const AlmacenLocal* almacen = &ventana_.almacen();
-    Ventana* ventana = &ventana_;
-    QPointer<trectCatalogoDinamico> panel = panel_;
-    const backoffice::soap::Credenciales credenciales{sesion.CuentaServicioWeb, sesion.UsuarioServicioWeb,
-                                                      sesion.ClaveServicioWeb};
-    fabrica = [almacen, ventana, panel, credenciales, caja = venta.Caja, url = sesion.UrlServiciosWeb,
-               dispositivo = sesion.IdDispositivo]() -> std::unique_ptr<PuertosTrabajo> {
-      return std::make_unique<PuertosBD>(
-          *almacen, caja, ServicioCreditoComercial(url, credenciales, dispositivo),
-          [ventana] { return ventana->VerificarSeEstaSincronizando(); },
-          [panel] {
-            Sincronizar([panel] {
-              if (panel) panel->OcultarMensaje();
-            });
+  const AlmacenLocal* almacen = &ventana_.almacen();
+  Ventana* ventana = &ventana_;
+  QPointer<trectCatalogoDinamico> panel = panel_;
+  const backoffice::soap::Credenciales credenciales{sesion.CuentaServicioWeb, sesion.UsuarioServicioWeb,
+                                                    sesion.ClaveServicioWeb};
+  // Made on the worker, which opens its own connection.
+  auto puertos = [almacen, ventana, panel, credenciales, caja = venta.Caja, url = sesion.UrlServiciosWeb,
+                  dispositivo = sesion.IdDispositivo] {
+    return std::make_unique<PuertosBD>(
+        *almacen, caja, ServicioCreditoComercial(url, credenciales, dispositivo),
+        [ventana] { return ventana->VerificarSeEstaSincronizando(); },
+        [panel] {
+          Sincronizar([panel] {
+            if (panel) panel->OcultarMensaje();
           });
-    };
-  }
+        });
+  };
   // Busy: nothing in the panel can start a second payment.
   cobrando_ = true;
   panel_->BotonesDisponibles(false);
@@ -493,11 +491,7 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
   progreso.ActivarIndicador(true);
   ventana_.MostrarModal(&progreso);
   ventana_.trabajos().Iniciar(
-      this,
-      [venta, fabrica] {
-        const std::unique_ptr<PuertosTrabajo> puertos = fabrica();
-        return EjecutarCobro(venta, puertos->Puertos());
-      },
+      this, [venta, puertos] { return EjecutarCobro(venta, puertos()->Puertos()); },
       [this](const ResultadoCobro& resultado) { AplicarResultado(resultado); },
       [this](const std::exception_ptr& error) {
         const QString texto = TextoFallo(error, QStringLiteral(" Error al efectuar el pago : "));
