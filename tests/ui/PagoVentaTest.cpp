@@ -9,6 +9,7 @@
 #include <QScrollArea>
 
 #include "VentaPrueba.h"
+#include "core/ui/PanelesLogin.h"
 #include "payment/ui/RecValorTipoCambio.h"
 #include "payment/ui/trectCatalogoDinamico.h"
 #include "sale/Venta.h"
@@ -84,7 +85,20 @@ TEST_F(PagoVenta, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndThe
   Teclear("edtCat0MXN", QStringLiteral("200"));
   Teclear("edtCat1MXN", QStringLiteral("100"));
   Teclear("edtCatRef0", QStringLiteral("T-4321"));
-  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+  panel.spdbtnEejcutaVentaCatalogoDinamico->click();
+  // Busy until the worker answers: the buttons give way to their labels and
+  // a second press starts nothing.
+  EXPECT_TRUE(panel.spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
+  EXPECT_FALSE(panel.lblEjecutaVentaCatalogoDinamico->isHidden());
+  EXPECT_TRUE(panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->parentWidget()->isHidden());
+  EXPECT_FALSE(panel.lblCancelaEjecutaVentaCatalogoDinamico->isHidden());
+  EXPECT_TRUE(ventana->Progreso().isVisible());
+  p->Pago().spdbtnEejcutaVentaCatalogoDinamicoClick();
+  ASSERT_TRUE(fin.wait(60000));
+  ventana->trabajos().Esperar();
+  EXPECT_EQ(fin.count(), 1);
+  EXPECT_FALSE(ventana->Progreso().isVisible());
 
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
   EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"));
