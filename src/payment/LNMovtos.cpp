@@ -160,11 +160,12 @@ TRespuesta InsertarMovimientosCancelados(bd::Conexion& conexion, const QString& 
   TRespuesta respuesta;
   try {
     bd::Sentencia s = conexion.Preparar(
-        "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, TipoPago, Referencia, NumeroOrdenPedido, "
-        "FechaMovto, CambioVenta, EnviadoWeb, ClaveMoneda) "
+        "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, TipoPago, Referencia, "
+        "NumeroOrdenPedido, FechaMovto, CambioVenta, EnviadoWeb, ClaveMoneda) "
         "SELECT :PTipoMovimiento, g.Importe, g.TipoPago, :PCancelacion, :PNumeroOrden, :PFecha, g.Cambio, "
-        ":PEnviadoWeb, g.ClaveMoneda FROM (SELECT SUM(ImporteMovimiento) AS Importe, MIN(TipoPago) AS TipoPago, "
-        "SUM(COALESCE(CambioVenta, 0)) AS Cambio, ClaveMoneda, MIN(IdMovtoVenta) AS Primero FROM idsMovtosVentas "
+        ":PEnviadoWeb, g.ClaveMoneda FROM (SELECT SUM(ImporteMovimiento) AS Importe, "
+        "MIN(TipoPago) AS TipoPago, SUM(COALESCE(CambioVenta, 0)) AS Cambio, ClaveMoneda, "
+        "MIN(IdMovtoVenta) AS Primero FROM idsMovtosVentas "
         "WHERE NumeroOrdenPedido = :PNumeroOrden AND Referencia = :PPago "
         "GROUP BY LOWER(TipoPago), COALESCE(ClaveMoneda, '')) g "
         "WHERE NOT EXISTS (SELECT 1 FROM idsMovtosVentas c WHERE c.NumeroOrdenPedido = :PNumeroOrden AND "

@@ -46,7 +46,7 @@ int IdEstatusPagado(bd::Conexion& conexion);
 int IdEstatusCancelado(bd::Conexion& conexion);
 
 // What an order is, read for the operations that change a stored one. Id 0:
-// no such order.
+// no such order. Throws when the store fails, inside the caller's unit.
 struct EstadoPedido {
   int IdPedido = 0;
   int IdEstatus = 0;

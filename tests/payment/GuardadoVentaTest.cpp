@@ -378,14 +378,16 @@ TEST_F(GuardadoVenta, AKilledProcessInsideTheTransactionLeavesTheStoreAsItWas) {
     suyo.GeneraVenta(venta, Validacion(venta, -50));
     _exit(0);
   }
+  // Only the child writes: a child that ends without pausing reads as 0 here.
+  close(tuberia[1]);
   char listo = 0;
-  ASSERT_EQ(read(tuberia[0], &listo, 1), 1);
+  const ssize_t leidos = read(tuberia[0], &listo, 1);
+  close(tuberia[0]);
   kill(hijo, SIGKILL);
   int estado = 0;
   waitpid(hijo, &estado, 0);
+  ASSERT_EQ(leidos, 1) << "the child ended before pausing inside the transaction";
   ASSERT_TRUE(WIFSIGNALED(estado));
-  close(tuberia[0]);
-  close(tuberia[1]);
 
   EXPECT_EQ(Huella(), antes);
   conexion.Ejecutar("DROP TRIGGER f");

@@ -250,8 +250,8 @@ TEST(EjecutarCobro, TakesTheRoadOfTheSaleAndStoresPrintsAndUploadsInOrder) {
          v.TotalVenta = v.SaldoPorPagar = 60;
          Capturar(v, {"60"});
        },
-       SinNada, Aspecto::Exito, "conexion, antes, GeneraVenta 0, imprimir 11, conexion", kExito, "", 0, 60, "", "", 0,
-       true},
+       SinNada, Aspecto::Exito, "conexion, antes, GeneraVenta 0, imprimir 11, conexion", kExito, "", 0, 60,
+       "", "", 0, true},
       {"balance 60 paid 20 on a stored credit sale",
        [](VentaPorCobrar& v) {
          v.Tipo = TipoPagoVenta::Credito;

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 
 #include "VentaPrueba.h"
+#include "core/ui/PanelesLogin.h"
 #include "payment/ui/RecValorTipoCambio.h"
 #include "payment/ui/trectCatalogoDinamico.h"
 #include "sale/Venta.h"
@@ -84,7 +85,20 @@ TEST_F(PagoVenta, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndThe
   Teclear("edtCat0MXN", QStringLiteral("200"));
   Teclear("edtCat1MXN", QStringLiteral("100"));
   Teclear("edtCatRef0", QStringLiteral("T-4321"));
-  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+  panel.spdbtnEejcutaVentaCatalogoDinamico->click();
+  // Busy until the worker answers: the buttons give way to their labels and
+  // a second press starts nothing.
+  EXPECT_TRUE(panel.spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
+  EXPECT_FALSE(panel.lblEjecutaVentaCatalogoDinamico->isHidden());
+  EXPECT_TRUE(panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->parentWidget()->isHidden());
+  EXPECT_FALSE(panel.lblCancelaEjecutaVentaCatalogoDinamico->isHidden());
+  EXPECT_TRUE(ventana->Progreso().isVisible());
+  p->Pago().spdbtnEejcutaVentaCatalogoDinamicoClick();
+  ASSERT_TRUE(fin.wait(60000));
+  ventana->trabajos().Esperar();
+  EXPECT_EQ(fin.count(), 1);
+  EXPECT_FALSE(ventana->Progreso().isVisible());
 
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
   EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"));
@@ -279,6 +293,60 @@ TEST_F(PagoVenta, ACreditSalePaidInPartStaysOpenAndItsBalanceIsPaidLaterFromTheS
       1);
 }
 
+TEST_F(PagoVenta, AfterAPartialCreditPaymentTheAutomaticPaymentProposesTheBalance) {
+  Timbrar();
+  const QString folio = p->lblFolioVenta->text();
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  Teclear("edtCat0MXN", QStringLiteral("100"));
+  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  ASSERT_TRUE(panel.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(panel.lblDatoImporteTotalFinalizaCompra->text(), QStringLiteral("150.50"));
+
+  QSignalSpy escrito(Edicion("edtCat0MXN"), &QLineEdit::textChanged);
+  ASSERT_TRUE(Cobrar(panel.spdbtnPagoAutomatico));
+  ASSERT_FALSE(escrito.isEmpty());
+  EXPECT_EQ(escrito.last().first().toString(), QStringLiteral("150.5"));
+  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"))
+      << avisos->mensajes.join(u'\n').toStdString();
+  const int id = IdPedidoPorFolio(folio);
+  ASSERT_GT(id, 0);
+  EXPECT_DOUBLE_EQ(Numero("SELECT SUM(ImporteMovimiento) AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND "
+                          "Referencia = 'PAGO'",
+                          id),
+                   250.5);
+  EXPECT_EQ(
+      Numero("SELECT COUNT(*) AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND TipoMovimiento = 'C'", id),
+      1);
+}
+
+TEST_F(PagoVenta, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAndTheTicket) {
+  Ejecutar(
+      "CREATE TRIGGER falla_detalle BEFORE INSERT ON IdsPedidosDetalle "
+      "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+  Timbrar();
+  const QString folio = p->lblFolioVenta->text();
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  Teclear("edtCat0MXN", QStringLiteral("300"));
+  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_FALSE(panel.lytMensajeGeneralEjecutaVenta->isHidden());
+  EXPECT_TRUE(
+      panel.lblInformacionVentanaEjecutaVenta->text().contains(QStringLiteral(" Error Insertar Pedido : ")))
+      << panel.lblInformacionVentanaEjecutaVenta->text().toStdString();
+  EXPECT_EQ(Edicion("edtCat0MXN")->text(), QStringLiteral("300"));
+  EXPECT_TRUE(panel.spdbtnEejcutaVentaCatalogoDinamico->isEnabled());
+  EXPECT_FALSE(panel.spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
+  EXPECT_EQ(IdPedidoPorFolio(folio), 0);
+
+  // Leaving keeps the unpaid ticket with its folio.
+  panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  EXPECT_EQ(Filas(), 2);
+  EXPECT_EQ(p->lblFolioVenta->text(), folio);
+}
+
 }  // namespace
 
 namespace {
@@ -341,6 +409,74 @@ TEST_F(PagoSinTipoCambio, CancellingTheRateLeavesThePanel) {
   EXPECT_TRUE(Panel().isEnabled());
   EXPECT_TRUE(p->isEnabled());
   EXPECT_EQ(Filas(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The company has the back office validate every new credit sale.
+class PagoCreditoValidado : public PagoVenta {
+ protected:
+  void SetUp() override {
+    PagoVenta::SetUp();
+    if (HasFatalFailure()) return;
+    sesion.ModoCreditoEmpresa = 2;
+  }
+  int LlamadasDiasCredito(QString* cliente = nullptr, QString* importe = nullptr) {
+    int n = 0;
+    for (const pruebas::BackofficeFalso::PeticionRecibida& r : backoffice.Peticiones())
+      if (r.operacion == QStringLiteral("ObtenerDiasDeCreditoClienteDesdeComercial")) {
+        ++n;
+        if (cliente) *cliente = r.Parametro(QStringLiteral("IdCliente"));
+        if (importe) *importe = r.Parametro(QStringLiteral("importe"));
+      }
+    return n;
+  }
+};
+
+TEST_F(PagoCreditoValidado, TheBackOfficeGrantsTheCustomersDaysAndTheSaleIsStoredWithoutPayment) {
+  Timbrar();
+  const QString folio = p->lblFolioVenta->text();
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  ASSERT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
+  panel.chbxAplicarPagoEjecutaVenta->setChecked(false);
+  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+  QString cliente, importe;
+  EXPECT_EQ(LlamadasDiasCredito(&cliente, &importe), 1);
+  EXPECT_EQ(cliente, QStringLiteral("1"));
+  EXPECT_EQ(importe.toDouble(), 250.5);
+  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"));
+  const int id = IdPedidoPorFolio(folio);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(
+      Numero("SELECT COUNT(*) AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND Referencia = 'PAGO'", id),
+      0);
+}
+
+TEST_F(PagoCreditoValidado, AFailedCallRefusesTheSaleAndStoresNothing) {
+  pruebas::BackofficeFalso::Guion falla;
+  falla.modo = pruebas::BackofficeFalso::Guion::Modo::Falla;
+  backoffice.Programar(QStringLiteral("ObtenerDiasDeCreditoClienteDesdeComercial"), falla);
+  Timbrar();
+  const QString folio = p->lblFolioVenta->text();
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  Teclear("edtCat0MXN", QStringLiteral("100"));
+  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  ASSERT_EQ(avisos->mensajes.size(), 1);
+  EXPECT_TRUE(avisos->mensajes[0].contains(QStringLiteral(
+      "Para realizar una venta a crédito es necesario tener conexión con comercial para validar el crédito")))
+      << avisos->mensajes[0].toStdString();
+  // The panel is idle again with the amount as typed.
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_FALSE(panel.spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
+  EXPECT_TRUE(panel.spdbtnEejcutaVentaCatalogoDinamico->isEnabled());
+  EXPECT_EQ(Edicion("edtCat0MXN")->text(), QStringLiteral("100"));
+  EXPECT_EQ(IdPedidoPorFolio(folio), 0);
+  EXPECT_EQ(p->lblFolioVenta->text(), folio);
 }
 
 }  // namespace

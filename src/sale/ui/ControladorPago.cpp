@@ -19,6 +19,7 @@
 #include "core/modules/Conectividad.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
+#include "core/ui/MenuLateral.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/Ventana.h"
 #include "payment/AlmacenCobroBD.h"
@@ -81,6 +82,14 @@ ControladorPago::ControladorPago(tbitemMainPos& pagina, Ventana& ventana, Enganc
   connect(p.cmbTipoPagoEjecutaVenta, &QComboBox::currentIndexChanged, this,
           &ControladorPago::cmbTipoPagoEjecutaVentaChange);
   p.cmbTipoPagoEjecutaVenta->installEventFilter(this);
+  // A log-out takes the open panel with it; the ticket goes with the page's own clean-up.
+  ventana.Menu().RegistrarCierreSesion({}, [this] {
+    if (panel_->isHidden()) return;
+    panelPagoCargado_ = false;
+    ventaEjecutada_ = false;
+    ventana_.OcultarModal(panel_);
+    panel_->EliminarComponentesFormaPago();
+  });
 }
 
 ControladorPago::~ControladorPago() = default;
@@ -407,6 +416,7 @@ VentaPorCobrar ControladorPago::FotoVenta() const {
   v.SaldoPorPagar = saldoPorPagar_;
   v.Usuario = ventana_.UsuarioLogin();
   v.Caja = static_cast<const ContextoCaja&>(sesion);
+  v.ModoCreditoEmpresa = sesion.ModoCreditoEmpresa;
   v.InicioSesionSinConexion = sesion.InicioSesionSinConexion;
   v.Ahora = QDateTime::currentDateTime();
   return v;
@@ -418,7 +428,7 @@ namespace {
 
 // The worker's store, rates and credit service on a connection opened on
 // the worker itself.
-class PuertosBD : public ControladorPago::PuertosTrabajo {
+class PuertosBD {
  public:
   PuertosBD(const AlmacenLocal& almacen, const ContextoCaja& caja, ServicioCreditoComercial credito,
             std::function<bool()> sincronizando, std::function<void()> antesDeGuardar)
@@ -434,7 +444,7 @@ class PuertosBD : public ControladorPago::PuertosTrabajo {
     puertos_.SincronizandoFuera = std::move(sincronizando);
     puertos_.AntesDeGuardar = std::move(antesDeGuardar);
   }
-  PuertosCobro& Puertos() override { return puertos_; }
+  PuertosCobro& Puertos() { return puertos_; }
 
  private:
   bd::Conexion conexion_;
@@ -457,31 +467,25 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al efectuar el pago : "));
     return;
   }
-  FabricaPuertos fabrica = fabricaPuertos_;
-  if (!fabrica) {
-    const AlmacenLocal* almacen = &ventana_.almacen();
-    Ventana* ventana = &ventana_;
-    QPointer<trectCatalogoDinamico> panel = panel_;
-    const backoffice::soap::Credenciales credenciales{sesion.CuentaServicioWeb, sesion.UsuarioServicioWeb,
-                                                      sesion.ClaveServicioWeb};
-    fabrica = [almacen, ventana, panel, credenciales, caja = venta.Caja, url = sesion.UrlServiciosWeb,
-               dispositivo = sesion.IdDispositivo]() -> std::unique_ptr<PuertosTrabajo> {
-      return std::make_unique<PuertosBD>(
-          *almacen, caja, ServicioCreditoComercial(url, credenciales, dispositivo),
-          [ventana] { return ventana->VerificarSeEstaSincronizando(); },
-          [panel] {
-            Sincronizar([panel] {
-              if (panel) panel->OcultarMensaje();
-            });
+  const AlmacenLocal* almacen = &ventana_.almacen();
+  Ventana* ventana = &ventana_;
+  QPointer<trectCatalogoDinamico> panel = panel_;
+  const backoffice::soap::Credenciales credenciales{sesion.CuentaServicioWeb, sesion.UsuarioServicioWeb,
+                                                    sesion.ClaveServicioWeb};
+  // Made on the worker, which opens its own connection.
+  auto puertos = [almacen, ventana, panel, credenciales, caja = venta.Caja, url = sesion.UrlServiciosWeb,
+                  dispositivo = sesion.IdDispositivo, salida = Salida] {
+    auto p = std::make_unique<PuertosBD>(
+        *almacen, caja, ServicioCreditoComercial(url, credenciales, dispositivo),
+        [ventana] { return ventana->VerificarSeEstaSincronizando(); },
+        [panel] {
+          Sincronizar([panel] {
+            if (panel) panel->OcultarMensaje();
           });
-    };
-  }
-  if (Salida)
-    fabrica = [fabrica, salida = Salida]() -> std::unique_ptr<PuertosTrabajo> {
-      std::unique_ptr<PuertosTrabajo> puertos = fabrica();
-      if (!puertos->Puertos().Salida) puertos->Puertos().Salida = salida;
-      return puertos;
-    };
+        });
+    p->Puertos().Salida = salida;
+    return p;
+  };
   // Busy: nothing in the panel can start a second payment.
   cobrando_ = true;
   panel_->BotonesDisponibles(false);
@@ -489,11 +493,7 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
   progreso.ActivarIndicador(true);
   ventana_.MostrarModal(&progreso);
   ventana_.trabajos().Iniciar(
-      this,
-      [venta, fabrica] {
-        const std::unique_ptr<PuertosTrabajo> puertos = fabrica();
-        return EjecutarCobro(venta, puertos->Puertos());
-      },
+      this, [venta, puertos] { return EjecutarCobro(venta, puertos()->Puertos()); },
       [this](const ResultadoCobro& resultado) { AplicarResultado(resultado); },
       [this](const std::exception_ptr& error) {
         const QString texto = TextoFallo(error, QStringLiteral(" Error al efectuar el pago : "));
@@ -513,7 +513,8 @@ void ControladorPago::AplicarResultado(const ResultadoCobro& r) {
   trectCatalogoDinamico& p = *panel_;
   // The stored lines keep the stock they took when the screen is cleared.
   if (r.VentaEjecutada) {
-    pagina_.venta().MarcarLineasGuardadas();
+    // A stored credit sale paid from the history is not the ticket on screen.
+    if (idVentaConsultada_ == 0) pagina_.venta().MarcarLineasGuardadas();
     ventaEjecutada_ = true;
   }
   if (!r.CuadroMensaje.isEmpty()) ventana_.avisos().Mostrar(r.CuadroMensaje);

@@ -63,22 +63,11 @@ class ControladorPago : public QObject {
   // cash maximum and the open shift); none until cash handling exists.
   std::function<void()> RevisarEfectivoEnCaja;
 
-  // What prints a stored sale; handed to the worker's own ports.
+  // What prints a stored sale; handed to the worker's ports.
   SalidaCobro* Salida = nullptr;
 
-  // The payment worker's ports on its own connection; built per payment.
-  // Replaced by tests that need a scripted back office or store.
-  struct PuertosTrabajo {
-    virtual ~PuertosTrabajo() = default;
-    virtual PuertosCobro& Puertos() = 0;
-  };
-  using FabricaPuertos = std::function<std::unique_ptr<PuertosTrabajo>()>;
-  void EstablecerPuertos(FabricaPuertos fabrica) { fabricaPuertos_ = std::move(fabrica); }
-
-  double TotalVenta() const { return totalVenta_; }
+  // The amount to pay now, as the checks will take it.
   double SaldoPorPagar() const { return saldoPorPagar_; }
-  bool VentaEjecutada() const { return ventaEjecutada_; }
-  bool Cobrando() const { return cobrando_; }
 
  signals:
   // The worker's answer has been shown.
@@ -103,7 +92,6 @@ class ControladorPago : public QObject {
   Enganches enganches_;
   trectCatalogoDinamico* panel_;
   QPushButton* btnFocusEfectuarVenta_;
-  FabricaPuertos fabricaPuertos_;
 
   // The sale state of the payment.
   double totalVenta_ = 0;
