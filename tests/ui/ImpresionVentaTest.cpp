@@ -102,3 +102,19 @@ TEST_F(ImpresionVenta, AReprintWithoutASaleOrOfAnOpenSaleIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImpresionVenta, RegresarLeavesThePrintFormatPageForTheSaleWithTheDefaultCustomer) {
+  const QString cliente = p->edtClienteSeleccionado->text();
+  ASSERT_FALSE(cliente.isEmpty());
+  p->edtClienteSeleccionado->clear();
+  ASSERT_TRUE(ventana->MostrarPagina(ui::Pagina::ImprimirFormato));
+  auto* formato = ventana->findChild<ui::tbitemImprimirFormato*>(QStringLiteral("tbitemImprimirFormato"));
+  ASSERT_NE(formato, nullptr);
+  formato->btnRegresarDeImpresionDoble->click();
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), cliente);
+}
+
+}  // namespace
