@@ -93,7 +93,7 @@ class Cobro {
     if (guardado.IdVentaCredito > 0) r_.IdVentaCredito = guardado.IdVentaCredito;
     r_.SaldoPorPagar = validacion_.SaldoPorPagar;
     if (p_.Salida) {
-      p_.Salida->ImprimirComprobanteVenta(guardado.IdVentaActual);
+      p_.Salida->ImprimirComprobanteVentaConDias(guardado.IdVentaActual, diasCredito_);
       if (SeSube(orden)) p_.Salida->EnviarVentaGenerada(guardado.IdVentaActual);
     }
     return true;
@@ -189,6 +189,7 @@ class Cobro {
         r_.CuadroMensaje = dias.Mensaje;
         return Rechazar({});
       }
+      diasCredito_ = dias.Dias;
     }
     if (!Validar()) return;
     if (!venta_.AplicarPago) {
@@ -220,6 +221,7 @@ class Cobro {
   PuertosCobro& p_;
   ValidacionPago validacion_;
   ResultadoCobro r_;
+  int diasCredito_ = 0;  // of this sale's own credit check
 };
 
 }  // namespace

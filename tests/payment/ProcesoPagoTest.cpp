@@ -314,3 +314,47 @@ TEST(EjecutarCobro, TakesTheRoadOfTheSaleAndStoresPrintsAndUploadsInOrder) {
     EXPECT_EQ(r.VentaEjecutada, c.ejecutada);
   }
 }
+
+// The print of a new credit sale carries the days its own check granted, so
+// its ticket can show the due date; other sales carry none.
+TEST(EjecutarCobro, ThePrintCarriesTheCreditDaysOfThisSalesOwnCheck) {
+  CarpetaProgramaTemporal carpeta;  // the operation log
+  class SalidaConDias : public SalidaCobro {
+   public:
+    void ImprimirComprobanteVenta(int) override { dias << -1; }
+    void ImprimirComprobanteVentaConDias(int, int d) override { dias << d; }
+    void EnviarVentaGenerada(int) override {}
+    QList<int> dias;
+  };
+  struct Caso {
+    const char* caso;
+    TipoPagoVenta tipo;
+    int modoCredito;
+    int dias;
+  } casos[] = {
+      {"credit checked by the back office", TipoPagoVenta::Credito, 2, 15},
+      {"credit without a check", TipoPagoVenta::Credito, 1, 0},
+      {"cash", TipoPagoVenta::Contado, 2, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    VentaPorCobrar venta = VentaDeCien();
+    venta.Tipo = c.tipo;
+    venta.ModoCreditoEmpresa = c.modoCredito;
+    venta.AplicarPago = false;
+    Capturar(venta, {"100"});
+    Escenario e;
+    AlmacenFalso almacen(e);
+    CreditoFalso credito(e);
+    SalidaConDias salida;
+    TiposCambioFijos tipos;
+    PuertosCobro puertos;
+    puertos.Almacen = &almacen;
+    puertos.Credito = &credito;
+    puertos.TiposCambio = &tipos;
+    puertos.Salida = &salida;
+    puertos.HayConexion = [] { return true; };
+    EXPECT_EQ(EjecutarCobro(venta, puertos).aspecto, Aspecto::Exito) << e.diario.join(u',').toStdString();
+    EXPECT_EQ(salida.dias, QList<int>{c.dias});
+  }
+}

@@ -29,9 +29,11 @@ namespace zarvo::ui {
 class ControladorImpresion::Puerto : public SalidaCobro {
  public:
   explicit Puerto(ControladorImpresion& c) : c_(c) {}
-  void ImprimirComprobanteVenta(int idVenta) override {
-    c_.ventana_.Sincronizar([this, idVenta] {
+  void ImprimirComprobanteVenta(int idVenta) override { ImprimirComprobanteVentaConDias(idVenta, 0); }
+  void ImprimirComprobanteVentaConDias(int idVenta, int diasCreditoCliente) override {
+    c_.ventana_.Sincronizar([this, idVenta, diasCreditoCliente] {
       c_.idVentaActual_ = idVenta;
+      c_.diasCreditoActual_ = diasCreditoCliente;
       try {
         c_.despacho_.ImprimirComprobanteVenta(idVenta);
       } catch (const std::exception& e) {
@@ -164,6 +166,8 @@ bool ControladorImpresion::Ticket(int idVenta, bool reimpresion) {
   OpcionesTicket opciones;
   opciones.Reimpresion = reimpresion;
   opciones.Ahora = QDateTime::currentDateTime();
+  // The due date only on the first prints of the sale its credit check was for.
+  if (!reimpresion && idVenta == idVentaActual_) opciones.DiasCreditoCliente = diasCreditoActual_;
   const TicketGenerado ticket =
       GenerarTicket(ventana_.almacen().DatosLumeqsysVR(), sesion, ventana_.avisos(), idVenta, opciones);
   if (!ticket.Generado) return false;

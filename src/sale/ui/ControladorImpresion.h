@@ -81,6 +81,7 @@ class ControladorImpresion : public QObject, private SalidasImpresion {
   DespachoImpresion despacho_;
   std::unique_ptr<Puerto> puerto_;
   int idVentaActual_ = 0;
+  int diasCreditoActual_ = 0;  // of the last stored sale's credit check
   QString impresoraTicket_;
   QStringList lineasRemision_;
   QString observacionesRemision_;
