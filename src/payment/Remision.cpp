@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
 #include "core/store/BaseDatos.h"
 
@@ -36,6 +37,11 @@ DatosRemision CargarRemision(bd::Conexion& conexion, int idVenta) {
       r.Encontrada = true;
       r.NumeroOrden = s.Texto("NumeroOrden");
       r.Fecha = s.Texto("Fecha");
+      // Shown as the terminal shows dates; a text that is not a date as it is.
+      try {
+        r.Fecha = DateTimeToTexto(StrToDateTimeAMD(r.Fecha));
+      } catch (const std::exception&) {
+      }
       r.ClaveMoneda = s.Texto("ClaveMoneda");
       r.PorcDescuentoGlobal = s.Real("PorcDescuentoGlobal");
       r.NumeroCliente = s.Texto("NumeroCliente");

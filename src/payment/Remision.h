@@ -32,7 +32,7 @@ struct LineaRemision {
 struct DatosRemision {
   bool Encontrada = false;
   QString NumeroOrden;
-  QString Fecha;  // the order's date as stored
+  QString Fecha;  // the order's date, "dd/mm/yyyy hh:nn:ss"
   QString ClaveMoneda;
   double PorcDescuentoGlobal = 0;
   QString NumeroCliente, AliasCliente, RazonSocial, Calle, NoExt, Colonia, CP, Ciudad, Estado, Pais,

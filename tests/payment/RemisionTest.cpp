@@ -65,6 +65,7 @@ TEST_F(Remision, ReadsEachLineNotRemovedOnceWithTheOrdersCustomer) {
   const DatosRemision d = CargarRemision(conexion, ventas.Guardar(v));
   ASSERT_TRUE(d.Encontrada);
   EXPECT_EQ(d.NumeroOrden, QStringLiteral("ORD-7"));
+  EXPECT_EQ(d.Fecha, QStringLiteral("05/03/2024 09:30:15"));
   EXPECT_EQ(d.NumeroCliente, QStringLiteral("T-9"));
   EXPECT_EQ(d.RazonSocial, QStringLiteral("Abarrotes Sol"));
   EXPECT_DOUBLE_EQ(d.PorcDescuentoCategoria, 10);

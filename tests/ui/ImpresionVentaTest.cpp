@@ -91,7 +91,7 @@ TEST_F(ImpresionVenta, WithBothMethodsImprimirOffersTheChoiceAndF7F8PrintFromIt)
   EXPECT_EQ(Pdfs().size(), 2);
 }
 
-TEST_F(ImpresionVenta, AReprintWithoutASaleOrOfAnOpenSaleIsRefused) {
+TEST_F(ImpresionVenta, AReprintWithoutASaleOrOfAnOpenSaleIsRefusedAndAMissingRemissionSaysSo) {
   ui::ControladorImpresion& c = Impresion();
   c.ReimprimirTicketPantallaPrincipal(0, QString());
   c.ReimprimirTicketPantallaPrincipal(3, QStringLiteral("ABIERTO"));
@@ -99,6 +99,16 @@ TEST_F(ImpresionVenta, AReprintWithoutASaleOrOfAnOpenSaleIsRefused) {
             QStringList({"Indique un número de venta",
                          "No se puede imprimir el ticket de ventas en estatus abierto o cancelado"}));
   EXPECT_TRUE(Pdfs().isEmpty());
+
+  // A remission of a sale that is not there says so and shows no preview.
+  avisos->mensajes.clear();
+  bool vista = false;
+  c.MostrarVistaPreviaRemision = [&vista](const QString&, const QByteArray&) { vista = true; };
+  c.ReimprimirRemision(9999);
+  EXPECT_FALSE(vista);
+  ASSERT_EQ(avisos->mensajes.size(), 2);
+  EXPECT_TRUE(avisos->mensajes[0].contains(QStringLiteral(" Error : ")));
+  EXPECT_EQ(avisos->mensajes[1], QStringLiteral("Ocurrió un error al mostrar el formato de remisión"));
 }
 
 }  // namespace
