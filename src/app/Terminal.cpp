@@ -6,6 +6,9 @@
 #include "payment/LNMonedas.h"
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/PantallaClientes.h"
+#include "platform/SalidaTicket.h"
+#include "sale/ui/ControladorImpresion.h"
+#include "sale/ui/tbitemImprimirFormato.h"
 #include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::app {
@@ -19,6 +22,10 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   auto* venta = new ui::tbitemMainPos(*ventana);
   ventana->AgregarPagina(ui::Pagina::Venta, venta);
   ventana->AgregarPagina(ui::Pagina::Clientes, new ui::PantallaClientes(*ventana));
+  auto* formato = new ui::tbitemImprimirFormato;
+  ventana->AgregarPagina(ui::Pagina::ImprimirFormato, formato);
+  auto* impresion = new ui::ControladorImpresion(*venta, *ventana, *formato,
+                                                 std::make_unique<plataforma::ImpresorasSistema>());
   ventana->Iniciar();
   ventana->login().Enganches().CargarConfiguracion = [configuracion] {
     configuracion->CargarConfiguracion();
@@ -38,6 +45,10 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   configuracion->CargarVendedores = [venta] { venta->CargarVendedores(); };
   configuracion->Bascula = &venta->Bascula();
   venta->Bascula().EstablecerConfiguracion(configuracion->edtPesoBasculaConfig, configuracion->spdbtnBascula);
+  // The print settings at the start of the user's work and after each save.
+  configuracion->ObtenerMetodosImpresion = [impresion] { impresion->ObtenerMetodosImpresion(); };
+  ventana->RegistrarInicioTrabajo(
+      [impresion](const ResultadoInicioSesion&) { impresion->ObtenerMetodosImpresion(); });
   return ventana;
 }
 

@@ -53,6 +53,12 @@ class SalidaCobro {
   virtual ~SalidaCobro() = default;
   // Runs on the main thread.
   virtual void ImprimirComprobanteVenta(int idVenta) = 0;
+  // The same with the credit days this sale's own credit check granted (0
+  // when none was made); the worker calls this one.
+  virtual void ImprimirComprobanteVentaConDias(int idVenta, int diasCreditoCliente) {
+    (void)diasCreditoCliente;
+    ImprimirComprobanteVenta(idVenta);
+  }
   // Runs on the worker; only when each sale is sent at once, there is a
   // connection and the user did not sign in offline.
   virtual void EnviarVentaGenerada(int idVenta) = 0;

@@ -29,6 +29,7 @@ enum class Pagina {
   Venta,
   VentaAgil,
   HistorialVentas,
+  ImprimirFormato,
   Clientes,
   CorteCaja,
   Devoluciones,

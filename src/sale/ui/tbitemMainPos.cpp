@@ -49,6 +49,7 @@
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControlPedidoPendiente.h"
 #include "sale/ui/ControladorExistencias.h"
+#include "sale/ui/ControladorPago.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/RecMostrarPromociones.h"
 #include "sale/ui/trectBusquedaArticulo.h"
@@ -131,6 +132,7 @@ struct tbitemMainPos::Estado {
       eliminarCodigo, observaciones;
   std::unique_ptr<ControlPedidoPendiente> pedido;
   ControlBascula* bascula = nullptr;
+  ControladorPago* pago = nullptr;
   QPushButton* btnFocusEliminarProducto = nullptr;
   QWidget* layFocusCodigo = nullptr;
   // What the login decided about the user's rights on this page.
@@ -150,6 +152,13 @@ tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std:
   setWindowTitle(QStringLiteral("Venta"));
   ConstruirControles();
   estado_->pedido = std::make_unique<ControlPedidoPendiente>(*this, ventana_);
+  estado_->pago = new ControladorPago(*this, ventana_,
+                                      {[this] { return estado_->pedido->Observaciones().Texto(); },
+                                       [this]() -> RecValorTipoCambio& {
+                                         Almacenada();
+                                         return *estado_->ventanaTipoCambio;
+                                       },
+                                       [this]() -> LNTiposCambio& { return Almacenada().tipos; }});
   Registrar();
   // Until the first sale is prepared (the store is not open yet).
   lblEstatusVenta->setText(kNoAplica);
@@ -160,6 +169,7 @@ tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std:
 Venta& tbitemMainPos::venta() { return Almacenada().venta; }
 
 ControlBascula& tbitemMainPos::Bascula() { return *estado_->bascula; }
+ControladorPago& tbitemMainPos::Pago() { return *estado_->pago; }
 
 void tbitemMainPos::EstablecerReloj(std::function<QDateTime()> reloj) {
   venta().EstablecerReloj(std::move(reloj));
@@ -491,7 +501,7 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   trectbtnModoGerente = e.modoGerente.rectangulo;
   trectbtnCerrarModoGerente = e.cerrarModoGerente.rectangulo;
   trectbtnCerrarModoGerente->hide();
-  // Payment is not built: the button stays disabled behind its label.
+  // Enabled while the ticket has lines.
   spdbtnConfirmarVenta->setEnabled(false);
   // The keyboard's way to the delete button of the manual tab.
   e.btnFocusEliminarProducto = new QPushButton(herramientas);
@@ -678,9 +688,11 @@ void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   e.modoGerente.gemela->setVisible(!habilitar && !e.gerenteEnPagina);
   e.cerrarModoGerente.Disponible(habilitar && e.gerenteEnPagina);
   e.cerrarModoGerente.gemela->setVisible(!habilitar && e.gerenteEnPagina);
-  // The pay label stays enabled or disabled as the button is.
-  e.pagar.Disponible(habilitar && spdbtnConfirmarVenta->isEnabled());
-  e.pagar.gemela->setEnabled(spdbtnConfirmarVenta->isEnabled());
+  // The pay label stays enabled or disabled as the button is (the button's
+  // own state: a blocked page does not count).
+  const bool pagar = spdbtnConfirmarVenta->isEnabledTo(this);
+  e.pagar.Disponible(habilitar && pagar);
+  e.pagar.gemela->setEnabled(pagar);
   e.agregar.Disponible(habilitar && (estatus == kAbierto || estatus == kNoAplica));
   if (!habilitar && filas == 0) return;
   const bool eliminar = habilitar && filas > 0 && estatus == kAbierto;
@@ -1286,6 +1298,7 @@ void tbitemMainPos::MostrarTotales() {
   lblCantidadProductosUnidades->setToolTip(unidades.Sugerencia);
   lblEstatusVenta->setText(venta().EstatusVenta());
   MostrarDesglose();
+  spdbtnConfirmarVenta->setEnabled(filas > 0);
   if (filas > 0) {
     lblInfoProductoEncontrado->clear();
     spdbtnModoGerente->setEnabled(true);

@@ -27,6 +27,7 @@ class QTableView;
 
 namespace zarvo::ui {
 
+class ControladorPago;
 class Ventana;
 class ControlBascula;
 struct VentaAlmacenada;
@@ -77,6 +78,8 @@ class tbitemMainPos : public QWidget {
   Venta& venta();
   // The scale's edit, polling and readings on this page.
   ControlBascula& Bascula();
+  // The payment panel and its handlers.
+  ControladorPago& Pago();
   // The clock the category sale hours are judged by (tests fix it).
   void EstablecerReloj(std::function<QDateTime()> reloj);
 

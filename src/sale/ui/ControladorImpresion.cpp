@@ -1,0 +1,220 @@
+#include "sale/ui/ControladorImpresion.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "core/Excepciones.h"
+#include "core/Logs.h"
+#include "core/formats/ImporteConLetra.h"
+#include "core/ui/Ventana.h"
+#include "payment/CargaTicket.h"
+#include "payment/LNMonedas.h"
+#include "payment/Remision.h"
+#include "payment/ui/trectCatalogoDinamico.h"
+#include "platform/DocumentoRemision.h"
+#include "platform/SalidaTicket.h"
+#include "sale/ui/ControladorPago.h"
+#include "sale/ui/tbitemImprimirFormato.h"
+#include "sale/ui/tbitemMainPos.h"
+
+namespace zarvo::ui {
+
+// The payment worker's port: it is called on the worker, the print runs on
+// the main thread and nothing it raises reaches the stored payment.
+class ControladorImpresion::Puerto : public SalidaCobro {
+ public:
+  explicit Puerto(ControladorImpresion& c) : c_(c) {}
+  void ImprimirComprobanteVenta(int idVenta) override { ImprimirComprobanteVentaConDias(idVenta, 0); }
+  void ImprimirComprobanteVentaConDias(int idVenta, int diasCreditoCliente) override {
+    c_.ventana_.Sincronizar([this, idVenta, diasCreditoCliente] {
+      c_.idVentaActual_ = idVenta;
+      c_.diasCreditoActual_ = diasCreditoCliente;
+      try {
+        c_.despacho_.ImprimirComprobanteVenta(idVenta);
+      } catch (const std::exception& e) {
+        c_.ventana_.MostrarExcepcion(e, QStringLiteral(" Error Impresión Ticket : "));
+      }
+    });
+  }
+  // The immediate upload of a sale is not part of this build.
+  void EnviarVentaGenerada(int) override {}
+
+ private:
+  ControladorImpresion& c_;
+};
+
+ControladorImpresion::ControladorImpresion(tbitemMainPos& pagina, Ventana& ventana,
+                                           tbitemImprimirFormato& formato,
+                                           std::unique_ptr<plataforma::Impresoras> impresoras)
+    : QObject(&pagina),
+      pagina_(pagina),
+      ventana_(ventana),
+      formato_(formato),
+      impresoras_(std::move(impresoras)),
+      despacho_(*this),
+      puerto_(std::make_unique<Puerto>(*this)) {
+  MostrarVistaPreviaRemision = [this](const QString& html, const QByteArray& logo) {
+    plataforma::MostrarVistaPreviaRemision(html, logo, pagina_.window());
+  };
+  ConstruirEleccion();
+  connect(pagina_.Pago().Panel().spdbtnIrAImprimirRecibo, &QPushButton::clicked, this,
+          [this] { spdbtnIrAImprimirReciboClick(); });
+  pagina_.Pago().Salida = puerto_.get();
+  // F7 and F8 only while the choice window shows.
+  const auto tecla = [this](void (ControladorImpresion::*manejador)()) {
+    return [this, manejador] {
+      if (!trectImprimeRemisionTicket->isVisible()) return false;
+      (this->*manejador)();
+      return true;
+    };
+  };
+  ventana_.RegistrarTeclaAbajo(Qt::Key_F7, tecla(&ControladorImpresion::spdbtnImpresionTicketClick));
+  ventana_.RegistrarTeclaAbajo(Qt::Key_F8, tecla(&ControladorImpresion::spdbtnImprimirRemisionClick));
+  formato_.Regresar = [this] {
+    ventana_.MostrarPagina(Pagina::Venta);
+    pagina_.ObtenerClienteDefault();
+    ventana_.MostrarBarraHerramientas(true);
+    if (pagina_.Pago().RevisarEfectivoEnCaja) pagina_.Pago().RevisarEfectivoEnCaja();
+  };
+}
+
+ControladorImpresion::~ControladorImpresion() = default;
+
+SalidaCobro& ControladorImpresion::Salida() { return *puerto_; }
+
+void ControladorImpresion::ConstruirEleccion() {
+  trectImprimeRemisionTicket = new QFrame(ventana_.CapaFlotante());
+  trectImprimeRemisionTicket->setObjectName(QStringLiteral("trectImprimeRemisionTicket"));
+  auto* columna = new QVBoxLayout(trectImprimeRemisionTicket);
+  const auto boton = [&](const char* nombre, const QString& texto) {
+    auto* b = new QPushButton(texto, trectImprimeRemisionTicket);
+    b->setObjectName(QLatin1String(nombre));
+    columna->addWidget(b);
+    return b;
+  };
+  spdbtnImpresionTicket = boton("spdbtnImpresionTicket", QStringLiteral("Imprimir Ticket (F7)"));
+  spdbtnImprimirRemision = boton("spdbtnImprimirRemision", QStringLiteral("Imprimir Remisión (F8)"));
+  spdbtnSalirMetodosImpresion = boton("spdbtnSalirMetodosImpresion", QStringLiteral("Salir"));
+  connect(spdbtnImpresionTicket, &QPushButton::clicked, this, [this] { spdbtnImpresionTicketClick(); });
+  connect(spdbtnImprimirRemision, &QPushButton::clicked, this, [this] { spdbtnImprimirRemisionClick(); });
+  connect(spdbtnSalirMetodosImpresion, &QPushButton::clicked, this,
+          [this] { spdbtnSalirMetodosImpresionClick(); });
+  trectImprimeRemisionTicket->adjustSize();
+  trectImprimeRemisionTicket->hide();
+  ventana_.RegistrarModalFlotante(trectImprimeRemisionTicket);
+}
+
+void ControladorImpresion::ObtenerMetodosImpresion() {
+  Sesion& sesion = ventana_.sesion();
+  try {
+    const MetodosImpresion m =
+        zarvo::ObtenerMetodosImpresion(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
+    sesion.ImprimeTicket = m.ImprimeTicket;
+    sesion.ImprimeRemision = m.ImprimeRemision;
+    impresoraTicket_ = m.ImpresoraTicket;
+    lineasRemision_ = m.LineasRemision;
+    observacionesRemision_ = m.ObservacionesRemision;
+    logo_ = m.Logo;
+    despacho_.EstablecerMetodos(m.ImprimeTicket, m.ImprimeRemision);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener métodos de impresión : "));
+  }
+}
+
+// ------------------------------------------------------------ handlers
+
+void ControladorImpresion::spdbtnIrAImprimirReciboClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  trectCatalogoDinamico& panel = pagina_.Pago().Panel();
+  panel.lblInformacionVentanaEjecutaVenta->setText(QStringLiteral("Imprimiendo..."));
+  panel.lytMensajeGeneralEjecutaVenta->hide();
+  despacho_.Imprimir(OrigenImpresion::Imprimir, idVentaActual_);
+}
+
+void ControladorImpresion::spdbtnImpresionTicketClick() {
+  despacho_.Imprimir(OrigenImpresion::F7, idVentaActual_);
+}
+
+void ControladorImpresion::spdbtnImprimirRemisionClick() {
+  despacho_.Imprimir(OrigenImpresion::F8, idVentaActual_);
+}
+
+void ControladorImpresion::spdbtnSalirMetodosImpresionClick() {
+  ventana_.OcultarModal(trectImprimeRemisionTicket);
+  // The payment panel is already hidden: closing it clears the paid sale.
+  CerrarPanel();
+}
+
+void ControladorImpresion::ReimprimirTicketPantallaPrincipal(int idVenta, const QString& estatus) {
+  const QString rechazo = despacho_.ReimprimirTicket(idVenta, estatus);
+  if (!rechazo.isEmpty()) ventana_.avisos().Mostrar(rechazo);
+}
+
+void ControladorImpresion::ReimprimirRemision(int idVenta) { Remision(idVenta, true); }
+
+// ------------------------------------------------------------ outputs
+
+bool ControladorImpresion::Sincronizando() { return ventana_.VerificarSeEstaSincronizando(); }
+
+bool ControladorImpresion::Ticket(int idVenta, bool reimpresion) {
+  const Sesion& sesion = ventana_.sesion();
+  OpcionesTicket opciones;
+  opciones.Reimpresion = reimpresion;
+  opciones.Ahora = QDateTime::currentDateTime();
+  // The due date only on the first prints of the sale its credit check was for.
+  if (!reimpresion && idVenta == idVentaActual_) opciones.DiasCreditoCliente = diasCreditoActual_;
+  const TicketGenerado ticket =
+      GenerarTicket(ventana_.almacen().DatosLumeqsysVR(), sesion, ventana_.avisos(), idVenta, opciones);
+  if (!ticket.Generado) return false;
+  formato_.MostrarTicket(GenerarImagenTicket(ticket.Lineas, sesion.RutaBaseDatos, ventana_.avisos()));
+  // Made once, on the store opened, and kept: it ignores a second press.
+  if (!impresion_)
+    impresion_ = std::make_unique<ImpresionTicket>(ventana_.almacen().DatosLumeqsysVR(), ventana_.avisos(),
+                                                   *impresoras_);
+  return impresion_->ImprimirTicket(ticket, DestinoTicket{impresoraTicket_, ventana_.UsuarioComoSeEscribio(),
+                                                          sesion.IdEmpresaActual, sesion.RutaBaseDatos});
+}
+
+void ControladorImpresion::Remision(int idVenta, bool) {
+  const Sesion& sesion = ventana_.sesion();
+  try {
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    const DatosRemision datos = CargarRemision(conexion, idVenta);
+    if (!datos.Encontrada) throw std::runtime_error("no se encontró la venta " + std::to_string(idVenta));
+    const TotalesRemision totales = CalcularTotalesRemision(datos, sesion.FormatoNumero);
+    // The amount in words in the sale's own currency, whatever is on screen.
+    const QString clave =
+        datos.ClaveMoneda.trimmed().isEmpty() ? sesion.ClaveMonedaEmpresa : datos.ClaveMoneda;
+    const QString letra =
+        ObtenerImporteConLetra(totales.Total, ObtenerDescripcionPluralPorClaveMoneda(conexion, clave), clave);
+    const QString html =
+        HtmlRemision(datos, totales, {lineasRemision_, observacionesRemision_, !logo_.isEmpty()},
+                     sesion.FormatoNumero, letra);
+    const QString archivo = QDir(sesion.RutaBaseDatos).filePath(QStringLiteral("Remision.png"));
+    const QString razon = plataforma::GuardarImagenRemision(html, logo_, archivo);
+    if (razon.isEmpty())
+      formato_.MostrarRemision(archivo);
+    else
+      ventana_.avisos().Mostrar(QStringLiteral("Excepción: ") + razon);
+    if (MostrarVistaPreviaRemision) MostrarVistaPreviaRemision(html, logo_);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error Impresión Ticket : ")));
+    ventana_.avisos().Mostrar(TextoExcepcion(e, QStringLiteral(" Error : ")));
+    ventana_.avisos().Mostrar(QStringLiteral("Ocurrió un error al mostrar el formato de remisión"));
+  }
+}
+
+void ControladorImpresion::MostrarEleccion() {
+  ventana_.OcultarModal(&pagina_.Pago().Panel());
+  ventana_.MostrarModal(trectImprimeRemisionTicket);
+  spdbtnImpresionTicket->setFocus();
+}
+
+void ControladorImpresion::CerrarPanel() { pagina_.Pago().spdbtnCancelaEjecutaVentaCatalogoDinamicoClick(); }
+
+}  // namespace zarvo::ui
