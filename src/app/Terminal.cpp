@@ -4,10 +4,10 @@
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "payment/LNMonedas.h"
-#include "sale/ui/ControlBascula.h"
-#include "sale/ui/PantallaClientes.h"
 #include "platform/SalidaTicket.h"
+#include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControladorImpresion.h"
+#include "sale/ui/PantallaClientes.h"
 #include "sale/ui/tbitemImprimirFormato.h"
 #include "sale/ui/tbitemMainPos.h"
 

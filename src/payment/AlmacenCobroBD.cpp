@@ -8,15 +8,15 @@
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
+#include "payment/ValidacionPago.h"
 
 namespace zarvo {
 
 namespace {
 
-// The amount the check accepted: digits and at most one point.
-double LeerImporte(const QString& texto) { return texto.trimmed().toDouble(); }
-
-bool TieneImporte(const FormaPagoMostrada& forma) { return !forma.Importe.trimmed().isEmpty(); }
+// A row is paid when its amount reads as the check read it; the check
+// skipped anything else, and so does the store.
+bool TieneImporte(const FormaPagoMostrada& forma) { return LeerImporteCapturado(forma.Importe).has_value(); }
 
 bool FormaEfectivo(const FormaPagoMostrada& forma) { return forma.EsEfectivo || forma.EsFormaMoneda; }
 
@@ -105,7 +105,7 @@ void GuardaDetallePagoCompras(bd::Conexion& conexion, const VentaPorCobrar& vent
     for (int i = 0; i < formas.size(); ++i) {
       const FormaPagoMostrada& forma = formas[i];
       if (!TieneImporte(forma)) continue;
-      const double importe = LeerImporte(forma.Importe);
+      const double importe = *LeerImporteCapturado(forma.Importe);
       const bool enBase = forma.ClaveMoneda.compare(base, Qt::CaseInsensitive) == 0;
       double tipoCambio = 1;
       if (!enBase) {
@@ -164,6 +164,10 @@ ResultadoGuardado AlmacenCobroBD::GeneraVenta(const VentaPorCobrar& venta, const
             kPasoMovimiento,
             QStringLiteral("La venta %1 no tiene registro de pago").arg(venta.IdVentaCredito));
       GuardaDetallePagoCompras(conexion_, venta, validacion, venta.IdVentaCredito, idPago);
+      // A sale the back office already holds only learns of this payment
+      // when it is sent again.
+      if (LeerEstadoPedido(conexion_, venta.IdVentaCredito).Enviado)
+        Exigir(MarcarPedidoPendiente(conexion_, venta.IdVentaCredito), kPasoMovimiento);
       transaccion.Confirmar();
       r.IdVentaActual = venta.IdVentaCredito;
       r.IdPagoActual = idPago;

@@ -91,6 +91,27 @@ TEST_F(CambiosVenta, AHeldCreditSalePaid40Then60GetsOneChargeAndTwoPayments) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPagosCompras"), 1);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
   EXPECT_EQ(almacen.ObtenerSaldoVentaCredito(40), 0.0);
+  // Not sent yet: the whole sale goes up later with both payments.
+  EXPECT_EQ(Texto("SELECT Pendiente FROM IdsPedidos WHERE ID = 40"), QStringLiteral("0"));
+}
+
+// The back office already holds the sale (sent at once after its first
+// payment): a later payment in the same panel marks it to be sent again.
+TEST_F(CambiosVenta, ALaterPaymentOnASentCreditSaleMarksItPending) {
+  PedidoEnEspera();
+  VentaPorCobrar venta = VentaEnEspera({Efectivo(QStringLiteral("40"))});
+  venta.TotalVenta = 100;
+  venta.Tipo = TipoPagoVenta::Credito;
+  ASSERT_TRUE(Pagar(venta, 60).Correcto);
+  conexion.Ejecutar("UPDATE IdsPedidos SET Enviado = 1 WHERE ID = 40");
+
+  venta.IdVentaCredito = 40;
+  venta.TotalVenta = 60;
+  venta.Catalogo.Formas = {Efectivo(QStringLiteral("20"))};
+  const ResultadoGuardado r = almacen.GeneraVenta(venta, Validacion(venta, 40));
+  ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+  EXPECT_EQ(Texto("SELECT Pendiente FROM IdsPedidos WHERE ID = 40"), QStringLiteral("1"));
+  EXPECT_EQ(almacen.ObtenerSaldoVentaCredito(40), 40.0);
 }
 
 // A payment on a stored credit sale marks it pending; a cancelled or
