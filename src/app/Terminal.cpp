@@ -4,6 +4,7 @@
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "payment/LNMonedas.h"
+#include "returns/ui/tbDevoluciones.h"
 #include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::app {
@@ -16,6 +17,7 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::Utilerias, new ui::PantallaUtilerias(*ventana));
   auto* venta = new ui::tbitemMainPos(*ventana);
   ventana->AgregarPagina(ui::Pagina::Venta, venta);
+  ventana->AgregarPagina(ui::Pagina::Devoluciones, new ui::tbDevoluciones(*ventana));
   ventana->Iniciar();
   ventana->login().Enganches().CargarConfiguracion = [configuracion] {
     configuracion->CargarConfiguracion();
