@@ -1,0 +1,1 @@
+#include "returns/ProductosDevolucion.h"
