@@ -58,9 +58,10 @@ struct CajaVentas {
 CajaVentas LeerCajaVentas(bd::Conexion& conexion, const QString& usuario);
 
 // The checks of the opening sequence, in order: no connection "Verifique su
-// conexión a Internet"; no returns register "No cuenta con caja de
-// devoluciones asignada"; UsaSerieFolio "0" (or no register row) "El usuario
-// no cuenta con serie y folios asignados para devoluciones". nullopt: the
+// conexión a Internet"; no returns register (none named, or no TipoCaja 2
+// row of that name) "No cuenta con caja de devoluciones asignada";
+// UsaSerieFolio "0" "El usuario no cuenta con serie y folios asignados para
+// devoluciones". nullopt: the
 // screen may open. Throws bd::ErrorBD on a store error.
 std::optional<QString> ValidarAperturaDevolucion(bd::Conexion& conexion, const QString& usuario,
                                                  bool hayConexion);

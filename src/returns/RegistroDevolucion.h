@@ -46,10 +46,12 @@ struct SolicitudRegistroDevolucion {
   QDateTime Fecha;  // taken once, sent in both calls
 };
 
-// Values the item (ValorarDevolucion) and gathers the header data from the
-// store and the state. Gives the request, or the message to show (no sale
-// chosen "Indique una Venta", the valuation's messages, no returns
-// register). Throws bd::ErrorBD. Main thread.
+// Values the item (ValorarDevolucion) of the state's sale and, for the
+// "Manual" entry, its picked line, and gathers the header data from the
+// store and the state: the returns register's warehouse, register and
+// seller; the series and folio stored, or the open return's own. Gives the request, or the message to show
+// (no sale chosen "Indique una Venta", the valuation's messages, no returns register). Throws bd::ErrorBD.
+// Main thread.
 std::variant<SolicitudRegistroDevolucion, QString> PrepararRegistroDevolucion(
     bd::Conexion& conexion, const ContextoDevolucion& contexto, const EstadoDevolucion& estado,
     const SolicitudValoracion& valoracion, const DatosPantallaDevolucion& pantalla, const QDateTime& ahora);
@@ -62,9 +64,16 @@ struct ResultadoRegistroDevolucion {
   QString IdDetalleDevolucion;  // the line recorded or adopted
   // Shown when the item was refused or failed; empty when the line is in.
   QString Mensaje;
+  // Shown besides an accepted line (the folio could not be advanced).
+  QString Aviso;
   // The header or line whose answer was lost and could not be read back.
   bool EncabezadoIncierto = false;
   bool LineaIncierta = false;
+  // The return's lines known after the call, adopted ones included.
+  QList<int> IdsDetalleRegistrados;
+  // Series and folio the return was opened with (when this call opened it).
+  QString Serie;
+  int Folio = 0;
   ValoracionDevolucion Valoracion;
 };
 

@@ -71,8 +71,8 @@ std::optional<QString> VerificarCantidadDevolvible(double vendida, std::optional
 std::optional<QString> ValidarCantidadDevolucion(double cantidad);
 
 // The "Manual" quantity field read as a number (blanks around it ignored,
-// "." as the decimal point); an empty or bad text gives "Indique una
-// cantidad válida de productos".
+// "." as the decimal point) and checked as above; an empty or bad text
+// also gives "Indique una cantidad válida de productos".
 std::variant<double, QString> LeerCantidadDevolucion(const QString& texto);
 
 struct CodigoCantidad {
