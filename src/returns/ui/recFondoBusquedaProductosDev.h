@@ -16,6 +16,8 @@ class recFondoBusquedaProductosDev : public PanelDevolucion {
 
   // The product id an item carries.
   static constexpr int kRolIdProducto = Qt::UserRole + 1;
+  // And its code, which the "Manual" entry takes.
+  static constexpr int kRolCodigo = Qt::UserRole + 2;
 
   QLineEdit* edtNoProductoModalDev = nullptr;
   QPushButton* btnConsultarProductoDevolucion = nullptr;

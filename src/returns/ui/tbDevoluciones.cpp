@@ -1,25 +1,37 @@
 #include "returns/ui/tbDevoluciones.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/Trabajos.h"
+#include "core/formats/Fechas.h"
+#include "core/modules/Conectividad.h"
+#include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "core/ui/PanelesLogin.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
+#include "returns/BusquedaVentaDevolucion.h"
+#include "returns/ProductosDevolucion.h"
+#include "returns/PuertoDevoluciones.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
 #include "returns/ui/recFondoBusquedaDeProductos.h"
 #include "returns/ui/recFondoBusquedaProductosDev.h"
@@ -32,6 +44,16 @@ constexpr int kAltoTitulo = 50;
 constexpr int kAltoTituloGerente = 100;
 const QString kGrisPizarra = QStringLiteral("color: #2F4F4F;");
 const QString kCero = QStringLiteral("0");
+const QString kFueraDePlazo = QStringLiteral("Se ha terminado el plazo para realizar la devolución");
+const QString kSeleccione = QStringLiteral("Seleccione...");
+
+QTableWidgetItem* Celda(const QString& texto) { return new QTableWidgetItem(texto); }
+
+// The selected row of a grid, -1 when none.
+int FilaElegida(const QTableWidget* rejilla) {
+  const QList<QTableWidgetItem*> elegidas = rejilla->selectedItems();
+  return elegidas.isEmpty() ? -1 : elegidas.first()->row();
+}
 
 QLabel* Asterisco(const char* nombre, QWidget* padre) {
   QLabel* etiqueta = EtiquetaDevolucion(nombre, QStringLiteral("*"), padre);
@@ -73,6 +95,15 @@ QLabel* Importe(const char* nombre, QWidget* padre) {
 tbDevoluciones::tbDevoluciones(Ventana& ventana) : ventana_(ventana) {
   setObjectName(QStringLiteral("tbDevoluciones"));
   setWindowTitle(QStringLiteral("Devoluciones"));
+  Reloj = [] { return QDateTime::currentDateTime(); };
+  HayConexion = [] { return CheckInternet(); };
+  CrearPuerto = [this]() -> std::unique_ptr<PuertoDevoluciones> {
+    const Sesion& s = ventana_.sesion();
+    return std::make_unique<PuertoDevolucionesSoap>(
+        s.UrlServiciosWeb,
+        backoffice::soap::Credenciales{s.CuentaServicioWeb, s.UsuarioServicioWeb, s.ClaveServicioWeb},
+        s.IdDispositivo);
+  };
   ConstruirControles();
   Registrar();
 }
@@ -367,6 +398,49 @@ void tbDevoluciones::Registrar() {
   connect(Rectangle32, &QPushButton::clicked, this, &tbDevoluciones::Rectangle32Click);
   connect(Rectangle33, &QPushButton::clicked, this, &tbDevoluciones::Rectangle33Click);
   connect(clearBtnNoVentaDev, &QPushButton::clicked, this, &tbDevoluciones::clearBtnNoVentaDevClick);
+  connect(btnBuscarVentaDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::btnBuscarVentaDevolucionClick);
+  connect(spdbtnBuscarArticulosDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnBuscarArticulosDevolucionClick);
+  connect(spdbtnBusquedaArticulosDeVenta, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnBusquedaArticulosDeVentaClick);
+  // A product typed by hand is no longer the line picked from the sale.
+  connect(edtDescProductoDevolucion, &QLineEdit::textEdited, this,
+          [this] { estado_.IdDetalleVentaDevolucion = 0; });
+
+  rectFondoVendasDevolucion* ventas = rectFondoVendas;
+  connect(ventas->btnConsultarVentasFiltros, &QPushButton::clicked, this,
+          &tbDevoluciones::btnConsultarVentasFiltrosClick);
+  connect(ventas->btnAceptarRegistroVenta, &QPushButton::clicked, this,
+          &tbDevoluciones::btnAceptarRegistroVentaClick);
+  connect(ventas->btnCancelarBusquedaVentas, &QPushButton::clicked, this,
+          &tbDevoluciones::btnCancelarBusquedaVentasClick);
+  recFondoBusquedaProductosDev* productos = recFondoBusquedaProductos;
+  connect(productos->btnConsultarProductoDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::btnConsultarProductoDevolucionClick);
+  connect(productos->btnAceptarProductosDevoluciones, &QPushButton::clicked, this,
+          &tbDevoluciones::btnAceptarProductosDevolucionesClick);
+  connect(productos->lstbxProductosDevoluciones, &QListWidget::itemDoubleClicked, this,
+          &tbDevoluciones::btnAceptarProductosDevolucionesClick);
+  connect(productos->btnCancelarModalProductosDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::btnCancelarModalProductosDevolucionClick);
+  connect(recFondoDetalleVenta->btnAceptarProductoDevProductosVenta, &QPushButton::clicked, this,
+          &tbDevoluciones::btnAceptarProductoDevProductosVentaClick);
+  connect(recFondoDetalleVenta->spdbtnCancelarProductosDeVenta, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnCancelarProductosDeVentaClick);
+
+  // The side menu's entry runs the opening; the screen shows itself once
+  // the back office has answered.
+  ventana_.Menu().RegistrarEntrada(EntradaMenu::NuevaDevolucion, {std::nullopt,
+                                                                  [this] {
+                                                                    AbrirPantallaDevolucion();
+                                                                    return ResultadoEntrada::SinCambio;
+                                                                  },
+                                                                  {}});
+  // A user with only a returns register lands here after the login.
+  ventana_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
+    if (inicio.Pantalla == PantallaInicial::Devoluciones) AbrirPantallaDevolucion();
+  });
 
   AccionGerente gerente;
   gerente.Pantalla = this;
@@ -380,7 +454,7 @@ void tbDevoluciones::Registrar() {
 
 // --------------------------------------------------------------- handlers
 
-void tbDevoluciones::LimpiarPantallaDevolucion() {
+void tbDevoluciones::LimpiarPantallaDevolucion(bool leerSerieFolio) {
   for (QLabel* asterisco :
        {lblObligatorioVentaDevolucion, lblProductoObligatorioDevolucion, lblCantidadObligatorioDevolucion})
     asterisco->setStyleSheet(kGrisPizarra);
@@ -388,7 +462,6 @@ void tbDevoluciones::LimpiarPantallaDevolucion() {
        std::initializer_list<QWidget*>{edtDescProductoDevolucion, edtCantidadProductoDevoluciones,
                                        edtVentaDevolucion, btnBuscarVentaDevolucion})
     w->setEnabled(true);
-  idClienteDevolucionCargada_ = 0;
   lblCantidadProductoDevolucion->setText(QStringLiteral("0.00"));
   lblImporteLetraDevolucion->clear();
   for (QLabel* total : {lblSubtotalDevolucion, lblIvaDevolucion, lblIEPSDevolucion, lblTotalDevolucion})
@@ -412,6 +485,8 @@ void tbDevoluciones::LimpiarPantallaDevolucion() {
     w->setEnabled(true);
   lytOperacionesEspeciales->hide();
   trectBotonesConfirmarTituloDevoluciones->setFixedHeight(kAltoTitulo);
+  estado_.Limpiar();
+  if (leerSerieFolio) ObtenerSerieFolioDevolucion();
   if (ventana_.sesion().ModoGerenteActivo) {
     CerrarModoGerenteDevolucion();
     ventana_.Gerente().CerrarModoGerente();
@@ -465,7 +540,7 @@ void tbDevoluciones::CerrarModoGerenteDevolucion() {
 void tbDevoluciones::AjustarRejilla() {
   // Edits only in manager mode and only on a return being captured.
   const bool gerente = ventana_.sesion().ModoGerenteActivo && !recCierraModoGerenteDevolucion->isHidden();
-  const bool editable = gerente && idClienteDevolucionCargada_ == 0;
+  const bool editable = gerente && estado_.IdClienteDevolucionCargada == 0;
   modelo_->EstablecerEdicion(!editable, !editable);
 }
 
@@ -483,8 +558,376 @@ void tbDevoluciones::Rectangle33Click() {
 
 void tbDevoluciones::clearBtnNoVentaDevClick() {
   edtVentaDevolucion->clear();
+  // Before a return is opened the customer goes with the sale.
+  if (edtEstatusDevolucion->text().isEmpty()) estado_.IdClienteDevolucion.clear();
   edtDescProductoDevolucion->clear();
   edtCantidadProductoDevoluciones->clear();
+  estado_.IdDetalleVentaDevolucion = 0;
 }
+
+// ---------------------------------------------------------------- opening
+
+ContextoDevolucion tbDevoluciones::Contexto() const {
+  const Sesion& s = ventana_.sesion();
+  return {ventana_.UsuarioLogin(), s.IdEmpresaActual, s.FormatoNumero, s.FormatoMoneda};
+}
+
+void tbDevoluciones::Ocupar(bool ocupada) {
+  ocupada_ = ocupada;
+  ventana_.HabilitarPaginas(!ocupada);
+  PanelProgreso& progreso = ventana_.Progreso();
+  progreso.ActivarIndicador(ocupada);
+  if (ocupada)
+    ventana_.MostrarModal(&progreso);
+  else
+    ventana_.OcultarModal(&progreso);
+}
+
+void tbDevoluciones::AbrirPantallaDevolucion() {
+  if (ocupada_) return;
+  Ocupar(true);
+  ventana_.trabajos().Iniciar(
+      this, HayConexion, [this](bool conectado) { ContinuarApertura(conectado); },
+      [this](const std::exception_ptr&) { ContinuarApertura(false); });
+}
+
+void tbDevoluciones::ContinuarApertura(bool conectado) {
+  if (!conectado) {
+    Ocupar(false);
+    ventana_.avisos().Mostrar(QStringLiteral("Verifique su conexión a Internet"));
+    return;
+  }
+  try {
+    LimpiarPantallaDevolucion(false);
+    if (const std::optional<QString> rechazo =
+            ValidarAperturaDevolucion(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin(), true)) {
+      Ocupar(false);
+      ventana_.avisos().Mostrar(*rechazo);
+      return;
+    }
+  } catch (const std::exception& e) {
+    Ocupar(false);
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al abrir la pantalla de devoluciones : "));
+    return;
+  }
+  // A folio that cannot be read opens no screen that would number with it.
+  if (!ObtenerSerieFolioDevolucion()) {
+    Ocupar(false);
+    return;
+  }
+  estado_.LimpiarTotales();
+  std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+  ventana_.trabajos().Iniciar(
+      this, [puerto] { return ObtenerDiasPoliticaDevolucion(*puerto); },
+      [this](const std::optional<int>& dias) {
+        if (dias) estado_.DiasPoliticaDevolucion = *dias;
+        TerminarApertura();
+      },
+      [this](const std::exception_ptr& error) {
+        // The window keeps the days it had; the screen still opens.
+        const QString texto =
+            TextoFallo(error, QStringLiteral(" Error al obtener dias para politica devolución : "));
+        EscribirLogExcepciones(texto);
+        ventana_.avisos().Mostrar(texto);
+        TerminarApertura();
+      });
+}
+
+void tbDevoluciones::TerminarApertura() {
+  Ocupar(false);
+  ventana_.MostrarPagina(Pagina::Devoluciones);
+  try {
+    const CajaDevoluciones caja =
+        LeerCajaDevoluciones(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
+    CargarAlmacenesDevolucion(caja);
+    lblNombreVendedorRealizaDev->setText(ventana_.UsuarioComoSeEscribio());
+    edtVentaDevolucion->setFocus();
+    CargarRazonesDevolucion();
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al abrir la pantalla de devoluciones : "));
+  }
+}
+
+void tbDevoluciones::CargarAlmacenesDevolucion(const CajaDevoluciones& caja) {
+  cmbAlmacenesDevolucion->clear();
+  try {
+    cmbAlmacenesDevolucion->addItems(LeerAlmacenesDevolucion(ventana_.almacen().DatosLumeqsysVR()));
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener almacenes devolución : "));
+  }
+  // Only shown: what is sent is the register's warehouse id.
+  cmbAlmacenesDevolucion->setCurrentIndex(caja.Encontrada ? cmbAlmacenesDevolucion->findText(caja.Almacen)
+                                                          : -1);
+}
+
+void tbDevoluciones::CargarRazonesDevolucion() {
+  const QList<RazonDevolucion> razones = LeerRazonesDevolucion(ventana_.almacen().DatosLumeqsysVR());
+  for (QComboBox* combo : {cbRazonDevolucionEncabezado, cbRazonDevolucionDetalle}) {
+    combo->clear();
+    if (razones.isEmpty()) continue;
+    combo->addItem(kSeleccione, 0);
+    for (const RazonDevolucion& r : razones) combo->addItem(r.Descripcion, r.IdRazonDevolucion);
+    combo->setCurrentIndex(0);
+  }
+}
+
+bool tbDevoluciones::ObtenerSerieFolioDevolucion() {
+  // An open return keeps the series and folio it was opened with.
+  if (estado_.DevolucionAbierta()) return true;
+  try {
+    const std::optional<SerieFolioDevolucion> serieFolio =
+        zarvo::ObtenerSerieFolioDevolucion(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
+    if (!serieFolio) return true;
+    estado_.SerieDevolucion = serieFolio->Serie;
+    estado_.FolioDevolucion = serieFolio->Folio;
+    lblSerieDevolucion->setText(serieFolio->Serie);
+    lblFolioDevolucion->setText(QString::number(serieFolio->Folio));
+    return true;
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener serie y folio devolución : "));
+    return false;
+  }
+}
+
+// ------------------------------------------------------------ the sale
+
+void tbDevoluciones::btnBuscarVentaDevolucionClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se abrió modal para búsqueda de venta en pantalla devoluciones"));
+  try {
+    const QString texto = edtVentaDevolucion->text();
+    if (texto.isEmpty()) {
+      MostrarBusquedaVentas();
+      return;
+    }
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    const BusquedaDirecta b = BuscarVentaDevolucion(conexion, Contexto(), texto, estado_.IdClienteDevolucion,
+                                                    estado_.DiasPoliticaDevolucion, Reloj());
+    switch (b.Resultado) {
+      case BusquedaDirecta::Resultado::Encontrada:
+        ElegirVentaDevolucion(conexion, Contexto(), estado_, b.Venta);
+        ventana_.avisos().Mostrar(QStringLiteral("Venta recuperada"));
+        break;
+      case BusquedaDirecta::Resultado::FueraDePlazo:
+        ventana_.avisos().Mostrar(kFueraDePlazo);
+        break;
+      case BusquedaDirecta::Resultado::NoEncontrada:
+        MostrarBusquedaVentas();
+        break;
+    }
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al buscar la venta : "));
+  }
+}
+
+void tbDevoluciones::MostrarBusquedaVentas() {
+  rectFondoVendasDevolucion* d = rectFondoVendas;
+  if (estado_.IdClienteDevolucion.isEmpty()) {
+    d->edtNoClienteFiltroBusqueda->clear();
+    recFondoBusquedaProductos->edtNoProductoModalDev->clear();
+  } else {
+    const std::optional<ClienteFiltro> cliente = LeerClienteFiltro(
+        ventana_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdClienteDevolucion.toInt());
+    if (cliente) {
+      d->edtNoClienteFiltroBusqueda->setText(cliente->NumeroCliente);
+      d->edtRazonSocialClienteFiltroBusqueda->setText(cliente->RazonSocial);
+    }
+    d->BloquearCliente(true);
+  }
+  d->VaciarRejilla();
+  const QDate hoy = Reloj().date();
+  d->deFechaInicialVentas->setDate(hoy);
+  d->deFechaFinalVentas->setDate(hoy);
+  ventana_.MostrarModal(d);
+}
+
+void tbDevoluciones::btnConsultarVentasFiltrosClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se consultaron ventas para devoluciones en pantalla devoluciones"));
+  rectFondoVendasDevolucion* d = rectFondoVendas;
+  d->VaciarRejilla();
+  try {
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    const FiltrosVentasDevolucion filtros{
+        d->deFechaInicialVentas->date(), d->deFechaFinalVentas->date(), d->edtNoClienteFiltroBusqueda->text(),
+        d->edtRazonSocialClienteFiltroBusqueda->text(), estado_.IdClienteDevolucion};
+    const ConsultaVentasDevolucion consulta = ConsultarVentasDevolucion(conexion, Contexto(), filtros);
+    if (consulta.ClienteEncontrado)
+      FijarClienteDevolucion(conexion, Contexto(), estado_, *consulta.ClienteEncontrado);
+    QTableWidget* rejilla = d->strgrdFiltrosVentasBusqueda;
+    for (const FilaVentaDevolucion& f : consulta.Filas) {
+      const int fila = rejilla->rowCount();
+      rejilla->insertRow(fila);
+      rejilla->setItem(fila, rectFondoVendasDevolucion::Folio, Celda(f.Folio));
+      rejilla->setItem(fila, rectFondoVendasDevolucion::Fecha, Celda(f.Fecha));
+      rejilla->setItem(fila, rectFondoVendasDevolucion::Cantidad, Celda(f.Cantidad));
+      rejilla->setItem(fila, rectFondoVendasDevolucion::Importe, Celda(f.Importe));
+      rejilla->setItem(fila, rectFondoVendasDevolucion::SerieFolio, Celda(f.SerieFolio));
+      rejilla->setItem(fila, rectFondoVendasDevolucion::Estatus, Celda(f.Estatus));
+      rejilla->setItem(fila, rectFondoVendasDevolucion::IdVenta, Celda(QString::number(f.IdVenta)));
+    }
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error consultar ventas con filtros : "));
+  }
+}
+
+void tbDevoluciones::btnAceptarRegistroVentaClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  QTableWidget* rejilla = rectFondoVendas->strgrdFiltrosVentasBusqueda;
+  const int fila = FilaElegida(rejilla);
+  if (fila < 0) return;
+  EscribirLogOperaciones(QStringLiteral("Se seleccionó una venta para devolución en pantalla devoluciones"));
+  bool enPlazo = false;
+  try {
+    enPlazo = ValidarPoliticaDevolucion(rejilla->item(fila, rectFondoVendasDevolucion::Fecha)->text(),
+                                        estado_.DiasPoliticaDevolucion, Reloj());
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar politica devolución : "));
+  }
+  if (!enPlazo) {
+    ventana_.avisos().Mostrar(kFueraDePlazo);
+    return;
+  }
+  try {
+    // The chosen row's own sale: its id, not its folio, names it.
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    const int idVenta = rejilla->item(fila, rectFondoVendasDevolucion::IdVenta)->text().toInt();
+    const std::optional<VentaDevolucion> venta = LeerVentaDevolucion(conexion, idVenta);
+    if (!venta) throw ErrorDevolucion(QStringLiteral("La venta elegida ya no está en el almacén local"));
+    ventana_.OcultarModal(rectFondoVendas);
+    edtVentaDevolucion->setText(rejilla->item(fila, rectFondoVendasDevolucion::Folio)->text());
+    ElegirVentaDevolucion(conexion, Contexto(), estado_, *venta);
+    rectFondoVendas->VaciarRejilla();
+    recFondoBusquedaProductos->edtDesProductoDevolucion->clear();
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al seleccionar la venta : "));
+  }
+}
+
+void tbDevoluciones::btnCancelarBusquedaVentasClick() {
+  EscribirLogOperaciones(QStringLiteral("Se cerró modal de selección de ventas en pantalla devoluciones"));
+  ventana_.OcultarModal(rectFondoVendas);
+}
+
+// ------------------------------------------------------- the product pickers
+
+void tbDevoluciones::spdbtnBuscarArticulosDevolucionClick() {
+  if (estado_.IdVentaDevolucion == 0) {
+    ventana_.avisos().Mostrar(QStringLiteral("Indique una venta antes de comenzar a agregar los productos"));
+    return;
+  }
+  EscribirLogOperaciones(QStringLiteral("Se abrió modal de búsqueda de articulos en pantalla devoluciones"));
+  recFondoBusquedaProductos->lstbxProductosDevoluciones->clear();
+  recFondoBusquedaProductos->edtDesProductoDevolucion->clear();
+  recFondoBusquedaProductos->SearchBox6->clear();
+  ventana_.MostrarModal(recFondoBusquedaProductos);
+}
+
+void tbDevoluciones::btnConsultarProductoDevolucionClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se consultaron productos en pantalla devoluciones"));
+  recFondoBusquedaProductosDev* d = recFondoBusquedaProductos;
+  try {
+    const auto resultado =
+        BuscarProductosDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(),
+                                  d->edtNoProductoModalDev->text(), d->edtDesProductoDevolucion->text());
+    if (const QString* mensaje = std::get_if<QString>(&resultado)) {
+      ventana_.avisos().Mostrar(*mensaje);
+      return;
+    }
+    const auto& productos = std::get<QList<ProductoDevolucion>>(resultado);
+    // Nothing found leaves the earlier result in the list.
+    if (productos.isEmpty()) return;
+    d->lstbxProductosDevoluciones->clear();
+    for (const ProductoDevolucion& producto : productos) {
+      auto* item = new QListWidgetItem(producto.Descripcion, d->lstbxProductosDevoluciones);
+      item->setData(recFondoBusquedaProductosDev::kRolIdProducto, producto.Id);
+      item->setData(recFondoBusquedaProductosDev::kRolCodigo, producto.Codigo);
+    }
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar el producto : "));
+  }
+}
+
+void tbDevoluciones::btnAceptarProductosDevolucionesClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(
+      QStringLiteral("Se agrego un producto desde modal de busqueda en pantalla devoluciones"));
+  recFondoBusquedaProductosDev* d = recFondoBusquedaProductos;
+  const QListWidgetItem* item = d->lstbxProductosDevoluciones->currentItem();
+  if (!item || !item->isSelected()) return;
+  try {
+    edtDescProductoDevolucion->setText(item->data(recFondoBusquedaProductosDev::kRolCodigo).toString());
+    estado_.IdDetalleVentaDevolucion = 0;
+    const auto linea =
+        LineaDeProductoDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdVentaDevolucion,
+                                  item->data(recFondoBusquedaProductosDev::kRolIdProducto).toInt());
+    if (const QString* mensaje = std::get_if<QString>(&linea)) {
+      ventana_.avisos().Mostrar(*mensaje);
+      return;
+    }
+    const LineaVentaDevolucion& l = std::get<LineaVentaDevolucion>(linea);
+    ventana_.OcultarModal(d);
+    d->lstbxProductosDevoluciones->clear();
+    d->edtNoProductoModalDev->clear();
+    edtCantidadProductoDevoluciones->setText(l.Cantidad);
+    estado_.IdDetalleVentaDevolucion = l.IdDetalle;
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el producto : "));
+  }
+}
+
+void tbDevoluciones::btnCancelarModalProductosDevolucionClick() {
+  ventana_.OcultarModal(recFondoBusquedaProductos);
+}
+
+void tbDevoluciones::spdbtnBusquedaArticulosDeVentaClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se abrió modal de articulos de venta en pantalla de devoluciones"));
+  QTableWidget* rejilla = recFondoDetalleVenta->strgrdArticulosDeVenta;
+  rejilla->setRowCount(0);
+  if (estado_.IdVentaDevolucion == 0) {
+    ventana_.avisos().Mostrar(QStringLiteral("Indique una venta "));
+    return;
+  }
+  try {
+    const QList<LineaVentaDevolucion> lineas = LeerLineasVentaDevolucion(
+        ventana_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdVentaDevolucion);
+    for (const LineaVentaDevolucion& l : lineas) {
+      const int fila = rejilla->rowCount();
+      rejilla->insertRow(fila);
+      rejilla->setItem(fila, recFondoBusquedaDeProductos::CodigoProducto, Celda(l.Codigo));
+      rejilla->setItem(fila, recFondoBusquedaDeProductos::Descripcion, Celda(l.Descripcion));
+      rejilla->setItem(fila, recFondoBusquedaDeProductos::Cantidad, Celda(l.Cantidad));
+      rejilla->setItem(fila, recFondoBusquedaDeProductos::Importe, Celda(l.Importe));
+      rejilla->setItem(fila, recFondoBusquedaDeProductos::Precio, Celda(l.Precio));
+      rejilla->setItem(fila, recFondoBusquedaDeProductos::IdDetalle, Celda(QString::number(l.IdDetalle)));
+    }
+  } catch (const std::exception& e) {
+    rejilla->setRowCount(0);
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar detalle venta : "));
+    return;
+  }
+  ventana_.MostrarModal(recFondoDetalleVenta);
+}
+
+void tbDevoluciones::btnAceptarProductoDevProductosVentaClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  QTableWidget* rejilla = recFondoDetalleVenta->strgrdArticulosDeVenta;
+  const int fila = FilaElegida(rejilla);
+  if (fila < 0) {
+    ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
+    return;
+  }
+  edtDescProductoDevolucion->setText(
+      rejilla->item(fila, recFondoBusquedaDeProductos::CodigoProducto)->text());
+  edtCantidadProductoDevoluciones->setText(
+      rejilla->item(fila, recFondoBusquedaDeProductos::Cantidad)->text());
+  estado_.IdDetalleVentaDevolucion =
+      rejilla->item(fila, recFondoBusquedaDeProductos::IdDetalle)->text().toInt();
+  ventana_.OcultarModal(recFondoDetalleVenta);
+}
+
+void tbDevoluciones::spdbtnCancelarProductosDeVentaClick() { ventana_.OcultarModal(recFondoDetalleVenta); }
 
 }  // namespace zarvo::ui

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QDateTime>
 #include <QWidget>
+#include <functional>
 #include <memory>
+
+#include "returns/EstadoDevolucion.h"
+#include "returns/LNDevoluciones.h"
 
 class QComboBox;
 class QFrame;
@@ -10,6 +15,10 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
+
+namespace zarvo {
+class PuertoDevoluciones;
+}
 
 namespace zarvo::ui {
 
@@ -31,9 +40,27 @@ class tbDevoluciones : public QWidget {
   ~tbDevoluciones() override;
 
   // The screen and the returns state back to an empty return.
-  void LimpiarPantallaDevolucion();
+  // leerSerieFolio: the labels take the register's series and folio again.
+  void LimpiarPantallaDevolucion(bool leerSerieFolio = true);
+  // The opening from the side menu (and for a returns-only user after the
+  // login): the connection and register checks, the policy days from the
+  // back office, then the screen with its lists, series and folio. The
+  // screen is busy while the back office answers.
+  void AbrirPantallaDevolucion();
+  bool Ocupada() const { return ocupada_; }
 
   // Handlers.
+  void btnBuscarVentaDevolucionClick();
+  void btnConsultarVentasFiltrosClick();
+  void btnAceptarRegistroVentaClick();
+  void btnCancelarBusquedaVentasClick();
+  void spdbtnBuscarArticulosDevolucionClick();
+  void btnConsultarProductoDevolucionClick();
+  void btnAceptarProductosDevolucionesClick();
+  void btnCancelarModalProductosDevolucionClick();
+  void spdbtnBusquedaArticulosDeVentaClick();
+  void btnAceptarProductoDevProductosVentaClick();
+  void spdbtnCancelarProductosDeVentaClick();
   void spdbtnNuevaDevolucionClick();
   void btnModoGerenteDevolucionClick();
   void btnCierrarModoGerenteDevolucionClick();
@@ -42,6 +69,13 @@ class tbDevoluciones : public QWidget {
   void clearBtnNoVentaDevClick();
 
   ModeloRenglonesDevolucion& Modelo() const { return *modelo_; }
+  const EstadoDevolucion& Estado() const { return estado_; }
+
+  // The clock the returns window is judged by, the connection check and the
+  // back office (tests replace them).
+  std::function<QDateTime()> Reloj;
+  std::function<bool()> HayConexion;
+  std::function<std::unique_ptr<PuertoDevoluciones>()> CrearPuerto;
 
   // Title band.
   QFrame* trectBotonesConfirmarTituloDevoluciones = nullptr;
@@ -121,10 +155,21 @@ class tbDevoluciones : public QWidget {
   // The grid as manager mode and a loaded return leave it.
   void AjustarRejilla();
 
+  ContextoDevolucion Contexto() const;
+  void Ocupar(bool ocupada);
+  void ContinuarApertura(bool conectado);
+  void TerminarApertura();
+  // False when the stored folio could not be read (the failure is shown).
+  bool ObtenerSerieFolioDevolucion();
+  void CargarAlmacenesDevolucion(const CajaDevoluciones& caja);
+  void CargarRazonesDevolucion();
+  // The sales dialog for the return's customer (locked filters) or plainly.
+  void MostrarBusquedaVentas();
+
   Ventana& ventana_;
   ModeloRenglonesDevolucion* modelo_ = nullptr;
-  // A stored return is on the screen (its customer id; 0: none).
-  int idClienteDevolucionCargada_ = 0;
+  EstadoDevolucion estado_;
+  bool ocupada_ = false;
 };
 
 }  // namespace zarvo::ui
