@@ -75,8 +75,8 @@ BusquedaDirecta BuscarVentaDevolucion(bd::Conexion& conexion, const ContextoDevo
   if (!consulta->Siguiente()) return busqueda;
   busqueda.Venta = LeerVenta(*consulta);
   busqueda.Resultado = ValidarPoliticaDevolucion(busqueda.Venta.FechaTermino, diasPolitica, ahora)
-                           ? BusquedaDirecta::Resultado::Encontrada
-                           : BusquedaDirecta::Resultado::FueraDePlazo;
+                           ? ResultadoBusqueda::Encontrada
+                           : ResultadoBusqueda::FueraDePlazo;
   return busqueda;
 }
 

@@ -35,13 +35,13 @@ struct VentaDevolucion {
 };
 
 // What "Buscar" found with a typed number.
+enum class ResultadoBusqueda {
+  Encontrada,    // show "Venta recuperada"; the sale is in Venta
+  NoEncontrada,  // open the search dialog
+  FueraDePlazo,  // show "Se ha terminado el plazo para realizar la devolución"
+};
 struct BusquedaDirecta {
-  enum class Resultado {
-    Encontrada,    // show "Venta recuperada"; Venta holds the sale
-    NoEncontrada,  // open the search dialog
-    FueraDePlazo,  // show "Se ha terminado el plazo para realizar la devolución"
-  };
-  Resultado Resultado = Resultado::NoEncontrada;
+  ResultadoBusqueda Resultado = ResultadoBusqueda::NoEncontrada;
   VentaDevolucion Venta;
 };
 
