@@ -704,14 +704,14 @@ void tbDevoluciones::btnBuscarVentaDevolucionClick() {
     const BusquedaDirecta b = BuscarVentaDevolucion(conexion, Contexto(), texto, estado_.IdClienteDevolucion,
                                                     estado_.DiasPoliticaDevolucion, Reloj());
     switch (b.Resultado) {
-      case BusquedaDirecta::Resultado::Encontrada:
+      case ResultadoBusqueda::Encontrada:
         ElegirVentaDevolucion(conexion, Contexto(), estado_, b.Venta);
         ventana_.avisos().Mostrar(QStringLiteral("Venta recuperada"));
         break;
-      case BusquedaDirecta::Resultado::FueraDePlazo:
+      case ResultadoBusqueda::FueraDePlazo:
         ventana_.avisos().Mostrar(kFueraDePlazo);
         break;
-      case BusquedaDirecta::Resultado::NoEncontrada:
+      case ResultadoBusqueda::NoEncontrada:
         MostrarBusquedaVentas();
         break;
     }
