@@ -290,10 +290,9 @@ void ModoGerente::btnAceptarClaveGerenteDevClick() {
   try {
     const int accion = ventana_.sesion().AccionModoGerente;
     const auto it = acciones_.find(accion);
-    if (!ClaveCorrecta(*recfondoModoGerente, false)) {
-      if (it != acciones_.end() && it->second.VaciarClaveAlFallar) recfondoModoGerente->edtClave->clear();
-      return;
-    }
+    const bool correcta = ClaveCorrecta(*recfondoModoGerente, false);
+    if (it != acciones_.end() && it->second.VaciarClaveTrasIntento) recfondoModoGerente->edtClave->clear();
+    if (!correcta) return;
     EscribirLogOperaciones(QStringLiteral("Se Abrió el modo gerente por el usuario: ") +
                            ventana_.UsuarioLogin() + QStringLiteral(" en ") + ventana_.TextoPaginaActiva());
     // The status check only needs the key once; the mode stays closed.

@@ -447,7 +447,7 @@ void tbDevoluciones::Registrar() {
   gerente.Abrir = [this] { AbrirModoGerenteDevolucion(); };
   // Leaving by the side menu closes the mode on this screen too.
   gerente.SalirPorMenu = [this] { CerrarModoGerenteDevolucion(); };
-  gerente.VaciarClaveAlFallar = true;
+  gerente.VaciarClaveTrasIntento = true;
   ventana_.Gerente().RegistrarAccion(kAccionDevoluciones, std::move(gerente));
   AjustarRejilla();
 }
