@@ -199,7 +199,7 @@ TEST_F(DevolucionVentana, TheMenuOpensTheScreenAndTheSaleIsFoundChosenAndPicked)
   EXPECT_EQ(d->edtCantidadProductoDevoluciones->text(), QStringLiteral("2.5"));
   EXPECT_EQ(d->Estado().IdDetalleVentaDevolucion, lineaJabon);
 
-  // Nothing is recorded on the back office in this part.
+  // Nothing is recorded on the back office yet: "Agregar" and the code entry stay off.
   EXPECT_FALSE(d->spdbtnAgregarProductoDevolucion->isEnabled());
   EXPECT_FALSE(d->edtCodigoProductoDevolucion->isEnabled());
   EXPECT_TRUE(LogExcepciones().isEmpty()) << LogExcepciones().toStdString();
