@@ -1,5 +1,6 @@
 #include "returns/LNDevoluciones.h"
 
+#include "core/Sesion.h"
 #include "core/store/BaseDatos.h"
 
 namespace zarvo {
@@ -28,6 +29,10 @@ ConfiguracionDevolucion LeerConfiguracion(bd::Conexion& conexion, const QString&
 }
 
 }  // namespace
+
+ContextoDevolucion ContextoDeSesion(const Sesion& sesion) {
+  return {sesion.UsuarioServicioWeb, sesion.IdEmpresaActual, sesion.FormatoNumero, sesion.FormatoMoneda};
+}
 
 CajaDevoluciones LeerCajaDevoluciones(bd::Conexion& conexion, const QString& usuario) {
   const ConfiguracionDevolucion c = LeerConfiguracion(conexion, usuario);
