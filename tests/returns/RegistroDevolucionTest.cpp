@@ -232,12 +232,44 @@ TEST_F(RegistroDevolucionTest, TheQuantityIsCheckedAgainstWhatTheBackOfficeHolds
   EXPECT_EQ(servidor.Anomalias(), QStringList());
 }
 
-TEST_F(RegistroDevolucionTest, NoSaleNoItem) {
-  estado.IdVentaDevolucion = 0;
-  EXPECT_EQ(std::get<QString>(PrepararRegistroDevolucion(t.conexion, t.contexto, estado,
-                                                         {EntradaDevolucion::Manual, "PAN-CONCHA", 1}, {},
-                                                         AhoraDevolucion())),
-            QStringLiteral("Indique una Venta"));
+TEST_F(RegistroDevolucionTest, AnItemIsRefusedBeforeAnyCallWhenItCannotBeValued) {
+  const struct {
+    const char* caso;
+    const char* sql;
+    bool sinVenta;
+    const char* codigo;
+    double cantidad;
+    QString esperado;
+  } casos[] = {
+      {"no sale", "", true, "PAN-CONCHA", 1, QStringLiteral("Indique una Venta")},
+      {"below one", "", false, "PAN-CONCHA", 0.4, QStringLiteral("Indique una cantidad válida de productos")},
+      {"unknown product", "", false, "NO-EXISTE", 1, QStringLiteral("No se encontró el producto")},
+      {"no returns register", "DELETE FROM idsInformacionVendedor WHERE TipoCaja = 2", false, "PAN-CONCHA", 1,
+       QStringLiteral("No cuenta con caja de devoluciones asignada")},
+  };
+  for (const auto& c : casos) {
+    EstadoDevolucion e = estado;
+    if (c.sinVenta) e.IdVentaDevolucion = 0;
+    if (*c.sql) t.conexion.Ejecutar(c.sql);
+    const auto r = PrepararRegistroDevolucion(
+        t.conexion, t.contexto, e, {EntradaDevolucion::Manual, QString::fromLatin1(c.codigo), c.cantidad}, {},
+        AhoraDevolucion());
+    ASSERT_TRUE(std::holds_alternative<QString>(r)) << c.caso;
+    EXPECT_EQ(std::get<QString>(r), c.esperado) << c.caso;
+  }
+  EXPECT_TRUE(servidor.Peticiones().isEmpty());
+}
+
+// The line picked in the "Manual" pickers does not carry over to a scanned code.
+TEST_F(RegistroDevolucionTest, TheCodeEntryTakesTheProductsFirstLine) {
+  const int otra = t.Linea(venta, 104, 1, 7, 6002);
+  estado.IdDetalleVentaDevolucion = otra;
+  const auto manual = PrepararRegistroDevolucion(
+      t.conexion, t.contexto, estado, {EntradaDevolucion::Manual, "PAN-CONCHA", 1}, {}, AhoraDevolucion());
+  const auto codigo = PrepararRegistroDevolucion(
+      t.conexion, t.contexto, estado, {EntradaDevolucion::Codigo, "PAN-CONCHA", 1}, {}, AhoraDevolucion());
+  EXPECT_EQ(std::get<SolicitudRegistroDevolucion>(manual).Valoracion.IdDetallePedido, 6002);
+  EXPECT_EQ(std::get<SolicitudRegistroDevolucion>(codigo).Valoracion.IdDetallePedido, kDetallePedido);
 }
 
 void AdoptaLoQueGuarda(RegistroDevolucionTest& p, const char* operacion) {
