@@ -60,7 +60,8 @@ CajaDevoluciones LeerCajaDevoluciones(bd::Conexion& conexion, const QString& usu
 CajaVentas LeerCajaVentas(bd::Conexion& conexion, const QString& usuario) {
   const ConfiguracionDevolucion c = LeerConfiguracion(conexion, usuario);
   CajaVentas caja;
-  if (!c.Existe) return caja;
+  // A returns-only user has no sales register: no row of an empty name counts.
+  if (c.NumeroCaja.trimmed().isEmpty()) return caja;
   bd::Sentencia consulta = conexion.Preparar(
       "SELECT IdCaja, IdAlmacen FROM idsInformacionVendedor WHERE Caja = :PCaja "
       "ORDER BY IdsInfoUsuarioVendedor LIMIT 1");
