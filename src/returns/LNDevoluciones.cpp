@@ -1,5 +1,6 @@
 #include "returns/LNDevoluciones.h"
 
+#include "core/Sesion.h"
 #include "core/store/BaseDatos.h"
 
 namespace zarvo {
@@ -29,6 +30,10 @@ ConfiguracionDevolucion LeerConfiguracion(bd::Conexion& conexion, const QString&
 
 }  // namespace
 
+ContextoDevolucion ContextoDeSesion(const Sesion& sesion) {
+  return {sesion.UsuarioServicioWeb, sesion.IdEmpresaActual, sesion.FormatoNumero, sesion.FormatoMoneda};
+}
+
 CajaDevoluciones LeerCajaDevoluciones(bd::Conexion& conexion, const QString& usuario) {
   const ConfiguracionDevolucion c = LeerConfiguracion(conexion, usuario);
   CajaDevoluciones caja;
@@ -55,7 +60,8 @@ CajaDevoluciones LeerCajaDevoluciones(bd::Conexion& conexion, const QString& usu
 CajaVentas LeerCajaVentas(bd::Conexion& conexion, const QString& usuario) {
   const ConfiguracionDevolucion c = LeerConfiguracion(conexion, usuario);
   CajaVentas caja;
-  if (!c.Existe) return caja;
+  // A returns-only user has no sales register: no row of an empty name counts.
+  if (c.NumeroCaja.trimmed().isEmpty()) return caja;
   bd::Sentencia consulta = conexion.Preparar(
       "SELECT IdCaja, IdAlmacen FROM idsInformacionVendedor WHERE Caja = :PCaja "
       "ORDER BY IdsInfoUsuarioVendedor LIMIT 1");

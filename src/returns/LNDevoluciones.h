@@ -11,6 +11,7 @@ namespace zarvo {
 namespace bd {
 class Conexion;
 }
+struct Sesion;
 
 // A store value the returns cannot work with (a folio that is not a whole
 // number, a sale number that is not one); its message is shown as it is.
@@ -28,6 +29,9 @@ struct ContextoDevolucion {
   QString FormatoNumero = QStringLiteral("#,##0.00");
   QString FormatoMoneda = QStringLiteral("$ #,##0.00");
 };
+
+// The returns' view of the session: its login user, company and masks.
+ContextoDevolucion ContextoDeSesion(const Sesion& sesion);
 
 // The user's returns register: the IdsConfiguracion row's
 // NumeroCajaDevolucion and IdVendedorAsociado, and the idsInformacionVendedor

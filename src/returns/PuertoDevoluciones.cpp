@@ -1,5 +1,7 @@
 #include "returns/PuertoDevoluciones.h"
 
+#include "core/Sesion.h"
+
 namespace zarvo {
 
 using namespace backoffice;
@@ -47,6 +49,13 @@ QList<clDevoluciones> PuertoDevolucionesSoap::ObtenerDevoluciones(const QDateTim
 QList<clDetalleDevolucion> PuertoDevolucionesSoap::ObtenerDetalleDevolucion(int idDevolucion) {
   return GetwsDetalleDevolucionSoap(url_, transporte_)
       .ObtenerDetalleDevolucion(credenciales_, idDispositivo_, idDevolucion);
+}
+
+std::unique_ptr<PuertoDevoluciones> CrearPuertoDevoluciones(const Sesion& sesion) {
+  return std::make_unique<PuertoDevolucionesSoap>(
+      sesion.UrlServiciosWeb,
+      soap::Credenciales{sesion.CuentaServicioWeb, sesion.UsuarioServicioWeb, sesion.ClaveServicioWeb},
+      sesion.IdDispositivo);
 }
 
 }  // namespace zarvo

@@ -14,6 +14,7 @@
 
 namespace zarvo {
 
+struct Sesion;
 namespace backoffice::soap {
 class Transporte;
 }
@@ -62,5 +63,9 @@ class PuertoDevolucionesSoap : public PuertoDevoluciones {
   QString idDispositivo_;
   std::shared_ptr<backoffice::soap::Transporte> transporte_;
 };
+
+// The port of the session's back office with its login values; made on the
+// main thread, then used on a worker.
+std::unique_ptr<PuertoDevoluciones> CrearPuertoDevoluciones(const Sesion& sesion);
 
 }  // namespace zarvo

@@ -49,9 +49,11 @@ struct SolicitudRegistroDevolucion {
 // Values the item (ValorarDevolucion) of the state's sale and, for the
 // "Manual" entry, its picked line, and gathers the header data from the
 // store and the state: the returns register's warehouse, register and
-// seller; the series and folio stored, or the open return's own. Gives the request, or the message to show
-// (no sale chosen "Indique una Venta", the valuation's messages, no returns register). Throws bd::ErrorBD.
-// Main thread.
+// seller; the series and folio stored, or the open return's own. Gives the
+// request, or the message to show: no sale chosen "Indique una Venta", a
+// quantity ValidarCantidadDevolucion refuses, the valuation's messages, no
+// returns register. Throws bd::ErrorBD, or ErrorDevolucion for a stored
+// folio that is no whole number. Main thread.
 std::variant<SolicitudRegistroDevolucion, QString> PrepararRegistroDevolucion(
     bd::Conexion& conexion, const ContextoDevolucion& contexto, const EstadoDevolucion& estado,
     const SolicitudValoracion& valoracion, const DatosPantallaDevolucion& pantalla, const QDateTime& ahora);

@@ -38,7 +38,7 @@ TEST(AperturaDevolucion, RefusesInTheOrderOfTheOpeningChecks) {
 TEST(AperturaDevolucion, AReturnsOnlyUserGetsReasonsSeriesAndFolio) {
   TiendaDevolucion t;
   t.conexion.Ejecutar("UPDATE IdsConfiguracion SET NumeroCaja = ''");
-  t.conexion.Ejecutar("DELETE FROM idsInformacionVendedor WHERE TipoCaja = 1");
+  t.conexion.Ejecutar("UPDATE idsInformacionVendedor SET Caja = '' WHERE TipoCaja = 1");
   EXPECT_EQ(ValidarAperturaDevolucion(t.conexion, t.contexto.Usuario, true), std::nullopt);
   const auto serieFolio = ObtenerSerieFolioDevolucion(t.conexion, t.contexto.Usuario);
   ASSERT_TRUE(serieFolio);
