@@ -97,13 +97,7 @@ tbDevoluciones::tbDevoluciones(Ventana& ventana) : ventana_(ventana) {
   setWindowTitle(QStringLiteral("Devoluciones"));
   Reloj = [] { return QDateTime::currentDateTime(); };
   HayConexion = [] { return CheckInternet(); };
-  CrearPuerto = [this]() -> std::unique_ptr<PuertoDevoluciones> {
-    const Sesion& s = ventana_.sesion();
-    return std::make_unique<PuertoDevolucionesSoap>(
-        s.UrlServiciosWeb,
-        backoffice::soap::Credenciales{s.CuentaServicioWeb, s.UsuarioServicioWeb, s.ClaveServicioWeb},
-        s.IdDispositivo);
-  };
+  CrearPuerto = [this] { return CrearPuertoDevoluciones(ventana_.sesion()); };
   ConstruirControles();
   Registrar();
 }
@@ -567,10 +561,7 @@ void tbDevoluciones::clearBtnNoVentaDevClick() {
 
 // ---------------------------------------------------------------- opening
 
-ContextoDevolucion tbDevoluciones::Contexto() const {
-  const Sesion& s = ventana_.sesion();
-  return {ventana_.UsuarioLogin(), s.IdEmpresaActual, s.FormatoNumero, s.FormatoMoneda};
-}
+ContextoDevolucion tbDevoluciones::Contexto() const { return ContextoDeSesion(ventana_.sesion()); }
 
 void tbDevoluciones::Ocupar(bool ocupada) {
   ocupada_ = ocupada;
@@ -600,7 +591,7 @@ void tbDevoluciones::ContinuarApertura(bool conectado) {
   try {
     LimpiarPantallaDevolucion(false);
     if (const std::optional<QString> rechazo =
-            ValidarAperturaDevolucion(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin(), true)) {
+            ValidarAperturaDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto().Usuario, true)) {
       Ocupar(false);
       ventana_.avisos().Mostrar(*rechazo);
       return;
@@ -638,7 +629,7 @@ void tbDevoluciones::TerminarApertura() {
   ventana_.MostrarPagina(Pagina::Devoluciones);
   try {
     const CajaDevoluciones caja =
-        LeerCajaDevoluciones(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
+        LeerCajaDevoluciones(ventana_.almacen().DatosLumeqsysVR(), Contexto().Usuario);
     CargarAlmacenesDevolucion(caja);
     lblNombreVendedorRealizaDev->setText(ventana_.UsuarioComoSeEscribio());
     edtVentaDevolucion->setFocus();
@@ -676,7 +667,7 @@ bool tbDevoluciones::ObtenerSerieFolioDevolucion() {
   if (estado_.DevolucionAbierta()) return true;
   try {
     const std::optional<SerieFolioDevolucion> serieFolio =
-        zarvo::ObtenerSerieFolioDevolucion(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
+        zarvo::ObtenerSerieFolioDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto().Usuario);
     if (!serieFolio) return true;
     estado_.SerieDevolucion = serieFolio->Serie;
     estado_.FolioDevolucion = serieFolio->Folio;
