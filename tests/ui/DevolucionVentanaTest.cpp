@@ -240,6 +240,55 @@ TEST_F(DevolucionVentana, TheDirectLookupTakesOnlyAPaidSentSaleWithinThePolicy) 
   }
 }
 
+TEST_F(DevolucionVentana, ThePickersNeedASaleAndTheSearchOffersOnlyItsProducts) {
+  const int venta = Venta(7001, QStringLiteral("A"), QStringLiteral("501"), kAhora.date().addDays(-1));
+  Linea(venta, cola, 2, 18.5);
+  AbrirDesdeMenu();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+
+  // No sale yet: neither picker opens.
+  Clic(d->spdbtnBuscarArticulosDevolucion);
+  Clic(d->spdbtnBusquedaArticulosDeVenta);
+  EXPECT_EQ(avisos->mensajes,
+            (QStringList{QStringLiteral("Indique una venta antes de comenzar a agregar los productos"),
+                         QStringLiteral("Indique una venta ")}));
+  EXPECT_FALSE(d->recFondoBusquedaProductos->isVisible());
+  EXPECT_FALSE(d->recFondoDetalleVenta->isVisible());
+
+  QTest::keyClicks(d->edtVentaDevolucion, QStringLiteral("7001"));
+  Clic(d->btnBuscarVentaDevolucion);
+  ASSERT_EQ(d->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+  avisos->mensajes.clear();
+  Clic(d->spdbtnBuscarArticulosDevolucion);
+  ui::recFondoBusquedaProductosDev* b = d->recFondoBusquedaProductos;
+  ASSERT_TRUE(b->isVisible());
+  QListWidget* lista = b->lstbxProductosDevoluciones;
+
+  b->edtDesProductoDevolucion->setText(QStringLiteral("Jabó"));
+  Clic(b->btnConsultarProductoDevolucion);
+  EXPECT_EQ(avisos->mensajes.value(0),
+            QStringLiteral("Capture al menos 5 caracteres que compongan el nombre del producto"));
+  b->edtDesProductoDevolucion->setText(QStringLiteral("JABÓN"));
+  Clic(b->btnConsultarProductoDevolucion);
+  ASSERT_EQ(lista->count(), 1) << Mensajes().toStdString();
+  // A search that finds nothing leaves the list as it was.
+  b->edtDesProductoDevolucion->setText(QStringLiteral("no existe"));
+  Clic(b->btnConsultarProductoDevolucion);
+  ASSERT_EQ(lista->count(), 1);
+
+  // The soap was not sold in this sale: refused, the dialog stays, its code stays.
+  avisos->mensajes.clear();
+  lista->setCurrentRow(0);
+  Clic(b->btnAceptarProductosDevoluciones);
+  EXPECT_EQ(Mensajes(), QStringLiteral("El producto seleccionado no pertenece a la venta"));
+  EXPECT_TRUE(b->isVisible());
+  EXPECT_EQ(d->edtDescProductoDevolucion->text(), QStringLiteral("7501026005947"));
+  EXPECT_TRUE(d->edtCantidadProductoDevoluciones->text().isEmpty());
+  EXPECT_EQ(d->Estado().IdDetalleVentaDevolucion, 0);
+  Clic(b->btnCancelarModalProductosDevolucion);
+  EXPECT_FALSE(b->isVisible());
+}
+
 TEST_F(DevolucionVentana, TheManagerKeyOfThisScreenAsksForAManagerUser) {
   AbrirDesdeMenu();
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();

@@ -69,6 +69,18 @@ class PantallaDevoluciones : public ::testing::Test {
   ui::tbDevoluciones* p = nullptr;
 };
 
+TEST_F(PantallaDevoluciones, TheGridShowsSevenColumnsOfTwentyThree) {
+  const QAbstractItemModel* modelo = p->strgrddevoluciones->model();
+  ASSERT_EQ(modelo->columnCount(), 23);
+  const char* const encabezados[] = {"Código",     "Producto",  "Cantidad", "Precio U.",
+                                     "%Descuento", "Sub-Total", "Importe"};
+  for (int c = 0; c < 23; ++c) {
+    EXPECT_EQ(p->strgrddevoluciones->isColumnHidden(c), c >= 7) << c;
+    if (c < 7) EXPECT_EQ(modelo->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(encabezados[c]));
+  }
+  EXPECT_EQ(p->tbManualCodigoDev->currentIndex(), 1);  // "Manual" at start
+}
+
 TEST_F(PantallaDevoluciones, TheManagerKeyOpensTheModeOnThisScreenAndEachRefusedKeyIsEmptied) {
   ASSERT_NE(p, nullptr);
   ExpectModoCerrado();
