@@ -362,11 +362,16 @@ TEST_F(DevolucionVentana, AReturnsOnlyUserLandsOnTheOpenedScreen) {
   Bd().Preparar("UPDATE IdsConfiguracion SET NumeroCaja = '' WHERE Usuario = :PUsuario")
       .Enlazar("PUsuario", QStringLiteral("cajero1"))
       .Ejecutar();
-  ResultadoInicioSesion inicio;
-  inicio.Exitoso = true;
-  inicio.Pantalla = PantallaInicial::Devoluciones;
-  ventana->MostrarPagina(ui::Pagina::Devoluciones);
-  ventana->IniciarTrabajo(inicio);
+  // Logged out and in again: the login takes this user to the returns.
+  pruebas::AgregarPermisoAcceso(Bd(), *ObtenerIdUsuarioVendedor(Bd(), QStringLiteral("cajero1")),
+                                {44, "Salir", "Cerrar Sesión", 10, 1, 10});
+  ventana->Menu().ObtenerGenerarBotonesMenu();
+  auto* arbol = ventana->Menu().treViewMenu;
+  const auto salir = arbol->findItems(QStringLiteral("Cerrar Sesión"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(salir.size(), 1);
+  arbol->setCurrentItem(salir.first());
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
+  ASSERT_TRUE(Ingresar()) << Mensajes().toStdString();
   ASSERT_TRUE(QTest::qWaitFor([this] { return !d->Ocupada(); }, 30000));
   EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones);
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
