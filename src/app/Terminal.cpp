@@ -5,6 +5,7 @@
 #include "core/ui/PantallaUtilerias.h"
 #include "payment/LNMonedas.h"
 #include "platform/SalidaTicket.h"
+#include "returns/ui/tbDevoluciones.h"
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControladorImpresion.h"
 #include "sale/ui/PantallaClientes.h"
@@ -26,6 +27,7 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::ImprimirFormato, formato);
   auto* impresion = new ui::ControladorImpresion(*venta, *ventana, *formato,
                                                  std::make_unique<plataforma::ImpresorasSistema>());
+  ventana->AgregarPagina(ui::Pagina::Devoluciones, new ui::tbDevoluciones(*ventana));
   ventana->Iniciar();
   ventana->login().Enganches().CargarConfiguracion = [configuracion] {
     configuracion->CargarConfiguracion();

@@ -25,6 +25,14 @@ class ClaveGerente : public ::testing::Test {
     AgregarCaja(conexion, 2, QStringLiteral("CAJA 2"), 80, 1, 4);
     AgregarAlmacen(conexion, 3, kDigestoClave);
     AgregarAlmacen(conexion, 4, QString());
+    // rita works only returns, in warehouse 3; raul's returns register
+    // shares its name with a sales register of warehouse 3 but is itself
+    // in warehouse 4.
+    AgregarUsuarioTerminal(conexion, QStringLiteral("rita"), QString(), QStringLiteral("DEV 1"), 5);
+    AgregarCaja(conexion, 5, QStringLiteral("DEV 1"), 90, 2, 3);
+    AgregarUsuarioTerminal(conexion, QStringLiteral("raul"), QString(), QStringLiteral("MIXTA"), 6);
+    AgregarCaja(conexion, 6, QStringLiteral("MIXTA"), 91, 1, 3);
+    AgregarCaja(conexion, 6, QStringLiteral("MIXTA"), 91, 2, 4);
   }
   QString Validar(bool conUsuarios, const char* gerente, const char* clave, const char* usuario, bool venta) {
     return ValidarClaveGerente(conexion, {conUsuarios, QString::fromUtf8(gerente), QString::fromUtf8(clave),
@@ -51,6 +59,8 @@ TEST_F(ClaveGerente, WarehouseKeyOfTheUsersSalesRegister) {
       {"", "luis", false, "Ingrese una clave válida"},
       {"clave", "eva", false, "La clave gerente no es correcta"},
       {"clave", "nadie", false, "La clave gerente no es correcta"},
+      {"clave", "rita", false, ""},  // only a returns register: its warehouse's key
+      {"clave", "raul", false, "La clave gerente no es correcta"},  // the returns row, not the sales one
   };
   for (const auto& c : casos)
     EXPECT_EQ(Validar(false, "", c.clave, c.usuario, c.venta), QString::fromUtf8(c.mensaje))

@@ -189,9 +189,9 @@ TEST(Paginas, EveryControlNamedForARegisteredPageExistsOnTheWindow) {
   t.ventana->AgregarPagina(ui::Pagina::CorteCaja, corte);
   const QStringList faltan = ui::ControlesSinWidget(*t.ventana);
   EXPECT_TRUE(faltan.contains(QStringLiteral("strgrdCorteCaja")));
-  EXPECT_FALSE(
-      faltan.contains(QStringLiteral("recModoGerenteDevolucion")));  // its page is not part of the window
-  EXPECT_FALSE(faltan.contains(QStringLiteral("cbConcepto")));       // pending: the deposit panel
+  EXPECT_FALSE(faltan.contains(
+      QStringLiteral("recModoGerenteHistorialDevolucion")));    // its page is not part of the window
+  EXPECT_FALSE(faltan.contains(QStringLiteral("cbConcepto")));  // pending: the deposit panel
   auto* rejilla = new QLineEdit(corte);
   rejilla->setObjectName(QStringLiteral("strgrdCorteCaja"));
   EXPECT_FALSE(ui::ControlesSinWidget(*t.ventana).contains(QStringLiteral("strgrdCorteCaja")));

@@ -9,6 +9,13 @@ namespace {
 
 const QString kClaveIncorrecta = QStringLiteral("La clave gerente no es correcta");
 
+// Without a stored digest there is no key that opens: a digest that could
+// not be computed is empty too.
+bool Coincide(const QString& digestoGuardado, const QString& clave) {
+  if (digestoGuardado.isEmpty()) return false;
+  return digestoGuardado == CifrarTexto(clave);
+}
+
 QString ValidarContraUsuario(bd::Conexion& conexion, const SolicitudClaveGerente& s) {
   if (s.UsuarioGerente.isEmpty() && s.Clave.isEmpty())
     return QStringLiteral("Seleccione un usuario e ingrese su clave");
@@ -18,18 +25,29 @@ QString ValidarContraUsuario(bd::Conexion& conexion, const SolicitudClaveGerente
       conexion.Preparar("Select Clave From IdsUsuariosGerente Where Usuario = :PUsuario");
   consulta.Enlazar("PUsuario", s.UsuarioGerente);
   if (!consulta.Siguiente()) return QStringLiteral("Error al validar los datos");
-  return consulta.Texto("Clave") == CifrarTexto(s.Clave) ? QString() : kClaveIncorrecta;
+  return Coincide(consulta.Texto("Clave"), s.Clave) ? QString() : kClaveIncorrecta;
 }
 
-QString ClaveGerenteAlmacen(bd::Conexion& conexion, const QString& usuarioLogin) {
+// The warehouse of the user's sales register; a user with only a returns
+// register takes that register's warehouse.
+int AlmacenDeLaCaja(bd::Conexion& conexion, const QString& usuarioLogin) {
   const QString caja = ObtenerNumeroCaja(conexion, usuarioLogin);
-  int idAlmacen = 0;
-  {
+  if (!caja.isEmpty()) {
     bd::Sentencia consulta =
         conexion.Preparar("SELECT IdAlmacen FROM IdsInformacionVendedor WHERE Caja = :PCaja");
     consulta.Enlazar("PCaja", caja);
-    if (consulta.Siguiente()) idAlmacen = consulta.Entero("IdAlmacen");
+    return consulta.Siguiente() ? consulta.Entero("IdAlmacen") : 0;
   }
+  const std::optional<ConfiguracionUsuario> usuario = ObtenerConfiguracionUsuario(conexion, usuarioLogin);
+  if (!usuario || usuario->NumeroCajaDevolucion.isEmpty()) return 0;
+  bd::Sentencia consulta =
+      conexion.Preparar("SELECT IdAlmacen FROM IdsInformacionVendedor WHERE TipoCaja = 2 AND Caja = :PCaja");
+  consulta.Enlazar("PCaja", usuario->NumeroCajaDevolucion);
+  return consulta.Siguiente() ? consulta.Entero("IdAlmacen") : 0;
+}
+
+QString ClaveGerenteAlmacen(bd::Conexion& conexion, const QString& usuarioLogin) {
+  const int idAlmacen = AlmacenDeLaCaja(conexion, usuarioLogin);
   bd::Sentencia consulta =
       conexion.Preparar("SELECT ClaveGerente FROM IdsAlmacenes WHERE IdAlmacen = :PIdAlmacen");
   consulta.Enlazar("PIdAlmacen", idAlmacen);
@@ -50,11 +68,8 @@ QString ValidarClaveGerente(bd::Conexion& conexion, const SolicitudClaveGerente&
   if (solicitud.Clave.isEmpty())
     return solicitud.ModalVenta ? QStringLiteral("Ingrese una clave")
                                 : QStringLiteral("Ingrese una clave válida");
-  // A company without a warehouse key cannot open manager mode: an empty
-  // stored value never equals a digest.
-  return ClaveGerenteAlmacen(conexion, solicitud.UsuarioLogin) == CifrarTexto(solicitud.Clave)
-             ? QString()
-             : kClaveIncorrecta;
+  return Coincide(ClaveGerenteAlmacen(conexion, solicitud.UsuarioLogin), solicitud.Clave) ? QString()
+                                                                                          : kClaveIncorrecta;
 }
 
 }  // namespace zarvo

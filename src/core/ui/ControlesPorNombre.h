@@ -57,8 +57,6 @@ inline constexpr PasoControl kPasosVentaAlFinal[] = {
 
 // Leaving manager mode from the side menu.
 inline constexpr ControlPorNombre kOcultarAlSalirGerente[] = {
-    {Pagina::Devoluciones, "recMuestraModalReimprimirCorteCajaDev"},
-    {Pagina::Devoluciones, "recConfirmarCorteDevolucion"},
     {Pagina::Venta, "lytReimprimirModoGerentePrincipalVentas", kPendiente},
     {Pagina::HistorialVentas, "lytbtnOperacionesHistorialVentas"},
     {Pagina::CorteCaja, "recCerrarModoGerenteCorteCaja"},
@@ -66,13 +64,11 @@ inline constexpr ControlPorNombre kOcultarAlSalirGerente[] = {
     {Pagina::CorteCaja, "btnFocusModalReimpresionCorte"},
     {Pagina::HistorialDevoluciones, "recCerrarModoGerenteHistDev"},
     {Pagina::HistorialDevoluciones, "recReimprimirTicketHistDev"},
-    {Pagina::Devoluciones, "recCierraModoGerenteDevolucion"},
 };
 inline constexpr ControlPorNombre kMostrarAlSalirGerente[] = {
     {Pagina::Venta, "lytSincronizarVentaPantallaVentas", kPendiente},
     {Pagina::HistorialVentas, "lytModoGerenteHistorialVentas"},
     {Pagina::CorteCaja, "recModoGerenteCorteCaja"},
-    {Pagina::Devoluciones, "recModoGerenteDevolucion"},
     {Pagina::HistorialDevoluciones, "recModoGerenteHistorialDevolucion"},
 };
 inline constexpr ControlPorNombre kDeshabilitarAlSalirGerente[] = {

@@ -288,11 +288,13 @@ bool ModoGerente::ClaveCorrecta(PanelClaveGerente& panel, bool modalVenta) {
 void ModoGerente::btnAceptarClaveGerenteDevClick() {
   if (ventana_.VerificarSeEstaSincronizando()) return;
   try {
-    if (!ClaveCorrecta(*recfondoModoGerente, false)) return;
-    EscribirLogOperaciones(QStringLiteral("Se Abrió el modo gerente por el usuario: ") +
-                           ventana_.UsuarioLogin() + QStringLiteral(" en ") + ventana_.TextoPaginaActiva());
     const int accion = ventana_.sesion().AccionModoGerente;
     const auto it = acciones_.find(accion);
+    const bool correcta = ClaveCorrecta(*recfondoModoGerente, false);
+    if (it != acciones_.end() && it->second.VaciarClaveTrasIntento) recfondoModoGerente->edtClave->clear();
+    if (!correcta) return;
+    EscribirLogOperaciones(QStringLiteral("Se Abrió el modo gerente por el usuario: ") +
+                           ventana_.UsuarioLogin() + QStringLiteral(" en ") + ventana_.TextoPaginaActiva());
     // The status check only needs the key once; the mode stays closed.
     if (accion != kAccionEstatusBD && !(it != acciones_.end() && it->second.SoloClave)) AbrirModoGerente();
     if (it != acciones_.end() && it->second.Abrir) it->second.Abrir();

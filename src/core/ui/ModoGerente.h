@@ -39,6 +39,8 @@ struct AccionGerente {
   std::function<void()> SalirPorMenu;
   // The key is asked once for Abrir; manager mode itself stays closed.
   bool SoloClave = false;
+  // The key edit is emptied after every try, right or wrong.
+  bool VaciarClaveTrasIntento = false;
 };
 
 // A page that opens the sale screen's modal (sale or quick sale).

@@ -284,6 +284,31 @@ QString BackofficeFalso::ValorDe(const QString& archivo, const QString& columna,
   return {};
 }
 
+QString BackofficeFalso::FilaComo(const QString& archivo, const QString& item,
+                                  const QHash<QString, QString>& celdas) {
+  const Tabla& t = TablaDe(archivo);
+  QStringList fila;
+  for (const QString& c : t.columnas) fila << celdas.value(c, kNulo);
+  return t.Fila(item, fila);
+}
+
+QString BackofficeFalso::EstadoComo(const QString& archivo, const QString& item, int estado,
+                                    const QString& mensaje) {
+  return TablaDe(archivo).Estado(item, QStringLiteral("IdRespuesta"), QStringLiteral("MensajeRespuesta"),
+                                 estado, mensaje);
+}
+
+QHash<QString, QString> BackofficeFalso::CeldasDePeticion(const QString& archivo, const PeticionRecibida& p) {
+  const Tabla& t = TablaDe(archivo);
+  QHash<QString, QString> celdas;
+  for (const auto& [nombre, valor] : p.parametros)
+    for (qsizetype i = 0; i < t.columnas.size(); ++i)
+      if (t.columnas[i].compare(nombre, Qt::CaseInsensitive) == 0 &&
+          (!valor.isEmpty() || t.tipos[i] == u"string"))
+        celdas.insert(t.columnas[i], valor);
+  return celdas;
+}
+
 QString BackofficeFalso::RespuestaGenerica(int id, const QString& mensaje, const QString& valor) {
   return Respuesta(id, mensaje, valor);
 }
@@ -481,6 +506,9 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
       break;
   }
   const QString resultado = (*manejador)(p, guion);
+  if (guion.modo == Guion::Modo::PierdeRespuesta)
+    return responder(502, QStringLiteral("<html><body><h1>502 Bad Gateway</h1></body></html>"),
+                     "text/html; charset=utf-8");
   QString cuerpo = QString::fromLatin1(kInicioSobre) +
                    QStringLiteral("<%1Response xmlns=\"http://tempuri.org/\">").arg(p.operacion);
   if (!resultado.isNull()) cuerpo += QStringLiteral("<%1Result>%2</%1Result>").arg(p.operacion, resultado);

@@ -28,11 +28,12 @@ class BackofficeFalso {
   struct Guion {
     enum class Modo {
       Normal,
-      EstadoDistinto,  // only the status element, with `estado` and `mensaje`
-      SoloEstado,      // only the status element, success: no rows
-      Falla,           // HTTP 500 with a SOAP fault whose text is `mensaje`
-      Error500,        // HTTP 500 with an HTML error page
-      NoXml,           // HTTP 200 with an HTML page
+      EstadoDistinto,   // only the status element, with `estado` and `mensaje`
+      SoloEstado,       // only the status element, success: no rows
+      Falla,            // HTTP 500 with a SOAP fault whose text is `mensaje`
+      Error500,         // HTTP 500 with an HTML error page
+      NoXml,            // HTTP 200 with an HTML page
+      PierdeRespuesta,  // the operation runs (a write is kept), then HTTP 502 with an HTML page
     };
     Modo modo = Modo::Normal;
     int estado = 1;
@@ -74,6 +75,14 @@ class BackofficeFalso {
   QList<PeticionRecibida> Peticiones() const;
   // Connections the requests so far came on.
   int Conexiones() const;
+
+  // What the returns operations found wrong, in order: credentials in the
+  // wrong order, a header sent twice with one series and folio, a line that
+  // takes a sale line above what was sold.
+  QStringList Anomalias() const;
+  // The quantity sold of a sale line (its back-office IdDetallePedido), for
+  // the check of returned lines; the lines of detalles_pedido.txt are known.
+  void Vendido(int idDetallePedido, double cantidad);
 
   // The rows of a fixture file as the shop holds them, cell by column name
   // ("@" columns included; a cell left out reads as the two characters \N).
@@ -119,6 +128,19 @@ class BackofficeFalso {
   QString ValorDe(const QString& archivo, const QString& columna, const Filtros& filtros,
                   const PeticionRecibida& p);
   static QString RespuestaGenerica(int id, const QString& mensaje, const QString& valor);
+
+  // The returns the shop keeps (BackofficeFalsoDevoluciones.cpp): headers
+  // and lines, seeded from their fixture files and changed by the calls.
+  struct Devoluciones;
+  void DeclararOperacionesDevoluciones();
+  std::shared_ptr<Devoluciones> devoluciones_;
+  // A record of `archivo`'s columns from cells by column name (a missing
+  // cell is left out), and the status element of that record.
+  QString FilaComo(const QString& archivo, const QString& item, const QHash<QString, QString>& celdas);
+  QString EstadoComo(const QString& archivo, const QString& item, int estado, const QString& mensaje);
+  // The request's parameters as cells of `archivo`, matched to the columns
+  // by name without regard to case; an empty value of a typed column is left out.
+  QHash<QString, QString> CeldasDePeticion(const QString& archivo, const PeticionRecibida& p);
   // Ids handed out by the create operations.
   int NuevoId();
   int ultimoId_ = 156;

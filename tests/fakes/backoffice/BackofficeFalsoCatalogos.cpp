@@ -70,26 +70,7 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
   tupla("wsProductosCaracteristicas", "ObtenerExistenciasPorEmpresa", "existencias_caracteristicas",
         "EExistenciasProductoCaracteristica", porEmpresaSolo);
 
-  creacion("wsDevoluciones", "AgregarDevolucionRetornaIdIntegrada");
-  hecho("wsDevoluciones", "ActualizarEstatusDevolucion");
-  hecho("wsDevoluciones", "ActualizarCorteCajaDevolucion");
-  hecho("wsDevoluciones", "CancelarDevolucion");
-  Arreglo("wsDevoluciones", "ObtenerDevolucion", "devoluciones", "clDevoluciones",
-          {{"IdDevolucion", "idDevolucion"}});
-  Arreglo("wsDevoluciones", "ObtenerDevolucionesPorFechasPorIdAlmacen", "devoluciones", "clDevoluciones",
-          {{"IdEstatusDevolucion", "IdEstatusDevolucion"}, {"IdAlmacen", "IdAlmacen"}});
-  Arreglo("wsDevoluciones", "ObtenerDevolucionesPorFechasPorAlmacenPorVendedorSinCorteCaja", "devoluciones",
-          "clDevoluciones",
-          {{"IdAlmacen", "IdAlmacen"},
-           {"IdVendedor", "IdVendedor"},
-           {"IdEstatusDevolucion", "IdEstatusDevolucion"},
-           {"CorteCaja", "=false"}});
-  creacion("wsDetalleDevolucion", "AgregarDetalleDevolucionRetornaIdDetalleDevolucion");
-  hecho("wsDetalleDevolucion", "EliminarDetalleDevolucion");
-  Arreglo("wsDetalleDevolucion", "ObtenerDetalleDevolucion", "detalle_devolucion", "clDetalleDevolucion",
-          {{"IdDevolucion", "idDevolucion"}});
-  valor("wsDetalleDevolucion", "ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido", "detalle_devolucion",
-        "Cantidad", {{"IdProducto", "IdProducto"}, {"IdDetallePedido", "IdDetallePedido"}});
+  DeclararOperacionesDevoluciones();
   hecho("wsDetalleDevolucionImpuestos", "EliminarDetalleDevolucionImpuesto");
   Arreglo("wsDetalleDevolucionImpuestos", "ObtenerDetalleDevolucionImpuestos", "detalle_devolucion_impuestos",
           "clDetalleDevolucionImpuesto", {{"IdDetalleDevolucion", "idDetalleDevolucion"}});

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace zarvo::ui {
+
+// What the returns dialogs share: a white body of a fixed size on the
+// window's floating layer, hidden at start, with its title.
+class PanelDevolucion : public QFrame {
+  Q_OBJECT
+ public:
+  PanelDevolucion(const char* nombre, const QString& titulo, int ancho, int alto, QWidget* parent);
+
+ protected:
+  QVBoxLayout* Contenido() const { return contenido_; }
+
+ private:
+  QVBoxLayout* contenido_ = nullptr;
+};
+
+// An edit with its own clear button beside it, in one row widget.
+QWidget* EdicionConBorrar(QLineEdit* edicion, const char* nombreBoton, QPushButton** boton, QWidget* padre);
+
+QLabel* EtiquetaDevolucion(const char* nombre, const QString& texto, QWidget* padre);
+QLineEdit* EdicionDevolucion(const char* nombre, QWidget* padre);
+QPushButton* BotonDevolucion(const char* nombre, const QString& texto, QWidget* padre);
+
+}  // namespace zarvo::ui

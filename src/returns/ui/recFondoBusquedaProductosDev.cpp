@@ -1,0 +1,53 @@
+#include "returns/ui/recFondoBusquedaProductosDev.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zarvo::ui {
+
+recFondoBusquedaProductosDev::recFondoBusquedaProductosDev(QWidget* parent)
+    : PanelDevolucion("recFondoBusquedaProductosDev", QStringLiteral("Búsqueda de producto"), 450, 460,
+                      parent) {
+  QWidget* cuerpo = Contenido()->parentWidget();
+  edtNoProductoModalDev = EdicionDevolucion("edtNoProductoModalDev", cuerpo);
+  edtNoProductoModalDev->setPlaceholderText(QStringLiteral("No. Prod."));
+  btnConsultarProductoDevolucion =
+      BotonDevolucion("btnConsultarProductoDevolucion", QStringLiteral("Consultar"), cuerpo);
+  edtDesProductoDevolucion = EdicionDevolucion("edtDesProductoDevolucion", cuerpo);
+  edtDesProductoDevolucion->setPlaceholderText(QStringLiteral("Desc. Prod."));
+  auto* fila = new QHBoxLayout;
+  fila->addWidget(EdicionConBorrar(edtNoProductoModalDev, nullptr, nullptr, cuerpo));
+  fila->addWidget(btnConsultarProductoDevolucion);
+  fila->addWidget(EdicionConBorrar(edtDesProductoDevolucion, nullptr, nullptr, cuerpo));
+
+  SearchBox6 = EdicionDevolucion("SearchBox6", cuerpo);
+  lstbxProductosDevoluciones = new QListWidget(cuerpo);
+  lstbxProductosDevoluciones->setObjectName(QStringLiteral("lstbxProductosDevoluciones"));
+  connect(SearchBox6, &QLineEdit::textChanged, this, &recFondoBusquedaProductosDev::Filtrar);
+
+  btnAceptarProductosDevoluciones =
+      BotonDevolucion("btnAceptarProductosDevoluciones", QStringLiteral("Aceptar"), cuerpo);
+  btnCancelarModalProductosDevolucion =
+      BotonDevolucion("btnCancelarModalProductosDevolucion", QStringLiteral("Cancelar"), cuerpo);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  botones->addWidget(btnAceptarProductosDevoluciones);
+  botones->addWidget(btnCancelarModalProductosDevolucion);
+
+  Contenido()->addLayout(fila);
+  Contenido()->addWidget(SearchBox6);
+  Contenido()->addWidget(lstbxProductosDevoluciones, 1);
+  Contenido()->addLayout(botones);
+}
+
+void recFondoBusquedaProductosDev::Filtrar(const QString& texto) {
+  for (int i = 0; i < lstbxProductosDevoluciones->count(); ++i) {
+    QListWidgetItem* item = lstbxProductosDevoluciones->item(i);
+    item->setHidden(!item->text().contains(texto, Qt::CaseInsensitive));
+  }
+}
+
+}  // namespace zarvo::ui

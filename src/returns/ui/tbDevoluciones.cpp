@@ -1,0 +1,924 @@
+#include "returns/ui/tbDevoluciones.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/Excepciones.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/Trabajos.h"
+#include "core/formats/Fechas.h"
+#include "core/modules/Conectividad.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/ui/BotonRectangulo.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/PanelesLogin.h"
+#include "core/ui/UnidadEstilos.h"
+#include "core/ui/Ventana.h"
+#include "returns/BusquedaVentaDevolucion.h"
+#include "returns/ProductosDevolucion.h"
+#include "returns/PuertoDevoluciones.h"
+#include "returns/ui/ModeloRenglonesDevolucion.h"
+#include "returns/ui/recFondoBusquedaDeProductos.h"
+#include "returns/ui/recFondoBusquedaProductosDev.h"
+#include "returns/ui/rectFondoVendasDevolucion.h"
+
+namespace zarvo::ui {
+namespace {
+
+constexpr int kAltoTitulo = 50;
+constexpr int kAltoTituloGerente = 100;
+const QString kGrisPizarra = QStringLiteral("color: #2F4F4F;");
+const QString kCero = QStringLiteral("0");
+const QString kFueraDePlazo = QStringLiteral("Se ha terminado el plazo para realizar la devolución");
+const QString kSeleccione = QStringLiteral("Seleccione...");
+
+QTableWidgetItem* Celda(const QString& texto) { return new QTableWidgetItem(texto); }
+
+// The selected row of a grid, -1 when none.
+int FilaElegida(const QTableWidget* rejilla) {
+  const QList<QTableWidgetItem*> elegidas = rejilla->selectedItems();
+  return elegidas.isEmpty() ? -1 : elegidas.first()->row();
+}
+
+QLabel* Asterisco(const char* nombre, QWidget* padre) {
+  QLabel* etiqueta = EtiquetaDevolucion(nombre, QStringLiteral("*"), padre);
+  etiqueta->setStyleSheet(kGrisPizarra);
+  return etiqueta;
+}
+
+QComboBox* Combo(const char* nombre, QWidget* padre) {
+  auto* combo = new QComboBox(padre);
+  combo->setObjectName(QLatin1String(nombre));
+  EstiloFondoComboBox(combo);
+  return combo;
+}
+
+QFrame* Subrayado(const char* nombre, QWidget* padre) {
+  auto* linea = new QFrame(padre);
+  linea->setObjectName(QLatin1String(nombre));
+  linea->setFixedHeight(3);
+  linea->setStyleSheet(QStringLiteral("background-color: #FF0000;"));
+  return linea;
+}
+
+QPushButton* Encabezado(const char* nombre, const QString& texto, QWidget* padre) {
+  QPushButton* boton = BotonDevolucion(nombre, texto, padre);
+  boton->setFixedSize(155, 35);
+  boton->setStyleSheet(
+      QStringLiteral("QPushButton { background-color: #748DA8; border: 1px solid #2F4F4F; color: white; }"));
+  return boton;
+}
+
+QLabel* Importe(const char* nombre, QWidget* padre) {
+  QLabel* etiqueta = EtiquetaDevolucion(nombre, kCero, padre);
+  etiqueta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return etiqueta;
+}
+
+}  // namespace
+
+tbDevoluciones::tbDevoluciones(Ventana& ventana) : ventana_(ventana) {
+  setObjectName(QStringLiteral("tbDevoluciones"));
+  setWindowTitle(QStringLiteral("Devoluciones"));
+  Reloj = [] { return QDateTime::currentDateTime(); };
+  HayConexion = [] { return CheckInternet(); };
+  CrearPuerto = [this] { return CrearPuertoDevoluciones(ventana_.sesion()); };
+  ConstruirControles();
+  Registrar();
+}
+
+tbDevoluciones::~tbDevoluciones() = default;
+
+// ------------------------------------------------------------- the widgets
+
+void tbDevoluciones::ConstruirControles() {
+  auto* columna = new QVBoxLayout(this);
+  columna->setContentsMargins(8, 8, 8, 8);
+  columna->addWidget(ConstruirTitulo());
+  columna->addWidget(ConstruirDatos());
+  columna->addWidget(ConstruirVenta());
+  auto* cuerpo = new QHBoxLayout;
+  cuerpo->addWidget(ConstruirEntradas());
+  modelo_ = new ModeloRenglonesDevolucion(ventana_.sesion(), this);
+  strgrddevoluciones = new QTableView(this);
+  strgrddevoluciones->setObjectName(QStringLiteral("strgrddevoluciones"));
+  strgrddevoluciones->setModel(modelo_);
+  strgrddevoluciones->setSelectionBehavior(QAbstractItemView::SelectRows);
+  strgrddevoluciones->setSelectionMode(QAbstractItemView::SingleSelection);
+  strgrddevoluciones->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  strgrddevoluciones->setShowGrid(true);
+  strgrddevoluciones->verticalHeader()->hide();
+  strgrddevoluciones->horizontalHeader()->setSectionsMovable(true);
+  strgrddevoluciones->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  strgrddevoluciones->setColumnWidth(0, 150);
+  strgrddevoluciones->setColumnWidth(1, 150);
+  strgrddevoluciones->setColumnWidth(5, 110);
+  strgrddevoluciones->setColumnWidth(6, 110);
+  for (int c = 0; c < ModeloRenglonesDevolucion::kColumnas; ++c)
+    if (ModeloRenglonesDevolucion::ColumnaOculta(c)) strgrddevoluciones->setColumnHidden(c, true);
+  EstiloEncabezadoGrid(strgrddevoluciones);
+  cuerpo->addWidget(strgrddevoluciones, 1);
+  columna->addLayout(cuerpo, 1);
+  columna->addWidget(ConstruirTotales());
+
+  QWidget* capa = ventana_.CapaFlotante();
+  rectFondoVendas = new rectFondoVendasDevolucion(capa);
+  recFondoBusquedaProductos = new recFondoBusquedaProductosDev(capa);
+  recFondoDetalleVenta = new recFondoBusquedaDeProductos(capa);
+  for (QWidget* panel :
+       std::initializer_list<QWidget*>{rectFondoVendas, recFondoBusquedaProductos, recFondoDetalleVenta})
+    ventana_.RegistrarModalFlotante(panel);
+}
+
+QWidget* tbDevoluciones::ConstruirTitulo() {
+  trectBotonesConfirmarTituloDevoluciones = new QFrame(this);
+  QFrame* t = trectBotonesConfirmarTituloDevoluciones;
+  t->setObjectName(QStringLiteral("trectBotonesConfirmarTituloDevoluciones"));
+  t->setFixedHeight(kAltoTitulo);
+  auto* titulo = new QLabel(QStringLiteral("Devoluciones"), t);
+  QFont letra = titulo->font();
+  letra.setPointSize(18);
+  titulo->setFont(letra);
+  btnConfirmarDevolucion = BotonDevolucion("btnConfirmarDevolucion", QStringLiteral("Confirmar"), t);
+  btnCancelarDevolucion = BotonDevolucion("btnCancelarDevolucion", QStringLiteral("Cancelar"), t);
+  QFrame* recNueva = nullptr;
+  spdbtnNuevaDevolucion = BotonEnRectangulo("recNuevaDevolucion", "spdbtnNuevaDevolucion",
+                                            QStringLiteral("Nueva Devolución"), t, &recNueva);
+  lblDevolucionesObligatorios = EtiquetaDevolucion("lblDevolucionesObligatorios", {}, t);
+  EstiloTextoRojo(lblDevolucionesObligatorios);
+
+  lytOperacionesEspeciales = new QWidget(t);
+  lytOperacionesEspeciales->setObjectName(QStringLiteral("lytOperacionesEspeciales"));
+  spdbtnConfirmarCorteDevolucion = BotonEnRectangulo(
+      "recConfirmarCorteDevolucion", "spdbtnConfirmarCorteDevolucion", QStringLiteral("Corte de Caja"),
+      lytOperacionesEspeciales, &recConfirmarCorteDevolucion);
+  spdbtnMuestraModalReimprimirCorteCajaDev =
+      BotonEnRectangulo("recMuestraModalReimprimirCorteCajaDev", "spdbtnMuestraModalReimprimirCorteCajaDev",
+                        QStringLiteral("Reimprimir Corte Caja"), lytOperacionesEspeciales,
+                        &recMuestraModalReimprimirCorteCajaDev);
+  QFrame* recReimprimir = nullptr;
+  spdbtnReimprimirTicketDevolucionPantallaPrincipal = BotonEnRectangulo(
+      "recReimprimirTicketDevolucionPantallaPrincipal", "spdbtnReimprimirTicketDevolucionPantallaPrincipal",
+      QStringLiteral("Reimprimir Ticket"), lytOperacionesEspeciales, &recReimprimir);
+  auto* especiales = new QHBoxLayout(lytOperacionesEspeciales);
+  especiales->setContentsMargins(0, 0, 0, 0);
+  especiales->addWidget(recConfirmarCorteDevolucion);
+  especiales->addWidget(recMuestraModalReimprimirCorteCajaDev);
+  especiales->addWidget(recReimprimir);
+  especiales->addStretch();
+  lytOperacionesEspeciales->hide();
+  recConfirmarCorteDevolucion->hide();
+  recMuestraModalReimprimirCorteCajaDev->hide();
+  // Confirming, cancelling, the returns cut, reprints and the stored returns
+  // come with the grid rows; until then they offer nothing.
+  for (QPushButton* b :
+       {btnConfirmarDevolucion, btnCancelarDevolucion, spdbtnConfirmarCorteDevolucion,
+        spdbtnMuestraModalReimprimirCorteCajaDev, spdbtnReimprimirTicketDevolucionPantallaPrincipal})
+    b->setEnabled(false);
+
+  auto* fila = new QHBoxLayout;
+  fila->addWidget(titulo);
+  fila->addWidget(lblDevolucionesObligatorios, 1);
+  fila->addWidget(btnConfirmarDevolucion);
+  fila->addWidget(btnCancelarDevolucion);
+  fila->addWidget(recNueva);
+  auto* disposicion = new QVBoxLayout(t);
+  disposicion->setContentsMargins(0, 0, 0, 0);
+  disposicion->addLayout(fila);
+  disposicion->addWidget(lytOperacionesEspeciales);
+  return t;
+}
+
+QWidget* tbDevoluciones::ConstruirDatos() {
+  auto* banda = new QWidget(this);
+  lblNombreVendedorRealizaDev = EtiquetaDevolucion("lblNombreVendedorRealizaDev", {}, banda);
+  lblSerieDevolucion = EtiquetaDevolucion("lblSerieDevolucion", {}, banda);
+  lblFolioDevolucion = EtiquetaDevolucion("lblFolioDevolucion", {}, banda);
+  cmbAlmacenesDevolucion = Combo("cmbAlmacenesDevolucion", banda);
+  cmbAlmacenesDevolucion->setEnabled(false);
+  edtEstatusDevolucion = EdicionDevolucion("edtEstatusDevolucion", banda);
+  edtEstatusDevolucion->setEnabled(false);
+  auto* fila = new QHBoxLayout(banda);
+  fila->setContentsMargins(0, 0, 0, 0);
+  fila->addWidget(new QLabel(QStringLiteral("Vendedor:"), banda));
+  fila->addWidget(lblNombreVendedorRealizaDev, 1);
+  fila->addWidget(new QLabel(QStringLiteral("Serie:"), banda));
+  fila->addWidget(lblSerieDevolucion);
+  fila->addWidget(new QLabel(QStringLiteral("Folio:"), banda));
+  fila->addWidget(lblFolioDevolucion);
+  fila->addWidget(new QLabel(QStringLiteral("Almacén:"), banda));
+  fila->addWidget(cmbAlmacenesDevolucion, 1);
+  fila->addWidget(new QLabel(QStringLiteral("Estatus:"), banda));
+  fila->addWidget(edtEstatusDevolucion);
+  return banda;
+}
+
+QWidget* tbDevoluciones::ConstruirVenta() {
+  auto* banda = new QWidget(this);
+  edtVentaDevolucion = EdicionDevolucion("edtVentaDevolucion", banda);
+  QWidget* venta = EdicionConBorrar(edtVentaDevolucion, "clearBtnNoVentaDev", &clearBtnNoVentaDev, banda);
+  lblObligatorioVentaDevolucion = Asterisco("lblObligatorioVentaDevolucion", banda);
+  btnBuscarVentaDevolucion = BotonDevolucion("btnBuscarVentaDevolucion", QStringLiteral("Buscar"), banda);
+  spdbtnMuestraDevolucionesCargar = BotonDevolucion("spdbtnMuestraDevolucionesCargar", {}, banda);
+  spdbtnMuestraDevolucionesCargar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  spdbtnMuestraDevolucionesCargar->setEnabled(false);  // the stored returns come with the history
+  cbRazonDevolucionEncabezado = Combo("cbRazonDevolucionEncabezado", banda);
+  edtReferenciaDevolucion = EdicionDevolucion("edtReferenciaDevolucion", banda);
+  edtObservacionesDevolucion = EdicionDevolucion("edtObservacionesDevolucion", banda);
+
+  auto* rejilla = new QGridLayout(banda);
+  rejilla->setContentsMargins(0, 0, 0, 0);
+  rejilla->addWidget(new QLabel(QStringLiteral("Folio Venta"), banda), 0, 0);
+  rejilla->addWidget(venta, 0, 1);
+  rejilla->addWidget(lblObligatorioVentaDevolucion, 0, 2);
+  rejilla->addWidget(btnBuscarVentaDevolucion, 0, 3);
+  rejilla->addWidget(spdbtnMuestraDevolucionesCargar, 0, 4);
+  rejilla->addWidget(new QLabel(QStringLiteral("Razón Devolución"), banda), 0, 5);
+  rejilla->addWidget(cbRazonDevolucionEncabezado, 0, 6);
+  rejilla->addWidget(new QLabel(QStringLiteral("Referencia:"), banda), 1, 0);
+  rejilla->addWidget(edtReferenciaDevolucion, 1, 1, 1, 4);
+  rejilla->addWidget(new QLabel(QStringLiteral("Observaciones:"), banda), 1, 5);
+  rejilla->addWidget(edtObservacionesDevolucion, 1, 6);
+  rejilla->setColumnStretch(1, 1);
+  rejilla->setColumnStretch(6, 1);
+  return banda;
+}
+
+QWidget* tbDevoluciones::ConstruirEntradas() {
+  auto* panel = new QWidget(this);
+  panel->setFixedWidth(330);
+  Rectangle32 = Encabezado("Rectangle32", QStringLiteral("Código"), panel);
+  Rectangle33 = Encabezado("Rectangle33", QStringLiteral("Manual"), panel);
+  Line8 = Subrayado("Line8", panel);
+  Line9 = Subrayado("Line9", panel);
+  auto* encabezados = new QGridLayout;
+  encabezados->setSpacing(0);
+  encabezados->addWidget(Rectangle32, 0, 0);
+  encabezados->addWidget(Rectangle33, 0, 1);
+  encabezados->addWidget(Line8, 1, 0);
+  encabezados->addWidget(Line9, 1, 1);
+
+  tbManualCodigoDev = new QStackedWidget(panel);
+  tbManualCodigoDev->setObjectName(QStringLiteral("tbManualCodigoDev"));
+  auto* codigo = new QWidget(tbManualCodigoDev);
+  edtCodigoProductoDevolucion = EdicionDevolucion("edtCodigoProductoDevolucion", codigo);
+  lblObligatorioCodigo = Asterisco("lblObligatorioCodigo", codigo);
+  lblErrorProductoDevolucion =
+      EtiquetaDevolucion("lblErrorProductoDevolucion", QStringLiteral("No se encontró el producto"), codigo);
+  EstiloTextoRojo(lblErrorProductoDevolucion);
+  lblErrorProductoDevolucion->hide();
+  auto* filaCodigo = new QHBoxLayout;
+  filaCodigo->addWidget(edtCodigoProductoDevolucion, 1);
+  filaCodigo->addWidget(lblObligatorioCodigo);
+  auto* columnaCodigo = new QVBoxLayout(codigo);
+  columnaCodigo->addLayout(filaCodigo);
+  columnaCodigo->addWidget(lblErrorProductoDevolucion);
+  columnaCodigo->addStretch();
+
+  auto* manual = new QWidget(tbManualCodigoDev);
+  edtDescProductoDevolucion = EdicionDevolucion("edtDescProductoDevolucion", manual);
+  lblProductoObligatorioDevolucion = Asterisco("lblProductoObligatorioDevolucion", manual);
+  spdbtnBuscarArticulosDevolucion = BotonDevolucion("spdbtnBuscarArticulosDevolucion", {}, manual);
+  spdbtnBuscarArticulosDevolucion->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  spdbtnBusquedaArticulosDeVenta = BotonDevolucion("spdbtnBusquedaArticulosDeVenta", {}, manual);
+  spdbtnBusquedaArticulosDeVenta->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  edtCantidadProductoDevoluciones = EdicionDevolucion("edtCantidadProductoDevoluciones", manual);
+  edtCantidadProductoDevoluciones->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9.]*")), edtCantidadProductoDevoluciones));
+  lblCantidadObligatorioDevolucion = Asterisco("lblCantidadObligatorioDevolucion", manual);
+  QFrame* recAgregar = nullptr;
+  spdbtnAgregarProductoDevolucion = BotonEnRectangulo(nullptr, "spdbtnAgregarProductoDevolucion",
+                                                      QStringLiteral("Agregar"), manual, &recAgregar);
+  auto* rejillaManual = new QGridLayout(manual);
+  rejillaManual->addWidget(new QLabel(QStringLiteral("Producto:"), manual), 0, 0);
+  rejillaManual->addWidget(edtDescProductoDevolucion, 0, 1);
+  rejillaManual->addWidget(lblProductoObligatorioDevolucion, 0, 2);
+  rejillaManual->addWidget(spdbtnBuscarArticulosDevolucion, 0, 3);
+  rejillaManual->addWidget(spdbtnBusquedaArticulosDeVenta, 0, 4);
+  rejillaManual->addWidget(new QLabel(QStringLiteral("Cantidad:"), manual), 1, 0);
+  rejillaManual->addWidget(edtCantidadProductoDevoluciones, 1, 1);
+  rejillaManual->addWidget(lblCantidadObligatorioDevolucion, 1, 2);
+  rejillaManual->addWidget(recAgregar, 2, 1);
+  rejillaManual->setRowStretch(3, 1);
+  tbManualCodigoDev->addWidget(codigo);
+  tbManualCodigoDev->addWidget(manual);
+
+  cbRazonDevolucionDetalle = Combo("cbRazonDevolucionDetalle", panel);
+  edtObservacionesDetDevolucion = EdicionDevolucion("edtObservacionesDetDevolucion", panel);
+  edtObservacionesDetDevolucion->setPlaceholderText(QStringLiteral("Observaciones"));
+  btnEliminarDetalleDevolucion =
+      BotonDevolucion("btnEliminarDetalleDevolucion", QStringLiteral("Eliminar"), panel);
+  btnModoGerenteDevolucion =
+      BotonEnRectangulo("recModoGerenteDevolucion", "btnModoGerenteDevolucion",
+                        QStringLiteral("Modo Gerente"), panel, &recModoGerenteDevolucion);
+  btnCierrarModoGerenteDevolucion =
+      BotonEnRectangulo("recCierraModoGerenteDevolucion", "btnCierrarModoGerenteDevolucion",
+                        QStringLiteral("Cerrar Modo Gerente"), panel, &recCierraModoGerenteDevolucion);
+  recCierraModoGerenteDevolucion->hide();
+
+  auto* columna = new QVBoxLayout(panel);
+  columna->setContentsMargins(0, 0, 0, 0);
+  columna->addLayout(encabezados);
+  columna->addWidget(tbManualCodigoDev, 1);
+  auto* razon = new QHBoxLayout;
+  razon->addWidget(new QLabel(QStringLiteral("Razón Dev."), panel));
+  razon->addWidget(cbRazonDevolucionDetalle, 1);
+  columna->addLayout(razon);
+  columna->addWidget(edtObservacionesDetDevolucion);
+  columna->addWidget(btnEliminarDetalleDevolucion);
+  columna->addWidget(recModoGerenteDevolucion);
+  columna->addWidget(recCierraModoGerenteDevolucion);
+
+  // The "Manual" entry is the one shown at start.
+  tbManualCodigoDev->setCurrentIndex(1);
+  Line8->setVisible(false);
+  // Lines by code, and "Agregar", record on the back office: they wait for
+  // the grid rows that show, confirm or cancel what they record.
+  edtCodigoProductoDevolucion->setEnabled(false);
+  spdbtnAgregarProductoDevolucion->setEnabled(false);
+  btnEliminarDetalleDevolucion->setEnabled(false);
+  return panel;
+}
+
+QWidget* tbDevoluciones::ConstruirTotales() {
+  auto* banda = new QWidget(this);
+  lblImporteLetraDevolucion = EtiquetaDevolucion("lblImporteLetraDevolucion", {}, banda);
+  lblSubtotalDevolucion = Importe("lblSubtotalDevolucion", banda);
+  lblIvaDevolucion = Importe("lblIvaDevolucion", banda);
+  lblIEPSDevolucion = Importe("lblIEPSDevolucion", banda);
+  lblTotalDevolucion = Importe("lblTotalDevolucion", banda);
+  lblCantidadProductoDevolucion =
+      EtiquetaDevolucion("lblCantidadProductoDevolucion", QStringLiteral("0.00"), banda);
+  auto* rejilla = new QGridLayout(banda);
+  rejilla->setContentsMargins(0, 0, 0, 0);
+  rejilla->addWidget(new QLabel(QStringLiteral("Importe con Letra:"), banda), 0, 0);
+  rejilla->addWidget(lblImporteLetraDevolucion, 1, 0, 3, 1);
+  rejilla->addWidget(lblCantidadProductoDevolucion, 4, 0);
+  int fila = 0;
+  for (auto [texto, etiqueta] :
+       {std::pair{"Sub-Total $", lblSubtotalDevolucion}, std::pair{"I.V.A $", lblIvaDevolucion},
+        std::pair{"I.E.P.S $", lblIEPSDevolucion}, std::pair{"Total $", lblTotalDevolucion}}) {
+    rejilla->addWidget(new QLabel(QString::fromUtf8(texto), banda), fila, 1);
+    rejilla->addWidget(etiqueta, fila, 2);
+    ++fila;
+  }
+  rejilla->setColumnStretch(0, 1);
+  return banda;
+}
+
+// ------------------------------------------------------------ registration
+
+void tbDevoluciones::Registrar() {
+  connect(spdbtnNuevaDevolucion, &QPushButton::clicked, this, &tbDevoluciones::spdbtnNuevaDevolucionClick);
+  connect(btnModoGerenteDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::btnModoGerenteDevolucionClick);
+  connect(btnCierrarModoGerenteDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::btnCierrarModoGerenteDevolucionClick);
+  connect(Rectangle32, &QPushButton::clicked, this, &tbDevoluciones::Rectangle32Click);
+  connect(Rectangle33, &QPushButton::clicked, this, &tbDevoluciones::Rectangle33Click);
+  connect(clearBtnNoVentaDev, &QPushButton::clicked, this, &tbDevoluciones::clearBtnNoVentaDevClick);
+  connect(btnBuscarVentaDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::btnBuscarVentaDevolucionClick);
+  connect(spdbtnBuscarArticulosDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnBuscarArticulosDevolucionClick);
+  connect(spdbtnBusquedaArticulosDeVenta, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnBusquedaArticulosDeVentaClick);
+  // A product typed by hand is no longer the line picked from the sale.
+  connect(edtDescProductoDevolucion, &QLineEdit::textEdited, this,
+          [this] { estado_.IdDetalleVentaDevolucion = 0; });
+
+  rectFondoVendasDevolucion* ventas = rectFondoVendas;
+  connect(ventas->btnConsultarVentasFiltros, &QPushButton::clicked, this,
+          &tbDevoluciones::btnConsultarVentasFiltrosClick);
+  connect(ventas->btnAceptarRegistroVenta, &QPushButton::clicked, this,
+          &tbDevoluciones::btnAceptarRegistroVentaClick);
+  connect(ventas->btnCancelarBusquedaVentas, &QPushButton::clicked, this,
+          &tbDevoluciones::btnCancelarBusquedaVentasClick);
+  recFondoBusquedaProductosDev* productos = recFondoBusquedaProductos;
+  connect(productos->btnConsultarProductoDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::btnConsultarProductoDevolucionClick);
+  connect(productos->btnAceptarProductosDevoluciones, &QPushButton::clicked, this,
+          &tbDevoluciones::btnAceptarProductosDevolucionesClick);
+  connect(productos->lstbxProductosDevoluciones, &QListWidget::itemDoubleClicked, this,
+          &tbDevoluciones::btnAceptarProductosDevolucionesClick);
+  connect(productos->btnCancelarModalProductosDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::btnCancelarModalProductosDevolucionClick);
+  connect(recFondoDetalleVenta->btnAceptarProductoDevProductosVenta, &QPushButton::clicked, this,
+          &tbDevoluciones::btnAceptarProductoDevProductosVentaClick);
+  connect(recFondoDetalleVenta->spdbtnCancelarProductosDeVenta, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnCancelarProductosDeVentaClick);
+
+  // The side menu's entry runs the opening; the screen shows itself once
+  // the back office has answered.
+  ventana_.Menu().RegistrarEntrada(EntradaMenu::NuevaDevolucion, {std::nullopt,
+                                                                  [this] {
+                                                                    AbrirPantallaDevolucion();
+                                                                    return ResultadoEntrada::SinCambio;
+                                                                  },
+                                                                  {}});
+  // A user with only a returns register lands here after the login.
+  ventana_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
+    if (inicio.Pantalla == PantallaInicial::Devoluciones) AbrirPantallaDevolucion();
+  });
+
+  AccionGerente gerente;
+  gerente.Pantalla = this;
+  gerente.Abrir = [this] { AbrirModoGerenteDevolucion(); };
+  // Leaving by the side menu closes the mode on this screen too.
+  gerente.SalirPorMenu = [this] { CerrarModoGerenteDevolucion(); };
+  gerente.VaciarClaveTrasIntento = true;
+  ventana_.Gerente().RegistrarAccion(kAccionDevoluciones, std::move(gerente));
+  AjustarRejilla();
+}
+
+// --------------------------------------------------------------- handlers
+
+void tbDevoluciones::LimpiarPantallaDevolucion(bool leerSerieFolio) {
+  for (QLabel* asterisco :
+       {lblObligatorioVentaDevolucion, lblProductoObligatorioDevolucion, lblCantidadObligatorioDevolucion})
+    asterisco->setStyleSheet(kGrisPizarra);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{edtDescProductoDevolucion, edtCantidadProductoDevoluciones,
+                                       edtVentaDevolucion, btnBuscarVentaDevolucion})
+    w->setEnabled(true);
+  lblCantidadProductoDevolucion->setText(QStringLiteral("0.00"));
+  lblImporteLetraDevolucion->clear();
+  for (QLabel* total : {lblSubtotalDevolucion, lblIvaDevolucion, lblIEPSDevolucion, lblTotalDevolucion})
+    total->setText(kCero);
+  modelo_->Limpiar();
+  edtEstatusDevolucion->clear();
+  edtVentaDevolucion->clear();
+  for (QComboBox* razon : {cbRazonDevolucionEncabezado, cbRazonDevolucionDetalle})
+    razon->setCurrentIndex(razon->count() > 0 ? 0 : -1);
+  for (QLineEdit* e :
+       {edtReferenciaDevolucion, edtObservacionesDevolucion, edtCodigoProductoDevolucion,
+        edtDescProductoDevolucion, edtCantidadProductoDevoluciones, edtObservacionesDetDevolucion})
+    e->clear();
+  btnEliminarDetalleDevolucion->setEnabled(false);
+  recModoGerenteDevolucion->show();
+  recCierraModoGerenteDevolucion->hide();
+  rectFondoVendas->BloquearCliente(false);
+  rectFondoVendas->edtRazonSocialClienteFiltroBusqueda->clear();
+  for (QWidget* w : std::initializer_list<QWidget*>{cbRazonDevolucionEncabezado, edtReferenciaDevolucion,
+                                                    edtObservacionesDevolucion})
+    w->setEnabled(true);
+  lytOperacionesEspeciales->hide();
+  trectBotonesConfirmarTituloDevoluciones->setFixedHeight(kAltoTitulo);
+  estado_.Limpiar();
+  if (leerSerieFolio) ObtenerSerieFolioDevolucion();
+  if (ventana_.sesion().ModoGerenteActivo) {
+    CerrarModoGerenteDevolucion();
+    ventana_.Gerente().CerrarModoGerente();
+  }
+  AjustarRejilla();
+}
+
+void tbDevoluciones::spdbtnNuevaDevolucionClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se limpió pantalla para nueva devolución"));
+  LimpiarPantallaDevolucion();
+  edtVentaDevolucion->setFocus();
+}
+
+void tbDevoluciones::btnModoGerenteDevolucionClick() {
+  // The dialog fills its own manager list and blocks the pages: nothing is
+  // inherited from the screen that asked for the key before.
+  ventana_.Gerente().MostrarModalClaveGerente(
+      kAccionDevoluciones, QStringLiteral("Se abrió modal de modo gerente en pantalla devoluciones"), true,
+      true);
+}
+
+void tbDevoluciones::btnCierrarModoGerenteDevolucionClick() {
+  EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla devoluciones"));
+  CerrarModoGerenteDevolucion();
+  ventana_.Gerente().CerrarModoGerente();
+}
+
+void tbDevoluciones::AbrirModoGerenteDevolucion() {
+  trectBotonesConfirmarTituloDevoluciones->setFixedHeight(kAltoTituloGerente);
+  lytOperacionesEspeciales->show();
+  recConfirmarCorteDevolucion->show();
+  recMuestraModalReimprimirCorteCajaDev->show();
+  recModoGerenteDevolucion->hide();
+  recCierraModoGerenteDevolucion->show();
+  AjustarRejilla();
+}
+
+void tbDevoluciones::CerrarModoGerenteDevolucion() {
+  lytOperacionesEspeciales->hide();
+  trectBotonesConfirmarTituloDevoluciones->setFixedHeight(kAltoTitulo);
+  recModoGerenteDevolucion->show();
+  recCierraModoGerenteDevolucion->hide();
+  recConfirmarCorteDevolucion->hide();
+  recMuestraModalReimprimirCorteCajaDev->hide();
+  // Called before the session's flag is cleared: the grid follows the
+  // closed mode, whatever the flag still says.
+  modelo_->EstablecerEdicion(true, true);
+}
+
+void tbDevoluciones::AjustarRejilla() {
+  // Edits only in manager mode and only on a return being captured.
+  const bool gerente = ventana_.sesion().ModoGerenteActivo && !recCierraModoGerenteDevolucion->isHidden();
+  const bool editable = gerente && estado_.IdClienteDevolucionCargada == 0;
+  modelo_->EstablecerEdicion(!editable, !editable);
+}
+
+void tbDevoluciones::Rectangle32Click() {
+  tbManualCodigoDev->setCurrentIndex(0);
+  Line8->setVisible(true);
+  Line9->setVisible(false);
+}
+
+void tbDevoluciones::Rectangle33Click() {
+  tbManualCodigoDev->setCurrentIndex(1);
+  Line9->setVisible(true);
+  Line8->setVisible(false);
+}
+
+void tbDevoluciones::clearBtnNoVentaDevClick() {
+  edtVentaDevolucion->clear();
+  // Before a return is opened the customer goes with the sale.
+  if (edtEstatusDevolucion->text().isEmpty()) estado_.IdClienteDevolucion.clear();
+  edtDescProductoDevolucion->clear();
+  edtCantidadProductoDevoluciones->clear();
+  estado_.IdDetalleVentaDevolucion = 0;
+}
+
+// ---------------------------------------------------------------- opening
+
+ContextoDevolucion tbDevoluciones::Contexto() const { return ContextoDeSesion(ventana_.sesion()); }
+
+void tbDevoluciones::Ocupar(bool ocupada) {
+  ocupada_ = ocupada;
+  ventana_.HabilitarPaginas(!ocupada);
+  PanelProgreso& progreso = ventana_.Progreso();
+  progreso.ActivarIndicador(ocupada);
+  if (ocupada)
+    ventana_.MostrarModal(&progreso);
+  else
+    ventana_.OcultarModal(&progreso);
+}
+
+void tbDevoluciones::AbrirPantallaDevolucion() {
+  if (ocupada_) return;
+  Ocupar(true);
+  ventana_.trabajos().Iniciar(
+      this, HayConexion, [this](bool conectado) { ContinuarApertura(conectado); },
+      [this](const std::exception_ptr&) { ContinuarApertura(false); });
+}
+
+void tbDevoluciones::ContinuarApertura(bool conectado) {
+  if (!conectado) {
+    Ocupar(false);
+    ventana_.avisos().Mostrar(QStringLiteral("Verifique su conexión a Internet"));
+    return;
+  }
+  try {
+    LimpiarPantallaDevolucion(false);
+    if (const std::optional<QString> rechazo =
+            ValidarAperturaDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto().Usuario, true)) {
+      Ocupar(false);
+      ventana_.avisos().Mostrar(*rechazo);
+      return;
+    }
+  } catch (const std::exception& e) {
+    Ocupar(false);
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al abrir la pantalla de devoluciones : "));
+    return;
+  }
+  // A folio that cannot be read opens no screen that would number with it.
+  if (!ObtenerSerieFolioDevolucion()) {
+    Ocupar(false);
+    return;
+  }
+  estado_.LimpiarTotales();
+  std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+  ventana_.trabajos().Iniciar(
+      this, [puerto] { return ObtenerDiasPoliticaDevolucion(*puerto); },
+      [this](const std::optional<int>& dias) {
+        if (dias) estado_.DiasPoliticaDevolucion = *dias;
+        TerminarApertura();
+      },
+      [this](const std::exception_ptr& error) {
+        // The window keeps the days it had; the screen still opens.
+        const QString texto =
+            TextoFallo(error, QStringLiteral(" Error al obtener dias para politica devolución : "));
+        EscribirLogExcepciones(texto);
+        ventana_.avisos().Mostrar(texto);
+        TerminarApertura();
+      });
+}
+
+void tbDevoluciones::TerminarApertura() {
+  Ocupar(false);
+  ventana_.MostrarPagina(Pagina::Devoluciones);
+  try {
+    const CajaDevoluciones caja =
+        LeerCajaDevoluciones(ventana_.almacen().DatosLumeqsysVR(), Contexto().Usuario);
+    CargarAlmacenesDevolucion(caja);
+    lblNombreVendedorRealizaDev->setText(ventana_.UsuarioComoSeEscribio());
+    edtVentaDevolucion->setFocus();
+    CargarRazonesDevolucion();
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al abrir la pantalla de devoluciones : "));
+  }
+}
+
+void tbDevoluciones::CargarAlmacenesDevolucion(const CajaDevoluciones& caja) {
+  cmbAlmacenesDevolucion->clear();
+  try {
+    cmbAlmacenesDevolucion->addItems(LeerAlmacenesDevolucion(ventana_.almacen().DatosLumeqsysVR()));
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener almacenes devolución : "));
+  }
+  // Only shown: what is sent is the register's warehouse id.
+  cmbAlmacenesDevolucion->setCurrentIndex(caja.Encontrada ? cmbAlmacenesDevolucion->findText(caja.Almacen)
+                                                          : -1);
+}
+
+void tbDevoluciones::CargarRazonesDevolucion() {
+  const QList<RazonDevolucion> razones = LeerRazonesDevolucion(ventana_.almacen().DatosLumeqsysVR());
+  for (QComboBox* combo : {cbRazonDevolucionEncabezado, cbRazonDevolucionDetalle}) {
+    combo->clear();
+    if (razones.isEmpty()) continue;
+    combo->addItem(kSeleccione, 0);
+    for (const RazonDevolucion& r : razones) combo->addItem(r.Descripcion, r.IdRazonDevolucion);
+    combo->setCurrentIndex(0);
+  }
+}
+
+bool tbDevoluciones::ObtenerSerieFolioDevolucion() {
+  // An open return keeps the series and folio it was opened with.
+  if (estado_.DevolucionAbierta()) return true;
+  try {
+    const std::optional<SerieFolioDevolucion> serieFolio =
+        zarvo::ObtenerSerieFolioDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto().Usuario);
+    if (!serieFolio) return true;
+    estado_.SerieDevolucion = serieFolio->Serie;
+    estado_.FolioDevolucion = serieFolio->Folio;
+    lblSerieDevolucion->setText(serieFolio->Serie);
+    lblFolioDevolucion->setText(QString::number(serieFolio->Folio));
+    return true;
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener serie y folio devolución : "));
+    return false;
+  }
+}
+
+// ------------------------------------------------------------ the sale
+
+void tbDevoluciones::btnBuscarVentaDevolucionClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se abrió modal para búsqueda de venta en pantalla devoluciones"));
+  try {
+    const QString texto = edtVentaDevolucion->text();
+    if (texto.isEmpty()) {
+      MostrarBusquedaVentas();
+      return;
+    }
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    const BusquedaDirecta b = BuscarVentaDevolucion(conexion, Contexto(), texto, estado_.IdClienteDevolucion,
+                                                    estado_.DiasPoliticaDevolucion, Reloj());
+    switch (b.Resultado) {
+      case ResultadoBusqueda::Encontrada:
+        ElegirVentaDevolucion(conexion, Contexto(), estado_, b.Venta);
+        ventana_.avisos().Mostrar(QStringLiteral("Venta recuperada"));
+        break;
+      case ResultadoBusqueda::FueraDePlazo:
+        ventana_.avisos().Mostrar(kFueraDePlazo);
+        break;
+      case ResultadoBusqueda::NoEncontrada:
+        MostrarBusquedaVentas();
+        break;
+    }
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al buscar la venta : "));
+  }
+}
+
+void tbDevoluciones::MostrarBusquedaVentas() {
+  rectFondoVendasDevolucion* d = rectFondoVendas;
+  if (estado_.IdClienteDevolucion.isEmpty()) {
+    d->edtNoClienteFiltroBusqueda->clear();
+    recFondoBusquedaProductos->edtNoProductoModalDev->clear();
+  } else {
+    const std::optional<ClienteFiltro> cliente = LeerClienteFiltro(
+        ventana_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdClienteDevolucion.toInt());
+    if (cliente) {
+      d->edtNoClienteFiltroBusqueda->setText(cliente->NumeroCliente);
+      d->edtRazonSocialClienteFiltroBusqueda->setText(cliente->RazonSocial);
+    }
+    d->BloquearCliente(true);
+  }
+  d->VaciarRejilla();
+  const QDate hoy = Reloj().date();
+  d->deFechaInicialVentas->setDate(hoy);
+  d->deFechaFinalVentas->setDate(hoy);
+  ventana_.MostrarModal(d);
+}
+
+void tbDevoluciones::btnConsultarVentasFiltrosClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se consultaron ventas para devoluciones en pantalla devoluciones"));
+  rectFondoVendasDevolucion* d = rectFondoVendas;
+  d->VaciarRejilla();
+  try {
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    const FiltrosVentasDevolucion filtros{
+        d->deFechaInicialVentas->date(), d->deFechaFinalVentas->date(), d->edtNoClienteFiltroBusqueda->text(),
+        d->edtRazonSocialClienteFiltroBusqueda->text(), estado_.IdClienteDevolucion};
+    const ConsultaVentasDevolucion consulta = ConsultarVentasDevolucion(conexion, Contexto(), filtros);
+    if (consulta.ClienteEncontrado)
+      FijarClienteDevolucion(conexion, Contexto(), estado_, *consulta.ClienteEncontrado);
+    QTableWidget* rejilla = d->strgrdFiltrosVentasBusqueda;
+    for (const FilaVentaDevolucion& f : consulta.Filas) {
+      const int fila = rejilla->rowCount();
+      rejilla->insertRow(fila);
+      rejilla->setItem(fila, rectFondoVendasDevolucion::Folio, Celda(f.Folio));
+      rejilla->setItem(fila, rectFondoVendasDevolucion::Fecha, Celda(f.Fecha));
+      rejilla->setItem(fila, rectFondoVendasDevolucion::Cantidad, Celda(f.Cantidad));
+      rejilla->setItem(fila, rectFondoVendasDevolucion::Importe, Celda(f.Importe));
+      rejilla->setItem(fila, rectFondoVendasDevolucion::SerieFolio, Celda(f.SerieFolio));
+      rejilla->setItem(fila, rectFondoVendasDevolucion::Estatus, Celda(f.Estatus));
+      rejilla->setItem(fila, rectFondoVendasDevolucion::IdVenta, Celda(QString::number(f.IdVenta)));
+    }
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error consultar ventas con filtros : "));
+  }
+}
+
+void tbDevoluciones::btnAceptarRegistroVentaClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  QTableWidget* rejilla = rectFondoVendas->strgrdFiltrosVentasBusqueda;
+  const int fila = FilaElegida(rejilla);
+  if (fila < 0) return;
+  EscribirLogOperaciones(QStringLiteral("Se seleccionó una venta para devolución en pantalla devoluciones"));
+  bool enPlazo = false;
+  try {
+    enPlazo = ValidarPoliticaDevolucion(rejilla->item(fila, rectFondoVendasDevolucion::Fecha)->text(),
+                                        estado_.DiasPoliticaDevolucion, Reloj());
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar politica devolución : "));
+  }
+  if (!enPlazo) {
+    ventana_.avisos().Mostrar(kFueraDePlazo);
+    return;
+  }
+  try {
+    // The chosen row's own sale: its id, not its folio, names it.
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    const int idVenta = rejilla->item(fila, rectFondoVendasDevolucion::IdVenta)->text().toInt();
+    const std::optional<VentaDevolucion> venta = LeerVentaDevolucion(conexion, idVenta);
+    if (!venta) throw ErrorDevolucion(QStringLiteral("La venta elegida ya no está en el almacén local"));
+    ventana_.OcultarModal(rectFondoVendas);
+    edtVentaDevolucion->setText(rejilla->item(fila, rectFondoVendasDevolucion::Folio)->text());
+    ElegirVentaDevolucion(conexion, Contexto(), estado_, *venta);
+    rectFondoVendas->VaciarRejilla();
+    recFondoBusquedaProductos->edtDesProductoDevolucion->clear();
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al seleccionar la venta : "));
+  }
+}
+
+void tbDevoluciones::btnCancelarBusquedaVentasClick() {
+  EscribirLogOperaciones(QStringLiteral("Se cerró modal de selección de ventas en pantalla devoluciones"));
+  ventana_.OcultarModal(rectFondoVendas);
+}
+
+// ------------------------------------------------------- the product pickers
+
+void tbDevoluciones::spdbtnBuscarArticulosDevolucionClick() {
+  if (estado_.IdVentaDevolucion == 0) {
+    ventana_.avisos().Mostrar(QStringLiteral("Indique una venta antes de comenzar a agregar los productos"));
+    return;
+  }
+  EscribirLogOperaciones(QStringLiteral("Se abrió modal de búsqueda de articulos en pantalla devoluciones"));
+  recFondoBusquedaProductos->lstbxProductosDevoluciones->clear();
+  recFondoBusquedaProductos->edtDesProductoDevolucion->clear();
+  recFondoBusquedaProductos->SearchBox6->clear();
+  ventana_.MostrarModal(recFondoBusquedaProductos);
+}
+
+void tbDevoluciones::btnConsultarProductoDevolucionClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se consultaron productos en pantalla devoluciones"));
+  recFondoBusquedaProductosDev* d = recFondoBusquedaProductos;
+  try {
+    const auto resultado =
+        BuscarProductosDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(),
+                                  d->edtNoProductoModalDev->text(), d->edtDesProductoDevolucion->text());
+    if (const QString* mensaje = std::get_if<QString>(&resultado)) {
+      ventana_.avisos().Mostrar(*mensaje);
+      return;
+    }
+    const auto& productos = std::get<QList<ProductoDevolucion>>(resultado);
+    // Nothing found leaves the earlier result in the list.
+    if (productos.isEmpty()) return;
+    d->lstbxProductosDevoluciones->clear();
+    for (const ProductoDevolucion& producto : productos) {
+      auto* item = new QListWidgetItem(producto.Descripcion, d->lstbxProductosDevoluciones);
+      item->setData(recFondoBusquedaProductosDev::kRolIdProducto, producto.Id);
+      item->setData(recFondoBusquedaProductosDev::kRolCodigo, producto.Codigo);
+    }
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar el producto : "));
+  }
+}
+
+void tbDevoluciones::btnAceptarProductosDevolucionesClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(
+      QStringLiteral("Se agrego un producto desde modal de busqueda en pantalla devoluciones"));
+  recFondoBusquedaProductosDev* d = recFondoBusquedaProductos;
+  const QListWidgetItem* item = d->lstbxProductosDevoluciones->currentItem();
+  if (!item || !item->isSelected()) return;
+  try {
+    edtDescProductoDevolucion->setText(item->data(recFondoBusquedaProductosDev::kRolCodigo).toString());
+    estado_.IdDetalleVentaDevolucion = 0;
+    const auto linea =
+        LineaDeProductoDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdVentaDevolucion,
+                                  item->data(recFondoBusquedaProductosDev::kRolIdProducto).toInt());
+    if (const QString* mensaje = std::get_if<QString>(&linea)) {
+      ventana_.avisos().Mostrar(*mensaje);
+      return;
+    }
+    const LineaVentaDevolucion& l = std::get<LineaVentaDevolucion>(linea);
+    ventana_.OcultarModal(d);
+    d->lstbxProductosDevoluciones->clear();
+    d->edtNoProductoModalDev->clear();
+    edtCantidadProductoDevoluciones->setText(l.Cantidad);
+    estado_.IdDetalleVentaDevolucion = l.IdDetalle;
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el producto : "));
+  }
+}
+
+void tbDevoluciones::btnCancelarModalProductosDevolucionClick() {
+  ventana_.OcultarModal(recFondoBusquedaProductos);
+}
+
+void tbDevoluciones::spdbtnBusquedaArticulosDeVentaClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se abrió modal de articulos de venta en pantalla de devoluciones"));
+  QTableWidget* rejilla = recFondoDetalleVenta->strgrdArticulosDeVenta;
+  rejilla->setRowCount(0);
+  if (estado_.IdVentaDevolucion == 0) {
+    ventana_.avisos().Mostrar(QStringLiteral("Indique una venta "));
+    return;
+  }
+  try {
+    const QList<LineaVentaDevolucion> lineas = LeerLineasVentaDevolucion(
+        ventana_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdVentaDevolucion);
+    for (const LineaVentaDevolucion& l : lineas) {
+      const int fila = rejilla->rowCount();
+      rejilla->insertRow(fila);
+      rejilla->setItem(fila, recFondoBusquedaDeProductos::CodigoProducto, Celda(l.Codigo));
+      rejilla->setItem(fila, recFondoBusquedaDeProductos::Descripcion, Celda(l.Descripcion));
+      rejilla->setItem(fila, recFondoBusquedaDeProductos::Cantidad, Celda(l.Cantidad));
+      rejilla->setItem(fila, recFondoBusquedaDeProductos::Importe, Celda(l.Importe));
+      rejilla->setItem(fila, recFondoBusquedaDeProductos::Precio, Celda(l.Precio));
+      rejilla->setItem(fila, recFondoBusquedaDeProductos::IdDetalle, Celda(QString::number(l.IdDetalle)));
+    }
+  } catch (const std::exception& e) {
+    rejilla->setRowCount(0);
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar detalle venta : "));
+    return;
+  }
+  ventana_.MostrarModal(recFondoDetalleVenta);
+}
+
+void tbDevoluciones::btnAceptarProductoDevProductosVentaClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  QTableWidget* rejilla = recFondoDetalleVenta->strgrdArticulosDeVenta;
+  const int fila = FilaElegida(rejilla);
+  if (fila < 0) {
+    ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
+    return;
+  }
+  edtDescProductoDevolucion->setText(
+      rejilla->item(fila, recFondoBusquedaDeProductos::CodigoProducto)->text());
+  edtCantidadProductoDevoluciones->setText(
+      rejilla->item(fila, recFondoBusquedaDeProductos::Cantidad)->text());
+  estado_.IdDetalleVentaDevolucion =
+      rejilla->item(fila, recFondoBusquedaDeProductos::IdDetalle)->text().toInt();
+  ventana_.OcultarModal(recFondoDetalleVenta);
+}
+
+void tbDevoluciones::spdbtnCancelarProductosDeVentaClick() { ventana_.OcultarModal(recFondoDetalleVenta); }
+
+}  // namespace zarvo::ui

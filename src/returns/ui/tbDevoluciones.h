@@ -1,0 +1,175 @@
+#pragma once
+
+#include <QDateTime>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "returns/EstadoDevolucion.h"
+#include "returns/LNDevoluciones.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+
+namespace zarvo {
+class PuertoDevoluciones;
+}
+
+namespace zarvo::ui {
+
+class Ventana;
+class ModeloRenglonesDevolucion;
+class rectFondoVendasDevolucion;
+class recFondoBusquedaProductosDev;
+class recFondoBusquedaDeProductos;
+
+// The returns screen: the title band with its manager operations, the
+// return's data, the sale, the reference, the two entries beside the line
+// grid, and the totals; with its three dialogs (the sale, a product of the
+// catalogue, a line of the sale) and manager mode. It plugs into the shell
+// through its registrations only.
+class tbDevoluciones : public QWidget {
+  Q_OBJECT
+ public:
+  explicit tbDevoluciones(Ventana& ventana);
+  ~tbDevoluciones() override;
+
+  // The screen and the returns state back to an empty return.
+  // leerSerieFolio: the labels take the register's series and folio again.
+  void LimpiarPantallaDevolucion(bool leerSerieFolio = true);
+  // The opening from the side menu (and for a returns-only user after the
+  // login): the connection and register checks, the policy days from the
+  // back office, then the screen with its lists, series and folio. The
+  // screen is busy while the back office answers.
+  void AbrirPantallaDevolucion();
+  bool Ocupada() const { return ocupada_; }
+
+  // Handlers.
+  void btnBuscarVentaDevolucionClick();
+  void btnConsultarVentasFiltrosClick();
+  void btnAceptarRegistroVentaClick();
+  void btnCancelarBusquedaVentasClick();
+  void spdbtnBuscarArticulosDevolucionClick();
+  void btnConsultarProductoDevolucionClick();
+  void btnAceptarProductosDevolucionesClick();
+  void btnCancelarModalProductosDevolucionClick();
+  void spdbtnBusquedaArticulosDeVentaClick();
+  void btnAceptarProductoDevProductosVentaClick();
+  void spdbtnCancelarProductosDeVentaClick();
+  void spdbtnNuevaDevolucionClick();
+  void btnModoGerenteDevolucionClick();
+  void btnCierrarModoGerenteDevolucionClick();
+  void Rectangle32Click();
+  void Rectangle33Click();
+  void clearBtnNoVentaDevClick();
+
+  ModeloRenglonesDevolucion& Modelo() const { return *modelo_; }
+  const EstadoDevolucion& Estado() const { return estado_; }
+
+  // The clock the returns window is judged by, the connection check and the
+  // back office (tests replace them).
+  std::function<QDateTime()> Reloj;
+  std::function<bool()> HayConexion;
+  std::function<std::unique_ptr<PuertoDevoluciones>()> CrearPuerto;
+
+  // Title band.
+  QFrame* trectBotonesConfirmarTituloDevoluciones = nullptr;
+  QPushButton* btnConfirmarDevolucion = nullptr;
+  QPushButton* btnCancelarDevolucion = nullptr;
+  QPushButton* spdbtnNuevaDevolucion = nullptr;
+  QLabel* lblDevolucionesObligatorios = nullptr;
+  QWidget* lytOperacionesEspeciales = nullptr;
+  QFrame* recConfirmarCorteDevolucion = nullptr;
+  QPushButton* spdbtnConfirmarCorteDevolucion = nullptr;
+  QFrame* recMuestraModalReimprimirCorteCajaDev = nullptr;
+  QPushButton* spdbtnMuestraModalReimprimirCorteCajaDev = nullptr;
+  QPushButton* spdbtnReimprimirTicketDevolucionPantallaPrincipal = nullptr;
+  // Data band.
+  QLabel* lblNombreVendedorRealizaDev = nullptr;
+  QLabel* lblSerieDevolucion = nullptr;
+  QLabel* lblFolioDevolucion = nullptr;
+  QComboBox* cmbAlmacenesDevolucion = nullptr;
+  QLineEdit* edtEstatusDevolucion = nullptr;
+  // Sale band.
+  QLineEdit* edtVentaDevolucion = nullptr;
+  QPushButton* clearBtnNoVentaDev = nullptr;
+  QLabel* lblObligatorioVentaDevolucion = nullptr;
+  QPushButton* btnBuscarVentaDevolucion = nullptr;
+  QPushButton* spdbtnMuestraDevolucionesCargar = nullptr;
+  QComboBox* cbRazonDevolucionEncabezado = nullptr;
+  // Reference band.
+  QLineEdit* edtReferenciaDevolucion = nullptr;
+  QLineEdit* edtObservacionesDevolucion = nullptr;
+  // Entries.
+  QPushButton* Rectangle32 = nullptr;
+  QPushButton* Rectangle33 = nullptr;
+  QFrame* Line8 = nullptr;
+  QFrame* Line9 = nullptr;
+  QStackedWidget* tbManualCodigoDev = nullptr;
+  QLineEdit* edtCodigoProductoDevolucion = nullptr;
+  QLabel* lblObligatorioCodigo = nullptr;
+  QLabel* lblErrorProductoDevolucion = nullptr;
+  QLineEdit* edtDescProductoDevolucion = nullptr;
+  QLabel* lblProductoObligatorioDevolucion = nullptr;
+  QPushButton* spdbtnBuscarArticulosDevolucion = nullptr;
+  QPushButton* spdbtnBusquedaArticulosDeVenta = nullptr;
+  QLineEdit* edtCantidadProductoDevoluciones = nullptr;
+  QLabel* lblCantidadObligatorioDevolucion = nullptr;
+  QPushButton* spdbtnAgregarProductoDevolucion = nullptr;
+  QComboBox* cbRazonDevolucionDetalle = nullptr;
+  QLineEdit* edtObservacionesDetDevolucion = nullptr;
+  QPushButton* btnEliminarDetalleDevolucion = nullptr;
+  QFrame* recModoGerenteDevolucion = nullptr;
+  QPushButton* btnModoGerenteDevolucion = nullptr;
+  QFrame* recCierraModoGerenteDevolucion = nullptr;
+  QPushButton* btnCierrarModoGerenteDevolucion = nullptr;
+  // Grid and totals.
+  QTableView* strgrddevoluciones = nullptr;
+  QLabel* lblImporteLetraDevolucion = nullptr;
+  QLabel* lblSubtotalDevolucion = nullptr;
+  QLabel* lblIvaDevolucion = nullptr;
+  QLabel* lblIEPSDevolucion = nullptr;
+  QLabel* lblTotalDevolucion = nullptr;
+  QLabel* lblCantidadProductoDevolucion = nullptr;
+  // Dialogs.
+  rectFondoVendasDevolucion* rectFondoVendas = nullptr;
+  recFondoBusquedaProductosDev* recFondoBusquedaProductos = nullptr;
+  recFondoBusquedaDeProductos* recFondoDetalleVenta = nullptr;
+
+ private:
+  void ConstruirControles();
+  QWidget* ConstruirTitulo();
+  QWidget* ConstruirDatos();
+  QWidget* ConstruirVenta();
+  QWidget* ConstruirEntradas();
+  QWidget* ConstruirTotales();
+  void Registrar();
+  // Manager mode on this screen: opened by the key, or closed.
+  void AbrirModoGerenteDevolucion();
+  void CerrarModoGerenteDevolucion();
+  // The grid as manager mode and a loaded return leave it.
+  void AjustarRejilla();
+
+  ContextoDevolucion Contexto() const;
+  void Ocupar(bool ocupada);
+  void ContinuarApertura(bool conectado);
+  void TerminarApertura();
+  // False when the stored folio could not be read (the failure is shown).
+  bool ObtenerSerieFolioDevolucion();
+  void CargarAlmacenesDevolucion(const CajaDevoluciones& caja);
+  void CargarRazonesDevolucion();
+  // The sales dialog for the return's customer (locked filters) or plainly.
+  void MostrarBusquedaVentas();
+
+  Ventana& ventana_;
+  ModeloRenglonesDevolucion* modelo_ = nullptr;
+  EstadoDevolucion estado_;
+  bool ocupada_ = false;
+};
+
+}  // namespace zarvo::ui

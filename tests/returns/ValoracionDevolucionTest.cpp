@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include "TiendaDevolucion.h"
+#include "returns/ProductosDevolucion.h"
+#include "returns/ValoracionDevolucion.h"
+
+namespace zarvo::pruebas {
+namespace {
+
+ValoracionDevolucion Valorar(TiendaDevolucion& t, const SolicitudValoracion& s) {
+  auto v = ValorarDevolucion(t.conexion, t.contexto, s);
+  if (const QString* mensaje = std::get_if<QString>(&v)) ADD_FAILURE() << mensaje->toStdString();
+  return std::holds_alternative<ValoracionDevolucion>(v) ? std::get<ValoracionDevolucion>(v)
+                                                         : ValoracionDevolucion{};
+}
+
+TEST(ValoracionDevolucion, DiscountsCompoundAndRoundAtTheCompanysDecimals) {
+  const struct {
+    const char* caso;
+    const char* mascara;
+    double q, precio, porcLinea;
+    int cliente;  // 2 has a 5 % price category
+    double subtotal, descuento;
+  } casos[] = {
+      {"10 % and 5 %", "#,##0.00", 2, 10.00, 10, 2, 17.10, 0.90},
+      {"no decimals", "#,##0", 2, 10.00, 10, 2, 17, 1},
+      {"line discount only", "#,##0.00", 2, 10.00, 10, 1, 18.00, 2.00},
+      // 5.025 is held as 5.02499…: rounded on its 15-digit text it is a half, away from zero.
+      {"an exact half", "#,##0.00", 1, 10.05, 50, 1, 5.02, 5.03},
+      {"no discount", "#,##0.00", 3, 18.50, 0, 1, 55.50, 0},
+  };
+  for (const auto& c : casos) {
+    TiendaDevolucion t;
+    t.contexto.FormatoNumero = QString::fromLatin1(c.mascara);
+    const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00", c.cliente);
+    t.Linea(venta, 104, 5, c.precio, 71, c.porcLinea);
+    const ValoracionDevolucion v = Valorar(t, {EntradaDevolucion::Manual, "pan-concha", c.q, venta, 0});
+    EXPECT_DOUBLE_EQ(v.Subtotal, c.subtotal) << c.caso;
+    EXPECT_DOUBLE_EQ(v.Descuento, c.descuento) << c.caso;
+    EXPECT_DOUBLE_EQ(v.PrecioUnitario, c.precio) << c.caso;
+    EXPECT_EQ(v.IdDetallePedido, 71) << c.caso;
+    EXPECT_EQ(v.PorcDescuentoCliente, 0) << c.caso;
+  }
+}
+
+TEST(ValoracionDevolucion, TaxesOfTheSaleLineOrElseOfTheProduct) {
+  struct Impuesto {
+    const char* impuesto;
+    const char* factor;
+    double tasa;
+  };
+  const struct {
+    const char* caso;
+    QList<Impuesto> deLinea, deProducto;
+    double q;
+    double iva, ieps;
+  } casos[] = {
+      {"IVA rate on 17.10", {{"IVA", "Tasa", 0.16}}, {}, 2, 2.74, 0},
+      {"factor in any case", {{"iva", "TASA", 0.16}}, {}, 2, 2.74, 0},
+      {"two IVA rows", {{"IVA", "Tasa", 0.16}, {"IVA", "Tasa", 0.16}}, {}, 2, 5.48, 0},
+      {"IEPS quota per unit", {{"IEPS", "Cuota", 0.5}}, {}, 3, 0, 1.5},
+      {"IEPS rate", {{"IEPS", "Tasa", 0.08}}, {}, 2, 0, 1.37},
+      {"exempt IVA", {{"IVA", "Exento", 0}}, {}, 2, 0, 0},
+      {"no tax rows", {}, {}, 2, 0, 0},
+      {"the product's stand in", {}, {{"IVA", "Tasa", 0.16}}, 2, 2.74, 0},
+      {"the line's win", {{"IEPS", "Cuota", 0.5}}, {{"IVA", "Tasa", 0.16}}, 2, 0, 1},
+  };
+  for (const auto& c : casos) {
+    TiendaDevolucion t;
+    const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00", 2);
+    const int linea = t.Linea(venta, 104, 5, 10, 71, 10);
+    for (const Impuesto& i : c.deLinea)
+      t.ImpuestoLinea(linea, QString::fromLatin1(i.impuesto), QString::fromLatin1(i.factor), i.tasa);
+    for (const Impuesto& i : c.deProducto)
+      t.ImpuestoProducto(104, QString::fromLatin1(i.impuesto), QString::fromLatin1(i.factor), i.tasa);
+    const ValoracionDevolucion v = Valorar(t, {EntradaDevolucion::Manual, "PAN-CONCHA", c.q, venta, 0});
+    EXPECT_DOUBLE_EQ(v.Iva, c.iva) << c.caso;
+    EXPECT_DOUBLE_EQ(v.Ieps, c.ieps) << c.caso;
+    EXPECT_DOUBLE_EQ(v.Importe(), v.Subtotal + c.iva + c.ieps) << c.caso;
+  }
+}
+
+TEST(ValoracionDevolucion, AProductOnTwoLinesIsValuedOnOneLineNeverSummed) {
+  TiendaDevolucion t;
+  const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00");
+  t.Linea(venta, 101, 4, 99, 81, 0, 1);  // removed
+  const int primera = t.Linea(venta, 101, 2, 18.5, 82);
+  const int segunda = t.Linea(venta, 101, 3, 15, 83);
+  const struct {
+    const char* caso;
+    EntradaDevolucion entrada;
+    const char* codigo;
+    int elegida;
+    int esperada;
+    double precio;
+  } casos[] = {
+      {"first line not removed", EntradaDevolucion::Manual, "7501055300075", 0, primera, 18.5},
+      {"the line picked", EntradaDevolucion::Manual, "7501055300075", segunda, segunda, 15},
+      {"a removed line picked", EntradaDevolucion::Manual, "7501055300075", 1, primera, 18.5},
+      {"by barcode", EntradaDevolucion::Codigo, "7501055300075", 0, primera, 18.5},
+  };
+  for (const auto& c : casos) {
+    const ValoracionDevolucion v =
+        Valorar(t, {c.entrada, QString::fromLatin1(c.codigo), 1, venta, c.elegida});
+    EXPECT_EQ(v.IdDetalleVenta, c.esperada) << c.caso;
+    EXPECT_DOUBLE_EQ(v.Subtotal, c.precio) << c.caso;
+  }
+}
+
+TEST(ValoracionDevolucion, TheCodeEntryMatchesTheBarcodeThenTheCode) {
+  TiendaDevolucion t;
+  const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00");
+  t.Linea(venta, 103, 1, 21, 91);
+  t.Linea(venta, 104, 1, 9.5, 92);
+  const struct {
+    const char* caso;
+    EntradaDevolucion entrada;
+    const char* codigo;
+    std::variant<int, QString> esperado;  // product id or message
+  } casos[] = {
+      {"barcode", EntradaDevolucion::Codigo, "7501026005947", 103},
+      {"code, lower case", EntradaDevolucion::Codigo, "pan-concha", 104},
+      {"barcode in the manual entry", EntradaDevolucion::Manual, "7501026005947",
+       QStringLiteral("No se encontró el producto")},
+      {"not in the sale", EntradaDevolucion::Manual, "7501055300075",
+       QStringLiteral("No se encontró el producto en la venta seleccionada")},
+  };
+  for (const auto& c : casos) {
+    const auto v =
+        ValorarDevolucion(t.conexion, t.contexto, {c.entrada, QString::fromLatin1(c.codigo), 1, venta, 0});
+    if (const int* id = std::get_if<int>(&c.esperado)) {
+      ASSERT_TRUE(std::holds_alternative<ValoracionDevolucion>(v)) << c.caso;
+      EXPECT_EQ(std::get<ValoracionDevolucion>(v).IdProducto, *id) << c.caso;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<QString>(v)) << c.caso;
+      EXPECT_EQ(std::get<QString>(v), std::get<QString>(c.esperado)) << c.caso;
+    }
+  }
+}
+
+TEST(CantidadDevolvible, SoldMinusReturnedNeverMore) {
+  const QString noResponde =
+      QStringLiteral("ESoapConexion Error al obtener cantidad producto devuelto : sin red");
+  const struct {
+    double vendida;
+    std::optional<double> devuelta;
+    double cantidad;
+    std::optional<QString> esperado;
+  } casos[] = {
+      {5, 3, 2, std::nullopt},
+      {5, 3, 3, QStringLiteral("Solo puede devolver 2 más")},
+      {5, 2.5, 3, QStringLiteral("Solo puede devolver 2 más")},
+      {5, 5, 1, QStringLiteral("Se han devuelto todas las unidades del producto")},
+      {5, 6, 1, QStringLiteral("Se han devuelto todas las unidades del producto")},
+      {5, 0, 5, std::nullopt},
+      {5, 0, 6,
+       QStringLiteral("La cantidad a devolver no puede ser mayor que la cantidad registrada en sistema")},
+      {5, std::nullopt, 1, noResponde},
+      {0.3, 0.1, 0.2, std::nullopt},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(VerificarCantidadDevolvible(c.vendida, c.devuelta, noResponde, c.cantidad, "#,##0.00"),
+              c.esperado)
+        << c.vendida << " " << c.devuelta.value_or(-1) << " " << c.cantidad;
+}
+
+TEST(CantidadDevolucion, BothEntriesRefuseTheSameQuantities) {
+  const QString invalida = QStringLiteral("Indique una cantidad válida de productos");
+  const struct {
+    const char* manual;
+    std::variant<double, QString> esperado;
+  } manuales[] = {
+      {"2", 2.0},      {" 2.5 ", 2.5}, {"0.6", 0.6},     {"0.5", invalida},
+      {"0", invalida}, {"", invalida}, {"-3", invalida}, {"1.2.3", invalida},
+  };
+  for (const auto& c : manuales)
+    EXPECT_EQ(LeerCantidadDevolucion(QString::fromLatin1(c.manual)), c.esperado) << c.manual;
+
+  const struct {
+    const char* texto;
+    QString codigo;
+    double cantidad;
+    std::optional<QString> rechazo;  // of the split or of the quantity
+  } codigos[] = {
+      {"X100", "X100", 1, std::nullopt},
+      {"X100*3", "X100", 3, std::nullopt},
+      {"X100**3", "X100", 3, std::nullopt},
+      {"A*2*B*5", "B", 5, std::nullopt},
+      {"X100*", "X100*", 1, std::nullopt},
+      {"X100*1,5", "X100", 15, std::nullopt},
+      {"X100*-3", "X100", -3, invalida},
+      {"X100*0.4", "X100", 0.4, invalida},
+      {"X100*0", "X100", 0, invalida},
+      {"X100*tres", "", 0,
+       QStringLiteral("Error al separar codigo y cantidad producto : la cantidad no es un número: tres")},
+      {"A*2*B", "", 0,
+       QStringLiteral("Error al separar codigo y cantidad producto : falta la cantidad de B")},
+  };
+  for (const auto& c : codigos) {
+    const auto separado = SepararCodigoCantidadDevolucion(QString::fromLatin1(c.texto));
+    if (const QString* error = std::get_if<QString>(&separado)) {
+      EXPECT_EQ(*error, c.rechazo) << c.texto;
+      continue;
+    }
+    const CodigoCantidad& cc = std::get<CodigoCantidad>(separado);
+    EXPECT_EQ(cc.Codigo, c.codigo) << c.texto;
+    EXPECT_DOUBLE_EQ(cc.Cantidad, c.cantidad) << c.texto;
+    EXPECT_EQ(ValidarCantidadDevolucion(cc.Cantidad), c.rechazo) << c.texto;
+  }
+}
+
+TEST(ProductosDevolucion, TheSearchTakesOneFilterAndFoldsCaseBeyondAscii) {
+  TiendaDevolucion t;
+  const auto buscar = [&](const char* numero, const char* descripcion) {
+    return BuscarProductosDevolucion(t.conexion, t.contexto, QString::fromUtf8(numero),
+                                     QString::fromUtf8(descripcion));
+  };
+  const auto ids = [](const std::variant<QList<ProductoDevolucion>, QString>& r) {
+    QList<int> ids;
+    if (const auto* lista = std::get_if<QList<ProductoDevolucion>>(&r))
+      for (const auto& p : *lista) ids << p.Id;
+    return ids;
+  };
+  EXPECT_EQ(ids(buscar("", "jabón")), QList<int>{103});
+  EXPECT_EQ(ids(buscar("", "DE TO")), QList<int>{103});
+  EXPECT_EQ(ids(buscar("", "100% ")), QList<int>{104});
+  EXPECT_EQ(ids(buscar("", "0_ml ")), QList<int>{});  // "_" is a character, not a wildcard
+  EXPECT_EQ(ids(buscar("pan-concha", "")), QList<int>{104});
+  EXPECT_EQ(std::get<QString>(buscar("", "jabo")),
+            QStringLiteral("Capture al menos 5 caracteres que compongan el nombre del producto"));
+  EXPECT_EQ(std::get<QString>(buscar("", "")),
+            QStringLiteral("Indique el número del producto o la descripción"));
+  EXPECT_EQ(std::get<QString>(buscar("104", "Concha")),
+            QStringLiteral("Indique el número del producto o la descripción"));
+}
+
+TEST(ProductosDevolucion, TheSaleLinesLeaveRemovedLinesOut) {
+  TiendaDevolucion t;
+  const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00");
+  t.Linea(venta, 101, 4, 99, 81, 0, 1);  // removed
+  const int viva = t.Linea(venta, 101, 2.5, 10, 82);
+  const QList<LineaVentaDevolucion> lineas = LeerLineasVentaDevolucion(t.conexion, t.contexto, venta);
+  ASSERT_EQ(lineas.size(), 1);
+  EXPECT_EQ(lineas[0].IdDetalle, viva);
+  EXPECT_EQ(lineas[0].Codigo, "7501055300075");
+  EXPECT_EQ(lineas[0].Cantidad, "2.5");
+  EXPECT_EQ(lineas[0].Importe, "$ 25.00");
+  EXPECT_EQ(lineas[0].Precio, "$ 10.00");
+  const auto linea = LineaDeProductoDevolucion(t.conexion, t.contexto, venta, 101);
+  ASSERT_TRUE(std::holds_alternative<LineaVentaDevolucion>(linea));
+  EXPECT_EQ(std::get<LineaVentaDevolucion>(linea).IdDetalle, viva);
+  EXPECT_EQ(std::get<QString>(LineaDeProductoDevolucion(t.conexion, t.contexto, venta, 103)),
+            QStringLiteral("El producto seleccionado no pertenece a la venta"));
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas

@@ -1,0 +1,384 @@
+// The returns screen through the real window, logged in to the fake back
+// office as its cashier with the returns register "Caja devoluciones"
+// (series D, policy 15 days): the side menu opens it, "Buscar",
+// "Consultar" and "Aceptar" find the sale, and both pickers fill the manual
+// entry.
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "VentaPrueba.h"
+#include "core/Logs.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "returns/ui/recFondoBusquedaDeProductos.h"
+#include "returns/ui/recFondoBusquedaProductosDev.h"
+#include "returns/ui/rectFondoVendasDevolucion.h"
+#include "returns/ui/tbDevoluciones.h"
+#include "support/TiendaPermisos.h"
+
+using namespace zarvo;
+
+namespace {
+
+const QDateTime kAhora(QDate(2026, 12, 14), QTime(12, 0));
+
+class DevolucionVentana : public pruebas::VentaPrueba {
+ protected:
+  void SetUp() override {
+    VentaPrueba::SetUp();
+    if (HasFatalFailure()) return;
+    d = ventana->findChild<ui::tbDevoluciones*>(QStringLiteral("tbDevoluciones"));
+    ASSERT_NE(d, nullptr);
+    d->Reloj = [] { return kAhora; };
+    Bd().Preparar("UPDATE IdsConfiguracion SET NumeroCajaDevolucion = :PCaja WHERE Usuario = :PUsuario")
+        .Enlazar("PCaja", QStringLiteral("Caja devoluciones"))
+        .Enlazar("PUsuario", QStringLiteral("cajero1"))
+        .Ejecutar();
+    // The fixture's cashier has no returns entry in the menu; the shop grants it.
+    const std::optional<int> idUsuario = ObtenerIdUsuarioVendedor(Bd(), QStringLiteral("cajero1"));
+    ASSERT_TRUE(idUsuario);
+    pruebas::AgregarPermisoAcceso(Bd(), *idUsuario, {21, "NuevaDev", "Nueva Devolución", 10, 1, 9});
+    ventana->Menu().ObtenerGenerarBotonesMenu();
+    cola = Texto("SELECT ID AS v FROM IdsArticulos WHERE Codigo = '7501055300075'").toInt();
+    jabon = Texto("SELECT ID AS v FROM IdsArticulos WHERE Barcode = '7501026005947'").toInt();
+    ASSERT_GT(cola, 0);
+    ASSERT_GT(jabon, 0);
+    cliente = Texto("SELECT MIN(ID) AS v FROM IdsClientes").toInt();
+    serie = Texto(
+        "SELECT SerieVenta AS v FROM idsInformacionVendedor WHERE TipoCaja = 2 AND "
+        "Caja = 'Caja devoluciones'");
+    folio = Texto(
+        "SELECT FolioVenta AS v FROM idsInformacionVendedor WHERE TipoCaja = 2 AND "
+        "Caja = 'Caja devoluciones'");
+    ASSERT_EQ(serie, QStringLiteral("D"));
+    ASSERT_FALSE(folio.isEmpty());
+  }
+
+  QString Texto(const char* sql) {
+    bd::Sentencia s = Bd().Preparar(sql);
+    return s.Siguiente() ? s.Texto("v") : QString();
+  }
+
+  // A paid sale of the cashier's register, sent, finished on that day; its id.
+  int Venta(int numero, const QString& serie, const QString& folio, const QDate& dia, int enviado = 1) {
+    const QDateTime termino(dia, QTime(9, 30));
+    Bd().Preparar(
+            "INSERT INTO IdsPedidos (Numero, Fecha, IdEstatus, IDCliente, Enviado, FechaTermino, "
+            "ImporteTotal, NumeroOrden, Serie, FolioVenta, IdCaja, IdAlmacen) VALUES (:PNumero, :PFecha, "
+            "'2', :PCliente, :PEnviado, :PTermino, 120.5, :POrden, :PSerie, :PFolio, 1, 1)")
+        .Enlazar("PNumero", numero)
+        .Enlazar("PFecha", termino.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+        .Enlazar("PCliente", cliente)
+        .Enlazar("PEnviado", enviado)
+        .Enlazar("PTermino", termino.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))
+        .Enlazar("POrden", QStringLiteral("R-%1").arg(numero))
+        .Enlazar("PSerie", serie)
+        .Enlazar("PFolio", folio)
+        .Ejecutar();
+    return static_cast<int>(Bd().UltimoIdInsertado());
+  }
+  int Linea(int idVenta, int idProducto, double cantidad, double precio, int baja = 0) {
+    Bd().Preparar(
+            "INSERT INTO IdsPedidosDetalle (IDPEd, IDPRoducto, Cantidad, PrecioUnitario, Total, "
+            "IDPEdidoDetalle, PorcDescuento, Baja) VALUES (:PVenta, :PProducto, :PCantidad, :PPrecio, "
+            ":PTotal, 900, 0, :PBaja)")
+        .Enlazar("PVenta", idVenta)
+        .Enlazar("PProducto", idProducto)
+        .Enlazar("PCantidad", cantidad)
+        .Enlazar("PPrecio", precio)
+        .Enlazar("PTotal", cantidad * precio)
+        .Enlazar("PBaja", baja)
+        .Ejecutar();
+    return static_cast<int>(Bd().UltimoIdInsertado());
+  }
+
+  // "Nueva Devolución" of the side menu, and the opening's back-office answer.
+  void AbrirDesdeMenu() {
+    auto* arbol = ventana->Menu().treViewMenu;
+    const auto elementos =
+        arbol->findItems(QStringLiteral("Nueva Devolución"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(elementos.size(), 1);
+    arbol->setCurrentItem(elementos.first());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !d->Ocupada(); }, 30000));
+    ventana->trabajos().Esperar();
+  }
+  void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
+  static void Elegir(QTableWidget* rejilla, int fila) { rejilla->selectRow(fila); }
+  QString Mensajes() const { return avisos->mensajes.join(u'\n'); }
+  QString LogOperaciones() const { return carpeta.Leer(QLatin1String(kLogOperaciones)); }
+  QString LogExcepciones() const { return carpeta.Leer(QLatin1String(kLogExcepciones)); }
+
+  ui::tbDevoluciones* d = nullptr;
+  int cola = 0, jabon = 0, cliente = 0;
+  // The returns register's series and folio as the download stored them.
+  QString serie, folio;
+};
+
+TEST_F(DevolucionVentana, TheMenuOpensTheScreenAndTheSaleIsFoundChosenAndPicked) {
+  const int vieja = Venta(5001, QStringLiteral("A"), QStringLiteral("300"), kAhora.date().addDays(-2));
+  const int elegida = Venta(5002, QStringLiteral("B"), QStringLiteral("300"), kAhora.date().addDays(-1));
+  Linea(elegida, cola, 1, 18.5, 1);  // removed: neither listed nor counted
+  const int lineaJabon = Linea(elegida, jabon, 2.5, 21);
+  const int lineaCola = Linea(elegida, cola, 3, 18.5);
+
+  AbrirDesdeMenu();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  EXPECT_EQ(d->lblSerieDevolucion->text(), serie);
+  EXPECT_EQ(d->lblFolioDevolucion->text(), folio);
+  EXPECT_EQ(d->cbRazonDevolucionEncabezado->itemText(0), QStringLiteral("Seleccione..."));
+  EXPECT_EQ(d->cbRazonDevolucionEncabezado->itemText(1), QStringLiteral("Producto defectuoso"));
+  EXPECT_EQ(d->cbRazonDevolucionDetalle->count(), d->cbRazonDevolucionEncabezado->count());
+  EXPECT_EQ(d->cmbAlmacenesDevolucion->currentText(), QStringLiteral("Matriz"));
+  EXPECT_EQ(d->Estado().DiasPoliticaDevolucion, 15);
+  EXPECT_TRUE(ventana->isEnabled());
+  EXPECT_TRUE(LogOperaciones().contains(QStringLiteral("-Se navegó a pantalla nueva devolucion\r\n")));
+
+  // "Buscar" with the sale's number takes it at once.
+  QTest::keyClicks(d->edtVentaDevolucion, QStringLiteral("5001"));
+  Clic(d->btnBuscarVentaDevolucion);
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Venta recuperada")});
+  EXPECT_EQ(d->Estado().IdVentaDevolucion, vieja);
+  EXPECT_FALSE(d->rectFondoVendas->isVisible());
+
+  // Emptied, "Buscar" opens the dialog; "Consultar" lists both sales of
+  // folio 300; "Aceptar" keeps the row chosen, not the first of that folio.
+  Clic(d->clearBtnNoVentaDev);
+  Clic(d->btnBuscarVentaDevolucion);
+  ui::rectFondoVendasDevolucion* ventas = d->rectFondoVendas;
+  ASSERT_TRUE(ventas->isVisible());
+  ventas->deFechaInicialVentas->setDate(kAhora.date().addDays(-7));
+  Clic(ventas->btnConsultarVentasFiltros);
+  QTableWidget* lista = ventas->strgrdFiltrosVentasBusqueda;
+  ASSERT_EQ(lista->rowCount(), 2) << Mensajes().toStdString();
+  int fila =
+      lista->item(0, ui::rectFondoVendasDevolucion::SerieFolio)->text() == QStringLiteral("B-300") ? 0 : 1;
+  EXPECT_EQ(lista->item(fila, ui::rectFondoVendasDevolucion::SerieFolio)->text(), QStringLiteral("B-300"));
+  EXPECT_EQ(lista->item(fila, ui::rectFondoVendasDevolucion::Cantidad)->text(), QStringLiteral("5.50"));
+  Elegir(lista, fila);
+  Clic(ventas->btnAceptarRegistroVenta);
+  EXPECT_FALSE(ventas->isVisible());
+  EXPECT_EQ(d->edtVentaDevolucion->text(), QStringLiteral("300"));
+  EXPECT_EQ(d->Estado().IdVentaDevolucion, elegida);
+  EXPECT_EQ(d->Estado().NumeroOrdenVentaDevolucion, QStringLiteral("R-5002"));
+
+  // The sale's lines: the removed one is not offered; the chosen line fills
+  // the manual entry and is carried.
+  Clic(d->spdbtnBusquedaArticulosDeVenta);
+  QTableWidget* lineas = d->recFondoDetalleVenta->strgrdArticulosDeVenta;
+  ASSERT_TRUE(d->recFondoDetalleVenta->isVisible());
+  ASSERT_EQ(lineas->rowCount(), 2);
+  Clic(d->recFondoDetalleVenta->btnAceptarProductoDevProductosVenta);
+  EXPECT_EQ(avisos->mensajes.last(), QStringLiteral("Indique un registro de la tabla"));
+  Elegir(lineas, 1);
+  Clic(d->recFondoDetalleVenta->btnAceptarProductoDevProductosVenta);
+  EXPECT_FALSE(d->recFondoDetalleVenta->isVisible());
+  EXPECT_EQ(d->edtDescProductoDevolucion->text(), QStringLiteral("7501055300075"));
+  EXPECT_EQ(d->edtCantidadProductoDevoluciones->text(), QStringLiteral("3"));
+  EXPECT_EQ(d->Estado().IdDetalleVentaDevolucion, lineaCola);
+
+  // The product search: a product of the sale by its description.
+  Clic(d->spdbtnBuscarArticulosDevolucion);
+  ui::recFondoBusquedaProductosDev* productos = d->recFondoBusquedaProductos;
+  ASSERT_TRUE(productos->isVisible());
+  productos->edtNoProductoModalDev->clear();
+  productos->edtDesProductoDevolucion->setText(QStringLiteral("jabón"));
+  Clic(productos->btnConsultarProductoDevolucion);
+  ASSERT_GE(productos->lstbxProductosDevoluciones->count(), 1) << Mensajes().toStdString();
+  productos->lstbxProductosDevoluciones->setCurrentRow(0);
+  Clic(productos->btnAceptarProductosDevoluciones);
+  EXPECT_FALSE(productos->isVisible()) << Mensajes().toStdString();
+  EXPECT_EQ(d->edtCantidadProductoDevoluciones->text(), QStringLiteral("2.5"));
+  EXPECT_EQ(d->Estado().IdDetalleVentaDevolucion, lineaJabon);
+
+  // Nothing is recorded on the back office yet: "Agregar" and the code entry stay off.
+  EXPECT_FALSE(d->spdbtnAgregarProductoDevolucion->isEnabled());
+  EXPECT_FALSE(d->edtCodigoProductoDevolucion->isEnabled());
+  EXPECT_TRUE(LogExcepciones().isEmpty()) << LogExcepciones().toStdString();
+}
+
+TEST_F(DevolucionVentana, TheDirectLookupTakesOnlyAPaidSentSaleWithinThePolicy) {
+  Venta(6001, QStringLiteral("A"), QStringLiteral("401"), kAhora.date().addDays(-3));
+  Venta(6002, QStringLiteral("A"), QStringLiteral("402"), kAhora.date().addDays(-3), 0);
+  Venta(6003, QStringLiteral("A"), QStringLiteral("403"), kAhora.date().addDays(-16));
+  Venta(6004, QStringLiteral("A"), QStringLiteral("404"), kAhora.date().addDays(-3));
+  Bd().Ejecutar("UPDATE IdsPedidos SET IdEstatus = '3' WHERE Numero = 6004");
+  AbrirDesdeMenu();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+
+  const struct {
+    const char* numero;
+    const char* mensaje;  // null: the dialog opens
+  } casos[] = {
+      {"6001", "Venta recuperada"},
+      {"6002", nullptr},  // not sent
+      {"6003", "Se ha terminado el plazo para realizar la devolución"},
+      {"6004", nullptr},  // cancelled
+  };
+  for (const auto& c : casos) {
+    avisos->mensajes.clear();
+    d->spdbtnNuevaDevolucionClick();
+    QTest::keyClicks(d->edtVentaDevolucion, QString::fromUtf8(c.numero));
+    Clic(d->btnBuscarVentaDevolucion);
+    if (c.mensaje) {
+      EXPECT_EQ(Mensajes(), QString::fromUtf8(c.mensaje)) << c.numero;
+      EXPECT_FALSE(d->rectFondoVendas->isVisible()) << c.numero;
+    } else {
+      EXPECT_TRUE(avisos->mensajes.isEmpty()) << c.numero << ": " << Mensajes().toStdString();
+      EXPECT_TRUE(d->rectFondoVendas->isVisible()) << c.numero;
+      Clic(d->rectFondoVendas->btnCancelarBusquedaVentas);
+    }
+    EXPECT_EQ(d->Estado().IdVentaDevolucion != 0, c.mensaje && c.numero == std::string("6001")) << c.numero;
+  }
+}
+
+TEST_F(DevolucionVentana, ThePickersNeedASaleAndTheSearchOffersOnlyItsProducts) {
+  const int venta = Venta(7001, QStringLiteral("A"), QStringLiteral("501"), kAhora.date().addDays(-1));
+  Linea(venta, cola, 2, 18.5);
+  AbrirDesdeMenu();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+
+  // No sale yet: neither picker opens.
+  Clic(d->spdbtnBuscarArticulosDevolucion);
+  Clic(d->spdbtnBusquedaArticulosDeVenta);
+  EXPECT_EQ(avisos->mensajes,
+            (QStringList{QStringLiteral("Indique una venta antes de comenzar a agregar los productos"),
+                         QStringLiteral("Indique una venta ")}));
+  EXPECT_FALSE(d->recFondoBusquedaProductos->isVisible());
+  EXPECT_FALSE(d->recFondoDetalleVenta->isVisible());
+
+  QTest::keyClicks(d->edtVentaDevolucion, QStringLiteral("7001"));
+  Clic(d->btnBuscarVentaDevolucion);
+  ASSERT_EQ(d->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+  avisos->mensajes.clear();
+  Clic(d->spdbtnBuscarArticulosDevolucion);
+  ui::recFondoBusquedaProductosDev* b = d->recFondoBusquedaProductos;
+  ASSERT_TRUE(b->isVisible());
+  QListWidget* lista = b->lstbxProductosDevoluciones;
+
+  b->edtDesProductoDevolucion->setText(QStringLiteral("Jabó"));
+  Clic(b->btnConsultarProductoDevolucion);
+  EXPECT_EQ(avisos->mensajes.value(0),
+            QStringLiteral("Capture al menos 5 caracteres que compongan el nombre del producto"));
+  b->edtDesProductoDevolucion->setText(QStringLiteral("JABÓN"));
+  Clic(b->btnConsultarProductoDevolucion);
+  ASSERT_EQ(lista->count(), 1) << Mensajes().toStdString();
+  // A search that finds nothing leaves the list as it was.
+  b->edtDesProductoDevolucion->setText(QStringLiteral("no existe"));
+  Clic(b->btnConsultarProductoDevolucion);
+  ASSERT_EQ(lista->count(), 1);
+
+  // The soap was not sold in this sale: refused, the dialog stays, its code stays.
+  avisos->mensajes.clear();
+  lista->setCurrentRow(0);
+  Clic(b->btnAceptarProductosDevoluciones);
+  EXPECT_EQ(Mensajes(), QStringLiteral("El producto seleccionado no pertenece a la venta"));
+  EXPECT_TRUE(b->isVisible());
+  EXPECT_EQ(d->edtDescProductoDevolucion->text(), QStringLiteral("7501026005947"));
+  EXPECT_TRUE(d->edtCantidadProductoDevoluciones->text().isEmpty());
+  EXPECT_EQ(d->Estado().IdDetalleVentaDevolucion, 0);
+  Clic(b->btnCancelarModalProductosDevolucion);
+  EXPECT_FALSE(b->isVisible());
+}
+
+TEST_F(DevolucionVentana, TheManagerKeyOfThisScreenAsksForAManagerUser) {
+  AbrirDesdeMenu();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+  Clic(d->btnModoGerenteDevolucion);
+  ui::PanelClaveGerente* modal = ventana->Gerente().recfondoModoGerente;
+  ASSERT_TRUE(modal->isVisible());
+  ASSERT_TRUE(modal->ConUsuarios());
+  const struct {
+    const char* usuario;
+    const char* clave;
+    const char* mensaje;
+  } casos[] = {
+      {nullptr, "1234", "Seleccione un Usuario"},
+      {"gerente", "", "Ingrese una clave"},
+      {"gerente", "4321", "La clave gerente no es correcta"},
+      {"gerente", "1234", ""},
+  };
+  for (const auto& c : casos) {
+    modal->cbUsuario->setCurrentIndex(c.usuario ? modal->cbUsuario->findText(QString::fromUtf8(c.usuario))
+                                                : -1);
+    QTest::keyClicks(modal->edtClave, QString::fromUtf8(c.clave));
+    QTest::keyClick(modal->edtClave, Qt::Key_Return);
+    EXPECT_EQ(modal->lblError->text(), QString::fromUtf8(c.mensaje)) << c.clave;
+    EXPECT_TRUE(modal->edtClave->text().isEmpty()) << c.clave;
+    EXPECT_EQ(sesion.ModoGerenteActivo, *c.mensaje == '\0') << c.clave;
+  }
+  EXPECT_FALSE(d->lytOperacionesEspeciales->isHidden());
+  EXPECT_EQ(d->trectBotonesConfirmarTituloDevoluciones->height(), 100);
+}
+
+TEST_F(DevolucionVentana, TheOpeningStopsWithItsMessageAndTheSaleScreenStays) {
+  const struct {
+    const char* caso;
+    bool conexion;
+    const char* sql;
+    const char* mensaje;
+  } casos[] = {
+      {"no connection", false, nullptr, "Verifique su conexión a Internet"},
+      {"no returns register", true,
+       "UPDATE IdsConfiguracion SET NumeroCajaDevolucion = '' WHERE Usuario = 'cajero1'",
+       "No cuenta con caja de devoluciones asignada"},
+      {"no series and folio", true,
+       "UPDATE idsInformacionVendedor SET UsaSerieFolio = '0' WHERE Caja = 'Caja devoluciones'",
+       "El usuario no cuenta con serie y folios asignados para devoluciones"},
+      {"folio not a number", true,
+       "UPDATE idsInformacionVendedor SET FolioVenta = '12a' WHERE Caja = 'Caja devoluciones'",
+       "El folio de devoluciones guardado no es un número entero: 12a"},
+  };
+  for (const auto& c : casos) {
+    avisos->mensajes.clear();
+    ventana->MostrarPagina(ui::Pagina::Venta);
+    d->HayConexion = [&c] { return c.conexion; };
+    if (c.sql) Bd().Ejecutar(c.sql);
+    AbrirDesdeMenu();
+    ASSERT_EQ(avisos->mensajes.size(), 1) << c.caso << ": " << Mensajes().toStdString();
+    EXPECT_TRUE(avisos->mensajes.first().endsWith(QString::fromUtf8(c.mensaje))) << c.caso;
+    EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << c.caso;
+    EXPECT_TRUE(ventana->findChild<QWidget*>(QStringLiteral("TabControl1"))->isEnabled()) << c.caso;
+    EXPECT_TRUE(ventana->Menu().treViewMenu->selectedItems().isEmpty()) << c.caso;
+    if (c.sql) {
+      // Put back for the next case.
+      Bd().Ejecutar(
+          "UPDATE IdsConfiguracion SET NumeroCajaDevolucion = 'Caja devoluciones' WHERE Usuario = 'cajero1'");
+      Bd().Ejecutar(
+          "UPDATE idsInformacionVendedor SET UsaSerieFolio = '-1' WHERE Caja = 'Caja devoluciones'");
+    }
+  }
+}
+
+TEST_F(DevolucionVentana, AReturnsOnlyUserLandsOnTheOpenedScreen) {
+  Bd().Preparar("UPDATE IdsConfiguracion SET NumeroCaja = '' WHERE Usuario = :PUsuario")
+      .Enlazar("PUsuario", QStringLiteral("cajero1"))
+      .Ejecutar();
+  // Logged out and in again: the login takes this user to the returns.
+  pruebas::AgregarPermisoAcceso(Bd(), *ObtenerIdUsuarioVendedor(Bd(), QStringLiteral("cajero1")),
+                                {44, "Salir", "Cerrar Sesión", 10, 1, 10});
+  ventana->Menu().ObtenerGenerarBotonesMenu();
+  auto* arbol = ventana->Menu().treViewMenu;
+  const auto salir = arbol->findItems(QStringLiteral("Cerrar Sesión"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(salir.size(), 1);
+  arbol->setCurrentItem(salir.first());
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
+  ASSERT_TRUE(Ingresar()) << Mensajes().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !d->Ocupada(); }, 30000));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones);
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  EXPECT_EQ(d->lblSerieDevolucion->text(), serie);
+  EXPECT_EQ(d->lblFolioDevolucion->text(), folio);
+  EXPECT_EQ(d->cbRazonDevolucionEncabezado->currentText(), QStringLiteral("Seleccione..."));
+  EXPECT_EQ(d->cmbAlmacenesDevolucion->currentText(), QStringLiteral("Matriz"));
+}
+
+}  // namespace

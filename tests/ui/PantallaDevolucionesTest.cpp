@@ -1,0 +1,195 @@
+// The returns screen in the real window, without a back office: its
+// manager mode and its reset.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "VentanaPrueba.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/PaginaLogin.h"
+#include "returns/ui/ModeloRenglonesDevolucion.h"
+#include "returns/ui/tbDevoluciones.h"
+#include "support/TiendaPermisos.h"
+
+using namespace zarvo;
+using namespace zarvo::pruebas;
+
+namespace {
+
+// "ana" is logged in with her sales register in a warehouse whose manager
+// key is "clave"; the returns screen is shown with one line in its grid.
+class PantallaDevoluciones : public ::testing::Test {
+ protected:
+  PantallaDevoluciones() {
+    p = v.ventana->findChild<ui::tbDevoluciones*>(QStringLiteral("tbDevoluciones"));
+    v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->show();
+    v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
+        ->EditUsuario->setText(QStringLiteral("ana"));
+    AgregarUsuarioTerminal(v.Bd(), QStringLiteral("ana"), QStringLiteral("CAJA 1"), QStringLiteral("DEV 1"),
+                           1);
+    AgregarCaja(v.Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 3);
+    AgregarCaja(v.Bd(), 1, QStringLiteral("DEV 1"), 70, 2, 3);
+    AgregarAlmacen(v.Bd(), 3, kDigestoClave);
+    v.ventana->MostrarPagina(ui::Pagina::Devoluciones);
+    p->Modelo().Agregar(ui::RenglonDevolucion{});
+  }
+  QWidget* Modal() { return v.ventana->Gerente().recfondoModoGerente; }
+  QLineEdit* Clave() { return v.ventana->Gerente().recfondoModoGerente->edtClave; }
+  QString Mensaje() { return v.ventana->Gerente().recfondoModoGerente->lblError->text(); }
+  void Intentar(const QString& clave) {
+    QTest::keyClicks(Clave(), clave);
+    QTest::keyClick(Clave(), Qt::Key_Return);
+  }
+  Qt::ItemFlags Banderas(int columna) const { return p->Modelo().flags(p->Modelo().index(0, columna)); }
+  bool Editable(int columna) const { return Banderas(columna).testFlag(Qt::ItemIsEditable); }
+  bool Habilitada(int columna) const { return Banderas(columna).testFlag(Qt::ItemIsEnabled); }
+  bool Paginas() { return v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled(); }
+
+  // The screen outside manager mode: one title row, the grid read-only.
+  void ExpectModoCerrado() {
+    EXPECT_FALSE(v.sesion.ModoGerenteActivo);
+    EXPECT_EQ(p->trectBotonesConfirmarTituloDevoluciones->height(), 50);
+    EXPECT_TRUE(p->lytOperacionesEspeciales->isHidden());
+    EXPECT_TRUE(p->recConfirmarCorteDevolucion->isHidden());
+    EXPECT_TRUE(p->recMuestraModalReimprimirCorteCajaDev->isHidden());
+    EXPECT_FALSE(p->recModoGerenteDevolucion->isHidden());
+    EXPECT_TRUE(p->recCierraModoGerenteDevolucion->isHidden());
+    for (int c : {0, 1, 5, 6}) EXPECT_TRUE(Habilitada(c)) << c;
+    for (int c : {2, 3, 4}) EXPECT_FALSE(Editable(c)) << c;
+  }
+
+  VentanaPrueba v;
+  ui::tbDevoluciones* p = nullptr;
+};
+
+TEST_F(PantallaDevoluciones, TheGridShowsSevenColumnsOfTwentyThree) {
+  const QAbstractItemModel* modelo = p->strgrddevoluciones->model();
+  ASSERT_EQ(modelo->columnCount(), 23);
+  const char* const encabezados[] = {"Código",     "Producto",  "Cantidad", "Precio U.",
+                                     "%Descuento", "Sub-Total", "Importe"};
+  for (int c = 0; c < 23; ++c) {
+    EXPECT_EQ(p->strgrddevoluciones->isColumnHidden(c), c >= 7) << c;
+    if (c < 7) EXPECT_EQ(modelo->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(encabezados[c]));
+  }
+  EXPECT_EQ(p->tbManualCodigoDev->currentIndex(), 1);  // "Manual" at start
+}
+
+TEST_F(PantallaDevoluciones, TheManagerKeyOpensTheModeOnThisScreenAndEachRefusedKeyIsEmptied) {
+  ASSERT_NE(p, nullptr);
+  ExpectModoCerrado();
+
+  QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+  ASSERT_TRUE(Modal()->isVisible());
+  EXPECT_FALSE(Paginas());
+  EXPECT_TRUE(v.LogOperaciones().contains(
+      QStringLiteral("-Se abrió modal de modo gerente en pantalla devoluciones\r\n")));
+
+  const struct {
+    const char* clave;
+    const char* mensaje;
+  } refusadas[] = {
+      {"", "Ingrese una clave válida"},
+      {"Clave", "La clave gerente no es correcta"},
+      {"otra", "La clave gerente no es correcta"},
+  };
+  for (const auto& r : refusadas) {
+    Intentar(QString::fromUtf8(r.clave));
+    EXPECT_EQ(Mensaje(), QString::fromUtf8(r.mensaje)) << r.clave;
+    EXPECT_TRUE(Clave()->text().isEmpty()) << r.clave;
+    EXPECT_TRUE(Modal()->isVisible()) << r.clave;
+    EXPECT_FALSE(Paginas()) << r.clave;
+    EXPECT_FALSE(v.sesion.ModoGerenteActivo) << r.clave;
+  }
+
+  Intentar(QStringLiteral("clave"));
+  EXPECT_FALSE(Modal()->isVisible());
+  EXPECT_TRUE(Paginas());
+  ASSERT_TRUE(v.sesion.ModoGerenteActivo) << Mensaje().toStdString();
+  EXPECT_EQ(p->trectBotonesConfirmarTituloDevoluciones->height(), 100);
+  EXPECT_FALSE(p->lytOperacionesEspeciales->isHidden());
+  EXPECT_FALSE(p->recConfirmarCorteDevolucion->isHidden());
+  EXPECT_FALSE(p->recMuestraModalReimprimirCorteCajaDev->isHidden());
+  EXPECT_TRUE(p->recModoGerenteDevolucion->isHidden());
+  EXPECT_FALSE(p->recCierraModoGerenteDevolucion->isHidden());
+  for (int c : {0, 1, 5, 6}) EXPECT_FALSE(Habilitada(c)) << c;
+  for (int c : {2, 3, 4}) EXPECT_TRUE(Editable(c)) << c;
+  EXPECT_TRUE(v.LogOperaciones().contains(
+      QStringLiteral("-Se Abrió el modo gerente por el usuario: ana en Devoluciones\r\n")));
+
+  QTest::mouseClick(p->btnCierrarModoGerenteDevolucion, Qt::LeftButton);
+  ExpectModoCerrado();
+  EXPECT_TRUE(
+      v.LogOperaciones().endsWith(QStringLiteral("-Se cerró modo gerente en pantalla devoluciones\r\n")));
+  EXPECT_FALSE(v.ventana->findChild<QWidget*>(QStringLiteral("lytModoGerente"))->isVisible());
+  EXPECT_TRUE(v.avisos->mensajes.isEmpty()) << v.avisos->mensajes.join(u'\n').toStdString();
+}
+
+TEST_F(PantallaDevoluciones, TheKeyDialogFillsItsOwnManagerListWhateverTheLastScreenLeft) {
+  // Another screen's request left the user row shown with a list of its time.
+  v.ventana->Gerente().recfondoModoGerente->AjustarUsuarios(true);
+  QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+  EXPECT_TRUE(v.ventana->Gerente().recfondoModoGerente->layUsuario->isHidden());
+  QTest::mouseClick(v.ventana->Gerente().recfondoModoGerente->btnCancelar, Qt::LeftButton);
+  EXPECT_TRUE(Paginas());
+
+  AgregarUsuarioGerente(v.Bd(), QStringLiteral("Marta"), kDigestoGerente1);
+  QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+  ui::PanelClaveGerente* modal = v.ventana->Gerente().recfondoModoGerente;
+  ASSERT_FALSE(modal->layUsuario->isHidden());
+  EXPECT_EQ(modal->cbUsuario->count(), 1);
+  // With manager users the warehouse key does not count.
+  modal->cbUsuario->setCurrentIndex(0);
+  Intentar(QStringLiteral("clave"));
+  EXPECT_EQ(Mensaje(), QStringLiteral("La clave gerente no es correcta"));
+  EXPECT_TRUE(Clave()->text().isEmpty());
+  Intentar(QStringLiteral("Gerente1"));
+  EXPECT_TRUE(v.sesion.ModoGerenteActivo) << Mensaje().toStdString();
+}
+
+TEST_F(PantallaDevoluciones, LeavingByTheSideMenuOrANewReturnClosesTheMode) {
+  const std::function<void()> salidas[] = {
+      [this] { v.ventana->Gerente().SalirModoGerenteEnPantallas(); },
+      [this] { QTest::mouseClick(p->spdbtnNuevaDevolucion, Qt::LeftButton); },
+  };
+  for (const auto& salir : salidas) {
+    QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+    Intentar(QStringLiteral("clave"));
+    ASSERT_TRUE(v.sesion.ModoGerenteActivo);
+    salir();
+    // A new return empties the grid; the rule holds for the rows to come.
+    if (p->Modelo().rowCount() == 0) p->Modelo().Agregar(ui::RenglonDevolucion{});
+    ExpectModoCerrado();
+    EXPECT_FALSE(v.ventana->findChild<QWidget*>(QStringLiteral("lytModoGerente"))->isVisible());
+  }
+}
+
+TEST_F(PantallaDevoluciones, ANewReturnEmptiesTheScreenAndKeepsTheRecordingEntriesDisabled) {
+  p->edtVentaDevolucion->setText(QStringLiteral("15"));
+  p->edtReferenciaDevolucion->setText(QStringLiteral("ref"));
+  p->edtDescProductoDevolucion->setText(QStringLiteral("A1"));
+  p->edtCantidadProductoDevoluciones->setText(QStringLiteral("2"));
+  p->edtEstatusDevolucion->setText(QStringLiteral("ABIERTA"));
+  p->lblTotalDevolucion->setText(QStringLiteral("10.00"));
+
+  QTest::mouseClick(p->spdbtnNuevaDevolucion, Qt::LeftButton);
+  EXPECT_TRUE(v.LogOperaciones().endsWith(QStringLiteral("-Se limpió pantalla para nueva devolución\r\n")));
+  for (QLineEdit* e : {p->edtVentaDevolucion, p->edtReferenciaDevolucion, p->edtDescProductoDevolucion,
+                       p->edtCantidadProductoDevoluciones, p->edtEstatusDevolucion})
+    EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+  EXPECT_EQ(p->lblTotalDevolucion->text(), QStringLiteral("0"));
+  EXPECT_EQ(p->lblCantidadProductoDevolucion->text(), QStringLiteral("0.00"));
+  EXPECT_EQ(p->Modelo().rowCount(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), p->edtVentaDevolucion);
+  EXPECT_TRUE(p->edtVentaDevolucion->isEnabled());
+  EXPECT_FALSE(p->spdbtnAgregarProductoDevolucion->isEnabled());
+  EXPECT_FALSE(p->edtCodigoProductoDevolucion->isEnabled());
+}
+
+}  // namespace
