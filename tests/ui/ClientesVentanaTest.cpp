@@ -27,10 +27,7 @@ class ClientesVentana : public pruebas::VentaPrueba {
   void SetUp() override {
     pruebas::VentaPrueba::SetUp();
     if (HasFatalFailure()) return;
-    const int usuario = sesion.CajaActual.IdUsuarioVendedor;
-    pruebas::AgregarPermisoAcceso(Bd(), usuario, {9101, "NuevoCliente", "Nuevo Cliente", 10, 1, 8});
-    pruebas::AgregarPermisoAcceso(Bd(), usuario, {9102, "Catalogo", "Catálogo de Clientes", 10, 1, 9});
-    ventana->Menu().ObtenerGenerarBotonesMenu();
+    // The fixture's cashier has both customer entries under "Ventas".
     c = ventana->findChild<ui::PantallaClientes*>(QStringLiteral("tbItemClientes"));
     ASSERT_NE(c, nullptr);
     backoffice.Limpiar();

@@ -42,11 +42,7 @@ class DevolucionVentana : public pruebas::VentaPrueba {
         .Enlazar("PCaja", QStringLiteral("Caja devoluciones"))
         .Enlazar("PUsuario", QStringLiteral("cajero1"))
         .Ejecutar();
-    // The fixture's cashier has no returns entry in the menu; the shop grants it.
-    const std::optional<int> idUsuario = ObtenerIdUsuarioVendedor(Bd(), QStringLiteral("cajero1"));
-    ASSERT_TRUE(idUsuario);
-    pruebas::AgregarPermisoAcceso(Bd(), *idUsuario, {21, "NuevaDev", "Nueva Devolución", 10, 1, 9});
-    ventana->Menu().ObtenerGenerarBotonesMenu();
+    // The fixture's cashier has "Nueva Devolución" under "Ventas".
     cola = Texto("SELECT ID AS v FROM IdsArticulos WHERE Codigo = '7501055300075'").toInt();
     jabon = Texto("SELECT ID AS v FROM IdsArticulos WHERE Barcode = '7501026005947'").toInt();
     ASSERT_GT(cola, 0);
