@@ -43,8 +43,10 @@ class BasculaEnVentana : public ::testing::Test {
     configuracion->edtUrlBascula->setText(url);
     QTest::mouseClick(configuracion->spdbtnBascula, Qt::LeftButton);
   }
+  // The window's jobs and the scale's readings.
+  int EnCurso() const { return v.ventana->trabajos().EnCurso() + bascula->LecturasEnCurso(); }
   bool Terminadas() {
-    return QTest::qWaitFor([this] { return v.ventana->trabajos().EnCurso() == 0; }, 20000);
+    return QTest::qWaitFor([this] { return EnCurso() == 0; }, 20000);
   }
   QString Estado() const { return configuracion->edtPesoBasculaConfig->text(); }
 
@@ -68,7 +70,7 @@ TEST_P(UrlInvalidaEnPrueba, ShowsItsTextsAndStartsNoReading) {
   const UrlPrueba& c = GetParam();
   pagina->Bascula().edtBascula->setText(QStringLiteral("antes"));
   Probar(QString::fromUtf8(c.url));
-  EXPECT_EQ(v.ventana->trabajos().EnCurso(), 0);
+  EXPECT_EQ(EnCurso(), 0);
   EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
   EXPECT_EQ(Estado(), QString::fromUtf8(c.estado));
   if (c.hint) {
@@ -106,6 +108,7 @@ TEST_F(BasculaEnVentana, TheTestShowsTheWeightAndGivesTheButtonBack) {
   b.Soltar();
   ASSERT_TRUE(Terminadas());
   EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("1.25"));
+  EXPECT_EQ(bascula->UltimoPeso(), 1.25);
   EXPECT_EQ(bascula->edtBascula->toolTip(), QString());
   EXPECT_EQ(Estado(), QStringLiteral("Peso en báscula: 1.25"));
   EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
@@ -115,9 +118,15 @@ TEST_F(BasculaEnVentana, TheTestShowsTheWeightAndGivesTheButtonBack) {
 TEST_F(BasculaEnVentana, ARefusedConnectionIsToldInTheEditTheStatusAndABox) {
   const QString sinServidor =
       pruebas::UrlSinServidor().replace(QStringLiteral("http://"), QStringLiteral("https://")).chopped(1);
+  BasculaFalsa b;
+  b.Peso(2.5);
+  Probar(Url(b));
+  ASSERT_TRUE(Terminadas());
+  ASSERT_EQ(bascula->UltimoPeso(), 2.5);
   Probar(sinServidor);
   ASSERT_TRUE(Terminadas());
   EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
+  EXPECT_EQ(bascula->UltimoPeso(), std::nullopt);
   EXPECT_EQ(bascula->edtBascula->toolTip(), kHintConexion);
   EXPECT_EQ(Estado(), QStringLiteral("Error... No fue posible hacer la conexión con la báscula"));
   EXPECT_EQ(v.avisos->mensajes,
@@ -178,7 +187,7 @@ TEST_F(BasculaEnVentana, AnInvalidRegisterAddressShowsTheErrorAndKeepsPolling) {
   configuracion->edtPesoBasculaConfig->setText(QStringLiteral("Peso en báscula: 1"));
   v.ventana->MostrarPagina(ui::Pagina::Venta);
   bascula->CompruebaBascula();
-  EXPECT_EQ(v.ventana->trabajos().EnCurso(), 0);
+  EXPECT_EQ(EnCurso(), 0);
   EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
   EXPECT_EQ(bascula->edtBascula->toolTip(), QStringLiteral("Error: La Url de la báscula no es válida"));
   EXPECT_EQ(Estado(), QStringLiteral("Click para probar"));
@@ -203,7 +212,7 @@ TEST_F(BasculaEnVentana, TheManualTabPutsTheWeightInTheProductsUnitIntoTheQuanti
   // Without a valid address there is nothing to read.
   v.sesion.InfoVendedorActual.UrlBascula = QStringLiteral("http://bascula:1");
   bascula->btnBascula->click();
-  EXPECT_EQ(v.ventana->trabajos().EnCurso(), 0);
+  EXPECT_EQ(EnCurso(), 0);
   EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
   EXPECT_TRUE(bascula->imgBascula->isEnabled());
 
@@ -212,7 +221,7 @@ TEST_F(BasculaEnVentana, TheManualTabPutsTheWeightInTheProductsUnitIntoTheQuanti
   pagina->edtCantidadProducto->setFocus();
   QTest::keyClick(v.ventana.get(), Qt::Key_J, Qt::AltModifier);
   // A mnemonic clicks as the mouse does, a moment later.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return v.ventana->trabajos().EnCurso() == 1; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return EnCurso() == 1; }, 20000));
   EXPECT_FALSE(bascula->imgBascula->isEnabled());
   EXPECT_FALSE(bascula->btnBascula->isEnabled());
   b.Soltar();
@@ -295,6 +304,27 @@ TEST_F(BasculaEnVentana, TheTimerStaysOffWhileAPollIsInFlight) {
   EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("4"));
   EXPECT_TRUE(bascula->ComprobarBascula->isActive());
   EXPECT_EQ(b.Peticiones(), 1);
+}
+
+// A reading in flight does not hold the window open; the reader waits for
+// it when it goes, and its answer lands nowhere.
+TEST_F(BasculaEnVentana, TheWindowClosesWithAReadingInFlightAndItsAnswerIsDropped) {
+  BasculaFalsa b;
+  b.Peso(4);
+  b.Retener();
+  QLineEdit estado;  // outlives the window
+  bascula->EstablecerConfiguracion(&estado, nullptr);
+  v.sesion.CajaActual.UrlBascula = Url(b);
+  v.ventana->MostrarPagina(ui::Pagina::Venta);
+  bascula->CompruebaBascula();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.Esperando() == 1; }, 20000));
+  EXPECT_TRUE(v.ventana->close());
+  // The scale answers while the window is being destroyed.
+  QTimer::singleShot(0, [&b] { b.Soltar(); });
+  v.ventana.reset();
+  EXPECT_EQ(b.Peticiones(), 1);
+  EXPECT_EQ(b.Esperando(), 0);
+  EXPECT_TRUE(estado.text().isEmpty()) << estado.text().toStdString();
 }
 
 }  // namespace

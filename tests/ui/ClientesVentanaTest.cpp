@@ -251,6 +251,90 @@ TEST_F(ClientesVentana, BajaActsOnlyOnTheCustomerLoadedAndDropsItFromTheCatalogu
             1);
 }
 
+// A menu entry or a log-out while a change or a "Baja" waits for the back
+// office leaves the answer on the customer it was started for.
+TEST_F(ClientesVentana, LeavingWhileACallRunsKeepsItsAnswerOnTheCustomerItWasFor) {
+  const auto filasSinId = [this] {
+    bd::Sentencia s = Bd().Preparar("SELECT COUNT(*) FROM IdsClientes WHERE ID = 0 OR CIDCliente = 0");
+    s.Siguiente();
+    return int(s.Entero64En(0));
+  };
+  const auto enBaja = [this](const QString& numero) {
+    return Contar("SELECT COUNT(*) FROM IdsClientes WHERE NumeroCliente = :PNumero AND Estatus = 'Baja'",
+                  numero);
+  };
+  const auto conCalle = [this](const QString& numero, const QString& calle) {
+    bd::Sentencia s =
+        Bd().Preparar("SELECT COUNT(*) FROM IdsClientes WHERE NumeroCliente = :PNumero AND Calle = :PCalle");
+    s.Enlazar("PNumero", numero);
+    s.Enlazar("PCalle", calle);
+    s.Siguiente();
+    return int(s.Entero64En(0));
+  };
+  const struct {
+    const char* entrada;
+    const char* calle;
+    const char* baja;
+  } casos[] = {{"Nuevo Cliente", "Calle Uno", "0003"}, {"Catálogo de Clientes", "Calle Dos", "0004"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.entrada);
+    const QString entrada = QString::fromUtf8(caso.entrada);
+    Cargar(QStringLiteral("0002"));
+    Llenar(QStringLiteral("0002"));
+    c->edtCalleAgregarCliente->setText(QString::fromUtf8(caso.calle));
+    c->spdbtnAceptarAgregarCliente->click();
+    ASSERT_TRUE(c->Trabajando());
+    ElegirEnMenu(entrada);
+    Esperar();
+    EXPECT_EQ(FilasCliente(QStringLiteral("0002")), 1) << Mensajes().toStdString();
+    EXPECT_EQ(filasSinId(), 0);
+    EXPECT_EQ(conCalle(QStringLiteral("0002"), QString::fromUtf8(caso.calle)), 1);
+
+    const QString baja = QString::fromUtf8(caso.baja);
+    Cargar(baja);
+    c->spdbtnBajaCliente->click();
+    ASSERT_TRUE(c->Trabajando());
+    ElegirEnMenu(entrada);
+    Esperar();
+    EXPECT_EQ(enBaja(baja), 1) << Mensajes().toStdString();
+    EXPECT_FALSE(Catalogo().contains(baja));
+  }
+
+  // A log-out: the answer lands on its customer, then the form empties.
+  pruebas::AgregarPermisoAcceso(Bd(), sesion.CajaActual.IdUsuarioVendedor,
+                                {9103, "Salir", "Cerrar Sesión", 10, 1, 10});
+  ventana->Menu().ObtenerGenerarBotonesMenu();
+  Cargar(QStringLiteral("0002"));
+  Llenar(QStringLiteral("0002"));
+  c->edtCalleAgregarCliente->setText(QStringLiteral("Calle Tres"));
+  c->spdbtnAceptarAgregarCliente->click();
+  ASSERT_TRUE(c->Trabajando());
+  ElegirEnMenu(QStringLiteral("Cerrar Sesión"));
+  Esperar();
+  EXPECT_EQ(FilasCliente(QStringLiteral("0002")), 1);
+  EXPECT_EQ(filasSinId(), 0);
+  EXPECT_EQ(conCalle(QStringLiteral("0002"), QStringLiteral("Calle Tres")), 1);
+  QTRY_VERIFY(c->edtNumeroClienteAgregar->text().isEmpty());
+  EXPECT_EQ(c->ModoFicha(), ui::PantallaClientes::Modo::Agregar);
+}
+
+// The back office took the "Baja" but the local row could not change: the
+// fixed text, never the engine's message.
+TEST_F(ClientesVentana, AFailedLocalStatusWriteShowsTheFixedText) {
+  Cargar(QStringLiteral("0003"));
+  Bd().Ejecutar(
+      "CREATE TRIGGER sin_cambios BEFORE UPDATE ON IdsClientes BEGIN SELECT RAISE(ABORT, 'sin espacio'); "
+      "END");
+  c->spdbtnBajaCliente->click();
+  Esperar();
+  ASSERT_EQ(Llamadas(QStringLiteral("ModificarEstatusCliente")).size(), 1);
+  EXPECT_EQ(avisos->mensajes,
+            QStringList{QStringLiteral("Ocurrió un error al guardar el cliente en BD Local")});
+  const QString log = carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt"));
+  EXPECT_TRUE(log.contains(QStringLiteral("código 19"))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("sin espacio"))) << log.toStdString();
+}
+
 TEST_F(ClientesVentana, AFailedOrRefusedAddStoresNothingAndKeepsTheForm) {
   ElegirEnMenu(QStringLiteral("Nuevo Cliente"));
   Llenar(QStringLiteral("C-600"));

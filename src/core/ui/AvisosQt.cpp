@@ -7,13 +7,25 @@
 
 namespace zarvo::ui {
 
+namespace {
+
+// Texts come from the back office and the store: shown as written, never as markup.
+int MostrarCaja(QWidget* padre, QMessageBox::Icon icono, const QString& texto,
+                QMessageBox::StandardButtons botones) {
+  QMessageBox caja(icono, QGuiApplication::applicationDisplayName(), texto, botones, padre);
+  caja.setTextFormat(Qt::PlainText);
+  return caja.exec();
+}
+
+}  // namespace
+
 void AvisosQt::Mostrar(const QString& texto) {
-  QMessageBox::information(padre_, QGuiApplication::applicationDisplayName(), texto, QMessageBox::Ok);
+  MostrarCaja(padre_, QMessageBox::Information, texto, QMessageBox::Ok);
 }
 
 bool AvisosQt::Preguntar(const QString& texto) {
-  return QMessageBox::question(padre_, QGuiApplication::applicationDisplayName(), texto,
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  return MostrarCaja(padre_, QMessageBox::Question, texto, QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
 std::optional<QString> AvisosQt::Pedir(const QString& titulo, const QString& etiqueta,

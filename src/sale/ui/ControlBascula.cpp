@@ -76,7 +76,11 @@ ControlBascula::ControlBascula(Ventana& ventana, tbitemMainPos& pagina, QWidget*
   };
 }
 
-ControlBascula::~ControlBascula() = default;
+ControlBascula::~ControlBascula() {
+  ComprobarBascula->stop();
+  receptor_.reset();
+  lecturas_.Esperar();
+}
 
 void ControlBascula::EstablecerConfiguracion(QLineEdit* edtPesoBasculaConfig, QPushButton* spdbtnBascula) {
   edtPesoBasculaConfig_ = edtPesoBasculaConfig;
@@ -151,6 +155,7 @@ void ControlBascula::DamePesoImagenBasculaClick() {
 void ControlBascula::Probar(const QString& texto) {
   const UrlBascula url = RevisarUrlBascula(texto);
   const auto falloConHint = [this](const QString& hint) {
+    ultimoPeso_.reset();
     edtBascula->setText(kErrorBascula);
     edtBascula->setToolTip(hint);
   };
@@ -184,6 +189,7 @@ void ControlBascula::Probar(const QString& texto) {
         devolverBoton();
       },
       [this, devolverBoton, falloConHint](ErrorBascula::Tipo tipo) {
+        ultimoPeso_.reset();
         edtBascula->setText(kErrorBascula);
         if (edtBascula->toolTip().isEmpty()) edtBascula->setToolTip(kHintUrlBasculaInvalida);
         devolverBoton();
@@ -206,8 +212,9 @@ void ControlBascula::Leer(const DireccionBascula& direccion, Lectura lectura,
     --lecturasEnCurso_;
     ActivarTimerBascula();
   };
-  ventana_.trabajos().Iniciar(
-      this, [crear = CrearCliente, direccion, opciones] { return crear(direccion, opciones)->DamePeso(); },
+  lecturas_.Iniciar(
+      receptor_.get(),
+      [crear = CrearCliente, direccion, opciones] { return crear(direccion, opciones)->DamePeso(); },
       [alLeer, terminar](double peso) {
         alLeer(peso);
         terminar();
@@ -232,11 +239,13 @@ void ControlBascula::Leer(const DireccionBascula& direccion, Lectura lectura,
 }
 
 void ControlBascula::MostrarPeso(double peso) {
+  ultimoPeso_ = peso;
   edtBascula->setToolTip({});
   edtBascula->setText(TextoPeso(peso));
 }
 
 void ControlBascula::MostrarErrorPeso() {
+  ultimoPeso_.reset();
   edtBascula->setToolTip(kHintUrlBasculaInvalida);
   edtBascula->setText(kErrorBascula);
 }

@@ -3,7 +3,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "core/Trabajos.h"
 #include "core/ui/PruebaBascula.h"
 #include "sale/Bascula.h"
 
@@ -19,8 +21,9 @@ class tbitemMainPos;
 // The scale on the sale page: the weight edit with its picture and Alt+J
 // button, the 500 ms polling while a page that shows the weight is on
 // screen, the manual tab's reading into the quantity, and the settings
-// screen's test. Every reading runs as a job with a client of its own; the
-// window waits for a reading in flight before it closes.
+// screen's test. Every reading runs as a job with a client of its own, on
+// this control's workers: the window closes with a reading in flight, and
+// the control waits for it, its answer dropped, when it goes.
 class ControlBascula : public QWidget, public PruebaBascula {
   Q_OBJECT
  public:
@@ -42,6 +45,10 @@ class ControlBascula : public QWidget, public PruebaBascula {
   void DamePesoImagenBasculaClick();
   // spdbtnBascula.
   void Probar(const QString& url) override;
+  // The weight of the last reading; none when it failed or none came yet.
+  std::optional<double> UltimoPeso() const { return ultimoPeso_; }
+  // Readings whose answer has not been handled yet.
+  int LecturasEnCurso() const { return lecturas_.EnCurso(); }
 
   QLineEdit* edtBascula = nullptr;
   QPushButton* imgBascula = nullptr;
@@ -63,6 +70,11 @@ class ControlBascula : public QWidget, public PruebaBascula {
   QPushButton* spdbtnBascula_ = nullptr;
   // Polling and manual readings still running.
   int lecturasEnCurso_ = 0;
+  std::optional<double> ultimoPeso_;
+  Trabajos lecturas_;
+  // The answers' receiver: gone first when the control goes, so an answer
+  // that arrives while it waits touches nothing.
+  std::unique_ptr<QObject> receptor_ = std::make_unique<QObject>();
 };
 
 }  // namespace zarvo::ui

@@ -50,9 +50,6 @@ class ControlPedidoPendiente : public QObject {
   Ventana& ventana_;
   ObservacionesEncabezado* observaciones_;
   SeleccionClientes* seleccion_ = nullptr;
-  // A number just reported as not found is not looked up again until the
-  // cashier types in the edit (leaving it for the message box would ask
-  // again).
 };
 
 }  // namespace zarvo::ui

@@ -362,8 +362,12 @@ void PantallaClientes::Conectar() {
 }
 
 void PantallaClientes::RegistrarMenu() {
+  // While a back-office call runs the form stays as it is: its answer
+  // still belongs to the customer it was started for.
+  const auto libre = [this] { return trabajando_ ? ResultadoEntrada::SinCambio : ResultadoEntrada::Mostrar; };
   PantallaMenu nuevo;
   nuevo.Destino = Pagina::Clientes;
+  nuevo.Preparar = libre;
   nuevo.AlMostrar = [this] {
     Construir();
     LimpiarMensajesObligatoriosCliente();
@@ -376,6 +380,7 @@ void PantallaClientes::RegistrarMenu() {
   ventana_.Menu().RegistrarEntrada(EntradaMenu::NuevoCliente, nuevo);
   PantallaMenu catalogo;
   catalogo.Destino = Pagina::Clientes;
+  catalogo.Preparar = libre;
   catalogo.AlMostrar = [this] {
     Construir();
     LimpiarMensajesObligatoriosCliente();
@@ -387,13 +392,21 @@ void PantallaClientes::RegistrarMenu() {
   ventana_.Menu().RegistrarEntrada(EntradaMenu::CatalogoClientes, catalogo);
   ventana_.Menu().RegistrarCierreSesion({}, [this] {
     if (!TabClientes) return;
-    OlvidarCliente();
-    LimpiarCamposAgregarCliente();
-    LimpiarMensajesObligatoriosCliente();
-    ListView1->clear();
-    SearchBoxListView1->clear();
-    listas_ = {};
+    // A call in flight finishes on its own customer; the form empties after.
+    if (trabajando_)
+      limpiarAlTerminar_ = true;
+    else
+      LimpiarAlCerrarSesion();
   });
+}
+
+void PantallaClientes::LimpiarAlCerrarSesion() {
+  OlvidarCliente();
+  LimpiarCamposAgregarCliente();
+  LimpiarMensajesObligatoriosCliente();
+  ListView1->clear();
+  SearchBoxListView1->clear();
+  listas_ = {};
 }
 
 // ------------------------------------------------------------ the catalogue
@@ -588,6 +601,11 @@ void PantallaClientes::EstablecerModo(Modo modo) {
 
 void PantallaClientes::Ocupar(bool ocupado) {
   trabajando_ = ocupado;
+  if (!ocupado && limpiarAlTerminar_) {
+    limpiarAlTerminar_ = false;
+    // After the answer's own steps, which run on what they captured.
+    QMetaObject::invokeMethod(this, &PantallaClientes::LimpiarAlCerrarSesion, Qt::QueuedConnection);
+  }
   const bool libre = !ocupado;
   spdbtnAceptarAgregarCliente->setEnabled(libre);
   spdbtnCancelarAgregarCliente->setEnabled(libre);
@@ -615,27 +633,32 @@ void PantallaClientes::spdbtnCancelarAgregarClienteClick() {
   TabClientes->setCurrentWidget(tbItemAltaClientes);
 }
 
-bool PantallaClientes::GuardarLocal(int id, const FichaCliente& ficha, const IdsFichaCliente& ids) {
-  const bool agregar = modo_ == Modo::Agregar;
+bool PantallaClientes::GuardarLocal(Modo modo, int id, int idEmpresa, const FichaCliente& ficha,
+                                    const IdsFichaCliente& ids) {
+  const bool agregar = modo == Modo::Agregar;
   try {
     bd::Conexion& c = ventana_.almacen().DatosLumeqsysVR();
     if (agregar)
-      InsertarClienteLocal(c, id, ficha, ids, ventana_.sesion().IdEmpresaActual);
+      InsertarClienteLocal(c, id, ficha, ids, idEmpresa);
     else
-      ModificarClienteLocal(c, id, ficha, ids, ventana_.sesion().IdEmpresaActual);
+      ModificarClienteLocal(c, id, ficha, ids, idEmpresa);
     return true;
-  } catch (const bd::ErrorBD& e) {
-    // The engine's code and message only: the customer's data stays out of the log.
-    EscribirLogExcepciones(QStringLiteral("ErrorBD") +
-                           (agregar ? QStringLiteral(" Error al insertar el cliente en BD local : ")
-                                    : QStringLiteral(" Error al modificar el Cliente en BD local : ")) +
-                           QStringLiteral("código %1").arg(e.Codigo()));
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral(" Error al guardar el cliente en BD local : ") +
-                           QString::fromUtf8(e.what()));
+    AvisarFalloLocal(agregar ? QStringLiteral(" Error al insertar el cliente en BD local : ")
+                             : QStringLiteral(" Error al modificar el Cliente en BD local : "),
+                     e);
   }
-  ventana_.avisos().Mostrar(QStringLiteral("Ocurrió un error al guardar el cliente en BD Local"));
   return false;
+}
+
+void PantallaClientes::AvisarFalloLocal(const QString& contexto, const std::exception& e) {
+  // The engine's code only: its message may quote the customer's data.
+  if (const auto* motor = dynamic_cast<const bd::ErrorBD*>(&e))
+    EscribirLogExcepciones(QStringLiteral("ErrorBD") + contexto +
+                           QStringLiteral("código %1").arg(motor->Codigo()));
+  else
+    EscribirLogExcepciones(contexto + QString::fromUtf8(e.what()));
+  ventana_.avisos().Mostrar(QStringLiteral("Ocurrió un error al guardar el cliente en BD Local"));
 }
 
 void PantallaClientes::spdbtnAceptarAgregarClienteClick() {
@@ -659,7 +682,7 @@ void PantallaClientes::spdbtnAceptarAgregarClienteClick() {
   // The back office already holds this customer: only its row is missing.
   if (modo_ == Modo::Agregar && idCreadoSinGuardar_ > 0) {
     ids.IdCiudad = IdCiudadPorNombre(listas_.Ciudades, ficha.Ciudad);
-    if (!GuardarLocal(idCreadoSinGuardar_, ficha, ids)) return;
+    if (!GuardarLocal(modo_, idCreadoSinGuardar_, ventana_.sesion().IdEmpresaActual, ficha, ids)) return;
     idCreadoSinGuardar_ = 0;
     LimpiarCamposAgregarCliente();
     MostrarCatalogo();
@@ -695,10 +718,14 @@ void PantallaClientes::spdbtnAceptarAgregarClienteClick() {
   d.precioProducto = ficha.PrecioProducto;
   d.frecuenciaVisita = ficha.FrecVisita;
 
+  // The answer works on the customer and company of this moment.
+  const Modo modo = modo_;
+  const int idLocal = idLocal_;
+  const int idEmpresa = ventana_.sesion().IdEmpresaActual;
   Ocupar(true);
   ventana_.trabajos().Iniciar(
       this, [s] { return GuardarClienteEnBackoffice(s); },
-      [this, ficha, ids](const ResultadoGuardarCliente& r) mutable {
+      [this, ficha, ids, modo, idLocal, idEmpresa](const ResultadoGuardarCliente& r) mutable {
         Ocupar(false);
         if (r.ListasDescargadas) listas_ = r.Listas;
         switch (r.estado) {
@@ -712,12 +739,12 @@ void PantallaClientes::spdbtnAceptarAgregarClienteClick() {
             break;
         }
         ids.IdCiudad = r.IdCiudad;
-        if (modo_ == Modo::Agregar) {
-          if (!GuardarLocal(r.IdNuevo, ficha, ids)) {
+        if (modo == Modo::Agregar) {
+          if (!GuardarLocal(modo, r.IdNuevo, idEmpresa, ficha, ids)) {
             idCreadoSinGuardar_ = r.IdNuevo;
             return;
           }
-        } else if (!GuardarLocal(idLocal_, ficha, ids)) {
+        } else if (!GuardarLocal(modo, idLocal, idEmpresa, ficha, ids)) {
           return;
         }
         OlvidarCliente();
@@ -745,13 +772,14 @@ void PantallaClientes::CambiarEstatus(const QString& estatus, const QString& con
   }
   const ConexionClientes conexion = DatosConexion();
   const int idCliente = cidCliente_;
+  const int idLocal = idLocal_;
   Ocupar(true);
   ventana_.trabajos().Iniciar(
       this,
       [conexion, idCliente, idEstatus] {
         return CambiarEstatusClienteEnBackoffice(conexion, idCliente, idEstatus);
       },
-      [this, idEstatus, estatus, contexto](const ResultadoEstatusCliente& r) {
+      [this, idLocal, idEstatus, estatus, contexto](const ResultadoEstatusCliente& r) {
         Ocupar(false);
         if (!r.Hecho) {
           if (!r.Mensaje.isEmpty()) ventana_.avisos().Mostrar(r.Mensaje);
@@ -759,9 +787,9 @@ void PantallaClientes::CambiarEstatus(const QString& estatus, const QString& con
         }
         try {
           // The reloaded catalogue leaves the customer out from now on.
-          CambiarEstatusClienteLocal(ventana_.almacen().DatosLumeqsysVR(), idLocal_, idEstatus, estatus);
+          CambiarEstatusClienteLocal(ventana_.almacen().DatosLumeqsysVR(), idLocal, idEstatus, estatus);
         } catch (const std::exception& e) {
-          ventana_.MostrarExcepcion(e, contexto);
+          AvisarFalloLocal(contexto, e);
         }
         OlvidarCliente();
         LimpiarCamposAgregarCliente();

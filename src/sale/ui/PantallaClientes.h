@@ -105,7 +105,11 @@ class PantallaClientes : public QWidget {
   ConexionClientes DatosConexion() const;
   // The local row after the back office took the customer; false when it
   // could not be written (shown and logged).
-  bool GuardarLocal(int id, const FichaCliente& ficha, const IdsFichaCliente& ids);
+  bool GuardarLocal(Modo modo, int id, int idEmpresa, const FichaCliente& ficha, const IdsFichaCliente& ids);
+  // A local write that failed after the back office took it: the fixed
+  // text, and the engine's code in the log.
+  void AvisarFalloLocal(const QString& contexto, const std::exception& e);
+  void LimpiarAlCerrarSesion();
   void CambiarEstatus(const QString& estatus, const QString& contexto);
   void FiltrarCatalogo();
   void FiltrarLista();
@@ -121,6 +125,7 @@ class PantallaClientes : public QWidget {
   ListasDomicilio listas_;
   int tipoLista_ = 0;
   bool trabajando_ = false;
+  bool limpiarAlTerminar_ = false;  // a log-out came while a call ran
   QList<QLabel*> asteriscos_;
 };
 
