@@ -1,5 +1,8 @@
 #include "register/TicketDepositoRetiro.h"
 
+#include "core/Avisos.h"
+#include "core/Excepciones.h"
+#include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/formats/ImporteConLetra.h"
 #include "core/formats/Mascaras.h"
@@ -57,12 +60,11 @@ class Redactor {
     if (e.IdEmpresa <= 0) return;
     if (k_.RazonSocial) Fija(e.RazonSocial);
     if (k_.RFC)
-      Fija(L(QStringLiteral("R.F.C: ") +
-                 QString(e.RFC).replace(QStringLiteral(" & "), QStringLiteral("&"), Qt::CaseInsensitive),
-             33));
+      Fija(QStringLiteral("R.F.C: ") +
+           L(QString(e.RFC).replace(QStringLiteral(" & "), QStringLiteral("&"), Qt::CaseInsensitive), 33));
     if (k_.RegimenFiscal) Fija(e.RegimenFiscal);
-    if (k_.CP) Fija(L(QStringLiteral("CP: ") + e.CP, 36));
-    if (k_.CorreoContacto) Fija(L(QStringLiteral("Correo: ") + e.CorreoContacto, 32));
+    if (k_.CP) Fija(QStringLiteral("CP: ") + L(e.CP, 36));
+    if (k_.CorreoContacto) Fija(QStringLiteral("Correo: ") + L(e.CorreoContacto, 32));
   }
 
   void Direccion() {
@@ -87,8 +89,10 @@ class Redactor {
     } else {
       const TEmpresa& e = c_.Empresa;
       const QString coma = QStringLiteral(", ");
-      QString primera = QStringLiteral("Dirección: ");
-      if (tiene("Calle")) primera += e.Calle + coma;
+      // Both lines print even when no part is listed: blank lines keep the
+      // ticket's length.
+      QString primera;
+      if (tiene("Calle")) primera += QStringLiteral("Dirección: ") + e.Calle + coma;
       if (tiene("NoExt")) primera += QStringLiteral("No. ") + e.NoExt + coma;
       if (tiene("Colonia")) primera += e.Colonia + coma;
       Fija(primera);
@@ -150,26 +154,35 @@ QStringList ComponerTicketDepositoRetiro(const DatosTicketDepositoRetiro& datos,
   return Redactor(datos, contexto).Redactar();
 }
 
-TicketGenerado GenerarTicketDepositoRetiro(bd::Conexion& conexion, const ContextoCaja& caja,
+TicketGenerado GenerarTicketDepositoRetiro(bd::Conexion& conexion, const ContextoCaja& caja, Avisos& avisos,
                                            const QString& usuario, DatosTicketDepositoRetiro datos,
                                            const QDateTime& ahora) {
   TicketGenerado ticket;
-  ContextoTicketDepositoRetiro c;
-  c.Configuracion = ObtenerConfiguracionPorTipo(conexion, 1, caja.IdEmpresaActual);
-  if (c.Configuracion.IdTicketServidor == 0) return ticket;
-  c.Empresa = caja.EmpresaActual;
-  c.Almacen = caja.AlmacenActual;
-  c.NombreCaja = NombreCaja(conexion, caja.CajaActual.IdCaja);
-  c.Usuario = usuario;
-  c.FormatoMoneda = caja.FormatoMoneda;
-  c.Ahora = ahora;
-  if (datos.DescripcionMoneda.isEmpty())
-    datos.DescripcionMoneda = ObtenerDescripcionPluralPorClaveMoneda(conexion, datos.ClaveMoneda);
-  ticket.Lineas = ComponerTicketDepositoRetiro(datos, c);
-  ticket.Generado = true;
-  ticket.CortarPapel = c.Configuracion.CortarPapel;
-  ticket.AbrirCajon = c.Configuracion.AbrirCajon;
-  return ticket;
+  try {
+    ContextoTicketDepositoRetiro c;
+    c.Configuracion = ObtenerConfiguracionPorTipo(conexion, 1, caja.IdEmpresaActual);
+    if (c.Configuracion.IdTicketServidor == 0) return ticket;
+    c.Empresa = caja.EmpresaActual;
+    c.Almacen = caja.AlmacenActual;
+    c.NombreCaja = NombreCaja(conexion, caja.CajaActual.IdCaja);
+    c.Usuario = usuario;
+    c.FormatoMoneda = caja.FormatoMoneda;
+    c.Ahora = ahora;
+    if (datos.DescripcionMoneda.isEmpty())
+      datos.DescripcionMoneda = ObtenerDescripcionPluralPorClaveMoneda(conexion, datos.ClaveMoneda);
+    ticket.Lineas = ComponerTicketDepositoRetiro(datos, c);
+    ticket.Generado = true;
+    ticket.CortarPapel = c.Configuracion.CortarPapel;
+    ticket.AbrirCajon = c.Configuracion.AbrirCajon;
+    return ticket;
+  } catch (const std::exception& e) {
+    const QString texto =
+        NombreExcepcion(e) + QStringLiteral(" Error Generar Ticket: ") + QString::fromUtf8(e.what());
+    EscribirLogExcepciones(texto);
+    avisos.Mostrar(texto);
+    avisos.Mostrar(QStringLiteral("Ocurrió un error al generar el ticket"));
+    return {};
+  }
 }
 
 }  // namespace zarvo

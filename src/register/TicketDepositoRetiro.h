@@ -14,6 +14,7 @@ namespace zarvo {
 namespace bd {
 class Conexion;
 }
+class Avisos;
 struct ContextoCaja;
 
 // One stored withdrawal or deposit as its ticket shows it.
@@ -44,9 +45,11 @@ QStringList ComponerTicketDepositoRetiro(const DatosTicketDepositoRetiro& datos,
 
 // Reads the layout (type 1 of the company), the register's name and the
 // currency's plural description, and composes the ticket of a movement just
-// stored. No layout: Generado false and no lines, without a message. A read
-// failure throws, for the caller to report; the movement stays stored.
-TicketGenerado GenerarTicketDepositoRetiro(bd::Conexion& conexion, const ContextoCaja& caja,
+// stored, for ImprimirTicket. The company and warehouse are the register
+// context's. No layout: Generado false and no lines, without a message. A
+// failure is logged and shown, followed by "Ocurrió un error al generar el
+// ticket", and gives Generado false; the movement stays stored.
+TicketGenerado GenerarTicketDepositoRetiro(bd::Conexion& conexion, const ContextoCaja& caja, Avisos& avisos,
                                            const QString& usuario, DatosTicketDepositoRetiro datos,
                                            const QDateTime& ahora);
 
