@@ -45,6 +45,15 @@ int ContarSkimsPorIdTurno(bd::Conexion& conexion, int idTurno) {
   return s.Siguiente() ? s.Entero("Cuantos") : 0;
 }
 
+QList<ConceptoSkim> ObtenerConceptosSkimPorTipo(bd::Conexion& conexion, int idTipoSkim) {
+  auto s = conexion.Preparar(
+      "SELECT IdConceptoSkim, ConceptoSkim FROM IdsConceptosSkims WHERE IdTipoSkim = :PIdTipoSkim");
+  s.Enlazar("PIdTipoSkim", idTipoSkim);
+  QList<ConceptoSkim> conceptos;
+  while (s.Siguiente()) conceptos.append({s.Entero("IdConceptoSkim"), s.Texto("ConceptoSkim")});
+  return conceptos;
+}
+
 QString ObtenerConceptoSkimPorIdConcepto(bd::Conexion& conexion, int idConceptoSkim) {
   try {
     auto s =

@@ -25,6 +25,15 @@ ASkim ObtenerSkimsPorIdTurno(bd::Conexion& conexion, int idTurno);
 // How many skims the shift has (the folio number of the newest). Throws.
 int ContarSkimsPorIdTurno(bd::Conexion& conexion, int idTurno);
 
+struct ConceptoSkim {
+  int IdConceptoSkim = 0;
+  QString Concepto;
+};
+// The concepts of one type in the order stored, for the modal's list; the
+// chosen item's id is what a skim stores, so two types' concepts of the
+// same text stay apart. Throws.
+QList<ConceptoSkim> ObtenerConceptosSkimPorTipo(bd::Conexion& conexion, int idTipoSkim);
+
 // The text of a concept; empty when there is none or on a logged failure.
 QString ObtenerConceptoSkimPorIdConcepto(bd::Conexion& conexion, int idConceptoSkim);
 

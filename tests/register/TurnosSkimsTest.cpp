@@ -109,6 +109,18 @@ TEST_F(MovimientosEfectivo, ShiftsAreFoundPerRegisterAndClosedOnce) {
   EXPECT_EQ(cerrado.IdCaja, AlmacenRegistro::kCaja);
 }
 
+TEST_F(MovimientosEfectivo, ConceptsOfATypeCarryTheirOwnIds) {
+  almacen.conexion.Ejecutar(
+      "INSERT INTO IdsConceptosSkims (IdConceptoSkim, ConceptoSkim, Baja, IdTipoSkim) VALUES "
+      "(6, 'Ajuste', '0', 2), (7, 'Ajuste', '0', 1)");
+  const auto retiros = ObtenerConceptosSkimPorTipo(almacen.conexion, kSkimRetiro);
+  ASSERT_EQ(retiros.size(), 2);
+  EXPECT_EQ(retiros[0].Concepto, QStringLiteral("Depósito/Banco"));
+  EXPECT_EQ(retiros[1].IdConceptoSkim, 7);  // not the deposit's 6 of the same text
+  EXPECT_EQ(ObtenerConceptoSkimPorIdConcepto(almacen.conexion, 5), QStringLiteral("Depósito/Banco"));
+  EXPECT_EQ(ObtenerConceptoSkimPorIdConcepto(almacen.conexion, 99), QString());
+}
+
 // The upload of a closed shift and its skims to the back office.
 class EnvioTurno : public ::testing::Test {
  protected:
