@@ -1,5 +1,6 @@
 #include "register/MovimientoEfectivo.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "core/formats/Mascaras.h"
@@ -21,7 +22,9 @@ QString ValidarCapturaMovimientoEfectivo(const CapturaMovimientoEfectivo& c, dou
   if (!numero) return QStringLiteral("El Importe no es un número válido");
   if (valor < 0) return QStringLiteral("El Importe debe ser mayor o igual a 0");
   const double tipoCambio = c.ValorTipoCambio > 0 ? c.ValorTipoCambio : 1;
-  if (c.IdTipoSkim == kSkimRetiro && valor * tipoCambio > efectivoEnCaja) return kErrorImporteRetiro;
+  // Rounded as the cash in the register is, so an amount equal to it passes.
+  const double enMonedaBase = std::round(valor * tipoCambio * 1e6) / 1e6;
+  if (c.IdTipoSkim == kSkimRetiro && enMonedaBase > efectivoEnCaja) return kErrorImporteRetiro;
   return {};
 }
 

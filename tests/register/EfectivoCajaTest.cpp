@@ -132,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, CapturaEfectivo,
     ::testing::Values(
         CasoCaptura{"WithdrawalEqualToCashPasses", Retiro("500"), 500, QString()},
+        CasoCaptura{"EqualAfterConversionPasses", Retiro("1.1", 3), 3.3, QString()},
         CasoCaptura{"OneCentMoreRefused", Retiro("500.01"), 500, kErrorImporteRetiro},
         CasoCaptura{"DollarsComparedInBaseCurrency", Retiro("100", 17.5), 500, kErrorImporteRetiro},
         CasoCaptura{"DepositAboveCashPasses",
