@@ -58,6 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLimite{
             "LimitUnreadable", QStringLiteral("mil"), kManana, 5000, {Efectivo(5000)}, 7, 0, 5000, false},
         CasoLimite{"EqualIsNoExcess", k1000, kManana, 1000, {Efectivo(1000)}, 7, 0, 1000, false},
+        CasoLimite{"SumOfCentsEqualToLimit",
+                   QStringLiteral("0.3"),
+                   kManana,
+                   0.3,
+                   {Efectivo(0.1), Efectivo(0.2)},
+                   7,
+                   0,
+                   0.3,
+                   false},
         CasoLimite{"OneCentMore", k1000, kManana, 1000.01, {Efectivo(1000.01)}, 7, 0, 1000.01, true},
         CasoLimite{"ChangeIsTakenOut", k1000, kManana, 950, {Efectivo(1100, 150)}, 7, 0, 950, false},
         CasoLimite{
