@@ -144,6 +144,23 @@ struct BackofficeFalso::Tabla {
   }
 };
 
+QList<BackofficeFalso::PeticionRecibida> BackofficeFalso::Repetidas() const {
+  const QList<PeticionRecibida> todas = Peticiones();
+  QList<PeticionRecibida> repetidas;
+  for (qsizetype i = 0; i < todas.size(); ++i) {
+    const PeticionRecibida& p = todas[i];
+    if (p.operacion != QLatin1String("AgregarTurno") &&
+        p.operacion != QLatin1String("AgregarSkimConMultimoneda"))
+      continue;
+    for (qsizetype j = 0; j < i; ++j)
+      if (todas[j].operacion == p.operacion && todas[j].parametros == p.parametros) {
+        repetidas.append(p);
+        break;
+      }
+  }
+  return repetidas;
+}
+
 QString BackofficeFalso::PeticionRecibida::Parametro(const QString& nombre) const {
   for (const auto& [n, v] : parametros)
     if (n == nombre) return v;

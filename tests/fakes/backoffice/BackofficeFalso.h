@@ -73,6 +73,11 @@ class BackofficeFalso {
   void ProgramarCuerpo(const QString& operacion, CuerpoPorPartes cuerpo);
   void Limpiar();
   QList<PeticionRecibida> Peticiones() const;
+  // The shifts (AgregarTurno) and skims (AgregarSkimConMultimoneda) received
+  // again: each request whose parameters equal an earlier one's of the same
+  // operation. Every one of them was answered with a new id, as the back
+  // office does, so an upload that sends twice shows here.
+  QList<PeticionRecibida> Repetidas() const;
   // Connections the requests so far came on.
   int Conexiones() const;
 

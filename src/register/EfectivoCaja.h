@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace zarvo {
+
+namespace bd {
+class Conexion;
+}
+
+// The cash a register holds against the company's limit
+// ("ImporteMaximoATenerEnCaja").
+struct EstadoEfectivoCaja {
+  double EfectivoEnCaja = 0;       // base currency
+  double ImporteMaximoEnCaja = 0;  // 0: no limit
+  bool ExcedeImporteMaximoEnCaja = false;
+};
+
+// Recomputes the cash of register `idCaja` in warehouse `idAlmacen`: the
+// cash received by the paid sales of `hoy` that no cut has taken (foreign
+// cash at its stored rate, less the change; a mixed sale adds at most its
+// cash), plus the deposits less the withdrawals of shift `idTurno`, each at
+// its rate. A limit that is missing or does not read as a number is no
+// limit (the latter logged). A store failure reading the sales throws.
+EstadoEfectivoCaja ValidarImporteMaximoEnCaja(bd::Conexion& conexion, int idEmpresa, int idCaja,
+                                              int idAlmacen, int idTurno, const QDate& hoy);
+
+// The company's warning shown when the cash exceeds the limit
+// ("MensajeRetirosMaximoEnCaja"); empty when none or on a logged failure.
+QString ObtenerMensajeRetirosMaximoEnCaja(bd::Conexion& conexion, int idEmpresa);
+
+}  // namespace zarvo

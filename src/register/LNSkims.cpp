@@ -1,0 +1,141 @@
+#include "register/LNSkims.h"
+
+#include <stdexcept>
+
+#include "backoffice/wsSkims.h"
+#include "core/Logs.h"
+#include "core/formats/Fechas.h"
+#include "core/store/BaseDatos.h"
+
+namespace zarvo {
+
+ASkim ObtenerSkimsPorIdTurno(bd::Conexion& conexion, int idTurno) {
+  try {
+    auto s = conexion.Preparar("SELECT * FROM IdsSkims WHERE IdTurno = :PIdTurno");
+    s.Enlazar("PIdTurno", idTurno);
+    ASkim skims;
+    while (s.Siguiente()) {
+      TSkim k;
+      k.IdSkim = s.Entero("IdSkim");
+      k.IdSkimServidor = s.Entero("IdSkimServidor");
+      k.IdTurno = s.Entero("IdTurno");
+      k.IdTipoSkim = s.Entero("IdTipoSkim");
+      k.IdCaja = s.Entero("IdCaja");
+      if (!s.EsNulo("Fecha")) k.Fecha = StrToDateTimeSqlLite(s.Texto("Fecha"));
+      k.Importe = s.Real("Importe");
+      k.IdConceptoSkim = s.Entero("IdConceptoSkim");
+      k.IdEmpresa = s.Entero("IdEmpresa");
+      k.ClaveMoneda = s.Texto("ClaveMoneda");
+      const double tipoCambio = s.Real("ValorTipoCambio");
+      // Rows stored before the currency columns existed hold no rate.
+      k.ValorTipoCambio = tipoCambio == 0 ? 1 : tipoCambio;
+      skims.append(k);
+    }
+    return skims;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al obtener Skims LNSkims.ObtenerSkimsPorIdTurno: ") +
+                           QString::fromUtf8(e.what()));
+    return {};
+  }
+}
+
+int ContarSkimsPorIdTurno(bd::Conexion& conexion, int idTurno) {
+  auto s = conexion.Preparar("SELECT COUNT(*) AS Cuantos FROM IdsSkims WHERE IdTurno = :PIdTurno");
+  s.Enlazar("PIdTurno", idTurno);
+  return s.Siguiente() ? s.Entero("Cuantos") : 0;
+}
+
+QList<ConceptoSkim> ObtenerConceptosSkimPorTipo(bd::Conexion& conexion, int idTipoSkim) {
+  auto s = conexion.Preparar(
+      "SELECT IdConceptoSkim, ConceptoSkim FROM IdsConceptosSkims WHERE IdTipoSkim = :PIdTipoSkim");
+  s.Enlazar("PIdTipoSkim", idTipoSkim);
+  QList<ConceptoSkim> conceptos;
+  while (s.Siguiente()) conceptos.append({s.Entero("IdConceptoSkim"), s.Texto("ConceptoSkim")});
+  return conceptos;
+}
+
+QString ObtenerConceptoSkimPorIdConcepto(bd::Conexion& conexion, int idConceptoSkim) {
+  try {
+    auto s =
+        conexion.Preparar("SELECT ConceptoSkim FROM IdsConceptosSkims WHERE IdConceptoSkim = :PIdConcepto");
+    s.Enlazar("PIdConcepto", idConceptoSkim);
+    return s.Siguiente() ? s.Texto("ConceptoSkim") : QString();
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(
+        QStringLiteral("Error al obtener concepto skim LNSkims.ObtenerConceptoSkimPorIdConcepto: ") +
+        QString::fromUtf8(e.what()));
+    return {};
+  }
+}
+
+int InsertarSkim(bd::Conexion& conexion, const TSkim& skim) {
+  auto s = conexion.Preparar(
+      "INSERT INTO IdsSkims (IdSkimServidor, IdTurno, IdTipoSkim, IdCaja, Fecha, Importe, Baja, "
+      "IdConceptoSkim, "
+      "IdEmpresa, ClaveMoneda, ValorTipoCambio) VALUES (0, :PIdTurno, :PIdTipoSkim, :PIdCaja, :PFecha, "
+      ":PImporte, "
+      "'0', :PIdConceptoSkim, :PIdEmpresa, :PClaveMoneda, :PValorTipoCambio)");
+  s.Enlazar("PIdTurno", skim.IdTurno)
+      .Enlazar("PIdTipoSkim", skim.IdTipoSkim)
+      .Enlazar("PIdCaja", skim.IdCaja)
+      .Enlazar("PFecha", DateTimeToTexto(skim.Fecha))
+      .Enlazar("PImporte", skim.Importe)
+      .Enlazar("PIdConceptoSkim", skim.IdConceptoSkim)
+      .Enlazar("PIdEmpresa", skim.IdEmpresa)
+      .Enlazar("PClaveMoneda", skim.ClaveMoneda)
+      .Enlazar("PValorTipoCambio", skim.ValorTipoCambio);
+  s.Ejecutar();
+  return static_cast<int>(conexion.UltimoIdInsertado());
+}
+
+bool AgregarIdSkimServidor(bd::Conexion& conexion, const TSkim& skim) {
+  try {
+    auto s = conexion.Preparar(
+        "UPDATE IdsSkims SET IdSkimServidor = :PIdSkimServidor, IdTurnoServidor = :PIdTurno "
+        "WHERE IdSkim = :PIdSkim");
+    s.Enlazar("PIdSkimServidor", skim.IdSkimServidor)
+        .Enlazar("PIdTurno", skim.IdTurnoServidor)
+        .Enlazar("PIdSkim", skim.IdSkim);
+    s.Ejecutar();
+    return true;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al agregar IdSkimServidor LNSkims.AgregarIdSkimServidor: ") +
+                           QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+int SincronizarSkim(bd::Conexion& conexion, const DestinoBackoffice& destino, TSkim& skim) {
+  const QString prefijo = QStringLiteral("Error al sincronizar skim LNSkims.SincronizarSkim: IdSkim:") +
+                          QString::number(skim.IdSkim);
+  try {
+    backoffice::DatosAgregarSkimConMultimoneda datos;
+    datos.idTurno = skim.IdTurnoServidor;
+    datos.IdTipoSkim = skim.IdTipoSkim;
+    datos.Fecha = skim.Fecha;
+    datos.IdConceptoSkim = skim.IdConceptoSkim;
+    datos.IdCaja = skim.IdCaja;
+    datos.Importe = backoffice::soap::Decimal::DesdeDouble(skim.Importe);
+    datos.ClaveMoneda = skim.ClaveMoneda;
+    datos.ValorTipoCambio = backoffice::soap::Decimal::DesdeDouble(skim.ValorTipoCambio);
+    const auto proxy = backoffice::GetwsSkimsSoap(destino.Url, destino.Transporte);
+    const auto r = proxy.AgregarSkimConMultimoneda(destino.Credenciales, destino.IdDispositivo, datos);
+    if (!r) throw std::runtime_error("respuesta vacía");
+    if (r->idRespuesta != 0) {
+      EscribirLogExcepciones(prefijo + QLatin1Char(' ') + QString::number(r->idRespuesta) + QLatin1Char(' ') +
+                             r->mensajeRespuesta);
+      return 0;
+    }
+    bool numero = false;
+    const int id = r->valorRespuesta.trimmed().toInt(&numero);
+    if (!numero) throw std::runtime_error("'" + r->valorRespuesta.toStdString() + "' no es un número entero");
+    skim.IdSkimServidor = id;
+    AgregarIdSkimServidor(conexion, skim);
+    return id;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(prefijo + QLatin1Char(' ') + QString::fromUtf8(e.what()));
+    return 0;
+  }
+}
+
+}  // namespace zarvo

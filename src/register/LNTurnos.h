@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDateTime>
+
+#include "core/records/ETurno.h"
+#include "register/DestinoBackoffice.h"
+
+namespace zarvo {
+
+namespace bd {
+class Conexion;
+}
+
+// The shifts of the registers (IdsTurnos). Dates are stored as
+// "dd/mm/yyyy hh:mm:ss".
+
+// The open shift (FechaCierre NULL) of a register, the first in the table's
+// order; IdTurno 0 when it has none. A store failure throws: a shift that
+// cannot be read is never taken for "no shift", so no second one is opened.
+TTurno ObtenerTurnoAbiertoPorIdCaja(bd::Conexion& conexion, int idCaja);
+
+// The closed shift of a cash cut; IdTurno 0 when there is none, it is still
+// open, or on a logged failure.
+TTurno ObtenerTurnoPorIdCorteCaja(bd::Conexion& conexion, int idCorteCaja);
+
+// Opens a shift of `idCaja` at `ahora` and returns it as read back. Throws
+// on failure, for the caller's transaction to roll back.
+TTurno InsertarTurnoLocal(bd::Conexion& conexion, int idCaja, int idVendedor, const QDateTime& ahora);
+
+// Closes an open shift with its cut's local id (turno.IdCorteCaja) at
+// `ahora`. Throws unless exactly one open row was closed, so a stale or
+// already closed shift fails the caller's transaction.
+void CerrarTurno(bd::Conexion& conexion, const TTurno& turno, const QDateTime& ahora);
+
+// Stores IdTurnoServidor and IdCorteCajaServidor of a shift; false on a
+// logged failure.
+bool AgregarIdTurnoServidor(bd::Conexion& conexion, const TTurno& turno);
+
+// Sends a closed shift (AgregarTurno, with the cut's back-office id as
+// IdCorteCaja). On success puts the new back-office id into the record,
+// stores it with the record's IdCorteCajaServidor and returns it (also when
+// storing fails, which is logged). A refusal, a failed call or an id that is
+// not a number is logged and gives 0 with nothing stored.
+int SincronizarTurno(bd::Conexion& conexion, const DestinoBackoffice& destino, TTurno& turno);
+
+}  // namespace zarvo

@@ -1,0 +1,61 @@
+#include "register/MovimientoEfectivo.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "core/formats/Mascaras.h"
+#include "core/store/BaseDatos.h"
+#include "register/LNSkims.h"
+#include "register/LNTurnos.h"
+
+namespace zarvo {
+
+QString ValidarCapturaMovimientoEfectivo(const CapturaMovimientoEfectivo& c, double efectivoEnCaja) {
+  if (!c.ConceptoSeleccionado) return QStringLiteral("Debe seleccionar un Concepto");
+  const QString importe = c.Importe.trimmed();
+  if (importe.isEmpty()) return QStringLiteral("El campo Importe es obligatorio");
+  if (c.FilaGerenteVisible && !c.GerenteSeleccionado) return QStringLiteral("Debe seleccionar un Gerente");
+  if (c.SeccionGerenteVisible && c.Clave.trimmed().isEmpty())
+    return QStringLiteral("El campo Clave es obligatorio");
+  bool numero = false;
+  const double valor = importe.toDouble(&numero);
+  if (!numero) return QStringLiteral("El Importe no es un número válido");
+  if (valor < 0) return QStringLiteral("El Importe debe ser mayor o igual a 0");
+  const double tipoCambio = c.ValorTipoCambio > 0 ? c.ValorTipoCambio : 1;
+  // Rounded as the cash in the register is, so an amount equal to it passes.
+  const double enMonedaBase = std::round(valor * tipoCambio * 1e6) / 1e6;
+  if (c.IdTipoSkim == kSkimRetiro && enMonedaBase > efectivoEnCaja) return kErrorImporteRetiro;
+  return {};
+}
+
+MovimientoRegistrado RegistrarMovimientoEfectivo(bd::Conexion& conexion,
+                                                 const SolicitudMovimientoEfectivo& sol) {
+  if ((sol.IdTipoSkim != kSkimRetiro && sol.IdTipoSkim != kSkimDeposito) || sol.Importe < 0)
+    throw std::runtime_error("No se pudo Agregar el Retiro/Deposito");
+  bd::Transaccion transaccion(conexion);
+  MovimientoRegistrado r;
+  r.Turno = ObtenerTurnoAbiertoPorIdCaja(conexion, sol.IdCaja);
+  if (r.Turno.IdTurno <= 0) {
+    // The register's id stands for the seller: nothing reads it back.
+    r.Turno = InsertarTurnoLocal(conexion, sol.IdCaja, sol.IdCaja, sol.Ahora);
+    r.TurnoNuevo = true;
+  }
+  if (r.Turno.IdTurno <= 0) throw std::runtime_error("No se pudo obtener un Turno");
+  r.Skim.IdTurno = r.Turno.IdTurno;
+  r.Skim.IdTipoSkim = sol.IdTipoSkim;
+  r.Skim.IdCaja = sol.IdCaja;
+  r.Skim.Fecha = sol.Ahora;
+  r.Skim.Importe = sol.Importe;
+  r.Skim.IdConceptoSkim = sol.IdConceptoSkim;
+  r.Skim.IdEmpresa = sol.IdEmpresa;
+  r.Skim.ClaveMoneda = sol.ClaveMoneda;
+  // Rounded as a number, not through the thousands-separated text.
+  r.Skim.ValorTipoCambio =
+      RedondearConMascara(sol.ValorTipoCambio, QString(sol.FormatoNumero).remove(QLatin1Char(',')));
+  r.Skim.IdSkim = InsertarSkim(conexion, r.Skim);
+  r.Numero = ContarSkimsPorIdTurno(conexion, r.Turno.IdTurno);
+  transaccion.Confirmar();
+  return r;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "register/AlmacenRegistro.h"
+#include "register/EfectivoCaja.h"
+#include "register/LNSkims.h"
+#include "register/MovimientoEfectivo.h"
+
+namespace zarvo {
+namespace {
+
+using pruebas::AlmacenRegistro;
+using pruebas::MovimientoVenta;
+
+const QDate kHoy(2026, 3, 10);
+const QDateTime kManana(kHoy, QTime(9, 15, 0));
+
+MovimientoVenta Efectivo(double importe, double cambio = 0) {
+  return {QStringLiteral("Efectivo"), importe, cambio};
+}
+MovimientoVenta Tarjeta(double importe) { return {QStringLiteral("Tarjeta de crédito"), importe}; }
+MovimientoVenta Dolares(double importe) {
+  return {QStringLiteral("Efectivo"), importe, 0, QStringLiteral("USD"), 17.5};
+}
+
+struct CasoLimite {
+  const char* nombre;
+  std::optional<QString> limite;  // nullopt: no setting row
+  QDateTime fecha;
+  double importeTotal;
+  QList<MovimientoVenta> pagos;
+  int idCaja;
+  int corte;
+  double efectivo;
+  bool excede;
+};
+
+class LimiteCaja : public ::testing::TestWithParam<CasoLimite> {};
+
+TEST_P(LimiteCaja, SumsTheRegistersUncutCashOfToday) {
+  const CasoLimite& c = GetParam();
+  AlmacenRegistro almacen;
+  if (c.limite) almacen.Configuracion(QStringLiteral("ImporteMaximoATenerEnCaja"), *c.limite);
+  almacen.Venta(c.fecha, c.importeTotal, c.pagos, c.idCaja, 2, c.corte);
+  const auto estado = ValidarImporteMaximoEnCaja(almacen.conexion, AlmacenRegistro::kEmpresa,
+                                                 AlmacenRegistro::kCaja, AlmacenRegistro::kAlmacen, 0, kHoy);
+  EXPECT_DOUBLE_EQ(estado.EfectivoEnCaja, c.efectivo);
+  EXPECT_EQ(estado.ExcedeImporteMaximoEnCaja, c.excede);
+}
+
+const QString k1000 = QStringLiteral("1000");
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LimiteCaja,
+    ::testing::Values(
+        CasoLimite{"NoLimitRow", std::nullopt, kManana, 5000, {Efectivo(5000)}, 7, 0, 5000, false},
+        CasoLimite{"LimitZero", QStringLiteral("0"), kManana, 5000, {Efectivo(5000)}, 7, 0, 5000, false},
+        CasoLimite{
+            "LimitUnreadable", QStringLiteral("mil"), kManana, 5000, {Efectivo(5000)}, 7, 0, 5000, false},
+        CasoLimite{"EqualIsNoExcess", k1000, kManana, 1000, {Efectivo(1000)}, 7, 0, 1000, false},
+        CasoLimite{"SumOfCentsEqualToLimit",
+                   QStringLiteral("0.3"),
+                   kManana,
+                   0.3,
+                   {Efectivo(0.1), Efectivo(0.2)},
+                   7,
+                   0,
+                   0.3,
+                   false},
+        CasoLimite{"OneCentMore", k1000, kManana, 1000.01, {Efectivo(1000.01)}, 7, 0, 1000.01, true},
+        CasoLimite{"ChangeIsTakenOut", k1000, kManana, 950, {Efectivo(1100, 150)}, 7, 0, 950, false},
+        CasoLimite{
+            "ChangeWithoutRecordIsCashBeyondCharge", k1000, kManana, 950, {Efectivo(1100)}, 7, 0, 950, false},
+        CasoLimite{"MixedSaleAddsOnlyItsCash",
+                   k1000,
+                   kManana,
+                   1500,
+                   {Efectivo(400), Tarjeta(1100)},
+                   7,
+                   0,
+                   400,
+                   false},
+        CasoLimite{"CardOnlyAddsNothing", k1000, kManana, 1500, {Tarjeta(1500)}, 7, 0, 0, false},
+        CasoLimite{"DollarsAtTheirRate", k1000, kManana, 1050, {Dolares(60)}, 7, 0, 1050, true},
+        CasoLimite{"Yesterday", k1000, kManana.addDays(-1), 5000, {Efectivo(5000)}, 7, 0, 0, false},
+        CasoLimite{"AlreadyCut", k1000, kManana, 5000, {Efectivo(5000)}, 7, 1, 0, false},
+        CasoLimite{"OtherRegister", k1000, kManana, 5000, {Efectivo(5000)}, 8, 0, 0, false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(LimiteCajaSkims, ShiftSkimsCountAtTheirRateAndOpenSalesDoNot) {
+  AlmacenRegistro almacen;
+  almacen.Configuracion(QStringLiteral("ImporteMaximoATenerEnCaja"), QStringLiteral("300"));
+  almacen.Venta(kManana, 200, {Efectivo(200)}, AlmacenRegistro::kCaja, 1);  // still open
+  almacen.conexion.Ejecutar(
+      "INSERT INTO IdsSkims (IdTurno, IdTipoSkim, IdCaja, Fecha, Importe, ValorTipoCambio) VALUES "
+      "(3, 2, 7, '10/03/2026 08:00:00', 500, 1), (3, 1, 7, '10/03/2026 08:30:00', 10, 17.5), "
+      "(3, 2, 7, '10/03/2026 08:40:00', 20, NULL), (4, 2, 7, '09/03/2026 08:00:00', 900, 1)");
+  const auto estado = ValidarImporteMaximoEnCaja(almacen.conexion, AlmacenRegistro::kEmpresa,
+                                                 AlmacenRegistro::kCaja, AlmacenRegistro::kAlmacen, 3, kHoy);
+  EXPECT_DOUBLE_EQ(estado.EfectivoEnCaja, 500 - 175 + 20);
+  EXPECT_DOUBLE_EQ(estado.ImporteMaximoEnCaja, 300);
+  EXPECT_TRUE(estado.ExcedeImporteMaximoEnCaja);
+}
+
+TEST(MensajeLimite, IsTheCompanysTextOrEmpty) {
+  AlmacenRegistro almacen;
+  EXPECT_EQ(ObtenerMensajeRetirosMaximoEnCaja(almacen.conexion, AlmacenRegistro::kEmpresa), QString());
+  almacen.Configuracion(QStringLiteral("MensajeRetirosMaximoEnCaja"), QStringLiteral("Retire efectivo"));
+  EXPECT_EQ(ObtenerMensajeRetirosMaximoEnCaja(almacen.conexion, AlmacenRegistro::kEmpresa),
+            QStringLiteral("Retire efectivo"));
+}
+
+struct CasoCaptura {
+  const char* nombre;
+  CapturaMovimientoEfectivo captura;
+  double efectivo;
+  QString error;
+};
+
+CapturaMovimientoEfectivo Retiro(const char* importe, double tipoCambio = 1) {
+  CapturaMovimientoEfectivo c;
+  c.ConceptoSeleccionado = true;
+  c.Importe = QString::fromLatin1(importe);
+  c.IdTipoSkim = kSkimRetiro;
+  c.ValorTipoCambio = tipoCambio;
+  return c;
+}
+CapturaMovimientoEfectivo Con(CapturaMovimientoEfectivo c, void (*cambio)(CapturaMovimientoEfectivo&)) {
+  cambio(c);
+  return c;
+}
+
+class CapturaEfectivo : public ::testing::TestWithParam<CasoCaptura> {};
+
+TEST_P(CapturaEfectivo, FirstFailingCheckGivesItsText) {
+  const CasoCaptura& c = GetParam();
+  EXPECT_EQ(ValidarCapturaMovimientoEfectivo(c.captura, c.efectivo), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CapturaEfectivo,
+    ::testing::Values(
+        CasoCaptura{"WithdrawalEqualToCashPasses", Retiro("500"), 500, QString()},
+        CasoCaptura{"EqualAfterConversionPasses", Retiro("1.1", 3), 3.3, QString()},
+        CasoCaptura{"OneCentMoreRefused", Retiro("500.01"), 500, kErrorImporteRetiro},
+        CasoCaptura{"DollarsComparedInBaseCurrency", Retiro("100", 17.5), 500, kErrorImporteRetiro},
+        CasoCaptura{"DepositAboveCashPasses",
+                    Con(Retiro("900"), [](auto& c) { c.IdTipoSkim = kSkimDeposito; }), 500, QString()},
+        CasoCaptura{"NoConcept", Con(Retiro(""), [](auto& c) { c.ConceptoSeleccionado = false; }), 500,
+                    QStringLiteral("Debe seleccionar un Concepto")},
+        CasoCaptura{"BlankAmount", Retiro("  "), 500, QStringLiteral("El campo Importe es obligatorio")},
+        CasoCaptura{"NoManager",
+                    Con(Retiro("1"), [](auto& c) { c.FilaGerenteVisible = c.SeccionGerenteVisible = true; }),
+                    500, QStringLiteral("Debe seleccionar un Gerente")},
+        CasoCaptura{"NoKey",
+                    Con(Retiro("1"),
+                        [](auto& c) {
+                          c.SeccionGerenteVisible = true;
+                          c.Clave = QStringLiteral(" ");
+                        }),
+                    500, QStringLiteral("El campo Clave es obligatorio")},
+        CasoCaptura{"TwoPoints", Retiro("1.2.3"), 500, QStringLiteral("El Importe no es un número válido")},
+        CasoCaptura{"Negative", Retiro("-1"), 500, QStringLiteral("El Importe debe ser mayor o igual a 0")}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+}  // namespace
+}  // namespace zarvo
