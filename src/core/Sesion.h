@@ -46,6 +46,9 @@ struct ContextoCaja {
   // The company's currency.
   int IdMonedaEmpresa = 0;
   QString ClaveMonedaEmpresa, DescripcionMonedaEmpresa;
+  // How the company grants credit; 2: the back office validates every new
+  // credit sale.
+  int ModoCreditoEmpresa = 1;
 
   // What the settings screen chose to print after a sale.
   bool ImprimeTicket = false, ImprimeRemision = false;

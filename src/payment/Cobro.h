@@ -81,6 +81,8 @@ struct VentaPorCobrar {
   ContextoCaja Caja;
   int ModoCreditoEmpresa = 1;
   bool InicioSesionSinConexion = false;
+  // The company sends each sale at once (its setting, read on the main thread).
+  bool SincronizarVentaAuto = false;
   QDateTime Ahora;
 };
 
@@ -89,7 +91,8 @@ struct ValidacionPago {
   bool Aceptado = false;
   // The balance in the base currency; negative: its absolute value is the change.
   double SaldoPorPagar = 0;
-  QString Mensaje;  // the refusal, for the message line
+  QString Mensaje;        // the refusal, for the message line
+  QString CuadroMensaje;  // an unreadable amount: a message box instead
   // Per catalogue row: the rate that converted its amount into the base
   // currency (1 for the base currency); stored with its payment row.
   QList<double> TipoCambioFila;

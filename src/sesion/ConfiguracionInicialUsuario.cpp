@@ -134,12 +134,15 @@ std::optional<LeyendaEmpresa> LeerLeyendaEmpresa(bd::Conexion& conexion, int idE
                                                  const MonedaPorId& monedaPorId) {
   LeyendaEmpresa leyenda;
   {
-    bd::Sentencia consulta =
-        conexion.Preparar("SELECT Nombre, IdMoneda FROM IdsEmpresa WHERE IdEmpresa = :PIdEmpresa");
+    bd::Sentencia consulta = conexion.Preparar(
+        "SELECT Nombre, IdMoneda, ModoCredito FROM IdsEmpresa WHERE IdEmpresa = :PIdEmpresa");
     consulta.Enlazar("PIdEmpresa", idEmpresa);
     if (!consulta.Siguiente()) return std::nullopt;
     leyenda.Nombre = consulta.Texto("Nombre");
     leyenda.IdMoneda = consulta.Entero("IdMoneda");
+    bool entero = false;
+    const int modo = consulta.Texto("ModoCredito").trimmed().toInt(&entero);
+    if (entero) leyenda.ModoCredito = modo;
   }
   leyenda.Extra = ObtenerEmpresaExtra(conexion, idEmpresa, monedaPorId);
   return leyenda;
@@ -172,6 +175,7 @@ void MostrarLeyendaEmpresa(const ContextoInicioSesion& ctx, int idEmpresa) {
   ctx.EnPantalla([&] {
     ctx.sesion.EmpresaExtraActual = leyenda->Extra;
     ctx.sesion.IdMonedaEmpresa = leyenda->IdMoneda;
+    ctx.sesion.ModoCreditoEmpresa = leyenda->ModoCredito;
   });
 }
 

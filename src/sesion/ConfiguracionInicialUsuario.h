@@ -29,6 +29,7 @@ ResultadoConfiguracionInicial IniciarConfiguracionUsuario(const ContextoInicioSe
 struct LeyendaEmpresa {
   QString Nombre;
   int IdMoneda = 0;
+  int ModoCredito = 1;  // 1 when the company's row holds none
   TEmpresaExtra Extra;
 };
 std::optional<LeyendaEmpresa> LeerLeyendaEmpresa(bd::Conexion& conexion, int idEmpresa,

@@ -40,7 +40,7 @@ const QMap<QString, QStringList> kColumnasNuevas = {
      {"DesglosarImpuestos", "NombreEmpresa", "NumeroDecimalesImportes", "NumeroDecimalesUnidades",
       "NumeroArticulos", "MovimientosNegativosVenta", "TipoCambio", "PorcDescuentoDetalle",
       "DesglosarDescuentos", "IdTicketServidor"}},
-    {"IdsEmpresa", {"FacturacionGlobal", "NumeroDecimales", "IdMoneda"}},
+    {"IdsEmpresa", {"FacturacionGlobal", "NumeroDecimales", "IdMoneda", "ModoCredito"}},
     {"IdsTurnos", {"FechaCierre", "IdCorteCajaServidor", "IdCaja"}},
     {"IdsDetallePaquete", {"ClaveUnidad", "CantidadBase", "ClaveUnidadBase", "ImpuestosRetenidos"}},
     {"IdsArticulos",

@@ -138,7 +138,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdEmpresaLocal:INTEGER pk ai, IdEmpresa:INTEGER, RazonSocial:TEXT, RFC:TEXT, Calle:TEXT, "
      "NoExt:TEXT, Colonia:TEXT, Ciudad:TEXT, Municipio:TEXT, Telefono:TEXT, RegimenFiscal:TEXT, "
      "CP:TEXT, CorreoContacto:TEXT, Estado:TEXT, Nombre:TEXT, IdMoneda:INTEGER, "
-     "NumeroDecimales:INTEGER, FacturacionGlobal:Integer"},
+     "NumeroDecimales:INTEGER, FacturacionGlobal:Integer, ModoCredito:INTEGER"},
     {"IdsConfiguracionTicket",
      "TipoConfiguracionTicket:INTEGER, LogoTipo:TEXT, RazonSocial:TEXT, RFC:TEXT, "
      "RegimenFiscal:TEXT, LugarExpedicion:TEXT, FuenteLugarExpedicion:TEXT, "

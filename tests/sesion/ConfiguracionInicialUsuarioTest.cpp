@@ -53,16 +53,18 @@ class InicioTrabajo : public ::testing::TestWithParam<Caso> {
     sesion.IdEmpresaActual = 1;
   }
 
+  ParametrosInicioSesion Parametros() {
+    return {sesion,
+            pantalla,
+            sincronizacion,
+            enganches,
+            [](const std::function<void()>& fn) { fn(); },
+            {},
+            {QStringLiteral("Cajero2"), QStringLiteral("x"), QStringLiteral("demo")},
+            QStringLiteral("WINDOWS")};
+  }
   ResultadoConfiguracionInicial Iniciar() {
-    const ParametrosInicioSesion parametros{
-        sesion,
-        pantalla,
-        sincronizacion,
-        enganches,
-        [](const std::function<void()>& fn) { fn(); },
-        {},
-        {QStringLiteral("Cajero2"), QStringLiteral("x"), QStringLiteral("demo")},
-        QStringLiteral("WINDOWS")};
+    const ParametrosInicioSesion parametros = Parametros();
     return IniciarConfiguracionUsuario(ContextoInicioSesion{parametros, conexion, resultado});
   }
 
@@ -152,6 +154,29 @@ TEST_F(InicioTrabajo, WithoutABranchTheToolbarIsHiddenAndTheSettingsAreLoaded) {
   EXPECT_EQ(cargas, 1);
   EXPECT_EQ(pantalla.barra, false);
   EXPECT_TRUE(pantalla.usuarioBarra.isEmpty());
+}
+
+// The company's credit mode comes from its row at sign-in; a row that holds
+// none (an older store, a company never set) gives 1.
+TEST_F(InicioTrabajo, TheCompanyCreditModeIsReadWithOneWhenTheRowHoldsNone) {
+  const struct {
+    const char* valor;  // null: NULL
+    int modo;
+  } casos[] = {{nullptr, 1}, {"", 1}, {" ", 1}, {"2", 2}, {"1", 1}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.valor ? c.valor : "NULL");
+    bd::Sentencia cambio =
+        conexion.Preparar("UPDATE IdsEmpresa SET ModoCredito = :PModo WHERE IdEmpresa = 1");
+    if (c.valor)
+      cambio.Enlazar("PModo", QString::fromUtf8(c.valor));
+    else
+      cambio.EnlazarNulo("PModo");
+    cambio.Ejecutar();
+    sesion.ModoCreditoEmpresa = 7;
+    const ParametrosInicioSesion parametros = Parametros();
+    MostrarLeyendaEmpresa(ContextoInicioSesion{parametros, conexion, resultado}, 1);
+    EXPECT_EQ(sesion.ModoCreditoEmpresa, c.modo);
+  }
 }
 
 TEST_F(InicioTrabajo, WithoutPermissionsTheLoginPageIsGivenBack) {

@@ -35,7 +35,7 @@ TEST_F(PaginaVenta, TheSettingsSaveLandsOnAPageReadyToSell) {
   EXPECT_FALSE(p->cbListaPrecios->isEnabled());
   EXPECT_EQ(p->cbListaPrecios->count(), 10);
   EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
-  // Payment is a later screen: its button stays behind its disabled twin.
+  // Nothing to pay yet: the button stays behind its disabled twin.
   EXPECT_FALSE(p->spdbtnConfirmarVenta->isEnabled());
   EXPECT_TRUE(p->findChild<QLabel*>(QStringLiteral("lblConfirmarVenta"))->isVisibleTo(p));
   EXPECT_FALSE(p->findChild<QLabel*>(QStringLiteral("lblConfirmarVenta"))->isEnabled());
@@ -78,12 +78,13 @@ TEST_F(PaginaVenta, ButtonsFollowTheStatusAndTheLines) {
     std::function<void()> paso;
     bool eliminar;  // the delete buttons (both tabs) rather than their twins
     bool agregar;
+    bool pagar;  // "&Pagar" rather than its twin
   } casos[] = {
-      {"a new sale", [] {}, false, true},
-      {"a line", [this] { Escanear(kCola); }, true, true},
-      {"manager-key modal open", [this] { p->spdbtnModoGerenteClick(); }, false, false},
-      {"modal cancelled", [this] { ventana->Gerente().spdbtnCancelarClaveGerenteClick(); }, true, true},
-      {"Nueva Venta", [this] { p->spdbtnNuevaVenta->click(); }, false, true},
+      {"a new sale", [] {}, false, true, false},
+      {"a line", [this] { Escanear(kCola); }, true, true, true},
+      {"manager-key modal open", [this] { p->spdbtnModoGerenteClick(); }, false, false, false},
+      {"modal cancelled", [this] { ventana->Gerente().spdbtnCancelarClaveGerenteClick(); }, true, true, true},
+      {"Nueva Venta", [this] { p->spdbtnNuevaVenta->click(); }, false, true, false},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.momento);
@@ -94,7 +95,8 @@ TEST_F(PaginaVenta, ButtonsFollowTheStatusAndTheLines) {
     EXPECT_EQ(visible("lblEliminarRegVentaCodigo"), !caso.eliminar);
     EXPECT_EQ(visible("trectBtnAgregarProducto"), caso.agregar);
     EXPECT_EQ(visible("lblAgregarProducto"), !caso.agregar);
-    EXPECT_FALSE(visible("trectBtnConfirmarVenta"));
+    EXPECT_EQ(visible("trectBtnConfirmarVenta"), caso.pagar);
+    EXPECT_EQ(visible("lblConfirmarVenta"), !caso.pagar);
   }
 }
 

@@ -22,7 +22,7 @@ struct ColumnaAgregada {
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 75> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 76> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -98,6 +98,7 @@ constexpr std::array<ColumnaAgregada, 75> kColumnasAgregadas{{
     {"IdsArticulos", "DesglosarImpuestos", "TEXT", {}},
     {"IdsArticulos", "CantidadFiscal", "REAL", {}},
     {"IdsPedidos", "UUIDPedido", "TEXT", {}},
+    {"IdsEmpresa", "ModoCredito", "INTEGER", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

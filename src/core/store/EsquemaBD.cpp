@@ -208,7 +208,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "IdEmpresa INTEGER, RazonSocial TEXT, RFC TEXT, Calle TEXT, NoExt TEXT, Colonia TEXT, "
      "Ciudad TEXT, Municipio TEXT, Telefono TEXT, RegimenFiscal TEXT, CP TEXT, "
      "CorreoContacto TEXT, Estado TEXT, Nombre TEXT, IdMoneda INTEGER, "
-     "NumeroDecimales INTEGER, FacturacionGlobal Integer)",
+     "NumeroDecimales INTEGER, FacturacionGlobal Integer, ModoCredito INTEGER)",
      "IdEmpresaLocal"},  // 34
     {"IdsConfiguracionTicket",
      "CREATE TABLE IF NOT EXISTS IdsConfiguracionTicket (TipoConfiguracionTicket INTEGER, "

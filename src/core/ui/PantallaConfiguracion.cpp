@@ -822,6 +822,7 @@ void PantallaConfiguracion::MostrarLeyendaEmpresa() {
   if (!leyenda) return;
   sesion.EmpresaExtraActual = leyenda->Extra;
   sesion.IdMonedaEmpresa = leyenda->IdMoneda;
+  sesion.ModoCreditoEmpresa = leyenda->ModoCredito;
   inicio_.LeyendaEmpresa = leyenda->Nombre;
 }
 

@@ -47,6 +47,7 @@
 #include "sale/ui/BusquedaProductoVenta.h"
 #include "sale/ui/ControlPedidoPendiente.h"
 #include "sale/ui/ControladorExistencias.h"
+#include "sale/ui/ControladorPago.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/RecMostrarPromociones.h"
 #include "sale/ui/trectBusquedaArticulo.h"
@@ -128,6 +129,7 @@ struct tbitemMainPos::Estado {
   Accion nuevaVenta, modoGerente, cerrarModoGerente, codigos, manual, pagar, agregar, eliminar,
       eliminarCodigo, observaciones;
   std::unique_ptr<ControlPedidoPendiente> pedido;
+  ControladorPago* pago = nullptr;
   QPushButton* btnFocusEliminarProducto = nullptr;
   QWidget* layFocusCodigo = nullptr;
   // What the login decided about the user's rights on this page.
@@ -147,6 +149,13 @@ tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std:
   setWindowTitle(QStringLiteral("Venta"));
   ConstruirControles();
   estado_->pedido = std::make_unique<ControlPedidoPendiente>(*this, ventana_);
+  estado_->pago = new ControladorPago(*this, ventana_,
+                                      {[this] { return estado_->pedido->Observaciones().Texto(); },
+                                       [this]() -> RecValorTipoCambio& {
+                                         Almacenada();
+                                         return *estado_->ventanaTipoCambio;
+                                       },
+                                       [this]() -> LNTiposCambio& { return Almacenada().tipos; }});
   Registrar();
   // Until the first sale is prepared (the store is not open yet).
   lblEstatusVenta->setText(kNoAplica);
@@ -155,6 +164,8 @@ tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std:
 }
 
 Venta& tbitemMainPos::venta() { return Almacenada().venta; }
+
+ControladorPago& tbitemMainPos::Pago() { return *estado_->pago; }
 
 void tbitemMainPos::EstablecerReloj(std::function<QDateTime()> reloj) {
   venta().EstablecerReloj(std::move(reloj));
@@ -475,7 +486,7 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   trectbtnModoGerente = e.modoGerente.rectangulo;
   trectbtnCerrarModoGerente = e.cerrarModoGerente.rectangulo;
   trectbtnCerrarModoGerente->hide();
-  // Payment is not built: the button stays disabled behind its label.
+  // Enabled while the ticket has lines.
   spdbtnConfirmarVenta->setEnabled(false);
   // The keyboard's way to the delete button of the manual tab.
   e.btnFocusEliminarProducto = new QPushButton(herramientas);
@@ -660,9 +671,11 @@ void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   e.modoGerente.gemela->setVisible(!habilitar && !e.gerenteEnPagina);
   e.cerrarModoGerente.Disponible(habilitar && e.gerenteEnPagina);
   e.cerrarModoGerente.gemela->setVisible(!habilitar && e.gerenteEnPagina);
-  // The pay label stays enabled or disabled as the button is.
-  e.pagar.Disponible(habilitar && spdbtnConfirmarVenta->isEnabled());
-  e.pagar.gemela->setEnabled(spdbtnConfirmarVenta->isEnabled());
+  // The pay label stays enabled or disabled as the button is (the button's
+  // own state: a blocked page does not count).
+  const bool pagar = spdbtnConfirmarVenta->isEnabledTo(this);
+  e.pagar.Disponible(habilitar && pagar);
+  e.pagar.gemela->setEnabled(pagar);
   e.agregar.Disponible(habilitar && (estatus == kAbierto || estatus == kNoAplica));
   if (!habilitar && filas == 0) return;
   const bool eliminar = habilitar && filas > 0 && estatus == kAbierto;
@@ -1259,6 +1272,7 @@ void tbitemMainPos::MostrarTotales() {
   lblCantidadProductosUnidades->setToolTip(unidades.Sugerencia);
   lblEstatusVenta->setText(venta().EstatusVenta());
   MostrarDesglose();
+  spdbtnConfirmarVenta->setEnabled(filas > 0);
   if (filas > 0) {
     lblInfoProductoEncontrado->clear();
     spdbtnModoGerente->setEnabled(true);

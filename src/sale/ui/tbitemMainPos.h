@@ -27,6 +27,7 @@ class QTableView;
 
 namespace zarvo::ui {
 
+class ControladorPago;
 class Ventana;
 struct VentaAlmacenada;
 
@@ -73,6 +74,8 @@ class tbitemMainPos : public QWidget {
   void edtDescGlobalExit();
 
   Venta& venta();
+  // The payment panel and its handlers.
+  ControladorPago& Pago();
   // The clock the category sale hours are judged by (tests fix it).
   void EstablecerReloj(std::function<QDateTime()> reloj);
 

@@ -1,0 +1,231 @@
+#include "payment/ProcesoPago.h"
+
+#include "core/Logs.h"
+#include "payment/CreditoCliente.h"
+#include "payment/ValidacionPago.h"
+
+namespace zarvo {
+
+namespace {
+
+using Aspecto = ResultadoCobro::Aspecto;
+
+const QString kIndiqueCliente = QStringLiteral("Indique un cliente");
+const QString kSeleccioneFormaPago = QStringLiteral("Debe seleccionar al menos una forma de pago");
+const QString kSinConexion = QStringLiteral("Favor de verificar su conexión a internet!");
+const QString kMasPagos = QStringLiteral("Puede continuar registrando pagos a la venta");
+
+// When the upload asks for the connection: a credit sale with a payment asks
+// it first, every other sale after the company's setting.
+enum class OrdenSubida { ConfiguracionPrimero, ConexionPrimero };
+
+class Cobro {
+ public:
+  Cobro(const VentaPorCobrar& venta, PuertosCobro& puertos) : venta_(venta), p_(puertos) {
+    r_.aspecto = Aspecto::BotonesDeVuelta;
+    r_.SaldoPorPagar = venta.SaldoPorPagar;
+    r_.TotalVenta = venta.TotalVenta;
+    r_.IdVentaCredito = venta.IdVentaCredito;
+  }
+
+  ResultadoCobro Ejecutar() {
+    if (p_.SincronizandoFuera && p_.SincronizandoFuera()) {
+      r_.aspecto = Aspecto::SinCambio;
+      return r_;
+    }
+    EscribirLogOperaciones(QStringLiteral("Se efectuó el pago de la venta: ") + venta_.Folio);
+    if (venta_.VentaDescuentoTotal)
+      DescuentoTotal();
+    else if (venta_.Tipo == TipoPagoVenta::Seleccione)
+      SinTipoPago();
+    else if (venta_.Tipo == TipoPagoVenta::Credito && venta_.IdVentaConsultada > 0 &&
+             venta_.IdVentaCredito > 0)
+      PagoVentaCredito();
+    else if (venta_.Tipo == TipoPagoVenta::Credito)
+      VentaCredito();
+    else
+      VentaContado();
+    return r_;
+  }
+
+ private:
+  double TotalCortado() const { return CortarImporte(venta_.TotalVenta, venta_.Caja); }
+
+  void Rechazar(const QString& mensaje) {
+    r_.aspecto = Aspecto::BotonesDeVuelta;
+    r_.Mensaje = mensaje;
+  }
+
+  // The amount check; a refusal leaves its message and the amount to pay.
+  bool Validar() {
+    validacion_ = ValidaCantidadesCapturadas(venta_, *p_.TiposCambio);
+    if (!validacion_.Aceptado) {
+      r_.SaldoPorPagar = validacion_.SaldoPorPagar;
+      r_.CuadroMensaje = validacion_.CuadroMensaje;
+      Rechazar(validacion_.Mensaje);
+    }
+    return validacion_.Aceptado;
+  }
+
+  void MostrarAviso(const AvisoSaldo& aviso) {
+    r_.LineaCredito = aviso.LineaCredito;
+    r_.Cambio = aviso.Cambio;
+  }
+
+  // Stores the sale, then prints and uploads it. False when the store
+  // failed: nothing printed or uploaded, the panel keeps its amounts.
+  bool GuardarImprimirSubir(OrdenSubida orden) {
+    if (p_.AntesDeGuardar) p_.AntesDeGuardar();
+    // A credit sale already stored in this panel, held or not, takes only
+    // the payment: its charge is never written twice.
+    const ResultadoGuardado guardado = venta_.IdVentaEnEspera > 0 && venta_.IdVentaCredito == 0
+                                           ? p_.Almacen->ActualizarVentaEnEspera(venta_, validacion_)
+                                           : p_.Almacen->GeneraVenta(venta_, validacion_);
+    if (!guardado.Correcto) {
+      r_.SaldoPorPagar = venta_.SaldoPorPagar;
+      r_.LineaCredito.clear();
+      r_.Cambio.clear();
+      Rechazar(guardado.Mensaje);
+      return false;
+    }
+    r_.VentaEjecutada = true;
+    r_.IdVentaActual = guardado.IdVentaActual;
+    if (guardado.IdVentaCredito > 0) r_.IdVentaCredito = guardado.IdVentaCredito;
+    r_.SaldoPorPagar = validacion_.SaldoPorPagar;
+    if (p_.Salida) {
+      p_.Salida->ImprimirComprobanteVenta(guardado.IdVentaActual);
+      if (SeSube(orden)) p_.Salida->EnviarVentaGenerada(guardado.IdVentaActual);
+    }
+    return true;
+  }
+
+  bool SeSube(OrdenSubida orden) const {
+    const auto conexion = [this] { return p_.HayConexion && p_.HayConexion(); };
+    if (orden == OrdenSubida::ConexionPrimero)
+      return conexion() && venta_.SincronizarVentaAuto && !venta_.InicioSesionSinConexion;
+    return venta_.SincronizarVentaAuto && conexion() && !venta_.InicioSesionSinConexion;
+  }
+
+  void Exito() {
+    r_.aspecto = Aspecto::Exito;
+    r_.Mensaje = QStringLiteral("Venta ejecutada correctamente");
+    r_.VentaEjecutada = true;
+    r_.IdVentaCredito = 0;
+  }
+
+  // A credit sale with a balance: the balance becomes the amount to pay, in
+  // the sale's currency, so the next check does not convert it twice.
+  void MasPagos(int idVentaCredito) {
+    const double saldo = p_.Almacen->ObtenerSaldoVentaCredito(idVentaCredito);
+    r_.aspecto = Aspecto::MasPagos;
+    r_.Mensaje = kMasPagos;
+    r_.IdVentaCredito = idVentaCredito;
+    r_.TotalVenta = saldo;
+    r_.SaldoPorPagar = CortarImporte(saldo, venta_.Caja);
+  }
+
+  // After a credit sale with a payment was stored.
+  void TrasPagoCredito() {
+    if (!QuedaSaldoPorPagar(validacion_.SaldoPorPagar)) {
+      Exito();
+      return;
+    }
+    MasPagos(r_.IdVentaCredito > 0 ? r_.IdVentaCredito : r_.IdVentaActual);
+  }
+
+  void DescuentoTotal() {
+    if (venta_.Cliente.isEmpty()) return Rechazar(kIndiqueCliente);
+    validacion_.Aceptado = true;
+    validacion_.SaldoPorPagar = venta_.SaldoPorPagar;
+    validacion_.TipoCambioFila = TiposCambioCatalogo(venta_, *p_.TiposCambio);
+    MostrarAviso(ValidaCantidadesEjecutaPagoCredio(venta_.SaldoPorPagar, venta_.Caja));
+    if (!GuardarImprimirSubir(OrdenSubida::ConfiguracionPrimero)) return;
+    if (venta_.Tipo == TipoPagoVenta::Credito && venta_.AplicarPago)
+      TrasPagoCredito();
+    else
+      Exito();
+  }
+
+  void SinTipoPago() {
+    r_.CuadroMensaje = QStringLiteral("Seleccione el tipo pago");
+    r_.SaldoPorPagar = TotalCortado();
+    Rechazar({});
+  }
+
+  void PagoVentaCredito() {
+    if (!Validar()) return;
+    if (!ValidaCamposFormaPagoCatDinamico(venta_)) {
+      r_.SaldoPorPagar = TotalCortado();
+      return Rechazar(kSeleccioneFormaPago);
+    }
+    MostrarAviso(ValidaCantidadesEjecutaPagoCredio(validacion_.SaldoPorPagar, venta_.Caja));
+    // The payment goes to the back office with the pending sales: nothing
+    // is printed or uploaded here.
+    const ResultadoGuardado guardado = p_.Almacen->AgregarPagoCredito(venta_, validacion_);
+    if (!guardado.Correcto) {
+      r_.SaldoPorPagar = venta_.SaldoPorPagar;
+      r_.LineaCredito.clear();
+      r_.Cambio.clear();
+      return Rechazar(guardado.Mensaje);
+    }
+    r_.IdVentaActual = venta_.IdVentaCredito;
+    r_.SaldoPorPagar = validacion_.SaldoPorPagar;
+    if (QuedaSaldoPorPagar(validacion_.SaldoPorPagar))
+      MasPagos(venta_.IdVentaCredito);
+    else
+      Exito();
+  }
+
+  void VentaCredito() {
+    if (!p_.HayConexion || !p_.HayConexion()) {
+      r_.CuadroMensaje = kSinConexion;
+      return Rechazar({});
+    }
+    if (venta_.ModoCreditoEmpresa == 2) {
+      const DiasCreditoCliente dias =
+          p_.Credito ? ObtenerDiasCreditoCliente(*p_.Credito, venta_.IdCliente, venta_.TotalVenta)
+                     : DiasCreditoCliente{0, kMensajeSinConexionComercial};
+      if (dias.Dias == 0) {
+        r_.CuadroMensaje = dias.Mensaje;
+        return Rechazar({});
+      }
+    }
+    if (!Validar()) return;
+    if (!venta_.AplicarPago) {
+      if (venta_.Cliente.isEmpty()) return Rechazar(kIndiqueCliente);
+      MostrarAviso(ValidaCantidadesEjecutaPagoCredio(validacion_.SaldoPorPagar, venta_.Caja));
+      if (GuardarImprimirSubir(OrdenSubida::ConfiguracionPrimero)) Exito();
+      return;
+    }
+    if (!ValidaCamposFormaPagoCatDinamico(venta_)) {
+      r_.SaldoPorPagar = TotalCortado();
+      return Rechazar(kSeleccioneFormaPago);
+    }
+    if (venta_.Cliente.isEmpty()) return Rechazar(kIndiqueCliente);
+    MostrarAviso(ValidaCantidadesEjecutaPagoCredio(validacion_.SaldoPorPagar, venta_.Caja));
+    if (GuardarImprimirSubir(OrdenSubida::ConexionPrimero)) TrasPagoCredito();
+  }
+
+  void VentaContado() {
+    if (!Validar()) return;
+    if (venta_.Cliente.isEmpty()) return Rechazar(kIndiqueCliente);
+    if (!ValidaCamposFormaPagoCatDinamico(venta_)) return Rechazar(kSeleccioneFormaPago);
+    const AvisoSaldo aviso = ValidaCantidadesEjecutaVentaCatDinamico(validacion_.SaldoPorPagar, venta_.Caja);
+    if (!aviso.Correcto) return Rechazar(aviso.Mensaje);
+    MostrarAviso(aviso);
+    if (GuardarImprimirSubir(OrdenSubida::ConfiguracionPrimero)) Exito();
+  }
+
+  const VentaPorCobrar& venta_;
+  PuertosCobro& p_;
+  ValidacionPago validacion_;
+  ResultadoCobro r_;
+};
+
+}  // namespace
+
+ResultadoCobro EjecutarCobro(const VentaPorCobrar& venta, PuertosCobro& puertos) {
+  return Cobro(venta, puertos).Ejecutar();
+}
+
+}  // namespace zarvo

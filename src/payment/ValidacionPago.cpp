@@ -1,0 +1,208 @@
+#include "payment/ValidacionPago.h"
+
+#include "core/Excepciones.h"
+#include "core/formats/Fechas.h"
+#include "core/formats/Mascaras.h"
+
+namespace zarvo {
+
+namespace {
+
+bool EsClaveBase(const QString& clave, const ContextoCaja& caja) {
+  return clave.isEmpty() || clave == caja.ClaveMonedaEmpresa;
+}
+
+// The rate that turns an amount typed in `clave` into the base currency:
+// 1 for the base currency, 0 for a foreign key without a rate of today.
+double TipoCambioDeClave(const QString& clave, const ContextoCaja& caja, TiposCambioVenta& tipos) {
+  if (EsClaveBase(clave, caja)) return 1;
+  const std::optional<double> valor = tipos.ValorTipoCambioHoy(clave);
+  return valor && *valor > 0 ? *valor : 0;
+}
+
+ValidacionPago Rechazo(const VentaPorCobrar& venta, QString mensaje, QList<double> tipos) {
+  ValidacionPago v;
+  v.Aceptado = false;
+  v.SaldoPorPagar = CortarImporte(venta.TotalVenta, venta.Caja);
+  v.Mensaje = std::move(mensaje);
+  v.TipoCambioFila = std::move(tipos);
+  return v;
+}
+
+}  // namespace
+
+std::optional<double> LeerImporteCapturado(const QString& texto) {
+  int digitos = 0, puntos = 0;
+  for (const QChar c : texto) {
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+      ++digitos;
+    else if (c == QLatin1Char('.'))
+      ++puntos;
+    else
+      return std::nullopt;
+  }
+  if (digitos == 0 || puntos > 1) return std::nullopt;
+  bool ok = false;
+  const double valor = texto.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return valor;
+}
+
+double CortarImporte(double importe, const ContextoCaja& caja) {
+  return RedondearConMascara(importe, caja.FormatoNumero);
+}
+
+QString ImporteMonedaSinEspacios(double importe, const ContextoCaja& caja) {
+  QString mascara = caja.FormatoMoneda;
+  mascara.remove(QLatin1Char(' '));
+  return FormatearNumero(importe, mascara);
+}
+
+double ConvertirImporteMoneda(const QString& clave, double importe, const VentaPorCobrar& venta,
+                              TiposCambioVenta& tipos) {
+  const ContextoCaja& caja = venta.Caja;
+  if (EsClaveBase(clave, caja)) return CortarImporte(importe * venta.TipoCambioVenta, caja);
+  if (clave == venta.ClaveMonedaVenta) return CortarImporte(importe, caja);
+  const double tipo = TipoCambioDeClave(clave, caja, tipos);
+  return tipo > 0 ? CortarImporte(importe * venta.TipoCambioVenta / tipo, caja) : 0;
+}
+
+double ConversionMonedaBase(const QString& clave, double importe, const ContextoCaja& caja,
+                            TiposCambioVenta& tipos) {
+  return CortarImporte(importe * TipoCambioDeClave(clave, caja, tipos), caja);
+}
+
+bool ImporteTextoCoincide(const QString& clave, const QString& texto2, const QString& texto, double importe) {
+  QString numero = texto;
+  numero.remove(QLatin1Char(','));
+  if (!texto2.isEmpty()) numero.remove(texto2);
+  if (!clave.isEmpty()) numero.remove(clave);
+  numero.remove(QLatin1Char('$'));
+  numero.remove(QLatin1Char(' '));
+  bool ok = false;
+  const double leido = numero.toDouble(&ok);
+  return ok && leido == importe;
+}
+
+QList<double> TiposCambioCatalogo(const VentaPorCobrar& venta, TiposCambioVenta& tipos) {
+  QList<double> tiposFila;
+  for (const FormaPagoMostrada& forma : venta.Catalogo.Formas)
+    tiposFila.append(TipoCambioDeClave(forma.ClaveMoneda, venta.Caja, tipos));
+  return tiposFila;
+}
+
+ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCambioVenta& tipos) {
+  const ContextoCaja& caja = venta.Caja;
+  const QString& base = caja.ClaveMonedaEmpresa;
+  const double debido = CortarImporte(ConvertirImporteMoneda(base, venta.SaldoPorPagar, venta, tipos), caja);
+  double efectivo = 0, otros = 0;
+  const QList<double> tiposFila = TiposCambioCatalogo(venta, tipos);
+
+  for (qsizetype i = 0; i < venta.Catalogo.Formas.size(); ++i) {
+    const FormaPagoMostrada& forma = venta.Catalogo.Formas[i];
+    const double tipo = tiposFila[i];
+    if (forma.Importe.isEmpty() || forma.Importe.contains(QLatin1Char('-'))) continue;
+    const std::optional<double> leido = LeerImporteCapturado(forma.Importe);
+    if (!leido) {
+      ValidacionPago v = Rechazo(venta, {}, tiposFila);
+      const ErrorConversion error(
+          ("'" + forma.Importe + "' is not a valid floating point value").toStdString());
+      v.CuadroMensaje = TextoExcepcion(error, QStringLiteral(" Error Valida Cantidades : "));
+      return v;
+    }
+    const double capturado = CortarImporte(*leido, caja);
+    const double importe = CortarImporte(capturado * tipo, caja);
+    if (forma.EsEfectivo)
+      efectivo = CortarImporte(efectivo + importe, caja);
+    else if (forma.EsMonedaExtranjera)
+      // Exactly the converted total of the caption settles the whole amount,
+      // whatever the rounding of the conversion back; without a rate of today
+      // the caption shows nothing to match.
+      efectivo = CortarImporte(
+          efectivo +
+              (tipo > 0 && ImporteTextoCoincide(forma.ClaveMoneda, forma.FormaPago, forma.Etiqueta, capturado)
+                   ? debido
+                   : importe),
+          caja);
+    else
+      otros = CortarImporte(otros + importe, caja);
+  }
+
+  const double saldo = CortarImporte(debido - efectivo - otros, caja);
+  ValidacionPago v;
+  v.TipoCambioFila = tiposFila;
+  if (saldo <= 0 && efectivo == 0) {
+    if (saldo < 0)
+      return Rechazo(
+          venta,
+          QStringLiteral("El pago no puede ser efectuado. No se puede dar cambio del pago con otro "
+                         "método que no sea efectivo."),
+          tiposFila);
+    v.Aceptado = true;
+    v.SaldoPorPagar = 0;
+    return v;
+  }
+  if (saldo <= 0) {
+    if ((efectivo >= debido && otros > 0) || otros >= debido)
+      return Rechazo(
+          venta,
+          QStringLiteral("El pago no puede ser efectuado. Favor de verificar las cantidades ingresadas"),
+          tiposFila);
+    v.Aceptado = true;
+    v.SaldoPorPagar = saldo;
+    return v;
+  }
+  if (venta.Tipo == TipoPagoVenta::Contado)
+    return Rechazo(venta,
+                   QStringLiteral("No se pudo completar el pago, resta: ") + base + QStringLiteral(" ") +
+                       ImporteMonedaSinEspacios(saldo, caja) + QStringLiteral(" por pagar."),
+                   tiposFila);
+  v.Aceptado = true;
+  v.SaldoPorPagar =
+      efectivo == 0 && otros == 0 ? ConvertirImporteMoneda(base, venta.TotalVenta, venta, tipos) : saldo;
+  return v;
+}
+
+bool ValidaCamposFormaPagoCatDinamico(const VentaPorCobrar& venta) {
+  for (const FormaPagoMostrada& forma : venta.Catalogo.Formas)
+    if (!forma.Importe.isEmpty()) return true;
+  return false;
+}
+
+namespace {
+
+QString TextoCambio(double saldoPorPagar, const ContextoCaja& caja) {
+  return saldoPorPagar < 0 ? QStringLiteral("$ ") + FormatearNumero(-saldoPorPagar, caja.FormatoNumero)
+                           : QString();
+}
+
+}  // namespace
+
+AvisoSaldo ValidaCantidadesEjecutaVentaCatDinamico(double saldoPorPagar, const ContextoCaja& caja) {
+  AvisoSaldo aviso;
+  if (saldoPorPagar > 0) {
+    aviso.Correcto = false;
+    aviso.Mensaje = QStringLiteral("No se ha completado el pago, queda un saldo pendiente de :") +
+                    ImporteMonedaSinEspacios(saldoPorPagar, caja);
+    return aviso;
+  }
+  aviso.Cambio = TextoCambio(saldoPorPagar, caja);
+  return aviso;
+}
+
+AvisoSaldo ValidaCantidadesEjecutaPagoCredio(double saldoPorPagar, const ContextoCaja& caja) {
+  AvisoSaldo aviso;
+  if (saldoPorPagar > 0)
+    aviso.LineaCredito =
+        QStringLiteral("Resta: ") + caja.ClaveMonedaEmpresa + ImporteMonedaSinEspacios(saldoPorPagar, caja);
+  else
+    aviso.Cambio = TextoCambio(saldoPorPagar, caja);
+  return aviso;
+}
+
+bool QuedaSaldoPorPagar(double saldoPorPagar) {
+  const QString texto = FormatearNumero(saldoPorPagar, QString());
+  return !texto.contains(QLatin1Char('-')) && texto.toDouble() != 0;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "payment/Cobro.h"
+#include "payment/TiposCambio.h"
+
+namespace zarvo {
+
+// The amount checks of "&Aceptar", as functions of the snapshot and today's
+// rates. Every cut goes to the company's decimals through its number mask.
+
+// An amount as the cashier typed it: digits with at most one point, at least
+// one digit. The check and the store read the typed amounts with it, so both
+// see the same number.
+std::optional<double> LeerImporteCapturado(const QString& texto);
+
+// The amount cut to the company's decimals (its number mask).
+double CortarImporte(double importe, const ContextoCaja& caja);
+
+// The money mask without blanks ("$10.00"), as the balance texts write it.
+QString ImporteMonedaSinEspacios(double importe, const ContextoCaja& caja);
+
+// An amount of the sale currency expressed in currency `clave`: the base
+// currency multiplies by the sale's rate, the sale's own currency keeps it,
+// another one divides by its rate of today; 0 when it has none.
+double ConvertirImporteMoneda(const QString& clave, double importe, const VentaPorCobrar& venta,
+                              TiposCambioVenta& tipos);
+// An amount of currency `clave` expressed in the base currency; 0 when a
+// foreign key has no rate of today.
+double ConversionMonedaBase(const QString& clave, double importe, const ContextoCaja& caja,
+                            TiposCambioVenta& tipos);
+
+// The caption `texto` with every ",", `texto2` (the form's name), `clave`,
+// "$" and blank removed reads as `importe`: the customer paid exactly the
+// converted total the caption shows.
+bool ImporteTextoCoincide(const QString& clave, const QString& texto2, const QString& texto, double importe);
+
+// Per catalogue row, the rate that turns its amount into the base currency:
+// 1 for the base currency, 0 for a foreign key without a rate of today.
+QList<double> TiposCambioCatalogo(const VentaPorCobrar& venta, TiposCambioVenta& tipos);
+
+// The amount check: the typed amounts against the amount to pay, in the base
+// currency. A refusal carries its message-line text and the amount to pay
+// back to the sale's total.
+ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCambioVenta& tipos);
+
+// Some amount edit of the catalogue holds text.
+bool ValidaCamposFormaPagoCatDinamico(const VentaPorCobrar& venta);
+
+// What the completeness checks leave on the panel.
+struct AvisoSaldo {
+  bool Correcto = true;
+  QString Mensaje;       // message line (a refusal)
+  QString LineaCredito;  // "Resta: MXN$40.00"; empty: the line is hidden
+  QString Cambio;        // "$ 50.00" for the change label; empty: no change
+};
+
+// A cash sale: a balance left refuses with "No se ha completado el pago, …";
+// otherwise any change is shown.
+AvisoSaldo ValidaCantidadesEjecutaVentaCatDinamico(double saldoPorPagar, const ContextoCaja& caja);
+// A credit sale: the balance left on the credit line, or the change.
+AvisoSaldo ValidaCantidadesEjecutaPagoCredio(double saldoPorPagar, const ContextoCaja& caja);
+
+// A balance remains: its shortest decimal text has no "-" and is not 0.
+bool QuedaSaldoPorPagar(double saldoPorPagar);
+
+}  // namespace zarvo

@@ -1,0 +1,302 @@
+#include "payment/ui/trectCatalogoDinamico.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/ui/BotonRectangulo.h"
+#include "core/ui/UnidadEstilos.h"
+
+namespace zarvo::ui {
+
+namespace {
+
+QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
+  auto* etiqueta = new QLabel(texto, padre);
+  if (nombre) etiqueta->setObjectName(QLatin1String(nombre));
+  return etiqueta;
+}
+
+QPushButton* Trampa(const char* nombre, QWidget* padre) {
+  auto* boton = new QPushButton(padre);
+  boton->setObjectName(QLatin1String(nombre));
+  boton->setFixedSize(0, 0);
+  return boton;
+}
+
+QFont Fuente(const QWidget* control, int pixeles) {
+  QFont fuente = control->font();
+  fuente.setPixelSize(pixeles);
+  return fuente;
+}
+
+}  // namespace
+
+trectCatalogoDinamico::trectCatalogoDinamico(QWidget* padre) : QFrame(padre) {
+  setObjectName(QStringLiteral("trectCatalogoDinamico"));
+  setFixedSize(610, 520);
+  setAutoFillBackground(true);
+  setStyleSheet(QStringLiteral("#trectCatalogoDinamico { background: white; border: 2px solid #1E64C8; }"));
+  auto* sombra = new QGraphicsDropShadowEffect(this);
+  sombra->setBlurRadius(16);
+  sombra->setOffset(0, 3);
+  setGraphicsEffect(sombra);
+
+  Label24 = Etiqueta("Label24", QStringLiteral("Total :"), this);
+  lblDatoImporteTotalFinalizaCompra = Etiqueta("lblDatoImporteTotalFinalizaCompra", {}, this);
+  Label26 = Etiqueta("Label26", QStringLiteral("Cambio :"), this);
+  lblTotalCambioVenta = Etiqueta("lblTotalCambioVenta", {}, this);
+  for (QLabel* grande : {Label24, lblDatoImporteTotalFinalizaCompra, Label26, lblTotalCambioVenta})
+    grande->setFont(Fuente(grande, 22));
+
+  cmbTipoPagoEjecutaVenta = new QComboBox(this);
+  cmbTipoPagoEjecutaVenta->setObjectName(QStringLiteral("cmbTipoPagoEjecutaVenta"));
+  cmbTipoPagoEjecutaVenta->addItems({kTipoPagoSeleccione, kTipoPagoContado, kTipoPagoCredito});
+  EstiloFondoComboBox(cmbTipoPagoEjecutaVenta);
+  chbxAplicarPagoEjecutaVenta = new QCheckBox(QStringLiteral("Si"), this);
+  chbxAplicarPagoEjecutaVenta->setObjectName(QStringLiteral("chbxAplicarPagoEjecutaVenta"));
+  deFechaPagoEfectuaVenta = new QDateEdit(this);
+  deFechaPagoEfectuaVenta->setObjectName(QStringLiteral("deFechaPagoEfectuaVenta"));
+  deFechaPagoEfectuaVenta->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+
+  lytMensajeGeneralEjecutaVenta = new QWidget(this);
+  lytMensajeGeneralEjecutaVenta->setObjectName(QStringLiteral("lytMensajeGeneralEjecutaVenta"));
+  lblInformacionVentanaEjecutaVenta =
+      Etiqueta("lblInformacionVentanaEjecutaVenta", {}, lytMensajeGeneralEjecutaVenta);
+  lblInformacionVentanaEjecutaVenta->setWordWrap(true);
+  lblInformacionVentanaEjecutaVenta->setAlignment(Qt::AlignCenter);
+  (new QHBoxLayout(lytMensajeGeneralEjecutaVenta))->addWidget(lblInformacionVentanaEjecutaVenta);
+  lytMensajeGeneralEjecutaVenta->layout()->setContentsMargins(0, 0, 0, 0);
+  lytMensajesRestantesCredito = new QWidget(this);
+  lytMensajesRestantesCredito->setObjectName(QStringLiteral("lytMensajesRestantesCredito"));
+  lblMensajesRestantesCredito = Etiqueta("lblMensajesRestantesCredito", {}, lytMensajesRestantesCredito);
+  lblMensajesRestantesCredito->setAlignment(Qt::AlignCenter);
+  (new QHBoxLayout(lytMensajesRestantesCredito))->addWidget(lblMensajesRestantesCredito);
+  lytMensajesRestantesCredito->layout()->setContentsMargins(0, 0, 0, 0);
+  lytMensajeGeneralEjecutaVenta->hide();
+  lytMensajesRestantesCredito->hide();
+
+  // The box the rows go in; each build replaces its contents.
+  VertCatalogoDinamico = new QScrollArea(this);
+  VertCatalogoDinamico->setObjectName(QStringLiteral("VertCatalogoDinamico"));
+  VertCatalogoDinamico->setWidgetResizable(true);
+  VertCatalogoDinamico->setFrameShape(QFrame::NoFrame);
+
+  QFrame* rectAceptar = nullptr;
+  QFrame* rectSalir = nullptr;
+  spdbtnEejcutaVentaCatalogoDinamico =
+      BotonEnRectangulo("recEjecutaVentaCatalogoDinamico", "spdbtnEejcutaVentaCatalogoDinamico",
+                        QStringLiteral("&Aceptar"), this, &rectAceptar);
+  spdbtnCancelaEjecutaVentaCatalogoDinamico =
+      BotonEnRectangulo("recCancelaEjecutaVentaCatalogoDinamico", "spdbtnCancelaEjecutaVentaCatalogoDinamico",
+                        QStringLiteral("&Salir"), this, &rectSalir);
+  spdbtnPagoAutomatico = BotonEnRectangulo("recbtnPagoAutomatico", "spdbtnPagoAutomatico",
+                                           QStringLiteral("Pago au&tomático"), this, &recbtnPagoAutomatico);
+  EstiloGradienteMoradoRedondeado(rectAceptar);
+  EstiloGradienteRosaRedondeado(rectSalir);
+  EstiloGradienteMoradoRedondeado(recbtnPagoAutomatico);
+  spdbtnIrAImprimirRecibo = new QPushButton(QStringLiteral("Imprimir"), this);
+  spdbtnIrAImprimirRecibo->setObjectName(QStringLiteral("spdbtnIrAImprimirRecibo"));
+  spdbtnIrAImprimirRecibo->setEnabled(false);
+  lblEjecutaVentaCatalogoDinamico =
+      Etiqueta("lblEjecutaVentaCatalogoDinamico", QStringLiteral("Aceptar"), this);
+  lblCancelaEjecutaVentaCatalogoDinamico =
+      Etiqueta("lblCancelaEjecutaVentaCatalogoDinamico", QStringLiteral("Salir"), this);
+  lblPagoAutomatico = Etiqueta("lblPagoAutomatico", QStringLiteral("Pago automático"), this);
+  for (QLabel* gemela :
+       {lblEjecutaVentaCatalogoDinamico, lblCancelaEjecutaVentaCatalogoDinamico, lblPagoAutomatico}) {
+    gemela->setEnabled(false);
+    gemela->hide();
+  }
+
+  // No size: they only catch the focus at the ends of the tab chain.
+  edtFocusEfectuarVenta = new QLineEdit(this);
+  edtFocusEfectuarVenta->setObjectName(QStringLiteral("edtFocusEfectuarVenta"));
+  edtFocusEfectuarVenta->setFixedSize(0, 0);
+  edtFocusEfectuarVenta->installEventFilter(this);
+  btnFocusAceptarEfectuarVenta = Trampa("btnFocusAceptarEfectuarVenta", this);
+  btnFocusCancelarEfectuarVenta = Trampa("btnFocusCancelarEfectuarVenta", this);
+  btnFocusPagoAutomatico = Trampa("btnFocusPagoAutomatico", this);
+  connect(btnFocusAceptarEfectuarVenta, &QPushButton::clicked, spdbtnEejcutaVentaCatalogoDinamico,
+          &QPushButton::click);
+  connect(btnFocusCancelarEfectuarVenta, &QPushButton::clicked, spdbtnCancelaEjecutaVentaCatalogoDinamico,
+          &QPushButton::click);
+  connect(btnFocusPagoAutomatico, &QPushButton::clicked, spdbtnPagoAutomatico, &QPushButton::click);
+
+  auto* columna = new QVBoxLayout(this);
+  columna->setContentsMargins(14, 12, 14, 12);
+  auto fila = [&](std::initializer_list<QWidget*> controles, bool estirar) {
+    auto* f = new QHBoxLayout;
+    for (QWidget* c : controles) f->addWidget(c);
+    if (estirar) f->addStretch();
+    columna->addLayout(f);
+  };
+  fila({Label24, lblDatoImporteTotalFinalizaCompra}, true);
+  fila({Label26, lblTotalCambioVenta}, true);
+  fila({Etiqueta(nullptr, QStringLiteral("Tipo Pago"), this), cmbTipoPagoEjecutaVenta,
+        Etiqueta(nullptr, QStringLiteral("Aplicar Pago"), this), chbxAplicarPagoEjecutaVenta,
+        Etiqueta(nullptr, QStringLiteral("Fecha Pago"), this), deFechaPagoEfectuaVenta},
+       true);
+  columna->addWidget(lytMensajeGeneralEjecutaVenta);
+  columna->addWidget(lytMensajesRestantesCredito);
+  columna->addWidget(VertCatalogoDinamico, 1);
+  auto* botones = new QHBoxLayout;
+  for (QWidget* c :
+       std::initializer_list<QWidget*>{recbtnPagoAutomatico, lblPagoAutomatico, spdbtnIrAImprimirRecibo})
+    botones->addWidget(c);
+  botones->addStretch();
+  for (QWidget* c : std::initializer_list<QWidget*>{rectAceptar, lblEjecutaVentaCatalogoDinamico, rectSalir,
+                                                    lblCancelaEjecutaVentaCatalogoDinamico})
+    botones->addWidget(c);
+  columna->addLayout(botones);
+  fila({edtFocusEfectuarVenta, btnFocusAceptarEfectuarVenta, btnFocusCancelarEfectuarVenta,
+        btnFocusPagoAutomatico},
+       true);
+  hide();
+}
+
+void trectCatalogoDinamico::GenerarComponentes(const CatalogoFormasPago& catalogo, bool soloLectura) {
+  EliminarComponentesFormaPago();
+  catalogo_ = catalogo;
+  auto* contenido = new QWidget;
+  auto* lista = new QVBoxLayout(contenido);
+  lista->setAlignment(Qt::AlignTop);
+  lista->setContentsMargins(0, 0, 5, 0);
+  const auto* soloNumeros = new QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*"));
+  int j = 0;
+  for (int i = 0; i < catalogo.Formas.size(); ++i) {
+    const FormaPagoMostrada& forma = catalogo.Formas[i];
+    auto* fila = new QWidget(contenido);
+    fila->setObjectName(QStringLiteral("lytCatalogo%1").arg(i));
+    auto* filaLayout = new QHBoxLayout(fila);
+    filaLayout->setContentsMargins(5, 5, 0, 0);
+    auto* etiqueta = new QLabel(forma.Etiqueta, fila);
+    etiqueta->setFont(Fuente(etiqueta, 25));
+    etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The name mirrors the key the amount is typed in; the key itself is the row's.
+    auto* importe = new QLineEdit(forma.Importe, fila);
+    importe->setObjectName(QStringLiteral("edtCat%1%2").arg(i).arg(forma.ClaveMoneda.trimmed()));
+    importe->setValidator(new QRegularExpressionValidator(*soloNumeros, importe));
+    importe->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    importe->setFont(Fuente(importe, 20));
+    importe->setAlignment(Qt::AlignRight);
+    importe->setEnabled(!soloLectura);
+    EstiloFondoControl(importe);
+    filaLayout->addWidget(etiqueta);
+    filaLayout->addWidget(importe, 1);
+    lista->addWidget(fila);
+    importes_ << importe;
+    if (forma.UsaReferencia) {
+      auto* filaRef = new QWidget(contenido);
+      filaRef->setObjectName(QStringLiteral("lytCatalogoRef%1").arg(j));
+      auto* refLayout = new QHBoxLayout(filaRef);
+      refLayout->setContentsMargins(5, 5, 0, 0);
+      auto* etiquetaRef = new QLabel(QStringLiteral("Referencia"), filaRef);
+      auto* referencia = new QLineEdit(forma.Referencia, filaRef);
+      referencia->setObjectName(QStringLiteral("edtCatRef%1").arg(j));
+      referencia->setMaxLength(30);
+      referencia->setInputMethodHints(Qt::ImhPreferNumbers);
+      referencia->setAlignment(Qt::AlignRight);
+      referencia->setEnabled(!soloLectura);
+      EstiloFondoControl(referencia);
+      refLayout->addWidget(etiquetaRef);
+      refLayout->addWidget(referencia, 1);
+      lista->addWidget(filaRef);
+      referencias_ << qMakePair(i, referencia);
+      ++j;
+    }
+  }
+  delete soloNumeros;
+  VertCatalogoDinamico->setWidget(contenido);
+  // The tab chain runs through the rows in their order.
+  QWidget* anterior = chbxAplicarPagoEjecutaVenta;
+  for (QLineEdit* e : contenido->findChildren<QLineEdit*>()) {
+    setTabOrder(anterior, e);
+    anterior = e;
+  }
+}
+
+void trectCatalogoDinamico::EliminarComponentesFormaPago() {
+  importes_.clear();
+  referencias_.clear();
+  catalogo_ = CatalogoFormasPago{};
+  if (QWidget* anterior = VertCatalogoDinamico->takeWidget()) anterior->deleteLater();
+}
+
+CatalogoFormasPago trectCatalogoDinamico::Capturado() const {
+  CatalogoFormasPago capturado = catalogo_;
+  for (int i = 0; i < importes_.size() && i < capturado.Formas.size(); ++i)
+    capturado.Formas[i].Importe = importes_[i]->text();
+  for (const auto& [fila, edicion] : referencias_) capturado.Formas[fila].Referencia = edicion->text();
+  return capturado;
+}
+
+QLineEdit* trectCatalogoDinamico::EdicionImporte(int i) const {
+  return i >= 0 && i < importes_.size() ? importes_[i] : nullptr;
+}
+
+QLineEdit* trectCatalogoDinamico::EdicionImportePreferida() const {
+  if (QLineEdit* preferida = EdicionImporte(catalogo_.IndiceFormaPagoDefault)) return preferida;
+  return EdicionImporte(0);
+}
+
+void trectCatalogoDinamico::MostrarMensaje(const QString& texto, bool exito) {
+  lblInformacionVentanaEjecutaVenta->setText(texto);
+  if (exito)
+    EstiloEtiquetaVerde(lblInformacionVentanaEjecutaVenta);
+  else
+    EstiloTextoRojo(lblInformacionVentanaEjecutaVenta);
+  lytMensajeGeneralEjecutaVenta->show();
+}
+
+void trectCatalogoDinamico::OcultarMensaje() { lytMensajeGeneralEjecutaVenta->hide(); }
+
+void trectCatalogoDinamico::MostrarLineaCredito(const QString& texto) {
+  lblMensajesRestantesCredito->setText(texto);
+  EstiloEtiquetaVerde(lblMensajesRestantesCredito);
+  lytMensajesRestantesCredito->show();
+}
+
+void trectCatalogoDinamico::OcultarLineaCredito() { lytMensajesRestantesCredito->hide(); }
+
+void trectCatalogoDinamico::BotonesDisponibles(bool disponibles) {
+  spdbtnEejcutaVentaCatalogoDinamico->setEnabled(disponibles);
+  spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->setVisible(disponibles);
+  lblEjecutaVentaCatalogoDinamico->setVisible(!disponibles);
+  spdbtnCancelaEjecutaVentaCatalogoDinamico->parentWidget()->setVisible(disponibles);
+  lblCancelaEjecutaVentaCatalogoDinamico->setVisible(!disponibles);
+  const bool automatico = catalogo_.IndiceFormaPagoDefault >= 0;
+  recbtnPagoAutomatico->setVisible(disponibles && automatico);
+  lblPagoAutomatico->setVisible(!disponibles && automatico);
+}
+
+void trectCatalogoDinamico::MostrarPagoAutomatico(bool visible) {
+  recbtnPagoAutomatico->setVisible(visible);
+  lblPagoAutomatico->hide();
+}
+
+void trectCatalogoDinamico::EnfocarEntrada() {
+  if (cmbTipoPagoEjecutaVenta->isEnabled())
+    cmbTipoPagoEjecutaVenta->setFocus();
+  else if (QLineEdit* primera = EdicionImporte(0))
+    primera->setFocus();
+}
+
+bool trectCatalogoDinamico::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == edtFocusEfectuarVenta && evento->type() == QEvent::FocusIn) {
+    EnfocarEntrada();
+    return true;
+  }
+  return QFrame::eventFilter(objeto, evento);
+}
+
+}  // namespace zarvo::ui

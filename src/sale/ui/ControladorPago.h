@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "payment/Cobro.h"
+#include "payment/ProcesoPago.h"
+
+class QPushButton;
+
+namespace zarvo {
+class LNTiposCambio;
+}
+
+namespace zarvo::ui {
+
+class RecValorTipoCambio;
+class Ventana;
+class tbitemMainPos;
+class trectCatalogoDinamico;
+
+// The payment of the sale page: "&Pagar" (its focus twin and F5) opens the
+// payment panel over the page, the panel's handlers, the payment of a
+// stored credit sale, and "&Aceptar", which hands a snapshot of the sale
+// and the panel to the payment worker on a connection of its own and shows
+// its answer. Everything here runs on the main thread.
+class ControladorPago : public QObject {
+  Q_OBJECT
+
+ public:
+  // What the page lends that is not among its public controls.
+  struct Enganches {
+    std::function<QString()> Observaciones;  // the header remarks
+    std::function<RecValorTipoCambio&()> VentanaTipoCambio;
+    std::function<LNTiposCambio&()> TiposCambio;
+  };
+
+  ControladorPago(tbitemMainPos& pagina, Ventana& ventana, Enganches enganches);
+  ~ControladorPago() override;
+
+  trectCatalogoDinamico& Panel() const { return *panel_; }
+
+  // Handlers.
+  void spdbtnConfirmarVentaClick();
+  void spdbtnEejcutaVentaCatalogoDinamicoClick();
+  void spdbtnPagoAutomaticoClick();
+  void chbxAplicarPagoEjecutaVentaChange();
+  void cmbTipoPagoEjecutaVentaChange();
+  void cmbTipoPagoEjecutaVentaExit();
+  void spdbtnCancelaEjecutaVentaCatalogoDinamicoClick();
+  // The rows of the register's forms of payment for the amount to pay now.
+  void GenerarComponentesFormaPago();
+  // Opens the panel for a payment on the stored credit sale idVenta, with
+  // its balance as the amount to pay.
+  void CargarDatosPagoCredito(int idVenta);
+
+  // The sale and the panel as they stand, for the payment worker.
+  VentaPorCobrar FotoVenta() const;
+
+  // The cash check after a paid sale has left the screen (the register's
+  // cash maximum and the open shift); none until cash handling exists.
+  std::function<void()> RevisarEfectivoEnCaja;
+
+  // The payment worker's ports on its own connection; built per payment.
+  // Replaced by tests that need a scripted back office or store.
+  struct PuertosTrabajo {
+    virtual ~PuertosTrabajo() = default;
+    virtual PuertosCobro& Puertos() = 0;
+  };
+  using FabricaPuertos = std::function<std::unique_ptr<PuertosTrabajo>()>;
+  void EstablecerPuertos(FabricaPuertos fabrica) { fabricaPuertos_ = std::move(fabrica); }
+
+  double TotalVenta() const { return totalVenta_; }
+  double SaldoPorPagar() const { return saldoPorPagar_; }
+  bool VentaEjecutada() const { return ventaEjecutada_; }
+  bool Cobrando() const { return cobrando_; }
+
+ signals:
+  // The worker's answer has been shown.
+  void CobroTerminado();
+
+ private:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  double Cortar(double valor) const;
+  bool ExisteDetalleImporteCero() const;
+  bool EsVentaDescuentoTotal() const;
+  void MonedaDeLaVenta();
+  void MostrarPanel();
+  void EnfocarImporte();
+  void PedirTipoCambioPago(const QString& clave);
+  void AplicarResultado(const ResultadoCobro& resultado);
+  void AspectoExito();
+  void AspectoMasPagos(const ResultadoCobro& resultado);
+  void AspectoFinal();
+
+  tbitemMainPos& pagina_;
+  Ventana& ventana_;
+  Enganches enganches_;
+  trectCatalogoDinamico* panel_;
+  QPushButton* btnFocusEfectuarVenta_;
+  FabricaPuertos fabricaPuertos_;
+
+  // The sale state of the payment.
+  double totalVenta_ = 0;
+  double totalVentaMonedaBase_ = 0;
+  double saldoPorPagar_ = 0;
+  int idVentaCredito_ = 0;
+  int idVentaConsultada_ = 0;
+  bool ventaEjecutada_ = false;
+  bool ventaDescuentoTotal_ = false;
+  bool panelPagoCargado_ = false;
+  bool cobrando_ = false;
+  QString claveMonedaVenta_;
+  int idMonedaVenta_ = 0;
+  double tipoCambioVenta_ = 1;
+};
+
+}  // namespace zarvo::ui

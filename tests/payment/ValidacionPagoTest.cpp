@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "VentaCobroPrueba.h"
+#include "payment/ValidacionPago.h"
+
+using namespace zarvo;
+using namespace zarvo::pruebas;
+
+namespace {
+
+// A sale paid in dollars at 17.50: 10 USD.
+void VentaEnDolares(VentaPorCobrar& v) {
+  v.TotalVenta = 10;
+  v.SaldoPorPagar = 10;
+  v.ClaveMonedaVenta = QStringLiteral("USD");
+  v.TipoCambioVenta = 17.50;
+}
+
+struct CasoCantidades {
+  const char* caso;
+  std::vector<const char*> importes;  // Efectivo, Tarjeta, Dólares
+  TipoPagoVenta tipo;
+  bool aceptado;
+  double saldo;
+  const char* mensaje = "";
+  const char* cambio = "";        // the change label after the completeness check
+  const char* lineaCredito = "";  // credit sales: the balance line
+  void (*preparar)(VentaPorCobrar&) = nullptr;
+  QMap<QString, double> tipos = {{QStringLiteral("USD"), 17.50}};
+  double tipoDolares = 17.50;  // the rate the dollar row was converted with
+};
+
+const char* const kVerificar = "El pago no puede ser efectuado. Favor de verificar las cantidades ingresadas";
+const char* const kSinCambio =
+    "El pago no puede ser efectuado. No se puede dar cambio del pago con otro método que no sea efectivo.";
+
+}  // namespace
+
+// A sale of 100 pesos unless said otherwise.
+TEST(ValidaCantidadesCapturadas, DecidesEachMixOfFormsAndCurrencies) {
+  const TipoPagoVenta C = TipoPagoVenta::Contado, K = TipoPagoVenta::Credito;
+  const std::vector<CasoCantidades> casos = {
+      {"cash 150: change 50", {"150", "", ""}, C, true, -50, "", "$ 50.00"},
+      {"card 60 and cash 30 fall short",
+       {"30", "60", ""},
+       C,
+       false,
+       100,
+       "No se pudo completar el pago, resta: MXN $10.00 por pagar."},
+      {"cash covers it and a card on top", {"100", "10", ""}, C, false, 100, kVerificar},
+      {"the card covers it and cash on top", {"5", "120", ""}, C, false, 100, kVerificar},
+      {"card of exactly the total", {"", "100", ""}, C, true, 0},
+      {"cash 80 and card 30: change from the cash", {"80", "30", ""}, C, true, -10, "", "$ 10.00"},
+      {"card 150 alone: no change by card", {"", "150", ""}, C, false, 100, kSinCambio},
+      {"dollars exactly as the caption settle it", {"", "", "5.71"}, C, true, 0},
+      {"dollars short of the caption",
+       {"", "", "5.70"},
+       C,
+       false,
+       100,
+       "No se pudo completar el pago, resta: MXN $0.25 por pagar."},
+      {"dollars above the caption: change in pesos", {"", "", "6"}, C, true, -5, "", "$ 5.00"},
+      {"no dollar rate today: the dollars count 0",
+       {"", "", "5.71"},
+       C,
+       false,
+       100,
+       "No se pudo completar el pago, resta: MXN $100.00 por pagar.",
+       "",
+       "",
+       nullptr,
+       {},
+       0},
+      {"a half cent rounds up to the total", {"99.995", "", ""}, C, true, 0},
+      {"a negative amount is skipped", {"-100", "100", ""}, C, true, 0},
+      {"credit 40 of 100", {"40", "", ""}, K, true, 60, "", "", "Resta: MXN$60.00"},
+      {"credit overpaid by card", {"", "150", ""}, K, false, 100, kSinCambio},
+      {"credit of a dollar sale with nothing paid: its total in pesos",
+       {"", "", ""},
+       K,
+       true,
+       175,
+       "",
+       "",
+       "Resta: MXN$175.00",
+       VentaEnDolares},
+      {"a dollar sale paid in pesos", {"200", "", ""}, C, true, -25, "", "$ 25.00", "", VentaEnDolares},
+  };
+  for (const CasoCantidades& c : casos) {
+    SCOPED_TRACE(c.caso);
+    VentaPorCobrar venta = VentaDeCien();
+    if (c.preparar) c.preparar(venta);
+    venta.Tipo = c.tipo;
+    for (size_t i = 0; i < c.importes.size(); ++i)
+      venta.Catalogo.Formas[int(i)].Importe = QString::fromUtf8(c.importes[i]);
+    TiposCambioFijos tipos(c.tipos);
+
+    const ValidacionPago v = ValidaCantidadesCapturadas(venta, tipos);
+    EXPECT_EQ(v.Aceptado, c.aceptado);
+    EXPECT_DOUBLE_EQ(v.SaldoPorPagar, c.saldo);
+    EXPECT_EQ(v.Mensaje, QString::fromUtf8(c.mensaje));
+    EXPECT_TRUE(v.CuadroMensaje.isEmpty());
+    EXPECT_EQ(v.TipoCambioFila, (QList<double>{1, 1, c.tipoDolares}));
+    if (!v.Aceptado) continue;
+    const AvisoSaldo aviso = c.tipo == C
+                                 ? ValidaCantidadesEjecutaVentaCatDinamico(v.SaldoPorPagar, venta.Caja)
+                                 : ValidaCantidadesEjecutaPagoCredio(v.SaldoPorPagar, venta.Caja);
+    EXPECT_TRUE(aviso.Correcto);
+    EXPECT_EQ(aviso.Cambio, QString::fromUtf8(c.cambio));
+    EXPECT_EQ(aviso.LineaCredito, QString::fromUtf8(c.lineaCredito));
+  }
+}
+
+// Only digits and one point are an amount: the check and the store read the
+// same number, and a text that is none refuses with a box, not a payment of 0.
+TEST(ValidaCantidadesCapturadas, ReadsOnlyDigitsAndOnePoint) {
+  const struct {
+    const char* texto;
+    std::optional<double> valor;
+  } casos[] = {
+      {"12.50", 12.5}, {"12.", 12},   {".5", 0.5}, {"007", 7}, {"", {}},   {".", {}},
+      {"1.2.3", {}},   {"1,000", {}}, {"1e3", {}}, {" 5", {}}, {"-5", {}}, {"0x10", {}},
+  };
+  for (const auto& c : casos) EXPECT_EQ(LeerImporteCapturado(QString::fromUtf8(c.texto)), c.valor) << c.texto;
+
+  VentaPorCobrar venta = VentaDeCien();
+  Capturar(venta, {"100", "1.2.3"});
+  TiposCambioFijos tipos;
+  const ValidacionPago v = ValidaCantidadesCapturadas(venta, tipos);
+  EXPECT_FALSE(v.Aceptado);
+  EXPECT_TRUE(v.CuadroMensaje.contains(QStringLiteral(" Error Valida Cantidades : ")))
+      << v.CuadroMensaje.toStdString();
+  EXPECT_TRUE(v.CuadroMensaje.contains(QStringLiteral("1.2.3")));
+  EXPECT_DOUBLE_EQ(v.SaldoPorPagar, 100);
+}
+
+// The caption of a foreign form is its name, key and converted total; only
+// that number, whole, matches.
+TEST(ImporteTextoCoincide, MatchesTheNumberLeftInTheCaption) {
+  const struct {
+    const char* clave;
+    const char* nombre;
+    const char* etiqueta;
+    double importe;
+    bool coincide;
+  } casos[] = {
+      {"USD", "Dólares", "Dólares USD $5.71", 5.71, true},
+      {"USD", "Dólares", "Dólares USD $5.71", 5.7, false},
+      {"USD", "Dólares", "Dólares USD $1,234.5", 1234.5, true},
+      {"USD", "Dólares 2", "Dólares 2 USD $40", 40, true},
+      {"EUR", "Euros", "Euros EUR $", 0, false},
+      {"USD", "Dólares", "Dólares", 0, false},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(ImporteTextoCoincide(QString::fromUtf8(c.clave), QString::fromUtf8(c.nombre),
+                                   QString::fromUtf8(c.etiqueta), c.importe),
+              c.coincide)
+        << c.etiqueta << " / " << c.importe;
+}
+
+// What the panel shows once the amounts passed: the balance still owed or
+// the change, in the company's masks; "more payments" reads the balance text.
+TEST(ValidaCantidadesEjecuta, ShowsTheBalanceOrTheChange) {
+  ContextoCaja caja = VentaDeCien().Caja;
+  const AvisoSaldo corto = ValidaCantidadesEjecutaVentaCatDinamico(1234.5, caja);
+  EXPECT_FALSE(corto.Correcto);
+  EXPECT_EQ(corto.Mensaje,
+            QStringLiteral("No se ha completado el pago, queda un saldo pendiente de :$1,234.50"));
+  EXPECT_EQ(ValidaCantidadesEjecutaVentaCatDinamico(-0.5, caja).Cambio, QStringLiteral("$ 0.50"));
+  EXPECT_TRUE(ValidaCantidadesEjecutaVentaCatDinamico(0, caja).Cambio.isEmpty());
+
+  EXPECT_EQ(ValidaCantidadesEjecutaPagoCredio(1234.5, caja).LineaCredito,
+            QStringLiteral("Resta: MXN$1,234.50"));
+  EXPECT_EQ(ValidaCantidadesEjecutaPagoCredio(-20, caja).Cambio, QStringLiteral("$ 20.00"));
+  EXPECT_TRUE(ValidaCantidadesEjecutaPagoCredio(-20, caja).LineaCredito.isEmpty());
+  caja.AplicarMascaras(MascarasPorDecimales(0));
+  EXPECT_EQ(ValidaCantidadesEjecutaPagoCredio(40, caja).LineaCredito, QStringLiteral("Resta: MXN$40"));
+
+  const struct {
+    double saldo;
+    bool queda;
+  } saldos[] = {{0.01, true}, {40, true}, {0, false}, {-0.0, false}, {-3, false}};
+  for (const auto& s : saldos) EXPECT_EQ(QuedaSaldoPorPagar(s.saldo), s.queda) << s.saldo;
+}

@@ -1,0 +1,346 @@
+// Paying the sale on screen through the real window: the payment panel
+// opened by F5, its handlers, the payment worker with its own connection to
+// the store, and what the store holds afterwards.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QScrollArea>
+
+#include "VentaPrueba.h"
+#include "payment/ui/RecValorTipoCambio.h"
+#include "payment/ui/trectCatalogoDinamico.h"
+#include "sale/Venta.h"
+#include "sale/ui/ControladorPago.h"
+
+using namespace zarvo;
+
+namespace {
+
+class PagoVenta : public pruebas::VentaPrueba {
+ protected:
+  ui::trectCatalogoDinamico& Panel() { return p->Pago().Panel(); }
+  QLineEdit* Edicion(const char* nombre) { return Panel().findChild<QLineEdit*>(QLatin1String(nombre)); }
+
+  // 250.50 without any promotion: five conchas at 9.50 and 35 chewing gums
+  // at 5.00 + 16 % IVA (28.00 broken out).
+  void Timbrar() {
+    Escanear(QStringLiteral("5*PAN-CONCHA"));
+    Escanear(QStringLiteral("35*7501000111109"));
+    ASSERT_EQ(Filas(), 2) << avisos->mensajes.join(u'\n').toStdString();
+    ASSERT_EQ(p->lblDatoTotal->text(), QStringLiteral("250.50"));
+  }
+  void F5() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); }
+  void Teclear(const char* edicion, const QString& texto) {
+    QLineEdit* e = Edicion(edicion);
+    ASSERT_NE(e, nullptr) << edicion;
+    e->setFocus();
+    QTest::keyClicks(e, texto);
+  }
+  // Presses a button that starts the payment and waits for its answer.
+  bool Cobrar(QPushButton* boton) {
+    QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+    boton->click();
+    return fin.count() > 0 || fin.wait(60000);
+  }
+  void Ejecutar(const char* sql, const QVariantList& valores = {}) {
+    bd::Sentencia s = Bd().Preparar(sql);
+    for (int i = 0; i < valores.size(); ++i) {
+      const std::string nombre = "P" + std::to_string(i);
+      if (valores[i].typeId() == QMetaType::QString)
+        s.Enlazar(nombre, valores[i].toString());
+      else
+        s.Enlazar(nombre, valores[i].toDouble());
+    }
+    s.Ejecutar();
+  }
+  double Numero(const char* sql, int id) {
+    bd::Sentencia s = Bd().Preparar(sql);
+    s.Enlazar("PId", id);
+    return s.Siguiente() ? s.Real("N") : -1;
+  }
+  int IdPedidoPorFolio(const QString& folio) {
+    bd::Sentencia s = Bd().Preparar("SELECT ID FROM IdsPedidos WHERE FolioVenta = :PFolio");
+    s.Enlazar("PFolio", folio);
+    return s.Siguiente() ? s.Entero("ID") : 0;
+  }
+};
+
+TEST_F(PagoVenta, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndTheNextFolioShows) {
+  Timbrar();
+  ASSERT_TRUE(p->spdbtnConfirmarVenta->isEnabled());
+  double impuestos = 0;
+  for (const ImpuestoVenta& i : p->venta().Totales().Desglose) impuestos += i.Importe;
+  const QString folio = p->lblFolioVenta->text();
+
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  ASSERT_TRUE(panel.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(panel.Label24->text(), QStringLiteral("Total MXN : $"));
+  EXPECT_EQ(panel.Label26->text(), QStringLiteral("Cambio MXN :"));
+  EXPECT_EQ(panel.lblDatoImporteTotalFinalizaCompra->text(), QStringLiteral("250.50"));
+  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  Teclear("edtCat0MXN", QStringLiteral("200"));
+  Teclear("edtCat1MXN", QStringLiteral("100"));
+  Teclear("edtCatRef0", QStringLiteral("T-4321"));
+  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"));
+  EXPECT_EQ(panel.lblTotalCambioVenta->text(), QStringLiteral("$ 49.50"));
+  // The paid sale left the panel and the screen for the next sale.
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(p->lblFolioVenta->text(), QString::number(folio.toInt() + 1));
+  EXPECT_TRUE(p->TabControl2->isEnabled());
+
+  const int id = IdPedidoPorFolio(folio);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Numero("SELECT COUNT(*) AS N FROM IdsPedidosDetalle WHERE IDPEd = :PId", id), 2);
+  EXPECT_NEAR(Numero("SELECT SUM(Total) AS N FROM IdsPedidosDetalle WHERE IDPEd = :PId", id), 250.5, 0.005);
+  EXPECT_NEAR(Numero("SELECT SUM(Impuesto) AS N FROM IdsImpuestosDetalles WHERE IdPedido = :PId", id),
+              impuestos, 0.005);
+  EXPECT_GT(impuestos, 0);
+  // Each form its own payment row, with its method and card receipt.
+  bd::Sentencia pagos = Bd().Preparar(
+      "SELECT d.Detalle, d.Importe, d.IdMetodoPago FROM IdsDetallePagosCompras d JOIN IdsPagosCompras p "
+      "ON p.IdPago = d.IdPago WHERE p.IdPedido = :PId ORDER BY d.IdDetallePagoCompra");
+  pagos.Enlazar("PId", id);
+  QStringList filas;
+  while (pagos.Siguiente())
+    filas << QStringLiteral("%1 %2 %3")
+                 .arg(pagos.Texto("Detalle"))
+                 .arg(pagos.Real("Importe"))
+                 .arg(pagos.Entero("IdMetodoPago"));
+  EXPECT_EQ(filas, (QStringList{"Efectivo 200 1", "Tarjeta de crédito 100 2"}));
+  // The charge equals what was paid less the change, which the cash row gives.
+  const double cargo = Numero(
+      "SELECT SUM(ImporteMovimiento) AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND TipoMovimiento = 'C'",
+      id);
+  const double pagado = Numero(
+      "SELECT SUM(ImporteMovimiento) AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND Referencia = 'PAGO'",
+      id);
+  const double cambio = Numero(
+      "SELECT SUM(CambioVenta) AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND Referencia = 'PAGO'", id);
+  EXPECT_DOUBLE_EQ(cargo, 250.5);
+  EXPECT_DOUBLE_EQ(pagado, 300);
+  EXPECT_DOUBLE_EQ(cambio, 49.5);
+  bd::Sentencia referencia = Bd().Preparar(
+      "SELECT ReferenciaFormaPago FROM idsMovtosVentas WHERE IdVenta = :PId AND ImporteMovimiento = 100");
+  referencia.Enlazar("PId", id);
+  ASSERT_TRUE(referencia.Siguiente());
+  EXPECT_EQ(referencia.Texto("ReferenciaFormaPago"), QStringLiteral("T-4321"));
+}
+
+TEST_F(PagoVenta, AutomaticPaymentPutsTheTotalIntoTheDefaultFormAndPaysAtOnce) {
+  Timbrar();
+  const QString folio = p->lblFolioVenta->text();
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  ASSERT_TRUE(panel.isVisible());
+  ASSERT_FALSE(panel.recbtnPagoAutomatico->isHidden());
+  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  QLineEdit* efectivo = Edicion("edtCat0MXN");
+  ASSERT_NE(efectivo, nullptr);
+  QSignalSpy escrito(efectivo, &QLineEdit::textChanged);
+  ASSERT_TRUE(Cobrar(panel.spdbtnPagoAutomatico));
+  ASSERT_FALSE(escrito.isEmpty());
+  EXPECT_EQ(escrito.last().first().toString(), QStringLiteral("250.5"));
+  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"))
+      << avisos->mensajes.join(u'\n').toStdString();
+  const int id = IdPedidoPorFolio(folio);
+  ASSERT_GT(id, 0);
+  EXPECT_DOUBLE_EQ(Numero("SELECT SUM(d.Importe) AS N FROM IdsDetallePagosCompras d JOIN IdsPagosCompras p "
+                          "ON p.IdPago = d.IdPago WHERE p.IdPedido = :PId",
+                          id),
+                   250.5);
+}
+
+TEST_F(PagoVenta, ALineOfAmountZeroIsRefusedUnlessTheCompanyAllowsItAndAFullyDiscountedSaleTakesNoAmounts) {
+  Escanear(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Filas(), 1);
+  ASSERT_TRUE(p->venta().EditarDescuento(0, QStringLiteral("100"), {true, true}).Aceptado());
+
+  p->spdbtnConfirmarVenta->click();
+  EXPECT_EQ(avisos->mensajes, QStringList{"No es posible realizar la venta con detalles en importe 0"});
+  EXPECT_FALSE(Panel().isVisible());
+
+  avisos->mensajes.clear();
+  Ejecutar(
+      "INSERT INTO Configuraciones (Configuracion, Valor, IdEmpresa) "
+      "VALUES ('PermitirPagarVentaConDetalleEn0', '1', 1)");
+  p->spdbtnConfirmarVenta->click();
+  ui::trectCatalogoDinamico& panel = Panel();
+  ASSERT_TRUE(panel.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta con descuento del 100%"));
+  EXPECT_FALSE(panel.cmbTipoPagoEjecutaVenta->isEnabled());
+  for (const char* edicion : {"edtCat0MXN", "edtCat1MXN", "edtCatRef0"}) {
+    ASSERT_NE(Edicion(edicion), nullptr) << edicion;
+    EXPECT_FALSE(Edicion(edicion)->isEnabled()) << edicion;
+  }
+}
+
+TEST_F(PagoVenta, TheRegistersDefaultTypeFocusAndTheApplyPaymentBox) {
+  Timbrar();
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  ASSERT_TRUE(panel.isVisible());
+  // The demo register sells on credit by default; the cashier chooses.
+  EXPECT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
+  EXPECT_TRUE(panel.chbxAplicarPagoEjecutaVenta->isChecked());
+  EXPECT_FALSE(panel.chbxAplicarPagoEjecutaVenta->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), panel.cmbTipoPagoEjecutaVenta);
+  // Only the panel can be used meanwhile.
+  EXPECT_FALSE(p->isEnabled());
+  // The amount edits take digits and one point; the reference at most 30.
+  Teclear("edtCat0MXN", QStringLiteral("1a2.5.0-"));
+  EXPECT_EQ(Edicion("edtCat0MXN")->text(), QStringLiteral("12.50"));
+  Teclear("edtCatRef0", QString(40, u'7'));
+  EXPECT_EQ(Edicion("edtCatRef0")->text().size(), 30);
+
+  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  EXPECT_FALSE(panel.chbxAplicarPagoEjecutaVenta->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), Edicion("edtCat0MXN"));
+  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Credito));
+  EXPECT_TRUE(panel.chbxAplicarPagoEjecutaVenta->isEnabled());
+  EXPECT_TRUE(panel.deFechaPagoEfectuaVenta->isEnabled());
+
+  // No payment now: what was typed goes and nothing is to be paid.
+  panel.chbxAplicarPagoEjecutaVenta->setChecked(false);
+  EXPECT_EQ(panel.chbxAplicarPagoEjecutaVenta->text(), QStringLiteral("No"));
+  ASSERT_NE(Edicion("edtCat0MXN"), nullptr);
+  EXPECT_TRUE(Edicion("edtCat0MXN")->text().isEmpty());
+  EXPECT_FALSE(panel.VertCatalogoDinamico->isEnabled());
+  EXPECT_EQ(p->Pago().SaldoPorPagar(), 0);
+  panel.chbxAplicarPagoEjecutaVenta->setChecked(true);
+  EXPECT_DOUBLE_EQ(p->Pago().SaldoPorPagar(), 250.5);
+
+  // Leaving keeps the ticket and gives the page back.
+  panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_TRUE(p->isEnabled());
+  EXPECT_EQ(Filas(), 2);
+  EXPECT_FALSE(p->findChild<QWidget*>(QStringLiteral("trectBtnConfirmarVenta"))->isHidden());
+
+  // A cash register without a default form shown: no automatic payment,
+  // the focus on the first amount.
+  Ejecutar("UPDATE idsInformacionVendedor SET IdTipoPagoDef = 2, PagoDefault = '9'");
+  p->edtCodigoEscaner->setFocus();
+  F5();
+  ASSERT_TRUE(panel.isVisible());
+  EXPECT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Contado"));
+  EXPECT_TRUE(panel.recbtnPagoAutomatico->isHidden());
+  EXPECT_EQ(QApplication::focusWidget(), Edicion("edtCat0MXN"));
+}
+
+TEST_F(PagoVenta, ACreditSalePaidInPartStaysOpenAndItsBalanceIsPaidLaterFromTheStore) {
+  Timbrar();
+  const QString folio = p->lblFolioVenta->text();
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  ASSERT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
+  Teclear("edtCat0MXN", QStringLiteral("100"));
+  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(),
+            QStringLiteral("Puede continuar registrando pagos a la venta"));
+  EXPECT_EQ(panel.lblMensajesRestantesCredito->text(), QStringLiteral("Resta: MXN$150.50"));
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_FALSE(panel.cmbTipoPagoEjecutaVenta->isEnabled());
+  ASSERT_NE(Edicion("edtCat0MXN"), nullptr);
+  EXPECT_TRUE(Edicion("edtCat0MXN")->text().isEmpty());
+  const int id = IdPedidoPorFolio(folio);
+  ASSERT_GT(id, 0);
+
+  // Leaving: the stored sale makes way for the next one.
+  panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(p->lblFolioVenta->text(), QString::number(folio.toInt() + 1));
+
+  p->Pago().CargarDatosPagoCredito(id);
+  ASSERT_TRUE(panel.isVisible());
+  EXPECT_EQ(panel.Label24->text(), QStringLiteral("Saldo MXN : $"));
+  EXPECT_EQ(panel.lblDatoImporteTotalFinalizaCompra->text(), QStringLiteral("150.50"));
+  EXPECT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
+  EXPECT_FALSE(panel.cmbTipoPagoEjecutaVenta->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), Edicion("edtCat0MXN"));
+  Teclear("edtCat0MXN", QStringLiteral("150.50"));
+  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"));
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_DOUBLE_EQ(Numero("SELECT SUM(ImporteMovimiento) AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND "
+                          "Referencia = 'PAGO'",
+                          id),
+                   250.5);
+  EXPECT_EQ(
+      Numero("SELECT COUNT(*) AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND TipoMovimiento = 'C'", id),
+      1);
+}
+
+}  // namespace
+
+namespace {
+
+// A dollar form on the register while the dollar has no rate of today.
+class PagoSinTipoCambio : public PagoVenta {
+ protected:
+  void SetUp() override {
+    PagoVenta::SetUp();
+    if (HasFatalFailure()) return;
+    Ejecutar(
+        "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, FormaPago, "
+        "ClaveSAT) VALUES (9, 1, 9, 'Caja 1', 'Dólares', 'USD')");
+    Ejecutar(
+        "INSERT INTO IdsFormasPago (ID, Descripcion, ContabilizaDocumento, UsaReferencia) "
+        "VALUES (9, 'DÓLARES', 0, 0)");
+    Ejecutar("DELETE FROM IdsTiposCambio WHERE ClaveMoneda = 'USD'");
+  }
+  ui::RecValorTipoCambio* VentanaTipoCambio() {
+    return ventana->findChild<ui::RecValorTipoCambio*>(QStringLiteral("RecValorTipoCambio"));
+  }
+};
+
+TEST_F(PagoSinTipoCambio, ThePanelWaitsForTheRateAndShowsTheDollarRowOnceItIsTyped) {
+  Timbrar();
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  ui::RecValorTipoCambio* tipo = VentanaTipoCambio();
+  ASSERT_NE(tipo, nullptr);
+  ASSERT_TRUE(tipo->isVisible());
+  EXPECT_EQ(tipo->Contexto(), QStringLiteral("Pago"));
+  EXPECT_EQ(tipo->ClaveMoneda(), QStringLiteral("USD"));
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_FALSE(panel.isEnabled());
+  EXPECT_EQ(Edicion("edtCat2USD"), nullptr);
+
+  auto* valor = tipo->findChild<QLineEdit*>(QStringLiteral("edtTipoCambio"));
+  QTest::keyClicks(valor, QStringLiteral("17.5"));
+  tipo->findChild<QPushButton*>(QStringLiteral("spdbtnAceptarTipoCambio"))->click();
+  EXPECT_FALSE(tipo->isVisible());
+  EXPECT_TRUE(panel.isEnabled());
+  ASSERT_NE(Edicion("edtCat2USD"), nullptr);
+  // 250.50 at 17.50 is 14.31 dollars.
+  auto* fila = panel.findChild<QWidget*>(QStringLiteral("lytCatalogo2"));
+  ASSERT_NE(fila, nullptr);
+  EXPECT_EQ(fila->findChild<QLabel*>()->text(), QStringLiteral("Dólares USD $14.31"));
+  // Still only the panel can be used.
+  EXPECT_FALSE(p->isEnabled());
+  EXPECT_FALSE(panel.spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
+}
+
+TEST_F(PagoSinTipoCambio, CancellingTheRateLeavesThePanel) {
+  Timbrar();
+  F5();
+  ui::RecValorTipoCambio* tipo = VentanaTipoCambio();
+  ASSERT_NE(tipo, nullptr);
+  ASSERT_TRUE(tipo->isVisible());
+  tipo->findChild<QPushButton*>(QStringLiteral("spdbtnCancelarTipoCambio"))->click();
+  EXPECT_FALSE(Panel().isVisible());
+  EXPECT_TRUE(Panel().isEnabled());
+  EXPECT_TRUE(p->isEnabled());
+  EXPECT_EQ(Filas(), 2);
+}
+
+}  // namespace
