@@ -4,6 +4,8 @@
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "payment/LNMonedas.h"
+#include "payment/ui/PantallaHistorialVentas.h"
+#include "platform/SalidaTicket.h"
 #include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::app {
@@ -16,6 +18,9 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::Utilerias, new ui::PantallaUtilerias(*ventana));
   auto* venta = new ui::tbitemMainPos(*ventana);
   ventana->AgregarPagina(ui::Pagina::Venta, venta);
+  // The system's printers hold no state: one serves every window.
+  static plataforma::ImpresorasSistema impresoras;
+  ventana->AgregarPagina(ui::Pagina::HistorialVentas, new ui::PantallaHistorialVentas(*ventana, impresoras));
   ventana->Iniciar();
   ventana->login().Enganches().CargarConfiguracion = [configuracion] {
     configuracion->CargarConfiguracion();
