@@ -21,6 +21,9 @@
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
 #include "payment/ui/PantallaHistorialVentas.h"
+#include "sale/ui/ConsultaVentasPantalla.h"
+#include "sale/ui/ControladorPago.h"
+#include "sale/ui/tbitemMainPos.h"
 #include "support/TiendaPermisos.h"
 #include "support/VentasGuardadas.h"
 
@@ -285,6 +288,93 @@ TEST_F(HistorialVentasVentana, ElFiltroDeClienteUsaSuIdYLasFechasAlReves) {
   Consultar();
   EXPECT_EQ(v.avisos->mensajes, QStringList{"La fecha final no puede ser menor a la fecha inicial"});
   EXPECT_EQ(Grid()->rowCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The sale screen's lookup over the same store and user.
+class ConsultaVentasVentana : public HistorialVentasVentana {
+ protected:
+  ConsultaVentasVentana() {
+    c = v.ventana->findChild<ui::ConsultaVentasPantalla*>(
+        QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
+    v.ventana->MostrarPagina(ui::Pagina::Venta);
+  }
+  // A credit sale of 1000 with 300 paid.
+  int Credito(const QString& folio, const QString& estatus = QStringLiteral("PAGADO")) {
+    VentaGuardada g;
+    g.Folio = folio;
+    g.NumeroOrden = QStringLiteral("A") + folio;
+    g.Estatus = estatus;
+    g.IdAlmacen = 3;
+    g.TipoPagoCreCon = 1;
+    g.FechaTermino = QDateTime(QDate::currentDate(), QTime(10, 0));
+    g.Lineas = {LineaGuardada{
+        .IdProducto = 1, .Cantidad = 1, .PrecioUnitario = 1000, .SubTotal = 1000, .Total = 1000}};
+    g.Pagos = {PagoGuardado{.Importe = 300}};
+    return ventas.Guardar(g);
+  }
+  QString CeldaConsulta(int fila, int columna) {
+    QAbstractItemModel* m = c->strgrdVentasHistorialPantalla->model();
+    return m->data(m->index(fila, columna)).toString();
+  }
+  ui::ConsultaVentasPantalla* c = nullptr;
+};
+
+TEST_F(ConsultaVentasVentana, ListaLasVentasDeLaCajaYOfrecePagarSoloElCreditoConSaldo) {
+  ASSERT_NE(c, nullptr);
+  Venta(QStringLiteral("1"));
+  Credito(QStringLiteral("2"));
+  Credito(QStringLiteral("3"), QStringLiteral("CANCELADO"));
+  VentaGuardada otra;  // another register
+  otra.IdCaja = 2;
+  otra.IdAlmacen = 3;
+  otra.FechaTermino = QDateTime(QDate::currentDate(), QTime(11, 0));
+  ventas.Guardar(otra);
+
+  Clic(c->spdbtnConsultarHistorialVentas);
+  ASSERT_TRUE(c->isVisible());
+  EXPECT_FALSE(c->recAplicarPagoCredito->isVisible());
+  Clic(c->btnConsultarHistorialVentasPantalla);
+  ASSERT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 3);
+  EXPECT_EQ(CeldaConsulta(0, 3), QStringLiteral("MXN$0.00"));
+  EXPECT_EQ(CeldaConsulta(1, 3), QStringLiteral("MXN$700.00"));
+  EXPECT_EQ(CeldaConsulta(1, 4), QStringLiteral("A-2"));
+
+  const struct {
+    int fila;
+    bool pagar;
+  } casos[] = {{0, false}, {1, true}, {2, false}};
+  for (const auto& caso : casos) {
+    c->strgrdVentasHistorialPantalla->selectRow(caso.fila);
+    EXPECT_EQ(c->recAplicarPagoCredito->isVisible(), caso.pagar) << caso.fila;
+  }
+
+  c->strgrdVentasHistorialPantalla->selectRow(1);
+  Clic(c->spdbtnAplicarPagoCredito);
+  EXPECT_FALSE(c->isVisible());
+  EXPECT_TRUE(v.Control<QWidget>("trectCatalogoDinamico")->isVisible());
+  EXPECT_DOUBLE_EQ(
+      v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"))->Pago().TotalVenta(), 700);
+}
+
+TEST_F(ConsultaVentasVentana, LasFechasAlRevesNoLeenNada) {
+  Venta(QStringLiteral("1"));
+  Clic(c->spdbtnConsultarHistorialVentas);
+  Clic(c->btnConsultarHistorialVentasPantalla);
+  ASSERT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 1);
+  c->edtFechaInicialHistorialVentaPantalla->setDate(QDate::currentDate().addDays(1));
+  v.avisos->mensajes.clear();
+  Clic(c->btnConsultarHistorialVentasPantalla);
+  EXPECT_EQ(v.avisos->mensajes, QStringList{"La fecha final no puede ser menor a la fecha inicial"});
+  EXPECT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 1);
+
+  Clic(c->btnCancelarHistorialVentasPantalla);
+  EXPECT_FALSE(c->isVisible());
+  EXPECT_TRUE(v.LogOperaciones().contains(
+      QStringLiteral("-Se cerró modal consulta de ventas en pantalla ventas\r\n")));
 }
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "sale/ui/BusquedaProductoVenta.h"
 #include "sale/ui/ControlPedidoPendiente.h"
 #include "sale/ui/ControladorExistencias.h"
+#include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/RecMostrarPromociones.h"
@@ -475,6 +476,9 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
          "lblPromociones");
   e.recPromociones = new RecMostrarPromociones(ventana_);
   connect(e.promociones.boton, &QPushButton::clicked, this, &tbitemMainPos::spdbtnPromocionesClick);
+  // The lookup of stored sales: its modal brings its own tool button.
+  auto* consulta = new ConsultaVentasPantalla(*this, ventana_);
+  fila->addWidget(consulta->trectbtnConsultarHistorialVentas);
   fila->addStretch();
   accion(e.pagar, "trectBtnConfirmarVenta", "spdbtnConfirmarVenta", QStringLiteral("&Pagar"),
          "lblConfirmarVenta");
