@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -21,6 +22,7 @@
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
 #include "payment/ui/PantallaHistorialVentas.h"
+#include "sale/Venta.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/tbitemMainPos.h"
@@ -375,6 +377,56 @@ TEST_F(ConsultaVentasVentana, LasFechasAlRevesNoLeenNada) {
   EXPECT_FALSE(c->isVisible());
   EXPECT_TRUE(v.LogOperaciones().contains(
       QStringLiteral("-Se cerró modal consulta de ventas en pantalla ventas\r\n")));
+}
+
+TEST_F(ConsultaVentasVentana, UnaVentaPagadaSeMuestraSoloParaLeerSinSuLineaBorrada) {
+  VentaGuardada g;
+  g.Folio = QStringLiteral("5");
+  g.IdAlmacen = 3;
+  g.FechaTermino = QDateTime(QDate::currentDate(), QTime(9, 0));
+  g.Lineas = {
+      LineaGuardada{.IdProducto = 1, .Cantidad = 1, .PrecioUnitario = 10, .SubTotal = 10, .Total = 11.6},
+      LineaGuardada{
+          .IdProducto = 1, .Cantidad = 2, .PrecioUnitario = 10, .SubTotal = 20, .Total = 23.2, .Baja = true},
+      LineaGuardada{.IdProducto = 1, .Cantidad = 3, .PrecioUnitario = 10, .SubTotal = 30, .Total = 34.8}};
+  const int id = ventas.Guardar(g);
+  Venta(QStringLiteral("6"), QStringLiteral("ABIERTO"));
+  ui::tbitemMainPos* p = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
+
+  Clic(c->spdbtnConsultarHistorialVentas);
+  Clic(c->btnConsultarHistorialVentasPantalla);
+  ASSERT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 2);
+  c->strgrdVentasHistorialPantalla->clearSelection();
+  v.avisos->mensajes.clear();
+  Clic(c->btnAceptarSelHistorialVentasPantalla);
+  EXPECT_EQ(v.avisos->mensajes, QStringList{"Favor de seleccionar una venta"});
+  // Going on with an open sale is not offered yet.
+  c->strgrdVentasHistorialPantalla->selectRow(1);
+  EXPECT_FALSE(c->recAceptarSelHistorialVentasPantalla->isVisible());
+
+  c->strgrdVentasHistorialPantalla->selectRow(0);
+  ASSERT_TRUE(c->recAceptarSelHistorialVentasPantalla->isVisible());
+  Clic(c->btnAceptarSelHistorialVentasPantalla);
+  EXPECT_FALSE(c->isVisible());
+  const QAbstractItemModel* m = p->strgrdDatosVenta->model();
+  ASSERT_EQ(m->rowCount(), 2);
+  EXPECT_EQ(p->venta().Detalle()[0].Cantidad, 1);
+  EXPECT_EQ(p->venta().Detalle()[1].Cantidad, 3);
+  EXPECT_DOUBLE_EQ(p->venta().Totales().Total, 46.4);
+  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("PAGADO"));
+  EXPECT_EQ(p->lblFolioVenta->text(), QStringLiteral("5"));
+  EXPECT_EQ(p->IdVentaConsultada(), id);
+  EXPECT_TRUE(v.ventana->sesion().VentaHistorialCargada);
+  for (QWidget* w : std::initializer_list<QWidget*>{p->spdbtnConfirmarVenta, p->edtCodigoEscaner,
+                                                    p->edtElementoABuscar, p->spdbtnAgregarProducto})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+  // A new sale forgets it, and leaves the stored one as it was.
+  p->PrepararPantallaNuevaVenta();
+  EXPECT_EQ(p->IdVentaConsultada(), 0);
+  EXPECT_FALSE(v.ventana->sesion().VentaHistorialCargada);
+  EXPECT_EQ(p->strgrdDatosVenta->model()->rowCount(), 0);
+  EXPECT_EQ(Estatus(id), QStringLiteral("PAGADO"));
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ void ConsultaVentasPantalla::spdbtnConsultarHistorialVentasClick() {
   Vaciar();
   edtFechaInicialHistorialVentaPantalla->setDate(QDate::currentDate());
   edtFechaFinalHistorialVentaPantalla->setDate(QDate::currentDate());
-  recAceptarSelHistorialVentasPantalla->setVisible(bool(CargarVenta));
+  recAceptarSelHistorialVentasPantalla->show();
   ventana_.HabilitarPaginas(false);
   ventana_.MostrarModal(this);
   edtFechaInicialHistorialVentaPantalla->setFocus();
@@ -180,6 +180,12 @@ void ConsultaVentasPantalla::strgrdVentasHistorialPantallaSelectCell() {
                ObtenerSaldoVentaCredito(conexion, v.Id, ventana_.sesion().FormatoNumero) > 0;
   }
   recAplicarPagoCredito->setVisible(conSaldo);
+  recAceptarSelHistorialVentasPantalla->setVisible(!EsAbierta(fila) || ContinuarVentaAbierta);
+}
+
+bool ConsultaVentasPantalla::EsAbierta(int fila) const {
+  return fila >= 0 && fila < int(ventas_.size()) &&
+         ventas_[std::size_t(fila)].Estatus == QLatin1String("ABIERTO");
 }
 
 void ConsultaVentasPantalla::Cerrar() {
@@ -194,10 +200,14 @@ void ConsultaVentasPantalla::btnAceptarSelHistorialVentasPantallaClick() {
     ventana_.avisos().Mostrar(QStringLiteral("Favor de seleccionar una venta"));
     return;
   }
-  if (!CargarVenta) return;
+  if (EsAbierta(fila) && !ContinuarVentaAbierta) return;
   EscribirLogOperaciones(QStringLiteral("Se seleccionó y cargo una venta en pantalla ventas"));
   try {
-    CargarVenta(ventas_[std::size_t(fila)]);
+    const int idVenta = ventas_[std::size_t(fila)].Id;
+    if (EsAbierta(fila))
+      ContinuarVentaAbierta(idVenta);
+    else if (!pagina_.MostrarVentaConsultada(idVenta))
+      return;
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener la venta seleccionada : "));
   }

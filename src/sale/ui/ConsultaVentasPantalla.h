@@ -23,9 +23,10 @@ class ConsultaVentasPantalla : public QFrame {
  public:
   ConsultaVentasPantalla(tbitemMainPos& pagina, Ventana& ventana);
 
-  // Loading the chosen sale into the ticket: an "ABIERTO" sale to go on
-  // with, any other read-only. Until it is wired "&Aceptar" is not offered.
-  std::function<void(const VentaListada& venta)> CargarVenta;
+  // Going on with an "ABIERTO" sale (its lines back into the ticket, the
+  // payment then completing that order). Until it is wired "&Aceptar" is
+  // not offered for such a sale; any other sale is shown read-only.
+  std::function<void(int idVenta)> ContinuarVentaAbierta;
 
   void spdbtnConsultarHistorialVentasClick();
   void btnConsultarHistorialVentasPantallaClick();
@@ -52,6 +53,7 @@ class ConsultaVentasPantalla : public QFrame {
   int FilaSeleccionada() const;
   void Vaciar();
   void Cerrar();
+  bool EsAbierta(int fila) const;
 
   tbitemMainPos& pagina_;
   Ventana& ventana_;
