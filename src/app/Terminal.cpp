@@ -4,6 +4,7 @@
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "payment/LNMonedas.h"
+#include "payment/ui/PantallaHistorialVentas.h"
 #include "platform/SalidaTicket.h"
 #include "returns/ui/tbDevoluciones.h"
 #include "sale/ui/ControlBascula.h"
@@ -28,6 +29,11 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   auto* impresion = new ui::ControladorImpresion(*venta, *ventana, *formato,
                                                  std::make_unique<plataforma::ImpresorasSistema>());
   ventana->AgregarPagina(ui::Pagina::Devoluciones, new ui::tbDevoluciones(*ventana));
+  // The system's printers hold no state: one serves every window.
+  static plataforma::ImpresorasSistema impresoras;
+  auto* historial = new ui::PantallaHistorialVentas(*ventana, impresoras);
+  ventana->AgregarPagina(ui::Pagina::HistorialVentas, historial);
+  historial->ReimprimirRemision = [impresion](int idVenta) { impresion->ReimprimirRemision(idVenta); };
   ventana->Iniciar();
   ventana->login().Enganches().CargarConfiguracion = [configuracion] {
     configuracion->CargarConfiguracion();

@@ -95,6 +95,14 @@ void Venta::LimpiarLineas() {
   emit DetalleCambiado();
 }
 
+void Venta::MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus) {
+  LimpiarLineas();
+  detalle_ = std::move(lineas);
+  lineasGuardadas_ = true;
+  estatus_ = estatus;
+  emit DetalleCambiado();
+}
+
 void Venta::EstablecerCliente(const ClienteVenta& cliente) {
   cliente_ = cliente;
   if (cliente_.ListaPrecios < 1 || cliente_.ListaPrecios > 10) cliente_.ListaPrecios = 1;

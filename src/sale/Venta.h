@@ -183,6 +183,9 @@ class Venta : public QObject {
   // The ticket's lines are stored (parked, paid, or loaded from the store):
   // clearing them keeps the stock they took. A new sale forgets the mark.
   void MarcarLineasGuardadas() { lineasGuardadas_ = true; }
+  // A stored sale shown as it was stored: its lines and status replace the
+  // ticket's without recalculation; being stored, they keep their stock.
+  void MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus);
 
   // Customer, its price list and that list's currency.
   void EstablecerCliente(const ClienteVenta& cliente);

@@ -187,7 +187,7 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
                            [&] { pasos << "mostrada"; }});
   menu().RegistrarEntrada(EntradaMenu::Inicio, {ui::Pagina::Venta, {}, {}});
   // An entry no screen has registered yet.
-  AgregarPermisoAcceso(v.Bd(), 70, {13, "Historial", "Historial de Ventas", 1, 1, 3});
+  AgregarPermisoAcceso(v.Bd(), 70, {13, "Corte", "Corte de Caja", 1, 1, 3});
   menu().ObtenerGenerarBotonesMenu();
 
   const struct {
@@ -209,8 +209,7 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
       {"Utilerías", ResultadoEntrada::Mostrar,
        v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias")), "", false, nullptr},
       // No screen has registered this yet: only the drawer closes.
-      {"Historial de Ventas", ResultadoEntrada::Mostrar, inicio, "", false,
-       "Se navegó a pantalla historial ventas"},
+      {"Corte de Caja", ResultadoEntrada::Mostrar, inicio, "", false, "Se navegó a pantalla corte de caja"},
       // A base entry's text is no entry.
       {"Sistema", ResultadoEntrada::Mostrar, inicio, "", true, nullptr},
   };

@@ -35,6 +35,7 @@
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 #include "payment/LNMonedas.h"
+#include "payment/LNPedidosDetalle.h"
 #include "payment/LNTiposCambio.h"
 #include "payment/TiposCambioBD.h"
 #include "payment/ui/EdicionTipoCambioVenta.h"
@@ -43,9 +44,11 @@
 #include "sale/CatalogoVentaBD.h"
 #include "sale/ClientesVentaBD.h"
 #include "sale/LNExistencias.h"
+#include "sale/LNProductos.h"
 #include "sale/ModeloDetalleVenta.h"
 #include "sale/Venta.h"
 #include "sale/ui/BusquedaProductoVenta.h"
+#include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControlPedidoPendiente.h"
 #include "sale/ui/ControladorExistencias.h"
@@ -145,6 +148,8 @@ struct tbitemMainPos::Estado {
   int idMonedaVenta = 0;
   int idVendedorVenta = 0;
   QString razonSocialClienteVenta;
+  // The stored sale shown read-only from the lookup; 0 for none.
+  int idVentaConsultada = 0;
 };
 
 tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std::make_unique<Estado>()) {
@@ -490,6 +495,9 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
          "lblPromociones");
   e.recPromociones = new RecMostrarPromociones(ventana_);
   connect(e.promociones.boton, &QPushButton::clicked, this, &tbitemMainPos::spdbtnPromocionesClick);
+  // The lookup of stored sales: its modal brings its own tool button.
+  auto* consulta = new ConsultaVentasPantalla(*this, ventana_);
+  fila->addWidget(consulta->trectbtnConsultarHistorialVentas);
   fila->addStretch();
   accion(e.pagar, "trectBtnConfirmarVenta", "spdbtnConfirmarVenta", QStringLiteral("&Pagar"),
          "lblConfirmarVenta");
@@ -732,6 +740,8 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   edtClienteSeleccionado->clear();
   e.razonSocialClienteVenta.clear();
   e.idClienteVenta = 0;
+  e.idVentaConsultada = 0;
+  sesion.VentaHistorialCargada = false;
   // Manager mode ends with the sale.
   if (sesion.ModoGerenteActivo) ventana_.Gerente().CerrarModoGerente();
   MostrarParGerente(false);
@@ -1339,6 +1349,71 @@ void tbitemMainPos::spdbtnPromocionesClick() {
   const QModelIndex actual = strgrdDatosVenta->currentIndex();
   estado_->recPromociones->Consultar(venta(), actual.isValid() ? actual.row() : -1);
   HabilitarBotonesVenta(true);
+}
+
+// ------------------------------------------------------------ a stored sale shown
+
+int tbitemMainPos::IdVentaConsultada() const { return estado_->idVentaConsultada; }
+
+bool tbitemMainPos::MostrarVentaConsultada(int idVenta) {
+  Estado& e = *estado_;
+  Sesion& sesion = ventana_.sesion();
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  if (!e.pedido->Estacionar()) return false;
+  PrepararPantallaNuevaVenta();
+  bd::Sentencia pedido = conexion.Preparar(
+      "SELECT p.Serie, p.FolioVenta, p.PorcDescuentoGlobal, p.IDCliente, p.IdEmpresa, "
+      "(SELECT Estatus FROM idsEstatusPedido WHERE IdEstatusPedido = p.IdEstatus LIMIT 1) AS Estatus "
+      "FROM IdsPedidos p WHERE p.ID = :PID");
+  pedido.Enlazar("PID", idVenta);
+  if (!pedido.Siguiente()) return false;
+  DetalleVenta lineas;
+  for (const TPedidoDetalle& d : ObtenerDetallesPedidoVigentes(conexion, idVenta)) {
+    const TProducto producto = ObtenerProductoPorIdProducto(conexion, sesion.IdEmpresaActual, d.IdProducto);
+    if (producto.IdProducto < 1) continue;
+    LineaVenta l;
+    l.IdProducto = d.IdProducto;
+    l.Codigo = producto.NumeroProducto;
+    l.Descripcion = producto.Descripcion;
+    l.Cantidad = d.Cantidad;
+    l.ClaveUnidad = d.ClaveUnidad;
+    l.PrecioUnitarioOriginal = d.PrecioUnitario;
+    l.PorcentajeDescuento = d.PorcentajeDescuento;
+    l.IdPaquete = d.IdPaquete;
+    l.IdProdCapa = d.IdProdCapa;
+    l.IdProdCaracteristica = d.IdProdCaracteristica;
+    l.Observaciones = d.Observaciones;
+    l.IdDetalleLocal = d.IdDetalleLocal;
+    l.IdPedido = idVenta;
+    // As stored: nothing is recalculated for a sale already made.
+    l.PrecioUnitario = d.PrecioUnitario;
+    l.SubTotal = d.SubTotal;
+    l.Importe = d.Total;
+    l.Impuestos = d.Total - d.SubTotal;
+    l.ImporteDescuento = d.ImporteDescuento;
+    lineas.append(std::move(l));
+  }
+  venta().MostrarVentaGuardada(std::move(lineas), pedido.Texto("Estatus"));
+  lblSerieVentaValor->setText(pedido.Texto("Serie"));
+  lblFolioVenta->setText(pedido.Texto("FolioVenta"));
+  edtDescGlobal->setText(QString::number(pedido.Real("PorcDescuentoGlobal")));
+  bd::Sentencia cliente = conexion.Preparar(
+      "SELECT NumeroCliente, RazonSocial FROM IdsClientes WHERE ID = :PID AND IdEmpresa = :PIdEmpresa");
+  cliente.Enlazar("PID", pedido.Entero("IDCliente")).Enlazar("PIdEmpresa", sesion.IdEmpresaActual);
+  if (cliente.Siguiente()) {
+    edtClienteSeleccionado->setText(cliente.Texto("NumeroCliente"));
+    edtRazonSocialCliente->setText(cliente.Texto("RazonSocial"));
+  }
+  e.idVentaConsultada = idVenta;
+  sesion.VentaHistorialCargada = true;
+  MostrarTotales();
+  // Read-only: nothing is added, removed or paid.
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           edtCodigoEscaner, edtClienteSeleccionado, edtElementoABuscar, edtCantidadProducto,
+           spdbtnAgregarProducto, edtDescGlobal, spdbtnConfirmarVenta, cbVendedor})
+    w->setEnabled(false);
+  HabilitarBotonesVenta(true);
+  return true;
 }
 
 }  // namespace zarvo::ui

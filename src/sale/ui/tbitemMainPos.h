@@ -60,6 +60,11 @@ class tbitemMainPos : public QWidget {
   int IdVendedorVenta() const;
   void AplicarPermisos();
   void EnfocarEntrada();
+  // A stored sale that is not open, shown read-only (a ticket in progress
+  // is parked first); false when nothing changed. Its id stays for the
+  // reprint until a new sale starts.
+  bool MostrarVentaConsultada(int idVenta);
+  int IdVentaConsultada() const;
 
   // Handlers.
   void spdbtnNuevaVentaClick();

@@ -1,0 +1,113 @@
+#include "payment/HistorialVentas.h"
+
+#include "core/formats/Fechas.h"
+#include "core/formats/Mascaras.h"
+
+namespace zarvo {
+namespace {
+
+QString Dia(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
+
+// The money mask without its blanks: "$1,234.50".
+QString Dinero(double valor, const QString& formatoMoneda) {
+  return FormatearNumero(valor, formatoMoneda).remove(QLatin1Char(' '));
+}
+
+QString FechaCorta(const QDateTime& f) { return f.date().toString(QStringLiteral("dd/MM/yyyy")); }
+
+}  // namespace
+
+QStringList CeldasHistorial(const VentaListada& v, const QString& formatoNumero,
+                            const QString& formatoMoneda) {
+  return {v.Numero,
+          FechaCorta(v.Fecha),
+          FormatearNumero(v.Cantidad, formatoNumero),
+          v.ClaveMoneda + QLatin1Char(' ') + Dinero(v.Importe, formatoMoneda),
+          v.Serie + QLatin1Char('-') + v.FolioVenta,
+          v.Estatus,
+          QString::number(v.Id),
+          v.NumeroOrden,
+          v.CorteCajaRealizado};
+}
+
+QStringList CeldasConsulta(const VentaListada& v, double saldo, const QString& formatoNumero,
+                           const QString& formatoMoneda) {
+  // The stored total follows the key directly; the lines' sum after a blank.
+  const QString importe = v.ConImporteTotal
+                              ? v.ClaveMoneda + Dinero(v.Importe, formatoMoneda)
+                              : v.ClaveMoneda + QLatin1Char(' ') + Dinero(v.Importe, formatoMoneda);
+  return {FechaCorta(v.Fecha),
+          FormatearNumero(v.Cantidad, formatoNumero),
+          importe,
+          v.ClaveMoneda + Dinero(saldo > 0 ? saldo : 0, formatoMoneda),
+          v.Serie + QLatin1Char('-') + v.FolioVenta,
+          v.RazonSocial,
+          v.Estatus,
+          QString::number(v.Id),
+          v.NumeroOrden};
+}
+
+std::vector<VentaListada> ConsultarVentas(bd::Conexion& conexion, const FiltroVentas& filtro) {
+  // One statement for the whole range: line sums, status and customer come
+  // with each order instead of three reads per row.
+  QByteArray sql =
+      "SELECT p.ID, p.Numero, p.Fecha, p.FechaTermino, p.NumeroOrden, p.ImporteTotal, p.Serie, "
+      "p.FolioVenta, p.CorteCajaRealizado, p.ClaveMoneda, p.Enviado, p.Pendiente, p.IDCliente, "
+      "(SELECT e.Estatus FROM idsEstatusPedido e WHERE e.IdEstatusPedido = p.IdEstatus LIMIT 1) AS Estatus, "
+      "(SELECT c.RazonSocial FROM IdsClientes c WHERE c.ID = p.IDCliente AND c.IdEmpresa = p.IdEmpresa "
+      "LIMIT 1) AS RazonSocial, "
+      "TOTAL(d.Cantidad) AS SumaCantidad, TOTAL(d.Total) AS SumaTotal "
+      "FROM IdsPedidos p LEFT JOIN IdsPedidosDetalle d ON d.IDPEd = p.ID AND d.Baja = 0 "
+      "WHERE p.Fecha BETWEEN :PInicial AND :PFinal AND p.IdCaja = :PIdCaja";
+  if (filtro.IdAlmacen) sql += " AND p.IdAlmacen = :PIdAlmacen";
+  if (filtro.IdEmpresa) sql += " AND p.IdEmpresa = :PIdEmpresa";
+  if (filtro.IdCliente) sql += " AND p.IDCliente = :PIdCliente";
+  sql += " GROUP BY p.ID ORDER BY p.ID";
+
+  bd::Sentencia s = conexion.Preparar(sql);
+  s.Enlazar("PInicial", Dia(filtro.Inicial)).Enlazar("PFinal", Dia(filtro.Final.addDays(1)));
+  s.Enlazar("PIdCaja", filtro.IdCaja);
+  if (filtro.IdAlmacen) s.Enlazar("PIdAlmacen", *filtro.IdAlmacen);
+  if (filtro.IdEmpresa) s.Enlazar("PIdEmpresa", *filtro.IdEmpresa);
+  if (filtro.IdCliente) s.Enlazar("PIdCliente", *filtro.IdCliente);
+
+  std::vector<VentaListada> ventas;
+  while (s.Siguiente()) {
+    VentaListada v;
+    v.Id = s.Entero("ID");
+    v.Numero = s.Texto("Numero");
+    const QString termino = s.Texto("FechaTermino").trimmed();
+    v.Fecha = termino.isEmpty() ? StrToDateTimeAMD(s.Texto("Fecha")) : StrToDateTimeSqlLite(termino);
+    v.Cantidad = s.Real("SumaCantidad");
+    v.ConImporteTotal = !s.EsNulo("ImporteTotal") && !s.Texto("ImporteTotal").trimmed().isEmpty();
+    v.Importe = v.ConImporteTotal ? s.Real("ImporteTotal") : s.Real("SumaTotal");
+    v.Serie = s.Texto("Serie");
+    v.FolioVenta = s.Texto("FolioVenta");
+    v.Estatus = s.Texto("Estatus");
+    v.NumeroOrden = s.Texto("NumeroOrden");
+    v.CorteCajaRealizado = s.Texto("CorteCajaRealizado").trimmed();
+    v.ClaveMoneda = s.Texto("ClaveMoneda");
+    v.RazonSocial = s.Texto("RazonSocial");
+    v.IdCliente = s.Entero("IDCliente");
+    v.Enviado = s.Entero("Enviado") != 0;
+    v.Pendiente = s.Texto("Pendiente").trimmed().toDouble() != 0;
+    ventas.push_back(std::move(v));
+  }
+  return ventas;
+}
+
+std::vector<ClienteConVentas> ClientesConVentas(bd::Conexion& conexion, int idEmpresa) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT DISTINCT(IdsPedidos.IDCliente) AS IdCliente, IdsClientes.NumeroCliente, "
+      "IdsClientes.RazonSocial "
+      "FROM IdsPedidos, IdsClientes WHERE IdsPedidos.IDCliente = IdsClientes.ID AND IdsPedidos.IdEmpresa = "
+      ":PIdEmpresa");
+  s.Enlazar("PIdEmpresa", idEmpresa);
+  std::vector<ClienteConVentas> clientes;
+  while (s.Siguiente())
+    clientes.push_back(
+        {s.Entero("IdCliente"), s.Texto("NumeroCliente") + QLatin1Char('/') + s.Texto("RazonSocial")});
+  return clientes;
+}
+
+}  // namespace zarvo

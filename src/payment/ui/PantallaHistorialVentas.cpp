@@ -1,0 +1,362 @@
+#include "payment/ui/PantallaHistorialVentas.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/Logs.h"
+#include "core/store/BaseDatos.h"
+#include "core/ui/BotonRectangulo.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/Ventana.h"
+#include "payment/AlmacenCobroBD.h"
+#include "payment/CargaTicket.h"
+#include "payment/HistorialVentas.h"
+#include "payment/ui/ModeloHistorialVentas.h"
+
+namespace zarvo::ui {
+namespace {
+
+bool NoImprimible(const QString& estatus) {
+  return estatus == QLatin1String("CANCELADO") || estatus == QLatin1String("ABIERTO");
+}
+
+}  // namespace
+
+void PantallaHistorialVentas::Gemelo::Mostrar(bool conBoton) {
+  rect->setVisible(conBoton);
+  etiqueta->setVisible(!conBoton);
+}
+
+PantallaHistorialVentas::Gemelo PantallaHistorialVentas::Boton(const char* rect, const char* boton,
+                                                               const char* etiqueta, const QString& texto,
+                                                               QWidget* padre) {
+  Gemelo g;
+  g.boton = BotonEnRectangulo(rect, boton, texto, padre, &g.rect);
+  g.etiqueta = new QLabel(QString(texto).remove(QLatin1Char('&')), padre);
+  g.etiqueta->setObjectName(QString::fromLatin1(etiqueta));
+  g.etiqueta->hide();
+  padre->layout()->addWidget(g.rect);
+  padre->layout()->addWidget(g.etiqueta);
+  return g;
+}
+
+PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::Impresoras& impresoras)
+    : ventana_(ventana), impresoras_(impresoras) {
+  setObjectName(QStringLiteral("tbitemBusquedaArticulos"));
+  setWindowTitle(QStringLiteral("Historial de Ventas"));
+  auto* columna = new QVBoxLayout(this);
+
+  auto* filtros = new QWidget(this);
+  auto* filaFiltros = new QHBoxLayout(filtros);
+  filaFiltros->setContentsMargins(0, 0, 0, 0);
+  auto fecha = [&](const char* nombre, const QString& titulo) {
+    filaFiltros->addWidget(new QLabel(titulo, filtros));
+    auto* edit = new QDateEdit(QDate::currentDate(), filtros);
+    edit->setObjectName(QString::fromLatin1(nombre));
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setCalendarPopup(true);
+    filaFiltros->addWidget(edit);
+    return edit;
+  };
+  deFechaInicialHistorialVentas = fecha("deFechaInicialHistorialVentas", QStringLiteral("Fecha Inicial"));
+  deFechaFinalHistorialVentas = fecha("deFechaFinalHistorialVentas", QStringLiteral("Fecha Final"));
+  filaFiltros->addWidget(new QLabel(QStringLiteral("Cliente"), filtros));
+  cbcomboclientesHistorial = new QComboBox(filtros);
+  cbcomboclientesHistorial->setObjectName(QStringLiteral("cbcomboclientesHistorial"));
+  filaFiltros->addWidget(cbcomboclientesHistorial, 1);
+  consultar_ = Boton("recConsultarHisorialVentas", "btnConsultarHisorialVentas", "lblConsultarHisorialVentas",
+                     QStringLiteral("&Consultar"), filtros);
+  lytModoGerenteHistorialVentas = new QWidget(filtros);
+  lytModoGerenteHistorialVentas->setObjectName(QStringLiteral("lytModoGerenteHistorialVentas"));
+  lytModoGerenteHistorialVentas->setLayout(new QHBoxLayout);
+  lytModoGerenteHistorialVentas->layout()->setContentsMargins(0, 0, 0, 0);
+  modoGerente_ =
+      Boton("recModoGerenteHistorialVentas", "spdbtnModoGerenteHistorialVentas",
+            "lblModoGerenteHistorialVentas", QStringLiteral("&Modo Gerente"), lytModoGerenteHistorialVentas);
+  filaFiltros->addWidget(lytModoGerenteHistorialVentas);
+  columna->addWidget(filtros);
+
+  lytbtnOperacionesHistorialVentas = new QWidget(this);
+  lytbtnOperacionesHistorialVentas->setObjectName(QStringLiteral("lytbtnOperacionesHistorialVentas"));
+  lytbtnOperacionesHistorialVentas->setLayout(new QHBoxLayout);
+  lytbtnOperacionesHistorialVentas->layout()->setContentsMargins(0, 0, 0, 0);
+  QWidget* ops = lytbtnOperacionesHistorialVentas;
+  ticket_ = Boton("trectbtnImprimirTicketHistorial", "spdbtnImprimirTicketHistorial",
+                  "lblReimprimirTicketHistorialVentas", QStringLiteral("Reimprimir &Ticket"), ops);
+  remision_ = Boton("trectbtnImprimirRemisionHistorial", "spdbtnImprimirRemisionHistorial",
+                    "lblReimprimirRemisionHistorialVenta", QStringLiteral("Reimprimir &Remisión"), ops);
+  cancelar_ = Boton("trectbtnCancelarPedido", "spdbtnCancelarPedido", "lblCancelarPedidoHistorialVentas",
+                    QStringLiteral("Cancelar &Venta"), ops);
+  cerrarGerente_ = Boton("recCerrarModoGerenteHistorialVentas", "spdbtnCerrarModoGerenteHistorialVentas",
+                         "lblCerrarModoGerenteHistorialVenta", QStringLiteral("Cerrar Modo &Gerente"), ops);
+  sincronizar_ = Boton("trectbtnSincronizarVentas", "spdbtnSincronizarVentas",
+                       "lblSincronizarVentasHistorialVentas", QStringLiteral("&Sincronizar Ventas"), ops);
+  obtenerWeb_ = Boton("trectbtnObtenerVentaWebGerente", "spdbtnObtenerVentaWebGerente", "lblObtenerVentaWeb",
+                      QStringLiteral("&Obtener venta de web"), ops);
+  // Their synchronisation is not wired yet: only the inert labels show.
+  sincronizar_.Mostrar(false);
+  obtenerWeb_.Mostrar(false);
+  OcultarReimpresiones();
+  lytbtnOperacionesHistorialVentas->hide();
+  columna->addWidget(lytbtnOperacionesHistorialVentas);
+
+  modelo_ = new ModeloHistorialVentas(this);
+  strgrdDetalleVentaHistorial = new QTableView(this);
+  strgrdDetalleVentaHistorial->setObjectName(QStringLiteral("strgrdDetalleVentaHistorial"));
+  strgrdDetalleVentaHistorial->setModel(modelo_);
+  strgrdDetalleVentaHistorial->setSelectionBehavior(QAbstractItemView::SelectRows);
+  strgrdDetalleVentaHistorial->setSelectionMode(QAbstractItemView::SingleSelection);
+  strgrdDetalleVentaHistorial->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (int c : {int(ModeloHistorialVentas::Id), int(ModeloHistorialVentas::NumeroOrden),
+                int(ModeloHistorialVentas::Corte), int(ModeloHistorialVentas::Libre)})
+    strgrdDetalleVentaHistorial->setColumnHidden(c, true);
+  strgrdDetalleVentaHistorial->horizontalHeader()->setStretchLastSection(true);
+  columna->addWidget(strgrdDetalleVentaHistorial, 1);
+
+  connect(consultar_.boton, &QPushButton::clicked, this,
+          &PantallaHistorialVentas::btnConsultarHisorialVentasClick);
+  connect(modoGerente_.boton, &QPushButton::clicked, this,
+          &PantallaHistorialVentas::spdbtnModoGerenteHistorialVentasClick);
+  connect(cerrarGerente_.boton, &QPushButton::clicked, this,
+          &PantallaHistorialVentas::spdbtnCerrarModoGerenteHistorialVentasClick);
+  connect(ticket_.boton, &QPushButton::clicked, this,
+          &PantallaHistorialVentas::spdbtnImprimirTicketHistorialClick);
+  connect(remision_.boton, &QPushButton::clicked, this,
+          &PantallaHistorialVentas::spdbtnImprimirRemisionHistorialClick);
+  connect(cancelar_.boton, &QPushButton::clicked, this, &PantallaHistorialVentas::spdbtnCancelarPedidoClick);
+
+  // The toolbar's button to this page.
+  spdbtnHistorialVentas = new QPushButton(QStringLiteral("Historial de Ventas"));
+  spdbtnHistorialVentas->setObjectName(QStringLiteral("spdbtnHistorialVentas"));
+  connect(spdbtnHistorialVentas, &QPushButton::clicked, this,
+          &PantallaHistorialVentas::spdbtnHistorialVentasClick);
+  ventana_.AgregarABarra(spdbtnHistorialVentas);
+
+  PantallaMenu entrada;
+  entrada.Destino = Pagina::HistorialVentas;
+  entrada.Preparar = [this] {
+    deFechaInicialHistorialVentas->setDate(QDate::currentDate());
+    deFechaFinalHistorialVentas->setDate(QDate::currentDate());
+    CargarClientesConVentas();
+    modelo_->Vaciar();
+    return ResultadoEntrada::Mostrar;
+  };
+  entrada.AlMostrar = [this] { strgrdDetalleVentaHistorial->clearSelection(); };
+  ventana_.Menu().RegistrarEntrada(EntradaMenu::HistorialVentas, entrada);
+
+  AccionGerente accion;
+  accion.Pantalla = this;
+  accion.Abrir = [this] {
+    lytModoGerenteHistorialVentas->hide();
+    const Sesion& sesion = ventana_.sesion();
+    if (sesion.ImprimeTicket)
+      reimpresion_ = &ticket_;
+    else if (sesion.ImprimeRemision)
+      reimpresion_ = &remision_;
+    lytbtnOperacionesHistorialVentas->show();
+    MostrarModoGerenteHistorialVentas(true);
+  };
+  accion.Cancelar = [this] { MostrarModoGerenteHistorialVentas(true); };
+  accion.SalirPorMenu = [this] { OcultarReimpresiones(); };
+  ventana_.Gerente().RegistrarAccion(kAccionHistorialVentas, std::move(accion));
+
+  DestinoImpresion = [this] { return DestinoUsuario(); };
+}
+
+PantallaHistorialVentas::~PantallaHistorialVentas() = default;
+
+void PantallaHistorialVentas::OcultarReimpresiones() {
+  // Only the button the print setting names shows, and only in manager mode.
+  reimpresion_ = nullptr;
+  for (Gemelo* g : {&ticket_, &remision_}) {
+    g->rect->hide();
+    g->etiqueta->hide();
+  }
+}
+
+void PantallaHistorialVentas::CargarClientesConVentas() {
+  cbcomboclientesHistorial->clear();
+  cbcomboclientesHistorial->addItem(QStringLiteral("Seleccione..."), 0);
+  try {
+    for (const ClienteConVentas& c :
+         ClientesConVentas(ventana_.almacen().DatosLumeqsysVR(), ventana_.sesion().IdEmpresaActual))
+      cbcomboclientesHistorial->addItem(c.Texto, c.IdCliente);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener clientes con ventas realizadas : "));
+  }
+  cbcomboclientesHistorial->setCurrentIndex(0);
+}
+
+void PantallaHistorialVentas::btnConsultarHisorialVentasClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se consultó ventas en pantalla historial de ventas"));
+  if (deFechaInicialHistorialVentas->date() > deFechaFinalHistorialVentas->date()) {
+    ventana_.avisos().Mostrar(QStringLiteral("La fecha final no puede ser menor a la fecha inicial"));
+    return;
+  }
+  modelo_->Vaciar();
+  const Sesion& sesion = ventana_.sesion();
+  FiltroVentas filtro;
+  filtro.Inicial = deFechaInicialHistorialVentas->date();
+  filtro.Final = deFechaFinalHistorialVentas->date();
+  filtro.IdCaja = sesion.InfoVendedorActual.IdCaja;
+  if (cbcomboclientesHistorial->currentIndex() > 0)
+    filtro.IdCliente = cbcomboclientesHistorial->currentData().toInt();
+  else
+    filtro.IdAlmacen = sesion.InfoVendedorActual.IdAlmacen;
+  try {
+    modelo_->Cargar(ConsultarVentas(ventana_.almacen().DatosLumeqsysVR(), filtro), sesion.FormatoNumero,
+                    sesion.FormatoMoneda);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar las ventas : "));
+  }
+}
+
+void PantallaHistorialVentas::MostrarModoGerenteHistorialVentas(bool mostrar) {
+  for (Gemelo* g : {&modoGerente_, &cerrarGerente_, &cancelar_, &consultar_}) g->Mostrar(mostrar);
+  // Only the reprint manager mode chose takes part.
+  if (reimpresion_) reimpresion_->Mostrar(mostrar);
+}
+
+void PantallaHistorialVentas::spdbtnHistorialVentasClick() {
+  if (ventana_.PaginaActual() == Pagina::HistorialVentas) return;
+  CargarClientesConVentas();
+  ventana_.MostrarPagina(Pagina::HistorialVentas);
+}
+
+void PantallaHistorialVentas::spdbtnModoGerenteHistorialVentasClick() {
+  if (!ventana_.Gerente().MostrarModalClaveGerente(
+          kAccionHistorialVentas, QStringLiteral("Se abrió modal modo gerente en pantalla historial ventas"),
+          true, true))
+    return;
+  MostrarModoGerenteHistorialVentas(false);
+}
+
+void PantallaHistorialVentas::spdbtnCerrarModoGerenteHistorialVentasClick() {
+  EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla historial ventas"));
+  OcultarReimpresiones();
+  lytModoGerenteHistorialVentas->show();
+  lytbtnOperacionesHistorialVentas->hide();
+  ventana_.Gerente().CerrarModoGerente(true);
+}
+
+int PantallaHistorialVentas::FilaSeleccionada() const {
+  const QModelIndexList filas = strgrdDetalleVentaHistorial->selectionModel()->selectedRows();
+  return filas.isEmpty() ? -1 : filas.first().row();
+}
+
+DestinoTicket PantallaHistorialVentas::DestinoUsuario() {
+  const Sesion& sesion = ventana_.sesion();
+  DestinoTicket d;
+  d.Usuario = ventana_.UsuarioComoSeEscribio();
+  d.IdEmpresa = sesion.IdEmpresaActual;
+  d.RutaBaseDatos = sesion.RutaBaseDatos;
+  bd::Sentencia s = ventana_.almacen().DatosLumeqsysVR().Preparar(
+      "SELECT ImpresoraTicket FROM IdsConfiguracion WHERE LOWER(TRIM(Usuario)) = :PUsuario ORDER BY ID LIMIT "
+      "1");
+  s.Enlazar("PUsuario", ventana_.UsuarioLogin());
+  if (s.Siguiente()) d.Impresora = s.Texto("ImpresoraTicket").trimmed();
+  // "NA" is the stored "no printer".
+  if (d.Impresora == QLatin1String("NA")) d.Impresora.clear();
+  return d;
+}
+
+void PantallaHistorialVentas::spdbtnImprimirTicketHistorialClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se reimprimió ticket de venta en pantalla historial de ventas"));
+  MostrarModoGerenteHistorialVentas(false);
+  try {
+    const int fila = FilaSeleccionada();
+    if (modelo_->rowCount() == 0) {
+      ventana_.avisos().Mostrar(QStringLiteral("No hay registros de ventas cargados"));
+    } else if (fila < 0) {
+      ventana_.avisos().Mostrar(QStringLiteral("Indique un número de venta"));
+    } else if (NoImprimible(modelo_->Fila(fila).Estatus)) {
+      ventana_.avisos().Mostrar(
+          QStringLiteral("No se puede imprimir el ticket de ventas en estatus abierto o cancelado"));
+    } else {
+      OpcionesTicket opciones;
+      opciones.Reimpresion = true;
+      opciones.Ahora = QDateTime::currentDateTime();
+      const TicketGenerado ticket = GenerarTicket(ventana_.almacen().DatosLumeqsysVR(), ventana_.sesion(),
+                                                  ventana_.avisos(), modelo_->Fila(fila).Id, opciones);
+      // Made once the store is open, and kept: a second press while it
+      // prints is then ignored.
+      if (!impresion_)
+        impresion_ = std::make_unique<ImpresionTicket>(ventana_.almacen().DatosLumeqsysVR(),
+                                                       ventana_.avisos(), impresoras_);
+      impresion_->ImprimirTicket(ticket, DestinoImpresion());
+    }
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QString::fromUtf8(typeid(e).name()) +
+                           QStringLiteral(" Ocurrió un error al reimprimir el ticket ") +
+                           QString::fromUtf8(e.what()));
+    ventana_.avisos().Mostrar(QStringLiteral("Ocurrió un error al reimprimir el ticket"));
+  }
+  MostrarModoGerenteHistorialVentas(true);
+}
+
+void PantallaHistorialVentas::spdbtnImprimirRemisionHistorialClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se imprimió remisión de venta en pantalla historial de ventas"));
+  MostrarModoGerenteHistorialVentas(false);
+  try {
+    const int fila = FilaSeleccionada();
+    if (fila < 0) {
+      ventana_.avisos().Mostrar(QStringLiteral("Indique un número de venta"));
+    } else if (NoImprimible(modelo_->Fila(fila).Estatus)) {
+      ventana_.avisos().Mostrar(
+          QStringLiteral("No se puede imprimir la remisión de ventas en estatus abierto o cancelado"));
+    } else if (ReimprimirRemision) {
+      ReimprimirRemision(modelo_->Fila(fila).Id);
+    } else {
+      ventana_.avisos().Mostrar(QStringLiteral("La impresión de remisiones no está disponible"));
+    }
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al imprimir la remisión : "));
+  }
+  MostrarModoGerenteHistorialVentas(true);
+}
+
+void PantallaHistorialVentas::spdbtnCancelarPedidoClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  // The cancellation itself logs the order it cancels.
+  const int fila = FilaSeleccionada();
+  MostrarModoGerenteHistorialVentas(false);
+  try {
+    if (fila < 0) {
+      ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de venta a cancelar"));
+    } else {
+      bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+      const VentaListada venta = modelo_->Fila(fila);
+      // The store's own flags decide, not the grid's text: the row may be old.
+      const bool seguir =
+          venta.Enviado || venta.Estatus == QLatin1String("CANCELADO") ||
+          !PedidoConCorteCaja(conexion, venta.Id) ||
+          ventana_.avisos().Preguntar(QStringLiteral(
+              "La venta ya tiene corte de caja aplicado, la cancelación afectará el corte en futuras "
+              "consultas, ¿Desea continuar?"));
+      if (seguir) {
+        const RespuestaCancelacion r = CancelarPedido(conexion, venta.Id, ventana_.sesion().ModoGerenteActivo,
+                                                      QDateTime::currentDateTime());
+        if (r.Correcto) btnConsultarHisorialVentasClick();
+        ventana_.avisos().Mostrar(r.Mensaje);
+      }
+    }
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al cancelar la venta : "));
+  }
+  MostrarModoGerenteHistorialVentas(true);
+}
+
+}  // namespace zarvo::ui

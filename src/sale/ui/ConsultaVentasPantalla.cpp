@@ -1,0 +1,232 @@
+#include "sale/ui/ConsultaVentasPantalla.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/Logs.h"
+#include "core/ui/BotonRectangulo.h"
+#include "core/ui/Ventana.h"
+#include "payment/LNMovtos.h"
+#include "sale/ui/ControladorPago.h"
+#include "sale/ui/tbitemMainPos.h"
+
+namespace zarvo::ui {
+namespace {
+
+constexpr int kColumnaId = 7;
+constexpr int kColumnaOrden = 8;
+
+}  // namespace
+
+ConsultaVentasPantalla::ConsultaVentasPantalla(tbitemMainPos& pagina, Ventana& ventana)
+    : QFrame(ventana.CapaFlotante()), pagina_(pagina), ventana_(ventana) {
+  setObjectName(QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
+  setFixedSize(850, 407);
+  auto* columna = new QVBoxLayout(this);
+
+  auto* fechas = new QHBoxLayout;
+  auto fecha = [&](const char* nombre, const QString& titulo) {
+    fechas->addWidget(new QLabel(titulo, this));
+    auto* edit = new QDateEdit(QDate::currentDate(), this);
+    edit->setObjectName(QString::fromLatin1(nombre));
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setCalendarPopup(true);
+    fechas->addWidget(edit);
+    return edit;
+  };
+  edtFechaInicialHistorialVentaPantalla =
+      fecha("edtFechaInicialHistorialVentaPantalla", QStringLiteral("Fecha Inicial"));
+  edtFechaFinalHistorialVentaPantalla =
+      fecha("edtFechaFinalHistorialVentaPantalla", QStringLiteral("Fecha Final"));
+  QFrame* rect = nullptr;
+  btnConsultarHistorialVentasPantalla =
+      BotonEnRectangulo("recConsultarHistorialVentasPantalla", "btnConsultarHistorialVentasPantalla",
+                        QStringLiteral("C&onsultar"), this, &rect);
+  fechas->addWidget(rect);
+  fechas->addStretch();
+  columna->addLayout(fechas);
+
+  modelo_ = new QStandardItemModel(0, 9, this);
+  modelo_->setHorizontalHeaderLabels({QStringLiteral("Fecha"), QStringLiteral("Cantidad"),
+                                      QStringLiteral("Importe"), QStringLiteral("Saldo"),
+                                      QStringLiteral("Serie/Folio"), QStringLiteral("Cliente"),
+                                      QStringLiteral("Estatus"), QString(), QString()});
+  strgrdVentasHistorialPantalla = new QTableView(this);
+  strgrdVentasHistorialPantalla->setObjectName(QStringLiteral("strgrdVentasHistorialPantalla"));
+  strgrdVentasHistorialPantalla->setModel(modelo_);
+  strgrdVentasHistorialPantalla->setSelectionBehavior(QAbstractItemView::SelectRows);
+  strgrdVentasHistorialPantalla->setSelectionMode(QAbstractItemView::SingleSelection);
+  strgrdVentasHistorialPantalla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  strgrdVentasHistorialPantalla->horizontalHeader()->setSectionsMovable(true);
+  strgrdVentasHistorialPantalla->setColumnHidden(kColumnaId, true);
+  strgrdVentasHistorialPantalla->setColumnHidden(kColumnaOrden, true);
+  columna->addWidget(strgrdVentasHistorialPantalla, 1);
+
+  auto* botones = new QHBoxLayout;
+  spdbtnAplicarPagoCredito = BotonEnRectangulo("recAplicarPagoCredito", "spdbtnAplicarPagoCredito",
+                                               QStringLiteral("Aplicar &Pago"), this, &recAplicarPagoCredito);
+  recAplicarPagoCredito->hide();
+  botones->addWidget(recAplicarPagoCredito);
+  botones->addStretch();
+  btnAceptarSelHistorialVentasPantalla =
+      BotonEnRectangulo("recAceptarSelHistorialVentasPantalla", "btnAceptarSelHistorialVentasPantalla",
+                        QStringLiteral("&Aceptar"), this, &recAceptarSelHistorialVentasPantalla);
+  botones->addWidget(recAceptarSelHistorialVentasPantalla);
+  btnCancelarHistorialVentasPantalla =
+      BotonEnRectangulo("recCancelarHistorialVentasPantalla", "btnCancelarHistorialVentasPantalla",
+                        QStringLiteral("&Cancelar"), this, &rect);
+  botones->addWidget(rect);
+  columna->addLayout(botones);
+
+  // The sale page's tool button; the page puts it in its row.
+  spdbtnConsultarHistorialVentas =
+      BotonEnRectangulo("trectbtnConsultarHistorialVentas", "spdbtnConsultarHistorialVentas",
+                        QStringLiteral("&Ventas"), nullptr, &trectbtnConsultarHistorialVentas);
+
+  connect(spdbtnConsultarHistorialVentas, &QPushButton::clicked, this,
+          &ConsultaVentasPantalla::spdbtnConsultarHistorialVentasClick);
+  connect(btnConsultarHistorialVentasPantalla, &QPushButton::clicked, this,
+          &ConsultaVentasPantalla::btnConsultarHistorialVentasPantallaClick);
+  connect(strgrdVentasHistorialPantalla->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &ConsultaVentasPantalla::strgrdVentasHistorialPantallaSelectCell);
+  connect(btnAceptarSelHistorialVentasPantalla, &QPushButton::clicked, this,
+          &ConsultaVentasPantalla::btnAceptarSelHistorialVentasPantallaClick);
+  connect(btnCancelarHistorialVentasPantalla, &QPushButton::clicked, this,
+          &ConsultaVentasPantalla::btnCancelarHistorialVentasPantallaClick);
+  connect(spdbtnAplicarPagoCredito, &QPushButton::clicked, this,
+          &ConsultaVentasPantalla::spdbtnAplicarPagoCreditoClick);
+
+  hide();
+  ventana.RegistrarModalFlotante(this);
+}
+
+void ConsultaVentasPantalla::Vaciar() {
+  modelo_->removeRows(0, modelo_->rowCount());
+  ventas_.clear();
+  strgrdVentasHistorialPantalla->clearSelection();
+  recAplicarPagoCredito->hide();
+}
+
+void ConsultaVentasPantalla::spdbtnConsultarHistorialVentasClick() {
+  pagina_.HabilitarBotonesVenta(false);
+  if (ventana_.VerificarSeEstaSincronizando()) {
+    pagina_.HabilitarBotonesVenta(true);
+    return;
+  }
+  EscribirLogOperaciones(QStringLiteral("Se abrió modal consultar ventas existentes en pantalla ventas"));
+  Vaciar();
+  edtFechaInicialHistorialVentaPantalla->setDate(QDate::currentDate());
+  edtFechaFinalHistorialVentaPantalla->setDate(QDate::currentDate());
+  recAceptarSelHistorialVentasPantalla->show();
+  ventana_.HabilitarPaginas(false);
+  ventana_.MostrarModal(this);
+  edtFechaInicialHistorialVentaPantalla->setFocus();
+}
+
+void ConsultaVentasPantalla::btnConsultarHistorialVentasPantallaClick() {
+  EscribirLogOperaciones(QStringLiteral("Se consultaron ventas existentes en pantalla ventas"));
+  if (edtFechaInicialHistorialVentaPantalla->date() > edtFechaFinalHistorialVentaPantalla->date()) {
+    ventana_.avisos().Mostrar(QStringLiteral("La fecha final no puede ser menor a la fecha inicial"));
+    return;
+  }
+  Vaciar();
+  const Sesion& sesion = ventana_.sesion();
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  try {
+    FiltroVentas filtro;
+    filtro.Inicial = edtFechaInicialHistorialVentaPantalla->date();
+    filtro.Final = edtFechaFinalHistorialVentaPantalla->date();
+    filtro.IdCaja = sesion.InfoVendedorActual.IdCaja;
+    filtro.IdAlmacen = sesion.InfoVendedorActual.IdAlmacen;
+    filtro.IdEmpresa = sesion.IdEmpresaActual;
+    ventas_ = ConsultarVentas(conexion, filtro);
+    for (const VentaListada& v : ventas_) {
+      const double saldo = ObtenerSaldoVentaCredito(conexion, v.Id, sesion.FormatoNumero);
+      QList<QStandardItem*> fila;
+      for (const QString& celda : CeldasConsulta(v, saldo, sesion.FormatoNumero, sesion.FormatoMoneda))
+        fila << new QStandardItem(celda);
+      modelo_->appendRow(fila);
+    }
+    if (!ventas_.empty()) {
+      strgrdVentasHistorialPantalla->setFocus();
+      strgrdVentasHistorialPantalla->selectRow(0);
+      strgrdVentasHistorialPantalla->scrollTo(modelo_->index(0, 0));
+    }
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error consultar ventas : "));
+  }
+}
+
+int ConsultaVentasPantalla::FilaSeleccionada() const {
+  const QModelIndexList filas = strgrdVentasHistorialPantalla->selectionModel()->selectedRows();
+  return filas.isEmpty() ? -1 : filas.first().row();
+}
+
+void ConsultaVentasPantalla::strgrdVentasHistorialPantallaSelectCell() {
+  const int fila = FilaSeleccionada();
+  bool conSaldo = false;
+  if (fila >= 0 && fila < int(ventas_.size())) {
+    // A failure here only leaves the payment button hidden.
+    const VentaListada& v = ventas_[std::size_t(fila)];
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    conSaldo = v.Estatus != QLatin1String("CANCELADO") && ValidarVentaCredito(conexion, v.Id) &&
+               ObtenerSaldoVentaCredito(conexion, v.Id, ventana_.sesion().FormatoNumero) > 0;
+  }
+  recAplicarPagoCredito->setVisible(conSaldo);
+  recAceptarSelHistorialVentasPantalla->setVisible(!EsAbierta(fila) || ContinuarVentaAbierta);
+}
+
+bool ConsultaVentasPantalla::EsAbierta(int fila) const {
+  return fila >= 0 && fila < int(ventas_.size()) &&
+         ventas_[std::size_t(fila)].Estatus == QLatin1String("ABIERTO");
+}
+
+void ConsultaVentasPantalla::Cerrar() {
+  ventana_.OcultarModal(this);
+  ventana_.HabilitarPaginas(true);
+  pagina_.EnfocarEntrada();
+}
+
+void ConsultaVentasPantalla::btnAceptarSelHistorialVentasPantallaClick() {
+  const int fila = FilaSeleccionada();
+  if (fila < 0) {
+    ventana_.avisos().Mostrar(QStringLiteral("Favor de seleccionar una venta"));
+    return;
+  }
+  if (EsAbierta(fila) && !ContinuarVentaAbierta) return;
+  EscribirLogOperaciones(QStringLiteral("Se seleccionó y cargo una venta en pantalla ventas"));
+  try {
+    const int idVenta = ventas_[std::size_t(fila)].Id;
+    if (EsAbierta(fila))
+      ContinuarVentaAbierta(idVenta);
+    else if (!pagina_.MostrarVentaConsultada(idVenta))
+      return;
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener la venta seleccionada : "));
+  }
+  Cerrar();
+}
+
+void ConsultaVentasPantalla::btnCancelarHistorialVentasPantallaClick() {
+  pagina_.HabilitarBotonesVenta(true);
+  EscribirLogOperaciones(QStringLiteral("Se cerró modal consulta de ventas en pantalla ventas"));
+  Cerrar();
+}
+
+void ConsultaVentasPantalla::spdbtnAplicarPagoCreditoClick() {
+  const int fila = FilaSeleccionada();
+  if (fila < 0 || !recAplicarPagoCredito->isVisible()) return;
+  const int idVenta = ventas_[std::size_t(fila)].Id;
+  ventana_.OcultarModal(this);
+  ventana_.HabilitarPaginas(true);
+  pagina_.Pago().CargarDatosPagoCredito(idVenta);
+}
+
+}  // namespace zarvo::ui

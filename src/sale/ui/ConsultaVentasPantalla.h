@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QFrame>
+#include <functional>
+#include <vector>
+
+#include "payment/HistorialVentas.h"
+
+class QDateEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace zarvo::ui {
+
+class Ventana;
+class tbitemMainPos;
+
+// The sale screen's lookup of stored sales `rectFondoVentasHistorialPantallaVentas`:
+// the sales of the user's register, warehouse and company in a date range;
+// a credit sale that still owes money can be paid from here.
+class ConsultaVentasPantalla : public QFrame {
+ public:
+  ConsultaVentasPantalla(tbitemMainPos& pagina, Ventana& ventana);
+
+  // Going on with an "ABIERTO" sale (its lines back into the ticket, the
+  // payment then completing that order). Until it is wired "&Aceptar" is
+  // not offered for such a sale; any other sale is shown read-only.
+  std::function<void(int idVenta)> ContinuarVentaAbierta;
+
+  void spdbtnConsultarHistorialVentasClick();
+  void btnConsultarHistorialVentasPantallaClick();
+  void strgrdVentasHistorialPantallaSelectCell();
+  void btnAceptarSelHistorialVentasPantallaClick();
+  void btnCancelarHistorialVentasPantallaClick();
+  void spdbtnAplicarPagoCreditoClick();
+
+  // The sale page's tool button that opens the lookup.
+  QFrame* trectbtnConsultarHistorialVentas = nullptr;
+  QPushButton* spdbtnConsultarHistorialVentas = nullptr;
+
+  QDateEdit* edtFechaInicialHistorialVentaPantalla = nullptr;
+  QDateEdit* edtFechaFinalHistorialVentaPantalla = nullptr;
+  QPushButton* btnConsultarHistorialVentasPantalla = nullptr;
+  QTableView* strgrdVentasHistorialPantalla = nullptr;
+  QFrame* recAceptarSelHistorialVentasPantalla = nullptr;
+  QPushButton* btnAceptarSelHistorialVentasPantalla = nullptr;
+  QPushButton* btnCancelarHistorialVentasPantalla = nullptr;
+  QFrame* recAplicarPagoCredito = nullptr;
+  QPushButton* spdbtnAplicarPagoCredito = nullptr;
+
+ private:
+  int FilaSeleccionada() const;
+  void Vaciar();
+  void Cerrar();
+  bool EsAbierta(int fila) const;
+
+  tbitemMainPos& pagina_;
+  Ventana& ventana_;
+  QStandardItemModel* modelo_ = nullptr;
+  std::vector<VentaListada> ventas_;
+};
+
+}  // namespace zarvo::ui

@@ -1,0 +1,432 @@
+// The sales-history page in the real window: reached from the toolbar, its
+// query and guards, and in manager mode the ticket reprint (a PDF ticket in
+// the no-printer mode) and the cancellation with its cash-cut warning.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "VentanaPrueba.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/PaginaLogin.h"
+#include "payment/ui/PantallaHistorialVentas.h"
+#include "sale/Venta.h"
+#include "sale/ui/ConsultaVentasPantalla.h"
+#include "sale/ui/ControladorPago.h"
+#include "sale/ui/tbitemMainPos.h"
+#include "support/TiendaPermisos.h"
+#include "support/VentasGuardadas.h"
+
+using namespace zarvo;
+using pruebas::LineaGuardada;
+using pruebas::PagoGuardado;
+using pruebas::VentaGuardada;
+
+namespace {
+
+// The drawn text of a PDF ticket as Qt writes it, blanks left out: the
+// glyphs shown by its text operators, read back through the font's
+// ToUnicode map.
+QString TextoPdf(const QString& archivo) {
+  QFile f(archivo);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray pdf = f.readAll();
+  QList<QByteArray> flujos;
+  for (qsizetype i = pdf.indexOf("stream"); i >= 0; i = pdf.indexOf("stream", i + 1)) {
+    if (i >= 3 && pdf.mid(i - 3, 3) == "end") continue;
+    qsizetype inicio = i + 6;
+    if (pdf.at(inicio) == '\r') ++inicio;
+    if (pdf.at(inicio) == '\n') ++inicio;
+    const qsizetype fin = pdf.indexOf("endstream", inicio);
+    if (fin < 0) break;
+    QByteArray z = pdf.mid(inicio, fin - inicio);
+    z.prepend(QByteArray::fromHex("00100000"));  // qUncompress wants a size hint first
+    const QByteArray plano = qUncompress(z);
+    flujos << (plano.isEmpty() ? pdf.mid(inicio, fin - inicio) : plano);
+  }
+  QHash<uint, QChar> glifos;
+  static const QRegularExpression kRango(QStringLiteral("<([0-9A-Fa-f]+)> <([0-9A-Fa-f]+)> \\[([^\\]]*)\\]"));
+  static const QRegularExpression kHex(QStringLiteral("<([0-9A-Fa-f]+)>"));
+  for (const QByteArray& flujo : flujos) {
+    if (!flujo.contains("begincmap")) continue;
+    for (auto r = kRango.globalMatch(QString::fromLatin1(flujo)); r.hasNext();) {
+      const auto m = r.next();
+      uint g = m.captured(1).toUInt(nullptr, 16);
+      for (auto u = kHex.globalMatch(m.captured(3)); u.hasNext(); ++g)
+        glifos[g] = QChar(u.next().captured(1).toUShort(nullptr, 16));
+    }
+  }
+  QString texto;
+  static const QRegularExpression kTj(QStringLiteral("<([0-9A-Fa-f]+)> Tj"));
+  for (const QByteArray& flujo : flujos) {
+    if (flujo.contains("begincmap")) continue;
+    for (auto t = kTj.globalMatch(QString::fromLatin1(flujo)); t.hasNext();) {
+      const QString hex = t.next().captured(1);
+      for (qsizetype i = 0; i + 4 <= hex.size(); i += 4) {
+        const QChar c = glifos.value(hex.mid(i, 4).toUInt(nullptr, 16));
+        if (!c.isSpace() && !c.isNull()) texto += c;
+      }
+    }
+  }
+  return texto;
+}
+
+// The user "ana" at register 1 of warehouse 3 (manager key "clave"), her
+// tickets as PDF files; one stored sale of today per call to Venta.
+class HistorialVentasVentana : public ::testing::Test {
+ protected:
+  HistorialVentasVentana() {
+    h = v.ventana->findChild<ui::PantallaHistorialVentas*>(QStringLiteral("tbitemBusquedaArticulos"));
+    v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->show();  // as after a login
+    v.ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->show();
+    v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
+        ->EditUsuario->setText(QStringLiteral(" Ana "));
+    pruebas::AgregarUsuarioTerminal(v.Bd(), QStringLiteral("ana"), QStringLiteral("CAJA 1"), {}, 1);
+    pruebas::AgregarCaja(v.Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 3);
+    pruebas::AgregarAlmacen(v.Bd(), 3, pruebas::kDigestoClave);
+    v.Bd().Ejecutar(
+        "UPDATE IdsConfiguracion SET ImpresoraTicket = '#PDF', Fuente = 'DejaVu Sans Mono', Puntos = 9");
+    Sesion& s = v.ventana->sesion();
+    s.IdEmpresaActual = 1;
+    s.EmpresaActual.IdEmpresa = 1;
+    s.EmpresaActual.Nombre = QStringLiteral("Abarrotes Núñez");
+    s.ClaveMonedaEmpresa = QStringLiteral("MXN");
+    s.InfoVendedorActual.IdCaja = 1;
+    s.InfoVendedorActual.IdAlmacen = 3;
+    s.ImprimeTicket = true;
+    ventas.Producto(1, QStringLiteral("P-001"), QStringLiteral("Refresco cola 600ml"));
+    ventas.Moneda(1, QStringLiteral("MXN"), QStringLiteral("Peso"), QStringLiteral("Pesos"));
+    TConfiguracionTicket k;
+    k.TipoConfiguracionTicket = 1;
+    k.IdEmpresa = 1;
+    k.IdTicketServidor = 1;
+    k.ImporteTotal = true;
+    ventas.ConfiguracionTicket(k);
+  }
+
+  int Venta(const QString& folio, const QString& estatus = QStringLiteral("PAGADO")) {
+    VentaGuardada g;
+    g.Folio = folio;
+    g.NumeroOrden = QStringLiteral("A") + folio;
+    g.Estatus = estatus;
+    g.IdAlmacen = 3;
+    g.FechaTermino = QDateTime(QDate::currentDate(), QTime(9, 0));
+    g.Lineas = {
+        LineaGuardada{.IdProducto = 1, .Cantidad = 2, .PrecioUnitario = 15, .SubTotal = 30, .Total = 30}};
+    g.Pagos = {PagoGuardado{.Importe = 30}};
+    return ventas.Guardar(g);
+  }
+  void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
+  void Clic(const char* nombre) { Clic(v.Control<QPushButton>(nombre)); }
+  void Consultar() { Clic("btnConsultarHisorialVentas"); }
+  QAbstractItemModel* Grid() { return h->strgrdDetalleVentaHistorial->model(); }
+  void Seleccionar(int fila) { h->strgrdDetalleVentaHistorial->selectRow(fila); }
+  QString Celda(int fila, int columna) { return Grid()->data(Grid()->index(fila, columna)).toString(); }
+  QStringList Pdfs() {
+    return QDir(v.carpeta.Ruta() + QStringLiteral("/Tickets"))
+        .entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  }
+  // Manager mode through the page's button and the key.
+  void AbrirModoGerente() {
+    Clic("spdbtnModoGerenteHistorialVentas");
+    auto* clave = v.Control<QLineEdit>("edtClaveGerenteDevolucion");
+    clave->clear();
+    QTest::keyClicks(clave, QStringLiteral("clave"));
+    Clic("btnAceptarClaveGerenteDev");
+  }
+  QString Estatus(int id) {
+    bd::Sentencia s = v.Bd().Preparar(
+        "SELECT e.Estatus FROM IdsPedidos p JOIN idsEstatusPedido e ON e.IdEstatusPedido = p.IdEstatus WHERE "
+        "p.ID = "
+        ":PId");
+    s.Enlazar("PId", id);
+    return s.Siguiente() ? s.Texto("Estatus") : QString();
+  }
+
+  pruebas::VentanaPrueba v;
+  pruebas::VentasGuardadas ventas{v.Bd()};
+  ui::PantallaHistorialVentas* h = nullptr;
+};
+
+TEST_F(HistorialVentasVentana, ElBotonDeLaBarraAbreLaPaginaYElModoGerenteReimprimeElTicketEnPdf) {
+  const int id = Venta(QStringLiteral("101"));
+  Clic("spdbtnHistorialVentas");
+  ASSERT_EQ(v.ventana->PaginaActual(), ui::Pagina::HistorialVentas);
+  Consultar();
+  ASSERT_EQ(Grid()->rowCount(), 1);
+  EXPECT_EQ(Celda(0, 4), QStringLiteral("A-101"));
+  EXPECT_EQ(Celda(0, 6), QString::number(id));
+  Seleccionar(0);
+
+  EXPECT_FALSE(h->lytbtnOperacionesHistorialVentas->isVisible());
+  AbrirModoGerente();
+  ASSERT_TRUE(h->lytbtnOperacionesHistorialVentas->isVisible())
+      << v.avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_FALSE(h->lytModoGerenteHistorialVentas->isVisible());
+  EXPECT_TRUE(v.Control<QPushButton>("spdbtnImprimirTicketHistorial")->isVisible());
+  EXPECT_FALSE(v.Control<QPushButton>("spdbtnImprimirRemisionHistorial")->isVisible());
+  // Not wired yet: only their labels show.
+  EXPECT_FALSE(v.Control<QPushButton>("spdbtnSincronizarVentas")->isVisible());
+  EXPECT_TRUE(v.Control<QWidget>("lblSincronizarVentasHistorialVentas")->isVisible());
+  EXPECT_FALSE(v.Control<QPushButton>("spdbtnObtenerVentaWebGerente")->isVisible());
+
+  ASSERT_TRUE(Pdfs().isEmpty());
+  Clic("spdbtnImprimirTicketHistorial");
+  EXPECT_EQ(Pdfs().size(), 1) << v.avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_TRUE(TextoPdf(v.carpeta.Ruta() + QStringLiteral("/Tickets/") + Pdfs().value(0))
+                  .contains(QStringLiteral("***REIMPRESIÓN***")));
+  EXPECT_TRUE(v.LogOperaciones().contains(
+      QStringLiteral("-Se reimprimió ticket de venta en pantalla historial de ventas\r\n")));
+  // The buttons are back after the print.
+  EXPECT_TRUE(v.Control<QPushButton>("spdbtnImprimirTicketHistorial")->isVisible());
+  EXPECT_TRUE(v.Control<QPushButton>("spdbtnCancelarPedido")->isVisible());
+
+  Clic("spdbtnCerrarModoGerenteHistorialVentas");
+  EXPECT_FALSE(h->lytbtnOperacionesHistorialVentas->isVisible());
+  EXPECT_TRUE(h->lytModoGerenteHistorialVentas->isVisible());
+  EXPECT_FALSE(v.ventana->sesion().ModoGerenteActivo);
+}
+
+TEST_F(HistorialVentasVentana, LaReimpresionPideUnaVentaImprimible) {
+  Clic("spdbtnHistorialVentas");
+  AbrirModoGerente();
+  ASSERT_TRUE(h->lytbtnOperacionesHistorialVentas->isVisible());
+
+  // No rows at all.
+  v.avisos->mensajes.clear();
+  Clic("spdbtnImprimirTicketHistorial");
+  EXPECT_EQ(v.avisos->mensajes, QStringList{"No hay registros de ventas cargados"});
+
+  Venta(QStringLiteral("1"));
+  Venta(QStringLiteral("2"), QStringLiteral("ABIERTO"));
+  Venta(QStringLiteral("3"), QStringLiteral("CANCELADO"));
+  Consultar();
+  ASSERT_EQ(Grid()->rowCount(), 3);
+  const struct {
+    int fila;
+    const char* mensaje;
+  } casos[] = {
+      {-1, "Indique un número de venta"},
+      {1, "No se puede imprimir el ticket de ventas en estatus abierto o cancelado"},
+      {2, "No se puede imprimir el ticket de ventas en estatus abierto o cancelado"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.fila);
+    h->strgrdDetalleVentaHistorial->clearSelection();
+    if (c.fila >= 0) Seleccionar(c.fila);
+    v.avisos->mensajes.clear();
+    Clic("spdbtnImprimirTicketHistorial");
+    EXPECT_EQ(v.avisos->mensajes, QStringList{QString::fromUtf8(c.mensaje)});
+  }
+  EXPECT_TRUE(Pdfs().isEmpty());
+}
+
+TEST_F(HistorialVentasVentana, CancelarUnaVentaConCortePreguntaYSoloSiguePorElSi) {
+  v.Bd().Ejecutar("INSERT INTO idsEstatusPedido (IdEstatusPedido, Estatus) VALUES (9, 'CANCELADO')");
+  const int id = Venta(QStringLiteral("7"));
+  bd::Sentencia corte = v.Bd().Preparar("UPDATE IdsPedidos SET CorteCajaRealizado = 1 WHERE ID = :PId");
+  corte.Enlazar("PId", id).Ejecutar();
+  Clic("spdbtnHistorialVentas");
+  Consultar();
+  Seleccionar(0);
+  AbrirModoGerente();
+
+  v.avisos->ResponderPregunta(false);
+  Clic("spdbtnCancelarPedido");
+  ASSERT_EQ(v.avisos->preguntas.size(), 1);
+  EXPECT_TRUE(v.avisos->preguntas[0].startsWith(QStringLiteral("La venta ya tiene corte de caja aplicado")));
+  EXPECT_EQ(Estatus(id), QStringLiteral("PAGADO"));
+
+  Seleccionar(0);
+  v.avisos->ResponderPregunta(true);
+  v.avisos->mensajes.clear();
+  Clic("spdbtnCancelarPedido");
+  EXPECT_EQ(Estatus(id), QStringLiteral("CANCELADO"));
+  EXPECT_EQ(v.avisos->mensajes, QStringList{"Se ha cancelado la venta."});
+  // The query ran again: the row shows its new status.
+  ASSERT_EQ(Grid()->rowCount(), 1);
+  EXPECT_EQ(Celda(0, 5), QStringLiteral("CANCELADO"));
+
+  // Without a cut nothing is asked; a cancelled sale is refused.
+  Seleccionar(0);
+  v.avisos->mensajes.clear();
+  Clic("spdbtnCancelarPedido");
+  EXPECT_EQ(v.avisos->preguntas.size(), 2);
+  EXPECT_EQ(v.avisos->mensajes, QStringList{"La venta ya se encuentra cancelada"});
+}
+
+TEST_F(HistorialVentasVentana, ElFiltroDeClienteUsaSuIdYLasFechasAlReves) {
+  ventas.Cliente(0, QStringLiteral("A/1\"x"), QStringLiteral("Uno"), {}, {});
+  const int uno = int(v.Bd().UltimoIdInsertado());
+  Venta(QStringLiteral("1"));
+  const int suya = Venta(QStringLiteral("2"));
+  bd::Sentencia s = v.Bd().Preparar("UPDATE IdsPedidos SET IDCliente = :PCliente WHERE ID = :PId");
+  s.Enlazar("PCliente", uno).Enlazar("PId", suya).Ejecutar();
+
+  Clic("spdbtnHistorialVentas");
+  QComboBox* clientes = h->cbcomboclientesHistorial;
+  ASSERT_EQ(clientes->count(), 2);
+  EXPECT_EQ(clientes->itemText(0), QStringLiteral("Seleccione..."));
+  EXPECT_EQ(clientes->itemText(1), QStringLiteral("A/1\"x/Uno"));
+  clientes->setCurrentIndex(1);
+  Consultar();
+  ASSERT_EQ(Grid()->rowCount(), 1);
+  EXPECT_EQ(Celda(0, 4), QStringLiteral("A-2"));
+
+  h->deFechaInicialHistorialVentas->setDate(QDate::currentDate().addDays(1));
+  v.avisos->mensajes.clear();
+  Consultar();
+  EXPECT_EQ(v.avisos->mensajes, QStringList{"La fecha final no puede ser menor a la fecha inicial"});
+  EXPECT_EQ(Grid()->rowCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The sale screen's lookup over the same store and user.
+class ConsultaVentasVentana : public HistorialVentasVentana {
+ protected:
+  ConsultaVentasVentana() {
+    c = v.ventana->findChild<ui::ConsultaVentasPantalla*>(
+        QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
+    v.ventana->MostrarPagina(ui::Pagina::Venta);
+  }
+  // A credit sale of 1000 with 300 paid.
+  int Credito(const QString& folio, const QString& estatus = QStringLiteral("PAGADO")) {
+    VentaGuardada g;
+    g.Folio = folio;
+    g.NumeroOrden = QStringLiteral("A") + folio;
+    g.Estatus = estatus;
+    g.IdAlmacen = 3;
+    g.TipoPagoCreCon = 1;
+    g.FechaTermino = QDateTime(QDate::currentDate(), QTime(10, 0));
+    g.Lineas = {LineaGuardada{
+        .IdProducto = 1, .Cantidad = 1, .PrecioUnitario = 1000, .SubTotal = 1000, .Total = 1000}};
+    g.Pagos = {PagoGuardado{.Importe = 300}};
+    return ventas.Guardar(g);
+  }
+  QString CeldaConsulta(int fila, int columna) {
+    QAbstractItemModel* m = c->strgrdVentasHistorialPantalla->model();
+    return m->data(m->index(fila, columna)).toString();
+  }
+  ui::ConsultaVentasPantalla* c = nullptr;
+};
+
+TEST_F(ConsultaVentasVentana, ListaLasVentasDeLaCajaYOfrecePagarSoloElCreditoConSaldo) {
+  ASSERT_NE(c, nullptr);
+  Venta(QStringLiteral("1"));
+  Credito(QStringLiteral("2"));
+  Credito(QStringLiteral("3"), QStringLiteral("CANCELADO"));
+  VentaGuardada otra;  // another register
+  otra.IdCaja = 2;
+  otra.IdAlmacen = 3;
+  otra.FechaTermino = QDateTime(QDate::currentDate(), QTime(11, 0));
+  ventas.Guardar(otra);
+
+  Clic(c->spdbtnConsultarHistorialVentas);
+  ASSERT_TRUE(c->isVisible());
+  EXPECT_FALSE(c->recAplicarPagoCredito->isVisible());
+  Clic(c->btnConsultarHistorialVentasPantalla);
+  ASSERT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 3);
+  EXPECT_EQ(CeldaConsulta(0, 3), QStringLiteral("MXN$0.00"));
+  EXPECT_EQ(CeldaConsulta(1, 3), QStringLiteral("MXN$700.00"));
+  EXPECT_EQ(CeldaConsulta(1, 4), QStringLiteral("A-2"));
+
+  const struct {
+    int fila;
+    bool pagar;
+  } casos[] = {{0, false}, {1, true}, {2, false}};
+  for (const auto& caso : casos) {
+    c->strgrdVentasHistorialPantalla->selectRow(caso.fila);
+    EXPECT_EQ(c->recAplicarPagoCredito->isVisible(), caso.pagar) << caso.fila;
+  }
+
+  c->strgrdVentasHistorialPantalla->selectRow(1);
+  Clic(c->spdbtnAplicarPagoCredito);
+  EXPECT_FALSE(c->isVisible());
+  EXPECT_TRUE(v.Control<QWidget>("trectCatalogoDinamico")->isVisible());
+  EXPECT_DOUBLE_EQ(
+      v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"))->Pago().SaldoPorPagar(), 700);
+}
+
+TEST_F(ConsultaVentasVentana, LasFechasAlRevesNoLeenNada) {
+  Venta(QStringLiteral("1"));
+  Clic(c->spdbtnConsultarHistorialVentas);
+  Clic(c->btnConsultarHistorialVentasPantalla);
+  ASSERT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 1);
+  c->edtFechaInicialHistorialVentaPantalla->setDate(QDate::currentDate().addDays(1));
+  v.avisos->mensajes.clear();
+  Clic(c->btnConsultarHistorialVentasPantalla);
+  EXPECT_EQ(v.avisos->mensajes, QStringList{"La fecha final no puede ser menor a la fecha inicial"});
+  EXPECT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 1);
+
+  Clic(c->btnCancelarHistorialVentasPantalla);
+  EXPECT_FALSE(c->isVisible());
+  EXPECT_TRUE(v.LogOperaciones().contains(
+      QStringLiteral("-Se cerró modal consulta de ventas en pantalla ventas\r\n")));
+}
+
+TEST_F(ConsultaVentasVentana, UnaVentaPagadaSeMuestraSoloParaLeerSinSuLineaBorrada) {
+  VentaGuardada g;
+  g.Folio = QStringLiteral("5");
+  g.IdAlmacen = 3;
+  g.FechaTermino = QDateTime(QDate::currentDate(), QTime(9, 0));
+  g.Lineas = {
+      LineaGuardada{.IdProducto = 1, .Cantidad = 1, .PrecioUnitario = 10, .SubTotal = 10, .Total = 11.6},
+      LineaGuardada{
+          .IdProducto = 1, .Cantidad = 2, .PrecioUnitario = 10, .SubTotal = 20, .Total = 23.2, .Baja = true},
+      LineaGuardada{.IdProducto = 1, .Cantidad = 3, .PrecioUnitario = 10, .SubTotal = 30, .Total = 34.8}};
+  const int id = ventas.Guardar(g);
+  Venta(QStringLiteral("6"), QStringLiteral("ABIERTO"));
+  ui::tbitemMainPos* p = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
+
+  Clic(c->spdbtnConsultarHistorialVentas);
+  Clic(c->btnConsultarHistorialVentasPantalla);
+  ASSERT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 2);
+  c->strgrdVentasHistorialPantalla->clearSelection();
+  v.avisos->mensajes.clear();
+  Clic(c->btnAceptarSelHistorialVentasPantalla);
+  EXPECT_EQ(v.avisos->mensajes, QStringList{"Favor de seleccionar una venta"});
+  // Going on with an open sale is not offered yet.
+  c->strgrdVentasHistorialPantalla->selectRow(1);
+  EXPECT_FALSE(c->recAceptarSelHistorialVentasPantalla->isVisible());
+
+  c->strgrdVentasHistorialPantalla->selectRow(0);
+  ASSERT_TRUE(c->recAceptarSelHistorialVentasPantalla->isVisible());
+  Clic(c->btnAceptarSelHistorialVentasPantalla);
+  EXPECT_FALSE(c->isVisible());
+  const QAbstractItemModel* m = p->strgrdDatosVenta->model();
+  ASSERT_EQ(m->rowCount(), 2);
+  EXPECT_EQ(p->venta().Detalle()[0].Cantidad, 1);
+  EXPECT_EQ(p->venta().Detalle()[1].Cantidad, 3);
+  EXPECT_DOUBLE_EQ(p->venta().Totales().Total, 46.4);
+  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("PAGADO"));
+  EXPECT_EQ(p->lblFolioVenta->text(), QStringLiteral("5"));
+  EXPECT_EQ(p->IdVentaConsultada(), id);
+  EXPECT_TRUE(v.ventana->sesion().VentaHistorialCargada);
+  for (QWidget* w : std::initializer_list<QWidget*>{p->spdbtnConfirmarVenta, p->edtCodigoEscaner,
+                                                    p->edtElementoABuscar, p->spdbtnAgregarProducto})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+  // A new sale forgets it, and leaves the stored one as it was.
+  p->PrepararPantallaNuevaVenta();
+  EXPECT_EQ(p->IdVentaConsultada(), 0);
+  EXPECT_FALSE(v.ventana->sesion().VentaHistorialCargada);
+  EXPECT_EQ(p->strgrdDatosVenta->model()->rowCount(), 0);
+  EXPECT_EQ(Estatus(id), QStringLiteral("PAGADO"));
+}
+
+}  // namespace
