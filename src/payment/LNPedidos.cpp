@@ -109,4 +109,166 @@ TRespuesta FinalizarPedido(bd::Conexion& conexion, const TPedido& pedido) {
   }
 }
 
+namespace {
+
+int IdEstatusOFijo(bd::Conexion& conexion, const QString& estatus, int fijo) {
+  const TRespuesta r = ObtenerIdEstatusPedido(conexion, estatus);
+  bool numero = false;
+  const int id = r.ValorRespuesta.toInt(&numero);
+  return r.IdRespuesta == 0 && numero ? id : fijo;
+}
+
+// One UPDATE of an order by its id; no row changed is a failure.
+TRespuesta ActualizarPedido(bd::Conexion& conexion, bd::Sentencia& sentencia, int idPedido,
+                            const QString& log) {
+  try {
+    sentencia.Enlazar("PID", idPedido);
+    sentencia.Ejecutar();
+    if (conexion.FilasAfectadas() != 1)
+      return Fallo(QStringLiteral("No se encontró el pedido %1").arg(idPedido), log);
+    return Exito();
+  } catch (const std::exception& e) {
+    return Fallo(QString::fromUtf8(e.what()), log);
+  }
+}
+
+}  // namespace
+
+int IdEstatusPagado(bd::Conexion& conexion) {
+  return IdEstatusOFijo(conexion, kEstatusPedidoPagado, kIdEstatusPagado);
+}
+
+int IdEstatusCancelado(bd::Conexion& conexion) {
+  return IdEstatusOFijo(conexion, kEstatusPedidoCancelado, kIdEstatusCancelado);
+}
+
+EstadoPedido LeerEstadoPedido(bd::Conexion& conexion, int idPedido) {
+  EstadoPedido estado;
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ID, IdEstatus, Enviado, CorteCajaRealizado, NumeroOrden FROM IdsPedidos WHERE ID = :PID");
+  s.Enlazar("PID", idPedido);
+  if (!s.Siguiente()) return estado;
+  estado.IdPedido = s.Entero("ID");
+  estado.IdEstatus = s.Texto("IdEstatus").trimmed().toInt();
+  estado.Enviado = s.Entero("Enviado") != 0;
+  estado.CorteCajaRealizado = s.Entero("CorteCajaRealizado") != 0;
+  estado.NumeroOrden = s.Texto("NumeroOrden");
+  return estado;
+}
+
+TRespuesta MarcarPedidoPendiente(bd::Conexion& conexion, int idPedido) {
+  const QString log =
+      QStringLiteral("Error al marcar como pendiente la venta con Id = %1 LNPedidos.MarcarPedidoPendiente: ")
+          .arg(idPedido);
+  try {
+    bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Pendiente = :PPendiente WHERE ID = :PID");
+    s.Enlazar("PPendiente", QStringLiteral("1"));
+    return ActualizarPedido(conexion, s, idPedido, log);
+  } catch (const std::exception& e) {
+    return Fallo(QString::fromUtf8(e.what()), log);
+  }
+}
+
+TRespuesta ActualizarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double descuentoTotal,
+                                    double porcDescuentoGlobal, int idVendedor) {
+  const QString log =
+      QStringLiteral("Error al actualizar la venta en espera LNPedidos.ActualizarPedidoEnEspera: ");
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "UPDATE IdsPedidos SET DescuentoTotal = :PDescuentoTotal, PorcDescuentoGlobal = "
+        ":PPorcDescuentoGlobal, "
+        "IdVendedor = :PIdVendedor WHERE ID = :PID");
+    s.Enlazar("PDescuentoTotal", descuentoTotal)
+        .Enlazar("PPorcDescuentoGlobal", porcDescuentoGlobal)
+        .Enlazar("PIdVendedor", idVendedor);
+    return ActualizarPedido(conexion, s, idPedido, log);
+  } catch (const std::exception& e) {
+    return Fallo(QString::fromUtf8(e.what()), log);
+  }
+}
+
+TRespuesta PagarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double descuentoTotal,
+                               double porcDescuentoGlobal, int idVendedor) {
+  const QString log = QStringLiteral("Error al pagar la venta en espera LNPedidos.PagarPedidoEnEspera: ");
+  try {
+    const EstadoPedido estado = LeerEstadoPedido(conexion, idPedido);
+    if (estado.IdPedido == 0)
+      return Fallo(QStringLiteral("No se encontró la venta en espera %1").arg(idPedido), log);
+    if (estado.IdEstatus != kIdEstatusAbierto)
+      return Fallo(
+          QStringLiteral("La venta en espera %1 ya no está abierta; no se puede cobrar").arg(idPedido), log);
+    bd::Sentencia s = conexion.Preparar(
+        "UPDATE IdsPedidos SET DescuentoTotal = :PDescuentoTotal, PorcDescuentoGlobal = "
+        ":PPorcDescuentoGlobal, "
+        "IdEstatus = :PIdEstatus, IdVendedor = :PIdVendedor WHERE ID = :PID");
+    s.Enlazar("PDescuentoTotal", descuentoTotal)
+        .Enlazar("PPorcDescuentoGlobal", porcDescuentoGlobal)
+        .Enlazar("PIdEstatus", QString::number(IdEstatusPagado(conexion)))
+        .Enlazar("PIdVendedor", idVendedor);
+    return ActualizarPedido(conexion, s, idPedido, log);
+  } catch (const std::exception& e) {
+    return Fallo(QString::fromUtf8(e.what()), log);
+  }
+}
+
+TRespuesta MarcarPedidoCancelado(bd::Conexion& conexion, int idPedido, const QDateTime& ahora) {
+  const QString log = QStringLiteral("Error al cancelar la venta LNPedidos.MarcarPedidoCancelado: ");
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "UPDATE IdsPedidos SET IdEstatus = :PIdEstatus, FechaHoraCancelacion = :PFecha WHERE ID = :PID");
+    s.Enlazar("PIdEstatus", QString::number(IdEstatusCancelado(conexion)))
+        .Enlazar("PFecha", DateTimeToTexto(ahora));
+    return ActualizarPedido(conexion, s, idPedido, log);
+  } catch (const std::exception& e) {
+    return Fallo(QString::fromUtf8(e.what()), log);
+  }
+}
+
+TRespuesta CancelarVenta(bd::Conexion& conexion, int idPedido, const QDateTime& ahora) {
+  const QString log = QStringLiteral("Error al cancelar la venta LNPedidos.CancelarVenta: ");
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "UPDATE IdsPedidos SET IdEstatus = :PIdEstatus, FechaHoraCancelacion = :PFecha, FechaTermino = "
+        ":PFecha "
+        "WHERE ID = :PID");
+    s.Enlazar("PIdEstatus", QString::number(kIdEstatusCancelado)).Enlazar("PFecha", DateTimeToTexto(ahora));
+    TRespuesta r = ActualizarPedido(conexion, s, idPedido, log);
+    if (r.IdRespuesta != 0)
+      r.MensajeRespuesta = QStringLiteral("Ocurrió un erro al intentar cancelar la venta.");
+    return r;
+  } catch (const std::exception& e) {
+    TRespuesta r = Fallo(QString::fromUtf8(e.what()), log);
+    r.MensajeRespuesta = QStringLiteral("Ocurrió un erro al intentar cancelar la venta.");
+    return r;
+  }
+}
+
+TRespuesta ActualizarObservacionesVenta(bd::Conexion& conexion, int idPedido, const QString& observaciones) {
+  const QString log = QStringLiteral(
+      "Error al actualizar las observaciones del pedido LNPedidos.ActualizarObservacionesVenta: ");
+  try {
+    bd::Sentencia s =
+        conexion.Preparar("UPDATE IdsPedidos SET ObservacionesPedido = :PObservaciones WHERE ID = :PID");
+    s.Enlazar("PObservaciones", observaciones);
+    return ActualizarPedido(conexion, s, idPedido, log);
+  } catch (const std::exception& e) {
+    return Fallo(QString::fromUtf8(e.what()), log);
+  }
+}
+
+QString ObtenerClaveMonedaBasePedido(bd::Conexion& conexion, int idPedido) {
+  try {
+    bd::Sentencia s = conexion.Preparar("SELECT ClaveMonedaBase FROM IdsPedidos WHERE ID = :PIdVenta");
+    s.Enlazar("PIdVenta", idPedido);
+    return s.Siguiente() ? s.Texto("ClaveMonedaBase") : QString();
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(
+        QStringLiteral(
+            "Error al obtener Moneda Base de la venta con Id = %1 LNPedidos.ObtenerClaveMonedaBasePedido: ")
+            .arg(idPedido) +
+        QString::fromUtf8(e.what()));
+    return {};
+  }
+}
+
 }  // namespace zarvo

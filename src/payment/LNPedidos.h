@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include "core/records/EPedido.h"
@@ -14,6 +15,12 @@ class Conexion;
 
 inline const QString kEstatusPedidoAbierto = QStringLiteral("ABIERTO");
 inline const QString kEstatusPedidoPagado = QStringLiteral("PAGADO");
+inline const QString kEstatusPedidoCancelado = QStringLiteral("CANCELADO");
+// The ids the quick sale, the held sale, the cut and the upload also compare
+// as numbers; the catalogue must keep them.
+inline constexpr int kIdEstatusAbierto = 1;
+inline constexpr int kIdEstatusPagado = 2;
+inline constexpr int kIdEstatusCancelado = 3;
 
 // The order headers of IdsPedidos. Each routine logs its failure and says it
 // in its answer (IdRespuesta 0 on success); none shows a message.
@@ -32,6 +39,43 @@ TRespuesta InsertarPedido(bd::Conexion& conexion, const TPedido& pedido);
 // The completion of an order by its ID (IdPedido): the second photo, the
 // completion time and the global discount.
 TRespuesta FinalizarPedido(bd::Conexion& conexion, const TPedido& pedido);
+
+// The id of "PAGADO" or "CANCELADO" from the catalogue, or its fixed id when
+// the catalogue lacks the row: an order never gets an empty status.
+int IdEstatusPagado(bd::Conexion& conexion);
+int IdEstatusCancelado(bd::Conexion& conexion);
+
+// What an order is, read for the operations that change a stored one. Id 0:
+// no such order. Throws when the store fails, inside the caller's unit.
+struct EstadoPedido {
+  int IdPedido = 0;
+  int IdEstatus = 0;
+  bool Enviado = false;
+  bool CorteCajaRealizado = false;
+  QString NumeroOrden;
+};
+EstadoPedido LeerEstadoPedido(bd::Conexion& conexion, int idPedido);
+
+// The lifecycle steps of a stored order. Each writes only the columns its
+// step names; none opens a transaction (the caller's unit holds them).
+
+// A payment was applied to a credit sale: it waits to be sent again.
+TRespuesta MarcarPedidoPendiente(bd::Conexion& conexion, int idPedido);
+// A held sale changed on screen: discounts and seller.
+TRespuesta ActualizarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double descuentoTotal,
+                                    double porcDescuentoGlobal, int idVendedor);
+// A held sale ("ABIERTO") is paid: discounts, seller and the paid status.
+// Refused when the order is not open any more.
+TRespuesta PagarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double descuentoTotal,
+                               double porcDescuentoGlobal, int idVendedor);
+// A sale cancelled from the history: the cancelled status and its time.
+TRespuesta MarcarPedidoCancelado(bd::Conexion& conexion, int idPedido, const QDateTime& ahora);
+// A quick sale cancelled: status 3, cancellation and completion time.
+TRespuesta CancelarVenta(bd::Conexion& conexion, int idPedido, const QDateTime& ahora);
+TRespuesta ActualizarObservacionesVenta(bd::Conexion& conexion, int idPedido, const QString& observaciones);
+
+// ClaveMonedaBase of the order; empty when none or on error.
+QString ObtenerClaveMonedaBasePedido(bd::Conexion& conexion, int idPedido);
 
 // The small fixed picture both photo columns of an order hold.
 QByteArray FotoPedido();

@@ -1,6 +1,7 @@
 #include "payment/LNPedidosDetalle.h"
 
 #include "core/Logs.h"
+#include "core/formats/Fechas.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/Escritura.h"
 
@@ -75,6 +76,128 @@ TRespuesta AgregarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& de
   respuesta.MensajeRespuesta =
       todos ? QStringLiteral("Exito!")
             : QStringLiteral("Ocurrio un error al guardar uno o varios productos de la venta");
+  return respuesta;
+}
+
+TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle) {
+  bool todos = true;
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "UPDATE IdsPedidosDetalle SET Cantidad = :PCantidad, PrecioUnitario = :PPrecio, SubTotal = "
+        ":PSubTotal, "
+        "Total = :PTotal, ImporteDescuento = :PImporteDescuento, PorcDescuento = :PPorcDescuento, "
+        "ObservacionesDetalle = :PObservacionesDetalle, CantidadBase = :PCantidadBase, "
+        "PrecioUnitarioOriginal = :PPrecioOriginal WHERE ID = :PID");
+    for (const TPedidoDetalle& linea : detalle) {
+      if (linea.IdDetalleLocal <= 0) continue;
+      try {
+        s.Reiniciar();
+        s.Enlazar("PCantidad", linea.Cantidad)
+            .Enlazar("PPrecio", linea.PrecioUnitario)
+            .Enlazar("PSubTotal", linea.SubTotal)
+            .Enlazar("PTotal", linea.Total)
+            .Enlazar("PImporteDescuento", linea.ImporteDescuento)
+            .Enlazar("PPorcDescuento", linea.PorcentajeDescuento)
+            .Enlazar("PObservacionesDetalle", linea.Observaciones)
+            .Enlazar("PCantidadBase", linea.CantidadBase)
+            .Enlazar("PPrecioOriginal", linea.PrecioUnitarioOriginal)
+            .Enlazar("PID", linea.IdDetalleLocal);
+        s.Ejecutar();
+      } catch (const std::exception& e) {
+        todos = false;
+        EscribirLogExcepciones(QStringLiteral("Error al agregar el detalle del pedido(IdProd: %1): "
+                                              "LNPedidosDetalle.ModificarPedidoDetalle: ")
+                                   .arg(linea.IdProducto) +
+                               QString::fromUtf8(e.what()));
+      }
+    }
+  } catch (const std::exception& e) {
+    todos = false;
+    EscribirLogExcepciones(QStringLiteral("LNPedidosDetalle.ModificarPedidoDetalle: ") +
+                           QString::fromUtf8(e.what()));
+  }
+  TRespuesta respuesta;
+  respuesta.IdRespuesta = todos ? 0 : -1;
+  respuesta.MensajeRespuesta =
+      todos ? QStringLiteral("Exito!")
+            : QStringLiteral("Ocurrio un error al guardar uno o varios productos de la venta");
+  return respuesta;
+}
+
+namespace {
+
+APedidoDetalle LeerDetalles(bd::Conexion& conexion, int idPedido, bool soloVigentes) {
+  APedidoDetalle detalle;
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        soloVigentes ? "SELECT * FROM IdsPedidosDetalle WHERE IDPEd = :PIdPedido AND COALESCE(Baja, 0) = 0 "
+                       "ORDER BY ID"
+                     : "SELECT * FROM IdsPedidosDetalle WHERE IDPEd = :PIdPedido ORDER BY ID");
+    s.Enlazar("PIdPedido", idPedido);
+    while (s.Siguiente()) {
+      TPedidoDetalle d;
+      d.IdDetalleLocal = s.Entero("ID");
+      d.IdPedido = s.Entero("IDPEd");
+      d.IdDetallePedido = s.Entero("IDPEdidoDetalle");
+      d.IdProducto = s.Entero("IDPRoducto");
+      d.Cantidad = s.Real("Cantidad");
+      d.PrecioUnitario = s.Real("PrecioUnitario");
+      d.SubTotal = s.Real("SubTotal");
+      d.Total = s.Real("Total");
+      d.ImporteDescuento = s.Real("ImporteDescuento");
+      d.PorcentajeDescuento = s.Real("PorcDescuento");
+      d.Observaciones = s.Texto("ObservacionesDetalle");
+      const QString envio = s.Texto("FechaHoraEnvioWeb").trimmed();
+      d.FechaHoraEnvioWeb =
+          envio.isEmpty() ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : StrToDateTimeSqlLite(envio);
+      d.EnviadoWeb = s.Entero("EnviadoWeb") != 0;
+      d.IdPaquete = s.Entero("IdPaquete");
+      d.IdProdCapa = s.Entero("IdProdCapa");
+      d.IdProdCaracteristica = s.Entero("IdProdCaracteristica");
+      d.PrecioUnitarioOriginal = s.Real("PrecioUnitarioOriginal");
+      d.ClaveUnidad = s.Texto("ClaveUnidad");
+      d.CantidadBase = s.Real("CantidadBase");
+      d.ClaveUnidadBase = s.Texto("ClaveUnidadBase");
+      d.ValorTipoCambioPrecio = s.Real("ValorTipoCambioPrecio");
+      d.Baja = s.Entero("Baja") != 0;
+      detalle.append(d);
+    }
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al obtener los detalles del pedido %1. "
+                                          "LNPedidosDetalle.ObtenerDetallesPedido: ")
+                               .arg(idPedido) +
+                           QString::fromUtf8(e.what()));
+    return {};
+  }
+  return detalle;
+}
+
+}  // namespace
+
+APedidoDetalle ObtenerDetallesPedido(bd::Conexion& conexion, int idPedido) {
+  return LeerDetalles(conexion, idPedido, false);
+}
+
+APedidoDetalle ObtenerDetallesPedidoVigentes(bd::Conexion& conexion, int idPedido) {
+  return LeerDetalles(conexion, idPedido, true);
+}
+
+TRespuesta BajaDetalle(bd::Conexion& conexion, int idDetalle) {
+  TRespuesta respuesta;
+  try {
+    bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidosDetalle SET Baja = :PBaja WHERE ID = :PID");
+    s.Enlazar("PBaja", 1).Enlazar("PID", idDetalle);
+    s.Ejecutar();
+    if (conexion.FilasAfectadas() != 1) throw std::runtime_error("no such line");
+    respuesta.IdRespuesta = 0;
+    respuesta.MensajeRespuesta = QStringLiteral("Éxito");
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Oucrrio un error al dar de baja el detalle. "
+                                          "LNPedidosDetalles.BajaDetalle: ") +
+                           QString::fromUtf8(e.what()));
+    respuesta.IdRespuesta = -1;
+    respuesta.MensajeRespuesta = QStringLiteral("Oucrrio un error al dar de baja el detalle.");
+  }
   return respuesta;
 }
 

@@ -17,4 +17,17 @@ class Conexion;
 // when any failed.
 TRespuesta AgregarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle, int idPedido);
 
+// Updates quantity, prices, amounts, discount, remarks and base quantity of
+// every stored line (IdDetalleLocal > 0); failures as for the insert.
+TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle);
+
+// Every line of the order in table order, removed ones included; empty on
+// error (logged). FactorConversion is left 0: the sale's unit rules set it.
+APedidoDetalle ObtenerDetallesPedido(bd::Conexion& conexion, int idPedido);
+// The lines a sale shows: those not removed (Baja = 0).
+APedidoDetalle ObtenerDetallesPedidoVigentes(bd::Conexion& conexion, int idPedido);
+
+// Removes a line from its sale, keeping its row (Baja = 1).
+TRespuesta BajaDetalle(bd::Conexion& conexion, int idDetalle);
+
 }  // namespace zarvo

@@ -3,13 +3,10 @@
 #include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
-#include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
 #include "core/store/BaseDatos.h"
-#include "payment/FoliosVenta.h"
-#include "payment/LNImpuestosDetalles.h"
+#include "payment/EscrituraPedido.h"
 #include "payment/LNPedidos.h"
-#include "payment/LNPedidosDetalle.h"
 #include "sale/Venta.h"
 
 namespace zarvo {
@@ -44,44 +41,32 @@ TRespuesta InsertarPedidoVentaPendiente(bd::Conexion& conexion, const Venta& ven
     Exigir(estatus);
     const TotalesVenta totales = venta.Totales();
 
-    TPedido pedido;
-    pedido.Fecha = DateTimeToTextoAMD(datos.Ahora);
-    pedido.IdCliente = venta.Cliente().IdCliente;
+    DatosPedido pedido;
     pedido.IdEstatus = estatus.ValorRespuesta.toInt();
-    pedido.FotoAntes = FotoPedido();
-    pedido.NumeroOrden = GenerayGuardaFolioVenta(datos.Serie, datos.Folio);
+    pedido.IdCliente = venta.Cliente().IdCliente;
+    pedido.IdVendedor = datos.IdVendedor;
     pedido.Serie = datos.Serie;
     pedido.Folio = datos.Folio;
-    pedido.IdCaja = caja.CajaActual.IdCaja;
-    pedido.ObservacionesPedido = datos.Observaciones;
-    pedido.IdAlmacen = caja.AlmacenActual.IdAlmacen;
-    pedido.IdEmpresa = caja.IdEmpresaActual;
+    pedido.Observaciones = datos.Observaciones;
     pedido.DescuentoTotal = totales.DescuentoTotal;
-    pedido.IdVendedor = datos.IdVendedor;
+    pedido.PorcDescuentoGlobal = venta.PorcDescuentoGlobalVenta();
     pedido.ClaveMoneda = venta.ClaveMonedaVenta();
     pedido.ValorTipoCambio = venta.TipoCambioVenta();
-    pedido.ClaveMonedaBase = caja.ClaveMonedaEmpresa;
-    const TRespuesta insertado = InsertarPedido(conexion, pedido);
-    Exigir(insertado);
-    pedido.IdPedido = insertado.ValorRespuesta.toInt();
-
-    Exigir(ActualizarFolioParaVentas(conexion, caja.CajaActual.IdCaja, caja.EmpresaActual.FacturacionGlobal,
-                                     datos.Folio));
-    Exigir(AgregarPedidoDetalle(conexion, venta.DetallePedido(), pedido.IdPedido));
-    AImpuestoDetalle impuestos;
+    pedido.Lineas = venta.DetallePedido();
     for (const ImpuestoVenta& impuesto : totales.Desglose)
-      impuestos.append({impuesto.Etiqueta, RedondearConMascara(impuesto.Importe, caja.FormatoNumero)});
-    Exigir(GuardarImpuestosDetalle(conexion, pedido.IdPedido, impuestos));
-
-    pedido.FotoDespues = FotoPedido();
-    pedido.FechaTermino = datos.Ahora;
-    pedido.PorcDescuentoGlobal = venta.PorcDescuentoGlobalVenta();
-    Exigir(FinalizarPedido(conexion, pedido));
+      pedido.Impuestos.append({impuesto.Etiqueta, RedondearConMascara(impuesto.Importe, caja.FormatoNumero)});
+    pedido.IdCaja = caja.CajaActual.IdCaja;
+    pedido.IdAlmacen = caja.AlmacenActual.IdAlmacen;
+    pedido.IdEmpresa = caja.IdEmpresaActual;
+    pedido.FacturacionGlobal = caja.EmpresaActual.FacturacionGlobal;
+    pedido.ClaveMonedaBase = caja.ClaveMonedaEmpresa;
+    pedido.Ahora = datos.Ahora;
+    const PedidoEscrito escrito = EscribirPedido(conexion, pedido);
     transaccion.Confirmar();
 
     respuesta.IdRespuesta = 0;
     respuesta.MensajeRespuesta = QStringLiteral("Exito!");
-    respuesta.ValorRespuesta = QString::number(pedido.IdPedido);
+    respuesta.ValorRespuesta = QString::number(escrito.IdPedido);
   } catch (const std::exception& e) {
     respuesta.IdRespuesta = -1;
     respuesta.MensajeRespuesta = TextoExcepcion(e, kContexto);

@@ -6,6 +6,7 @@
 #include "AyudaVenta.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
+#include "payment/AlmacenCobroBD.h"
 #include "payment/LNPedidos.h"
 #include "sale/PedidoPendiente.h"
 #include "support/CarpetaProgramaTemporal.h"
@@ -136,6 +137,27 @@ TEST_F(PedidoPendiente, TwoParkingsTakeTwoFoliosAndTwoIds) {
   EXPECT_EQ(Folio(), QStringLiteral("127"));
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 4);
   EXPECT_EQ(Contar("SELECT COUNT(DISTINCT UUIDPedido) FROM IdsPedidos WHERE UUIDPedido <> ''"), 2);
+}
+
+// Parking and paying share the order writer: a paid sale whose labels were
+// read before the parking still gets the next folio.
+TEST_F(PedidoPendiente, AParkedAndAPaidSaleNeverShareAFolio) {
+  ASSERT_EQ(Estacionar().IdRespuesta, 0);
+  VentaPorCobrar pagada;
+  pagada.Lineas = venta->DetallePedido();
+  pagada.TotalVenta = 123.08;
+  pagada.ClaveMonedaVenta = QStringLiteral("MXN");
+  pagada.Serie = QStringLiteral("A");
+  pagada.Folio = QStringLiteral("125");
+  pagada.Tipo = TipoPagoVenta::Contado;
+  pagada.Caja = caja;
+  pagada.Ahora = datos.Ahora;
+  AlmacenCobroBD almacen(conexion, caja.FormatoNumero);
+  const ResultadoGuardado r = almacen.GeneraVenta(pagada, {});
+  ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos WHERE NumeroOrden = 'A126' AND IdEstatus = '2'"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos WHERE NumeroOrden = 'A125' AND IdEstatus = '1'"), 1);
+  EXPECT_EQ(Folio(), QStringLiteral("127"));
 }
 
 // A failure at any statement leaves the store, the folio and the sale as

@@ -1,0 +1,369 @@
+#include "payment/AlmacenCobroBD.h"
+
+#include "core/Excepciones.h"
+#include "core/Logs.h"
+#include "core/formats/Mascaras.h"
+#include "core/store/BaseDatos.h"
+#include "payment/EscrituraPedido.h"
+#include "payment/LNMovtos.h"
+#include "payment/LNPedidos.h"
+#include "payment/LNPedidosDetalle.h"
+
+namespace zarvo {
+
+namespace {
+
+// The amount the check accepted: digits and at most one point.
+double LeerImporte(const QString& texto) { return texto.trimmed().toDouble(); }
+
+bool TieneImporte(const FormaPagoMostrada& forma) { return !forma.Importe.trimmed().isEmpty(); }
+
+bool FormaEfectivo(const FormaPagoMostrada& forma) { return forma.EsEfectivo || forma.EsFormaMoneda; }
+
+void Exigir(const TRespuesta& respuesta, const QString& contexto) {
+  if (respuesta.IdRespuesta != 0) throw ErrorPasoVenta(contexto, respuesta.MensajeRespuesta);
+}
+
+ResultadoGuardado Fallo(const std::exception& e, const QString& contextoPorOmision) {
+  const auto* paso = dynamic_cast<const ErrorPasoVenta*>(&e);
+  ResultadoGuardado r;
+  r.Mensaje = TextoExcepcion(e, paso ? paso->Contexto() : contextoPorOmision);
+  EscribirLogExcepciones(r.Mensaje);
+  return r;
+}
+
+// The warehouse of the user's sales register; 0 when either row is missing.
+int AlmacenCajaUsuario(bd::Conexion& conexion, const QString& usuario) {
+  bd::Sentencia c = conexion.Preparar(
+      "SELECT NumeroCaja FROM IdsConfiguracion WHERE LOWER(TRIM(Usuario)) = :PUsuario ORDER BY ID LIMIT 1");
+  c.Enlazar("PUsuario", usuario.trimmed().toLower());
+  if (!c.Siguiente()) return 0;
+  const QString caja = c.Texto("NumeroCaja").trimmed();
+  bd::Sentencia a = conexion.Preparar(
+      "SELECT IdAlmacen FROM idsInformacionVendedor WHERE TipoCaja = :PTipoCaja AND TRIM(Caja) = :PCaja "
+      "LIMIT 1");
+  a.Enlazar("PTipoCaja", 1).Enlazar("PCaja", caja);
+  return a.Siguiente() ? a.Texto("IdAlmacen").trimmed().toInt() : 0;
+}
+
+QString NumeroOrdenPedido(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia s = conexion.Preparar("SELECT NumeroOrden FROM IdsPedidos WHERE ID = :PID");
+  s.Enlazar("PID", idPedido);
+  return s.Siguiente() ? s.Texto("NumeroOrden") : QString();
+}
+
+// The payment record and the charge of an order; returns the IdPago.
+int GuardarEncabezadoMovimiento(bd::Conexion& conexion, const VentaPorCobrar& venta, int idVenta,
+                                const QString& numeroOrden) {
+  try {
+    const bool credito = venta.Tipo == TipoPagoVenta::Credito;
+    const int idPago = AgregarPagoCompra(conexion, venta.TotalVenta, idVenta, numeroOrden);
+    MovimientoCargo cargo;
+    cargo.Importe = RedondearConMascara(venta.TotalVenta, venta.Caja.FormatoNumero);
+    cargo.IdVenta = idVenta;
+    cargo.NumeroOrden = numeroOrden;
+    cargo.Credito = credito;
+    cargo.ContienePagoCredito = credito && venta.AplicarPago;
+    cargo.ValorTipoCambio = venta.TipoCambioVenta;
+    cargo.ClaveMoneda = venta.ClaveMonedaVenta;
+    cargo.Fecha = venta.Ahora;
+    AgregarCargoVenta(conexion, cargo);
+    return idPago;
+  } catch (const std::exception& e) {
+    throw ErrorPasoVenta(kPasoEncabezadoMovimiento, QString::fromUtf8(e.what()));
+  }
+}
+
+// A cash sale, or a credit sale that carries a payment now, stores its payment.
+bool LlevaPago(const VentaPorCobrar& venta) {
+  return venta.Tipo != TipoPagoVenta::Credito || venta.AplicarPago;
+}
+
+}  // namespace
+
+void GuardaDetallePagoCompras(bd::Conexion& conexion, const VentaPorCobrar& venta,
+                              const ValidacionPago& validacion, int idVenta, int idPago) {
+  try {
+    const QList<FormaPagoMostrada>& formas = venta.Catalogo.Formas;
+    const QString base = venta.Caja.ClaveMonedaEmpresa;
+    // The change goes on the first base-currency cash row, else on the last
+    // currency row.
+    int filaCambio = -1;
+    bool cambioEnBase = false;
+    for (int i = 0; i < formas.size(); ++i) {
+      if (!TieneImporte(formas[i]) || !FormaEfectivo(formas[i]) || cambioEnBase) continue;
+      cambioEnBase = formas[i].ClaveMoneda.compare(base, Qt::CaseInsensitive) == 0;
+      filaCambio = i;
+    }
+    const double cambio = RedondearConMascara(validacion.Cambio(), venta.Caja.FormatoNumero);
+    const int idAlmacen = AlmacenCajaUsuario(conexion, venta.Usuario);
+    const QString numeroOrden = NumeroOrdenPedido(conexion, idVenta);
+
+    bd::Sentencia detalle = conexion.Preparar(
+        "INSERT INTO IdsDetallePagosCompras (Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago) VALUES "
+        "(:PDetalle, :PImporte, :PIdPago, :PReciboTarjeta, :PIdMetodoPago)");
+    for (int i = 0; i < formas.size(); ++i) {
+      const FormaPagoMostrada& forma = formas[i];
+      if (!TieneImporte(forma)) continue;
+      const double importe = LeerImporte(forma.Importe);
+      const bool enBase = forma.ClaveMoneda.compare(base, Qt::CaseInsensitive) == 0;
+      double tipoCambio = 1;
+      if (!enBase) {
+        tipoCambio = i < validacion.TipoCambioFila.size() ? validacion.TipoCambioFila[i] : 0;
+        if (tipoCambio <= 0)
+          throw ErrorPasoVenta(
+              kPasoMovimiento,
+              QStringLiteral("No se tiene el tipo de cambio con el que se validó el pago en %1")
+                  .arg(forma.ClaveMoneda));
+      }
+
+      detalle.Reiniciar();
+      detalle.Enlazar("PDetalle", forma.FormaPago)
+          .Enlazar("PImporte", importe)
+          .Enlazar("PIdPago", idPago)
+          .Enlazar("PReciboTarjeta", forma.ContabilizaDocumento ? 1 : 0)
+          .Enlazar("PIdMetodoPago", forma.IdFormaPago);
+      detalle.Ejecutar();
+
+      MovimientoPago pago;
+      pago.Importe = importe;
+      pago.IdVenta = idVenta;
+      pago.NumeroOrden = numeroOrden;
+      pago.IdAlmacen = idAlmacen;
+      pago.ValorTipoCambio = tipoCambio;
+      pago.ClaveMoneda = forma.ClaveMoneda;
+      pago.Fecha = venta.Ahora;
+      if (FormaEfectivo(forma)) {
+        pago.TipoPago = kTipoPagoEfectivo;
+        pago.Efectivo = true;
+        pago.Cambio = i == filaCambio ? cambio : 0;
+        pago.MonedaExtranjera = forma.EsFormaMoneda ? forma.FormaPago.trimmed() : QString();
+      } else {
+        pago.TipoPago = forma.FormaPago.trimmed();
+        pago.ReferenciaFormaPago = forma.UsaReferencia ? forma.Referencia : QString();
+      }
+      AgregarMovimientoPago(conexion, pago);
+    }
+  } catch (const ErrorPasoVenta&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw ErrorPasoVenta(kPasoMovimiento, QString::fromUtf8(e.what()));
+  }
+}
+
+ResultadoGuardado AlmacenCobroBD::GeneraVenta(const VentaPorCobrar& venta, const ValidacionPago& validacion) {
+  EscribirLogOperaciones(QStringLiteral("Se inició el guardado de la venta: ") + venta.Folio);
+  ResultadoGuardado r;
+  try {
+    if (venta.IdVentaCredito > 0) {
+      // A credit sale stored earlier in this panel: only its payment.
+      bd::Transaccion transaccion(conexion_);
+      const int idPago = ObtenerIdPagoCompraPorIdVenta(conexion_, venta.IdVentaCredito);
+      if (idPago <= 0)
+        throw ErrorPasoVenta(
+            kPasoMovimiento,
+            QStringLiteral("La venta %1 no tiene registro de pago").arg(venta.IdVentaCredito));
+      GuardaDetallePagoCompras(conexion_, venta, validacion, venta.IdVentaCredito, idPago);
+      transaccion.Confirmar();
+      r.IdVentaActual = venta.IdVentaCredito;
+      r.IdPagoActual = idPago;
+      r.IdVentaCredito = venta.IdVentaCredito;
+    } else {
+      if (venta.Lineas.isEmpty()) {
+        r.Mensaje = QStringLiteral("No hay datos insertados");
+        return r;
+      }
+      bd::Transaccion transaccion(conexion_);
+      DatosPedido datos;
+      datos.IdEstatus = IdEstatusPagado(conexion_);
+      datos.IdCliente = venta.IdCliente;
+      datos.IdVendedor = venta.IdVendedor;
+      datos.Serie = venta.Serie;
+      datos.Folio = venta.Folio;
+      datos.Observaciones = venta.Observaciones;
+      datos.DescuentoTotal = venta.DescuentoTotal;
+      datos.PorcDescuentoGlobal = venta.PorcDescuentoGlobal;
+      datos.ClaveMoneda = venta.ClaveMonedaVenta;
+      datos.ValorTipoCambio = venta.TipoCambioVenta;
+      datos.Lineas = venta.Lineas;
+      datos.Impuestos = venta.Impuestos;
+      datos.IdCaja = venta.Caja.CajaActual.IdCaja;
+      datos.IdAlmacen = venta.Caja.AlmacenActual.IdAlmacen;
+      datos.IdEmpresa = venta.Caja.IdEmpresaActual;
+      datos.FacturacionGlobal = venta.Caja.EmpresaActual.FacturacionGlobal;
+      datos.ClaveMonedaBase = venta.Caja.ClaveMonedaEmpresa;
+      datos.Ahora = venta.Ahora;
+      const PedidoEscrito pedido = EscribirPedido(conexion_, datos);
+
+      const int idPago = GuardarEncabezadoMovimiento(conexion_, venta, pedido.IdPedido, pedido.NumeroOrden);
+      if (LlevaPago(venta)) GuardaDetallePagoCompras(conexion_, venta, validacion, pedido.IdPedido, idPago);
+      transaccion.Confirmar();
+      r.IdVentaActual = pedido.IdPedido;
+      r.IdPagoActual = idPago;
+      if (venta.Tipo == TipoPagoVenta::Credito && venta.AplicarPago) r.IdVentaCredito = pedido.IdPedido;
+    }
+    r.Correcto = true;
+  } catch (const std::exception& e) {
+    r = Fallo(e, kPasoInsertarPedido);
+  }
+  EscribirLogOperaciones(QStringLiteral("Se terminó el guardado de la venta: ") + venta.Folio);
+  return r;
+}
+
+ResultadoGuardado AlmacenCobroBD::ActualizarVentaEnEspera(const VentaPorCobrar& venta,
+                                                          const ValidacionPago& validacion) {
+  EscribirLogOperaciones(QStringLiteral("Se inició la actualización de la venta en espera: ") + venta.Folio);
+  ResultadoGuardado r;
+  try {
+    bd::Transaccion transaccion(conexion_);
+    const int id = venta.IdVentaEnEspera;
+    // The order keeps the folio, lines and taxes it got when it was held.
+    Exigir(
+        PagarPedidoEnEspera(conexion_, id, venta.DescuentoTotal, venta.PorcDescuentoGlobal, venta.IdVendedor),
+        kPasoInsertarPedido);
+    const int idPago = GuardarEncabezadoMovimiento(conexion_, venta, id, NumeroOrdenPedido(conexion_, id));
+    if (LlevaPago(venta)) GuardaDetallePagoCompras(conexion_, venta, validacion, id, idPago);
+    transaccion.Confirmar();
+    r.Correcto = true;
+    r.IdVentaActual = id;
+    r.IdPagoActual = idPago;
+    if (venta.Tipo == TipoPagoVenta::Credito && venta.AplicarPago) r.IdVentaCredito = id;
+  } catch (const std::exception& e) {
+    r = Fallo(e, kPasoInsertarPedido);
+  }
+  EscribirLogOperaciones(QStringLiteral("Se terminó la actualización de la venta en espera: ") + venta.Folio);
+  return r;
+}
+
+ResultadoGuardado AlmacenCobroBD::AgregarPagoCredito(const VentaPorCobrar& venta,
+                                                     const ValidacionPago& validacion) {
+  ResultadoGuardado r;
+  try {
+    bd::Transaccion transaccion(conexion_);
+    const int id = venta.IdVentaCredito;
+    const EstadoPedido estado = LeerEstadoPedido(conexion_, id);
+    if (estado.IdPedido == 0 || !ValidarVentaCredito(conexion_, id)) {
+      r.Mensaje = QStringLiteral("No se encontró la venta a crédito %1").arg(id);
+      return r;
+    }
+    if (estado.IdEstatus == IdEstatusCancelado(conexion_)) {
+      r.Mensaje = QStringLiteral("La venta %1 está cancelada; no se le pueden registrar pagos")
+                      .arg(estado.NumeroOrden);
+      return r;
+    }
+    const int idPago = ObtenerIdPagoCompraPorIdVenta(conexion_, id);
+    if (idPago <= 0)
+      throw ErrorPasoVenta(kPasoMovimiento, QStringLiteral("La venta %1 no tiene registro de pago").arg(id));
+    GuardaDetallePagoCompras(conexion_, venta, validacion, id, idPago);
+    Exigir(MarcarPedidoPendiente(conexion_, id), kPasoMovimiento);
+    transaccion.Confirmar();
+    r.Correcto = true;
+    r.IdVentaActual = id;
+    r.IdPagoActual = idPago;
+    r.IdVentaCredito = id;
+  } catch (const std::exception& e) {
+    r = Fallo(e, kPasoMovimiento);
+  }
+  return r;
+}
+
+double AlmacenCobroBD::ObtenerSaldoVentaCredito(int idVenta) {
+  return zarvo::ObtenerSaldoVentaCredito(conexion_, idVenta, formatoNumero_);
+}
+
+bool EsFormaPagoMoneda(bd::Conexion& conexion, int idEmpresa, const QString& formaPago) {
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "SELECT 1 FROM IdsMonedas WHERE IdEmpresa = :PIdEmpresa AND Descripcion = :PDescripcion COLLATE "
+        "NOCASE "
+        "LIMIT 1");
+    s.Enlazar("PIdEmpresa", idEmpresa).Enlazar("PDescripcion", formaPago);
+    return s.Siguiente();
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al validar la forma de pago moneda EsFormaPagoMoneda: ") +
+                           QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+TRespuesta ActualizarVentaEnEspera(bd::Conexion& conexion, int paso, int idVentaEnEspera,
+                                   const CambiosVentaEnEspera& cambios, APedidoDetalle& detalle) {
+  TRespuesta r;
+  r.IdRespuesta = 0;
+  r.MensajeRespuesta = QStringLiteral("Éxito");
+  if (paso != 1 && paso != 3) return r;
+  try {
+    bd::Transaccion transaccion(conexion);
+    if (paso == 1) {
+      Exigir(AgregarPedidoDetalle(conexion, detalle, idVentaEnEspera), kPasoInsertarPedido);
+    } else {
+      Exigir(ActualizarPedidoEnEspera(conexion, idVentaEnEspera, cambios.DescuentoTotal,
+                                      cambios.PorcDescuentoGlobal, cambios.IdVendedor),
+             kPasoInsertarPedido);
+      Exigir(ModificarPedidoDetalle(conexion, detalle), kPasoInsertarPedido);
+    }
+    APedidoDetalle guardadas = ObtenerDetallesPedidoVigentes(conexion, idVentaEnEspera);
+    transaccion.Confirmar();
+    detalle = std::move(guardadas);
+  } catch (const std::exception& e) {
+    const auto* paso = dynamic_cast<const ErrorPasoVenta*>(&e);
+    r.IdRespuesta = -1;
+    r.MensajeRespuesta = TextoExcepcion(e, paso ? paso->Contexto() : kPasoInsertarPedido);
+    EscribirLogExcepciones(r.MensajeRespuesta);
+  }
+  return r;
+}
+
+bool PedidoConCorteCaja(bd::Conexion& conexion, int idPedido) {
+  try {
+    return LeerEstadoPedido(conexion, idPedido).CorteCajaRealizado;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al leer el corte de la venta %1: ").arg(idPedido) +
+                           QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+RespuestaCancelacion CancelarPedido(bd::Conexion& conexion, int idPedido, bool modoGerenteActivo,
+                                    const QDateTime& ahora) {
+  RespuestaCancelacion r;
+  if (!modoGerenteActivo) {
+    r.Mensaje = QStringLiteral("Para cancelar una venta es necesario el modo gerente");
+    return r;
+  }
+  try {
+    bd::Transaccion transaccion(conexion);
+    const EstadoPedido estado = LeerEstadoPedido(conexion, idPedido);
+    if (estado.IdPedido == 0) {
+      r.Mensaje = QStringLiteral("Indique un registro de venta a cancelar");
+      return r;
+    }
+    r.ConCorteCaja = estado.CorteCajaRealizado;
+    if (estado.Enviado) {
+      r.Mensaje = QStringLiteral("Sólo se pueden cancelar las ventas que no se han sincronizado a web");
+      return r;
+    }
+    if (estado.IdEstatus == IdEstatusCancelado(conexion)) {
+      r.Mensaje = QStringLiteral("La venta ya se encuentra cancelada");
+      return r;
+    }
+    EscribirLogOperaciones(QStringLiteral("Se canceló el pedido: ") + estado.NumeroOrden);
+    bd::Sentencia s = conexion.Preparar(
+        "INSERT INTO idsPedidosCancelados (IdPedido, NumeroOrden) VALUES (:PIdPedido, :PNumeroOrden)");
+    s.Enlazar("PIdPedido", idPedido).Enlazar("PNumeroOrden", estado.NumeroOrden);
+    s.Ejecutar();
+    Exigir(MarcarPedidoCancelado(conexion, idPedido, ahora), {});
+    Exigir(InsertarMovimientosCancelados(conexion, estado.NumeroOrden, ahora), {});
+    transaccion.Confirmar();
+    r.Correcto = true;
+    r.Mensaje = r.ConCorteCaja ? QStringLiteral("Se ha cancelado la venta.")
+                               : QStringLiteral("Se ha cancelado la venta");
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error al cancelar la venta : ")));
+    r.Correcto = false;
+    r.Mensaje = QStringLiteral("Ocurrió un problema al guardar la venta cancelada");
+  }
+  return r;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <stdexcept>
+
+#include "core/records/EPedidoDetalle.h"
+#include "payment/LNImpuestosDetalles.h"
+
+namespace zarvo {
+
+namespace bd {
+class Conexion;
+}
+
+// The one writer of new orders: header, the register's folio, lines, tax
+// totals and completion. The paid sale, the parked sale and the quick sale
+// all come through here, inside their caller's transaction.
+
+// A failed step of storing a sale: what failed, in the words the cashier
+// sees after the class name (" Error Insertar Pedido : " …).
+class ErrorPasoVenta : public std::runtime_error {
+ public:
+  ErrorPasoVenta(const QString& contexto, const QString& mensaje)
+      : std::runtime_error(mensaje.toStdString()), contexto_(contexto) {}
+  const QString& Contexto() const { return contexto_; }
+
+ private:
+  QString contexto_;
+};
+
+inline const QString kPasoInsertarPedido = QStringLiteral(" Error Insertar Pedido : ");
+inline const QString kPasoGenerarFolio = QStringLiteral(" Error Generar Folio Venta : ");
+inline const QString kPasoActualizarFolio = QStringLiteral(" Error Actualizar Serie y Folio Venta : ");
+inline const QString kPasoEncabezadoMovimiento =
+    QStringLiteral(" Error Insertar Encabezado Movimiento Venta : ");
+inline const QString kPasoMovimiento = QStringLiteral(" Error Insertar Movimiento Venta : ");
+
+struct DatosPedido {
+  int IdEstatus = 0;
+  int IdCliente = 0;
+  int IdVendedor = 0;
+  QString Serie;  // as the series label shows it
+  QString Folio;  // the folio label: must be a whole number
+  QString Observaciones;
+  double DescuentoTotal = 0;
+  double PorcDescuentoGlobal = 0;
+  QString ClaveMoneda;
+  double ValorTipoCambio = 1;
+  APedidoDetalle Lineas;
+  AImpuestoDetalle Impuestos;
+  // The register.
+  int IdCaja = 0;
+  int IdAlmacen = 0;
+  int IdEmpresa = 0;
+  bool FacturacionGlobal = false;
+  QString ClaveMonedaBase;
+  QDateTime Ahora;
+};
+
+struct PedidoEscrito {
+  int IdPedido = 0;
+  QString NumeroOrden;
+  QString Folio;  // the folio the order took
+};
+
+// Writes a new order. Its folio is the one stored in the register's row,
+// read here (inside the caller's transaction), and the register moves on
+// past it, so two sales never share a folio whatever the labels showed.
+// Throws ErrorPasoVenta at the first failed step; the caller rolls back.
+PedidoEscrito EscribirPedido(bd::Conexion& conexion, const DatosPedido& datos);
+
+}  // namespace zarvo

@@ -1,0 +1,193 @@
+#include "payment/LNMovtos.h"
+
+#include "core/Logs.h"
+#include "core/formats/Fechas.h"
+#include "core/formats/Mascaras.h"
+#include "core/store/BaseDatos.h"
+
+namespace zarvo {
+
+double ObtenerCargoTotalVenta(bd::Conexion& conexion, int idVenta) {
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "SELECT ImporteMovimiento FROM idsMovtosVentas WHERE TipoMovimiento = :PTipo AND Referencia = "
+        ":PReferencia AND IdVenta = :PIdVenta ORDER BY IdMovtoVenta LIMIT 1");
+    s.Enlazar("PTipo", kMovtoCargo).Enlazar("PReferencia", kReferenciaCargo).Enlazar("PIdVenta", idVenta);
+    return s.Siguiente() ? s.Real("ImporteMovimiento") : 0.0;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(
+        QStringLiteral("Error al obtener Cargo de la venta con Id = %1 LNMovtos.ObtenerCargoTotalVenta: ")
+            .arg(idVenta) +
+        QString::fromUtf8(e.what()));
+    return 0;
+  }
+}
+
+bool ValidarVentaCredito(bd::Conexion& conexion, int idVenta) {
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "SELECT 1 FROM idsMovtosVentas WHERE TipoMovimiento = :PTipo AND TipoPagoCreCon = :PCredito AND "
+        "IdVenta = :PIdVenta LIMIT 1");
+    s.Enlazar("PTipo", kMovtoCargo).Enlazar("PCredito", 1).Enlazar("PIdVenta", idVenta);
+    return s.Siguiente();
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(
+        QStringLiteral("Error al validar venta crédito con Id = %1 LNMovtos.ValidarVentaCredito: ")
+            .arg(idVenta) +
+        QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+double ObtenerSaldoVentaCredito(bd::Conexion& conexion, int idVenta, const QString& formatoNumero) {
+  auto cortar = [&](double v) { return RedondearConMascara(v, formatoNumero); };
+  try {
+    bd::Sentencia c = conexion.Preparar(
+        "SELECT ImporteMovimiento, ValorTipoCambio, ClaveMoneda FROM idsMovtosVentas WHERE TipoMovimiento = "
+        ":PTipo AND Referencia = :PReferencia AND TipoPagoCreCon = :PCredito AND IdVenta = :PIdVenta ORDER "
+        "BY "
+        "IdMovtoVenta LIMIT 1");
+    c.Enlazar("PTipo", kMovtoCargo)
+        .Enlazar("PReferencia", kReferenciaCargo)
+        .Enlazar("PCredito", 1)
+        .Enlazar("PIdVenta", idVenta);
+    if (!c.Siguiente()) return 0;
+    const double cargo = cortar(c.Real("ImporteMovimiento"));
+    const double tipoCargo = cortar(c.Real("ValorTipoCambio"));
+    const QString clave = c.Texto("ClaveMoneda").trimmed();
+
+    double pagado = 0;
+    bd::Sentencia a = conexion.Preparar(
+        "SELECT ImporteMovimiento, ValorTipoCambio, ClaveMoneda, MonedaExtranjera FROM idsMovtosVentas WHERE "
+        "TipoMovimiento = :PTipo AND IdVenta = :PIdVenta ORDER BY IdMovtoVenta");
+    a.Enlazar("PTipo", kMovtoAbono).Enlazar("PIdVenta", idVenta);
+    while (a.Siguiente()) {
+      const QString extranjera = a.Texto("MonedaExtranjera").trimmed();
+      const QString moneda = extranjera.isEmpty() ? a.Texto("ClaveMoneda").trimmed() : extranjera;
+      double importe = cortar(a.Real("ImporteMovimiento"));
+      if (moneda.compare(clave, Qt::CaseInsensitive) != 0 && tipoCargo != 0)
+        importe = importe * cortar(a.Real("ValorTipoCambio")) / tipoCargo;
+      pagado = importe >= cargo ? cargo : pagado + importe;
+    }
+    return cargo - pagado;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(
+        QStringLiteral(
+            "Error al obtener el saldo de la venta crédito con Id = %1 LNMovtos.ObtenerSaldoVentaCredito: ")
+            .arg(idVenta) +
+        QString::fromUtf8(e.what()));
+    return 0;
+  }
+}
+
+int ObtenerIdPagoCompraPorIdVenta(bd::Conexion& conexion, int idVenta) {
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "SELECT IdPago FROM IdsPagosCompras WHERE IdPedido = :PIdVenta ORDER BY IdPago LIMIT 1");
+    s.Enlazar("PIdVenta", idVenta);
+    return s.Siguiente() ? s.Entero("IdPago") : 0;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al obtener IdPagoCompra de la venta crédito con Id = %1 "
+                                          "LNMovtos.ObtenerIdPagoCompraPorIdVenta: ")
+                               .arg(idVenta) +
+                           QString::fromUtf8(e.what()));
+    return 0;
+  }
+}
+
+int AgregarPagoCompra(bd::Conexion& conexion, double totalPago, int idPedido, const QString& numeroOrden) {
+  bd::Sentencia s = conexion.Preparar(
+      "INSERT INTO IdsPagosCompras (TotalPago, IdPedido, NumeroOrdenPedido) VALUES (:PTotalPago, :PIdPedido, "
+      ":PNumeroOrden)");
+  s.Enlazar("PTotalPago", totalPago).Enlazar("PIdPedido", idPedido).Enlazar("PNumeroOrden", numeroOrden);
+  s.Ejecutar();
+  return int(conexion.UltimoIdInsertado());
+}
+
+void AgregarCargoVenta(bd::Conexion& conexion, const MovimientoCargo& cargo) {
+  bd::Sentencia s = conexion.Preparar(
+      "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, IdVenta, TipoPago, Referencia, "
+      "FechaMovto, "
+      "NumeroOrdenPedido, TipoPagoCreCon, ContienePagoVentaCredito, ValorTipoCambio, ClaveMoneda) VALUES "
+      "(:PTipoMovimiento, :PImporte, :PIdVenta, :PTipoPago, :PReferencia, :PFecha, :PNumeroOrden, :PCreCon, "
+      ":PContienePago, :PValorTipoCambio, :PClaveMoneda)");
+  s.Enlazar("PTipoMovimiento", kMovtoCargo)
+      .Enlazar("PImporte", cargo.Importe)
+      .Enlazar("PIdVenta", cargo.IdVenta)
+      .Enlazar("PTipoPago", QString(""))
+      .Enlazar("PReferencia", kReferenciaCargo)
+      .Enlazar("PFecha", DateTimeToTextoAMD(cargo.Fecha))
+      .Enlazar("PNumeroOrden", cargo.NumeroOrden)
+      .Enlazar("PCreCon", cargo.Credito ? 1 : 2)
+      .Enlazar("PContienePago", cargo.ContienePagoCredito ? QStringLiteral("SI") : QString(""))
+      .Enlazar("PValorTipoCambio", cargo.ValorTipoCambio)
+      .Enlazar("PClaveMoneda", cargo.ClaveMoneda);
+  s.Ejecutar();
+}
+
+void AgregarMovimientoPago(bd::Conexion& conexion, const MovimientoPago& pago) {
+  bd::Sentencia s = conexion.Preparar(
+      "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, IdVenta, TipoPago, Referencia, "
+      "NumeroOrdenPedido, FechaMovto, ReferenciaFormaPago, CambioVenta, EnviadoWeb, IdAlmacen, "
+      "ValorTipoCambio, "
+      "ClaveMoneda, MonedaExtranjera) VALUES (:PTipoMovimiento, :PImporte, :PIdVenta, :PTipoPago, "
+      ":PReferencia, "
+      ":PNumeroOrden, :PFecha, :PReferenciaFormaPago, :PCambio, :PEnviadoWeb, :PIdAlmacen, "
+      ":PValorTipoCambio, "
+      ":PClaveMoneda, :PMonedaExtranjera)");
+  s.Enlazar("PTipoMovimiento", kMovtoAbono)
+      .Enlazar("PImporte", pago.Importe)
+      .Enlazar("PIdVenta", pago.IdVenta)
+      .Enlazar("PTipoPago", pago.TipoPago)
+      .Enlazar("PReferencia", kReferenciaPago)
+      .Enlazar("PNumeroOrden", pago.NumeroOrden)
+      .Enlazar("PFecha", DateTimeToTextoAMD(pago.Fecha))
+      .Enlazar("PReferenciaFormaPago", pago.ReferenciaFormaPago)
+      .Enlazar("PCambio", pago.Cambio)
+      .Enlazar("PIdAlmacen", pago.IdAlmacen)
+      .Enlazar("PValorTipoCambio", pago.ValorTipoCambio)
+      .Enlazar("PClaveMoneda", pago.ClaveMoneda)
+      .Enlazar("PMonedaExtranjera", pago.MonedaExtranjera);
+  if (pago.Efectivo)
+    s.Enlazar("PEnviadoWeb", 0);
+  else
+    s.EnlazarNulo("PEnviadoWeb");
+  s.Ejecutar();
+}
+
+TRespuesta InsertarMovimientosCancelados(bd::Conexion& conexion, const QString& numeroOrden,
+                                         const QDateTime& ahora) {
+  TRespuesta respuesta;
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, TipoPago, Referencia, "
+        "NumeroOrdenPedido, FechaMovto, CambioVenta, EnviadoWeb, ClaveMoneda) "
+        "SELECT :PTipoMovimiento, g.Importe, g.TipoPago, :PCancelacion, :PNumeroOrden, :PFecha, g.Cambio, "
+        ":PEnviadoWeb, g.ClaveMoneda FROM (SELECT SUM(ImporteMovimiento) AS Importe, "
+        "MIN(TipoPago) AS TipoPago, SUM(COALESCE(CambioVenta, 0)) AS Cambio, ClaveMoneda, "
+        "MIN(IdMovtoVenta) AS Primero FROM idsMovtosVentas "
+        "WHERE NumeroOrdenPedido = :PNumeroOrden AND Referencia = :PPago "
+        "GROUP BY LOWER(TipoPago), COALESCE(ClaveMoneda, '')) g "
+        "WHERE NOT EXISTS (SELECT 1 FROM idsMovtosVentas c WHERE c.NumeroOrdenPedido = :PNumeroOrden AND "
+        "c.Referencia = :PCancelacion AND LOWER(c.TipoPago) = LOWER(g.TipoPago) AND "
+        "COALESCE(c.ClaveMoneda, '') = COALESCE(g.ClaveMoneda, '')) ORDER BY g.Primero");
+    s.Enlazar("PTipoMovimiento", kMovtoAbono)
+        .Enlazar("PCancelacion", kReferenciaCancelacion)
+        .Enlazar("PNumeroOrden", numeroOrden)
+        .Enlazar("PFecha", DateTimeToTextoAMD(ahora))
+        .Enlazar("PEnviadoWeb", 1)
+        .Enlazar("PPago", kReferenciaPago);
+    s.Ejecutar();
+    respuesta.IdRespuesta = 0;
+    respuesta.MensajeRespuesta = QStringLiteral("Éxito");
+  } catch (const std::exception& e) {
+    respuesta.IdRespuesta = -1;
+    respuesta.MensajeRespuesta = QString::fromUtf8(e.what());
+    EscribirLogExcepciones(
+        QStringLiteral("Ocurrió una excepción en el proceso de Inserción movimientos cancelados: ") +
+        respuesta.MensajeRespuesta);
+  }
+  return respuesta;
+}
+
+}  // namespace zarvo

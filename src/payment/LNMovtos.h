@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "core/records/ERespuesta.h"
+
+namespace zarvo {
+
+namespace bd {
+class Conexion;
+}
+
+// The money movements of sales (idsMovtosVentas): one "C" charge per sale,
+// an "A"/"PAGO" row per form of payment at each payment, "A"/"CANCELACION"
+// rows reversing the payments of a cancelled sale. The readers log a failure
+// and give their neutral value; the writers throw, so the caller's
+// transaction rolls back.
+
+inline const QString kMovtoCargo = QStringLiteral("C");
+inline const QString kMovtoAbono = QStringLiteral("A");
+inline const QString kReferenciaCargo = QStringLiteral("Monto Total Pedido Nuevo");
+inline const QString kReferenciaPago = QStringLiteral("PAGO");
+inline const QString kReferenciaCancelacion = QStringLiteral("CANCELACION");
+inline const QString kTipoPagoEfectivo = QStringLiteral("Efectivo");
+
+// ImporteMovimiento of the sale's charge row; 0 when none or on error.
+double ObtenerCargoTotalVenta(bd::Conexion& conexion, int idVenta);
+// The sale has a charge row of a credit sale (TipoPagoCreCon 1).
+bool ValidarVentaCredito(bd::Conexion& conexion, int idVenta);
+// What is still owed on a credit sale, in its currency: the charge less the
+// payments and reversals, each converted at its own stored rate when its
+// currency differs, amounts and rates cut with the company's number mask.
+// 0 when it is not a credit sale or on error.
+double ObtenerSaldoVentaCredito(bd::Conexion& conexion, int idVenta, const QString& formatoNumero);
+// The sale's first payment record (IdsPagosCompras); 0 when none or on error.
+int ObtenerIdPagoCompraPorIdVenta(bd::Conexion& conexion, int idVenta);
+
+// The payment record of a sale; returns its IdPago.
+int AgregarPagoCompra(bd::Conexion& conexion, double totalPago, int idPedido, const QString& numeroOrden);
+
+struct MovimientoCargo {
+  double Importe = 0;  // already cut to the company's decimals
+  int IdVenta = 0;
+  QString NumeroOrden;
+  bool Credito = false;              // TipoPagoCreCon 1, else 2
+  bool ContienePagoCredito = false;  // "SI"
+  double ValorTipoCambio = 1;
+  QString ClaveMoneda;
+  QDateTime Fecha;
+};
+void AgregarCargoVenta(bd::Conexion& conexion, const MovimientoCargo& cargo);
+
+struct MovimientoPago {
+  double Importe = 0;
+  int IdVenta = 0;
+  QString TipoPago;
+  QString NumeroOrden;
+  QString ReferenciaFormaPago;
+  double Cambio = 0;
+  bool Efectivo = false;  // cash-shaped: EnviadoWeb 0; others leave it NULL
+  int IdAlmacen = 0;
+  double ValorTipoCambio = 1;
+  QString ClaveMoneda;
+  QString MonedaExtranjera;
+  QDateTime Fecha;
+};
+void AgregarMovimientoPago(bd::Conexion& conexion, const MovimientoPago& pago);
+
+// Reverses the payments of an order number: one "CANCELACION" row per
+// payment type (without regard to case) and currency, holding the sums of
+// that group's amounts and changes, already marked as sent. A group that
+// already has its reversal gets none, so a second call adds nothing. Runs
+// as one statement; IdRespuesta -1 and the logged message on failure.
+TRespuesta InsertarMovimientosCancelados(bd::Conexion& conexion, const QString& numeroOrden,
+                                         const QDateTime& ahora);
+
+}  // namespace zarvo
