@@ -100,3 +100,164 @@ TEST(PantallaCorte, FiguraConYSinFiltroDePagadas) {
 
 }  // namespace
 }  // namespace zarvo::pruebas
+
+namespace zarvo::pruebas {
+namespace {
+
+using Estado = ResultadoCorte::Estado;
+
+// What the store holds of cuts, in one text: headers, listed sales, payment
+// copies, flagged sales and the shift's close.
+std::string Huella(TiendaCorte& t) {
+  return QStringLiteral("%1/%2/%3/%4/%5/%6")
+      .arg(t.Entero("SELECT COUNT(*) FROM IdsCortesEncabezado"))
+      .arg(t.Entero("SELECT COUNT(*) FROM IdsDetallesCorteCaja"))
+      .arg(t.Entero("SELECT COUNT(*) FROM IdsCortePagosCompras"))
+      .arg(t.Entero("SELECT COUNT(*) FROM IdsDetalleCortePagoCompras"))
+      .arg(t.Entero("SELECT COUNT(*) FROM IdsPedidos WHERE CorteCajaRealizado = 1"))
+      .arg(t.Texto("SELECT IFNULL(FechaCierre, 'abierto') FROM IdsTurnos WHERE IdTurno = 3"))
+      .toStdString();
+}
+
+TEST(GuardarCorte, ElCorteQuedaConSuEncabezadoListaCopiasYTurno) {
+  TiendaCorte t;
+  const ResultadoCorte r =
+      AceptarCorte(t.conexion, TiendaCorte::Caja(), QStringLiteral("1000"), TiendaCorte::Hora(12));
+  ASSERT_EQ(r.Resultado, Estado::Realizado) << r.Mensaje.toStdString();
+  EXPECT_EQ(r.Mensaje.toStdString(), "Corte realizado correctamente!");
+  EXPECT_FALSE(r.Ticket.isEmpty());
+  EXPECT_EQ(r.IdCorte, 2);
+
+  bd::Sentencia h = t.conexion.Preparar("SELECT * FROM IdsCortesEncabezado WHERE ID = :PId");
+  h.Enlazar("PId", r.IdCorte);
+  ASSERT_TRUE(h.Siguiente());
+  const struct {
+    const char* columna;
+    QString valor;
+  } columnas[] = {
+      {"MontoTotalCorte", QStringLiteral("1065.0")},
+      {"FechaCorteRealizado", QStringLiteral("2026-12-14 12:00:00")},
+      {"FechaCorteRealizadoFormato", QStringLiteral("14/12/2026 12:00:00")},
+      {"RealizaCorte", QStringLiteral("cajero")},
+      {"Almacen", QStringLiteral("Centro")},
+      {"Caja", QStringLiteral("Caja 7")},
+      {"PagosSinCancelar", QStringLiteral("1065.0")},
+      {"PagosCancelados", QStringLiteral("80.0")},
+      {"TotalVentas", QStringLiteral("4")},
+      {"TotalVentasCanceladas", QStringLiteral("1")},
+      {"IdCajaRealizaCorte", QStringLiteral("7")},
+      {"PagoPendienteCredito", QStringLiteral("0.0")},
+      {"FechaHoraAplicaCorte", QStringLiteral("14/12/2026 12:00:00")},
+      {"EfectivoEntregado", QStringLiteral("1000.0")},
+      {"EfectivoFinal", QStringLiteral("1015.0")},
+      {"IdTurno", QStringLiteral("3")},
+      {"IdEmpresa", QStringLiteral("1")},
+      {"IdCaja", QStringLiteral("7")},
+      {"Depositos", QStringLiteral("2000.0")},
+      {"Retiros", QStringLiteral("1750.0")},
+      {"Faltante", QStringLiteral("15.0")},
+      {"Cambio", QStringLiteral("50.0")},
+  };
+  for (const auto& c : columnas) EXPECT_EQ(h.Texto(c.columna), c.valor) << c.columna;
+
+  QStringList lista;
+  bd::Sentencia l = t.conexion.Preparar(
+      "SELECT p.NumeroOrden, d.IdEstatusPedido, d.IdEncabezadoCorte FROM IdsDetallesCorteCaja d "
+      "JOIN IdsPedidos p ON p.ID = d.IdPedido ORDER BY p.NumeroOrden");
+  while (l.Siguiente())
+    lista << l.TextoEn(0) + QLatin1Char(':') + l.TextoEn(1) + QLatin1Char('@') + l.TextoEn(2);
+  EXPECT_EQ(lista.join(QLatin1Char(' ')).toStdString(), "A:2@2 B:2@2 C:2@2 D:3@2 F:2@2");
+
+  // Payments are copied only for listed sales: A, C and D, never the open E.
+  QStringList copias;
+  bd::Sentencia c = t.conexion.Preparar(
+      "SELECT NumeroOrdenPedido, FechaCorte, Enviado, IdEncabezadoCorte FROM IdsCortePagosCompras ORDER BY "
+      "1");
+  while (c.Siguiente())
+    copias << QStringList{c.TextoEn(0), c.TextoEn(1), c.TextoEn(2), c.TextoEn(3)}.join(QLatin1Char(','));
+  EXPECT_EQ(copias.join(QLatin1Char(' ')).toStdString(),
+            "A,14/12/2026,0,2 C,14/12/2026,0,2 D,14/12/2026,0,2");
+  EXPECT_EQ(t.Entero("SELECT COUNT(*) FROM IdsDetalleCortePagoCompras"), 3);
+
+  EXPECT_EQ(t.Texto("SELECT group_concat(NumeroOrden, ' ') FROM (SELECT NumeroOrden FROM IdsPedidos "
+                    "WHERE CorteCajaRealizado = 0 ORDER BY NumeroOrden)")
+                .toStdString(),
+            "E G");
+  EXPECT_EQ(
+      t.Texto("SELECT FechaCierre || ' ' || IdCorteCaja FROM IdsTurnos WHERE IdTurno = 3").toStdString(),
+      "14/12/2026 12:00:00 2");
+  EXPECT_EQ(ObtenerIdTurnoAbierto(t.conexion, 7), 0);
+  EXPECT_EQ(ObtenerFechaUltimoCorte(t.conexion, 7), TiendaCorte::Hora(12));
+  EXPECT_EQ(ObtenerFechaUltimoCorte(t.conexion, 8), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+}
+
+TEST(GuardarCorte, UnaSentenciaQueFallaNoDejaNadaNiTicket) {
+  const struct {
+    const char* paso;
+    const char* disparador;
+  } casos[] = {
+      {"encabezado",
+       "CREATE TRIGGER f BEFORE INSERT ON IdsCortesEncabezado BEGIN SELECT RAISE(ABORT, 'x'); END"},
+      {"detalle de pago",
+       "CREATE TRIGGER f BEFORE INSERT ON IdsDetalleCortePagoCompras BEGIN SELECT RAISE(ABORT, 'x'); END"},
+      {"copia de pago",
+       "CREATE TRIGGER f BEFORE INSERT ON IdsCortePagosCompras BEGIN SELECT RAISE(ABORT, 'x'); END"},
+      {"lista", "CREATE TRIGGER f BEFORE INSERT ON IdsDetallesCorteCaja BEGIN SELECT RAISE(ABORT, 'x'); END"},
+      {"marca", "CREATE TRIGGER f BEFORE UPDATE ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'x'); END"},
+      {"cierre del turno", "CREATE TRIGGER f BEFORE UPDATE ON IdsTurnos BEGIN SELECT RAISE(ABORT, 'x'); END"},
+      // The shift closed by someone else between the snapshot and the close.
+      {"turno ya cerrado",
+       "CREATE TRIGGER f AFTER UPDATE ON IdsPedidos BEGIN UPDATE IdsTurnos SET FechaCierre = 'x'; END"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.paso);
+    TiendaCorte t;
+    const std::string antes = Huella(t);
+    t.conexion.Ejecutar(caso.disparador);
+    const ResultadoCorte r = AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12));
+    EXPECT_EQ(r.Resultado, Estado::Error);
+    EXPECT_EQ(r.Mensaje.toStdString(), "Ocurrio un error al guardar el corte de caja");
+    EXPECT_TRUE(r.Ticket.isEmpty());
+    EXPECT_EQ(Huella(t), antes);
+    EXPECT_EQ(ObtenerIdTurnoAbierto(t.conexion, 7), 3);
+  }
+}
+
+TEST(GuardarCorte, UnSegundoAceptarNoHallaNadaQueCortar) {
+  TiendaCorte t;
+  ASSERT_EQ(AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12)).Resultado,
+            Estado::Realizado);
+  const std::string despues = Huella(t);
+  const ResultadoCorte otra =
+      AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12, 1));
+  EXPECT_EQ(otra.Resultado, Estado::SinRegistros);
+  EXPECT_EQ(otra.Mensaje.toStdString(),
+            "No se encontraron registros de ventas o movimientos de efectivo para aplicar corte");
+  EXPECT_TRUE(otra.Ticket.isEmpty());
+  EXPECT_EQ(Huella(t), despues);
+  EXPECT_EQ(t.Entero("SELECT COUNT(*) FROM IdsCortesEncabezado WHERE IdCaja = 7"), 2);
+}
+
+TEST(GuardarCorte, EfectivoEntregadoIlegibleNoCorta) {
+  TiendaCorte t;
+  const std::string antes = Huella(t);
+  const ResultadoCorte r =
+      AceptarCorte(t.conexion, TiendaCorte::Caja(), QStringLiteral("1.2.3"), TiendaCorte::Hora(12));
+  EXPECT_EQ(r.Resultado, Estado::Error);
+  EXPECT_EQ(r.Mensaje.toStdString(), "Capture un valor válido");
+  EXPECT_EQ(Huella(t), antes);
+}
+
+TEST(GuardarCorte, DentroDeOtraTransaccionSeDeshaceConElla) {
+  TiendaCorte t;
+  const std::string antes = Huella(t);
+  {
+    bd::Transaccion externa(t.conexion);
+    ASSERT_EQ(AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12)).Resultado,
+              Estado::Realizado);
+  }
+  EXPECT_EQ(Huella(t), antes);
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas
