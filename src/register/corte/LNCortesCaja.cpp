@@ -487,7 +487,8 @@ QStringList ComponerTicketCorte(bd::Conexion& conexion, const CajaCorte& caja, c
   Guiones(t);
   t << QString();
 
-  // Deposits and withdrawals by concept, currency and rate.
+  // Deposits and withdrawals by concept, currency and rate; the rate line
+  // is widened so that a rate such as 17.50 shows whole.
   std::map<std::tuple<QString, QString, double>, double> depositos, retiros;
   for (const SkimCorte& k : skims) {
     const std::tuple<QString, QString, double> clave{k.Concepto, k.ClaveMoneda, Redondear(caja, k.Tipo)};
@@ -506,11 +507,10 @@ QStringList ComponerTicketCorte(bd::Conexion& conexion, const CajaCorte& caja, c
                        RellenaCadena(MonedaCompacta(caja, importe * tasa), 19, 3),
                    40, 1);
       AgregarLinea(t,
-                   RellenaCadena(QStringLiteral("Valor Tipo Cambio: ") + NumeroSinMiles(caja, tasa), 23, 1) +
+                   RellenaCadena(QStringLiteral("Valor Tipo Cambio: ") + NumeroSinMiles(caja, tasa), 24, 1) +
                        RellenaCadena(QLatin1Char('(') + MonedaCompacta(caja, importe) + QLatin1Char(' ') +
                                          moneda + QLatin1Char(')'),
-                                     16, 3) +
-                       QLatin1Char(' '),
+                                     16, 3),
                    40, 1);
       t << QString();
     }

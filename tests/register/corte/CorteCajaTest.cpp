@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <iterator>
 
 #include "register/corte/LNCortesCaja.h"
 #include "register/corte/TiendaCorte.h"
@@ -257,6 +258,176 @@ TEST(GuardarCorte, DentroDeOtraTransaccionSeDeshaceConElla) {
               Estado::Realizado);
   }
   EXPECT_EQ(Huella(t), antes);
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas
+
+namespace zarvo::pruebas {
+namespace {
+
+// The ticket of the day's cut: change off the peso line, the dollars
+// withdrawn off the dollar line, the held sale F in, the open, cancelled and
+// other register's sales out of the money blocks.
+const char* const kTicketCorte[] = {
+    "    == CORTE CAJA ==    ",
+    "",
+    "Fecha: 14/12/2026                       ",
+    "Fecha Corte: 14/12/2026 12:00:00        ",
+    "Usuario: cajero                         ",
+    "Caja: Caja 7                            ",
+    "Almacén: Centro                         ",
+    "Total Ventas: $ 1,065.00                ",
+    "Importe Crédito Pendiente: $ 0.00       ",
+    "Número de Ventas: 4.00                  ",
+    "Importe Cancelado: $ 80.00              ",
+    "Ventas Canceladas: 1.00                 ",
+    "Depósitos: $ 2,000.00                   ",
+    "Retiros: $ 1,750.00                     ",
+    "Total a Entregar: $ 1,015.00            ",
+    "Efectivo Entregado: $ 1,000.00          ",
+    "Faltante: $ 15.00                       ",
+    "",
+    "----------------------------------------",
+    "",
+    " == TOTAL A ENTREGAR == ",
+    "",
+    "Dolar                        -$90.00USD ",
+    "Peso                       $2,590.00MXN ",
+    "(Moneda Base)                           ",
+    "",
+    "",
+    "----------------------------------------",
+    "",
+    "",
+    "    == DEPOSITOS ==    ",
+    "",
+    "Depósito/Banco                $2,000.00 ",
+    "Valor Tipo Cambio: 1.00  ($2,000.00 MXN)",
+    "",
+    "",
+    "     == RETIROS ==     ",
+    "",
+    "Retiro a banco                $1,750.00 ",
+    "Valor Tipo Cambio: 17.50   ($100.00 USD)",
+    "",
+    "----------------------------------------",
+    "",
+    "  == FORMA DE PAGO ==  ",
+    "",
+    "Vendedor: Ana                           ",
+    "Efectivo                        $550.00 ",
+    "Cambio (solo informativo): $50.00       ",
+    "",
+    "Tarjeta de crédito              $300.00 ",
+    "Cambio (solo informativo): $0.00        ",
+    "",
+    "Vendedor: Beto                          ",
+    "Efectivo                        $215.00 ",
+    "Cambio (solo informativo): $0.00        ",
+    "",
+    "",
+    "     == TOTAL VENTAS EN EFECTIVO ==     ",
+    "",
+    "Dolar                           $175.00 ",
+    "              ($10.00USD)              ",
+    "Valor Tipo de Cambio: 17.50             ",
+    "",
+    "Peso                            $590.00 ",
+    "(Moneda Base)                           ",
+    "              ($590.00MXN)              ",
+    "Valor Tipo de Cambio: 1                 ",
+    "",
+    "",
+    "     == TOTAL VENTAS EN EFECTIVO ==     ",
+    "           == POR VENDEDOR ==           ",
+    "",
+    "Vendedor: Ana                           ",
+    "Peso                            $550.00 ",
+    "(Moneda Base)                           ",
+    "              ($550.00MXN)              ",
+    "Valor Tipo de Cambio: 1                 ",
+    "",
+    "Vendedor: Beto                          ",
+    "Dolar                           $175.00 ",
+    "              ($10.00USD)              ",
+    "Valor Tipo de Cambio: 17.50             ",
+    "",
+    "Peso                             $40.00 ",
+    "(Moneda Base)                           ",
+    "              ($40.00MXN)              ",
+    "Valor Tipo de Cambio: 1                 ",
+    "",
+    "",
+    "==IMPORTE TOTAL CAMBIO==",
+    "Cambio Total                     $50.00 ",
+    "",
+    "----------------------------------------",
+    "",
+    "              == VENTAS ==              ",
+    "",
+    "A                               $550.00 ",
+    "B                               $175.00 ",
+    "C                               $300.00 ",
+    "F                                $40.00 ",
+    "",
+    ".",
+    ".",
+    ".",
+    ".",
+    ".",
+};
+
+QStringList Lineas(const char* const* lineas, size_t n) {
+  QStringList l;
+  for (size_t i = 0; i < n; ++i) l << QString::fromUtf8(lineas[i]);
+  return l;
+}
+
+TEST(TicketCorte, ElCorteYSuReimpresionImprimenLoGuardado) {
+  TiendaCorte t;
+  const ResultadoCorte r =
+      AceptarCorte(t.conexion, TiendaCorte::Caja(), QStringLiteral("1000"), TiendaCorte::Hora(12));
+  ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado);
+  const QStringList esperado = Lineas(kTicketCorte, std::size(kTicketCorte));
+  EXPECT_EQ(r.Ticket.join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
+
+  // Sales made after the cut change nothing of its reprint.
+  VentasGuardadas(t.conexion).Guardar(TiendaCorte::Venta("H", 13, 70, {TiendaCorte::Efectivo(70)}, 4));
+  const DatosTicketCorte d = LeerCorteParaReimpresion(t.conexion, TiendaCorte::Caja(), r.IdCorte);
+  const QStringList reimpresion =
+      ComponerTicketCorte(t.conexion, TiendaCorte::Caja(), d, QDate(2026, 12, 15));
+  QStringList comoReimpresion = esperado;
+  comoReimpresion[2] = QStringLiteral("Fecha Reimp.: 15/12/2026                  ");
+  comoReimpresion.insert(0, QString());
+  comoReimpresion.insert(0, QString());
+  comoReimpresion.insert(0, QStringLiteral("  *** REIMPRESIÓN ***  "));
+  EXPECT_EQ(reimpresion.join(QLatin1Char('\n')).toStdString(),
+            comoReimpresion.join(QLatin1Char('\n')).toStdString());
+
+  EXPECT_THROW(LeerCorteParaReimpresion(t.conexion, TiendaCorte::Caja(), 99), std::exception);
+}
+
+TEST(TicketCorte, SinSkimsNiEfectivoNoHayBloquesDeEntregaNiDepositos) {
+  TiendaCorte t;
+  t.conexion.Ejecutar("DELETE FROM IdsSkims");
+  t.conexion.Ejecutar("DELETE FROM idsMovtosVentas WHERE TipoPago = 'Efectivo'");
+  const ResultadoCorte r = AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12));
+  ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado);
+  const QString texto = r.Ticket.join(QLatin1Char('\n'));
+  for (const char* bloque : {"== TOTAL A ENTREGAR ==", "== DEPOSITOS ==", "== RETIROS =="})
+    EXPECT_FALSE(texto.contains(QString::fromUtf8(bloque))) << bloque;
+  EXPECT_TRUE(texto.contains(QStringLiteral("== POR VENDEDOR ==")));
+  for (const QString& l : r.Ticket) EXPECT_LE(l.size(), 40) << l.toStdString();
+}
+
+TEST(TicketCorte, MasEntregadoQueDebidoNoDejaFaltanteNegativo) {
+  TiendaCorte t;
+  const ResultadoCorte r =
+      AceptarCorte(t.conexion, TiendaCorte::Caja(), QStringLiteral("1100"), TiendaCorte::Hora(12));
+  ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado);
+  EXPECT_TRUE(r.Ticket.contains(QStringLiteral("Faltante: $ 0.00                        ")));
+  EXPECT_EQ(t.Texto("SELECT Faltante FROM IdsCortesEncabezado WHERE ID = 2").toStdString(), "-85.0");
 }
 
 }  // namespace
