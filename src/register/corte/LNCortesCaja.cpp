@@ -172,6 +172,29 @@ int ObtenerIdTurnoAbierto(bd::Conexion& conexion, int idCaja) {
   return s.Siguiente() ? s.Entero("IdTurno") : 0;
 }
 
+bool ValidarVentasAbiertasCorte(bd::Conexion& conexion, const CajaCorte& caja, const QDateTime& ahora) {
+  bd::Sentencia c = conexion.Preparar(
+      "SELECT Valor FROM Configuraciones WHERE Configuracion = 'GenerarCorteCajaSiHayVentasAbiertas' "
+      "AND IdEmpresa = :PIdEmpresa LIMIT 1");
+  c.Enlazar("PIdEmpresa", caja.IdEmpresa);
+  if (!c.Siguiente() || TextoABooleano(c.Texto("Valor"))) return true;
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT COUNT(*) FROM IdsPedidos WHERE IdCaja = :PIdCaja AND IdAlmacen = :PIdAlmacen "
+      "AND CorteCajaRealizado = 0 AND IdEstatus = 1 AND Fecha <= :PHasta");
+  s.Enlazar("PIdCaja", caja.IdCaja);
+  s.Enlazar("PIdAlmacen", caja.IdAlmacen);
+  s.Enlazar("PHasta", ahora.toString(kFormatoAMD));
+  s.Siguiente();
+  return s.Entero64En(0) == 0;
+}
+
+int ContarSkimsTurno(bd::Conexion& conexion, int idTurno) {
+  bd::Sentencia s = conexion.Preparar("SELECT COUNT(*) FROM IdsSkims WHERE IdTurno = :PIdTurno");
+  s.Enlazar("PIdTurno", idTurno);
+  s.Siguiente();
+  return int(s.Entero64En(0));
+}
+
 VentanaCorte TomarVentanaCorte(bd::Conexion& conexion, const CajaCorte& caja, const QDateTime& hasta) {
   VentanaCorte v;
   v.Desde = ObtenerFechaUltimoCorte(conexion, caja.IdCaja);
@@ -615,6 +638,54 @@ QStringList ComponerTicketCorte(bd::Conexion& conexion, const CajaCorte& caja, c
                  RellenaCadena(v.NumeroOrden, 20, 1) + QLatin1Char(' ') +
                      RellenaCadena(MonedaCompacta(caja, total), 18, 3),
                  40, 1);
+  }
+  if (caja.IncluirDetalleVentas) {
+    // Sold lines of the paid or the cancelled sales; their total.
+    bd::Sentencia lineas = conexion.Preparar(
+        "SELECT a.Codigo, a.Descripcion, d.Cantidad, d.Total FROM IdsPedidosDetalle d JOIN IdsArticulos a "
+        "ON a.CIDProducto = d.IDPRoducto WHERE d.IDPEd = :PIdPedido ORDER BY d.ID");
+    const auto vendidas = [&](int estatus) {
+      double total = 0;
+      for (const VentaCorte& v : datos.Ventas) {
+        if (v.IdEstatus != estatus) continue;
+        lineas.Reiniciar();
+        lineas.Enlazar("PIdPedido", v.Id);
+        while (lineas.Siguiente()) {
+          const double importe = Redondear(caja, lineas.Real("Total")) * Redondear(caja, v.ValorTipoCambio);
+          AgregarLinea(t,
+                       RellenaCadena(lineas.Texto("Codigo"), 18, 1) + QLatin1Char(' ') +
+                           RellenaCadena(lineas.Texto("Cantidad"), 8, 3) + QLatin1Char(' ') +
+                           RellenaCadena(MonedaCompacta(caja, importe), 12, 3),
+                       40, 1);
+          AgregarLinea(t, lineas.Texto("Descripcion"), 40, 1);
+          total += importe;
+        }
+      }
+      return total;
+    };
+    Guiones(t);
+    AgregarLinea(t, QStringLiteral("== DETALLE VENTAS =="), 20, 2);
+    t << QString();
+    AgregarLinea(t,
+                 RellenaCadena(QStringLiteral("ARTÍCULO"), 18, 1) + QLatin1Char(' ') +
+                     RellenaCadena(QStringLiteral("CANTIDAD"), 8, 3) + QLatin1Char(' ') +
+                     RellenaCadena(QStringLiteral("PRECIO"), 12, 3),
+                 40, 1);
+    AgregarLinea(t, QStringLiteral("DESCRIPCIÓN"), 40, 1);
+    t << QString();
+    const double totalVendido = vendidas(2);
+    t << QString();
+    AgregarLinea(t, QStringLiteral("Total Ventas: ") + RellenaCadena(Moneda(caja, totalVendido), 26, 3), 40,
+                 1);
+    t << QString() << QString();
+    Guiones(t);
+    t << QString();
+    AgregarLinea(t, QStringLiteral("== VENTAS CANCELADAS =="), 29, 2);
+    t << QString();
+    const double totalCancelado = vendidas(3);
+    t << QString();
+    AgregarLinea(
+        t, QStringLiteral("Importe Cancelado: ") + RellenaCadena(Moneda(caja, totalCancelado), 21, 3), 40, 1);
   }
   t << QString();
   for (int i = 0; i < 5; ++i) t << QStringLiteral(".");

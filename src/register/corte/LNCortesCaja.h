@@ -25,9 +25,10 @@ struct CajaCorte {
   int IdCaja = 0;
   int IdAlmacen = 0;
   int IdEmpresa = 0;
-  QString Usuario;          // login user: "RealizaCorte" and the ticket's "Usuario: "
-  QString ClaveMonedaBase;  // the company's base currency key
-  Mascaras Formatos;        // the company's number and money masks
+  QString Usuario;                    // login user: "RealizaCorte" and the ticket's "Usuario: "
+  QString ClaveMonedaBase;            // the company's base currency key
+  Mascaras Formatos;                  // the company's number and money masks
+  bool IncluirDetalleVentas = false;  // the user's "detail of sales in the cut"
 };
 
 // A sale a cut includes: paid (2) or cancelled (3).
@@ -110,6 +111,15 @@ QDateTime ObtenerFechaUltimoCorte(bd::Conexion& conexion, int idCaja);
 // The register's open shift (FechaCierre NULL), 0 when there is none. A
 // store error throws: it never reads as "no shift".
 int ObtenerIdTurnoAbierto(bd::Conexion& conexion, int idCaja);
+
+// Whether a cut may start: true unless the company's setting
+// "GenerarCorteCajaSiHayVentasAbiertas" is false (no row: true) and the
+// register has an uncut open sale dated up to ahora. An unreadable setting
+// throws.
+bool ValidarVentasAbiertasCorte(bd::Conexion& conexion, const CajaCorte& caja, const QDateTime& ahora);
+
+// The number of withdrawals and deposits of a shift.
+int ContarSkimsTurno(bd::Conexion& conexion, int idTurno);
 
 // Fixes a cut's set: the uncut paid and cancelled sales of the register and
 // warehouse dated up to hasta (a sale held across a cut and paid later is

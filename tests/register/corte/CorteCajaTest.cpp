@@ -432,3 +432,107 @@ TEST(TicketCorte, MasEntregadoQueDebidoNoDejaFaltanteNegativo) {
 
 }  // namespace
 }  // namespace zarvo::pruebas
+
+namespace zarvo::pruebas {
+namespace {
+
+TEST(ValidarVentasAbiertasCorte, SoloLaAjusteEnFalsoConUnaVentaAbiertaDetieneElCorte) {
+  const struct {
+    const char* nombre;
+    const char* valor;   // nullptr: no setting row
+    const char* cambio;  // what happens to the open sale E first
+    bool puede;
+  } casos[] = {
+      {"sin ajuste", nullptr, nullptr, true},
+      {"ajuste verdadero", "True", nullptr, true},
+      {"ajuste falso", "False", nullptr, false},
+      {"ajuste 0", "0", nullptr, false},
+      {"abierta ya cortada", "False", "UPDATE IdsPedidos SET CorteCajaRealizado = 1 WHERE ID = :PId", true},
+      {"abierta de otra caja", "False", "UPDATE IdsPedidos SET IdCaja = 8 WHERE ID = :PId", true},
+      {"abierta despues de ahora", "False",
+       "UPDATE IdsPedidos SET Fecha = '2026-12-14 12:00:01' WHERE ID = :PId", true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    TiendaCorte t;
+    if (caso.valor) {
+      bd::Sentencia s = t.conexion.Preparar(
+          "INSERT INTO Configuraciones (Configuracion, Valor, IdEmpresa) VALUES "
+          "('GenerarCorteCajaSiHayVentasAbiertas', :PValor, 1)");
+      s.Enlazar("PValor", QString::fromLatin1(caso.valor)).Ejecutar();
+    }
+    if (caso.cambio) t.Ejecutar(caso.cambio, t.E);
+    EXPECT_EQ(ValidarVentasAbiertasCorte(t.conexion, TiendaCorte::Caja(), TiendaCorte::Hora(12)), caso.puede);
+  }
+}
+
+TEST(TicketCorte, ElDetalleDeVentasListaLasLineasVendidasYCanceladas) {
+  TiendaCorte t;
+  VentasGuardadas(t.conexion).Producto(1, QStringLiteral("AGUA-1"), QStringLiteral("Agua natural 1 l"));
+  CajaCorte caja = TiendaCorte::Caja();
+  caja.IncluirDetalleVentas = true;
+  const ResultadoCorte r = AceptarCorte(t.conexion, caja, QString(), TiendaCorte::Hora(12));
+  ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado);
+  const qsizetype inicio = r.Ticket.indexOf(QStringLiteral("== DETALLE VENTAS =="));
+  ASSERT_GT(inicio, 0);
+  const QStringList detalle = r.Ticket.mid(inicio, 26);
+  const QStringList esperado = {
+      QStringLiteral("== DETALLE VENTAS =="),
+      QString(),
+      QStringLiteral("ARTÍCULO           CANTIDAD       PRECIO"),
+      QStringLiteral("DESCRIPCIÓN                             "),
+      QString(),
+      QStringLiteral("AGUA-1                  1.0      $550.00"),
+      QStringLiteral("Agua natural 1 l                        "),
+      QStringLiteral("AGUA-1                  1.0      $175.00"),
+      QStringLiteral("Agua natural 1 l                        "),
+      QStringLiteral("AGUA-1                  1.0      $300.00"),
+      QStringLiteral("Agua natural 1 l                        "),
+      QStringLiteral("AGUA-1                  1.0       $40.00"),
+      QStringLiteral("Agua natural 1 l                        "),
+      QString(),
+      QStringLiteral("Total Ventas:                 $ 1,065.00"),
+      QString(),
+      QString(),
+      QString(40, QLatin1Char('-')),
+      QString(),
+      QStringLiteral("   == VENTAS CANCELADAS ==   "),
+      QString(),
+      QStringLiteral("AGUA-1                  1.0       $80.00"),
+      QStringLiteral("Agua natural 1 l                        "),
+      QString(),
+      QStringLiteral("Importe Cancelado:               $ 80.00"),
+      QString(),
+  };
+  EXPECT_EQ(detalle.join(QLatin1Char('|')).toStdString(), esperado.join(QLatin1Char('|')).toStdString());
+  EXPECT_EQ(r.Ticket[inicio - 1], QString(40, QLatin1Char('-')));
+}
+
+TEST(ConsultarCortesCaja, ListaLosCortesDeLaCajaEntreLasFechasIncluidas) {
+  TiendaCorte t;
+  t.conexion.Ejecutar(
+      "INSERT INTO IdsCortesEncabezado (ID, FechaCorteRealizado, FechaCorteRealizadoFormato, IdCaja, "
+      "MontoTotalCorte, PagosCancelados) VALUES "
+      "(10, '2026-12-13 23:59:59', '13/12/2026 23:59:59', 7, 1, 0), "
+      "(11, '2026-12-14 18:30:00', '14/12/2026 18:30:00', 7, 2, 0.5), "
+      "(12, '2026-12-15 00:00:00', '15/12/2026 00:00:00', 7, 3, 0), "
+      "(13, '2026-12-15 00:00:01', '15/12/2026 00:00:01', 7, 4, 0), "
+      "(14, '2026-12-14 12:00:00', '14/12/2026 12:00:00', 8, 5, 0)");
+  const auto ids = [&](const QDate& desde, const QDate& hasta) {
+    QStringList l;
+    for (const CorteGuardado& c : ConsultarCortesCaja(t.conexion, 7, desde, hasta))
+      l << QString::number(c.Id) + QLatin1Char('@') + c.FechaCorte;
+    return l.join(QLatin1Char(' ')).toStdString();
+  };
+  const QDate dia(2026, 12, 14);
+  EXPECT_EQ(ids(dia, dia), "12@15/12/2026 11@14/12/2026 1@14/12/2026");
+  EXPECT_EQ(ids(dia.addDays(-1), dia.addDays(-1)), "10@13/12/2026");
+  const QList<CorteGuardado> uno = ConsultarCortesCaja(t.conexion, 7, dia, dia);
+  ASSERT_EQ(uno.size(), 3);
+  EXPECT_DOUBLE_EQ(uno[1].MontoTotalCorte, 2);
+  EXPECT_DOUBLE_EQ(uno[1].PagosCancelados, 0.5);
+  EXPECT_EQ(uno[2].RealizaCorte.toStdString(), "cajero");
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas

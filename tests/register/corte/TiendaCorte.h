@@ -47,8 +47,11 @@ struct TiendaCorte {
     v.Vendedor(5, QStringLiteral("Beto"));
 
     conexion.Ejecutar(
-        "INSERT INTO IdsCortesEncabezado (ID, FechaCorteRealizado, FechaHoraAplicaCorte, IdCaja) "
-        "VALUES (1, '2026-12-14 08:00:00', '14/12/2026 08:00:00', 7)");
+        "INSERT INTO IdsCortesEncabezado (ID, FechaCorteRealizado, FechaCorteRealizadoFormato, "
+        "FechaHoraAplicaCorte, "
+        "IdCaja, RealizaCorte) VALUES (1, '2026-12-14 08:00:00', '14/12/2026 08:00:00', '14/12/2026 "
+        "08:00:00', 7, "
+        "'cajero')");
     const int anterior = v.Guardar(Venta("S0", 6, 30, {Efectivo(30)}, 4));
     Ejecutar("UPDATE IdsPedidos SET CorteCajaRealizado = 1 WHERE ID = :PId", anterior);
 
