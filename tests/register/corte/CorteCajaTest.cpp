@@ -536,3 +536,37 @@ TEST(ConsultarCortesCaja, ListaLosCortesDeLaCajaEntreLasFechasIncluidas) {
 
 }  // namespace
 }  // namespace zarvo::pruebas
+
+namespace zarvo::pruebas {
+namespace {
+
+TEST(ConsultarCortesPendientes, TrasElCorteSoloQuedaLaVentaAbierta) {
+  TiendaCorte t;
+  ASSERT_EQ(AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12)).Resultado,
+            ResultadoCorte::Estado::Realizado);
+  const PantallaCorte p =
+      ConsultarCortesPendientes(t.conexion, TiendaCorte::Caja(), TiendaCorte::Hora(12, 5));
+  EXPECT_EQ(p.CantidadVentas, 0);
+  EXPECT_DOUBLE_EQ(p.VentasTotales, 0);
+  EXPECT_DOUBLE_EQ(p.TotalDepositos, 0);
+  EXPECT_DOUBLE_EQ(p.TotalRetiros, 0);
+  // The open sale's payment still counts in the total paid; the grid rows,
+  // paid sales only, are empty.
+  EXPECT_DOUBLE_EQ(p.ImportePagado, 20);
+  EXPECT_TRUE(p.Filas.isEmpty());
+}
+
+TEST(AceptarCorte, UnTurnoIlegibleEsUnErrorYNoUnCorteSinTurno) {
+  TiendaCorte t;
+  t.conexion.Ejecutar("ALTER TABLE IdsTurnos RENAME TO TurnosAparte");
+  const ResultadoCorte r = AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12));
+  EXPECT_EQ(r.Resultado, ResultadoCorte::Estado::Error);
+  EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("Error al confirmar el corte de caja")))
+      << r.Mensaje.toStdString();
+  EXPECT_TRUE(r.Ticket.isEmpty());
+  EXPECT_EQ(t.Entero("SELECT COUNT(*) FROM IdsCortesEncabezado"), 1);
+  EXPECT_EQ(t.Entero("SELECT COUNT(*) FROM IdsPedidos WHERE CorteCajaRealizado = 1"), 1);
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas
