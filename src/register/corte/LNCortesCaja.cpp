@@ -38,35 +38,76 @@ QString NumeroSinMiles(const CajaCorte& caja, double valor) {
   return FormatearNumero(valor, caja.Formatos.FormatoNumero).remove(QLatin1Char(','));
 }
 
-// A payment or cash movement of an included sale.
+// A movement of an included sale.
 struct Movimiento {
   int IdVenta = 0;
+  QString TipoMovimiento;
+  QString Referencia;
   QString TipoPago;
   double Importe = 0;
   double Cambio = 0;
   double Tipo = 1;
   QString ClaveMoneda;
+  int TipoPagoCreCon = 0;
+  QString ContienePagoVentaCredito;
 };
 
-QList<Movimiento> MovimientosPago(bd::Conexion& conexion, const QList<VentaCorte>& ventas) {
+// The lines and movements of a cut's sales, read once: the stored tables
+// have no index by sale, so one read per sale would grow with the square of
+// the sales.
+struct DatosVentas {
+  QHash<int, QList<double>> Totales;
+  QHash<int, QList<Movimiento>> Movimientos;
+};
+
+// The cut's sales in a temporary table the set-based statements join on.
+void LlenarVentasCorte(bd::Conexion& conexion, const QList<VentaCorte>& ventas) {
+  conexion.Ejecutar("CREATE TEMP TABLE IF NOT EXISTS VentasCorte (Id INTEGER PRIMARY KEY)");
+  conexion.Ejecutar("DELETE FROM temp.VentasCorte");
+  bd::Sentencia s = conexion.Preparar("INSERT OR IGNORE INTO temp.VentasCorte (Id) VALUES (:PId)");
+  for (const VentaCorte& v : ventas) {
+    s.Reiniciar();
+    s.Enlazar("PId", v.Id);
+    s.Ejecutar();
+  }
+}
+
+DatosVentas LeerDatosVentas(bd::Conexion& conexion, const QList<VentaCorte>& ventas) {
+  LlenarVentasCorte(conexion, ventas);
+  DatosVentas d;
+  bd::Sentencia l = conexion.Preparar(
+      "SELECT d.IDPEd, d.Total FROM temp.VentasCorte v JOIN IdsPedidosDetalle d ON d.IDPEd = v.Id ORDER BY "
+      "d.ID");
+  while (l.Siguiente()) d.Totales[int(l.Entero64En(0))].append(l.RealEn(1));
+  bd::Sentencia m = conexion.Preparar(
+      "SELECT m.IdVenta, m.TipoMovimiento, m.Referencia, m.TipoPago, m.ImporteMovimiento, m.CambioVenta, "
+      "m.ValorTipoCambio, m.ClaveMoneda, m.TipoPagoCreCon, m.ContienePagoVentaCredito FROM temp.VentasCorte "
+      "v "
+      "JOIN idsMovtosVentas m ON m.IdVenta = v.Id ORDER BY m.IdMovtoVenta");
+  while (m.Siguiente()) {
+    Movimiento x;
+    x.IdVenta = m.Entero("IdVenta");
+    x.TipoMovimiento = m.Texto("TipoMovimiento");
+    x.Referencia = m.Texto("Referencia");
+    x.TipoPago = m.Texto("TipoPago");
+    x.Importe = m.Real("ImporteMovimiento");
+    x.Cambio = m.Real("CambioVenta");
+    x.Tipo = Tasa(m.Real("ValorTipoCambio"));
+    x.ClaveMoneda = m.Texto("ClaveMoneda");
+    x.TipoPagoCreCon = m.Entero("TipoPagoCreCon");
+    x.ContienePagoVentaCredito = m.Texto("ContienePagoVentaCredito");
+    d.Movimientos[x.IdVenta].append(x);
+  }
+  return d;
+}
+
+// The payments ("A") of the paid sales, in the order they were stored.
+QList<Movimiento> MovimientosPago(const DatosVentas& datos, const QList<VentaCorte>& ventas) {
   QList<Movimiento> lista;
-  bd::Sentencia s = conexion.Preparar(
-      "SELECT TipoPago, ImporteMovimiento, CambioVenta, ValorTipoCambio, ClaveMoneda FROM idsMovtosVentas "
-      "WHERE IdVenta = :PIdVenta AND TipoMovimiento = 'A' ORDER BY IdMovtoVenta");
   for (const VentaCorte& v : ventas) {
     if (v.IdEstatus != 2) continue;
-    s.Reiniciar();
-    s.Enlazar("PIdVenta", v.Id);
-    while (s.Siguiente()) {
-      Movimiento m;
-      m.IdVenta = v.Id;
-      m.TipoPago = s.Texto("TipoPago");
-      m.Importe = s.Real("ImporteMovimiento");
-      m.Cambio = s.Real("CambioVenta");
-      m.Tipo = Tasa(s.Real("ValorTipoCambio"));
-      m.ClaveMoneda = s.Texto("ClaveMoneda");
-      lista.append(m);
-    }
+    for (const Movimiento& m : datos.Movimientos.value(v.Id))
+      if (m.TipoMovimiento == QLatin1String("A")) lista.append(m);
   }
   return lista;
 }
@@ -102,21 +143,19 @@ QList<SkimCorte> SkimsTurno(bd::Conexion& conexion, int idTurno) {
 }
 
 // Lines of a sale in base currency, each factor rounded.
-double ImporteLineas(bd::Conexion& conexion, const CajaCorte& caja, const VentaCorte& venta) {
-  bd::Sentencia s = conexion.Preparar("SELECT Total FROM IdsPedidosDetalle WHERE IDPEd = :PIdPedido");
-  s.Enlazar("PIdPedido", venta.Id);
+double ImporteLineas(const CajaCorte& caja, const DatosVentas& datos, const VentaCorte& venta) {
   double suma = 0;
   const double tipo = Redondear(caja, venta.ValorTipoCambio);
-  while (s.Siguiente()) suma += Redondear(caja, s.Real("Total")) * tipo;
+  for (double total : datos.Totales.value(venta.Id)) suma += Redondear(caja, total) * tipo;
   return suma;
 }
 
-double CargoVenta(bd::Conexion& conexion, int idVenta) {
-  bd::Sentencia s = conexion.Preparar(
-      "SELECT ImporteMovimiento FROM idsMovtosVentas WHERE IdVenta = :PIdVenta AND TipoMovimiento = 'C' "
-      "AND Referencia = 'Monto Total Pedido Nuevo' LIMIT 1");
-  s.Enlazar("PIdVenta", idVenta);
-  return s.Siguiente() ? s.Real("ImporteMovimiento") : 0;
+// The sale's charge, 0 when it has none.
+double CargoVenta(const DatosVentas& datos, int idVenta) {
+  for (const Movimiento& m : datos.Movimientos.value(idVenta))
+    if (m.TipoMovimiento == QLatin1String("C") && m.Referencia == QLatin1String("Monto Total Pedido Nuevo"))
+      return m.Importe;
+  return 0;
 }
 
 // A movement paying the whole charge in its own currency counts the charge
@@ -125,26 +164,26 @@ bool PagaCargoCompleto(const CajaCorte& caja, double cargo, double importe, doub
   return Redondear(caja, cargo / tipo) == importe;
 }
 
-double CreditoPendiente(bd::Conexion& conexion, const CajaCorte& caja, const VentaCorte& venta) {
-  bd::Sentencia c = conexion.Preparar(
-      "SELECT ImporteMovimiento, ContienePagoVentaCredito FROM idsMovtosVentas WHERE IdVenta = :PIdVenta "
-      "AND TipoMovimiento = 'C' AND TipoPagoCreCon = 1 LIMIT 1");
-  c.Enlazar("PIdVenta", venta.Id);
-  if (!c.Siguiente()) return 0;
+double CreditoPendiente(const CajaCorte& caja, const DatosVentas& datos, const VentaCorte& venta) {
+  const QList<Movimiento> movimientos = datos.Movimientos.value(venta.Id);
+  const Movimiento* credito = nullptr;
+  for (const Movimiento& m : movimientos)
+    if (m.TipoMovimiento == QLatin1String("C") && m.TipoPagoCreCon == 1) {
+      credito = &m;
+      break;
+    }
+  if (!credito) return 0;
   double pagado = 0;
-  if (c.Texto("ContienePagoVentaCredito") == QStringLiteral("SI")) {
-    const double cargo = c.Real("ImporteMovimiento");
-    bd::Sentencia a = conexion.Preparar(
-        "SELECT ImporteMovimiento, ValorTipoCambio FROM idsMovtosVentas WHERE IdVenta = :PIdVenta "
-        "AND TipoMovimiento = 'A'");
-    a.Enlazar("PIdVenta", venta.Id);
-    while (a.Siguiente()) {
-      const double tipo = Redondear(caja, Tasa(a.Real("ValorTipoCambio")));
-      const double importe = Redondear(caja, a.Real("ImporteMovimiento"));
+  if (credito->ContienePagoVentaCredito == QStringLiteral("SI")) {
+    const double cargo = credito->Importe;
+    for (const Movimiento& m : movimientos) {
+      if (m.TipoMovimiento != QLatin1String("A")) continue;
+      const double tipo = Redondear(caja, m.Tipo);
+      const double importe = Redondear(caja, m.Importe);
       pagado += PagaCargoCompleto(caja, cargo, importe, tipo) ? cargo : importe * tipo;
     }
   }
-  return ImporteLineas(conexion, caja, venta) - pagado;
+  return ImporteLineas(caja, datos, venta) - pagado;
 }
 
 void AgregarLinea(QStringList& t, const QString& texto, int ancho, int pos) {
@@ -224,25 +263,22 @@ CifrasCorte CalcularCifrasCorte(bd::Conexion& conexion, const CajaCorte& caja, c
                                 double efectivoEntregado) {
   CifrasCorte c;
   c.EfectivoEntregado = efectivoEntregado;
-  bd::Sentencia efectivo = conexion.Preparar(
-      "SELECT ImporteMovimiento, CambioVenta, ValorTipoCambio FROM idsMovtosVentas WHERE IdVenta = :PIdVenta "
-      "AND TipoMovimiento = 'A' AND TipoPago = 'Efectivo'");
+  const DatosVentas datos = LeerDatosVentas(conexion, ventana.Ventas);
   for (const VentaCorte& v : ventana.Ventas) {
     if (v.IdEstatus == 3) {
       ++c.VentasCanceladas;
-      c.ImporteCancelado += ImporteLineas(conexion, caja, v);
+      c.ImporteCancelado += ImporteLineas(caja, datos, v);
       continue;
     }
     ++c.NumeroVentas;
-    c.ImporteVentas += ImporteLineas(conexion, caja, v);
-    c.CreditoPendiente += CreditoPendiente(conexion, caja, v);
-    const double cargo = CargoVenta(conexion, v.Id);
-    efectivo.Reiniciar();
-    efectivo.Enlazar("PIdVenta", v.Id);
-    while (efectivo.Siguiente()) {
-      const double importe = Redondear(caja, efectivo.Real("ImporteMovimiento"));
-      const double cambio = Redondear(caja, efectivo.Real("CambioVenta"));
-      const double tipo = Redondear(caja, Tasa(efectivo.Real("ValorTipoCambio")));
+    c.ImporteVentas += ImporteLineas(caja, datos, v);
+    c.CreditoPendiente += CreditoPendiente(caja, datos, v);
+    const double cargo = CargoVenta(datos, v.Id);
+    for (const Movimiento& m : datos.Movimientos.value(v.Id)) {
+      if (m.TipoMovimiento != QLatin1String("A") || m.TipoPago != kEfectivo) continue;
+      const double importe = Redondear(caja, m.Importe);
+      const double cambio = Redondear(caja, m.Cambio);
+      const double tipo = Redondear(caja, m.Tipo);
       c.Cambio += cambio;
       c.EfectivoVentas += PagaCargoCompleto(caja, cargo, importe, tipo) ? cargo : importe * tipo - cambio;
     }
@@ -305,50 +341,26 @@ int GuardarCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCor
   h.Ejecutar();
   const int idCorte = int(conexion.UltimoIdInsertado());
 
-  bd::Sentencia pagos = conexion.Preparar(
-      "SELECT IdPago, TotalPago, IdPedido, NumeroOrdenPedido FROM IdsPagosCompras "
-      "WHERE NumeroOrdenPedido = :PNumeroOrden ORDER BY IdPago");
-  bd::Sentencia detalles = conexion.Preparar(
-      "SELECT Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago FROM IdsDetallePagosCompras "
-      "WHERE IdPago = :PIdPago ORDER BY IdDetallePagoCompra");
-  bd::Sentencia copiaDetalle = conexion.Preparar(
-      "INSERT INTO IdsDetalleCortePagoCompras (Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago) "
-      "VALUES (:det, :imp, :idp, :rectarj, :idmetpago)");
-  bd::Sentencia copiaPago = conexion.Preparar(
-      "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
-      "IdEncabezadoCorte) VALUES (:totpago, :idped, :fechaco, :env, :numord, :idcorte)");
   bd::Sentencia lista = conexion.Preparar(
       "INSERT INTO IdsDetallesCorteCaja (IdEncabezadoCorte, IdPedido, IdEstatusPedido) "
       "VALUES (:PIdEncabezadoCorte, :PIdPedido, :PIdEstatusPedido)");
   bd::Sentencia marca =
       conexion.Preparar("UPDATE IdsPedidos SET CorteCajaRealizado = 1 WHERE ID = :PIdPedido");
-  const QString fechaCorte = ahora.toString(QStringLiteral("dd/MM/yyyy"));
-
-  for (const VentaCorte& v : ventana.Ventas) {
-    pagos.Reiniciar();
-    pagos.Enlazar("PNumeroOrden", v.NumeroOrden);
-    while (pagos.Siguiente()) {
-      detalles.Reiniciar();
-      detalles.Enlazar("PIdPago", pagos.Entero64("IdPago"));
-      while (detalles.Siguiente()) {
-        copiaDetalle.Reiniciar();
-        copiaDetalle.Enlazar("det", detalles.Texto("Detalle"));
-        copiaDetalle.Enlazar("imp", detalles.Real("Importe"));
-        copiaDetalle.Enlazar("idp", detalles.Entero64("IdPago"));
-        copiaDetalle.Enlazar("rectarj", detalles.Entero64("ReciboTarjeta"));
-        copiaDetalle.Enlazar("idmetpago", detalles.Entero64("IdMetodoPago"));
-        copiaDetalle.Ejecutar();
-      }
-      copiaPago.Reiniciar();
-      copiaPago.Enlazar("totpago", pagos.Real("TotalPago"));
-      copiaPago.Enlazar("idped", pagos.Entero64("IdPedido"));
-      copiaPago.Enlazar("fechaco", fechaCorte);
-      copiaPago.Enlazar("env", 0);
-      copiaPago.Enlazar("numord", pagos.Texto("NumeroOrdenPedido"));
-      copiaPago.Enlazar("idcorte", idCorte);
-      copiaPago.Ejecutar();
-    }
-  }
+  // Payment copies of the listed sales: their payment lines, then the payments.
+  LlenarVentasCorte(conexion, ventana.Ventas);
+  conexion.Ejecutar(
+      "INSERT INTO IdsDetalleCortePagoCompras (Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago) "
+      "SELECT dp.Detalle, dp.Importe, dp.IdPago, dp.ReciboTarjeta, dp.IdMetodoPago FROM temp.VentasCorte v "
+      "JOIN IdsPedidos p ON p.ID = v.Id JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = p.NumeroOrden "
+      "JOIN IdsDetallePagosCompras dp ON dp.IdPago = g.IdPago ORDER BY g.IdPago, dp.IdDetallePagoCompra");
+  bd::Sentencia copiaPagos = conexion.Preparar(
+      "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
+      "IdEncabezadoCorte) SELECT g.TotalPago, g.IdPedido, :fechaco, 0, g.NumeroOrdenPedido, :idcorte "
+      "FROM temp.VentasCorte v JOIN IdsPedidos p ON p.ID = v.Id JOIN IdsPagosCompras g "
+      "ON g.NumeroOrdenPedido = p.NumeroOrden ORDER BY g.IdPago");
+  copiaPagos.Enlazar("fechaco", ahora.toString(QStringLiteral("dd/MM/yyyy")));
+  copiaPagos.Enlazar("idcorte", idCorte);
+  copiaPagos.Ejecutar();
   for (const VentaCorte& v : ventana.Ventas) {
     lista.Reiniciar();
     lista.Enlazar("PIdEncabezadoCorte", idCorte);
@@ -467,7 +479,8 @@ QStringList ComponerTicketCorte(bd::Conexion& conexion, const CajaCorte& caja, c
   cifra("Efectivo Entregado: ", Moneda(caja, c.EfectivoEntregado), 20);
   cifra("Faltante: ", Moneda(caja, c.Faltante() > 0 ? c.Faltante() : 0), 30);
 
-  const QList<Movimiento> movimientos = MovimientosPago(conexion, datos.Ventas);
+  const DatosVentas leidas = LeerDatosVentas(conexion, datos.Ventas);
+  const QList<Movimiento> movimientos = MovimientosPago(leidas, datos.Ventas);
   const QList<SkimCorte> skims = SkimsTurno(conexion, datos.IdTurno);
   QHash<QString, QString> descripciones;
   const auto descripcion = [&](const QString& clave) {
@@ -631,9 +644,8 @@ QStringList ComponerTicketCorte(bd::Conexion& conexion, const CajaCorte& caja, c
   t << QString();
   for (const VentaCorte& v : datos.Ventas) {
     if (v.IdEstatus != 2) continue;
-    bd::Sentencia s = conexion.Preparar("SELECT SUM(Total) FROM IdsPedidosDetalle WHERE IDPEd = :PIdPedido");
-    s.Enlazar("PIdPedido", v.Id);
-    const double total = s.Siguiente() ? s.RealEn(0) : 0;
+    double total = 0;
+    for (double linea : leidas.Totales.value(v.Id)) total += linea;
     AgregarLinea(t,
                  RellenaCadena(v.NumeroOrden, 20, 1) + QLatin1Char(' ') +
                      RellenaCadena(MonedaCompacta(caja, total), 18, 3),
@@ -641,23 +653,30 @@ QStringList ComponerTicketCorte(bd::Conexion& conexion, const CajaCorte& caja, c
   }
   if (caja.IncluirDetalleVentas) {
     // Sold lines of the paid or the cancelled sales; their total.
+    struct Vendida {
+      QString Codigo, Descripcion, Cantidad;
+      double Total = 0;
+    };
+    QHash<int, QList<Vendida>> porVenta;
+    LlenarVentasCorte(conexion, datos.Ventas);
     bd::Sentencia lineas = conexion.Preparar(
-        "SELECT a.Codigo, a.Descripcion, d.Cantidad, d.Total FROM IdsPedidosDetalle d JOIN IdsArticulos a "
-        "ON a.CIDProducto = d.IDPRoducto WHERE d.IDPEd = :PIdPedido ORDER BY d.ID");
+        "SELECT d.IDPEd, a.Codigo, a.Descripcion, d.Cantidad, d.Total FROM temp.VentasCorte v "
+        "JOIN IdsPedidosDetalle d ON d.IDPEd = v.Id JOIN IdsArticulos a ON a.CIDProducto = d.IDPRoducto "
+        "ORDER BY d.ID");
+    while (lineas.Siguiente())
+      porVenta[lineas.Entero("IDPEd")].append({lineas.Texto("Codigo"), lineas.Texto("Descripcion"),
+                                               lineas.Texto("Cantidad"), lineas.Real("Total")});
     const auto vendidas = [&](int estatus) {
       double total = 0;
       for (const VentaCorte& v : datos.Ventas) {
         if (v.IdEstatus != estatus) continue;
-        lineas.Reiniciar();
-        lineas.Enlazar("PIdPedido", v.Id);
-        while (lineas.Siguiente()) {
-          const double importe = Redondear(caja, lineas.Real("Total")) * Redondear(caja, v.ValorTipoCambio);
+        for (const Vendida& l : porVenta.value(v.Id)) {
+          const double importe = Redondear(caja, l.Total) * Redondear(caja, v.ValorTipoCambio);
           AgregarLinea(t,
-                       RellenaCadena(lineas.Texto("Codigo"), 18, 1) + QLatin1Char(' ') +
-                           RellenaCadena(lineas.Texto("Cantidad"), 8, 3) + QLatin1Char(' ') +
-                           RellenaCadena(MonedaCompacta(caja, importe), 12, 3),
+                       RellenaCadena(l.Codigo, 18, 1) + QLatin1Char(' ') + RellenaCadena(l.Cantidad, 8, 3) +
+                           QLatin1Char(' ') + RellenaCadena(MonedaCompacta(caja, importe), 12, 3),
                        40, 1);
-          AgregarLinea(t, lineas.Texto("Descripcion"), 40, 1);
+          AgregarLinea(t, l.Descripcion, 40, 1);
           total += importe;
         }
       }
