@@ -1,6 +1,7 @@
 #include "register/corte/LNCortesCaja.h"
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
@@ -62,12 +63,15 @@ struct DatosVentas {
 
 // The cut's sales in a temporary table the set-based statements join on.
 void LlenarVentasCorte(bd::Conexion& conexion, const QList<VentaCorte>& ventas) {
-  conexion.Ejecutar("CREATE TEMP TABLE IF NOT EXISTS VentasCorte (Id INTEGER PRIMARY KEY)");
+  conexion.Ejecutar(
+      "CREATE TEMP TABLE IF NOT EXISTS VentasCorte (Id INTEGER PRIMARY KEY, IdEstatus INTEGER)");
   conexion.Ejecutar("DELETE FROM temp.VentasCorte");
-  bd::Sentencia s = conexion.Preparar("INSERT OR IGNORE INTO temp.VentasCorte (Id) VALUES (:PId)");
+  bd::Sentencia s =
+      conexion.Preparar("INSERT OR IGNORE INTO temp.VentasCorte (Id, IdEstatus) VALUES (:PId, :PIdEstatus)");
   for (const VentaCorte& v : ventas) {
     s.Reiniciar();
     s.Enlazar("PId", v.Id);
+    s.Enlazar("PIdEstatus", v.IdEstatus);
     s.Ejecutar();
   }
 }
@@ -341,11 +345,6 @@ int GuardarCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCor
   h.Ejecutar();
   const int idCorte = int(conexion.UltimoIdInsertado());
 
-  bd::Sentencia lista = conexion.Preparar(
-      "INSERT INTO IdsDetallesCorteCaja (IdEncabezadoCorte, IdPedido, IdEstatusPedido) "
-      "VALUES (:PIdEncabezadoCorte, :PIdPedido, :PIdEstatusPedido)");
-  bd::Sentencia marca =
-      conexion.Preparar("UPDATE IdsPedidos SET CorteCajaRealizado = 1 WHERE ID = :PIdPedido");
   // Payment copies of the listed sales: their payment lines, then the payments.
   LlenarVentasCorte(conexion, ventana.Ventas);
   conexion.Ejecutar(
@@ -361,18 +360,14 @@ int GuardarCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCor
   copiaPagos.Enlazar("fechaco", ahora.toString(QStringLiteral("dd/MM/yyyy")));
   copiaPagos.Enlazar("idcorte", idCorte);
   copiaPagos.Ejecutar();
-  for (const VentaCorte& v : ventana.Ventas) {
-    lista.Reiniciar();
-    lista.Enlazar("PIdEncabezadoCorte", idCorte);
-    lista.Enlazar("PIdPedido", v.Id);
-    lista.Enlazar("PIdEstatusPedido", v.IdEstatus);
-    lista.Ejecutar();
-  }
-  for (const VentaCorte& v : ventana.Ventas) {
-    marca.Reiniciar();
-    marca.Enlazar("PIdPedido", v.Id);
-    marca.Ejecutar();
-  }
+  // The list with each sale's status at the snapshot, then their flags.
+  bd::Sentencia lista = conexion.Preparar(
+      "INSERT INTO IdsDetallesCorteCaja (IdEncabezadoCorte, IdPedido, IdEstatusPedido) "
+      "SELECT :PIdEncabezadoCorte, Id, IdEstatus FROM temp.VentasCorte ORDER BY Id");
+  lista.Enlazar("PIdEncabezadoCorte", idCorte);
+  lista.Ejecutar();
+  conexion.Ejecutar(
+      "UPDATE IdsPedidos SET CorteCajaRealizado = 1 WHERE ID IN (SELECT Id FROM temp.VentasCorte)");
   if (ventana.IdTurno > 0) {
     // Only the shift still open closes: a shift closed meanwhile fails the cut.
     bd::Sentencia cierre = conexion.Preparar(
@@ -403,7 +398,11 @@ ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const
   EscribirLogOperaciones(QStringLiteral("Se confirmó corte caja: ") + ahora.toString(kFormatoDMA));
   VentanaCorte ventana;
   CifrasCorte cifras;
+  // The write lock is taken before the snapshot, so no other connection
+  // changes the set between what is counted, printed and stored.
+  std::optional<bd::Transaccion> transaccion;
   try {
+    transaccion.emplace(conexion);
     ventana = TomarVentanaCorte(conexion, caja, ahora);
     cifras = CalcularCifrasCorte(conexion, caja, ventana, entregado);
   } catch (const std::exception& e) {
@@ -434,6 +433,7 @@ ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const
   }
   try {
     r.IdCorte = GuardarCorte(conexion, caja, ventana, cifras, datos.Caja, datos.Almacen, ahora);
+    transaccion->Confirmar();
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral(" Error al guardar el corte de caja : ") +
                            QString::fromUtf8(e.what()));

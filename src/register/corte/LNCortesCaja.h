@@ -142,8 +142,11 @@ int GuardarCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCor
                  const QDateTime& ahora);
 
 // Accepts a cut at ahora with the cash typed (empty: 0): snapshot, figures,
-// ticket, store. The ticket is returned only when the store committed; the
-// caller prints it and shows the message.
+// ticket and store, all under one transaction (a savepoint inside the
+// caller's). Realizado: the cut committed; print Ticket, then show Mensaje
+// ("Corte realizado correctamente!"). SinRegistros: no sale and no skim to
+// cut. Error: nothing was stored; show Mensaje and keep the modal open. The
+// caller guards against a second press while this runs.
 ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const QString& efectivoEntregado,
                             const QDateTime& ahora);
 
