@@ -1,0 +1,132 @@
+// What a register's first cash cut costs: 20,000 uncut paid cash sales of
+// one line each (figures, ticket and the stored cut with its list, flags and
+// payment copies, one transaction), against a bare read of the same sales,
+// their lines and their movements on the same encrypted store.
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "core/formats/Mascaras.h"
+#include "core/store/BaseDatos.h"
+#include "core/store/EsquemaBD.h"
+#include "platform/CarpetaPrograma.h"
+#include "register/corte/LNCortesCaja.h"
+
+using namespace zarvo;
+
+namespace {
+
+constexpr int kVentas = 20000;
+
+struct Almacen {
+  Almacen() {
+    plataforma::EstablecerCarpetaPrograma(dir.path());
+    conexion = bd::Conexion::Abrir(dir.filePath(QStringLiteral("corte.s3db")), "clave");
+    CrearTablasBD(conexion);
+    conexion.Ejecutar(
+        "INSERT INTO idsInformacionVendedor (IdCaja, Caja, IdAlmacen, Almacen, TipoCaja, IdEmpresa) "
+        "VALUES (7, 'Caja 7', '9', 'Centro', 1, 1)");
+    conexion.Ejecutar(
+        "INSERT INTO IdsMonedas (IdMoneda, IdEmpresa, Clave, Descripcion) VALUES (1, 1, 'MXN', 'Peso')");
+    conexion.Ejecutar(
+        "INSERT INTO IdsVendedores (IdVendedorServidor, NombreUsuario, IdEmpresa) VALUES (4, 'Ana', 1)");
+    bd::Transaccion t(conexion);
+    bd::Sentencia p = conexion.Preparar(
+        "INSERT INTO IdsPedidos (Fecha, IdEstatus, NumeroOrden, IdCaja, IdAlmacen, CorteCajaRealizado, "
+        "IdVendedor, "
+        "ValorTipoCambio, ImporteTotal) VALUES ('2026-12-14 10:00:00', '2', :POrden, 7, 9, 0, 4, 1, 100)");
+    bd::Sentencia d = conexion.Preparar(
+        "INSERT INTO IdsPedidosDetalle (IDPEd, IDPRoducto, Cantidad, Total) VALUES (:PId, 1, 1, 100)");
+    bd::Sentencia m = conexion.Preparar(
+        "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, IdVenta, TipoPago, Referencia, "
+        "NumeroOrdenPedido, FechaMovto, CambioVenta, ValorTipoCambio, ClaveMoneda) VALUES (:PTipo, "
+        ":PImporte, :PId, "
+        "'Efectivo', :PRef, :POrden, '2026-12-14 10:00:00', :PCambio, 1, 'MXN')");
+    bd::Sentencia g = conexion.Preparar(
+        "INSERT INTO IdsPagosCompras (TotalPago, IdPedido, NumeroOrdenPedido) VALUES (100, :PId, :POrden)");
+    bd::Sentencia gd = conexion.Preparar(
+        "INSERT INTO IdsDetallePagosCompras (Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago) "
+        "VALUES ('Efectivo', 100, :PIdPago, 0, 1)");
+    for (int i = 1; i <= kVentas; ++i) {
+      const QString orden = QStringLiteral("ORD-%1").arg(i);
+      p.Reiniciar();
+      p.Enlazar("POrden", orden).Ejecutar();
+      const int id = int(conexion.UltimoIdInsertado());
+      d.Reiniciar();
+      d.Enlazar("PId", id).Ejecutar();
+      for (bool cargo : {true, false}) {
+        m.Reiniciar();
+        m.Enlazar("PTipo", QString::fromLatin1(cargo ? "C" : "A")).Enlazar("PImporte", cargo ? 100.0 : 200.0);
+        m.Enlazar("PId", id).Enlazar("PRef",
+                                     QString::fromLatin1(cargo ? "Monto Total Pedido Nuevo" : "PAGO"));
+        m.Enlazar("POrden", orden).Enlazar("PCambio", cargo ? 0.0 : 100.0).Ejecutar();
+      }
+      g.Reiniciar();
+      g.Enlazar("PId", id).Enlazar("POrden", orden).Ejecutar();
+      gd.Reiniciar();
+      gd.Enlazar("PIdPago", conexion.UltimoIdInsertado()).Ejecutar();
+    }
+    t.Confirmar();
+  }
+  ~Almacen() {
+    conexion.Cerrar();
+    plataforma::EstablecerCarpetaPrograma({});
+  }
+  // Back to a register that was never cut.
+  void Deshacer() {
+    bd::Transaccion t(conexion);
+    for (const char* sql : {"UPDATE IdsPedidos SET CorteCajaRealizado = 0", "DELETE FROM IdsCortesEncabezado",
+                            "DELETE FROM IdsDetallesCorteCaja", "DELETE FROM IdsCortePagosCompras",
+                            "DELETE FROM IdsDetalleCortePagoCompras"})
+      conexion.Ejecutar(sql);
+    t.Confirmar();
+  }
+  QTemporaryDir dir;
+  bd::Conexion conexion;
+};
+
+CajaCorte Caja() {
+  CajaCorte c;
+  c.IdCaja = 7;
+  c.IdAlmacen = 9;
+  c.IdEmpresa = 1;
+  c.Usuario = QStringLiteral("cajero");
+  c.ClaveMonedaBase = QStringLiteral("MXN");
+  c.Formatos = MascarasPorDecimales(2);
+  return c;
+}
+
+void BM_PrimerCorte(benchmark::State& state) {
+  Almacen a;
+  const QDateTime ahora(QDate(2026, 12, 14), QTime(12, 0));
+  for (auto _ : state) {
+    const ResultadoCorte r = AceptarCorte(a.conexion, Caja(), QStringLiteral("1000"), ahora);
+    if (r.Resultado != ResultadoCorte::Estado::Realizado) state.SkipWithError("el corte no se guardó");
+    benchmark::DoNotOptimize(r.Ticket.size());
+    state.PauseTiming();
+    a.Deshacer();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PrimerCorte)->Unit(benchmark::kMillisecond);
+
+void BM_LecturaDeLasVentas(benchmark::State& state) {
+  Almacen a;
+  for (auto _ : state) {
+    double suma = 0;
+    bd::Sentencia s = a.conexion.Preparar(
+        "SELECT p.ID, p.NumeroOrden, p.IdEstatus, p.IdVendedor, p.ValorTipoCambio, d.Total, "
+        "m.TipoMovimiento, "
+        "m.ImporteMovimiento, m.CambioVenta, m.ValorTipoCambio, m.ClaveMoneda FROM IdsPedidos p "
+        "JOIN IdsPedidosDetalle d ON d.IDPEd = p.ID JOIN idsMovtosVentas m ON m.IdVenta = p.ID "
+        "WHERE p.IdCaja = 7 AND p.CorteCajaRealizado = 0");
+    while (s.Siguiente()) suma += s.RealEn(5) + s.RealEn(7) - s.RealEn(8);
+    benchmark::DoNotOptimize(suma);
+  }
+}
+BENCHMARK(BM_LecturaDeLasVentas)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,572 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <iterator>
+
+#include "register/corte/LNCortesCaja.h"
+#include "register/corte/TiendaCorte.h"
+
+namespace zarvo::pruebas {
+namespace {
+
+using Estado = ResultadoCorte::Estado;
+
+TEST(CifrasCorte, LaTiendaDelDiaDaLasCifrasDelCorte) {
+  TiendaCorte t;
+  const VentanaCorte v = TomarVentanaCorte(t.conexion, TiendaCorte::Caja(), TiendaCorte::Hora(12));
+  EXPECT_EQ(v.Desde, TiendaCorte::Hora(8));
+  EXPECT_EQ(v.IdTurno, 3);
+  QStringList ventas;
+  for (const VentaCorte& x : v.Ventas)
+    ventas << x.NumeroOrden + QLatin1Char(':') + QString::number(x.IdEstatus);
+  // The held sale F is in although dated before the previous cut; E (open)
+  // and G (another register) are not.
+  EXPECT_EQ(ventas.join(QLatin1Char(' ')).toStdString(), "A:2 B:2 C:2 D:3 F:2");
+
+  const CifrasCorte c = CalcularCifrasCorte(t.conexion, TiendaCorte::Caja(), v, 1000);
+  EXPECT_EQ(c.NumeroVentas, 4);
+  EXPECT_EQ(c.VentasCanceladas, 1);
+  EXPECT_DOUBLE_EQ(c.ImporteVentas, 1065);
+  EXPECT_DOUBLE_EQ(c.ImporteCancelado, 80);
+  EXPECT_DOUBLE_EQ(c.Cambio, 50);
+  EXPECT_DOUBLE_EQ(c.CreditoPendiente, 0);
+  // 550 (600 less 50 change) + 175 (10 USD paying the whole charge) + 40.
+  EXPECT_DOUBLE_EQ(c.EfectivoVentas, 765);
+  EXPECT_DOUBLE_EQ(c.Depositos, 2000);
+  EXPECT_DOUBLE_EQ(c.Retiros, 1750);
+  EXPECT_EQ(c.CantidadSkims, 2);
+  EXPECT_DOUBLE_EQ(c.EfectivoFinal, 1015);
+  EXPECT_DOUBLE_EQ(c.Faltante(), 15);
+}
+
+TEST(CifrasCorte, ElPagoDeCreditoEnParteDejaLoPendiente) {
+  struct Caso {
+    const char* nombre;
+    QString contiene;
+    double pago;
+    double tipo;
+    double pendiente;
+  };
+  const Caso casos[] = {
+      {"sin pago al momento", QString(), 100, 1, 400},
+      {"parte en pesos", QStringLiteral("SI"), 100, 1, 300},
+      {"parte en dolares", QStringLiteral("SI"), 10, 17.5, 225},
+      {"el cargo entero en dolares", QStringLiteral("SI"), 400 / 17.5, 17.5, 0},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    TiendaCorte t;
+    VentasGuardadas g(t.conexion);
+    PagoGuardado pago = TiendaCorte::Efectivo(RedondearConMascara(caso.pago, QStringLiteral("0.00")));
+    pago.ValorTipoCambio = caso.tipo;
+    VentaGuardada credito = TiendaCorte::Venta("K", 11, 400, {pago}, 4);
+    credito.TipoPagoCreCon = 1;
+    credito.ContienePagoVentaCredito = caso.contiene;
+    g.Guardar(credito);
+    const VentanaCorte v = TomarVentanaCorte(t.conexion, TiendaCorte::Caja(), TiendaCorte::Hora(12));
+    EXPECT_NEAR(CalcularCifrasCorte(t.conexion, TiendaCorte::Caja(), v, 0).CreditoPendiente, caso.pendiente,
+                0.005);
+  }
+}
+
+TEST(PantallaCorte, FiguraConYSinFiltroDePagadas) {
+  TiendaCorte t;
+  for (bool filtro : {false, true}) {
+    SCOPED_TRACE(filtro);
+    const PantallaCorte p =
+        CargarPantallaCorte(t.conexion, TiendaCorte::Caja(), TiendaCorte::Hora(12), filtro);
+    EXPECT_EQ(p.CantidadVentas, 4);
+    EXPECT_DOUBLE_EQ(p.VentasTotales, 600 + 10 + 300 + 40 - 50);
+    EXPECT_DOUBLE_EQ(p.TotalCambio, 50);
+    EXPECT_DOUBLE_EQ(p.TotalVentasCredito, 0);
+    // Every payment of the uncut sales (the open sale's and the cancelled
+    // one's too) less the reversal.
+    EXPECT_DOUBLE_EQ(p.ImportePagado, 750 - 80 + 300);
+    EXPECT_DOUBLE_EQ(p.TotalDepositos, 2000);
+    EXPECT_DOUBLE_EQ(p.TotalRetiros, 100);
+    QStringList filas;
+    for (const FilaCorte& f : p.Filas)
+      filas << f.Descripcion + QLatin1Char('=') + f.Importe +
+                   (f.CantidadBauchers ? QLatin1Char('#') + QString::number(*f.CantidadBauchers) : QString());
+    // With the filter the open sale's payment drops while the reversal of the
+    // cancelled sale is still subtracted; the vouchers count the warehouse's
+    // card payments of every register.
+    const char* esperado = filtro ? "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$570.00|"
+                                    "Tarjeta de crédito=$300.00#2"
+                                  : "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$670.00|"
+                                    "Tarjeta de crédito=$300.00#2";
+    EXPECT_EQ(filas.join(QLatin1Char('|')).toStdString(), esperado);
+  }
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas
+
+namespace zarvo::pruebas {
+namespace {
+
+using Estado = ResultadoCorte::Estado;
+
+// What the store holds of cuts, in one text: headers, listed sales, payment
+// copies, flagged sales and the shift's close.
+std::string Huella(TiendaCorte& t) {
+  return QStringLiteral("%1/%2/%3/%4/%5/%6")
+      .arg(t.Entero("SELECT COUNT(*) FROM IdsCortesEncabezado"))
+      .arg(t.Entero("SELECT COUNT(*) FROM IdsDetallesCorteCaja"))
+      .arg(t.Entero("SELECT COUNT(*) FROM IdsCortePagosCompras"))
+      .arg(t.Entero("SELECT COUNT(*) FROM IdsDetalleCortePagoCompras"))
+      .arg(t.Entero("SELECT COUNT(*) FROM IdsPedidos WHERE CorteCajaRealizado = 1"))
+      .arg(t.Texto("SELECT IFNULL(FechaCierre, 'abierto') FROM IdsTurnos WHERE IdTurno = 3"))
+      .toStdString();
+}
+
+TEST(GuardarCorte, ElCorteQuedaConSuEncabezadoListaCopiasYTurno) {
+  TiendaCorte t;
+  const ResultadoCorte r =
+      AceptarCorte(t.conexion, TiendaCorte::Caja(), QStringLiteral("1000"), TiendaCorte::Hora(12));
+  ASSERT_EQ(r.Resultado, Estado::Realizado) << r.Mensaje.toStdString();
+  EXPECT_EQ(r.Mensaje.toStdString(), "Corte realizado correctamente!");
+  EXPECT_FALSE(r.Ticket.isEmpty());
+  EXPECT_EQ(r.IdCorte, 2);
+
+  bd::Sentencia h = t.conexion.Preparar("SELECT * FROM IdsCortesEncabezado WHERE ID = :PId");
+  h.Enlazar("PId", r.IdCorte);
+  ASSERT_TRUE(h.Siguiente());
+  const struct {
+    const char* columna;
+    QString valor;
+  } columnas[] = {
+      {"MontoTotalCorte", QStringLiteral("1065.0")},
+      {"FechaCorteRealizado", QStringLiteral("2026-12-14 12:00:00")},
+      {"FechaCorteRealizadoFormato", QStringLiteral("14/12/2026 12:00:00")},
+      {"RealizaCorte", QStringLiteral("cajero")},
+      {"Almacen", QStringLiteral("Centro")},
+      {"Caja", QStringLiteral("Caja 7")},
+      {"PagosSinCancelar", QStringLiteral("1065.0")},
+      {"PagosCancelados", QStringLiteral("80.0")},
+      {"TotalVentas", QStringLiteral("4")},
+      {"TotalVentasCanceladas", QStringLiteral("1")},
+      {"IdCajaRealizaCorte", QStringLiteral("7")},
+      {"PagoPendienteCredito", QStringLiteral("0.0")},
+      {"FechaHoraAplicaCorte", QStringLiteral("14/12/2026 12:00:00")},
+      {"EfectivoEntregado", QStringLiteral("1000.0")},
+      {"EfectivoFinal", QStringLiteral("1015.0")},
+      {"IdTurno", QStringLiteral("3")},
+      {"IdEmpresa", QStringLiteral("1")},
+      {"IdCaja", QStringLiteral("7")},
+      {"Depositos", QStringLiteral("2000.0")},
+      {"Retiros", QStringLiteral("1750.0")},
+      {"Faltante", QStringLiteral("15.0")},
+      {"Cambio", QStringLiteral("50.0")},
+  };
+  for (const auto& c : columnas) EXPECT_EQ(h.Texto(c.columna), c.valor) << c.columna;
+
+  QStringList lista;
+  bd::Sentencia l = t.conexion.Preparar(
+      "SELECT p.NumeroOrden, d.IdEstatusPedido, d.IdEncabezadoCorte FROM IdsDetallesCorteCaja d "
+      "JOIN IdsPedidos p ON p.ID = d.IdPedido ORDER BY p.NumeroOrden");
+  while (l.Siguiente())
+    lista << l.TextoEn(0) + QLatin1Char(':') + l.TextoEn(1) + QLatin1Char('@') + l.TextoEn(2);
+  EXPECT_EQ(lista.join(QLatin1Char(' ')).toStdString(), "A:2@2 B:2@2 C:2@2 D:3@2 F:2@2");
+
+  // Payments are copied only for listed sales: A, C and D, never the open E.
+  QStringList copias;
+  bd::Sentencia c = t.conexion.Preparar(
+      "SELECT NumeroOrdenPedido, FechaCorte, Enviado, IdEncabezadoCorte FROM IdsCortePagosCompras ORDER BY "
+      "1");
+  while (c.Siguiente())
+    copias << QStringList{c.TextoEn(0), c.TextoEn(1), c.TextoEn(2), c.TextoEn(3)}.join(QLatin1Char(','));
+  EXPECT_EQ(copias.join(QLatin1Char(' ')).toStdString(),
+            "A,14/12/2026,0,2 C,14/12/2026,0,2 D,14/12/2026,0,2");
+  EXPECT_EQ(t.Entero("SELECT COUNT(*) FROM IdsDetalleCortePagoCompras"), 3);
+
+  EXPECT_EQ(t.Texto("SELECT group_concat(NumeroOrden, ' ') FROM (SELECT NumeroOrden FROM IdsPedidos "
+                    "WHERE CorteCajaRealizado = 0 ORDER BY NumeroOrden)")
+                .toStdString(),
+            "E G");
+  EXPECT_EQ(
+      t.Texto("SELECT FechaCierre || ' ' || IdCorteCaja FROM IdsTurnos WHERE IdTurno = 3").toStdString(),
+      "14/12/2026 12:00:00 2");
+  EXPECT_EQ(ObtenerIdTurnoAbierto(t.conexion, 7), 0);
+  EXPECT_EQ(ObtenerFechaUltimoCorte(t.conexion, 7), TiendaCorte::Hora(12));
+  EXPECT_EQ(ObtenerFechaUltimoCorte(t.conexion, 8), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+}
+
+TEST(GuardarCorte, UnaSentenciaQueFallaNoDejaNadaNiTicket) {
+  const struct {
+    const char* paso;
+    const char* disparador;
+  } casos[] = {
+      {"encabezado",
+       "CREATE TRIGGER f BEFORE INSERT ON IdsCortesEncabezado BEGIN SELECT RAISE(ABORT, 'x'); END"},
+      {"detalle de pago",
+       "CREATE TRIGGER f BEFORE INSERT ON IdsDetalleCortePagoCompras BEGIN SELECT RAISE(ABORT, 'x'); END"},
+      {"copia de pago",
+       "CREATE TRIGGER f BEFORE INSERT ON IdsCortePagosCompras BEGIN SELECT RAISE(ABORT, 'x'); END"},
+      {"lista", "CREATE TRIGGER f BEFORE INSERT ON IdsDetallesCorteCaja BEGIN SELECT RAISE(ABORT, 'x'); END"},
+      {"marca", "CREATE TRIGGER f BEFORE UPDATE ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'x'); END"},
+      {"cierre del turno", "CREATE TRIGGER f BEFORE UPDATE ON IdsTurnos BEGIN SELECT RAISE(ABORT, 'x'); END"},
+      // The shift closed by someone else between the snapshot and the close.
+      {"turno ya cerrado",
+       "CREATE TRIGGER f AFTER UPDATE ON IdsPedidos BEGIN UPDATE IdsTurnos SET FechaCierre = 'x'; END"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.paso);
+    TiendaCorte t;
+    const std::string antes = Huella(t);
+    t.conexion.Ejecutar(caso.disparador);
+    const ResultadoCorte r = AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12));
+    EXPECT_EQ(r.Resultado, Estado::Error);
+    EXPECT_EQ(r.Mensaje.toStdString(), "Ocurrio un error al guardar el corte de caja");
+    EXPECT_TRUE(r.Ticket.isEmpty());
+    EXPECT_EQ(Huella(t), antes);
+    EXPECT_EQ(ObtenerIdTurnoAbierto(t.conexion, 7), 3);
+  }
+}
+
+TEST(GuardarCorte, UnSegundoAceptarNoHallaNadaQueCortar) {
+  TiendaCorte t;
+  ASSERT_EQ(AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12)).Resultado,
+            Estado::Realizado);
+  const std::string despues = Huella(t);
+  const ResultadoCorte otra =
+      AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12, 1));
+  EXPECT_EQ(otra.Resultado, Estado::SinRegistros);
+  EXPECT_EQ(otra.Mensaje.toStdString(),
+            "No se encontraron registros de ventas o movimientos de efectivo para aplicar corte");
+  EXPECT_TRUE(otra.Ticket.isEmpty());
+  EXPECT_EQ(Huella(t), despues);
+  EXPECT_EQ(t.Entero("SELECT COUNT(*) FROM IdsCortesEncabezado WHERE IdCaja = 7"), 2);
+}
+
+TEST(GuardarCorte, EfectivoEntregadoIlegibleNoCorta) {
+  TiendaCorte t;
+  const std::string antes = Huella(t);
+  const ResultadoCorte r =
+      AceptarCorte(t.conexion, TiendaCorte::Caja(), QStringLiteral("1.2.3"), TiendaCorte::Hora(12));
+  EXPECT_EQ(r.Resultado, Estado::Error);
+  EXPECT_EQ(r.Mensaje.toStdString(), "Capture un valor válido");
+  EXPECT_EQ(Huella(t), antes);
+}
+
+TEST(GuardarCorte, DentroDeOtraTransaccionSeDeshaceConElla) {
+  TiendaCorte t;
+  const std::string antes = Huella(t);
+  {
+    bd::Transaccion externa(t.conexion);
+    ASSERT_EQ(AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12)).Resultado,
+              Estado::Realizado);
+  }
+  EXPECT_EQ(Huella(t), antes);
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas
+
+namespace zarvo::pruebas {
+namespace {
+
+// The ticket of the day's cut: change off the peso line, the dollars
+// withdrawn off the dollar line, the held sale F in, the open, cancelled and
+// other register's sales out of the money blocks.
+const char* const kTicketCorte[] = {
+    "    == CORTE CAJA ==    ",
+    "",
+    "Fecha: 14/12/2026                       ",
+    "Fecha Corte: 14/12/2026 12:00:00        ",
+    "Usuario: cajero                         ",
+    "Caja: Caja 7                            ",
+    "Almacén: Centro                         ",
+    "Total Ventas: $ 1,065.00                ",
+    "Importe Crédito Pendiente: $ 0.00       ",
+    "Número de Ventas: 4.00                  ",
+    "Importe Cancelado: $ 80.00              ",
+    "Ventas Canceladas: 1.00                 ",
+    "Depósitos: $ 2,000.00                   ",
+    "Retiros: $ 1,750.00                     ",
+    "Total a Entregar: $ 1,015.00            ",
+    "Efectivo Entregado: $ 1,000.00          ",
+    "Faltante: $ 15.00                       ",
+    "",
+    "----------------------------------------",
+    "",
+    " == TOTAL A ENTREGAR == ",
+    "",
+    "Dolar                        -$90.00USD ",
+    "Peso                       $2,590.00MXN ",
+    "(Moneda Base)                           ",
+    "",
+    "",
+    "----------------------------------------",
+    "",
+    "",
+    "    == DEPOSITOS ==    ",
+    "",
+    "Depósito/Banco                $2,000.00 ",
+    "Valor Tipo Cambio: 1.00  ($2,000.00 MXN)",
+    "",
+    "",
+    "     == RETIROS ==     ",
+    "",
+    "Retiro a banco                $1,750.00 ",
+    "Valor Tipo Cambio: 17.50   ($100.00 USD)",
+    "",
+    "----------------------------------------",
+    "",
+    "  == FORMA DE PAGO ==  ",
+    "",
+    "Vendedor: Ana                           ",
+    "Efectivo                        $550.00 ",
+    "Cambio (solo informativo): $50.00       ",
+    "",
+    "Tarjeta de crédito              $300.00 ",
+    "Cambio (solo informativo): $0.00        ",
+    "",
+    "Vendedor: Beto                          ",
+    "Efectivo                        $215.00 ",
+    "Cambio (solo informativo): $0.00        ",
+    "",
+    "",
+    "     == TOTAL VENTAS EN EFECTIVO ==     ",
+    "",
+    "Dolar                           $175.00 ",
+    "              ($10.00USD)              ",
+    "Valor Tipo de Cambio: 17.50             ",
+    "",
+    "Peso                            $590.00 ",
+    "(Moneda Base)                           ",
+    "              ($590.00MXN)              ",
+    "Valor Tipo de Cambio: 1                 ",
+    "",
+    "",
+    "     == TOTAL VENTAS EN EFECTIVO ==     ",
+    "           == POR VENDEDOR ==           ",
+    "",
+    "Vendedor: Ana                           ",
+    "Peso                            $550.00 ",
+    "(Moneda Base)                           ",
+    "              ($550.00MXN)              ",
+    "Valor Tipo de Cambio: 1                 ",
+    "",
+    "Vendedor: Beto                          ",
+    "Dolar                           $175.00 ",
+    "              ($10.00USD)              ",
+    "Valor Tipo de Cambio: 17.50             ",
+    "",
+    "Peso                             $40.00 ",
+    "(Moneda Base)                           ",
+    "              ($40.00MXN)              ",
+    "Valor Tipo de Cambio: 1                 ",
+    "",
+    "",
+    "==IMPORTE TOTAL CAMBIO==",
+    "Cambio Total                     $50.00 ",
+    "",
+    "----------------------------------------",
+    "",
+    "              == VENTAS ==              ",
+    "",
+    "A                               $550.00 ",
+    "B                               $175.00 ",
+    "C                               $300.00 ",
+    "F                                $40.00 ",
+    "",
+    ".",
+    ".",
+    ".",
+    ".",
+    ".",
+};
+
+QStringList Lineas(const char* const* lineas, size_t n) {
+  QStringList l;
+  for (size_t i = 0; i < n; ++i) l << QString::fromUtf8(lineas[i]);
+  return l;
+}
+
+TEST(TicketCorte, ElCorteYSuReimpresionImprimenLoGuardado) {
+  TiendaCorte t;
+  const ResultadoCorte r =
+      AceptarCorte(t.conexion, TiendaCorte::Caja(), QStringLiteral("1000"), TiendaCorte::Hora(12));
+  ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado);
+  const QStringList esperado = Lineas(kTicketCorte, std::size(kTicketCorte));
+  EXPECT_EQ(r.Ticket.join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
+
+  // Sales made after the cut change nothing of its reprint.
+  VentasGuardadas(t.conexion).Guardar(TiendaCorte::Venta("H", 13, 70, {TiendaCorte::Efectivo(70)}, 4));
+  const DatosTicketCorte d = LeerCorteParaReimpresion(t.conexion, TiendaCorte::Caja(), r.IdCorte);
+  const QStringList reimpresion =
+      ComponerTicketCorte(t.conexion, TiendaCorte::Caja(), d, QDate(2026, 12, 15));
+  QStringList comoReimpresion = esperado;
+  comoReimpresion[2] = QStringLiteral("Fecha Reimp.: 15/12/2026                  ");
+  comoReimpresion.insert(0, QString());
+  comoReimpresion.insert(0, QString());
+  comoReimpresion.insert(0, QStringLiteral("  *** REIMPRESIÓN ***  "));
+  EXPECT_EQ(reimpresion.join(QLatin1Char('\n')).toStdString(),
+            comoReimpresion.join(QLatin1Char('\n')).toStdString());
+
+  EXPECT_THROW(LeerCorteParaReimpresion(t.conexion, TiendaCorte::Caja(), 99), std::exception);
+}
+
+TEST(TicketCorte, SinSkimsNiEfectivoNoHayBloquesDeEntregaNiDepositos) {
+  TiendaCorte t;
+  t.conexion.Ejecutar("DELETE FROM IdsSkims");
+  t.conexion.Ejecutar("DELETE FROM idsMovtosVentas WHERE TipoPago = 'Efectivo'");
+  const ResultadoCorte r = AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12));
+  ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado);
+  const QString texto = r.Ticket.join(QLatin1Char('\n'));
+  for (const char* bloque : {"== TOTAL A ENTREGAR ==", "== DEPOSITOS ==", "== RETIROS =="})
+    EXPECT_FALSE(texto.contains(QString::fromUtf8(bloque))) << bloque;
+  EXPECT_TRUE(texto.contains(QStringLiteral("== POR VENDEDOR ==")));
+  for (const QString& l : r.Ticket) EXPECT_LE(l.size(), 40) << l.toStdString();
+}
+
+TEST(TicketCorte, MasEntregadoQueDebidoNoDejaFaltanteNegativo) {
+  TiendaCorte t;
+  const ResultadoCorte r =
+      AceptarCorte(t.conexion, TiendaCorte::Caja(), QStringLiteral("1100"), TiendaCorte::Hora(12));
+  ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado);
+  EXPECT_TRUE(r.Ticket.contains(QStringLiteral("Faltante: $ 0.00                        ")));
+  EXPECT_EQ(t.Texto("SELECT Faltante FROM IdsCortesEncabezado WHERE ID = 2").toStdString(), "-85.0");
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas
+
+namespace zarvo::pruebas {
+namespace {
+
+TEST(ValidarVentasAbiertasCorte, SoloLaAjusteEnFalsoConUnaVentaAbiertaDetieneElCorte) {
+  const struct {
+    const char* nombre;
+    const char* valor;   // nullptr: no setting row
+    const char* cambio;  // what happens to the open sale E first
+    bool puede;
+  } casos[] = {
+      {"sin ajuste", nullptr, nullptr, true},
+      {"ajuste verdadero", "True", nullptr, true},
+      {"ajuste falso", "False", nullptr, false},
+      {"ajuste 0", "0", nullptr, false},
+      {"abierta ya cortada", "False", "UPDATE IdsPedidos SET CorteCajaRealizado = 1 WHERE ID = :PId", true},
+      {"abierta de otra caja", "False", "UPDATE IdsPedidos SET IdCaja = 8 WHERE ID = :PId", true},
+      {"abierta despues de ahora", "False",
+       "UPDATE IdsPedidos SET Fecha = '2026-12-14 12:00:01' WHERE ID = :PId", true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    TiendaCorte t;
+    if (caso.valor) {
+      bd::Sentencia s = t.conexion.Preparar(
+          "INSERT INTO Configuraciones (Configuracion, Valor, IdEmpresa) VALUES "
+          "('GenerarCorteCajaSiHayVentasAbiertas', :PValor, 1)");
+      s.Enlazar("PValor", QString::fromLatin1(caso.valor)).Ejecutar();
+    }
+    if (caso.cambio) t.Ejecutar(caso.cambio, t.E);
+    EXPECT_EQ(ValidarVentasAbiertasCorte(t.conexion, TiendaCorte::Caja(), TiendaCorte::Hora(12)), caso.puede);
+  }
+}
+
+TEST(TicketCorte, ElDetalleDeVentasListaLasLineasVendidasYCanceladas) {
+  TiendaCorte t;
+  VentasGuardadas(t.conexion).Producto(1, QStringLiteral("AGUA-1"), QStringLiteral("Agua natural 1 l"));
+  CajaCorte caja = TiendaCorte::Caja();
+  caja.IncluirDetalleVentas = true;
+  const ResultadoCorte r = AceptarCorte(t.conexion, caja, QString(), TiendaCorte::Hora(12));
+  ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado);
+  const qsizetype inicio = r.Ticket.indexOf(QStringLiteral("== DETALLE VENTAS =="));
+  ASSERT_GT(inicio, 0);
+  const QStringList detalle = r.Ticket.mid(inicio, 26);
+  const QStringList esperado = {
+      QStringLiteral("== DETALLE VENTAS =="),
+      QString(),
+      QStringLiteral("ARTÍCULO           CANTIDAD       PRECIO"),
+      QStringLiteral("DESCRIPCIÓN                             "),
+      QString(),
+      QStringLiteral("AGUA-1                  1.0      $550.00"),
+      QStringLiteral("Agua natural 1 l                        "),
+      QStringLiteral("AGUA-1                  1.0      $175.00"),
+      QStringLiteral("Agua natural 1 l                        "),
+      QStringLiteral("AGUA-1                  1.0      $300.00"),
+      QStringLiteral("Agua natural 1 l                        "),
+      QStringLiteral("AGUA-1                  1.0       $40.00"),
+      QStringLiteral("Agua natural 1 l                        "),
+      QString(),
+      QStringLiteral("Total Ventas:                 $ 1,065.00"),
+      QString(),
+      QString(),
+      QString(40, QLatin1Char('-')),
+      QString(),
+      QStringLiteral("   == VENTAS CANCELADAS ==   "),
+      QString(),
+      QStringLiteral("AGUA-1                  1.0       $80.00"),
+      QStringLiteral("Agua natural 1 l                        "),
+      QString(),
+      QStringLiteral("Importe Cancelado:               $ 80.00"),
+      QString(),
+  };
+  EXPECT_EQ(detalle.join(QLatin1Char('|')).toStdString(), esperado.join(QLatin1Char('|')).toStdString());
+  EXPECT_EQ(r.Ticket[inicio - 1], QString(40, QLatin1Char('-')));
+}
+
+TEST(ConsultarCortesCaja, ListaLosCortesDeLaCajaEntreLasFechasIncluidas) {
+  TiendaCorte t;
+  t.conexion.Ejecutar(
+      "INSERT INTO IdsCortesEncabezado (ID, FechaCorteRealizado, FechaCorteRealizadoFormato, IdCaja, "
+      "MontoTotalCorte, PagosCancelados) VALUES "
+      "(10, '2026-12-13 23:59:59', '13/12/2026 23:59:59', 7, 1, 0), "
+      "(11, '2026-12-14 18:30:00', '14/12/2026 18:30:00', 7, 2, 0.5), "
+      "(12, '2026-12-15 00:00:00', '15/12/2026 00:00:00', 7, 3, 0), "
+      "(13, '2026-12-15 00:00:01', '15/12/2026 00:00:01', 7, 4, 0), "
+      "(14, '2026-12-14 12:00:00', '14/12/2026 12:00:00', 8, 5, 0)");
+  const auto ids = [&](const QDate& desde, const QDate& hasta) {
+    QStringList l;
+    for (const CorteGuardado& c : ConsultarCortesCaja(t.conexion, 7, desde, hasta))
+      l << QString::number(c.Id) + QLatin1Char('@') + c.FechaCorte;
+    return l.join(QLatin1Char(' ')).toStdString();
+  };
+  const QDate dia(2026, 12, 14);
+  EXPECT_EQ(ids(dia, dia), "12@15/12/2026 11@14/12/2026 1@14/12/2026");
+  EXPECT_EQ(ids(dia.addDays(-1), dia.addDays(-1)), "10@13/12/2026");
+  const QList<CorteGuardado> uno = ConsultarCortesCaja(t.conexion, 7, dia, dia);
+  ASSERT_EQ(uno.size(), 3);
+  EXPECT_DOUBLE_EQ(uno[1].MontoTotalCorte, 2);
+  EXPECT_DOUBLE_EQ(uno[1].PagosCancelados, 0.5);
+  EXPECT_EQ(uno[2].RealizaCorte.toStdString(), "cajero");
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas
+
+namespace zarvo::pruebas {
+namespace {
+
+TEST(ConsultarCortesPendientes, TrasElCorteSoloQuedaLaVentaAbierta) {
+  TiendaCorte t;
+  ASSERT_EQ(AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12)).Resultado,
+            ResultadoCorte::Estado::Realizado);
+  const PantallaCorte p =
+      ConsultarCortesPendientes(t.conexion, TiendaCorte::Caja(), TiendaCorte::Hora(12, 5));
+  EXPECT_EQ(p.CantidadVentas, 0);
+  EXPECT_DOUBLE_EQ(p.VentasTotales, 0);
+  EXPECT_DOUBLE_EQ(p.TotalDepositos, 0);
+  EXPECT_DOUBLE_EQ(p.TotalRetiros, 0);
+  // The open sale's payment still counts in the total paid; the grid rows,
+  // paid sales only, are empty.
+  EXPECT_DOUBLE_EQ(p.ImportePagado, 20);
+  EXPECT_TRUE(p.Filas.isEmpty());
+}
+
+TEST(AceptarCorte, UnTurnoIlegibleEsUnErrorYNoUnCorteSinTurno) {
+  TiendaCorte t;
+  t.conexion.Ejecutar("ALTER TABLE IdsTurnos RENAME TO TurnosAparte");
+  const ResultadoCorte r = AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12));
+  EXPECT_EQ(r.Resultado, ResultadoCorte::Estado::Error);
+  EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("Error al confirmar el corte de caja")))
+      << r.Mensaje.toStdString();
+  EXPECT_TRUE(r.Ticket.isEmpty());
+  EXPECT_EQ(t.Entero("SELECT COUNT(*) FROM IdsCortesEncabezado"), 1);
+  EXPECT_EQ(t.Entero("SELECT COUNT(*) FROM IdsPedidos WHERE CorteCajaRealizado = 1"), 1);
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas
