@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "backoffice/soap/Operacion.h"
+#include "backoffice/soap/Respuesta.h"
 #include "backoffice/soap/Transporte.h"
 #include "core/Dispositivo.h"
 
@@ -17,5 +19,10 @@ struct DestinoBackoffice {
   QString IdDispositivo = kIdDispositivo;
   std::shared_ptr<backoffice::soap::Transporte> Transporte;
 };
+
+// The back office's id in an upload's answer. A refusal is logged after
+// `prefijo` and gives 0; no answer, or an id that is not a whole number,
+// throws (the caller logs it and stores nothing).
+int IdServidorDeRespuesta(const std::optional<backoffice::respuesta>& respuesta, const QString& prefijo);
 
 }  // namespace zarvo

@@ -120,15 +120,8 @@ int SincronizarSkim(bd::Conexion& conexion, const DestinoBackoffice& destino, TS
     datos.ValorTipoCambio = backoffice::soap::Decimal::DesdeDouble(skim.ValorTipoCambio);
     const auto proxy = backoffice::GetwsSkimsSoap(destino.Url, destino.Transporte);
     const auto r = proxy.AgregarSkimConMultimoneda(destino.Credenciales, destino.IdDispositivo, datos);
-    if (!r) throw std::runtime_error("respuesta vacía");
-    if (r->idRespuesta != 0) {
-      EscribirLogExcepciones(prefijo + QLatin1Char(' ') + QString::number(r->idRespuesta) + QLatin1Char(' ') +
-                             r->mensajeRespuesta);
-      return 0;
-    }
-    bool numero = false;
-    const int id = r->valorRespuesta.trimmed().toInt(&numero);
-    if (!numero) throw std::runtime_error("'" + r->valorRespuesta.toStdString() + "' no es un número entero");
+    const int id = IdServidorDeRespuesta(r, prefijo);
+    if (id == 0) return 0;
     skim.IdSkimServidor = id;
     AgregarIdSkimServidor(conexion, skim);
     return id;

@@ -104,15 +104,8 @@ int SincronizarTurno(bd::Conexion& conexion, const DestinoBackoffice& destino, T
     const auto r =
         proxy.AgregarTurno(destino.Credenciales, destino.IdDispositivo, turno.FechaHoraAperturaCaja,
                            turno.FechaHoraCierreCaja, turno.IdCorteCajaServidor, turno.IdCaja);
-    if (!r) throw std::runtime_error("respuesta vacía");
-    if (r->idRespuesta != 0) {
-      EscribirLogExcepciones(prefijo + QLatin1Char(' ') + QString::number(r->idRespuesta) + QLatin1Char(' ') +
-                             r->mensajeRespuesta);
-      return 0;
-    }
-    bool numero = false;
-    const int id = r->valorRespuesta.trimmed().toInt(&numero);
-    if (!numero) throw std::runtime_error("'" + r->valorRespuesta.toStdString() + "' no es un número entero");
+    const int id = IdServidorDeRespuesta(r, prefijo);
+    if (id == 0) return 0;
     turno.IdTurnoServidor = id;
     AgregarIdTurnoServidor(conexion, turno);
     return id;
