@@ -409,6 +409,7 @@ VentaPorCobrar ControladorPago::FotoVenta() const {
   v.Folio = pagina_.lblFolioVenta->text();
   v.Observaciones = enganches_.Observaciones ? enganches_.Observaciones() : QString();
   v.IdVentaCredito = idVentaCredito_;
+  v.IdVentaEnEspera = enganches_.IdVentaEnEspera ? enganches_.IdVentaEnEspera() : 0;
   v.IdVentaConsultada = idVentaConsultada_;
   v.Tipo = TipoPagoVenta(p.cmbTipoPagoEjecutaVenta->currentIndex());
   v.AplicarPago = p.chbxAplicarPagoEjecutaVenta->isChecked();

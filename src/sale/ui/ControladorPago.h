@@ -35,6 +35,7 @@ class ControladorPago : public QObject {
     std::function<QString()> Observaciones;  // the header remarks
     std::function<RecValorTipoCambio&()> VentanaTipoCambio;
     std::function<LNTiposCambio&()> TiposCambio;
+    std::function<int()> IdVentaEnEspera;  // the held sale on screen, 0 for none
   };
 
   ControladorPago(tbitemMainPos& pagina, Ventana& ventana, Enganches enganches);
