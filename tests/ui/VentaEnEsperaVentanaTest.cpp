@@ -39,6 +39,14 @@ class VentaEnEsperaVentana : public pruebas::VentaPrueba {
     for (const TPedidoDetalle& d : lineas) ids << d.IdDetalleLocal;
     ASSERT_EQ(BajaDetalle(Bd(), ids.at(1)).IdRespuesta, 0);
     ASSERT_NE(p->lblFolioVenta->text(), folio);
+    // Held under the other seller and with a global discount its lines already carry.
+    ASSERT_GE(p->cbVendedor->count(), 2);
+    vendedorCaja = p->cbVendedor->currentData().toInt();
+    vendedorPedido = p->cbVendedor->itemData(p->cbVendedor->currentIndex() == 0 ? 1 : 0).toInt();
+    Bd().Preparar("UPDATE IdsPedidos SET IdVendedor = :PV, PorcDescuentoGlobal = 5 WHERE ID = :PId")
+        .Enlazar("PV", vendedorPedido)
+        .Enlazar("PId", idPedido)
+        .Ejecutar();
 
     auto* c = ventana->findChild<ui::ConsultaVentasPantalla*>(
         QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
@@ -65,6 +73,7 @@ class VentaEnEsperaVentana : public pruebas::VentaPrueba {
 
   QString folio;
   int idPedido = 0;
+  int vendedorCaja = 0, vendedorPedido = 0;
   QList<int> ids;  // the stored lines' local ids, in table order
 };
 
@@ -78,6 +87,9 @@ TEST_F(VentaEnEsperaVentana, TheLinesNotRemovedComeBackWithTheirIdsAndPayingComp
   EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("ABIERTO"));
   EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
   EXPECT_TRUE(p->spdbtnConfirmarVenta->isEnabled());
+  EXPECT_EQ(p->IdVendedorVenta(), vendedorPedido);
+  EXPECT_EQ(p->edtDescGlobal->text(), QStringLiteral("5.00"));
+  EXPECT_DOUBLE_EQ(p->venta().PorcDescuentoGlobalVenta(), 5);
   const int pedidos = Numero("SELECT COUNT(*) FROM IdsPedidos");
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
@@ -129,6 +141,13 @@ TEST_F(VentaEnEsperaVentana, ChangesOnScreenAreWrittenToTheOrderAtOnce) {
   ASSERT_TRUE(p->venta().EliminarLinea(0).Aceptado());
   EXPECT_EQ(LineasGuardadas(), 4);
   EXPECT_EQ(ObtenerDetallesPedidoVigentes(Bd(), idPedido).size(), 2);
+
+  // Seller and global discount go to the order's header.
+  p->cbVendedor->setCurrentIndex(p->cbVendedor->findData(vendedorCaja));
+  EXPECT_EQ(Numero("SELECT IdVendedor FROM IdsPedidos WHERE ID = :PId", idPedido), vendedorCaja);
+  ASSERT_TRUE(p->venta().EstablecerDescuentoGlobal(QStringLiteral("10")).Aceptado());
+  EXPECT_EQ(Numero("SELECT PorcDescuentoGlobal FROM IdsPedidos WHERE ID = :PId", idPedido), 10);
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes();
 
   // Parking does not store the held sale a second time.
   const int pedidos = Numero("SELECT COUNT(*) FROM IdsPedidos");

@@ -123,7 +123,12 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
 void ControlVentaEnEspera::Guardar() {
   if (idVentaEnEspera_ <= 0 || guardando_) return;
   guardando_ = true;
-  const auto fin = qScopeGuard([this] { guardando_ = false; });
+  const QString folio = pagina_.lblFolioVenta->text();
+  EscribirLogOperaciones(QStringLiteral("Se inició la actualización de la venta en espera: ") + folio);
+  const auto fin = qScopeGuard([this, folio] {
+    guardando_ = false;
+    EscribirLogOperaciones(QStringLiteral("Se terminó la actualización de la venta en espera: ") + folio);
+  });
   Venta& venta = pagina_.venta();
   bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
   try {
