@@ -167,6 +167,19 @@ TEST_F(VentaEnEsperaVentana, AFailedWriteOfANewLineShowsTheErrorAndKeepsTheScree
   EXPECT_EQ(p->IdVentaEnEspera(), idPedido);
   EXPECT_EQ(p->venta().Detalle()[2].IdDetalleLocal, 0);
   EXPECT_EQ(LineasGuardadas(), 3);
+
+  // Paying first tries the write again: refused while it fails, then the
+  // panel opens once the line is stored.
+  avisos->mensajes.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  EXPECT_EQ(avisos->mensajes.size(), 1) << Mensajes();
+  EXPECT_FALSE(p->Pago().Panel().isVisible());
+  Bd().Ejecutar("DROP TRIGGER sin_lineas");
+  avisos->mensajes.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  EXPECT_TRUE(p->Pago().Panel().isVisible()) << Mensajes();
+  EXPECT_EQ(LineasGuardadas(), 4);
+  EXPECT_GT(p->venta().Detalle()[2].IdDetalleLocal, 0);
 }
 
 }  // namespace

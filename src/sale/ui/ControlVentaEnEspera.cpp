@@ -65,6 +65,13 @@ ControlVentaEnEspera::ControlVentaEnEspera(tbitemMainPos& pagina, Ventana& venta
 void ControlVentaEnEspera::Olvidar() {
   idVentaEnEspera_ = 0;
   idsGuardados_.clear();
+  pendiente_ = false;
+}
+
+bool ControlVentaEnEspera::AlDia() {
+  if (idVentaEnEspera_ <= 0) return true;
+  if (pendiente_) Guardar();
+  return !pendiente_;
 }
 
 bool ControlVentaEnEspera::Cargar(int idVenta) {
@@ -131,6 +138,7 @@ void ControlVentaEnEspera::Guardar() {
   });
   Venta& venta = pagina_.venta();
   bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  pendiente_ = true;
   try {
     const APedidoDetalle lineas = venta.DetallePedido();
     QSet<int> presentes;
@@ -159,6 +167,7 @@ void ControlVentaEnEspera::Guardar() {
       return;
     }
     transaccion.Confirmar();
+    pendiente_ = false;
     // The new lines, stored in ticket order, take the ids the store gave them.
     QList<int> idsNuevos;
     if (nuevas)

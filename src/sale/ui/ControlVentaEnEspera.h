@@ -27,6 +27,9 @@ class ControlVentaEnEspera : public QObject {
   // stored lines and header updated, new lines stored and given their
   // local ids. A failure is shown and the screen stays as it is.
   void Guardar();
+  // Before paying: a write that failed is tried again; false while the
+  // order still differs from the screen (the failure was shown).
+  bool AlDia();
 
  private:
   tbitemMainPos& pagina_;
@@ -34,6 +37,7 @@ class ControlVentaEnEspera : public QObject {
   int idVentaEnEspera_ = 0;
   QList<int> idsGuardados_;  // the local ids of the stored lines on screen
   bool guardando_ = false;
+  bool pendiente_ = false;  // the last write failed
 };
 
 }  // namespace zarvo::ui

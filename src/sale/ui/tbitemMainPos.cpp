@@ -167,7 +167,8 @@ tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std:
          Almacenada();
          return *estado_->ventanaTipoCambio;
        },
-       [this]() -> LNTiposCambio& { return Almacenada().tipos; }, [this] { return IdVentaEnEspera(); }});
+       [this]() -> LNTiposCambio& { return Almacenada().tipos; }, [this] { return IdVentaEnEspera(); },
+       [this] { return estado_->espera->AlDia(); }});
   Registrar();
   // Until the first sale is prepared (the store is not open yet).
   lblEstatusVenta->setText(kNoAplica);
