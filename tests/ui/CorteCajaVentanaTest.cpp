@@ -20,6 +20,7 @@
 #include "core/ui/MenuLateral.h"
 #include "register/ui/ModelosCorteCaja.h"
 #include "register/ui/tbItemCorteCaja.h"
+#include "support/TiendaPermisos.h"
 #include "support/VentasGuardadas.h"
 
 namespace zarvo {
@@ -220,6 +221,43 @@ TEST_F(CorteCajaVentana, PendingFiguresFillTheLabelsAndTheGridAndRefuseATomorrow
   QAbstractItemModel* rejilla = c->strgrdCorteCaja->model();
   ASSERT_EQ(rejilla->rowCount(), 1);
   EXPECT_EQ(rejilla->data(rejilla->index(0, 1)).toString(), QStringLiteral("Efectivo"));
+}
+
+TEST_F(CorteCajaVentana, ManagerModeOpensTheReprintAndTheGridAndClosingItLoadsTodaysFigures) {
+  VentaPagada(QStringLiteral("ORD-1"));
+  // The warehouse key, with no manager user to choose.
+  Bd().Ejecutar("DELETE FROM IdsUsuariosGerente");
+  Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = :PClave")
+      .Enlazar("PClave", pruebas::kDigestoClave)
+      .Ejecutar();
+  ElegirCorteDeCaja();
+  auto visible = [&](const char* nombre) {
+    return !c->findChild<QWidget*>(QLatin1String(nombre))->isHidden();
+  };
+  EXPECT_FALSE(c->strgrdCorteCaja->isEnabled());
+  EXPECT_FALSE(visible("trectbtnMuestraModalReimpresion"));
+
+  QTest::mouseClick(c->spdbtnModoGerenteCorteCaja, Qt::LeftButton);
+  auto* clave = ventana->findChild<QLineEdit*>(QStringLiteral("edtClaveGerenteDevolucion"));
+  QTest::keyClicks(clave, QStringLiteral("clave"));
+  QTest::mouseClick(ventana->findChild<QPushButton*>(QStringLiteral("btnAceptarClaveGerenteDev")),
+                    Qt::LeftButton);
+  ASSERT_TRUE(sesion.ModoGerenteActivo)
+      << ventana->findChild<QLabel*>(QStringLiteral("lblErrorClaveGerenteDevolucion"))->text().toStdString();
+  EXPECT_TRUE(c->strgrdCorteCaja->isEnabled());
+  EXPECT_TRUE(visible("trectbtnMuestraModalReimpresion"));
+  EXPECT_TRUE(visible("recCerrarModoGerenteCorteCaja"));
+  EXPECT_FALSE(visible("recModoGerenteCorteCaja"));
+  EXPECT_FALSE(visible("lblModoGerenteCorteCaja"));
+  EXPECT_TRUE(visible("trectbtnConfirmaCorteDeCaja"));
+
+  QTest::mouseClick(c->spdbtnCerrarModoGerenteCorteCaja, Qt::LeftButton);
+  EXPECT_FALSE(sesion.ModoGerenteActivo);
+  EXPECT_FALSE(c->strgrdCorteCaja->isEnabled());
+  EXPECT_FALSE(visible("trectbtnMuestraModalReimpresion"));
+  EXPECT_TRUE(visible("recModoGerenteCorteCaja"));
+  EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("1"));
+  EXPECT_EQ(c->lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
 }
 
 TEST(ModeloCorteCaja, AnEditedAmountMustBeANumberWhileTheVoucherCountTakesAnyText) {

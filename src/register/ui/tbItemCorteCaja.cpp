@@ -269,11 +269,12 @@ void tbItemCorteCaja::RegistrarEnVentana() {
   AccionGerente accion;
   accion.Pantalla = this;
   accion.Abrir = [this] {
+    // The buttons come back first, then the mode swaps its own.
+    MostrarModoGerenteCorteCaja(true);
     modoGerente_.rect->hide();
     cerrarGerente_.rect->show();
     reimprimir_.rect->show();
     strgrdCorteCaja->setEnabled(true);
-    MostrarModoGerenteCorteCaja(true);
   };
   accion.Cancelar = [this] { MostrarModoGerenteCorteCaja(true); };
   ventana_.Gerente().RegistrarAccion(kAccionCorteCaja, std::move(accion));
