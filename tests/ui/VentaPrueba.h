@@ -24,6 +24,7 @@
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "fakes/backoffice/BackofficeFalso.h"
+#include "register/LNTurnos.h"
 #include "sale/ui/tbitemMainPos.h"
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"
@@ -45,6 +46,7 @@ class VentaPrueba : public ::testing::Test {
     ventana->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
     ASSERT_TRUE(Ingresar()) << avisos->mensajes.join(u'\n').toStdString();
+    PrepararTienda();
     ElegirCajaYGuardar();
     p = ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
     ASSERT_NE(p, nullptr);
@@ -63,6 +65,15 @@ class VentaPrueba : public ::testing::Test {
     pagina.spdbtnIngresarSistema->click();
     EXPECT_TRUE(fin.wait(120000));
     return ventana->login().UltimoResultado().Exitoso;
+  }
+
+  // Before the register is chosen: every register already has its shift
+  // open, so the cash modal stays closed at the start of work.
+  virtual void PrepararTienda() {
+    QList<int> cajas;
+    bd::Sentencia consulta = Bd().Preparar("SELECT DISTINCT IdCaja FROM IdsInformacionVendedor");
+    while (consulta.Siguiente()) cajas << consulta.Entero("IdCaja");
+    for (int caja : cajas) InsertarTurnoLocal(Bd(), caja, caja, QDateTime::currentDateTime());
   }
 
   // A first user lands on the settings: the register and no printer.
