@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "VentaPrueba.h"
+#include "core/Cifrado.h"
 #include "register/efectivo_ui/recDepositos.h"
 
 using namespace zarvo;
@@ -108,6 +109,71 @@ TEST_F(ManejoEfectivoVentana, AWithdrawalAboveTheCashHeldIsRefusedAndCancelFrees
   m.spdbtnCancelarDeposito->click();
   EXPECT_FALSE(m.isVisible());
   EXPECT_TRUE(p->spdbtnNuevaVenta->isVisible());
+}
+
+TEST_F(ManejoEfectivoVentana, TheManagersKeyIsAskedWhenTheSettingIsOnOrUnreadableAndAWrongOneOpensNothing) {
+  const int idEmpresa = sesion.IdEmpresaActual;
+  const auto ajuste = [&](const char* valor) {
+    bd::Sentencia borrar = Bd().Preparar(
+        "DELETE FROM Configuraciones WHERE Configuracion = 'SolicitarAutorizacionRetirosDepositos'");
+    borrar.Ejecutar();
+    if (!valor) return;
+    bd::Sentencia insertar = Bd().Preparar(
+        "INSERT INTO Configuraciones (Configuracion, Valor, IdEmpresa) "
+        "VALUES ('SolicitarAutorizacionRetirosDepositos', :PValor, :PIdEmpresa)");
+    insertar.Enlazar("PValor", QString::fromUtf8(valor)).Enlazar("PIdEmpresa", idEmpresa).Ejecutar();
+  };
+  struct Caso {
+    const char* valor;  // null: no row
+    bool requiere;
+  };
+  // A value that does not read as a Boolean asks for the key.
+  for (const Caso& caso : {Caso{nullptr, false}, Caso{"False", false}, Caso{"0", false}, Caso{"True", true},
+                           Caso{"-1", true}, Caso{"quizá", true}}) {
+    ajuste(caso.valor);
+    EXPECT_EQ(ui::RequiereAutorizacionRetirosDepositos(Bd(), idEmpresa), caso.requiere)
+        << (caso.valor ? caso.valor : "(no row)");
+  }
+
+  ajuste("True");
+  Bd().Preparar("UPDATE IdsUsuariosGerente SET Clave = :PClave")
+      .Enlazar("PClave", CifrarTexto(QStringLiteral("1234")))
+      .Ejecutar();
+  ui::recDepositos& m = Modal();
+  const auto aceptar = [&](const QString& clave) {
+    Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("0"));
+    m.edtClaveGerenteDeposito->setText(clave);
+    avisos->mensajes.clear();
+    m.spdbtnAceptarDeposito->click();
+    EsperarLiberado();
+  };
+  // With manager users: the chosen user's digest decides.
+  m.RevisarEfectivoEnCaja();
+  ASSERT_FALSE(m.layGerenteDeposito->isHidden());
+  ASSERT_FALSE(m.laycbGerenteDeposito->isHidden());
+  m.cbGerenteDeposito->setCurrentIndex(m.cbGerenteDeposito->findText(QStringLiteral("gerente")));
+  aceptar(QStringLiteral("999"));
+  EXPECT_TRUE(avisos->mensajes.contains(QStringLiteral("La clave es incorrecta")));
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsTurnos"), 0);
+
+  // Without them the warehouse key decides; an empty stored digest never matches.
+  Bd().Preparar("DELETE FROM IdsUsuariosGerente").Ejecutar();
+  Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = ''").Ejecutar();
+  m.RevisarEfectivoEnCaja();
+  ASSERT_TRUE(m.laycbGerenteDeposito->isHidden());
+  aceptar(QString());
+  EXPECT_EQ(m.lblErrorDeposito->text(), QStringLiteral("El campo Clave es obligatorio"));
+  aceptar(QStringLiteral("1234"));
+  EXPECT_TRUE(avisos->mensajes.contains(QStringLiteral("La clave es incorrecta")));
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsTurnos"), 0);
+
+  Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = :PClave")
+      .Enlazar("PClave", CifrarTexto(QStringLiteral("1234")))
+      .Ejecutar();
+  aceptar(QStringLiteral("1234"));
+  EXPECT_FALSE(m.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsTurnos WHERE FechaCierre IS NULL"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsSkims"), 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "TurnosAbiertos.h"
 #include "app/Terminal.h"
 #include "core/Sesion.h"
 #include "core/store/AlmacenLocal.h"
@@ -24,7 +25,6 @@
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "fakes/backoffice/BackofficeFalso.h"
-#include "register/LNTurnos.h"
 #include "sale/ui/tbitemMainPos.h"
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"
@@ -69,12 +69,7 @@ class VentaPrueba : public ::testing::Test {
 
   // Before the register is chosen: every register already has its shift
   // open, so the cash modal stays closed at the start of work.
-  virtual void PrepararTienda() {
-    QList<int> cajas;
-    bd::Sentencia consulta = Bd().Preparar("SELECT DISTINCT IdCaja FROM IdsInformacionVendedor");
-    while (consulta.Siguiente()) cajas << consulta.Entero("IdCaja");
-    for (int caja : cajas) InsertarTurnoLocal(Bd(), caja, caja, QDateTime::currentDateTime());
-  }
+  virtual void PrepararTienda() { AbrirTurnosDeLasCajas(Bd()); }
 
   // A first user lands on the settings: the register and no printer.
   void ElegirCajaYGuardar() {

@@ -445,10 +445,17 @@ void recDepositos::spdbtnCancelarDepositoClick() {
 }
 
 void recDepositos::Cerrar() {
-  pagina_.HabilitarBotonesVenta(true);
   ventana_.OcultarModal(this);
-  ventana_.HabilitarPaginas(true);
   pagina_.EnfocarEntrada();
+}
+
+void recDepositos::hideEvent(QHideEvent* evento) {
+  // Also when the shell hides it (log-out): the page and buttons come back.
+  registrando_ = false;
+  spdbtnAceptarDeposito->setEnabled(true);
+  pagina_.HabilitarBotonesVenta(true);
+  ventana_.HabilitarPaginas(true);
+  QFrame::hideEvent(evento);
 }
 
 }  // namespace zarvo::ui

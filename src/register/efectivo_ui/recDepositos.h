@@ -83,6 +83,9 @@ class recDepositos : public QFrame {
   QPushButton* spdbtnAceptarDeposito = nullptr;
   QPushButton* spdbtnCancelarDeposito = nullptr;
 
+ protected:
+  void hideEvent(QHideEvent* evento) override;
+
  private:
   void Construir();
   void TipoElegido(QCheckBox* elegido, QCheckBox* otro, int idTipoSkim);
