@@ -7,6 +7,7 @@
 #include "payment/ui/PantallaHistorialVentas.h"
 #include "platform/SalidaTicket.h"
 #include "register/efectivo_ui/recDepositos.h"
+#include "register/ui/tbItemCorteCaja.h"
 #include "returns/ui/tbDevoluciones.h"
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControladorImpresion.h"
@@ -38,6 +39,7 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   static plataforma::ImpresorasSistema impresoras;
   auto* historial = new ui::PantallaHistorialVentas(*ventana, impresoras);
   ventana->AgregarPagina(ui::Pagina::HistorialVentas, historial);
+  ventana->AgregarPagina(ui::Pagina::CorteCaja, new ui::tbItemCorteCaja(*ventana, impresoras));
   historial->ReimprimirRemision = [impresion](int idVenta) { impresion->ReimprimirRemision(idVenta); };
   ventana->Iniciar();
   ventana->login().Enganches().CargarConfiguracion = [configuracion] {

@@ -18,7 +18,10 @@ namespace {
 // skipped anything else, and so does the store.
 bool TieneImporte(const FormaPagoMostrada& forma) { return LeerImporteCapturado(forma.Importe).has_value(); }
 
-bool FormaEfectivo(const FormaPagoMostrada& forma) { return forma.EsEfectivo || forma.EsFormaMoneda; }
+// Cash in any currency: the check gives change out of these rows only.
+bool FormaEfectivo(const FormaPagoMostrada& forma) {
+  return forma.EsEfectivo || forma.EsFormaMoneda || forma.EsMonedaExtranjera;
+}
 
 void Exigir(const TRespuesta& respuesta, const QString& contexto) {
   if (respuesta.IdRespuesta != 0) throw ErrorPasoVenta(contexto, respuesta.MensajeRespuesta);
@@ -96,6 +99,9 @@ void GuardaDetallePagoCompras(bd::Conexion& conexion, const VentaPorCobrar& vent
       filaCambio = i;
     }
     const double cambio = RedondearConMascara(validacion.Cambio(), venta.Caja.FormatoNumero);
+    if (cambio > 0 && filaCambio < 0)
+      throw ErrorPasoVenta(kPasoMovimiento,
+                           QStringLiteral("No hay un pago en efectivo del cual dar el cambio"));
     const int idAlmacen = AlmacenCajaUsuario(conexion, venta.Usuario);
     const QString numeroOrden = NumeroOrdenPedido(conexion, idVenta);
 
@@ -105,7 +111,8 @@ void GuardaDetallePagoCompras(bd::Conexion& conexion, const VentaPorCobrar& vent
     for (int i = 0; i < formas.size(); ++i) {
       const FormaPagoMostrada& forma = formas[i];
       if (!TieneImporte(forma)) continue;
-      const double importe = *LeerImporteCapturado(forma.Importe);
+      // Stored as the check counted it: cut to the company's decimals.
+      const double importe = CortarImporte(*LeerImporteCapturado(forma.Importe), venta.Caja);
       const bool enBase = forma.ClaveMoneda.compare(base, Qt::CaseInsensitive) == 0;
       double tipoCambio = 1;
       if (!enBase) {
@@ -137,7 +144,8 @@ void GuardaDetallePagoCompras(bd::Conexion& conexion, const VentaPorCobrar& vent
         pago.TipoPago = kTipoPagoEfectivo;
         pago.Efectivo = true;
         pago.Cambio = i == filaCambio ? cambio : 0;
-        pago.MonedaExtranjera = forma.EsFormaMoneda ? forma.FormaPago.trimmed() : QString();
+        pago.MonedaExtranjera =
+            forma.EsFormaMoneda || forma.EsMonedaExtranjera ? forma.FormaPago.trimmed() : QString();
       } else {
         pago.TipoPago = forma.FormaPago.trimmed();
         pago.ReferenciaFormaPago = forma.UsaReferencia ? forma.Referencia : QString();
@@ -158,6 +166,10 @@ ResultadoGuardado AlmacenCobroBD::GeneraVenta(const VentaPorCobrar& venta, const
     if (venta.IdVentaCredito > 0) {
       // A credit sale stored earlier in this panel: only its payment.
       bd::Transaccion transaccion(conexion_);
+      if (LeerEstadoPedido(conexion_, venta.IdVentaCredito).IdEstatus == IdEstatusCancelado(conexion_)) {
+        r.Mensaje = QStringLiteral("La venta está cancelada; no se le pueden registrar pagos");
+        return r;
+      }
       const int idPago = ObtenerIdPagoCompraPorIdVenta(conexion_, venta.IdVentaCredito);
       if (idPago <= 0)
         throw ErrorPasoVenta(
@@ -304,7 +316,7 @@ TRespuesta ActualizarVentaEnEspera(bd::Conexion& conexion, int paso, int idVenta
       Exigir(ActualizarPedidoEnEspera(conexion, idVentaEnEspera, cambios.DescuentoTotal,
                                       cambios.PorcDescuentoGlobal, cambios.IdVendedor),
              kPasoInsertarPedido);
-      Exigir(ModificarPedidoDetalle(conexion, detalle), kPasoInsertarPedido);
+      Exigir(ModificarPedidoDetalle(conexion, detalle, idVentaEnEspera), kPasoInsertarPedido);
     }
     APedidoDetalle guardadas = ObtenerDetallesPedidoVigentes(conexion, idVentaEnEspera);
     transaccion.Confirmar();

@@ -71,6 +71,13 @@ PedidoEscrito EscribirPedido(bd::Conexion& conexion, const DatosPedido& datos) {
 
     Exigir(ActualizarFolioParaVentas(conexion, datos.IdCaja, datos.FacturacionGlobal, escrito.Folio),
            kPasoActualizarFolio);
+    // A new order takes every line; a line already stored belongs to another
+    // order and would be skipped silently.
+    for (const TPedidoDetalle& linea : datos.Lineas)
+      if (linea.IdDetalleLocal != 0)
+        throw ErrorPasoVenta(
+            kPasoInsertarPedido,
+            QStringLiteral("El producto %1 ya está guardado en otra venta").arg(linea.IdProducto));
     Exigir(AgregarPedidoDetalle(conexion, datos.Lineas, escrito.IdPedido), kPasoInsertarPedido);
     Exigir(GuardarImpuestosDetalle(conexion, escrito.IdPedido, datos.Impuestos), kPasoInsertarPedido);
 

@@ -1,5 +1,8 @@
 #include "payment/LNPedidosDetalle.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/store/BaseDatos.h"
@@ -79,7 +82,7 @@ TRespuesta AgregarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& de
   return respuesta;
 }
 
-TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle) {
+TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle, int idPedido) {
   bool todos = true;
   try {
     bd::Sentencia s = conexion.Preparar(
@@ -87,7 +90,7 @@ TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& 
         ":PSubTotal, "
         "Total = :PTotal, ImporteDescuento = :PImporteDescuento, PorcDescuento = :PPorcDescuento, "
         "ObservacionesDetalle = :PObservacionesDetalle, CantidadBase = :PCantidadBase, "
-        "PrecioUnitarioOriginal = :PPrecioOriginal WHERE ID = :PID");
+        "PrecioUnitarioOriginal = :PPrecioOriginal WHERE ID = :PID AND IDPEd = :PIdPedido");
     for (const TPedidoDetalle& linea : detalle) {
       if (linea.IdDetalleLocal <= 0) continue;
       try {
@@ -101,8 +104,12 @@ TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& 
             .Enlazar("PObservacionesDetalle", linea.Observaciones)
             .Enlazar("PCantidadBase", linea.CantidadBase)
             .Enlazar("PPrecioOriginal", linea.PrecioUnitarioOriginal)
-            .Enlazar("PID", linea.IdDetalleLocal);
+            .Enlazar("PID", linea.IdDetalleLocal)
+            .Enlazar("PIdPedido", idPedido);
         s.Ejecutar();
+        if (conexion.FilasAfectadas() != 1)
+          throw std::runtime_error("el detalle " + std::to_string(linea.IdDetalleLocal) +
+                                   " no pertenece al pedido " + std::to_string(idPedido));
       } catch (const std::exception& e) {
         todos = false;
         EscribirLogExcepciones(QStringLiteral("Error al agregar el detalle del pedido(IdProd: %1): "

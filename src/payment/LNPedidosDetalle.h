@@ -18,8 +18,9 @@ class Conexion;
 TRespuesta AgregarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle, int idPedido);
 
 // Updates quantity, prices, amounts, discount, remarks and base quantity of
-// every stored line (IdDetalleLocal > 0); failures as for the insert.
-TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle);
+// every stored line (IdDetalleLocal > 0) of the order; a line that is not
+// the order's changes nothing and counts as failed, as for the insert.
+TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle, int idPedido);
 
 // Every line of the order in table order, removed ones included; empty on
 // error (logged). FactorConversion is left 0: the sale's unit rules set it.

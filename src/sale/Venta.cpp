@@ -95,12 +95,19 @@ void Venta::LimpiarLineas() {
   emit DetalleCambiado();
 }
 
-void Venta::MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus) {
+void Venta::MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus, double porcDescuentoGlobal) {
   LimpiarLineas();
   detalle_ = std::move(lineas);
+  porcDescuentoGlobal_ = porcDescuentoGlobal;
   lineasGuardadas_ = true;
   estatus_ = estatus;
   emit DetalleCambiado();
+}
+
+void Venta::AsignarIdDetalleLocal(int fila, int idDetalleLocal, int idPedido) {
+  if (fila < 0 || fila >= detalle_.size()) return;
+  detalle_[fila].IdDetalleLocal = idDetalleLocal;
+  detalle_[fila].IdPedido = idPedido;
 }
 
 void Venta::EstablecerCliente(const ClienteVenta& cliente) {

@@ -185,7 +185,10 @@ class Venta : public QObject {
   void MarcarLineasGuardadas() { lineasGuardadas_ = true; }
   // A stored sale shown as it was stored: its lines and status replace the
   // ticket's without recalculation; being stored, they keep their stock.
-  void MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus);
+  // An open sale taken up again brings its global discount as stored.
+  void MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus, double porcDescuentoGlobal = 0);
+  // The line at fila was stored under that local id (nothing is re-priced).
+  void AsignarIdDetalleLocal(int fila, int idDetalleLocal, int idPedido);
 
   // Customer, its price list and that list's currency.
   void EstablecerCliente(const ClienteVenta& cliente);

@@ -280,7 +280,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
 }};
 
 // The indexes, "name: table (columns)" and " unique" where it is, by name.
-inline constexpr std::array<const char*, 29> kIndicesEsperados{{
+inline constexpr std::array<const char*, 33> kIndicesEsperados{{
     "ixConfiguracionesIdConfiguracion: Configuraciones (IdConfiguracion, IdEmpresa)",
     "ixIdsArticulosBarcode: IdsArticulos (Barcode)",
     "ixIdsArticulosCIDProducto: IdsArticulos (CIDProducto)",
@@ -294,7 +294,9 @@ inline constexpr std::array<const char*, 29> kIndicesEsperados{{
     "ixIdsDetallePaqueteIdPaqueteServidor: IdsDetallePaquete (IdPaqueteServidor)",
     "ixIdsEmpresaIdEmpresa: IdsEmpresa (IdEmpresa)",
     "ixIdsEmpresasExtrasIdEmpresa: IdsEmpresasExtras (IdEmpresa)",
+    "ixIdsPagosComprasIdPedido: IdsPagosCompras (IdPedido)",
     "ixIdsPaquetesIdPaqueteServidor: IdsPaquetes (IdPaqueteServidor)",
+    "ixIdsPedidosDetalleIDPEd: IdsPedidosDetalle (IDPEd)",
     "ixIdsPedidosUUIDPedido: IdsPedidos (UUIDPedido) unique",
     "ixIdsPermisosAccesoIdUsuario: IdsPermisosAcceso (IdUsuario)",
     "ixIdsPermisosOperacionIdUsuario: IdsPermisosOperacion (IdUsuario)",
@@ -310,6 +312,8 @@ inline constexpr std::array<const char*, 29> kIndicesEsperados{{
     "ixidsInformacionVendedorCaja: idsInformacionVendedor (Caja)",
     "ixidsInformacionVendedorIdCaja: idsInformacionVendedor (IdCaja)",
     "ixidsMetodosPagoCodigoMetodo: idsMetodosPago (CodigoMetodo)",
+    "ixidsMovtosVentasIdVenta: idsMovtosVentas (IdVenta)",
+    "ixidsMovtosVentasNumeroOrdenPedido: idsMovtosVentas (NumeroOrdenPedido)",
     "ixidsProductosImpuestosIDProducto: idsProductosImpuestos (IDProducto)",
     "ixidsZonasidZona: idsZonas (idZona)",
 }};

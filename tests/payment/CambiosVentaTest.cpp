@@ -236,6 +236,34 @@ TEST_F(CambiosVenta, TheHeldSalesLinesAreStoredAsTheyChange) {
   ASSERT_EQ(todas.size(), 3);
   EXPECT_TRUE(todas.at(1).Baja);
   EXPECT_EQ(BajaDetalle(conexion, 999).IdRespuesta, -1);
+
+  // A line of another order is not the held sale's to change: nothing is written.
+  ASSERT_EQ(AgregarPedidoDetalle(conexion, {Linea(5, 70)}, 41).IdRespuesta, 0);
+  APedidoDetalle ajena = ObtenerDetallesPedido(conexion, 41);
+  ASSERT_EQ(ajena.size(), 1);
+  ajena[0].Total = 1;
+  const std::string antes = Huella();
+  EXPECT_EQ(ActualizarVentaEnEspera(conexion, 3, 40, {9, 1.5, 6}, ajena).IdRespuesta, -1);
+  EXPECT_EQ(Huella(), antes);
+}
+
+// A credit sale cancelled meanwhile takes no further payment on the
+// payment-only road either.
+TEST_F(CambiosVenta, ACancelledCreditSaleTakesNoPaymentOnThePaymentOnlyRoad) {
+  PedidoEnEspera();
+  VentaPorCobrar venta = VentaEnEspera({Efectivo(QStringLiteral("40"))});
+  venta.TotalVenta = 100;
+  venta.Tipo = TipoPagoVenta::Credito;
+  ASSERT_TRUE(Pagar(venta, 60).Correcto);
+  conexion.Ejecutar("UPDATE IdsPedidos SET IdEstatus = '3' WHERE ID = 40");
+
+  venta.IdVentaCredito = 40;
+  venta.Catalogo.Formas = {Efectivo(QStringLiteral("20"))};
+  const std::string antes = Huella();
+  const ResultadoGuardado r = almacen.GeneraVenta(venta, Validacion(venta, 40));
+  EXPECT_FALSE(r.Correcto);
+  EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("cancelada"))) << r.Mensaje.toStdString();
+  EXPECT_EQ(Huella(), antes);
 }
 
 // The cancellation from the history.

@@ -125,6 +125,14 @@ TEST_F(GuardadoVenta, EachPaymentRowTakesItsOwnReference) {
   EXPECT_EQ(Contar("SELECT IdMetodoPago FROM IdsDetallePagosCompras WHERE Detalle = 'Tarjeta Débito'"), 7);
 }
 
+// An amount typed with more decimals than the company keeps is stored as
+// the check counted it.
+TEST_F(GuardadoVenta, AnAmountIsStoredCutToTheCompanysDecimals) {
+  ASSERT_TRUE(Guardar(Venta({Efectivo(QStringLiteral("550.004"))}), 0).Correcto);
+  EXPECT_EQ(Real("SELECT Importe FROM IdsDetallePagosCompras"), 550.0);
+  EXPECT_EQ(Real("SELECT ImporteMovimiento FROM idsMovtosVentas WHERE Referencia = 'PAGO'"), 550.0);
+}
+
 // The order takes the folio the register stores, whatever the label showed,
 // and the register moves past it; without global invoicing the invoice
 // folio is used.
@@ -272,7 +280,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMonedas{"SoloDolares",
                                   {pruebas::AlmacenVenta::Dolar("10"), pruebas::AlmacenVenta::Dolar("10")},
                                   -20,
-                                  {{"USD", 17.5, 0}, {"USD", 17.5, 20}}}),
+                                  {{"USD", 17.5, 0}, {"USD", 17.5, 20}}},
+                      // A form in dollars whose name is no currency's is cash all the same.
+                      CasoMonedas{"DolaresConOtroNombre",
+                                  {[] {
+                                    FormaPagoMostrada f = pruebas::AlmacenVenta::Dolar("20");
+                                    f.EsFormaMoneda = false;
+                                    return f;
+                                  }()},
+                                  -20,
+                                  {{"USD", 17.5, 20}}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(GuardadoVenta, ADollarRowWithoutTheRateOfTheCheckIsNotStoredAtOne) {

@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cctype>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "RecorridoFoco.h"
@@ -48,6 +51,8 @@ struct CasoPanel {
   std::function<QString(VentanaActiva&)> efecto;  // what the button's action changes
   const char* detras;                             // behind a modal panel; none for a page
 };
+
+void PrintTo(const CasoPanel& c, std::ostream* os) { *os << c.caso; }
 
 void AbrirAvisoQueSeVaACerrar(VentanaActiva& v) {
   v.carpeta.EscribirConfiguracion({{"TimerBloqueo", "1"}});
@@ -92,24 +97,33 @@ const CasoPanel kPaneles[] = {
 
 }  // namespace
 
-TEST(CadenaFocoPaneles, TabGoesRoundEachPanelAndEnterDoesWhatAClickDoes) {
-  for (const CasoPanel& caso : kPaneles) {
-    SCOPED_TRACE(caso.caso);
-    const auto& anillo = caso.anillo;
-    VentanaActiva v;
-    ASSERT_TRUE(v.activa);
-    caso.preparar(v);
-    v.Control(anillo[0])->setFocus();
-    pruebas::RecorrerAnillo(anillo);
+// One case per panel, each in a window of its own.
+class CadenaFocoPanel : public ::testing::TestWithParam<CasoPanel> {};
 
-    if (caso.detras) {
-      v.Control(caso.detras)->setFocus(Qt::MouseFocusReason);
-      EXPECT_EQ(NombreFoco(), anillo[0]) << "the focus left the open panel";
-    }
+TEST_P(CadenaFocoPanel, TabGoesRoundThePanelAndEnterDoesWhatAClickDoes) {
+  const CasoPanel& caso = GetParam();
+  const auto& anillo = caso.anillo;
+  VentanaActiva v;
+  ASSERT_TRUE(v.activa);
+  caso.preparar(v);
+  v.Control(anillo[0])->setFocus();
+  pruebas::RecorrerAnillo(anillo);
 
-    pruebas::EnterComoClic(v, caso);
+  if (caso.detras) {
+    v.Control(caso.detras)->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(NombreFoco(), anillo[0]) << "the focus left the open panel";
   }
+
+  pruebas::EnterComoClic(v, caso);
 }
+
+INSTANTIATE_TEST_SUITE_P(CadenaFocoPaneles, CadenaFocoPanel, ::testing::ValuesIn(kPaneles),
+                         [](const ::testing::TestParamInfo<CasoPanel>& info) {
+                           std::string nombre;
+                           for (const char c : std::string(info.param.caso))
+                             if (std::isalnum(static_cast<unsigned char>(c))) nombre += c;
+                           return nombre + "_" + std::to_string(info.index);
+                         });
 
 TEST(CadenaFocoPaneles, EnterInALoginEditStillStartsTheLoginOnce) {
   VentanaActiva v;

@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <cctype>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "RecorridoFoco.h"
@@ -92,6 +95,8 @@ struct CasoPanel {
   std::function<QString(VentanaActiva&)> efecto;  // what the button's action changes
   const char* detras;                             // behind a modal panel; none for a page
 };
+
+void PrintTo(const CasoPanel& c, std::ostream* os) { *os << c.caso; }
 
 const CasoPanel kPaneles[] = {
     {"settings screen",
@@ -242,27 +247,36 @@ const CasoPanel kPaneles[] = {
      "spdbtnEnviarLogs"},
 };
 
-TEST(FocoPantallas, TabGoesRoundEachScreenAndPanelAndEnterDoesWhatAClickDoes) {
-  for (const CasoPanel& caso : kPaneles) {
-    SCOPED_TRACE(caso.caso);
-    const auto& anillo = caso.anillo;
-    const size_t n = anillo.size();
-    VentanaActiva v;
-    ASSERT_TRUE(v.activa);
-    caso.preparar(v);
-    if (n > 0) {
-      v.Control(anillo[0])->setFocus();
-      ASSERT_EQ(NombreFoco().toStdString(), anillo[0]);
-      pruebas::RecorrerAnillo(anillo);
-      if (caso.detras) {
-        v.Control(caso.detras)->setFocus(Qt::MouseFocusReason);
-        EXPECT_EQ(NombreFoco().toStdString(), anillo[0]) << "the focus left the open panel";
-      }
-    }
+// One case per screen or panel, each in a window of its own.
+class FocoPantalla : public ::testing::TestWithParam<CasoPanel> {};
 
-    if (caso.boton) pruebas::EnterComoClic(v, caso);
+TEST_P(FocoPantalla, TabGoesRoundTheScreenOrPanelAndEnterDoesWhatAClickDoes) {
+  const CasoPanel& caso = GetParam();
+  const auto& anillo = caso.anillo;
+  const size_t n = anillo.size();
+  VentanaActiva v;
+  ASSERT_TRUE(v.activa);
+  caso.preparar(v);
+  if (n > 0) {
+    v.Control(anillo[0])->setFocus();
+    ASSERT_EQ(NombreFoco().toStdString(), anillo[0]);
+    pruebas::RecorrerAnillo(anillo);
+    if (caso.detras) {
+      v.Control(caso.detras)->setFocus(Qt::MouseFocusReason);
+      EXPECT_EQ(NombreFoco().toStdString(), anillo[0]) << "the focus left the open panel";
+    }
   }
+
+  if (caso.boton) pruebas::EnterComoClic(v, caso);
 }
+
+INSTANTIATE_TEST_SUITE_P(FocoPantallas, FocoPantalla, ::testing::ValuesIn(kPaneles),
+                         [](const ::testing::TestParamInfo<CasoPanel>& info) {
+                           std::string nombre;
+                           for (const char c : std::string(info.param.caso))
+                             if (std::isalnum(static_cast<unsigned char>(c))) nombre += c;
+                           return nombre + "_" + std::to_string(info.index);
+                         });
 
 TEST(FocoPantallas, EnterInTheRecipientSendsOnlyWhenEnviarIsEnabled) {
   VentanaActiva v;

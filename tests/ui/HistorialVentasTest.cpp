@@ -400,9 +400,9 @@ TEST_F(ConsultaVentasVentana, UnaVentaPagadaSeMuestraSoloParaLeerSinSuLineaBorra
   v.avisos->mensajes.clear();
   Clic(c->btnAceptarSelHistorialVentasPantalla);
   EXPECT_EQ(v.avisos->mensajes, QStringList{"Favor de seleccionar una venta"});
-  // Going on with an open sale is not offered yet.
+  // Going on with an open sale is offered too.
   c->strgrdVentasHistorialPantalla->selectRow(1);
-  EXPECT_FALSE(c->recAceptarSelHistorialVentasPantalla->isVisible());
+  EXPECT_TRUE(c->recAceptarSelHistorialVentasPantalla->isVisible());
 
   c->strgrdVentasHistorialPantalla->selectRow(0);
   ASSERT_TRUE(c->recAceptarSelHistorialVentasPantalla->isVisible());

@@ -186,8 +186,9 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
                           {ui::Pagina::Configuracion, [&] { return pasos << "preparar", resultado; },
                            [&] { pasos << "mostrada"; }});
   menu().RegistrarEntrada(EntradaMenu::Inicio, {ui::Pagina::Venta, {}, {}});
-  // An entry no screen has registered yet.
-  AgregarPermisoAcceso(v.Bd(), 70, {13, "Corte", "Corte de Caja", 1, 1, 3});
+  // An entry no screen has registered yet, and one the program's page registers.
+  AgregarPermisoAcceso(v.Bd(), 70, {13, "HistDev", "Historial de Devoluciones", 1, 1, 3});
+  AgregarPermisoAcceso(v.Bd(), 70, {14, "Corte", "Corte de Caja", 1, 1, 4});
   menu().ObtenerGenerarBotonesMenu();
 
   const struct {
@@ -209,7 +210,11 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
       {"Utilerías", ResultadoEntrada::Mostrar,
        v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias")), "", false, nullptr},
       // No screen has registered this yet: only the drawer closes.
-      {"Corte de Caja", ResultadoEntrada::Mostrar, inicio, "", false, "Se navegó a pantalla corte de caja"},
+      {"Historial de Devoluciones", ResultadoEntrada::Mostrar, inicio, "", false,
+       "Se navegó a pantalla historial devoluciones"},
+      // The cash-cut page registers itself.
+      {"Corte de Caja", ResultadoEntrada::Mostrar, v.ventana->WidgetPagina(ui::Pagina::CorteCaja), "", false,
+       "Se navegó a pantalla corte de caja"},
       // A base entry's text is no entry.
       {"Sistema", ResultadoEntrada::Mostrar, inicio, "", true, nullptr},
   };
@@ -388,8 +393,10 @@ TEST_F(Menu, LoggingOutWithoutAUserWritesNothing) {
 }
 
 TEST_F(Menu, TheCashCutConfirmButtonFollowsThePermission) {
-  auto* confirmar = new QWidget(v.AgregarPagina(QStringLiteral("Corte de Caja"), ui::Pagina::CorteCaja));
-  confirmar->setObjectName(QStringLiteral("trectbtnConfirmaCorteDeCaja"));
+  // The program's own cash-cut page.
+  QWidget* confirmar = v.ventana->WidgetPagina(ui::Pagina::CorteCaja)
+                           ->findChild<QWidget*>(QStringLiteral("trectbtnConfirmaCorteDeCaja"));
+  ASSERT_NE(confirmar, nullptr);
   v.ventana->MostrarPagina(ui::Pagina::CorteCaja);
   confirmar->show();
   const QString corte = QStringLiteral("tbItemCorteCaja");

@@ -185,14 +185,15 @@ TEST(Paginas, EveryControlNamedForARegisteredPageExistsOnTheWindow) {
 
   // A cash-cut page that lacks a name (a typo on either side) is reported;
   // the sale page's controls of screens still to come are not.
-  auto* corte = new QWidget;
-  t.ventana->AgregarPagina(ui::Pagina::CorteCaja, corte);
+  QWidget* rejilla =
+      t.ventana->WidgetPagina(ui::Pagina::CorteCaja)->findChild<QWidget*>(QStringLiteral("strgrdCorteCaja"));
+  ASSERT_NE(rejilla, nullptr);
+  rejilla->setObjectName(QStringLiteral("strgrdCorteCajaRenombrada"));
   const QStringList faltan = ui::ControlesSinWidget(*t.ventana);
   EXPECT_TRUE(faltan.contains(QStringLiteral("strgrdCorteCaja")));
   EXPECT_FALSE(faltan.contains(
       QStringLiteral("recModoGerenteHistorialDevolucion")));    // its page is not part of the window
   EXPECT_FALSE(faltan.contains(QStringLiteral("cbConcepto")));  // the deposit panel is there
-  auto* rejilla = new QLineEdit(corte);
   rejilla->setObjectName(QStringLiteral("strgrdCorteCaja"));
   EXPECT_FALSE(ui::ControlesSinWidget(*t.ventana).contains(QStringLiteral("strgrdCorteCaja")));
 }

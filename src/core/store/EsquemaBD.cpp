@@ -414,8 +414,10 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
 // CIDProducto, which the primary key does not serve. The number look-up
 // ignores letter case, which only an index in that collation serves. An
 // order's UUIDPedido is unique where set; downloaded and older orders have
-// none, and NULLs do not collide.
-constexpr std::array<IndiceEsquema, 29> kIndices{{
+// none, and NULLs do not collide. A sale's lines, movements and payment
+// record are read by the sale's id or order number, once per sale in the
+// history, the cut and the uploads.
+constexpr std::array<IndiceEsquema, 33> kIndices{{
     {"ixConfiguracionesIdConfiguracion", "Configuraciones", "IdConfiguracion, IdEmpresa"},
     {"ixIdsArticulosCodigo", "IdsArticulos", "Codigo"},
     {"ixIdsArticulosBarcode", "IdsArticulos", "Barcode"},
@@ -448,6 +450,10 @@ constexpr std::array<IndiceEsquema, 29> kIndices{{
     {"ixidsFormasPagoPorCajaIdCaja", "idsFormasPagoPorCaja", "IdCaja"},
     {"ixIdsEmpresasExtrasIdEmpresa", "IdsEmpresasExtras", "IdEmpresa"},
     {"ixIdsPedidosUUIDPedido", "IdsPedidos", "UUIDPedido", true},
+    {"ixIdsPedidosDetalleIDPEd", "IdsPedidosDetalle", "IDPEd"},
+    {"ixidsMovtosVentasIdVenta", "idsMovtosVentas", "IdVenta"},
+    {"ixidsMovtosVentasNumeroOrdenPedido", "idsMovtosVentas", "NumeroOrdenPedido"},
+    {"ixIdsPagosComprasIdPedido", "IdsPagosCompras", "IdPedido"},
 }};
 
 void CrearIndices(bd::Conexion& conexion) {

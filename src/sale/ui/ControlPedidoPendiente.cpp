@@ -57,6 +57,7 @@ bool ControlPedidoPendiente::Estacionar() {
     estado.Lineas = int(venta.Detalle().size());
     estado.IdClienteVenta = venta.Cliente().IdCliente;
     estado.VentaConsultada = sesion.VentaHistorialCargada;
+    estado.IdPedidoEnEspera = pagina_.IdVentaEnEspera();
     if (!DebeEstacionarVenta(estado)) return true;
     DatosPedidoPendiente datos;
     datos.Serie = pagina_.lblSerieVentaValor->text();

@@ -138,6 +138,8 @@ void ControladorPago::spdbtnConfirmarVentaClick() {
     trectCatalogoDinamico& p = *panel_;
     EscribirLogOperaciones(QStringLiteral("Se abrió modal para confirmar venta en pantalla ventas"));
     bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    // A held sale is paid as stored: its order must hold what the screen shows.
+    if (enganches_.VentaEnEsperaAlDia && !enganches_.VentaEnEsperaAlDia()) return;
     if (!PermiteVentaConDetalleEnCero(conexion, sesion.IdEmpresaActual) && ExisteDetalleImporteCero()) {
       ventana_.avisos().Mostrar(QStringLiteral("No es posible realizar la venta con detalles en importe 0"));
       return;
@@ -409,6 +411,7 @@ VentaPorCobrar ControladorPago::FotoVenta() const {
   v.Folio = pagina_.lblFolioVenta->text();
   v.Observaciones = enganches_.Observaciones ? enganches_.Observaciones() : QString();
   v.IdVentaCredito = idVentaCredito_;
+  v.IdVentaEnEspera = enganches_.IdVentaEnEspera ? enganches_.IdVentaEnEspera() : 0;
   v.IdVentaConsultada = idVentaConsultada_;
   v.Tipo = TipoPagoVenta(p.cmbTipoPagoEjecutaVenta->currentIndex());
   v.AplicarPago = p.chbxAplicarPagoEjecutaVenta->isChecked();

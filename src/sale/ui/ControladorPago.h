@@ -35,6 +35,8 @@ class ControladorPago : public QObject {
     std::function<QString()> Observaciones;  // the header remarks
     std::function<RecValorTipoCambio&()> VentanaTipoCambio;
     std::function<LNTiposCambio&()> TiposCambio;
+    std::function<int()> IdVentaEnEspera;      // the held sale on screen, 0 for none
+    std::function<bool()> VentaEnEsperaAlDia;  // false: its order could not be brought up to date
   };
 
   ControladorPago(tbitemMainPos& pagina, Ventana& ventana, Enganches enganches);

@@ -51,6 +51,7 @@
 #include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControlPedidoPendiente.h"
+#include "sale/ui/ControlVentaEnEspera.h"
 #include "sale/ui/ControladorExistencias.h"
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/ObservacionesEncabezado.h"
@@ -134,6 +135,7 @@ struct tbitemMainPos::Estado {
   Accion nuevaVenta, modoGerente, cerrarModoGerente, codigos, manual, pagar, agregar, eliminar,
       eliminarCodigo, observaciones, depositoRetiro;
   std::unique_ptr<ControlPedidoPendiente> pedido;
+  ControlVentaEnEspera* espera = nullptr;
   ControlBascula* bascula = nullptr;
   ControladorPago* pago = nullptr;
   QPushButton* btnFocusEliminarProducto = nullptr;
@@ -157,13 +159,16 @@ tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std:
   setWindowTitle(QStringLiteral("Venta"));
   ConstruirControles();
   estado_->pedido = std::make_unique<ControlPedidoPendiente>(*this, ventana_);
-  estado_->pago = new ControladorPago(*this, ventana_,
-                                      {[this] { return estado_->pedido->Observaciones().Texto(); },
-                                       [this]() -> RecValorTipoCambio& {
-                                         Almacenada();
-                                         return *estado_->ventanaTipoCambio;
-                                       },
-                                       [this]() -> LNTiposCambio& { return Almacenada().tipos; }});
+  estado_->espera = new ControlVentaEnEspera(*this, ventana_);
+  estado_->pago = new ControladorPago(
+      *this, ventana_,
+      {[this] { return estado_->pedido->Observaciones().Texto(); },
+       [this]() -> RecValorTipoCambio& {
+         Almacenada();
+         return *estado_->ventanaTipoCambio;
+       },
+       [this]() -> LNTiposCambio& { return Almacenada().tipos; }, [this] { return IdVentaEnEspera(); },
+       [this] { return estado_->espera->AlDia(); }});
   Registrar();
   // Until the first sale is prepared (the store is not open yet).
   lblEstatusVenta->setText(kNoAplica);
@@ -201,6 +206,7 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
   connect(e.modelo, &ModeloDetalleVenta::EdicionTerminada, this,
           [this](const ResultadoVenta& r) { Atender(r, nullptr, {}, true); });
   connect(&v, &Venta::DetalleCambiado, this, &tbitemMainPos::MostrarTotales);
+  connect(&v, &Venta::DetalleCambiado, this, [this] { estado_->espera->Guardar(); });
   v.EstablecerLecturaBascula([this] { return estado_->bascula->edtBascula->text(); });
   e.ventanaTipoCambio = new RecValorTipoCambio(ventana_, e.almacenada->tipos);
   e.existencias = new ControladorExistencias(
@@ -507,6 +513,7 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   connect(e.promociones.boton, &QPushButton::clicked, this, &tbitemMainPos::spdbtnPromocionesClick);
   // The lookup of stored sales: its modal brings its own tool button.
   auto* consulta = new ConsultaVentasPantalla(*this, ventana_);
+  consulta->ContinuarVentaAbierta = [this](int idVenta) { ContinuarVentaAbierta(idVenta); };
   fila->addWidget(consulta->trectbtnConsultarHistorialVentas);
   fila->addStretch();
   accion(e.pagar, "trectBtnConfirmarVenta", "spdbtnConfirmarVenta", QStringLiteral("&Pagar"),
@@ -735,6 +742,7 @@ void tbitemMainPos::LimpiarPantallaVenta() {
 
 void tbitemMainPos::PrepararPantallaNuevaVenta() {
   Estado& e = *estado_;
+  e.espera->Olvidar();
   Sesion& sesion = ventana_.sesion();
   venta().NuevaVenta();
   e.pedido->Observaciones().Limpiar();
@@ -851,6 +859,7 @@ void tbitemMainPos::cbVendedorChange() {
   if (cbVendedor->currentIndex() < 0) return;
   const QVariant id = cbVendedor->currentData();
   if (id.isValid()) estado_->idVendedorVenta = id.toInt();
+  estado_->espera->Guardar();
 }
 
 void tbitemMainPos::AplicarPermisos() {
@@ -1426,6 +1435,18 @@ bool tbitemMainPos::MostrarVentaConsultada(int idVenta) {
            spdbtnAgregarProducto, edtDescGlobal, spdbtnConfirmarVenta, cbVendedor})
     w->setEnabled(false);
   HabilitarBotonesVenta(true);
+  return true;
+}
+
+// ------------------------------------------------------------ a held sale taken up again
+
+int tbitemMainPos::IdVentaEnEspera() const { return estado_->espera->IdVentaEnEspera(); }
+
+bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
+  if (!estado_->pedido->Estacionar()) return false;
+  PrepararPantallaNuevaVenta();
+  if (!estado_->espera->Cargar(idVenta)) return false;
+  AplicarPermisos();
   return true;
 }
 

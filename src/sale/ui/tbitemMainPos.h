@@ -67,6 +67,13 @@ class tbitemMainPos : public QWidget {
   // reprint until a new sale starts.
   bool MostrarVentaConsultada(int idVenta);
   int IdVentaConsultada() const;
+  // An open order taken up again (the ticket on screen is parked first):
+  // the sale on screen becomes that order until a new sale starts. False
+  // when nothing was loaded.
+  bool ContinuarVentaAbierta(int idVenta);
+  // The held sale on screen; 0 for none.
+  int IdVentaEnEspera() const;
+  void MostrarMonedaVenta();
 
   // Handlers.
   void spdbtnNuevaVentaClick();
@@ -163,7 +170,6 @@ class tbitemMainPos : public QWidget {
   void IniciarTrabajo(const ResultadoInicioSesion& inicio);
   void LimpiarAlCerrarSesion();
   void ClienteElegido(const TCliente& cliente);
-  void MostrarMonedaVenta();
   // Manager mode on this page: opened, cancelled, left from the menu.
   void AceptarModoGerente();
   void CancelarModoGerente();

@@ -1,0 +1,562 @@
+#include "register/ui/tbItemCorteCaja.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/Avisos.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/modules/LNPermisosAcceso.h"
+#include "core/modules/LNPermisosOperacion.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/store/BaseDatos.h"
+#include "core/ui/BotonRectangulo.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/Ventana.h"
+#include "register/ui/ModelosCorteCaja.h"
+
+namespace zarvo::ui {
+
+namespace {
+
+QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
+  auto* l = new QLabel(texto, padre);
+  if (nombre) l->setObjectName(QString::fromLatin1(nombre));
+  return l;
+}
+
+QPushButton* Enfoque(const char* nombre, QWidget* padre) {
+  auto* b = new QPushButton(padre);
+  b->setObjectName(QString::fromLatin1(nombre));
+  b->setFixedSize(0, 0);
+  return b;
+}
+
+// The day-first text of the operation log.
+QString Momento(const QDateTime& t) { return t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
+
+}  // namespace
+
+tbItemCorteCaja::Gemelo tbItemCorteCaja::Boton(const char* rect, const char* boton, const char* etiqueta,
+                                               const QString& texto, QWidget* padre, QPushButton** destino) {
+  Gemelo g;
+  QFrame* r = nullptr;
+  *destino = BotonEnRectangulo(rect, boton, texto, padre, &r);
+  g.rect = r;
+  g.etiqueta = Etiqueta(etiqueta, QString(texto).remove(QLatin1Char('&')), padre);
+  g.etiqueta->hide();
+  padre->layout()->addWidget(g.rect);
+  padre->layout()->addWidget(g.etiqueta);
+  return g;
+}
+
+tbItemCorteCaja::tbItemCorteCaja(Ventana& ventana, plataforma::Impresoras& impresoras)
+    : ventana_(ventana), impresoras_(impresoras) {
+  setObjectName(QStringLiteral("tbItemCorteCaja"));
+  setWindowTitle(QStringLiteral("Corte de Caja"));
+
+  auto* raiz = new QVBoxLayout(this);
+  auto* botones = new QWidget(this);
+  botones->setLayout(new QHBoxLayout);
+  modoGerente_ = Boton("recModoGerenteCorteCaja", "spdbtnModoGerenteCorteCaja", "lblModoGerenteCorteCaja",
+                       QStringLiteral("&Modo Gerente"), botones, &spdbtnModoGerenteCorteCaja);
+  cerrarGerente_ = Boton("recCerrarModoGerenteCorteCaja", "spdbtnCerrarModoGerenteCorteCaja",
+                         "lblCerrarModoGerenteCorteCaja", QStringLiteral("Cerrar Modo &Gerente"), botones,
+                         &spdbtnCerrarModoGerenteCorteCaja);
+  confirmar_ = Boton("trectbtnConfirmaCorteDeCaja", "spdbtnConfirmaCorteDeCaja", "lblConfirmarCorte",
+                     QStringLiteral("C&onfirmar Corte"), botones, &spdbtnConfirmaCorteDeCaja);
+  reimprimir_ =
+      Boton("trectbtnMuestraModalReimpresion", "spdbtnMuestraModalReimpresion", "lblReimprimirCorte",
+            QStringLiteral("&Reimprimir Corte"), botones, &spdbtnMuestraModalReimpresion);
+  deFechaCortesPendientes = new QDateEdit(QDate::currentDate(), botones);
+  deFechaCortesPendientes->setObjectName(QStringLiteral("deFechaCortesPendientes"));
+  deFechaCortesPendientes->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  deFechaCortesPendientes->setCalendarPopup(true);
+  botones->layout()->addWidget(deFechaCortesPendientes);
+  consultar_ = Boton("trectbtnConsultaCortesPendientesPorFecha", "spdbtnConsultaCortesPendientesPorFecha",
+                     "lblConsultarCorte", QStringLiteral("&Consultar"), botones,
+                     &spdbtnConsultaCortesPendientesPorFecha);
+  // Manager mode opens the close and the reprint; the cut shows by permission.
+  cerrarGerente_.rect->hide();
+  reimprimir_.rect->hide();
+  confirmar_.rect->hide();
+  layFocusCorteCaja = new QWidget(botones);
+  layFocusCorteCaja->setObjectName(QStringLiteral("layFocusCorteCaja"));
+  auto* focoReimpresion = Enfoque("btnFocusModalReimpresionCorte", layFocusCorteCaja);
+  focoReimpresion->hide();
+  botones->layout()->addWidget(layFocusCorteCaja);
+  raiz->addWidget(botones);
+
+  auto* cifras = new QWidget(this);
+  auto* rejilla = new QGridLayout(cifras);
+  auto fila = [&](int n, const QString& titulo, QLabel*& valor, const char* nombre, const QString& inicial) {
+    rejilla->addWidget(new QLabel(titulo, cifras), n, 0);
+    valor = Etiqueta(nombre, inicial, cifras);
+    rejilla->addWidget(valor, n, 1);
+  };
+  fila(0, QStringLiteral("Cantidad Ventas"), lblCantidadVentas, "lblCantidadVentas", QStringLiteral("0"));
+  fila(1, QStringLiteral("Ventas Totales:"), lblDatoCorteCajaTotal, "lblDatoCorteCajaTotal",
+       QStringLiteral("$0"));
+  fila(2, QStringLiteral("Importe Pagado:"), lblImportePagado, "lblImportePagado", QStringLiteral("$0"));
+  fila(3, QStringLiteral("Total Cambio:"), lblTotalCambio, "lblTotalCambio", QStringLiteral("$0"));
+  fila(4, QStringLiteral("Total Ventas Crédito:"), lblTotalVentasCredito, "lblTotalVentasCredito",
+       QStringLiteral("$0"));
+  fila(5, QStringLiteral("Total Depósitos:"), lblTotalDepositos, "lblTotalDepositos", QStringLiteral("$0"));
+  fila(6, QStringLiteral("Total Retiros:"), lblTotalRetiros, "lblTotalRetiros", QStringLiteral("$0"));
+  fila(7, QStringLiteral("Fecha:"), lblFechaCorteDeCaja, "lblFechaCorteDeCaja", {});
+  chbxIncluirDetallesVentaCc = new QCheckBox(cifras);
+  chbxIncluirDetallesVentaCc->setObjectName(QStringLiteral("chbxIncluirDetallesVentaCc"));
+  rejilla->addWidget(chbxIncluirDetallesVentaCc, 8, 0, 1, 2);
+  raiz->addWidget(cifras);
+
+  modelo_ = new ModeloCorteCaja(this);
+  strgrdCorteCaja = new QTableView(this);
+  strgrdCorteCaja->setObjectName(QStringLiteral("strgrdCorteCaja"));
+  strgrdCorteCaja->setModel(modelo_);
+  strgrdCorteCaja->setSelectionBehavior(QAbstractItemView::SelectRows);
+  strgrdCorteCaja->horizontalHeader()->setSectionsMovable(true);
+  strgrdCorteCaja->verticalHeader()->hide();
+  for (int c : {ModeloCorteCaja::Vacia, ModeloCorteCaja::ImporteTotal, ModeloCorteCaja::BauchersSistema,
+                ModeloCorteCaja::Final})
+    strgrdCorteCaja->setColumnHidden(c, true);
+  strgrdCorteCaja->setColumnWidth(ModeloCorteCaja::Descripcion, 210);
+  strgrdCorteCaja->setColumnWidth(ModeloCorteCaja::Importe, 130);
+  strgrdCorteCaja->setColumnWidth(ModeloCorteCaja::CantidadBauchers, 130);
+  strgrdCorteCaja->setEnabled(false);
+  modelo_->AlCapturarInvalido = [this] {
+    ventana_.avisos().Mostrar(QStringLiteral("Capture un valor válido"));
+  };
+  raiz->addWidget(strgrdCorteCaja, 1);
+
+  lytCorteConfirmado = new QWidget(this);
+  lytCorteConfirmado->setObjectName(QStringLiteral("lytCorteConfirmado"));
+  auto* confirmado = new QVBoxLayout(lytCorteConfirmado);
+  confirmado->addWidget(new QLabel(QStringLiteral("Corte Confirmado"), lytCorteConfirmado));
+  confirmado->addWidget(Etiqueta("lblCantidadesDesiguales",
+                                 QStringLiteral("El sistema registra cantidades desiguales"),
+                                 lytCorteConfirmado));
+  lytCorteConfirmado->hide();
+  raiz->addWidget(lytCorteConfirmado);
+
+  connect(spdbtnModoGerenteCorteCaja, &QPushButton::clicked, this,
+          &tbItemCorteCaja::spdbtnModoGerenteCorteCajaClick);
+  connect(spdbtnCerrarModoGerenteCorteCaja, &QPushButton::clicked, this,
+          &tbItemCorteCaja::spdbtnCerrarModoGerenteCorteCajaClick);
+  connect(spdbtnConfirmaCorteDeCaja, &QPushButton::clicked, this,
+          &tbItemCorteCaja::spdbtnConfirmaCorteDeCajaClick);
+  connect(spdbtnMuestraModalReimpresion, &QPushButton::clicked, this,
+          &tbItemCorteCaja::spdbtnMuestraModalReimpresionClick);
+  connect(focoReimpresion, &QPushButton::clicked, this, &tbItemCorteCaja::spdbtnMuestraModalReimpresionClick);
+  connect(spdbtnConsultaCortesPendientesPorFecha, &QPushButton::clicked, this,
+          &tbItemCorteCaja::spdbtnConsultaCortesPendientesPorFechaClick);
+
+  ConstruirModalCorte();
+  ConstruirModalReimpresion();
+  RegistrarEnVentana();
+}
+
+tbItemCorteCaja::~tbItemCorteCaja() = default;
+
+void tbItemCorteCaja::ConstruirModalCorte() {
+  recEfectivoEntregado = new QFrame(ventana_.CapaFlotante());
+  recEfectivoEntregado->setObjectName(QStringLiteral("recEfectivoEntregado"));
+  auto* l = new QVBoxLayout(recEfectivoEntregado);
+  l->addWidget(new QLabel(QStringLiteral(" Corte Caja"), recEfectivoEntregado));
+  l->addWidget(new QLabel(QStringLiteral("Efectivo Entregado"), recEfectivoEntregado));
+  edtEfectivoEntregado = new QLineEdit(recEfectivoEntregado);
+  edtEfectivoEntregado->setObjectName(QStringLiteral("edtEfectivoEntregado"));
+  // Only the ten digits and the point.
+  edtEfectivoEntregado->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edtEfectivoEntregado));
+  l->addWidget(edtEfectivoEntregado);
+  auto* botones = new QWidget(recEfectivoEntregado);
+  botones->setLayout(new QHBoxLayout);
+  QFrame* r = nullptr;
+  spdbtnAceptarCorteCaja =
+      BotonEnRectangulo(nullptr, "spdbtnAceptarCorteCaja", QStringLiteral("&Aceptar"), botones, &r);
+  botones->layout()->addWidget(r);
+  spdbtnCancelarEfectivoEntregado =
+      BotonEnRectangulo(nullptr, "spdbtnCancelarEfectivoEntregado", QStringLiteral("&Cancelar"), botones, &r);
+  botones->layout()->addWidget(r);
+  auto* focoAceptar = Enfoque("btnFocusAceptarCorteCaja", botones);
+  auto* focoCancelar = Enfoque("btnFocusCancelarEfectivoEntregado", botones);
+  l->addWidget(botones);
+  recEfectivoEntregado->hide();
+  for (QPushButton* b : {spdbtnAceptarCorteCaja, focoAceptar})
+    connect(b, &QPushButton::clicked, this, &tbItemCorteCaja::spdbtnAceptarCorteCajaClick);
+  for (QPushButton* b : {spdbtnCancelarEfectivoEntregado, focoCancelar})
+    connect(b, &QPushButton::clicked, this, &tbItemCorteCaja::spdbtnCancelarEfectivoEntregadoClick);
+  connect(edtEfectivoEntregado, &QLineEdit::returnPressed, this,
+          &tbItemCorteCaja::spdbtnAceptarCorteCajaClick);
+  ventana_.RegistrarModalFlotante(recEfectivoEntregado);
+}
+
+void tbItemCorteCaja::ConstruirModalReimpresion() {
+  trectCorteCajaFondo = new QWidget(ventana_.CapaFlotante());
+  trectCorteCajaFondo->setObjectName(QStringLiteral("trectCorteCajaFondo"));
+  trectCorteCajaFondo->hide();
+  trectSeleccionReimpresionCorteCaja = new QFrame(ventana_.CapaFlotante());
+  trectSeleccionReimpresionCorteCaja->setObjectName(QStringLiteral("trectSeleccionReimpresionCorteCaja"));
+  auto* l = new QVBoxLayout(trectSeleccionReimpresionCorteCaja);
+  l->addWidget(new QLabel(QStringLiteral("Registros de Cortes"), trectSeleccionReimpresionCorteCaja));
+  auto* fechas = new QWidget(trectSeleccionReimpresionCorteCaja);
+  fechas->setLayout(new QHBoxLayout);
+  for (auto [edicion, nombre] : {std::pair{&deFinicial, "deFinicial"}, std::pair{&deFFinal, "deFFinal"}}) {
+    *edicion = new QDateEdit(QDate::currentDate(), fechas);
+    (*edicion)->setObjectName(QString::fromLatin1(nombre));
+    (*edicion)->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    (*edicion)->setCalendarPopup(true);
+    fechas->layout()->addWidget(*edicion);
+  }
+  QFrame* r = nullptr;
+  spdbtnConsultarRegistrosCortesCaja = BotonEnRectangulo(nullptr, "spdbtnConsultarRegistrosCortesCaja",
+                                                         QStringLiteral("&Consultar"), fechas, &r);
+  fechas->layout()->addWidget(r);
+  l->addWidget(fechas);
+  historial_ = new ModeloHistorialCortes(ventana_.sesion().FormatoMoneda, this);
+  strgrdHistorialCortesCaja = new QTableView(trectSeleccionReimpresionCorteCaja);
+  strgrdHistorialCortesCaja->setObjectName(QStringLiteral("strgrdHistorialCortesCaja"));
+  strgrdHistorialCortesCaja->setModel(historial_);
+  strgrdHistorialCortesCaja->setSelectionBehavior(QAbstractItemView::SelectRows);
+  strgrdHistorialCortesCaja->setSelectionMode(QAbstractItemView::SingleSelection);
+  strgrdHistorialCortesCaja->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  strgrdHistorialCortesCaja->verticalHeader()->hide();
+  l->addWidget(strgrdHistorialCortesCaja);
+  auto* botones = new QWidget(trectSeleccionReimpresionCorteCaja);
+  botones->setLayout(new QHBoxLayout);
+  spdbtnAceptarReimpresionCorte =
+      BotonEnRectangulo(nullptr, "spdbtnAceptarReimpresionCorte", QStringLiteral("&Aceptar"), botones, &r);
+  botones->layout()->addWidget(r);
+  spdbtnCancelarReimpresionCorte =
+      BotonEnRectangulo(nullptr, "spdbtnCancelarReimpresionCorte", QStringLiteral("&Cancelar"), botones, &r);
+  botones->layout()->addWidget(r);
+  auto* focoAceptar = Enfoque("btnFocusAceptarReimpresionCorte", botones);
+  auto* focoCancelar = Enfoque("btnFocusCancelarReimpresionCorte", botones);
+  l->addWidget(botones);
+  trectSeleccionReimpresionCorteCaja->hide();
+  connect(spdbtnConsultarRegistrosCortesCaja, &QPushButton::clicked, this,
+          &tbItemCorteCaja::spdbtnConsultarRegistrosCortesCajaClick);
+  for (QPushButton* b : {spdbtnAceptarReimpresionCorte, focoAceptar})
+    connect(b, &QPushButton::clicked, this, &tbItemCorteCaja::spdbtnAceptarReimpresionCorteClick);
+  for (QPushButton* b : {spdbtnCancelarReimpresionCorte, focoCancelar})
+    connect(b, &QPushButton::clicked, this, &tbItemCorteCaja::spdbtnCancelarReimpresionCorteClick);
+  ventana_.RegistrarModalFlotante(trectSeleccionReimpresionCorteCaja);
+  ventana_.RegistrarModalFlotante(trectCorteCajaFondo);
+}
+
+void tbItemCorteCaja::RegistrarEnVentana() {
+  PantallaMenu entrada;
+  entrada.Destino = Pagina::CorteCaja;
+  entrada.Preparar = [this] {
+    AlEntrarDesdeMenu();
+    return ResultadoEntrada::Mostrar;
+  };
+  ventana_.Menu().RegistrarEntrada(EntradaMenu::CorteCaja, entrada);
+
+  AccionGerente accion;
+  accion.Pantalla = this;
+  accion.Abrir = [this] {
+    // The buttons come back first, then the mode swaps its own.
+    MostrarModoGerenteCorteCaja(true);
+    modoGerente_.rect->hide();
+    cerrarGerente_.rect->show();
+    reimprimir_.rect->show();
+    strgrdCorteCaja->setEnabled(true);
+  };
+  accion.Cancelar = [this] { MostrarModoGerenteCorteCaja(true); };
+  ventana_.Gerente().RegistrarAccion(kAccionCorteCaja, std::move(accion));
+}
+
+bool tbItemCorteCaja::AlEntrarDesdeMenu() {
+  try {
+    bd::Sentencia s = ventana_.almacen().DatosLumeqsysVR().Preparar(
+        "SELECT DetallesCorteCaja FROM IdsConfiguracion WHERE LOWER(TRIM(Usuario)) = :PUsuario ORDER BY ID "
+        "LIMIT 1");
+    s.Enlazar("PUsuario", ventana_.UsuarioLogin());
+    chbxIncluirDetallesVentaCc->setChecked(s.Siguiente() &&
+                                           s.Texto("DetallesCorteCaja").trimmed() == QLatin1String("true"));
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al cargar información corte caja : "));
+  }
+  strgrdCorteCaja->setEnabled(false);
+  deFechaCortesPendientes->setDate(Ahora().date());
+  // Hidden on every entry; only a granting row shows it.
+  confirmar_.rect->hide();
+  return ventana_.Menu().ValidarPermisoCorteCaja();
+}
+
+bool tbItemCorteCaja::TienePermisoCorte() {
+  try {
+    return LeerPermisoCorteCaja(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin())
+        .value_or(false);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener permiso corte caja : "));
+    return false;
+  }
+}
+
+CajaCorte tbItemCorteCaja::Caja() {
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  const Sesion& sesion = ventana_.sesion();
+  CajaCorte c;
+  const QString numero = ObtenerNumeroCaja(conexion, ventana_.UsuarioLogin());
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdCaja, IdAlmacen FROM idsInformacionVendedor WHERE TipoCaja = 1 AND Caja = :PCaja ORDER BY "
+      "rowid");
+  s.Enlazar("PCaja", numero);
+  // The last row read wins.
+  while (s.Siguiente()) {
+    c.IdCaja = s.Entero("IdCaja");
+    c.IdAlmacen = s.Entero("IdAlmacen");
+  }
+  c.IdEmpresa = sesion.IdEmpresaActual;
+  c.Usuario = sesion.UsuarioServicioWeb;
+  c.ClaveMonedaBase = sesion.ClaveMonedaEmpresa;
+  c.Formatos = {sesion.FormatoNumero, sesion.FormatoMoneda};
+  c.IncluirDetalleVentas = chbxIncluirDetallesVentaCc->isChecked();
+  return c;
+}
+
+DestinoTicket tbItemCorteCaja::Destino() {
+  const Sesion& sesion = ventana_.sesion();
+  DestinoTicket d;
+  d.Usuario = ventana_.UsuarioComoSeEscribio();
+  d.IdEmpresa = sesion.IdEmpresaActual;
+  d.RutaBaseDatos = sesion.RutaBaseDatos;
+  bd::Sentencia s = ventana_.almacen().DatosLumeqsysVR().Preparar(
+      "SELECT ImpresoraTicket FROM IdsConfiguracion WHERE LOWER(TRIM(Usuario)) = :PUsuario ORDER BY ID LIMIT "
+      "1");
+  s.Enlazar("PUsuario", ventana_.UsuarioLogin());
+  if (s.Siguiente()) d.Impresora = s.Texto("ImpresoraTicket").trimmed();
+  // "NA" is the stored "no printer".
+  if (d.Impresora == QLatin1String("NA")) d.Impresora.clear();
+  return d;
+}
+
+void tbItemCorteCaja::Imprimir(const QStringList& lineas) {
+  TicketGenerado ticket;
+  ticket.Generado = true;
+  ticket.Lineas = lineas;
+  // The cut ticket is torn off; the drawer stays shut.
+  ticket.CortarPapel = true;
+  ticket.AbrirCajon = false;
+  if (!impresion_)
+    impresion_ = std::make_unique<ImpresionTicket>(ventana_.almacen().DatosLumeqsysVR(), ventana_.avisos(),
+                                                   impresoras_);
+  impresion_->ImprimirTicket(ticket, Destino());
+}
+
+void tbItemCorteCaja::LimpiarEtiquetas() {
+  for (QLabel* l : {lblDatoCorteCajaTotal, lblTotalVentasCredito, lblTotalCambio, lblImportePagado,
+                    lblTotalDepositos, lblTotalRetiros})
+    l->setText(QStringLiteral("$0"));
+  lblCantidadVentas->setText(QStringLiteral("0"));
+}
+
+void tbItemCorteCaja::MostrarPantalla(const PantallaCorte& p) {
+  const QString& formato = ventana_.sesion().FormatoNumero;
+  auto importe = [&](QLabel* l, double v) { l->setText(QStringLiteral("$ ") + FormatearNumero(v, formato)); };
+  lblFechaCorteDeCaja->setText(QLocale::system().toString(Ahora().date(), QLocale::ShortFormat));
+  lblCantidadVentas->setText(QString::number(p.CantidadVentas));
+  importe(lblDatoCorteCajaTotal, p.VentasTotales);
+  importe(lblImportePagado, p.ImportePagado);
+  importe(lblTotalCambio, p.TotalCambio);
+  importe(lblTotalVentasCredito, p.TotalVentasCredito);
+  // A label whose sum is zero keeps its text.
+  if (p.TotalDepositos > 0) importe(lblTotalDepositos, p.TotalDepositos);
+  if (p.TotalRetiros > 0) importe(lblTotalRetiros, p.TotalRetiros);
+  modelo_->Llenar(p.Filas);
+}
+
+void tbItemCorteCaja::CargarDatosCorteCaja() {
+  try {
+    const QDateTime manana(Ahora().date().addDays(1), QTime(0, 0));
+    MostrarPantalla(CargarPantallaCorte(ventana_.almacen().DatosLumeqsysVR(), Caja(), manana, false));
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al cargar información corte caja : "));
+  }
+}
+
+void tbItemCorteCaja::MostrarModoGerenteCorteCaja(bool mostrar) {
+  for (Gemelo* g : {&modoGerente_, &cerrarGerente_, &confirmar_, &reimprimir_, &consultar_}) {
+    if (mostrar && !g->etiqueta->isHidden()) {
+      g->rect->show();
+      g->etiqueta->hide();
+    } else if (!mostrar && !g->rect->isHidden()) {
+      g->rect->hide();
+      g->etiqueta->show();
+    }
+  }
+  layFocusCorteCaja->setVisible(mostrar);
+}
+
+void tbItemCorteCaja::spdbtnModoGerenteCorteCajaClick() {
+  if (!ventana_.Gerente().MostrarModalClaveGerente(
+          kAccionCorteCaja, QStringLiteral("Se abrió modal modo gerente en pantalla corte caja"), true, true))
+    return;
+  MostrarModoGerenteCorteCaja(false);
+}
+
+void tbItemCorteCaja::spdbtnCerrarModoGerenteCorteCajaClick() {
+  EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla corte caja"));
+  cerrarGerente_.rect->hide();
+  reimprimir_.rect->hide();
+  modoGerente_.rect->show();
+  strgrdCorteCaja->setEnabled(false);
+  ventana_.Gerente().CerrarModoGerente(true);
+  LimpiarEtiquetas();
+  CargarDatosCorteCaja();
+}
+
+void tbItemCorteCaja::spdbtnConfirmaCorteDeCajaClick() {
+  if (!TienePermisoCorte()) return;
+  try {
+    if (!ValidarVentasAbiertasCorte(ventana_.almacen().DatosLumeqsysVR(), Caja(), Ahora())) {
+      ventana_.avisos().Mostrar(
+          QStringLiteral("No se puede generar el corte ya que existen ventas en estatus abiertas"));
+      return;
+    }
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el corte de caja : "));
+    return;
+  }
+  edtEfectivoEntregado->setEnabled(false);
+  edtEfectivoEntregado->clear();
+  MostrarModoGerenteCorteCaja(false);
+  ventana_.MostrarModal(recEfectivoEntregado);
+  ventana_.HabilitarPaginas(false);
+  ConfirmandoCorte = false;
+  edtEfectivoEntregado->setEnabled(true);
+  edtEfectivoEntregado->setFocus();
+}
+
+void tbItemCorteCaja::CerrarModalCorte() {
+  MostrarModoGerenteCorteCaja(true);
+  ventana_.OcultarModal(recEfectivoEntregado);
+  ventana_.HabilitarPaginas(true);
+}
+
+void tbItemCorteCaja::spdbtnAceptarCorteCajaClick() {
+  if (ConfirmandoCorte || recEfectivoEntregado->isHidden()) return;
+  ConfirmandoCorte = true;
+  spdbtnConfirmaCorteDeCaja->setEnabled(false);
+  // Released on every way out.
+  struct Liberar {
+    tbItemCorteCaja* p;
+    ~Liberar() {
+      p->ConfirmandoCorte = false;
+      p->spdbtnConfirmaCorteDeCaja->setEnabled(true);
+    }
+  } liberar{this};
+  if (!TienePermisoCorte()) return;
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  const QDateTime ahora = Ahora();
+  EscribirLogOperaciones(QStringLiteral("Se confirmó corte caja: ") + Momento(ahora));
+  CajaCorte caja;
+  try {
+    caja = Caja();
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el corte de caja : "));
+    return;
+  }
+  const ResultadoCorte r =
+      AceptarCorte(ventana_.almacen().DatosLumeqsysVR(), caja, edtEfectivoEntregado->text(), ahora);
+  if (r.Resultado == ResultadoCorte::Estado::Realizado) {
+    // Printed only once the cut is stored.
+    Imprimir(r.Ticket);
+    ventana_.avisos().Mostrar(r.Mensaje);
+    CerrarModalCorte();
+  } else {
+    // Nothing stored: the modal stays open with what was typed.
+    ventana_.avisos().Mostrar(r.Mensaje);
+  }
+}
+
+void tbItemCorteCaja::spdbtnCancelarEfectivoEntregadoClick() { CerrarModalCorte(); }
+
+void tbItemCorteCaja::spdbtnMuestraModalReimpresionClick() {
+  EscribirLogOperaciones(QStringLiteral("Se abrió modal reimpresión de ticket corte en pantalla corte caja"));
+  historial_->Vaciar();
+  MostrarModoGerenteCorteCaja(false);
+  ventana_.MostrarModal(trectCorteCajaFondo);
+  trectCorteCajaFondo->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  ventana_.MostrarModal(trectSeleccionReimpresionCorteCaja);
+  deFinicial->setFocus();
+}
+
+void tbItemCorteCaja::spdbtnConsultarRegistrosCortesCajaClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(
+      QStringLiteral("Se consultaron tickets de cortes para reimprimir en pantalla corte caja"));
+  if (deFinicial->date() > deFFinal->date()) {
+    ventana_.avisos().Mostrar(QStringLiteral("La fecha final no puede ser menor a la fecha inicial"));
+    return;
+  }
+  historial_->Vaciar();
+  try {
+    historial_->Llenar(ConsultarCortesCaja(ventana_.almacen().DatosLumeqsysVR(), Caja().IdCaja,
+                                           deFinicial->date(), deFFinal->date()),
+                       ventana_.sesion().FormatoMoneda);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar cortes de caja : "));
+  }
+}
+
+void tbItemCorteCaja::spdbtnAceptarReimpresionCorteClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  const QModelIndexList filas = strgrdHistorialCortesCaja->selectionModel()->selectedRows();
+  if (filas.isEmpty()) {
+    ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de corte de caja"));
+    return;
+  }
+  EscribirLogOperaciones(QStringLiteral("Se seleccionó y reimprimió un ticket de corte caja existente"));
+  spdbtnAceptarReimpresionCorte->setEnabled(false);
+  try {
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    const CajaCorte caja = Caja();
+    const DatosTicketCorte datos =
+        LeerCorteParaReimpresion(conexion, caja, historial_->Corte(filas.first().row()).Id);
+    Imprimir(ComponerTicketCorte(conexion, caja, datos, Ahora().date()));
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al generar ticket corte caja : "));
+  }
+  spdbtnAceptarReimpresionCorte->setEnabled(true);
+}
+
+void tbItemCorteCaja::spdbtnCancelarReimpresionCorteClick() {
+  EscribirLogOperaciones(QStringLiteral("Se cerró modal reimpresión de ticket corte en pantalla corte caja"));
+  MostrarModoGerenteCorteCaja(true);
+  trectCorteCajaFondo->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+  ventana_.OcultarModal(trectCorteCajaFondo);
+  ventana_.OcultarModal(trectSeleccionReimpresionCorteCaja);
+}
+
+void tbItemCorteCaja::spdbtnConsultaCortesPendientesPorFechaClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  const QDateTime ahora = Ahora();
+  if (ahora < deFechaCortesPendientes->date().startOfDay()) {
+    ventana_.avisos().Mostrar(QStringLiteral("Indique una fecha menor a la actual"));
+    return;
+  }
+  EscribirLogOperaciones(QStringLiteral("Se consultaron cortes pendientes en corte caja"));
+  try {
+    MostrarPantalla(ConsultarCortesPendientes(ventana_.almacen().DatosLumeqsysVR(), Caja(), ahora));
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar cortes pendientes : "));
+  }
+}
+
+}  // namespace zarvo::ui

@@ -1,0 +1,189 @@
+#include "sale/ui/ControlVentaEnEspera.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
+#include <stdexcept>
+
+#include "core/Excepciones.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/store/BaseDatos.h"
+#include "core/ui/Ventana.h"
+#include "payment/AlmacenCobroBD.h"
+#include "payment/LNMonedas.h"
+#include "payment/LNPedidosDetalle.h"
+#include "sale/ClientesVentaBD.h"
+#include "sale/LNProductos.h"
+#include "sale/Venta.h"
+#include "sale/ui/tbitemMainPos.h"
+
+namespace zarvo::ui {
+namespace {
+
+// A stored line as the ticket carries it: priced as stored, its unit and
+// rate kept so a later edit re-prices it from its own base price.
+LineaVenta LineaGuardada(bd::Conexion& conexion, int idEmpresa, const TPedidoDetalle& d, int idVenta) {
+  const TProducto producto = ObtenerProductoPorIdProducto(conexion, idEmpresa, d.IdProducto);
+  LineaVenta l;
+  l.IdProducto = d.IdProducto;
+  l.Codigo = producto.NumeroProducto;
+  l.Descripcion = producto.Descripcion;
+  l.Cantidad = d.Cantidad;
+  l.UsaUnidades = !d.ClaveUnidad.isEmpty();
+  l.ClaveUnidad = d.ClaveUnidad;
+  l.ClaveUnidadBase = d.ClaveUnidadBase;
+  l.FactorConversion = d.CantidadBase > 0 ? d.Cantidad / d.CantidadBase : 1;
+  l.PrecioUnitarioOriginal = d.PrecioUnitarioOriginal > 0 ? d.PrecioUnitarioOriginal : d.PrecioUnitario;
+  l.ValorTipoCambioPrecio = d.ValorTipoCambioPrecio > 0 ? d.ValorTipoCambioPrecio : 1;
+  l.PorcentajeDescuento = d.PorcentajeDescuento;
+  l.DescuentoEditado = d.PorcentajeDescuento > 0;
+  l.IdPaquete = d.IdPaquete;
+  l.IdProdCapa = d.IdProdCapa;
+  l.IdProdCaracteristica = d.IdProdCaracteristica;
+  l.Observaciones = d.Observaciones;
+  l.IdDetalleLocal = d.IdDetalleLocal;
+  l.IdDetallePedido = d.IdDetallePedido;
+  l.IdPedido = idVenta;
+  l.PrecioUnitario = d.PrecioUnitario;
+  l.SubTotal = d.SubTotal;
+  l.Importe = d.Total;
+  l.Impuestos = d.Total - d.SubTotal;
+  l.ImporteDescuento = d.ImporteDescuento;
+  return l;
+}
+
+}  // namespace
+
+ControlVentaEnEspera::ControlVentaEnEspera(tbitemMainPos& pagina, Ventana& ventana)
+    : QObject(&pagina), pagina_(pagina), ventana_(ventana) {}
+
+void ControlVentaEnEspera::Olvidar() {
+  idVentaEnEspera_ = 0;
+  idsGuardados_.clear();
+  pendiente_ = false;
+}
+
+bool ControlVentaEnEspera::AlDia() {
+  if (idVentaEnEspera_ <= 0) return true;
+  if (pendiente_) Guardar();
+  return !pendiente_;
+}
+
+bool ControlVentaEnEspera::Cargar(int idVenta) {
+  Olvidar();
+  const Sesion& sesion = ventana_.sesion();
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  bd::Sentencia pedido = conexion.Preparar(
+      "SELECT p.Serie, p.FolioVenta, p.PorcDescuentoGlobal, p.IdVendedor, p.ClaveMoneda, p.ValorTipoCambio, "
+      "c.NumeroCliente, "
+      "(SELECT Estatus FROM idsEstatusPedido WHERE IdEstatusPedido = p.IdEstatus LIMIT 1) AS Estatus "
+      "FROM IdsPedidos p LEFT JOIN IdsClientes c ON c.ID = p.IDCliente AND c.IdEmpresa = :PIdEmpresa "
+      "WHERE p.ID = :PID");
+  pedido.Enlazar("PID", idVenta).Enlazar("PIdEmpresa", sesion.IdEmpresaActual);
+  if (!pedido.Siguiente() || pedido.Texto("Estatus") != kEstatusAbierto) return false;
+
+  if (const auto cliente =
+          LeerClientePorNumero(conexion, pedido.Texto("NumeroCliente"), sesion.IdEmpresaActual))
+    pagina_.EstablecerClienteVenta(*cliente);
+
+  Venta& venta = pagina_.venta();
+  // The order's currency at the rate it was held with, not today's.
+  const QString clave = pedido.Texto("ClaveMoneda");
+  const int idMoneda = clave.isEmpty() ? 0 : ObtenerIdMonedaPorClave(conexion, clave, sesion.IdEmpresaActual);
+  TMoneda moneda;
+  if (idMoneda > 0 && idMoneda != sesion.IdMonedaEmpresa)
+    moneda = Obte4nerMonedaPorIdMoneda(conexion, idMoneda, sesion.IdEmpresaActual);
+  if (moneda.IdMoneda <= 0) moneda.IdMoneda = idMoneda;
+  venta.EstablecerMonedaVenta(moneda);
+  const double tipoCambio = pedido.Real("ValorTipoCambio");
+  if (venta.IdMonedaVenta() != sesion.IdMonedaEmpresa && tipoCambio > 0)
+    venta.AceptarTipoCambioVenta(venta.IdTipoCambioVenta(), tipoCambio);
+  pagina_.MostrarMonedaVenta();
+
+  DetalleVenta lineas;
+  QList<int> ids;
+  for (const TPedidoDetalle& d : ObtenerDetallesPedidoVigentes(conexion, idVenta)) {
+    lineas.append(LineaGuardada(conexion, sesion.IdEmpresaActual, d, idVenta));
+    ids << d.IdDetalleLocal;
+  }
+  const double porcGlobal = pedido.Real("PorcDescuentoGlobal");
+  venta.MostrarVentaGuardada(std::move(lineas), kEstatusAbierto, porcGlobal);
+  pagina_.lblSerieVentaValor->setText(pedido.Texto("Serie"));
+  pagina_.lblFolioVenta->setText(pedido.Texto("FolioVenta"));
+  pagina_.lblEstatusVenta->setText(kEstatusAbierto);
+  pagina_.edtDescGlobal->setText(QString::number(porcGlobal, 'f', 2));
+  const int vendedor = pagina_.cbVendedor->findData(pedido.Entero("IdVendedor"));
+  if (vendedor >= 0) pagina_.cbVendedor->setCurrentIndex(vendedor);
+  // Only from here on do the screen's changes go to the order.
+  idVentaEnEspera_ = idVenta;
+  idsGuardados_ = ids;
+  pagina_.spdbtnConfirmarVenta->setEnabled(!venta.Detalle().isEmpty());
+  pagina_.HabilitarBotonesVenta(true);
+  return true;
+}
+
+void ControlVentaEnEspera::Guardar() {
+  if (idVentaEnEspera_ <= 0 || guardando_) return;
+  guardando_ = true;
+  const QString folio = pagina_.lblFolioVenta->text();
+  EscribirLogOperaciones(QStringLiteral("Se inició la actualización de la venta en espera: ") + folio);
+  const auto fin = qScopeGuard([this, folio] {
+    guardando_ = false;
+    EscribirLogOperaciones(QStringLiteral("Se terminó la actualización de la venta en espera: ") + folio);
+  });
+  Venta& venta = pagina_.venta();
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  pendiente_ = true;
+  try {
+    const APedidoDetalle lineas = venta.DetallePedido();
+    QSet<int> presentes;
+    bool nuevas = false;
+    for (const TPedidoDetalle& d : lineas) {
+      if (d.IdDetalleLocal > 0)
+        presentes.insert(d.IdDetalleLocal);
+      else
+        nuevas = true;
+    }
+    const CambiosVentaEnEspera cambios{venta.Totales().DescuentoTotal, venta.PorcDescuentoGlobalVenta(),
+                                       pagina_.IdVendedorVenta()};
+    bd::Transaccion transaccion(conexion);
+    for (int id : idsGuardados_) {
+      if (presentes.contains(id)) continue;
+      const TRespuesta baja = BajaDetalle(conexion, id);
+      if (baja.IdRespuesta != 0) throw std::runtime_error(baja.MensajeRespuesta.toStdString());
+    }
+    APedidoDetalle modificadas = lineas;
+    TRespuesta r = ActualizarVentaEnEspera(conexion, 3, idVentaEnEspera_, cambios, modificadas);
+    APedidoDetalle guardadas = lineas;
+    if (r.IdRespuesta == 0 && nuevas)
+      r = ActualizarVentaEnEspera(conexion, 1, idVentaEnEspera_, cambios, guardadas);
+    if (r.IdRespuesta != 0) {
+      ventana_.avisos().Mostrar(r.MensajeRespuesta);
+      return;
+    }
+    transaccion.Confirmar();
+    pendiente_ = false;
+    // The new lines, stored in ticket order, take the ids the store gave them.
+    QList<int> idsNuevos;
+    if (nuevas)
+      for (const TPedidoDetalle& d : guardadas)
+        if (!presentes.contains(d.IdDetalleLocal)) idsNuevos << d.IdDetalleLocal;
+    for (int fila = 0, n = 0; fila < lineas.size() && n < idsNuevos.size(); ++fila)
+      if (lineas.at(fila).IdDetalleLocal == 0)
+        venta.AsignarIdDetalleLocal(fila, idsNuevos.at(n++), idVentaEnEspera_);
+    idsGuardados_.clear();
+    for (const LineaVenta& l : venta.Detalle())
+      if (l.IdDetalleLocal > 0) idsGuardados_ << l.IdDetalleLocal;
+  } catch (const std::exception& e) {
+    const QString texto = TextoExcepcion(e, QStringLiteral(" Error al actualizar la venta en espera : "));
+    EscribirLogExcepciones(texto);
+    ventana_.avisos().Mostrar(texto);
+  }
+}
+
+}  // namespace zarvo::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+namespace zarvo::ui {
+
+class Ventana;
+class tbitemMainPos;
+
+// An open ("ABIERTO") order taken up again from the lookup: the sale on
+// screen is that order until a new sale starts. Every change of its lines,
+// discounts or seller is written to the order at once, in one transaction;
+// paying it completes the order instead of creating another.
+class ControlVentaEnEspera : public QObject {
+ public:
+  ControlVentaEnEspera(tbitemMainPos& pagina, Ventana& ventana);
+
+  // Loads the order idVenta onto a prepared page: customer, currency and
+  // stored rate, discounts, seller, series and folio, its lines not removed
+  // with their local ids, priced as stored. False when it is not open.
+  bool Cargar(int idVenta);
+  // 0 while the sale on screen is not a held sale.
+  int IdVentaEnEspera() const { return idVentaEnEspera_; }
+  void Olvidar();
+  // The ticket, discounts or seller changed: lines removed are flagged,
+  // stored lines and header updated, new lines stored and given their
+  // local ids. A failure is shown and the screen stays as it is.
+  void Guardar();
+  // Before paying: a write that failed is tried again; false while the
+  // order still differs from the screen (the failure was shown).
+  bool AlDia();
+
+ private:
+  tbitemMainPos& pagina_;
+  Ventana& ventana_;
+  int idVentaEnEspera_ = 0;
+  QList<int> idsGuardados_;  // the local ids of the stored lines on screen
+  bool guardando_ = false;
+  bool pendiente_ = false;  // the last write failed
+};
+
+}  // namespace zarvo::ui

@@ -1,0 +1,286 @@
+// The cash-cut page through the real window: the side-menu entry, the
+// confirm button by the operation permission, the cut with the cash typed,
+// its ticket printed once as a PDF and the rows in the store, the reprint.
+
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFrame>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "VentaPrueba.h"
+#include "core/store/BaseDatos.h"
+#include "core/ui/MenuLateral.h"
+#include "register/ui/ModelosCorteCaja.h"
+#include "register/ui/tbItemCorteCaja.h"
+#include "support/TiendaPermisos.h"
+#include "support/VentasGuardadas.h"
+
+namespace zarvo {
+namespace {
+
+using pruebas::LineaGuardada;
+using pruebas::PagoGuardado;
+using pruebas::VentaGuardada;
+
+const QDateTime kAhora(QDate(2026, 12, 14), QTime(18, 0));
+
+class CorteCajaVentana : public pruebas::VentaPrueba {
+ protected:
+  void SetUp() override {
+    VentaPrueba::SetUp();
+    if (HasFatalFailure()) return;
+    c = ventana->findChild<ui::tbItemCorteCaja*>(QStringLiteral("tbItemCorteCaja"));
+    ASSERT_NE(c, nullptr);
+    c->Ahora = [] { return kAhora; };
+    Bd().Ejecutar(
+        "UPDATE IdsConfiguracion SET ImpresoraTicket = '#PDF', Fuente = 'DejaVu Sans Mono', Puntos = 9");
+    bd::Sentencia s = Bd().Preparar(
+        "SELECT i.IdCaja, i.IdAlmacen FROM idsInformacionVendedor i JOIN IdsConfiguracion c ON c.NumeroCaja "
+        "= "
+        "i.Caja WHERE i.TipoCaja = 1 AND LOWER(c.Usuario) = :PUsuario");
+    s.Enlazar("PUsuario", QStringLiteral("cajero1"));
+    ASSERT_TRUE(s.Siguiente());
+    idCaja = s.Entero("IdCaja");
+    idAlmacen = s.Entero("IdAlmacen");
+    ventas.emplace(Bd());
+    PermisoCorte(1);
+  }
+
+  // A paid cash sale of 30 (50 received, 20 change) of the user's register.
+  int VentaPagada(const QString& orden) {
+    VentaGuardada g;
+    g.Folio = orden;
+    g.NumeroOrden = orden;
+    g.IdCaja = idCaja;
+    g.IdAlmacen = idAlmacen;
+    g.FechaTermino = QDateTime(kAhora.date(), QTime(9, 0));
+    g.Lineas = {
+        LineaGuardada{.IdProducto = 1, .Cantidad = 2, .PrecioUnitario = 15, .SubTotal = 30, .Total = 30}};
+    g.Pagos = {PagoGuardado{.Importe = 50, .Cambio = 20, .IdAlmacen = idAlmacen}};
+    return ventas->Guardar(g);
+  }
+  void ElegirCorteDeCaja() {
+    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    const auto items =
+        arbol->findItems(QStringLiteral("Corte de Caja"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1);
+    arbol->clearSelection();
+    arbol->setCurrentItem(nullptr);
+    arbol->setCurrentItem(items.first());
+    ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::CorteCaja) << avisos->mensajes.join(u'\n').toStdString();
+  }
+  QWidget* RectConfirmar() { return c->findChild<QWidget*>(QStringLiteral("trectbtnConfirmaCorteDeCaja")); }
+  int Contar(const char* sql) {
+    bd::Sentencia s = Bd().Preparar(sql);
+    return s.Siguiente() ? s.Entero("n") : -1;
+  }
+  QStringList Pdfs() {
+    return QDir(carpeta.Ruta() + QStringLiteral("/Tickets"))
+        .entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  }
+  void PermisoCorte(std::optional<int> tienePermiso) {
+    Bd().Ejecutar("DELETE FROM IdsPermisosOperacion WHERE Referencia = 'tbItemCorteCaja'");
+    if (!tienePermiso) return;
+    bd::Sentencia s = Bd().Preparar(
+        "INSERT INTO IdsPermisosOperacion (IdUsuario, Referencia, TienePermiso) SELECT i.IdUsuarioVendedor, "
+        "'tbItemCorteCaja', :PTiene FROM idsInformacionVendedor i JOIN IdsConfiguracion c ON c.NumeroCaja = "
+        "i.Caja WHERE LOWER(c.Usuario) = 'cajero1'");
+    s.Enlazar("PTiene", *tienePermiso);
+    s.Ejecutar();
+  }
+
+  // Made once the window opened its store.
+  std::optional<pruebas::VentasGuardadas> ventas;
+  ui::tbItemCorteCaja* c = nullptr;
+  int idCaja = 0;
+  int idAlmacen = 0;
+};
+
+TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOnce) {
+  const int venta = VentaPagada(QStringLiteral("ORD-1"));
+  ElegirCorteDeCaja();
+  // The cashier holds the operation.
+  ASSERT_FALSE(RectConfirmar()->isHidden());
+  QTest::mouseClick(c->spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
+  ASSERT_TRUE(c->recEfectivoEntregado->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  QTest::keyClicks(c->edtEfectivoEntregado, QStringLiteral("25.5x"));
+  EXPECT_EQ(c->edtEfectivoEntregado->text(), QStringLiteral("25.5"));
+  ASSERT_TRUE(Pdfs().isEmpty());
+
+  // Enter, then a click on "&Aceptar" that reaches the button anyway.
+  QTest::keyClick(c->edtEfectivoEntregado, Qt::Key_Return);
+  c->spdbtnAceptarCorteCaja->click();
+
+  EXPECT_EQ(Pdfs().size(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Corte realizado correctamente!")});
+  EXPECT_FALSE(c->recEfectivoEntregado->isVisible());
+  EXPECT_TRUE(c->spdbtnConfirmaCorteDeCaja->isEnabled());
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 1);
+  bd::Sentencia h = Bd().Preparar(
+      "SELECT ID, IdCaja, EfectivoEntregado, EfectivoFinal, Faltante, TotalVentas, Cambio FROM "
+      "IdsCortesEncabezado");
+  ASSERT_TRUE(h.Siguiente());
+  EXPECT_EQ(h.Entero("IdCaja"), idCaja);
+  EXPECT_DOUBLE_EQ(h.Real("EfectivoEntregado"), 25.5);
+  EXPECT_DOUBLE_EQ(h.Real("EfectivoFinal"), 30);
+  EXPECT_DOUBLE_EQ(h.Real("Faltante"), 4.5);
+  EXPECT_EQ(h.Entero("TotalVentas"), 1);
+  EXPECT_DOUBLE_EQ(h.Real("Cambio"), 20);
+  const int idCorte = h.Entero("ID");
+  bd::Sentencia d =
+      Bd().Preparar("SELECT IdEncabezadoCorte, IdPedido, IdEstatusPedido FROM IdsDetallesCorteCaja");
+  ASSERT_TRUE(d.Siguiente());
+  EXPECT_EQ(d.Entero("IdEncabezadoCorte"), idCorte);
+  EXPECT_EQ(d.Entero("IdPedido"), venta);
+  EXPECT_EQ(d.Entero("IdEstatusPedido"), 2);
+  EXPECT_FALSE(d.Siguiente());
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPedidos WHERE CorteCajaRealizado = 1"), 1);
+
+  // Nothing left: a second cut stores nothing and the modal stays open.
+  avisos->mensajes.clear();
+  QTest::mouseClick(c->spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
+  QTest::keyClick(c->edtEfectivoEntregado, Qt::Key_Return);
+  EXPECT_EQ(avisos->mensajes,
+            QStringList{QStringLiteral("No se encontraron registros de ventas o movimientos de efectivo para "
+                                       "aplicar corte")});
+  EXPECT_TRUE(c->recEfectivoEntregado->isVisible());
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 1);
+  QTest::mouseClick(c->spdbtnCancelarEfectivoEntregado, Qt::LeftButton);
+  EXPECT_FALSE(c->recEfectivoEntregado->isVisible());
+  EXPECT_EQ(Pdfs().size(), 1);
+
+  // The reprint lists the day's cut and prints it again; the list stays.
+  avisos->mensajes.clear();
+  c->spdbtnMuestraModalReimpresionClick();
+  ASSERT_TRUE(c->trectSeleccionReimpresionCorteCaja->isVisible());
+  c->deFinicial->setDate(kAhora.date());
+  c->deFFinal->setDate(kAhora.date().addDays(-1));
+  QTest::mouseClick(c->spdbtnConsultarRegistrosCortesCaja, Qt::LeftButton);
+  EXPECT_EQ(avisos->mensajes,
+            QStringList{QStringLiteral("La fecha final no puede ser menor a la fecha inicial")});
+  c->deFFinal->setDate(kAhora.date());
+  QTest::mouseClick(c->spdbtnConsultarRegistrosCortesCaja, Qt::LeftButton);
+  QAbstractItemModel* lista = c->strgrdHistorialCortesCaja->model();
+  ASSERT_EQ(lista->rowCount(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(lista->data(lista->index(0, 0)).toString(), kAhora.date().toString(QStringLiteral("dd/MM/yyyy")));
+  avisos->mensajes.clear();
+  QTest::mouseClick(c->spdbtnAceptarReimpresionCorte, Qt::LeftButton);
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique un registro de corte de caja")});
+  c->strgrdHistorialCortesCaja->selectRow(0);
+  QTest::mouseClick(c->spdbtnAceptarReimpresionCorte, Qt::LeftButton);
+  EXPECT_EQ(Pdfs().size(), 2) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_TRUE(c->trectSeleccionReimpresionCorteCaja->isVisible());
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 1);
+  QTest::mouseClick(c->spdbtnCancelarReimpresionCorte, Qt::LeftButton);
+  EXPECT_FALSE(c->trectSeleccionReimpresionCorteCaja->isVisible());
+}
+
+TEST_F(CorteCajaVentana, TheConfirmButtonFollowsThePermissionRowOnEveryEntryAndItsHandlerChecksAgain) {
+  VentaPagada(QStringLiteral("ORD-1"));
+  const struct {
+    const char* caso;
+    std::optional<int> tienePermiso;
+    bool visible;
+  } casos[] = {{"granted", 1, true}, {"refused", 0, false}, {"no row", std::nullopt, false}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    // A granting entry first: no state carries over to the next.
+    PermisoCorte(1);
+    ElegirCorteDeCaja();
+    ASSERT_FALSE(RectConfirmar()->isHidden());
+    PermisoCorte(caso.tienePermiso);
+    ElegirCorteDeCaja();
+    EXPECT_EQ(!RectConfirmar()->isHidden(), caso.visible);
+    c->spdbtnConfirmaCorteDeCajaClick();
+    EXPECT_EQ(c->recEfectivoEntregado->isVisible(), caso.visible);
+    if (c->recEfectivoEntregado->isVisible()) c->spdbtnCancelarEfectivoEntregadoClick();
+  }
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 0);
+}
+
+TEST_F(CorteCajaVentana, PendingFiguresFillTheLabelsAndTheGridAndRefuseATomorrowDate) {
+  VentaPagada(QStringLiteral("ORD-1"));
+  ElegirCorteDeCaja();
+  c->deFechaCortesPendientes->setDate(kAhora.date().addDays(1));
+  QTest::mouseClick(c->spdbtnConsultaCortesPendientesPorFecha, Qt::LeftButton);
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique una fecha menor a la actual")});
+  EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("0"));
+  c->deFechaCortesPendientes->setDate(kAhora.date());
+  QTest::mouseClick(c->spdbtnConsultaCortesPendientesPorFecha, Qt::LeftButton);
+  EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("1"));
+  EXPECT_EQ(c->lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
+  EXPECT_EQ(c->lblTotalCambio->text(), QStringLiteral("$ 20.00"));
+  QAbstractItemModel* rejilla = c->strgrdCorteCaja->model();
+  ASSERT_EQ(rejilla->rowCount(), 1);
+  EXPECT_EQ(rejilla->data(rejilla->index(0, 1)).toString(), QStringLiteral("Efectivo"));
+}
+
+TEST_F(CorteCajaVentana, ManagerModeOpensTheReprintAndTheGridAndClosingItLoadsTodaysFigures) {
+  VentaPagada(QStringLiteral("ORD-1"));
+  // The warehouse key, with no manager user to choose.
+  Bd().Ejecutar("DELETE FROM IdsUsuariosGerente");
+  Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = :PClave")
+      .Enlazar("PClave", pruebas::kDigestoClave)
+      .Ejecutar();
+  ElegirCorteDeCaja();
+  auto visible = [&](const char* nombre) {
+    return !c->findChild<QWidget*>(QLatin1String(nombre))->isHidden();
+  };
+  EXPECT_FALSE(c->strgrdCorteCaja->isEnabled());
+  EXPECT_FALSE(visible("trectbtnMuestraModalReimpresion"));
+
+  QTest::mouseClick(c->spdbtnModoGerenteCorteCaja, Qt::LeftButton);
+  auto* clave = ventana->findChild<QLineEdit*>(QStringLiteral("edtClaveGerenteDevolucion"));
+  QTest::keyClicks(clave, QStringLiteral("clave"));
+  QTest::mouseClick(ventana->findChild<QPushButton*>(QStringLiteral("btnAceptarClaveGerenteDev")),
+                    Qt::LeftButton);
+  ASSERT_TRUE(sesion.ModoGerenteActivo)
+      << ventana->findChild<QLabel*>(QStringLiteral("lblErrorClaveGerenteDevolucion"))->text().toStdString();
+  EXPECT_TRUE(c->strgrdCorteCaja->isEnabled());
+  EXPECT_TRUE(visible("trectbtnMuestraModalReimpresion"));
+  EXPECT_TRUE(visible("recCerrarModoGerenteCorteCaja"));
+  EXPECT_FALSE(visible("recModoGerenteCorteCaja"));
+  EXPECT_FALSE(visible("lblModoGerenteCorteCaja"));
+  EXPECT_TRUE(visible("trectbtnConfirmaCorteDeCaja"));
+
+  QTest::mouseClick(c->spdbtnCerrarModoGerenteCorteCaja, Qt::LeftButton);
+  EXPECT_FALSE(sesion.ModoGerenteActivo);
+  EXPECT_FALSE(c->strgrdCorteCaja->isEnabled());
+  EXPECT_FALSE(visible("trectbtnMuestraModalReimpresion"));
+  EXPECT_TRUE(visible("recModoGerenteCorteCaja"));
+  EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("1"));
+  EXPECT_EQ(c->lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
+}
+
+TEST(ModeloCorteCaja, AnEditedAmountMustBeANumberWhileTheVoucherCountTakesAnyText) {
+  const struct {
+    int columna;
+    const char* texto;
+    const char* queda;
+    bool aviso;
+  } casos[] = {{2, "12.50", "12.50", false}, {2, "12a", "", true}, {3, "tres", "tres", false}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.texto);
+    ui::ModeloCorteCaja m;
+    m.Llenar({FilaCorte{QStringLiteral("Efectivo"), QStringLiteral("$30.00"), 2}});
+    int avisos = 0;
+    m.AlCapturarInvalido = [&] { ++avisos; };
+    m.setData(m.index(0, caso.columna), QString::fromUtf8(caso.texto));
+    EXPECT_EQ(m.data(m.index(0, caso.columna)).toString(), QString::fromUtf8(caso.queda));
+    EXPECT_EQ(avisos, caso.aviso ? 1 : 0);
+    // The computed values stay beside the edited ones.
+    EXPECT_EQ(m.data(m.index(0, 4)).toString(), QStringLiteral("$30.00"));
+    EXPECT_EQ(m.data(m.index(0, 5)).toString(), QStringLiteral("2"));
+  }
+}
+
+}  // namespace
+}  // namespace zarvo

@@ -1,0 +1,185 @@
+// An open order taken up again from the sale page's lookup, through the real
+// window: its lines not removed come back with their local ids, changes are
+// written to the order at once, and paying it completes that order.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTableView>
+
+#include "VentaPrueba.h"
+#include "payment/LNPedidosDetalle.h"
+#include "payment/ui/trectCatalogoDinamico.h"
+#include "sale/Venta.h"
+#include "sale/ui/ConsultaVentasPantalla.h"
+#include "sale/ui/ControladorPago.h"
+
+using namespace zarvo;
+
+namespace {
+
+const QString kConcha = QStringLiteral("PAN-CONCHA");     // 9.50, no taxes
+const QString kJabon = QStringLiteral("7501026005947");   // 24.36 with IVA
+const QString kChicle = QStringLiteral("7501000111109");  // 5.80 with IVA
+
+// Three lines parked as an open order with its middle line removed since,
+// then taken up again through the lookup's "&Aceptar".
+class VentaEnEsperaVentana : public pruebas::VentaPrueba {
+ protected:
+  void SetUp() override {
+    pruebas::VentaPrueba::SetUp();
+    if (HasFatalFailure()) return;
+    for (const QString& codigo : {kConcha, kJabon, kChicle}) Escanear(codigo);
+    ASSERT_EQ(Filas(), 3) << Mensajes();
+    folio = p->lblFolioVenta->text();
+    QTest::mouseClick(p->spdbtnNuevaVenta, Qt::LeftButton);
+    ASSERT_EQ(Filas(), 0) << Mensajes();
+    idPedido = Numero("SELECT MAX(ID) FROM IdsPedidos");
+    const APedidoDetalle lineas = ObtenerDetallesPedido(Bd(), idPedido);
+    ASSERT_EQ(lineas.size(), 3);
+    for (const TPedidoDetalle& d : lineas) ids << d.IdDetalleLocal;
+    ASSERT_EQ(BajaDetalle(Bd(), ids.at(1)).IdRespuesta, 0);
+    ASSERT_NE(p->lblFolioVenta->text(), folio);
+    // Held under the other seller and with a global discount its lines already carry.
+    ASSERT_GE(p->cbVendedor->count(), 2);
+    vendedorCaja = p->cbVendedor->currentData().toInt();
+    vendedorPedido = p->cbVendedor->itemData(p->cbVendedor->currentIndex() == 0 ? 1 : 0).toInt();
+    Bd().Preparar("UPDATE IdsPedidos SET IdVendedor = :PV, PorcDescuentoGlobal = 5 WHERE ID = :PId")
+        .Enlazar("PV", vendedorPedido)
+        .Enlazar("PId", idPedido)
+        .Ejecutar();
+
+    auto* c = ventana->findChild<ui::ConsultaVentasPantalla*>(
+        QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
+    ASSERT_NE(c, nullptr);
+    QTest::mouseClick(c->spdbtnConsultarHistorialVentas, Qt::LeftButton);
+    QTest::mouseClick(c->btnConsultarHistorialVentasPantalla, Qt::LeftButton);
+    ASSERT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 1) << Mensajes();
+    c->strgrdVentasHistorialPantalla->selectRow(0);
+    ASSERT_TRUE(c->recAceptarSelHistorialVentasPantalla->isVisible());
+    QTest::mouseClick(c->btnAceptarSelHistorialVentasPantalla, Qt::LeftButton);
+    ASSERT_FALSE(c->isVisible());
+    ASSERT_EQ(p->IdVentaEnEspera(), idPedido) << Mensajes();
+  }
+
+  std::string Mensajes() const { return avisos->mensajes.join(u'\n').toStdString(); }
+  int Numero(const QByteArray& sql, int id = 0) {
+    bd::Sentencia s = Bd().Preparar(sql);
+    if (id) s.Enlazar("PId", id);
+    return s.Siguiente() ? int(s.Entero64En(0)) : -1;
+  }
+  int LineasGuardadas() {
+    return Numero("SELECT COUNT(*) FROM IdsPedidosDetalle WHERE IDPEd = :PId", idPedido);
+  }
+
+  QString folio;
+  int idPedido = 0;
+  int vendedorCaja = 0, vendedorPedido = 0;
+  QList<int> ids;  // the stored lines' local ids, in table order
+};
+
+TEST_F(VentaEnEsperaVentana, TheLinesNotRemovedComeBackWithTheirIdsAndPayingCompletesThatOrder) {
+  ASSERT_EQ(Filas(), 2);
+  const DetalleVenta& detalle = p->venta().Detalle();
+  EXPECT_EQ(detalle[0].IdDetalleLocal, ids.at(0));
+  EXPECT_EQ(detalle[1].IdDetalleLocal, ids.at(2));
+  EXPECT_DOUBLE_EQ(p->venta().Totales().Total, 15.3);
+  EXPECT_EQ(p->lblFolioVenta->text(), folio);
+  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("ABIERTO"));
+  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_TRUE(p->spdbtnConfirmarVenta->isEnabled());
+  EXPECT_EQ(p->IdVendedorVenta(), vendedorPedido);
+  EXPECT_EQ(p->edtDescGlobal->text(), QStringLiteral("5.00"));
+  EXPECT_DOUBLE_EQ(p->venta().PorcDescuentoGlobalVenta(), 5);
+  const int pedidos = Numero("SELECT COUNT(*) FROM IdsPedidos");
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  ui::trectCatalogoDinamico& panel = p->Pago().Panel();
+  ASSERT_TRUE(panel.isVisible()) << Mensajes();
+  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+  panel.spdbtnPagoAutomatico->click();
+  ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
+  ventana->trabajos().Esperar();
+  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"))
+      << Mensajes();
+
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), pedidos);
+  bd::Sentencia pedido =
+      Bd().Preparar("SELECT IdEstatus, FolioVenta, NumeroOrden, Serie FROM IdsPedidos WHERE ID = :PId");
+  pedido.Enlazar("PId", idPedido);
+  ASSERT_TRUE(pedido.Siguiente());
+  EXPECT_EQ(pedido.Texto("IdEstatus"), QStringLiteral("2"));
+  EXPECT_EQ(pedido.Texto("FolioVenta"), folio);
+  bd::Sentencia pago =
+      Bd().Preparar("SELECT TotalPago, NumeroOrdenPedido FROM IdsPagosCompras WHERE IdPedido = :PId");
+  pago.Enlazar("PId", idPedido);
+  ASSERT_TRUE(pago.Siguiente());
+  EXPECT_DOUBLE_EQ(pago.Real("TotalPago"), 15.3);
+  EXPECT_EQ(pago.Texto("NumeroOrdenPedido"), pedido.Texto("NumeroOrden"));
+  EXPECT_EQ(LineasGuardadas(), 3);
+  // A new sale is no longer the held one.
+  EXPECT_EQ(p->IdVentaEnEspera(), 0);
+}
+
+TEST_F(VentaEnEsperaVentana, ChangesOnScreenAreWrittenToTheOrderAtOnce) {
+  Escanear(kJabon);
+  ASSERT_EQ(Filas(), 3) << Mensajes();
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes();
+  ASSERT_EQ(LineasGuardadas(), 4);
+  const APedidoDetalle vigentes = ObtenerDetallesPedidoVigentes(Bd(), idPedido);
+  ASSERT_EQ(vigentes.size(), 3);
+  EXPECT_EQ(p->venta().Detalle()[2].IdDetalleLocal, vigentes.at(2).IdDetalleLocal);
+  EXPECT_GT(vigentes.at(2).IdDetalleLocal, ids.at(2));
+
+  // The same product again groups onto that line: its stored quantity follows.
+  Escanear(kJabon);
+  ASSERT_EQ(Filas(), 3) << Mensajes();
+  EXPECT_EQ(LineasGuardadas(), 4);
+  EXPECT_DOUBLE_EQ(ObtenerDetallesPedidoVigentes(Bd(), idPedido).at(2).Cantidad, 2);
+
+  // A line taken off the ticket is flagged removed, not deleted.
+  ASSERT_TRUE(p->venta().EliminarLinea(0).Aceptado());
+  EXPECT_EQ(LineasGuardadas(), 4);
+  EXPECT_EQ(ObtenerDetallesPedidoVigentes(Bd(), idPedido).size(), 2);
+
+  // Seller and global discount go to the order's header.
+  p->cbVendedor->setCurrentIndex(p->cbVendedor->findData(vendedorCaja));
+  EXPECT_EQ(Numero("SELECT IdVendedor FROM IdsPedidos WHERE ID = :PId", idPedido), vendedorCaja);
+  ASSERT_TRUE(p->venta().EstablecerDescuentoGlobal(QStringLiteral("10")).Aceptado());
+  EXPECT_EQ(Numero("SELECT PorcDescuentoGlobal FROM IdsPedidos WHERE ID = :PId", idPedido), 10);
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes();
+
+  // Parking does not store the held sale a second time.
+  const int pedidos = Numero("SELECT COUNT(*) FROM IdsPedidos");
+  QTest::mouseClick(p->spdbtnNuevaVenta, Qt::LeftButton);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), pedidos);
+  EXPECT_EQ(p->IdVentaEnEspera(), 0);
+}
+
+TEST_F(VentaEnEsperaVentana, AFailedWriteOfANewLineShowsTheErrorAndKeepsTheScreen) {
+  Bd().Ejecutar(
+      "CREATE TEMP TRIGGER sin_lineas BEFORE INSERT ON IdsPedidosDetalle "
+      "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+  avisos->mensajes.clear();
+  Escanear(kJabon);
+  ASSERT_EQ(avisos->mensajes.size(), 1) << Mensajes();
+  EXPECT_EQ(Filas(), 3);
+  EXPECT_EQ(p->IdVentaEnEspera(), idPedido);
+  EXPECT_EQ(p->venta().Detalle()[2].IdDetalleLocal, 0);
+  EXPECT_EQ(LineasGuardadas(), 3);
+
+  // Paying first tries the write again: refused while it fails, then the
+  // panel opens once the line is stored.
+  avisos->mensajes.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  EXPECT_EQ(avisos->mensajes.size(), 1) << Mensajes();
+  EXPECT_FALSE(p->Pago().Panel().isVisible());
+  Bd().Ejecutar("DROP TRIGGER sin_lineas");
+  avisos->mensajes.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  EXPECT_TRUE(p->Pago().Panel().isVisible()) << Mensajes();
+  EXPECT_EQ(LineasGuardadas(), 4);
+  EXPECT_GT(p->venta().Detalle()[2].IdDetalleLocal, 0);
+}
+
+}  // namespace
