@@ -6,6 +6,7 @@
 #include "payment/LNMonedas.h"
 #include "payment/ui/PantallaHistorialVentas.h"
 #include "platform/SalidaTicket.h"
+#include "register/efectivo_ui/recDepositos.h"
 #include "register/ui/tbItemCorteCaja.h"
 #include "returns/ui/tbDevoluciones.h"
 #include "sale/ui/ControlBascula.h"
@@ -29,6 +30,10 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::ImprimirFormato, formato);
   auto* impresion = new ui::ControladorImpresion(*venta, *ventana, *formato,
                                                  std::make_unique<plataforma::ImpresorasSistema>());
+  // The cash modal prints its tickets on the user's ticket printer.
+  new ui::recDepositos(*venta, *ventana, [impresion](const TicketGenerado& ticket) {
+    return impresion->ImprimirTicket(ticket);
+  });
   ventana->AgregarPagina(ui::Pagina::Devoluciones, new ui::tbDevoluciones(*ventana));
   // The system's printers hold no state: one serves every window.
   static plataforma::ImpresorasSistema impresoras;

@@ -193,7 +193,7 @@ TEST(Paginas, EveryControlNamedForARegisteredPageExistsOnTheWindow) {
   EXPECT_TRUE(faltan.contains(QStringLiteral("strgrdCorteCaja")));
   EXPECT_FALSE(faltan.contains(
       QStringLiteral("recModoGerenteHistorialDevolucion")));    // its page is not part of the window
-  EXPECT_FALSE(faltan.contains(QStringLiteral("cbConcepto")));  // pending: the deposit panel
+  EXPECT_FALSE(faltan.contains(QStringLiteral("cbConcepto")));  // the deposit panel is there
   rejilla->setObjectName(QStringLiteral("strgrdCorteCaja"));
   EXPECT_FALSE(ui::ControlesSinWidget(*t.ventana).contains(QStringLiteral("strgrdCorteCaja")));
 }

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "TiendaPrueba.h"
+#include "TurnosAbiertos.h"
 #include "VentanaPrueba.h"
 #include "core/modules/ConfiguracionUsuario.h"
 #include "core/ui/MenuLateral.h"
@@ -35,6 +36,7 @@ struct Configuracion : pruebas::Ventana {
   explicit Configuracion(const QString& usuario = QStringLiteral("ana"))
       : Ventana({{QStringLiteral("WSDL"), QStringLiteral("http://backoffice/")}}) {
     pruebas::SembrarTienda(Bd());
+    pruebas::AbrirTurnosDeLasCajas(Bd());
     p = ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"));
     p->ListarImpresoras = [] {
       return QStringList{QStringLiteral("Impresora A"), QStringLiteral("Impresora B")};

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "TurnosAbiertos.h"
 #include "app/Terminal.h"
 #include "core/Sesion.h"
 #include "core/store/AlmacenLocal.h"
@@ -45,6 +46,7 @@ class VentaPrueba : public ::testing::Test {
     ventana->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
     ASSERT_TRUE(Ingresar()) << avisos->mensajes.join(u'\n').toStdString();
+    PrepararTienda();
     ElegirCajaYGuardar();
     p = ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
     ASSERT_NE(p, nullptr);
@@ -64,6 +66,10 @@ class VentaPrueba : public ::testing::Test {
     EXPECT_TRUE(fin.wait(120000));
     return ventana->login().UltimoResultado().Exitoso;
   }
+
+  // Before the register is chosen: every register already has its shift
+  // open, so the cash modal stays closed at the start of work.
+  virtual void PrepararTienda() { AbrirTurnosDeLasCajas(Bd()); }
 
   // A first user lands on the settings: the register and no printer.
   void ElegirCajaYGuardar() {

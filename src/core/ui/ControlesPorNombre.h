@@ -5,8 +5,8 @@
 // arrives registers its own reactions and its names leave these tables; until
 // then a test checks that every name of a page the window has matches a
 // widget, so a typo fails a test instead of doing nothing. Names of a page
-// that exists but whose screen is still to come (the sale page's deposit
-// panel, its send timer and its sync and reprint panels) are marked
+// that exists but whose screen is still to come (the sale page's send
+// timer and its sync and reprint panels) are marked
 // pending: the check skips them until that screen arrives.
 
 #include <QObject>
@@ -47,12 +47,12 @@ struct PasoControl {
 };
 
 // The log-out, after the screens' own clean-up: the sale page's
-// cash-handling panel, still to come.
+// cash-handling panel.
 inline constexpr PasoControl kPasosVentaAlFinal[] = {
-    {{Pagina::Venta, "cbConcepto", kPendiente}, Paso::SinSeleccion},
-    {{Pagina::Venta, "edtImporteDeposito", kPendiente}, Paso::Vaciar},
-    {{Pagina::Venta, "cbGerenteDeposito", kPendiente}, Paso::VaciarElementos},
-    {{Pagina::Venta, "edtClaveGerenteDeposito", kPendiente}, Paso::Vaciar},
+    {{Pagina::Venta, "cbConcepto"}, Paso::SinSeleccion},
+    {{Pagina::Venta, "edtImporteDeposito"}, Paso::Vaciar},
+    {{Pagina::Venta, "cbGerenteDeposito"}, Paso::VaciarElementos},
+    {{Pagina::Venta, "edtClaveGerenteDeposito"}, Paso::Vaciar},
 };
 
 // Leaving manager mode from the side menu.
@@ -80,10 +80,10 @@ inline constexpr ControlPorNombre kConfirmarCorteCaja{Pagina::CorteCaja, "trectb
 // The sale page's timer that sends the sales (a QTimer).
 inline constexpr ControlPorNombre kTemporizadorEnvio{Pagina::Venta, "TimerEnviaDatosPOS", kPendiente};
 // The deposits panel's manager-user row, filled with the manager modals'.
-inline constexpr ControlPorNombre kDatosDepositos{Pagina::Venta, "recDatosDepositos", kPendiente};
-inline constexpr ControlPorNombre kGerenteDeposito{Pagina::Venta, "layGerenteDeposito", kPendiente};
-inline constexpr ControlPorNombre kLayCbGerenteDeposito{Pagina::Venta, "laycbGerenteDeposito", kPendiente};
-inline constexpr ControlPorNombre kCbGerenteDeposito{Pagina::Venta, "cbGerenteDeposito", kPendiente};
+inline constexpr ControlPorNombre kDatosDepositos{Pagina::Venta, "recDatosDepositos"};
+inline constexpr ControlPorNombre kGerenteDeposito{Pagina::Venta, "layGerenteDeposito"};
+inline constexpr ControlPorNombre kLayCbGerenteDeposito{Pagina::Venta, "laycbGerenteDeposito"};
+inline constexpr ControlPorNombre kCbGerenteDeposito{Pagina::Venta, "cbGerenteDeposito"};
 
 // Applies the steps to the controls that exist.
 void AplicarPasos(const Ventana& ventana, std::span<const PasoControl> pasos);

@@ -172,6 +172,11 @@ bool ControladorImpresion::Ticket(int idVenta, bool reimpresion) {
       GenerarTicket(ventana_.almacen().DatosLumeqsysVR(), sesion, ventana_.avisos(), idVenta, opciones);
   if (!ticket.Generado) return false;
   formato_.MostrarTicket(GenerarImagenTicket(ticket.Lineas, sesion.RutaBaseDatos, ventana_.avisos()));
+  return ImprimirTicket(ticket);
+}
+
+bool ControladorImpresion::ImprimirTicket(const TicketGenerado& ticket) {
+  const Sesion& sesion = ventana_.sesion();
   // Made once, on the store opened, and kept: it ignores a second press.
   if (!impresion_)
     impresion_ = std::make_unique<ImpresionTicket>(ventana_.almacen().DatosLumeqsysVR(), ventana_.avisos(),

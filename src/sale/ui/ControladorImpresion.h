@@ -51,6 +51,9 @@ class ControladorImpresion : public QObject, private SalidasImpresion {
   void ReimprimirTicketPantallaPrincipal(int idVenta, const QString& estatus);
   // History reprints: the remission with the banner state of a reprint.
   void ReimprimirRemision(int idVenta);
+  // A composed ticket on the user's ticket printer (the register's own
+  // tickets); false when it was not printed.
+  bool ImprimirTicket(const TicketGenerado& ticket);
 
   // The remission's preview; the print preview dialog unless replaced.
   std::function<void(const QString& html, const QByteArray& logo)> MostrarVistaPreviaRemision;

@@ -133,7 +133,7 @@ struct tbitemMainPos::Estado {
   // The magnifier, the search modal and the pick list of a shared code.
   BusquedaProductoVenta* busqueda = nullptr;
   Accion nuevaVenta, modoGerente, cerrarModoGerente, codigos, manual, pagar, agregar, eliminar,
-      eliminarCodigo, observaciones;
+      eliminarCodigo, observaciones, depositoRetiro;
   std::unique_ptr<ControlPedidoPendiente> pedido;
   ControlVentaEnEspera* espera = nullptr;
   ControlBascula* bascula = nullptr;
@@ -180,6 +180,13 @@ Venta& tbitemMainPos::venta() { return Almacenada().venta; }
 
 ControlBascula& tbitemMainPos::Bascula() { return *estado_->bascula; }
 ControladorPago& tbitemMainPos::Pago() { return *estado_->pago; }
+
+RecValorTipoCambio& tbitemMainPos::VentanaTipoCambio() {
+  Almacenada();
+  return *estado_->ventanaTipoCambio;
+}
+
+LNTiposCambio& tbitemMainPos::TiposCambio() { return Almacenada().tipos; }
 
 void tbitemMainPos::EstablecerReloj(std::function<QDateTime()> reloj) {
   venta().EstablecerReloj(std::move(reloj));
@@ -497,6 +504,9 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   accion(e.observaciones, "trectbtnObservacionesEncabezado", "spdbtnObservacionesEncabezado",
          QStringLiteral("&Observaciones"), "lblObservacionesEncabezado");
   spdbtnObservacionesEncabezado = e.observaciones.boton;
+  accion(e.depositoRetiro, "trectbtnDepositoRetiro", "spdbtnDepositoRetiro",
+         QStringLiteral("&Depósito/Retiro"), "lblDepositoRetiro");
+  spdbtnDepositoRetiro = e.depositoRetiro.boton;
   accion(e.promociones, "trectbtnPromociones", "spdbtnPromociones", QStringLiteral("P&romociones"),
          "lblPromociones");
   e.recPromociones = new RecMostrarPromociones(ventana_);
@@ -615,6 +625,7 @@ void tbitemMainPos::Registrar() {
     estado_->permisoDescuentoProducto = TienePermisoDescuentoProducto(conexion, idUsuario);
     AplicarPermisos();
     EnfocarEntrada();
+    if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
   };
   ventana_.Menu().RegistrarEntrada(EntradaMenu::Inicio, inicio);
   ventana_.Menu().RegistrarEntrada(EntradaMenu::NuevaVenta, inicio);
@@ -697,7 +708,8 @@ void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   const Estado& e = *estado_;
   const int filas = strgrdDatosVenta->model() ? strgrdDatosVenta->model()->rowCount() : 0;
   const QString estatus = lblEstatusVenta->text();
-  for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual, &e.observaciones}) a->Disponible(habilitar);
+  for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual, &e.observaciones, &e.depositoRetiro})
+    a->Disponible(habilitar);
   // Of the manager pair only the one that fits the mode is offered.
   e.modoGerente.Disponible(habilitar && !e.gerenteEnPagina);
   e.modoGerente.gemela->setVisible(!habilitar && !e.gerenteEnPagina);
@@ -876,6 +888,7 @@ void tbitemMainPos::spdbtnNuevaVentaClick() {
   EscribirLogOperaciones(QStringLiteral("Se limpió pantalla para nueva venta"));
   if (!estado_->pedido->Estacionar()) return;
   PrepararParaVender();
+  if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
 }
 
 void tbitemMainPos::trectCodigosClick() {

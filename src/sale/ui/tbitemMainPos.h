@@ -8,6 +8,7 @@
 #include "sesion/ResultadoInicioSesion.h"
 
 namespace zarvo {
+class LNTiposCambio;
 class Venta;
 struct ProductoManual;
 struct ResultadoVenta;
@@ -28,6 +29,7 @@ class QTableView;
 namespace zarvo::ui {
 
 class ControladorPago;
+class RecValorTipoCambio;
 class Ventana;
 class ControlBascula;
 struct VentaAlmacenada;
@@ -92,6 +94,12 @@ class tbitemMainPos : public QWidget {
   ControlBascula& Bascula();
   // The payment panel and its handlers.
   ControladorPago& Pago();
+  // The rate window and the rates of this page.
+  RecValorTipoCambio& VentanaTipoCambio();
+  LNTiposCambio& TiposCambio();
+  // The register's cash check, run after a new sale and the menu's
+  // "Inicio" and "Nueva Venta"; empty until the cash modal hooks in.
+  std::function<void()> RevisarEfectivoEnCaja;
   // The clock the category sale hours are judged by (tests fix it).
   void EstablecerReloj(std::function<QDateTime()> reloj);
 
@@ -145,6 +153,7 @@ class tbitemMainPos : public QWidget {
   QPushButton* spdbtnEliminarRegVentaCodigo = nullptr;
   QPushButton* spdbtnConfirmarVenta = nullptr;
   QPushButton* spdbtnObservacionesEncabezado = nullptr;
+  QPushButton* spdbtnDepositoRetiro = nullptr;
   QFrame* trectbtnModoGerente = nullptr;
   QFrame* trectbtnCerrarModoGerente = nullptr;
 

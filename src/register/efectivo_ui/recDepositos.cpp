@@ -1,0 +1,461 @@
+#include "register/efectivo_ui/recDepositos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "core/Avisos.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/formats/Textos.h"
+#include "core/modules/LNUsuariosGerente.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/store/BaseDatos.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/UnidadEstilos.h"
+#include "core/ui/Ventana.h"
+#include "payment/LNMonedas.h"
+#include "payment/LNTiposCambio.h"
+#include "payment/ui/RecValorTipoCambio.h"
+#include "register/LNSkims.h"
+#include "register/LNTurnos.h"
+#include "register/MovimientoEfectivo.h"
+#include "register/TicketDepositoRetiro.h"
+#include "sale/ui/ControladorPago.h"
+#include "sale/ui/tbitemMainPos.h"
+
+namespace zarvo::ui {
+namespace {
+
+const QString kTituloAbrirCaja = QStringLiteral("Abrir Caja");
+const QString kTituloManejoEfectivo = QStringLiteral("Manejo de Efectivo");
+const QString kSinTipoCambio = QStringLiteral("No se encontró un tipo cambio para la moneda seleccionada.");
+
+template <class T>
+T* Nombrado(T* control, const char* nombre) {
+  control->setObjectName(QLatin1String(nombre));
+  return control;
+}
+
+}  // namespace
+
+bool RequiereAutorizacionRetirosDepositos(bd::Conexion& conexion, int idEmpresa) {
+  try {
+    bd::Sentencia consulta = conexion.Preparar(
+        "SELECT Valor FROM Configuraciones WHERE Configuracion = :PConfiguracion AND IdEmpresa = "
+        ":PIdEmpresa");
+    consulta.Enlazar("PConfiguracion", QStringLiteral("SolicitarAutorizacionRetirosDepositos"))
+        .Enlazar("PIdEmpresa", idEmpresa);
+    if (!consulta.Siguiente()) return false;
+    return TextoABooleano(consulta.Texto("Valor"));
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al obtener SolicitarAutorizacionRetirosDepositos: ") +
+                           QString::fromUtf8(e.what()));
+  }
+  return true;
+}
+
+recDepositos::recDepositos(tbitemMainPos& pagina, Ventana& ventana, Imprimir imprimir)
+    : QFrame(ventana.CapaFlotante()), pagina_(pagina), ventana_(ventana), imprimir_(std::move(imprimir)) {
+  setObjectName(QStringLiteral("recDepositos"));
+  Construir();
+  hide();
+  ventana_.RegistrarModalFlotante(this);
+  connect(pagina_.spdbtnDepositoRetiro, &QPushButton::clicked, this,
+          &recDepositos::spdbtnDepositoRetiroClick);
+  pagina_.RevisarEfectivoEnCaja = [this] { RevisarEfectivoEnCaja(); };
+  pagina_.Pago().RevisarEfectivoEnCaja = [this] { RevisarEfectivoEnCaja(); };
+  ventana_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
+    if (inicio.Pantalla == PantallaInicial::Venta) RevisarEfectivoEnCaja();
+  });
+}
+
+void recDepositos::Construir() {
+  EstiloRellenoNegro(this);
+  auto* fondo = new QVBoxLayout(this);
+  recDatosDepositos_ = Nombrado(new QFrame(this), "recDatosDepositos");
+  EstiloRectanguloBlanco(recDatosDepositos_);
+  recDatosDepositos_->setFixedWidth(460);
+  fondo->addWidget(recDatosDepositos_, 0, Qt::AlignCenter);
+  auto* columna = new QVBoxLayout(recDatosDepositos_);
+
+  lblTituloDeposito = Nombrado(new QLabel(recDatosDepositos_), "lblTituloDeposito");
+  lblTituloDeposito->setAlignment(Qt::AlignCenter);
+  columna->addWidget(lblTituloDeposito);
+
+  auto* tipos = new QHBoxLayout;
+  chbxRetiro = Nombrado(new QCheckBox(QStringLiteral("Retiro"), recDatosDepositos_), "chbxRetiro");
+  chbxDeposito = Nombrado(new QCheckBox(QStringLiteral("Depósito"), recDatosDepositos_), "chbxDeposito");
+  tipos->addWidget(chbxRetiro);
+  tipos->addWidget(chbxDeposito);
+  columna->addLayout(tipos);
+  lblMensajeMaximoCaja = Nombrado(new QLabel(recDatosDepositos_), "lblMensajeMaximoCaja");
+  lblMensajeMaximoCaja->setWordWrap(true);
+  lblMensajeMaximoCaja->hide();
+  columna->addWidget(lblMensajeMaximoCaja);
+
+  auto* formulario = new QFormLayout;
+  cbConcepto = Nombrado(new QComboBox(recDatosDepositos_), "cbConcepto");
+  formulario->addRow(QStringLiteral("Concepto:*"), cbConcepto);
+  auto* importe = new QHBoxLayout;
+  edtImporteDeposito = Nombrado(new QLineEdit(recDatosDepositos_), "edtImporteDeposito");
+  edtImporteDeposito->setAlignment(Qt::AlignRight);
+  // Digits and points only; a text with two points is refused at accept.
+  edtImporteDeposito->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edtImporteDeposito));
+  EstiloFondoControl(edtImporteDeposito);
+  cbMonedaDepositos = Nombrado(new QComboBox(recDatosDepositos_), "cbMonedaDepositos");
+  importe->addWidget(edtImporteDeposito);
+  importe->addWidget(cbMonedaDepositos);
+  formulario->addRow(QStringLiteral("Importe:*"), importe);
+  columna->addLayout(formulario);
+
+  layGerenteDeposito = Nombrado(new QWidget(recDatosDepositos_), "layGerenteDeposito");
+  auto* gerente = new QFormLayout(layGerenteDeposito);
+  laycbGerenteDeposito = Nombrado(new QWidget(layGerenteDeposito), "laycbGerenteDeposito");
+  auto* filaGerente = new QHBoxLayout(laycbGerenteDeposito);
+  filaGerente->setContentsMargins(0, 0, 0, 0);
+  filaGerente->addWidget(new QLabel(QStringLiteral("Gerente:*"), laycbGerenteDeposito));
+  cbGerenteDeposito = Nombrado(new QComboBox(laycbGerenteDeposito), "cbGerenteDeposito");
+  filaGerente->addWidget(cbGerenteDeposito);
+  gerente->addRow(laycbGerenteDeposito);
+  edtClaveGerenteDeposito = Nombrado(new QLineEdit(layGerenteDeposito), "edtClaveGerenteDeposito");
+  edtClaveGerenteDeposito->setEchoMode(QLineEdit::Password);
+  EstiloFondoControl(edtClaveGerenteDeposito);
+  gerente->addRow(QStringLiteral("Clave:*"), edtClaveGerenteDeposito);
+  laycbGerenteDeposito->hide();
+  layGerenteDeposito->hide();
+  columna->addWidget(layGerenteDeposito);
+
+  lblErrorDeposito = Nombrado(new QLabel(recDatosDepositos_), "lblErrorDeposito");
+  lblErrorDeposito->setAlignment(Qt::AlignCenter);
+  EstiloTextoRojo(lblErrorDeposito);
+  lblErrorDeposito->hide();
+  columna->addWidget(lblErrorDeposito);
+
+  auto* botones = new QHBoxLayout;
+  layAceptarDeposito = Nombrado(new QWidget(recDatosDepositos_), "layAceptarDeposito");
+  (new QHBoxLayout(layAceptarDeposito))->setContentsMargins(0, 0, 0, 0);
+  spdbtnAceptarDeposito =
+      Nombrado(new QPushButton(QStringLiteral("&Aceptar"), layAceptarDeposito), "spdbtnAceptarDeposito");
+  layAceptarDeposito->layout()->addWidget(spdbtnAceptarDeposito);
+  layCancelarDeposito = Nombrado(new QWidget(recDatosDepositos_), "layCancelarDeposito");
+  (new QHBoxLayout(layCancelarDeposito))->setContentsMargins(0, 0, 0, 0);
+  spdbtnCancelarDeposito =
+      Nombrado(new QPushButton(QStringLiteral("&Cancelar"), layCancelarDeposito), "spdbtnCancelarDeposito");
+  layCancelarDeposito->layout()->addWidget(spdbtnCancelarDeposito);
+  EstiloBotonAzul(spdbtnAceptarDeposito);
+  EstiloBotonRojo(spdbtnCancelarDeposito);
+  botones->addWidget(layAceptarDeposito);
+  botones->addWidget(layCancelarDeposito);
+  columna->addLayout(botones);
+
+  connect(chbxRetiro, &QCheckBox::toggled, this, [this](bool marcado) {
+    if (marcado) TipoElegido(chbxRetiro, chbxDeposito, kSkimRetiro);
+  });
+  connect(chbxDeposito, &QCheckBox::toggled, this, [this](bool marcado) {
+    if (marcado) TipoElegido(chbxDeposito, chbxRetiro, kSkimDeposito);
+  });
+  connect(cbMonedaDepositos, &QComboBox::activated, this, &recDepositos::cbMonedaDepositosChange);
+  connect(spdbtnAceptarDeposito, &QPushButton::clicked, this, &recDepositos::spdbtnAceptarDepositoClick);
+  connect(edtImporteDeposito, &QLineEdit::returnPressed, this, &recDepositos::spdbtnAceptarDepositoClick);
+  connect(spdbtnCancelarDeposito, &QPushButton::clicked, this, &recDepositos::spdbtnCancelarDepositoClick);
+}
+
+// ------------------------------------------------------------ the check
+
+void recDepositos::RevisarEfectivoEnCaja() {
+  const Sesion& s = ventana_.sesion();
+  // Without a register there is no shift to open.
+  if (s.CajaActual.IdCaja <= 0) return;
+  try {
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    // A shift that cannot be read throws: never taken for "no shift".
+    turnoActual_ = ObtenerTurnoAbiertoPorIdCaja(conexion, s.CajaActual.IdCaja);
+    efectivo_ =
+        ValidarImporteMaximoEnCaja(conexion, s.IdEmpresaActual, s.CajaActual.IdCaja, s.CajaActual.IdAlmacen,
+                                   turnoActual_.IdTurno, QDate::currentDate());
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar el efectivo en caja : "));
+    return;
+  }
+  if (efectivo_.ExcedeImporteMaximoEnCaja || turnoActual_.IdTurno <= 0) AbrirManejoEfectivo();
+}
+
+void recDepositos::spdbtnDepositoRetiroClick() {
+  const Sesion& s = ventana_.sesion();
+  if (s.CajaActual.IdCaja <= 0) return;
+  pagina_.HabilitarBotonesVenta(false);
+  try {
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    turnoActual_ = ObtenerTurnoAbiertoPorIdCaja(conexion, s.CajaActual.IdCaja);
+    efectivo_ =
+        ValidarImporteMaximoEnCaja(conexion, s.IdEmpresaActual, s.CajaActual.IdCaja, s.CajaActual.IdAlmacen,
+                                   turnoActual_.IdTurno, QDate::currentDate());
+  } catch (const std::exception& e) {
+    pagina_.HabilitarBotonesVenta(true);
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar el efectivo en caja : "));
+    return;
+  }
+  AbrirManejoEfectivo();
+}
+
+// ------------------------------------------------------------ the form
+
+void recDepositos::AbrirManejoEfectivo() {
+  registrando_ = false;
+  spdbtnAceptarDeposito->setEnabled(true);
+  const Sesion& s = ventana_.sesion();
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  const bool sinTurno = turnoActual_.IdTurno <= 0;
+  const bool excede = !sinTurno && efectivo_.ExcedeImporteMaximoEnCaja;
+  QString mensaje;
+  try {
+    const AMoneda monedas = ObtenerMonedasPorIdEmpresa(conexion, s.IdEmpresaActual);
+    if (!monedas.isEmpty()) {
+      cbMonedaDepositos->clear();
+      int elegida = 0;
+      for (const TMoneda& m : monedas) {
+        if (m.IdMoneda == s.IdMonedaEmpresa) elegida = cbMonedaDepositos->count();
+        cbMonedaDepositos->addItem(m.Clave);
+      }
+      cbMonedaDepositos->setCurrentIndex(elegida);
+    }
+    if (excede) mensaje = ObtenerMensajeRetirosMaximoEnCaja(conexion, s.IdEmpresaActual);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al abrir el manejo de efectivo : "));
+    return;
+  }
+  requiereAutorizacion_ = RequiereAutorizacionRetirosDepositos(conexion, s.IdEmpresaActual);
+
+  lblTituloDeposito->setText(sinTurno ? kTituloAbrirCaja : kTituloManejoEfectivo);
+  // "Abrir Caja" has no way out but the opening deposit.
+  layCancelarDeposito->setVisible(!sinTurno);
+  {
+    const QSignalBlocker r(chbxRetiro), d(chbxDeposito);
+    chbxRetiro->setChecked(!sinTurno);
+    chbxRetiro->setEnabled(false);
+    chbxRetiro->setVisible(!sinTurno);
+    chbxDeposito->setChecked(sinTurno);
+    chbxDeposito->setEnabled(!sinTurno && !excede);
+    chbxDeposito->setVisible(!excede);
+  }
+  lblMensajeMaximoCaja->setText(mensaje);
+  CargarConceptosSkim(sinTurno ? kSkimDeposito : kSkimRetiro);
+
+  lblErrorDeposito->clear();
+  lblErrorDeposito->hide();
+  edtClaveGerenteDeposito->clear();
+  edtImporteDeposito->clear();
+  lblMensajeMaximoCaja->hide();
+  if (requiereAutorizacion_) {
+    layGerenteDeposito->show();
+    recDatosDepositos_->setFixedHeight(360);
+    ventana_.Gerente().LlenarUsuariosGerente(3);
+  } else {
+    layGerenteDeposito->hide();
+    recDatosDepositos_->setFixedHeight(300);
+  }
+  if (!mensaje.isEmpty()) {
+    lblMensajeMaximoCaja->show();
+    recDatosDepositos_->setFixedHeight(recDatosDepositos_->height() + 40);
+  }
+
+  pagina_.HabilitarBotonesVenta(false);
+  setGeometry(ventana_.CapaFlotante()->rect());
+  ventana_.MostrarModal(this);
+  raise();
+  ventana_.HabilitarPaginas(false);
+  if (!chbxDeposito->isHidden() && chbxDeposito->isEnabled())
+    chbxDeposito->setFocus();
+  else if (!chbxRetiro->isHidden() && chbxRetiro->isEnabled())
+    chbxRetiro->setFocus();
+  else
+    cbConcepto->setFocus();
+}
+
+void recDepositos::TipoElegido(QCheckBox* elegido, QCheckBox* otro, int idTipoSkim) {
+  {
+    const QSignalBlocker bloqueo(otro);
+    otro->setChecked(false);
+  }
+  otro->setEnabled(true);
+  CargarConceptosSkim(idTipoSkim);
+  // The ticked box is disabled: a click can only move the choice.
+  elegido->setEnabled(false);
+  cbConcepto->setFocus();
+}
+
+void recDepositos::CargarConceptosSkim(int idTipoSkim) {
+  cbConcepto->clear();
+  try {
+    const QList<ConceptoSkim> conceptos =
+        ObtenerConceptosSkimPorTipo(ventana_.almacen().DatosLumeqsysVR(), idTipoSkim);
+    // The id rides with the item: two types may share a text.
+    for (const ConceptoSkim& c : conceptos) cbConcepto->addItem(c.Concepto, c.IdConceptoSkim);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al cargar los conceptos : "));
+  }
+  cbConcepto->setCurrentIndex(-1);
+}
+
+void recDepositos::MostrarError(const QString& texto) {
+  lblErrorDeposito->setText(texto);
+  lblErrorDeposito->show();
+}
+
+void recDepositos::cbMonedaDepositosChange() {
+  double valor = 1;
+  PedirTipoCambioSiFalta(cbMonedaDepositos->currentText(), valor);
+}
+
+bool recDepositos::PedirTipoCambioSiFalta(const QString& clave, double& valor) {
+  valor = 1;
+  LNTiposCambio& tipos = pagina_.TiposCambio();
+  if (clave.isEmpty() || tipos.EsClaveBase(clave)) return false;
+  const TResultadoTipoCambio tipo = tipos.ObtenerTipoCambioVigente(clave);
+  if (tipo.Vigente && tipo.Valor > 0) {
+    valor = tipo.Valor;
+    return false;
+  }
+  // The modal stays open under the rate window and takes the rate on the
+  // next accept.
+  const auto volver = [this] { ventana_.HabilitarPaginas(false); };
+  pagina_.VentanaTipoCambio().Pedir(
+      kTituloManejoEfectivo, clave,
+      [this, volver](const TResultadoTipoCambio&) {
+        lblErrorDeposito->clear();
+        volver();
+      },
+      volver);
+  lblErrorDeposito->setText(kSinTipoCambio);
+  return true;
+}
+
+// ------------------------------------------------------------ accept and cancel
+
+void recDepositos::spdbtnAceptarDepositoClick() {
+  if (registrando_) return;
+  registrando_ = true;
+  spdbtnAceptarDeposito->setEnabled(false);
+  bool registrado = false;
+  {
+    const auto liberar = qScopeGuard([this] {
+      registrando_ = false;
+      spdbtnAceptarDeposito->setEnabled(true);
+    });
+    const int tipo = chbxRetiro->isChecked() ? kSkimRetiro : chbxDeposito->isChecked() ? kSkimDeposito : 0;
+    const QString clave = cbMonedaDepositos->currentText();
+    try {
+      double tipoCambio = 1;
+      const bool faltaTipoCambio = PedirTipoCambioSiFalta(clave, tipoCambio);
+      CapturaMovimientoEfectivo captura;
+      captura.ConceptoSeleccionado = cbConcepto->currentIndex() >= 0;
+      captura.Importe = edtImporteDeposito->text();
+      captura.SeccionGerenteVisible = requiereAutorizacion_;
+      captura.FilaGerenteVisible = requiereAutorizacion_ && !laycbGerenteDeposito->isHidden();
+      captura.GerenteSeleccionado = cbGerenteDeposito->currentIndex() >= 0;
+      captura.Clave = edtClaveGerenteDeposito->text();
+      captura.IdTipoSkim = tipo;
+      captura.ValorTipoCambio = tipoCambio;
+      const QString error = ValidarCapturaMovimientoEfectivo(captura, efectivo_.EfectivoEnCaja);
+      if (!error.isEmpty()) {
+        MostrarError(error);
+        return;
+      }
+      if (faltaTipoCambio) return;
+      if (requiereAutorizacion_ && !ClaveCorrecta()) {
+        ventana_.avisos().Mostrar(QStringLiteral("La clave es incorrecta"));
+        return;
+      }
+      registrado = Registrar(tipo, captura.Importe.trimmed().toDouble(), clave, tipoCambio);
+    } catch (const std::exception& e) {
+      ventana_.MostrarExcepcion(e, QStringLiteral(" Error al registrar el movimiento de efectivo : "));
+    }
+  }
+  // A register still above its limit gets the withdrawal form back at once.
+  if (registrado) RevisarEfectivoEnCaja();
+}
+
+bool recDepositos::ClaveCorrecta() {
+  SolicitudClaveGerente solicitud;
+  solicitud.ConUsuarios = !laycbGerenteDeposito->isHidden();
+  solicitud.UsuarioGerente =
+      cbGerenteDeposito->currentIndex() >= 0 ? cbGerenteDeposito->currentText() : QString();
+  solicitud.Clave = edtClaveGerenteDeposito->text();
+  solicitud.UsuarioLogin = ventana_.UsuarioLogin();
+  return ValidarClaveGerente(ventana_.almacen().DatosLumeqsysVR(), solicitud).isEmpty();
+}
+
+bool recDepositos::Registrar(int idTipoSkim, double importe, const QString& clave, double tipoCambio) {
+  const Sesion& s = ventana_.sesion();
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  SolicitudMovimientoEfectivo solicitud;
+  solicitud.IdCaja = s.CajaActual.IdCaja;
+  solicitud.IdEmpresa = s.IdEmpresaActual;
+  solicitud.IdTipoSkim = idTipoSkim;
+  solicitud.IdConceptoSkim = cbConcepto->currentData().toInt();
+  solicitud.Importe = importe;
+  solicitud.ClaveMoneda = clave;
+  solicitud.ValorTipoCambio = tipoCambio;
+  solicitud.FormatoNumero = s.FormatoNumero;
+  solicitud.Ahora = QDateTime::currentDateTime();
+  MovimientoRegistrado registrado;
+  try {
+    registrado = RegistrarMovimientoEfectivo(conexion, solicitud);
+  } catch (const std::exception& e) {
+    const QString texto = QString::fromUtf8(e.what());
+    if (texto != QLatin1String("No se pudo obtener un Turno") &&
+        texto != QLatin1String("No se pudo Agregar el Retiro/Deposito"))
+      throw;
+    MostrarError(texto);
+    return false;
+  }
+  turnoActual_ = registrado.Turno;
+  // Printed only once the movement is stored; a failed ticket keeps it.
+  DatosTicketDepositoRetiro datos;
+  datos.IdTurno = registrado.Turno.IdTurno;
+  datos.Numero = registrado.Numero;
+  datos.Importe = importe;
+  datos.IdTipoSkim = idTipoSkim;
+  datos.Concepto = cbConcepto->currentText();
+  datos.ClaveMoneda = clave;
+  const TicketGenerado ticket = GenerarTicketDepositoRetiro(conexion, s, ventana_.avisos(),
+                                                            s.UsuarioServicioWeb, datos, solicitud.Ahora);
+  if (ticket.Generado && imprimir_) imprimir_(ticket);
+  Cerrar();
+  return true;
+}
+
+void recDepositos::spdbtnCancelarDepositoClick() {
+  registrando_ = false;
+  spdbtnAceptarDeposito->setEnabled(true);
+  Cerrar();
+}
+
+void recDepositos::Cerrar() {
+  ventana_.OcultarModal(this);
+  pagina_.EnfocarEntrada();
+}
+
+void recDepositos::hideEvent(QHideEvent* evento) {
+  // Also when the shell hides it (log-out): the page and buttons come back.
+  registrando_ = false;
+  spdbtnAceptarDeposito->setEnabled(true);
+  pagina_.HabilitarBotonesVenta(true);
+  ventana_.HabilitarPaginas(true);
+  QFrame::hideEvent(evento);
+}
+
+}  // namespace zarvo::ui

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <functional>
+
+#include "core/records/ETurno.h"
+#include "payment/CargaTicket.h"
+#include "register/EfectivoCaja.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace zarvo {
+namespace bd {
+class Conexion;
+}
+}  // namespace zarvo
+
+namespace zarvo::ui {
+
+class Ventana;
+class tbitemMainPos;
+
+// Whether every withdrawal and deposit needs a manager's key
+// ("SolicitarAutorizacionRetirosDepositos"). No row: false. A value that
+// cannot be read (store error, text that is no Boolean) is logged and asks
+// for the key: the modal fails closed.
+bool RequiereAutorizacionRetirosDepositos(bd::Conexion& conexion, int idEmpresa);
+
+// The sale page's cash-handling modal in its three forms: "Abrir Caja" (no
+// open shift: the opening deposit only, no cancel), "Manejo de Efectivo"
+// with both types, and withdrawal only with the company's warning when the
+// register holds more cash than its limit. A stored movement prints its
+// ticket after the commit.
+class recDepositos : public QFrame {
+  Q_OBJECT
+
+ public:
+  using Imprimir = std::function<bool(const TicketGenerado&)>;
+
+  // Floats on the shell's layer, hidden; hooks itself to the sale page's
+  // "&Depósito/Retiro", its new sale, the payment panel's exit and the
+  // start of work.
+  recDepositos(tbitemMainPos& pagina, Ventana& ventana, Imprimir imprimir);
+
+  // The cash-limit check of the screens that lead to selling: recomputes
+  // the register's cash and opens the modal when the limit is exceeded or
+  // the register has no open shift. A shift that cannot be read is shown as
+  // an error and opens nothing.
+  void RevisarEfectivoEnCaja();
+  // Prepares the form from the last check and shows the modal.
+  void AbrirManejoEfectivo();
+
+  // Handlers.
+  void spdbtnDepositoRetiroClick();
+  void spdbtnAceptarDepositoClick();
+  void spdbtnCancelarDepositoClick();
+  void cbMonedaDepositosChange();
+
+  bool RegistrandoMovimientoEfectivo() const { return registrando_; }
+  const EstadoEfectivoCaja& Efectivo() const { return efectivo_; }
+  const TTurno& TurnoActual() const { return turnoActual_; }
+
+  QLabel* lblTituloDeposito = nullptr;
+  QCheckBox* chbxRetiro = nullptr;
+  QCheckBox* chbxDeposito = nullptr;
+  QLabel* lblMensajeMaximoCaja = nullptr;
+  QComboBox* cbConcepto = nullptr;
+  QLineEdit* edtImporteDeposito = nullptr;
+  QComboBox* cbMonedaDepositos = nullptr;
+  QWidget* layGerenteDeposito = nullptr;
+  QWidget* laycbGerenteDeposito = nullptr;
+  QComboBox* cbGerenteDeposito = nullptr;
+  QLineEdit* edtClaveGerenteDeposito = nullptr;
+  QLabel* lblErrorDeposito = nullptr;
+  QWidget* layAceptarDeposito = nullptr;
+  QWidget* layCancelarDeposito = nullptr;
+  QPushButton* spdbtnAceptarDeposito = nullptr;
+  QPushButton* spdbtnCancelarDeposito = nullptr;
+
+ protected:
+  void hideEvent(QHideEvent* evento) override;
+
+ private:
+  void Construir();
+  void TipoElegido(QCheckBox* elegido, QCheckBox* otro, int idTipoSkim);
+  void CargarConceptosSkim(int idTipoSkim);
+  void MostrarError(const QString& texto);
+  // Opens the rate window for a foreign currency without today's rate;
+  // false when the currency needs none.
+  bool PedirTipoCambioSiFalta(const QString& clave, double& valor);
+  bool ClaveCorrecta();
+  // Stores the movement and prints its ticket; false when it did not go through.
+  bool Registrar(int idTipoSkim, double importe, const QString& clave, double tipoCambio);
+  // Back to the sale page underneath.
+  void Cerrar();
+
+  tbitemMainPos& pagina_;
+  Ventana& ventana_;
+  Imprimir imprimir_;
+  QWidget* recDatosDepositos_ = nullptr;
+  bool registrando_ = false;
+  bool requiereAutorizacion_ = false;
+  EstadoEfectivoCaja efectivo_;
+  TTurno turnoActual_;
+};
+
+}  // namespace zarvo::ui

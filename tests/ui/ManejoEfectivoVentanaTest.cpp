@@ -1,0 +1,179 @@
+// The cash-handling modal through the real window: a register without a
+// shift is opened with a deposit that stores the shift and the skim and
+// prints one ticket; a withdrawal above the cash held is refused.
+
+#include <QDir>
+
+#include "VentaPrueba.h"
+#include "core/Cifrado.h"
+#include "register/efectivo_ui/recDepositos.h"
+
+using namespace zarvo;
+
+namespace {
+
+class ManejoEfectivoVentana : public pruebas::VentaPrueba {
+ protected:
+  // The register starts without a shift.
+  void PrepararTienda() override {}
+
+  ui::recDepositos& Modal() { return *ventana->findChild<ui::recDepositos*>(QStringLiteral("recDepositos")); }
+  QStringList Pdfs() const {
+    return QDir(carpeta.Ruta() + QStringLiteral("/Tickets"))
+        .entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  }
+  int Contar(const char* sql) {
+    bd::Sentencia s = Bd().Preparar(sql);
+    return s.Siguiente() ? s.Entero("N") : -1;
+  }
+  void Capturar(const QString& concepto, const QString& importe) {
+    ui::recDepositos& m = Modal();
+    m.cbConcepto->setCurrentIndex(m.cbConcepto->findText(concepto));
+    m.edtImporteDeposito->setText(importe);
+  }
+  // The guard and the button are given back on every way out.
+  void EsperarLiberado() {
+    EXPECT_FALSE(Modal().RegistrandoMovimientoEfectivo());
+    EXPECT_TRUE(Modal().spdbtnAceptarDeposito->isEnabled());
+  }
+};
+
+TEST_F(ManejoEfectivoVentana, TheOpeningDepositStoresShiftAndSkimAndPrintsOneTicket) {
+  ui::recDepositos& m = Modal();
+  ASSERT_TRUE(m.isVisible());
+  EXPECT_EQ(m.lblTituloDeposito->text(), QStringLiteral("Abrir Caja"));
+  EXPECT_TRUE(m.chbxDeposito->isChecked());
+  EXPECT_TRUE(m.chbxRetiro->isHidden());
+  EXPECT_TRUE(m.layCancelarDeposito->isHidden());
+  // Only the deposit concepts, the id riding with each item.
+  ASSERT_EQ(m.cbConcepto->count(), 1);
+  EXPECT_EQ(m.cbConcepto->itemData(0).toInt(), 2);
+
+  // A failed check keeps the modal open and stores nothing.
+  m.spdbtnAceptarDeposito->click();
+  EXPECT_EQ(m.lblErrorDeposito->text(), QStringLiteral("Debe seleccionar un Concepto"));
+  EsperarLiberado();
+  Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("1.2.3"));
+  m.spdbtnAceptarDeposito->click();
+  EXPECT_FALSE(m.lblErrorDeposito->text().isEmpty());
+  EsperarLiberado();
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsTurnos"), 0);
+  EXPECT_TRUE(Pdfs().isEmpty());
+
+  Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
+  m.spdbtnAceptarDeposito->click();
+  EXPECT_FALSE(m.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  EsperarLiberado();
+  const int idCaja = sesion.CajaActual.IdCaja;
+  bd::Sentencia turno =
+      Bd().Preparar("SELECT IdTurno FROM IdsTurnos WHERE IdCaja = :PIdCaja AND FechaCierre IS NULL");
+  turno.Enlazar("PIdCaja", idCaja);
+  ASSERT_TRUE(turno.Siguiente());
+  const int idTurno = turno.Entero("IdTurno");
+  bd::Sentencia skim = Bd().Preparar(
+      "SELECT IdTurno, IdTipoSkim, IdCaja, Importe, IdConceptoSkim, ValorTipoCambio FROM IdsSkims");
+  ASSERT_TRUE(skim.Siguiente());
+  EXPECT_EQ(skim.Entero("IdTurno"), idTurno);
+  EXPECT_EQ(skim.Entero("IdTipoSkim"), 2);
+  EXPECT_EQ(skim.Entero("IdCaja"), idCaja);
+  EXPECT_DOUBLE_EQ(skim.Real("Importe"), 500);
+  EXPECT_EQ(skim.Entero("IdConceptoSkim"), 2);
+  EXPECT_DOUBLE_EQ(skim.Real("ValorTipoCambio"), 1);
+  EXPECT_FALSE(skim.Siguiente());
+  EXPECT_EQ(Pdfs().size(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  // The register is open and under any limit: nothing reopens the modal.
+  p->spdbtnNuevaVenta->click();
+  EXPECT_FALSE(m.isVisible());
+}
+
+TEST_F(ManejoEfectivoVentana, AWithdrawalAboveTheCashHeldIsRefusedAndCancelFreesThePage) {
+  ui::recDepositos& m = Modal();
+  Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
+  m.spdbtnAceptarDeposito->click();
+  ASSERT_FALSE(m.isVisible());
+
+  p->spdbtnDepositoRetiro->click();
+  ASSERT_TRUE(m.isVisible());
+  EXPECT_EQ(m.lblTituloDeposito->text(), QStringLiteral("Manejo de Efectivo"));
+  EXPECT_TRUE(m.chbxRetiro->isChecked());
+  EXPECT_TRUE(m.chbxDeposito->isEnabled());
+  EXPECT_FALSE(m.layCancelarDeposito->isHidden());
+  Capturar(QStringLiteral("Pago a proveedor"), QStringLiteral("500.01"));
+  m.spdbtnAceptarDeposito->click();
+  EXPECT_EQ(m.lblErrorDeposito->text(),
+            QStringLiteral("El importe a retirar debe ser menor a la cantidad en Caja"));
+  EsperarLiberado();
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsSkims"), 1);
+  EXPECT_EQ(Pdfs().size(), 1);
+
+  m.spdbtnCancelarDeposito->click();
+  EXPECT_FALSE(m.isVisible());
+  EXPECT_TRUE(p->spdbtnNuevaVenta->isVisible());
+}
+
+TEST_F(ManejoEfectivoVentana, TheManagersKeyIsAskedWhenTheSettingIsOnOrUnreadableAndAWrongOneOpensNothing) {
+  const int idEmpresa = sesion.IdEmpresaActual;
+  const auto ajuste = [&](const char* valor) {
+    bd::Sentencia borrar = Bd().Preparar(
+        "DELETE FROM Configuraciones WHERE Configuracion = 'SolicitarAutorizacionRetirosDepositos'");
+    borrar.Ejecutar();
+    if (!valor) return;
+    bd::Sentencia insertar = Bd().Preparar(
+        "INSERT INTO Configuraciones (Configuracion, Valor, IdEmpresa) "
+        "VALUES ('SolicitarAutorizacionRetirosDepositos', :PValor, :PIdEmpresa)");
+    insertar.Enlazar("PValor", QString::fromUtf8(valor)).Enlazar("PIdEmpresa", idEmpresa).Ejecutar();
+  };
+  struct Caso {
+    const char* valor;  // null: no row
+    bool requiere;
+  };
+  // A value that does not read as a Boolean asks for the key.
+  for (const Caso& caso : {Caso{nullptr, false}, Caso{"False", false}, Caso{"0", false}, Caso{"True", true},
+                           Caso{"-1", true}, Caso{"quizá", true}}) {
+    ajuste(caso.valor);
+    EXPECT_EQ(ui::RequiereAutorizacionRetirosDepositos(Bd(), idEmpresa), caso.requiere)
+        << (caso.valor ? caso.valor : "(no row)");
+  }
+
+  ajuste("True");
+  Bd().Preparar("UPDATE IdsUsuariosGerente SET Clave = :PClave")
+      .Enlazar("PClave", CifrarTexto(QStringLiteral("1234")))
+      .Ejecutar();
+  ui::recDepositos& m = Modal();
+  const auto aceptar = [&](const QString& clave) {
+    Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("0"));
+    m.edtClaveGerenteDeposito->setText(clave);
+    avisos->mensajes.clear();
+    m.spdbtnAceptarDeposito->click();
+    EsperarLiberado();
+  };
+  // With manager users: the chosen user's digest decides.
+  m.RevisarEfectivoEnCaja();
+  ASSERT_FALSE(m.layGerenteDeposito->isHidden());
+  ASSERT_FALSE(m.laycbGerenteDeposito->isHidden());
+  m.cbGerenteDeposito->setCurrentIndex(m.cbGerenteDeposito->findText(QStringLiteral("gerente")));
+  aceptar(QStringLiteral("999"));
+  EXPECT_TRUE(avisos->mensajes.contains(QStringLiteral("La clave es incorrecta")));
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsTurnos"), 0);
+
+  // Without them the warehouse key decides; an empty stored digest never matches.
+  Bd().Preparar("DELETE FROM IdsUsuariosGerente").Ejecutar();
+  Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = ''").Ejecutar();
+  m.RevisarEfectivoEnCaja();
+  ASSERT_TRUE(m.laycbGerenteDeposito->isHidden());
+  aceptar(QString());
+  EXPECT_EQ(m.lblErrorDeposito->text(), QStringLiteral("El campo Clave es obligatorio"));
+  aceptar(QStringLiteral("1234"));
+  EXPECT_TRUE(avisos->mensajes.contains(QStringLiteral("La clave es incorrecta")));
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsTurnos"), 0);
+
+  Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = :PClave")
+      .Enlazar("PClave", CifrarTexto(QStringLiteral("1234")))
+      .Ejecutar();
+  aceptar(QStringLiteral("1234"));
+  EXPECT_FALSE(m.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsTurnos WHERE FechaCierre IS NULL"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsSkims"), 1);
+}
+
+}  // namespace
