@@ -6,7 +6,7 @@
 #include "payment/LNMonedas.h"
 #include "payment/ui/PantallaHistorialVentas.h"
 #include "platform/SalidaTicket.h"
-#include "register/efectivo_ui/recDepositos.h"
+#include "register/ui/efectivo/recDepositos.h"
 #include "register/ui/tbItemCorteCaja.h"
 #include "returns/ui/tbDevoluciones.h"
 #include "sale/ui/ControlBascula.h"

@@ -157,4 +157,13 @@ QString ImpresionTicket::NuevoPdf(const QString& rutaBaseDatos) {
   }
 }
 
+QString ImpresoraTicketUsuario(bd::Conexion& conexion, const QString& usuario) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ImpresoraTicket FROM IdsConfiguracion WHERE LOWER(TRIM(Usuario)) = :PUsuario ORDER BY ID LIMIT "
+      "1");
+  s.Enlazar("PUsuario", usuario.trimmed().toLower());
+  const QString impresora = s.Siguiente() ? s.Texto("ImpresoraTicket").trimmed() : QString();
+  return impresora == QLatin1String("NA") ? QString() : impresora;
+}
+
 }  // namespace zarvo

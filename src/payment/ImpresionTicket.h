@@ -32,6 +32,11 @@ struct DestinoTicket {
   QString RutaBaseDatos;  // the store's folder: PDF tickets go to its "Tickets"
 };
 
+// The ticket printer the user (login name, trimmed and lower-cased) chose in
+// the settings; empty when none is stored or it is "NA", the stored "no
+// printer".
+QString ImpresoraTicketUsuario(bd::Conexion& conexion, const QString& usuario);
+
 // The ticket's preview, "Formato.png" in the store's folder (owner-only),
 // for the page that shows it. Its path, or the empty text after showing
 // "Excepción: " and the cause.

@@ -6,7 +6,7 @@
 
 #include "VentaPrueba.h"
 #include "core/Cifrado.h"
-#include "register/efectivo_ui/recDepositos.h"
+#include "register/ui/efectivo/recDepositos.h"
 
 using namespace zarvo;
 

@@ -336,13 +336,7 @@ DestinoTicket tbItemCorteCaja::Destino() {
   d.Usuario = ventana_.UsuarioComoSeEscribio();
   d.IdEmpresa = sesion.IdEmpresaActual;
   d.RutaBaseDatos = sesion.RutaBaseDatos;
-  bd::Sentencia s = ventana_.almacen().DatosLumeqsysVR().Preparar(
-      "SELECT ImpresoraTicket FROM IdsConfiguracion WHERE LOWER(TRIM(Usuario)) = :PUsuario ORDER BY ID LIMIT "
-      "1");
-  s.Enlazar("PUsuario", ventana_.UsuarioLogin());
-  if (s.Siguiente()) d.Impresora = s.Texto("ImpresoraTicket").trimmed();
-  // "NA" is the stored "no printer".
-  if (d.Impresora == QLatin1String("NA")) d.Impresora.clear();
+  d.Impresora = ImpresoraTicketUsuario(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
   return d;
 }
 

@@ -1,4 +1,4 @@
-#include "register/efectivo_ui/recDepositos.h"
+#include "register/ui/efectivo/recDepositos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
