@@ -9,6 +9,7 @@
 #include "register/ui/efectivo/recDepositos.h"
 #include "register/ui/tbItemCorteCaja.h"
 #include "returns/ui/tbDevoluciones.h"
+#include "returns/ui/tbHistorialDevoluciones.h"
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControladorImpresion.h"
 #include "sale/ui/PantallaClientes.h"
@@ -35,6 +36,7 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
     return impresion->ImprimirTicket(ticket);
   });
   ventana->AgregarPagina(ui::Pagina::Devoluciones, new ui::tbDevoluciones(*ventana));
+  ventana->AgregarPagina(ui::Pagina::HistorialDevoluciones, new ui::tbHistorialDevoluciones(*ventana));
   // The system's printers hold no state: one serves every window.
   static plataforma::ImpresorasSistema impresoras;
   auto* historial = new ui::PantallaHistorialVentas(*ventana, impresoras);

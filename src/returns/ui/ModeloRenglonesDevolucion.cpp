@@ -32,6 +32,7 @@ int ModeloRenglonesDevolucion::columnCount(const QModelIndex& parent) const {
 }
 
 QString ModeloRenglonesDevolucion::Texto(const RenglonDevolucion& r, int columna) const {
+  if (r.Cargado && columna > 6) return {};
   switch (columna) {
     case 0:
       return r.Codigo;

@@ -31,6 +31,8 @@ struct RenglonDevolucion {
   int IdPedidoDetalle = 0;
   // The line amount, only for an item that came from the "Manual" entry.
   QString ImporteManual;
+  // A line of a stored return, shown read-only: its hidden columns stay empty.
+  bool Cargado = false;
 };
 
 // The 23 columns of `strgrddevoluciones` over typed rows. Columns 2 to 4

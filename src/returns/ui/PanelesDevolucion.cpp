@@ -1,9 +1,12 @@
 #include "returns/ui/PanelesDevolucion.h"
 
+#include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/ui/UnidadEstilos.h"
@@ -66,6 +69,38 @@ QPushButton* BotonDevolucion(const char* nombre, const QString& texto, QWidget* 
   auto* boton = new QPushButton(texto, padre);
   boton->setObjectName(QLatin1String(nombre));
   return boton;
+}
+
+QDateEdit* FechaDevolucion(const char* nombre, QWidget* padre) {
+  auto* fecha = new QDateEdit(padre);
+  fecha->setObjectName(QLatin1String(nombre));
+  fecha->setCalendarPopup(true);
+  fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  return fecha;
+}
+
+QTableWidget* RejillaDevolucion(const char* nombre, std::initializer_list<ColumnaRejilla> visibles,
+                                int ocultas, QWidget* padre) {
+  const int n = static_cast<int>(visibles.size());
+  auto* rejilla = new QTableWidget(0, n + ocultas, padre);
+  rejilla->setObjectName(QLatin1String(nombre));
+  QStringList encabezados;
+  for (const ColumnaRejilla& c : visibles) encabezados << QString::fromUtf8(c.encabezado);
+  rejilla->setHorizontalHeaderLabels(encabezados);
+  int columna = 0;
+  for (const ColumnaRejilla& c : visibles) rejilla->setColumnWidth(columna++, c.ancho);
+  for (int c = n; c < n + ocultas; ++c) rejilla->setColumnHidden(c, true);
+  rejilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+  rejilla->setSelectionMode(QAbstractItemView::SingleSelection);
+  rejilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  rejilla->verticalHeader()->hide();
+  EstiloEncabezadoGrid(rejilla);
+  return rejilla;
+}
+
+int FilaElegida(const QTableWidget* rejilla) {
+  const QList<QTableWidgetItem*> elegidas = rejilla->selectedItems();
+  return elegidas.isEmpty() ? -1 : elegidas.first()->row();
 }
 
 }  // namespace zarvo::ui

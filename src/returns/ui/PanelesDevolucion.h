@@ -2,10 +2,13 @@
 
 #include <QFrame>
 #include <QString>
+#include <initializer_list>
 
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 class QVBoxLayout;
 
 namespace zarvo::ui {
@@ -30,5 +33,17 @@ QWidget* EdicionConBorrar(QLineEdit* edicion, const char* nombreBoton, QPushButt
 QLabel* EtiquetaDevolucion(const char* nombre, const QString& texto, QWidget* padre);
 QLineEdit* EdicionDevolucion(const char* nombre, QWidget* padre);
 QPushButton* BotonDevolucion(const char* nombre, const QString& texto, QWidget* padre);
+QDateEdit* FechaDevolucion(const char* nombre, QWidget* padre);
+
+// A read-only grid chosen by rows: the visible columns with their headers
+// and widths, then `ocultas` hidden columns.
+struct ColumnaRejilla {
+  const char* encabezado;
+  int ancho;
+};
+QTableWidget* RejillaDevolucion(const char* nombre, std::initializer_list<ColumnaRejilla> visibles,
+                                int ocultas, QWidget* padre);
+// The selected row of a grid, -1 when none.
+int FilaElegida(const QTableWidget* rejilla);
 
 }  // namespace zarvo::ui

@@ -21,6 +21,8 @@
 #include "core/Sesion.h"
 #include "core/Trabajos.h"
 #include "core/formats/Fechas.h"
+#include "core/formats/ImporteConLetra.h"
+#include "core/formats/Mascaras.h"
 #include "core/modules/Conectividad.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
@@ -32,9 +34,11 @@
 #include "returns/BusquedaVentaDevolucion.h"
 #include "returns/ProductosDevolucion.h"
 #include "returns/PuertoDevoluciones.h"
+#include "returns/ui/LecturasDevolucion.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
 #include "returns/ui/recFondoBusquedaDeProductos.h"
 #include "returns/ui/recFondoBusquedaProductosDev.h"
+#include "returns/ui/recfondoDevoluciones.h"
 #include "returns/ui/rectFondoVendasDevolucion.h"
 
 namespace zarvo::ui {
@@ -48,12 +52,6 @@ const QString kFueraDePlazo = QStringLiteral("Se ha terminado el plazo para real
 const QString kSeleccione = QStringLiteral("Seleccione...");
 
 QTableWidgetItem* Celda(const QString& texto) { return new QTableWidgetItem(texto); }
-
-// The selected row of a grid, -1 when none.
-int FilaElegida(const QTableWidget* rejilla) {
-  const QList<QTableWidgetItem*> elegidas = rejilla->selectedItems();
-  return elegidas.isEmpty() ? -1 : elegidas.first()->row();
-}
 
 QLabel* Asterisco(const char* nombre, QWidget* padre) {
   QLabel* etiqueta = EtiquetaDevolucion(nombre, QStringLiteral("*"), padre);
@@ -140,8 +138,11 @@ void tbDevoluciones::ConstruirControles() {
   rectFondoVendas = new rectFondoVendasDevolucion(capa);
   recFondoBusquedaProductos = new recFondoBusquedaProductosDev(capa);
   recFondoDetalleVenta = new recFondoBusquedaDeProductos(capa);
+  recConsultaDevoluciones = new recfondoDevoluciones(capa);
+  recReimpresionCortes = new recfondoReimpresionCorteCajaDev(capa);
   for (QWidget* panel :
-       std::initializer_list<QWidget*>{rectFondoVendas, recFondoBusquedaProductos, recFondoDetalleVenta})
+       std::initializer_list<QWidget*>{rectFondoVendas, recFondoBusquedaProductos, recFondoDetalleVenta,
+                                       recConsultaDevoluciones, recReimpresionCortes})
     ventana_.RegistrarModalFlotante(panel);
 }
 
@@ -236,7 +237,6 @@ QWidget* tbDevoluciones::ConstruirVenta() {
   btnBuscarVentaDevolucion = BotonDevolucion("btnBuscarVentaDevolucion", QStringLiteral("Buscar"), banda);
   spdbtnMuestraDevolucionesCargar = BotonDevolucion("spdbtnMuestraDevolucionesCargar", {}, banda);
   spdbtnMuestraDevolucionesCargar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-  spdbtnMuestraDevolucionesCargar->setEnabled(false);  // the stored returns come with the history
   cbRazonDevolucionEncabezado = Combo("cbRazonDevolucionEncabezado", banda);
   edtReferenciaDevolucion = EdicionDevolucion("edtReferenciaDevolucion", banda);
   edtObservacionesDevolucion = EdicionDevolucion("edtObservacionesDevolucion", banda);
@@ -422,6 +422,22 @@ void tbDevoluciones::Registrar() {
           &tbDevoluciones::btnAceptarProductoDevProductosVentaClick);
   connect(recFondoDetalleVenta->spdbtnCancelarProductosDeVenta, &QPushButton::clicked, this,
           &tbDevoluciones::spdbtnCancelarProductosDeVentaClick);
+  connect(spdbtnMuestraDevolucionesCargar, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnMuestraDevolucionesCargarClick);
+  connect(recConsultaDevoluciones->spdbtnConsultaDevoluciones, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnConsultaDevolucionesClick);
+  connect(recConsultaDevoluciones->spdbtnFondoAceptarDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnFondoAceptarDevolucionClick);
+  connect(recConsultaDevoluciones->spdbtnFondoCancelarDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnFondoCancelarDevolucionClick);
+  connect(spdbtnMuestraModalReimprimirCorteCajaDev, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnMuestraModalReimprimirCorteCajaDevClick);
+  connect(recReimpresionCortes->spdbtnConsultarCortesCajaDevoluciones, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnConsultarCortesCajaDevolucionesClick);
+  connect(recReimpresionCortes->spdbtnAceptarCorteCajaDevoluciones, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnAceptarCorteCajaDevolucionesClick);
+  connect(recReimpresionCortes->spdbtnCancelarCorteCajaDevoluciones, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnCancelarCorteCajaDevolucionesClick);
 
   // The side menu's entry runs the opening; the screen shows itself once
   // the back office has answered.
@@ -534,7 +550,7 @@ void tbDevoluciones::CerrarModoGerenteDevolucion() {
 void tbDevoluciones::AjustarRejilla() {
   // Edits only in manager mode and only on a return being captured.
   const bool gerente = ventana_.sesion().ModoGerenteActivo && !recCierraModoGerenteDevolucion->isHidden();
-  const bool editable = gerente && estado_.IdClienteDevolucionCargada == 0;
+  const bool editable = gerente && estado_.IdDevolucionCargada == 0;
   modelo_->EstablecerEdicion(!editable, !editable);
 }
 
@@ -920,5 +936,195 @@ void tbDevoluciones::btnAceptarProductoDevProductosVentaClick() {
 }
 
 void tbDevoluciones::spdbtnCancelarProductosDeVentaClick() { ventana_.OcultarModal(recFondoDetalleVenta); }
+
+// ------------------------------------------------------- back-office jobs
+
+void tbDevoluciones::ConConexion(std::function<void(bool)> conectado) {
+  Ocupar(true);
+  ventana_.trabajos().Iniciar(
+      this, HayConexion,
+      [this, conectado](bool si) {
+        Ocupar(false);
+        conectado(si);
+      },
+      [this, conectado](const std::exception_ptr&) {
+        Ocupar(false);
+        conectado(false);
+      });
+}
+
+template <class Trabajo, class AlTerminar>
+void tbDevoluciones::EnTrabajo(const QString& contexto, Trabajo trabajo, AlTerminar alTerminar) {
+  Ocupar(true);
+  ventana_.trabajos().Iniciar(
+      this, std::move(trabajo),
+      [this, alTerminar](const auto& resultado) {
+        Ocupar(false);
+        alTerminar(resultado);
+      },
+      [this, contexto](const std::exception_ptr& error) {
+        Ocupar(false);
+        const QString texto = TextoFallo(error, contexto);
+        EscribirLogExcepciones(texto);
+        ventana_.avisos().Mostrar(texto);
+      });
+}
+
+// ------------------------------------------------------ stored returns
+
+void tbDevoluciones::spdbtnMuestraDevolucionesCargarClick() {
+  // A stored return would hide the open one.
+  if (estado_.DevolucionAbierta()) return;
+  EscribirLogOperaciones(
+      QStringLiteral("Se abrió modal para consulta de devoluciones existentes en pantalla devoluciones"));
+  recConsultaDevoluciones->strgrdDevolucionesObtenidas->setRowCount(0);
+  const QDate hoy = Reloj().date();
+  recConsultaDevoluciones->deFIConcultaDevoluciones->setDate(hoy);
+  recConsultaDevoluciones->deFFConcultaDevoluciones->setDate(hoy);
+  ventana_.MostrarModal(recConsultaDevoluciones);
+}
+
+void tbDevoluciones::spdbtnConsultaDevolucionesClick() {
+  if (ocupada_ || ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se consultaron registros de devoluciones en pantalla devoluciones"));
+  QTableWidget* rejilla = recConsultaDevoluciones->strgrdDevolucionesObtenidas;
+  rejilla->setRowCount(0);
+  const QString contexto = QStringLiteral(" Error al consultar devoluciones : ");
+  int idAlmacen = 0;
+  try {
+    idAlmacen = LeerCajaDevoluciones(ventana_.almacen().DatosLumeqsysVR(), Contexto().Usuario).IdAlmacen;
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, contexto);
+    return;
+  }
+  const QDate desde = recConsultaDevoluciones->deFIConcultaDevoluciones->date();
+  const QDate hasta = recConsultaDevoluciones->deFFConcultaDevoluciones->date();
+  std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+  EnTrabajo(
+      contexto,
+      [puerto, desde, hasta, idAlmacen] {
+        return ConsultarDevolucionesTerminadas(*puerto, desde, hasta, idAlmacen);
+      },
+      [this, rejilla](const QList<backoffice::clDevoluciones>& devoluciones) {
+        const ContextoDevolucion c = Contexto();
+        for (const backoffice::clDevoluciones& d : devoluciones) {
+          const int fila = rejilla->rowCount();
+          rejilla->insertRow(fila);
+          const QString celdas[recfondoDevoluciones::Columnas] = {
+              FechaHoraDevolucion(d.FechaHoraAlta),
+              MonedaSinEspacios(d.ImporteTotal.ToDouble(), c.FormatoMoneda),
+              d.Serie + QLatin1Char('/') + QString::number(d.Folio),
+              FormatearNumero(d.CantidadProductos.ToDouble(), c.FormatoNumero),
+              d.RazonSocialCliente,
+              QString::number(d.IdDevolucion),
+              d.DescripcionRazonDevolucion,
+              d.Referencia,
+              d.Observaciones,
+              QString::number(d.Folio),
+              d.Serie,
+              QString::number(d.IdCliente)};
+          for (int col = 0; col < recfondoDevoluciones::Columnas; ++col)
+            rejilla->setItem(fila, col, Celda(celdas[col]));
+        }
+      });
+}
+
+void tbDevoluciones::spdbtnFondoAceptarDevolucionClick() {
+  if (ocupada_ || ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se seleccionó y cargo una devolución en pantalla devoluciones"));
+  QTableWidget* rejilla = recConsultaDevoluciones->strgrdDevolucionesObtenidas;
+  const int fila = FilaElegida(rejilla);
+  if (fila < 0) {
+    ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
+    return;
+  }
+  if (estado_.DevolucionAbierta()) return;
+  auto celda = [rejilla, fila](int col) { return rejilla->item(fila, col)->text(); };
+  lblSerieDevolucion->setText(celda(recfondoDevoluciones::Serie));
+  lblFolioDevolucion->setText(celda(recfondoDevoluciones::Folio));
+  cbRazonDevolucionEncabezado->setCurrentIndex(
+      cbRazonDevolucionEncabezado->findText(celda(recfondoDevoluciones::DescripcionRazon), Qt::MatchExactly));
+  edtReferenciaDevolucion->setText(celda(recfondoDevoluciones::Referencia));
+  edtObservacionesDevolucion->setText(celda(recfondoDevoluciones::Observaciones));
+  estado_.IdDevolucionCargada = celda(recfondoDevoluciones::IdDevolucion).toInt();
+  estado_.IdClienteDevolucionCargada = celda(recfondoDevoluciones::IdCliente).toInt();
+  // The grid shows only the stored return from here on, even if its lines
+  // cannot be read.
+  modelo_->Limpiar();
+  const int idDevolucion = estado_.IdDevolucionCargada;
+  std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+  EnTrabajo(
+      QStringLiteral(" Error al seleccionar la devolución : "),
+      [puerto, idDevolucion] { return ConsultarLineasDevolucion(*puerto, idDevolucion); },
+      [this](const QList<backoffice::clDetalleDevolucion>& lineas) { MostrarRetornoCargado(lineas); });
+}
+
+void tbDevoluciones::MostrarRetornoCargado(const QList<backoffice::clDetalleDevolucion>& lineas) {
+  const Sesion& sesion = ventana_.sesion();
+  const QString& numero = sesion.FormatoNumero;
+  double total = 0, cantidad = 0, subtotal = 0, iva = 0;
+  for (const backoffice::clDetalleDevolucion& l : lineas) {
+    RenglonDevolucion r;
+    r.Codigo = l.CodigoProducto;
+    r.Producto = l.Producto;
+    r.Cantidad = l.Cantidad.ToDouble();
+    r.PrecioUnitario = l.PrecioUnitario.ToDouble();
+    r.PorcDescuento = l.PorcDescuento.ToDouble();
+    r.Subtotal = l.SubTotal.ToDouble();
+    r.Importe = l.Importe.ToDouble();
+    r.Cargado = true;
+    modelo_->Agregar(r);
+    total += RedondearConMascara(r.Importe, numero);
+    cantidad += RedondearConMascara(r.Cantidad, numero);
+    subtotal += RedondearConMascara(r.Subtotal, numero);
+    iva += RedondearConMascara(l.ImporteImpuestos.ToDouble(), numero);
+  }
+  total = RedondearConMascara(total, numero);
+  lblImporteLetraDevolucion->setText(
+      ObtenerImporteConLetra(total, sesion.DescripcionMonedaEmpresa, sesion.ClaveMonedaEmpresa));
+  lblCantidadProductoDevolucion->setText(FormatearNumero(cantidad, numero));
+  lblSubtotalDevolucion->setText(FormatearNumero(subtotal, numero));
+  lblIvaDevolucion->setText(FormatearNumero(iva, numero));
+  // The stored lines carry no IEPS of their own here: no figure of an earlier return stays.
+  lblIEPSDevolucion->setText(kCero);
+  lblTotalDevolucion->setText(FormatearNumero(total, numero));
+  edtEstatusDevolucion->setText(QStringLiteral("TERMINADO"));
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           btnEliminarDetalleDevolucion, spdbtnAgregarProductoDevolucion, edtCodigoProductoDevolucion,
+           edtDescProductoDevolucion, edtCantidadProductoDevoluciones, edtVentaDevolucion,
+           btnBuscarVentaDevolucion})
+    w->setEnabled(false);
+  ventana_.OcultarModal(recConsultaDevoluciones);
+  AjustarRejilla();
+}
+
+void tbDevoluciones::spdbtnFondoCancelarDevolucionClick() {
+  EscribirLogOperaciones(QStringLiteral("Se cerró modal consulta de devoluciones en pantalla devoluciones"));
+  ventana_.OcultarModal(recConsultaDevoluciones);
+}
+
+// ------------------------------------------------------- returns cuts
+
+void tbDevoluciones::spdbtnMuestraModalReimprimirCorteCajaDevClick() {
+  EscribirLogOperaciones(QStringLiteral("Se abrió modal reimprimir corte caja dev. pantalla devoluciones"));
+  recReimpresionCortes->strgrdHistorialCortesCajaDev->setRowCount(0);
+  const QDate hoy = Reloj().date();
+  recReimpresionCortes->fInicialCorteCajaDev->setDate(hoy);
+  recReimpresionCortes->ffinalCorteCajaDev->setDate(hoy);
+  ventana_.MostrarModal(recReimpresionCortes);
+}
+
+void tbDevoluciones::spdbtnConsultarCortesCajaDevolucionesClick() {
+  if (ocupada_) return;
+}
+
+void tbDevoluciones::spdbtnAceptarCorteCajaDevolucionesClick() {
+  if (ocupada_) return;
+}
+
+void tbDevoluciones::spdbtnCancelarCorteCajaDevolucionesClick() {
+  EscribirLogOperaciones(QStringLiteral("Se cerró modal reimpresión corte caja dev. pantalla devoluciones"));
+  ventana_.OcultarModal(recReimpresionCortes);
+}
 
 }  // namespace zarvo::ui

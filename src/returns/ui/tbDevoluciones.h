@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "backoffice/wsDetalleDevolucion.h"
 #include "returns/EstadoDevolucion.h"
 #include "returns/LNDevoluciones.h"
 
@@ -27,6 +28,8 @@ class ModeloRenglonesDevolucion;
 class rectFondoVendasDevolucion;
 class recFondoBusquedaProductosDev;
 class recFondoBusquedaDeProductos;
+class recfondoDevoluciones;
+class recfondoReimpresionCorteCajaDev;
 
 // The returns screen: the title band with its manager operations, the
 // return's data, the sale, the reference, the two entries beside the line
@@ -67,6 +70,16 @@ class tbDevoluciones : public QWidget {
   void Rectangle32Click();
   void Rectangle33Click();
   void clearBtnNoVentaDevClick();
+  // The lookup of stored returns and the read-only load.
+  void spdbtnMuestraDevolucionesCargarClick();
+  void spdbtnConsultaDevolucionesClick();
+  void spdbtnFondoAceptarDevolucionClick();
+  void spdbtnFondoCancelarDevolucionClick();
+  // The recorded returns cuts and their reprint.
+  void spdbtnMuestraModalReimprimirCorteCajaDevClick();
+  void spdbtnConsultarCortesCajaDevolucionesClick();
+  void spdbtnAceptarCorteCajaDevolucionesClick();
+  void spdbtnCancelarCorteCajaDevolucionesClick();
 
   ModeloRenglonesDevolucion& Modelo() const { return *modelo_; }
   const EstadoDevolucion& Estado() const { return estado_; }
@@ -140,6 +153,8 @@ class tbDevoluciones : public QWidget {
   rectFondoVendasDevolucion* rectFondoVendas = nullptr;
   recFondoBusquedaProductosDev* recFondoBusquedaProductos = nullptr;
   recFondoBusquedaDeProductos* recFondoDetalleVenta = nullptr;
+  recfondoDevoluciones* recConsultaDevoluciones = nullptr;
+  recfondoReimpresionCorteCajaDev* recReimpresionCortes = nullptr;
 
  private:
   void ConstruirControles();
@@ -165,6 +180,13 @@ class tbDevoluciones : public QWidget {
   void CargarRazonesDevolucion();
   // The sales dialog for the return's customer (locked filters) or plainly.
   void MostrarBusquedaVentas();
+  // Runs conectado(bool) once the connection check answered; the screen is
+  // busy meanwhile.
+  void ConConexion(std::function<void(bool)> conectado);
+  // A back-office job with the screen busy; the failure is shown with contexto.
+  template <class Trabajo, class AlTerminar>
+  void EnTrabajo(const QString& contexto, Trabajo trabajo, AlTerminar alTerminar);
+  void MostrarRetornoCargado(const QList<backoffice::clDetalleDevolucion>& lineas);
 
   Ventana& ventana_;
   ModeloRenglonesDevolucion* modelo_ = nullptr;

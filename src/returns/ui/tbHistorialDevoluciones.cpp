@@ -1,0 +1,264 @@
+#include "returns/ui/tbHistorialDevoluciones.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "backoffice/soap/Respuesta.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/Trabajos.h"
+#include "core/formats/Mascaras.h"
+#include "core/modules/Conectividad.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/ui/BotonRectangulo.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/PanelesLogin.h"
+#include "core/ui/Ventana.h"
+#include "returns/LNDevoluciones.h"
+#include "returns/PuertoDevoluciones.h"
+#include "returns/ui/LecturasDevolucion.h"
+#include "returns/ui/PanelesDevolucion.h"
+
+namespace zarvo::ui {
+namespace {
+
+const QString kSinConexion =
+    QStringLiteral("Es necesario contar con una conexión a internet para realizar esta acción");
+
+}  // namespace
+
+tbHistorialDevoluciones::tbHistorialDevoluciones(Ventana& ventana) : ventana_(ventana) {
+  setObjectName(QStringLiteral("tbHistorialDevoluciones"));
+  setWindowTitle(QStringLiteral("Historial Devoluciones"));
+  Reloj = [] { return QDateTime::currentDateTime(); };
+  HayConexion = [] { return CheckInternet(); };
+  CrearPuerto = [this] { return CrearPuertoDevoluciones(ventana_.sesion()); };
+  ConstruirControles();
+  Registrar();
+}
+
+tbHistorialDevoluciones::~tbHistorialDevoluciones() = default;
+
+void tbHistorialDevoluciones::ConstruirControles() {
+  auto* columna = new QVBoxLayout(this);
+  columna->setContentsMargins(8, 8, 8, 8);
+  auto* titulo = new QLabel(QStringLiteral("Historial Devoluciones"), this);
+  QFont letra = titulo->font();
+  letra.setPointSize(18);
+  titulo->setFont(letra);
+  spdbtnModoGerenteDevolucion =
+      BotonEnRectangulo("recModoGerenteHistorialDevolucion", "spdbtnModoGerenteDevolucion",
+                        QStringLiteral("Modo Gerente"), this, &recModoGerenteHistorialDevolucion);
+  spdbtnReimprimirTicketHistDev =
+      BotonEnRectangulo("recReimprimirTicketHistDev", "spdbtnReimprimirTicketHistDev",
+                        QStringLiteral("Reimprimir Ticket"), this, &recReimprimirTicketHistDev);
+  spdbtnCerrarModoGerenteHistDev =
+      BotonEnRectangulo("recCerrarModoGerenteHistDev", "spdbtnCerrarModoGerenteHistDev",
+                        QStringLiteral("Cerrar Modo Gerente"), this, &recCerrarModoGerenteHistDev);
+  recReimprimirTicketHistDev->hide();
+  recCerrarModoGerenteHistDev->hide();
+  auto* encabezado = new QHBoxLayout;
+  encabezado->addWidget(titulo);
+  encabezado->addStretch();
+  encabezado->addWidget(recModoGerenteHistorialDevolucion);
+  encabezado->addWidget(recReimprimirTicketHistDev);
+  encabezado->addWidget(recCerrarModoGerenteHistDev);
+  columna->addLayout(encabezado);
+
+  deFechaInicialDevoluciones = FechaDevolucion("deFechaInicialDevoluciones", this);
+  deFechaFinalDevoluciones = FechaDevolucion("deFechaFinalDevoluciones", this);
+  spdbtnConsultarDevoluciones =
+      BotonDevolucion("spdbtnConsultarDevoluciones", QStringLiteral("Consultar"), this);
+  auto* filtros = new QHBoxLayout;
+  filtros->addWidget(new QLabel(QStringLiteral("Fecha Inicial:"), this));
+  filtros->addWidget(deFechaInicialDevoluciones);
+  filtros->addWidget(new QLabel(QStringLiteral("Fecha Final:"), this));
+  filtros->addWidget(deFechaFinalDevoluciones);
+  filtros->addWidget(spdbtnConsultarDevoluciones);
+  filtros->addStretch();
+  columna->addLayout(filtros);
+
+  strgrdHistorialDevoluciones = RejillaDevolucion("strgrdHistorialDevoluciones",
+                                                  {{"Fecha/Hora", 150},
+                                                   {"Importe Total", 120},
+                                                   {"Serie/Folio", 150},
+                                                   {"Razón Social Cliente", 250},
+                                                   {"Almacén", 120},
+                                                   {"Referencia", 150}},
+                                                  Columnas - IdDevolucion, this);
+  columna->addWidget(strgrdHistorialDevoluciones, 1);
+}
+
+void tbHistorialDevoluciones::Registrar() {
+  connect(spdbtnConsultarDevoluciones, &QPushButton::clicked, this,
+          &tbHistorialDevoluciones::spdbtnConsultarDevolucionesClick);
+  connect(spdbtnModoGerenteDevolucion, &QPushButton::clicked, this,
+          &tbHistorialDevoluciones::spdbtnModoGerenteDevolucionClick);
+  connect(spdbtnCerrarModoGerenteHistDev, &QPushButton::clicked, this,
+          &tbHistorialDevoluciones::spdbtnCerrarModoGerenteHistDevClick);
+  connect(spdbtnReimprimirTicketHistDev, &QPushButton::clicked, this,
+          &tbHistorialDevoluciones::spdbtnReimprimirTicketHistDevClick);
+
+  // The entry's checks wait for the connection test, so the page shows itself.
+  ventana_.Menu().RegistrarEntrada(EntradaMenu::HistorialDevoluciones, {std::nullopt,
+                                                                        [this] {
+                                                                          AbrirHistorialDevoluciones();
+                                                                          return ResultadoEntrada::SinCambio;
+                                                                        },
+                                                                        {}});
+  AccionGerente gerente;
+  gerente.Pantalla = this;
+  gerente.Abrir = [this] { MostrarGerente(true); };
+  gerente.SalirPorMenu = [this] { MostrarGerente(false); };
+  ventana_.Gerente().RegistrarAccion(kAccionHistorialDevoluciones, std::move(gerente));
+}
+
+void tbHistorialDevoluciones::Ocupar(bool ocupada) {
+  ocupada_ = ocupada;
+  ventana_.HabilitarPaginas(!ocupada);
+  PanelProgreso& progreso = ventana_.Progreso();
+  progreso.ActivarIndicador(ocupada);
+  if (ocupada)
+    ventana_.MostrarModal(&progreso);
+  else
+    ventana_.OcultarModal(&progreso);
+}
+
+void tbHistorialDevoluciones::ConConexion(std::function<void(bool)> conectado) {
+  Ocupar(true);
+  ventana_.trabajos().Iniciar(
+      this, HayConexion,
+      [this, conectado](bool si) {
+        Ocupar(false);
+        conectado(si);
+      },
+      [this, conectado](const std::exception_ptr&) {
+        Ocupar(false);
+        conectado(false);
+      });
+}
+
+void tbHistorialDevoluciones::LimpiarHistorialDevoluciones() {
+  strgrdHistorialDevoluciones->setRowCount(0);
+  const QDate hoy = Reloj().date();
+  deFechaInicialDevoluciones->setDate(hoy);
+  deFechaFinalDevoluciones->setDate(hoy);
+}
+
+void tbHistorialDevoluciones::AbrirHistorialDevoluciones() {
+  if (ocupada_) return;
+  ConConexion([this](bool conectado) {
+    try {
+      if (const std::optional<QString> rechazo = ValidarAperturaDevolucion(
+              ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin(), conectado)) {
+        ventana_.avisos().Mostrar(*rechazo);
+        return;
+      }
+    } catch (const std::exception& e) {
+      ventana_.MostrarExcepcion(e, QStringLiteral(" Error al abrir el historial de devoluciones : "));
+      return;
+    }
+    LimpiarHistorialDevoluciones();
+    ventana_.MostrarPagina(Pagina::HistorialDevoluciones);
+  });
+}
+
+void tbHistorialDevoluciones::spdbtnConsultarDevolucionesClick() {
+  if (ocupada_ || ventana_.VerificarSeEstaSincronizando()) return;
+  ConConexion([this](bool conectado) {
+    if (!conectado) {
+      ventana_.avisos().Mostrar(kSinConexion);
+      return;
+    }
+    Consultar();
+  });
+}
+
+void tbHistorialDevoluciones::Consultar() {
+  EscribirLogOperaciones(QStringLiteral("Se consultaron devoluciones en pantalla historial devoluciones"));
+  strgrdHistorialDevoluciones->setRowCount(0);
+  const QString contexto = QStringLiteral(" Error al consultar devoluciones : ");
+  int idAlmacen = 0;
+  try {
+    idAlmacen = IdAlmacenHistorialDevoluciones(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, contexto);
+    return;
+  }
+  const QDate desde = deFechaInicialDevoluciones->date();
+  const QDate hasta = deFechaFinalDevoluciones->date();
+  std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+  Ocupar(true);
+  ventana_.trabajos().Iniciar(
+      this,
+      [puerto, desde, hasta, idAlmacen] {
+        return ConsultarDevolucionesTerminadas(*puerto, desde, hasta, idAlmacen);
+      },
+      [this](const QList<backoffice::clDevoluciones>& devoluciones) {
+        Ocupar(false);
+        const Sesion& s = ventana_.sesion();
+        for (const backoffice::clDevoluciones& d : devoluciones) {
+          const int fila = strgrdHistorialDevoluciones->rowCount();
+          strgrdHistorialDevoluciones->insertRow(fila);
+          const QString celdas[Columnas] = {FechaHoraDevolucion(d.FechaHoraAlta),
+                                            MonedaSinEspacios(d.ImporteTotal.ToDouble(), s.FormatoMoneda),
+                                            d.Serie + QLatin1Char('/') + QString::number(d.Folio),
+                                            d.RazonSocialCliente,
+                                            d.NombreAlmacen,
+                                            d.Referencia,
+                                            QString::number(d.IdDevolucion),
+                                            QString::number(d.IdCliente),
+                                            d.Serie,
+                                            QString::number(d.Folio)};
+          for (int c = 0; c < Columnas; ++c)
+            strgrdHistorialDevoluciones->setItem(fila, c, new QTableWidgetItem(celdas[c]));
+        }
+      },
+      [this, contexto](const std::exception_ptr& error) {
+        Ocupar(false);
+        const QString texto = TextoFallo(error, contexto);
+        EscribirLogExcepciones(texto);
+        ventana_.avisos().Mostrar(texto);
+      });
+}
+
+void tbHistorialDevoluciones::spdbtnModoGerenteDevolucionClick() {
+  ventana_.Gerente().MostrarModalClaveGerente(
+      kAccionHistorialDevoluciones,
+      QStringLiteral("Se abrió modal modo gerente en pantalla historial ventas devolucion"), true, true);
+}
+
+void tbHistorialDevoluciones::MostrarGerente(bool abierto) {
+  recModoGerenteHistorialDevolucion->setVisible(!abierto);
+  recReimprimirTicketHistDev->setVisible(abierto);
+  recCerrarModoGerenteHistDev->setVisible(abierto);
+}
+
+void tbHistorialDevoluciones::spdbtnCerrarModoGerenteHistDevClick() {
+  EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla historial ventas devolución"));
+  MostrarGerente(false);
+  // Manager mode ends here too, not only its buttons.
+  ventana_.Gerente().CerrarModoGerente(true);
+}
+
+void tbHistorialDevoluciones::spdbtnReimprimirTicketHistDevClick() {
+  if (ventana_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(
+      QStringLiteral("Se reimprimió ticket devolución en pantalla historial devoluciones"));
+  const int fila = FilaElegida(strgrdHistorialDevoluciones);
+  if (fila < 0) {
+    ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
+    return;
+  }
+  if (ReimprimirTicketDevolucion)
+    ReimprimirTicketDevolucion(strgrdHistorialDevoluciones->item(fila, IdDevolucion)->text().toInt(),
+                               strgrdHistorialDevoluciones->item(fila, IdCliente)->text().toInt());
+}
+
+}  // namespace zarvo::ui
