@@ -26,7 +26,8 @@ QList<R> Filas(const QList<R>& respuesta) {
 inline QString Rechazo(const std::optional<backoffice::respuesta>& r) {
   if (!r) return kSinRespuesta;
   if (r->idRespuesta == 0) return {};
-  return r->mensajeRespuesta.isEmpty() ? QStringLiteral("El servicio rechazó la operación") : r->mensajeRespuesta;
+  return r->mensajeRespuesta.isEmpty() ? QStringLiteral("El servicio rechazó la operación")
+                                       : r->mensajeRespuesta;
 }
 
 }  // namespace zarvo::devoluciones

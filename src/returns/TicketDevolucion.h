@@ -63,6 +63,10 @@ QStringList ComponerTicketDevolucion(const DatosLocalesTicketDevolucion& datos,
                                      const std::optional<backoffice::clDevoluciones>& encabezado,
                                      const QList<backoffice::clDetalleDevolucion>& lineas);
 
+// The amount in words between brackets, centred in 45, 50 or 60 columns
+// (up to 39, 46 and 59 letters), else padded after to 80.
+QString ImporteConLetraTicketDevolucion(const QString& texto);
+
 // Asks the back office for the lines (and, for a reprint, the header) and
 // composes the receipt, on a worker. The drawer and cut flags come from the
 // layout for both receipts; an empty or unreadable flag is false. No
