@@ -31,7 +31,8 @@ ConfiguracionDevolucion LeerConfiguracion(bd::Conexion& conexion, const QString&
 }  // namespace
 
 ContextoDevolucion ContextoDeSesion(const Sesion& sesion) {
-  return {sesion.UsuarioServicioWeb, sesion.IdEmpresaActual, sesion.FormatoNumero, sesion.FormatoMoneda};
+  return {sesion.UsuarioServicioWeb, sesion.IdEmpresaActual,    sesion.FormatoNumero,
+          sesion.FormatoMoneda,      sesion.ClaveMonedaEmpresa, sesion.DescripcionMonedaEmpresa};
 }
 
 CajaDevoluciones LeerCajaDevoluciones(bd::Conexion& conexion, const QString& usuario) {

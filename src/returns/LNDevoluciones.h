@@ -28,6 +28,9 @@ struct ContextoDevolucion {
   int IdEmpresa = 0;
   QString FormatoNumero = QStringLiteral("#,##0.00");
   QString FormatoMoneda = QStringLiteral("$ #,##0.00");
+  // The company's base currency, for amounts in words.
+  QString ClaveMoneda;
+  QString DescripcionMoneda;
 };
 
 // The returns' view of the session: its login user, company and masks.

@@ -8,7 +8,10 @@
 
 #include "backoffice/soap/Operacion.h"
 #include "backoffice/soap/Respuesta.h"
+#include "backoffice/wsCortesCajaDevoluciones.h"
+#include "backoffice/wsDetalleCorteCajaDevolucion.h"
 #include "backoffice/wsDetalleDevolucion.h"
+#include "backoffice/wsDetalleDevolucionImpuestos.h"
 #include "backoffice/wsDevoluciones.h"
 #include "backoffice/wspoliticasdevoluciones.h"
 
@@ -37,6 +40,33 @@ class PuertoDevoluciones {
                                                                 const QDateTime& hasta, int idEstatus,
                                                                 int idAlmacen) = 0;
   virtual QList<backoffice::clDetalleDevolucion> ObtenerDetalleDevolucion(int idDevolucion) = 0;
+
+  // Editing, closing, cutting and reading back. The defaults throw, so that
+  // a test double only writes what it answers.
+  virtual QList<backoffice::clDetalleDevolucionImpuesto> ObtenerDetalleDevolucionImpuestos(
+      int idDetalleDevolucion);
+  virtual std::optional<backoffice::respuesta> EliminarDetalleDevolucionImpuesto(
+      int idDetalleDevolucionImpuesto, int idDetalleDevolucion);
+  virtual std::optional<backoffice::respuesta> EliminarDetalleDevolucion(int idDevolucion,
+                                                                         int idDetalleDevolucion,
+                                                                         int idProducto, int idAlmacen,
+                                                                         double cantidad);
+  virtual std::optional<backoffice::respuesta> ActualizarEstatusDevolucion(int idDevolucion, int idEstatus);
+  virtual std::optional<backoffice::respuesta> CancelarDevolucion(int idDevolucion);
+  virtual QList<backoffice::clDevoluciones> ObtenerDevolucion(int idDevolucion);
+  virtual QList<backoffice::clDevoluciones> ObtenerDevolucionesSinCorte(const QDateTime& desde,
+                                                                        const QDateTime& hasta, int idAlmacen,
+                                                                        int idVendedor, int idEstatus);
+  virtual std::optional<backoffice::respuesta> AgregarCorteCajaDevolucion(
+      const backoffice::DatosAgregarCorteCajaDevolucionRetornaId& datos);
+  virtual std::optional<backoffice::respuesta> AgregarDetalleCorteCajaDevolucion(int idCorte,
+                                                                                 int idDevolucion);
+  virtual std::optional<backoffice::respuesta> ActualizarCorteCajaDevolucion(int idDevolucion,
+                                                                             bool corteCaja);
+  virtual QList<backoffice::clDetalleCorteCajaDevolucionConDetDevolucion> ObtenerDetallesCorte(
+      int idCorte, bool cancelados);
+  virtual QList<backoffice::clCorteCajaDevolucion> ObtenerCortesCaja(const QDateTime& desde,
+                                                                     const QDateTime& hasta);
 };
 
 // The port over the SOAP proxies: a new proxy for every call, the login
@@ -56,6 +86,29 @@ class PuertoDevolucionesSoap : public PuertoDevoluciones {
   QList<backoffice::clDevoluciones> ObtenerDevoluciones(const QDateTime& desde, const QDateTime& hasta,
                                                         int idEstatus, int idAlmacen) override;
   QList<backoffice::clDetalleDevolucion> ObtenerDetalleDevolucion(int idDevolucion) override;
+  QList<backoffice::clDetalleDevolucionImpuesto> ObtenerDetalleDevolucionImpuestos(
+      int idDetalleDevolucion) override;
+  std::optional<backoffice::respuesta> EliminarDetalleDevolucionImpuesto(int idDetalleDevolucionImpuesto,
+                                                                         int idDetalleDevolucion) override;
+  std::optional<backoffice::respuesta> EliminarDetalleDevolucion(int idDevolucion, int idDetalleDevolucion,
+                                                                 int idProducto, int idAlmacen,
+                                                                 double cantidad) override;
+  std::optional<backoffice::respuesta> ActualizarEstatusDevolucion(int idDevolucion, int idEstatus) override;
+  std::optional<backoffice::respuesta> CancelarDevolucion(int idDevolucion) override;
+  QList<backoffice::clDevoluciones> ObtenerDevolucion(int idDevolucion) override;
+  QList<backoffice::clDevoluciones> ObtenerDevolucionesSinCorte(const QDateTime& desde,
+                                                                const QDateTime& hasta, int idAlmacen,
+                                                                int idVendedor, int idEstatus) override;
+  std::optional<backoffice::respuesta> AgregarCorteCajaDevolucion(
+      const backoffice::DatosAgregarCorteCajaDevolucionRetornaId& datos) override;
+  std::optional<backoffice::respuesta> AgregarDetalleCorteCajaDevolucion(int idCorte,
+                                                                         int idDevolucion) override;
+  std::optional<backoffice::respuesta> ActualizarCorteCajaDevolucion(int idDevolucion,
+                                                                     bool corteCaja) override;
+  QList<backoffice::clDetalleCorteCajaDevolucionConDetDevolucion> ObtenerDetallesCorte(
+      int idCorte, bool cancelados) override;
+  QList<backoffice::clCorteCajaDevolucion> ObtenerCortesCaja(const QDateTime& desde,
+                                                             const QDateTime& hasta) override;
 
  private:
   QString url_;

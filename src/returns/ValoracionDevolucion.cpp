@@ -92,6 +92,8 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
   v.CantidadVendida = linea.Real("Cantidad");
   v.PrecioUnitario = linea.Real("PrecioUnitario");
   v.PorcDescuentoLinea = linea.Real("PorcDescuento");
+  if (solicitud.PrecioUnitario) v.PrecioUnitario = *solicitud.PrecioUnitario;
+  if (solicitud.PorcDescuentoLinea) v.PorcDescuentoLinea = *solicitud.PorcDescuentoLinea;
   v.Cantidad = solicitud.Cantidad;
   v.PorcDescuentoCategoria = DescuentoCategoria(conexion, contexto.IdEmpresa, solicitud.IdVenta);
   // Sales keep no customer discount: IdsPedidos has no column for it.

@@ -22,6 +22,10 @@ struct SolicitudValoracion {
   double Cantidad = 0;
   int IdVenta = 0;         // IdsPedidos.ID
   int IdDetalleVenta = 0;  // IdsPedidosDetalle.ID picked; 0: the product's first line not removed
+  // An edited line keeps its values: these replace the sale line's price
+  // and discount when given.
+  std::optional<double> PrecioUnitario;
+  std::optional<double> PorcDescuentoLinea;
 };
 
 // One valued item, at the sale line's unit price.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "backoffice/soap/Respuesta.h"
+#include "returns/LNDevoluciones.h"
+
+namespace zarvo::devoluciones {
+
+inline const QString kSinRespuesta = QStringLiteral("El servicio no respondió");
+
+// The rows of an array answer: none when it reports a failure; throws when
+// it carries no status at all (no answer).
+template <class R>
+QList<R> Filas(const QList<R>& respuesta) {
+  const auto estado = backoffice::soap::EstadoPrimerElemento(respuesta);
+  if (!estado) throw ErrorDevolucion(kSinRespuesta);
+  if (!estado->Exito()) return {};
+  const auto filas = backoffice::soap::FilasTrasEstado(respuesta);
+  return QList<R>(filas.begin(), filas.end());
+}
+
+// The message of a refused or missing answer; empty when it was accepted.
+inline QString Rechazo(const std::optional<backoffice::respuesta>& r) {
+  if (!r) return kSinRespuesta;
+  if (r->idRespuesta == 0) return {};
+  return r->mensajeRespuesta.isEmpty() ? QStringLiteral("El servicio rechazó la operación")
+                                       : r->mensajeRespuesta;
+}
+
+}  // namespace zarvo::devoluciones
