@@ -35,8 +35,15 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   new ui::recDepositos(*venta, *ventana, [impresion](const TicketGenerado& ticket) {
     return impresion->ImprimirTicket(ticket);
   });
-  ventana->AgregarPagina(ui::Pagina::Devoluciones, new ui::tbDevoluciones(*ventana));
-  ventana->AgregarPagina(ui::Pagina::HistorialDevoluciones, new ui::tbHistorialDevoluciones(*ventana));
+  auto* devoluciones = new ui::tbDevoluciones(*ventana);
+  ventana->AgregarPagina(ui::Pagina::Devoluciones, devoluciones);
+  auto* historialDevoluciones = new ui::tbHistorialDevoluciones(*ventana);
+  ventana->AgregarPagina(ui::Pagina::HistorialDevoluciones, historialDevoluciones);
+  // Receipts and returns cuts print on the user's ticket printer.
+  devoluciones->ImprimirTicket = [impresion](const TicketGenerado& ticket) {
+    return impresion->ImprimirTicket(ticket);
+  };
+  historialDevoluciones->ImprimirTicket = devoluciones->ImprimirTicket;
   // The system's printers hold no state: one serves every window.
   static plataforma::ImpresorasSistema impresoras;
   auto* historial = new ui::PantallaHistorialVentas(*ventana, impresoras);

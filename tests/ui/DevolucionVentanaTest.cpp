@@ -195,9 +195,9 @@ TEST_F(DevolucionVentana, TheMenuOpensTheScreenAndTheSaleIsFoundChosenAndPicked)
   EXPECT_EQ(d->edtCantidadProductoDevoluciones->text(), QStringLiteral("2.5"));
   EXPECT_EQ(d->Estado().IdDetalleVentaDevolucion, lineaJabon);
 
-  // Nothing is recorded on the back office yet: "Agregar" and the code entry stay off.
-  EXPECT_FALSE(d->spdbtnAgregarProductoDevolucion->isEnabled());
-  EXPECT_FALSE(d->edtCodigoProductoDevolucion->isEnabled());
+  // Both entries record on the back office now.
+  EXPECT_TRUE(d->spdbtnAgregarProductoDevolucion->isEnabled());
+  EXPECT_TRUE(d->edtCodigoProductoDevolucion->isEnabled());
   EXPECT_TRUE(LogExcepciones().isEmpty()) << LogExcepciones().toStdString();
 }
 

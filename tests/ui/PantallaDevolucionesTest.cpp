@@ -170,13 +170,17 @@ TEST_F(PantallaDevoluciones, LeavingByTheSideMenuOrANewReturnClosesTheMode) {
   }
 }
 
-TEST_F(PantallaDevoluciones, ANewReturnEmptiesTheScreenAndKeepsTheRecordingEntriesDisabled) {
+TEST_F(PantallaDevoluciones, ANewReturnEmptiesTheScreenAndGivesTheRecordingEntriesBack) {
   p->edtVentaDevolucion->setText(QStringLiteral("15"));
   p->edtReferenciaDevolucion->setText(QStringLiteral("ref"));
   p->edtDescProductoDevolucion->setText(QStringLiteral("A1"));
   p->edtCantidadProductoDevoluciones->setText(QStringLiteral("2"));
   p->edtEstatusDevolucion->setText(QStringLiteral("ABIERTA"));
   p->lblTotalDevolucion->setText(QStringLiteral("10.00"));
+  // As a stored return loaded for viewing leaves them.
+  for (QWidget* w : std::initializer_list<QWidget*>{p->spdbtnAgregarProductoDevolucion,
+                                                    p->edtCodigoProductoDevolucion, p->edtVentaDevolucion})
+    w->setEnabled(false);
 
   QTest::mouseClick(p->spdbtnNuevaDevolucion, Qt::LeftButton);
   EXPECT_TRUE(v.LogOperaciones().endsWith(QStringLiteral("-Se limpió pantalla para nueva devolución\r\n")));
@@ -188,8 +192,8 @@ TEST_F(PantallaDevoluciones, ANewReturnEmptiesTheScreenAndKeepsTheRecordingEntri
   EXPECT_EQ(p->Modelo().rowCount(), 0);
   EXPECT_EQ(QApplication::focusWidget(), p->edtVentaDevolucion);
   EXPECT_TRUE(p->edtVentaDevolucion->isEnabled());
-  EXPECT_FALSE(p->spdbtnAgregarProductoDevolucion->isEnabled());
-  EXPECT_FALSE(p->edtCodigoProductoDevolucion->isEnabled());
+  EXPECT_TRUE(p->spdbtnAgregarProductoDevolucion->isEnabled());
+  EXPECT_TRUE(p->edtCodigoProductoDevolucion->isEnabled());
 }
 
 }  // namespace

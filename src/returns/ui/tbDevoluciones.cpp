@@ -32,9 +32,12 @@
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 #include "returns/BusquedaVentaDevolucion.h"
+#include "returns/CierreDevolucion.h"
+#include "returns/CorteDevolucion.h"
+#include "returns/HistorialDevoluciones.h"
 #include "returns/ProductosDevolucion.h"
 #include "returns/PuertoDevoluciones.h"
-#include "returns/ui/LecturasDevolucion.h"
+#include "returns/TicketDevolucion.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
 #include "returns/ui/recFondoBusquedaDeProductos.h"
 #include "returns/ui/recFondoBusquedaProductosDev.h"
@@ -50,6 +53,9 @@ const QString kGrisPizarra = QStringLiteral("color: #2F4F4F;");
 const QString kCero = QStringLiteral("0");
 const QString kFueraDePlazo = QStringLiteral("Se ha terminado el plazo para realizar la devolución");
 const QString kSeleccione = QStringLiteral("Seleccione...");
+const QString kSinConexion =
+    QStringLiteral("Es necesario contar con una conexión a internet para realizar esta acción");
+const QString kRojo = QStringLiteral("color: #FF0000;");
 
 QTableWidgetItem* Celda(const QString& texto) { return new QTableWidgetItem(texto); }
 
@@ -185,12 +191,6 @@ QWidget* tbDevoluciones::ConstruirTitulo() {
   lytOperacionesEspeciales->hide();
   recConfirmarCorteDevolucion->hide();
   recMuestraModalReimprimirCorteCajaDev->hide();
-  // Confirming, cancelling, the returns cut, reprints and the stored returns
-  // come with the grid rows; until then they offer nothing.
-  for (QPushButton* b :
-       {btnConfirmarDevolucion, btnCancelarDevolucion, spdbtnConfirmarCorteDevolucion,
-        spdbtnMuestraModalReimprimirCorteCajaDev, spdbtnReimprimirTicketDevolucionPantallaPrincipal})
-    b->setEnabled(false);
 
   auto* fila = new QHBoxLayout;
   fila->addWidget(titulo);
@@ -347,10 +347,6 @@ QWidget* tbDevoluciones::ConstruirEntradas() {
   // The "Manual" entry is the one shown at start.
   tbManualCodigoDev->setCurrentIndex(1);
   Line8->setVisible(false);
-  // Lines by code, and "Agregar", record on the back office: they wait for
-  // the grid rows that show, confirm or cancel what they record.
-  edtCodigoProductoDevolucion->setEnabled(false);
-  spdbtnAgregarProductoDevolucion->setEnabled(false);
   btnEliminarDetalleDevolucion->setEnabled(false);
   return panel;
 }
@@ -422,6 +418,20 @@ void tbDevoluciones::Registrar() {
           &tbDevoluciones::btnAceptarProductoDevProductosVentaClick);
   connect(recFondoDetalleVenta->spdbtnCancelarProductosDeVenta, &QPushButton::clicked, this,
           &tbDevoluciones::spdbtnCancelarProductosDeVentaClick);
+  connect(spdbtnAgregarProductoDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnAgregarProductoDevolucionClick);
+  connect(edtCodigoProductoDevolucion, &QLineEdit::editingFinished, this,
+          &tbDevoluciones::edtCodigoProductoDevolucionExit);
+  connect(modelo_, &ModeloRenglonesDevolucion::EdicionSolicitada, this,
+          &tbDevoluciones::strgrddevolucionesEditingDone);
+  connect(btnEliminarDetalleDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::btnEliminarDetalleDevolucionClick);
+  connect(btnConfirmarDevolucion, &QPushButton::clicked, this, &tbDevoluciones::btnConfirmarDevolucionClick);
+  connect(btnCancelarDevolucion, &QPushButton::clicked, this, &tbDevoluciones::btnCancelarDevolucionClick);
+  connect(spdbtnConfirmarCorteDevolucion, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnConfirmarCorteDevolucionClick);
+  connect(spdbtnReimprimirTicketDevolucionPantallaPrincipal, &QPushButton::clicked, this,
+          &tbDevoluciones::spdbtnReimprimirTicketDevolucionPantallaPrincipalClick);
   connect(spdbtnMuestraDevolucionesCargar, &QPushButton::clicked, this,
           &tbDevoluciones::spdbtnMuestraDevolucionesCargarClick);
   connect(recConsultaDevoluciones->spdbtnConsultaDevoluciones, &QPushButton::clicked, this,
@@ -468,10 +478,11 @@ void tbDevoluciones::LimpiarPantallaDevolucion(bool leerSerieFolio) {
   for (QLabel* asterisco :
        {lblObligatorioVentaDevolucion, lblProductoObligatorioDevolucion, lblCantidadObligatorioDevolucion})
     asterisco->setStyleSheet(kGrisPizarra);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{edtDescProductoDevolucion, edtCantidadProductoDevoluciones,
-                                       edtVentaDevolucion, btnBuscarVentaDevolucion})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           edtDescProductoDevolucion, edtCantidadProductoDevoluciones, edtVentaDevolucion,
+           btnBuscarVentaDevolucion, edtCodigoProductoDevolucion, spdbtnAgregarProductoDevolucion})
     w->setEnabled(true);
+  lblErrorProductoDevolucion->hide();
   lblCantidadProductoDevolucion->setText(QStringLiteral("0.00"));
   lblImporteLetraDevolucion->clear();
   for (QLabel* total : {lblSubtotalDevolucion, lblIvaDevolucion, lblIEPSDevolucion, lblTotalDevolucion})
@@ -496,6 +507,7 @@ void tbDevoluciones::LimpiarPantallaDevolucion(bool leerSerieFolio) {
   lytOperacionesEspeciales->hide();
   trectBotonesConfirmarTituloDevoluciones->setFixedHeight(kAltoTitulo);
   estado_.Limpiar();
+  ActualizarConsultaDevoluciones();
   if (leerSerieFolio) ObtenerSerieFolioDevolucion();
   if (ventana_.sesion().ModoGerenteActivo) {
     CerrarModoGerenteDevolucion();
@@ -992,7 +1004,7 @@ void tbDevoluciones::spdbtnConsultaDevolucionesClick() {
   const QString contexto = QStringLiteral(" Error al consultar devoluciones : ");
   int idAlmacen = 0;
   try {
-    idAlmacen = LeerCajaDevoluciones(ventana_.almacen().DatosLumeqsysVR(), Contexto().Usuario).IdAlmacen;
+    idAlmacen = LeerAlmacenConsultaDevoluciones(ventana_.almacen().DatosLumeqsysVR(), Contexto().Usuario);
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, contexto);
     return;
@@ -1006,24 +1018,12 @@ void tbDevoluciones::spdbtnConsultaDevolucionesClick() {
         return ConsultarDevolucionesTerminadas(*puerto, desde, hasta, idAlmacen);
       },
       [this, rejilla](const QList<backoffice::clDevoluciones>& devoluciones) {
-        const ContextoDevolucion c = Contexto();
+        const ContextoDevolucion contexto = Contexto();
         for (const backoffice::clDevoluciones& d : devoluciones) {
           const int fila = rejilla->rowCount();
           rejilla->insertRow(fila);
-          const QString celdas[recfondoDevoluciones::Columnas] = {
-              FechaHoraDevolucion(d.FechaHoraAlta),
-              MonedaSinEspacios(d.ImporteTotal.ToDouble(), c.FormatoMoneda),
-              d.Serie + QLatin1Char('/') + QString::number(d.Folio),
-              FormatearNumero(d.CantidadProductos.ToDouble(), c.FormatoNumero),
-              d.RazonSocialCliente,
-              QString::number(d.IdDevolucion),
-              d.DescripcionRazonDevolucion,
-              d.Referencia,
-              d.Observaciones,
-              QString::number(d.Folio),
-              d.Serie,
-              QString::number(d.IdCliente)};
-          for (int col = 0; col < recfondoDevoluciones::Columnas; ++col)
+          const QStringList celdas = CeldasConsultaDevolucion(d, contexto);
+          for (int col = 0; col < celdas.size() && col < rejilla->columnCount(); ++col)
             rejilla->setItem(fila, col, Celda(celdas[col]));
         }
       });
@@ -1038,6 +1038,7 @@ void tbDevoluciones::spdbtnFondoAceptarDevolucionClick() {
     ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
     return;
   }
+  // The open return is never replaced on the screen by a stored one.
   if (estado_.DevolucionAbierta()) return;
   auto celda = [rejilla, fila](int col) { return rejilla->item(fila, col)->text(); };
   lblSerieDevolucion->setText(celda(recfondoDevoluciones::Serie));
@@ -1048,46 +1049,28 @@ void tbDevoluciones::spdbtnFondoAceptarDevolucionClick() {
   edtObservacionesDevolucion->setText(celda(recfondoDevoluciones::Observaciones));
   estado_.IdDevolucionCargada = celda(recfondoDevoluciones::IdDevolucion).toInt();
   estado_.IdClienteDevolucionCargada = celda(recfondoDevoluciones::IdCliente).toInt();
-  // The grid shows only the stored return from here on, even if its lines
-  // cannot be read.
-  modelo_->Limpiar();
+  // Emptied first: no row of an earlier return stays if the lines cannot be read.
+  modelo_->Reemplazar({}, true);
   const int idDevolucion = estado_.IdDevolucionCargada;
+  const ContextoDevolucion contexto = Contexto();
   std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
   EnTrabajo(
       QStringLiteral(" Error al seleccionar la devolución : "),
-      [puerto, idDevolucion] { return ConsultarLineasDevolucion(*puerto, idDevolucion); },
-      [this](const QList<backoffice::clDetalleDevolucion>& lineas) { MostrarRetornoCargado(lineas); });
+      [puerto, idDevolucion, contexto] { return CargarDevolucion(*puerto, idDevolucion, contexto); },
+      [this](const DevolucionCargada& cargada) { MostrarRetornoCargado(cargada); });
 }
 
-void tbDevoluciones::MostrarRetornoCargado(const QList<backoffice::clDetalleDevolucion>& lineas) {
-  const Sesion& sesion = ventana_.sesion();
-  const QString& numero = sesion.FormatoNumero;
-  double total = 0, cantidad = 0, subtotal = 0, iva = 0;
-  for (const backoffice::clDetalleDevolucion& l : lineas) {
-    RenglonDevolucion r;
-    r.Codigo = l.CodigoProducto;
-    r.Producto = l.Producto;
-    r.Cantidad = l.Cantidad.ToDouble();
-    r.PrecioUnitario = l.PrecioUnitario.ToDouble();
-    r.PorcDescuento = l.PorcDescuento.ToDouble();
-    r.Subtotal = l.SubTotal.ToDouble();
-    r.Importe = l.Importe.ToDouble();
-    r.Cargado = true;
-    modelo_->Agregar(r);
-    total += RedondearConMascara(r.Importe, numero);
-    cantidad += RedondearConMascara(r.Cantidad, numero);
-    subtotal += RedondearConMascara(r.Subtotal, numero);
-    iva += RedondearConMascara(l.ImporteImpuestos.ToDouble(), numero);
-  }
-  total = RedondearConMascara(total, numero);
-  lblImporteLetraDevolucion->setText(
-      ObtenerImporteConLetra(total, sesion.DescripcionMonedaEmpresa, sesion.ClaveMonedaEmpresa));
-  lblCantidadProductoDevolucion->setText(FormatearNumero(cantidad, numero));
-  lblSubtotalDevolucion->setText(FormatearNumero(subtotal, numero));
-  lblIvaDevolucion->setText(FormatearNumero(iva, numero));
-  // The stored lines carry no IEPS of their own here: no figure of an earlier return stays.
+void tbDevoluciones::MostrarRetornoCargado(const DevolucionCargada& cargada) {
+  modelo_->Reemplazar(cargada.Renglones, true);
+  const TotalesDevolucion& t = cargada.Totales;
+  const QString& numero = Contexto().FormatoNumero;
+  lblImporteLetraDevolucion->setText(t.ImporteLetra);
+  lblCantidadProductoDevolucion->setText(FormatearNumero(t.Unidades, numero));
+  lblSubtotalDevolucion->setText(FormatearNumero(t.Subtotal, numero));
+  lblIvaDevolucion->setText(FormatearNumero(t.Iva, numero));
+  // No IEPS of an earlier return stays on the screen.
   lblIEPSDevolucion->setText(kCero);
-  lblTotalDevolucion->setText(FormatearNumero(total, numero));
+  lblTotalDevolucion->setText(FormatearNumero(t.Total, numero));
   edtEstatusDevolucion->setText(QStringLiteral("TERMINADO"));
   for (QWidget* w : std::initializer_list<QWidget*>{
            btnEliminarDetalleDevolucion, spdbtnAgregarProductoDevolucion, edtCodigoProductoDevolucion,
@@ -1116,15 +1099,498 @@ void tbDevoluciones::spdbtnMuestraModalReimprimirCorteCajaDevClick() {
 
 void tbDevoluciones::spdbtnConsultarCortesCajaDevolucionesClick() {
   if (ocupada_) return;
+  ConConexion([this](bool conectado) {
+    if (!conectado) {
+      ventana_.avisos().Mostrar(kSinConexion);
+      return;
+    }
+    if (ventana_.VerificarSeEstaSincronizando()) return;
+    EscribirLogOperaciones(QStringLiteral("Se consultaron cortes caja dev. en pantalla devoluciones"));
+    recReimpresionCortes->strgrdHistorialCortesCajaDev->setRowCount(0);
+    cortes_.clear();
+    const QDate desde = recReimpresionCortes->fInicialCorteCajaDev->date();
+    const QDate hasta = recReimpresionCortes->ffinalCorteCajaDev->date();
+    std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+    EnTrabajo(
+        QStringLiteral(" Error al consultar cortes caja devolución : "),
+        [puerto, desde, hasta] { return ConsultarCortesDevolucion(*puerto, desde, hasta); },
+        [this](const QList<backoffice::clCorteCajaDevolucion>& cortes) {
+          QTableWidget* rejilla = recReimpresionCortes->strgrdHistorialCortesCajaDev;
+          const ContextoDevolucion contexto = Contexto();
+          cortes_ = cortes;
+          for (const backoffice::clCorteCajaDevolucion& corte : cortes) {
+            const int fila = rejilla->rowCount();
+            rejilla->insertRow(fila);
+            const QStringList celdas = CeldasCorteDevolucion(corte, contexto);
+            for (int c = 0; c < celdas.size() && c < rejilla->columnCount(); ++c)
+              rejilla->setItem(fila, c, Celda(celdas[c]));
+          }
+        });
+  });
 }
 
 void tbDevoluciones::spdbtnAceptarCorteCajaDevolucionesClick() {
   if (ocupada_) return;
+  ConConexion([this](bool conectado) {
+    if (!conectado) {
+      ventana_.avisos().Mostrar(kSinConexion);
+      return;
+    }
+    if (ventana_.VerificarSeEstaSincronizando()) return;
+    const int fila = FilaElegida(recReimpresionCortes->strgrdHistorialCortesCajaDev);
+    if (fila < 0 || fila >= cortes_.size()) {
+      ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
+      return;
+    }
+    EscribirLogOperaciones(
+        QStringLiteral("Se seleccionó y reimprimió un corte caja dev. en pantalla devoluciones"));
+    const ContextoDevolucion contexto = Contexto();
+    const DatosTicketCorteDevolucion datos = DatosReimpresionCorte(cortes_[fila], contexto, Reloj());
+    std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+    EnTrabajo(
+        QStringLiteral(" Error al generar ticket devolución : "),
+        [puerto, datos, contexto] { return GenerarTicketCorteDevolucion(*puerto, datos, contexto); },
+        [this](const TicketGenerado& ticket) { Imprimir(ticket); });
+  });
 }
 
 void tbDevoluciones::spdbtnCancelarCorteCajaDevolucionesClick() {
   EscribirLogOperaciones(QStringLiteral("Se cerró modal reimpresión corte caja dev. pantalla devoluciones"));
   ventana_.OcultarModal(recReimpresionCortes);
+}
+
+// ------------------------------------------------------- items and rows
+
+bool tbDevoluciones::ValidarCamposObligatoriosManualDevolucion() {
+  const bool gerente = ventana_.sesion().ModoGerenteActivo;
+  for (QLabel* asterisco :
+       {lblObligatorioVentaDevolucion, lblProductoObligatorioDevolucion, lblCantidadObligatorioDevolucion})
+    asterisco->setStyleSheet(kGrisPizarra);
+  trectBotonesConfirmarTituloDevoluciones->setFixedHeight(gerente ? kAltoTituloGerente : kAltoTitulo);
+  QString texto = QStringLiteral("Los siguientes campos son obligatorios:");
+  bool completos = true;
+  const std::pair<QLineEdit*, std::pair<QLabel*, const char*>> campos[] = {
+      {edtVentaDevolucion, {lblObligatorioVentaDevolucion, " Venta,"}},
+      {edtDescProductoDevolucion, {lblProductoObligatorioDevolucion, " Código Producto,"}},
+      {edtCantidadProductoDevoluciones, {lblCantidadObligatorioDevolucion, " Cantidad Producto"}}};
+  for (const auto& [campo, marca] : campos) {
+    if (!campo->text().isEmpty()) continue;
+    completos = false;
+    marca.first->setStyleSheet(kRojo);
+    texto += QString::fromUtf8(marca.second);
+  }
+  if (!completos) trectBotonesConfirmarTituloDevoluciones->setFixedHeight(gerente ? 150 : kAltoTituloGerente);
+  lblDevolucionesObligatorios->setText(completos ? QString() : texto);
+  return completos;
+}
+
+void tbDevoluciones::spdbtnAgregarProductoDevolucionClick() {
+  if (ocupada_) return;
+  ConConexion([this](bool conectado) {
+    if (!conectado) {
+      ventana_.avisos().Mostrar(kSinConexion);
+      return;
+    }
+    if (ventana_.VerificarSeEstaSincronizando()) return;
+    if (!ValidarCamposObligatoriosManualDevolucion()) return;
+    EscribirLogOperaciones(QStringLiteral("Se agregó un articulo a la devolución : ") +
+                           lblFolioDevolucion->text());
+    const std::variant<double, QString> cantidad =
+        LeerCantidadDevolucion(edtCantidadProductoDevoluciones->text());
+    if (const QString* mensaje = std::get_if<QString>(&cantidad)) {
+      ventana_.avisos().Mostrar(*mensaje);
+      return;
+    }
+    SolicitudValoracion v;
+    v.Entrada = EntradaDevolucion::Manual;
+    v.CodigoProducto = edtDescProductoDevolucion->text().trimmed();
+    v.Cantidad = std::get<double>(cantidad);
+    v.IdVenta = estado_.IdVentaDevolucion;
+    v.IdDetalleVenta = estado_.IdDetalleVentaDevolucion;
+    RegistrarArticulo(v);
+  });
+}
+
+void tbDevoluciones::edtCodigoProductoDevolucionExit() {
+  if (ocupada_ || edtCodigoProductoDevolucion->text().isEmpty()) return;
+  ConConexion([this](bool conectado) {
+    if (!conectado) {
+      ventana_.avisos().Mostrar(kSinConexion);
+      return;
+    }
+    const QString texto = edtCodigoProductoDevolucion->text();
+    if (ventana_.VerificarSeEstaSincronizando() || texto.isEmpty()) return;
+    EscribirLogOperaciones(QStringLiteral("Se agregó un articulo a la devolución : ") +
+                           lblFolioDevolucion->text());
+    auto error = [this](const QString& mensaje) {
+      lblErrorProductoDevolucion->setText(mensaje);
+      lblErrorProductoDevolucion->show();
+      edtCodigoProductoDevolucion->setFocus();
+    };
+    if (edtVentaDevolucion->text().isEmpty()) {
+      error(QStringLiteral("Faltan Campos Obligatorios"));
+      return;
+    }
+    lblErrorProductoDevolucion->hide();
+    if (estado_.IdVentaDevolucion == 0) {
+      error(QStringLiteral("Indique una Venta"));
+      return;
+    }
+    // The field is ready for the next scan whatever this one gives.
+    edtCodigoProductoDevolucion->clear();
+    edtCodigoProductoDevolucion->setFocus();
+    const std::variant<CodigoCantidad, QString> separado = SepararCodigoCantidadDevolucion(texto);
+    if (const QString* mensaje = std::get_if<QString>(&separado)) {
+      MostrarFallo(*mensaje);
+      return;
+    }
+    const CodigoCantidad& cc = std::get<CodigoCantidad>(separado);
+    if (const std::optional<QString> mensaje = ValidarCantidadDevolucion(cc.Cantidad)) {
+      ventana_.avisos().Mostrar(*mensaje);
+      return;
+    }
+    SolicitudValoracion v;
+    v.Entrada = EntradaDevolucion::Codigo;
+    v.CodigoProducto = cc.Codigo;
+    v.Cantidad = cc.Cantidad;
+    v.IdVenta = estado_.IdVentaDevolucion;
+    RegistrarArticulo(v);
+  });
+}
+
+void tbDevoluciones::RegistrarArticulo(const SolicitudValoracion& valoracion) {
+  const ContextoDevolucion contexto = Contexto();
+  DatosPantallaDevolucion pantalla;
+  pantalla.Referencia = edtReferenciaDevolucion->text();
+  pantalla.Observaciones = edtObservacionesDevolucion->text();
+  pantalla.IdRazonEncabezado = cbRazonDevolucionEncabezado->currentData().toInt();
+  pantalla.ObservacionesLinea = edtObservacionesDetDevolucion->text();
+  pantalla.IdRazonLinea = cbRazonDevolucionDetalle->currentData().toInt();
+  std::variant<SolicitudRegistroDevolucion, QString> preparada;
+  try {
+    preparada = PrepararRegistroDevolucion(ventana_.almacen().DatosLumeqsysVR(), contexto, estado_,
+                                           valoracion, pantalla, Reloj());
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al agregar detalle devolución : "));
+    return;
+  }
+  if (const QString* mensaje = std::get_if<QString>(&preparada)) {
+    ventana_.avisos().Mostrar(*mensaje);
+    return;
+  }
+  const SolicitudRegistroDevolucion solicitud = std::get<SolicitudRegistroDevolucion>(preparada);
+  const bool manual = valoracion.Entrada == EntradaDevolucion::Manual;
+  std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+  // The folio advances as soon as the header is accepted, on the main thread.
+  auto alAbrir = [this, usuario = contexto.Usuario, folio = solicitud.Folio](int) {
+    ventana_.Sincronizar([this, &usuario, folio] {
+      ActualizarFolioDevolucion(ventana_.almacen().DatosLumeqsysVR(), usuario, folio);
+    });
+  };
+  EnTrabajo(
+      QStringLiteral(" Error al agregar detalle devolución : "),
+      [puerto, solicitud, alAbrir] { return RegistrarDevolucion(*puerto, solicitud, alAbrir); },
+      [this, solicitud, manual](const ResultadoRegistroDevolucion& r) {
+        AplicarRegistroDevolucion(estado_, r);
+        if (r.EncabezadoCreado) edtEstatusDevolucion->setText(QStringLiteral("ABIERTA"));
+        ActualizarConsultaDevoluciones();
+        if (!r.Aviso.isEmpty()) MostrarFallo(r.Aviso);
+        if (!r.LineaAceptada) {
+          if (!r.Mensaje.isEmpty()) ventana_.avisos().Mostrar(r.Mensaje);
+          // What the back office holds stays on screen, whatever this call left.
+          if (estado_.IdDevolucionActual != 0) ReconstruirRenglones();
+          return;
+        }
+        modelo_->Agregar(RenglonDeRegistro(solicitud, r));
+        MostrarTotalesDevolucion();
+        if (manual) {
+          edtDescProductoDevolucion->clear();
+          edtCantidadProductoDevoluciones->clear();
+          edtObservacionesDetDevolucion->clear();
+          cbRazonDevolucionDetalle->setCurrentIndex(cbRazonDevolucionDetalle->count() > 0 ? 0 : -1);
+          estado_.IdDetalleVentaDevolucion = 0;
+        }
+        BloquearEncabezado();
+      });
+}
+
+void tbDevoluciones::BloquearEncabezado() {
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbAlmacenesDevolucion, cbRazonDevolucionEncabezado,
+                                                    edtReferenciaDevolucion, edtObservacionesDevolucion})
+    w->setEnabled(false);
+  btnEliminarDetalleDevolucion->setEnabled(true);
+}
+
+void tbDevoluciones::ActualizarConsultaDevoluciones() {
+  spdbtnMuestraDevolucionesCargar->setEnabled(!estado_.DevolucionAbierta());
+}
+
+void tbDevoluciones::MostrarRenglones(const QList<RenglonDevolucion>& renglones) {
+  modelo_->Reemplazar(renglones);
+  // The lines known to this return are those on screen.
+  estado_.IdsDetalleRegistrados.clear();
+  for (const RenglonDevolucion& r : renglones) estado_.IdsDetalleRegistrados.append(r.IdDetalleDevolucion);
+  MostrarTotalesDevolucion();
+}
+
+void tbDevoluciones::ReconstruirRenglones() {
+  const int idDevolucion = estado_.IdDevolucionActual;
+  const QList<RenglonDevolucion> conocidos = modelo_->Renglones();
+  std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+  EnTrabajo(
+      QStringLiteral(" Error al obtener detalle devolución : "),
+      [puerto, idDevolucion, conocidos] { return LeerRenglonesDevolucion(*puerto, idDevolucion, conocidos); },
+      [this](const QList<RenglonDevolucion>& renglones) {
+        MostrarRenglones(renglones);
+        if (!renglones.isEmpty()) BloquearEncabezado();
+      });
+}
+
+void tbDevoluciones::MostrarTotalesDevolucion() {
+  const ContextoDevolucion contexto = Contexto();
+  const TotalesDevolucion t = SumarRenglones(modelo_->Renglones(), contexto);
+  AplicarTotales(estado_, t);
+  const bool conRenglones = modelo_->rowCount() > 0;
+  auto cifra = [&](double v) { return conRenglones ? FormatearNumero(v, contexto.FormatoNumero) : kCero; };
+  lblSubtotalDevolucion->setText(cifra(t.Subtotal));
+  lblIvaDevolucion->setText(cifra(t.Iva));
+  lblIEPSDevolucion->setText(cifra(t.Ieps));
+  lblTotalDevolucion->setText(cifra(t.Total));
+  lblImporteLetraDevolucion->setText(t.ImporteLetra);
+  lblCantidadProductoDevolucion->setText(FormatearNumero(t.Unidades, contexto.FormatoNumero));
+  btnEliminarDetalleDevolucion->setEnabled(conRenglones && !modelo_->Cargados());
+}
+
+int tbDevoluciones::FilaRenglonElegida() const {
+  const QModelIndexList filas = strgrddevoluciones->selectionModel()->selectedRows();
+  if (!filas.isEmpty()) return filas.first().row();
+  const QModelIndex actual = strgrddevoluciones->currentIndex();
+  return strgrddevoluciones->selectionModel()->isSelected(actual) ? actual.row() : -1;
+}
+
+void tbDevoluciones::strgrddevolucionesEditingDone(int fila, int columna, const QString& texto) {
+  if (ocupada_ || ventana_.VerificarSeEstaSincronizando() || !ventana_.sesion().ModoGerenteActivo) return;
+  if (fila < 0 || fila >= modelo_->rowCount()) return;
+  EscribirLogOperaciones(
+      QStringLiteral("Se editó la información de la columna %1 en pantalla devoluciones").arg(columna));
+  std::variant<SolicitudEdicionDevolucion, QString> preparada;
+  try {
+    preparada = PrepararEdicionDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(), estado_,
+                                          modelo_->Renglones(), fila, {columna, texto}, Reloj());
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error editar detalle devolución : "));
+    return;
+  }
+  if (const QString* mensaje = std::get_if<QString>(&preparada)) {
+    ventana_.avisos().Mostrar(*mensaje);
+    return;
+  }
+  const SolicitudEdicionDevolucion solicitud = std::get<SolicitudEdicionDevolucion>(preparada);
+  std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+  EnTrabajo(
+      QStringLiteral(" Error editar detalle devolución : "),
+      [puerto, solicitud] { return EditarRenglonDevolucion(*puerto, solicitud); },
+      [this](const ResultadoRenglones& r) {
+        MostrarRenglones(r.Renglones);
+        if (r.Aceptado) estado_.IdDetalleDevolucionActual = QString::number(r.IdDetalleDevolucion);
+        if (!r.Mensaje.isEmpty()) ventana_.avisos().Mostrar(r.Mensaje);
+      });
+}
+
+void tbDevoluciones::btnEliminarDetalleDevolucionClick() {
+  if (ocupada_) return;
+  ConConexion([this](bool conectado) {
+    if (!conectado) {
+      ventana_.avisos().Mostrar(kSinConexion);
+      return;
+    }
+    if (ventana_.VerificarSeEstaSincronizando()) return;
+    EscribirLogOperaciones(QStringLiteral("Se eliminó el detalle de la devolución en pantalla devoluciones"));
+    const int fila = FilaRenglonElegida();
+    if (fila < 0 || modelo_->Cargados()) return;
+    const int idDevolucion = estado_.IdDevolucionActual;
+    const QList<RenglonDevolucion> renglones = modelo_->Renglones();
+    std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+    EnTrabajo(
+        QStringLiteral(" Error al eliminar el detalle devolución : "),
+        [puerto, idDevolucion, renglones, fila] {
+          return EliminarRenglonDevolucion(*puerto, idDevolucion, renglones, fila);
+        },
+        [this](const ResultadoRenglones& r) {
+          MostrarRenglones(r.Renglones);
+          strgrddevoluciones->clearSelection();
+          if (!r.Mensaje.isEmpty()) ventana_.avisos().Mostrar(r.Mensaje);
+        });
+  });
+}
+
+// ------------------------------------------------ confirm, cancel, print
+
+void tbDevoluciones::btnConfirmarDevolucionClick() {
+  if (ocupada_) return;
+  ConConexion([this](bool conectado) {
+    if (!conectado) {
+      ventana_.avisos().Mostrar(kSinConexion);
+      return;
+    }
+    if (ventana_.VerificarSeEstaSincronizando()) return;
+    std::variant<int, QString> estatus;
+    try {
+      estatus = PrepararConfirmacionDevolucion(ventana_.almacen().DatosLumeqsysVR(), estado_);
+    } catch (const std::exception& e) {
+      ventana_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar la devolución : "));
+      return;
+    }
+    if (const QString* mensaje = std::get_if<QString>(&estatus)) {
+      ventana_.avisos().Mostrar(*mensaje);
+      return;
+    }
+    EscribirLogOperaciones(QStringLiteral("Se confirmó devolución: ") + lblFolioDevolucion->text() +
+                           QStringLiteral(" en pantalla devoluciones"));
+    const int idDevolucion = estado_.IdDevolucionActual;
+    const int idEstatus = std::get<int>(estatus);
+    std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+    EnTrabajo(
+        QStringLiteral(" Error al confirmar la devolución : "),
+        [puerto, idDevolucion, idEstatus] { return ConfirmarDevolucion(*puerto, idDevolucion, idEstatus); },
+        [this](const ResultadoCierreDevolucion& r) {
+          ventana_.avisos().Mostrar(r.Mensaje);
+          if (!r.Aceptado) return;
+          // The open return's own series and folio, whatever the labels show.
+          SolicitudTicketDevolucion ticket;
+          ticket.IdDevolucion = estado_.IdDevolucionActual;
+          ticket.Serie = estado_.SerieDevolucion;
+          ticket.Folio = estado_.FolioDevolucion;
+          ticket.Ahora = Reloj();
+          ImprimirTicketDevolucion(ticket, estado_.IdClienteDevolucion.toInt(), [this] {
+            LimpiarPantallaDevolucion();
+            edtVentaDevolucion->setFocus();
+          });
+        });
+  });
+}
+
+void tbDevoluciones::btnCancelarDevolucionClick() {
+  if (ocupada_) return;
+  ConConexion([this](bool conectado) {
+    if (!conectado) {
+      ventana_.avisos().Mostrar(kSinConexion);
+      return;
+    }
+    const QString rechazo = PrepararCancelacionDevolucion(estado_);
+    if (!rechazo.isEmpty()) {
+      ventana_.avisos().Mostrar(rechazo);
+      return;
+    }
+    EscribirLogOperaciones(QStringLiteral("Se canceló devolución: ") + lblFolioDevolucion->text() +
+                           QStringLiteral(" en pantalla devoluciones"));
+    if (ventana_.VerificarSeEstaSincronizando()) return;
+    const int idDevolucion = estado_.IdDevolucionActual;
+    std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+    EnTrabajo(
+        QStringLiteral(" Error al cancelar la devolución : "),
+        [puerto, idDevolucion] { return CancelarDevolucion(*puerto, idDevolucion); },
+        [this](const ResultadoCierreDevolucion& r) {
+          ventana_.avisos().Mostrar(r.Mensaje);
+          if (!r.Aceptado) return;
+          LimpiarPantallaDevolucion();
+          edtVentaDevolucion->setFocus();
+        });
+  });
+}
+
+void tbDevoluciones::spdbtnReimprimirTicketDevolucionPantallaPrincipalClick() {
+  if (ocupada_) return;
+  ConConexion([this](bool conectado) {
+    if (!conectado) {
+      ventana_.avisos().Mostrar(kSinConexion);
+      return;
+    }
+    if (ventana_.VerificarSeEstaSincronizando() || estado_.IdDevolucionCargada == 0) return;
+    SolicitudTicketDevolucion ticket;
+    ticket.Reimpresion = true;
+    ticket.IdDevolucion = estado_.IdDevolucionCargada;
+    ticket.Ahora = Reloj();
+    ImprimirTicketDevolucion(ticket, estado_.IdClienteDevolucionCargada, [] {});
+  });
+}
+
+void tbDevoluciones::ImprimirTicketDevolucion(const SolicitudTicketDevolucion& solicitud, int idCliente,
+                                              std::function<void()> despues) {
+  const QString contexto = solicitud.Reimpresion
+                               ? QStringLiteral(" Error al generar reimpresión de ticket devolución : ")
+                               : QStringLiteral(" Error al generar el ticket de devolución : ");
+  DatosLocalesTicketDevolucion datos;
+  try {
+    datos = LeerDatosTicketDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(), idCliente);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, contexto);
+    despues();
+    return;
+  }
+  std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+  Ocupar(true);
+  ventana_.trabajos().Iniciar(
+      this, [puerto, datos, solicitud] { return GenerarTicketDevolucion(*puerto, datos, solicitud); },
+      [this, despues](const std::variant<TicketGenerado, QString>& ticket) {
+        Ocupar(false);
+        if (const QString* mensaje = std::get_if<QString>(&ticket))
+          MostrarFallo(*mensaje);
+        else
+          Imprimir(std::get<TicketGenerado>(ticket));
+        despues();
+      },
+      [this, contexto, despues](const std::exception_ptr& error) {
+        Ocupar(false);
+        MostrarFallo(TextoFallo(error, contexto));
+        despues();
+      });
+}
+
+void tbDevoluciones::Imprimir(const TicketGenerado& ticket) {
+  // Without a layout the receipt is not printed, and nothing is said.
+  if (ticket.Generado && ImprimirTicket) ImprimirTicket(ticket);
+}
+
+void tbDevoluciones::MostrarFallo(const QString& texto) {
+  EscribirLogExcepciones(texto);
+  ventana_.avisos().Mostrar(texto);
+}
+
+// ------------------------------------------------------------ the cut
+
+void tbDevoluciones::spdbtnConfirmarCorteDevolucionClick() {
+  if (ocupada_) return;
+  ConConexion([this](bool conectado) {
+    if (!conectado) {
+      ventana_.avisos().Mostrar(kSinConexion);
+      return;
+    }
+    if (ventana_.VerificarSeEstaSincronizando()) return;
+    EscribirLogOperaciones(QStringLiteral("Se confirmo el corte devolución en pantalla devoluciones"));
+    std::variant<SolicitudCorteDevolucion, QString> preparada;
+    try {
+      preparada = PrepararCorteDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(), Reloj());
+    } catch (const std::exception& e) {
+      ventana_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el corte devolución : "));
+      return;
+    }
+    if (const QString* mensaje = std::get_if<QString>(&preparada)) {
+      ventana_.avisos().Mostrar(*mensaje);
+      return;
+    }
+    const SolicitudCorteDevolucion solicitud = std::get<SolicitudCorteDevolucion>(preparada);
+    std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+    EnTrabajo(
+        QStringLiteral(" Error al confirmar el corte devolución : "),
+        [puerto, solicitud] { return RealizarCorteDevolucion(*puerto, solicitud); },
+        [this](const ResultadoCorteDevolucion& r) {
+          // The refused links and flags, then the ticket, then how the cut ended.
+          for (qsizetype i = 0; i + 1 < r.Mensajes.size(); ++i) ventana_.avisos().Mostrar(r.Mensajes[i]);
+          if (r.Realizado) Imprimir(r.Ticket);
+          if (!r.Mensajes.isEmpty()) ventana_.avisos().Mostrar(r.Mensajes.last());
+        });
+  });
 }
 
 }  // namespace zarvo::ui

@@ -5,9 +5,12 @@
 #include <functional>
 #include <memory>
 
-#include "backoffice/wsDetalleDevolucion.h"
+#include "backoffice/wsCortesCajaDevoluciones.h"
 #include "returns/EstadoDevolucion.h"
+#include "returns/HistorialDevoluciones.h"
 #include "returns/LNDevoluciones.h"
+#include "returns/RenglonesDevolucion.h"
+#include "returns/ValoracionDevolucion.h"
 
 class QComboBox;
 class QFrame;
@@ -19,7 +22,9 @@ class QTableView;
 
 namespace zarvo {
 class PuertoDevoluciones;
-}
+struct TicketGenerado;
+struct SolicitudTicketDevolucion;
+}  // namespace zarvo
 
 namespace zarvo::ui {
 
@@ -80,6 +85,16 @@ class tbDevoluciones : public QWidget {
   void spdbtnConsultarCortesCajaDevolucionesClick();
   void spdbtnAceptarCorteCajaDevolucionesClick();
   void spdbtnCancelarCorteCajaDevolucionesClick();
+  // Items, their rows, edits and deletes; confirming, cancelling, the cut
+  // and the reprint of a loaded return.
+  void spdbtnAgregarProductoDevolucionClick();
+  void edtCodigoProductoDevolucionExit();
+  void strgrddevolucionesEditingDone(int fila, int columna, const QString& texto);
+  void btnEliminarDetalleDevolucionClick();
+  void btnConfirmarDevolucionClick();
+  void btnCancelarDevolucionClick();
+  void spdbtnConfirmarCorteDevolucionClick();
+  void spdbtnReimprimirTicketDevolucionPantallaPrincipalClick();
 
   ModeloRenglonesDevolucion& Modelo() const { return *modelo_; }
   const EstadoDevolucion& Estado() const { return estado_; }
@@ -89,6 +104,8 @@ class tbDevoluciones : public QWidget {
   std::function<QDateTime()> Reloj;
   std::function<bool()> HayConexion;
   std::function<std::unique_ptr<PuertoDevoluciones>()> CrearPuerto;
+  // Prints a ticket on the user's ticket printer.
+  std::function<bool(const TicketGenerado&)> ImprimirTicket;
 
   // Title band.
   QFrame* trectBotonesConfirmarTituloDevoluciones = nullptr;
@@ -186,12 +203,31 @@ class tbDevoluciones : public QWidget {
   // A back-office job with the screen busy; the failure is shown with contexto.
   template <class Trabajo, class AlTerminar>
   void EnTrabajo(const QString& contexto, Trabajo trabajo, AlTerminar alTerminar);
-  void MostrarRetornoCargado(const QList<backoffice::clDetalleDevolucion>& lineas);
+  void MostrarRetornoCargado(const DevolucionCargada& cargada);
+  bool ValidarCamposObligatoriosManualDevolucion();
+  // Values and records an item, then appends its row once the line is in.
+  void RegistrarArticulo(const SolicitudValoracion& valoracion);
+  // The rows the back office holds, read back after a failed step.
+  void ReconstruirRenglones();
+  void MostrarRenglones(const QList<RenglonDevolucion>& renglones);
+  void MostrarTotalesDevolucion();
+  // The header data is fixed once the return has lines.
+  void BloquearEncabezado();
+  void ActualizarConsultaDevoluciones();
+  // Composes (on a worker) and prints a receipt; despues runs whatever happened.
+  void ImprimirTicketDevolucion(const SolicitudTicketDevolucion& solicitud, int idCliente,
+                                std::function<void()> despues);
+  void Imprimir(const TicketGenerado& ticket);
+  void MostrarFallo(const QString& texto);
+  // The selected row of the line grid, -1 when none.
+  int FilaRenglonElegida() const;
 
   Ventana& ventana_;
   ModeloRenglonesDevolucion* modelo_ = nullptr;
   EstadoDevolucion estado_;
   bool ocupada_ = false;
+  // The recorded cuts listed, parallel to the rows of their grid.
+  QList<backoffice::clCorteCajaDevolucion> cortes_;
 };
 
 }  // namespace zarvo::ui

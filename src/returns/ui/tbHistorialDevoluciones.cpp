@@ -8,11 +8,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "backoffice/soap/Respuesta.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/Trabajos.h"
-#include "core/formats/Mascaras.h"
 #include "core/modules/Conectividad.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
@@ -20,9 +18,10 @@
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/Ventana.h"
+#include "returns/HistorialDevoluciones.h"
 #include "returns/LNDevoluciones.h"
 #include "returns/PuertoDevoluciones.h"
-#include "returns/ui/LecturasDevolucion.h"
+#include "returns/TicketDevolucion.h"
 #include "returns/ui/PanelesDevolucion.h"
 
 namespace zarvo::ui {
@@ -186,7 +185,8 @@ void tbHistorialDevoluciones::Consultar() {
   const QString contexto = QStringLiteral(" Error al consultar devoluciones : ");
   int idAlmacen = 0;
   try {
-    idAlmacen = IdAlmacenHistorialDevoluciones(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
+    idAlmacen = LeerAlmacenHistorialDevoluciones(ventana_.almacen().DatosLumeqsysVR(),
+                                                 ContextoDeSesion(ventana_.sesion()).Usuario);
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, contexto);
     return;
@@ -202,21 +202,12 @@ void tbHistorialDevoluciones::Consultar() {
       },
       [this](const QList<backoffice::clDevoluciones>& devoluciones) {
         Ocupar(false);
-        const Sesion& s = ventana_.sesion();
+        const ContextoDevolucion contexto = ContextoDeSesion(ventana_.sesion());
         for (const backoffice::clDevoluciones& d : devoluciones) {
           const int fila = strgrdHistorialDevoluciones->rowCount();
           strgrdHistorialDevoluciones->insertRow(fila);
-          const QString celdas[Columnas] = {FechaHoraDevolucion(d.FechaHoraAlta),
-                                            MonedaSinEspacios(d.ImporteTotal.ToDouble(), s.FormatoMoneda),
-                                            d.Serie + QLatin1Char('/') + QString::number(d.Folio),
-                                            d.RazonSocialCliente,
-                                            d.NombreAlmacen,
-                                            d.Referencia,
-                                            QString::number(d.IdDevolucion),
-                                            QString::number(d.IdCliente),
-                                            d.Serie,
-                                            QString::number(d.Folio)};
-          for (int c = 0; c < Columnas; ++c)
+          const QStringList celdas = CeldasHistorialDevolucion(d, contexto);
+          for (int c = 0; c < Columnas && c < celdas.size(); ++c)
             strgrdHistorialDevoluciones->setItem(fila, c, new QTableWidgetItem(celdas[c]));
         }
       },
@@ -256,9 +247,44 @@ void tbHistorialDevoluciones::spdbtnReimprimirTicketHistDevClick() {
     ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
     return;
   }
-  if (ReimprimirTicketDevolucion)
-    ReimprimirTicketDevolucion(strgrdHistorialDevoluciones->item(fila, IdDevolucion)->text().toInt(),
-                               strgrdHistorialDevoluciones->item(fila, IdCliente)->text().toInt());
+  ReimprimirTicketDevolucion(strgrdHistorialDevoluciones->item(fila, IdDevolucion)->text().toInt(),
+                             strgrdHistorialDevoluciones->item(fila, IdCliente)->text().toInt());
+}
+
+void tbHistorialDevoluciones::ReimprimirTicketDevolucion(int idDevolucion, int idCliente) {
+  if (ocupada_) return;
+  const QString contexto = QStringLiteral(" Error al generar reimpresión de ticket devolución : ");
+  DatosLocalesTicketDevolucion datos;
+  try {
+    datos = LeerDatosTicketDevolucion(ventana_.almacen().DatosLumeqsysVR(),
+                                      ContextoDeSesion(ventana_.sesion()), idCliente);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, contexto);
+    return;
+  }
+  SolicitudTicketDevolucion solicitud;
+  solicitud.Reimpresion = true;
+  solicitud.IdDevolucion = idDevolucion;
+  solicitud.Ahora = Reloj();
+  std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+  Ocupar(true);
+  ventana_.trabajos().Iniciar(
+      this, [puerto, datos, solicitud] { return GenerarTicketDevolucion(*puerto, datos, solicitud); },
+      [this](const std::variant<TicketGenerado, QString>& ticket) {
+        Ocupar(false);
+        if (const QString* mensaje = std::get_if<QString>(&ticket)) {
+          EscribirLogExcepciones(*mensaje);
+          ventana_.avisos().Mostrar(*mensaje);
+        } else if (ImprimirTicket) {
+          ImprimirTicket(std::get<TicketGenerado>(ticket));
+        }
+      },
+      [this, contexto](const std::exception_ptr& error) {
+        Ocupar(false);
+        const QString texto = TextoFallo(error, contexto);
+        EscribirLogExcepciones(texto);
+        ventana_.avisos().Mostrar(texto);
+      });
 }
 
 }  // namespace zarvo::ui

@@ -12,7 +12,8 @@ class QTableWidget;
 
 namespace zarvo {
 class PuertoDevoluciones;
-}
+struct TicketGenerado;
+}  // namespace zarvo
 
 namespace zarvo::ui {
 
@@ -57,8 +58,8 @@ class tbHistorialDevoluciones : public QWidget {
   std::function<QDateTime()> Reloj;
   std::function<bool()> HayConexion;
   std::function<std::unique_ptr<PuertoDevoluciones>()> CrearPuerto;
-  // Reprints a stored return's receipt (back-office id, customer id).
-  std::function<void(int idDevolucion, int idCliente)> ReimprimirTicketDevolucion;
+  // Prints a ticket on the user's ticket printer.
+  std::function<bool(const TicketGenerado&)> ImprimirTicket;
 
   QFrame* recModoGerenteHistorialDevolucion = nullptr;
   QPushButton* spdbtnModoGerenteDevolucion = nullptr;
@@ -79,6 +80,7 @@ class tbHistorialDevoluciones : public QWidget {
   void ConConexion(std::function<void(bool)> conectado);
   void Consultar();
   void MostrarGerente(bool abierto);
+  void ReimprimirTicketDevolucion(int idDevolucion, int idCliente);
 
   Ventana& ventana_;
   bool ocupada_ = false;
