@@ -70,20 +70,8 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
   tupla("wsProductosCaracteristicas", "ObtenerExistenciasPorEmpresa", "existencias_caracteristicas",
         "EExistenciasProductoCaracteristica", porEmpresaSolo);
 
+  // The returns, their taxes and their cuts are kept as the calls change them.
   DeclararOperacionesDevoluciones();
-  hecho("wsDetalleDevolucionImpuestos", "EliminarDetalleDevolucionImpuesto");
-  Arreglo("wsDetalleDevolucionImpuestos", "ObtenerDetalleDevolucionImpuestos", "detalle_devolucion_impuestos",
-          "clDetalleDevolucionImpuesto", {{"IdDetalleDevolucion", "idDetalleDevolucion"}});
-  creacion("wsCortesCajaDevoluciones", "AgregarCorteCajaDevolucionRetornaId");
-  Arreglo("wsCortesCajaDevoluciones", "ObtenerCortesCajaPorRangoFechasCorte", "cortes_caja_devoluciones",
-          "clCorteCajaDevolucion");
-  hecho("wsDetalleCorteCajaDevolucion", "AgregarDetalleCorteCajaDevolucion");
-  Arreglo("wsDetalleCorteCajaDevolucion", "ObtenerDetallesCorteCajaConDetalleDevolucionCancelados",
-          "detalle_corte_devoluciones", "clDetalleCorteCajaDevolucionConDetDevolucion",
-          {{"IdCorteCajaDevolucion", "IdCorteCajaDevolucion"}, {"IdEstatusDevolucion", "=3"}});
-  Arreglo("wsDetalleCorteCajaDevolucion", "ObtenerDetallesCorteCajaConDetalleDevolucionNoCancelados",
-          "detalle_corte_devoluciones", "clDetalleCorteCajaDevolucionConDetDevolucion",
-          {{"IdCorteCajaDevolucion", "IdCorteCajaDevolucion"}, {"IdEstatusDevolucion", "=2"}});
   Arreglo("wsEstatusDevoluciones", "ObtenerEstatusDevoluciones", "estatus_devoluciones",
           "clEstatusDevolucion");
   Arreglo("wsRazonesDevoluciones", "ObtenerRazonesDevoluciones", "razones_devoluciones", "clRazonDevolucion");

@@ -10,8 +10,9 @@ namespace zarvo::pruebas {
 struct BackofficeFalso::Devoluciones {
   std::mutex mutex;
   bool sembradas = false;
-  QList<QHash<QString, QString>> encabezados, lineas;
-  QHash<int, double> vendidos;  // sale line (IdDetallePedido) -> quantity sold
+  QList<QHash<QString, QString>> encabezados, lineas, impuestos, cortes, detalleCortes;
+  QList<std::pair<int, int>> enlaces;  // (cut, return) linked
+  QHash<int, double> vendidos;         // sale line (IdDetallePedido) -> quantity sold
   QStringList anomalias;
 
   // What the returns not cancelled hold of a sale line (and product, when given).
@@ -27,11 +28,23 @@ struct BackofficeFalso::Devoluciones {
         devuelto += l.value("Cantidad").toDouble();
     return devuelto;
   }
+
+  QHash<QString, QString>* Encabezado(const QString& idDevolucion) {
+    for (auto& e : encabezados)
+      if (e.value("IdDevolucion") == idDevolucion.trimmed()) return &e;
+    return nullptr;
+  }
+  bool HayCorte(int idCorte) const {
+    for (const auto& c : cortes)
+      if (c.value("IdCorteCajaDevolucion").toInt() == idCorte) return true;
+    return false;
+  }
 };
 
 namespace {
 
 const QString kExito = QStringLiteral("Exito!");
+const QString kNoExiste = QStringLiteral("La devolución no existe");
 
 // The order a returns operation takes its credentials in.
 enum class Orden { LicenciaUsuarioClave, LicenciaClaveUsuario };
@@ -84,10 +97,18 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
     const auto encabezados = FilasFixture(archivoEncabezados);
     const auto lineas = FilasFixture(archivoLineas);
     const auto pedidos = FilasFixture(QStringLiteral("detalles_pedido"));
+    const auto impuestos = FilasFixture(QStringLiteral("detalle_devolucion_impuestos"));
+    const auto cortes = FilasFixture(QStringLiteral("cortes_caja_devoluciones"));
+    const auto detalleCortes = FilasFixture(QStringLiteral("detalle_corte_devoluciones"));
     std::lock_guard bloqueo(d->mutex);
     if (d->sembradas) return;
     d->encabezados = encabezados;
     d->lineas = lineas;
+    d->impuestos = impuestos;
+    d->cortes = cortes;
+    d->detalleCortes = detalleCortes;
+    for (const auto& c : detalleCortes)
+      d->enlaces << std::pair{c.value("IdCorteCajaDevolucion").toInt(), c.value("IdDevolucion").toInt()};
     for (const auto& l : pedidos)
       if (!d->vendidos.contains(l.value("IdDetallePedido").toInt()))
         d->vendidos.insert(l.value("IdDetallePedido").toInt(), l.value("Cantidad").toDouble());
@@ -110,10 +131,21 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
       if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
       sembrar();
       std::lock_guard bloqueo(d->mutex);
-      for (auto& e : d->encabezados)
-        if (e.value("IdDevolucion") == p.Parametro("IdDevolucion").trimmed())
-          e.insert(columna,
-                   parametro[0] == '=' ? QString::fromLatin1(parametro + 1) : p.Parametro(parametro));
+      const QString id = p.Parametro("IdDevolucion").trimmed();
+      QHash<QString, QString>* e = d->Encabezado(id);
+      if (!e) {
+        d->anomalias << QStringLiteral("%1: la devolución %2 no existe").arg(p.operacion, id);
+        return RespuestaGenerica(1, kNoExiste, QStringLiteral("\\N"));
+      }
+      const QString valor = parametro[0] == '=' ? QString::fromLatin1(parametro + 1) : p.Parametro(parametro);
+      // A return flagged as cut must be linked to a cut first.
+      if (QByteArrayView(columna) == "CorteCaja" && valor.compare(u"true", Qt::CaseInsensitive) == 0) {
+        bool enlazada = false;
+        for (const auto& [corte, devolucion] : d->enlaces) enlazada = enlazada || devolucion == id.toInt();
+        if (!enlazada)
+          d->anomalias << QStringLiteral("%1: la devolución %2 no está en ningún corte").arg(p.operacion, id);
+      }
+      e->insert(columna, valor);
       return RespuestaGenerica(0, kExito, QString());
     });
   };
@@ -180,6 +212,14 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
               l.insert("IdRespuesta", "0");
               l.insert("IdDetalleDevolucion", QString::number(id));
               l.insert("FechaHoraAlta", QDateTime::currentDateTime().toString(Qt::ISODate));
+              // The back office names the product of the line.
+              for (const auto& producto : FilasFixture(QStringLiteral("productos")))
+                if (producto.value("CIDProducto") == l.value("IdProducto")) {
+                  l.insert("NumeroProducto", producto.value("Codigo"));
+                  l.insert("CodigoProducto", producto.value("Codigo"));
+                  l.insert("Producto", producto.value("Descripcion"));
+                  l.insert("DescripProducto", producto.value("Descripcion"));
+                }
               std::lock_guard bloqueo(d->mutex);
               const int detallePedido = l.value("IdDetallePedido").toInt();
               if (d->vendidos.contains(detallePedido)) {
@@ -194,12 +234,37 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
                                       .arg(d->vendidos.value(detallePedido));
               }
               d->lineas << l;
+              // The back office breaks a taxed line's taxes out into a row.
+              if (l.value("ImporteImpuestos").toDouble() != 0) {
+                QHash<QString, QString> t;
+                t.insert("IdRespuesta", "0");
+                t.insert("IdDetalleDevolucionImpuesto", QString::number(NuevoId()));
+                t.insert("IdDetalleDevolucion", QString::number(id));
+                t.insert("Tipo", "Trasladado");
+                t.insert("Base", l.value("SubTotal"));
+                t.insert("Impuesto", "IVA");
+                t.insert("TipoFactor", "Tasa");
+                t.insert("Importe", l.value("ImporteImpuestos"));
+                d->impuestos << t;
+              }
               return RespuestaGenerica(0, kExito, QString::number(id));
             });
   Operacion(
       "wsDetalleDevolucion", "EliminarDetalleDevolucion", [=](const PeticionRecibida& p, const Guion& g) {
         if (const QString r = credenciales(p, Orden::LicenciaUsuarioClave); !r.isNull()) return r;
-        return g.modo == Guion::Modo::EstadoDistinto ? rechazo(g) : RespuestaGenerica(0, kExito, QString());
+        if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
+        sembrar();
+        std::lock_guard bloqueo(d->mutex);
+        const QString idLinea = p.Parametro("idDetalleDevolucion").trimmed();
+        for (qsizetype i = 0; i < d->lineas.size(); ++i)
+          if (d->lineas[i].value("IdDetalleDevolucion") == idLinea &&
+              d->lineas[i].value("IdDevolucion") == p.Parametro("idDevolucion").trimmed()) {
+            d->lineas.removeAt(i);
+            return RespuestaGenerica(0, kExito, QString());
+          }
+        d->anomalias << QStringLiteral("EliminarDetalleDevolucion: la línea %1 no existe en la devolución %2")
+                            .arg(idLinea, p.Parametro("idDevolucion").trimmed());
+        return RespuestaGenerica(1, kNoExiste, QStringLiteral("\\N"));
       });
   Operacion("wsDetalleDevolucion", "ObtenerDetalleDevolucion",
             [=](const PeticionRecibida& p, const Guion& g) {
@@ -228,6 +293,156 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
                                                              p.Parametro("IdProducto").trimmed().toInt());
               return RespuestaGenerica(0, kExito, QString::number(devuelto, 'g', 15));
             });
+
+  // Taxes of the lines.
+  const QString archivoImpuestos = QStringLiteral("detalle_devolucion_impuestos"),
+                itemImpuesto = QStringLiteral("clDetalleDevolucionImpuesto");
+  Operacion("wsDetalleDevolucionImpuestos", "ObtenerDetalleDevolucionImpuestos",
+            [=, this](const PeticionRecibida& p, const Guion& g) {
+              credenciales(p, Orden::LicenciaUsuarioClave);
+              if (g.modo == Guion::Modo::EstadoDistinto)
+                return EstadoComo(archivoImpuestos, itemImpuesto, g.estado, g.mensaje);
+              sembrar();
+              QList<QHash<QString, QString>> filas;
+              {
+                std::lock_guard bloqueo(d->mutex);
+                for (const auto& t : d->impuestos)
+                  if (g.modo != Guion::Modo::SoloEstado &&
+                      Pasa(t, {{"IdDetalleDevolucion", "idDetalleDevolucion"}}, p))
+                    filas << t;
+              }
+              QString xml = EstadoComo(archivoImpuestos, itemImpuesto, 0, kExito);
+              for (const auto& t : filas) xml += FilaComo(archivoImpuestos, itemImpuesto, t);
+              return xml;
+            });
+  Operacion(
+      "wsDetalleDevolucionImpuestos", "EliminarDetalleDevolucionImpuesto",
+      [=](const PeticionRecibida& p, const Guion& g) {
+        if (const QString r = credenciales(p, Orden::LicenciaUsuarioClave); !r.isNull()) return r;
+        if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
+        sembrar();
+        std::lock_guard bloqueo(d->mutex);
+        const QString id = p.Parametro("idDetalleDevolucionImpuesto").trimmed();
+        for (qsizetype i = 0; i < d->impuestos.size(); ++i)
+          if (d->impuestos[i].value("IdDetalleDevolucionImpuesto") == id &&
+              d->impuestos[i].value("IdDetalleDevolucion") == p.Parametro("idDetalleDevolucion").trimmed()) {
+            d->impuestos.removeAt(i);
+            return RespuestaGenerica(0, kExito, QString());
+          }
+        d->anomalias << QStringLiteral("EliminarDetalleDevolucionImpuesto: el impuesto %1 no existe").arg(id);
+        return RespuestaGenerica(1, QStringLiteral("El impuesto no existe"), QStringLiteral("\\N"));
+      });
+
+  // Returns cash cuts, their links to returns and the lines they hold.
+  const QString archivoCortes = QStringLiteral("cortes_caja_devoluciones"),
+                itemCorte = QStringLiteral("clCorteCajaDevolucion"),
+                archivoDetalleCorte = QStringLiteral("detalle_corte_devoluciones"),
+                itemDetalleCorte = QStringLiteral("clDetalleCorteCajaDevolucionConDetDevolucion");
+  Operacion("wsCortesCajaDevoluciones", "AgregarCorteCajaDevolucionRetornaId",
+            [=, this](const PeticionRecibida& p, const Guion& g) {
+              if (const QString r = credenciales(p, Orden::LicenciaUsuarioClave); !r.isNull()) return r;
+              if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
+              sembrar();
+              QHash<QString, QString> c = CeldasDePeticion(archivoCortes, p);
+              const int id = NuevoId();
+              c.insert("IdRespuesta", "0");
+              c.insert("IdCorteCajaDevolucion", QString::number(id));
+              std::lock_guard bloqueo(d->mutex);
+              d->cortes << c;
+              return RespuestaGenerica(0, kExito, QString::number(id));
+            });
+  Operacion("wsCortesCajaDevoluciones", "ObtenerCortesCajaPorRangoFechasCorte",
+            [=, this](const PeticionRecibida& p, const Guion& g) {
+              credenciales(p, Orden::LicenciaUsuarioClave);
+              if (g.modo == Guion::Modo::EstadoDistinto)
+                return EstadoComo(archivoCortes, itemCorte, g.estado, g.mensaje);
+              sembrar();
+              QList<QHash<QString, QString>> filas;
+              {
+                std::lock_guard bloqueo(d->mutex);
+                if (g.modo != Guion::Modo::SoloEstado) filas = d->cortes;
+              }
+              QString xml = EstadoComo(archivoCortes, itemCorte, 0, kExito);
+              for (const auto& c : filas) xml += FilaComo(archivoCortes, itemCorte, c);
+              return xml;
+            });
+  Operacion("wsDetalleCorteCajaDevolucion", "AgregarDetalleCorteCajaDevolucion",
+            [=](const PeticionRecibida& p, const Guion& g) {
+              if (const QString r = credenciales(p, Orden::LicenciaUsuarioClave); !r.isNull()) return r;
+              if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
+              sembrar();
+              std::lock_guard bloqueo(d->mutex);
+              const int corte = p.Parametro("IdCorteCajaDevolucion").trimmed().toInt();
+              const int devolucion = p.Parametro("IdDevolucion").trimmed().toInt();
+              if (!d->HayCorte(corte) || !d->Encabezado(QString::number(devolucion))) {
+                d->anomalias << QStringLiteral(
+                                    "AgregarDetalleCorteCajaDevolucion: el corte %1 o la devolución %2 "
+                                    "no existe")
+                                    .arg(corte)
+                                    .arg(devolucion);
+                return RespuestaGenerica(1, kNoExiste, QStringLiteral("\\N"));
+              }
+              for (const auto& [otro, enlazada] : d->enlaces)
+                if (enlazada == devolucion)
+                  d->anomalias << QStringLiteral(
+                                      "AgregarDetalleCorteCajaDevolucion: la devolución %1 ya está en el "
+                                      "corte %2")
+                                      .arg(devolucion)
+                                      .arg(otro);
+              d->enlaces << std::pair{corte, devolucion};
+              return RespuestaGenerica(0, kExito, QString());
+            });
+  // The lines of the cut's returns of one kind: cancelled (status 3) or not.
+  const auto detalleCorte = [=, this](const char* operacion, bool cancelados) {
+    Operacion(
+        "wsDetalleCorteCajaDevolucion", operacion, [=, this](const PeticionRecibida& p, const Guion& g) {
+          credenciales(p, Orden::LicenciaUsuarioClave);
+          if (g.modo == Guion::Modo::EstadoDistinto)
+            return EstadoComo(archivoDetalleCorte, itemDetalleCorte, g.estado, g.mensaje);
+          sembrar();
+          const int corte = p.Parametro("IdCorteCajaDevolucion").trimmed().toInt();
+          QList<QHash<QString, QString>> filas;
+          {
+            std::lock_guard bloqueo(d->mutex);
+            const auto deEsteTipo = [cancelados](const QString& estatus) {
+              return (estatus.toInt() == 3) == cancelados;
+            };
+            for (const auto& f : d->detalleCortes)
+              if (f.value("IdCorteCajaDevolucion").toInt() == corte &&
+                  deEsteTipo(f.value("IdEstatusDevolucion")))
+                filas << f;
+            for (const auto& [enlazado, devolucion] : d->enlaces) {
+              const QHash<QString, QString>* e = d->Encabezado(QString::number(devolucion));
+              bool sembrado = false;
+              for (const auto& f : d->detalleCortes)
+                sembrado = sembrado || (f.value("IdCorteCajaDevolucion").toInt() == enlazado &&
+                                        f.value("IdDevolucion").toInt() == devolucion);
+              if (enlazado != corte || sembrado || !e || !deEsteTipo(e->value("IdEstatusDevolucion")))
+                continue;
+              for (const auto& l : d->lineas) {
+                if (l.value("IdDevolucion").toInt() != devolucion) continue;
+                QHash<QString, QString> f;
+                f.insert("IdRespuesta", "0");
+                f.insert("IdCorteCajaDevolucion", QString::number(corte));
+                f.insert("IdDevolucion", QString::number(devolucion));
+                f.insert("IdEstatusDevolucion", e->value("IdEstatusDevolucion"));
+                for (const char* columna :
+                     {"Cantidad", "Importe", "PrecioUnitario", "SubTotal", "NumeroProducto"})
+                  f.insert(columna, l.value(columna));
+                f.insert("DescripProducto", l.value("Producto"));
+                f.insert("CodigoProducto", l.value("CodigoProducto").isEmpty() ? l.value("NumeroProducto")
+                                                                               : l.value("CodigoProducto"));
+                filas << f;
+              }
+            }
+          }
+          QString xml = EstadoComo(archivoDetalleCorte, itemDetalleCorte, 0, kExito);
+          for (const auto& f : filas) xml += FilaComo(archivoDetalleCorte, itemDetalleCorte, f);
+          return xml;
+        });
+  };
+  detalleCorte("ObtenerDetallesCorteCajaConDetalleDevolucionNoCancelados", false);
+  detalleCorte("ObtenerDetallesCorteCajaConDetalleDevolucionCancelados", true);
 }
 
 }  // namespace zarvo::pruebas

@@ -1,0 +1,251 @@
+#include "DevolucionEnCurso.h"
+
+namespace zarvo::pruebas {
+namespace {
+
+using Guion = BackofficeFalso::Guion;
+
+QStringList Celdas(const RenglonDevolucion& r, const ContextoDevolucion& c) {
+  QStringList celdas;
+  for (int i = 0; i < kColumnasRenglonDevolucion; ++i) celdas << TextoCeldaRenglon(r, i, c);
+  return celdas;
+}
+
+using RenglonesDevolucionTest = DevolucionEnCurso;
+
+TEST_F(RenglonesDevolucionTest, EachAcceptedItemAppendsItsRowAndTheTotalsAreSummedFromTheRows) {
+  const auto concha = Agregar(QStringLiteral("PAN-CONCHA"), 2);
+  ASSERT_TRUE(concha);
+  const QStringList celdas = Celdas(*concha, t.contexto);
+  EXPECT_EQ(celdas.mid(0, 7),
+            QStringList({"PAN-CONCHA", "Concha 100% vainilla", "2.00", "$10.00", "10", "$18.00", "$18.00"}));
+  EXPECT_EQ(celdas.mid(8, 9), QStringList({"104", "0", "0", QString::number(concha->IdDetalleDevolucion), "1",
+                                           "2.00", "$10.00", "10", "6001"}));
+  EXPECT_GT(concha->IdDetalleDevolucion, 0);
+  TotalesDevolucion totales = SumarRenglones(renglones, t.contexto);
+  EXPECT_DOUBLE_EQ(totales.Subtotal, 18);
+  EXPECT_DOUBLE_EQ(totales.Total, 18);
+  EXPECT_DOUBLE_EQ(totales.Unidades, 2);
+  EXPECT_EQ(totales.ImporteLetra, "DIECIOCHO PESOS 00/100 MXN");
+
+  // A taxed item adds row 1 with its IVA in its own column.
+  const auto jabon = Agregar(QStringLiteral("JABON-150"), 1);
+  ASSERT_TRUE(jabon);
+  ASSERT_EQ(renglones.size(), 2);
+  EXPECT_EQ(Celdas(renglones[1], t.contexto).mid(2, 9),
+            QStringList({"1.00", "$21.00", "0", "$21.00", "$24.36", "", "103", "0", "3.36"}));
+  totales = SumarRenglones(renglones, t.contexto);
+  EXPECT_DOUBLE_EQ(totales.Subtotal, 39);
+  EXPECT_DOUBLE_EQ(totales.Iva, 3.36);
+  EXPECT_DOUBLE_EQ(totales.Total, 42.36);
+  EXPECT_DOUBLE_EQ(totales.Unidades, 3);
+  EXPECT_EQ(servidor.Anomalias(), QStringList());
+}
+
+TEST_F(RenglonesDevolucionTest, BothEntriesGiveTheSameRowForOneItem) {
+  const auto manual = Agregar(QStringLiteral("PAN-CONCHA"), 1);
+  const auto codigo = Agregar(QStringLiteral("PAN-CONCHA"), 1, EntradaDevolucion::Codigo);
+  ASSERT_TRUE(manual && codigo);
+  QStringList a = Celdas(*manual, t.contexto), b = Celdas(*codigo, t.contexto);
+  EXPECT_NE(a[11], b[11]);
+  a.removeAt(11);
+  b.removeAt(11);
+  EXPECT_EQ(a, b);
+}
+
+// Three rows; the second (JABON-150, taxed) is the one edited.
+class EdicionRenglonTest : public DevolucionEnCurso {
+ public:
+  void SetUp() override {
+    DevolucionEnCurso::SetUp();
+    ASSERT_TRUE(Agregar(QStringLiteral("PAN-CONCHA"), 1));
+    ASSERT_TRUE(Agregar(QStringLiteral("JABON-150"), 1));
+    ASSERT_TRUE(Agregar(QStringLiteral("PAN-CONCHA"), 2));
+    servidor.Limpiar();
+  }
+
+  std::variant<SolicitudEdicionDevolucion, QString> Preparar(int columna, const QString& texto) {
+    return PrepararEdicionDevolucion(t.conexion, t.contexto, estado, renglones, 1, {columna, texto},
+                                     AhoraDevolucion());
+  }
+};
+
+TEST_F(EdicionRenglonTest, AnEditDeletesTheTaxesAndTheLineWithItsRecordedQuantityThenRecordsTheNewValues) {
+  const int anterior = renglones[1].IdDetalleDevolucion;
+  auto preparada = Preparar(2, QStringLiteral("2"));
+  ASSERT_TRUE(std::holds_alternative<SolicitudEdicionDevolucion>(preparada));
+  const ResultadoRenglones r =
+      EditarRenglonDevolucion(puerto, std::get<SolicitudEdicionDevolucion>(preparada));
+
+  ASSERT_TRUE(r.Aceptado) << r.Mensaje.toStdString();
+  EXPECT_EQ(Operaciones(),
+            QStringList({"ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido",
+                         "ObtenerDetalleDevolucionImpuestos", "EliminarDetalleDevolucionImpuesto",
+                         "EliminarDetalleDevolucion", "AgregarDetalleDevolucionRetornaIdDetalleDevolucion"}));
+  EXPECT_EQ(Parametro("EliminarDetalleDevolucion", "idDetalleDevolucion"), QString::number(anterior));
+  EXPECT_EQ(Parametro("EliminarDetalleDevolucion", "cantidad"), "1");
+  const QString agregar = QStringLiteral("AgregarDetalleDevolucionRetornaIdDetalleDevolucion");
+  EXPECT_EQ(Parametro(agregar, "cantidad"), "2");
+  EXPECT_EQ(Parametro(agregar, "precioUnitario"), "21");
+  EXPECT_EQ(Parametro(agregar, "subTotal"), "42");
+  EXPECT_EQ(Parametro(agregar, "importeImpuestos"), "6.72");
+  EXPECT_EQ(Parametro(agregar, "importe"), "48.72");
+  EXPECT_EQ(Parametro(agregar, "observaciones"), "Roto");
+  EXPECT_EQ(Parametro(agregar, "IdRazonDevolucion"), "2");
+  EXPECT_EQ(Parametro(agregar, "IdDetallePedido"), "6002");
+
+  ASSERT_EQ(r.Renglones.size(), 3);
+  EXPECT_EQ(r.Renglones[1].IdDetalleDevolucion, r.IdDetalleDevolucion);
+  EXPECT_NE(r.IdDetalleDevolucion, anterior);
+  EXPECT_EQ(TextoCeldaRenglon(r.Renglones[1], 6, t.contexto), "$48.72");
+  EXPECT_EQ(r.Renglones[0].IdDetalleDevolucion, renglones[0].IdDetalleDevolucion);
+  EXPECT_EQ(r.Renglones[2].IdDetalleDevolucion, renglones[2].IdDetalleDevolucion);
+  EXPECT_EQ(LineasEnBackoffice(), QList<int>({renglones[0].IdDetalleDevolucion,
+                                              renglones[2].IdDetalleDevolucion, r.IdDetalleDevolucion}));
+  EXPECT_EQ(servidor.Anomalias(), QStringList());
+}
+
+// The price typed is the one recorded; a later discount edit keeps it.
+TEST_F(EdicionRenglonTest, AnEditedPriceAndDiscountAreRecordedAsTyped) {
+  struct Caso {
+    int columna;
+    const char* texto;
+    const char* precio;
+    const char* descuento;
+    const char* subtotal;
+  };
+  for (const Caso& c : {Caso{3, "$1,500.00", "1500", "0", "1500"}, Caso{4, "50", "1500", "50", "750"}}) {
+    SCOPED_TRACE(c.texto);
+    servidor.Limpiar();
+    auto preparada = Preparar(c.columna, QString::fromUtf8(c.texto));
+    ASSERT_TRUE(std::holds_alternative<SolicitudEdicionDevolucion>(preparada));
+    const ResultadoRenglones r =
+        EditarRenglonDevolucion(puerto, std::get<SolicitudEdicionDevolucion>(preparada));
+    ASSERT_TRUE(r.Aceptado) << r.Mensaje.toStdString();
+    const QString agregar = QStringLiteral("AgregarDetalleDevolucionRetornaIdDetalleDevolucion");
+    EXPECT_EQ(Parametro(agregar, "precioUnitario"), c.precio);
+    EXPECT_EQ(Parametro(agregar, "porcDescuento"), c.descuento);
+    EXPECT_EQ(Parametro(agregar, "subTotal"), c.subtotal);
+    renglones = r.Renglones;
+  }
+  EXPECT_EQ(servidor.Anomalias(), QStringList());
+}
+
+TEST_F(EdicionRenglonTest, BadValuesAreRefusedBeforeAnythingIsSent) {
+  struct Caso {
+    int columna;
+    const char* texto;
+    const char* mensaje;
+  };
+  for (const Caso& c :
+       {Caso{2, "0.5", "Indique una Cantidad de Producto Válida"},
+        Caso{4, "101", "Indique una Porcentaje Válido"}, Caso{4, "-1", "Indique una Porcentaje Válido"},
+        Caso{2, "abc", "Ingrese únicamente valores válidos"},
+        Caso{4, "12.5", "Ingrese únicamente valores válidos"},
+        Caso{3, "0", "Indique una Precio Producto Válido"}}) {
+    SCOPED_TRACE(c.texto);
+    const auto preparada = Preparar(c.columna, QString::fromUtf8(c.texto));
+    ASSERT_TRUE(std::holds_alternative<QString>(preparada));
+    EXPECT_EQ(std::get<QString>(preparada), QString::fromUtf8(c.mensaje));
+  }
+  EXPECT_EQ(Operaciones(), QStringList());
+}
+
+TEST_F(EdicionRenglonTest, AQuantityAboveWhatCanBeReturnedIsRefusedByTheBackOfficeCount) {
+  // 3 sold, 1 held by this line: 3 may be returned, not 4; another
+  // return's 1 leaves room for 2.
+  struct Caso {
+    const char* cantidad;
+    double otraDevolucion;
+    const char* mensaje;
+  };
+  for (const Caso& c :
+       {Caso{"4", 0, "La cantidad a devolver no puede ser mayor que la cantidad registrada en sistema"},
+        Caso{"3", 1, "Solo puede devolver 2 más"}}) {
+    SCOPED_TRACE(c.cantidad);
+    if (c.otraDevolucion > 0) ASSERT_TRUE(Agregar(QStringLiteral("JABON-150"), c.otraDevolucion));
+    servidor.Limpiar();
+    auto preparada = Preparar(2, QString::fromUtf8(c.cantidad));
+    ASSERT_TRUE(std::holds_alternative<SolicitudEdicionDevolucion>(preparada));
+    const ResultadoRenglones r =
+        EditarRenglonDevolucion(puerto, std::get<SolicitudEdicionDevolucion>(preparada));
+    EXPECT_FALSE(r.Aceptado);
+    EXPECT_EQ(r.Mensaje, QString::fromUtf8(c.mensaje));
+    EXPECT_EQ(Operaciones(), QStringList({"ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido"}));
+  }
+}
+
+TEST_F(EdicionRenglonTest, ARefusedAddAfterTheDeleteShowsItsMessageAndRebuildsTheRowsFromTheBackOffice) {
+  const int anterior = renglones[1].IdDetalleDevolucion;
+  servidor.Programar("AgregarDetalleDevolucionRetornaIdDetalleDevolucion",
+                     {Guion::Modo::EstadoDistinto, 4, QStringLiteral("Producto bloqueado")});
+  auto preparada = Preparar(2, QStringLiteral("2"));
+  ASSERT_TRUE(std::holds_alternative<SolicitudEdicionDevolucion>(preparada));
+  const ResultadoRenglones r =
+      EditarRenglonDevolucion(puerto, std::get<SolicitudEdicionDevolucion>(preparada));
+
+  EXPECT_FALSE(r.Aceptado);
+  EXPECT_EQ(r.Mensaje, "Producto bloqueado");
+  EXPECT_TRUE(r.Reconstruido);
+  QList<int> ids;
+  for (const auto& renglon : r.Renglones) ids << renglon.IdDetalleDevolucion;
+  EXPECT_FALSE(ids.contains(anterior));
+  EXPECT_EQ(ids, LineasEnBackoffice());
+  EXPECT_DOUBLE_EQ(SumarRenglones(r.Renglones, t.contexto).Total, 27);  // 9.00 + 18.00
+}
+
+TEST_F(EdicionRenglonTest, ALostAddAnswerRebuildsTheRowsWithTheLineTheBackOfficeKept) {
+  servidor.Programar("AgregarDetalleDevolucionRetornaIdDetalleDevolucion", {Guion::Modo::PierdeRespuesta});
+  auto preparada = Preparar(2, QStringLiteral("2"));
+  ASSERT_TRUE(std::holds_alternative<SolicitudEdicionDevolucion>(preparada));
+  const ResultadoRenglones r =
+      EditarRenglonDevolucion(puerto, std::get<SolicitudEdicionDevolucion>(preparada));
+
+  EXPECT_FALSE(r.Aceptado);
+  EXPECT_FALSE(r.Mensaje.isEmpty());
+  ASSERT_EQ(r.Renglones.size(), 3);
+  // The kept line keeps the row's sale line, reason and IVA.
+  const RenglonDevolucion& jabon = r.Renglones[2];
+  EXPECT_EQ(jabon.Codigo, "JABON-150");
+  EXPECT_DOUBLE_EQ(jabon.Cantidad, 2);
+  EXPECT_DOUBLE_EQ(jabon.Iva, 6.72);
+  EXPECT_EQ(jabon.IdDetalleVenta, renglones[1].IdDetalleVenta);
+  EXPECT_EQ(jabon.IdRazon, 2);
+  EXPECT_EQ(servidor.Anomalias(), QStringList());
+}
+
+TEST_F(EdicionRenglonTest, DeletingRemovesTheLineOnTheBackOfficeThenItsRow) {
+  const RenglonDevolucion jabon = renglones[1];
+  ResultadoRenglones r = EliminarRenglonDevolucion(puerto, estado.IdDevolucionActual, renglones, 1);
+  ASSERT_TRUE(r.Aceptado) << r.Mensaje.toStdString();
+  EXPECT_EQ(Operaciones(), QStringList({"ObtenerDetalleDevolucionImpuestos",
+                                        "EliminarDetalleDevolucionImpuesto", "EliminarDetalleDevolucion"}));
+  EXPECT_EQ(Parametro("EliminarDetalleDevolucion", "cantidad"), "1");
+  EXPECT_EQ(Parametro("EliminarDetalleDevolucion", "idProducto"), "103");
+  EXPECT_EQ(r.Renglones.size(), 2);
+
+  // Down to the last row: nothing left to sum or to say in words.
+  r = EliminarRenglonDevolucion(puerto, estado.IdDevolucionActual, r.Renglones, 0);
+  r = EliminarRenglonDevolucion(puerto, estado.IdDevolucionActual, r.Renglones, 0);
+  ASSERT_TRUE(r.Aceptado) << r.Mensaje.toStdString();
+  EXPECT_TRUE(r.Renglones.isEmpty());
+  const TotalesDevolucion totales = SumarRenglones(r.Renglones, t.contexto);
+  EXPECT_DOUBLE_EQ(totales.Total, 0);
+  EXPECT_DOUBLE_EQ(totales.Unidades, 0);
+  EXPECT_EQ(totales.ImporteLetra, "");
+  EXPECT_EQ(LineasEnBackoffice(), QList<int>());
+  EXPECT_EQ(servidor.Anomalias(), QStringList());
+}
+
+TEST_F(EdicionRenglonTest, ARefusedDeleteShowsTheBackOfficeMessageAndKeepsTheRow) {
+  servidor.Programar("EliminarDetalleDevolucion",
+                     {Guion::Modo::EstadoDistinto, 2, QStringLiteral("La devolución está cerrada")});
+  const ResultadoRenglones r = EliminarRenglonDevolucion(puerto, estado.IdDevolucionActual, renglones, 2);
+  EXPECT_FALSE(r.Aceptado);
+  EXPECT_EQ(r.Mensaje, "La devolución está cerrada");
+  ASSERT_EQ(r.Renglones.size(), 3);
+  EXPECT_EQ(r.Renglones[2].IdDetalleDevolucion, renglones[2].IdDetalleDevolucion);
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas
