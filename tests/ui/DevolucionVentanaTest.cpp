@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,13 +16,18 @@
 
 #include "VentaPrueba.h"
 #include "core/Logs.h"
+#include "core/formats/Mascaras.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "returns/PuertoDevoluciones.h"
+#include "returns/ui/ModeloRenglonesDevolucion.h"
 #include "returns/ui/recFondoBusquedaDeProductos.h"
 #include "returns/ui/recFondoBusquedaProductosDev.h"
+#include "returns/ui/recfondoDevoluciones.h"
 #include "returns/ui/rectFondoVendasDevolucion.h"
 #include "returns/ui/tbDevoluciones.h"
+#include "returns/ui/tbHistorialDevoluciones.h"
 #include "support/TiendaPermisos.h"
 
 using namespace zarvo;
@@ -81,17 +87,19 @@ class DevolucionVentana : public pruebas::VentaPrueba {
         .Ejecutar();
     return static_cast<int>(Bd().UltimoIdInsertado());
   }
-  int Linea(int idVenta, int idProducto, double cantidad, double precio, int baja = 0) {
+  int Linea(int idVenta, int idProducto, double cantidad, double precio, int baja = 0,
+            int idDetallePedido = 900) {
     Bd().Preparar(
             "INSERT INTO IdsPedidosDetalle (IDPEd, IDPRoducto, Cantidad, PrecioUnitario, Total, "
             "IDPEdidoDetalle, PorcDescuento, Baja) VALUES (:PVenta, :PProducto, :PCantidad, :PPrecio, "
-            ":PTotal, 900, 0, :PBaja)")
+            ":PTotal, :PDetallePedido, 0, :PBaja)")
         .Enlazar("PVenta", idVenta)
         .Enlazar("PProducto", idProducto)
         .Enlazar("PCantidad", cantidad)
         .Enlazar("PPrecio", precio)
         .Enlazar("PTotal", cantidad * precio)
         .Enlazar("PBaja", baja)
+        .Enlazar("PDetallePedido", idDetallePedido)
         .Ejecutar();
     return static_cast<int>(Bd().UltimoIdInsertado());
   }
@@ -107,6 +115,39 @@ class DevolucionVentana : public pruebas::VentaPrueba {
     ventana->trabajos().Esperar();
   }
   void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
+  // Until the screen's back-office calls, chained ones included, have answered.
+  void Esperar() {
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !d->Ocupada() && ventana->trabajos().EnCurso() == 0; }, 60000));
+  }
+  void ClicYEspera(QPushButton* boton) {
+    Clic(boton);
+    Esperar();
+  }
+  void AbrirGerente() {
+    ui::PanelClaveGerente* modal = ventana->Gerente().recfondoModoGerente;
+    ASSERT_TRUE(modal->isVisible());
+    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
+    QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
+    QTest::keyClick(modal->edtClave, Qt::Key_Return);
+    ASSERT_TRUE(sesion.ModoGerenteActivo) << modal->lblError->text().toStdString();
+  }
+  // Tickets print as PDF files into the store's folder.
+  void TicketsEnPdf() {
+    Bd().Ejecutar(
+        "UPDATE IdsConfiguracion SET ImpresoraTicket = '#PDF', Fuente = 'DejaVu Sans Mono', Puntos = 9");
+  }
+  int Pdfs() const {
+    return static_cast<int>(QDir(carpeta.Ruta() + QStringLiteral("/Tickets"))
+                                .entryList({QStringLiteral("*.pdf")}, QDir::Files)
+                                .size());
+  }
+  void Entrada(EntradaMenu, const char* texto) {
+    auto* arbol = ventana->Menu().treViewMenu;
+    const auto elementos = arbol->findItems(QString::fromUtf8(texto), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(elementos.size(), 1) << texto;
+    arbol->setCurrentItem(elementos.first());
+  }
   static void Elegir(QTableWidget* rejilla, int fila) { rejilla->selectRow(fila); }
   QString Mensajes() const { return avisos->mensajes.join(u'\n'); }
   QString LogOperaciones() const { return carpeta.Leer(QLatin1String(kLogOperaciones)); }
@@ -375,6 +416,215 @@ TEST_F(DevolucionVentana, AReturnsOnlyUserLandsOnTheOpenedScreen) {
   EXPECT_EQ(d->lblFolioDevolucion->text(), folio);
   EXPECT_EQ(d->cbRazonDevolucionEncabezado->currentText(), QStringLiteral("Seleccione..."));
   EXPECT_EQ(d->cmbAlmacenesDevolucion->currentText(), QStringLiteral("Matriz"));
+}
+
+TEST_F(DevolucionVentana, AReturnIsRecordedEditedConfirmedCutAndFoundInTheHistory) {
+  TicketsEnPdf();
+  const int venta = Venta(8001, QStringLiteral("A"), QStringLiteral("801"), kAhora.date().addDays(-1));
+  Linea(venta, cola, 3, 18.5, 0, 8101);
+  Linea(venta, jabon, 2, 21, 0, 8102);
+  backoffice.Vendido(8101, 3);
+  backoffice.Vendido(8102, 2);
+  AbrirDesdeMenu();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+  QTest::keyClicks(d->edtVentaDevolucion, QStringLiteral("8001"));
+  Clic(d->btnBuscarVentaDevolucion);
+  ASSERT_EQ(d->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+  avisos->mensajes.clear();
+
+  // "Manual": 2 colas open the return and give row 0.
+  d->edtDescProductoDevolucion->setText(QStringLiteral("7501055300075"));
+  d->edtCantidadProductoDevoluciones->setText(QStringLiteral("2"));
+  ClicYEspera(d->spdbtnAgregarProductoDevolucion);
+  ASSERT_EQ(d->Modelo().rowCount(), 1) << Mensajes().toStdString();
+  EXPECT_EQ(d->edtEstatusDevolucion->text(), QStringLiteral("ABIERTA"));
+  EXPECT_FALSE(d->edtReferenciaDevolucion->isEnabled());
+  EXPECT_FALSE(d->spdbtnMuestraDevolucionesCargar->isEnabled());
+  // "Código": one soap by its barcode gives row 1.
+  Clic(d->Rectangle32);
+  QTest::keyClicks(d->edtCodigoProductoDevolucion, QStringLiteral("7501026005947*1"));
+  QTest::keyClick(d->edtCodigoProductoDevolucion, Qt::Key_Return);
+  Esperar();
+  ASSERT_EQ(d->Modelo().rowCount(), 2) << Mensajes().toStdString();
+  EXPECT_TRUE(d->edtCodigoProductoDevolucion->text().isEmpty());
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+
+  // Outside manager mode the grid takes nothing; in it, row 0 goes down to 1.
+  ui::ModeloRenglonesDevolucion& m = d->Modelo();
+  EXPECT_FALSE(m.flags(m.index(0, 2)) & Qt::ItemIsEditable);
+  Clic(d->btnModoGerenteDevolucion);
+  AbrirGerente();
+  ASSERT_TRUE(m.flags(m.index(0, 2)) & Qt::ItemIsEditable);
+  m.setData(m.index(0, 2), QStringLiteral("1"), Qt::EditRole);
+  Esperar();
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  ASSERT_EQ(m.Renglones().size(), 2);
+  EXPECT_EQ(m.Renglones()[0].Cantidad, 1);
+  // "Eliminar" on the soap.
+  d->strgrddevoluciones->selectRow(1);
+  ClicYEspera(d->btnEliminarDetalleDevolucion);
+  ASSERT_EQ(m.rowCount(), 1) << Mensajes().toStdString();
+  const RenglonDevolucion mostrado = m.Renglones()[0];
+  const QString total = d->lblTotalDevolucion->text();
+  const int idDevolucion = d->Estado().IdDevolucionActual;
+  ASSERT_GT(idDevolucion, 0);
+
+  ClicYEspera(d->btnConfirmarDevolucion);
+  EXPECT_EQ(Mensajes(), QStringLiteral("Se ha confirmado la devolución"));
+  EXPECT_EQ(Pdfs(), 1);
+  EXPECT_EQ(d->Modelo().rowCount(), 0);
+  EXPECT_EQ(d->Estado().IdDevolucionActual, 0);
+  EXPECT_FALSE(sesion.ModoGerenteActivo);
+
+  // What the back office holds is what was shown.
+  auto puerto = CrearPuertoDevoluciones(sesion);
+  const auto lineas = puerto->ObtenerDetalleDevolucion(idDevolucion);
+  ASSERT_EQ(lineas.size(), 2);  // status, then the one line
+  EXPECT_EQ(lineas[1].IdDetalleDevolucion, mostrado.IdDetalleDevolucion);
+  EXPECT_EQ(lineas[1].Cantidad.ToDouble(), 1);
+  EXPECT_EQ(lineas[1].PrecioUnitario.ToDouble(), mostrado.PrecioUnitario);
+  EXPECT_EQ(lineas[1].SubTotal.ToDouble(), mostrado.Subtotal);
+  EXPECT_EQ(lineas[1].Importe.ToDouble(), mostrado.Importe());
+  EXPECT_EQ(total, FormatearNumero(lineas[1].Importe.ToDouble(), sesion.FormatoNumero));
+  const auto devolucion = puerto->ObtenerDevolucion(idDevolucion);
+  ASSERT_EQ(devolucion.size(), 2);
+  EXPECT_EQ(
+      devolucion[1].IdEstatusDevolucion,
+      Texto("SELECT IdEstatusDevolucion AS v FROM IdsEstatusDevolucion WHERE Estatus = 'TERMINADA'").toInt());
+  EXPECT_TRUE(backoffice.Anomalias().isEmpty()) << backoffice.Anomalias().join(u'\n').toStdString();
+
+  // The day's cut prints its ticket. The shop's earlier returns sit in its
+  // cut 60 already: their flags say so first.
+  for (int anterior : {150, 151}) ASSERT_TRUE(puerto->ActualizarCorteCajaDevolucion(anterior, true));
+  avisos->mensajes.clear();
+  Clic(d->btnModoGerenteDevolucion);
+  AbrirGerente();
+  ClicYEspera(d->spdbtnConfirmarCorteDevolucion);
+  EXPECT_EQ(avisos->mensajes.value(avisos->mensajes.size() - 1),
+            QStringLiteral("Corte Caja realizado con éxito"))
+      << Mensajes().toStdString();
+  EXPECT_EQ(Pdfs(), 2);
+  EXPECT_TRUE(backoffice.Anomalias().isEmpty()) << backoffice.Anomalias().join(u'\n').toStdString();
+
+  // The history lists the return.
+  auto* h = ventana->findChild<ui::tbHistorialDevoluciones*>(QStringLiteral("tbHistorialDevoluciones"));
+  ASSERT_NE(h, nullptr);
+  Entrada(EntradaMenu::HistorialDevoluciones, "Historial de Devoluciones");
+  ASSERT_TRUE(
+      QTest::qWaitFor([this, h] { return !h->Ocupada() && ventana->trabajos().EnCurso() == 0; }, 60000));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::HistorialDevoluciones) << Mensajes().toStdString();
+  Clic(h->spdbtnConsultarDevoluciones);
+  ASSERT_TRUE(
+      QTest::qWaitFor([this, h] { return !h->Ocupada() && ventana->trabajos().EnCurso() == 0; }, 60000));
+  QStringList ids;
+  for (int f = 0; f < h->strgrdHistorialDevoluciones->rowCount(); ++f)
+    ids << h->strgrdHistorialDevoluciones->item(f, ui::tbHistorialDevoluciones::IdDevolucion)->text();
+  EXPECT_TRUE(ids.contains(QString::number(idDevolucion))) << ids.join(u',').toStdString();
+}
+
+TEST_F(DevolucionVentana, AStoredReturnLoadsReadOnlyAndReprints) {
+  TicketsEnPdf();
+  AbrirDesdeMenu();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+  ASSERT_TRUE(d->spdbtnMuestraDevolucionesCargar->isEnabled());
+  Clic(d->spdbtnMuestraDevolucionesCargar);
+  ui::recfondoDevoluciones* consulta = d->recConsultaDevoluciones;
+  ASSERT_TRUE(consulta->isVisible());
+  // Without a row "Aceptar" says so.
+  Clic(consulta->spdbtnFondoAceptarDevolucion);
+  EXPECT_EQ(Mensajes(), QStringLiteral("Indique un registro de la tabla"));
+  ClicYEspera(consulta->spdbtnConsultaDevoluciones);
+  QTableWidget* rejilla = consulta->strgrdDevolucionesObtenidas;
+  ASSERT_GE(rejilla->rowCount(), 1) << Mensajes().toStdString();
+  int fila = -1;
+  for (int f = 0; f < rejilla->rowCount(); ++f)
+    if (rejilla->item(f, ui::recfondoDevoluciones::IdDevolucion)->text() == u"150") fila = f;
+  ASSERT_GE(fila, 0);
+  EXPECT_EQ(rejilla->item(fila, ui::recfondoDevoluciones::SerieFolio)->text(), QStringLiteral("DEV/1"));
+  rejilla->selectRow(fila);
+  ClicYEspera(consulta->spdbtnFondoAceptarDevolucion);
+
+  EXPECT_FALSE(consulta->isVisible());
+  EXPECT_EQ(d->lblSerieDevolucion->text(), QStringLiteral("DEV"));
+  EXPECT_EQ(d->lblFolioDevolucion->text(), QStringLiteral("1"));
+  EXPECT_EQ(d->edtReferenciaDevolucion->text(), QStringLiteral("Ticket A-101"));
+  EXPECT_EQ(d->cbRazonDevolucionEncabezado->currentText(), QStringLiteral("Producto defectuoso"));
+  ASSERT_EQ(d->Modelo().rowCount(), 2);
+  ui::ModeloRenglonesDevolucion& m = d->Modelo();
+  EXPECT_EQ(m.data(m.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("7501055300075"));
+  EXPECT_EQ(m.data(m.index(0, 6), Qt::DisplayRole).toString(), QStringLiteral("$37.00"));
+  EXPECT_EQ(m.data(m.index(1, 2), Qt::DisplayRole).toString(), QStringLiteral("0.50"));
+  EXPECT_EQ(m.data(m.index(1, 11), Qt::DisplayRole).toString(), QString());
+  EXPECT_EQ(d->lblTotalDevolucion->text(), QStringLiteral("40.60"));
+  EXPECT_EQ(d->lblCantidadProductoDevolucion->text(), QStringLiteral("2.50"));
+  EXPECT_EQ(d->lblIEPSDevolucion->text(), QStringLiteral("0"));
+  EXPECT_EQ(d->edtEstatusDevolucion->text(), QStringLiteral("TERMINADO"));
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           d->btnEliminarDetalleDevolucion, d->spdbtnAgregarProductoDevolucion,
+           d->edtCodigoProductoDevolucion, d->edtDescProductoDevolucion, d->edtCantidadProductoDevoluciones,
+           d->edtVentaDevolucion, d->btnBuscarVentaDevolucion})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_EQ(d->Estado().IdDevolucionActual, 0);
+
+  // In manager mode no line can be typed into, and "Reimprimir Ticket" prints it.
+  avisos->mensajes.clear();
+  Clic(d->btnModoGerenteDevolucion);
+  AbrirGerente();
+  EXPECT_FALSE(m.flags(m.index(0, 2)) & Qt::ItemIsEditable);
+  ClicYEspera(d->spdbtnReimprimirTicketDevolucionPantallaPrincipal);
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  EXPECT_EQ(Pdfs(), 1);
+  EXPECT_TRUE(LogExcepciones().isEmpty()) << LogExcepciones().toStdString();
+}
+
+TEST_F(DevolucionVentana, TheHistoryListsFinishedReturnsAndItsManagerModeReprints) {
+  TicketsEnPdf();
+  auto* h = ventana->findChild<ui::tbHistorialDevoluciones*>(QStringLiteral("tbHistorialDevoluciones"));
+  ASSERT_NE(h, nullptr);
+  auto esperar = [this, h] {
+    return QTest::qWaitFor([this, h] { return !h->Ocupada() && ventana->trabajos().EnCurso() == 0; }, 60000);
+  };
+  Entrada(EntradaMenu::HistorialDevoluciones, "Historial de Devoluciones");
+  ASSERT_TRUE(esperar());
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::HistorialDevoluciones) << Mensajes().toStdString();
+  EXPECT_TRUE(LogOperaciones().contains(QStringLiteral("-Se navegó a pantalla historial devoluciones\r\n")));
+  EXPECT_EQ(h->deFechaInicialDevoluciones->date(), QDate::currentDate());
+  EXPECT_TRUE(h->recReimprimirTicketHistDev->isHidden());
+  Clic(h->spdbtnConsultarDevoluciones);
+  ASSERT_TRUE(esperar());
+  QTableWidget* rejilla = h->strgrdHistorialDevoluciones;
+  // The shop's finished returns 149 and 150; its cancelled 151 is not asked for.
+  ASSERT_EQ(rejilla->rowCount(), 2) << Mensajes().toStdString();
+  const int fila = rejilla->item(0, ui::tbHistorialDevoluciones::IdDevolucion)->text() == u"150" ? 0 : 1;
+  const QStringList esperadas = {QDateTime(QDate(2026, 3, 1), QTime(12, 15), Qt::UTC)
+                                     .toLocalTime()
+                                     .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                                 QStringLiteral("$40.60"),
+                                 QStringLiteral("DEV/1"),
+                                 QStringLiteral("PÚBLICO EN GENERAL"),
+                                 QStringLiteral("Matriz"),
+                                 QStringLiteral("Ticket A-101"),
+                                 QStringLiteral("150"),
+                                 QStringLiteral("1")};
+  for (int c = 0; c < esperadas.size(); ++c) EXPECT_EQ(rejilla->item(0, c)->text(), esperadas[c]) << c;
+
+  // Manager mode: the reprint needs a chosen row, then prints it.
+  Clic(h->spdbtnModoGerenteDevolucion);
+  AbrirGerente();
+  EXPECT_FALSE(h->recReimprimirTicketHistDev->isHidden());
+  EXPECT_TRUE(h->recModoGerenteHistorialDevolucion->isHidden());
+  avisos->mensajes.clear();
+  rejilla->clearSelection();
+  Clic(h->spdbtnReimprimirTicketHistDev);
+  EXPECT_EQ(Mensajes(), QStringLiteral("Indique un registro de la tabla"));
+  rejilla->selectRow(fila);
+  Clic(h->spdbtnReimprimirTicketHistDev);
+  ASSERT_TRUE(esperar());
+  EXPECT_EQ(Pdfs(), 1) << Mensajes().toStdString();
+  Clic(h->spdbtnCerrarModoGerenteHistDev);
+  EXPECT_FALSE(sesion.ModoGerenteActivo);
+  EXPECT_TRUE(h->recReimprimirTicketHistDev->isHidden());
+  EXPECT_FALSE(h->recModoGerenteHistorialDevolucion->isHidden());
 }
 
 }  // namespace
