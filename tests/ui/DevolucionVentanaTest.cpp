@@ -506,6 +506,26 @@ TEST_F(DevolucionVentana, AReturnIsRecordedEditedConfirmedCutAndFoundInTheHistor
   EXPECT_EQ(Pdfs(), 2);
   EXPECT_TRUE(backoffice.Anomalias().isEmpty()) << backoffice.Anomalias().join(u'\n').toStdString();
 
+  // The recorded cut is listed and reprinted; "Aceptar" needs a chosen row.
+  Clic(d->spdbtnMuestraModalReimprimirCorteCajaDev);
+  ui::recfondoReimpresionCorteCajaDev* cortes = d->recReimpresionCortes;
+  ASSERT_TRUE(cortes->isVisible());
+  avisos->mensajes.clear();
+  ClicYEspera(cortes->spdbtnAceptarCorteCajaDevoluciones);
+  EXPECT_EQ(Mensajes(), QStringLiteral("Indique un registro de la tabla"));
+  ClicYEspera(cortes->spdbtnConsultarCortesCajaDevoluciones);
+  QTableWidget* listaCortes = cortes->strgrdHistorialCortesCajaDev;
+  // The shop's own cut is 60; the one just taken is the other.
+  int filaCorte = -1;
+  for (int f = 0; f < listaCortes->rowCount(); ++f)
+    if (listaCortes->item(f, ui::recfondoReimpresionCorteCajaDev::IdCorte)->text() != u"60") filaCorte = f;
+  ASSERT_GE(filaCorte, 0) << listaCortes->rowCount();
+  listaCortes->selectRow(filaCorte);
+  ClicYEspera(cortes->spdbtnAceptarCorteCajaDevoluciones);
+  EXPECT_EQ(Pdfs(), 3) << Mensajes().toStdString();
+  Clic(cortes->spdbtnCancelarCorteCajaDevoluciones);
+  EXPECT_FALSE(cortes->isVisible());
+
   // The history lists the return.
   auto* h = ventana->findChild<ui::tbHistorialDevoluciones*>(QStringLiteral("tbHistorialDevoluciones"));
   ASSERT_NE(h, nullptr);
@@ -625,6 +645,63 @@ TEST_F(DevolucionVentana, TheHistoryListsFinishedReturnsAndItsManagerModeReprint
   EXPECT_FALSE(sesion.ModoGerenteActivo);
   EXPECT_TRUE(h->recReimprimirTicketHistDev->isHidden());
   EXPECT_FALSE(h->recModoGerenteHistorialDevolucion->isHidden());
+}
+
+TEST_F(DevolucionVentana, RefusalsAreShownAndTheReturnStaysOpenWithItsRows) {
+  TicketsEnPdf();
+  const int venta = Venta(8201, QStringLiteral("A"), QStringLiteral("821"), kAhora.date().addDays(-1));
+  Linea(venta, jabon, 4, 21, 0, 8201);
+  backoffice.Vendido(8201, 4);
+  AbrirDesdeMenu();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+  QTest::keyClicks(d->edtVentaDevolucion, QStringLiteral("8201"));
+  Clic(d->btnBuscarVentaDevolucion);
+  d->edtDescProductoDevolucion->setText(QStringLiteral("7501026005947"));
+  d->edtCantidadProductoDevoluciones->setText(QStringLiteral("1"));
+  ClicYEspera(d->spdbtnAgregarProductoDevolucion);
+  ASSERT_EQ(d->Modelo().rowCount(), 1) << Mensajes().toStdString();
+  const int idDevolucion = d->Estado().IdDevolucionActual;
+  const QString total = d->lblTotalDevolucion->text();
+
+  const struct {
+    const char* operacion;
+    QPushButton* boton;
+  } casos[] = {
+      {"EliminarDetalleDevolucion", d->btnEliminarDetalleDevolucion},
+      {"ActualizarEstatusDevolucion", d->btnConfirmarDevolucion},
+      {"CancelarDevolucion", d->btnCancelarDevolucion},
+  };
+  for (const auto& c : casos) {
+    backoffice.Limpiar();
+    pruebas::BackofficeFalso::Guion guion;
+    guion.modo = pruebas::BackofficeFalso::Guion::Modo::EstadoDistinto;
+    guion.mensaje = QStringLiteral("Rechazado por el servidor");
+    backoffice.Programar(QString::fromUtf8(c.operacion), guion);
+    avisos->mensajes.clear();
+    d->strgrddevoluciones->selectRow(0);
+    ClicYEspera(c.boton);
+    EXPECT_TRUE(avisos->mensajes.contains(QStringLiteral("Rechazado por el servidor")))
+        << c.operacion << ": " << Mensajes().toStdString();
+    EXPECT_EQ(d->Estado().IdDevolucionActual, idDevolucion) << c.operacion;
+    EXPECT_EQ(d->Modelo().rowCount(), 1) << c.operacion;
+    EXPECT_EQ(d->lblTotalDevolucion->text(), total) << c.operacion;
+    EXPECT_EQ(d->edtEstatusDevolucion->text(), QStringLiteral("ABIERTA")) << c.operacion;
+    EXPECT_EQ(Pdfs(), 0) << c.operacion;
+  }
+  backoffice.Limpiar();
+
+  // Without an open return neither button calls the back office.
+  ClicYEspera(d->btnCancelarDevolucion);
+  ASSERT_EQ(d->Estado().IdDevolucionActual, 0) << Mensajes().toStdString();
+  backoffice.Limpiar();
+  avisos->mensajes.clear();
+  ClicYEspera(d->btnConfirmarDevolucion);
+  ClicYEspera(d->btnCancelarDevolucion);
+  EXPECT_EQ(avisos->mensajes, (QStringList{QStringLiteral("Guarde primeramente un registro de devolución"),
+                                           QStringLiteral("Agregue primera un registro de devolución")}));
+  for (const auto& peticion : backoffice.Peticiones())
+    EXPECT_NE(peticion.servicio, QStringLiteral("wsDevoluciones")) << peticion.operacion.toStdString();
+  EXPECT_TRUE(backoffice.Anomalias().isEmpty()) << backoffice.Anomalias().join(u'\n').toStdString();
 }
 
 }  // namespace

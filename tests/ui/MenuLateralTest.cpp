@@ -186,8 +186,8 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
                           {ui::Pagina::Configuracion, [&] { return pasos << "preparar", resultado; },
                            [&] { pasos << "mostrada"; }});
   menu().RegistrarEntrada(EntradaMenu::Inicio, {ui::Pagina::Venta, {}, {}});
-  // An entry no screen has registered yet, and one the program's page registers.
-  AgregarPermisoAcceso(v.Bd(), 70, {13, "HistDev", "Historial de Devoluciones", 1, 1, 3});
+  // One the program's page registers ("Resumen de sincronización", from
+  // "Diferencias Local vs Web", has no screen yet).
   AgregarPermisoAcceso(v.Bd(), 70, {14, "Corte", "Corte de Caja", 1, 1, 4});
   menu().ObtenerGenerarBotonesMenu();
 
@@ -210,8 +210,8 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
       {"Utilerías", ResultadoEntrada::Mostrar,
        v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias")), "", false, nullptr},
       // No screen has registered this yet: only the drawer closes.
-      {"Historial de Devoluciones", ResultadoEntrada::Mostrar, inicio, "", false,
-       "Se navegó a pantalla historial devoluciones"},
+      {"Resumen de sincronización", ResultadoEntrada::Mostrar, inicio, "", false,
+       "Se navegó a pantalla Resumen de sincronización"},
       // The cash-cut page registers itself.
       {"Corte de Caja", ResultadoEntrada::Mostrar, v.ventana->WidgetPagina(ui::Pagina::CorteCaja), "", false,
        "Se navegó a pantalla corte de caja"},
