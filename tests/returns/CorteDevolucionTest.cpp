@@ -258,5 +258,19 @@ TEST_F(CorteDevolucionTest, ARecordedCutIsListedAndReprintedWithTodayAndItsOwnDa
   EXPECT_TRUE(ticket.CortarPapel);
 }
 
+// The fake's flags that the other tests assert empty do fire.
+TEST_F(CorteDevolucionTest, TheFakeBackOfficeFlagsWhatACutMustNeverDo) {
+  const int a = Devolucion(2, 10, 1);
+  puerto.ActualizarCorteCajaDevolucion(a, true);
+  puerto.AgregarDetalleCorteCajaDevolucion(60, a);
+  puerto.AgregarDetalleCorteCajaDevolucion(60, a);
+  puerto.CancelarDevolucion(9999);
+  const QStringList anomalias = servidor.Anomalias();
+  ASSERT_EQ(anomalias.size(), 3);
+  EXPECT_TRUE(anomalias[0].contains(u"no está en ningún corte"));
+  EXPECT_TRUE(anomalias[1].contains(u"ya está en el corte 60"));
+  EXPECT_TRUE(anomalias[2].contains(u"9999 no existe"));
+}
+
 }  // namespace
 }  // namespace zarvo::pruebas
