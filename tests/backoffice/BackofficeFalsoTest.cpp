@@ -237,12 +237,6 @@ TEST_F(ConTienda, SingleAnswersCreateUpdateAndReadValues) {
              kCajero, W, linea));
        },
        "*"},
-      {"EliminarDetalleDevolucion",
-       [&] {
-         return Valor(GetwsDetalleDevolucionSoap(u).EliminarDetalleDevolucion(kCajero, W, 150, 801, 101, 1,
-                                                                              Decimal::DesdeDouble(2)));
-       },
-       ""},
       {"ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido",
        [&] {
          return Valor(GetwsDetalleDevolucionSoap(u).ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido(
@@ -255,6 +249,13 @@ TEST_F(ConTienda, SingleAnswersCreateUpdateAndReadValues) {
              kCajero, W, 101, 1));
        },
        "0"},
+      // After the quantities: the shop removes the line it deletes.
+      {"EliminarDetalleDevolucion",
+       [&] {
+         return Valor(GetwsDetalleDevolucionSoap(u).EliminarDetalleDevolucion(kCajero, W, 150, 801, 101, 1,
+                                                                              Decimal::DesdeDouble(2)));
+       },
+       ""},
       {"EliminarDetalleDevolucionImpuesto",
        [&] {
          return Valor(

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include "TiendaDevolucion.h"
+#include "fakes/backoffice/BackofficeFalso.h"
+#include "returns/CorteDevolucion.h"
+#include "returns/PuertoDevoluciones.h"
+
+namespace zarvo::pruebas {
+namespace {
+
+using Guion = BackofficeFalso::Guion;
+using backoffice::soap::Decimal;
+
+const backoffice::soap::Credenciales kCajero{QStringLiteral("demo"), QStringLiteral("cajero1"),
+                                             QStringLiteral("secreto1")};
+
+// The day's returns of seller 7 in warehouse 1 on the fake back office; the
+// user's sales register "CAJA-1" (id 3) belongs to vendor user 12.
+class CorteDevolucionTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    t.conexion.Ejecutar("UPDATE idsInformacionVendedor SET IdUsuarioVendedor = '12' WHERE TipoCaja = 1");
+    t.contexto.Usuario = QStringLiteral("cajero1");
+  }
+
+  // A return of one line of PAN-CONCHA; its id.
+  int Devolucion(int estatus, double importe, double cantidad) {
+    backoffice::DatosAgregarDevolucionRetornaIdIntegrada e;
+    e.IdAlmacen = 1;
+    e.IdVendedor = 7;
+    e.IdCliente = 1;
+    e.IdEstatusDevolucion = estatus;
+    e.ImporteTotal = Decimal::DesdeDouble(importe);
+    e.CantidadProductos = Decimal::DesdeDouble(cantidad);
+    e.Serie = QStringLiteral("DEV");
+    e.Folio = ++folio;
+    const int id = puerto.AgregarDevolucion(e).value().valorRespuesta.toInt();
+    backoffice::DatosAgregarDetalleDevolucionRetornaIdDetalleDevolucion l;
+    l.idDevolucion = id;
+    l.idAlmacen = 1;
+    l.idProducto = 104;
+    l.cantidad = Decimal::DesdeDouble(cantidad);
+    l.importe = l.subTotal = Decimal::DesdeDouble(importe);
+    l.FechaHoraEnviadoTORVANE = ahora;
+    puerto.AgregarDetalleDevolucion(l);
+    return id;
+  }
+
+  ResultadoCorteDevolucion Cortar() {
+    auto preparada = PrepararCorteDevolucion(t.conexion, t.contexto, ahora);
+    if (const QString* m = std::get_if<QString>(&preparada)) {
+      ADD_FAILURE() << m->toStdString();
+      return {};
+    }
+    return RealizarCorteDevolucion(puerto, std::get<SolicitudCorteDevolucion>(preparada));
+  }
+
+  QStringList Operaciones() const {
+    QStringList ops;
+    for (const auto& p : servidor.Peticiones()) ops << p.operacion;
+    return ops;
+  }
+  QStringList Valores(const QString& operacion, const QString& parametro) const {
+    QStringList valores;
+    for (const auto& p : servidor.Peticiones())
+      if (p.operacion == operacion) valores << p.Parametro(parametro);
+    return valores;
+  }
+
+  TiendaDevolucion t;
+  BackofficeFalso servidor;
+  int puertoServidor = servidor.Iniciar();
+  PuertoDevolucionesSoap puerto{servidor.UrlBase(), kCajero, QStringLiteral("WINDOWS")};
+  QDateTime ahora = QDateTime(QDate(2026, 3, 10), QTime(21, 30, 0));
+  int folio = 100;
+};
+
+TEST_F(CorteDevolucionTest, ACutRecordsTheFiguresLinksThenFlagsEachReturnAndPrintsWhatItHolds) {
+  const int a = Devolucion(2, 40.6, 1.5), b = Devolucion(2, 12.25, 1), c = Devolucion(3, 9.5, 1);
+  servidor.Limpiar();
+  const ResultadoCorteDevolucion r = Cortar();
+
+  ASSERT_TRUE(r.Realizado) << r.Mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(r.Mensajes, QStringList({"Corte Caja realizado con éxito"}));
+  EXPECT_EQ(r.CantidadDevoluciones, 2);  // 1.5 + 1, half to even
+  EXPECT_DOUBLE_EQ(r.ImporteTotal, 52.85);
+  EXPECT_EQ(r.CantidadDevolucionesCanceladas, 1);
+  EXPECT_DOUBLE_EQ(r.ImporteTotalCancelado, 9.5);
+  const QString ids[] = {QString::number(a), QString::number(b), QString::number(c)};
+  EXPECT_EQ(Operaciones(), QStringList({"ObtenerDevolucionesPorFechasPorAlmacenPorVendedorSinCorteCaja",
+                                        "ObtenerDevolucionesPorFechasPorAlmacenPorVendedorSinCorteCaja",
+                                        "AgregarCorteCajaDevolucionRetornaId",
+                                        "AgregarDetalleCorteCajaDevolucion", "ActualizarCorteCajaDevolucion",
+                                        "AgregarDetalleCorteCajaDevolucion", "ActualizarCorteCajaDevolucion",
+                                        "AgregarDetalleCorteCajaDevolucion", "ActualizarCorteCajaDevolucion",
+                                        "ObtenerDetallesCorteCajaConDetalleDevolucionNoCancelados",
+                                        "ObtenerDetallesCorteCajaConDetalleDevolucionCancelados"}));
+  EXPECT_EQ(Valores("ObtenerDevolucionesPorFechasPorAlmacenPorVendedorSinCorteCaja", "IdEstatusDevolucion"),
+            QStringList({"2", "3"}));
+  EXPECT_EQ(Valores("AgregarDetalleCorteCajaDevolucion", "IdDevolucion"),
+            QStringList(std::begin(ids), std::end(ids)));
+  EXPECT_EQ(Valores("ActualizarCorteCajaDevolucion", "IdDevolucion"),
+            QStringList(std::begin(ids), std::end(ids)));
+  EXPECT_EQ(Valores("AgregarDetalleCorteCajaDevolucion", "IdCorteCajaDevolucion"),
+            QStringList(3, QString::number(r.IdCorte)));
+  const QString corte = QStringLiteral("AgregarCorteCajaDevolucionRetornaId");
+  EXPECT_EQ(Valores(corte, "IdAlmacen"), QStringList({"1"}));
+  EXPECT_EQ(Valores(corte, "IdCaja"), QStringList({"3"}));
+  EXPECT_EQ(Valores(corte, "ImporteTotal"), QStringList({"52.85"}));
+  EXPECT_EQ(Valores(corte, "CantidadDevoluciones"), QStringList({"2"}));
+  EXPECT_EQ(Valores(corte, "ImporteTotalCancelado"), QStringList({"9.5"}));
+  EXPECT_EQ(Valores(corte, "CantidadDevolucionesCanceladas"), QStringList({"1"}));
+  EXPECT_EQ(Valores(corte, "IdUsuarioRealizaCorte"), QStringList({"12"}));
+
+  EXPECT_TRUE(r.Ticket.Generado);
+  EXPECT_TRUE(r.Ticket.CortarPapel);
+  EXPECT_FALSE(r.Ticket.AbrirCajon);
+  const QStringList& l = r.Ticket.Lineas;
+  EXPECT_EQ(l.mid(0, 11), QStringList({"== CORTE CAJA DEVOLUCIÓN ==", "",
+                                       QStringLiteral("Fecha: 10/03/2026").leftJustified(40),
+                                       QStringLiteral("Fecha Corte: 10/03/2026").leftJustified(40),
+                                       QStringLiteral("Usuario: cajero1").leftJustified(40),
+                                       QStringLiteral("Caja: CAJA-1").leftJustified(40),
+                                       QStringLiteral("Almacén: Matriz").leftJustified(40),
+                                       QStringLiteral("Total Devoluciones: $52.85").leftJustified(40),
+                                       QStringLiteral("Número de Devoluciones: 2.00").leftJustified(40),
+                                       QStringLiteral("Importe Cancelado: $9.50").leftJustified(40),
+                                       QStringLiteral("Devoluciones Canceladas: 1.00").leftJustified(40)}));
+  const qsizetype canceladas = l.indexOf(QStringLiteral("== DEVOLUCIONES CANCELADAS =="));
+  ASSERT_GT(canceladas, 0);
+  const QString linea = QStringLiteral("PAN-CONCHA").leftJustified(18) + u' ';
+  EXPECT_EQ(l.mid(0, canceladas).filter(linea).size(), 2);
+  EXPECT_EQ(l.mid(canceladas).filter(linea),
+            QStringList({linea + QStringLiteral("1.00").rightJustified(8) + u' ' +
+                         QStringLiteral("$9.50").rightJustified(11) + QString(1, u' ')}));
+  EXPECT_EQ(l.mid(l.size() - 5), QStringList(5, QStringLiteral(".")));
+  EXPECT_EQ(servidor.Anomalias(), QStringList());
+
+  // Every return is flagged now: nothing is left to cut.
+  servidor.Limpiar();
+  const ResultadoCorteDevolucion otra = Cortar();
+  EXPECT_FALSE(otra.Realizado);
+  EXPECT_EQ(otra.Mensajes, QStringList({"No se encontraron registros"}));
+  EXPECT_FALSE(Operaciones().contains("AgregarCorteCajaDevolucionRetornaId"));
+}
+
+TEST_F(CorteDevolucionTest, ARefusedFlagOrLinkGivesItsMessageAndTheRunGoesOn) {
+  Devolucion(2, 10, 1);
+  Devolucion(2, 20, 1);
+  servidor.Limpiar();
+  servidor.Programar("ActualizarCorteCajaDevolucion",
+                     {Guion::Modo::EstadoDistinto, 1, QStringLiteral("Devolución bloqueada")});
+  const ResultadoCorteDevolucion r = Cortar();
+  EXPECT_TRUE(r.Realizado);
+  EXPECT_EQ(r.Mensajes, QStringList({"No se pudo actualizar corte en la devolución: Devolución bloqueada",
+                                     "No se pudo actualizar corte en la devolución: Devolución bloqueada",
+                                     "Corte Caja realizado con éxito"}));
+  EXPECT_EQ(Operaciones().count("AgregarDetalleCorteCajaDevolucion"), 2);
+  EXPECT_TRUE(r.Ticket.Generado);
+
+  // A refused link sends no flag for that return.
+  Devolucion(2, 30, 1);
+  servidor.Limpiar();
+  servidor.Programar("ActualizarCorteCajaDevolucion", {});
+  servidor.Programar("AgregarDetalleCorteCajaDevolucion",
+                     {Guion::Modo::EstadoDistinto, 1, QStringLiteral("Corte lleno")});
+  const ResultadoCorteDevolucion enlace = Cortar();
+  EXPECT_EQ(enlace.Mensajes.first(), "Corte lleno");
+  EXPECT_FALSE(Operaciones().contains("ActualizarCorteCajaDevolucion"));
+  EXPECT_EQ(servidor.Anomalias(), QStringList());
+}
+
+TEST_F(CorteDevolucionTest, ARefusedCutLinksNothingAndShowsTheBackOfficeMessage) {
+  Devolucion(2, 10, 1);
+  servidor.Limpiar();
+  servidor.Programar("AgregarCorteCajaDevolucionRetornaId",
+                     {Guion::Modo::EstadoDistinto, 2, QStringLiteral("Caja cerrada")});
+  const ResultadoCorteDevolucion r = Cortar();
+  EXPECT_FALSE(r.Realizado);
+  EXPECT_EQ(r.Mensajes, QStringList({"Caja cerrada"}));
+  EXPECT_FALSE(Operaciones().contains("AgregarDetalleCorteCajaDevolucion"));
+  EXPECT_FALSE(Operaciones().contains("ActualizarCorteCajaDevolucion"));
+  EXPECT_FALSE(r.Ticket.Generado);
+}
+
+TEST_F(CorteDevolucionTest, ACutWhoseAnswerWasLostIsFoundAmongTheDaysCutsAndAdopted) {
+  const int a = Devolucion(2, 10, 1);
+  servidor.Limpiar();
+  servidor.Programar("AgregarCorteCajaDevolucionRetornaId", {Guion::Modo::PierdeRespuesta});
+  const ResultadoCorteDevolucion r = Cortar();
+  ASSERT_TRUE(r.Realizado) << r.Mensajes.join(u'\n').toStdString();
+  EXPECT_TRUE(r.Adoptado);
+  EXPECT_EQ(Operaciones().count("AgregarCorteCajaDevolucionRetornaId"), 1);
+  EXPECT_EQ(Valores("AgregarDetalleCorteCajaDevolucion", "IdDevolucion"), QStringList({QString::number(a)}));
+  QStringList cortes;
+  for (const auto& c : ConsultarCortesDevolucion(puerto, ahora.date(), ahora.date()))
+    if (c.IdCorteCajaDevolucion == r.IdCorte) cortes << QString::number(c.IdCorteCajaDevolucion);
+  EXPECT_EQ(cortes.size(), 1);
+  EXPECT_EQ(servidor.Anomalias(), QStringList());
+}
+
+TEST_F(CorteDevolucionTest, TheRegisterIsTheSalesOneOrForAReturnsOnlyUserTheReturnsOne) {
+  auto conCajaVentas =
+      std::get<SolicitudCorteDevolucion>(PrepararCorteDevolucion(t.conexion, t.contexto, ahora));
+  EXPECT_EQ(conCajaVentas.IdCaja, 3);
+  EXPECT_EQ(conCajaVentas.Caja, "CAJA-1");
+  EXPECT_EQ(conCajaVentas.IdAlmacen, 1);
+  EXPECT_EQ(conCajaVentas.IdVendedor, 7);
+
+  t.conexion.Ejecutar("UPDATE IdsConfiguracion SET NumeroCaja = ''");
+  t.conexion.Ejecutar("UPDATE idsInformacionVendedor SET IdUsuarioVendedor = '15' WHERE TipoCaja = 2");
+  auto soloDevoluciones =
+      std::get<SolicitudCorteDevolucion>(PrepararCorteDevolucion(t.conexion, t.contexto, ahora));
+  EXPECT_EQ(soloDevoluciones.IdCaja, 9);
+  EXPECT_EQ(soloDevoluciones.Caja, "DEV-1");
+  EXPECT_EQ(soloDevoluciones.IdUsuarioRealizaCorte, 15);
+}
+
+TEST_F(CorteDevolucionTest, MissingStoreValuesStopTheCutBeforeAnyCall) {
+  struct Caso {
+    const char* sql;
+    const char* mensaje;
+  };
+  for (const Caso& c : {Caso{"DELETE FROM IdsEstatusDevolucion WHERE Estatus = 'CANCELADA'",
+                             "No se encontró el estatus CANCELADA de las devoluciones"},
+                        Caso{"UPDATE idsInformacionVendedor SET IdUsuarioVendedor = '' WHERE TipoCaja = 1",
+                             "El usuario vendedor de la caja no es válido"},
+                        Caso{"DELETE FROM idsInformacionVendedor WHERE TipoCaja = 2",
+                             "No cuenta con caja de devoluciones asignada"}}) {
+    SCOPED_TRACE(c.sql);
+    TiendaDevolucion tienda;
+    tienda.conexion.Ejecutar("UPDATE idsInformacionVendedor SET IdUsuarioVendedor = '12'");
+    tienda.conexion.Ejecutar(c.sql);
+    const auto r = PrepararCorteDevolucion(tienda.conexion, tienda.contexto, ahora);
+    ASSERT_TRUE(std::holds_alternative<QString>(r));
+    EXPECT_EQ(std::get<QString>(r), QString::fromUtf8(c.mensaje));
+  }
+}
+
+TEST_F(CorteDevolucionTest, ARecordedCutIsListedAndReprintedWithTodayAndItsOwnDate) {
+  const auto cortes = ConsultarCortesDevolucion(puerto, QDate(2026, 3, 1), QDate(2026, 3, 1));
+  ASSERT_FALSE(cortes.isEmpty());
+  const auto& corte = cortes.first();
+  EXPECT_EQ(CeldasCorteDevolucion(corte, t.contexto),
+            QStringList({"01/03/2026", "cajero1", "Matriz", "Caja devoluciones", "$40.60", "$12.50", "60",
+                         "1", "1", "", "", "", "", ""}));
+  const TicketGenerado ticket =
+      GenerarTicketCorteDevolucion(puerto, DatosReimpresionCorte(corte, t.contexto, ahora), t.contexto);
+  EXPECT_EQ(ticket.Lineas.mid(0, 6),
+            QStringList({QStringLiteral("  *** REIMPRESIÓN ***  "), "", "", "== CORTE CAJA DEVOLUCIÓN ==", "",
+                         QStringLiteral("Fecha: 10/03/2026").leftJustified(40)}));
+  EXPECT_TRUE(ticket.Lineas.contains(QStringLiteral("Fecha Corte: 01/03/2026").leftJustified(40)));
+  EXPECT_TRUE(ticket.Lineas.contains(QStringLiteral("Número de Devoluciones: 1.00").leftJustified(40)));
+  EXPECT_TRUE(ticket.Lineas.contains(QStringLiteral("7501055300075").leftJustified(18) + u' ' +
+                                     QStringLiteral("2.00").rightJustified(8) + u' ' +
+                                     QStringLiteral("$37.00").rightJustified(11) + u' '));
+  EXPECT_FALSE(ticket.AbrirCajon);
+  EXPECT_TRUE(ticket.CortarPapel);
+}
+
+// The fake's flags that the other tests assert empty do fire.
+TEST_F(CorteDevolucionTest, TheFakeBackOfficeFlagsWhatACutMustNeverDo) {
+  const int a = Devolucion(2, 10, 1);
+  puerto.ActualizarCorteCajaDevolucion(a, true);
+  puerto.AgregarDetalleCorteCajaDevolucion(60, a);
+  puerto.AgregarDetalleCorteCajaDevolucion(60, a);
+  puerto.CancelarDevolucion(9999);
+  const QStringList anomalias = servidor.Anomalias();
+  ASSERT_EQ(anomalias.size(), 3);
+  EXPECT_TRUE(anomalias[0].contains(u"no está en ningún corte"));
+  EXPECT_TRUE(anomalias[1].contains(u"ya está en el corte 60"));
+  EXPECT_TRUE(anomalias[2].contains(u"9999 no existe"));
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas
