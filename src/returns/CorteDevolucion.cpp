@@ -108,6 +108,12 @@ std::variant<SolicitudCorteDevolucion, QString> PrepararCorteDevolucion(bd::Cone
   s.Contexto = contexto;
   s.IdAlmacen = devoluciones.IdAlmacen;
   s.Almacen = devoluciones.Almacen;
+  if (s.Almacen.trimmed().isEmpty()) {
+    bd::Sentencia almacen =
+        conexion.Preparar("SELECT Nombre FROM IdsAlmacenes WHERE IdAlmacen = :PIdAlmacen");
+    almacen.Enlazar("PIdAlmacen", s.IdAlmacen);
+    if (almacen.Siguiente()) s.Almacen = almacen.Texto("Nombre");
+  }
   s.IdVendedor = devoluciones.IdVendedorAsociado;
   for (const auto& [estatus, id] : {std::pair{QStringLiteral("TERMINADA"), &s.IdEstatusTerminada},
                                     std::pair{QStringLiteral("CANCELADA"), &s.IdEstatusCancelada}}) {

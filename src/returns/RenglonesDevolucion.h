@@ -72,7 +72,8 @@ struct ResultadoRenglones {
   int IdDetalleDevolucion = 0;  // the new line of an accepted edit
 };
 
-// Reads the return's lines from the back office into rows. A line this
+// Reads the return's lines from the back office into rows; the screen
+// calls it after an add that failed or got no answer on an open return. A line this
 // screen knows keeps its local values (sale line, IVA/IEPS split, reason,
 // observations); an unknown one takes its taxes as IVA, its special taxes
 // as IEPS. Throws when the back office does not answer.
