@@ -170,6 +170,8 @@ class BackofficeFalso {
   // The sales and cuts the shop keeps (BackofficeFalsoVentas.cpp).
   struct Ventas;
   void DeclararOperacionesVentas();
+  // The sales download's and the summary's operations (BackofficeFalsoSincronizacion.cpp).
+  void DeclararOperacionesSincronizacion();
   std::shared_ptr<Ventas> ventas_;
 
   // The returns the shop keeps (BackofficeFalsoDevoluciones.cpp): headers

@@ -123,11 +123,8 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
   Registro("wsClientes", "ObtenerDiasDeCreditoClienteDesdeComercial", "dias_credito",
            {{"@IdCliente", "IdCliente"}}, "Cliente no encontrado");
 
-  Arreglo("wsComercial", "ObtenerDetallesPedidoPorPedido", "detalles_pedido", "clDetallePedidoComercial",
-          {{"IdPedido", "idPedido"}}, PosicionEstado::Primero, "IdPedido");
-  Arreglo("wsComercial", "ObtenerPedidosPorFechas", "pedidos", "clPedidoComercial", {},
-          PosicionEstado::Primero, "IdPedido", "RazonSocial");
   DeclararOperacionesVentas();
+  DeclararOperacionesSincronizacion();
   Arreglo("wsComercial", "ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa", "productos",
           "clProductoComercial",
           {{"IdEmpresa", "idEmpresa"}, {"@FechaHoraModificacion", ">FechaHoraModificacion"}},
@@ -142,7 +139,6 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
           PosicionEstado::Primero, "c_MetodoPago");
   Arreglo("wsComercial", "ObtenerEstatusPedidos", "estatus_pedidos", "clEstatusPedidoComercial", {},
           PosicionEstado::Primero, "IdEstatusPedido");
-  Arreglo("wsComercial", "ObtenerCantidadRegistrosTablas", "tablas", "clTablas");
 
   // The sending account as the mail service gives it: a schema-less data set
   // whose Table row holds the account's fields; none when the account is unknown.
