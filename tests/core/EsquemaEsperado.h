@@ -280,7 +280,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
 }};
 
 // The indexes, "name: table (columns)" and " unique" where it is, by name.
-inline constexpr std::array<const char*, 33> kIndicesEsperados{{
+inline constexpr std::array<const char*, 36> kIndicesEsperados{{
     "ixConfiguracionesIdConfiguracion: Configuraciones (IdConfiguracion, IdEmpresa)",
     "ixIdsArticulosBarcode: IdsArticulos (Barcode)",
     "ixIdsArticulosCIDProducto: IdsArticulos (CIDProducto)",
@@ -297,6 +297,9 @@ inline constexpr std::array<const char*, 33> kIndicesEsperados{{
     "ixIdsPagosComprasIdPedido: IdsPagosCompras (IdPedido)",
     "ixIdsPaquetesIdPaqueteServidor: IdsPaquetes (IdPaqueteServidor)",
     "ixIdsPedidosDetalleIDPEd: IdsPedidosDetalle (IDPEd)",
+    "ixIdsPedidosDetalleIDPEdidoDetalle: IdsPedidosDetalle (IDPEdidoDetalle)",
+    "ixIdsPedidosIDPedido: IdsPedidos (IDPedido)",
+    "ixIdsPedidosSerieFolioVenta: IdsPedidos (Serie, FolioVenta)",
     "ixIdsPedidosUUIDPedido: IdsPedidos (UUIDPedido) unique",
     "ixIdsPermisosAccesoIdUsuario: IdsPermisosAcceso (IdUsuario)",
     "ixIdsPermisosOperacionIdUsuario: IdsPermisosOperacion (IdUsuario)",

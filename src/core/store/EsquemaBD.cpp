@@ -417,7 +417,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
 // none, and NULLs do not collide. A sale's lines, movements and payment
 // record are read by the sale's id or order number, once per sale in the
 // history, the cut and the uploads.
-constexpr std::array<IndiceEsquema, 33> kIndices{{
+constexpr std::array<IndiceEsquema, 36> kIndices{{
     {"ixConfiguracionesIdConfiguracion", "Configuraciones", "IdConfiguracion, IdEmpresa"},
     {"ixIdsArticulosCodigo", "IdsArticulos", "Codigo"},
     {"ixIdsArticulosBarcode", "IdsArticulos", "Barcode"},
@@ -451,6 +451,11 @@ constexpr std::array<IndiceEsquema, 33> kIndices{{
     {"ixIdsEmpresasExtrasIdEmpresa", "IdsEmpresasExtras", "IdEmpresa"},
     {"ixIdsPedidosUUIDPedido", "IdsPedidos", "UUIDPedido", true},
     {"ixIdsPedidosDetalleIDPEd", "IdsPedidosDetalle", "IDPEd"},
+    // The sales download finds sales and lines by their back-office ids, and
+    // a sale new to it by its series and folio.
+    {"ixIdsPedidosIDPedido", "IdsPedidos", "IDPedido"},
+    {"ixIdsPedidosDetalleIDPEdidoDetalle", "IdsPedidosDetalle", "IDPEdidoDetalle"},
+    {"ixIdsPedidosSerieFolioVenta", "IdsPedidos", "Serie, FolioVenta"},
     {"ixidsMovtosVentasIdVenta", "idsMovtosVentas", "IdVenta"},
     {"ixidsMovtosVentasNumeroOrdenPedido", "idsMovtosVentas", "NumeroOrdenPedido"},
     {"ixIdsPagosComprasIdPedido", "IdsPagosCompras", "IdPedido"},
