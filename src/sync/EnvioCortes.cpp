@@ -64,7 +64,7 @@ struct VentaCorte {
 
 QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT c.IdPedido, c.NumeroOrdenPedido, c.TotalPago, p.ID AS Local, p.IDPedido, p.IdEstatus, "
+      "SELECT c.IdPedido, c.NumeroOrdenPedido, c.TotalPago, p.ID AS Local, p.IDPedido AS IdWeb, p.IdEstatus, "
       "p.CorteCajaRealizado FROM IdsCortePagosCompras c LEFT JOIN IdsPedidos p ON p.ID = c.IdPedido "
       "WHERE c.IdEncabezadoCorte = :PId AND c.Enviado = 0 ORDER BY c.IdsCortePagos");
   s.Enlazar("PId", idCorte);
@@ -80,7 +80,7 @@ QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
       v->IdPedido = id;
       v->NumeroOrden = s.Texto("NumeroOrdenPedido");
       v->Encontrada = !s.EsNulo("Local");
-      v->IdPedidoWeb = s.Entero("IDPedido");
+      v->IdPedidoWeb = s.Entero("IdWeb");
       v->IdEstatus = s.Entero("IdEstatus");
       v->Cortada = s.Entero("CorteCajaRealizado") != 0;
     }

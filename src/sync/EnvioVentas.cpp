@@ -243,6 +243,7 @@ class EnvioVenta {
     }
     if (conciliar && !Conciliar()) return;
     Pagos();
+    if (descuento_) Descuento();
     Lineas();
     if (!enCursoDejado_ && enCursoPuesto_) MarcarEnCurso(c_.conexion, v_.IdPedido, false);
     if (!correcta_) return Pendiente();
@@ -294,7 +295,7 @@ class EnvioVenta {
     // The back office held it already (an answer lost earlier): what it
     // has of the sale is read back before anything more is sent.
     if (r->mensajeRespuesta.contains(kVentaDuplicada)) conciliar = true;
-    Descuento();
+    descuento_ = true;
     return true;
   }
 
@@ -521,6 +522,7 @@ class EnvioVenta {
   bool correcta_ = true;
   bool enCursoPuesto_ = false;
   bool enCursoDejado_ = false;
+  bool descuento_ = false;  // the header went up in this call
 };
 
 ResultadoEnvio EnviarLista(ContextoEnvio& c, const Politica& politica, const APedido& ventas, bool errorLista,
