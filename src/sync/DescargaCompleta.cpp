@@ -20,6 +20,7 @@
 #include "sync/BloqueoSincronizacion.h"
 #include "sync/DescargasCatalogo.h"
 #include "sync/EjecucionCompleta.h"
+#include "sync/MapasCatalogo.h"
 
 namespace zarvo::sync {
 
@@ -292,11 +293,7 @@ void EjecucionCompleta::CategoriasPrecios() {
                                 return Servicio(GetwsCategoriasPreciosSoap)
                                     .ObtenerCategoriasPrecios(Credenciales(), Dispositivo());
                               },
-                          .mapa = {"idsCategoriaPrecios",
-                                   {{"IdCategoriaPrecios", Campo(&R::IdCategoriaPrecio)},
-                                    {"CategoriaPrecio", Campo(&R::CategoriaPrecio, Limpio)},
-                                    {"PorcentajeDescuento", Campo(&R::PorcDescuento)}},
-                                   {"IdCategoriaPrecios"}},
+                          .mapa = MapaCategoriasPrecios(),
                           .respuestaFallida = RespuestaFallida::Detiene,
                           .falloInsertar = QStringLiteral("Error al insertar idsCategoriaPrecios: "),
                           .falloActualizar = QStringLiteral("Error al insertar idsCategoriaPrecios: "),
@@ -314,10 +311,7 @@ void EjecucionCompleta::CategoriasClientes() {
                             return Servicio(GetwsCategoriasClientesSoap)
                                 .ObtenerCategoriasCliente(Credenciales(), Dispositivo());
                           },
-                      .mapa = {"idsCategoriaClientes",
-                               {{"IdsCategoriaCliente", Campo(&R::IdCategoriaCliente)},
-                                {"CategoriaCliente", Campo(&R::CategoriaCliente, Limpio)}},
-                               {"IdsCategoriaCliente"}},
+                      .mapa = MapaCategoriasClientes(),
                       .respuestaFallida = RespuestaFallida::Detiene,
                       .falloInsertar = QStringLiteral("Error al insertar idsCategoriaClientes:"),
                       .falloActualizar = QStringLiteral("Error al actualizar idsCategoriaClientes: "),
@@ -328,68 +322,23 @@ void EjecucionCompleta::CategoriasClientes() {
 
 void EjecucionCompleta::ConfiguracionTickets(int tipo, int idEmpresa) {
   using R = clConfiguracionTicket;
-  GuardarCatalogo(
-      c_, Catalogo<R>{
-              .nombre = QStringLiteral("Configuración Ticket"),
-              .entidad = QStringLiteral("Configuración Ticket"),
-              .llamar =
-                  [this, tipo, idEmpresa] {
-                    return Servicio(GetwsConfiguracionTicketsSoap)
-                        .ObtenerConfiguracionTicketPorTipoPorEmpresa(Credenciales(), Dispositivo(), tipo,
-                                                                     idEmpresa);
-                  },
-              .mapa = {"IdsConfiguracionTicket",
-                       {{"TipoConfiguracionTicket", Campo(&R::TipoConfiguracionTicket)},
-                        {"LogoTipo", Campo(&R::Logotipo)},
-                        {"RazonSocial", Campo(&R::RazonSocial)},
-                        {"RFC", Campo(&R::RFC)},
-                        {"RegimenFiscal", Campo(&R::RegimenFiscal)},
-                        {"LugarExpedicion", Campo(&R::LugarExpedicion)},
-                        {"FuenteLugarExpedicion", Campo(&R::FuenteLugarExpedicion)},
-                        {"CamposLugarExpedicion", Campo(&R::CamposLugarExpedicion)},
-                        {"Telefono", Campo(&R::Telefono)},
-                        {"MensajePie",
-                         [](const R& r) { return Texto(QString(r.MensajePie).remove(QLatin1Char('"'))); }},
-                        {"TelefonoAlmacen", Campo(&R::TelefonoAlmacen)},
-                        {"UnidadProducto", Campo(&R::UnidadProducto)},
-                        {"PrecioUnitario", Campo(&R::PrecioUnitario)},
-                        {"Importe", Campo(&R::Importe)},
-                        {"ImporteConLetra", Campo(&R::ImporteConLetra)},
-                        {"SubTotal", Campo(&R::SubTotal)},
-                        {"ImporteImpuestos", Campo(&R::ImporteImpuestos)},
-                        {"ImporteIEPS", Campo(&R::ImporteIEPS)},
-                        {"ImporteTotal", Campo(&R::ImporteTotal)},
-                        {"ImporteFormaPago", Campo(&R::ImporteFormaPago)},
-                        {"ReferenciaPedido", Campo(&R::ReferenciaPedido)},
-                        {"ObservacionesPedido", Campo(&R::ObservacionesPedido)},
-                        {"ObservacionesDetalle", Campo(&R::ObservacionesDetalle)},
-                        {"CP", Campo(&R::CP)},
-                        {"CorreoContacto", Campo(&R::CorreoContacto)},
-                        {"CortarPapel", Campo(&R::CortarPapel)},
-                        {"AbrirCajon", Campo(&R::AbrirCajon)},
-                        {"CadenaCortarPapel", Campo(&R::CadenaCortarPapel)},
-                        {"CadenaAbrirCajon", Campo(&R::CadenaAbrirCajon)},
-                        {"DatosCliente", Campo(&R::DatosCliente)},
-                        {"CamposDatosCliente", Campo(&R::CamposDatosCliente)},
-                        {"DiasCredito", Campo(&R::DiasCredito)},
-                        {"IdEmpresa", Campo(&R::IdEmpresa, EnteroTexto)},
-                        {"IdTicketServidor", Campo(&R::IdConfiguracionTicket, EnteroTexto)},
-                        {"PorcDescuentoDetalle", Campo(&R::PorcDescuentoDetalle)},
-                        {"DesglosarDescuentos", Campo(&R::DesglosarDescuentos)},
-                        {"DesglosarImpuestos", Campo(&R::DesglosarImpuestos)},
-                        {"NombreEmpresa", Campo(&R::NombreEmpresa)},
-                        {"NumeroDecimalesImportes", Campo(&R::NumeroDecimalesImportes, EnteroTexto)},
-                        {"NumeroDecimalesUnidades", Campo(&R::NumeroDecimalesUnidades, EnteroTexto)},
-                        {"NumeroArticulos", Campo(&R::NumeroArticulos)},
-                        {"MovimientosNegativosVenta", Campo(&R::MovimientosNegativosVenta)},
-                        {"TipoCambio", Campo(&R::TipoCambio)}},
-                       {"IdTicketServidor"}},
-              .falloInsertar = QStringLiteral("Error al insertar IdsConfiguracionTicket: "),
-              .falloActualizar = QStringLiteral("Error al actualizar IdsConfiguracionTicket: "),
-              .nombreFila = [](const R& r) { return QString::number(r.TipoConfiguracionTicket); },
-              .falloInsertarIncremental =
-                  tipo == 1 ? QStringLiteral("Error al insertar IdsConfiguracionTicket:") : QString(),
-          });
+  GuardarCatalogo(c_,
+                  Catalogo<R>{
+                      .nombre = QStringLiteral("Configuración Ticket"),
+                      .entidad = QStringLiteral("Configuración Ticket"),
+                      .llamar =
+                          [this, tipo, idEmpresa] {
+                            return Servicio(GetwsConfiguracionTicketsSoap)
+                                .ObtenerConfiguracionTicketPorTipoPorEmpresa(Credenciales(), Dispositivo(),
+                                                                             tipo, idEmpresa);
+                          },
+                      .mapa = MapaConfiguracionTickets(),
+                      .falloInsertar = QStringLiteral("Error al insertar IdsConfiguracionTicket: "),
+                      .falloActualizar = QStringLiteral("Error al actualizar IdsConfiguracionTicket: "),
+                      .nombreFila = [](const R& r) { return QString::number(r.TipoConfiguracionTicket); },
+                      .falloInsertarIncremental =
+                          tipo == 1 ? QStringLiteral("Error al insertar IdsConfiguracionTicket:") : QString(),
+                  });
 }
 
 void EjecucionCompleta::Zonas() {

@@ -10,6 +10,7 @@
 #include "backoffice/wsUsuarios.h"
 #include "sync/DescargasCatalogo.h"
 #include "sync/EjecucionCompleta.h"
+#include "sync/MapasCatalogo.h"
 #include "sync/SeriesFolios.h"
 
 namespace zarvo::sync {
@@ -69,107 +70,6 @@ Mapa<FilaCaja> MapaCajas() {
           {"Usuario"}};
 }
 
-// A product with its position in its company's answer, its unit number.
-struct FilaProducto {
-  const clProductoComercial* producto;
-  int posicion;
-};
-
-// The locale is built once per download, not once per row.
-Mapa<FilaProducto> MapaProductos(const QLocale& locale) {
-  using R = FilaProducto;
-  const auto precio = [](soap::Decimal clProductoComercial::*campo) {
-    return [campo](const R& f) { return Numero(f.producto->*campo); };
-  };
-  return {"IdsArticulos",
-          {{"ID", [](const R& f) { return Entero(f.producto->CIDProducto); }},
-           {"CIDProducto", [](const R& f) { return Entero(f.producto->CIDProducto); }},
-           {"Codigo", [locale](const R& f) { return Limpio(locale.toUpper(f.producto->Codigo)); }},
-           {"Descripcion", [](const R& f) { return Limpio(f.producto->Descripcion); }},
-           {"Barcode", [locale](const R& f) { return Limpio(locale.toUpper(f.producto->CodigoProducto)); }},
-           {"UnidadMedida", [](const R& f) { return Limpio(f.producto->UnidadMedida); }},
-           {"Precio1", precio(&clProductoComercial::Precio1)},
-           {"Precio2", precio(&clProductoComercial::Precio2)},
-           {"Precio3", precio(&clProductoComercial::Precio3)},
-           {"Precio4", precio(&clProductoComercial::Precio4)},
-           {"Precio5", precio(&clProductoComercial::Precio5)},
-           {"Precio6", precio(&clProductoComercial::Precio6)},
-           {"Precio7", precio(&clProductoComercial::Precio7)},
-           {"Precio8", precio(&clProductoComercial::Precio8)},
-           {"Precio9", precio(&clProductoComercial::Precio9)},
-           {"Precio10", precio(&clProductoComercial::Precio10)},
-           {"IEPS", precio(&clProductoComercial::IEPS)},
-           {"Descuento", precio(&clProductoComercial::PorcentajeDescuento)},
-           {"IDUNIDAD", [](const R& f) { return Entero(f.posicion); }},
-           {"Existencia", [](const R& f) { return Entero(f.producto->ControlExistencia); }},
-           {"PrecioCosto", precio(&clProductoComercial::PrecioCosto)},
-           {"MargenUtilidad", precio(&clProductoComercial::MargenUtilidad)},
-           {"IdCategoria", [](const R& f) { return Entero(f.producto->IdCategoria); }},
-           {"IdEmpresa", [](const R& f) { return Entero(f.producto->IdEmpresa); }},
-           {"DesglosarImpuestos", [](const R& f) { return Booleano(f.producto->DesglosarImpuestos); }},
-           {"CantidadFiscal", precio(&clProductoComercial::CantidadFiscal)},
-           {"UsaUnidades", [](const R& f) { return BooleanoNumero(f.producto->UsaUnidades); }},
-           {"ClaveUnidadVenta", [](const R& f) { return Texto(f.producto->ClaveUnidadVenta); }},
-           {"ClaveUnidadCompra", [](const R& f) { return Texto(f.producto->ClaveUnidadCompra); }}},
-          {"ID"}};  // the same value as CIDProducto, and the primary key
-}
-
-Mapa<clProductoImpuestoComercial> MapaImpuestos() {
-  using R = clProductoImpuestoComercial;
-  return {"idsProductosImpuestos",
-          {{"IDProductoImpuesto", Campo(&R::IdProductoImpuesto)},
-           {"IDProducto", Campo(&R::IdProducto)},
-           {"Tipo", Campo(&R::Tipo, Limpio)},
-           {"Impuesto", Campo(&R::Impuesto, Limpio)},
-           {"TipoFactor", Campo(&R::TipoFactor, Limpio)},
-           {"TasaOCuota", [](const R& r) { return Limpio(r.TasaOCuota.Texto()); }},
-           {"Desglosar", Campo(&R::Desglosar)},
-           {"AplicarEn", Campo(&R::AplicarEn)},
-           {"Orden", Campo(&R::Orden)}},
-          {"IDProductoImpuesto"}};
-}
-
-Mapa<clCliente> MapaClientes() {
-  using R = clCliente;
-  return {"IdsClientes",
-          {{"ID", Campo(&R::IdCliente)},
-           {"CIDCliente", Campo(&R::IdCliente)},
-           {"NumeroCliente", Campo(&R::NumeroCliente, Limpio)},
-           {"AliasCliente", Campo(&R::AliasCliente, Limpio)},
-           {"RazonSocial", Campo(&R::RazonSocial, Limpio)},
-           {"RFCCliente", Campo(&R::RFC, Limpio)},
-           {"Estatus", Campo(&R::EstatusCliente, Limpio)},
-           {"Calle", Campo(&R::Calle, Limpio)},
-           {"NoExt", Campo(&R::NoExt, Limpio)},
-           {"NoInt", Campo(&R::NoInt, Limpio)},
-           {"Colonia", Campo(&R::Colonia, Limpio)},
-           {"Referencia", Campo(&R::ReferenciaDomicilio, Limpio)},
-           {"Pais", Campo(&R::NombrePais, Limpio)},
-           {"Estado", Campo(&R::NombreEstado, Limpio)},
-           {"Ciudad", Campo(&R::NombreCiudad, Limpio)},
-           {"Municipio", Campo(&R::Municipio, Limpio)},
-           {"CP", Campo(&R::CP, Limpio)},
-           {"Zona", Campo(&R::NombreZona, Limpio)},
-           {"Telefono1", Campo(&R::Telefono1, Limpio)},
-           {"Telefono2", Campo(&R::Telefono2, Limpio)},
-           {"Telefono3", Campo(&R::Telefono3, Limpio)},
-           {"NombreContacto", Campo(&R::NombreContacto, Limpio)},
-           {"CorreoContacto", Campo(&R::CorreoContacto, Limpio)},
-           {"CategoriaCliente", Campo(&R::CategoriaCliente, Limpio)},
-           {"CategoriaPrecio", Campo(&R::CategoriaPrecio, Limpio)},
-           {"PrecioProducto", Campo(&R::PrecioProducto_)},
-           {"FrecVisita", Campo(&R::FrecuenciaVisita)},
-           {"IdCiudad", Campo(&R::IdCiudad)},
-           {"IdZona", Campo(&R::IdZona)},
-           {"IdEstatusCliente", Campo(&R::IdEstatusCliente)},
-           {"IdCatCliente", Campo(&R::IdCategoriaCliente)},
-           {"IdCatPrecio", Campo(&R::IdCategoriaPrecio)},
-           {"IdEmpresa", Campo(&R::IdEmpresa)},
-           {"DesglosarImpuestos", Campo(&R::DesglosarImpuestos)},
-           {"IdMoneda", Campo(&R::IdMoneda)}},
-          {"ID"}};  // the same value as CIDCliente, and the primary key
-}
-
 Mapa<clEmpresa> MapaEmpresas() {
   using R = clEmpresa;
   return {"IdsEmpresa",
@@ -214,10 +114,6 @@ Mapa<FilaPermiso<P>> MapaPermisos(bd::Identificador tabla) {
            {"Orden", [](const R& f) { return Entero(f.permiso->Orden); }},
            {"Visible", [](const R& f) { return BooleanoNumero(f.permiso->Visible); }}},
           {"IdUsuario"}};
-}
-
-bool Activo(const QLocale& locale, const clProductoComercial& p) {
-  return locale.toUpper(p.EstatusProducto) == u"ACTIVO";
 }
 
 }  // namespace

@@ -426,3 +426,34 @@ TEST(PantallasDelMenu, TheSideMenuShowsEachScreenReady) {
 }
 
 }  // namespace
+
+TEST(PantallaConfiguracion, TheAutomaticSynchronisationBoxesReadEveryBooleanFormAndRefuseOthers) {
+  Configuracion v;
+  v.Bd().Ejecutar("DELETE FROM IdsTablasAActualizar");
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsTablasAActualizar (Nombre, Valor) VALUES ('Clientes', '-1'), ('Ventas', '0'), "
+      "('Zonas', 'FALSE'), ('Paises', 'true'), ('Otra', '0')");
+  const auto casilla = [&](const char* nombre) { return v.p->findChild<QCheckBox*>(QLatin1String(nombre)); };
+  casilla("chbxClientes")->setChecked(false);
+  v.p->CargarTablasSincAutomatica();
+  EXPECT_TRUE(casilla("chbxClientes")->isChecked());
+  EXPECT_FALSE(casilla("chbxVentas")->isChecked());
+  EXPECT_FALSE(casilla("chbxZonas")->isChecked());
+  EXPECT_TRUE(casilla("chbxPaises")->isChecked());
+  EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+
+  // A value of no Boolean form is shown and leaves every box as it was.
+  v.Bd().Ejecutar("UPDATE IdsTablasAActualizar SET Valor = 'quizá' WHERE Nombre = 'Ventas'");
+  casilla("chbxZonas")->setChecked(true);
+  v.p->CargarTablasSincAutomatica();
+  EXPECT_TRUE(casilla("chbxZonas")->isChecked());
+  ASSERT_EQ(v.avisos->mensajes.size(), 1);
+  EXPECT_TRUE(v.avisos->mensajes[0].contains(
+      QStringLiteral(" Error al insertar/actualizar tablas para sinc. automático : ")));
+
+  QCheckBox* interruptor = v.p->chbxActivarDesactivarSincAuto;
+  for (bool activa : {false, true, false}) {
+    interruptor->setChecked(activa);
+    EXPECT_EQ(interruptor->text(), activa ? QStringLiteral("Si") : QStringLiteral("No"));
+  }
+}

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/formats/Fechas.h"
+#include "core/formats/Textos.h"
 #include "core/modules/LNCajas.h"
 #include "core/store/BaseDatos.h"
 
@@ -112,8 +113,9 @@ QList<QPair<QString, bool>> CargarTablasAActualizar(bd::Conexion& conexion,
   {
     bd::Sentencia consulta = conexion.Preparar("SELECT Nombre, Valor FROM IdsTablasAActualizar");
     while (consulta.Siguiente())
-      guardadas.append({consulta.Texto("Nombre"),
-                        consulta.Texto("Valor").compare(QLatin1String("True"), Qt::CaseInsensitive) == 0});
+      // Other programs have written "-1" and "0"; a value that is neither
+      // form throws rather than reading as unchecked.
+      guardadas.append({consulta.Texto("Nombre"), TextoABooleano(consulta.Texto("Valor"))});
   }
   if (!guardadas.isEmpty()) return guardadas;
   bd::Transaccion transaccion(conexion);

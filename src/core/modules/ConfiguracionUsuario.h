@@ -91,7 +91,8 @@ bool FormaPagoEnCatalogo(bd::Conexion& conexion, const QString& nombre);
 void EliminarFormaPagoDeCatalogo(bd::Conexion& conexion, const QString& nombre);
 
 // The automatic-synchronisation choices. The first read of an empty table
-// stores the given defaults and returns them.
+// stores the given defaults and returns them. A stored value that is not a
+// Boolean ("True"/"False" in any case, or a number) throws.
 QList<QPair<QString, bool>> CargarTablasAActualizar(bd::Conexion& conexion,
                                                     const QList<QPair<QString, bool>>& predeterminadas);
 

@@ -36,7 +36,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "PagosCancelados REAL, TotalVentas INT, TotalVentasCanceladas INT, "
      "IdCajaRealizaCorte INT, PagoPendienteCredito REAL, FechaHoraAplicaCorte TEXT, "
      "EfectivoEntregado REAL, EfectivoFinal REAL, IdTurno INTEGER, IdEmpresa INTEGER, "
-     "IdCaja INTEGER, Depositos REAL, Retiros REAL, Faltante REAL, Cambio REAL)",
+     "IdCaja INTEGER, Depositos REAL, Retiros REAL, Faltante REAL, Cambio REAL, IdCorteServidor INTEGER)",
      "ID"},  // 4
     {"Configuraciones",
      "CREATE TABLE IF NOT EXISTS Configuraciones (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -107,7 +107,8 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "CorteCajaRealizado INTEGER, ObservacionesPedido TEXT, Pendiente TEXT, "
      "FechaHoraEnvioWeb TEXT, IdAlmacen INTEGER, FechaHoraCancelacion TEXT, "
      "PorcDescuentoGlobal Real, IdEmpresa INTEGER, DescuentoTotal REAL, IdVendedor INTEGER, "
-     "ClaveMoneda TEXT, ValorTipoCambio REAL, ClaveMonedaBase TEXT, Referencia TEXT, UUIDPedido TEXT)",
+     "ClaveMoneda TEXT, ValorTipoCambio REAL, ClaveMonedaBase TEXT, Referencia TEXT, UUIDPedido TEXT, "
+     "EnvioEnCurso INTEGER)",
      "ID"},  // 15
     {"IdsPedidosDetalle",
      "CREATE TABLE IF NOT EXISTS IdsPedidosDetalle (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -417,7 +418,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
 // none, and NULLs do not collide. A sale's lines, movements and payment
 // record are read by the sale's id or order number, once per sale in the
 // history, the cut and the uploads.
-constexpr std::array<IndiceEsquema, 33> kIndices{{
+constexpr std::array<IndiceEsquema, 36> kIndices{{
     {"ixConfiguracionesIdConfiguracion", "Configuraciones", "IdConfiguracion, IdEmpresa"},
     {"ixIdsArticulosCodigo", "IdsArticulos", "Codigo"},
     {"ixIdsArticulosBarcode", "IdsArticulos", "Barcode"},
@@ -451,6 +452,11 @@ constexpr std::array<IndiceEsquema, 33> kIndices{{
     {"ixIdsEmpresasExtrasIdEmpresa", "IdsEmpresasExtras", "IdEmpresa"},
     {"ixIdsPedidosUUIDPedido", "IdsPedidos", "UUIDPedido", true},
     {"ixIdsPedidosDetalleIDPEd", "IdsPedidosDetalle", "IDPEd"},
+    // The sales download finds sales and lines by their back-office ids, and
+    // a sale new to it by its series and folio.
+    {"ixIdsPedidosIDPedido", "IdsPedidos", "IDPedido"},
+    {"ixIdsPedidosDetalleIDPEdidoDetalle", "IdsPedidosDetalle", "IDPEdidoDetalle"},
+    {"ixIdsPedidosSerieFolioVenta", "IdsPedidos", "Serie, FolioVenta"},
     {"ixidsMovtosVentasIdVenta", "idsMovtosVentas", "IdVenta"},
     {"ixidsMovtosVentasNumeroOrdenPedido", "idsMovtosVentas", "NumeroOrdenPedido"},
     {"ixIdsPagosComprasIdPedido", "IdsPagosCompras", "IdPedido"},

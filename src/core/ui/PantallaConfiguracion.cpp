@@ -316,6 +316,10 @@ void PantallaConfiguracion::ConstruirControles() {
   chbxActivarDesactivarSincAuto = Casilla("chbxActivarDesactivarSincAuto",
                                           QStringLiteral("Activar/Desactivar Sincronización automática"), c);
   periodo->addRow(chbxActivarDesactivarSincAuto);
+  // The switch says what it is; the automatic run itself is another program's.
+  connect(chbxActivarDesactivarSincAuto, &QCheckBox::toggled, this, [this](bool activa) {
+    chbxActivarDesactivarSincAuto->setText(activa ? QStringLiteral("Si") : QStringLiteral("No"));
+  });
   edtURLServicioWeb = Edicion("edtURLServicioWeb", c);
   periodo->addRow(QStringLiteral("Url Servicios Web"), edtURLServicioWeb);
   chbxSincronizarVenta = Casilla("chbxSincronizarVenta", QStringLiteral("Sincronizar venta al pagar"), c);
@@ -395,7 +399,10 @@ void PantallaConfiguracion::CargarTablasSincAutomatica() {
       for (QCheckBox* casilla : casillasTablas)
         if (casilla->text() == nombre) casilla->setChecked(valor);
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error al cargar tablas a actualizar : ")));
+    const QString texto =
+        TextoExcepcion(e, QStringLiteral(" Error al insertar/actualizar tablas para sinc. automático : "));
+    EscribirLogExcepciones(texto);
+    ventana_.avisos().Mostrar(texto);
   }
 }
 

@@ -78,7 +78,6 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
   Arreglo("wsPoliticasDevoluciones", "ObtenerPoliticasDevoluciones", "politicas_devoluciones",
           "clPoliticaDevolucion");
 
-  hecho("wsPedidos", "ActualizarPorcDescuento");
   Arreglo("wsConceptosSkims", "ObtenerConceptosSkims", "conceptos_skims", "clConceptosSkims");
   creacion("wsTurnos", "AgregarTurno");
   creacion("wsSkims", "AgregarSkimConMultimoneda");
@@ -112,20 +111,8 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
   Registro("wsClientes", "ObtenerDiasDeCreditoClienteDesdeComercial", "dias_credito",
            {{"@IdCliente", "IdCliente"}}, "Cliente no encontrado");
 
-  hecho("wsComercial", "EnviarTORVANEiComercial");
-  creacion("wsComercial", "AgregarPedidoIntegrado2");
-  creacion("wsComercial", "AgregarDetallePedidoConDescuento");
-  creacion("wsComercial", "AgregarPagoPorPedidoRetId");
-  creacion("wsComercial", "AgregarCorteCajaRetornaId2");
-  creacion("wsComercial", "AgregarFormaPagoCorteCaja");
-  creacion("wsComercial", "AgregarDetalleCorteCaja");
-  Arreglo("wsComercial", "ObtenerDetallesPedidoPorPedido", "detalles_pedido", "clDetallePedidoComercial",
-          {{"IdPedido", "idPedido"}}, PosicionEstado::Primero, "IdPedido");
-  Arreglo("wsComercial", "ObtenerPedidosPorFechas", "pedidos", "clPedidoComercial", {},
-          PosicionEstado::Primero, "IdPedido", "RazonSocial");
-  Arreglo("wsComercial", "ObtenerPedidosParaReimpresion", "reimpresiones", "clPedidoReimpresion",
-          {{"@IdCaja", "idCaja"}, {"@Serie", "serie"}, {"@Folio", "folio"}}, PosicionEstado::Primero,
-          "Respuesta", "Mensaje");
+  DeclararOperacionesVentas();
+  DeclararOperacionesSincronizacion();
   Arreglo("wsComercial", "ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa", "productos",
           "clProductoComercial",
           {{"IdEmpresa", "idEmpresa"}, {"@FechaHoraModificacion", ">FechaHoraModificacion"}},
@@ -140,7 +127,6 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
           PosicionEstado::Primero, "c_MetodoPago");
   Arreglo("wsComercial", "ObtenerEstatusPedidos", "estatus_pedidos", "clEstatusPedidoComercial", {},
           PosicionEstado::Primero, "IdEstatusPedido");
-  Arreglo("wsComercial", "ObtenerCantidadRegistrosTablas", "tablas", "clTablas");
 
   // The sending account as the mail service gives it: a schema-less data set
   // whose Table row holds the account's fields; none when the account is unknown.

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <QHash>
+#include <QRegularExpression>
+#include <atomic>
+#include <ctime>
+#include <functional>
+
+#include "TiendaPrueba.h"
+#include "backoffice/TransporteFalso.h"
+#include "core/store/BaseDatos.h"
+#include "core/store/EsquemaBD.h"
+#include "support/CarpetaProgramaTemporal.h"
+#include "sync/DescargaVentas.h"
+
+using namespace zarvo;
+using zarvo::pruebas::PantallaGrabadora;
+using zarvo::pruebas::SobreRespuesta;
+
+namespace {
+
+// Answers by operation; the lines by the sale asked for.
+class TransporteVentas : public backoffice::soap::Transporte {
+ public:
+  backoffice::soap::RespuestaHttp Enviar(const backoffice::soap::PeticionHttp& p) override {
+    const QString operacion = p.accionSoap.section(QLatin1Char('/'), -1).remove(QLatin1Char('"'));
+    llamadas << operacion;
+    if (operacion == u"ObtenerPedidosPorFechas") return {200, SobreRespuesta(operacion, ventas)};
+    static const QRegularExpression id(QStringLiteral("<idPedido>(\\d+)</idPedido>"));
+    const int idPedido = id.match(QString::fromUtf8(p.cuerpo)).captured(1).toInt();
+    lineasPedidas << idPedido;
+    if (fallaLineasDe == idPedido) return {500, "<html>caído</html>"};
+    return {200, SobreRespuesta(operacion, Estado() + lineas.value(idPedido))};
+  }
+  static QString Estado() {
+    return QStringLiteral("<clDetallePedidoComercial><IdPedido>0</IdPedido></clDetallePedidoComercial>");
+  }
+
+  QString ventas;
+  QHash<int, QString> lineas;
+  int fallaLineasDe = 0;
+  QStringList llamadas;
+  QList<int> lineasPedidas;
+};
+
+struct Venta {
+  int id;
+  int estatus;
+  int caja;
+  bool corte = false;
+  QString serie = QStringLiteral("A");
+  int folio = 0;
+  QString fechaHora = QStringLiteral("2026-03-05T10:00:00");
+  QString referencia = QStringLiteral("W");
+};
+
+QString Xml(const Venta& v) {
+  return QStringLiteral(
+             "<clPedidoComercial><IdPedido>%1</IdPedido><FechaHora>%2</FechaHora><IdCliente>4</IdCliente>"
+             "<ImporteTotal>116.00</ImporteTotal><Saldo>0</Saldo><ImportePagado>116.00</ImportePagado>"
+             "<Referencia>%3</Referencia><observaciones>sin cebolla</observaciones>"
+             "<IdEstatusPedido>%4</IdEstatusPedido><Serie>%5</Serie><Folio>%6</Folio><IdCaja>%7</IdCaja>"
+             "<CorteCaja>%8</CorteCaja><IdAlmacen>3</IdAlmacen><FechaHoraCambio>%2</FechaHoraCambio>"
+             "<PorcDescuento>0</PorcDescuento><ClaveMoneda>MXN</ClaveMoneda><ValorTipoCambio>1</"
+             "ValorTipoCambio>"
+             "<ImporteDescuento>0</ImporteDescuento></clPedidoComercial>")
+      .arg(v.id)
+      .arg(v.fechaHora, v.referencia)
+      .arg(v.estatus)
+      .arg(v.serie)
+      .arg(v.folio)
+      .arg(v.caja)
+      .arg(v.corte ? "true" : "false");
+}
+
+QString Linea(int idDetalle, int producto, const char* importe = "58.00") {
+  return QStringLiteral(
+             "<clDetallePedidoComercial><IdPedido>0</IdPedido><IdProducto>%1</IdProducto><Cantidad>2</"
+             "Cantidad>"
+             "<PrecioUnitario>29</PrecioUnitario><PorcDescuento>0</PorcDescuento><SubTotal>%3</SubTotal>"
+             "<Importe>%3</Importe><IdDetallePedido>%2</IdDetallePedido><Descuento>0</Descuento>"
+             "<Observaciones></Observaciones><IdPaquete>0</IdPaquete></clDetallePedidoComercial>")
+      .arg(producto)
+      .arg(idDetalle)
+      .arg(QLatin1String(importe));
+}
+
+struct Tienda {
+  Tienda() {
+    conexion = bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("tienda.s3db")), "clave de prueba");
+    CrearTablasBD(conexion);
+    Ejecutar(
+        "INSERT INTO IdsConfiguracion (ID, Usuario, FechaInicioSinc, FechaFinSinc) VALUES "
+        "(1, 'cajero1', '01/03/2026', '08/03/2026')");
+    Ejecutar("INSERT INTO idsInformacionVendedor (IdCaja, IdEmpresa) VALUES ('1', 1)");
+    parametros.credenciales = {QStringLiteral("demo"), QStringLiteral(" Cajero1 "),
+                               QStringLiteral("secreto1")};
+    parametros.urlServiciosWeb = QStringLiteral("http://backoffice/");
+    parametros.transporte = transporte;
+    opciones.ahora = [] { return QDateTime(QDate(2026, 3, 9), QTime(12, 0)); };
+  }
+  void Ejecutar(const char* sql) { conexion.Ejecutar(sql); }
+  QString Valor(const char* sql) {
+    bd::Sentencia s = conexion.Preparar(sql);
+    return s.Siguiente() ? s.TextoEn(0) : QString();
+  }
+  // Every row of the sales tables, as text.
+  QString Volcado() {
+    QString texto;
+    for (const char* sql :
+         {"SELECT * FROM IdsPedidos ORDER BY ID", "SELECT * FROM IdsPedidosDetalle ORDER BY ID",
+          "SELECT * FROM idsMovtosVentas ORDER BY IdMovtoVenta"}) {
+      bd::Sentencia s = conexion.Preparar(sql);
+      while (s.Siguiente()) {
+        for (int i = 0; i < s.Columnas(); ++i) texto += s.TextoEn(i) + QLatin1Char('|');
+        texto += QLatin1Char('\n');
+      }
+    }
+    return texto;
+  }
+  bool Descargar() {
+    sync::ContextoDescarga c(conexion, parametros, pantalla);
+    return sync::ObtenerProductosSincronizacion(c, correcta, opciones);
+  }
+  QString Log() const { return carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt")); }
+
+  pruebas::CarpetaProgramaTemporal carpeta;
+  bd::Conexion conexion;
+  std::shared_ptr<TransporteVentas> transporte = std::make_shared<TransporteVentas>();
+  sync::ParametrosDescarga parametros;
+  sync::OpcionesDescargaVentas opciones;
+  PantallaGrabadora pantalla;
+  std::atomic<bool> correcta{true};
+};
+
+// Four sales: one known here that the back office has since cancelled, one
+// of this terminal's register unknown here, one of another register, and
+// one known here and cut locally that the back office has not cut.
+struct CuatroVentas : Tienda {
+  CuatroVentas() {
+    Ejecutar(
+        "INSERT INTO IdsPedidos (ID, IDPedido, Numero, NumeroOrden, IdEstatus, Enviado, Pendiente, "
+        "CorteCajaRealizado, Fecha, ImporteTotal, Saldo, ImportePagado, IdCaja, IdEmpresa) VALUES "
+        "(1, 101, 101, 'A1', '2', 1, '0', 0, '2026-03-04 09:00:00', 116, 0, 116, 1, 1), "
+        "(2, 104, 104, 'A4', '2', 1, '0', 1, '2026-03-04 10:00:00', 116, 0, 116, 1, 1)");
+    Ejecutar(
+        "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, TipoPago, Referencia, "
+        "NumeroOrdenPedido, ClaveMoneda) VALUES ('A', 116, 'EFECTIVO', 'PAGO', 'A1', 'MXN')");
+    transporte->ventas = Estado() + Xml({101, 3, 1}) + Xml({102, 2, 1, false, "B", 12}) +
+                         Xml({103, 2, 9, false, "C", 1}) + Xml({104, 2, 1, false});
+    transporte->lineas.insert(102, Linea(5001, 7) + Linea(5002, 8));
+    transporte->lineas.insert(103, Linea(5003, 7));
+  }
+  static QString Estado() {
+    return QStringLiteral("<clPedidoComercial><IdPedido>0</IdPedido></clPedidoComercial>");
+  }
+};
+
+TEST(DescargaVentas, FourSalesEachEndAsTheirCaseSays) {
+  CuatroVentas t;
+  ASSERT_TRUE(t.Descargar());
+  EXPECT_TRUE(t.correcta);
+  // Cancelled on the back office: status, date and the reversal of its payment.
+  EXPECT_EQ(t.Valor("SELECT IdEstatus || ' ' || FechaHoraCancelacion FROM IdsPedidos WHERE IDPedido = 101"),
+            QStringLiteral("3 05/03/2026 10:00:00"));
+  EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM idsMovtosVentas WHERE NumeroOrdenPedido = 'A1' AND "
+                    "Referencia = 'CANCELACION'"),
+            QStringLiteral("1"));
+  // New here: header and its two lines, sent, tied to the local id.
+  EXPECT_EQ(t.Valor("SELECT Numero || ' ' || NumeroOrden || ' ' || Serie || ' ' || FolioVenta || ' ' || "
+                    "IdEmpresa || ' ' || Enviado || ' ' || Pendiente || ' ' || Fecha || ' ' || FechaTermino "
+                    "FROM IdsPedidos WHERE IDPedido = 102"),
+            QStringLiteral("102 W B 12 1 1 0 2026-03-05 10:00:00 05/03/2026 10:00:00"));
+  EXPECT_EQ(t.Valor("SELECT group_concat(d.IDPEdidoDetalle || ':' || d.IDPRoducto || ':' || d.Total) FROM "
+                    "IdsPedidosDetalle d JOIN IdsPedidos p ON p.ID = d.IDPEd WHERE p.IDPedido = 102"),
+            QStringLiteral("5001:7:58.0,5002:8:58.0"));
+  // Another register's sale is left alone, its lines never asked for.
+  EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM IdsPedidos WHERE IDPedido = 103"), QStringLiteral("0"));
+  EXPECT_EQ(t.transporte->lineasPedidas, QList<int>{102});
+  // Cut here stays cut.
+  EXPECT_EQ(t.Valor("SELECT CorteCajaRealizado FROM IdsPedidos WHERE IDPedido = 104"), QStringLiteral("1"));
+  EXPECT_EQ(t.pantalla.ultimaCuenta.value(QStringLiteral("Ventas")), 4);
+
+  const QString antes = t.Volcado();
+  ASSERT_TRUE(t.Descargar());
+  EXPECT_EQ(t.Volcado(), antes);
+  EXPECT_EQ(t.transporte->lineasPedidas, QList<int>{102});
+}
+
+TEST(DescargaVentas, ASaleFoundBySeriesAndFolioOfItsRegisterIsLinkedNotCopied) {
+  Tienda t;
+  // The same series and folio on this register (unsent, its two lines equal
+  // to the back office's) and on another register.
+  t.Ejecutar(
+      "INSERT INTO IdsPedidos (ID, NumeroOrden, IdEstatus, Enviado, Pendiente, Serie, FolioVenta, IdCaja, "
+      "Fecha) VALUES (1, 'L1', '2', 0, '0', 'A', '7', 1, '2026-03-05 10:00:00'), "
+      "(2, 'L2', '2', 0, '0', 'A', '7', 2, '2026-03-05 10:00:00')");
+  t.Ejecutar(
+      "INSERT INTO IdsPedidosDetalle (IDPEd, IDPRoducto, Cantidad, PrecioUnitario, SubTotal, Total, "
+      "ImporteDescuento, PorcDescuento, ObservacionesDetalle, IdPaquete, EnviadoWeb) VALUES "
+      "(1, 7, 2, 29, 58, 58, 0, 0, '', 0, 0), (1, 7, 2, 29, 58, 58, 0, 0, '', 0, 0)");
+  t.transporte->ventas = CuatroVentas::Estado() + Xml({201, 2, 1, false, "A", 7});
+  t.transporte->lineas.insert(201, Linea(6001, 7) + Linea(6002, 7));
+
+  ASSERT_TRUE(t.Descargar());
+  EXPECT_EQ(
+      t.Valor("SELECT group_concat(ID || ':' || Enviado || ':' || IFNULL(IDPedido, '-')) FROM IdsPedidos"),
+      QStringLiteral("1:1:201,2:0:-"));
+  // Two equal lines keep two ids; nothing is added.
+  EXPECT_EQ(t.Valor("SELECT group_concat(IDPEdidoDetalle || ':' || EnviadoWeb) FROM IdsPedidosDetalle"),
+            QStringLiteral("6001:1,6002:1"));
+}
+
+TEST(DescargaVentas, ThePurgeTakesOnlySentCutSalesOlderThanThePeriod) {
+  struct Caso {
+    const char* fecha;
+    const char* pendiente;
+    int enviado;
+    int corte;
+    bool purgada;
+  };
+  const Caso casos[] = {
+      {"2026-02-28 23:59:59", "0", 1, 1, true},  {"2026-03-01 00:00:00", "0", 1, 1, false},
+      {"2026-02-28 10:00:00", "1", 1, 1, false}, {"2026-02-28 10:00:00", "0", 0, 1, false},
+      {"2026-02-28 10:00:00", "0", 1, 0, false},
+  };
+  Tienda t;
+  for (const Caso& caso : casos) {
+    bd::Sentencia s = t.conexion.Preparar(
+        "INSERT INTO IdsPedidos (Fecha, Pendiente, Enviado, CorteCajaRealizado) VALUES (:F, :P, :E, :C)");
+    s.Enlazar("F", QString::fromLatin1(caso.fecha))
+        .Enlazar("P", QString::fromLatin1(caso.pendiente))
+        .Enlazar("E", caso.enviado)
+        .Enlazar("C", caso.corte)
+        .Ejecutar();
+    t.Ejecutar("INSERT INTO IdsPedidosDetalle (IDPEd) SELECT MAX(ID) FROM IdsPedidos");
+  }
+  sync::PurgarVentasEnviadas(t.conexion, QDate(2026, 3, 1));
+  for (int i = 0; i < int(std::size(casos)); ++i) {
+    SCOPED_TRACE(i);
+    bd::Sentencia s = t.conexion.Preparar(
+        "SELECT (SELECT COUNT(*) FROM IdsPedidos WHERE ID = :I) + (SELECT COUNT(*) FROM IdsPedidosDetalle "
+        "WHERE IDPEd = :I)");
+    s.Enlazar("I", i + 1);
+    s.Siguiente();
+    EXPECT_EQ(s.Entero64En(0), casos[i].purgada ? 0 : 2);
+  }
+}
+
+TEST(DescargaVentas, AFailureHalfWayLeavesBothTablesAsTheyWere) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(CuatroVentas&)> preparar;
+  };
+  const Caso casos[] = {
+      {"lines call fails",
+       [](CuatroVentas& t) {
+         t.transporte->ventas += Xml({105, 2, 1, false, "B", 13});
+         t.transporte->fallaLineasDe = 105;
+       }},
+      {"a line cannot be stored",
+       [](CuatroVentas& t) {
+         t.Ejecutar(
+             "CREATE TRIGGER sinEspacio BEFORE INSERT ON IdsPedidosDetalle WHEN NEW.IDPEdidoDetalle = 5002 "
+             "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+       }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    CuatroVentas t;
+    // An old sent and cut sale that the purge would take.
+    t.Ejecutar(
+        "INSERT INTO IdsPedidos (Fecha, Pendiente, Enviado, CorteCajaRealizado) VALUES "
+        "('2026-01-01 00:00:00', '0', 1, 1)");
+    caso.preparar(t);
+    const QString antes = t.Volcado();
+    EXPECT_FALSE(t.Descargar());
+    EXPECT_EQ(t.Volcado(), antes);
+    EXPECT_FALSE(t.correcta);
+    EXPECT_TRUE(
+        t.Log().contains(QStringLiteral("Ocurrió una excepción en el proceso de obtención de ventas: ")))
+        << t.Log().toStdString();
+  }
+}
+
+TEST(DescargaVentas, ARefusedAnswerIsLoggedAndStillPurges) {
+  Tienda t;
+  t.Ejecutar(
+      "INSERT INTO IdsPedidos (Fecha, Pendiente, Enviado, CorteCajaRealizado) VALUES "
+      "('2026-01-01 00:00:00', '0', 1, 1)");
+  t.transporte->ventas = QStringLiteral("<clPedidoComercial><IdPedido>4</IdPedido></clPedidoComercial>");
+  EXPECT_TRUE(t.Descargar());
+  EXPECT_TRUE(t.correcta);
+  EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM IdsPedidos"), QStringLiteral("0"));
+  EXPECT_TRUE(t.Log().contains(QStringLiteral("No se recuperaron pedidos de las fechas indicadas")));
+}
+
+TEST(DescargaVentas, TheBackOfficesZonedTimeIsStoredAsLocalTime) {
+  // A zone without summer time, restored afterwards.
+  const QByteArray previa = qgetenv("TZ");
+  qputenv("TZ", "America/Bogota");
+  tzset();
+  {
+    Tienda t;
+    Venta v{301, 2, 1, false, "D", 1};
+    v.fechaHora = QStringLiteral("2026-03-05T15:07:09-06:00");
+    t.transporte->ventas = CuatroVentas::Estado() + Xml(v);
+    ASSERT_TRUE(t.Descargar());
+    EXPECT_EQ(t.Valor("SELECT Fecha || ' ' || FechaTermino FROM IdsPedidos WHERE IDPedido = 301"),
+              QStringLiteral("2026-03-05 16:07:09 05/03/2026 16:07:09"));
+  }
+  if (previa.isNull())
+    qunsetenv("TZ");
+  else
+    qputenv("TZ", previa);
+  tzset();
+}
+
+TEST(DescargaVentas, AMalformedPeriodFailsTheRun) {
+  Tienda t;
+  t.Ejecutar("UPDATE IdsConfiguracion SET FechaInicioSinc = '2026-03-01'");
+  t.transporte->ventas = CuatroVentas::Estado();
+  EXPECT_FALSE(t.Descargar());
+  EXPECT_FALSE(t.correcta);
+  EXPECT_TRUE(t.transporte->llamadas.isEmpty());
+}
+
+}  // namespace
