@@ -154,7 +154,7 @@ struct tbitemMainPos::Estado {
   QString razonSocialClienteVenta;
   // The stored sale shown read-only from the lookup; 0 for none.
   int idVentaConsultada = 0;
-  // Its tax lines, as stored with it.
+  // Its tax lines: those stored with it, or its lines' when none were.
   std::optional<AImpuestoVenta> desgloseConsultado;
   Accion reimprimir;
 };
