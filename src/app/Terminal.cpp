@@ -48,7 +48,9 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   static plataforma::ImpresorasSistema impresoras;
   auto* historial = new ui::PantallaHistorialVentas(*ventana, impresoras);
   ventana->AgregarPagina(ui::Pagina::HistorialVentas, historial);
-  ventana->AgregarPagina(ui::Pagina::CorteCaja, new ui::tbItemCorteCaja(*ventana, impresoras));
+  auto* corte = new ui::tbItemCorteCaja(*ventana, impresoras);
+  ventana->AgregarPagina(ui::Pagina::CorteCaja, corte);
+  venta->LimpiarPantallaCorteCaja = [corte] { corte->LimpiarPantallaCorteCaja(); };
   historial->ReimprimirRemision = [impresion](int idVenta) { impresion->ReimprimirRemision(idVenta); };
   ventana->Iniciar();
   ventana->login().Enganches().CargarConfiguracion = [configuracion] {

@@ -9,6 +9,7 @@
 #include "core/records/ECaja.h"
 #include "core/records/EEmpresa.h"
 #include "core/records/EInformacionVendedor.h"
+#include "core/records/ETurno.h"
 
 namespace zarvo {
 
@@ -52,6 +53,11 @@ struct ContextoCaja {
 
   // What the settings screen chose to print after a sale.
   bool ImprimeTicket = false, ImprimeRemision = false;
+
+  // The register's open shift (IdTurno 0: none) and its cash in the base
+  // currency, as the last cash check read them; a cut empties the shift.
+  TTurno TurnoActual;
+  double EfectivoEnCaja = 0;
 
   void AplicarMascaras(const Mascaras& mascaras) {
     FormatoNumero = mascaras.FormatoNumero;

@@ -4,6 +4,7 @@
 
 #include "backoffice/wsTurnos.h"
 #include "core/Logs.h"
+#include "core/Sesion.h"
 #include "core/formats/Fechas.h"
 #include "core/store/BaseDatos.h"
 
@@ -30,6 +31,11 @@ TTurno ObtenerTurnoAbiertoPorIdCaja(bd::Conexion& conexion, int idCaja) {
   turno.FechaHoraAperturaCaja = LeerFecha(s, "FechaHoraAperturaCaja");
   turno.FechaHoraCierreCaja = kFechaAbierto;
   return turno;
+}
+
+bool ExisteTurnoAbierto(bd::Conexion& conexion, ContextoCaja& contexto) {
+  contexto.TurnoActual = ObtenerTurnoAbiertoPorIdCaja(conexion, contexto.CajaActual.IdCaja);
+  return contexto.TurnoActual.IdTurno > 0;
 }
 
 TTurno ObtenerTurnoPorIdCorteCaja(bd::Conexion& conexion, int idCorteCaja) {

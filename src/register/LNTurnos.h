@@ -7,6 +7,8 @@
 
 namespace zarvo {
 
+struct ContextoCaja;
+
 namespace bd {
 class Conexion;
 }
@@ -18,6 +20,11 @@ class Conexion;
 // order; IdTurno 0 when it has none. A store failure throws: a shift that
 // cannot be read is never taken for "no shift", so no second one is opened.
 TTurno ObtenerTurnoAbiertoPorIdCaja(bd::Conexion& conexion, int idCaja);
+
+// Loads the open shift of the register in use into contexto.TurnoActual,
+// an empty result included; true when there is one. A read error throws
+// and leaves TurnoActual as it was.
+bool ExisteTurnoAbierto(bd::Conexion& conexion, ContextoCaja& contexto);
 
 // The closed shift of a cash cut; IdTurno 0 when there is none, it is still
 // open, or on a logged failure.

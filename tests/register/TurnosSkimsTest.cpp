@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/soap/ValoresSoap.h"
+#include "core/Sesion.h"
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "register/AlmacenRegistro.h"
 #include "register/LNSkims.h"
@@ -107,6 +108,25 @@ TEST_F(MovimientosEfectivo, ShiftsAreFoundPerRegisterAndClosedOnce) {
   EXPECT_EQ(cerrado.IdTurno, turno.IdTurno);
   EXPECT_EQ(cerrado.FechaHoraCierreCaja, kAhora.addSecs(3600));
   EXPECT_EQ(cerrado.IdCaja, AlmacenRegistro::kCaja);
+}
+
+// The session's shift follows the store: loaded when open, emptied when
+// there is none, and kept as it was when the store cannot say.
+TEST_F(MovimientosEfectivo, TheSessionsShiftIsReplacedByEachCheckButNotByAReadError) {
+  ContextoCaja contexto;
+  contexto.CajaActual.IdCaja = AlmacenRegistro::kCaja;
+  contexto.TurnoActual.IdTurno = 99;  // left by an earlier check
+  EXPECT_FALSE(ExisteTurnoAbierto(almacen.conexion, contexto));
+  EXPECT_EQ(contexto.TurnoActual.IdTurno, 0);
+
+  const TTurno turno = InsertarTurnoLocal(almacen.conexion, AlmacenRegistro::kCaja, 7, kAhora);
+  EXPECT_TRUE(ExisteTurnoAbierto(almacen.conexion, contexto));
+  EXPECT_EQ(contexto.TurnoActual.IdTurno, turno.IdTurno);
+  EXPECT_EQ(contexto.TurnoActual.IdCaja, AlmacenRegistro::kCaja);
+
+  almacen.conexion.Ejecutar("UPDATE IdsTurnos SET FechaHoraAperturaCaja = 'no es una fecha'");
+  EXPECT_ANY_THROW(ExisteTurnoAbierto(almacen.conexion, contexto));
+  EXPECT_EQ(contexto.TurnoActual.IdTurno, turno.IdTurno);
 }
 
 TEST_F(MovimientosEfectivo, ConceptsOfATypeCarryTheirOwnIds) {

@@ -260,6 +260,29 @@ TEST_F(CorteCajaVentana, ManagerModeOpensTheReprintAndTheGridAndClosingItLoadsTo
   EXPECT_EQ(c->lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
 }
 
+// A new sale on the sale page leaves the cut page empty: figures at zero,
+// the grid emptied and enabled, the voucher and total columns hidden.
+TEST_F(CorteCajaVentana, ANewSaleEmptiesTheCutScreen) {
+  VentaPagada(QStringLiteral("ORD-1"));
+  ElegirCorteDeCaja();
+  c->CargarDatosCorteCaja();
+  ASSERT_EQ(c->lblCantidadVentas->text(), QStringLiteral("1"));
+  ASSERT_GT(c->strgrdCorteCaja->model()->rowCount(), 0);
+  ASSERT_FALSE(c->strgrdCorteCaja->isEnabled());
+
+  ventana->MostrarPagina(ui::Pagina::Venta);
+  p->spdbtnNuevaVenta->click();
+  EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("0"));
+  for (QLabel* l : {c->lblDatoCorteCajaTotal, c->lblImportePagado, c->lblTotalCambio,
+                    c->lblTotalVentasCredito, c->lblTotalDepositos, c->lblTotalRetiros})
+    EXPECT_EQ(l->text(), QStringLiteral("$0")) << l->objectName().toStdString();
+  EXPECT_EQ(c->strgrdCorteCaja->model()->rowCount(), 0);
+  EXPECT_TRUE(c->strgrdCorteCaja->isEnabled());
+  EXPECT_TRUE(c->strgrdCorteCaja->isColumnHidden(ui::ModeloCorteCaja::CantidadBauchers));
+  EXPECT_TRUE(c->strgrdCorteCaja->isColumnHidden(ui::ModeloCorteCaja::ImporteTotal));
+  EXPECT_TRUE(c->lytCorteConfirmado->isHidden());
+}
+
 TEST(ModeloCorteCaja, AnEditedAmountMustBeANumberWhileTheVoucherCountTakesAnyText) {
   const struct {
     int columna;

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -22,8 +23,10 @@
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
 #include "payment/ui/PantallaHistorialVentas.h"
+#include "register/LNTurnos.h"
 #include "sale/Venta.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
+#include "sale/ui/ControladorImpresion.h"
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/tbitemMainPos.h"
 #include "support/TiendaPermisos.h"
@@ -427,6 +430,123 @@ TEST_F(ConsultaVentasVentana, UnaVentaPagadaSeMuestraSoloParaLeerSinSuLineaBorra
   EXPECT_FALSE(v.ventana->sesion().VentaHistorialCargada);
   EXPECT_EQ(p->strgrdDatosVenta->model()->rowCount(), 0);
   EXPECT_EQ(Estatus(id), QStringLiteral("PAGADO"));
+}
+
+// The sale page's manager mode over a sale shown from the lookup offers the
+// reprint: two PDF tickets with the banner, the screen left as it was.
+TEST_F(ConsultaVentasVentana, ElModoGerenteDeUnaVentaMostradaLaReimprimeDosVecesSinCambiarLaPantalla) {
+  const int id = Venta(QStringLiteral("5"));
+  ui::tbitemMainPos* p = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
+  // The user's printer, as the start of work reads it.
+  p->findChild<ui::ControladorImpresion*>()->ObtenerMetodosImpresion();
+  Clic(c->spdbtnConsultarHistorialVentas);
+  Clic(c->btnConsultarHistorialVentasPantalla);
+  c->strgrdVentasHistorialPantalla->selectRow(0);
+  Clic(c->btnAceptarSelHistorialVentasPantalla);
+  ASSERT_EQ(p->IdVentaConsultada(), id);
+  EXPECT_FALSE(p->lytReimprimirModoGerentePrincipalVentas->isVisible());
+
+  Clic(p->spdbtnModoGerente);
+  QTest::keyClicks(v.Control<QLineEdit>("edtClaveGerente"), QStringLiteral("clave"));
+  Clic("spdbtnAceptarClaveGerente");
+  ASSERT_TRUE(v.ventana->sesion().ModoGerenteActivo) << v.avisos->mensajes.join(u'\n').toStdString();
+  ASSERT_TRUE(p->lytReimprimirModoGerentePrincipalVentas->isVisible());
+  // The shown sale stays locked in manager mode.
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{p->spdbtnConfirmarVenta, p->edtDescGlobal, p->cbListaPrecios})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+  ASSERT_TRUE(Pdfs().isEmpty());
+  Clic(p->spdbtnReimprimirTicketPantallaPrincipal);
+  ASSERT_EQ(Pdfs().size(), 2) << v.avisos->mensajes.join(u'\n').toStdString();
+  for (const QString& pdf : Pdfs())
+    EXPECT_TRUE(TextoPdf(v.carpeta.Ruta() + QStringLiteral("/Tickets/") + pdf)
+                    .contains(QStringLiteral("***REIMPRESIÓN***")));
+  EXPECT_TRUE(v.LogOperaciones().contains(
+      QStringLiteral("-Se reimprimió ticket de venta en pantalla de ventas\r\n")));
+  EXPECT_EQ(p->IdVentaConsultada(), id);
+  EXPECT_TRUE(v.ventana->sesion().VentaHistorialCargada);
+  EXPECT_EQ(p->strgrdDatosVenta->model()->rowCount(), 1);
+  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("PAGADO"));
+
+  Clic(p->spdbtnCerrarModoGerente);
+  EXPECT_FALSE(p->lytReimprimirModoGerentePrincipalVentas->isVisible());
+  EXPECT_EQ(Pdfs().size(), 2);
+}
+
+// Read-only, a sale shows what was stored with it: its tax lines, its
+// currency at its own rate (today has none) and its remarks.
+TEST_F(ConsultaVentasVentana, UnaVentaMostradaTraeSusImpuestosSuMonedaYSusObservaciones) {
+  Sesion& s = v.ventana->sesion();
+  s.IdMonedaEmpresa = 1;
+  ventas.Moneda(2, QStringLiteral("USD"), QStringLiteral("Dólar"), QStringLiteral("Dólares"));
+  VentaGuardada g;
+  g.Folio = QStringLiteral("7");
+  g.IdAlmacen = 3;
+  g.FechaTermino = QDateTime(QDate::currentDate(), QTime(11, 0));
+  g.ClaveMoneda = QStringLiteral("USD");
+  g.ValorTipoCambio = 17.5;
+  g.Observaciones = QStringLiteral("Entregar en bodega");
+  g.Lineas = {
+      LineaGuardada{.IdProducto = 1, .Cantidad = 3, .PrecioUnitario = 10, .SubTotal = 30, .Total = 34.8}};
+  g.Impuestos = {{QStringLiteral("IVA 16% $"), 4.8}};
+  ventas.Guardar(g);
+  ui::tbitemMainPos* p = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
+  auto impuestos = [p] {
+    QStringList textos;
+    for (const QLabel* l : p->layImpuestosVenta->findChildren<QLabel*>()) textos << l->text();
+    return textos;
+  };
+  auto* memo = v.Control<QPlainTextEdit>("memObservacionesVentaEncabezado");
+
+  Clic(c->spdbtnConsultarHistorialVentas);
+  Clic(c->btnConsultarHistorialVentasPantalla);
+  c->strgrdVentasHistorialPantalla->selectRow(0);
+  Clic(c->btnAceptarSelHistorialVentasPantalla);
+  ASSERT_GT(p->IdVentaConsultada(), 0) << v.avisos->mensajes.join(u'\n').toStdString();
+
+  EXPECT_EQ(impuestos().value(0), QStringLiteral("IVA 16% $"));
+  EXPECT_TRUE(impuestos().value(1).contains(QStringLiteral("4.80"))) << impuestos().join(u'|').toStdString();
+  EXPECT_EQ(p->venta().ClaveMonedaVenta(), QStringLiteral("USD"));
+  EXPECT_DOUBLE_EQ(p->venta().TipoCambioVenta(), 17.5);
+  EXPECT_TRUE(p->layTipoCambioVenta->isVisible());
+  EXPECT_FALSE(p->layTipoCambioVenta->isEnabled());
+  EXPECT_TRUE(p->lblDatoimporteConLetra->text().contains(QStringLiteral("USD")))
+      << p->lblDatoimporteConLetra->text().toStdString();
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("Entregar en bodega"));
+
+  // A new sale starts from none of it.
+  p->PrepararPantallaNuevaVenta();
+  EXPECT_TRUE(impuestos().isEmpty());
+  EXPECT_TRUE(memo->toPlainText().isEmpty());
+  EXPECT_TRUE(p->layTipoCambioVenta->isEnabled());
+}
+
+// Taking up a held sale leads back to selling: without an open shift the
+// cash modal opens as "Abrir Caja" once the lookup is gone; with one it
+// stays closed.
+TEST_F(ConsultaVentasVentana, ContinuarUnaVentaAbiertaRevisaElTurnoDeLaCaja) {
+  Sesion& s = v.ventana->sesion();
+  s.CajaActual.IdCaja = 1;
+  s.CajaActual.IdAlmacen = 3;
+  ui::tbitemMainPos* p = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
+  auto* modal = v.Control<QWidget>("recDepositos");
+  InsertarTurnoLocal(v.Bd(), 1, 1, QDateTime::currentDateTime());
+  for (const bool conTurno : {true, false}) {
+    SCOPED_TRACE(conTurno ? "con turno" : "sin turno");
+    if (!conTurno) v.Bd().Ejecutar("UPDATE IdsTurnos SET FechaCierre = '14/12/2026 08:00:00'");
+    const int id = Venta(conTurno ? QStringLiteral("9") : QStringLiteral("8"), QStringLiteral("ABIERTO"));
+    Clic(c->spdbtnConsultarHistorialVentas);
+    Clic(c->btnConsultarHistorialVentasPantalla);
+    QAbstractItemModel* m = c->strgrdVentasHistorialPantalla->model();
+    for (int fila = 0; fila < m->rowCount(); ++fila)
+      if (m->data(m->index(fila, 7)).toInt() == id) c->strgrdVentasHistorialPantalla->selectRow(fila);
+    Clic(c->btnAceptarSelHistorialVentasPantalla);
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(p->IdVentaEnEspera(), id);
+    EXPECT_EQ(modal->isVisible(), !conTurno);
+    if (!conTurno) EXPECT_EQ(v.Control<QLabel>("lblTituloDeposito")->text(), QStringLiteral("Abrir Caja"));
+  }
 }
 
 }  // namespace

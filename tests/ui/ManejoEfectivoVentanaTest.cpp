@@ -2,7 +2,14 @@
 // shift is opened with a deposit that stores the shift and the skim and
 // prints one ticket; a withdrawal above the cash held is refused.
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "VentaPrueba.h"
 #include "core/Cifrado.h"
@@ -174,6 +181,105 @@ TEST_F(ManejoEfectivoVentana, TheManagersKeyIsAskedWhenTheSettingIsOnOrUnreadabl
   EXPECT_FALSE(m.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
   EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsTurnos WHERE FechaCierre IS NULL"), 1);
   EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsSkims"), 1);
+}
+
+// A register above the company's limit gets the withdrawal-only form with
+// the company's warning; a withdrawal that brings it back under closes it.
+TEST_F(ManejoEfectivoVentana, AboveTheLimitOnlyAWithdrawalIsOfferedUntilTheCashIsBackUnder) {
+  ui::recDepositos& m = Modal();
+  Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
+  m.spdbtnAceptarDeposito->click();
+  ASSERT_FALSE(m.isVisible());
+  for (const auto& [clave, valor] : {std::pair{"ImporteMaximoATenerEnCaja", "400"},
+                                     std::pair{"MensajeRetirosMaximoEnCaja", "Retire el excedente"}}) {
+    bd::Sentencia s = Bd().Preparar(
+        "INSERT INTO Configuraciones (Configuracion, Valor, IdEmpresa) VALUES (:PClave, :PValor, "
+        ":PIdEmpresa)");
+    s.Enlazar("PClave", QString::fromUtf8(clave)).Enlazar("PValor", QString::fromUtf8(valor));
+    s.Enlazar("PIdEmpresa", sesion.IdEmpresaActual).Ejecutar();
+  }
+
+  p->spdbtnNuevaVenta->click();
+  ASSERT_TRUE(m.isVisible());
+  EXPECT_EQ(m.lblTituloDeposito->text(), QStringLiteral("Manejo de Efectivo"));
+  EXPECT_TRUE(m.chbxRetiro->isChecked());
+  EXPECT_TRUE(m.chbxDeposito->isHidden());
+  EXPECT_TRUE(m.lblMensajeMaximoCaja->isVisible());
+  EXPECT_EQ(m.lblMensajeMaximoCaja->text(), QStringLiteral("Retire el excedente"));
+  EXPECT_DOUBLE_EQ(sesion.EfectivoEnCaja, 500);
+  // Only the withdrawal concepts.
+  ASSERT_EQ(m.cbConcepto->count(), 2);
+  EXPECT_EQ(m.cbConcepto->itemData(0).toInt(), 1);
+  EXPECT_EQ(m.cbConcepto->itemData(1).toInt(), 3);
+
+  Capturar(QStringLiteral("Pago a proveedor"), QStringLiteral("150"));
+  m.spdbtnAceptarDeposito->click();
+  EsperarLiberado();
+  EXPECT_FALSE(m.isVisible()) << m.lblErrorDeposito->text().toStdString();
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsSkims WHERE IdTipoSkim = 1 AND Importe = 150"), 1);
+  EXPECT_DOUBLE_EQ(sesion.EfectivoEnCaja, 350);
+  EXPECT_EQ(Pdfs().size(), 2);
+}
+
+// A currency without today's rate asks for it over the modal, in the
+// modal's context; the movement then stores that rate.
+TEST_F(ManejoEfectivoVentana, AForeignCurrencyWithoutTodaysRateAsksForItAndTheDepositKeepsIt) {
+  ui::recDepositos& m = Modal();
+  Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
+  m.spdbtnAceptarDeposito->click();
+  ASSERT_FALSE(m.isVisible());
+  Bd().Ejecutar("DELETE FROM IdsTiposCambio");
+
+  p->spdbtnDepositoRetiro->click();
+  ASSERT_TRUE(m.isVisible());
+  m.chbxDeposito->click();
+  const int usd = m.cbMonedaDepositos->findText(QStringLiteral("USD"));
+  ASSERT_GE(usd, 0);
+  m.cbMonedaDepositos->setCurrentIndex(usd);
+  emit m.cbMonedaDepositos->activated(usd);
+  auto* ventanaTipo = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
+  ASSERT_TRUE(ventanaTipo->isVisible());
+  EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblTituloTipoCambio"))->text(),
+            QStringLiteral("Manejo de Efectivo"));
+  EXPECT_EQ(m.lblErrorDeposito->text(),
+            QStringLiteral("No se encontró un tipo cambio para la moneda seleccionada."));
+  auto* tipo = ventana->findChild<QLineEdit*>(QStringLiteral("edtTipoCambio"));
+  tipo->setFocus();
+  QTest::keyClicks(tipo, QStringLiteral("17.50"));
+  ventana->findChild<QPushButton*>(QStringLiteral("spdbtnAceptarTipoCambio"))->click();
+  EXPECT_FALSE(ventanaTipo->isVisible());
+  ASSERT_TRUE(m.isVisible());
+  EXPECT_TRUE(m.lblErrorDeposito->text().isEmpty());
+
+  Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("10"));
+  m.spdbtnAceptarDeposito->click();
+  EsperarLiberado();
+  EXPECT_FALSE(m.isVisible()) << m.lblErrorDeposito->text().toStdString();
+  bd::Sentencia skim = Bd().Preparar(
+      "SELECT Importe, ClaveMoneda, ValorTipoCambio FROM IdsSkims ORDER BY IdSkim DESC LIMIT 1");
+  ASSERT_TRUE(skim.Siguiente());
+  EXPECT_DOUBLE_EQ(skim.Real("Importe"), 10);
+  EXPECT_EQ(skim.Texto("ClaveMoneda"), QStringLiteral("USD"));
+  EXPECT_DOUBLE_EQ(skim.Real("ValorTipoCambio"), 17.5);
+}
+
+// Tab past the last button comes back to the form, never to the blocked
+// page behind, in either form of the modal.
+TEST_F(ManejoEfectivoVentana, TabPastTheLastButtonComesBackToTheConcept) {
+  ui::recDepositos& m = Modal();
+  ASSERT_TRUE(m.isVisible());
+  m.spdbtnAceptarDeposito->setFocus();
+  QTest::keyClick(m.spdbtnAceptarDeposito, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), m.cbConcepto);
+
+  Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
+  m.spdbtnAceptarDeposito->click();
+  ASSERT_FALSE(m.isVisible());
+  p->spdbtnDepositoRetiro->click();
+  ASSERT_TRUE(m.isVisible());
+  m.spdbtnCancelarDeposito->setFocus();
+  QTest::keyClick(m.spdbtnCancelarDeposito, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), m.cbConcepto);
 }
 
 }  // namespace

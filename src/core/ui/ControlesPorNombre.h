@@ -57,7 +57,7 @@ inline constexpr PasoControl kPasosVentaAlFinal[] = {
 
 // Leaving manager mode from the side menu.
 inline constexpr ControlPorNombre kOcultarAlSalirGerente[] = {
-    {Pagina::Venta, "lytReimprimirModoGerentePrincipalVentas", kPendiente},
+    {Pagina::Venta, "lytReimprimirModoGerentePrincipalVentas"},
     {Pagina::HistorialVentas, "lytbtnOperacionesHistorialVentas"},
     {Pagina::CorteCaja, "recCerrarModoGerenteCorteCaja"},
     {Pagina::CorteCaja, "trectbtnMuestraModalReimpresion"},

@@ -360,6 +360,19 @@ void tbItemCorteCaja::LimpiarEtiquetas() {
   lblCantidadVentas->setText(QStringLiteral("0"));
 }
 
+void tbItemCorteCaja::LimpiarPantallaCorteCaja() {
+  modelo_->Vaciar();
+  strgrdCorteCaja->setEnabled(true);
+  LimpiarEtiquetas();
+  spdbtnConfirmaCorteDeCaja->setEnabled(true);
+  for (int c : {ModeloCorteCaja::CantidadBauchers, ModeloCorteCaja::ImporteTotal}) {
+    strgrdCorteCaja->setColumnWidth(c, 0);
+    strgrdCorteCaja->setColumnHidden(c, true);
+  }
+  lytCorteConfirmado->hide();
+  strgrdCorteCaja->clearSelection();
+}
+
 void tbItemCorteCaja::MostrarPantalla(const PantallaCorte& p) {
   const QString& formato = ventana_.sesion().FormatoNumero;
   auto importe = [&](QLabel* l, double v) { l->setText(QStringLiteral("$ ") + FormatearNumero(v, formato)); };
@@ -469,6 +482,8 @@ void tbItemCorteCaja::spdbtnAceptarCorteCajaClick() {
   const ResultadoCorte r =
       AceptarCorte(ventana_.almacen().DatosLumeqsysVR(), caja, edtEfectivoEntregado->text(), ahora);
   if (r.Resultado == ResultadoCorte::Estado::Realizado) {
+    // The cut closed the shift with its own transaction.
+    ventana_.sesion().TurnoActual = TTurno{};
     // Printed only once the cut is stored.
     Imprimir(r.Ticket);
     ventana_.avisos().Mostrar(r.Mensaje);

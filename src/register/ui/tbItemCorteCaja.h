@@ -43,6 +43,9 @@ class tbItemCorteCaja : public QWidget {
   void CargarDatosCorteCaja();
   // Swaps the five buttons with their caption labels.
   void MostrarModoGerenteCorteCaja(bool mostrar);
+  // Back to an empty screen, for the sale page's new sale: grid emptied
+  // and enabled, figures at zero, the voucher and total columns hidden.
+  void LimpiarPantallaCorteCaja();
 
   void spdbtnModoGerenteCorteCajaClick();
   void spdbtnCerrarModoGerenteCorteCajaClick();

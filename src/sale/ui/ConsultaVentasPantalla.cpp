@@ -202,9 +202,10 @@ void ConsultaVentasPantalla::btnAceptarSelHistorialVentasPantallaClick() {
   }
   if (EsAbierta(fila) && !ContinuarVentaAbierta) return;
   EscribirLogOperaciones(QStringLiteral("Se seleccionó y cargo una venta en pantalla ventas"));
+  const bool abierta = EsAbierta(fila);
   try {
     const int idVenta = ventas_[std::size_t(fila)].Id;
-    if (EsAbierta(fila))
+    if (abierta)
       ContinuarVentaAbierta(idVenta);
     else if (!pagina_.MostrarVentaConsultada(idVenta))
       return;
@@ -212,6 +213,9 @@ void ConsultaVentasPantalla::btnAceptarSelHistorialVentasPantallaClick() {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener la venta seleccionada : "));
   }
   Cerrar();
+  // Selling goes on: as on every way into a sale, no open shift or too much
+  // cash opens the cash modal, once the lookup is gone.
+  if (abierta && pagina_.RevisarEfectivoEnCaja) pagina_.RevisarEfectivoEnCaja();
 }
 
 void ConsultaVentasPantalla::btnCancelarHistorialVentasPantallaClick() {

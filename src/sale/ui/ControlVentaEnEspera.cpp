@@ -15,11 +15,11 @@
 #include "core/store/BaseDatos.h"
 #include "core/ui/Ventana.h"
 #include "payment/AlmacenCobroBD.h"
-#include "payment/LNMonedas.h"
 #include "payment/LNPedidosDetalle.h"
 #include "sale/ClientesVentaBD.h"
 #include "sale/LNProductos.h"
 #include "sale/Venta.h"
+#include "sale/ui/VentaGuardadaPantalla.h"
 #include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::ui {
@@ -92,18 +92,8 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
     pagina_.EstablecerClienteVenta(*cliente);
 
   Venta& venta = pagina_.venta();
-  // The order's currency at the rate it was held with, not today's.
-  const QString clave = pedido.Texto("ClaveMoneda");
-  const int idMoneda = clave.isEmpty() ? 0 : ObtenerIdMonedaPorClave(conexion, clave, sesion.IdEmpresaActual);
-  TMoneda moneda;
-  if (idMoneda > 0 && idMoneda != sesion.IdMonedaEmpresa)
-    moneda = Obte4nerMonedaPorIdMoneda(conexion, idMoneda, sesion.IdEmpresaActual);
-  if (moneda.IdMoneda <= 0) moneda.IdMoneda = idMoneda;
-  venta.EstablecerMonedaVenta(moneda);
-  const double tipoCambio = pedido.Real("ValorTipoCambio");
-  if (venta.IdMonedaVenta() != sesion.IdMonedaEmpresa && tipoCambio > 0)
-    venta.AceptarTipoCambioVenta(venta.IdTipoCambioVenta(), tipoCambio);
-  pagina_.MostrarMonedaVenta();
+  AplicarMonedaGuardada(pagina_, conexion, sesion, pedido.Texto("ClaveMoneda"),
+                        pedido.Real("ValorTipoCambio"));
 
   DetalleVenta lineas;
   QList<int> ids;

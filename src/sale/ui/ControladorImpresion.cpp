@@ -62,6 +62,9 @@ ControladorImpresion::ControladorImpresion(tbitemMainPos& pagina, Ventana& venta
     plataforma::MostrarVistaPreviaRemision(html, logo, pagina_.window());
   };
   ConstruirEleccion();
+  connect(pagina_.spdbtnReimprimirTicketPantallaPrincipal, &QPushButton::clicked, this, [this] {
+    ReimprimirTicketPantallaPrincipal(pagina_.IdVentaConsultada(), pagina_.lblEstatusVenta->text());
+  });
   connect(pagina_.Pago().Panel().spdbtnIrAImprimirRecibo, &QPushButton::clicked, this,
           [this] { spdbtnIrAImprimirReciboClick(); });
   pagina_.Pago().Salida = puerto_.get();

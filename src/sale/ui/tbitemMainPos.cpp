@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "core/Excepciones.h"
 #include "core/Logs.h"
@@ -56,6 +57,7 @@
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/RecMostrarPromociones.h"
+#include "sale/ui/VentaGuardadaPantalla.h"
 #include "sale/ui/trectBusquedaArticulo.h"
 #include "sesion/ConfiguracionInicialUsuario.h"
 
@@ -152,6 +154,9 @@ struct tbitemMainPos::Estado {
   QString razonSocialClienteVenta;
   // The stored sale shown read-only from the lookup; 0 for none.
   int idVentaConsultada = 0;
+  // Its tax lines: those stored with it, or its lines' when none were.
+  std::optional<AImpuestoVenta> desgloseConsultado;
+  Accion reimprimir;
 };
 
 tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std::make_unique<Estado>()) {
@@ -509,6 +514,19 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   spdbtnDepositoRetiro = e.depositoRetiro.boton;
   accion(e.promociones, "trectbtnPromociones", "spdbtnPromociones", QStringLiteral("P&romociones"),
          "lblPromociones");
+  // The reprint of a stored sale shown: offered in manager mode only.
+  lytReimprimirModoGerentePrincipalVentas = new QWidget(herramientas);
+  lytReimprimirModoGerentePrincipalVentas->setObjectName(
+      QStringLiteral("lytReimprimirModoGerentePrincipalVentas"));
+  (new QHBoxLayout(lytReimprimirModoGerentePrincipalVentas))->setContentsMargins(0, 0, 0, 0);
+  accion(e.reimprimir, "recReimprimirTicketPantallaPrincipal", "spdbtnReimprimirTicketPantallaPrincipal",
+         QStringLiteral("&Reimprimir Ticket"), "lblReimprimirTicketVentas");
+  for (QWidget* w :
+       {static_cast<QWidget*>(e.reimprimir.rectangulo), static_cast<QWidget*>(e.reimprimir.gemela)})
+    lytReimprimirModoGerentePrincipalVentas->layout()->addWidget(w);
+  fila->addWidget(lytReimprimirModoGerentePrincipalVentas);
+  lytReimprimirModoGerentePrincipalVentas->hide();
+  spdbtnReimprimirTicketPantallaPrincipal = e.reimprimir.boton;
   e.recPromociones = new RecMostrarPromociones(ventana_);
   connect(e.promociones.boton, &QPushButton::clicked, this, &tbitemMainPos::spdbtnPromocionesClick);
   // The lookup of stored sales: its modal brings its own tool button.
@@ -708,7 +726,8 @@ void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   const Estado& e = *estado_;
   const int filas = strgrdDatosVenta->model() ? strgrdDatosVenta->model()->rowCount() : 0;
   const QString estatus = lblEstatusVenta->text();
-  for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual, &e.observaciones, &e.depositoRetiro})
+  for (const Accion* a :
+       {&e.nuevaVenta, &e.codigos, &e.manual, &e.observaciones, &e.depositoRetiro, &e.reimprimir})
     a->Disponible(habilitar);
   // Of the manager pair only the one that fits the mode is offered.
   e.modoGerente.Disponible(habilitar && !e.gerenteEnPagina);
@@ -743,6 +762,7 @@ void tbitemMainPos::LimpiarPantallaVenta() {
 void tbitemMainPos::PrepararPantallaNuevaVenta() {
   Estado& e = *estado_;
   e.espera->Olvidar();
+  e.desgloseConsultado.reset();
   Sesion& sesion = ventana_.sesion();
   venta().NuevaVenta();
   e.pedido->Observaciones().Limpiar();
@@ -756,11 +776,14 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   lblInfoProductoEncontrado->clear();
   edtRazonSocialCliente->clear();
   lblCantidadProductos->setText(kCero);
+  if (LimpiarPantallaCorteCaja) LimpiarPantallaCorteCaja();
   LimpiarPantallaVenta();
   edtClienteSeleccionado->clear();
   e.razonSocialClienteVenta.clear();
   e.idClienteVenta = 0;
   e.idVentaConsultada = 0;
+  lytReimprimirModoGerentePrincipalVentas->hide();
+  layTipoCambioVenta->setEnabled(true);
   sesion.VentaHistorialCargada = false;
   // Manager mode ends with the sale.
   if (sesion.ModoGerenteActivo) ventana_.Gerente().CerrarModoGerente();
@@ -921,6 +944,12 @@ void tbitemMainPos::spdbtnModoGerenteClick() {
 void tbitemMainPos::AceptarModoGerente() {
   MostrarParGerente(true);
   HabilitarBotonesVenta(true);
+  // A stored sale on screen stays locked; the mode offers its reprint.
+  if (ventana_.sesion().VentaHistorialCargada) {
+    lytReimprimirModoGerentePrincipalVentas->show();
+    EnfocarEntrada();
+    return;
+  }
   cbListaPrecios->setEnabled(true);
   edtPrecioManual->setEnabled(true);
   edtDescGlobal->setEnabled(true);
@@ -954,6 +983,7 @@ void tbitemMainPos::spdbtnCerrarModoGerenteClick() {
 
 void tbitemMainPos::SalirModoGerente() {
   MostrarParGerente(false);
+  lytReimprimirModoGerentePrincipalVentas->hide();
   cbListaPrecios->setEnabled(false);
 }
 
@@ -1348,7 +1378,7 @@ void tbitemMainPos::MostrarDesglose() {
     delete item;
   }
   if (!estado_->almacenada) return;
-  const AImpuestoVenta desglose = venta().Totales().Desglose;
+  const AImpuestoVenta desglose = estado_->desgloseConsultado.value_or(venta().Totales().Desglose);
   int fila = 0;
   for (const ImpuestoVenta& impuesto : desglose) {
     const QString clave = QString(impuesto.Clave).remove(u'.');
@@ -1384,13 +1414,25 @@ bool tbitemMainPos::MostrarVentaConsultada(int idVenta) {
   if (!e.pedido->Estacionar()) return false;
   PrepararPantallaNuevaVenta();
   bd::Sentencia pedido = conexion.Preparar(
-      "SELECT p.Serie, p.FolioVenta, p.PorcDescuentoGlobal, p.IDCliente, p.IdEmpresa, "
+      "SELECT p.Serie, p.FolioVenta, p.PorcDescuentoGlobal, p.IDCliente, p.IdEmpresa, p.ClaveMoneda, "
+      "p.ValorTipoCambio, p.ObservacionesPedido, "
       "(SELECT Estatus FROM idsEstatusPedido WHERE IdEstatusPedido = p.IdEstatus LIMIT 1) AS Estatus "
       "FROM IdsPedidos p WHERE p.ID = :PID");
   pedido.Enlazar("PID", idVenta);
   if (!pedido.Siguiente()) return false;
+  const APedidoDetalle detalle = ObtenerDetallesPedidoVigentes(conexion, idVenta);
+  AplicarMonedaGuardada(*this, conexion, sesion, pedido.Texto("ClaveMoneda"), pedido.Real("ValorTipoCambio"));
+  layTipoCambioVenta->setEnabled(false);
+  const int idCliente = pedido.Entero("IDCliente");
+  VentaAlmacenada& almacenada = Almacenada();
+  e.desgloseConsultado =
+      DesgloseVentaGuardada(conexion, almacenada.catalogo, idVenta, detalle,
+                            idCliente > 0 && almacenada.catalogo.ClienteDesglosaImpuestos(idCliente),
+                            pedido.Real("ValorTipoCambio"), sesion.FormatoNumero);
+  e.pedido->Observaciones().memObservacionesVentaEncabezado->setPlainText(
+      pedido.Texto("ObservacionesPedido"));
   DetalleVenta lineas;
-  for (const TPedidoDetalle& d : ObtenerDetallesPedidoVigentes(conexion, idVenta)) {
+  for (const TPedidoDetalle& d : detalle) {
     const TProducto producto = ObtenerProductoPorIdProducto(conexion, sesion.IdEmpresaActual, d.IdProducto);
     if (producto.IdProducto < 1) continue;
     LineaVenta l;
@@ -1421,7 +1463,7 @@ bool tbitemMainPos::MostrarVentaConsultada(int idVenta) {
   edtDescGlobal->setText(QString::number(pedido.Real("PorcDescuentoGlobal")));
   bd::Sentencia cliente = conexion.Preparar(
       "SELECT NumeroCliente, RazonSocial FROM IdsClientes WHERE ID = :PID AND IdEmpresa = :PIdEmpresa");
-  cliente.Enlazar("PID", pedido.Entero("IDCliente")).Enlazar("PIdEmpresa", sesion.IdEmpresaActual);
+  cliente.Enlazar("PID", idCliente).Enlazar("PIdEmpresa", sesion.IdEmpresaActual);
   if (cliente.Siguiente()) {
     edtClienteSeleccionado->setText(cliente.Texto("NumeroCliente"));
     edtRazonSocialCliente->setText(cliente.Texto("RazonSocial"));
@@ -1445,9 +1487,18 @@ int tbitemMainPos::IdVentaEnEspera() const { return estado_->espera->IdVentaEnEs
 bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
   if (!estado_->pedido->Estacionar()) return false;
   PrepararPantallaNuevaVenta();
-  if (!estado_->espera->Cargar(idVenta)) return false;
-  AplicarPermisos();
-  return true;
+  bool cargada = false;
+  try {
+    cargada = estado_->espera->Cargar(idVenta);
+  } catch (const std::exception& e) {
+    MostrarError(e, QStringLiteral(" Error al cargar la venta : "));
+  }
+  // Nothing half-loaded stays on screen.
+  if (cargada)
+    AplicarPermisos();
+  else
+    PrepararParaVender();
+  return cargada;
 }
 
 }  // namespace zarvo::ui

@@ -100,6 +100,8 @@ class tbitemMainPos : public QWidget {
   // The register's cash check, run after a new sale and the menu's
   // "Inicio" and "Nueva Venta"; empty until the cash modal hooks in.
   std::function<void()> RevisarEfectivoEnCaja;
+  // The cash-cut screen's reset, run by each new sale.
+  std::function<void()> LimpiarPantallaCorteCaja;
   // The clock the category sale hours are judged by (tests fix it).
   void EstablecerReloj(std::function<QDateTime()> reloj);
 
@@ -154,6 +156,9 @@ class tbitemMainPos : public QWidget {
   QPushButton* spdbtnConfirmarVenta = nullptr;
   QPushButton* spdbtnObservacionesEncabezado = nullptr;
   QPushButton* spdbtnDepositoRetiro = nullptr;
+  // The reprint of the stored sale shown, in manager mode.
+  QWidget* lytReimprimirModoGerentePrincipalVentas = nullptr;
+  QPushButton* spdbtnReimprimirTicketPantallaPrincipal = nullptr;
   QFrame* trectbtnModoGerente = nullptr;
   QFrame* trectbtnCerrarModoGerente = nullptr;
 

@@ -160,6 +160,13 @@ void recDepositos::Construir() {
   botones->addWidget(layAceptarDeposito);
   botones->addWidget(layCancelarDeposito);
   columna->addLayout(botones);
+  // The last stop of the tab chain sends the focus back to the form, so Tab
+  // never reaches the blocked page behind. Hidden controls take no focus,
+  // so it has no size instead.
+  edtFocusModalDepositos = Nombrado(new QLineEdit(recDatosDepositos_), "edtFocusModalDepositos");
+  edtFocusModalDepositos->setFixedSize(0, 0);
+  edtFocusModalDepositos->installEventFilter(this);
+  columna->addWidget(edtFocusModalDepositos);
 
   connect(chbxRetiro, &QCheckBox::toggled, this, [this](bool marcado) {
     if (marcado) TipoElegido(chbxRetiro, chbxDeposito, kSkimRetiro);
@@ -175,22 +182,27 @@ void recDepositos::Construir() {
 
 // ------------------------------------------------------------ the check
 
+void recDepositos::LeerEfectivoEnCaja() {
+  Sesion& s = ventana_.sesion();
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  // A shift that cannot be read throws: never taken for "no shift".
+  ExisteTurnoAbierto(conexion, s);
+  efectivo_ = ValidarImporteMaximoEnCaja(conexion, s.IdEmpresaActual, s.CajaActual.IdCaja,
+                                         s.CajaActual.IdAlmacen, s.TurnoActual.IdTurno, QDate::currentDate());
+  s.EfectivoEnCaja = efectivo_.EfectivoEnCaja;
+}
+
 void recDepositos::RevisarEfectivoEnCaja() {
   const Sesion& s = ventana_.sesion();
   // Without a register there is no shift to open.
   if (s.CajaActual.IdCaja <= 0) return;
   try {
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
-    // A shift that cannot be read throws: never taken for "no shift".
-    turnoActual_ = ObtenerTurnoAbiertoPorIdCaja(conexion, s.CajaActual.IdCaja);
-    efectivo_ =
-        ValidarImporteMaximoEnCaja(conexion, s.IdEmpresaActual, s.CajaActual.IdCaja, s.CajaActual.IdAlmacen,
-                                   turnoActual_.IdTurno, QDate::currentDate());
+    LeerEfectivoEnCaja();
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar el efectivo en caja : "));
     return;
   }
-  if (efectivo_.ExcedeImporteMaximoEnCaja || turnoActual_.IdTurno <= 0) AbrirManejoEfectivo();
+  if (efectivo_.ExcedeImporteMaximoEnCaja || s.TurnoActual.IdTurno <= 0) AbrirManejoEfectivo();
 }
 
 void recDepositos::spdbtnDepositoRetiroClick() {
@@ -198,11 +210,7 @@ void recDepositos::spdbtnDepositoRetiroClick() {
   if (s.CajaActual.IdCaja <= 0) return;
   pagina_.HabilitarBotonesVenta(false);
   try {
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
-    turnoActual_ = ObtenerTurnoAbiertoPorIdCaja(conexion, s.CajaActual.IdCaja);
-    efectivo_ =
-        ValidarImporteMaximoEnCaja(conexion, s.IdEmpresaActual, s.CajaActual.IdCaja, s.CajaActual.IdAlmacen,
-                                   turnoActual_.IdTurno, QDate::currentDate());
+    LeerEfectivoEnCaja();
   } catch (const std::exception& e) {
     pagina_.HabilitarBotonesVenta(true);
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar el efectivo en caja : "));
@@ -218,7 +226,7 @@ void recDepositos::AbrirManejoEfectivo() {
   spdbtnAceptarDeposito->setEnabled(true);
   const Sesion& s = ventana_.sesion();
   bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
-  const bool sinTurno = turnoActual_.IdTurno <= 0;
+  const bool sinTurno = s.TurnoActual.IdTurno <= 0;
   const bool excede = !sinTurno && efectivo_.ExcedeImporteMaximoEnCaja;
   QString mensaje;
   try {
@@ -283,6 +291,21 @@ void recDepositos::AbrirManejoEfectivo() {
     chbxRetiro->setFocus();
   else
     cbConcepto->setFocus();
+}
+
+bool recDepositos::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == edtFocusModalDepositos && evento->type() == QEvent::FocusIn) {
+    QWidget* destino = cbConcepto;
+    if (lblTituloDeposito->text() == kTituloAbrirCaja) {
+      if (chbxRetiro->isEnabled())
+        destino = chbxRetiro;
+      else if (!chbxDeposito->isHidden() && chbxDeposito->isEnabled())  // a disabled box takes no focus
+        destino = chbxDeposito;
+    }
+    destino->setFocus();
+    return true;
+  }
+  return QFrame::eventFilter(objeto, evento);
 }
 
 void recDepositos::TipoElegido(QCheckBox* elegido, QCheckBox* otro, int idTipoSkim) {
@@ -369,7 +392,7 @@ void recDepositos::spdbtnAceptarDepositoClick() {
       captura.Clave = edtClaveGerenteDeposito->text();
       captura.IdTipoSkim = tipo;
       captura.ValorTipoCambio = tipoCambio;
-      const QString error = ValidarCapturaMovimientoEfectivo(captura, efectivo_.EfectivoEnCaja);
+      const QString error = ValidarCapturaMovimientoEfectivo(captura, ventana_.sesion().EfectivoEnCaja);
       if (!error.isEmpty()) {
         MostrarError(error);
         return;
@@ -422,7 +445,7 @@ bool recDepositos::Registrar(int idTipoSkim, double importe, const QString& clav
     MostrarError(texto);
     return false;
   }
-  turnoActual_ = registrado.Turno;
+  ventana_.sesion().TurnoActual = registrado.Turno;
   // Printed only once the movement is stored; a failed ticket keeps it.
   DatosTicketDepositoRetiro datos;
   datos.IdTurno = registrado.Turno.IdTurno;

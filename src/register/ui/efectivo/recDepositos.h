@@ -64,7 +64,6 @@ class recDepositos : public QFrame {
 
   bool RegistrandoMovimientoEfectivo() const { return registrando_; }
   const EstadoEfectivoCaja& Efectivo() const { return efectivo_; }
-  const TTurno& TurnoActual() const { return turnoActual_; }
 
   QLabel* lblTituloDeposito = nullptr;
   QCheckBox* chbxRetiro = nullptr;
@@ -82,12 +81,17 @@ class recDepositos : public QFrame {
   QWidget* layCancelarDeposito = nullptr;
   QPushButton* spdbtnAceptarDeposito = nullptr;
   QPushButton* spdbtnCancelarDeposito = nullptr;
+  QLineEdit* edtFocusModalDepositos = nullptr;
 
  protected:
   void hideEvent(QHideEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void Construir();
+  // The register's open shift and cash into the session; throws when the
+  // shift cannot be read.
+  void LeerEfectivoEnCaja();
   void TipoElegido(QCheckBox* elegido, QCheckBox* otro, int idTipoSkim);
   void CargarConceptosSkim(int idTipoSkim);
   void MostrarError(const QString& texto);
@@ -107,7 +111,6 @@ class recDepositos : public QFrame {
   bool registrando_ = false;
   bool requiereAutorizacion_ = false;
   EstadoEfectivoCaja efectivo_;
-  TTurno turnoActual_;
 };
 
 }  // namespace zarvo::ui
