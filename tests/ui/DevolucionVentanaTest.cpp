@@ -493,9 +493,7 @@ TEST_F(DevolucionVentana, AReturnIsRecordedEditedConfirmedCutAndFoundInTheHistor
       Texto("SELECT IdEstatusDevolucion AS v FROM IdsEstatusDevolucion WHERE Estatus = 'TERMINADA'").toInt());
   EXPECT_TRUE(backoffice.Anomalias().isEmpty()) << backoffice.Anomalias().join(u'\n').toStdString();
 
-  // The day's cut prints its ticket. The shop's earlier returns sit in its
-  // cut 60 already: their flags say so first.
-  for (int anterior : {150, 151}) ASSERT_TRUE(puerto->ActualizarCorteCajaDevolucion(anterior, true));
+  // The day's cut prints its ticket; the shop's earlier returns sit in its cut 60 already.
   avisos->mensajes.clear();
   Clic(d->btnModoGerenteDevolucion);
   AbrirGerente();
