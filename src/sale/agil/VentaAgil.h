@@ -235,6 +235,8 @@ class LNVentaAgil {
   struct Privado;
   double R(double valor) const;
   int IndiceLinea(int idDetalleLocal) const;
+  // The row of the line at that index (baja: its red row).
+  int RenglonDeLinea(int indice, bool baja) const;
   int IndiceIgual(const DetalleAgil& detalle, const LineaVenta& nueva) const;
   bool Calcular(DetalleAgil& detalle);
   void SumarTotales(TPedido& pedido, const DetalleAgil& detalle) const;

@@ -179,6 +179,9 @@ TEST_F(VentaAgil, ACancelledLineLeavesTheTotalsShowsARedRowAndGivesItsLayerBack)
   EXPECT_EQ(renglones[2].IdDetalleLocal, id);
   EXPECT_EQ(renglones[2].TextoCantidad, QStringLiteral("-2.00 X $58.00"));
   EXPECT_EQ(agil->RenglonSeleccionado(), 2);
+  EXPECT_EQ(agil->IdDetalleSeleccionado(), id);
+  agil->SeleccionarRenglon(0);
+  EXPECT_EQ(agil->IdDetalleSeleccionado(), Linea(0).IdDetalleLocal);
   // A cancelled line does nothing more.
   EXPECT_NE(agil->EliminarProductoVentaAgil(id).IdRespuesta, 0);
   EXPECT_EQ(existencias.movimientos.size(), 2);
