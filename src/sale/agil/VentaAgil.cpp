@@ -730,8 +730,13 @@ std::optional<ModalValorAgil> LNVentaAgil::AbrirValor(ValorAgil valor, int idDet
   return modal;
 }
 
-ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, int idDetalleLocal) {
+ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, int idDetalleLocal,
+                                        bool modoGerente) {
   if (pedido_.IdPedido <= 0 || pedido_.IdEstatus != kIdEstatusAbierto) return Rechazo(QString());
+  const AccionAgil accion = valor == ValorAgil::DescuentoGlobal     ? AccionAgil::DescuentoGlobal
+                            : valor == ValorAgil::DescuentoProducto ? AccionAgil::DescuentoProducto
+                                                                    : AccionAgil::PrecioProducto;
+  if (AutorizarAccion(accion, modoGerente) != Autorizacion::Permitida) return Rechazo(kSinPermisoAgil);
   const std::optional<double> leido = LeerValor(texto);
   if (!leido) return Rechazo(kFormatoIncorrectoAgil);
   const double v = FormatearNumero(*leido, QStringLiteral("0.00")).toDouble();

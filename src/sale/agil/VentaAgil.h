@@ -190,11 +190,13 @@ class LNVentaAgil {
   Autorizacion AutorizarAccion(AccionAgil accion, bool modoGerente);
 
   // The value modal. Opening needs an open order, and for the line uses a
-  // live line of that id; nullopt: nothing opens. Accepting takes 0–100 for
-  // a percentage and 0 or more for a price; else kFormatoIncorrectoAgil and
-  // nothing changes. A cancelled line changes nothing.
+  // live line of that id; nullopt: nothing opens (check AutorizarAccion
+  // first). Accepting checks the right again (manager mode may have ended:
+  // kSinPermisoAgil), then takes 0–100 for a percentage and 0 or more for a
+  // price; else kFormatoIncorrectoAgil and nothing changes. A cancelled line
+  // changes nothing.
   std::optional<ModalValorAgil> AbrirValor(ValorAgil valor, int idDetalleLocal) const;
-  ResultadoAgil AceptarValor(ValorAgil valor, const QString& texto, int idDetalleLocal);
+  ResultadoAgil AceptarValor(ValorAgil valor, const QString& texto, int idDetalleLocal, bool modoGerente);
 
   // The reference modal's "Aceptar": the edit's text, stored in the open
   // order at once; the next new order takes it otherwise.
