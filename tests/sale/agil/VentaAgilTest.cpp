@@ -216,6 +216,24 @@ TEST_F(VentaAgil, CancellingTheOpenSaleMarksItAndGivesEveryLayerBack) {
   EXPECT_EQ(agil->Detalle().size(), 1);
 }
 
+TEST_F(VentaAgil, AFailingSaleCancellationKeepsTheSaleOpenWithItsStock) {
+  ExistenciasRegistradas existencias;
+  agil->EstablecerExistencias(existencias);
+  catalogo.productos[1].ControlExistencias = 4;
+  const ResultadoAgil modal = Escanear(QStringLiteral("750200"));
+  ASSERT_TRUE(agil->AgregarSeleccion(modal.Seleccion, {3}).Aceptado());
+  conexion.Ejecutar(
+      "CREATE TRIGGER sinCancelar BEFORE UPDATE OF IdEstatus ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'x'); "
+      "END");
+  const TRespuesta r = agil->CancelarVentaAgil();
+  EXPECT_EQ(r.IdRespuesta, -1);
+  EXPECT_FALSE(r.MensajeRespuesta.isEmpty());
+  EXPECT_EQ(agil->Pedido().IdEstatus, 1);
+  EXPECT_EQ(Texto("SELECT IdEstatus FROM IdsPedidos"), QStringLiteral("1"));
+  EXPECT_EQ(existencias.movimientos, QList<QString>{QStringLiteral("-3 de 70")});
+  EXPECT_TRUE(agil->PuedePagar());
+}
+
 // The value modal: what it refuses leaves sale and store as they were.
 struct CasoValor {
   const char* nombre;
