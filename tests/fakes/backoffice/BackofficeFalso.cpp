@@ -394,6 +394,7 @@ QString BackofficeFalso::UrlBase() const { return QStringLiteral("http://127.0.0
 void BackofficeFalso::Programar(const QString& operacion, Guion guion) {
   std::lock_guard bloqueo(mutex_);
   guiones_.insert(operacion, guion);
+  llamadas_.remove(operacion);
 }
 
 void BackofficeFalso::ProgramarCuerpo(const QString& operacion, CuerpoPorPartes cuerpo) {
@@ -404,6 +405,7 @@ void BackofficeFalso::ProgramarCuerpo(const QString& operacion, CuerpoPorPartes 
 void BackofficeFalso::Limpiar() {
   std::lock_guard bloqueo(mutex_);
   guiones_.clear();
+  llamadas_.clear();
   cuerpos_.clear();
   peticiones_.clear();
 }
@@ -454,7 +456,10 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
   {
     std::lock_guard bloqueo(mutex_);
     peticiones_.append(p);
+    const bool propio = guiones_.contains(p.operacion);
     guion = guiones_.value(p.operacion, guiones_.value(QStringLiteral("*")));
+    const int n = ++llamadas_[propio ? p.operacion : QStringLiteral("*")];
+    if (guion.llamada > 0 && n != guion.llamada) guion = Guion{};
     if (const auto c = cuerpos_.constFind(p.operacion); c != cuerpos_.cend()) porPartes = *c;
   }
   if (guion.demoraMs > 0) {

@@ -39,6 +39,9 @@ class BackofficeFalso {
     int estado = 1;
     QString mensaje = QStringLiteral("Error en el servidor");
     int demoraMs = 0;  // silence before answering
+    // 0: every later call; n: only the n-th later call (counted from
+    // Programar), the others answered as usual.
+    int llamada = 0;
   };
 
   struct PeticionRecibida {
@@ -80,6 +83,36 @@ class BackofficeFalso {
   QList<PeticionRecibida> Repetidas() const;
   // Connections the requests so far came on.
   int Conexiones() const;
+
+  // What the sales and cash-cut uploads left in the shop
+  // (BackofficeFalsoVentas.cpp). Parameters are kept by name as they came.
+  struct VentaRecibida {
+    int IdPedido = 0;                       // the id it was answered with
+    QHash<QString, QString> encabezado;     // AgregarPedidoIntegrado2
+    QList<QHash<QString, QString>> lineas;  // AgregarDetallePedidoConDescuento, + "IdDetallePedido"
+    QList<QHash<QString, QString>> pagos;   // AgregarPagoPorPedidoRetId, + "IdPago"
+    QString porcDescuento;                  // the last ActualizarPorcDescuento, null when none
+    int enviosContabilidad = 0;             // EnviarTORVANEiComercial calls
+  };
+  struct CorteRecibido {
+    int IdCorteCaja = 0;
+    QHash<QString, QString> encabezado;       // AgregarCorteCajaRetornaId2
+    QList<QHash<QString, QString>> formas;    // AgregarFormaPagoCorteCaja
+    QList<QHash<QString, QString>> detalles;  // AgregarDetalleCorteCaja
+  };
+  // In the order their headers came.
+  QList<VentaRecibida> VentasRecibidas() const;
+  QList<CorteRecibido> CortesRecibidos() const;
+  // What the shop received twice: a sale header of a series, folio and
+  // register it holds (answered "(Venta Duplicada)" with the held id), a
+  // line or payment equal to one it holds for the order, a cut header it
+  // holds. A header sent again because its answer was dropped here is not
+  // counted: the client never got the id.
+  QStringList Duplicados() const;
+  // What the sales and cut operations found malformed: credentials in
+  // another order, ids it does not hold, decimals or date-times not in
+  // schema form, a cash sale paid above its amount net of change.
+  QStringList AnomaliasVentas() const;
 
   // What the returns operations found wrong, in order: credentials in the
   // wrong order, a header sent twice with one series and folio, a line that
@@ -134,6 +167,11 @@ class BackofficeFalso {
                   const PeticionRecibida& p);
   static QString RespuestaGenerica(int id, const QString& mensaje, const QString& valor);
 
+  // The sales and cuts the shop keeps (BackofficeFalsoVentas.cpp).
+  struct Ventas;
+  void DeclararOperacionesVentas();
+  std::shared_ptr<Ventas> ventas_;
+
   // The returns the shop keeps (BackofficeFalsoDevoluciones.cpp): headers
   // and lines, seeded from their fixture files and changed by the calls.
   struct Devoluciones;
@@ -162,6 +200,7 @@ class BackofficeFalso {
   std::condition_variable detenido_;
   bool detener_ = false;
   QMap<QString, Guion> guiones_;
+  QMap<QString, int> llamadas_;  // calls of an operation since it was scripted
   QMap<QString, CuerpoPorPartes> cuerpos_;
   QList<PeticionRecibida> peticiones_;
 };

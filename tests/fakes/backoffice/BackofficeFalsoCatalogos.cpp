@@ -90,7 +90,6 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
   Arreglo("wsPoliticasDevoluciones", "ObtenerPoliticasDevoluciones", "politicas_devoluciones",
           "clPoliticaDevolucion");
 
-  hecho("wsPedidos", "ActualizarPorcDescuento");
   Arreglo("wsConceptosSkims", "ObtenerConceptosSkims", "conceptos_skims", "clConceptosSkims");
   creacion("wsTurnos", "AgregarTurno");
   creacion("wsSkims", "AgregarSkimConMultimoneda");
@@ -124,20 +123,11 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
   Registro("wsClientes", "ObtenerDiasDeCreditoClienteDesdeComercial", "dias_credito",
            {{"@IdCliente", "IdCliente"}}, "Cliente no encontrado");
 
-  hecho("wsComercial", "EnviarTORVANEiComercial");
-  creacion("wsComercial", "AgregarPedidoIntegrado2");
-  creacion("wsComercial", "AgregarDetallePedidoConDescuento");
-  creacion("wsComercial", "AgregarPagoPorPedidoRetId");
-  creacion("wsComercial", "AgregarCorteCajaRetornaId2");
-  creacion("wsComercial", "AgregarFormaPagoCorteCaja");
-  creacion("wsComercial", "AgregarDetalleCorteCaja");
   Arreglo("wsComercial", "ObtenerDetallesPedidoPorPedido", "detalles_pedido", "clDetallePedidoComercial",
           {{"IdPedido", "idPedido"}}, PosicionEstado::Primero, "IdPedido");
   Arreglo("wsComercial", "ObtenerPedidosPorFechas", "pedidos", "clPedidoComercial", {},
           PosicionEstado::Primero, "IdPedido", "RazonSocial");
-  Arreglo("wsComercial", "ObtenerPedidosParaReimpresion", "reimpresiones", "clPedidoReimpresion",
-          {{"@IdCaja", "idCaja"}, {"@Serie", "serie"}, {"@Folio", "folio"}}, PosicionEstado::Primero,
-          "Respuesta", "Mensaje");
+  DeclararOperacionesVentas();
   Arreglo("wsComercial", "ObtenerProductosPorVendedorPorFechaHoraModificacionPorEmpresa", "productos",
           "clProductoComercial",
           {{"IdEmpresa", "idEmpresa"}, {"@FechaHoraModificacion", ">FechaHoraModificacion"}},
