@@ -4,6 +4,7 @@
 
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
+#include "core/modules/LNControl.h"
 #include "core/store/BaseDatos.h"
 
 namespace zarvo {
@@ -268,6 +269,165 @@ QString ObtenerClaveMonedaBasePedido(bd::Conexion& conexion, int idPedido) {
             .arg(idPedido) +
         QString::fromUtf8(e.what()));
     return {};
+  }
+}
+
+}  // namespace zarvo
+
+namespace zarvo {
+
+namespace {
+
+constexpr int kTipoBlob = 4;  // SQLITE_BLOB
+
+double RealTexto(const bd::Sentencia& s, const char* columna) {
+  bool ok = false;
+  const double v = s.Texto(columna).trimmed().toDouble(&ok);
+  return ok ? v : 0;
+}
+
+// An order row as the upload reads it. The completion time must parse: a
+// sale without one is not sent with a made-up date.
+TPedido LeerFilaPedido(const bd::Sentencia& s) {
+  TPedido p;
+  p.IdPedido = s.Entero("ID");
+  p.NumeroOrden = s.Texto("NumeroOrden");
+  p.IdPedidoWeb = s.Entero("IDPedido");
+  p.Numero = s.Entero("Numero");
+  p.Fecha = s.Texto("Fecha");
+  p.IdEstatus = s.Entero("IdEstatus");
+  p.IdCliente = s.Entero("IDCliente");
+  p.Enviado = s.Entero("Enviado") != 0;
+  if (s.Tipo("FotoAntes") == kTipoBlob && s.Tipo("FotoDespues") == kTipoBlob) {
+    p.FotoAntes = s.Datos("FotoAntes");
+    p.FotoDespues = s.Datos("FotoDespues");
+  }
+  // Stored as text by some versions: read without the machine's locale.
+  p.LatA = RealTexto(s, "LatA");
+  p.LonA = RealTexto(s, "LonA");
+  p.LatD = RealTexto(s, "LatD");
+  p.LonD = RealTexto(s, "LonD");
+  p.FechaTermino = StrToDateTimeSqlLite(s.Texto("FechaTermino"));
+  p.ImporteTotal = s.Real("ImporteTotal");
+  p.Saldo = s.Real("Saldo");
+  p.ImportePagado = s.Real("ImportePagado");
+  p.Serie = s.Texto("Serie");
+  p.Folio = s.Texto("FolioVenta");
+  p.IdCaja = s.Entero("IdCaja");
+  p.CorteCajaRealizado = s.Entero("CorteCajaRealizado") != 0;
+  p.ObservacionesPedido = s.Texto("ObservacionesPedido");
+  p.Pendiente = s.Texto("Pendiente").trimmed() == u"1";
+  const QString envio = s.Texto("FechaHoraEnvioWeb").trimmed();
+  if (!envio.isEmpty()) p.FechaHoraEnvioWeb = StrToDateTimeSqlLite(envio);
+  p.IdAlmacen = s.Entero("IdAlmacen");
+  const QString cancelacion = s.Texto("FechaHoraCancelacion").trimmed();
+  if (!cancelacion.isEmpty()) p.FechaHoraCancelacion = StrToDateTimeSqlLite(cancelacion);
+  p.PorcDescuentoGlobal = s.Real("PorcDescuentoGlobal");
+  p.IdVendedor = s.Entero("IdVendedor");
+  p.ClaveMoneda = s.Texto("ClaveMoneda");
+  p.ValorTipoCambio = s.Real("ValorTipoCambio");
+  p.ClaveMonedaBase = s.Texto("ClaveMonedaBase");
+  p.IdEmpresa = s.Entero("IdEmpresa");
+  p.DescuentoTotal = s.Real("DescuentoTotal");
+  p.Referencia = s.Texto("Referencia");
+  p.EnvioEnCurso = s.Entero("EnvioEnCurso") != 0;
+  return p;
+}
+
+APedido LeerPedidos(bd::Conexion& conexion, const QByteArray& condicion, int idEmpresa, const QString& rutina,
+                    const QString& errorSentencia, bool* error) {
+  if (error) *error = false;
+  APedido pedidos;
+  try {
+    bd::Sentencia s = conexion.Preparar("SELECT * FROM IdsPedidos WHERE " + condicion +
+                                        " AND IdEmpresa = :PIdEmpresa ORDER BY ID");
+    EnlazarEsperaEnvio(s);
+    s.Enlazar("PIdEmpresa", idEmpresa);
+    while (s.Siguiente()) {
+      try {
+        pedidos.append(LeerFilaPedido(s));
+      } catch (const std::exception& e) {
+        EscribirLogExcepciones(QStringLiteral("Error al obtener la venta :%1 LNPedidos.%2: %3")
+                                   .arg(s.Texto("NumeroOrden"), rutina, QString::fromUtf8(e.what())));
+      }
+    }
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(errorSentencia + QString::fromUtf8(e.what()));
+    if (error) *error = true;
+    return {};
+  }
+  return pedidos;
+}
+
+}  // namespace
+
+APedido ObtenerPedidosNoSincronizados(bd::Conexion& conexion, int idEmpresa, bool* error) {
+  return LeerPedidos(conexion,
+                     QByteArray(kCondicionEsperaEnvio) + " AND COALESCE(Pendiente, '') <> :PEsperaPendiente",
+                     idEmpresa, QStringLiteral("ObtenerPedidosNoSincronizados"),
+                     QStringLiteral("Error al obtener los pedidos no sincronizados "
+                                    "LNPedidos.ObtenerPedidosNoSincronizados: "),
+                     error);
+}
+
+APedido ObtenerPedidosPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa, bool* error) {
+  return LeerPedidos(conexion, QByteArray(kCondicionEsperaEnvio) + " AND Pendiente = :PEsperaPendiente",
+                     idEmpresa, QStringLiteral("ObtenerPedidosPendientesDeSincronizar"),
+                     QStringLiteral("Error al obtener los pedidos pendientes a enviar "
+                                    "LNPedidos.ObtenerPedidosPendientesDeSincronizar: "),
+                     error);
+}
+
+TPedido LeerPedidoParaEnvio(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia s = conexion.Preparar("SELECT * FROM IdsPedidos WHERE ID = :PID");
+  s.Enlazar("PID", idPedido);
+  if (!s.Siguiente()) return {};
+  return LeerFilaPedido(s);
+}
+
+TPedido ObtenerPedidoPorIdPedidoLocal(bd::Conexion& conexion, int idPedido) {
+  try {
+    return LeerPedidoParaEnvio(conexion, idPedido);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(
+        QStringLiteral("Error al obtener el pedido LNPedidos.ObtenerPedidoPorIdPedidoLocal: ") +
+        QString::fromUtf8(e.what()));
+    return {};
+  }
+}
+
+bool ObtenerVentasEnviadas(bd::Conexion& conexion, int idPedido) {
+  try {
+    bd::Sentencia s = conexion.Preparar("SELECT IdEstatus FROM IdsPedidos WHERE ID = :PID");
+    s.Enlazar("PID", idPedido);
+    return s.Siguiente() && s.Entero("IdEstatus") == kIdEstatusCancelado;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(
+        QStringLiteral("Error al validar venta cancelada LNPedidos.ObtenerVentasEnviadas: ") +
+        QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+bool MarcarPedidoComoEnviado(bd::Conexion& conexion, int idPedidoWeb, int idPedido,
+                             const QString& numeroOrden, const QString& rutina) {
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "Update IdsPedidos set Enviado = 1, IDPedido = :PIdPedidoWeb, FechaHoraEnvioWeb = :PFecha "
+        "where ID = :PIdLocal");
+    s.Enlazar("PIdPedidoWeb", idPedidoWeb)
+        .Enlazar("PFecha", DateTimeToTexto(QDateTime::currentDateTime()))
+        .Enlazar("PIdLocal", idPedido);
+    s.Ejecutar();
+    if (conexion.FilasAfectadas() != 1) throw std::runtime_error("no se encontró la venta");
+    return true;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Ocurrió un error al actualizar el IdWeb: %1 de la venta: %2. "
+                                          "LNPedidos.MarcarPedidoComoEnviado, %3")
+                               .arg(idPedidoWeb)
+                               .arg(numeroOrden, rutina) +
+                           QString::fromUtf8(e.what()));
+    return false;
   }
 }
 

@@ -80,4 +80,25 @@ QString ObtenerClaveMonedaBasePedido(bd::Conexion& conexion, int idPedido);
 // The small fixed picture both photo columns of an order hold.
 QByteArray FotoPedido();
 
+// The orders the upload sends, read whole (photos only when both columns are
+// blobs). A row that cannot be read (no completion time, say) is logged and
+// left out, the others still listed. A failing statement is logged and gives
+// none; `error`, when given, then says so.
+// Paid, never sent and not pending, of the company.
+APedido ObtenerPedidosNoSincronizados(bd::Conexion& conexion, int idEmpresa, bool* error = nullptr);
+// Pending (Pendiente "1") and not open, of the company.
+APedido ObtenerPedidosPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa, bool* error = nullptr);
+// One order by its local ID; IdPedido 0 when there is none or on a logged
+// failure. Throws nothing.
+TPedido ObtenerPedidoPorIdPedidoLocal(bd::Conexion& conexion, int idPedido);
+// The order as the upload reads it; throws when it cannot be read.
+TPedido LeerPedidoParaEnvio(bd::Conexion& conexion, int idPedido);
+// True when the order exists and is cancelled; false otherwise or on a
+// logged failure.
+bool ObtenerVentasEnviadas(bd::Conexion& conexion, int idPedido);
+// The back office accepted the header: Enviado 1, its id and the time.
+// False on a logged failure.
+bool MarcarPedidoComoEnviado(bd::Conexion& conexion, int idPedidoWeb, int idPedido,
+                             const QString& numeroOrden, const QString& rutina);
+
 }  // namespace zarvo

@@ -133,9 +133,9 @@ TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& 
 
 namespace {
 
-APedidoDetalle LeerDetalles(bd::Conexion& conexion, int idPedido, bool soloVigentes) {
+APedidoDetalle LeerDetallesSinCapturar(bd::Conexion& conexion, int idPedido, bool soloVigentes) {
   APedidoDetalle detalle;
-  try {
+  {
     bd::Sentencia s = conexion.Preparar(
         soloVigentes ? "SELECT * FROM IdsPedidosDetalle WHERE IDPEd = :PIdPedido AND COALESCE(Baja, 0) = 0 "
                        "ORDER BY ID"
@@ -169,6 +169,13 @@ APedidoDetalle LeerDetalles(bd::Conexion& conexion, int idPedido, bool soloVigen
       d.Baja = s.Entero("Baja") != 0;
       detalle.append(d);
     }
+  }
+  return detalle;
+}
+
+APedidoDetalle LeerDetalles(bd::Conexion& conexion, int idPedido, bool soloVigentes) {
+  try {
+    return LeerDetallesSinCapturar(conexion, idPedido, soloVigentes);
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al obtener los detalles del pedido %1. "
                                           "LNPedidosDetalle.ObtenerDetallesPedido: ")
@@ -176,10 +183,52 @@ APedidoDetalle LeerDetalles(bd::Conexion& conexion, int idPedido, bool soloVigen
                            QString::fromUtf8(e.what()));
     return {};
   }
-  return detalle;
 }
 
 }  // namespace
+
+APedidoDetalle LeerDetallesPedido(bd::Conexion& conexion, int idPedido) {
+  return LeerDetallesSinCapturar(conexion, idPedido, false);
+}
+
+bool MarcarDetalleComoEnviado(bd::Conexion& conexion, int idDetalleWeb, int idDetalle,
+                              const QString& numeroOrden, const QString& rutina) {
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "Update IdsPedidosDetalle set IDPEdidoDetalle = :PIdDetalleWeb, FechaHoraEnvioWeb = :PFecha, "
+        "EnviadoWeb = 1 where ID = :PIdLocal");
+    s.Enlazar("PIdDetalleWeb", idDetalleWeb)
+        .Enlazar("PFecha", DateTimeToTexto(QDateTime::currentDateTime()))
+        .Enlazar("PIdLocal", idDetalle);
+    s.Ejecutar();
+    if (conexion.FilasAfectadas() != 1) throw std::runtime_error("no se encontró el detalle");
+    return true;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al marcar el Detalle como enviado: Venta: %1 IdDetalle: %2. "
+                                          "LNPedidosDetalle.MarcarDetalleComoEnviado, %3")
+                               .arg(numeroOrden)
+                               .arg(idDetalle)
+                               .arg(rutina) +
+                           QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+bool MarcarDetallesComoEnviadosPorIdPedido(bd::Conexion& conexion, int idPedido, const QString& numeroOrden,
+                                           const QString& rutina) {
+  try {
+    bd::Sentencia s =
+        conexion.Preparar("Update IdsPedidosDetalle set EnviadoWeb = 1 where IDPEd = :PIdLocal");
+    s.Enlazar("PIdLocal", idPedido).Ejecutar();
+    return true;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al marcar el Detalle como enviado: Venta Duplicada: %1. "
+                                          "LNPedidosDetalle.MarcarDetallesComoEnviadosPorIdPedido, %2")
+                               .arg(numeroOrden, rutina) +
+                           QString::fromUtf8(e.what()));
+    return false;
+  }
+}
 
 APedidoDetalle ObtenerDetallesPedido(bd::Conexion& conexion, int idPedido) {
   return LeerDetalles(conexion, idPedido, false);

@@ -1,6 +1,25 @@
 #include "sync/EnvioVentas.h"
 
+#include <cmath>
+#include <stdexcept>
+
+#include "backoffice/soap/ErrorSoap.h"
+#include "backoffice/wsComercial.h"
+#include "backoffice/wsPedidos.h"
+#include "core/Logs.h"
+#include "core/formats/Fechas.h"
+#include "core/modules/LNControl.h"
+#include "core/store/BaseDatos.h"
+#include "payment/LNPedidos.h"
+#include "payment/LNPedidosDetalle.h"
+#include "sync/EnvioComun.h"
+#include "sync/PantallaSincronizacion.h"
+
 namespace zarvo::sync {
+
+using backoffice::respuesta;
+using backoffice::soap::Decimal;
+using backoffice::soap::ErrorSoap;
 
 void ResultadoEnvio::Sumar(const ResultadoEnvio& otro) {
   Correcto = Correcto && otro.Correcto;
@@ -9,13 +28,619 @@ void ResultadoEnvio::Sumar(const ResultadoEnvio& otro) {
   Completas += otro.Completas;
 }
 
-ResultadoEnvio EnviarVentaGenerada(ContextoEnvio&) { return {}; }
-ResultadoEnvio EnviarPedidosPendientes(ContextoEnvio&) { return {}; }
-ResultadoEnvio EnviarVentasAPosDemanda(ContextoEnvio&) { return {}; }
-void EnviarPedidoComercial(ContextoEnvio&, int) {}
-void MarcarVentaPendiente(bd::Conexion&, int) {}
-bool VerificarVentasPendientesDeEnviar(bd::Conexion&, int, int) { return false; }
-ResultadoEnvio ActualizarCorteCajaPedidos(ContextoEnvio&) { return {}; }
-ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio&) { return {}; }
+namespace {
+SolicitudEnvio ConTransporteEnvio(SolicitudEnvio s) {
+  s.parametros = ConTransporte(std::move(s.parametros));
+  return s;
+}
+}  // namespace
+
+ContextoEnvio::ContextoEnvio(bd::Conexion& conexion_, SolicitudEnvio solicitud_,
+                             PantallaSincronizacion* pantalla_)
+    : conexion(conexion_), solicitud(ConTransporteEnvio(std::move(solicitud_))), pantalla(pantalla_) {}
+
+namespace {
+
+const QString kPosDesconectado = QStringLiteral("Pos Desconectado");
+const QString kServicioWindows = QStringLiteral("Servicio Windows");
+const QString kVentaDuplicada = QStringLiteral("(Venta Duplicada)");
+
+// Where the three senders differ; the protocol is the same.
+struct Politica {
+  QString rutina;  // the name the flag routines log
+  bool sinPantalla = false;
+  QString dispositivoEncabezado, dispositivoPago, dispositivoLinea;
+  bool precioOriginal = false;      // the line's price before changes on screen
+  bool cargoPorOrden = false;       // the charge summed by order number, not the last by IdVenta
+  bool tipoCambioPantalla = false;  // the screen's rate, not the stored one
+  QString (*logEncabezado)(const TPedido&, const QString&);
+  QString (*logPago)(const TPedido&, int idWeb, const QString&);
+  QString (*logLinea)(const TPedido&, const TPedidoDetalle&, const QString&);
+};
+
+Politica PoliticaGenerada(const QString& dispositivo) {
+  Politica p;
+  p.rutina = QStringLiteral("EnviarVentaGenerada");
+  p.dispositivoEncabezado = p.dispositivoPago = p.dispositivoLinea = dispositivo;
+  p.cargoPorOrden = p.tipoCambioPantalla = true;
+  p.logEncabezado = [](const TPedido& v, const QString& m) {
+    return QStringLiteral("No se pudo enviar la venta con Folio = \"%1\":%2").arg(v.NumeroOrden, m);
+  };
+  p.logPago = [](const TPedido& v, int, const QString& m) {
+    return QStringLiteral("No se pudo enviar el pago de la venta con Folio = \"%1\":%2")
+        .arg(v.NumeroOrden, m);
+  };
+  p.logLinea = [](const TPedido& v, const TPedidoDetalle&, const QString& m) {
+    return QStringLiteral("No se pudo enviar el detalle de la venta con Folio = \"%1\":%2")
+        .arg(v.NumeroOrden, m);
+  };
+  return p;
+}
+
+Politica PoliticaAPosDemanda(const QString& dispositivo) {
+  Politica p;
+  p.rutina = QStringLiteral("EnviarVentaAPosDemanda");
+  p.dispositivoEncabezado = p.dispositivoPago = dispositivo;
+  p.dispositivoLinea = kServicioWindows;
+  p.precioOriginal = true;
+  p.logEncabezado = [](const TPedido& v, const QString& m) {
+    return QStringLiteral("Error al enviar el encabezado de la venta: %1 EnviarVentasAPOSDemanda. %2")
+        .arg(v.NumeroOrden, m);
+  };
+  p.logPago = PoliticaGenerada({}).logPago;
+  p.logLinea = [](const TPedido& v, const TPedidoDetalle& l, const QString& m) {
+    return QStringLiteral(
+               "No se pudo enviar el detalle de la venta con Folio = \"%1\". IdDetalle: %2. "
+               "EnviarVentasAPOSDemanda%3")
+        .arg(v.NumeroOrden)
+        .arg(l.IdDetalleLocal)
+        .arg(m);
+  };
+  return p;
+}
+
+Politica PoliticaPendientes() {
+  Politica p;
+  p.rutina = QStringLiteral("EnviarPedidosPendientes");
+  p.dispositivoEncabezado = kPosDesconectado;
+  p.dispositivoPago = p.dispositivoLinea = kServicioWindows;
+  p.logEncabezado = [](const TPedido& v, const QString& m) {
+    return QStringLiteral("Error al enviar el encabezado de la venta: %1 %2").arg(v.NumeroOrden, m);
+  };
+  p.logPago = [](const TPedido&, int idWeb, const QString& m) {
+    return QStringLiteral("Error al enviar pagos por pedido pendientes: IdVenta: %1 %2").arg(idWeb).arg(m);
+  };
+  p.logLinea = [](const TPedido& v, const TPedidoDetalle& l, const QString& m) {
+    return QStringLiteral("Error al enviar Detalle Pedidos Pendientes: Venta: %1 IdDetalle: %2 %3")
+        .arg(v.NumeroOrden)
+        .arg(l.IdDetalleLocal)
+        .arg(m);
+  };
+  return p;
+}
+
+// A payment movement not yet accepted by the back office.
+struct Pago {
+  int IdMovtoVenta = 0;
+  QString TipoPago;
+  double Importe = 0;
+  double Cambio = 0;
+  QString Referencia;
+  QString ClaveMoneda;
+  double ValorTipoCambio = 0;
+  bool Enviado = false;
+  // What the back office counts as paid by it.
+  double Neto() const { return Importe * (ValorTipoCambio == 0 ? 1 : ValorTipoCambio) - Cambio; }
+};
+
+QList<Pago> LeerPagos(bd::Conexion& conexion, const QString& numeroOrden) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdMovtoVenta, TipoPago, ImporteMovimiento, CambioVenta, ReferenciaFormaPago, ClaveMoneda, "
+      "ValorTipoCambio, EnviadoWeb FROM IdsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND "
+      "Referencia = :PReferencia COLLATE NOCASE ORDER BY IdMovtoVenta");
+  s.Enlazar("POrden", numeroOrden).Enlazar("PReferencia", QStringLiteral("PAGO"));
+  QList<Pago> pagos;
+  while (s.Siguiente()) {
+    Pago p;
+    p.IdMovtoVenta = s.Entero("IdMovtoVenta");
+    p.TipoPago = s.Texto("TipoPago").trimmed();
+    p.Importe = s.Real("ImporteMovimiento");
+    p.Cambio = s.Real("CambioVenta");
+    p.Referencia = s.Texto("ReferenciaFormaPago");
+    p.ClaveMoneda = s.Texto("ClaveMoneda");
+    p.ValorTipoCambio = s.Real("ValorTipoCambio");
+    p.Enviado = s.Entero("EnviadoWeb") != 0;
+    pagos.append(p);
+  }
+  return pagos;
+}
+
+// The form of payment's id by its name over all registers; 0 when none.
+int IdFormaPago(bd::Conexion& conexion, const QString& tipoPago) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdFormaPago FROM IdsFormasPagoPorCaja WHERE FormaPago = :PTipo COLLATE NOCASE ORDER BY rowid");
+  s.Enlazar("PTipo", tipoPago);
+  return s.Siguiente() ? s.Entero("IdFormaPago") : 0;
+}
+
+void MarcarPagoEnviado(bd::Conexion& conexion, int idMovto, int idPagoWeb) {
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsMovtosVentas SET EnviadoWeb = 1, IdPagoWeb = :PIdPagoWeb, FechaHoraEnvioWeb = :PFecha "
+      "WHERE IdMovtoVenta = :PIdMovto");
+  s.Enlazar("PIdPagoWeb", idPagoWeb)
+      .Enlazar("PFecha", DateTimeToTexto(QDateTime::currentDateTime()))
+      .Enlazar("PIdMovto", idMovto);
+  s.Ejecutar();
+}
+
+void MarcarEnCurso(bd::Conexion& conexion, int idPedido, bool enCurso) {
+  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
+  s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PID", idPedido).Ejecutar();
+}
+
+void QuitarPendiente(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Pendiente = :PPendiente WHERE ID = :PID");
+  s.Enlazar("PPendiente", QStringLiteral("0")).Enlazar("PID", idPedido).Ejecutar();
+}
+
+// The sale's charge: amount and payment mode ("1" credit, "2" cash, "0" none).
+std::pair<double, QString> Cargo(bd::Conexion& conexion, const TPedido& v, bool porOrden) {
+  bd::Sentencia s = conexion.Preparar(
+      porOrden
+          ? "SELECT ImporteMovimiento, TipoPagoCreCon FROM IdsMovtosVentas WHERE NumeroOrdenPedido = :POrden "
+            "AND TipoMovimiento = :PTipo AND Referencia = :PReferencia COLLATE NOCASE ORDER BY IdMovtoVenta"
+          : "SELECT ImporteMovimiento, TipoPagoCreCon FROM IdsMovtosVentas WHERE IdVenta = :PId "
+            "AND TipoMovimiento = :PTipo AND Referencia = :PReferencia COLLATE NOCASE ORDER BY IdMovtoVenta");
+  if (porOrden)
+    s.Enlazar("POrden", v.NumeroOrden);
+  else
+    s.Enlazar("PId", v.IdPedido);
+  s.Enlazar("PTipo", QStringLiteral("C")).Enlazar("PReferencia", QStringLiteral("Monto Total Pedido Nuevo"));
+  double importe = 0;
+  QString modalidad = QStringLiteral("0");
+  bool hay = false;
+  while (s.Siguiente()) {
+    if (s.EsNulo("ImporteMovimiento") || s.Texto("ImporteMovimiento").isEmpty()) continue;
+    importe = porOrden ? importe + s.Real("ImporteMovimiento") : s.Real("ImporteMovimiento");
+    if (!hay || !porOrden) modalidad = QString::number(s.Entero("TipoPagoCreCon"));
+    hay = true;
+  }
+  return {importe, modalidad};
+}
+
+// One sale through the protocol.
+class EnvioVenta {
+ public:
+  EnvioVenta(ContextoEnvio& c, const Politica& politica, TPedido venta, ResultadoEnvio& r)
+      : c_(c), p_(politica), v_(std::move(venta)), r_(r) {}
+
+  // False when the run's sending must stop (the back office is out of reach).
+  bool Enviar() {
+    try {
+      Ejecutar();
+    } catch (const ErrorSoap& e) {
+      return Fallo(e);
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(
+          QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas: Exception : %1 (%2)")
+              .arg(QString::fromUtf8(e.what()), v_.NumeroOrden));
+      Pendiente();
+    }
+    return true;
+  }
+
+ private:
+  const backoffice::soap::Credenciales& Credenciales() const { return c_.solicitud.parametros.credenciales; }
+  backoffice::wsComercialSoap Comercial() const {
+    return backoffice::GetwsComercialSoap(c_.solicitud.parametros.urlServiciosWeb,
+                                          c_.solicitud.parametros.transporte);
+  }
+
+  void Ejecutar() {
+    bool conciliar = v_.EnvioEnCurso;
+    if (v_.IdPedidoWeb <= 0) {
+      if (!Encabezado(conciliar)) return;
+    }
+    if (conciliar && !Conciliar()) return;
+    Pagos();
+    if (descuento_) Descuento();
+    Lineas();
+    if (!enCursoDejado_ && enCursoPuesto_) MarcarEnCurso(c_.conexion, v_.IdPedido, false);
+    if (!correcta_) return Pendiente();
+    if (v_.Pendiente) QuitarPendiente(c_.conexion, v_.IdPedido);
+    ++r_.Completas;
+    PosteoContable(c_, v_.IdPedidoWeb, v_.IdEmpresa);
+  }
+
+  // False when the sale can go no further in this run.
+  bool Encabezado(bool& conciliar) {
+    const auto [importe, modalidad] = Cargo(c_.conexion, v_, p_.cargoPorOrden);
+    backoffice::DatosAgregarPedidoIntegrado2 d;
+    d.FechaHora = d.FechaHoraTermino = v_.FechaTermino;
+    d.idCliente = v_.IdCliente;
+    d.fotoA = v_.FotoAntes;
+    d.fotoD = v_.FotoDespues;
+    d.latA = float(v_.LatA);
+    d.lonA = float(v_.LonA);
+    d.latD = float(v_.LatD);
+    d.lonD = float(v_.LonD);
+    d.observaciones = v_.ObservacionesPedido;
+    d.idEstatusPedido = v_.IdEstatus;
+    d.Serie = v_.Serie;
+    bool folioEntero = false;
+    d.Folio = v_.Folio.trimmed().toInt(&folioEntero);
+    if (!folioEntero) throw std::runtime_error("el folio no es un número entero");
+    d.IdCaja = v_.IdCaja;
+    d.CorteCaja = v_.CorteCajaRealizado;
+    d.Referencia = v_.NumeroOrden;
+    d.ModalidadPago = modalidad;
+    d.Importe = Decimal::DesdeDouble(importe);
+    d.IdAlmacen = v_.IdAlmacen;
+    d.IdVendedor = v_.IdVendedor;
+    d.ClaveMoneda = v_.ClaveMoneda;
+    d.ValorTipoCambio =
+        Decimal::DesdeDouble(p_.tipoCambioPantalla ? c_.solicitud.TipoCambioVenta : v_.ValorTipoCambio);
+    d.ClaveMonedaBase = v_.ClaveMonedaBase;
+    const auto r = Comercial().AgregarPedidoIntegrado2(Credenciales(), p_.dispositivoEncabezado, d);
+    if (!r) throw ErrorSoap(backoffice::soap::TipoErrorSoap::Malformada, QStringLiteral("Respuesta vacía"));
+    if (r->idRespuesta != 0) {
+      EscribirLogExcepciones(p_.logEncabezado(v_, r->mensajeRespuesta));
+      Pendiente();
+      return false;
+    }
+    v_.IdPedidoWeb = IdPositivo(*r);
+    if (!MarcarPedidoComoEnviado(c_.conexion, v_.IdPedidoWeb, v_.IdPedido, v_.NumeroOrden, p_.rutina))
+      throw std::runtime_error("no se pudo marcar la venta como enviada");
+    v_.Enviado = true;
+    // The back office held it already (an answer lost earlier): what it
+    // has of the sale is read back before anything more is sent.
+    if (r->mensajeRespuesta.contains(kVentaDuplicada)) conciliar = true;
+    descuento_ = true;
+    return true;
+  }
+
+  void Descuento() {
+    try {
+      backoffice::GetwsPedidosSoap(c_.solicitud.parametros.urlServiciosWeb,
+                                   c_.solicitud.parametros.transporte)
+          .ActualizarPorcDescuento(Credenciales(), kPosDesconectado, v_.IdPedidoWeb,
+                                   Decimal::DesdeDouble(v_.PorcDescuentoGlobal));
+    } catch (const ErrorSoap& e) {
+      if (EsDeTransporte(e)) throw;
+      EscribirLogExcepciones(
+          QStringLiteral("Ocurrió un error al enviar el descuento global de la venta: %1: %2")
+              .arg(v_.NumeroOrden, e.Mensaje()));
+    }
+  }
+
+  // Reads the sale back and flags what the back office already holds.
+  // False when its answer cannot tell: the sale stays pending, nothing sent.
+  bool Conciliar() {
+    bool folioEntero = false;
+    const int folio = v_.Folio.trimmed().toInt(&folioEntero);
+    const auto leidas = Comercial().ObtenerPedidosParaReimpresion(
+        Credenciales(), v_.IdVendedor, v_.IdCaja, v_.Serie, folio, c_.solicitud.parametros.idDispositivo);
+    const backoffice::clPedidoReimpresion* leida = nullptr;
+    for (const auto& l : leidas)
+      if (l.Respuesta == 0 && l.Pedido.IdPedido == v_.IdPedidoWeb) leida = &l;
+    if (!leida) return SinResolver(QStringLiteral("el back office no devolvió la venta"));
+
+    // Lines: each web line not claimed by a local one is matched to an
+    // unsent local line of the same product, quantity and remarks.
+    const APedidoDetalle lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
+    QList<backoffice::clDetallePedidoComercial> libres;
+    for (const auto& w : leida->lstDetalles) {
+      bool reclamada = false;
+      for (const auto& l : lineas)
+        reclamada |= l.IdDetallePedido == w.IdDetallePedido && l.IdDetallePedido > 0;
+      if (!reclamada) libres.append(w);
+    }
+    for (const auto& l : lineas) {
+      if (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0) continue;
+      for (qsizetype i = 0; i < libres.size(); ++i) {
+        const auto& w = libres[i];
+        if (w.IdProducto == l.IdProducto && std::abs(w.Cantidad.ToDouble() - l.Cantidad) < 1e-9 &&
+            w.Observaciones == l.Observaciones && w.IdPaquete == l.IdPaquete) {
+          if (!MarcarDetalleComoEnviado(c_.conexion, w.IdDetallePedido, l.IdDetalleLocal, v_.NumeroOrden,
+                                        p_.rutina))
+            throw std::runtime_error("no se pudo marcar el detalle como enviado");
+          libres.removeAt(i);
+          break;
+        }
+      }
+    }
+
+    // Payments: the amount the back office counts as paid tells how many of
+    // the unsent ones, in the order sent, it already holds.
+    const QList<Pago> pagos = LeerPagos(c_.conexion, v_.NumeroOrden);
+    double pagado = 0;
+    QList<Pago> pendientes;
+    for (const Pago& p : pagos)
+      if (p.Enviado)
+        pagado += p.Neto();
+      else
+        pendientes.append(p);
+    const double enWeb = leida->Pedido.ImportePagado.ToDouble();
+    qsizetype aplicados = -1;
+    for (qsizetype k = 0; k <= pendientes.size(); ++k) {
+      if (std::abs(pagado - enWeb) < 0.005) {
+        aplicados = k;
+        break;
+      }
+      if (k < pendientes.size()) pagado += pendientes[k].Neto();
+    }
+    if (aplicados < 0)
+      return SinResolver(QStringLiteral("el importe pagado en el back office no corresponde"));
+    for (qsizetype k = 0; k < aplicados; ++k) MarcarPagoEnviado(c_.conexion, pendientes[k].IdMovtoVenta, 0);
+    MarcarEnCurso(c_.conexion, v_.IdPedido, false);
+    return true;
+  }
+
+  bool SinResolver(const QString& motivo) {
+    EscribirLogExcepciones(QStringLiteral("No se pudo saber qué tiene el back office de la venta con Folio = "
+                                          "\"%1\": %2; queda pendiente sin enviar nada más")
+                               .arg(v_.NumeroOrden, motivo));
+    r_.SinResolver.append(v_.NumeroOrden);
+    Pendiente();
+    return false;
+  }
+
+  // Flags the sale before its first line or payment call, so that a lost
+  // answer is noticed by the next run.
+  void EnCurso() {
+    if (enCursoPuesto_) return;
+    MarcarEnCurso(c_.conexion, v_.IdPedido, true);
+    enCursoPuesto_ = true;
+  }
+
+  void Pagos() {
+    for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden)) {
+      if (p.Enviado) continue;
+      const int idForma = IdFormaPago(c_.conexion, p.TipoPago);
+      if (idForma <= 0) {
+        EscribirLogExcepciones(p_.logPago(
+            v_, v_.IdPedidoWeb, QStringLiteral("no se encontró la forma de pago \"%1\"").arg(p.TipoPago)));
+        correcta_ = false;
+        continue;
+      }
+      backoffice::DatosAgregarPagoPorPedidoRetId d;
+      d.idPedido = v_.IdPedidoWeb;
+      d.idFormaPago = idForma;
+      d.importe = Decimal::DesdeDouble(p.Importe);
+      d.referenciaPago = p.Referencia;
+      d.idCliente = v_.IdCliente;
+      d.fechaPago = v_.FechaTermino;
+      d.cambio = Decimal::DesdeDouble(p.Cambio);
+      d.ValorTipoCambio = Decimal::DesdeDouble(p.ValorTipoCambio);
+      d.ClaveMoneda = p.ClaveMoneda;
+      EnCurso();
+      const auto r = Llamada(
+          [&] { return Comercial().AgregarPagoPorPedidoRetId(Credenciales(), p_.dispositivoPago, d); },
+          [&](const QString& m) { return p_.logPago(v_, v_.IdPedidoWeb, m); });
+      if (r) MarcarPagoEnviado(c_.conexion, p.IdMovtoVenta, *r);
+    }
+  }
+
+  void Lineas() {
+    for (const TPedidoDetalle& l : LeerDetallesPedido(c_.conexion, v_.IdPedido)) {
+      if (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0) continue;
+      backoffice::DatosAgregarDetallePedidoConDescuento d;
+      d.idPedido = v_.IdPedidoWeb;
+      d.idProducto = l.IdProducto;
+      d.cantidad = Decimal::DesdeDouble(l.Cantidad);
+      d.precioUnitario =
+          Decimal::DesdeDouble(p_.precioOriginal ? l.PrecioUnitarioOriginal : l.PrecioUnitario);
+      d.porcDescuento = Decimal::DesdeDouble(l.PorcentajeDescuento);
+      d.porcDescuentoCliente = Decimal::DesdeDouble(0);
+      d.observaciones = l.Observaciones;
+      d.idAlmacen = v_.IdAlmacen;
+      d.idPaquete = l.IdPaquete;
+      d.IdProductoCapa = l.IdProdCapa;
+      d.IdProductoCaracteristica = l.IdProdCaracteristica;
+      d.CantidadBase = Decimal::DesdeDouble(l.CantidadBase);
+      d.FactorConversion = Decimal::DesdeDouble(l.FactorConversion);
+      d.ClaveUnidad = l.ClaveUnidad;
+      d.ClaveUnidadBase = l.ClaveUnidadBase;
+      d.ValorTipoCambioPrecioPrecioProducto = Decimal::DesdeDouble(l.ValorTipoCambioPrecio);
+      EnCurso();
+      const auto r = Llamada(
+          [&] {
+            return Comercial().AgregarDetallePedidoConDescuento(Credenciales(), p_.dispositivoLinea, d);
+          },
+          [&](const QString& m) { return p_.logLinea(v_, l, m); });
+      if (r && !MarcarDetalleComoEnviado(c_.conexion, *r, l.IdDetalleLocal, v_.NumeroOrden, p_.rutina))
+        throw std::runtime_error("no se pudo marcar el detalle como enviado");
+    }
+  }
+
+  // One line or payment call: the back office's new id when accepted. A
+  // refusal is logged; an answer whose id is not usable leaves the sale
+  // flagged in flight, since the call may have been applied.
+  template <class Llamar, class Log>
+  std::optional<int> Llamada(Llamar llamar, Log log) {
+    std::optional<respuesta> r;
+    try {
+      r = llamar();
+    } catch (const ErrorSoap& e) {
+      if (EsDeTransporte(e)) throw;
+      EscribirLogExcepciones(log(QStringLiteral("%1 : %2").arg(QLatin1String(e.NombreClase()), e.Mensaje())));
+      correcta_ = false;
+      enCursoDejado_ = true;
+      return std::nullopt;
+    }
+    if (r && r->idRespuesta != 0) {
+      EscribirLogExcepciones(log(r->mensajeRespuesta));
+      correcta_ = false;
+      return std::nullopt;
+    }
+    bool entero = false;
+    const int id = r ? r->valorRespuesta.trimmed().toInt(&entero) : 0;
+    if (!entero || id <= 0) {
+      EscribirLogExcepciones(log(QStringLiteral("el back office respondió un id no válido \"%1\"")
+                                     .arg(r ? r->valorRespuesta : QString())));
+      correcta_ = false;
+      enCursoDejado_ = true;
+      return std::nullopt;
+    }
+    return id;
+  }
+
+  int IdPositivo(const respuesta& r) {
+    bool entero = false;
+    const int id = r.valorRespuesta.trimmed().toInt(&entero);
+    if (!entero || id <= 0)
+      throw std::runtime_error(QStringLiteral("el back office respondió un id no válido \"%1\"")
+                                   .arg(r.valorRespuesta)
+                                   .toStdString());
+    return id;
+  }
+
+  bool Fallo(const ErrorSoap& e) {
+    EscribirLogExcepciones(
+        QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas: %1 : %2 (%3)")
+            .arg(QLatin1String(e.NombreClase()), e.Mensaje(), v_.NumeroOrden));
+    Pendiente();
+    if (!EsDeTransporte(e)) return true;
+    r_.TransporteFallido = true;
+    return false;
+  }
+
+  void Pendiente() {
+    r_.Correcto = false;
+    try {
+      MarcarVentaPendiente(c_.conexion, v_.IdPedido);
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(QStringLiteral("No se pudo marcar como pendiente la venta %1: %2")
+                                 .arg(v_.NumeroOrden, QString::fromUtf8(e.what())));
+    }
+  }
+
+  ContextoEnvio& c_;
+  const Politica& p_;
+  TPedido v_;
+  ResultadoEnvio& r_;
+  bool correcta_ = true;
+  bool enCursoPuesto_ = false;
+  bool enCursoDejado_ = false;
+  bool descuento_ = false;  // the header went up in this call
+};
+
+ResultadoEnvio EnviarLista(ContextoEnvio& c, const Politica& politica, const APedido& ventas, bool errorLista,
+                           const QString& titulo) {
+  ResultadoEnvio r;
+  if (errorLista) r.Correcto = false;
+  if (!ventas.isEmpty() && c.pantalla)
+    c.pantalla->Inicio(titulo, QStringLiteral("Ventas"), int(ventas.size()));
+  for (qsizetype i = 0; i < ventas.size(); ++i) {
+    if (c.pantalla) c.pantalla->Cuenta(int(i), QStringLiteral("Ventas"), int(ventas.size()));
+    if (!EnvioVenta(c, politica, ventas[i], r).Enviar()) break;
+  }
+  return r;
+}
+
+}  // namespace
+
+bool EsDeTransporte(const ErrorSoap& e) {
+  using backoffice::soap::TipoErrorSoap;
+  switch (e.Tipo()) {
+    case TipoErrorSoap::Conexion:
+    case TipoErrorSoap::TiempoAgotado:
+    case TipoErrorSoap::EstadoHttp:
+    case TipoErrorSoap::NoEsXml:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void PosteoContable(ContextoEnvio& c, int idPedidoWeb, int idEmpresa) {
+  bd::Sentencia s = c.conexion.Preparar(
+      "SELECT Valor FROM Configuraciones WHERE Configuracion = :PClave and IdEmpresa = :PIdEmpresa");
+  s.Enlazar("PClave", QStringLiteral("ConexionTORVANEi")).Enlazar("PIdEmpresa", idEmpresa);
+  if (s.Siguiente() && s.Texto("Valor") == u"1") EnviarPedidoComercial(c, idPedidoWeb);
+}
+
+ResultadoEnvio EnviarVentaGenerada(ContextoEnvio& c) {
+  const QString folio = c.solicitud.FolioVenta;
+  EscribirLogOperaciones(QStringLiteral("Se inició el envio de la venta generada: ") + folio);
+  ResultadoEnvio r;
+  TPedido venta;
+  try {
+    venta = LeerPedidoParaEnvio(c.conexion, c.solicitud.IdVentaActual);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(
+        QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas: Exception : ") +
+        QString::fromUtf8(e.what()));
+    r.Correcto = false;
+    try {
+      MarcarVentaPendiente(c.conexion, c.solicitud.IdVentaActual);
+    } catch (const std::exception&) {
+    }
+    return r;
+  }
+  if (venta.IdPedido > 0 && venta.IdEmpresa == c.solicitud.IdEmpresa) {
+    const Politica politica = PoliticaGenerada(c.solicitud.parametros.idDispositivo);
+    EnvioVenta(c, politica, venta, r).Enviar();
+  }
+  EscribirLogOperaciones(QStringLiteral("Se terminó el envio de la venta generada: ") + folio);
+  return r;
+}
+
+ResultadoEnvio EnviarPedidosPendientes(ContextoEnvio& c) {
+  EscribirLogOperaciones(QStringLiteral("Se inició la sincronización de ventas pendietes"));
+  bool error = false;
+  const APedido ventas = ObtenerPedidosPendientesDeSincronizar(c.conexion, c.solicitud.IdEmpresa, &error);
+  const ResultadoEnvio r =
+      EnviarLista(c, PoliticaPendientes(), ventas, error, QStringLiteral("Sincronizando Ventas Pendientes"));
+  EscribirLogOperaciones(QStringLiteral("Se terminó la sincronización de ventas pendietes"));
+  return r;
+}
+
+ResultadoEnvio EnviarVentasAPosDemanda(ContextoEnvio& c) {
+  EscribirLogOperaciones(QStringLiteral("Se inició la sincronización de ventas"));
+  bool error = false;
+  const APedido ventas = ObtenerPedidosNoSincronizados(c.conexion, c.solicitud.IdEmpresa, &error);
+  const ResultadoEnvio r = EnviarLista(c, PoliticaAPosDemanda(c.solicitud.parametros.idDispositivo), ventas,
+                                       error, QStringLiteral("Sincronizando Ventas"));
+  EscribirLogOperaciones(QStringLiteral("Se terminó la sincronización de ventas"));
+  return r;
+}
+
+void EnviarPedidoComercial(ContextoEnvio& c, int idPedidoWeb) {
+  try {
+    backoffice::GetwsComercialSoap(c.solicitud.parametros.urlServiciosWeb, c.solicitud.parametros.transporte)
+        .EnviarTORVANEiComercial(c.solicitud.parametros.credenciales, c.solicitud.parametros.idDispositivo,
+                                 idPedidoWeb, QString(), QString(), QString());
+  } catch (const ErrorSoap& e) {
+    EscribirLogExcepciones(QLatin1String(e.NombreClase()) +
+                           QStringLiteral(" Error al enviar pedido a torvane comercial : ") + e.Mensaje());
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Exception Error al enviar pedido a torvane comercial : ") +
+                           QString::fromUtf8(e.what()));
+  }
+}
+
+void MarcarVentaPendiente(bd::Conexion& conexion, int idPedidoLocal) {
+  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Pendiente = :PPendiente WHERE ID = :PID");
+  s.Enlazar("PPendiente", QStringLiteral("1")).Enlazar("PID", idPedidoLocal).Ejecutar();
+}
+
+bool VerificarVentasPendientesDeEnviar(bd::Conexion& conexion, int idEmpresa, int idVentaActual) {
+  EscribirLogOperaciones(QStringLiteral("Se inició la validación de ventas pendientes de enviar"));
+  bool hay = false;
+  try {
+    bd::Sentencia s =
+        conexion.Preparar(QByteArray("SELECT COUNT(*) AS Total FROM IdsPedidos WHERE ") +
+                          kCondicionEsperaEnvio + " AND ID <> :PID AND IdEmpresa = :PIdEmpresa");
+    EnlazarEsperaEnvio(s);
+    s.Enlazar("PID", idVentaActual).Enlazar("PIdEmpresa", idEmpresa);
+    hay = s.Siguiente() && s.Entero("Total") > 0;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al validar ventas pendientes de enviar: ") +
+                           QString::fromUtf8(e.what()));
+  }
+  EscribirLogOperaciones(QStringLiteral("Se Terminó la validación de ventas pendientes de enviar"));
+  return hay;
+}
 
 }  // namespace zarvo::sync

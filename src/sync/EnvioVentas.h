@@ -52,9 +52,9 @@ struct ResultadoEnvio {
 // One run's upload: its own connection (AlmacenLocal::AbrirConexionTrabajo),
 // the request and, when a screen shows the run, its progress panel.
 struct ContextoEnvio {
+  // A request without a transport is given one of its own.
   ContextoEnvio(bd::Conexion& conexion_, SolicitudEnvio solicitud_,
-                PantallaSincronizacion* pantalla_ = nullptr)
-      : conexion(conexion_), solicitud(std::move(solicitud_)), pantalla(pantalla_) {}
+                PantallaSincronizacion* pantalla_ = nullptr);
 
   bd::Conexion& conexion;
   const SolicitudEnvio solicitud;

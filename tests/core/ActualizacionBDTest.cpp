@@ -26,7 +26,7 @@ const QSet<QString> kTablasNuevas = {
     "IdsExistenciaCapas"};
 
 const QMap<QString, QStringList> kColumnasNuevas = {
-    {"IdsPedidos", {"Referencia", "ClaveMoneda", "ValorTipoCambio", "ClaveMonedaBase", "UUIDPedido"}},
+    {"IdsPedidos", {"Referencia", "ClaveMoneda", "ValorTipoCambio", "ClaveMonedaBase", "UUIDPedido", "EnvioEnCurso"}},
     {"IdsPedidosDetalle",
      {"Baja", "PrecioUnitarioOriginal", "ClaveUnidad", "CantidadBase", "ClaveUnidadBase", "IdProdCapa",
       "IdProdCaracteristica"}},
@@ -45,7 +45,7 @@ const QMap<QString, QStringList> kColumnasNuevas = {
     {"IdsDetallePaquete", {"ClaveUnidad", "CantidadBase", "ClaveUnidadBase", "ImpuestosRetenidos"}},
     {"IdsArticulos",
      {"UsaUnidades", "ClaveUnidadVenta", "ClaveUnidadCompra", "DesglosarImpuestos", "CantidadFiscal"}},
-    {"IdsCortesEncabezado", {"Cambio", "Depositos", "Retiros", "Faltante", "IdCaja"}},
+    {"IdsCortesEncabezado", {"Cambio", "Depositos", "Retiros", "Faltante", "IdCaja", "IdCorteServidor"}},
     {"idsMovtosVentas", {"MonedaExtranjera", "ValorTipoCambio"}},
     {"IdsPromociones", {"IdEmpresa"}},
     {"idsFormasPagoPorCaja", {"ClaveSAT"}},

@@ -142,3 +142,30 @@ std::optional<QString> CargarDatosConexionInicio(bd::Conexion& conexion) {
 }
 
 }  // namespace zarvo
+
+namespace zarvo {
+
+bool ObtenerConfigSincVentaAuto(bd::Conexion& conexion, const QString& usuario, int idEmpresa) {
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "Select SincVentaAuto from IdsConfiguracion where Usuario = :PUsuario and IdEmpresa = :PIdEmpresa "
+        "COLLATE NOCASE");
+    s.Enlazar("PUsuario", usuario).Enlazar("PIdEmpresa", idEmpresa);
+    if (!s.Siguiente()) return false;
+    const QString valor = s.Texto("SincVentaAuto").trimmed();
+    if (valor.isEmpty()) return false;
+    bool numero = false;
+    const double n = valor.toDouble(&numero);
+    if (numero) return n != 0;
+    if (valor.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    if (valor.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    throw std::runtime_error(("'" + valor + "' is not a valid boolean value").toStdString());
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al obtener configuracion SincVentaAuto. "
+                                          "LNConfiguracion.ObtenerConfigSincVentaAuto: ") +
+                           QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+}  // namespace zarvo

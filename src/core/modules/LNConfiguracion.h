@@ -82,4 +82,10 @@ void EliminarControl(bd::Conexion& conexion, std::int64_t idControl);
 // never read here.
 std::optional<QString> CargarDatosConexionInicio(bd::Conexion& conexion);
 
+// Whether the user sends each sale as soon as it is paid (SincVentaAuto of
+// the user's row for the company): a number is true when not 0, otherwise
+// "True" or "False" in any case. No row, an empty value, a text that is
+// neither, or a logged failure: false. usuario: lower-cased, trimmed.
+bool ObtenerConfigSincVentaAuto(bd::Conexion& conexion, const QString& usuario, int idEmpresa);
+
 }  // namespace zarvo

@@ -5,29 +5,20 @@
 #include "core/store/BaseDatos.h"
 
 namespace zarvo {
-namespace {
 
-int Contar(bd::Conexion& conexion, const char* sql, int idEmpresa) {
-  bd::Sentencia consulta = conexion.Preparar(sql);
-  consulta.Enlazar("PEstatusAbierto", 1).Enlazar("PIdEmpresa", idEmpresa);
-  return consulta.Siguiente() ? consulta.Entero("Total") : 0;
+void EnlazarEsperaEnvio(bd::Sentencia& sentencia) {
+  sentencia.Enlazar("PEsperaAbierto", QStringLiteral("1"))
+      .Enlazar("PEsperaPendiente", QStringLiteral("1"))
+      .Enlazar("PEsperaPagado", QStringLiteral("2"));
 }
-
-}  // namespace
 
 bool ValidarVentasPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa) {
   try {
-    const int pendientes =
-        Contar(conexion,
-               "Select COUNT(*) AS Total From IdsPedidos where IdEstatus <> :PEstatusAbierto "
-               "and Pendiente = '1' and IdEmpresa = :PIdEmpresa",
-               idEmpresa);
-    const int sinEnviar =
-        Contar(conexion,
-               "Select COUNT(*) AS Total From IdsPedidos where IdEstatus <> :PEstatusAbierto "
-               "and Enviado = 0 and IdEmpresa = :PIdEmpresa",
-               idEmpresa);
-    return pendientes + sinEnviar > 0;
+    bd::Sentencia consulta = conexion.Preparar(QByteArray("Select COUNT(*) AS Total From IdsPedidos where ") +
+                                               kCondicionEsperaEnvio + " and IdEmpresa = :PIdEmpresa");
+    EnlazarEsperaEnvio(consulta);
+    consulta.Enlazar("PIdEmpresa", idEmpresa);
+    return consulta.Siguiente() && consulta.Entero("Total") > 0;
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al consultar ventas pendientes de sincronizar. "
                                           "LNControl.ValidarVentasPendientesDeSincronizar: ") +
@@ -37,10 +28,9 @@ bool ValidarVentasPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa)
 }
 
 bool ExistenVentasSinEnviar(bd::Conexion& conexion) {
-  bd::Sentencia consulta = conexion.Preparar(
-      "Select COUNT(*) AS Total From IdsPedidos where IdEstatus <> :PEstatusAbierto "
-      "and (Pendiente = '1' or Enviado = 0)");
-  consulta.Enlazar("PEstatusAbierto", 1);
+  bd::Sentencia consulta = conexion.Preparar(QByteArray("Select COUNT(*) AS Total From IdsPedidos where ") +
+                                             kCondicionEsperaEnvio);
+  EnlazarEsperaEnvio(consulta);
   return consulta.Siguiente() && consulta.Entero("Total") > 0;
 }
 

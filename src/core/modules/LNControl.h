@@ -4,16 +4,24 @@ namespace zarvo {
 
 namespace bd {
 class Conexion;
-}
+class Sentencia;
+}  // namespace bd
 
-// True when the company has stored sales, not in the open state, that are
-// marked pending or were never sent (a sale in both sets counts twice). An
-// error is logged and answers false.
+// What waits to be sent, the one condition over IdsPedidos that the senders
+// send and every check counts: not open, and pending or (never sent and
+// paid). A cancelled sale never sent is never sent, so it does not wait.
+inline constexpr const char* kCondicionEsperaEnvio =
+    "(IdEstatus <> :PEsperaAbierto AND (Pendiente = :PEsperaPendiente OR "
+    "(Enviado = 0 AND IdEstatus = :PEsperaPagado)))";
+// Binds the condition's values in a statement that holds it.
+void EnlazarEsperaEnvio(bd::Sentencia& sentencia);
+
+// True when the company has stored sales that wait to be sent. An error is
+// logged and answers false.
 bool ValidarVentasPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa);
 
-// True when the store holds sales of any company, not in the open state,
-// that are marked pending or were never sent: what emptying the store would
-// lose. Throws on a store error.
+// True when the store holds sales of any company that wait to be sent: what
+// emptying the store would lose. Throws on a store error.
 bool ExistenVentasSinEnviar(bd::Conexion& conexion);
 
 // Tells an outside process, through the settings file, whether sales wait

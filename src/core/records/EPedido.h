@@ -46,6 +46,9 @@ struct TPedido {
   double ValorTipoCambio = 0;
   QString ClaveMonedaBase;
   QString Referencia;
+  // A line or payment call of its upload may have been applied without its
+  // answer arriving: the next upload reads the sale back first.
+  bool EnvioEnCurso = false;
 };
 
 using APedido = QList<TPedido>;

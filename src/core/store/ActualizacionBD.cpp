@@ -22,7 +22,7 @@ struct ColumnaAgregada {
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 76> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 78> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -99,6 +99,8 @@ constexpr std::array<ColumnaAgregada, 76> kColumnasAgregadas{{
     {"IdsArticulos", "CantidadFiscal", "REAL", {}},
     {"IdsPedidos", "UUIDPedido", "TEXT", {}},
     {"IdsEmpresa", "ModoCredito", "INTEGER", {}},
+    {"IdsPedidos", "EnvioEnCurso", "INTEGER", {}},
+    {"IdsCortesEncabezado", "IdCorteServidor", "INTEGER", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

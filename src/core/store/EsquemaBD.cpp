@@ -36,7 +36,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "PagosCancelados REAL, TotalVentas INT, TotalVentasCanceladas INT, "
      "IdCajaRealizaCorte INT, PagoPendienteCredito REAL, FechaHoraAplicaCorte TEXT, "
      "EfectivoEntregado REAL, EfectivoFinal REAL, IdTurno INTEGER, IdEmpresa INTEGER, "
-     "IdCaja INTEGER, Depositos REAL, Retiros REAL, Faltante REAL, Cambio REAL)",
+     "IdCaja INTEGER, Depositos REAL, Retiros REAL, Faltante REAL, Cambio REAL, IdCorteServidor INTEGER)",
      "ID"},  // 4
     {"Configuraciones",
      "CREATE TABLE IF NOT EXISTS Configuraciones (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -107,7 +107,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "CorteCajaRealizado INTEGER, ObservacionesPedido TEXT, Pendiente TEXT, "
      "FechaHoraEnvioWeb TEXT, IdAlmacen INTEGER, FechaHoraCancelacion TEXT, "
      "PorcDescuentoGlobal Real, IdEmpresa INTEGER, DescuentoTotal REAL, IdVendedor INTEGER, "
-     "ClaveMoneda TEXT, ValorTipoCambio REAL, ClaveMonedaBase TEXT, Referencia TEXT, UUIDPedido TEXT)",
+     "ClaveMoneda TEXT, ValorTipoCambio REAL, ClaveMonedaBase TEXT, Referencia TEXT, UUIDPedido TEXT, EnvioEnCurso INTEGER)",
      "ID"},  // 15
     {"IdsPedidosDetalle",
      "CREATE TABLE IF NOT EXISTS IdsPedidosDetalle (ID INTEGER PRIMARY KEY AUTOINCREMENT, "

@@ -362,6 +362,10 @@ bool BackofficeFalso::CredencialesValidas(const PeticionRecibida& p) {
 
 int BackofficeFalso::Iniciar() {
   if (servidor_) return puerto_;
+  {
+    std::lock_guard bloqueo(mutex_);
+    detener_ = false;
+  }
   servidor_ = std::make_unique<httplib::Server>();
   // As IIS: a client may make all its calls on one connection.
   servidor_->set_keep_alive_max_count(100000);

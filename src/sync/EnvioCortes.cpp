@@ -1,0 +1,360 @@
+#include <QSet>
+#include <stdexcept>
+
+#include "backoffice/soap/ErrorSoap.h"
+#include "backoffice/wsComercial.h"
+#include "core/Logs.h"
+#include "core/formats/Fechas.h"
+#include "core/store/BaseDatos.h"
+#include "payment/LNPedidos.h"
+#include "register/LNSkims.h"
+#include "register/LNTurnos.h"
+#include "sync/EnvioComun.h"
+#include "sync/PantallaSincronizacion.h"
+
+namespace zarvo::sync {
+
+using backoffice::soap::Decimal;
+using backoffice::soap::ErrorSoap;
+
+namespace {
+
+// The signed-in user's sales register: the last row of its name.
+struct CajaUsuario {
+  int IdUsuarioVendedor = 0;
+  int IdAlmacen = 0;
+  int IdCaja = 0;
+};
+
+CajaUsuario LeerCajaUsuario(bd::Conexion& conexion, const QString& usuario) {
+  bd::Sentencia n = conexion.Preparar("SELECT NumeroCaja FROM IdsConfiguracion WHERE Usuario = :PUsuario");
+  n.Enlazar("PUsuario", usuario);
+  const QString numeroCaja = n.Siguiente() ? n.Texto("NumeroCaja") : QString();
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdUsuarioVendedor, IdAlmacen, IdCaja FROM idsInformacionVendedor WHERE TipoCaja = :PTipo AND "
+      "Caja = :PCaja ORDER BY rowid");
+  s.Enlazar("PTipo", 1).Enlazar("PCaja", numeroCaja);
+  CajaUsuario caja;
+  while (s.Siguiente()) {
+    caja.IdUsuarioVendedor = s.Entero("IdUsuarioVendedor");
+    caja.IdAlmacen = s.Entero("IdAlmacen");
+    caja.IdCaja = s.Entero("IdCaja");
+  }
+  return caja;
+}
+
+struct Corte {
+  int Id = 0;
+  int IdCorteServidor = 0;
+  int IdCaja = 0;
+  QDateTime FechaCorte, FechaHoraAlta;
+  double PagoPendienteCredito = 0, EfectivoEntregado = 0, EfectivoFinal = 0;
+};
+
+// A sale of the cut with unsent payment rows.
+struct VentaCorte {
+  int IdPedido = 0;
+  QString NumeroOrden;
+  double Pagos = 0;  // the unsent rows' TotalPago
+  bool Encontrada = false;
+  int IdPedidoWeb = 0;
+  int IdEstatus = 0;
+  bool Cortada = false;
+};
+
+QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT c.IdPedido, c.NumeroOrdenPedido, c.TotalPago, p.ID AS Local, p.IDPedido AS IdWeb, p.IdEstatus, "
+      "p.CorteCajaRealizado FROM IdsCortePagosCompras c LEFT JOIN IdsPedidos p ON p.ID = c.IdPedido "
+      "WHERE c.IdEncabezadoCorte = :PId AND c.Enviado = 0 ORDER BY c.IdsCortePagos");
+  s.Enlazar("PId", idCorte);
+  QList<VentaCorte> ventas;
+  while (s.Siguiente()) {
+    const int id = s.Entero("IdPedido");
+    VentaCorte* v = nullptr;
+    for (auto& otra : ventas)
+      if (otra.IdPedido == id) v = &otra;
+    if (!v) {
+      ventas.append(VentaCorte{});
+      v = &ventas.last();
+      v->IdPedido = id;
+      v->NumeroOrden = s.Texto("NumeroOrdenPedido");
+      v->Encontrada = !s.EsNulo("Local");
+      v->IdPedidoWeb = s.Entero("IdWeb");
+      v->IdEstatus = s.Entero("IdEstatus");
+      v->Cortada = s.Entero("CorteCajaRealizado") != 0;
+    }
+    v->Pagos += s.Real("TotalPago");
+  }
+  return ventas;
+}
+
+class EnvioCorte {
+ public:
+  EnvioCorte(ContextoEnvio& c, const CajaUsuario& caja, ResultadoEnvio& r) : c_(c), caja_(caja), r_(r) {}
+
+  void Enviar(Corte corte) {
+    const QList<VentaCorte> ventas = VentasSinEnviar(c_.conexion, corte.Id);
+    if (ventas.isEmpty()) return;
+    // Sent only whole: a sale the back office does not hold yet, or not
+    // flagged as cut, makes the cut wait for a later run.
+    for (const VentaCorte& v : ventas)
+      if (!v.Encontrada || (v.IdEstatus != kIdEstatusCancelado && (v.IdPedidoWeb <= 0 || !v.Cortada))) {
+        EscribirLogOperaciones(QStringLiteral("El corte de caja %1 espera a que se envíe la venta %2")
+                                   .arg(corte.Id)
+                                   .arg(v.NumeroOrden));
+        r_.Correcto = false;
+        return;
+      }
+    const int idCaja = corte.IdCaja > 0 ? corte.IdCaja : caja_.IdCaja;
+    TTurno turno = ObtenerTurnoPorIdCorteCaja(c_.conexion, corte.Id);
+    if (corte.IdCorteServidor <= 0 && turno.IdTurno > 0 && turno.IdCorteCajaServidor > 0)
+      GuardarIdCorte(corte, turno.IdCorteCajaServidor);
+    if (corte.IdCorteServidor <= 0 && !Encabezado(corte, ventas, idCaja)) return;
+    Turno(turno, corte.IdCorteServidor);
+    bool todas = true;
+    for (const VentaCorte& v : ventas) {
+      if (v.IdEstatus == kIdEstatusCancelado) continue;
+      if (!Formas(corte.IdCorteServidor, v, idCaja) || !Detalle(corte.IdCorteServidor, v)) {
+        todas = false;
+        continue;
+      }
+      bd::Sentencia s = c_.conexion.Preparar(
+          "UPDATE IdsCortePagosCompras SET Enviado = 1 WHERE IdEncabezadoCorte = :PCorte AND IdPedido = "
+          ":PPedido");
+      s.Enlazar("PCorte", corte.Id).Enlazar("PPedido", v.IdPedido).Ejecutar();
+    }
+    if (todas)
+      ++r_.Completas;
+    else
+      r_.Correcto = false;
+  }
+
+ private:
+  backoffice::wsComercialSoap Comercial() const {
+    return backoffice::GetwsComercialSoap(c_.solicitud.parametros.urlServiciosWeb,
+                                          c_.solicitud.parametros.transporte);
+  }
+  const backoffice::soap::Credenciales& Credenciales() const { return c_.solicitud.parametros.credenciales; }
+  const QString& Dispositivo() const { return c_.solicitud.parametros.idDispositivo; }
+
+  void Mensaje(const QString& texto) {
+    EscribirLogExcepciones(texto);
+    if (c_.pantalla) c_.pantalla->Mensaje(texto);
+  }
+
+  void GuardarIdCorte(Corte& corte, int id) {
+    bd::Sentencia s =
+        c_.conexion.Preparar("UPDATE IdsCortesEncabezado SET IdCorteServidor = :PIdServidor WHERE ID = :PID");
+    s.Enlazar("PIdServidor", id).Enlazar("PID", corte.Id).Ejecutar();
+    corte.IdCorteServidor = id;
+  }
+
+  bool Encabezado(Corte& corte, const QList<VentaCorte>& ventas, int idCaja) {
+    double suma = 0, cancelado = 0;
+    int cantidad = 0, canceladas = 0;
+    for (const VentaCorte& v : ventas) {
+      suma += v.Pagos;
+      ++cantidad;
+      if (v.IdEstatus != kIdEstatusCancelado) continue;
+      bd::Sentencia s = c_.conexion.Preparar(
+          "SELECT SUM(ImporteMovimiento) AS Importe, SUM(CambioVenta) AS Cambio FROM idsMovtosVentas WHERE "
+          "Referencia = :PReferencia AND NumeroOrdenPedido = :POrden COLLATE NOCASE");
+      s.Enlazar("PReferencia", QStringLiteral("CANCELACION")).Enlazar("POrden", v.NumeroOrden);
+      if (s.Siguiente() && !s.EsNulo("Importe")) {
+        cancelado += s.Real("Importe") - s.Real("Cambio");
+        ++canceladas;
+      }
+    }
+    backoffice::DatosAgregarCorteCajaRetornaId2 d;
+    d.IdAlmacen = caja_.IdAlmacen;
+    d.IdCaja = idCaja;
+    d.ImporteTotalVentas = Decimal::DesdeDouble(suma - cancelado);
+    d.CantidadVentas = cantidad - canceladas;
+    d.ImporteTotalCancelado = Decimal::DesdeDouble(cancelado);
+    d.CantidadVentasCanceladas = canceladas;
+    d.FechaCorte = corte.FechaCorte;
+    d.IdUsuarioRealizaCorte = caja_.IdUsuarioVendedor;
+    d.ImporteSaldoPendienteCredito = Decimal::DesdeDouble(corte.PagoPendienteCredito);
+    d.FechaHoraAlta = corte.FechaHoraAlta;
+    d.EfectivoEntregado = float(corte.EfectivoEntregado);
+    d.Efectivofinal = float(corte.EfectivoFinal);
+    const auto r = Comercial().AgregarCorteCajaRetornaId2(Credenciales(), Dispositivo(), d);
+    if (!r) throw std::runtime_error("respuesta vacía");
+    if (r->idRespuesta != 0) {
+      Mensaje(r->mensajeRespuesta + QStringLiteral(" (ENVÍA DATOS CORTE ENCABEZADO)"));
+      r_.Correcto = false;
+      return false;
+    }
+    bool entero = false;
+    const int id = r->valorRespuesta.trimmed().toInt(&entero);
+    if (!entero || id <= 0)
+      throw std::runtime_error(QStringLiteral("el back office respondió un id no válido \"%1\"")
+                                   .arg(r->valorRespuesta)
+                                   .toStdString());
+    // Kept at once: the header is never sent twice, shift or not.
+    GuardarIdCorte(corte, id);
+    return true;
+  }
+
+  void Turno(TTurno& turno, int idCorteServidor) {
+    if (turno.IdTurno <= 0) return;
+    const DestinoBackoffice destino{c_.solicitud.parametros.urlServiciosWeb, Credenciales(), Dispositivo(),
+                                    c_.solicitud.parametros.transporte};
+    int idTurnoServidor = turno.IdTurnoServidor;
+    if (idTurnoServidor <= 0 || turno.IdCorteCajaServidor != idCorteServidor) {
+      turno.IdCorteCajaServidor = idCorteServidor;
+      if (idTurnoServidor <= 0) idTurnoServidor = SincronizarTurno(c_.conexion, destino, turno);
+    }
+    if (idTurnoServidor <= 0) {
+      r_.Correcto = false;
+      return;
+    }
+    for (TSkim skim : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno)) {
+      if (skim.IdSkimServidor > 0) continue;
+      skim.IdTurnoServidor = idTurnoServidor;
+      if (SincronizarSkim(c_.conexion, destino, skim) <= 0) r_.Correcto = false;
+    }
+  }
+
+  // The sale's amounts by form of payment, local currency first, then cash
+  // in each foreign currency. False when a call was refused or failed.
+  bool Formas(int idCorte, const VentaCorte& v, int idCaja) {
+    bd::Sentencia formas = c_.conexion.Preparar(
+        "SELECT IdFormaPago, FormaPago FROM idsFormasPagoPorCaja WHERE IdCaja = :PIdCaja ORDER BY rowid");
+    formas.Enlazar("PIdCaja", idCaja);
+    QList<std::pair<int, QString>> lista;
+    while (formas.Siguiente()) lista.append({formas.Entero("IdFormaPago"), formas.Texto("FormaPago")});
+    bool correcto = true;
+    for (const bool extranjera : {false, true})
+      for (const auto& [idForma, forma] : lista) correcto &= Forma(idCorte, v, idForma, forma, extranjera);
+    return correcto;
+  }
+
+  bool Forma(int idCorte, const VentaCorte& v, int idForma, const QString& forma, bool extranjera) {
+    // Amounts and change summed over instalments; the stored rate sent.
+    const auto leer = [&](const QString& referencia, double& importe, double& cambio, double& tipoCambio) {
+      bd::Sentencia s = c_.conexion.Preparar(
+          extranjera
+              ? "SELECT ImporteMovimiento, CambioVenta, ValorTipoCambio FROM idsMovtosVentas WHERE "
+                "Referencia = :PReferencia AND TipoPago = :PEfectivo AND MonedaExtranjera = :PForma "
+                "AND NumeroOrdenPedido = :POrden COLLATE NOCASE ORDER BY IdMovtoVenta"
+              : "SELECT ImporteMovimiento, CambioVenta, ValorTipoCambio FROM idsMovtosVentas WHERE "
+                "Referencia = :PReferencia AND TipoPago = :PForma AND COALESCE(MonedaExtranjera, '') = '' "
+                "AND NumeroOrdenPedido = :POrden COLLATE NOCASE ORDER BY IdMovtoVenta");
+      s.Enlazar("PReferencia", referencia).Enlazar("PForma", forma).Enlazar("POrden", v.NumeroOrden);
+      if (extranjera) s.Enlazar("PEfectivo", QStringLiteral("Efectivo"));
+      bool primero = true;
+      while (s.Siguiente()) {
+        importe += s.Real("ImporteMovimiento");
+        cambio += s.Real("CambioVenta");
+        if (primero && s.Real("ValorTipoCambio") != 0) tipoCambio = s.Real("ValorTipoCambio");
+        primero = false;
+      }
+    };
+    double importe = 0, cambio = 0, tipoCambio = 1, cancelado = 0, sinUso = 0, sinUsoTasa = 1;
+    leer(QStringLiteral("PAGO"), importe, cambio, tipoCambio);
+    leer(QStringLiteral("CANCELACION"), cancelado, sinUso, sinUsoTasa);
+    const double neto = importe - cancelado;
+    if (neto == 0) return true;
+    try {
+      const auto r = Comercial().AgregarFormaPagoCorteCaja(
+          Credenciales(), Dispositivo(), idForma, idCorte, Decimal::DesdeDouble(neto),
+          Decimal::DesdeDouble(cambio), Decimal::DesdeDouble(tipoCambio));
+      if (r && r->idRespuesta == 0) return true;
+      Mensaje((r ? r->mensajeRespuesta : QString()) + QStringLiteral(" (ENVÍA FORMA PAGO CORTE)"));
+    } catch (const ErrorSoap& e) {
+      if (EsDeTransporte(e)) throw;
+      EscribirLogExcepciones(QStringLiteral("Ocurrió una excepción al enviar forma pagos corte : %1 : %2")
+                                 .arg(QLatin1String(e.NombreClase()), e.Mensaje()));
+    }
+    return false;
+  }
+
+  bool Detalle(int idCorte, const VentaCorte& v) {
+    try {
+      const auto r = Comercial().AgregarDetalleCorteCaja(Credenciales(), Dispositivo(), idCorte,
+                                                         v.IdPedidoWeb, v.IdEstatus);
+      if (r && r->idRespuesta == 0) return true;
+      Mensaje(r ? r->mensajeRespuesta : QStringLiteral("Respuesta vacía"));
+    } catch (const ErrorSoap& e) {
+      if (EsDeTransporte(e)) throw;
+      EscribirLogExcepciones(QStringLiteral("Excepción al enviar detalles corte caja : %1 : %2")
+                                 .arg(QLatin1String(e.NombreClase()), e.Mensaje()));
+    }
+    return false;
+  }
+
+  ContextoEnvio& c_;
+  const CajaUsuario& caja_;
+  ResultadoEnvio& r_;
+};
+
+}  // namespace
+
+ResultadoEnvio ActualizarCorteCajaPedidos(ContextoEnvio& c) {
+  ResultadoEnvio r;
+  try {
+    bd::Sentencia s = c.conexion.Preparar(
+        "UPDATE IdsPedidos SET CorteCajaRealizado = 1 WHERE COALESCE(CorteCajaRealizado, 0) = 0 AND "
+        "IdEmpresa = :PIdEmpresa AND ID IN (SELECT IdPedido FROM IdsCortePagosCompras)");
+    s.Enlazar("PIdEmpresa", c.solicitud.IdEmpresa).Ejecutar();
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Excepción al actualizar Corte Caja Pedidos : Exception : ") +
+                           QString::fromUtf8(e.what()));
+    r.Correcto = false;
+  }
+  return r;
+}
+
+ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
+  ResultadoEnvio r;
+  EscribirLogOperaciones(QStringLiteral("Se inició la sincronización de cortes de caja"));
+  try {
+    const CajaUsuario caja =
+        LeerCajaUsuario(c.conexion, c.solicitud.parametros.credenciales.usuario.trimmed().toLower());
+    QList<Corte> cortes;
+    {
+      bd::Sentencia s = c.conexion.Preparar(
+          "SELECT ID, IdCorteServidor, IdCaja, FechaCorteRealizadoFormato, FechaHoraAplicaCorte, "
+          "PagoPendienteCredito, EfectivoEntregado, EfectivoFinal FROM IdsCortesEncabezado WHERE "
+          "COALESCE(IdEmpresa, 0) IN (0, :PIdEmpresa) ORDER BY ID");
+      s.Enlazar("PIdEmpresa", c.solicitud.IdEmpresa);
+      while (s.Siguiente()) {
+        Corte corte;
+        corte.Id = s.Entero("ID");
+        corte.IdCorteServidor = s.Entero("IdCorteServidor");
+        corte.IdCaja = s.Entero("IdCaja");
+        corte.FechaCorte = StrToDateTimeSqlLite(s.Texto("FechaCorteRealizadoFormato"));
+        corte.FechaHoraAlta = StrToDateTimeSqlLite(s.Texto("FechaHoraAplicaCorte"));
+        corte.PagoPendienteCredito = s.Real("PagoPendienteCredito");
+        corte.EfectivoEntregado = s.Real("EfectivoEntregado");
+        corte.EfectivoFinal = s.Real("EfectivoFinal");
+        cortes.append(corte);
+      }
+    }
+    if (!cortes.isEmpty() && c.pantalla)
+      c.pantalla->Inicio(QStringLiteral("Sincronizando Cortes de Caja"), QStringLiteral("Cortes"),
+                         int(cortes.size()));
+    EnvioCorte envio(c, caja, r);
+    for (qsizetype i = 0; i < cortes.size(); ++i) {
+      envio.Enviar(cortes[i]);
+      if (c.pantalla) c.pantalla->Cuenta(int(i + 1), QStringLiteral("Cortes"), int(cortes.size()));
+    }
+  } catch (const ErrorSoap& e) {
+    EscribirLogExcepciones(QStringLiteral("Excepción al enviar encabezado corte caja  : %1 : %2")
+                               .arg(QLatin1String(e.NombreClase()), e.Mensaje()));
+    r.Correcto = false;
+    r.TransporteFallido = EsDeTransporte(e);
+    return r;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Excepción al enviar encabezado corte caja  : Exception : ") +
+                           QString::fromUtf8(e.what()));
+    r.Correcto = false;
+    return r;
+  }
+  EscribirLogOperaciones(QStringLiteral("Se terminó la sincronización de cortes de caja"));
+  return r;
+}
+
+}  // namespace zarvo::sync

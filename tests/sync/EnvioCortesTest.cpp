@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "sync/TiendaEnvio.h"
+
+namespace zarvo::pruebas {
+namespace {
+
+using Guion = BackofficeFalso::Guion;
+using sync::ContextoEnvio;
+
+const QString C = QStringLiteral("AgregarCorteCajaRetornaId2"),
+              F = QStringLiteral("AgregarFormaPagoCorteCaja"), DC = QStringLiteral("AgregarDetalleCorteCaja"),
+              TU = QStringLiteral("AgregarTurno"), SK = QStringLiteral("AgregarSkimConMultimoneda");
+
+// A cut of register 1: a card and two cash instalments (one with change),
+// USD cash, and a cancelled sale paid with change.
+struct CorteFixture {
+  explicit CorteFixture(TiendaEnvio& t, bool conTurno = true, bool soloPrimera = false) : t(t) {
+    VentaGuardada mxn = VentaFixture(QStringLiteral("1"));
+    mxn.Lineas = {{101, 1, 115, 115, 115}};
+    mxn.Pagos = {{QStringLiteral("Tarjeta de crédito"), 50, 0},
+                 {QStringLiteral("Efectivo"), 30, 0},
+                 {QStringLiteral("Efectivo"), 40, 5}};
+    VentaGuardada usd = VentaFixture(QStringLiteral("2"));
+    usd.Lineas = {{102, 1, 170, 170, 170}};
+    usd.Pagos = {{QStringLiteral("Efectivo"), 10, 5, QStringLiteral("USD"), 17.5, QStringLiteral("Dólares")}};
+    VentaGuardada cancelada = VentaFixture(QStringLiteral("3"));
+    cancelada.Estatus = QStringLiteral("CANCELADO");
+    cancelada.Lineas = {{103, 1, 90, 90, 90}};
+    cancelada.Pagos = {
+        {QStringLiteral("Efectivo"), 100, 10},
+        {QStringLiteral("Efectivo"), 100, 10, QStringLiteral("MXN"), 1, {}, QStringLiteral("CANCELACION")}};
+    ids = {t.ventas.Guardar(mxn), t.ventas.Guardar(usd), t.ventas.Guardar(cancelada)};
+
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsCortesEncabezado (ID, FechaCorteRealizadoFormato, FechaHoraAplicaCorte, "
+        "PagoPendienteCredito, EfectivoEntregado, EfectivoFinal, IdCaja, IdEmpresa) VALUES (1, "
+        "'05/03/2024 20:00:00', '05/03/2024 20:01:00', 12.5, 300, 305.5, 1, 1)");
+    const QList<std::pair<int, double>> filas =
+        soloPrimera ? QList<std::pair<int, double>>{{0, 50}, {0, 30}, {0, 35}}
+                    : QList<std::pair<int, double>>{{0, 50}, {0, 30}, {0, 35}, {1, 170}, {2, 90}};
+    for (const auto& [venta, total] : filas) {
+      bd::Sentencia s = t.conexion.Preparar(
+          "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
+          "IdEncabezadoCorte) VALUES (:PTotal, :PId, '05/03/2024', 0, :POrden, 1)");
+      s.Enlazar("PTotal", total).Enlazar("PId", ids[venta]);
+      s.Enlazar("POrden", QStringLiteral("ORD-%1").arg(venta + 1)).Ejecutar();
+    }
+    if (!conTurno) return;
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsTurnos (IdTurno, IdTurnoServidor, IdVendedor, FechaHoraAperturaCaja, "
+        "FechaHoraCierreCaja, "
+        "IdCorteCaja, IdCaja, IdCorteCajaServidor, FechaCierre) VALUES (4, 0, 3, '05/03/2024 08:00:00', "
+        "'05/03/2024 20:00:00', 1, 1, 0, '05/03/2024 20:00:00')");
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsSkims (IdSkimServidor, IdTurno, IdTurnoServidor, IdTipoSkim, IdCaja, Fecha, Importe, "
+        "Baja, "
+        "IdConceptoSkim, IdEmpresa, ClaveMoneda, ValorTipoCambio) VALUES "
+        "(0, 4, 0, 1, 1, '05/03/2024 12:00:00', 100, '0', 5, 1, 'MXN', 1), "
+        "(0, 4, 0, 2, 1, '05/03/2024 13:00:00', 50, '0', 4, 1, 'MXN', 1)");
+  }
+
+  // The sales go up first, as a run does before the cuts.
+  void EnviarVentas() {
+    EXPECT_TRUE(t.Correr([](ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); }).Correcto);
+    t.backoffice.Limpiar();
+  }
+
+  sync::ResultadoEnvio Subir() {
+    return t.Correr([](ContextoEnvio& c) {
+      sync::ResultadoEnvio r = sync::ActualizarCorteCajaPedidos(c);
+      r.Sumar(sync::AgregarCorteCajaRetornaDatoAutomatico(c));
+      return r;
+    });
+  }
+
+  QString IdWeb(int venta) {
+    return t.Valor("SELECT IDPedido FROM IdsPedidos WHERE ID = " + QString::number(ids[venta]));
+  }
+
+  TiendaEnvio& t;
+  QList<int> ids;
+};
+
+QStringList Parametros(const BackofficeFalso::PeticionRecibida& p, const QStringList& nombres) {
+  QStringList valores;
+  for (const QString& n : nombres) valores << p.Parametro(n);
+  return valores;
+}
+
+TEST(EnvioCortes, CutWithShiftSkimsAndEveryKindOfPayment) {
+  TiendaEnvio t;
+  CorteFixture f(t);
+  f.EnviarVentas();
+
+  const sync::ResultadoEnvio r = f.Subir();
+
+  EXPECT_TRUE(r.Correcto);
+  EXPECT_EQ(t.Operaciones(), (QStringList{C, TU, SK, SK, F, F, DC, F, DC}));
+  const auto cortes = t.backoffice.CortesRecibidos();
+  ASSERT_EQ(cortes.size(), 1);
+  const QString idCorte = QString::number(cortes[0].IdCorteCaja);
+  EXPECT_EQ(
+      Parametros(t.De(C)[0], {"IdAlmacen", "IdCaja", "ImporteTotalVentas", "CantidadVentas",
+                              "ImporteTotalCancelado", "CantidadVentasCanceladas", "IdUsuarioRealizaCorte",
+                              "ImporteSaldoPendienteCredito", "EfectivoEntregado", "Efectivofinal"}),
+      (QStringList{"1", "1", "285", "2", "90", "1", "8", "12.5", "300", "305.5"}));
+  EXPECT_TRUE(t.De(C)[0].Parametro("FechaCorte").startsWith(QStringLiteral("2024-03-05T20:00:00")));
+  EXPECT_TRUE(t.De(C)[0].Parametro("FechaHoraAlta").startsWith(QStringLiteral("2024-03-05T20:01:00")));
+  EXPECT_EQ(t.De(TU)[0].Parametro("IdCorteCaja"), idCorte);
+
+  const QStringList forma{"IdFormaPago", "IdCorteCaja", "Importe", "Cambio", "ValorTipoCambio"};
+  const auto formas = t.De(F);
+  ASSERT_EQ(formas.size(), 3);
+  EXPECT_EQ(Parametros(formas[0], forma), (QStringList{"1", idCorte, "70", "5", "1"}));
+  EXPECT_EQ(Parametros(formas[1], forma), (QStringList{"2", idCorte, "50", "0", "1"}));
+  EXPECT_EQ(Parametros(formas[2], forma), (QStringList{"3", idCorte, "10", "5", "17.5"}));
+  const QStringList detalle{"IdCorteCaja", "IdPedido", "IdEstatusPedido"};
+  EXPECT_EQ(Parametros(t.De(DC)[0], detalle), (QStringList{idCorte, f.IdWeb(0), "2"}));
+  EXPECT_EQ(Parametros(t.De(DC)[1], detalle), (QStringList{idCorte, f.IdWeb(1), "2"}));
+
+  EXPECT_EQ(t.Valor("SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = 1"), idCorte);
+  EXPECT_EQ(
+      t.Valor("SELECT group_concat(Enviado, '') FROM (SELECT Enviado FROM IdsCortePagosCompras ORDER BY "
+              "IdsCortePagos)"),
+      QStringLiteral("11110"));  // the cancelled sale's row stays
+  EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM IdsSkims WHERE IdSkimServidor > 0"), QStringLiteral("2"));
+  EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+
+  t.backoffice.Limpiar();
+  EXPECT_TRUE(f.Subir().Correcto);
+  EXPECT_EQ(t.Operaciones(), QStringList());  // a second run calls nothing
+}
+
+TEST(EnvioCortes, CutWithoutShiftSendsItsHeaderOnceOverTwoRuns) {
+  TiendaEnvio t;
+  CorteFixture f(t, false, true);
+  f.EnviarVentas();
+  BackofficeFalso::Guion caida;
+  caida.modo = Guion::Modo::Error500;
+  t.backoffice.Programar(F, caida);
+  const sync::ResultadoEnvio primera = f.Subir();
+  EXPECT_TRUE(primera.TransporteFallido);
+
+  t.backoffice.Programar(F, {});
+  EXPECT_TRUE(f.Subir().Correcto);
+
+  EXPECT_EQ(t.De(C).size(), 1);
+  EXPECT_EQ(t.backoffice.CortesRecibidos().size(), 1);
+  EXPECT_EQ(t.Valor("SELECT SUM(Enviado) FROM IdsCortePagosCompras"), QStringLiteral("3"));
+}
+
+TEST(EnvioCortes, LostCutHeaderAnswerIsRecoveredWithoutASecondCut) {
+  TiendaEnvio t;
+  CorteFixture f(t);
+  f.EnviarVentas();
+  BackofficeFalso::Guion perdida;
+  perdida.modo = Guion::Modo::PierdeRespuesta;
+  perdida.llamada = 1;
+  t.backoffice.Programar(C, perdida);
+  EXPECT_TRUE(f.Subir().TransporteFallido);
+
+  EXPECT_TRUE(f.Subir().Correcto);
+
+  EXPECT_EQ(t.backoffice.CortesRecibidos().size(), 1);
+  EXPECT_EQ(t.backoffice.CortesRecibidos()[0].formas.size(), 3);
+  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+  EXPECT_TRUE(t.backoffice.Repetidas().isEmpty());
+}
+
+TEST(EnvioCortes, CutWaitsForItsSalesAndShowsARefusedHeader) {
+  TiendaEnvio t;
+  CorteFixture f(t);
+  // The sales never went up: nothing is called for the cut.
+  EXPECT_FALSE(f.Subir().Correcto);
+  EXPECT_EQ(t.Operaciones(), QStringList());
+
+  f.EnviarVentas();
+  BackofficeFalso::Guion rechazo;
+  rechazo.modo = Guion::Modo::EstadoDistinto;
+  rechazo.mensaje = QStringLiteral("Caja cerrada");
+  t.backoffice.Programar(C, rechazo);
+  EXPECT_FALSE(f.Subir().Correcto);
+  EXPECT_EQ(t.Operaciones(), QStringList{C});
+  EXPECT_EQ(t.pantalla.mensajes, QStringList{QStringLiteral("Caja cerrada (ENVÍA DATOS CORTE ENCABEZADO)")});
+  EXPECT_EQ(t.Valor("SELECT COALESCE(IdCorteServidor, 0) FROM IdsCortesEncabezado"), QStringLiteral("0"));
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas

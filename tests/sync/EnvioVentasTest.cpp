@@ -1,0 +1,448 @@
+#include <gtest/gtest.h>
+
+#include "core/modules/LNControl.h"
+#include "payment/LNPedidos.h"
+#include "sync/TiendaEnvio.h"
+
+namespace zarvo::pruebas {
+namespace {
+
+using Guion = BackofficeFalso::Guion;
+using sync::ContextoEnvio;
+
+const auto kGenerada = [](ContextoEnvio& c) { return sync::EnviarVentaGenerada(c); };
+const auto kPendientes = [](ContextoEnvio& c) { return sync::EnviarPedidosPendientes(c); };
+const auto kAPosDemanda = [](ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); };
+
+Guion Rechazo(int llamada = 0) {
+  Guion g;
+  g.modo = Guion::Modo::EstadoDistinto;
+  g.estado = 3;
+  g.mensaje = QStringLiteral("No permitido");
+  g.llamada = llamada;
+  return g;
+}
+
+// Accepted, but without the id the back office should send back.
+Guion SinId(int llamada = 0) {
+  Guion g = Rechazo(llamada);
+  g.estado = 0;
+  return g;
+}
+
+Guion Modo(Guion::Modo modo, int llamada = 0) {
+  Guion g;
+  g.modo = modo;
+  g.llamada = llamada;
+  return g;
+}
+
+const QString H = QStringLiteral("AgregarPedidoIntegrado2"), P = QStringLiteral("AgregarPagoPorPedidoRetId"),
+              D = QStringLiteral("ActualizarPorcDescuento"),
+              L = QStringLiteral("AgregarDetallePedidoConDescuento"),
+              T = QStringLiteral("EnviarTORVANEiComercial"),
+              R = QStringLiteral("ObtenerPedidosParaReimpresion");
+
+struct Banderas {
+  QString enviado, pendiente, lineasEnviadas, pagosEnviados;
+};
+
+Banderas LeerBanderas(TiendaEnvio& t, int id) {
+  const QString n = QString::number(id);
+  return {
+      t.Valor("SELECT Enviado FROM IdsPedidos WHERE ID = " + n),
+      t.Valor("SELECT Pendiente FROM IdsPedidos WHERE ID = " + n),
+      t.Valor(
+          "SELECT group_concat(COALESCE(EnviadoWeb, 0), '') FROM (SELECT EnviadoWeb FROM IdsPedidosDetalle "
+          "WHERE IDPEd = " +
+          n + " ORDER BY ID)"),
+      t.Valor("SELECT group_concat(COALESCE(EnviadoWeb, 0), '') FROM (SELECT EnviadoWeb FROM idsMovtosVentas "
+              "WHERE IdVenta = " +
+              n + " AND Referencia = 'PAGO' ORDER BY IdMovtoVenta)")};
+}
+
+// The fixture sale through the sender of the sale just paid, one fault at a time.
+TEST(EnvioVentas, FixtureSaleUnderEachAnswer) {
+  const struct {
+    const char* caso;
+    QString operacion;
+    Guion guion;
+    QStringList operaciones;
+    Banderas banderas;  // Enviado, Pendiente, lines in ID order (removed one 0), payments
+    const char* log;
+  } casos[] = {
+      {"all accepted", {}, {}, {H, P, P, D, L, L, T}, {"1", "0", "101", "11"}, nullptr},
+      {"header refused",
+       H,
+       Rechazo(),
+       {H},
+       {"0", "1", "000", "00"},
+       "No se pudo enviar la venta con Folio = \"ORD-101\":No permitido"},
+      {"second payment refused",
+       P,
+       Rechazo(2),
+       {H, P, P, D, L, L},
+       {"1", "1", "101", "10"},
+       "No se pudo enviar el pago de la venta con Folio = \"ORD-101\":No permitido"},
+      {"a line refused",
+       L,
+       Rechazo(1),
+       {H, P, P, D, L, L},
+       {"1", "1", "001", "11"},
+       "No se pudo enviar el detalle de la venta con Folio = \"ORD-101\":No permitido"},
+      {"header id not a number", H, SinId(), {H}, {"0", "1", "000", "00"}, "id no válido"},
+      {"unknown form of payment",
+       {},
+       {},
+       {H, P, D, L, L},
+       {"1", "1", "101", "01"},
+       "no se encontró la forma de pago \"Cheque\""},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
+    VentaGuardada v = VentaFixture();
+    if (QLatin1String(caso.caso) == QLatin1String("unknown form of payment"))
+      v.Pagos[0].TipoPago = QStringLiteral("Cheque");
+    const int id = t.ventas.Guardar(v);
+    if (!caso.operacion.isEmpty()) t.backoffice.Programar(caso.operacion, caso.guion);
+
+    const sync::ResultadoEnvio r = t.Correr(kGenerada, id);
+
+    EXPECT_EQ(t.Operaciones(), caso.operaciones);
+    const Banderas b = LeerBanderas(t, id);
+    EXPECT_EQ(b.enviado, caso.banderas.enviado);
+    EXPECT_EQ(b.pendiente, caso.banderas.pendiente);
+    EXPECT_EQ(b.lineasEnviadas, caso.banderas.lineasEnviadas);
+    EXPECT_EQ(b.pagosEnviados, caso.banderas.pagosEnviados);
+    EXPECT_EQ(r.Correcto, caso.log == nullptr);
+    EXPECT_FALSE(r.TransporteFallido);
+    if (caso.log) EXPECT_TRUE(t.LogExcepciones().contains(QString::fromUtf8(caso.log))) << t.LogExcepciones().toStdString();
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+  }
+}
+
+TEST(EnvioVentas, WhatTheBackOfficeReceivesForTheFixtureSale) {
+  TiendaEnvio t;
+  t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
+  const int id = t.ventas.Guardar(VentaFixture());
+  sync::SolicitudEnvio s = t.Solicitud(id);
+  s.TipoCambioVenta = 17.45;
+  ContextoEnvio c(t.conexion, s);
+  ASSERT_TRUE(sync::EnviarVentaGenerada(c).Correcto);
+
+  const auto h = t.De(H).value(0);
+  EXPECT_EQ(h.parametros.mid(0, 3), (QList<std::pair<QString, QString>>{
+                                        {"licencia", "LIC-1"}, {"usuario", "Cajero"}, {"clave", "123"}}));
+  EXPECT_TRUE(h.Parametro("FechaHora").startsWith(QStringLiteral("2024-03-05T09:30:15")));
+  EXPECT_EQ(h.Parametro("FechaHoraTermino"), h.Parametro("FechaHora"));
+  EXPECT_EQ(h.Parametro("Importe"), QStringLiteral("130"));
+  EXPECT_EQ(h.Parametro("ValorTipoCambio"), QStringLiteral("17.45"));  // the screen's rate
+  EXPECT_EQ(h.Parametro("ModalidadPago"), QStringLiteral("2"));
+  EXPECT_EQ(h.Parametro("CorteCaja"), QStringLiteral("false"));
+  EXPECT_EQ(h.Parametro("Folio"), QStringLiteral("101"));
+  EXPECT_EQ(h.Parametro("Referencia"), QStringLiteral("ORD-101"));
+  EXPECT_EQ(h.Parametro("idDispositivo"), QStringLiteral("WINDOWS"));
+
+  const auto pagos = t.De(P);
+  ASSERT_EQ(pagos.size(), 2);
+  EXPECT_EQ(pagos[0].Parametro("idFormaPago"), QStringLiteral("1"));
+  EXPECT_EQ(pagos[0].Parametro("importe"), QStringLiteral("100"));
+  EXPECT_EQ(pagos[0].Parametro("cambio"), QStringLiteral("20"));
+  EXPECT_EQ(pagos[1].Parametro("idFormaPago"), QStringLiteral("2"));
+
+  const auto lineas = t.De(L);
+  ASSERT_EQ(lineas.size(), 2);
+  EXPECT_EQ(lineas[0].Parametro("idProducto"), QStringLiteral("101"));
+  EXPECT_EQ(lineas[0].Parametro("observaciones"), QStringLiteral("sin hielo"));
+  EXPECT_EQ(lineas[1].Parametro("cantidad"), QStringLiteral("4"));
+  EXPECT_EQ(lineas[1].Parametro("precioUnitario"), QStringLiteral("25"));
+  EXPECT_EQ(t.De(D).value(0).Parametro("porcDescuento"), QStringLiteral("2.5"));
+  EXPECT_EQ(t.De(D).value(0).Parametro("idDispositivo"), QStringLiteral("Pos Desconectado"));
+
+  const auto recibidas = t.backoffice.VentasRecibidas();
+  ASSERT_EQ(recibidas.size(), 1);
+  EXPECT_EQ(t.Valor("SELECT IDPedido FROM IdsPedidos WHERE ID = " + QString::number(id)),
+            QString::number(recibidas[0].IdPedido));
+  EXPECT_EQ(recibidas[0].enviosContabilidad, 1);
+  EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+}
+
+// The back office applies a call and its answer is lost: the sending stops,
+// the next run reads the sale back and sends only what is missing.
+TEST(EnvioVentas, LostAnswersAreRecoveredWithoutSendingTwice) {
+  for (const QString& operacion : {H, P, L}) {
+    SCOPED_TRACE(operacion.toStdString());
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(operacion, Modo(Guion::Modo::PierdeRespuesta, 1));
+    const sync::ResultadoEnvio primera = t.Correr(kGenerada, id);
+    EXPECT_TRUE(primera.TransporteFallido);
+    EXPECT_EQ(t.Valor("SELECT Pendiente FROM IdsPedidos WHERE ID = " + QString::number(id)),
+              QStringLiteral("1"));
+
+    t.backoffice.Programar(operacion, {});
+    const sync::ResultadoEnvio segunda = t.Correr(kPendientes);
+    EXPECT_TRUE(segunda.Correcto);
+    EXPECT_EQ(segunda.Completas, 1);
+    EXPECT_TRUE(t.Operaciones().contains(R));
+
+    const auto recibidas = t.backoffice.VentasRecibidas();
+    ASSERT_EQ(recibidas.size(), 1);
+    EXPECT_EQ(recibidas[0].lineas.size(), 2);
+    EXPECT_EQ(recibidas[0].pagos.size(), 2);
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    const Banderas b = LeerBanderas(t, id);
+    EXPECT_EQ(b.enviado, QStringLiteral("1"));
+    EXPECT_EQ(b.pendiente, QStringLiteral("0"));
+    EXPECT_EQ(b.lineasEnviadas, QStringLiteral("101"));
+    EXPECT_EQ(b.pagosEnviados, QStringLiteral("11"));
+    EXPECT_EQ(t.Valor("SELECT EnvioEnCurso FROM IdsPedidos WHERE ID = " + QString::number(id)),
+              QStringLiteral("0"));
+  }
+}
+
+// Without an answer to compare with, nothing is sent blind.
+TEST(EnvioVentas, SaleTheReadBackCannotTellStaysPending) {
+  TiendaEnvio t;
+  const int id = t.ventas.Guardar(VentaFixture());
+  t.backoffice.Programar(P, Modo(Guion::Modo::PierdeRespuesta, 1));
+  t.Correr(kGenerada, id);
+  t.backoffice.Limpiar();
+  t.backoffice.Programar(R, Modo(Guion::Modo::SoloEstado));
+
+  const sync::ResultadoEnvio r = t.Correr(kPendientes);
+
+  EXPECT_EQ(r.SinResolver, QStringList{QStringLiteral("ORD-101")});
+  EXPECT_EQ(t.Operaciones(), QStringList{R});
+  EXPECT_EQ(t.Valor("SELECT Pendiente FROM IdsPedidos WHERE ID = " + QString::number(id)),
+            QStringLiteral("1"));
+  EXPECT_TRUE(t.LogExcepciones().contains(QStringLiteral("queda pendiente sin enviar nada más")));
+}
+
+TEST(EnvioVentas, OneRefusedSaleDoesNotBlockTheQueue) {
+  TiendaEnvio t;
+  QList<int> ids;
+  for (const char* folio : {"1", "2", "3"}) ids << t.ventas.Guardar(VentaFixture(QString::fromLatin1(folio)));
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1'");
+  t.backoffice.Programar(H, Rechazo(2));
+
+  const sync::ResultadoEnvio r = t.Correr(kPendientes);
+
+  EXPECT_FALSE(r.Correcto);
+  EXPECT_EQ(r.Completas, 2);
+  EXPECT_EQ(LeerBanderas(t, ids[0]).pendiente, QStringLiteral("0"));
+  EXPECT_EQ(LeerBanderas(t, ids[1]).pendiente, QStringLiteral("1"));
+  EXPECT_EQ(LeerBanderas(t, ids[1]).enviado, QStringLiteral("0"));
+  EXPECT_EQ(LeerBanderas(t, ids[2]).pendiente, QStringLiteral("0"));
+  EXPECT_TRUE(t.LogExcepciones().contains(
+      QStringLiteral("Error al enviar el encabezado de la venta: ORD-2 No permitido")));
+  EXPECT_EQ(t.De(P).size(), 4);
+  EXPECT_EQ(t.De(P).value(0).Parametro("idDispositivo"), QStringLiteral("Servicio Windows"));
+  EXPECT_EQ(t.De(H).value(0).Parametro("idDispositivo"), QStringLiteral("Pos Desconectado"));
+}
+
+TEST(EnvioVentas, BackOfficeStoppedMidRunLeavesTheRestForTheNextRun) {
+  TiendaEnvio t;
+  QList<int> ids;
+  for (const char* folio : {"1", "2", "3"}) ids << t.ventas.Guardar(VentaFixture(QString::fromLatin1(folio)));
+  t.pantalla.alContar = [&](int indice) {
+    if (indice == 1) t.backoffice.Detener();
+  };
+  const sync::ResultadoEnvio primera = t.Correr(kAPosDemanda);
+  EXPECT_FALSE(primera.Correcto);
+  EXPECT_TRUE(primera.TransporteFallido);
+  EXPECT_EQ(primera.Completas, 1);
+  EXPECT_EQ(LeerBanderas(t, ids[0]).enviado, QStringLiteral("1"));
+  EXPECT_EQ(LeerBanderas(t, ids[0]).pendiente, QStringLiteral("0"));
+  // The third sale was not even tried: one time-out, not one per sale.
+  EXPECT_EQ(t.backoffice.VentasRecibidas().size(), 1);
+
+  t.pantalla.alContar = nullptr;
+  t.backoffice.Iniciar();
+  sync::ResultadoEnvio segunda = t.Correr(kPendientes);
+  segunda.Sumar(t.Correr(kAPosDemanda));
+  EXPECT_TRUE(segunda.Correcto);
+  EXPECT_EQ(segunda.Completas, 2);
+  EXPECT_EQ(t.backoffice.VentasRecibidas().size(), 3);
+  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+  for (int id : ids) EXPECT_EQ(LeerBanderas(t, id).pagosEnviados, QStringLiteral("11"));
+}
+
+TEST(EnvioVentas, NothingToSendMakesNoCall) {
+  TiendaEnvio t;
+  sync::ResultadoEnvio r = t.Correr(kPendientes);
+  r.Sumar(t.Correr(kAPosDemanda));
+  EXPECT_TRUE(r.Correcto);
+  EXPECT_EQ(r.Completas, 0);
+  EXPECT_TRUE(t.backoffice.Peticiones().isEmpty());
+  const QString log = t.carpeta.Leer(QString::fromLatin1(kLogOperaciones));
+  EXPECT_TRUE(log.contains(QStringLiteral("Se terminó la sincronización de ventas pendietes")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Se terminó la sincronización de ventas")));
+}
+
+// A pending sale whose header went up before sends only what is missing.
+TEST(EnvioVentas, PendingSaleSendsOnlyWhatIsMissing) {
+  TiendaEnvio t;
+  t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
+  const int id = t.ventas.Guardar(VentaFixture());
+  t.backoffice.Programar(L, Rechazo(1));
+  t.Correr(kGenerada, id);
+  t.backoffice.Limpiar();
+
+  const sync::ResultadoEnvio r = t.Correr(kPendientes);
+
+  EXPECT_TRUE(r.Correcto);
+  EXPECT_EQ(t.Operaciones(), (QStringList{L, T}));
+  EXPECT_EQ(t.De(L).value(0).Parametro("idProducto"), QStringLiteral("101"));
+  EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("0"));
+  EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).lineas.size(), 2);
+}
+
+TEST(EnvioVentas, PendingHeaderRefusedAgainStaysPending) {
+  TiendaEnvio t;
+  const int id = t.ventas.Guardar(VentaFixture());
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1'");
+  t.backoffice.Programar(H, Rechazo());
+  EXPECT_FALSE(t.Correr(kPendientes).Correcto);
+  EXPECT_EQ(t.Operaciones(), QStringList{H});
+  EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("1"));
+}
+
+TEST(EnvioVentas, CancelledPendingSaleIsSentAndCancelledNeverSentIsNot) {
+  TiendaEnvio t;
+  VentaGuardada pendiente = VentaFixture(QStringLiteral("1"));
+  pendiente.Estatus = QStringLiteral("CANCELADO");
+  const int idPendiente = t.ventas.Guardar(pendiente);
+  VentaGuardada nunca = VentaFixture(QStringLiteral("2"));
+  nunca.Estatus = QStringLiteral("CANCELADO");
+  t.ventas.Guardar(nunca);
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1' WHERE ID = " + QByteArray::number(idPendiente));
+
+  sync::ResultadoEnvio r = t.Correr(kPendientes);
+  r.Sumar(t.Correr(kAPosDemanda));
+
+  ASSERT_EQ(t.De(H).size(), 1);
+  EXPECT_EQ(t.De(H)[0].Parametro("Folio"), QStringLiteral("1"));
+  EXPECT_EQ(t.De(H)[0].Parametro("idEstatusPedido"), QStringLiteral("3"));
+  EXPECT_EQ(r.Completas, 1);
+}
+
+// A fault on one line: the next line is still sent; the next run reads the
+// sale back and sends the line once.
+TEST(EnvioVentas, FaultOnALineIsSentOnceLater) {
+  TiendaEnvio t;
+  const int id = t.ventas.Guardar(VentaFixture());
+  t.backoffice.Programar(L, Modo(Guion::Modo::Falla, 1));
+  const sync::ResultadoEnvio primera = t.Correr(kAPosDemanda);
+  EXPECT_FALSE(primera.Correcto);
+  EXPECT_FALSE(primera.TransporteFallido);
+  EXPECT_EQ(LeerBanderas(t, id).lineasEnviadas, QStringLiteral("001"));
+  EXPECT_TRUE(t.LogExcepciones().contains(QStringLiteral("EnviarVentasAPOSDemanda")));
+
+  t.backoffice.Limpiar();
+  EXPECT_TRUE(t.Correr(kPendientes).Correcto);
+  EXPECT_EQ(t.Operaciones(), (QStringList{R, L}));
+  EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).lineas.size(), 2);
+  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+}
+
+TEST(EnvioVentas, CreditSalePaidLaterSendsItsPayment) {
+  TiendaEnvio t;
+  VentaGuardada v = VentaFixture();
+  v.TipoPagoCreCon = 1;
+  v.Pagos.clear();
+  const int id = t.ventas.Guardar(v);
+  EXPECT_TRUE(t.Correr(kGenerada, id).Correcto);
+  EXPECT_EQ(t.De(P).size(), 0);
+  EXPECT_EQ(t.De(H).value(0).Parametro("ModalidadPago"), QStringLiteral("1"));
+
+  // A payment applied later (stored as the credit payment leaves it).
+  t.conexion.Ejecutar(
+      "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, IdVenta, TipoPago, Referencia, "
+      "NumeroOrdenPedido, CambioVenta, EnviadoWeb, ValorTipoCambio, ClaveMoneda) VALUES ('A', 60, " +
+      QByteArray::number(id) + ", 'Efectivo', 'PAGO', 'ORD-101', 0, 0, 1, 'MXN')");
+  ASSERT_EQ(MarcarPedidoPendiente(t.conexion, id).IdRespuesta, 0);
+  t.backoffice.Limpiar();
+
+  EXPECT_TRUE(t.Correr(kPendientes).Correcto);
+  EXPECT_EQ(t.Operaciones(), QStringList{P});
+  EXPECT_EQ(t.De(P).value(0).Parametro("importe"), QStringLiteral("60"));
+  EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("0"));
+}
+
+TEST(EnvioVentas, OnDemandSenderSendsStoredRateAndOriginalPrice) {
+  TiendaEnvio t;
+  VentaGuardada v = VentaFixture();
+  v.ValorTipoCambio = 1.25;
+  const int id = t.ventas.Guardar(v);
+  t.conexion.Ejecutar("UPDATE IdsPedidosDetalle SET PrecioUnitarioOriginal = 27.5 WHERE IDPRoducto = 103");
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET CorteCajaRealizado = 1 WHERE ID = " + QByteArray::number(id));
+  EXPECT_TRUE(t.Correr(kAPosDemanda).Correcto);
+  EXPECT_EQ(t.De(H).value(0).Parametro("ValorTipoCambio"), QStringLiteral("1.25"));
+  EXPECT_EQ(t.De(H).value(0).Parametro("CorteCaja"), QStringLiteral("true"));
+  EXPECT_EQ(t.De(L).value(1).Parametro("precioUnitario"), QStringLiteral("27.5"));
+  EXPECT_EQ(t.De(L).value(1).Parametro("idDispositivo"), QStringLiteral("Servicio Windows"));
+  EXPECT_TRUE(t.De(T).isEmpty());  // no ConexionTORVANEi setting
+}
+
+// What waits to be sent: one condition for the senders and every check.
+TEST(EnvioVentas, WaitsToBeSentTable) {
+  const struct {
+    const char* caso;
+    const char* estatus;
+    int enviado;
+    const char* pendiente;
+    int empresa;
+    bool espera;        // for the company's checks
+    const char* lista;  // "P" pending sender, "N" on-demand sender, "" none
+  } casos[] = {
+      {"open and pending", "1", 0, "1", 1, false, ""},
+      {"paid, never sent", "2", 0, "0", 1, true, "N"},
+      {"paid, never sent, no pending flag", "2", 0, nullptr, 1, true, "N"},
+      {"paid and sent", "2", 1, "0", 1, false, ""},
+      {"paid, sent, pending", "2", 1, "1", 1, true, "P"},
+      {"cancelled, never sent", "3", 0, "0", 1, false, ""},
+      {"cancelled and pending", "3", 1, "1", 1, true, "P"},
+      {"another company's", "2", 0, "0", 2, false, ""},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    bd::Sentencia s = t.conexion.Preparar(
+        "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa, FechaTermino, NumeroOrden) VALUES "
+        "(:E, :N, :P, :I, '05/03/2024 09:30:15', 'ORD')");
+    s.Enlazar("E", QLatin1String(caso.estatus)).Enlazar("N", caso.enviado).Enlazar("I", caso.empresa);
+    if (caso.pendiente)
+      s.Enlazar("P", QLatin1String(caso.pendiente));
+    else
+      s.EnlazarNulo("P");
+    s.Ejecutar();
+    const int id = int(t.conexion.UltimoIdInsertado());
+
+    EXPECT_EQ(ValidarVentasPendientesDeSincronizar(t.conexion, 1), caso.espera);
+    EXPECT_EQ(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, 0), caso.espera);
+    EXPECT_FALSE(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, id));  // the current sale
+    EXPECT_EQ(ExistenVentasSinEnviar(t.conexion), caso.espera || caso.empresa == 2);
+    EXPECT_EQ(ObtenerPedidosPendientesDeSincronizar(t.conexion, 1).size(), QLatin1String(caso.lista) == "P");
+    EXPECT_EQ(ObtenerPedidosNoSincronizados(t.conexion, 1).size(), QLatin1String(caso.lista) == "N");
+  }
+}
+
+TEST(EnvioVentas, ListedSaleWithoutCompletionTimeIsLeftOutAndLogged) {
+  TiendaEnvio t;
+  t.ventas.Guardar(VentaFixture(QStringLiteral("1")));
+  const int sinFecha = t.ventas.Guardar(VentaFixture(QStringLiteral("2")));
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET FechaTermino = '' WHERE ID = " + QByteArray::number(sinFecha));
+  const APedido lista = ObtenerPedidosNoSincronizados(t.conexion, 1);
+  ASSERT_EQ(lista.size(), 1);
+  EXPECT_EQ(lista[0].NumeroOrden, QStringLiteral("ORD-1"));
+  EXPECT_TRUE(t.LogExcepciones().contains(
+      QStringLiteral("Error al obtener la venta :ORD-2 LNPedidos.ObtenerPedidosNoSincronizados")));
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas

@@ -1,0 +1,125 @@
+#pragma once
+
+// A terminal's store with stored sales and a fake back office that keeps
+// what the uploads send, for the upload tests. Register 1 ("Caja 1",
+// warehouse 1, seller user 8) has the forms "Efectivo" (1), "Tarjeta de
+// crédito" (2) and "Dólares" (3, cash in USD).
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "core/ImprimirQt.h"
+#include "core/Logs.h"
+#include "core/formats/Fechas.h"
+#include "core/store/BaseDatos.h"
+#include "core/store/EsquemaBD.h"
+#include "fakes/backoffice/BackofficeFalso.h"
+#include "support/CarpetaProgramaTemporal.h"
+#include "support/VentasGuardadas.h"
+#include "sync/EnvioVentas.h"
+#include "sync/PantallaSincronizacion.h"
+
+namespace zarvo::pruebas {
+
+class PantallaEnvio : public sync::PantallaSincronizacion {
+ public:
+  void Inicio(const QString& titulo, const QString&, int) override { titulos << titulo; }
+  void Titulo(const QString& titulo) override { titulos << titulo; }
+  void Cuenta(int actual, const QString&, int) override {
+    if (alContar) alContar(actual);
+  }
+  void Mensaje(const QString& texto) override { mensajes << texto; }
+  void LimpiarAlmacenes() override {}
+  void AgregarAlmacen(const QString&) override {}
+  void CambiaEstatusControl(int) override {}
+
+  QStringList titulos, mensajes;
+  std::function<void(int)> alContar;
+};
+
+struct TiendaEnvio {
+  TiendaEnvio() {
+    conexion = bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+    CrearTablasBD(conexion);
+    conexion.Ejecutar(
+        "INSERT INTO idsEstatusPedido (IdEstatusPedido, Estatus) VALUES ('1', 'ABIERTO'), ('2', 'PAGADO'), "
+        "('3', 'CANCELADO')");
+    conexion.Ejecutar(
+        "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, FormaPago) VALUES "
+        "(1, 1, 1, 'Efectivo'), (2, 1, 2, 'Tarjeta de crédito'), (3, 1, 3, 'Dólares')");
+    conexion.Ejecutar(
+        "INSERT INTO IdsConfiguracion (ID, Usuario, NumeroCaja, IdEmpresa) VALUES (1, 'cajero', 'Caja 1', "
+        "1)");
+    conexion.Ejecutar(
+        "INSERT INTO idsInformacionVendedor (IdUsuarioVendedor, IdCaja, Caja, IdAlmacen, TipoCaja) VALUES "
+        "(8, '1', 'Caja 1', '1', 1)");
+    backoffice.Iniciar();
+  }
+
+  void Configuracion(const QString& clave, const QString& valor) {
+    bd::Sentencia s = conexion.Preparar(
+        "INSERT INTO Configuraciones (Configuracion, Valor, IdEmpresa) VALUES (:PClave, :PValor, 1)");
+    s.Enlazar("PClave", clave).Enlazar("PValor", valor).Ejecutar();
+  }
+
+  sync::SolicitudEnvio Solicitud(int idVentaActual = 0) const {
+    sync::SolicitudEnvio s;
+    s.parametros.credenciales = {QStringLiteral("LIC-1"), QStringLiteral(" Cajero "), QStringLiteral("123")};
+    s.parametros.urlServiciosWeb = backoffice.UrlBase();
+    s.IdEmpresa = 1;
+    s.IdVentaActual = idVentaActual;
+    s.TipoCambioVenta = 1;
+    s.FolioVenta = QStringLiteral("A-101");
+    return s;
+  }
+
+  template <class Emisor>
+  sync::ResultadoEnvio Correr(Emisor emisor, int idVentaActual = 0) {
+    sync::ContextoEnvio c(conexion, Solicitud(idVentaActual), &pantalla);
+    return emisor(c);
+  }
+
+  // The operations the fake received, in order, leaving out the reads.
+  QStringList Operaciones() const {
+    QStringList ops;
+    for (const auto& p : backoffice.Peticiones()) ops << p.operacion;
+    return ops;
+  }
+  QList<BackofficeFalso::PeticionRecibida> De(const QString& operacion) const {
+    QList<BackofficeFalso::PeticionRecibida> r;
+    for (const auto& p : backoffice.Peticiones())
+      if (p.operacion == operacion) r << p;
+    return r;
+  }
+
+  QString Valor(const QString& sql) {
+    bd::Sentencia s = conexion.Preparar(sql.toUtf8());
+    return s.Siguiente() ? s.TextoEn(0) : QString();
+  }
+  QString LogExcepciones() const { return carpeta.Leer(QString::fromLatin1(kLogExcepciones)); }
+
+  CarpetaProgramaTemporal carpeta;
+  bd::Conexion conexion;
+  BackofficeFalso backoffice;
+  PantallaEnvio pantalla;
+  VentasGuardadas ventas{conexion};
+};
+
+// The sale of the upload table: a cash sale of 130 paid 100 in cash (20
+// change) and 50 by card, three lines of which the second was removed.
+inline VentaGuardada VentaFixture(const QString& folio = QStringLiteral("101")) {
+  VentaGuardada v;
+  v.Folio = folio;
+  v.NumeroOrden = QStringLiteral("ORD-") + folio;
+  v.IdCliente = 5;
+  v.IdVendedor = 3;
+  v.PorcDescuentoGlobal = 2.5;
+  v.Lineas = {{101, 2, 15, 30, 30, 0, QStringLiteral("sin hielo")},
+              {102, 1, 10, 10, 10, 0, {}, QStringLiteral("H87"), true},
+              {103, 4, 25, 100, 100, 0}};
+  v.Pagos = {{QStringLiteral("Efectivo"), 100, 20}, {QStringLiteral("Tarjeta de crédito"), 50, 0}};
+  return v;
+}
+
+}  // namespace zarvo::pruebas
