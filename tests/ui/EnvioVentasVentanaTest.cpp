@@ -243,6 +243,13 @@ TEST_F(EnvioVentasVentana, TheHistoryRunSendsWaitingSalesAndEmptiesItsGrid) {
   ASSERT_GT(id, 0);
   auto& corrida = *Historial().findChild<ui::CorridaEnvioVentas*>();
 
+  // While the history's buttons have given way, their keyboard twin does nothing.
+  Historial().MostrarModoGerenteHistorialVentas(false);
+  Historial().btnFocusSincronizarVentasHistorial->click();
+  EXPECT_EQ(ventana->trabajos().EnCurso(), 0);
+  EXPECT_FALSE(sesion.SincronizacionEnCurso);
+  Historial().MostrarModoGerenteHistorialVentas(true);
+
   // A refused header: the run ends with errors and the sale stays to send.
   pruebas::BackofficeFalso::Guion rechazo;
   rechazo.modo = pruebas::BackofficeFalso::Guion::Modo::EstadoDistinto;

@@ -141,8 +141,12 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
       ventana_, CorridaEnvioVentas::Pantalla::HistorialVentas,
       {[this](bool mostrar) { MostrarModoGerenteHistorialVentas(mostrar); }, [this] { modelo_->Vaciar(); }},
       this);
-  for (QPushButton* boton : {sincronizar_.boton, btnFocusSincronizarVentasHistorial})
-    connect(boton, &QPushButton::clicked, this, &PantallaHistorialVentas::spdbtnSincronizarVentasClick);
+  connect(sincronizar_.boton, &QPushButton::clicked, this,
+          &PantallaHistorialVentas::spdbtnSincronizarVentasClick);
+  // The keyboard twin acts only while the button itself is offered.
+  connect(btnFocusSincronizarVentasHistorial, &QPushButton::clicked, this, [this] {
+    if (!sincronizar_.rect->isHidden()) spdbtnSincronizarVentasClick();
+  });
 
   // The toolbar's button to this page.
   spdbtnHistorialVentas = new QPushButton(QStringLiteral("Historial de Ventas"));
