@@ -26,7 +26,8 @@ const QSet<QString> kTablasNuevas = {
     "IdsExistenciaCapas"};
 
 const QMap<QString, QStringList> kColumnasNuevas = {
-    {"IdsPedidos", {"Referencia", "ClaveMoneda", "ValorTipoCambio", "ClaveMonedaBase", "UUIDPedido", "EnvioEnCurso"}},
+    {"IdsPedidos",
+     {"Referencia", "ClaveMoneda", "ValorTipoCambio", "ClaveMonedaBase", "UUIDPedido", "EnvioEnCurso"}},
     {"IdsPedidosDetalle",
      {"Baja", "PrecioUnitarioOriginal", "ClaveUnidad", "CantidadBase", "ClaveUnidadBase", "IdProdCapa",
       "IdProdCaracteristica"}},
