@@ -34,7 +34,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "PagosSinCancelar:REAL, PagosCancelados:REAL, TotalVentas:INT, TotalVentasCanceladas:INT, "
      "IdCajaRealizaCorte:INT, PagoPendienteCredito:REAL, FechaHoraAplicaCorte:TEXT, "
      "EfectivoEntregado:REAL, EfectivoFinal:REAL, IdTurno:INTEGER, IdEmpresa:INTEGER, "
-     "IdCaja:INTEGER, Depositos:REAL, Retiros:REAL, Faltante:REAL, Cambio:REAL"},
+     "IdCaja:INTEGER, Depositos:REAL, Retiros:REAL, Faltante:REAL, Cambio:REAL, IdCorteServidor:INTEGER"},
     {"Configuraciones",
      "ID:INTEGER pk ai, IdConfiguracion:INTEGER, Configuracion:TEXT, Valor:TEXT, "
      "IdEmpresa:INTEGER"},
@@ -80,7 +80,8 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdCaja:INTEGER, CorteCajaRealizado:INTEGER, ObservacionesPedido:TEXT, Pendiente:TEXT, "
      "FechaHoraEnvioWeb:TEXT, IdAlmacen:INTEGER, FechaHoraCancelacion:TEXT, "
      "PorcDescuentoGlobal:Real, IdEmpresa:INTEGER, DescuentoTotal:REAL, IdVendedor:INTEGER, "
-     "ClaveMoneda:TEXT, ValorTipoCambio:REAL, ClaveMonedaBase:TEXT, Referencia:TEXT, UUIDPedido:TEXT"},
+     "ClaveMoneda:TEXT, ValorTipoCambio:REAL, ClaveMonedaBase:TEXT, Referencia:TEXT, UUIDPedido:TEXT, "
+     "EnvioEnCurso:INTEGER"},
     {"IdsPedidosDetalle",
      "ID:INTEGER pk ai, IDPEd:INTEGER, IDPRoducto:INTEGER, Cantidad:REAL, PrecioUnitario:REAL, "
      "SubTotal:REAL, Total:REAL, IDPEdidoDetalle:INTEGER, ImporteDescuento:REAL, "
