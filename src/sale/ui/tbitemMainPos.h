@@ -159,6 +159,7 @@ class tbitemMainPos : public QWidget {
   // The reprint of the stored sale shown, in manager mode.
   QWidget* lytReimprimirModoGerentePrincipalVentas = nullptr;
   QPushButton* spdbtnReimprimirTicketPantallaPrincipal = nullptr;
+  QPushButton* spdbtnSincronizarVentasPantallaVentas = nullptr;
   QFrame* trectbtnModoGerente = nullptr;
   QFrame* trectbtnCerrarModoGerente = nullptr;
 
