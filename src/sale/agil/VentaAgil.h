@@ -1,0 +1,254 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/Sesion.h"
+#include "core/records/EMoneda.h"
+#include "core/records/EPedido.h"
+#include "core/records/EProducto.h"
+#include "core/records/ERespuesta.h"
+#include "payment/TiposCambio.h"
+#include "sale/DetalleVenta.h"
+#include "sale/Venta.h"
+
+namespace zarvo {
+
+namespace bd {
+class Conexion;
+}
+class CatalogoVenta;
+class CatalogoPromociones;
+class ExistenciasVenta;
+
+inline const QString kErrorRegistrarVentaAgil =
+    QStringLiteral("Error al registrar la venta, vuelva a intentar.");
+inline const QString kCantidadMayorCeroAgil = QStringLiteral("Ingrese valores mayores a cero");
+inline const QString kSinPermisoAgil = QStringLiteral("No cuenta con permiso para realizar esta operación");
+inline const QString kFormatoIncorrectoAgil =
+    QStringLiteral("La cadena de entrada no tiene el formato correcto.");
+inline const QString kErrorCargarVentaAgil = QStringLiteral("Ocurrió un erro al cargar la venta");
+inline const QString kEncabezadoDescuentoGlobal = QStringLiteral("% Descuento Global");
+inline const QString kEncabezadoDescuentoProducto = QStringLiteral("% Descuento Producto");
+inline const QString kEncabezadoPrecioProducto = QStringLiteral("Precio Producto");
+inline const QString kPreguntaCancelarVenta = QStringLiteral("¿Está seguro que desea cancelar la venta?");
+inline const QString kPreguntaEliminarProducto =
+    QStringLiteral("¿Está seguro desea eliminar el producto de la venta?");
+
+// One line of the quick sale: the sale's one line model, stored at once
+// (IdDetalleLocal is its row), and whether it was cancelled. A cancelled
+// line stays in the sale and in the store, out of every total.
+struct LineaAgil {
+  LineaVenta Linea;
+  bool Baja = false;
+};
+using DetalleAgil = QList<LineaAgil>;
+
+// One row the page shows, in order: every line, and right after a
+// cancelled one its red cancellation row (Baja). Texts are ready to show.
+struct RenglonAgil {
+  int IdDetalleLocal = 0;
+  bool Baja = false;  // the red cancellation row
+  QString NumeroProducto;
+  QString Descripcion;
+  QString Observaciones;   // trimmed; empty: hidden
+  QString TextoCantidad;   // "3.00 PZA X $10.00"; the red row of a line without unit starts with "-"
+  QString TextoDescuento;  // "10% de descuento"; empty without a discount
+  QString TextoTotal;      // money mask, no blank
+};
+
+// The count and quantity labels of the totals block.
+struct ArticulosAgil {
+  int Articulos = 0;           // lines not cancelled
+  QString CantidadTotal;       // number mask without ","
+  QString SugerenciaCantidad;  // "Cantidad Total: 4.00\r\n4.00PZA\r\n"
+};
+
+// What the product edit's Enter, and the other line entries, answer.
+struct ResultadoAgil {
+  enum class Estado {
+    SinCambio,               // an empty entry
+    Agregado,                // a new stored line: IdDetalleLocal
+    Agrupado,                // the quantity went to the equal line IdDetalleLocal
+    Modificado,              // an action was accepted (totals and rows changed)
+    Rechazado,               // Mensaje (may be empty); nothing changed, nothing stored
+    ProductosMismoCodigo,    // several products answer the code: Productos; enter again with one chosen
+    ElegirUnidad,            // the product uses units: show the picker with Unidades, enter again
+    SolicitarTipoCambio,     // today's rate is missing: ContextoTipoCambio, MonedaTipoCambio
+    SeleccionarExistencias,  // the layers/characteristics modal: Seleccion, then AgregarSeleccion
+  };
+  Estado estado = Estado::SinCambio;
+  QString Mensaje;           // for lblMensajeVentaAgil (or the modal's label)
+  bool LimpiarEdit = false;  // the product edit is emptied (not found, refused hour, error)
+  int IdDetalleLocal = 0;
+  AProducto Productos;
+  TProducto Producto;  // the product the picker or the modal is for
+  QStringList Unidades;
+  QString ContextoTipoCambio;  // "Cliente" or "Producto"
+  TMoneda MonedaTipoCambio;
+  SeleccionExistencias Seleccion;
+
+  bool Aceptado() const {
+    return estado == Estado::Agregado || estado == Estado::Agrupado || estado == Estado::Modificado;
+  }
+};
+
+// The product edit's entry.
+struct EntradaAgil {
+  QString Texto;        // "3*code" or "code"
+  TProducto Elegido;    // chosen from the same-code list; IdProducto 0: look the code up
+  QString ClaveUnidad;  // the unit picker's key; empty: the product's sale unit
+  // The scale's last raw weight while the scale panel shows; nullopt: none
+  // (or the scale reads an error).
+  std::optional<double> PesoBascula;
+};
+
+// The actions that ask for a right.
+enum class AccionAgil { DescuentoProducto, DescuentoGlobal, PrecioProducto, EliminarProducto, CancelarVenta };
+enum class Autorizacion {
+  Permitida,
+  Negada,            // write kSinPermisoAgil in lblMensajeVentaAgil; open nothing
+  SolicitarGerente,  // ask the manager key first (delete and cancel only)
+};
+
+// The value modal's three uses.
+enum class ValorAgil { DescuentoGlobal, DescuentoProducto, PrecioProducto };
+struct ModalValorAgil {
+  QString Encabezado;  // kEncabezado…
+  QString Valor;       // the edit's starting text ("0.00")
+};
+
+// The quick sale: its order, its stored lines, customer and currencies,
+// the selected row and the texts of its modals; every change stored at
+// once. Lines are priced by the sale page's calculator (Venta) with this
+// sale's customer, currency and discounts; main thread only.
+class LNVentaAgil {
+ public:
+  LNVentaAgil(bd::Conexion& conexion, CatalogoVenta& catalogo, TiposCambioVenta& tiposCambio,
+              const ContextoCaja& caja);
+  ~LNVentaAgil();
+
+  // Fixed clock for tests; the promotions and the stock; none: no promotions,
+  // no layers or characteristics.
+  void EstablecerReloj(std::function<QDateTime()> reloj);
+  void EstablecerCatalogoPromociones(CatalogoPromociones* promociones);
+  void EstablecerExistencias(ExistenciasVenta& existencias);
+
+  // The quick sale's customer, its currency and that currency's rate (1 for
+  // the base currency); its price list's currency follows. Starts a new
+  // sale (the customer modal's quick-sale branch). The rate window is
+  // asked for when today's rate is missing.
+  ResultadoAgil EstablecerCliente(const ClienteVenta& cliente, const TMoneda& monedaCliente);
+  // The rate window (or the page's rate edit) gave a rate for the context's
+  // currency ("Cliente" or "Producto").
+  void AceptarTipoCambio(const QString& contexto, int idTipoCambio, double valor);
+  // The page's rate edit: the text is checked ("Favor de ingresar un valor
+  // válido!", "Favor de ingresar una cantidad mayr a 0!"), a new value is
+  // stored and logged with the old one. Refused on a loaded sale.
+  TRespuesta CambiarTipoCambioCliente(const QString& texto);
+
+  // A new quick sale on screen: no order, no lines, no selection, the
+  // reference and remarks emptied, promotions forgotten; the customer stays.
+  // An open order left behind stays stored as it is.
+  void LimpiarVentaAgil();
+
+  // The product edit's Enter: "*" split (a quantity that is not a number
+  // above 0 is refused with kCantidadMayorCeroAgil), look-up, rates, unit
+  // picker, category hours; the order is created only then (Agregar), then
+  // the line is added or grouped and stored with the header totals. A
+  // finished sale (paid or cancelled) is cleared first.
+  ResultadoAgil AgregarProducto(const EntradaAgil& entrada);
+  // The layers/characteristics modal accepted: one quantity per offered row.
+  ResultadoAgil AgregarSeleccion(const SeleccionExistencias& seleccion, const QList<double>& cantidades);
+
+  // Creates the open order: header and the register's folio in one
+  // transaction (the order's id is the row inserted). The order stays
+  // empty (IdPedido 0) on any failure, logged; nothing is stored then.
+  TPedido Agregar(const QDateTime& ahora);
+
+  // Loads a stored open quick sale: its customer, its currency with the
+  // stored rate (not editable), its lines; totals from the lines. IdRespuesta
+  // -1 kErrorCargarVentaAgil with the screen cleared on failure.
+  TRespuesta CargarVentaAgil(int idPedido);
+
+  // The confirmation's two actions. Cancel the open sale (status 3, its
+  // lines' stock given back) or the line of that id (Baja, stock back,
+  // totals stored): each in one transaction; IdRespuesta -1 with the
+  // store's message and nothing changed on failure.
+  TRespuesta CancelarVentaAgil();
+  TRespuesta EliminarProductoVentaAgil(int idDetalleLocal);
+
+  // Who may do what right now: the register seller's rights, or manager
+  // mode open; delete and cancel follow the company's authorisation setting.
+  Autorizacion AutorizarAccion(AccionAgil accion, bool modoGerente);
+
+  // The value modal. Opening needs an open order, and for the line uses a
+  // live line of that id; nullopt: nothing opens. Accepting takes 0–100 for
+  // a percentage and 0 or more for a price; else kFormatoIncorrectoAgil and
+  // nothing changes. A cancelled line changes nothing.
+  std::optional<ModalValorAgil> AbrirValor(ValorAgil valor, int idDetalleLocal) const;
+  ResultadoAgil AceptarValor(ValorAgil valor, const QString& texto, int idDetalleLocal);
+
+  // The reference modal's "Aceptar": the edit's text, stored in the open
+  // order at once; the next new order takes it otherwise.
+  TRespuesta ActualizarReferencia(const QString& referencia);
+  // The remarks modal: the sale's ("Venta") are stored in the open order.
+  TRespuesta ActualizarObservacionesVenta(const QString& observaciones);
+  // The remarks the next line takes (the product remarks memo).
+  void EstablecerObservacionesDetalle(const QString& observaciones);
+
+  // Rows and selection. Line actions find their line by id only.
+  QList<RenglonAgil> Renglones() const;
+  int RenglonSeleccionado() const { return renglonSeleccionado_; }
+  void SeleccionarRenglon(int renglon);
+  // The line id of the selected row; 0 when none.
+  int IdDetalleSeleccionado() const;
+
+  // Labels.
+  ArticulosAgil Articulos() const;
+  // "$1,234.50 MXN"; "$0.00" with no order.
+  QString TextoTotal() const;
+  // Totals and tax breakdown of the live lines.
+  TotalesVenta Totales() const;
+
+  const TPedido& Pedido() const { return pedido_; }
+  const DetalleAgil& Detalle() const { return detalle_; }
+  const ClienteVenta& Cliente() const;
+  const TMoneda& MonedaCliente() const { return monedaCliente_; }
+  double TipoCambioCliente() const;
+  bool TipoCambioEditable() const { return tipoCambioEditable_; }
+  const QString& Referencia() const { return referencia_; }
+  // Open (status 1) with at least one live line: hold and pay buttons show.
+  bool PuedePagar() const;
+
+  // After PagarVentaAgil: the paid order as the store has it now.
+  void PedidoPagado(const TPedido& pedido) { pedido_ = pedido; }
+
+ private:
+  struct Privado;
+  std::unique_ptr<Privado> p_;
+  bd::Conexion& conexion_;
+  CatalogoVenta& catalogo_;
+  TiposCambioVenta& tiposCambio_;
+  const ContextoCaja& caja_;
+  TPedido pedido_;
+  DetalleAgil detalle_;
+  TMoneda monedaCliente_;
+  bool tipoCambioEditable_ = true;
+  int renglonSeleccionado_ = -1;
+  QString referencia_;
+  QString observacionesDetalle_;
+};
+
+// The quick sale's scale button: the scale's raw weight divided once by the
+// factor of the product in the edit (its sale unit, or its unit; 1 when it
+// uses none or is not found), as "###0.0000". Empty when the scale reads
+// nothing or an error.
+QString DamePesoVentaAgil(CatalogoVenta& catalogo, const QString& textoProducto, std::optional<double> peso);
+
+}  // namespace zarvo
