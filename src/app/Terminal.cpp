@@ -5,6 +5,7 @@
 #include "core/ui/PantallaUtilerias.h"
 #include "payment/LNMonedas.h"
 #include "payment/ui/PantallaHistorialVentas.h"
+#include "payment/ui/RecValorTipoCambio.h"
 #include "platform/SalidaTicket.h"
 #include "register/ui/efectivo/recDepositos.h"
 #include "register/ui/tbItemCorteCaja.h"
@@ -12,6 +13,7 @@
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControladorImpresion.h"
 #include "sale/ui/PantallaClientes.h"
+#include "sale/ui/tbiVentaAgil.h"
 #include "sale/ui/tbitemImprimirFormato.h"
 #include "sale/ui/tbitemMainPos.h"
 
@@ -31,9 +33,19 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   auto* impresion = new ui::ControladorImpresion(*venta, *ventana, *formato,
                                                  std::make_unique<plataforma::ImpresorasSistema>());
   // The cash modal prints its tickets on the user's ticket printer.
-  new ui::recDepositos(*venta, *ventana, [impresion](const TicketGenerado& ticket) {
+  auto* efectivo = new ui::recDepositos(*venta, *ventana, [impresion](const TicketGenerado& ticket) {
     return impresion->ImprimirTicket(ticket);
   });
+  auto* agil = new ui::tbiVentaAgil(*ventana);
+  ventana->AgregarPagina(ui::Pagina::VentaAgil, agil);
+  agil->RevisarEfectivoEnCaja = [efectivo] { efectivo->RevisarEfectivoEnCaja(); };
+  agil->AbrirManejoEfectivo = [efectivo] { efectivo->spdbtnDepositoRetiroClick(); };
+  agil->PedirTipoCambio = [venta](const QString& contexto, const TMoneda& moneda,
+                                  std::function<void(int, double)> alAceptar) {
+    venta->VentanaTipoCambio().Pedir(contexto, moneda, [alAceptar](const TResultadoTipoCambio& tipo) {
+      alAceptar(tipo.IdTipoCambio, tipo.Valor);
+    });
+  };
   ventana->AgregarPagina(ui::Pagina::Devoluciones, new ui::tbDevoluciones(*ventana));
   // The system's printers hold no state: one serves every window.
   static plataforma::ImpresorasSistema impresoras;

@@ -26,13 +26,6 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto = {}) 
   return etiqueta;
 }
 
-// The edit's number; false when it is empty or no number.
-bool LeerImporte(const QString& texto, double& valor) {
-  bool ok = false;
-  valor = texto.trimmed().toDouble(&ok);
-  return ok;
-}
-
 }  // namespace
 
 ModalPagoVentaAgil::ModalPagoVentaAgil(QWidget* padre) : QFrame(padre) {
@@ -118,34 +111,35 @@ ModalPagoVentaAgil::ModalPagoVentaAgil(QWidget* padre) : QFrame(padre) {
   connect(edtPagoEfectivoAgil, &QLineEdit::textChanged, this, [this] { SumaFormasPago(); });
 }
 
-void ModalPagoVentaAgil::EstablecerMascaras(const QString& numero, const QString& moneda) {
-  mascaraNumero_ = QString(numero).remove(u',');
-  mascaraMoneda_ = QString(moneda).remove(u' ');
-}
+QString ModalPagoVentaAgil::MascaraNumero() const { return QString(caja_.FormatoNumero).remove(u','); }
+QString ModalPagoVentaAgil::MascaraMoneda() const { return QString(caja_.FormatoMoneda).remove(u' '); }
 
-void ModalPagoVentaAgil::Abrir(std::vector<MonedaModuloPago> monedas, const QString& claveBase,
-                               const std::function<std::vector<FormaPagoModulo>()>& formas) {
-  monedas_ = std::move(monedas);
+void ModalPagoVentaAgil::Abrir(ADatosMonedaVenta monedas, const QString& claveBase, const ContextoCaja& caja,
+                               const std::function<AFormaPagoAgil()>& formas) {
+  captura_.Monedas = std::move(monedas);
   claveBase_ = claveBase;
+  caja_ = caja;
   {
     const QSignalBlocker bloqueo(cbMonedasModuloPago);
     cbMonedasModuloPago->clear();
-    for (const MonedaModuloPago& moneda : monedas_) cbMonedasModuloPago->addItem(moneda.Clave);
+    for (const TDatosMonedaVenta& moneda : captura_.Monedas)
+      cbMonedasModuloPago->addItem(moneda.Moneda.Clave);
   }
-  int base = 0;
-  for (int i = 0; i < static_cast<int>(monedas_.size()); ++i)
-    if (monedas_[i].Clave == claveBase_) base = i;
-  if (!monedas_.empty()) {
-    const MonedaModuloPago& moneda = monedas_[base];
-    lblTotalRestaMonedaCliente->setText(FormatearNumero(moneda.ImporteAPagar, mascaraMoneda_));
-    lblMonedaClienteModalPago->setText(moneda.Clave);
-    lblMonedaClienteCapturado->setText(moneda.Clave);
-    cbMonedasModuloPago->setCurrentIndex(base);
+  if (!captura_.Monedas.isEmpty()) {
+    const int base = IndiceMonedaBase(captura_.Monedas, claveBase_);
+    const TDatosMonedaVenta& moneda = captura_.Monedas[base];
+    lblTotalRestaMonedaCliente->setText(FormatearNumero(moneda.ImporteAPagar, MascaraMoneda()));
+    lblMonedaClienteModalPago->setText(moneda.Moneda.Clave);
+    lblMonedaClienteCapturado->setText(moneda.Moneda.Clave);
+    {
+      const QSignalBlocker bloqueo(cbMonedasModuloPago);
+      cbMonedasModuloPago->setCurrentIndex(base);
+    }
     cbMonedasModuloPagoChange();
   }
-  if (formas_.empty() && formas) {
-    formas_ = formas();
-    if (!formas_.empty()) CrearFormasPagoVentaAgil();
+  if (captura_.Formas.isEmpty() && formas) {
+    captura_.Formas = formas();
+    if (!captura_.Formas.isEmpty()) CrearFormasPagoVentaAgil();
   }
   SumaFormasPago();
   cbMonedasModuloPago->setFocus();
@@ -166,7 +160,7 @@ void ModalPagoVentaAgil::CrearFormasPagoVentaAgil() {
     layContenedorFormasPagoAgil->layout()->addWidget(scroll_);
   }
   auto* lista = static_cast<QVBoxLayout*>(scroll_->widget()->layout());
-  for (const FormaPagoModulo& forma : formas_) {
+  for (const TFormaPagoAgil& forma : captura_.Formas) {
     const QString id = QString::number(forma.IdFormaPago);
     auto* rectangulo = new QFrame(scroll_->widget());
     rectangulo->setObjectName(QStringLiteral("recContenedor") + id);
@@ -190,10 +184,9 @@ void ModalPagoVentaAgil::CrearFormasPagoVentaAgil() {
     campos->addWidget(importe);
     const int idForma = forma.IdFormaPago;
     connect(importe, &QLineEdit::textChanged, this, [this, idForma](const QString& texto) {
-      double valor = 0;
-      if (!LeerImporte(texto, valor)) valor = 0;
-      for (FormaPagoModulo& f : formas_)
-        if (f.IdFormaPago == idForma) f.Importe = valor;
+      const std::optional<double> valor = LeerImporteAgil(texto);
+      for (TFormaPagoAgil& f : captura_.Formas)
+        if (f.IdFormaPago == idForma) f.Importe = valor.value_or(0);
       SumaFormasPago();
     });
     if (forma.UsaReferencia) {
@@ -202,7 +195,7 @@ void ModalPagoVentaAgil::CrearFormasPagoVentaAgil() {
       referencia->setPlaceholderText(QStringLiteral("* Referencia..."));
       campos->addWidget(referencia);
       connect(referencia, &QLineEdit::textChanged, this, [this, idForma](const QString& texto) {
-        for (FormaPagoModulo& f : formas_)
+        for (TFormaPagoAgil& f : captura_.Formas)
           if (f.IdFormaPago == idForma) f.Referencia = texto;
       });
     }
@@ -215,7 +208,7 @@ void ModalPagoVentaAgil::CrearFormasPagoVentaAgil() {
 void ModalPagoVentaAgil::EliminarFormasPagoVentaAgil() {
   delete scroll_;
   scroll_ = nullptr;
-  formas_.clear();
+  captura_.Formas.clear();
 }
 
 bool ModalPagoVentaAgil::ValidarMonedasModuloPago() const {
@@ -223,55 +216,40 @@ bool ModalPagoVentaAgil::ValidarMonedasModuloPago() const {
 }
 
 bool ModalPagoVentaAgil::EsExtranjera(int indice) const {
-  return indice >= 0 && indice < static_cast<int>(monedas_.size()) && monedas_[indice].Clave != claveBase_;
+  return indice >= 0 && indice < captura_.Monedas.size() &&
+         captura_.Monedas[indice].Moneda.Clave != claveBase_;
 }
 
-int ModalPagoVentaAgil::IndiceMoneda() const { return cbMonedasModuloPago->currentIndex(); }
-
-bool ModalPagoVentaAgil::EfectivoCapturado(double& importe) const {
-  importe = 0;
-  if (edtPagoEfectivoAgil->text().trimmed().isEmpty()) return true;
-  return LeerImporte(edtPagoEfectivoAgil->text(), importe);
+CapturaPagoAgil ModalPagoVentaAgil::Captura() const {
+  CapturaPagoAgil captura = captura_;
+  captura.MonedaSeleccionada = cbMonedasModuloPago->currentIndex();
+  captura.Efectivo = edtPagoEfectivoAgil->text();
+  return captura;
 }
 
 void ModalPagoVentaAgil::cbMonedasModuloPagoChange() {
   const int i = cbMonedasModuloPago->currentIndex();
-  if (i < 0 || i >= static_cast<int>(monedas_.size())) return;
-  const MonedaModuloPago& moneda = monedas_[i];
+  if (i < 0 || i >= captura_.Monedas.size()) return;
+  const TDatosMonedaVenta& moneda = captura_.Monedas[i];
   const bool extranjera = EsExtranjera(i);
   if (extranjera) {
-    lblTotalRestaMonedaExtranjera->setText(FormatearNumero(moneda.ImporteAPagar, mascaraMoneda_));
-    lblMonedaExtranjeraModuloPago->setText(moneda.Clave);
-    lblTotalCapturadoMonedaExtranjera->setText(FormatearNumero(moneda.ImporteAPagar, mascaraMoneda_));
-    lblMonedaExtranjeraCapturado->setText(moneda.Clave);
+    lblTotalRestaMonedaExtranjera->setText(FormatearNumero(moneda.ImporteAPagar, MascaraMoneda()));
+    lblMonedaExtranjeraModuloPago->setText(moneda.Moneda.Clave);
+    lblTotalCapturadoMonedaExtranjera->setText(FormatearNumero(moneda.ImporteAPagar, MascaraMoneda()));
+    lblMonedaExtranjeraCapturado->setText(moneda.Moneda.Clave);
   }
   layMonedaExtranjeraModuloPago->setVisible(extranjera);
   layCapturadoMonedaExtranjera->setVisible(extranjera);
   lblTotalCapturadoMonedaCliente->setText(lblTotalRestaMonedaCliente->text());
-  edtPagoEfectivoAgil->setText(FormatearNumero(moneda.ImporteAPagar, mascaraNumero_));
+  edtPagoEfectivoAgil->setText(FormatearNumero(moneda.ImporteAPagar, MascaraNumero()));
 }
 
-double ModalPagoVentaAgil::SumaFormasPago() {
-  const int i = cbMonedasModuloPago->currentIndex();
-  double total = 0;
-  if (i >= 0 && i < static_cast<int>(monedas_.size())) {
-    const MonedaModuloPago& moneda = monedas_[i];
-    double tecleado = 0;
-    if (EfectivoCapturado(tecleado) && tecleado != 0) {
-      total = tecleado * moneda.ValorTipoCambio;
-      // The conversion remainder completes an exact foreign payment; both
-      // sides at the company's decimals, never raw doubles.
-      if (RedondearConMascara(moneda.ImporteAPagar, mascaraNumero_) ==
-          RedondearConMascara(tecleado, mascaraNumero_))
-        total += moneda.DRTipoCambio;
-    }
-  }
-  for (const FormaPagoModulo& forma : formas_) total += forma.Importe;
-  lblTotalCapturadoMonedaCliente->setText(FormatearNumero(total, mascaraMoneda_));
-  if (EsExtranjera(i) && monedas_[i].ValorTipoCambio != 0)
-    lblTotalCapturadoMonedaExtranjera->setText(
-        FormatearNumero(total / monedas_[i].ValorTipoCambio, mascaraMoneda_));
-  return total;
+void ModalPagoVentaAgil::SumaFormasPago() {
+  const SumaPagoAgil suma = zarvo::SumaFormasPago(Captura(), claveBase_, caja_);
+  if (!suma.Valido) return;
+  lblTotalCapturadoMonedaCliente->setText(suma.TextoMonedaBase);
+  if (!suma.TextoMonedaExtranjera.isEmpty())
+    lblTotalCapturadoMonedaExtranjera->setText(suma.TextoMonedaExtranjera);
 }
 
 void ModalPagoVentaAgil::MostrarMensaje(const QString& texto) {

@@ -5,6 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "core/Sesion.h"
+#include "sale/agil/PagoVentaAgil.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,26 +17,6 @@ class QWidget;
 
 namespace zarvo::ui {
 
-// A payment currency of the company as the module offers it.
-struct MonedaModuloPago {
-  QString Clave;
-  double ValorTipoCambio = 1;
-  double ImporteAPagar = 0;
-  double SaldoVenta = 0;
-  double DRTipoCambio = 0;
-};
-
-// A form of payment of the register offered beside cash.
-struct FormaPagoModulo {
-  int IdFormaPago = 0;
-  QString FormaPago;
-  bool UsaReferencia = false;
-  QString ClaveMoneda;
-  double ValorTipoCambio = 1;
-  double Importe = 0;
-  QString Referencia;
-};
-
 // The quick sale's payment module: the remaining amount, cash in any payment
 // currency of the company, one amount panel per other form of the register
 // and the captured sum. Paying itself is the caller's.
@@ -42,25 +25,21 @@ class ModalPagoVentaAgil : public QFrame {
  public:
   explicit ModalPagoVentaAgil(QWidget* padre = nullptr);
 
-  void EstablecerMascaras(const QString& numero, const QString& moneda);
-  // Opens on the sale shown: the currencies with today's amounts, the base
-  // key; formas fills the panels only when none exist yet (typed amounts
-  // stay until the sale is cleared).
-  void Abrir(std::vector<MonedaModuloPago> monedas, const QString& claveBase,
-             const std::function<std::vector<FormaPagoModulo>()>& formas);
+  // Opens on the sale shown: the currencies with today's amounts and the
+  // base key; formas fills the panels only when none exist yet (typed
+  // amounts stay until the sale is cleared).
+  void Abrir(ADatosMonedaVenta monedas, const QString& claveBase, const ContextoCaja& caja,
+             const std::function<AFormaPagoAgil()>& formas);
   // Frees the panels (a new quick sale).
   void EliminarFormasPagoVentaAgil();
   // Enter may pay: the combo is not focused and lists a currency.
   bool ValidarMonedasModuloPago() const;
 
-  // The captured amount in the base currency, the remainder completing an
-  // exact foreign payment included; refreshes the "Capturado" labels.
-  double SumaFormasPago();
-  // The cash typed; false when the edit holds no number.
-  bool EfectivoCapturado(double& importe) const;
-  int IndiceMoneda() const;
-  const std::vector<MonedaModuloPago>& Monedas() const { return monedas_; }
-  const std::vector<FormaPagoModulo>& FormasPagoVentaAgil() const { return formas_; }
+  // Refreshes the "Capturado" labels from what is typed.
+  void SumaFormasPago();
+  // What the module holds now: currencies, the one chosen, cash and panels.
+  CapturaPagoAgil Captura() const;
+  const AFormaPagoAgil& FormasPagoVentaAgil() const { return captura_.Formas; }
   void MostrarMensaje(const QString& texto);
 
   void cbMonedasModuloPagoChange();
@@ -86,13 +65,13 @@ class ModalPagoVentaAgil : public QFrame {
  private:
   void CrearFormasPagoVentaAgil();
   bool EsExtranjera(int indice) const;
+  QString MascaraNumero() const;
+  QString MascaraMoneda() const;
 
-  std::vector<MonedaModuloPago> monedas_;
-  std::vector<FormaPagoModulo> formas_;
+  CapturaPagoAgil captura_;
   QString claveBase_;
+  ContextoCaja caja_;
   QScrollArea* scroll_ = nullptr;
-  QString mascaraNumero_ = QStringLiteral("###0.00");
-  QString mascaraMoneda_ = QStringLiteral("$#,##0.00");
 };
 
 }  // namespace zarvo::ui

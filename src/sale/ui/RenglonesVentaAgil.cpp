@@ -3,11 +3,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "core/formats/Mascaras.h"
 #include "core/ui/UnidadEstilos.h"
 
 namespace zarvo::ui {
@@ -17,6 +15,7 @@ namespace {
 constexpr int kAlto = 60;
 constexpr int kAltoConDescuento = 70;
 constexpr int kAltoObservaciones = 23;
+const QString kRojo = QStringLiteral("#FF0000");
 
 QLabel* Etiqueta(QWidget* padre, const QString& nombre, double puntos) {
   auto* etiqueta = new QLabel(padre);
@@ -28,8 +27,8 @@ QLabel* Etiqueta(QWidget* padre, const QString& nombre, double puntos) {
   return etiqueta;
 }
 
-void Color(QLabel* etiqueta, const char* color) {
-  etiqueta->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(color)));
+void Color(QLabel* etiqueta, const QString& color) {
+  etiqueta->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
 }
 
 }  // namespace
@@ -44,8 +43,7 @@ RenglonesVentaAgil::RenglonesVentaAgil(QWidget* padre) : QWidget(padre) {
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setFrameShape(QFrame::NoFrame);
-  // The rows never take the focus: the product edit keeps it and Up/Down
-  // move the selection.
+  // The product edit keeps the focus; Up and Down move the selection.
   scroll_->setFocusPolicy(Qt::NoFocus);
   contenido_ = new QWidget;
   lista_ = new QVBoxLayout(contenido_);
@@ -56,52 +54,55 @@ RenglonesVentaAgil::RenglonesVentaAgil(QWidget* padre) : QWidget(padre) {
   raiz->addWidget(scroll_);
 }
 
-void RenglonesVentaAgil::EstablecerMascaras(const QString& numero, const QString& moneda) {
-  mascaraNumero_ = QString(numero).remove(u',');
-  mascaraMoneda_ = QString(moneda).remove(u' ');
+void RenglonesVentaAgil::Mostrar(const QList<RenglonAgil>& renglones, int seleccionado) {
+  // Rows are kept while they still show the same lines in the same order;
+  // from the first difference on they are built again.
+  int iguales = 0;
+  while (iguales < Cantidad() && iguales < renglones.size() &&
+         filas_[iguales].idDetalle == renglones[iguales].IdDetalleLocal &&
+         filas_[iguales].baja == renglones[iguales].Baja)
+    ++iguales;
+  while (Cantidad() > iguales) {
+    delete filas_.back().contenedor;
+    filas_.pop_back();
+  }
+  for (int i = 0; i < iguales; ++i) Escribir(filas_[i], renglones[i]);
+  for (int i = iguales; i < renglones.size(); ++i) Crear(renglones[i]);
+  seleccionado_ = -1;
+  DesmarcarRenglonesVentaAgil();
+  MarcarRenglonVentaAgil(seleccionado);
 }
 
 void RenglonesVentaAgil::EliminarRenglonesVentaAgil() {
-  for (Fila& fila : filas_) delete fila.rectangulo->parentWidget();
+  for (Fila& fila : filas_) delete fila.contenedor;
   filas_.clear();
   seleccionado_ = -1;
 }
 
-void RenglonesVentaAgil::CrearRenglonVentaAgil(const RenglonAgil& renglon) {
-  DesmarcarRenglonesVentaAgil();
-  Crear(renglon, false);
-  if (renglon.Linea.Baja) Crear(renglon, true);
-  seleccionado_ = Cantidad() - 1;
-  Colorear(filas_.back(), true);
-  scroll_->ensureWidgetVisible(filas_.back().rectangulo);
-}
-
-void RenglonesVentaAgil::Crear(const RenglonAgil& renglon, bool baja) {
-  const QString sufijo = baja ? QStringLiteral("Baja") : QString();
+void RenglonesVentaAgil::Crear(const RenglonAgil& renglon) {
+  const QString sufijo = renglon.Baja ? QStringLiteral("Baja") : QString();
   const QString numero = QString(renglon.NumeroProducto).remove(u'-').remove(u'\'');
   const QString k = QString::number(filas_.size());
-  auto* contenedor = new QWidget(contenido_);
-  contenedor->setObjectName(QStringLiteral("layContainer") + sufijo + numero + k);
-  auto* margen = new QVBoxLayout(contenedor);
-  margen->setContentsMargins(3, 5, 3, 0);
   Fila fila;
-  fila.idDetalle = renglon.Linea.IdDetalleLocal;
-  fila.baja = baja;
-  fila.rectangulo = new QFrame(contenedor);
+  fila.idDetalle = renglon.IdDetalleLocal;
+  fila.baja = renglon.Baja;
+  fila.contenedor = new QWidget(contenido_);
+  fila.contenedor->setObjectName(QStringLiteral("layContainer") + sufijo + numero + k);
+  auto* margen = new QVBoxLayout(fila.contenedor);
+  margen->setContentsMargins(3, 5, 3, 0);
+  fila.rectangulo = new QFrame(fila.contenedor);
   fila.rectangulo->setObjectName(QStringLiteral("recContainer") + sufijo +
-                                 QString::number(renglon.Linea.IdDetalleLocal));
+                                 QString::number(renglon.IdDetalleLocal));
   margen->addWidget(fila.rectangulo);
-  auto* fila_ = new QHBoxLayout(fila.rectangulo);
-  fila_->setContentsMargins(10, 0, 10, 0);
+  auto* horizontal = new QHBoxLayout(fila.rectangulo);
+  horizontal->setContentsMargins(10, 0, 10, 0);
 
   auto* producto = new QWidget(fila.rectangulo);
   producto->setObjectName(QStringLiteral("layProducto") + sufijo + numero + k);
   auto* columnaProducto = new QVBoxLayout(producto);
   columnaProducto->setContentsMargins(0, 7, 0, 7);
   fila.numero = Etiqueta(producto, QStringLiteral("lblNumeroProducto") + sufijo + numero + k, 20);
-  fila.numero->setText(renglon.NumeroProducto);
   fila.nombre = Etiqueta(producto, QStringLiteral("lblNombreProducto") + sufijo + numero + k, 25.6);
-  fila.nombre->setText(renglon.Descripcion);
   fila.observaciones = Etiqueta(producto, QStringLiteral("lblObservaciones") + sufijo + numero + k, 20);
   columnaProducto->addWidget(fila.numero);
   columnaProducto->addWidget(fila.nombre, 1);
@@ -125,64 +126,42 @@ void RenglonesVentaAgil::Crear(const RenglonAgil& renglon, bool baja) {
   fila.total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   columnaTotal->addWidget(fila.total);
 
-  fila_->addWidget(producto, 1);
-  fila_->addWidget(medio, 1);
-  fila_->addWidget(derecha);
+  horizontal->addWidget(producto, 1);
+  horizontal->addWidget(medio, 1);
+  horizontal->addWidget(derecha);
 
-  Escribir(fila, renglon.Linea);
-  lista_->insertWidget(lista_->count() - 1, contenedor);
+  Escribir(fila, renglon);
+  lista_->insertWidget(lista_->count() - 1, fila.contenedor);
   filas_.push_back(fila);
 }
 
-void RenglonesVentaAgil::Escribir(Fila& fila, const TPedidoDetalle& linea) const {
-  QString cantidad = FormatearNumero(linea.Cantidad, mascaraNumero_);
-  if (!linea.ClaveUnidad.isEmpty()) cantidad += u' ' + linea.ClaveUnidad;
-  // A cancellation row without a unit reads as a quantity taken back.
-  if (fila.baja && linea.ClaveUnidad.isEmpty()) cantidad.prepend(u'-');
-  const double unitario = linea.Cantidad != 0 ? linea.Total / linea.Cantidad : 0;
-  fila.cantidad->setText(cantidad + QStringLiteral(" X ") + FormatearNumero(unitario, mascaraMoneda_));
-  fila.total->setText(FormatearNumero(linea.Total, mascaraMoneda_));
-  const QString observaciones = linea.Observaciones.trimmed();
-  fila.observaciones->setText(observaciones);
-  fila.observaciones->setVisible(!observaciones.isEmpty());
-  const bool conDescuento = linea.PorcentajeDescuento > 0;
+void RenglonesVentaAgil::Escribir(Fila& fila, const RenglonAgil& renglon) {
+  fila.numero->setText(renglon.NumeroProducto);
+  fila.nombre->setText(renglon.Descripcion);
+  fila.cantidad->setText(renglon.TextoCantidad);
+  fila.total->setText(renglon.TextoTotal);
+  fila.observaciones->setText(renglon.Observaciones);
+  fila.observaciones->setVisible(!renglon.Observaciones.isEmpty());
+  const bool conDescuento = !renglon.TextoDescuento.isEmpty();
+  fila.descuento->setText(renglon.TextoDescuento);
   fila.descuento->setVisible(conDescuento);
-  fila.descuento->setText(conDescuento ? QLocale::c().toString(linea.PorcentajeDescuento, 'g', 15) +
-                                             QStringLiteral("% de descuento")
-                                       : QString());
-  fila.cantidad->setAlignment(conDescuento ? Qt::AlignLeft | Qt::AlignBottom : Qt::AlignLeft | Qt::AlignVCenter);
-  int alto = conDescuento && observaciones.isEmpty() ? kAltoConDescuento : kAlto;
-  if (!observaciones.isEmpty()) alto += kAltoObservaciones;
-  fila.rectangulo->parentWidget()->setFixedHeight(alto);
+  fila.cantidad->setAlignment(conDescuento ? Qt::AlignLeft | Qt::AlignBottom
+                                           : Qt::AlignLeft | Qt::AlignVCenter);
+  // The height follows the texts, so refreshing never lets it grow.
+  int alto = conDescuento && renglon.Observaciones.isEmpty() ? kAltoConDescuento : kAlto;
+  if (!renglon.Observaciones.isEmpty()) alto += kAltoObservaciones;
+  fila.contenedor->setFixedHeight(alto);
 }
 
-void RenglonesVentaAgil::Colorear(const Fila& fila, bool marcado) const {
+void RenglonesVentaAgil::Colorear(const Fila& fila, bool marcado) {
   if (marcado)
     EstiloGradienteMorado(fila.rectangulo);
   else
     EstiloRectanguloNegro(fila.rectangulo);
-  for (QLabel* etiqueta : {fila.numero, fila.nombre, fila.cantidad, fila.total, fila.observaciones}) {
-    if (fila.baja)
-      Color(etiqueta, "#FF0000");
-    else
-      Color(etiqueta, marcado ? "#FFFFFF" : "#000000");
-  }
-  if (fila.baja)
-    Color(fila.descuento, "#FF0000");
-  else
-    Color(fila.descuento, marcado ? "#FFFFFF" : "#32A932");
-}
-
-void RenglonesVentaAgil::RefrescarRenglonesVentaAgil(const APedidoDetalle& lineas) {
-  for (Fila& fila : filas_) {
-    if (fila.baja) continue;
-    for (auto it = lineas.crbegin(); it != lineas.crend(); ++it) {
-      if (it->IdDetalleLocal == fila.idDetalle && !it->Baja) {
-        Escribir(fila, *it);
-        break;
-      }
-    }
-  }
+  const QString texto = fila.baja ? kRojo : marcado ? QStringLiteral("#FFFFFF") : QStringLiteral("#000000");
+  for (QLabel* etiqueta : {fila.numero, fila.nombre, fila.cantidad, fila.total, fila.observaciones})
+    Color(etiqueta, texto);
+  Color(fila.descuento, fila.baja ? kRojo : marcado ? QStringLiteral("#FFFFFF") : QStringLiteral("#32A932"));
 }
 
 void RenglonesVentaAgil::MarcarRenglonVentaAgil(int indice) {
@@ -196,23 +175,13 @@ void RenglonesVentaAgil::DesmarcarRenglonesVentaAgil() {
   for (const Fila& fila : filas_) Colorear(fila, false);
 }
 
-bool RenglonesVentaAgil::MoverSeleccion(int paso) {
-  const int destino = seleccionado_ + paso;
-  if (seleccionado_ < 0 || destino < 0 || destino >= Cantidad()) return false;
-  DesmarcarRenglonesVentaAgil();
-  MarcarRenglonVentaAgil(destino);
-  return true;
-}
-
-int RenglonesVentaAgil::IdDetalleSeleccionado() const {
-  if (seleccionado_ < 0 || seleccionado_ >= Cantidad()) return 0;
-  return filas_[seleccionado_].idDetalle;
-}
-
 QFrame* RenglonesVentaAgil::Rectangulo(int indice) const { return filas_.at(indice).rectangulo; }
 QString RenglonesVentaAgil::TextoCantidad(int indice) const { return filas_.at(indice).cantidad->text(); }
 QString RenglonesVentaAgil::TextoTotal(int indice) const { return filas_.at(indice).total->text(); }
 QString RenglonesVentaAgil::TextoDescuento(int indice) const { return filas_.at(indice).descuento->text(); }
 bool RenglonesVentaAgil::EsBaja(int indice) const { return filas_.at(indice).baja; }
+bool RenglonesVentaAgil::EnRojo(int indice) const {
+  return filas_.at(indice).total->styleSheet().contains(kRojo);
+}
 
 }  // namespace zarvo::ui

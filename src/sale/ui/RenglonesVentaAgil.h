@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <vector>
 
-#include "core/records/EPedidoDetalle.h"
+#include "sale/agil/VentaAgil.h"
 
 class QFrame;
 class QLabel;
@@ -13,49 +14,35 @@ class QVBoxLayout;
 
 namespace zarvo::ui {
 
-// What a quick-sale row shows of its line and product.
-struct RenglonAgil {
-  TPedidoDetalle Linea;
-  QString NumeroProducto;
-  QString Descripcion;
-};
-
-// The quick sale's rows: one large row per line in `scrollVentaAgil`, a red
-// cancellation row right after a cancelled line, one row selected. Rows are
-// named after their line id, so actions find the line by the row alone.
+// The quick sale's rows in `scrollVentaAgil`: one large row per line, a red
+// cancellation row right after a cancelled line, one row selected. A row's
+// rectangle is named "recContainer" (+ "Baja") + its line id.
 class RenglonesVentaAgil : public QWidget {
   Q_OBJECT
  public:
   explicit RenglonesVentaAgil(QWidget* padre = nullptr);
 
-  // The texts amounts are written with (the company's masks).
-  void EstablecerMascaras(const QString& numero, const QString& moneda);
-
+  // Shows the rows given with the selected one highlighted: rows already
+  // built for the same lines are rewritten, the others built anew.
+  void Mostrar(const QList<RenglonAgil>& renglones, int seleccionado);
   // Frees every row.
   void EliminarRenglonesVentaAgil();
-  // Appends the row of a line (and its cancellation row) and selects the
-  // last one built.
-  void CrearRenglonVentaAgil(const RenglonAgil& renglon);
-  // Rewrites the texts of every normal row from the lines given.
-  void RefrescarRenglonesVentaAgil(const APedidoDetalle& lineas);
   void MarcarRenglonVentaAgil(int indice);
   void DesmarcarRenglonesVentaAgil();
-  // Moves the selection by paso rows; false at either end.
-  bool MoverSeleccion(int paso);
 
   int RenglonSeleccionadoVentaAgil() const { return seleccionado_; }
   int Cantidad() const { return static_cast<int>(filas_.size()); }
-  // The line id of the selected row (normal or cancellation); 0 for none.
-  int IdDetalleSeleccionado() const;
-  // The row's rectangle, its object name "recContainer[Baja]" + line id.
   QFrame* Rectangulo(int indice) const;
   QString TextoCantidad(int indice) const;
   QString TextoTotal(int indice) const;
   QString TextoDescuento(int indice) const;
   bool EsBaja(int indice) const;
+  // Whether the row's texts are painted red.
+  bool EnRojo(int indice) const;
 
  private:
   struct Fila {
+    QWidget* contenedor = nullptr;
     QFrame* rectangulo = nullptr;
     QLabel* numero = nullptr;
     QLabel* nombre = nullptr;
@@ -67,17 +54,15 @@ class RenglonesVentaAgil : public QWidget {
     bool baja = false;
   };
 
-  void Crear(const RenglonAgil& renglon, bool baja);
-  void Escribir(Fila& fila, const TPedidoDetalle& linea) const;
-  void Colorear(const Fila& fila, bool marcado) const;
+  void Crear(const RenglonAgil& renglon);
+  static void Escribir(Fila& fila, const RenglonAgil& renglon);
+  static void Colorear(const Fila& fila, bool marcado);
 
   QScrollArea* scroll_ = nullptr;
   QWidget* contenido_ = nullptr;
   QVBoxLayout* lista_ = nullptr;
   std::vector<Fila> filas_;
   int seleccionado_ = -1;
-  QString mascaraNumero_ = QStringLiteral("#,##0.00");
-  QString mascaraMoneda_ = QStringLiteral("$#,##0.00");
 };
 
 }  // namespace zarvo::ui

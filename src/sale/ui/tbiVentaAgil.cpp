@@ -13,15 +13,26 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <map>
+#include <utility>
 
+#include "core/Avisos.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/formats/Mascaras.h"
+#include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
+#include "payment/LNMonedas.h"
+#include "payment/TiposCambioBD.h"
+#include "sale/CatalogoPromocionesBD.h"
+#include "sale/CatalogoVentaBD.h"
+#include "sale/ExistenciasVenta.h"
+#include "sale/LNClientes.h"
+#include "sale/LNExistencias.h"
+#include "sale/agil/PagoVentaAgil.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
 #include "sale/ui/RenglonesVentaAgil.h"
 
@@ -29,8 +40,6 @@ namespace zarvo::ui {
 
 namespace {
 
-const QString kSinPermiso = QStringLiteral("No cuenta con permiso para realizar esta operación");
-const QString kFormatoIncorrecto = QStringLiteral("La cadena de entrada no tiene el formato correcto.");
 const QString kCancelarVenta = QStringLiteral("Cancelar Venta");
 const QString kEliminarProducto = QStringLiteral("Eliminar Producto");
 
@@ -104,11 +113,35 @@ void Botones(QFrame* modal, const char* aceptar, const char* cancelar, QPushButt
 
 }  // namespace
 
+// The quick sale and what it reads of the store; made once the store is open.
+struct VentaAgilAlmacenada {
+  VentaAgilAlmacenada(Sesion& sesion, bd::Conexion& conexion)
+      : catalogo(conexion, sesion),
+        tipos(conexion, sesion),
+        existencias(conexion, sesion),
+        promociones(conexion, sesion),
+        venta(conexion, catalogo, tipos, sesion) {
+    venta.EstablecerExistencias(existencias);
+    venta.EstablecerCatalogoPromociones(&promociones);
+  }
+  CatalogoVentaBD catalogo;
+  TiposCambioBD tipos;
+  ExistenciasVentaBD existencias;
+  CatalogoPromocionesBD promociones;
+  LNVentaAgil venta;
+};
+
 struct tbiVentaAgil::Estado {
+  std::unique_ptr<VentaAgilAlmacenada> almacenada;
+  std::function<QDateTime()> reloj = [] { return QDateTime::currentDateTime(); };
   std::map<char, QPushButton*> teclas;
   QString accionConfirmacion;
-  QString mascaraNumero = QStringLiteral("###0.00");
-  QString mascaraMoneda = QStringLiteral("$#,##0.00");
+  ValorAgil valor = ValorAgil::DescuentoGlobal;
+  int idDetalleValor = 0;
+  TProducto productoElegido;
+  bool clienteElegido = false;
+  int empresaCliente = 0;
+  std::function<void()> trasClaveGerente;
 };
 
 tbiVentaAgil::tbiVentaAgil(Ventana& ventana) : ventana_(ventana), estado_(std::make_unique<Estado>()) {
@@ -138,9 +171,9 @@ void tbiVentaAgil::ConstruirControles() {
   edtTIpoCambioClienteAgil = new QLineEdit(layTipoCambioClienteAgil);
   edtTIpoCambioClienteAgil->setObjectName(QStringLiteral("edtTIpoCambioClienteAgil"));
   edtTIpoCambioClienteAgil->setReadOnly(true);
-  spdbtnEditarTipoCambioClienteAgil =
-      BotonEnRectangulo("recModificarTipoCambioClienteAgil", "spdbtnEditarTipoCambioClienteAgil",
-                        QStringLiteral("Editar"), layTipoCambioClienteAgil, &recModificarTipoCambioClienteAgil);
+  spdbtnEditarTipoCambioClienteAgil = BotonEnRectangulo(
+      "recModificarTipoCambioClienteAgil", "spdbtnEditarTipoCambioClienteAgil", QStringLiteral("Editar"),
+      layTipoCambioClienteAgil, &recModificarTipoCambioClienteAgil);
   tipoCambio->addWidget(lblMonedaTipoCambioClienteAgil);
   tipoCambio->addWidget(edtTIpoCambioClienteAgil);
   tipoCambio->addWidget(recModificarTipoCambioClienteAgil);
@@ -195,7 +228,8 @@ void tbiVentaAgil::ConstruirControles() {
   lblArticulosVentaAgil = Etiqueta(layTotalesVentaAgil, "lblArticulosVentaAgil", QStringLiteral("0"));
   totales->addWidget(lblArticulosVentaAgil, 0, 1);
   totales->addWidget(Etiqueta(layTotalesVentaAgil, nullptr, QStringLiteral("Cantidad Total:")), 1, 0);
-  lblCantidadTotalVentaAgil = Etiqueta(layTotalesVentaAgil, "lblCantidadTotalVentaAgil", QStringLiteral("0.00"));
+  lblCantidadTotalVentaAgil =
+      Etiqueta(layTotalesVentaAgil, "lblCantidadTotalVentaAgil", QStringLiteral("0.00"));
   totales->addWidget(lblCantidadTotalVentaAgil, 1, 1);
   totales->addWidget(Etiqueta(layTotalesVentaAgil, nullptr, QStringLiteral("Total")), 0, 2);
   lblTotalVentaAgil = Etiqueta(layTotalesVentaAgil, "lblTotalVentaAgil");
@@ -218,14 +252,16 @@ void tbiVentaAgil::ConstruirControles() {
   // Round buttons: help, leave manager mode, hold, pay.
   auto* circulares = new QHBoxLayout;
   QFrame* recAyuda = nullptr;
-  lblAyudaVentaAgil = BotonEnRectangulo(nullptr, "lblAyudaVentaAgil", QStringLiteral("?"), principal, &recAyuda);
-  QPushButton* cerrarGerente = BotonEnRectangulo("recModoGerenteVentaAgil", "btnCerrarModoGerenteVentaAgil",
-                                                 QStringLiteral("Gerente"), principal, &recModoGerenteVentaAgil);
+  lblAyudaVentaAgil =
+      BotonEnRectangulo(nullptr, "lblAyudaVentaAgil", QStringLiteral("?"), principal, &recAyuda);
+  QPushButton* cerrarGerente =
+      BotonEnRectangulo("recModoGerenteVentaAgil", "btnCerrarModoGerenteVentaAgil", QStringLiteral("Gerente"),
+                        principal, &recModoGerenteVentaAgil);
   recModoGerenteVentaAgil->hide();
   QPushButton* espera = BotonEnRectangulo("recPonerVentaEnEspera", "lblPonerVentaEnEspera",
                                           QStringLiteral("Espera"), principal, &recPonerVentaEnEspera);
-  lblPagarVentaAgil =
-      BotonEnRectangulo("recPagarVentaAgil", "lblPagarVentaAgil", QStringLiteral("$"), principal, &recPagarVentaAgil);
+  lblPagarVentaAgil = BotonEnRectangulo("recPagarVentaAgil", "lblPagarVentaAgil", QStringLiteral("$"),
+                                        principal, &recPagarVentaAgil);
   recPonerVentaEnEspera->hide();
   recPagarVentaAgil->hide();
   for (QWidget* w : {static_cast<QWidget*>(recAyuda), static_cast<QWidget*>(recModoGerenteVentaAgil),
@@ -245,8 +281,9 @@ void tbiVentaAgil::ConstruirControles() {
   barra->setContentsMargins(0, 0, 0, 0);
   int i = 0;
   for (const TeclaAtajo& t : kTeclas) {
-    auto* boton = new QPushButton(QStringLiteral("Alt+%1 %2").arg(QLatin1Char(t.letra), QString::fromUtf8(t.texto)),
-                                  layTeclasRapidasVentaAgil);
+    auto* boton = new QPushButton(
+        QStringLiteral("Alt+%1 %2").arg(QString(QLatin1Char(t.letra)), QString::fromUtf8(t.texto)),
+        layTeclasRapidasVentaAgil);
     boton->setObjectName(QLatin1String(t.nombre));
     boton->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(t.letra)));
     boton->setFocusPolicy(Qt::NoFocus);
@@ -278,22 +315,24 @@ void tbiVentaAgil::ConstruirControles() {
   filasAyuda->addWidget(spdbtnCapturaproductoVentaAgil);
   for (const TeclaAtajo& t : kTeclas) {
     auto* boton = new QPushButton(
-        QStringLiteral("%1    Alt + %2").arg(QString::fromUtf8(t.texto), QLatin1Char(t.letra)), listaAyuda);
+        QStringLiteral("%1    Alt + %2").arg(QString::fromUtf8(t.texto), QString(QLatin1Char(t.letra))),
+        listaAyuda);
     const char letra = t.letra;
     connect(boton, &QPushButton::clicked, this, [this, letra] { BotonTecla(letra)->click(); });
     filasAyuda->addWidget(boton);
   }
   scrollAyuda->setWidget(listaAyuda);
   ayuda->addWidget(scrollAyuda, 1);
-  spdbtnCerrarAyudaVentaAgil = BotonEnRectangulo("recCerrarAyudaVentaAgil", "spdbtnCerrarAyudaVentaAgil",
-                                                 QStringLiteral("Cerrar"), recFondoAyudaVentaAgil,
-                                                 &recCerrarAyudaVentaAgil);
+  spdbtnCerrarAyudaVentaAgil =
+      BotonEnRectangulo("recCerrarAyudaVentaAgil", "spdbtnCerrarAyudaVentaAgil", QStringLiteral("Cerrar"),
+                        recFondoAyudaVentaAgil, &recCerrarAyudaVentaAgil);
   EstiloRectanguloGrisRedondeado(recCerrarAyudaVentaAgil);
   ayuda->addWidget(recCerrarAyudaVentaAgil);
   recFondoAyudaVentaAgil->setFixedWidth(320);
   recFondoAyudaVentaAgil->hide();
   raiz->addWidget(recFondoAyudaVentaAgil);
-  connect(spdbtnCerrarAyudaVentaAgil, &QPushButton::clicked, this, &tbiVentaAgil::spdbtnCerrarAyudaVentaAgilClick);
+  connect(spdbtnCerrarAyudaVentaAgil, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnCerrarAyudaVentaAgilClick);
   connect(spdbtnCapturaproductoVentaAgil, &QPushButton::clicked, this, [this] {
     recFondoAyudaVentaAgil->hide();
     edtProductoVentaAgil->setFocus();
@@ -322,16 +361,20 @@ void tbiVentaAgil::ConstruirModales() {
           &spdbtnAceptarDescuentoVentaAgil, &spdbtnCancelarDescuentoVentaAgil);
   recFondoDescuentoVentaAgil->setFixedSize(380, 200);
 
-  RecFondoReferenciaVentaAgil = Modal(ventana_, "RecFondoReferenciaVentaAgil", QStringLiteral("Referencia Venta"));
+  RecFondoReferenciaVentaAgil =
+      Modal(ventana_, "RecFondoReferenciaVentaAgil", QStringLiteral("Referencia Venta"));
   edtReferenciaVentaAgil = new QLineEdit(RecFondoReferenciaVentaAgil);
   edtReferenciaVentaAgil->setObjectName(QStringLiteral("edtReferenciaVentaAgil"));
   RecFondoReferenciaVentaAgil->layout()->addWidget(edtReferenciaVentaAgil);
-  Botones(RecFondoReferenciaVentaAgil, "spdbtnAceptarReferenciaVentaAgil", "spdbtnCancelarReferenciaVentaAgil",
-          &spdbtnAceptarReferenciaVentaAgil, &spdbtnCancelarReferenciaVentaAgil);
+  Botones(RecFondoReferenciaVentaAgil, "spdbtnAceptarReferenciaVentaAgil",
+          "spdbtnCancelarReferenciaVentaAgil", &spdbtnAceptarReferenciaVentaAgil,
+          &spdbtnCancelarReferenciaVentaAgil);
   RecFondoReferenciaVentaAgil->setFixedSize(380, 170);
 
-  connect(spdbtnAceptarConfirmacion, &QPushButton::clicked, this, &tbiVentaAgil::spdbtnAceptarConfirmacionClick);
-  connect(spdbtnCancelarConfirmacion, &QPushButton::clicked, this, &tbiVentaAgil::spdbtnCancelarConfirmacionClick);
+  connect(spdbtnAceptarConfirmacion, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnAceptarConfirmacionClick);
+  connect(spdbtnCancelarConfirmacion, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnCancelarConfirmacionClick);
   connect(spdbtnAceptarDescuentoVentaAgil, &QPushButton::clicked, this,
           &tbiVentaAgil::spdbtnAceptarDescuentoVentaAgilClick);
   connect(spdbtnCancelarDescuentoVentaAgil, &QPushButton::clicked, this,
@@ -371,23 +414,119 @@ void tbiVentaAgil::Registrar() {
     AbrirManejoEfectivo();
   });
   connect(edtProductoVentaAgil, &QLineEdit::returnPressed, this, &tbiVentaAgil::edtProductoVentaAgilEnter);
+  // A new code forgets the unit picker of the previous one.
+  connect(edtProductoVentaAgil, &QLineEdit::textEdited, this, [this] {
+    estado_->productoElegido = {};
+    layUnidadMedidaProductoAgil->hide();
+  });
+  connect(BotonTecla('Z'), &QPushButton::clicked, this, [this] {
+    const TPedido& pedido = Venta().Pedido();
+    const bool permitido = pedido.IdPedido <= 0 || pedido.IdEstatus == 0 || pedido.IdEstatus == 3 ||
+                           (pedido.IdEstatus == 2 && pedido.Saldo <= 0);
+    if (!permitido || !AbrirSeleccionClientes) return;
+    OcultarAyuda();
+    layTeclasRapidasVentaAgil->hide();
+    AbrirSeleccionClientes();
+  });
+  connect(spdbtnEditarTipoCambioClienteAgil, &QPushButton::clicked, this, [this] {
+    if (edtTIpoCambioClienteAgil->isReadOnly()) {
+      edtTIpoCambioClienteAgil->setReadOnly(false);
+      edtTIpoCambioClienteAgil->setFocus();
+      edtTIpoCambioClienteAgil->selectAll();
+      return;
+    }
+    const TRespuesta respuesta = Venta().CambiarTipoCambioCliente(edtTIpoCambioClienteAgil->text());
+    if (respuesta.IdRespuesta != 0) {
+      MostrarMensaje(respuesta.MensajeRespuesta);
+      return;
+    }
+    edtTIpoCambioClienteAgil->setReadOnly(true);
+    Refrescar();
+    edtProductoVentaAgil->setFocus();
+  });
+
+  // Manager mode on this page.
+  ModoGerente& gerente = ventana_.Gerente();
+  connect(BotonTecla('G'), &QPushButton::clicked, this, [this] {
+    OcultarAyuda();
+    if (ventana_.Gerente().MostrarModalClaveVenta(
+            QStringLiteral("Se abrió modal de modo gerente en pantalla venta ágil")))
+      layTeclasRapidasVentaAgil->hide();
+  });
+  connect(BotonTecla('H'), &QPushButton::clicked, this, [this] {
+    if (!ventana_.sesion().ModoGerenteActivo) return;
+    EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla venta ágil"));
+    ventana_.Gerente().CerrarModoGerente();
+    recModoGerenteVentaAgil->hide();
+    edtProductoVentaAgil->setFocus();
+  });
+  PantallaClaveVenta pantalla;
+  pantalla.Pantalla = this;
+  pantalla.Aceptar = [this](bool) {
+    recModoGerenteVentaAgil->show();
+    layTeclasRapidasVentaAgil->show();
+    edtProductoVentaAgil->setFocus();
+  };
+  pantalla.Cancelar = [this] {
+    EscribirLogOperaciones(QStringLiteral("Se cerró modal clave gerente en pantalla venta ágil"));
+    layTeclasRapidasVentaAgil->show();
+    edtProductoVentaAgil->setFocus();
+  };
+  pantalla.SalirPorMenu = [this] { recModoGerenteVentaAgil->hide(); };
+  gerente.RegistrarPantallaVenta(std::move(pantalla));
+  // The manager's key for deleting: on this page it runs the pending action.
+  gerente.EliminarDetalleAutorizado = [this, previo = gerente.EliminarDetalleAutorizado] {
+    if (ventana_.PaginaActual() != Pagina::VentaAgil) {
+      if (previo) previo();
+      return;
+    }
+    layTeclasRapidasVentaAgil->show();
+    if (auto siguiente = std::exchange(estado_->trasClaveGerente, {})) siguiente();
+  };
+
+  PantallaMenu entrada;
+  entrada.Destino = Pagina::VentaAgil;
+  entrada.Preparar = [this] {
+    return PrepararEntrada() ? ResultadoEntrada::Mostrar : ResultadoEntrada::SinCambio;
+  };
+  entrada.AlMostrar = [this] {
+    edtProductoVentaAgil->setFocus();
+    if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
+  };
+  ventana_.Menu().RegistrarEntrada(EntradaMenu::VentaAgil, std::move(entrada));
+  ventana_.Menu().RegistrarCierreSesion({}, [this] {
+    if (estado_->almacenada) LimpiarVentaAgil();
+    CerrarModuloPago();
+    recModoGerenteVentaAgil->hide();
+    estado_->clienteElegido = false;
+  });
 
   // Up and Down move the selected row; Enter pays with the module open.
   ventana_.RegistrarTeclaArriba(
-      Qt::Key_Up, [this] { return ModalPagoVentaAgil_->isHidden() && renglones_->MoverSeleccion(-1); },
-      Pagina::VentaAgil);
+      Qt::Key_Up, [this] { return MoverSeleccion(-1); }, Pagina::VentaAgil);
   ventana_.RegistrarTeclaArriba(
-      Qt::Key_Down, [this] { return ModalPagoVentaAgil_->isHidden() && renglones_->MoverSeleccion(1); },
-      Pagina::VentaAgil);
+      Qt::Key_Down, [this] { return MoverSeleccion(1); }, Pagina::VentaAgil);
   for (int tecla : {Qt::Key_Return, Qt::Key_Enter})
     ventana_.RegistrarTeclaAbajo(
         tecla,
         [this] {
-          if (ModalPagoVentaAgil_->isHidden() || !ModalPagoVentaAgil_->ValidarMonedasModuloPago()) return false;
+          if (ModalPagoVentaAgil_->isHidden() || !ModalPagoVentaAgil_->ValidarMonedasModuloPago())
+            return false;
           PagarVentaAgilDesdeModulo();
           return true;
         },
         Pagina::VentaAgil);
+}
+
+bool tbiVentaAgil::MoverSeleccion(int paso) {
+  if (!ModalPagoVentaAgil_->isHidden() || !edtProductoVentaAgil->hasFocus()) return false;
+  const int destino = renglones_->RenglonSeleccionadoVentaAgil() + paso;
+  if (renglones_->RenglonSeleccionadoVentaAgil() < 0 || destino < 0 || destino >= renglones_->Cantidad())
+    return false;
+  Venta().SeleccionarRenglon(destino);
+  renglones_->DesmarcarRenglonesVentaAgil();
+  renglones_->MarcarRenglonVentaAgil(destino);
+  return true;
 }
 
 void tbiVentaAgil::MostrarMensaje(const QString& texto) { lblMensajeVentaAgil->setText(texto); }
@@ -430,6 +569,334 @@ void tbiVentaAgil::AbrirModalValor(const QString& encabezado, const QString& val
   edtDescuentoVentaAgil->setText(valor);
   lblMensajeDescuentoVentaAgil->clear();
   AbrirModal(recFondoDescuentoVentaAgil, edtDescuentoVentaAgil);
+}
+
+bool tbiVentaAgil::PrepararEntrada() {
+  Sesion& sesion = ventana_.sesion();
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  LNVentaAgil& venta = Venta();
+  // A sale left open on another register, or a customer of another company,
+  // does not follow the user here.
+  if ((venta.Pedido().IdPedido > 0 && venta.Pedido().IdCaja != sesion.CajaActual.IdCaja) ||
+      estado_->empresaCliente != sesion.EmpresaActual.IdEmpresa) {
+    LimpiarVentaAgil();
+    estado_->clienteElegido = false;
+  }
+  if (!sesion.CajaActual.ParaVentaAgil) {
+    ventana_.avisos().Mostrar(QStringLiteral("La caja seleccionada no está configurada para venta ágil."));
+    return false;
+  }
+  layBasculaAgil->setVisible(!sesion.CajaActual.UrlBascula.trimmed().isEmpty());
+  if (estado_->clienteElegido) return true;
+  TCliente cliente;
+  if (sesion.CajaActual.IdClienteDefault > 0)
+    cliente = ObtenerClientePorIdCliente(conexion, sesion.CajaActual.IdClienteDefault);
+  if (cliente.IdCliente <= 0)
+    cliente =
+        ObtenerClientePorRazonSocialRFC(conexion, QStringLiteral("XAXX010101000"),
+                                        QStringLiteral("PUBLICO EN GENERAL"), sesion.EmpresaActual.IdEmpresa);
+  if (cliente.IdCliente <= 0) {
+    lblClienteVentaAgil->clear();
+    layTipoCambioClienteAgil->hide();
+    if (AbrirSeleccionClientes) AbrirSeleccionClientes();
+    return true;
+  }
+  ElegirCliente(cliente);
+  return true;
+}
+
+void tbiVentaAgil::ElegirCliente(const TCliente& cliente) {
+  ClienteVenta venta;
+  venta.IdCliente = cliente.IdCliente;
+  venta.NumeroCliente = cliente.NumeroCliente;
+  venta.RazonSocial = cliente.RazonSocial;
+  venta.ListaPrecios = cliente.PrecioProducto;
+  estado_->clienteElegido = true;
+  estado_->empresaCliente = ventana_.sesion().EmpresaActual.IdEmpresa;
+  EstablecerCliente(venta, cliente.IdMoneda);
+  layTeclasRapidasVentaAgil->show();
+  edtProductoVentaAgil->setFocus();
+}
+
+LNVentaAgil& tbiVentaAgil::Venta() {
+  if (!estado_->almacenada) {
+    estado_->almacenada =
+        std::make_unique<VentaAgilAlmacenada>(ventana_.sesion(), ventana_.almacen().DatosLumeqsysVR());
+    estado_->almacenada->venta.EstablecerReloj(estado_->reloj);
+  }
+  return estado_->almacenada->venta;
+}
+
+void tbiVentaAgil::EstablecerReloj(std::function<QDateTime()> reloj) {
+  estado_->reloj = std::move(reloj);
+  if (estado_->almacenada) estado_->almacenada->venta.EstablecerReloj(estado_->reloj);
+}
+
+void tbiVentaAgil::Refrescar() {
+  LNVentaAgil& venta = Venta();
+  renglones_->Mostrar(venta.Renglones(), venta.RenglonSeleccionado());
+  const ArticulosAgil articulos = venta.Articulos();
+  lblArticulosVentaAgil->setText(QString::number(articulos.Articulos));
+  lblCantidadTotalVentaAgil->setText(articulos.CantidadTotal);
+  lblCantidadTotalVentaAgil->setToolTip(articulos.SugerenciaCantidad);
+  lblTotalVentaAgil->setText(venta.TextoTotal());
+  const bool pagable = venta.PuedePagar();
+  recPonerVentaEnEspera->setVisible(pagable);
+  recPagarVentaAgil->setVisible(pagable);
+  lblVentaCancelada->setVisible(venta.Pedido().IdEstatus == 3);
+  const Sesion& sesion = ventana_.sesion();
+  const TMoneda& moneda = venta.MonedaCliente();
+  const bool extranjera = moneda.IdMoneda > 0 && moneda.IdMoneda != sesion.IdMonedaEmpresa;
+  layTipoCambioClienteAgil->setVisible(extranjera);
+  if (extranjera) {
+    lblMonedaTipoCambioClienteAgil->setText(moneda.Clave);
+    edtTIpoCambioClienteAgil->setText(
+        FormatearNumero(venta.TipoCambioCliente(), QString(sesion.FormatoNumero).remove(u',')));
+  }
+  recModificarTipoCambioClienteAgil->setVisible(venta.TipoCambioEditable());
+  lblClienteVentaAgil->setText(venta.Cliente().RazonSocial);
+}
+
+void tbiVentaAgil::LimpiarVentaAgil() {
+  Venta().LimpiarVentaAgil();
+  ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
+  edtReferenciaVentaAgil->clear();
+  layCambioVentaAgil->hide();
+  layUnidadMedidaProductoAgil->hide();
+  estado_->productoElegido = {};
+  Refrescar();
+}
+
+void tbiVentaAgil::EstablecerCliente(const ClienteVenta& cliente, int idMoneda) {
+  const Sesion& sesion = ventana_.sesion();
+  TMoneda moneda;
+  if (idMoneda > 0)
+    moneda =
+        Obte4nerMonedaPorIdMoneda(ventana_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
+  if (moneda.IdMoneda <= 0) moneda.IdMoneda = idMoneda;
+  ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
+  edtReferenciaVentaAgil->clear();
+  ProductoIngresado(Venta().EstablecerCliente(cliente, moneda));
+}
+
+void tbiVentaAgil::MostrarRespuesta(const TRespuesta& respuesta) {
+  if (respuesta.IdRespuesta != 0 && !respuesta.MensajeRespuesta.isEmpty())
+    ventana_.avisos().Mostrar(respuesta.MensajeRespuesta);
+}
+
+void tbiVentaAgil::edtProductoVentaAgilEnter() {
+  if (edtProductoVentaAgil->text().trimmed().isEmpty()) return;
+  OcultarAyuda();
+  EntradaAgil entrada;
+  entrada.Texto = edtProductoVentaAgil->text();
+  entrada.Elegido = estado_->productoElegido;
+  if (layUnidadMedidaProductoAgil->isVisible())
+    entrada.ClaveUnidad = cbUnidadMedidaProductoAgil->currentText();
+  ProductoIngresado(Venta().AgregarProducto(entrada));
+}
+
+void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
+  using E = ResultadoAgil::Estado;
+  switch (r.estado) {
+    case E::ElegirUnidad:
+      cbUnidadMedidaProductoAgil->clear();
+      cbUnidadMedidaProductoAgil->addItems(r.Unidades);
+      layUnidadMedidaProductoAgil->show();
+      MostrarMensaje(r.Mensaje);
+      return;
+    case E::SolicitarTipoCambio:
+      if (PedirTipoCambio) {
+        const QString contexto = r.ContextoTipoCambio;
+        PedirTipoCambio(contexto, r.MonedaTipoCambio, [this, contexto](int id, double valor) {
+          Venta().AceptarTipoCambio(contexto, id, valor);
+          Refrescar();
+          edtProductoVentaAgil->setFocus();
+        });
+      }
+      return;
+    case E::ProductosMismoCodigo:
+    case E::SeleccionarExistencias:
+      // The same-code list and the stock modal belong to the sale page.
+      MostrarMensaje(r.Mensaje);
+      return;
+    default:
+      break;
+  }
+  MostrarMensaje(r.Mensaje);
+  if (r.Aceptado() || r.LimpiarEdit) {
+    edtProductoVentaAgil->clear();
+    layUnidadMedidaProductoAgil->hide();
+    estado_->productoElegido = {};
+  }
+  if (r.Aceptado()) layCambioVentaAgil->hide();
+  Refrescar();
+}
+
+bool tbiVentaAgil::Autorizado(AccionAgil accion, std::function<void()> siguiente) {
+  switch (Venta().AutorizarAccion(accion, ventana_.sesion().ModoGerenteActivo)) {
+    case Autorizacion::Permitida:
+      return true;
+    case Autorizacion::Negada:
+      MostrarMensaje(kSinPermisoAgil);
+      return false;
+    case Autorizacion::SolicitarGerente:
+      estado_->trasClaveGerente = std::move(siguiente);
+      layTeclasRapidasVentaAgil->hide();
+      if (!ventana_.Gerente().MostrarModalClaveEliminarDetalle(
+              QStringLiteral("Se abrió modal clave gerente en pantalla venta ágil")))
+        layTeclasRapidasVentaAgil->show();
+      return false;
+  }
+  return false;
+}
+
+void tbiVentaAgil::AbrirConfirmacion(const QString& pregunta, const QString& accion) {
+  lblConfirmacionModalConfirmacion->setText(pregunta);
+  estado_->accionConfirmacion = accion;
+  AbrirModal(recFondoConfirmacion, spdbtnAceptarConfirmacion);
+}
+
+void tbiVentaAgil::spdbtnCancelarVentaAgilClick() {
+  OcultarAyuda();
+  LNVentaAgil& venta = Venta();
+  if (venta.Pedido().IdPedido <= 0 || venta.Pedido().IdEstatus != 1) {
+    LimpiarVentaAgil();
+    edtProductoVentaAgil->setFocus();
+    return;
+  }
+  auto abrir = [this] { AbrirConfirmacion(kPreguntaCancelarVenta, kCancelarVenta); };
+  if (Autorizado(AccionAgil::CancelarVenta, abrir)) abrir();
+}
+
+void tbiVentaAgil::spdbtnEliminarProductoVentaAgilClick() {
+  OcultarAyuda();
+  LNVentaAgil& venta = Venta();
+  if (venta.Pedido().IdEstatus != 1 || venta.IdDetalleSeleccionado() <= 0) return;
+  auto abrir = [this] { AbrirConfirmacion(kPreguntaEliminarProducto, kEliminarProducto); };
+  if (Autorizado(AccionAgil::EliminarProducto, abrir)) abrir();
+}
+
+void tbiVentaAgil::spdbtnAceptarConfirmacionClick() {
+  const QString& accion = estado_->accionConfirmacion;
+  if (accion == kCancelarVenta) {
+    const TRespuesta respuesta = Venta().CancelarVentaAgil();
+    if (respuesta.IdRespuesta != 0) {
+      MostrarRespuesta(respuesta);
+      return;
+    }
+  } else if (accion == kEliminarProducto) {
+    MostrarRespuesta(Venta().EliminarProductoVentaAgil(Venta().IdDetalleSeleccionado()));
+  }
+  Refrescar();
+  RegresarACaptura(recFondoConfirmacion);
+}
+
+void tbiVentaAgil::AbrirValor(ValorAgil valor) {
+  OcultarAyuda();
+  const AccionAgil accion = valor == ValorAgil::DescuentoGlobal     ? AccionAgil::DescuentoGlobal
+                            : valor == ValorAgil::DescuentoProducto ? AccionAgil::DescuentoProducto
+                                                                    : AccionAgil::PrecioProducto;
+  const int id = valor == ValorAgil::DescuentoGlobal ? 0 : Venta().IdDetalleSeleccionado();
+  const std::optional<ModalValorAgil> modal = Venta().AbrirValor(valor, id);
+  if (!modal) return;
+  if (!Autorizado(accion, {})) return;
+  estado_->valor = valor;
+  estado_->idDetalleValor = id;
+  AbrirModalValor(modal->Encabezado, modal->Valor);
+}
+
+void tbiVentaAgil::spdbtnDescuentoVentaAgilClick() { AbrirValor(ValorAgil::DescuentoGlobal); }
+void tbiVentaAgil::spdbtnDescuentoProductoVentaAgilClick() { AbrirValor(ValorAgil::DescuentoProducto); }
+void tbiVentaAgil::spdbtnPrecioProductoVentaAgilClick() { AbrirValor(ValorAgil::PrecioProducto); }
+
+void tbiVentaAgil::spdbtnAceptarDescuentoVentaAgilClick() {
+  const ResultadoAgil r =
+      Venta().AceptarValor(estado_->valor, edtDescuentoVentaAgil->text(), estado_->idDetalleValor);
+  if (r.estado == ResultadoAgil::Estado::Rechazado) {
+    // The modal stays with the typed text, and the sale as it was.
+    lblMensajeDescuentoVentaAgil->setText(r.Mensaje);
+    return;
+  }
+  Refrescar();
+  RegresarACaptura(recFondoDescuentoVentaAgil);
+}
+
+void tbiVentaAgil::spdbtnReferenciaVentaAgilClick() {
+  const int estatus = Venta().Pedido().IdEstatus;
+  if (Venta().Pedido().IdPedido > 0 && estatus != 1) return;
+  edtReferenciaVentaAgil->setText(Venta().Referencia());
+  AbrirModal(RecFondoReferenciaVentaAgil, edtReferenciaVentaAgil);
+}
+
+void tbiVentaAgil::spdbtnAceptarReferenciaVentaAgilClick() {
+  const TRespuesta respuesta = Venta().ActualizarReferencia(edtReferenciaVentaAgil->text().trimmed());
+  if (respuesta.IdRespuesta != 0) {
+    MostrarRespuesta(respuesta);
+    return;
+  }
+  RegresarACaptura(RecFondoReferenciaVentaAgil);
+}
+
+void tbiVentaAgil::spdbtnPonerVentaEnEsperaVentaAgilClick() {
+  OcultarAyuda();
+  const int estatus = Venta().Pedido().IdEstatus;
+  // The open order stays stored as it is; the screen starts a new sale.
+  if (recPonerVentaEnEspera->isVisible() || estatus == 2 || estatus == 3) LimpiarVentaAgil();
+  edtProductoVentaAgil->setFocus();
+}
+
+void tbiVentaAgil::spdbtnModuloPagoVentaAgilClick() {
+  if (!recPagarVentaAgil->isVisible()) return;
+  OcultarAyuda();
+  Sesion& sesion = ventana_.sesion();
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  ADatosMonedaVenta monedas = ObtenerMonedasCobroPorIdEmpresa(conexion, sesion.IdEmpresaActual);
+  const QString formato = QString(sesion.FormatoNumero).remove(u',');
+  const std::optional<TMoneda> sinTipo =
+      CalcularImportesMonedasVenta(Venta().Pedido(), monedas, estado_->almacenada->tipos, formato);
+  if (sinTipo) {
+    // A payment currency without today's rate: its rate first, then the module.
+    if (PedirTipoCambio)
+      PedirTipoCambio(QStringLiteral("Pago"), *sinTipo,
+                      [this](int, double) { spdbtnModuloPagoVentaAgilClick(); });
+    return;
+  }
+  const QString base = Venta().Pedido().ClaveMonedaBase;
+  const int idCaja = sesion.CajaActual.IdCaja;
+  ModalPagoVentaAgil_->MostrarMensaje({});
+  ModalPagoVentaAgil_->show();
+  ModalPagoVentaAgil_->Abrir(monedas, base, sesion, [&conexion, idCaja, monedas, base] {
+    return ObtenerFormasPagoPorCajaParaVentaAgil(conexion, idCaja, monedas, base);
+  });
+  layTeclasRapidasVentaAgil->hide();
+  edtProductoVentaAgil->setEnabled(false);
+}
+
+void tbiVentaAgil::CerrarModuloPago() {
+  ModalPagoVentaAgil_->hide();
+  ModalPagoVentaAgil_->MostrarMensaje({});
+  layTeclasRapidasVentaAgil->show();
+  edtProductoVentaAgil->setEnabled(true);
+  edtProductoVentaAgil->setFocus();
+}
+
+void tbiVentaAgil::PagarVentaAgilDesdeModulo() {
+  Sesion& sesion = ventana_.sesion();
+  TPedido pedido = Venta().Pedido();
+  const TRespuesta respuesta = PagarVentaAgil(ventana_.almacen().DatosLumeqsysVR(), pedido,
+                                              ModalPagoVentaAgil_->Captura(), sesion, estado_->reloj());
+  if (respuesta.IdRespuesta != 0) {
+    ModalPagoVentaAgil_->MostrarMensaje(respuesta.MensajeRespuesta);
+    return;
+  }
+  Venta().PedidoPagado(pedido);
+  CerrarModuloPago();
+  lblCambioVentaAgil->setText(respuesta.ValorRespuesta);
+  layCambioVentaAgil->show();
+  Refrescar();
+  // Printed only once the payment is stored.
+  if (ImprimirTicket) ImprimirTicket(pedido.IdPedido, false);
+  if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
 }
 
 }  // namespace zarvo::ui

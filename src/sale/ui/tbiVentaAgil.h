@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
+
+#include "core/records/ECliente.h"
+#include "sale/agil/VentaAgil.h"
 
 class QComboBox;
 class QFrame;
@@ -34,6 +38,27 @@ class tbiVentaAgil : public QWidget {
   std::function<void()> RevisarEfectivoEnCaja;
   // The cash-withdrawal modal (Alt+M); empty: the key does nothing.
   std::function<void()> AbrirManejoEfectivo;
+  // The rate window for a currency without today's rate; alAceptar gets
+  // the stored rate's id and value.
+  std::function<void(const QString& contexto, const TMoneda& moneda,
+                     std::function<void(int idTipoCambio, double valor)> alAceptar)>
+      PedirTipoCambio;
+  // Prints the ticket of a stored sale (reimpresion: the reprint mark);
+  // false when it was not printed. Empty: nothing prints.
+  std::function<bool(int idPedido, bool reimpresion)> ImprimirTicket;
+  // The customer modal in its quick-sale branch; empty: Alt+Z does nothing.
+  std::function<void()> AbrirSeleccionClientes;
+
+  // The quick sale of this page (made once the store is open).
+  LNVentaAgil& Venta();
+  // A customer chosen for the quick sale: a new sale starts with it.
+  void EstablecerCliente(const ClienteVenta& cliente, int idMoneda);
+  // A customer chosen in the customer modal's quick-sale branch.
+  void ElegirCliente(const TCliente& cliente);
+  // The page's preparation for the menu entry; false keeps the screen.
+  bool PrepararEntrada();
+  // The clock sales are stamped and sale hours judged by (tests fix it).
+  void EstablecerReloj(std::function<QDateTime()> reloj);
 
   // Starts a new quick sale on screen (the customer stays).
   void LimpiarVentaAgil();
@@ -128,6 +153,18 @@ class tbiVentaAgil : public QWidget {
   void AbrirModalValor(const QString& encabezado, const QString& valor);
   void MostrarMensaje(const QString& texto);
   void OcultarAyuda();
+  // Up and Down on the rows while the product edit has the focus.
+  bool MoverSeleccion(int paso);
+  // Rows, totals, buttons and the customer's rate from the quick sale.
+  void Refrescar();
+  void ProductoIngresado(const ResultadoAgil& resultado);
+  // A refused right writes its message and opens nothing; the manager's
+  // key runs siguiente once it is right.
+  bool Autorizado(AccionAgil accion, std::function<void()> siguiente);
+  void AbrirConfirmacion(const QString& pregunta, const QString& accion);
+  void AbrirValor(ValorAgil valor);
+  void CerrarModuloPago();
+  void MostrarRespuesta(const TRespuesta& respuesta);
 
   Ventana& ventana_;
   std::unique_ptr<Estado> estado_;
