@@ -1,0 +1,140 @@
+// The quick sale through the real window: the quick-sale cashier of the fake
+// back office, its register saved, the page reached from the side menu.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "VentaPrueba.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "sale/ui/ModalPagoVentaAgil.h"
+#include "sale/ui/RenglonesVentaAgil.h"
+#include "sale/ui/tbiVentaAgil.h"
+
+using namespace zarvo;
+
+namespace {
+
+class VentaAgilVentana : public pruebas::VentaPrueba {
+ protected:
+  VentaAgilVentana() {
+    usuario = QStringLiteral("cajero4");
+    clave = QStringLiteral("secreto4");
+    nombreCaja = QStringLiteral("Caja Ágil");
+  }
+  void SetUp() override {
+    pruebas::VentaPrueba::SetUp();
+    if (HasFatalFailure()) return;
+    a = ventana->findChild<ui::tbiVentaAgil*>(QStringLiteral("tbiVentaAgil"));
+    ASSERT_NE(a, nullptr);
+    a->EstablecerReloj([] { return QDateTime(QDate(2026, 12, 14), QTime(12, 0)); });
+  }
+  void ElegirVentaAgil() {
+    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    const auto items = arbol->findItems(QStringLiteral("Venta Ágil"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1);
+    arbol->clearSelection();
+    arbol->setCurrentItem(nullptr);
+    arbol->setCurrentItem(items.first());
+    ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::VentaAgil) << Mensajes();
+  }
+  void Ingresar(const QString& texto) {
+    a->edtProductoVentaAgil->setFocus();
+    QTest::keyClicks(a->edtProductoVentaAgil, texto);
+    QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Return);
+  }
+  void Alt(Qt::Key tecla) { QTest::keyClick(QApplication::focusWidget(), tecla, Qt::AltModifier); }
+  std::string Mensajes() const {
+    return (avisos->mensajes.join(u'\n') + u'|' + a->lblMensajeVentaAgil->text()).toStdString();
+  }
+  // One value of the store; :PId is bound to the order given.
+  QString Valor(const char* sql, int idPedido = 0) {
+    bd::Sentencia s = Bd().Preparar(sql);
+    if (idPedido > 0) s.Enlazar(":PId", idPedido);
+    return s.Siguiente() ? s.Texto("v") : QStringLiteral("(sin fila)");
+  }
+
+  ui::tbiVentaAgil* a = nullptr;
+};
+
+TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) {
+  ElegirVentaAgil();
+  EXPECT_EQ(a->lblClienteVentaAgil->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+
+  // Soap (IVA 16 %: 24.36 a piece) three times, then once more: one line of 4.
+  Ingresar(QStringLiteral("3*7501026005947"));
+  Ingresar(QStringLiteral("7501026005947"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_EQ(a->lblArticulosVentaAgil->text(), QStringLiteral("1"));
+  EXPECT_EQ(a->lblCantidadTotalVentaAgil->text(), QStringLiteral("4.00"));
+  EXPECT_EQ(a->Renglones().TextoTotal(0), QStringLiteral("$97.44"));
+
+  // A bun (9.50, no tax), then cancelled: its row turns red and leaves the totals.
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 2) << Mensajes();
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$106.94 MXN"));
+  Alt(Qt::Key_E);
+  ASSERT_TRUE(a->recFondoConfirmacion->isVisible()) << Mensajes();
+  EXPECT_EQ(a->lblConfirmacionModalConfirmacion->text(),
+            QStringLiteral("¿Está seguro desea eliminar el producto de la venta?"));
+  QTest::mouseClick(a->spdbtnAceptarConfirmacion, Qt::LeftButton);
+  EXPECT_FALSE(a->recFondoConfirmacion->isVisible());
+  ASSERT_EQ(a->Renglones().Cantidad(), 3) << Mensajes();
+  EXPECT_TRUE(a->Renglones().EsBaja(2));
+  EXPECT_TRUE(a->Renglones().EnRojo(2));
+  EXPECT_FALSE(a->Renglones().EnRojo(0));
+  EXPECT_EQ(a->lblArticulosVentaAgil->text(), QStringLiteral("1"));
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$97.44 MXN"));
+  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  EXPECT_EQ(Valor("SELECT FolioVenta AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"), QStringLiteral("1"));
+
+  // The payment module: 50.00 by card with its reference, the rest in dollars
+  // at 17.50 (2.72 USD = 47.60 MXN, 0.16 of change).
+  Alt(Qt::Key_A);
+  ui::ModalPagoVentaAgil& m = a->ModuloPago();
+  ASSERT_TRUE(m.isVisible()) << Mensajes();
+  EXPECT_FALSE(a->edtProductoVentaAgil->isEnabled());
+  auto* tarjeta = m.findChild<QLineEdit*>(QStringLiteral("edtFormaPago2"));
+  auto* referencia = m.findChild<QLineEdit*>(QStringLiteral("edtReferencia2"));
+  ASSERT_NE(tarjeta, nullptr);
+  ASSERT_NE(referencia, nullptr);
+  EXPECT_EQ(m.findChild<QLineEdit*>(QStringLiteral("edtFormaPago1")), nullptr);  // cash is the edit above
+  QTest::keyClicks(tarjeta, QStringLiteral("50"));
+  QTest::keyClicks(referencia, QStringLiteral("VOUCHER-77"));
+  const int usd = m.cbMonedasModuloPago->findText(QStringLiteral("USD"));
+  ASSERT_GE(usd, 0);
+  m.cbMonedasModuloPago->setCurrentIndex(usd);
+  EXPECT_TRUE(m.layMonedaExtranjeraModuloPago->isVisible());
+  m.edtPagoEfectivoAgil->selectAll();
+  QTest::keyClicks(m.edtPagoEfectivoAgil, QStringLiteral("2.72"));
+  EXPECT_EQ(m.lblTotalCapturadoMonedaCliente->text(), QStringLiteral("$97.60"));
+  QTest::keyClick(m.edtPagoEfectivoAgil, Qt::Key_Return);
+  ASSERT_FALSE(m.isVisible()) << m.lblMensajeModuloPagoAgil->text().toStdString();
+
+  EXPECT_EQ(Valor("SELECT IdEstatus || '|' || Saldo AS v FROM IdsPedidos WHERE ID = :PId", idPedido),
+            QStringLiteral("2|0.0"));
+  EXPECT_EQ(Valor("SELECT ImporteMovimiento || '|' || ValorTipoCambio AS v FROM idsMovtosVentas "
+                  "WHERE ClaveMoneda = 'USD' AND IdVenta = :PId",
+                  idPedido),
+            QStringLiteral("2.72|17.5"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) || '|' || SUM(CambioVenta) AS v FROM idsMovtosVentas "
+                  "WHERE CambioVenta > 0 AND IdVenta = :PId",
+                  idPedido),
+            QStringLiteral("1|0.16"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM idsMovtosVentas WHERE TipoMovimiento = 'C' AND IdVenta = :PId",
+                  idPedido),
+            QStringLiteral("1"));
+  EXPECT_TRUE(a->layCambioVentaAgil->isVisible());
+  EXPECT_TRUE(a->recPagarVentaAgil->isHidden());
+
+  // The next product opens the next folio.
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_EQ(Valor("SELECT FolioVenta AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"), QStringLiteral("2"));
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$9.50 MXN"));
+}
+
+}  // namespace
