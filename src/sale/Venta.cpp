@@ -778,9 +778,11 @@ APedidoDetalle Venta::DetallePedido() const {
   return pedido;
 }
 
-TotalesVenta Venta::Totales() const {
+TotalesVenta Venta::Totales() const { return TotalesDe(detalle_); }
+
+TotalesVenta Venta::TotalesDe(const DetalleVenta& lineas) const {
   TotalesVenta totales;
-  for (const LineaVenta& linea : detalle_) {
+  for (const LineaVenta& linea : lineas) {
     totales.SubTotal += linea.SubTotal;
     totales.DescuentoTotal += linea.ImporteDescuento;
     totales.Impuestos += linea.Impuestos;
@@ -789,7 +791,7 @@ TotalesVenta Venta::Totales() const {
   totales.DescuentoTotal = Redondear(totales.DescuentoTotal);
   totales.Impuestos = Redondear(totales.Impuestos);
   totales.Total = Redondear(totales.SubTotal + totales.Impuestos);
-  totales.Desglose = SumarDesglose(detalle_, caja_.FormatoNumero);
+  totales.Desglose = SumarDesglose(lineas, caja_.FormatoNumero);
   if (totales.Total > 0) totales.ImporteConLetra = ImporteConLetra(totales.Total);
   return totales;
 }

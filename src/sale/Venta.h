@@ -268,6 +268,21 @@ class Venta : public QObject {
   const DetalleVenta& Detalle() const { return detalle_; }
   APedidoDetalle DetallePedido() const;
   TotalesVenta Totales() const;
+  // The totals of lines held elsewhere (the quick sale's live lines).
+  TotalesVenta TotalesDe(const DetalleVenta& lineas) const;
+
+  // The same calculator for lines held elsewhere (the quick sale keeps its
+  // cancelled lines beside the live ones): each line priced with this
+  // sale's customer, currency and discounts, the promotions rebuilt from
+  // zero in line order. False when the sale currency has no rate.
+  bool CalcularDetalle(DetalleVenta& lineas, EstadoPromociones& estado) {
+    return RecalcularLineas(lineas, estado);
+  }
+  // A line of the product at the customer's list price, in the unit of
+  // that key (empty: the product's sale unit), not yet priced. Asks for the
+  // list's rate when today's is missing; refuses a price under cost.
+  ResultadoVenta PrepararLinea(const TProducto& producto, double cantidad, const QString& claveUnidad,
+                               LineaVenta& linea);
   // The amount in words in the sale currency.
   QString ImporteConLetra(double importe) const;
   CantidadUnidades CalcularCantidadTotalUnidades() const;

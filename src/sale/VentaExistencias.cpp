@@ -117,6 +117,29 @@ LineaVenta Venta::LineaDeLista(const TProducto& producto, double cantidad, doubl
   return linea;
 }
 
+ResultadoVenta Venta::PrepararLinea(const TProducto& producto, double cantidad, const QString& claveUnidad,
+                                    LineaVenta& linea) {
+  double tipoCambio = 1;
+  if (const auto solicitud = TipoCambioLista(tipoCambio)) return *solicitud;
+  linea = LineaDeLista(producto, cantidad, tipoCambio);
+  if (producto.UsaUnidades && !claveUnidad.isEmpty() && claveUnidad != linea.ClaveUnidad) {
+    const double factor = catalogo_.FactorConversion(claveUnidad, producto.Unidad);
+    linea.ClaveUnidad = claveUnidad;
+    linea.FactorConversion = factor > 0 ? factor : 1;
+    linea.PrecioUnitarioOriginal =
+        Redondear(ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios) /
+                  linea.FactorConversion) *
+        tipoCambio / tipoCambioVenta_;
+  }
+  const double precioLista = Redondear(
+      ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios) / linea.FactorConversion);
+  if (!CostoCubierto(producto, precioLista, linea.FactorConversion, tipoCambio))
+    return respuestas::Rechazo(QStringLiteral("El precio unitario del producto es menor a su costo!"), true);
+  ResultadoVenta resultado;
+  resultado.estado = ResultadoVenta::Estado::Modificado;
+  return resultado;
+}
+
 std::optional<ResultadoVenta> Venta::AbrirSeleccion(const TProducto& producto) {
   const bool capas = ControlPorCapas(producto.ControlExistencias);
   if (!capas && !ControlPorCaracteristicas(producto.ControlExistencias)) return std::nullopt;

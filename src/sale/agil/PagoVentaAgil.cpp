@@ -1,26 +1,275 @@
 #include "sale/agil/PagoVentaAgil.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+#include "core/Logs.h"
+#include "core/formats/Fechas.h"
+#include "core/formats/Mascaras.h"
+#include "core/store/BaseDatos.h"
+#include "payment/LNMonedas.h"
+#include "payment/LNMovtos.h"
+#include "payment/LNPedidos.h"
+
 namespace zarvo {
 
-std::optional<double> LeerImporteAgil(const QString&) { return std::nullopt; }
-ADatosMonedaVenta ObtenerMonedasCobroPorIdEmpresa(bd::Conexion&, int) { return {}; }
-std::optional<TMoneda> CalcularImportesMonedasVenta(const TPedido&, ADatosMonedaVenta&, TiposCambioVenta&,
-                                                    const QString&) {
-  return std::nullopt;
+namespace {
+
+const QString kClaveSatEfectivo = QStringLiteral("01");
+
+QString MascaraNumero(const ContextoCaja& caja) {
+  return QString(caja.FormatoNumero).remove(QLatin1Char(','));
 }
-AFormaPagoAgil ObtenerFormasPagoPorCajaParaVentaAgil(bd::Conexion&, int, const ADatosMonedaVenta&,
-                                                     const QString&) {
-  return {};
+QString MascaraMoneda(const ContextoCaja& caja) {
+  return QString(caja.FormatoMoneda).remove(QLatin1Char(' '));
 }
-int IndiceMonedaBase(const ADatosMonedaVenta&, const QString&) { return 0; }
-double EfectivoMonedaBase(const CapturaPagoAgil&, const QString&) { return 0; }
-SumaPagoAgil SumaFormasPago(const CapturaPagoAgil&, const QString&, const ContextoCaja&) { return {}; }
-TRespuesta PagarVentaAgil(bd::Conexion&, TPedido&, const CapturaPagoAgil&, const ContextoCaja&,
-                          const QDateTime&) {
+
+TRespuesta Rechazo(const QString& mensaje) {
   TRespuesta r;
   r.IdRespuesta = -1;
-  r.MensajeRespuesta = kErrorPagoAgil;
+  r.MensajeRespuesta = mensaje;
   return r;
+}
+
+bool Verdadero(const QString& texto) {
+  const QString t = texto.trimmed().toLower();
+  return t == QLatin1String("1") || t == QLatin1String("-1") || t == QLatin1String("true");
+}
+
+bool ExisteCargo(bd::Conexion& conexion, int idVenta) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT COUNT(*) FROM idsMovtosVentas WHERE IdVenta = :PIdVenta AND TipoMovimiento = :PTipo");
+  s.Enlazar("PIdVenta", idVenta).Enlazar("PTipo", kMovtoCargo);
+  return s.Siguiente() && s.Entero64En(0) > 0;
+}
+
+void MarcarVentaComoPagada(bd::Conexion& conexion, const TPedido& pedido, const QDateTime& ahora) {
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsPedidos SET IdEstatus = :PIdEstatus, ImporteTotal = :PImporteTotal, Saldo = :PSaldo, "
+      "FechaTermino = :PFechaTermino WHERE ID = :PID");
+  s.Enlazar("PIdEstatus", QString::number(IdEstatusPagado(conexion)))
+      .Enlazar("PImporteTotal", pedido.ImporteTotal)
+      .Enlazar("PSaldo", pedido.Saldo)
+      .Enlazar("PFechaTermino", DateTimeToTexto(ahora))
+      .Enlazar("PID", pedido.IdPedido);
+  s.Ejecutar();
+  if (conexion.FilasAfectadas() != 1)
+    throw std::runtime_error("la venta " + std::to_string(pedido.IdPedido) + " no existe");
+}
+
+}  // namespace
+
+std::optional<double> LeerImporteAgil(const QString& texto) {
+  const QString limpio = texto.trimmed();
+  if (limpio.isEmpty()) return 0.0;
+  static const QRegularExpression kImporte(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
+  if (!kImporte.match(limpio).hasMatch()) return std::nullopt;
+  const double valor = limpio.toDouble();
+  if (!std::isfinite(valor)) return std::nullopt;
+  return valor;
+}
+
+ADatosMonedaVenta ObtenerMonedasCobroPorIdEmpresa(bd::Conexion& conexion, int idEmpresa) {
+  ADatosMonedaVenta monedas;
+  const AMoneda todas = ObtenerMonedasPorIdEmpresa(conexion, idEmpresa);
+  // Newest first: the store keeps them in arrival order.
+  for (auto it = todas.crbegin(); it != todas.crend(); ++it)
+    if (it->ParaCobro) {
+      TDatosMonedaVenta moneda;
+      moneda.Moneda = *it;
+      monedas.append(moneda);
+    }
+  return monedas;
+}
+
+std::optional<TMoneda> CalcularImportesMonedasVenta(const TPedido& pedido, ADatosMonedaVenta& monedas,
+                                                    TiposCambioVenta& tiposCambio,
+                                                    const QString& formatoNumero) {
+  const auto r = [&](double valor) { return RedondearConMascara(valor, formatoNumero); };
+  const double tipoPedido = pedido.ValorTipoCambio > 0 ? pedido.ValorTipoCambio : 1;
+  // What was paid already, in the base currency.
+  const double pagado = pedido.Saldo == pedido.ImporteTotal ? 0 : r(pedido.Saldo * tipoPedido);
+  for (TDatosMonedaVenta& moneda : monedas) {
+    const TResultadoTipoCambio tipo = tiposCambio.TipoCambioHoy(moneda.Moneda);
+    if (!tipo.Vigente || tipo.Valor <= 0) return moneda.Moneda;
+    moneda.IdValorTipoCambio = tipo.IdTipoCambio;
+    moneda.ValorTipoCambio = tipo.Valor;
+    double base = 0, importe = 0;
+    if (pedido.IdEstatus == kIdEstatusPagado) {
+      base = pagado;
+      importe = pagado / tipo.Valor;
+    } else {
+      base = r(tipoPedido * pedido.ImporteTotal - pagado);
+      importe = r(tipoPedido * pedido.ImporteTotal / tipo.Valor - pagado / tipo.Valor);
+    }
+    moneda.ImporteAPagar = r(importe);
+    moneda.SaldoVenta = r(pagado);
+    // Against the converted amount as it is cut, so that paying exactly
+    // ImporteAPagar settles the base amount to the cent.
+    moneda.DRTipoCambio = r(base - r(moneda.ImporteAPagar * tipo.Valor));
+  }
+  return std::nullopt;
+}
+
+AFormaPagoAgil ObtenerFormasPagoPorCajaParaVentaAgil(bd::Conexion& conexion, int idCaja,
+                                                     const ADatosMonedaVenta& monedas,
+                                                     const QString& claveMonedaBase) {
+  AFormaPagoAgil formas;
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "SELECT FPC.IdFormaPago, FPC.FormaPago, FPC.ClaveSAT, FP.UsaReferencia FROM idsFormasPagoPorCaja AS "
+        "FPC "
+        "JOIN IdsFormasPago AS FP ON FPC.IdFormaPago = FP.ID WHERE FPC.IdCaja = :PIdCaja AND "
+        "FPC.ClaveSAT <> :PClaveSAT");
+    s.Enlazar("PIdCaja", idCaja).Enlazar("PClaveSAT", kClaveSatEfectivo);
+    while (s.Siguiente()) {
+      const QString clave = s.Texto("ClaveSAT");
+      // A form named by a currency's key is that currency's cash: the combo takes it.
+      const bool esMoneda = !clave.isEmpty() &&
+                            std::any_of(monedas.cbegin(), monedas.cend(),
+                                        [&](const TDatosMonedaVenta& m) { return m.Moneda.Clave == clave; });
+      if (esMoneda) continue;
+      TFormaPagoAgil forma;
+      forma.IdFormaPago = s.Entero("IdFormaPago");
+      forma.FormaPago = s.Texto("FormaPago");
+      forma.UsaReferencia = Verdadero(s.Texto("UsaReferencia"));
+      forma.ClaveMoneda = claveMonedaBase;
+      formas.append(forma);
+    }
+  } catch (const std::exception& e) {
+    formas.clear();
+    EscribirLogExcepciones(
+        QStringLiteral(
+            "Error al obtener las formas de pago LNFormasPago.ObtenerFormasPagoPorCajaParaVentaAgil: ") +
+        QString::fromUtf8(e.what()));
+  }
+  return formas;
+}
+
+int IndiceMonedaBase(const ADatosMonedaVenta& monedas, const QString& claveMonedaBase) {
+  for (int i = 0; i < monedas.size(); ++i)
+    if (monedas[i].Moneda.Clave == claveMonedaBase) return i;
+  return 0;
+}
+
+double EfectivoMonedaBase(const CapturaPagoAgil& captura, const QString& formatoNumero) {
+  const std::optional<double> tecleado = LeerImporteAgil(captura.Efectivo);
+  if (!tecleado || *tecleado == 0) return 0;
+  if (captura.MonedaSeleccionada < 0 || captura.MonedaSeleccionada >= captura.Monedas.size()) return 0;
+  const TDatosMonedaVenta& moneda = captura.Monedas[captura.MonedaSeleccionada];
+  const auto r = [&](double valor) { return RedondearConMascara(valor, formatoNumero); };
+  double efectivo = r(*tecleado * moneda.ValorTipoCambio);
+  if (r(*tecleado) == r(moneda.ImporteAPagar)) efectivo = r(efectivo + moneda.DRTipoCambio);
+  return efectivo;
+}
+
+SumaPagoAgil SumaFormasPago(const CapturaPagoAgil& captura, const QString& claveMonedaBase,
+                            const ContextoCaja& caja) {
+  SumaPagoAgil suma;
+  suma.Valido = LeerImporteAgil(captura.Efectivo).has_value();
+  suma.Total = EfectivoMonedaBase(captura, caja.FormatoNumero);
+  for (const TFormaPagoAgil& forma : captura.Formas) suma.Total += forma.Importe;
+  suma.Total = RedondearConMascara(suma.Total, caja.FormatoNumero);
+  suma.TextoMonedaBase = FormatearNumero(suma.Total, MascaraMoneda(caja));
+  if (captura.MonedaSeleccionada >= 0 && captura.MonedaSeleccionada < captura.Monedas.size()) {
+    const TDatosMonedaVenta& moneda = captura.Monedas[captura.MonedaSeleccionada];
+    if (moneda.Moneda.Clave != claveMonedaBase && moneda.ValorTipoCambio > 0)
+      suma.TextoMonedaExtranjera = FormatearNumero(suma.Total / moneda.ValorTipoCambio, MascaraMoneda(caja));
+  }
+  return suma;
+}
+
+TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const CapturaPagoAgil& captura,
+                          const ContextoCaja& caja, const QDateTime& ahora) {
+  const auto r = [&](double valor) { return RedondearConMascara(valor, caja.FormatoNumero); };
+  const std::optional<double> tecleado = LeerImporteAgil(captura.Efectivo);
+  if (!tecleado) return Rechazo(QStringLiteral("La cadena de entrada no tiene el formato correcto."));
+  const bool hayMoneda =
+      captura.MonedaSeleccionada >= 0 && captura.MonedaSeleccionada < captura.Monedas.size();
+  if (*tecleado > 0 && !hayMoneda) return Rechazo(QStringLiteral("Seleccione una moneda"));
+
+  const double saldo = pedido.Saldo;
+  const double efectivo = EfectivoMonedaBase(captura, caja.FormatoNumero);
+  double otros = 0;
+  QStringList sinReferencia;
+  for (const TFormaPagoAgil& forma : captura.Formas) {
+    otros += forma.Importe;
+    if (forma.Importe > 0 && forma.UsaReferencia && forma.Referencia.trimmed().isEmpty())
+      sinReferencia.append(forma.FormaPago);
+  }
+  otros = r(otros);
+  if (otros > 0 && !sinReferencia.isEmpty())
+    return Rechazo(QStringLiteral("La Referencia de los pagos: ") + sinReferencia.join(QStringLiteral(", ")) +
+                   QStringLiteral(" es obligatoria."));
+  if (r(otros + efectivo) <= 0) return Rechazo(QStringLiteral("El importe imgresado debe ser mayor a 0"));
+  if (otros > 0 && otros > r(saldo))
+    return Rechazo(QStringLiteral(
+        "El pago no puede ser efectuado. No se puede dar cambio del pago con otro método que no "
+        "sea efectivo."));
+
+  const double resta = r(saldo - otros - efectivo);
+  const double cambio = resta <= 0 ? -resta : 0;
+  const double nuevoSaldo = resta <= 0 ? 0 : resta;
+
+  TPedido pagado = pedido;
+  pagado.Saldo = r(nuevoSaldo);
+  pagado.IdEstatus = kIdEstatusPagado;
+  try {
+    bd::Transaccion transaccion(conexion);
+    if (!ExisteCargo(conexion, pedido.IdPedido)) {
+      MovimientoCargo cargo;
+      cargo.Importe = r(pedido.ImporteTotal);
+      cargo.IdVenta = pedido.IdPedido;
+      cargo.NumeroOrden = pedido.NumeroOrden;
+      cargo.ValorTipoCambio = pedido.ValorTipoCambio;
+      cargo.ClaveMoneda = pedido.ClaveMoneda;
+      cargo.Fecha = ahora;
+      AgregarCargoVenta(conexion, cargo);
+    }
+    MovimientoPago base;
+    base.IdVenta = pedido.IdPedido;
+    base.NumeroOrden = pedido.NumeroOrden;
+    base.IdAlmacen = pedido.IdAlmacen;
+    base.Efectivo = true;  // every quick-sale row waits to be sent
+    base.Fecha = ahora;
+    if (efectivo > 0) {
+      const TDatosMonedaVenta& moneda = captura.Monedas[captura.MonedaSeleccionada];
+      MovimientoPago pago = base;
+      pago.TipoPago = kTipoPagoEfectivo;
+      pago.Cambio = cambio;
+      // A foreign cash row keeps what was handed over, in its currency.
+      const bool extranjera = moneda.Moneda.Clave != pedido.ClaveMonedaBase;
+      pago.Importe = extranjera ? r(*tecleado) : efectivo;
+      pago.ValorTipoCambio = r(moneda.ValorTipoCambio);
+      pago.ClaveMoneda = moneda.Moneda.Clave;
+      if (moneda.Moneda.Clave != pedido.ClaveMoneda) pago.MonedaExtranjera = moneda.Moneda.Descripcion;
+      AgregarMovimientoPago(conexion, pago);
+    }
+    for (const TFormaPagoAgil& forma : captura.Formas) {
+      if (forma.Importe <= 0) continue;
+      MovimientoPago pago = base;
+      pago.TipoPago = forma.FormaPago;
+      pago.Importe = r(forma.Importe);
+      pago.ReferenciaFormaPago = forma.Referencia;
+      pago.ValorTipoCambio = forma.ValorTipoCambio;
+      pago.ClaveMoneda = forma.ClaveMoneda;
+      AgregarMovimientoPago(conexion, pago);
+    }
+    MarcarVentaComoPagada(conexion, pagado, ahora);
+    transaccion.Confirmar();
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(
+        QStringLiteral("Ocurrió un erro al intentar pagar la venta LNPedidos.PagarVentaAgil: ") +
+        QString::fromUtf8(e.what()));
+    return Rechazo(kErrorPagoAgil);
+  }
+  pedido = pagado;
+  TRespuesta respuesta;
+  respuesta.IdRespuesta = 0;
+  respuesta.MensajeRespuesta = QStringLiteral("Éxito");
+  respuesta.ValorRespuesta = FormatearNumero(cambio, MascaraNumero(caja));
+  return respuesta;
 }
 
 }  // namespace zarvo

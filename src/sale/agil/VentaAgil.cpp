@@ -1,11 +1,169 @@
 #include "sale/agil/VentaAgil.h"
 
+#include <QRegularExpression>
+#include <cmath>
+#include <stdexcept>
+
+#include "core/Logs.h"
+#include "core/formats/Fechas.h"
+#include "core/formats/Mascaras.h"
+#include "core/modules/LNPermisosOperacion.h"
+#include "core/store/BaseDatos.h"
+#include "payment/EscrituraPedido.h"
+#include "payment/LNMonedas.h"
+#include "payment/LNPedidos.h"
+#include "payment/LNPedidosDetalle.h"
+#include "payment/LNTiposCambio.h"
+#include "sale/Bascula.h"
+#include "sale/CatalogoVenta.h"
+#include "sale/ExistenciasVenta.h"
+#include "sale/LNClientes.h"
+#include "sale/LNProductos.h"
+#include "sale/Promociones.h"
+
 namespace zarvo {
 
+namespace {
+
+using Estado = ResultadoAgil::Estado;
+
+const QString kMascaraPorcentaje = QStringLiteral("###0.00");
+const QString kErrorGuardarLinea =
+    QStringLiteral("Ocurrio un error al registrar el producto en el detalle de la venta");
+
+ResultadoAgil Rechazo(const QString& mensaje, bool limpiarEdit = false) {
+  ResultadoAgil r;
+  r.estado = Estado::Rechazado;
+  r.Mensaje = mensaje;
+  r.LimpiarEdit = limpiarEdit;
+  return r;
+}
+
+TRespuesta Respuesta(int id, const QString& mensaje) {
+  TRespuesta r;
+  r.IdRespuesta = id;
+  r.MensajeRespuesta = mensaje;
+  return r;
+}
+
+// A plain non-negative number: digits with at most one point.
+std::optional<double> LeerValor(const QString& texto) {
+  static const QRegularExpression kNumero(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
+  const QString limpio = texto.trimmed();
+  if (!kNumero.match(limpio).hasMatch()) return std::nullopt;
+  const double valor = limpio.toDouble();
+  if (!std::isfinite(valor)) return std::nullopt;
+  return valor;
+}
+
+// A refused step inside a unit of work: its message reaches the cashier.
+void Exigir(const TRespuesta& respuesta) {
+  if (respuesta.IdRespuesta != 0) throw std::runtime_error(respuesta.MensajeRespuesta.toStdString());
+}
+
+// What the store keeps of a line; a line whose stored values stay is not written again.
+bool MismosValores(const LineaVenta& a, const LineaVenta& b) {
+  return a.Cantidad == b.Cantidad && a.PrecioUnitario == b.PrecioUnitario && a.SubTotal == b.SubTotal &&
+         a.Importe == b.Importe && a.ImporteDescuento == b.ImporteDescuento &&
+         a.PorcentajeLinea() == b.PorcentajeLinea() && a.Observaciones == b.Observaciones &&
+         a.PrecioUnitarioOriginal == b.PrecioUnitarioOriginal;
+}
+
+TPedidoDetalle ComoDetalle(const LineaVenta& linea) {
+  TPedidoDetalle d = linea.ComoPedidoDetalle();
+  d.PorcentajeDescuento = linea.PorcentajeLinea();
+  return d;
+}
+
+LineaVenta LineaDeDetalle(const TPedidoDetalle& d, const TProducto& producto) {
+  LineaVenta l;
+  l.IdProducto = d.IdProducto;
+  l.Codigo = producto.NumeroProducto;
+  l.Descripcion = producto.Descripcion;
+  l.Cantidad = d.Cantidad;
+  l.UsaUnidades = !d.ClaveUnidad.isEmpty();
+  l.ClaveUnidad = d.ClaveUnidad;
+  l.ClaveUnidadBase = d.ClaveUnidadBase;
+  l.FactorConversion = d.CantidadBase > 0 ? d.Cantidad / d.CantidadBase : 1;
+  l.PrecioUnitarioOriginal = d.PrecioUnitarioOriginal > 0 ? d.PrecioUnitarioOriginal : d.PrecioUnitario;
+  l.ValorTipoCambioPrecio = d.ValorTipoCambioPrecio > 0 ? d.ValorTipoCambioPrecio : 1;
+  l.PorcentajeDescuento = d.PorcentajeDescuento;
+  l.DescuentoEditado = d.PorcentajeDescuento > 0;
+  l.IdPaquete = d.IdPaquete;
+  l.IdProdCapa = d.IdProdCapa;
+  l.IdProdCaracteristica = d.IdProdCaracteristica;
+  l.Observaciones = d.Observaciones;
+  l.IdDetalleLocal = d.IdDetalleLocal;
+  l.IdDetallePedido = d.IdDetallePedido;
+  l.IdPedido = d.IdPedido;
+  l.PrecioUnitario = d.PrecioUnitario;
+  l.SubTotal = d.SubTotal;
+  l.Importe = d.Total;
+  l.Impuestos = d.Total - d.SubTotal;
+  l.ImporteDescuento = d.ImporteDescuento;
+  return l;
+}
+
+TPedido LeerPedido(bd::Conexion& conexion, int idPedido) {
+  TPedido p;
+  bd::Sentencia s = conexion.Preparar("SELECT * FROM IdsPedidos WHERE ID = :PID");
+  s.Enlazar("PID", idPedido);
+  if (!s.Siguiente()) return p;
+  p.IdPedido = s.Entero("ID");
+  p.Fecha = s.Texto("Fecha");
+  p.IdEstatus = s.Texto("IdEstatus").toInt();
+  p.IdCliente = s.Entero("IDCliente");
+  p.ImporteTotal = s.Real("ImporteTotal");
+  p.Saldo = s.Real("Saldo");
+  p.NumeroOrden = s.Texto("NumeroOrden");
+  p.Serie = s.Texto("Serie");
+  p.Folio = s.Texto("FolioVenta");
+  p.IdCaja = s.Entero("IdCaja");
+  p.ObservacionesPedido = s.Texto("ObservacionesPedido");
+  p.IdAlmacen = s.Entero("IdAlmacen");
+  p.PorcDescuentoGlobal = s.Real("PorcDescuentoGlobal");
+  p.IdEmpresa = s.Entero("IdEmpresa");
+  p.DescuentoTotal = s.Real("DescuentoTotal");
+  p.IdVendedor = s.Entero("IdVendedor");
+  p.ClaveMoneda = s.Texto("ClaveMoneda");
+  p.ValorTipoCambio = s.Real("ValorTipoCambio");
+  p.ClaveMonedaBase = s.Texto("ClaveMonedaBase");
+  p.Referencia = s.Texto("Referencia");
+  return p;
+}
+
+void ActualizarDatosVentaActualAgil(bd::Conexion& conexion, const TPedido& pedido) {
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsPedidos SET ImporteTotal = :PImporteTotal, Saldo = :PSaldo, DescuentoTotal = "
+      ":PDescuentoTotal, "
+      "PorcDescuentoGlobal = :PPorcDescuentoGlobal WHERE ID = :PID");
+  s.Enlazar("PImporteTotal", pedido.ImporteTotal)
+      .Enlazar("PSaldo", pedido.Saldo)
+      .Enlazar("PDescuentoTotal", pedido.DescuentoTotal)
+      .Enlazar("PPorcDescuentoGlobal", pedido.PorcDescuentoGlobal)
+      .Enlazar("PID", pedido.IdPedido);
+  s.Ejecutar();
+  if (conexion.FilasAfectadas() != 1)
+    throw std::runtime_error("la venta " + std::to_string(pedido.IdPedido) + " no existe");
+}
+
+void ActualizarReferenciaPedido(bd::Conexion& conexion, int idPedido, const QString& referencia) {
+  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Referencia = :PReferencia WHERE ID = :PID");
+  s.Enlazar("PReferencia", referencia).Enlazar("PID", idPedido);
+  s.Ejecutar();
+  if (conexion.FilasAfectadas() != 1)
+    throw std::runtime_error("la venta " + std::to_string(idPedido) + " no existe");
+}
+
+}  // namespace
+
 struct LNVentaAgil::Privado {
-  explicit Privado(CatalogoVenta& catalogo, TiposCambioVenta& tiposCambio, const ContextoCaja& caja)
+  Privado(CatalogoVenta& catalogo, TiposCambioVenta& tiposCambio, const ContextoCaja& caja)
       : venta(catalogo, tiposCambio, caja) {}
-  Venta venta;
+  Venta venta;  // the calculator, with the customer, currency and discounts
+  EstadoPromociones promociones;
+  ExistenciasVenta* existencias = nullptr;
+  std::function<QDateTime()> reloj = [] { return QDateTime::currentDateTime(); };
 };
 
 LNVentaAgil::LNVentaAgil(bd::Conexion& conexion, CatalogoVenta& catalogo, TiposCambioVenta& tiposCambio,
@@ -18,39 +176,727 @@ LNVentaAgil::LNVentaAgil(bd::Conexion& conexion, CatalogoVenta& catalogo, TiposC
 
 LNVentaAgil::~LNVentaAgil() = default;
 
-void LNVentaAgil::EstablecerReloj(std::function<QDateTime()> reloj) { p_->venta.EstablecerReloj(reloj); }
+void LNVentaAgil::EstablecerReloj(std::function<QDateTime()> reloj) {
+  p_->reloj = reloj;
+  p_->venta.EstablecerReloj(std::move(reloj));
+}
+
 void LNVentaAgil::EstablecerCatalogoPromociones(CatalogoPromociones* promociones) {
   p_->venta.EstablecerCatalogoPromociones(promociones);
 }
+
 void LNVentaAgil::EstablecerExistencias(ExistenciasVenta& existencias) {
+  p_->existencias = &existencias;
   p_->venta.EstablecerExistencias(existencias);
 }
-ResultadoAgil LNVentaAgil::EstablecerCliente(const ClienteVenta&, const TMoneda&) { return {}; }
-void LNVentaAgil::AceptarTipoCambio(const QString&, int, double) {}
-TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString&) { return {}; }
-void LNVentaAgil::LimpiarVentaAgil() {}
-ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil&) { return {}; }
-ResultadoAgil LNVentaAgil::AgregarSeleccion(const SeleccionExistencias&, const QList<double>&) { return {}; }
-TPedido LNVentaAgil::Agregar(const QDateTime&) { return {}; }
-TRespuesta LNVentaAgil::CargarVentaAgil(int) { return {}; }
-TRespuesta LNVentaAgil::CancelarVentaAgil() { return {}; }
-TRespuesta LNVentaAgil::EliminarProductoVentaAgil(int) { return {}; }
-Autorizacion LNVentaAgil::AutorizarAccion(AccionAgil, bool) { return Autorizacion::Negada; }
-std::optional<ModalValorAgil> LNVentaAgil::AbrirValor(ValorAgil, int) const { return std::nullopt; }
-ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil, const QString&, int) { return {}; }
-TRespuesta LNVentaAgil::ActualizarReferencia(const QString&) { return {}; }
-TRespuesta LNVentaAgil::ActualizarObservacionesVenta(const QString&) { return {}; }
-void LNVentaAgil::EstablecerObservacionesDetalle(const QString& o) { observacionesDetalle_ = o; }
-QList<RenglonAgil> LNVentaAgil::Renglones() const { return {}; }
-void LNVentaAgil::SeleccionarRenglon(int renglon) { renglonSeleccionado_ = renglon; }
-int LNVentaAgil::IdDetalleSeleccionado() const { return 0; }
-ArticulosAgil LNVentaAgil::Articulos() const { return {}; }
-QString LNVentaAgil::TextoTotal() const { return {}; }
-TotalesVenta LNVentaAgil::Totales() const { return {}; }
+
+QDateTime LNVentaAgil::Ahora() const { return p_->reloj(); }
+
+double LNVentaAgil::R(double valor) const { return RedondearConMascara(valor, caja_.FormatoNumero); }
+
 const ClienteVenta& LNVentaAgil::Cliente() const { return p_->venta.Cliente(); }
 double LNVentaAgil::TipoCambioCliente() const { return p_->venta.TipoCambioVenta(); }
-bool LNVentaAgil::PuedePagar() const { return false; }
 
-QString DamePesoVentaAgil(CatalogoVenta&, const QString&, std::optional<double>) { return {}; }
+ResultadoAgil LNVentaAgil::EstablecerCliente(const ClienteVenta& cliente, const TMoneda& monedaCliente,
+                                             double descuentoCliente) {
+  LimpiarVentaAgil();
+  Venta& venta = p_->venta;
+  venta.EstablecerCliente(cliente);
+  venta.EstablecerDescuentoCategoriaPrecio(descuentoCliente);
+  monedaCliente_ = monedaCliente;
+  tipoCambioEditable_ = true;
+  const ResultadoVenta moneda = venta.EstablecerMonedaVenta(monedaCliente);
+  ResultadoAgil r;
+  if (moneda.estado == ResultadoVenta::Estado::SolicitarTipoCambio) {
+    r.estado = Estado::SolicitarTipoCambio;
+    r.ContextoTipoCambio = moneda.ContextoTipoCambio;
+    r.MonedaTipoCambio = moneda.MonedaTipoCambio;
+    return r;
+  }
+  r.estado = Estado::Modificado;
+  return r;
+}
+
+void LNVentaAgil::AceptarTipoCambio(const QString& contexto, int idTipoCambio, double valor) {
+  // The list's rate is read again at each entry; only the sale's is kept here.
+  if (contexto == kContextoTipoCambioCliente) p_->venta.AceptarTipoCambioVenta(idTipoCambio, valor);
+}
+
+TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
+  if (!tipoCambioEditable_)
+    return Respuesta(-1, QStringLiteral("El tipo de cambio de una venta cargada no se modifica"));
+  bool ok = false;
+  const double valor = texto.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(valor))
+    return Respuesta(-1, QStringLiteral("Favor de ingresar un valor válido!"));
+  if (valor <= 0) return Respuesta(-1, QStringLiteral("Favor de ingresar una cantidad mayr a 0!"));
+  const double anterior = p_->venta.TipoCambioVenta();
+  if (valor == anterior) return Respuesta(0, QStringLiteral("Éxito"));
+  LNTiposCambio tipos(conexion_, caja_, p_->reloj);
+  const int idActual = p_->venta.IdTipoCambioVenta();
+  int id = idActual;
+  if (idActual <= 0) {
+    const TResultadoTipoCambio nuevo = tipos.AgregarTipoCambio(monedaCliente_, valor);
+    if (nuevo.IdTipoCambio <= 0) return Respuesta(-1, QStringLiteral("No se pudo guardar el tipo de cambio"));
+    id = nuevo.IdTipoCambio;
+  } else {
+    const TRespuesta r = tipos.ModificarValorTipoCambio(idActual, valor);
+    if (r.IdRespuesta != 0) return r;
+  }
+  p_->venta.AceptarTipoCambioVenta(id, valor);
+  EscribirLogOperaciones(
+      QStringLiteral("Se modificó el tipo de cambio %1 en pantalla Venta Ágil de %2 a %3")
+          .arg(monedaCliente_.Clave, QString::number(anterior, 'g', 15), QString::number(valor, 'g', 15)));
+  return Respuesta(0, QStringLiteral("Éxito"));
+}
+
+void LNVentaAgil::LimpiarVentaAgil() {
+  pedido_ = TPedido{};
+  detalle_.clear();
+  p_->promociones = {};
+  renglonSeleccionado_ = -1;
+  referencia_.clear();
+  observacionesDetalle_.clear();
+  // A loaded sale brought its own global discount and rate.
+  p_->venta.EstablecerDescuentoGlobal(QStringLiteral("0"));
+  if (!tipoCambioEditable_) {
+    tipoCambioEditable_ = true;
+    p_->venta.EstablecerMonedaVenta(monedaCliente_);
+  }
+}
+
+int LNVentaAgil::IndiceLinea(int idDetalleLocal) const {
+  if (idDetalleLocal <= 0) return -1;
+  for (int i = detalle_.size() - 1; i >= 0; --i)
+    if (detalle_[i].Linea.IdDetalleLocal == idDetalleLocal) return i;
+  return -1;
+}
+
+int LNVentaAgil::IndiceIgual(const DetalleAgil& detalle, const LineaVenta& nueva) const {
+  // The promotion's mark is the calculator's, not the cashier's remark.
+  const QString observaciones = MarcarPromocion(nueva.Observaciones, false);
+  for (int i = detalle.size() - 1; i >= 0; --i) {
+    if (detalle[i].Baja) continue;
+    const LineaVenta& l = detalle[i].Linea;
+    if (l.IdProducto == nueva.IdProducto && R(l.PrecioUnitarioOriginal) == R(nueva.PrecioUnitarioOriginal) &&
+        l.IdPaquete == nueva.IdPaquete && l.IdProdCaracteristica == nueva.IdProdCaracteristica &&
+        l.IdProdCapa == nueva.IdProdCapa && l.ClaveUnidad == nueva.ClaveUnidad &&
+        l.ClaveUnidadBase == nueva.ClaveUnidadBase && l.FactorConversion == nueva.FactorConversion &&
+        l.ValorTipoCambioPrecio == nueva.ValorTipoCambioPrecio &&
+        MarcarPromocion(l.Observaciones, false) == observaciones)
+      return i;
+  }
+  return -1;
+}
+
+bool LNVentaAgil::Calcular(DetalleAgil& detalle) {
+  DetalleVenta vivas;
+  for (const LineaAgil& l : detalle)
+    if (!l.Baja) vivas.append(l.Linea);
+  EstadoPromociones estado;
+  if (!p_->venta.CalcularDetalle(vivas, estado)) return false;
+  int j = 0;
+  for (LineaAgil& l : detalle)
+    if (!l.Baja) l.Linea = vivas[j++];
+  p_->promociones = std::move(estado);
+  return true;
+}
+
+void LNVentaAgil::SumarTotales(TPedido& pedido, const DetalleAgil& detalle) const {
+  double total = 0, descuento = 0;
+  for (const LineaAgil& l : detalle) {
+    if (l.Baja) continue;
+    total += l.Linea.Importe;
+    descuento += l.Linea.ImporteDescuento;
+  }
+  pedido.ImporteTotal = R(total);
+  pedido.DescuentoTotal = R(descuento);
+  pedido.Saldo = pedido.ImporteTotal;
+  pedido.PorcDescuentoGlobal = p_->venta.PorcDescuentoGlobalVenta();
+}
+
+void LNVentaAgil::GuardarCambios(const DetalleAgil& antes, const DetalleAgil& despues,
+                                 const TPedido& pedido) {
+  APedidoDetalle cambiadas;
+  for (int i = 0; i < despues.size(); ++i) {
+    const LineaVenta& linea = despues[i].Linea;
+    if (despues[i].Baja || linea.IdDetalleLocal <= 0) continue;
+    if (i < antes.size() && MismosValores(antes[i].Linea, linea)) continue;
+    cambiadas.append(ComoDetalle(linea));
+  }
+  if (!cambiadas.isEmpty()) Exigir(ModificarPedidoDetalle(conexion_, cambiadas, pedido.IdPedido));
+  ActualizarDatosVentaActualAgil(conexion_, pedido);
+}
+
+void LNVentaAgil::MoverExistencia(const LineaVenta& linea, bool devolver) {
+  if (!p_->existencias || (linea.IdProdCapa <= 0 && linea.IdProdCaracteristica <= 0)) return;
+  const OrigenExistencia origen =
+      linea.IdProdCapa > 0 ? OrigenExistencia::Capa : OrigenExistencia::Caracteristica;
+  const int id = linea.IdProdCapa > 0 ? linea.IdProdCapa : linea.IdProdCaracteristica;
+  if (devolver)
+    p_->existencias->Aumentar(origen, id, linea.CantidadBase());
+  else
+    p_->existencias->Descontar(origen, id, linea.CantidadBase());
+}
+
+TPedido LNVentaAgil::Agregar(const QDateTime& ahora) {
+  try {
+    const bool global = caja_.EmpresaActual.FacturacionGlobal;
+    DatosPedido datos;
+    datos.IdEstatus = kIdEstatusAbierto;
+    datos.IdCliente = Cliente().IdCliente;
+    datos.IdVendedor = caja_.CajaActual.IdUsuarioVendedor;
+    datos.Serie = global ? caja_.CajaActual.SerieVenta : caja_.CajaActual.SerieFactura;
+    datos.Folio = global ? caja_.CajaActual.FolioVenta : caja_.CajaActual.FolioFactura;
+    datos.ClaveMoneda = p_->venta.ClaveMonedaVenta();
+    datos.ValorTipoCambio = p_->venta.TipoCambioVenta();
+    datos.IdCaja = caja_.CajaActual.IdCaja;
+    datos.IdAlmacen = caja_.AlmacenActual.IdAlmacen;
+    datos.IdEmpresa = caja_.IdEmpresaActual;
+    datos.FacturacionGlobal = global;
+    datos.ClaveMonedaBase = caja_.ClaveMonedaEmpresa;
+    datos.Ahora = ahora;
+
+    bd::Transaccion transaccion(conexion_);
+    const PedidoEscrito escrito = EscribirPedido(conexion_, datos);
+    ActualizarReferenciaPedido(conexion_, escrito.IdPedido, referencia_);
+    transaccion.Confirmar();
+
+    TPedido pedido;
+    pedido.IdPedido = escrito.IdPedido;
+    pedido.Fecha = DateTimeToTextoAMD(ahora);
+    pedido.IdEstatus = kIdEstatusAbierto;
+    pedido.IdCliente = datos.IdCliente;
+    pedido.NumeroOrden = escrito.NumeroOrden;
+    pedido.Serie = datos.Serie;
+    pedido.Folio = escrito.Folio;
+    pedido.IdCaja = datos.IdCaja;
+    pedido.IdAlmacen = datos.IdAlmacen;
+    pedido.IdEmpresa = datos.IdEmpresa;
+    pedido.IdVendedor = datos.IdVendedor;
+    pedido.ClaveMoneda = datos.ClaveMoneda;
+    pedido.ValorTipoCambio = datos.ValorTipoCambio;
+    pedido.ClaveMonedaBase = datos.ClaveMonedaBase;
+    pedido.Referencia = referencia_;
+    return pedido;
+  } catch (const ErrorPasoVenta& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al crear el encabezado de la venta LNVentaAgil.Agregar: ") +
+                           e.Contexto() + QString::fromUtf8(e.what()));
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al crear el encabezado de la venta LNVentaAgil.Agregar: ") +
+                           QString::fromUtf8(e.what()));
+  }
+  return TPedido{};
+}
+
+ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil& entrada) {
+  const QString texto = entrada.Texto.trimmed();
+  if (texto.isEmpty()) return {};
+  if (pedido_.IdEstatus == kIdEstatusPagado || pedido_.IdEstatus == kIdEstatusCancelado) LimpiarVentaAgil();
+  if (Cliente().IdCliente <= 0) return Rechazo(QStringLiteral("Indique un Cliente"));
+
+  // The "*" rule: quantity first, then the code.
+  double cantidad = 1;
+  QString codigo = texto;
+  const QStringList partes = texto.split(QLatin1Char('*'));
+  if (partes.size() >= 2) {
+    const std::optional<double> leida = LeerValor(partes[0]);
+    if (!leida || R(*leida) <= 0) return Rechazo(kCantidadMayorCeroAgil);
+    cantidad = R(*leida);
+    codigo = partes[1].trimmed();
+  }
+  if (codigo.isEmpty()) return Rechazo(QStringLiteral("No se encontró el producto"), true);
+
+  // A new sale takes today's rate of its currency; a loaded one keeps its own.
+  if (tipoCambioEditable_ && monedaCliente_.IdMoneda > 0 &&
+      monedaCliente_.IdMoneda != caja_.IdMonedaEmpresa) {
+    const TResultadoTipoCambio tipo = tiposCambio_.TipoCambioHoy(monedaCliente_);
+    if (!tipo.Vigente || tipo.Valor <= 0) {
+      ResultadoAgil r;
+      r.estado = Estado::SolicitarTipoCambio;
+      r.ContextoTipoCambio = kContextoTipoCambioCliente;
+      r.MonedaTipoCambio = monedaCliente_;
+      return r;
+    }
+    if (pedido_.IdPedido <= 0) p_->venta.AceptarTipoCambioVenta(tipo.IdTipoCambio, tipo.Valor);
+  }
+
+  TProducto producto = entrada.Elegido;
+  if (producto.IdProducto <= 0) {
+    AProducto varios = catalogo_.ProductosPorNumeroPorCodigo(codigo);
+    if (varios.size() > 1) {
+      ResultadoAgil r;
+      r.estado = Estado::ProductosMismoCodigo;
+      r.Productos = varios;
+      return r;
+    }
+    if (varios.size() == 1) producto = varios.first();
+    if (producto.IdProducto <= 0) producto = catalogo_.ProductoPorNumero(codigo);
+    if (producto.IdProducto <= 0) producto = catalogo_.ProductoPorCodigo(codigo.toUpper());
+  }
+  if (producto.IdProducto <= 0) return Rechazo(QStringLiteral("No se encontró el producto"), true);
+
+  if (producto.UsaUnidades && entrada.ClaveUnidad.isEmpty()) {
+    const TUnidadProducto unidad = catalogo_.UnidadProducto(producto);
+    ResultadoAgil r;
+    r.estado = Estado::ElegirUnidad;
+    r.Producto = producto;
+    if (!unidad.UnidadVenta.ClaveUnidad.isEmpty()) r.Unidades.append(unidad.UnidadVenta.ClaveUnidad);
+    if (!unidad.UnidadBase.ClaveUnidad.isEmpty() && !r.Unidades.contains(unidad.UnidadBase.ClaveUnidad))
+      r.Unidades.append(unidad.UnidadBase.ClaveUnidad);
+    if (r.Unidades.isEmpty()) r.Unidades.append(producto.Unidad);
+    return r;
+  }
+  if (const std::optional<QString> restriccion = catalogo_.RestriccionHorario(producto.IdCategoria, Ahora()))
+    return Rechazo(*restriccion, true);
+
+  if (producto.UsaUnidades && entrada.PesoBascula) {
+    const TUnidadProducto unidad = catalogo_.UnidadProducto(producto);
+    if (unidad.UnidadVenta.UsaBascula)
+      cantidad = R(CantidadPesada(*entrada.PesoBascula, unidad.FactorConversion));
+    if (cantidad <= 0) return Rechazo(kCantidadMayorCeroAgil);
+  }
+
+  LineaVenta nueva;
+  const ResultadoVenta preparada = p_->venta.PrepararLinea(producto, cantidad, entrada.ClaveUnidad, nueva);
+  if (preparada.estado == ResultadoVenta::Estado::SolicitarTipoCambio) {
+    ResultadoAgil r;
+    r.estado = Estado::SolicitarTipoCambio;
+    r.ContextoTipoCambio = preparada.ContextoTipoCambio;
+    r.MonedaTipoCambio = preparada.MonedaTipoCambio;
+    return r;
+  }
+  if (!preparada.Aceptado()) return Rechazo(preparada.Mensaje, true);
+
+  if (p_->existencias && (ControlPorCapas(producto.ControlExistencias) ||
+                          ControlPorCaracteristicas(producto.ControlExistencias))) {
+    ResultadoAgil r;
+    r.estado = Estado::SeleccionarExistencias;
+    r.Producto = producto;
+    SeleccionExistencias& s = r.Seleccion;
+    s.Producto = producto;
+    s.Factor = nueva.FactorConversion;
+    if (ControlPorCapas(producto.ControlExistencias)) {
+      s.Origen = OrigenExistencia::Capa;
+      for (const CapaProducto& capa : p_->existencias->CapasProducto(producto.IdProducto))
+        if (capa.Existencia.value_or(0) > 0) s.Capas.append(capa);
+    } else {
+      s.Origen = OrigenExistencia::Caracteristica;
+      for (const CaracteristicaProducto& c : p_->existencias->CaracteristicasProducto(producto.IdProducto))
+        if (c.Existencia.value_or(0) > 0) s.Caracteristicas.append(c);
+    }
+    if (s.Filas() == 0)
+      return Rechazo(QStringLiteral("El producto no se puede surtir por falta de Existencia."));
+    return r;
+  }
+  nueva.Observaciones = observacionesDetalle_.trimmed();
+  return AgregarLinea(std::move(nueva));
+}
+
+ResultadoAgil LNVentaAgil::AgregarSeleccion(const SeleccionExistencias& seleccion,
+                                            const QList<double>& cantidades) {
+  ResultadoAgil ultimo = Rechazo(kCantidadMayorCeroAgil);
+  for (int i = 0; i < seleccion.Filas() && i < cantidades.size(); ++i) {
+    if (cantidades[i] <= 0) continue;
+    LineaVenta nueva;
+    const ResultadoVenta preparada = p_->venta.PrepararLinea(seleccion.Producto, R(cantidades[i]), {}, nueva);
+    if (!preparada.Aceptado()) return Rechazo(preparada.Mensaje);
+    if (seleccion.Origen == OrigenExistencia::Capa)
+      nueva.IdProdCapa = seleccion.Capas[i].IdProductoCapa;
+    else
+      nueva.IdProdCaracteristica = seleccion.Caracteristicas[i].IdProductoCaracteristica;
+    nueva.Observaciones = observacionesDetalle_.trimmed();
+    ultimo = AgregarLinea(std::move(nueva));
+    if (!ultimo.Aceptado()) return ultimo;
+  }
+  return ultimo;
+}
+
+ResultadoAgil LNVentaAgil::AgregarLinea(LineaVenta nueva) {
+  // The order is created only now: a refused entry uses no folio.
+  if (pedido_.IdPedido <= 0) {
+    const TPedido pedido = Agregar(Ahora());
+    if (pedido.IdPedido <= 0) return Rechazo(kErrorRegistrarVentaAgil, true);
+    pedido_ = pedido;
+  }
+  nueva.IdPedido = pedido_.IdPedido;
+  DetalleAgil detalle = detalle_;
+  const int igual = IndiceIgual(detalle, nueva);
+  if (igual >= 0) {
+    LineaVenta& existente = detalle[igual].Linea;
+    existente.Cantidad = R(existente.Cantidad + nueva.Cantidad);
+  } else {
+    detalle.append(LineaAgil{nueva, false});
+  }
+  const EstadoPromociones promocionesAntes = p_->promociones;
+  if (!Calcular(detalle)) {
+    ResultadoAgil r;
+    r.estado = Estado::SolicitarTipoCambio;
+    r.ContextoTipoCambio = kContextoTipoCambioCliente;
+    r.MonedaTipoCambio = monedaCliente_;
+    return r;
+  }
+  TPedido pedido = pedido_;
+  SumarTotales(pedido, detalle);
+  try {
+    bd::Transaccion transaccion(conexion_);
+    if (igual < 0) {
+      LineaVenta& linea = detalle.last().Linea;
+      Exigir(AgregarPedidoDetalle(conexion_, {ComoDetalle(linea)}, pedido.IdPedido));
+      linea.IdDetalleLocal = static_cast<int>(conexion_.UltimoIdInsertado());
+      MoverExistencia(linea, false);
+    } else {
+      LineaVenta agregada = nueva;
+      MoverExistencia(agregada, false);
+    }
+    GuardarCambios(detalle_, detalle, pedido);
+    transaccion.Confirmar();
+  } catch (const std::exception& e) {
+    p_->promociones = promocionesAntes;
+    EscribirLogExcepciones(
+        QStringLiteral("Error al registrar el producto en la venta LNVentaAgil.AgregarLinea: ") +
+        QString::fromUtf8(e.what()));
+    return Rechazo(kErrorGuardarLinea, true);
+  }
+  detalle_ = std::move(detalle);
+  pedido_ = pedido;
+  observacionesDetalle_.clear();
+  ResultadoAgil r;
+  r.estado = igual >= 0 ? Estado::Agrupado : Estado::Agregado;
+  r.IdDetalleLocal = detalle_[igual >= 0 ? igual : detalle_.size() - 1].Linea.IdDetalleLocal;
+  r.LimpiarEdit = true;
+  // The new or grown line's row is the selected one.
+  const QList<RenglonAgil> renglones = Renglones();
+  for (int i = renglones.size() - 1; i >= 0; --i)
+    if (renglones[i].IdDetalleLocal == r.IdDetalleLocal && !renglones[i].Baja) {
+      renglonSeleccionado_ = i;
+      break;
+    }
+  return r;
+}
+
+TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
+  LimpiarVentaAgil();
+  try {
+    TPedido pedido = LeerPedido(conexion_, idPedido);
+    if (pedido.IdPedido < 1) return Respuesta(-1, kErrorCargarVentaAgil);
+    const APedidoDetalle lineas = ObtenerDetallesPedido(conexion_, idPedido);
+    const TCliente cliente = ObtenerClientePorIdCliente(conexion_, pedido.IdCliente);
+    if (cliente.IdCliente < 1) return Respuesta(-1, kErrorCargarVentaAgil);
+    const TMoneda moneda = Obte4nerMonedaPorIdMoneda(conexion_, cliente.IdMoneda, caja_.IdEmpresaActual);
+    if (moneda.IdMoneda < 1) return Respuesta(-1, kErrorCargarVentaAgil);
+
+    ClienteVenta elegido;
+    elegido.IdCliente = cliente.IdCliente;
+    elegido.NumeroCliente = cliente.NumeroCliente;
+    elegido.RazonSocial = cliente.RazonSocial;
+    elegido.ListaPrecios = cliente.PrecioProducto;
+    Venta& venta = p_->venta;
+    venta.EstablecerCliente(elegido);
+    venta.EstablecerDescuentoCategoriaPrecio(cliente.DescuentoCliente);
+    venta.EstablecerMonedaVenta(moneda);
+    // The stored rate, whatever today's is.
+    venta.AceptarTipoCambioVenta(-1, pedido.ValorTipoCambio > 0 ? pedido.ValorTipoCambio : 1);
+    venta.EstablecerDescuentoGlobal(FormatearNumero(pedido.PorcDescuentoGlobal, kMascaraPorcentaje));
+    monedaCliente_ = moneda;
+    tipoCambioEditable_ = moneda.IdMoneda == caja_.IdMonedaEmpresa;
+
+    for (const TPedidoDetalle& d : lineas) {
+      const TProducto producto = catalogo_.ProductoPorIdProducto(d.IdProducto);
+      detalle_.append(LineaAgil{LineaDeDetalle(d, producto), d.Baja});
+    }
+    // The shown totals are the lines', whatever the header kept.
+    const double saldo = pedido.Saldo;
+    const double total = pedido.ImporteTotal;
+    SumarTotales(pedido, detalle_);
+    if (pedido.IdEstatus != kIdEstatusAbierto && saldo != total) pedido.Saldo = saldo;
+    pedido_ = pedido;
+    renglonSeleccionado_ = Renglones().size() - 1;
+    return Respuesta(0, QStringLiteral("Éxito!"));
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al cargar la venta LNVentaAgil.CargarVentaAgil: ") +
+                           QString::fromUtf8(e.what()));
+    LimpiarVentaAgil();
+    return Respuesta(-1, kErrorCargarVentaAgil);
+  }
+}
+
+TRespuesta LNVentaAgil::CancelarVentaAgil() {
+  if (pedido_.IdPedido <= 0 || pedido_.IdEstatus != kIdEstatusAbierto)
+    return Respuesta(-1, QStringLiteral("No hay una venta abierta que cancelar"));
+  try {
+    bd::Transaccion transaccion(conexion_);
+    Exigir(CancelarVenta(conexion_, pedido_.IdPedido, Ahora()));
+    for (const LineaAgil& l : detalle_)
+      if (!l.Baja) MoverExistencia(l.Linea, true);
+    transaccion.Confirmar();
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al cancelar la venta LNVentaAgil.CancelarVentaAgil: ") +
+                           QString::fromUtf8(e.what()));
+    return Respuesta(-1, QString::fromUtf8(e.what()));
+  }
+  pedido_.IdEstatus = kIdEstatusCancelado;
+  return Respuesta(0, QStringLiteral("Éxito"));
+}
+
+TRespuesta LNVentaAgil::EliminarProductoVentaAgil(int idDetalleLocal) {
+  const int indice = IndiceLinea(idDetalleLocal);
+  if (pedido_.IdEstatus != kIdEstatusAbierto || indice < 0 || detalle_[indice].Baja)
+    return Respuesta(-1, QStringLiteral("Seleccione un producto de la venta"));
+  DetalleAgil detalle = detalle_;
+  detalle[indice].Baja = true;
+  const EstadoPromociones promocionesAntes = p_->promociones;
+  if (!Calcular(detalle)) return Respuesta(-1, QStringLiteral("Falta el tipo de cambio de hoy"));
+  TPedido pedido = pedido_;
+  SumarTotales(pedido, detalle);
+  try {
+    bd::Transaccion transaccion(conexion_);
+    Exigir(BajaDetalle(conexion_, idDetalleLocal));
+    MoverExistencia(detalle[indice].Linea, true);
+    GuardarCambios(detalle_, detalle, pedido);
+    transaccion.Confirmar();
+  } catch (const std::exception& e) {
+    p_->promociones = promocionesAntes;
+    EscribirLogExcepciones(
+        QStringLiteral("Error al eliminar el producto LNVentaAgil.EliminarProductoVentaAgil: ") +
+        QString::fromUtf8(e.what()));
+    return Respuesta(-1, QString::fromUtf8(e.what()));
+  }
+  detalle_ = std::move(detalle);
+  pedido_ = pedido;
+  // The red row of the cancelled line is the selected one.
+  const QList<RenglonAgil> renglones = Renglones();
+  for (int i = 0; i < renglones.size(); ++i)
+    if (renglones[i].IdDetalleLocal == idDetalleLocal && renglones[i].Baja) renglonSeleccionado_ = i;
+  return Respuesta(0, QStringLiteral("Éxito"));
+}
+
+Autorizacion LNVentaAgil::AutorizarAccion(AccionAgil accion, bool modoGerente) {
+  try {
+    const int usuario = caja_.CajaActual.IdUsuarioVendedor;
+    switch (accion) {
+      case AccionAgil::DescuentoProducto:
+        return modoGerente || TienePermisoDescuentoProducto(conexion_, usuario) ? Autorizacion::Permitida
+                                                                                : Autorizacion::Negada;
+      case AccionAgil::DescuentoGlobal:
+        return modoGerente || TienePermisoDescuentoGlobal(conexion_, usuario) ? Autorizacion::Permitida
+                                                                              : Autorizacion::Negada;
+      case AccionAgil::PrecioProducto:
+        return modoGerente || TienePermisoCambiarPrecio(conexion_, usuario) ? Autorizacion::Permitida
+                                                                            : Autorizacion::Negada;
+      case AccionAgil::EliminarProducto:
+        return !modoGerente && catalogo_.SolicitarAutorizacionEliminarProducto()
+                   ? Autorizacion::SolicitarGerente
+                   : Autorizacion::Permitida;
+      case AccionAgil::CancelarVenta: {
+        // Only an open sale with lines loses anything.
+        const bool conLineas = pedido_.IdEstatus == kIdEstatusAbierto && Articulos().Articulos > 0;
+        return conLineas && !modoGerente && catalogo_.SolicitarAutorizacionEliminarProducto()
+                   ? Autorizacion::SolicitarGerente
+                   : Autorizacion::Permitida;
+      }
+    }
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al validar el permiso LNVentaAgil.AutorizarAccion: ") +
+                           QString::fromUtf8(e.what()));
+  }
+  return Autorizacion::Negada;
+}
+
+std::optional<ModalValorAgil> LNVentaAgil::AbrirValor(ValorAgil valor, int idDetalleLocal) const {
+  if (pedido_.IdPedido <= 0 || pedido_.IdEstatus != kIdEstatusAbierto) return std::nullopt;
+  ModalValorAgil modal;
+  if (valor == ValorAgil::DescuentoGlobal) {
+    modal.Encabezado = kEncabezadoDescuentoGlobal;
+    modal.Valor = FormatearNumero(p_->venta.PorcDescuentoGlobalVenta(), QStringLiteral("0.00"));
+    return modal;
+  }
+  const int indice = IndiceLinea(idDetalleLocal);
+  if (indice < 0 || detalle_[indice].Baja) return std::nullopt;
+  const LineaVenta& linea = detalle_[indice].Linea;
+  if (valor == ValorAgil::DescuentoProducto) {
+    modal.Encabezado = kEncabezadoDescuentoProducto;
+    modal.Valor = FormatearNumero(linea.PorcentajeLinea(), QStringLiteral("0.00"));
+  } else {
+    modal.Encabezado = kEncabezadoPrecioProducto;
+    modal.Valor =
+        FormatearNumero(linea.PrecioUnitarioOriginal, QString(caja_.FormatoNumero).remove(QLatin1Char(',')));
+  }
+  return modal;
+}
+
+ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, int idDetalleLocal) {
+  if (pedido_.IdPedido <= 0 || pedido_.IdEstatus != kIdEstatusAbierto) return Rechazo(QString());
+  const std::optional<double> leido = LeerValor(texto);
+  if (!leido) return Rechazo(kFormatoIncorrectoAgil);
+  const double v = FormatearNumero(*leido, QStringLiteral("0.00")).toDouble();
+  if (valor != ValorAgil::PrecioProducto && v > 100) return Rechazo(kFormatoIncorrectoAgil);
+
+  DetalleAgil detalle = detalle_;
+  const double globalAntes = p_->venta.PorcDescuentoGlobalVenta();
+  if (valor == ValorAgil::DescuentoGlobal) {
+    p_->venta.EstablecerDescuentoGlobal(FormatearNumero(v, kMascaraPorcentaje));
+  } else {
+    const int indice = IndiceLinea(idDetalleLocal);
+    // A cancelled line changes nothing.
+    if (indice < 0 || detalle[indice].Baja) return Rechazo(QString());
+    LineaVenta& linea = detalle[indice].Linea;
+    if (valor == ValorAgil::DescuentoProducto) {
+      linea.PorcentajeDescuento = v;
+      linea.DescuentoEditado = true;
+    } else {
+      linea.PrecioUnitarioOriginal = v;
+    }
+  }
+  const auto deshacer = [&] {
+    if (valor == ValorAgil::DescuentoGlobal)
+      p_->venta.EstablecerDescuentoGlobal(FormatearNumero(globalAntes, kMascaraPorcentaje));
+  };
+  const EstadoPromociones promocionesAntes = p_->promociones;
+  if (!Calcular(detalle)) {
+    deshacer();
+    return Rechazo(QStringLiteral("Falta el tipo de cambio de hoy"));
+  }
+  TPedido pedido = pedido_;
+  SumarTotales(pedido, detalle);
+  try {
+    bd::Transaccion transaccion(conexion_);
+    GuardarCambios(detalle_, detalle, pedido);
+    transaccion.Confirmar();
+  } catch (const std::exception& e) {
+    deshacer();
+    p_->promociones = promocionesAntes;
+    EscribirLogExcepciones(
+        QStringLiteral("Error al actualizar el detalle de la venta LNVentaAgil.AceptarValor: ") +
+        QString::fromUtf8(e.what()));
+    return Rechazo(QStringLiteral("Error al actualizar el detalle de la venta"));
+  }
+  detalle_ = std::move(detalle);
+  pedido_ = pedido;
+  ResultadoAgil r;
+  r.estado = Estado::Modificado;
+  r.IdDetalleLocal = idDetalleLocal;
+  return r;
+}
+
+TRespuesta LNVentaAgil::ActualizarReferencia(const QString& referencia) {
+  const QString texto = referencia.trimmed();
+  if (pedido_.IdPedido > 0 && pedido_.IdEstatus == kIdEstatusAbierto) {
+    try {
+      ActualizarReferenciaPedido(conexion_, pedido_.IdPedido, texto);
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(
+          QStringLiteral("Error al actualizar la referencia LNVentaAgil.ActualizarReferencia: ") +
+          QString::fromUtf8(e.what()));
+      return Respuesta(-1, QStringLiteral("Ocurrió un error al guardar la referencia"));
+    }
+    pedido_.Referencia = texto;
+  }
+  referencia_ = texto;
+  return Respuesta(0, QStringLiteral("Éxito"));
+}
+
+TRespuesta LNVentaAgil::ActualizarObservacionesVenta(const QString& observaciones) {
+  if (pedido_.IdPedido <= 0 || pedido_.IdEstatus != kIdEstatusAbierto)
+    return Respuesta(-1, QStringLiteral("No hay una venta abierta"));
+  const TRespuesta r = zarvo::ActualizarObservacionesVenta(conexion_, pedido_.IdPedido, observaciones);
+  if (r.IdRespuesta == 0) pedido_.ObservacionesPedido = observaciones;
+  return r;
+}
+
+void LNVentaAgil::EstablecerObservacionesDetalle(const QString& o) { observacionesDetalle_ = o; }
+
+QList<RenglonAgil> LNVentaAgil::Renglones() const {
+  const QString mascaraNumero = QString(caja_.FormatoNumero).remove(QLatin1Char(','));
+  const QString mascaraMoneda = QString(caja_.FormatoMoneda).remove(QLatin1Char(' '));
+  QList<RenglonAgil> renglones;
+  for (const LineaAgil& l : detalle_) {
+    const LineaVenta& linea = l.Linea;
+    RenglonAgil r;
+    r.IdDetalleLocal = linea.IdDetalleLocal;
+    r.NumeroProducto = QString(linea.Codigo).remove(QLatin1Char('-')).remove(QLatin1Char('\''));
+    r.Descripcion = linea.Descripcion;
+    r.Observaciones = linea.Observaciones.trimmed();
+    const double unitario = linea.Cantidad != 0 ? linea.Importe / linea.Cantidad : 0;
+    r.TextoCantidad = FormatearNumero(linea.Cantidad, mascaraNumero) +
+                      (linea.ClaveUnidad.isEmpty() ? QString() : QStringLiteral(" ") + linea.ClaveUnidad) +
+                      QStringLiteral(" X ") + FormatearNumero(unitario, mascaraMoneda);
+    if (linea.PorcentajeLinea() > 0)
+      r.TextoDescuento = QString::number(linea.PorcentajeLinea(), 'g', 15) + QStringLiteral("% de descuento");
+    r.TextoTotal = FormatearNumero(linea.Importe, mascaraMoneda);
+    renglones.append(r);
+    if (l.Baja) {
+      r.Baja = true;
+      if (linea.ClaveUnidad.isEmpty()) r.TextoCantidad.prepend(QLatin1Char('-'));
+      renglones.append(r);
+    }
+  }
+  return renglones;
+}
+
+void LNVentaAgil::SeleccionarRenglon(int renglon) {
+  const int filas = Renglones().size();
+  renglonSeleccionado_ = renglon >= 0 && renglon < filas ? renglon : -1;
+}
+
+int LNVentaAgil::IdDetalleSeleccionado() const {
+  const QList<RenglonAgil> renglones = Renglones();
+  if (renglonSeleccionado_ < 0 || renglonSeleccionado_ >= renglones.size()) return 0;
+  return renglones[renglonSeleccionado_].IdDetalleLocal;
+}
+
+ArticulosAgil LNVentaAgil::Articulos() const {
+  const QString mascara = QString(caja_.FormatoNumero).remove(QLatin1Char(','));
+  ArticulosAgil a;
+  double total = 0;
+  QList<QPair<QString, double>> porUnidad;
+  for (const LineaAgil& l : detalle_) {
+    if (l.Baja) continue;
+    ++a.Articulos;
+    total += l.Linea.Cantidad;
+    auto it = std::find_if(porUnidad.begin(), porUnidad.end(), [&](const QPair<QString, double>& par) {
+      return par.first == l.Linea.ClaveUnidad;
+    });
+    if (it == porUnidad.end())
+      porUnidad.append({l.Linea.ClaveUnidad, l.Linea.Cantidad});
+    else
+      it->second += l.Linea.Cantidad;
+  }
+  a.CantidadTotal = FormatearNumero(total, mascara);
+  a.SugerenciaCantidad = QStringLiteral("Cantidad Total: ") + a.CantidadTotal + QStringLiteral("\r\n");
+  for (const auto& par : porUnidad)
+    a.SugerenciaCantidad += FormatearNumero(par.second, mascara) + par.first + QStringLiteral("\r\n");
+  return a;
+}
+
+QString LNVentaAgil::TextoTotal() const {
+  const QString mascara = QString(caja_.FormatoMoneda).remove(QLatin1Char(' '));
+  if (pedido_.IdPedido <= 0) return FormatearNumero(0, mascara);
+  return FormatearNumero(pedido_.ImporteTotal, mascara) + QStringLiteral(" ") + p_->venta.ClaveMonedaVenta();
+}
+
+TotalesVenta LNVentaAgil::Totales() const {
+  DetalleVenta vivas;
+  for (const LineaAgil& l : detalle_)
+    if (!l.Baja) vivas.append(l.Linea);
+  return p_->venta.TotalesDe(vivas);
+}
+
+bool LNVentaAgil::PuedePagar() const {
+  return pedido_.IdPedido > 0 && pedido_.IdEstatus == kIdEstatusAbierto && Articulos().Articulos > 0;
+}
+
+QString DamePesoVentaAgil(CatalogoVenta& catalogo, const QString& textoProducto, std::optional<double> peso) {
+  if (!peso) return {};
+  double factor = 1;
+  const QString codigo = textoProducto.trimmed();
+  if (!codigo.isEmpty()) {
+    TProducto producto = catalogo.ProductoPorNumero(codigo);
+    if (producto.IdProducto <= 0) producto = catalogo.ProductoPorCodigo(codigo.toUpper());
+    if (producto.IdProducto > 0 && producto.UsaUnidades)
+      factor = catalogo.UnidadProducto(producto).FactorConversion;
+  }
+  return FormatearNumero(CantidadPesada(*peso, factor), QStringLiteral("###0.0000"));
+}
 
 }  // namespace zarvo

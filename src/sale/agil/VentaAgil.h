@@ -143,7 +143,9 @@ class LNVentaAgil {
   // the base currency); its price list's currency follows. Starts a new
   // sale (the customer modal's quick-sale branch). The rate window is
   // asked for when today's rate is missing.
-  ResultadoAgil EstablecerCliente(const ClienteVenta& cliente, const TMoneda& monedaCliente);
+  // descuentoCliente: the customer's own discount, the cascade's second step.
+  ResultadoAgil EstablecerCliente(const ClienteVenta& cliente, const TMoneda& monedaCliente,
+                                  double descuentoCliente = 0);
   // The rate window (or the page's rate edit) gave a rate for the context's
   // currency ("Cliente" or "Producto").
   void AceptarTipoCambio(const QString& contexto, int idTipoCambio, double valor);
@@ -231,6 +233,18 @@ class LNVentaAgil {
 
  private:
   struct Privado;
+  double R(double valor) const;
+  int IndiceLinea(int idDetalleLocal) const;
+  int IndiceIgual(const DetalleAgil& detalle, const LineaVenta& nueva) const;
+  bool Calcular(DetalleAgil& detalle);
+  void SumarTotales(TPedido& pedido, const DetalleAgil& detalle) const;
+  // Stores the lines that changed against the shown ones and the header
+  // totals, inside the caller's transaction.
+  void GuardarCambios(const DetalleAgil& antes, const DetalleAgil& despues, const TPedido& pedido);
+  void MoverExistencia(const LineaVenta& linea, bool devolver);
+  ResultadoAgil AgregarLinea(LineaVenta nueva);
+  QDateTime Ahora() const;
+
   std::unique_ptr<Privado> p_;
   bd::Conexion& conexion_;
   CatalogoVenta& catalogo_;

@@ -1,0 +1,233 @@
+// Paying the quick sale: the module's currencies and forms, what it counts
+// as captured, and one transaction for the charge, the payments and the
+// paid status.
+
+#include <gtest/gtest.h>
+
+#include "TiendaAgil.h"
+#include "sale/agil/PagoVentaAgil.h"
+
+using namespace zarvo;
+using namespace zarvo::prueba;
+
+namespace {
+
+// A sale of 100 pesos on screen; the register takes cash, a card that asks
+// for a reference and vouchers.
+class PagoAgil : public TiendaAgil {
+ protected:
+  PagoAgil() {
+    conexion.Ejecutar(
+        "INSERT INTO IdsFormasPago (ID, Descripcion, UsaReferencia) VALUES (1, 'Efectivo', 0), "
+        "(2, 'Tarjeta de crédito', 1), (3, 'Vales', 0)");
+    conexion.Ejecutar(
+        "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, FormaPago, ClaveSAT) VALUES "
+        "(1, 3, 1, 'Efectivo', '01'), (2, 3, 2, 'Tarjeta de crédito', '04'), (3, 3, 3, 'Vales', '08')");
+    EXPECT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+    pedido = agil->Pedido();
+    captura.Monedas = ObtenerMonedasCobroPorIdEmpresa(conexion, 1);
+    EXPECT_FALSE(CalcularImportesMonedasVenta(pedido, captura.Monedas, tipos, caja.FormatoNumero));
+    captura.Formas =
+        ObtenerFormasPagoPorCajaParaVentaAgil(conexion, 3, captura.Monedas, QStringLiteral("MXN"));
+  }
+
+  void Moneda(const QString& clave) {
+    for (int i = 0; i < captura.Monedas.size(); ++i)
+      if (captura.Monedas[i].Moneda.Clave == clave) captura.MonedaSeleccionada = i;
+  }
+  TFormaPagoAgil& Tarjeta() { return captura.Formas[0]; }
+  TRespuesta Pagar() {
+    return PagarVentaAgil(conexion, pedido, captura, caja, QDateTime(QDate(2026, 12, 14), QTime(9, 20)));
+  }
+
+  TPedido pedido;
+  CapturaPagoAgil captura;
+};
+
+TEST_F(PagoAgil, CurrenciesNewestFirstWithWhatIsLeftInEach) {
+  ASSERT_EQ(captura.Monedas.size(), 2);
+  const TDatosMonedaVenta& dolar = captura.Monedas[0];
+  EXPECT_EQ(dolar.Moneda.Clave, QStringLiteral("USD"));
+  EXPECT_DOUBLE_EQ(dolar.ValorTipoCambio, 17.5);
+  EXPECT_DOUBLE_EQ(dolar.ImporteAPagar, 5.71);
+  EXPECT_DOUBLE_EQ(dolar.DRTipoCambio, 0.07);
+  EXPECT_DOUBLE_EQ(captura.Monedas[1].ImporteAPagar, 100);
+  EXPECT_DOUBLE_EQ(captura.Monedas[1].DRTipoCambio, 0);
+  EXPECT_EQ(IndiceMonedaBase(captura.Monedas, QStringLiteral("MXN")), 1);
+
+  tipos.hoy.clear();
+  const std::optional<TMoneda> sinTipo =
+      CalcularImportesMonedasVenta(pedido, captura.Monedas, tipos, caja.FormatoNumero);
+  ASSERT_TRUE(sinTipo);
+  EXPECT_EQ(sinTipo->Clave, QStringLiteral("USD"));
+}
+
+TEST_F(PagoAgil, FormsButCashAndThoseNamedByACurrencysExactKey) {
+  conexion.Ejecutar(
+      "INSERT INTO IdsFormasPago (ID, Descripcion, UsaReferencia) VALUES (4, 'Dólares', 0), (5, 'Cheque US', "
+      "1), "
+      "(6, 'Transferencia', 0)");
+  conexion.Ejecutar(
+      "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, FormaPago, ClaveSAT) VALUES "
+      "(4, 3, 4, 'Dólares', 'USD'), (5, 3, 5, 'Cheque US', 'US'), (6, 3, 6, 'Transferencia', ''), "
+      "(7, 4, 6, 'Transferencia', '03')");
+  const AFormaPagoAgil formas =
+      ObtenerFormasPagoPorCajaParaVentaAgil(conexion, 3, captura.Monedas, QStringLiteral("MXN"));
+  QStringList nombres;
+  for (const TFormaPagoAgil& f : formas) nombres.append(f.FormaPago);
+  EXPECT_EQ(nombres, (QStringList{QStringLiteral("Tarjeta de crédito"), QStringLiteral("Vales"),
+                                  QStringLiteral("Cheque US"), QStringLiteral("Transferencia")}));
+  EXPECT_TRUE(formas[0].UsaReferencia);
+  EXPECT_FALSE(formas[1].UsaReferencia);
+  EXPECT_EQ(formas[0].ClaveMoneda, QStringLiteral("MXN"));
+  EXPECT_DOUBLE_EQ(formas[0].ValorTipoCambio, 1);
+}
+
+struct CasoSuma {
+  const char* nombre;
+  const char* efectivo;
+  const char* moneda;
+  double vales;
+  bool valido;
+  const char* base;
+  const char* extranjera;
+};
+
+class SumaPago : public PagoAgil, public ::testing::WithParamInterface<CasoSuma> {};
+
+TEST_P(SumaPago, CapturedInBaseAndInTheChosenForeignCurrency) {
+  const CasoSuma& c = GetParam();
+  Moneda(QString::fromUtf8(c.moneda));
+  captura.Efectivo = QString::fromUtf8(c.efectivo);
+  captura.Formas[1].Importe = c.vales;
+  const SumaPagoAgil suma = SumaFormasPago(captura, QStringLiteral("MXN"), caja);
+  EXPECT_EQ(suma.Valido, c.valido);
+  EXPECT_EQ(suma.TextoMonedaBase, QString::fromUtf8(c.base));
+  EXPECT_EQ(suma.TextoMonedaExtranjera, QString::fromUtf8(c.extranjera));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SumaPago,
+    ::testing::Values(CasoSuma{"DolaresExactos", "5.71", "USD", 0, true, "$100.00", "$5.71"},
+                      CasoSuma{"UnCentavoDeMas", "5.72", "USD", 0, true, "$100.10", "$5.72"},
+                      CasoSuma{"PesosYVales", "80", "MXN", 20, true, "$100.00", ""},
+                      CasoSuma{"Vacio", "", "MXN", 0, true, "$0.00", ""},
+                      CasoSuma{"DosPuntos", "1.2.3", "MXN", 0, false, "$0.00", ""}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(ImporteAgil, OnlyDigitsWithOnePointAreAnAmount) {
+  EXPECT_EQ(LeerImporteAgil(QStringLiteral("12.50")), 12.5);
+  EXPECT_EQ(LeerImporteAgil(QStringLiteral(".5")), 0.5);
+  EXPECT_EQ(LeerImporteAgil(QString()), 0.0);
+  for (const char* texto : {"1.2.3", "abc", "-1", "1,000", "."})
+    EXPECT_FALSE(LeerImporteAgil(QString::fromUtf8(texto))) << texto;
+}
+
+// One payment from the module; what the store holds afterwards.
+struct CasoPago {
+  const char* nombre;
+  const char* efectivo;
+  const char* moneda;
+  double tarjeta;
+  const char* referencia;
+  int idRespuesta;
+  const char* mensajeOCambio;  // the refusal's message, or the change
+  double saldo;                // the order's balance afterwards
+  int abonos;                  // "A" rows written
+};
+
+class Pago : public PagoAgil, public ::testing::WithParamInterface<CasoPago> {};
+
+TEST_P(Pago, ChecksFirstThenChargePaymentsAndStatusTogether) {
+  const CasoPago& c = GetParam();
+  Moneda(QString::fromUtf8(c.moneda));
+  captura.Efectivo = QString::fromUtf8(c.efectivo);
+  Tarjeta().Importe = c.tarjeta;
+  Tarjeta().Referencia = QString::fromUtf8(c.referencia);
+  const TRespuesta r = Pagar();
+  EXPECT_EQ(r.IdRespuesta, c.idRespuesta);
+  EXPECT_EQ(c.idRespuesta == 0 ? r.ValorRespuesta : r.MensajeRespuesta, QString::fromUtf8(c.mensajeOCambio));
+  const bool pagado = c.idRespuesta == 0;
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE TipoMovimiento = 'C'"), pagado ? 1 : 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE TipoMovimiento = 'A'"), c.abonos);
+  EXPECT_EQ(Texto("SELECT IdEstatus FROM IdsPedidos"), pagado ? QStringLiteral("2") : QStringLiteral("1"));
+  EXPECT_DOUBLE_EQ(Real("SELECT Saldo FROM IdsPedidos"), c.saldo);
+  EXPECT_DOUBLE_EQ(pedido.Saldo, c.saldo);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE CambioVenta > 0"),
+            pagado && r.ValorRespuesta != QStringLiteral("0.00") ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Pago,
+    ::testing::Values(
+        CasoPago{"TarjetaSinReferencia", "50", "MXN", 50, "", -1,
+                 "La Referencia de los pagos: Tarjeta de crédito es obligatoria.", 100, 0},
+        CasoPago{"SinImporte", "", "MXN", 0, "", -1, "El importe imgresado debe ser mayor a 0", 100, 0},
+        CasoPago{"TarjetaDeMas", "", "MXN", 150, "R-1", -1,
+                 "El pago no puede ser efectuado. No se puede dar cambio del pago con otro método que no sea "
+                 "efectivo.",
+                 100, 0},
+        CasoPago{"DosPuntos", "1.2.3", "MXN", 0, "", -1, "La cadena de entrada no tiene el formato correcto.",
+                 100, 0},
+        CasoPago{"EfectivoConCambio", "120", "MXN", 0, "", 0, "20.00", 0, 1},
+        CasoPago{"DolaresExactos", "5.71", "USD", 0, "", 0, "0.00", 0, 1},
+        CasoPago{"DolaresDeMas", "5.72", "USD", 0, "", 0, "0.10", 0, 1},
+        CasoPago{"TarjetaYDolares", "2.86", "USD", 50, "R-1", 0, "0.05", 0, 2},
+        CasoPago{"Parcial", "30", "MXN", 0, "", 0, "0.00", 70, 1}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(PagoAgil, AForeignCashRowKeepsTheAmountInItsCurrencyWithItsRateAndTheChange) {
+  Moneda(QStringLiteral("USD"));
+  captura.Efectivo = QStringLiteral("6");
+  ASSERT_EQ(Pagar().IdRespuesta, 0);
+  bd::Sentencia s = conexion.Preparar("SELECT * FROM idsMovtosVentas WHERE TipoMovimiento = 'A'");
+  ASSERT_TRUE(s.Siguiente());
+  EXPECT_EQ(s.Texto("TipoPago"), QStringLiteral("Efectivo"));
+  EXPECT_DOUBLE_EQ(s.Real("ImporteMovimiento"), 6);
+  EXPECT_EQ(s.Texto("ClaveMoneda"), QStringLiteral("USD"));
+  EXPECT_DOUBLE_EQ(s.Real("ValorTipoCambio"), 17.5);
+  EXPECT_EQ(s.Texto("MonedaExtranjera"), QStringLiteral("Dólar"));
+  EXPECT_DOUBLE_EQ(s.Real("CambioVenta"), 5);
+  EXPECT_EQ(s.Texto("NumeroOrdenPedido"), QStringLiteral("A125"));
+  EXPECT_EQ(s.Entero("IdAlmacen"), 9);
+  EXPECT_EQ(s.Texto("Referencia"), QStringLiteral("PAGO"));
+  EXPECT_FALSE(s.Siguiente());
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteMovimiento FROM idsMovtosVentas WHERE TipoMovimiento = 'C'"), 100);
+}
+
+TEST_F(PagoAgil, AFailingStatusUpdateWritesNothing) {
+  conexion.Ejecutar(
+      "CREATE TRIGGER sinPago BEFORE UPDATE OF IdEstatus ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'x'); END");
+  captura.Efectivo = QStringLiteral("100");
+  Moneda(QStringLiteral("MXN"));
+  const TRespuesta r = Pagar();
+  EXPECT_EQ(r.IdRespuesta, -1);
+  EXPECT_EQ(r.MensajeRespuesta, kErrorPagoAgil);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas"), 0);
+  EXPECT_EQ(pedido.IdEstatus, 1);
+  EXPECT_DOUBLE_EQ(pedido.Saldo, 100);
+}
+
+TEST_F(PagoAgil, ASecondPaymentWritesNoSecondCharge) {
+  Moneda(QStringLiteral("MXN"));
+  captura.Efectivo = QStringLiteral("30");
+  ASSERT_EQ(Pagar().IdRespuesta, 0);
+  captura.Efectivo = QStringLiteral("70");
+  ASSERT_EQ(Pagar().IdRespuesta, 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE TipoMovimiento = 'C'"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE TipoMovimiento = 'A'"), 2);
+  EXPECT_DOUBLE_EQ(pedido.Saldo, 0);
+}
+
+TEST_F(PagoAgil, AfterPayingTheNextProductOpensTheNextFolio) {
+  Moneda(QStringLiteral("MXN"));
+  captura.Efectivo = QStringLiteral("100");
+  ASSERT_EQ(Pagar().IdRespuesta, 0);
+  agil->PedidoPagado(pedido);
+  EXPECT_FALSE(agil->PuedePagar());
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  EXPECT_EQ(agil->Pedido().NumeroOrden, QStringLiteral("A126"));
+  EXPECT_EQ(agil->Detalle().size(), 1);
+}
+
+}  // namespace

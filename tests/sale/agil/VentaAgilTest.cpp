@@ -1,0 +1,393 @@
+// The quick sale: every entry stored at once, priced by the sale's one
+// calculator, grouped by its own rule; the order created only for a found
+// product; cancelled lines out of the totals with their stock back.
+
+#include <gtest/gtest.h>
+
+#include "TiendaAgil.h"
+
+using namespace zarvo;
+using namespace zarvo::prueba;
+using Estado = ResultadoAgil::Estado;
+
+namespace {
+
+class VentaAgil : public TiendaAgil {};
+
+TEST_F(VentaAgil, ALineDiscountThenTheCustomersThenTheGlobalEachOnTheRest) {
+  catalogo.productos[0].DescuentoProducto = 10;
+  agil->EstablecerCliente(ClientePublico(), Peso(), 5);
+  ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
+  const int id = Linea(0).IdDetalleLocal;
+  ASSERT_EQ(agil->AceptarValor(ValorAgil::DescuentoGlobal, QStringLiteral("2"), id).estado,
+            Estado::Modificado);
+
+  EXPECT_DOUBLE_EQ(Linea(0).Importe, 83.79);
+  EXPECT_DOUBLE_EQ(Linea(0).ImporteDescuento, 16.21);
+  EXPECT_DOUBLE_EQ(Real("SELECT Total FROM IdsPedidosDetalle"), 83.79);
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteDescuento FROM IdsPedidosDetalle"), 16.21);
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), 83.79);
+  EXPECT_DOUBLE_EQ(Real("SELECT Saldo FROM IdsPedidos"), 83.79);
+  EXPECT_DOUBLE_EQ(Real("SELECT PorcDescuentoGlobal FROM IdsPedidos"), 2);
+  EXPECT_EQ(agil->TextoTotal(), QStringLiteral("$83.79 MXN"));
+}
+
+// Entries in order; what the sale then holds, on screen and in the store.
+struct CasoAgrupacion {
+  const char* nombre;
+  QList<QPair<QString, QString>> entradas;  // text, unit ("!" before: a remark for that entry)
+  QList<double> cantidades;                 // of the lines, in order
+};
+
+class Agrupacion : public TiendaAgil, public ::testing::WithParamInterface<CasoAgrupacion> {};
+
+TEST_P(Agrupacion, EqualEntriesGrowOneLineOthersOpenTheirOwn) {
+  for (const auto& [texto, unidad] : GetParam().entradas) {
+    QString u = unidad;
+    if (u.startsWith(QLatin1Char('!'))) {
+      agil->EstablecerObservacionesDetalle(u.mid(1));
+      u.clear();
+    }
+    ASSERT_TRUE(Escanear(texto, u).Aceptado()) << texto.toStdString();
+  }
+  const QList<double>& esperadas = GetParam().cantidades;
+  ASSERT_EQ(agil->Detalle().size(), esperadas.size());
+  for (int i = 0; i < esperadas.size(); ++i) EXPECT_DOUBLE_EQ(Linea(i).Cantidad, esperadas[i]) << i;
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), esperadas.size());
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
+  bd::Sentencia s = conexion.Preparar("SELECT Cantidad FROM IdsPedidosDetalle ORDER BY ID");
+  for (double cantidad : esperadas) {
+    ASSERT_TRUE(s.Siguiente());
+    EXPECT_DOUBLE_EQ(s.RealEn(0), cantidad);
+  }
+  EXPECT_EQ(agil->Articulos().Articulos, esperadas.size());
+}
+
+const QString kJab = QStringLiteral("750100");
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Agrupacion,
+    ::testing::Values(
+        CasoAgrupacion{"TresEscaneos", {{kJab, {}}, {kJab, {}}, {kJab, {}}}, {3}},
+        CasoAgrupacion{"CantidadYUnoMas", {{QStringLiteral("2*750100"), {}}, {kJab, {}}}, {3}},
+        CasoAgrupacion{"OtraObservacion", {{kJab, {}}, {kJab, QStringLiteral("!sin envoltura")}}, {1, 1}},
+        CasoAgrupacion{"OtraUnidad",
+                       {{QStringLiteral("750300"), QStringLiteral("PZA")},
+                        {QStringLiteral("750300"), QStringLiteral("CJA")},
+                        {QStringLiteral("750300"), QStringLiteral("PZA")}},
+                       {2, 1}},
+        CasoAgrupacion{"OtroProducto", {{kJab, {}}, {QStringLiteral("750200"), {}}, {kJab, {}}}, {2, 1}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(VentaAgil, ThreeScansShowOneArticleOfThree) {
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  const ArticulosAgil articulos = agil->Articulos();
+  EXPECT_EQ(articulos.Articulos, 1);
+  EXPECT_EQ(articulos.CantidadTotal, QStringLiteral("3.00"));
+  EXPECT_EQ(articulos.SugerenciaCantidad, QStringLiteral("Cantidad Total: 3.00\r\n3.00\r\n"));
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), 300);
+  ASSERT_EQ(agil->Renglones().size(), 1);
+  EXPECT_EQ(agil->Renglones()[0].TextoCantidad, QStringLiteral("3.00 X $100.00"));
+  EXPECT_EQ(agil->Renglones()[0].NumeroProducto, QStringLiteral("P001"));
+}
+
+TEST_F(VentaAgil, AQuantityThatIsNotANumberAboveZeroIsRefusedAndUsesNoFolio) {
+  for (const char* texto : {"0*750100", "abc*750100", "-1*750100", "*750100", "1.2.3*750100"}) {
+    const ResultadoAgil r = Escanear(QString::fromUtf8(texto));
+    EXPECT_EQ(r.estado, Estado::Rechazado) << texto;
+    EXPECT_EQ(r.Mensaje, kCantidadMayorCeroAgil) << texto;
+  }
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+  EXPECT_EQ(FolioCaja(), QStringLiteral("125"));
+  ASSERT_TRUE(Escanear(QStringLiteral("2.5*750100")).Aceptado());
+  EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 2.5);
+}
+
+TEST_F(VentaAgil, AMistypedCodeUsesNoFolioTheNextProductTakesIt) {
+  const ResultadoAgil r = Escanear(QStringLiteral("75010"));
+  EXPECT_EQ(r.estado, Estado::Rechazado);
+  EXPECT_TRUE(r.LimpiarEdit);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+  EXPECT_EQ(FolioCaja(), QStringLiteral("125"));
+
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  EXPECT_EQ(agil->Pedido().NumeroOrden, QStringLiteral("A125"));
+  EXPECT_EQ(FolioCaja(), QStringLiteral("126"));
+}
+
+TEST_F(VentaAgil, AFailingFolioUpdateLeavesNoOrder) {
+  conexion.Ejecutar(
+      "CREATE TRIGGER sinFolio BEFORE UPDATE ON idsInformacionVendedor BEGIN SELECT RAISE(ABORT, 'disco "
+      "lleno'); "
+      "END");
+  const ResultadoAgil r = Escanear(QStringLiteral("750100"));
+  EXPECT_EQ(r.estado, Estado::Rechazado);
+  EXPECT_EQ(r.Mensaje, kErrorRegistrarVentaAgil);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 0);
+  EXPECT_EQ(agil->Pedido().IdPedido, 0);
+  EXPECT_TRUE(agil->Detalle().isEmpty());
+}
+
+TEST_F(VentaAgil, TheOrdersIdIsTheRowInsertedWhateverAnotherCompanyHolds) {
+  conexion.Ejecutar("INSERT INTO IdsPedidos (ID, IdEmpresa, NumeroOrden) VALUES (900, 2, 'Z900')");
+  conexion.Ejecutar("INSERT INTO IdsPedidos (ID, IdEmpresa, NumeroOrden) VALUES (50, 1, 'A50')");
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  const int id = Contar("SELECT ID FROM IdsPedidos WHERE NumeroOrden = 'A125'");
+  EXPECT_EQ(agil->Pedido().IdPedido, id);
+  EXPECT_EQ(Contar("SELECT IDPEd FROM IdsPedidosDetalle"), id);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos WHERE UUIDPedido IS NOT NULL AND UUIDPedido <> ''"), 1);
+}
+
+TEST_F(VentaAgil, TheReferenceGoesIntoTheNextOrderAndTheOpenOneAndANewSaleForgetsIt) {
+  ASSERT_EQ(agil->ActualizarReferencia(QStringLiteral(" mesa 4 ")).IdRespuesta, 0);
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  EXPECT_EQ(Texto("SELECT Referencia FROM IdsPedidos"), QStringLiteral("mesa 4"));
+  ASSERT_EQ(agil->ActualizarReferencia(QStringLiteral("mesa 5")).IdRespuesta, 0);
+  EXPECT_EQ(Texto("SELECT Referencia FROM IdsPedidos"), QStringLiteral("mesa 5"));
+  agil->LimpiarVentaAgil();
+  EXPECT_TRUE(agil->Referencia().isEmpty());
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  EXPECT_EQ(Texto("SELECT Referencia FROM IdsPedidos WHERE NumeroOrden = 'A126'"), QString());
+}
+
+TEST_F(VentaAgil, ACancelledLineLeavesTheTotalsShowsARedRowAndGivesItsLayerBack) {
+  ExistenciasRegistradas existencias;
+  agil->EstablecerExistencias(existencias);
+  catalogo.productos[1].ControlExistencias = 4;  // by layers
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  const ResultadoAgil modal = Escanear(QStringLiteral("750200"));
+  ASSERT_EQ(modal.estado, Estado::SeleccionarExistencias);
+  ASSERT_TRUE(agil->AgregarSeleccion(modal.Seleccion, {2}).Aceptado());
+  EXPECT_EQ(existencias.movimientos, QList<QString>{QStringLiteral("-2 de 70")});
+  EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, 216);
+
+  const int id = Linea(1).IdDetalleLocal;
+  ASSERT_EQ(agil->EliminarProductoVentaAgil(id).IdRespuesta, 0);
+  EXPECT_EQ(existencias.movimientos.last(), QStringLiteral("+2 a 70"));
+  EXPECT_TRUE(agil->Detalle()[1].Baja);
+  EXPECT_EQ(Contar("SELECT Baja FROM IdsPedidosDetalle WHERE ID = (SELECT MAX(ID) FROM IdsPedidosDetalle)"),
+            1);
+  EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, 100);
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), 100);
+  EXPECT_DOUBLE_EQ(agil->Totales().Total, 100);
+  EXPECT_TRUE(agil->Totales().Desglose.isEmpty());
+  EXPECT_EQ(agil->Articulos().Articulos, 1);
+
+  const QList<RenglonAgil> renglones = agil->Renglones();
+  ASSERT_EQ(renglones.size(), 3);
+  EXPECT_TRUE(renglones[2].Baja);
+  EXPECT_EQ(renglones[2].IdDetalleLocal, id);
+  EXPECT_EQ(renglones[2].TextoCantidad, QStringLiteral("-2.00 X $58.00"));
+  EXPECT_EQ(agil->RenglonSeleccionado(), 2);
+  // A cancelled line does nothing more.
+  EXPECT_NE(agil->EliminarProductoVentaAgil(id).IdRespuesta, 0);
+  EXPECT_EQ(existencias.movimientos.size(), 2);
+}
+
+TEST_F(VentaAgil, AFailingLineCancellationChangesNothing) {
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  ASSERT_TRUE(Escanear(QStringLiteral("750200")).Aceptado());
+  conexion.Ejecutar(
+      "CREATE TRIGGER sinTotales BEFORE UPDATE OF ImporteTotal ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'x'); "
+      "END");
+  EXPECT_EQ(agil->EliminarProductoVentaAgil(Linea(1).IdDetalleLocal).IdRespuesta, -1);
+  EXPECT_FALSE(agil->Detalle()[1].Baja);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle WHERE Baja = 1"), 0);
+  EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, 158);
+}
+
+TEST_F(VentaAgil, CancellingTheOpenSaleMarksItAndGivesEveryLayerBack) {
+  ExistenciasRegistradas existencias;
+  agil->EstablecerExistencias(existencias);
+  catalogo.productos[1].ControlExistencias = 4;
+  const ResultadoAgil modal = Escanear(QStringLiteral("750200"));
+  ASSERT_TRUE(agil->AgregarSeleccion(modal.Seleccion, {3}).Aceptado());
+  ASSERT_EQ(agil->CancelarVentaAgil().IdRespuesta, 0);
+  EXPECT_EQ(existencias.movimientos.last(), QStringLiteral("+3 a 70"));
+  EXPECT_EQ(Texto("SELECT IdEstatus FROM IdsPedidos"), QStringLiteral("3"));
+  EXPECT_EQ(agil->Pedido().IdEstatus, 3);
+  EXPECT_FALSE(agil->PuedePagar());
+  // The next product starts the next sale.
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  EXPECT_EQ(agil->Pedido().NumeroOrden, QStringLiteral("A126"));
+  EXPECT_EQ(agil->Detalle().size(), 1);
+}
+
+// The value modal: what it refuses leaves sale and store as they were.
+struct CasoValor {
+  const char* nombre;
+  ValorAgil valor;
+  const char* texto;
+  bool sobreCancelada;
+  bool aceptado;
+  double total;  // of the sale afterwards; lines: 100 and 50 + IVA, the second cancelled
+};
+
+class ModalValor : public TiendaAgil, public ::testing::WithParamInterface<CasoValor> {};
+
+TEST_P(ModalValor, TakesAPercentageUpToAHundredOrAPriceAndKeepsTheSaleOtherwise) {
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  ASSERT_TRUE(Escanear(QStringLiteral("750200")).Aceptado());
+  const int viva = Linea(0).IdDetalleLocal, cancelada = Linea(1).IdDetalleLocal;
+  ASSERT_EQ(agil->EliminarProductoVentaAgil(cancelada).IdRespuesta, 0);
+  const CasoValor& c = GetParam();
+  const ResultadoAgil r =
+      agil->AceptarValor(c.valor, QString::fromUtf8(c.texto), c.sobreCancelada ? cancelada : viva);
+  EXPECT_EQ(r.Aceptado(), c.aceptado);
+  if (!c.aceptado && !c.sobreCancelada) EXPECT_EQ(r.Mensaje, kFormatoIncorrectoAgil);
+  EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, c.total);
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), c.total);
+  EXPECT_DOUBLE_EQ(Real("SELECT SUM(Total) FROM IdsPedidosDetalle WHERE Baja = 0"), c.total);
+  EXPECT_DOUBLE_EQ(Linea(1).Importe, 58);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ModalValor,
+    ::testing::Values(CasoValor{"Vacio", ValorAgil::DescuentoGlobal, "", false, false, 100},
+                      CasoValor{"Texto", ValorAgil::DescuentoGlobal, "abc", false, false, 100},
+                      CasoValor{"MasDeCien", ValorAgil::DescuentoProducto, "150", false, false, 100},
+                      CasoValor{"Negativo", ValorAgil::DescuentoGlobal, "-5", false, false, 100},
+                      CasoValor{"PrecioNegativo", ValorAgil::PrecioProducto, "-5", false, false, 100},
+                      CasoValor{"GlobalConLineaCancelada", ValorAgil::DescuentoGlobal, "10", false, true, 90},
+                      CasoValor{"LineaCancelada", ValorAgil::DescuentoProducto, "10", true, false, 100},
+                      CasoValor{"PrecioCero", ValorAgil::PrecioProducto, "0", false, true, 0}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(VentaAgil, ThePriceModalShowsAndTakesThePriceBeforeTaxes) {
+  ASSERT_TRUE(Escanear(QStringLiteral("750200")).Aceptado());
+  const int id = Linea(0).IdDetalleLocal;
+  const std::optional<ModalValorAgil> modal = agil->AbrirValor(ValorAgil::PrecioProducto, id);
+  ASSERT_TRUE(modal);
+  EXPECT_EQ(modal->Encabezado, QStringLiteral("Precio Producto"));
+  EXPECT_EQ(modal->Valor, QStringLiteral("50.00"));
+  ASSERT_TRUE(agil->AceptarValor(ValorAgil::PrecioProducto, modal->Valor, id).Aceptado());
+  EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, 58);
+  EXPECT_FALSE(agil->AbrirValor(ValorAgil::DescuentoProducto, 999));
+}
+
+// Who may open the discount and price modals, and when delete and cancel
+// ask for the manager key.
+struct CasoPermiso {
+  const char* nombre;
+  AccionAgil accion;
+  const char* permiso;  // the seller's granted row; nullptr: none
+  bool modoGerente;
+  bool autorizacionEliminar;
+  Autorizacion esperada;
+};
+
+class Permisos : public TiendaAgil, public ::testing::WithParamInterface<CasoPermiso> {};
+
+TEST_P(Permisos, TheSellersRightsOrManagerMode) {
+  const CasoPermiso& c = GetParam();
+  if (c.permiso) {
+    bd::Sentencia s = conexion.Preparar(
+        "INSERT INTO IdsPermisosOperacion (IdUsuario, Nombre, Descripcion, TienePermiso) VALUES (44, :PN, "
+        ":PN, 1)");
+    s.Enlazar("PN", QString::fromUtf8(c.permiso));
+    s.Ejecutar();
+  }
+  catalogo.autorizacionEliminar = c.autorizacionEliminar;
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  EXPECT_EQ(agil->AutorizarAccion(c.accion, c.modoGerente), c.esperada);
+}
+
+using A = AccionAgil;
+using Z = Autorizacion;
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Permisos,
+    ::testing::Values(
+        CasoPermiso{"DescuentoProductoSin", A::DescuentoProducto, nullptr, false, false, Z::Negada},
+        CasoPermiso{"DescuentoProductoCon", A::DescuentoProducto, "Aplicar Descuento Producto", false, false,
+                    Z::Permitida},
+        CasoPermiso{"DescuentoProductoGerente", A::DescuentoProducto, nullptr, true, false, Z::Permitida},
+        CasoPermiso{"DescuentoGlobalConElDeProducto", A::DescuentoGlobal, "Aplicar Descuento Producto", false,
+                    false, Z::Negada},
+        CasoPermiso{"DescuentoGlobalCon", A::DescuentoGlobal, "Aplicar Descuento Global", false, false,
+                    Z::Permitida},
+        CasoPermiso{"PrecioSin", A::PrecioProducto, nullptr, false, false, Z::Negada},
+        CasoPermiso{"PrecioCon", A::PrecioProducto, "Cambiar Precio Producto", false, false, Z::Permitida},
+        CasoPermiso{"PrecioGerente", A::PrecioProducto, nullptr, true, false, Z::Permitida},
+        CasoPermiso{"EliminarPideGerente", A::EliminarProducto, nullptr, false, true, Z::SolicitarGerente},
+        CasoPermiso{"EliminarEnModoGerente", A::EliminarProducto, nullptr, true, true, Z::Permitida},
+        CasoPermiso{"EliminarSinAjuste", A::EliminarProducto, nullptr, false, false, Z::Permitida},
+        CasoPermiso{"CancelarPideGerente", A::CancelarVenta, nullptr, false, true, Z::SolicitarGerente}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(VentaAgil, CancellingAnEmptyScreenNeedsNoManager) {
+  catalogo.autorizacionEliminar = true;
+  EXPECT_EQ(agil->AutorizarAccion(AccionAgil::CancelarVenta, false), Autorizacion::Permitida);
+}
+
+TEST_F(VentaAgil, LoadingAnotherCustomersDollarSaleKeepsItsCustomerRateAndLineTotals) {
+  ASSERT_EQ(agil->EstablecerCliente(ClienteDolares(), Dolar()).estado, Estado::Modificado);
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  ASSERT_TRUE(Escanear(QStringLiteral("750200")).Aceptado());
+  ASSERT_EQ(agil->EliminarProductoVentaAgil(Linea(1).IdDetalleLocal).IdRespuesta, 0);
+  const int idPedido = agil->Pedido().IdPedido;
+  const double vivo = Linea(0).Importe;
+  EXPECT_DOUBLE_EQ(Real("SELECT ValorTipoCambio FROM IdsPedidos"), 17.5);
+  // The header says something else; today's rate moved on.
+  conexion.Ejecutar("UPDATE IdsPedidos SET ImporteTotal = 999, Saldo = 999");
+  tipos.hoy[QStringLiteral("USD")] = 18.25;
+  agil->EstablecerCliente(ClientePublico(), Peso());
+
+  ASSERT_EQ(agil->CargarVentaAgil(idPedido).IdRespuesta, 0);
+  EXPECT_EQ(agil->Cliente().IdCliente, 6);
+  EXPECT_EQ(agil->Cliente().RazonSocial, QStringLiteral("Importadora del Norte"));
+  EXPECT_EQ(agil->MonedaCliente().Clave, QStringLiteral("USD"));
+  EXPECT_DOUBLE_EQ(agil->TipoCambioCliente(), 17.5);
+  EXPECT_FALSE(agil->TipoCambioEditable());
+  EXPECT_NE(agil->CambiarTipoCambioCliente(QStringLiteral("19")).IdRespuesta, 0);
+  EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, vivo);
+  EXPECT_DOUBLE_EQ(agil->Pedido().Saldo, vivo);
+  EXPECT_EQ(agil->Detalle().size(), 2);
+  EXPECT_TRUE(agil->Detalle()[1].Baja);
+  EXPECT_EQ(agil->Renglones().size(), 3);
+  EXPECT_EQ(agil->TextoTotal(), FormatearNumero(vivo, QStringLiteral("$#,##0.00")) + QStringLiteral(" USD"));
+
+  // A line added now is priced at the stored rate and grows the same line.
+  ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agrupado);
+  EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 2);
+}
+
+TEST_F(VentaAgil, LoadingAMissingSaleFailsWithTheScreenCleared) {
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  const TRespuesta r = agil->CargarVentaAgil(4711);
+  EXPECT_EQ(r.IdRespuesta, -1);
+  EXPECT_EQ(r.MensajeRespuesta, kErrorCargarVentaAgil);
+  EXPECT_EQ(agil->Pedido().IdPedido, 0);
+  EXPECT_TRUE(agil->Detalle().isEmpty());
+}
+
+TEST_F(VentaAgil, AWeighedQuantityIsTheRawWeightDividedOnceByTheUnitsFactor) {
+  catalogo.unidadesPesadas.insert(QStringLiteral("PZA"));
+  EXPECT_EQ(DamePesoVentaAgil(catalogo, QStringLiteral("750300"), 6.0), QStringLiteral("0.5000"));
+  EXPECT_EQ(DamePesoVentaAgil(catalogo, QStringLiteral("750100"), 6.0), QStringLiteral("6.0000"));
+  EXPECT_EQ(DamePesoVentaAgil(catalogo, QString(), 6.0), QStringLiteral("6.0000"));
+  EXPECT_EQ(DamePesoVentaAgil(catalogo, QStringLiteral("750300"), std::nullopt), QString());
+
+  EntradaAgil entrada;
+  entrada.Texto = QStringLiteral("750300");
+  entrada.ClaveUnidad = QStringLiteral("PZA");
+  entrada.PesoBascula = 6.0;
+  ASSERT_TRUE(agil->AgregarProducto(entrada).Aceptado());
+  EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 0.5);
+}
+
+TEST_F(VentaAgil, AProductWithUnitsAsksForTheUnitFirst) {
+  const ResultadoAgil r = Escanear(QStringLiteral("750300"));
+  EXPECT_EQ(r.estado, Estado::ElegirUnidad);
+  EXPECT_EQ(r.Unidades, (QStringList{QStringLiteral("PZA"), QStringLiteral("CJA")}));
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+}
+
+TEST_F(VentaAgil, ACategoryOutOfHoursIsRefusedBeforeAnyOrder) {
+  catalogo.productos[0].IdCategoria = 8;
+  catalogo.restricciones.insert(8, QStringLiteral("No se puede vender a esta hora"));
+  const ResultadoAgil r = Escanear(QStringLiteral("750100"));
+  EXPECT_EQ(r.Mensaje, QStringLiteral("No se puede vender a esta hora"));
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+}
+
+}  // namespace
