@@ -46,7 +46,13 @@ class VentaAgilVentana : public pruebas::VentaPrueba {
     QTest::keyClicks(a->edtProductoVentaAgil, texto);
     QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Return);
   }
-  void Alt(Qt::Key tecla) { QTest::keyClick(QApplication::focusWidget(), tecla, Qt::AltModifier); }
+  // Alt + the letter, as the cashier presses it; the key bar's button
+  // clicks a moment later, as the mouse does.
+  void Alt(char letra) {
+    QSignalSpy pulsado(a->BotonTecla(letra), &QPushButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(letra), Qt::AltModifier);
+    ASSERT_TRUE(pulsado.wait(20000)) << "Alt+" << letra;
+  }
   std::string Mensajes() const {
     return (avisos->mensajes.join(u'\n') + u'|' + a->lblMensajeVentaAgil->text()).toStdString();
   }
@@ -76,7 +82,7 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
   Ingresar(QStringLiteral("PAN-CONCHA"));
   ASSERT_EQ(a->Renglones().Cantidad(), 2) << Mensajes();
   EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$106.94 MXN"));
-  Alt(Qt::Key_E);
+  Alt('E');
   ASSERT_TRUE(a->recFondoConfirmacion->isVisible()) << Mensajes();
   EXPECT_EQ(a->lblConfirmacionModalConfirmacion->text(),
             QStringLiteral("¿Está seguro desea eliminar el producto de la venta?"));
@@ -89,11 +95,12 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
   EXPECT_EQ(a->lblArticulosVentaAgil->text(), QStringLiteral("1"));
   EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$97.44 MXN"));
   const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
-  EXPECT_EQ(Valor("SELECT FolioVenta AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"), QStringLiteral("1"));
+  // The register's stored folio is the next one to use.
+  EXPECT_EQ(Valor("SELECT FolioVenta AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"), QStringLiteral("2"));
 
   // The payment module: 50.00 by card with its reference, the rest in dollars
   // at 17.50 (2.72 USD = 47.60 MXN, 0.16 of change).
-  Alt(Qt::Key_A);
+  Alt('A');
   ui::ModalPagoVentaAgil& m = a->ModuloPago();
   ASSERT_TRUE(m.isVisible()) << Mensajes();
   EXPECT_FALSE(a->edtProductoVentaAgil->isEnabled());
@@ -108,6 +115,7 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
   ASSERT_GE(usd, 0);
   m.cbMonedasModuloPago->setCurrentIndex(usd);
   EXPECT_TRUE(m.layMonedaExtranjeraModuloPago->isVisible());
+  m.edtPagoEfectivoAgil->setFocus();
   m.edtPagoEfectivoAgil->selectAll();
   QTest::keyClicks(m.edtPagoEfectivoAgil, QStringLiteral("2.72"));
   EXPECT_EQ(m.lblTotalCapturadoMonedaCliente->text(), QStringLiteral("$97.60"));
@@ -133,7 +141,7 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
   // The next product opens the next folio.
   Ingresar(QStringLiteral("PAN-CONCHA"));
   ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
-  EXPECT_EQ(Valor("SELECT FolioVenta AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"), QStringLiteral("2"));
+  EXPECT_EQ(Valor("SELECT FolioVenta AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"), QStringLiteral("3"));
   EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$9.50 MXN"));
 }
 
