@@ -146,3 +146,101 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VentaAgilVentana, ALineDiscountNeedsTheRightOrManagerModeAndTakesOnlyAPercentage) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+
+  // The quick-sale cashier has no discount right: nothing opens.
+  Alt('D');
+  EXPECT_FALSE(a->recFondoDescuentoVentaAgil->isVisible());
+  EXPECT_EQ(a->lblMensajeVentaAgil->text(),
+            QStringLiteral("No cuenta con permiso para realizar esta operación"));
+
+  // Manager mode opens it.
+  Alt('G');
+  ui::PanelClaveGerente* gerente = ventana->Gerente().trectModoGerente;
+  ASSERT_TRUE(gerente->isVisible());
+  if (gerente->ConUsuarios())
+    gerente->cbUsuario->setCurrentIndex(gerente->cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(gerente->edtClave, QStringLiteral("1234"));
+  QTest::keyClick(gerente->edtClave, Qt::Key_Return);
+  ASSERT_TRUE(sesion.ModoGerenteActivo) << gerente->lblError->text().toStdString();
+  EXPECT_TRUE(a->recModoGerenteVentaAgil->isVisible());
+  EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
+
+  Alt('D');
+  ASSERT_TRUE(a->recFondoDescuentoVentaAgil->isVisible()) << Mensajes();
+  EXPECT_EQ(a->lblEncabezadoDescuentoVentaAgil->text(), QStringLiteral("% Descuento Producto"));
+  EXPECT_EQ(a->edtDescuentoVentaAgil->text(), QStringLiteral("0.00"));
+  // What is no percentage keeps the modal open and the sale as it was.
+  for (const char* texto : {"", "abc", "150", "-5"}) {
+    a->edtDescuentoVentaAgil->setText(QString::fromUtf8(texto));
+    QTest::mouseClick(a->spdbtnAceptarDescuentoVentaAgil, Qt::LeftButton);
+    EXPECT_TRUE(a->recFondoDescuentoVentaAgil->isVisible()) << texto;
+    EXPECT_EQ(a->lblMensajeDescuentoVentaAgil->text(),
+              QStringLiteral("La cadena de entrada no tiene el formato correcto."))
+        << texto;
+    EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$9.50 MXN")) << texto;
+  }
+  a->edtDescuentoVentaAgil->setText(QStringLiteral("10"));
+  QTest::mouseClick(a->spdbtnAceptarDescuentoVentaAgil, Qt::LeftButton);
+  EXPECT_FALSE(a->recFondoDescuentoVentaAgil->isVisible());
+  EXPECT_EQ(a->Renglones().TextoDescuento(0), QStringLiteral("10% de descuento"));
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$8.55 MXN"));
+  EXPECT_TRUE(a->edtProductoVentaAgil->hasFocus());
+
+  // Leaving manager mode takes the right away again.
+  Alt('H');
+  EXPECT_FALSE(sesion.ModoGerenteActivo);
+  EXPECT_FALSE(a->recModoGerenteVentaAgil->isVisible());
+  a->lblMensajeVentaAgil->clear();
+  Alt('D');
+  EXPECT_FALSE(a->recFondoDescuentoVentaAgil->isVisible());
+  EXPECT_EQ(a->lblMensajeVentaAgil->text(),
+            QStringLiteral("No cuenta con permiso para realizar esta operación"));
+}
+
+TEST_F(VentaAgilVentana, UpAndDownMoveTheSelectionThatTheLineActionsUse) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  Ingresar(QStringLiteral("7501026005947"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 2) << Mensajes();
+  EXPECT_EQ(a->Renglones().RenglonSeleccionadoVentaAgil(), 1);
+  QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Up);
+  EXPECT_EQ(a->Renglones().RenglonSeleccionadoVentaAgil(), 0);
+  QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Up);  // already the first
+  EXPECT_EQ(a->Renglones().RenglonSeleccionadoVentaAgil(), 0);
+
+  // The bun, selected, is the line cancelled.
+  Alt('E');
+  ASSERT_TRUE(a->recFondoConfirmacion->isVisible()) << Mensajes();
+  QTest::mouseClick(a->spdbtnAceptarConfirmacion, Qt::LeftButton);
+  ASSERT_EQ(a->Renglones().Cantidad(), 3);
+  EXPECT_TRUE(a->Renglones().EsBaja(1));
+  EXPECT_EQ(a->Renglones().Rectangulo(1)->objectName(),
+            a->Renglones().Rectangulo(0)->objectName().replace(QStringLiteral("recContainer"),
+                                                               QStringLiteral("recContainerBaja")));
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$24.36 MXN"));
+  QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Down);
+  EXPECT_EQ(a->Renglones().RenglonSeleccionadoVentaAgil(), 2);
+  QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Down);  // already the last
+  EXPECT_EQ(a->Renglones().RenglonSeleccionadoVentaAgil(), 2);
+}
+
+TEST_F(VentaAgilVentana, ARegisterNotMeantForTheQuickSaleKeepsTheScreen) {
+  sesion.CajaActual.ParaVentaAgil = false;
+  QTreeWidget* arbol = ventana->Menu().treViewMenu;
+  const auto items = arbol->findItems(QStringLiteral("Venta Ágil"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(items.size(), 1);
+  arbol->setCurrentItem(items.first());
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  EXPECT_TRUE(
+      avisos->mensajes.contains(QStringLiteral("La caja seleccionada no está configurada para venta ágil.")))
+      << Mensajes();
+}
+
+}  // namespace
