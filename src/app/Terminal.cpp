@@ -3,6 +3,7 @@
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
+#include "payment/CargaTicket.h"
 #include "payment/LNMonedas.h"
 #include "payment/ui/PantallaHistorialVentas.h"
 #include "payment/ui/RecValorTipoCambio.h"
@@ -40,6 +41,14 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::VentaAgil, agil);
   agil->RevisarEfectivoEnCaja = [efectivo] { efectivo->RevisarEfectivoEnCaja(); };
   agil->AbrirManejoEfectivo = [efectivo] { efectivo->spdbtnDepositoRetiroClick(); };
+  agil->ImprimirTicket = [tfrmAgil = ventana.get(), impresion](int idPedido, bool reimpresion) {
+    OpcionesTicket opciones;
+    opciones.Reimpresion = reimpresion;
+    opciones.Ahora = QDateTime::currentDateTime();
+    const TicketGenerado ticket = GenerarTicket(tfrmAgil->almacen().DatosLumeqsysVR(), tfrmAgil->sesion(),
+                                                tfrmAgil->avisos(), idPedido, opciones);
+    return ticket.Generado && impresion->ImprimirTicket(ticket);
+  };
   agil->PedirTipoCambio = [venta](const QString& contexto, const TMoneda& moneda,
                                   std::function<void(int, double)> alAceptar) {
     venta->VentanaTipoCambio().Pedir(contexto, moneda, [alAceptar](const TResultadoTipoCambio& tipo) {

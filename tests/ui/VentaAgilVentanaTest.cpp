@@ -2,9 +2,12 @@
 // back office, its register saved, the page reached from the side menu.
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "VentaPrueba.h"
@@ -61,6 +64,12 @@ class VentaAgilVentana : public pruebas::VentaPrueba {
     bd::Sentencia s = Bd().Preparar(sql);
     if (idPedido > 0) s.Enlazar(":PId", idPedido);
     return s.Siguiente() ? s.Texto("v") : QStringLiteral("(sin fila)");
+  }
+
+  int Tickets() const {
+    return QDir(carpeta.Ruta() + QStringLiteral("/Tickets"))
+        .entryList({QStringLiteral("*.pdf")}, QDir::Files)
+        .size();
   }
 
   ui::tbiVentaAgil* a = nullptr;
@@ -137,6 +146,22 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
             QStringLiteral("1"));
   EXPECT_TRUE(a->layCambioVentaAgil->isVisible());
   EXPECT_TRUE(a->recPagarVentaAgil->isHidden());
+  EXPECT_EQ(Tickets(), 1);  // the saved settings print every sale
+
+  // Alt+T lists the paid sale and prints it again.
+  Alt('T');
+  ASSERT_TRUE(a->recFondoReimprimirTicketVentaAgil->isVisible());
+  a->deFechaIniciaReimprimirTicketVentaAgil->setDate(QDate(2026, 12, 14));
+  a->deFechaFinReimprimirTicketVentaAgil->setDate(QDate(2026, 12, 14));
+  QTest::mouseClick(a->spdbtnConsultarReimprimirTicketVentaAgil, Qt::LeftButton);
+  ASSERT_EQ(a->strgrdReimprimirTicketVentaAgil->rowCount(), 1) << Mensajes();
+  EXPECT_EQ(a->strgrdReimprimirTicketVentaAgil->item(0, 0)->text(),
+            QStringLiteral("FR2"));  // the company invoices each sale: its invoice series
+  EXPECT_EQ(a->strgrdReimprimirTicketVentaAgil->item(0, 4)->text(), QStringLiteral("$97.44"));
+  a->strgrdReimprimirTicketVentaAgil->selectRow(0);
+  QTest::mouseClick(a->spdbtnAceptarReimprimirTicketVentaAgil, Qt::LeftButton);
+  EXPECT_FALSE(a->recFondoReimprimirTicketVentaAgil->isVisible());
+  EXPECT_EQ(Tickets(), 2) << Mensajes();
 
   // The next product opens the next folio.
   Ingresar(QStringLiteral("PAN-CONCHA"));

@@ -26,12 +26,14 @@
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 #include "payment/LNMonedas.h"
+#include "payment/LNPedidos.h"
 #include "payment/TiposCambioBD.h"
 #include "sale/CatalogoPromocionesBD.h"
 #include "sale/CatalogoVentaBD.h"
 #include "sale/ExistenciasVenta.h"
 #include "sale/LNClientes.h"
 #include "sale/LNExistencias.h"
+#include "sale/PedidosPorFecha.h"
 #include "sale/agil/PagoVentaAgil.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
 #include "sale/ui/RenglonesVentaAgil.h"
@@ -371,6 +373,54 @@ void tbiVentaAgil::ConstruirModales() {
           &spdbtnCancelarReferenciaVentaAgil);
   RecFondoReferenciaVentaAgil->setFixedSize(380, 170);
 
+  recFondoReimprimirTicketVentaAgil =
+      Modal(ventana_, "recFondoReimprimirTicketVentaAgil", QStringLiteral("Reimprimir Ticket"));
+  auto* fechas = new QHBoxLayout;
+  deFechaIniciaReimprimirTicketVentaAgil =
+      new QDateEdit(QDate::currentDate(), recFondoReimprimirTicketVentaAgil);
+  deFechaIniciaReimprimirTicketVentaAgil->setObjectName(
+      QStringLiteral("deFechaIniciaReimprimirTicketVentaAgil"));
+  deFechaFinReimprimirTicketVentaAgil =
+      new QDateEdit(QDate::currentDate(), recFondoReimprimirTicketVentaAgil);
+  deFechaFinReimprimirTicketVentaAgil->setObjectName(QStringLiteral("deFechaFinReimprimirTicketVentaAgil"));
+  for (QDateEdit* fecha : {deFechaIniciaReimprimirTicketVentaAgil, deFechaFinReimprimirTicketVentaAgil}) {
+    fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    fecha->setCalendarPopup(true);
+    fechas->addWidget(fecha);
+  }
+  spdbtnConsultarReimprimirTicketVentaAgil =
+      new QPushButton(QStringLiteral("C&onsultar"), recFondoReimprimirTicketVentaAgil);
+  spdbtnConsultarReimprimirTicketVentaAgil->setObjectName(
+      QStringLiteral("spdbtnConsultarReimprimirTicketVentaAgil"));
+  fechas->addWidget(spdbtnConsultarReimprimirTicketVentaAgil);
+  static_cast<QVBoxLayout*>(recFondoReimprimirTicketVentaAgil->layout())->addLayout(fechas);
+  strgrdReimprimirTicketVentaAgil = new QTableWidget(0, 8, recFondoReimprimirTicketVentaAgil);
+  strgrdReimprimirTicketVentaAgil->setObjectName(QStringLiteral("strgrdReimprimirTicketVentaAgil"));
+  strgrdReimprimirTicketVentaAgil->setHorizontalHeaderLabels(
+      {QStringLiteral("Serie/Folio"), QStringLiteral("Observaciones"), QStringLiteral("Referencia"),
+       QStringLiteral("Estatus"), QStringLiteral("Total"), QStringLiteral("Saldo"), QStringLiteral("Fecha"),
+       QString()});
+  strgrdReimprimirTicketVentaAgil->setColumnHidden(7, true);
+  strgrdReimprimirTicketVentaAgil->setSelectionBehavior(QAbstractItemView::SelectRows);
+  strgrdReimprimirTicketVentaAgil->setSelectionMode(QAbstractItemView::SingleSelection);
+  strgrdReimprimirTicketVentaAgil->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  EstiloEncabezadoGrid(strgrdReimprimirTicketVentaAgil);
+  lblMensajeRegistrosReimprimirTicket =
+      Etiqueta(recFondoReimprimirTicketVentaAgil, "lblMensajeRegistrosReimprimirTicket",
+               QStringLiteral("Sin datos para mostrar"));
+  recFondoReimprimirTicketVentaAgil->layout()->addWidget(strgrdReimprimirTicketVentaAgil);
+  recFondoReimprimirTicketVentaAgil->layout()->addWidget(lblMensajeRegistrosReimprimirTicket);
+  Botones(recFondoReimprimirTicketVentaAgil, "spdbtnAceptarReimprimirTicketVentaAgil",
+          "spdbtnCancelarTicketVentaAgil", &spdbtnAceptarReimprimirTicketVentaAgil,
+          &spdbtnCancelarTicketVentaAgil);
+  recFondoReimprimirTicketVentaAgil->setFixedSize(760, 420);
+  connect(spdbtnConsultarReimprimirTicketVentaAgil, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnConsultarReimprimirTicketVentaAgilClick);
+  connect(spdbtnAceptarReimprimirTicketVentaAgil, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnAceptarReimprimirTicketVentaAgilClick);
+  connect(spdbtnCancelarTicketVentaAgil, &QPushButton::clicked, this,
+          [this] { RegresarACaptura(recFondoReimprimirTicketVentaAgil); });
+
   connect(spdbtnAceptarConfirmacion, &QPushButton::clicked, this,
           &tbiVentaAgil::spdbtnAceptarConfirmacionClick);
   connect(spdbtnCancelarConfirmacion, &QPushButton::clicked, this,
@@ -405,6 +455,7 @@ void tbiVentaAgil::Registrar() {
       {'P', &tbiVentaAgil::spdbtnPrecioProductoVentaAgilClick},
       {'R', &tbiVentaAgil::spdbtnReferenciaVentaAgilClick},
       {'N', &tbiVentaAgil::spdbtnPonerVentaEnEsperaVentaAgilClick},
+      {'T', &tbiVentaAgil::spdbtnReimprimirTicketVentaAgilClick},
   };
   for (const auto& [letra, accion] : acciones)
     connect(BotonTecla(letra), &QPushButton::clicked, this, accion);
@@ -895,8 +946,70 @@ void tbiVentaAgil::PagarVentaAgilDesdeModulo() {
   layCambioVentaAgil->show();
   Refrescar();
   // Printed only once the payment is stored.
-  if (ImprimirTicket) ImprimirTicket(pedido.IdPedido, false);
+  if (ImprimirTicket && ventana_.sesion().ImprimeTicket) ImprimirTicket(pedido.IdPedido, false);
   if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
+}
+
+void tbiVentaAgil::spdbtnReimprimirTicketVentaAgilClick() {
+  lblMensajeRegistrosReimprimirTicket->hide();
+  strgrdReimprimirTicketVentaAgil->setRowCount(0);
+  AbrirModal(recFondoReimprimirTicketVentaAgil, deFechaIniciaReimprimirTicketVentaAgil);
+}
+
+void tbiVentaAgil::spdbtnConsultarReimprimirTicketVentaAgilClick() {
+  QTableWidget* rejilla = strgrdReimprimirTicketVentaAgil;
+  rejilla->setRowCount(0);
+  const QDate inicio = deFechaIniciaReimprimirTicketVentaAgil->date();
+  const QDate fin = deFechaFinReimprimirTicketVentaAgil->date();
+  if (inicio > fin) {
+    ventana_.avisos().Mostrar(QStringLiteral("La fecha inicial no puede ser mayour a la fecha final"));
+    return;
+  }
+  const Sesion& sesion = ventana_.sesion();
+  APedido pedidos;
+  try {
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    pedidos =
+        ObtenePedidosPorFechaHoraEstatus(conexion, sesion.EmpresaActual.IdEmpresa, IdEstatusPagado(conexion),
+                                         sesion.CajaActual.IdCaja, inicio, fin);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar las ventas : "));
+    return;
+  }
+  lblMensajeRegistrosReimprimirTicket->setVisible(pedidos.isEmpty());
+  const QString moneda = QString(sesion.FormatoMoneda).remove(u' ');
+  for (const TPedido& p : pedidos) {
+    const int fila = rejilla->rowCount();
+    rejilla->insertRow(fila);
+    const QDateTime fecha = QDateTime::fromString(p.Fecha, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QStringList celdas = {p.Serie + p.Folio,
+                                p.ObservacionesPedido,
+                                p.Referencia,
+                                QStringLiteral("PAGADO"),
+                                FormatearNumero(p.ImporteTotal, moneda),
+                                FormatearNumero(p.Saldo, moneda),
+                                fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                                QString::number(p.IdPedido)};
+    for (int c = 0; c < celdas.size(); ++c) rejilla->setItem(fila, c, new QTableWidgetItem(celdas[c]));
+  }
+}
+
+void tbiVentaAgil::spdbtnAceptarReimprimirTicketVentaAgilClick() {
+  QTableWidget* rejilla = strgrdReimprimirTicketVentaAgil;
+  const int fila = rejilla->currentRow();
+  if (fila < 0 || rejilla->selectedItems().isEmpty()) {
+    ventana_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
+  } else if (!ventana_.VerificarSeEstaSincronizando()) {
+    try {
+      EscribirLogOperaciones(QStringLiteral("Se reimprimió ticket de venta en pantalla Venta Ágil"));
+      if (ImprimirTicket) ImprimirTicket(rejilla->item(fila, 7)->text().toInt(), true);
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(QStringLiteral("tbiVentaAgil Ocurrió un error al reimprimir el ticket ") +
+                             QString::fromUtf8(e.what()));
+      ventana_.avisos().Mostrar(QStringLiteral("Ocurrió un error al reimprimir el ticket"));
+    }
+  }
+  RegresarACaptura(recFondoReimprimirTicketVentaAgil);
 }
 
 }  // namespace zarvo::ui

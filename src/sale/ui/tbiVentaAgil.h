@@ -82,6 +82,9 @@ class tbiVentaAgil : public QWidget {
   void spdbtnAtajosVentaAgilClick();
   void spdbtnCerrarAyudaVentaAgilClick();
   void spdbtnPonerVentaEnEsperaVentaAgilClick();
+  void spdbtnReimprimirTicketVentaAgilClick();
+  void spdbtnConsultarReimprimirTicketVentaAgilClick();
+  void spdbtnAceptarReimprimirTicketVentaAgilClick();
   // Enter with the payment module open pays the sale.
   void PagarVentaAgilDesdeModulo();
 
@@ -134,6 +137,9 @@ class tbiVentaAgil : public QWidget {
   QDateEdit* deFechaFinReimprimirTicketVentaAgil = nullptr;
   QTableWidget* strgrdReimprimirTicketVentaAgil = nullptr;
   QLabel* lblMensajeRegistrosReimprimirTicket = nullptr;
+  QPushButton* spdbtnConsultarReimprimirTicketVentaAgil = nullptr;
+  QPushButton* spdbtnAceptarReimprimirTicketVentaAgil = nullptr;
+  QPushButton* spdbtnCancelarTicketVentaAgil = nullptr;
   ModalPagoVentaAgil* ModalPagoVentaAgil_ = nullptr;
 
   // The key bar's buttons by letter ('Z', 'B', ...); null for none.
