@@ -278,6 +278,11 @@ class Venta : public QObject {
   bool CalcularDetalle(DetalleVenta& lineas, EstadoPromociones& estado) {
     return RecalcularLineas(lineas, estado);
   }
+  // A new line priced against those lines and the promotions they hold
+  // now, as a new ticket line is; the others are not re-priced.
+  bool CalcularLineaNueva(LineaVenta& linea, EstadoPromociones& estado, const DetalleVenta& lineas) {
+    return CalcularLinea(linea, estado, lineas, false);
+  }
   // A line of the product at the customer's list price, in the unit of
   // that key (empty: the product's sale unit), not yet priced. Asks for the
   // list's rate when today's is missing; refuses a price under cost.

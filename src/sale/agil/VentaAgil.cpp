@@ -529,7 +529,19 @@ ResultadoAgil LNVentaAgil::AgregarLinea(LineaVenta nueva) {
     detalle.append(LineaAgil{nueva, false});
   }
   const EstadoPromociones promocionesAntes = p_->promociones;
-  if (!Calcular(detalle)) {
+  // A new line is priced alone, as on the sale page; a grown one re-prices the sale.
+  bool calculado = false;
+  if (igual < 0) {
+    DetalleVenta vivas;
+    for (const LineaAgil& l : detalle_)
+      if (!l.Baja) vivas.append(l.Linea);
+    EstadoPromociones estado = p_->promociones;
+    calculado = p_->venta.CalcularLineaNueva(detalle.last().Linea, estado, vivas);
+    if (calculado) p_->promociones = std::move(estado);
+  } else {
+    calculado = Calcular(detalle);
+  }
+  if (!calculado) {
     ResultadoAgil r;
     r.estado = Estado::SolicitarTipoCambio;
     r.ContextoTipoCambio = kContextoTipoCambioCliente;
@@ -566,12 +578,7 @@ ResultadoAgil LNVentaAgil::AgregarLinea(LineaVenta nueva) {
   r.IdDetalleLocal = detalle_[igual >= 0 ? igual : detalle_.size() - 1].Linea.IdDetalleLocal;
   r.LimpiarEdit = true;
   // The new or grown line's row is the selected one.
-  const QList<RenglonAgil> renglones = Renglones();
-  for (int i = renglones.size() - 1; i >= 0; --i)
-    if (renglones[i].IdDetalleLocal == r.IdDetalleLocal && !renglones[i].Baja) {
-      renglonSeleccionado_ = i;
-      break;
-    }
+  renglonSeleccionado_ = RenglonDeLinea(igual >= 0 ? igual : detalle_.size() - 1, false);
   return r;
 }
 
@@ -611,7 +618,7 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
     SumarTotales(pedido, detalle_);
     if (pedido.IdEstatus != kIdEstatusAbierto && saldo != total) pedido.Saldo = saldo;
     pedido_ = pedido;
-    renglonSeleccionado_ = Renglones().size() - 1;
+    renglonSeleccionado_ = RenglonDeLinea(detalle_.size(), false) - 1;
     return Respuesta(0, QStringLiteral("Éxito!"));
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al cargar la venta LNVentaAgil.CargarVentaAgil: ") +
@@ -665,9 +672,7 @@ TRespuesta LNVentaAgil::EliminarProductoVentaAgil(int idDetalleLocal) {
   detalle_ = std::move(detalle);
   pedido_ = pedido;
   // The red row of the cancelled line is the selected one.
-  const QList<RenglonAgil> renglones = Renglones();
-  for (int i = 0; i < renglones.size(); ++i)
-    if (renglones[i].IdDetalleLocal == idDetalleLocal && renglones[i].Baja) renglonSeleccionado_ = i;
+  renglonSeleccionado_ = RenglonDeLinea(indice, true);
   return Respuesta(0, QStringLiteral("Éxito"));
 }
 
@@ -725,8 +730,13 @@ std::optional<ModalValorAgil> LNVentaAgil::AbrirValor(ValorAgil valor, int idDet
   return modal;
 }
 
-ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, int idDetalleLocal) {
+ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, int idDetalleLocal,
+                                        bool modoGerente) {
   if (pedido_.IdPedido <= 0 || pedido_.IdEstatus != kIdEstatusAbierto) return Rechazo(QString());
+  const AccionAgil accion = valor == ValorAgil::DescuentoGlobal     ? AccionAgil::DescuentoGlobal
+                            : valor == ValorAgil::DescuentoProducto ? AccionAgil::DescuentoProducto
+                                                                    : AccionAgil::PrecioProducto;
+  if (AutorizarAccion(accion, modoGerente) != Autorizacion::Permitida) return Rechazo(kSinPermisoAgil);
   const std::optional<double> leido = LeerValor(texto);
   if (!leido) return Rechazo(kFormatoIncorrectoAgil);
   const double v = FormatearNumero(*leido, QStringLiteral("0.00")).toDouble();
@@ -834,15 +844,26 @@ QList<RenglonAgil> LNVentaAgil::Renglones() const {
   return renglones;
 }
 
+int LNVentaAgil::RenglonDeLinea(int indice, bool baja) const {
+  // Each cancelled line before it shows two rows.
+  int renglon = 0;
+  for (int i = 0; i < indice; ++i) renglon += detalle_[i].Baja ? 2 : 1;
+  return baja ? renglon + 1 : renglon;
+}
+
 void LNVentaAgil::SeleccionarRenglon(int renglon) {
-  const int filas = Renglones().size();
+  const int filas = RenglonDeLinea(detalle_.size(), false);
   renglonSeleccionado_ = renglon >= 0 && renglon < filas ? renglon : -1;
 }
 
 int LNVentaAgil::IdDetalleSeleccionado() const {
-  const QList<RenglonAgil> renglones = Renglones();
-  if (renglonSeleccionado_ < 0 || renglonSeleccionado_ >= renglones.size()) return 0;
-  return renglones[renglonSeleccionado_].IdDetalleLocal;
+  if (renglonSeleccionado_ < 0) return 0;
+  int renglon = 0;
+  for (const LineaAgil& l : detalle_) {
+    renglon += l.Baja ? 2 : 1;
+    if (renglonSeleccionado_ < renglon) return l.Linea.IdDetalleLocal;
+  }
+  return 0;
 }
 
 ArticulosAgil LNVentaAgil::Articulos() const {

@@ -190,11 +190,13 @@ class LNVentaAgil {
   Autorizacion AutorizarAccion(AccionAgil accion, bool modoGerente);
 
   // The value modal. Opening needs an open order, and for the line uses a
-  // live line of that id; nullopt: nothing opens. Accepting takes 0–100 for
-  // a percentage and 0 or more for a price; else kFormatoIncorrectoAgil and
-  // nothing changes. A cancelled line changes nothing.
+  // live line of that id; nullopt: nothing opens (check AutorizarAccion
+  // first). Accepting checks the right again (manager mode may have ended:
+  // kSinPermisoAgil), then takes 0–100 for a percentage and 0 or more for a
+  // price; else kFormatoIncorrectoAgil and nothing changes. A cancelled line
+  // changes nothing.
   std::optional<ModalValorAgil> AbrirValor(ValorAgil valor, int idDetalleLocal) const;
-  ResultadoAgil AceptarValor(ValorAgil valor, const QString& texto, int idDetalleLocal);
+  ResultadoAgil AceptarValor(ValorAgil valor, const QString& texto, int idDetalleLocal, bool modoGerente);
 
   // The reference modal's "Aceptar": the edit's text, stored in the open
   // order at once; the next new order takes it otherwise.
@@ -235,6 +237,8 @@ class LNVentaAgil {
   struct Privado;
   double R(double valor) const;
   int IndiceLinea(int idDetalleLocal) const;
+  // The row of the line at that index (baja: its red row).
+  int RenglonDeLinea(int indice, bool baja) const;
   int IndiceIgual(const DetalleAgil& detalle, const LineaVenta& nueva) const;
   bool Calcular(DetalleAgil& detalle);
   void SumarTotales(TPedido& pedido, const DetalleAgil& detalle) const;

@@ -19,7 +19,7 @@ TEST_F(VentaAgil, ALineDiscountThenTheCustomersThenTheGlobalEachOnTheRest) {
   agil->EstablecerCliente(ClientePublico(), Peso(), 5);
   ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
   const int id = Linea(0).IdDetalleLocal;
-  ASSERT_EQ(agil->AceptarValor(ValorAgil::DescuentoGlobal, QStringLiteral("2"), id).estado,
+  ASSERT_EQ(agil->AceptarValor(ValorAgil::DescuentoGlobal, QStringLiteral("2"), id, true).estado,
             Estado::Modificado);
 
   EXPECT_DOUBLE_EQ(Linea(0).Importe, 83.79);
@@ -179,6 +179,9 @@ TEST_F(VentaAgil, ACancelledLineLeavesTheTotalsShowsARedRowAndGivesItsLayerBack)
   EXPECT_EQ(renglones[2].IdDetalleLocal, id);
   EXPECT_EQ(renglones[2].TextoCantidad, QStringLiteral("-2.00 X $58.00"));
   EXPECT_EQ(agil->RenglonSeleccionado(), 2);
+  EXPECT_EQ(agil->IdDetalleSeleccionado(), id);
+  agil->SeleccionarRenglon(0);
+  EXPECT_EQ(agil->IdDetalleSeleccionado(), Linea(0).IdDetalleLocal);
   // A cancelled line does nothing more.
   EXPECT_NE(agil->EliminarProductoVentaAgil(id).IdRespuesta, 0);
   EXPECT_EQ(existencias.movimientos.size(), 2);
@@ -232,7 +235,7 @@ TEST_P(ModalValor, TakesAPercentageUpToAHundredOrAPriceAndKeepsTheSaleOtherwise)
   ASSERT_EQ(agil->EliminarProductoVentaAgil(cancelada).IdRespuesta, 0);
   const CasoValor& c = GetParam();
   const ResultadoAgil r =
-      agil->AceptarValor(c.valor, QString::fromUtf8(c.texto), c.sobreCancelada ? cancelada : viva);
+      agil->AceptarValor(c.valor, QString::fromUtf8(c.texto), c.sobreCancelada ? cancelada : viva, true);
   EXPECT_EQ(r.Aceptado(), c.aceptado);
   if (!c.aceptado && !c.sobreCancelada) EXPECT_EQ(r.Mensaje, kFormatoIncorrectoAgil);
   EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, c.total);
@@ -260,7 +263,7 @@ TEST_F(VentaAgil, ThePriceModalShowsAndTakesThePriceBeforeTaxes) {
   ASSERT_TRUE(modal);
   EXPECT_EQ(modal->Encabezado, QStringLiteral("Precio Producto"));
   EXPECT_EQ(modal->Valor, QStringLiteral("50.00"));
-  ASSERT_TRUE(agil->AceptarValor(ValorAgil::PrecioProducto, modal->Valor, id).Aceptado());
+  ASSERT_TRUE(agil->AceptarValor(ValorAgil::PrecioProducto, modal->Valor, id, true).Aceptado());
   EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, 58);
   EXPECT_FALSE(agil->AbrirValor(ValorAgil::DescuentoProducto, 999));
 }
@@ -313,6 +316,38 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPermiso{"EliminarSinAjuste", A::EliminarProducto, nullptr, false, false, Z::Permitida},
         CasoPermiso{"CancelarPideGerente", A::CancelarVenta, nullptr, false, true, Z::SolicitarGerente}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(VentaAgil, AValueIsAcceptedOnlyWithTheRightAtThatMoment) {
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  const int id = Linea(0).IdDetalleLocal;
+  const ResultadoAgil sinDerecho =
+      agil->AceptarValor(ValorAgil::DescuentoProducto, QStringLiteral("10"), id, false);
+  EXPECT_EQ(sinDerecho.Mensaje, kSinPermisoAgil);
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), 100);
+  conexion.Ejecutar(
+      "INSERT INTO IdsPermisosOperacion (IdUsuario, Nombre, TienePermiso) VALUES (44, 'Aplicar Descuento "
+      "Producto', 1)");
+  ASSERT_TRUE(agil->AceptarValor(ValorAgil::DescuentoProducto, QStringLiteral("10"), id, false).Aceptado());
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), 90);
+  EXPECT_EQ(agil->Renglones()[0].TextoDescuento, QStringLiteral("10% de descuento"));
+}
+
+TEST_F(VentaAgil, TheRateEditRefusesBadValuesAndStoresANewOne) {
+  conexion.Ejecutar(
+      "INSERT INTO IdsTiposCambio (IdTipoCambio, Valor, FechaAplica, IdEmpresa, ClaveMoneda, "
+      "IdTipoCambioWeb) "
+      "VALUES (7, 17.5, '14/12/2026', 1, 'USD', 7)");
+  ASSERT_EQ(agil->EstablecerCliente(ClienteDolares(), Dolar()).estado, Estado::Modificado);
+  EXPECT_EQ(agil->CambiarTipoCambioCliente(QStringLiteral("abc")).MensajeRespuesta,
+            QStringLiteral("Favor de ingresar un valor válido!"));
+  for (const char* texto : {"0", "-2"})
+    EXPECT_EQ(agil->CambiarTipoCambioCliente(QString::fromUtf8(texto)).MensajeRespuesta,
+              QStringLiteral("Favor de ingresar una cantidad mayr a 0!"));
+  EXPECT_DOUBLE_EQ(agil->TipoCambioCliente(), 17.5);
+  ASSERT_EQ(agil->CambiarTipoCambioCliente(QStringLiteral("18")).IdRespuesta, 0);
+  EXPECT_DOUBLE_EQ(agil->TipoCambioCliente(), 18);
+  EXPECT_DOUBLE_EQ(Real("SELECT Valor FROM IdsTiposCambio WHERE IdTipoCambio = 7"), 18);
+}
 
 TEST_F(VentaAgil, CancellingAnEmptyScreenNeedsNoManager) {
   catalogo.autorizacionEliminar = true;
