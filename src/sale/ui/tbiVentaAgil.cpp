@@ -861,8 +861,8 @@ void tbiVentaAgil::spdbtnDescuentoProductoVentaAgilClick() { AbrirValor(ValorAgi
 void tbiVentaAgil::spdbtnPrecioProductoVentaAgilClick() { AbrirValor(ValorAgil::PrecioProducto); }
 
 void tbiVentaAgil::spdbtnAceptarDescuentoVentaAgilClick() {
-  const ResultadoAgil r =
-      Venta().AceptarValor(estado_->valor, edtDescuentoVentaAgil->text(), estado_->idDetalleValor);
+  const ResultadoAgil r = Venta().AceptarValor(estado_->valor, edtDescuentoVentaAgil->text(),
+                                               estado_->idDetalleValor, ventana_.sesion().ModoGerenteActivo);
   if (r.estado == ResultadoAgil::Estado::Rechazado) {
     // The modal stays with the typed text, and the sale as it was.
     lblMensajeDescuentoVentaAgil->setText(r.Mensaje);
