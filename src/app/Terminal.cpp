@@ -1,5 +1,8 @@
 #include "app/Terminal.h"
 
+#include <QLabel>
+#include <QPlainTextEdit>
+
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
@@ -13,10 +16,12 @@
 #include "returns/ui/tbDevoluciones.h"
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControladorImpresion.h"
+#include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/PantallaClientes.h"
 #include "sale/ui/tbiVentaAgil.h"
 #include "sale/ui/tbitemImprimirFormato.h"
 #include "sale/ui/tbitemMainPos.h"
+#include "sale/ui/trectBusquedaArticulo.h"
 
 namespace zarvo::app {
 
@@ -49,6 +54,31 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
                                                 tfrmAgil->avisos(), idPedido, opciones);
     return ticket.Generado && impresion->ImprimirTicket(ticket);
   };
+  // The quick sale borrows the sale page's search and remarks modals.
+  auto* busqueda = ventana->CapaFlotante()->findChild<ui::trectBusquedaArticulo*>();
+  agil->BuscarProducto = [busqueda](auto alElegir, auto alCancelar) {
+    busqueda->AbrirBusqueda(std::move(alElegir), std::move(alCancelar));
+  };
+  agil->MostrarProductosMismoCodigo = [busqueda](const QString& texto, const AProducto& productos,
+                                                 auto alElegir, auto alCancelar) {
+    busqueda->MostrarProductosMismoCodigo(texto, productos, std::move(alElegir), std::move(alCancelar));
+  };
+  auto* observaciones = ventana->CapaFlotante()->findChild<ui::ObservacionesEncabezado*>();
+  agil->EditarObservaciones = [observaciones](const QString& titulo, const QString& texto,
+                                              std::function<void(const QString&)> alCerrar) {
+    // The sale page's remarks and title come back once the modal closes.
+    const QString tituloVenta = observaciones->Label10->text();
+    const QString textoVenta = observaciones->Texto();
+    observaciones->Label10->setText(titulo);
+    observaciones->memObservacionesVentaEncabezado->setPlainText(texto);
+    observaciones->Abrir([=] {
+      const QString escrito = observaciones->Texto();
+      observaciones->Label10->setText(tituloVenta);
+      observaciones->memObservacionesVentaEncabezado->setPlainText(textoVenta);
+      alCerrar(escrito);
+    });
+  };
+  agil->PesoBascula = [venta] { return venta->Bascula().UltimoPeso(); };
   agil->PedirTipoCambio = [venta](const QString& contexto, const TMoneda& moneda,
                                   std::function<void(int, double)> alAceptar) {
     venta->VentanaTipoCambio().Pedir(contexto, moneda, [alAceptar](const TResultadoTipoCambio& tipo) {

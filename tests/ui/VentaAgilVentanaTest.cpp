@@ -6,14 +6,17 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "VentaPrueba.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
+#include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/RenglonesVentaAgil.h"
 #include "sale/ui/tbiVentaAgil.h"
 
@@ -266,6 +269,46 @@ TEST_F(VentaAgilVentana, ARegisterNotMeantForTheQuickSaleKeepsTheScreen) {
   EXPECT_TRUE(
       avisos->mensajes.contains(QStringLiteral("La caja seleccionada no está configurada para venta ágil.")))
       << Mensajes();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VentaAgilVentana, TheSalesRemarksAreStoredAndTheProductRemarksGoToTheNextLine) {
+  ElegirVentaAgil();
+  auto* observaciones = ventana->CapaFlotante()->findChild<ui::ObservacionesEncabezado*>();
+  ASSERT_NE(observaciones, nullptr);
+  observaciones->memObservacionesVentaEncabezado->setPlainText(
+      QStringLiteral("del ticket de la página de venta"));
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+
+  Alt('O');
+  ASSERT_TRUE(observaciones->isVisible());
+  EXPECT_EQ(observaciones->Label10->text(), QStringLiteral("Observaciones"));
+  EXPECT_EQ(observaciones->Texto(), QString());  // never the sale page's remarks
+  observaciones->memObservacionesVentaEncabezado->setPlainText(QStringLiteral("Entregar en bodega"));
+  QTest::mouseClick(observaciones->tspeedbuttonGuardarModificarObservaciones, Qt::LeftButton);
+  EXPECT_FALSE(observaciones->isVisible());
+  EXPECT_EQ(Valor("SELECT ObservacionesPedido AS v FROM IdsPedidos WHERE ID = :PId", idPedido),
+            QStringLiteral("Entregar en bodega"));
+  EXPECT_EQ(observaciones->Texto(), QStringLiteral("del ticket de la página de venta"));
+  EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
+
+  Alt('U');
+  ASSERT_TRUE(observaciones->isVisible());
+  EXPECT_EQ(observaciones->Label10->text(), QStringLiteral("Observaciones Producto"));
+  observaciones->memObservacionesVentaEncabezado->setPlainText(QStringLiteral("sin azúcar"));
+  QTest::mouseClick(observaciones->tspeedbuttonGuardarModificarObservaciones, Qt::LeftButton);
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  // Another remark: a line of its own, showing it.
+  ASSERT_EQ(a->Renglones().Cantidad(), 2) << Mensajes();
+  const QList<QLabel*> remarks = a->Renglones().Rectangulo(1)->findChildren<QLabel*>();
+  const bool mostrada = std::any_of(remarks.begin(), remarks.end(), [](QLabel* l) {
+    return l->objectName().startsWith(QStringLiteral("lblObservaciones")) && l->text() == u"sin azúcar";
+  });
+  EXPECT_TRUE(mostrada);
 }
 
 }  // namespace

@@ -459,6 +459,20 @@ void tbiVentaAgil::Registrar() {
   };
   for (const auto& [letra, accion] : acciones)
     connect(BotonTecla(letra), &QPushButton::clicked, this, accion);
+  connect(BotonTecla('B'), &QPushButton::clicked, this, [this] {
+    if (!BuscarProducto) return;
+    OcultarAyuda();
+    layTeclasRapidasVentaAgil->hide();
+    BuscarProducto([this](const TProducto& p) { ProductoElegido(p); }, [this] { RegresarACaptura(nullptr); });
+  });
+  connect(BotonTecla('O'), &QPushButton::clicked, this, [this] { AbrirObservaciones(true); });
+  connect(BotonTecla('U'), &QPushButton::clicked, this, [this] { AbrirObservaciones(false); });
+  connect(BotonTecla('J'), &QPushButton::clicked, this, [this] {
+    OcultarAyuda();
+    if (!layBasculaAgil->isVisible()) return;
+    lblPesoBasculaAgil->setText(DamePesoVentaAgil(estado_->almacenada->catalogo, edtProductoVentaAgil->text(),
+                                                  PesoBascula ? PesoBascula() : std::nullopt));
+  });
   connect(BotonTecla('M'), &QPushButton::clicked, this, [this] {
     if (!AbrirManejoEfectivo) return;
     OcultarAyuda();
@@ -766,6 +780,13 @@ void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
       }
       return;
     case E::ProductosMismoCodigo:
+      if (MostrarProductosMismoCodigo) {
+        layTeclasRapidasVentaAgil->hide();
+        MostrarProductosMismoCodigo(
+            edtProductoVentaAgil->text(), r.Productos, [this](const TProducto& p) { ProductoElegido(p); },
+            [this] { RegresarACaptura(nullptr); });
+      }
+      return;
     case E::SeleccionarExistencias:
       // The same-code list and the stock modal belong to the sale page.
       MostrarMensaje(r.Mensaje);
@@ -1010,6 +1031,33 @@ void tbiVentaAgil::spdbtnAceptarReimprimirTicketVentaAgilClick() {
     }
   }
   RegresarACaptura(recFondoReimprimirTicketVentaAgil);
+}
+
+void tbiVentaAgil::ProductoElegido(const TProducto& producto) {
+  // The code of the product chosen; Enter adds it as that product.
+  const QString texto = edtProductoVentaAgil->text();
+  const qsizetype asterisco = texto.indexOf(u'*');
+  const QString cantidad = asterisco >= 0 ? texto.left(asterisco + 1) : QString();
+  edtProductoVentaAgil->setText(cantidad + producto.NumeroProducto);
+  estado_->productoElegido = producto;
+  RegresarACaptura(nullptr);
+}
+
+void tbiVentaAgil::AbrirObservaciones(bool deVenta) {
+  OcultarAyuda();
+  const TPedido& pedido = Venta().Pedido();
+  if (!EditarObservaciones || pedido.IdPedido <= 0 || pedido.IdEstatus != 1) return;
+  layTeclasRapidasVentaAgil->hide();
+  const QString titulo = deVenta ? QStringLiteral("Observaciones") : QStringLiteral("Observaciones Producto");
+  const QString texto = deVenta ? pedido.ObservacionesPedido : QString();
+  EditarObservaciones(titulo, texto, [this, deVenta, texto](const QString& escrito) {
+    if (deVenta) {
+      if (escrito != texto) MostrarRespuesta(Venta().ActualizarObservacionesVenta(escrito));
+    } else {
+      Venta().EstablecerObservacionesDetalle(escrito);
+    }
+    RegresarACaptura(nullptr);
+  });
 }
 
 }  // namespace zarvo::ui

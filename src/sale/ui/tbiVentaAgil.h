@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/records/ECliente.h"
 #include "sale/agil/VentaAgil.h"
@@ -46,6 +47,20 @@ class tbiVentaAgil : public QWidget {
   // Prints the ticket of a stored sale (reimpresion: the reprint mark);
   // false when it was not printed. Empty: nothing prints.
   std::function<bool(int idPedido, bool reimpresion)> ImprimirTicket;
+  // The sale page's product search (Alt+B) and its same-code list; the
+  // product chosen goes into the product edit.
+  using AlElegirProducto = std::function<void(const TProducto&)>;
+  std::function<void(AlElegirProducto alElegir, std::function<void()> alCancelar)> BuscarProducto;
+  std::function<void(const QString& texto, const AProducto& productos, AlElegirProducto alElegir,
+                     std::function<void()> alCancelar)>
+      MostrarProductosMismoCodigo;
+  // The remarks modal with a title and a text; alCerrar gets the text it
+  // closed with (the starting text when cancelled).
+  std::function<void(const QString& titulo, const QString& texto,
+                     std::function<void(const QString&)> alCerrar)>
+      EditarObservaciones;
+  // The scale's last raw weight; nullopt: none, or an error.
+  std::function<std::optional<double>()> PesoBascula;
   // The customer modal in its quick-sale branch; empty: Alt+Z does nothing.
   std::function<void()> AbrirSeleccionClientes;
 
@@ -171,6 +186,9 @@ class tbiVentaAgil : public QWidget {
   void AbrirValor(ValorAgil valor);
   void CerrarModuloPago();
   void MostrarRespuesta(const TRespuesta& respuesta);
+  void ProductoElegido(const TProducto& producto);
+  // The sale's remarks (stored at once) or the next line's.
+  void AbrirObservaciones(bool deVenta);
 
   Ventana& ventana_;
   std::unique_ptr<Estado> estado_;
