@@ -18,6 +18,7 @@
 #include "sale/ui/ControladorImpresion.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/PantallaClientes.h"
+#include "sale/ui/SeleccionClientes.h"
 #include "sale/ui/tbiVentaAgil.h"
 #include "sale/ui/tbitemImprimirFormato.h"
 #include "sale/ui/tbitemMainPos.h"
@@ -77,6 +78,10 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
       observaciones->memObservacionesVentaEncabezado->setPlainText(textoVenta);
       alCerrar(escrito);
     });
+  };
+  auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
+  agil->AbrirSeleccionClientes = [clientes](auto alElegir, auto alCancelar) {
+    clientes->AbrirVentaAgil(std::move(alElegir), std::move(alCancelar));
   };
   agil->PesoBascula = [venta] { return venta->Bascula().UltimoPeso(); };
   agil->PedirTipoCambio = [venta](const QString& contexto, const TMoneda& moneda,

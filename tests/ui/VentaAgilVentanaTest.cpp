@@ -18,6 +18,7 @@
 #include "sale/ui/ModalPagoVentaAgil.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/RenglonesVentaAgil.h"
+#include "sale/ui/SeleccionClientes.h"
 #include "sale/ui/tbiVentaAgil.h"
 
 using namespace zarvo;
@@ -309,6 +310,46 @@ TEST_F(VentaAgilVentana, TheSalesRemarksAreStoredAndTheProductRemarksGoToTheNext
     return l->objectName().startsWith(QStringLiteral("lblObservaciones")) && l->text() == u"sin azúcar";
   });
   EXPECT_TRUE(mostrada);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VentaAgilVentana, TheCustomerChangesOnlyWithNoSaleOpenAndBringsItsCurrency) {
+  ElegirVentaAgil();
+  auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
+  ASSERT_NE(clientes, nullptr);
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  Alt('Z');
+  EXPECT_FALSE(clientes->isVisible());  // a sale is open
+
+  Alt('C');
+  ASSERT_TRUE(a->recFondoConfirmacion->isVisible());
+  EXPECT_EQ(a->lblConfirmacionModalConfirmacion->text(),
+            QStringLiteral("¿Está seguro que desea cancelar la venta?"));
+  QTest::mouseClick(a->spdbtnAceptarConfirmacion, Qt::LeftButton);
+  EXPECT_TRUE(a->lblVentaCancelada->isVisible());
+  EXPECT_TRUE(a->recPagarVentaAgil->isHidden());
+
+  Alt('Z');
+  ASSERT_TRUE(clientes->isVisible());
+  clientes->edtNumeroCliente->setText(QStringLiteral("0004"));
+  QTest::mouseClick(clientes->spdbtnConsultaClientesFiltro, Qt::LeftButton);
+  ASSERT_GE(clientes->strgrdClientes->rowCount(), 1);
+  clientes->strgrdClientes->selectRow(0);
+  QTest::mouseClick(clientes->spdbtnAceptarClienteLista, Qt::LeftButton);
+  EXPECT_FALSE(clientes->isVisible());
+  EXPECT_EQ(a->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
+  EXPECT_TRUE(a->layTipoCambioClienteAgil->isVisible());
+  EXPECT_EQ(a->lblMonedaTipoCambioClienteAgil->text(), QStringLiteral("USD"));
+  EXPECT_EQ(a->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.50"));
+  EXPECT_EQ(a->Renglones().Cantidad(), 0);  // a new sale
+  EXPECT_FALSE(a->lblVentaCancelada->isVisible());
+  EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
+  // The sale page keeps its own customer.
+  EXPECT_NE(p->edtRazonSocialCliente->text(), QStringLiteral("Importadora del Norte"));
 }
 
 }  // namespace

@@ -488,10 +488,9 @@ void tbiVentaAgil::Registrar() {
     const TPedido& pedido = Venta().Pedido();
     const bool permitido = pedido.IdPedido <= 0 || pedido.IdEstatus == 0 || pedido.IdEstatus == 3 ||
                            (pedido.IdEstatus == 2 && pedido.Saldo <= 0);
-    if (!permitido || !AbrirSeleccionClientes) return;
+    if (!permitido) return;
     OcultarAyuda();
-    layTeclasRapidasVentaAgil->hide();
-    AbrirSeleccionClientes();
+    SeleccionarCliente();
   });
   connect(spdbtnEditarTipoCambioClienteAgil, &QPushButton::clicked, this, [this] {
     if (edtTIpoCambioClienteAgil->isReadOnly()) {
@@ -663,11 +662,18 @@ bool tbiVentaAgil::PrepararEntrada() {
   if (cliente.IdCliente <= 0) {
     lblClienteVentaAgil->clear();
     layTipoCambioClienteAgil->hide();
-    if (AbrirSeleccionClientes) AbrirSeleccionClientes();
+    SeleccionarCliente();
     return true;
   }
   ElegirCliente(cliente);
   return true;
+}
+
+void tbiVentaAgil::SeleccionarCliente() {
+  if (!AbrirSeleccionClientes) return;
+  layTeclasRapidasVentaAgil->hide();
+  AbrirSeleccionClientes([this](const TCliente& cliente) { ElegirCliente(cliente); },
+                         [this] { RegresarACaptura(nullptr); });
 }
 
 void tbiVentaAgil::ElegirCliente(const TCliente& cliente) {

@@ -62,7 +62,8 @@ class tbiVentaAgil : public QWidget {
   // The scale's last raw weight; nullopt: none, or an error.
   std::function<std::optional<double>()> PesoBascula;
   // The customer modal in its quick-sale branch; empty: Alt+Z does nothing.
-  std::function<void()> AbrirSeleccionClientes;
+  std::function<void(std::function<void(const TCliente&)> alElegir, std::function<void()> alCancelar)>
+      AbrirSeleccionClientes;
 
   // The quick sale of this page (made once the store is open).
   LNVentaAgil& Venta();
@@ -174,6 +175,7 @@ class tbiVentaAgil : public QWidget {
   void AbrirModalValor(const QString& encabezado, const QString& valor);
   void MostrarMensaje(const QString& texto);
   void OcultarAyuda();
+  void SeleccionarCliente();
   // Up and Down on the rows while the product edit has the focus.
   bool MoverSeleccion(int paso);
   // Rows, totals, buttons and the customer's rate from the quick sale.
