@@ -321,7 +321,8 @@ void LNVentaAgil::GuardarCambios(const DetalleAgil& antes, const DetalleAgil& de
   for (int i = 0; i < despues.size(); ++i) {
     const LineaVenta& linea = despues[i].Linea;
     if (despues[i].Baja || linea.IdDetalleLocal <= 0) continue;
-    if (i < antes.size() && MismosValores(antes[i].Linea, linea)) continue;
+    // A line just inserted was stored with these values.
+    if (i >= antes.size() || MismosValores(antes[i].Linea, linea)) continue;
     cambiadas.append(ComoDetalle(linea));
   }
   if (!cambiadas.isEmpty()) Exigir(ModificarPedidoDetalle(conexion_, cambiadas, pedido.IdPedido));
@@ -434,7 +435,8 @@ ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil& entrada) {
     if (producto.IdProducto <= 0) producto = catalogo_.ProductoPorNumero(codigo);
     if (producto.IdProducto <= 0) producto = catalogo_.ProductoPorCodigo(codigo.toUpper());
   }
-  if (producto.IdProducto <= 0) return Rechazo(QStringLiteral("No se encontró el producto"), true);
+  // A package's code adds its products, the quantity saying how many times.
+  if (producto.IdProducto <= 0) return AgregarPaquete(codigo, cantidad);
 
   if (producto.UsaUnidades && entrada.ClaveUnidad.isEmpty()) {
     const TUnidadProducto unidad = catalogo_.UnidadProducto(producto);
@@ -495,7 +497,7 @@ ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil& entrada) {
 
 ResultadoAgil LNVentaAgil::AgregarSeleccion(const SeleccionExistencias& seleccion,
                                             const QList<double>& cantidades) {
-  ResultadoAgil ultimo = Rechazo(kCantidadMayorCeroAgil);
+  QList<LineaVenta> lineas;
   for (int i = 0; i < seleccion.Filas() && i < cantidades.size(); ++i) {
     if (cantidades[i] <= 0) continue;
     LineaVenta nueva;
@@ -506,79 +508,126 @@ ResultadoAgil LNVentaAgil::AgregarSeleccion(const SeleccionExistencias& seleccio
     else
       nueva.IdProdCaracteristica = seleccion.Caracteristicas[i].IdProductoCaracteristica;
     nueva.Observaciones = observacionesDetalle_.trimmed();
-    ultimo = AgregarLinea(std::move(nueva));
-    if (!ultimo.Aceptado()) return ultimo;
+    lineas.append(nueva);
   }
-  return ultimo;
+  // Every row taken goes in with its stock, or none does.
+  if (lineas.isEmpty()) return Rechazo(kCantidadMayorCeroAgil);
+  return AgregarLineas(lineas);
 }
 
-ResultadoAgil LNVentaAgil::AgregarLinea(LineaVenta nueva) {
+ResultadoAgil LNVentaAgil::AgregarLinea(LineaVenta nueva) { return AgregarLineas({std::move(nueva)}); }
+
+ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
+  if (nuevas.isEmpty()) return Rechazo(QStringLiteral("No se encontró el producto"), true);
   // The order is created only now: a refused entry uses no folio.
   if (pedido_.IdPedido <= 0) {
     const TPedido pedido = Agregar(Ahora());
     if (pedido.IdPedido <= 0) return Rechazo(kErrorRegistrarVentaAgil, true);
     pedido_ = pedido;
   }
-  nueva.IdPedido = pedido_.IdPedido;
-  DetalleAgil detalle = detalle_;
-  const int igual = IndiceIgual(detalle, nueva);
-  if (igual >= 0) {
-    LineaVenta& existente = detalle[igual].Linea;
-    existente.Cantidad = R(existente.Cantidad + nueva.Cantidad);
-  } else {
-    detalle.append(LineaAgil{nueva, false});
-  }
   const EstadoPromociones promocionesAntes = p_->promociones;
-  // A new line is priced alone, as on the sale page; a grown one re-prices the sale.
-  bool calculado = false;
-  if (igual < 0) {
-    DetalleVenta vivas;
-    for (const LineaAgil& l : detalle_)
-      if (!l.Baja) vivas.append(l.Linea);
-    EstadoPromociones estado = p_->promociones;
-    calculado = p_->venta.CalcularLineaNueva(detalle.last().Linea, estado, vivas);
-    if (calculado) p_->promociones = std::move(estado);
-  } else {
-    calculado = Calcular(detalle);
-  }
-  if (!calculado) {
+  const auto sinTipoCambio = [&] {
+    p_->promociones = promocionesAntes;
     ResultadoAgil r;
     r.estado = Estado::SolicitarTipoCambio;
     r.ContextoTipoCambio = kContextoTipoCambioCliente;
     r.MonedaTipoCambio = monedaCliente_;
     return r;
+  };
+  DetalleAgil detalle = detalle_;
+  EstadoPromociones estado = p_->promociones;
+  bool agrupada = false;
+  int ultima = -1;
+  for (LineaVenta& nueva : nuevas) {
+    nueva.IdPedido = pedido_.IdPedido;
+    const int igual = IndiceIgual(detalle, nueva);
+    if (igual >= 0) {
+      LineaVenta& existente = detalle[igual].Linea;
+      existente.Cantidad = R(existente.Cantidad + nueva.Cantidad);
+      agrupada = true;
+      ultima = igual;
+      continue;
+    }
+    // A new line is priced alone, as on the sale page.
+    DetalleVenta vivas;
+    for (const LineaAgil& l : detalle)
+      if (!l.Baja) vivas.append(l.Linea);
+    if (!p_->venta.CalcularLineaNueva(nueva, estado, vivas)) return sinTipoCambio();
+    detalle.append(LineaAgil{nueva, false});
+    ultima = detalle.size() - 1;
   }
+  p_->promociones = std::move(estado);
+  // A grown line re-prices the sale.
+  if (agrupada && !Calcular(detalle)) return sinTipoCambio();
   TPedido pedido = pedido_;
   SumarTotales(pedido, detalle);
   try {
     bd::Transaccion transaccion(conexion_);
-    if (igual < 0) {
-      LineaVenta& linea = detalle.last().Linea;
+    for (int i = detalle_.size(); i < detalle.size(); ++i) {
+      LineaVenta& linea = detalle[i].Linea;
       Exigir(AgregarPedidoDetalle(conexion_, {ComoDetalle(linea)}, pedido.IdPedido));
       linea.IdDetalleLocal = static_cast<int>(conexion_.UltimoIdInsertado());
-      MoverExistencia(linea, false);
-    } else {
-      LineaVenta agregada = nueva;
-      MoverExistencia(agregada, false);
     }
+    for (const LineaVenta& nueva : nuevas) MoverExistencia(nueva, false);
     GuardarCambios(detalle_, detalle, pedido);
     transaccion.Confirmar();
   } catch (const std::exception& e) {
     p_->promociones = promocionesAntes;
     EscribirLogExcepciones(
-        QStringLiteral("Error al registrar el producto en la venta LNVentaAgil.AgregarLinea: ") +
+        QStringLiteral("Error al registrar el producto en la venta LNVentaAgil.AgregarLineas: ") +
         QString::fromUtf8(e.what()));
     return Rechazo(kErrorGuardarLinea, true);
   }
+  const bool nueva = ultima >= detalle_.size();
   detalle_ = std::move(detalle);
   pedido_ = pedido;
   observacionesDetalle_.clear();
   ResultadoAgil r;
-  r.estado = igual >= 0 ? Estado::Agrupado : Estado::Agregado;
-  r.IdDetalleLocal = detalle_[igual >= 0 ? igual : detalle_.size() - 1].Linea.IdDetalleLocal;
+  r.estado = nueva ? Estado::Agregado : Estado::Agrupado;
+  r.IdDetalleLocal = detalle_[ultima].Linea.IdDetalleLocal;
   r.LimpiarEdit = true;
-  // The new or grown line's row is the selected one.
-  renglonSeleccionado_ = RenglonDeLinea(igual >= 0 ? igual : detalle_.size() - 1, false);
+  // The last new or grown line's row is the selected one.
+  renglonSeleccionado_ = RenglonDeLinea(ultima, false);
+  return r;
+}
+
+ResultadoAgil LNVentaAgil::AgregarPaquete(const QString& codigo, double veces) {
+  if (!p_->existencias) return Rechazo(QStringLiteral("No se encontró el producto"), true);
+  const PaqueteVenta paquete = p_->existencias->Paquete(codigo, Cliente().IdCliente);
+  if (paquete.IdPaqueteServidor <= 0 || paquete.Detalle.isEmpty())
+    return Rechazo(QStringLiteral("No se encontró el producto"), true);
+  if (veces != std::floor(veces) || veces < 1 || veces > 99) return Rechazo(kCantidadMayorCeroAgil);
+  QList<LineaVenta> lineas;
+  int faltantes = 0;
+  for (int vez = 0; vez < static_cast<int>(veces); ++vez)
+    for (const DetallePaquete& d : paquete.Detalle) {
+      const TProducto producto = d.IdProducto > 0 ? catalogo_.ProductoPorIdProducto(d.IdProducto)
+                                                  : catalogo_.ProductoPorNumero(d.NumeroProducto);
+      LineaVenta linea;
+      if (producto.IdProducto < 1 || d.Cantidad <= 0) {
+        ++faltantes;
+        continue;
+      }
+      const ResultadoVenta preparada = p_->venta.PrepararLinea(producto, d.Cantidad, {}, linea);
+      if (preparada.estado == ResultadoVenta::Estado::SolicitarTipoCambio) {
+        ResultadoAgil r;
+        r.estado = Estado::SolicitarTipoCambio;
+        r.ContextoTipoCambio = preparada.ContextoTipoCambio;
+        r.MonedaTipoCambio = preparada.MonedaTipoCambio;
+        return r;
+      }
+      // A product refused for its cost is as unavailable as a missing one.
+      if (!preparada.Aceptado()) {
+        ++faltantes;
+        continue;
+      }
+      linea.IdPaquete = paquete.IdPaqueteServidor;
+      linea.Observaciones = QStringLiteral("Paquete");
+      lineas.append(linea);
+    }
+  ResultadoAgil r = AgregarLineas(lineas);
+  if (r.Aceptado() && faltantes > 0)
+    r.Mensaje = QString::number(faltantes) + QStringLiteral(" productos no se encuentran disponibles");
   return r;
 }
 

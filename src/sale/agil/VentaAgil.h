@@ -162,8 +162,10 @@ class LNVentaAgil {
   // The product edit's Enter: "*" split (a quantity that is not a number
   // above 0 is refused with kCantidadMayorCeroAgil), look-up, rates, unit
   // picker, category hours; the order is created only then (Agregar), then
-  // the line is added or grouped and stored with the header totals. A
-  // finished sale (paid or cancelled) is cleared first.
+  // the line is added or grouped and stored with the header totals. A code
+  // that is no product may be a package's: its products go in together
+  // (Mensaje then tells how many were not available). A finished sale (paid
+  // or cancelled) is cleared first.
   ResultadoAgil AgregarProducto(const EntradaAgil& entrada);
   // The layers/characteristics modal accepted: one quantity per offered row.
   ResultadoAgil AgregarSeleccion(const SeleccionExistencias& seleccion, const QList<double>& cantidades);
@@ -247,6 +249,9 @@ class LNVentaAgil {
   void GuardarCambios(const DetalleAgil& antes, const DetalleAgil& despues, const TPedido& pedido);
   void MoverExistencia(const LineaVenta& linea, bool devolver);
   ResultadoAgil AgregarLinea(LineaVenta nueva);
+  // Lines of one entry (a product, or a package's products) in one transaction.
+  ResultadoAgil AgregarLineas(QList<LineaVenta> nuevas);
+  ResultadoAgil AgregarPaquete(const QString& codigo, double veces);
   QDateTime Ahora() const;
 
   std::unique_ptr<Privado> p_;

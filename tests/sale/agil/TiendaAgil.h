@@ -40,7 +40,13 @@ class ExistenciasRegistradas : public ExistenciasVenta {
   void Aumentar(OrigenExistencia, int id, double cantidad) override {
     movimientos.append(QStringLiteral("+%1 a %2").arg(cantidad).arg(id));
   }
-  PaqueteVenta Paquete(const QString&, int) override { return {}; }
+  // "PAQ-1": product 1 twice, product 2 once and product 99, which the shop lacks.
+  PaqueteVenta Paquete(const QString& codigo, int) override {
+    if (codigo != QLatin1String("PAQ-1")) return {};
+    return {
+        12,
+        {{1, QStringLiteral("P-001"), 2}, {2, QStringLiteral("P-002"), 1}, {99, QStringLiteral("P-099"), 1}}};
+  }
 };
 
 class TiendaAgil : public ::testing::Test {

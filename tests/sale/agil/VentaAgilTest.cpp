@@ -216,6 +216,45 @@ TEST_F(VentaAgil, CancellingTheOpenSaleMarksItAndGivesEveryLayerBack) {
   EXPECT_EQ(agil->Detalle().size(), 1);
 }
 
+TEST_F(VentaAgil, AFailingSaleCancellationKeepsTheSaleOpenWithItsStock) {
+  ExistenciasRegistradas existencias;
+  agil->EstablecerExistencias(existencias);
+  catalogo.productos[1].ControlExistencias = 4;
+  const ResultadoAgil modal = Escanear(QStringLiteral("750200"));
+  ASSERT_TRUE(agil->AgregarSeleccion(modal.Seleccion, {3}).Aceptado());
+  conexion.Ejecutar(
+      "CREATE TRIGGER sinCancelar BEFORE UPDATE OF IdEstatus ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'x'); "
+      "END");
+  const TRespuesta r = agil->CancelarVentaAgil();
+  EXPECT_EQ(r.IdRespuesta, -1);
+  EXPECT_FALSE(r.MensajeRespuesta.isEmpty());
+  EXPECT_EQ(agil->Pedido().IdEstatus, 1);
+  EXPECT_EQ(Texto("SELECT IdEstatus FROM IdsPedidos"), QStringLiteral("1"));
+  EXPECT_EQ(existencias.movimientos, QList<QString>{QStringLiteral("-3 de 70")});
+  EXPECT_TRUE(agil->PuedePagar());
+}
+
+TEST_F(VentaAgil, APackagesProductsGoInTogetherOrNotAtAll) {
+  ExistenciasRegistradas existencias;
+  agil->EstablecerExistencias(existencias);
+  const ResultadoAgil r = Escanear(QStringLiteral("PAQ-1"));
+  ASSERT_TRUE(r.Aceptado());
+  EXPECT_EQ(r.Mensaje, QStringLiteral("1 productos no se encuentran disponibles"));
+  ASSERT_EQ(agil->Detalle().size(), 2);
+  EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 2);
+  EXPECT_EQ(Linea(1).IdPaquete, 12);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle WHERE IdPaquete = 12"), 2);
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), 258);
+
+  conexion.Ejecutar(
+      "CREATE TRIGGER sinGalleta BEFORE INSERT ON IdsPedidosDetalle WHEN NEW.IDPRoducto = 2 BEGIN "
+      "SELECT RAISE(ABORT, 'x'); END");
+  agil->LimpiarVentaAgil();
+  EXPECT_EQ(Escanear(QStringLiteral("2*PAQ-1")).estado, Estado::Rechazado);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 2);
+  EXPECT_TRUE(agil->Detalle().isEmpty());
+}
+
 // The value modal: what it refuses leaves sale and store as they were.
 struct CasoValor {
   const char* nombre;
