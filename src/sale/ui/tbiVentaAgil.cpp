@@ -470,6 +470,7 @@ void tbiVentaAgil::Registrar() {
   connect(BotonTecla('J'), &QPushButton::clicked, this, [this] {
     OcultarAyuda();
     if (!layBasculaAgil->isVisible()) return;
+    Venta();  // the store's readers exist from here on
     lblPesoBasculaAgil->setText(DamePesoVentaAgil(estado_->almacenada->catalogo, edtProductoVentaAgil->text(),
                                                   PesoBascula ? PesoBascula() : std::nullopt));
   });
@@ -928,10 +929,11 @@ void tbiVentaAgil::spdbtnModuloPagoVentaAgilClick() {
   OcultarAyuda();
   Sesion& sesion = ventana_.sesion();
   bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  const TPedido pedido = Venta().Pedido();
   ADatosMonedaVenta monedas = ObtenerMonedasCobroPorIdEmpresa(conexion, sesion.IdEmpresaActual);
   const QString formato = QString(sesion.FormatoNumero).remove(u',');
   const std::optional<TMoneda> sinTipo =
-      CalcularImportesMonedasVenta(Venta().Pedido(), monedas, estado_->almacenada->tipos, formato);
+      CalcularImportesMonedasVenta(pedido, monedas, estado_->almacenada->tipos, formato);
   if (sinTipo) {
     // A payment currency without today's rate: its rate first, then the module.
     if (PedirTipoCambio)
