@@ -1,10 +1,15 @@
 #include "app/Terminal.h"
 
+#include <QLabel>
+#include <QPlainTextEdit>
+
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
+#include "payment/CargaTicket.h"
 #include "payment/LNMonedas.h"
 #include "payment/ui/PantallaHistorialVentas.h"
+#include "payment/ui/RecValorTipoCambio.h"
 #include "platform/SalidaTicket.h"
 #include "register/ui/efectivo/recDepositos.h"
 #include "register/ui/tbItemCorteCaja.h"
@@ -13,9 +18,13 @@
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControladorImpresion.h"
 #include "sale/ui/EnvioVentasPantalla.h"
+#include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/PantallaClientes.h"
+#include "sale/ui/SeleccionClientes.h"
+#include "sale/ui/tbiVentaAgil.h"
 #include "sale/ui/tbitemImprimirFormato.h"
 #include "sale/ui/tbitemMainPos.h"
+#include "sale/ui/trectBusquedaArticulo.h"
 
 namespace zarvo::app {
 
@@ -34,9 +43,56 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
                                                  std::make_unique<plataforma::ImpresorasSistema>());
   new ui::EnvioVentasPantalla(*venta, *ventana);
   // The cash modal prints its tickets on the user's ticket printer.
-  new ui::recDepositos(*venta, *ventana, [impresion](const TicketGenerado& ticket) {
+  auto* efectivo = new ui::recDepositos(*venta, *ventana, [impresion](const TicketGenerado& ticket) {
     return impresion->ImprimirTicket(ticket);
   });
+  auto* agil = new ui::tbiVentaAgil(*ventana);
+  ventana->AgregarPagina(ui::Pagina::VentaAgil, agil);
+  agil->RevisarEfectivoEnCaja = [efectivo] { efectivo->RevisarEfectivoEnCaja(); };
+  agil->AbrirManejoEfectivo = [efectivo] { efectivo->spdbtnDepositoRetiroClick(); };
+  agil->ImprimirTicket = [tfrmAgil = ventana.get(), impresion](int idPedido, bool reimpresion) {
+    OpcionesTicket opciones;
+    opciones.Reimpresion = reimpresion;
+    opciones.Ahora = QDateTime::currentDateTime();
+    const TicketGenerado ticket = GenerarTicket(tfrmAgil->almacen().DatosLumeqsysVR(), tfrmAgil->sesion(),
+                                                tfrmAgil->avisos(), idPedido, opciones);
+    return ticket.Generado && impresion->ImprimirTicket(ticket);
+  };
+  // The quick sale borrows the sale page's search and remarks modals.
+  auto* busqueda = ventana->CapaFlotante()->findChild<ui::trectBusquedaArticulo*>();
+  agil->BuscarProducto = [busqueda](auto alElegir, auto alCancelar) {
+    busqueda->AbrirBusqueda(std::move(alElegir), std::move(alCancelar));
+  };
+  agil->MostrarProductosMismoCodigo = [busqueda](const QString& texto, const AProducto& productos,
+                                                 auto alElegir, auto alCancelar) {
+    busqueda->MostrarProductosMismoCodigo(texto, productos, std::move(alElegir), std::move(alCancelar));
+  };
+  auto* observaciones = ventana->CapaFlotante()->findChild<ui::ObservacionesEncabezado*>();
+  agil->EditarObservaciones = [observaciones](const QString& titulo, const QString& texto,
+                                              std::function<void(const QString&)> alCerrar) {
+    // The sale page's remarks and title come back once the modal closes.
+    const QString tituloVenta = observaciones->Label10->text();
+    const QString textoVenta = observaciones->Texto();
+    observaciones->Label10->setText(titulo);
+    observaciones->memObservacionesVentaEncabezado->setPlainText(texto);
+    observaciones->Abrir([=] {
+      const QString escrito = observaciones->Texto();
+      observaciones->Label10->setText(tituloVenta);
+      observaciones->memObservacionesVentaEncabezado->setPlainText(textoVenta);
+      alCerrar(escrito);
+    });
+  };
+  auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
+  agil->AbrirSeleccionClientes = [clientes](auto alElegir, auto alCancelar) {
+    clientes->AbrirVentaAgil(std::move(alElegir), std::move(alCancelar));
+  };
+  agil->PesoBascula = [venta] { return venta->Bascula().UltimoPeso(); };
+  agil->PedirTipoCambio = [venta](const QString& contexto, const TMoneda& moneda,
+                                  std::function<void(int, double)> alAceptar) {
+    venta->VentanaTipoCambio().Pedir(contexto, moneda, [alAceptar](const TResultadoTipoCambio& tipo) {
+      alAceptar(tipo.IdTipoCambio, tipo.Valor);
+    });
+  };
   auto* devoluciones = new ui::tbDevoluciones(*ventana);
   ventana->AgregarPagina(ui::Pagina::Devoluciones, devoluciones);
   auto* historialDevoluciones = new ui::tbHistorialDevoluciones(*ventana);

@@ -58,8 +58,8 @@ class VentaPrueba : public ::testing::Test {
 
   bool Ingresar() {
     ui::PaginaLogin& pagina = *ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
-    pagina.EditUsuario->setText(QStringLiteral("cajero1"));
-    pagina.EditPass->setText(QStringLiteral("secreto1"));
+    pagina.EditUsuario->setText(usuario);
+    pagina.EditPass->setText(clave);
     pagina.EditLicencia->setText(QStringLiteral("demo"));
     QSignalSpy fin(&ventana->login(), &ui::ControladorLogin::InicioSesionTerminado);
     pagina.spdbtnIngresarSistema->click();
@@ -81,7 +81,7 @@ class VentaPrueba : public ::testing::Test {
     ASSERT_GT(configuracion->cbAlmacenSucursal->count(), 0);
     if (configuracion->cbAlmacenSucursal->currentIndex() < 0)
       configuracion->cbAlmacenSucursal->setCurrentIndex(0);
-    const int caja = configuracion->cbNumeroCaja->findText(QStringLiteral("Caja 1"));
+    const int caja = configuracion->cbNumeroCaja->findText(nombreCaja);
     ASSERT_GE(caja, 0);
     configuracion->cbNumeroCaja->setCurrentIndex(caja);
     const int impresora = configuracion->cbTicketImpresora->findText(kSinImpresora);
@@ -111,6 +111,10 @@ class VentaPrueba : public ::testing::Test {
   }
   bd::Conexion& Bd() { return ventana->almacen().DatosLumeqsysVR(); }
 
+  // The cashier and register a fixture sells with.
+  QString usuario = QStringLiteral("cajero1");
+  QString clave = QStringLiteral("secreto1");
+  QString nombreCaja = QStringLiteral("Caja 1");
   BackofficeFalso backoffice;
   CarpetaProgramaTemporal carpeta;
   Sesion sesion;

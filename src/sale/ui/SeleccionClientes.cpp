@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/Avisos.h"
 #include "core/Logs.h"
@@ -228,6 +229,12 @@ void SeleccionClientes::spdbtnAceptarClienteListaClick() {
     const std::optional<ClienteDefault> cliente =
         LeerClientePorNumero(ventana_.almacen().DatosLumeqsysVR(), numero, ventana_.sesion().IdEmpresaActual);
     Cerrar();
+    if (auto alElegir = std::exchange(alElegirAgil_, {})) {
+      alCancelarAgil_ = {};
+      // The quick sale starts a new sale with the customer.
+      if (cliente) alElegir(cliente->Cliente);
+      return;
+    }
     if (cliente && cliente->Cliente.IdCliente != pagina_.venta().Cliente().IdCliente)
       pedido_.CambiarClienteVenta(*cliente);
   } catch (const std::exception& e) {
@@ -235,7 +242,23 @@ void SeleccionClientes::spdbtnAceptarClienteListaClick() {
   }
 }
 
+void SeleccionClientes::AbrirVentaAgil(std::function<void(const TCliente&)> alElegir,
+                                       std::function<void()> alCancelar) {
+  alElegirAgil_ = std::move(alElegir);
+  alCancelarAgil_ = std::move(alCancelar);
+  lblMensajeErrorModalCliente->clear();
+  edtNumeroCliente->clear();
+  LimpiarFiltros();
+  Abrir();
+}
+
 void SeleccionClientes::spdbtnCancelarClienteListaClick() {
+  if (alElegirAgil_) {
+    alElegirAgil_ = {};
+    Cerrar();
+    if (auto alCancelar = std::exchange(alCancelarAgil_, {})) alCancelar();
+    return;
+  }
   EscribirLogOperaciones(QStringLiteral("Se cerró modal búsqueda clientes en pantalla ventas"));
   const int idCliente = pagina_.venta().Cliente().IdCliente;
   if (pagina_.edtClienteSeleccionado->text().isEmpty() && idCliente > 0)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFrame>
+#include <functional>
+
+#include "core/records/ECliente.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,6 +26,10 @@ class SeleccionClientes : public QFrame {
   SeleccionClientes(tbitemMainPos& pagina, Ventana& ventana, ControlPedidoPendiente& pedido);
 
   bool Abierta() const { return abierta_; }
+  // The quick sale's branch: the modal opens emptied, and the customer
+  // chosen goes to alElegir instead of the sale page; alCancelar runs when
+  // it closes without one.
+  void AbrirVentaAgil(std::function<void(const TCliente&)> alElegir, std::function<void()> alCancelar);
 
   void spdbtnBuscaClientesModalClick();
   // A number no customer has: the modal opens saying so, the number gone.
@@ -50,6 +57,8 @@ class SeleccionClientes : public QFrame {
   Ventana& ventana_;
   ControlPedidoPendiente& pedido_;
   bool abierta_ = false;
+  std::function<void(const TCliente&)> alElegirAgil_;
+  std::function<void()> alCancelarAgil_;
 };
 
 }  // namespace zarvo::ui

@@ -1,0 +1,1071 @@
+#include "sale/ui/tbiVentaAgil.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <map>
+#include <utility>
+
+#include "core/Avisos.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/formats/Mascaras.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/ui/BotonRectangulo.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/UnidadEstilos.h"
+#include "core/ui/Ventana.h"
+#include "payment/LNMonedas.h"
+#include "payment/LNPedidos.h"
+#include "payment/TiposCambioBD.h"
+#include "sale/CatalogoPromocionesBD.h"
+#include "sale/CatalogoVentaBD.h"
+#include "sale/ExistenciasVenta.h"
+#include "sale/LNClientes.h"
+#include "sale/LNExistencias.h"
+#include "sale/PedidosPorFecha.h"
+#include "sale/agil/PagoVentaAgil.h"
+#include "sale/ui/ModalPagoVentaAgil.h"
+#include "sale/ui/RenglonesVentaAgil.h"
+
+namespace zarvo::ui {
+
+namespace {
+
+const QString kCancelarVenta = QStringLiteral("Cancelar Venta");
+const QString kEliminarProducto = QStringLiteral("Eliminar Producto");
+
+// The key bar, in the help panel's order: letter, button name, caption.
+struct TeclaAtajo {
+  char letra;
+  const char* nombre;
+  const char* texto;
+};
+constexpr TeclaAtajo kTeclas[] = {
+    {'Z', "spdbtnCambiarClienteVentaAgil", "Cambiar Cliente"},
+    {'B', "spdbtnBuscarProductoVentaAgil", "Buscar Producto"},
+    {'S', "spdbtnConsultarPromocionesVentaAgil", "Consultar Promociones"},
+    {'V', "spdbtnBuscarVentaAgil", "Buscar Venta"},
+    {'X', "spdbtnVerificarPrecioProductoVentaAgil", "Verificar Precio  Producto"},
+    {'G', "spdbtnAbrirModoGerenteVentaAgil", "Abrir Modo Gerente"},
+    {'H', "spdbtnCerrarModoGenrenteVentaAgil", "Cerrar Modo Gerente"},
+    {'M', "spdbtnRetiroEfectivoVentaAgil", "Retiros de Efectivo"},
+    {'Y', "spdbtnAtajosVentaAgil", "Atajos"},
+    {'A', "spdbtnModuloPagoVentaAgil", "Módulo de Pago"},
+    {'C', "spdbtnCancelarVentaAgil", "Cancelar Venta"},
+    {'E', "spdbtnEliminarProductoVentaAgil", "Eliminar Producto"},
+    {'L', "spdbtnDescuentoVentaAgil", "Descuento Venta"},
+    {'O', "spdbtnObservacionesVentaAgil", "Observaciones Venta"},
+    {'U', "spdbtnObservacionesProductoVentaAgil", "Observaciones Producto"},
+    {'D', "spdbtnDescuentoProductoVentaAgil", "Descuento Producto"},
+    {'P', "spdbtnPrecioProductoVentaAgil", "Precio Producto"},
+    {'R', "spdbtnReferenciaVentaAgil", "Referencia Venta"},
+    {'J', "spdbtnObtenerPesoVentaAgil", "Obtener Peso"},
+    {'N', "spdbtnPonerVentaEnEsperaVentaAgil", "Poner Venta En Espera"},
+    {'T', "spdbtnReimprimirTicketVentaAgil", "Reimprimir Ticket"},
+};
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto = {}) {
+  auto* etiqueta = new QLabel(texto, padre);
+  if (nombre) etiqueta->setObjectName(QLatin1String(nombre));
+  return etiqueta;
+}
+
+QFrame* Modal(Ventana& ventana, const char* nombre, const QString& encabezado, QLabel** etiqueta = nullptr) {
+  auto* modal = new QFrame(ventana.CapaFlotante());
+  modal->setObjectName(QLatin1String(nombre));
+  modal->setFrameShape(QFrame::StyledPanel);
+  modal->setAutoFillBackground(true);
+  modal->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(QLatin1String(nombre)));
+  auto* cuerpo = new QVBoxLayout(modal);
+  QLabel* titulo = Etiqueta(modal, nullptr, encabezado);
+  EstiloGradienteMorado(titulo);
+  cuerpo->addWidget(titulo);
+  if (etiqueta) *etiqueta = titulo;
+  modal->hide();
+  ventana.RegistrarModalFlotante(modal);
+  return modal;
+}
+
+// Aceptar and Cancelar at the modal's foot.
+void Botones(QFrame* modal, const char* aceptar, const char* cancelar, QPushButton** btnAceptar,
+             QPushButton** btnCancelar) {
+  QFrame* recAceptar = nullptr;
+  QFrame* recCancelar = nullptr;
+  *btnAceptar = BotonEnRectangulo(nullptr, aceptar, QStringLiteral("Aceptar"), modal, &recAceptar);
+  EstiloGradienteMoradoRedondeado(recAceptar);
+  *btnCancelar = BotonEnRectangulo(nullptr, cancelar, QStringLiteral("Cancelar"), modal, &recCancelar);
+  EstiloGradienteRosaRedondeado(recCancelar);
+  auto* fila = new QHBoxLayout;
+  fila->addStretch();
+  fila->addWidget(recAceptar);
+  fila->addWidget(recCancelar);
+  static_cast<QVBoxLayout*>(modal->layout())->addLayout(fila);
+}
+
+}  // namespace
+
+// The quick sale and what it reads of the store; made once the store is open.
+struct VentaAgilAlmacenada {
+  VentaAgilAlmacenada(Sesion& sesion, bd::Conexion& conexion)
+      : catalogo(conexion, sesion),
+        tipos(conexion, sesion),
+        existencias(conexion, sesion),
+        promociones(conexion, sesion),
+        venta(conexion, catalogo, tipos, sesion) {
+    venta.EstablecerExistencias(existencias);
+    venta.EstablecerCatalogoPromociones(&promociones);
+  }
+  CatalogoVentaBD catalogo;
+  TiposCambioBD tipos;
+  ExistenciasVentaBD existencias;
+  CatalogoPromocionesBD promociones;
+  LNVentaAgil venta;
+};
+
+struct tbiVentaAgil::Estado {
+  std::unique_ptr<VentaAgilAlmacenada> almacenada;
+  std::function<QDateTime()> reloj = [] { return QDateTime::currentDateTime(); };
+  std::map<char, QPushButton*> teclas;
+  QString accionConfirmacion;
+  ValorAgil valor = ValorAgil::DescuentoGlobal;
+  int idDetalleValor = 0;
+  TProducto productoElegido;
+  bool clienteElegido = false;
+  int empresaCliente = 0;
+  std::function<void()> trasClaveGerente;
+};
+
+tbiVentaAgil::tbiVentaAgil(Ventana& ventana) : ventana_(ventana), estado_(std::make_unique<Estado>()) {
+  setObjectName(QStringLiteral("tbiVentaAgil"));
+  setWindowTitle(QStringLiteral("Venta Ágil"));
+  ConstruirControles();
+  ConstruirModales();
+  Registrar();
+}
+
+tbiVentaAgil::~tbiVentaAgil() = default;
+
+void tbiVentaAgil::ConstruirControles() {
+  auto* raiz = new QHBoxLayout(this);
+  auto* principal = new QFrame(this);
+  principal->setObjectName(QStringLiteral("recVentaAgil"));
+  auto* columna = new QVBoxLayout(principal);
+
+  // Customer and its rate.
+  auto* cliente = new QHBoxLayout;
+  lblClienteVentaAgil = Etiqueta(principal, "lblClienteVentaAgil", QStringLiteral("Publico en general"));
+  layTipoCambioClienteAgil = new QWidget(principal);
+  layTipoCambioClienteAgil->setObjectName(QStringLiteral("layTipoCambioClienteAgil"));
+  auto* tipoCambio = new QHBoxLayout(layTipoCambioClienteAgil);
+  tipoCambio->setContentsMargins(0, 0, 0, 0);
+  lblMonedaTipoCambioClienteAgil = Etiqueta(layTipoCambioClienteAgil, "lblMonedaTipoCambioClienteAgil");
+  edtTIpoCambioClienteAgil = new QLineEdit(layTipoCambioClienteAgil);
+  edtTIpoCambioClienteAgil->setObjectName(QStringLiteral("edtTIpoCambioClienteAgil"));
+  edtTIpoCambioClienteAgil->setReadOnly(true);
+  spdbtnEditarTipoCambioClienteAgil = BotonEnRectangulo(
+      "recModificarTipoCambioClienteAgil", "spdbtnEditarTipoCambioClienteAgil", QStringLiteral("Editar"),
+      layTipoCambioClienteAgil, &recModificarTipoCambioClienteAgil);
+  tipoCambio->addWidget(lblMonedaTipoCambioClienteAgil);
+  tipoCambio->addWidget(edtTIpoCambioClienteAgil);
+  tipoCambio->addWidget(recModificarTipoCambioClienteAgil);
+  layTipoCambioClienteAgil->hide();
+  cliente->addWidget(lblClienteVentaAgil, 1);
+  cliente->addWidget(layTipoCambioClienteAgil);
+  columna->addLayout(cliente);
+
+  // Product entry, unit picker and scale.
+  auto* entrada = new QHBoxLayout;
+  edtProductoVentaAgil = new QLineEdit(principal);
+  edtProductoVentaAgil->setObjectName(QStringLiteral("edtProductoVentaAgil"));
+  edtProductoVentaAgil->setPlaceholderText(QStringLiteral("Producto..."));
+  QFont grande = edtProductoVentaAgil->font();
+  grande.setPointSize(18);
+  edtProductoVentaAgil->setFont(grande);
+  layUnidadMedidaProductoAgil = new QWidget(principal);
+  layUnidadMedidaProductoAgil->setObjectName(QStringLiteral("layUnidadMedidaProductoAgil"));
+  auto* unidad = new QHBoxLayout(layUnidadMedidaProductoAgil);
+  unidad->setContentsMargins(0, 0, 0, 0);
+  cbUnidadMedidaProductoAgil = new QComboBox(layUnidadMedidaProductoAgil);
+  cbUnidadMedidaProductoAgil->setObjectName(QStringLiteral("cbUnidadMedidaProductoAgil"));
+  unidad->addWidget(cbUnidadMedidaProductoAgil);
+  layUnidadMedidaProductoAgil->hide();
+  layBasculaAgil = new QWidget(principal);
+  layBasculaAgil->setObjectName(QStringLiteral("layBasculaAgil"));
+  auto* bascula = new QHBoxLayout(layBasculaAgil);
+  bascula->setContentsMargins(0, 0, 0, 0);
+  lblPesoBasculaAgil = Etiqueta(layBasculaAgil, "lblPesoBasculaAgil");
+  bascula->addWidget(lblPesoBasculaAgil);
+  layBasculaAgil->hide();
+  entrada->addWidget(edtProductoVentaAgil, 1);
+  entrada->addWidget(layUnidadMedidaProductoAgil);
+  entrada->addWidget(layBasculaAgil);
+  columna->addLayout(entrada);
+
+  // Rows, with the cancelled mark over them.
+  auto* filas = new QGridLayout;
+  renglones_ = new RenglonesVentaAgil(principal);
+  lblVentaCancelada = Etiqueta(principal, "lblVentaCancelada", QStringLiteral("CANCELADA"));
+  EstiloTextoRojo(lblVentaCancelada);
+  lblVentaCancelada->hide();
+  filas->addWidget(renglones_, 0, 0);
+  filas->addWidget(lblVentaCancelada, 0, 0, Qt::AlignCenter);
+  columna->addLayout(filas, 1);
+
+  // Totals.
+  layTotalesVentaAgil = new QWidget(principal);
+  layTotalesVentaAgil->setObjectName(QStringLiteral("layTotalesVentaAgil"));
+  auto* totales = new QGridLayout(layTotalesVentaAgil);
+  totales->addWidget(Etiqueta(layTotalesVentaAgil, nullptr, QStringLiteral("Artículos:")), 0, 0);
+  lblArticulosVentaAgil = Etiqueta(layTotalesVentaAgil, "lblArticulosVentaAgil", QStringLiteral("0"));
+  totales->addWidget(lblArticulosVentaAgil, 0, 1);
+  totales->addWidget(Etiqueta(layTotalesVentaAgil, nullptr, QStringLiteral("Cantidad Total:")), 1, 0);
+  lblCantidadTotalVentaAgil =
+      Etiqueta(layTotalesVentaAgil, "lblCantidadTotalVentaAgil", QStringLiteral("0.00"));
+  totales->addWidget(lblCantidadTotalVentaAgil, 1, 1);
+  totales->addWidget(Etiqueta(layTotalesVentaAgil, nullptr, QStringLiteral("Total")), 0, 2);
+  lblTotalVentaAgil = Etiqueta(layTotalesVentaAgil, "lblTotalVentaAgil");
+  lblTotalVentaAgil->setFont(grande);
+  totales->addWidget(lblTotalVentaAgil, 0, 3, 2, 1);
+  layCambioVentaAgil = new QWidget(layTotalesVentaAgil);
+  layCambioVentaAgil->setObjectName(QStringLiteral("layCambioVentaAgil"));
+  auto* cambio = new QHBoxLayout(layCambioVentaAgil);
+  cambio->addWidget(Etiqueta(layCambioVentaAgil, nullptr, QStringLiteral("Cambio")));
+  lblCambioVentaAgil = Etiqueta(layCambioVentaAgil, "lblCambioVentaAgil");
+  cambio->addWidget(lblCambioVentaAgil);
+  layCambioVentaAgil->hide();
+  totales->addWidget(layCambioVentaAgil, 2, 2, 1, 2);
+  lblMensajeVentaAgil = Etiqueta(layTotalesVentaAgil, "lblMensajeVentaAgil");
+  lblMensajeVentaAgil->setWordWrap(true);
+  EstiloTextoRojo(lblMensajeVentaAgil);
+  totales->addWidget(lblMensajeVentaAgil, 2, 0, 1, 2);
+  columna->addWidget(layTotalesVentaAgil);
+
+  // Round buttons: help, leave manager mode, hold, pay.
+  auto* circulares = new QHBoxLayout;
+  QFrame* recAyuda = nullptr;
+  lblAyudaVentaAgil =
+      BotonEnRectangulo(nullptr, "lblAyudaVentaAgil", QStringLiteral("?"), principal, &recAyuda);
+  QPushButton* cerrarGerente =
+      BotonEnRectangulo("recModoGerenteVentaAgil", "btnCerrarModoGerenteVentaAgil", QStringLiteral("Gerente"),
+                        principal, &recModoGerenteVentaAgil);
+  recModoGerenteVentaAgil->hide();
+  QPushButton* espera = BotonEnRectangulo("recPonerVentaEnEspera", "lblPonerVentaEnEspera",
+                                          QStringLiteral("Espera"), principal, &recPonerVentaEnEspera);
+  lblPagarVentaAgil = BotonEnRectangulo("recPagarVentaAgil", "lblPagarVentaAgil", QStringLiteral("$"),
+                                        principal, &recPagarVentaAgil);
+  recPonerVentaEnEspera->hide();
+  recPagarVentaAgil->hide();
+  for (QWidget* w : {static_cast<QWidget*>(recAyuda), static_cast<QWidget*>(recModoGerenteVentaAgil),
+                     static_cast<QWidget*>(recPonerVentaEnEspera), static_cast<QWidget*>(recPagarVentaAgil)})
+    circulares->addWidget(w);
+  circulares->addStretch();
+  columna->addLayout(circulares);
+  connect(lblAyudaVentaAgil, &QPushButton::clicked, this, [this] { recFondoAyudaVentaAgil->show(); });
+  connect(cerrarGerente, &QPushButton::clicked, this, [this] { BotonTecla('H')->click(); });
+  connect(espera, &QPushButton::clicked, this, &tbiVentaAgil::spdbtnPonerVentaEnEsperaVentaAgilClick);
+  connect(lblPagarVentaAgil, &QPushButton::clicked, this, &tbiVentaAgil::spdbtnModuloPagoVentaAgilClick);
+
+  // The key bar: Alt + the letter presses each button while the bar shows.
+  layTeclasRapidasVentaAgil = new QWidget(principal);
+  layTeclasRapidasVentaAgil->setObjectName(QStringLiteral("layTeclasRapidasVentaAgil"));
+  auto* barra = new QGridLayout(layTeclasRapidasVentaAgil);
+  barra->setContentsMargins(0, 0, 0, 0);
+  int i = 0;
+  for (const TeclaAtajo& t : kTeclas) {
+    auto* boton = new QPushButton(
+        QStringLiteral("Alt+%1 %2").arg(QString(QLatin1Char(t.letra)), QString::fromUtf8(t.texto)),
+        layTeclasRapidasVentaAgil);
+    boton->setObjectName(QLatin1String(t.nombre));
+    boton->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(t.letra)));
+    boton->setFocusPolicy(Qt::NoFocus);
+    barra->addWidget(boton, i / 7, i % 7);
+    estado_->teclas[t.letra] = boton;
+    ++i;
+  }
+  columna->addWidget(layTeclasRapidasVentaAgil);
+
+  raiz->addWidget(principal, 1);
+  ModalPagoVentaAgil_ = new ModalPagoVentaAgil(this);
+  ModalPagoVentaAgil_->hide();
+  raiz->addWidget(ModalPagoVentaAgil_);
+
+  // The help panel lists the same actions; a click runs the key's button.
+  recFondoAyudaVentaAgil = new QFrame(this);
+  recFondoAyudaVentaAgil->setObjectName(QStringLiteral("recFondoAyudaVentaAgil"));
+  recFondoAyudaVentaAgil->setAutoFillBackground(true);
+  auto* ayuda = new QVBoxLayout(recFondoAyudaVentaAgil);
+  QLabel* tituloAyuda = Etiqueta(recFondoAyudaVentaAgil, nullptr, QStringLiteral("Teclas Rápidas"));
+  EstiloGradienteMorado(tituloAyuda);
+  ayuda->addWidget(tituloAyuda);
+  auto* scrollAyuda = new QScrollArea(recFondoAyudaVentaAgil);
+  scrollAyuda->setWidgetResizable(true);
+  auto* listaAyuda = new QWidget;
+  auto* filasAyuda = new QVBoxLayout(listaAyuda);
+  spdbtnCapturaproductoVentaAgil = new QPushButton(QStringLiteral("Captura Producto    Alt + I"), listaAyuda);
+  spdbtnCapturaproductoVentaAgil->setObjectName(QStringLiteral("spdbtnCapturaproductoVentaAgil"));
+  filasAyuda->addWidget(spdbtnCapturaproductoVentaAgil);
+  for (const TeclaAtajo& t : kTeclas) {
+    auto* boton = new QPushButton(
+        QStringLiteral("%1    Alt + %2").arg(QString::fromUtf8(t.texto), QString(QLatin1Char(t.letra))),
+        listaAyuda);
+    const char letra = t.letra;
+    connect(boton, &QPushButton::clicked, this, [this, letra] { BotonTecla(letra)->click(); });
+    filasAyuda->addWidget(boton);
+  }
+  scrollAyuda->setWidget(listaAyuda);
+  ayuda->addWidget(scrollAyuda, 1);
+  spdbtnCerrarAyudaVentaAgil =
+      BotonEnRectangulo("recCerrarAyudaVentaAgil", "spdbtnCerrarAyudaVentaAgil", QStringLiteral("Cerrar"),
+                        recFondoAyudaVentaAgil, &recCerrarAyudaVentaAgil);
+  EstiloRectanguloGrisRedondeado(recCerrarAyudaVentaAgil);
+  ayuda->addWidget(recCerrarAyudaVentaAgil);
+  recFondoAyudaVentaAgil->setFixedWidth(320);
+  recFondoAyudaVentaAgil->hide();
+  raiz->addWidget(recFondoAyudaVentaAgil);
+  connect(spdbtnCerrarAyudaVentaAgil, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnCerrarAyudaVentaAgilClick);
+  connect(spdbtnCapturaproductoVentaAgil, &QPushButton::clicked, this, [this] {
+    recFondoAyudaVentaAgil->hide();
+    edtProductoVentaAgil->setFocus();
+  });
+}
+
+void tbiVentaAgil::ConstruirModales() {
+  recFondoConfirmacion = Modal(ventana_, "recFondoConfirmacion", QStringLiteral("Confirmación"));
+  lblConfirmacionModalConfirmacion = Etiqueta(recFondoConfirmacion, "lblConfirmacionModalConfirmacion");
+  lblConfirmacionModalConfirmacion->setWordWrap(true);
+  recFondoConfirmacion->layout()->addWidget(lblConfirmacionModalConfirmacion);
+  Botones(recFondoConfirmacion, "spdbtnAceptarConfirmacion", "spdbtnCancelarConfirmacion",
+          &spdbtnAceptarConfirmacion, &spdbtnCancelarConfirmacion);
+  recFondoConfirmacion->setFixedSize(420, 180);
+
+  recFondoDescuentoVentaAgil =
+      Modal(ventana_, "recFondoDescuentoVentaAgil", QString(), &lblEncabezadoDescuentoVentaAgil);
+  lblEncabezadoDescuentoVentaAgil->setObjectName(QStringLiteral("lblEncabezadoDescuentoVentaAgil"));
+  edtDescuentoVentaAgil = new QLineEdit(recFondoDescuentoVentaAgil);
+  edtDescuentoVentaAgil->setObjectName(QStringLiteral("edtDescuentoVentaAgil"));
+  lblMensajeDescuentoVentaAgil = Etiqueta(recFondoDescuentoVentaAgil, "lblMensajeDescuentoVentaAgil");
+  EstiloTextoRojo(lblMensajeDescuentoVentaAgil);
+  recFondoDescuentoVentaAgil->layout()->addWidget(edtDescuentoVentaAgil);
+  recFondoDescuentoVentaAgil->layout()->addWidget(lblMensajeDescuentoVentaAgil);
+  Botones(recFondoDescuentoVentaAgil, "spdbtnAceptarDescuentoVentaAgil", "spdbtnCancelarDescuentoVentaAgil",
+          &spdbtnAceptarDescuentoVentaAgil, &spdbtnCancelarDescuentoVentaAgil);
+  recFondoDescuentoVentaAgil->setFixedSize(380, 200);
+
+  RecFondoReferenciaVentaAgil =
+      Modal(ventana_, "RecFondoReferenciaVentaAgil", QStringLiteral("Referencia Venta"));
+  edtReferenciaVentaAgil = new QLineEdit(RecFondoReferenciaVentaAgil);
+  edtReferenciaVentaAgil->setObjectName(QStringLiteral("edtReferenciaVentaAgil"));
+  RecFondoReferenciaVentaAgil->layout()->addWidget(edtReferenciaVentaAgil);
+  Botones(RecFondoReferenciaVentaAgil, "spdbtnAceptarReferenciaVentaAgil",
+          "spdbtnCancelarReferenciaVentaAgil", &spdbtnAceptarReferenciaVentaAgil,
+          &spdbtnCancelarReferenciaVentaAgil);
+  RecFondoReferenciaVentaAgil->setFixedSize(380, 170);
+
+  recFondoReimprimirTicketVentaAgil =
+      Modal(ventana_, "recFondoReimprimirTicketVentaAgil", QStringLiteral("Reimprimir Ticket"));
+  auto* fechas = new QHBoxLayout;
+  deFechaIniciaReimprimirTicketVentaAgil =
+      new QDateEdit(QDate::currentDate(), recFondoReimprimirTicketVentaAgil);
+  deFechaIniciaReimprimirTicketVentaAgil->setObjectName(
+      QStringLiteral("deFechaIniciaReimprimirTicketVentaAgil"));
+  deFechaFinReimprimirTicketVentaAgil =
+      new QDateEdit(QDate::currentDate(), recFondoReimprimirTicketVentaAgil);
+  deFechaFinReimprimirTicketVentaAgil->setObjectName(QStringLiteral("deFechaFinReimprimirTicketVentaAgil"));
+  for (QDateEdit* fecha : {deFechaIniciaReimprimirTicketVentaAgil, deFechaFinReimprimirTicketVentaAgil}) {
+    fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    fecha->setCalendarPopup(true);
+    fechas->addWidget(fecha);
+  }
+  spdbtnConsultarReimprimirTicketVentaAgil =
+      new QPushButton(QStringLiteral("C&onsultar"), recFondoReimprimirTicketVentaAgil);
+  spdbtnConsultarReimprimirTicketVentaAgil->setObjectName(
+      QStringLiteral("spdbtnConsultarReimprimirTicketVentaAgil"));
+  fechas->addWidget(spdbtnConsultarReimprimirTicketVentaAgil);
+  static_cast<QVBoxLayout*>(recFondoReimprimirTicketVentaAgil->layout())->addLayout(fechas);
+  strgrdReimprimirTicketVentaAgil = new QTableWidget(0, 8, recFondoReimprimirTicketVentaAgil);
+  strgrdReimprimirTicketVentaAgil->setObjectName(QStringLiteral("strgrdReimprimirTicketVentaAgil"));
+  strgrdReimprimirTicketVentaAgil->setHorizontalHeaderLabels(
+      {QStringLiteral("Serie/Folio"), QStringLiteral("Observaciones"), QStringLiteral("Referencia"),
+       QStringLiteral("Estatus"), QStringLiteral("Total"), QStringLiteral("Saldo"), QStringLiteral("Fecha"),
+       QString()});
+  strgrdReimprimirTicketVentaAgil->setColumnHidden(7, true);
+  strgrdReimprimirTicketVentaAgil->setSelectionBehavior(QAbstractItemView::SelectRows);
+  strgrdReimprimirTicketVentaAgil->setSelectionMode(QAbstractItemView::SingleSelection);
+  strgrdReimprimirTicketVentaAgil->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  EstiloEncabezadoGrid(strgrdReimprimirTicketVentaAgil);
+  lblMensajeRegistrosReimprimirTicket =
+      Etiqueta(recFondoReimprimirTicketVentaAgil, "lblMensajeRegistrosReimprimirTicket",
+               QStringLiteral("Sin datos para mostrar"));
+  recFondoReimprimirTicketVentaAgil->layout()->addWidget(strgrdReimprimirTicketVentaAgil);
+  recFondoReimprimirTicketVentaAgil->layout()->addWidget(lblMensajeRegistrosReimprimirTicket);
+  Botones(recFondoReimprimirTicketVentaAgil, "spdbtnAceptarReimprimirTicketVentaAgil",
+          "spdbtnCancelarTicketVentaAgil", &spdbtnAceptarReimprimirTicketVentaAgil,
+          &spdbtnCancelarTicketVentaAgil);
+  recFondoReimprimirTicketVentaAgil->setFixedSize(760, 420);
+  connect(spdbtnConsultarReimprimirTicketVentaAgil, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnConsultarReimprimirTicketVentaAgilClick);
+  connect(spdbtnAceptarReimprimirTicketVentaAgil, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnAceptarReimprimirTicketVentaAgilClick);
+  connect(spdbtnCancelarTicketVentaAgil, &QPushButton::clicked, this,
+          [this] { RegresarACaptura(recFondoReimprimirTicketVentaAgil); });
+
+  connect(spdbtnAceptarConfirmacion, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnAceptarConfirmacionClick);
+  connect(spdbtnCancelarConfirmacion, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnCancelarConfirmacionClick);
+  connect(spdbtnAceptarDescuentoVentaAgil, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnAceptarDescuentoVentaAgilClick);
+  connect(spdbtnCancelarDescuentoVentaAgil, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnCancelarDescuentoVentaAgilClick);
+  connect(edtDescuentoVentaAgil, &QLineEdit::returnPressed, this,
+          &tbiVentaAgil::spdbtnAceptarDescuentoVentaAgilClick);
+  connect(spdbtnAceptarReferenciaVentaAgil, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnAceptarReferenciaVentaAgilClick);
+  connect(spdbtnCancelarReferenciaVentaAgil, &QPushButton::clicked, this,
+          [this] { RegresarACaptura(RecFondoReferenciaVentaAgil); });
+  connect(edtReferenciaVentaAgil, &QLineEdit::returnPressed, this,
+          &tbiVentaAgil::spdbtnAceptarReferenciaVentaAgilClick);
+}
+
+QPushButton* tbiVentaAgil::BotonTecla(char letra) const {
+  const auto it = estado_->teclas.find(letra);
+  return it == estado_->teclas.end() ? nullptr : it->second;
+}
+
+void tbiVentaAgil::Registrar() {
+  const std::map<char, void (tbiVentaAgil::*)()> acciones = {
+      {'Y', &tbiVentaAgil::spdbtnAtajosVentaAgilClick},
+      {'A', &tbiVentaAgil::spdbtnModuloPagoVentaAgilClick},
+      {'C', &tbiVentaAgil::spdbtnCancelarVentaAgilClick},
+      {'E', &tbiVentaAgil::spdbtnEliminarProductoVentaAgilClick},
+      {'L', &tbiVentaAgil::spdbtnDescuentoVentaAgilClick},
+      {'D', &tbiVentaAgil::spdbtnDescuentoProductoVentaAgilClick},
+      {'P', &tbiVentaAgil::spdbtnPrecioProductoVentaAgilClick},
+      {'R', &tbiVentaAgil::spdbtnReferenciaVentaAgilClick},
+      {'N', &tbiVentaAgil::spdbtnPonerVentaEnEsperaVentaAgilClick},
+      {'T', &tbiVentaAgil::spdbtnReimprimirTicketVentaAgilClick},
+  };
+  for (const auto& [letra, accion] : acciones)
+    connect(BotonTecla(letra), &QPushButton::clicked, this, accion);
+  connect(BotonTecla('B'), &QPushButton::clicked, this, [this] {
+    if (!BuscarProducto) return;
+    OcultarAyuda();
+    layTeclasRapidasVentaAgil->hide();
+    BuscarProducto([this](const TProducto& p) { ProductoElegido(p); }, [this] { RegresarACaptura(nullptr); });
+  });
+  connect(BotonTecla('O'), &QPushButton::clicked, this, [this] { AbrirObservaciones(true); });
+  connect(BotonTecla('U'), &QPushButton::clicked, this, [this] { AbrirObservaciones(false); });
+  connect(BotonTecla('J'), &QPushButton::clicked, this, [this] {
+    OcultarAyuda();
+    if (!layBasculaAgil->isVisible()) return;
+    Venta();  // the store's readers exist from here on
+    lblPesoBasculaAgil->setText(DamePesoVentaAgil(estado_->almacenada->catalogo, edtProductoVentaAgil->text(),
+                                                  PesoBascula ? PesoBascula() : std::nullopt));
+  });
+  connect(BotonTecla('M'), &QPushButton::clicked, this, [this] {
+    if (!AbrirManejoEfectivo) return;
+    OcultarAyuda();
+    AbrirManejoEfectivo();
+  });
+  connect(edtProductoVentaAgil, &QLineEdit::returnPressed, this, &tbiVentaAgil::edtProductoVentaAgilEnter);
+  // A new code forgets the unit picker of the previous one.
+  connect(edtProductoVentaAgil, &QLineEdit::textEdited, this, [this] {
+    estado_->productoElegido = {};
+    layUnidadMedidaProductoAgil->hide();
+  });
+  connect(BotonTecla('Z'), &QPushButton::clicked, this, [this] {
+    const TPedido& pedido = Venta().Pedido();
+    const bool permitido = pedido.IdPedido <= 0 || pedido.IdEstatus == 0 || pedido.IdEstatus == 3 ||
+                           (pedido.IdEstatus == 2 && pedido.Saldo <= 0);
+    if (!permitido) return;
+    OcultarAyuda();
+    SeleccionarCliente();
+  });
+  connect(spdbtnEditarTipoCambioClienteAgil, &QPushButton::clicked, this, [this] {
+    if (edtTIpoCambioClienteAgil->isReadOnly()) {
+      edtTIpoCambioClienteAgil->setReadOnly(false);
+      edtTIpoCambioClienteAgil->setFocus();
+      edtTIpoCambioClienteAgil->selectAll();
+      return;
+    }
+    const TRespuesta respuesta = Venta().CambiarTipoCambioCliente(edtTIpoCambioClienteAgil->text());
+    if (respuesta.IdRespuesta != 0) {
+      MostrarMensaje(respuesta.MensajeRespuesta);
+      return;
+    }
+    edtTIpoCambioClienteAgil->setReadOnly(true);
+    Refrescar();
+    edtProductoVentaAgil->setFocus();
+  });
+
+  // Manager mode on this page.
+  ModoGerente& gerente = ventana_.Gerente();
+  connect(BotonTecla('G'), &QPushButton::clicked, this, [this] {
+    OcultarAyuda();
+    if (ventana_.Gerente().MostrarModalClaveVenta(
+            QStringLiteral("Se abrió modal de modo gerente en pantalla venta ágil")))
+      layTeclasRapidasVentaAgil->hide();
+  });
+  connect(BotonTecla('H'), &QPushButton::clicked, this, [this] {
+    if (!ventana_.sesion().ModoGerenteActivo) return;
+    EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla venta ágil"));
+    ventana_.Gerente().CerrarModoGerente();
+    recModoGerenteVentaAgil->hide();
+    edtProductoVentaAgil->setFocus();
+  });
+  PantallaClaveVenta pantalla;
+  pantalla.Pantalla = this;
+  pantalla.Aceptar = [this](bool) {
+    recModoGerenteVentaAgil->show();
+    layTeclasRapidasVentaAgil->show();
+    edtProductoVentaAgil->setFocus();
+  };
+  pantalla.Cancelar = [this] {
+    EscribirLogOperaciones(QStringLiteral("Se cerró modal clave gerente en pantalla venta ágil"));
+    layTeclasRapidasVentaAgil->show();
+    edtProductoVentaAgil->setFocus();
+  };
+  pantalla.SalirPorMenu = [this] { recModoGerenteVentaAgil->hide(); };
+  gerente.RegistrarPantallaVenta(std::move(pantalla));
+  // The manager's key for deleting: on this page it runs the pending action.
+  gerente.EliminarDetalleAutorizado = [this, previo = gerente.EliminarDetalleAutorizado] {
+    if (ventana_.PaginaActual() != Pagina::VentaAgil) {
+      if (previo) previo();
+      return;
+    }
+    layTeclasRapidasVentaAgil->show();
+    if (auto siguiente = std::exchange(estado_->trasClaveGerente, {})) siguiente();
+  };
+
+  PantallaMenu entrada;
+  entrada.Destino = Pagina::VentaAgil;
+  entrada.Preparar = [this] {
+    return PrepararEntrada() ? ResultadoEntrada::Mostrar : ResultadoEntrada::SinCambio;
+  };
+  entrada.AlMostrar = [this] {
+    edtProductoVentaAgil->setFocus();
+    if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
+  };
+  ventana_.Menu().RegistrarEntrada(EntradaMenu::VentaAgil, std::move(entrada));
+  ventana_.Menu().RegistrarCierreSesion({}, [this] {
+    if (estado_->almacenada) LimpiarVentaAgil();
+    CerrarModuloPago();
+    recModoGerenteVentaAgil->hide();
+    estado_->clienteElegido = false;
+  });
+
+  // Up and Down move the selected row; Enter pays with the module open.
+  ventana_.RegistrarTeclaArriba(
+      Qt::Key_Up, [this] { return MoverSeleccion(-1); }, Pagina::VentaAgil);
+  ventana_.RegistrarTeclaArriba(
+      Qt::Key_Down, [this] { return MoverSeleccion(1); }, Pagina::VentaAgil);
+  for (int tecla : {Qt::Key_Return, Qt::Key_Enter})
+    ventana_.RegistrarTeclaAbajo(
+        tecla,
+        [this] {
+          if (ModalPagoVentaAgil_->isHidden() || !ModalPagoVentaAgil_->ValidarMonedasModuloPago())
+            return false;
+          PagarVentaAgilDesdeModulo();
+          return true;
+        },
+        Pagina::VentaAgil);
+}
+
+bool tbiVentaAgil::MoverSeleccion(int paso) {
+  if (!ModalPagoVentaAgil_->isHidden() || !edtProductoVentaAgil->hasFocus()) return false;
+  const int destino = renglones_->RenglonSeleccionadoVentaAgil() + paso;
+  if (renglones_->RenglonSeleccionadoVentaAgil() < 0 || destino < 0 || destino >= renglones_->Cantidad())
+    return false;
+  Venta().SeleccionarRenglon(destino);
+  renglones_->DesmarcarRenglonesVentaAgil();
+  renglones_->MarcarRenglonVentaAgil(destino);
+  return true;
+}
+
+void tbiVentaAgil::MostrarMensaje(const QString& texto) { lblMensajeVentaAgil->setText(texto); }
+
+void tbiVentaAgil::OcultarAyuda() { recFondoAyudaVentaAgil->hide(); }
+
+void tbiVentaAgil::AbrirModal(QWidget* modal, QWidget* foco) {
+  OcultarAyuda();
+  ventana_.HabilitarPaginas(false);
+  layTeclasRapidasVentaAgil->hide();
+  ventana_.MostrarModal(modal);
+  if (foco) foco->setFocus();
+}
+
+void tbiVentaAgil::RegresarACaptura(QWidget* modal) {
+  ventana_.HabilitarPaginas(true);
+  if (modal) ventana_.OcultarModal(modal);
+  layTeclasRapidasVentaAgil->show();
+  edtProductoVentaAgil->setFocus();
+}
+
+void tbiVentaAgil::spdbtnAtajosVentaAgilClick() {
+  if (!recFondoAyudaVentaAgil->isVisible()) lblAyudaVentaAgil->click();
+}
+
+void tbiVentaAgil::spdbtnCerrarAyudaVentaAgilClick() {
+  EstiloRectanguloGrisRedondeado(recCerrarAyudaVentaAgil);
+  recFondoAyudaVentaAgil->hide();
+  edtProductoVentaAgil->setFocus();
+}
+
+void tbiVentaAgil::spdbtnCancelarConfirmacionClick() {
+  if (ventana_.PaginaActual() == Pagina::VentaAgil) RegresarACaptura(recFondoConfirmacion);
+}
+
+void tbiVentaAgil::spdbtnCancelarDescuentoVentaAgilClick() { RegresarACaptura(recFondoDescuentoVentaAgil); }
+
+void tbiVentaAgil::AbrirModalValor(const QString& encabezado, const QString& valor) {
+  lblEncabezadoDescuentoVentaAgil->setText(encabezado);
+  edtDescuentoVentaAgil->setText(valor);
+  lblMensajeDescuentoVentaAgil->clear();
+  AbrirModal(recFondoDescuentoVentaAgil, edtDescuentoVentaAgil);
+}
+
+bool tbiVentaAgil::PrepararEntrada() {
+  Sesion& sesion = ventana_.sesion();
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  LNVentaAgil& venta = Venta();
+  // A sale left open on another register, or a customer of another company,
+  // does not follow the user here.
+  if ((venta.Pedido().IdPedido > 0 && venta.Pedido().IdCaja != sesion.CajaActual.IdCaja) ||
+      estado_->empresaCliente != sesion.EmpresaActual.IdEmpresa) {
+    LimpiarVentaAgil();
+    estado_->clienteElegido = false;
+  }
+  if (!sesion.CajaActual.ParaVentaAgil) {
+    ventana_.avisos().Mostrar(QStringLiteral("La caja seleccionada no está configurada para venta ágil."));
+    return false;
+  }
+  layBasculaAgil->setVisible(!sesion.CajaActual.UrlBascula.trimmed().isEmpty());
+  if (estado_->clienteElegido) return true;
+  TCliente cliente;
+  if (sesion.CajaActual.IdClienteDefault > 0)
+    cliente = ObtenerClientePorIdCliente(conexion, sesion.CajaActual.IdClienteDefault);
+  if (cliente.IdCliente <= 0)
+    cliente =
+        ObtenerClientePorRazonSocialRFC(conexion, QStringLiteral("XAXX010101000"),
+                                        QStringLiteral("PUBLICO EN GENERAL"), sesion.EmpresaActual.IdEmpresa);
+  if (cliente.IdCliente <= 0) {
+    lblClienteVentaAgil->clear();
+    layTipoCambioClienteAgil->hide();
+    SeleccionarCliente();
+    return true;
+  }
+  ElegirCliente(cliente);
+  return true;
+}
+
+void tbiVentaAgil::SeleccionarCliente() {
+  if (!AbrirSeleccionClientes) return;
+  layTeclasRapidasVentaAgil->hide();
+  AbrirSeleccionClientes([this](const TCliente& cliente) { ElegirCliente(cliente); },
+                         [this] { RegresarACaptura(nullptr); });
+}
+
+void tbiVentaAgil::ElegirCliente(const TCliente& cliente) {
+  ClienteVenta venta;
+  venta.IdCliente = cliente.IdCliente;
+  venta.NumeroCliente = cliente.NumeroCliente;
+  venta.RazonSocial = cliente.RazonSocial;
+  venta.ListaPrecios = cliente.PrecioProducto;
+  estado_->clienteElegido = true;
+  estado_->empresaCliente = ventana_.sesion().EmpresaActual.IdEmpresa;
+  EstablecerCliente(venta, cliente.IdMoneda);
+  layTeclasRapidasVentaAgil->show();
+  edtProductoVentaAgil->setFocus();
+}
+
+LNVentaAgil& tbiVentaAgil::Venta() {
+  if (!estado_->almacenada) {
+    estado_->almacenada =
+        std::make_unique<VentaAgilAlmacenada>(ventana_.sesion(), ventana_.almacen().DatosLumeqsysVR());
+    estado_->almacenada->venta.EstablecerReloj(estado_->reloj);
+  }
+  return estado_->almacenada->venta;
+}
+
+void tbiVentaAgil::EstablecerReloj(std::function<QDateTime()> reloj) {
+  estado_->reloj = std::move(reloj);
+  if (estado_->almacenada) estado_->almacenada->venta.EstablecerReloj(estado_->reloj);
+}
+
+void tbiVentaAgil::Refrescar() {
+  LNVentaAgil& venta = Venta();
+  renglones_->Mostrar(venta.Renglones(), venta.RenglonSeleccionado());
+  const ArticulosAgil articulos = venta.Articulos();
+  lblArticulosVentaAgil->setText(QString::number(articulos.Articulos));
+  lblCantidadTotalVentaAgil->setText(articulos.CantidadTotal);
+  lblCantidadTotalVentaAgil->setToolTip(articulos.SugerenciaCantidad);
+  lblTotalVentaAgil->setText(venta.TextoTotal());
+  const bool pagable = venta.PuedePagar();
+  recPonerVentaEnEspera->setVisible(pagable);
+  recPagarVentaAgil->setVisible(pagable);
+  lblVentaCancelada->setVisible(venta.Pedido().IdEstatus == 3);
+  const Sesion& sesion = ventana_.sesion();
+  const TMoneda& moneda = venta.MonedaCliente();
+  const bool extranjera = moneda.IdMoneda > 0 && moneda.IdMoneda != sesion.IdMonedaEmpresa;
+  layTipoCambioClienteAgil->setVisible(extranjera);
+  if (extranjera) {
+    lblMonedaTipoCambioClienteAgil->setText(moneda.Clave);
+    edtTIpoCambioClienteAgil->setText(
+        FormatearNumero(venta.TipoCambioCliente(), QString(sesion.FormatoNumero).remove(u',')));
+  }
+  recModificarTipoCambioClienteAgil->setVisible(venta.TipoCambioEditable());
+  lblClienteVentaAgil->setText(venta.Cliente().RazonSocial);
+}
+
+void tbiVentaAgil::LimpiarVentaAgil() {
+  Venta().LimpiarVentaAgil();
+  ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
+  edtReferenciaVentaAgil->clear();
+  layCambioVentaAgil->hide();
+  layUnidadMedidaProductoAgil->hide();
+  estado_->productoElegido = {};
+  Refrescar();
+}
+
+void tbiVentaAgil::EstablecerCliente(const ClienteVenta& cliente, int idMoneda) {
+  const Sesion& sesion = ventana_.sesion();
+  TMoneda moneda;
+  if (idMoneda > 0)
+    moneda =
+        Obte4nerMonedaPorIdMoneda(ventana_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
+  if (moneda.IdMoneda <= 0) moneda.IdMoneda = idMoneda;
+  ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
+  edtReferenciaVentaAgil->clear();
+  ProductoIngresado(Venta().EstablecerCliente(cliente, moneda));
+}
+
+void tbiVentaAgil::MostrarRespuesta(const TRespuesta& respuesta) {
+  if (respuesta.IdRespuesta != 0 && !respuesta.MensajeRespuesta.isEmpty())
+    ventana_.avisos().Mostrar(respuesta.MensajeRespuesta);
+}
+
+void tbiVentaAgil::edtProductoVentaAgilEnter() {
+  if (edtProductoVentaAgil->text().trimmed().isEmpty()) return;
+  OcultarAyuda();
+  EntradaAgil entrada;
+  entrada.Texto = edtProductoVentaAgil->text();
+  entrada.Elegido = estado_->productoElegido;
+  if (layUnidadMedidaProductoAgil->isVisible())
+    entrada.ClaveUnidad = cbUnidadMedidaProductoAgil->currentText();
+  ProductoIngresado(Venta().AgregarProducto(entrada));
+}
+
+void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
+  using E = ResultadoAgil::Estado;
+  switch (r.estado) {
+    case E::ElegirUnidad:
+      cbUnidadMedidaProductoAgil->clear();
+      cbUnidadMedidaProductoAgil->addItems(r.Unidades);
+      layUnidadMedidaProductoAgil->show();
+      MostrarMensaje(r.Mensaje);
+      return;
+    case E::SolicitarTipoCambio:
+      if (PedirTipoCambio) {
+        const QString contexto = r.ContextoTipoCambio;
+        PedirTipoCambio(contexto, r.MonedaTipoCambio, [this, contexto](int id, double valor) {
+          Venta().AceptarTipoCambio(contexto, id, valor);
+          Refrescar();
+          edtProductoVentaAgil->setFocus();
+        });
+      }
+      return;
+    case E::ProductosMismoCodigo:
+      if (MostrarProductosMismoCodigo) {
+        layTeclasRapidasVentaAgil->hide();
+        MostrarProductosMismoCodigo(
+            edtProductoVentaAgil->text(), r.Productos, [this](const TProducto& p) { ProductoElegido(p); },
+            [this] { RegresarACaptura(nullptr); });
+      }
+      return;
+    case E::SeleccionarExistencias:
+      // The same-code list and the stock modal belong to the sale page.
+      MostrarMensaje(r.Mensaje);
+      return;
+    default:
+      break;
+  }
+  MostrarMensaje(r.Mensaje);
+  if (r.Aceptado() || r.LimpiarEdit) {
+    edtProductoVentaAgil->clear();
+    layUnidadMedidaProductoAgil->hide();
+    estado_->productoElegido = {};
+  }
+  if (r.Aceptado()) layCambioVentaAgil->hide();
+  Refrescar();
+}
+
+bool tbiVentaAgil::Autorizado(AccionAgil accion, std::function<void()> siguiente) {
+  switch (Venta().AutorizarAccion(accion, ventana_.sesion().ModoGerenteActivo)) {
+    case Autorizacion::Permitida:
+      return true;
+    case Autorizacion::Negada:
+      MostrarMensaje(kSinPermisoAgil);
+      return false;
+    case Autorizacion::SolicitarGerente:
+      estado_->trasClaveGerente = std::move(siguiente);
+      layTeclasRapidasVentaAgil->hide();
+      if (!ventana_.Gerente().MostrarModalClaveEliminarDetalle(
+              QStringLiteral("Se abrió modal clave gerente en pantalla venta ágil")))
+        layTeclasRapidasVentaAgil->show();
+      return false;
+  }
+  return false;
+}
+
+void tbiVentaAgil::AbrirConfirmacion(const QString& pregunta, const QString& accion) {
+  lblConfirmacionModalConfirmacion->setText(pregunta);
+  estado_->accionConfirmacion = accion;
+  AbrirModal(recFondoConfirmacion, spdbtnAceptarConfirmacion);
+}
+
+void tbiVentaAgil::spdbtnCancelarVentaAgilClick() {
+  OcultarAyuda();
+  LNVentaAgil& venta = Venta();
+  if (venta.Pedido().IdPedido <= 0 || venta.Pedido().IdEstatus != 1) {
+    LimpiarVentaAgil();
+    edtProductoVentaAgil->setFocus();
+    return;
+  }
+  auto abrir = [this] { AbrirConfirmacion(kPreguntaCancelarVenta, kCancelarVenta); };
+  if (Autorizado(AccionAgil::CancelarVenta, abrir)) abrir();
+}
+
+void tbiVentaAgil::spdbtnEliminarProductoVentaAgilClick() {
+  OcultarAyuda();
+  LNVentaAgil& venta = Venta();
+  if (venta.Pedido().IdEstatus != 1 || venta.IdDetalleSeleccionado() <= 0) return;
+  auto abrir = [this] { AbrirConfirmacion(kPreguntaEliminarProducto, kEliminarProducto); };
+  if (Autorizado(AccionAgil::EliminarProducto, abrir)) abrir();
+}
+
+void tbiVentaAgil::spdbtnAceptarConfirmacionClick() {
+  const QString& accion = estado_->accionConfirmacion;
+  if (accion == kCancelarVenta) {
+    const TRespuesta respuesta = Venta().CancelarVentaAgil();
+    if (respuesta.IdRespuesta != 0) {
+      MostrarRespuesta(respuesta);
+      return;
+    }
+  } else if (accion == kEliminarProducto) {
+    MostrarRespuesta(Venta().EliminarProductoVentaAgil(Venta().IdDetalleSeleccionado()));
+  }
+  Refrescar();
+  RegresarACaptura(recFondoConfirmacion);
+}
+
+void tbiVentaAgil::AbrirValor(ValorAgil valor) {
+  OcultarAyuda();
+  const AccionAgil accion = valor == ValorAgil::DescuentoGlobal     ? AccionAgil::DescuentoGlobal
+                            : valor == ValorAgil::DescuentoProducto ? AccionAgil::DescuentoProducto
+                                                                    : AccionAgil::PrecioProducto;
+  const int id = valor == ValorAgil::DescuentoGlobal ? 0 : Venta().IdDetalleSeleccionado();
+  const std::optional<ModalValorAgil> modal = Venta().AbrirValor(valor, id);
+  if (!modal) return;
+  if (!Autorizado(accion, {})) return;
+  estado_->valor = valor;
+  estado_->idDetalleValor = id;
+  AbrirModalValor(modal->Encabezado, modal->Valor);
+}
+
+void tbiVentaAgil::spdbtnDescuentoVentaAgilClick() { AbrirValor(ValorAgil::DescuentoGlobal); }
+void tbiVentaAgil::spdbtnDescuentoProductoVentaAgilClick() { AbrirValor(ValorAgil::DescuentoProducto); }
+void tbiVentaAgil::spdbtnPrecioProductoVentaAgilClick() { AbrirValor(ValorAgil::PrecioProducto); }
+
+void tbiVentaAgil::spdbtnAceptarDescuentoVentaAgilClick() {
+  const ResultadoAgil r = Venta().AceptarValor(estado_->valor, edtDescuentoVentaAgil->text(),
+                                               estado_->idDetalleValor, ventana_.sesion().ModoGerenteActivo);
+  if (r.estado == ResultadoAgil::Estado::Rechazado) {
+    // The modal stays with the typed text, and the sale as it was.
+    lblMensajeDescuentoVentaAgil->setText(r.Mensaje);
+    return;
+  }
+  Refrescar();
+  RegresarACaptura(recFondoDescuentoVentaAgil);
+}
+
+void tbiVentaAgil::spdbtnReferenciaVentaAgilClick() {
+  const int estatus = Venta().Pedido().IdEstatus;
+  if (Venta().Pedido().IdPedido > 0 && estatus != 1) return;
+  edtReferenciaVentaAgil->setText(Venta().Referencia());
+  AbrirModal(RecFondoReferenciaVentaAgil, edtReferenciaVentaAgil);
+}
+
+void tbiVentaAgil::spdbtnAceptarReferenciaVentaAgilClick() {
+  const TRespuesta respuesta = Venta().ActualizarReferencia(edtReferenciaVentaAgil->text().trimmed());
+  if (respuesta.IdRespuesta != 0) {
+    MostrarRespuesta(respuesta);
+    return;
+  }
+  RegresarACaptura(RecFondoReferenciaVentaAgil);
+}
+
+void tbiVentaAgil::spdbtnPonerVentaEnEsperaVentaAgilClick() {
+  OcultarAyuda();
+  const int estatus = Venta().Pedido().IdEstatus;
+  // The open order stays stored as it is; the screen starts a new sale.
+  if (recPonerVentaEnEspera->isVisible() || estatus == 2 || estatus == 3) LimpiarVentaAgil();
+  edtProductoVentaAgil->setFocus();
+}
+
+void tbiVentaAgil::spdbtnModuloPagoVentaAgilClick() {
+  if (!recPagarVentaAgil->isVisible()) return;
+  OcultarAyuda();
+  Sesion& sesion = ventana_.sesion();
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  const TPedido pedido = Venta().Pedido();
+  ADatosMonedaVenta monedas = ObtenerMonedasCobroPorIdEmpresa(conexion, sesion.IdEmpresaActual);
+  const QString formato = QString(sesion.FormatoNumero).remove(u',');
+  const std::optional<TMoneda> sinTipo =
+      CalcularImportesMonedasVenta(pedido, monedas, estado_->almacenada->tipos, formato);
+  if (sinTipo) {
+    // A payment currency without today's rate: its rate first, then the module.
+    if (PedirTipoCambio)
+      PedirTipoCambio(QStringLiteral("Pago"), *sinTipo,
+                      [this](int, double) { spdbtnModuloPagoVentaAgilClick(); });
+    return;
+  }
+  const QString base = Venta().Pedido().ClaveMonedaBase;
+  const int idCaja = sesion.CajaActual.IdCaja;
+  ModalPagoVentaAgil_->MostrarMensaje({});
+  ModalPagoVentaAgil_->show();
+  ModalPagoVentaAgil_->Abrir(monedas, base, sesion, [&conexion, idCaja, monedas, base] {
+    return ObtenerFormasPagoPorCajaParaVentaAgil(conexion, idCaja, monedas, base);
+  });
+  layTeclasRapidasVentaAgil->hide();
+  edtProductoVentaAgil->setEnabled(false);
+}
+
+void tbiVentaAgil::CerrarModuloPago() {
+  ModalPagoVentaAgil_->hide();
+  ModalPagoVentaAgil_->MostrarMensaje({});
+  layTeclasRapidasVentaAgil->show();
+  edtProductoVentaAgil->setEnabled(true);
+  edtProductoVentaAgil->setFocus();
+}
+
+void tbiVentaAgil::PagarVentaAgilDesdeModulo() {
+  Sesion& sesion = ventana_.sesion();
+  TPedido pedido = Venta().Pedido();
+  const TRespuesta respuesta = PagarVentaAgil(ventana_.almacen().DatosLumeqsysVR(), pedido,
+                                              ModalPagoVentaAgil_->Captura(), sesion, estado_->reloj());
+  if (respuesta.IdRespuesta != 0) {
+    ModalPagoVentaAgil_->MostrarMensaje(respuesta.MensajeRespuesta);
+    return;
+  }
+  Venta().PedidoPagado(pedido);
+  CerrarModuloPago();
+  lblCambioVentaAgil->setText(respuesta.ValorRespuesta);
+  layCambioVentaAgil->show();
+  Refrescar();
+  // Printed only once the payment is stored.
+  if (ImprimirTicket && ventana_.sesion().ImprimeTicket) ImprimirTicket(pedido.IdPedido, false);
+  if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
+}
+
+void tbiVentaAgil::spdbtnReimprimirTicketVentaAgilClick() {
+  lblMensajeRegistrosReimprimirTicket->hide();
+  strgrdReimprimirTicketVentaAgil->setRowCount(0);
+  AbrirModal(recFondoReimprimirTicketVentaAgil, deFechaIniciaReimprimirTicketVentaAgil);
+}
+
+void tbiVentaAgil::spdbtnConsultarReimprimirTicketVentaAgilClick() {
+  QTableWidget* rejilla = strgrdReimprimirTicketVentaAgil;
+  rejilla->setRowCount(0);
+  const QDate inicio = deFechaIniciaReimprimirTicketVentaAgil->date();
+  const QDate fin = deFechaFinReimprimirTicketVentaAgil->date();
+  if (inicio > fin) {
+    ventana_.avisos().Mostrar(QStringLiteral("La fecha inicial no puede ser mayour a la fecha final"));
+    return;
+  }
+  const Sesion& sesion = ventana_.sesion();
+  APedido pedidos;
+  try {
+    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    pedidos =
+        ObtenePedidosPorFechaHoraEstatus(conexion, sesion.EmpresaActual.IdEmpresa, IdEstatusPagado(conexion),
+                                         sesion.CajaActual.IdCaja, inicio, fin);
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar las ventas : "));
+    return;
+  }
+  lblMensajeRegistrosReimprimirTicket->setVisible(pedidos.isEmpty());
+  const QString moneda = QString(sesion.FormatoMoneda).remove(u' ');
+  for (const TPedido& p : pedidos) {
+    const int fila = rejilla->rowCount();
+    rejilla->insertRow(fila);
+    const QDateTime fecha = QDateTime::fromString(p.Fecha, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QStringList celdas = {p.Serie + p.Folio,
+                                p.ObservacionesPedido,
+                                p.Referencia,
+                                QStringLiteral("PAGADO"),
+                                FormatearNumero(p.ImporteTotal, moneda),
+                                FormatearNumero(p.Saldo, moneda),
+                                fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                                QString::number(p.IdPedido)};
+    for (int c = 0; c < celdas.size(); ++c) rejilla->setItem(fila, c, new QTableWidgetItem(celdas[c]));
+  }
+}
+
+void tbiVentaAgil::spdbtnAceptarReimprimirTicketVentaAgilClick() {
+  QTableWidget* rejilla = strgrdReimprimirTicketVentaAgil;
+  const int fila = rejilla->currentRow();
+  if (fila < 0 || rejilla->selectedItems().isEmpty()) {
+    ventana_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
+  } else if (!ventana_.VerificarSeEstaSincronizando()) {
+    try {
+      EscribirLogOperaciones(QStringLiteral("Se reimprimió ticket de venta en pantalla Venta Ágil"));
+      if (ImprimirTicket) ImprimirTicket(rejilla->item(fila, 7)->text().toInt(), true);
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(QStringLiteral("tbiVentaAgil Ocurrió un error al reimprimir el ticket ") +
+                             QString::fromUtf8(e.what()));
+      ventana_.avisos().Mostrar(QStringLiteral("Ocurrió un error al reimprimir el ticket"));
+    }
+  }
+  RegresarACaptura(recFondoReimprimirTicketVentaAgil);
+}
+
+void tbiVentaAgil::ProductoElegido(const TProducto& producto) {
+  // The code of the product chosen; Enter adds it as that product.
+  const QString texto = edtProductoVentaAgil->text();
+  const qsizetype asterisco = texto.indexOf(u'*');
+  const QString cantidad = asterisco >= 0 ? texto.left(asterisco + 1) : QString();
+  edtProductoVentaAgil->setText(cantidad + producto.NumeroProducto);
+  estado_->productoElegido = producto;
+  RegresarACaptura(nullptr);
+}
+
+void tbiVentaAgil::AbrirObservaciones(bool deVenta) {
+  OcultarAyuda();
+  const TPedido& pedido = Venta().Pedido();
+  if (!EditarObservaciones || pedido.IdPedido <= 0 || pedido.IdEstatus != 1) return;
+  layTeclasRapidasVentaAgil->hide();
+  const QString titulo = deVenta ? QStringLiteral("Observaciones") : QStringLiteral("Observaciones Producto");
+  const QString texto = deVenta ? pedido.ObservacionesPedido : QString();
+  EditarObservaciones(titulo, texto, [this, deVenta, texto](const QString& escrito) {
+    if (deVenta) {
+      if (escrito != texto) MostrarRespuesta(Venta().ActualizarObservacionesVenta(escrito));
+    } else {
+      Venta().EstablecerObservacionesDetalle(escrito);
+    }
+    RegresarACaptura(nullptr);
+  });
+}
+
+}  // namespace zarvo::ui

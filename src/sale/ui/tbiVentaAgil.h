@@ -1,0 +1,200 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/records/ECliente.h"
+#include "sale/agil/VentaAgil.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QDateEdit;
+
+namespace zarvo::ui {
+
+class ModalPagoVentaAgil;
+class RenglonesVentaAgil;
+class Ventana;
+
+// The quick-sale page `tbiVentaAgil`: a product edit that stores each line
+// at once, the rows of the sale, its totals and customer, a key bar whose
+// Alt keys open the page's modals, and the payment module beside it. It
+// plugs into the shell through its registrations only.
+class tbiVentaAgil : public QWidget {
+  Q_OBJECT
+ public:
+  explicit tbiVentaAgil(Ventana& ventana);
+  ~tbiVentaAgil() override;
+
+  // The register's cash check after the menu entry and a finished sale;
+  // empty until the cash modal hooks in.
+  std::function<void()> RevisarEfectivoEnCaja;
+  // The cash-withdrawal modal (Alt+M); empty: the key does nothing.
+  std::function<void()> AbrirManejoEfectivo;
+  // The rate window for a currency without today's rate; alAceptar gets
+  // the stored rate's id and value.
+  std::function<void(const QString& contexto, const TMoneda& moneda,
+                     std::function<void(int idTipoCambio, double valor)> alAceptar)>
+      PedirTipoCambio;
+  // Prints the ticket of a stored sale (reimpresion: the reprint mark);
+  // false when it was not printed. Empty: nothing prints.
+  std::function<bool(int idPedido, bool reimpresion)> ImprimirTicket;
+  // The sale page's product search (Alt+B) and its same-code list; the
+  // product chosen goes into the product edit.
+  using AlElegirProducto = std::function<void(const TProducto&)>;
+  std::function<void(AlElegirProducto alElegir, std::function<void()> alCancelar)> BuscarProducto;
+  std::function<void(const QString& texto, const AProducto& productos, AlElegirProducto alElegir,
+                     std::function<void()> alCancelar)>
+      MostrarProductosMismoCodigo;
+  // The remarks modal with a title and a text; alCerrar gets the text it
+  // closed with (the starting text when cancelled).
+  std::function<void(const QString& titulo, const QString& texto,
+                     std::function<void(const QString&)> alCerrar)>
+      EditarObservaciones;
+  // The scale's last raw weight; nullopt: none, or an error.
+  std::function<std::optional<double>()> PesoBascula;
+  // The customer modal in its quick-sale branch; empty: Alt+Z does nothing.
+  std::function<void(std::function<void(const TCliente&)> alElegir, std::function<void()> alCancelar)>
+      AbrirSeleccionClientes;
+
+  // The quick sale of this page (made once the store is open).
+  LNVentaAgil& Venta();
+  // A customer chosen for the quick sale: a new sale starts with it.
+  void EstablecerCliente(const ClienteVenta& cliente, int idMoneda);
+  // A customer chosen in the customer modal's quick-sale branch.
+  void ElegirCliente(const TCliente& cliente);
+  // The page's preparation for the menu entry; false keeps the screen.
+  bool PrepararEntrada();
+  // The clock sales are stamped and sale hours judged by (tests fix it).
+  void EstablecerReloj(std::function<QDateTime()> reloj);
+
+  // Starts a new quick sale on screen (the customer stays).
+  void LimpiarVentaAgil();
+  RenglonesVentaAgil& Renglones() { return *renglones_; }
+  ModalPagoVentaAgil& ModuloPago() { return *ModalPagoVentaAgil_; }
+
+  // Handlers.
+  void edtProductoVentaAgilEnter();
+  void spdbtnCancelarVentaAgilClick();
+  void spdbtnEliminarProductoVentaAgilClick();
+  void spdbtnAceptarConfirmacionClick();
+  void spdbtnCancelarConfirmacionClick();
+  void spdbtnDescuentoVentaAgilClick();
+  void spdbtnDescuentoProductoVentaAgilClick();
+  void spdbtnPrecioProductoVentaAgilClick();
+  void spdbtnAceptarDescuentoVentaAgilClick();
+  void spdbtnCancelarDescuentoVentaAgilClick();
+  void spdbtnReferenciaVentaAgilClick();
+  void spdbtnAceptarReferenciaVentaAgilClick();
+  void spdbtnModuloPagoVentaAgilClick();
+  void spdbtnAtajosVentaAgilClick();
+  void spdbtnCerrarAyudaVentaAgilClick();
+  void spdbtnPonerVentaEnEsperaVentaAgilClick();
+  void spdbtnReimprimirTicketVentaAgilClick();
+  void spdbtnConsultarReimprimirTicketVentaAgilClick();
+  void spdbtnAceptarReimprimirTicketVentaAgilClick();
+  // Enter with the payment module open pays the sale.
+  void PagarVentaAgilDesdeModulo();
+
+  QLabel* lblClienteVentaAgil = nullptr;
+  QWidget* layTipoCambioClienteAgil = nullptr;
+  QLabel* lblMonedaTipoCambioClienteAgil = nullptr;
+  QLineEdit* edtTIpoCambioClienteAgil = nullptr;
+  QFrame* recModificarTipoCambioClienteAgil = nullptr;
+  QPushButton* spdbtnEditarTipoCambioClienteAgil = nullptr;
+  QLineEdit* edtProductoVentaAgil = nullptr;
+  QWidget* layUnidadMedidaProductoAgil = nullptr;
+  QComboBox* cbUnidadMedidaProductoAgil = nullptr;
+  QWidget* layBasculaAgil = nullptr;
+  QLabel* lblPesoBasculaAgil = nullptr;
+  QLabel* lblVentaCancelada = nullptr;
+  QWidget* layTotalesVentaAgil = nullptr;
+  QLabel* lblArticulosVentaAgil = nullptr;
+  QLabel* lblCantidadTotalVentaAgil = nullptr;
+  QLabel* lblTotalVentaAgil = nullptr;
+  QWidget* layCambioVentaAgil = nullptr;
+  QLabel* lblCambioVentaAgil = nullptr;
+  QLabel* lblMensajeVentaAgil = nullptr;
+  QPushButton* lblAyudaVentaAgil = nullptr;
+  QFrame* recModoGerenteVentaAgil = nullptr;
+  QFrame* recPonerVentaEnEspera = nullptr;
+  QFrame* recPagarVentaAgil = nullptr;
+  QPushButton* lblPagarVentaAgil = nullptr;
+  QWidget* layTeclasRapidasVentaAgil = nullptr;
+
+  QFrame* recFondoConfirmacion = nullptr;
+  QLabel* lblConfirmacionModalConfirmacion = nullptr;
+  QPushButton* spdbtnAceptarConfirmacion = nullptr;
+  QPushButton* spdbtnCancelarConfirmacion = nullptr;
+  QFrame* recFondoDescuentoVentaAgil = nullptr;
+  QLabel* lblEncabezadoDescuentoVentaAgil = nullptr;
+  QLineEdit* edtDescuentoVentaAgil = nullptr;
+  QLabel* lblMensajeDescuentoVentaAgil = nullptr;
+  QPushButton* spdbtnAceptarDescuentoVentaAgil = nullptr;
+  QPushButton* spdbtnCancelarDescuentoVentaAgil = nullptr;
+  QFrame* RecFondoReferenciaVentaAgil = nullptr;
+  QLineEdit* edtReferenciaVentaAgil = nullptr;
+  QPushButton* spdbtnAceptarReferenciaVentaAgil = nullptr;
+  QPushButton* spdbtnCancelarReferenciaVentaAgil = nullptr;
+  QFrame* recFondoAyudaVentaAgil = nullptr;
+  QFrame* recCerrarAyudaVentaAgil = nullptr;
+  QPushButton* spdbtnCerrarAyudaVentaAgil = nullptr;
+  QPushButton* spdbtnCapturaproductoVentaAgil = nullptr;
+  QFrame* recFondoReimprimirTicketVentaAgil = nullptr;
+  QDateEdit* deFechaIniciaReimprimirTicketVentaAgil = nullptr;
+  QDateEdit* deFechaFinReimprimirTicketVentaAgil = nullptr;
+  QTableWidget* strgrdReimprimirTicketVentaAgil = nullptr;
+  QLabel* lblMensajeRegistrosReimprimirTicket = nullptr;
+  QPushButton* spdbtnConsultarReimprimirTicketVentaAgil = nullptr;
+  QPushButton* spdbtnAceptarReimprimirTicketVentaAgil = nullptr;
+  QPushButton* spdbtnCancelarTicketVentaAgil = nullptr;
+  ModalPagoVentaAgil* ModalPagoVentaAgil_ = nullptr;
+
+  // The key bar's buttons by letter ('Z', 'B', ...); null for none.
+  QPushButton* BotonTecla(char letra) const;
+
+ private:
+  struct Estado;
+
+  void ConstruirControles();
+  void ConstruirModales();
+  void Registrar();
+  QPushButton* Tecla(char letra, const char* nombre, const QString& texto, std::function<void()> accion);
+  // Back to capture: pages enabled, modal hidden, key bar shown, focus on
+  // the product edit.
+  void RegresarACaptura(QWidget* modal);
+  void AbrirModal(QWidget* modal, QWidget* foco);
+  void AbrirModalValor(const QString& encabezado, const QString& valor);
+  void MostrarMensaje(const QString& texto);
+  void OcultarAyuda();
+  void SeleccionarCliente();
+  // Up and Down on the rows while the product edit has the focus.
+  bool MoverSeleccion(int paso);
+  // Rows, totals, buttons and the customer's rate from the quick sale.
+  void Refrescar();
+  void ProductoIngresado(const ResultadoAgil& resultado);
+  // A refused right writes its message and opens nothing; the manager's
+  // key runs siguiente once it is right.
+  bool Autorizado(AccionAgil accion, std::function<void()> siguiente);
+  void AbrirConfirmacion(const QString& pregunta, const QString& accion);
+  void AbrirValor(ValorAgil valor);
+  void CerrarModuloPago();
+  void MostrarRespuesta(const TRespuesta& respuesta);
+  void ProductoElegido(const TProducto& producto);
+  // The sale's remarks (stored at once) or the next line's.
+  void AbrirObservaciones(bool deVenta);
+
+  Ventana& ventana_;
+  std::unique_ptr<Estado> estado_;
+  RenglonesVentaAgil* renglones_ = nullptr;
+};
+
+}  // namespace zarvo::ui

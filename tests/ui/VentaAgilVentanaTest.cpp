@@ -1,0 +1,355 @@
+// The quick sale through the real window: the quick-sale cashier of the fake
+// back office, its register saved, the page reached from the side menu.
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "VentaPrueba.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "sale/ui/ModalPagoVentaAgil.h"
+#include "sale/ui/ObservacionesEncabezado.h"
+#include "sale/ui/RenglonesVentaAgil.h"
+#include "sale/ui/SeleccionClientes.h"
+#include "sale/ui/tbiVentaAgil.h"
+
+using namespace zarvo;
+
+namespace {
+
+class VentaAgilVentana : public pruebas::VentaPrueba {
+ protected:
+  VentaAgilVentana() {
+    usuario = QStringLiteral("cajero4");
+    clave = QStringLiteral("secreto4");
+    nombreCaja = QStringLiteral("Caja Ágil");
+  }
+  void SetUp() override {
+    pruebas::VentaPrueba::SetUp();
+    if (HasFatalFailure()) return;
+    a = ventana->findChild<ui::tbiVentaAgil*>(QStringLiteral("tbiVentaAgil"));
+    ASSERT_NE(a, nullptr);
+    a->EstablecerReloj([] { return QDateTime(QDate(2026, 12, 14), QTime(12, 0)); });
+  }
+  void ElegirVentaAgil() {
+    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    const auto items = arbol->findItems(QStringLiteral("Venta Ágil"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1);
+    arbol->clearSelection();
+    arbol->setCurrentItem(nullptr);
+    arbol->setCurrentItem(items.first());
+    ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::VentaAgil) << Mensajes();
+  }
+  void Ingresar(const QString& texto) {
+    a->edtProductoVentaAgil->setFocus();
+    QTest::keyClicks(a->edtProductoVentaAgil, texto);
+    QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Return);
+  }
+  // Alt + the letter, as the cashier presses it; the key bar's button
+  // clicks a moment later, as the mouse does.
+  void Alt(char letra) {
+    QSignalSpy pulsado(a->BotonTecla(letra), &QPushButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(letra), Qt::AltModifier);
+    ASSERT_TRUE(pulsado.wait(20000)) << "Alt+" << letra;
+  }
+  std::string Mensajes() const {
+    return (avisos->mensajes.join(u'\n') + u'|' + a->lblMensajeVentaAgil->text()).toStdString();
+  }
+  // One value of the store; :PId is bound to the order given.
+  QString Valor(const char* sql, int idPedido = 0) {
+    bd::Sentencia s = Bd().Preparar(sql);
+    if (idPedido > 0) s.Enlazar(":PId", idPedido);
+    return s.Siguiente() ? s.Texto("v") : QStringLiteral("(sin fila)");
+  }
+
+  int Tickets() const {
+    return QDir(carpeta.Ruta() + QStringLiteral("/Tickets"))
+        .entryList({QStringLiteral("*.pdf")}, QDir::Files)
+        .size();
+  }
+
+  ui::tbiVentaAgil* a = nullptr;
+};
+
+TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) {
+  ElegirVentaAgil();
+  EXPECT_EQ(a->lblClienteVentaAgil->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+
+  // Soap (IVA 16 %: 24.36 a piece) three times, then once more: one line of 4.
+  Ingresar(QStringLiteral("3*7501026005947"));
+  Ingresar(QStringLiteral("7501026005947"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_EQ(a->lblArticulosVentaAgil->text(), QStringLiteral("1"));
+  EXPECT_EQ(a->lblCantidadTotalVentaAgil->text(), QStringLiteral("4.00"));
+  EXPECT_EQ(a->Renglones().TextoTotal(0), QStringLiteral("$97.44"));
+
+  // A bun (9.50, no tax), then cancelled: its row turns red and leaves the totals.
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 2) << Mensajes();
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$106.94 MXN"));
+  Alt('E');
+  ASSERT_TRUE(a->recFondoConfirmacion->isVisible()) << Mensajes();
+  EXPECT_EQ(a->lblConfirmacionModalConfirmacion->text(),
+            QStringLiteral("¿Está seguro desea eliminar el producto de la venta?"));
+  QTest::mouseClick(a->spdbtnAceptarConfirmacion, Qt::LeftButton);
+  EXPECT_FALSE(a->recFondoConfirmacion->isVisible());
+  ASSERT_EQ(a->Renglones().Cantidad(), 3) << Mensajes();
+  EXPECT_TRUE(a->Renglones().EsBaja(2));
+  EXPECT_TRUE(a->Renglones().EnRojo(2));
+  EXPECT_FALSE(a->Renglones().EnRojo(0));
+  EXPECT_EQ(a->lblArticulosVentaAgil->text(), QStringLiteral("1"));
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$97.44 MXN"));
+  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  // The register's stored folio is the next one to use.
+  EXPECT_EQ(Valor("SELECT FolioVenta AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"), QStringLiteral("2"));
+
+  // The payment module: 50.00 by card with its reference, the rest in dollars
+  // at 17.50 (2.72 USD = 47.60 MXN, 0.16 of change).
+  Alt('A');
+  ui::ModalPagoVentaAgil& m = a->ModuloPago();
+  ASSERT_TRUE(m.isVisible()) << Mensajes();
+  EXPECT_FALSE(a->edtProductoVentaAgil->isEnabled());
+  auto* tarjeta = m.findChild<QLineEdit*>(QStringLiteral("edtFormaPago2"));
+  auto* referencia = m.findChild<QLineEdit*>(QStringLiteral("edtReferencia2"));
+  ASSERT_NE(tarjeta, nullptr);
+  ASSERT_NE(referencia, nullptr);
+  EXPECT_EQ(m.findChild<QLineEdit*>(QStringLiteral("edtFormaPago1")), nullptr);  // cash is the edit above
+  QTest::keyClicks(tarjeta, QStringLiteral("50"));
+  QTest::keyClicks(referencia, QStringLiteral("VOUCHER-77"));
+  const int usd = m.cbMonedasModuloPago->findText(QStringLiteral("USD"));
+  ASSERT_GE(usd, 0);
+  m.cbMonedasModuloPago->setCurrentIndex(usd);
+  EXPECT_TRUE(m.layMonedaExtranjeraModuloPago->isVisible());
+  m.edtPagoEfectivoAgil->setFocus();
+  m.edtPagoEfectivoAgil->selectAll();
+  QTest::keyClicks(m.edtPagoEfectivoAgil, QStringLiteral("2.72"));
+  EXPECT_EQ(m.lblTotalCapturadoMonedaCliente->text(), QStringLiteral("$97.60"));
+  QTest::keyClick(m.edtPagoEfectivoAgil, Qt::Key_Return);
+  ASSERT_FALSE(m.isVisible()) << m.lblMensajeModuloPagoAgil->text().toStdString();
+
+  EXPECT_EQ(Valor("SELECT IdEstatus || '|' || Saldo AS v FROM IdsPedidos WHERE ID = :PId", idPedido),
+            QStringLiteral("2|0.0"));
+  EXPECT_EQ(Valor("SELECT ImporteMovimiento || '|' || ValorTipoCambio AS v FROM idsMovtosVentas "
+                  "WHERE ClaveMoneda = 'USD' AND IdVenta = :PId",
+                  idPedido),
+            QStringLiteral("2.72|17.5"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) || '|' || SUM(CambioVenta) AS v FROM idsMovtosVentas "
+                  "WHERE CambioVenta > 0 AND IdVenta = :PId",
+                  idPedido),
+            QStringLiteral("1|0.16"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM idsMovtosVentas WHERE TipoMovimiento = 'C' AND IdVenta = :PId",
+                  idPedido),
+            QStringLiteral("1"));
+  EXPECT_TRUE(a->layCambioVentaAgil->isVisible());
+  EXPECT_TRUE(a->recPagarVentaAgil->isHidden());
+  EXPECT_EQ(Tickets(), 1);  // the saved settings print every sale
+
+  // Alt+T lists the paid sale and prints it again.
+  Alt('T');
+  ASSERT_TRUE(a->recFondoReimprimirTicketVentaAgil->isVisible());
+  a->deFechaIniciaReimprimirTicketVentaAgil->setDate(QDate(2026, 12, 14));
+  a->deFechaFinReimprimirTicketVentaAgil->setDate(QDate(2026, 12, 14));
+  QTest::mouseClick(a->spdbtnConsultarReimprimirTicketVentaAgil, Qt::LeftButton);
+  ASSERT_EQ(a->strgrdReimprimirTicketVentaAgil->rowCount(), 1) << Mensajes();
+  EXPECT_EQ(a->strgrdReimprimirTicketVentaAgil->item(0, 0)->text(),
+            QStringLiteral("FR2"));  // the company invoices each sale: its invoice series
+  EXPECT_EQ(a->strgrdReimprimirTicketVentaAgil->item(0, 4)->text(), QStringLiteral("$97.44"));
+  a->strgrdReimprimirTicketVentaAgil->selectRow(0);
+  QTest::mouseClick(a->spdbtnAceptarReimprimirTicketVentaAgil, Qt::LeftButton);
+  EXPECT_FALSE(a->recFondoReimprimirTicketVentaAgil->isVisible());
+  EXPECT_EQ(Tickets(), 2) << Mensajes();
+
+  // The next product opens the next folio.
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_EQ(Valor("SELECT FolioVenta AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"), QStringLiteral("3"));
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$9.50 MXN"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VentaAgilVentana, ALineDiscountNeedsTheRightOrManagerModeAndTakesOnlyAPercentage) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+
+  // The quick-sale cashier has no discount right: nothing opens.
+  Alt('D');
+  EXPECT_FALSE(a->recFondoDescuentoVentaAgil->isVisible());
+  EXPECT_EQ(a->lblMensajeVentaAgil->text(),
+            QStringLiteral("No cuenta con permiso para realizar esta operación"));
+
+  // Manager mode opens it.
+  Alt('G');
+  ui::PanelClaveGerente* gerente = ventana->Gerente().trectModoGerente;
+  ASSERT_TRUE(gerente->isVisible());
+  if (gerente->ConUsuarios())
+    gerente->cbUsuario->setCurrentIndex(gerente->cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(gerente->edtClave, QStringLiteral("1234"));
+  QTest::keyClick(gerente->edtClave, Qt::Key_Return);
+  ASSERT_TRUE(sesion.ModoGerenteActivo) << gerente->lblError->text().toStdString();
+  EXPECT_TRUE(a->recModoGerenteVentaAgil->isVisible());
+  EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
+
+  Alt('D');
+  ASSERT_TRUE(a->recFondoDescuentoVentaAgil->isVisible()) << Mensajes();
+  EXPECT_EQ(a->lblEncabezadoDescuentoVentaAgil->text(), QStringLiteral("% Descuento Producto"));
+  EXPECT_EQ(a->edtDescuentoVentaAgil->text(), QStringLiteral("0.00"));
+  // What is no percentage keeps the modal open and the sale as it was.
+  for (const char* texto : {"", "abc", "150", "-5"}) {
+    a->edtDescuentoVentaAgil->setText(QString::fromUtf8(texto));
+    QTest::mouseClick(a->spdbtnAceptarDescuentoVentaAgil, Qt::LeftButton);
+    EXPECT_TRUE(a->recFondoDescuentoVentaAgil->isVisible()) << texto;
+    EXPECT_EQ(a->lblMensajeDescuentoVentaAgil->text(),
+              QStringLiteral("La cadena de entrada no tiene el formato correcto."))
+        << texto;
+    EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$9.50 MXN")) << texto;
+  }
+  a->edtDescuentoVentaAgil->setText(QStringLiteral("10"));
+  QTest::mouseClick(a->spdbtnAceptarDescuentoVentaAgil, Qt::LeftButton);
+  EXPECT_FALSE(a->recFondoDescuentoVentaAgil->isVisible());
+  EXPECT_EQ(a->Renglones().TextoDescuento(0), QStringLiteral("10% de descuento"));
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$8.55 MXN"));
+  EXPECT_TRUE(a->edtProductoVentaAgil->hasFocus());
+
+  // Leaving manager mode takes the right away again.
+  Alt('H');
+  EXPECT_FALSE(sesion.ModoGerenteActivo);
+  EXPECT_FALSE(a->recModoGerenteVentaAgil->isVisible());
+  a->lblMensajeVentaAgil->clear();
+  Alt('D');
+  EXPECT_FALSE(a->recFondoDescuentoVentaAgil->isVisible());
+  EXPECT_EQ(a->lblMensajeVentaAgil->text(),
+            QStringLiteral("No cuenta con permiso para realizar esta operación"));
+}
+
+TEST_F(VentaAgilVentana, UpAndDownMoveTheSelectionThatTheLineActionsUse) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  Ingresar(QStringLiteral("7501026005947"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 2) << Mensajes();
+  EXPECT_EQ(a->Renglones().RenglonSeleccionadoVentaAgil(), 1);
+  QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Up);
+  EXPECT_EQ(a->Renglones().RenglonSeleccionadoVentaAgil(), 0);
+  QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Up);  // already the first
+  EXPECT_EQ(a->Renglones().RenglonSeleccionadoVentaAgil(), 0);
+
+  // The bun, selected, is the line cancelled.
+  Alt('E');
+  ASSERT_TRUE(a->recFondoConfirmacion->isVisible()) << Mensajes();
+  QTest::mouseClick(a->spdbtnAceptarConfirmacion, Qt::LeftButton);
+  ASSERT_EQ(a->Renglones().Cantidad(), 3);
+  EXPECT_TRUE(a->Renglones().EsBaja(1));
+  EXPECT_EQ(a->Renglones().Rectangulo(1)->objectName(),
+            a->Renglones().Rectangulo(0)->objectName().replace(QStringLiteral("recContainer"),
+                                                               QStringLiteral("recContainerBaja")));
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$24.36 MXN"));
+  QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Down);
+  EXPECT_EQ(a->Renglones().RenglonSeleccionadoVentaAgil(), 2);
+  QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Down);  // already the last
+  EXPECT_EQ(a->Renglones().RenglonSeleccionadoVentaAgil(), 2);
+}
+
+TEST_F(VentaAgilVentana, ARegisterNotMeantForTheQuickSaleKeepsTheScreen) {
+  sesion.CajaActual.ParaVentaAgil = false;
+  QTreeWidget* arbol = ventana->Menu().treViewMenu;
+  const auto items = arbol->findItems(QStringLiteral("Venta Ágil"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(items.size(), 1);
+  arbol->setCurrentItem(items.first());
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  EXPECT_TRUE(
+      avisos->mensajes.contains(QStringLiteral("La caja seleccionada no está configurada para venta ágil.")))
+      << Mensajes();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VentaAgilVentana, TheSalesRemarksAreStoredAndTheProductRemarksGoToTheNextLine) {
+  ElegirVentaAgil();
+  auto* observaciones = ventana->CapaFlotante()->findChild<ui::ObservacionesEncabezado*>();
+  ASSERT_NE(observaciones, nullptr);
+  observaciones->memObservacionesVentaEncabezado->setPlainText(
+      QStringLiteral("del ticket de la página de venta"));
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+
+  Alt('O');
+  ASSERT_TRUE(observaciones->isVisible());
+  EXPECT_EQ(observaciones->Label10->text(), QStringLiteral("Observaciones"));
+  EXPECT_EQ(observaciones->Texto(), QString());  // never the sale page's remarks
+  observaciones->memObservacionesVentaEncabezado->setPlainText(QStringLiteral("Entregar en bodega"));
+  QTest::mouseClick(observaciones->tspeedbuttonGuardarModificarObservaciones, Qt::LeftButton);
+  EXPECT_FALSE(observaciones->isVisible());
+  EXPECT_EQ(Valor("SELECT ObservacionesPedido AS v FROM IdsPedidos WHERE ID = :PId", idPedido),
+            QStringLiteral("Entregar en bodega"));
+  EXPECT_EQ(observaciones->Texto(), QStringLiteral("del ticket de la página de venta"));
+  EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
+
+  Alt('U');
+  ASSERT_TRUE(observaciones->isVisible());
+  EXPECT_EQ(observaciones->Label10->text(), QStringLiteral("Observaciones Producto"));
+  observaciones->memObservacionesVentaEncabezado->setPlainText(QStringLiteral("sin azúcar"));
+  QTest::mouseClick(observaciones->tspeedbuttonGuardarModificarObservaciones, Qt::LeftButton);
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  // Another remark: a line of its own, showing it.
+  ASSERT_EQ(a->Renglones().Cantidad(), 2) << Mensajes();
+  const QList<QLabel*> remarks = a->Renglones().Rectangulo(1)->findChildren<QLabel*>();
+  const bool mostrada = std::any_of(remarks.begin(), remarks.end(), [](QLabel* l) {
+    return l->objectName().startsWith(QStringLiteral("lblObservaciones")) && l->text() == u"sin azúcar";
+  });
+  EXPECT_TRUE(mostrada);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VentaAgilVentana, TheCustomerChangesOnlyWithNoSaleOpenAndBringsItsCurrency) {
+  ElegirVentaAgil();
+  auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
+  ASSERT_NE(clientes, nullptr);
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  Alt('Z');
+  EXPECT_FALSE(clientes->isVisible());  // a sale is open
+
+  Alt('C');
+  ASSERT_TRUE(a->recFondoConfirmacion->isVisible());
+  EXPECT_EQ(a->lblConfirmacionModalConfirmacion->text(),
+            QStringLiteral("¿Está seguro que desea cancelar la venta?"));
+  QTest::mouseClick(a->spdbtnAceptarConfirmacion, Qt::LeftButton);
+  EXPECT_TRUE(a->lblVentaCancelada->isVisible());
+  EXPECT_TRUE(a->recPagarVentaAgil->isHidden());
+
+  Alt('Z');
+  ASSERT_TRUE(clientes->isVisible());
+  clientes->edtNumeroCliente->setText(QStringLiteral("0004"));
+  QTest::mouseClick(clientes->spdbtnConsultaClientesFiltro, Qt::LeftButton);
+  ASSERT_GE(clientes->strgrdClientes->rowCount(), 1);
+  clientes->strgrdClientes->selectRow(0);
+  QTest::mouseClick(clientes->spdbtnAceptarClienteLista, Qt::LeftButton);
+  EXPECT_FALSE(clientes->isVisible());
+  EXPECT_EQ(a->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
+  EXPECT_TRUE(a->layTipoCambioClienteAgil->isVisible());
+  EXPECT_EQ(a->lblMonedaTipoCambioClienteAgil->text(), QStringLiteral("USD"));
+  EXPECT_EQ(a->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.50"));
+  EXPECT_EQ(a->Renglones().Cantidad(), 0);  // a new sale
+  EXPECT_FALSE(a->lblVentaCancelada->isVisible());
+  EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
+  // The sale page keeps its own customer.
+  EXPECT_NE(p->edtRazonSocialCliente->text(), QStringLiteral("Importadora del Norte"));
+}
+
+}  // namespace
