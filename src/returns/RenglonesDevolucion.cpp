@@ -19,6 +19,7 @@ namespace {
 const QString kContextoEliminar = QStringLiteral(" Error al eliminar el detalle devolución : ");
 const QString kContextoEditar = QStringLiteral(" Error editar detalle devolución : ");
 const QString kValoresInvalidos = QStringLiteral("Ingrese únicamente valores válidos");
+const QString kTablaSinActualizar = QStringLiteral("No se pudo actualizar la tabla de la devolución");
 
 QString Corto(double valor) { return FormatearNumero(valor, QString()); }
 
@@ -31,15 +32,17 @@ std::optional<double> LeerNumeroCelda(QString texto) {
   return valor;
 }
 
-// Rows read back from the back office; on failure the rows as they were.
+// Rows read back from the back office; when they cannot be read, `respaldo`
+// and a message saying the grid was not refreshed.
 void Reconstruir(PuertoDevoluciones& puerto, int idDevolucion, ResultadoRenglones& res,
-                 const QList<RenglonDevolucion>& anteriores) {
+                 const QList<RenglonDevolucion>& anteriores, const QList<RenglonDevolucion>& respaldo) {
   try {
     res.Renglones = LeerRenglonesDevolucion(puerto, idDevolucion, anteriores);
     res.Reconstruido = true;
   } catch (const std::exception& e) {
-    res.Renglones = anteriores;
-    res.Mensaje += (res.Mensaje.isEmpty() ? QString() : QStringLiteral("\n")) +
+    res.Renglones = respaldo;
+    if (!res.Mensaje.isEmpty()) res.Mensaje += u'\n';
+    res.Mensaje += kTablaSinActualizar + u'\n' +
                    TextoExcepcion(e, QStringLiteral(" Error al leer el detalle devolución : "));
   }
 }
@@ -213,7 +216,8 @@ ResultadoRenglones EliminarRenglonDevolucion(PuertoDevoluciones& puerto, int idD
     res.Renglones.removeAt(indice);
     return res;
   }
-  Reconstruir(puerto, idDevolucion, res, renglones);
+  // The delete's outcome is unknown here: the rows stay as they were.
+  Reconstruir(puerto, idDevolucion, res, renglones, renglones);
   return res;
 }
 
@@ -304,12 +308,15 @@ ResultadoRenglones EditarRenglonDevolucion(PuertoDevoluciones& puerto, const Sol
     return res;
   }
 
+  // Once the old line is deleted its row must not outlive a failed read-back.
+  QList<RenglonDevolucion> respaldo = s.Renglones;
   try {
     if (const QString m = BorrarLinea(puerto, s.IdDevolucion, actual); !m.isEmpty()) {
       res.Mensaje = QStringLiteral("No se pudo editar el Detalle Devolucion: ") + m;
-      Reconstruir(puerto, s.IdDevolucion, res, s.Renglones);
+      Reconstruir(puerto, s.IdDevolucion, res, s.Renglones, respaldo);
       return res;
     }
+    respaldo.removeAt(s.Indice);
     backoffice::DatosAgregarDetalleDevolucionRetornaIdDetalleDevolucion d;
     using backoffice::soap::Decimal;
     d.idDevolucion = s.IdDevolucion;
@@ -342,7 +349,7 @@ ResultadoRenglones EditarRenglonDevolucion(PuertoDevoluciones& puerto, const Sol
     res.Mensaje = TextoExcepcion(e, kContextoEditar);
   }
   // The old line may be gone and the new one may or may not be stored.
-  Reconstruir(puerto, s.IdDevolucion, res, s.Renglones);
+  Reconstruir(puerto, s.IdDevolucion, res, s.Renglones, respaldo);
   return res;
 }
 

@@ -84,7 +84,7 @@ QList<RenglonDevolucion> LeerRenglonesDevolucion(PuertoDevoluciones& puerto, int
 // with its recorded quantity. Accepted: the row leaves. A refused tax delete
 // or line delete shows the back office's mensajeRespuesta; any failed step
 // rebuilds the rows from the back office (the old rows stay when it cannot
-// be read).
+// be read, and the message says the grid was not refreshed).
 ResultadoRenglones EliminarRenglonDevolucion(PuertoDevoluciones& puerto, int idDevolucion,
                                              const QList<RenglonDevolucion>& renglones, int indice);
 
@@ -123,7 +123,9 @@ std::variant<SolicitudEdicionDevolucion, QString> PrepararEdicionDevolucion(
 // refuses), lists the line's taxes and deletes each, deletes the line with
 // its recorded quantity, then records the edited one. Accepted: the row
 // takes the new id and values. Any step that fails or gets no answer after
-// the first delete rebuilds the rows from the back office.
+// the first delete rebuilds the rows from the back office; when they cannot
+// be read, a deleted line's row leaves and the message says the grid was not
+// refreshed.
 ResultadoRenglones EditarRenglonDevolucion(PuertoDevoluciones& puerto,
                                            const SolicitudEdicionDevolucion& solicitud);
 

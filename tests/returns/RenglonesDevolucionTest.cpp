@@ -212,6 +212,25 @@ TEST_F(EdicionRenglonTest, ALostAddAnswerRebuildsTheRowsWithTheLineTheBackOffice
   EXPECT_EQ(jabon.IdDetalleVenta, renglones[1].IdDetalleVenta);
   EXPECT_EQ(jabon.IdRazon, 2);
   EXPECT_EQ(servidor.Anomalias(), QStringList());
+
+  // Lost again, and the read-back too: the deleted line's row leaves.
+  const int borrada = jabon.IdDetalleDevolucion;
+  servidor.Programar("ObtenerDetalleDevolucion", {Guion::Modo::PierdeRespuesta, 1, {}, 0, 1});
+  preparada = PrepararEdicionDevolucion(t.conexion, t.contexto, estado, r.Renglones, 2,
+                                        {2, QStringLiteral("3")}, AhoraDevolucion());
+  ASSERT_TRUE(std::holds_alternative<SolicitudEdicionDevolucion>(preparada));
+  const ResultadoRenglones sinLectura =
+      EditarRenglonDevolucion(puerto, std::get<SolicitudEdicionDevolucion>(preparada));
+  EXPECT_FALSE(sinLectura.Aceptado);
+  EXPECT_FALSE(sinLectura.Reconstruido);
+  EXPECT_TRUE(sinLectura.Mensaje.contains(u"No se pudo actualizar la tabla de la devolución"))
+      << sinLectura.Mensaje.toStdString();
+  QList<int> ids;
+  for (const auto& renglon : sinLectura.Renglones) ids << renglon.IdDetalleDevolucion;
+  EXPECT_FALSE(ids.contains(borrada));
+  EXPECT_EQ(ids, QList<int>({renglones[0].IdDetalleDevolucion, renglones[2].IdDetalleDevolucion}));
+  EXPECT_FALSE(LineasEnBackoffice().contains(borrada));
+  EXPECT_DOUBLE_EQ(SumarRenglones(sinLectura.Renglones, t.contexto).Total, 27);  // 9.00 + 18.00
 }
 
 TEST_F(EdicionRenglonTest, DeletingRemovesTheLineOnTheBackOfficeThenItsRow) {
@@ -245,6 +264,19 @@ TEST_F(EdicionRenglonTest, ARefusedDeleteShowsTheBackOfficeMessageAndKeepsTheRow
   EXPECT_EQ(r.Mensaje, "La devolución está cerrada");
   ASSERT_EQ(r.Renglones.size(), 3);
   EXPECT_EQ(r.Renglones[2].IdDetalleDevolucion, renglones[2].IdDetalleDevolucion);
+
+  // A delete whose answer was lost, with no read-back: its outcome is
+  // unknown, so the rows stay and the message says the grid is stale.
+  servidor.Programar("EliminarDetalleDevolucion", {Guion::Modo::PierdeRespuesta});
+  servidor.Programar("ObtenerDetalleDevolucion", {Guion::Modo::PierdeRespuesta, 1, {}, 0, 1});
+  const ResultadoRenglones perdida =
+      EliminarRenglonDevolucion(puerto, estado.IdDevolucionActual, renglones, 2);
+  EXPECT_FALSE(perdida.Aceptado);
+  EXPECT_FALSE(perdida.Reconstruido);
+  EXPECT_TRUE(perdida.Mensaje.contains(u"No se pudo actualizar la tabla de la devolución"))
+      << perdida.Mensaje.toStdString();
+  ASSERT_EQ(perdida.Renglones.size(), 3);
+  EXPECT_EQ(perdida.Renglones[2].IdDetalleDevolucion, renglones[2].IdDetalleDevolucion);
 }
 
 }  // namespace
