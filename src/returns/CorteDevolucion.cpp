@@ -281,8 +281,9 @@ QStringList ComponerTicketCorteDevolucion(
 
 QList<backoffice::clCorteCajaDevolucion> ConsultarCortesDevolucion(PuertoDevoluciones& puerto,
                                                                    const QDate& desde, const QDate& hasta) {
+  // The edits' own dates: whether the end day counts is the back office's rule.
   return devoluciones::Filas(
-      puerto.ObtenerCortesCaja(QDateTime(desde, QTime(0, 0)), QDateTime(hasta.addDays(1), QTime(0, 0))));
+      puerto.ObtenerCortesCaja(QDateTime(desde, QTime(0, 0)), QDateTime(hasta, QTime(0, 0))));
 }
 
 QStringList CeldasCorteDevolucion(const backoffice::clCorteCajaDevolucion& corte,

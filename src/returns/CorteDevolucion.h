@@ -85,8 +85,8 @@ QStringList ComponerTicketCorteDevolucion(
     const QList<backoffice::clDetalleCorteCajaDevolucionConDetDevolucion>& terminadas,
     const QList<backoffice::clDetalleCorteCajaDevolucionConDetDevolucion>& canceladas);
 
-// The recorded cuts between two dates (from the first at 00:00 to the day
-// after the second); empty on a refusal. Throws when no answer came.
+// The recorded cuts between two dates (both sent at 00:00); empty on a
+// refusal. Throws when no answer came.
 QList<backoffice::clCorteCajaDevolucion> ConsultarCortesDevolucion(PuertoDevoluciones& puerto,
                                                                    const QDate& desde, const QDate& hasta);
 

@@ -35,9 +35,9 @@ int LeerAlmacenConsultaDevoluciones(bd::Conexion& conexion, const QString& usuar
 QList<backoffice::clDevoluciones> ConsultarDevolucionesTerminadas(PuertoDevoluciones& puerto,
                                                                   const QDate& desde, const QDate& hasta,
                                                                   int idAlmacen) {
-  return devoluciones::Filas(puerto.ObtenerDevoluciones(QDateTime(desde, QTime(0, 0)),
-                                                        QDateTime(hasta.addDays(1), QTime(0, 0)),
-                                                        kEstatusDevolucionTerminada, idAlmacen));
+  // The edits' own dates: whether the end day counts is the back office's rule.
+  return devoluciones::Filas(puerto.ObtenerDevoluciones(
+      QDateTime(desde, QTime(0, 0)), QDateTime(hasta, QTime(0, 0)), kEstatusDevolucionTerminada, idAlmacen));
 }
 
 QString TextoFechaHoraDevolucion(const QDateTime& fecha) {

@@ -22,8 +22,8 @@ int LeerAlmacenHistorialDevoluciones(bd::Conexion& conexion, const QString& usua
 // The warehouse of the lookup: the user's returns register by its number.
 int LeerAlmacenConsultaDevoluciones(bd::Conexion& conexion, const QString& usuario);
 
-// The finished returns of a warehouse from the first date at 00:00 to the
-// day after the second; empty on a refusal. Throws when no answer came.
+// The finished returns of a warehouse between two dates (both sent at
+// 00:00); empty on a refusal. Throws when no answer came.
 QList<backoffice::clDevoluciones> ConsultarDevolucionesTerminadas(PuertoDevoluciones& puerto,
                                                                   const QDate& desde, const QDate& hasta,
                                                                   int idAlmacen);

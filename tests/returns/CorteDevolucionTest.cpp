@@ -66,6 +66,14 @@ class CorteDevolucionTest : public ::testing::Test {
       if (p.operacion == operacion) valores << p.Parametro(parametro);
     return valores;
   }
+  // The moments a query sent, each as "from/to" without its UTC offset.
+  QStringList Periodos(const QString& operacion, const QString& desde, const QString& hasta) const {
+    QStringList periodos;
+    for (const auto& p : servidor.Peticiones())
+      if (p.operacion == operacion)
+        periodos << p.Parametro(desde).left(19) + u'/' + p.Parametro(hasta).left(19);
+    return periodos;
+  }
 
   TiendaDevolucion t;
   BackofficeFalso servidor;
@@ -97,6 +105,10 @@ TEST_F(CorteDevolucionTest, ACutRecordsTheFiguresLinksThenFlagsEachReturnAndPrin
                                         "ObtenerDetallesCorteCajaConDetalleDevolucionCancelados"}));
   EXPECT_EQ(Valores("ObtenerDevolucionesPorFechasPorAlmacenPorVendedorSinCorteCaja", "IdEstatusDevolucion"),
             QStringList({"2", "3"}));
+  // Both ask for the cut's day: today at 00:00 to tomorrow at 00:00.
+  EXPECT_EQ(
+      Periodos("ObtenerDevolucionesPorFechasPorAlmacenPorVendedorSinCorteCaja", "FechaInicial", "FechaFinal"),
+      QStringList(2, QStringLiteral("2026-03-10T00:00:00/2026-03-11T00:00:00")));
   EXPECT_EQ(Valores("AgregarDetalleCorteCajaDevolucion", "IdDevolucion"),
             QStringList(std::begin(ids), std::end(ids)));
   EXPECT_EQ(Valores("ActualizarCorteCajaDevolucion", "IdDevolucion"),
@@ -192,6 +204,9 @@ TEST_F(CorteDevolucionTest, ACutWhoseAnswerWasLostIsFoundAmongTheDaysCutsAndAdop
   EXPECT_TRUE(r.Adoptado);
   EXPECT_EQ(Operaciones().count("AgregarCorteCajaDevolucionRetornaId"), 1);
   EXPECT_EQ(Valores("AgregarDetalleCorteCajaDevolucion", "IdDevolucion"), QStringList({QString::number(a)}));
+  // The lookup covers the cut's own day.
+  EXPECT_EQ(Periodos("ObtenerCortesCajaPorRangoFechasCorte", "FechaIni", "FechaFin"),
+            QStringList({"2026-03-10T00:00:00/2026-03-11T00:00:00"}));
   QStringList cortes;
   for (const auto& c : ConsultarCortesDevolucion(puerto, ahora.date(), ahora.date()))
     if (c.IdCorteCajaDevolucion == r.IdCorte) cortes << QString::number(c.IdCorteCajaDevolucion);
@@ -238,8 +253,11 @@ TEST_F(CorteDevolucionTest, MissingStoreValuesStopTheCutBeforeAnyCall) {
 }
 
 TEST_F(CorteDevolucionTest, ARecordedCutIsListedAndReprintedWithTodayAndItsOwnDate) {
-  const auto cortes = ConsultarCortesDevolucion(puerto, QDate(2026, 3, 1), QDate(2026, 3, 1));
+  const auto cortes = ConsultarCortesDevolucion(puerto, QDate(2026, 2, 28), QDate(2026, 3, 1));
   ASSERT_FALSE(cortes.isEmpty());
+  // The two dates as chosen; whether the end day counts is the back office's rule.
+  EXPECT_EQ(Periodos("ObtenerCortesCajaPorRangoFechasCorte", "FechaIni", "FechaFin"),
+            QStringList({"2026-02-28T00:00:00/2026-03-01T00:00:00"}));
   const auto& corte = cortes.first();
   EXPECT_EQ(CeldasCorteDevolucion(corte, t.contexto),
             QStringList({"01/03/2026", "cajero1", "Matriz", "Caja devoluciones", "$40.60", "$12.50", "60",
