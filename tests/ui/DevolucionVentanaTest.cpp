@@ -688,6 +688,24 @@ TEST_F(DevolucionVentana, RefusalsAreShownAndTheReturnStaysOpenWithItsRows) {
   }
   backoffice.Limpiar();
 
+  // "Eliminar" on the last row: totals "0", no words, the button disabled.
+  ASSERT_FALSE(d->lblImporteLetraDevolucion->text().isEmpty());
+  ASSERT_TRUE(d->btnEliminarDetalleDevolucion->isEnabled());
+  avisos->mensajes.clear();
+  d->strgrddevoluciones->selectRow(0);
+  ClicYEspera(d->btnEliminarDetalleDevolucion);
+  ASSERT_EQ(d->Modelo().rowCount(), 0) << Mensajes().toStdString();
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  for (QLabel* cifra :
+       {d->lblSubtotalDevolucion, d->lblIvaDevolucion, d->lblIEPSDevolucion, d->lblTotalDevolucion})
+    EXPECT_EQ(cifra->text(), QStringLiteral("0")) << cifra->objectName().toStdString();
+  EXPECT_EQ(d->lblImporteLetraDevolucion->text(), QString());
+  EXPECT_EQ(d->lblCantidadProductoDevolucion->text(), FormatearNumero(0, sesion.FormatoNumero));
+  EXPECT_DOUBLE_EQ(d->Estado().TotalDevolucion, 0);
+  EXPECT_FALSE(d->btnEliminarDetalleDevolucion->isEnabled());
+  EXPECT_EQ(d->Estado().IdDevolucionActual, idDevolucion);
+  backoffice.Limpiar();
+
   // Without an open return neither button calls the back office.
   ClicYEspera(d->btnCancelarDevolucion);
   ASSERT_EQ(d->Estado().IdDevolucionActual, 0) << Mensajes().toStdString();
