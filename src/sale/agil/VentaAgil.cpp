@@ -252,34 +252,11 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
   if (valor == anterior) return Respuesta(0, QStringLiteral("Éxito"));
   const int idActual = p_->venta.IdTipoCambioVenta();
 
-  // The open order's lines and header follow the new rate: its prices keep
-  // their value in the price list's currency.
   const bool abierta = pedido_.IdPedido > 0 && pedido_.IdEstatus == kIdEstatusAbierto;
   const bool listaEnMonedaVenta = p_->venta.MonedaListaPrecio().Clave == monedaCliente_.Clave;
   DetalleAgil detalle = detalle_;
   TPedido pedido = pedido_;
   const EstadoPromociones promocionesAntes = p_->promociones;
-  const auto deshacer = [&] {
-    p_->venta.AceptarTipoCambioVenta(idActual, anterior);
-    p_->promociones = promocionesAntes;
-  };
-  p_->venta.AceptarTipoCambioVenta(idActual, valor);
-  if (abierta) {
-    for (LineaAgil& l : detalle) {
-      if (l.Baja) continue;
-      if (listaEnMonedaVenta)
-        l.Linea.ValorTipoCambioPrecio = valor;
-      else
-        l.Linea.PrecioUnitarioOriginal = l.Linea.PrecioUnitarioOriginal * anterior / valor;
-    }
-    if (!Calcular(detalle)) {
-      deshacer();
-      return Respuesta(-1, QStringLiteral("Falta el tipo de cambio de hoy"));
-    }
-    SumarTotales(pedido, detalle);
-    pedido.ValorTipoCambio = valor;
-  }
-
   int id = idActual;
   TRespuesta fallo = Respuesta(-1, QStringLiteral("No se pudo guardar el tipo de cambio"));
   try {
@@ -296,7 +273,24 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
         throw std::runtime_error(r.MensajeRespuesta.toStdString());
       }
     }
+    // The open order follows the new rate, priced after the rate row so
+    // that quota taxes read it too; its prices keep their value in the
+    // price list's currency.
+    p_->venta.AceptarTipoCambioVenta(id, valor);
     if (abierta) {
+      for (LineaAgil& l : detalle) {
+        if (l.Baja) continue;
+        if (listaEnMonedaVenta)
+          l.Linea.ValorTipoCambioPrecio = valor;
+        else
+          l.Linea.PrecioUnitarioOriginal = l.Linea.PrecioUnitarioOriginal * anterior / valor;
+      }
+      if (!Calcular(detalle)) {
+        fallo = Respuesta(-1, QStringLiteral("Falta el tipo de cambio de hoy"));
+        throw std::runtime_error("falta el tipo de cambio de hoy");
+      }
+      SumarTotales(pedido, detalle);
+      pedido.ValorTipoCambio = valor;
       GuardarCambios(detalle_, detalle, pedido);
       ActualizarTipoCambioPedido(conexion_, pedido.IdPedido, valor);
       if (listaEnMonedaVenta)
@@ -305,13 +299,13 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
     }
     transaccion.Confirmar();
   } catch (const std::exception& e) {
-    deshacer();
+    p_->venta.AceptarTipoCambioVenta(idActual, anterior);
+    p_->promociones = promocionesAntes;
     EscribirLogExcepciones(
         QStringLiteral("Error al modificar el tipo de cambio LNVentaAgil.CambiarTipoCambioCliente: ") +
         QString::fromUtf8(e.what()));
     return fallo;
   }
-  p_->venta.AceptarTipoCambioVenta(id, valor);
   if (abierta) {
     detalle_ = std::move(detalle);
     pedido_ = pedido;

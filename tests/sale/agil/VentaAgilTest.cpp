@@ -424,14 +424,28 @@ TEST_F(VentaAgil, AnEditedPriceKeepsTheCompanysDecimals) {
   EXPECT_EQ(agil->AbrirValor(ValorAgil::PrecioProducto, id)->Valor, QStringLiteral("12.3456"));
 }
 
-// 100 pesos are 5.71 dollars at 17.50 and 5.00 at 20.
-TEST_F(VentaAgil, TheRateEditPricesTheOpenSaleAgainOrChangesNothing) {
+// A dollar customer's open sale of product 1 (100 in its price list) when
+// the rate goes from 17.50 to 20: a peso list's price keeps its peso value,
+// a dollar list's its dollar value.
+struct CasoTipoCambio {
+  const char* nombre;
+  bool listaEnDolares;
+  double antes;  // the line's total in dollars
+  double despues;
+  double tipoCambioPrecio;  // the line's list rate afterwards
+};
+
+class TipoCambioAbierta : public TiendaAgil, public ::testing::WithParamInterface<CasoTipoCambio> {};
+
+TEST_P(TipoCambioAbierta, TheRateEditPricesTheOpenSaleAgainOrChangesNothing) {
+  const CasoTipoCambio& c = GetParam();
+  if (c.listaEnDolares) caja.EmpresaExtraActual.MonedaPrecioProducto1 = Dolar();
   conexion.Ejecutar(
       "INSERT INTO IdsTiposCambio (IdTipoCambio, Valor, FechaAplica, IdEmpresa, ClaveMoneda, "
       "IdTipoCambioWeb) VALUES (7, 17.5, '14/12/2026', 1, 'USD', 7)");
   ASSERT_EQ(agil->EstablecerCliente(ClienteDolares(), Dolar()).estado, Estado::Modificado);
   ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
-  ASSERT_DOUBLE_EQ(agil->Pedido().ImporteTotal, 5.71);
+  ASSERT_DOUBLE_EQ(agil->Pedido().ImporteTotal, c.antes);
 
   conexion.Ejecutar(
       "CREATE TRIGGER sinTipo BEFORE UPDATE OF ValorTipoCambio ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'x'); "
@@ -439,20 +453,27 @@ TEST_F(VentaAgil, TheRateEditPricesTheOpenSaleAgainOrChangesNothing) {
   EXPECT_EQ(agil->CambiarTipoCambioCliente(QStringLiteral("20")).IdRespuesta, -1);
   EXPECT_DOUBLE_EQ(agil->TipoCambioCliente(), 17.5);
   EXPECT_DOUBLE_EQ(Real("SELECT Valor FROM IdsTiposCambio WHERE IdTipoCambio = 7"), 17.5);
-  EXPECT_DOUBLE_EQ(Real("SELECT Total FROM IdsPedidosDetalle"), 5.71);
-  EXPECT_DOUBLE_EQ(Linea(0).Importe, 5.71);
+  EXPECT_DOUBLE_EQ(Real("SELECT Total FROM IdsPedidosDetalle"), c.antes);
+  EXPECT_DOUBLE_EQ(Linea(0).Importe, c.antes);
 
   conexion.Ejecutar("DROP TRIGGER sinTipo");
   ASSERT_EQ(agil->CambiarTipoCambioCliente(QStringLiteral("20")).IdRespuesta, 0);
   EXPECT_DOUBLE_EQ(Real("SELECT ValorTipoCambio FROM IdsPedidos"), 20);
-  EXPECT_DOUBLE_EQ(Real("SELECT Total FROM IdsPedidosDetalle"), 5);
-  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), 5);
+  EXPECT_DOUBLE_EQ(Real("SELECT Total FROM IdsPedidosDetalle"), c.despues);
+  EXPECT_DOUBLE_EQ(Real("SELECT ValorTipoCambioPrecio FROM IdsPedidosDetalle"), c.tipoCambioPrecio);
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), c.despues);
   EXPECT_DOUBLE_EQ(agil->Pedido().ValorTipoCambio, 20);
-  EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, 5);
-  // The next scan is priced at the same rate and grows the same line.
+  EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, c.despues);
+  // The next scan, at the stored rate, is priced as the line and grows it.
+  tipos.hoy[QStringLiteral("USD")] = 20;
   ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agrupado);
-  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), 10);
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), 2 * c.despues);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, TipoCambioAbierta,
+                         ::testing::Values(CasoTipoCambio{"ListaEnPesos", false, 5.71, 5, 1},
+                                           CasoTipoCambio{"ListaEnDolares", true, 100, 100, 20}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(VentaAgil, CancellingAnEmptyScreenNeedsNoManager) {
   catalogo.autorizacionEliminar = true;
