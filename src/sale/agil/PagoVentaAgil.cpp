@@ -121,7 +121,7 @@ AFormaPagoAgil ObtenerFormasPagoPorCajaParaVentaAgil(bd::Conexion& conexion, int
         "SELECT FPC.IdFormaPago, FPC.FormaPago, FPC.ClaveSAT, FP.UsaReferencia FROM idsFormasPagoPorCaja AS "
         "FPC "
         "JOIN IdsFormasPago AS FP ON FPC.IdFormaPago = FP.ID WHERE FPC.IdCaja = :PIdCaja AND "
-        "FPC.ClaveSAT <> :PClaveSAT");
+        "COALESCE(FPC.ClaveSAT, '') <> :PClaveSAT");
     s.Enlazar("PIdCaja", idCaja).Enlazar("PClaveSAT", kClaveSatEfectivo);
     while (s.Siguiente()) {
       const QString clave = s.Texto("ClaveSAT");
@@ -189,7 +189,10 @@ TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const Captura
       captura.MonedaSeleccionada >= 0 && captura.MonedaSeleccionada < captura.Monedas.size();
   if (*tecleado > 0 && !hayMoneda) return Rechazo(QStringLiteral("Seleccione una moneda"));
 
-  const double saldo = pedido.Saldo;
+  // The balance is kept in the sale's currency; what is paid is counted in the base one.
+  const double tipoPedido = pedido.ValorTipoCambio > 0 ? pedido.ValorTipoCambio : 1;
+  const double saldo = r(pedido.Saldo * tipoPedido);
+  if (saldo <= 0) return Rechazo(kVentaPagadaAgil);
   const double efectivo = EfectivoMonedaBase(captura, caja.FormatoNumero);
   double otros = 0;
   QStringList sinReferencia;
@@ -213,7 +216,7 @@ TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const Captura
   const double nuevoSaldo = resta <= 0 ? 0 : resta;
 
   TPedido pagado = pedido;
-  pagado.Saldo = r(nuevoSaldo);
+  pagado.Saldo = r(nuevoSaldo / tipoPedido);
   pagado.IdEstatus = kIdEstatusPagado;
   try {
     bd::Transaccion transaccion(conexion);

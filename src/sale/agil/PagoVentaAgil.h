@@ -18,6 +18,7 @@ class Conexion;
 }
 
 inline const QString kErrorPagoAgil = QStringLiteral("Ocurrió un erro al procesar el pago.");
+inline const QString kVentaPagadaAgil = QStringLiteral("La venta ya está pagada.");
 
 // One non-cash form of payment offered in the quick sale's payment module.
 struct TFormaPagoAgil {
@@ -83,14 +84,16 @@ struct SumaPagoAgil {
 SumaPagoAgil SumaFormasPago(const CapturaPagoAgil& captura, const QString& claveMonedaBase,
                             const ContextoCaja& caja);
 
-// Pays the quick sale (Enter in the module): references, a positive
-// amount and no change from non-cash forms are checked first (IdRespuesta
-// -1 with the message, nothing written). Then in one transaction the charge
+// Pays the quick sale (Enter in the module): a balance left (else
+// kVentaPagadaAgil), references, a positive amount and no change from
+// non-cash forms are checked first (IdRespuesta -1 with the message,
+// nothing written). Then in one transaction the charge
 // row (once per sale), the payment rows (a foreign cash row in its currency
 // with its rate; the change on one row) and the paid status with the
 // balance. Any store failure: -1 kErrorPagoAgil and nothing written. On
 // success ValorRespuesta is the change (number mask without ","), and
-// pedido takes the new status and balance.
+// pedido takes the new status and balance. Amounts paid and the change are
+// in the base currency; the balance stays in the sale's.
 TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const CapturaPagoAgil& captura,
                           const ContextoCaja& caja, const QDateTime& ahora);
 

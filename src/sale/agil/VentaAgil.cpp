@@ -147,6 +147,24 @@ void ActualizarDatosVentaActualAgil(bd::Conexion& conexion, const TPedido& pedid
     throw std::runtime_error("la venta " + std::to_string(pedido.IdPedido) + " no existe");
 }
 
+void ActualizarTipoCambioPedido(bd::Conexion& conexion, int idPedido, double valor) {
+  bd::Sentencia s =
+      conexion.Preparar("UPDATE IdsPedidos SET ValorTipoCambio = :PValorTipoCambio WHERE ID = :PID");
+  s.Enlazar("PValorTipoCambio", valor).Enlazar("PID", idPedido);
+  s.Ejecutar();
+  if (conexion.FilasAfectadas() != 1)
+    throw std::runtime_error("la venta " + std::to_string(idPedido) + " no existe");
+}
+
+void ActualizarTipoCambioPrecioDetalle(bd::Conexion& conexion, int idDetalle, double valor) {
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsPedidosDetalle SET ValorTipoCambioPrecio = :PValorTipoCambioPrecio WHERE ID = :PID");
+  s.Enlazar("PValorTipoCambioPrecio", valor).Enlazar("PID", idDetalle);
+  s.Ejecutar();
+  if (conexion.FilasAfectadas() != 1)
+    throw std::runtime_error("el detalle " + std::to_string(idDetalle) + " no existe");
+}
+
 void ActualizarReferenciaPedido(bd::Conexion& conexion, int idPedido, const QString& referencia) {
   bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Referencia = :PReferencia WHERE ID = :PID");
   s.Enlazar("PReferencia", referencia).Enlazar("PID", idPedido);
@@ -232,18 +250,66 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
   if (valor <= 0) return Respuesta(-1, QStringLiteral("Favor de ingresar una cantidad mayr a 0!"));
   const double anterior = p_->venta.TipoCambioVenta();
   if (valor == anterior) return Respuesta(0, QStringLiteral("Éxito"));
-  LNTiposCambio tipos(conexion_, caja_, p_->reloj);
   const int idActual = p_->venta.IdTipoCambioVenta();
+
+  const bool abierta = pedido_.IdPedido > 0 && pedido_.IdEstatus == kIdEstatusAbierto;
+  const bool listaEnMonedaVenta = p_->venta.MonedaListaPrecio().Clave == monedaCliente_.Clave;
+  DetalleAgil detalle = detalle_;
+  TPedido pedido = pedido_;
+  const EstadoPromociones promocionesAntes = p_->promociones;
   int id = idActual;
-  if (idActual <= 0) {
-    const TResultadoTipoCambio nuevo = tipos.AgregarTipoCambio(monedaCliente_, valor);
-    if (nuevo.IdTipoCambio <= 0) return Respuesta(-1, QStringLiteral("No se pudo guardar el tipo de cambio"));
-    id = nuevo.IdTipoCambio;
-  } else {
-    const TRespuesta r = tipos.ModificarValorTipoCambio(idActual, valor);
-    if (r.IdRespuesta != 0) return r;
+  TRespuesta fallo = Respuesta(-1, QStringLiteral("No se pudo guardar el tipo de cambio"));
+  try {
+    bd::Transaccion transaccion(conexion_);
+    LNTiposCambio tipos(conexion_, caja_, p_->reloj);
+    if (idActual <= 0) {
+      const TResultadoTipoCambio nuevo = tipos.AgregarTipoCambio(monedaCliente_, valor);
+      if (nuevo.IdTipoCambio <= 0) throw std::runtime_error("el tipo de cambio no se agregó");
+      id = nuevo.IdTipoCambio;
+    } else {
+      const TRespuesta r = tipos.ModificarValorTipoCambio(idActual, valor);
+      if (r.IdRespuesta != 0) {
+        fallo = r;
+        throw std::runtime_error(r.MensajeRespuesta.toStdString());
+      }
+    }
+    // The open order follows the new rate, priced after the rate row so
+    // that quota taxes read it too; its prices keep their value in the
+    // price list's currency.
+    p_->venta.AceptarTipoCambioVenta(id, valor);
+    if (abierta) {
+      for (LineaAgil& l : detalle) {
+        if (l.Baja) continue;
+        if (listaEnMonedaVenta)
+          l.Linea.ValorTipoCambioPrecio = valor;
+        else
+          l.Linea.PrecioUnitarioOriginal = l.Linea.PrecioUnitarioOriginal * anterior / valor;
+      }
+      if (!Calcular(detalle)) {
+        fallo = Respuesta(-1, QStringLiteral("Falta el tipo de cambio de hoy"));
+        throw std::runtime_error("falta el tipo de cambio de hoy");
+      }
+      SumarTotales(pedido, detalle);
+      pedido.ValorTipoCambio = valor;
+      GuardarCambios(detalle_, detalle, pedido);
+      ActualizarTipoCambioPedido(conexion_, pedido.IdPedido, valor);
+      if (listaEnMonedaVenta)
+        for (const LineaAgil& l : detalle)
+          if (!l.Baja) ActualizarTipoCambioPrecioDetalle(conexion_, l.Linea.IdDetalleLocal, valor);
+    }
+    transaccion.Confirmar();
+  } catch (const std::exception& e) {
+    p_->venta.AceptarTipoCambioVenta(idActual, anterior);
+    p_->promociones = promocionesAntes;
+    EscribirLogExcepciones(
+        QStringLiteral("Error al modificar el tipo de cambio LNVentaAgil.CambiarTipoCambioCliente: ") +
+        QString::fromUtf8(e.what()));
+    return fallo;
   }
-  p_->venta.AceptarTipoCambioVenta(id, valor);
+  if (abierta) {
+    detalle_ = std::move(detalle);
+    pedido_ = pedido;
+  }
   EscribirLogOperaciones(
       QStringLiteral("Se modificó el tipo de cambio %1 en pantalla Venta Ágil de %2 a %3")
           .arg(monedaCliente_.Clave, QString::number(anterior, 'g', 15), QString::number(valor, 'g', 15)));
@@ -519,12 +585,6 @@ ResultadoAgil LNVentaAgil::AgregarLinea(LineaVenta nueva) { return AgregarLineas
 
 ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
   if (nuevas.isEmpty()) return Rechazo(QStringLiteral("No se encontró el producto"), true);
-  // The order is created only now: a refused entry uses no folio.
-  if (pedido_.IdPedido <= 0) {
-    const TPedido pedido = Agregar(Ahora());
-    if (pedido.IdPedido <= 0) return Rechazo(kErrorRegistrarVentaAgil, true);
-    pedido_ = pedido;
-  }
   const EstadoPromociones promocionesAntes = p_->promociones;
   const auto sinTipoCambio = [&] {
     p_->promociones = promocionesAntes;
@@ -539,7 +599,6 @@ ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
   bool agrupada = false;
   int ultima = -1;
   for (LineaVenta& nueva : nuevas) {
-    nueva.IdPedido = pedido_.IdPedido;
     const int igual = IndiceIgual(detalle, nueva);
     if (igual >= 0) {
       LineaVenta& existente = detalle[igual].Linea;
@@ -560,11 +619,21 @@ ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
   // A grown line re-prices the sale.
   if (agrupada && !Calcular(detalle)) return sinTipoCambio();
   TPedido pedido = pedido_;
-  SumarTotales(pedido, detalle);
   try {
     bd::Transaccion transaccion(conexion_);
+    // The order is created only once its lines are priced, with them: a
+    // refused or failed entry uses no folio.
+    if (pedido.IdPedido <= 0) {
+      pedido = Agregar(Ahora());
+      if (pedido.IdPedido <= 0) {
+        p_->promociones = promocionesAntes;
+        return Rechazo(kErrorRegistrarVentaAgil, true);
+      }
+    }
+    SumarTotales(pedido, detalle);
     for (int i = detalle_.size(); i < detalle.size(); ++i) {
       LineaVenta& linea = detalle[i].Linea;
+      linea.IdPedido = pedido.IdPedido;
       Exigir(AgregarPedidoDetalle(conexion_, {ComoDetalle(linea)}, pedido.IdPedido));
       linea.IdDetalleLocal = static_cast<int>(conexion_.UltimoIdInsertado());
     }
@@ -636,7 +705,7 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
   try {
     TPedido pedido = LeerPedido(conexion_, idPedido);
     if (pedido.IdPedido < 1) return Respuesta(-1, kErrorCargarVentaAgil);
-    const APedidoDetalle lineas = ObtenerDetallesPedido(conexion_, idPedido);
+    const APedidoDetalle lineas = LeerDetallesPedido(conexion_, idPedido);
     const TCliente cliente = ObtenerClientePorIdCliente(conexion_, pedido.IdCliente);
     if (cliente.IdCliente < 1) return Respuesta(-1, kErrorCargarVentaAgil);
     const TMoneda moneda = Obte4nerMonedaPorIdMoneda(conexion_, cliente.IdMoneda, caja_.IdEmpresaActual);
@@ -661,6 +730,10 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
       const TProducto producto = catalogo_.ProductoPorIdProducto(d.IdProducto);
       detalle_.append(LineaAgil{LineaDeDetalle(d, producto), d.Baja});
     }
+    // The store keeps no tax breakdown: the lines are priced again for the
+    // screen only, at the stored rate.
+    DetalleAgil calculado = detalle_;
+    if (Calcular(calculado)) detalle_ = std::move(calculado);
     // The shown totals are the lines', whatever the header kept.
     const double saldo = pedido.Saldo;
     const double total = pedido.ImporteTotal;
@@ -788,7 +861,7 @@ ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, i
   if (AutorizarAccion(accion, modoGerente) != Autorizacion::Permitida) return Rechazo(kSinPermisoAgil);
   const std::optional<double> leido = LeerValor(texto);
   if (!leido) return Rechazo(kFormatoIncorrectoAgil);
-  const double v = FormatearNumero(*leido, QStringLiteral("0.00")).toDouble();
+  const double v = R(*leido);
   if (valor != ValorAgil::PrecioProducto && v > 100) return Rechazo(kFormatoIncorrectoAgil);
 
   DetalleAgil detalle = detalle_;

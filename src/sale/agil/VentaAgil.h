@@ -151,7 +151,9 @@ class LNVentaAgil {
   void AceptarTipoCambio(const QString& contexto, int idTipoCambio, double valor);
   // The page's rate edit: the text is checked ("Favor de ingresar un valor
   // válido!", "Favor de ingresar una cantidad mayr a 0!"), a new value is
-  // stored and logged with the old one. Refused on a loaded sale.
+  // stored and logged with the old one; an open order's lines are priced
+  // again at it and its header takes it, all in one transaction (nothing
+  // changes on failure). Refused on a loaded sale.
   TRespuesta CambiarTipoCambioCliente(const QString& texto);
 
   // A new quick sale on screen: no order, no lines, no selection, the
@@ -176,7 +178,8 @@ class LNVentaAgil {
   TPedido Agregar(const QDateTime& ahora);
 
   // Loads a stored open quick sale: its customer, its currency with the
-  // stored rate (not editable), its lines; totals from the lines. IdRespuesta
+  // stored rate (not editable), its lines priced again for the screen
+  // (taxes broken out; nothing written); totals from the lines. IdRespuesta
   // -1 kErrorCargarVentaAgil with the screen cleared on failure.
   TRespuesta CargarVentaAgil(int idPedido);
 

@@ -83,6 +83,19 @@ TEST_F(PagoAgil, FormsButCashAndThoseNamedByACurrencysExactKey) {
   EXPECT_DOUBLE_EQ(formas[0].ValorTipoCambio, 1);
 }
 
+TEST_F(PagoAgil, AFormWithoutAKeyIsOffered) {
+  // Rows stored before the key column existed have none.
+  conexion.Ejecutar(
+      "INSERT INTO IdsFormasPago (ID, Descripcion, UsaReferencia) VALUES (4, 'Crédito de la casa', 0)");
+  conexion.Ejecutar(
+      "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, FormaPago, ClaveSAT) VALUES "
+      "(4, 3, 4, 'Crédito de la casa', NULL)");
+  const AFormaPagoAgil formas =
+      ObtenerFormasPagoPorCajaParaVentaAgil(conexion, 3, captura.Monedas, QStringLiteral("MXN"));
+  ASSERT_EQ(formas.size(), 3);
+  EXPECT_EQ(formas[2].FormaPago, QStringLiteral("Crédito de la casa"));
+}
+
 struct CasoSuma {
   const char* nombre;
   const char* efectivo;
@@ -175,6 +188,70 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPago{"TarjetaYDolares", "2.86", "USD", 50, "R-1", 0, "0.05", 0, 2},
         CasoPago{"Parcial", "30", "MXN", 0, "", 0, "0.00", 70, 1}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// A dollar customer's sale: 100 pesos are 5.71 dollars at 17.50; what is
+// paid is counted in pesos, the balance stays in dollars.
+struct CasoPagoDolares {
+  const char* nombre;
+  const char* efectivo;
+  const char* moneda;
+  double tarjeta;
+  int idRespuesta;
+  const char* mensajeOCambio;
+  double saldo;  // in dollars
+};
+
+class PagoDolares : public PagoAgil, public ::testing::WithParamInterface<CasoPagoDolares> {
+ protected:
+  PagoDolares() {
+    agil->EstablecerCliente(ClienteDolares(), Dolar());
+    EXPECT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+    pedido = agil->Pedido();
+    captura.Monedas = ObtenerMonedasCobroPorIdEmpresa(conexion, 1);
+    EXPECT_FALSE(CalcularImportesMonedasVenta(pedido, captura.Monedas, tipos, caja.FormatoNumero));
+  }
+};
+
+TEST_P(PagoDolares, CountsThePaymentInPesosAndKeepsTheBalanceInDollars) {
+  ASSERT_DOUBLE_EQ(pedido.ImporteTotal, 5.71);
+  ASSERT_EQ(pedido.ClaveMoneda, QStringLiteral("USD"));
+  const CasoPagoDolares& c = GetParam();
+  Moneda(QString::fromUtf8(c.moneda));
+  captura.Efectivo = QString::fromUtf8(c.efectivo);
+  Tarjeta().Importe = c.tarjeta;
+  Tarjeta().Referencia = QStringLiteral("R-1");
+  const TRespuesta r = Pagar();
+  EXPECT_EQ(r.IdRespuesta, c.idRespuesta);
+  EXPECT_EQ(c.idRespuesta == 0 ? r.ValorRespuesta : r.MensajeRespuesta, QString::fromUtf8(c.mensajeOCambio));
+  EXPECT_DOUBLE_EQ(pedido.Saldo, c.saldo);
+  EXPECT_DOUBLE_EQ(Real("SELECT Saldo FROM IdsPedidos WHERE ClaveMoneda = 'USD'"), c.saldo);
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos WHERE ClaveMoneda = 'USD'"), 5.71);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PagoDolares,
+    ::testing::Values(
+        CasoPagoDolares{"PesosExactos", "99.93", "MXN", 0, 0, "0.00", 0},
+        CasoPagoDolares{"CienPesos", "100", "MXN", 0, 0, "0.07", 0},
+        CasoPagoDolares{"DolaresExactos", "5.71", "USD", 0, 0, "0.00", 0},
+        CasoPagoDolares{"ParcialEnPesos", "50", "MXN", 0, 0, "0.00", 2.85},
+        CasoPagoDolares{"TarjetaPorTodo", "", "MXN", 99.93, 0, "0.00", 0},
+        CasoPagoDolares{"TarjetaDeMas", "", "MXN", 100, -1,
+                        "El pago no puede ser efectuado. No se puede dar cambio del pago con otro método que "
+                        "no sea efectivo.",
+                        5.71}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(PagoAgil, ASettledSaleIsNotPaidAgain) {
+  Moneda(QStringLiteral("MXN"));
+  captura.Efectivo = QStringLiteral("100");
+  ASSERT_EQ(Pagar().IdRespuesta, 0);
+  const TRespuesta r = Pagar();
+  EXPECT_EQ(r.IdRespuesta, -1);
+  EXPECT_EQ(r.MensajeRespuesta, kVentaPagadaAgil);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE TipoMovimiento = 'A'"), 1);
+  EXPECT_DOUBLE_EQ(pedido.Saldo, 0);
+}
 
 TEST_F(PagoAgil, AForeignCashRowKeepsTheAmountInItsCurrencyWithItsRateAndTheChange) {
   Moneda(QStringLiteral("USD"));

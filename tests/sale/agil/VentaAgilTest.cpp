@@ -102,6 +102,32 @@ TEST_F(VentaAgil, AQuantityThatIsNotANumberAboveZeroIsRefusedAndUsesNoFolio) {
   EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 2.5);
 }
 
+TEST_F(VentaAgil, AnEntryThatCannotBePricedUsesNoFolio) {
+  // A dollar sale's quota tax needs today's rate; the day turns while the
+  // layer modal is open.
+  ExistenciasRegistradas existencias;
+  agil->EstablecerExistencias(existencias);
+  catalogo.productos[1].ControlExistencias = 4;
+  catalogo.Impuesto(2, kAfectaSubTotal, Cuota(QStringLiteral("IEPS"), 3));
+  ASSERT_EQ(agil->EstablecerCliente(ClienteDolares(), Dolar()).estado, Estado::Modificado);
+  const ResultadoAgil modal = Escanear(QStringLiteral("750200"));
+  ASSERT_EQ(modal.estado, Estado::SeleccionarExistencias);
+  tipos.hoy.clear();
+  EXPECT_EQ(agil->AgregarSeleccion(modal.Seleccion, {1}).estado, Estado::SolicitarTipoCambio);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+  EXPECT_EQ(FolioCaja(), QStringLiteral("125"));
+  EXPECT_EQ(agil->Pedido().IdPedido, 0);
+}
+
+TEST_F(VentaAgil, AFailingFirstLineLeavesNoOrder) {
+  conexion.Ejecutar(
+      "CREATE TRIGGER sinDetalle BEFORE INSERT ON IdsPedidosDetalle BEGIN SELECT RAISE(ABORT, 'x'); END");
+  EXPECT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Rechazado);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+  EXPECT_EQ(FolioCaja(), QStringLiteral("125"));
+  EXPECT_EQ(agil->Pedido().IdPedido, 0);
+}
+
 TEST_F(VentaAgil, AMistypedCodeUsesNoFolioTheNextProductTakesIt) {
   const ResultadoAgil r = Escanear(QStringLiteral("75010"));
   EXPECT_EQ(r.estado, Estado::Rechazado);
@@ -388,6 +414,67 @@ TEST_F(VentaAgil, TheRateEditRefusesBadValuesAndStoresANewOne) {
   EXPECT_DOUBLE_EQ(Real("SELECT Valor FROM IdsTiposCambio WHERE IdTipoCambio = 7"), 18);
 }
 
+TEST_F(VentaAgil, AnEditedPriceKeepsTheCompanysDecimals) {
+  caja.FormatoNumero = QStringLiteral("#,##0.0000");
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  const int id = Linea(0).IdDetalleLocal;
+  ASSERT_TRUE(agil->AceptarValor(ValorAgil::PrecioProducto, QStringLiteral("12.3456"), id, true).Aceptado());
+  EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitarioOriginal, 12.3456);
+  EXPECT_DOUBLE_EQ(Real("SELECT PrecioUnitarioOriginal FROM IdsPedidosDetalle"), 12.3456);
+  EXPECT_EQ(agil->AbrirValor(ValorAgil::PrecioProducto, id)->Valor, QStringLiteral("12.3456"));
+}
+
+// A dollar customer's open sale of product 1 (100 in its price list) when
+// the rate goes from 17.50 to 20: a peso list's price keeps its peso value,
+// a dollar list's its dollar value.
+struct CasoTipoCambio {
+  const char* nombre;
+  bool listaEnDolares;
+  double antes;  // the line's total in dollars
+  double despues;
+  double tipoCambioPrecio;  // the line's list rate afterwards
+};
+
+class TipoCambioAbierta : public TiendaAgil, public ::testing::WithParamInterface<CasoTipoCambio> {};
+
+TEST_P(TipoCambioAbierta, TheRateEditPricesTheOpenSaleAgainOrChangesNothing) {
+  const CasoTipoCambio& c = GetParam();
+  if (c.listaEnDolares) caja.EmpresaExtraActual.MonedaPrecioProducto1 = Dolar();
+  conexion.Ejecutar(
+      "INSERT INTO IdsTiposCambio (IdTipoCambio, Valor, FechaAplica, IdEmpresa, ClaveMoneda, "
+      "IdTipoCambioWeb) VALUES (7, 17.5, '14/12/2026', 1, 'USD', 7)");
+  ASSERT_EQ(agil->EstablecerCliente(ClienteDolares(), Dolar()).estado, Estado::Modificado);
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  ASSERT_DOUBLE_EQ(agil->Pedido().ImporteTotal, c.antes);
+
+  conexion.Ejecutar(
+      "CREATE TRIGGER sinTipo BEFORE UPDATE OF ValorTipoCambio ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'x'); "
+      "END");
+  EXPECT_EQ(agil->CambiarTipoCambioCliente(QStringLiteral("20")).IdRespuesta, -1);
+  EXPECT_DOUBLE_EQ(agil->TipoCambioCliente(), 17.5);
+  EXPECT_DOUBLE_EQ(Real("SELECT Valor FROM IdsTiposCambio WHERE IdTipoCambio = 7"), 17.5);
+  EXPECT_DOUBLE_EQ(Real("SELECT Total FROM IdsPedidosDetalle"), c.antes);
+  EXPECT_DOUBLE_EQ(Linea(0).Importe, c.antes);
+
+  conexion.Ejecutar("DROP TRIGGER sinTipo");
+  ASSERT_EQ(agil->CambiarTipoCambioCliente(QStringLiteral("20")).IdRespuesta, 0);
+  EXPECT_DOUBLE_EQ(Real("SELECT ValorTipoCambio FROM IdsPedidos"), 20);
+  EXPECT_DOUBLE_EQ(Real("SELECT Total FROM IdsPedidosDetalle"), c.despues);
+  EXPECT_DOUBLE_EQ(Real("SELECT ValorTipoCambioPrecio FROM IdsPedidosDetalle"), c.tipoCambioPrecio);
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), c.despues);
+  EXPECT_DOUBLE_EQ(agil->Pedido().ValorTipoCambio, 20);
+  EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, c.despues);
+  // The next scan, at the stored rate, is priced as the line and grows it.
+  tipos.hoy[QStringLiteral("USD")] = 20;
+  ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agrupado);
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), 2 * c.despues);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, TipoCambioAbierta,
+                         ::testing::Values(CasoTipoCambio{"ListaEnPesos", false, 5.71, 5, 1},
+                                           CasoTipoCambio{"ListaEnDolares", true, 100, 100, 20}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST_F(VentaAgil, CancellingAnEmptyScreenNeedsNoManager) {
   catalogo.autorizacionEliminar = true;
   EXPECT_EQ(agil->AutorizarAccion(AccionAgil::CancelarVenta, false), Autorizacion::Permitida);
@@ -428,6 +515,28 @@ TEST_F(VentaAgil, LoadingAnotherCustomersDollarSaleKeepsItsCustomerRateAndLineTo
 TEST_F(VentaAgil, LoadingAMissingSaleFailsWithTheScreenCleared) {
   ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
   const TRespuesta r = agil->CargarVentaAgil(4711);
+  EXPECT_EQ(r.IdRespuesta, -1);
+  EXPECT_EQ(r.MensajeRespuesta, kErrorCargarVentaAgil);
+  EXPECT_EQ(agil->Pedido().IdPedido, 0);
+  EXPECT_TRUE(agil->Detalle().isEmpty());
+}
+
+TEST_F(VentaAgil, ALoadedSaleShowsItsTaxBreakdown) {
+  ASSERT_TRUE(Escanear(QStringLiteral("750200")).Aceptado());
+  const int idPedido = agil->Pedido().IdPedido;
+  agil->LimpiarVentaAgil();
+  ASSERT_EQ(agil->CargarVentaAgil(idPedido).IdRespuesta, 0);
+  const TotalesVenta totales = agil->Totales();
+  EXPECT_DOUBLE_EQ(totales.Total, 58);
+  ASSERT_EQ(totales.Desglose.size(), 1);
+  EXPECT_DOUBLE_EQ(totales.Desglose[0].Importe, 8);
+}
+
+TEST_F(VentaAgil, AnUnreadableLineFailsTheLoadWithTheScreenCleared) {
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  const int idPedido = agil->Pedido().IdPedido;
+  conexion.Ejecutar("ALTER TABLE IdsPedidosDetalle RENAME TO IdsPedidosDetalleFuera");
+  const TRespuesta r = agil->CargarVentaAgil(idPedido);
   EXPECT_EQ(r.IdRespuesta, -1);
   EXPECT_EQ(r.MensajeRespuesta, kErrorCargarVentaAgil);
   EXPECT_EQ(agil->Pedido().IdPedido, 0);
