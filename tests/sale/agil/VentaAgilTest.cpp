@@ -302,7 +302,9 @@ TEST_P(ModalValor, TakesAPercentageUpToAHundredOrAPriceAndKeepsTheSaleOtherwise)
   const ResultadoAgil r =
       agil->AceptarValor(c.valor, QString::fromUtf8(c.texto), c.sobreCancelada ? cancelada : viva, true);
   EXPECT_EQ(r.Aceptado(), c.aceptado);
-  if (!c.aceptado && !c.sobreCancelada) EXPECT_EQ(r.Mensaje, kFormatoIncorrectoAgil);
+  if (!c.aceptado && !c.sobreCancelada) {
+    EXPECT_EQ(r.Mensaje, kFormatoIncorrectoAgil);
+  }
   EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, c.total);
   EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), c.total);
   EXPECT_DOUBLE_EQ(Real("SELECT SUM(Total) FROM IdsPedidosDetalle WHERE Baja = 0"), c.total);
