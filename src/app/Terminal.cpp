@@ -12,6 +12,7 @@
 #include "returns/ui/tbHistorialDevoluciones.h"
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControladorImpresion.h"
+#include "sale/ui/EnvioVentasPantalla.h"
 #include "sale/ui/PantallaClientes.h"
 #include "sale/ui/tbitemImprimirFormato.h"
 #include "sale/ui/tbitemMainPos.h"
@@ -31,6 +32,7 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::ImprimirFormato, formato);
   auto* impresion = new ui::ControladorImpresion(*venta, *ventana, *formato,
                                                  std::make_unique<plataforma::ImpresorasSistema>());
+  new ui::EnvioVentasPantalla(*venta, *ventana);
   // The cash modal prints its tickets on the user's ticket printer.
   new ui::recDepositos(*venta, *ventana, [impresion](const TicketGenerado& ticket) {
     return impresion->ImprimirTicket(ticket);

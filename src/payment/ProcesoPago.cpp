@@ -94,7 +94,7 @@ class Cobro {
     r_.SaldoPorPagar = validacion_.SaldoPorPagar;
     if (p_.Salida) {
       p_.Salida->ImprimirComprobanteVentaConDias(guardado.IdVentaActual, diasCredito_);
-      if (SeSube(orden)) p_.Salida->EnviarVentaGenerada(guardado.IdVentaActual);
+      if (SeSube(orden)) p_.Salida->EnviarVentaGeneradaDe(venta_, guardado.IdVentaActual);
     }
     return true;
   }

@@ -62,6 +62,12 @@ class SalidaCobro {
   // Runs on the worker; only when each sale is sent at once, there is a
   // connection and the user did not sign in offline.
   virtual void EnviarVentaGenerada(int idVenta) = 0;
+  // The same with the snapshot the sale was stored from (its rate and
+  // folio go into the upload's request); the worker calls this one.
+  virtual void EnviarVentaGeneradaDe(const VentaPorCobrar& venta, int idVenta) {
+    (void)venta;
+    EnviarVentaGenerada(idVenta);
+  }
 };
 
 struct PuertosCobro {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
 #include "payment/LNPedidos.h"
 #include "sync/TiendaEnvio.h"
@@ -444,6 +445,25 @@ TEST(EnvioVentas, ListedSaleWithoutCompletionTimeIsLeftOutAndLogged) {
   EXPECT_EQ(lista[0].NumeroOrden, QStringLiteral("ORD-1"));
   EXPECT_TRUE(t.LogExcepciones().contains(
       QStringLiteral("Error al obtener la venta :ORD-2 LNPedidos.ObtenerPedidosNoSincronizados")));
+}
+
+TEST(EnvioVentas, AutomaticSendingSettingTable) {
+  const struct {
+    const char* valor;  // nullptr: no row for the user
+    bool envia;
+  } casos[] = {{"1", true},      {"-1", true}, {"0", false},  {"True", true},
+               {"FALSE", false}, {"", false},  {"sí", false}, {nullptr, false}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.valor ? caso.valor : "no row");
+    TiendaEnvio t;
+    if (caso.valor)
+      t.conexion.Preparar("UPDATE IdsConfiguracion SET SincVentaAuto = :V")
+          .Enlazar("V", QString::fromUtf8(caso.valor))
+          .Ejecutar();
+    else
+      t.conexion.Ejecutar("DELETE FROM IdsConfiguracion");
+    EXPECT_EQ(ObtenerConfigSincVentaAuto(t.conexion, QStringLiteral("cajero"), 1), caso.envia);
+  }
 }
 
 }  // namespace

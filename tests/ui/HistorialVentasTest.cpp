@@ -177,9 +177,9 @@ TEST_F(HistorialVentasVentana, ElBotonDeLaBarraAbreLaPaginaYElModoGerenteReimpri
   EXPECT_FALSE(h->lytModoGerenteHistorialVentas->isVisible());
   EXPECT_TRUE(v.Control<QPushButton>("spdbtnImprimirTicketHistorial")->isVisible());
   EXPECT_FALSE(v.Control<QPushButton>("spdbtnImprimirRemisionHistorial")->isVisible());
-  // Not wired yet: only their labels show.
-  EXPECT_FALSE(v.Control<QPushButton>("spdbtnSincronizarVentas")->isVisible());
-  EXPECT_TRUE(v.Control<QWidget>("lblSincronizarVentasHistorialVentas")->isVisible());
+  EXPECT_TRUE(v.Control<QPushButton>("spdbtnSincronizarVentas")->isVisible());
+  EXPECT_FALSE(v.Control<QWidget>("lblSincronizarVentasHistorialVentas")->isVisible());
+  // Not wired yet: only its label shows.
   EXPECT_FALSE(v.Control<QPushButton>("spdbtnObtenerVentaWebGerente")->isVisible());
 
   ASSERT_TRUE(Pdfs().isEmpty());

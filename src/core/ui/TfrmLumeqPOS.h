@@ -82,6 +82,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   void MostrarElementosBarra(const QString& usuario) override;
   void AgregarABarra(QWidget* control) override;
   PanelProgreso& Progreso() override { return *rectFondoProgressDialog; }
+  PanelDescarga& PanelSincronizacion() override { return *rectFondoSincRapida; }
   void MostrarErrorLogin(const QString& texto) override;
   AvisoUsuariosActivos& UsuariosActivos() override { return *rectFondoUsuariosActivos; }
   void RegistrarListaAlmacenes(std::function<void()> limpiar,
@@ -104,7 +105,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   void OcultarPanelSincronizacion();
   // What a download on a worker reports to: this window's panel, message
   // boxes and lock, each on the main thread.
-  sync::PantallaSincronizacion& PantallaSinc();
+  sync::PantallaSincronizacion& PantallaSinc() override;
 
   // Page keys are tried before the window-wide ones; within each, the
   // latest registered handler is asked first.

@@ -13,11 +13,16 @@
 
 class QWidget;
 
+namespace zarvo::sync {
+class PantallaSincronizacion;
+}
+
 namespace zarvo::ui {
 
 class AvisoUsuariosActivos;
 class MenuLateral;
 class ModoGerente;
+class PanelDescarga;
 class PanelProgreso;
 
 // The pages of the window. A page is registered once with AgregarPagina;
@@ -116,6 +121,10 @@ class Ventana {
   // Panels pages borrow: the busy overlay, the error notice and the notice
   // of other active users.
   virtual PanelProgreso& Progreso() = 0;
+  // The synchronisation panel (rectFondoSincRapida) a run shows, and what a
+  // run on a worker reports its progress to.
+  virtual PanelDescarga& PanelSincronizacion() = 0;
+  virtual sync::PantallaSincronizacion& PantallaSinc() = 0;
   virtual void MostrarErrorLogin(const QString& texto) = 0;
   virtual AvisoUsuariosActivos& UsuariosActivos() = 0;
 

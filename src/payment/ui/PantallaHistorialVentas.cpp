@@ -15,6 +15,7 @@
 #include "core/Logs.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/CorridaEnvioVentas.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/Ventana.h"
@@ -103,9 +104,11 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
                        "lblSincronizarVentasHistorialVentas", QStringLiteral("&Sincronizar Ventas"), ops);
   obtenerWeb_ = Boton("trectbtnObtenerVentaWebGerente", "spdbtnObtenerVentaWebGerente", "lblObtenerVentaWeb",
                       QStringLiteral("&Obtener venta de web"), ops);
-  // Their synchronisation is not wired yet: only the inert labels show.
-  sincronizar_.Mostrar(false);
+  // The web-sale lookup is not wired yet: only its inert label shows.
   obtenerWeb_.Mostrar(false);
+  btnFocusSincronizarVentasHistorial = new QPushButton(ops);
+  btnFocusSincronizarVentasHistorial->setObjectName(QStringLiteral("btnFocusSincronizarVentasHistorial"));
+  btnFocusSincronizarVentasHistorial->setFixedSize(0, 0);
   OcultarReimpresiones();
   lytbtnOperacionesHistorialVentas->hide();
   columna->addWidget(lytbtnOperacionesHistorialVentas);
@@ -134,6 +137,16 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
   connect(remision_.boton, &QPushButton::clicked, this,
           &PantallaHistorialVentas::spdbtnImprimirRemisionHistorialClick);
   connect(cancelar_.boton, &QPushButton::clicked, this, &PantallaHistorialVentas::spdbtnCancelarPedidoClick);
+  envio_ = new CorridaEnvioVentas(
+      ventana_, CorridaEnvioVentas::Pantalla::HistorialVentas,
+      {[this](bool mostrar) { MostrarModoGerenteHistorialVentas(mostrar); }, [this] { modelo_->Vaciar(); }},
+      this);
+  connect(sincronizar_.boton, &QPushButton::clicked, this,
+          &PantallaHistorialVentas::spdbtnSincronizarVentasClick);
+  // The keyboard twin acts only while the button itself is offered.
+  connect(btnFocusSincronizarVentasHistorial, &QPushButton::clicked, this, [this] {
+    if (!sincronizar_.rect->isHidden()) spdbtnSincronizarVentasClick();
+  });
 
   // The toolbar's button to this page.
   spdbtnHistorialVentas = new QPushButton(QStringLiteral("Historial de Ventas"));
@@ -223,10 +236,13 @@ void PantallaHistorialVentas::btnConsultarHisorialVentasClick() {
 }
 
 void PantallaHistorialVentas::MostrarModoGerenteHistorialVentas(bool mostrar) {
-  for (Gemelo* g : {&modoGerente_, &cerrarGerente_, &cancelar_, &consultar_}) g->Mostrar(mostrar);
+  for (Gemelo* g : {&modoGerente_, &cerrarGerente_, &cancelar_, &consultar_, &sincronizar_})
+    g->Mostrar(mostrar);
   // Only the reprint manager mode chose takes part.
   if (reimpresion_) reimpresion_->Mostrar(mostrar);
 }
+
+void PantallaHistorialVentas::spdbtnSincronizarVentasClick() { envio_->Iniciar(); }
 
 void PantallaHistorialVentas::spdbtnHistorialVentasClick() {
   if (ventana_.PaginaActual() == Pagina::HistorialVentas) return;

@@ -19,6 +19,7 @@ class Impresoras;
 
 namespace zarvo::ui {
 
+class CorridaEnvioVentas;
 class ModeloHistorialVentas;
 class Ventana;
 
@@ -45,6 +46,9 @@ class PantallaHistorialVentas : public QWidget {
   void spdbtnImprimirTicketHistorialClick();
   void spdbtnImprimirRemisionHistorialClick();
   void spdbtnCancelarPedidoClick();
+  // Sends the stored sales (and the cash cuts) to the back office; also the
+  // click of its focus twin.
+  void spdbtnSincronizarVentasClick();
 
   QDateEdit* deFechaInicialHistorialVentas = nullptr;
   QDateEdit* deFechaFinalHistorialVentas = nullptr;
@@ -53,6 +57,7 @@ class PantallaHistorialVentas : public QWidget {
   QWidget* lytModoGerenteHistorialVentas = nullptr;
   QWidget* lytbtnOperacionesHistorialVentas = nullptr;
   QPushButton* spdbtnHistorialVentas = nullptr;
+  QPushButton* btnFocusSincronizarVentasHistorial = nullptr;
 
  private:
   // A button with its inert label twin of the same caption.
@@ -73,6 +78,7 @@ class PantallaHistorialVentas : public QWidget {
   plataforma::Impresoras& impresoras_;
   std::unique_ptr<ImpresionTicket> impresion_;
   ModeloHistorialVentas* modelo_ = nullptr;
+  CorridaEnvioVentas* envio_ = nullptr;
   Gemelo* reimpresion_ = nullptr;  // the reprint manager mode shows
   Gemelo consultar_, modoGerente_, cerrarGerente_, ticket_, remision_, cancelar_, sincronizar_, obtenerWeb_;
 };

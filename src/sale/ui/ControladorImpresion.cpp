@@ -41,8 +41,10 @@ class ControladorImpresion::Puerto : public SalidaCobro {
       }
     });
   }
-  // The immediate upload of a sale is not part of this build.
-  void EnviarVentaGenerada(int) override {}
+  void EnviarVentaGenerada(int idVenta) override { EnviarVentaGeneradaDe({}, idVenta); }
+  void EnviarVentaGeneradaDe(const VentaPorCobrar& venta, int idVenta) override {
+    if (c_.pagina_.Pago().SubirVentaGenerada) c_.pagina_.Pago().SubirVentaGenerada(venta, idVenta);
+  }
 
  private:
   ControladorImpresion& c_;

@@ -17,6 +17,7 @@
 #include "core/Trabajos.h"
 #include "core/formats/Mascaras.h"
 #include "core/modules/Conectividad.h"
+#include "core/modules/LNConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/MenuLateral.h"
@@ -421,6 +422,8 @@ VentaPorCobrar ControladorPago::FotoVenta() const {
   v.Caja = static_cast<const ContextoCaja&>(sesion);
   v.ModoCreditoEmpresa = sesion.ModoCreditoEmpresa;
   v.InicioSesionSinConexion = sesion.InicioSesionSinConexion;
+  v.SincronizarVentaAuto =
+      ObtenerConfigSincVentaAuto(ventana_.almacen().DatosLumeqsysVR(), v.Usuario, sesion.IdEmpresaActual);
   v.Ahora = QDateTime::currentDateTime();
   return v;
 }

@@ -67,6 +67,9 @@ class ControladorPago : public QObject {
 
   // What prints a stored sale; handed to the worker's ports.
   SalidaCobro* Salida = nullptr;
+  // The immediate upload of a stored sale, called on the payment worker;
+  // set once when the window is built.
+  std::function<void(const VentaPorCobrar& venta, int idVenta)> SubirVentaGenerada;
 
   // The amount to pay now, as the checks will take it.
   double SaldoPorPagar() const { return saldoPorPagar_; }

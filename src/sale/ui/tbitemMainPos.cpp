@@ -133,7 +133,7 @@ struct tbitemMainPos::Estado {
   // The magnifier, the search modal and the pick list of a shared code.
   BusquedaProductoVenta* busqueda = nullptr;
   Accion nuevaVenta, modoGerente, cerrarModoGerente, codigos, manual, pagar, agregar, eliminar,
-      eliminarCodigo, observaciones, depositoRetiro;
+      eliminarCodigo, observaciones, depositoRetiro, sincronizarVentas;
   std::unique_ptr<ControlPedidoPendiente> pedido;
   ControlVentaEnEspera* espera = nullptr;
   ControlBascula* bascula = nullptr;
@@ -507,6 +507,9 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   accion(e.depositoRetiro, "trectbtnDepositoRetiro", "spdbtnDepositoRetiro",
          QStringLiteral("&Depósito/Retiro"), "lblDepositoRetiro");
   spdbtnDepositoRetiro = e.depositoRetiro.boton;
+  accion(e.sincronizarVentas, "rectSincronizarVentasPantallaVentas", "spdbtnSincronizarVentasPantallaVentas",
+         QStringLiteral("&Sincronizar Ventas"), "lblSincronizarVentasVentas");
+  spdbtnSincronizarVentasPantallaVentas = e.sincronizarVentas.boton;
   accion(e.promociones, "trectbtnPromociones", "spdbtnPromociones", QStringLiteral("P&romociones"),
          "lblPromociones");
   e.recPromociones = new RecMostrarPromociones(ventana_);
@@ -708,7 +711,8 @@ void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   const Estado& e = *estado_;
   const int filas = strgrdDatosVenta->model() ? strgrdDatosVenta->model()->rowCount() : 0;
   const QString estatus = lblEstatusVenta->text();
-  for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual, &e.observaciones, &e.depositoRetiro})
+  for (const Accion* a :
+       {&e.nuevaVenta, &e.codigos, &e.manual, &e.observaciones, &e.depositoRetiro, &e.sincronizarVentas})
     a->Disponible(habilitar);
   // Of the manager pair only the one that fits the mode is offered.
   e.modoGerente.Disponible(habilitar && !e.gerenteEnPagina);

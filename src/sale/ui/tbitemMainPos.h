@@ -154,6 +154,7 @@ class tbitemMainPos : public QWidget {
   QPushButton* spdbtnConfirmarVenta = nullptr;
   QPushButton* spdbtnObservacionesEncabezado = nullptr;
   QPushButton* spdbtnDepositoRetiro = nullptr;
+  QPushButton* spdbtnSincronizarVentasPantallaVentas = nullptr;
   QFrame* trectbtnModoGerente = nullptr;
   QFrame* trectbtnCerrarModoGerente = nullptr;
 

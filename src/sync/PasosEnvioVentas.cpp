@@ -1,0 +1,43 @@
+#include "sync/PasosEnvioVentas.h"
+
+#include "core/Logs.h"
+
+namespace zarvo::sync {
+
+ContextoEnvio& PasosEnvioVentas::Contexto() {
+  if (!contexto_) {
+    conexion_.emplace(abrir_());
+    contexto_.emplace(*conexion_, solicitud_, pantalla_);
+  }
+  return *contexto_;
+}
+
+bool PasosEnvioVentas::Paso(ResultadoEnvio (*enviar)(ContextoEnvio&)) {
+  const ResultadoEnvio r = enviar(Contexto());
+  for (const QString& orden : r.SinResolver)
+    if (!sinResolver_.contains(orden)) sinResolver_ << orden;
+  return r.Correcto && !r.TransporteFallido;
+}
+
+std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
+  const auto registro = [conRegistro](const char* texto) {
+    return conRegistro ? QString::fromUtf8(texto) : QString();
+  };
+  return {
+      {registro("Enviando ventas pendientes historial de ventas"),
+       [this] { return Paso(&EnviarPedidosPendientes); }},
+      {registro("Enviando ventas historial de ventas"), [this] { return Paso(&EnviarVentasAPosDemanda); }},
+      {registro("Actualizando info cortes caja historial de ventas"),
+       [this] { return Paso(&ActualizarCorteCajaPedidos); }},
+      {registro("Enviando corte caja historial de ventas"),
+       [this] { return Paso(&AgregarCorteCajaRetornaDatoAutomatico); }},
+  };
+}
+
+QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver) {
+  if (sinResolver.isEmpty() || resultado.Mensaje.isEmpty()) return resultado.Mensaje;
+  return resultado.Mensaje + QStringLiteral("\nVentas por confirmar con el servidor: ") +
+         sinResolver.join(QStringLiteral(", "));
+}
+
+}  // namespace zarvo::sync

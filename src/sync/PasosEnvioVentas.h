@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/store/BaseDatos.h"
+#include "sync/CorridaSincronizacion.h"
+#include "sync/EnvioVentas.h"
+
+namespace zarvo::sync {
+
+// The steps of a sales-send run over one upload context: the pending sales,
+// the never-sent sales, the cut flags and the cut upload. The connection is
+// opened by the first step, on the run's worker. A step fails when a sender
+// was refused or lost the back office; a lost back office stops the run's
+// sending rather than waiting for a time-out per sale.
+class PasosEnvioVentas {
+ public:
+  PasosEnvioVentas(std::function<bd::Conexion()> abrirConexion, SolicitudEnvio solicitud,
+                   PantallaSincronizacion* pantalla)
+      : abrir_(std::move(abrirConexion)), solicitud_(std::move(solicitud)), pantalla_(pantalla) {}
+  PasosEnvioVentas(const PasosEnvioVentas&) = delete;
+  PasosEnvioVentas& operator=(const PasosEnvioVentas&) = delete;
+
+  // conRegistro: the sales-history run's operation-log lines between steps.
+  std::vector<PasoCorrida> Pasos(bool conRegistro);
+
+  // Orders whose state at the back office could not be told: they wait.
+  const QStringList& SinResolver() const { return sinResolver_; }
+
+ private:
+  ContextoEnvio& Contexto();
+  bool Paso(ResultadoEnvio (*enviar)(ContextoEnvio&));
+
+  std::function<bd::Conexion()> abrir_;
+  SolicitudEnvio solicitud_;
+  PantallaSincronizacion* pantalla_;
+  std::optional<bd::Conexion> conexion_;
+  std::optional<ContextoEnvio> contexto_;
+  QStringList sinResolver_;
+};
+
+// The run's closing message: unresolved orders are named after it.
+QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver);
+
+}  // namespace zarvo::sync

@@ -1,0 +1,278 @@
+// Sales reaching the fake back office through the real window: the upload
+// right after a payment, "&Sincronizar Ventas" on the sale screen and the
+// history, the pending-sales prompt, and a run refused while another holds
+// the synchronisation.
+
+#include <QApplication>
+#include <QTimer>
+
+#include "VentaPrueba.h"
+#include "core/Logs.h"
+#include "core/ui/CorridaEnvioVentas.h"
+#include "core/ui/PanelesLogin.h"
+#include "payment/Cobro.h"
+#include "payment/ui/PantallaHistorialVentas.h"
+#include "payment/ui/trectCatalogoDinamico.h"
+#include "sale/ui/ControladorPago.h"
+#include "sale/ui/EnvioVentasPantalla.h"
+#include "sync/BloqueoSincronizacion.h"
+
+using namespace zarvo;
+
+namespace {
+
+class EnvioVentasVentana : public pruebas::VentaPrueba {
+ protected:
+  ui::EnvioVentasPantalla& Envio() { return *p->findChild<ui::EnvioVentasPantalla*>(); }
+  ui::PantallaHistorialVentas& Historial() {
+    return *ventana->findChild<ui::PantallaHistorialVentas*>(QStringLiteral("tbitemBusquedaArticulos"));
+  }
+
+  void EnvioAutomatico(bool activo) {
+    Bd().Preparar("UPDATE IdsConfiguracion SET SincVentaAuto = :PValor WHERE Usuario = :PUsuario")
+        .Enlazar("PValor", activo ? 1 : 0)
+        .Enlazar("PUsuario", QStringLiteral("cajero1"))
+        .Ejecutar();
+  }
+
+  // A cash sale of 250.50 paid with 300; returns its local id.
+  int VenderYPagar() {
+    Escanear(QStringLiteral("5*PAN-CONCHA"));
+    Escanear(QStringLiteral("35*7501000111109"));
+    EXPECT_EQ(Filas(), 2) << avisos->mensajes.join(u'\n').toStdString();
+    const QString folio = p->lblFolioVenta->text();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ui::trectCatalogoDinamico& panel = p->Pago().Panel();
+    EXPECT_TRUE(panel.isVisible());
+    panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    auto* efectivo = panel.findChild<QLineEdit*>(QStringLiteral("edtCat0MXN"));
+    efectivo->setFocus();
+    QTest::keyClicks(efectivo, QStringLiteral("300"));
+    QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+    panel.spdbtnEejcutaVentaCatalogoDinamico->click();
+    EXPECT_TRUE(fin.wait(60000));
+    ventana->trabajos().Esperar();
+    bd::Sentencia s = Bd().Preparar("SELECT ID FROM IdsPedidos WHERE FolioVenta = :PFolio");
+    s.Enlazar("PFolio", folio);
+    return s.Siguiente() ? s.Entero("ID") : 0;
+  }
+
+  int Enviado(int idVenta) {
+    bd::Sentencia s = Bd().Preparar("SELECT Enviado FROM IdsPedidos WHERE ID = :PId");
+    s.Enlazar("PId", idVenta);
+    return s.Siguiente() ? s.Entero("Enviado") : -1;
+  }
+
+  QStringList FoliosRecibidos() const {
+    QStringList folios;
+    for (const auto& v : backoffice.VentasRecibidas()) folios << v.encabezado.value(QStringLiteral("Folio"));
+    return folios;
+  }
+  QString Folio(int idVenta) {
+    bd::Sentencia s = Bd().Preparar("SELECT FolioVenta FROM IdsPedidos WHERE ID = :PId");
+    s.Enlazar("PId", idVenta);
+    return s.Siguiente() ? s.Texto("FolioVenta") : QString();
+  }
+
+  // Clicks a run's button and waits for the run to end.
+  bool Correr(QPushButton* boton, ui::CorridaEnvioVentas& corrida) {
+    QSignalSpy fin(&corrida, &ui::CorridaEnvioVentas::Terminada);
+    boton->click();
+    const bool termino = fin.count() > 0 || fin.wait(60000);
+    ventana->trabajos().Esperar();
+    return termino;
+  }
+
+  void SinRepetidos() {
+    EXPECT_EQ(backoffice.Duplicados(), QStringList());
+    EXPECT_EQ(backoffice.AnomaliasVentas(), QStringList());
+  }
+};
+
+TEST_F(EnvioVentasVentana, ASalePaidWithAutomaticSendingReachesTheBackOfficeAtOnce) {
+  EnvioAutomatico(true);
+  const int id = VenderYPagar();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(FoliosRecibidos(), QStringList{Folio(id)});
+  EXPECT_EQ(Enviado(id), 1);
+  SinRepetidos();
+  // Nothing else waits: no prompt.
+  EXPECT_FALSE(Envio().recVentasPendientes->isVisible());
+}
+
+TEST_F(EnvioVentasVentana, WithoutAutomaticSendingOnlyTheSaleScreensButtonSendsTheSale) {
+  EnvioAutomatico(false);
+  const int id = VenderYPagar();
+  ASSERT_GT(id, 0);
+  EXPECT_TRUE(backoffice.VentasRecibidas().isEmpty());
+  EXPECT_EQ(Enviado(id), 0);
+
+  // The sale buttons give way to their labels from the click to the run's
+  // end, seen by sampling the screen while the back office takes its time.
+  pruebas::BackofficeFalso::Guion lento;
+  lento.demoraMs = 300;
+  backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), lento);
+  QPushButton* boton = p->spdbtnSincronizarVentasPantallaVentas;
+  ASSERT_TRUE(boton->isVisible());
+  bool botonesVistos = false;
+  int muestras = 0;
+  QTimer muestreo;
+  QObject::connect(&muestreo, &QTimer::timeout, [&] {
+    ++muestras;
+    botonesVistos = botonesVistos || p->spdbtnNuevaVenta->isVisible() || boton->isVisible();
+  });
+  // Stopped before the wait returns: the buttons come back with the end.
+  QObject::connect(&Envio().Corrida(), &ui::CorridaEnvioVentas::Terminada, &muestreo, &QTimer::stop);
+  muestreo.start(20);
+  ASSERT_TRUE(Correr(boton, Envio().Corrida()));
+  EXPECT_GT(muestras, 0);
+  EXPECT_FALSE(botonesVistos);
+  EXPECT_TRUE(p->spdbtnNuevaVenta->isVisible());
+  EXPECT_TRUE(boton->isVisible());
+
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
+  EXPECT_EQ(FoliosRecibidos(), QStringList{Folio(id)});
+  EXPECT_EQ(Enviado(id), 1);
+  EXPECT_FALSE(ventana->PanelSincronizacion().isVisible());
+  EXPECT_FALSE(ventana->Progreso().isVisible());
+  EXPECT_FALSE(sesion.SincronizacionEnCurso);
+  const QString log = carpeta.Leer(QLatin1String(kLogOperaciones));
+  EXPECT_TRUE(log.contains(QStringLiteral("Inicia Proceso Sincronización Manual Pantalla Ventas")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Termina Proceso Sincronización Manual Pantalla Ventas")));
+
+  // The focus twin runs the same run; nothing is left to send twice.
+  avisos->mensajes.clear();
+  ASSERT_TRUE(Correr(Envio().btnFocusSincronizarVentas, Envio().Corrida()));
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
+  EXPECT_EQ(backoffice.VentasRecibidas().size(), 1);
+  SinRepetidos();
+}
+
+TEST_F(EnvioVentasVentana, ThePromptsAceptarSendsTheSalesStillWaiting) {
+  EnvioAutomatico(false);
+  const int esperando = VenderYPagar();
+  EnvioAutomatico(true);
+  const int pagada = VenderYPagar();
+  ASSERT_GT(esperando, 0);
+  ASSERT_GT(pagada, 0);
+  // The sale just paid went up; the earlier one waits, so the prompt asks.
+  EXPECT_EQ(FoliosRecibidos(), QStringList{Folio(pagada)});
+  ui::EnvioVentasPantalla& e = Envio();
+  ASSERT_TRUE(e.recVentasPendientes->isVisible());
+  EXPECT_EQ(e.spdbtnAceptarModalVentasPendientes->text(), QStringLiteral("&Aceptar"));
+  EXPECT_EQ(e.spdbtnCancelarModalVentasPendientes->text(), QStringLiteral("&Cancelar"));
+  EXPECT_TRUE(e.recVentasPendientes->findChild<QLabel*>(QStringLiteral("lblMensajeVentasPendientes"))
+                  ->text()
+                  .startsWith(QStringLiteral("Existen ventas pendientes por sincronizar")));
+
+  avisos->mensajes.clear();
+  ASSERT_TRUE(Correr(e.spdbtnAceptarModalVentasPendientes, e.Corrida()));
+  EXPECT_FALSE(e.recVentasPendientes->isVisible());
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
+  EXPECT_EQ(FoliosRecibidos(), (QStringList{Folio(pagada), Folio(esperando)}));
+  EXPECT_EQ(Enviado(esperando), 1);
+  EXPECT_EQ(Enviado(pagada), 1);
+  SinRepetidos();
+}
+
+TEST_F(EnvioVentasVentana, ThePromptsCancelarSendsNothingAndGivesTheFocusBackToTheEntry) {
+  struct Caso {
+    const char* caso;
+    bool conCliente;
+    bool manual;
+    const char* foco;
+  };
+  const Caso casos[] = {
+      {"customer, scanner tab", true, false, "edtCodigoEscaner"},
+      {"customer, manual tab", true, true, "edtElementoABuscar"},
+      {"no customer", false, false, "edtClienteSeleccionado"},
+  };
+  ui::EnvioVentasPantalla& e = Envio();
+  const QString cliente = p->edtClienteSeleccionado->text();
+  ASSERT_FALSE(cliente.isEmpty());
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    p->edtClienteSeleccionado->setText(caso.conCliente ? cliente : QString());
+    p->TabControl2->setCurrentWidget(caso.manual ? p->tbitemManual : p->tbitemCodigoEscaner);
+    ventana->MostrarModal(e.recVentasPendientes);
+    e.spdbtnCancelarModalVentasPendientes->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(e.recVentasPendientes->isVisible());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(caso.foco));
+  }
+  // No run started.
+  EXPECT_EQ(ventana->trabajos().EnCurso(), 0);
+  EXPECT_TRUE(backoffice.VentasRecibidas().isEmpty());
+}
+
+TEST_F(EnvioVentasVentana, WhileARunHoldsTheSynchronisationTheButtonsAndTheUploadWait) {
+  EnvioAutomatico(true);
+  int id = 0;
+  {
+    sync::BloqueoSincronizacion otraCorrida(sesion, std::try_to_lock);
+    ASSERT_TRUE(otraCorrida.Tomado());
+    // The immediate upload leaves the sale for the next run.
+    id = VenderYPagar();
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(backoffice.VentasRecibidas().isEmpty());
+    EXPECT_EQ(Enviado(id), 0);
+    avisos->mensajes.clear();
+    for (QPushButton* boton : {p->spdbtnSincronizarVentasPantallaVentas, Envio().btnFocusSincronizarVentas,
+                               Historial().btnFocusSincronizarVentasHistorial}) {
+      boton->click();
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(avisos->mensajes,
+              QStringList(3, QStringLiteral("Hay una sincronización en curso, intente más tarde.")));
+    EXPECT_EQ(ventana->trabajos().EnCurso(), 0);
+    // Refused at the click: the sale screen was left as it was.
+    EXPECT_TRUE(p->spdbtnNuevaVenta->isVisible());
+    EXPECT_TRUE(sesion.SincronizacionEnCurso);
+  }
+  EXPECT_FALSE(sesion.SincronizacionEnCurso);
+  avisos->mensajes.clear();
+  ASSERT_TRUE(Correr(p->spdbtnSincronizarVentasPantallaVentas, Envio().Corrida()));
+  EXPECT_EQ(FoliosRecibidos(), QStringList{Folio(id)});
+  EXPECT_EQ(Enviado(id), 1);
+}
+
+TEST_F(EnvioVentasVentana, TheHistoryRunSendsWaitingSalesAndEmptiesItsGrid) {
+  EnvioAutomatico(false);
+  const int id = VenderYPagar();
+  ASSERT_GT(id, 0);
+  auto& corrida = *Historial().findChild<ui::CorridaEnvioVentas*>();
+
+  // While the history's buttons have given way, their keyboard twin does nothing.
+  Historial().MostrarModoGerenteHistorialVentas(false);
+  Historial().btnFocusSincronizarVentasHistorial->click();
+  EXPECT_EQ(ventana->trabajos().EnCurso(), 0);
+  EXPECT_FALSE(sesion.SincronizacionEnCurso);
+  Historial().MostrarModoGerenteHistorialVentas(true);
+
+  // A refused header: the run ends with errors and the sale stays to send.
+  pruebas::BackofficeFalso::Guion rechazo;
+  rechazo.modo = pruebas::BackofficeFalso::Guion::Modo::EstadoDistinto;
+  rechazo.mensaje = QStringLiteral("Venta rechazada");
+  backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), rechazo);
+  ASSERT_TRUE(Correr(Historial().btnFocusSincronizarVentasHistorial, corrida));
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización terminada con errores")});
+  EXPECT_EQ(Enviado(id), 0);
+
+  backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), {});
+  avisos->mensajes.clear();
+  ASSERT_TRUE(Correr(Historial().btnFocusSincronizarVentasHistorial, corrida));
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
+  EXPECT_EQ(FoliosRecibidos(), QStringList{Folio(id)});
+  EXPECT_EQ(Enviado(id), 1);
+  EXPECT_EQ(Historial().strgrdDetalleVentaHistorial->model()->rowCount(), 0);
+  SinRepetidos();
+  const QString log = carpeta.Leer(QLatin1String(kLogOperaciones));
+  for (const char* linea :
+       {"Inicia Proceso Sincronización Manual", "Enviando ventas pendientes historial de ventas",
+        "Enviando ventas historial de ventas", "Enviando corte caja historial de ventas",
+        "Termina Proceso Sincronización Manual"})
+    EXPECT_TRUE(log.contains(QString::fromUtf8(linea))) << linea;
+}
+
+}  // namespace
