@@ -5,7 +5,8 @@
 
 namespace zarvo::sync {
 
-const QString kFechaInicialMayor = QStringLiteral("No puede asignar una fecha inicial mayor a la fecha actual");
+const QString kFechaInicialMayor =
+    QStringLiteral("No puede asignar una fecha inicial mayor a la fecha actual");
 
 QString GuardarPeriodoSincronizacion(bd::Conexion& conexion, const QString& usuario, const QString& periodo,
                                      const QDate& fechaInicial, const QDate& hoy) {

@@ -159,7 +159,9 @@ void SincronizacionManual::spdbtnIniciarSincronizacionRapidaClick() {
   definicion.Comprobaciones.ServiciosWebDisponibles = [p = solicitud.parametros] {
     return sync::VerificarConexionServiciosWeb(p);
   };
-  definicion.Comprobaciones.SincronizandoFuera = [ventana] { return ventana->VerificarSeEstaSincronizando(); };
+  definicion.Comprobaciones.SincronizandoFuera = [ventana] {
+    return ventana->VerificarSeEstaSincronizando();
+  };
   definicion.AlIniciar = [ventana] {
     ventana->Sincronizar([ventana] {
       PanelDescarga& panel = ventana->PanelSincronizacion();
@@ -182,7 +184,8 @@ void SincronizacionManual::spdbtnIniciarSincronizacionRapidaClick() {
       {QStringLiteral("Se inició la sincronización de resto de los catálogos"),
        [pasos, pantalla, ventana, parametros = solicitud.parametros] {
          ventana->Sincronizar([ventana] { ventana->PanelSincronizacion().lblContadorActualizacion->show(); });
-         const bool exito = sync::ActualizaBaseCompleta(pasos->Conexion(), parametros, *pantalla, false).Exito;
+         const bool exito =
+             sync::ActualizaBaseCompleta(pasos->Conexion(), parametros, *pantalla, false).Exito;
          EscribirLogOperaciones(QStringLiteral("Se terminó la sincronización de resto de los catálogos"));
          ventana->Sincronizar([ventana] { ventana->PanelSincronizacion().lblContadorActualizacion->hide(); });
          return exito;
