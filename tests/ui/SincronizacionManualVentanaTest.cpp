@@ -4,12 +4,18 @@
 // usable and the store as the steps left it.
 
 #include <QSignalSpy>
+#include <QTableWidget>
+#include <QTreeWidget>
 
 #include "VentaPrueba.h"
 #include "core/Logs.h"
+#include "core/ui/MenuLateral.h"
 #include "core/ui/PanelesLogin.h"
+#include "support/TiendaPermisos.h"
 #include "sync/BloqueoSincronizacion.h"
 #include "sync/CorridaSincronizacion.h"
+#include "sync/ResumenSincronizacion.h"
+#include "sync/ui/ResumenSincronizacionVentana.h"
 #include "sync/ui/SincronizacionManual.h"
 
 using namespace zarvo;
@@ -25,8 +31,16 @@ class SincronizacionManualVentana : public pruebas::VentaPrueba {
     pruebas::VentaPrueba::SetUp();
     if (HasFatalFailure()) return;
     configuracion = ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"));
+    // The user may open the summary from the side menu.
+    bd::Sentencia usuario = Bd().Preparar("SELECT IdUsuario FROM IdsPermisosAcceso");
+    ASSERT_TRUE(usuario.Siguiente());
+    pruebas::AgregarPermisoAcceso(Bd(), usuario.Entero("IdUsuario"),
+                                  {109, "Diferencias", "Diferencias Local vs Web", 10, 1, 9});
+    ventana->Menu().ObtenerGenerarBotonesMenu();
     manual = configuracion->findChild<ui::SincronizacionManual*>();
     ASSERT_NE(manual, nullptr);
+    resumen = manual->findChild<ui::ResumenSincronizacionVentana*>();
+    ASSERT_NE(resumen, nullptr);
     ASSERT_TRUE(ventana->MostrarPagina(ui::Pagina::Configuracion));
     avisos->mensajes.clear();
   }
@@ -111,15 +125,35 @@ class SincronizacionManualVentana : public pruebas::VentaPrueba {
     ASSERT_TRUE(Panel().isVisible());
     ASSERT_FALSE(Paginas()->isEnabled());
   }
-  // "&Aceptar" and the run's end.
+  // "&Aceptar" and the run's end, with the comparison that follows it.
   bool Aceptar() {
     QSignalSpy fin(manual, &ui::SincronizacionManual::Terminada);
+    QSignalSpy comparado(resumen, &ui::ResumenSincronizacionVentana::Terminada);
     Panel().spdbtnIniciarSincronizacionRapida->click();
-    return fin.wait(180000);
+    if (!fin.wait(180000)) return false;
+    ventana->trabajos().Esperar();
+    return true;
+  }
+  // The summary asked for as the side menu does.
+  bool Resumen() {
+    QSignalSpy fin(resumen, &ui::ResumenSincronizacionVentana::Terminada);
+    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    const auto entrada =
+        arbol->findItems(QStringLiteral("Resumen de sincronización"), Qt::MatchExactly | Qt::MatchRecursive);
+    if (entrada.size() != 1) return false;
+    arbol->setCurrentItem(entrada.front());
+    return fin.count() > 0 || fin.wait(60000);
+  }
+  QStringList Columna(int columna) {
+    QStringList valores;
+    const QTableWidget* grid = resumen->Panel().strgrdCatalogosDiferencias;
+    for (int i = 0; i < grid->rowCount(); ++i) valores << grid->item(i, columna)->text();
+    return valores;
   }
 
   ui::PantallaConfiguracion* configuracion = nullptr;
   ui::SincronizacionManual* manual = nullptr;
+  ui::ResumenSincronizacionVentana* resumen = nullptr;
 };
 
 TEST_F(SincronizacionManualVentana, ARunBringsTheChangedProductAndTheRegistersNewSale) {
@@ -133,6 +167,8 @@ TEST_F(SincronizacionManualVentana, ARunBringsTheChangedProductAndTheRegistersNe
   ASSERT_TRUE(Aceptar());
 
   EXPECT_EQ(avisos->mensajes, QStringList{sync::kSincronizacionTerminada});
+  // The counts match: the comparison that follows shows nothing.
+  EXPECT_FALSE(resumen->Panel().isVisible());
   EXPECT_EQ(Descripcion(), kDescripcionNueva);
   EXPECT_EQ(Valor("SELECT COUNT(*) AS n FROM IdsPedidos WHERE IDPedido = 9001"), "1");
   EXPECT_EQ(Valor("SELECT COUNT(*) AS n FROM IdsPedidosDetalle d JOIN IdsPedidos p ON p.ID = d.IDPEd "
@@ -157,6 +193,76 @@ TEST_F(SincronizacionManualVentana, ARunBringsTheChangedProductAndTheRegistersNe
   ASSERT_TRUE(Aceptar());
   EXPECT_EQ(avisos->mensajes, QStringList{sync::kSincronizacionTerminada});
   EXPECT_EQ(Valor("SELECT COUNT(*) AS n FROM IdsPedidos WHERE IDPedido = 9001"), "1");
+}
+
+TEST_F(SincronizacionManualVentana, TheSummaryListsEveryTableAndClosesWithAceptar) {
+  ASSERT_TRUE(Resumen());
+  ASSERT_TRUE(resumen->Panel().isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_FALSE(Paginas()->isEnabled());
+  // Every table the back office counts, in its order, each once.
+  EXPECT_EQ(Columna(0),
+            (QStringList{"Productos", "Clientes", "Almacenes", "CategoriasClientes", "CategoriasPrecios"}));
+  EXPECT_EQ(Columna(1), Columna(2));
+  EXPECT_TRUE(resumen->Panel().Label163->isVisibleTo(&resumen->Panel()));
+  EXPECT_FALSE(resumen->Panel().recSincronizarDiferencias->isVisibleTo(&resumen->Panel()));
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+
+  resumen->Panel().btnrecCancelaSincCompletaDif->click();
+  EXPECT_FALSE(resumen->Panel().isVisible());
+  EXPECT_TRUE(Paginas()->isEnabled());
+}
+
+// A count the shop no longer matches is listed and offered for download.
+TEST_F(SincronizacionManualVentana, ADifferenceIsListedAndDownloadedAgain) {
+  backoffice.CambiarCeldaFixture(QStringLiteral("productos"), QStringLiteral("Codigo"), kProducto,
+                                 QStringLiteral("Descripcion"), kDescripcionNueva);
+  Bd().Preparar("DELETE FROM IdsArticulos WHERE Codigo = :PCodigo").Enlazar("PCodigo", kProducto).Ejecutar();
+  ASSERT_TRUE(Resumen());
+  ASSERT_TRUE(resumen->Panel().isVisible());
+  EXPECT_TRUE(resumen->Panel().recSincronizarDiferencias->isVisibleTo(&resumen->Panel()));
+  EXPECT_FALSE(resumen->Panel().Label163->isVisibleTo(&resumen->Panel()));
+
+  QSignalSpy fin(resumen, &ui::ResumenSincronizacionVentana::Terminada);
+  resumen->Panel().spdbtnSincronizarDiferencias->click();
+  ASSERT_TRUE(fin.wait(120000));
+  ventana->trabajos().Esperar();
+  EXPECT_EQ(Descripcion(), kDescripcionNueva);
+  EXPECT_TRUE(avisos->mensajes.contains(sync::kSincronizacionTerminada))
+      << avisos->mensajes.join(u'\n').toStdString();
+  // Counted again with argument 1: everything matches, nothing is shown.
+  EXPECT_FALSE(resumen->Panel().isVisible());
+  EXPECT_TRUE(Paginas()->isEnabled());
+  EXPECT_EQ(ControlBloqueo(), "0");
+  EXPECT_FALSE(sesion.SincronizacionEnCurso);
+}
+
+TEST_F(SincronizacionManualVentana, ASummaryThatFailsSaysSoInsteadOfNoDifferences) {
+  using Modo = pruebas::BackofficeFalso::Guion::Modo;
+  const struct {
+    Modo modo;
+    QString mostrado;
+  } casos[] = {
+      {Modo::EstadoDistinto,
+       QStringLiteral("Ocurrio un error al consultar el resumen de sincronizacion Sin tablas")},
+      {Modo::SoloEstado,
+       QStringLiteral(
+           "Ocurrio un error al consultar el resumen de sincronizacion la respuesta no trae tablas")},
+      {Modo::NoXml,
+       QStringLiteral("No fue posible conectarse con el sevicio web ya que está temporalmente fuera de "
+                      "linea, favor de intentarlo mas tarde")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.mostrado.toStdString());
+    backoffice.Limpiar();
+    pruebas::BackofficeFalso::Guion guion{c.modo};
+    guion.mensaje = QStringLiteral("Sin tablas");
+    backoffice.Programar(QStringLiteral("ObtenerCantidadRegistrosTablas"), guion);
+    avisos->mensajes.clear();
+    ASSERT_TRUE(Resumen());
+    EXPECT_EQ(avisos->mensajes, QStringList{c.mostrado});
+    EXPECT_FALSE(resumen->Panel().isVisible());
+    EXPECT_TRUE(Paginas()->isEnabled());
+  }
 }
 
 TEST_F(SincronizacionManualVentana, CancelClosesTheModalWithoutAskingTheBackOffice) {
