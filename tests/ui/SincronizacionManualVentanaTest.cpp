@@ -3,6 +3,8 @@
 // sale of the user's register, the failures that must leave the window
 // usable and the store as the steps left it.
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -336,6 +338,33 @@ TEST_F(SincronizacionManualVentana, WithoutTheBackOfficeTheModalStaysOpenAndNoth
   EXPECT_EQ(ControlBloqueo(), "0");
   Panel().spdbtnCancelarSincronizacionRapida->click();
   EXPECT_TRUE(Paginas()->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The custom start date is offered only for "Personalizado"; a change by the
+// user starts it today, a load keeps the date it sets.
+TEST_F(SincronizacionManualVentana, ThePeriodChoiceOffersTheStartDateOnlyForACustomPeriod) {
+  QComboBox* periodo = configuracion->cmbPeriodoSincronizacion;
+  QDateEdit* fecha = configuracion->deFechaInicial;
+  const QDate hoy = QDate::currentDate();
+  const struct {
+    const char* item;
+    bool habilitada;
+  } casos[] = {{"Personalizado", true}, {"Un Mes", false}, {"Seleccione..", false}, {"Personalizado", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.item);
+    fecha->setDate(hoy.addDays(-20));
+    periodo->setCurrentText(QString::fromLatin1(c.item));
+    EXPECT_EQ(fecha->isEnabled(), c.habilitada);
+    EXPECT_EQ(fecha->date(), hoy);
+  }
+  configuracion->CargarConfiguracion();
+  EXPECT_EQ(periodo->currentText(), QStringLiteral("Una Semana"));
+  EXPECT_FALSE(fecha->isEnabled());
+  EXPECT_EQ(fecha->date(), hoy.addDays(-7));
 }
 
 }  // namespace
