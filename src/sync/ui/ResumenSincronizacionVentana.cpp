@@ -49,10 +49,9 @@ struct Comparacion {
   sync::ResumenSincronizacion resumen;
 };
 
-QList<int> Empresas(bd::Conexion& conexion, const Sesion& sesion, const QString& usuario) {
+QList<int> Empresas(bd::Conexion& conexion, const TCaja& caja, const QString& usuario) {
   QList<int> ids;
-  for (const TEmpresa& e : ObtenerIdEmpresasPorCajasUsuario(conexion, sesion.CajaActual, usuario))
-    ids << e.IdEmpresa;
+  for (const TEmpresa& e : ObtenerIdEmpresasPorCajasUsuario(conexion, caja, usuario)) ids << e.IdEmpresa;
   return ids;
 }
 
@@ -151,7 +150,6 @@ void ResumenSincronizacionVentana::ValidarRegistrosLocalVSWeb(int valor) {
   const bool sinConexion = sesion.InicioSesionSinConexion;
   const TCaja caja = sesion.CajaActual;
   const QString usuario = ventana_.UsuarioLogin();
-  const Sesion* s = &sesion;
   const auto terminar = [this] {
     PanelProgreso& progreso = ventana_.Progreso();
     progreso.ActivarIndicador(false);
@@ -159,7 +157,7 @@ void ResumenSincronizacionVentana::ValidarRegistrosLocalVSWeb(int valor) {
   };
   ventana_.trabajos().Iniciar(
       this,
-      [almacen, parametros, sinConexion, usuario, s, valor] {
+      [almacen, parametros, sinConexion, caja, usuario, valor] {
         Comparacion c;
         if (!CheckInternet()) {
           c.fin = Comparacion::Fin::SinConexion;
@@ -167,8 +165,8 @@ void ResumenSincronizacionVentana::ValidarRegistrosLocalVSWeb(int valor) {
           c.fin = Comparacion::Fin::SesionSinConexion;
         } else {
           bd::Conexion conexion = almacen->AbrirConexionTrabajo();
-          c.resumen =
-              sync::ValidarRegistrosLocalVSWeb(conexion, parametros, Empresas(conexion, *s, usuario), valor);
+          c.resumen = sync::ValidarRegistrosLocalVSWeb(conexion, parametros,
+                                                       Empresas(conexion, caja, usuario), valor);
         }
         return c;
       },
