@@ -25,6 +25,8 @@
 #include "sale/ui/tbitemImprimirFormato.h"
 #include "sale/ui/tbitemMainPos.h"
 #include "sale/ui/trectBusquedaArticulo.h"
+#include "sync/ui/ResumenSincronizacionVentana.h"
+#include "sync/ui/SincronizacionManual.h"
 
 namespace zarvo::app {
 
@@ -128,6 +130,8 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   configuracion->ObtenerMoneda = ventana->login().Enganches().Obte4nerMonedaPorIdMoneda;
   configuracion->CargarVendedores = [venta] { venta->CargarVendedores(); };
   configuracion->Bascula = &venta->Bascula();
+  auto* manual = new ui::SincronizacionManual(*ventana, *configuracion);
+  new ui::ResumenSincronizacionVentana(*ventana, *manual);
   venta->Bascula().EstablecerConfiguracion(configuracion->edtPesoBasculaConfig, configuracion->spdbtnBascula);
   // The print settings at the start of the user's work and after each save.
   configuracion->ObtenerMetodosImpresion = [impresion] { impresion->ObtenerMetodosImpresion(); };

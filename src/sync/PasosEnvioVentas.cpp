@@ -12,6 +12,31 @@ ContextoEnvio& PasosEnvioVentas::Contexto() {
   return *contexto_;
 }
 
+namespace {
+
+// A run started without a screen (tests of the steps) reports nowhere.
+class PantallaMuda : public PantallaSincronizacion {
+ public:
+  void Inicio(const QString&, const QString&, int) override {}
+  void Titulo(const QString&) override {}
+  void Cuenta(int, const QString&, int) override {}
+  void Mensaje(const QString&) override {}
+  void LimpiarAlmacenes() override {}
+  void AgregarAlmacen(const QString&) override {}
+  void CambiaEstatusControl(int) override {}
+};
+
+}  // namespace
+
+bool PasosEnvioVentas::DescargarVentas() {
+  ContextoEnvio& envio = Contexto();
+  PantallaMuda muda;
+  ContextoDescarga descarga(envio.conexion, envio.solicitud.parametros, pantalla_ ? *pantalla_ : muda);
+  // The run clears its own flag when the step reports the failure.
+  std::atomic<bool> correcta{true};
+  return ObtenerProductosSincronizacion(descarga, correcta, opcionesVentas);
+}
+
 bool PasosEnvioVentas::Paso(ResultadoEnvio (*enviar)(ContextoEnvio&)) {
   const ResultadoEnvio r = enviar(Contexto());
   for (const QString& orden : r.SinResolver)
@@ -27,6 +52,7 @@ std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
       {registro("Enviando ventas pendientes historial de ventas"),
        [this] { return Paso(&EnviarPedidosPendientes); }},
       {registro("Enviando ventas historial de ventas"), [this] { return Paso(&EnviarVentasAPosDemanda); }},
+      {registro("Obtener productos historial de ventas"), [this] { return DescargarVentas(); }},
       {registro("Actualizando info cortes caja historial de ventas"),
        [this] { return Paso(&ActualizarCorteCajaPedidos); }},
       {registro("Enviando corte caja historial de ventas"),

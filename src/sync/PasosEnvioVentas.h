@@ -7,12 +7,13 @@
 
 #include "core/store/BaseDatos.h"
 #include "sync/CorridaSincronizacion.h"
+#include "sync/DescargaVentas.h"
 #include "sync/EnvioVentas.h"
 
 namespace zarvo::sync {
 
 // The steps of a sales-send run over one upload context: the pending sales,
-// the never-sent sales, the cut flags and the cut upload. The connection is
+// the never-sent sales, the sales download, the cut flags and the cut upload. The connection is
 // opened by the first step, on the run's worker. A step fails when a sender
 // was refused or lost the back office; a lost back office stops the run's
 // sending rather than waiting for a time-out per sale.
@@ -30,9 +31,16 @@ class PasosEnvioVentas {
   // Orders whose state at the back office could not be told: they wait.
   const QStringList& SinResolver() const { return sinResolver_; }
 
+  // The run's own connection, opened on first use (on the worker).
+  bd::Conexion& Conexion() { return Contexto().conexion; }
+
+  // How the sales download rounds and stamps; set before the run starts.
+  OpcionesDescargaVentas opcionesVentas;
+
  private:
   ContextoEnvio& Contexto();
   bool Paso(ResultadoEnvio (*enviar)(ContextoEnvio&));
+  bool DescargarVentas();
 
   std::function<bd::Conexion()> abrir_;
   SolicitudEnvio solicitud_;

@@ -186,9 +186,9 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
                           {ui::Pagina::Configuracion, [&] { return pasos << "preparar", resultado; },
                            [&] { pasos << "mostrada"; }});
   menu().RegistrarEntrada(EntradaMenu::Inicio, {ui::Pagina::Venta, {}, {}});
-  // One the program's page registers ("Resumen de sincronización", from
-  // "Diferencias Local vs Web", has no screen yet).
+  // One the program's page registers, and one no screen registers yet.
   AgregarPermisoAcceso(v.Bd(), 70, {14, "Corte", "Corte de Caja", 1, 1, 4});
+  AgregarPermisoAcceso(v.Bd(), 70, {15, "VentaAgil", "Venta Ágil", 1, 1, 5});
   menu().ObtenerGenerarBotonesMenu();
 
   const struct {
@@ -210,8 +210,7 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
       {"Utilerías", ResultadoEntrada::Mostrar,
        v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias")), "", false, nullptr},
       // No screen has registered this yet: only the drawer closes.
-      {"Resumen de sincronización", ResultadoEntrada::Mostrar, inicio, "", false,
-       "Se navegó a pantalla Resumen de sincronización"},
+      {"Venta Ágil", ResultadoEntrada::Mostrar, inicio, "", false, nullptr},
       // The cash-cut page registers itself.
       {"Corte de Caja", ResultadoEntrada::Mostrar, v.ventana->WidgetPagina(ui::Pagina::CorteCaja), "", false,
        "Se navegó a pantalla corte de caja"},

@@ -71,6 +71,7 @@ void CorridaEnvioVentas::Iniciar() {
   const sync::SolicitudEnvio solicitud = SolicitudEnvioDe(sesion);
   auto pasos = std::make_shared<sync::PasosEnvioVentas>([almacen] { return almacen->AbrirConexionTrabajo(); },
                                                         solicitud, &ventana_.PantallaSinc());
+  pasos->opcionesVentas.formatoNumero = sesion.FormatoNumero;
   sync::DefinicionCorrida definicion;
   definicion.Comprobaciones.InicioSesionSinConexion = sesion.InicioSesionSinConexion;
   definicion.Comprobaciones.HayConexion = [] { return CheckInternet(); };

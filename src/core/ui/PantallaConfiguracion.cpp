@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimeEdit>
@@ -167,6 +168,15 @@ PantallaConfiguracion::PantallaConfiguracion(Ventana& ventana, QWidget* parent)
   connect(spdbtnSincronizarConfig, &QPushButton::clicked, this, [this] {
     if (SincronizarConfig) SincronizarConfig();
   });
+  connect(cmbPeriodoSincronizacion, &QComboBox::currentTextChanged, this,
+          &PantallaConfiguracion::cmbPeriodoSincronizacionChange);
+}
+
+void PantallaConfiguracion::cmbPeriodoSincronizacionChange() {
+  EscribirLogOperaciones(QStringLiteral("Se cambió periodo de sincronización en configuración"));
+  deFechaInicial->setEnabled(cmbPeriodoSincronizacion->currentText() == QLatin1String(kPeriodoPersonalizado));
+  // A load sets the stored date itself.
+  if (!cargandoConfiguracion_) deFechaInicial->setDate(QDate::currentDate());
 }
 
 void PantallaConfiguracion::ConstruirControles() {
@@ -309,6 +319,7 @@ void PantallaConfiguracion::ConstruirControles() {
     cmbPeriodoSincronizacion->addItem(QString::fromLatin1(nombre));
   cmbPeriodoSincronizacion->setCurrentText(QLatin1String(kPeriodoPersonalizado));
   deFechaInicial = Nombrado(new QDateEdit(QDate::currentDate(), Layout163), "deFechaInicial");
+  deFechaInicial->setEnabled(false);
   capaPeriodo->addRow(QStringLiteral("Periodo de sincronización"), cmbPeriodoSincronizacion);
   capaPeriodo->addRow(QStringLiteral("Fecha Inicial:"), deFechaInicial);
   Layout163->hide();
@@ -456,6 +467,8 @@ void PantallaConfiguracion::HabilitarSerieFolioDevolucion(bool habilitar) {
 
 void PantallaConfiguracion::CargarConfiguracion() {
   Sesion& sesion = ventana_.sesion();
+  cargandoConfiguracion_ = true;
+  const auto fin = qScopeGuard([this] { cargandoConfiguracion_ = false; });
   try {
     bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
     LlenarImpresoras(ListarImpresoras ? ListarImpresoras() : QStringList());

@@ -79,6 +79,8 @@ class PantallaConfiguracion : public QWidget {
   void spdbtneliminarRegistroMetodoPagoConfClick();
   void spdbtnSeleccionarImagenRemisionClick();
   void spdbtnGuardarConfiguracionDentroClick();
+  // The custom period's start date is offered only for "Personalizado".
+  void cmbPeriodoSincronizacionChange();
 
   // What the combos show now.
   const TAlmacen& AlmacenSeleccionado() const { return almacenSeleccionado_; }
@@ -159,6 +161,7 @@ class PantallaConfiguracion : public QWidget {
   TCaja cajaSeleccionada_;
   QByteArray logo_;  // as stored; replaced by "Buscar Imagen"
   QList<QPair<CampoFaltante, QWidget*>> marcas_;
+  bool cargandoConfiguracion_ = false;  // CargarConfiguracion is filling the screen
 };
 
 }  // namespace zarvo::ui

@@ -342,6 +342,20 @@ void BackofficeFalso::AgregarFila(const QString& archivo, const QHash<QString, Q
   tablas_.insert(archivo, nueva);
 }
 
+void BackofficeFalso::CambiarCeldaFixture(const QString& archivo, const QString& clave,
+                                          const QString& valorClave, const QString& columna,
+                                          const QString& valor) {
+  TablaDe(archivo);
+  std::lock_guard bloqueo(mutex_);
+  auto nueva = std::make_shared<Tabla>(*tablas_.value(archivo));
+  const qsizetype k = nueva->columnas.indexOf(clave), c = nueva->columnas.indexOf(columna);
+  if (k < 0 || c < 0) throw std::runtime_error("no such column in " + archivo.toStdString());
+  for (QStringList& fila : nueva->filas)
+    if (fila.value(k) == valorClave) fila[c] = valor;
+  tablasAnteriores_.push_back(tablas_.value(archivo));
+  tablas_.insert(archivo, nueva);
+}
+
 int BackofficeFalso::NuevoId() {
   std::lock_guard bloqueo(mutex_);
   return ++ultimoId_;

@@ -122,6 +122,14 @@ class BackofficeFalso {
   // the check of returned lines; the lines of detalles_pedido.txt are known.
   void Vendido(int idDetallePedido, double cantidad);
 
+  // The shop changed under a running test: a row added to a fixture table,
+  // or a cell of the rows whose `clave` cell is `valorClave`.
+  void AgregarFilaFixture(const QString& archivo, const QHash<QString, QString>& celdas) {
+    AgregarFila(archivo, celdas);
+  }
+  void CambiarCeldaFixture(const QString& archivo, const QString& clave, const QString& valorClave,
+                           const QString& columna, const QString& valor);
+
   // The rows of a fixture file as the shop holds them, cell by column name
   // ("@" columns included; a cell left out reads as the two characters \N).
   QList<QHash<QString, QString>> FilasFixture(const QString& archivo);

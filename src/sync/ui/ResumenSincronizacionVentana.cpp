@@ -1,0 +1,331 @@
+#include "sync/ui/ResumenSincronizacionVentana.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <atomic>
+#include <memory>
+
+#include "core/Excepciones.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/Trabajos.h"
+#include "core/modules/Conectividad.h"
+#include "core/modules/LNEmpresas.h"
+#include "core/modules/LNPermisosAcceso.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
+#include "core/ui/CorridaEnvioVentas.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/PanelesLogin.h"
+#include "core/ui/UnidadEstilos.h"
+#include "core/ui/Ventana.h"
+#include "sync/CorridaSincronizacion.h"
+#include "sync/ResumenSincronizacion.h"
+#include "sync/ui/SincronizacionManual.h"
+
+namespace zarvo::ui {
+
+namespace {
+
+const QString kSinInternet = QStringLiteral("El sistema no cuenta con conexión a internet en este momento");
+const QString kSinServiciosWeb =
+    QStringLiteral("No fue posible conectase con los servicios web en este moemnto.");
+
+template <class T>
+T* Nombrado(T* control, const char* nombre) {
+  control->setObjectName(QLatin1String(nombre));
+  return control;
+}
+
+// What the comparison worker hands back.
+struct Comparacion {
+  enum class Fin { Hecha, SinConexion, SesionSinConexion } fin = Fin::Hecha;
+  sync::ResumenSincronizacion resumen;
+};
+
+QList<int> Empresas(bd::Conexion& conexion, const TCaja& caja, const QString& usuario) {
+  QList<int> ids;
+  for (const TEmpresa& e : ObtenerIdEmpresasPorCajasUsuario(conexion, caja, usuario)) ids << e.IdEmpresa;
+  return ids;
+}
+
+}  // namespace
+
+PanelResumenSincronizacion::PanelResumenSincronizacion(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("recFondoDiferenciasCatalogos"));
+  EstiloRectanguloBlanco(this);
+  setFixedWidth(560);
+  hide();
+  auto* titulo = Nombrado(new QLabel(QStringLiteral("Resumen de sincronización"), this), "lblTituloResumen");
+  strgrdCatalogosDiferencias = Nombrado(new QTableWidget(0, 3, this), "strgrdCatalogosDiferencias");
+  strgrdCatalogosDiferencias->setHorizontalHeaderLabels(
+      {QStringLiteral("Catálogo"), QStringLiteral("Registros Local"), QStringLiteral("Registros Web")});
+  strgrdCatalogosDiferencias->setColumnWidth(0, 200);
+  strgrdCatalogosDiferencias->setColumnWidth(1, 150);
+  strgrdCatalogosDiferencias->setColumnWidth(2, 150);
+  strgrdCatalogosDiferencias->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  strgrdCatalogosDiferencias->verticalHeader()->hide();
+  Label162 = Nombrado(new QLabel(QStringLiteral("Fecha/Hora última sincronización:"), this), "Label162");
+  Label163 = Nombrado(new QLabel(QStringLiteral("No se encontraron diferencias entre los catálogos de la "
+                                                "terminal y los del servidor."),
+                                 this),
+                      "Label163");
+  Label163->setWordWrap(true);
+  edtFocusPrincipalModalResumenSincronizacion =
+      Nombrado(new QLineEdit(this), "edtFocusPrincipalModalResumenSincronizacion");
+  edtFocusPrincipalModalResumenSincronizacion->setFixedSize(1, 1);
+  spdbtnSincronizarDiferencias =
+      BotonEnRectangulo("recSincronizarDiferencias", "spdbtnSincronizarDiferencias",
+                        QStringLiteral("Sincronizar &Diferencias"), this, &recSincronizarDiferencias);
+  QFrame* completa = nullptr;
+  btnrecSincCompletaDifLocalvsWeb =
+      BotonEnRectangulo("recSincCompletaDifLocalvsWeb", "btnrecSincCompletaDifLocalvsWeb",
+                        QStringLiteral("&Sincronización Completa"), this, &completa);
+  QFrame* aceptar = nullptr;
+  btnrecCancelaSincCompletaDif =
+      BotonEnRectangulo("recCancelaSincCompletaDif", "btnrecCancelaSincCompletaDif",
+                        QStringLiteral("&Aceptar"), this, &aceptar);
+  auto* botones = new QHBoxLayout;
+  botones->addWidget(recSincronizarDiferencias);
+  botones->addWidget(completa);
+  botones->addWidget(aceptar);
+  auto* capa = new QVBoxLayout(this);
+  capa->addWidget(titulo);
+  capa->addWidget(strgrdCatalogosDiferencias);
+  capa->addWidget(Label162);
+  capa->addWidget(Label163);
+  capa->addWidget(edtFocusPrincipalModalResumenSincronizacion);
+  capa->addLayout(botones);
+  // The keyboard twins of the two closing buttons, and the trap edit.
+  (new CadenaFoco(this))
+      ->Boton(btnrecSincCompletaDifLocalvsWeb, completa)
+      .Boton(btnrecCancelaSincCompletaDif, aceptar);
+}
+
+ResumenSincronizacionVentana::ResumenSincronizacionVentana(Ventana& ventana, SincronizacionManual& manual,
+                                                           QObject* padre)
+    : QObject(padre ? padre : &manual),
+      ventana_(ventana),
+      manual_(manual),
+      panel_(new PanelResumenSincronizacion(ventana.CapaFlotante())) {
+  connect(panel_->spdbtnSincronizarDiferencias, &QPushButton::clicked, this,
+          &ResumenSincronizacionVentana::spdbtnSincronizarDiferenciasClick);
+  connect(panel_->btnrecSincCompletaDifLocalvsWeb, &QPushButton::clicked, this,
+          &ResumenSincronizacionVentana::btnrecSincCompletaDifLocalvsWebClick);
+  connect(panel_->btnrecCancelaSincCompletaDif, &QPushButton::clicked, this,
+          &ResumenSincronizacionVentana::btnrecCancelaSincCompletaDifClick);
+  PantallaMenu entrada;
+  entrada.Preparar = [this] {
+    ValidarRegistrosLocalVSWeb(2);
+    return ResultadoEntrada::SinCambio;
+  };
+  ventana_.Menu().RegistrarEntrada(EntradaMenu::ResumenSincronizacion, std::move(entrada));
+  manual_.AlTerminar = [this] { ValidarRegistrosLocalVSWeb(1); };
+}
+
+void ResumenSincronizacionVentana::Mostrar(bool visible) {
+  if (visible) {
+    ventana_.MostrarModal(panel_);
+    ventana_.HabilitarPaginas(false);
+    panel_->edtFocusPrincipalModalResumenSincronizacion->setFocus();
+  } else {
+    ventana_.OcultarModal(panel_);
+    ventana_.HabilitarPaginas(true);
+  }
+}
+
+void ResumenSincronizacionVentana::ValidarRegistrosLocalVSWeb(int valor) {
+  Sesion& sesion = ventana_.sesion();
+  PanelProgreso& progreso = ventana_.Progreso();
+  progreso.ActivarIndicador(true);
+  ventana_.MostrarModal(&progreso);
+  const AlmacenLocal* almacen = &ventana_.almacen();
+  const sync::ParametrosDescarga parametros = SolicitudEnvioDe(sesion).parametros;
+  const bool sinConexion = sesion.InicioSesionSinConexion;
+  const TCaja caja = sesion.CajaActual;
+  const QString usuario = ventana_.UsuarioLogin();
+  const auto terminar = [this] {
+    PanelProgreso& progreso = ventana_.Progreso();
+    progreso.ActivarIndicador(false);
+    ventana_.OcultarModal(&progreso);
+  };
+  ventana_.trabajos().Iniciar(
+      this,
+      [almacen, parametros, sinConexion, caja, usuario, valor] {
+        Comparacion c;
+        if (!CheckInternet()) {
+          c.fin = Comparacion::Fin::SinConexion;
+        } else if (sinConexion) {
+          c.fin = Comparacion::Fin::SesionSinConexion;
+        } else {
+          bd::Conexion conexion = almacen->AbrirConexionTrabajo();
+          c.resumen = sync::ValidarRegistrosLocalVSWeb(conexion, parametros,
+                                                       Empresas(conexion, caja, usuario), valor);
+        }
+        return c;
+      },
+      [this, terminar, valor](const Comparacion& c) {
+        terminar();
+        if (c.fin != Comparacion::Fin::Hecha) {
+          ventana_.avisos().Mostrar(c.fin == Comparacion::Fin::SinConexion ? kSinInternet
+                                                                           : sync::kVolverIniciarSesion);
+          emit Terminada();
+          return;
+        }
+        QTableWidget* grid = panel_->strgrdCatalogosDiferencias;
+        grid->setRowCount(0);
+        for (const sync::FilaResumen& f : c.resumen.filas) {
+          const int fila = grid->rowCount();
+          grid->insertRow(fila);
+          grid->setItem(fila, 0, new QTableWidgetItem(f.Catalogo));
+          grid->setItem(fila, 1, new QTableWidgetItem(QString::number(f.RegistrosLocal)));
+          grid->setItem(fila, 2, new QTableWidgetItem(QString::number(f.RegistrosWeb)));
+        }
+        const bool igual = c.resumen.sinDiferencias;
+        if (valor == 1 && igual) {
+          panel_->Label163->hide();
+          panel_->recSincronizarDiferencias->show();
+          emit Terminada();
+          return;
+        }
+        if (c.resumen.ultimaSincronizacion)
+          panel_->Label162->setText(QStringLiteral("Fecha/Hora última sincronización: ") +
+                                    *c.resumen.ultimaSincronizacion);
+        panel_->Label163->setVisible(valor != 1 && igual);
+        panel_->recSincronizarDiferencias->setVisible(!(valor != 1 && igual));
+        Mostrar(true);
+        emit Terminada();
+      },
+      [this, terminar](const std::exception_ptr& error) {
+        terminar();
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          const sync::TextosError textos = sync::TextoErrorResumen(e);
+          EscribirLogExcepciones(textos.registrado);
+          ventana_.avisos().Mostrar(textos.mostrado);
+        }
+        emit Terminada();
+      },
+      QThread::TimeCriticalPriority);
+}
+
+void ResumenSincronizacionVentana::btnrecCancelaSincCompletaDifClick() {
+  EscribirLogOperaciones(QStringLiteral("Se cerró modal resumén de sincronización"));
+  Mostrar(false);
+}
+
+void ResumenSincronizacionVentana::btnrecSincCompletaDifLocalvsWebClick() {
+  if (ventana_.sesion().InicioSesionSinConexion) {
+    ventana_.avisos().Mostrar(sync::kVolverIniciarSesion);
+    return;
+  }
+  EscribirLogOperaciones(
+      QStringLiteral("Se abrió modal sincronización completa desde modal resumén de sincronización"));
+  Mostrar(false);
+  manual_.spdbtnSincronizarConfigClick();
+}
+
+void ResumenSincronizacionVentana::spdbtnSincronizarDiferenciasClick() {
+  Sesion& sesion = ventana_.sesion();
+  auto corrida = std::make_shared<sync::CorridaSincronizacion>(sesion, ventana_.PantallaSinc());
+  if (!corrida->Tomada()) {
+    ventana_.avisos().Mostrar(sync::kSincronizacionEnCurso);
+    return;
+  }
+  // The rows of the last comparison, not fresh counts: what the user saw.
+  QList<sync::FilaResumen> filas;
+  const QTableWidget* grid = panel_->strgrdCatalogosDiferencias;
+  for (int i = 0; i < grid->rowCount(); ++i)
+    filas.append(
+        {grid->item(i, 0)->text(), grid->item(i, 1)->text().toInt(), grid->item(i, 2)->text().toInt()});
+  Ventana* ventana = &ventana_;
+  PanelResumenSincronizacion* panelResumen = panel_;
+  const AlmacenLocal* almacen = &ventana_.almacen();
+  sync::PantallaSincronizacion* pantalla = &ventana_.PantallaSinc();
+  const sync::ParametrosDescarga parametros = SolicitudEnvioDe(sesion).parametros;
+
+  sync::DefinicionCorrida definicion;
+  definicion.Comprobaciones.InicioSesionSinConexion = sesion.InicioSesionSinConexion;
+  definicion.Comprobaciones.HayConexion = [] { return CheckInternet(); };
+  definicion.Comprobaciones.ServiciosWebDisponibles = [parametros] {
+    return sync::VerificarConexionServiciosWeb(parametros);
+  };
+  definicion.Comprobaciones.SincronizandoFuera = [ventana] {
+    return ventana->VerificarSeEstaSincronizando();
+  };
+  auto iniciada = std::make_shared<std::atomic<bool>>(false);
+  definicion.AlIniciar = [ventana, panelResumen, iniciada] {
+    ventana->Sincronizar([ventana, panelResumen] {
+      ventana->OcultarModal(panelResumen);
+      PanelDescarga& panel = ventana->PanelSincronizacion();
+      panel.PrepararDescarga();
+      panel.Layout160->show();
+      panel.lblContadorActualizacion->hide();
+      ventana->MostrarModal(&panel);
+    });
+    *iniciada = true;
+  };
+  definicion.Pasos.push_back({{}, [almacen, pantalla, parametros, filas] {
+                                bd::Conexion conexion = almacen->AbrirConexionTrabajo();
+                                sync::ContextoDescarga contexto(conexion, parametros, *pantalla);
+                                sync::SincronizarCatalogosConDiferencias(contexto, filas);
+                                return true;
+                              }});
+  ventana_.trabajos().Iniciar(
+      this,
+      [corrida, definicion] {
+        EscribirLogOperaciones(QStringLiteral("Inicia Proceso Sincronización Manual"));
+        return corrida->Ejecutar(definicion);
+      },
+      [this, iniciada](const sync::ResultadoCorrida& r) {
+        if (*iniciada) {
+          PanelDescarga& panel = ventana_.PanelSincronizacion();
+          panel.Restaurar();
+          ventana_.OcultarModal(&panel);
+        }
+        switch (r.Fin) {
+          case sync::FinCorrida::Terminada:
+          case sync::FinCorrida::ConErrores:
+            Mostrar(false);
+            ventana_.avisos().Mostrar(r.Mensaje);
+            EscribirLogOperaciones(QStringLiteral("Termina Proceso Sicronización Manual"));
+            ValidarRegistrosLocalVSWeb(1);
+            return;
+          case sync::FinCorrida::Fallo:
+            try {
+              std::rethrow_exception(r.Error);
+            } catch (const std::exception& e) {
+              EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error Sinc. Rápida: ")));
+              ventana_.avisos().Mostrar(TextoExcepcion(e, QStringLiteral(" Error : ")));
+            }
+            // The summary comes back as it was.
+            Mostrar(true);
+            EscribirLogOperaciones(QStringLiteral("Termina Proceso Sicronización Manual"));
+            break;
+          case sync::FinCorrida::SinConexion:
+            ventana_.avisos().Mostrar(kSinInternet);
+            break;
+          case sync::FinCorrida::SinServiciosWeb:
+            ventana_.avisos().Mostrar(kSinServiciosWeb);
+            break;
+          default:
+            if (!r.Mensaje.isEmpty()) ventana_.avisos().Mostrar(r.Mensaje);
+            break;
+        }
+        emit Terminada();
+      },
+      [this](const std::exception_ptr&) {
+        Mostrar(true);
+        emit Terminada();
+      },
+      QThread::TimeCriticalPriority);
+}
+
+}  // namespace zarvo::ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <exception>
+#include <functional>
+
+namespace zarvo::ui {
+
+class PantallaConfiguracion;
+class Ventana;
+
+// "&Sincronización Completa" of the settings screen: the modal question,
+// then one run on a worker (checks, period, uploads, sales download, cut
+// upload, catalogue changes) and the screen reloaded on the main thread.
+// Every value the worker needs is taken at "&Aceptar". Main thread.
+class SincronizacionManual : public QObject {
+  Q_OBJECT
+ public:
+  SincronizacionManual(Ventana& ventana, PantallaConfiguracion& configuracion, QObject* padre = nullptr);
+
+  // The clock of the sales-download period.
+  std::function<QDateTime()> Ahora = [] { return QDateTime::currentDateTime(); };
+  // After a run that reached its steps, once the screen is reloaded (the
+  // summary's comparison).
+  std::function<void()> AlTerminar;
+
+  void spdbtnSincronizarConfigClick();
+  void spdbtnIniciarSincronizacionRapidaClick();
+  void spdbtnCancelarSincronizacionRapidaClick();
+
+ signals:
+  // The worker's run has ended and the screen shows its outcome.
+  void Terminada();
+
+ private:
+  void Cerrar();
+  void MostrarFallo(const std::exception_ptr& error);
+
+  Ventana& ventana_;
+  PantallaConfiguracion& configuracion_;
+  bool abierto_ = false;
+};
+
+}  // namespace zarvo::ui
