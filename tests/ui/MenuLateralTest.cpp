@@ -186,7 +186,7 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
                           {ui::Pagina::Configuracion, [&] { return pasos << "preparar", resultado; },
                            [&] { pasos << "mostrada"; }});
   menu().RegistrarEntrada(EntradaMenu::Inicio, {ui::Pagina::Venta, {}, {}});
-  // One the program's page registers, and one no screen registers yet.
+  // Two entries the program's pages register.
   AgregarPermisoAcceso(v.Bd(), 70, {14, "Corte", "Corte de Caja", 1, 1, 4});
   AgregarPermisoAcceso(v.Bd(), 70, {15, "VentaAgil", "Venta Ágil", 1, 1, 5});
   menu().ObtenerGenerarBotonesMenu();
@@ -209,7 +209,7 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
       // The utilities screen registers itself; it writes no line.
       {"Utilerías", ResultadoEntrada::Mostrar,
        v.ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias")), "", false, nullptr},
-      // No screen has registered this yet: only the drawer closes.
+      // The quick sale refuses a register not set up for it: only the drawer closes.
       {"Venta Ágil", ResultadoEntrada::Mostrar, inicio, "", false, nullptr},
       // The cash-cut page registers itself.
       {"Corte de Caja", ResultadoEntrada::Mostrar, v.ventana->WidgetPagina(ui::Pagina::CorteCaja), "", false,
@@ -238,7 +238,8 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
     else
       EXPECT_TRUE(v.LogOperaciones().isEmpty()) << v.LogOperaciones().toStdString();
   }
-  EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+  EXPECT_EQ(v.avisos->mensajes.join(u'\n'),
+            QStringLiteral("La caja seleccionada no está configurada para venta ágil."));
 }
 
 TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
