@@ -981,7 +981,8 @@ void tbitemMainPos::spdbtnCerrarModoGerenteClick() {
   EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla ventas"));
   SalirModoGerente();
   ventana_.Gerente().CerrarModoGerente();
-  AplicarPermisos();
+  // A stored sale on screen stays locked: the cashier's rights open nothing on it.
+  if (!ventana_.sesion().VentaHistorialCargada) AplicarPermisos();
 }
 
 void tbitemMainPos::SalirModoGerente() {
@@ -1031,6 +1032,8 @@ bool tbitemMainPos::MoverSeleccion(int paso) {
 }
 
 void tbitemMainPos::edtDescGlobalExit() {
+  // A stored sale keeps the amounts it was sold with.
+  if (ventana_.sesion().VentaHistorialCargada) return;
   const QString anterior = FormatearNumero(venta().PorcDescuentoGlobalVenta(), QStringLiteral("###0.00"));
   if (edtDescGlobal->text().isEmpty()) edtDescGlobal->setText(kCero);
   if (!PuedeAplicarDescuentoGlobal()) {
