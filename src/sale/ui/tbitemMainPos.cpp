@@ -1414,11 +1414,25 @@ void tbitemMainPos::spdbtnPromocionesClick() {
 int tbitemMainPos::IdVentaConsultada() const { return estado_->idVentaConsultada; }
 
 bool tbitemMainPos::MostrarVentaConsultada(int idVenta) {
+  if (!estado_->pedido->Estacionar()) return false;
+  PrepararPantallaNuevaVenta();
+  bool mostrada = false;
+  try {
+    mostrada = CargarVentaConsultada(idVenta);
+  } catch (...) {
+    // Nothing of a sale half-loaded (currency, remarks, taxes, lines) stays
+    // for the next one.
+    PrepararParaVender();
+    throw;
+  }
+  if (!mostrada) PrepararParaVender();
+  return mostrada;
+}
+
+bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
   Estado& e = *estado_;
   Sesion& sesion = ventana_.sesion();
   bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
-  if (!e.pedido->Estacionar()) return false;
-  PrepararPantallaNuevaVenta();
   bd::Sentencia pedido = conexion.Preparar(
       "SELECT p.Serie, p.FolioVenta, p.PorcDescuentoGlobal, p.IDCliente, p.IdEmpresa, p.ClaveMoneda, "
       "p.ValorTipoCambio, p.ObservacionesPedido, "
