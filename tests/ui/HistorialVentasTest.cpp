@@ -522,6 +522,69 @@ TEST_F(ConsultaVentasVentana, UnaVentaMostradaTraeSusImpuestosSuMonedaYSusObserv
   EXPECT_TRUE(p->layTipoCambioVenta->isEnabled());
 }
 
+// A shown sale whose reading fails partway leaves none of it behind: the
+// error shows, and the screen is a new sale's, with no stored currency,
+// rate lock, remarks, tax lines or lines of the failed one.
+TEST_F(ConsultaVentasVentana, UnaVentaQueFallaAlMostrarseNoDejaNadaParaLaSiguiente) {
+  Sesion& s = v.ventana->sesion();
+  s.IdMonedaEmpresa = 1;
+  ventas.Moneda(2, QStringLiteral("USD"), QStringLiteral("Dólar"), QStringLiteral("Dólares"));
+  VentaGuardada g;
+  g.IdAlmacen = 3;
+  g.FechaTermino = QDateTime(QDate::currentDate(), QTime(11, 0));
+  g.ClaveMoneda = QStringLiteral("USD");
+  g.ValorTipoCambio = 17.5;
+  g.Observaciones = QStringLiteral("Entregar en bodega");
+  g.Lineas = {
+      LineaGuardada{.IdProducto = 1, .Cantidad = 3, .PrecioUnitario = 10, .SubTotal = 30, .Total = 34.8}};
+  g.Impuestos = {{QStringLiteral("IVA 16% $"), 4.8}};
+  ui::tbitemMainPos* p = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
+  auto* memo = v.Control<QPlainTextEdit>("memObservacionesVentaEncabezado");
+
+  // The store fails at the tax breakdown (currency already set) and at the
+  // customer (lines, remarks and breakdown already set).
+  // A view in the table's place lacks every column read.
+  const struct {
+    const char* tabla;
+    const char* falla;
+    const char* quitar;
+  } casos[] = {
+      {"IdsImpuestosDetalles", "CREATE TEMP VIEW IdsImpuestosDetalles AS SELECT 1 AS Otra",
+       "DROP VIEW temp.IdsImpuestosDetalles"},
+      {"IdsClientes", "CREATE TEMP VIEW IdsClientes AS SELECT 1 AS Otra", "DROP VIEW temp.IdsClientes"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.tabla);
+    g.Folio = QString::fromLatin1(caso.tabla);
+    g.NumeroOrden = QStringLiteral("A-") + g.Folio;
+    const int id = ventas.Guardar(g);
+    Clic(c->spdbtnConsultarHistorialVentas);
+    Clic(c->btnConsultarHistorialVentasPantalla);
+    QAbstractItemModel* m = c->strgrdVentasHistorialPantalla->model();
+    for (int fila = 0; fila < m->rowCount(); ++fila)
+      if (m->data(m->index(fila, 7)).toInt() == id) c->strgrdVentasHistorialPantalla->selectRow(fila);
+    ASSERT_GE(c->strgrdVentasHistorialPantalla->currentIndex().row(), 0);
+    v.Bd().Ejecutar(caso.falla);
+    v.avisos->mensajes.clear();
+    Clic(c->btnAceptarSelHistorialVentasPantalla);
+    v.Bd().Ejecutar(caso.quitar);
+
+    EXPECT_TRUE(v.avisos->mensajes.filter(QStringLiteral("Error al obtener la venta seleccionada")).size() ==
+                1)
+        << v.avisos->mensajes.join(u'\n').toStdString();
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(p->IdVentaConsultada(), 0);
+    EXPECT_FALSE(s.VentaHistorialCargada);
+    EXPECT_EQ(p->strgrdDatosVenta->model()->rowCount(), 0);
+    EXPECT_NE(p->venta().ClaveMonedaVenta().toStdString(), "USD");
+    EXPECT_DOUBLE_EQ(p->venta().TipoCambioVenta(), 1);
+    EXPECT_TRUE(p->layTipoCambioVenta->isEnabled());
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    EXPECT_TRUE(p->layImpuestosVenta->findChildren<QLabel*>().isEmpty());
+    EXPECT_TRUE(p->edtCodigoEscaner->isEnabled());
+    EXPECT_EQ(Estatus(id), QStringLiteral("PAGADO"));
+  }
+}
+
 // Taking up a held sale leads back to selling: without an open shift the
 // cash modal opens as "Abrir Caja" once the lookup is gone; with one it
 // stays closed.

@@ -11,12 +11,17 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "VentaPrueba.h"
 #include "core/store/BaseDatos.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
 #include "payment/ui/trectCatalogoDinamico.h"
+#include "sale/Venta.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ControladorPago.h"
+#include "support/TiendaPermisos.h"
 
 namespace zarvo {
 namespace {
@@ -39,6 +44,22 @@ class VentaMostradaVentana : public pruebas::VentaPrueba {
     c->btnAceptarSelHistorialVentasPantalla->click();
     ASSERT_GT(p->IdVentaConsultada(), 0) << avisos->mensajes.join(u'\n').toStdString();
   }
+  // The ticket on screen paid in cash through the payment panel.
+  void Pagar() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ui::trectCatalogoDinamico& panel = p->Pago().Panel();
+    ASSERT_TRUE(panel.isVisible());
+    panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    QSignalSpy cobrado(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+    panel.spdbtnPagoAutomatico->click();
+    ASSERT_TRUE(cobrado.count() > 0 || cobrado.wait(60000));
+  }
+  void ElegirEnMenu(const QString& texto) {
+    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(encontrados.size(), 1) << texto.toStdString();
+    arbol->setCurrentItem(encontrados.first());
+  }
 };
 
 TEST_F(VentaMostradaVentana, TheTaxLinesShownAreThoseTheSaleWasSoldWith) {
@@ -47,13 +68,7 @@ TEST_F(VentaMostradaVentana, TheTaxLinesShownAreThoseTheSaleWasSoldWith) {
   ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
   const QStringList vendida = Impuestos();
   ASSERT_EQ(vendida.size(), 4) << vendida.join(u'|').toStdString();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-  ui::trectCatalogoDinamico& panel = p->Pago().Panel();
-  ASSERT_TRUE(panel.isVisible());
-  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
-  QSignalSpy cobrado(&p->Pago(), &ui::ControladorPago::CobroTerminado);
-  panel.spdbtnPagoAutomatico->click();
-  ASSERT_TRUE(cobrado.count() > 0 || cobrado.wait(60000));
+  Pagar();
   ASSERT_TRUE(Impuestos().isEmpty());
 
   for (const bool guardado : {true, false}) {
@@ -65,6 +80,50 @@ TEST_F(VentaMostradaVentana, TheTaxLinesShownAreThoseTheSaleWasSoldWith) {
     Mostrar();
     EXPECT_EQ(Impuestos(), vendida);
   }
+}
+
+// Manager mode opened and closed over a shown sale leaves it as locked as it
+// was: the cashier's own rights reopen neither the discount nor the manual
+// price, and a discount pushed through anyway prices nothing again.
+TEST_F(VentaMostradaVentana, ClosingManagerModeLeavesTheShownSaleLocked) {
+  const int usuario = sesion.CajaActual.IdUsuarioVendedor;
+  const QString descuento = QStringLiteral("Aplicar Descuento Global");
+  pruebas::AgregarPermisoOperacion(Bd(), usuario, descuento, descuento, 1);
+  pruebas::AgregarPermisoOperacion(Bd(), usuario, QStringLiteral("Cambiar Precio Producto"), {}, 1);
+  ElegirEnMenu(QStringLiteral("Inicio"));  // reads the rights again
+  ASSERT_TRUE(p->edtDescGlobal->isEnabled());
+  ASSERT_TRUE(p->edtPrecioManual->isEnabled());
+  Escanear(QStringLiteral("2*7501055300075"));
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  Pagar();
+  Mostrar();
+  const DetalleVenta mostrada = p->venta().Detalle();
+  const double total = p->venta().Totales().Total;
+  const bool precioManual = p->edtPrecioManual->isEnabled();
+  ASSERT_FALSE(p->edtDescGlobal->isEnabled());
+
+  p->spdbtnModoGerente->click();
+  ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
+  if (modal->ConUsuarios())
+    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
+  QTest::keyClick(modal->edtClave, Qt::Key_Return);
+  ASSERT_TRUE(sesion.ModoGerenteActivo);
+  p->spdbtnCerrarModoGerente->click();
+  EXPECT_FALSE(sesion.ModoGerenteActivo);
+  EXPECT_TRUE(sesion.VentaHistorialCargada);
+  EXPECT_FALSE(p->edtDescGlobal->isEnabled());
+  EXPECT_EQ(p->edtPrecioManual->isEnabled(), precioManual);
+  EXPECT_FALSE(p->cbListaPrecios->isEnabled());
+
+  // Enabled by mistake: the stored lines keep their amounts.
+  p->edtDescGlobal->setEnabled(true);
+  p->edtDescGlobal->setText(QStringLiteral("10"));
+  p->edtDescGlobalExit();
+  EXPECT_DOUBLE_EQ(p->venta().Totales().Total, total);
+  ASSERT_EQ(p->venta().Detalle().size(), mostrada.size());
+  EXPECT_DOUBLE_EQ(p->venta().Detalle()[0].PrecioUnitario, mostrada[0].PrecioUnitario);
+  EXPECT_DOUBLE_EQ(p->venta().Detalle()[0].Importe, mostrada[0].Importe);
 }
 
 }  // namespace

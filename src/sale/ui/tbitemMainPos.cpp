@@ -981,7 +981,8 @@ void tbitemMainPos::spdbtnCerrarModoGerenteClick() {
   EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla ventas"));
   SalirModoGerente();
   ventana_.Gerente().CerrarModoGerente();
-  AplicarPermisos();
+  // A stored sale on screen stays locked: the cashier's rights open nothing on it.
+  if (!ventana_.sesion().VentaHistorialCargada) AplicarPermisos();
 }
 
 void tbitemMainPos::SalirModoGerente() {
@@ -1031,6 +1032,8 @@ bool tbitemMainPos::MoverSeleccion(int paso) {
 }
 
 void tbitemMainPos::edtDescGlobalExit() {
+  // A stored sale keeps the amounts it was sold with.
+  if (ventana_.sesion().VentaHistorialCargada) return;
   const QString anterior = FormatearNumero(venta().PorcDescuentoGlobalVenta(), QStringLiteral("###0.00"));
   if (edtDescGlobal->text().isEmpty()) edtDescGlobal->setText(kCero);
   if (!PuedeAplicarDescuentoGlobal()) {
@@ -1411,11 +1414,25 @@ void tbitemMainPos::spdbtnPromocionesClick() {
 int tbitemMainPos::IdVentaConsultada() const { return estado_->idVentaConsultada; }
 
 bool tbitemMainPos::MostrarVentaConsultada(int idVenta) {
+  if (!estado_->pedido->Estacionar()) return false;
+  PrepararPantallaNuevaVenta();
+  bool mostrada = false;
+  try {
+    mostrada = CargarVentaConsultada(idVenta);
+  } catch (...) {
+    // Nothing of a sale half-loaded (currency, remarks, taxes, lines) stays
+    // for the next one.
+    PrepararParaVender();
+    throw;
+  }
+  if (!mostrada) PrepararParaVender();
+  return mostrada;
+}
+
+bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
   Estado& e = *estado_;
   Sesion& sesion = ventana_.sesion();
   bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
-  if (!e.pedido->Estacionar()) return false;
-  PrepararPantallaNuevaVenta();
   bd::Sentencia pedido = conexion.Preparar(
       "SELECT p.Serie, p.FolioVenta, p.PorcDescuentoGlobal, p.IDCliente, p.IdEmpresa, p.ClaveMoneda, "
       "p.ValorTipoCambio, p.ObservacionesPedido, "

@@ -63,8 +63,9 @@ class tbitemMainPos : public QWidget {
   void AplicarPermisos();
   void EnfocarEntrada();
   // A stored sale that is not open, shown read-only (a ticket in progress
-  // is parked first); false when nothing changed. Its id stays for the
-  // reprint until a new sale starts.
+  // is parked first); false when it was not shown. Its id stays for the
+  // reprint until a new sale starts. When it is not shown, or its reading
+  // fails (thrown on), the screen is left ready for a new sale.
   bool MostrarVentaConsultada(int idVenta);
   int IdVentaConsultada() const;
   // An open order taken up again (the ticket on screen is parked first):
@@ -176,6 +177,7 @@ class tbitemMainPos : public QWidget {
   void IniciarTrabajo(const ResultadoInicioSesion& inicio);
   void LimpiarAlCerrarSesion();
   void ClienteElegido(const TCliente& cliente);
+  bool CargarVentaConsultada(int idVenta);
   // Manager mode on this page: opened, cancelled, left from the menu.
   void AceptarModoGerente();
   void CancelarModoGerente();
