@@ -349,6 +349,8 @@ APedido LeerPedidos(bd::Conexion& conexion, const QByteArray& condicion, int idE
       } catch (const std::exception& e) {
         EscribirLogExcepciones(QStringLiteral("Error al obtener la venta :%1 LNPedidos.%2: %3")
                                    .arg(s.Texto("NumeroOrden"), rutina, QString::fromUtf8(e.what())));
+        // The sale is skipped, not sent: the run must not end as successful.
+        if (error) *error = true;
       }
     }
   } catch (const std::exception& e) {

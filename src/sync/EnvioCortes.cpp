@@ -46,6 +46,7 @@ CajaUsuario LeerCajaUsuario(bd::Conexion& conexion, const QString& usuario) {
 struct Corte {
   int Id = 0;
   int IdCorteServidor = 0;
+  bool EnCurso = false;  // its header was sent and no answer came
   int IdCaja = 0;
   QDateTime FechaCorte, FechaHoraAlta;
   double PagoPendienteCredito = 0, EfectivoEntregado = 0, EfectivoFinal = 0;
@@ -53,6 +54,7 @@ struct Corte {
 
 // A sale of the cut with unsent payment rows.
 struct VentaCorte {
+  int IdCorte = 0;  // the local cut
   int IdPedido = 0;
   QString NumeroOrden;
   double Pagos = 0;  // the unsent rows' TotalPago
@@ -60,12 +62,23 @@ struct VentaCorte {
   int IdPedidoWeb = 0;
   int IdEstatus = 0;
   bool Cortada = false;
+  // What the back office accepted in earlier runs: form keys (FormaClave)
+  // and the cut detail.
+  QStringList FormasEnviadas;
+  bool DetalleEnviado = false;
 };
+
+// A form of payment of a sale in a cut: local currency by form, foreign cash
+// by currency.
+QString FormaClave(int idForma, bool extranjera) {
+  return (extranjera ? QStringLiteral("E") : QString()) + QString::number(idForma);
+}
 
 QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT c.IdPedido, c.NumeroOrdenPedido, c.TotalPago, p.ID AS Local, p.IDPedido AS IdWeb, p.IdEstatus, "
-      "p.CorteCajaRealizado FROM IdsCortePagosCompras c LEFT JOIN IdsPedidos p ON p.ID = c.IdPedido "
+      "p.CorteCajaRealizado, c.FormasEnviadas, c.DetalleEnviado FROM IdsCortePagosCompras c LEFT JOIN "
+      "IdsPedidos p ON p.ID = c.IdPedido "
       "WHERE c.IdEncabezadoCorte = :PId AND c.Enviado = 0 ORDER BY c.IdsCortePagos");
   s.Enlazar("PId", idCorte);
   QList<VentaCorte> ventas;
@@ -77,6 +90,7 @@ QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
     if (!v) {
       ventas.append(VentaCorte{});
       v = &ventas.last();
+      v->IdCorte = idCorte;
       v->IdPedido = id;
       v->NumeroOrden = s.Texto("NumeroOrdenPedido");
       v->Encontrada = !s.EsNulo("Local");
@@ -84,6 +98,10 @@ QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
       v->IdEstatus = s.Entero("IdEstatus");
       v->Cortada = s.Entero("CorteCajaRealizado") != 0;
     }
+    // Every row of the order carries the same marks; any row's will do.
+    for (const QString& clave : s.Texto("FormasEnviadas").split(u',', Qt::SkipEmptyParts))
+      if (!v->FormasEnviadas.contains(clave)) v->FormasEnviadas << clave;
+    v->DetalleEnviado = v->DetalleEnviado || s.Entero("DetalleEnviado") != 0;
     v->Pagos += s.Real("TotalPago");
   }
   return ventas;
@@ -94,7 +112,7 @@ class EnvioCorte {
   EnvioCorte(ContextoEnvio& c, const CajaUsuario& caja, ResultadoEnvio& r) : c_(c), caja_(caja), r_(r) {}
 
   void Enviar(Corte corte) {
-    const QList<VentaCorte> ventas = VentasSinEnviar(c_.conexion, corte.Id);
+    QList<VentaCorte> ventas = VentasSinEnviar(c_.conexion, corte.Id);
     if (ventas.isEmpty()) return;
     // Sent only whole: a sale the back office does not hold yet, or not
     // flagged as cut, makes the cut wait for a later run.
@@ -110,10 +128,13 @@ class EnvioCorte {
     TTurno turno = ObtenerTurnoPorIdCorteCaja(c_.conexion, corte.Id);
     if (corte.IdCorteServidor <= 0 && turno.IdTurno > 0 && turno.IdCorteCajaServidor > 0)
       GuardarIdCorte(corte, turno.IdCorteCajaServidor);
+    // The back office has no read of its cuts: a header whose answer was
+    // lost cannot be confirmed, and sending it again would make a second cut.
+    if (corte.IdCorteServidor <= 0 && corte.EnCurso) return NoConfirmado(corte);
     if (corte.IdCorteServidor <= 0 && !Encabezado(corte, ventas, idCaja)) return;
     Turno(turno, corte.IdCorteServidor);
     bool todas = true;
-    for (const VentaCorte& v : ventas) {
+    for (VentaCorte& v : ventas) {
       if (v.IdEstatus == kIdEstatusCancelado) continue;
       if (!Formas(corte.IdCorteServidor, v, idCaja) || !Detalle(corte.IdCorteServidor, v)) {
         todas = false;
@@ -144,10 +165,39 @@ class EnvioCorte {
   }
 
   void GuardarIdCorte(Corte& corte, int id) {
-    bd::Sentencia s =
-        c_.conexion.Preparar("UPDATE IdsCortesEncabezado SET IdCorteServidor = :PIdServidor WHERE ID = :PID");
-    s.Enlazar("PIdServidor", id).Enlazar("PID", corte.Id).Ejecutar();
+    bd::Sentencia s = c_.conexion.Preparar(
+        "UPDATE IdsCortesEncabezado SET IdCorteServidor = :PIdServidor, EnvioEnCurso = :PEnCurso WHERE ID = "
+        ":PID");
+    s.Enlazar("PIdServidor", id).Enlazar("PEnCurso", 0).Enlazar("PID", corte.Id).Ejecutar();
     corte.IdCorteServidor = id;
+  }
+
+  // Committed before the header call, so a lost answer is known next run.
+  void MarcarEnCurso(const Corte& corte, bool enCurso) {
+    bd::Sentencia s =
+        c_.conexion.Preparar("UPDATE IdsCortesEncabezado SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
+    s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PID", corte.Id).Ejecutar();
+  }
+
+  void NoConfirmado(const Corte& corte) {
+    EscribirLogExcepciones(
+        QStringLiteral("No se pudo confirmar con el back office el encabezado del corte de caja %1: su "
+                       "respuesta no llegó; queda pendiente sin enviar nada más")
+            .arg(corte.Id));
+    r_.SinResolver.append(QStringLiteral("corte de caja %1").arg(corte.Id));
+    r_.Correcto = false;
+  }
+
+  // Each accepted form and detail is kept at once: a later run skips it.
+  void GuardarEnviado(const VentaCorte& v) {
+    bd::Sentencia s = c_.conexion.Preparar(
+        "UPDATE IdsCortePagosCompras SET FormasEnviadas = :PFormas, DetalleEnviado = :PDetalle WHERE "
+        "IdEncabezadoCorte = :PCorte AND IdPedido = :PPedido");
+    s.Enlazar("PFormas", v.FormasEnviadas.join(u','))
+        .Enlazar("PDetalle", v.DetalleEnviado ? 1 : 0)
+        .Enlazar("PCorte", v.IdCorte)
+        .Enlazar("PPedido", v.IdPedido)
+        .Ejecutar();
   }
 
   bool Encabezado(Corte& corte, const QList<VentaCorte>& ventas, int idCaja) {
@@ -179,9 +229,11 @@ class EnvioCorte {
     d.FechaHoraAlta = corte.FechaHoraAlta;
     d.EfectivoEntregado = float(corte.EfectivoEntregado);
     d.Efectivofinal = float(corte.EfectivoFinal);
+    MarcarEnCurso(corte, true);
     const auto r = Comercial().AgregarCorteCajaRetornaId2(Credenciales(), Dispositivo(), d);
     if (!r) throw std::runtime_error("respuesta vacía");
     if (r->idRespuesta != 0) {
+      MarcarEnCurso(corte, false);
       Mensaje(r->mensajeRespuesta + QStringLiteral(" (ENVÍA DATOS CORTE ENCABEZADO)"));
       r_.Correcto = false;
       return false;
@@ -219,7 +271,7 @@ class EnvioCorte {
 
   // The sale's amounts by form of payment, local currency first, then cash
   // in each foreign currency. False when a call was refused or failed.
-  bool Formas(int idCorte, const VentaCorte& v, int idCaja) {
+  bool Formas(int idCorte, VentaCorte& v, int idCaja) {
     bd::Sentencia formas = c_.conexion.Preparar(
         "SELECT IdFormaPago, FormaPago FROM idsFormasPagoPorCaja WHERE IdCaja = :PIdCaja ORDER BY rowid");
     formas.Enlazar("PIdCaja", idCaja);
@@ -227,7 +279,16 @@ class EnvioCorte {
     while (formas.Siguiente()) lista.append({formas.Entero("IdFormaPago"), formas.Texto("FormaPago")});
     bool correcto = true;
     for (const bool extranjera : {false, true})
-      for (const auto& [idForma, forma] : lista) correcto &= Forma(idCorte, v, idForma, forma, extranjera);
+      for (const auto& [idForma, forma] : lista) {
+        const QString clave = FormaClave(idForma, extranjera);
+        if (v.FormasEnviadas.contains(clave)) continue;
+        if (!Forma(idCorte, v, idForma, forma, extranjera)) {
+          correcto = false;
+          continue;
+        }
+        v.FormasEnviadas << clave;
+        GuardarEnviado(v);
+      }
     return correcto;
   }
 
@@ -271,11 +332,16 @@ class EnvioCorte {
     return false;
   }
 
-  bool Detalle(int idCorte, const VentaCorte& v) {
+  bool Detalle(int idCorte, VentaCorte& v) {
+    if (v.DetalleEnviado) return true;
     try {
       const auto r = Comercial().AgregarDetalleCorteCaja(Credenciales(), Dispositivo(), idCorte,
                                                          v.IdPedidoWeb, v.IdEstatus);
-      if (r && r->idRespuesta == 0) return true;
+      if (r && r->idRespuesta == 0) {
+        v.DetalleEnviado = true;
+        GuardarEnviado(v);
+        return true;
+      }
       Mensaje(r ? r->mensajeRespuesta : QStringLiteral("Respuesta vacía"));
     } catch (const ErrorSoap& e) {
       if (EsDeTransporte(e)) throw;
@@ -316,7 +382,8 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
     QList<Corte> cortes;
     {
       bd::Sentencia s = c.conexion.Preparar(
-          "SELECT ID, IdCorteServidor, IdCaja, FechaCorteRealizadoFormato, FechaHoraAplicaCorte, "
+          "SELECT ID, IdCorteServidor, EnvioEnCurso, IdCaja, FechaCorteRealizadoFormato, "
+          "FechaHoraAplicaCorte, "
           "PagoPendienteCredito, EfectivoEntregado, EfectivoFinal FROM IdsCortesEncabezado WHERE "
           "COALESCE(IdEmpresa, 0) IN (0, :PIdEmpresa) ORDER BY ID");
       s.Enlazar("PIdEmpresa", c.solicitud.IdEmpresa);
@@ -324,6 +391,7 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
         Corte corte;
         corte.Id = s.Entero("ID");
         corte.IdCorteServidor = s.Entero("IdCorteServidor");
+        corte.EnCurso = s.Entero("EnvioEnCurso") != 0;
         corte.IdCaja = s.Entero("IdCaja");
         corte.FechaCorte = StrToDateTimeSqlLite(s.Texto("FechaCorteRealizadoFormato"));
         corte.FechaHoraAlta = StrToDateTimeSqlLite(s.Texto("FechaHoraAplicaCorte"));

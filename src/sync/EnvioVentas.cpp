@@ -1,5 +1,6 @@
 #include "sync/EnvioVentas.h"
 
+#include <QSet>
 #include <cmath>
 #include <stdexcept>
 
@@ -129,6 +130,7 @@ struct Pago {
   QString ClaveMoneda;
   double ValorTipoCambio = 0;
   bool Enviado = false;
+  bool EnCurso = false;  // its call's answer never came
   // What the back office counts as paid by it.
   double Neto() const { return Importe * (ValorTipoCambio == 0 ? 1 : ValorTipoCambio) - Cambio; }
 };
@@ -136,7 +138,7 @@ struct Pago {
 QList<Pago> LeerPagos(bd::Conexion& conexion, const QString& numeroOrden) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT IdMovtoVenta, TipoPago, ImporteMovimiento, CambioVenta, ReferenciaFormaPago, ClaveMoneda, "
-      "ValorTipoCambio, EnviadoWeb FROM IdsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND "
+      "ValorTipoCambio, EnviadoWeb, EnvioEnCurso FROM IdsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND "
       "Referencia = :PReferencia COLLATE NOCASE ORDER BY IdMovtoVenta");
   s.Enlazar("POrden", numeroOrden).Enlazar("PReferencia", QStringLiteral("PAGO"));
   QList<Pago> pagos;
@@ -150,6 +152,7 @@ QList<Pago> LeerPagos(bd::Conexion& conexion, const QString& numeroOrden) {
     p.ClaveMoneda = s.Texto("ClaveMoneda");
     p.ValorTipoCambio = s.Real("ValorTipoCambio");
     p.Enviado = s.Entero("EnviadoWeb") != 0;
+    p.EnCurso = s.Entero("EnvioEnCurso") != 0;
     pagos.append(p);
   }
   return pagos;
@@ -165,12 +168,35 @@ int IdFormaPago(bd::Conexion& conexion, const QString& tipoPago) {
 
 void MarcarPagoEnviado(bd::Conexion& conexion, int idMovto, int idPagoWeb) {
   bd::Sentencia s = conexion.Preparar(
-      "UPDATE IdsMovtosVentas SET EnviadoWeb = 1, IdPagoWeb = :PIdPagoWeb, FechaHoraEnvioWeb = :PFecha "
-      "WHERE IdMovtoVenta = :PIdMovto");
+      "UPDATE IdsMovtosVentas SET EnviadoWeb = 1, IdPagoWeb = :PIdPagoWeb, FechaHoraEnvioWeb = :PFecha, "
+      "EnvioEnCurso = 0 WHERE IdMovtoVenta = :PIdMovto");
   s.Enlazar("PIdPagoWeb", idPagoWeb)
       .Enlazar("PFecha", DateTimeToTexto(QDateTime::currentDateTime()))
       .Enlazar("PIdMovto", idMovto);
   s.Ejecutar();
+}
+
+// A payment or line row whose call is out: committed before the call, so a
+// lost answer is checked against the back office for that row only.
+void MarcarPagoEnCurso(bd::Conexion& conexion, int idMovto, bool enCurso) {
+  bd::Sentencia s =
+      conexion.Preparar("UPDATE IdsMovtosVentas SET EnvioEnCurso = :PEnCurso WHERE IdMovtoVenta = :PIdMovto");
+  s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PIdMovto", idMovto).Ejecutar();
+}
+
+void MarcarLineaEnCurso(bd::Conexion& conexion, int idDetalleLocal, bool enCurso) {
+  bd::Sentencia s =
+      conexion.Preparar("UPDATE IdsPedidosDetalle SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
+  s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PID", idDetalleLocal).Ejecutar();
+}
+
+QSet<int> LineasEnCurso(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ID FROM IdsPedidosDetalle WHERE IDPEd = :PIdPedido AND EnvioEnCurso = :PEnCurso");
+  s.Enlazar("PIdPedido", idPedido).Enlazar("PEnCurso", 1);
+  QSet<int> ids;
+  while (s.Siguiente()) ids.insert(s.Entero("ID"));
+  return ids;
 }
 
 void MarcarEnCurso(bd::Conexion& conexion, int idPedido, bool enCurso) {
@@ -243,7 +269,9 @@ class EnvioVenta {
     }
     if (conciliar && !Conciliar()) return;
     Pagos();
-    if (descuento_) Descuento();
+    // Sent on every pass while the sale is unfinished: it sets a
+    // percentage, so a repeat is harmless and a lost one is made good.
+    Descuento();
     Lineas();
     if (!enCursoDejado_ && enCursoPuesto_) MarcarEnCurso(c_.conexion, v_.IdPedido, false);
     if (!correcta_) return Pendiente();
@@ -295,22 +323,29 @@ class EnvioVenta {
     // The back office held it already (an answer lost earlier): what it
     // has of the sale is read back before anything more is sent.
     if (r->mensajeRespuesta.contains(kVentaDuplicada)) conciliar = true;
-    descuento_ = true;
     return true;
   }
 
+  // A discount not applied leaves the sale unfinished.
   void Descuento() {
-    try {
-      backoffice::GetwsPedidosSoap(c_.solicitud.parametros.urlServiciosWeb,
-                                   c_.solicitud.parametros.transporte)
-          .ActualizarPorcDescuento(Credenciales(), kPosDesconectado, v_.IdPedidoWeb,
-                                   Decimal::DesdeDouble(v_.PorcDescuentoGlobal));
-    } catch (const ErrorSoap& e) {
-      if (EsDeTransporte(e)) throw;
+    const auto fallo = [this](const QString& mensaje) {
       EscribirLogExcepciones(
           QStringLiteral("Ocurrió un error al enviar el descuento global de la venta: %1: %2")
-              .arg(v_.NumeroOrden, e.Mensaje()));
+              .arg(v_.NumeroOrden, mensaje));
+      correcta_ = false;
+    };
+    std::optional<respuesta> r;
+    try {
+      r = backoffice::GetwsPedidosSoap(c_.solicitud.parametros.urlServiciosWeb,
+                                       c_.solicitud.parametros.transporte)
+              .ActualizarPorcDescuento(Credenciales(), kPosDesconectado, v_.IdPedidoWeb,
+                                       Decimal::DesdeDouble(v_.PorcDescuentoGlobal));
+    } catch (const ErrorSoap& e) {
+      if (EsDeTransporte(e)) throw;
+      return fallo(e.Mensaje());
     }
+    if (!r) return fallo(QStringLiteral("Respuesta vacía"));
+    if (r->idRespuesta != 0) fallo(r->mensajeRespuesta);
   }
 
   // Reads the sale back and flags what the back office already holds.
@@ -325,9 +360,11 @@ class EnvioVenta {
       if (l.Respuesta == 0 && l.Pedido.IdPedido == v_.IdPedidoWeb) leida = &l;
     if (!leida) return SinResolver(QStringLiteral("el back office no devolvió la venta"));
 
-    // Lines: each web line not claimed by a local one is matched to an
-    // unsent local line of the same product, quantity and remarks.
+    // Lines: each web line not claimed by a local one is matched to a local
+    // line in flight of the same product, quantity and remarks; the others
+    // were never sent.
     const APedidoDetalle lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
+    const QSet<int> lineasEnCurso = LineasEnCurso(c_.conexion, v_.IdPedido);
     QList<backoffice::clDetallePedidoComercial> libres;
     for (const auto& w : leida->lstDetalles) {
       bool reclamada = false;
@@ -336,7 +373,11 @@ class EnvioVenta {
       if (!reclamada) libres.append(w);
     }
     for (const auto& l : lineas) {
-      if (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0) continue;
+      if (!lineasEnCurso.contains(l.IdDetalleLocal)) continue;
+      if (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0) {
+        MarcarLineaEnCurso(c_.conexion, l.IdDetalleLocal, false);
+        continue;
+      }
       for (qsizetype i = 0; i < libres.size(); ++i) {
         const auto& w = libres[i];
         if (w.IdProducto == l.IdProducto && std::abs(w.Cantidad.ToDouble() - l.Cantidad) < 1e-9 &&
@@ -348,17 +389,18 @@ class EnvioVenta {
           break;
         }
       }
+      MarcarLineaEnCurso(c_.conexion, l.IdDetalleLocal, false);
     }
 
     // Payments: the amount the back office counts as paid tells how many of
-    // the unsent ones, in the order sent, it already holds.
+    // those in flight, in the order sent, it already holds.
     const QList<Pago> pagos = LeerPagos(c_.conexion, v_.NumeroOrden);
     double pagado = 0;
     QList<Pago> pendientes;
     for (const Pago& p : pagos)
       if (p.Enviado)
         pagado += p.Neto();
-      else
+      else if (p.EnCurso)
         pendientes.append(p);
     const double enWeb = leida->Pedido.ImportePagado.ToDouble();
     qsizetype aplicados = -1;
@@ -371,7 +413,11 @@ class EnvioVenta {
     }
     if (aplicados < 0)
       return SinResolver(QStringLiteral("el importe pagado en el back office no corresponde"));
-    for (qsizetype k = 0; k < aplicados; ++k) MarcarPagoEnviado(c_.conexion, pendientes[k].IdMovtoVenta, 0);
+    for (qsizetype k = 0; k < pendientes.size(); ++k)
+      if (k < aplicados)
+        MarcarPagoEnviado(c_.conexion, pendientes[k].IdMovtoVenta, 0);
+      else
+        MarcarPagoEnCurso(c_.conexion, pendientes[k].IdMovtoVenta, false);
     MarcarEnCurso(c_.conexion, v_.IdPedido, false);
     return true;
   }
@@ -414,9 +460,11 @@ class EnvioVenta {
       d.ValorTipoCambio = Decimal::DesdeDouble(p.ValorTipoCambio);
       d.ClaveMoneda = p.ClaveMoneda;
       EnCurso();
+      MarcarPagoEnCurso(c_.conexion, p.IdMovtoVenta, true);
       const auto r = Llamada(
           [&] { return Comercial().AgregarPagoPorPedidoRetId(Credenciales(), p_.dispositivoPago, d); },
-          [&](const QString& m) { return p_.logPago(v_, v_.IdPedidoWeb, m); });
+          [&](const QString& m) { return p_.logPago(v_, v_.IdPedidoWeb, m); },
+          [&] { MarcarPagoEnCurso(c_.conexion, p.IdMovtoVenta, false); });
       if (r) MarcarPagoEnviado(c_.conexion, p.IdMovtoVenta, *r);
     }
   }
@@ -443,21 +491,26 @@ class EnvioVenta {
       d.ClaveUnidadBase = l.ClaveUnidadBase;
       d.ValorTipoCambioPrecioPrecioProducto = Decimal::DesdeDouble(l.ValorTipoCambioPrecio);
       EnCurso();
+      MarcarLineaEnCurso(c_.conexion, l.IdDetalleLocal, true);
       const auto r = Llamada(
           [&] {
             return Comercial().AgregarDetallePedidoConDescuento(Credenciales(), p_.dispositivoLinea, d);
           },
-          [&](const QString& m) { return p_.logLinea(v_, l, m); });
-      if (r && !MarcarDetalleComoEnviado(c_.conexion, *r, l.IdDetalleLocal, v_.NumeroOrden, p_.rutina))
+          [&](const QString& m) { return p_.logLinea(v_, l, m); },
+          [&] { MarcarLineaEnCurso(c_.conexion, l.IdDetalleLocal, false); });
+      if (!r) continue;
+      if (!MarcarDetalleComoEnviado(c_.conexion, *r, l.IdDetalleLocal, v_.NumeroOrden, p_.rutina))
         throw std::runtime_error("no se pudo marcar el detalle como enviado");
+      MarcarLineaEnCurso(c_.conexion, l.IdDetalleLocal, false);
     }
   }
 
   // One line or payment call: the back office's new id when accepted. A
-  // refusal is logged; an answer whose id is not usable leaves the sale
-  // flagged in flight, since the call may have been applied.
-  template <class Llamar, class Log>
-  std::optional<int> Llamada(Llamar llamar, Log log) {
+  // refusal is logged and clears the row's in-flight mark (sinAplicar); an
+  // answer whose id is not usable leaves it, since the call may have been
+  // applied.
+  template <class Llamar, class Log, class SinAplicar>
+  std::optional<int> Llamada(Llamar llamar, Log log, SinAplicar sinAplicar) {
     std::optional<respuesta> r;
     try {
       r = llamar();
@@ -471,6 +524,7 @@ class EnvioVenta {
     if (r && r->idRespuesta != 0) {
       EscribirLogExcepciones(log(r->mensajeRespuesta));
       correcta_ = false;
+      sinAplicar();
       return std::nullopt;
     }
     bool entero = false;
@@ -522,7 +576,6 @@ class EnvioVenta {
   bool correcta_ = true;
   bool enCursoPuesto_ = false;
   bool enCursoDejado_ = false;
-  bool descuento_ = false;  // the header went up in this call
 };
 
 ResultadoEnvio EnviarLista(ContextoEnvio& c, const Politica& politica, const APedido& ventas, bool errorLista,

@@ -41,7 +41,10 @@ bool PasosEnvioVentas::Paso(ResultadoEnvio (*enviar)(ContextoEnvio&)) {
   const ResultadoEnvio r = enviar(Contexto());
   for (const QString& orden : r.SinResolver)
     if (!sinResolver_.contains(orden)) sinResolver_ << orden;
-  return r.Correcto && !r.TransporteFallido;
+  rechazos_ = rechazos_ || !r.Correcto;
+  // A refused or unreadable sale waits for the next run; only a lost back
+  // office stops the later steps.
+  return !r.TransporteFallido;
 }
 
 std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
@@ -60,9 +63,12 @@ std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
   };
 }
 
-QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver) {
-  if (sinResolver.isEmpty() || resultado.Mensaje.isEmpty()) return resultado.Mensaje;
-  return resultado.Mensaje + QStringLiteral("\nVentas por confirmar con el servidor: ") +
+QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos) {
+  QString mensaje = resultado.Mensaje;
+  if (resultado.Fin == FinCorrida::Terminada && (conRechazos || !sinResolver.isEmpty()))
+    mensaje = kSincronizacionConErrores;
+  if (sinResolver.isEmpty() || mensaje.isEmpty()) return mensaje;
+  return mensaje + QStringLiteral("\nPor confirmar con el servidor: ") +
          sinResolver.join(QStringLiteral(", "));
 }
 

@@ -13,10 +13,11 @@
 namespace zarvo::sync {
 
 // The steps of a sales-send run over one upload context: the pending sales,
-// the never-sent sales, the sales download, the cut flags and the cut upload. The connection is
-// opened by the first step, on the run's worker. A step fails when a sender
-// was refused or lost the back office; a lost back office stops the run's
-// sending rather than waiting for a time-out per sale.
+// the never-sent sales, the sales download, the cut flags and the cut upload. The
+// connection is opened by the first step, on the run's worker. A step fails only
+// when a sender lost the back office: that stops the run's sending rather than
+// waiting for a time-out per sale. A refused sale waits and the later steps
+// still run; it only makes the run end with errors.
 class PasosEnvioVentas {
  public:
   PasosEnvioVentas(std::function<bd::Conexion()> abrirConexion, SolicitudEnvio solicitud,
@@ -30,6 +31,8 @@ class PasosEnvioVentas {
 
   // Orders whose state at the back office could not be told: they wait.
   const QStringList& SinResolver() const { return sinResolver_; }
+  // Some sale or cut was refused or could not be read in this run.
+  bool ConRechazos() const { return rechazos_; }
 
   // The run's own connection, opened on first use (on the worker).
   bd::Conexion& Conexion() { return Contexto().conexion; }
@@ -48,9 +51,11 @@ class PasosEnvioVentas {
   std::optional<bd::Conexion> conexion_;
   std::optional<ContextoEnvio> contexto_;
   QStringList sinResolver_;
+  bool rechazos_ = false;
 };
 
-// The run's closing message: unresolved orders are named after it.
-QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver);
+// The run's closing message: a run whose steps all ran ends with errors when
+// something was refused or left unresolved; unresolved orders are named.
+QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos);
 
 }  // namespace zarvo::sync

@@ -34,7 +34,8 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "PagosSinCancelar:REAL, PagosCancelados:REAL, TotalVentas:INT, TotalVentasCanceladas:INT, "
      "IdCajaRealizaCorte:INT, PagoPendienteCredito:REAL, FechaHoraAplicaCorte:TEXT, "
      "EfectivoEntregado:REAL, EfectivoFinal:REAL, IdTurno:INTEGER, IdEmpresa:INTEGER, "
-     "IdCaja:INTEGER, Depositos:REAL, Retiros:REAL, Faltante:REAL, Cambio:REAL, IdCorteServidor:INTEGER"},
+     "IdCaja:INTEGER, Depositos:REAL, Retiros:REAL, Faltante:REAL, Cambio:REAL, IdCorteServidor:INTEGER, "
+     "EnvioEnCurso:INTEGER"},
     {"Configuraciones",
      "ID:INTEGER pk ai, IdConfiguracion:INTEGER, Configuracion:TEXT, Valor:TEXT, "
      "IdEmpresa:INTEGER"},
@@ -88,7 +89,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "PorcDescuento:REAL, ObservacionesDetalle:TEXT, FechaHoraEnvioWeb:TEXT, "
      "EnviadoWeb:INTEGER, IdPaquete:INTEGER, IdProdCapa:INTEGER, IdProdCaracteristica:INTEGER, "
      "PrecioUnitarioOriginal:REAL, ClaveUnidad:TEXT, CantidadBase:REAL, ClaveUnidadBase:TEXT, "
-     "ValorTipoCambioPrecio:REAL, Baja:INTEGER"},
+     "ValorTipoCambioPrecio:REAL, Baja:INTEGER, EnvioEnCurso:INTEGER"},
     {"IdsPagos",
      "ID:INTEGER pk, Numero:INTEGER, Fecha:Date, IDCliente:INTEGER, Importe:REAL, "
      "Comentario:Text, Enviado:INTEGER, Tipo:Text"},
@@ -105,7 +106,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
     {"IdsCortePagosCompras",
      "IdsCortePagos:INTEGER pk ai, TotalPago:REAL notnull, IdPedido:INTEGER notnull, "
      "FechaCorte:TEXT notnull, Enviado:INTEGER notnull, NumeroOrdenPedido:TEXT, "
-     "IdEncabezadoCorte:INT"},
+     "IdEncabezadoCorte:INT, FormasEnviadas:TEXT, DetalleEnviado:INTEGER"},
     {"IdsDetalleCortePagoCompras",
      "IdDetalleCortePagoCompras:INTEGER pk ai, Detalle:TEXT, Importe:REAL, IdPago:INT notnull, "
      "ReciboTarjeta:INTEGER notnull, IdMetodoPago:INTEGER notnull, NumeroOrdenPedido:TEXT"},
@@ -130,7 +131,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "ReferenciaFormaPago:TEXT, CambioVenta:REAL, TipoPagoCreCon:Integer, "
      "ContienePagoVentaCredito:TEXT, IdPagoWeb:INTEGER, FechaHoraEnvioWeb:TEXT, "
      "EnviadoWeb:INTEGER, IdAlmacen:INTEGER, ValorTipoCambio:REAL, ClaveMoneda:TEXT, "
-     "MonedaExtranjera:TEXT"},
+     "MonedaExtranjera:TEXT, EnvioEnCurso:INTEGER"},
     {"idsCategoriaPrecios", "IdCategoriaPrecios:INTEGER pk, CategoriaPrecio:TEXT, PorcentajeDescuento:REAL"},
     {"idsEstatusClientes", "IdEstatusCliente:INTEGER pk, EstatusCliente:TEXT"},
     {"idsCategoriaClientes", "IdsCategoriaCliente:INTEGER pk, CategoriaCliente:TEXT"},

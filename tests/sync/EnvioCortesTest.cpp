@@ -150,7 +150,9 @@ TEST(EnvioCortes, CutWithoutShiftSendsItsHeaderOnceOverTwoRuns) {
   EXPECT_EQ(t.Valor("SELECT SUM(Enviado) FROM IdsCortePagosCompras"), QStringLiteral("3"));
 }
 
-TEST(EnvioCortes, LostCutHeaderAnswerIsRecoveredWithoutASecondCut) {
+// The back office has no read of its cuts: a header whose answer was lost
+// cannot be confirmed, so the cut waits, named, and nothing more is sent.
+TEST(EnvioCortes, LostCutHeaderAnswerIsNeverFollowedByASecondCut) {
   TiendaEnvio t;
   CorteFixture f(t);
   f.EnviarVentas();
@@ -159,13 +161,63 @@ TEST(EnvioCortes, LostCutHeaderAnswerIsRecoveredWithoutASecondCut) {
   perdida.llamada = 1;
   t.backoffice.Programar(C, perdida);
   EXPECT_TRUE(f.Subir().TransporteFallido);
+  EXPECT_EQ(t.Valor("SELECT EnvioEnCurso FROM IdsCortesEncabezado WHERE ID = 1"), QStringLiteral("1"));
+  t.backoffice.Limpiar();
 
-  EXPECT_TRUE(f.Subir().Correcto);
+  for (int corrida = 0; corrida < 2; ++corrida) {
+    const sync::ResultadoEnvio r = f.Subir();
+    EXPECT_FALSE(r.Correcto);
+    EXPECT_FALSE(r.TransporteFallido);
+    EXPECT_EQ(r.SinResolver, QStringList{QStringLiteral("corte de caja 1")});
+  }
 
+  EXPECT_EQ(t.Operaciones(), QStringList());
   EXPECT_EQ(t.backoffice.CortesRecibidos().size(), 1);
-  EXPECT_EQ(t.backoffice.CortesRecibidos()[0].formas.size(), 3);
   EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
   EXPECT_TRUE(t.backoffice.Repetidas().isEmpty());
+  EXPECT_EQ(t.Valor("SELECT SUM(Enviado) FROM IdsCortePagosCompras"), QStringLiteral("0"));
+  EXPECT_TRUE(t.LogExcepciones().contains(
+      QStringLiteral("No se pudo confirmar con el back office el encabezado del corte de caja 1")));
+}
+
+// A refused form or detail: the next run sends only what was not accepted.
+TEST(EnvioCortes, AcceptedFormsAndDetailsAreNotSentAgain) {
+  const struct {
+    const char* caso;
+    QString operacion;
+    int llamada;
+    QStringList segunda;  // the second run's calls
+  } casos[] = {
+      {"card form refused", F, 2, {F, DC}},
+      {"first detail refused", DC, 1, {DC}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    CorteFixture f(t);
+    f.EnviarVentas();
+    BackofficeFalso::Guion rechazo;
+    rechazo.modo = Guion::Modo::EstadoDistinto;
+    rechazo.estado = 3;
+    rechazo.mensaje = QStringLiteral("No permitido");
+    rechazo.llamada = caso.llamada;
+    t.backoffice.Programar(caso.operacion, rechazo);
+    EXPECT_FALSE(f.Subir().Correcto);
+    t.backoffice.Limpiar();
+
+    EXPECT_TRUE(f.Subir().Correcto);
+
+    EXPECT_EQ(t.Operaciones(), caso.segunda);
+    const auto cortes = t.backoffice.CortesRecibidos();
+    ASSERT_EQ(cortes.size(), 1);
+    EXPECT_EQ(cortes[0].formas.size(), 3);
+    EXPECT_EQ(cortes[0].detalles.size(), 2);
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+    EXPECT_EQ(
+        t.Valor("SELECT group_concat(Enviado, '') FROM (SELECT Enviado FROM IdsCortePagosCompras ORDER BY "
+                "IdsCortePagos)"),
+        QStringLiteral("11110"));
+  }
 }
 
 TEST(EnvioCortes, CutWaitsForItsSalesAndShowsARefusedHeader) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/Sesion.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
 #include "payment/LNPedidos.h"
+#include "sync/PasosEnvioVentas.h"
 #include "sync/TiendaEnvio.h"
 
 namespace zarvo::pruebas {
@@ -92,6 +94,18 @@ TEST(EnvioVentas, FixtureSaleUnderEachAnswer) {
        {"1", "1", "001", "11"},
        "No se pudo enviar el detalle de la venta con Folio = \"ORD-101\":No permitido"},
       {"header id not a number", H, SinId(), {H}, {"0", "1", "000", "00"}, "id no válido"},
+      {"global discount refused",
+       D,
+       Rechazo(),
+       {H, P, P, D, L, L},
+       {"1", "1", "101", "11"},
+       "Ocurrió un error al enviar el descuento global de la venta: ORD-101: No permitido"},
+      {"global discount failed",
+       D,
+       Modo(Guion::Modo::Falla),
+       {H, P, P, D, L, L},
+       {"1", "1", "101", "11"},
+       "Ocurrió un error al enviar el descuento global de la venta: ORD-101"},
       {"unknown form of payment",
        {},
        {},
@@ -208,6 +222,41 @@ TEST(EnvioVentas, LostAnswersAreRecoveredWithoutSendingTwice) {
   }
 }
 
+// Only the rows whose call was out are checked against the back office: a
+// payment never sent (its form unknown then) must not be taken for the one
+// whose answer was lost.
+TEST(EnvioVentas, LostAnswerIsMatchedOnlyAgainstTheRowsInFlight) {
+  TiendaEnvio t;
+  VentaGuardada v = VentaFixture();
+  v.Pagos[0].TipoPago = QStringLiteral("Cheque");
+  v.Pagos[0].Importe = 50;
+  v.Pagos[0].Cambio = 0;
+  const int id = t.ventas.Guardar(v);
+  t.backoffice.Programar(P, Modo(Guion::Modo::PierdeRespuesta, 1));
+  EXPECT_TRUE(t.Correr(kGenerada, id).TransporteFallido);
+  EXPECT_EQ(t.Valor("SELECT group_concat(COALESCE(EnvioEnCurso, 0), '') FROM (SELECT EnvioEnCurso FROM "
+                    "idsMovtosVentas WHERE IdVenta = " +
+                    QString::number(id) + " AND Referencia = 'PAGO' ORDER BY IdMovtoVenta)"),
+            QStringLiteral("01"));
+
+  t.backoffice.Programar(P, {});
+  t.conexion.Ejecutar("UPDATE idsMovtosVentas SET TipoPago = 'Efectivo' WHERE TipoPago = 'Cheque'");
+  const sync::ResultadoEnvio r = t.Correr(kPendientes);
+
+  EXPECT_TRUE(r.Correcto);
+  EXPECT_EQ(r.SinResolver, QStringList());
+  const auto recibidas = t.backoffice.VentasRecibidas();
+  ASSERT_EQ(recibidas.size(), 1);
+  EXPECT_EQ(recibidas[0].pagos.size(), 2);
+  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+  EXPECT_EQ(t.De(P).size(), 2);
+  EXPECT_EQ(t.De(P).value(1).Parametro("idFormaPago"), QStringLiteral("1"));
+  EXPECT_EQ(LeerBanderas(t, id).pagosEnviados, QStringLiteral("11"));
+  EXPECT_EQ(t.Valor("SELECT SUM(COALESCE(EnvioEnCurso, 0)) FROM idsMovtosVentas WHERE IdVenta = " +
+                    QString::number(id)),
+            QStringLiteral("0"));
+}
+
 // Without an answer to compare with, nothing is sent blind.
 TEST(EnvioVentas, SaleTheReadBackCannotTellStaysPending) {
   TiendaEnvio t;
@@ -275,6 +324,50 @@ TEST(EnvioVentas, BackOfficeStoppedMidRunLeavesTheRestForTheNextRun) {
   for (int id : ids) EXPECT_EQ(LeerBanderas(t, id).pagosEnviados, QStringLiteral("11"));
 }
 
+// A pending sale the back office always refuses must not keep the never-sent
+// sales from going up; only a lost back office stops the later steps.
+TEST(EnvioVentas, RunStepsGoOnPastARefusedSaleButNotPastALostBackOffice) {
+  const struct {
+    const char* caso;
+    Guion guion;  // for the pending sale's header
+    int cabeceras;
+    bool enviadaNueva;
+    sync::FinCorrida fin;
+    const char* mensaje;
+  } casos[] = {
+      {"accepted", {}, 2, true, sync::FinCorrida::Terminada, "Sincronización Terminada"},
+      {"pending refused", Rechazo(1), 2, true, sync::FinCorrida::Terminada,
+       "Sincronización terminada con errores"},
+      {"back office lost", Modo(Guion::Modo::PierdeRespuesta), 1, false, sync::FinCorrida::ConErrores,
+       "Sincronización terminada con errores"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int pendiente = t.ventas.Guardar(VentaFixture(QStringLiteral("1")));
+    t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1' WHERE ID = " + QByteArray::number(pendiente));
+    const int nueva = t.ventas.Guardar(VentaFixture(QStringLiteral("2")));
+    t.backoffice.Programar(H, caso.guion);
+
+    EstadoSincronizacion estado;
+    sync::PasosEnvioVentas pasos(
+        [&t] {
+          return bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+        },
+        t.Solicitud(), &t.pantalla);
+    sync::DefinicionCorrida definicion;
+    definicion.Pasos = pasos.Pasos(false);
+    sync::CorridaSincronizacion corrida(estado, t.pantalla);
+    const sync::ResultadoCorrida r = corrida.Ejecutar(definicion);
+
+    EXPECT_EQ(r.Fin, caso.fin);
+    EXPECT_EQ(sync::MensajeFinal(r, pasos.SinResolver(), pasos.ConRechazos()),
+              QString::fromUtf8(caso.mensaje));
+    EXPECT_EQ(t.De(H).size(), caso.cabeceras);
+    EXPECT_EQ(LeerBanderas(t, nueva).enviado, QLatin1String(caso.enviadaNueva ? "1" : "0"));
+  }
+}
+
 TEST(EnvioVentas, NothingToSendMakesNoCall) {
   TiendaEnvio t;
   sync::ResultadoEnvio r = t.Correr(kPendientes);
@@ -299,7 +392,8 @@ TEST(EnvioVentas, PendingSaleSendsOnlyWhatIsMissing) {
   const sync::ResultadoEnvio r = t.Correr(kPendientes);
 
   EXPECT_TRUE(r.Correcto);
-  EXPECT_EQ(t.Operaciones(), (QStringList{L, T}));
+  // The global discount goes again on every pass while the sale is unfinished.
+  EXPECT_EQ(t.Operaciones(), (QStringList{D, L, T}));
   EXPECT_EQ(t.De(L).value(0).Parametro("idProducto"), QStringLiteral("101"));
   EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("0"));
   EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).lineas.size(), 2);
@@ -323,7 +417,16 @@ TEST(EnvioVentas, CancelledPendingSaleIsSentAndCancelledNeverSentIsNot) {
   VentaGuardada nunca = VentaFixture(QStringLiteral("2"));
   nunca.Estatus = QStringLiteral("CANCELADO");
   t.ventas.Guardar(nunca);
-  t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1' WHERE ID = " + QByteArray::number(idPendiente));
+  // Flagged sent by an earlier version without keeping the back-office id:
+  // it went up once, so its cancellation goes too.
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1', Enviado = 1 WHERE ID = " +
+                      QByteArray::number(idPendiente));
+  // Cancelled before it ever went up, though flagged pending: never sent.
+  VentaGuardada nuncaPendiente = VentaFixture(QStringLiteral("3"));
+  nuncaPendiente.Estatus = QStringLiteral("CANCELADO");
+  const int idNuncaPendiente = t.ventas.Guardar(nuncaPendiente);
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1' WHERE ID = " +
+                      QByteArray::number(idNuncaPendiente));
 
   sync::ResultadoEnvio r = t.Correr(kPendientes);
   r.Sumar(t.Correr(kAPosDemanda));
@@ -348,7 +451,7 @@ TEST(EnvioVentas, FaultOnALineIsSentOnceLater) {
 
   t.backoffice.Limpiar();
   EXPECT_TRUE(t.Correr(kPendientes).Correcto);
-  EXPECT_EQ(t.Operaciones(), (QStringList{R, L}));
+  EXPECT_EQ(t.Operaciones(), (QStringList{R, D, L}));
   EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).lineas.size(), 2);
   EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
 }
@@ -372,7 +475,7 @@ TEST(EnvioVentas, CreditSalePaidLaterSendsItsPayment) {
   t.backoffice.Limpiar();
 
   EXPECT_TRUE(t.Correr(kPendientes).Correcto);
-  EXPECT_EQ(t.Operaciones(), QStringList{P});
+  EXPECT_EQ(t.Operaciones(), (QStringList{P, D}));
   EXPECT_EQ(t.De(P).value(0).Parametro("importe"), QStringLiteral("60"));
   EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("0"));
 }
@@ -397,7 +500,7 @@ TEST(EnvioVentas, WaitsToBeSentTable) {
   const struct {
     const char* caso;
     const char* estatus;
-    int enviado;
+    int enviado;  // -1: NULL
     const char* pendiente;
     int empresa;
     bool espera;        // for the company's checks
@@ -409,6 +512,8 @@ TEST(EnvioVentas, WaitsToBeSentTable) {
       {"paid and sent", "2", 1, "0", 1, false, ""},
       {"paid, sent, pending", "2", 1, "1", 1, true, "P"},
       {"cancelled, never sent", "3", 0, "0", 1, false, ""},
+      {"cancelled, never sent, pending", "3", 0, "1", 1, false, ""},
+      {"cancelled, never sent, no sent flag", "3", -1, "1", 1, false, ""},
       {"cancelled and pending", "3", 1, "1", 1, true, "P"},
       {"another company's", "2", 0, "0", 2, false, ""},
   };
@@ -418,7 +523,11 @@ TEST(EnvioVentas, WaitsToBeSentTable) {
     bd::Sentencia s = t.conexion.Preparar(
         "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa, FechaTermino, NumeroOrden) VALUES "
         "(:E, :N, :P, :I, '05/03/2024 09:30:15', 'ORD')");
-    s.Enlazar("E", QLatin1String(caso.estatus)).Enlazar("N", caso.enviado).Enlazar("I", caso.empresa);
+    s.Enlazar("E", QLatin1String(caso.estatus)).Enlazar("I", caso.empresa);
+    if (caso.enviado >= 0)
+      s.Enlazar("N", caso.enviado);
+    else
+      s.EnlazarNulo("N");
     if (caso.pendiente)
       s.Enlazar("P", QLatin1String(caso.pendiente));
     else
@@ -445,6 +554,12 @@ TEST(EnvioVentas, ListedSaleWithoutCompletionTimeIsLeftOutAndLogged) {
   EXPECT_EQ(lista[0].NumeroOrden, QStringLiteral("ORD-1"));
   EXPECT_TRUE(t.LogExcepciones().contains(
       QStringLiteral("Error al obtener la venta :ORD-2 LNPedidos.ObtenerPedidosNoSincronizados")));
+
+  // The skipped sale was not sent: the run does not end as successful.
+  const sync::ResultadoEnvio r = t.Correr(kAPosDemanda);
+  EXPECT_FALSE(r.Correcto);
+  EXPECT_EQ(r.Completas, 1);
+  EXPECT_EQ(t.De(H).size(), 1);
 }
 
 TEST(EnvioVentas, AutomaticSendingSettingTable) {

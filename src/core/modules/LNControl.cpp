@@ -9,7 +9,8 @@ namespace zarvo {
 void EnlazarEsperaEnvio(bd::Sentencia& sentencia) {
   sentencia.Enlazar("PEsperaAbierto", QStringLiteral("1"))
       .Enlazar("PEsperaPendiente", QStringLiteral("1"))
-      .Enlazar("PEsperaPagado", QStringLiteral("2"));
+      .Enlazar("PEsperaPagado", QStringLiteral("2"))
+      .Enlazar("PEsperaCancelado", QStringLiteral("3"));
 }
 
 bool ValidarVentasPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa) {

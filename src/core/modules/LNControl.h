@@ -9,10 +9,12 @@ class Sentencia;
 
 // What waits to be sent, the one condition over IdsPedidos that the senders
 // send and every check counts: not open, and pending or (never sent and
-// paid). A cancelled sale never sent is never sent, so it does not wait.
+// paid). A cancelled sale never sent is never sent, even when flagged
+// pending, so it does not wait.
 inline constexpr const char* kCondicionEsperaEnvio =
     "(IdEstatus <> :PEsperaAbierto AND (Pendiente = :PEsperaPendiente OR "
-    "(Enviado = 0 AND IdEstatus = :PEsperaPagado)))";
+    "(Enviado = 0 AND IdEstatus = :PEsperaPagado)) AND NOT (COALESCE(Enviado, 0) = 0 AND "
+    "IdEstatus = :PEsperaCancelado))";
 // Binds the condition's values in a statement that holds it.
 void EnlazarEsperaEnvio(bd::Sentencia& sentencia);
 

@@ -22,7 +22,7 @@ struct ColumnaAgregada {
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 78> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 83> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -101,6 +101,11 @@ constexpr std::array<ColumnaAgregada, 78> kColumnasAgregadas{{
     {"IdsEmpresa", "ModoCredito", "INTEGER", {}},
     {"IdsPedidos", "EnvioEnCurso", "INTEGER", {}},
     {"IdsCortesEncabezado", "IdCorteServidor", "INTEGER", {}},
+    {"IdsPedidosDetalle", "EnvioEnCurso", "INTEGER", {}},
+    {"idsMovtosVentas", "EnvioEnCurso", "INTEGER", {}},
+    {"IdsCortesEncabezado", "EnvioEnCurso", "INTEGER", {}},
+    {"IdsCortePagosCompras", "FormasEnviadas", "TEXT", {}},
+    {"IdsCortePagosCompras", "DetalleEnviado", "INTEGER", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

@@ -36,7 +36,8 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "PagosCancelados REAL, TotalVentas INT, TotalVentasCanceladas INT, "
      "IdCajaRealizaCorte INT, PagoPendienteCredito REAL, FechaHoraAplicaCorte TEXT, "
      "EfectivoEntregado REAL, EfectivoFinal REAL, IdTurno INTEGER, IdEmpresa INTEGER, "
-     "IdCaja INTEGER, Depositos REAL, Retiros REAL, Faltante REAL, Cambio REAL, IdCorteServidor INTEGER)",
+     "IdCaja INTEGER, Depositos REAL, Retiros REAL, Faltante REAL, Cambio REAL, IdCorteServidor INTEGER, "
+     "EnvioEnCurso INTEGER)",
      "ID"},  // 4
     {"Configuraciones",
      "CREATE TABLE IF NOT EXISTS Configuraciones (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -117,7 +118,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "ObservacionesDetalle TEXT, FechaHoraEnvioWeb TEXT, EnviadoWeb INTEGER, "
      "IdPaquete INTEGER, IdProdCapa INTEGER, IdProdCaracteristica INTEGER, "
      "PrecioUnitarioOriginal REAL, ClaveUnidad TEXT, CantidadBase REAL, ClaveUnidadBase TEXT, "
-     "ValorTipoCambioPrecio REAL, Baja INTEGER)",
+     "ValorTipoCambioPrecio REAL, Baja INTEGER, EnvioEnCurso INTEGER)",
      "ID"},  // 16
     {"IdsPagos",
      "CREATE TABLE IF NOT EXISTS IdsPagos (ID INTEGER PRIMARY KEY, Numero INTEGER, "
@@ -146,7 +147,8 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
     {"IdsCortePagosCompras",
      "CREATE TABLE IF NOT EXISTS IdsCortePagosCompras (IdsCortePagos INTEGER PRIMARY KEY AUTOINCREMENT, "
      "TotalPago REAL NOT NULL, IdPedido INTEGER NOT NULL, FechaCorte TEXT NOT NULL, "
-     "Enviado INTEGER NOT NULL, NumeroOrdenPedido TEXT, IdEncabezadoCorte INT)",
+     "Enviado INTEGER NOT NULL, NumeroOrdenPedido TEXT, IdEncabezadoCorte INT, FormasEnviadas TEXT, "
+     "DetalleEnviado INTEGER)",
      "IdsCortePagos"},  // 22
     {"IdsDetalleCortePagoCompras",
      "CREATE TABLE IF NOT EXISTS IdsDetalleCortePagoCompras (IdDetalleCortePagoCompras INTEGER PRIMARY KEY "
@@ -188,7 +190,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "Referencia TEXT, NumeroOrdenPedido TEXT, FechaMovto TEXT, ReferenciaFormaPago TEXT, "
      "CambioVenta REAL, TipoPagoCreCon Integer, ContienePagoVentaCredito TEXT, "
      "IdPagoWeb INTEGER, FechaHoraEnvioWeb TEXT, EnviadoWeb INTEGER, IdAlmacen INTEGER, "
-     "ValorTipoCambio REAL, ClaveMoneda TEXT, MonedaExtranjera TEXT)",
+     "ValorTipoCambio REAL, ClaveMoneda TEXT, MonedaExtranjera TEXT, EnvioEnCurso INTEGER)",
      "IdMovtoVenta"},  // 29
     {"idsCategoriaPrecios",
      "CREATE TABLE IF NOT EXISTS idsCategoriaPrecios (IdCategoriaPrecios INTEGER PRIMARY KEY, "

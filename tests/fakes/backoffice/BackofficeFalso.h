@@ -106,8 +106,9 @@ class BackofficeFalso {
   // What the shop received twice: a sale header of a series, folio and
   // register it holds (answered "(Venta Duplicada)" with the held id), a
   // line or payment equal to one it holds for the order, a cut header it
-  // holds. A header sent again because its answer was dropped here is not
-  // counted: the client never got the id.
+  // holds, a cut form or detail equal to one it holds for the cut. A sale
+  // header sent again because its answer was dropped here is not counted:
+  // the client never got the id; a cut header always is.
   QStringList Duplicados() const;
   // What the sales and cut operations found malformed: credentials in
   // another order, ids it does not hold, decimals or date-times not in

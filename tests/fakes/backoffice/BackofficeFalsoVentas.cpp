@@ -12,7 +12,7 @@ struct BackofficeFalso::Ventas {
   QStringList duplicados, anomalias;
   // Headers whose answer was dropped and not yet given: sending them again
   // is what a client must do.
-  QSet<int> ventasSinEntregar, cortesSinEntregar;
+  QSet<int> ventasSinEntregar;
   QSet<int> pedidosFixture;
 
   VentaRecibida* Venta(int id) {
@@ -229,21 +229,19 @@ void BackofficeFalso::DeclararOperacionesVentas() {
             {"IdAlmacen", "IdCaja", "CantidadVentas", "CantidadVentasCanceladas", "IdUsuarioRealizaCorte"}));
         if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
         const auto celdas = PorNombre(p);
-        const bool entregado = g.modo != Guion::Modo::PierdeRespuesta;
         std::lock_guard bloqueo(d->mutex);
+        // A repeated header makes a second cut in a real shop, even after a
+        // dropped answer: every one is flagged.
         for (const auto& c : d->cortes)
           if (Iguales(celdas, c.encabezado, aparte)) {
-            if (!d->cortesSinEntregar.contains(c.IdCorteCaja))
-              d->duplicados
-                  << QStringLiteral("AgregarCorteCajaRetornaId2: corte %1 repetido").arg(c.IdCorteCaja);
-            if (entregado) d->cortesSinEntregar.remove(c.IdCorteCaja);
+            d->duplicados
+                << QStringLiteral("AgregarCorteCajaRetornaId2: corte %1 repetido").arg(c.IdCorteCaja);
             return RespuestaGenerica(0, kExito, QString::number(c.IdCorteCaja));
           }
         CorteRecibido c;
         c.IdCorteCaja = NuevoId();
         c.encabezado = celdas;
         d->cortes << c;
-        if (!entregado) d->cortesSinEntregar.insert(c.IdCorteCaja);
         return RespuestaGenerica(0, kExito, QString::number(c.IdCorteCaja));
       });
   // A form or detail of a cut: kept under its cut; an unknown cut or order is noted.
@@ -260,7 +258,12 @@ void BackofficeFalso::DeclararOperacionesVentas() {
     if (!esForma && !d->Venta(p.Parametro("IdPedido").toInt()) &&
         !d->pedidosFixture.contains(p.Parametro("IdPedido").toInt()))
       d->anomalias << QStringLiteral("%1: pedido %2 desconocido").arg(p.operacion, p.Parametro("IdPedido"));
-    (esForma ? c->formas : c->detalles) << PorNombre(p);
+    const auto celdas = PorNombre(p);
+    auto& recibidas = esForma ? c->formas : c->detalles;
+    for (const auto& otra : recibidas)
+      if (Iguales(celdas, otra, aparte))
+        d->duplicados << QStringLiteral("%1: corte %2 repetido").arg(p.operacion, p.Parametro("IdCorteCaja"));
+    recibidas << celdas;
     return RespuestaGenerica(0, kExito, QString::number(id));
   };
   Operacion("wsComercial", "AgregarFormaPagoCorteCaja", [=](const PeticionRecibida& p, const Guion& g) {
