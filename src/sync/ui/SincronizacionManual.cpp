@@ -209,7 +209,7 @@ void SincronizacionManual::spdbtnIniciarSincronizacionRapidaClick() {
             valores.Restaurar(configuracion_);
             ventana_.Menu().ObtenerGenerarBotonesMenu();
             Cerrar();
-            ventana_.avisos().Mostrar(sync::MensajeFinal(r, pasos->SinResolver()));
+            ventana_.avisos().Mostrar(sync::MensajeFinal(r, pasos->SinResolver(), pasos->ConRechazos()));
             if (AlTerminar) AlTerminar();
             break;
           case sync::FinCorrida::SinConexion:
