@@ -353,3 +353,88 @@ TEST_F(VentaAgilVentana, TheCustomerChangesOnlyWithNoSaleOpenAndBringsItsCurrenc
 }
 
 }  // namespace
+
+namespace {
+
+class VentaAgilAbierta : public VentaAgilVentana {
+ protected:
+  void ElegirClienteNumero(const QString& numero) {
+    auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
+    ASSERT_NE(clientes, nullptr);
+    Alt('Z');
+    ASSERT_TRUE(clientes->isVisible()) << Mensajes();
+    clientes->edtNumeroCliente->setText(numero);
+    QTest::mouseClick(clientes->spdbtnConsultaClientesFiltro, Qt::LeftButton);
+    ASSERT_GE(clientes->strgrdClientes->rowCount(), 1);
+    clientes->strgrdClientes->selectRow(0);
+    QTest::mouseClick(clientes->spdbtnAceptarClienteLista, Qt::LeftButton);
+    ASSERT_FALSE(clientes->isVisible());
+  }
+  void Consultar(QDate inicio, QDate fin) {
+    a->deFechaInicialVentasAgil->setDate(inicio);
+    a->deFechaFinalVentasAgil->setDate(fin);
+    QTest::mouseClick(a->spdbtnConsultarModalVentasAgil, Qt::LeftButton);
+  }
+};
+
+TEST_F(VentaAgilAbierta, AHeldSaleOfAnotherCustomerComesBackWithItsStoredRateAndItsLinesTotals) {
+  ElegirVentaAgil();
+  // A dollar customer's sale, held; the screen goes back to the public.
+  ElegirClienteNumero(QStringLiteral("0004"));
+  Ingresar(QStringLiteral("2*PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  const QString totalDolares = a->lblTotalVentaAgil->text();
+  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  Alt('N');
+  ASSERT_EQ(a->Renglones().Cantidad(), 0);
+  ElegirClienteNumero(QStringLiteral("0001"));
+  ASSERT_EQ(a->lblClienteVentaAgil->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+  // The order keeps the rate it was rung up with; a stale header total is
+  // not what the screen shows.
+  Bd().Preparar("UPDATE IdsPedidos SET ValorTipoCambio = :PValor, ImporteTotal = :PTotal WHERE ID = :PId")
+      .Enlazar(":PValor", 18.25)
+      .Enlazar(":PTotal", 999.0)
+      .Enlazar(":PId", idPedido)
+      .Ejecutar();
+
+  Alt('V');
+  ASSERT_TRUE(a->recFondoVentasAgil->isVisible());
+  EXPECT_FALSE(a->layTeclasRapidasVentaAgil->isVisible());
+  // Dates the wrong way round list nothing.
+  Consultar(QDate(2026, 12, 15), QDate(2026, 12, 14));
+  EXPECT_TRUE(
+      avisos->mensajes.contains(QStringLiteral("La fecha inicial no puede ser mayour a la fecha final")));
+  EXPECT_EQ(a->strgrdVentasAbiertasAgil->rowCount(), 0);
+  Consultar(QDate(2026, 12, 13), QDate(2026, 12, 13));
+  EXPECT_EQ(a->strgrdVentasAbiertasAgil->rowCount(), 0);
+  EXPECT_TRUE(a->lblMensajeRegistrosVentasAgil->isVisible());
+  // Accepting with no row chosen keeps the modal.
+  QTest::mouseClick(a->spdbtnAceptarModalVentasAgil, Qt::LeftButton);
+  EXPECT_TRUE(avisos->mensajes.contains(QStringLiteral("Seleccione un registro del grid")));
+  EXPECT_TRUE(a->recFondoVentasAgil->isVisible());
+
+  Consultar(QDate(2026, 12, 14), QDate(2026, 12, 14));
+  ASSERT_EQ(a->strgrdVentasAbiertasAgil->rowCount(), 1) << Mensajes();
+  EXPECT_FALSE(a->lblMensajeRegistrosVentasAgil->isVisible());
+  EXPECT_EQ(a->strgrdVentasAbiertasAgil->item(0, 3)->text(), QStringLiteral("ABIERTO"));
+  EXPECT_EQ(a->strgrdVentasAbiertasAgil->item(0, 6)->text(), QStringLiteral("14/12/2026"));
+  EXPECT_EQ(a->strgrdVentasAbiertasAgil->item(0, 7)->text(), QString::number(idPedido));
+  a->strgrdVentasAbiertasAgil->selectRow(0);
+  QTest::mouseClick(a->spdbtnAceptarModalVentasAgil, Qt::LeftButton);
+  ASSERT_FALSE(a->recFondoVentasAgil->isVisible()) << Mensajes();
+  EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
+  EXPECT_TRUE(a->edtProductoVentaAgil->hasFocus());
+
+  EXPECT_EQ(a->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
+  ASSERT_TRUE(a->layTipoCambioClienteAgil->isVisible());
+  EXPECT_EQ(a->edtTIpoCambioClienteAgil->text(), QStringLiteral("18.25"));
+  EXPECT_FALSE(a->recModificarTipoCambioClienteAgil->isVisible());
+  ASSERT_EQ(a->Renglones().Cantidad(), 1);
+  EXPECT_EQ(a->lblCantidadTotalVentaAgil->text(), QStringLiteral("2.00"));
+  EXPECT_EQ(a->Venta().Pedido().IdPedido, idPedido);
+  EXPECT_NE(a->Venta().Pedido().ImporteTotal, 999);
+  EXPECT_TRUE(a->recPagarVentaAgil->isVisible());
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), totalDolares);
+}
+
+}  // namespace
