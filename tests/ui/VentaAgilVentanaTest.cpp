@@ -17,6 +17,7 @@
 #include "core/ui/ModoGerente.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
 #include "sale/ui/ObservacionesEncabezado.h"
+#include "sale/ui/RecCapasCaracteristicas.h"
 #include "sale/ui/RenglonesVentaAgil.h"
 #include "sale/ui/SeleccionClientes.h"
 #include "sale/ui/tbiVentaAgil.h"
@@ -435,6 +436,61 @@ TEST_F(VentaAgilAbierta, AHeldSaleOfAnotherCustomerComesBackWithItsStoredRateAnd
   EXPECT_NE(a->Venta().Pedido().ImporteTotal, 999);
   EXPECT_TRUE(a->recPagarVentaAgil->isVisible());
   EXPECT_EQ(a->lblTotalVentaAgil->text(), totalDolares);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VentaAgilVentana, ALayeredProductGoesThroughTheLayersModalAndTakesItsStock) {
+  // The soap sold by layers: one layer with 24.5 in stock.
+  Bd().Preparar("UPDATE IdsArticulos SET Existencia = :PControl WHERE CIDProducto = :PId")
+      .Enlazar("PControl", 8)
+      .Enlazar("PId", 103)
+      .Ejecutar();
+  auto stock = [this] {
+    bd::Sentencia s = Bd().Preparar(
+        "SELECT Existencia FROM IdsExistenciaCapas WHERE IdProductoCapa = :PId AND IdAlmacen = 1");
+    s.Enlazar("PId", 1);
+    return s.Siguiente() ? s.Real("Existencia") : -999;
+  };
+  ElegirVentaAgil();
+  auto* modal = ventana->findChild<ui::RecCapasCaracteristicas*>(QStringLiteral("recCapasCaracteristicas"));
+  ASSERT_NE(modal, nullptr);
+
+  // Cancelled: nothing added, no folio used.
+  Ingresar(QStringLiteral("7501026005947"));
+  ASSERT_TRUE(modal->isVisible()) << Mensajes();
+  EXPECT_FALSE(a->layTeclasRapidasVentaAgil->isVisible());
+  QTest::mouseClick(modal->spdbtnCancelarSeleccion, Qt::LeftButton);
+  EXPECT_FALSE(modal->isVisible());
+  EXPECT_EQ(a->Renglones().Cantidad(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidos"), QStringLiteral("0"));
+  EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
+  // The code stays for another Enter.
+  EXPECT_EQ(a->edtProductoVentaAgil->text(), QStringLiteral("7501026005947"));
+
+  QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Return);
+  ASSERT_TRUE(modal->isVisible()) << Mensajes();
+  ASSERT_EQ(modal->strgrdCapas->rowCount(), 1);
+  // No quantity taken keeps the modal and the sale empty.
+  QTest::mouseClick(modal->spdbtnAceptarSeleccion, Qt::LeftButton);
+  EXPECT_TRUE(modal->isVisible());
+  EXPECT_EQ(a->Renglones().Cantidad(), 0);
+
+  modal->strgrdCapas->item(0, 11)->setText(QStringLiteral("2"));
+  QTest::mouseClick(modal->spdbtnAceptarSeleccion, Qt::LeftButton);
+  EXPECT_FALSE(modal->isVisible());
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_EQ(a->lblCantidadTotalVentaAgil->text(), QStringLiteral("2.00"));
+  EXPECT_EQ(a->Venta().Detalle().at(0).Linea.IdProdCapa, 1);
+  EXPECT_DOUBLE_EQ(stock(), 22.5);
+  EXPECT_TRUE(a->edtProductoVentaAgil->text().isEmpty());
+  EXPECT_TRUE(a->edtProductoVentaAgil->hasFocus());
+  EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
+  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidosDetalle WHERE IDPEd = :PId", idPedido),
+            QStringLiteral("1"));
 }
 
 }  // namespace

@@ -842,8 +842,26 @@ void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
       }
       return;
     case E::SeleccionarExistencias:
-      // The same-code list and the stock modal belong to the sale page.
-      MostrarMensaje(r.Mensaje);
+      if (ElegirExistencias) {
+        layTeclasRapidasVentaAgil->hide();
+        const SeleccionExistencias seleccion = r.Seleccion;
+        ElegirExistencias(
+            seleccion,
+            [this, seleccion](const QList<double>& cantidades) -> std::function<void()> {
+              const ResultadoAgil agregado = Venta().AgregarSeleccion(seleccion, cantidades);
+              if (agregado.estado == E::Rechazado && !agregado.LimpiarEdit) {
+                ventana_.avisos().Mostrar(agregado.Mensaje);
+                return {};
+              }
+              return [this, agregado] {
+                RegresarACaptura(nullptr);
+                ProductoIngresado(agregado);
+              };
+            },
+            [this] { RegresarACaptura(nullptr); });
+      } else {
+        MostrarMensaje(r.Mensaje);
+      }
       return;
     default:
       break;

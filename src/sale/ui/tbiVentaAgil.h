@@ -61,6 +61,13 @@ class tbiVentaAgil : public QWidget {
       EditarObservaciones;
   // The scale's last raw weight; nullopt: none, or an error.
   std::function<std::optional<double>()> PesoBascula;
+  // The sale page's layers and characteristics modal: alAceptar gets the
+  // quantities and answers what to run once the modal closed (empty: it
+  // stays open, the entry refused).
+  std::function<void(const SeleccionExistencias& seleccion,
+                     std::function<std::function<void()>(const QList<double>& cantidades)> alAceptar,
+                     std::function<void()> alCancelar)>
+      ElegirExistencias;
   // The customer modal in its quick-sale branch; empty: Alt+Z does nothing.
   std::function<void(std::function<void(const TCliente&)> alElegir, std::function<void()> alCancelar)>
       AbrirSeleccionClientes;
