@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "VentaPrueba.h"
+#include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
@@ -491,6 +492,48 @@ TEST_F(VentaAgilVentana, ALayeredProductGoesThroughTheLayersModalAndTakesItsStoc
   const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
   EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidosDetalle WHERE IDPEd = :PId", idPedido),
             QStringLiteral("1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VentaAgilAbierta, TheRateEditRefusesWhatIsNoRateAndLogsTheOldAndNewValue) {
+  ElegirVentaAgil();
+  ElegirClienteNumero(QStringLiteral("0004"));
+  ASSERT_TRUE(a->recModificarTipoCambioClienteAgil->isVisible());
+  ASSERT_EQ(a->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.50"));
+  EXPECT_TRUE(a->edtTIpoCambioClienteAgil->isReadOnly());
+
+  QTest::mouseClick(a->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+  EXPECT_FALSE(a->edtTIpoCambioClienteAgil->isReadOnly());
+  struct Rechazo {
+    const char* texto;
+    const char* mensaje;
+  };
+  for (const Rechazo& r : {Rechazo{"abc", "Favor de ingresar un valor válido!"},
+                           Rechazo{"0", "Favor de ingresar una cantidad mayr a 0!"},
+                           Rechazo{"-2", "Favor de ingresar una cantidad mayr a 0!"}}) {
+    a->edtTIpoCambioClienteAgil->setText(QString::fromUtf8(r.texto));
+    QTest::mouseClick(a->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+    EXPECT_EQ(a->lblMensajeVentaAgil->text(), QString::fromUtf8(r.mensaje)) << r.texto;
+    EXPECT_EQ(a->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.50")) << r.texto;
+    EXPECT_FALSE(a->edtTIpoCambioClienteAgil->isReadOnly()) << r.texto;
+  }
+
+  a->edtTIpoCambioClienteAgil->setText(QStringLiteral("18.1"));
+  QTest::mouseClick(a->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+  EXPECT_TRUE(a->edtTIpoCambioClienteAgil->isReadOnly());
+  EXPECT_EQ(a->edtTIpoCambioClienteAgil->text(), QStringLiteral("18.10"));
+  EXPECT_TRUE(a->edtProductoVentaAgil->hasFocus());
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogOperaciones))
+                  .contains(QStringLiteral(
+                      "Se modificó el tipo de cambio USD en pantalla Venta Ágil de 17.5 a 18.1")));
+  // The next order is stored with the new rate.
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_EQ(Valor("SELECT ValorTipoCambio AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"),
+            QStringLiteral("18.1"));
 }
 
 }  // namespace

@@ -549,7 +549,13 @@ void tbiVentaAgil::Registrar() {
     }
     const TRespuesta respuesta = Venta().CambiarTipoCambioCliente(edtTIpoCambioClienteAgil->text());
     if (respuesta.IdRespuesta != 0) {
+      // The rate in force comes back, still open to another value.
       MostrarMensaje(respuesta.MensajeRespuesta);
+      const double actual = Venta().TipoCambioCliente();
+      edtTIpoCambioClienteAgil->setText(
+          actual > 0 ? FormatearNumero(actual, QString(ventana_.sesion().FormatoNumero).remove(u','))
+                     : QString());
+      edtTIpoCambioClienteAgil->setFocus();
       return;
     }
     edtTIpoCambioClienteAgil->setReadOnly(true);
