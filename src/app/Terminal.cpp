@@ -1,6 +1,7 @@
 #include "app/Terminal.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "core/ui/ControladorLogin.h"
@@ -51,6 +52,13 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::VentaAgil, agil);
   agil->RevisarEfectivoEnCaja = [efectivo] { efectivo->RevisarEfectivoEnCaja(); };
   agil->AbrirManejoEfectivo = [efectivo] { efectivo->spdbtnDepositoRetiroClick(); };
+  // The modal blocks the menu: the page shown is the one it was opened from.
+  efectivo->EnfocarAlCerrar = [tfrmEfectivo = ventana.get(), venta, agil] {
+    if (tfrmEfectivo->PaginaActual() == ui::Pagina::VentaAgil)
+      agil->edtProductoVentaAgil->setFocus();
+    else
+      venta->EnfocarEntrada();
+  };
   agil->ImprimirTicket = [tfrmAgil = ventana.get(), impresion](int idPedido, bool reimpresion) {
     OpcionesTicket opciones;
     opciones.Reimpresion = reimpresion;

@@ -16,6 +16,7 @@
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "register/ui/efectivo/recDepositos.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/RecCapasCaracteristicas.h"
@@ -534,6 +535,24 @@ TEST_F(VentaAgilAbierta, TheRateEditRefusesWhatIsNoRateAndLogsTheOldAndNewValue)
   ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
   EXPECT_EQ(Valor("SELECT ValorTipoCambio AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"),
             QStringLiteral("18.1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VentaAgilVentana, TheCashModalOpenedHereGivesTheFocusBackToThisPage) {
+  ElegirVentaAgil();
+  auto* efectivo = ventana->findChild<ui::recDepositos*>(QStringLiteral("recDepositos"));
+  ASSERT_NE(efectivo, nullptr);
+  Alt('M');
+  ASSERT_TRUE(efectivo->isVisible()) << Mensajes();
+  efectivo->spdbtnCancelarDeposito->click();
+  EXPECT_FALSE(efectivo->isVisible());
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::VentaAgil);
+  EXPECT_TRUE(a->edtProductoVentaAgil->hasFocus());
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  EXPECT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
 }
 
 }  // namespace
