@@ -1,6 +1,7 @@
 #include "app/Terminal.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "core/ui/ControladorLogin.h"
@@ -20,6 +21,7 @@
 #include "sale/ui/EnvioVentasPantalla.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/PantallaClientes.h"
+#include "sale/ui/RecCapasCaracteristicas.h"
 #include "sale/ui/SeleccionClientes.h"
 #include "sale/ui/tbiVentaAgil.h"
 #include "sale/ui/tbitemImprimirFormato.h"
@@ -52,6 +54,13 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::VentaAgil, agil);
   agil->RevisarEfectivoEnCaja = [efectivo] { efectivo->RevisarEfectivoEnCaja(); };
   agil->AbrirManejoEfectivo = [efectivo] { efectivo->spdbtnDepositoRetiroClick(); };
+  // The modal blocks the menu: the page shown is the one it was opened from.
+  efectivo->EnfocarAlCerrar = [tfrmEfectivo = ventana.get(), venta, agil] {
+    if (tfrmEfectivo->PaginaActual() == ui::Pagina::VentaAgil)
+      agil->edtProductoVentaAgil->setFocus();
+    else
+      venta->EnfocarEntrada();
+  };
   agil->ImprimirTicket = [tfrmAgil = ventana.get(), impresion](int idPedido, bool reimpresion) {
     OpcionesTicket opciones;
     opciones.Reimpresion = reimpresion;
@@ -87,6 +96,23 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
   agil->AbrirSeleccionClientes = [clientes](auto alElegir, auto alCancelar) {
     clientes->AbrirVentaAgil(std::move(alElegir), std::move(alCancelar));
+  };
+  // The sale page makes its layers modal with its store's parts.
+  agil->ElegirExistencias = [venta, tfrmCapas = ventana.get()](const SeleccionExistencias& seleccion,
+                                                               auto alAceptar, auto alCancelar) {
+    venta->venta();
+    auto* capas =
+        tfrmCapas->findChild<ui::RecCapasCaracteristicas*>(QStringLiteral("recCapasCaracteristicas"));
+    capas->Mostrar(
+        seleccion,
+        [capas, alAceptar](const QList<double>& cantidades) {
+          // Closing drops this handler: what follows runs on copies.
+          const auto despues = alAceptar(cantidades);
+          if (!despues) return;
+          capas->Cerrar();
+          despues();
+        },
+        std::move(alCancelar));
   };
   agil->PesoBascula = [venta] { return venta->Bascula().UltimoPeso(); };
   agil->PedirTipoCambio = [venta](const QString& contexto, const TMoneda& moneda,

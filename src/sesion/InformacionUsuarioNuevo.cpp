@@ -10,6 +10,7 @@
 #include "core/modules/LNFormasPagoPorCaja.h"
 #include "core/modules/LNInformacionVendedor.h"
 #include "core/store/BaseDatos.h"
+#include "sync/MensajesPermisos.h"
 #include "sync/PantallaSincronizacion.h"
 
 namespace zarvo {
@@ -109,7 +110,12 @@ bool DescargarPermisos(const ContextoInicioSesion& ctx, TipoPermiso tipo, int id
   const QList<FilaPermiso> elementos = PedirPermisos(ctx, tipo);
   if (elementos.size() < 2 || elementos.front().IdRespuesta != 0) {
     const bool avisar = modo == ModoPermisos::UsuarioNuevo && (tipo == TipoPermiso::Operacion || !habia);
-    if (avisar) ctx.Mensaje(elementos.isEmpty() ? QString() : elementos.front().MensajeRespuesta);
+    if (avisar) {
+      const bool fallo = !elementos.isEmpty() && elementos.front().IdRespuesta != 0;
+      ctx.Mensaje(
+          sync::MensajeSinPermisos(tipo == TipoPermiso::Acceso, fallo,
+                                   elementos.isEmpty() ? QString() : elementos.front().MensajeRespuesta));
+    }
     return false;
   }
 

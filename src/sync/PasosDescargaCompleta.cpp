@@ -11,6 +11,7 @@
 #include "sync/DescargasCatalogo.h"
 #include "sync/EjecucionCompleta.h"
 #include "sync/MapasCatalogo.h"
+#include "sync/MensajesPermisos.h"
 #include "sync/SeriesFolios.h"
 
 namespace zarvo::sync {
@@ -436,7 +437,12 @@ void EjecucionCompleta::PermisosDe(const QString& idUsuario, bool acceso) {
   else
     respuesta = usuarios.ObtenerPermisosOperacionApp(Credenciales());
   // A user without a single permission cannot work on the terminal.
-  if (respuesta.size() < 2 || !soap::EstadoDe(respuesta.front()).Exito()) Detener(c_);
+  if (respuesta.size() < 2 || !soap::EstadoDe(respuesta.front()).Exito()) {
+    const bool fallo = !respuesta.isEmpty() && !soap::EstadoDe(respuesta.front()).Exito();
+    c_.pantalla.Mensaje(MensajeSinPermisos(
+        acceso, fallo, respuesta.isEmpty() ? QString() : respuesta.front().MensajeRespuesta));
+    Detener(c_);
+  }
 
   const QString entidad = acceso ? QStringLiteral("Permisos") : QStringLiteral("Permisos Operacion");
   const QString titulo = acceso  ? QStringLiteral("Sincronizando Permisos")

@@ -102,3 +102,47 @@ TEST_F(PrimerInicio, AFailedDownloadLeavesNothingAndTheNextLoginTriesAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A back office that gives the user no permissions, or a failure without
+// its text: the first login fails with a message that says why.
+struct SinPermisos {
+  const char* operacion;
+  Guion guion;
+  const char* mensaje;
+};
+
+void PrintTo(const SinPermisos& caso, std::ostream* os) { *os << caso.operacion << " -> " << caso.mensaje; }
+
+class PrimerInicioSinPermisos : public PrimerInicio, public ::testing::WithParamInterface<SinPermisos> {};
+
+TEST_P(PrimerInicioSinPermisos, TheFirstLoginFailsWithAMessage) {
+  backoffice.Programar(QString::fromLatin1(GetParam().operacion), GetParam().guion);
+  EXPECT_FALSE(Ingresar());
+  const QString esperado = QString::fromUtf8(GetParam().mensaje);
+  EXPECT_TRUE(avisos->mensajes.contains(esperado)) << avisos->mensajes.join(u'\n').toStdString();
+  for (const QString& m : avisos->mensajes) {
+    EXPECT_FALSE(m.trimmed().isEmpty());
+    EXPECT_NE(m, QStringLiteral("Exito!"));
+  }
+  EXPECT_TRUE(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
+                  ->spdbtnIngresarSistema->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PrimerInicioSinPermisos,
+    ::testing::Values(SinPermisos{"ObtenerPermisosOperacionApp",
+                                  {Guion::Modo::SoloEstado},
+                                  "El usuario no cuenta con permisos de operación en el sistema!"},
+                      SinPermisos{"ObtenerPermisosOperacionApp",
+                                  {Guion::Modo::EstadoDistinto, 1, QString()},
+                                  "El usuario no cuenta con permisos de operación en el sistema!"},
+                      SinPermisos{"ObtenerPermisosOperacionApp",
+                                  {Guion::Modo::EstadoDistinto, 1, QStringLiteral("Usuario sin vendedor")},
+                                  "Usuario sin vendedor"},
+                      SinPermisos{"ObtenerPermisosDeAccesoApp",
+                                  {Guion::Modo::SoloEstado},
+                                  "El usuario no cuenta con permisos de acceso al sistema!"}));
+
+}  // namespace

@@ -13,10 +13,13 @@
 #include <algorithm>
 
 #include "VentaPrueba.h"
+#include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "register/ui/efectivo/recDepositos.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
 #include "sale/ui/ObservacionesEncabezado.h"
+#include "sale/ui/RecCapasCaracteristicas.h"
 #include "sale/ui/RenglonesVentaAgil.h"
 #include "sale/ui/SeleccionClientes.h"
 #include "sale/ui/tbiVentaAgil.h"
@@ -350,6 +353,206 @@ TEST_F(VentaAgilVentana, TheCustomerChangesOnlyWithNoSaleOpenAndBringsItsCurrenc
   EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
   // The sale page keeps its own customer.
   EXPECT_NE(p->edtRazonSocialCliente->text(), QStringLiteral("Importadora del Norte"));
+}
+
+}  // namespace
+
+namespace {
+
+class VentaAgilAbierta : public VentaAgilVentana {
+ protected:
+  void ElegirClienteNumero(const QString& numero) {
+    auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
+    ASSERT_NE(clientes, nullptr);
+    Alt('Z');
+    ASSERT_TRUE(clientes->isVisible()) << Mensajes();
+    clientes->edtNumeroCliente->setText(numero);
+    QTest::mouseClick(clientes->spdbtnConsultaClientesFiltro, Qt::LeftButton);
+    ASSERT_GE(clientes->strgrdClientes->rowCount(), 1);
+    clientes->strgrdClientes->selectRow(0);
+    QTest::mouseClick(clientes->spdbtnAceptarClienteLista, Qt::LeftButton);
+    ASSERT_FALSE(clientes->isVisible());
+  }
+  void Consultar(QDate inicio, QDate fin) {
+    a->deFechaInicialVentasAgil->setDate(inicio);
+    a->deFechaFinalVentasAgil->setDate(fin);
+    QTest::mouseClick(a->spdbtnConsultarModalVentasAgil, Qt::LeftButton);
+  }
+};
+
+TEST_F(VentaAgilAbierta, AHeldSaleOfAnotherCustomerComesBackWithItsStoredRateAndItsLinesTotals) {
+  ElegirVentaAgil();
+  // A dollar customer's sale, held; the screen goes back to the public.
+  ElegirClienteNumero(QStringLiteral("0004"));
+  Ingresar(QStringLiteral("2*PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  const QString totalDolares = a->lblTotalVentaAgil->text();
+  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  Alt('N');
+  ASSERT_EQ(a->Renglones().Cantidad(), 0);
+  ElegirClienteNumero(QStringLiteral("0001"));
+  ASSERT_EQ(a->lblClienteVentaAgil->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+  // The order keeps the rate it was rung up with; a stale header total is
+  // not what the screen shows.
+  Bd().Preparar("UPDATE IdsPedidos SET ValorTipoCambio = :PValor, ImporteTotal = :PTotal WHERE ID = :PId")
+      .Enlazar(":PValor", 18.25)
+      .Enlazar(":PTotal", 999.0)
+      .Enlazar(":PId", idPedido)
+      .Ejecutar();
+
+  Alt('V');
+  ASSERT_TRUE(a->recFondoVentasAgil->isVisible());
+  EXPECT_FALSE(a->layTeclasRapidasVentaAgil->isVisible());
+  // Dates the wrong way round list nothing.
+  Consultar(QDate(2026, 12, 15), QDate(2026, 12, 14));
+  EXPECT_TRUE(
+      avisos->mensajes.contains(QStringLiteral("La fecha inicial no puede ser mayour a la fecha final")));
+  EXPECT_EQ(a->strgrdVentasAbiertasAgil->rowCount(), 0);
+  Consultar(QDate(2026, 12, 13), QDate(2026, 12, 13));
+  EXPECT_EQ(a->strgrdVentasAbiertasAgil->rowCount(), 0);
+  EXPECT_TRUE(a->lblMensajeRegistrosVentasAgil->isVisible());
+  // Accepting with no row chosen keeps the modal.
+  QTest::mouseClick(a->spdbtnAceptarModalVentasAgil, Qt::LeftButton);
+  EXPECT_TRUE(avisos->mensajes.contains(QStringLiteral("Seleccione un registro del grid")));
+  EXPECT_TRUE(a->recFondoVentasAgil->isVisible());
+
+  Consultar(QDate(2026, 12, 14), QDate(2026, 12, 14));
+  ASSERT_EQ(a->strgrdVentasAbiertasAgil->rowCount(), 1) << Mensajes();
+  EXPECT_FALSE(a->lblMensajeRegistrosVentasAgil->isVisible());
+  EXPECT_EQ(a->strgrdVentasAbiertasAgil->item(0, 3)->text(), QStringLiteral("ABIERTO"));
+  EXPECT_EQ(a->strgrdVentasAbiertasAgil->item(0, 6)->text(), QStringLiteral("14/12/2026"));
+  EXPECT_EQ(a->strgrdVentasAbiertasAgil->item(0, 7)->text(), QString::number(idPedido));
+  a->strgrdVentasAbiertasAgil->selectRow(0);
+  QTest::mouseClick(a->spdbtnAceptarModalVentasAgil, Qt::LeftButton);
+  ASSERT_FALSE(a->recFondoVentasAgil->isVisible()) << Mensajes();
+  EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
+  EXPECT_TRUE(a->edtProductoVentaAgil->hasFocus());
+
+  EXPECT_EQ(a->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
+  ASSERT_TRUE(a->layTipoCambioClienteAgil->isVisible());
+  EXPECT_EQ(a->edtTIpoCambioClienteAgil->text(), QStringLiteral("18.25"));
+  EXPECT_FALSE(a->recModificarTipoCambioClienteAgil->isVisible());
+  ASSERT_EQ(a->Renglones().Cantidad(), 1);
+  EXPECT_EQ(a->lblCantidadTotalVentaAgil->text(), QStringLiteral("2.00"));
+  EXPECT_EQ(a->Venta().Pedido().IdPedido, idPedido);
+  EXPECT_NE(a->Venta().Pedido().ImporteTotal, 999);
+  EXPECT_TRUE(a->recPagarVentaAgil->isVisible());
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), totalDolares);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VentaAgilVentana, ALayeredProductGoesThroughTheLayersModalAndTakesItsStock) {
+  // The soap sold by layers: one layer with 24.5 in stock.
+  Bd().Preparar("UPDATE IdsArticulos SET Existencia = :PControl WHERE CIDProducto = :PId")
+      .Enlazar("PControl", 8)
+      .Enlazar("PId", 103)
+      .Ejecutar();
+  auto stock = [this] {
+    bd::Sentencia s = Bd().Preparar(
+        "SELECT Existencia FROM IdsExistenciaCapas WHERE IdProductoCapa = :PId AND IdAlmacen = 1");
+    s.Enlazar("PId", 1);
+    return s.Siguiente() ? s.Real("Existencia") : -999;
+  };
+  ElegirVentaAgil();
+  auto* modal = ventana->findChild<ui::RecCapasCaracteristicas*>(QStringLiteral("recCapasCaracteristicas"));
+  ASSERT_NE(modal, nullptr);
+
+  // Cancelled: nothing added, no folio used.
+  Ingresar(QStringLiteral("7501026005947"));
+  ASSERT_TRUE(modal->isVisible()) << Mensajes();
+  EXPECT_FALSE(a->layTeclasRapidasVentaAgil->isVisible());
+  QTest::mouseClick(modal->spdbtnCancelarSeleccion, Qt::LeftButton);
+  EXPECT_FALSE(modal->isVisible());
+  EXPECT_EQ(a->Renglones().Cantidad(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidos"), QStringLiteral("0"));
+  EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
+  // The code stays for another Enter.
+  EXPECT_EQ(a->edtProductoVentaAgil->text(), QStringLiteral("7501026005947"));
+
+  QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Return);
+  ASSERT_TRUE(modal->isVisible()) << Mensajes();
+  ASSERT_EQ(modal->strgrdCapas->rowCount(), 1);
+  // No quantity taken keeps the modal and the sale empty.
+  QTest::mouseClick(modal->spdbtnAceptarSeleccion, Qt::LeftButton);
+  EXPECT_TRUE(modal->isVisible());
+  EXPECT_EQ(a->Renglones().Cantidad(), 0);
+
+  modal->strgrdCapas->item(0, 11)->setText(QStringLiteral("2"));
+  QTest::mouseClick(modal->spdbtnAceptarSeleccion, Qt::LeftButton);
+  EXPECT_FALSE(modal->isVisible());
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_EQ(a->lblCantidadTotalVentaAgil->text(), QStringLiteral("2.00"));
+  EXPECT_EQ(a->Venta().Detalle().at(0).Linea.IdProdCapa, 1);
+  EXPECT_DOUBLE_EQ(stock(), 22.5);
+  EXPECT_TRUE(a->edtProductoVentaAgil->text().isEmpty());
+  EXPECT_TRUE(a->edtProductoVentaAgil->hasFocus());
+  EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
+  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidosDetalle WHERE IDPEd = :PId", idPedido),
+            QStringLiteral("1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VentaAgilAbierta, TheRateEditRefusesWhatIsNoRateAndLogsTheOldAndNewValue) {
+  ElegirVentaAgil();
+  ElegirClienteNumero(QStringLiteral("0004"));
+  ASSERT_TRUE(a->recModificarTipoCambioClienteAgil->isVisible());
+  ASSERT_EQ(a->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.50"));
+  EXPECT_TRUE(a->edtTIpoCambioClienteAgil->isReadOnly());
+
+  QTest::mouseClick(a->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+  EXPECT_FALSE(a->edtTIpoCambioClienteAgil->isReadOnly());
+  struct Rechazo {
+    const char* texto;
+    const char* mensaje;
+  };
+  for (const Rechazo& r : {Rechazo{"abc", "Favor de ingresar un valor válido!"},
+                           Rechazo{"0", "Favor de ingresar una cantidad mayr a 0!"},
+                           Rechazo{"-2", "Favor de ingresar una cantidad mayr a 0!"}}) {
+    a->edtTIpoCambioClienteAgil->setText(QString::fromUtf8(r.texto));
+    QTest::mouseClick(a->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+    EXPECT_EQ(a->lblMensajeVentaAgil->text(), QString::fromUtf8(r.mensaje)) << r.texto;
+    EXPECT_EQ(a->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.50")) << r.texto;
+    EXPECT_FALSE(a->edtTIpoCambioClienteAgil->isReadOnly()) << r.texto;
+  }
+
+  a->edtTIpoCambioClienteAgil->setText(QStringLiteral("18.1"));
+  QTest::mouseClick(a->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+  EXPECT_TRUE(a->edtTIpoCambioClienteAgil->isReadOnly());
+  EXPECT_EQ(a->edtTIpoCambioClienteAgil->text(), QStringLiteral("18.10"));
+  EXPECT_TRUE(a->edtProductoVentaAgil->hasFocus());
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogOperaciones))
+                  .contains(QStringLiteral(
+                      "Se modificó el tipo de cambio USD en pantalla Venta Ágil de 17.5 a 18.1")));
+  // The next order is stored with the new rate.
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_EQ(Valor("SELECT ValorTipoCambio AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"),
+            QStringLiteral("18.1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VentaAgilVentana, TheCashModalOpenedHereGivesTheFocusBackToThisPage) {
+  ElegirVentaAgil();
+  auto* efectivo = ventana->findChild<ui::recDepositos*>(QStringLiteral("recDepositos"));
+  ASSERT_NE(efectivo, nullptr);
+  Alt('M');
+  ASSERT_TRUE(efectivo->isVisible()) << Mensajes();
+  efectivo->spdbtnCancelarDeposito->click();
+  EXPECT_FALSE(efectivo->isVisible());
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::VentaAgil);
+  EXPECT_TRUE(a->edtProductoVentaAgil->hasFocus());
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  EXPECT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
 }
 
 }  // namespace

@@ -113,6 +113,59 @@ void Botones(QFrame* modal, const char* aceptar, const char* cancelar, QPushButt
   static_cast<QVBoxLayout*>(modal->layout())->addLayout(fila);
 }
 
+// A lookup of orders by date: two dates, "C&onsultar", the grid (the order
+// id hidden in its last column), the no-data label and Aceptar/Cancelar.
+struct ModalConsultaPedidos {
+  QFrame* modal = nullptr;
+  QDateEdit* inicio = nullptr;
+  QDateEdit* fin = nullptr;
+  QPushButton* consultar = nullptr;
+  QTableWidget* rejilla = nullptr;
+  QLabel* sinDatos = nullptr;
+  QPushButton* aceptar = nullptr;
+  QPushButton* cancelar = nullptr;
+};
+
+ModalConsultaPedidos ConstruirModalConsultaPedidos(Ventana& ventana, const char* nombre, const char* titulo,
+                                                   const char* nombreInicio, const char* nombreFin,
+                                                   const char* nombreConsultar, const char* nombreRejilla,
+                                                   const char* nombreSinDatos, const char* nombreAceptar,
+                                                   const char* nombreCancelar) {
+  ModalConsultaPedidos m;
+  m.modal = Modal(ventana, nombre, QString::fromUtf8(titulo));
+  auto* fechas = new QHBoxLayout;
+  m.inicio = new QDateEdit(QDate::currentDate(), m.modal);
+  m.inicio->setObjectName(QLatin1String(nombreInicio));
+  m.fin = new QDateEdit(QDate::currentDate(), m.modal);
+  m.fin->setObjectName(QLatin1String(nombreFin));
+  for (QDateEdit* fecha : {m.inicio, m.fin}) {
+    fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    fecha->setCalendarPopup(true);
+    fechas->addWidget(fecha);
+  }
+  m.consultar = new QPushButton(QStringLiteral("C&onsultar"), m.modal);
+  m.consultar->setObjectName(QLatin1String(nombreConsultar));
+  fechas->addWidget(m.consultar);
+  static_cast<QVBoxLayout*>(m.modal->layout())->addLayout(fechas);
+  m.rejilla = new QTableWidget(0, 8, m.modal);
+  m.rejilla->setObjectName(QLatin1String(nombreRejilla));
+  m.rejilla->setHorizontalHeaderLabels({QStringLiteral("Serie/Folio"), QStringLiteral("Observaciones"),
+                                        QStringLiteral("Referencia"), QStringLiteral("Estatus"),
+                                        QStringLiteral("Total"), QStringLiteral("Saldo"),
+                                        QStringLiteral("Fecha"), QString()});
+  m.rejilla->setColumnHidden(7, true);
+  m.rejilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m.rejilla->setSelectionMode(QAbstractItemView::SingleSelection);
+  m.rejilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  EstiloEncabezadoGrid(m.rejilla);
+  m.sinDatos = Etiqueta(m.modal, nombreSinDatos, QStringLiteral("Sin datos para mostrar"));
+  m.modal->layout()->addWidget(m.rejilla);
+  m.modal->layout()->addWidget(m.sinDatos);
+  Botones(m.modal, nombreAceptar, nombreCancelar, &m.aceptar, &m.cancelar);
+  m.modal->setFixedSize(760, 420);
+  return m;
+}
+
 }  // namespace
 
 // The quick sale and what it reads of the store; made once the store is open.
@@ -373,47 +426,40 @@ void tbiVentaAgil::ConstruirModales() {
           &spdbtnCancelarReferenciaVentaAgil);
   RecFondoReferenciaVentaAgil->setFixedSize(380, 170);
 
-  recFondoReimprimirTicketVentaAgil =
-      Modal(ventana_, "recFondoReimprimirTicketVentaAgil", QStringLiteral("Reimprimir Ticket"));
-  auto* fechas = new QHBoxLayout;
-  deFechaIniciaReimprimirTicketVentaAgil =
-      new QDateEdit(QDate::currentDate(), recFondoReimprimirTicketVentaAgil);
-  deFechaIniciaReimprimirTicketVentaAgil->setObjectName(
-      QStringLiteral("deFechaIniciaReimprimirTicketVentaAgil"));
-  deFechaFinReimprimirTicketVentaAgil =
-      new QDateEdit(QDate::currentDate(), recFondoReimprimirTicketVentaAgil);
-  deFechaFinReimprimirTicketVentaAgil->setObjectName(QStringLiteral("deFechaFinReimprimirTicketVentaAgil"));
-  for (QDateEdit* fecha : {deFechaIniciaReimprimirTicketVentaAgil, deFechaFinReimprimirTicketVentaAgil}) {
-    fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    fecha->setCalendarPopup(true);
-    fechas->addWidget(fecha);
-  }
-  spdbtnConsultarReimprimirTicketVentaAgil =
-      new QPushButton(QStringLiteral("C&onsultar"), recFondoReimprimirTicketVentaAgil);
-  spdbtnConsultarReimprimirTicketVentaAgil->setObjectName(
-      QStringLiteral("spdbtnConsultarReimprimirTicketVentaAgil"));
-  fechas->addWidget(spdbtnConsultarReimprimirTicketVentaAgil);
-  static_cast<QVBoxLayout*>(recFondoReimprimirTicketVentaAgil->layout())->addLayout(fechas);
-  strgrdReimprimirTicketVentaAgil = new QTableWidget(0, 8, recFondoReimprimirTicketVentaAgil);
-  strgrdReimprimirTicketVentaAgil->setObjectName(QStringLiteral("strgrdReimprimirTicketVentaAgil"));
-  strgrdReimprimirTicketVentaAgil->setHorizontalHeaderLabels(
-      {QStringLiteral("Serie/Folio"), QStringLiteral("Observaciones"), QStringLiteral("Referencia"),
-       QStringLiteral("Estatus"), QStringLiteral("Total"), QStringLiteral("Saldo"), QStringLiteral("Fecha"),
-       QString()});
-  strgrdReimprimirTicketVentaAgil->setColumnHidden(7, true);
-  strgrdReimprimirTicketVentaAgil->setSelectionBehavior(QAbstractItemView::SelectRows);
-  strgrdReimprimirTicketVentaAgil->setSelectionMode(QAbstractItemView::SingleSelection);
-  strgrdReimprimirTicketVentaAgil->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  EstiloEncabezadoGrid(strgrdReimprimirTicketVentaAgil);
-  lblMensajeRegistrosReimprimirTicket =
-      Etiqueta(recFondoReimprimirTicketVentaAgil, "lblMensajeRegistrosReimprimirTicket",
-               QStringLiteral("Sin datos para mostrar"));
-  recFondoReimprimirTicketVentaAgil->layout()->addWidget(strgrdReimprimirTicketVentaAgil);
-  recFondoReimprimirTicketVentaAgil->layout()->addWidget(lblMensajeRegistrosReimprimirTicket);
-  Botones(recFondoReimprimirTicketVentaAgil, "spdbtnAceptarReimprimirTicketVentaAgil",
-          "spdbtnCancelarTicketVentaAgil", &spdbtnAceptarReimprimirTicketVentaAgil,
-          &spdbtnCancelarTicketVentaAgil);
-  recFondoReimprimirTicketVentaAgil->setFixedSize(760, 420);
+  ModalConsultaPedidos reimpresion = ConstruirModalConsultaPedidos(
+      ventana_, "recFondoReimprimirTicketVentaAgil", "Reimprimir Ticket",
+      "deFechaIniciaReimprimirTicketVentaAgil", "deFechaFinReimprimirTicketVentaAgil",
+      "spdbtnConsultarReimprimirTicketVentaAgil", "strgrdReimprimirTicketVentaAgil",
+      "lblMensajeRegistrosReimprimirTicket", "spdbtnAceptarReimprimirTicketVentaAgil",
+      "spdbtnCancelarTicketVentaAgil");
+  recFondoReimprimirTicketVentaAgil = reimpresion.modal;
+  deFechaIniciaReimprimirTicketVentaAgil = reimpresion.inicio;
+  deFechaFinReimprimirTicketVentaAgil = reimpresion.fin;
+  spdbtnConsultarReimprimirTicketVentaAgil = reimpresion.consultar;
+  strgrdReimprimirTicketVentaAgil = reimpresion.rejilla;
+  lblMensajeRegistrosReimprimirTicket = reimpresion.sinDatos;
+  spdbtnAceptarReimprimirTicketVentaAgil = reimpresion.aceptar;
+  spdbtnCancelarTicketVentaAgil = reimpresion.cancelar;
+
+  ModalConsultaPedidos abiertas = ConstruirModalConsultaPedidos(
+      ventana_, "recFondoVentasAgil", "Ventas Abiertas", "deFechaInicialVentasAgil", "deFechaFinalVentasAgil",
+      "spdbtnConsultarModalVentasAgil", "strgrdVentasAbiertasAgil", "lblMensajeRegistrosVentasAgil",
+      "spdbtnAceptarModalVentasAgil", "spdbtCancelarModalVentasAgil");
+  recFondoVentasAgil = abiertas.modal;
+  deFechaInicialVentasAgil = abiertas.inicio;
+  deFechaFinalVentasAgil = abiertas.fin;
+  spdbtnConsultarModalVentasAgil = abiertas.consultar;
+  strgrdVentasAbiertasAgil = abiertas.rejilla;
+  lblMensajeRegistrosVentasAgil = abiertas.sinDatos;
+  spdbtnAceptarModalVentasAgil = abiertas.aceptar;
+  spdbtCancelarModalVentasAgil = abiertas.cancelar;
+  connect(spdbtnConsultarModalVentasAgil, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnConsultarModalVentasAgilClick);
+  connect(spdbtnAceptarModalVentasAgil, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnAceptarModalVentasAgilClick);
+  connect(spdbtCancelarModalVentasAgil, &QPushButton::clicked, this,
+          [this] { RegresarACaptura(recFondoVentasAgil); });
+
   connect(spdbtnConsultarReimprimirTicketVentaAgil, &QPushButton::clicked, this,
           &tbiVentaAgil::spdbtnConsultarReimprimirTicketVentaAgilClick);
   connect(spdbtnAceptarReimprimirTicketVentaAgil, &QPushButton::clicked, this,
@@ -456,6 +502,7 @@ void tbiVentaAgil::Registrar() {
       {'R', &tbiVentaAgil::spdbtnReferenciaVentaAgilClick},
       {'N', &tbiVentaAgil::spdbtnPonerVentaEnEsperaVentaAgilClick},
       {'T', &tbiVentaAgil::spdbtnReimprimirTicketVentaAgilClick},
+      {'V', &tbiVentaAgil::spdbtnBuscarVentaAgilClick},
   };
   for (const auto& [letra, accion] : acciones)
     connect(BotonTecla(letra), &QPushButton::clicked, this, accion);
@@ -502,7 +549,13 @@ void tbiVentaAgil::Registrar() {
     }
     const TRespuesta respuesta = Venta().CambiarTipoCambioCliente(edtTIpoCambioClienteAgil->text());
     if (respuesta.IdRespuesta != 0) {
+      // The rate in force comes back, still open to another value.
       MostrarMensaje(respuesta.MensajeRespuesta);
+      const double actual = Venta().TipoCambioCliente();
+      edtTIpoCambioClienteAgil->setText(
+          actual > 0 ? FormatearNumero(actual, QString(ventana_.sesion().FormatoNumero).remove(u','))
+                     : QString());
+      edtTIpoCambioClienteAgil->setFocus();
       return;
     }
     edtTIpoCambioClienteAgil->setReadOnly(true);
@@ -795,8 +848,26 @@ void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
       }
       return;
     case E::SeleccionarExistencias:
-      // The same-code list and the stock modal belong to the sale page.
-      MostrarMensaje(r.Mensaje);
+      if (ElegirExistencias) {
+        layTeclasRapidasVentaAgil->hide();
+        const SeleccionExistencias seleccion = r.Seleccion;
+        ElegirExistencias(
+            seleccion,
+            [this, seleccion](const QList<double>& cantidades) -> std::function<void()> {
+              const ResultadoAgil agregado = Venta().AgregarSeleccion(seleccion, cantidades);
+              if (agregado.estado == E::Rechazado && !agregado.LimpiarEdit) {
+                ventana_.avisos().Mostrar(agregado.Mensaje);
+                return {};
+              }
+              return [this, agregado] {
+                RegresarACaptura(nullptr);
+                ProductoIngresado(agregado);
+              };
+            },
+            [this] { RegresarACaptura(nullptr); });
+      } else {
+        MostrarMensaje(r.Mensaje);
+      }
       return;
     default:
       break;
@@ -986,10 +1057,15 @@ void tbiVentaAgil::spdbtnReimprimirTicketVentaAgilClick() {
 }
 
 void tbiVentaAgil::spdbtnConsultarReimprimirTicketVentaAgilClick() {
-  QTableWidget* rejilla = strgrdReimprimirTicketVentaAgil;
+  ConsultarPedidos(deFechaIniciaReimprimirTicketVentaAgil, deFechaFinReimprimirTicketVentaAgil,
+                   strgrdReimprimirTicketVentaAgil, lblMensajeRegistrosReimprimirTicket, false);
+}
+
+void tbiVentaAgil::ConsultarPedidos(QDateEdit* deInicio, QDateEdit* deFin, QTableWidget* rejilla,
+                                    QLabel* sinDatos, bool abiertos) {
   rejilla->setRowCount(0);
-  const QDate inicio = deFechaIniciaReimprimirTicketVentaAgil->date();
-  const QDate fin = deFechaFinReimprimirTicketVentaAgil->date();
+  const QDate inicio = deInicio->date();
+  const QDate fin = deFin->date();
   if (inicio > fin) {
     ventana_.avisos().Mostrar(QStringLiteral("La fecha inicial no puede ser mayour a la fecha final"));
     return;
@@ -998,15 +1074,16 @@ void tbiVentaAgil::spdbtnConsultarReimprimirTicketVentaAgilClick() {
   APedido pedidos;
   try {
     bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
-    pedidos =
-        ObtenePedidosPorFechaHoraEstatus(conexion, sesion.EmpresaActual.IdEmpresa, IdEstatusPagado(conexion),
-                                         sesion.CajaActual.IdCaja, inicio, fin);
+    const int estatus = abiertos ? kIdEstatusAbierto : IdEstatusPagado(conexion);
+    pedidos = ObtenePedidosPorFechaHoraEstatus(conexion, sesion.EmpresaActual.IdEmpresa, estatus,
+                                               sesion.CajaActual.IdCaja, inicio, fin);
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar las ventas : "));
     return;
   }
-  lblMensajeRegistrosReimprimirTicket->setVisible(pedidos.isEmpty());
+  sinDatos->setVisible(pedidos.isEmpty());
   const QString moneda = QString(sesion.FormatoMoneda).remove(u' ');
+  const QString textoEstatus = abiertos ? QStringLiteral("ABIERTO") : QStringLiteral("PAGADO");
   for (const TPedido& p : pedidos) {
     const int fila = rejilla->rowCount();
     rejilla->insertRow(fila);
@@ -1014,13 +1091,45 @@ void tbiVentaAgil::spdbtnConsultarReimprimirTicketVentaAgilClick() {
     const QStringList celdas = {p.Serie + p.Folio,
                                 p.ObservacionesPedido,
                                 p.Referencia,
-                                QStringLiteral("PAGADO"),
+                                textoEstatus,
                                 FormatearNumero(p.ImporteTotal, moneda),
                                 FormatearNumero(p.Saldo, moneda),
                                 fecha.toString(QStringLiteral("dd/MM/yyyy")),
                                 QString::number(p.IdPedido)};
     for (int c = 0; c < celdas.size(); ++c) rejilla->setItem(fila, c, new QTableWidgetItem(celdas[c]));
   }
+}
+
+void tbiVentaAgil::spdbtnBuscarVentaAgilClick() {
+  lblMensajeRegistrosVentasAgil->hide();
+  strgrdVentasAbiertasAgil->setRowCount(0);
+  AbrirModal(recFondoVentasAgil, deFechaInicialVentasAgil);
+}
+
+void tbiVentaAgil::spdbtnConsultarModalVentasAgilClick() {
+  ConsultarPedidos(deFechaInicialVentasAgil, deFechaFinalVentasAgil, strgrdVentasAbiertasAgil,
+                   lblMensajeRegistrosVentasAgil, true);
+}
+
+void tbiVentaAgil::spdbtnAceptarModalVentasAgilClick() {
+  QTableWidget* rejilla = strgrdVentasAbiertasAgil;
+  const int fila = rejilla->currentRow();
+  if (fila < 0 || rejilla->selectedItems().isEmpty()) {
+    ventana_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
+    return;
+  }
+  ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
+  layCambioVentaAgil->hide();
+  layUnidadMedidaProductoAgil->hide();
+  estado_->productoElegido = {};
+  const TRespuesta respuesta = Venta().CargarVentaAgil(rejilla->item(fila, 7)->text().toInt());
+  Refrescar();
+  if (respuesta.IdRespuesta != 0) {
+    // The screen was cleared; the modal stays for another choice.
+    MostrarRespuesta(respuesta);
+    return;
+  }
+  RegresarACaptura(recFondoVentasAgil);
 }
 
 void tbiVentaAgil::spdbtnAceptarReimprimirTicketVentaAgilClick() {

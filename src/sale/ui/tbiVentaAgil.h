@@ -61,6 +61,13 @@ class tbiVentaAgil : public QWidget {
       EditarObservaciones;
   // The scale's last raw weight; nullopt: none, or an error.
   std::function<std::optional<double>()> PesoBascula;
+  // The sale page's layers and characteristics modal: alAceptar gets the
+  // quantities and answers what to run once the modal closed (empty: it
+  // stays open, the entry refused).
+  std::function<void(const SeleccionExistencias& seleccion,
+                     std::function<std::function<void()>(const QList<double>& cantidades)> alAceptar,
+                     std::function<void()> alCancelar)>
+      ElegirExistencias;
   // The customer modal in its quick-sale branch; empty: Alt+Z does nothing.
   std::function<void(std::function<void(const TCliente&)> alElegir, std::function<void()> alCancelar)>
       AbrirSeleccionClientes;
@@ -101,6 +108,9 @@ class tbiVentaAgil : public QWidget {
   void spdbtnReimprimirTicketVentaAgilClick();
   void spdbtnConsultarReimprimirTicketVentaAgilClick();
   void spdbtnAceptarReimprimirTicketVentaAgilClick();
+  void spdbtnBuscarVentaAgilClick();
+  void spdbtnConsultarModalVentasAgilClick();
+  void spdbtnAceptarModalVentasAgilClick();
   // Enter with the payment module open pays the sale.
   void PagarVentaAgilDesdeModulo();
 
@@ -156,6 +166,14 @@ class tbiVentaAgil : public QWidget {
   QPushButton* spdbtnConsultarReimprimirTicketVentaAgil = nullptr;
   QPushButton* spdbtnAceptarReimprimirTicketVentaAgil = nullptr;
   QPushButton* spdbtnCancelarTicketVentaAgil = nullptr;
+  QFrame* recFondoVentasAgil = nullptr;
+  QDateEdit* deFechaInicialVentasAgil = nullptr;
+  QDateEdit* deFechaFinalVentasAgil = nullptr;
+  QTableWidget* strgrdVentasAbiertasAgil = nullptr;
+  QLabel* lblMensajeRegistrosVentasAgil = nullptr;
+  QPushButton* spdbtnConsultarModalVentasAgil = nullptr;
+  QPushButton* spdbtnAceptarModalVentasAgil = nullptr;
+  QPushButton* spdbtCancelarModalVentasAgil = nullptr;
   ModalPagoVentaAgil* ModalPagoVentaAgil_ = nullptr;
 
   // The key bar's buttons by letter ('Z', 'B', ...); null for none.
@@ -191,6 +209,9 @@ class tbiVentaAgil : public QWidget {
   void ProductoElegido(const TProducto& producto);
   // The sale's remarks (stored at once) or the next line's.
   void AbrirObservaciones(bool deVenta);
+  // The orders of one status in the dates of a lookup modal, into its grid.
+  void ConsultarPedidos(QDateEdit* inicio, QDateEdit* fin, QTableWidget* rejilla, QLabel* sinDatos,
+                        bool abiertos);
 
   Ventana& ventana_;
   std::unique_ptr<Estado> estado_;

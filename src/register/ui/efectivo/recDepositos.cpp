@@ -469,7 +469,10 @@ void recDepositos::spdbtnCancelarDepositoClick() {
 
 void recDepositos::Cerrar() {
   ventana_.OcultarModal(this);
-  pagina_.EnfocarEntrada();
+  if (EnfocarAlCerrar)
+    EnfocarAlCerrar();
+  else
+    pagina_.EnfocarEntrada();
 }
 
 void recDepositos::hideEvent(QHideEvent* evento) {

@@ -56,6 +56,10 @@ class recDepositos : public QFrame {
   // Prepares the form from the last check and shows the modal.
   void AbrirManejoEfectivo();
 
+  // Where the focus goes when the modal closes (the page it was opened
+  // from); unset: the sale page's entry.
+  std::function<void()> EnfocarAlCerrar;
+
   // Handlers.
   void spdbtnDepositoRetiroClick();
   void spdbtnAceptarDepositoClick();
