@@ -982,6 +982,33 @@ void tbDevoluciones::EnTrabajo(const QString& contexto, Trabajo trabajo, AlTermi
       });
 }
 
+template <class Preparar>
+auto tbDevoluciones::Preparado(const QString& contexto, Preparar preparar)
+    -> std::optional<std::variant_alternative_t<0, std::invoke_result_t<Preparar>>> {
+  std::invoke_result_t<Preparar> preparada;
+  try {
+    preparada = preparar();
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, contexto);
+    return std::nullopt;
+  }
+  if (const QString* mensaje = std::get_if<QString>(&preparada)) {
+    ventana_.avisos().Mostrar(*mensaje);
+    return std::nullopt;
+  }
+  return std::get<0>(std::move(preparada));
+}
+
+template <class Preparar, class Trabajo, class AlTerminar>
+void tbDevoluciones::PrepararYEjecutar(const QString& contexto, Preparar preparar, Trabajo trabajo,
+                                       AlTerminar alTerminar) {
+  const auto solicitud = Preparado(contexto, std::move(preparar));
+  if (!solicitud) return;
+  std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+  EnTrabajo(
+      contexto, [puerto, s = *solicitud, trabajo] { return trabajo(*puerto, s); }, std::move(alTerminar));
+}
+
 // ------------------------------------------------------ stored returns
 
 void tbDevoluciones::spdbtnMuestraDevolucionesCargarClick() {
@@ -1266,19 +1293,13 @@ void tbDevoluciones::RegistrarArticulo(const SolicitudValoracion& valoracion) {
   pantalla.IdRazonEncabezado = cbRazonDevolucionEncabezado->currentData().toInt();
   pantalla.ObservacionesLinea = edtObservacionesDetDevolucion->text();
   pantalla.IdRazonLinea = cbRazonDevolucionDetalle->currentData().toInt();
-  std::variant<SolicitudRegistroDevolucion, QString> preparada;
-  try {
-    preparada = PrepararRegistroDevolucion(ventana_.almacen().DatosLumeqsysVR(), contexto, estado_,
-                                           valoracion, pantalla, Reloj());
-  } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al agregar detalle devolución : "));
-    return;
-  }
-  if (const QString* mensaje = std::get_if<QString>(&preparada)) {
-    ventana_.avisos().Mostrar(*mensaje);
-    return;
-  }
-  const SolicitudRegistroDevolucion solicitud = std::get<SolicitudRegistroDevolucion>(preparada);
+  const std::optional<SolicitudRegistroDevolucion> preparada =
+      Preparado(QStringLiteral(" Error al agregar detalle devolución : "), [&] {
+        return PrepararRegistroDevolucion(ventana_.almacen().DatosLumeqsysVR(), contexto, estado_, valoracion,
+                                          pantalla, Reloj());
+      });
+  if (!preparada) return;
+  const SolicitudRegistroDevolucion solicitud = *preparada;
   const bool manual = valoracion.Entrada == EntradaDevolucion::Manual;
   std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
   // The folio advances as soon as the header is accepted, on the main thread.
@@ -1373,23 +1394,15 @@ void tbDevoluciones::strgrddevolucionesEditingDone(int fila, int columna, const 
   if (fila < 0 || fila >= modelo_->rowCount()) return;
   EscribirLogOperaciones(
       QStringLiteral("Se editó la información de la columna %1 en pantalla devoluciones").arg(columna));
-  std::variant<SolicitudEdicionDevolucion, QString> preparada;
-  try {
-    preparada = PrepararEdicionDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(), estado_,
-                                          modelo_->Renglones(), fila, {columna, texto}, Reloj());
-  } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error editar detalle devolución : "));
-    return;
-  }
-  if (const QString* mensaje = std::get_if<QString>(&preparada)) {
-    ventana_.avisos().Mostrar(*mensaje);
-    return;
-  }
-  const SolicitudEdicionDevolucion solicitud = std::get<SolicitudEdicionDevolucion>(preparada);
-  std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
-  EnTrabajo(
+  PrepararYEjecutar(
       QStringLiteral(" Error editar detalle devolución : "),
-      [puerto, solicitud] { return EditarRenglonDevolucion(*puerto, solicitud); },
+      [&] {
+        return PrepararEdicionDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(), estado_,
+                                         modelo_->Renglones(), fila, {columna, texto}, Reloj());
+      },
+      [](PuertoDevoluciones& puerto, const SolicitudEdicionDevolucion& solicitud) {
+        return EditarRenglonDevolucion(puerto, solicitud);
+      },
       [this](const ResultadoRenglones& r) {
         MostrarRenglones(r.Renglones);
         if (r.Aceptado) estado_.IdDetalleDevolucionActual = QString::number(r.IdDetalleDevolucion);
@@ -1434,21 +1447,14 @@ void tbDevoluciones::btnConfirmarDevolucionClick() {
       return;
     }
     if (ventana_.VerificarSeEstaSincronizando()) return;
-    std::variant<int, QString> estatus;
-    try {
-      estatus = PrepararConfirmacionDevolucion(ventana_.almacen().DatosLumeqsysVR(), estado_);
-    } catch (const std::exception& e) {
-      ventana_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar la devolución : "));
-      return;
-    }
-    if (const QString* mensaje = std::get_if<QString>(&estatus)) {
-      ventana_.avisos().Mostrar(*mensaje);
-      return;
-    }
+    const std::optional<int> estatus = Preparado(
+        QStringLiteral(" Error al confirmar la devolución : "),
+        [this] { return PrepararConfirmacionDevolucion(ventana_.almacen().DatosLumeqsysVR(), estado_); });
+    if (!estatus) return;
     EscribirLogOperaciones(QStringLiteral("Se confirmó devolución: ") + lblFolioDevolucion->text() +
                            QStringLiteral(" en pantalla devoluciones"));
     const int idDevolucion = estado_.IdDevolucionActual;
-    const int idEstatus = std::get<int>(estatus);
+    const int idEstatus = *estatus;
     std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
     EnTrabajo(
         QStringLiteral(" Error al confirmar la devolución : "),
@@ -1568,22 +1574,12 @@ void tbDevoluciones::spdbtnConfirmarCorteDevolucionClick() {
     }
     if (ventana_.VerificarSeEstaSincronizando()) return;
     EscribirLogOperaciones(QStringLiteral("Se confirmo el corte devolución en pantalla devoluciones"));
-    std::variant<SolicitudCorteDevolucion, QString> preparada;
-    try {
-      preparada = PrepararCorteDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(), Reloj());
-    } catch (const std::exception& e) {
-      ventana_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el corte devolución : "));
-      return;
-    }
-    if (const QString* mensaje = std::get_if<QString>(&preparada)) {
-      ventana_.avisos().Mostrar(*mensaje);
-      return;
-    }
-    const SolicitudCorteDevolucion solicitud = std::get<SolicitudCorteDevolucion>(preparada);
-    std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
-    EnTrabajo(
+    PrepararYEjecutar(
         QStringLiteral(" Error al confirmar el corte devolución : "),
-        [puerto, solicitud] { return RealizarCorteDevolucion(*puerto, solicitud); },
+        [this] { return PrepararCorteDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(), Reloj()); },
+        [](PuertoDevoluciones& puerto, const SolicitudCorteDevolucion& solicitud) {
+          return RealizarCorteDevolucion(puerto, solicitud);
+        },
         [this](const ResultadoCorteDevolucion& r) {
           // The refused links and flags, then the ticket, then how the cut ended.
           for (qsizetype i = 0; i + 1 < r.Mensajes.size(); ++i) ventana_.avisos().Mostrar(r.Mensajes[i]);

@@ -4,6 +4,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <variant>
 
 #include "backoffice/wsCortesCajaDevoluciones.h"
 #include "returns/EstadoDevolucion.h"
@@ -203,6 +206,14 @@ class tbDevoluciones : public QWidget {
   // A back-office job with the screen busy; the failure is shown with contexto.
   template <class Trabajo, class AlTerminar>
   void EnTrabajo(const QString& contexto, Trabajo trabajo, AlTerminar alTerminar);
+  // The request preparar builds from local data, or nothing once its fault
+  // or refusal was shown.
+  template <class Preparar>
+  auto Preparado(const QString& contexto, Preparar preparar)
+      -> std::optional<std::variant_alternative_t<0, std::invoke_result_t<Preparar>>>;
+  // Prepares a request, then sends it with trabajo(puerto, solicitud).
+  template <class Preparar, class Trabajo, class AlTerminar>
+  void PrepararYEjecutar(const QString& contexto, Preparar preparar, Trabajo trabajo, AlTerminar alTerminar);
   void MostrarRetornoCargado(const DevolucionCargada& cargada);
   bool ValidarCamposObligatoriosManualDevolucion();
   // Values and records an item, then appends its row once the line is in.
