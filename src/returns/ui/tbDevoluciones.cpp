@@ -39,6 +39,7 @@
 #include "returns/PuertoDevoluciones.h"
 #include "returns/TicketDevolucion.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
+#include "returns/ui/TrabajoPaginaDevolucion.h"
 #include "returns/ui/recFondoBusquedaDeProductos.h"
 #include "returns/ui/recFondoBusquedaProductosDev.h"
 #include "returns/ui/recfondoDevoluciones.h"
@@ -593,13 +594,7 @@ ContextoDevolucion tbDevoluciones::Contexto() const { return ContextoDeSesion(ve
 
 void tbDevoluciones::Ocupar(bool ocupada) {
   ocupada_ = ocupada;
-  ventana_.HabilitarPaginas(!ocupada);
-  PanelProgreso& progreso = ventana_.Progreso();
-  progreso.ActivarIndicador(ocupada);
-  if (ocupada)
-    ventana_.MostrarModal(&progreso);
-  else
-    ventana_.OcultarModal(&progreso);
+  OcuparPaginaDevolucion(ventana_, ocupada);
 }
 
 void tbDevoluciones::AbrirPantallaDevolucion() {
@@ -644,10 +639,8 @@ void tbDevoluciones::ContinuarApertura(bool conectado) {
       },
       [this](const std::exception_ptr& error) {
         // The window keeps the days it had; the screen still opens.
-        const QString texto =
-            TextoFallo(error, QStringLiteral(" Error al obtener dias para politica devolución : "));
-        EscribirLogExcepciones(texto);
-        ventana_.avisos().Mostrar(texto);
+        MostrarFalloTrabajo(ventana_, error,
+                            QStringLiteral(" Error al obtener dias para politica devolución : "));
         TerminarApertura();
       });
 }
@@ -976,9 +969,7 @@ void tbDevoluciones::EnTrabajo(const QString& contexto, Trabajo trabajo, AlTermi
       },
       [this, contexto](const std::exception_ptr& error) {
         Ocupar(false);
-        const QString texto = TextoFallo(error, contexto);
-        EscribirLogExcepciones(texto);
-        ventana_.avisos().Mostrar(texto);
+        MostrarFalloTrabajo(ventana_, error, contexto);
       });
 }
 

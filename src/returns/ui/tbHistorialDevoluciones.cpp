@@ -23,6 +23,7 @@
 #include "returns/PuertoDevoluciones.h"
 #include "returns/TicketDevolucion.h"
 #include "returns/ui/PanelesDevolucion.h"
+#include "returns/ui/TrabajoPaginaDevolucion.h"
 
 namespace zarvo::ui {
 namespace {
@@ -120,13 +121,7 @@ void tbHistorialDevoluciones::Registrar() {
 
 void tbHistorialDevoluciones::Ocupar(bool ocupada) {
   ocupada_ = ocupada;
-  ventana_.HabilitarPaginas(!ocupada);
-  PanelProgreso& progreso = ventana_.Progreso();
-  progreso.ActivarIndicador(ocupada);
-  if (ocupada)
-    ventana_.MostrarModal(&progreso);
-  else
-    ventana_.OcultarModal(&progreso);
+  OcuparPaginaDevolucion(ventana_, ocupada);
 }
 
 void tbHistorialDevoluciones::ConConexion(std::function<void(bool)> conectado) {
@@ -213,9 +208,7 @@ void tbHistorialDevoluciones::Consultar() {
       },
       [this, contexto](const std::exception_ptr& error) {
         Ocupar(false);
-        const QString texto = TextoFallo(error, contexto);
-        EscribirLogExcepciones(texto);
-        ventana_.avisos().Mostrar(texto);
+        MostrarFalloTrabajo(ventana_, error, contexto);
       });
 }
 
@@ -281,9 +274,7 @@ void tbHistorialDevoluciones::ReimprimirTicketDevolucion(int idDevolucion, int i
       },
       [this, contexto](const std::exception_ptr& error) {
         Ocupar(false);
-        const QString texto = TextoFallo(error, contexto);
-        EscribirLogExcepciones(texto);
-        ventana_.avisos().Mostrar(texto);
+        MostrarFalloTrabajo(ventana_, error, contexto);
       });
 }
 
