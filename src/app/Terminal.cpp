@@ -22,6 +22,7 @@
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/PantallaClientes.h"
 #include "sale/ui/RecCapasCaracteristicas.h"
+#include "sale/ui/RecMostrarPromociones.h"
 #include "sale/ui/SeleccionClientes.h"
 #include "sale/ui/tbiVentaAgil.h"
 #include "sale/ui/tbitemImprimirFormato.h"
@@ -93,6 +94,8 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
       alCerrar(escrito);
     });
   };
+  auto* promociones = ventana->CapaFlotante()->findChild<ui::RecMostrarPromociones*>();
+  agil->MostrarPromociones = [promociones](const PromocionesLinea& lista) { promociones->Mostrar(lista); };
   auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
   agil->AbrirSeleccionClientes = [clientes](auto alElegir, auto alCancelar) {
     clientes->AbrirVentaAgil(std::move(alElegir), std::move(alCancelar));

@@ -512,6 +512,11 @@ void tbiVentaAgil::Registrar() {
     layTeclasRapidasVentaAgil->hide();
     BuscarProducto([this](const TProducto& p) { ProductoElegido(p); }, [this] { RegresarACaptura(nullptr); });
   });
+  connect(BotonTecla('S'), &QPushButton::clicked, this, [this] {
+    if (!MostrarPromociones) return;
+    OcultarAyuda();
+    MostrarPromociones(Venta().PromocionesDeLinea(Venta().IdDetalleSeleccionado()));
+  });
   connect(BotonTecla('O'), &QPushButton::clicked, this, [this] { AbrirObservaciones(true); });
   connect(BotonTecla('U'), &QPushButton::clicked, this, [this] { AbrirObservaciones(false); });
   connect(BotonTecla('J'), &QPushButton::clicked, this, [this] {

@@ -59,6 +59,9 @@ class tbiVentaAgil : public QWidget {
   std::function<void(const QString& titulo, const QString& texto,
                      std::function<void(const QString&)> alCerrar)>
       EditarObservaciones;
+  // The sale page's promotions modal with a list read here (Alt+S); empty:
+  // the key does nothing.
+  std::function<void(const PromocionesLinea& lista)> MostrarPromociones;
   // The scale's last raw weight; nullopt: none, or an error.
   std::function<std::optional<double>()> PesoBascula;
   // The sale page's layers and characteristics modal: alAceptar gets the
