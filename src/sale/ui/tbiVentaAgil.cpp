@@ -426,6 +426,33 @@ void tbiVentaAgil::ConstruirModales() {
           &spdbtnCancelarReferenciaVentaAgil);
   RecFondoReferenciaVentaAgil->setFixedSize(380, 170);
 
+  recFondoConsultarPrecioProducto =
+      Modal(ventana_, "recFondoConsultarPrecioProducto", QStringLiteral("Consultar Precio"));
+  edtProductoPrecioProducto = new QLineEdit(recFondoConsultarPrecioProducto);
+  edtProductoPrecioProducto->setObjectName(QStringLiteral("edtProductoPrecioProducto"));
+  recFondoConsultarPrecioProducto->layout()->addWidget(edtProductoPrecioProducto);
+  lblPrecioProductoConsultarPrecioProducto =
+      Etiqueta(recFondoConsultarPrecioProducto, "lblPrecioProductoConsultarPrecioProducto");
+  recFondoConsultarPrecioProducto->layout()->addWidget(lblPrecioProductoConsultarPrecioProducto);
+  {
+    QFrame* recConsultar = nullptr;
+    QFrame* recCerrar = nullptr;
+    spdbtnConsultarPrecioProducto =
+        BotonEnRectangulo(nullptr, "spdbtnConsultarPrecioProducto", QStringLiteral("Consultar"),
+                          recFondoConsultarPrecioProducto, &recConsultar);
+    EstiloGradienteMoradoRedondeado(recConsultar);
+    spdbtnCerrarConsultarPrecioProducto =
+        BotonEnRectangulo(nullptr, "spdbtnCerrarConsultarPrecioProducto", QStringLiteral("Cerrar"),
+                          recFondoConsultarPrecioProducto, &recCerrar);
+    EstiloGradienteRosaRedondeado(recCerrar);
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    fila->addWidget(recConsultar);
+    fila->addWidget(recCerrar);
+    static_cast<QVBoxLayout*>(recFondoConsultarPrecioProducto->layout())->addLayout(fila);
+  }
+  recFondoConsultarPrecioProducto->setFixedSize(420, 200);
+
   ModalConsultaPedidos reimpresion = ConstruirModalConsultaPedidos(
       ventana_, "recFondoReimprimirTicketVentaAgil", "Reimprimir Ticket",
       "deFechaIniciaReimprimirTicketVentaAgil", "deFechaFinReimprimirTicketVentaAgil",
@@ -517,6 +544,14 @@ void tbiVentaAgil::Registrar() {
     OcultarAyuda();
     MostrarPromociones(Venta().PromocionesDeLinea(Venta().IdDetalleSeleccionado()));
   });
+  connect(BotonTecla('X'), &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnVerificarPrecioProductoVentaAgilClick);
+  connect(spdbtnConsultarPrecioProducto, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnConsultarPrecioProductoClick);
+  connect(edtProductoPrecioProducto, &QLineEdit::returnPressed, this,
+          &tbiVentaAgil::spdbtnConsultarPrecioProductoClick);
+  connect(spdbtnCerrarConsultarPrecioProducto, &QPushButton::clicked, this,
+          [this] { RegresarACaptura(recFondoConsultarPrecioProducto); });
   connect(BotonTecla('O'), &QPushButton::clicked, this, [this] { AbrirObservaciones(true); });
   connect(BotonTecla('U'), &QPushButton::clicked, this, [this] { AbrirObservaciones(false); });
   connect(BotonTecla('J'), &QPushButton::clicked, this, [this] {
@@ -974,6 +1009,42 @@ void tbiVentaAgil::spdbtnAceptarDescuentoVentaAgilClick() {
   }
   Refrescar();
   RegresarACaptura(recFondoDescuentoVentaAgil);
+}
+
+void tbiVentaAgil::spdbtnVerificarPrecioProductoVentaAgilClick() {
+  lblPrecioProductoConsultarPrecioProducto->clear();
+  edtProductoPrecioProducto->clear();
+  AbrirModal(recFondoConsultarPrecioProducto, edtProductoPrecioProducto);
+}
+
+void tbiVentaAgil::spdbtnConsultarPrecioProductoClick() {
+  const QString codigo = edtProductoPrecioProducto->text().trimmed();
+  if (codigo.isEmpty()) return;
+  Venta();  // the store's readers exist from here on
+  const AProducto productos = estado_->almacenada->catalogo.ProductosPorNumeroPorCodigo(codigo);
+  if (productos.size() < 2 || !MostrarProductosMismoCodigo) {
+    MostrarPrecioConsultado(codigo, 0);
+    return;
+  }
+  lblPrecioProductoConsultarPrecioProducto->clear();
+  MostrarProductosMismoCodigo(
+      codigo, productos,
+      [this, codigo](const TProducto& p) {
+        MostrarPrecioConsultado(codigo, p.IdProducto);
+        edtProductoPrecioProducto->setFocus();
+      },
+      [this] { edtProductoPrecioProducto->setFocus(); });
+}
+
+void tbiVentaAgil::MostrarPrecioConsultado(const QString& codigo, int idProductoElegido) {
+  const Sesion& sesion = ventana_.sesion();
+  const PrecioConsultado consulta =
+      ConsultarPrecioProducto(estado_->almacenada->catalogo, codigo, idProductoElegido,
+                              Venta().ClientePrecio(), sesion.FormatoNumero, sesion.FormatoMoneda);
+  // A code that prices nothing says why rather than leaving an empty label.
+  lblPrecioProductoConsultarPrecioProducto->setText(consulta.Respuesta.IdRespuesta == 0
+                                                        ? consulta.Respuesta.ValorRespuesta
+                                                        : consulta.Respuesta.MensajeRespuesta);
 }
 
 void tbiVentaAgil::spdbtnReferenciaVentaAgilClick() {

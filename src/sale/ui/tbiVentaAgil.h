@@ -112,6 +112,8 @@ class tbiVentaAgil : public QWidget {
   void spdbtnConsultarReimprimirTicketVentaAgilClick();
   void spdbtnAceptarReimprimirTicketVentaAgilClick();
   void spdbtnBuscarVentaAgilClick();
+  void spdbtnVerificarPrecioProductoVentaAgilClick();
+  void spdbtnConsultarPrecioProductoClick();
   void spdbtnConsultarModalVentasAgilClick();
   void spdbtnAceptarModalVentasAgilClick();
   // Enter with the payment module open pays the sale.
@@ -157,6 +159,11 @@ class tbiVentaAgil : public QWidget {
   QLineEdit* edtReferenciaVentaAgil = nullptr;
   QPushButton* spdbtnAceptarReferenciaVentaAgil = nullptr;
   QPushButton* spdbtnCancelarReferenciaVentaAgil = nullptr;
+  QFrame* recFondoConsultarPrecioProducto = nullptr;
+  QLineEdit* edtProductoPrecioProducto = nullptr;
+  QLabel* lblPrecioProductoConsultarPrecioProducto = nullptr;
+  QPushButton* spdbtnConsultarPrecioProducto = nullptr;
+  QPushButton* spdbtnCerrarConsultarPrecioProducto = nullptr;
   QFrame* recFondoAyudaVentaAgil = nullptr;
   QFrame* recCerrarAyudaVentaAgil = nullptr;
   QPushButton* spdbtnCerrarAyudaVentaAgil = nullptr;
@@ -210,6 +217,8 @@ class tbiVentaAgil : public QWidget {
   void CerrarModuloPago();
   void MostrarRespuesta(const TRespuesta& respuesta);
   void ProductoElegido(const TProducto& producto);
+  // The price check's label for the code, or for the product chosen (id ≥ 1).
+  void MostrarPrecioConsultado(const QString& codigo, int idProductoElegido);
   // The sale's remarks (stored at once) or the next line's.
   void AbrirObservaciones(bool deVenta);
   // The orders of one status in the dates of a lookup modal, into its grid.
