@@ -118,6 +118,9 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
         std::move(alCancelar));
   };
   agil->PesoBascula = [venta] { return venta->Bascula().UltimoPeso(); };
+  agil->LeerBascula = [venta](std::function<void()> alTerminar) {
+    venta->Bascula().LeerPeso(std::move(alTerminar));
+  };
   agil->PedirTipoCambio = [venta](const QString& contexto, const TMoneda& moneda,
                                   std::function<void(int, double)> alAceptar) {
     venta->VentanaTipoCambio().Pedir(contexto, moneda, [alAceptar](const TResultadoTipoCambio& tipo) {

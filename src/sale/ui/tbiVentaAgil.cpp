@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -558,8 +559,17 @@ void tbiVentaAgil::Registrar() {
     OcultarAyuda();
     if (!layBasculaAgil->isVisible()) return;
     Venta();  // the store's readers exist from here on
-    lblPesoBasculaAgil->setText(DamePesoVentaAgil(estado_->almacenada->catalogo, edtProductoVentaAgil->text(),
-                                                  PesoBascula ? PesoBascula() : std::nullopt));
+    const auto mostrar = [yo = QPointer<tbiVentaAgil>(this)] {
+      // The page may be gone by the time the scale answers.
+      if (!yo) return;
+      yo->lblPesoBasculaAgil->setText(DamePesoVentaAgil(yo->estado_->almacenada->catalogo,
+                                                        yo->edtProductoVentaAgil->text(),
+                                                        yo->PesoBascula ? yo->PesoBascula() : std::nullopt));
+    };
+    if (LeerBascula)
+      LeerBascula(mostrar);
+    else
+      mostrar();
   });
   connect(BotonTecla('M'), &QPushButton::clicked, this, [this] {
     if (!AbrirManejoEfectivo) return;

@@ -62,6 +62,9 @@ class tbiVentaAgil : public QWidget {
   // The sale page's promotions modal with a list read here (Alt+S); empty:
   // the key does nothing.
   std::function<void(const PromocionesLinea& lista)> MostrarPromociones;
+  // Starts a new scale reading; alTerminar runs once it is over. Empty: the
+  // last reading is used as it is.
+  std::function<void(std::function<void()> alTerminar)> LeerBascula;
   // The scale's last raw weight; nullopt: none, or an error.
   std::function<std::optional<double>()> PesoBascula;
   // The sale page's layers and characteristics modal: alAceptar gets the
