@@ -9,14 +9,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <atomic>
 
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "register/ui/efectivo/recDepositos.h"
+#include "sale/ui/ControlBascula.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/RecCapasCaracteristicas.h"
@@ -308,6 +311,39 @@ TEST_F(VentaAgilVentana, AltSListsTheSelectedLinesPromotionsAndAltXChecksAPrice)
   EXPECT_TRUE(a->edtProductoVentaAgil->hasFocus());
   EXPECT_EQ(a->Renglones().Cantidad(), 2);
   EXPECT_EQ(a->lblTotalVentaAgil->text(), total);
+}
+
+// A scale that weighs whatever the test sets.
+class BasculaFija : public TServerMethods1Client {
+ public:
+  explicit BasculaFija(double peso) : peso_(peso) {}
+  double DamePeso() override { return peso_; }
+
+ private:
+  double peso_;
+};
+
+TEST_F(VentaAgilVentana, AltJReadsTheScaleAgainAndShowsThatWeight) {
+  ui::ControlBascula& bascula = p->Bascula();
+  std::atomic<double> peso{12};
+  bascula.CrearCliente = [&peso](const DireccionBascula&, const OpcionesBascula&) {
+    return std::make_unique<BasculaFija>(peso.load());
+  };
+  sesion.CajaActual.UrlBascula = QStringLiteral("https://bascula:8080");
+  ElegirVentaAgil();
+  ASSERT_TRUE(a->layBasculaAgil->isVisible());
+  // Nothing read yet: only the key's own reading can show a weight.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bascula.LecturasEnCurso() == 0; }, 20000));
+  bascula.ComprobarBascula->stop();
+  ASSERT_FALSE(bascula.UltimoPeso().has_value());
+  a->edtProductoVentaAgil->setText(QStringLiteral("PAN-CONCHA"));
+  a->edtProductoVentaAgil->setFocus();
+  Alt('J');
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return a->lblPesoBasculaAgil->text() == QStringLiteral("12.0000"); }, 20000))
+      << a->lblPesoBasculaAgil->text().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bascula.LecturasEnCurso() == 0; }, 20000));
+  sesion.CajaActual.UrlBascula.clear();
 }
 
 TEST_F(VentaAgilVentana, ARegisterNotMeantForTheQuickSaleKeepsTheScreen) {
