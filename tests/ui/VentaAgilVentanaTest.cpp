@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
-#include <atomic>
 
 #include "VentaPrueba.h"
 #include "core/Logs.h"
@@ -313,7 +312,7 @@ TEST_F(VentaAgilVentana, AltSListsTheSelectedLinesPromotionsAndAltXChecksAPrice)
   EXPECT_EQ(a->lblTotalVentaAgil->text(), total);
 }
 
-// A scale that weighs whatever the test sets.
+// A scale that always weighs the same.
 class BasculaFija : public TServerMethods1Client {
  public:
   explicit BasculaFija(double peso) : peso_(peso) {}
@@ -325,9 +324,8 @@ class BasculaFija : public TServerMethods1Client {
 
 TEST_F(VentaAgilVentana, AltJReadsTheScaleAgainAndShowsThatWeight) {
   ui::ControlBascula& bascula = p->Bascula();
-  std::atomic<double> peso{12};
-  bascula.CrearCliente = [&peso](const DireccionBascula&, const OpcionesBascula&) {
-    return std::make_unique<BasculaFija>(peso.load());
+  bascula.CrearCliente = [](const DireccionBascula&, const OpcionesBascula&) {
+    return std::make_unique<BasculaFija>(12);
   };
   sesion.CajaActual.UrlBascula = QStringLiteral("https://bascula:8080");
   ElegirVentaAgil();
