@@ -22,6 +22,7 @@
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/PantallaClientes.h"
 #include "sale/ui/RecCapasCaracteristicas.h"
+#include "sale/ui/RecMostrarPromociones.h"
 #include "sale/ui/SeleccionClientes.h"
 #include "sale/ui/tbiVentaAgil.h"
 #include "sale/ui/tbitemImprimirFormato.h"
@@ -93,6 +94,8 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
       alCerrar(escrito);
     });
   };
+  auto* promociones = ventana->CapaFlotante()->findChild<ui::RecMostrarPromociones*>();
+  agil->MostrarPromociones = [promociones](const PromocionesLinea& lista) { promociones->Mostrar(lista); };
   auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
   agil->AbrirSeleccionClientes = [clientes](auto alElegir, auto alCancelar) {
     clientes->AbrirVentaAgil(std::move(alElegir), std::move(alCancelar));
@@ -115,6 +118,9 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
         std::move(alCancelar));
   };
   agil->PesoBascula = [venta] { return venta->Bascula().UltimoPeso(); };
+  agil->LeerBascula = [venta](std::function<void()> alTerminar) {
+    venta->Bascula().LeerPeso(std::move(alTerminar));
+  };
   agil->PedirTipoCambio = [venta](const QString& contexto, const TMoneda& moneda,
                                   std::function<void(int, double)> alAceptar) {
     venta->VentanaTipoCambio().Pedir(contexto, moneda, [alAceptar](const TResultadoTipoCambio& tipo) {

@@ -722,13 +722,15 @@ ResultadoVenta Venta::ActualizarPreciosListaCliente() { return Recalcular(detall
 
 ResultadoVenta Venta::RecalcularPromocionesDetalleVenta() { return Recalcular(detalle_); }
 
-PromocionesLinea Venta::PromocionesDeLinea(int fila) {
+PromocionesLinea Venta::PromocionesDeLinea(int fila) { return PromocionesDe(detalle_, fila, promociones_); }
+
+PromocionesLinea Venta::PromocionesDe(const DetalleVenta& lineas, int fila, const EstadoPromociones& estado) {
   PromocionesLinea lista;
-  if (fila < 0 || fila >= detalle_.size()) {
+  if (fila < 0 || fila >= lineas.size()) {
     lista.Mensaje = QStringLiteral("Seleccione un detalle de la venta");
     return lista;
   }
-  const LineaVenta& linea = detalle_[fila];
+  const LineaVenta& linea = lineas[fila];
   const TProducto producto = catalogo_.ProductoPorIdProducto(linea.IdProducto);
   if (!catalogoPromociones_ || producto.IdProducto <= 0) {
     lista.Mensaje = QStringLiteral("El producto seleccionado no cuenta con promociones");
@@ -736,7 +738,7 @@ PromocionesLinea Venta::PromocionesDeLinea(int fila) {
   }
   try {
     // Evaluated against a copy: the modal commits nothing.
-    const EvaluacionPromocion evaluacion = EvaluarLinea(linea, producto, promociones_, detalle_, false);
+    const EvaluacionPromocion evaluacion = EvaluarLinea(linea, producto, estado, lineas, false);
     const QList<PromocionCandidata> candidatas =
         catalogoPromociones_->Candidatas(producto.IdProducto, producto.IdCategoria);
     if (candidatas.isEmpty()) {

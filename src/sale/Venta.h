@@ -25,6 +25,9 @@ inline const QString kContextoTipoCambioCliente = QStringLiteral("Cliente");
 // The customer of the sale as the page chose it.
 // The layers or characteristics a product may be sold from, as the modal
 // offers them: only the rows with stock to offer, in the store's order.
+inline const QString kSeleccionSinExistencia =
+    QStringLiteral("Existen Productos que no se pueden surtir por falta de Existencia.");
+
 struct SeleccionExistencias {
   OrigenExistencia Origen = OrigenExistencia::Capa;
   TProducto Producto;
@@ -263,6 +266,8 @@ class Venta : public QObject {
   double CantidadProductoEnVenta(int idProducto) const;
   // The promotions in force for the line; evaluating them commits nothing.
   PromocionesLinea PromocionesDeLinea(int fila);
+  // The same for lines and a promotion state held elsewhere (the quick sale's).
+  PromocionesLinea PromocionesDe(const DetalleVenta& lineas, int fila, const EstadoPromociones& estado);
   const EstadoPromociones& Promociones() const { return promociones_; }
 
   const DetalleVenta& Detalle() const { return detalle_; }
@@ -301,6 +306,9 @@ class Venta : public QObject {
   // ticked, else 0). Each row taken becomes a line; its stock is taken once
   // the line went in.
   ResultadoVenta AceptarSeleccion(const SeleccionExistencias& seleccion, const QList<double>& cantidades);
+  // A row asks for more than its layer holds, or than its characteristic
+  // holds when the company checks stock.
+  bool SeleccionSinExistencia(const SeleccionExistencias& seleccion, const QList<double>& cantidades);
   // The back office's answers for the next run of a use case.
   void RegistrarVeredictos(const QList<VeredictoExistencia>& veredictos) { veredictos_ = veredictos; }
 

@@ -180,6 +180,26 @@ std::optional<ResultadoVenta> Venta::AbrirSeleccion(const TProducto& producto) {
   return resultado;
 }
 
+bool Venta::SeleccionSinExistencia(const SeleccionExistencias& seleccion, const QList<double>& cantidades) {
+  const bool capas = seleccion.Origen == OrigenExistencia::Capa;
+  const double factor = seleccion.Factor > 0 ? seleccion.Factor : 1;
+  const bool validarCaracteristicas = !capas && Existencias().ValidarExistencia().value_or(false);
+  for (int i = 0; i < seleccion.Filas() && i < cantidades.size(); ++i) {
+    const double cantidad = Redondear(cantidades[i]);
+    if (!(cantidad > 0)) continue;
+    if (capas) {
+      const CapaProducto& c = seleccion.Capas[i];
+      // A series row shows its stock as stored; the others in the sale unit.
+      const double mostrada = c.Existencia.value_or(0) * (seleccion.Series ? 1 : factor);
+      if (cantidad > mostrada) return true;
+    } else {
+      const CaracteristicaProducto& c = seleccion.Caracteristicas[i];
+      if (validarCaracteristicas && cantidad > c.Existencia.value_or(0) * factor) return true;
+    }
+  }
+  return false;
+}
+
 ResultadoVenta Venta::AceptarSeleccion(const SeleccionExistencias& seleccion,
                                        const QList<double>& cantidades) {
   const auto quedarse = [&seleccion](const QString& mensaje) {
@@ -191,7 +211,6 @@ ResultadoVenta Venta::AceptarSeleccion(const SeleccionExistencias& seleccion,
     return resultado;
   };
   const bool capas = seleccion.Origen == OrigenExistencia::Capa;
-  const double factor = seleccion.Factor > 0 ? seleccion.Factor : 1;
   ExistenciasVenta& existencias = Existencias();
 
   struct Tomada {
@@ -200,25 +219,18 @@ ResultadoVenta Venta::AceptarSeleccion(const SeleccionExistencias& seleccion,
     QString texto;
   };
   QList<Tomada> tomadas;
-  int faltantes = 0;
-  const bool validarCaracteristicas = !capas && existencias.ValidarExistencia().value_or(false);
+  if (SeleccionSinExistencia(seleccion, cantidades)) return quedarse(kSeleccionSinExistencia);
   for (int i = 0; i < seleccion.Filas() && i < cantidades.size(); ++i) {
     const double cantidad = Redondear(cantidades[i]);
     if (!(cantidad > 0)) continue;
     if (capas) {
       const CapaProducto& c = seleccion.Capas[i];
-      // A series row shows its stock as stored; the others in the sale unit.
-      const double mostrada = c.Existencia.value_or(0) * (seleccion.Series ? 1 : factor);
-      if (cantidad > mostrada) ++faltantes;
       tomadas.append({c.IdProductoCapa, cantidad, TextoCapa(c, seleccion.Series)});
     } else {
       const CaracteristicaProducto& c = seleccion.Caracteristicas[i];
-      if (validarCaracteristicas && cantidad > c.Existencia.value_or(0) * factor) ++faltantes;
       tomadas.append({c.IdProductoCaracteristica, cantidad, TextoCaracteristica(c)});
     }
   }
-  if (faltantes > 0)
-    return quedarse(QStringLiteral("Existen Productos que no se pueden surtir por falta de Existencia."));
   if (tomadas.isEmpty())
     return quedarse(capas && seleccion.Series
                         ? QStringLiteral("Seleccione al menos un registro del grid.")

@@ -232,6 +232,45 @@ TEST_F(BasculaEnVentana, TheManualTabPutsTheWeightInTheProductsUnitIntoTheQuanti
   EXPECT_TRUE(bascula->btnBascula->isEnabled());
 }
 
+TEST_F(BasculaEnVentana, AReadingAskedForByAPageEndsInItsCallbackReadOrNot) {
+  BasculaFalsa b;
+  b.Peso(6);
+  v.sesion.CajaActual.UrlBascula = Url(b);
+  v.ventana->MostrarPagina(ui::Pagina::Venta);
+  int terminadas = 0;
+  std::optional<double> leido;
+  const auto alTerminar = [&] {
+    ++terminadas;
+    leido = bascula->UltimoPeso();
+  };
+
+  b.Retener();
+  bascula->LeerPeso(alTerminar);
+  EXPECT_EQ(bascula->LecturasEnCurso(), 1);
+  EXPECT_FALSE(bascula->ComprobarBascula->isActive());
+  EXPECT_EQ(terminadas, 0);
+  b.Soltar();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return terminadas > 0; }, 20000));
+  ASSERT_TRUE(Terminadas());
+  EXPECT_EQ(terminadas, 1);
+  EXPECT_EQ(leido, 6.0);
+  EXPECT_TRUE(bascula->ComprobarBascula->isActive());
+
+  // No scale at that address, or no valid address: the callback still runs, with no weight.
+  for (const QString& url :
+       {pruebas::UrlSinServidor().replace(QStringLiteral("http://"), QStringLiteral("https://")).chopped(1),
+        QStringLiteral("http://bascula:1")}) {
+    v.sesion.CajaActual.UrlBascula = url;
+    terminadas = 0;
+    bascula->LeerPeso(alTerminar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminadas > 0; }, 20000)) << url.toStdString();
+    ASSERT_TRUE(Terminadas());
+    EXPECT_EQ(terminadas, 1) << url.toStdString();
+    EXPECT_FALSE(leido.has_value()) << url.toStdString();
+    EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error...")) << url.toStdString();
+  }
+}
+
 TEST_F(BasculaEnVentana, TheManualReadingNeedsTheManualTabAndAProductWithUnits) {
   v.sesion.IdEmpresaActual = 1;
   v.Bd().Ejecutar(

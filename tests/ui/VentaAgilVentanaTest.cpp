@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -17,6 +18,7 @@
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "register/ui/efectivo/recDepositos.h"
+#include "sale/ui/ControlBascula.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/RecCapasCaracteristicas.h"
@@ -261,6 +263,85 @@ TEST_F(VentaAgilVentana, UpAndDownMoveTheSelectionThatTheLineActionsUse) {
   EXPECT_EQ(a->Renglones().RenglonSeleccionadoVentaAgil(), 2);
   QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Down);  // already the last
   EXPECT_EQ(a->Renglones().RenglonSeleccionadoVentaAgil(), 2);
+}
+
+TEST_F(VentaAgilVentana, AltSListsTheSelectedLinesPromotionsAndAltXChecksAPrice) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("3*CERV-355"));
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 2) << Mensajes();
+  const QString total = a->lblTotalVentaAgil->text();
+
+  auto* modal = ventana->findChild<QFrame*>(QStringLiteral("recMostrarPromociones"));
+  auto* grid = ventana->findChild<QTableWidget*>(QStringLiteral("strgrdPromocionesActivas"));
+  ASSERT_NE(modal, nullptr);
+  ASSERT_NE(grid, nullptr);
+  // The bun, selected, has none in force; the beers' applied one is listed.
+  Alt('S');
+  EXPECT_FALSE(modal->isVisible());
+  EXPECT_TRUE(
+      avisos->mensajes.contains(QStringLiteral("El producto seleccionado no cuenta con promociones activas")))
+      << Mensajes();
+  QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Up);
+  Alt('S');
+  ASSERT_TRUE(modal->isVisible()) << Mensajes();
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("3 Cervezas por $50"));
+  EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("1"));
+  QTest::mouseClick(ventana->findChild<QPushButton*>(QStringLiteral("spdbtnAceptarPromocionActiva")),
+                    Qt::LeftButton);
+  EXPECT_FALSE(modal->isVisible());
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), total);
+
+  // The price check: a known code, then one that is no product; the sale stays as it was.
+  a->edtProductoVentaAgil->setFocus();
+  Alt('X');
+  ASSERT_TRUE(a->recFondoConsultarPrecioProducto->isVisible());
+  EXPECT_TRUE(a->edtProductoPrecioProducto->hasFocus());
+  QTest::keyClicks(a->edtProductoPrecioProducto, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(a->edtProductoPrecioProducto, Qt::Key_Return);
+  EXPECT_EQ(a->lblPrecioProductoConsultarPrecioProducto->text(), QStringLiteral("$9.50MXN"));
+  a->edtProductoPrecioProducto->clear();
+  QTest::keyClicks(a->edtProductoPrecioProducto, QStringLiteral("NO-EXISTE"));
+  QTest::mouseClick(a->spdbtnConsultarPrecioProducto, Qt::LeftButton);
+  EXPECT_EQ(a->lblPrecioProductoConsultarPrecioProducto->text(), QStringLiteral("Producto no encontrado"));
+  QTest::mouseClick(a->spdbtnCerrarConsultarPrecioProducto, Qt::LeftButton);
+  EXPECT_FALSE(a->recFondoConsultarPrecioProducto->isVisible());
+  EXPECT_TRUE(a->edtProductoVentaAgil->hasFocus());
+  EXPECT_EQ(a->Renglones().Cantidad(), 2);
+  EXPECT_EQ(a->lblTotalVentaAgil->text(), total);
+}
+
+// A scale that always weighs the same.
+class BasculaFija : public TServerMethods1Client {
+ public:
+  explicit BasculaFija(double peso) : peso_(peso) {}
+  double DamePeso() override { return peso_; }
+
+ private:
+  double peso_;
+};
+
+TEST_F(VentaAgilVentana, AltJReadsTheScaleAgainAndShowsThatWeight) {
+  ui::ControlBascula& bascula = p->Bascula();
+  bascula.CrearCliente = [](const DireccionBascula&, const OpcionesBascula&) {
+    return std::make_unique<BasculaFija>(12);
+  };
+  sesion.CajaActual.UrlBascula = QStringLiteral("https://bascula:8080");
+  ElegirVentaAgil();
+  ASSERT_TRUE(a->layBasculaAgil->isVisible());
+  // Nothing read yet: only the key's own reading can show a weight.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bascula.LecturasEnCurso() == 0; }, 20000));
+  bascula.ComprobarBascula->stop();
+  ASSERT_FALSE(bascula.UltimoPeso().has_value());
+  a->edtProductoVentaAgil->setText(QStringLiteral("PAN-CONCHA"));
+  a->edtProductoVentaAgil->setFocus();
+  Alt('J');
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return a->lblPesoBasculaAgil->text() == QStringLiteral("12.0000"); }, 20000))
+      << a->lblPesoBasculaAgil->text().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bascula.LecturasEnCurso() == 0; }, 20000));
+  sesion.CajaActual.UrlBascula.clear();
 }
 
 TEST_F(VentaAgilVentana, ARegisterNotMeantForTheQuickSaleKeepsTheScreen) {

@@ -563,6 +563,9 @@ ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil& entrada) {
 
 ResultadoAgil LNVentaAgil::AgregarSeleccion(const SeleccionExistencias& seleccion,
                                             const QList<double>& cantidades) {
+  // As on the sale page: nothing goes in while one row asks for more than it holds.
+  if (p_->existencias && p_->venta.SeleccionSinExistencia(seleccion, cantidades))
+    return Rechazo(kSeleccionSinExistencia);
   QList<LineaVenta> lineas;
   for (int i = 0; i < seleccion.Filas() && i < cantidades.size(); ++i) {
     if (cantidades[i] <= 0) continue;
@@ -976,6 +979,41 @@ int LNVentaAgil::RenglonDeLinea(int indice, bool baja) const {
 void LNVentaAgil::SeleccionarRenglon(int renglon) {
   const int filas = RenglonDeLinea(detalle_.size(), false);
   renglonSeleccionado_ = renglon >= 0 && renglon < filas ? renglon : -1;
+}
+
+PromocionesLinea LNVentaAgil::PromocionesDeLinea(int idDetalleLocal) {
+  // Evaluated among the live lines only: a cancelled line has no promotions to show.
+  DetalleVenta vivas;
+  int fila = -1;
+  for (const LineaAgil& l : detalle_) {
+    if (l.Baja) continue;
+    if (idDetalleLocal > 0 && l.Linea.IdDetalleLocal == idDetalleLocal) fila = vivas.size();
+    vivas.append(l.Linea);
+  }
+  return p_->venta.PromocionesDe(vivas, fila, p_->promociones);
+}
+
+ClienteConsultaPrecio LNVentaAgil::ClientePrecio() const {
+  const Venta& venta = p_->venta;
+  ClienteConsultaPrecio cliente;
+  cliente.IdCliente = venta.Cliente().IdCliente;
+  cliente.ListaPrecios = venta.Cliente().ListaPrecios;
+  cliente.DescuentoCliente = venta.PorcDescuentoCategoriaPrecio();
+  cliente.ClaveMoneda = venta.ClaveMonedaVenta();
+  cliente.TipoCambioMoneda = venta.TipoCambioVenta();
+  const TMoneda& lista = venta.MonedaListaPrecio();
+  cliente.ClaveMonedaLista = lista.Clave;
+  if (lista.IdMoneda <= 0) {
+    cliente.TipoCambioLista = 1;
+  } else if (lista.Clave == cliente.ClaveMoneda) {
+    // The sale's own rate, also when it was typed in the rate edit or loaded.
+    cliente.TipoCambioLista = cliente.TipoCambioMoneda;
+  } else {
+    const TResultadoTipoCambio hoy = tiposCambio_.TipoCambioHoy(lista);
+    // 0: the check reports the missing rate instead of a price.
+    cliente.TipoCambioLista = hoy.Vigente && hoy.Valor > 0 ? hoy.Valor : 0;
+  }
+  return cliente;
 }
 
 int LNVentaAgil::IdDetalleSeleccionado() const {

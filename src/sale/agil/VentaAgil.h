@@ -14,6 +14,7 @@
 #include "core/records/EProducto.h"
 #include "core/records/ERespuesta.h"
 #include "payment/TiposCambio.h"
+#include "sale/ConsultaPrecioProducto.h"
 #include "sale/DetalleVenta.h"
 #include "sale/Venta.h"
 
@@ -210,6 +211,13 @@ class LNVentaAgil {
   TRespuesta ActualizarObservacionesVenta(const QString& observaciones);
   // The remarks the next line takes (the product remarks memo).
   void EstablecerObservacionesDetalle(const QString& observaciones);
+
+  // The promotions modal for the live line of that id, read against the
+  // quick sale's own promotion state; nothing changes.
+  PromocionesLinea PromocionesDeLinea(int idDetalleLocal);
+  // What the price check prices with: the customer, its list and the
+  // list's currency with the rate the sale uses.
+  ClienteConsultaPrecio ClientePrecio() const;
 
   // Rows and selection. Line actions find their line by id only.
   QList<RenglonAgil> Renglones() const;

@@ -152,6 +152,27 @@ void ControlBascula::DamePesoImagenBasculaClick() {
       });
 }
 
+void ControlBascula::LeerPeso(std::function<void()> alTerminar) {
+  ComprobarBascula->stop();
+  const UrlBascula url = RevisarUrlBascula(ventana_.sesion().CajaActual.UrlBascula);
+  if (!url.Valida()) {
+    MostrarErrorPeso();
+    ActivarTimerBascula();
+    alTerminar();
+    return;
+  }
+  Leer(
+      url.Direccion, Lectura::Manual,
+      [this, alTerminar](double peso) {
+        MostrarPeso(peso);
+        alTerminar();
+      },
+      [this, alTerminar](ErrorBascula::Tipo) {
+        MostrarErrorPeso();
+        alTerminar();
+      });
+}
+
 void ControlBascula::Probar(const QString& texto) {
   const UrlBascula url = RevisarUrlBascula(texto);
   const auto falloConHint = [this](const QString& hint) {

@@ -43,6 +43,10 @@ class ControlBascula : public QWidget, public PruebaBascula {
   void ActivarTimerBascula();
   void CompruebaBascula();
   void DamePesoImagenBasculaClick();
+  // A new reading of the register's scale for a page that asks for one (the
+  // quick sale's Alt+J); alTerminar runs once it is over, read or not, with
+  // UltimoPeso() and the weight edit telling which.
+  void LeerPeso(std::function<void()> alTerminar);
   // spdbtnBascula.
   void Probar(const QString& url) override;
   // The weight of the last reading; none when it failed or none came yet.

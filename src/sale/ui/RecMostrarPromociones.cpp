@@ -51,7 +51,10 @@ RecMostrarPromociones::RecMostrarPromociones(Ventana& ventana)
 }
 
 bool RecMostrarPromociones::Consultar(Venta& venta, int fila) {
-  const PromocionesLinea lista = venta.PromocionesDeLinea(fila);
+  return Mostrar(venta.PromocionesDeLinea(fila));
+}
+
+bool RecMostrarPromociones::Mostrar(const PromocionesLinea& lista) {
   if (!lista.Mensaje.isEmpty()) {
     ventana_.avisos().Mostrar(lista.Mensaje);
     return false;

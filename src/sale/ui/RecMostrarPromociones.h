@@ -8,6 +8,7 @@ class QTableWidget;
 
 namespace zarvo {
 class Venta;
+struct PromocionesLinea;
 }  // namespace zarvo
 
 namespace zarvo::ui {
@@ -27,6 +28,8 @@ class RecMostrarPromociones : public QFrame {
   // The promotions of the line at fila (-1: none selected); a message
   // instead when there is nothing to list. True when the modal opened.
   bool Consultar(Venta& venta, int fila);
+  // A list read elsewhere (the quick sale's), or its message.
+  bool Mostrar(const PromocionesLinea& lista);
 
   void spdbtnAceptarPromocionActivaClick();
 

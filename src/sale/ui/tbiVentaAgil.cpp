@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -426,6 +427,33 @@ void tbiVentaAgil::ConstruirModales() {
           &spdbtnCancelarReferenciaVentaAgil);
   RecFondoReferenciaVentaAgil->setFixedSize(380, 170);
 
+  recFondoConsultarPrecioProducto =
+      Modal(ventana_, "recFondoConsultarPrecioProducto", QStringLiteral("Consultar Precio"));
+  edtProductoPrecioProducto = new QLineEdit(recFondoConsultarPrecioProducto);
+  edtProductoPrecioProducto->setObjectName(QStringLiteral("edtProductoPrecioProducto"));
+  recFondoConsultarPrecioProducto->layout()->addWidget(edtProductoPrecioProducto);
+  lblPrecioProductoConsultarPrecioProducto =
+      Etiqueta(recFondoConsultarPrecioProducto, "lblPrecioProductoConsultarPrecioProducto");
+  recFondoConsultarPrecioProducto->layout()->addWidget(lblPrecioProductoConsultarPrecioProducto);
+  {
+    QFrame* recConsultar = nullptr;
+    QFrame* recCerrar = nullptr;
+    spdbtnConsultarPrecioProducto =
+        BotonEnRectangulo(nullptr, "spdbtnConsultarPrecioProducto", QStringLiteral("Consultar"),
+                          recFondoConsultarPrecioProducto, &recConsultar);
+    EstiloGradienteMoradoRedondeado(recConsultar);
+    spdbtnCerrarConsultarPrecioProducto =
+        BotonEnRectangulo(nullptr, "spdbtnCerrarConsultarPrecioProducto", QStringLiteral("Cerrar"),
+                          recFondoConsultarPrecioProducto, &recCerrar);
+    EstiloGradienteRosaRedondeado(recCerrar);
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    fila->addWidget(recConsultar);
+    fila->addWidget(recCerrar);
+    static_cast<QVBoxLayout*>(recFondoConsultarPrecioProducto->layout())->addLayout(fila);
+  }
+  recFondoConsultarPrecioProducto->setFixedSize(420, 200);
+
   ModalConsultaPedidos reimpresion = ConstruirModalConsultaPedidos(
       ventana_, "recFondoReimprimirTicketVentaAgil", "Reimprimir Ticket",
       "deFechaIniciaReimprimirTicketVentaAgil", "deFechaFinReimprimirTicketVentaAgil",
@@ -512,14 +540,36 @@ void tbiVentaAgil::Registrar() {
     layTeclasRapidasVentaAgil->hide();
     BuscarProducto([this](const TProducto& p) { ProductoElegido(p); }, [this] { RegresarACaptura(nullptr); });
   });
+  connect(BotonTecla('S'), &QPushButton::clicked, this, [this] {
+    if (!MostrarPromociones) return;
+    OcultarAyuda();
+    MostrarPromociones(Venta().PromocionesDeLinea(Venta().IdDetalleSeleccionado()));
+  });
+  connect(BotonTecla('X'), &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnVerificarPrecioProductoVentaAgilClick);
+  connect(spdbtnConsultarPrecioProducto, &QPushButton::clicked, this,
+          &tbiVentaAgil::spdbtnConsultarPrecioProductoClick);
+  connect(edtProductoPrecioProducto, &QLineEdit::returnPressed, this,
+          &tbiVentaAgil::spdbtnConsultarPrecioProductoClick);
+  connect(spdbtnCerrarConsultarPrecioProducto, &QPushButton::clicked, this,
+          [this] { RegresarACaptura(recFondoConsultarPrecioProducto); });
   connect(BotonTecla('O'), &QPushButton::clicked, this, [this] { AbrirObservaciones(true); });
   connect(BotonTecla('U'), &QPushButton::clicked, this, [this] { AbrirObservaciones(false); });
   connect(BotonTecla('J'), &QPushButton::clicked, this, [this] {
     OcultarAyuda();
     if (!layBasculaAgil->isVisible()) return;
     Venta();  // the store's readers exist from here on
-    lblPesoBasculaAgil->setText(DamePesoVentaAgil(estado_->almacenada->catalogo, edtProductoVentaAgil->text(),
-                                                  PesoBascula ? PesoBascula() : std::nullopt));
+    const auto mostrar = [yo = QPointer<tbiVentaAgil>(this)] {
+      // The page may be gone by the time the scale answers.
+      if (!yo) return;
+      yo->lblPesoBasculaAgil->setText(DamePesoVentaAgil(yo->estado_->almacenada->catalogo,
+                                                        yo->edtProductoVentaAgil->text(),
+                                                        yo->PesoBascula ? yo->PesoBascula() : std::nullopt));
+    };
+    if (LeerBascula)
+      LeerBascula(mostrar);
+    else
+      mostrar();
   });
   connect(BotonTecla('M'), &QPushButton::clicked, this, [this] {
     if (!AbrirManejoEfectivo) return;
@@ -969,6 +1019,42 @@ void tbiVentaAgil::spdbtnAceptarDescuentoVentaAgilClick() {
   }
   Refrescar();
   RegresarACaptura(recFondoDescuentoVentaAgil);
+}
+
+void tbiVentaAgil::spdbtnVerificarPrecioProductoVentaAgilClick() {
+  lblPrecioProductoConsultarPrecioProducto->clear();
+  edtProductoPrecioProducto->clear();
+  AbrirModal(recFondoConsultarPrecioProducto, edtProductoPrecioProducto);
+}
+
+void tbiVentaAgil::spdbtnConsultarPrecioProductoClick() {
+  const QString codigo = edtProductoPrecioProducto->text().trimmed();
+  if (codigo.isEmpty()) return;
+  Venta();  // the store's readers exist from here on
+  const AProducto productos = estado_->almacenada->catalogo.ProductosPorNumeroPorCodigo(codigo);
+  if (productos.size() < 2 || !MostrarProductosMismoCodigo) {
+    MostrarPrecioConsultado(codigo, 0);
+    return;
+  }
+  lblPrecioProductoConsultarPrecioProducto->clear();
+  MostrarProductosMismoCodigo(
+      codigo, productos,
+      [this, codigo](const TProducto& p) {
+        MostrarPrecioConsultado(codigo, p.IdProducto);
+        edtProductoPrecioProducto->setFocus();
+      },
+      [this] { edtProductoPrecioProducto->setFocus(); });
+}
+
+void tbiVentaAgil::MostrarPrecioConsultado(const QString& codigo, int idProductoElegido) {
+  const Sesion& sesion = ventana_.sesion();
+  const PrecioConsultado consulta =
+      ConsultarPrecioProducto(estado_->almacenada->catalogo, codigo, idProductoElegido,
+                              Venta().ClientePrecio(), sesion.FormatoNumero, sesion.FormatoMoneda);
+  // A code that prices nothing says why rather than leaving an empty label.
+  lblPrecioProductoConsultarPrecioProducto->setText(consulta.Respuesta.IdRespuesta == 0
+                                                        ? consulta.Respuesta.ValorRespuesta
+                                                        : consulta.Respuesta.MensajeRespuesta);
 }
 
 void tbiVentaAgil::spdbtnReferenciaVentaAgilClick() {

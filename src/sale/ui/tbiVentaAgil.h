@@ -59,6 +59,12 @@ class tbiVentaAgil : public QWidget {
   std::function<void(const QString& titulo, const QString& texto,
                      std::function<void(const QString&)> alCerrar)>
       EditarObservaciones;
+  // The sale page's promotions modal with a list read here (Alt+S); empty:
+  // the key does nothing.
+  std::function<void(const PromocionesLinea& lista)> MostrarPromociones;
+  // Starts a new scale reading; alTerminar runs once it is over. Empty: the
+  // last reading is used as it is.
+  std::function<void(std::function<void()> alTerminar)> LeerBascula;
   // The scale's last raw weight; nullopt: none, or an error.
   std::function<std::optional<double>()> PesoBascula;
   // The sale page's layers and characteristics modal: alAceptar gets the
@@ -109,6 +115,8 @@ class tbiVentaAgil : public QWidget {
   void spdbtnConsultarReimprimirTicketVentaAgilClick();
   void spdbtnAceptarReimprimirTicketVentaAgilClick();
   void spdbtnBuscarVentaAgilClick();
+  void spdbtnVerificarPrecioProductoVentaAgilClick();
+  void spdbtnConsultarPrecioProductoClick();
   void spdbtnConsultarModalVentasAgilClick();
   void spdbtnAceptarModalVentasAgilClick();
   // Enter with the payment module open pays the sale.
@@ -154,6 +162,11 @@ class tbiVentaAgil : public QWidget {
   QLineEdit* edtReferenciaVentaAgil = nullptr;
   QPushButton* spdbtnAceptarReferenciaVentaAgil = nullptr;
   QPushButton* spdbtnCancelarReferenciaVentaAgil = nullptr;
+  QFrame* recFondoConsultarPrecioProducto = nullptr;
+  QLineEdit* edtProductoPrecioProducto = nullptr;
+  QLabel* lblPrecioProductoConsultarPrecioProducto = nullptr;
+  QPushButton* spdbtnConsultarPrecioProducto = nullptr;
+  QPushButton* spdbtnCerrarConsultarPrecioProducto = nullptr;
   QFrame* recFondoAyudaVentaAgil = nullptr;
   QFrame* recCerrarAyudaVentaAgil = nullptr;
   QPushButton* spdbtnCerrarAyudaVentaAgil = nullptr;
@@ -207,6 +220,8 @@ class tbiVentaAgil : public QWidget {
   void CerrarModuloPago();
   void MostrarRespuesta(const TRespuesta& respuesta);
   void ProductoElegido(const TProducto& producto);
+  // The price check's label for the code, or for the product chosen (id ≥ 1).
+  void MostrarPrecioConsultado(const QString& codigo, int idProductoElegido);
   // The sale's remarks (stored at once) or the next line's.
   void AbrirObservaciones(bool deVenta);
   // The orders of one status in the dates of a lookup modal, into its grid.

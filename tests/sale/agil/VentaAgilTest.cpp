@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "PromocionesMemoria.h"
 #include "TiendaAgil.h"
+#include "core/formats/Mascaras.h"
 
 using namespace zarvo;
 using namespace zarvo::prueba;
@@ -573,6 +575,77 @@ TEST_F(VentaAgil, ACategoryOutOfHoursIsRefusedBeforeAnyOrder) {
   const ResultadoAgil r = Escanear(QStringLiteral("750100"));
   EXPECT_EQ(r.Mensaje, QStringLiteral("No se puede vender a esta hora"));
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+}
+
+TEST_F(VentaAgil, ThePromotionsModalReadsTheQuickSalesOwnLines) {
+  PromocionesMemoria promos;
+  Promocion& diez = promos.Agregar(3, 1, QStringLiteral("S"));
+  diez.MontoPorcentaje = 10;
+  agil->EstablecerCatalogoPromociones(&promos);
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  ASSERT_TRUE(Escanear(QStringLiteral("750200")).Aceptado());
+  const int primera = Linea(0).IdDetalleLocal;
+  const int segunda = Linea(1).IdDetalleLocal;
+
+  const PromocionesLinea lista = agil->PromocionesDeLinea(primera);
+  ASSERT_EQ(lista.Promociones.size(), 1) << lista.Mensaje.toStdString();
+  EXPECT_EQ(lista.Promociones[0].IdPromocion, 3);
+  EXPECT_TRUE(lista.Promociones[0].Aplicada);
+
+  ASSERT_EQ(agil->EliminarProductoVentaAgil(segunda).IdRespuesta, 0);
+  for (const int id : {segunda, 0})
+    EXPECT_EQ(agil->PromocionesDeLinea(id).Mensaje, QStringLiteral("Seleccione un detalle de la venta"))
+        << id;
+}
+
+TEST_F(VentaAgil, ThePriceCheckPricesInTheSalesCurrencyAtTheRateItUses) {
+  const Mascaras mascaras = MascarasPorDecimales(2);
+  const auto precio = [&] {
+    const PrecioConsultado c =
+        ConsultarPrecioProducto(catalogo, QStringLiteral("750100"), 0, agil->ClientePrecio(),
+                                mascaras.FormatoNumero, mascaras.FormatoMoneda);
+    EXPECT_EQ(c.Respuesta.IdRespuesta, 0) << c.Respuesta.MensajeRespuesta.toStdString();
+    return c.Respuesta.ValorRespuesta;
+  };
+  EXPECT_EQ(precio(), QStringLiteral("$100.00MXN"));
+
+  // A dollar customer: the peso list over the sale's rate, also one given after today's.
+  agil->EstablecerCliente(ClienteDolares(), Dolar());
+  EXPECT_EQ(precio(), QStringLiteral("$5.71USD"));
+  agil->AceptarTipoCambio(QStringLiteral("Cliente"), 7, 20);
+  EXPECT_EQ(precio(), QStringLiteral("$5.00USD"));
+
+  // A dollar list for a peso customer takes today's dollar rate; none today is reported, not priced.
+  caja.EmpresaExtraActual.MonedaPrecioProducto1 = Dolar();
+  agil->EstablecerCliente(ClientePublico(), Peso());
+  tipos.hoy.insert(QStringLiteral("USD"), 17.50);
+  EXPECT_EQ(precio(), QStringLiteral("$1,750.00MXN"));
+  tipos.hoy.remove(QStringLiteral("USD"));
+  EXPECT_EQ(ConsultarPrecioProducto(catalogo, QStringLiteral("750100"), 0, agil->ClientePrecio(),
+                                    mascaras.FormatoNumero, mascaras.FormatoMoneda)
+                .Respuesta.IdRespuesta,
+            1);
+}
+
+TEST_F(VentaAgil, AChoiceAboveALayersStockIsRefusedWithNothingWritten) {
+  ExistenciasRegistradas existencias;  // one layer of 10
+  agil->EstablecerExistencias(existencias);
+  catalogo.productos[1].ControlExistencias = 4;  // by layers
+  const ResultadoAgil modal = Escanear(QStringLiteral("750200"));
+  ASSERT_EQ(modal.estado, Estado::SeleccionarExistencias);
+
+  const ResultadoAgil refusal = agil->AgregarSeleccion(modal.Seleccion, {10.5});
+  EXPECT_EQ(refusal.estado, Estado::Rechazado);
+  EXPECT_EQ(refusal.Mensaje,
+            QStringLiteral("Existen Productos que no se pueden surtir por falta de Existencia."));
+  EXPECT_TRUE(existencias.movimientos.isEmpty());
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+  EXPECT_EQ(FolioCaja(), QStringLiteral("125"));
+  EXPECT_TRUE(agil->Detalle().isEmpty());
+
+  // The whole layer may go.
+  ASSERT_TRUE(agil->AgregarSeleccion(modal.Seleccion, {10}).Aceptado());
+  EXPECT_EQ(existencias.movimientos, QList<QString>{QStringLiteral("-10 de 70")});
 }
 
 }  // namespace
