@@ -5,12 +5,15 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTreeWidget>
 
 #include "VentaPrueba.h"
 #include "core/Logs.h"
+#include "core/ui/EtiquetaUltimaSincronizacion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/PanelesLogin.h"
 #include "support/TiendaPermisos.h"
@@ -115,6 +118,12 @@ class SincronizacionManualVentana : public pruebas::VentaPrueba {
     bd::Sentencia s = Bd().Preparar("SELECT Descripcion FROM IdsArticulos WHERE Codigo = :PCodigo");
     s.Enlazar("PCodigo", kProducto);
     return s.Siguiente() ? s.Texto("Descripcion") : QString();
+  }
+  // The outside run's flag, the rest of the settings file kept.
+  void Bloqueo(const QString& valor) {
+    carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')},
+                                   {QStringLiteral("WSDL"), backoffice.UrlBase()},
+                                   {QStringLiteral("TimerBloqueo"), valor}});
   }
   QString ControlBloqueo() {
     return carpeta.Leer(QStringLiteral("Configuracion.ini")).contains(QStringLiteral("ControlBloqueo=1"))
@@ -368,3 +377,100 @@ TEST_F(SincronizacionManualVentana, ThePeriodChoiceOffersTheStartDateOnlyForACus
 }
 
 }  // namespace
+
+// The last-synchronisation labels of the five screens.
+class EtiquetasUltimaSinc : public SincronizacionManualVentana {
+ protected:
+  QStringList Textos() {
+    QStringList textos;
+    for (const QString& nombre : ui::NombresEtiquetasUltimaSinc()) {
+      auto* etiqueta = ventana->findChild<QLabel*>(nombre);
+      textos << (etiqueta ? etiqueta->text() : QStringLiteral("<no label>"));
+    }
+    return textos;
+  }
+  void GuardarFecha(const QString& valor) {
+    Bd().Preparar(
+            "UPDATE IdsControl SET ValorFechaSincronizacion = :PValor WHERE Descripcion = :PDescripcion")
+        .Enlazar("PValor", valor)
+        .Enlazar("PDescripcion", QStringLiteral("UltimaFechaHoraSincronizacion"))
+        .Ejecutar();
+  }
+};
+
+TEST_F(EtiquetasUltimaSinc, TheLoginFillsThemAndACompleteRunRefreshesThem) {
+  // The login's download wrote the date: every screen shows its legend.
+  const std::optional<QString> alEntrar = sync::LeyendaParaEtiquetas(Bd());
+  ASSERT_TRUE(alEntrar.has_value());
+  EXPECT_EQ(Textos(), QStringList(5, *alEntrar));
+
+  GuardarFecha(QStringLiteral("05/03/2024 15:07:09"));
+  Abrir();
+  ASSERT_TRUE(Aceptar());
+  ASSERT_EQ(avisos->mensajes, QStringList{sync::kSincronizacionTerminada});
+  const std::optional<QString> trasCorrida = sync::LeyendaParaEtiquetas(Bd());
+  ASSERT_TRUE(trasCorrida.has_value());
+  EXPECT_FALSE(trasCorrida->contains(QStringLiteral("05/03/2024")));
+  EXPECT_EQ(Textos(), QStringList(5, *trasCorrida));
+}
+
+TEST_F(EtiquetasUltimaSinc, WithoutAReadableDateTheLabelsKeepTheirText) {
+  const QStringList antes = Textos();
+  ASSERT_FALSE(antes.front().isEmpty());
+  const struct {
+    const char* caso;
+    std::function<void()> preparar;
+  } casos[] = {
+      {"malformed date", [this] { GuardarFecha(QStringLiteral("no es una fecha")); }},
+      {"no row",
+       [this] {
+         Bd().Preparar("DELETE FROM IdsControl WHERE Descripcion = :PDescripcion")
+             .Enlazar("PDescripcion", QStringLiteral("UltimaFechaHoraSincronizacion"))
+             .Ejecutar();
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    c.preparar();
+    ventana->ObtenerFechaUltimaSinc();
+    EXPECT_EQ(Textos(), antes);
+  }
+}
+
+// "Verificar Sincronización Terminada" on the outside run's notice.
+TEST_F(SincronizacionManualVentana, TheNoticeButtonComparesOnlyOnceTheOutsideRunHasEnded) {
+  auto* aviso = ventana->findChild<QFrame*>(QStringLiteral("rectProcesoDeSincronizacionAutomaticoIniciado"));
+  ASSERT_NE(aviso, nullptr);
+  auto* boton = aviso->findChild<QPushButton*>(QStringLiteral("spdbtnVerificarSincTerminada"));
+  ASSERT_NE(boton, nullptr);
+  QList<QTableWidget*> grids;
+  for (const char* nombre :
+       {"strgrdFiltrosVentasBusqueda", "strgrdHistorialCortesCajaDev", "strgrdHistorialDevoluciones"}) {
+    auto* grid = ventana->findChild<QTableWidget*>(QLatin1String(nombre));
+    ASSERT_NE(grid, nullptr) << nombre;
+    grid->setRowCount(2);
+    grids << grid;
+  }
+  // A product missing locally: the comparison has a difference to show.
+  Bd().Preparar("DELETE FROM IdsArticulos WHERE Codigo = :PCodigo").Enlazar("PCodigo", kProducto).Ejecutar();
+  Bloqueo(QStringLiteral("1"));
+  ASSERT_TRUE(ventana->VerificarSeEstaSincronizando());
+
+  // Still running: the notice stays, nothing is compared or emptied.
+  boton->click();
+  ventana->trabajos().Esperar();
+  EXPECT_TRUE(aviso->isVisible());
+  EXPECT_FALSE(resumen->Panel().isVisible());
+  for (QTableWidget* grid : grids) EXPECT_EQ(grid->rowCount(), 2) << grid->objectName().toStdString();
+
+  Bloqueo(QStringLiteral("0"));
+  QSignalSpy fin(resumen, &ui::ResumenSincronizacionVentana::Terminada);
+  boton->click();
+  ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
+  EXPECT_FALSE(aviso->isVisible());
+  // Argument 1: only the differing table, shown with the re-download.
+  ASSERT_TRUE(resumen->Panel().isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Columna(0), QStringList{QStringLiteral("Productos")});
+  EXPECT_TRUE(resumen->Panel().recSincronizarDiferencias->isVisibleTo(&resumen->Panel()));
+  for (QTableWidget* grid : grids) EXPECT_EQ(grid->rowCount(), 0) << grid->objectName().toStdString();
+}

@@ -37,6 +37,7 @@
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/ControladorLogin.h"
+#include "core/ui/EtiquetaUltimaSincronizacion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PruebaBascula.h"
@@ -186,6 +187,8 @@ void PantallaConfiguracion::ConstruirControles() {
   auto* externo = new QVBoxLayout(this);
   externo->setContentsMargins(0, 0, 0, 0);
   externo->addWidget(desplazable);
+  externo->addWidget(
+      EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincConfiguracion"), this, Qt::AlignRight));
   auto* c = new QWidget;
   c->setObjectName(QStringLiteral("recConfiguracionPrincipal"));
   desplazable->setWidget(c);

@@ -28,6 +28,7 @@
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/ControladorLogin.h"
+#include "core/ui/EtiquetaUltimaSincronizacion.h"
 #include "core/ui/GerenteUtilerias.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -157,6 +158,7 @@ PantallaUtilerias::PantallaUtilerias(Ventana& ventana, QWidget* parent)
   envios->addWidget(lblEnviarLogs);
   columna->addLayout(envios);
   columna->addStretch();
+  columna->addWidget(EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincUtilerias"), this));
 
   dialogo_ = new DialogoEnvioCorreo(ventana.CapaFlotante());
   // The side menu's "Utilerías" shows the store's folder as the settings file has it.

@@ -29,6 +29,7 @@
 #include "core/ui/AvisosQt.h"
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/ControladorLogin.h"
+#include "core/ui/EtiquetaUltimaSincronizacion.h"
 #include "core/ui/FocoPaneles.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -37,6 +38,7 @@
 #include "core/ui/PantallaSincronizacionVentana.h"
 #include "core/ui/UnidadEstilos.h"
 #include "sync/DescargaCompleta.h"
+#include "sync/ResumenSincronizacion.h"
 
 namespace zarvo::ui {
 namespace {
@@ -223,6 +225,8 @@ void TfrmLumeqPOS::MostrarErrorLogin(const QString& texto) {
 
 void TfrmLumeqPOS::IniciarTrabajo(const ResultadoInicioSesion& inicio) {
   for (const auto& reaccion : inicioTrabajo_) reaccion(inicio);
+  // The login may have written a new last synchronisation.
+  ObtenerFechaUltimaSinc();
 }
 
 void TfrmLumeqPOS::RegistrarAlmacenDanado(std::function<void()> reaccion) {
@@ -313,9 +317,14 @@ void TfrmLumeqPOS::CambiaEstatusControl(int valor) {
   }
 }
 
+void TfrmLumeqPOS::RegistrarSincronizacionExternaTerminada(std::function<void()> reaccion) {
+  sincExternaTerminada_.push_back(std::move(reaccion));
+}
+
 void TfrmLumeqPOS::spdbtnVerificarSincTerminadaClick() {
   // While the outside process still synchronises the notice stays up.
-  VerificarSeEstaSincronizando();
+  if (VerificarSeEstaSincronizando()) return;
+  for (const auto& reaccion : sincExternaTerminada_) reaccion();
 }
 
 void TfrmLumeqPOS::MostrarConteoSincEntidades(int actual, const QString& entidad, int total) {
@@ -333,6 +342,22 @@ void TfrmLumeqPOS::OcultarPanelSincronizacion() {
 }
 
 sync::PantallaSincronizacion& TfrmLumeqPOS::PantallaSinc() { return *pantallaSinc_; }
+
+void TfrmLumeqPOS::ObtenerFechaUltimaSinc() {
+  std::optional<QString> leyenda;
+  try {
+    bd::Conexion conexion = almacen_.AbrirConexionTrabajo();
+    leyenda = sync::LeyendaParaEtiquetas(conexion);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(
+        TextoExcepcion(e, QStringLiteral(" Error al obtener la fecha de última sincronización: ")));
+  }
+  if (!leyenda) return;
+  Sincronizar([this, texto = *leyenda] {
+    for (QLabel* etiqueta : findChildren<QLabel*>())
+      if (NombresEtiquetasUltimaSinc().contains(etiqueta->objectName())) etiqueta->setText(texto);
+  });
+}
 
 void TfrmLumeqPOS::FormCreate() {
   setWindowTitle(QStringLiteral("ZarvoPOS"));
@@ -358,6 +383,7 @@ void TfrmLumeqPOS::FormCreate() {
   if (!apertura.Mensaje.isEmpty()) avisos_->Mostrar(apertura.Mensaje);
   if (apertura.Abierta && !apertura.Danada)
     for (const auto& reaccion : arranque_) reaccion();
+  if (apertura.Abierta && !apertura.Danada) ObtenerFechaUltimaSinc();
 
   trectFondoFlotante->show();
   trectToolbar->hide();

@@ -106,6 +106,8 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   // What a download on a worker reports to: this window's panel, message
   // boxes and lock, each on the main thread.
   sync::PantallaSincronizacion& PantallaSinc() override;
+  void ObtenerFechaUltimaSinc() override;
+  void RegistrarSincronizacionExternaTerminada(std::function<void()> reaccion) override;
 
   // Page keys are tried before the window-wide ones; within each, the
   // latest registered handler is asked first.
@@ -168,6 +170,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   std::vector<std::function<void()>> arranque_;
   std::vector<std::function<void()>> almacenDanado_;
   std::unique_ptr<PantallaSincronizacionVentana> pantallaSinc_;
+  std::vector<std::function<void()>> sincExternaTerminada_;
 
   // The shell's own controls; pages and tests find them by object name.
 

@@ -111,6 +111,11 @@ class Ventana {
   // Runs after the settings file's service addresses are read into the session.
   virtual void RegistrarConfiguracionLeida(std::function<void()> reaccion) = 0;
   virtual void LeerConfiguracionWSDL() = 0;
+  // The last-synchronisation labels from the store; any thread. Without a
+  // readable date they keep what they show.
+  virtual void ObtenerFechaUltimaSinc() = 0;
+  // After the outside synchronisation is found finished from its notice.
+  virtual void RegistrarSincronizacionExternaTerminada(std::function<void()> reaccion) = 0;
 
   // The shell's toolbar at the start of work: shown or hidden, and its
   // elements with the user name as typed (the side menu's button too).

@@ -16,6 +16,7 @@
 #include "core/store/BaseDatos.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CorridaEnvioVentas.h"
+#include "core/ui/EtiquetaUltimaSincronizacion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/Ventana.h"
@@ -117,6 +118,8 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
   strgrdDetalleVentaHistorial = new QTableView(this);
   strgrdDetalleVentaHistorial->setObjectName(QStringLiteral("strgrdDetalleVentaHistorial"));
   strgrdDetalleVentaHistorial->setModel(modelo_);
+  // Its rows may be stale once the outside synchronisation has finished.
+  ventana_.RegistrarSincronizacionExternaTerminada([this] { modelo_->Vaciar(); });
   strgrdDetalleVentaHistorial->setSelectionBehavior(QAbstractItemView::SelectRows);
   strgrdDetalleVentaHistorial->setSelectionMode(QAbstractItemView::SingleSelection);
   strgrdDetalleVentaHistorial->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -125,6 +128,7 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
     strgrdDetalleVentaHistorial->setColumnHidden(c, true);
   strgrdDetalleVentaHistorial->horizontalHeader()->setStretchLastSection(true);
   columna->addWidget(strgrdDetalleVentaHistorial, 1);
+  columna->addWidget(EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincHistorialVentas"), this));
 
   connect(consultar_.boton, &QPushButton::clicked, this,
           &PantallaHistorialVentas::btnConsultarHisorialVentasClick);

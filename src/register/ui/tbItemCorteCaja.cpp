@@ -23,6 +23,7 @@
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/EtiquetaUltimaSincronizacion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/Ventana.h"
@@ -150,6 +151,7 @@ tbItemCorteCaja::tbItemCorteCaja(Ventana& ventana, plataforma::Impresoras& impre
                                  lytCorteConfirmado));
   lytCorteConfirmado->hide();
   raiz->addWidget(lytCorteConfirmado);
+  raiz->addWidget(EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincCorteCaja"), this));
 
   connect(spdbtnModoGerenteCorteCaja, &QPushButton::clicked, this,
           &tbItemCorteCaja::spdbtnModoGerenteCorteCajaClick);
@@ -230,6 +232,8 @@ void tbItemCorteCaja::ConstruirModalReimpresion() {
   strgrdHistorialCortesCaja = new QTableView(trectSeleccionReimpresionCorteCaja);
   strgrdHistorialCortesCaja->setObjectName(QStringLiteral("strgrdHistorialCortesCaja"));
   strgrdHistorialCortesCaja->setModel(historial_);
+  // Its rows may be stale once the outside synchronisation has finished.
+  ventana_.RegistrarSincronizacionExternaTerminada([this] { historial_->Vaciar(); });
   strgrdHistorialCortesCaja->setSelectionBehavior(QAbstractItemView::SelectRows);
   strgrdHistorialCortesCaja->setSelectionMode(QAbstractItemView::SingleSelection);
   strgrdHistorialCortesCaja->setEditTriggers(QAbstractItemView::NoEditTriggers);

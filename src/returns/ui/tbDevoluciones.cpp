@@ -151,6 +151,11 @@ void tbDevoluciones::ConstruirControles() {
        std::initializer_list<QWidget*>{rectFondoVendas, recFondoBusquedaProductos, recFondoDetalleVenta,
                                        recConsultaDevoluciones, recReimpresionCortes})
     ventana_.RegistrarModalFlotante(panel);
+  // Their rows may be stale once the outside synchronisation has finished.
+  ventana_.RegistrarSincronizacionExternaTerminada([this] {
+    rectFondoVendas->strgrdFiltrosVentasBusqueda->setRowCount(0);
+    recReimpresionCortes->strgrdHistorialCortesCajaDev->setRowCount(0);
+  });
 }
 
 QWidget* tbDevoluciones::ConstruirTitulo() {

@@ -92,6 +92,8 @@ void tbHistorialDevoluciones::ConstruirControles() {
                                                    {"Almacén", 120},
                                                    {"Referencia", 150}},
                                                   Columnas - IdDevolucion, this);
+  // Its rows may be stale once the outside synchronisation has finished.
+  ventana_.RegistrarSincronizacionExternaTerminada([this] { strgrdHistorialDevoluciones->setRowCount(0); });
   columna->addWidget(strgrdHistorialDevoluciones, 1);
 }
 

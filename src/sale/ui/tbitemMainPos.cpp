@@ -31,6 +31,7 @@
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
+#include "core/ui/EtiquetaUltimaSincronizacion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/UnidadEstilos.h"
@@ -251,6 +252,7 @@ void tbitemMainPos::ConstruirControles() {
   cuerpo->addWidget(ConstruirTotales());
   columna->addLayout(cuerpo, 1);
   columna->addWidget(ConstruirHerramientas());
+  columna->addWidget(EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincVentas"), this));
 }
 
 QWidget* tbitemMainPos::ConstruirEncabezado() {

@@ -127,6 +127,7 @@ ResumenSincronizacionVentana::ResumenSincronizacionVentana(Ventana& ventana, Sin
   };
   ventana_.Menu().RegistrarEntrada(EntradaMenu::ResumenSincronizacion, std::move(entrada));
   manual_.AlTerminar = [this] { ValidarRegistrosLocalVSWeb(1); };
+  ventana_.RegistrarSincronizacionExternaTerminada([this] { ValidarRegistrosLocalVSWeb(1); });
 }
 
 void ResumenSincronizacionVentana::Mostrar(bool visible) {

@@ -187,6 +187,7 @@ void SincronizacionManual::spdbtnIniciarSincronizacionRapidaClick() {
          const bool exito =
              sync::ActualizaBaseCompleta(pasos->Conexion(), parametros, *pantalla, false).Exito;
          EscribirLogOperaciones(QStringLiteral("Se terminó la sincronización de resto de los catálogos"));
+         if (exito) ventana->ObtenerFechaUltimaSinc();
          ventana->Sincronizar([ventana] { ventana->PanelSincronizacion().lblContadorActualizacion->hide(); });
          return exito;
        }});
