@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "backoffice/soap/Transporte.h"
+#include "core/Logs.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
 #include "fakes/backoffice/BackofficeFalso.h"
@@ -52,6 +54,9 @@ struct Almacen {
     conexion = bd::Conexion::Abrir(programa.filePath(QStringLiteral("envio.s3db")), "clave de prueba");
     CrearTablasBD(conexion);
     conexion.Ejecutar(
+        "INSERT INTO idsEstatusPedido (IdEstatusPedido, Estatus) VALUES ('1', 'ABIERTO'), ('2', 'PAGADO'), "
+        "('3', 'CANCELADO')");
+    conexion.Ejecutar(
         "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, FormaPago) VALUES "
         "(1, 1, 1, 'Efectivo'), (2, 1, 2, 'Tarjeta de crédito')");
     pruebas::VentasGuardadas ventas(conexion);
@@ -70,8 +75,9 @@ struct Almacen {
   void Reiniciar() {
     conexion.Ejecutar(
         "UPDATE IdsPedidos SET Enviado = 0, IDPedido = NULL, Pendiente = '0', EnvioEnCurso = 0");
-    conexion.Ejecutar("UPDATE IdsPedidosDetalle SET EnviadoWeb = 0, IDPEdidoDetalle = NULL");
-    conexion.Ejecutar("UPDATE idsMovtosVentas SET EnviadoWeb = 0, IdPagoWeb = NULL");
+    conexion.Ejecutar(
+        "UPDATE IdsPedidosDetalle SET EnviadoWeb = 0, IDPEdidoDetalle = NULL, EnvioEnCurso = 0");
+    conexion.Ejecutar("UPDATE idsMovtosVentas SET EnviadoWeb = 0, IdPagoWeb = NULL, EnvioEnCurso = 0");
   }
   sync::SolicitudEnvio Solicitud(const QString& url, std::shared_ptr<soap::Transporte> transporte) const {
     sync::SolicitudEnvio s;
@@ -120,8 +126,14 @@ void BM_SubidaVentas(benchmark::State& state) {
     state.ResumeTiming();
     const sync::ResultadoEnvio r = sync::EnviarVentasAPosDemanda(c);
     state.PauseTiming();
-    if (r.Completas != kVentas) state.SkipWithError("not every sale went up");
     backoffice.reset();
+    if (r.Completas != kVentas) {
+      QFile log(a.programa.filePath(QString::fromLatin1(kLogExcepciones)));
+      log.open(QIODevice::ReadOnly);
+      std::fprintf(stderr, "%d of %d sales went up\n%s\n", r.Completas, kVentas, log.read(2000).constData());
+      state.SkipWithError("not every sale went up");
+      break;
+    }
     state.ResumeTiming();
   }
 }
@@ -157,8 +169,12 @@ void BM_CurlMismasPeticiones(benchmark::State& state) {
       curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(p.cuerpo.size()));
       const CURLcode rc = curl_easy_perform(curl);
       curl_slist_free_all(cabeceras);
-      if (rc != CURLE_OK) state.SkipWithError("curl failed");
+      if (rc != CURLE_OK) {
+        state.SkipWithError("curl failed");
+        break;
+      }
     }
+    if (state.error_occurred()) break;
     state.PauseTiming();
     curl_easy_cleanup(curl);
     backoffice.reset();
