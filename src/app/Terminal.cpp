@@ -30,6 +30,7 @@
 #include "sale/ui/trectBusquedaArticulo.h"
 #include "sync/ui/ResumenSincronizacionVentana.h"
 #include "sync/ui/SincronizacionManual.h"
+#include "sync/ui/VentaWebVentana.h"
 
 namespace zarvo::app {
 
@@ -144,6 +145,12 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::CorteCaja, corte);
   venta->LimpiarPantallaCorteCaja = [corte] { corte->LimpiarPantallaCorteCaja(); };
   historial->ReimprimirRemision = [impresion](int idVenta) { impresion->ReimprimirRemision(idVenta); };
+  auto* ventaWeb = new ui::VentaWebVentana(*ventana, impresoras, historial);
+  ventaWeb->MostrarModoGerenteHistorialVentas = [historial](bool mostrar) {
+    historial->MostrarModoGerenteHistorialVentas(mostrar);
+  };
+  ventaWeb->DestinoImpresion = [historial] { return historial->DestinoImpresion(); };
+  historial->ObtenerVentaWeb = [ventaWeb] { ventaWeb->spdbtnObtenerVentaWebClick(); };
   ventana->Iniciar();
   ventana->login().Enganches().CargarConfiguracion = [configuracion] {
     configuracion->CargarConfiguracion();

@@ -86,7 +86,9 @@ constexpr CampoCliente kCamposCliente[] = {
 const QString kCargo = QStringLiteral("C");
 const QString kReferenciaCargo = QStringLiteral("Monto Total Pedido Nuevo");
 
-QString TextoCliente(bd::Conexion& conexion, const QString& campos, int idCliente, int idEmpresa) {
+}  // namespace
+
+QString TextoClienteTicket(bd::Conexion& conexion, const QString& campos, int idCliente, int idEmpresa) {
   if (campos.isEmpty()) return {};
   bd::Sentencia s = conexion.Preparar(
       "SELECT * FROM IdsClientes WHERE CIDCliente = :PIdCliente AND IdEmpresa = :PIdEmpresa");
@@ -105,6 +107,8 @@ QString TextoCliente(bd::Conexion& conexion, const QString& campos, int idClient
   if (texto.endsWith(QLatin1Char(','))) texto.chop(1);
   return texto;
 }
+
+namespace {
 
 QString NombreVendedor(bd::Conexion& conexion, int idVendedor) {
   bd::Sentencia s =
@@ -254,17 +258,15 @@ VentaTicket CargarVentaTicket(bd::Conexion& conexion, int idVenta, const TConfig
     v.NombreVendedor = NombreVendedor(conexion, v.Pedido.IdVendedor);
     if (configuracion.DatosCliente)
       v.TextoCliente =
-          TextoCliente(conexion, configuracion.CamposDatosCliente, v.Pedido.IdCliente, idEmpresa);
+          TextoClienteTicket(conexion, configuracion.CamposDatosCliente, v.Pedido.IdCliente, idEmpresa);
   }
   v.ClaveMoneda = v.Pedido.ClaveMoneda.isEmpty() ? claveMonedaBase : v.Pedido.ClaveMoneda;
   v.DescripcionMoneda = ObtenerDescripcionPluralPorClaveMoneda(conexion, v.ClaveMoneda);
   return v;
 }
 
-TicketGenerado GenerarTicket(bd::Conexion& conexion, const ContextoCaja& caja, Avisos& avisos, int idVenta,
-                             const OpcionesTicket& opciones) {
-  const QString venta = QString::number(idVenta);
-  EscribirLogOperaciones(QStringLiteral("Se inició la impresión del ticket: ") + venta);
+TicketGenerado GenerarTicketDe(bd::Conexion& conexion, const ContextoCaja& caja, Avisos& avisos,
+                               const OpcionesTicket& opciones, const CargaVentaTicket& cargar) {
   TicketGenerado ticket;
   try {
     ContextoTicket c;
@@ -273,23 +275,21 @@ TicketGenerado GenerarTicket(bd::Conexion& conexion, const ContextoCaja& caja, A
       avisos.Mostrar(
           QStringLiteral("No es posible imprimir el ticket. La empresa seleccionada no cuenta con una "
                          "configuración de ticket para ventas."));
-    } else {
-      c.Empresa = caja.EmpresaActual;
-      c.Almacen = caja.AlmacenActual;
-      c.NombreCajero = NombreVendedor(conexion, caja.CajaActual.IdInfoVendedor);
-      c.ClaveMonedaBase = caja.ClaveMonedaEmpresa;
-      c.Formatos = Mascaras{caja.FormatoNumero, caja.FormatoMoneda};
-      c.DiasCreditoCliente = opciones.DiasCreditoCliente;
-      c.ImpuestosVenta = opciones.ImpuestosVenta;
-      c.Reimpresion = opciones.Reimpresion;
-      c.Ahora = opciones.Ahora;
-      const VentaTicket v = CargarVentaTicket(conexion, idVenta, c.Configuracion, caja.IdEmpresaActual,
-                                              caja.ClaveMonedaEmpresa);
-      ticket.Lineas = ComponerTicket(v, c);
-      ticket.CortarPapel = c.Configuracion.CortarPapel;
-      ticket.AbrirCajon = c.Configuracion.AbrirCajon;
-      ticket.Generado = true;
+      return ticket;
     }
+    c.Empresa = caja.EmpresaActual;
+    c.Almacen = caja.AlmacenActual;
+    c.NombreCajero = NombreVendedor(conexion, caja.CajaActual.IdInfoVendedor);
+    c.ClaveMonedaBase = caja.ClaveMonedaEmpresa;
+    c.Formatos = Mascaras{caja.FormatoNumero, caja.FormatoMoneda};
+    c.DiasCreditoCliente = opciones.DiasCreditoCliente;
+    c.ImpuestosVenta = opciones.ImpuestosVenta;
+    c.Reimpresion = opciones.Reimpresion;
+    c.Ahora = opciones.Ahora;
+    ticket.Lineas = ComponerTicket(cargar(c.Configuracion), c);
+    ticket.CortarPapel = c.Configuracion.CortarPapel;
+    ticket.AbrirCajon = c.Configuracion.AbrirCajon;
+    ticket.Generado = true;
   } catch (const std::exception& e) {
     const QString texto = TextoExcepcion(e, QStringLiteral(" Error Generar Ticket: "));
     EscribirLogExcepciones(texto);
@@ -297,6 +297,18 @@ TicketGenerado GenerarTicket(bd::Conexion& conexion, const ContextoCaja& caja, A
     avisos.Mostrar(QStringLiteral("Ocurrió un error al generar el ticket"));
     ticket = TicketGenerado{};
   }
+  return ticket;
+}
+
+TicketGenerado GenerarTicket(bd::Conexion& conexion, const ContextoCaja& caja, Avisos& avisos, int idVenta,
+                             const OpcionesTicket& opciones) {
+  const QString venta = QString::number(idVenta);
+  EscribirLogOperaciones(QStringLiteral("Se inició la impresión del ticket: ") + venta);
+  const TicketGenerado ticket =
+      GenerarTicketDe(conexion, caja, avisos, opciones, [&](const TConfiguracionTicket& configuracion) {
+        return CargarVentaTicket(conexion, idVenta, configuracion, caja.IdEmpresaActual,
+                                 caja.ClaveMonedaEmpresa);
+      });
   EscribirLogOperaciones(QStringLiteral("Se terminó la impresión del ticket: ") + venta);
   return ticket;
 }

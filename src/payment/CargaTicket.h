@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 #include "core/records/EConfiguracionTicket.h"
 #include "payment/TicketVenta.h"
@@ -47,6 +48,20 @@ struct TicketGenerado {
   bool CortarPapel = false;
   bool AbrirCajon = false;
 };
+
+// The customer text of a ticket: the values named in campos (blanks
+// ignored, comma separated) of the customer of that id and company, joined
+// by ", "; empty without a row. Throws on a store failure.
+QString TextoClienteTicket(bd::Conexion& conexion, const QString& campos, int idCliente, int idEmpresa);
+
+// Gives the sale a ticket shows, once the layout is known.
+using CargaVentaTicket = std::function<VentaTicket(const TConfiguracionTicket& configuracion)>;
+
+// A ticket of the stored layout, company and register for the sale that
+// cargar gives (one read from the back office, say); failures as
+// GenerarTicket, but nothing goes to the operation log.
+TicketGenerado GenerarTicketDe(bd::Conexion& conexion, const ContextoCaja& caja, Avisos& avisos,
+                               const OpcionesTicket& opciones, const CargaVentaTicket& cargar);
 
 // The sale ticket of a stored sale, ready for ImprimirTicket. A missing
 // layout or a failure is shown through avisos and gives Generado false;

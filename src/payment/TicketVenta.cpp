@@ -43,7 +43,7 @@ class Redactor {
     Totales();
     Pagos();
     Pie();
-    for (int i = 0; i < 3; ++i) Agrega(QStringLiteral("."));
+    for (int i = 0, n = v_.Servidor ? 5 : 3; i < n; ++i) Agrega(QStringLiteral("."));
     return lineas_;
   }
 
@@ -115,7 +115,7 @@ class Redactor {
 
   void Encabezado() {
     const TPedido& p = v_.Pedido;
-    if (p.IdPedido <= 0) return;
+    if (p.IdPedido <= 0 && !v_.Servidor) return;
     Fija(L(QStringLiteral("Serie: ") + p.Serie, 18) + QStringLiteral(" ") +
          R(QStringLiteral("Folio: ") + p.Folio, 20) + QStringLiteral(" "));
     QString fecha = L(QStringLiteral("Fecha: "), 18) + QStringLiteral(" ");
@@ -165,8 +165,9 @@ class Redactor {
     for (const LineaTicket& linea : v_.Lineas) {
       const TPedidoDetalle& d = linea.Detalle;
       if (d.Baja) continue;
-      QString primera = L(linea.NumeroProducto, 18) + QStringLiteral(" ") +
-                        R(FormatearNumero(d.Cantidad, QString()), 8) + QStringLiteral(" ");
+      const QString cantidad = FormatearNumero(d.Cantidad, v_.Servidor ? numeroSinComas_ : QString());
+      QString primera =
+          L(linea.NumeroProducto, 18) + QStringLiteral(" ") + R(cantidad, 8) + QStringLiteral(" ");
       if (k_.PrecioUnitario) primera += R(FormatearNumero(d.Total, monedaSinBlancos_), 11);
       Rellena(primera);
       QString segunda;
@@ -188,6 +189,10 @@ class Redactor {
       sumaSubTotal_ += d.SubTotal;
       total_ += d.Total;
       ++partidas_;
+    }
+    if (v_.Servidor) {
+      sumaSubTotal_ = v_.Servidor->SubTotal;
+      total_ = v_.Servidor->ImporteTotal;
     }
   }
 
@@ -218,7 +223,7 @@ class Redactor {
     }
     if (k_.ImporteTotal) {
       Fija(QStringLiteral("     Total:") + R(Moneda(total_), 29));
-      if (c_.Reimpresion) Vacia();
+      if (c_.Reimpresion && !v_.Servidor) Vacia();
     }
     if (k_.ImporteConLetra) {
       Vacia();
@@ -246,7 +251,18 @@ class Redactor {
     return RedondearConMascara(total_ * v_.Pedido.ValorTipoCambio, numeroSinComas_);
   }
 
+  // Only what the back office says was paid, against the total at the
+  // sale's rate.
+  void CambioServidor() {
+    const double cambio =
+        v_.Servidor->ImportePagado - RedondearConMascara(total_ * v_.Pedido.ValorTipoCambio, numeroSinComas_);
+    Fija(L(QStringLiteral("Total Cambio"), 18) + QStringLiteral(" ") +
+         R(Moneda(cambio > 0 ? cambio : 0), 20) + QStringLiteral(" "));
+    Vacia();
+  }
+
   void Pagos() {
+    if (v_.Servidor) return CambioServidor();
     if (k_.ImporteFormaPago) {
       if (v_.CreditoConPago) Fija(L(QStringLiteral("Crédito:"), 18) + QStringLiteral(" "));
       if (v_.Pagos.isEmpty()) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/formats/Mascaras.h"
 #include "core/records/EAlmacen.h"
@@ -39,6 +40,14 @@ struct PagoTicket {
   double ValorTipoCambio = 0;
 };
 
+// A sale the back office holds and the store may not: its own totals
+// instead of its lines' sums; the change from what it says was paid.
+struct TotalesServidor {
+  double SubTotal = 0;
+  double ImporteTotal = 0;
+  double ImportePagado = 0;
+};
+
 // A stored sale as the ticket reads it.
 struct VentaTicket {
   TPedido Pedido;  // IdPedido 0 when no order was found
@@ -52,6 +61,9 @@ struct VentaTicket {
   QString TextoCliente;       // the configured customer fields, joined
   QString ClaveMoneda;        // the sale's currency (the base one when none was stored)
   QString DescripcionMoneda;  // its plural description, for the amount in words
+  // Set for a back-office sale: its totals print as given, every line
+  // prints, and no taxes or payments are listed.
+  std::optional<TotalesServidor> Servidor;
 };
 
 struct ContextoTicket {

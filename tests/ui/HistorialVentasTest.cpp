@@ -182,8 +182,8 @@ TEST_F(HistorialVentasVentana, ElBotonDeLaBarraAbreLaPaginaYElModoGerenteReimpri
   EXPECT_FALSE(v.Control<QPushButton>("spdbtnImprimirRemisionHistorial")->isVisible());
   EXPECT_TRUE(v.Control<QPushButton>("spdbtnSincronizarVentas")->isVisible());
   EXPECT_FALSE(v.Control<QWidget>("lblSincronizarVentasHistorialVentas")->isVisible());
-  // Not wired yet: only its label shows.
-  EXPECT_FALSE(v.Control<QPushButton>("spdbtnObtenerVentaWebGerente")->isVisible());
+  EXPECT_TRUE(v.Control<QPushButton>("spdbtnObtenerVentaWebGerente")->isVisible());
+  EXPECT_FALSE(v.Control<QPushButton>("spdbtnObtenerVentaWeb")->isVisible());
 
   ASSERT_TRUE(Pdfs().isEmpty());
   Clic("spdbtnImprimirTicketHistorial");

@@ -85,6 +85,8 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
   modoGerente_ =
       Boton("recModoGerenteHistorialVentas", "spdbtnModoGerenteHistorialVentas",
             "lblModoGerenteHistorialVentas", QStringLiteral("&Modo Gerente"), lytModoGerenteHistorialVentas);
+  obtenerWeb_ = Boton("recbtnObtenerVentaWeb", "spdbtnObtenerVentaWeb", "lblObtenerVentaWeb",
+                      QStringLiteral("&Obtener venta de web"), lytModoGerenteHistorialVentas);
   filaFiltros->addWidget(lytModoGerenteHistorialVentas);
   columna->addWidget(filtros);
 
@@ -103,13 +105,20 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
                          "lblCerrarModoGerenteHistorialVenta", QStringLiteral("Cerrar Modo &Gerente"), ops);
   sincronizar_ = Boton("trectbtnSincronizarVentas", "spdbtnSincronizarVentas",
                        "lblSincronizarVentasHistorialVentas", QStringLiteral("&Sincronizar Ventas"), ops);
-  obtenerWeb_ = Boton("trectbtnObtenerVentaWebGerente", "spdbtnObtenerVentaWebGerente", "lblObtenerVentaWeb",
-                      QStringLiteral("&Obtener venta de web"), ops);
-  // The web-sale lookup is not wired yet: only its inert label shows.
-  obtenerWeb_.Mostrar(false);
-  btnFocusSincronizarVentasHistorial = new QPushButton(ops);
-  btnFocusSincronizarVentasHistorial->setObjectName(QStringLiteral("btnFocusSincronizarVentasHistorial"));
-  btnFocusSincronizarVentasHistorial->setFixedSize(0, 0);
+  QPushButton* obtenerWebGerente =
+      BotonEnRectangulo("recbtnObtenerVentaWebGerente", "spdbtnObtenerVentaWebGerente",
+                        QStringLiteral("&Obtener venta de web"), ops, &obtenerWebGerente_);
+  ops->layout()->addWidget(obtenerWebGerente_);
+  // Keyboard twins: zero-sized buttons the focus ring reaches.
+  const auto gemeloTeclado = [](const char* nombre, QWidget* padre) {
+    auto* b = new QPushButton(padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setFixedSize(0, 0);
+    return b;
+  };
+  btnFocusSincronizarVentasHistorial = gemeloTeclado("btnFocusSincronizarVentasHistorial", ops);
+  btnFocusObtenerVentaWebGerente = gemeloTeclado("btnFocusObtenerVentaWebGerente", ops);
+  btnFocusObtenerVentaWeb = gemeloTeclado("btnFocusObtenerVentaWeb", lytModoGerenteHistorialVentas);
   OcultarReimpresiones();
   lytbtnOperacionesHistorialVentas->hide();
   columna->addWidget(lytbtnOperacionesHistorialVentas);
@@ -151,6 +160,14 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
   connect(btnFocusSincronizarVentasHistorial, &QPushButton::clicked, this, [this] {
     if (!sincronizar_.rect->isHidden()) spdbtnSincronizarVentasClick();
   });
+  const auto obtenerWeb = [this](QWidget* rect) {
+    if (rect->isVisibleTo(this) && ObtenerVentaWeb) ObtenerVentaWeb();
+  };
+  connect(obtenerWeb_.boton, &QPushButton::clicked, this, [=, this] { obtenerWeb(obtenerWeb_.rect); });
+  connect(btnFocusObtenerVentaWeb, &QPushButton::clicked, this, [=, this] { obtenerWeb(obtenerWeb_.rect); });
+  connect(obtenerWebGerente, &QPushButton::clicked, this, [=, this] { obtenerWeb(obtenerWebGerente_); });
+  connect(btnFocusObtenerVentaWebGerente, &QPushButton::clicked, this,
+          [=, this] { obtenerWeb(obtenerWebGerente_); });
 
   // The toolbar's button to this page.
   spdbtnHistorialVentas = new QPushButton(QStringLiteral("Historial de Ventas"));
@@ -240,7 +257,7 @@ void PantallaHistorialVentas::btnConsultarHisorialVentasClick() {
 }
 
 void PantallaHistorialVentas::MostrarModoGerenteHistorialVentas(bool mostrar) {
-  for (Gemelo* g : {&modoGerente_, &cerrarGerente_, &cancelar_, &consultar_, &sincronizar_})
+  for (Gemelo* g : {&modoGerente_, &cerrarGerente_, &cancelar_, &consultar_, &sincronizar_, &obtenerWeb_})
     g->Mostrar(mostrar);
   // Only the reprint manager mode chose takes part.
   if (reimpresion_) reimpresion_->Mostrar(mostrar);

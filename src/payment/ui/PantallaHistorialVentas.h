@@ -36,6 +36,9 @@ class PantallaHistorialVentas : public QWidget {
   std::function<void(int idVenta)> ReimprimirRemision;
   // Where a reprinted ticket goes; by default the user's ticket printer.
   std::function<DestinoTicket()> DestinoImpresion;
+  // Opens the lookup of a sale the back office holds; both of its buttons
+  // call it (inert while unset).
+  std::function<void()> ObtenerVentaWeb;
 
   void CargarClientesConVentas();
   void btnConsultarHisorialVentasClick();
@@ -58,6 +61,8 @@ class PantallaHistorialVentas : public QWidget {
   QWidget* lytbtnOperacionesHistorialVentas = nullptr;
   QPushButton* spdbtnHistorialVentas = nullptr;
   QPushButton* btnFocusSincronizarVentasHistorial = nullptr;
+  QPushButton* btnFocusObtenerVentaWeb = nullptr;
+  QPushButton* btnFocusObtenerVentaWebGerente = nullptr;
 
  private:
   // A button with its inert label twin of the same caption.
@@ -81,6 +86,7 @@ class PantallaHistorialVentas : public QWidget {
   CorridaEnvioVentas* envio_ = nullptr;
   Gemelo* reimpresion_ = nullptr;  // the reprint manager mode shows
   Gemelo consultar_, modoGerente_, cerrarGerente_, ticket_, remision_, cancelar_, sincronizar_, obtenerWeb_;
+  QFrame* obtenerWebGerente_ = nullptr;
 };
 
 }  // namespace zarvo::ui

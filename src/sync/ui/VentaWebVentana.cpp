@@ -1,0 +1,306 @@
+#include "sync/ui/VentaWebVentana.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/Excepciones.h"
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/Trabajos.h"
+#include "core/modules/Conectividad.h"
+#include "core/modules/LNVendedores.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
+#include "core/ui/CorridaEnvioVentas.h"
+#include "core/ui/PanelesLogin.h"
+#include "core/ui/UnidadEstilos.h"
+#include "core/ui/Ventana.h"
+#include "sync/VentaWeb.h"
+
+namespace zarvo::ui {
+
+namespace {
+
+const QString kSinConexion = QStringLiteral("Favor de verificar su conexión a internet");
+
+template <class T>
+T* Nombrado(T* control, const char* nombre) {
+  control->setObjectName(QLatin1String(nombre));
+  return control;
+}
+
+// What the query's worker hands back.
+struct RespuestaVentaWeb {
+  enum class Fin { Hecha, SinConexion, Invalida } fin = Fin::Hecha;
+  QList<backoffice::clPedidoReimpresion> ventas;
+};
+
+}  // namespace
+
+PanelVentaWeb::PanelVentaWeb(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("recFondoObtenerVentaWeb"));
+  EstiloRectanguloBlanco(this);
+  hide();
+  auto* titulo =
+      Nombrado(new QLabel(QStringLiteral("Obtener venta de web"), this), "lblTituloObtenerVentaWeb");
+
+  edtSerieModalObtenerVentaWeb = Nombrado(new QLineEdit(this), "edtSerieModalObtenerVentaWeb");
+  edtFolioModalObtenerVentaWeb = Nombrado(new QLineEdit(this), "edtFolioModalObtenerVentaWeb");
+  edtFolioModalObtenerVentaWeb->setMaxLength(sync::kDigitosFolioVentaWeb);
+  edtFolioModalObtenerVentaWeb->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(sync::kDigitosFolioVentaWeb)),
+      edtFolioModalObtenerVentaWeb));
+  cmbVendedorModalObtenerVentaWeb = Nombrado(new QComboBox(this), "cmbVendedorModalObtenerVentaWeb");
+  QFrame* consultar = nullptr;
+  spdbtnConsultarModalObtenerVentaWeb =
+      BotonEnRectangulo("recConsultarModalObtenerVentaWeb", "spdbtnConsultarModalObtenerVentaWeb",
+                        QStringLiteral("C&onsultar"), this, &consultar);
+  auto* filtros = new QHBoxLayout;
+  const auto campo = [&](const QString& texto, QWidget* control) {
+    filtros->addWidget(new QLabel(texto, this));
+    filtros->addWidget(control, 1);
+  };
+  campo(QStringLiteral("Serie venta:*"), edtSerieModalObtenerVentaWeb);
+  campo(QStringLiteral("Folio venta:*"), edtFolioModalObtenerVentaWeb);
+  campo(QStringLiteral("Vendedor:*"), cmbVendedorModalObtenerVentaWeb);
+  filtros->addWidget(consultar);
+
+  strgrdVentasModalObtenerVentasWeb =
+      Nombrado(new QTableWidget(0, 5, this), "strgrdVentasModalObtenerVentasWeb");
+  QTableWidget* grid = strgrdVentasModalObtenerVentasWeb;
+  grid->setHorizontalHeaderLabels({QStringLiteral("Serie y Folio"), QStringLiteral("Cliente"),
+                                   QStringLiteral("SubTotal"), QStringLiteral("Total"), QString()});
+  const int anchos[] = {150, 380, 150, 150, 1};
+  for (int c = 0; c < 5; ++c) grid->setColumnWidth(c, anchos[c]);
+  grid->setColumnHidden(4, true);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->verticalHeader()->hide();
+  grid->setMinimumWidth(860);
+  EstiloEncabezadoGrid(grid);
+
+  QFrame* cancelar = nullptr;
+  spdbtnCancelarModalObtenerVentaWeb =
+      BotonEnRectangulo("recCancelarModalObtenerVentaWeb", "spdbtnCancelarModalObtenerVentaWeb",
+                        QStringLiteral("&Cancelar"), this, &cancelar);
+  QFrame* imprimir = nullptr;
+  spdbtnImprimirModalObtenerVentaWeb =
+      BotonEnRectangulo("recImprimirModalObtenerVentaWeb", "spdbtnImprimirModalObtenerVentaWeb",
+                        QStringLiteral("&Imprimir Ticket"), this, &imprimir);
+  // Storing a back-office sale is not offered: its container stays hidden.
+  QFrame* guardar = nullptr;
+  spdbtnImprimirYGuardarModalObtenerVentaWeb = BotonEnRectangulo(
+      "recImprimirYGuardarModalObtenerVentaWeb", "spdbtnImprimirYGuardarModalObtenerVentaWeb",
+      QStringLiteral("&Guardar e Imprimir Ticket"), this, &guardar);
+  guardar->hide();
+  auto* botones = new QHBoxLayout;
+  botones->addWidget(cancelar);
+  botones->addWidget(guardar);
+  botones->addWidget(imprimir);
+
+  auto* capa = new QVBoxLayout(this);
+  capa->addWidget(titulo);
+  capa->addLayout(filtros);
+  capa->addWidget(grid);
+  capa->addLayout(botones);
+  (new CadenaFoco(this))
+      ->Control(edtSerieModalObtenerVentaWeb)
+      .Control(edtFolioModalObtenerVentaWeb)
+      .Control(cmbVendedorModalObtenerVentaWeb)
+      .Boton(spdbtnConsultarModalObtenerVentaWeb, consultar)
+      .Control(grid)
+      .Boton(spdbtnCancelarModalObtenerVentaWeb, cancelar, CadenaFoco::Color::Rosa)
+      .Boton(spdbtnImprimirModalObtenerVentaWeb, imprimir)
+      .Inicio(edtSerieModalObtenerVentaWeb);
+}
+
+VentaWebVentana::VentaWebVentana(Ventana& ventana, plataforma::Impresoras& impresoras, QObject* padre)
+    : QObject(padre),
+      ventana_(ventana),
+      impresoras_(impresoras),
+      panel_(new PanelVentaWeb(ventana.CapaFlotante())) {
+  connect(panel_->spdbtnConsultarModalObtenerVentaWeb, &QPushButton::clicked, this,
+          &VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick);
+  connect(panel_->spdbtnCancelarModalObtenerVentaWeb, &QPushButton::clicked, this,
+          &VentaWebVentana::spdbtnCancelarModalObtenerVentaWebClick);
+  connect(panel_->spdbtnImprimirModalObtenerVentaWeb, &QPushButton::clicked, this,
+          &VentaWebVentana::spdbtnImprimirModalObtenerVentaWebClick);
+  connect(panel_->spdbtnImprimirYGuardarModalObtenerVentaWeb, &QPushButton::clicked, this,
+          &VentaWebVentana::spdbtnImprimirYGuardarModalObtenerVentaWebClick);
+}
+
+VentaWebVentana::~VentaWebVentana() = default;
+
+void VentaWebVentana::ModoGerente(bool mostrar) {
+  if (MostrarModoGerenteHistorialVentas) MostrarModoGerenteHistorialVentas(mostrar);
+}
+
+void VentaWebVentana::spdbtnObtenerVentaWebClick() {
+  if (panel_->isVisible()) return;
+  if (!CheckInternet()) {
+    ventana_.avisos().Mostrar(kSinConexion);
+    return;
+  }
+  ventana_.HabilitarPaginas(false);
+  EscribirLogOperaciones(QStringLiteral("Se abrió modal obtener venta de web en pantalla historial ventas"));
+  ModoGerente(false);
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  VendedoresVentaWeb = ObtenerVendedoresPorIdEmpresa(conexion, ventana_.sesion().IdEmpresaActual);
+  QComboBox* combo = panel_->cmbVendedorModalObtenerVentaWeb;
+  if (!VendedoresVentaWeb.isEmpty()) {
+    combo->clear();
+    int asociado = -1;
+    try {
+      asociado = sync::IndiceVendedorAsociado(conexion, ventana_.UsuarioLogin(), VendedoresVentaWeb);
+    } catch (const std::exception& e) {
+      // The list still serves; the user picks the seller.
+      EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error al obtener el vendedor asociado : ")));
+    }
+    combo->addItem(QStringLiteral("Seleccione..."));
+    for (const TVendedor& v : VendedoresVentaWeb) combo->addItem(v.NombreUsuario);
+    combo->setCurrentIndex(asociado + 1);
+  }
+  QTableWidget* grid = panel_->strgrdVentasModalObtenerVentasWeb;
+  grid->setRowCount(0);
+  grid->clearSelection();
+  PedidosVentaWeb.clear();
+  panel_->edtSerieModalObtenerVentaWeb->clear();
+  panel_->edtFolioModalObtenerVentaWeb->clear();
+  ventana_.MostrarModal(panel_);
+  panel_->edtSerieModalObtenerVentaWeb->setFocus();
+}
+
+void VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick() {
+  if (consultando_) return;
+  const int indice = panel_->cmbVendedorModalObtenerVentaWeb->currentIndex();
+  const QString invalida = sync::ValidarConsultaVentaWeb(
+      panel_->edtSerieModalObtenerVentaWeb->text(), panel_->edtFolioModalObtenerVentaWeb->text(), indice);
+  sync::ConsultaVentaWeb consulta;
+  const Sesion& sesion = ventana_.sesion();
+  if (invalida.isEmpty()) {
+    consulta.parametros = SolicitudEnvioDe(sesion).parametros;
+    consulta.idVendedorWeb = VendedoresVentaWeb.value(indice - 1).IdVendedorWeb;
+    consulta.idCaja = sesion.CajaActual.IdCaja;
+    consulta.serie = panel_->edtSerieModalObtenerVentaWeb->text().trimmed();
+    consulta.folio = panel_->edtFolioModalObtenerVentaWeb->text().trimmed().toInt();
+  }
+  consultando_ = true;
+  PanelProgreso& progreso = ventana_.Progreso();
+  progreso.ActivarIndicador(true);
+  ventana_.MostrarModal(&progreso);
+  const auto terminar = [this] {
+    consultando_ = false;
+    PanelProgreso& progreso = ventana_.Progreso();
+    progreso.ActivarIndicador(false);
+    ventana_.OcultarModal(&progreso);
+  };
+  // A refused check keeps what the grid showed; a query replaces it.
+  const auto vaciar = [this] {
+    panel_->strgrdVentasModalObtenerVentasWeb->setRowCount(0);
+    PedidosVentaWeb.clear();
+  };
+  // The connection is checked first, as the modal always has: an input
+  // message only once the back office can be reached.
+  ventana_.trabajos().Iniciar(
+      this,
+      [consulta, invalida] {
+        RespuestaVentaWeb r;
+        if (!CheckInternet())
+          r.fin = RespuestaVentaWeb::Fin::SinConexion;
+        else if (!invalida.isEmpty())
+          r.fin = RespuestaVentaWeb::Fin::Invalida;
+        else
+          r.ventas = sync::ConsultarVentasWeb(consulta);
+        return r;
+      },
+      [this, terminar, vaciar, invalida](const RespuestaVentaWeb& r) {
+        terminar();
+        if (r.fin == RespuestaVentaWeb::Fin::Hecha) vaciar();
+        if (r.fin == RespuestaVentaWeb::Fin::SinConexion) {
+          ventana_.avisos().Mostrar(kSinConexion);
+        } else if (r.fin == RespuestaVentaWeb::Fin::Invalida) {
+          ventana_.avisos().Mostrar(invalida);
+        } else if (r.ventas.isEmpty()) {
+          ventana_.avisos().Mostrar(
+              QStringLiteral("No se encontraron resultados con los datos proporcionados"));
+        } else {
+          PedidosVentaWeb = r.ventas;
+          QTableWidget* grid = panel_->strgrdVentasModalObtenerVentasWeb;
+          const Sesion& sesion = ventana_.sesion();
+          bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+          for (const backoffice::clPedidoReimpresion& venta : PedidosVentaWeb) {
+            const sync::CeldasVentaWeb celdas =
+                sync::CeldasDeVentaWeb(conexion, venta, sesion.IdEmpresaActual, sesion.FormatoMoneda);
+            const int fila = grid->rowCount();
+            grid->insertRow(fila);
+            int c = 0;
+            for (const QString& texto : {celdas.SerieFolio, celdas.Cliente, celdas.SubTotal, celdas.Total})
+              grid->setItem(fila, c++, new QTableWidgetItem(texto));
+          }
+        }
+        emit ConsultaTerminada();
+      },
+      [this, terminar, vaciar](const std::exception_ptr& error) {
+        terminar();
+        vaciar();
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar la venta de web : "));
+        }
+        emit ConsultaTerminada();
+      });
+}
+
+int VentaWebVentana::FilaSeleccionada() const {
+  const QList<QTableWidgetSelectionRange> rangos =
+      panel_->strgrdVentasModalObtenerVentasWeb->selectedRanges();
+  return rangos.isEmpty() ? -1 : rangos.first().topRow();
+}
+
+void VentaWebVentana::spdbtnImprimirModalObtenerVentaWebClick() {
+  if (consultando_) return;
+  const int fila = FilaSeleccionada();
+  if (fila < 0 || fila >= PedidosVentaWeb.size()) {
+    ventana_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
+    return;
+  }
+  GenerarTicketVentaWeb(fila);
+  Cerrar();
+}
+
+void VentaWebVentana::spdbtnImprimirYGuardarModalObtenerVentaWebClick() {
+  if (FilaSeleccionada() < 0) ventana_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
+}
+
+void VentaWebVentana::spdbtnCancelarModalObtenerVentaWebClick() {
+  if (consultando_) return;
+  Cerrar();
+}
+
+void VentaWebVentana::Cerrar() {
+  ventana_.OcultarModal(panel_);
+  ModoGerente(true);
+  ventana_.HabilitarPaginas(true);
+}
+
+void VentaWebVentana::GenerarTicketVentaWeb(int fila) {
+  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  const TicketGenerado ticket = sync::GenerarTicketVentaWeb(
+      conexion, ventana_.sesion(), ventana_.avisos(), PedidosVentaWeb.at(fila), QDateTime::currentDateTime());
+  if (!ticket.Generado || !DestinoImpresion) return;
+  if (!impresion_) impresion_ = std::make_unique<ImpresionTicket>(conexion, ventana_.avisos(), impresoras_);
+  impresion_->ImprimirTicket(ticket, DestinoImpresion());
+}
+
+}  // namespace zarvo::ui
