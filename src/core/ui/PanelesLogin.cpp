@@ -7,16 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/Nombrado.h"
 #include "core/ui/UnidadEstilos.h"
 
 namespace zarvo::ui {
 namespace {
-
-template <class T>
-T* Nombrado(T* control, const char* nombre) {
-  control->setObjectName(QLatin1String(nombre));
-  return control;
-}
 
 QLabel* Etiqueta(const QString& texto, const char* nombre, int tamano, QWidget* padre) {
   auto* etiqueta = Nombrado(new QLabel(texto, padre), nombre);

@@ -39,6 +39,7 @@
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/EtiquetaUltimaSincronizacion.h"
 #include "core/ui/MenuLateral.h"
+#include "core/ui/Nombrado.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PruebaBascula.h"
 #include "core/ui/Ventana.h"
@@ -59,12 +60,6 @@ constexpr qint64 kMsPorDia = 86400000;
 
 const QString kColorMarca = QStringLiteral("#2F4F4F");
 const QString kColorFalta = QStringLiteral("#FF0000");
-
-template <typename T>
-T* Nombrado(T* control, const char* nombre) {
-  control->setObjectName(QString::fromUtf8(nombre));
-  return control;
-}
 
 QLineEdit* Edicion(const char* nombre, QWidget* padre) { return Nombrado(new QLineEdit(padre), nombre); }
 QComboBox* Combo(const char* nombre, QWidget* padre) { return Nombrado(new QComboBox(padre), nombre); }

@@ -22,6 +22,7 @@
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/CorridaEnvioVentas.h"
 #include "core/ui/MenuLateral.h"
+#include "core/ui/Nombrado.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
@@ -36,12 +37,6 @@ namespace {
 const QString kSinInternet = QStringLiteral("El sistema no cuenta con conexión a internet en este momento");
 const QString kSinServiciosWeb =
     QStringLiteral("No fue posible conectase con los servicios web en este moemnto.");
-
-template <class T>
-T* Nombrado(T* control, const char* nombre) {
-  control->setObjectName(QLatin1String(nombre));
-  return control;
-}
 
 // What the comparison worker hands back.
 struct Comparacion {

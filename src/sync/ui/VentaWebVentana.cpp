@@ -21,6 +21,7 @@
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/CorridaEnvioVentas.h"
+#include "core/ui/Nombrado.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
@@ -31,12 +32,6 @@ namespace zarvo::ui {
 namespace {
 
 const QString kSinConexion = QStringLiteral("Favor de verificar su conexión a internet");
-
-template <class T>
-T* Nombrado(T* control, const char* nombre) {
-  control->setObjectName(QLatin1String(nombre));
-  return control;
-}
 
 // What the query's worker hands back.
 struct RespuestaVentaWeb {

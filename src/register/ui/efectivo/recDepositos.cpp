@@ -23,6 +23,7 @@
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/ModoGerente.h"
+#include "core/ui/Nombrado.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 #include "payment/LNMonedas.h"
@@ -41,12 +42,6 @@ namespace {
 const QString kTituloAbrirCaja = QStringLiteral("Abrir Caja");
 const QString kTituloManejoEfectivo = QStringLiteral("Manejo de Efectivo");
 const QString kSinTipoCambio = QStringLiteral("No se encontró un tipo cambio para la moneda seleccionada.");
-
-template <class T>
-T* Nombrado(T* control, const char* nombre) {
-  control->setObjectName(QLatin1String(nombre));
-  return control;
-}
 
 }  // namespace
 
