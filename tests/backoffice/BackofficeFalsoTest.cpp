@@ -411,7 +411,7 @@ TEST_F(ConTienda, CommercialCustomerCompanyAndSellerOperationsAnswerFromTheShop)
       {"ObtenerEstatusPedidos",
        [&] { return Filas(GetwsComercialSoap(u).ObtenerEstatusPedidos(kCajero, W)); }, 3},
       {"ObtenerCantidadRegistrosTablas",
-       [&] { return Filas(GetwsComercialSoap(u).ObtenerCantidadRegistrosTablas(kCajero, W)); }, 5},
+       [&] { return Filas(GetwsComercialSoap(u).ObtenerCantidadRegistrosTablas(kCajero, W)); }, 7},
   };
   for (const CasoFilas& c : casos) EXPECT_EQ(c.filas(), c.esperado) << c.operacion;
 
