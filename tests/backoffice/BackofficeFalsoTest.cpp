@@ -411,7 +411,7 @@ TEST_F(ConTienda, CommercialCustomerCompanyAndSellerOperationsAnswerFromTheShop)
       {"ObtenerEstatusPedidos",
        [&] { return Filas(GetwsComercialSoap(u).ObtenerEstatusPedidos(kCajero, W)); }, 3},
       {"ObtenerCantidadRegistrosTablas",
-       [&] { return Filas(GetwsComercialSoap(u).ObtenerCantidadRegistrosTablas(kCajero, W)); }, 5},
+       [&] { return Filas(GetwsComercialSoap(u).ObtenerCantidadRegistrosTablas(kCajero, W)); }, 7},
   };
   for (const CasoFilas& c : casos) EXPECT_EQ(c.filas(), c.esperado) << c.operacion;
 
@@ -432,6 +432,50 @@ TEST_F(ConTienda, CommercialCustomerCompanyAndSellerOperationsAnswerFromTheShop)
   const auto sinCliente = GetwsClientesSoap(u).ObtenerDiasDeCreditoClienteDesdeComercial(
       kCajero, W, 99, Decimal::DesdeDouble(500));
   EXPECT_NE(sinCliente->IdRespuesta, 0);
+}
+
+// A reprint finds a sale only by its seller, register, series and folio
+// together, the fixture's sale and a received one alike; another seller gets
+// only the status element.
+TEST_F(ConTienda, ReprintAnswersOnlyTheSaleOfThatSellerRegisterSeriesAndFolio) {
+  const wsComercialSoap comercial = GetwsComercialSoap(Url());
+  DatosAgregarPedidoIntegrado2 recibida;
+  recibida.FechaHora = recibida.FechaHoraTermino = kHoy;
+  recibida.IdVendedor = 3;
+  recibida.IdCaja = 4;
+  recibida.Serie = QStringLiteral("B");
+  recibida.Folio = 7;
+  const int idRecibida = Valor(comercial.AgregarPedidoIntegrado2(kCajero, W, recibida)).toInt();
+  ASSERT_GT(idRecibida, 0);
+
+  const struct {
+    const char* caso;
+    int idVendedor, idCaja;
+    const char* serie;
+    int folio;
+    int idPedido;  // 0: none
+  } casos[] = {
+      {"the fixture's sale", 1, 1, "A", 101, 4411},
+      {"the fixture's sale, another seller", 2, 1, "A", 101, 0},
+      {"the received sale", 3, 4, "B", 7, idRecibida},
+      {"the received sale, another seller", 1, 4, "B", 7, 0},
+      {"the received sale, another register", 3, 1, "B", 7, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const auto respuesta = comercial.ObtenerPedidosParaReimpresion(kCajero, c.idVendedor, c.idCaja,
+                                                                   QString::fromLatin1(c.serie), c.folio, W);
+    ASSERT_FALSE(respuesta.isEmpty());
+    EXPECT_EQ(respuesta.front().Respuesta, 0);
+    const auto ventas = soap::FilasTrasEstado(respuesta);
+    if (c.idPedido == 0) {
+      EXPECT_TRUE(ventas.empty());
+      continue;
+    }
+    ASSERT_EQ(ventas.size(), 1u);
+    EXPECT_EQ(ventas[0].Pedido.IdPedido, c.idPedido);
+    EXPECT_EQ(ventas[0].Pedido.IdVendedor, c.idVendedor);
+  }
 }
 
 // The credit days come per customer from the shop, whatever the amount; each

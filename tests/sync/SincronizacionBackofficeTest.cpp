@@ -27,7 +27,7 @@ TEST(SincronizacionBackoffice, AFreshTerminalMatchesTheShopAndTakesItsSales) {
   const sync::ResumenSincronizacion resumen =
       sync::ValidarRegistrosLocalVSWeb(t.conexion, parametros, EmpresasDelUsuario(t.conexion), 2);
   EXPECT_TRUE(resumen.sinDiferencias);
-  EXPECT_EQ(resumen.filas.size(), 5);
+  EXPECT_EQ(resumen.filas.size(), 7);
   for (const sync::FilaResumen& f : resumen.filas)
     EXPECT_EQ(f.RegistrosLocal, f.RegistrosWeb) << f.Catalogo.toStdString();
 

@@ -211,8 +211,8 @@ TEST_F(SincronizacionManualVentana, TheSummaryListsEveryTableAndClosesWithAcepta
   ASSERT_TRUE(resumen->Panel().isVisible()) << avisos->mensajes.join(u'\n').toStdString();
   EXPECT_FALSE(Paginas()->isEnabled());
   // Every table the back office counts, in its order, each once.
-  EXPECT_EQ(Columna(0),
-            (QStringList{"Productos", "Clientes", "Almacenes", "CategoriasClientes", "CategoriasPrecios"}));
+  EXPECT_EQ(Columna(0), (QStringList{"Productos", "ProductosImpuestos", "Clientes", "ConfiguracionesTickets",
+                                     "Almacenes", "CategoriasClientes", "CategoriasPrecios"}));
   EXPECT_EQ(Columna(1), Columna(2));
   EXPECT_TRUE(resumen->Panel().Label163->isVisibleTo(&resumen->Panel()));
   EXPECT_FALSE(resumen->Panel().recSincronizarDiferencias->isVisibleTo(&resumen->Panel()));

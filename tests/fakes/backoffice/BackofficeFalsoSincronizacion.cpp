@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <QSet>
 
 #include "fakes/backoffice/BackofficeFalso.h"
 
@@ -112,8 +113,10 @@ void BackofficeFalso::DeclararOperacionesSincronizacion() {
         return texto;
       });
 
-  // Counted as the terminal stores them: only customers that may buy and
-  // active products.
+  // Counted as the terminal holds them after a complete download: only
+  // customers that may buy, active products and the taxes of those, the
+  // ticket and remission settings it asks for. The rows of every company
+  // count: the shop's products, customers and settings are all company 1's.
   Operacion("wsComercial", "ObtenerCantidadRegistrosTablas", [this](const PeticionRecibida&, const Guion& g) {
     const QString item = QStringLiteral("clTablas");
     const auto fila = [&](int estado, const QString& mensaje, const QString& tabla, qsizetype registros) {
@@ -132,12 +135,26 @@ void BackofficeFalso::DeclararOperacionesSincronizacion() {
       return n;
     };
     const auto todas = [](const Celdas&) { return true; };
-    texto += fila(0, {}, QStringLiteral("Productos"), contar("productos", [](const Celdas& f) {
-                    return f.value(QStringLiteral("EstatusProducto")).toUpper() == u"ACTIVO";
-                  }));
+    QSet<QString> activos;
+    const auto activo = [&activos](const Celdas& f) {
+      if (f.value(QStringLiteral("EstatusProducto")).toUpper() != u"ACTIVO") return false;
+      activos.insert(f.value(QStringLiteral("CIDProducto")));
+      return true;
+    };
+    texto += fila(0, {}, QStringLiteral("Productos"), contar("productos", activo));
+    // The terminal counts a tax only under a product it holds.
+    texto +=
+        fila(0, {}, QStringLiteral("ProductosImpuestos"), contar("productos_impuestos", [&](const Celdas& f) {
+               return activos.contains(f.value(QStringLiteral("IdProducto")));
+             }));
     texto += fila(0, {}, QStringLiteral("Clientes"), contar("clientes", [](const Celdas& f) {
                     const QString estatus = f.value(QStringLiteral("IdEstatusCliente"));
                     return estatus == u"1" || estatus == u"2";
+                  }));
+    texto += fila(0, {}, QStringLiteral("ConfiguracionesTickets"),
+                  contar("configuracion_tickets", [](const Celdas& f) {
+                    const QString tipo = f.value(QStringLiteral("TipoConfiguracionTicket"));
+                    return tipo == u"1" || tipo == u"2";
                   }));
     texto += fila(0, {}, QStringLiteral("Almacenes"), contar("almacenes", todas));
     texto += fila(0, {}, QStringLiteral("CategoriasClientes"), contar("categorias_clientes", todas));

@@ -103,7 +103,8 @@ QStringList BackofficeFalso::AnomaliasVentas() const {
 }
 
 // The sale and cut uploads keep what they receive; ObtenerPedidosParaReimpresion
-// answers the fixture's sales and then the ones received.
+// answers the fixture's sales and then the ones received, by seller, register,
+// series and folio.
 void BackofficeFalso::DeclararOperacionesVentas() {
   ventas_ = std::make_shared<Ventas>();
   const auto d = ventas_;
@@ -284,11 +285,15 @@ void BackofficeFalso::DeclararOperacionesVentas() {
         if (g.modo == Guion::Modo::EstadoDistinto) return estado(g.estado, g.mensaje);
         QString xml = estado(0, kExito);
         if (g.modo == Guion::Modo::SoloEstado) return xml;
-        xml += FilasDe(archivo, item, {{"@IdCaja", "idCaja"}, {"@Serie", "serie"}, {"@Folio", "folio"}}, p);
+        xml += FilasDe(
+            archivo, item,
+            {{"@IdVendedor", "idVendedor"}, {"@IdCaja", "idCaja"}, {"@Serie", "serie"}, {"@Folio", "folio"}},
+            p);
         std::lock_guard bloqueo(d->mutex);
         for (const auto& v : d->ventas) {
           const auto& e = v.encabezado;
-          if (e.value("IdCaja") != p.Parametro("idCaja").trimmed() ||
+          if (e.value("IdVendedor") != p.Parametro("idVendedor").trimmed() ||
+              e.value("IdCaja") != p.Parametro("idCaja").trimmed() ||
               e.value("Serie") != p.Parametro("serie").trimmed() ||
               e.value("Folio") != p.Parametro("folio").trimmed())
             continue;
