@@ -11,6 +11,7 @@
 
 #include "VentaPrueba.h"
 #include "core/Logs.h"
+#include "core/records/EMoneda.h"
 #include "core/ui/PanelesLogin.h"
 #include "payment/ui/PantallaHistorialVentas.h"
 #include "sale/Venta.h"
@@ -71,7 +72,7 @@ QString TextoPdf(const QString& archivo) {
 }
 
 // The default cashier on the sales-history page, tickets as PDF files.
-class VentaWebVentana : public pruebas::VentaPrueba {
+class VentaWebDesdeHistorial : public pruebas::VentaPrueba {
  protected:
   void SetUp() override {
     VentaPrueba::SetUp();
@@ -128,6 +129,12 @@ class VentaWebVentana : public pruebas::VentaPrueba {
     for (const auto& p : backoffice.Peticiones()) n += p.operacion == kOperacion;
     return n;
   }
+  pruebas::BackofficeFalso::PeticionRecibida UltimaConsulta() {
+    pruebas::BackofficeFalso::PeticionRecibida ultima;
+    for (const auto& p : backoffice.Peticiones())
+      if (p.operacion == kOperacion) ultima = p;
+    return ultima;
+  }
   QStringList Pdfs() const {
     return QDir(carpeta.Ruta() + QStringLiteral("/Tickets"))
         .entryList({QStringLiteral("*.pdf")}, QDir::Files);
@@ -140,17 +147,22 @@ class VentaWebVentana : public pruebas::VentaPrueba {
   ui::PanelVentaWeb* m = nullptr;
 };
 
-TEST_F(VentaWebVentana, FindsTheBackOfficeSaleAndReprintsItsTicketLeavingThePageAsItWas) {
+TEST_F(VentaWebDesdeHistorial, FindsTheBackOfficeSaleAndReprintsItsTicketLeavingThePageAsItWas) {
   // The cashier's settings tie the second seller by its back-office id,
   // which differs from its local one, so the preselection is neither the
   // first seller nor "Seleccione...".
-  Bd().Ejecutar("UPDATE IdsVendedores SET IdVendedorServidor = IdVendedorServidor + 20");
+  Bd().Ejecutar("UPDATE IdsVendedores SET IdVendedorServidor = 22 WHERE IdVendedorServidor = 2");
   Bd().Ejecutar("UPDATE IdsConfiguracion SET IdVendedorAsociado = 22");
   // The grid's name comes from the local customers, not from the answer.
   Bd().Ejecutar("UPDATE IdsClientes SET RazonSocial = 'Mostrador Matriz' WHERE CIDCliente = 1");
-  const QString moneda = p->venta().ClaveMonedaVenta();
-  const double tipoCambio = p->venta().TipoCambioVenta();
-  ASSERT_FALSE(moneda.isEmpty());
+  // The sale screen sells in dollars; the peso ticket must not touch that.
+  TMoneda dolar;
+  dolar.IdMoneda = 2;
+  dolar.Clave = QStringLiteral("USD");
+  dolar.DescripcionPlural = QStringLiteral("Dólares");
+  p->venta().EstablecerMonedaVenta(dolar);
+  p->venta().AceptarTipoCambioVenta(0, 17.5);
+  ASSERT_EQ(p->venta().ClaveMonedaVenta(), QStringLiteral("USD"));
   ASSERT_TRUE(Pdfs().isEmpty());
   BotonesHistorial(true);
 
@@ -168,15 +180,12 @@ TEST_F(VentaWebVentana, FindsTheBackOfficeSaleAndReprintsItsTicketLeavingThePage
 
   Consultar(QStringLiteral("A"), QStringLiteral("101"));
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
-  const QList<pruebas::BackofficeFalso::PeticionRecibida> peticiones = backoffice.Peticiones();
-  const auto consulta = std::find_if(peticiones.rbegin(), peticiones.rend(),
-                                     [](const auto& p) { return p.operacion == kOperacion; });
-  ASSERT_NE(consulta, peticiones.rend());
-  EXPECT_EQ(consulta->Parametro(QStringLiteral("idVendedor")), QStringLiteral("22"));
-  EXPECT_EQ(consulta->Parametro(QStringLiteral("idCaja")), QStringLiteral("1"));
-  EXPECT_EQ(consulta->Parametro(QStringLiteral("serie")), QStringLiteral("A"));
-  EXPECT_EQ(consulta->Parametro(QStringLiteral("folio")), QStringLiteral("101"));
-  EXPECT_EQ(consulta->Parametro(QStringLiteral("idDispositivo")), QStringLiteral("Windows"));
+  const auto consulta = UltimaConsulta();
+  EXPECT_EQ(consulta.Parametro(QStringLiteral("idVendedor")), QStringLiteral("22"));
+  EXPECT_EQ(consulta.Parametro(QStringLiteral("idCaja")), QStringLiteral("1"));
+  EXPECT_EQ(consulta.Parametro(QStringLiteral("serie")), QStringLiteral("A"));
+  EXPECT_EQ(consulta.Parametro(QStringLiteral("folio")), QStringLiteral("101"));
+  EXPECT_EQ(consulta.Parametro(QStringLiteral("idDispositivo")), QStringLiteral("Windows"));
   ASSERT_EQ(Grid()->rowCount(), 1);
   EXPECT_EQ(Celda(0, 0), QStringLiteral("A101"));
   EXPECT_EQ(Celda(0, 1), QStringLiteral("Mostrador Matriz"));
@@ -190,17 +199,23 @@ TEST_F(VentaWebVentana, FindsTheBackOfficeSaleAndReprintsItsTicketLeavingThePage
   const QString ticket = TextoPdf(carpeta.Ruta() + QStringLiteral("/Tickets/") + Pdfs().value(0));
   EXPECT_TRUE(ticket.contains(QStringLiteral("***REIMPRESIÓN***"))) << ticket.toStdString();
   EXPECT_TRUE(ticket.contains(QStringLiteral("Folio:101"))) << ticket.toStdString();
+  // The sale's own date and seller, not the query's seller or today.
+  EXPECT_TRUE(ticket.contains(QStringLiteral("Fecha:01/03/2026Hora:11:06:00"))) << ticket.toStdString();
+  EXPECT_TRUE(ticket.contains(QStringLiteral("Vendedor:MarioRuiz"))) << ticket.toStdString();
   EXPECT_TRUE(ticket.contains(QStringLiteral("7501055300075"))) << ticket.toStdString();
+  EXPECT_TRUE(ticket.contains(QStringLiteral("(TREINTAYSIETEPesos00/100MXN)"))) << ticket.toStdString();
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
   EXPECT_FALSE(m->isVisible());
   EXPECT_TRUE(Paginas());
   BotonesHistorial(true);
   EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::HistorialVentas);
-  EXPECT_EQ(p->venta().ClaveMonedaVenta(), moneda);
-  EXPECT_DOUBLE_EQ(p->venta().TipoCambioVenta(), tipoCambio);
+  EXPECT_EQ(p->venta().IdMonedaVenta(), 2);
+  EXPECT_EQ(p->venta().ClaveMonedaVenta(), QStringLiteral("USD"));
+  EXPECT_EQ(p->venta().DescripcionMonedaVenta(), QStringLiteral("Dólares"));
+  EXPECT_DOUBLE_EQ(p->venta().TipoCambioVenta(), 17.5);
 }
 
-TEST_F(VentaWebVentana, RefusalsSayWhatIsMissingAndAskTheBackOfficeNothing) {
+TEST_F(VentaWebDesdeHistorial, RefusalsSayWhatIsMissingAndAskTheBackOfficeNothing) {
   Abrir();
   ASSERT_TRUE(m->isVisible()) << Mensajes().toStdString();
   // The seller the fixture's settings tie to the cashier.
@@ -227,6 +242,8 @@ TEST_F(VentaWebVentana, RefusalsSayWhatIsMissingAndAskTheBackOfficeNothing) {
       {"A", "101", true, "Favor de seleccionar un vendedor", 1, false},
       {"A", "999", false, "No se encontraron resultados con los datos proporcionados", 0, true},
       {"B", "101", false, "No se encontraron resultados con los datos proporcionados", 0, true},
+      // Blanks pass the check and go out trimmed, as an empty series.
+      {"  ", "101", false, "No se encontraron resultados con los datos proporcionados", 0, true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.serie) + "/" + c.folio + (c.sinVendedor ? " sin vendedor" : ""));
@@ -240,6 +257,9 @@ TEST_F(VentaWebVentana, RefusalsSayWhatIsMissingAndAskTheBackOfficeNothing) {
     EXPECT_EQ(avisos->mensajes, QStringList{QString::fromUtf8(c.mensaje)});
     EXPECT_EQ(Grid()->rowCount(), c.filas);
     EXPECT_EQ(Consultas() - antes, c.consulta ? 1 : 0);
+    if (c.consulta) {
+      EXPECT_EQ(UltimaConsulta().Parametro(QStringLiteral("serie")), QString::fromUtf8(c.serie).trimmed());
+    }
     EXPECT_TRUE(m->isVisible());
     EXPECT_FALSE(Paginas());
   }
@@ -267,7 +287,7 @@ TEST_F(VentaWebVentana, RefusalsSayWhatIsMissingAndAskTheBackOfficeNothing) {
   }
 }
 
-TEST_F(VentaWebVentana, AFailedQueryShowsAndLogsItsClassAndTheModalStaysUsable) {
+TEST_F(VentaWebDesdeHistorial, AFailedQueryShowsAndLogsItsClassAndTheModalStaysUsable) {
   Abrir();
   ASSERT_TRUE(m->isVisible()) << Mensajes().toStdString();
   // The fault's own text follows; an error page's status is the client's wording.
@@ -285,12 +305,12 @@ TEST_F(VentaWebVentana, AFailedQueryShowsAndLogsItsClassAndTheModalStaysUsable) 
     Guion falla;
     falla.modo = c.modo;
     falla.mensaje = QStringLiteral("Servicio en mantenimiento");
-    falla.demoraMs = 300;
     backoffice.Programar(kOperacion, falla);
     Grid()->selectRow(0);
     const qsizetype antes = Consultas();
     avisos->mensajes.clear();
-    // Behind the busy overlay the modal's buttons wait for the answer.
+    // Behind the busy overlay the modal's buttons wait for the answer (it
+    // cannot arrive before the wait lets events through).
     Consultar(QStringLiteral("A"), QStringLiteral("101"), [&] {
       EXPECT_TRUE(ventana->Progreso().isVisible());
       w->spdbtnCancelarModalObtenerVentaWebClick();
@@ -325,7 +345,7 @@ TEST_F(VentaWebVentana, AFailedQueryShowsAndLogsItsClassAndTheModalStaysUsable) 
   EXPECT_TRUE(Paginas());
 }
 
-TEST_F(VentaWebVentana, CancelClosesTheModalAndGivesThePageBack) {
+TEST_F(VentaWebDesdeHistorial, CancelClosesTheModalAndGivesThePageBack) {
   Abrir();
   ASSERT_TRUE(m->isVisible()) << Mensajes().toStdString();
   Consultar(QStringLiteral("A"), QStringLiteral("101"));
@@ -343,7 +363,7 @@ TEST_F(VentaWebVentana, CancelClosesTheModalAndGivesThePageBack) {
   EXPECT_TRUE(m->edtFolioModalObtenerVentaWeb->text().isEmpty());
 }
 
-TEST_F(VentaWebVentana, InManagerModeItsButtonOpensTheModalAndCancelBringsManagerModeBack) {
+TEST_F(VentaWebDesdeHistorial, InManagerModeItsButtonOpensTheModalAndCancelBringsManagerModeBack) {
   // The warehouse key, with no manager user to choose.
   Bd().Ejecutar("DELETE FROM IdsUsuariosGerente");
   Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = :PClave")
@@ -381,7 +401,7 @@ TEST_F(VentaWebVentana, InManagerModeItsButtonOpensTheModalAndCancelBringsManage
   EXPECT_FALSE(Control("lytModoGerenteHistorialVentas")->isVisible());
 }
 
-TEST_F(VentaWebVentana, WithoutTheBackOfficeTheModalDoesNotOpen) {
+TEST_F(VentaWebDesdeHistorial, WithoutTheBackOfficeTheModalDoesNotOpen) {
   backoffice.Detener();
   Abrir();
   EXPECT_EQ(avisos->mensajes, QStringList{"Favor de verificar su conexión a internet"});
