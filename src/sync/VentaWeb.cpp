@@ -56,7 +56,8 @@ int IndiceVendedorAsociado(bd::Conexion& conexion, const QString& usuario, const
   bd::Sentencia s = conexion.Preparar(
       "SELECT IdVendedorAsociado FROM IdsConfiguracion WHERE Usuario = :PUsuario COLLATE NOCASE");
   s.Enlazar("PUsuario", usuario);
-  const int asociado = s.Siguiente() ? s.Entero("IdVendedorAsociado") : 0;
+  if (!s.Siguiente()) return -1;
+  const int asociado = s.Entero("IdVendedorAsociado");
   int indice = -1;
   for (qsizetype i = 0; i < vendedores.size(); ++i)
     if (vendedores[i].IdVendedorWeb == asociado) indice = int(i);

@@ -148,11 +148,13 @@ class VentaWebDesdeHistorial : public pruebas::VentaPrueba {
 };
 
 TEST_F(VentaWebDesdeHistorial, FindsTheBackOfficeSaleAndReprintsItsTicketLeavingThePageAsItWas) {
-  // The cashier's settings tie the second seller by its back-office id,
-  // which differs from its local one, so the preselection is neither the
-  // first seller nor "Seleccione...".
-  Bd().Ejecutar("UPDATE IdsVendedores SET IdVendedorServidor = 22 WHERE IdVendedorServidor = 2");
-  Bd().Ejecutar("UPDATE IdsConfiguracion SET IdVendedorAsociado = 22");
+  // The sale's seller (back-office id 1) becomes the second of the list,
+  // its back-office id apart from its local one, and the cashier's settings
+  // tie it: the preselection is neither the first seller nor "Seleccione...".
+  Bd().Ejecutar(
+      "UPDATE IdsVendedores SET IdVendedorServidor = CASE IdVendedorServidor WHEN 1 THEN 22 ELSE 1 END "
+      "WHERE IdVendedorServidor IN (1, 2)");
+  Bd().Ejecutar("UPDATE IdsConfiguracion SET IdVendedorAsociado = 1");
   // The grid's name comes from the local customers, not from the answer.
   Bd().Ejecutar("UPDATE IdsClientes SET RazonSocial = 'Mostrador Matriz' WHERE CIDCliente = 1");
   // The sale screen sells in dollars; the peso ticket must not touch that.
@@ -181,7 +183,7 @@ TEST_F(VentaWebDesdeHistorial, FindsTheBackOfficeSaleAndReprintsItsTicketLeaving
   Consultar(QStringLiteral("A"), QStringLiteral("101"));
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
   const auto consulta = UltimaConsulta();
-  EXPECT_EQ(consulta.Parametro(QStringLiteral("idVendedor")), QStringLiteral("22"));
+  EXPECT_EQ(consulta.Parametro(QStringLiteral("idVendedor")), QStringLiteral("1"));
   EXPECT_EQ(consulta.Parametro(QStringLiteral("idCaja")), QStringLiteral("1"));
   EXPECT_EQ(consulta.Parametro(QStringLiteral("serie")), QStringLiteral("A"));
   EXPECT_EQ(consulta.Parametro(QStringLiteral("folio")), QStringLiteral("101"));
@@ -199,9 +201,9 @@ TEST_F(VentaWebDesdeHistorial, FindsTheBackOfficeSaleAndReprintsItsTicketLeaving
   const QString ticket = TextoPdf(carpeta.Ruta() + QStringLiteral("/Tickets/") + Pdfs().value(0));
   EXPECT_TRUE(ticket.contains(QStringLiteral("***REIMPRESIÓN***"))) << ticket.toStdString();
   EXPECT_TRUE(ticket.contains(QStringLiteral("Folio:101"))) << ticket.toStdString();
-  // The sale's own date and seller, not the query's seller or today.
+  // The sale's own date, not today's, and its seller by back-office id.
   EXPECT_TRUE(ticket.contains(QStringLiteral("Fecha:01/03/2026Hora:11:06:00"))) << ticket.toStdString();
-  EXPECT_TRUE(ticket.contains(QStringLiteral("Vendedor:MarioRuiz"))) << ticket.toStdString();
+  EXPECT_TRUE(ticket.contains(QStringLiteral("Vendedor:LauraMéndez"))) << ticket.toStdString();
   EXPECT_TRUE(ticket.contains(QStringLiteral("7501055300075"))) << ticket.toStdString();
   EXPECT_TRUE(ticket.contains(QStringLiteral("(TREINTAYSIETEPesos00/100MXN)"))) << ticket.toStdString();
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
