@@ -33,4 +33,34 @@ TPedidoDetalle LineaVenta::ComoPedidoDetalle() const {
   return detalle;
 }
 
+LineaVenta LineaVenta::DePedidoDetalle(const TPedidoDetalle& d, const QString& codigo,
+                                       const QString& descripcion) {
+  LineaVenta l;
+  l.IdProducto = d.IdProducto;
+  l.Codigo = codigo;
+  l.Descripcion = descripcion;
+  l.Cantidad = d.Cantidad;
+  l.UsaUnidades = !d.ClaveUnidad.isEmpty();
+  l.ClaveUnidad = d.ClaveUnidad;
+  l.ClaveUnidadBase = d.ClaveUnidadBase;
+  l.FactorConversion = d.CantidadBase > 0 ? d.Cantidad / d.CantidadBase : 1;
+  l.PrecioUnitarioOriginal = d.PrecioUnitarioOriginal > 0 ? d.PrecioUnitarioOriginal : d.PrecioUnitario;
+  l.ValorTipoCambioPrecio = d.ValorTipoCambioPrecio > 0 ? d.ValorTipoCambioPrecio : 1;
+  l.PorcentajeDescuento = d.PorcentajeDescuento;
+  l.DescuentoEditado = d.PorcentajeDescuento > 0;
+  l.IdPaquete = d.IdPaquete;
+  l.IdProdCapa = d.IdProdCapa;
+  l.IdProdCaracteristica = d.IdProdCaracteristica;
+  l.Observaciones = d.Observaciones;
+  l.IdDetalleLocal = d.IdDetalleLocal;
+  l.IdDetallePedido = d.IdDetallePedido;
+  l.IdPedido = d.IdPedido;
+  l.PrecioUnitario = d.PrecioUnitario;
+  l.SubTotal = d.SubTotal;
+  l.Importe = d.Total;
+  l.Impuestos = d.Total - d.SubTotal;
+  l.ImporteDescuento = d.ImporteDescuento;
+  return l;
+}
+
 }  // namespace zarvo

@@ -72,6 +72,10 @@ struct LineaVenta {
   QString EtiquetaExistencia() const;
   // The record that stores the line.
   TPedidoDetalle ComoPedidoDetalle() const;
+  // A stored line as the screen carries it: priced as stored, its unit and
+  // rate kept so a later edit re-prices it from its own base price.
+  static LineaVenta DePedidoDetalle(const TPedidoDetalle& d, const QString& codigo,
+                                    const QString& descripcion);
 };
 
 using DetalleVenta = QList<LineaVenta>;

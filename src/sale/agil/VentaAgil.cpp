@@ -75,35 +75,6 @@ TPedidoDetalle ComoDetalle(const LineaVenta& linea) {
   return d;
 }
 
-LineaVenta LineaDeDetalle(const TPedidoDetalle& d, const TProducto& producto) {
-  LineaVenta l;
-  l.IdProducto = d.IdProducto;
-  l.Codigo = producto.NumeroProducto;
-  l.Descripcion = producto.Descripcion;
-  l.Cantidad = d.Cantidad;
-  l.UsaUnidades = !d.ClaveUnidad.isEmpty();
-  l.ClaveUnidad = d.ClaveUnidad;
-  l.ClaveUnidadBase = d.ClaveUnidadBase;
-  l.FactorConversion = d.CantidadBase > 0 ? d.Cantidad / d.CantidadBase : 1;
-  l.PrecioUnitarioOriginal = d.PrecioUnitarioOriginal > 0 ? d.PrecioUnitarioOriginal : d.PrecioUnitario;
-  l.ValorTipoCambioPrecio = d.ValorTipoCambioPrecio > 0 ? d.ValorTipoCambioPrecio : 1;
-  l.PorcentajeDescuento = d.PorcentajeDescuento;
-  l.DescuentoEditado = d.PorcentajeDescuento > 0;
-  l.IdPaquete = d.IdPaquete;
-  l.IdProdCapa = d.IdProdCapa;
-  l.IdProdCaracteristica = d.IdProdCaracteristica;
-  l.Observaciones = d.Observaciones;
-  l.IdDetalleLocal = d.IdDetalleLocal;
-  l.IdDetallePedido = d.IdDetallePedido;
-  l.IdPedido = d.IdPedido;
-  l.PrecioUnitario = d.PrecioUnitario;
-  l.SubTotal = d.SubTotal;
-  l.Importe = d.Total;
-  l.Impuestos = d.Total - d.SubTotal;
-  l.ImporteDescuento = d.ImporteDescuento;
-  return l;
-}
-
 TPedido LeerPedido(bd::Conexion& conexion, int idPedido) {
   TPedido p;
   bd::Sentencia s = conexion.Preparar("SELECT * FROM IdsPedidos WHERE ID = :PID");
@@ -731,7 +702,8 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
 
     for (const TPedidoDetalle& d : lineas) {
       const TProducto producto = catalogo_.ProductoPorIdProducto(d.IdProducto);
-      detalle_.append(LineaAgil{LineaDeDetalle(d, producto), d.Baja});
+      detalle_.append(
+          LineaAgil{LineaVenta::DePedidoDetalle(d, producto.NumeroProducto, producto.Descripcion), d.Baja});
     }
     // The store keeps no tax breakdown: the lines are priced again for the
     // screen only, at the stored rate.

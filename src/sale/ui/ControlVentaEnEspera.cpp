@@ -25,35 +25,11 @@
 namespace zarvo::ui {
 namespace {
 
-// A stored line as the ticket carries it: priced as stored, its unit and
-// rate kept so a later edit re-prices it from its own base price.
+// A stored line with its product's code and description.
 LineaVenta LineaGuardada(bd::Conexion& conexion, int idEmpresa, const TPedidoDetalle& d, int idVenta) {
   const TProducto producto = ObtenerProductoPorIdProducto(conexion, idEmpresa, d.IdProducto);
-  LineaVenta l;
-  l.IdProducto = d.IdProducto;
-  l.Codigo = producto.NumeroProducto;
-  l.Descripcion = producto.Descripcion;
-  l.Cantidad = d.Cantidad;
-  l.UsaUnidades = !d.ClaveUnidad.isEmpty();
-  l.ClaveUnidad = d.ClaveUnidad;
-  l.ClaveUnidadBase = d.ClaveUnidadBase;
-  l.FactorConversion = d.CantidadBase > 0 ? d.Cantidad / d.CantidadBase : 1;
-  l.PrecioUnitarioOriginal = d.PrecioUnitarioOriginal > 0 ? d.PrecioUnitarioOriginal : d.PrecioUnitario;
-  l.ValorTipoCambioPrecio = d.ValorTipoCambioPrecio > 0 ? d.ValorTipoCambioPrecio : 1;
-  l.PorcentajeDescuento = d.PorcentajeDescuento;
-  l.DescuentoEditado = d.PorcentajeDescuento > 0;
-  l.IdPaquete = d.IdPaquete;
-  l.IdProdCapa = d.IdProdCapa;
-  l.IdProdCaracteristica = d.IdProdCaracteristica;
-  l.Observaciones = d.Observaciones;
-  l.IdDetalleLocal = d.IdDetalleLocal;
-  l.IdDetallePedido = d.IdDetallePedido;
+  LineaVenta l = LineaVenta::DePedidoDetalle(d, producto.NumeroProducto, producto.Descripcion);
   l.IdPedido = idVenta;
-  l.PrecioUnitario = d.PrecioUnitario;
-  l.SubTotal = d.SubTotal;
-  l.Importe = d.Total;
-  l.Impuestos = d.Total - d.SubTotal;
-  l.ImporteDescuento = d.ImporteDescuento;
   return l;
 }
 
