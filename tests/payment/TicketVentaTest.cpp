@@ -12,69 +12,21 @@
 #include "payment/CargaTicket.h"
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"
+#include "support/LineasTicket.h"
 #include "support/VentasGuardadas.h"
 
 using namespace zarvo;
+using pruebas::B;
+using pruebas::Contiene;
+using pruebas::D;
+using pruebas::F;
 using pruebas::LineaGuardada;
 using pruebas::PagoGuardado;
+using pruebas::SinNada;
+using pruebas::Todo;
 using pruebas::VentaGuardada;
 
 namespace {
-
-QString B(int n) { return QString(n, QLatin1Char(' ')); }
-// Pads a line to the ticket's 40 columns.
-QString F(const QString& s) { return s + B(40 - int(s.size())); }
-const QString D(40, QLatin1Char('-'));
-
-TConfiguracionTicket SinNada() {
-  TConfiguracionTicket k;
-  k.TipoConfiguracionTicket = 1;
-  k.IdEmpresa = 1;
-  k.IdTicketServidor = 9;
-  return k;
-}
-
-TConfiguracionTicket Todo() {
-  TConfiguracionTicket k = SinNada();
-  for (bool* b : {&k.LogoTipo,
-                  &k.RazonSocial,
-                  &k.RFC,
-                  &k.RegimenFiscal,
-                  &k.LugarExpedicion,
-                  &k.Telefono,
-                  &k.TelefonoAlmacen,
-                  &k.UnidadProducto,
-                  &k.PrecioUnitario,
-                  &k.Importe,
-                  &k.ImporteConLetra,
-                  &k.SubTotal,
-                  &k.ImporteImpuestos,
-                  &k.ImporteIEPS,
-                  &k.ImporteTotal,
-                  &k.ImporteFormaPago,
-                  &k.ReferenciaPedido,
-                  &k.ObservacionesPedido,
-                  &k.ObservacionesDetalle,
-                  &k.CP,
-                  &k.CorreoContacto,
-                  &k.CortarPapel,
-                  &k.AbrirCajon,
-                  &k.DatosCliente,
-                  &k.DiasCredito,
-                  &k.PorcDescuentoDetalle,
-                  &k.DesglosarDescuentos,
-                  &k.DesglosarImpuestos,
-                  &k.NombreEmpresa,
-                  &k.NumeroArticulos,
-                  &k.MovimientosNegativosVenta,
-                  &k.TipoCambio})
-    *b = true;
-  k.FuenteLugarExpedicion = QStringLiteral("A");
-  k.CamposLugarExpedicion = QStringLiteral("Almacen,Calle,NoExt,NoInt,Colonia,Ciudad,Municipio,Estado,Pais");
-  k.CamposDatosCliente = QStringLiteral("NumeroCliente, RazonSocial, RFC");
-  k.MensajePie = QStringLiteral("Gracias por su compra<br/><br/>Vuelva pronto");
-  return k;
-}
 
 // Only the payment block.
 TConfiguracionTicket SoloPagos() {
@@ -164,14 +116,6 @@ class TicketVenta : public ::testing::Test {
   pruebas::AvisosGrabador avisos;
   OpcionesTicket opciones;
 };
-
-::testing::AssertionResult Contiene(const QStringList& ticket, const QStringList& fragmento) {
-  for (qsizetype i = 0; i + fragmento.size() <= ticket.size(); ++i)
-    if (ticket.mid(i, fragmento.size()) == fragmento) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "not found:\n[" << fragmento.join(QStringLiteral("]\n[")).toStdString() << "]\nin:\n["
-         << ticket.join(QStringLiteral("]\n[")).toStdString() << "]";
-}
 
 void LineasFijas(const QStringList& ticket) {
   for (const QString& l : ticket) {

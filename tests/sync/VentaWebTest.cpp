@@ -16,6 +16,7 @@
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"
+#include "support/LineasTicket.h"
 #include "support/VentasGuardadas.h"
 #include "sync/VentaWeb.h"
 
@@ -31,21 +32,8 @@ using Guion = BackofficeFalso::Guion;
 
 Decimal Dec(double valor) { return Decimal::DesdeDouble(valor); }
 
-QString B(int n) { return QString(n, QLatin1Char(' ')); }
-// Pads a line to the ticket's 40 columns.
-QString F(const QString& s) { return s + B(40 - int(s.size())); }
-const QString D(40, QLatin1Char('-'));
-
 QString Lineas(const QStringList& ticket) {
   return QStringLiteral("[") + ticket.join(QStringLiteral("]\n[")) + QStringLiteral("]");
-}
-
-::testing::AssertionResult Contiene(const QStringList& ticket, const QStringList& fragmento) {
-  for (qsizetype i = 0; i + fragmento.size() <= ticket.size(); ++i)
-    if (ticket.mid(i, fragmento.size()) == fragmento) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "not found:\n"
-                                       << Lineas(fragmento).toStdString() << "\nin:\n"
-                                       << Lineas(ticket).toStdString();
 }
 
 // The process's time zone for one test.
@@ -124,47 +112,10 @@ clPedidoReimpresion VentaWebBase() {
   return r;
 }
 
-TConfiguracionTicket Todo() {
-  TConfiguracionTicket k;
-  k.TipoConfiguracionTicket = 1;
-  k.IdEmpresa = 1;
-  k.IdTicketServidor = 9;
-  for (bool* b : {&k.LogoTipo,
-                  &k.RazonSocial,
-                  &k.RFC,
-                  &k.RegimenFiscal,
-                  &k.LugarExpedicion,
-                  &k.Telefono,
-                  &k.TelefonoAlmacen,
-                  &k.UnidadProducto,
-                  &k.PrecioUnitario,
-                  &k.Importe,
-                  &k.ImporteConLetra,
-                  &k.SubTotal,
-                  &k.ImporteImpuestos,
-                  &k.ImporteIEPS,
-                  &k.ImporteTotal,
-                  &k.ImporteFormaPago,
-                  &k.ReferenciaPedido,
-                  &k.ObservacionesPedido,
-                  &k.ObservacionesDetalle,
-                  &k.CP,
-                  &k.CorreoContacto,
-                  &k.CortarPapel,
-                  &k.AbrirCajon,
-                  &k.DatosCliente,
-                  &k.DiasCredito,
-                  &k.PorcDescuentoDetalle,
-                  &k.DesglosarDescuentos,
-                  &k.DesglosarImpuestos,
-                  &k.NombreEmpresa,
-                  &k.NumeroArticulos,
-                  &k.MovimientosNegativosVenta,
-                  &k.TipoCambio})
-    *b = true;
-  k.FuenteLugarExpedicion = QStringLiteral("A");
+// Every item on, with a shorter place of issue and footer.
+TConfiguracionTicket Completa() {
+  TConfiguracionTicket k = Todo();
   k.CamposLugarExpedicion = QStringLiteral("Almacen,Calle,NoExt,Colonia,Ciudad,Estado");
-  k.CamposDatosCliente = QStringLiteral("NumeroCliente, RazonSocial, RFC");
   k.MensajePie = QStringLiteral("Gracias por su compra");
   return k;
 }
@@ -304,7 +255,7 @@ TEST_F(VentaWeb, TheUsersSellerIsTheLastWithItsBackOfficeId) {
 }
 
 TEST_F(VentaWeb, ReprintShowsTheBackOfficeFiguresAsGiven) {
-  const QStringList ticket = Ticket(VentaWebBase(), Todo());
+  const QStringList ticket = Ticket(VentaWebBase(), Completa());
   const QStringList esperado = {
       F(B(2) + QStringLiteral("*** REIMPRESIÓN ***") + B(2)),
       QString(),
@@ -391,7 +342,7 @@ class BloquesVentaWeb : public VentaWeb, public ::testing::WithParamInterface<Ca
 TEST_P(BloquesVentaWeb, PrintsTheBlock) {
   const CasoBloque& c = GetParam();
   clPedidoReimpresion venta = VentaWebBase();
-  TConfiguracionTicket k = Todo();
+  TConfiguracionTicket k = Completa();
   c.preparar(venta, k, caja);
   const QStringList ticket = Ticket(venta, k);
   EXPECT_TRUE(Contiene(ticket, c.bloque));
@@ -490,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
 // behind UTC none of these reads the same as the text sent or as UTC.
 TEST_F(VentaWeb, TheSalesDateAndTimePrintInLocalTime) {
   const ZonaHoraria zona("<-06>6");
-  ventas.ConfiguracionTicket(Todo());
+  ventas.ConfiguracionTicket(Completa());
   const struct {
     const char* enviado;
     const char* fecha;
@@ -514,7 +465,7 @@ TEST_F(VentaWeb, TheSalesDateAndTimePrintInLocalTime) {
 }
 
 TEST_F(VentaWeb, WithoutASaleLayoutNothingIsGenerated) {
-  TConfiguracionTicket k = Todo();
+  TConfiguracionTicket k = Completa();
   k.IdEmpresa = 2;
   ventas.ConfiguracionTicket(k);
   const TicketGenerado t = Generar(VentaWebBase());
@@ -527,7 +478,7 @@ TEST_F(VentaWeb, WithoutASaleLayoutNothingIsGenerated) {
 }
 
 TEST_F(VentaWeb, AStoreFailureIsShownAndGivesNoTicket) {
-  ventas.ConfiguracionTicket(Todo());
+  ventas.ConfiguracionTicket(Completa());
   conexion.Ejecutar("DROP TABLE IdsClientes");
   const TicketGenerado t = Generar(VentaWebBase());
   EXPECT_FALSE(t.Generado);
@@ -663,7 +614,7 @@ TEST_F(VentaWeb, TheAnsweredSaleReprints) {
   consulta.folio = 101;
   const QList<clPedidoReimpresion> respuesta = sync::ConsultarVentasWeb(consulta);
   ASSERT_EQ(respuesta.size(), 1);
-  const QStringList ticket = Ticket(respuesta[0], Todo());
+  const QStringList ticket = Ticket(respuesta[0], Completa());
   EXPECT_TRUE(Contiene(
       ticket,
       {QStringLiteral("Serie: A") + B(10) + B(1) + B(10) + QStringLiteral("Folio: 101 "),
