@@ -359,6 +359,37 @@ TEST_F(VentaWebDesdeHistorial, InManagerModeItsButtonOpensTheModalAndCancelBring
   EXPECT_FALSE(Control("lytModoGerenteHistorialVentas")->isVisible());
 }
 
+TEST_F(VentaWebDesdeHistorial, ALostConnectionIsToldBeforeAnyInputCheckAndKeepsTheGrid) {
+  Abrir();
+  Consultar(QStringLiteral("A"), QStringLiteral("101"));
+  ASSERT_EQ(Grid()->rowCount(), 1) << Mensajes().toStdString();
+  const qsizetype consultas = Consultas();
+  backoffice.Detener();
+  avisos->mensajes.clear();
+  // An empty series too: the connection is told first.
+  Consultar(QString(), QStringLiteral("101"));
+  EXPECT_EQ(avisos->mensajes, QStringList{"Favor de verificar su conexión a internet"});
+  EXPECT_EQ(Consultas(), consultas);
+  EXPECT_EQ(Grid()->rowCount(), 1);
+  EXPECT_TRUE(m->isVisible());
+  EXPECT_FALSE(ventana->Progreso().isVisible());
+}
+
+TEST_F(VentaWebDesdeHistorial, SellersLeftFromAnEarlierOpeningAreNotSent) {
+  Abrir();
+  ASSERT_EQ(m->cmbVendedorModalObtenerVentaWeb->currentText(), QStringLiteral("Mario Ruiz"));
+  Clic(m->spdbtnCancelarModalObtenerVentaWeb);
+  // The company has no sellers now: the combo keeps its names.
+  Bd().Ejecutar("DELETE FROM IdsVendedores");
+  Abrir();
+  ASSERT_TRUE(m->isVisible());
+  ASSERT_EQ(m->cmbVendedorModalObtenerVentaWeb->currentText(), QStringLiteral("Mario Ruiz"));
+  const qsizetype consultas = Consultas();
+  Consultar(QStringLiteral("A"), QStringLiteral("101"));
+  EXPECT_EQ(avisos->mensajes, QStringList{"Favor de seleccionar un vendedor"});
+  EXPECT_EQ(Consultas(), consultas);
+}
+
 TEST_F(VentaWebDesdeHistorial, WithoutTheBackOfficeTheModalDoesNotOpen) {
   backoffice.Detener();
   Abrir();

@@ -177,7 +177,10 @@ void VentaWebVentana::spdbtnObtenerVentaWebClick() {
 
 void VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick() {
   if (consultando_) return;
-  const int indice = panel_->cmbVendedorModalObtenerVentaWeb->currentIndex();
+  int indice = panel_->cmbVendedorModalObtenerVentaWeb->currentIndex();
+  // Names left from an earlier opening, when the company has no sellers
+  // now, stand for no seller.
+  if (indice > VendedoresVentaWeb.size()) indice = 0;
   const QString invalida = sync::ValidarConsultaVentaWeb(
       panel_->edtSerieModalObtenerVentaWeb->text(), panel_->edtFolioModalObtenerVentaWeb->text(), indice);
   sync::ConsultaVentaWeb consulta;
@@ -294,8 +297,12 @@ void VentaWebVentana::GenerarTicketVentaWeb(int fila) {
   const TicketGenerado ticket = sync::GenerarTicketVentaWeb(
       conexion, ventana_.sesion(), ventana_.avisos(), PedidosVentaWeb.at(fila), QDateTime::currentDateTime());
   if (!ticket.Generado || !DestinoImpresion) return;
-  if (!impresion_) impresion_ = std::make_unique<ImpresionTicket>(conexion, ventana_.avisos(), impresoras_);
-  impresion_->ImprimirTicket(ticket, DestinoImpresion());
+  try {
+    if (!impresion_) impresion_ = std::make_unique<ImpresionTicket>(conexion, ventana_.avisos(), impresoras_);
+    impresion_->ImprimirTicket(ticket, DestinoImpresion());
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Ocurrió un error al reimprimir el ticket "));
+  }
 }
 
 }  // namespace zarvo::ui
