@@ -86,9 +86,9 @@ enum class Aviso { Nunca, Siempre, SoloAlInsertarEnIncremental };
 // most steps of the complete download.
 template <class R>
 struct Catalogo {
-  QString nombre;   // of the "Error al obtener" line
-  QString entidad;  // of the progress, titled "Sincronizando " + entidad; empty: no progress
-  std::function<QList<R>()> llamar;
+  QString nombre = {};  // of the "Error al obtener" line
+  QString entidad;      // of the progress, titled "Sincronizando " + entidad; empty: no progress
+  std::function<QList<R>()> llamar = {};
   // The same answer in batches while it arrives; when set, it is used
   // instead (the status must come first).
   std::function<void(const backoffice::soap::RecibirLote<R>&)> llamarPorLotes = {};

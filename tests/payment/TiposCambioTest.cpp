@@ -52,8 +52,6 @@ struct CasoVigencia {
   TResultadoTipoCambio esperado;
 };
 
-void PrintTo(const CasoVigencia& c, std::ostream* os) { *os << c.nombre; }
-
 }  // namespace
 
 // Local time is UTC-6 and the clock reads 10:00 on 5 March 2024.
@@ -100,7 +98,9 @@ TEST_F(MexicoEnIngles, ARateIsValidOnTheLocalDayItAppliesTo) {
     TiposCambioBD bd(a.conexion, a.contexto, [&a] { return a.ahora; });
     const std::optional<double> valor = bd.ValorTipoCambioHoy(clave);
     EXPECT_EQ(valor.has_value(), caso.esperado.Vigente);
-    if (valor) EXPECT_DOUBLE_EQ(*valor, caso.esperado.Valor);
+    if (valor) {
+      EXPECT_DOUBLE_EQ(*valor, caso.esperado.Valor);
+    }
   }
 }
 
@@ -193,7 +193,9 @@ TEST(TiposCambio, ChangingARateRoundsItToTheCompanysDecimals) {
                                       : QStringLiteral("Error al modificar el valor tipo cambio"));
     bd::Sentencia s = a.conexion.Preparar("SELECT Valor FROM IdsTiposCambio WHERE IdTipoCambio = :PId");
     s.Enlazar("PId", c.id);
-    if (s.Siguiente()) EXPECT_DOUBLE_EQ(s.Real("Valor"), c.guardado);
+    if (s.Siguiente()) {
+      EXPECT_DOUBLE_EQ(s.Real("Valor"), c.guardado);
+    }
   }
 }
 

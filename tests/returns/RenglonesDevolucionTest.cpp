@@ -163,7 +163,9 @@ TEST_F(EdicionRenglonTest, AQuantityAboveWhatCanBeReturnedIsRefusedByTheBackOffi
        {Caso{"4", 0, "La cantidad a devolver no puede ser mayor que la cantidad registrada en sistema"},
         Caso{"3", 1, "Solo puede devolver 2 más"}}) {
     SCOPED_TRACE(c.cantidad);
-    if (c.otraDevolucion > 0) ASSERT_TRUE(Agregar(QStringLiteral("JABON-150"), c.otraDevolucion));
+    if (c.otraDevolucion > 0) {
+      ASSERT_TRUE(Agregar(QStringLiteral("JABON-150"), c.otraDevolucion));
+    }
     servidor.Limpiar();
     auto preparada = Preparar(2, QString::fromUtf8(c.cantidad));
     ASSERT_TRUE(std::holds_alternative<SolicitudEdicionDevolucion>(preparada));

@@ -182,7 +182,9 @@ TEST_P(FallaAlEstacionar, StoresNothingAndKeepsFolioAndTicket) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 0);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsImpuestosDetalles"), 0);
-  if (std::string_view(f.nombre) != "caja_sin_fila") EXPECT_EQ(Folio(), QStringLiteral("125"));
+  if (std::string_view(f.nombre) != "caja_sin_fila") {
+    EXPECT_EQ(Folio(), QStringLiteral("125"));
+  }
   ASSERT_EQ(venta->Detalle().size(), 2);
   EXPECT_EQ(venta->Detalle().at(0).Cantidad, 3.0);
   EXPECT_EQ(venta->Cliente().IdCliente, 5);

@@ -206,8 +206,9 @@ class Refresco : public ::testing::TestWithParam<Miembro> {
   }
   // What lies outside the scope is never touched.
   void FueraIntacto() {
-    if (!GetParam().fuera.isEmpty())
+    if (!GetParam().fuera.isEmpty()) {
       EXPECT_EQ(a.Contar(GetParam().fuera), GetParam().fuera.contains(u" IN (") ? 2 : 1);
+    }
   }
   Almacen a;
 };
@@ -244,7 +245,9 @@ TEST_P(Refresco, AFailedAnswerLeavesTheScopeAndIsLogged) {
     FueraIntacto();
     const QString nuevo = a.Log().mid(antes.size());
     EXPECT_FALSE(nuevo.isEmpty());
-    if (!caso.log.isEmpty()) EXPECT_TRUE(nuevo.contains(caso.log)) << nuevo.toStdString();
+    if (!caso.log.isEmpty()) {
+      EXPECT_TRUE(nuevo.contains(caso.log)) << nuevo.toStdString();
+    }
   }
 }
 

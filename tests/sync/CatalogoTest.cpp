@@ -294,17 +294,20 @@ TEST(Catalogo, EachPolicyOverAGoodAndAFailingAnswer) {
       EXPECT_EQ(c.ErrorDescargaCatalogo, caso.bandera);
       EXPECT_EQ(pantalla.mensajes.size(), caso.mensajes) << pantalla.mensajes.join(u'|').toStdString();
       const QString registro = carpeta.Leer(QString::fromLatin1(kLogExcepciones));
-      if (*caso.ausente) EXPECT_FALSE(registro.contains(QString::fromLatin1(caso.ausente)));
+      if (*caso.ausente) {
+        EXPECT_FALSE(registro.contains(QString::fromLatin1(caso.ausente)));
+      }
       if (*caso.registro)
         EXPECT_TRUE(registro.contains(QString::fromLatin1(caso.registro))) << registro.toStdString();
       else
         EXPECT_EQ(registro, QString());
       // A stored answer counts its rows on the panel.
-      if (fin == Fin::Guardada)
+      if (fin == Fin::Guardada) {
         EXPECT_EQ(pantalla.ultimaCuenta.value(QStringLiteral("Pruebas"), -1),
                   int(caso.respuesta == Respuesta::ConFilaMala  ? 2
                       : caso.respuesta == Respuesta::SoloEstado ? 0
                                                                 : 1));
+      }
     }
 }
 

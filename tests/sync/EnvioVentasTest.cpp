@@ -133,9 +133,10 @@ TEST(EnvioVentas, FixtureSaleUnderEachAnswer) {
     EXPECT_EQ(b.pagosEnviados, caso.banderas.pagosEnviados);
     EXPECT_EQ(r.Correcto, caso.log == nullptr);
     EXPECT_FALSE(r.TransporteFallido);
-    if (caso.log)
+    if (caso.log) {
       EXPECT_TRUE(t.LogExcepciones().contains(QString::fromUtf8(caso.log)))
           << t.LogExcepciones().toStdString();
+    }
     EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
     EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
   }

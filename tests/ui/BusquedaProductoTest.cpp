@@ -114,7 +114,9 @@ TEST_F(BusquedaProducto, ASharedCodeOffersItsProductsOnBothRoadsAndTheChoiceCont
       QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
     }
     EXPECT_EQ(Productos(), caso.lineas) << avisos->mensajes.join(u'\n').toStdString();
-    if (!caso.lineas.isEmpty()) EXPECT_DOUBLE_EQ(p->venta().Detalle().at(0).Cantidad, caso.cantidad);
+    if (!caso.lineas.isEmpty()) {
+      EXPECT_DOUBLE_EQ(p->venta().Detalle().at(0).Cantidad, caso.cantidad);
+    }
     EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
   }
 

@@ -76,7 +76,9 @@ TEST_F(PantallaDevoluciones, TheGridShowsSevenColumnsOfTwentyThree) {
                                      "%Descuento", "Sub-Total", "Importe"};
   for (int c = 0; c < 23; ++c) {
     EXPECT_EQ(p->strgrddevoluciones->isColumnHidden(c), c >= 7) << c;
-    if (c < 7) EXPECT_EQ(modelo->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(encabezados[c]));
+    if (c < 7) {
+      EXPECT_EQ(modelo->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(encabezados[c]));
+    }
   }
   EXPECT_EQ(p->tbManualCodigoDev->currentIndex(), 1);  // "Manual" at start
 }

@@ -125,7 +125,8 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
     return RespuestaGenerica(g.estado, g.mensaje, QStringLiteral("\\N"));
   };
   // Sets `columna` of the header named by `idDevolucion` to the parameter `parametro`.
-  const auto cambio = [=](const char* operacion, Orden orden, const char* columna, const char* parametro) {
+  const auto cambio = [=, this](const char* operacion, Orden orden, const char* columna,
+                                const char* parametro) {
     Operacion("wsDevoluciones", operacion, [=](const PeticionRecibida& p, const Guion& g) {
       if (const QString r = credenciales(p, orden); !r.isNull()) return r;
       if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
@@ -150,8 +151,8 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
     });
   };
   // An array of the headers that pass the filters.
-  const auto consulta = [=](const char* operacion, QList<std::pair<QString, QString>> filtros) {
-    Operacion("wsDevoluciones", operacion, [=](const PeticionRecibida& p, const Guion& g) {
+  const auto consulta = [=, this](const char* operacion, QList<std::pair<QString, QString>> filtros) {
+    Operacion("wsDevoluciones", operacion, [=, this](const PeticionRecibida& p, const Guion& g) {
       if (g.modo == Guion::Modo::EstadoDistinto)
         return EstadoComo(archivoEncabezados, itemEncabezado, g.estado, g.mensaje);
       sembrar();
@@ -168,7 +169,7 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
   };
 
   Operacion("wsDevoluciones", "AgregarDevolucionRetornaIdIntegrada",
-            [=](const PeticionRecibida& p, const Guion& g) {
+            [=, this](const PeticionRecibida& p, const Guion& g) {
               if (const QString r = credenciales(p, Orden::LicenciaClaveUsuario); !r.isNull()) return r;
               if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
               sembrar();
@@ -203,7 +204,7 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
             {"CorteCaja", "=false"}});
 
   Operacion("wsDetalleDevolucion", "AgregarDetalleDevolucionRetornaIdDetalleDevolucion",
-            [=](const PeticionRecibida& p, const Guion& g) {
+            [=, this](const PeticionRecibida& p, const Guion& g) {
               if (const QString r = credenciales(p, Orden::LicenciaUsuarioClave); !r.isNull()) return r;
               if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
               sembrar();
@@ -267,7 +268,7 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
         return RespuestaGenerica(1, kNoExiste, QStringLiteral("\\N"));
       });
   Operacion("wsDetalleDevolucion", "ObtenerDetalleDevolucion",
-            [=](const PeticionRecibida& p, const Guion& g) {
+            [=, this](const PeticionRecibida& p, const Guion& g) {
               if (g.modo == Guion::Modo::EstadoDistinto)
                 return EstadoComo(archivoLineas, itemLinea, g.estado, g.mensaje);
               sembrar();
@@ -284,7 +285,7 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
             });
   // What the returns not cancelled hold of the sale line and product.
   Operacion("wsDetalleDevolucion", "ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido",
-            [=](const PeticionRecibida& p, const Guion& g) {
+            [=, this](const PeticionRecibida& p, const Guion& g) {
               if (const QString r = credenciales(p, Orden::LicenciaUsuarioClave); !r.isNull()) return r;
               if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
               sembrar();
@@ -367,7 +368,7 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
               return xml;
             });
   Operacion("wsDetalleCorteCajaDevolucion", "AgregarDetalleCorteCajaDevolucion",
-            [=](const PeticionRecibida& p, const Guion& g) {
+            [=, this](const PeticionRecibida& p, const Guion& g) {
               if (const QString r = credenciales(p, Orden::LicenciaUsuarioClave); !r.isNull()) return r;
               if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
               sembrar();

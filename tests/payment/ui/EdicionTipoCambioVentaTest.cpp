@@ -23,7 +23,7 @@ struct Prueba {
     edicion.AlTerminarEdicion = [this] { ++terminadas; };
     edicion.MostrarTipoCambio(QStringLiteral("USD"), 4, 17.5);
     edicion.show();
-    QTest::qWaitForWindowExposed(&edicion);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&edicion));
   }
   QLineEdit* Campo() { return edicion.findChild<QLineEdit*>(QStringLiteral("edtTipoCambioVenta")); }
   void Boton() {
