@@ -45,8 +45,13 @@ PanelVentaWeb::PanelVentaWeb(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("recFondoObtenerVentaWeb"));
   EstiloRectanguloBlanco(this);
   hide();
+  // The title is white: it sits on a purple band.
+  auto* encabezado = new QFrame(this);
+  EstiloGradienteMorado(encabezado);
   auto* titulo =
-      Nombrado(new QLabel(QStringLiteral("Obtener venta de web"), this), "lblTituloObtenerVentaWeb");
+      Nombrado(new QLabel(QStringLiteral("Obtener venta de web"), encabezado), "lblTituloObtenerVentaWeb");
+  titulo->setAlignment(Qt::AlignCenter);
+  (new QHBoxLayout(encabezado))->addWidget(titulo);
 
   edtSerieModalObtenerVentaWeb = Nombrado(new QLineEdit(this), "edtSerieModalObtenerVentaWeb");
   edtFolioModalObtenerVentaWeb = Nombrado(new QLineEdit(this), "edtFolioModalObtenerVentaWeb");
@@ -104,7 +109,7 @@ PanelVentaWeb::PanelVentaWeb(QWidget* parent) : QFrame(parent) {
   botones->addWidget(imprimir);
 
   auto* capa = new QVBoxLayout(this);
-  capa->addWidget(titulo);
+  capa->addWidget(encabezado);
   capa->addLayout(filtros);
   capa->addWidget(grid);
   capa->addLayout(botones);
