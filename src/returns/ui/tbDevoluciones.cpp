@@ -949,18 +949,20 @@ void tbDevoluciones::spdbtnCancelarProductosDeVentaClick() { ventana_.OcultarMod
 
 // ------------------------------------------------------- back-office jobs
 
-void tbDevoluciones::ConConexion(std::function<void(bool)> conectado) {
+void tbDevoluciones::ConConexion(std::function<void()> conectado) {
   Ocupar(true);
+  const auto sinConexion = [this] {
+    Ocupar(false);
+    ventana_.avisos().Mostrar(kSinConexion);
+  };
   ventana_.trabajos().Iniciar(
       this, HayConexion,
-      [this, conectado](bool si) {
+      [this, conectado, sinConexion](bool si) {
+        if (!si) return sinConexion();
         Ocupar(false);
-        conectado(si);
+        conectado();
       },
-      [this, conectado](const std::exception_ptr&) {
-        Ocupar(false);
-        conectado(false);
-      });
+      [sinConexion](const std::exception_ptr&) { sinConexion(); });
 }
 
 template <class Trabajo, class AlTerminar>
@@ -1122,11 +1124,7 @@ void tbDevoluciones::spdbtnMuestraModalReimprimirCorteCajaDevClick() {
 
 void tbDevoluciones::spdbtnConsultarCortesCajaDevolucionesClick() {
   if (ocupada_) return;
-  ConConexion([this](bool conectado) {
-    if (!conectado) {
-      ventana_.avisos().Mostrar(kSinConexion);
-      return;
-    }
+  ConConexion([this] {
     if (ventana_.VerificarSeEstaSincronizando()) return;
     EscribirLogOperaciones(QStringLiteral("Se consultaron cortes caja dev. en pantalla devoluciones"));
     recReimpresionCortes->strgrdHistorialCortesCajaDev->setRowCount(0);
@@ -1154,11 +1152,7 @@ void tbDevoluciones::spdbtnConsultarCortesCajaDevolucionesClick() {
 
 void tbDevoluciones::spdbtnAceptarCorteCajaDevolucionesClick() {
   if (ocupada_) return;
-  ConConexion([this](bool conectado) {
-    if (!conectado) {
-      ventana_.avisos().Mostrar(kSinConexion);
-      return;
-    }
+  ConConexion([this] {
     if (ventana_.VerificarSeEstaSincronizando()) return;
     const int fila = FilaElegida(recReimpresionCortes->strgrdHistorialCortesCajaDev);
     if (fila < 0 || fila >= cortes_.size()) {
@@ -1209,11 +1203,7 @@ bool tbDevoluciones::ValidarCamposObligatoriosManualDevolucion() {
 
 void tbDevoluciones::spdbtnAgregarProductoDevolucionClick() {
   if (ocupada_) return;
-  ConConexion([this](bool conectado) {
-    if (!conectado) {
-      ventana_.avisos().Mostrar(kSinConexion);
-      return;
-    }
+  ConConexion([this] {
     if (ventana_.VerificarSeEstaSincronizando()) return;
     if (!ValidarCamposObligatoriosManualDevolucion()) return;
     EscribirLogOperaciones(QStringLiteral("Se agregó un articulo a la devolución : ") +
@@ -1236,11 +1226,7 @@ void tbDevoluciones::spdbtnAgregarProductoDevolucionClick() {
 
 void tbDevoluciones::edtCodigoProductoDevolucionExit() {
   if (ocupada_ || edtCodigoProductoDevolucion->text().isEmpty()) return;
-  ConConexion([this](bool conectado) {
-    if (!conectado) {
-      ventana_.avisos().Mostrar(kSinConexion);
-      return;
-    }
+  ConConexion([this] {
     const QString texto = edtCodigoProductoDevolucion->text();
     if (ventana_.VerificarSeEstaSincronizando() || texto.isEmpty()) return;
     EscribirLogOperaciones(QStringLiteral("Se agregó un articulo a la devolución : ") +
@@ -1408,11 +1394,7 @@ void tbDevoluciones::strgrddevolucionesEditingDone(int fila, int columna, const 
 
 void tbDevoluciones::btnEliminarDetalleDevolucionClick() {
   if (ocupada_) return;
-  ConConexion([this](bool conectado) {
-    if (!conectado) {
-      ventana_.avisos().Mostrar(kSinConexion);
-      return;
-    }
+  ConConexion([this] {
     if (ventana_.VerificarSeEstaSincronizando()) return;
     EscribirLogOperaciones(QStringLiteral("Se eliminó el detalle de la devolución en pantalla devoluciones"));
     const int fila = FilaRenglonElegida();
@@ -1437,11 +1419,7 @@ void tbDevoluciones::btnEliminarDetalleDevolucionClick() {
 
 void tbDevoluciones::btnConfirmarDevolucionClick() {
   if (ocupada_) return;
-  ConConexion([this](bool conectado) {
-    if (!conectado) {
-      ventana_.avisos().Mostrar(kSinConexion);
-      return;
-    }
+  ConConexion([this] {
     if (ventana_.VerificarSeEstaSincronizando()) return;
     const std::optional<int> estatus = Preparado(
         QStringLiteral(" Error al confirmar la devolución : "),
@@ -1474,11 +1452,7 @@ void tbDevoluciones::btnConfirmarDevolucionClick() {
 
 void tbDevoluciones::btnCancelarDevolucionClick() {
   if (ocupada_) return;
-  ConConexion([this](bool conectado) {
-    if (!conectado) {
-      ventana_.avisos().Mostrar(kSinConexion);
-      return;
-    }
+  ConConexion([this] {
     const QString rechazo = PrepararCancelacionDevolucion(estado_);
     if (!rechazo.isEmpty()) {
       ventana_.avisos().Mostrar(rechazo);
@@ -1503,11 +1477,7 @@ void tbDevoluciones::btnCancelarDevolucionClick() {
 
 void tbDevoluciones::spdbtnReimprimirTicketDevolucionPantallaPrincipalClick() {
   if (ocupada_) return;
-  ConConexion([this](bool conectado) {
-    if (!conectado) {
-      ventana_.avisos().Mostrar(kSinConexion);
-      return;
-    }
+  ConConexion([this] {
     if (ventana_.VerificarSeEstaSincronizando() || estado_.IdDevolucionCargada == 0) return;
     SolicitudTicketDevolucion ticket;
     ticket.Reimpresion = true;
@@ -1563,11 +1533,7 @@ void tbDevoluciones::MostrarFallo(const QString& texto) {
 
 void tbDevoluciones::spdbtnConfirmarCorteDevolucionClick() {
   if (ocupada_) return;
-  ConConexion([this](bool conectado) {
-    if (!conectado) {
-      ventana_.avisos().Mostrar(kSinConexion);
-      return;
-    }
+  ConConexion([this] {
     if (ventana_.VerificarSeEstaSincronizando()) return;
     EscribirLogOperaciones(QStringLiteral("Se confirmo el corte devolución en pantalla devoluciones"));
     PrepararYEjecutar(

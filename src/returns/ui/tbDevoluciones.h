@@ -200,9 +200,9 @@ class tbDevoluciones : public QWidget {
   void CargarRazonesDevolucion();
   // The sales dialog for the return's customer (locked filters) or plainly.
   void MostrarBusquedaVentas();
-  // Runs conectado(bool) once the connection check answered; the screen is
-  // busy meanwhile.
-  void ConConexion(std::function<void(bool)> conectado);
+  // Runs conectado once the connection check found the back office; else
+  // says there is no connection. The screen is busy meanwhile.
+  void ConConexion(std::function<void()> conectado);
   // A back-office job with the screen busy; the failure is shown with contexto.
   template <class Trabajo, class AlTerminar>
   void EnTrabajo(const QString& contexto, Trabajo trabajo, AlTerminar alTerminar);
