@@ -26,6 +26,19 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto = {}) 
   return etiqueta;
 }
 
+// A named row: a currency's key and, at its right, an amount.
+QWidget* FilaMoneda(QWidget* padre, const char* nombre, const char* clave, const char* importe,
+                    QLabel*& lblClave, QLabel*& lblImporte) {
+  auto* fila = new QWidget(padre);
+  fila->setObjectName(QLatin1String(nombre));
+  auto* capa = new QHBoxLayout(fila);
+  lblClave = Etiqueta(fila, clave);
+  lblImporte = Etiqueta(fila, importe);
+  capa->addWidget(lblClave);
+  capa->addWidget(lblImporte, 1, Qt::AlignRight);
+  return fila;
+}
+
 }  // namespace
 
 ModalPagoVentaAgil::ModalPagoVentaAgil(QWidget* padre) : QFrame(padre) {
@@ -38,20 +51,12 @@ ModalPagoVentaAgil::ModalPagoVentaAgil(QWidget* padre) : QFrame(padre) {
   layTotalPagoModuloPago = new QWidget(this);
   layTotalPagoModuloPago->setObjectName(QStringLiteral("layTotalPagoModuloPago"));
   auto* resta = new QVBoxLayout(layTotalPagoModuloPago);
-  layMonedaClienteModuloPago = new QWidget(layTotalPagoModuloPago);
-  layMonedaClienteModuloPago->setObjectName(QStringLiteral("layMonedaClienteModuloPago"));
-  auto* base = new QHBoxLayout(layMonedaClienteModuloPago);
-  lblMonedaClienteModalPago = Etiqueta(layMonedaClienteModuloPago, "lblMonedaClienteModalPago");
-  lblTotalRestaMonedaCliente = Etiqueta(layMonedaClienteModuloPago, "lblTotalRestaMonedaCliente");
-  base->addWidget(lblMonedaClienteModalPago);
-  base->addWidget(lblTotalRestaMonedaCliente, 1, Qt::AlignRight);
-  layMonedaExtranjeraModuloPago = new QWidget(layTotalPagoModuloPago);
-  layMonedaExtranjeraModuloPago->setObjectName(QStringLiteral("layMonedaExtranjeraModuloPago"));
-  auto* extranjera = new QHBoxLayout(layMonedaExtranjeraModuloPago);
-  lblMonedaExtranjeraModuloPago = Etiqueta(layMonedaExtranjeraModuloPago, "lblMonedaExtranjeraModuloPago");
-  lblTotalRestaMonedaExtranjera = Etiqueta(layMonedaExtranjeraModuloPago, "lblTotalRestaMonedaExtranjera");
-  extranjera->addWidget(lblMonedaExtranjeraModuloPago);
-  extranjera->addWidget(lblTotalRestaMonedaExtranjera, 1, Qt::AlignRight);
+  layMonedaClienteModuloPago =
+      FilaMoneda(layTotalPagoModuloPago, "layMonedaClienteModuloPago", "lblMonedaClienteModalPago",
+                 "lblTotalRestaMonedaCliente", lblMonedaClienteModalPago, lblTotalRestaMonedaCliente);
+  layMonedaExtranjeraModuloPago = FilaMoneda(layTotalPagoModuloPago, "layMonedaExtranjeraModuloPago",
+                                             "lblMonedaExtranjeraModuloPago", "lblTotalRestaMonedaExtranjera",
+                                             lblMonedaExtranjeraModuloPago, lblTotalRestaMonedaExtranjera);
   resta->addWidget(layMonedaClienteModuloPago);
   resta->addWidget(layMonedaExtranjeraModuloPago);
   raiz->addWidget(layTotalPagoModuloPago);
@@ -74,21 +79,12 @@ ModalPagoVentaAgil::ModalPagoVentaAgil(QWidget* padre) : QFrame(padre) {
   Layout352 = new QWidget(this);
   Layout352->setObjectName(QStringLiteral("Layout352"));
   auto* capturado = new QVBoxLayout(Layout352);
-  auto* capturadoBase = new QWidget(Layout352);
-  capturadoBase->setObjectName(QStringLiteral("layCapturadoMonedaCliente"));
-  auto* filaBase = new QHBoxLayout(capturadoBase);
-  lblMonedaClienteCapturado = Etiqueta(capturadoBase, "lblMonedaClienteCapturado");
-  lblTotalCapturadoMonedaCliente = Etiqueta(capturadoBase, "lblTotalCapturadoMonedaCliente");
-  filaBase->addWidget(lblMonedaClienteCapturado);
-  filaBase->addWidget(lblTotalCapturadoMonedaCliente, 1, Qt::AlignRight);
-  layCapturadoMonedaExtranjera = new QWidget(Layout352);
-  layCapturadoMonedaExtranjera->setObjectName(QStringLiteral("layCapturadoMonedaExtranjera"));
-  auto* filaExtranjera = new QHBoxLayout(layCapturadoMonedaExtranjera);
-  lblMonedaExtranjeraCapturado = Etiqueta(layCapturadoMonedaExtranjera, "lblMonedaExtranjeraCapturado");
-  lblTotalCapturadoMonedaExtranjera =
-      Etiqueta(layCapturadoMonedaExtranjera, "lblTotalCapturadoMonedaExtranjera");
-  filaExtranjera->addWidget(lblMonedaExtranjeraCapturado);
-  filaExtranjera->addWidget(lblTotalCapturadoMonedaExtranjera, 1, Qt::AlignRight);
+  QWidget* capturadoBase =
+      FilaMoneda(Layout352, "layCapturadoMonedaCliente", "lblMonedaClienteCapturado",
+                 "lblTotalCapturadoMonedaCliente", lblMonedaClienteCapturado, lblTotalCapturadoMonedaCliente);
+  layCapturadoMonedaExtranjera = FilaMoneda(
+      Layout352, "layCapturadoMonedaExtranjera", "lblMonedaExtranjeraCapturado",
+      "lblTotalCapturadoMonedaExtranjera", lblMonedaExtranjeraCapturado, lblTotalCapturadoMonedaExtranjera);
   lblMensajeModuloPagoAgil = Etiqueta(Layout352, "lblMensajeModuloPagoAgil");
   lblMensajeModuloPagoAgil->setWordWrap(true);
   EstiloTextoRojo(lblMensajeModuloPagoAgil);
