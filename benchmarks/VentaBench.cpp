@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "ProductosBench.h"
 #include "core/Sesion.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
@@ -20,14 +21,13 @@
 #include "sale/Venta.h"
 
 using namespace zarvo;
+using bench::Barcode;
 
 namespace {
 
 constexpr int kProductos = 100000;
 constexpr int kLineasPrevias = 100;
 constexpr int kEmpresa = 1;
-
-QString Barcode(int i) { return QStringLiteral("75%1").arg(i, 10, 10, QLatin1Char('0')); }
 
 // One encrypted store of 100,000 products with a broken-out IVA each, built
 // once for both benchmarks.
@@ -39,27 +39,7 @@ struct Tienda {
     if (!almacen->AbrirBaseDatosInicio().Abierta) throw std::runtime_error("the store did not open");
     bd::Conexion& c = almacen->DatosLumeqsysVR();
     bd::Transaccion t(c);
-    bd::Sentencia producto = c.Preparar(
-        "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Barcode, UnidadMedida, Precio1, "
-        "Descuento, IdCategoria, IdEmpresa, DesglosarImpuestos, CantidadFiscal, UsaUnidades) "
-        "VALUES (:PId, :PId, :PCodigo, :PDescripcion, :PBarcode, 'PZA', :PPrecio, 0, 0, :PEmpresa, 0, 1, 0)");
-    bd::Sentencia impuesto = c.Preparar(
-        "INSERT INTO idsProductosImpuestos (IDProductoImpuesto, IDProducto, Tipo, Impuesto, TipoFactor, "
-        "TasaOCuota, Desglosar, AplicarEn, Orden) VALUES (:PId, :PId, 'Trasladado', 'IVA', 'Tasa', 0.16, "
-        "'Desglosar', 'No Afecta SubTotal', 1)");
-    for (int i = 1; i <= kProductos; ++i) {
-      producto.Reiniciar();
-      producto.Enlazar("PId", i)
-          .Enlazar("PCodigo", QStringLiteral("P%1").arg(i))
-          .Enlazar("PDescripcion", QStringLiteral("Producto %1").arg(i))
-          .Enlazar("PBarcode", Barcode(i))
-          .Enlazar("PPrecio", 10.0 + i % 90)
-          .Enlazar("PEmpresa", kEmpresa);
-      producto.Ejecutar();
-      impuesto.Reiniciar();
-      impuesto.Enlazar("PId", i);
-      impuesto.Ejecutar();
-    }
+    bench::SembrarProductos(c, kProductos, kEmpresa);
     t.Confirmar();
     sesion.IdEmpresaActual = kEmpresa;
   }

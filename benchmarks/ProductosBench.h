@@ -1,0 +1,40 @@
+#pragma once
+
+// The 100,000-product shop the sale benchmarks type into: every product
+// with a barcode and a broken-out IVA.
+
+#include <QString>
+
+#include "core/store/BaseDatos.h"
+
+namespace zarvo::bench {
+
+inline QString Barcode(int i) { return QStringLiteral("75%1").arg(i, 10, 10, QLatin1Char('0')); }
+
+// Products 1..productos of the company, each with its tax row; inside the
+// caller's transaction.
+inline void SembrarProductos(bd::Conexion& c, int productos, int empresa) {
+  bd::Sentencia producto = c.Preparar(
+      "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Barcode, UnidadMedida, Precio1, "
+      "Descuento, IdCategoria, IdEmpresa, DesglosarImpuestos, CantidadFiscal, UsaUnidades) "
+      "VALUES (:PId, :PId, :PCodigo, :PDescripcion, :PBarcode, 'PZA', :PPrecio, 0, 0, :PEmpresa, 0, 1, 0)");
+  bd::Sentencia impuesto = c.Preparar(
+      "INSERT INTO idsProductosImpuestos (IDProductoImpuesto, IDProducto, Tipo, Impuesto, TipoFactor, "
+      "TasaOCuota, Desglosar, AplicarEn, Orden) VALUES (:PId, :PId, 'Trasladado', 'IVA', 'Tasa', 0.16, "
+      "'Desglosar', 'No Afecta SubTotal', 1)");
+  for (int i = 1; i <= productos; ++i) {
+    producto.Reiniciar();
+    producto.Enlazar("PId", i)
+        .Enlazar("PCodigo", QStringLiteral("P%1").arg(i))
+        .Enlazar("PDescripcion", QStringLiteral("Producto %1").arg(i))
+        .Enlazar("PBarcode", Barcode(i))
+        .Enlazar("PPrecio", 10.0 + i % 90)
+        .Enlazar("PEmpresa", empresa);
+    producto.Ejecutar();
+    impuesto.Reiniciar();
+    impuesto.Enlazar("PId", i);
+    impuesto.Ejecutar();
+  }
+}
+
+}  // namespace zarvo::bench
