@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "AlmacenDescarga.h"
 #include "TiendaPrueba.h"
 #include "backoffice/TransporteFalso.h"
 #include "core/store/BaseDatos.h"
@@ -16,31 +17,7 @@ using zarvo::pruebas::TransporteFalso;
 
 namespace {
 
-struct Almacen {
-  Almacen() {
-    conexion = bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("tienda.s3db")), "clave de prueba");
-    CrearTablasBD(conexion);
-    parametros.credenciales = {QStringLiteral("demo"), QStringLiteral("cajero1"), QStringLiteral("secreto1")};
-    parametros.urlServiciosWeb = QStringLiteral("http://backoffice/");
-    parametros.transporte = transporte;
-  }
-  int Contar(const QString& sql) {
-    bd::Sentencia s = conexion.Preparar(sql.toUtf8());
-    s.Siguiente();
-    return int(s.Entero64En(0));
-  }
-  QString Valor(const char* sql) {
-    bd::Sentencia s = conexion.Preparar(sql);
-    return s.Siguiente() ? s.TextoEn(0) : QString();
-  }
-  QString Log() const { return carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt")); }
-
-  pruebas::CarpetaProgramaTemporal carpeta;
-  bd::Conexion conexion;
-  std::shared_ptr<TransporteFalso> transporte = std::make_shared<TransporteFalso>();
-  sync::ParametrosDescarga parametros;
-  PantallaGrabadora pantalla;
-};
+using Almacen = pruebas::AlmacenDescarga;
 
 QString Estado(const QString& elemento, int codigo, const QString& mensaje) {
   if (elemento == u"clProductoComercial")

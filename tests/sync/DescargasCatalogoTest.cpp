@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "AlmacenDescarga.h"
 #include "TiendaPrueba.h"
 #include "backoffice/TransporteFalso.h"
 #include "core/store/BaseDatos.h"
@@ -16,28 +17,7 @@ using zarvo::pruebas::TransporteFalso;
 
 namespace {
 
-// A store and a back office that answers every call with one given text.
-struct Almacen {
-  Almacen() {
-    conexion = bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("tienda.s3db")), "clave de prueba");
-    CrearTablasBD(conexion);
-    parametros.credenciales = {QStringLiteral("demo"), QStringLiteral("cajero1"), QStringLiteral("secreto1")};
-    parametros.urlServiciosWeb = QStringLiteral("http://backoffice/");
-    parametros.transporte = transporte;
-  }
-  void Ejecutar(const char* sql) { conexion.Ejecutar(sql); }
-  int Contar(const char* sql) {
-    bd::Sentencia s = conexion.Preparar(sql);
-    s.Siguiente();
-    return s.Entero("n");
-  }
-
-  pruebas::CarpetaProgramaTemporal carpeta;
-  bd::Conexion conexion;
-  std::shared_ptr<TransporteFalso> transporte = std::make_shared<TransporteFalso>();
-  sync::ParametrosDescarga parametros;
-  PantallaGrabadora pantalla;
-};
+using Almacen = pruebas::AlmacenDescarga;
 
 QString FormaPagoCaja(int id, int estado, int idFormaPago) {
   return QStringLiteral(
