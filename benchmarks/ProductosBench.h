@@ -4,8 +4,16 @@
 // with a barcode and a broken-out IVA.
 
 #include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 
+#include "core/Sesion.h"
+#include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
+#include "platform/CarpetaPrograma.h"
 
 namespace zarvo::bench {
 
@@ -36,5 +44,30 @@ inline void SembrarProductos(bd::Conexion& c, int productos, int empresa) {
     impuesto.Ejecutar();
   }
 }
+
+// An encrypted store of that shop in a program folder of its own, opened as
+// at start-up; `sembrar` adds a benchmark's own rows in the same
+// transaction.
+struct TiendaProductos {
+  TiendaProductos(int productos, int empresa, const std::function<void(bd::Conexion&)>& sembrar = {}) {
+    plataforma::EstablecerCarpetaPrograma(dir.path());
+    configuracion::Escribir(configuracion::kRutaBD, dir.path() + QStringLiteral("/datos/"));
+    almacen = std::make_unique<AlmacenLocal>(sesion);
+    if (!almacen->AbrirBaseDatosInicio().Abierta) throw std::runtime_error("the store did not open");
+    bd::Conexion& c = almacen->DatosLumeqsysVR();
+    bd::Transaccion t(c);
+    SembrarProductos(c, productos, empresa);
+    if (sembrar) sembrar(c);
+    t.Confirmar();
+    sesion.IdEmpresaActual = empresa;
+  }
+  ~TiendaProductos() {
+    almacen.reset();
+    plataforma::EstablecerCarpetaPrograma({});
+  }
+  QTemporaryDir dir;
+  Sesion sesion;
+  std::unique_ptr<AlmacenLocal> almacen;
+};
 
 }  // namespace zarvo::bench

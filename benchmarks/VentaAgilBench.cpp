@@ -6,16 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 #include <memory>
 
 #include "ProductosBench.h"
 #include "core/Sesion.h"
-#include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
 #include "payment/TiposCambioBD.h"
-#include "platform/CarpetaPrograma.h"
 #include "sale/CatalogoPromocionesBD.h"
 #include "sale/CatalogoVentaBD.h"
 #include "sale/agil/VentaAgil.h"
@@ -29,35 +26,23 @@ constexpr int kProductos = 100000;
 constexpr int kLineasPrevias = 100;
 constexpr int kEmpresa = 1;
 
-struct Tienda {
-  Tienda() {
-    plataforma::EstablecerCarpetaPrograma(dir.path());
-    configuracion::Escribir(configuracion::kRutaBD, dir.path() + QStringLiteral("/datos/"));
-    almacen = std::make_unique<AlmacenLocal>(sesion);
-    if (!almacen->AbrirBaseDatosInicio().Abierta) throw std::runtime_error("the store did not open");
-    bd::Conexion& c = almacen->DatosLumeqsysVR();
-    bd::Transaccion t(c);
-    bench::SembrarProductos(c, kProductos, kEmpresa);
-    c.Ejecutar(
-        "INSERT INTO idsEstatusPedido (IdEstatusPedido, Estatus) VALUES ('1', 'ABIERTO'), ('2', 'PAGADO'), "
-        "('3', 'CANCELADO')");
-    c.Ejecutar(
-        "INSERT INTO idsInformacionVendedor (IdCaja, Caja, SerieVenta, FolioVenta, TipoCaja, IdEmpresa) "
-        "VALUES (3, 'Caja 1', 'A', '1', 1, 1)");
-    t.Confirmar();
-    sesion.IdEmpresaActual = kEmpresa;
+// The shop with the order statuses and a quick-sale register of its own.
+struct Tienda : bench::TiendaProductos {
+  Tienda()
+      : TiendaProductos(kProductos, kEmpresa, [](bd::Conexion& c) {
+          c.Ejecutar(
+              "INSERT INTO idsEstatusPedido (IdEstatusPedido, Estatus) VALUES ('1', 'ABIERTO'), ('2', "
+              "'PAGADO'), ('3', 'CANCELADO')");
+          c.Ejecutar(
+              "INSERT INTO idsInformacionVendedor (IdCaja, Caja, SerieVenta, FolioVenta, TipoCaja, "
+              "IdEmpresa) "
+              "VALUES (3, 'Caja 1', 'A', '1', 1, 1)");
+        }) {
     sesion.CajaActual.IdCaja = 3;
     sesion.CajaActual.SerieVenta = QStringLiteral("A");
     sesion.CajaActual.FolioVenta = QStringLiteral("1");
     sesion.EmpresaActual.FacturacionGlobal = true;
   }
-  ~Tienda() {
-    almacen.reset();
-    plataforma::EstablecerCarpetaPrograma({});
-  }
-  QTemporaryDir dir;
-  Sesion sesion;
-  std::unique_ptr<AlmacenLocal> almacen;
 };
 
 Tienda& LaTienda() {

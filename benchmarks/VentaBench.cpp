@@ -5,16 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 #include <memory>
 
 #include "ProductosBench.h"
 #include "core/Sesion.h"
-#include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
 #include "payment/TiposCambioBD.h"
-#include "platform/CarpetaPrograma.h"
 #include "sale/CatalogoPromocionesBD.h"
 #include "sale/CatalogoVentaBD.h"
 #include "sale/LNExistencias.h"
@@ -29,31 +26,12 @@ constexpr int kProductos = 100000;
 constexpr int kLineasPrevias = 100;
 constexpr int kEmpresa = 1;
 
+using Tienda = bench::TiendaProductos;
+
 // One encrypted store of 100,000 products with a broken-out IVA each, built
 // once for both benchmarks.
-struct Tienda {
-  Tienda() {
-    plataforma::EstablecerCarpetaPrograma(dir.path());
-    configuracion::Escribir(configuracion::kRutaBD, dir.path() + QStringLiteral("/datos/"));
-    almacen = std::make_unique<AlmacenLocal>(sesion);
-    if (!almacen->AbrirBaseDatosInicio().Abierta) throw std::runtime_error("the store did not open");
-    bd::Conexion& c = almacen->DatosLumeqsysVR();
-    bd::Transaccion t(c);
-    bench::SembrarProductos(c, kProductos, kEmpresa);
-    t.Confirmar();
-    sesion.IdEmpresaActual = kEmpresa;
-  }
-  ~Tienda() {
-    almacen.reset();
-    plataforma::EstablecerCarpetaPrograma({});
-  }
-  QTemporaryDir dir;
-  Sesion sesion;
-  std::unique_ptr<AlmacenLocal> almacen;
-};
-
 Tienda& LaTienda() {
-  static Tienda tienda;
+  static Tienda tienda(kProductos, kEmpresa);
   return tienda;
 }
 
