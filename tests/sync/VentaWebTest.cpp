@@ -489,23 +489,25 @@ TEST_F(VentaWeb, AStoreFailureIsShownAndGivesNoTicket) {
   EXPECT_EQ(avisos.mensajes[1], QStringLiteral("Ocurrió un error al generar el ticket"));
 }
 
-// The query against the fake back office and its fixture sale: register 1,
-// series "A", folio 101, seller 1.
+// The query of the fake back office's fixture sale: register 1, series
+// "A", folio 101, seller 1.
+sync::ConsultaVentaWeb ConsultaFixture(const BackofficeFalso& backoffice) {
+  sync::ConsultaVentaWeb c;
+  c.parametros.credenciales = {QStringLiteral("demo"), QStringLiteral("cajero1"), QStringLiteral("secreto1")};
+  c.parametros.urlServiciosWeb = backoffice.UrlBase();
+  c.idVendedorWeb = 1;
+  c.idCaja = 1;
+  c.serie = QStringLiteral("A");
+  c.folio = 101;
+  return c;
+}
+
+// The query against the fake back office and its fixture sale.
 class ConsultaVentaWeb : public ::testing::Test {
  protected:
   ConsultaVentaWeb() { backoffice.Iniciar(); }
 
-  sync::ConsultaVentaWeb Consulta() const {
-    sync::ConsultaVentaWeb c;
-    c.parametros.credenciales = {QStringLiteral("demo"), QStringLiteral("cajero1"),
-                                 QStringLiteral("secreto1")};
-    c.parametros.urlServiciosWeb = backoffice.UrlBase();
-    c.idVendedorWeb = 1;
-    c.idCaja = 1;
-    c.serie = QStringLiteral("A");
-    c.folio = 101;
-    return c;
-  }
+  sync::ConsultaVentaWeb Consulta() const { return ConsultaFixture(backoffice); }
 
   BackofficeFalso backoffice;
 };
@@ -604,15 +606,7 @@ TEST_F(ConsultaVentaWeb, ATransportFailureReachesTheCaller) {
 TEST_F(VentaWeb, TheAnsweredSaleReprints) {
   BackofficeFalso backoffice;
   backoffice.Iniciar();
-  sync::ConsultaVentaWeb consulta;
-  consulta.parametros.credenciales = {QStringLiteral("demo"), QStringLiteral("cajero1"),
-                                      QStringLiteral("secreto1")};
-  consulta.parametros.urlServiciosWeb = backoffice.UrlBase();
-  consulta.idVendedorWeb = 1;
-  consulta.idCaja = 1;
-  consulta.serie = QStringLiteral("A");
-  consulta.folio = 101;
-  const QList<clPedidoReimpresion> respuesta = sync::ConsultarVentasWeb(consulta);
+  const QList<clPedidoReimpresion> respuesta = sync::ConsultarVentasWeb(ConsultaFixture(backoffice));
   ASSERT_EQ(respuesta.size(), 1);
   const QStringList ticket = Ticket(respuesta[0], Completa());
   EXPECT_TRUE(Contiene(
