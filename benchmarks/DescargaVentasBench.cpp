@@ -17,6 +17,7 @@
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
 #include "platform/CarpetaPrograma.h"
+#include "support/PantallasGrabadas.h"
 #include "sync/DescargaVentas.h"
 #include "sync/PantallaSincronizacion.h"
 
@@ -27,16 +28,7 @@ namespace {
 constexpr int kVentas = 5000;
 constexpr int kGuardadas = 20000;
 
-class SinPantalla : public sync::PantallaSincronizacion {
- public:
-  void Inicio(const QString&, const QString&, int) override {}
-  void Titulo(const QString&) override {}
-  void Cuenta(int, const QString&, int) override {}
-  void Mensaje(const QString&) override {}
-  void LimpiarAlmacenes() override {}
-  void AgregarAlmacen(const QString&) override {}
-  void CambiaEstatusControl(int) override {}
-};
+using SinPantalla = pruebas::SincronizacionMuda;
 
 QByteArray Sobre(const QString& operacion, const QString& resultado) {
   return QStringLiteral(
