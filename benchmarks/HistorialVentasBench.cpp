@@ -1,11 +1,12 @@
 // What the sales history costs: the orders of 30 days (20,000 sales with
-// 60,000 lines, one of each three removed) read with their line sums,
-// status and customer, against one bare read of the same order rows, on an
-// encrypted store.
+// 60,000 lines, one of each three removed, and the same at 100,000 sales)
+// read with their line sums, status and customer, against one bare read of
+// the same order rows, on an encrypted store.
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 
 #include "core/store/BaseDatos.h"
@@ -16,13 +17,12 @@ using namespace zarvo;
 
 namespace {
 
-constexpr int kVentas = 20000;
 constexpr int kLineasPorVenta = 3;
 const QDate kPrimerDia(2024, 3, 1);
 constexpr int kDias = 30;
 
 struct Tienda {
-  Tienda() {
+  explicit Tienda(int ventas) {
     conexion = bd::Conexion::Abrir(dir.path() + QStringLiteral("/h.s3db"), "clave");
     CrearTablasBD(conexion);
     bd::Transaccion t(conexion);
@@ -36,7 +36,7 @@ struct Tienda {
     bd::Sentencia linea = conexion.Preparar(
         "INSERT INTO IdsPedidosDetalle (IDPEd, IDPRoducto, Cantidad, PrecioUnitario, SubTotal, Total, Baja) "
         "VALUES (:PId, 1, 1, 10, 10, 10, :PBaja)");
-    for (int i = 0; i < kVentas; ++i) {
+    for (int i = 0; i < ventas; ++i) {
       const QDateTime cuando(kPrimerDia.addDays(i % kDias), QTime(8, 0).addSecs(i % 36000));
       pedido.Enlazar("PFecha", cuando.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
           .Enlazar("PTermino", cuando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))
@@ -57,26 +57,30 @@ struct Tienda {
   bd::Conexion conexion;
 };
 
-Tienda& LaTienda() {
-  static Tienda tienda;
-  return tienda;
+Tienda& LaTienda(int ventas) {
+  static std::map<int, std::unique_ptr<Tienda>> tiendas;
+  auto& tienda = tiendas[ventas];
+  if (!tienda) tienda = std::make_unique<Tienda>(ventas);
+  return *tienda;
 }
 
 const FiltroVentas kFiltro{kPrimerDia, kPrimerDia.addDays(kDias - 1), 1, 1, {}, {}};
 
 void BM_HistorialTreintaDias(benchmark::State& state) {
-  Tienda& t = LaTienda();
+  const int ventas = int(state.range(0));
+  Tienda& t = LaTienda(ventas);
   for (auto _ : state) {
     const auto filas = ConsultarVentas(t.conexion, kFiltro);
-    if (filas.size() != kVentas) state.SkipWithError("not every sale was listed");
+    if (int(filas.size()) != ventas) state.SkipWithError("not every sale was listed");
     benchmark::DoNotOptimize(filas.data());
   }
 }
-BENCHMARK(BM_HistorialTreintaDias)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistorialTreintaDias)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The floor: the same order rows, no lines, no status, no customer.
 void BM_LecturaSimplePedidos(benchmark::State& state) {
-  Tienda& t = LaTienda();
+  const int ventas = int(state.range(0));
+  Tienda& t = LaTienda(ventas);
   for (auto _ : state) {
     bd::Sentencia s = t.conexion.Preparar(
         "SELECT ID, Numero, Fecha, FechaTermino, IdEstatus, NumeroOrden, ImporteTotal, Serie, FolioVenta, "
@@ -90,10 +94,10 @@ void BM_LecturaSimplePedidos(benchmark::State& state) {
       benchmark::DoNotOptimize(s.Texto("NumeroOrden"));
       ++n;
     }
-    if (n != kVentas) state.SkipWithError("not every sale was read");
+    if (n != ventas) state.SkipWithError("not every sale was read");
   }
 }
-BENCHMARK(BM_LecturaSimplePedidos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LecturaSimplePedidos)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,7 +13,29 @@ QString Dinero(double valor, const QString& formatoMoneda) {
   return FormatearNumero(valor, formatoMoneda).remove(QLatin1Char(' '));
 }
 
-QString FechaCorta(const QDateTime& f) { return f.date().toString(QStringLiteral("dd/MM/yyyy")); }
+QString FechaCorta(const QDate& f) { return f.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// The history statement's columns, read by position: a long list is read
+// row after row.
+enum Col {
+  cId,
+  cNumero,
+  cFecha,
+  cTermino,
+  cOrden,
+  cImporteTotal,
+  cSerie,
+  cFolio,
+  cCorte,
+  cMoneda,
+  cEnviado,
+  cPendiente,
+  cCliente,
+  cEstatus,
+  cRazonSocial,
+  cSumaCantidad,
+  cSumaTotal
+};
 
 }  // namespace
 
@@ -74,23 +96,23 @@ std::vector<VentaListada> ConsultarVentas(bd::Conexion& conexion, const FiltroVe
   std::vector<VentaListada> ventas;
   while (s.Siguiente()) {
     VentaListada v;
-    v.Id = s.Entero("ID");
-    v.Numero = s.Texto("Numero");
-    const QString termino = s.Texto("FechaTermino").trimmed();
-    v.Fecha = termino.isEmpty() ? StrToDateTimeAMD(s.Texto("Fecha")) : StrToDateTimeSqlLite(termino);
-    v.Cantidad = s.Real("SumaCantidad");
-    v.ConImporteTotal = !s.EsNulo("ImporteTotal") && !s.Texto("ImporteTotal").trimmed().isEmpty();
-    v.Importe = v.ConImporteTotal ? s.Real("ImporteTotal") : s.Real("SumaTotal");
-    v.Serie = s.Texto("Serie");
-    v.FolioVenta = s.Texto("FolioVenta");
-    v.Estatus = s.Texto("Estatus");
-    v.NumeroOrden = s.Texto("NumeroOrden");
-    v.CorteCajaRealizado = s.Texto("CorteCajaRealizado").trimmed();
-    v.ClaveMoneda = s.Texto("ClaveMoneda");
-    v.RazonSocial = s.Texto("RazonSocial");
-    v.IdCliente = s.Entero("IDCliente");
-    v.Enviado = s.Entero("Enviado") != 0;
-    v.Pendiente = s.Texto("Pendiente").trimmed().toDouble() != 0;
+    v.Id = int(s.Entero64En(cId));
+    v.Numero = s.TextoEn(cNumero);
+    const QString termino = s.TextoEn(cTermino).trimmed();
+    v.Fecha = termino.isEmpty() ? DiaDeTextoAMD(s.TextoEn(cFecha)) : DiaDeTextoSqlLite(termino);
+    v.Cantidad = s.RealEn(cSumaCantidad);
+    v.ConImporteTotal = !s.EsNuloEn(cImporteTotal) && !s.TextoEn(cImporteTotal).trimmed().isEmpty();
+    v.Importe = v.ConImporteTotal ? s.RealEn(cImporteTotal) : s.RealEn(cSumaTotal);
+    v.Serie = s.TextoEn(cSerie);
+    v.FolioVenta = s.TextoEn(cFolio);
+    v.Estatus = s.TextoEn(cEstatus);
+    v.NumeroOrden = s.TextoEn(cOrden);
+    v.CorteCajaRealizado = s.TextoEn(cCorte).trimmed();
+    v.ClaveMoneda = s.TextoEn(cMoneda);
+    v.RazonSocial = s.TextoEn(cRazonSocial);
+    v.IdCliente = int(s.Entero64En(cCliente));
+    v.Enviado = s.Entero64En(cEnviado) != 0;
+    v.Pendiente = s.TextoEn(cPendiente).trimmed().toDouble() != 0;
     ventas.push_back(std::move(v));
   }
   return ventas;

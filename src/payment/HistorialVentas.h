@@ -27,7 +27,7 @@ struct FiltroVentas {
 struct VentaListada {
   int Id = 0;
   QString Numero;       // the back office's number, empty until known
-  QDateTime Fecha;      // completion date, else the order's date
+  QDate Fecha;          // day of completion, else of the order
   double Cantidad = 0;  // lines not removed
   double Importe = 0;   // ImporteTotal, else the lines' Total
   bool ConImporteTotal = false;

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 #include <thread>
 
 #include "AyudaBD.h"
@@ -142,6 +143,68 @@ TEST_F(BaseDatos, NothingRunsOnceTheEngineEndedAnOpenGuardsTransaction) {
   // Once the guards are gone the connection works as before.
   Insertar(bd, QStringLiteral("despues"));
   EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 1);
+}
+
+// Statements allocated on the connection, kept or out.
+int SentenciasVivas(const Conexion& conexion) {
+  int n = 0;
+  for (sqlite3_stmt* s = sqlite3_next_stmt(conexion.Nativa(), nullptr); s;
+       s = sqlite3_next_stmt(conexion.Nativa(), s))
+    ++n;
+  return n;
+}
+
+TEST_F(BaseDatos, AStatementIsPreparedOnceAndComesBackUnboundAndAtItsStart) {
+  Insertar(bd, QStringLiteral("a"));
+  const int antes = SentenciasVivas(bd);
+  EXPECT_GT(antes, 0) << "the insert is kept prepared";
+  for (const char* nombre : {"b", "c", "d"}) Insertar(bd, QString::fromLatin1(nombre));
+  EXPECT_EQ(SentenciasVivas(bd), antes);
+
+  // A kept statement forgets its bindings and where its last reader stopped.
+  {
+    Sentencia leer = bd.Preparar("SELECT Nombre FROM t WHERE Id >= :PDesde ORDER BY Id");
+    leer.Enlazar("PDesde", 2);
+    ASSERT_TRUE(leer.Siguiente());
+    EXPECT_EQ(leer.Texto("Nombre"), QStringLiteral("b"));
+  }
+  Sentencia otraVez = bd.Preparar("SELECT Nombre FROM t WHERE Id >= :PDesde ORDER BY Id");
+  EXPECT_FALSE(otraVez.Siguiente()) << "an unbound parameter is NULL: no row";
+  otraVez.Reiniciar();
+  otraVez.Enlazar("PDesde", 1);
+  ASSERT_TRUE(otraVez.Siguiente());
+  EXPECT_EQ(otraVez.Texto("Nombre"), QStringLiteral("a"));
+
+  // Twins out at the same time each run on their own.
+  Sentencia gemela = bd.Preparar("SELECT Nombre FROM t WHERE Id >= :PDesde ORDER BY Id");
+  gemela.Enlazar("PDesde", 4);
+  ASSERT_TRUE(gemela.Siguiente());
+  EXPECT_EQ(gemela.Texto("Nombre"), QStringLiteral("d"));
+  ASSERT_TRUE(otraVez.Siguiente());
+  EXPECT_EQ(otraVez.Texto("Nombre"), QStringLiteral("b"));
+}
+
+TEST_F(BaseDatos, KeptStatementsAreBoundedFollowTheSchemaAndEndWithTheConnection) {
+  for (int i = 0; i < 3 * kSentenciasGuardadas; ++i)
+    bd.Preparar(QByteArray("SELECT ") + QByteArray::number(i)).Ejecutar();
+  EXPECT_LE(SentenciasVivas(bd), kSentenciasGuardadas);
+
+  // A kept statement reads a table changed since it was prepared.
+  EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 0);
+  bd.Ejecutar("DROP TABLE t");
+  bd.Ejecutar("CREATE TABLE t (Nombre TEXT)");
+  bd.Ejecutar("INSERT INTO t VALUES ('x')");
+  EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 1);
+
+  // A statement still out when its connection closes is simply finalised.
+  auto fuera = std::make_unique<Sentencia>(bd.Preparar("SELECT Nombre FROM t"));
+  ASSERT_TRUE(fuera->Siguiente());
+  Conexion movida = std::move(bd);
+  EXPECT_EQ(Contar(movida, "SELECT count(*) AS n FROM t"), 1);
+  movida.Cerrar();
+  fuera.reset();
+  Conexion otra = Conexion::Abrir(ruta, kClave);
+  EXPECT_EQ(Contar(otra, "SELECT count(*) AS n FROM t"), 1);
 }
 
 TEST_F(BaseDatos, AConnectionRefusesAnotherThread) {

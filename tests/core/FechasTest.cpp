@@ -36,6 +36,10 @@ TEST_P(FechasTest, ParsesTrimmedTextWithShortFields) {
             QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
   EXPECT_EQ(StrToDateTimeSqlLite(QStringLiteral("07/03/2024")), QDateTime(QDate(2024, 3, 7), QTime(0, 0)));
   EXPECT_EQ(StrToDateTimeAMD(QStringLiteral("2024-03-07 09:05:04\t")), kMomento);
+  // The day readers take the same forms.
+  EXPECT_EQ(DiaDeTextoSqlLite(QStringLiteral("  7/3/2024 9:05:04 ")), kMomento.date());
+  EXPECT_EQ(DiaDeTextoSqlLite(QStringLiteral("07/03/2024")), kMomento.date());
+  EXPECT_EQ(DiaDeTextoAMD(QStringLiteral("2024-3-7 09:05")), kMomento.date());
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, FechasTest,
@@ -52,11 +56,19 @@ TEST(Fechas, BadTextRaisesAConversionError) {
                          "07/03/2024 24:00:00",
                          "07/03/2024 10:60:00",
                          "07/03/24 10:00:00",
-                         "07/03/2024 10:00:00 extra"};
-  for (const char* texto : malos)
+                         "07/03/2024 10:00:00 extra",
+                         "07/03/2024 10:00:",
+                         "07/03/202410:00",
+                         "07/03/2024 10",
+                         "007/03/2024"};
+  for (const char* texto : malos) {
     EXPECT_THROW(StrToDateTimeSqlLite(QString::fromLatin1(texto)), ErrorConversion) << texto;
-  EXPECT_THROW(StrToDateTimeAMD(QStringLiteral("07/03/2024 09:05:04")), ErrorConversion);
-  EXPECT_THROW(StrToDateTimeAMD(QStringLiteral("2024-02-30 09:05:04")), ErrorConversion);
+    EXPECT_THROW(DiaDeTextoSqlLite(QString::fromLatin1(texto)), ErrorConversion) << texto;
+  }
+  for (const char* texto : {"07/03/2024 09:05:04", "2024-02-30 09:05:04", "2024-03-07 9:5:4:1"}) {
+    EXPECT_THROW(StrToDateTimeAMD(QString::fromLatin1(texto)), ErrorConversion) << texto;
+    EXPECT_THROW(DiaDeTextoAMD(QString::fromLatin1(texto)), ErrorConversion) << texto;
+  }
 }
 
 TEST(Fechas, AnUnsetDateTimeIsWrittenAsTheZeroDate) {

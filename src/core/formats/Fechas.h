@@ -28,4 +28,9 @@ QString DateTimeToTexto(const QDateTime& valor);
 QDateTime StrToDateTimeAMD(const QString& texto);
 QString DateTimeToTextoAMD(const QDateTime& valor);
 
+// The day of a text in either form, checked as above but without building a
+// local date-time: no look-up of the time zone per text, for long lists.
+QDate DiaDeTextoSqlLite(const QString& texto);
+QDate DiaDeTextoAMD(const QString& texto);
+
 }  // namespace zarvo

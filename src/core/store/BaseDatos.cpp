@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <utility>
 
 static_assert(SQLITE_VERSION_NUMBER == 3015002, "the local store is built against SQLCipher 3.4.1");
@@ -25,6 +26,57 @@ bool SoloBlancos(const char* texto) {
 
 }  // namespace
 
+// Finished statements of one connection, reset and unbound, ready to run
+// again; the least recently returned goes first when the cache is full.
+class CacheSentencias {
+ public:
+  CacheSentencias() = default;
+  CacheSentencias(const CacheSentencias&) = delete;
+  CacheSentencias& operator=(const CacheSentencias&) = delete;
+  ~CacheSentencias() { Vaciar(); }
+
+  // The statement kept under this text, taken out of the cache (it is not
+  // shared while out), with its key; nullptr when none is kept.
+  sqlite3_stmt* Tomar(QByteArrayView texto, QByteArray& clave) {
+    const auto it = guardadas_.find(QByteArray::fromRawData(texto.data(), texto.size()));
+    if (it == guardadas_.end()) return nullptr;
+    sqlite3_stmt* stmt = it->stmt;
+    clave = it.key();
+    guardadas_.erase(it);
+    return stmt;
+  }
+
+  void Devolver(const QByteArray& texto, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (guardadas_.contains(texto)) {
+      sqlite3_finalize(stmt);  // a twin was out at the same time
+      return;
+    }
+    if (guardadas_.size() >= kSentenciasGuardadas) {
+      auto vieja = guardadas_.begin();
+      for (auto it = guardadas_.begin(); it != guardadas_.end(); ++it)
+        if (it->uso < vieja->uso) vieja = it;
+      sqlite3_finalize(vieja->stmt);
+      guardadas_.erase(vieja);
+    }
+    guardadas_.insert(texto, {stmt, ++reloj_});
+  }
+
+  void Vaciar() {
+    for (const Guardada& g : std::as_const(guardadas_)) sqlite3_finalize(g.stmt);
+    guardadas_.clear();
+  }
+
+ private:
+  struct Guardada {
+    sqlite3_stmt* stmt;
+    quint64 uso;
+  };
+  QHash<QByteArray, Guardada> guardadas_;
+  quint64 reloj_ = 0;
+};
+
 ErrorBD::ErrorBD(const QString& mensaje, int codigo)
     : std::runtime_error(mensaje.toStdString()), codigo_(codigo) {}
 
@@ -40,6 +92,7 @@ Conexion& Conexion::operator=(Conexion&& otra) noexcept {
     hilo_ = otra.hilo_;
     puntosGuardado_ = std::exchange(otra.puntosGuardado_, 0);
     guardiasAbiertas_ = std::exchange(otra.guardiasAbiertas_, std::make_shared<int>(0));
+    cache_ = std::exchange(otra.cache_, nullptr);
   }
   return *this;
 }
@@ -47,7 +100,10 @@ Conexion& Conexion::operator=(Conexion&& otra) noexcept {
 Conexion::~Conexion() { Cerrar(); }
 
 void Conexion::Cerrar() {
-  // close_v2: a statement still alive keeps the handle until it is finalised.
+  // Kept statements go first; close_v2: a statement still out keeps the
+  // handle until it is finalised.
+  if (cache_) cache_->Vaciar();
+  cache_.reset();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   puntosGuardado_ = 0;
@@ -69,6 +125,7 @@ Conexion Conexion::AbrirArchivo(const QString& ruta, const QByteArray* clave) {
   Conexion conexion;
   conexion.ruta_ = ruta;
   conexion.hilo_ = std::this_thread::get_id();
+  conexion.cache_ = std::make_shared<CacheSentencias>();
   const int rc = sqlite3_open_v2(ruta.toUtf8().constData(), &conexion.db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
@@ -100,6 +157,13 @@ void Conexion::VerificarHilo() const {
 
 Sentencia Conexion::Preparar(QByteArrayView sql) {
   VerificarHilo();
+  QByteArray clave;
+  if (sqlite3_stmt* guardada = cache_ ? cache_->Tomar(sql, clave) : nullptr) {
+    Sentencia sentencia(db_, guardada, hilo_, guardiasAbiertas_);
+    sentencia.cache_ = cache_;
+    sentencia.texto_ = std::move(clave);
+    return sentencia;
+  }
   sqlite3_stmt* stmt = nullptr;
   const char* resto = nullptr;
   const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, &resto);
@@ -109,6 +173,8 @@ Sentencia Conexion::Preparar(QByteArrayView sql) {
   if (!SoloBlancos(QByteArray(resto, sql.data() + sql.size() - resto).constData()))
     throw ErrorBD(QStringLiteral("Se esperaba una sola sentencia"), SQLITE_MISUSE);
   if (!stmt) throw ErrorBD(QStringLiteral("Sentencia vacía"), SQLITE_MISUSE);
+  sentencia.cache_ = cache_;
+  sentencia.texto_ = sql.toByteArray();
   return sentencia;
 }
 
@@ -140,6 +206,8 @@ Sentencia& Sentencia::operator=(Sentencia&& otra) noexcept {
     stmt_ = std::exchange(otra.stmt_, nullptr);
     hilo_ = otra.hilo_;
     guardias_ = std::move(otra.guardias_);
+    cache_ = std::move(otra.cache_);
+    texto_ = std::move(otra.texto_);
   }
   return *this;
 }
@@ -147,8 +215,15 @@ Sentencia& Sentencia::operator=(Sentencia&& otra) noexcept {
 Sentencia::~Sentencia() { Finalizar(); }
 
 void Sentencia::Finalizar() {
-  if (stmt_) sqlite3_finalize(stmt_);
+  if (!stmt_) return;
+  // Back to its connection's cache while that connection is open.
+  const std::shared_ptr<CacheSentencias> cache = cache_.lock();
+  if (cache && std::this_thread::get_id() == hilo_)
+    cache->Devolver(texto_, stmt_);
+  else
+    sqlite3_finalize(stmt_);
   stmt_ = nullptr;
+  cache_.reset();
 }
 
 void Sentencia::Verificar(int rc) const {

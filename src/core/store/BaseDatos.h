@@ -38,6 +38,10 @@ class ErrorBD : public std::runtime_error {
 inline constexpr int kEsperaBloqueoMs = 15000;
 
 class Sentencia;
+class CacheSentencias;
+
+// Statements a connection keeps prepared, keyed by their text.
+inline constexpr int kSentenciasGuardadas = 64;
 
 class Conexion {
  public:
@@ -88,6 +92,9 @@ class Conexion {
   // transaction under an open guard (disk full, I/O error), so that no
   // later write commits by itself.
   std::shared_ptr<int> guardiasAbiertas_ = std::make_shared<int>(0);
+  // Finished statements kept for their next use; finalised with the
+  // connection. Statements still out hold it weakly.
+  std::shared_ptr<CacheSentencias> cache_;
 };
 
 class Sentencia {
@@ -156,6 +163,9 @@ class Sentencia {
   sqlite3_stmt* stmt_ = nullptr;
   std::thread::id hilo_;
   std::shared_ptr<const int> guardias_;
+  // Where the statement goes back when done, under its text.
+  std::weak_ptr<CacheSentencias> cache_;
+  QByteArray texto_;
 };
 
 // A unit of work that is either committed whole or leaves the store as it
