@@ -57,9 +57,9 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   agil->RevisarEfectivoEnCaja = [efectivo] { efectivo->RevisarEfectivoEnCaja(); };
   agil->AbrirManejoEfectivo = [efectivo] { efectivo->spdbtnDepositoRetiroClick(); };
   // The modal blocks the menu: the page shown is the one it was opened from.
-  efectivo->EnfocarAlCerrar = [tfrmEfectivo = ventana.get(), venta, agil] {
+  efectivo->EnfocarAlCerrar = [tfrmEfectivo = ventana.get(), venta, agil](bool registrado) {
     if (tfrmEfectivo->PaginaActual() == ui::Pagina::VentaAgil)
-      agil->edtProductoVentaAgil->setFocus();
+      agil->VolverDeManejoEfectivo(registrado);
     else
       venta->EnfocarEntrada();
   };
