@@ -341,23 +341,50 @@ TEST_F(ManejoEfectivoVentana, TheModalIsWorkedByKeyboardAndKeepsTheFocus) {
   EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsSkims"), 1);
 }
 
-// The modal's title is white on its own purple band.
-TEST_F(ManejoEfectivoVentana, TheTitleCanBeRead) {
-  ui::recDepositos& m = Modal();
-  ASSERT_TRUE(m.isVisible());
-  QWidget* panel = m.findChild<QWidget*>(QStringLiteral("recDatosDepositos"));
-  ASSERT_NE(panel, nullptr);
-  const QImage imagen = panel->grab().toImage();
-  const QRect titulo(m.lblTituloDeposito->mapTo(panel, QPoint(0, 0)), m.lblTituloDeposito->size());
-  int claros = 0, morados = 0;
-  for (int y = titulo.top(); y <= titulo.bottom(); ++y)
-    for (int x = titulo.left(); x <= titulo.right(); ++x) {
+// Whether a shown modal's title is white text on a purple band: its area
+// in the modal's own rendering holds more purple than white.
+::testing::AssertionResult TituloLegible(QWidget* modal, QLabel* titulo) {
+  const QImage imagen = modal->grab().toImage();
+  const QRect area(titulo->mapTo(modal, QPoint(0, 0)), titulo->size());
+  int blancos = 0, morados = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
       const QColor c = imagen.pixelColor(x, y);
-      if (c.red() > 235 && c.green() > 235 && c.blue() > 235) ++claros;
+      if (c.red() > 235 && c.green() > 235 && c.blue() > 235) ++blancos;
       if (c.blue() > c.green() + 60 && c.red() > c.green() + 20) ++morados;
     }
-  EXPECT_GT(claros, 0) << "no white text";
-  EXPECT_GT(morados, claros) << "the title lies on no purple band";
+  if (blancos > 0 && morados > blancos) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << titulo->objectName().toStdString() << ": " << blancos
+                                       << " white and " << morados << " purple pixels";
+}
+
+// The titles of the cash modal, of the rate capture it opens and of the
+// sale's remarks are white on their own purple band.
+TEST_F(ManejoEfectivoVentana, TheModalTitlesCanBeRead) {
+  ui::recDepositos& m = Modal();
+  ASSERT_TRUE(m.isVisible());
+  EXPECT_TRUE(TituloLegible(m.findChild<QWidget*>(QStringLiteral("recDatosDepositos")), m.lblTituloDeposito));
+  Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
+  m.spdbtnAceptarDeposito->click();
+  ASSERT_FALSE(m.isVisible());
+
+  Bd().Ejecutar("DELETE FROM IdsTiposCambio");
+  p->spdbtnDepositoRetiro->click();
+  const int usd = m.cbMonedaDepositos->findText(QStringLiteral("USD"));
+  ASSERT_GE(usd, 0);
+  m.cbMonedaDepositos->setCurrentIndex(usd);
+  emit m.cbMonedaDepositos->activated(usd);
+  auto* captura = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
+  ASSERT_TRUE(captura->isVisible());
+  EXPECT_TRUE(TituloLegible(captura, captura->findChild<QLabel*>(QStringLiteral("lblTituloTipoCambio"))));
+  ventana->findChild<QPushButton*>(QStringLiteral("spdbtnCancelarTipoCambio"))->click();
+  m.spdbtnCancelarDeposito->click();
+  ASSERT_FALSE(m.isVisible());
+
+  p->spdbtnObservacionesEncabezado->click();
+  auto* observaciones = ventana->findChild<QWidget*>(QStringLiteral("trectFondoObservacionesEncabezado"));
+  ASSERT_TRUE(observaciones->isVisible());
+  EXPECT_TRUE(TituloLegible(observaciones, observaciones->findChild<QLabel*>(QStringLiteral("Label10"))));
 }
 
 // "Abrir Caja" for a company without deposit concepts says why it cannot
