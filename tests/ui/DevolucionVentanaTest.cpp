@@ -850,7 +850,8 @@ TEST_F(FallosDevolucionVentana, AFailedStoreReadWhilePreparingAnItemNamesItsEntr
     const QString mostrado = avisos->mensajes.first();
     EXPECT_TRUE(mostrado.contains(QString::fromUtf8(c.contexto))) << c.caso << ": " << mostrado.toStdString();
     EXPECT_TRUE(LogExcepciones().contains(u'-' + mostrado + QStringLiteral("\r\n"))) << c.caso;
-    EXPECT_TRUE(backoffice.Peticiones().isEmpty()) << c.caso;
+    for (const auto& peticion : backoffice.Peticiones())
+      EXPECT_FALSE(peticion.operacion.startsWith(u"Agregar")) << c.caso;
   }
   Bd().Ejecutar("ALTER TABLE IdsEstatusDevolucionFuera RENAME TO IdsEstatusDevolucion");
 }

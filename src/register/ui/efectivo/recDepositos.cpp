@@ -91,7 +91,7 @@ void recDepositos::Construir() {
 
   lblTituloDeposito = Nombrado(new QLabel(recDatosDepositos_), "lblTituloDeposito");
   lblTituloDeposito->setAlignment(Qt::AlignCenter);
-  lblTituloDeposito->setMinimumHeight(36);
+  lblTituloDeposito->setFixedHeight(40);
   columna->addWidget(lblTituloDeposito);
 
   auto* tipos = new QHBoxLayout;
