@@ -1,9 +1,14 @@
 #include "app/Terminal.h"
 
+#include <QDateEdit>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
 
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
@@ -57,9 +62,9 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   agil->RevisarEfectivoEnCaja = [efectivo] { efectivo->RevisarEfectivoEnCaja(); };
   agil->AbrirManejoEfectivo = [efectivo] { efectivo->spdbtnDepositoRetiroClick(); };
   // The modal blocks the menu: the page shown is the one it was opened from.
-  efectivo->EnfocarAlCerrar = [tfrmEfectivo = ventana.get(), venta, agil] {
+  efectivo->EnfocarAlCerrar = [tfrmEfectivo = ventana.get(), venta, agil](bool registrado) {
     if (tfrmEfectivo->PaginaActual() == ui::Pagina::VentaAgil)
-      agil->edtProductoVentaAgil->setFocus();
+      agil->VolverDeManejoEfectivo(registrado);
     else
       venta->EnfocarEntrada();
   };
@@ -143,6 +148,20 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::HistorialVentas, historial);
   auto* corte = new ui::tbItemCorteCaja(*ventana, impresoras);
   ventana->AgregarPagina(ui::Pagina::CorteCaja, corte);
+  // The cut's two modals keep Tab inside themselves; Enter on a button clicks it.
+  (new ui::CadenaFoco(corte->recEfectivoEntregado))
+      ->Control(corte->edtEfectivoEntregado)
+      .Boton(corte->spdbtnAceptarCorteCaja)
+      .Boton(corte->spdbtnCancelarEfectivoEntregado, nullptr, ui::CadenaFoco::Color::Rosa)
+      .Inicio(corte->edtEfectivoEntregado);
+  (new ui::CadenaFoco(corte->trectSeleccionReimpresionCorteCaja))
+      ->Control(corte->deFinicial)
+      .Control(corte->deFFinal)
+      .Boton(corte->spdbtnConsultarRegistrosCortesCaja)
+      .Control(corte->strgrdHistorialCortesCaja)
+      .Boton(corte->spdbtnAceptarReimpresionCorte)
+      .Boton(corte->spdbtnCancelarReimpresionCorte, nullptr, ui::CadenaFoco::Color::Rosa)
+      .Inicio(corte->deFinicial);
   venta->LimpiarPantallaCorteCaja = [corte] { corte->LimpiarPantallaCorteCaja(); };
   historial->ReimprimirRemision = [impresion](int idVenta) { impresion->ReimprimirRemision(idVenta); };
   auto* ventaWeb = new ui::VentaWebVentana(*ventana, impresoras, historial);

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "core/Excepciones.h"
 #include "core/store/BaseDatos.h"
 #include "returns/EstadoDevolucion.h"
 #include "returns/PuertoDevoluciones.h"
@@ -18,7 +17,7 @@ ResultadoCierreDevolucion Cerrar(const std::function<std::optional<backoffice::r
   try {
     res.Mensaje = devoluciones::Rechazo(llamada());
   } catch (const std::exception& e) {
-    res.Mensaje = TextoExcepcion(e, contexto);
+    res.Mensaje = devoluciones::FalloRegistrado(e, contexto);
   }
   if (res.Mensaje.isEmpty()) {
     res.Aceptado = true;

@@ -107,6 +107,10 @@ void ActualizarFolioDevolucion(bd::Conexion& conexion, const QString& usuario, i
   actualizar.Ejecutar();
 }
 
+void ReservarFolioDevolucion(bd::Conexion& conexion, const QString& usuario, int folio, bool reservar) {
+  ActualizarFolioDevolucion(conexion, usuario, reservar ? folio : folio - 1);
+}
+
 QStringList LeerAlmacenesDevolucion(bd::Conexion& conexion) {
   bd::Sentencia consulta = conexion.Preparar("SELECT Nombre FROM IdsAlmacenes");
   QStringList nombres;

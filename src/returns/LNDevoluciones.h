@@ -86,10 +86,16 @@ std::optional<SerieFolioDevolucion> ObtenerSerieFolioDevolucion(bd::Conexion& co
                                                                 const QString& usuario);
 
 // Stores folioUsado + 1 as the next folio of the user's returns register
-// (only that row: TipoCaja 2 and its Caja). Called as soon as the back
-// office accepts a header. Throws bd::ErrorBD, or ErrorDevolucion when the
-// user has no returns register.
+// (only that row: TipoCaja 2 and its Caja). Throws bd::ErrorBD, or
+// ErrorDevolucion when the user has no returns register.
 void ActualizarFolioDevolucion(bd::Conexion& conexion, const QString& usuario, int folioUsado);
+
+// A header's folio is taken before the header is sent (reservar: the next
+// folio becomes folio + 1), so that a header whose answer is lost never
+// shares its series and folio with the next return; it is given back
+// (the next folio is folio again) once the back office surely kept no
+// header with it. Throws as ActualizarFolioDevolucion.
+void ReservarFolioDevolucion(bd::Conexion& conexion, const QString& usuario, int folio, bool reservar);
 
 // Every warehouse name in stored order (the combo only shows the register's).
 QStringList LeerAlmacenesDevolucion(bd::Conexion& conexion);

@@ -1,9 +1,9 @@
 #include "returns/RegistroDevolucion.h"
 
 #include "backoffice/soap/ValoresSoap.h"
-#include "core/Excepciones.h"
 #include "core/store/BaseDatos.h"
 #include "returns/PuertoDevoluciones.h"
+#include "returns/RespuestasDevolucion.h"
 
 namespace zarvo {
 
@@ -12,21 +12,14 @@ using backoffice::soap::Decimal;
 
 namespace {
 
+using devoluciones::FalloRegistrado;
+using devoluciones::Filas;
+using devoluciones::kSinRespuesta;
+
 const QString kContextoCantidad = QStringLiteral(" Error al obtener cantidad producto devuelto : ");
-const QString kContextoRegistro = QStringLiteral(" Error al agregar devolución : ");
-const QString kSinRespuesta = QStringLiteral("El servicio no respondió");
+const QString kContextoFolio = QStringLiteral(" Error al actualizar serie y folio devolución : ");
 
 Decimal D(double valor) { return Decimal::DesdeDouble(valor); }
-
-// The rows of an array answer; throws when it carries no status at all.
-template <class R>
-QList<R> Filas(const QList<R>& respuesta) {
-  const auto estado = backoffice::soap::EstadoPrimerElemento(respuesta);
-  if (!estado) throw ErrorDevolucion(kSinRespuesta);
-  if (!estado->Exito()) return {};
-  const auto filas = backoffice::soap::FilasTrasEstado(respuesta);
-  return QList<R>(filas.begin(), filas.end());
-}
 
 // The day's open return of the warehouse with the request's series and folio.
 std::optional<int> BuscarEncabezado(PuertoDevoluciones& puerto, const SolicitudRegistroDevolucion& s) {
@@ -91,17 +84,28 @@ backoffice::DatosAgregarDetalleDevolucionRetornaIdDetalleDevolucion Linea(
 // A call whose answer may be lost: nullopt with `perdida` set when no
 // answer came, whatever the back office did with it.
 template <class Llamada>
-std::optional<respuesta> Enviar(Llamada llamada, QString& perdida) {
+std::optional<respuesta> Enviar(Llamada llamada, const QString& contexto, QString& perdida) {
   try {
     if (std::optional<respuesta> r = llamada()) return r;
     perdida = kSinRespuesta;
   } catch (const std::exception& e) {
-    perdida = TextoExcepcion(e, kContextoRegistro);
+    perdida = FalloRegistrado(e, contexto);
   }
   return std::nullopt;
 }
 
 }  // namespace
+
+QString ContextoRegistroDevolucion(EntradaDevolucion entrada) {
+  return entrada == EntradaDevolucion::Codigo ? QStringLiteral(" Error al guardar la devolución   : ")
+                                              : QStringLiteral(" Error al agregar devolución : ");
+}
+
+QString ContextoRenglonDevolucion(EntradaDevolucion entrada) {
+  return entrada == EntradaDevolucion::Codigo
+             ? QStringLiteral(" Error al insertar produto en detalle devolución : ")
+             : QStringLiteral(" Error al agregar detalle devolución : ");
+}
 
 std::variant<SolicitudRegistroDevolucion, QString> PrepararRegistroDevolucion(
     bd::Conexion& conexion, const ContextoDevolucion& contexto, const EstadoDevolucion& estado,
@@ -118,6 +122,7 @@ std::variant<SolicitudRegistroDevolucion, QString> PrepararRegistroDevolucion(
   const CajaDevoluciones caja = LeerCajaDevoluciones(conexion, contexto.Usuario);
   if (!caja.Encontrada) return QStringLiteral("No cuenta con caja de devoluciones asignada");
   SolicitudRegistroDevolucion s;
+  s.Entrada = valoracion.Entrada;
   s.Valoracion = std::get<ValoracionDevolucion>(valorada);
   s.FormatoNumero = contexto.FormatoNumero;
   s.IdDevolucion = estado.IdDevolucionActual;
@@ -144,7 +149,8 @@ std::variant<SolicitudRegistroDevolucion, QString> PrepararRegistroDevolucion(
 
 ResultadoRegistroDevolucion RegistrarDevolucion(PuertoDevoluciones& puerto,
                                                 const SolicitudRegistroDevolucion& s,
-                                                const std::function<void(int idDevolucion)>& alAbrir) {
+                                                const std::function<void(bool reservar)>& reservarFolio) {
+  const QString contexto = ContextoRegistroDevolucion(s.Entrada);
   ResultadoRegistroDevolucion res;
   res.Valoracion = s.Valoracion;
   res.IdDevolucion = s.IdDevolucion;
@@ -159,11 +165,14 @@ ResultadoRegistroDevolucion RegistrarDevolucion(PuertoDevoluciones& puerto,
     res.IdDevolucion = id;
     res.EncabezadoCreado = true;
     res.EncabezadoIncierto = false;
-    if (!alAbrir) return;
+  };
+  // The back office surely kept no header with the folio taken.
+  const auto devolverFolio = [&] {
+    if (!reservarFolio) return;
     try {
-      alAbrir(id);
+      reservarFolio(false);
     } catch (const std::exception& e) {
-      res.Aviso = TextoExcepcion(e, QStringLiteral(" Error al actualizar serie y folio devolución : "));
+      res.Aviso = FalloRegistrado(e, kContextoFolio);
     }
   };
 
@@ -181,7 +190,7 @@ ResultadoRegistroDevolucion RegistrarDevolucion(PuertoDevoluciones& puerto,
       res.LineaIncierta = false;
     }
   } catch (const std::exception& e) {
-    res.Mensaje = TextoExcepcion(e, kContextoRegistro);
+    res.Mensaje = FalloRegistrado(e, contexto);
     return res;
   }
 
@@ -200,7 +209,7 @@ ResultadoRegistroDevolucion RegistrarDevolucion(PuertoDevoluciones& puerto,
     else
       devuelta = cantidad.ToDouble();
   } catch (const std::exception& e) {
-    errorDevuelta = TextoExcepcion(e, kContextoCantidad);
+    errorDevuelta = FalloRegistrado(e, kContextoCantidad);
   }
   if (auto rechazo = VerificarCantidadDevolvible(v.CantidadVendida, devuelta, errorDevuelta, v.Cantidad,
                                                  s.FormatoNumero)) {
@@ -210,24 +219,37 @@ ResultadoRegistroDevolucion RegistrarDevolucion(PuertoDevoluciones& puerto,
 
   QString perdida;
   if (res.IdDevolucion == 0) {
+    if (reservarFolio) {
+      try {
+        reservarFolio(true);
+      } catch (const std::exception& e) {
+        res.Mensaje = FalloRegistrado(e, kContextoFolio);
+        return res;
+      }
+    }
     const auto datos = Encabezado(s);
-    const std::optional<respuesta> r = Enviar([&] { return puerto.AgregarDevolucion(datos); }, perdida);
+    const std::optional<respuesta> r =
+        Enviar([&] { return puerto.AgregarDevolucion(datos); }, contexto, perdida);
     int id = 0;
     if (r && r->idRespuesta != 0) {
+      devolverFolio();
       res.Mensaje = r->mensajeRespuesta;
       return res;
     }
     if (r && (id = r->valorRespuesta.trimmed().toInt()) <= 0) perdida = kSinRespuesta;
     if (!perdida.isEmpty()) {
-      // The header may be stored: adopt it rather than send it again.
+      // The header may be stored: adopt it rather than send it again. Until
+      // that is known its folio stays taken.
       try {
         id = BuscarEncabezado(puerto, s).value_or(0);
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
+        FalloRegistrado(e, contexto);
         res.EncabezadoIncierto = true;
         res.Mensaje = perdida;
         return res;
       }
       if (id == 0) {
+        devolverFolio();
         res.Mensaje = perdida;
         return res;
       }
@@ -237,7 +259,8 @@ ResultadoRegistroDevolucion RegistrarDevolucion(PuertoDevoluciones& puerto,
 
   perdida.clear();
   const auto datos = Linea(s, res.IdDevolucion);
-  const std::optional<respuesta> r = Enviar([&] { return puerto.AgregarDetalleDevolucion(datos); }, perdida);
+  const std::optional<respuesta> r =
+      Enviar([&] { return puerto.AgregarDetalleDevolucion(datos); }, contexto, perdida);
   if (r && r->idRespuesta != 0) {
     res.Mensaje = r->mensajeRespuesta;
     return res;
@@ -250,7 +273,8 @@ ResultadoRegistroDevolucion RegistrarDevolucion(PuertoDevoluciones& puerto,
       for (const auto& l : LineasAjenas(puerto, res.IdDevolucion, res.IdsDetalleRegistrados))
         if (l.IdDetallePedido == v.IdDetallePedido && l.IdProducto == v.IdProducto)
           idLinea = l.IdDetalleDevolucion;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      FalloRegistrado(e, contexto);
       res.LineaIncierta = true;
       res.Mensaje = perdida;
       return res;

@@ -27,6 +27,7 @@ struct DatosPantallaDevolucion {
 // Everything the back-office part needs, gathered on the main thread so
 // that the worker reads neither the store nor a widget.
 struct SolicitudRegistroDevolucion {
+  EntradaDevolucion Entrada = EntradaDevolucion::Manual;
   ValoracionDevolucion Valoracion;
   QString FormatoNumero;
   // The open return (0: this item opens it) and what it already holds.
@@ -45,6 +46,15 @@ struct SolicitudRegistroDevolucion {
   DatosPantallaDevolucion Pantalla;
   QDateTime Fecha;  // taken once, sent in both calls
 };
+
+// What a failure of recording an item says it was doing: " Error al
+// agregar devolución : " ("Manual") or " Error al guardar la devolución   :
+// " ("Código").
+QString ContextoRegistroDevolucion(EntradaDevolucion entrada);
+// The same for putting the accepted item in the grid: " Error al agregar
+// detalle devolución : " or " Error al insertar produto en detalle
+// devolución : ".
+QString ContextoRenglonDevolucion(EntradaDevolucion entrada);
 
 // Values the item (ValorarDevolucion) of the state's sale and, for the
 // "Manual" entry, its picked line, and gathers the header data from the
@@ -66,7 +76,7 @@ struct ResultadoRegistroDevolucion {
   QString IdDetalleDevolucion;  // the line recorded or adopted
   // Shown when the item was refused or failed; empty when the line is in.
   QString Mensaje;
-  // Shown besides an accepted line (the folio could not be advanced).
+  // Shown besides the result (a taken folio could not be given back).
   QString Aviso;
   // The header or line whose answer was lost and could not be read back.
   bool EncabezadoIncierto = false;
@@ -81,17 +91,19 @@ struct ResultadoRegistroDevolucion {
 
 // Records a valued item on the back office, on a worker: asks what was
 // already returned from the sale line and checks the quantity; opens the
-// return with an "ABIERTA" header when none is open (alAbrir(idDevolucion)
-// runs as soon as the back office accepts it, to advance the folio), then
-// adds the line. A refused header or line gives its mensajeRespuesta, and a
-// refused header sends no line. A call whose answer is lost is never sent
-// again blindly: the day's open returns of the warehouse are read back by
-// series and folio, or the return's lines by sale line and product, and
-// what the back office holds is adopted. Never throws for a back-office
-// failure: the result carries the message.
+// return with an "ABIERTA" header when none is open, then adds the line.
+// reservarFolio(true) runs before the header is sent (ReservarFolioDevolucion
+// on the main thread) and reservarFolio(false) once the back office surely
+// kept no header: refused, or not found by the read-back. A refused header
+// or line gives its mensajeRespuesta, and a refused header sends no line. A
+// call whose answer is lost is never sent again blindly: the day's open
+// returns of the warehouse are read back by series and folio, or the
+// return's lines by sale line and product, and what the back office holds
+// is adopted. Never throws for a back-office failure: the result carries
+// the message, and every exception caught is written to the exception log.
 ResultadoRegistroDevolucion RegistrarDevolucion(PuertoDevoluciones& puerto,
                                                 const SolicitudRegistroDevolucion& solicitud,
-                                                const std::function<void(int idDevolucion)>& alAbrir);
+                                                const std::function<void(bool reservar)>& reservarFolio);
 
 // Takes a result into the state (main thread): the open return and its
 // status "ABIERTA" when this call opened it, the line recorded, the

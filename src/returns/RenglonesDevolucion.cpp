@@ -2,14 +2,15 @@
 
 #include <cmath>
 
-#include "core/Excepciones.h"
 #include "core/formats/ImporteConLetra.h"
 #include "core/formats/Mascaras.h"
+#include "core/store/BaseDatos.h"
 #include "returns/PuertoDevoluciones.h"
 #include "returns/RespuestasDevolucion.h"
 
 namespace zarvo {
 
+using devoluciones::FalloRegistrado;
 using devoluciones::Filas;
 using devoluciones::kSinRespuesta;
 using devoluciones::Rechazo;
@@ -43,8 +44,28 @@ void Reconstruir(PuertoDevoluciones& puerto, int idDevolucion, ResultadoRenglone
     res.Renglones = respaldo;
     if (!res.Mensaje.isEmpty()) res.Mensaje += u'\n';
     res.Mensaje += kTablaSinActualizar + u'\n' +
-                   TextoExcepcion(e, QStringLiteral(" Error al leer el detalle devolución : "));
+                   FalloRegistrado(e, QStringLiteral(" Error al leer el detalle devolución : "));
   }
+}
+
+struct LineaVentaRenglon {
+  int IdVenta = 0;
+  int IdDetalleVenta = 0;
+};
+
+// The sale line a row was recorded on: by its local id, or by the back
+// office's id for a row read back that no local line was known for.
+std::optional<LineaVentaRenglon> LineaDelRenglon(bd::Conexion& conexion, const RenglonDevolucion& r) {
+  bd::Sentencia consulta = conexion.Preparar(
+      "SELECT ID, IDPEd FROM IdsPedidosDetalle WHERE IDPRoducto = :PIdProducto AND "
+      "((:PIdDetalle > 0 AND ID = :PIdDetalle) OR "
+      "(:PIdDetalle <= 0 AND :PIdPedidoDetalle > 0 AND IDPEdidoDetalle = :PIdPedidoDetalle)) "
+      "ORDER BY ID LIMIT 1");
+  consulta.Enlazar("PIdProducto", r.IdProducto)
+      .Enlazar("PIdDetalle", r.IdDetalleVenta)
+      .Enlazar("PIdPedidoDetalle", r.IdDetallePedido);
+  if (!consulta.Siguiente()) return std::nullopt;
+  return LineaVentaRenglon{consulta.Entero("IDPEd"), consulta.Entero("ID")};
 }
 
 // Deletes the line's taxes, then the line with its recorded quantity.
@@ -209,7 +230,7 @@ ResultadoRenglones EliminarRenglonDevolucion(PuertoDevoluciones& puerto, int idD
   try {
     res.Mensaje = BorrarLinea(puerto, idDevolucion, renglones[indice]);
   } catch (const std::exception& e) {
-    res.Mensaje = TextoExcepcion(e, kContextoEliminar);
+    res.Mensaje = FalloRegistrado(e, kContextoEliminar);
   }
   if (res.Mensaje.isEmpty()) {
     res.Aceptado = true;
@@ -249,12 +270,16 @@ std::variant<SolicitudEdicionDevolucion, QString> PrepararEdicionDevolucion(
       nuevo.PorcDescuento = *valor;
   }
 
+  // The row's own sale line, whatever sale the screen has chosen since.
+  const std::optional<LineaVentaRenglon> linea = LineaDelRenglon(conexion, actual);
+  if (!linea) return QStringLiteral("No se encontró el producto en la venta seleccionada");
   SolicitudValoracion pedida;
   pedida.Entrada = EntradaDevolucion::Manual;
   pedida.CodigoProducto = actual.Codigo;
   pedida.Cantidad = nuevo.Cantidad;
-  pedida.IdVenta = estado.IdVentaDevolucion;
-  pedida.IdDetalleVenta = actual.IdDetalleVenta;
+  pedida.IdVenta = linea->IdVenta;
+  pedida.IdDetalleVenta = linea->IdDetalleVenta;
+  pedida.SoloLineaElegida = true;
   pedida.PrecioUnitario = nuevo.PrecioUnitario;
   pedida.PorcDescuentoLinea = nuevo.PorcDescuento;
   auto valorada = ValorarDevolucion(conexion, contexto, pedida);
@@ -300,7 +325,7 @@ ResultadoRenglones EditarRenglonDevolucion(PuertoDevoluciones& puerto, const Sol
         errorDevuelta = QStringLiteral("Error al obtener cantidad producto devuelto : ") + r->valorRespuesta;
     }
   } catch (const std::exception& e) {
-    errorDevuelta = TextoExcepcion(e, QStringLiteral(" Error al obtener cantidad producto devuelto : "));
+    errorDevuelta = FalloRegistrado(e, QStringLiteral(" Error al obtener cantidad producto devuelto : "));
   }
   if (auto rechazo = VerificarCantidadDevolvible(s.CantidadVendida, devuelta, errorDevuelta, nuevo.Cantidad,
                                                  s.FormatoNumero)) {
@@ -346,7 +371,7 @@ ResultadoRenglones EditarRenglonDevolucion(PuertoDevoluciones& puerto, const Sol
       return res;
     }
   } catch (const std::exception& e) {
-    res.Mensaje = TextoExcepcion(e, kContextoEditar);
+    res.Mensaje = FalloRegistrado(e, kContextoEditar);
   }
   // The old line may be gone and the new one may or may not be stored.
   Reconstruir(puerto, s.IdDevolucion, res, s.Renglones, respaldo);

@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <exception>
 #include <optional>
 
 #include "backoffice/soap/Respuesta.h"
+#include "core/Excepciones.h"
+#include "core/Logs.h"
 #include "returns/LNDevoluciones.h"
 
 namespace zarvo::devoluciones {
@@ -20,6 +23,14 @@ QList<R> Filas(const QList<R>& respuesta) {
   if (!estado->Exito()) return {};
   const auto filas = backoffice::soap::FilasTrasEstado(respuesta);
   return QList<R>(filas.begin(), filas.end());
+}
+
+// A failure of a back-office step: the text shown (class, context,
+// message), written to the exception log as well. Any thread.
+inline QString FalloRegistrado(const std::exception& e, const QString& contexto) {
+  const QString texto = TextoExcepcion(e, contexto);
+  EscribirLogExcepciones(texto);
+  return texto;
 }
 
 // The message of a refused or missing answer; empty when it was accepted.

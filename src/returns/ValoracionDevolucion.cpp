@@ -77,10 +77,11 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
   bd::Sentencia linea = conexion.Preparar(
       "SELECT ID, IDPEdidoDetalle, Cantidad, PrecioUnitario, PorcDescuento FROM IdsPedidosDetalle "
       "WHERE IDPEd = :PIdVenta AND IDPRoducto = :PIdProducto AND COALESCE(Baja, 0) = 0 "
-      "ORDER BY ID = :PIdDetalle DESC, ID LIMIT 1");
+      "AND (:PSolo = 0 OR ID = :PIdDetalle) ORDER BY ID = :PIdDetalle DESC, ID LIMIT 1");
   linea.Enlazar("PIdVenta", solicitud.IdVenta)
       .Enlazar("PIdProducto", producto->Id)
-      .Enlazar("PIdDetalle", solicitud.IdDetalleVenta);
+      .Enlazar("PIdDetalle", solicitud.IdDetalleVenta)
+      .Enlazar("PSolo", solicitud.SoloLineaElegida ? 1 : 0);
   if (!linea.Siguiente()) return QStringLiteral("No se encontró el producto en la venta seleccionada");
 
   ValoracionDevolucion v;

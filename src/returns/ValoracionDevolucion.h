@@ -22,6 +22,8 @@ struct SolicitudValoracion {
   double Cantidad = 0;
   int IdVenta = 0;         // IdsPedidos.ID
   int IdDetalleVenta = 0;  // IdsPedidosDetalle.ID picked; 0: the product's first line not removed
+  // Only the line picked: an edited row stays on the line it was recorded on.
+  bool SoloLineaElegida = false;
   // An edited line keeps its values: these replace the sale line's price
   // and discount when given.
   std::optional<double> PrecioUnitario;

@@ -44,8 +44,8 @@ class RegistroDevolucionTest : public ::testing::Test {
       return {};
     }
     const auto& solicitud = std::get<SolicitudRegistroDevolucion>(preparada);
-    const ResultadoRegistroDevolucion r = RegistrarDevolucion(puerto, solicitud, [&](int) {
-      ActualizarFolioDevolucion(t.conexion, t.contexto.Usuario, solicitud.Folio);
+    const ResultadoRegistroDevolucion r = RegistrarDevolucion(puerto, solicitud, [&](bool reservar) {
+      ReservarFolioDevolucion(t.conexion, t.contexto.Usuario, solicitud.Folio, reservar);
     });
     AplicarRegistroDevolucion(estado, r);
     return r;
@@ -215,6 +215,43 @@ TEST_F(RegistroDevolucionTest, AHeaderThatCannotBeReadBackIsLookedForBeforeTheNe
   EXPECT_EQ(estado.EstatusDevolucion, "ABIERTA");
   EXPECT_EQ(Folio(), "42");
   EXPECT_EQ(servidor.Anomalias(), QStringList());
+}
+
+// A header whose answer was lost and could not be read back may be stored:
+// its folio stays taken, so the next return, after "Nueva Devolución",
+// never repeats its series and folio. A header the back office surely did
+// not keep gives its folio back.
+TEST_F(RegistroDevolucionTest, ANewReturnAfterAnUncertainHeaderTakesTheNextFolio) {
+  servidor.Programar("AgregarDevolucionRetornaIdIntegrada", {Guion::Modo::PierdeRespuesta});
+  servidor.Programar("ObtenerDevolucionesPorFechasPorIdAlmacen", {Guion::Modo::Falla});
+  ASSERT_FALSE(Agregar(2).LineaAceptada);
+  ASSERT_TRUE(estado.EncabezadoIncierto);
+  EXPECT_EQ(Folio(), "42");
+
+  // "Nueva Devolución": the reset, the stored series and folio, the same sale.
+  servidor.Limpiar();
+  estado.Limpiar();
+  ElegirVentaDevolucion(t.conexion, t.contexto, estado, LeerVentaDevolucion(t.conexion, venta).value());
+  const auto serieFolio = ObtenerSerieFolioDevolucion(t.conexion, t.contexto.Usuario).value();
+  estado.SerieDevolucion = serieFolio.Serie;
+  estado.FolioDevolucion = serieFolio.Folio;
+  const ResultadoRegistroDevolucion otra = Agregar(1);
+  ASSERT_TRUE(otra.LineaAceptada) << otra.Mensaje.toStdString();
+  EXPECT_TRUE(otra.EncabezadoCreado);
+  const Parametros encabezado = ParametrosDe("AgregarDevolucionRetornaIdIntegrada");
+  EXPECT_TRUE(encabezado.contains(std::pair(QStringLiteral("Folio"), QStringLiteral("42"))));
+  EXPECT_EQ(Folio(), "43");
+  EXPECT_EQ(servidor.Anomalias(), QStringList());
+
+  // A header that failed and is not found by the read-back was not kept.
+  servidor.Limpiar();
+  estado.Limpiar();
+  ElegirVentaDevolucion(t.conexion, t.contexto, estado, LeerVentaDevolucion(t.conexion, venta).value());
+  servidor.Programar("AgregarDevolucionRetornaIdIntegrada", {Guion::Modo::Falla});
+  const ResultadoRegistroDevolucion fallida = Agregar(1);
+  EXPECT_FALSE(fallida.LineaAceptada);
+  EXPECT_FALSE(estado.EncabezadoIncierto);
+  EXPECT_EQ(Folio(), "43");
 }
 
 TEST_F(RegistroDevolucionTest, TheQuantityIsCheckedAgainstWhatTheBackOfficeHolds) {

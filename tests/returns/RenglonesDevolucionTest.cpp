@@ -177,6 +177,40 @@ TEST_F(EdicionRenglonTest, AQuantityAboveWhatCanBeReturnedIsRefusedByTheBackOffi
   }
 }
 
+// Another sale of the customer chosen while the return is open: an edit is
+// valued, checked and recorded on the row's own sale line, also for a
+// product that the other sale lacks.
+TEST_F(EdicionRenglonTest, AnEditStaysOnTheRowsOwnSaleLineAfterAnotherSaleIsChosen) {
+  const int otra = t.Venta(7002, "V2", "09/03/2026 13:00:00", 1);
+  t.Linea(otra, 104, 1, 10, 6101);
+  servidor.Vendido(6101, 1);
+  ElegirVentaDevolucion(t.conexion, t.contexto, estado, LeerVentaDevolucion(t.conexion, otra).value());
+  ASSERT_EQ(estado.IdVentaDevolucion, otra);
+  struct Caso {
+    int indice;
+    const char* cantidad;
+    const char* lineaVenta;
+  };
+  for (const Caso& c : {Caso{2, "3", "6001"}, Caso{1, "2", "6002"}}) {
+    SCOPED_TRACE(c.lineaVenta);
+    servidor.Limpiar();
+    auto preparada = PrepararEdicionDevolucion(t.conexion, t.contexto, estado, renglones, c.indice,
+                                               {2, QString::fromLatin1(c.cantidad)}, AhoraDevolucion());
+    ASSERT_TRUE(std::holds_alternative<SolicitudEdicionDevolucion>(preparada))
+        << std::get<QString>(preparada).toStdString();
+    const ResultadoRenglones r =
+        EditarRenglonDevolucion(puerto, std::get<SolicitudEdicionDevolucion>(preparada));
+    ASSERT_TRUE(r.Aceptado) << r.Mensaje.toStdString();
+    EXPECT_EQ(Parametro("ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido", "IdDetallePedido"),
+              c.lineaVenta);
+    EXPECT_EQ(Parametro("AgregarDetalleDevolucionRetornaIdDetalleDevolucion", "IdDetallePedido"),
+              c.lineaVenta);
+    EXPECT_EQ(r.Renglones[c.indice].IdDetallePedido, QString::fromLatin1(c.lineaVenta).toInt());
+    renglones = r.Renglones;
+  }
+  EXPECT_EQ(servidor.Anomalias(), QStringList());
+}
+
 TEST_F(EdicionRenglonTest, ARefusedAddAfterTheDeleteShowsItsMessageAndRebuildsTheRowsFromTheBackOffice) {
   const int anterior = renglones[1].IdDetalleDevolucion;
   servidor.Programar("AgregarDetalleDevolucionRetornaIdDetalleDevolucion",

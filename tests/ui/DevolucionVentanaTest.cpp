@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <functional>
 
 #include "VentaPrueba.h"
 #include "core/Logs.h"
@@ -718,6 +719,141 @@ TEST_F(DevolucionVentana, RefusalsAreShownAndTheReturnStaysOpenWithItsRows) {
   for (const auto& peticion : backoffice.Peticiones())
     EXPECT_NE(peticion.servicio, QStringLiteral("wsDevoluciones")) << peticion.operacion.toStdString();
   EXPECT_TRUE(backoffice.Anomalias().isEmpty()) << backoffice.Anomalias().join(u'\n').toStdString();
+}
+
+// Every back-office failure of the returns screen is shown as its class,
+// its context and its message, and the same text is the exception log's
+// last line.
+class FallosDevolucionVentana : public DevolucionVentana {
+ protected:
+  void SetUp() override {
+    DevolucionVentana::SetUp();
+    if (HasFatalFailure()) return;
+    const int venta = Venta(8301, QStringLiteral("A"), QStringLiteral("831"), kAhora.date().addDays(-1));
+    Linea(venta, cola, 5, 18.5, 0, 8301);
+    backoffice.Vendido(8301, 5);
+    AbrirDesdeMenu();
+    ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+    QTest::keyClicks(d->edtVentaDevolucion, QStringLiteral("8301"));
+    Clic(d->btnBuscarVentaDevolucion);
+    ASSERT_EQ(d->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+  }
+  void Falla(const char* operacion) {
+    backoffice.Limpiar();
+    pruebas::BackofficeFalso::Guion guion;
+    guion.modo = pruebas::BackofficeFalso::Guion::Modo::Falla;
+    guion.mensaje = QStringLiteral("Servicio caído");
+    backoffice.Programar(QString::fromUtf8(operacion), guion);
+    avisos->mensajes.clear();
+  }
+  void Manual(const char* cantidad) {
+    d->edtDescProductoDevolucion->setText(QStringLiteral("7501055300075"));
+    d->edtCantidadProductoDevoluciones->setText(QString::fromUtf8(cantidad));
+    ClicYEspera(d->spdbtnAgregarProductoDevolucion);
+  }
+  void Codigo(const char* texto) {
+    Clic(d->Rectangle32);
+    QTest::keyClicks(d->edtCodigoProductoDevolucion, QString::fromUtf8(texto));
+    QTest::keyClick(d->edtCodigoProductoDevolucion, Qt::Key_Return);
+    Esperar();
+    Clic(d->Rectangle33);
+  }
+  // The message shown names the context and the fault, and is logged as it was shown.
+  void ExpectMostradoYRegistrado(const char* contexto, const char* caso) {
+    const QString contextoTexto = QString::fromUtf8(contexto);
+    QString mostrado;
+    for (const QString& m : avisos->mensajes)
+      if (m.contains(contextoTexto)) mostrado = m;
+    ASSERT_FALSE(mostrado.isEmpty()) << caso << ": " << Mensajes().toStdString();
+    EXPECT_TRUE(mostrado.contains(QStringLiteral("Servicio caído")))
+        << caso << ": " << mostrado.toStdString();
+    EXPECT_FALSE(mostrado.startsWith(contextoTexto)) << caso << ": the class leads";
+    EXPECT_TRUE(LogExcepciones().contains(u'-' + mostrado + QStringLiteral("\r\n")))
+        << caso << ": " << LogExcepciones().toStdString();
+  }
+};
+
+TEST_F(FallosDevolucionVentana, EachFailedCallIsShownWithItsContextAndLogged) {
+  // The header of a new return, by either entry.
+  Falla("AgregarDevolucionRetornaIdIntegrada");
+  Manual("1");
+  ExpectMostradoYRegistrado(" Error al agregar devolución : ", "header, Manual");
+  EXPECT_EQ(d->Estado().IdDevolucionActual, 0);
+  Falla("AgregarDevolucionRetornaIdIntegrada");
+  Codigo("7501055300075*1");
+  ExpectMostradoYRegistrado(" Error al guardar la devolución   : ", "header, Código");
+  EXPECT_EQ(d->Estado().IdDevolucionActual, 0);
+
+  backoffice.Limpiar();
+  Manual("2");
+  ASSERT_EQ(d->Modelo().rowCount(), 1) << Mensajes().toStdString();
+
+  const struct {
+    const char* caso;
+    const char* operacion;
+    std::function<void()> accion;
+    const char* contexto;
+  } casos[] = {
+      {"line, Manual", "AgregarDetalleDevolucionRetornaIdDetalleDevolucion", [this] { Manual("1"); },
+       " Error al agregar devolución : "},
+      {"line, Código", "AgregarDetalleDevolucionRetornaIdDetalleDevolucion",
+       [this] { Codigo("7501055300075*1"); }, " Error al guardar la devolución   : "},
+      {"returned quantity", "ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido", [this] { Manual("1"); },
+       " Error al obtener cantidad producto devuelto : "},
+      {"editing", "EliminarDetalleDevolucion",
+       [this] {
+         ui::ModeloRenglonesDevolucion& m = d->Modelo();
+         m.setData(m.index(0, 2), QStringLiteral("1"), Qt::EditRole);
+         Esperar();
+       },
+       " Error editar detalle devolución : "},
+      {"deleting", "EliminarDetalleDevolucion",
+       [this] {
+         d->strgrddevoluciones->selectRow(0);
+         ClicYEspera(d->btnEliminarDetalleDevolucion);
+       },
+       " Error al eliminar el detalle devolución : "},
+      {"confirming", "ActualizarEstatusDevolucion", [this] { ClicYEspera(d->btnConfirmarDevolucion); },
+       " Error al confirmar la devolución : "},
+      {"cancelling", "CancelarDevolucion", [this] { ClicYEspera(d->btnCancelarDevolucion); },
+       " Error al cancelar la devolución : "},
+  };
+  Clic(d->btnModoGerenteDevolucion);
+  AbrirGerente();
+  const int idDevolucion = d->Estado().IdDevolucionActual;
+  for (const auto& c : casos) {
+    Falla(c.operacion);
+    c.accion();
+    ExpectMostradoYRegistrado(c.contexto, c.caso);
+    EXPECT_EQ(d->Estado().IdDevolucionActual, idDevolucion) << c.caso;
+    EXPECT_EQ(d->Modelo().rowCount(), 1) << c.caso;
+  }
+  EXPECT_TRUE(backoffice.Anomalias().isEmpty()) << backoffice.Anomalias().join(u'\n').toStdString();
+}
+
+// A store read that fails while an item is prepared names the entry's own context.
+TEST_F(FallosDevolucionVentana, AFailedStoreReadWhilePreparingAnItemNamesItsEntry) {
+  const struct {
+    const char* caso;
+    std::function<void()> accion;
+    const char* contexto;
+  } casos[] = {
+      {"Manual", [this] { Manual("1"); }, " Error al agregar devolución : "},
+      {"Código", [this] { Codigo("7501055300075*1"); }, " Error al guardar la devolución   : "},
+  };
+  Bd().Ejecutar("ALTER TABLE IdsEstatusDevolucion RENAME TO IdsEstatusDevolucionFuera");
+  for (const auto& c : casos) {
+    backoffice.Limpiar();
+    avisos->mensajes.clear();
+    c.accion();
+    ASSERT_EQ(avisos->mensajes.size(), 1) << c.caso << ": " << Mensajes().toStdString();
+    const QString mostrado = avisos->mensajes.first();
+    EXPECT_TRUE(mostrado.contains(QString::fromUtf8(c.contexto))) << c.caso << ": " << mostrado.toStdString();
+    EXPECT_TRUE(LogExcepciones().contains(u'-' + mostrado + QStringLiteral("\r\n"))) << c.caso;
+    for (const auto& peticion : backoffice.Peticiones())
+      EXPECT_FALSE(peticion.operacion.startsWith(u"Agregar")) << c.caso;
+  }
+  Bd().Ejecutar("ALTER TABLE IdsEstatusDevolucionFuera RENAME TO IdsEstatusDevolucion");
 }
 
 }  // namespace

@@ -6,14 +6,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
+#include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "core/Cifrado.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/ui/MenuLateral.h"
 #include "register/ui/efectivo/recDepositos.h"
+#include "support/TiendaPermisos.h"
 
 using namespace zarvo;
 
@@ -280,6 +287,152 @@ TEST_F(ManejoEfectivoVentana, TabPastTheLastButtonComesBackToTheConcept) {
   m.spdbtnCancelarDeposito->setFocus();
   QTest::keyClick(m.spdbtnCancelarDeposito, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), m.cbConcepto);
+}
+
+// The modal by keyboard alone: Enter ticks a type box and the concepts
+// follow it, Tab goes round the form and its buttons and never leaves the
+// modal, Enter on a button clicks it; the sale page's "&Depósito/Retiro" is
+// reached with Tab and opened with Enter.
+TEST_F(ManejoEfectivoVentana, TheModalIsWorkedByKeyboardAndKeepsTheFocus) {
+  using pruebas::NombreFoco;
+  using pruebas::Tab;
+  ui::recDepositos& m = Modal();
+  ASSERT_TRUE(m.isVisible());
+  EXPECT_EQ(NombreFoco(), QStringLiteral("cbConcepto"));
+  QTest::keyClick(m.cbConcepto, Qt::Key_Down);
+  Tab();
+  ASSERT_EQ(NombreFoco(), QStringLiteral("edtImporteDeposito"));
+  QTest::keyClicks(m.edtImporteDeposito, QStringLiteral("500"));
+  QTest::keyClick(m.edtImporteDeposito, Qt::Key_Return);
+  ASSERT_FALSE(m.isVisible()) << m.lblErrorDeposito->text().toStdString();
+
+  // From the page's entry, Tab reaches "&Depósito/Retiro"; Enter opens the modal.
+  for (int i = 0; i < 40 && NombreFoco() != QStringLiteral("spdbtnDepositoRetiro"); ++i) Tab();
+  ASSERT_EQ(NombreFoco(), QStringLiteral("spdbtnDepositoRetiro"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(m.isVisible());
+  ASSERT_EQ(NombreFoco(), QStringLiteral("chbxDeposito"));
+  EXPECT_TRUE(m.chbxRetiro->isChecked());
+
+  // Enter ticks "Depósito": its concepts, the focus on the concept.
+  QTest::keyClick(m.chbxDeposito, Qt::Key_Return);
+  EXPECT_TRUE(m.chbxDeposito->isChecked());
+  EXPECT_FALSE(m.chbxRetiro->isChecked());
+  EXPECT_NE(m.cbConcepto->findText(QStringLiteral("Fondo de caja")), -1);
+  ASSERT_EQ(NombreFoco(), QStringLiteral("cbConcepto"));
+  for (const char* siguiente : {"edtImporteDeposito", "cbMonedaDepositos", "spdbtnAceptarDeposito",
+                                "spdbtnCancelarDeposito", "cbConcepto"}) {
+    Tab();
+    EXPECT_EQ(NombreFoco().toStdString(), siguiente);
+  }
+  // Back past the concept to "Retiro", which Enter ticks.
+  Tab(false);
+  ASSERT_EQ(NombreFoco(), QStringLiteral("chbxRetiro"));
+  QTest::keyClick(m.chbxRetiro, Qt::Key_Return);
+  EXPECT_TRUE(m.chbxRetiro->isChecked());
+  EXPECT_NE(m.cbConcepto->findText(QStringLiteral("Pago a proveedor")), -1);
+  EXPECT_EQ(NombreFoco(), QStringLiteral("cbConcepto"));
+
+  // Enter on "&Cancelar" closes the modal.
+  for (int i = 0; i < 10 && NombreFoco() != QStringLiteral("spdbtnCancelarDeposito"); ++i) Tab();
+  ASSERT_EQ(NombreFoco(), QStringLiteral("spdbtnCancelarDeposito"));
+  QTest::keyClick(m.spdbtnCancelarDeposito, Qt::Key_Return);
+  EXPECT_FALSE(m.isVisible());
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsSkims"), 1);
+}
+
+// Whether a shown modal's title is white text on a purple band: its area
+// in the modal's own rendering holds more purple than white.
+::testing::AssertionResult TituloLegible(QWidget* modal, QLabel* titulo) {
+  const QImage imagen = modal->grab().toImage();
+  const QRect area(titulo->mapTo(modal, QPoint(0, 0)), titulo->size());
+  int blancos = 0, morados = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = imagen.pixelColor(x, y);
+      if (c.red() > 235 && c.green() > 235 && c.blue() > 235) ++blancos;
+      if (c.blue() > c.green() + 60 && c.red() > c.green() + 20) ++morados;
+    }
+  if (blancos > 0 && morados > blancos) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << titulo->objectName().toStdString() << ": " << blancos
+                                       << " white and " << morados << " purple pixels";
+}
+
+// The titles of the cash modal, of the rate capture it opens and of the
+// sale's remarks are white on their own purple band.
+TEST_F(ManejoEfectivoVentana, TheModalTitlesCanBeRead) {
+  ui::recDepositos& m = Modal();
+  ASSERT_TRUE(m.isVisible());
+  EXPECT_TRUE(TituloLegible(m.findChild<QWidget*>(QStringLiteral("recDatosDepositos")), m.lblTituloDeposito));
+  Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
+  m.spdbtnAceptarDeposito->click();
+  ASSERT_FALSE(m.isVisible());
+
+  Bd().Ejecutar("DELETE FROM IdsTiposCambio");
+  p->spdbtnDepositoRetiro->click();
+  const int usd = m.cbMonedaDepositos->findText(QStringLiteral("USD"));
+  ASSERT_GE(usd, 0);
+  m.cbMonedaDepositos->setCurrentIndex(usd);
+  emit m.cbMonedaDepositos->activated(usd);
+  auto* captura = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
+  ASSERT_TRUE(captura->isVisible());
+  EXPECT_TRUE(TituloLegible(captura, captura->findChild<QLabel*>(QStringLiteral("lblTituloTipoCambio"))));
+  ventana->findChild<QPushButton*>(QStringLiteral("spdbtnCancelarTipoCambio"))->click();
+  m.spdbtnCancelarDeposito->click();
+  ASSERT_FALSE(m.isVisible());
+
+  p->spdbtnObservacionesEncabezado->click();
+  auto* observaciones = ventana->findChild<QWidget*>(QStringLiteral("trectFondoObservacionesEncabezado"));
+  ASSERT_TRUE(observaciones->isVisible());
+  EXPECT_TRUE(TituloLegible(observaciones, observaciones->findChild<QLabel*>(QStringLiteral("Label10"))));
+}
+
+// "Abrir Caja" for a company without deposit concepts says why it cannot
+// open the register, keeps the check, and lets the cashier reach the side
+// menu (here to log out).
+class ManejoEfectivoSinConceptos : public ManejoEfectivoVentana {
+ protected:
+  void PrepararTienda() override {
+    Bd().Ejecutar("DELETE FROM IdsConceptosSkims WHERE IdTipoSkim = 2");
+    pruebas::AgregarPermisoAcceso(Bd(), *ObtenerIdUsuarioVendedor(Bd(), QStringLiteral("cajero1")),
+                                  {44, "Salir", "Cerrar Sesión", 10, 1, 10});
+    ventana->Menu().ObtenerGenerarBotonesMenu();
+  }
+};
+
+TEST_F(ManejoEfectivoSinConceptos, TheModalSaysWhyAndTheSideMenuIsTheWayOut) {
+  using pruebas::NombreFoco;
+  using pruebas::Tab;
+  const QString porQue = QStringLiteral(
+      "No hay conceptos de depósito para la empresa; sincronice el catálogo o avise al administrador.");
+  ui::recDepositos& m = Modal();
+  ASSERT_TRUE(m.isVisible());
+  EXPECT_EQ(m.lblTituloDeposito->text(), QStringLiteral("Abrir Caja"));
+  EXPECT_EQ(m.cbConcepto->count(), 0);
+  EXPECT_FALSE(m.lblErrorDeposito->isHidden());
+  EXPECT_EQ(m.lblErrorDeposito->text(), porQue);
+
+  // The check still refuses the deposit, with the reason.
+  ASSERT_EQ(NombreFoco(), QStringLiteral("cbConcepto"));
+  Tab();
+  QTest::keyClicks(m.edtImporteDeposito, QStringLiteral("100"));
+  QTest::keyClick(m.edtImporteDeposito, Qt::Key_Return);
+  EXPECT_TRUE(m.isVisible());
+  EXPECT_EQ(m.lblErrorDeposito->text(), porQue);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsTurnos"), 0);
+
+  // "&Menú" opens the side menu over the modal; an entry leaves.
+  for (int i = 0; i < 10 && NombreFoco() != QStringLiteral("spdbtnMenuDeposito"); ++i) Tab();
+  ASSERT_EQ(NombreFoco(), QStringLiteral("spdbtnMenuDeposito"));
+  QTest::keyClick(m.spdbtnMenuDeposito, Qt::Key_Return);
+  ui::MenuLateral& menu = ventana->Menu();
+  ASSERT_TRUE(menu.isVisible());
+  const auto salir =
+      menu.treViewMenu->findItems(QStringLiteral("Cerrar Sesión"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(salir.size(), 1);
+  menu.treViewMenu->setCurrentItem(salir.first());
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
+  EXPECT_FALSE(m.isVisible());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "VentanaPrueba.h"
+#include "core/Trabajos.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
@@ -196,6 +197,39 @@ TEST_F(PantallaDevoluciones, ANewReturnEmptiesTheScreenAndGivesTheRecordingEntri
   EXPECT_TRUE(p->edtVentaDevolucion->isEnabled());
   EXPECT_TRUE(p->spdbtnAgregarProductoDevolucion->isEnabled());
   EXPECT_TRUE(p->edtCodigoProductoDevolucion->isEnabled());
+}
+
+// The "Código" entry without a sale: the sale is listed as missing in the
+// title band, its asterisk turns red, and the code field keeps the focus
+// with its text; in manager mode the band keeps its row of operations.
+TEST_F(PantallaDevoluciones, TheCodeEntryListsTheMissingSaleAndKeepsTheFocus) {
+  p->HayConexion = [] { return true; };
+  const struct {
+    bool gerente;
+    int alto;
+  } casos[] = {{false, 100}, {true, 150}};
+  for (const auto& c : casos) {
+    if (c.gerente) {
+      QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+      Intentar(QStringLiteral("clave"));
+      ASSERT_TRUE(v.sesion.ModoGerenteActivo) << Mensaje().toStdString();
+    }
+    QTest::mouseClick(p->Rectangle32, Qt::LeftButton);
+    p->edtCodigoProductoDevolucion->clear();
+    QTest::keyClicks(p->edtCodigoProductoDevolucion, QStringLiteral("7501055300075"));
+    QTest::keyClick(p->edtCodigoProductoDevolucion, Qt::Key_Return);
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !p->Ocupada() && v.ventana->trabajos().EnCurso() == 0; }, 30000));
+    EXPECT_FALSE(p->lblErrorProductoDevolucion->isHidden()) << c.gerente;
+    EXPECT_EQ(p->lblErrorProductoDevolucion->text(), QStringLiteral("Faltan Campos Obligatorios"));
+    EXPECT_EQ(p->lblDevolucionesObligatorios->text(),
+              QStringLiteral("Los siguientes campos son obligatorios: Venta,"));
+    EXPECT_EQ(p->lblObligatorioVentaDevolucion->styleSheet(), QStringLiteral("color: #FF0000;"));
+    EXPECT_EQ(p->lblObligatorioCodigo->styleSheet(), QStringLiteral("color: #2F4F4F;"));
+    EXPECT_EQ(p->trectBotonesConfirmarTituloDevoluciones->height(), c.alto) << c.gerente;
+    EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoProductoDevolucion) << c.gerente;
+    EXPECT_EQ(p->edtCodigoProductoDevolucion->text(), QStringLiteral("7501055300075"));
+  }
 }
 
 }  // namespace

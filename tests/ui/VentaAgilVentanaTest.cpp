@@ -636,4 +636,43 @@ TEST_F(VentaAgilVentana, TheCashModalOpenedHereGivesTheFocusBackToThisPage) {
   EXPECT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
 }
 
+// A deposit made from the quick sale of a dollar customer: with no rate
+// for today the rate capture opens for the customer; with one, the key pad
+// is back and the product edit has the focus.
+TEST_F(VentaAgilAbierta, AfterADepositADollarCustomerWithoutTodaysRateIsAskedForIt) {
+  ElegirVentaAgil();
+  ElegirClienteNumero(QStringLiteral("0004"));
+  ASSERT_EQ(a->lblMonedaTipoCambioClienteAgil->text(), QStringLiteral("USD"));
+  auto* efectivo = ventana->findChild<ui::recDepositos*>(QStringLiteral("recDepositos"));
+  auto* captura = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
+  ASSERT_TRUE(efectivo && captura);
+  const struct { bool conTipoCambio; } casos[] = {{true}, {false}};
+  for (const auto& c : casos) {
+    if (!c.conTipoCambio) Bd().Ejecutar("DELETE FROM IdsTiposCambio");
+    Alt('M');
+    ASSERT_TRUE(efectivo->isVisible()) << Mensajes();
+    ASSERT_TRUE(efectivo->chbxDeposito->hasFocus());
+    QTest::keyClick(efectivo->chbxDeposito, Qt::Key_Return);
+    ASSERT_TRUE(efectivo->cbConcepto->hasFocus());
+    QTest::keyClick(efectivo->cbConcepto, Qt::Key_Down);
+    QTest::keyClick(efectivo->cbConcepto, Qt::Key_Tab);
+    ASSERT_TRUE(efectivo->edtImporteDeposito->hasFocus());
+    QTest::keyClicks(efectivo->edtImporteDeposito, QStringLiteral("10"));
+    QTest::keyClick(efectivo->edtImporteDeposito, Qt::Key_Return);
+    ASSERT_FALSE(efectivo->isVisible()) << efectivo->lblErrorDeposito->text().toStdString();
+    EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::VentaAgil);
+    if (c.conTipoCambio) {
+      EXPECT_FALSE(captura->isVisible());
+      EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
+      EXPECT_TRUE(a->edtProductoVentaAgil->hasFocus());
+    } else {
+      ASSERT_TRUE(captura->isVisible());
+      EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblTituloTipoCambio"))->text(),
+                QStringLiteral("Cliente"));
+      EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblClaveMonedaTipoCambio"))->text(),
+                QStringLiteral("USD"));
+    }
+  }
+}
+
 }  // namespace

@@ -275,18 +275,14 @@ constexpr const char* kEtiquetasBlancas[] = {"lblImporteConLetra",
                                              "lblDatoTotal",
                                              "Label194",
                                              "lblTotalDescuento",
-                                             "lblTituloCapasCaracteristicas",
-                                             "lblTituloDeposito",
                                              "Label174",
                                              "Label161",
                                              "lblTituloEnviarLogs",
                                              "Label172",
                                              "Label180",
                                              "Label119",
-                                             "lblTituloTipoCambio",
                                              "Label181",
                                              "lblTituloBusquedaArticulo",
-                                             "Label10",
                                              "Label56",
                                              "Label27",
                                              "Label59",
@@ -307,6 +303,11 @@ constexpr const char* kEtiquetasBlancas[] = {"lblImporteConLetra",
                                              "lblEncabezadoReferenciaVentaAgil",
                                              "lblEncabezadoReimprimirTicketVentaAgil",
                                              "lblEncabezadoConsultarPrecioProducto"};
+
+// Titles of modals whose white panel has no header band: the title is its
+// own purple band, so its white text can be read.
+constexpr const char* kTitulosModales[] = {"lblTituloCapasCaracteristicas", "lblTituloDeposito",
+                                           "lblTituloTipoCambio", "Label10"};
 
 // Quick-sale tool buttons.
 constexpr const char* kBotonesNegros[] = {"recMonedaTipoCambioClienteAgil",
@@ -442,6 +443,7 @@ const Grupo kGrupos[] = {
     {kBordeMoradoRedondeado, kMarcosModales},
     {kGrisClaro, kFondosPanel},
     {kTextoBlanco, kEtiquetasBlancas},
+    {kMorado, kTitulosModales},
     {kNegro, kBotonesNegros},
     {kGrisRedondeado, kBotonesGrises},
     {kTinteAzul, kBotonesAzules},

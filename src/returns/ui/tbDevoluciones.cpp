@@ -1178,27 +1178,34 @@ void tbDevoluciones::spdbtnCancelarCorteCajaDevolucionesClick() {
 
 // ------------------------------------------------------- items and rows
 
-bool tbDevoluciones::ValidarCamposObligatoriosManualDevolucion() {
+bool tbDevoluciones::ValidarCamposObligatorios(std::initializer_list<CampoObligatorio> campos) {
   const bool gerente = ventana_.sesion().ModoGerenteActivo;
-  for (QLabel* asterisco :
-       {lblObligatorioVentaDevolucion, lblProductoObligatorioDevolucion, lblCantidadObligatorioDevolucion})
-    asterisco->setStyleSheet(kGrisPizarra);
+  for (const CampoObligatorio& c : campos) c.Asterisco->setStyleSheet(kGrisPizarra);
   trectBotonesConfirmarTituloDevoluciones->setFixedHeight(gerente ? kAltoTituloGerente : kAltoTitulo);
   QString texto = QStringLiteral("Los siguientes campos son obligatorios:");
   bool completos = true;
-  const std::pair<QLineEdit*, std::pair<QLabel*, const char*>> campos[] = {
-      {edtVentaDevolucion, {lblObligatorioVentaDevolucion, " Venta,"}},
-      {edtDescProductoDevolucion, {lblProductoObligatorioDevolucion, " Código Producto,"}},
-      {edtCantidadProductoDevoluciones, {lblCantidadObligatorioDevolucion, " Cantidad Producto"}}};
-  for (const auto& [campo, marca] : campos) {
-    if (!campo->text().isEmpty()) continue;
+  for (const CampoObligatorio& c : campos) {
+    if (!c.Campo->text().isEmpty()) continue;
     completos = false;
-    marca.first->setStyleSheet(kRojo);
-    texto += QString::fromUtf8(marca.second);
+    c.Asterisco->setStyleSheet(kRojo);
+    texto += QString::fromUtf8(c.Texto);
   }
   if (!completos) trectBotonesConfirmarTituloDevoluciones->setFixedHeight(gerente ? 150 : kAltoTituloGerente);
   lblDevolucionesObligatorios->setText(completos ? QString() : texto);
   return completos;
+}
+
+bool tbDevoluciones::ValidarCamposObligatoriosManualDevolucion() {
+  return ValidarCamposObligatorios(
+      {{edtVentaDevolucion, lblObligatorioVentaDevolucion, " Venta,"},
+       {edtDescProductoDevolucion, lblProductoObligatorioDevolucion, " Código Producto,"},
+       {edtCantidadProductoDevoluciones, lblCantidadObligatorioDevolucion, " Cantidad Producto"}});
+}
+
+bool tbDevoluciones::ValidarCamposObligatoriosCodigoDevolucion() {
+  return ValidarCamposObligatorios(
+      {{edtVentaDevolucion, lblObligatorioVentaDevolucion, " Venta,"},
+       {edtCodigoProductoDevolucion, lblObligatorioCodigo, " Código Producto,"}});
 }
 
 void tbDevoluciones::spdbtnAgregarProductoDevolucionClick() {
@@ -1236,7 +1243,7 @@ void tbDevoluciones::edtCodigoProductoDevolucionExit() {
       lblErrorProductoDevolucion->show();
       edtCodigoProductoDevolucion->setFocus();
     };
-    if (edtVentaDevolucion->text().isEmpty()) {
+    if (!ValidarCamposObligatoriosCodigoDevolucion()) {
       error(QStringLiteral("Faltan Campos Obligatorios"));
       return;
     }
@@ -1275,37 +1282,43 @@ void tbDevoluciones::RegistrarArticulo(const SolicitudValoracion& valoracion) {
   pantalla.IdRazonEncabezado = cbRazonDevolucionEncabezado->currentData().toInt();
   pantalla.ObservacionesLinea = edtObservacionesDetDevolucion->text();
   pantalla.IdRazonLinea = cbRazonDevolucionDetalle->currentData().toInt();
-  const std::optional<SolicitudRegistroDevolucion> preparada =
-      Preparado(QStringLiteral(" Error al agregar detalle devolución : "), [&] {
-        return PrepararRegistroDevolucion(ventana_.almacen().DatosLumeqsysVR(), contexto, estado_, valoracion,
-                                          pantalla, Reloj());
-      });
+  const QString contextoRegistro = ContextoRegistroDevolucion(valoracion.Entrada);
+  const std::optional<SolicitudRegistroDevolucion> preparada = Preparado(contextoRegistro, [&] {
+    return PrepararRegistroDevolucion(ventana_.almacen().DatosLumeqsysVR(), contexto, estado_, valoracion,
+                                      pantalla, Reloj());
+  });
   if (!preparada) return;
   const SolicitudRegistroDevolucion solicitud = *preparada;
   const bool manual = valoracion.Entrada == EntradaDevolucion::Manual;
   std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
-  // The folio advances as soon as the header is accepted, on the main thread.
-  auto alAbrir = [this, usuario = contexto.Usuario, folio = solicitud.Folio](int) {
-    ventana_.Sincronizar([this, &usuario, folio] {
-      ActualizarFolioDevolucion(ventana_.almacen().DatosLumeqsysVR(), usuario, folio);
+  // The folio is taken on the main thread before the header leaves.
+  auto reservarFolio = [this, usuario = contexto.Usuario, folio = solicitud.Folio](bool reservar) {
+    ventana_.Sincronizar([this, &usuario, folio, reservar] {
+      ReservarFolioDevolucion(ventana_.almacen().DatosLumeqsysVR(), usuario, folio, reservar);
     });
   };
   EnTrabajo(
-      QStringLiteral(" Error al agregar detalle devolución : "),
-      [puerto, solicitud, alAbrir] { return RegistrarDevolucion(*puerto, solicitud, alAbrir); },
+      contextoRegistro,
+      [puerto, solicitud, reservarFolio] { return RegistrarDevolucion(*puerto, solicitud, reservarFolio); },
       [this, solicitud, manual](const ResultadoRegistroDevolucion& r) {
         AplicarRegistroDevolucion(estado_, r);
         if (r.EncabezadoCreado) edtEstatusDevolucion->setText(QStringLiteral("ABIERTA"));
         ActualizarConsultaDevoluciones();
-        if (!r.Aviso.isEmpty()) MostrarFallo(r.Aviso);
+        // The back-office part logged its own failures.
+        if (!r.Aviso.isEmpty()) ventana_.avisos().Mostrar(r.Aviso);
         if (!r.LineaAceptada) {
           if (!r.Mensaje.isEmpty()) ventana_.avisos().Mostrar(r.Mensaje);
           // What the back office holds stays on screen, whatever this call left.
           if (estado_.IdDevolucionActual != 0) ReconstruirRenglones();
           return;
         }
-        modelo_->Agregar(RenglonDeRegistro(solicitud, r));
-        MostrarTotalesDevolucion();
+        try {
+          modelo_->Agregar(RenglonDeRegistro(solicitud, r));
+          MostrarTotalesDevolucion();
+        } catch (const std::exception& e) {
+          ventana_.MostrarExcepcion(e, ContextoRenglonDevolucion(solicitud.Entrada));
+          return;
+        }
         if (manual) {
           edtDescProductoDevolucion->clear();
           edtCantidadProductoDevoluciones->clear();

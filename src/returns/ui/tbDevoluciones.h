@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -215,7 +216,18 @@ class tbDevoluciones : public QWidget {
   template <class Preparar, class Trabajo, class AlTerminar>
   void PrepararYEjecutar(const QString& contexto, Preparar preparar, Trabajo trabajo, AlTerminar alTerminar);
   void MostrarRetornoCargado(const DevolucionCargada& cargada);
+  // A required field of an entry: the field, its asterisk and what the
+  // title band's list says when it is empty.
+  struct CampoObligatorio {
+    QLineEdit* Campo;
+    QLabel* Asterisco;
+    const char* Texto;
+  };
+  // The missing ones turn their asterisk red and are listed in the title
+  // band, which grows by a row; the others go back to grey.
+  bool ValidarCamposObligatorios(std::initializer_list<CampoObligatorio> campos);
   bool ValidarCamposObligatoriosManualDevolucion();
+  bool ValidarCamposObligatoriosCodigoDevolucion();
   // Values and records an item, then appends its row once the line is in.
   void RegistrarArticulo(const SolicitudValoracion& valoracion);
   // The rows the back office holds, read back after a failed step.

@@ -206,6 +206,27 @@ ResultadoAgil LNVentaAgil::EstablecerCliente(const ClienteVenta& cliente, const 
   return r;
 }
 
+ResultadoAgil LNVentaAgil::TipoCambioFaltante() {
+  ResultadoAgil r;
+  const auto sinTipo = [this](const TMoneda& moneda) {
+    const TResultadoTipoCambio tipo = tiposCambio_.TipoCambioHoy(moneda);
+    return !tipo.Vigente || tipo.Valor <= 0;
+  };
+  const TMoneda& lista = p_->venta.MonedaListaPrecio();
+  if (tipoCambioEditable_ && monedaCliente_.IdMoneda > 0 &&
+      monedaCliente_.IdMoneda != caja_.IdMonedaEmpresa && sinTipo(monedaCliente_)) {
+    r.ContextoTipoCambio = kContextoTipoCambioCliente;
+    r.MonedaTipoCambio = monedaCliente_;
+  } else if (lista.IdMoneda > 0 && lista.IdMoneda != caja_.IdMonedaEmpresa && sinTipo(lista)) {
+    r.ContextoTipoCambio = kContextoTipoCambioProducto;
+    r.MonedaTipoCambio = lista;
+  } else {
+    return r;
+  }
+  r.estado = Estado::SolicitarTipoCambio;
+  return r;
+}
+
 void LNVentaAgil::AceptarTipoCambio(const QString& contexto, int idTipoCambio, double valor) {
   // The list's rate is read again at each entry; only the sale's is kept here.
   if (contexto == kContextoTipoCambioCliente) p_->venta.AceptarTipoCambioVenta(idTipoCambio, valor);

@@ -162,6 +162,12 @@ class LNVentaAgil {
   // An open order left behind stays stored as it is.
   void LimpiarVentaAgil();
 
+  // The first currency of the sale without today's rate: the customer's
+  // (while the sale takes today's rate), then its price list's; the
+  // result asks for it (SolicitarTipoCambio, "Cliente" or "Producto"), or
+  // is SinCambio when both have one.
+  ResultadoAgil TipoCambioFaltante();
+
   // The product edit's Enter: "*" split (a quantity that is not a number
   // above 0 is refused with kCantidadMayorCeroAgil), look-up, rates, unit
   // picker, category hours; the order is created only then (Agregar), then

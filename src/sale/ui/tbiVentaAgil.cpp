@@ -716,6 +716,17 @@ void tbiVentaAgil::RegresarACaptura(QWidget* modal) {
   edtProductoVentaAgil->setFocus();
 }
 
+void tbiVentaAgil::VolverDeManejoEfectivo(bool revisarTiposCambio) {
+  if (revisarTiposCambio && PedirTipoCambio) {
+    const ResultadoAgil faltante = Venta().TipoCambioFaltante();
+    if (faltante.estado == ResultadoAgil::Estado::SolicitarTipoCambio) {
+      ProductoIngresado(faltante);
+      return;
+    }
+  }
+  RegresarACaptura(nullptr);
+}
+
 void tbiVentaAgil::spdbtnAtajosVentaAgilClick() {
   if (!recFondoAyudaVentaAgil->isVisible()) lblAyudaVentaAgil->click();
 }

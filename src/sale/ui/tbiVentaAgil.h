@@ -96,6 +96,9 @@ class tbiVentaAgil : public QWidget {
 
   // Handlers.
   void edtProductoVentaAgilEnter();
+  // Back from the cash modal to the capture; after a stored movement a
+  // currency of the sale without today's rate is asked for first.
+  void VolverDeManejoEfectivo(bool revisarTiposCambio);
   void spdbtnCancelarVentaAgilClick();
   void spdbtnEliminarProductoVentaAgilClick();
   void spdbtnAceptarConfirmacionClick();

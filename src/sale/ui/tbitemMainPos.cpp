@@ -612,6 +612,7 @@ void tbitemMainPos::Registrar() {
       .Boton(spdbtnNuevaVenta, e.nuevaVenta.rectangulo)
       .Boton(spdbtnModoGerente, e.modoGerente.rectangulo)
       .Boton(spdbtnCerrarModoGerente, e.cerrarModoGerente.rectangulo)
+      .Boton(spdbtnDepositoRetiro, e.depositoRetiro.rectangulo)
       .Boton(spdbtnEliminarRegGridVentas, e.eliminar.rectangulo, CadenaFoco::Color::Rosa)
       .Inicio([this]() -> QWidget* {
         if (edtClienteSeleccionado->text().isEmpty()) return edtClienteSeleccionado;

@@ -22,6 +22,8 @@
 #include "core/modules/LNUsuariosGerente.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
+#include "core/ui/CadenaFoco.h"
+#include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/Nombrado.h"
 #include "core/ui/UnidadEstilos.h"
@@ -42,6 +44,8 @@ namespace {
 const QString kTituloAbrirCaja = QStringLiteral("Abrir Caja");
 const QString kTituloManejoEfectivo = QStringLiteral("Manejo de Efectivo");
 const QString kSinTipoCambio = QStringLiteral("No se encontró un tipo cambio para la moneda seleccionada.");
+const QString kSinConceptosDeposito = QStringLiteral(
+    "No hay conceptos de depósito para la empresa; sincronice el catálogo o avise al administrador.");
 
 }  // namespace
 
@@ -87,6 +91,7 @@ void recDepositos::Construir() {
 
   lblTituloDeposito = Nombrado(new QLabel(recDatosDepositos_), "lblTituloDeposito");
   lblTituloDeposito->setAlignment(Qt::AlignCenter);
+  lblTituloDeposito->setFixedHeight(40);
   columna->addWidget(lblTituloDeposito);
 
   auto* tipos = new QHBoxLayout;
@@ -150,8 +155,17 @@ void recDepositos::Construir() {
   spdbtnCancelarDeposito =
       Nombrado(new QPushButton(QStringLiteral("&Cancelar"), layCancelarDeposito), "spdbtnCancelarDeposito");
   layCancelarDeposito->layout()->addWidget(spdbtnCancelarDeposito);
+  // "Abrir Caja" without deposit concepts: the side menu is the way out.
+  layMenuDeposito = Nombrado(new QWidget(recDatosDepositos_), "layMenuDeposito");
+  (new QHBoxLayout(layMenuDeposito))->setContentsMargins(0, 0, 0, 0);
+  spdbtnMenuDeposito =
+      Nombrado(new QPushButton(QStringLiteral("&Menú"), layMenuDeposito), "spdbtnMenuDeposito");
+  layMenuDeposito->layout()->addWidget(spdbtnMenuDeposito);
+  layMenuDeposito->hide();
   EstiloBotonAzul(spdbtnAceptarDeposito);
   EstiloBotonRojo(spdbtnCancelarDeposito);
+  EstiloBotonAzul(spdbtnMenuDeposito);
+  botones->addWidget(layMenuDeposito);
   botones->addWidget(layAceptarDeposito);
   botones->addWidget(layCancelarDeposito);
   columna->addLayout(botones);
@@ -173,6 +187,30 @@ void recDepositos::Construir() {
   connect(spdbtnAceptarDeposito, &QPushButton::clicked, this, &recDepositos::spdbtnAceptarDepositoClick);
   connect(edtImporteDeposito, &QLineEdit::returnPressed, this, &recDepositos::spdbtnAceptarDepositoClick);
   connect(spdbtnCancelarDeposito, &QPushButton::clicked, this, &recDepositos::spdbtnCancelarDepositoClick);
+  connect(spdbtnMenuDeposito, &QPushButton::clicked, this, &recDepositos::spdbtnMenuDepositoClick);
+
+  // Tab and Shift+Tab stay inside the modal; Enter on a type box ticks it,
+  // Enter on a button clicks it.
+  (new CadenaFoco(this))
+      ->Control(chbxRetiro, [this] { chbxRetiro->setChecked(true); })
+      .Control(chbxDeposito, [this] { chbxDeposito->setChecked(true); })
+      .Control(cbConcepto)
+      .Control(edtImporteDeposito)
+      .Control(cbMonedaDepositos)
+      .Control(cbGerenteDeposito)
+      .Control(edtClaveGerenteDeposito)
+      .Boton(spdbtnMenuDeposito)
+      .Boton(spdbtnAceptarDeposito)
+      .Boton(spdbtnCancelarDeposito, nullptr, CadenaFoco::Color::Rosa)
+      .Inicio([this] { return DestinoFocoInicial(); });
+}
+
+QWidget* recDepositos::DestinoFocoInicial() const {
+  if (lblTituloDeposito->text() != kTituloAbrirCaja) return cbConcepto;
+  if (chbxRetiro->isEnabled()) return chbxRetiro;
+  // A disabled box takes no focus.
+  if (!chbxDeposito->isHidden() && chbxDeposito->isEnabled()) return chbxDeposito;
+  return cbConcepto;
 }
 
 // ------------------------------------------------------------ the check
@@ -259,6 +297,10 @@ void recDepositos::AbrirManejoEfectivo() {
 
   lblErrorDeposito->clear();
   lblErrorDeposito->hide();
+  // Nothing to open the register with: say why, and offer the side menu.
+  const bool sinConceptos = sinTurno && cbConcepto->count() == 0;
+  layMenuDeposito->setVisible(sinConceptos);
+  if (sinConceptos) MostrarError(kSinConceptosDeposito);
   edtClaveGerenteDeposito->clear();
   edtImporteDeposito->clear();
   lblMensajeMaximoCaja->hide();
@@ -290,14 +332,7 @@ void recDepositos::AbrirManejoEfectivo() {
 
 bool recDepositos::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == edtFocusModalDepositos && evento->type() == QEvent::FocusIn) {
-    QWidget* destino = cbConcepto;
-    if (lblTituloDeposito->text() == kTituloAbrirCaja) {
-      if (chbxRetiro->isEnabled())
-        destino = chbxRetiro;
-      else if (!chbxDeposito->isHidden() && chbxDeposito->isEnabled())  // a disabled box takes no focus
-        destino = chbxDeposito;
-    }
-    destino->setFocus();
+    DestinoFocoInicial()->setFocus();
     return true;
   }
   return QFrame::eventFilter(objeto, evento);
@@ -389,7 +424,9 @@ void recDepositos::spdbtnAceptarDepositoClick() {
       captura.ValorTipoCambio = tipoCambio;
       const QString error = ValidarCapturaMovimientoEfectivo(captura, ventana_.sesion().EfectivoEnCaja);
       if (!error.isEmpty()) {
-        MostrarError(error);
+        const bool sinConceptos =
+            !captura.ConceptoSeleccionado && tipo == kSkimDeposito && cbConcepto->count() == 0;
+        MostrarError(sinConceptos ? kSinConceptosDeposito : error);
         return;
       }
       if (faltaTipoCambio) return;
@@ -402,8 +439,21 @@ void recDepositos::spdbtnAceptarDepositoClick() {
       ventana_.MostrarExcepcion(e, QStringLiteral(" Error al registrar el movimiento de efectivo : "));
     }
   }
-  // A register still above its limit gets the withdrawal form back at once.
-  if (registrado) RevisarEfectivoEnCaja();
+  if (!registrado) return;
+  // A register still above its limit gets the withdrawal form back at once,
+  // over a rate capture the return to the page may have opened.
+  RevisarEfectivoEnCaja();
+  RecValorTipoCambio& tipoCambio = pagina_.VentanaTipoCambio();
+  if (isVisible() && tipoCambio.isVisible()) {
+    tipoCambio.spdbtnCancelarTipoCambioClick();
+    AbrirManejoEfectivo();
+  }
+}
+
+void recDepositos::spdbtnMenuDepositoClick() {
+  // The modal stays under the menu: an entry closes it, and the screens that
+  // lead to selling open it again.
+  ventana_.Menu().MostrarMenu();
 }
 
 bool recDepositos::ClaveCorrecta() {
@@ -452,20 +502,20 @@ bool recDepositos::Registrar(int idTipoSkim, double importe, const QString& clav
   const TicketGenerado ticket = GenerarTicketDepositoRetiro(conexion, s, ventana_.avisos(),
                                                             s.UsuarioServicioWeb, datos, solicitud.Ahora);
   if (ticket.Generado && imprimir_) imprimir_(ticket);
-  Cerrar();
+  Cerrar(true);
   return true;
 }
 
 void recDepositos::spdbtnCancelarDepositoClick() {
   registrando_ = false;
   spdbtnAceptarDeposito->setEnabled(true);
-  Cerrar();
+  Cerrar(false);
 }
 
-void recDepositos::Cerrar() {
+void recDepositos::Cerrar(bool registrado) {
   ventana_.OcultarModal(this);
   if (EnfocarAlCerrar)
-    EnfocarAlCerrar();
+    EnfocarAlCerrar(registrado);
   else
     pagina_.EnfocarEntrada();
 }

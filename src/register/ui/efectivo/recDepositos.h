@@ -56,15 +56,16 @@ class recDepositos : public QFrame {
   // Prepares the form from the last check and shows the modal.
   void AbrirManejoEfectivo();
 
-  // Where the focus goes when the modal closes (the page it was opened
-  // from); unset: the sale page's entry.
-  std::function<void()> EnfocarAlCerrar;
+  // Back to the page the modal was opened from when it closes; registrado:
+  // after a stored movement (not a cancel). Unset: the sale page's entry.
+  std::function<void(bool registrado)> EnfocarAlCerrar;
 
   // Handlers.
   void spdbtnDepositoRetiroClick();
   void spdbtnAceptarDepositoClick();
   void spdbtnCancelarDepositoClick();
   void cbMonedaDepositosChange();
+  void spdbtnMenuDepositoClick();
 
   bool RegistrandoMovimientoEfectivo() const { return registrando_; }
   const EstadoEfectivoCaja& Efectivo() const { return efectivo_; }
@@ -85,6 +86,8 @@ class recDepositos : public QFrame {
   QWidget* layCancelarDeposito = nullptr;
   QPushButton* spdbtnAceptarDeposito = nullptr;
   QPushButton* spdbtnCancelarDeposito = nullptr;
+  QWidget* layMenuDeposito = nullptr;
+  QPushButton* spdbtnMenuDeposito = nullptr;
   QLineEdit* edtFocusModalDepositos = nullptr;
 
  protected:
@@ -105,8 +108,10 @@ class recDepositos : public QFrame {
   bool ClaveCorrecta();
   // Stores the movement and prints its ticket; false when it did not go through.
   bool Registrar(int idTipoSkim, double importe, const QString& clave, double tipoCambio);
-  // Back to the sale page underneath.
-  void Cerrar();
+  // Back to the page underneath.
+  void Cerrar(bool registrado);
+  // The form's first control: the type box "Abrir Caja" may offer, else the concept.
+  QWidget* DestinoFocoInicial() const;
 
   tbitemMainPos& pagina_;
   Ventana& ventana_;
