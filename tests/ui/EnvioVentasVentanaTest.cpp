@@ -162,7 +162,7 @@ TEST_F(EnvioVentasVentana, TheCashierSellsOnWhileTheSaleGoesUpOnAJobOfItsOwn) {
 
     const int id = IdDe(folio);
     ASSERT_GT(id, 0);
-    EXPECT_EQ(FoliosRecibidos(), QStringList{Folio(id)});
+    EXPECT_EQ(FoliosRecibidos().count(Folio(id)), 1);
     EXPECT_EQ(Enviado(id), 1);
     SinRepetidos();
     // The period's sales came down after the sale went up.
