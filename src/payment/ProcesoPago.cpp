@@ -15,10 +15,6 @@ const QString kSeleccioneFormaPago = QStringLiteral("Debe seleccionar al menos u
 const QString kSinConexion = QStringLiteral("Favor de verificar su conexión a internet!");
 const QString kMasPagos = QStringLiteral("Puede continuar registrando pagos a la venta");
 
-// When the upload asks for the connection: a credit sale with a payment asks
-// it first, every other sale after the company's setting.
-enum class OrdenSubida { ConfiguracionPrimero, ConexionPrimero };
-
 class Cobro {
  public:
   Cobro(const VentaPorCobrar& venta, PuertosCobro& puertos) : venta_(venta), p_(puertos) {
@@ -74,7 +70,7 @@ class Cobro {
 
   // Stores the sale, then prints and uploads it. False when the store
   // failed: nothing printed or uploaded, the panel keeps its amounts.
-  bool GuardarImprimirSubir(OrdenSubida orden) {
+  bool GuardarImprimirSubir() {
     if (p_.AntesDeGuardar) p_.AntesDeGuardar();
     // A credit sale already stored in this panel, held or not, takes only
     // the payment: its charge is never written twice.
@@ -92,18 +88,11 @@ class Cobro {
     r_.IdVentaActual = guardado.IdVentaActual;
     if (guardado.IdVentaCredito > 0) r_.IdVentaCredito = guardado.IdVentaCredito;
     r_.SaldoPorPagar = validacion_.SaldoPorPagar;
-    if (p_.Salida) {
-      p_.Salida->ImprimirComprobanteVentaConDias(guardado.IdVentaActual, diasCredito_);
-      if (SeSube(orden)) p_.Salida->EnviarVentaGeneradaDe(venta_, guardado.IdVentaActual);
-    }
+    if (p_.Impresion) p_.Impresion->ImprimirComprobanteVentaConDias(guardado.IdVentaActual, diasCredito_);
+    // Only asked for here: the upload runs after the worker's answer.
+    if (p_.Subida && venta_.SincronizarVentaAuto && !venta_.InicioSesionSinConexion)
+      p_.Subida->EnviarVentaGenerada(venta_, guardado.IdVentaActual);
     return true;
-  }
-
-  bool SeSube(OrdenSubida orden) const {
-    const auto conexion = [this] { return p_.HayConexion && p_.HayConexion(); };
-    if (orden == OrdenSubida::ConexionPrimero)
-      return conexion() && venta_.SincronizarVentaAuto && !venta_.InicioSesionSinConexion;
-    return venta_.SincronizarVentaAuto && conexion() && !venta_.InicioSesionSinConexion;
   }
 
   void Exito() {
@@ -139,7 +128,7 @@ class Cobro {
     validacion_.SaldoPorPagar = venta_.SaldoPorPagar;
     validacion_.TipoCambioFila = TiposCambioCatalogo(venta_, *p_.TiposCambio);
     MostrarAviso(ValidaCantidadesEjecutaPagoCredio(venta_.SaldoPorPagar, venta_.Caja));
-    if (!GuardarImprimirSubir(OrdenSubida::ConfiguracionPrimero)) return;
+    if (!GuardarImprimirSubir()) return;
     if (venta_.Tipo == TipoPagoVenta::Credito && venta_.AplicarPago)
       TrasPagoCredito();
     else
@@ -195,7 +184,7 @@ class Cobro {
     if (!venta_.AplicarPago) {
       if (venta_.Cliente.isEmpty()) return Rechazar(kIndiqueCliente);
       MostrarAviso(ValidaCantidadesEjecutaPagoCredio(validacion_.SaldoPorPagar, venta_.Caja));
-      if (GuardarImprimirSubir(OrdenSubida::ConfiguracionPrimero)) Exito();
+      if (GuardarImprimirSubir()) Exito();
       return;
     }
     if (!ValidaCamposFormaPagoCatDinamico(venta_)) {
@@ -204,7 +193,7 @@ class Cobro {
     }
     if (venta_.Cliente.isEmpty()) return Rechazar(kIndiqueCliente);
     MostrarAviso(ValidaCantidadesEjecutaPagoCredio(validacion_.SaldoPorPagar, venta_.Caja));
-    if (GuardarImprimirSubir(OrdenSubida::ConexionPrimero)) TrasPagoCredito();
+    if (GuardarImprimirSubir()) TrasPagoCredito();
   }
 
   void VentaContado() {
@@ -214,7 +203,7 @@ class Cobro {
     const AvisoSaldo aviso = ValidaCantidadesEjecutaVentaCatDinamico(validacion_.SaldoPorPagar, venta_.Caja);
     if (!aviso.Correcto) return Rechazar(aviso.Mensaje);
     MostrarAviso(aviso);
-    if (GuardarImprimirSubir(OrdenSubida::ConfiguracionPrimero)) Exito();
+    if (GuardarImprimirSubir()) Exito();
   }
 
   const VentaPorCobrar& venta_;

@@ -46,11 +46,10 @@ class ServicioCredito {
   virtual RespuestaDiasCredito ObtenerDiasDeCredito(int idCliente, double importe) = 0;
 };
 
-// What happens after a sale is stored: the printing and the immediate
-// upload. Absent until those land; nothing pretends meanwhile.
-class SalidaCobro {
+// The print of a stored sale, and nothing else.
+class ImpresionCobro {
  public:
-  virtual ~SalidaCobro() = default;
+  virtual ~ImpresionCobro() = default;
   // Runs on the main thread.
   virtual void ImprimirComprobanteVenta(int idVenta) = 0;
   // The same with the credit days this sale's own credit check granted (0
@@ -59,22 +58,28 @@ class SalidaCobro {
     (void)diasCreditoCliente;
     ImprimirComprobanteVenta(idVenta);
   }
-  // Runs on the worker; only when each sale is sent at once, there is a
-  // connection and the user did not sign in offline.
-  virtual void EnviarVentaGenerada(int idVenta) = 0;
-  // The same with the snapshot the sale was stored from (its rate and
-  // folio go into the upload's request); the worker calls this one.
-  virtual void EnviarVentaGeneradaDe(const VentaPorCobrar& venta, int idVenta) {
-    (void)venta;
-    EnviarVentaGenerada(idVenta);
-  }
+};
+
+// The immediate upload of a stored sale, asked for once it is printed when
+// each sale is sent at once and the user did not sign in offline. Called on
+// the worker, it must not hold it: the sale goes up off the cashier's path,
+// after the worker's answer is on screen, and the connection test is the
+// upload's own.
+class SubidaCobro {
+ public:
+  virtual ~SubidaCobro() = default;
+  // venta is the snapshot the sale was stored from (its rate and folio go
+  // into the upload's request).
+  virtual void EnviarVentaGenerada(const VentaPorCobrar& venta, int idVenta) = 0;
 };
 
 struct PuertosCobro {
   AlmacenCobro* Almacen = nullptr;
   ServicioCredito* Credito = nullptr;
   TiposCambioVenta* TiposCambio = nullptr;  // today's rates, for the amount check
-  SalidaCobro* Salida = nullptr;            // may be null
+  ImpresionCobro* Impresion = nullptr;      // may be null
+  SubidaCobro* Subida = nullptr;            // may be null
+  // CheckInternet, for a new credit sale.
   std::function<bool()> HayConexion;
   // An outside synchronisation holds the lock: the worker does nothing.
   std::function<bool()> SincronizandoFuera;

@@ -30,4 +30,16 @@ class PantallaSincronizacion {
   virtual void CambiaEstatusControl(int valor) = 0;
 };
 
+// A run that no screen shows reports nowhere.
+class PantallaSincronizacionMuda : public PantallaSincronizacion {
+ public:
+  void Inicio(const QString&, const QString&, int) override {}
+  void Titulo(const QString&) override {}
+  void Cuenta(int, const QString&, int) override {}
+  void Mensaje(const QString&) override {}
+  void LimpiarAlmacenes() override {}
+  void AgregarAlmacen(const QString&) override {}
+  void CambiaEstatusControl(int) override {}
+};
+
 }  // namespace zarvo::sync

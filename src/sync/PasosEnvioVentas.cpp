@@ -12,25 +12,10 @@ ContextoEnvio& PasosEnvioVentas::Contexto() {
   return *contexto_;
 }
 
-namespace {
-
-// A run started without a screen (tests of the steps) reports nowhere.
-class PantallaMuda : public PantallaSincronizacion {
- public:
-  void Inicio(const QString&, const QString&, int) override {}
-  void Titulo(const QString&) override {}
-  void Cuenta(int, const QString&, int) override {}
-  void Mensaje(const QString&) override {}
-  void LimpiarAlmacenes() override {}
-  void AgregarAlmacen(const QString&) override {}
-  void CambiaEstatusControl(int) override {}
-};
-
-}  // namespace
-
 bool PasosEnvioVentas::DescargarVentas() {
   ContextoEnvio& envio = Contexto();
-  PantallaMuda muda;
+  // A run started without a screen (tests of the steps) reports nowhere.
+  PantallaSincronizacionMuda muda;
   ContextoDescarga descarga(envio.conexion, envio.solicitud.parametros, pantalla_ ? *pantalla_ : muda);
   // The run clears its own flag when the step reports the failure.
   std::atomic<bool> correcta{true};

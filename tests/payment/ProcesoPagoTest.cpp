@@ -71,13 +71,15 @@ class CreditoFalso : public ServicioCredito {
   Escenario& e_;
 };
 
-class SalidaFalsa : public SalidaCobro {
+class SalidaFalsa : public ImpresionCobro, public SubidaCobro {
  public:
   explicit SalidaFalsa(Escenario& e) : e_(e) {}
   void ImprimirComprobanteVenta(int idVenta) override {
     e_.diario << QStringLiteral("imprimir %1").arg(idVenta);
   }
-  void EnviarVentaGenerada(int idVenta) override { e_.diario << QStringLiteral("enviar %1").arg(idVenta); }
+  void EnviarVentaGenerada(const VentaPorCobrar&, int idVenta) override {
+    e_.diario << QStringLiteral("enviar %1").arg(idVenta);
+  }
 
  private:
   Escenario& e_;
@@ -131,8 +133,8 @@ TEST(EjecutarCobro, TakesTheRoadOfTheSaleAndStoresPrintsAndUploadsInOrder) {
          v.SincronizarVentaAuto = true;
          Capturar(v, {"150"});
        },
-       SinNada, Aspecto::Exito, "antes, GeneraVenta -50, imprimir 11, conexion, enviar 11", kExito, "", -50,
-       100, "", "$ 50.00", 0, true},
+       SinNada, Aspecto::Exito, "antes, GeneraVenta -50, imprimir 11, enviar 11", kExito, "", -50, 100, "",
+       "$ 50.00", 0, true},
       {"not sent at once: no connection asked",
        [](VentaPorCobrar& v) {
          Capturar(v, {"", "100"});
@@ -144,8 +146,14 @@ TEST(EjecutarCobro, TakesTheRoadOfTheSaleAndStoresPrintsAndUploadsInOrder) {
          v.InicioSesionSinConexion = true;
          Capturar(v, {"100"});
        },
-       SinNada, Aspecto::Exito, "antes, GeneraVenta 0, imprimir 11, conexion", kExito, "", 0, 100, "", "", 0,
-       true},
+       SinNada, Aspecto::Exito, "antes, GeneraVenta 0, imprimir 11", kExito, "", 0, 100, "", "", 0, true},
+      {"sent at once while offline: the upload tests the connection itself, off the cashier's path",
+       [](VentaPorCobrar& v) {
+         v.SincronizarVentaAuto = true;
+         Capturar(v, {"100"});
+       },
+       [](Escenario& e) { e.conexion = false; }, Aspecto::Exito,
+       "antes, GeneraVenta 0, imprimir 11, enviar 11", kExito, "", 0, 100, "", "", 0, true},
       {"nothing to print or upload with yet", [](VentaPorCobrar& v) { Capturar(v, {"100"}); },
        [](Escenario& e) { e.conSalida = false; }, Aspecto::Exito, "antes, GeneraVenta 0", kExito, "", 0, 100,
        "", "", 0, true},
@@ -220,8 +228,7 @@ TEST(EjecutarCobro, TakesTheRoadOfTheSaleAndStoresPrintsAndUploadsInOrder) {
          e.idVentaCreditoNueva = 11;
          e.saldoCredito = 60;
        },
-       Aspecto::MasPagos,
-       "conexion, credito 1 100, antes, GeneraVenta 60, imprimir 11, conexion, enviar 11, saldo 11",
+       Aspecto::MasPagos, "conexion, credito 1 100, antes, GeneraVenta 60, imprimir 11, enviar 11, saldo 11",
        kMasPagos, "", 60, 60, "Resta: MXN$60.00", "", 11, true},
       {"the next payment on it is checked again and stores only the payment",
        [](VentaPorCobrar& v) {
@@ -232,8 +239,8 @@ TEST(EjecutarCobro, TakesTheRoadOfTheSaleAndStoresPrintsAndUploadsInOrder) {
          Capturar(v, {"20"});
        },
        [](Escenario& e) { e.saldoCredito = 40; }, Aspecto::MasPagos,
-       "conexion, credito 1 60, antes, GeneraVenta 40, imprimir 11, conexion, saldo 11", kMasPagos, "", 40,
-       40, "Resta: MXN$40.00", "", 11, true},
+       "conexion, credito 1 60, antes, GeneraVenta 40, imprimir 11, saldo 11", kMasPagos, "", 40, 40,
+       "Resta: MXN$40.00", "", 11, true},
       {"credit without a payment, in a company that does not ask for days",
        [](VentaPorCobrar& v) {
          v.Tipo = TipoPagoVenta::Credito;
@@ -250,8 +257,8 @@ TEST(EjecutarCobro, TakesTheRoadOfTheSaleAndStoresPrintsAndUploadsInOrder) {
          v.TotalVenta = v.SaldoPorPagar = 60;
          Capturar(v, {"60"});
        },
-       SinNada, Aspecto::Exito, "conexion, antes, GeneraVenta 0, imprimir 11, conexion", kExito, "", 0, 60,
-       "", "", 0, true},
+       SinNada, Aspecto::Exito, "conexion, antes, GeneraVenta 0, imprimir 11", kExito, "", 0, 60, "", "", 0,
+       true},
       {"balance 60 paid 20 on a stored credit sale",
        [](VentaPorCobrar& v) {
          v.Tipo = TipoPagoVenta::Credito;
@@ -293,7 +300,8 @@ TEST(EjecutarCobro, TakesTheRoadOfTheSaleAndStoresPrintsAndUploadsInOrder) {
     puertos.Almacen = &almacen;
     puertos.Credito = &credito;
     puertos.TiposCambio = &tipos;
-    puertos.Salida = e.conSalida ? &salida : nullptr;
+    puertos.Impresion = e.conSalida ? &salida : nullptr;
+    puertos.Subida = e.conSalida ? &salida : nullptr;
     puertos.HayConexion = [&e] {
       e.diario << QStringLiteral("conexion");
       return e.conexion;
@@ -319,11 +327,10 @@ TEST(EjecutarCobro, TakesTheRoadOfTheSaleAndStoresPrintsAndUploadsInOrder) {
 // its ticket can show the due date; other sales carry none.
 TEST(EjecutarCobro, ThePrintCarriesTheCreditDaysOfThisSalesOwnCheck) {
   CarpetaProgramaTemporal carpeta;  // the operation log
-  class SalidaConDias : public SalidaCobro {
+  class SalidaConDias : public ImpresionCobro {
    public:
     void ImprimirComprobanteVenta(int) override { dias << -1; }
     void ImprimirComprobanteVentaConDias(int, int d) override { dias << d; }
-    void EnviarVentaGenerada(int) override {}
     QList<int> dias;
   };
   struct Caso {
@@ -352,7 +359,7 @@ TEST(EjecutarCobro, ThePrintCarriesTheCreditDaysOfThisSalesOwnCheck) {
     puertos.Almacen = &almacen;
     puertos.Credito = &credito;
     puertos.TiposCambio = &tipos;
-    puertos.Salida = &salida;
+    puertos.Impresion = &salida;
     puertos.HayConexion = [] { return true; };
     EXPECT_EQ(EjecutarCobro(venta, puertos).aspecto, Aspecto::Exito) << e.diario.join(u',').toStdString();
     EXPECT_EQ(salida.dias, QList<int>{c.dias});

@@ -4,6 +4,7 @@
 // the synchronisation.
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 #include "VentaPrueba.h"
@@ -35,8 +36,9 @@ class EnvioVentasVentana : public pruebas::VentaPrueba {
         .Ejecutar();
   }
 
-  // A cash sale of 250.50 paid with 300; returns its local id.
-  int VenderYPagar() {
+  // Rings up a cash sale of 250.50 and accepts it paid with 300; returns
+  // its folio without waiting for the payment's answer.
+  QString Cobrar() {
     Escanear(QStringLiteral("5*PAN-CONCHA"));
     Escanear(QStringLiteral("35*7501000111109"));
     EXPECT_EQ(Filas(), 2) << avisos->mensajes.join(u'\n').toStdString();
@@ -48,13 +50,35 @@ class EnvioVentasVentana : public pruebas::VentaPrueba {
     auto* efectivo = panel.findChild<QLineEdit*>(QStringLiteral("edtCat0MXN"));
     efectivo->setFocus();
     QTest::keyClicks(efectivo, QStringLiteral("300"));
-    QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
     panel.spdbtnEejcutaVentaCatalogoDinamico->click();
-    EXPECT_TRUE(fin.wait(60000));
+    return folio;
+  }
+
+  // The same, waiting for the payment and every job it started; returns the
+  // sale's local id.
+  int VenderYPagar() {
+    QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+    const QString folio = Cobrar();
+    EXPECT_TRUE(fin.count() > 0 || fin.wait(60000));
     ventana->trabajos().Esperar();
+    return IdDe(folio);
+  }
+
+  int IdDe(const QString& folio) {
     bd::Sentencia s = Bd().Preparar("SELECT ID FROM IdsPedidos WHERE FolioVenta = :PFolio");
     s.Enlazar("PFolio", folio);
     return s.Siguiente() ? s.Entero("ID") : 0;
+  }
+
+  int Tickets() const {
+    return static_cast<int>(QDir(carpeta.Ruta() + QStringLiteral("/Tickets")).entryList(QDir::Files).size());
+  }
+
+  // The payment panel and the busy overlay gone, a new empty sale whose
+  // scanner edit takes codes.
+  bool ListaParaVender() const {
+    return !p->Pago().Panel().isVisible() && !ventana->Progreso().isVisible() && Filas() == 0 &&
+           p->edtCodigoEscaner->isEnabled();
   }
 
   int Enviado(int idVenta) {
@@ -98,6 +122,62 @@ TEST_F(EnvioVentasVentana, ASalePaidWithAutomaticSendingReachesTheBackOfficeAtOn
   SinRepetidos();
   // Nothing else waits: no prompt.
   EXPECT_FALSE(Envio().recVentasPendientes->isVisible());
+}
+
+// The sale is stored and printed: the cashier gets the screen back at once
+// while the slow back office takes the sale on a job of its own, which then
+// downloads the period's sales and asks only while another sale waits.
+TEST_F(EnvioVentasVentana, TheCashierSellsOnWhileTheSaleGoesUpOnAJobOfItsOwn) {
+  EnvioAutomatico(false);
+  const int esperando = VenderYPagar();
+  ASSERT_GT(esperando, 0);
+  EnvioAutomatico(true);
+  pruebas::BackofficeFalso::Guion lento;
+  lento.demoraMs = 3000;
+  ui::EnvioVentasPantalla& e = Envio();
+  const struct {
+    const char* caso;
+    bool aviso;  // the earlier sale still waits
+  } casos[] = {{"an earlier sale waits", true}, {"nothing else waits", false}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    backoffice.Limpiar();
+    backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), lento);
+    const int tickets = Tickets();
+    const QString folio = Cobrar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tickets() > tickets; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ListaParaVender(); }, 1000));
+    // The upload still runs, under the run hold: the window does not close.
+    EXPECT_GT(ventana->trabajos().EnCurso(), 0);
+    EXPECT_TRUE(sesion.SincronizacionEnCurso);
+    EXPECT_FALSE(ventana->close());
+    EXPECT_TRUE(ventana->isVisible());
+    if (!caso.aviso) {
+      // The next sale starts while the back office still holds the answer.
+      Escanear(QStringLiteral("5*PAN-CONCHA"));
+      EXPECT_EQ(Filas(), 1);
+    }
+    ventana->trabajos().Esperar();
+    EXPECT_FALSE(sesion.SincronizacionEnCurso);
+
+    const int id = IdDe(folio);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(FoliosRecibidos().count(Folio(id)), 1);
+    EXPECT_EQ(Enviado(id), 1);
+    SinRepetidos();
+    // The period's sales came down after the sale went up.
+    QStringList operaciones;
+    for (const auto& peticion : backoffice.Peticiones()) operaciones << peticion.operacion;
+    EXPECT_GT(operaciones.lastIndexOf(QStringLiteral("ObtenerPedidosPorFechas")),
+              operaciones.lastIndexOf(QStringLiteral("AgregarPedidoIntegrado2")))
+        << operaciones.join(u',').toStdString();
+    EXPECT_EQ(e.recVentasPendientes->isVisible(), caso.aviso);
+    if (caso.aviso) {
+      backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), {});
+      ASSERT_TRUE(Correr(e.spdbtnAceptarModalVentasPendientes, e.Corrida()));
+      EXPECT_EQ(Enviado(esperando), 1);
+    }
+  }
 }
 
 TEST_F(EnvioVentasVentana, WithoutAutomaticSendingOnlyTheSaleScreensButtonSendsTheSale) {

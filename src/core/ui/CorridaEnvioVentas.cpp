@@ -10,6 +10,7 @@
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/Ventana.h"
 #include "sync/CorridaSincronizacion.h"
+#include "sync/EnvioInmediato.h"
 #include "sync/PasosEnvioVentas.h"
 
 namespace zarvo::ui {
@@ -30,16 +31,7 @@ Textos TextosDe(CorridaEnvioVentas::Pantalla pantalla) {
 
 }  // namespace
 
-sync::SolicitudEnvio SolicitudEnvioDe(const Sesion& sesion) {
-  sync::SolicitudEnvio s;
-  s.parametros.credenciales = {sesion.CuentaServicioWeb, sesion.UsuarioServicioWeb, sesion.ClaveServicioWeb};
-  s.parametros.idDispositivo = sesion.IdDispositivo;
-  s.parametros.urlServiciosWeb = sesion.UrlServiciosWeb;
-  // The check and the senders share one transport, on the run's worker.
-  s.parametros = sync::ConTransporte(s.parametros);
-  s.IdEmpresa = sesion.IdEmpresaActual;
-  return s;
-}
+sync::SolicitudEnvio SolicitudEnvioDe(const Sesion& sesion) { return sync::SolicitudEnvioDe(sesion); }
 
 CorridaEnvioVentas::CorridaEnvioVentas(Ventana& ventana, Pantalla pantalla, Enganches enganches,
                                        QObject* padre)

@@ -26,7 +26,7 @@ namespace zarvo::ui {
 
 // The payment worker's port: it is called on the worker, the print runs on
 // the main thread and nothing it raises reaches the stored payment.
-class ControladorImpresion::Puerto : public SalidaCobro {
+class ControladorImpresion::Puerto : public ImpresionCobro {
  public:
   explicit Puerto(ControladorImpresion& c) : c_(c) {}
   void ImprimirComprobanteVenta(int idVenta) override { ImprimirComprobanteVentaConDias(idVenta, 0); }
@@ -40,10 +40,6 @@ class ControladorImpresion::Puerto : public SalidaCobro {
         c_.ventana_.MostrarExcepcion(e, QStringLiteral(" Error Impresión Ticket : "));
       }
     });
-  }
-  void EnviarVentaGenerada(int idVenta) override { EnviarVentaGeneradaDe({}, idVenta); }
-  void EnviarVentaGeneradaDe(const VentaPorCobrar& venta, int idVenta) override {
-    if (c_.pagina_.Pago().SubirVentaGenerada) c_.pagina_.Pago().SubirVentaGenerada(venta, idVenta);
   }
 
  private:
@@ -69,7 +65,7 @@ ControladorImpresion::ControladorImpresion(tbitemMainPos& pagina, Ventana& venta
   });
   connect(pagina_.Pago().Panel().spdbtnIrAImprimirRecibo, &QPushButton::clicked, this,
           [this] { spdbtnIrAImprimirReciboClick(); });
-  pagina_.Pago().Salida = puerto_.get();
+  pagina_.Pago().Impresion = puerto_.get();
   // F7 and F8 only while the choice window shows.
   const auto tecla = [this](void (ControladorImpresion::*manejador)()) {
     return [this, manejador] {
@@ -90,7 +86,7 @@ ControladorImpresion::ControladorImpresion(tbitemMainPos& pagina, Ventana& venta
 
 ControladorImpresion::~ControladorImpresion() = default;
 
-SalidaCobro& ControladorImpresion::Salida() { return *puerto_; }
+ImpresionCobro& ControladorImpresion::PuertoImpresion() { return *puerto_; }
 
 void ControladorImpresion::ConstruirEleccion() {
   trectImprimeRemisionTicket = new QFrame(ventana_.CapaFlotante());

@@ -23,7 +23,7 @@ class tbitemMainPos;
 class tbitemImprimirFormato;
 
 // What prints a stored sale and when: the user's print settings, the print
-// after a payment (the payment worker's output port), the payment panel's
+// after a payment (the payment worker's print port), the payment panel's
 // "Imprimir", the choice window with F7 and F8, the sale-screen reprint and
 // the print-format page. Main thread, but for the port's calls.
 class ControladorImpresion : public QObject, private SalidasImpresion {
@@ -38,9 +38,9 @@ class ControladorImpresion : public QObject, private SalidasImpresion {
   // the ticket printer and the remission's header and logo.
   void ObtenerMetodosImpresion();
 
-  // The payment worker's output: the print of a stored sale, run on the main
-  // thread while the worker waits.
-  SalidaCobro& Salida();
+  // The payment worker's print port: the print of a stored sale, run on
+  // the main thread while the worker waits.
+  ImpresionCobro& PuertoImpresion();
 
   // Handlers.
   void spdbtnIrAImprimirReciboClick();

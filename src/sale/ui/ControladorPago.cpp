@@ -480,7 +480,7 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
                                                     sesion.ClaveServicioWeb};
   // Made on the worker, which opens its own connection.
   auto puertos = [almacen, ventana, panel, credenciales, caja = venta.Caja, url = sesion.UrlServiciosWeb,
-                  dispositivo = sesion.IdDispositivo, salida = Salida] {
+                  dispositivo = sesion.IdDispositivo, impresion = Impresion, subida = Subida] {
     auto p = std::make_unique<PuertosBD>(
         *almacen, caja, ServicioCreditoComercial(url, credenciales, dispositivo),
         [ventana] { return ventana->VerificarSeEstaSincronizando(); },
@@ -489,7 +489,8 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
             if (panel) panel->OcultarMensaje();
           });
         });
-    p->Puertos().Salida = salida;
+    p->Puertos().Impresion = impresion;
+    p->Puertos().Subida = subida;
     return p;
   };
   // Busy: nothing in the panel can start a second payment.

@@ -65,11 +65,11 @@ class ControladorPago : public QObject {
   // cash maximum and the open shift); none until cash handling exists.
   std::function<void()> RevisarEfectivoEnCaja;
 
-  // What prints a stored sale; handed to the worker's ports.
-  SalidaCobro* Salida = nullptr;
-  // The immediate upload of a stored sale, called on the payment worker;
-  // set once when the window is built.
-  std::function<void(const VentaPorCobrar& venta, int idVenta)> SubirVentaGenerada;
+  // The worker's two output ports, set once when the window is built: what
+  // prints a stored sale, and what sends it at once (it only names the sale
+  // to the upload, which starts once CobroTerminado is emitted).
+  ImpresionCobro* Impresion = nullptr;
+  SubidaCobro* Subida = nullptr;
 
   // The amount to pay now, as the checks will take it.
   double SaldoPorPagar() const { return saldoPorPagar_; }

@@ -7,15 +7,12 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <optional>
 
-#include "core/Excepciones.h"
-#include "core/Logs.h"
 #include "core/ui/CorridaEnvioVentas.h"
 #include "core/ui/Ventana.h"
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/tbitemMainPos.h"
-#include "sync/BloqueoSincronizacion.h"
+#include "sync/EnvioInmediato.h"
 
 namespace zarvo::ui {
 
@@ -31,9 +28,12 @@ EnvioVentasPantalla::EnvioVentasPantalla(tbitemMainPos& pagina, Ventana& ventana
     connect(boton, &QPushButton::clicked, this,
             &EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick);
   ConstruirAviso();
-  pagina_.Pago().SubirVentaGenerada = [this](const VentaPorCobrar& venta, int idVenta) {
-    SubirVentaGenerada(venta, idVenta);
-  };
+  inmediato_ = new sync::EnvioInmediato(ventana_.trabajos(), ventana_.sesion(), ventana_.almacen(), this);
+  pagina_.Pago().Subida = inmediato_;
+  connect(&pagina_.Pago(), &ControladorPago::CobroTerminado, inmediato_, &sync::EnvioInmediato::Iniciar);
+  connect(inmediato_, &sync::EnvioInmediato::Terminado, this, [this](bool pendientes) {
+    if (pendientes) ventana_.MostrarModal(recVentasPendientes);
+  });
 }
 
 void EnvioVentasPantalla::ConstruirAviso() {
@@ -90,36 +90,6 @@ void EnvioVentasPantalla::CerrarAviso() {
     p.edtElementoABuscar->setFocus();
   else
     p.edtCodigoEscaner->setFocus();
-}
-
-void EnvioVentasPantalla::SubirVentaGenerada(const VentaPorCobrar& venta, int idVenta) {
-  bool pendientes = false;
-  try {
-    std::optional<sync::BloqueoSincronizacion> bloqueo;
-    bloqueo.emplace(ventana_.sesion(), std::try_to_lock);
-    if (!bloqueo->Tomado()) {
-      EscribirLogOperaciones(QStringLiteral("Hay una sincronización en curso; la venta ") + venta.Folio +
-                             QStringLiteral(" se enviará en la siguiente sincronización"));
-      return;
-    }
-    sync::SolicitudEnvio solicitud;
-    ventana_.Sincronizar([&] { solicitud = SolicitudEnvioDe(ventana_.sesion()); });
-    solicitud.IdEmpresa = venta.Caja.IdEmpresaActual;
-    solicitud.IdVentaActual = idVenta;
-    solicitud.TipoCambioVenta = venta.TipoCambioVenta;
-    solicitud.FolioVenta = venta.Folio;
-    bd::Conexion conexion = ventana_.almacen().AbrirConexionTrabajo();
-    sync::ContextoEnvio contexto(conexion, solicitud);
-    sync::EnviarVentaGenerada(contexto);
-    pendientes = sync::VerificarVentasPendientesDeEnviar(conexion, solicitud.IdEmpresa, idVenta);
-    // Free before the prompt can start a run.
-    bloqueo.reset();
-  } catch (const std::exception& e) {
-    // The sale is stored; a failed upload leaves it for a later run.
-    EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error al enviar la venta : ")));
-    return;
-  }
-  if (pendientes) ventana_.Sincronizar([this] { ventana_.MostrarModal(recVentasPendientes); });
 }
 
 }  // namespace zarvo::ui

@@ -2,11 +2,13 @@
 
 #include <QObject>
 
-#include "payment/Cobro.h"
-
 class QFrame;
 class QLabel;
 class QPushButton;
+
+namespace zarvo::sync {
+class EnvioInmediato;
+}
 
 namespace zarvo::ui {
 
@@ -15,8 +17,10 @@ class Ventana;
 class tbitemMainPos;
 
 // The sale screen's share in sending sales: "&Sincronizar Ventas" and its
-// focus twin, the upload of a sale just paid, and the prompt that offers to
-// send the sales still waiting.
+// focus twin, the wiring of the upload of a sale just paid (the payment
+// worker's upload port, started once the payment's answer is shown), and
+// the prompt that offers to send the sales still waiting, shown when that
+// upload ends.
 class EnvioVentasPantalla : public QObject {
   Q_OBJECT
  public:
@@ -27,12 +31,8 @@ class EnvioVentasPantalla : public QObject {
   void spdbtnAceptarModalVentasPendientesClick();
   void spdbtnCancelarModalVentasPendientesClick();
 
-  // On the payment worker, when each sale is sent at once: sends the stored
-  // sale, then offers the prompt when other sales wait. Skipped while a run
-  // holds the synchronisation: the sale goes with the next run. Never throws.
-  void SubirVentaGenerada(const VentaPorCobrar& venta, int idVenta);
-
   CorridaEnvioVentas& Corrida() const { return *corrida_; }
+  sync::EnvioInmediato& Inmediato() const { return *inmediato_; }
 
   QPushButton* btnFocusSincronizarVentas = nullptr;
   QFrame* recVentasPendientes = nullptr;
@@ -46,6 +46,7 @@ class EnvioVentasPantalla : public QObject {
   tbitemMainPos& pagina_;
   Ventana& ventana_;
   CorridaEnvioVentas* corrida_;
+  sync::EnvioInmediato* inmediato_;
 };
 
 }  // namespace zarvo::ui
