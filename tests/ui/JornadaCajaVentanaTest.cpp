@@ -87,6 +87,8 @@ TEST_F(JornadaCajaVentana, OpenSellPayAndCutCountsTheSalesPaymentAndClosesTheShi
   QTest::keyClicks(corte->edtEfectivoEntregado, QString::number(500 + total, 'f', 2));
   avisos->mensajes.clear();
   QTest::keyClick(corte->edtEfectivoEntregado, Qt::Key_Return);
+  // The cut runs as a job of the window.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ventana->trabajos().EnCurso() == 0; }, 60000));
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Corte realizado correctamente!")});
   EXPECT_EQ(Pdfs().size(), 3);
 
