@@ -216,7 +216,18 @@ TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOn
 // cut's ticket, its stored header and list, and its upload count the one
 // sale this drawer took.
 TEST_F(CorteCajaVentana, SalesTheDownloadBroughtStayOutOfTheCut) {
-  const int venta = VentaPagada(QStringLiteral("ORD-1"));
+  // Its order number is its folio, which the upload sends as a number; the
+  // payment record the payment panel leaves is what a cut's upload sends.
+  const int venta = VentaPagada(QStringLiteral("901"));
+  Bd().Preparar(
+          "INSERT INTO IdsPagosCompras (TotalPago, IdPedido, NumeroOrdenPedido) VALUES (30, :PId, '901')")
+      .Enlazar("PId", venta)
+      .Ejecutar();
+  Bd().Preparar(
+          "INSERT INTO IdsDetallePagosCompras (Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago) VALUES "
+          "('Efectivo', 30, :PIdPago, 0, 1)")
+      .Enlazar("PIdPago", Bd().UltimoIdInsertado())
+      .Ejecutar();
   ui::EnvioVentasPantalla& envio = *p->findChild<ui::EnvioVentasPantalla*>();
   const auto sincronizar = [&] {
     ventana->MostrarPagina(ui::Pagina::Venta);
@@ -226,12 +237,14 @@ TEST_F(CorteCajaVentana, SalesTheDownloadBroughtStayOutOfTheCut) {
     EsperarTrabajos();
   };
   sincronizar();
-  bd::Sentencia descargada = Bd().Preparar(
-      "SELECT COUNT(*) AS n FROM IdsPedidos WHERE IDPedido = 4411 AND IdCaja = :PIdCaja AND IdAlmacen = "
-      ":PIdAlmacen AND IdEstatus = '2' AND Fecha <= '2026-12-14 18:00:00'");
-  descargada.Enlazar("PIdCaja", idCaja).Enlazar("PIdAlmacen", idAlmacen);
-  ASSERT_TRUE(descargada.Siguiente());
-  ASSERT_EQ(descargada.Entero("n"), 1) << "the back office's paid sale of this register came down";
+  {
+    bd::Sentencia descargada = Bd().Preparar(
+        "SELECT COUNT(*) AS n FROM IdsPedidos WHERE IDPedido = 4411 AND IdCaja = :PIdCaja AND IdAlmacen = "
+        ":PIdAlmacen AND IdEstatus = '2' AND Fecha <= '2026-12-14 18:00:00'");
+    descargada.Enlazar("PIdCaja", idCaja).Enlazar("PIdAlmacen", idAlmacen);
+    ASSERT_TRUE(descargada.Siguiente());
+    ASSERT_EQ(descargada.Entero("n"), 1) << "the back office's paid sale of this register came down";
+  }
 
   ElegirCorteDeCaja();
   avisos->mensajes.clear();
@@ -253,7 +266,8 @@ TEST_F(CorteCajaVentana, SalesTheDownloadBroughtStayOutOfTheCut) {
 
   sincronizar();
   const auto cortes = backoffice.CortesRecibidos();
-  ASSERT_EQ(cortes.size(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  ASSERT_EQ(cortes.size(), 1) << avisos->mensajes.join(u'\n').toStdString()
+                              << carpeta.Leer(QLatin1String(kLogExcepciones)).toStdString();
   EXPECT_EQ(cortes[0].encabezado.value(QStringLiteral("CantidadVentas")), QStringLiteral("1"));
   EXPECT_EQ(cortes[0].detalles.size(), 1);
 }

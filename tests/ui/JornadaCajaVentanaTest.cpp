@@ -68,6 +68,9 @@ TEST_F(JornadaCajaVentana, OpenSellPayAndCutCountsTheSalesPaymentAndClosesTheShi
   ASSERT_TRUE(venta.Siguiente()) << avisos->mensajes.join(u'\n').toStdString();
   const int idVenta = venta.Entero("ID");
   const double total = venta.Real("TotalPago");
+  // Done with it: a statement left on a row keeps the window's connection
+  // on that snapshot, and the cut commits on a connection of its own.
+  venta.Reiniciar();
   ASSERT_GT(total, 0);
   EXPECT_EQ(Pdfs().size(), 2) << avisos->mensajes.join(u'\n').toStdString();
 
