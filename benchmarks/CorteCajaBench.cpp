@@ -1,7 +1,10 @@
-// What a register's first cash cut costs: 20,000 uncut paid cash sales of
-// one line each (figures, ticket and the stored cut with its list, flags and
-// payment copies, one transaction), against a bare read of the same sales,
-// their lines and their movements on the same encrypted store.
+// What a cash cut costs (figures, ticket and the stored cut with its list,
+// flags and payment copies, one transaction), on an encrypted store of paid
+// cash sales of one line each:
+// - a register's first cut, 20,000 uncut sales, against a bare read of the
+//   same sales, their lines and their movements;
+// - a day's cut of 500 uncut sales in a store of 100,000 sales cut before,
+//   against the same 500 in an otherwise empty store.
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +21,11 @@ using namespace zarvo;
 namespace {
 
 constexpr int kVentas = 20000;
+constexpr int kVentasDelDia = 500;
 
 struct Almacen {
-  Almacen() {
+  // cortadas sales already cut, then sinCortar sales of the day.
+  Almacen(int cortadas, int sinCortar) {
     plataforma::EstablecerCarpetaPrograma(dir.path());
     conexion = bd::Conexion::Abrir(dir.filePath(QStringLiteral("corte.s3db")), "clave");
     CrearTablasBD(conexion);
@@ -35,7 +40,8 @@ struct Almacen {
     bd::Sentencia p = conexion.Preparar(
         "INSERT INTO IdsPedidos (Fecha, IdEstatus, NumeroOrden, IdCaja, IdAlmacen, CorteCajaRealizado, "
         "IdVendedor, "
-        "ValorTipoCambio, ImporteTotal) VALUES ('2026-12-14 10:00:00', '2', :POrden, 7, 9, 0, 4, 1, 100)");
+        "ValorTipoCambio, ImporteTotal) VALUES ('2026-12-14 10:00:00', '2', :POrden, 7, 9, :PCorte, 4, 1, "
+        "100)");
     bd::Sentencia d = conexion.Preparar(
         "INSERT INTO IdsPedidosDetalle (IDPEd, IDPRoducto, Cantidad, Total) VALUES (:PId, 1, 1, 100)");
     bd::Sentencia m = conexion.Preparar(
@@ -48,10 +54,10 @@ struct Almacen {
     bd::Sentencia gd = conexion.Preparar(
         "INSERT INTO IdsDetallePagosCompras (Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago) "
         "VALUES ('Efectivo', 100, :PIdPago, 0, 1)");
-    for (int i = 1; i <= kVentas; ++i) {
+    for (int i = 1; i <= cortadas + sinCortar; ++i) {
       const QString orden = QStringLiteral("ORD-%1").arg(i);
       p.Reiniciar();
-      p.Enlazar("POrden", orden).Ejecutar();
+      p.Enlazar("POrden", orden).Enlazar("PCorte", i <= cortadas ? 1 : 0).Ejecutar();
       const int id = int(conexion.UltimoIdInsertado());
       d.Reiniciar();
       d.Enlazar("PId", id).Ejecutar();
@@ -73,12 +79,13 @@ struct Almacen {
     conexion.Cerrar();
     plataforma::EstablecerCarpetaPrograma({});
   }
-  // Back to a register that was never cut.
+  // Back to the day's sales uncut.
   void Deshacer() {
     bd::Transaccion t(conexion);
-    for (const char* sql : {"UPDATE IdsPedidos SET CorteCajaRealizado = 0", "DELETE FROM IdsCortesEncabezado",
-                            "DELETE FROM IdsDetallesCorteCaja", "DELETE FROM IdsCortePagosCompras",
-                            "DELETE FROM IdsDetalleCortePagoCompras"})
+    for (const char* sql : {"UPDATE IdsPedidos SET CorteCajaRealizado = 0 WHERE ID IN (SELECT IdPedido FROM "
+                            "IdsDetallesCorteCaja)",
+                            "DELETE FROM IdsCortesEncabezado", "DELETE FROM IdsDetallesCorteCaja",
+                            "DELETE FROM IdsCortePagosCompras", "DELETE FROM IdsDetalleCortePagoCompras"})
       conexion.Ejecutar(sql);
     t.Confirmar();
   }
@@ -97,8 +104,7 @@ CajaCorte Caja() {
   return c;
 }
 
-void BM_PrimerCorte(benchmark::State& state) {
-  Almacen a;
+void Cortar(benchmark::State& state, Almacen& a) {
   const QDateTime ahora(QDate(2026, 12, 14), QTime(12, 0));
   for (auto _ : state) {
     const ResultadoCorte r = AceptarCorte(a.conexion, Caja(), QStringLiteral("1000"), ahora);
@@ -109,10 +115,22 @@ void BM_PrimerCorte(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_PrimerCorte(benchmark::State& state) {
+  Almacen a(0, kVentas);
+  Cortar(state, a);
+}
 BENCHMARK(BM_PrimerCorte)->Unit(benchmark::kMillisecond);
 
+// The day's 500 sales; the argument is how many sales were cut before.
+void BM_CorteDelDia(benchmark::State& state) {
+  Almacen a(int(state.range(0)), kVentasDelDia);
+  Cortar(state, a);
+}
+BENCHMARK(BM_CorteDelDia)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_LecturaDeLasVentas(benchmark::State& state) {
-  Almacen a;
+  Almacen a(0, kVentas);
   for (auto _ : state) {
     double suma = 0;
     bd::Sentencia s = a.conexion.Preparar(

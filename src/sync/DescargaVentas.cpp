@@ -83,7 +83,9 @@ Mapa<FilaVenta> MapaVentas() {
            {"Serie", [](const R& f) { return Texto(f.p->Serie); }},
            {"FolioVenta", [](const R& f) { return EnteroTexto(f.p->Folio); }},
            {"IdCaja", [](const R& f) { return Entero(f.p->IdCaja); }},
-           {"CorteCajaRealizado", [](const R& f) { return Entero(f.p->CorteCaja ? 1 : 0); }},
+           // A sale added from the back office took no money at this drawer:
+           // stored as cut, no cash cut of this terminal counts it.
+           {"CorteCajaRealizado", [](const R&) { return Entero(1); }},
            {"ObservacionesPedido", [](const R& f) { return Texto(f.p->observaciones); }},
            {"Pendiente", [](const R&) { return Texto(QStringLiteral("0")); }},
            {"IdAlmacen", [](const R& f) { return Entero(f.p->IdAlmacen); }},

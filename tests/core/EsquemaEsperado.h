@@ -282,7 +282,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
 }};
 
 // The indexes, "name: table (columns)" and " unique" where it is, by name.
-inline constexpr std::array<const char*, 36> kIndicesEsperados{{
+inline constexpr std::array<const char*, 39> kIndicesEsperados{{
     "ixConfiguracionesIdConfiguracion: Configuraciones (IdConfiguracion, IdEmpresa)",
     "ixIdsArticulosBarcode: IdsArticulos (Barcode)",
     "ixIdsArticulosCIDProducto: IdsArticulos (CIDProducto)",
@@ -293,14 +293,17 @@ inline constexpr std::array<const char*, 36> kIndicesEsperados{{
     "ixIdsConfiguracionTicketIdTicketServidor: IdsConfiguracionTicket (IdTicketServidor)",
     "ixIdsConversionesUnidadesMedidaIdConversionUnidadMedida: IdsConversionesUnidadesMedida "
     "(IdConversionUnidadMedida)",
+    "ixIdsDetallePagosComprasIdPago: IdsDetallePagosCompras (IdPago)",
     "ixIdsDetallePaqueteIdPaqueteServidor: IdsDetallePaquete (IdPaqueteServidor)",
     "ixIdsEmpresaIdEmpresa: IdsEmpresa (IdEmpresa)",
     "ixIdsEmpresasExtrasIdEmpresa: IdsEmpresasExtras (IdEmpresa)",
     "ixIdsPagosComprasIdPedido: IdsPagosCompras (IdPedido)",
+    "ixIdsPagosComprasNumeroOrdenPedido: IdsPagosCompras (NumeroOrdenPedido)",
     "ixIdsPaquetesIdPaqueteServidor: IdsPaquetes (IdPaqueteServidor)",
     "ixIdsPedidosDetalleIDPEd: IdsPedidosDetalle (IDPEd)",
     "ixIdsPedidosDetalleIDPEdidoDetalle: IdsPedidosDetalle (IDPEdidoDetalle)",
     "ixIdsPedidosIDPedido: IdsPedidos (IDPedido)",
+    "ixIdsPedidosIdCajaCorteCajaRealizado: IdsPedidos (IdCaja, CorteCajaRealizado)",
     "ixIdsPedidosSerieFolioVenta: IdsPedidos (Serie, FolioVenta)",
     "ixIdsPedidosUUIDPedido: IdsPedidos (UUIDPedido) unique",
     "ixIdsPermisosAccesoIdUsuario: IdsPermisosAcceso (IdUsuario)",

@@ -171,6 +171,10 @@ TEST(DescargaVentas, FourSalesEachEndAsTheirCaseSays) {
                     "IdEmpresa || ' ' || Enviado || ' ' || Pendiente || ' ' || Fecha || ' ' || FechaTermino "
                     "FROM IdsPedidos WHERE IDPedido = 102"),
             QStringLiteral("102 W B 12 1 1 0 2026-03-05 10:00:00 05/03/2026 10:00:00"));
+  // It took no money at this drawer: stored as cut, while the sale sold here
+  // and only refreshed stays for this terminal's next cut.
+  EXPECT_EQ(t.Valor("SELECT CorteCajaRealizado FROM IdsPedidos WHERE IDPedido = 102"), QStringLiteral("1"));
+  EXPECT_EQ(t.Valor("SELECT CorteCajaRealizado FROM IdsPedidos WHERE IDPedido = 101"), QStringLiteral("0"));
   EXPECT_EQ(t.Valor("SELECT group_concat(d.IDPEdidoDetalle || ':' || d.IDPRoducto || ':' || d.Total) FROM "
                     "IdsPedidosDetalle d JOIN IdsPedidos p ON p.ID = d.IDPEd WHERE p.IDPedido = 102"),
             QStringLiteral("5001:7:58.0,5002:8:58.0"));
@@ -206,6 +210,9 @@ TEST(DescargaVentas, ASaleFoundBySeriesAndFolioOfItsRegisterIsLinkedNotCopied) {
   EXPECT_EQ(
       t.Valor("SELECT group_concat(ID || ':' || Enviado || ':' || IFNULL(IDPedido, '-')) FROM IdsPedidos"),
       QStringLiteral("1:1:201,2:0:-"));
+  // Sold here: it stays for this terminal's cut.
+  EXPECT_EQ(t.Valor("SELECT IFNULL(CorteCajaRealizado, 0) FROM IdsPedidos WHERE ID = 1"),
+            QStringLiteral("0"));
   // Two equal lines keep two ids; nothing is added.
   EXPECT_EQ(t.Valor("SELECT group_concat(IDPEdidoDetalle || ':' || EnviadoWeb) FROM IdsPedidosDetalle"),
             QStringLiteral("6001:1,6002:1"));

@@ -16,10 +16,15 @@
 #include <QTreeWidget>
 
 #include "VentaPrueba.h"
+#include "core/Logs.h"
 #include "core/store/BaseDatos.h"
+#include "core/ui/CorridaEnvioVentas.h"
 #include "core/ui/MenuLateral.h"
+#include "core/ui/PanelesLogin.h"
 #include "register/ui/ModelosCorteCaja.h"
 #include "register/ui/tbItemCorteCaja.h"
+#include "sale/ui/EnvioVentasPantalla.h"
+#include "support/TextoPdf.h"
 #include "support/TiendaPermisos.h"
 #include "support/VentasGuardadas.h"
 
@@ -86,6 +91,18 @@ class CorteCajaVentana : public pruebas::VentaPrueba {
     return QDir(carpeta.Ruta() + QStringLiteral("/Tickets"))
         .entryList({QStringLiteral("*.pdf")}, QDir::Files);
   }
+  // The cut runs as a job of the window: back once it has been handled.
+  void EsperarTrabajos() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ventana->trabajos().EnCurso() == 0; }, 60000));
+  }
+  // The cash typed, Enter, and the cut's job handled.
+  void Cortar(const QString& efectivo) {
+    QTest::mouseClick(c->spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
+    ASSERT_TRUE(c->recEfectivoEntregado->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+    QTest::keyClicks(c->edtEfectivoEntregado, efectivo);
+    QTest::keyClick(c->edtEfectivoEntregado, Qt::Key_Return);
+    EsperarTrabajos();
+  }
   void PermisoCorte(std::optional<int> tienePermiso) {
     Bd().Ejecutar("DELETE FROM IdsPermisosOperacion WHERE Referencia = 'tbItemCorteCaja'");
     if (!tienePermiso) return;
@@ -115,11 +132,21 @@ TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOn
   EXPECT_EQ(c->edtEfectivoEntregado->text(), QStringLiteral("25.5"));
   ASSERT_TRUE(Pdfs().isEmpty());
 
-  // Enter, then a click on "&Aceptar" that reaches the button anyway.
+  // Enter: the cut runs as a job behind the busy overlay; a click on
+  // "&Aceptar" meanwhile reaches the button and starts nothing.
   QTest::keyClick(c->edtEfectivoEntregado, Qt::Key_Return);
+  EXPECT_EQ(ventana->trabajos().EnCurso(), 1);
+  EXPECT_TRUE(ventana->Progreso().isVisible());
   c->spdbtnAceptarCorteCaja->click();
+  EXPECT_EQ(ventana->trabajos().EnCurso(), 1);
+  EsperarTrabajos();
+  EXPECT_FALSE(ventana->Progreso().isVisible());
 
   EXPECT_EQ(Pdfs().size(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  // One confirmation line for the cut, with its moment.
+  const QString log = carpeta.Leer(QLatin1String(kLogOperaciones));
+  EXPECT_EQ(log.count(QStringLiteral("Se confirmó corte caja: ")), 1) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("Se confirmó corte caja: 14/12/2026 18:00:00")));
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Corte realizado correctamente!")});
   EXPECT_FALSE(c->recEfectivoEntregado->isVisible());
   EXPECT_TRUE(c->spdbtnConfirmaCorteDeCaja->isEnabled());
@@ -148,6 +175,7 @@ TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOn
   avisos->mensajes.clear();
   QTest::mouseClick(c->spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
   QTest::keyClick(c->edtEfectivoEntregado, Qt::Key_Return);
+  EsperarTrabajos();
   EXPECT_EQ(avisos->mensajes,
             QStringList{QStringLiteral("No se encontraron registros de ventas o movimientos de efectivo para "
                                        "aplicar corte")});
@@ -181,6 +209,67 @@ TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOn
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 1);
   QTest::mouseClick(c->spdbtnCancelarReimpresionCorte, Qt::LeftButton);
   EXPECT_FALSE(c->trectSeleccionReimpresionCorteCaja->isVisible());
+}
+
+// A shift sold one sale, then "&Sincronizar Ventas" brought the back
+// office's older sales of the same register (paid and uncut there): the
+// cut's ticket, its stored header and list, and its upload count the one
+// sale this drawer took.
+TEST_F(CorteCajaVentana, SalesTheDownloadBroughtStayOutOfTheCut) {
+  // Its order number is its folio, which the upload sends as a number; the
+  // payment record the payment panel leaves is what a cut's upload sends.
+  const int venta = VentaPagada(QStringLiteral("901"));
+  Bd().Preparar(
+          "INSERT INTO IdsPagosCompras (TotalPago, IdPedido, NumeroOrdenPedido) VALUES (30, :PId, '901')")
+      .Enlazar("PId", venta)
+      .Ejecutar();
+  Bd().Preparar(
+          "INSERT INTO IdsDetallePagosCompras (Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago) VALUES "
+          "('Efectivo', 30, :PIdPago, 0, 1)")
+      .Enlazar("PIdPago", Bd().UltimoIdInsertado())
+      .Ejecutar();
+  ui::EnvioVentasPantalla& envio = *p->findChild<ui::EnvioVentasPantalla*>();
+  const auto sincronizar = [&] {
+    ventana->MostrarPagina(ui::Pagina::Venta);
+    QSignalSpy fin(&envio.Corrida(), &ui::CorridaEnvioVentas::Terminada);
+    p->spdbtnSincronizarVentasPantallaVentas->click();
+    ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
+    EsperarTrabajos();
+  };
+  sincronizar();
+  {
+    bd::Sentencia descargada = Bd().Preparar(
+        "SELECT COUNT(*) AS n FROM IdsPedidos WHERE IDPedido = 4411 AND IdCaja = :PIdCaja AND IdAlmacen = "
+        ":PIdAlmacen AND IdEstatus = '2' AND Fecha <= '2026-12-14 18:00:00'");
+    descargada.Enlazar("PIdCaja", idCaja).Enlazar("PIdAlmacen", idAlmacen);
+    ASSERT_TRUE(descargada.Siguiente());
+    ASSERT_EQ(descargada.Entero("n"), 1) << "the back office's paid sale of this register came down";
+  }
+
+  ElegirCorteDeCaja();
+  avisos->mensajes.clear();
+  Cortar(QStringLiteral("30"));
+  ASSERT_EQ(avisos->mensajes, QStringList{QStringLiteral("Corte realizado correctamente!")});
+
+  ASSERT_EQ(Pdfs().size(), 1);
+  const QString ticket = pruebas::TextoPdf(carpeta.Ruta() + QStringLiteral("/Tickets/") + Pdfs().first());
+  EXPECT_TRUE(ticket.contains(QStringLiteral("NúmerodeVentas:1.00"))) << ticket.toStdString();
+  EXPECT_TRUE(ticket.contains(QStringLiteral("TotalVentas:$30.00"))) << ticket.toStdString();
+  bd::Sentencia h = Bd().Preparar("SELECT TotalVentas, MontoTotalCorte FROM IdsCortesEncabezado");
+  ASSERT_TRUE(h.Siguiente());
+  EXPECT_EQ(h.Entero("TotalVentas"), 1);
+  EXPECT_DOUBLE_EQ(h.Real("MontoTotalCorte"), 30);
+  bd::Sentencia lista = Bd().Preparar("SELECT IdPedido FROM IdsDetallesCorteCaja");
+  ASSERT_TRUE(lista.Siguiente());
+  EXPECT_EQ(lista.Entero("IdPedido"), venta);
+  EXPECT_FALSE(lista.Siguiente());
+
+  sincronizar();
+  const auto cortes = backoffice.CortesRecibidos();
+  ASSERT_EQ(cortes.size(), 1) << avisos->mensajes.join(u'\n').toStdString()
+                              << carpeta.Leer(QLatin1String(kLogExcepciones)).toStdString();
+  EXPECT_EQ(cortes[0].encabezado.value(QStringLiteral("CantidadVentas")), QStringLiteral("1"));
+  EXPECT_EQ(cortes[0].detalles.size(), 1);
 }
 
 TEST_F(CorteCajaVentana, TheConfirmButtonFollowsThePermissionRowOnEveryEntryAndItsHandlerChecksAgain) {

@@ -68,6 +68,9 @@ TEST_F(JornadaCajaVentana, OpenSellPayAndCutCountsTheSalesPaymentAndClosesTheShi
   ASSERT_TRUE(venta.Siguiente()) << avisos->mensajes.join(u'\n').toStdString();
   const int idVenta = venta.Entero("ID");
   const double total = venta.Real("TotalPago");
+  // Done with it: a statement left on a row keeps the window's connection
+  // on that snapshot, and the cut commits on a connection of its own.
+  venta.Reiniciar();
   ASSERT_GT(total, 0);
   EXPECT_EQ(Pdfs().size(), 2) << avisos->mensajes.join(u'\n').toStdString();
 
@@ -87,6 +90,8 @@ TEST_F(JornadaCajaVentana, OpenSellPayAndCutCountsTheSalesPaymentAndClosesTheShi
   QTest::keyClicks(corte->edtEfectivoEntregado, QString::number(500 + total, 'f', 2));
   avisos->mensajes.clear();
   QTest::keyClick(corte->edtEfectivoEntregado, Qt::Key_Return);
+  // The cut runs as a job of the window.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ventana->trabajos().EnCurso() == 0; }, 60000));
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Corte realizado correctamente!")});
   EXPECT_EQ(Pdfs().size(), 3);
 

@@ -420,7 +420,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
 // none, and NULLs do not collide. A sale's lines, movements and payment
 // record are read by the sale's id or order number, once per sale in the
 // history, the cut and the uploads.
-constexpr std::array<IndiceEsquema, 36> kIndices{{
+constexpr std::array<IndiceEsquema, 39> kIndices{{
     {"ixConfiguracionesIdConfiguracion", "Configuraciones", "IdConfiguracion, IdEmpresa"},
     {"ixIdsArticulosCodigo", "IdsArticulos", "Codigo"},
     {"ixIdsArticulosBarcode", "IdsArticulos", "Barcode"},
@@ -462,6 +462,11 @@ constexpr std::array<IndiceEsquema, 36> kIndices{{
     {"ixidsMovtosVentasIdVenta", "idsMovtosVentas", "IdVenta"},
     {"ixidsMovtosVentasNumeroOrdenPedido", "idsMovtosVentas", "NumeroOrdenPedido"},
     {"ixIdsPagosComprasIdPedido", "IdsPagosCompras", "IdPedido"},
+    // A cash cut finds the register's uncut sales, then their payment
+    // records and the lines of those, without reading the store's past.
+    {"ixIdsPedidosIdCajaCorteCajaRealizado", "IdsPedidos", "IdCaja, CorteCajaRealizado"},
+    {"ixIdsPagosComprasNumeroOrdenPedido", "IdsPagosCompras", "NumeroOrdenPedido"},
+    {"ixIdsDetallePagosComprasIdPago", "IdsDetallePagosCompras", "IdPago"},
 }};
 
 void CrearIndices(bd::Conexion& conexion) {

@@ -53,15 +53,16 @@ struct Movimiento {
   QString ContienePagoVentaCredito;
 };
 
-// The lines and movements of a cut's sales, read once: the stored tables
-// have no index by sale, so one read per sale would grow with the square of
-// the sales.
+// The lines and movements of a cut's sales, read once for the figures and
+// the ticket.
 struct DatosVentas {
   QHash<int, QList<double>> Totales;
   QHash<int, QList<Movimiento>> Movimientos;
 };
 
-// The cut's sales in a temporary table the set-based statements join on.
+// The cut's sales in a temporary table. Every statement over the sales
+// tables starts from it (CROSS JOIN keeps it the outer loop), so a cut reads
+// its own sales' rows through their indexes and never the store's past.
 void LlenarVentasCorte(bd::Conexion& conexion, const QList<VentaCorte>& ventas) {
   conexion.Ejecutar(
       "CREATE TEMP TABLE IF NOT EXISTS VentasCorte (Id INTEGER PRIMARY KEY, IdEstatus INTEGER)");
@@ -76,30 +77,29 @@ void LlenarVentasCorte(bd::Conexion& conexion, const QList<VentaCorte>& ventas) 
   }
 }
 
-DatosVentas LeerDatosVentas(bd::Conexion& conexion, const QList<VentaCorte>& ventas) {
-  LlenarVentasCorte(conexion, ventas);
+// Of the sales in temp.VentasCorte; each sale's rows in the order stored.
+DatosVentas LeerDatosVentas(bd::Conexion& conexion) {
   DatosVentas d;
   bd::Sentencia l = conexion.Preparar(
-      "SELECT d.IDPEd, d.Total FROM temp.VentasCorte v JOIN IdsPedidosDetalle d ON d.IDPEd = v.Id ORDER BY "
-      "d.ID");
+      "SELECT d.IDPEd, d.Total FROM temp.VentasCorte v CROSS JOIN IdsPedidosDetalle d ON d.IDPEd = v.Id "
+      "ORDER BY v.Id, d.ID");
   while (l.Siguiente()) d.Totales[int(l.Entero64En(0))].append(l.RealEn(1));
   bd::Sentencia m = conexion.Preparar(
       "SELECT m.IdVenta, m.TipoMovimiento, m.Referencia, m.TipoPago, m.ImporteMovimiento, m.CambioVenta, "
       "m.ValorTipoCambio, m.ClaveMoneda, m.TipoPagoCreCon, m.ContienePagoVentaCredito FROM temp.VentasCorte "
-      "v "
-      "JOIN idsMovtosVentas m ON m.IdVenta = v.Id ORDER BY m.IdMovtoVenta");
+      "v CROSS JOIN idsMovtosVentas m ON m.IdVenta = v.Id ORDER BY v.Id, m.IdMovtoVenta");
   while (m.Siguiente()) {
     Movimiento x;
-    x.IdVenta = m.Entero("IdVenta");
-    x.TipoMovimiento = m.Texto("TipoMovimiento");
-    x.Referencia = m.Texto("Referencia");
-    x.TipoPago = m.Texto("TipoPago");
-    x.Importe = m.Real("ImporteMovimiento");
-    x.Cambio = m.Real("CambioVenta");
-    x.Tipo = Tasa(m.Real("ValorTipoCambio"));
-    x.ClaveMoneda = m.Texto("ClaveMoneda");
-    x.TipoPagoCreCon = m.Entero("TipoPagoCreCon");
-    x.ContienePagoVentaCredito = m.Texto("ContienePagoVentaCredito");
+    x.IdVenta = int(m.Entero64En(0));
+    x.TipoMovimiento = m.TextoEn(1);
+    x.Referencia = m.TextoEn(2);
+    x.TipoPago = m.TextoEn(3);
+    x.Importe = m.RealEn(4);
+    x.Cambio = m.RealEn(5);
+    x.Tipo = Tasa(m.RealEn(6));
+    x.ClaveMoneda = m.TextoEn(7);
+    x.TipoPagoCreCon = int(m.Entero64En(8));
+    x.ContienePagoVentaCredito = m.TextoEn(9);
     d.Movimientos[x.IdVenta].append(x);
   }
   return d;
@@ -196,6 +196,9 @@ void AgregarLinea(QStringList& t, const QString& texto, int ancho, int pos) {
 
 void Guiones(QStringList& t) { t << QString(40, QLatin1Char('-')); }
 
+QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTicketCorte& datos,
+                   const DatosVentas& leidas, const QList<SkimCorte>& skims, const QDate& hoy);
+
 }  // namespace
 
 QDateTime ObtenerFechaUltimoCorte(bd::Conexion& conexion, int idCaja) {
@@ -252,22 +255,23 @@ VentanaCorte TomarVentanaCorte(bd::Conexion& conexion, const CajaCorte& caja, co
   s.Enlazar("PHasta", hasta.toString(kFormatoAMD));
   while (s.Siguiente()) {
     VentaCorte venta;
-    venta.Id = s.Entero("ID");
-    venta.NumeroOrden = s.Texto("NumeroOrden");
-    venta.IdEstatus = s.Entero("IdEstatus");
-    venta.IdVendedor = s.Entero("IdVendedor");
-    venta.ValorTipoCambio = Tasa(s.Real("ValorTipoCambio"));
+    venta.Id = int(s.Entero64En(0));
+    venta.NumeroOrden = s.TextoEn(1);
+    venta.IdEstatus = int(s.Entero64En(2));
+    venta.IdVendedor = int(s.Entero64En(3));
+    venta.ValorTipoCambio = Tasa(s.RealEn(4));
     v.Ventas.append(venta);
   }
   v.IdTurno = ObtenerIdTurnoAbierto(conexion, caja.IdCaja);
   return v;
 }
 
-CifrasCorte CalcularCifrasCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCorte& ventana,
-                                double efectivoEntregado) {
+namespace {
+
+CifrasCorte Cifras(const CajaCorte& caja, const VentanaCorte& ventana, const DatosVentas& datos,
+                   const QList<SkimCorte>& skims, double efectivoEntregado) {
   CifrasCorte c;
   c.EfectivoEntregado = efectivoEntregado;
-  const DatosVentas datos = LeerDatosVentas(conexion, ventana.Ventas);
   for (const VentaCorte& v : ventana.Ventas) {
     if (v.IdEstatus == 3) {
       ++c.VentasCanceladas;
@@ -287,7 +291,6 @@ CifrasCorte CalcularCifrasCorte(bd::Conexion& conexion, const CajaCorte& caja, c
       c.EfectivoVentas += PagaCargoCompleto(caja, cargo, importe, tipo) ? cargo : importe * tipo - cambio;
     }
   }
-  const QList<SkimCorte> skims = SkimsTurno(conexion, ventana.IdTurno);
   for (const SkimCorte& k : skims) {
     if (k.IdTipoSkim == 1) c.Retiros += k.Importe * k.Tipo;
     if (k.IdTipoSkim == 2) c.Depositos += k.Importe * k.Tipo;
@@ -295,6 +298,15 @@ CifrasCorte CalcularCifrasCorte(bd::Conexion& conexion, const CajaCorte& caja, c
   c.CantidadSkims = int(skims.size());
   c.EfectivoFinal = c.EfectivoVentas + c.Depositos - c.Retiros;
   return c;
+}
+
+}  // namespace
+
+CifrasCorte CalcularCifrasCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCorte& ventana,
+                                double efectivoEntregado) {
+  LlenarVentasCorte(conexion, ventana.Ventas);
+  return Cifras(caja, ventana, LeerDatosVentas(conexion), SkimsTurno(conexion, ventana.IdTurno),
+                efectivoEntregado);
 }
 
 void LeerNombresCaja(bd::Conexion& conexion, int idCaja, QString& caja, QString& almacen) {
@@ -309,9 +321,12 @@ void LeerNombresCaja(bd::Conexion& conexion, int idCaja, QString& caja, QString&
   }
 }
 
-int GuardarCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCorte& ventana,
-                 const CifrasCorte& cifras, const QString& nombreCaja, const QString& nombreAlmacen,
-                 const QDateTime& ahora) {
+namespace {
+
+// The cut of the sales already in temp.VentasCorte.
+int Guardar(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCorte& ventana,
+            const CifrasCorte& cifras, const QString& nombreCaja, const QString& nombreAlmacen,
+            const QDateTime& ahora) {
   bd::Transaccion transaccion(conexion);
   bd::Sentencia h = conexion.Preparar(
       "INSERT INTO IdsCortesEncabezado (MontoTotalCorte, FechaCorteRealizado, FechaCorteRealizadoFormato, "
@@ -346,16 +361,16 @@ int GuardarCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCor
   const int idCorte = int(conexion.UltimoIdInsertado());
 
   // Payment copies of the listed sales: their payment lines, then the payments.
-  LlenarVentasCorte(conexion, ventana.Ventas);
   conexion.Ejecutar(
       "INSERT INTO IdsDetalleCortePagoCompras (Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago) "
       "SELECT dp.Detalle, dp.Importe, dp.IdPago, dp.ReciboTarjeta, dp.IdMetodoPago FROM temp.VentasCorte v "
-      "JOIN IdsPedidos p ON p.ID = v.Id JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = p.NumeroOrden "
-      "JOIN IdsDetallePagosCompras dp ON dp.IdPago = g.IdPago ORDER BY g.IdPago, dp.IdDetallePagoCompra");
+      "CROSS JOIN IdsPedidos p ON p.ID = v.Id CROSS JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = "
+      "p.NumeroOrden CROSS JOIN IdsDetallePagosCompras dp ON dp.IdPago = g.IdPago ORDER BY g.IdPago, "
+      "dp.IdDetallePagoCompra");
   bd::Sentencia copiaPagos = conexion.Preparar(
       "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
       "IdEncabezadoCorte) SELECT g.TotalPago, g.IdPedido, :fechaco, 0, g.NumeroOrdenPedido, :idcorte "
-      "FROM temp.VentasCorte v JOIN IdsPedidos p ON p.ID = v.Id JOIN IdsPagosCompras g "
+      "FROM temp.VentasCorte v CROSS JOIN IdsPedidos p ON p.ID = v.Id CROSS JOIN IdsPagosCompras g "
       "ON g.NumeroOrdenPedido = p.NumeroOrden ORDER BY g.IdPago");
   copiaPagos.Enlazar("fechaco", ahora.toString(QStringLiteral("dd/MM/yyyy")));
   copiaPagos.Enlazar("idcorte", idCorte);
@@ -383,6 +398,15 @@ int GuardarCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCor
   return idCorte;
 }
 
+}  // namespace
+
+int GuardarCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCorte& ventana,
+                 const CifrasCorte& cifras, const QString& nombreCaja, const QString& nombreAlmacen,
+                 const QDateTime& ahora) {
+  LlenarVentasCorte(conexion, ventana.Ventas);
+  return Guardar(conexion, caja, ventana, cifras, nombreCaja, nombreAlmacen, ahora);
+}
+
 ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const QString& efectivoEntregado,
                             const QDateTime& ahora) {
   ResultadoCorte r;
@@ -398,13 +422,18 @@ ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const
   EscribirLogOperaciones(QStringLiteral("Se confirmó corte caja: ") + ahora.toString(kFormatoDMA));
   VentanaCorte ventana;
   CifrasCorte cifras;
+  DatosVentas leidas;
+  QList<SkimCorte> skims;
   // The write lock is taken before the snapshot, so no other connection
   // changes the set between what is counted, printed and stored.
   std::optional<bd::Transaccion> transaccion;
   try {
     transaccion.emplace(conexion);
     ventana = TomarVentanaCorte(conexion, caja, ahora);
-    cifras = CalcularCifrasCorte(conexion, caja, ventana, entregado);
+    LlenarVentasCorte(conexion, ventana.Ventas);
+    leidas = LeerDatosVentas(conexion);
+    skims = SkimsTurno(conexion, ventana.IdTurno);
+    cifras = Cifras(caja, ventana, leidas, skims, entregado);
   } catch (const std::exception& e) {
     r.Mensaje = QStringLiteral(" Error al confirmar el corte de caja : ") + QString::fromUtf8(e.what());
     EscribirLogExcepciones(r.Mensaje);
@@ -424,7 +453,7 @@ ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const
   QStringList ticket;
   try {
     LeerNombresCaja(conexion, caja.IdCaja, datos.Caja, datos.Almacen);
-    ticket = ComponerTicketCorte(conexion, caja, datos, ahora.date());
+    ticket = Ticket(conexion, caja, datos, leidas, skims, ahora.date());
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral(" Error al generar de corte caja : ") +
                            QString::fromUtf8(e.what()));
@@ -432,7 +461,7 @@ ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const
     return r;
   }
   try {
-    r.IdCorte = GuardarCorte(conexion, caja, ventana, cifras, datos.Caja, datos.Almacen, ahora);
+    r.IdCorte = Guardar(conexion, caja, ventana, cifras, datos.Caja, datos.Almacen, ahora);
     transaccion->Confirmar();
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral(" Error al guardar el corte de caja : ") +
@@ -446,8 +475,11 @@ ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const
   return r;
 }
 
-QStringList ComponerTicketCorte(bd::Conexion& conexion, const CajaCorte& caja, const DatosTicketCorte& datos,
-                                const QDate& hoy) {
+namespace {
+
+// The ticket of the sales already in temp.VentasCorte, read as leidas.
+QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTicketCorte& datos,
+                   const DatosVentas& leidas, const QList<SkimCorte>& skims, const QDate& hoy) {
   QStringList t;
   const CifrasCorte& c = datos.Cifras;
   if (datos.Reimpresion) {
@@ -479,9 +511,7 @@ QStringList ComponerTicketCorte(bd::Conexion& conexion, const CajaCorte& caja, c
   cifra("Efectivo Entregado: ", Moneda(caja, c.EfectivoEntregado), 20);
   cifra("Faltante: ", Moneda(caja, c.Faltante() > 0 ? c.Faltante() : 0), 30);
 
-  const DatosVentas leidas = LeerDatosVentas(conexion, datos.Ventas);
   const QList<Movimiento> movimientos = MovimientosPago(leidas, datos.Ventas);
-  const QList<SkimCorte> skims = SkimsTurno(conexion, datos.IdTurno);
   QHash<QString, QString> descripciones;
   const auto descripcion = [&](const QString& clave) {
     auto it = descripciones.find(clave);
@@ -658,14 +688,13 @@ QStringList ComponerTicketCorte(bd::Conexion& conexion, const CajaCorte& caja, c
       double Total = 0;
     };
     QHash<int, QList<Vendida>> porVenta;
-    LlenarVentasCorte(conexion, datos.Ventas);
     bd::Sentencia lineas = conexion.Preparar(
         "SELECT d.IDPEd, a.Codigo, a.Descripcion, d.Cantidad, d.Total FROM temp.VentasCorte v "
-        "JOIN IdsPedidosDetalle d ON d.IDPEd = v.Id JOIN IdsArticulos a ON a.CIDProducto = d.IDPRoducto "
-        "ORDER BY d.ID");
+        "CROSS JOIN IdsPedidosDetalle d ON d.IDPEd = v.Id JOIN IdsArticulos a ON a.CIDProducto = "
+        "d.IDPRoducto ORDER BY v.Id, d.ID");
     while (lineas.Siguiente())
-      porVenta[lineas.Entero("IDPEd")].append({lineas.Texto("Codigo"), lineas.Texto("Descripcion"),
-                                               lineas.Texto("Cantidad"), lineas.Real("Total")});
+      porVenta[int(lineas.Entero64En(0))].append(
+          {lineas.TextoEn(1), lineas.TextoEn(2), lineas.TextoEn(3), lineas.RealEn(4)});
     const auto vendidas = [&](int estatus) {
       double total = 0;
       for (const VentaCorte& v : datos.Ventas) {
@@ -709,6 +738,14 @@ QStringList ComponerTicketCorte(bd::Conexion& conexion, const CajaCorte& caja, c
   t << QString();
   for (int i = 0; i < 5; ++i) t << QStringLiteral(".");
   return t;
+}
+
+}  // namespace
+
+QStringList ComponerTicketCorte(bd::Conexion& conexion, const CajaCorte& caja, const DatosTicketCorte& datos,
+                                const QDate& hoy) {
+  LlenarVentasCorte(conexion, datos.Ventas);
+  return Ticket(conexion, caja, datos, LeerDatosVentas(conexion), SkimsTurno(conexion, datos.IdTurno), hoy);
 }
 
 DatosTicketCorte LeerCorteParaReimpresion(bd::Conexion& conexion, const CajaCorte& caja, int idCorte) {

@@ -26,6 +26,7 @@
 #include "core/ui/EtiquetaUltimaSincronizacion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "core/ui/PanelesLogin.h"
 #include "core/ui/Ventana.h"
 #include "register/ui/ModelosCorteCaja.h"
 
@@ -45,9 +46,6 @@ QPushButton* Enfoque(const char* nombre, QWidget* padre) {
   b->setFixedSize(0, 0);
   return b;
 }
-
-// The day-first text of the operation log.
-QString Momento(const QDateTime& t) { return t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 
 }  // namespace
 
@@ -464,27 +462,55 @@ void tbItemCorteCaja::spdbtnAceptarCorteCajaClick() {
   if (ConfirmandoCorte || recEfectivoEntregado->isHidden()) return;
   ConfirmandoCorte = true;
   spdbtnConfirmaCorteDeCaja->setEnabled(false);
-  // Released on every way out.
-  struct Liberar {
-    tbItemCorteCaja* p;
-    ~Liberar() {
-      p->ConfirmandoCorte = false;
-      p->spdbtnConfirmaCorteDeCaja->setEnabled(true);
-    }
-  } liberar{this};
-  if (!TienePermisoCorte()) return;
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  const auto liberar = [this] {
+    ConfirmandoCorte = false;
+    spdbtnConfirmaCorteDeCaja->setEnabled(true);
+  };
+  if (!TienePermisoCorte() || ventana_.VerificarSeEstaSincronizando()) {
+    liberar();
+    return;
+  }
   const QDateTime ahora = Ahora();
-  EscribirLogOperaciones(QStringLiteral("Se confirmó corte caja: ") + Momento(ahora));
   CajaCorte caja;
   try {
     caja = Caja();
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el corte de caja : "));
+    liberar();
     return;
   }
-  const ResultadoCorte r =
-      AceptarCorte(ventana_.almacen().DatosLumeqsysVR(), caja, edtEfectivoEntregado->text(), ahora);
+  // The cut reads and writes every sale of the day: on a worker with its
+  // own connection, behind the busy overlay; the ticket prints here once
+  // the cut is committed.
+  PanelProgreso& progreso = ventana_.Progreso();
+  progreso.ActivarIndicador(true);
+  ventana_.MostrarModal(&progreso);
+  const auto terminar = [this, liberar] {
+    PanelProgreso& progreso = ventana_.Progreso();
+    progreso.ActivarIndicador(false);
+    ventana_.OcultarModal(&progreso);
+    liberar();
+  };
+  AlmacenLocal* almacen = &ventana_.almacen();
+  ventana_.trabajos().Iniciar(
+      this,
+      [almacen, caja, entregado = edtEfectivoEntregado->text(), ahora] {
+        bd::Conexion conexion = almacen->AbrirConexionTrabajo();
+        return AceptarCorte(conexion, caja, entregado, ahora);
+      },
+      [this, terminar](const ResultadoCorte& r) {
+        terminar();
+        MostrarCorte(r);
+      },
+      [this, terminar](const std::exception_ptr& error) {
+        terminar();
+        const QString texto = TextoFallo(error, QStringLiteral(" Error al confirmar el corte de caja : "));
+        EscribirLogExcepciones(texto);
+        ventana_.avisos().Mostrar(texto);
+      });
+}
+
+void tbItemCorteCaja::MostrarCorte(const ResultadoCorte& r) {
   if (r.Resultado == ResultadoCorte::Estado::Realizado) {
     // The cut closed the shift with its own transaction.
     ventana_.sesion().TurnoActual = TTurno{};

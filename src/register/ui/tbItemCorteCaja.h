@@ -105,6 +105,8 @@ class tbItemCorteCaja : public QWidget {
   void LimpiarEtiquetas();
   void MostrarPantalla(const PantallaCorte& p);
   void CerrarModalCorte();
+  // The outcome of an accepted cut: printed and closed, or shown with the modal open.
+  void MostrarCorte(const ResultadoCorte& r);
   bool TienePermisoCorte();
   CajaCorte Caja();
   DestinoTicket Destino();

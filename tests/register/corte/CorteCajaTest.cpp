@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <iterator>
 
@@ -19,8 +22,9 @@ TEST(CifrasCorte, LaTiendaDelDiaDaLasCifrasDelCorte) {
   QStringList ventas;
   for (const VentaCorte& x : v.Ventas)
     ventas << x.NumeroOrden + QLatin1Char(':') + QString::number(x.IdEstatus);
-  // The held sale F is in although dated before the previous cut; E (open)
-  // and G (another register) are not.
+  // The held sale F is in although dated before the previous cut; E (open),
+  // G (another register), L (after the cut's moment) and M (another
+  // warehouse) are not.
   EXPECT_EQ(ventas.join(QLatin1Char(' ')).toStdString(), "A:2 B:2 C:2 D:3 F:2");
 
   const CifrasCorte c = CalcularCifrasCorte(t.conexion, TiendaCorte::Caja(), v, 1000);
@@ -183,7 +187,7 @@ TEST(GuardarCorte, ElCorteQuedaConSuEncabezadoListaCopiasYTurno) {
   EXPECT_EQ(t.Texto("SELECT group_concat(NumeroOrden, ' ') FROM (SELECT NumeroOrden FROM IdsPedidos "
                     "WHERE CorteCajaRealizado = 0 ORDER BY NumeroOrden)")
                 .toStdString(),
-            "E G");
+            "E G L M");
   EXPECT_EQ(
       t.Texto("SELECT FechaCierre || ' ' || IdCorteCaja FROM IdsTurnos WHERE IdTurno = 3").toStdString(),
       "14/12/2026 12:00:00 2");
@@ -554,6 +558,52 @@ TEST(ConsultarCortesPendientes, TrasElCorteSoloQuedaLaVentaAbierta) {
   // paid sales only, are empty.
   EXPECT_DOUBLE_EQ(p.ImportePagado, 20);
   EXPECT_TRUE(p.Filas.isEmpty());
+}
+
+// Every statement a cut runs, as prepared.
+int AnotarSentencia(unsigned tipo, void* contexto, void* sentencia, void*) {
+  if (tipo == SQLITE_TRACE_STMT)
+    static_cast<QStringList*>(contexto)->append(
+        QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(sentencia))));
+  return 0;
+}
+
+// A cut's cost follows the day, not the store's age: no statement reads a
+// whole sales table or builds a temporary index over one.
+TEST(AceptarCorte, CadaSentenciaParteDeLasVentasDelCorte) {
+  TiendaCorte t;
+  QStringList sentencias;
+  sqlite3_trace_v2(t.conexion.Nativa(), SQLITE_TRACE_STMT, AnotarSentencia, &sentencias);
+  const ResultadoCorte r = AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12));
+  sqlite3_trace_v2(t.conexion.Nativa(), 0, nullptr, nullptr);
+  ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado) << r.Mensaje.toStdString();
+
+  const QStringList ventas = {QStringLiteral("IdsPedidos"), QStringLiteral("IdsPedidosDetalle"),
+                              QStringLiteral("idsMovtosVentas"), QStringLiteral("IdsPagosCompras"),
+                              QStringLiteral("IdsDetallePagosCompras")};
+  static const QRegularExpression recorrido(QStringLiteral("^SCAN TABLE (\\w+)"));
+  QSet<QString> buscadas;
+  sentencias.removeDuplicates();
+  for (const QString& sql : sentencias) {
+    if (!QRegularExpression(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE)"),
+                            QRegularExpression::CaseInsensitiveOption)
+             .match(sql)
+             .hasMatch())
+      continue;
+    bd::Sentencia plan = t.conexion.Preparar((QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8());
+    while (plan.Siguiente()) {
+      const QString paso = plan.Texto("detail");
+      EXPECT_FALSE(paso.contains(QLatin1String("AUTOMATIC")))
+          << sql.toStdString() << ": " << paso.toStdString();
+      const QRegularExpressionMatch m = recorrido.match(paso);
+      EXPECT_FALSE(m.hasMatch() && ventas.contains(m.captured(1)))
+          << sql.toStdString() << ": " << paso.toStdString();
+      for (const QString& tabla : ventas)
+        if (paso.startsWith(QStringLiteral("SEARCH TABLE ") + tabla + QLatin1Char(' '))) buscadas << tabla;
+    }
+  }
+  // Each sales table was read, by its index.
+  EXPECT_EQ(buscadas.size(), ventas.size()) << QStringList(buscadas.values()).join(u' ').toStdString();
 }
 
 TEST(AceptarCorte, UnTurnoIlegibleEsUnErrorYNoUnCorteSinTurno) {

@@ -10,6 +10,8 @@
 //   E  open, 20 cash paid on account                 open
 //   F  40 cash, held from 07:00 and paid after the previous cut  paid
 //   G  999 by card at register 8, same warehouse     paid
+//   L  70 cash at 13:00, after the cut's moment      paid
+//   M  500 by card at this register, warehouse 10    paid
 // and an open shift with a deposit of 2000 MXN at rate 1 ("Depósito/Banco")
 // and a withdrawal of 100 USD at 17.5 ("Retiro a banco").
 
@@ -78,7 +80,13 @@ struct TiendaCorte {
     VentaGuardada otra = Venta("G", 10, 999, {tarjeta}, 4);
     otra.IdCaja = 8;
     G = v.Guardar(otra);
-    for (int id : {A, C, D, E}) Pago(id);
+    L = v.Guardar(Venta("L", 13, 70, {Efectivo(70)}, 4));
+    PagoGuardado tarjetaOtroAlmacen = tarjeta;
+    tarjetaOtroAlmacen.IdAlmacen = 10;
+    VentaGuardada otroAlmacen = Venta("M", 10, 500, {tarjetaOtroAlmacen}, 5);
+    otroAlmacen.IdAlmacen = 10;
+    M = v.Guardar(otroAlmacen);
+    for (int id : {A, C, D, E, L, M}) Pago(id);
 
     conexion.Ejecutar(
         "INSERT INTO IdsTurnos (IdTurno, IdTurnoServidor, IdVendedor, FechaHoraAperturaCaja, IdCorteCaja, "
@@ -153,7 +161,7 @@ struct TiendaCorte {
 
   CarpetaProgramaTemporal carpeta;
   bd::Conexion conexion;
-  int A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0;
+  int A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0, L = 0, M = 0;
 };
 
 }  // namespace zarvo::pruebas
