@@ -5,6 +5,7 @@
 #include <QMutex>
 
 #include "core/formats/Fechas.h"
+#include "platform/ArchivoPrivado.h"
 #include "platform/CarpetaPrograma.h"
 
 namespace zarvo {
@@ -18,7 +19,10 @@ void Escribir(const char* archivo, const QString& texto) {
       DateTimeToTexto(QDateTime::currentDateTime()) + QLatin1Char('-') + texto + QStringLiteral("\r\n");
   try {
     QMutexLocker bloqueo(&mutexLogs);
-    QFile log(plataforma::RutaJuntoAlPrograma(QString::fromLatin1(archivo)));
+    const QString ruta = plataforma::RutaJuntoAlPrograma(QString::fromLatin1(archivo));
+    // The logs name customers and amounts: no other user reads them.
+    if (!plataforma::CrearSoloDueno(ruta)) return;
+    QFile log(ruta);
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     log.write(linea.toLocal8Bit());
   } catch (...) {

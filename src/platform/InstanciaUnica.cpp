@@ -12,7 +12,7 @@ namespace zarvo::plataforma {
 
 InstanciaUnica::InstanciaUnica(const QString& rutaBloqueo) : ruta_(rutaBloqueo) {
   const QByteArray ruta = QFile::encodeName(ruta_);
-  const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     error_ = QString::fromLocal8Bit(std::strerror(errno));
     return;

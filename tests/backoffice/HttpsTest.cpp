@@ -8,6 +8,7 @@
 
 #include "backoffice/soap/ErrorSoap.h"
 #include "backoffice/wsSeguridad.h"
+#include "support/ArranqueServidor.h"
 
 using namespace zarvo::backoffice;
 
@@ -49,7 +50,7 @@ TEST(TransporteHttps, AnUntrustedCertificateStopsTheCallBeforeAnythingIsSent) {
   const int puerto = servidor.bind_to_any_port("127.0.0.1");
   ASSERT_GT(puerto, 0);
   std::thread hilo([&] { servidor.listen_after_bind(); });
-  while (!servidor.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  zarvo::pruebas::EsperarArranque(servidor, hilo);
 
   try {
     GetwsSeguridadSoap(QStringLiteral("https://127.0.0.1:%1/").arg(puerto))

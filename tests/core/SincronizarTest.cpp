@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/Sincronizar.h"
+#include "support/Espera.h"
 
 using namespace zarvo;
 
@@ -23,7 +24,7 @@ TEST(Sincronizar, FromAWorkerRunsOnTheMainThreadAndWaits) {
     Sincronizar([&] { hiloEjecucion = QThread::currentThread(); });
     listo = true;
   });
-  while (!listo) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(pruebas::Esperar([&] { return listo.load(); }));
   trabajador.join();
   EXPECT_EQ(hiloEjecucion, QCoreApplication::instance()->thread());
 }
@@ -41,7 +42,7 @@ TEST(Sincronizar, ExceptionsReachTheCaller) {
     }
     listo = true;
   });
-  while (!listo) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(pruebas::Esperar([&] { return listo.load(); }));
   trabajador.join();
   EXPECT_EQ(mensaje, "desde el hilo principal");
 }

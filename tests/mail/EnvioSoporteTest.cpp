@@ -25,6 +25,7 @@
 #include "core/ui/TfrmLumeqPOS.h"
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "fakes/smtp/ServidorSmtpFalso.h"
+#include "support/Espera.h"
 #include "ui/TiendaPrueba.h"
 #include "ui/VentanaPrueba.h"
 
@@ -212,9 +213,8 @@ TEST(EnvioSoporte, TheStoresCopyNeedsTheManagerKeyAndOpensWithTheStoresKeyWhileA
   QTest::mouseClick(clave->btnAceptar, Qt::LeftButton);
   EXPECT_EQ(clave->lblError->text(), QStringLiteral("La clave gerente no es correcta"));
   QTest::mouseClick(clave->btnCancelar, Qt::LeftButton);
-  QTest::qWait(50);
+  EXPECT_TRUE(pruebas::Esperar([&] { return v.Ocioso(); }, kEsperaMs));
   EXPECT_FALSE(v.Dialogo()->isVisible());
-  EXPECT_TRUE(v.Ocioso());
 
   // Another connection keeps writing while the copy is taken.
   const AlmacenLocal::Origen origen = v.ventana->almacen().OrigenTrabajo();

@@ -13,6 +13,7 @@
 #include "sale/Venta.h"
 #include "sale/ui/PantallaClientes.h"
 #include "sale/ui/SeleccionClientes.h"
+#include "support/Espera.h"
 #include "support/TiendaPermisos.h"
 
 using namespace zarvo;
@@ -55,7 +56,9 @@ class ClientesVentana : public pruebas::VentaPrueba {
     c->edtlstCategoriaCliente->setText(QStringLiteral("Mayorista"));
     c->edtlstCategoriaPrecio->setText(QStringLiteral("Mayoreo"));
   }
-  void Esperar() { QTRY_VERIFY_WITH_TIMEOUT(!c->Trabajando(), 30000); }
+  void Esperar() {
+    ASSERT_TRUE(pruebas::Esperar([this] { return !c->Trabajando(); }));
+  }
   void Guardar() {
     c->spdbtnAceptarAgregarCliente->click();
     Esperar();
@@ -314,7 +317,7 @@ TEST_F(ClientesVentana, LeavingWhileACallRunsKeepsItsAnswerOnTheCustomerItWasFor
   EXPECT_EQ(FilasCliente(QStringLiteral("0002")), 1);
   EXPECT_EQ(filasSinId(), 0);
   EXPECT_EQ(conCalle(QStringLiteral("0002"), QStringLiteral("Calle Tres")), 1);
-  QTRY_VERIFY(c->edtNumeroClienteAgregar->text().isEmpty());
+  EXPECT_TRUE(pruebas::Esperar([this] { return c->edtNumeroClienteAgregar->text().isEmpty(); }));
   EXPECT_EQ(c->ModoFicha(), ui::PantallaClientes::Modo::Agregar);
 }
 
@@ -380,7 +383,8 @@ TEST_F(ClientesVentana, AFailedOrRefusedAddStoresNothingAndKeepsTheForm) {
   ASSERT_TRUE(c->Trabajando());
   EXPECT_FALSE(c->spdbtnAceptarAgregarCliente->isEnabled());
   c->spdbtnAceptarAgregarClienteClick();
-  QTRY_COMPARE_WITH_TIMEOUT(Llamadas(QStringLiteral("AgregarClienteRetornaIdCliente")).size(), 1, 20000);
+  ASSERT_TRUE(pruebas::EsperarValor(
+      [this] { return Llamadas(QStringLiteral("AgregarClienteRetornaIdCliente")).size(); }, 1));
   backoffice.Detener();
   Esperar();
   EXPECT_EQ(Llamadas(QStringLiteral("AgregarClienteRetornaIdCliente")).size(), 1);

@@ -16,6 +16,7 @@
 #include "payment/ui/trectCatalogoDinamico.h"
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/EnvioVentasPantalla.h"
+#include "support/Espera.h"
 #include "sync/BloqueoSincronizacion.h"
 
 using namespace zarvo;
@@ -255,6 +256,35 @@ TEST_F(EnvioVentasVentana, ThePromptsAceptarSendsTheSalesStillWaiting) {
   SinRepetidos();
 }
 
+// Leaving the payment panel while the pending-sales prompt shows must not
+// let a scanner ring up the next customer behind it.
+TEST_F(EnvioVentasVentana, LeavingThePaymentPanelBehindThePromptKeepsThePagesUntilItIsAnswered) {
+  Escanear(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Filas(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  ui::trectCatalogoDinamico& panel = p->Pago().Panel();
+  ASSERT_TRUE(panel.isVisible());
+  // The prompt comes up while the panel is still open (an upload ending).
+  ui::EnvioVentasPantalla& e = Envio();
+  ventana->MostrarModal(e.recVentasPendientes);
+  QWidget* paginas = ventana->findChild<QWidget*>(QStringLiteral("TabControl1"));
+  panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_FALSE(paginas->isEnabled()) << "the pages wait for the prompt";
+
+  e.spdbtnCancelarModalVentasPendientes->click();
+  EXPECT_FALSE(e.recVentasPendientes->isVisible());
+  EXPECT_TRUE(paginas->isEnabled());
+  Escanear(QStringLiteral("7501000111109"));
+  EXPECT_EQ(Filas(), 2);
+
+  // With no prompt, leaving the panel gives the pages back at once.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  ASSERT_TRUE(panel.isVisible());
+  panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  EXPECT_TRUE(paginas->isEnabled());
+}
+
 TEST_F(EnvioVentasVentana, ThePromptsCancelarSendsNothingAndGivesTheFocusBackToTheEntry) {
   struct Caso {
     const char* caso;
@@ -284,6 +314,30 @@ TEST_F(EnvioVentasVentana, ThePromptsCancelarSendsNothingAndGivesTheFocusBackToT
   // No run started.
   EXPECT_EQ(ventana->trabajos().EnCurso(), 0);
   EXPECT_TRUE(backoffice.VentasRecibidas().isEmpty());
+}
+
+// The run's end box is a real one, closed with Enter; the page's Alt+S then
+// works with no click. Keys go to the window, as a keyboard's do.
+class EnvioVentasConCajas : public EnvioVentasVentana {
+ protected:
+  EnvioVentasConCajas() { cajasReales = true; }
+};
+
+TEST_F(EnvioVentasConCajas, AfterTheEndBoxIsClosedWithEnterAltSStartsTheNextRun) {
+  EnvioAutomatico(false);
+  ASSERT_GT(VenderYPagar(), 0);
+  ui::CorridaEnvioVentas& corrida = Envio().Corrida();
+  for (int corridas = 1; corridas <= 2; ++corridas) {
+    SCOPED_TRACE(corridas);
+    avisos->mensajes.clear();
+    QSignalSpy fin(&corrida, &ui::CorridaEnvioVentas::Terminada);
+    QTest::keyClick(ventana->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(fin.count() > 0 || fin.wait(60000)) << "no run started";
+    ventana->trabajos().Esperar();
+    ASSERT_TRUE(pruebas::Esperar([this] { return QApplication::activeWindow() == ventana.get(); }))
+        << "the closed box left no window taking the keys";
+    EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
+  }
 }
 
 TEST_F(EnvioVentasVentana, WhileARunHoldsTheSynchronisationTheButtonsAndTheUploadWait) {

@@ -6,6 +6,7 @@
 #include "core/store/BaseDatos.h"
 #include "sale/Venta.h"
 #include "sale/ui/RecCapasCaracteristicas.h"
+#include "support/Espera.h"
 
 using namespace zarvo;
 using namespace zarvo::pruebas;
@@ -153,7 +154,7 @@ TEST_F(ExistenciasVenta, TheOnlineCheckSendsProductWarehouseAndDeviceOnlyWhenThe
 
   ValidarExistencia();
   Escanear(QStringLiteral("2*") + kCola);
-  QTRY_COMPARE_WITH_TIMEOUT(p->venta().Detalle().at(0).Cantidad, 3.0, 20000);
+  ASSERT_TRUE(EsperarValor([this] { return p->venta().Detalle().at(0).Cantidad; }, 3.0));
   const auto consultas = ConsultasExistencia();
   ASSERT_EQ(consultas.size(), 1);
   EXPECT_EQ(consultas[0].Parametro(QStringLiteral("idDispositivo")), QStringLiteral("WINDOWS"));
@@ -162,8 +163,8 @@ TEST_F(ExistenciasVenta, TheOnlineCheckSendsProductWarehouseAndDeviceOnlyWhenThe
 
   // 48 in stock: the whole ticket's 49 is refused.
   Escanear(QStringLiteral("46*") + kCola);
-  QTRY_COMPARE_WITH_TIMEOUT(p->lblErrorCodigoCaptura->text(),
-                            QStringLiteral("El producto no cuenta con existencia suficiente"), 20000);
+  ASSERT_TRUE(EsperarValor([this] { return p->lblErrorCodigoCaptura->text(); },
+                           QStringLiteral("El producto no cuenta con existencia suficiente")));
   EXPECT_EQ(p->venta().Detalle().at(0).Cantidad, 3.0);
 
   BackofficeFalso::Guion error;
@@ -171,9 +172,8 @@ TEST_F(ExistenciasVenta, TheOnlineCheckSendsProductWarehouseAndDeviceOnlyWhenThe
   error.mensaje = QStringLiteral("Sin servicio");
   backoffice.Programar(QStringLiteral("ObtenerExistencia"), error);
   Escanear(kCola);
-  QTRY_COMPARE_WITH_TIMEOUT(p->lblErrorCodigoCaptura->text(),
-                            QStringLiteral("Error al obtener la existencia del producto: Sin servicio"),
-                            20000);
+  ASSERT_TRUE(EsperarValor([this] { return p->lblErrorCodigoCaptura->text(); },
+                           QStringLiteral("Error al obtener la existencia del producto: Sin servicio")));
   EXPECT_EQ(p->venta().Detalle().at(0).Cantidad, 3.0);
 }
 
@@ -186,9 +186,9 @@ TEST_F(ExistenciasVenta, TheWindowStaysResponsiveWhileTheStockAnswerIsSlow) {
   EXPECT_FALSE(p->edtCodigoEscaner->isEnabled()) << "the entry waits disabled";
   bool atendido = false;
   QTimer::singleShot(0, [&] { atendido = true; });
-  QTRY_VERIFY_WITH_TIMEOUT(atendido, 20000);
+  ASSERT_TRUE(Esperar([&] { return atendido; }));
   EXPECT_EQ(Filas(), 0) << "events flow while the answer is awaited";
-  QTRY_COMPARE_WITH_TIMEOUT(Filas(), 1, 20000);
+  ASSERT_TRUE(EsperarValor([this] { return Filas(); }, 1));
   EXPECT_TRUE(p->edtCodigoEscaner->isEnabled());
 }
 
@@ -196,7 +196,7 @@ TEST_F(ExistenciasVenta, OfflineNothingIsAskedAndTheProductPasses) {
   ValidarExistencia();
   backoffice.Detener();
   Escanear(kCola);
-  QTRY_COMPARE_WITH_TIMEOUT(Filas(), 1, 20000);
+  ASSERT_TRUE(EsperarValor([this] { return Filas(); }, 1));
   EXPECT_TRUE(ConsultasExistencia().isEmpty());
 }
 

@@ -100,6 +100,33 @@ TEST_F(ManejoEfectivoVentana, TheOpeningDepositStoresShiftAndSkimAndPrintsOneTic
   EXPECT_FALSE(m.isVisible());
 }
 
+// As a new cashier works: the settings saved and their box closed with
+// Enter, the register opened with Enter in the float field, then the
+// scanner, with no click anywhere. Keys go to the window, as a keyboard's do.
+class AbrirCajaConCajas : public ManejoEfectivoVentana {
+ protected:
+  AbrirCajaConCajas() { cajasReales = true; }
+  void Teclear(const char* texto) {
+    for (const char* c = texto; *c; ++c) QTest::keyClick(ventana->windowHandle(), *c);
+  }
+};
+
+TEST_F(AbrirCajaConCajas, TheScannersEnterAddsTheLineRightAfterTheRegisterIsOpened) {
+  ui::recDepositos& m = Modal();
+  ASSERT_TRUE(m.isVisible());
+  QTest::keyClick(ventana->windowHandle(), Qt::Key_Down);  // the one deposit concept
+  for (int i = 0; i < 10 && QApplication::focusWidget() != m.edtImporteDeposito; ++i)
+    QTest::keyClick(ventana->windowHandle(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), m.edtImporteDeposito);
+  Teclear("500");
+  QTest::keyClick(ventana->windowHandle(), Qt::Key_Return);
+  ASSERT_FALSE(m.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+
+  Teclear("7501000111109");
+  QTest::keyClick(ventana->windowHandle(), Qt::Key_Return);
+  EXPECT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+}
+
 TEST_F(ManejoEfectivoVentana, AWithdrawalAboveTheCashHeldIsRefusedAndCancelFreesThePage) {
   ui::recDepositos& m = Modal();
   Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));

@@ -20,6 +20,7 @@
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "sale/ui/tbitemMainPos.h"
+#include "support/Espera.h"
 #include "support/TiendaPermisos.h"
 
 using namespace zarvo;
@@ -108,7 +109,7 @@ TEST_F(Menu, TheTreeComesFromThePermissionsOfTheLoginUserAlsoWhenAWorkerAsks) {
     menu().ObtenerGenerarBotonesMenu();
     hecho = true;
   });
-  while (!hecho) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(pruebas::Esperar([&] { return hecho.load(); }));
   trabajador.join();
   EXPECT_EQ(Textos(), esperado);  // rebuilt, not added to
   EXPECT_TRUE(v.avisos->mensajes.isEmpty());

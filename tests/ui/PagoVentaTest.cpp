@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QScrollArea>
 
+#include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "core/ui/PanelesLogin.h"
 #include "payment/ui/RecValorTipoCambio.h"
@@ -352,6 +353,54 @@ TEST_F(PagoVenta, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAndTheTicket
 namespace {
 
 // A dollar form on the register while the dollar has no rate of today.
+// A keyboard cashier tabs from the first amount (cash), then down the
+// rows as shown, then the references, then the buttons, and round again.
+TEST_F(PagoVenta, TabFollowsTheRowsAsShownThenTheReferencesThenTheButtons) {
+  struct Caso {
+    const char* caso;
+    bool vales;  // a third form, with its reference
+    std::vector<const char*> anillo;
+  };
+  const Caso casos[] = {
+      {"two forms",
+       false,
+       {"edtCat0MXN", "edtCat1MXN", "edtCatRef0", "spdbtnPagoAutomatico",
+        "spdbtnEejcutaVentaCatalogoDinamico", "spdbtnCancelaEjecutaVentaCatalogoDinamico",
+        "cmbTipoPagoEjecutaVenta"}},
+      {"three forms",
+       true,
+       {"edtCat0MXN", "edtCat1MXN", "edtCat2MXN", "edtCatRef0", "edtCatRef1", "spdbtnPagoAutomatico",
+        "spdbtnEejcutaVentaCatalogoDinamico", "spdbtnCancelaEjecutaVentaCatalogoDinamico",
+        "cmbTipoPagoEjecutaVenta"}},
+  };
+  Timbrar();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    if (c.vales) {
+      Ejecutar(
+          "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, FormaPago, "
+          "ClaveSAT) VALUES (9, 1, 9, 'Caja 1', 'Vales', '08')");
+      Ejecutar(
+          "INSERT INTO IdsFormasPago (ID, Descripcion, ContabilizaDocumento, UsaReferencia) "
+          "VALUES (9, 'VALES', 0, 1)");
+    }
+    F5();
+    ui::trectCatalogoDinamico& panel = Panel();
+    ASSERT_TRUE(panel.isVisible());
+    ASSERT_EQ(pruebas::NombreFoco(), QStringLiteral("cmbTipoPagoEjecutaVenta"));
+    // Contado takes the focus on to the first amount.
+    panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    ASSERT_EQ(pruebas::NombreFoco(), QStringLiteral("edtCat0MXN"));
+    // Round once: past the last button the type takes it again.
+    for (size_t i = 1; i <= c.anillo.size(); ++i) {
+      pruebas::Tab();
+      EXPECT_EQ(pruebas::NombreFoco().toStdString(), c.anillo[i % c.anillo.size()]) << "Tab " << i;
+    }
+    panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+    ASSERT_FALSE(panel.isVisible());
+  }
+}
+
 class PagoSinTipoCambio : public PagoVenta {
  protected:
   void SetUp() override {

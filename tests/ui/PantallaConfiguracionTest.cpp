@@ -10,12 +10,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <functional>
 
+#include "RecorridoFoco.h"
 #include "TiendaPrueba.h"
 #include "TurnosAbiertos.h"
 #include "VentanaPrueba.h"
@@ -207,6 +209,75 @@ TEST(PantallaConfiguracion, TheNoPrinterChoiceFollowsThePrintersAndRoundTripsAsI
   ASSERT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
   EXPECT_EQ(Valor(v.Bd(), "SELECT ImpresoraTicket AS v FROM IdsConfiguracion WHERE ID = 1"),
             QStringLiteral("Impresora A"));
+}
+
+// Both methods ticked print nothing after a payment: the boxes take one at a
+// time, and "Ticket" needs a printer or the PDF choice.
+TEST(PantallaConfiguracion, ThePrintMethodsExcludeEachOtherAndTicketNeedsSomewhereToPrint) {
+  const QString sinImpresoras = QStringLiteral("No se encontraron impresoras en el sistema");
+  struct Caso {
+    const char* caso;
+    QStringList impresoras;
+    bool pdfElegido;
+    bool marcarTicket;  // else "Remisión"
+    bool ticket, remision;
+    QString mensaje;
+  };
+  const Caso casos[] = {
+      {"ticket clears remission", {QStringLiteral("Impresora A")}, false, true, true, false, {}},
+      {"remission clears ticket", {QStringLiteral("Impresora A")}, false, false, false, true, {}},
+      {"no printer: ticket refused, remission kept", {}, false, true, false, true, sinImpresoras},
+      {"no printer, the PDF choice: ticket taken", {}, true, true, true, false, {}},
+      {"no printer: remission still taken", {}, false, false, false, true, {}},
+  };
+  Configuracion v;
+  ui::PantallaConfiguracion* p = v.p;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    p->ListarImpresoras = [&c] { return c.impresoras; };
+    v.Entrar(QStringLiteral("ana"));
+    p->cbTicketImpresora->setCurrentIndex(c.pdfElegido ? p->cbTicketImpresora->count() - 1 : -1);
+    p->chbxTicketConf->setChecked(!c.marcarTicket);
+    p->chbxRemisionConf->setChecked(c.marcarTicket);
+    QTest::keyClick(c.marcarTicket ? p->chbxTicketConf : p->chbxRemisionConf, Qt::Key_Space);
+    EXPECT_EQ(p->chbxTicketConf->isChecked(), c.ticket);
+    EXPECT_EQ(p->chbxRemisionConf->isChecked(), c.remision);
+    EXPECT_EQ(v.avisos->mensajes, c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
+  }
+  // A stored choice of both still loads as it is.
+  v.Bd().Ejecutar("UPDATE IdsConfiguracion SET TipoImpresion = 'Ticket, Remisión' WHERE ID = 1");
+  v.Entrar(QStringLiteral("ana"));
+  EXPECT_TRUE(p->chbxTicketConf->isChecked());
+  EXPECT_TRUE(p->chbxRemisionConf->isChecked());
+}
+
+// On a 1366x768 screen the page is taller than its place: a keyboard user
+// starts in the first combo and sees every control Tab reaches, down to
+// "Guardar Configuración".
+TEST(PantallaConfiguracion, TheFirstComboTakesTheFocusAndTheScrollFollowsTheTabsDownToSave) {
+  Configuracion v;
+  v.ventana->resize(1366, 768);
+  v.ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(v.ventana.get()));
+  ASSERT_TRUE(v.ventana->MostrarPagina(ui::Pagina::Configuracion));
+  EXPECT_EQ(pruebas::NombreFoco(), QStringLiteral("cbAlmacenSucursal"));
+  auto* area = v.p->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  const auto aLaVista = [area](QWidget* w) {
+    const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+    return area->viewport()->rect().contains(r);
+  };
+  QWidget* guardar = v.p->spdbtnGuardarConfiguracionDentro;
+  ASSERT_FALSE(aLaVista(guardar)) << "the page fits: nothing to scroll to";
+  for (int tabs = 0; QApplication::focusWidget() != guardar && tabs < 60; ++tabs) {
+    pruebas::Tab();
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_TRUE(aLaVista(foco)) << foco->objectName().toStdString();
+  }
+  ASSERT_EQ(QApplication::focusWidget(), guardar);
+  QTest::keyClick(guardar, Qt::Key_Return);
+  EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
 }
 
 TEST(PantallaConfiguracion, EachMissingFieldGivesItsOwnTextAndStoresNothing) {

@@ -15,7 +15,9 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
+#include "AvisosConCajas.h"
 #include "TurnosAbiertos.h"
 #include "app/Terminal.h"
 #include "core/Sesion.h"
@@ -28,6 +30,7 @@
 #include "sale/ui/tbitemMainPos.h"
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"
+#include "support/Espera.h"
 
 namespace zarvo::pruebas {
 
@@ -39,9 +42,17 @@ class VentaPrueba : public ::testing::Test {
     backoffice.Iniciar();
     carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')},
                                    {QStringLiteral("WSDL"), backoffice.UrlBase()}});
-    auto grabador = std::make_unique<AvisosGrabador>();
+    std::unique_ptr<AvisosGrabador> grabador;
+    AvisosConCajas* conCajas = nullptr;
+    if (cajasReales) {
+      grabador.reset(conCajas = new AvisosConCajas);
+      cerrador.emplace();
+    } else {
+      grabador = std::make_unique<AvisosGrabador>();
+    }
     avisos = grabador.get();
     ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
+    if (conCajas) conCajas->padre = ventana.get();
     ventana->resize(1200, 800);
     ventana->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
@@ -54,6 +65,10 @@ class VentaPrueba : public ::testing::Test {
     p->EstablecerReloj([] { return QDateTime(QDate(2026, 12, 14), QTime(12, 0)); });
     ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << avisos->mensajes.join(u'\n').toStdString();
     avisos->mensajes.clear();
+    // The settings' box was closed with Enter: the window takes the keys again.
+    if (cajasReales) {
+      ASSERT_TRUE(Esperar([this] { return QApplication::activeWindow() == ventana.get(); }));
+    }
   }
 
   bool Ingresar() {
@@ -111,6 +126,9 @@ class VentaPrueba : public ::testing::Test {
   }
   bd::Conexion& Bd() { return ventana->almacen().DatosLumeqsysVR(); }
 
+  // Messages also shown as real boxes (set before SetUp).
+  bool cajasReales = false;
+  std::optional<CerrarCajasConEnter> cerrador;
   // The cashier and register a fixture sells with.
   QString usuario = QStringLiteral("cajero1");
   QString clave = QStringLiteral("secreto1");

@@ -18,6 +18,7 @@
 #include "core/ui/TfrmLumeqPOS.h"
 #include "core/ui/UtileriasBaseDatos.h"
 #include "support/ArchivoDanado.h"
+#include "support/Espera.h"
 
 using namespace zarvo;
 using zarvo::pruebas::AvisosGrabador;
@@ -145,7 +146,7 @@ TEST(VentanaPrincipal, TheGuardFromAWorkerReturnsAfterTheNoticeIsShown) {
         v.ventana->findChild<QFrame*>(QStringLiteral("rectProcesoDeSincronizacionAutomaticoIniciado"))
             ->isVisible();
   });
-  while (resultado == -1) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(pruebas::Esperar([&] { return resultado != -1; }));
   trabajador.join();
   EXPECT_EQ(resultado, 1);
   EXPECT_TRUE(visibleAlVolver);

@@ -139,7 +139,10 @@ bool ArchivoIni::Guardar(QString* error) const {
     archivo.cancelWriting();
     return false;
   };
+  const bool nuevo = !QFileInfo::exists(ruta_);
   if (!archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fallo();
+  // It may hold the store's key; a file already there keeps the mode it has.
+  if (nuevo && !archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return fallo();
   if (archivo.write(datos) != datos.size()) return fallo();
   if (!archivo.flush()) return fallo();
   if (!archivo.commit()) {

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <utility>
 
+#include "platform/ArchivoPrivado.h"
+
 static_assert(SQLITE_VERSION_NUMBER == 3015002, "the local store is built against SQLCipher 3.4.1");
 
 namespace zarvo::bd {
@@ -126,6 +128,11 @@ Conexion Conexion::AbrirArchivo(const QString& ruta, const QByteArray* clave) {
   conexion.ruta_ = ruta;
   conexion.hilo_ = std::this_thread::get_id();
   conexion.cache_ = std::make_shared<CacheSentencias>();
+  // SQLite gives its -wal and -shm files the store's own mode: a new store
+  // starts owner-only. Memory stores and URIs are not files to create; a
+  // file that cannot be made is SQLite's to report just below.
+  if (!ruta.isEmpty() && !ruta.startsWith(QLatin1Char(':')) && !ruta.startsWith(QLatin1String("file:")))
+    plataforma::CrearSoloDueno(ruta);
   const int rc = sqlite3_open_v2(ruta.toUtf8().constData(), &conexion.db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/ui/UnidadEstilos.h"
@@ -64,6 +66,12 @@ class CoordinadorFoco : public QObject {
       razonUltimoFoco_ = static_cast<QFocusEvent*>(evento)->reason();
       return false;
     }
+    if (evento->type() == QEvent::Hide) {
+      if (auto* cerrada = qobject_cast<QWidget*>(objeto);
+          cerrada && cerrada->isWindow() && cerrada->isModal())
+        DevolverActivacion(cerrada);
+      return false;
+    }
     if (evento->type() != QEvent::KeyPress) return false;
     auto* w = qobject_cast<QWidget*>(objeto);
     // The event reaches us again for each parent it propagates to; only the
@@ -78,6 +86,25 @@ class CoordinadorFoco : public QObject {
   explicit CoordinadorFoco(QObject* padre) : QObject(padre) {
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &CoordinadorFoco::FocoCambiado);
+  }
+
+  // A message box or dialog that closes leaves no window active when nothing
+  // else (a window manager) activates the one below: its keys then reach the
+  // old focus widget, but the page's Enter and shortcuts see no focus. The
+  // window below (or the modal still open) is activated again, which also
+  // gives its focus widget back to the application.
+  static void DevolverActivacion(QWidget* cerrada) {
+    QPointer<QWidget> debajo = cerrada->parentWidget() ? cerrada->parentWidget()->window() : nullptr;
+    QTimer::singleShot(0, qApp, [debajo] {
+      QWidget* activa = QApplication::activeWindow();
+      if (activa && activa->isVisible()) return;
+      QWidget* destino = QApplication::activeModalWidget();
+      if (!destino) destino = debajo;
+      if (!destino)
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->isVisible() && !w->isModal() && w->windowType() == Qt::Window) destino = w;
+      if (destino && destino->isVisible()) destino->activateWindow();
+    });
   }
 
   static bool Tecla(CadenaFoco& cadena, QWidget* foco, const QKeyEvent& tecla) {
@@ -104,6 +131,7 @@ class CoordinadorFoco : public QObject {
       if (const auto* m = c->MiembroDe(ahora)) CadenaFoco::MostrarEnfoque(*m, true);
     }
     if (!ahora) return;
+    Alcanzar(ahora);
     CadenaFoco* modal = ModalSuperior(ahora->window());
     if (!modal || modal->Contiene(ahora)) return;
     if (razon == Qt::OtherFocusReason) modal->focoPendiente_ = ahora;
@@ -113,6 +141,15 @@ class CoordinadorFoco : public QObject {
       destino->setFocus(Qt::OtherFocusReason);
     else
       ahora->clearFocus();
+  }
+
+  // Scrolls every scroll area around the control so that it shows: a
+  // keyboard user follows the focus down a long page.
+  static void Alcanzar(QWidget* control) {
+    for (QWidget* a = control->parentWidget(); a && !a->isWindow(); a = a->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(a);
+          area && area->widget() && area->widget()->isAncestorOf(control))
+        area->ensureWidgetVisible(control);
   }
 
   static inline QPointer<CoordinadorFoco> instancia_;  // one per application object

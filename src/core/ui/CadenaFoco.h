@@ -40,6 +40,7 @@ namespace zarvo::ui {
 //   back to where it was when the panel opened. The latest panel shown is the
 //   one that holds the focus.
 // - A Pantalla (a page) only keeps Tab inside itself; a click may leave it.
+// - A scroll area scrolls to the control that takes the focus.
 // Controls must lie inside the panel. Main thread only.
 class CadenaFoco : public QObject {
   Q_OBJECT

@@ -166,6 +166,27 @@ PantallaConfiguracion::PantallaConfiguracion(Ventana& ventana, QWidget* parent)
   });
   connect(cmbPeriodoSincronizacion, &QComboBox::currentTextChanged, this,
           &PantallaConfiguracion::cmbPeriodoSincronizacionChange);
+  // The user's ticks only: a load shows what is stored, both methods included.
+  connect(chbxTicketConf, &QCheckBox::clicked, this, &PantallaConfiguracion::chbxTicketConfChange);
+  connect(chbxRemisionConf, &QCheckBox::clicked, this, &PantallaConfiguracion::chbxRemisionConfChange);
+}
+
+void PantallaConfiguracion::chbxTicketConfChange(bool marcada) {
+  if (!marcada) return;
+  // The PDF file is a place to print too, when it is the one chosen.
+  bool impresora = cbTicketImpresora->currentData().toString() == kImpresoraPDF;
+  for (int i = 0; i < cbTicketImpresora->count() && !impresora; ++i)
+    impresora = cbTicketImpresora->itemData(i).toString() != kImpresoraPDF;
+  if (!impresora) {
+    chbxTicketConf->setChecked(false);
+    ventana_.avisos().Mostrar(QStringLiteral("No se encontraron impresoras en el sistema"));
+    return;
+  }
+  chbxRemisionConf->setChecked(false);
+}
+
+void PantallaConfiguracion::chbxRemisionConfChange(bool marcada) {
+  if (marcada) chbxTicketConf->setChecked(false);
 }
 
 void PantallaConfiguracion::cmbPeriodoSincronizacionChange() {
@@ -381,7 +402,8 @@ void PantallaConfiguracion::RegistrarFoco() {
                                                     chbxSincronizarVenta})
     cadena->Control(w);
   cadena->Boton(spdbtnSincronizarConfig, spdbtnSincronizarConfig->parentWidget())
-      .Boton(spdbtnGuardarConfiguracionDentro, spdbtnGuardarConfiguracionDentro->parentWidget());
+      .Boton(spdbtnGuardarConfiguracionDentro, spdbtnGuardarConfiguracionDentro->parentWidget())
+      .Inicio(cbAlmacenSucursal);
 }
 
 void PantallaConfiguracion::MostrarYRegistrar(const std::exception& e, const QString& contexto) {

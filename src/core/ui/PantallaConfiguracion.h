@@ -81,6 +81,9 @@ class PantallaConfiguracion : public QWidget {
   void spdbtnGuardarConfiguracionDentroClick();
   // The custom period's start date is offered only for "Personalizado".
   void cmbPeriodoSincronizacionChange();
+  // One print method at a time; "Ticket" needs somewhere to print.
+  void chbxTicketConfChange(bool marcada);
+  void chbxRemisionConfChange(bool marcada);
 
   // What the combos show now.
   const TAlmacen& AlmacenSeleccionado() const { return almacenSeleccionado_; }

@@ -30,6 +30,8 @@ QPushButton* Trampa(const char* nombre, QWidget* padre) {
   auto* boton = new QPushButton(padre);
   boton->setObjectName(QLatin1String(nombre));
   boton->setFixedSize(0, 0);
+  // Clicked for the keyboard, never tabbed into.
+  boton->setFocusPolicy(Qt::NoFocus);
   return boton;
 }
 
@@ -90,6 +92,8 @@ trectCatalogoDinamico::trectCatalogoDinamico(QWidget* padre) : QFrame(padre) {
   VertCatalogoDinamico->setObjectName(QStringLiteral("VertCatalogoDinamico"));
   VertCatalogoDinamico->setWidgetResizable(true);
   VertCatalogoDinamico->setFrameShape(QFrame::NoFrame);
+  // Its rows take the focus, not the area itself.
+  VertCatalogoDinamico->setFocusPolicy(Qt::NoFocus);
 
   QFrame* rectAceptar = nullptr;
   QFrame* rectSalir = nullptr;
@@ -217,12 +221,14 @@ void trectCatalogoDinamico::GenerarComponentes(const CatalogoFormasPago& catalog
   }
   delete soloNumeros;
   VertCatalogoDinamico->setWidget(contenido);
-  // The tab chain runs through the rows in their order.
-  QWidget* anterior = chbxAplicarPagoEjecutaVenta;
-  for (QLineEdit* e : contenido->findChildren<QLineEdit*>()) {
-    setTabOrder(anterior, e);
-    anterior = e;
-  }
+  // Tab runs from the sale type down the amounts as shown, then the
+  // references, then the buttons; past them the trap edit brings it back.
+  QList<QWidget*> orden{cmbTipoPagoEjecutaVenta, chbxAplicarPagoEjecutaVenta, deFechaPagoEfectuaVenta};
+  for (QLineEdit* e : importes_) orden << e;
+  for (const auto& [fila, e] : referencias_) orden << e;
+  orden << spdbtnPagoAutomatico << spdbtnEejcutaVentaCatalogoDinamico
+        << spdbtnCancelaEjecutaVentaCatalogoDinamico << spdbtnIrAImprimirRecibo << edtFocusEfectuarVenta;
+  for (qsizetype k = 1; k < orden.size(); ++k) setTabOrder(orden[k - 1], orden[k]);
 }
 
 void trectCatalogoDinamico::EliminarComponentesFormaPago() {

@@ -319,7 +319,10 @@ void ControladorPago::spdbtnCancelaEjecutaVentaCatalogoDinamicoClick() {
   if (ventana_.VerificarSeEstaSincronizando()) return;
   panelPagoCargado_ = false;
   EscribirLogOperaciones(QStringLiteral("Se cerró modal efectuar ventas en pantalla de ventas"));
-  ventana_.HabilitarPaginas(true);
+  // An unanswered pending-sales prompt keeps the pages: no scan behind it.
+  const auto* pendientes =
+      ventana_.CapaFlotante()->findChild<QWidget*>(QStringLiteral("recVentasPendientes"));
+  ventana_.HabilitarPaginas(!pendientes || !pendientes->isVisible());
   pagina_.HabilitarBotonesVenta(true);
   ventana_.OcultarModal(panel_);
   panel_->EliminarComponentesFormaPago();

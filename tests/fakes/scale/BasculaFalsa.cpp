@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "support/ArranqueServidor.h"
+
 namespace zarvo::pruebas {
 namespace {
 
@@ -40,7 +42,7 @@ BasculaFalsa::BasculaFalsa(Certificado certificado) {
   puerto_ = servidor_->bind_to_any_port("127.0.0.1");
   if (puerto_ <= 0) throw std::runtime_error("the fake scale cannot listen");
   hilo_ = std::thread([this] { servidor_->listen_after_bind(); });
-  while (!servidor_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  pruebas::EsperarArranque(*servidor_, hilo_);
 }
 
 BasculaFalsa::~BasculaFalsa() { Detener(); }

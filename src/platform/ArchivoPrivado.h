@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace zarvo::plataforma {
+
+// Creates the file empty, readable and writable by its owner alone, when it
+// does not exist yet; an existing file keeps its content and its mode. False
+// when it cannot be created.
+bool CrearSoloDueno(const QString& ruta);
+
+}  // namespace zarvo::plataforma
