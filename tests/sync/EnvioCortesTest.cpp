@@ -339,14 +339,15 @@ TEST(EnvioCortes, FormOrDetailWithoutAnswerIsNeverSentAgain) {
     QString operacion;  // empty: killed after the first form was accepted
     Guion guion;
     QString nombre;
-    int detalles;  // held at the end: the sale's detail waits for its forms
+    int formasPrimera;  // held after the first run
+    int detalles;       // held at the end: the sale's detail waits for its forms
   } casos[] = {
-      {"first form, 502 after applying", F, Fallo(Guion::Modo::PierdeRespuesta, 1), efectivo, 1},
+      {"first form, 502 after applying", F, Fallo(Guion::Modo::PierdeRespuesta, 1), efectivo, 1, 1},
       {"second form, connection closed after applying", F, Fallo(Guion::Modo::CierraConexion, 2),
-       QStringLiteral("forma de pago Tarjeta de crédito de la venta ORD-1 (corte de caja 1)"), 1},
+       QStringLiteral("forma de pago Tarjeta de crédito de la venta ORD-1 (corte de caja 1)"), 2, 1},
       {"first detail, 502 after applying", DC, Fallo(Guion::Modo::PierdeRespuesta, 1),
-       QStringLiteral("detalle de la venta ORD-1 (corte de caja 1)"), 2},
-      {"killed after the first form was accepted", {}, {}, efectivo, 1},
+       QStringLiteral("detalle de la venta ORD-1 (corte de caja 1)"), 2, 2},
+      {"killed after the first form was accepted", {}, {}, efectivo, 1, 1},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -363,7 +364,7 @@ TEST(EnvioCortes, FormOrDetailWithoutAnswerIsNeverSentAgain) {
       t.backoffice.Programar(caso.operacion, {});
     }
     ASSERT_EQ(t.backoffice.CortesRecibidos().size(), 1);
-    EXPECT_EQ(t.backoffice.CortesRecibidos()[0].formas.size(), caso.operacion == DC ? 2 : 1);
+    EXPECT_EQ(t.backoffice.CortesRecibidos()[0].formas.size(), caso.formasPrimera);
 
     for (int corrida = 2; corrida <= 3; ++corrida) {
       SCOPED_TRACE(corrida);
