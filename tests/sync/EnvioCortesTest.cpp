@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "support/HijoPausado.h"
 #include "sync/CorridaSincronizacion.h"
 #include "sync/PasosEnvioVentas.h"
 #include "sync/TiendaEnvio.h"
@@ -295,37 +292,18 @@ QString EnviadoPorFila(TiendaEnvio& t) {
 // A process killed once the back office accepted the cut's first form and
 // before the terminal recorded it: the child pauses in a trigger on the
 // statement that would record it.
-void Pausa(sqlite3_context* contexto, int, sqlite3_value**) {
-  static const char listo = 1;
-  (void)!write(*static_cast<int*>(sqlite3_user_data(contexto)), &listo, 1);
-  for (;;) pause();
-}
-
 void MatarTrasPrimeraForma(TiendaEnvio& t) {
   t.conexion.Ejecutar(
       "CREATE TRIGGER f BEFORE UPDATE ON IdsCortePagosCompras WHEN COALESCE(NEW.FormasEnviadas, '') <> "
       "COALESCE(OLD.FormasEnviadas, '') BEGIN SELECT pausa(); END");
-  int tuberia[2];
-  ASSERT_EQ(pipe(tuberia), 0);
-  const pid_t hijo = fork();
-  ASSERT_GE(hijo, 0);
-  if (hijo == 0) {
+  EXPECT_TRUE(MatarEnPausa([&t](const auto& registrar) {
     bd::Conexion propia =
         bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
-    sqlite3_create_function(propia.Nativa(), "pausa", 0, SQLITE_UTF8, &tuberia[1], Pausa, nullptr, nullptr);
+    registrar(propia.Nativa());
     sync::ContextoEnvio c(propia, t.Solicitud());
     sync::ActualizarCorteCajaPedidos(c);
     sync::AgregarCorteCajaRetornaDatoAutomatico(c);
-    _exit(0);
-  }
-  close(tuberia[1]);
-  char listo = 0;
-  const ssize_t leidos = read(tuberia[0], &listo, 1);
-  close(tuberia[0]);
-  kill(hijo, SIGKILL);
-  int estado = 0;
-  waitpid(hijo, &estado, 0);
-  ASSERT_EQ(leidos, 1) << "the child ended before the first form was accepted";
+  })) << "the child ended before the first form was accepted";
   t.conexion.Ejecutar("DROP TRIGGER f");
 }
 
