@@ -1,21 +1,60 @@
 #include "register/DestinoBackoffice.h"
 
-#include <stdexcept>
-
+#include "backoffice/soap/ErrorSoap.h"
 #include "core/Logs.h"
 
 namespace zarvo {
 
-int IdServidorDeRespuesta(const std::optional<backoffice::respuesta>& r, const QString& prefijo) {
-  if (!r) throw std::runtime_error("respuesta vacía");
-  if (r->idRespuesta != 0) {
-    EscribirLogExcepciones(prefijo + QLatin1Char(' ') + QString::number(r->idRespuesta) + QLatin1Char(' ') +
+namespace {
+
+void Desmarcar(const EscrituraSinLectura& e, bool& enCurso) {
+  try {
+    e.marcar(false);
+    enCurso = false;
+  } catch (const std::exception& error) {
+    EscribirLogExcepciones(e.prefijo + QLatin1Char(' ') + QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace
+
+int EnviarUnaVez(const EscrituraSinLectura& e, bool& enCurso) {
+  if (enCurso) {
+    EscribirLogExcepciones(e.prefijo +
+                           QStringLiteral(" su respuesta no llegó en un envío anterior; queda por confirmar "
+                                          "y no se envía de nuevo"));
+    return 0;
+  }
+  e.marcar(true);
+  enCurso = true;
+  std::optional<backoffice::respuesta> r;
+  try {
+    r = e.llamar();
+  } catch (const backoffice::soap::ErrorSoap& error) {
+    EscribirLogExcepciones(e.prefijo + QLatin1Char(' ') + error.Mensaje());
+    if (error.SinAplicar()) Desmarcar(e, enCurso);
+    if (error.Tipo() == backoffice::soap::TipoErrorSoap::FallaSoap) return 0;
+    throw;
+  }
+  if (r && r->idRespuesta != 0) {
+    EscribirLogExcepciones(e.prefijo + QLatin1Char(' ') + QString::number(r->idRespuesta) + QLatin1Char(' ') +
                            r->mensajeRespuesta);
+    Desmarcar(e, enCurso);
     return 0;
   }
   bool numero = false;
-  const int id = r->valorRespuesta.trimmed().toInt(&numero);
-  if (!numero) throw std::runtime_error("'" + r->valorRespuesta.toStdString() + "' no es un número entero");
+  const int id = r ? r->valorRespuesta.trimmed().toInt(&numero) : 0;
+  if (!numero || id <= 0) {
+    EscribirLogExcepciones(
+        e.prefijo + QStringLiteral(" '%1' no es un número entero").arg(r ? r->valorRespuesta : QString()));
+    return 0;
+  }
+  try {
+    e.guardar(id);
+    enCurso = false;
+  } catch (const std::exception& error) {
+    EscribirLogExcepciones(e.prefijo + QLatin1Char(' ') + QString::fromUtf8(error.what()));
+  }
   return id;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,9 +21,24 @@ struct DestinoBackoffice {
   std::shared_ptr<backoffice::soap::Transporte> Transporte;
 };
 
-// The back office's id in an upload's answer. A refusal is logged after
-// `prefijo` and gives 0; no answer, or an id that is not a whole number,
-// throws (the caller logs it and stores nothing).
-int IdServidorDeRespuesta(const std::optional<backoffice::respuesta>& respuesta, const QString& prefijo);
+// One write of a row the back office offers no read of (a shift, a skim):
+// it is never sent twice. `marcar(true)` commits the row's in-flight mark
+// before the call (a store failure throws and nothing is sent); `guardar(id)`
+// stores the back-office id and clears the mark in one statement.
+struct EscrituraSinLectura {
+  QString prefijo;  // starts every log line
+  std::function<void(bool)> marcar;
+  std::function<std::optional<backoffice::respuesta>()> llamar;
+  std::function<void(int)> guardar;
+};
+
+// Sends it unless `enCurso` (an earlier answer never came: it waits for a
+// person, logged, and gives 0). Returns the new id; 0 when refused (a
+// refusal, a SOAP fault, the service's 500 page, or a failure before the
+// request left clear the mark) or when the answer may hide an applied call
+// (an id that is not a whole number: the mark stays). A failure of the call
+// other than a fault is logged and thrown again, the mark left unless the
+// call surely never applied. `enCurso` follows the stored mark.
+int EnviarUnaVez(const EscrituraSinLectura& escritura, bool& enCurso);
 
 }  // namespace zarvo

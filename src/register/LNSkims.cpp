@@ -29,6 +29,7 @@ ASkim ObtenerSkimsPorIdTurno(bd::Conexion& conexion, int idTurno) {
       const double tipoCambio = s.Real("ValorTipoCambio");
       // Rows stored before the currency columns existed hold no rate.
       k.ValorTipoCambio = tipoCambio == 0 ? 1 : tipoCambio;
+      k.EnvioEnCurso = s.Entero("EnvioEnCurso") != 0;
       skims.append(k);
     }
     return skims;
@@ -106,9 +107,14 @@ bool AgregarIdSkimServidor(bd::Conexion& conexion, const TSkim& skim) {
 }
 
 int SincronizarSkim(bd::Conexion& conexion, const DestinoBackoffice& destino, TSkim& skim) {
-  const QString prefijo = QStringLiteral("Error al sincronizar skim LNSkims.SincronizarSkim: IdSkim:") +
-                          QString::number(skim.IdSkim);
-  try {
+  EscrituraSinLectura e;
+  e.prefijo = QStringLiteral("Error al sincronizar skim LNSkims.SincronizarSkim: IdSkim:") +
+              QString::number(skim.IdSkim);
+  e.marcar = [&](bool enCurso) {
+    auto s = conexion.Preparar("UPDATE IdsSkims SET EnvioEnCurso = :PEnCurso WHERE IdSkim = :PIdSkim");
+    s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PIdSkim", skim.IdSkim).Ejecutar();
+  };
+  e.llamar = [&] {
     backoffice::DatosAgregarSkimConMultimoneda datos;
     datos.idTurno = skim.IdTurnoServidor;
     datos.IdTipoSkim = skim.IdTipoSkim;
@@ -118,17 +124,21 @@ int SincronizarSkim(bd::Conexion& conexion, const DestinoBackoffice& destino, TS
     datos.Importe = backoffice::soap::Decimal::DesdeDouble(skim.Importe);
     datos.ClaveMoneda = skim.ClaveMoneda;
     datos.ValorTipoCambio = backoffice::soap::Decimal::DesdeDouble(skim.ValorTipoCambio);
-    const auto proxy = backoffice::GetwsSkimsSoap(destino.Url, destino.Transporte);
-    const auto r = proxy.AgregarSkimConMultimoneda(destino.Credenciales, destino.IdDispositivo, datos);
-    const int id = IdServidorDeRespuesta(r, prefijo);
-    if (id == 0) return 0;
+    return backoffice::GetwsSkimsSoap(destino.Url, destino.Transporte)
+        .AgregarSkimConMultimoneda(destino.Credenciales, destino.IdDispositivo, datos);
+  };
+  e.guardar = [&](int id) {
     skim.IdSkimServidor = id;
-    AgregarIdSkimServidor(conexion, skim);
-    return id;
-  } catch (const std::exception& e) {
-    EscribirLogExcepciones(prefijo + QLatin1Char(' ') + QString::fromUtf8(e.what()));
-    return 0;
-  }
+    auto s = conexion.Preparar(
+        "UPDATE IdsSkims SET IdSkimServidor = :PIdSkimServidor, IdTurnoServidor = :PIdTurno, EnvioEnCurso = "
+        "0 "
+        "WHERE IdSkim = :PIdSkim");
+    s.Enlazar("PIdSkimServidor", id)
+        .Enlazar("PIdTurno", skim.IdTurnoServidor)
+        .Enlazar("PIdSkim", skim.IdSkim)
+        .Ejecutar();
+  };
+  return EnviarUnaVez(e, skim.EnvioEnCurso);
 }
 
 }  // namespace zarvo

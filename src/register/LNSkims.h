@@ -47,10 +47,10 @@ int InsertarSkim(bd::Conexion& conexion, const TSkim& skim);
 bool AgregarIdSkimServidor(bd::Conexion& conexion, const TSkim& skim);
 
 // Sends one skim (AgregarSkimConMultimoneda, idTurno = the record's
-// IdTurnoServidor, which the caller sets). On success puts the new
-// back-office id into the record, stores both ids and returns it (also when
-// storing fails, which is logged). A refusal, a failed call or an id that is
-// not a number is logged and gives 0 with nothing stored.
+// IdTurnoServidor, which the caller sets) once, as SincronizarTurno sends a
+// shift: the new back-office id is put into the record, stored with the
+// shift's and returned; 0 when refused or when its answer never came
+// (skim.EnvioEnCurso afterwards). A failed call other than a fault throws.
 int SincronizarSkim(bd::Conexion& conexion, const DestinoBackoffice& destino, TSkim& skim);
 
 }  // namespace zarvo

@@ -52,6 +52,7 @@ TTurno ObtenerTurnoPorIdCorteCaja(bd::Conexion& conexion, int idCorteCaja) {
     turno.IdCaja = s.Entero("IdCaja");
     turno.FechaHoraAperturaCaja = LeerFecha(s, "FechaHoraAperturaCaja");
     turno.FechaHoraCierreCaja = LeerFecha(s, "FechaCierre");
+    turno.EnvioEnCurso = s.Entero("EnvioEnCurso") != 0;
     return turno;
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al obtener Turno LNTurnos.ObtenerTurnoPorIdCorteCaja: ") +
@@ -103,22 +104,29 @@ bool AgregarIdTurnoServidor(bd::Conexion& conexion, const TTurno& turno) {
 }
 
 int SincronizarTurno(bd::Conexion& conexion, const DestinoBackoffice& destino, TTurno& turno) {
-  const QString prefijo = QStringLiteral("Error al sincronizar turno LNTurnos.SincronizarTurno: IdTurno:") +
-                          QString::number(turno.IdTurno);
-  try {
-    const auto proxy = backoffice::GetwsTurnosSoap(destino.Url, destino.Transporte);
-    const auto r =
-        proxy.AgregarTurno(destino.Credenciales, destino.IdDispositivo, turno.FechaHoraAperturaCaja,
-                           turno.FechaHoraCierreCaja, turno.IdCorteCajaServidor, turno.IdCaja);
-    const int id = IdServidorDeRespuesta(r, prefijo);
-    if (id == 0) return 0;
+  EscrituraSinLectura e;
+  e.prefijo = QStringLiteral("Error al sincronizar turno LNTurnos.SincronizarTurno: IdTurno:") +
+              QString::number(turno.IdTurno);
+  e.marcar = [&](bool enCurso) {
+    auto s = conexion.Preparar("UPDATE IdsTurnos SET EnvioEnCurso = :PEnCurso WHERE IdTurno = :PIdTurno");
+    s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PIdTurno", turno.IdTurno).Ejecutar();
+  };
+  e.llamar = [&] {
+    return backoffice::GetwsTurnosSoap(destino.Url, destino.Transporte)
+        .AgregarTurno(destino.Credenciales, destino.IdDispositivo, turno.FechaHoraAperturaCaja,
+                      turno.FechaHoraCierreCaja, turno.IdCorteCajaServidor, turno.IdCaja);
+  };
+  e.guardar = [&](int id) {
     turno.IdTurnoServidor = id;
-    AgregarIdTurnoServidor(conexion, turno);
-    return id;
-  } catch (const std::exception& e) {
-    EscribirLogExcepciones(prefijo + QLatin1Char(' ') + QString::fromUtf8(e.what()));
-    return 0;
-  }
+    auto s = conexion.Preparar(
+        "UPDATE IdsTurnos SET IdTurnoServidor = :PIdTurnoServidor, IdCorteCajaServidor = :PIdCorte, "
+        "EnvioEnCurso = 0 WHERE IdTurno = :PIdTurno");
+    s.Enlazar("PIdTurnoServidor", id)
+        .Enlazar("PIdCorte", turno.IdCorteCajaServidor)
+        .Enlazar("PIdTurno", turno.IdTurno)
+        .Ejecutar();
+  };
+  return EnviarUnaVez(e, turno.EnvioEnCurso);
 }
 
 }  // namespace zarvo

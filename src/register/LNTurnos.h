@@ -44,10 +44,12 @@ void CerrarTurno(bd::Conexion& conexion, const TTurno& turno, const QDateTime& a
 bool AgregarIdTurnoServidor(bd::Conexion& conexion, const TTurno& turno);
 
 // Sends a closed shift (AgregarTurno, with the cut's back-office id as
-// IdCorteCaja). On success puts the new back-office id into the record,
-// stores it with the record's IdCorteCajaServidor and returns it (also when
-// storing fails, which is logged). A refusal, a failed call or an id that is
-// not a number is logged and gives 0 with nothing stored.
+// IdCorteCaja) once (EnviarUnaVez): its in-flight mark is committed first.
+// On success puts the new back-office id into the record, stores it with
+// the record's IdCorteCajaServidor and returns it. A refusal gives 0 and the
+// shift goes again next time; a shift whose answer never came
+// (turno.EnvioEnCurso afterwards) is never sent again. A failed call other
+// than a fault is thrown after logging.
 int SincronizarTurno(bd::Conexion& conexion, const DestinoBackoffice& destino, TTurno& turno);
 
 }  // namespace zarvo

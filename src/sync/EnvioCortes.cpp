@@ -1,4 +1,5 @@
 #include <QSet>
+#include <functional>
 #include <stdexcept>
 
 #include "backoffice/soap/ErrorSoap.h"
@@ -43,11 +44,34 @@ CajaUsuario LeerCajaUsuario(bd::Conexion& conexion, const QString& usuario) {
   return caja;
 }
 
+// The register a cut was taken on and the user who took it (its sales
+// register row of that user, else the register's last row).
+CajaUsuario LeerCajaCorte(bd::Conexion& conexion, int idCaja, const QString& usuario,
+                          const CajaUsuario& sinFila) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdUsuarioVendedor, IdAlmacen, Usuario FROM idsInformacionVendedor WHERE TipoCaja = :PTipo AND "
+      "IdCaja = :PIdCaja ORDER BY rowid");
+  s.Enlazar("PTipo", 1).Enlazar("PIdCaja", idCaja);
+  CajaUsuario caja = sinFila;
+  bool delUsuario = false, hallada = false;
+  while (s.Siguiente()) {
+    const bool esSuya = s.Texto("Usuario").trimmed().compare(usuario.trimmed(), Qt::CaseInsensitive) == 0;
+    if (delUsuario && !esSuya) continue;
+    hallada = true;
+    delUsuario = esSuya;
+    caja.IdUsuarioVendedor = s.Entero("IdUsuarioVendedor");
+    caja.IdAlmacen = s.Entero("IdAlmacen");
+  }
+  if (hallada) caja.IdCaja = idCaja;
+  return caja;
+}
+
 struct Corte {
   int Id = 0;
   int IdCorteServidor = 0;
   bool EnCurso = false;  // its header was sent and no answer came
   int IdCaja = 0;
+  QString RealizaCorte;  // the user who took it
   QDateTime FechaCorte, FechaHoraAlta;
   double PagoPendienteCredito = 0, EfectivoEntregado = 0, EfectivoFinal = 0;
 };
@@ -63,10 +87,13 @@ struct VentaCorte {
   int IdEstatus = 0;
   bool Cortada = false;
   // What the back office accepted in earlier runs: form keys (FormaClave)
-  // and the cut detail.
-  QStringList FormasEnviadas;
-  bool DetalleEnviado = false;
+  // and the cut detail; and what was sent without an answer.
+  QStringList FormasEnviadas, FormasEnCurso;
+  bool DetalleEnviado = false, DetalleEnCurso = false;
 };
+
+// How one form or detail call ended.
+enum class Envio { Aceptado, Rechazado, PorConfirmar };
 
 // A form of payment of a sale in a cut: local currency by form, foreign cash
 // by currency.
@@ -77,7 +104,8 @@ QString FormaClave(int idForma, bool extranjera) {
 QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT c.IdPedido, c.NumeroOrdenPedido, c.TotalPago, p.ID AS Local, p.IDPedido AS IdWeb, p.IdEstatus, "
-      "p.CorteCajaRealizado, c.FormasEnviadas, c.DetalleEnviado FROM IdsCortePagosCompras c LEFT JOIN "
+      "p.CorteCajaRealizado, c.FormasEnviadas, c.DetalleEnviado, c.FormasEnCurso, c.DetalleEnCurso FROM "
+      "IdsCortePagosCompras c LEFT JOIN "
       "IdsPedidos p ON p.ID = c.IdPedido "
       "WHERE c.IdEncabezadoCorte = :PId AND c.Enviado = 0 ORDER BY c.IdsCortePagos");
   s.Enlazar("PId", idCorte);
@@ -101,7 +129,10 @@ QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
     // Every row of the order carries the same marks; any row's will do.
     for (const QString& clave : s.Texto("FormasEnviadas").split(u',', Qt::SkipEmptyParts))
       if (!v->FormasEnviadas.contains(clave)) v->FormasEnviadas << clave;
+    for (const QString& clave : s.Texto("FormasEnCurso").split(u',', Qt::SkipEmptyParts))
+      if (!v->FormasEnCurso.contains(clave)) v->FormasEnCurso << clave;
     v->DetalleEnviado = v->DetalleEnviado || s.Entero("DetalleEnviado") != 0;
+    v->DetalleEnCurso = v->DetalleEnCurso || s.Entero("DetalleEnCurso") != 0;
     v->Pagos += s.Real("TotalPago");
   }
   return ventas;
@@ -113,7 +144,15 @@ class EnvioCorte {
 
   void Enviar(Corte corte) {
     QList<VentaCorte> ventas = VentasSinEnviar(c_.conexion, corte.Id);
-    if (ventas.isEmpty()) return;
+    TTurno turno = ObtenerTurnoPorIdCorteCaja(c_.conexion, corte.Id);
+    if (corte.IdCorteServidor <= 0 && turno.IdTurno > 0 && turno.IdCorteCajaServidor > 0)
+      GuardarIdCorte(corte, turno.IdCorteCajaServidor);
+    // The shift and its skims wait on their own until each has its
+    // back-office id, whether or not the cut's sales are all sent.
+    if (ventas.isEmpty()) {
+      if (corte.IdCorteServidor > 0) Turno(turno, corte);
+      return;
+    }
     // Sent only whole: a sale the back office does not hold yet, or not
     // flagged as cut, makes the cut wait for a later run.
     for (const VentaCorte& v : ventas)
@@ -125,18 +164,15 @@ class EnvioCorte {
         return;
       }
     const int idCaja = corte.IdCaja > 0 ? corte.IdCaja : caja_.IdCaja;
-    TTurno turno = ObtenerTurnoPorIdCorteCaja(c_.conexion, corte.Id);
-    if (corte.IdCorteServidor <= 0 && turno.IdTurno > 0 && turno.IdCorteCajaServidor > 0)
-      GuardarIdCorte(corte, turno.IdCorteCajaServidor);
     // The back office has no read of its cuts: a header whose answer was
     // lost cannot be confirmed, and sending it again would make a second cut.
     if (corte.IdCorteServidor <= 0 && corte.EnCurso) return NoConfirmado(corte);
     if (corte.IdCorteServidor <= 0 && !Encabezado(corte, ventas, idCaja)) return;
-    Turno(turno, corte.IdCorteServidor);
+    Turno(turno, corte);
     bool todas = true;
     for (VentaCorte& v : ventas) {
       if (v.IdEstatus == kIdEstatusCancelado) continue;
-      if (!Formas(corte.IdCorteServidor, v, idCaja) || !Detalle(corte.IdCorteServidor, v)) {
+      if (!Formas(corte, v, idCaja) || !Detalle(corte, v)) {
         todas = false;
         continue;
       }
@@ -188,13 +224,34 @@ class EnvioCorte {
     r_.Correcto = false;
   }
 
-  // Each accepted form and detail is kept at once: a later run skips it.
+  // Sent once, its answer never came, and the back office cannot be asked:
+  // it waits, named, for a person to check it there.
+  void PorConfirmar(const QString& nombre) {
+    EscribirLogExcepciones(
+        QStringLiteral("No se pudo confirmar con el back office: %1; su respuesta no llegó y no se envía de "
+                       "nuevo (por confirmar)")
+            .arg(nombre));
+    if (!r_.SinResolver.contains(nombre)) r_.SinResolver.append(nombre);
+    r_.Correcto = false;
+  }
+
+  void SinEnviar(const QString& nombre) {
+    if (!r_.SinEnviar.contains(nombre)) r_.SinEnviar.append(nombre);
+    r_.Correcto = false;
+  }
+
+  // Each mark is kept at once, the in-flight ones before their call: a
+  // later run skips what was accepted and never resends what went unanswered.
   void GuardarEnviado(const VentaCorte& v) {
     bd::Sentencia s = c_.conexion.Preparar(
-        "UPDATE IdsCortePagosCompras SET FormasEnviadas = :PFormas, DetalleEnviado = :PDetalle WHERE "
-        "IdEncabezadoCorte = :PCorte AND IdPedido = :PPedido");
+        "UPDATE IdsCortePagosCompras SET FormasEnviadas = :PFormas, DetalleEnviado = :PDetalle, "
+        "FormasEnCurso "
+        "= :PFormasEnCurso, DetalleEnCurso = :PDetalleEnCurso WHERE IdEncabezadoCorte = :PCorte AND IdPedido "
+        "= :PPedido");
     s.Enlazar("PFormas", v.FormasEnviadas.join(u','))
         .Enlazar("PDetalle", v.DetalleEnviado ? 1 : 0)
+        .Enlazar("PFormasEnCurso", v.FormasEnCurso.join(u','))
+        .Enlazar("PDetalleEnCurso", v.DetalleEnCurso ? 1 : 0)
         .Enlazar("PCorte", v.IdCorte)
         .Enlazar("PPedido", v.IdPedido)
         .Ejecutar();
@@ -216,15 +273,16 @@ class EnvioCorte {
         ++canceladas;
       }
     }
+    const CajaUsuario caja = LeerCajaCorte(c_.conexion, idCaja, corte.RealizaCorte, caja_);
     backoffice::DatosAgregarCorteCajaRetornaId2 d;
-    d.IdAlmacen = caja_.IdAlmacen;
+    d.IdAlmacen = caja.IdAlmacen;
     d.IdCaja = idCaja;
     d.ImporteTotalVentas = Decimal::DesdeDouble(suma - cancelado);
     d.CantidadVentas = cantidad - canceladas;
     d.ImporteTotalCancelado = Decimal::DesdeDouble(cancelado);
     d.CantidadVentasCanceladas = canceladas;
     d.FechaCorte = corte.FechaCorte;
-    d.IdUsuarioRealizaCorte = caja_.IdUsuarioVendedor;
+    d.IdUsuarioRealizaCorte = caja.IdUsuarioVendedor;
     d.ImporteSaldoPendienteCredito = Decimal::DesdeDouble(corte.PagoPendienteCredito);
     d.FechaHoraAlta = corte.FechaHoraAlta;
     d.EfectivoEntregado = float(corte.EfectivoEntregado);
@@ -249,29 +307,61 @@ class EnvioCorte {
     return true;
   }
 
-  void Turno(TTurno& turno, int idCorteServidor) {
+  // A shift or skim call; when it fails with its answer lost, it is named
+  // before the run's sending stops.
+  template <class Llamar>
+  int Nombrado(const QString& nombre, const bool& enCurso, Llamar llamar) {
+    try {
+      return llamar();
+    } catch (const ErrorSoap&) {
+      if (enCurso) PorConfirmar(nombre);
+      throw;
+    }
+  }
+
+  // The cut's shift, then its skims, each until it has its back-office id.
+  // A failed call stops here (thrown), before the cut's forms.
+  void Turno(TTurno& turno, const Corte& corte) {
     if (turno.IdTurno <= 0) return;
     const DestinoBackoffice destino{c_.solicitud.parametros.urlServiciosWeb, Credenciales(), Dispositivo(),
                                     c_.solicitud.parametros.transporte};
+    const QString nombreTurno =
+        QStringLiteral("turno %1 (corte de caja %2)").arg(turno.IdTurno).arg(corte.Id);
     int idTurnoServidor = turno.IdTurnoServidor;
-    if (idTurnoServidor <= 0 || turno.IdCorteCajaServidor != idCorteServidor) {
-      turno.IdCorteCajaServidor = idCorteServidor;
-      if (idTurnoServidor <= 0) idTurnoServidor = SincronizarTurno(c_.conexion, destino, turno);
-    }
     if (idTurnoServidor <= 0) {
-      r_.Correcto = false;
-      return;
+      turno.IdCorteCajaServidor = corte.IdCorteServidor;
+      if (!turno.EnvioEnCurso)
+        idTurnoServidor = Nombrado(nombreTurno, turno.EnvioEnCurso,
+                                   [&] { return SincronizarTurno(c_.conexion, destino, turno); });
+      if (idTurnoServidor <= 0) {
+        if (turno.EnvioEnCurso)
+          PorConfirmar(nombreTurno);
+        else
+          SinEnviar(nombreTurno);
+        return;  // its skims need its id
+      }
     }
     for (TSkim skim : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno)) {
       if (skim.IdSkimServidor > 0) continue;
+      const QString nombre =
+          QStringLiteral("%1 %2 del turno %3")
+              .arg(skim.IdTipoSkim == kSkimDeposito ? QStringLiteral("depósito") : QStringLiteral("retiro"))
+              .arg(skim.IdSkim)
+              .arg(turno.IdTurno);
       skim.IdTurnoServidor = idTurnoServidor;
-      if (SincronizarSkim(c_.conexion, destino, skim) <= 0) r_.Correcto = false;
+      if (!skim.EnvioEnCurso && Nombrado(nombre, skim.EnvioEnCurso,
+                                         [&] { return SincronizarSkim(c_.conexion, destino, skim); }) > 0)
+        continue;
+      if (skim.EnvioEnCurso)
+        PorConfirmar(nombre);
+      else
+        SinEnviar(nombre);
     }
   }
 
   // The sale's amounts by form of payment, local currency first, then cash
-  // in each foreign currency. False when a call was refused or failed.
-  bool Formas(int idCorte, VentaCorte& v, int idCaja) {
+  // in each foreign currency. False when one is not accepted (yet).
+  bool Formas(const Corte& corte, VentaCorte& v, int idCaja) {
     bd::Sentencia formas = c_.conexion.Preparar(
         "SELECT IdFormaPago, FormaPago FROM idsFormasPagoPorCaja WHERE IdCaja = :PIdCaja ORDER BY rowid");
     formas.Enlazar("PIdCaja", idCaja);
@@ -282,17 +372,64 @@ class EnvioCorte {
       for (const auto& [idForma, forma] : lista) {
         const QString clave = FormaClave(idForma, extranjera);
         if (v.FormasEnviadas.contains(clave)) continue;
-        if (!Forma(idCorte, v, idForma, forma, extranjera)) {
+        const QString nombre =
+            QStringLiteral("forma de pago %1%2 de la venta %3 (corte de caja %4)")
+                .arg(forma, extranjera ? QStringLiteral(" en efectivo") : QString(), v.NumeroOrden)
+                .arg(corte.Id);
+        if (v.FormasEnCurso.contains(clave)) {
+          PorConfirmar(nombre);
           correcto = false;
-          continue;
+        } else if (Forma(corte.IdCorteServidor, v, clave, idForma, forma, extranjera, nombre) !=
+                   Envio::Aceptado) {
+          correcto = false;
         }
-        v.FormasEnviadas << clave;
-        GuardarEnviado(v);
       }
     return correcto;
   }
 
-  bool Forma(int idCorte, const VentaCorte& v, int idForma, const QString& forma, bool extranjera) {
+  // Settles one form or detail call. `cambiar(true)` puts its mark in flight
+  // (committed), `cambiar(false)` takes it off; `aceptar` records it sent.
+  // What was refused is named to go again; what may have been applied
+  // keeps its mark and is named "por confirmar".
+  template <class Llamar>
+  Envio Una(VentaCorte& v, const std::function<void(bool)>& cambiar, const std::function<void()>& aceptar,
+            Llamar llamar, const QString& sufijoRechazo, const QString& nombre, const char* logFalla) {
+    cambiar(true);
+    GuardarEnviado(v);
+    try {
+      const auto r = llamar();
+      if (r && r->idRespuesta == 0) {
+        cambiar(false);
+        aceptar();
+        GuardarEnviado(v);
+        return Envio::Aceptado;
+      }
+      Mensaje((r ? r->mensajeRespuesta : QStringLiteral("Respuesta vacía")) + sufijoRechazo);
+      if (!r) {  // answered without a result: it may have been applied
+        PorConfirmar(nombre);
+        return Envio::PorConfirmar;
+      }
+    } catch (const ErrorSoap& e) {
+      EscribirLogExcepciones(QString::fromUtf8(logFalla).arg(QLatin1String(e.NombreClase()), e.Mensaje()));
+      if (!e.SinAplicar()) {
+        PorConfirmar(nombre);
+        if (EsDeTransporte(e)) throw;
+        return Envio::PorConfirmar;
+      }
+      cambiar(false);
+      GuardarEnviado(v);
+      if (EsDeTransporte(e)) throw;
+      SinEnviar(nombre);
+      return Envio::Rechazado;
+    }
+    cambiar(false);
+    GuardarEnviado(v);
+    SinEnviar(nombre);
+    return Envio::Rechazado;
+  }
+
+  Envio Forma(int idCorte, VentaCorte& v, const QString& clave, int idForma, const QString& forma,
+              bool extranjera, const QString& nombre) {
     // Amounts and change summed over instalments; the stored rate sent.
     const auto leer = [&](const QString& referencia, double& importe, double& cambio, double& tipoCambio) {
       bd::Sentencia s = c_.conexion.Preparar(
@@ -317,38 +454,42 @@ class EnvioCorte {
     leer(QStringLiteral("PAGO"), importe, cambio, tipoCambio);
     leer(QStringLiteral("CANCELACION"), cancelado, sinUso, sinUsoTasa);
     const double neto = importe - cancelado;
-    if (neto == 0) return true;
-    try {
-      const auto r = Comercial().AgregarFormaPagoCorteCaja(
-          Credenciales(), Dispositivo(), idForma, idCorte, Decimal::DesdeDouble(neto),
-          Decimal::DesdeDouble(cambio), Decimal::DesdeDouble(tipoCambio));
-      if (r && r->idRespuesta == 0) return true;
-      Mensaje((r ? r->mensajeRespuesta : QString()) + QStringLiteral(" (ENVÍA FORMA PAGO CORTE)"));
-    } catch (const ErrorSoap& e) {
-      if (EsDeTransporte(e)) throw;
-      EscribirLogExcepciones(QStringLiteral("Ocurrió una excepción al enviar forma pagos corte : %1 : %2")
-                                 .arg(QLatin1String(e.NombreClase()), e.Mensaje()));
+    if (neto == 0) {
+      v.FormasEnviadas << clave;  // nothing to send
+      GuardarEnviado(v);
+      return Envio::Aceptado;
     }
-    return false;
+    return Una(
+        v,
+        [&](bool enCurso) {
+          v.FormasEnCurso.removeAll(clave);
+          if (enCurso) v.FormasEnCurso << clave;
+        },
+        [&] { v.FormasEnviadas << clave; },
+        [&] {
+          return Comercial().AgregarFormaPagoCorteCaja(
+              Credenciales(), Dispositivo(), idForma, idCorte, Decimal::DesdeDouble(neto),
+              Decimal::DesdeDouble(cambio), Decimal::DesdeDouble(tipoCambio));
+        },
+        QStringLiteral(" (ENVÍA FORMA PAGO CORTE)"), nombre,
+        "Ocurrió una excepción al enviar forma pagos corte : %1 : %2");
   }
 
-  bool Detalle(int idCorte, VentaCorte& v) {
+  bool Detalle(const Corte& corte, VentaCorte& v) {
     if (v.DetalleEnviado) return true;
-    try {
-      const auto r = Comercial().AgregarDetalleCorteCaja(Credenciales(), Dispositivo(), idCorte,
-                                                         v.IdPedidoWeb, v.IdEstatus);
-      if (r && r->idRespuesta == 0) {
-        v.DetalleEnviado = true;
-        GuardarEnviado(v);
-        return true;
-      }
-      Mensaje(r ? r->mensajeRespuesta : QStringLiteral("Respuesta vacía"));
-    } catch (const ErrorSoap& e) {
-      if (EsDeTransporte(e)) throw;
-      EscribirLogExcepciones(QStringLiteral("Excepción al enviar detalles corte caja : %1 : %2")
-                                 .arg(QLatin1String(e.NombreClase()), e.Mensaje()));
+    const QString nombre =
+        QStringLiteral("detalle de la venta %1 (corte de caja %2)").arg(v.NumeroOrden).arg(corte.Id);
+    if (v.DetalleEnCurso) {
+      PorConfirmar(nombre);
+      return false;
     }
-    return false;
+    return Una(
+               v, [&](bool enCurso) { v.DetalleEnCurso = enCurso; }, [&] { v.DetalleEnviado = true; },
+               [&] {
+                 return Comercial().AgregarDetalleCorteCaja(
+                     Credenciales(), Dispositivo(), corte.IdCorteServidor, v.IdPedidoWeb, v.IdEstatus);
+               },
+               QString(), nombre, "Excepción al enviar detalles corte caja : %1 : %2") == Envio::Aceptado;
   }
 
   ContextoEnvio& c_;
@@ -382,7 +523,7 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
     QList<Corte> cortes;
     {
       bd::Sentencia s = c.conexion.Preparar(
-          "SELECT ID, IdCorteServidor, EnvioEnCurso, IdCaja, FechaCorteRealizadoFormato, "
+          "SELECT ID, IdCorteServidor, EnvioEnCurso, IdCaja, RealizaCorte, FechaCorteRealizadoFormato, "
           "FechaHoraAplicaCorte, "
           "PagoPendienteCredito, EfectivoEntregado, EfectivoFinal FROM IdsCortesEncabezado WHERE "
           "COALESCE(IdEmpresa, 0) IN (0, :PIdEmpresa) ORDER BY ID");
@@ -393,6 +534,7 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
         corte.IdCorteServidor = s.Entero("IdCorteServidor");
         corte.EnCurso = s.Entero("EnvioEnCurso") != 0;
         corte.IdCaja = s.Entero("IdCaja");
+        corte.RealizaCorte = s.Texto("RealizaCorte");
         corte.FechaCorte = StrToDateTimeSqlLite(s.Texto("FechaCorteRealizadoFormato"));
         corte.FechaHoraAlta = StrToDateTimeSqlLite(s.Texto("FechaHoraAplicaCorte"));
         corte.PagoPendienteCredito = s.Real("PagoPendienteCredito");

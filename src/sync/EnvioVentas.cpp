@@ -26,6 +26,7 @@ void ResultadoEnvio::Sumar(const ResultadoEnvio& otro) {
   Correcto = Correcto && otro.Correcto;
   TransporteFallido = TransporteFallido || otro.TransporteFallido;
   SinResolver += otro.SinResolver;
+  SinEnviar += otro.SinEnviar;
   Completas += otro.Completas;
 }
 

@@ -43,6 +43,9 @@ struct ResultadoEnvio {
   // Order numbers whose state at the back office could not be told after a
   // lost answer: they stay pending and nothing of them was sent blind.
   QStringList SinResolver;
+  // Cut forms and details, shifts and skims refused or failed in this run:
+  // each waits and goes again next run.
+  QStringList SinEnviar;
   // Sales (or cuts) that went up whole in this call.
   int Completas = 0;
 

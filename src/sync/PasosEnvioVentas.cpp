@@ -26,6 +26,8 @@ bool PasosEnvioVentas::Paso(ResultadoEnvio (*enviar)(ContextoEnvio&)) {
   const ResultadoEnvio r = enviar(Contexto());
   for (const QString& orden : r.SinResolver)
     if (!sinResolver_.contains(orden)) sinResolver_ << orden;
+  for (const QString& nombre : r.SinEnviar)
+    if (!sinEnviar_.contains(nombre)) sinEnviar_ << nombre;
   rechazos_ = rechazos_ || !r.Correcto;
   // A refused or unreadable sale waits for the next run; only a lost back
   // office stops the later steps.
@@ -48,13 +50,18 @@ std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
   };
 }
 
-QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos) {
+QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos,
+                     const QStringList& sinEnviar) {
   QString mensaje = resultado.Mensaje;
-  if (resultado.Fin == FinCorrida::Terminada && (conRechazos || !sinResolver.isEmpty()))
+  if (resultado.Fin == FinCorrida::Terminada &&
+      (conRechazos || !sinResolver.isEmpty() || !sinEnviar.isEmpty()))
     mensaje = kSincronizacionConErrores;
-  if (sinResolver.isEmpty() || mensaje.isEmpty()) return mensaje;
-  return mensaje + QStringLiteral("\nPor confirmar con el servidor: ") +
-         sinResolver.join(QStringLiteral(", "));
+  if (mensaje.isEmpty()) return mensaje;
+  if (!sinResolver.isEmpty())
+    mensaje += QStringLiteral("\nPor confirmar con el servidor: ") + sinResolver.join(QStringLiteral(", "));
+  if (!sinEnviar.isEmpty())
+    mensaje += QStringLiteral("\nSin enviar: ") + sinEnviar.join(QStringLiteral(", "));
+  return mensaje;
 }
 
 }  // namespace zarvo::sync

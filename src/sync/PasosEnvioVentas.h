@@ -31,6 +31,8 @@ class PasosEnvioVentas {
 
   // Orders whose state at the back office could not be told: they wait.
   const QStringList& SinResolver() const { return sinResolver_; }
+  // What was refused or failed and goes again next run, by name.
+  const QStringList& SinEnviar() const { return sinEnviar_; }
   // Some sale or cut was refused or could not be read in this run.
   bool ConRechazos() const { return rechazos_; }
 
@@ -51,11 +53,14 @@ class PasosEnvioVentas {
   std::optional<bd::Conexion> conexion_;
   std::optional<ContextoEnvio> contexto_;
   QStringList sinResolver_;
+  QStringList sinEnviar_;
   bool rechazos_ = false;
 };
 
 // The run's closing message: a run whose steps all ran ends with errors when
-// something was refused or left unresolved; unresolved orders are named.
-QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos);
+// something was refused or left unresolved; what is unresolved, and what
+// was left unsent, is named.
+QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos,
+                     const QStringList& sinEnviar = {});
 
 }  // namespace zarvo::sync

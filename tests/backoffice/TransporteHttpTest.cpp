@@ -104,14 +104,21 @@ TEST_F(ConBackoffice, EachFailureGivesItsKindAndWritesNothing) {
     BackofficeFalso::Guion guion;
     soap::TipoErrorSoap tipo;
     long estadoHttp;
+    bool sinAplicar;  // the service's own failure: a write surely changed nothing
   } casos[] = {
       {"fault",
        {Modo::Falla, 0, QStringLiteral("Sin conexión a la base")},
        soap::TipoErrorSoap::FallaSoap,
-       500},
-      {"server error page", {Modo::Error500}, soap::TipoErrorSoap::EstadoHttp, 500},
-      {"html page", {Modo::NoXml}, soap::TipoErrorSoap::NoEsXml, 0},
-      {"slower than the limit", {Modo::Normal, 0, {}, 10000}, soap::TipoErrorSoap::TiempoAgotado, 0},
+       500,
+       true},
+      {"server error page", {Modo::Error500}, soap::TipoErrorSoap::EstadoHttp, 500, true},
+      {"gateway page after the call ran",
+       {Modo::PierdeRespuesta},
+       soap::TipoErrorSoap::EstadoHttp,
+       502,
+       false},
+      {"html page", {Modo::NoXml}, soap::TipoErrorSoap::NoEsXml, 0, false},
+      {"slower than the limit", {Modo::Normal, 0, {}, 10000}, soap::TipoErrorSoap::TiempoAgotado, 0, false},
   };
   for (const auto& c : casos) {
     servidor.Programar(QStringLiteral("*"), c.guion);
@@ -120,6 +127,8 @@ TEST_F(ConBackoffice, EachFailureGivesItsKindAndWritesNothing) {
       ADD_FAILURE() << c.caso;
     } catch (const soap::ErrorSoap& e) {
       EXPECT_EQ(e.Tipo(), c.tipo) << c.caso << ": " << e.what();
+      EXPECT_EQ(e.SinAplicar(), c.sinAplicar) << c.caso;
+      EXPECT_FALSE(e.SinEnviar()) << c.caso;
       if (c.estadoHttp) {
         EXPECT_EQ(e.EstadoHttp(), c.estadoHttp) << c.caso;
       }
@@ -147,6 +156,52 @@ TEST(TransporteHttp, ConnectionRefusedIsAConnectionError) {
   } catch (const soap::ErrorSoap& e) {
     EXPECT_EQ(e.Tipo(), soap::TipoErrorSoap::Conexion) << e.what();
     EXPECT_STREQ(e.NombreClase(), "ESoapConexion");
+    EXPECT_TRUE(e.SinEnviar());  // nothing left: a write can go again
   }
   EXPECT_TRUE(QDir(carpeta.Ruta()).isEmpty());
+}
+
+// The back office runs a call, then closes the kept-alive connection without
+// a byte of answer. libcurl would post the request again on a new
+// connection: a read may go twice, a write never.
+TEST_F(ConBackoffice, KeptConnectionClosedWithoutAnswer) {
+  const QString D = QStringLiteral("AgregarDetalleCorteCaja"), F = QStringLiteral("ObtenerFormasPago");
+  const struct {
+    const char* caso;
+    QString operacion;
+    int recibidas;  // requests of the operation that reached the fake
+    bool falla;
+  } casos[] = {
+      {"read", F, 2, false},
+      {"write", D, 1, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const auto comercial = Comercial();
+    comercial.ObtenerFormasPago(kCajero, W);  // the connection is now kept
+    servidor.Limpiar();
+    BackofficeFalso::Guion cierra;
+    cierra.modo = Modo::CierraConexion;
+    cierra.llamada = 1;
+    servidor.Programar(c.operacion, cierra);
+    try {
+      if (c.operacion == D)
+        comercial.AgregarDetalleCorteCaja(kCajero, W, 5, 7, 2);
+      else
+        EXPECT_FALSE(comercial.ObtenerFormasPago(kCajero, W).isEmpty());
+      EXPECT_FALSE(c.falla);
+    } catch (const soap::ErrorSoap& e) {
+      EXPECT_TRUE(c.falla) << e.what();
+      EXPECT_EQ(e.Tipo(), soap::TipoErrorSoap::Conexion);
+      EXPECT_EQ(e.Mensaje(),
+                QStringLiteral("Se perdió la respuesta del servidor: cerró la conexión sin responder"));
+      EXPECT_FALSE(e.SinAplicar());
+    }
+    int recibidas = 0;
+    for (const auto& p : servidor.Peticiones()) recibidas += p.operacion == c.operacion;
+    EXPECT_EQ(recibidas, c.recibidas);
+    servidor.Programar(c.operacion, {});
+    // The transport goes on after the failure, on a new connection.
+    EXPECT_FALSE(comercial.ObtenerFormasPago(kCajero, W).isEmpty());
+  }
 }

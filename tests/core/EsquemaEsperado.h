@@ -106,7 +106,8 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
     {"IdsCortePagosCompras",
      "IdsCortePagos:INTEGER pk ai, TotalPago:REAL notnull, IdPedido:INTEGER notnull, "
      "FechaCorte:TEXT notnull, Enviado:INTEGER notnull, NumeroOrdenPedido:TEXT, "
-     "IdEncabezadoCorte:INT, FormasEnviadas:TEXT, DetalleEnviado:INTEGER"},
+     "IdEncabezadoCorte:INT, FormasEnviadas:TEXT, DetalleEnviado:INTEGER, FormasEnCurso:TEXT, "
+     "DetalleEnCurso:INTEGER"},
     {"IdsDetalleCortePagoCompras",
      "IdDetalleCortePagoCompras:INTEGER pk ai, Detalle:TEXT, Importe:REAL, IdPago:INT notnull, "
      "ReciboTarjeta:INTEGER notnull, IdMetodoPago:INTEGER notnull, NumeroOrdenPedido:TEXT"},
@@ -222,12 +223,13 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
     {"IdsSkims",
      "IdSkim:INTEGER pk ai, IdSkimServidor:INTEGER, IdTurno:INTEGER, IdTurnoServidor:INTEGER, "
      "IdTipoSkim:INTEGER, IdCaja:INTEGER, Fecha:TEXT, Importe:REAL, Baja:TEXT, "
-     "IdConceptoSkim:INTEGER, IdEmpresa:INTEGER, ClaveMoneda:TEXT, ValorTipoCambio:REAL"},
+     "IdConceptoSkim:INTEGER, IdEmpresa:INTEGER, ClaveMoneda:TEXT, ValorTipoCambio:REAL, "
+     "EnvioEnCurso:INTEGER"},
     {"IdsTurnos",
      "IdTurno:INTEGER pk ai, IdTurnoServidor:INTEGER, IdVendedor:INTEGER, "
      "IdUsuarioAperturaCaja:INTEGER, FechaHoraAperturaCaja:TEXT, IdUsuarioCierreCaja:INTEGER, "
      "FechaHoraCierreCaja:TEXT, IdCorteCaja:INTEGER, IdCaja:INTEGER, "
-     "IdCorteCajaServidor:INTEGER, FechaCierre:TEXT"},
+     "IdCorteCajaServidor:INTEGER, FechaCierre:TEXT, EnvioEnCurso:INTEGER"},
     {"IdsConceptosSkims", "IdConceptoSkim:INTEGER, ConceptoSkim:TEXT, Baja:TEXT, IdTipoSkim:INTEGER"},
     {"IdsProductosCaracteristicas",
      "IdProductoCaracteristica:INTEGER pk ai, IdProductoCaracteristicaServidor:Integer, "

@@ -3,16 +3,13 @@
 // rate, and the change on one cash row.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QUuid>
 
 #include "AlmacenVenta.h"
 #include "payment/AlmacenCobroBD.h"
 #include "payment/LNPedidos.h"
+#include "support/HijoPausado.h"
 
 using namespace zarvo;
 
@@ -374,37 +371,16 @@ INSTANTIATE_TEST_SUITE_P(
 // A process killed inside the sale's transaction leaves the store as it
 // was: the child pauses in a trigger once order, folio, lines, taxes and
 // charge are written, and is killed there.
-void Pausa(sqlite3_context* contexto, int, sqlite3_value**) {
-  static const char listo = 1;
-  (void)!write(*static_cast<int*>(sqlite3_user_data(contexto)), &listo, 1);
-  for (;;) pause();
-}
-
 TEST_F(GuardadoVenta, AKilledProcessInsideTheTransactionLeavesTheStoreAsItWas) {
   conexion.Ejecutar("CREATE TRIGGER f AFTER INSERT ON IdsDetallePagosCompras BEGIN SELECT pausa(); END");
   const std::string antes = Huella();
   const VentaPorCobrar venta = Venta({Efectivo(QStringLiteral("500")), Tarjeta(QStringLiteral("100"), "A1")});
-  int tuberia[2];
-  ASSERT_EQ(pipe(tuberia), 0);
-  const pid_t hijo = fork();
-  ASSERT_GE(hijo, 0);
-  if (hijo == 0) {
+  ASSERT_TRUE(pruebas::MatarEnPausa([&](const auto& registrar) {
     bd::Conexion propia = bd::Conexion::Abrir(Ruta(), "clave de prueba");
-    sqlite3_create_function(propia.Nativa(), "pausa", 0, SQLITE_UTF8, &tuberia[1], Pausa, nullptr, nullptr);
+    registrar(propia.Nativa());
     AlmacenCobroBD suyo(propia, QStringLiteral("#,##0.00"));
     suyo.GeneraVenta(venta, Validacion(venta, -50));
-    _exit(0);
-  }
-  // Only the child writes: a child that ends without pausing reads as 0 here.
-  close(tuberia[1]);
-  char listo = 0;
-  const ssize_t leidos = read(tuberia[0], &listo, 1);
-  close(tuberia[0]);
-  kill(hijo, SIGKILL);
-  int estado = 0;
-  waitpid(hijo, &estado, 0);
-  ASSERT_EQ(leidos, 1) << "the child ended before pausing inside the transaction";
-  ASSERT_TRUE(WIFSIGNALED(estado));
+  })) << "the child ended before pausing inside the transaction";
 
   EXPECT_EQ(Huella(), antes);
   conexion.Ejecutar("DROP TRIGGER f");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "support/HijoPausado.h"
+#include "sync/CorridaSincronizacion.h"
+#include "sync/PasosEnvioVentas.h"
 #include "sync/TiendaEnvio.h"
 
 namespace zarvo::pruebas {
@@ -236,6 +239,197 @@ TEST(EnvioCortes, CutWaitsForItsSalesAndShowsARefusedHeader) {
   EXPECT_EQ(t.Operaciones(), QStringList{C});
   EXPECT_EQ(t.pantalla.mensajes, QStringList{QStringLiteral("Caja cerrada (ENVÍA DATOS CORTE ENCABEZADO)")});
   EXPECT_EQ(t.Valor("SELECT COALESCE(IdCorteServidor, 0) FROM IdsCortesEncabezado"), QStringLiteral("0"));
+}
+
+// The header names the cut's own register, its store and the user who took
+// it, whoever is signed in for the upload.
+TEST(EnvioCortes, HeaderTakesTheCutsRegisterAndUser) {
+  const struct {
+    const char* caso;
+    const char* realizaCorte;
+    QStringList esperado;  // IdAlmacen, IdCaja, IdUsuarioRealizaCorte
+  } casos[] = {
+      {"the user's row of the register", " Cajero2 ", {"5", "2", "9"}},
+      {"a user without a row: the register's last", "otro", {"6", "2", "10"}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    CorteFixture f(t);
+    f.EnviarVentas();
+    t.conexion.Ejecutar(
+        "INSERT INTO idsInformacionVendedor (IdUsuarioVendedor, IdCaja, Caja, IdAlmacen, TipoCaja, Usuario) "
+        "VALUES (9, '2', 'Caja 2', '5', 1, 'cajero2'), (10, '2', 'Caja 2', '6', 1, 'cajero3'), "
+        "(11, '2', 'Caja 2', '7', 2, 'cajero2')");
+    bd::Sentencia s = t.conexion.Preparar(
+        "UPDATE IdsCortesEncabezado SET IdCaja = 2, RealizaCorte = :PUsuario WHERE ID = 1");
+    s.Enlazar("PUsuario", QString::fromUtf8(caso.realizaCorte)).Ejecutar();
+
+    f.Subir();
+
+    ASSERT_EQ(t.De(C).size(), 1);
+    EXPECT_EQ(Parametros(t.De(C)[0], {"IdAlmacen", "IdCaja", "IdUsuarioRealizaCorte"}), caso.esperado);
+  }
+}
+
+Guion Fallo(Guion::Modo modo, int llamada) {
+  Guion g;
+  g.modo = modo;
+  g.llamada = llamada;
+  if (modo == Guion::Modo::EstadoDistinto) g.mensaje = QStringLiteral("No permitido");
+  return g;
+}
+
+// Counts of each operation the fake received.
+int Cuantas(TiendaEnvio& t, const QString& operacion) { return int(t.De(operacion).size()); }
+
+QString EnviadoPorFila(TiendaEnvio& t) {
+  return t.Valor(
+      "SELECT group_concat(Enviado, '') FROM (SELECT Enviado FROM IdsCortePagosCompras ORDER BY "
+      "IdsCortePagos)");
+}
+
+// A process killed once the back office accepted the cut's first form and
+// before the terminal recorded it: the child pauses in a trigger on the
+// statement that would record it.
+void MatarTrasPrimeraForma(TiendaEnvio& t) {
+  t.conexion.Ejecutar(
+      "CREATE TRIGGER f BEFORE UPDATE ON IdsCortePagosCompras WHEN COALESCE(NEW.FormasEnviadas, '') <> "
+      "COALESCE(OLD.FormasEnviadas, '') BEGIN SELECT pausa(); END");
+  EXPECT_TRUE(MatarEnPausa([&t](const auto& registrar) {
+    bd::Conexion propia =
+        bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+    registrar(propia.Nativa());
+    sync::ContextoEnvio c(propia, t.Solicitud());
+    sync::ActualizarCorteCajaPedidos(c);
+    sync::AgregarCorteCajaRetornaDatoAutomatico(c);
+  })) << "the child ended before the first form was accepted";
+  t.conexion.Ejecutar("DROP TRIGGER f");
+}
+
+// A cut form or detail whose answer was lost (or whose acceptance the
+// terminal never recorded) may be held by the back office, which cannot be
+// asked: it is never sent again and waits, named, in every later run.
+TEST(EnvioCortes, FormOrDetailWithoutAnswerIsNeverSentAgain) {
+  const QString efectivo = QStringLiteral("forma de pago Efectivo de la venta ORD-1 (corte de caja 1)");
+  const struct {
+    const char* caso;
+    QString operacion;  // empty: killed after the first form was accepted
+    Guion guion;
+    QString nombre;
+    int formasPrimera;  // held after the first run
+    int detalles;       // held at the end: the sale's detail waits for its forms
+  } casos[] = {
+      {"first form, 502 after applying", F, Fallo(Guion::Modo::PierdeRespuesta, 1), efectivo, 1, 1},
+      {"second form, connection closed after applying", F, Fallo(Guion::Modo::CierraConexion, 2),
+       QStringLiteral("forma de pago Tarjeta de crédito de la venta ORD-1 (corte de caja 1)"), 2, 1},
+      {"first detail, 502 after applying", DC, Fallo(Guion::Modo::PierdeRespuesta, 1),
+       QStringLiteral("detalle de la venta ORD-1 (corte de caja 1)"), 2, 2},
+      {"killed after the first form was accepted", {}, {}, efectivo, 1, 1},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    CorteFixture f(t);
+    f.EnviarVentas();
+    if (caso.operacion.isEmpty()) {
+      MatarTrasPrimeraForma(t);
+    } else {
+      t.backoffice.Programar(caso.operacion, caso.guion);
+      const sync::ResultadoEnvio primera = f.Subir();
+      EXPECT_TRUE(primera.TransporteFallido);
+      EXPECT_EQ(primera.SinResolver, QStringList{caso.nombre});
+      t.backoffice.Programar(caso.operacion, {});
+    }
+    ASSERT_EQ(t.backoffice.CortesRecibidos().size(), 1);
+    EXPECT_EQ(t.backoffice.CortesRecibidos()[0].formas.size(), caso.formasPrimera);
+
+    for (int corrida = 2; corrida <= 3; ++corrida) {
+      SCOPED_TRACE(corrida);
+      const sync::ResultadoEnvio r = f.Subir();
+      EXPECT_FALSE(r.Correcto);
+      EXPECT_FALSE(r.TransporteFallido);
+      EXPECT_EQ(r.SinResolver, QStringList{caso.nombre});
+      const sync::ResultadoCorrida terminada{sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
+      EXPECT_EQ(sync::MensajeFinal(terminada, r.SinResolver, !r.Correcto, r.SinEnviar),
+                QStringLiteral("Sincronización terminada con errores\nPor confirmar con el servidor: ") +
+                    caso.nombre);
+    }
+
+    const auto cortes = t.backoffice.CortesRecibidos();
+    ASSERT_EQ(cortes.size(), 1);
+    EXPECT_EQ(cortes[0].formas.size(), 3);
+    EXPECT_EQ(cortes[0].detalles.size(), caso.detalles);
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("00010"));  // the sale waits for a person
+    EXPECT_TRUE(t.LogExcepciones().contains(caso.nombre + QStringLiteral("; su respuesta no llegó")));
+  }
+}
+
+// A shift or skim that fails in the first run only: refused, the back
+// office's error page, or applied with its answer lost. Later runs send what
+// was not applied, once, and never what may have been.
+TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
+  const QString turno = QStringLiteral("turno 4 (corte de caja 1)"),
+                retiro = QStringLiteral("retiro 1 del turno 4");
+  using M = Guion::Modo;
+  const struct {
+    const char* caso;
+    QString operacion;
+    M modo;
+    int turnos[3], skims[3], formas[3];  // calls per run
+    bool detiene;                        // the first run's sending stops there
+    QString sinEnviar;                   // named in the first run, sent in the second
+    QString porConfirmar;                // named in the later runs
+  } casos[] = {
+      {"shift refused", TU, M::EstadoDistinto, {1, 1, 0}, {0, 2, 0}, {3, 0, 0}, false, turno, {}},
+      {"shift error page", TU, M::Error500, {1, 1, 0}, {0, 2, 0}, {0, 3, 0}, true, {}, {}},
+      {"shift answer lost", TU, M::PierdeRespuesta, {1, 0, 0}, {0, 0, 0}, {0, 3, 0}, true, {}, turno},
+      {"skim refused", SK, M::EstadoDistinto, {1, 0, 0}, {2, 1, 0}, {3, 0, 0}, false, retiro, {}},
+      {"skim error page", SK, M::Error500, {1, 0, 0}, {1, 2, 0}, {0, 3, 0}, true, {}, {}},
+      {"skim answer lost", SK, M::PierdeRespuesta, {1, 0, 0}, {1, 1, 0}, {0, 3, 0}, true, {}, retiro},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    CorteFixture f(t);
+    f.EnviarVentas();
+    t.backoffice.Programar(caso.operacion, Fallo(caso.modo, 1));
+    QList<int> turnos, skims, formas;
+    for (int corrida = 1; corrida <= 3; ++corrida) {
+      SCOPED_TRACE(corrida);
+      const sync::ResultadoEnvio r = f.Subir();
+      turnos << Cuantas(t, TU);
+      skims << Cuantas(t, SK);
+      formas << Cuantas(t, F);
+      t.backoffice.Limpiar();
+      if (corrida == 1) {
+        EXPECT_FALSE(r.Correcto);
+        EXPECT_EQ(r.TransporteFallido, caso.detiene);
+        EXPECT_EQ(r.SinEnviar, caso.sinEnviar.isEmpty() ? QStringList() : QStringList{caso.sinEnviar});
+        if (!caso.sinEnviar.isEmpty()) {
+          const sync::ResultadoCorrida terminada{
+              sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
+          EXPECT_EQ(sync::MensajeFinal(terminada, r.SinResolver, !r.Correcto, r.SinEnviar),
+                    QStringLiteral("Sincronización terminada con errores\nSin enviar: ") + caso.sinEnviar);
+        }
+        continue;
+      }
+      EXPECT_FALSE(r.TransporteFallido);
+      EXPECT_EQ(r.SinEnviar, QStringList());
+      EXPECT_EQ(r.Correcto, caso.porConfirmar.isEmpty());
+      EXPECT_EQ(r.SinResolver, caso.porConfirmar.isEmpty() ? QStringList() : QStringList{caso.porConfirmar});
+    }
+    EXPECT_EQ(turnos, QList<int>(std::begin(caso.turnos), std::end(caso.turnos)));
+    EXPECT_EQ(skims, QList<int>(std::begin(caso.skims), std::end(caso.skims)));
+    EXPECT_EQ(formas, QList<int>(std::begin(caso.formas), std::end(caso.formas)));
+    const int turnosConId = t.Valor("SELECT COUNT(*) FROM IdsTurnos WHERE IdTurnoServidor > 0").toInt();
+    const int skimsConId = t.Valor("SELECT COUNT(*) FROM IdsSkims WHERE IdSkimServidor > 0").toInt();
+    EXPECT_EQ(turnosConId, caso.porConfirmar == turno ? 0 : 1);
+    EXPECT_EQ(skimsConId, caso.porConfirmar.isEmpty() ? 2 : (caso.porConfirmar == turno ? 0 : 1));
+    EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("11110"));
+  }
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ bool ClienteSoap::Llamar(const QString& operacion, QList<Parametro> parametros,
                          const std::function<void(Lector&)>& leer, bool catalogo) const {
   const Operacion op{servicio_, operacion, std::move(parametros)};
   try {
-    const auto cuerpo = transporte_->Abrir({Direccion(), op.AccionSoap(), EscribirSobre(op), catalogo});
+    const auto cuerpo = transporte_->Abrir(
+        {Direccion(), op.AccionSoap(), EscribirSobre(op), catalogo, EsEscritura(operacion)});
     const long estado = cuerpo->Estado();
     const FuenteXml fuente = [&cuerpo](QByteArray& pieza) { return cuerpo->Leer(pieza); };
     const LimitesRespuesta limites = transporte_->Limites();

@@ -12,7 +12,13 @@ struct PeticionHttp {
   QString accionSoap;     // sent as the SOAPAction header
   QByteArray cuerpo;      // the envelope; holds the password, never logged
   bool catalogo = false;  // a list answer: it gets the catalogue deadline
+  // A call that changes the back office: it goes out once, never repeated
+  // on a second connection below the caller.
+  bool escritura = false;
 };
+
+// The operations that change the back office, by name.
+bool EsEscritura(const QString& operacion);
 
 struct RespuestaHttp {
   long estado = 0;
@@ -53,8 +59,9 @@ struct LimitesTransporte {
 
 // Posts one envelope and returns the server's answer whatever its HTTP
 // status. Throws ErrorSoap (Conexion or TiempoAgotado) when no answer
-// arrives, Malformada when it passes the size limit. One call at a time;
-// each thread uses its own transport.
+// arrives, Malformada when it passes the size limit; when the request never
+// left (no connection was made) the error says so (SinEnviar). One call at a
+// time; each thread uses its own transport.
 class Transporte {
  public:
   virtual ~Transporte() = default;
@@ -74,7 +81,9 @@ void IniciarTransporte();
 // against the system's certificates and host name. Its calls share one
 // connection while the server keeps it open: use one transport for the calls
 // of one run. Nothing of a call (cookies, authentication) reaches the next,
-// and after a failed call the next one starts on a new connection.
+// and after a failed call the next one starts on a new connection. A write
+// whose kept connection closes without an answer is not sent again on a new
+// one: the call fails as a lost answer.
 std::shared_ptr<Transporte> NuevoTransporteHttp(const LimitesTransporte& limites = {});
 
 }  // namespace zarvo::backoffice::soap

@@ -15,15 +15,25 @@ using Reloj = std::chrono::steady_clock;
 // Progress of one call, for the send and receive inactivity limits.
 struct Progreso {
   LimitesTransporte limites;
+  bool escritura = false;
   bool conectado = false;
+  int envios = 0;               // connections the request was about to go out on
+  bool reenvioFrenado = false;  // a write's second sending, stopped
   curl_off_t enviado = 0, recibido = 0;
   Reloj::time_point ultimoMovimiento;
   bool envioCompleto = false;
   bool agotado = false;
 };
 
+// Called each time the request is about to go out. libcurl sends a request
+// again by itself on a new connection when a kept one closes without an
+// answer; a write may already have been applied, so it never goes twice.
 int AlConectar(void* datos, char*, char*, int, int) {
   auto* p = static_cast<Progreso*>(datos);
+  if (++p->envios > 1 && p->escritura) {
+    p->reenvioFrenado = true;
+    return CURL_PREREQFUNC_ABORT;
+  }
   p->conectado = true;
   p->ultimoMovimiento = Reloj::now();
   return CURL_PREREQFUNC_OK;
@@ -84,12 +94,17 @@ struct Lista {
 };
 
 [[noreturn]] void Fallar(CURLcode r, const Progreso& progreso, const char* error) {
+  if (progreso.reenvioFrenado)
+    throw ErrorSoap(TipoErrorSoap::Conexion,
+                    QStringLiteral("Se perdió la respuesta del servidor: cerró la conexión sin responder"));
   const QString detalle = QString::fromUtf8(*error ? error : curl_easy_strerror(r));
-  if (r == CURLE_OPERATION_TIMEDOUT || (r == CURLE_ABORTED_BY_CALLBACK && progreso.agotado))
-    throw ErrorSoap(TipoErrorSoap::TiempoAgotado,
-                    QStringLiteral("Se agotó el tiempo de espera del servidor: ") + detalle);
-  throw ErrorSoap(TipoErrorSoap::Conexion,
-                  QStringLiteral("No se pudo comunicar con el servidor: ") + detalle);
+  ErrorSoap e = r == CURLE_OPERATION_TIMEDOUT || (r == CURLE_ABORTED_BY_CALLBACK && progreso.agotado)
+                    ? ErrorSoap(TipoErrorSoap::TiempoAgotado,
+                                QStringLiteral("Se agotó el tiempo de espera del servidor: ") + detalle)
+                    : ErrorSoap(TipoErrorSoap::Conexion,
+                                QStringLiteral("No se pudo comunicar con el servidor: ") + detalle);
+  if (!progreso.conectado) e.MarcarSinEnviar();
+  throw e;
 }
 
 [[noreturn]] void SinMemoria() {
@@ -198,6 +213,7 @@ CuerpoCurl::CuerpoCurl(TransporteCurl& transporte, Manijas& m, const PeticionHtt
   encabezados_.Agregar("SOAPAction: \"" + peticion.accionSoap.toUtf8() + '"');
   encabezados_.Agregar("Expect:");  // no 100-continue round trip before large bodies
   progreso_.limites = limites;
+  progreso_.escritura = peticion.escritura;
   recepcion_.limite = limites.respuesta.bytes;
 
   curl_easy_setopt(c, CURLOPT_URL, direccion_.constData());
@@ -278,6 +294,12 @@ std::unique_ptr<CuerpoEntrante> Transporte::Abrir(const PeticionHttp& peticion) 
     bool leido_ = false;
   };
   return std::make_unique<Entero>(Enviar(peticion));
+}
+
+bool EsEscritura(const QString& operacion) {
+  for (const char* prefijo : {"Agregar", "Actualizar", "Modificar", "Enviar"})
+    if (operacion.startsWith(QLatin1String(prefijo))) return true;
+  return false;
 }
 
 void IniciarTransporte() {

@@ -20,6 +20,7 @@ struct TSkim {
   int IdEmpresa = 0;
   QString ClaveMoneda;
   double ValorTipoCambio = 0;
+  bool EnvioEnCurso = false;  // sent to the back office, its answer never came
 };
 
 using ASkim = QList<TSkim>;

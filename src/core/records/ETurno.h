@@ -17,6 +17,7 @@ struct TTurno {
   int IdCorteCaja = 0;
   int IdCorteCajaServidor = 0;
   int IdCaja = 0;
+  bool EnvioEnCurso = false;  // sent to the back office, its answer never came
 };
 
 }  // namespace zarvo

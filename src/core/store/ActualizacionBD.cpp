@@ -22,7 +22,7 @@ struct ColumnaAgregada {
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 83> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 87> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -106,6 +106,10 @@ constexpr std::array<ColumnaAgregada, 83> kColumnasAgregadas{{
     {"IdsCortesEncabezado", "EnvioEnCurso", "INTEGER", {}},
     {"IdsCortePagosCompras", "FormasEnviadas", "TEXT", {}},
     {"IdsCortePagosCompras", "DetalleEnviado", "INTEGER", {}},
+    {"IdsCortePagosCompras", "FormasEnCurso", "TEXT", {}},
+    {"IdsCortePagosCompras", "DetalleEnCurso", "INTEGER", {}},
+    {"IdsTurnos", "EnvioEnCurso", "INTEGER", {}},
+    {"IdsSkims", "EnvioEnCurso", "INTEGER", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

@@ -148,7 +148,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "CREATE TABLE IF NOT EXISTS IdsCortePagosCompras (IdsCortePagos INTEGER PRIMARY KEY AUTOINCREMENT, "
      "TotalPago REAL NOT NULL, IdPedido INTEGER NOT NULL, FechaCorte TEXT NOT NULL, "
      "Enviado INTEGER NOT NULL, NumeroOrdenPedido TEXT, IdEncabezadoCorte INT, FormasEnviadas TEXT, "
-     "DetalleEnviado INTEGER)",
+     "DetalleEnviado INTEGER, FormasEnCurso TEXT, DetalleEnCurso INTEGER)",
      "IdsCortePagos"},  // 22
     {"IdsDetalleCortePagoCompras",
      "CREATE TABLE IF NOT EXISTS IdsDetalleCortePagoCompras (IdDetalleCortePagoCompras INTEGER PRIMARY KEY "
@@ -323,13 +323,14 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "CREATE TABLE IF NOT EXISTS IdsSkims (IdSkim INTEGER PRIMARY KEY AUTOINCREMENT, "
      "IdSkimServidor INTEGER, IdTurno INTEGER, IdTurnoServidor INTEGER, IdTipoSkim INTEGER, "
      "IdCaja INTEGER, Fecha TEXT, Importe REAL, Baja TEXT, IdConceptoSkim INTEGER, "
-     "IdEmpresa INTEGER, ClaveMoneda TEXT, ValorTipoCambio REAL)",
+     "IdEmpresa INTEGER, ClaveMoneda TEXT, ValorTipoCambio REAL, EnvioEnCurso INTEGER)",
      "IdSkim"},  // 48
     {"IdsTurnos",
      "CREATE TABLE IF NOT EXISTS IdsTurnos (IdTurno INTEGER PRIMARY KEY AUTOINCREMENT, "
      "IdTurnoServidor INTEGER, IdVendedor INTEGER, IdUsuarioAperturaCaja INTEGER, "
      "FechaHoraAperturaCaja TEXT, IdUsuarioCierreCaja INTEGER, FechaHoraCierreCaja TEXT, "
-     "IdCorteCaja INTEGER, IdCaja INTEGER, IdCorteCajaServidor INTEGER, FechaCierre TEXT)",
+     "IdCorteCaja INTEGER, IdCaja INTEGER, IdCorteCajaServidor INTEGER, FechaCierre TEXT, "
+     "EnvioEnCurso INTEGER)",
      "IdTurno"},  // 49
     {"IdsConceptosSkims",
      "CREATE TABLE IF NOT EXISTS IdsConceptosSkims (IdConceptoSkim INTEGER, "

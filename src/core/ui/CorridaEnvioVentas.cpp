@@ -101,7 +101,8 @@ void CorridaEnvioVentas::Iniciar() {
         if (r.Fin == sync::FinCorrida::Fallo) {
           MostrarFallo(r.Error);
         } else {
-          const QString mensaje = sync::MensajeFinal(r, pasos->SinResolver(), pasos->ConRechazos());
+          const QString mensaje =
+              sync::MensajeFinal(r, pasos->SinResolver(), pasos->ConRechazos(), pasos->SinEnviar());
           if (!mensaje.isEmpty()) ventana_.avisos().Mostrar(mensaje);
           if (*iniciada && enganches_.AlTerminar) enganches_.AlTerminar();
         }

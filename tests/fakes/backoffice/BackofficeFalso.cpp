@@ -1,12 +1,18 @@
 #include "fakes/backoffice/BackofficeFalso.h"
 
+#include <arpa/inet.h>
+#include <dirent.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -59,6 +65,27 @@ QString Respuesta(int id, const QString& mensaje, const QString& valor) {
   return Elemento(QStringLiteral("idRespuesta"), QString::number(id)) +
          Elemento(QStringLiteral("mensajeRespuesta"), mensaje) +
          Elemento(QStringLiteral("valorRespuesta"), valor);
+}
+
+int PuertoDe(int fd, bool propio) {
+  sockaddr_in direccion{};
+  socklen_t largo = sizeof direccion;
+  const int r = propio ? getsockname(fd, reinterpret_cast<sockaddr*>(&direccion), &largo)
+                       : getpeername(fd, reinterpret_cast<sockaddr*>(&direccion), &largo);
+  return r == 0 && direccion.sin_family == AF_INET ? ntohs(direccion.sin_port) : 0;
+}
+
+// Closes, both ways, the server's end of the connection from `puertoCliente`
+// to `puertoServidor`; the answer written afterwards goes nowhere.
+void CortarConexion(int puertoServidor, int puertoCliente) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return;
+  while (const dirent* e = readdir(dir)) {
+    const int fd = std::atoi(e->d_name);
+    if (fd <= 2 || fd == dirfd(dir)) continue;
+    if (PuertoDe(fd, true) == puertoServidor && PuertoDe(fd, false) == puertoCliente) shutdown(fd, SHUT_RDWR);
+  }
+  closedir(dir);
 }
 
 }  // namespace
@@ -382,6 +409,8 @@ int BackofficeFalso::Iniciar() {
     std::lock_guard bloqueo(mutex_);
     detener_ = false;
   }
+  // An answer written on a connection the fake closed must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
   servidor_ = std::make_unique<httplib::Server>();
   // As IIS: a client may make all its calls on one connection.
   servidor_->set_keep_alive_max_count(100000);
@@ -548,6 +577,7 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
       break;
   }
   const QString resultado = (*manejador)(p, guion);
+  if (guion.modo == Guion::Modo::CierraConexion) return CortarConexion(puerto_, req.remote_port);
   if (guion.modo == Guion::Modo::PierdeRespuesta)
     return responder(502, QStringLiteral("<html><body><h1>502 Bad Gateway</h1></body></html>"),
                      "text/html; charset=utf-8");

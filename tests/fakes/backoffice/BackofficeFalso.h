@@ -34,6 +34,7 @@ class BackofficeFalso {
       Error500,         // HTTP 500 with an HTML error page
       NoXml,            // HTTP 200 with an HTML page
       PierdeRespuesta,  // the operation runs (a write is kept), then HTTP 502 with an HTML page
+      CierraConexion,   // the operation runs (a write is kept), then the connection closes, no answer
     };
     Modo modo = Modo::Normal;
     int estado = 1;

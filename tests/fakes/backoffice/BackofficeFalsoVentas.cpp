@@ -134,7 +134,7 @@ void BackofficeFalso::DeclararOperacionesVentas() {
                    {"idCliente", "idEstatusPedido", "Folio", "IdCaja", "IdAlmacen", "IdVendedor"}));
     if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
     const auto celdas = PorNombre(p);
-    const bool entregada = g.modo != Guion::Modo::PierdeRespuesta;
+    const bool entregada = g.modo != Guion::Modo::PierdeRespuesta && g.modo != Guion::Modo::CierraConexion;
     std::lock_guard bloqueo(d->mutex);
     for (const auto& v : d->ventas)
       if (v.encabezado.value("Serie") == celdas.value("Serie") &&
