@@ -252,7 +252,9 @@ void tbiVentaAgil::ConstruirControles() {
   unidad->setContentsMargins(0, 0, 0, 0);
   cbUnidadMedidaProductoAgil = new QComboBox(layUnidadMedidaProductoAgil);
   cbUnidadMedidaProductoAgil->setObjectName(QStringLiteral("cbUnidadMedidaProductoAgil"));
+  lblUnidadMedidaProductoAgil = Etiqueta(layUnidadMedidaProductoAgil, "lblUnidadMedidaProductoAgil");
   unidad->addWidget(cbUnidadMedidaProductoAgil);
+  unidad->addWidget(lblUnidadMedidaProductoAgil);
   layUnidadMedidaProductoAgil->hide();
   layBasculaAgil = new QWidget(principal);
   layBasculaAgil->setObjectName(QStringLiteral("layBasculaAgil"));
@@ -577,6 +579,9 @@ void tbiVentaAgil::Registrar() {
     AbrirManejoEfectivo();
   });
   connect(edtProductoVentaAgil, &QLineEdit::returnPressed, this, &tbiVentaAgil::edtProductoVentaAgilEnter);
+  connect(cbUnidadMedidaProductoAgil, &QComboBox::currentIndexChanged, this, [this] {
+    lblUnidadMedidaProductoAgil->setText(cbUnidadMedidaProductoAgil->currentData().toString());
+  });
   // A new code forgets the unit picker of the previous one.
   connect(edtProductoVentaAgil, &QLineEdit::textEdited, this, [this] {
     estado_->productoElegido = {};
@@ -865,20 +870,34 @@ void tbiVentaAgil::edtProductoVentaAgilEnter() {
   EntradaAgil entrada;
   entrada.Texto = edtProductoVentaAgil->text();
   entrada.Elegido = estado_->productoElegido;
-  if (layUnidadMedidaProductoAgil->isVisible())
-    entrada.ClaveUnidad = cbUnidadMedidaProductoAgil->currentText();
+  // A finished sale leaves the screen whole, its payment panels with what
+  // was typed in them too, before the next customer's first product.
+  const int estatus = Venta().Pedido().IdEstatus;
+  if (estatus == kIdEstatusPagado || estatus == kIdEstatusCancelado) LimpiarVentaAgil();
+  if (layUnidadMedidaProductoAgil->isVisible()) {
+    entrada.UnidadElegida = true;
+    entrada.ClaveUnidad = cbUnidadMedidaProductoAgil->currentData().toString();
+  }
   ProductoIngresado(Venta().AgregarProducto(entrada));
 }
 
 void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
   using E = ResultadoAgil::Estado;
   switch (r.estado) {
-    case E::ElegirUnidad:
+    case E::ElegirUnidad: {
+      const QSignalBlocker bloqueo(cbUnidadMedidaProductoAgil);
       cbUnidadMedidaProductoAgil->clear();
-      cbUnidadMedidaProductoAgil->addItems(r.Unidades);
+      for (int i = 0; i < r.Unidades.size(); ++i)
+        cbUnidadMedidaProductoAgil->addItem(r.Unidades[i], r.ClavesUnidades.value(i));
+      cbUnidadMedidaProductoAgil->setCurrentIndex(r.UnidadSeleccionada);
+      // The key shows once the unit is not the base one.
+      lblUnidadMedidaProductoAgil->setText(
+          r.UnidadSeleccionada > 0 ? r.ClavesUnidades.value(r.UnidadSeleccionada) : QString());
+      cbUnidadMedidaProductoAgil->setEnabled(!r.UnidadFija);
       layUnidadMedidaProductoAgil->show();
       MostrarMensaje(r.Mensaje);
       return;
+    }
     case E::SolicitarTipoCambio:
       if (PedirTipoCambio) {
         const QString contexto = r.ContextoTipoCambio;
@@ -922,7 +941,12 @@ void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
     default:
       break;
   }
-  MostrarMensaje(r.Mensaje);
+  if (r.EnCuadroMensaje) {
+    MostrarMensaje({});
+    ventana_.avisos().Mostrar(r.Mensaje);
+  } else {
+    MostrarMensaje(r.Mensaje);
+  }
   if (r.Aceptado() || r.LimpiarEdit) {
     edtProductoVentaAgil->clear();
     layUnidadMedidaProductoAgil->hide();
