@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <map>
@@ -74,6 +76,27 @@ constexpr TeclaAtajo kTeclas[] = {
     {'J', "spdbtnObtenerPesoVentaAgil", "Obtener Peso"},
     {'N', "spdbtnPonerVentaEnEsperaVentaAgil", "Poner Venta En Espera"},
     {'T', "spdbtnReimprimirTicketVentaAgil", "Reimprimir Ticket"},
+};
+
+// A key of the bar that gives up width: its caption is cut with "…" (the
+// whole caption in its tip), so the bar never widens the window.
+class TeclaElidida final : public QPushButton {
+ public:
+  TeclaElidida(const QString& texto, QWidget* padre) : QPushButton(texto, padre) {
+    setToolTip(texto);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  }
+  QSize minimumSizeHint() const override { return {0, QPushButton::minimumSizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter pintor(this);
+    QStyleOptionButton opcion;
+    initStyleOption(&opcion);
+    const int margen = style()->pixelMetric(QStyle::PM_ButtonMargin, &opcion, this);
+    opcion.text = fontMetrics().elidedText(text(), Qt::ElideRight, width() - 2 * margen);
+    pintor.drawControl(QStyle::CE_PushButton, opcion);
+  }
 };
 
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto = {}) {
@@ -339,7 +362,7 @@ void tbiVentaAgil::ConstruirControles() {
   barra->setContentsMargins(0, 0, 0, 0);
   int i = 0;
   for (const TeclaAtajo& t : kTeclas) {
-    auto* boton = new QPushButton(
+    auto* boton = new TeclaElidida(
         QStringLiteral("Alt+%1 %2").arg(QString(QLatin1Char(t.letra)), QString::fromUtf8(t.texto)),
         layTeclasRapidasVentaAgil);
     boton->setObjectName(QLatin1String(t.nombre));
@@ -1124,13 +1147,15 @@ void tbiVentaAgil::spdbtnModuloPagoVentaAgilClick() {
   }
   const QString base = Venta().Pedido().ClaveMonedaBase;
   const int idCaja = sesion.CajaActual.IdCaja;
+  // The module takes the key bar's place: hidden first, the two never
+  // ask for the window's width together.
+  layTeclasRapidasVentaAgil->hide();
+  edtProductoVentaAgil->setEnabled(false);
   ModalPagoVentaAgil_->MostrarMensaje({});
   ModalPagoVentaAgil_->show();
   ModalPagoVentaAgil_->Abrir(monedas, base, sesion, [&conexion, idCaja, monedas, base] {
     return ObtenerFormasPagoPorCajaParaVentaAgil(conexion, idCaja, monedas, base);
   });
-  layTeclasRapidasVentaAgil->hide();
-  edtProductoVentaAgil->setEnabled(false);
 }
 
 void tbiVentaAgil::CerrarModuloPago() {
