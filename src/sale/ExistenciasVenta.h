@@ -34,6 +34,13 @@ struct CaracteristicaProducto {
   std::optional<double> Existencia;  // nullopt: no stock row; never below 0
 };
 
+// What a line taken from a layer or a characteristic says in its remarks:
+// "Serie: …" for a series row; else "Serie: …", " Lote: …" ("Lote: …"
+// first) and " Pedimento :…"; the descriptions of the characteristics
+// that have a key too, joined with "/".
+QString TextoCapa(const CapaProducto& capa, bool series);
+QString TextoCaracteristica(const CaracteristicaProducto& caracteristica);
+
 // One product of a package.
 struct DetallePaquete {
   int IdProducto = 0;
@@ -61,6 +68,12 @@ class ExistenciasVenta {
 
   virtual QList<CapaProducto> CapasProducto(int idProducto) = 0;
   virtual QList<CaracteristicaProducto> CaracteristicasProducto(int idProducto) = 0;
+  // The characteristic whose number is exactly the text (a size or colour
+  // label), of any product; nullopt when none. A reader without
+  // characteristics finds none.
+  virtual std::optional<CaracteristicaProducto> CaracteristicaPorNumero(const QString&) {
+    return std::nullopt;
+  }
 
   // 0 without a row; a layer's negative stock as it is, a characteristic's as 0.
   virtual double Existencia(OrigenExistencia origen, int id) = 0;

@@ -31,6 +31,25 @@ bool ControlPorCapas(int control) {
 
 bool ControlPorCaracteristicas(int control) { return control == 2 || control == 3; }
 
+// A cell "key/description" gives its description: a key or a description
+// alone gives nothing.
+QString TextoCaracteristica(const CaracteristicaProducto& c) {
+  QStringList partes;
+  for (int i = 0; i < 3; ++i)
+    if (!c.Clave[i].isEmpty() && !c.Descripcion[i].isEmpty()) partes << c.Descripcion[i];
+  return partes.join(QLatin1Char('/'));
+}
+
+QString TextoCapa(const CapaProducto& c, bool series) {
+  if (series) return QStringLiteral("Serie: ") + c.NumeroSerie;
+  QString texto;
+  if (!c.NumeroSerie.isEmpty()) texto = QStringLiteral("Serie: ") + c.NumeroSerie;
+  if (!c.NumeroLote.isEmpty())
+    texto += (texto.isEmpty() ? QStringLiteral("Lote: ") : QStringLiteral(" Lote: ")) + c.NumeroLote;
+  if (!c.NumeroPedimento.isEmpty()) texto += QStringLiteral(" Pedimento :") + c.NumeroPedimento;
+  return texto;
+}
+
 std::optional<bool> ExistenciasVentaBD::ValidarExistencia() {
   bd::Sentencia consulta = conexion_.Preparar(
       "SELECT Valor FROM Configuraciones WHERE Configuracion = :PConfiguracion AND IdEmpresa = :PIdEmpresa");
@@ -81,15 +100,11 @@ QList<CapaProducto> ExistenciasVentaBD::CapasProducto(int idProducto) {
   return capas;
 }
 
-QList<CaracteristicaProducto> ExistenciasVentaBD::CaracteristicasProducto(int idProducto) {
-  bd::Sentencia consulta = conexion_.Preparar(
-      "SELECT c.*, (SELECT e.Existencia FROM IdsExistenciaCaracteristicas e WHERE e.IdProductoCaracteristica "
-      "= c.IdProductoCaracteristicaServidor AND e.IdAlmacen = :PIdAlmacen LIMIT 1) AS ExistenciaAlmacen, "
-      "EXISTS (SELECT 1 FROM IdsExistenciaCaracteristicas e WHERE e.IdProductoCaracteristica = "
-      "c.IdProductoCaracteristicaServidor AND e.IdAlmacen = :PIdAlmacen) AS TieneFila "
-      "FROM IdsProductosCaracteristicas c WHERE c.IdProducto = :PIdProducto ORDER BY "
-      "c.IdProductoCaracteristica");
-  consulta.Enlazar("PIdAlmacen", idAlmacen_()).Enlazar("PIdProducto", idProducto);
+namespace {
+
+// The characteristics of the statement's rows with their stock in the
+// warehouse bound as :PIdAlmacen (a negative stock reads as 0).
+QList<CaracteristicaProducto> LeerCaracteristicas(bd::Sentencia& consulta) {
   QList<CaracteristicaProducto> caracteristicas;
   while (consulta.Siguiente()) {
     CaracteristicaProducto c;
@@ -107,6 +122,34 @@ QList<CaracteristicaProducto> ExistenciasVentaBD::CaracteristicasProducto(int id
     caracteristicas.append(c);
   }
   return caracteristicas;
+}
+
+const char* const kCaracteristicasConExistencia =
+    "SELECT c.*, (SELECT e.Existencia FROM IdsExistenciaCaracteristicas e WHERE e.IdProductoCaracteristica "
+    "= c.IdProductoCaracteristicaServidor AND e.IdAlmacen = :PIdAlmacen LIMIT 1) AS ExistenciaAlmacen, "
+    "EXISTS (SELECT 1 FROM IdsExistenciaCaracteristicas e WHERE e.IdProductoCaracteristica = "
+    "c.IdProductoCaracteristicaServidor AND e.IdAlmacen = :PIdAlmacen) AS TieneFila "
+    "FROM IdsProductosCaracteristicas c ";
+
+}  // namespace
+
+QList<CaracteristicaProducto> ExistenciasVentaBD::CaracteristicasProducto(int idProducto) {
+  bd::Sentencia consulta =
+      conexion_.Preparar(std::string(kCaracteristicasConExistencia) +
+                         "WHERE c.IdProducto = :PIdProducto ORDER BY c.IdProductoCaracteristica");
+  consulta.Enlazar("PIdAlmacen", idAlmacen_()).Enlazar("PIdProducto", idProducto);
+  return LeerCaracteristicas(consulta);
+}
+
+std::optional<CaracteristicaProducto> ExistenciasVentaBD::CaracteristicaPorNumero(const QString& numero) {
+  bd::Sentencia consulta = conexion_.Preparar(
+      std::string(kCaracteristicasConExistencia) +
+      "WHERE c.NumeroProductoCaracteristica = :PCodigo ORDER BY c.IdProductoCaracteristica "
+      "LIMIT 1");
+  consulta.Enlazar("PIdAlmacen", idAlmacen_()).Enlazar("PCodigo", numero);
+  const QList<CaracteristicaProducto> encontradas = LeerCaracteristicas(consulta);
+  if (encontradas.isEmpty()) return std::nullopt;
+  return encontradas.first();
 }
 
 double ExistenciasVentaBD::Existencia(OrigenExistencia origen, int id) {

@@ -33,6 +33,7 @@ class ExistenciasVentaBD final : public ExistenciasVenta {
   std::optional<int> TipoCategoriaProducto(int idProducto) override;
   QList<CapaProducto> CapasProducto(int idProducto) override;
   QList<CaracteristicaProducto> CaracteristicasProducto(int idProducto) override;
+  std::optional<CaracteristicaProducto> CaracteristicaPorNumero(const QString& numero) override;
   double Existencia(OrigenExistencia origen, int id) override;
   void Descontar(OrigenExistencia origen, int id, double cantidad) override;
   void Aumentar(OrigenExistencia origen, int id, double cantidad) override;

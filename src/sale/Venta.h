@@ -298,6 +298,12 @@ class Venta : public QObject {
   CantidadUnidades CalcularCantidadTotalUnidades() const;
 
   const ContextoCaja& Caja() const { return caja_; }
+  // The rows the layers or characteristics modal offers for the product,
+  // by the rules of this sale (the quick sale's too); nullopt: the product
+  // is sold from its own stock.
+  std::optional<ResultadoVenta> OfertaExistencias(const TProducto& producto) {
+    return AbrirSeleccion(producto);
+  }
 
   // The stock and packages the sale reads and moves; without it nothing is
   // kept by layers or characteristics and there are no packages.

@@ -31,25 +31,6 @@ class SinExistencias final : public ExistenciasVenta {
   PaqueteVenta Paquete(const QString&, int) override { return {}; }
 };
 
-// The description of a characteristic cell "key/description": a key or a
-// description alone gives nothing.
-QString TextoCaracteristica(const CaracteristicaProducto& c) {
-  QStringList partes;
-  for (int i = 0; i < 3; ++i)
-    if (!c.Clave[i].isEmpty() && !c.Descripcion[i].isEmpty()) partes << c.Descripcion[i];
-  return partes.join(QLatin1Char('/'));
-}
-
-QString TextoCapa(const CapaProducto& c, bool series) {
-  if (series) return QStringLiteral("Serie: ") + c.NumeroSerie;
-  QString texto;
-  if (!c.NumeroSerie.isEmpty()) texto = QStringLiteral("Serie: ") + c.NumeroSerie;
-  if (!c.NumeroLote.isEmpty())
-    texto += (texto.isEmpty() ? QStringLiteral("Lote: ") : QStringLiteral(" Lote: ")) + c.NumeroLote;
-  if (!c.NumeroPedimento.isEmpty()) texto += QStringLiteral(" Pedimento :") + c.NumeroPedimento;
-  return texto;
-}
-
 }  // namespace
 
 ExistenciasVenta& Venta::Existencias() {

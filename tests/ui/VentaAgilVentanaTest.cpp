@@ -177,6 +177,26 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
   ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
   EXPECT_EQ(Valor("SELECT FolioVenta AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"), QStringLiteral("3"));
   EXPECT_EQ(a->lblTotalVentaAgil->text(), QStringLiteral("$9.50 MXN"));
+
+  // The next customer's module holds nothing of the previous payment.
+  Alt('A');
+  ASSERT_TRUE(m.isVisible()) << Mensajes();
+  tarjeta = m.findChild<QLineEdit*>(QStringLiteral("edtFormaPago2"));
+  referencia = m.findChild<QLineEdit*>(QStringLiteral("edtReferencia2"));
+  ASSERT_NE(tarjeta, nullptr);
+  ASSERT_NE(referencia, nullptr);
+  EXPECT_EQ(tarjeta->text(), QString());
+  EXPECT_EQ(referencia->text(), QString());
+  EXPECT_EQ(m.lblTotalCapturadoMonedaCliente->text(), QStringLiteral("$9.50"));
+  // Paid with Enter: the cash alone, no change.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_FALSE(m.isVisible()) << m.lblMensajeModuloPagoAgil->text().toStdString();
+  const int segundo = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  EXPECT_EQ(Valor("SELECT group_concat(TipoPago || '|' || ImporteMovimiento || '|' || CambioVenta) AS v "
+                  "FROM idsMovtosVentas WHERE TipoMovimiento <> 'C' AND IdVenta = :PId",
+                  segundo),
+            QStringLiteral("Efectivo|9.5|0.0"));
 }
 
 }  // namespace
@@ -672,6 +692,71 @@ TEST_F(VentaAgilAbierta, AfterADepositADollarCustomerWithoutTodaysRateIsAskedFor
       EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblClaveMonedaTipoCambio"))->text(),
                 QStringLiteral("USD"));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Milk is stocked by the bale of 12 boxes and sold by the box.
+TEST_F(VentaAgilVentana, TheUnitPickerOffersTheBaseUnitAndItsConversionsAndFollowsTheRight) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("LECHE-1L"));
+  ASSERT_TRUE(a->layUnidadMedidaProductoAgil->isVisible()) << Mensajes();
+  QStringList unidades;
+  for (int i = 0; i < a->cbUnidadMedidaProductoAgil->count(); ++i)
+    unidades.append(a->cbUnidadMedidaProductoAgil->itemText(i));
+  EXPECT_EQ(unidades, (QStringList{QStringLiteral("FARDO DE 12 CAJAS"), QStringLiteral("CAJA SUELTA")}));
+  EXPECT_EQ(a->cbUnidadMedidaProductoAgil->currentIndex(), 1);
+  EXPECT_EQ(a->lblUnidadMedidaProductoAgil->text(), QStringLiteral("CAJA"));
+  EXPECT_TRUE(a->cbUnidadMedidaProductoAgil->isEnabled());
+  EXPECT_EQ(a->Renglones().Cantidad(), 0);
+
+  // The second Enter sells in the unit chosen.
+  QTest::keyClick(a->edtProductoVentaAgil, Qt::Key_Return);
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_EQ(a->Venta().Detalle().at(0).Linea.ClaveUnidad, QStringLiteral("CAJA"));
+  EXPECT_FALSE(a->layUnidadMedidaProductoAgil->isVisible());
+
+  // A seller who captures in the sale unit cannot choose another.
+  Bd().Preparar(
+          "INSERT INTO IdsPermisosOperacion (IdUsuario, Nombre, TienePermiso) VALUES (:PId, :PNombre, 1)")
+      .Enlazar("PId", sesion.CajaActual.IdUsuarioVendedor)
+      .Enlazar("PNombre", QStringLiteral("Capturar productos con Unidad de Venta"))
+      .Ejecutar();
+  Ingresar(QStringLiteral("LECHE-1L"));
+  ASSERT_TRUE(a->layUnidadMedidaProductoAgil->isVisible()) << Mensajes();
+  EXPECT_FALSE(a->cbUnidadMedidaProductoAgil->isEnabled());
+  EXPECT_EQ(a->cbUnidadMedidaProductoAgil->currentText(), QStringLiteral("CAJA SUELTA"));
+}
+
+// A 1366x768 screen: the payment module opens beside the sale, inside it.
+TEST_F(VentaAgilVentana, ThePaymentModuleFitsA1366By768Screen) {
+  ventana->resize(1366, 768);
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(a->Renglones().Cantidad(), 1) << Mensajes();
+  Alt('A');
+  ui::ModalPagoVentaAgil& m = a->ModuloPago();
+  ASSERT_TRUE(m.isVisible()) << Mensajes();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ventana->width(), 1366);
+  EXPECT_LE(ventana->minimumSizeHint().width(), 1366);
+  EXPECT_LE(ventana->minimumSizeHint().height(), 768);
+  QList<QWidget*> controles = {m.cbMonedasModuloPago, m.edtPagoEfectivoAgil, m.lblTotalRestaMonedaCliente,
+                               m.lblTotalCapturadoMonedaCliente, a->lblTotalVentaAgil};
+  for (const char* nombre : {"edtFormaPago2", "edtReferencia2"}) {
+    auto* edit = m.findChild<QLineEdit*>(QLatin1String(nombre));
+    ASSERT_NE(edit, nullptr) << nombre;
+    controles.append(edit);
+  }
+  const QRect pantalla(0, 0, 1366, 768);
+  for (QWidget* w : controles) {
+    const QRect donde(w->mapTo(ventana.get(), QPoint(0, 0)), w->size());
+    EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(pantalla.contains(donde)) << w->objectName().toStdString() << " at " << donde.x() << ","
+                                          << donde.y() << " " << donde.width() << "x" << donde.height();
   }
 }
 

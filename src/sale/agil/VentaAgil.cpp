@@ -18,7 +18,9 @@
 #include "sale/CatalogoVenta.h"
 #include "sale/ExistenciasVenta.h"
 #include "sale/LNClientes.h"
+#include "sale/LNConversionesUnidadesMedida.h"
 #include "sale/LNProductos.h"
+#include "sale/LNUnidadesMedida.h"
 #include "sale/Promociones.h"
 
 namespace zarvo {
@@ -493,20 +495,25 @@ ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil& entrada) {
     if (producto.IdProducto <= 0) producto = catalogo_.ProductoPorNumero(codigo);
     if (producto.IdProducto <= 0) producto = catalogo_.ProductoPorCodigo(codigo.toUpper());
   }
+  // A size or colour label: its product, sold from that characteristic.
+  std::optional<CaracteristicaProducto> caracteristica;
+  if (producto.IdProducto <= 0 && p_->existencias) {
+    try {
+      caracteristica = p_->existencias->CaracteristicaPorNumero(codigo);
+      if (caracteristica) producto = catalogo_.ProductoPorIdProducto(caracteristica->IdProducto);
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(
+          QStringLiteral("Error al obtener el Producto LNProductos.ObtenerProductoPorCodigo: ") +
+          QString::fromUtf8(e.what()));
+      producto = {};
+    }
+    if (producto.IdProducto <= 0) caracteristica.reset();
+  }
   // A package's code adds its products, the quantity saying how many times.
   if (producto.IdProducto <= 0) return AgregarPaquete(codigo, cantidad);
 
-  if (producto.UsaUnidades && entrada.ClaveUnidad.isEmpty()) {
-    const TUnidadProducto unidad = catalogo_.UnidadProducto(producto);
-    ResultadoAgil r;
-    r.estado = Estado::ElegirUnidad;
-    r.Producto = producto;
-    if (!unidad.UnidadVenta.ClaveUnidad.isEmpty()) r.Unidades.append(unidad.UnidadVenta.ClaveUnidad);
-    if (!unidad.UnidadBase.ClaveUnidad.isEmpty() && !r.Unidades.contains(unidad.UnidadBase.ClaveUnidad))
-      r.Unidades.append(unidad.UnidadBase.ClaveUnidad);
-    if (r.Unidades.isEmpty()) r.Unidades.append(producto.Unidad);
-    return r;
-  }
+  if (producto.UsaUnidades && !entrada.UnidadElegida && entrada.ClaveUnidad.isEmpty())
+    return UnidadesVenta(producto);
   if (const std::optional<QString> restriccion = catalogo_.RestriccionHorario(producto.IdCategoria, Ahora()))
     return Rechazo(*restriccion, true);
 
@@ -528,29 +535,75 @@ ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil& entrada) {
   }
   if (!preparada.Aceptado()) return Rechazo(preparada.Mensaje, true);
 
-  if (p_->existencias && (ControlPorCapas(producto.ControlExistencias) ||
-                          ControlPorCaracteristicas(producto.ControlExistencias))) {
-    ResultadoAgil r;
-    r.estado = Estado::SeleccionarExistencias;
-    r.Producto = producto;
-    SeleccionExistencias& s = r.Seleccion;
-    s.Producto = producto;
-    s.Factor = nueva.FactorConversion;
-    if (ControlPorCapas(producto.ControlExistencias)) {
-      s.Origen = OrigenExistencia::Capa;
-      for (const CapaProducto& capa : p_->existencias->CapasProducto(producto.IdProducto))
-        if (capa.Existencia.value_or(0) > 0) s.Capas.append(capa);
-    } else {
-      s.Origen = OrigenExistencia::Caracteristica;
-      for (const CaracteristicaProducto& c : p_->existencias->CaracteristicasProducto(producto.IdProducto))
-        if (c.Existencia.value_or(0) > 0) s.Caracteristicas.append(c);
+  if (caracteristica) {
+    // Its stock covers the quantity when the company checks stock.
+    bool suficiente = true;
+    try {
+      suficiente = !p_->existencias->ValidarExistencia().value_or(false) ||
+                   cantidad <= p_->existencias->Existencia(OrigenExistencia::Caracteristica,
+                                                           caracteristica->IdProductoCaracteristica) *
+                                   nueva.FactorConversion;
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(
+          QStringLiteral("Error al obtener el Producto LNProductos.ObtenerProductoPorCodigo: ") +
+          QString::fromUtf8(e.what()));
+      suficiente = false;
     }
-    if (s.Filas() == 0)
-      return Rechazo(QStringLiteral("El producto no se puede surtir por falta de Existencia."));
-    return r;
+    if (!suficiente) {
+      ResultadoAgil r = Rechazo(QStringLiteral("El producto no cuenta con existencias suficientes."), true);
+      r.EnCuadroMensaje = true;
+      return r;
+    }
+    nueva.IdProdCaracteristica = caracteristica->IdProductoCaracteristica;
+    nueva.Observaciones = caracteristica->Descripcion[0] + QLatin1Char('/') + caracteristica->Descripcion[1] +
+                          QLatin1Char('/') + caracteristica->Descripcion[2];
+    return AgregarLinea(std::move(nueva));
+  }
+  if (p_->existencias) {
+    if (const std::optional<ResultadoVenta> oferta = p_->venta.OfertaExistencias(producto)) {
+      if (oferta->estado != ResultadoVenta::Estado::SeleccionarExistencias) {
+        ResultadoAgil r = Rechazo(oferta->Mensaje, true);
+        r.EnCuadroMensaje = true;
+        return r;
+      }
+      ResultadoAgil r;
+      r.estado = Estado::SeleccionarExistencias;
+      r.Producto = producto;
+      r.Seleccion = oferta->Seleccion;
+      return r;
+    }
   }
   nueva.Observaciones = observacionesDetalle_.trimmed();
   return AgregarLinea(std::move(nueva));
+}
+
+ResultadoAgil LNVentaAgil::UnidadesVenta(const TProducto& producto) {
+  ResultadoAgil r;
+  r.estado = Estado::ElegirUnidad;
+  r.Producto = producto;
+  try {
+    const int empresa = caja_.IdEmpresaActual;
+    const TUnidadMedida base = ObtenerUnidadMedidaConClave(conexion_, empresa, producto.Unidad);
+    if (base.IdUnidadMedida > 0) {
+      r.Unidades.append(base.Descripcion);
+      r.ClavesUnidades.append(base.ClaveUnidad);
+      for (const TConversionUnidadMedida& c : ObtenerPorUnidad1(conexion_, empresa, base.IdUnidadMedida)) {
+        r.Unidades.append(c.DescripcionUnidad2);
+        r.ClavesUnidades.append(c.ClaveUnidad2);
+      }
+      if (!producto.ClaveUnidadVenta.isEmpty()) {
+        const TUnidadMedida venta =
+            ObtenerUnidadMedidaConClave(conexion_, empresa, producto.ClaveUnidadVenta);
+        if (venta.IdUnidadMedida > 0) r.UnidadSeleccionada = r.Unidades.indexOf(venta.Descripcion);
+      }
+    }
+    r.UnidadFija = TienePermisoCapturarUnidadVenta(conexion_, caja_.CajaActual.IdUsuarioVendedor);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al obtener unidades venta producto. "
+                                          "LNUnidadesMedida.ObtenerUnidadesVentaProductoVentaAgil: ") +
+                           QString::fromUtf8(e.what()));
+  }
+  return r;
 }
 
 ResultadoAgil LNVentaAgil::AgregarSeleccion(const SeleccionExistencias& seleccion,
@@ -564,11 +617,14 @@ ResultadoAgil LNVentaAgil::AgregarSeleccion(const SeleccionExistencias& seleccio
     LineaVenta nueva;
     const ResultadoVenta preparada = p_->venta.PrepararLinea(seleccion.Producto, R(cantidades[i]), {}, nueva);
     if (!preparada.Aceptado()) return Rechazo(preparada.Mensaje);
-    if (seleccion.Origen == OrigenExistencia::Capa)
+    // Each row's layer or characteristic says which in the line's remarks.
+    if (seleccion.Origen == OrigenExistencia::Capa) {
       nueva.IdProdCapa = seleccion.Capas[i].IdProductoCapa;
-    else
+      nueva.Observaciones = TextoCapa(seleccion.Capas[i], seleccion.Series);
+    } else {
       nueva.IdProdCaracteristica = seleccion.Caracteristicas[i].IdProductoCaracteristica;
-    nueva.Observaciones = observacionesDetalle_.trimmed();
+      nueva.Observaciones = TextoCaracteristica(seleccion.Caracteristicas[i]);
+    }
     lineas.append(nueva);
   }
   // Every row taken goes in with its stock, or none does.

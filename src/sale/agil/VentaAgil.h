@@ -84,12 +84,19 @@ struct ResultadoAgil {
     SeleccionarExistencias,  // the layers/characteristics modal: Seleccion, then AgregarSeleccion
   };
   Estado estado = Estado::SinCambio;
-  QString Mensaje;           // for lblMensajeVentaAgil (or the modal's label)
-  bool LimpiarEdit = false;  // the product edit is emptied (not found, refused hour, error)
+  QString Mensaje;               // for lblMensajeVentaAgil (or the modal's label)
+  bool LimpiarEdit = false;      // the product edit is emptied (not found, refused hour, error)
+  bool EnCuadroMensaje = false;  // Mensaje goes to a message box, not to the label
   int IdDetalleLocal = 0;
   AProducto Productos;
   TProducto Producto;  // the product the picker or the modal is for
+  // The unit picker: the base unit's description, then those of every
+  // conversion from it, each with its key; the product's sale unit
+  // selected (-1: none); fixed for a user who sells in the sale unit only.
   QStringList Unidades;
+  QStringList ClavesUnidades;
+  int UnidadSeleccionada = -1;
+  bool UnidadFija = false;
   QString ContextoTipoCambio;  // "Cliente" or "Producto"
   TMoneda MonedaTipoCambio;
   SeleccionExistencias Seleccion;
@@ -104,6 +111,9 @@ struct EntradaAgil {
   QString Texto;        // "3*code" or "code"
   TProducto Elegido;    // chosen from the same-code list; IdProducto 0: look the code up
   QString ClaveUnidad;  // the unit picker's key; empty: the product's sale unit
+  // The picker was shown: an empty key then takes the sale unit rather
+  // than asking again.
+  bool UnidadElegida = false;
   // The scale's last raw weight while the scale panel shows; nullopt: none
   // (or the scale reads an error).
   std::optional<double> PesoBascula;
@@ -269,6 +279,7 @@ class LNVentaAgil {
   // Lines of one entry (a product, or a package's products) in one transaction.
   ResultadoAgil AgregarLineas(QList<LineaVenta> nuevas);
   ResultadoAgil AgregarPaquete(const QString& codigo, double veces);
+  ResultadoAgil UnidadesVenta(const TProducto& producto);
   QDateTime Ahora() const;
 
   std::unique_ptr<Privado> p_;

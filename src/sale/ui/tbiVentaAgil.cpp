@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <map>
@@ -74,6 +76,27 @@ constexpr TeclaAtajo kTeclas[] = {
     {'J', "spdbtnObtenerPesoVentaAgil", "Obtener Peso"},
     {'N', "spdbtnPonerVentaEnEsperaVentaAgil", "Poner Venta En Espera"},
     {'T', "spdbtnReimprimirTicketVentaAgil", "Reimprimir Ticket"},
+};
+
+// A key of the bar that gives up width: its caption is cut with "…" (the
+// whole caption in its tip), so the bar never widens the window.
+class TeclaElidida final : public QPushButton {
+ public:
+  TeclaElidida(const QString& texto, QWidget* padre) : QPushButton(texto, padre) {
+    setToolTip(texto);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  }
+  QSize minimumSizeHint() const override { return {0, QPushButton::minimumSizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter pintor(this);
+    QStyleOptionButton opcion;
+    initStyleOption(&opcion);
+    const int margen = style()->pixelMetric(QStyle::PM_ButtonMargin, &opcion, this);
+    opcion.text = fontMetrics().elidedText(text(), Qt::ElideRight, width() - 2 * margen);
+    pintor.drawControl(QStyle::CE_PushButton, opcion);
+  }
 };
 
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto = {}) {
@@ -252,7 +275,9 @@ void tbiVentaAgil::ConstruirControles() {
   unidad->setContentsMargins(0, 0, 0, 0);
   cbUnidadMedidaProductoAgil = new QComboBox(layUnidadMedidaProductoAgil);
   cbUnidadMedidaProductoAgil->setObjectName(QStringLiteral("cbUnidadMedidaProductoAgil"));
+  lblUnidadMedidaProductoAgil = Etiqueta(layUnidadMedidaProductoAgil, "lblUnidadMedidaProductoAgil");
   unidad->addWidget(cbUnidadMedidaProductoAgil);
+  unidad->addWidget(lblUnidadMedidaProductoAgil);
   layUnidadMedidaProductoAgil->hide();
   layBasculaAgil = new QWidget(principal);
   layBasculaAgil->setObjectName(QStringLiteral("layBasculaAgil"));
@@ -337,7 +362,7 @@ void tbiVentaAgil::ConstruirControles() {
   barra->setContentsMargins(0, 0, 0, 0);
   int i = 0;
   for (const TeclaAtajo& t : kTeclas) {
-    auto* boton = new QPushButton(
+    auto* boton = new TeclaElidida(
         QStringLiteral("Alt+%1 %2").arg(QString(QLatin1Char(t.letra)), QString::fromUtf8(t.texto)),
         layTeclasRapidasVentaAgil);
     boton->setObjectName(QLatin1String(t.nombre));
@@ -577,6 +602,9 @@ void tbiVentaAgil::Registrar() {
     AbrirManejoEfectivo();
   });
   connect(edtProductoVentaAgil, &QLineEdit::returnPressed, this, &tbiVentaAgil::edtProductoVentaAgilEnter);
+  connect(cbUnidadMedidaProductoAgil, &QComboBox::currentIndexChanged, this, [this] {
+    lblUnidadMedidaProductoAgil->setText(cbUnidadMedidaProductoAgil->currentData().toString());
+  });
   // A new code forgets the unit picker of the previous one.
   connect(edtProductoVentaAgil, &QLineEdit::textEdited, this, [this] {
     estado_->productoElegido = {};
@@ -876,20 +904,34 @@ void tbiVentaAgil::edtProductoVentaAgilEnter() {
   EntradaAgil entrada;
   entrada.Texto = edtProductoVentaAgil->text();
   entrada.Elegido = estado_->productoElegido;
-  if (layUnidadMedidaProductoAgil->isVisible())
-    entrada.ClaveUnidad = cbUnidadMedidaProductoAgil->currentText();
+  // A finished sale leaves the screen whole, its payment panels with what
+  // was typed in them too, before the next customer's first product.
+  const int estatus = Venta().Pedido().IdEstatus;
+  if (estatus == kIdEstatusPagado || estatus == kIdEstatusCancelado) LimpiarVentaAgil();
+  if (layUnidadMedidaProductoAgil->isVisible()) {
+    entrada.UnidadElegida = true;
+    entrada.ClaveUnidad = cbUnidadMedidaProductoAgil->currentData().toString();
+  }
   ProductoIngresado(Venta().AgregarProducto(entrada));
 }
 
 void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
   using E = ResultadoAgil::Estado;
   switch (r.estado) {
-    case E::ElegirUnidad:
+    case E::ElegirUnidad: {
+      const QSignalBlocker bloqueo(cbUnidadMedidaProductoAgil);
       cbUnidadMedidaProductoAgil->clear();
-      cbUnidadMedidaProductoAgil->addItems(r.Unidades);
+      for (int i = 0; i < r.Unidades.size(); ++i)
+        cbUnidadMedidaProductoAgil->addItem(r.Unidades[i], r.ClavesUnidades.value(i));
+      cbUnidadMedidaProductoAgil->setCurrentIndex(r.UnidadSeleccionada);
+      // The key shows once the unit is not the base one.
+      lblUnidadMedidaProductoAgil->setText(
+          r.UnidadSeleccionada > 0 ? r.ClavesUnidades.value(r.UnidadSeleccionada) : QString());
+      cbUnidadMedidaProductoAgil->setEnabled(!r.UnidadFija);
       layUnidadMedidaProductoAgil->show();
       MostrarMensaje(r.Mensaje);
       return;
+    }
     case E::SolicitarTipoCambio:
       if (PedirTipoCambio) {
         const QString contexto = r.ContextoTipoCambio;
@@ -933,7 +975,12 @@ void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
     default:
       break;
   }
-  MostrarMensaje(r.Mensaje);
+  if (r.EnCuadroMensaje) {
+    MostrarMensaje({});
+    ventana_.avisos().Mostrar(r.Mensaje);
+  } else {
+    MostrarMensaje(r.Mensaje);
+  }
   if (r.Aceptado() || r.LimpiarEdit) {
     edtProductoVentaAgil->clear();
     layUnidadMedidaProductoAgil->hide();
@@ -1111,13 +1158,15 @@ void tbiVentaAgil::spdbtnModuloPagoVentaAgilClick() {
   }
   const QString base = Venta().Pedido().ClaveMonedaBase;
   const int idCaja = sesion.CajaActual.IdCaja;
+  // The module takes the key bar's place: hidden first, the two never
+  // ask for the window's width together.
+  layTeclasRapidasVentaAgil->hide();
+  edtProductoVentaAgil->setEnabled(false);
   ModalPagoVentaAgil_->MostrarMensaje({});
   ModalPagoVentaAgil_->show();
   ModalPagoVentaAgil_->Abrir(monedas, base, sesion, [&conexion, idCaja, monedas, base] {
     return ObtenerFormasPagoPorCajaParaVentaAgil(conexion, idCaja, monedas, base);
   });
-  layTeclasRapidasVentaAgil->hide();
-  edtProductoVentaAgil->setEnabled(false);
 }
 
 void tbiVentaAgil::CerrarModuloPago() {

@@ -134,6 +134,7 @@ class tbiVentaAgil : public QWidget {
   QLineEdit* edtProductoVentaAgil = nullptr;
   QWidget* layUnidadMedidaProductoAgil = nullptr;
   QComboBox* cbUnidadMedidaProductoAgil = nullptr;
+  QLabel* lblUnidadMedidaProductoAgil = nullptr;
   QWidget* layBasculaAgil = nullptr;
   QLabel* lblPesoBasculaAgil = nullptr;
   QLabel* lblVentaCancelada = nullptr;

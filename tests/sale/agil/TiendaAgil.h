@@ -19,21 +19,50 @@
 
 namespace zarvo::prueba {
 
-// Stock moves as the quick sale asks for them.
+// Stock moves as the quick sale asks for them. Every product has the
+// layers of capas (one layer 70 of 10 unless a test says otherwise); the
+// characteristics are each their own product's.
 class ExistenciasRegistradas : public ExistenciasVenta {
  public:
-  QList<QString> movimientos;
-  std::optional<bool> ValidarExistencia() override { return false; }
-  std::optional<int> TipoCategoriaProducto(int) override { return std::nullopt; }
-  QList<CapaProducto> CapasProducto(int idProducto) override {
+  ExistenciasRegistradas() {
     CapaProducto capa;
     capa.IdProductoCapa = 70;
-    capa.IdProducto = idProducto;
     capa.Existencia = 10;
-    return {capa};
+    capas = {capa};
   }
-  QList<CaracteristicaProducto> CaracteristicasProducto(int) override { return {}; }
-  double Existencia(OrigenExistencia, int) override { return 10; }
+  QList<QString> movimientos;
+  std::optional<bool> validar = false;
+  QList<CapaProducto> capas;
+  QList<CaracteristicaProducto> caracteristicas;
+
+  std::optional<bool> ValidarExistencia() override { return validar; }
+  std::optional<int> TipoCategoriaProducto(int) override { return std::nullopt; }
+  QList<CapaProducto> CapasProducto(int idProducto) override {
+    QList<CapaProducto> suyas = capas;
+    for (CapaProducto& c : suyas) c.IdProducto = idProducto;
+    return suyas;
+  }
+  QList<CaracteristicaProducto> CaracteristicasProducto(int idProducto) override {
+    QList<CaracteristicaProducto> suyas;
+    for (const CaracteristicaProducto& c : caracteristicas)
+      if (c.IdProducto == idProducto) suyas.append(c);
+    return suyas;
+  }
+  std::optional<CaracteristicaProducto> CaracteristicaPorNumero(const QString& numero) override {
+    for (const CaracteristicaProducto& c : caracteristicas)
+      if (c.NumeroProductoCaracteristica == numero) return c;
+    return std::nullopt;
+  }
+  double Existencia(OrigenExistencia origen, int id) override {
+    if (origen == OrigenExistencia::Capa) {
+      for (const CapaProducto& c : capas)
+        if (c.IdProductoCapa == id) return c.Existencia.value_or(0);
+    } else {
+      for (const CaracteristicaProducto& c : caracteristicas)
+        if (c.IdProductoCaracteristica == id) return c.Existencia.value_or(0);
+    }
+    return 0;
+  }
   void Descontar(OrigenExistencia, int id, double cantidad) override {
     movimientos.append(QStringLiteral("-%1 de %2").arg(cantidad).arg(id));
   }

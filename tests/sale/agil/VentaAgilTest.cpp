@@ -565,7 +565,6 @@ TEST_F(VentaAgil, AWeighedQuantityIsTheRawWeightDividedOnceByTheUnitsFactor) {
 TEST_F(VentaAgil, AProductWithUnitsAsksForTheUnitFirst) {
   const ResultadoAgil r = Escanear(QStringLiteral("750300"));
   EXPECT_EQ(r.estado, Estado::ElegirUnidad);
-  EXPECT_EQ(r.Unidades, (QStringList{QStringLiteral("PZA"), QStringLiteral("CJA")}));
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
 }
 
@@ -646,6 +645,273 @@ TEST_F(VentaAgil, AChoiceAboveALayersStockIsRefusedWithNothingWritten) {
   // The whole layer may go.
   ASSERT_TRUE(agil->AgregarSeleccion(modal.Seleccion, {10}).Aceptado());
   EXPECT_EQ(existencias.movimientos, QList<QString>{QStringLiteral("-10 de 70")});
+}
+
+// A layer or characteristic row of the fake's stock.
+CapaProducto Capa(int id, const char* serie, const char* lote, const char* pedimento,
+                  std::optional<double> existencia) {
+  CapaProducto c;
+  c.IdProductoCapa = id;
+  c.NumeroSerie = QString::fromUtf8(serie);
+  c.NumeroLote = QString::fromUtf8(lote);
+  c.NumeroPedimento = QString::fromUtf8(pedimento);
+  c.Existencia = existencia;
+  return c;
+}
+
+CaracteristicaProducto Caracteristica(int id, int idProducto, const char* numero,
+                                      std::optional<double> existencia) {
+  CaracteristicaProducto c;
+  c.IdProductoCaracteristica = id;
+  c.IdProducto = idProducto;
+  c.Clave[0] = QStringLiteral("R");
+  c.Descripcion[0] = QStringLiteral("Rojo");
+  c.Clave[1] = QStringLiteral("G");
+  c.Descripcion[1] = QStringLiteral("Grande");
+  c.NumeroProductoCaracteristica = QString::fromUtf8(numero);
+  c.Existencia = existencia;
+  return c;
+}
+
+// What the layers and characteristics modal offers for product 2 and what
+// the accepted rows write on their lines.
+struct CasoOferta {
+  const char* nombre;
+  int control;  // the product's ControlExistencias
+  std::optional<bool> validar;
+  QList<CapaProducto> capas;
+  QList<CaracteristicaProducto> caracteristicas;
+  QList<int> ofrecidas;  // stock ids of the rows offered, in order
+  bool series;
+  QList<double> cantidades;    // one per offered row
+  QStringList observaciones;   // of the lines added, in order
+  QList<QString> movimientos;  // stock taken
+};
+
+class Oferta : public TiendaAgil, public ::testing::WithParamInterface<CasoOferta> {};
+
+TEST_P(Oferta, RowsAsTheSalePageOffersThemAndEachLineSaysWhichItTook) {
+  const CasoOferta& c = GetParam();
+  ExistenciasRegistradas existencias;
+  existencias.validar = c.validar;
+  existencias.capas = c.capas;
+  existencias.caracteristicas = c.caracteristicas;
+  agil->EstablecerExistencias(existencias);
+  catalogo.productos[1].ControlExistencias = c.control;
+
+  const ResultadoAgil modal = Escanear(QStringLiteral("750200"));
+  ASSERT_EQ(modal.estado, Estado::SeleccionarExistencias) << modal.Mensaje.toStdString();
+  QList<int> ofrecidas;
+  for (const CapaProducto& capa : modal.Seleccion.Capas) ofrecidas.append(capa.IdProductoCapa);
+  for (const CaracteristicaProducto& car : modal.Seleccion.Caracteristicas)
+    ofrecidas.append(car.IdProductoCaracteristica);
+  EXPECT_EQ(ofrecidas, c.ofrecidas);
+  EXPECT_EQ(modal.Seleccion.Series, c.series);
+
+  const ResultadoAgil r = agil->AgregarSeleccion(modal.Seleccion, c.cantidades);
+  ASSERT_TRUE(r.Aceptado()) << r.Mensaje.toStdString();
+  QStringList observaciones;
+  for (const LineaAgil& l : agil->Detalle()) observaciones.append(l.Linea.Observaciones);
+  EXPECT_EQ(observaciones, c.observaciones);
+  EXPECT_EQ(Texto("SELECT group_concat(ObservacionesDetalle, ';') FROM IdsPedidosDetalle"),
+            c.observaciones.join(u';'));
+  EXPECT_EQ(existencias.movimientos, c.movimientos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Oferta,
+    ::testing::Values(
+        // A layer is offered above half a unit of stock, and only with a stock row.
+        CasoOferta{"Series",
+                   4,
+                   true,
+                   {Capa(71, "S-1", "", "", 1), Capa(72, "S-2", "", "", 0.5), Capa(73, "S-3", "", "", {}),
+                    Capa(74, "S-4", "", "", 0.6)},
+                   {},
+                   {71, 74},
+                   true,
+                   {1, 0},
+                   {QStringLiteral("Serie: S-1")},
+                   {QStringLiteral("-1 de 71")}},
+        CasoOferta{"Lotes",
+                   8,
+                   false,
+                   {Capa(81, "", "L-1", "", 3), Capa(82, "", "L-2", "", 0.4)},
+                   {},
+                   {81},
+                   false,
+                   {2},
+                   {QStringLiteral("Lote: L-1")},
+                   {QStringLiteral("-2 de 81")}},
+        CasoOferta{"Pedimentos",
+                   12,
+                   true,
+                   {Capa(91, "", "L-9", "P-9", 5), Capa(92, "", "", "P-10", 5)},
+                   {},
+                   {91, 92},
+                   false,
+                   {1, 2},
+                   {QStringLiteral("Lote: L-9 Pedimento :P-9"), QStringLiteral(" Pedimento :P-10")},
+                   {QStringLiteral("-1 de 91"), QStringLiteral("-2 de 92")}},
+        // Stock checked: a characteristic needs its stock row; not checked: every one is offered.
+        CasoOferta{"CaracteristicasValidadas",
+                   2,
+                   true,
+                   {},
+                   {Caracteristica(61, 2, "C-61", 4), Caracteristica(62, 2, "C-62", {})},
+                   {61},
+                   false,
+                   {3},
+                   {QStringLiteral("Rojo/Grande")},
+                   {QStringLiteral("-3 de 61")}},
+        CasoOferta{"CaracteristicasSinValidar",
+                   3,
+                   false,
+                   {},
+                   {Caracteristica(61, 2, "C-61", 4), Caracteristica(62, 2, "C-62", {})},
+                   {61, 62},
+                   false,
+                   {0, 7},
+                   {QStringLiteral("Rojo/Grande")},
+                   {QStringLiteral("-7 de 62")}}),
+    [](const ::testing::TestParamInfo<CasoOferta>& info) { return std::string(info.param.nombre); });
+
+// A scanned size or colour label: its product, sold from that characteristic.
+struct CasoEtiqueta {
+  const char* nombre;
+  std::optional<bool> validar;
+  const char* texto;
+  Estado estado;
+  const char* mensaje;
+  bool cuadro;  // the message goes to a box
+  QList<QString> movimientos;
+};
+
+class Etiqueta : public TiendaAgil, public ::testing::WithParamInterface<CasoEtiqueta> {};
+
+TEST_P(Etiqueta, FindsItsProductAndTakesItsStockOrRefusesWithoutIt) {
+  const CasoEtiqueta& c = GetParam();
+  ExistenciasRegistradas existencias;
+  existencias.validar = c.validar;
+  existencias.caracteristicas = {Caracteristica(61, 2, "TALLA-61", 4), Caracteristica(62, 2, "TALLA-62", {})};
+  agil->EstablecerExistencias(existencias);
+  catalogo.productos[1].ControlExistencias = 2;  // by characteristics: the label needs no modal
+
+  const ResultadoAgil r = Escanear(QString::fromUtf8(c.texto));
+  EXPECT_EQ(r.estado, c.estado) << r.Mensaje.toStdString();
+  EXPECT_EQ(r.Mensaje, QString::fromUtf8(c.mensaje));
+  EXPECT_EQ(r.EnCuadroMensaje, c.cuadro);
+  EXPECT_EQ(existencias.movimientos, c.movimientos);
+  if (c.estado != Estado::Agregado) {
+    EXPECT_TRUE(r.LimpiarEdit);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+    return;
+  }
+  ASSERT_EQ(agil->Detalle().size(), 1);
+  EXPECT_EQ(Linea(0).IdProducto, 2);
+  EXPECT_EQ(Linea(0).IdProdCaracteristica, 61);
+  EXPECT_EQ(Texto("SELECT IdProdCaracteristica || '|' || ObservacionesDetalle FROM IdsPedidosDetalle"),
+            QStringLiteral("61|Rojo/Grande/"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Etiqueta,
+    ::testing::Values(
+        CasoEtiqueta{
+            "ConExistencia", true, "4*TALLA-61", Estado::Agregado, "", false, {QStringLiteral("-4 de 61")}},
+        CasoEtiqueta{"SinExistencia",
+                     true,
+                     "5*TALLA-61",
+                     Estado::Rechazado,
+                     "El producto no cuenta con existencias suficientes.",
+                     true,
+                     {}},
+        CasoEtiqueta{"SinFilaDeExistencia",
+                     true,
+                     "TALLA-62",
+                     Estado::Rechazado,
+                     "El producto no cuenta con existencias suficientes.",
+                     true,
+                     {}},
+        // A missing setting checks nothing either.
+        CasoEtiqueta{"SinValidarExistencia",
+                     false,
+                     "5*TALLA-61",
+                     Estado::Agregado,
+                     "",
+                     false,
+                     {QStringLiteral("-5 de 61")}},
+        CasoEtiqueta{"SinConfiguracion",
+                     std::nullopt,
+                     "5*TALLA-61",
+                     Estado::Agregado,
+                     "",
+                     false,
+                     {QStringLiteral("-5 de 61")}},
+        CasoEtiqueta{"EtiquetaDesconocida",
+                     true,
+                     "TALLA-99",
+                     Estado::Rechazado,
+                     "No se encontró el producto",
+                     false,
+                     {}}),
+    [](const ::testing::TestParamInfo<CasoEtiqueta>& info) { return std::string(info.param.nombre); });
+
+// The unit picker of product 3 (base unit box, sold by the piece): the
+// base unit, then every conversion from it, by description.
+class Unidades : public TiendaAgil {
+ protected:
+  Unidades() {
+    conexion.Ejecutar(
+        "INSERT INTO IdsUnidadesMedida (IdUnidadMedida, IdEmpresa, ClaveUnidad, Descripcion) VALUES "
+        "(1, 1, 'CJA', 'Caja'), (2, 1, 'PZA', 'Pieza'), (3, 1, 'PAQ', 'Paquete de 6'), (4, 1, 'KG', 'Kilo')");
+    conexion.Ejecutar(
+        "INSERT INTO IdsConversionesUnidadesMedida (IdConversionUnidadMedida, IdEmpresa, IdUnidadMedida1, "
+        "IdUnidadMedida2, FactorConversion) VALUES (1, 1, 1, 2, 12), (2, 1, 1, 3, 2), (3, 1, 4, 2, 5)");
+    catalogo.factores[{QStringLiteral("PAQ"), QStringLiteral("CJA")}] = 2;
+  }
+};
+
+TEST_F(Unidades, ThePickerListsTheBaseUnitAndItsConversionsWithTheSaleUnitChosen) {
+  const ResultadoAgil r = Escanear(QStringLiteral("750300"));
+  ASSERT_EQ(r.estado, Estado::ElegirUnidad);
+  EXPECT_EQ(r.Unidades,
+            (QStringList{QStringLiteral("Caja"), QStringLiteral("Pieza"), QStringLiteral("Paquete de 6")}));
+  EXPECT_EQ(r.ClavesUnidades,
+            (QStringList{QStringLiteral("CJA"), QStringLiteral("PZA"), QStringLiteral("PAQ")}));
+  EXPECT_EQ(r.UnidadSeleccionada, 1);
+  EXPECT_FALSE(r.UnidadFija);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+
+  // Without a sale unit nothing is chosen; an unknown base unit lists nothing.
+  catalogo.productos[2].ClaveUnidadVenta.clear();
+  EXPECT_EQ(Escanear(QStringLiteral("750300")).UnidadSeleccionada, -1);
+  catalogo.productos[2].Unidad = QStringLiteral("LTR");
+  EXPECT_TRUE(Escanear(QStringLiteral("750300")).Unidades.isEmpty());
+}
+
+TEST_F(Unidades, AUserWhoSellsInTheSaleUnitGetsTheChoiceFixedAndSellsInIt) {
+  conexion.Ejecutar(
+      "INSERT INTO IdsPermisosOperacion (IdUsuario, Nombre, TienePermiso) VALUES "
+      "(44, 'Capturar productos con Unidad de Venta', 1)");
+  const ResultadoAgil r = Escanear(QStringLiteral("750300"));
+  ASSERT_EQ(r.estado, Estado::ElegirUnidad);
+  EXPECT_TRUE(r.UnidadFija);
+  EXPECT_EQ(r.UnidadSeleccionada, 1);
+
+  // The picker's choice prices the line; shown with nothing chosen, the sale unit.
+  EntradaAgil entrada;
+  entrada.Texto = QStringLiteral("750300");
+  entrada.UnidadElegida = true;
+  entrada.ClaveUnidad = QStringLiteral("PAQ");
+  ASSERT_TRUE(agil->AgregarProducto(entrada).Aceptado());
+  entrada.ClaveUnidad.clear();
+  ASSERT_TRUE(agil->AgregarProducto(entrada).Aceptado());
+  ASSERT_EQ(agil->Detalle().size(), 2);
+  EXPECT_EQ(Linea(0).ClaveUnidad, QStringLiteral("PAQ"));
+  EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitarioOriginal, 60);
+  EXPECT_EQ(Linea(1).ClaveUnidad, QStringLiteral("PZA"));
+  EXPECT_DOUBLE_EQ(Linea(1).PrecioUnitarioOriginal, 10);
 }
 
 }  // namespace
