@@ -143,6 +143,8 @@ void ExistenciasVentaBD::Aumentar(OrigenExistencia origen, int id, double cantid
 
 PaqueteVenta ExistenciasVentaBD::Paquete(const QString& codigo, int idCliente) {
   PaqueteVenta paquete;
+  // A package without a name is no match for an empty text.
+  if (codigo.trimmed().isEmpty()) return paquete;
   // By its code in any letter case, else by its name; the column names
   // come from this fixed pair.
   for (const char* columna : {"Codigo", "Descripcion"}) {

@@ -417,7 +417,7 @@ TEST_F(Existencias, OnlyTypeOneCategoriesAreCheckedOnline) {
   const struct {
     int categoria;
     Estado esperado;
-  } casos[] = {{2, Estado::Agregado}, {1, Estado::ConsultarExistencia}, {7, Estado::Agregado}};
+  } casos[] = {{2, Estado::Agregado}, {1, Estado::ConsultarExistencia}, {7, Estado::Agrupado}};
   for (const auto& caso : casos) {
     t.conexion.Preparar("UPDATE IdsArticulos SET IdCategoria = :PC WHERE CIDProducto = 2")
         .Enlazar("PC", caso.categoria)
@@ -586,7 +586,9 @@ TEST_F(Existencias, TheModalsAcceptTakesEveryRowsStockWithItsLineOrNone) {
   EXPECT_DOUBLE_EQ(StockCapa(80), 1);
   EXPECT_DOUBLE_EQ(StockCapa(81), 1);
 
-  // A line the ticket refuses gives its taken stock back.
+  // A line the ticket refuses gives its taken stock back: 19.00 more on a
+  // ticket 57.00 short of the largest amount.
+  t.conexion.Ejecutar("UPDATE IdsArticulos SET Descuento = 0 WHERE CIDProducto = 1");
   ASSERT_TRUE(Manual(QStringLiteral("AZ"), QStringLiteral("1"), QStringLiteral("9999999999930")).Aceptado());
   const ResultadoVenta demasiado = venta->AceptarSeleccion(abierto.Seleccion, {1, 0});
   EXPECT_EQ(demasiado.Mensaje, QStringLiteral("El importe excede el máximo permitido"));

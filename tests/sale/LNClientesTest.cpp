@@ -341,11 +341,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LimiteCamposCliente, TheLimitIsTheOneTheTerminalReadsBack) {
   FichaCliente ficha = FichaCompleta();
-  ficha.Telefono2 = QStringLiteral("22212345678");
-  const ValidacionCliente v = ValidarCamposCliente(ficha, true, 10);
+  ficha.Telefono2 = QStringLiteral("222123456789012");  // 15 characters; the others 13 at most
+  const ValidacionCliente v = ValidarCamposCliente(ficha, true, 14);
   EXPECT_FALSE(v.Valido);
-  EXPECT_EQ(v.Mensaje, QStringLiteral("El campo Teléfono 2 excede el máximo de 10 caracteres\n"));
-  EXPECT_TRUE(ValidarCamposCliente(ficha, true, 11).Valido);
+  EXPECT_EQ(v.Mensaje, QStringLiteral("El campo Teléfono 2 excede el máximo de 14 caracteres\n"));
+  EXPECT_TRUE(ValidarCamposCliente(ficha, true, 15).Valido);
 }
 
 TEST(PatronesCliente, EMailsAndTaxIds) {
