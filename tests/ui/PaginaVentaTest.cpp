@@ -13,6 +13,7 @@
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "sale/Venta.h"
 #include "support/TiendaPermisos.h"
 
 using namespace zarvo;
