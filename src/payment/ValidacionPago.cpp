@@ -1,5 +1,7 @@
 #include "payment/ValidacionPago.h"
 
+#include <cmath>
+
 #include "core/Excepciones.h"
 #include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
@@ -31,7 +33,8 @@ ValidacionPago Rechazo(const VentaPorCobrar& venta, QString mensaje, QList<doubl
 
 }  // namespace
 
-std::optional<double> LeerImporteCapturado(const QString& texto) {
+std::optional<double> LeerImporteCapturado(const QString& capturado) {
+  const QString texto = capturado.trimmed();
   int digitos = 0, puntos = 0;
   for (const QChar c : texto) {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
@@ -44,7 +47,7 @@ std::optional<double> LeerImporteCapturado(const QString& texto) {
   if (digitos == 0 || puntos > 1) return std::nullopt;
   bool ok = false;
   const double valor = texto.toDouble(&ok);
-  if (!ok) return std::nullopt;
+  if (!ok || !std::isfinite(valor)) return std::nullopt;
   return valor;
 }
 
@@ -101,13 +104,19 @@ ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCamb
   for (qsizetype i = 0; i < venta.Catalogo.Formas.size(); ++i) {
     const FormaPagoMostrada& forma = venta.Catalogo.Formas[i];
     const double tipo = tiposFila[i];
-    if (forma.Importe.isEmpty() || forma.Importe.contains(QLatin1Char('-'))) continue;
+    if (forma.Importe.trimmed().isEmpty() || forma.Importe.contains(QLatin1Char('-'))) continue;
     const std::optional<double> leido = LeerImporteCapturado(forma.Importe);
     if (!leido) {
       ValidacionPago v = Rechazo(venta, {}, tiposFila);
       const ErrorConversion error(
           ("'" + forma.Importe + "' is not a valid floating point value").toStdString());
       v.CuadroMensaje = TextoExcepcion(error, QStringLiteral(" Error Valida Cantidades : "));
+      return v;
+    }
+    // An amount the store and the back office cannot keep to the cent.
+    if (!RepresentableConMascara(*leido, caja.FormatoNumero)) {
+      ValidacionPago v = Rechazo(venta, {}, tiposFila);
+      v.CuadroMensaje = QStringLiteral("El importe excede el máximo permitido");
       return v;
     }
     const double capturado = CortarImporte(*leido, caja);

@@ -12,8 +12,8 @@ namespace zarvo {
 // rates. Every cut goes to the company's decimals through its number mask.
 
 // An amount as the cashier typed it: digits with at most one point, at least
-// one digit. The check and the store read the typed amounts with it, so both
-// see the same number.
+// one digit, blanks around them ignored. The check and the store read the
+// typed amounts with it, so both see the same number.
 std::optional<double> LeerImporteCapturado(const QString& texto);
 
 // The amount cut to the company's decimals (its number mask).

@@ -2,6 +2,39 @@
 
 namespace zarvo {
 
+namespace {
+
+const QString kMarca = QStringLiteral("Promoción");
+const QString kSeparador = QStringLiteral(", ");
+
+QString Unir(const QString& a, const QString& b) {
+  if (a.isEmpty()) return b;
+  if (b.isEmpty()) return a;
+  return a + kSeparador + b;
+}
+
+// The mark as the terminal writes it: alone, or after the remarks.
+bool TerminaEnMarca(const QString& texto) { return texto == kMarca || texto.endsWith(kSeparador + kMarca); }
+
+}  // namespace
+
+QString LineaVenta::ObservacionesCapturadas() const {
+  if (!MarcaPromocion || !TerminaEnMarca(Observaciones)) return Observaciones;
+  return Observaciones == kMarca ? QString() : Observaciones.left(Observaciones.size() - kMarca.size() - 2);
+}
+
+void LineaVenta::MarcarPromocion(bool aplicada) {
+  Observaciones = Unir(ObservacionesCapturadas(), aplicada ? kMarca : QString());
+  MarcaPromocion = aplicada;
+}
+
+void LineaVenta::AgregarObservaciones(const QString& texto) {
+  const bool marcada = MarcaPromocion;
+  Observaciones = Unir(ObservacionesCapturadas(), texto);
+  MarcaPromocion = false;
+  if (marcada) MarcarPromocion(true);
+}
+
 QString LineaVenta::EtiquetaExistencia() const {
   if (IdProdCapa > 0) return QStringLiteral("IdCapa: ") + QString::number(IdProdCapa);
   if (IdProdCaracteristica > 0) return QStringLiteral("IdCar: ") + QString::number(IdProdCaracteristica);
@@ -51,7 +84,11 @@ LineaVenta LineaVenta::DePedidoDetalle(const TPedidoDetalle& d, const QString& c
   l.IdPaquete = d.IdPaquete;
   l.IdProdCapa = d.IdProdCapa;
   l.IdProdCaracteristica = d.IdProdCaracteristica;
+  // Stored as they were shown; a trailing mark is the terminal's.
   l.Observaciones = d.Observaciones;
+  l.MarcaPromocion = TerminaEnMarca(d.Observaciones);
+  // A stored line keeps the price it was stored with.
+  l.PrecioFijo = true;
   l.IdDetalleLocal = d.IdDetalleLocal;
   l.IdDetallePedido = d.IdDetallePedido;
   l.IdPedido = d.IdPedido;

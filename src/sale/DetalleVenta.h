@@ -29,11 +29,14 @@ struct LineaVenta {
   QString ClaveUnidadBase;      // base unit; empty when the product does not use units
   double FactorConversion = 1;  // sale units per base unit
 
-  // Price before folded taxes, in the sale currency, per sale unit: every
-  // recomputation starts from it; a price edit sets it.
+  // Price before folded taxes, in the sale currency, per sale unit. A
+  // recalculation takes it again from the list in force, unless the price
+  // is fixed.
   double PrecioUnitarioOriginal = 0;
-  double ValorTipoCambioPrecio = 1;  // today's rate of the price list's currency when added
-  double PorcentajeDescuento = 0;    // line %, as entered
+  double ValorTipoCambioPrecio = 1;  // the rate of the price list's currency it was priced at
+  // Typed by hand, or as a stored sale kept it: recalculations keep it.
+  bool PrecioFijo = false;
+  double PorcentajeDescuento = 0;  // line %, as entered
   // The cashier typed the line's discount: recalculations keep it.
   bool DescuentoEditado = false;
 
@@ -47,7 +50,10 @@ struct LineaVenta {
   int IdProdCapa = 0;
   int IdProdCaracteristica = 0;
   int IdPaquete = 0;
+  // The remarks as shown and stored: the cashier's words, then the
+  // terminal's promotion mark while MarcaPromocion says it is there.
   QString Observaciones;
+  bool MarcaPromocion = false;
 
   // A line already stored (a held sale); 0 for a line added on screen.
   int IdDetalleLocal = 0;
@@ -68,6 +74,17 @@ struct LineaVenta {
   }
   double CantidadBase() const { return FactorConversion > 0 ? Cantidad / FactorConversion : Cantidad; }
   bool EsPaquete() const { return IdPaquete > 0; }
+  // The remarks without the terminal's promotion mark.
+  QString ObservacionesCapturadas() const;
+  // Puts or takes away the terminal's own mark; the cashier's words stay.
+  void MarcarPromocion(bool aplicada);
+  // More remarks, placed before the mark.
+  void AgregarObservaciones(const QString& texto);
+  // A price typed by hand.
+  void FijarPrecio(double precio) {
+    PrecioUnitarioOriginal = precio;
+    PrecioFijo = true;
+  }
   // "IdCapa: n", "IdCar: n" or "0".
   QString EtiquetaExistencia() const;
   // The record that stores the line.

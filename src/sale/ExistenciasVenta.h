@@ -81,7 +81,8 @@ class ExistenciasVenta {
   virtual void Descontar(OrigenExistencia origen, int id, double cantidad) = 0;
   virtual void Aumentar(OrigenExistencia origen, int id, double cantidad) = 0;
 
-  // The package of an exact code for the customer or for every customer.
+  // The package for the customer or for every customer whose code, else
+  // whose name, is the text in any letter case.
   virtual PaqueteVenta Paquete(const QString& codigo, int idCliente) = 0;
 };
 

@@ -186,15 +186,24 @@ void ExistenciasVentaBD::Aumentar(OrigenExistencia origen, int id, double cantid
 
 PaqueteVenta ExistenciasVentaBD::Paquete(const QString& codigo, int idCliente) {
   PaqueteVenta paquete;
-  bd::Sentencia consulta = conexion_.Preparar(
-      "SELECT IdPaqueteServidor FROM IdsPaquetes WHERE IdEmpresa = :PIdEmpresa AND Codigo = :PCodigo AND "
-      "(IdCliente = :PIdCliente OR AplicaTodosClientes = :PAplicaTodosClientes) ORDER BY IdPaquete LIMIT 1");
-  consulta.Enlazar("PIdEmpresa", idEmpresa_())
-      .Enlazar("PCodigo", codigo)
-      .Enlazar("PIdCliente", idCliente)
-      .Enlazar("PAplicaTodosClientes", QStringLiteral("-1"));
-  if (!consulta.Siguiente()) return paquete;
-  paquete.IdPaqueteServidor = consulta.Entero("IdPaqueteServidor");
+  // A package without a name is no match for an empty text.
+  if (codigo.trimmed().isEmpty()) return paquete;
+  // By its code in any letter case, else by its name; the column names
+  // come from this fixed pair.
+  for (const char* columna : {"Codigo", "Descripcion"}) {
+    bd::Sentencia consulta = conexion_.Preparar(
+        QByteArray("SELECT IdPaqueteServidor FROM IdsPaquetes WHERE IdEmpresa = :PIdEmpresa AND ") + columna +
+        " = :PTexto COLLATE NOCASE AND (IdCliente = :PIdCliente OR AplicaTodosClientes = "
+        ":PAplicaTodosClientes) ORDER BY IdPaquete LIMIT 1");
+    consulta.Enlazar("PIdEmpresa", idEmpresa_())
+        .Enlazar("PTexto", codigo)
+        .Enlazar("PIdCliente", idCliente)
+        .Enlazar("PAplicaTodosClientes", QStringLiteral("-1"));
+    if (!consulta.Siguiente()) continue;
+    paquete.IdPaqueteServidor = consulta.Entero("IdPaqueteServidor");
+    break;
+  }
+  if (paquete.IdPaqueteServidor <= 0) return paquete;
   bd::Sentencia detalle = conexion_.Preparar(
       "SELECT IdProducto, NumeroProducto, Cantidad FROM IdsDetallePaquete "
       "WHERE IdPaqueteServidor = :PIdPaqueteServidor ORDER BY IdDetallePaquete");

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/Logs.h"
 #include "core/formats/Mascaras.h"
 #include "core/formats/Textos.h"
+#include "sale/DetalleVenta.h"
 #include "sale/LNProductos.h"
 
 namespace zarvo {
@@ -15,7 +17,6 @@ namespace {
 
 const QString kSustitutiva = QStringLiteral("S");
 const QString kAcumulativa = QStringLiteral("A");
-const QString kMarca = QStringLiteral("Promoción");
 
 // A zero divisor or a failed read ends the evaluation where it is.
 struct FinEvaluacion {};
@@ -80,12 +81,11 @@ bool ContienePromocion(const QString& aplicadas, int idPromocion) {
 }
 
 QString MarcarPromocion(QString observaciones, bool aplicada) {
-  observaciones.remove(QStringLiteral(", ") + kMarca);
-  observaciones.remove(kMarca);
-  observaciones = observaciones.trimmed();
-  if (aplicada)
-    observaciones = observaciones.isEmpty() ? kMarca : observaciones + QStringLiteral(", ") + kMarca;
-  return observaciones;
+  LineaVenta linea;
+  linea.Observaciones = std::move(observaciones);
+  linea.MarcaPromocion = true;
+  linea.MarcarPromocion(aplicada);
+  return linea.Observaciones;
 }
 
 bool PromocionVigente(const Promocion& promocion, const QDateTime& ahora) {
@@ -156,12 +156,14 @@ EvaluacionPromocion EvaluarPromocion(const ContextoPromociones& contexto, const 
   const double cantidad = linea.Cantidad;
   const QString clave = QString::number(productoId);
 
+  int evaluando = 0;
   if (contexto.promociones && productoId > 0) {
     try {
       const QList<PromocionCandidata> candidatas =
           contexto.promociones->Candidatas(productoId, producto.IdCategoria);
       const QDateTime ahora = contexto.reloj ? contexto.reloj() : QDateTime::currentDateTime();
       for (const PromocionCandidata& candidata : candidatas) {
+        evaluando = candidata.IdPromocion;
         const std::optional<Promocion> leida = contexto.promociones->PromocionPorId(candidata.IdPromocion);
         if (!leida) continue;
         const Promocion& promo = *leida;
@@ -293,8 +295,13 @@ EvaluacionPromocion EvaluarPromocion(const ContextoPromociones& contexto, const 
         if (detener) break;
       }
     } catch (const FinEvaluacion&) {
-    } catch (const std::exception&) {
-      // A failed read ends the loop as silently as a zero divisor.
+    } catch (const std::exception& e) {
+      // A promotion the back office sent unreadable (a window time) ends the
+      // loop; someone has to learn why it never applies.
+      EscribirLogExcepciones(QStringLiteral("Error al evaluar la promoción %1 del producto %2: ")
+                                 .arg(evaluando)
+                                 .arg(productoId) +
+                             QString::fromUtf8(e.what()));
     }
   }
 

@@ -67,7 +67,8 @@ struct EvaluacionPromocion {
 bool PromocionVigente(const Promocion& promocion, const QDateTime& ahora);
 
 // The evaluation of every promotion offered for the line against the
-// sale's state. Pure: nothing is written anywhere.
+// sale's state. Writes nothing but the exception log's line of a promotion
+// that cannot be read.
 EvaluacionPromocion EvaluarPromocion(const ContextoPromociones& contexto, const LineaPromocion& linea,
                                      const EstadoPromociones& estado);
 
@@ -84,7 +85,8 @@ std::optional<double> CalcularPorcentajePromocionPrecio(const QList<ImpuestoLine
 // Whether the ids text holds the id, compared as numbers.
 bool ContienePromocion(const QString& aplicadas, int idPromocion);
 
-// The remarks with the promotion mark put or taken away.
+// Remarks with the terminal's trailing promotion mark put or taken away;
+// the word elsewhere is the cashier's and stays.
 QString MarcarPromocion(QString observaciones, bool aplicada);
 
 }  // namespace zarvo

@@ -32,7 +32,7 @@ bool CorreoValido(const QString& correo) {
   return PatronCorreo().match(correo).hasMatch();
 }
 
-ValidacionCliente ValidarCamposCliente(const FichaCliente& f, bool precioElegido) {
+ValidacionCliente ValidarCamposCliente(const FichaCliente& f, bool precioElegido, qsizetype limiteTexto) {
   ValidacionCliente v;
   struct Campo {
     const QString& texto;
@@ -75,6 +75,33 @@ ValidacionCliente ValidarCamposCliente(const FichaCliente& f, bool precioElegido
     formatos << QStringLiteral("El RFC debe tener el siguiente formato: XAXX010101000");
   if (!f.CorreoContacto.isEmpty() && !CorreoValido(f.CorreoContacto))
     formatos << QStringLiteral("El Correo Contacto debe tener el siguiente formato: cliente@dominio.com");
+  // A longer text would be saved at the back office and then refuse every
+  // customer download of the company.
+  const struct {
+    const QString& texto;
+    const char* nombre;
+  } enviados[] = {
+      {f.NumeroCliente, "Número Cliente"},
+      {f.RazonSocial, "Razón Social"},
+      {f.AliasCliente, "Alias Cliente"},
+      {f.RFC, "RFC"},
+      {f.Calle, "Calle"},
+      {f.NoExt, "No. Ext."},
+      {f.NoInt, "No. Int."},
+      {f.Colonia, "Colonia"},
+      {f.Municipio, "Localidad"},
+      {f.CP, "Código Postal"},
+      {f.Telefono1, "Teléfono 1"},
+      {f.Telefono2, "Teléfono 2"},
+      {f.Telefono3, "Teléfono 3"},
+      {f.NombreContacto, "Nombre Contacto"},
+      {f.CorreoContacto, "Correo Contacto"},
+  };
+  for (const auto& campo : enviados)
+    if (campo.texto.size() > limiteTexto)
+      formatos << QStringLiteral("El campo %1 excede el máximo de %2 caracteres")
+                      .arg(QString::fromUtf8(campo.nombre))
+                      .arg(limiteTexto);
   for (const QString& formato : formatos) {
     v.Altura = v.Altura == 50 ? 100 : 150;
     if (!v.Mensaje.isEmpty() && !v.Mensaje.endsWith(u'\n')) v.Mensaje += u'\n';

@@ -18,8 +18,11 @@ struct ValidacionCliente {
 };
 
 // The required fields in the form's order (blank counts as empty), the price
-// list chosen, the tax-id and e-mail patterns when filled in.
-ValidacionCliente ValidarCamposCliente(const FichaCliente& ficha, bool precioElegido);
+// list chosen, the tax-id and e-mail patterns when filled in, and every text
+// sent to the back office no longer than the terminal accepts back from it
+// (`limiteTexto` characters).
+ValidacionCliente ValidarCamposCliente(const FichaCliente& ficha, bool precioElegido,
+                                       qsizetype limiteTexto = 4000);
 
 bool RfcValido(const QString& rfc);
 bool CorreoValido(const QString& correo);

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 
 #include "core/Logs.h"
@@ -38,6 +39,11 @@ std::optional<double> LeerNumero(QString texto) {
   return valor;
 }
 
+const QString kCantidadFueraDeRango = QStringLiteral("La cantidad excede el máximo permitido");
+const QString kPrecioFueraDeRango = QStringLiteral("El precio excede el máximo permitido");
+const QString kImporteFueraDeRango = QStringLiteral("El importe excede el máximo permitido");
+const QString kListaModificada = QStringLiteral("Se modificó la lista de precios para el cliente");
+
 double CantidadEnTicket(const DetalleVenta& ticket, int idProducto) {
   double cantidad = 0;
   for (const LineaVenta& linea : ticket)
@@ -62,6 +68,8 @@ void Venta::EstablecerCatalogoPromociones(CatalogoPromociones* promociones) {
 }
 
 double Venta::Redondear(double valor) const { return RedondearConMascara(valor, caja_.FormatoNumero); }
+
+bool Venta::Admisible(double valor) const { return RepresentableConMascara(valor, caja_.FormatoNumero); }
 
 void Venta::NuevaVenta() {
   cliente_ = {};
@@ -174,8 +182,18 @@ void Venta::AceptarTipoCambioVenta(int idTipoCambio, double valor) {
 std::optional<ResultadoVenta> Venta::ValidarTipoCambioVenta() {
   const std::optional<double> valor = TipoCambioHoy(claveMonedaVenta_);
   if (!valor) return SolicitudTipoCambioVenta();
+  if (*valor == tipoCambioVenta_) return std::nullopt;
   tipoCambioVenta_ = *valor;
+  // The ticket follows the rate: one sale is never priced at two.
+  if (detalle_.isEmpty()) return std::nullopt;
+  const ResultadoVenta resultado = Recalcular(detalle_);
+  if (!resultado.Aceptado()) return resultado;
   return std::nullopt;
+}
+
+ResultadoVenta Venta::CambiarTipoCambioVenta(int idTipoCambio, double valor) {
+  AceptarTipoCambioVenta(idTipoCambio, valor);
+  return Recalcular(detalle_);
 }
 
 std::optional<ResultadoVenta> Venta::TipoCambioLista(double& tipoCambio) {
@@ -305,11 +323,14 @@ EvaluacionPromocion Venta::EvaluarLinea(const LineaVenta& linea, const TProducto
   return EvaluarPromocion(contexto, datos, estado);
 }
 
-bool Venta::CalcularLinea(LineaVenta& linea, EstadoPromociones& estado, const DetalleVenta& ticket,
-                          bool recalculo) {
-  // The product is read only when a promotion or its own discount may need it.
-  const bool leerProducto = catalogoPromociones_ || (recalculo && !linea.DescuentoEditado);
+std::optional<ResultadoVenta> Venta::CalcularLinea(LineaVenta& linea, EstadoPromociones& estado,
+                                                   const DetalleVenta& ticket, const ListaEnVigor* lista) {
+  const bool recalculo = lista != nullptr;
+  // The product is read only when its price, a promotion or its own discount may need it.
+  const bool leerProducto =
+      catalogoPromociones_ || (recalculo && (!linea.DescuentoEditado || !linea.PrecioFijo));
   const TProducto producto = leerProducto ? catalogo_.ProductoPorIdProducto(linea.IdProducto) : TProducto{};
+  if (recalculo && !linea.PrecioFijo && producto.IdProducto > 0) PrecioDeLista(linea, producto, *lista);
   // The product's own discount goes only into lines the cashier left alone.
   if (recalculo && !linea.DescuentoEditado && producto.IdProducto > 0)
     linea.PorcentajeDescuento = producto.DescuentoProducto;
@@ -317,7 +338,7 @@ bool Venta::CalcularLinea(LineaVenta& linea, EstadoPromociones& estado, const De
   linea.PrecioPromocion = evaluacion.PrecioPromocion;
   linea.PorcentajePromocion = evaluacion.Resultado.PorcDescuento;
   linea.PromocionesAplicadas = evaluacion.Resultado.PromocionesAplicadas;
-  if (catalogoPromociones_) linea.Observaciones = MarcarPromocion(linea.Observaciones, evaluacion.Aplicada);
+  if (catalogoPromociones_) linea.MarcarPromocion(evaluacion.Aplicada);
   estado = std::move(evaluacion.Estado);
 
   struct Pase {
@@ -340,6 +361,8 @@ bool Venta::CalcularLinea(LineaVenta& linea, EstadoPromociones& estado, const De
 
   const double base = linea.PrecioPromocion > 0 ? Redondear(linea.PrecioPromocion / linea.FactorConversion)
                                                 : linea.PrecioUnitarioOriginal;
+  if (!Admisible(linea.Cantidad) || !Admisible(base) || !Admisible(base * linea.Cantidad))
+    return Rechazo(kImporteFueraDeRango, true);
   Pase calculo = pase(base);
   LineaImpuestos datos;
   datos.IdProducto = linea.IdProducto;
@@ -350,7 +373,7 @@ bool Venta::CalcularLinea(LineaVenta& linea, EstadoPromociones& estado, const De
   const std::optional<ImpuestosCalculados> impuestos =
       CalcularImpuestosLinea(catalogo_, datos, clienteDesglosa_, caja_.FormatoNumero,
                              [this] { return TipoCambioHoy(claveMonedaVenta_); });
-  if (!impuestos) return false;
+  if (!impuestos) return SolicitudTipoCambioVenta();
 
   double precio = base;
   const double incluidos = impuestos->PrecioUnitarioImpuestosIncluidos;
@@ -365,20 +388,44 @@ bool Venta::CalcularLinea(LineaVenta& linea, EstadoPromociones& estado, const De
   linea.Impuestos = impuestos->Impuestos;
   linea.Importe = Redondear(calculo.SubTotal + impuestos->Impuestos);
   linea.ImpuestosLinea = impuestos->Desglose;
-  return true;
+  for (const double valor : {precio, linea.SubTotal, linea.Impuestos, linea.Importe, linea.ImporteDescuento})
+    if (!Admisible(valor)) return Rechazo(kImporteFueraDeRango, true);
+  return std::nullopt;
 }
 
-bool Venta::RecalcularLineas(DetalleVenta& detalle, EstadoPromociones& estado) {
+void Venta::PrecioDeLista(LineaVenta& linea, const TProducto& producto, const ListaEnVigor& lista) const {
+  const double precio = ObtenerPrecioProductoPorListaDePrecio(producto, lista.Lista);
+  // A list without a price for the product leaves the line at the price it has.
+  if (precio == 0) return;
+  const double factor = linea.FactorConversion > 0 ? linea.FactorConversion : 1;
+  linea.PrecioUnitarioOriginal = Redondear(precio / factor) * lista.TipoCambio / tipoCambioVenta_;
+  linea.ValorTipoCambioPrecio = lista.TipoCambio;
+}
+
+std::optional<ResultadoVenta> Venta::RecalcularLineas(DetalleVenta& detalle, EstadoPromociones& estado) {
+  // The list chosen and its rate are read once for the whole ticket, and
+  // only when a line takes its price from it.
+  ListaEnVigor lista;
+  lista.Lista = cliente_.ListaPrecios;
+  if (std::any_of(detalle.cbegin(), detalle.cend(), [](const LineaVenta& l) { return !l.PrecioFijo; }))
+    if (const auto solicitud = TipoCambioLista(lista.TipoCambio)) return solicitud;
   // The promotions are rebuilt from zero in line order.
   estado = {};
   for (LineaVenta& linea : detalle)
-    if (!CalcularLinea(linea, estado, detalle, true)) return false;
-  return true;
+    if (auto negado = CalcularLinea(linea, estado, detalle, &lista)) return negado;
+  return RevisarTotal(detalle);
+}
+
+std::optional<ResultadoVenta> Venta::RevisarTotal(const DetalleVenta& detalle) const {
+  double total = 0;
+  for (const LineaVenta& linea : detalle) total += linea.Importe;
+  if (!Admisible(total)) return Rechazo(kImporteFueraDeRango, true);
+  return std::nullopt;
 }
 
 ResultadoVenta Venta::Recalcular(DetalleVenta detalle) {
   EstadoPromociones estado;
-  if (!RecalcularLineas(detalle, estado)) return SolicitudTipoCambioVenta();
+  if (auto negado = RecalcularLineas(detalle, estado)) return *negado;
   detalle_ = std::move(detalle);
   promociones_ = std::move(estado);
   emit DetalleCambiado();
@@ -397,10 +444,8 @@ ResultadoVenta Venta::AgregarLinea(LineaVenta linea) {
     DetalleVenta detalle = detalle_;
     LineaVenta& existente = detalle[igual];
     existente.Cantidad = Redondear(existente.Cantidad + linea.Cantidad);
-    if (!linea.Observaciones.isEmpty())
-      existente.Observaciones = existente.Observaciones.isEmpty()
-                                    ? linea.Observaciones
-                                    : existente.Observaciones + QStringLiteral(", ") + linea.Observaciones;
+    if (!linea.Observaciones.isEmpty()) existente.AgregarObservaciones(linea.Observaciones);
+    RegistrarCambioLista(detalle.size());
     ResultadoVenta resultado = Recalcular(std::move(detalle));
     if (!resultado.Aceptado()) return resultado;
     resultado.estado = Estado::Agrupado;
@@ -408,9 +453,12 @@ ResultadoVenta Venta::AgregarLinea(LineaVenta linea) {
     return resultado;
   }
   EstadoPromociones estado = promociones_;
-  if (!CalcularLinea(linea, estado, detalle_, false)) return SolicitudTipoCambioVenta();
+  if (auto negado = CalcularLinea(linea, estado, detalle_, nullptr)) return *negado;
+  DetalleVenta detalle = detalle_;
+  detalle.append(std::move(linea));
+  if (auto negado = RevisarTotal(detalle)) return *negado;
   promociones_ = std::move(estado);
-  detalle_.append(std::move(linea));
+  detalle_ = std::move(detalle);
   if (estatus_ == kEstatusNoAplica) estatus_ = kEstatusAbierto;
   emit DetalleCambiado();
   ResultadoVenta resultado;
@@ -483,6 +531,7 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
   if (cantidad < 0 && !modoGerenteActivo && catalogo_.SolicitarAutorizacionEliminarProducto())
     return Rechazo(QStringLiteral("La cantidad ingresada debe ser mayor a 0"));
   if (cantidad == 0) return Rechazo(QStringLiteral("La cantidad ingresada debe ser mayor a 0"));
+  if (!Admisible(cantidad)) return Rechazo(kCantidadFueraDeRango, true);
 
   double tipoCambio = 1;
   if (const auto solicitud = TipoCambioLista(tipoCambio)) return *solicitud;
@@ -562,6 +611,7 @@ ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
   if (!cantidadLeida) return Rechazo(QStringLiteral("El formato de cantidad no es correcto"));
   const double cantidad = Redondear(*cantidadLeida);
   if (cantidad <= 0) return Rechazo(QStringLiteral("Indique una Cantidad"));
+  if (!Admisible(cantidad)) return Rechazo(kCantidadFueraDeRango, true);
   if (const auto solicitud = ValidarTipoCambioVenta()) return *solicitud;
 
   const TProducto& producto = entrada.Producto;
@@ -584,6 +634,7 @@ ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
   if (const auto seleccion = AbrirSeleccion(producto)) return *seleccion;
   const std::optional<double> precio = LeerNumero(entrada.Precio);
   if (!precio || *precio < 0) return Rechazo(QStringLiteral("Indique un precio unitario válido"), true);
+  if (!Admisible(*precio)) return Rechazo(kPrecioFueraDeRango, true);
 
   LineaVenta linea;
   linea.IdProducto = producto.IdProducto;
@@ -597,9 +648,12 @@ ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
     linea.FactorConversion = catalogo_.FactorConversion(linea.ClaveUnidad, producto.Unidad);
     if (linea.FactorConversion <= 0) linea.FactorConversion = 1;
   }
-  // The typed price is already per chosen unit.
+  // The typed price is already per chosen unit. One that is not the list's
+  // (a cashier with the right to change prices typed it) stays as typed.
   linea.PrecioUnitarioOriginal = *precio * tipoCambio / tipoCambioVenta_;
   linea.ValorTipoCambioPrecio = tipoCambio;
+  const std::optional<double> precioLista = LeerNumero(PrecioManual(producto, linea.ClaveUnidad));
+  linea.PrecioFijo = !precioLista || Redondear(*precioLista) != Redondear(*precio);
   linea.PorcentajeDescuento = producto.DescuentoProducto;
   linea.Observaciones = entrada.Observaciones.trimmed();
   QList<ConsultaExistencia> pendientes;
@@ -624,6 +678,7 @@ ResultadoVenta Venta::EditarCantidad(int fila, const QString& texto, const Derec
   if (!valor) return Rechazo(QStringLiteral("Ingrese únicamente valores válidos"), true);
   const double cantidad = Redondear(*valor);
   if (cantidad <= 0) return Rechazo(QStringLiteral("La cantidad ingresada debe ser mayor a 0"), true);
+  if (!Admisible(cantidad)) return Rechazo(kCantidadFueraDeRango, true);
   const LineaVenta antes = detalle_[fila];
   try {
     if (auto negado = ValidarExistenciaDetalle(fila, cantidad, texto, derechos)) {
@@ -662,6 +717,7 @@ ResultadoVenta Venta::EditarPrecio(int fila, const QString& texto, const Derecho
   if (filtrado.isEmpty()) return Rechazo(mensaje, true);
   const std::optional<double> valor = LeerNumero(filtrado);
   if (!valor) return Rechazo(QStringLiteral("Ingrese únicamente valores válidos"), true);
+  if (!Admisible(*valor)) return Rechazo(kPrecioFueraDeRango, true);
   const LineaVenta& linea = detalle_[fila];
   const ReglasCosto reglas = catalogo_.LeerReglasCosto();
   if (reglas.ValidarCosto) {
@@ -674,7 +730,8 @@ ResultadoVenta Venta::EditarPrecio(int fila, const QString& texto, const Derecho
       return Rechazo(QStringLiteral("El precio unitario del producto  es menor a su costo!"), true);
   }
   DetalleVenta detalle = detalle_;
-  detalle[fila].PrecioUnitarioOriginal = Redondear(*valor);
+  // A manager's price: recalculations keep it instead of the list's.
+  detalle[fila].FijarPrecio(Redondear(*valor));
   ResultadoVenta resultado = Recalcular(std::move(detalle));
   resultado.Fila = fila;
   return resultado;
@@ -699,6 +756,7 @@ ResultadoVenta Venta::EditarDescuento(int fila, const QString& texto, const Dere
 }
 
 ResultadoVenta Venta::EliminarLinea(int fila) {
+  EscribirLogOperaciones(QStringLiteral("Se eliminó producto de la pantalla de ventas"));
   if (detalle_.isEmpty()) return Rechazo(QStringLiteral("No hay datos en la tabla"), true);
   if (fila < 0 || fila >= detalle_.size())
     return Rechazo(QStringLiteral("Seleccione uno o más registros a eliminar"), true);
@@ -706,7 +764,7 @@ ResultadoVenta Venta::EliminarLinea(int fila) {
   const LineaVenta eliminada = detalle.takeAt(fila);
   // The rest is re-priced before any stock moves: a missing rate refuses the delete whole.
   EstadoPromociones estado;
-  if (!RecalcularLineas(detalle, estado)) return SolicitudTipoCambioVenta();
+  if (auto negado = RecalcularLineas(detalle, estado)) return *negado;
   // A layer's or characteristic's stock comes back in the base unit.
   DevolverExistencia(eliminada, eliminada.Cantidad);
   detalle_ = std::move(detalle);
@@ -718,7 +776,14 @@ ResultadoVenta Venta::EliminarLinea(int fila) {
   return resultado;
 }
 
-ResultadoVenta Venta::ActualizarPreciosListaCliente() { return Recalcular(detalle_); }
+void Venta::RegistrarCambioLista(qsizetype lineas) const {
+  for (qsizetype i = 0; i < lineas; ++i) EscribirLogOperaciones(kListaModificada);
+}
+
+ResultadoVenta Venta::ActualizarPreciosListaCliente() {
+  RegistrarCambioLista(detalle_.size());
+  return Recalcular(detalle_);
+}
 
 ResultadoVenta Venta::RecalcularPromocionesDetalleVenta() { return Recalcular(detalle_); }
 

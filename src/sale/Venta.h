@@ -206,9 +206,10 @@ class Venta : public QObject {
   // Sale currency. The base currency (or none) takes rate 1; another one
   // needs today's rate, else the result asks for the rate window ("Cliente").
   ResultadoVenta EstablecerMonedaVenta(const TMoneda& moneda);
-  // The rate window accepted a rate for the sale currency, or the page's
-  // rate edit stored a new value.
+  // The rate window accepted a rate for the sale currency (nothing is re-priced).
   void AceptarTipoCambioVenta(int idTipoCambio, double valor);
+  // The page's rate edit stored a new value: every line is priced at it.
+  ResultadoVenta CambiarTipoCambioVenta(int idTipoCambio, double valor);
   int IdMonedaVenta() const { return idMonedaVenta_; }
   const QString& ClaveMonedaVenta() const { return claveMonedaVenta_; }
   const QString& DescripcionMonedaVenta() const { return descripcionMonedaVenta_; }
@@ -257,7 +258,8 @@ class Venta : public QObject {
   // Deletes a line (the authorisation gate is the page's); fila -1: none selected.
   ResultadoVenta EliminarLinea(int fila);
 
-  // Every line again through the line calculator, from its base price.
+  // Every line again through the line calculator, each priced from the list
+  // in force at the sale's rate (a price typed by hand stays).
   ResultadoVenta ActualizarPreciosListaCliente();
 
   // Every line again, the promotions rebuilt from zero in line order.
@@ -280,13 +282,15 @@ class Venta : public QObject {
   // cancelled lines beside the live ones): each line priced with this
   // sale's customer, currency and discounts, the promotions rebuilt from
   // zero in line order. False when the sale currency has no rate.
+  // Each line not fixed takes its price from the customer's list. False
+  // when a rate is missing or an amount is out of range.
   bool CalcularDetalle(DetalleVenta& lineas, EstadoPromociones& estado) {
-    return RecalcularLineas(lineas, estado);
+    return !RecalcularLineas(lineas, estado);
   }
   // A new line priced against those lines and the promotions they hold
   // now, as a new ticket line is; the others are not re-priced.
   bool CalcularLineaNueva(LineaVenta& linea, EstadoPromociones& estado, const DetalleVenta& lineas) {
-    return CalcularLinea(linea, estado, lineas, false);
+    return !CalcularLinea(linea, estado, lineas, nullptr);
   }
   // A line of the product at the customer's list price, in the unit of
   // that key (empty: the product's sale unit), not yet priced. Asks for the
@@ -309,8 +313,9 @@ class Venta : public QObject {
   // kept by layers or characteristics and there are no packages.
   void EstablecerExistencias(ExistenciasVenta& existencias) { existencias_ = &existencias; }
   // The modal's accept: one quantity per offered row (a series row: 1 when
-  // ticked, else 0). Each row taken becomes a line; its stock is taken once
-  // the line went in.
+  // ticked, else 0). Each row taken becomes a line with its stock, all of
+  // them or none: the stock is taken first and given back when a line is
+  // refused.
   ResultadoVenta AceptarSeleccion(const SeleccionExistencias& seleccion, const QList<double>& cantidades);
   // A row asks for more than its layer holds, or than its characteristic
   // holds when the company checks stock.
@@ -323,19 +328,36 @@ class Venta : public QObject {
   void DetalleCambiado();
 
  private:
+  // The list in force for a whole recalculation.
+  struct ListaEnVigor {
+    int Lista = 1;
+    double TipoCambio = 1;  // today's rate of its currency
+  };
+
   double Redondear(double valor) const;
+  // Finite and written exactly at the company's decimals in an amount's
+  // fifteen digits.
+  bool Admisible(double valor) const;
   std::optional<double> TipoCambioHoy(const QString& clave);
   std::optional<ResultadoVenta> ValidarTipoCambioVenta();
   std::optional<ResultadoVenta> TipoCambioLista(double& tipoCambio);
-  bool CalcularLinea(LineaVenta& linea, EstadoPromociones& estado, const DetalleVenta& ticket,
-                     bool recalculo);
+  // nullopt when the line is priced; otherwise why not (a rate to ask
+  // for, an amount out of range). A recalculation hands the list in force;
+  // a new line comes priced.
+  std::optional<ResultadoVenta> CalcularLinea(LineaVenta& linea, EstadoPromociones& estado,
+                                              const DetalleVenta& ticket, const ListaEnVigor* lista);
+  // The line's base price from the product's price in that list; kept when
+  // the list has none.
+  void PrecioDeLista(LineaVenta& linea, const TProducto& producto, const ListaEnVigor& lista) const;
+  std::optional<ResultadoVenta> RevisarTotal(const DetalleVenta& detalle) const;
+  void RegistrarCambioLista(qsizetype lineas) const;
   EvaluacionPromocion EvaluarLinea(const LineaVenta& linea, const TProducto& producto,
                                    const EstadoPromociones& estado, const DetalleVenta& ticket,
                                    bool recalculo);
   ResultadoVenta SolicitudTipoCambioVenta() const;
   ResultadoVenta AgregarLinea(LineaVenta linea);
   ResultadoVenta ReducirLinea(const LineaVenta& linea);
-  bool RecalcularLineas(DetalleVenta& detalle, EstadoPromociones& estado);
+  std::optional<ResultadoVenta> RecalcularLineas(DetalleVenta& detalle, EstadoPromociones& estado);
   ResultadoVenta Recalcular(DetalleVenta detalle);
   int LineaIgual(const LineaVenta& linea, const EvaluacionPromocion* sonda = nullptr) const;
   TProducto ResolverProducto(const QString& codigo, AProducto& varios);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <cmath>
 
+#include "core/Logs.h"
 #include "sale/LNProductos.h"
 #include "sale/RespuestasVenta.h"
 #include "sale/Venta.h"
@@ -16,6 +17,8 @@ using respuestas::Consulta;
 using respuestas::Rechazo;
 
 const QString kSinExistencia = QStringLiteral("El producto no cuenta con existencia suficiente");
+const QString kCantidadFueraDeRango = QStringLiteral("La cantidad excede el máximo permitido");
+const QString kImporteFueraDeRango = QStringLiteral("El importe excede el máximo permitido");
 
 // Without a stock module nothing is kept by layers or characteristics and no
 // code is a package.
@@ -48,9 +51,10 @@ double Venta::CantidadBaseEnVenta(int idProducto, int filaExcluida) const {
 std::optional<QString> Venta::RevisarExistencia(const TProducto& producto, double cantidadBase,
                                                 QList<ConsultaExistencia>& pendientes) {
   ExistenciasVenta& existencias = Existencias();
-  // Only categories of type 1 (or unknown ones) are sold against the back office's stock.
+  // Only products of a category of type 1 are sold against the back office's
+  // stock; one whose category row is missing is not asked about.
   const std::optional<int> tipo = existencias.TipoCategoriaProducto(producto.IdProducto);
-  if (tipo && *tipo != 1) return std::nullopt;
+  if (tipo != 1) return std::nullopt;
   if (!existencias.ValidarExistencia().value_or(false)) return std::nullopt;
   for (const VeredictoExistencia& v : veredictos_)
     if (v.IdProducto == producto.IdProducto && v.Cantidad == cantidadBase) {
@@ -100,6 +104,7 @@ LineaVenta Venta::LineaDeLista(const TProducto& producto, double cantidad, doubl
 
 ResultadoVenta Venta::PrepararLinea(const TProducto& producto, double cantidad, const QString& claveUnidad,
                                     LineaVenta& linea) {
+  if (!Admisible(cantidad)) return respuestas::Rechazo(kCantidadFueraDeRango, true);
   double tipoCambio = 1;
   if (const auto solicitud = TipoCambioLista(tipoCambio)) return *solicitud;
   linea = LineaDeLista(producto, cantidad, tipoCambio);
@@ -116,6 +121,8 @@ ResultadoVenta Venta::PrepararLinea(const TProducto& producto, double cantidad, 
       ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios) / linea.FactorConversion);
   if (!CostoCubierto(producto, precioLista, linea.FactorConversion, tipoCambio))
     return respuestas::Rechazo(QStringLiteral("El precio unitario del producto es menor a su costo!"), true);
+  if (!Admisible(linea.PrecioUnitarioOriginal * cantidad))
+    return respuestas::Rechazo(kImporteFueraDeRango, true);
   ResultadoVenta resultado;
   resultado.estado = ResultadoVenta::Estado::Modificado;
   return resultado;
@@ -200,6 +207,8 @@ ResultadoVenta Venta::AceptarSeleccion(const SeleccionExistencias& seleccion,
     QString texto;
   };
   QList<Tomada> tomadas;
+  for (int i = 0; i < seleccion.Filas() && i < cantidades.size(); ++i)
+    if (!Admisible(cantidades[i])) return quedarse(kCantidadFueraDeRango);
   if (SeleccionSinExistencia(seleccion, cantidades)) return quedarse(kSeleccionSinExistencia);
   for (int i = 0; i < seleccion.Filas() && i < cantidades.size(); ++i) {
     const double cantidad = Redondear(cantidades[i]);
@@ -221,8 +230,7 @@ ResultadoVenta Venta::AceptarSeleccion(const SeleccionExistencias& seleccion,
   if (const auto solicitud = TipoCambioLista(tipoCambio)) return *solicitud;
   if (const auto solicitud = ValidarTipoCambioVenta()) return *solicitud;
 
-  ResultadoVenta ultimo;
-  ResultadoVenta rechazo;
+  DetalleVenta lineas;
   for (const Tomada& t : tomadas) {
     LineaVenta linea = LineaDeLista(seleccion.Producto, t.cantidad, tipoCambio);
     (capas ? linea.IdProdCapa : linea.IdProdCaracteristica) = t.id;
@@ -230,21 +238,52 @@ ResultadoVenta Venta::AceptarSeleccion(const SeleccionExistencias& seleccion,
     const double precioLista =
         Redondear(ObtenerPrecioProductoPorListaDePrecio(seleccion.Producto, cliente_.ListaPrecios) /
                   linea.FactorConversion);
-    if (!CostoCubierto(seleccion.Producto, precioLista, linea.FactorConversion, tipoCambio)) {
-      rechazo = Rechazo(QStringLiteral("El precio unitario del producto es menor a su costo!"), true);
-      continue;
-    }
-    const ResultadoVenta resultado = AgregarLinea(linea);
-    if (!resultado.Aceptado()) {
-      rechazo = resultado;
-      continue;
-    }
-    // Only a line that went in takes its stock, in the base unit.
-    existencias.Descontar(seleccion.Origen, t.id, t.cantidad / linea.FactorConversion);
-    ultimo = resultado;
+    if (!CostoCubierto(seleccion.Producto, precioLista, linea.FactorConversion, tipoCambio))
+      return Rechazo(QStringLiteral("El precio unitario del producto es menor a su costo!"), true);
+    lineas.append(std::move(linea));
   }
-  if (!ultimo.Aceptado()) return rechazo;
-  if (rechazo.estado == Estado::Rechazado) ultimo.Aviso = rechazo.Mensaje;
+
+  // Every row's stock first, in the base unit; what was taken goes back when
+  // a take or a line fails, so a row is never sold twice nor lost.
+  QList<const LineaVenta*> descontadas;
+  const auto devolver = [&] {
+    for (const LineaVenta* linea : descontadas) {
+      try {
+        DevolverExistencia(*linea, linea->Cantidad);
+      } catch (const std::exception& e) {
+        EscribirLogExcepciones(
+            QStringLiteral("Error al devolver la existencia de una selección rechazada: ") +
+            QString::fromUtf8(e.what()));
+      }
+    }
+  };
+  try {
+    for (const LineaVenta& linea : lineas) {
+      existencias.Descontar(seleccion.Origen, capas ? linea.IdProdCapa : linea.IdProdCaracteristica,
+                            linea.Cantidad / linea.FactorConversion);
+      descontadas.append(&linea);
+    }
+  } catch (const std::exception& e) {
+    devolver();
+    return Rechazo(
+        QStringLiteral("Error al descontar la existencia del producto: ") + QString::fromUtf8(e.what()),
+        true);
+  }
+
+  const DetalleVenta detalleAntes = detalle_;
+  const EstadoPromociones promocionesAntes = promociones_;
+  const QString estatusAntes = estatus_;
+  ResultadoVenta ultimo;
+  for (const LineaVenta& linea : lineas) {
+    ultimo = AgregarLinea(linea);
+    if (ultimo.Aceptado()) continue;
+    detalle_ = detalleAntes;
+    promociones_ = promocionesAntes;
+    estatus_ = estatusAntes;
+    emit DetalleCambiado();
+    devolver();
+    return ultimo;
+  }
   return ultimo;
 }
 

@@ -41,6 +41,13 @@ TEST_F(ConComaDecimal, DecimalsFromDoublesArePlainTextWithFifteenDigits) {
   EXPECT_DOUBLE_EQ(Decimal::DesdeDouble(12.5).ToDouble(), 12.5);
 }
 
+TEST(ValoresSoap, ADecimalFromNoFiniteNumberRefusesLoudly) {
+  for (const double valor :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_THROW(Decimal::DesdeDouble(valor), std::invalid_argument) << valor;
+}
+
 TEST_F(ConComaDecimal, DecimalTextIsCheckedAndKeptDigitForDigit) {
   for (const char* valido : {"12.50", "-0.5", "+3", ".5", "5.", " 7.250 ", "123456789012345678901234.5"}) {
     Decimal d;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <limits>
 
 #include "core/formats/Mascaras.h"
 
@@ -73,6 +74,29 @@ TEST(RedondearConMascara, ReadsTheFormattedTextBack) {
   EXPECT_DOUBLE_EQ(RedondearConMascara(1234.5678, QStringLiteral("$ #,##0.00")), 1234.57);
   EXPECT_DOUBLE_EQ(RedondearConMascara(-1234.5678, QStringLiteral("#,##0.")), -1235);
   EXPECT_DOUBLE_EQ(RedondearConMascara(0.12345, QStringLiteral("#,##0.0000")), 0.1235);
+}
+
+TEST(RepresentableConMascara, FifteenDigitsAtTheMasksDecimals) {
+  const struct {
+    double valor;
+    const char* mascara;
+    bool representable;
+  } casos[] = {
+      {9999999999999.99, "#,##0.00", true},
+      {10000000000000, "#,##0.00", false},
+      {-9999999999999.99, "$ #,##0.00", true},
+      {99999999999999.9, "#,##0.0", true},
+      {999999999999999, "#,##0.", true},
+      {1e15, "#,##0.", false},
+      {1e308, "#,##0.00", false},
+      {0, "#,##0.00", true},
+      {0.004, "#,##0.00", true},
+      {std::numeric_limits<double>::infinity(), "#,##0.00", false},
+      {std::numeric_limits<double>::quiet_NaN(), "#,##0.00", false},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(RepresentableConMascara(c.valor, QString::fromLatin1(c.mascara)), c.representable)
+        << c.valor << " " << c.mascara;
 }
 
 TEST(RedondearEntero, HalvesGoToTheEvenNeighbour) {

@@ -120,8 +120,22 @@ TEST(ValidaCantidadesCapturadas, ReadsOnlyDigitsAndOnePoint) {
     const char* texto;
     std::optional<double> valor;
   } casos[] = {
-      {"12.50", 12.5}, {"12.", 12},   {".5", 0.5}, {"007", 7}, {"", {}},   {".", {}},
-      {"1.2.3", {}},   {"1,000", {}}, {"1e3", {}}, {" 5", {}}, {"-5", {}}, {"0x10", {}},
+      {"12.50", 12.5},
+      {"12.", 12},
+      {".5", 0.5},
+      {"007", 7},
+      {"", {}},
+      {".", {}},
+      {"1.2.3", {}},
+      {"1,000", {}},
+      {"1e3", {}},
+      {"-5", {}},
+      {"0x10", {}},
+      {"1 0", {}},
+      // Blanks around the digits are no part of the amount.
+      {" 110", 110},
+      {"110 ", 110},
+      {" ", {}},
   };
   for (const auto& c : casos) EXPECT_EQ(LeerImporteCapturado(QString::fromUtf8(c.texto)), c.valor) << c.texto;
 
@@ -134,6 +148,31 @@ TEST(ValidaCantidadesCapturadas, ReadsOnlyDigitsAndOnePoint) {
       << v.CuadroMensaje.toStdString();
   EXPECT_TRUE(v.CuadroMensaje.contains(QStringLiteral("1.2.3")));
   EXPECT_DOUBLE_EQ(v.SaldoPorPagar, 100);
+}
+
+// A typed amount with blanks around it pays as its digits; one the store and
+// the back office cannot keep to the cent, or no finite number at all, is
+// refused with a box and pays nothing.
+TEST(ValidaCantidadesCapturadas, BlanksAroundAnAmountAreIgnoredAndAnAmountOutOfRangeRefused) {
+  TiposCambioFijos tipos;
+  VentaPorCobrar venta = VentaDeCien();
+  Capturar(venta, {" 110 "});
+  const ValidacionPago conBlancos = ValidaCantidadesCapturadas(venta, tipos);
+  EXPECT_TRUE(conBlancos.Aceptado);
+  EXPECT_DOUBLE_EQ(conBlancos.SaldoPorPagar, -10);
+
+  const std::string infinito = "1" + std::string(400, '0');
+  for (const std::string& texto :
+       {std::string("100000000000000000"), std::string("99999999999999.99"), infinito}) {
+    SCOPED_TRACE(texto.substr(0, 20));
+    VentaPorCobrar grande = VentaDeCien();
+    Capturar(grande, {texto.c_str()});
+    const ValidacionPago v = ValidaCantidadesCapturadas(grande, tipos);
+    EXPECT_FALSE(v.Aceptado);
+    EXPECT_FALSE(v.CuadroMensaje.isEmpty());
+    EXPECT_DOUBLE_EQ(v.SaldoPorPagar, 100);
+  }
+  EXPECT_FALSE(LeerImporteCapturado(QString::fromStdString(infinito)).has_value());
 }
 
 // The caption of a foreign form is its name, key and converted total; only

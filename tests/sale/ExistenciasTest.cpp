@@ -117,13 +117,15 @@ class Existencias : public ::testing::Test {
   double StockCaracteristica(int id) {
     return Leer("IdsExistenciaCaracteristicas", "IdProductoCaracteristica", id);
   }
-  void Paquete(int id, const QString& codigo, int cliente, const QString& todos) {
+  void Paquete(int id, const QString& codigo, int cliente, const QString& todos,
+               const QString& descripcion = {}) {
     t.conexion
         .Preparar(
-            "INSERT INTO IdsPaquetes (IdPaqueteServidor, Codigo, IdCliente, IdEmpresa, AplicaTodosClientes) "
-            "VALUES (:PId, :PCodigo, :PCliente, 1, :PTodos)")
+            "INSERT INTO IdsPaquetes (IdPaqueteServidor, Codigo, Descripcion, IdCliente, IdEmpresa, "
+            "AplicaTodosClientes) VALUES (:PId, :PCodigo, :PDescripcion, :PCliente, 1, :PTodos)")
         .Enlazar("PId", id)
         .Enlazar("PCodigo", codigo)
+        .Enlazar("PDescripcion", descripcion)
         .Enlazar("PCliente", cliente)
         .Enlazar("PTodos", todos)
         .Ejecutar();
@@ -415,7 +417,7 @@ TEST_F(Existencias, OnlyTypeOneCategoriesAreCheckedOnline) {
   const struct {
     int categoria;
     Estado esperado;
-  } casos[] = {{2, Estado::Agregado}, {1, Estado::ConsultarExistencia}, {7, Estado::ConsultarExistencia}};
+  } casos[] = {{2, Estado::Agregado}, {1, Estado::ConsultarExistencia}, {7, Estado::Agrupado}};
   for (const auto& caso : casos) {
     t.conexion.Preparar("UPDATE IdsArticulos SET IdCategoria = :PC WHERE CIDProducto = 2")
         .Enlazar("PC", caso.categoria)
@@ -508,16 +510,90 @@ TEST_F(Existencias, APackageAddsItsProductsByIdAndCountsTheUnavailable) {
   EXPECT_EQ(venta->Detalle().at(1).Cantidad, 3);
 }
 
-TEST_F(Existencias, APackagesCodeIsExactAndItsCustomers) {
-  Paquete(9, QStringLiteral("PAQ"), 6, QStringLiteral("0"));  // another customer's
+TEST_F(Existencias, APackageIsFoundByCodeInAnyCaseThenByNameAndOnlyForItsCustomers) {
+  Paquete(9, QStringLiteral("PAQ"), 6, QStringLiteral("0"), QStringLiteral("Paquete ajeno"));
   Paquete(10, QStringLiteral("TODOS"), 0, QStringLiteral("-1"));
-  DetallePaquete(9, 2, {}, 1);
-  DetallePaquete(10, 2, {}, 1);
+  Paquete(11, QStringLiteral("KIT1"), 5, QStringLiteral("0"), QStringLiteral("KIT ESCOLAR"));
+  // A name that is another package's code: the code wins.
+  Paquete(12, QStringLiteral("KIT2"), 5, QStringLiteral("0"), QStringLiteral("kit1"));
+  for (int id : {9, 10, 11, 12}) DetallePaquete(id, 2, {}, 1);
+  const struct {
+    const char* texto;
+    int paquete;  // 0: none
+  } casos[] = {
+      {"KIT1", 11}, {"kit1", 11},         {"Kit escolar", 11}, {"todos", 10},
+      {"PAQ", 0},   {"Paquete ajeno", 0}, {"kit", 0},          {"", 0},
+  };
+  for (const auto& caso : casos)
+    EXPECT_EQ(existencias.Paquete(QString::fromUtf8(caso.texto), 5).IdPaqueteServidor, caso.paquete)
+        << caso.texto;
   EXPECT_EQ(venta->AgregarPorCodigo(QStringLiteral("PAQ"), false).Mensaje,
             QStringLiteral("No se encontró el producto"));
-  EXPECT_EQ(venta->AgregarPorCodigo(QStringLiteral("todos"), false).Mensaje,
-            QStringLiteral("No se encontró el producto"));
-  EXPECT_TRUE(venta->AgregarPorCodigo(QStringLiteral("TODOS"), false).Aceptado());
+  ASSERT_TRUE(venta->AgregarPorCodigo(QStringLiteral("kit escolar"), false).Aceptado());
+  EXPECT_EQ(venta->Detalle().at(0).IdPaquete, 11);
+}
+
+// The layers' stock through the store, with one take that fails.
+class ExistenciasQueFallan final : public ExistenciasVenta {
+ public:
+  explicit ExistenciasQueFallan(ExistenciasVenta& base) : base_(base) {}
+  int fallarEnToma = 0;  // the take that throws, counting from 1; 0: none
+
+  std::optional<bool> ValidarExistencia() override { return base_.ValidarExistencia(); }
+  std::optional<int> TipoCategoriaProducto(int id) override { return base_.TipoCategoriaProducto(id); }
+  QList<CapaProducto> CapasProducto(int id) override { return base_.CapasProducto(id); }
+  QList<CaracteristicaProducto> CaracteristicasProducto(int id) override {
+    return base_.CaracteristicasProducto(id);
+  }
+  double Existencia(OrigenExistencia origen, int id) override { return base_.Existencia(origen, id); }
+  void Descontar(OrigenExistencia origen, int id, double cantidad) override {
+    if (++tomas_ == fallarEnToma) throw std::runtime_error("disco lleno");
+    base_.Descontar(origen, id, cantidad);
+  }
+  void Aumentar(OrigenExistencia origen, int id, double cantidad) override {
+    base_.Aumentar(origen, id, cantidad);
+  }
+  PaqueteVenta Paquete(const QString& codigo, int idCliente) override {
+    return base_.Paquete(codigo, idCliente);
+  }
+
+ private:
+  ExistenciasVenta& base_;
+  int tomas_ = 0;
+};
+
+TEST_F(Existencias, TheModalsAcceptTakesEveryRowsStockWithItsLineOrNone) {
+  ExistenciasQueFallan falla(existencias);
+  venta->EstablecerExistencias(falla);
+  Control(2, 4);
+  Capa(80, 2, {}, QStringLiteral("L-1"), 2);
+  Capa(81, 2, {}, QStringLiteral("L-2"), 3);
+  const ResultadoVenta abierto = venta->AgregarPorCodigo(QStringLiteral("JB"), false);
+  ASSERT_EQ(abierto.Seleccion.Capas.size(), 2);
+
+  // The second row's take fails: the first row's stock comes back, no line goes in.
+  falla.fallarEnToma = 2;
+  const ResultadoVenta fallido = venta->AceptarSeleccion(abierto.Seleccion, {1, 2});
+  EXPECT_EQ(fallido.estado, Estado::Rechazado);
+  EXPECT_EQ(fallido.Mensaje, QStringLiteral("Error al descontar la existencia del producto: disco lleno"));
+  EXPECT_TRUE(venta->Detalle().isEmpty());
+  EXPECT_DOUBLE_EQ(StockCapa(80), 2);
+  EXPECT_DOUBLE_EQ(StockCapa(81), 3);
+
+  // Accepted again, each row goes in once with its stock.
+  ASSERT_TRUE(venta->AceptarSeleccion(abierto.Seleccion, {1, 2}).Aceptado());
+  EXPECT_EQ(venta->Detalle().size(), 2);
+  EXPECT_DOUBLE_EQ(StockCapa(80), 1);
+  EXPECT_DOUBLE_EQ(StockCapa(81), 1);
+
+  // A line the ticket refuses gives its taken stock back: 19.00 more on a
+  // ticket 57.00 short of the largest amount.
+  t.conexion.Ejecutar("UPDATE IdsArticulos SET Descuento = 0 WHERE CIDProducto = 1");
+  ASSERT_TRUE(Manual(QStringLiteral("AZ"), QStringLiteral("1"), QStringLiteral("9999999999930")).Aceptado());
+  const ResultadoVenta demasiado = venta->AceptarSeleccion(abierto.Seleccion, {1, 0});
+  EXPECT_EQ(demasiado.Mensaje, QStringLiteral("El importe excede el máximo permitido"));
+  EXPECT_EQ(venta->Detalle().size(), 3);
+  EXPECT_DOUBLE_EQ(StockCapa(80), 1);
 }
 
 TEST_F(Existencias, TheManualCountOfAPackageIsAWholeNumberFromOneTo99) {

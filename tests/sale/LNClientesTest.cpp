@@ -311,8 +311,42 @@ INSTANTIATE_TEST_SUITE_P(
                                  100,
                                  false,
                                  "Los siguientes campos son obligatorios: Correo Contacto,",
-                                 {QStringLiteral("lblCorreoObligatorio")}}),
+                                 {QStringLiteral("lblCorreoObligatorio")}},
+                      Validacion{"a street of exactly the back office's limit",
+                                 [](FichaCliente& f) { f.Calle = QString(4000, u'x'); },
+                                 true,
+                                 50,
+                                 true,
+                                 "",
+                                 {}},
+                      Validacion{"a street and a legal name one character beyond it",
+                                 [](FichaCliente& f) {
+                                   f.Calle = QString(4001, u'x');
+                                   f.RazonSocial = QString(4001, u'y');
+                                 },
+                                 true,
+                                 150,
+                                 false,
+                                 "El campo Razón Social excede el máximo de 4000 caracteres\n"
+                                 "El campo Calle excede el máximo de 4000 caracteres\n",
+                                 {}},
+                      Validacion{"a long reference stays local",
+                                 [](FichaCliente& f) { f.Referencia = QString(5000, u'r'); },
+                                 true,
+                                 50,
+                                 true,
+                                 "",
+                                 {}}),
     [](const auto& info) { return "caso" + std::to_string(info.index); });
+
+TEST(LimiteCamposCliente, TheLimitIsTheOneTheTerminalReadsBack) {
+  FichaCliente ficha = FichaCompleta();
+  ficha.Telefono2 = QStringLiteral("222123456789012");  // 15 characters; the others 13 at most
+  const ValidacionCliente v = ValidarCamposCliente(ficha, true, 14);
+  EXPECT_FALSE(v.Valido);
+  EXPECT_EQ(v.Mensaje, QStringLiteral("El campo Teléfono 2 excede el máximo de 14 caracteres\n"));
+  EXPECT_TRUE(ValidarCamposCliente(ficha, true, 15).Valido);
+}
 
 TEST(PatronesCliente, EMailsAndTaxIds) {
   const struct {

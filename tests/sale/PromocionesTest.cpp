@@ -2,7 +2,9 @@
 
 #include "AyudaVenta.h"
 #include "PromocionesMemoria.h"
+#include "core/Logs.h"
 #include "sale/Promociones.h"
+#include "support/CarpetaProgramaTemporal.h"
 
 using namespace zarvo;
 using namespace zarvo::prueba;
@@ -328,6 +330,71 @@ TEST_F(PromocionesVenta, ThreeForAnAmountWithTaxesCostTheAmount) {
   ASSERT_TRUE(Escanear(QStringLiteral("4*7506")).Aceptado());
   EXPECT_GT(Linea(1).PorcentajeLinea(), 0);
   EXPECT_TRUE(Linea(1).PromocionesAplicadas.isEmpty());
+}
+
+TEST_F(PromocionesVenta, TheCashiersRemarkKeepsItsWordsAndTheTerminalsMarkComesAndGoes) {
+  const QString escrito = QStringLiteral("Promoción de temporada, sin bolsa");
+  const struct {
+    const char* nombre;
+    QString observaciones;
+  } casos[] = {{"typed", escrito}, {"none", QString()}, {"the mark's own word", QStringLiteral("Promoción")}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    promos.promociones.clear();
+    venta->NuevaVenta();
+    venta->EstablecerCliente({5, QStringLiteral("C5"), QStringLiteral("Cliente"), 1});
+    promos.Agregar(4, 1, QStringLiteral("A")).MontoPorcentaje = 10;
+    EntradaManual entrada;
+    entrada.TextoProducto = QStringLiteral("P1");
+    entrada.Producto = catalogo.ProductoPorIdProducto(1);
+    entrada.Cantidad = QStringLiteral("1");
+    entrada.Precio = QStringLiteral("10");
+    entrada.Observaciones = caso.observaciones;
+    ASSERT_TRUE(venta->AgregarManual(entrada).Aceptado());
+    const QString marcada = caso.observaciones.isEmpty() ? QStringLiteral("Promoción")
+                                                         : caso.observaciones + QStringLiteral(", Promoción");
+    EXPECT_EQ(Linea(0).Observaciones, marcada);
+    // Recalculated while the promotion holds: one mark, the words as typed.
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(venta->RecalcularPromocionesDetalleVenta().Aceptado());
+    EXPECT_EQ(Linea(0).Observaciones, marcada);
+    EXPECT_EQ(Linea(0).ComoPedidoDetalle().Observaciones, marcada);
+    // Its promotion gone, the line loses the mark and nothing else.
+    promos.promociones.clear();
+    ASSERT_TRUE(venta->RecalcularPromocionesDetalleVenta().Aceptado());
+    EXPECT_EQ(Linea(0).Observaciones, caso.observaciones);
+  }
+}
+
+TEST_F(PromocionesVenta, AStoredRemarkReadsAsShownAndOnlyItsTrailingMarkIsTheTerminals) {
+  const struct {
+    const char* guardado;
+    const char* capturado;
+    bool marca;
+  } casos[] = {
+      {"sin bolsa, Promoción", "sin bolsa", true},
+      {"Promoción", "", true},
+      {"Promoción de temporada", "Promoción de temporada", false},
+      {"", "", false},
+  };
+  for (const auto& caso : casos) {
+    TPedidoDetalle d;
+    d.Observaciones = QString::fromUtf8(caso.guardado);
+    const LineaVenta l = LineaVenta::DePedidoDetalle(d, QString(), QString());
+    EXPECT_EQ(l.Observaciones, d.Observaciones) << caso.guardado;
+    EXPECT_EQ(l.MarcaPromocion, caso.marca) << caso.guardado;
+    EXPECT_EQ(l.ObservacionesCapturadas(), QString::fromUtf8(caso.capturado)) << caso.guardado;
+  }
+}
+
+TEST_F(PromocionesVenta, APromotionThatCannotBeReadIsLoggedAndAppliesNothing) {
+  pruebas::CarpetaProgramaTemporal carpeta;
+  Promocion& mala = promos.Agregar(3, 1, QStringLiteral("A"));
+  mala.MontoPorcentaje = 10;
+  mala.Horarios[0] = {QStringLiteral("-1"), QStringLiteral("mañana"), QStringLiteral("18:00")};
+  EXPECT_DOUBLE_EQ(Evaluar(1, {}).Resultado.PorcDescuento, 0);
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones))
+                  .contains(QStringLiteral("Error al evaluar la promoción 3 del producto 1: ")))
+      << carpeta.Leer(QLatin1String(kLogExcepciones)).toStdString();
 }
 
 TEST_F(PromocionesVenta, ACashiersDiscountSurvivesRecalculationsAndAPromotionWinsWhileItApplies) {

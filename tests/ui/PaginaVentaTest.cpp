@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "sale/Venta.h"
 #include "support/TiendaPermisos.h"
 
 using namespace zarvo;
@@ -164,6 +166,36 @@ TEST_F(PaginaVenta, EnterInTheQuantityAddsTheManualTabsProduct) {
   QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
   EXPECT_EQ(Filas(), 1);
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique una Cantidad")});
+}
+
+TEST_F(PaginaVenta, TheRateEditBetweenTwoScansOfADollarSalePricesTheWholeTicketAtIt) {
+  // The dollar has no rate today: the rate window takes 20.
+  Bd().Ejecutar("DELETE FROM IdsTiposCambio");
+  p->ObtenerDatosMonedaCliente(2);
+  auto* ventanaTipo = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
+  ASSERT_TRUE(ventanaTipo && ventanaTipo->isVisible());
+  auto* tipo = ventana->findChild<QLineEdit*>(QStringLiteral("edtTipoCambio"));
+  tipo->setFocus();
+  QTest::keyClicks(tipo, QStringLiteral("20"));
+  ventana->findChild<QPushButton*>(QStringLiteral("spdbtnAceptarTipoCambio"))->click();
+  ASSERT_DOUBLE_EQ(p->venta().TipoCambioVenta(), 20);
+
+  Escanear(kCola);
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  const double enPesos = p->venta().Detalle()[0].PrecioUnitarioOriginal * 20;
+
+  auto* editar = p->findChild<QToolButton*>(QStringLiteral("spdbtnEditarTipoCambioVenta"));
+  auto* edicion = p->findChild<QLineEdit*>(QStringLiteral("edtTipoCambioVenta"));
+  ASSERT_TRUE(editar && edicion);
+  editar->click();
+  edicion->selectAll();
+  QTest::keyClicks(edicion, QStringLiteral("25"));
+  editar->click();
+  ASSERT_DOUBLE_EQ(p->venta().TipoCambioVenta(), 25) << avisos->mensajes.join(u'\n').toStdString();
+
+  Escanear(kJabon);
+  ASSERT_EQ(Filas(), 2) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_NEAR(p->venta().Detalle()[0].PrecioUnitarioOriginal, enPesos / 25, 0.005);
 }
 
 TEST_F(PaginaVenta, AnotherPriceListShowsTheManualProductsPriceOfThatList) {

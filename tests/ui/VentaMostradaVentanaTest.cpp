@@ -85,6 +85,21 @@ TEST_F(VentaMostradaVentana, TheTaxLinesShownAreThoseTheSaleWasSoldWith) {
 // Manager mode opened and closed over a shown sale leaves it as locked as it
 // was: the cashier's own rights reopen neither the discount nor the manual
 // price, and a discount pushed through anyway prices nothing again.
+TEST_F(VentaMostradaVentana, ALineWhoseProductLeftTheCatalogueIsShownAsStored) {
+  Escanear(QStringLiteral("2*7501055300075"));
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  const LineaVenta vendida = p->venta().Detalle()[0];
+  const double total = p->venta().Totales().Total;
+  Pagar();
+  Bd().Ejecutar("DELETE FROM IdsArticulos");
+  Mostrar();
+  ASSERT_EQ(Filas(), 1);
+  const LineaVenta mostrada = p->venta().Detalle()[0];
+  EXPECT_DOUBLE_EQ(mostrada.Cantidad, 2);
+  EXPECT_DOUBLE_EQ(mostrada.Importe, vendida.Importe);
+  EXPECT_DOUBLE_EQ(p->venta().Totales().Total, total);
+}
+
 TEST_F(VentaMostradaVentana, ClosingManagerModeLeavesTheShownSaleLocked) {
   const int usuario = sesion.CajaActual.IdUsuarioVendedor;
   const QString descuento = QStringLiteral("Aplicar Descuento Global");

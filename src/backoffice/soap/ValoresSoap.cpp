@@ -42,7 +42,9 @@ QString Desplazamiento(int segundos) {
 
 Decimal Decimal::DesdeDouble(double valor) {
   Decimal d;
-  if (!std::isfinite(valor) || valor == 0) return d;
+  // A value that is no number must never go out as 0.
+  if (!std::isfinite(valor)) throw std::invalid_argument("valor no finito para un xs:decimal");
+  if (valor == 0) return d;
   // Scientific form with 15 significant digits, then the point moved by hand:
   // locale-free and never an exponent.
   char buf[64];

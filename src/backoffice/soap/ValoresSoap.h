@@ -14,7 +14,8 @@ class Decimal {
  public:
   Decimal() = default;
   // Fifteen significant digits, rounded, without exponent or trailing zeros
-  // (0.1 + 0.2 gives "0.3").
+  // (0.1 + 0.2 gives "0.3"). Throws std::invalid_argument for an infinite
+  // value or NaN.
   static Decimal DesdeDouble(double valor);
   // Checked xs:decimal text (surrounding blanks dropped); false when not one.
   static bool DesdeTexto(QStringView texto, Decimal& destino);

@@ -120,6 +120,15 @@ QString FormatearNumero(double valor, const QString& mascara) {
   return resultado + mascara.mid(fin);
 }
 
+bool RepresentableConMascara(double valor, const QString& mascara) {
+  if (!std::isfinite(valor)) return false;
+  const int punto = mascara.indexOf(QLatin1Char('.'));
+  int decimales = 0;
+  for (int i = punto + 1; punto >= 0 && i < mascara.size(); ++i)
+    if (mascara[i] == QLatin1Char('0') || mascara[i] == QLatin1Char('#')) ++decimales;
+  return DigitosRedondeados(valor, decimales).size() <= kDigitosSignificativos;
+}
+
 double RedondearConMascara(double valor, const QString& mascara) {
   if (!std::isfinite(valor)) return valor;
   const QString texto = FormatearNumero(valor, mascara);

@@ -31,6 +31,11 @@ QString FormatearNumero(double valor, const QString& mascara);
 // separators and literal text in the mask do not matter.
 double RedondearConMascara(double valor, const QString& mascara);
 
+// Whether the value, rounded to the mask's decimals, fits the fifteen
+// significant digits an amount keeps (in the store's arithmetic and on the
+// wire); false for a value that is not finite.
+bool RepresentableConMascara(double valor, const QString& mascara);
+
 // Whole-number rounding with halves going to the even neighbour.
 qint64 RedondearEntero(double valor);
 

@@ -185,6 +185,11 @@ TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const Captura
   const auto r = [&](double valor) { return RedondearConMascara(valor, caja.FormatoNumero); };
   const std::optional<double> tecleado = LeerImporteAgil(captura.Efectivo);
   if (!tecleado) return Rechazo(QStringLiteral("La cadena de entrada no tiene el formato correcto."));
+  // Amounts the store and the back office cannot keep to the cent are refused.
+  bool representables = RepresentableConMascara(*tecleado, caja.FormatoNumero);
+  for (const TFormaPagoAgil& forma : captura.Formas)
+    representables = representables && RepresentableConMascara(forma.Importe, caja.FormatoNumero);
+  if (!representables) return Rechazo(QStringLiteral("El importe excede el máximo permitido"));
   const bool hayMoneda =
       captura.MonedaSeleccionada >= 0 && captura.MonedaSeleccionada < captura.Monedas.size();
   if (*tecleado > 0 && !hayMoneda) return Rechazo(QStringLiteral("Seleccione una moneda"));

@@ -247,7 +247,6 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
   const int idActual = p_->venta.IdTipoCambioVenta();
 
   const bool abierta = pedido_.IdPedido > 0 && pedido_.IdEstatus == kIdEstatusAbierto;
-  const bool listaEnMonedaVenta = p_->venta.MonedaListaPrecio().Clave == monedaCliente_.Clave;
   DetalleAgil detalle = detalle_;
   TPedido pedido = pedido_;
   const EstadoPromociones promocionesAntes = p_->promociones;
@@ -268,17 +267,10 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
       }
     }
     // The open order follows the new rate, priced after the rate row so
-    // that quota taxes read it too; its prices keep their value in the
-    // price list's currency.
+    // that quota taxes and the list's rate read it too: the calculator
+    // prices each line from its list at the new rate.
     p_->venta.AceptarTipoCambioVenta(id, valor);
     if (abierta) {
-      for (LineaAgil& l : detalle) {
-        if (l.Baja) continue;
-        if (listaEnMonedaVenta)
-          l.Linea.ValorTipoCambioPrecio = valor;
-        else
-          l.Linea.PrecioUnitarioOriginal = l.Linea.PrecioUnitarioOriginal * anterior / valor;
-      }
       if (!Calcular(detalle)) {
         fallo = Respuesta(-1, QStringLiteral("Falta el tipo de cambio de hoy"));
         throw std::runtime_error("falta el tipo de cambio de hoy");
@@ -287,9 +279,11 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
       pedido.ValorTipoCambio = valor;
       GuardarCambios(detalle_, detalle, pedido);
       ActualizarTipoCambioPedido(conexion_, pedido.IdPedido, valor);
-      if (listaEnMonedaVenta)
-        for (const LineaAgil& l : detalle)
-          if (!l.Baja) ActualizarTipoCambioPrecioDetalle(conexion_, l.Linea.IdDetalleLocal, valor);
+      for (int i = 0; i < detalle.size() && i < detalle_.size(); ++i) {
+        const LineaVenta& l = detalle[i].Linea;
+        if (!detalle[i].Baja && l.ValorTipoCambioPrecio != detalle_[i].Linea.ValorTipoCambioPrecio)
+          ActualizarTipoCambioPrecioDetalle(conexion_, l.IdDetalleLocal, l.ValorTipoCambioPrecio);
+      }
     }
     transaccion.Confirmar();
   } catch (const std::exception& e) {
@@ -915,6 +909,8 @@ ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, i
   if (!leido) return Rechazo(kFormatoIncorrectoAgil);
   const double v = R(*leido);
   if (valor != ValorAgil::PrecioProducto && v > 100) return Rechazo(kFormatoIncorrectoAgil);
+  if (!RepresentableConMascara(v, caja_.FormatoNumero))
+    return Rechazo(QStringLiteral("El precio excede el máximo permitido"));
 
   DetalleAgil detalle = detalle_;
   const double globalAntes = p_->venta.PorcDescuentoGlobalVenta();
@@ -929,7 +925,8 @@ ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, i
       linea.PorcentajeDescuento = v;
       linea.DescuentoEditado = true;
     } else {
-      linea.PrecioUnitarioOriginal = v;
+      // A typed price stays through every recalculation.
+      linea.FijarPrecio(v);
     }
   }
   const auto deshacer = [&] {

@@ -19,6 +19,7 @@
 #include "core/Avisos.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/BotonRectangulo.h"
@@ -515,7 +516,8 @@ void PantallaClientes::LimpiarMensajesObligatoriosCliente() {
 
 bool PantallaClientes::ValidarCamposAgregarCliente() {
   const ValidacionCliente v =
-      ValidarCamposCliente(LeerFicha(), cbPrecioProductoAgregarCliente->currentIndex() >= 0);
+      ValidarCamposCliente(LeerFicha(), cbPrecioProductoAgregarCliente->currentIndex() >= 0,
+                           configuracion::LeerLimitesTransporte().respuesta.caracteresTexto);
   for (QLabel* a : asteriscos_)
     a->setStyleSheet(v.Obligatorios.contains(a->objectName()) ? kColorAsteriscoRojo : kColorAsterisco);
   rectBotonesAgregarClienteMensaje->setFixedHeight(v.Altura);

@@ -221,7 +221,7 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
       new EdicionTipoCambioVenta(ventana_.avisos(), e.almacenada->tipos, layTipoCambioVenta);
   layTipoCambioVenta->layout()->addWidget(e.edicionTipoCambio);
   e.edicionTipoCambio->AlCambiarTipoCambio = [this](int id, double valor) {
-    venta().AceptarTipoCambioVenta(id, valor);
+    Atender(venta().CambiarTipoCambioVenta(id, valor), lblInfoProductoEncontrado, {}, true);
   };
   e.edicionTipoCambio->AlTerminarEdicion = [this] { EnfocarEntrada(); };
   return *e.almacenada;
@@ -1456,8 +1456,8 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
       pedido.Texto("ObservacionesPedido"));
   DetalleVenta lineas;
   for (const TPedidoDetalle& d : detalle) {
+    // A product that left the catalogue still shows its line: the totals are the stored ones.
     const TProducto producto = ObtenerProductoPorIdProducto(conexion, sesion.IdEmpresaActual, d.IdProducto);
-    if (producto.IdProducto < 1) continue;
     LineaVenta l;
     l.IdProducto = d.IdProducto;
     l.Codigo = producto.NumeroProducto;
@@ -1465,6 +1465,7 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
     l.Cantidad = d.Cantidad;
     l.ClaveUnidad = d.ClaveUnidad;
     l.PrecioUnitarioOriginal = d.PrecioUnitario;
+    l.PrecioFijo = true;
     l.PorcentajeDescuento = d.PorcentajeDescuento;
     l.IdPaquete = d.IdPaquete;
     l.IdProdCapa = d.IdProdCapa;

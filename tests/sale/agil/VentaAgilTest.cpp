@@ -461,6 +461,8 @@ TEST_P(TipoCambioAbierta, TheRateEditPricesTheOpenSaleAgainOrChangesNothing) {
   EXPECT_DOUBLE_EQ(Linea(0).Importe, c.antes);
 
   conexion.Ejecutar("DROP TRIGGER sinTipo");
+  // The edit rewrites today's stored rate, which the in-memory rates stand for.
+  tipos.hoy[QStringLiteral("USD")] = 20;
   ASSERT_EQ(agil->CambiarTipoCambioCliente(QStringLiteral("20")).IdRespuesta, 0);
   EXPECT_DOUBLE_EQ(Real("SELECT ValorTipoCambio FROM IdsPedidos"), 20);
   EXPECT_DOUBLE_EQ(Real("SELECT Total FROM IdsPedidosDetalle"), c.despues);
@@ -469,7 +471,6 @@ TEST_P(TipoCambioAbierta, TheRateEditPricesTheOpenSaleAgainOrChangesNothing) {
   EXPECT_DOUBLE_EQ(agil->Pedido().ValorTipoCambio, 20);
   EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, c.despues);
   // The next scan, at the stored rate, is priced as the line and grows it.
-  tipos.hoy[QStringLiteral("USD")] = 20;
   ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agrupado);
   EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), 2 * c.despues);
 }

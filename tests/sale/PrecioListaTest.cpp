@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "AyudaVenta.h"
+#include "core/Logs.h"
+#include "support/CarpetaProgramaTemporal.h"
+
+namespace zarvo::prueba {
+namespace {
+
+using Estado = ResultadoVenta::Estado;
+
+// Product 1 costs 100 on list 1 and 80 on list 2; product 2, 50 and 40.
+class PrecioLista : public VentaPrueba {
+ protected:
+  pruebas::CarpetaProgramaTemporal carpeta;
+  PrecioLista() {
+    catalogo.Agregar(1, QStringLiteral("P-001"), QStringLiteral("750100"), 100).Precio2 = 80;
+    catalogo.Agregar(2, QStringLiteral("P-002"), QStringLiteral("750200"), 50).Precio2 = 40;
+  }
+  // As the page's list combo does.
+  ResultadoVenta ElegirLista(int lista) {
+    venta->EstablecerCliente({5, QStringLiteral("C5"), QStringLiteral("Cliente"), lista});
+    return venta->ActualizarPreciosListaCliente();
+  }
+  EntradaManual Manual(const QString& precio) {
+    EntradaManual entrada;
+    entrada.TextoProducto = QStringLiteral("P-002");
+    entrada.Producto = catalogo.ProductoPorIdProducto(2);
+    entrada.Cantidad = QStringLiteral("1");
+    entrada.Precio = precio;
+    return entrada;
+  }
+  int LineasLog(const QString& texto) const {
+    return carpeta.Leer(QLatin1String(kLogOperaciones)).count(texto);
+  }
+};
+
+TEST_F(PrecioLista, TheListChosenBetweenTwoScansPricesTheWholeTicket) {
+  ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
+  ASSERT_TRUE(ElegirLista(2).Aceptado());
+  EXPECT_EQ(LineasLog(QStringLiteral("Se modificó la lista de precios para el cliente")), 1);
+  ASSERT_EQ(Escanear(QStringLiteral("750200")).estado, Estado::Agregado);
+  EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitario, 80);
+  EXPECT_DOUBLE_EQ(Linea(1).PrecioUnitario, 40);
+  EXPECT_DOUBLE_EQ(venta->Totales().Total, 120);
+
+  // A list in dollars: each line at today's rate of that currency.
+  tipos.hoy.insert(QStringLiteral("USD"), 17.5);
+  catalogo.productos[0].Precio3 = 10;
+  catalogo.productos[1].Precio3 = 2;
+  ASSERT_TRUE(ElegirLista(3).Aceptado());
+  EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitario, 175);
+  EXPECT_DOUBLE_EQ(Linea(1).PrecioUnitario, 35);
+  EXPECT_DOUBLE_EQ(Linea(1).ValorTipoCambioPrecio, 17.5);
+}
+
+TEST_F(PrecioLista, ADollarCustomersTicketFollowsTheSalesRate) {
+  // The page's rate edit, or a rate of today stored elsewhere before the next scan.
+  for (const bool porEdicion : {true, false}) {
+    SCOPED_TRACE(porEdicion ? "rate edit" : "rate of today");
+    tipos.hoy.insert(QStringLiteral("USD"), 20);
+    venta->NuevaVenta();
+    venta->EstablecerCliente({5, QStringLiteral("C5"), QStringLiteral("Cliente"), 1});
+    ASSERT_EQ(venta->EstablecerMonedaVenta(Dolar()).estado, Estado::Modificado);
+    ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
+    EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitario, 5);
+
+    tipos.hoy.insert(QStringLiteral("USD"), 25);
+    if (porEdicion) {
+      ASSERT_TRUE(venta->CambiarTipoCambioVenta(7, 25).Aceptado());
+      EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitario, 4);
+    }
+    ASSERT_EQ(Escanear(QStringLiteral("750200")).estado, Estado::Agregado);
+    EXPECT_DOUBLE_EQ(venta->TipoCambioVenta(), 25);
+    EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitario, 4);
+    EXPECT_DOUBLE_EQ(Linea(1).PrecioUnitario, 2);
+    EXPECT_DOUBLE_EQ(venta->Totales().Total, 6);
+  }
+}
+
+TEST_F(PrecioLista, APriceTypedByHandKeepsItsValueThroughAListChange) {
+  ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
+  ASSERT_TRUE(venta->EditarPrecio(0, QStringLiteral("90"), Gerente()).Aceptado());
+  // The manual tab: a typed price that is not the list's, and the list's own.
+  ASSERT_EQ(venta->AgregarManual(Manual(QStringLiteral("70"))).estado, Estado::Agregado);
+  ASSERT_EQ(venta->AgregarManual(Manual(QStringLiteral("$50.00"))).estado, Estado::Agregado);
+  EXPECT_TRUE(Linea(0).PrecioFijo);
+  EXPECT_TRUE(Linea(1).PrecioFijo);
+  EXPECT_FALSE(Linea(2).PrecioFijo);
+
+  ASSERT_TRUE(ElegirLista(2).Aceptado());
+  EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitario, 90);
+  EXPECT_DOUBLE_EQ(Linea(1).PrecioUnitario, 70);
+  EXPECT_DOUBLE_EQ(Linea(2).PrecioUnitario, 40);
+}
+
+TEST_F(PrecioLista, AStoredLineKeepsItsStoredPrice) {
+  TPedidoDetalle d;
+  d.IdProducto = 1;
+  d.Cantidad = 1;
+  d.CantidadBase = 1;
+  d.PrecioUnitarioOriginal = 95;
+  DetalleVenta lineas{LineaVenta::DePedidoDetalle(d, QStringLiteral("P-001"), QString())};
+  EstadoPromociones estado;
+  ASSERT_TRUE(venta->CalcularDetalle(lineas, estado));
+  EXPECT_DOUBLE_EQ(lineas[0].PrecioUnitario, 95);
+}
+
+TEST_F(PrecioLista, EveryDeleteIsLoggedBeforeItsChecks) {
+  const QString texto = QStringLiteral("Se eliminó producto de la pantalla de ventas");
+  EXPECT_EQ(venta->EliminarLinea(0).Mensaje, QStringLiteral("No hay datos en la tabla"));
+  ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
+  EXPECT_EQ(venta->EliminarLinea(-1).Mensaje, QStringLiteral("Seleccione uno o más registros a eliminar"));
+  EXPECT_EQ(venta->EliminarLinea(0).estado, Estado::Eliminado);
+  EXPECT_EQ(LineasLog(texto), 3);
+}
+
+// Values that no amount of the store or the wire can hold are refused and
+// leave the ticket as it was.
+TEST_F(PrecioLista, AQuantityOrPriceBeyondAnAmountsDigitsIsRefused) {
+  ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
+  EntradaManual grande = Manual(QStringLiteral("1e308"));
+  EntradaManual mucha = Manual(QStringLiteral("50"));
+  mucha.Cantidad = QStringLiteral("1e308");
+  const struct {
+    const char* nombre;
+    std::function<ResultadoVenta()> accion;
+    QString mensaje;
+  } casos[] = {
+      {"scanned quantity", [&] { return Escanear(QStringLiteral("1e308*750200")); },
+       QStringLiteral("La cantidad excede el máximo permitido")},
+      {"a quantity whose amount has too many digits",
+       [&] { return Escanear(QStringLiteral("1000000000000*750200")); },
+       QStringLiteral("El importe excede el máximo permitido")},
+      {"manual quantity", [&] { return venta->AgregarManual(mucha); },
+       QStringLiteral("La cantidad excede el máximo permitido")},
+      {"manual price", [&] { return venta->AgregarManual(grande); },
+       QStringLiteral("El precio excede el máximo permitido")},
+      {"edited quantity",
+       [&] { return venta->EditarCantidad(0, QStringLiteral("9999999999999999"), Gerente()); },
+       QStringLiteral("La cantidad excede el máximo permitido")},
+      {"edited price", [&] { return venta->EditarPrecio(0, QStringLiteral("99999999999999999"), Gerente()); },
+       QStringLiteral("El precio excede el máximo permitido")},
+      {"an edited quantity's amount",
+       [&] { return venta->EditarCantidad(0, QStringLiteral("100000000000"), Gerente()); },
+       QStringLiteral("El importe excede el máximo permitido")},
+  };
+  for (const auto& caso : casos) {
+    const ResultadoVenta resultado = caso.accion();
+    EXPECT_EQ(resultado.estado, Estado::Rechazado) << caso.nombre;
+    EXPECT_EQ(resultado.Mensaje, caso.mensaje) << caso.nombre;
+    ASSERT_EQ(venta->Detalle().size(), 1) << caso.nombre;
+    EXPECT_DOUBLE_EQ(Linea(0).Importe, 100) << caso.nombre;
+    EXPECT_DOUBLE_EQ(venta->Totales().Total, 100) << caso.nombre;
+  }
+
+  // Each line fits, their sum does not.
+  ASSERT_TRUE(venta->EditarPrecio(0, QStringLiteral("9999999999999"), Gerente()).Aceptado());
+  const ResultadoVenta otra = Escanear(QStringLiteral("750200"));
+  EXPECT_EQ(otra.Mensaje, QStringLiteral("El importe excede el máximo permitido"));
+  EXPECT_EQ(venta->Detalle().size(), 1);
+}
+
+}  // namespace
+}  // namespace zarvo::prueba
