@@ -63,13 +63,18 @@ std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
   };
 }
 
-QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos) {
+QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos) {
+  const QStringList sinResolver = pasos.SinResolver();
+  const QStringList formasPagoFaltantes = pasos.FormasPagoFaltantes();
   QString mensaje = resultado.Mensaje;
-  if (resultado.Fin == FinCorrida::Terminada && (conRechazos || !sinResolver.isEmpty()))
+  if (resultado.Fin == FinCorrida::Terminada &&
+      (pasos.ConRechazos() || !sinResolver.isEmpty() || !formasPagoFaltantes.isEmpty()))
     mensaje = kSincronizacionConErrores;
-  if (sinResolver.isEmpty() || mensaje.isEmpty()) return mensaje;
-  return mensaje + QStringLiteral("\nPor confirmar con el servidor: ") +
-         sinResolver.join(QStringLiteral(", "));
+  if (mensaje.isEmpty()) return mensaje;
+  if (!sinResolver.isEmpty())
+    mensaje += QStringLiteral("\nPor confirmar con el servidor: ") + sinResolver.join(QStringLiteral(", "));
+  for (const QString& forma : formasPagoFaltantes) mensaje += u'\n' + MensajeFormaPagoFaltante(forma);
+  return mensaje;
 }
 
 }  // namespace zarvo::sync

@@ -33,6 +33,10 @@ class PasosEnvioVentas {
   const QStringList& SinResolver() const { return sinResolver_; }
   // Some sale or cut was refused or could not be read in this run.
   bool ConRechazos() const { return rechazos_; }
+  // Forms of payment the sales paid with that the catalogue lacks.
+  QStringList FormasPagoFaltantes() const {
+    return contexto_ ? contexto_->formasPagoFaltantes : QStringList();
+  }
 
   // The run's own connection, opened on first use (on the worker).
   bd::Conexion& Conexion() { return Contexto().conexion; }
@@ -55,7 +59,8 @@ class PasosEnvioVentas {
 };
 
 // The run's closing message: a run whose steps all ran ends with errors when
-// something was refused or left unresolved; unresolved orders are named.
-QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos);
+// something was refused or left unresolved; unresolved orders and missing
+// forms of payment are named.
+QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos);
 
 }  // namespace zarvo::sync
