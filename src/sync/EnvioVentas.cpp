@@ -310,10 +310,15 @@ class EnvioVenta {
     }
     if (conciliar && !Conciliar()) return;
     Pagos();
+    const APedidoDetalle lineas = LineasPorEnviar();
+    // The first line goes in flight in the commit before the discount: one
+    // commit fewer per sale, and a line marked but never sent is found
+    // absent by the read-back.
+    if (!lineas.isEmpty()) LineaEnCurso(lineas.first().IdDetalleLocal);
     // Sent on every pass while the sale is unfinished: it sets a
     // percentage, so a repeat is harmless and a lost one is made good.
     Descuento();
-    Lineas();
+    Lineas(lineas);
     // The sale stops waiting in the commit of its last marks.
     if (!enCursoDejado_ && enCursoPuesto_) MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, false);
     if (!correcta_) return Pendiente();
@@ -516,9 +521,22 @@ class EnvioVenta {
     }
   }
 
-  void Lineas() {
-    for (const TPedidoDetalle& l : LeerDetallesPedido(c_.conexion, v_.IdPedido)) {
-      if (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0) continue;
+  APedidoDetalle LineasPorEnviar() {
+    APedidoDetalle lineas;
+    for (const TPedidoDetalle& l : LeerDetallesPedido(c_.conexion, v_.IdPedido))
+      if (!l.Baja && !l.EnviadoWeb && l.IdDetallePedido <= 0) lineas.append(l);
+    return lineas;
+  }
+
+  void LineaEnCurso(int idDetalleLocal) {
+    if (idDetalleLocal == lineaEnCurso_) return;
+    EnCurso();
+    MarcarLineaEnCurso(marcas_.Escribir(), idDetalleLocal, true);
+    lineaEnCurso_ = idDetalleLocal;
+  }
+
+  void Lineas(const APedidoDetalle& lineas) {
+    for (const TPedidoDetalle& l : lineas) {
       backoffice::DatosAgregarDetallePedidoConDescuento d;
       d.idPedido = v_.IdPedidoWeb;
       d.idProducto = l.IdProducto;
@@ -537,8 +555,7 @@ class EnvioVenta {
       d.ClaveUnidad = l.ClaveUnidad;
       d.ClaveUnidadBase = l.ClaveUnidadBase;
       d.ValorTipoCambioPrecioPrecioProducto = Decimal::DesdeDouble(l.ValorTipoCambioPrecio);
-      EnCurso();
-      MarcarLineaEnCurso(marcas_.Escribir(), l.IdDetalleLocal, true);
+      LineaEnCurso(l.IdDetalleLocal);
       const auto r = Llamada(
           [&] {
             return Comercial().AgregarDetallePedidoConDescuento(Credenciales(), p_.dispositivoLinea, d);
@@ -633,6 +650,7 @@ class EnvioVenta {
   bool correcta_ = true;
   bool enCursoPuesto_ = false;
   bool enCursoDejado_ = false;
+  int lineaEnCurso_ = 0;  // the line whose in-flight mark is written
 };
 
 ResultadoEnvio EnviarLista(ContextoEnvio& c, const Politica& politica, const APedido& ventas, bool errorLista,
