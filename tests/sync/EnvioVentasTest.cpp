@@ -71,6 +71,26 @@ Banderas LeerBanderas(TiendaEnvio& t, int id) {
               n + " AND Referencia = 'PAGO' ORDER BY IdMovtoVenta)")};
 }
 
+// A sales-send run over the store's file, with its own connection, as the
+// screens start it.
+struct CorridaEnvio {
+  explicit CorridaEnvio(TiendaEnvio& t)
+      : pasos(
+            [&t] {
+              return bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+            },
+            t.Solicitud(), &t.pantalla),
+        tienda(t) {}
+  sync::ResultadoCorrida Ejecutar() {
+    EstadoSincronizacion estado;
+    sync::DefinicionCorrida definicion;
+    definicion.Pasos = pasos.Pasos(false);
+    return sync::CorridaSincronizacion(estado, tienda.pantalla).Ejecutar(definicion);
+  }
+  sync::PasosEnvioVentas pasos;
+  TiendaEnvio& tienda;
+};
+
 // The fixture sale through the sender of the sale just paid, one fault at a time.
 TEST(EnvioVentas, FixtureSaleUnderEachAnswer) {
   const struct {
@@ -358,16 +378,9 @@ TEST(EnvioVentas, RunStepsGoOnPastARefusedSaleButNotPastALostBackOffice) {
     const int nueva = t.ventas.Guardar(VentaFixture(QStringLiteral("2")));
     t.backoffice.Programar(H, caso.guion);
 
-    EstadoSincronizacion estado;
-    sync::PasosEnvioVentas pasos(
-        [&t] {
-          return bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
-        },
-        t.Solicitud(), &t.pantalla);
-    sync::DefinicionCorrida definicion;
-    definicion.Pasos = pasos.Pasos(false);
-    sync::CorridaSincronizacion corrida(estado, t.pantalla);
-    const sync::ResultadoCorrida r = corrida.Ejecutar(definicion);
+    CorridaEnvio corrida(t);
+    const sync::ResultadoCorrida r = corrida.Ejecutar();
+    const sync::PasosEnvioVentas& pasos = corrida.pasos;
 
     EXPECT_EQ(r.Fin, caso.fin);
     EXPECT_EQ(sync::MensajeFinal(r, pasos), QString::fromUtf8(caso.mensaje));
@@ -719,16 +732,9 @@ TEST(EnvioVentas, CashFormNamedOtherwiseIsNamedOnceAndTheSalesWait) {
   for (const char* folio : {"1", "2"}) ids << t.ventas.Guardar(VentaFixture(QString::fromLatin1(folio)));
   t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1' WHERE ID = " + QByteArray::number(ids[0]));
 
-  EstadoSincronizacion estado;
-  sync::PasosEnvioVentas pasos(
-      [&t] {
-        return bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
-      },
-      t.Solicitud(), &t.pantalla);
-  sync::DefinicionCorrida definicion;
-  definicion.Pasos = pasos.Pasos(false);
-  sync::CorridaSincronizacion corrida(estado, t.pantalla);
-  const sync::ResultadoCorrida r = corrida.Ejecutar(definicion);
+  CorridaEnvio corrida(t);
+  const sync::ResultadoCorrida r = corrida.Ejecutar();
+  const sync::PasosEnvioVentas& pasos = corrida.pasos;
 
   const QString aviso = QStringLiteral(
       "No existe la forma de pago \"Efectivo\" en el catálogo de formas de pago: las ventas cobradas con "
