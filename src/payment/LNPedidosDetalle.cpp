@@ -1,10 +1,12 @@
 #include "payment/LNPedidosDetalle.h"
 
+#include <QHash>
 #include <stdexcept>
 #include <string>
 
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
+#include "core/modules/LNConversionesUnidadesMedida.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/Escritura.h"
 
@@ -170,6 +172,20 @@ APedidoDetalle LeerDetallesSinCapturar(bd::Conexion& conexion, int idPedido, boo
       detalle.append(d);
     }
   }
+  if (detalle.isEmpty()) return detalle;
+  // After the walk: the unit look-ups run their own statements.
+  bd::Sentencia empresa = conexion.Preparar("SELECT IdEmpresa FROM IdsPedidos WHERE ID = :PIdPedido");
+  empresa.Enlazar("PIdPedido", idPedido);
+  const int idEmpresa = empresa.Siguiente() ? empresa.Entero("IdEmpresa") : 0;
+  QHash<std::pair<QString, QString>, double> factores;
+  for (TPedidoDetalle& d : detalle) {
+    const std::pair<QString, QString> unidades{d.ClaveUnidad, d.ClaveUnidadBase};
+    auto f = factores.constFind(unidades);
+    if (f == factores.cend())
+      f = factores.insert(unidades,
+                          ObtenerFactorConversion(conexion, idEmpresa, d.ClaveUnidad, d.ClaveUnidadBase));
+    d.FactorConversion = *f;
+  }
   return detalle;
 }
 
@@ -196,7 +212,7 @@ bool MarcarDetalleComoEnviado(bd::Conexion& conexion, int idDetalleWeb, int idDe
   try {
     bd::Sentencia s = conexion.Preparar(
         "Update IdsPedidosDetalle set IDPEdidoDetalle = :PIdDetalleWeb, FechaHoraEnvioWeb = :PFecha, "
-        "EnviadoWeb = 1 where ID = :PIdLocal");
+        "EnviadoWeb = 1, EnvioEnCurso = 0 where ID = :PIdLocal");
     s.Enlazar("PIdDetalleWeb", idDetalleWeb)
         .Enlazar("PFecha", DateTimeToTexto(QDateTime::currentDateTime()))
         .Enlazar("PIdLocal", idDetalle);

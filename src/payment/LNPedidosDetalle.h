@@ -23,15 +23,16 @@ TRespuesta AgregarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& de
 TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle, int idPedido);
 
 // Every line of the order in table order, removed ones included; empty on
-// error (logged). FactorConversion is left 0: the sale's unit rules set it.
+// error (logged). FactorConversion is the factor between the line's sale
+// and base units, 1 when no conversion of the company matches.
 APedidoDetalle ObtenerDetallesPedido(bd::Conexion& conexion, int idPedido);
 // The same, for a caller that must not take a failure for "no lines": throws.
 APedidoDetalle LeerDetallesPedido(bd::Conexion& conexion, int idPedido);
 // The lines a sale shows: those not removed (Baja = 0).
 APedidoDetalle ObtenerDetallesPedidoVigentes(bd::Conexion& conexion, int idPedido);
 
-// The back office accepted a line: its id, the time and EnviadoWeb 1.
-// False on a logged failure.
+// The back office accepted a line: its id, the time and EnviadoWeb 1; it is
+// no longer in flight. False on a logged failure.
 bool MarcarDetalleComoEnviado(bd::Conexion& conexion, int idDetalleWeb, int idDetalle,
                               const QString& numeroOrden, const QString& rutina);
 // Every line of the order flagged sent (EnviadoWeb 1). False on a logged failure.

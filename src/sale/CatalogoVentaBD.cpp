@@ -1,9 +1,9 @@
 #include "sale/CatalogoVentaBD.h"
 
+#include "core/modules/LNConversionesUnidadesMedida.h"
 #include "sale/LNBusquedaProductos.h"
 #include "sale/LNCategoriasHorarios.h"
 #include "sale/LNConfiguracionesVenta.h"
-#include "sale/LNConversionesUnidadesMedida.h"
 #include "sale/LNProductos.h"
 #include "sale/LNProductosImpuestos.h"
 

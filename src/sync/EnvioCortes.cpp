@@ -6,6 +6,7 @@
 #include "backoffice/wsComercial.h"
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
+#include "core/modules/LNControl.h"
 #include "core/store/BaseDatos.h"
 #include "payment/LNPedidos.h"
 #include "register/LNSkims.h"
@@ -153,10 +154,11 @@ class EnvioCorte {
       if (corte.IdCorteServidor > 0) Turno(turno, corte);
       return;
     }
-    // Sent only whole: a sale the back office does not hold yet, or not
-    // flagged as cut, makes the cut wait for a later run.
+    // Sent only whole: a sale the back office does not hold yet, or holds
+    // only in part, or not flagged as cut, makes the cut wait for a later run.
     for (const VentaCorte& v : ventas)
-      if (!v.Encontrada || (v.IdEstatus != kIdEstatusCancelado && (v.IdPedidoWeb <= 0 || !v.Cortada))) {
+      if (!v.Encontrada || (v.IdEstatus != kIdEstatusCancelado && (v.IdPedidoWeb <= 0 || !v.Cortada)) ||
+          VentaEsperaEnvio(c_.conexion, v.IdPedido)) {
         EscribirLogOperaciones(QStringLiteral("El corte de caja %1 espera a que se envíe la venta %2")
                                    .arg(corte.Id)
                                    .arg(v.NumeroOrden));

@@ -191,6 +191,36 @@ void MarcarLineaEnCurso(bd::Conexion& conexion, int idDetalleLocal, bool enCurso
   s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PID", idDetalleLocal).Ejecutar();
 }
 
+// The marks of one sale, folded: what is written after a call waits in an
+// open transaction and is committed with the in-flight mark of the next
+// call, just before it goes, so every mark is durable before and after each
+// call at one commit per call, and no transaction is held across a call. A
+// rolled-back sent mark is harmless: its row's in-flight mark was committed
+// before the call, so the next run reads the sale back.
+class Marcas {
+ public:
+  explicit Marcas(bd::Conexion& conexion) : conexion_(conexion) {}
+  // Before a write: gathers it with the marks still to commit.
+  bd::Conexion& Escribir() {
+    if (!transaccion_) transaccion_.emplace(conexion_);
+    return conexion_;
+  }
+  void Confirmar() {
+    if (!transaccion_) return;
+    try {
+      transaccion_->Confirmar();
+    } catch (...) {
+      transaccion_.reset();
+      throw;
+    }
+    transaccion_.reset();
+  }
+
+ private:
+  bd::Conexion& conexion_;
+  std::optional<bd::Transaccion> transaccion_;
+};
+
 QSet<int> LineasEnCurso(bd::Conexion& conexion, int idPedido) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT ID FROM IdsPedidosDetalle WHERE IDPEd = :PIdPedido AND EnvioEnCurso = :PEnCurso");
@@ -243,17 +273,20 @@ class EnvioVenta {
 
   // False when the run's sending must stop (the back office is out of reach).
   bool Enviar() {
+    bool seguir = true;
     try {
       Ejecutar();
     } catch (const ErrorSoap& e) {
-      return Fallo(e);
+      seguir = Fallo(e);
     } catch (const std::exception& e) {
-      EscribirLogExcepciones(
-          QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas: Exception : %1 (%2)")
-              .arg(QString::fromUtf8(e.what()), v_.NumeroOrden));
-      Pendiente();
+      Excepcion(e);
     }
-    return true;
+    try {
+      marcas_.Confirmar();
+    } catch (const std::exception& e) {
+      Excepcion(e);
+    }
+    return seguir;
   }
 
  private:
@@ -263,20 +296,35 @@ class EnvioVenta {
                                           c_.solicitud.parametros.transporte);
   }
 
+  void Excepcion(const std::exception& e) {
+    EscribirLogExcepciones(
+        QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas: Exception : %1 (%2)")
+            .arg(QString::fromUtf8(e.what()), v_.NumeroOrden));
+    Pendiente();
+  }
+
   void Ejecutar() {
     bool conciliar = v_.EnvioEnCurso;
+    enCursoPuesto_ = v_.EnvioEnCurso;
     if (v_.IdPedidoWeb <= 0) {
       if (!Encabezado(conciliar)) return;
     }
     if (conciliar && !Conciliar()) return;
     Pagos();
+    const APedidoDetalle lineas = LineasPorEnviar();
+    // The first line goes in flight in the commit before the discount: one
+    // commit fewer per sale, and a line marked but never sent is found
+    // absent by the read-back.
+    if (!lineas.isEmpty()) LineaEnCurso(lineas.first().IdDetalleLocal);
     // Sent on every pass while the sale is unfinished: it sets a
     // percentage, so a repeat is harmless and a lost one is made good.
     Descuento();
-    Lineas();
-    if (!enCursoDejado_ && enCursoPuesto_) MarcarEnCurso(c_.conexion, v_.IdPedido, false);
+    Lineas(lineas);
+    // The sale stops waiting in the commit of its last marks.
+    if (!enCursoDejado_ && enCursoPuesto_) MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, false);
     if (!correcta_) return Pendiente();
-    if (v_.Pendiente) QuitarPendiente(c_.conexion, v_.IdPedido);
+    if (v_.Pendiente) QuitarPendiente(marcas_.Escribir(), v_.IdPedido);
+    marcas_.Confirmar();
     ++r_.Completas;
     PosteoContable(c_, v_.IdPedidoWeb, v_.IdEmpresa);
   }
@@ -310,6 +358,7 @@ class EnvioVenta {
     d.ValorTipoCambio =
         Decimal::DesdeDouble(p_.tipoCambioPantalla ? c_.solicitud.TipoCambioVenta : v_.ValorTipoCambio);
     d.ClaveMonedaBase = v_.ClaveMonedaBase;
+    marcas_.Confirmar();
     const auto r = Comercial().AgregarPedidoIntegrado2(Credenciales(), p_.dispositivoEncabezado, d);
     if (!r) throw ErrorSoap(backoffice::soap::TipoErrorSoap::Malformada, QStringLiteral("Respuesta vacía"));
     if (r->idRespuesta != 0) {
@@ -318,9 +367,12 @@ class EnvioVenta {
       return false;
     }
     v_.IdPedidoWeb = IdPositivo(*r);
-    if (!MarcarPedidoComoEnviado(c_.conexion, v_.IdPedidoWeb, v_.IdPedido, v_.NumeroOrden, p_.rutina))
+    // Sent and in flight in one commit: from here until its last mark the
+    // sale waits to be sent, whatever stops the run.
+    if (!MarcarPedidoComoEnviado(marcas_.Escribir(), v_.IdPedidoWeb, v_.IdPedido, v_.NumeroOrden, p_.rutina))
       throw std::runtime_error("no se pudo marcar la venta como enviada");
     v_.Enviado = true;
+    EnCurso();
     // The back office held it already (an answer lost earlier): what it
     // has of the sale is read back before anything more is sent.
     if (r->mensajeRespuesta.contains(kVentaDuplicada)) conciliar = true;
@@ -336,6 +388,7 @@ class EnvioVenta {
       correcta_ = false;
     };
     std::optional<respuesta> r;
+    marcas_.Confirmar();
     try {
       r = backoffice::GetwsPedidosSoap(c_.solicitud.parametros.urlServiciosWeb,
                                        c_.solicitud.parametros.transporte)
@@ -354,6 +407,7 @@ class EnvioVenta {
   bool Conciliar() {
     bool folioEntero = false;
     const int folio = v_.Folio.trimmed().toInt(&folioEntero);
+    marcas_.Confirmar();
     const auto leidas = Comercial().ObtenerPedidosParaReimpresion(
         Credenciales(), v_.IdVendedor, v_.IdCaja, v_.Serie, folio, c_.solicitud.parametros.idDispositivo);
     const backoffice::clPedidoReimpresion* leida = nullptr;
@@ -376,21 +430,21 @@ class EnvioVenta {
     for (const auto& l : lineas) {
       if (!lineasEnCurso.contains(l.IdDetalleLocal)) continue;
       if (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0) {
-        MarcarLineaEnCurso(c_.conexion, l.IdDetalleLocal, false);
+        MarcarLineaEnCurso(marcas_.Escribir(), l.IdDetalleLocal, false);
         continue;
       }
       for (qsizetype i = 0; i < libres.size(); ++i) {
         const auto& w = libres[i];
         if (w.IdProducto == l.IdProducto && std::abs(w.Cantidad.ToDouble() - l.Cantidad) < 1e-9 &&
             w.Observaciones == l.Observaciones && w.IdPaquete == l.IdPaquete) {
-          if (!MarcarDetalleComoEnviado(c_.conexion, w.IdDetallePedido, l.IdDetalleLocal, v_.NumeroOrden,
-                                        p_.rutina))
+          if (!MarcarDetalleComoEnviado(marcas_.Escribir(), w.IdDetallePedido, l.IdDetalleLocal,
+                                        v_.NumeroOrden, p_.rutina))
             throw std::runtime_error("no se pudo marcar el detalle como enviado");
           libres.removeAt(i);
           break;
         }
       }
-      MarcarLineaEnCurso(c_.conexion, l.IdDetalleLocal, false);
+      MarcarLineaEnCurso(marcas_.Escribir(), l.IdDetalleLocal, false);
     }
 
     // Payments: the amount the back office counts as paid tells how many of
@@ -416,10 +470,9 @@ class EnvioVenta {
       return SinResolver(QStringLiteral("el importe pagado en el back office no corresponde"));
     for (qsizetype k = 0; k < pendientes.size(); ++k)
       if (k < aplicados)
-        MarcarPagoEnviado(c_.conexion, pendientes[k].IdMovtoVenta, 0);
+        MarcarPagoEnviado(marcas_.Escribir(), pendientes[k].IdMovtoVenta, 0);
       else
-        MarcarPagoEnCurso(c_.conexion, pendientes[k].IdMovtoVenta, false);
-    MarcarEnCurso(c_.conexion, v_.IdPedido, false);
+        MarcarPagoEnCurso(marcas_.Escribir(), pendientes[k].IdMovtoVenta, false);
     return true;
   }
 
@@ -436,7 +489,7 @@ class EnvioVenta {
   // answer is noticed by the next run.
   void EnCurso() {
     if (enCursoPuesto_) return;
-    MarcarEnCurso(c_.conexion, v_.IdPedido, true);
+    MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, true);
     enCursoPuesto_ = true;
   }
 
@@ -445,8 +498,7 @@ class EnvioVenta {
       if (p.Enviado) continue;
       const int idForma = IdFormaPago(c_.conexion, p.TipoPago);
       if (idForma <= 0) {
-        EscribirLogExcepciones(p_.logPago(
-            v_, v_.IdPedidoWeb, QStringLiteral("no se encontró la forma de pago \"%1\"").arg(p.TipoPago)));
+        FormaPagoFaltante(p.TipoPago);
         correcta_ = false;
         continue;
       }
@@ -461,18 +513,31 @@ class EnvioVenta {
       d.ValorTipoCambio = Decimal::DesdeDouble(p.ValorTipoCambio);
       d.ClaveMoneda = p.ClaveMoneda;
       EnCurso();
-      MarcarPagoEnCurso(c_.conexion, p.IdMovtoVenta, true);
+      MarcarPagoEnCurso(marcas_.Escribir(), p.IdMovtoVenta, true);
       const auto r = Llamada(
           [&] { return Comercial().AgregarPagoPorPedidoRetId(Credenciales(), p_.dispositivoPago, d); },
           [&](const QString& m) { return p_.logPago(v_, v_.IdPedidoWeb, m); },
-          [&] { MarcarPagoEnCurso(c_.conexion, p.IdMovtoVenta, false); });
-      if (r) MarcarPagoEnviado(c_.conexion, p.IdMovtoVenta, *r);
+          [&] { MarcarPagoEnCurso(marcas_.Escribir(), p.IdMovtoVenta, false); });
+      if (r) MarcarPagoEnviado(marcas_.Escribir(), p.IdMovtoVenta, *r);
     }
   }
 
-  void Lineas() {
-    for (const TPedidoDetalle& l : LeerDetallesPedido(c_.conexion, v_.IdPedido)) {
-      if (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0) continue;
+  APedidoDetalle LineasPorEnviar() {
+    APedidoDetalle lineas;
+    for (const TPedidoDetalle& l : LeerDetallesPedido(c_.conexion, v_.IdPedido))
+      if (!l.Baja && !l.EnviadoWeb && l.IdDetallePedido <= 0) lineas.append(l);
+    return lineas;
+  }
+
+  void LineaEnCurso(int idDetalleLocal) {
+    if (idDetalleLocal == lineaEnCurso_) return;
+    EnCurso();
+    MarcarLineaEnCurso(marcas_.Escribir(), idDetalleLocal, true);
+    lineaEnCurso_ = idDetalleLocal;
+  }
+
+  void Lineas(const APedidoDetalle& lineas) {
+    for (const TPedidoDetalle& l : lineas) {
       backoffice::DatosAgregarDetallePedidoConDescuento d;
       d.idPedido = v_.IdPedidoWeb;
       d.idProducto = l.IdProducto;
@@ -491,18 +556,17 @@ class EnvioVenta {
       d.ClaveUnidad = l.ClaveUnidad;
       d.ClaveUnidadBase = l.ClaveUnidadBase;
       d.ValorTipoCambioPrecioPrecioProducto = Decimal::DesdeDouble(l.ValorTipoCambioPrecio);
-      EnCurso();
-      MarcarLineaEnCurso(c_.conexion, l.IdDetalleLocal, true);
+      LineaEnCurso(l.IdDetalleLocal);
       const auto r = Llamada(
           [&] {
             return Comercial().AgregarDetallePedidoConDescuento(Credenciales(), p_.dispositivoLinea, d);
           },
           [&](const QString& m) { return p_.logLinea(v_, l, m); },
-          [&] { MarcarLineaEnCurso(c_.conexion, l.IdDetalleLocal, false); });
+          [&] { MarcarLineaEnCurso(marcas_.Escribir(), l.IdDetalleLocal, false); });
       if (!r) continue;
-      if (!MarcarDetalleComoEnviado(c_.conexion, *r, l.IdDetalleLocal, v_.NumeroOrden, p_.rutina))
+      // Clears the line's in-flight mark in the same statement.
+      if (!MarcarDetalleComoEnviado(marcas_.Escribir(), *r, l.IdDetalleLocal, v_.NumeroOrden, p_.rutina))
         throw std::runtime_error("no se pudo marcar el detalle como enviado");
-      MarcarLineaEnCurso(c_.conexion, l.IdDetalleLocal, false);
     }
   }
 
@@ -512,6 +576,7 @@ class EnvioVenta {
   // applied.
   template <class Llamar, class Log, class SinAplicar>
   std::optional<int> Llamada(Llamar llamar, Log log, SinAplicar sinAplicar) {
+    marcas_.Confirmar();
     std::optional<respuesta> r;
     try {
       r = llamar();
@@ -560,10 +625,18 @@ class EnvioVenta {
     return false;
   }
 
+  // Named once per run, in the log and the run's end message: every sale
+  // paid with that form waits until the catalogue has it.
+  void FormaPagoFaltante(const QString& forma) {
+    if (c_.formasPagoFaltantes.contains(forma)) return;
+    c_.formasPagoFaltantes << forma;
+    EscribirLogExcepciones(MensajeFormaPagoFaltante(forma));
+  }
+
   void Pendiente() {
     r_.Correcto = false;
     try {
-      MarcarVentaPendiente(c_.conexion, v_.IdPedido);
+      MarcarVentaPendiente(marcas_.Escribir(), v_.IdPedido);
     } catch (const std::exception& e) {
       EscribirLogExcepciones(QStringLiteral("No se pudo marcar como pendiente la venta %1: %2")
                                  .arg(v_.NumeroOrden, QString::fromUtf8(e.what())));
@@ -574,9 +647,11 @@ class EnvioVenta {
   const Politica& p_;
   TPedido v_;
   ResultadoEnvio& r_;
+  Marcas marcas_{c_.conexion};
   bool correcta_ = true;
   bool enCursoPuesto_ = false;
   bool enCursoDejado_ = false;
+  int lineaEnCurso_ = 0;  // the line whose in-flight mark is written
 };
 
 ResultadoEnvio EnviarLista(ContextoEnvio& c, const Politica& politica, const APedido& ventas, bool errorLista,
@@ -605,6 +680,13 @@ bool EsDeTransporte(const ErrorSoap& e) {
     default:
       return false;
   }
+}
+
+QString MensajeFormaPagoFaltante(const QString& forma) {
+  return QStringLiteral(
+             "No existe la forma de pago \"%1\" en el catálogo de formas de pago: las ventas cobradas con "
+             "ella quedan pendientes de enviar.")
+      .arg(forma);
 }
 
 void PosteoContable(ContextoEnvio& c, int idPedidoWeb, int idEmpresa) {

@@ -62,7 +62,13 @@ struct ContextoEnvio {
   bd::Conexion& conexion;
   const SolicitudEnvio solicitud;
   PantallaSincronizacion* pantalla;
+  // Forms of payment the sales paid with that the catalogue lacks, each
+  // logged once in the run.
+  QStringList formasPagoFaltantes;
 };
+
+// Why the sales paid with a form of payment the catalogue lacks wait.
+QString MensajeFormaPagoFaltante(const QString& forma);
 
 // Sends the sale just paid (solicitud.IdVentaActual): header, payments,
 // global discount, lines, then the accounting posting when the company asks

@@ -51,17 +51,23 @@ std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
 }
 
 QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos,
-                     const QStringList& sinEnviar) {
+                     const QStringList& sinEnviar, const QStringList& formasPagoFaltantes) {
   QString mensaje = resultado.Mensaje;
   if (resultado.Fin == FinCorrida::Terminada &&
-      (conRechazos || !sinResolver.isEmpty() || !sinEnviar.isEmpty()))
+      (conRechazos || !sinResolver.isEmpty() || !sinEnviar.isEmpty() || !formasPagoFaltantes.isEmpty()))
     mensaje = kSincronizacionConErrores;
   if (mensaje.isEmpty()) return mensaje;
   if (!sinResolver.isEmpty())
     mensaje += QStringLiteral("\nPor confirmar con el servidor: ") + sinResolver.join(QStringLiteral(", "));
   if (!sinEnviar.isEmpty())
     mensaje += QStringLiteral("\nSin enviar: ") + sinEnviar.join(QStringLiteral(", "));
+  for (const QString& forma : formasPagoFaltantes) mensaje += u'\n' + MensajeFormaPagoFaltante(forma);
   return mensaje;
+}
+
+QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos) {
+  return MensajeFinal(resultado, pasos.SinResolver(), pasos.ConRechazos(), pasos.SinEnviar(),
+                      pasos.FormasPagoFaltantes());
 }
 
 }  // namespace zarvo::sync

@@ -35,6 +35,10 @@ class PasosEnvioVentas {
   const QStringList& SinEnviar() const { return sinEnviar_; }
   // Some sale or cut was refused or could not be read in this run.
   bool ConRechazos() const { return rechazos_; }
+  // Forms of payment the sales paid with that the catalogue lacks.
+  QStringList FormasPagoFaltantes() const {
+    return contexto_ ? contexto_->formasPagoFaltantes : QStringList();
+  }
 
   // The run's own connection, opened on first use (on the worker).
   bd::Conexion& Conexion() { return Contexto().conexion; }
@@ -58,9 +62,10 @@ class PasosEnvioVentas {
 };
 
 // The run's closing message: a run whose steps all ran ends with errors when
-// something was refused or left unresolved; what is unresolved, and what
-// was left unsent, is named.
+// something was refused or left unresolved; what is unresolved, what was
+// left unsent and the missing forms of payment are named.
 QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos,
-                     const QStringList& sinEnviar = {});
+                     const QStringList& sinEnviar = {}, const QStringList& formasPagoFaltantes = {});
+QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos);
 
 }  // namespace zarvo::sync

@@ -3,8 +3,8 @@
 #include <QLocale>
 
 #include "AyudaCatalogo.h"
+#include "core/modules/LNConversionesUnidadesMedida.h"
 #include "sale/CatalogoVentaBD.h"
-#include "sale/LNConversionesUnidadesMedida.h"
 
 using namespace zarvo;
 using namespace zarvo::pruebas;

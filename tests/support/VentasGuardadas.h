@@ -27,6 +27,8 @@ struct LineaGuardada {
   QString Observaciones;
   QString ClaveUnidad = QStringLiteral("H87");
   bool Baja = false;
+  QString ClaveUnidadBase;
+  double CantidadBase = 0;
 };
 
 struct PagoGuardado {
@@ -181,11 +183,15 @@ class VentasGuardadas {
     for (const LineaGuardada& l : v.Lineas) {
       bd::Sentencia d = c_.Preparar(
           "INSERT INTO IdsPedidosDetalle (IDPEd, IDPRoducto, Cantidad, PrecioUnitario, SubTotal, Total, "
-          "PorcDescuento, ObservacionesDetalle, ClaveUnidad, Baja, EnviadoWeb) VALUES (:PId, :PProducto, "
-          ":PCantidad, :PPrecio, :PSubTotal, :PTotal, :PPorc, :PObs, :PUnidad, :PBaja, 0)");
+          "PorcDescuento, ObservacionesDetalle, ClaveUnidad, Baja, EnviadoWeb, ClaveUnidadBase, "
+          "CantidadBase) "
+          "VALUES (:PId, :PProducto, :PCantidad, :PPrecio, :PSubTotal, :PTotal, :PPorc, :PObs, :PUnidad, "
+          ":PBaja, "
+          "0, :PUnidadBase, :PCantidadBase)");
       d.Enlazar("PId", id).Enlazar("PProducto", l.IdProducto).Enlazar("PCantidad", l.Cantidad);
       d.Enlazar("PPrecio", l.PrecioUnitario).Enlazar("PSubTotal", l.SubTotal).Enlazar("PTotal", l.Total);
       d.Enlazar("PPorc", l.PorcDescuento).Enlazar("PObs", l.Observaciones).Enlazar("PUnidad", l.ClaveUnidad);
+      d.Enlazar("PUnidadBase", l.ClaveUnidadBase).Enlazar("PCantidadBase", l.CantidadBase);
       d.Enlazar("PBaja", l.Baja ? 1 : 0).Ejecutar();
     }
     for (const auto& [nombre, importe] : v.Impuestos) {

@@ -432,5 +432,37 @@ TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
   }
 }
 
+// A sale the back office holds only in part keeps its cut waiting.
+TEST(EnvioCortes, CutWaitsForASaleSentOnlyInPart) {
+  const struct {
+    const char* caso;
+    const char* cambio;  // on the first sale, {id} its local id
+    bool espera;
+  } casos[] = {
+      {"whole", nullptr, false},
+      {"upload in flight", "UPDATE IdsPedidos SET EnvioEnCurso = 1 WHERE ID = {id}", true},
+      {"a line not accepted",
+       "UPDATE IdsPedidosDetalle SET EnviadoWeb = 0, IDPEdidoDetalle = NULL WHERE IDPEd = {id}", true},
+      {"a payment not accepted",
+       "UPDATE idsMovtosVentas SET EnviadoWeb = 0 WHERE IdVenta = {id} AND Referencia = 'PAGO'", true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    CorteFixture f(t);
+    f.EnviarVentas();
+    if (caso.cambio)
+      t.conexion.Ejecutar(QByteArray(caso.cambio).replace("{id}", QByteArray::number(f.ids[0])));
+
+    const sync::ResultadoEnvio r = f.Subir();
+
+    EXPECT_EQ(t.De(C).isEmpty(), caso.espera);
+    EXPECT_EQ(r.Correcto, !caso.espera);
+    EXPECT_EQ(t.carpeta.Leer(QString::fromLatin1(kLogOperaciones))
+                  .contains(QStringLiteral("El corte de caja 1 espera a que se envíe la venta ORD-1")),
+              caso.espera);
+  }
+}
+
 }  // namespace
 }  // namespace zarvo::pruebas

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 #include "core/Sesion.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
 #include "payment/LNPedidos.h"
+#include "payment/LNPedidosDetalle.h"
 #include "sync/PasosEnvioVentas.h"
 #include "sync/TiendaEnvio.h"
 
@@ -64,6 +71,26 @@ Banderas LeerBanderas(TiendaEnvio& t, int id) {
               n + " AND Referencia = 'PAGO' ORDER BY IdMovtoVenta)")};
 }
 
+// A sales-send run over the store's file, with its own connection, as the
+// screens start it.
+struct CorridaEnvio {
+  explicit CorridaEnvio(TiendaEnvio& t)
+      : pasos(
+            [&t] {
+              return bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+            },
+            t.Solicitud(), &t.pantalla),
+        tienda(t) {}
+  sync::ResultadoCorrida Ejecutar() {
+    EstadoSincronizacion estado;
+    sync::DefinicionCorrida definicion;
+    definicion.Pasos = pasos.Pasos(false);
+    return sync::CorridaSincronizacion(estado, tienda.pantalla).Ejecutar(definicion);
+  }
+  sync::PasosEnvioVentas pasos;
+  TiendaEnvio& tienda;
+};
+
 // The fixture sale through the sender of the sale just paid, one fault at a time.
 TEST(EnvioVentas, FixtureSaleUnderEachAnswer) {
   const struct {
@@ -111,7 +138,8 @@ TEST(EnvioVentas, FixtureSaleUnderEachAnswer) {
        {},
        {H, P, D, L, L},
        {"1", "1", "101", "01"},
-       "no se encontró la forma de pago \"Cheque\""},
+       "No existe la forma de pago \"Cheque\" en el catálogo de formas de pago: las ventas cobradas con ella "
+       "quedan pendientes de enviar."},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -350,20 +378,12 @@ TEST(EnvioVentas, RunStepsGoOnPastARefusedSaleButNotPastALostBackOffice) {
     const int nueva = t.ventas.Guardar(VentaFixture(QStringLiteral("2")));
     t.backoffice.Programar(H, caso.guion);
 
-    EstadoSincronizacion estado;
-    sync::PasosEnvioVentas pasos(
-        [&t] {
-          return bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
-        },
-        t.Solicitud(), &t.pantalla);
-    sync::DefinicionCorrida definicion;
-    definicion.Pasos = pasos.Pasos(false);
-    sync::CorridaSincronizacion corrida(estado, t.pantalla);
-    const sync::ResultadoCorrida r = corrida.Ejecutar(definicion);
+    CorridaEnvio corrida(t);
+    const sync::ResultadoCorrida r = corrida.Ejecutar();
+    const sync::PasosEnvioVentas& pasos = corrida.pasos;
 
     EXPECT_EQ(r.Fin, caso.fin);
-    EXPECT_EQ(sync::MensajeFinal(r, pasos.SinResolver(), pasos.ConRechazos()),
-              QString::fromUtf8(caso.mensaje));
+    EXPECT_EQ(sync::MensajeFinal(r, pasos), QString::fromUtf8(caso.mensaje));
     EXPECT_EQ(t.De(H).size(), caso.cabeceras);
     EXPECT_EQ(LeerBanderas(t, nueva).enviado, QLatin1String(caso.enviadaNueva ? "1" : "0"));
   }
@@ -506,6 +526,11 @@ TEST(EnvioVentas, WaitsToBeSentTable) {
     int empresa;
     bool espera;        // for the company's checks
     const char* lista;  // "P" pending sender, "N" on-demand sender, "" none
+    // A sale the back office holds in part: its upload in flight, a line or
+    // a payment not accepted (removed lines never go).
+    int enCurso = 0;
+    const char* lineaSinEnviar = nullptr;  // "vigente", "baja"
+    bool pagoSinEnviar = false;
   } casos[] = {
       {"open and pending", "1", 0, "1", 1, false, ""},
       {"paid, never sent", "2", 0, "0", 1, true, "N"},
@@ -517,14 +542,21 @@ TEST(EnvioVentas, WaitsToBeSentTable) {
       {"cancelled, never sent, no sent flag", "3", -1, "1", 1, false, ""},
       {"cancelled and pending", "3", 1, "1", 1, true, "P"},
       {"another company's", "2", 0, "0", 2, false, ""},
+      {"sent, upload in flight", "2", 1, "0", 1, true, "N", 1},
+      {"sent, a line not accepted", "2", 1, "0", 1, true, "N", 0, "vigente"},
+      {"sent, a removed line never sent", "2", 1, "0", 1, false, "", 0, "baja"},
+      {"sent, a payment not accepted", "2", 1, "0", 1, true, "N", 0, nullptr, true},
+      {"sent, pending, a payment not accepted", "2", 1, "1", 1, true, "P", 0, nullptr, true},
+      {"open, upload in flight", "1", 1, "0", 1, false, "", 1},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     TiendaEnvio t;
     bd::Sentencia s = t.conexion.Preparar(
-        "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa, FechaTermino, NumeroOrden) VALUES "
-        "(:E, :N, :P, :I, '05/03/2024 09:30:15', 'ORD')");
+        "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa, FechaTermino, NumeroOrden, "
+        "IDPedido, EnvioEnCurso) VALUES (:E, :N, :P, :I, '05/03/2024 09:30:15', 'ORD', :W, :C)");
     s.Enlazar("E", QLatin1String(caso.estatus)).Enlazar("I", caso.empresa);
+    s.Enlazar("W", caso.enviado == 1 ? 900 : 0).Enlazar("C", caso.enCurso);
     if (caso.enviado >= 0)
       s.Enlazar("N", caso.enviado);
     else
@@ -535,6 +567,21 @@ TEST(EnvioVentas, WaitsToBeSentTable) {
       s.EnlazarNulo("P");
     s.Ejecutar();
     const int id = int(t.conexion.UltimoIdInsertado());
+    // Every sale has its lines and payments; these were all accepted.
+    const QByteArray venta = QByteArray::number(id);
+    t.conexion.Ejecutar("INSERT INTO IdsPedidosDetalle (IDPEd, IDPEdidoDetalle, EnviadoWeb, Baja) VALUES (" +
+                        venta + ", 901, 1, 0)");
+    t.conexion.Ejecutar(
+        "INSERT INTO idsMovtosVentas (IdVenta, NumeroOrdenPedido, Referencia, EnviadoWeb) VALUES (" + venta +
+        ", 'ORD', 'PAGO', 1), (" + venta + ", 'ORD', 'Monto Total Pedido Nuevo', NULL)");
+    if (caso.lineaSinEnviar)
+      t.conexion.Ejecutar("INSERT INTO IdsPedidosDetalle (IDPEd, EnviadoWeb, Baja) VALUES (" + venta +
+                          ", 0, " + (QLatin1String(caso.lineaSinEnviar) == "baja" ? "1" : "0") + ")");
+    if (caso.pagoSinEnviar)
+      t.conexion.Ejecutar(
+          "INSERT INTO idsMovtosVentas (IdVenta, NumeroOrdenPedido, Referencia, EnviadoWeb) "
+          "VALUES (" +
+          venta + ", 'ORD', 'pago', NULL)");
 
     EXPECT_EQ(ValidarVentasPendientesDeSincronizar(t.conexion, 1), caso.espera);
     EXPECT_EQ(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, 0), caso.espera);
@@ -561,6 +608,146 @@ TEST(EnvioVentas, ListedSaleWithoutCompletionTimeIsLeftOutAndLogged) {
   EXPECT_FALSE(r.Correcto);
   EXPECT_EQ(r.Completas, 1);
   EXPECT_EQ(t.De(H).size(), 1);
+}
+
+// The terminal dies (SIGKILL) while the back office has applied a call of
+// the sale just paid and its answer is on the way: the sale waits for every
+// sender and check, and the next runs make it whole without doubling any of
+// it.
+TEST(EnvioVentas, SaleKilledMidUploadWaitsAndGoesUpWhole) {
+  const struct {
+    QString operacion;
+    int llamada;
+  } casos[] = {{H, 1}, {P, 1}, {P, 2}, {D, 1}, {L, 1}, {L, 2}};
+  std::signal(SIGPIPE, SIG_IGN);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(QStringLiteral("%1 #%2").arg(caso.operacion).arg(caso.llamada).toStdString());
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
+    std::atomic<pid_t> hijo{0};
+    Guion muerte;
+    muerte.llamada = caso.llamada;
+    muerte.trasAplicar = [&hijo] {
+      while (hijo.load() == 0) std::this_thread::yield();
+      kill(hijo.load(), SIGKILL);
+    };
+    t.backoffice.Programar(caso.operacion, muerte);
+    // The child opens the store itself: a connection never crosses a fork.
+    t.conexion.Cerrar();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      bd::Conexion propia = bd::Conexion::Abrir(archivo, "clave de prueba");
+      ContextoEnvio c(propia, t.Solicitud(id));
+      sync::EnviarVentaGenerada(c);
+      _exit(0);
+    }
+    hijo = pid;
+    int estado = 0;
+    ASSERT_EQ(waitpid(pid, &estado, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+    t.backoffice.Programar(caso.operacion, {});
+
+    EXPECT_TRUE(ValidarVentasPendientesDeSincronizar(t.conexion, 1));
+    EXPECT_TRUE(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, 0));
+    EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_EQ(ObtenerPedidosPendientesDeSincronizar(t.conexion, 1).size() +
+                  ObtenerPedidosNoSincronizados(t.conexion, 1).size(),
+              1);
+
+    for (int corrida = 0; corrida < 2; ++corrida) {
+      t.Correr(kPendientes);
+      t.Correr(kAPosDemanda);
+    }
+
+    const auto recibidas = t.backoffice.VentasRecibidas();
+    ASSERT_EQ(recibidas.size(), 1);
+    EXPECT_EQ(recibidas[0].lineas.size(), 2);
+    EXPECT_EQ(recibidas[0].pagos.size(), 2);
+    // The header alone may go twice: the back office answers it with the id it holds.
+    for (const QString& d : t.backoffice.Duplicados()) EXPECT_TRUE(d.startsWith(H)) << d.toStdString();
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    const Banderas b = LeerBanderas(t, id);
+    EXPECT_EQ(b.enviado, QStringLiteral("1"));
+    EXPECT_EQ(b.pendiente, QStringLiteral("0"));
+    EXPECT_EQ(b.lineasEnviadas, QStringLiteral("101"));
+    EXPECT_EQ(b.pagosEnviados, QStringLiteral("11"));
+    EXPECT_EQ(t.Valor("SELECT COALESCE(EnvioEnCurso, 0) FROM IdsPedidos WHERE ID = " + QString::number(id)),
+              QStringLiteral("0"));
+    EXPECT_FALSE(ValidarVentasPendientesDeSincronizar(t.conexion, 1));
+  }
+}
+
+// Each line carries the factor between its sale unit and its base unit, and
+// its quantity in the base unit.
+TEST(EnvioVentas, LineUnitFactorTable) {
+  const struct {
+    const char* caso;
+    const char* unidad;
+    const char* base;
+    double cantidad, cantidadBase;
+    const char* factor;
+    const char* enviadaBase;
+  } casos[] = {
+      {"sold in its base unit", "KGM", "KGM", 2, 2, "1", "2"},
+      {"sold in grams", "GRM", "KGM", 500, 0.5, "1000", "0.5"},
+      {"product without units", "", "", 3, 3, "1", "3"},
+      {"unit without a conversion", "XBX", "KGM", 4, 4, "1", "4"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsUnidadesMedida (IdUnidadMedida, IdEmpresa, ClaveUnidad, Descripcion) VALUES "
+        "(1, 1, 'KGM', 'Kilogramo'), (2, 1, 'GRM', 'Gramo'), (3, 1, 'XBX', 'Caja')");
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsConversionesUnidadesMedida (IdConversionUnidadMedida, IdEmpresa, IdUnidadMedida1, "
+        "IdUnidadMedida2, FactorConversion) VALUES (1, 1, 1, 2, 1000)");
+    VentaGuardada v = VentaFixture();
+    v.Lineas[0].Cantidad = caso.cantidad;
+    v.Lineas[0].ClaveUnidad = QString::fromLatin1(caso.unidad);
+    v.Lineas[0].ClaveUnidadBase = QString::fromLatin1(caso.base);
+    v.Lineas[0].CantidadBase = caso.cantidadBase;
+    const int id = t.ventas.Guardar(v);
+
+    EXPECT_DOUBLE_EQ(ObtenerDetallesPedido(t.conexion, id).value(0).FactorConversion,
+                     QString::fromLatin1(caso.factor).toDouble());
+    ASSERT_TRUE(t.Correr(kGenerada, id).Correcto);
+    const auto linea = t.De(L).value(0);
+    EXPECT_EQ(linea.Parametro("FactorConversion"), QLatin1String(caso.factor));
+    EXPECT_EQ(linea.Parametro("CantidadBase"), QLatin1String(caso.enviadaBase));
+    EXPECT_EQ(linea.Parametro("ClaveUnidad"), QLatin1String(caso.unidad));
+    EXPECT_EQ(linea.Parametro("ClaveUnidadBase"), QLatin1String(caso.base));
+  }
+}
+
+// A shop whose cash form has another name: every cash sale waits, and the
+// run says why once, naming the form, in its end message and the log.
+TEST(EnvioVentas, CashFormNamedOtherwiseIsNamedOnceAndTheSalesWait) {
+  TiendaEnvio t;
+  t.conexion.Ejecutar("UPDATE idsFormasPagoPorCaja SET FormaPago = 'Efectivo Pesos' WHERE IdFormaPago = 1");
+  QList<int> ids;
+  for (const char* folio : {"1", "2"}) ids << t.ventas.Guardar(VentaFixture(QString::fromLatin1(folio)));
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1' WHERE ID = " + QByteArray::number(ids[0]));
+
+  CorridaEnvio corrida(t);
+  const sync::ResultadoCorrida r = corrida.Ejecutar();
+  const sync::PasosEnvioVentas& pasos = corrida.pasos;
+
+  const QString aviso = QStringLiteral(
+      "No existe la forma de pago \"Efectivo\" en el catálogo de formas de pago: las ventas cobradas con "
+      "ella "
+      "quedan pendientes de enviar.");
+  EXPECT_EQ(sync::MensajeFinal(r, pasos), QStringLiteral("Sincronización terminada con errores\n") + aviso);
+  EXPECT_EQ(t.LogExcepciones().count(aviso), 1);
+  EXPECT_EQ(t.De(P).size(), 2);  // the card payments
+  for (int id : ids) {
+    EXPECT_EQ(LeerBanderas(t, id).pagosEnviados, QStringLiteral("01"));
+    EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("1"));
+  }
+  EXPECT_TRUE(ValidarVentasPendientesDeSincronizar(t.conexion, 1));
 }
 
 TEST(EnvioVentas, AutomaticSendingSettingTable) {

@@ -10,7 +10,16 @@ void EnlazarEsperaEnvio(bd::Sentencia& sentencia) {
   sentencia.Enlazar("PEsperaAbierto", QStringLiteral("1"))
       .Enlazar("PEsperaPendiente", QStringLiteral("1"))
       .Enlazar("PEsperaPagado", QStringLiteral("2"))
-      .Enlazar("PEsperaCancelado", QStringLiteral("3"));
+      .Enlazar("PEsperaCancelado", QStringLiteral("3"))
+      .Enlazar("PEsperaPago", QStringLiteral("PAGO"));
+}
+
+bool VentaEsperaEnvio(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia consulta = conexion.Preparar(QByteArray("Select COUNT(*) AS Total From IdsPedidos where ") +
+                                             kCondicionEsperaEnvio + " and ID = :PID");
+  EnlazarEsperaEnvio(consulta);
+  consulta.Enlazar("PID", idPedido);
+  return consulta.Siguiente() && consulta.Entero("Total") > 0;
 }
 
 bool ValidarVentasPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa) {

@@ -101,8 +101,7 @@ void CorridaEnvioVentas::Iniciar() {
         if (r.Fin == sync::FinCorrida::Fallo) {
           MostrarFallo(r.Error);
         } else {
-          const QString mensaje =
-              sync::MensajeFinal(r, pasos->SinResolver(), pasos->ConRechazos(), pasos->SinEnviar());
+          const QString mensaje = sync::MensajeFinal(r, *pasos);
           if (!mensaje.isEmpty()) ventana_.avisos().Mostrar(mensaje);
           if (*iniciada && enganches_.AlTerminar) enganches_.AlTerminar();
         }

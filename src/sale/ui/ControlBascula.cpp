@@ -10,12 +10,12 @@
 #include <QTimer>
 
 #include "core/Logs.h"
+#include "core/modules/LNUnidadesMedida.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 #include "platform/CarpetaPrograma.h"
 #include "sale/LNProductos.h"
-#include "sale/LNUnidadesMedida.h"
 #include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::ui {

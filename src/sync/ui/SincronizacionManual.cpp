@@ -210,8 +210,7 @@ void SincronizacionManual::spdbtnIniciarSincronizacionRapidaClick() {
             valores.Restaurar(configuracion_);
             ventana_.Menu().ObtenerGenerarBotonesMenu();
             Cerrar();
-            ventana_.avisos().Mostrar(
-                sync::MensajeFinal(r, pasos->SinResolver(), pasos->ConRechazos(), pasos->SinEnviar()));
+            ventana_.avisos().Mostrar(sync::MensajeFinal(r, *pasos));
             if (AlTerminar) AlTerminar();
             break;
           case sync::FinCorrida::SinConexion:

@@ -577,6 +577,7 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
       break;
   }
   const QString resultado = (*manejador)(p, guion);
+  if (guion.trasAplicar) guion.trasAplicar();
   if (guion.modo == Guion::Modo::CierraConexion) return CortarConexion(puerto_, req.remote_port);
   if (guion.modo == Guion::Modo::PierdeRespuesta)
     return responder(502, QStringLiteral("<html><body><h1>502 Bad Gateway</h1></body></html>"),

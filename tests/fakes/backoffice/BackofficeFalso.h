@@ -43,6 +43,9 @@ class BackofficeFalso {
     // 0: every later call; n: only the n-th later call (counted from
     // Programar), the others answered as usual.
     int llamada = 0;
+    // Runs once the operation was applied, before its answer goes: a test
+    // stops its client there.
+    std::function<void()> trasAplicar;
   };
 
   struct PeticionRecibida {

@@ -1,4 +1,4 @@
-#include "sale/LNUnidadesMedida.h"
+#include "core/modules/LNUnidadesMedida.h"
 
 #include "core/Logs.h"
 #include "core/store/BaseDatos.h"

@@ -1,8 +1,8 @@
-#include "sale/LNConversionesUnidadesMedida.h"
+#include "core/modules/LNConversionesUnidadesMedida.h"
 
 #include "core/Logs.h"
+#include "core/modules/LNUnidadesMedida.h"
 #include "core/store/BaseDatos.h"
-#include "sale/LNUnidadesMedida.h"
 
 namespace zarvo {
 
