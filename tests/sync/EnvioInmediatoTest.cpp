@@ -55,7 +55,9 @@ TEST(EnvioInmediato, SendsTheSaleThenDownloadsTheSalesThenTellsWhetherOthersWait
     const QStringList ops = t.Operaciones();
     EXPECT_EQ(ops.count(kCabecera), c.cabeceras) << ops.join(u',').toStdString();
     EXPECT_EQ(ops.contains(kDescarga), c.descarga) << ops.join(u',').toStdString();
-    if (c.descarga) EXPECT_GT(ops.lastIndexOf(kDescarga), ops.lastIndexOf(kCabecera));
+    if (c.descarga) {
+      EXPECT_GT(ops.lastIndexOf(kDescarga), ops.lastIndexOf(kCabecera));
+    }
     EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
   }
 }

@@ -7,7 +7,9 @@
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
+#include "core/modules/LNConversionesUnidadesMedida.h"
 #include "core/modules/LNPermisosOperacion.h"
+#include "core/modules/LNUnidadesMedida.h"
 #include "core/store/BaseDatos.h"
 #include "payment/EscrituraPedido.h"
 #include "payment/LNMonedas.h"
@@ -18,9 +20,7 @@
 #include "sale/CatalogoVenta.h"
 #include "sale/ExistenciasVenta.h"
 #include "sale/LNClientes.h"
-#include "sale/LNConversionesUnidadesMedida.h"
 #include "sale/LNProductos.h"
-#include "sale/LNUnidadesMedida.h"
 #include "sale/Promociones.h"
 
 namespace zarvo {
