@@ -37,15 +37,6 @@ class PantallaGrabada : public PantallaInicioSesion {
   QString usuarioBarra;
 };
 
-class SincronizacionMuda : public sync::PantallaSincronizacion {
- public:
-  void Inicio(const QString&, const QString&, int) override {}
-  void Titulo(const QString&) override {}
-  void Cuenta(int, const QString&, int) override {}
-  void Mensaje(const QString&) override {}
-  void LimpiarAlmacenes() override {}
-  void AgregarAlmacen(const QString&) override {}
-  void CambiaEstatusControl(int) override {}
-};
+using SincronizacionMuda = sync::PantallaSincronizacionMuda;
 
 }  // namespace zarvo::pruebas
