@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QScrollArea>
+#include <functional>
 
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "core/ui/PanelesLogin.h"
+#include "core/ui/PantallaConfiguracion.h"
 #include "payment/ui/RecValorTipoCambio.h"
 #include "payment/ui/trectCatalogoDinamico.h"
 #include "sale/Venta.h"
@@ -398,6 +400,59 @@ TEST_F(PagoVenta, TabFollowsTheRowsAsShownThenTheReferencesThenTheButtons) {
     }
     panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
     ASSERT_FALSE(panel.isVisible());
+  }
+}
+
+// A 1366x768 screen: the payment panel over the sale and the settings page
+// keep the window at the screen's size, their controls inside it.
+TEST_F(PagoVenta, ThePaymentPanelAndTheSettingsFitA1366By768Screen) {
+  struct Caso {
+    const char* caso;
+    std::function<void()> abrir;
+    std::function<QList<QWidget*>()> controles;
+  };
+  auto* configuracion = ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"));
+  ASSERT_NE(configuracion, nullptr);
+  const Caso casos[] = {
+      {"payment panel",
+       [this] {
+         Timbrar();
+         F5();
+       },
+       [this] {
+         QList<QWidget*> c = {Panel().cmbTipoPagoEjecutaVenta, Panel().spdbtnEejcutaVentaCatalogoDinamico,
+                              Panel().spdbtnCancelaEjecutaVentaCatalogoDinamico};
+         for (const char* nombre : {"edtCat0MXN", "edtCat1MXN", "edtCatRef0"}) c.append(Edicion(nombre));
+         return c;
+       }},
+      {"settings page",
+       [this] {
+         Panel().spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+         ASSERT_TRUE(ventana->MostrarPagina(ui::Pagina::Configuracion));
+       },
+       [configuracion] {
+         return QList<QWidget*>{configuracion, configuracion->cbAlmacenSucursal, configuracion->cbNumeroCaja};
+       }},
+  };
+  ventana->resize(1366, 768);
+  const QRect pantalla(0, 0, 1366, 768);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    c.abrir();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ventana->width(), 1366);
+    EXPECT_EQ(ventana->height(), 768);
+    EXPECT_LE(ventana->minimumSizeHint().width(), 1366);
+    EXPECT_LE(ventana->minimumSizeHint().height(), 768);
+    EXPECT_LE(ventana->minimumWidth(), 1366);
+    EXPECT_LE(ventana->minimumHeight(), 768);
+    for (QWidget* w : c.controles()) {
+      ASSERT_NE(w, nullptr);
+      const QRect donde(w->mapTo(ventana.get(), QPoint(0, 0)), w->size());
+      EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+      EXPECT_TRUE(pantalla.contains(donde)) << w->objectName().toStdString() << " at " << donde.x() << ","
+                                            << donde.y() << " " << donde.width() << "x" << donde.height();
+    }
   }
 }
 
