@@ -319,10 +319,7 @@ void ControladorPago::spdbtnCancelaEjecutaVentaCatalogoDinamicoClick() {
   if (ventana_.VerificarSeEstaSincronizando()) return;
   panelPagoCargado_ = false;
   EscribirLogOperaciones(QStringLiteral("Se cerró modal efectuar ventas en pantalla de ventas"));
-  // An unanswered pending-sales prompt keeps the pages: no scan behind it.
-  const auto* pendientes =
-      ventana_.CapaFlotante()->findChild<QWidget*>(QStringLiteral("recVentasPendientes"));
-  ventana_.HabilitarPaginas(!pendientes || !pendientes->isVisible());
+  ventana_.HabilitarPaginas(!AvisoPendientesAbierto || !AvisoPendientesAbierto());
   pagina_.HabilitarBotonesVenta(true);
   ventana_.OcultarModal(panel_);
   panel_->EliminarComponentesFormaPago();

@@ -64,6 +64,9 @@ class ControladorPago : public QObject {
   // The cash check after a paid sale has left the screen (the register's
   // cash maximum and the open shift); none until cash handling exists.
   std::function<void()> RevisarEfectivoEnCaja;
+  // True while the pending-sales prompt waits for an answer: leaving the
+  // panel then keeps the pages, so no scan goes in behind it.
+  std::function<bool()> AvisoPendientesAbierto;
 
   // The worker's two output ports, set once when the window is built: what
   // prints a stored sale, and what sends it at once (it only names the sale

@@ -30,6 +30,7 @@ EnvioVentasPantalla::EnvioVentasPantalla(tbitemMainPos& pagina, Ventana& ventana
   ConstruirAviso();
   inmediato_ = new sync::EnvioInmediato(ventana_.trabajos(), ventana_.sesion(), ventana_.almacen(), this);
   pagina_.Pago().Subida = inmediato_;
+  pagina_.Pago().AvisoPendientesAbierto = [this] { return recVentasPendientes->isVisible(); };
   connect(&pagina_.Pago(), &ControladorPago::CobroTerminado, inmediato_, &sync::EnvioInmediato::Iniciar);
   connect(inmediato_, &sync::EnvioInmediato::Terminado, this, [this](bool pendientes) {
     if (pendientes) ventana_.MostrarModal(recVentasPendientes);
