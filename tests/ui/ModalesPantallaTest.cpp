@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTreeWidget>
@@ -96,8 +97,10 @@ QStringList NoCabe(QWidget* ventana, QWidget* panel) {
                     .arg(w->height())
                     .arg(anchoMinimo)
                     .arg(altoMinimo);
-    // A grid's column titles are read whole.
+    // A grid's column titles are read whole, every column in sight.
     if (const auto* rejilla = qobject_cast<const QTableView*>(w)) {
+      if (rejilla->horizontalScrollBar()->isVisible())
+        faltas << QStringLiteral("%1 hides columns past its right edge").arg(nombre);
       const QHeaderView* titulos = rejilla->horizontalHeader();
       for (int c = 0; titulos->isVisible() && c < titulos->count(); ++c)
         if (!titulos->isSectionHidden(c) && titulos->sectionSize(c) < titulos->sectionSizeHint(c))

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QStyleOptionComboBox>
@@ -463,7 +464,7 @@ namespace {
 // title, a combo as wide as its longest choice (its size hint leaves the
 // style sheet's arrow out, and one filled after it was first shown keeps
 // the width of its empty list).
-void AnchosLegibles(QWidget* panel) {
+void AnchosLegibles(QWidget* panel, int anchoMaximo) {
   for (QComboBox* lista : panel->findChildren<QComboBox*>()) {
     int texto = 0;
     for (int i = 0; i < lista->count(); ++i)
@@ -485,9 +486,21 @@ void AnchosLegibles(QWidget* panel) {
   }
   for (QTableView* rejilla : panel->findChildren<QTableView*>()) {
     QHeaderView* titulos = rejilla->horizontalHeader();
-    for (int c = 0; c < titulos->count(); ++c)
-      if (!titulos->isSectionHidden(c) && titulos->sectionSize(c) < titulos->sectionSizeHint(c))
+    // Every column in sight while the window has room for them; a last
+    // column stretched to the grid's edge asks only for its title.
+    int ultima = -1;
+    for (int v = titulos->count() - 1; v >= 0 && ultima < 0; --v)
+      if (!titulos->isSectionHidden(titulos->logicalIndex(v))) ultima = titulos->logicalIndex(v);
+    int columnas = 2 * rejilla->frameWidth() + rejilla->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < titulos->count(); ++c) {
+      if (titulos->isSectionHidden(c)) continue;
+      if (titulos->sectionSize(c) < titulos->sectionSizeHint(c))
         titulos->resizeSection(c, titulos->sectionSizeHint(c));
+      const bool estirada = titulos->stretchLastSection() && c == ultima;
+      columnas += estirada ? titulos->sectionSizeHint(c) : titulos->sectionSize(c);
+    }
+    if (!rejilla->verticalHeader()->isHidden()) columnas += rejilla->verticalHeader()->width();
+    rejilla->setMinimumWidth(std::max(rejilla->minimumWidth(), std::min(columnas, anchoMaximo)));
   }
 }
 
@@ -495,7 +508,7 @@ void AnchosLegibles(QWidget* panel) {
 
 void TfrmLumeqPOS::MostrarModal(QWidget* panel) {
   if (panel->parentWidget() != trectFondoFlotante) panel->setParent(trectFondoFlotante);
-  AnchosLegibles(panel);
+  AnchosLegibles(panel, centralWidget()->width() * 9 / 10);
   trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   trectFondoFlotante->setGeometry(centralWidget()->rect());
   trectFondoFlotante->raise();
