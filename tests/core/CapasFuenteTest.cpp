@@ -111,4 +111,18 @@ TEST(CapasFuente, NoStatementTextUnderAScreenFolder) {
   EXPECT_TRUE(halladas.isEmpty()) << halladas.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST(CapasFuente, TheStoreDoesNotIncludeTheBackOffice) {
+  static const QRegularExpression inclusion(QStringLiteral(R"(^\s*#\s*include\s*[<"]backoffice/)"),
+                                            QRegularExpression::MultilineOption);
+  int revisadas = 0;
+  QStringList halladas;
+  for (const QString& ruta : Fuentes()) {
+    if (!ruta.startsWith(QStringLiteral("core/store/"))) continue;
+    ++revisadas;
+    if (inclusion.match(Leer(kFuentes + QLatin1Char('/') + ruta)).hasMatch()) halladas << ruta;
+  }
+  EXPECT_GT(revisadas, 5);
+  EXPECT_TRUE(halladas.isEmpty()) << halladas.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
