@@ -34,7 +34,6 @@ class CorridaEnvioVentas {
   // False when another run (or an immediate upload) holds the
   // synchronisation: nothing more is done with this one.
   bool Tomada() const { return corrida_.Tomada(); }
-  Origen origen() const { return origen_; }
 
   // Set before Ejecutar: the outside process's lock (it shows its own
   // notice), and the screen's switch to its panel once the checks passed.
@@ -52,7 +51,7 @@ class CorridaEnvioVentas {
   // Logs a failure; what the screen shows of it (the sale page's run only
   // logs it: empty).
   QString Fallo(const std::exception_ptr& error) const;
-  // Main thread, the run over, whether or not it ran.
+  // Main thread, once a taken run is over, however it ended.
   void Cerrar() const;
 
  private:
