@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backoffice/soap/Transporte.h"
 #include "core/Logs.h"
@@ -137,11 +138,7 @@ void BM_SubidaVentas(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_SubidaVentas)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_SubidaVentas)->Unit(benchmark::kMillisecond)->Iterations(3)->ReportAggregatesOnly();
 
 size_t Descartar(char*, size_t tam, size_t n, void*) { return tam * n; }
 
@@ -182,11 +179,7 @@ void BM_CurlMismasPeticiones(benchmark::State& state) {
   }
   state.counters["peticiones"] = double(peticiones.size());
 }
-BENCHMARK(BM_CurlMismasPeticiones)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_CurlMismasPeticiones)->Unit(benchmark::kMillisecond)->Iterations(3)->ReportAggregatesOnly();
 
 class Informe : public benchmark::ConsoleReporter {
  public:
@@ -207,7 +200,13 @@ class Informe : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   soap::IniciarTransporte();
-  benchmark::Initialize(&argc, argv);
+  // Three repetitions unless --benchmark_repetitions says otherwise: the
+  // ratio is taken between medians.
+  std::vector<char*> argumentos(argv, argv + argc);
+  char repeticiones[] = "--benchmark_repetitions=3";
+  argumentos.insert(argumentos.begin() + 1, repeticiones);
+  int cuantos = int(argumentos.size());
+  benchmark::Initialize(&cuantos, argumentos.data());
   Informe informe;
   benchmark::RunSpecifiedBenchmarks(&informe);
   const double subida = informe.Mediana("BM_SubidaVentas");

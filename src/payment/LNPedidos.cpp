@@ -356,6 +356,8 @@ TPedido LeerFilaPedido(const bd::Sentencia& s) {
   p.DescuentoTotal = s.Real("DescuentoTotal");
   p.Referencia = s.Texto("Referencia");
   p.EnvioEnCurso = s.Entero("EnvioEnCurso") != 0;
+  const int posteo = s.Entero("EstadoPosteo");
+  p.Posteo = posteo == kPosteoPorEnviar || posteo == kPosteoEnCurso ? EstadoPosteo(posteo) : kPosteoNinguno;
   return p;
 }
 

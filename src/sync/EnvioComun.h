@@ -12,8 +12,13 @@ namespace zarvo::sync {
 // sending stops rather than wait one time-out per sale.
 bool EsDeTransporte(const backoffice::soap::ErrorSoap& e);
 
-// The accounting posting of an uploaded sale, when the company's
-// ConexionTORVANEi setting is "1". Throws on a store failure.
-void PosteoContable(ContextoEnvio& c, int idPedidoWeb, int idEmpresa);
+// A write sent once whose answer never came, where the back office offers
+// no read to settle it: it is never sent again and waits, named "por
+// confirmar" in the log and the run's end message, for a person to check.
+void PorConfirmar(ResultadoEnvio& r, const QString& nombre);
+
+// A write the back office surely did not apply (refused, or failed before
+// it): named in the run's end message, it goes again next run.
+void SinEnviar(ResultadoEnvio& r, const QString& nombre);
 
 }  // namespace zarvo::sync

@@ -226,21 +226,8 @@ class EnvioCorte {
     r_.Correcto = false;
   }
 
-  // Sent once, its answer never came, and the back office cannot be asked:
-  // it waits, named, for a person to check it there.
-  void PorConfirmar(const QString& nombre) {
-    EscribirLogExcepciones(
-        QStringLiteral("No se pudo confirmar con el back office: %1; su respuesta no llegó y no se envía de "
-                       "nuevo (por confirmar)")
-            .arg(nombre));
-    if (!r_.SinResolver.contains(nombre)) r_.SinResolver.append(nombre);
-    r_.Correcto = false;
-  }
-
-  void SinEnviar(const QString& nombre) {
-    if (!r_.SinEnviar.contains(nombre)) r_.SinEnviar.append(nombre);
-    r_.Correcto = false;
-  }
+  void PorConfirmar(const QString& nombre) { sync::PorConfirmar(r_, nombre); }
+  void SinEnviar(const QString& nombre) { sync::SinEnviar(r_, nombre); }
 
   // Each mark is kept at once, the in-flight ones before their call: a
   // later run skips what was accepted and never resends what went unanswered.

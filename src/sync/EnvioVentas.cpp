@@ -235,6 +235,19 @@ void MarcarEnCurso(bd::Conexion& conexion, int idPedido, bool enCurso) {
   s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PID", idPedido).Ejecutar();
 }
 
+void MarcarPosteo(bd::Conexion& conexion, int idPedido, EstadoPosteo estado) {
+  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET EstadoPosteo = :PEstado WHERE ID = :PID");
+  s.Enlazar("PEstado", int(estado)).Enlazar("PID", idPedido).Ejecutar();
+}
+
+// The company passes its sales on to its accounting system.
+bool PosteoActivo(bd::Conexion& conexion, int idEmpresa) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT Valor FROM Configuraciones WHERE Configuracion = :PClave and IdEmpresa = :PIdEmpresa");
+  s.Enlazar("PClave", QStringLiteral("ConexionTORVANEi")).Enlazar("PIdEmpresa", idEmpresa);
+  return s.Siguiente() && s.Texto("Valor") == u"1";
+}
+
 void QuitarPendiente(bd::Conexion& conexion, int idPedido) {
   bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Pendiente = :PPendiente WHERE ID = :PID");
   s.Enlazar("PPendiente", QStringLiteral("0")).Enlazar("PID", idPedido).Ejecutar();
@@ -286,7 +299,7 @@ class EnvioVenta {
     } catch (const std::exception& e) {
       Excepcion(e);
     }
-    return seguir;
+    return seguir && !backofficePerdido_;
   }
 
  private:
@@ -308,6 +321,8 @@ class EnvioVenta {
     enCursoPuesto_ = v_.EnvioEnCurso;
     if (v_.IdPedidoWeb <= 0) {
       if (!Encabezado(conciliar)) return;
+    } else if (v_.Posteo != kPosteoNinguno && Entera()) {
+      return Posteo();  // only its posting is left
     }
     if (conciliar && !Conciliar()) return;
     Pagos();
@@ -324,9 +339,51 @@ class EnvioVenta {
     if (!enCursoDejado_ && enCursoPuesto_) MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, false);
     if (!correcta_) return Pendiente();
     if (v_.Pendiente) QuitarPendiente(marcas_.Escribir(), v_.IdPedido);
+    Posteo();
+  }
+
+  // Nothing of the sale itself is left to send or to settle.
+  bool Entera() {
+    if (v_.EnvioEnCurso || v_.Pendiente || !LineasPorEnviar().isEmpty()) return false;
+    for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
+      if (!p.Enviado) return false;
+    return true;
+  }
+
+  // The sale is whole at the back office; its accounting posting, owed since
+  // its header went up, goes last and once. The sale's last marks are kept
+  // before the posting's in-flight mark, and that one before the call: a
+  // stop before the call leaves it owed, one after it leaves it in flight,
+  // never sent again (the back office has no read of it).
+  void Posteo() {
+    if (v_.Posteo == kPosteoPorEnviar && !PosteoActivo(c_.conexion, v_.IdEmpresa))
+      CambiarPosteo(kPosteoNinguno);  // the company does not post its sales
     marcas_.Confirmar();
+    const QString nombre = QStringLiteral("posteo contable de la venta %1").arg(v_.NumeroOrden);
+    if (v_.Posteo == kPosteoEnCurso) return PorConfirmar(r_, nombre);
+    if (v_.Posteo == kPosteoPorEnviar) {
+      CambiarPosteo(kPosteoEnCurso);
+      marcas_.Confirmar();
+      try {
+        EnviarPedidoComercial(c_, v_.IdPedidoWeb);
+      } catch (const ErrorSoap& e) {
+        if (e.SinAplicar()) {
+          CambiarPosteo(kPosteoPorEnviar);
+          SinEnviar(r_, nombre);
+        } else {
+          PorConfirmar(r_, nombre);
+        }
+        if (EsDeTransporte(e)) r_.TransporteFallido = backofficePerdido_ = true;
+        return;
+      }
+      CambiarPosteo(kPosteoNinguno);
+    }
     ++r_.Completas;
-    PosteoContable(c_, v_.IdPedidoWeb, v_.IdEmpresa);
+  }
+
+  void CambiarPosteo(EstadoPosteo estado) {
+    MarcarPosteo(marcas_.Escribir(), v_.IdPedido, estado);
+    v_.Posteo = estado;
   }
 
   // False when the sale can go no further in this run.
@@ -373,6 +430,9 @@ class EnvioVenta {
       throw std::runtime_error("no se pudo marcar la venta como enviada");
     v_.Enviado = true;
     EnCurso();
+    // Owed from here, and only once: whether it goes is decided when the
+    // sale is whole.
+    CambiarPosteo(kPosteoPorEnviar);
     // The back office held it already (an answer lost earlier): what it
     // has of the sale is read back before anything more is sent.
     if (r->mensajeRespuesta.contains(kVentaDuplicada)) conciliar = true;
@@ -651,7 +711,8 @@ class EnvioVenta {
   bool correcta_ = true;
   bool enCursoPuesto_ = false;
   bool enCursoDejado_ = false;
-  int lineaEnCurso_ = 0;  // the line whose in-flight mark is written
+  int lineaEnCurso_ = 0;            // the line whose in-flight mark is written
+  bool backofficePerdido_ = false;  // the back office was lost on the posting
 };
 
 ResultadoEnvio EnviarLista(ContextoEnvio& c, const Politica& politica, const APedido& ventas, bool errorLista,
@@ -689,11 +750,18 @@ QString MensajeFormaPagoFaltante(const QString& forma) {
       .arg(forma);
 }
 
-void PosteoContable(ContextoEnvio& c, int idPedidoWeb, int idEmpresa) {
-  bd::Sentencia s = c.conexion.Preparar(
-      "SELECT Valor FROM Configuraciones WHERE Configuracion = :PClave and IdEmpresa = :PIdEmpresa");
-  s.Enlazar("PClave", QStringLiteral("ConexionTORVANEi")).Enlazar("PIdEmpresa", idEmpresa);
-  if (s.Siguiente() && s.Texto("Valor") == u"1") EnviarPedidoComercial(c, idPedidoWeb);
+void PorConfirmar(ResultadoEnvio& r, const QString& nombre) {
+  EscribirLogExcepciones(
+      QStringLiteral("No se pudo confirmar con el back office: %1; su respuesta no llegó y no se envía de "
+                     "nuevo (por confirmar)")
+          .arg(nombre));
+  if (!r.SinResolver.contains(nombre)) r.SinResolver.append(nombre);
+  r.Correcto = false;
+}
+
+void SinEnviar(ResultadoEnvio& r, const QString& nombre) {
+  if (!r.SinEnviar.contains(nombre)) r.SinEnviar.append(nombre);
+  r.Correcto = false;
 }
 
 ResultadoEnvio EnviarVentaGenerada(ContextoEnvio& c) {
@@ -750,9 +818,11 @@ void EnviarPedidoComercial(ContextoEnvio& c, int idPedidoWeb) {
   } catch (const ErrorSoap& e) {
     EscribirLogExcepciones(QLatin1String(e.NombreClase()) +
                            QStringLiteral(" Error al enviar pedido a torvane comercial : ") + e.Mensaje());
+    throw;
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Exception Error al enviar pedido a torvane comercial : ") +
                            QString::fromUtf8(e.what()));
+    throw;
   }
 }
 

@@ -83,8 +83,9 @@ ResultadoEnvio EnviarPedidosPendientes(ContextoEnvio& c);
 // Sends every paid sale never sent and not pending.
 ResultadoEnvio EnviarVentasAPosDemanda(ContextoEnvio& c);
 
-// Asks the back office to pass an uploaded sale on to the accounting system.
-// Never fails towards the caller: a failure is logged.
+// Asks the back office to pass an uploaded sale on to the accounting system;
+// its answer is not examined. A failure is logged and thrown on, for the
+// sale's posting mark to tell whether it may have been applied.
 void EnviarPedidoComercial(ContextoEnvio& c, int idPedidoWeb);
 
 // Flags the stored sale (its local ID) pending, so that a later run sends it.

@@ -27,7 +27,8 @@ const QSet<QString> kTablasNuevas = {
 
 const QMap<QString, QStringList> kColumnasNuevas = {
     {"IdsPedidos",
-     {"Referencia", "ClaveMoneda", "ValorTipoCambio", "ClaveMonedaBase", "UUIDPedido", "EnvioEnCurso"}},
+     {"Referencia", "ClaveMoneda", "ValorTipoCambio", "ClaveMonedaBase", "UUIDPedido", "EnvioEnCurso",
+      "EstadoPosteo"}},
     {"IdsPedidosDetalle",
      {"Baja", "PrecioUnitarioOriginal", "ClaveUnidad", "CantidadBase", "ClaveUnidadBase", "IdProdCapa",
       "IdProdCaracteristica", "EnvioEnCurso"}},

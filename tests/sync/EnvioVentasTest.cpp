@@ -11,6 +11,7 @@
 #include "core/modules/LNControl.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
+#include "support/HijoPausado.h"
 #include "sync/PasosEnvioVentas.h"
 #include "sync/TiendaEnvio.h"
 
@@ -531,6 +532,7 @@ TEST(EnvioVentas, WaitsToBeSentTable) {
     int enCurso = 0;
     const char* lineaSinEnviar = nullptr;  // "vigente", "baja"
     bool pagoSinEnviar = false;
+    EstadoPosteo posteo = kPosteoNinguno;
   } casos[] = {
       {"open and pending", "1", 0, "1", 1, false, ""},
       {"paid, never sent", "2", 0, "0", 1, true, "N"},
@@ -548,15 +550,22 @@ TEST(EnvioVentas, WaitsToBeSentTable) {
       {"sent, a payment not accepted", "2", 1, "0", 1, true, "N", 0, nullptr, true},
       {"sent, pending, a payment not accepted", "2", 1, "1", 1, true, "P", 0, nullptr, true},
       {"open, upload in flight", "1", 1, "0", 1, false, "", 1},
+      {"sent whole, its accounting posting owed", "2", 1, "0", 1, true, "N", 0, nullptr, false,
+       kPosteoPorEnviar},
+      {"sent whole, its accounting posting unanswered", "2", 1, "0", 1, true, "N", 0, nullptr, false,
+       kPosteoEnCurso},
+      {"sent, pending, its accounting posting owed", "2", 1, "1", 1, true, "P", 0, nullptr, false,
+       kPosteoPorEnviar},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     TiendaEnvio t;
     bd::Sentencia s = t.conexion.Preparar(
         "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa, FechaTermino, NumeroOrden, "
-        "IDPedido, EnvioEnCurso) VALUES (:E, :N, :P, :I, '05/03/2024 09:30:15', 'ORD', :W, :C)");
+        "IDPedido, EnvioEnCurso, EstadoPosteo) VALUES (:E, :N, :P, :I, '05/03/2024 09:30:15', 'ORD', :W, :C, "
+        ":EP)");
     s.Enlazar("E", QLatin1String(caso.estatus)).Enlazar("I", caso.empresa);
-    s.Enlazar("W", caso.enviado == 1 ? 900 : 0).Enlazar("C", caso.enCurso);
+    s.Enlazar("W", caso.enviado == 1 ? 900 : 0).Enlazar("C", caso.enCurso).Enlazar("EP", int(caso.posteo));
     if (caso.enviado >= 0)
       s.Enlazar("N", caso.enviado);
     else
@@ -624,31 +633,10 @@ TEST(EnvioVentas, SaleKilledMidUploadWaitsAndGoesUpWhole) {
     SCOPED_TRACE(QStringLiteral("%1 #%2").arg(caso.operacion).arg(caso.llamada).toStdString());
     TiendaEnvio t;
     const int id = t.ventas.Guardar(VentaFixture());
-    const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
-    std::atomic<pid_t> hijo{0};
-    Guion muerte;
-    muerte.llamada = caso.llamada;
-    muerte.trasAplicar = [&hijo] {
-      while (hijo.load() == 0) std::this_thread::yield();
-      kill(hijo.load(), SIGKILL);
-    };
-    t.backoffice.Programar(caso.operacion, muerte);
-    // The child opens the store itself: a connection never crosses a fork.
-    t.conexion.Cerrar();
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      bd::Conexion propia = bd::Conexion::Abrir(archivo, "clave de prueba");
+    ASSERT_TRUE(MatarTrasAplicar(t, caso.operacion, caso.llamada, [&t, id](bd::Conexion& propia) {
       ContextoEnvio c(propia, t.Solicitud(id));
       sync::EnviarVentaGenerada(c);
-      _exit(0);
-    }
-    hijo = pid;
-    int estado = 0;
-    ASSERT_EQ(waitpid(pid, &estado, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
-    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
-    t.backoffice.Programar(caso.operacion, {});
+    }));
 
     EXPECT_TRUE(ValidarVentasPendientesDeSincronizar(t.conexion, 1));
     EXPECT_TRUE(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, 0));
@@ -677,6 +665,137 @@ TEST(EnvioVentas, SaleKilledMidUploadWaitsAndGoesUpWhole) {
     EXPECT_EQ(t.Valor("SELECT COALESCE(EnvioEnCurso, 0) FROM IdsPedidos WHERE ID = " + QString::number(id)),
               QStringLiteral("0"));
     EXPECT_FALSE(ValidarVentasPendientesDeSincronizar(t.conexion, 1));
+  }
+}
+
+const QString kPosteo = QStringLiteral("posteo contable de la venta ORD-101");
+
+// The terminal dies around the accounting posting of the sale just paid:
+// before its last line is recorded, once the sale is recorded whole and
+// before the posting goes, or after the back office applied the posting.
+// The posting is held once; one that may have been applied is never sent
+// again and waits, named, for a person to check it at the back office.
+TEST(EnvioVentas, AccountingPostingAcrossAKillIsHeldOnce) {
+  const char* antesDelPosteo =
+      "CREATE TRIGGER k BEFORE UPDATE OF EstadoPosteo ON IdsPedidos WHEN NEW.EstadoPosteo = 2 BEGIN SELECT "
+      "pausa(); END";
+  const struct {
+    const char* caso;
+    QString operacion;  // killed once the back office applied it
+    int llamada;
+    const char* disparador;  // else: killed where this trigger pauses
+    bool apagado;            // the company stops posting before the next runs
+    int posteos;             // held at the end, each its own call
+    bool porConfirmar;       // named in the later runs; the sale keeps waiting
+  } casos[] = {
+      {"last line applied, not recorded", L, 2, nullptr, false, 1, false},
+      {"posting applied, not recorded", T, 1, nullptr, false, 1, true},
+      {"sale recorded whole, posting not yet out", {}, 0, antesDelPosteo, false, 1, false},
+      {"sale recorded whole, then the company stops posting", {}, 0, antesDelPosteo, true, 0, false},
+  };
+  std::signal(SIGPIPE, SIG_IGN);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
+    const int id = t.ventas.Guardar(VentaFixture());
+    const auto enviar = [&t, id](bd::Conexion& propia) {
+      ContextoEnvio c(propia, t.Solicitud(id));
+      sync::EnviarVentaGenerada(c);
+    };
+    if (caso.disparador) {
+      t.conexion.Ejecutar(caso.disparador);
+      ASSERT_TRUE(MatarEnPausa([&](const auto& registrar) {
+        bd::Conexion propia =
+            bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+        registrar(propia.Nativa());
+        enviar(propia);
+      }));
+      t.conexion.Ejecutar("DROP TRIGGER k");
+    } else {
+      ASSERT_TRUE(MatarTrasAplicar(t, caso.operacion, caso.llamada, enviar));
+    }
+    EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_TRUE(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, 0));
+    if (caso.apagado) t.conexion.Ejecutar("UPDATE Configuraciones SET Valor = '0'");
+
+    for (int corrida = 2; corrida <= 3; ++corrida) {
+      SCOPED_TRACE(corrida);
+      sync::ResultadoEnvio r = t.Correr(kPendientes);
+      r.Sumar(t.Correr(kAPosDemanda));
+      EXPECT_FALSE(r.TransporteFallido);
+      EXPECT_EQ(r.SinResolver, caso.porConfirmar ? QStringList{kPosteo} : QStringList());
+    }
+
+    const auto recibidas = t.backoffice.VentasRecibidas();
+    ASSERT_EQ(recibidas.size(), 1);
+    EXPECT_EQ(recibidas[0].enviosContabilidad, caso.posteos);
+    EXPECT_EQ(t.De(T).size(), caso.posteos);
+    EXPECT_EQ(recibidas[0].lineas.size(), 2);
+    EXPECT_EQ(recibidas[0].pagos.size(), 2);
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    EXPECT_EQ(VentaEsperaEnvio(t.conexion, id), caso.porConfirmar);
+    EXPECT_EQ(t.LogExcepciones().contains(kPosteo + QStringLiteral("; su respuesta no llegó")),
+              caso.porConfirmar);
+  }
+}
+
+// The posting's answer goes astray in the first run; later runs meet a
+// healthy back office. A posting that may have been applied is never sent
+// again, and every run names it; one surely not applied goes next run.
+TEST(EnvioVentas, AccountingPostingWithoutAnswerIsNeverSentAgain) {
+  using M = Guion::Modo;
+  const struct {
+    const char* caso;
+    Guion guion;
+    bool detiene;       // the first run's sending stops there
+    bool porConfirmar;  // else named unsent in the first run and sent in the second
+    int llamadas;       // posting calls over the three runs
+    int posteos;        // held at the end
+  } casos[] = {
+      {"502 after applying", Modo(M::PierdeRespuesta, 1), true, true, 1, 1},
+      {"connection closed after applying", Modo(M::CierraConexion, 1), true, true, 1, 1},
+      {"SOAP fault", Modo(M::Falla, 1), false, false, 2, 1},
+      {"the service's error page", Modo(M::Error500, 1), true, false, 2, 1},
+  };
+  const sync::ResultadoCorrida terminada{sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(T, caso.guion);
+
+    const sync::ResultadoEnvio primera = t.Correr(kGenerada, id);
+    EXPECT_EQ(primera.TransporteFallido, caso.detiene);
+    EXPECT_EQ(sync::MensajeFinal(terminada, primera.SinResolver, !primera.Correcto, primera.SinEnviar),
+              QStringLiteral("Sincronización terminada con errores\n") +
+                  (caso.porConfirmar ? QStringLiteral("Por confirmar con el servidor: ")
+                                     : QStringLiteral("Sin enviar: ")) +
+                  kPosteo);
+    EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("0"));  // the sale itself went up whole
+    t.backoffice.Programar(T, {});
+
+    for (int n = 2; n <= 3; ++n) {
+      SCOPED_TRACE(n);
+      CorridaEnvio corrida(t);
+      const sync::ResultadoCorrida r = corrida.Ejecutar();
+      EXPECT_EQ(
+          sync::MensajeFinal(r, corrida.pasos),
+          caso.porConfirmar
+              ? QStringLiteral("Sincronización terminada con errores\nPor confirmar con el servidor: ") +
+                    kPosteo
+              : QStringLiteral("Sincronización Terminada"));
+    }
+
+    EXPECT_EQ(t.De(T).size(), caso.llamadas);
+    EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).enviosContabilidad, caso.posteos);
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+    EXPECT_EQ(VentaEsperaEnvio(t.conexion, id), caso.porConfirmar);
+    // Nothing else of the sale went again.
+    EXPECT_EQ(t.De(D).size(), 1);
   }
 }
 

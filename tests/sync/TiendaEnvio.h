@@ -5,9 +5,15 @@
 // warehouse 1, seller user 8) has the forms "Efectivo" (1), "Tarjeta de
 // crédito" (2) and "Dólares" (3, cash in USD).
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "core/ImprimirQt.h"
 #include "core/Logs.h"
@@ -105,6 +111,39 @@ struct TiendaEnvio {
   PantallaEnvio pantalla;
   VentasGuardadas ventas{conexion};
 };
+
+// The terminal killed (SIGKILL) once the back office has applied the
+// `llamada`-th call of `operacion` and before its answer goes: `enviar` runs
+// in a forked child on a connection of its own to the store, since a
+// connection never crosses a fork. True when the child was killed there; the store is open
+// again afterwards and the operation answered as usual.
+inline bool MatarTrasAplicar(TiendaEnvio& t, const QString& operacion, int llamada,
+                             const std::function<void(bd::Conexion&)>& enviar) {
+  const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
+  std::atomic<pid_t> hijo{0};
+  BackofficeFalso::Guion muerte;
+  muerte.llamada = llamada;
+  muerte.trasAplicar = [&hijo] {
+    while (hijo.load() == 0) std::this_thread::yield();
+    kill(hijo.load(), SIGKILL);
+  };
+  t.backoffice.Programar(operacion, muerte);
+  t.conexion.Cerrar();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    bd::Conexion propia = bd::Conexion::Abrir(archivo, "clave de prueba");
+    enviar(propia);
+    _exit(0);
+  }
+  int estado = 0;
+  if (pid > 0) {
+    hijo = pid;
+    waitpid(pid, &estado, 0);
+  }
+  t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+  t.backoffice.Programar(operacion, {});
+  return pid > 0 && WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
+}
 
 // The sale of the upload table: a cash sale of 130 paid 100 in cash (20
 // change) and 50 by card, three lines of which the second was removed.

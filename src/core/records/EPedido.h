@@ -7,6 +7,11 @@
 
 namespace zarvo {
 
+// Where a sale's accounting posting stands: owed once its header is
+// accepted while the company posts its sales, in flight from just before
+// its call until its answer.
+enum EstadoPosteo : int { kPosteoNinguno = 0, kPosteoPorEnviar = 1, kPosteoEnCurso = 2 };
+
 // The header of a sale (a row of IdsPedidos). The two photos are byte
 // buffers with value semantics: a copy of an order owns its own photos.
 struct TPedido {
@@ -49,6 +54,7 @@ struct TPedido {
   // A line or payment call of its upload may have been applied without its
   // answer arriving: the next upload reads the sale back first.
   bool EnvioEnCurso = false;
+  EstadoPosteo Posteo = kPosteoNinguno;
 };
 
 using APedido = QList<TPedido>;

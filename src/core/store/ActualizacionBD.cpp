@@ -22,7 +22,7 @@ struct ColumnaAgregada {
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 87> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 88> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -110,6 +110,7 @@ constexpr std::array<ColumnaAgregada, 87> kColumnasAgregadas{{
     {"IdsCortePagosCompras", "DetalleEnCurso", "INTEGER", {}},
     {"IdsTurnos", "EnvioEnCurso", "INTEGER", {}},
     {"IdsSkims", "EnvioEnCurso", "INTEGER", {}},
+    {"IdsPedidos", "EstadoPosteo", "INTEGER", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

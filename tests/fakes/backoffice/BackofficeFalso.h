@@ -110,7 +110,8 @@ class BackofficeFalso {
   // What the shop received twice: a sale header of a series, folio and
   // register it holds (answered "(Venta Duplicada)" with the held id), a
   // line or payment equal to one it holds for the order, a cut header it
-  // holds, a cut form or detail equal to one it holds for the cut. A sale
+  // holds, a cut form or detail equal to one it holds for the cut, a second
+  // accounting posting of an order. A sale
   // header sent again because its answer was dropped here is not counted:
   // the client never got the id; a cut header always is.
   QStringList Duplicados() const;

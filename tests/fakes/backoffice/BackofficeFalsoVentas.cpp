@@ -218,7 +218,11 @@ void BackofficeFalso::DeclararOperacionesVentas() {
     anotar(Revisar(p, {}, {}, {"IdPedido"}));
     if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
     std::lock_guard bloqueo(d->mutex);
-    if (VentaRecibida* v = d->Venta(p.Parametro("IdPedido").toInt())) ++v->enviosContabilidad;
+    if (VentaRecibida* v = d->Venta(p.Parametro("IdPedido").toInt())) {
+      // The accounting system books every posting it is passed.
+      if (v->enviosContabilidad++ > 0)
+        d->duplicados << QStringLiteral("%1: pedido %2 repetido").arg(p.operacion).arg(v->IdPedido);
+    }
     return RespuestaGenerica(0, kExito, QString());
   });
 
