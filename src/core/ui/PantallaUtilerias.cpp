@@ -170,25 +170,11 @@ PantallaUtilerias::PantallaUtilerias(Ventana& ventana, QWidget* parent)
   ventana.RegistrarAlmacenDanado([this] { baseDatos_->spdbtnValidarEstatusBDClick(); });
 
   // Keyboard: the page, the status modal and the mail dialog.
-  auto* edtUbicacionBDLocal = baseDatos_->findChild<QLineEdit*>(QStringLiteral("edtUbicacionBDLocal"));
-  auto* spdbtnBuscarDirBD = baseDatos_->findChild<QPushButton*>(QStringLiteral("spdbtnBuscarDirBD"));
-  auto* spdbtnValidarEstatusBD =
-      baseDatos_->findChild<QPushButton*>(QStringLiteral("spdbtnValidarEstatusBD"));
-  auto* modoGerente = gerente_->findChild<QPushButton*>(QStringLiteral("spdbtnModoGerenteUtilerias"));
-  auto* cerrarGerente = gerente_->findChild<QPushButton*>(QStringLiteral("spdbtnCerrarGerenteUtilerias"));
-  (new CadenaFoco(this, CadenaFoco::Tipo::Pantalla))
-      ->Boton(modoGerente, modoGerente->parentWidget())
-      .Boton(cerrarGerente, cerrarGerente->parentWidget())
-      .Control(edtUbicacionBDLocal)
-      .Boton(spdbtnBuscarDirBD)
-      .Boton(spdbtnValidarEstatusBD)
-      .Boton(spdbtnGenerarBackBD, recGenerarBackBD)
-      .Boton(spdbtnEnviarLogs, recEnviarLogs);
-  ModalEstatusBD* estatus = baseDatos_->recFondoEstatusBD();
-  auto* recAceptarEstatusBD = estatus->findChild<QFrame*>(QStringLiteral("recAceptarEstatusBD"));
-  (new CadenaFoco(estatus))
-      ->Boton(estatus->findChild<QPushButton*>(QStringLiteral("spdbtnAceptarEstatusBD")), recAceptarEstatusBD)
-      .Boton(estatus->findChild<QPushButton*>(QStringLiteral("spdbtnCerrarEstatusBD")));
+  auto* cadena = new CadenaFoco(this, CadenaFoco::Tipo::Pantalla);
+  gerente_->EncadenarFoco(*cadena);
+  baseDatos_->EncadenarFoco(*cadena);
+  cadena->Boton(spdbtnGenerarBackBD, recGenerarBackBD).Boton(spdbtnEnviarLogs, recEnviarLogs);
+  baseDatos_->recFondoEstatusBD()->EncadenarFoco();
   (new CadenaFoco(dialogo_))
       ->Control(dialogo_->edtDestinatario,
                 [this] {

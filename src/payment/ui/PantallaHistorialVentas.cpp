@@ -201,7 +201,11 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
     MostrarModoGerenteHistorialVentas(true);
   };
   accion.Cancelar = [this] { MostrarModoGerenteHistorialVentas(true); };
-  accion.SalirPorMenu = [this] { OcultarReimpresiones(); };
+  accion.SalirPorMenu = [this] {
+    lytbtnOperacionesHistorialVentas->hide();
+    lytModoGerenteHistorialVentas->show();
+    OcultarReimpresiones();
+  };
   ventana_.Gerente().RegistrarAccion(kAccionHistorialVentas, std::move(accion));
 
   DestinoImpresion = [this] { return DestinoUsuario(); };

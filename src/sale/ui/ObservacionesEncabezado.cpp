@@ -82,6 +82,20 @@ QString ObservacionesEncabezado::Texto() const { return memObservacionesVentaEnc
 
 void ObservacionesEncabezado::Limpiar() { memObservacionesVentaEncabezado->clear(); }
 
+void ObservacionesEncabezado::AbrirPrestada(const QString& titulo, const QString& texto,
+                                            std::function<void(const QString&)> alCerrar) {
+  const QString tituloVenta = Label10->text();
+  const QString textoVenta = Texto();
+  Label10->setText(titulo);
+  memObservacionesVentaEncabezado->setPlainText(texto);
+  Abrir([this, tituloVenta, textoVenta, alCerrar = std::move(alCerrar)] {
+    const QString escrito = Texto();
+    Label10->setText(tituloVenta);
+    memObservacionesVentaEncabezado->setPlainText(textoVenta);
+    alCerrar(escrito);
+  });
+}
+
 void ObservacionesEncabezado::tspeedbuttonGuardarModificarObservacionesClick() {
   if (isHidden()) return;
   Cerrar();

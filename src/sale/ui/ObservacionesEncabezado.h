@@ -29,6 +29,10 @@ class ObservacionesEncabezado : public QFrame {
   void Abrir(std::function<void()> alCerrar);
   QString Texto() const;
   void Limpiar();
+  // Another screen's remarks under its own title; once closed, the sale's
+  // title and remarks come back and alCerrar gets what was written.
+  void AbrirPrestada(const QString& titulo, const QString& texto,
+                     std::function<void(const QString&)> alCerrar);
 
   void tspeedbuttonGuardarModificarObservacionesClick();
   void spdbtnCancelarObservacionesClick();

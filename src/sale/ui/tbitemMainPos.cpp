@@ -194,6 +194,16 @@ RecValorTipoCambio& tbitemMainPos::VentanaTipoCambio() {
 
 LNTiposCambio& tbitemMainPos::TiposCambio() { return Almacenada().tipos; }
 
+tbitemMainPos::ModalesPrestados tbitemMainPos::Modales() {
+  return {*estado_->busqueda->modal(), estado_->pedido->Observaciones(), *estado_->recPromociones,
+          estado_->pedido->Seleccion()};
+}
+
+RecCapasCaracteristicas& tbitemMainPos::ModalCapas() {
+  Almacenada();
+  return *estado_->existencias->Modal();
+}
+
 void tbitemMainPos::EstablecerReloj(std::function<QDateTime()> reloj) {
   venta().EstablecerReloj(std::move(reloj));
 }
