@@ -296,7 +296,6 @@ TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
   EXPECT_TRUE(cerrarVenta->isHidden());
   for (std::size_t i = 0; i < controles.size(); ++i)
     EXPECT_EQ(controles[i]->isHidden(), !casos[i].visibleAlSalir) << casos[i].nombre;
-  EXPECT_FALSE(rejillaCorte->isEnabled());
   EXPECT_EQ(salidas, 1);
   EXPECT_FALSE(panel->isVisible());
 
@@ -305,6 +304,13 @@ TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
   Seleccionar(QStringLiteral("Utilerías"));
   EXPECT_FALSE(cerrarVenta->isHidden());
   EXPECT_EQ(salidas, 1);
+
+  // The cut's grid is locked as the mode ends (the settings entry then
+  // prepares a new sale, whose reset of the cut page unlocks it again).
+  rejillaCorte->setEnabled(true);
+  v.ventana->Gerente().AbrirModoGerente();
+  v.ventana->Gerente().SalirModoGerenteEnPantallas();
+  EXPECT_FALSE(rejillaCorte->isEnabled());
 }
 
 TEST_F(Menu, ARegisterWithoutSeriesOrFolioLetsOnlyTheLogOutThrough) {

@@ -158,7 +158,7 @@ PantallaUtilerias::PantallaUtilerias(Ventana& ventana, QWidget* parent)
   envios->addWidget(lblEnviarLogs);
   columna->addLayout(envios);
   columna->addStretch();
-  columna->addWidget(EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincUtilerias"), this));
+  columna->addWidget(EtiquetaUltimaSinc(ventana, QStringLiteral("lblFechaUltimaSincUtilerias"), this));
 
   dialogo_ = new DialogoEnvioCorreo(ventana.CapaFlotante());
   // The side menu's "Utilerías" shows the store's folder as the settings file has it.
@@ -233,12 +233,7 @@ void PantallaUtilerias::EstadoOcupado(bool ocupado) {
 }
 
 void PantallaUtilerias::MostrarProgreso(bool visible) {
-  PanelProgreso* progreso = &ventana_.Progreso();
-  progreso->ActivarIndicador(visible);
-  if (visible)
-    ventana_.MostrarModal(progreso);
-  else
-    ventana_.OcultarModal(progreso);
+  ventana_.trabajos().MostrarEspera(Trabajos::Espera::Progreso, visible);
 }
 
 void PantallaUtilerias::MostrarMensajePanel(const QString& texto) { ventana_.MostrarErrorLogin(texto); }

@@ -76,6 +76,15 @@ TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, AlmacenLocal& almacen, std::unique_pt
       almacen_(almacen) {
   if (!avisos_) avisos_ = std::make_unique<AvisosQt>(this);
   ConstruirVentana();
+  // The busy overlay of a job that asks for it; with the pages blocked too.
+  trabajos_->EstablecerEspera([this](Trabajos::Espera espera, bool mostrar) {
+    if (espera == Trabajos::Espera::ProgresoYPaginas) HabilitarPaginas(!mostrar);
+    rectFondoProgressDialog->ActivarIndicador(mostrar);
+    if (mostrar)
+      MostrarModal(rectFondoProgressDialog);
+    else
+      OcultarModal(rectFondoProgressDialog);
+  });
 }
 
 void TfrmLumeqPOS::Iniciar() {
@@ -321,6 +330,10 @@ void TfrmLumeqPOS::RegistrarSincronizacionExternaTerminada(std::function<void()>
   sincExternaTerminada_.push_back(std::move(reaccion));
 }
 
+void TfrmLumeqPOS::RegistrarEtiquetaUltimaSinc(QLabel* etiqueta) {
+  etiquetasUltimaSinc_.emplace_back(etiqueta);
+}
+
 void TfrmLumeqPOS::spdbtnVerificarSincTerminadaClick() {
   // While the outside process still synchronises the notice stays up.
   if (VerificarSeEstaSincronizando()) return;
@@ -354,8 +367,8 @@ void TfrmLumeqPOS::ObtenerFechaUltimaSinc() {
   }
   if (!leyenda) return;
   Sincronizar([this, texto = *leyenda] {
-    for (QLabel* etiqueta : findChildren<QLabel*>())
-      if (NombresEtiquetasUltimaSinc().contains(etiqueta->objectName())) etiqueta->setText(texto);
+    for (const QPointer<QLabel>& etiqueta : etiquetasUltimaSinc_)
+      if (etiqueta) etiqueta->setText(texto);
   });
 }
 

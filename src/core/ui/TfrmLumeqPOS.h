@@ -108,6 +108,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   sync::PantallaSincronizacion& PantallaSinc() override;
   void ObtenerFechaUltimaSinc() override;
   void RegistrarSincronizacionExternaTerminada(std::function<void()> reaccion) override;
+  void RegistrarEtiquetaUltimaSinc(QLabel* etiqueta) override;
 
   // Page keys are tried before the window-wide ones; within each, the
   // latest registered handler is asked first.
@@ -171,6 +172,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   std::vector<std::function<void()>> almacenDanado_;
   std::unique_ptr<PantallaSincronizacionVentana> pantallaSinc_;
   std::vector<std::function<void()>> sincExternaTerminada_;
+  std::vector<QPointer<QLabel>> etiquetasUltimaSinc_;
 
   // The shell's own controls; pages and tests find them by object name.
 

@@ -137,7 +137,7 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
     strgrdDetalleVentaHistorial->setColumnHidden(c, true);
   strgrdDetalleVentaHistorial->horizontalHeader()->setStretchLastSection(true);
   columna->addWidget(strgrdDetalleVentaHistorial, 1);
-  columna->addWidget(EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincHistorialVentas"), this));
+  columna->addWidget(EtiquetaUltimaSinc(ventana_, QStringLiteral("lblFechaUltimaSincHistorialVentas"), this));
 
   connect(consultar_.boton, &QPushButton::clicked, this,
           &PantallaHistorialVentas::btnConsultarHisorialVentasClick);

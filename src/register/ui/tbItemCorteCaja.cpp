@@ -150,7 +150,7 @@ tbItemCorteCaja::tbItemCorteCaja(Ventana& ventana, plataforma::Impresoras& impre
                                  lytCorteConfirmado));
   lytCorteConfirmado->hide();
   raiz->addWidget(lytCorteConfirmado);
-  raiz->addWidget(EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincCorteCaja"), this));
+  raiz->addWidget(EtiquetaUltimaSinc(ventana_, QStringLiteral("lblFechaUltimaSincCorteCaja"), this));
 
   connect(spdbtnModoGerenteCorteCaja, &QPushButton::clicked, this,
           &tbItemCorteCaja::spdbtnModoGerenteCorteCajaClick);
@@ -518,28 +518,19 @@ void tbItemCorteCaja::spdbtnAceptarCorteCajaClick() {
   // The cut reads and writes every sale of the day: on a worker with its
   // own connection, behind the busy overlay; the ticket prints here once
   // the cut is committed.
-  PanelProgreso& progreso = ventana_.Progreso();
-  progreso.ActivarIndicador(true);
-  ventana_.MostrarModal(&progreso);
-  const auto terminar = [this, liberar] {
-    PanelProgreso& progreso = ventana_.Progreso();
-    progreso.ActivarIndicador(false);
-    ventana_.OcultarModal(&progreso);
-    liberar();
-  };
   AlmacenLocal* almacen = &ventana_.almacen();
-  ventana_.trabajos().Iniciar(
-      this,
+  ventana_.trabajos().IniciarConEspera(
+      this, Trabajos::Espera::Progreso,
       [almacen, caja, entregado = edtEfectivoEntregado->text(), ahora] {
         bd::Conexion conexion = almacen->AbrirConexionTrabajo();
         return AceptarCorte(conexion, caja, entregado, ahora);
       },
-      [this, terminar](const ResultadoCorte& r) {
-        terminar();
+      [this, liberar](const ResultadoCorte& r) {
+        liberar();
         MostrarCorte(r);
       },
-      [this, terminar](const std::exception_ptr& error) {
-        terminar();
+      [this, liberar](const std::exception_ptr& error) {
+        liberar();
         const QString texto = TextoFallo(error, QStringLiteral(" Error al confirmar el corte de caja : "));
         EscribirLogExcepciones(texto);
         ventana_.avisos().Mostrar(texto);

@@ -14,8 +14,8 @@
 
 namespace zarvo::ui {
 
-ObservacionesEncabezado::ObservacionesEncabezado(Ventana& ventana)
-    : QFrame(ventana.CapaFlotante()), ventana_(ventana) {
+ObservacionesEncabezado::ObservacionesEncabezado(Modales& ventana)
+    : QFrame(ventana.CapaFlotante()), modales_(ventana) {
   setObjectName(QStringLiteral("trectFondoObservacionesEncabezado"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -71,8 +71,8 @@ void ObservacionesEncabezado::Abrir(std::function<void()> alCerrar) {
   alCerrar_ = std::move(alCerrar);
   textoAlAbrir_ = memObservacionesVentaEncabezado->toPlainText();
   recCancelarObservaciones->show();
-  ventana_.HabilitarPaginas(false);
-  ventana_.MostrarModal(this);
+  modales_.HabilitarPaginas(false);
+  modales_.MostrarModal(this);
   abierta_ = true;
   memObservacionesVentaEncabezado->setFocus();
   memObservacionesVentaEncabezado->moveCursor(QTextCursor::End);
@@ -115,8 +115,8 @@ void ObservacionesEncabezado::Cancelar() {
 void ObservacionesEncabezado::Cerrar() {
   abierta_ = false;
   recCancelarObservaciones->hide();
-  ventana_.OcultarModal(this);
-  ventana_.HabilitarPaginas(true);
+  modales_.OcultarModal(this);
+  modales_.HabilitarPaginas(true);
   if (auto reaccion = std::exchange(alCerrar_, {})) reaccion();
 }
 

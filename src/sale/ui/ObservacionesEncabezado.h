@@ -4,14 +4,14 @@
 #include <QString>
 #include <functional>
 
+#include "core/ui/Servicios.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace zarvo::ui {
-
-class Ventana;
 
 // The floating window of the sale's header remarks
 // (`trectFondoObservacionesEncabezado`). The memo keeps its text between
@@ -22,7 +22,7 @@ class ObservacionesEncabezado : public QFrame {
 
  public:
   // Registered with the shell as a floating panel; hidden until opened.
-  explicit ObservacionesEncabezado(Ventana& ventana);
+  explicit ObservacionesEncabezado(Modales& ventana);
 
   // Shows the window with the pages blocked; alCerrar runs once it closes
   // by "&Aceptar" or "Cancelar".
@@ -53,7 +53,7 @@ class ObservacionesEncabezado : public QFrame {
   void Cancelar();
   void Cerrar();
 
-  Ventana& ventana_;
+  Modales& modales_;
   std::function<void()> alCerrar_;
   QString textoAlAbrir_;
   bool abierta_ = false;

@@ -262,7 +262,7 @@ void tbitemMainPos::ConstruirControles() {
   cuerpo->addWidget(ConstruirTotales());
   columna->addLayout(cuerpo, 1);
   columna->addWidget(ConstruirHerramientas());
-  columna->addWidget(EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincVentas"), this));
+  columna->addWidget(EtiquetaUltimaSinc(ventana_, QStringLiteral("lblFechaUltimaSincVentas"), this));
 }
 
 QWidget* tbitemMainPos::ConstruirEncabezado() {
