@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -45,12 +44,7 @@ VentanaFalsa::VentanaFalsa(Sesion& sesion, AlmacenLocal& almacen, Avisos& avisos
   gerente_ = new ui::ModoGerente(*this, barra_, signo);
   menu_ = new ui::MenuLateral(*this, *gerente_, this, boton, cubierta);
   trabajos_.EstablecerEspera([this](Trabajos::Espera espera, bool mostrar) {
-    if (espera == Trabajos::Espera::ProgresoYPaginas) HabilitarPaginas(!mostrar);
-    progreso_->ActivarIndicador(mostrar);
-    if (mostrar)
-      MostrarModal(progreso_);
-    else
-      OcultarModal(progreso_);
+    ui::MostrarEspera(*this, *progreso_, espera, mostrar);
   });
   resize(1024, 700);
   qApp->installEventFilter(this);
@@ -124,12 +118,12 @@ bool VentanaFalsa::PaginasHabilitadas() const { return paginas_->isEnabled(); }
 
 void VentanaFalsa::RegistrarTeclaAbajo(int tecla, ManejadorTecla manejador,
                                        std::optional<ui::Pagina> pagina) {
-  teclasAbajo_[tecla].push_back({pagina, std::move(manejador)});
+  teclas_.Registrar(true, tecla, std::move(manejador), pagina);
 }
 
 void VentanaFalsa::RegistrarTeclaArriba(int tecla, ManejadorTecla manejador,
                                         std::optional<ui::Pagina> pagina) {
-  teclasArriba_[tecla].push_back({pagina, std::move(manejador)});
+  teclas_.Registrar(false, tecla, std::move(manejador), pagina);
 }
 
 void VentanaFalsa::Sincronizar(const std::function<void()>& fn) { zarvo::Sincronizar(fn); }
@@ -155,26 +149,8 @@ void VentanaFalsa::AgregarABarra(QWidget* control) {
   barra_->layout()->addWidget(control);
 }
 
-bool VentanaFalsa::Despachar(const TablaTeclas& tabla, int tecla) const {
-  const auto lista = tabla.constFind(tecla);
-  if (lista == tabla.constEnd()) return false;
-  const std::optional<ui::Pagina> actual = PaginaActual();
-  for (auto m = lista->crbegin(); m != lista->crend(); ++m)
-    if (m->pagina && m->pagina == actual && m->manejador()) return true;
-  for (auto m = lista->crbegin(); m != lista->crend(); ++m)
-    if (!m->pagina && m->manejador()) return true;
-  return false;
-}
-
 bool VentanaFalsa::eventFilter(QObject* objeto, QEvent* evento) {
-  const auto tipo = evento->type();
-  if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) return false;
-  auto* widget = qobject_cast<QWidget*>(objeto);
-  if (widget == nullptr || widget->window() != this) return false;
-  if (widget != QApplication::focusWidget() && widget != this) return false;
-  auto* tecla = static_cast<QKeyEvent*>(evento);
-  if (tecla->isAutoRepeat() && tipo == QEvent::KeyRelease) return false;
-  return Despachar(tipo == QEvent::KeyPress ? teclasAbajo_ : teclasArriba_, tecla->key());
+  return teclas_.Atender(this, objeto, evento, PaginaActual());
 }
 
 void VentanaFalsa::resizeEvent(QResizeEvent* evento) {

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QTest>
@@ -23,6 +22,7 @@
 #include "core/Sesion.h"
 #include "core/Trabajos.h"
 #include "core/store/AlmacenLocal.h"
+#include "core/ui/TeclasVentana.h"
 #include "core/ui/Ventana.h"
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"
@@ -141,13 +141,6 @@ class VentanaFalsa : public QWidget, public ui::Ventana {
   void resizeEvent(QResizeEvent* evento) override;
 
  private:
-  struct ManejadorRegistrado {
-    std::optional<ui::Pagina> pagina;
-    ManejadorTecla manejador;
-  };
-  using TablaTeclas = QHash<int, std::vector<ManejadorRegistrado>>;
-  bool Despachar(const TablaTeclas& tabla, int tecla) const;
-
   Sesion& sesion_;
   AlmacenLocal& almacen_;
   Avisos& avisos_;
@@ -162,8 +155,7 @@ class VentanaFalsa : public QWidget, public ui::Ventana {
   ui::MenuLateral* menu_ = nullptr;
   std::map<ui::Pagina, QWidget*> mapaPaginas_;
   std::vector<QPointer<QWidget>> modales_;
-  TablaTeclas teclasAbajo_;
-  TablaTeclas teclasArriba_;
+  ui::TeclasVentana teclas_;
   std::vector<std::function<void()>> arranque_;
   std::vector<std::function<void()>> almacenDanado_;
   std::vector<std::function<void(const ResultadoInicioSesion&)>> inicioTrabajo_;
