@@ -77,41 +77,29 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
     return ticket.Generado && impresion->ImprimirTicket(ticket);
   };
   // The quick sale borrows the sale page's search and remarks modals.
-  auto* busqueda = ventana->CapaFlotante()->findChild<ui::trectBusquedaArticulo*>();
-  agil->BuscarProducto = [busqueda](auto alElegir, auto alCancelar) {
+  const ui::tbitemMainPos::ModalesPrestados modales = venta->Modales();
+  agil->BuscarProducto = [busqueda = &modales.busqueda](auto alElegir, auto alCancelar) {
     busqueda->AbrirBusqueda(std::move(alElegir), std::move(alCancelar));
   };
-  agil->MostrarProductosMismoCodigo = [busqueda](const QString& texto, const AProducto& productos,
-                                                 auto alElegir, auto alCancelar) {
+  agil->MostrarProductosMismoCodigo = [busqueda = &modales.busqueda](const QString& texto,
+                                                                     const AProducto& productos,
+                                                                     auto alElegir, auto alCancelar) {
     busqueda->MostrarProductosMismoCodigo(texto, productos, std::move(alElegir), std::move(alCancelar));
   };
-  auto* observaciones = ventana->CapaFlotante()->findChild<ui::ObservacionesEncabezado*>();
-  agil->EditarObservaciones = [observaciones](const QString& titulo, const QString& texto,
-                                              std::function<void(const QString&)> alCerrar) {
-    // The sale page's remarks and title come back once the modal closes.
-    const QString tituloVenta = observaciones->Label10->text();
-    const QString textoVenta = observaciones->Texto();
-    observaciones->Label10->setText(titulo);
-    observaciones->memObservacionesVentaEncabezado->setPlainText(texto);
-    observaciones->Abrir([=] {
-      const QString escrito = observaciones->Texto();
-      observaciones->Label10->setText(tituloVenta);
-      observaciones->memObservacionesVentaEncabezado->setPlainText(textoVenta);
-      alCerrar(escrito);
-    });
+  agil->EditarObservaciones = [observaciones = &modales.observaciones](
+                                  const QString& titulo, const QString& texto,
+                                  std::function<void(const QString&)> alCerrar) {
+    observaciones->AbrirPrestada(titulo, texto, std::move(alCerrar));
   };
-  auto* promociones = ventana->CapaFlotante()->findChild<ui::RecMostrarPromociones*>();
-  agil->MostrarPromociones = [promociones](const PromocionesLinea& lista) { promociones->Mostrar(lista); };
-  auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
-  agil->AbrirSeleccionClientes = [clientes](auto alElegir, auto alCancelar) {
+  agil->MostrarPromociones = [promociones = &modales.promociones](const PromocionesLinea& lista) {
+    promociones->Mostrar(lista);
+  };
+  agil->AbrirSeleccionClientes = [clientes = &modales.clientes](auto alElegir, auto alCancelar) {
     clientes->AbrirVentaAgil(std::move(alElegir), std::move(alCancelar));
   };
   // The sale page makes its layers modal with its store's parts.
-  agil->ElegirExistencias = [venta, tfrmCapas = ventana.get()](const SeleccionExistencias& seleccion,
-                                                               auto alAceptar, auto alCancelar) {
-    venta->venta();
-    auto* capas =
-        tfrmCapas->findChild<ui::RecCapasCaracteristicas*>(QStringLiteral("recCapasCaracteristicas"));
+  agil->ElegirExistencias = [venta](const SeleccionExistencias& seleccion, auto alAceptar, auto alCancelar) {
+    ui::RecCapasCaracteristicas* capas = &venta->ModalCapas();
     capas->Mostrar(
         seleccion,
         [capas, alAceptar](const QList<double>& cantidades) {
@@ -148,20 +136,6 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::HistorialVentas, historial);
   auto* corte = new ui::tbItemCorteCaja(*ventana, impresoras);
   ventana->AgregarPagina(ui::Pagina::CorteCaja, corte);
-  // The cut's two modals keep Tab inside themselves; Enter on a button clicks it.
-  (new ui::CadenaFoco(corte->recEfectivoEntregado))
-      ->Control(corte->edtEfectivoEntregado)
-      .Boton(corte->spdbtnAceptarCorteCaja)
-      .Boton(corte->spdbtnCancelarEfectivoEntregado, nullptr, ui::CadenaFoco::Color::Rosa)
-      .Inicio(corte->edtEfectivoEntregado);
-  (new ui::CadenaFoco(corte->trectSeleccionReimpresionCorteCaja))
-      ->Control(corte->deFinicial)
-      .Control(corte->deFFinal)
-      .Boton(corte->spdbtnConsultarRegistrosCortesCaja)
-      .Control(corte->strgrdHistorialCortesCaja)
-      .Boton(corte->spdbtnAceptarReimpresionCorte)
-      .Boton(corte->spdbtnCancelarReimpresionCorte, nullptr, ui::CadenaFoco::Color::Rosa)
-      .Inicio(corte->deFinicial);
   venta->LimpiarPantallaCorteCaja = [corte] { corte->LimpiarPantallaCorteCaja(); };
   historial->ReimprimirRemision = [impresion](int idVenta) { impresion->ReimprimirRemision(idVenta); };
   auto* ventaWeb = new ui::VentaWebVentana(*ventana, impresoras, historial);

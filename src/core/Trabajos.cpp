@@ -11,20 +11,31 @@ Trabajos::Trabajos(QObject* parent) : QObject(parent) {}
 
 Trabajos::~Trabajos() { Esperar(); }
 
-void Trabajos::Lanzar(std::function<std::function<void()>()> enHilo, QThread::Priority prioridad) {
+void Trabajos::EstablecerEspera(std::function<void(Espera, bool)> mostrar) {
+  mostrarEspera_ = std::move(mostrar);
+}
+
+void Trabajos::MostrarEspera(Espera espera, bool mostrar) {
+  if (mostrarEspera_) mostrarEspera_(espera, mostrar);
+}
+
+void Trabajos::Lanzar(std::function<std::function<void()>()> enHilo, QThread::Priority prioridad,
+                      std::optional<Espera> espera) {
   ++enCurso_;
-  QThread* hilo = QThread::create([this, enHilo = std::move(enHilo)] {
+  if (espera) MostrarEspera(*espera, true);
+  QThread* hilo = QThread::create([this, enHilo = std::move(enHilo), espera] {
     std::function<void()> respuesta = enHilo();
     // This object outlives the answer: it waits for every job before it goes.
     QMetaObject::invokeMethod(
-        this, [this, respuesta = std::move(respuesta)] { Entregar(respuesta); }, Qt::QueuedConnection);
+        this, [this, respuesta = std::move(respuesta), espera] { Entregar(respuesta, espera); },
+        Qt::QueuedConnection);
   });
   hilo->setParent(this);
   connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
   hilo->start(prioridad);
 }
 
-void Trabajos::Entregar(const std::function<void()>& respuesta) {
+void Trabajos::Entregar(const std::function<void()>& respuesta, std::optional<Espera> espera) {
   // The job stops counting once its answer is handled, however that ends.
   struct Fin {
     Trabajos& trabajos;
@@ -32,6 +43,7 @@ void Trabajos::Entregar(const std::function<void()>& respuesta) {
       if (--trabajos.enCurso_ == 0) emit trabajos.SinTrabajos();
     }
   } fin{*this};
+  if (espera) MostrarEspera(*espera, false);
   respuesta();
 }
 

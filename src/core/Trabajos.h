@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -21,16 +22,38 @@ namespace zarvo {
 class Trabajos : public QObject {
   Q_OBJECT
  public:
+  // What the window shows while a job runs: its busy overlay, and with it
+  // the other pages blocked.
+  enum class Espera { Progreso, ProgresoYPaginas };
+
   explicit Trabajos(QObject* parent = nullptr);
   // Waits for every job.
   ~Trabajos() override;
+
+  // How the window shows (true) and hides its busy overlay; unset, a job's
+  // Espera shows nothing.
+  void EstablecerEspera(std::function<void(Espera, bool)> mostrar);
+  // The overlay for busy work that is not one job.
+  void MostrarEspera(Espera espera, bool mostrar);
 
   // trabajo runs on the worker; alTerminar(result) (alTerminar() for a job
   // that returns nothing) or alFallar(std::exception_ptr) runs on the main
   // thread, only while receptor lives. Each callable is copied.
   template <class Trabajo, class AlTerminar, class AlFallar>
   void Iniciar(QObject* receptor, Trabajo trabajo, AlTerminar alTerminar, AlFallar alFallar,
-               QThread::Priority prioridad = QThread::InheritPriority);
+               QThread::Priority prioridad = QThread::InheritPriority) {
+    IniciarCon(receptor, std::nullopt, std::move(trabajo), std::move(alTerminar), std::move(alFallar),
+               prioridad);
+  }
+  // As Iniciar, with the busy overlay shown from the start until the
+  // answer, hidden before alTerminar or alFallar runs (or when the
+  // receiver is gone).
+  template <class Trabajo, class AlTerminar, class AlFallar>
+  void IniciarConEspera(QObject* receptor, Espera espera, Trabajo trabajo, AlTerminar alTerminar,
+                        AlFallar alFallar, QThread::Priority prioridad = QThread::InheritPriority) {
+    IniciarCon(receptor, std::optional<Espera>(espera), std::move(trabajo), std::move(alTerminar),
+               std::move(alFallar), prioridad);
+  }
 
   // Jobs started whose answer has not been handled yet.
   int EnCurso() const { return enCurso_; }
@@ -42,19 +65,24 @@ class Trabajos : public QObject {
   void SinTrabajos();
 
  private:
+  template <class Trabajo, class AlTerminar, class AlFallar>
+  void IniciarCon(QObject* receptor, std::optional<Espera> espera, Trabajo trabajo, AlTerminar alTerminar,
+                  AlFallar alFallar, QThread::Priority prioridad);
   // enHilo runs on a new worker and gives back what runs on the main thread.
-  void Lanzar(std::function<std::function<void()>()> enHilo, QThread::Priority prioridad);
-  void Entregar(const std::function<void()>& respuesta);
+  void Lanzar(std::function<std::function<void()>()> enHilo, QThread::Priority prioridad,
+              std::optional<Espera> espera);
+  void Entregar(const std::function<void()>& respuesta, std::optional<Espera> espera);
 
   int enCurso_ = 0;
+  std::function<void(Espera, bool)> mostrarEspera_;
 };
 
 // The text of a job's failure as TextoExcepcion gives it.
 QString TextoFallo(const std::exception_ptr& error, const QString& contexto);
 
 template <class Trabajo, class AlTerminar, class AlFallar>
-void Trabajos::Iniciar(QObject* receptor, Trabajo trabajo, AlTerminar alTerminar, AlFallar alFallar,
-                       QThread::Priority prioridad) {
+void Trabajos::IniciarCon(QObject* receptor, std::optional<Espera> espera, Trabajo trabajo,
+                          AlTerminar alTerminar, AlFallar alFallar, QThread::Priority prioridad) {
   using Resultado = std::invoke_result_t<Trabajo&>;
   // Made and read on the main thread, where the receiver lives and dies.
   auto guardia = std::make_shared<const QPointer<QObject>>(receptor);
@@ -79,7 +107,7 @@ void Trabajos::Iniciar(QObject* receptor, Trabajo trabajo, AlTerminar alTerminar
           };
         }
       },
-      prioridad);
+      prioridad, espera);
 }
 
 }  // namespace zarvo

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QThread>
 #include <functional>
 #include <future>
@@ -103,5 +104,53 @@ TEST(Trabajos, WaitingServesAJobThatWaitsForTheMainThreadAndHandlesItsAnswer) {
     }
     EXPECT_EQ(hiloPantalla, HiloPrincipal());
     EXPECT_TRUE(terminado);
+  }
+}
+
+TEST(Trabajos, TheBusyOverlayShowsWhileTheJobRunsAndGoesBeforeItsAnswer) {
+  // Shown when the job starts, hidden on the main thread before the answer
+  // is handled, whether it failed or its receiver is gone; a plain job
+  // shows nothing.
+  const struct {
+    const char* caso;
+    bool conEspera;
+    bool falla;
+    bool sinReceptor;
+    QStringList pasos;
+  } casos[] = {
+      {"result", true, false, false, {"mostrar paginas", "ocultar paginas", "respuesta"}},
+      {"exception", true, true, false, {"mostrar paginas", "ocultar paginas", "fallo"}},
+      {"receiver gone", true, false, true, {"mostrar paginas", "ocultar paginas"}},
+      {"plain job", false, false, false, {"respuesta"}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    Trabajos trabajos;
+    QStringList pasos;
+    trabajos.EstablecerEspera([&](Trabajos::Espera espera, bool mostrar) {
+      pasos << QString::fromLatin1(mostrar ? "mostrar " : "ocultar ") +
+                   QString::fromLatin1(espera == Trabajos::Espera::ProgresoYPaginas ? "paginas" : "progreso");
+    });
+    auto receptor = std::make_unique<QObject>();
+    std::promise<void> soltar;
+    std::shared_future<void> senal = soltar.get_future().share();
+    auto trabajo = [senal, falla = caso.falla] {
+      senal.wait();
+      if (falla) throw std::runtime_error("sin red");
+      return 1;
+    };
+    auto alTerminar = [&](int) { pasos << QStringLiteral("respuesta"); };
+    auto alFallar = [&](const std::exception_ptr&) { pasos << QStringLiteral("fallo"); };
+    if (caso.conEspera)
+      trabajos.IniciarConEspera(receptor.get(), Trabajos::Espera::ProgresoYPaginas, trabajo, alTerminar,
+                                alFallar);
+    else
+      trabajos.Iniciar(receptor.get(), trabajo, alTerminar, alFallar);
+    // While the worker waits, the overlay is up.
+    EXPECT_EQ(pasos, caso.conEspera ? QStringList{QStringLiteral("mostrar paginas")} : QStringList{});
+    if (caso.sinReceptor) receptor.reset();
+    soltar.set_value();
+    trabajos.Esperar();
+    EXPECT_EQ(pasos, caso.pasos);
   }
 }

@@ -19,6 +19,7 @@
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
+#include "register/ui/tbItemCorteCaja.h"
 #include "sale/ui/tbitemMainPos.h"
 #include "support/Espera.h"
 #include "support/TiendaPermisos.h"
@@ -244,25 +245,38 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
 }
 
 TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
-  // Controls of other screens, as those screens name them (shown or hidden
-  // whichever page the menu leaves on the screen).
-  // Each on the page its screen will be, registered as that page; the sale
-  // page is the program's own, which leaves the mode through its registration.
-  QWidget* corte = v.AgregarPagina(QStringLiteral("Corte de Caja"), ui::Pagina::CorteCaja);
-  auto crear = [&](const char* nombre, bool visible) {
-    auto* control = new QWidget(corte);
-    control->setObjectName(QLatin1String(nombre));
-    control->setVisible(visible);
-    return control;
-  };
+  // The program's own pages, each leaving the mode through its registration.
   auto* venta = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
   ASSERT_NE(venta, nullptr);
   QWidget* abrirVenta = venta->trectbtnModoGerente;
   QWidget* cerrarVenta = venta->trectbtnCerrarModoGerente;
   abrirVenta->hide();
   cerrarVenta->show();
-  QWidget* cerrarCorte = crear("recCerrarModoGerenteCorteCaja", true);
-  QWidget* rejillaCorte = crear("strgrdCorteCaja", true);
+  // Each control as manager mode left it, and as leaving it must leave it.
+  struct Caso {
+    ui::Pagina pagina;
+    const char* nombre;
+    bool visibleAlSalir;
+  };
+  const Caso casos[] = {
+      {ui::Pagina::CorteCaja, "recCerrarModoGerenteCorteCaja", false},
+      {ui::Pagina::CorteCaja, "trectbtnMuestraModalReimpresion", false},
+      {ui::Pagina::CorteCaja, "btnFocusModalReimpresionCorte", false},
+      {ui::Pagina::CorteCaja, "recModoGerenteCorteCaja", true},
+      {ui::Pagina::HistorialVentas, "lytbtnOperacionesHistorialVentas", false},
+      {ui::Pagina::HistorialVentas, "lytModoGerenteHistorialVentas", true},
+  };
+  std::vector<QWidget*> controles;
+  for (const Caso& caso : casos) {
+    auto* control = v.ventana->WidgetPagina(caso.pagina)->findChild<QWidget*>(QLatin1String(caso.nombre));
+    ASSERT_NE(control, nullptr) << caso.nombre;
+    control->setVisible(!caso.visibleAlSalir);
+    controles.push_back(control);
+  }
+  QWidget* rejillaCorte =
+      v.ventana->WidgetPagina(ui::Pagina::CorteCaja)->findChild<QWidget*>(QStringLiteral("strgrdCorteCaja"));
+  ASSERT_NE(rejillaCorte, nullptr);
+  rejillaCorte->setEnabled(true);
   int salidas = 0;
   v.ventana->Gerente().RegistrarAccion(ui::kAccionDevoluciones, {inicio, {}, {}, [&] { ++salidas; }});
   auto* panel = new QWidget;
@@ -280,8 +294,8 @@ TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
             QStringLiteral("blanco"));
   EXPECT_FALSE(abrirVenta->isHidden());
   EXPECT_TRUE(cerrarVenta->isHidden());
-  EXPECT_TRUE(cerrarCorte->isHidden());
-  EXPECT_FALSE(rejillaCorte->isEnabled());
+  for (std::size_t i = 0; i < controles.size(); ++i)
+    EXPECT_EQ(controles[i]->isHidden(), !casos[i].visibleAlSalir) << casos[i].nombre;
   EXPECT_EQ(salidas, 1);
   EXPECT_FALSE(panel->isVisible());
 
@@ -290,6 +304,13 @@ TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
   Seleccionar(QStringLiteral("Utilerías"));
   EXPECT_FALSE(cerrarVenta->isHidden());
   EXPECT_EQ(salidas, 1);
+
+  // The cut's grid is locked as the mode ends (the settings entry then
+  // prepares a new sale, whose reset of the cut page unlocks it again).
+  rejillaCorte->setEnabled(true);
+  v.ventana->Gerente().AbrirModoGerente();
+  v.ventana->Gerente().SalirModoGerenteEnPantallas();
+  EXPECT_FALSE(rejillaCorte->isEnabled());
 }
 
 TEST_F(Menu, ARegisterWithoutSeriesOrFolioLetsOnlyTheLogOutThrough) {
@@ -395,22 +416,23 @@ TEST_F(Menu, LoggingOutWithoutAUserWritesNothing) {
 
 TEST_F(Menu, TheCashCutConfirmButtonFollowsThePermission) {
   // The program's own cash-cut page.
-  QWidget* confirmar = v.ventana->WidgetPagina(ui::Pagina::CorteCaja)
-                           ->findChild<QWidget*>(QStringLiteral("trectbtnConfirmaCorteDeCaja"));
+  auto* pagina = qobject_cast<ui::tbItemCorteCaja*>(v.ventana->WidgetPagina(ui::Pagina::CorteCaja));
+  ASSERT_NE(pagina, nullptr);
+  QWidget* confirmar = pagina->findChild<QWidget*>(QStringLiteral("trectbtnConfirmaCorteDeCaja"));
   ASSERT_NE(confirmar, nullptr);
   v.ventana->MostrarPagina(ui::Pagina::CorteCaja);
   confirmar->show();
   const QString corte = QStringLiteral("tbItemCorteCaja");
 
-  EXPECT_FALSE(menu().ValidarPermisoCorteCaja());
+  EXPECT_FALSE(pagina->ValidarPermisoCorteCaja());
   EXPECT_TRUE(confirmar->isVisible());  // no row: left as it was
 
   AgregarPermisoOperacion(v.Bd(), 70, QStringLiteral("Corte"), {}, 0, corte);
-  EXPECT_FALSE(menu().ValidarPermisoCorteCaja());
+  EXPECT_FALSE(pagina->ValidarPermisoCorteCaja());
   EXPECT_FALSE(confirmar->isVisible());
 
   AgregarPermisoOperacion(v.Bd(), 70, QStringLiteral("Corte"), {}, 1, corte);
-  EXPECT_TRUE(menu().ValidarPermisoCorteCaja());
+  EXPECT_TRUE(pagina->ValidarPermisoCorteCaja());
   EXPECT_TRUE(confirmar->isVisible());
 }
 

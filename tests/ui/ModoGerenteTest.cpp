@@ -121,20 +121,18 @@ TEST_F(ModoGerenteUtilerias, WithManagerUsersTheStatusCheckNeedsAChosenUserAndLe
 }
 
 TEST_F(ModoGerenteUtilerias, TheListsFollowTheManagerUsersAtEachRefill) {
-  // The cash-handling modal's controls, as the sale screen names them.
-  auto* depositos = new QWidget(v.AgregarPagina(QStringLiteral("Ventas"), ui::Pagina::Venta));
-  depositos->setObjectName(QStringLiteral("recDatosDepositos"));
-  auto* gerenteDeposito = new QWidget(depositos);
-  gerenteDeposito->setObjectName(QStringLiteral("layGerenteDeposito"));
-  auto* cbDeposito = new QWidget(gerenteDeposito);
-  cbDeposito->setObjectName(QStringLiteral("laycbGerenteDeposito"));
-  auto* listaDeposito = new QComboBox(cbDeposito);
-  listaDeposito->setObjectName(QStringLiteral("cbGerenteDeposito"));
+  // The program's own cash-handling modal, whose list registers with the mode.
+  QWidget* depositos = v.Control("recDatosDepositos");
+  QWidget* gerenteDeposito = v.Control("layGerenteDeposito");
+  QWidget* cbDeposito = v.Control("laycbGerenteDeposito");
+  auto* listaDeposito = v.Control<QComboBox>("cbGerenteDeposito");
+  ASSERT_TRUE(depositos && gerenteDeposito && cbDeposito && listaDeposito);
+  cbDeposito->hide();
   listaDeposito->addItem(QStringLiteral("viejo"));
 
   ui::ModoGerente& modo = v.ventana->Gerente();
   AgregarUsuarioGerente(v.Bd(), QStringLiteral("Marta"), kDigestoGerente1);
-  modo.LlenarUsuariosGerente(3);
+  modo.LlenarUsuariosGerente(ui::kListaGerentesDeposito);
   EXPECT_EQ(listaDeposito->count(), 1);
   EXPECT_EQ(listaDeposito->itemText(0), QStringLiteral("Marta"));
   EXPECT_EQ(listaDeposito->currentIndex(), -1);

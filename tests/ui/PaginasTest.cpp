@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,7 +10,6 @@
 
 #include "VentanaPrueba.h"
 #include "app/Terminal.h"
-#include "core/ui/ControlesPorNombre.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
@@ -176,26 +176,28 @@ TEST(Paginas, KeysScopedToAPageFireOnlyWhileThatPageIsShown) {
   }
 }
 
-TEST(Paginas, EveryControlNamedForARegisteredPageExistsOnTheWindow) {
-  // The program's own window: every page it has must hold the names the
-  // shell's modules still reach it by.
+TEST(Paginas, TheLogOutLeavesNothingTypedInTheCashModalForTheNextUser) {
+  // The program's own cash modal clears itself through its log-out step.
   TerminalConPagina t;
-  EXPECT_TRUE(ui::ControlesSinWidget(*t.ventana).isEmpty())
-      << ui::ControlesSinWidget(*t.ventana).join(u',').toStdString();
+  t.IniciarSesion();
+  auto* concepto = t.ventana->findChild<QComboBox*>(QStringLiteral("cbConcepto"));
+  auto* importe = t.ventana->findChild<QLineEdit*>(QStringLiteral("edtImporteDeposito"));
+  auto* gerente = t.ventana->findChild<QComboBox*>(QStringLiteral("cbGerenteDeposito"));
+  auto* clave = t.ventana->findChild<QLineEdit*>(QStringLiteral("edtClaveGerenteDeposito"));
+  ASSERT_TRUE(concepto && importe && gerente && clave);
+  concepto->addItem(QStringLiteral("Fondo"));
+  concepto->setCurrentIndex(0);
+  importe->setText(QStringLiteral("150.00"));
+  gerente->addItem(QStringLiteral("Marta"));
+  clave->setText(QStringLiteral("4321"));
 
-  // A cash-cut page that lacks a name (a typo on either side) is reported;
-  // the sale page's controls of screens still to come are not.
-  QWidget* rejilla =
-      t.ventana->WidgetPagina(ui::Pagina::CorteCaja)->findChild<QWidget*>(QStringLiteral("strgrdCorteCaja"));
-  ASSERT_NE(rejilla, nullptr);
-  rejilla->setObjectName(QStringLiteral("strgrdCorteCajaRenombrada"));
-  const QStringList faltan = ui::ControlesSinWidget(*t.ventana);
-  EXPECT_TRUE(faltan.contains(QStringLiteral("strgrdCorteCaja")));
-  EXPECT_FALSE(faltan.contains(
-      QStringLiteral("recModoGerenteHistorialDevolucion")));    // its page is not part of the window
-  EXPECT_FALSE(faltan.contains(QStringLiteral("cbConcepto")));  // the deposit panel is there
-  rejilla->setObjectName(QStringLiteral("strgrdCorteCaja"));
-  EXPECT_FALSE(ui::ControlesSinWidget(*t.ventana).contains(QStringLiteral("strgrdCorteCaja")));
+  t.Elegir(QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(t.ventana->PaginaActual(), ui::Pagina::Login);
+  EXPECT_EQ(concepto->currentIndex(), -1);
+  EXPECT_EQ(concepto->count(), 1);  // the concepts stay; only the choice goes
+  EXPECT_TRUE(importe->text().isEmpty());
+  EXPECT_EQ(gerente->count(), 0);
+  EXPECT_TRUE(clave->text().isEmpty());
 }
 
 }  // namespace

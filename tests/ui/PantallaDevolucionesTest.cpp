@@ -1,4 +1,4 @@
-// The returns screen in the real window, without a back office: its
+// The returns screen alone on the fake shell, without a back office: its
 // manager mode and its reset.
 
 #include <gtest/gtest.h>
@@ -11,13 +11,13 @@
 #include <QTableView>
 #include <QTest>
 
-#include "VentanaPrueba.h"
+#include "core/Logs.h"
 #include "core/Trabajos.h"
 #include "core/ui/ModoGerente.h"
-#include "core/ui/PaginaLogin.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
 #include "returns/ui/tbDevoluciones.h"
 #include "support/TiendaPermisos.h"
+#include "support/VentanaFalsa.h"
 
 using namespace zarvo;
 using namespace zarvo::pruebas;
@@ -29,21 +29,20 @@ namespace {
 class PantallaDevoluciones : public ::testing::Test {
  protected:
   PantallaDevoluciones() {
-    p = v.ventana->findChild<ui::tbDevoluciones*>(QStringLiteral("tbDevoluciones"));
-    v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->show();
-    v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-        ->EditUsuario->setText(QStringLiteral("ana"));
+    p = new ui::tbDevoluciones(v.ventana);
+    v.ventana.AgregarPagina(ui::Pagina::Devoluciones, p);
+    v.ventana.usuario = QStringLiteral("ana");
     AgregarUsuarioTerminal(v.Bd(), QStringLiteral("ana"), QStringLiteral("CAJA 1"), QStringLiteral("DEV 1"),
                            1);
     AgregarCaja(v.Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 3);
     AgregarCaja(v.Bd(), 1, QStringLiteral("DEV 1"), 70, 2, 3);
     AgregarAlmacen(v.Bd(), 3, kDigestoClave);
-    v.ventana->MostrarPagina(ui::Pagina::Devoluciones);
+    v.ventana.MostrarPagina(ui::Pagina::Devoluciones);
     p->Modelo().Agregar(ui::RenglonDevolucion{});
   }
-  QWidget* Modal() { return v.ventana->Gerente().recfondoModoGerente; }
-  QLineEdit* Clave() { return v.ventana->Gerente().recfondoModoGerente->edtClave; }
-  QString Mensaje() { return v.ventana->Gerente().recfondoModoGerente->lblError->text(); }
+  QWidget* Modal() { return v.ventana.Gerente().recfondoModoGerente; }
+  QLineEdit* Clave() { return v.ventana.Gerente().recfondoModoGerente->edtClave; }
+  QString Mensaje() { return v.ventana.Gerente().recfondoModoGerente->lblError->text(); }
   void Intentar(const QString& clave) {
     QTest::keyClicks(Clave(), clave);
     QTest::keyClick(Clave(), Qt::Key_Return);
@@ -51,7 +50,8 @@ class PantallaDevoluciones : public ::testing::Test {
   Qt::ItemFlags Banderas(int columna) const { return p->Modelo().flags(p->Modelo().index(0, columna)); }
   bool Editable(int columna) const { return Banderas(columna).testFlag(Qt::ItemIsEditable); }
   bool Habilitada(int columna) const { return Banderas(columna).testFlag(Qt::ItemIsEnabled); }
-  bool Paginas() { return v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled(); }
+  bool Paginas() { return v.ventana.PaginasHabilitadas(); }
+  QString LogOperaciones() const { return v.carpeta.Leer(QLatin1String(kLogOperaciones)); }
 
   // The screen outside manager mode: one title row, the grid read-only.
   void ExpectModoCerrado() {
@@ -66,7 +66,7 @@ class PantallaDevoluciones : public ::testing::Test {
     for (int c : {2, 3, 4}) EXPECT_FALSE(Editable(c)) << c;
   }
 
-  VentanaPrueba v;
+  PaginaSola v;
   ui::tbDevoluciones* p = nullptr;
 };
 
@@ -91,7 +91,7 @@ TEST_F(PantallaDevoluciones, TheManagerKeyOpensTheModeOnThisScreenAndEachRefused
   QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
   ASSERT_TRUE(Modal()->isVisible());
   EXPECT_FALSE(Paginas());
-  EXPECT_TRUE(v.LogOperaciones().contains(
+  EXPECT_TRUE(LogOperaciones().contains(
       QStringLiteral("-Se abrió modal de modo gerente en pantalla devoluciones\r\n")));
 
   const struct {
@@ -123,28 +123,28 @@ TEST_F(PantallaDevoluciones, TheManagerKeyOpensTheModeOnThisScreenAndEachRefused
   EXPECT_FALSE(p->recCierraModoGerenteDevolucion->isHidden());
   for (int c : {0, 1, 5, 6}) EXPECT_FALSE(Habilitada(c)) << c;
   for (int c : {2, 3, 4}) EXPECT_TRUE(Editable(c)) << c;
-  EXPECT_TRUE(v.LogOperaciones().contains(
+  EXPECT_TRUE(LogOperaciones().contains(
       QStringLiteral("-Se Abrió el modo gerente por el usuario: ana en Devoluciones\r\n")));
 
   QTest::mouseClick(p->btnCierrarModoGerenteDevolucion, Qt::LeftButton);
   ExpectModoCerrado();
   EXPECT_TRUE(
-      v.LogOperaciones().endsWith(QStringLiteral("-Se cerró modo gerente en pantalla devoluciones\r\n")));
-  EXPECT_FALSE(v.ventana->findChild<QWidget*>(QStringLiteral("lytModoGerente"))->isVisible());
-  EXPECT_TRUE(v.avisos->mensajes.isEmpty()) << v.avisos->mensajes.join(u'\n').toStdString();
+      LogOperaciones().endsWith(QStringLiteral("-Se cerró modo gerente en pantalla devoluciones\r\n")));
+  EXPECT_FALSE(v.ventana.findChild<QWidget*>(QStringLiteral("lytModoGerente"))->isVisible());
+  EXPECT_TRUE(v.avisos.mensajes.isEmpty()) << v.avisos.mensajes.join(u'\n').toStdString();
 }
 
 TEST_F(PantallaDevoluciones, TheKeyDialogFillsItsOwnManagerListWhateverTheLastScreenLeft) {
   // Another screen's request left the user row shown with a list of its time.
-  v.ventana->Gerente().recfondoModoGerente->AjustarUsuarios(true);
+  v.ventana.Gerente().recfondoModoGerente->AjustarUsuarios(true);
   QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
-  EXPECT_TRUE(v.ventana->Gerente().recfondoModoGerente->layUsuario->isHidden());
-  QTest::mouseClick(v.ventana->Gerente().recfondoModoGerente->btnCancelar, Qt::LeftButton);
+  EXPECT_TRUE(v.ventana.Gerente().recfondoModoGerente->layUsuario->isHidden());
+  QTest::mouseClick(v.ventana.Gerente().recfondoModoGerente->btnCancelar, Qt::LeftButton);
   EXPECT_TRUE(Paginas());
 
   AgregarUsuarioGerente(v.Bd(), QStringLiteral("Marta"), kDigestoGerente1);
   QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
-  ui::PanelClaveGerente* modal = v.ventana->Gerente().recfondoModoGerente;
+  ui::PanelClaveGerente* modal = v.ventana.Gerente().recfondoModoGerente;
   ASSERT_FALSE(modal->layUsuario->isHidden());
   EXPECT_EQ(modal->cbUsuario->count(), 1);
   // With manager users the warehouse key does not count.
@@ -158,7 +158,7 @@ TEST_F(PantallaDevoluciones, TheKeyDialogFillsItsOwnManagerListWhateverTheLastSc
 
 TEST_F(PantallaDevoluciones, LeavingByTheSideMenuOrANewReturnClosesTheMode) {
   const std::function<void()> salidas[] = {
-      [this] { v.ventana->Gerente().SalirModoGerenteEnPantallas(); },
+      [this] { v.ventana.Gerente().SalirModoGerenteEnPantallas(); },
       [this] { QTest::mouseClick(p->spdbtnNuevaDevolucion, Qt::LeftButton); },
   };
   for (const auto& salir : salidas) {
@@ -169,7 +169,7 @@ TEST_F(PantallaDevoluciones, LeavingByTheSideMenuOrANewReturnClosesTheMode) {
     // A new return empties the grid; the rule holds for the rows to come.
     if (p->Modelo().rowCount() == 0) p->Modelo().Agregar(ui::RenglonDevolucion{});
     ExpectModoCerrado();
-    EXPECT_FALSE(v.ventana->findChild<QWidget*>(QStringLiteral("lytModoGerente"))->isVisible());
+    EXPECT_FALSE(v.ventana.findChild<QWidget*>(QStringLiteral("lytModoGerente"))->isVisible());
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(PantallaDevoluciones, ANewReturnEmptiesTheScreenAndGivesTheRecordingEntri
     w->setEnabled(false);
 
   QTest::mouseClick(p->spdbtnNuevaDevolucion, Qt::LeftButton);
-  EXPECT_TRUE(v.LogOperaciones().endsWith(QStringLiteral("-Se limpió pantalla para nueva devolución\r\n")));
+  EXPECT_TRUE(LogOperaciones().endsWith(QStringLiteral("-Se limpió pantalla para nueva devolución\r\n")));
   for (QLineEdit* e : {p->edtVentaDevolucion, p->edtReferenciaDevolucion, p->edtDescProductoDevolucion,
                        p->edtCantidadProductoDevoluciones, p->edtEstatusDevolucion})
     EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
@@ -219,7 +219,7 @@ TEST_F(PantallaDevoluciones, TheCodeEntryListsTheMissingSaleAndKeepsTheFocus) {
     QTest::keyClicks(p->edtCodigoProductoDevolucion, QStringLiteral("7501055300075"));
     QTest::keyClick(p->edtCodigoProductoDevolucion, Qt::Key_Return);
     ASSERT_TRUE(
-        QTest::qWaitFor([this] { return !p->Ocupada() && v.ventana->trabajos().EnCurso() == 0; }, 30000));
+        QTest::qWaitFor([this] { return !p->Ocupada() && v.ventana.trabajos().EnCurso() == 0; }, 30000));
     EXPECT_FALSE(p->lblErrorProductoDevolucion->isHidden()) << c.gerente;
     EXPECT_EQ(p->lblErrorProductoDevolucion->text(), QStringLiteral("Faltan Campos Obligatorios"));
     EXPECT_EQ(p->lblDevolucionesObligatorios->text(),

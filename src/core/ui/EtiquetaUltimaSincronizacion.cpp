@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "core/ui/Ventana.h"
+
 namespace zarvo::ui {
 
 const QStringList& NombresEtiquetasUltimaSinc() {
@@ -12,13 +14,15 @@ const QStringList& NombresEtiquetasUltimaSinc() {
   return nombres;
 }
 
-QLabel* EtiquetaUltimaSinc(const QString& nombre, QWidget* padre, Qt::Alignment alineacion) {
+QLabel* EtiquetaUltimaSinc(Registros& registros, const QString& nombre, QWidget* padre,
+                           Qt::Alignment alineacion) {
   auto* etiqueta = new QLabel(padre);
   etiqueta->setObjectName(nombre);
   etiqueta->setAlignment(alineacion | Qt::AlignVCenter);
   QFont fuente = etiqueta->font();
   fuente.setPointSize(16);
   etiqueta->setFont(fuente);
+  registros.RegistrarEtiquetaUltimaSinc(etiqueta);
   return etiqueta;
 }
 

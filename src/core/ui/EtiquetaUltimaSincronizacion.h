@@ -9,11 +9,15 @@ class QWidget;
 
 namespace zarvo::ui {
 
+class Registros;
+
 // The object names of the labels that show the last synchronisation, one
-// per screen; the window finds them by these names to refresh them.
+// per screen.
 const QStringList& NombresEtiquetasUltimaSinc();
 
-// One of those labels, at its screen's edge.
-QLabel* EtiquetaUltimaSinc(const QString& nombre, QWidget* padre, Qt::Alignment alineacion = Qt::AlignLeft);
+// One of those labels, at its screen's edge, registered for the window to
+// refresh.
+QLabel* EtiquetaUltimaSinc(Registros& registros, const QString& nombre, QWidget* padre,
+                           Qt::Alignment alineacion = Qt::AlignLeft);
 
 }  // namespace zarvo::ui

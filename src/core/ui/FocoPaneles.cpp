@@ -18,14 +18,12 @@ namespace zarvo::ui {
 namespace {
 
 // Enter in the key edit reaches it: the modal accepts on its own Enter.
-// otroAceptar: the sale modal's second accept button (deleting lines); of
-// the two, the one shown takes part.
-void RegistrarPanelClave(PanelClaveGerente* panel, const char* otroAceptar = nullptr) {
+// Of the accept buttons (the sale modal's second one deletes lines), the one
+// shown takes part.
+void RegistrarPanelClave(PanelClaveGerente* panel) {
   auto* cadena = new CadenaFoco(panel);
   cadena->Control(panel->cbUsuario).Control(panel->edtClave).Boton(panel->btnAceptar, panel->recAceptar);
-  if (otroAceptar)
-    if (auto* aceptar = panel->findChild<QPushButton*>(QLatin1String(otroAceptar)))
-      cadena->Boton(aceptar, aceptar->parentWidget());
+  for (QPushButton* aceptar : panel->OtrosAceptar()) cadena->Boton(aceptar, aceptar->parentWidget());
   cadena->Boton(panel->btnCancelar, panel->btnCancelar->parentWidget(), CadenaFoco::Color::Rosa)
       .Inicio([panel]() -> QWidget* {
         if (panel->ConUsuarios()) return panel->cbUsuario;
@@ -37,7 +35,7 @@ void RegistrarPanelClave(PanelClaveGerente* panel, const char* otroAceptar = nul
 
 void RegistrarFocoPaneles(Ventana& ventana, ControladorLogin& login) {
   RegistrarPanelClave(ventana.Gerente().recfondoModoGerente);
-  RegistrarPanelClave(ventana.Gerente().trectModoGerente, "spdbtnAceptarClaveEliminarDetalle");
+  RegistrarPanelClave(ventana.Gerente().trectModoGerente);
 
   AvisoErrorLogin* error = login.recFondoMensajeLogin2();
   (new CadenaFoco(error))->Boton(error->spdbtAcptarMensajeLogin2);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/UtileriasBaseDatos.h"
 
@@ -13,18 +14,17 @@ namespace zarvo::ui {
 GerenteUtilerias::GerenteUtilerias(ModoGerente& modo, UtileriasBaseDatos& utilerias, QWidget* parent)
     : QWidget(parent), modo_(modo), utilerias_(utilerias) {
   setObjectName(QStringLiteral("layGerenteUtilerias"));
-  QPushButton* abrir = BotonEnRectangulo("recModoGerenteUtilerias", "spdbtnModoGerenteUtilerias",
-                                         QStringLiteral("Modo Gerente"), this, &recModoGerenteUtilerias);
-  QPushButton* cerrar =
-      BotonEnRectangulo("recCerrarGerenteUtilerias", "spdbtnCerrarGerenteUtilerias",
-                        QStringLiteral("Cerrar Modo Gerente"), this, &recCerrarGerenteUtilerias);
+  abrir_ = BotonEnRectangulo("recModoGerenteUtilerias", "spdbtnModoGerenteUtilerias",
+                             QStringLiteral("Modo Gerente"), this, &recModoGerenteUtilerias);
+  cerrar_ = BotonEnRectangulo("recCerrarGerenteUtilerias", "spdbtnCerrarGerenteUtilerias",
+                              QStringLiteral("Cerrar Modo Gerente"), this, &recCerrarGerenteUtilerias);
   recCerrarGerenteUtilerias->hide();
   auto* fila = new QHBoxLayout(this);
   fila->setContentsMargins(0, 0, 0, 0);
   fila->addWidget(recModoGerenteUtilerias);
   fila->addWidget(recCerrarGerenteUtilerias);
-  connect(abrir, &QPushButton::clicked, this, &GerenteUtilerias::spdbtnModoGerenteUtileriasClick);
-  connect(cerrar, &QPushButton::clicked, this, &GerenteUtilerias::spdbtnCerrarGerenteUtileriasClick);
+  connect(abrir_, &QPushButton::clicked, this, &GerenteUtilerias::spdbtnModoGerenteUtileriasClick);
+  connect(cerrar_, &QPushButton::clicked, this, &GerenteUtilerias::spdbtnCerrarGerenteUtileriasClick);
 
   // The status check asks for the key in the modal and runs from its accept.
   utilerias_.ClaveGerenteAceptada = [&modo] {
@@ -58,9 +58,10 @@ void GerenteUtilerias::spdbtnCerrarGerenteUtileriasClick() {
   recModoGerenteUtilerias->show();
 }
 
-void GerenteUtilerias::HabilitarBuscarDirBD(bool habilitar) {
-  if (auto* buscar = utilerias_.findChild<QPushButton*>(QStringLiteral("spdbtnBuscarDirBD")))
-    buscar->setEnabled(habilitar);
+void GerenteUtilerias::HabilitarBuscarDirBD(bool habilitar) { utilerias_.HabilitarBuscarDirBD(habilitar); }
+
+void GerenteUtilerias::EncadenarFoco(CadenaFoco& cadena) {
+  cadena.Boton(abrir_, abrir_->parentWidget()).Boton(cerrar_, cerrar_->parentWidget());
 }
 
 }  // namespace zarvo::ui

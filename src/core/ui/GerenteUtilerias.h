@@ -7,6 +7,7 @@ class QPushButton;
 
 namespace zarvo::ui {
 
+class CadenaFoco;
 class ModoGerente;
 class UtileriasBaseDatos;
 
@@ -22,6 +23,8 @@ class GerenteUtilerias : public QWidget {
 
   void spdbtnModoGerenteUtileriasClick();
   void spdbtnCerrarGerenteUtileriasClick();
+  // Its two buttons, in the page's keyboard order.
+  void EncadenarFoco(CadenaFoco& cadena);
 
  private:
   void HabilitarBuscarDirBD(bool habilitar);
@@ -30,6 +33,8 @@ class GerenteUtilerias : public QWidget {
   UtileriasBaseDatos& utilerias_;
   QFrame* recModoGerenteUtilerias = nullptr;
   QFrame* recCerrarGerenteUtilerias = nullptr;
+  QPushButton* abrir_ = nullptr;
+  QPushButton* cerrar_ = nullptr;
 };
 
 }  // namespace zarvo::ui

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <span>
@@ -22,8 +21,6 @@
 #include "core/modules/Conectividad.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
-#include "core/modules/LNPermisosOperacion.h"
-#include "core/ui/ControlesPorNombre.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
@@ -253,30 +250,15 @@ void MenuLateral::CerrarSesion() {
   for (const auto& preparar : prepararCierre_) preparar();
   if (!usuario.isEmpty()) MarcarCierreNormal(ventana_.almacen().DatosLumeqsysVR(), usuario);
 
-  if (auto* temporizador = ControlDe<QTimer>(ventana_, kTemporizadorEnvio)) temporizador->stop();
   for (const auto& limpiar : limpiarCierre_) limpiar();
   ventana_.OcultarModales();
   conBoton_ = false;
   treViewMenu->clear();
 
   ventana_.MostrarPagina(Pagina::Login);
-  AplicarPasos(ventana_, kPasosVentaAlFinal);
   if (!usuario.isEmpty())
     ActualizarDatoVentasPendientesSincronizar(ventana_.almacen().DatosLumeqsysVR(),
                                               ventana_.sesion().IdEmpresaActual);
-}
-
-bool MenuLateral::ValidarPermisoCorteCaja() {
-  try {
-    const std::optional<bool> permiso =
-        LeerPermisoCorteCaja(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
-    if (!permiso) return false;
-    if (auto* confirmar = ControlDe(ventana_, kConfirmarCorteCaja)) confirmar->setVisible(*permiso);
-    return *permiso;
-  } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener permiso corte caja : "));
-    return false;
-  }
 }
 
 void MenuLateral::LimpiarSeleccion() {

@@ -89,8 +89,6 @@ class MenuLateral : public QWidget {
   void CerrarMenu();
   void MenuLumeqPosShown();
   void treViewMenuChange();
-  // Shows or hides the cash cut's confirm button by the user's permission.
-  bool ValidarPermisoCorteCaja();
 
   QTreeWidget* treViewMenu = nullptr;
   Circulo* cirEstatusConexion = nullptr;

@@ -11,7 +11,6 @@
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/ui/BotonRectangulo.h"
-#include "core/ui/ControlesPorNombre.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/UtileriasBaseDatos.h"
 #include "core/ui/Ventana.h"
@@ -133,6 +132,7 @@ QPushButton* PanelClaveGerente::AgregarBotonAceptar(const char* rectangulo, cons
   QFrame* rect = nullptr;
   QPushButton* nuevo = BotonEnRectangulo(rectangulo, boton, texto, recAceptar->parentWidget(), &rect);
   botones_->insertWidget(1, rect);
+  otrosAceptar_.push_back(nuevo);
   return nuevo;
 }
 
@@ -207,40 +207,32 @@ void ModoGerente::RegistrarPantallaVenta(PantallaClaveVenta pantalla) {
   pantallasVenta_.push_back(std::move(pantalla));
 }
 
+void ModoGerente::RegistrarListaGerentes(int lista, ListaGerentesPantalla pantalla) {
+  listas_[lista] = std::move(pantalla);
+}
+
 void ModoGerente::LlenarUsuariosGerente(int lista) {
-  QWidget* depositos = ControlDe(ventana_, kDatosDepositos);
-  QWidget* gerenteDeposito = ControlDe(ventana_, kGerenteDeposito);
-  QWidget* cbDeposito = ControlDe(ventana_, kLayCbGerenteDeposito);
-  auto* listaDeposito = ControlDe<QComboBox>(ventana_, kCbGerenteDeposito);
   try {
     const QStringList usuarios = ObtenerUsuariosGerente(ventana_.almacen().DatosLumeqsysVR());
     if (usuarios.isEmpty()) {
       trectModoGerente->AjustarUsuarios(false);
       recfondoModoGerente->AjustarUsuarios(false);
-      if (depositos) depositos->setFixedHeight(360);
-      if (gerenteDeposito) gerenteDeposito->setFixedHeight(60);
-      if (cbDeposito) cbDeposito->hide();
+      for (const auto& [numero, pantalla] : listas_) pantalla.Plegar();
       return;
     }
-    for (QComboBox* cb : {trectModoGerente->cbUsuario, recfondoModoGerente->cbUsuario, listaDeposito}) {
-      if (!cb) continue;
+    for (QComboBox* cb : {trectModoGerente->cbUsuario, recfondoModoGerente->cbUsuario}) {
       cb->clear();
       cb->setCurrentIndex(-1);
     }
-    auto llenar = [&usuarios](QComboBox* cb) {
-      cb->addItems(usuarios);
-      cb->setCurrentIndex(-1);  // the manager picks a user; none is chosen for them
-    };
+    for (const auto& [numero, pantalla] : listas_) pantalla.Vaciar();
     if (lista == 1 || lista == 2) {
       PanelClaveGerente* panel = lista == 1 ? trectModoGerente : recfondoModoGerente;
-      llenar(panel->cbUsuario);
+      panel->cbUsuario->addItems(usuarios);
+      panel->cbUsuario->setCurrentIndex(-1);  // the manager picks a user; none is chosen for them
       panel->AjustarUsuarios(true);
       panel->cbUsuario->setFocus();
-    } else if (lista == 3 && listaDeposito) {
-      llenar(listaDeposito);
-      if (depositos) depositos->setFixedHeight(420);
-      if (gerenteDeposito) gerenteDeposito->setFixedHeight(120);
-      if (cbDeposito) cbDeposito->show();
+    } else if (const auto it = listas_.find(lista); it != listas_.end()) {
+      it->second.Llenar(usuarios);
     }
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al llenar usuarios gerente : "));
@@ -371,12 +363,6 @@ void ModoGerente::CerrarModoGerente(bool reiniciarAccion) {
 }
 
 void ModoGerente::SalirModoGerenteEnPantallas() {
-  for (const ControlPorNombre& c : kOcultarAlSalirGerente)
-    if (auto* control = ControlDe(ventana_, c)) control->hide();
-  for (const ControlPorNombre& c : kMostrarAlSalirGerente)
-    if (auto* control = ControlDe(ventana_, c)) control->show();
-  for (const ControlPorNombre& c : kDeshabilitarAlSalirGerente)
-    if (auto* control = ControlDe(ventana_, c)) control->setEnabled(false);
   for (const auto& [accion, comportamiento] : acciones_)
     if (comportamiento.SalirPorMenu) comportamiento.SalirPorMenu();
   for (const PantallaClaveVenta& pantalla : pantallasVenta_)

@@ -26,6 +26,9 @@ inline constexpr int kAccionCorteCaja = 3;
 inline constexpr int kAccionHistorialDevoluciones = 4;
 inline constexpr int kAccionUtilerias = 6;
 
+// The manager-user list of the cash withdrawals and deposits modal.
+inline constexpr int kListaGerentesDeposito = 3;
+
 // What one screen does with an action of the second modal. The screen is
 // known by any of its widgets: its page is the page that holds it.
 struct AccionGerente {
@@ -53,6 +56,17 @@ struct PantallaClaveVenta {
   std::function<void()> Cancelar;
   // The page's share of leaving manager mode from the side menu.
   std::function<void()> SalirPorMenu;
+};
+
+// A screen's own manager-user list (the cash modal's), refilled with the
+// modals' lists.
+struct ListaGerentesPantalla {
+  // No manager user: the list folds away.
+  std::function<void()> Plegar;
+  // Emptied at every refill that finds manager users.
+  std::function<void()> Vaciar;
+  // Filled when its list is the one asked for.
+  std::function<void(const QStringList& usuarios)> Llenar;
 };
 
 // Control names of one manager-key modal.
@@ -88,6 +102,7 @@ class PanelClaveGerente : public QFrame {
   SolicitudClaveGerente Solicitud(const QString& usuarioLogin, bool modalVenta) const;
   // Adds another accept button beside the first, in its own rectangle.
   QPushButton* AgregarBotonAceptar(const char* rectangulo, const char* boton, const QString& texto);
+  const std::vector<QPushButton*>& OtrosAceptar() const { return otrosAceptar_; }
 
   QFrame* Cuerpo = nullptr;
   QWidget* layUsuario = nullptr;
@@ -100,6 +115,7 @@ class PanelClaveGerente : public QFrame {
 
  private:
   QHBoxLayout* botones_ = nullptr;
+  std::vector<QPushButton*> otrosAceptar_;
 };
 
 // Manager mode: the two manager-key modals, the check of a typed key, and
@@ -113,12 +129,14 @@ class ModoGerente : public QObject {
 
   void RegistrarAccion(int accion, AccionGerente comportamiento);
   void RegistrarPantallaVenta(PantallaClaveVenta pantalla);
+  // A screen's list, filled when LlenarUsuariosGerente asks for `lista`.
+  void RegistrarListaGerentes(int lista, ListaGerentesPantalla pantalla);
   // Deleting the chosen sale lines once the key is right.
   std::function<void()> EliminarDetalleAutorizado;
 
-  // Fills the manager-user list 1 (sale modal), 2 (second modal) or 3
-  // (cash withdrawals and deposits), or hides all three when there is no
-  // manager user.
+  // Fills the manager-user list 1 (sale modal), 2 (second modal) or a
+  // screen's registered list (3: cash withdrawals and deposits), or hides
+  // them all when there is no manager user.
   void LlenarUsuariosGerente(int lista);
 
   // Opens the second modal for an action: nothing while an outside
@@ -160,6 +178,7 @@ class ModoGerente : public QObject {
   QWidget* recAceptarClaveEliminarDetalle_ = nullptr;
   std::map<int, AccionGerente> acciones_;
   std::vector<PantallaClaveVenta> pantallasVenta_;
+  std::map<int, ListaGerentesPantalla> listas_;
 };
 
 }  // namespace zarvo::ui

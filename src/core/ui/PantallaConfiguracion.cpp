@@ -204,7 +204,7 @@ void PantallaConfiguracion::ConstruirControles() {
   externo->setContentsMargins(0, 0, 0, 0);
   externo->addWidget(desplazable);
   externo->addWidget(
-      EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincConfiguracion"), this, Qt::AlignRight));
+      EtiquetaUltimaSinc(ventana_, QStringLiteral("lblFechaUltimaSincConfiguracion"), this, Qt::AlignRight));
   auto* c = new QWidget;
   c->setObjectName(QStringLiteral("recConfiguracionPrincipal"));
   desplazable->setWidget(c);

@@ -159,7 +159,7 @@ PantallaUtilerias::PantallaUtilerias(Ventana& ventana, QWidget* parent)
   envios->addWidget(lblEnviarLogs);
   columna->addLayout(envios);
   columna->addStretch();
-  columna->addWidget(EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincUtilerias"), this));
+  columna->addWidget(EtiquetaUltimaSinc(ventana, QStringLiteral("lblFechaUltimaSincUtilerias"), this));
 
   dialogo_ = new DialogoEnvioCorreo(ventana.CapaFlotante());
   // The side menu's "Utilerías" shows the store's folder as the settings file has it.
@@ -171,25 +171,11 @@ PantallaUtilerias::PantallaUtilerias(Ventana& ventana, QWidget* parent)
   ventana.RegistrarAlmacenDanado([this] { baseDatos_->spdbtnValidarEstatusBDClick(); });
 
   // Keyboard: the page, the status modal and the mail dialog.
-  auto* edtUbicacionBDLocal = baseDatos_->findChild<QLineEdit*>(QStringLiteral("edtUbicacionBDLocal"));
-  auto* spdbtnBuscarDirBD = baseDatos_->findChild<QPushButton*>(QStringLiteral("spdbtnBuscarDirBD"));
-  auto* spdbtnValidarEstatusBD =
-      baseDatos_->findChild<QPushButton*>(QStringLiteral("spdbtnValidarEstatusBD"));
-  auto* modoGerente = gerente_->findChild<QPushButton*>(QStringLiteral("spdbtnModoGerenteUtilerias"));
-  auto* cerrarGerente = gerente_->findChild<QPushButton*>(QStringLiteral("spdbtnCerrarGerenteUtilerias"));
-  (new CadenaFoco(this, CadenaFoco::Tipo::Pantalla))
-      ->Boton(modoGerente, modoGerente->parentWidget())
-      .Boton(cerrarGerente, cerrarGerente->parentWidget())
-      .Control(edtUbicacionBDLocal)
-      .Boton(spdbtnBuscarDirBD)
-      .Boton(spdbtnValidarEstatusBD)
-      .Boton(spdbtnGenerarBackBD, recGenerarBackBD)
-      .Boton(spdbtnEnviarLogs, recEnviarLogs);
-  ModalEstatusBD* estatus = baseDatos_->recFondoEstatusBD();
-  auto* recAceptarEstatusBD = estatus->findChild<QFrame*>(QStringLiteral("recAceptarEstatusBD"));
-  (new CadenaFoco(estatus))
-      ->Boton(estatus->findChild<QPushButton*>(QStringLiteral("spdbtnAceptarEstatusBD")), recAceptarEstatusBD)
-      .Boton(estatus->findChild<QPushButton*>(QStringLiteral("spdbtnCerrarEstatusBD")));
+  auto* cadena = new CadenaFoco(this, CadenaFoco::Tipo::Pantalla);
+  gerente_->EncadenarFoco(*cadena);
+  baseDatos_->EncadenarFoco(*cadena);
+  cadena->Boton(spdbtnGenerarBackBD, recGenerarBackBD).Boton(spdbtnEnviarLogs, recEnviarLogs);
+  baseDatos_->recFondoEstatusBD()->EncadenarFoco();
   (new CadenaFoco(dialogo_))
       ->Control(dialogo_->edtDestinatario,
                 [this] {
@@ -248,12 +234,7 @@ void PantallaUtilerias::EstadoOcupado(bool ocupado) {
 }
 
 void PantallaUtilerias::MostrarProgreso(bool visible) {
-  PanelProgreso* progreso = &ventana_.Progreso();
-  progreso->ActivarIndicador(visible);
-  if (visible)
-    ventana_.MostrarModal(progreso);
-  else
-    ventana_.OcultarModal(progreso);
+  ventana_.trabajos().MostrarEspera(Trabajos::Espera::Progreso, visible);
 }
 
 void PantallaUtilerias::MostrarMensajePanel(const QString& texto) { ventana_.MostrarErrorLogin(texto); }

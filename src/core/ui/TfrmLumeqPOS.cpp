@@ -81,6 +81,10 @@ TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, AlmacenLocal& almacen, std::unique_pt
       almacen_(almacen) {
   if (!avisos_) avisos_ = std::make_unique<AvisosQt>(this);
   ConstruirVentana();
+  // The busy overlay of a job that asks for it; with the pages blocked too.
+  trabajos_->EstablecerEspera([this](Trabajos::Espera espera, bool mostrar) {
+    MostrarEspera(*this, *rectFondoProgressDialog, espera, mostrar);
+  });
 }
 
 void TfrmLumeqPOS::Iniciar() {
@@ -326,6 +330,10 @@ void TfrmLumeqPOS::RegistrarSincronizacionExternaTerminada(std::function<void()>
   sincExternaTerminada_.push_back(std::move(reaccion));
 }
 
+void TfrmLumeqPOS::RegistrarEtiquetaUltimaSinc(QLabel* etiqueta) {
+  etiquetasUltimaSinc_.emplace_back(etiqueta);
+}
+
 void TfrmLumeqPOS::spdbtnVerificarSincTerminadaClick() {
   // While the outside process still synchronises the notice stays up.
   if (VerificarSeEstaSincronizando()) return;
@@ -359,8 +367,8 @@ void TfrmLumeqPOS::ObtenerFechaUltimaSinc() {
   }
   if (!leyenda) return;
   Sincronizar([this, texto = *leyenda] {
-    for (QLabel* etiqueta : findChildren<QLabel*>())
-      if (NombresEtiquetasUltimaSinc().contains(etiqueta->objectName())) etiqueta->setText(texto);
+    for (const QPointer<QLabel>& etiqueta : etiquetasUltimaSinc_)
+      if (etiqueta) etiqueta->setText(texto);
   });
 }
 
@@ -521,41 +529,16 @@ void TfrmLumeqPOS::MostrarModal(QWidget* panel) {
 }
 
 void TfrmLumeqPOS::RegistrarTeclaAbajo(int tecla, ManejadorTecla manejador, std::optional<Pagina> pagina) {
-  teclasAbajo_[tecla].push_back({pagina, std::move(manejador)});
+  teclas_.Registrar(true, tecla, std::move(manejador), pagina);
 }
 
 void TfrmLumeqPOS::RegistrarTeclaArriba(int tecla, ManejadorTecla manejador, std::optional<Pagina> pagina) {
-  teclasArriba_[tecla].push_back({pagina, std::move(manejador)});
+  teclas_.Registrar(false, tecla, std::move(manejador), pagina);
 }
-
-bool TfrmLumeqPOS::Despachar(const TablaTeclas& tabla, int tecla) const {
-  const auto lista = tabla.constFind(tecla);
-  if (lista == tabla.constEnd()) return false;
-  const std::optional<Pagina> actual = PaginaActual();
-  // The shown page's own handlers first, then the window-wide ones; the
-  // latest registration is asked first, so it can take over a key.
-  for (auto m = lista->crbegin(); m != lista->crend(); ++m)
-    if (m->pagina && m->pagina == actual && m->manejador()) return true;
-  for (auto m = lista->crbegin(); m != lista->crend(); ++m)
-    if (!m->pagina && m->manejador()) return true;
-  return false;
-}
-
-bool TfrmLumeqPOS::FormKeyDown(int tecla) { return Despachar(teclasAbajo_, tecla); }
-
-bool TfrmLumeqPOS::FormKeyUp(int tecla) { return Despachar(teclasArriba_, tecla); }
 
 bool TfrmLumeqPOS::eventFilter(QObject* objeto, QEvent* evento) {
-  const auto tipo = evento->type();
-  if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) return false;
-  auto* widget = qobject_cast<QWidget*>(objeto);
-  // Keys of this window only, and once: the event reaches the filter for
-  // the focused widget and again for each parent it propagates to.
-  if (widget == nullptr || widget->window() != this) return false;
-  if (widget != QApplication::focusWidget() && widget != this) return false;
-  auto* tecla = static_cast<QKeyEvent*>(evento);
-  if (tecla->isAutoRepeat() && tipo == QEvent::KeyRelease) return false;
-  return tipo == QEvent::KeyPress ? FormKeyDown(tecla->key()) : FormKeyUp(tecla->key());
+  // Keys of this window only.
+  return teclas_.Atender(this, objeto, evento, PaginaActual());
 }
 
 void TfrmLumeqPOS::resizeEvent(QResizeEvent* evento) {

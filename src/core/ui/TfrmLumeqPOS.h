@@ -11,6 +11,7 @@
 #include "core/Avisos.h"
 #include "core/Sesion.h"
 #include "core/store/AlmacenLocal.h"
+#include "core/ui/TeclasVentana.h"
 #include "core/ui/Ventana.h"
 
 class QFrame;
@@ -108,6 +109,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   sync::PantallaSincronizacion& PantallaSinc() override;
   void ObtenerFechaUltimaSinc() override;
   void RegistrarSincronizacionExternaTerminada(std::function<void()> reaccion) override;
+  void RegistrarEtiquetaUltimaSinc(QLabel* etiqueta) override;
 
   // Page keys are tried before the window-wide ones; within each, the
   // latest registered handler is asked first.
@@ -140,8 +142,6 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   void FormCreate();
   // False when the close must be refused.
   bool FormClose();
-  bool FormKeyDown(int tecla);
-  bool FormKeyUp(int tecla);
   void ConstruirVentana();
   // The login's calls into the side menu and the permissions.
   void ConectarLoginConMenu();
@@ -155,14 +155,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   AlmacenLocal& almacen_;
   QWidget* trectFondoFlotante = nullptr;
   ControladorLogin* login_ = nullptr;
-  struct ManejadorRegistrado {
-    std::optional<Pagina> pagina;
-    ManejadorTecla manejador;
-  };
-  using TablaTeclas = QHash<int, std::vector<ManejadorRegistrado>>;
-  bool Despachar(const TablaTeclas& tabla, int tecla) const;
-  TablaTeclas teclasAbajo_;
-  TablaTeclas teclasArriba_;
+  TeclasVentana teclas_;
   std::map<Pagina, QWidget*> paginas_;
   std::vector<QPointer<QWidget>> modales_;
   std::vector<std::function<void(const ResultadoInicioSesion&)>> inicioTrabajo_;
@@ -171,6 +164,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   std::vector<std::function<void()>> almacenDanado_;
   std::unique_ptr<PantallaSincronizacionVentana> pantallaSinc_;
   std::vector<std::function<void()>> sincExternaTerminada_;
+  std::vector<QPointer<QLabel>> etiquetasUltimaSinc_;
 
   // The shell's own controls; pages and tests find them by object name.
 

@@ -17,6 +17,7 @@
 #include "core/modules/LNUtilerias.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
+#include "core/ui/CadenaFoco.h"
 
 namespace zarvo::ui {
 namespace {
@@ -179,5 +180,15 @@ void UtileriasBaseDatos::spdbtnAceptarEstatusBDClick() {
 }
 
 void UtileriasBaseDatos::spdbtnCerrarEstatusBDClick() { recFondoEstatusBD_->hide(); }
+
+void ModalEstatusBD::EncadenarFoco() {
+  (new CadenaFoco(this))->Boton(spdbtnAceptarEstatusBD, recAceptarEstatusBD).Boton(spdbtnCerrarEstatusBD);
+}
+
+void UtileriasBaseDatos::HabilitarBuscarDirBD(bool habilitar) { spdbtnBuscarDirBD->setEnabled(habilitar); }
+
+void UtileriasBaseDatos::EncadenarFoco(CadenaFoco& cadena) {
+  cadena.Control(edtUbicacionBDLocal).Boton(spdbtnBuscarDirBD).Boton(spdbtnValidarEstatusBD);
+}
 
 }  // namespace zarvo::ui

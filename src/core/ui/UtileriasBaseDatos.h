@@ -19,6 +19,8 @@ struct Sesion;
 
 namespace zarvo::ui {
 
+class CadenaFoco;
+
 // What the manager key unlocks when it is asked for by "Validar Estatus BD".
 inline constexpr int kAccionEstatusBD = 5;
 
@@ -32,6 +34,8 @@ class ModalEstatusBD : public QWidget {
   explicit ModalEstatusBD(QWidget* parent = nullptr);
 
   void MostrarResultado(const TRespuesta& respuesta);
+  // Tab keeps to the modal's two buttons; Enter clicks the one focused.
+  void EncadenarFoco();
   // Keeps the layer over the whole of ventana, following its size.
   void CubrirVentana(QWidget* ventana);
 
@@ -81,6 +85,10 @@ class UtileriasBaseDatos : public QWidget {
   void spdbtnCerrarEstatusBDClick();
 
   ModalEstatusBD* recFondoEstatusBD() const { return recFondoEstatusBD_; }
+  // The folder choice, unlocked in manager mode.
+  void HabilitarBuscarDirBD(bool habilitar);
+  // The folder edit and the two buttons, in the page's keyboard order.
+  void EncadenarFoco(CadenaFoco& cadena);
 
  private:
   AlmacenLocal& almacen_;

@@ -137,7 +137,7 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
     strgrdDetalleVentaHistorial->setColumnHidden(c, true);
   strgrdDetalleVentaHistorial->horizontalHeader()->setStretchLastSection(true);
   columna->addWidget(strgrdDetalleVentaHistorial, 1);
-  columna->addWidget(EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincHistorialVentas"), this));
+  columna->addWidget(EtiquetaUltimaSinc(ventana_, QStringLiteral("lblFechaUltimaSincHistorialVentas"), this));
 
   connect(consultar_.boton, &QPushButton::clicked, this,
           &PantallaHistorialVentas::btnConsultarHisorialVentasClick);
@@ -201,7 +201,11 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
     MostrarModoGerenteHistorialVentas(true);
   };
   accion.Cancelar = [this] { MostrarModoGerenteHistorialVentas(true); };
-  accion.SalirPorMenu = [this] { OcultarReimpresiones(); };
+  accion.SalirPorMenu = [this] {
+    lytbtnOperacionesHistorialVentas->hide();
+    lytModoGerenteHistorialVentas->show();
+    OcultarReimpresiones();
+  };
   ventana_.Gerente().RegistrarAccion(kAccionHistorialVentas, std::move(accion));
 
   DestinoImpresion = [this] { return DestinoUsuario(); };

@@ -13,8 +13,11 @@
 
 namespace zarvo::ui {
 
-RecValorTipoCambio::RecValorTipoCambio(Ventana& ventana, LNTiposCambio& tiposCambio)
-    : QFrame(ventana.CapaFlotante()), ventana_(ventana), tiposCambio_(tiposCambio) {
+RecValorTipoCambio::RecValorTipoCambio(Servicios<SesionTienda, Modales> ventana, LNTiposCambio& tiposCambio)
+    : QFrame(ventana.De<Modales>().CapaFlotante()),
+      tienda_(ventana),
+      modales_(ventana),
+      tiposCambio_(tiposCambio) {
   setObjectName(QStringLiteral("RecValorTipoCambio"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -67,7 +70,7 @@ RecValorTipoCambio::RecValorTipoCambio(Ventana& ventana, LNTiposCambio& tiposCam
   connect(edtTipoCambio, &QLineEdit::returnPressed, this, &RecValorTipoCambio::spdbtnAceptarTipoCambioClick);
 
   hide();
-  ventana.RegistrarModalFlotante(this);
+  ventana.De<Modales>().RegistrarModalFlotante(this);
 }
 
 void RecValorTipoCambio::Pedir(const QString& contexto, const QString& claveMoneda, AlAceptar alAceptar,
@@ -77,8 +80,8 @@ void RecValorTipoCambio::Pedir(const QString& contexto, const QString& claveMone
   lblTituloTipoCambio->setText(contexto);
   lblClaveMonedaTipoCambio->setText(claveMoneda);
   edtTipoCambio->clear();
-  ventana_.HabilitarPaginas(false);
-  ventana_.MostrarModal(this);
+  modales_.HabilitarPaginas(false);
+  modales_.MostrarModal(this);
   pidiendo_ = true;
   edtTipoCambio->setFocus();
 }
@@ -97,12 +100,12 @@ void RecValorTipoCambio::spdbtnAceptarTipoCambioClick() {
   if (texto.trimmed().isEmpty()) return;
   const std::optional<double> valor = NumeroTecleado(texto);
   if (!valor) {
-    ventana_.avisos().Mostrar(QStringLiteral("Favor de ingresar cantidades válidas"));
+    tienda_.avisos().Mostrar(QStringLiteral("Favor de ingresar cantidades válidas"));
     edtTipoCambio->setFocus();
     return;
   }
   if (*valor <= 0) {
-    ventana_.avisos().Mostrar(QStringLiteral("Favor de ingresar una cantidad mayor a 0"));
+    tienda_.avisos().Mostrar(QStringLiteral("Favor de ingresar una cantidad mayor a 0"));
     edtTipoCambio->setFocus();
     return;
   }
@@ -112,7 +115,7 @@ void RecValorTipoCambio::spdbtnAceptarTipoCambioClick() {
   const TResultadoTipoCambio resultado = tiposCambio_.AgregarTipoCambio(moneda, *valor);
   if (!resultado.Vigente) {
     // Nothing was stored: the window stays with the rate typed.
-    ventana_.avisos().Mostrar(QStringLiteral("Error al agregar el tipo cambio"));
+    tienda_.avisos().Mostrar(QStringLiteral("Error al agregar el tipo cambio"));
     edtTipoCambio->setFocus();
     return;
   }
@@ -134,8 +137,8 @@ void RecValorTipoCambio::spdbtnCancelarTipoCambioClick() {
 void RecValorTipoCambio::Cerrar() {
   pidiendo_ = false;
   edtTipoCambio->clear();
-  ventana_.OcultarModal(this);
-  ventana_.HabilitarPaginas(true);
+  modales_.OcultarModal(this);
+  modales_.HabilitarPaginas(true);
 }
 
 void RecValorTipoCambio::hideEvent(QHideEvent* evento) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/records/EMoneda.h"
+#include "core/ui/Servicios.h"
 #include "payment/TiposCambio.h"
 
 class QLabel;
@@ -16,8 +17,6 @@ class LNTiposCambio;
 }  // namespace zarvo
 
 namespace zarvo::ui {
-
-class Ventana;
 
 // The floating window that asks for today's rate of a currency when the
 // stored one is missing or old. It stores the typed rate and hands it to
@@ -31,7 +30,7 @@ class RecValorTipoCambio : public QFrame {
   using AlCancelar = std::function<void()>;
 
   // Registered with the shell as a floating panel; hidden until asked.
-  RecValorTipoCambio(Ventana& ventana, LNTiposCambio& tiposCambio);
+  RecValorTipoCambio(Servicios<SesionTienda, Modales> ventana, LNTiposCambio& tiposCambio);
 
   // Shows the window for the currency key of the current company, with the
   // pages blocked. alAceptar runs once, after the rate is stored and the
@@ -55,7 +54,8 @@ class RecValorTipoCambio : public QFrame {
  private:
   void Cerrar();
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
   LNTiposCambio& tiposCambio_;
   AlAceptar alAceptar_;
   AlCancelar alCancelar_;

@@ -23,6 +23,7 @@
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/EtiquetaUltimaSincronizacion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -102,8 +103,8 @@ tbItemCorteCaja::tbItemCorteCaja(Ventana& ventana, plataforma::Impresoras& impre
   confirmar_.rect->hide();
   layFocusCorteCaja = new QWidget(botones);
   layFocusCorteCaja->setObjectName(QStringLiteral("layFocusCorteCaja"));
-  auto* focoReimpresion = Enfoque("btnFocusModalReimpresionCorte", layFocusCorteCaja);
-  focoReimpresion->hide();
+  focoReimpresion_ = Enfoque("btnFocusModalReimpresionCorte", layFocusCorteCaja);
+  focoReimpresion_->hide();
   botones->layout()->addWidget(layFocusCorteCaja);
   raiz->addWidget(botones);
 
@@ -157,7 +158,7 @@ tbItemCorteCaja::tbItemCorteCaja(Ventana& ventana, plataforma::Impresoras& impre
                                  lytCorteConfirmado));
   lytCorteConfirmado->hide();
   raiz->addWidget(lytCorteConfirmado);
-  raiz->addWidget(EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincCorteCaja"), this));
+  raiz->addWidget(EtiquetaUltimaSinc(ventana_, QStringLiteral("lblFechaUltimaSincCorteCaja"), this));
 
   connect(spdbtnModoGerenteCorteCaja, &QPushButton::clicked, this,
           &tbItemCorteCaja::spdbtnModoGerenteCorteCajaClick);
@@ -167,13 +168,28 @@ tbItemCorteCaja::tbItemCorteCaja(Ventana& ventana, plataforma::Impresoras& impre
           &tbItemCorteCaja::spdbtnConfirmaCorteDeCajaClick);
   connect(spdbtnMuestraModalReimpresion, &QPushButton::clicked, this,
           &tbItemCorteCaja::spdbtnMuestraModalReimpresionClick);
-  connect(focoReimpresion, &QPushButton::clicked, this, &tbItemCorteCaja::spdbtnMuestraModalReimpresionClick);
+  connect(focoReimpresion_, &QPushButton::clicked, this,
+          &tbItemCorteCaja::spdbtnMuestraModalReimpresionClick);
   connect(spdbtnConsultaCortesPendientesPorFecha, &QPushButton::clicked, this,
           &tbItemCorteCaja::spdbtnConsultaCortesPendientesPorFechaClick);
 
   ConstruirModalCorte();
   ConstruirModalReimpresion();
   RegistrarEnVentana();
+  // The two modals keep Tab inside themselves; Enter on a button clicks it.
+  (new CadenaFoco(recEfectivoEntregado))
+      ->Control(edtEfectivoEntregado)
+      .Boton(spdbtnAceptarCorteCaja)
+      .Boton(spdbtnCancelarEfectivoEntregado, nullptr, CadenaFoco::Color::Rosa)
+      .Inicio(edtEfectivoEntregado);
+  (new CadenaFoco(trectSeleccionReimpresionCorteCaja))
+      ->Control(deFinicial)
+      .Control(deFFinal)
+      .Boton(spdbtnConsultarRegistrosCortesCaja)
+      .Control(strgrdHistorialCortesCaja)
+      .Boton(spdbtnAceptarReimpresionCorte)
+      .Boton(spdbtnCancelarReimpresionCorte, nullptr, CadenaFoco::Color::Rosa)
+      .Inicio(deFinicial);
 }
 
 tbItemCorteCaja::~tbItemCorteCaja() = default;
@@ -294,6 +310,13 @@ void tbItemCorteCaja::RegistrarEnVentana() {
     strgrdCorteCaja->setEnabled(true);
   };
   accion.Cancelar = [this] { MostrarModoGerenteCorteCaja(true); };
+  accion.SalirPorMenu = [this] {
+    cerrarGerente_.rect->hide();
+    reimprimir_.rect->hide();
+    focoReimpresion_->hide();
+    modoGerente_.rect->show();
+    strgrdCorteCaja->setEnabled(false);
+  };
   ventana_.Gerente().RegistrarAccion(kAccionCorteCaja, std::move(accion));
 }
 
@@ -312,7 +335,20 @@ bool tbItemCorteCaja::AlEntrarDesdeMenu() {
   deFechaCortesPendientes->setDate(Ahora().date());
   // Hidden on every entry; only a granting row shows it.
   confirmar_.rect->hide();
-  return ventana_.Menu().ValidarPermisoCorteCaja();
+  return ValidarPermisoCorteCaja();
+}
+
+bool tbItemCorteCaja::ValidarPermisoCorteCaja() {
+  try {
+    const std::optional<bool> permiso =
+        LeerPermisoCorteCaja(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
+    if (!permiso) return false;
+    confirmar_.rect->setVisible(*permiso);
+    return *permiso;
+  } catch (const std::exception& e) {
+    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener permiso corte caja : "));
+    return false;
+  }
 }
 
 bool tbItemCorteCaja::TienePermisoCorte() {
@@ -497,28 +533,19 @@ void tbItemCorteCaja::spdbtnAceptarCorteCajaClick() {
   // The cut reads and writes every sale of the day: on a worker with its
   // own connection, behind the busy overlay; the ticket prints here once
   // the cut is committed.
-  PanelProgreso& progreso = ventana_.Progreso();
-  progreso.ActivarIndicador(true);
-  ventana_.MostrarModal(&progreso);
-  const auto terminar = [this, liberar] {
-    PanelProgreso& progreso = ventana_.Progreso();
-    progreso.ActivarIndicador(false);
-    ventana_.OcultarModal(&progreso);
-    liberar();
-  };
   AlmacenLocal* almacen = &ventana_.almacen();
-  ventana_.trabajos().Iniciar(
-      this,
+  ventana_.trabajos().IniciarConEspera(
+      this, Trabajos::Espera::Progreso,
       [almacen, caja, entregado = edtEfectivoEntregado->text(), ahora] {
         bd::Conexion conexion = almacen->AbrirConexionTrabajo();
         return AceptarCorte(conexion, caja, entregado, ahora);
       },
-      [this, terminar](const ResultadoCorte& r) {
-        terminar();
+      [this, liberar](const ResultadoCorte& r) {
+        liberar();
         MostrarCorte(r);
       },
-      [this, terminar](const std::exception_ptr& error) {
-        terminar();
+      [this, liberar](const std::exception_ptr& error) {
+        liberar();
         const QString texto = TextoFallo(error, QStringLiteral(" Error al confirmar el corte de caja : "));
         EscribirLogExcepciones(texto);
         ventana_.avisos().Mostrar(texto);

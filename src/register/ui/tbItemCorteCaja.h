@@ -46,6 +46,9 @@ class tbItemCorteCaja : public QWidget {
   // Back to an empty screen, for the sale page's new sale: grid emptied
   // and enabled, figures at zero, the voucher and total columns hidden.
   void LimpiarPantallaCorteCaja();
+  // Shows or hides the confirm button by the user's permission; false
+  // without a granting row.
+  bool ValidarPermisoCorteCaja();
 
   void spdbtnModoGerenteCorteCajaClick();
   void spdbtnCerrarModoGerenteCorteCajaClick();
@@ -121,6 +124,7 @@ class tbItemCorteCaja : public QWidget {
   ModeloHistorialCortes* historial_ = nullptr;
   Gemelo modoGerente_, cerrarGerente_, confirmar_, reimprimir_, consultar_;
   QWidget* layFocusCorteCaja = nullptr;
+  QPushButton* focoReimpresion_ = nullptr;
   // An acceptance is running: a second press (Enter, a click, the focus
   // button) while a message box lets input through is ignored.
   bool ConfirmandoCorte = false;

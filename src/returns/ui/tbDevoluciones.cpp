@@ -97,12 +97,13 @@ QLabel* Importe(const char* nombre, QWidget* padre) {
 
 }  // namespace
 
-tbDevoluciones::tbDevoluciones(Ventana& ventana) : ventana_(ventana) {
+tbDevoluciones::tbDevoluciones(Servicios<SesionTienda, Navegacion, Modales, Ocupacion, Registros> ventana)
+    : tienda_(ventana), navegacion_(ventana), modales_(ventana), ocupacion_(ventana), registros_(ventana) {
   setObjectName(QStringLiteral("tbDevoluciones"));
   setWindowTitle(QStringLiteral("Devoluciones"));
   Reloj = [] { return QDateTime::currentDateTime(); };
   HayConexion = [] { return CheckInternet(); };
-  CrearPuerto = [this] { return CrearPuertoDevoluciones(ventana_.sesion()); };
+  CrearPuerto = [this] { return CrearPuertoDevoluciones(tienda_.sesion()); };
   ConstruirControles();
   Registrar();
 }
@@ -119,7 +120,7 @@ void tbDevoluciones::ConstruirControles() {
   columna->addWidget(ConstruirVenta());
   auto* cuerpo = new QHBoxLayout;
   cuerpo->addWidget(ConstruirEntradas());
-  modelo_ = new ModeloRenglonesDevolucion(ventana_.sesion(), this);
+  modelo_ = new ModeloRenglonesDevolucion(tienda_.sesion(), this);
   strgrddevoluciones = new QTableView(this);
   strgrddevoluciones->setObjectName(QStringLiteral("strgrddevoluciones"));
   strgrddevoluciones->setModel(modelo_);
@@ -141,7 +142,7 @@ void tbDevoluciones::ConstruirControles() {
   columna->addLayout(cuerpo, 1);
   columna->addWidget(ConstruirTotales());
 
-  QWidget* capa = ventana_.CapaFlotante();
+  QWidget* capa = modales_.CapaFlotante();
   rectFondoVendas = new rectFondoVendasDevolucion(capa);
   recFondoBusquedaProductos = new recFondoBusquedaProductosDev(capa);
   recFondoDetalleVenta = new recFondoBusquedaDeProductos(capa);
@@ -150,9 +151,9 @@ void tbDevoluciones::ConstruirControles() {
   for (QWidget* panel :
        std::initializer_list<QWidget*>{rectFondoVendas, recFondoBusquedaProductos, recFondoDetalleVenta,
                                        recConsultaDevoluciones, recReimpresionCortes})
-    ventana_.RegistrarModalFlotante(panel);
+    modales_.RegistrarModalFlotante(panel);
   // Their rows may be stale once the outside synchronisation has finished.
-  ventana_.RegistrarSincronizacionExternaTerminada([this] {
+  registros_.RegistrarSincronizacionExternaTerminada([this] {
     rectFondoVendas->strgrdFiltrosVentasBusqueda->setRowCount(0);
     recReimpresionCortes->strgrdHistorialCortesCajaDev->setRowCount(0);
   });
@@ -457,14 +458,14 @@ void tbDevoluciones::Registrar() {
 
   // The side menu's entry runs the opening; the screen shows itself once
   // the back office has answered.
-  ventana_.Menu().RegistrarEntrada(EntradaMenu::NuevaDevolucion, {std::nullopt,
-                                                                  [this] {
-                                                                    AbrirPantallaDevolucion();
-                                                                    return ResultadoEntrada::SinCambio;
-                                                                  },
-                                                                  {}});
+  registros_.Menu().RegistrarEntrada(EntradaMenu::NuevaDevolucion, {std::nullopt,
+                                                                    [this] {
+                                                                      AbrirPantallaDevolucion();
+                                                                      return ResultadoEntrada::SinCambio;
+                                                                    },
+                                                                    {}});
   // A user with only a returns register lands here after the login.
-  ventana_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
+  registros_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
     if (inicio.Pantalla == PantallaInicial::Devoluciones) AbrirPantallaDevolucion();
   });
 
@@ -474,7 +475,7 @@ void tbDevoluciones::Registrar() {
   // Leaving by the side menu closes the mode on this screen too.
   gerente.SalirPorMenu = [this] { CerrarModoGerenteDevolucion(); };
   gerente.VaciarClaveTrasIntento = true;
-  ventana_.Gerente().RegistrarAccion(kAccionDevoluciones, std::move(gerente));
+  registros_.Gerente().RegistrarAccion(kAccionDevoluciones, std::move(gerente));
   AjustarRejilla();
 }
 
@@ -515,15 +516,15 @@ void tbDevoluciones::LimpiarPantallaDevolucion(bool leerSerieFolio) {
   estado_.Limpiar();
   ActualizarConsultaDevoluciones();
   if (leerSerieFolio) ObtenerSerieFolioDevolucion();
-  if (ventana_.sesion().ModoGerenteActivo) {
+  if (tienda_.sesion().ModoGerenteActivo) {
     CerrarModoGerenteDevolucion();
-    ventana_.Gerente().CerrarModoGerente();
+    registros_.Gerente().CerrarModoGerente();
   }
   AjustarRejilla();
 }
 
 void tbDevoluciones::spdbtnNuevaDevolucionClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se limpió pantalla para nueva devolución"));
   LimpiarPantallaDevolucion();
   edtVentaDevolucion->setFocus();
@@ -532,7 +533,7 @@ void tbDevoluciones::spdbtnNuevaDevolucionClick() {
 void tbDevoluciones::btnModoGerenteDevolucionClick() {
   // The dialog fills its own manager list and blocks the pages: nothing is
   // inherited from the screen that asked for the key before.
-  ventana_.Gerente().MostrarModalClaveGerente(
+  registros_.Gerente().MostrarModalClaveGerente(
       kAccionDevoluciones, QStringLiteral("Se abrió modal de modo gerente en pantalla devoluciones"), true,
       true);
 }
@@ -540,7 +541,7 @@ void tbDevoluciones::btnModoGerenteDevolucionClick() {
 void tbDevoluciones::btnCierrarModoGerenteDevolucionClick() {
   EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla devoluciones"));
   CerrarModoGerenteDevolucion();
-  ventana_.Gerente().CerrarModoGerente();
+  registros_.Gerente().CerrarModoGerente();
 }
 
 void tbDevoluciones::AbrirModoGerenteDevolucion() {
@@ -567,7 +568,7 @@ void tbDevoluciones::CerrarModoGerenteDevolucion() {
 
 void tbDevoluciones::AjustarRejilla() {
   // Edits only in manager mode and only on a return being captured.
-  const bool gerente = ventana_.sesion().ModoGerenteActivo && !recCierraModoGerenteDevolucion->isHidden();
+  const bool gerente = tienda_.sesion().ModoGerenteActivo && !recCierraModoGerenteDevolucion->isHidden();
   const bool editable = gerente && estado_.IdDevolucionCargada == 0;
   modelo_->EstablecerEdicion(!editable, !editable);
 }
@@ -595,17 +596,17 @@ void tbDevoluciones::clearBtnNoVentaDevClick() {
 
 // ---------------------------------------------------------------- opening
 
-ContextoDevolucion tbDevoluciones::Contexto() const { return ContextoDeSesion(ventana_.sesion()); }
+ContextoDevolucion tbDevoluciones::Contexto() const { return ContextoDeSesion(tienda_.sesion()); }
 
 void tbDevoluciones::Ocupar(bool ocupada) {
   ocupada_ = ocupada;
-  OcuparPaginaDevolucion(ventana_, ocupada);
+  ocupacion_.trabajos().MostrarEspera(Trabajos::Espera::ProgresoYPaginas, ocupada);
 }
 
 void tbDevoluciones::AbrirPantallaDevolucion() {
   if (ocupada_) return;
   Ocupar(true);
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this, HayConexion, [this](bool conectado) { ContinuarApertura(conectado); },
       [this](const std::exception_ptr&) { ContinuarApertura(false); });
 }
@@ -613,20 +614,20 @@ void tbDevoluciones::AbrirPantallaDevolucion() {
 void tbDevoluciones::ContinuarApertura(bool conectado) {
   if (!conectado) {
     Ocupar(false);
-    ventana_.avisos().Mostrar(QStringLiteral("Verifique su conexión a Internet"));
+    tienda_.avisos().Mostrar(QStringLiteral("Verifique su conexión a Internet"));
     return;
   }
   try {
     LimpiarPantallaDevolucion(false);
     if (const std::optional<QString> rechazo =
-            ValidarAperturaDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto().Usuario, true)) {
+            ValidarAperturaDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto().Usuario, true)) {
       Ocupar(false);
-      ventana_.avisos().Mostrar(*rechazo);
+      tienda_.avisos().Mostrar(*rechazo);
       return;
     }
   } catch (const std::exception& e) {
     Ocupar(false);
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al abrir la pantalla de devoluciones : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al abrir la pantalla de devoluciones : "));
     return;
   }
   // A folio that cannot be read opens no screen that would number with it.
@@ -636,7 +637,7 @@ void tbDevoluciones::ContinuarApertura(bool conectado) {
   }
   estado_.LimpiarTotales();
   std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this, [puerto] { return ObtenerDiasPoliticaDevolucion(*puerto); },
       [this](const std::optional<int>& dias) {
         if (dias) estado_.DiasPoliticaDevolucion = *dias;
@@ -644,7 +645,7 @@ void tbDevoluciones::ContinuarApertura(bool conectado) {
       },
       [this](const std::exception_ptr& error) {
         // The window keeps the days it had; the screen still opens.
-        MostrarFalloTrabajo(ventana_, error,
+        MostrarFalloTrabajo(tienda_.avisos(), error,
                             QStringLiteral(" Error al obtener dias para politica devolución : "));
         TerminarApertura();
       });
@@ -652,25 +653,25 @@ void tbDevoluciones::ContinuarApertura(bool conectado) {
 
 void tbDevoluciones::TerminarApertura() {
   Ocupar(false);
-  ventana_.MostrarPagina(Pagina::Devoluciones);
+  navegacion_.MostrarPagina(Pagina::Devoluciones);
   try {
     const CajaDevoluciones caja =
-        LeerCajaDevoluciones(ventana_.almacen().DatosLumeqsysVR(), Contexto().Usuario);
+        LeerCajaDevoluciones(tienda_.almacen().DatosLumeqsysVR(), Contexto().Usuario);
     CargarAlmacenesDevolucion(caja);
-    lblNombreVendedorRealizaDev->setText(ventana_.UsuarioComoSeEscribio());
+    lblNombreVendedorRealizaDev->setText(tienda_.UsuarioComoSeEscribio());
     edtVentaDevolucion->setFocus();
     CargarRazonesDevolucion();
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al abrir la pantalla de devoluciones : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al abrir la pantalla de devoluciones : "));
   }
 }
 
 void tbDevoluciones::CargarAlmacenesDevolucion(const CajaDevoluciones& caja) {
   cmbAlmacenesDevolucion->clear();
   try {
-    cmbAlmacenesDevolucion->addItems(LeerAlmacenesDevolucion(ventana_.almacen().DatosLumeqsysVR()));
+    cmbAlmacenesDevolucion->addItems(LeerAlmacenesDevolucion(tienda_.almacen().DatosLumeqsysVR()));
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener almacenes devolución : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener almacenes devolución : "));
   }
   // Only shown: what is sent is the register's warehouse id.
   cmbAlmacenesDevolucion->setCurrentIndex(caja.Encontrada ? cmbAlmacenesDevolucion->findText(caja.Almacen)
@@ -678,7 +679,7 @@ void tbDevoluciones::CargarAlmacenesDevolucion(const CajaDevoluciones& caja) {
 }
 
 void tbDevoluciones::CargarRazonesDevolucion() {
-  const QList<RazonDevolucion> razones = LeerRazonesDevolucion(ventana_.almacen().DatosLumeqsysVR());
+  const QList<RazonDevolucion> razones = LeerRazonesDevolucion(tienda_.almacen().DatosLumeqsysVR());
   for (QComboBox* combo : {cbRazonDevolucionEncabezado, cbRazonDevolucionDetalle}) {
     combo->clear();
     if (razones.isEmpty()) continue;
@@ -693,7 +694,7 @@ bool tbDevoluciones::ObtenerSerieFolioDevolucion() {
   if (estado_.DevolucionAbierta()) return true;
   try {
     const std::optional<SerieFolioDevolucion> serieFolio =
-        zarvo::ObtenerSerieFolioDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto().Usuario);
+        zarvo::ObtenerSerieFolioDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto().Usuario);
     if (!serieFolio) return true;
     estado_.SerieDevolucion = serieFolio->Serie;
     estado_.FolioDevolucion = serieFolio->Folio;
@@ -701,7 +702,7 @@ bool tbDevoluciones::ObtenerSerieFolioDevolucion() {
     lblFolioDevolucion->setText(QString::number(serieFolio->Folio));
     return true;
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener serie y folio devolución : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener serie y folio devolución : "));
     return false;
   }
 }
@@ -709,7 +710,7 @@ bool tbDevoluciones::ObtenerSerieFolioDevolucion() {
 // ------------------------------------------------------------ the sale
 
 void tbDevoluciones::btnBuscarVentaDevolucionClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se abrió modal para búsqueda de venta en pantalla devoluciones"));
   try {
     const QString texto = edtVentaDevolucion->text();
@@ -717,23 +718,23 @@ void tbDevoluciones::btnBuscarVentaDevolucionClick() {
       MostrarBusquedaVentas();
       return;
     }
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     const BusquedaDirecta b = BuscarVentaDevolucion(conexion, Contexto(), texto, estado_.IdClienteDevolucion,
                                                     estado_.DiasPoliticaDevolucion, Reloj());
     switch (b.Resultado) {
       case ResultadoBusqueda::Encontrada:
         ElegirVentaDevolucion(conexion, Contexto(), estado_, b.Venta);
-        ventana_.avisos().Mostrar(QStringLiteral("Venta recuperada"));
+        tienda_.avisos().Mostrar(QStringLiteral("Venta recuperada"));
         break;
       case ResultadoBusqueda::FueraDePlazo:
-        ventana_.avisos().Mostrar(kFueraDePlazo);
+        tienda_.avisos().Mostrar(kFueraDePlazo);
         break;
       case ResultadoBusqueda::NoEncontrada:
         MostrarBusquedaVentas();
         break;
     }
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al buscar la venta : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al buscar la venta : "));
   }
 }
 
@@ -744,7 +745,7 @@ void tbDevoluciones::MostrarBusquedaVentas() {
     recFondoBusquedaProductos->edtNoProductoModalDev->clear();
   } else {
     const std::optional<ClienteFiltro> cliente = LeerClienteFiltro(
-        ventana_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdClienteDevolucion.toInt());
+        tienda_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdClienteDevolucion.toInt());
     if (cliente) {
       d->edtNoClienteFiltroBusqueda->setText(cliente->NumeroCliente);
       d->edtRazonSocialClienteFiltroBusqueda->setText(cliente->RazonSocial);
@@ -755,16 +756,16 @@ void tbDevoluciones::MostrarBusquedaVentas() {
   const QDate hoy = Reloj().date();
   d->deFechaInicialVentas->setDate(hoy);
   d->deFechaFinalVentas->setDate(hoy);
-  ventana_.MostrarModal(d);
+  modales_.MostrarModal(d);
 }
 
 void tbDevoluciones::btnConsultarVentasFiltrosClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se consultaron ventas para devoluciones en pantalla devoluciones"));
   rectFondoVendasDevolucion* d = rectFondoVendas;
   d->VaciarRejilla();
   try {
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     const FiltrosVentasDevolucion filtros{
         d->deFechaInicialVentas->date(), d->deFechaFinalVentas->date(), d->edtNoClienteFiltroBusqueda->text(),
         d->edtRazonSocialClienteFiltroBusqueda->text(), estado_.IdClienteDevolucion};
@@ -784,12 +785,12 @@ void tbDevoluciones::btnConsultarVentasFiltrosClick() {
       rejilla->setItem(fila, rectFondoVendasDevolucion::IdVenta, Celda(QString::number(f.IdVenta)));
     }
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error consultar ventas con filtros : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error consultar ventas con filtros : "));
   }
 }
 
 void tbDevoluciones::btnAceptarRegistroVentaClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   QTableWidget* rejilla = rectFondoVendas->strgrdFiltrosVentasBusqueda;
   const int fila = FilaElegida(rejilla);
   if (fila < 0) return;
@@ -799,57 +800,57 @@ void tbDevoluciones::btnAceptarRegistroVentaClick() {
     enPlazo = ValidarPoliticaDevolucion(rejilla->item(fila, rectFondoVendasDevolucion::Fecha)->text(),
                                         estado_.DiasPoliticaDevolucion, Reloj());
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar politica devolución : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al validar politica devolución : "));
   }
   if (!enPlazo) {
-    ventana_.avisos().Mostrar(kFueraDePlazo);
+    tienda_.avisos().Mostrar(kFueraDePlazo);
     return;
   }
   try {
     // The chosen row's own sale: its id, not its folio, names it.
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     const int idVenta = rejilla->item(fila, rectFondoVendasDevolucion::IdVenta)->text().toInt();
     const std::optional<VentaDevolucion> venta = LeerVentaDevolucion(conexion, idVenta);
     if (!venta) throw ErrorDevolucion(QStringLiteral("La venta elegida ya no está en el almacén local"));
-    ventana_.OcultarModal(rectFondoVendas);
+    modales_.OcultarModal(rectFondoVendas);
     edtVentaDevolucion->setText(rejilla->item(fila, rectFondoVendasDevolucion::Folio)->text());
     ElegirVentaDevolucion(conexion, Contexto(), estado_, *venta);
     rectFondoVendas->VaciarRejilla();
     recFondoBusquedaProductos->edtDesProductoDevolucion->clear();
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al seleccionar la venta : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al seleccionar la venta : "));
   }
 }
 
 void tbDevoluciones::btnCancelarBusquedaVentasClick() {
   EscribirLogOperaciones(QStringLiteral("Se cerró modal de selección de ventas en pantalla devoluciones"));
-  ventana_.OcultarModal(rectFondoVendas);
+  modales_.OcultarModal(rectFondoVendas);
 }
 
 // ------------------------------------------------------- the product pickers
 
 void tbDevoluciones::spdbtnBuscarArticulosDevolucionClick() {
   if (estado_.IdVentaDevolucion == 0) {
-    ventana_.avisos().Mostrar(QStringLiteral("Indique una venta antes de comenzar a agregar los productos"));
+    tienda_.avisos().Mostrar(QStringLiteral("Indique una venta antes de comenzar a agregar los productos"));
     return;
   }
   EscribirLogOperaciones(QStringLiteral("Se abrió modal de búsqueda de articulos en pantalla devoluciones"));
   recFondoBusquedaProductos->lstbxProductosDevoluciones->clear();
   recFondoBusquedaProductos->edtDesProductoDevolucion->clear();
   recFondoBusquedaProductos->SearchBox6->clear();
-  ventana_.MostrarModal(recFondoBusquedaProductos);
+  modales_.MostrarModal(recFondoBusquedaProductos);
 }
 
 void tbDevoluciones::btnConsultarProductoDevolucionClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se consultaron productos en pantalla devoluciones"));
   recFondoBusquedaProductosDev* d = recFondoBusquedaProductos;
   try {
     const auto resultado =
-        BuscarProductosDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(),
+        BuscarProductosDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto(),
                                   d->edtNoProductoModalDev->text(), d->edtDesProductoDevolucion->text());
     if (const QString* mensaje = std::get_if<QString>(&resultado)) {
-      ventana_.avisos().Mostrar(*mensaje);
+      tienda_.avisos().Mostrar(*mensaje);
       return;
     }
     const auto& productos = std::get<QList<ProductoDevolucion>>(resultado);
@@ -862,12 +863,12 @@ void tbDevoluciones::btnConsultarProductoDevolucionClick() {
       item->setData(recFondoBusquedaProductosDev::kRolCodigo, producto.Codigo);
     }
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar el producto : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar el producto : "));
   }
 }
 
 void tbDevoluciones::btnAceptarProductosDevolucionesClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(
       QStringLiteral("Se agrego un producto desde modal de busqueda en pantalla devoluciones"));
   recFondoBusquedaProductosDev* d = recFondoBusquedaProductos;
@@ -877,39 +878,39 @@ void tbDevoluciones::btnAceptarProductosDevolucionesClick() {
     edtDescProductoDevolucion->setText(item->data(recFondoBusquedaProductosDev::kRolCodigo).toString());
     estado_.IdDetalleVentaDevolucion = 0;
     const auto linea =
-        LineaDeProductoDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdVentaDevolucion,
+        LineaDeProductoDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdVentaDevolucion,
                                   item->data(recFondoBusquedaProductosDev::kRolIdProducto).toInt());
     if (const QString* mensaje = std::get_if<QString>(&linea)) {
-      ventana_.avisos().Mostrar(*mensaje);
+      tienda_.avisos().Mostrar(*mensaje);
       return;
     }
     const LineaVentaDevolucion& l = std::get<LineaVentaDevolucion>(linea);
-    ventana_.OcultarModal(d);
+    modales_.OcultarModal(d);
     d->lstbxProductosDevoluciones->clear();
     d->edtNoProductoModalDev->clear();
     edtCantidadProductoDevoluciones->setText(l.Cantidad);
     estado_.IdDetalleVentaDevolucion = l.IdDetalle;
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el producto : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el producto : "));
   }
 }
 
 void tbDevoluciones::btnCancelarModalProductosDevolucionClick() {
-  ventana_.OcultarModal(recFondoBusquedaProductos);
+  modales_.OcultarModal(recFondoBusquedaProductos);
 }
 
 void tbDevoluciones::spdbtnBusquedaArticulosDeVentaClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se abrió modal de articulos de venta en pantalla de devoluciones"));
   QTableWidget* rejilla = recFondoDetalleVenta->strgrdArticulosDeVenta;
   rejilla->setRowCount(0);
   if (estado_.IdVentaDevolucion == 0) {
-    ventana_.avisos().Mostrar(QStringLiteral("Indique una venta "));
+    tienda_.avisos().Mostrar(QStringLiteral("Indique una venta "));
     return;
   }
   try {
-    const QList<LineaVentaDevolucion> lineas = LeerLineasVentaDevolucion(
-        ventana_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdVentaDevolucion);
+    const QList<LineaVentaDevolucion> lineas =
+        LeerLineasVentaDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdVentaDevolucion);
     for (const LineaVentaDevolucion& l : lineas) {
       const int fila = rejilla->rowCount();
       rejilla->insertRow(fila);
@@ -922,18 +923,18 @@ void tbDevoluciones::spdbtnBusquedaArticulosDeVentaClick() {
     }
   } catch (const std::exception& e) {
     rejilla->setRowCount(0);
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar detalle venta : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar detalle venta : "));
     return;
   }
-  ventana_.MostrarModal(recFondoDetalleVenta);
+  modales_.MostrarModal(recFondoDetalleVenta);
 }
 
 void tbDevoluciones::btnAceptarProductoDevProductosVentaClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   QTableWidget* rejilla = recFondoDetalleVenta->strgrdArticulosDeVenta;
   const int fila = FilaElegida(rejilla);
   if (fila < 0) {
-    ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
+    tienda_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
     return;
   }
   edtDescProductoDevolucion->setText(
@@ -942,10 +943,10 @@ void tbDevoluciones::btnAceptarProductoDevProductosVentaClick() {
       rejilla->item(fila, recFondoBusquedaDeProductos::Cantidad)->text());
   estado_.IdDetalleVentaDevolucion =
       rejilla->item(fila, recFondoBusquedaDeProductos::IdDetalle)->text().toInt();
-  ventana_.OcultarModal(recFondoDetalleVenta);
+  modales_.OcultarModal(recFondoDetalleVenta);
 }
 
-void tbDevoluciones::spdbtnCancelarProductosDeVentaClick() { ventana_.OcultarModal(recFondoDetalleVenta); }
+void tbDevoluciones::spdbtnCancelarProductosDeVentaClick() { modales_.OcultarModal(recFondoDetalleVenta); }
 
 // ------------------------------------------------------- back-office jobs
 
@@ -953,9 +954,9 @@ void tbDevoluciones::ConConexion(std::function<void()> conectado) {
   Ocupar(true);
   const auto sinConexion = [this] {
     Ocupar(false);
-    ventana_.avisos().Mostrar(kSinConexion);
+    tienda_.avisos().Mostrar(kSinConexion);
   };
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this, HayConexion,
       [this, conectado, sinConexion](bool si) {
         if (!si) return sinConexion();
@@ -968,7 +969,7 @@ void tbDevoluciones::ConConexion(std::function<void()> conectado) {
 template <class Trabajo, class AlTerminar>
 void tbDevoluciones::EnTrabajo(const QString& contexto, Trabajo trabajo, AlTerminar alTerminar) {
   Ocupar(true);
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this, std::move(trabajo),
       [this, alTerminar](const auto& resultado) {
         Ocupar(false);
@@ -976,7 +977,7 @@ void tbDevoluciones::EnTrabajo(const QString& contexto, Trabajo trabajo, AlTermi
       },
       [this, contexto](const std::exception_ptr& error) {
         Ocupar(false);
-        MostrarFalloTrabajo(ventana_, error, contexto);
+        MostrarFalloTrabajo(tienda_.avisos(), error, contexto);
       });
 }
 
@@ -987,11 +988,11 @@ auto tbDevoluciones::Preparado(const QString& contexto, Preparar preparar)
   try {
     preparada = preparar();
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, contexto);
+    tienda_.MostrarExcepcion(e, contexto);
     return std::nullopt;
   }
   if (const QString* mensaje = std::get_if<QString>(&preparada)) {
-    ventana_.avisos().Mostrar(*mensaje);
+    tienda_.avisos().Mostrar(*mensaje);
     return std::nullopt;
   }
   return std::get<0>(std::move(preparada));
@@ -1018,20 +1019,20 @@ void tbDevoluciones::spdbtnMuestraDevolucionesCargarClick() {
   const QDate hoy = Reloj().date();
   recConsultaDevoluciones->deFIConcultaDevoluciones->setDate(hoy);
   recConsultaDevoluciones->deFFConcultaDevoluciones->setDate(hoy);
-  ventana_.MostrarModal(recConsultaDevoluciones);
+  modales_.MostrarModal(recConsultaDevoluciones);
 }
 
 void tbDevoluciones::spdbtnConsultaDevolucionesClick() {
-  if (ocupada_ || ventana_.VerificarSeEstaSincronizando()) return;
+  if (ocupada_ || tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se consultaron registros de devoluciones en pantalla devoluciones"));
   QTableWidget* rejilla = recConsultaDevoluciones->strgrdDevolucionesObtenidas;
   rejilla->setRowCount(0);
   const QString contexto = QStringLiteral(" Error al consultar devoluciones : ");
   int idAlmacen = 0;
   try {
-    idAlmacen = LeerAlmacenConsultaDevoluciones(ventana_.almacen().DatosLumeqsysVR(), Contexto().Usuario);
+    idAlmacen = LeerAlmacenConsultaDevoluciones(tienda_.almacen().DatosLumeqsysVR(), Contexto().Usuario);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, contexto);
+    tienda_.MostrarExcepcion(e, contexto);
     return;
   }
   const QDate desde = recConsultaDevoluciones->deFIConcultaDevoluciones->date();
@@ -1055,12 +1056,12 @@ void tbDevoluciones::spdbtnConsultaDevolucionesClick() {
 }
 
 void tbDevoluciones::spdbtnFondoAceptarDevolucionClick() {
-  if (ocupada_ || ventana_.VerificarSeEstaSincronizando()) return;
+  if (ocupada_ || tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se seleccionó y cargo una devolución en pantalla devoluciones"));
   QTableWidget* rejilla = recConsultaDevoluciones->strgrdDevolucionesObtenidas;
   const int fila = FilaElegida(rejilla);
   if (fila < 0) {
-    ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
+    tienda_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
     return;
   }
   // The open return is never replaced on the screen by a stored one.
@@ -1102,13 +1103,13 @@ void tbDevoluciones::MostrarRetornoCargado(const DevolucionCargada& cargada) {
            edtDescProductoDevolucion, edtCantidadProductoDevoluciones, edtVentaDevolucion,
            btnBuscarVentaDevolucion})
     w->setEnabled(false);
-  ventana_.OcultarModal(recConsultaDevoluciones);
+  modales_.OcultarModal(recConsultaDevoluciones);
   AjustarRejilla();
 }
 
 void tbDevoluciones::spdbtnFondoCancelarDevolucionClick() {
   EscribirLogOperaciones(QStringLiteral("Se cerró modal consulta de devoluciones en pantalla devoluciones"));
-  ventana_.OcultarModal(recConsultaDevoluciones);
+  modales_.OcultarModal(recConsultaDevoluciones);
 }
 
 // ------------------------------------------------------- returns cuts
@@ -1119,13 +1120,13 @@ void tbDevoluciones::spdbtnMuestraModalReimprimirCorteCajaDevClick() {
   const QDate hoy = Reloj().date();
   recReimpresionCortes->fInicialCorteCajaDev->setDate(hoy);
   recReimpresionCortes->ffinalCorteCajaDev->setDate(hoy);
-  ventana_.MostrarModal(recReimpresionCortes);
+  modales_.MostrarModal(recReimpresionCortes);
 }
 
 void tbDevoluciones::spdbtnConsultarCortesCajaDevolucionesClick() {
   if (ocupada_) return;
   ConConexion([this] {
-    if (ventana_.VerificarSeEstaSincronizando()) return;
+    if (tienda_.VerificarSeEstaSincronizando()) return;
     EscribirLogOperaciones(QStringLiteral("Se consultaron cortes caja dev. en pantalla devoluciones"));
     recReimpresionCortes->strgrdHistorialCortesCajaDev->setRowCount(0);
     cortes_.clear();
@@ -1153,10 +1154,10 @@ void tbDevoluciones::spdbtnConsultarCortesCajaDevolucionesClick() {
 void tbDevoluciones::spdbtnAceptarCorteCajaDevolucionesClick() {
   if (ocupada_) return;
   ConConexion([this] {
-    if (ventana_.VerificarSeEstaSincronizando()) return;
+    if (tienda_.VerificarSeEstaSincronizando()) return;
     const int fila = FilaElegida(recReimpresionCortes->strgrdHistorialCortesCajaDev);
     if (fila < 0 || fila >= cortes_.size()) {
-      ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
+      tienda_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
       return;
     }
     EscribirLogOperaciones(
@@ -1173,13 +1174,13 @@ void tbDevoluciones::spdbtnAceptarCorteCajaDevolucionesClick() {
 
 void tbDevoluciones::spdbtnCancelarCorteCajaDevolucionesClick() {
   EscribirLogOperaciones(QStringLiteral("Se cerró modal reimpresión corte caja dev. pantalla devoluciones"));
-  ventana_.OcultarModal(recReimpresionCortes);
+  modales_.OcultarModal(recReimpresionCortes);
 }
 
 // ------------------------------------------------------- items and rows
 
 bool tbDevoluciones::ValidarCamposObligatorios(std::initializer_list<CampoObligatorio> campos) {
-  const bool gerente = ventana_.sesion().ModoGerenteActivo;
+  const bool gerente = tienda_.sesion().ModoGerenteActivo;
   for (const CampoObligatorio& c : campos) c.Asterisco->setStyleSheet(kGrisPizarra);
   trectBotonesConfirmarTituloDevoluciones->setFixedHeight(gerente ? kAltoTituloGerente : kAltoTitulo);
   QString texto = QStringLiteral("Los siguientes campos son obligatorios:");
@@ -1211,14 +1212,14 @@ bool tbDevoluciones::ValidarCamposObligatoriosCodigoDevolucion() {
 void tbDevoluciones::spdbtnAgregarProductoDevolucionClick() {
   if (ocupada_) return;
   ConConexion([this] {
-    if (ventana_.VerificarSeEstaSincronizando()) return;
+    if (tienda_.VerificarSeEstaSincronizando()) return;
     if (!ValidarCamposObligatoriosManualDevolucion()) return;
     EscribirLogOperaciones(QStringLiteral("Se agregó un articulo a la devolución : ") +
                            lblFolioDevolucion->text());
     const std::variant<double, QString> cantidad =
         LeerCantidadDevolucion(edtCantidadProductoDevoluciones->text());
     if (const QString* mensaje = std::get_if<QString>(&cantidad)) {
-      ventana_.avisos().Mostrar(*mensaje);
+      tienda_.avisos().Mostrar(*mensaje);
       return;
     }
     SolicitudValoracion v;
@@ -1235,7 +1236,7 @@ void tbDevoluciones::edtCodigoProductoDevolucionExit() {
   if (ocupada_ || edtCodigoProductoDevolucion->text().isEmpty()) return;
   ConConexion([this] {
     const QString texto = edtCodigoProductoDevolucion->text();
-    if (ventana_.VerificarSeEstaSincronizando() || texto.isEmpty()) return;
+    if (tienda_.VerificarSeEstaSincronizando() || texto.isEmpty()) return;
     EscribirLogOperaciones(QStringLiteral("Se agregó un articulo a la devolución : ") +
                            lblFolioDevolucion->text());
     auto error = [this](const QString& mensaje) {
@@ -1262,7 +1263,7 @@ void tbDevoluciones::edtCodigoProductoDevolucionExit() {
     }
     const CodigoCantidad& cc = std::get<CodigoCantidad>(separado);
     if (const std::optional<QString> mensaje = ValidarCantidadDevolucion(cc.Cantidad)) {
-      ventana_.avisos().Mostrar(*mensaje);
+      tienda_.avisos().Mostrar(*mensaje);
       return;
     }
     SolicitudValoracion v;
@@ -1284,7 +1285,7 @@ void tbDevoluciones::RegistrarArticulo(const SolicitudValoracion& valoracion) {
   pantalla.IdRazonLinea = cbRazonDevolucionDetalle->currentData().toInt();
   const QString contextoRegistro = ContextoRegistroDevolucion(valoracion.Entrada);
   const std::optional<SolicitudRegistroDevolucion> preparada = Preparado(contextoRegistro, [&] {
-    return PrepararRegistroDevolucion(ventana_.almacen().DatosLumeqsysVR(), contexto, estado_, valoracion,
+    return PrepararRegistroDevolucion(tienda_.almacen().DatosLumeqsysVR(), contexto, estado_, valoracion,
                                       pantalla, Reloj());
   });
   if (!preparada) return;
@@ -1293,8 +1294,8 @@ void tbDevoluciones::RegistrarArticulo(const SolicitudValoracion& valoracion) {
   std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
   // The folio is taken on the main thread before the header leaves.
   auto reservarFolio = [this, usuario = contexto.Usuario, folio = solicitud.Folio](bool reservar) {
-    ventana_.Sincronizar([this, &usuario, folio, reservar] {
-      ReservarFolioDevolucion(ventana_.almacen().DatosLumeqsysVR(), usuario, folio, reservar);
+    ocupacion_.Sincronizar([this, &usuario, folio, reservar] {
+      ReservarFolioDevolucion(tienda_.almacen().DatosLumeqsysVR(), usuario, folio, reservar);
     });
   };
   EnTrabajo(
@@ -1305,9 +1306,9 @@ void tbDevoluciones::RegistrarArticulo(const SolicitudValoracion& valoracion) {
         if (r.EncabezadoCreado) edtEstatusDevolucion->setText(QStringLiteral("ABIERTA"));
         ActualizarConsultaDevoluciones();
         // The back-office part logged its own failures.
-        if (!r.Aviso.isEmpty()) ventana_.avisos().Mostrar(r.Aviso);
+        if (!r.Aviso.isEmpty()) tienda_.avisos().Mostrar(r.Aviso);
         if (!r.LineaAceptada) {
-          if (!r.Mensaje.isEmpty()) ventana_.avisos().Mostrar(r.Mensaje);
+          if (!r.Mensaje.isEmpty()) tienda_.avisos().Mostrar(r.Mensaje);
           // What the back office holds stays on screen, whatever this call left.
           if (estado_.IdDevolucionActual != 0) ReconstruirRenglones();
           return;
@@ -1316,7 +1317,7 @@ void tbDevoluciones::RegistrarArticulo(const SolicitudValoracion& valoracion) {
           modelo_->Agregar(RenglonDeRegistro(solicitud, r));
           MostrarTotalesDevolucion();
         } catch (const std::exception& e) {
-          ventana_.MostrarExcepcion(e, ContextoRenglonDevolucion(solicitud.Entrada));
+          tienda_.MostrarExcepcion(e, ContextoRenglonDevolucion(solicitud.Entrada));
           return;
         }
         if (manual) {
@@ -1385,14 +1386,14 @@ int tbDevoluciones::FilaRenglonElegida() const {
 }
 
 void tbDevoluciones::strgrddevolucionesEditingDone(int fila, int columna, const QString& texto) {
-  if (ocupada_ || ventana_.VerificarSeEstaSincronizando() || !ventana_.sesion().ModoGerenteActivo) return;
+  if (ocupada_ || tienda_.VerificarSeEstaSincronizando() || !tienda_.sesion().ModoGerenteActivo) return;
   if (fila < 0 || fila >= modelo_->rowCount()) return;
   EscribirLogOperaciones(
       QStringLiteral("Se editó la información de la columna %1 en pantalla devoluciones").arg(columna));
   PrepararYEjecutar(
       QStringLiteral(" Error editar detalle devolución : "),
       [&] {
-        return PrepararEdicionDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(), estado_,
+        return PrepararEdicionDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto(), estado_,
                                          modelo_->Renglones(), fila, {columna, texto}, Reloj());
       },
       [](PuertoDevoluciones& puerto, const SolicitudEdicionDevolucion& solicitud) {
@@ -1401,14 +1402,14 @@ void tbDevoluciones::strgrddevolucionesEditingDone(int fila, int columna, const 
       [this](const ResultadoRenglones& r) {
         MostrarRenglones(r.Renglones);
         if (r.Aceptado) estado_.IdDetalleDevolucionActual = QString::number(r.IdDetalleDevolucion);
-        if (!r.Mensaje.isEmpty()) ventana_.avisos().Mostrar(r.Mensaje);
+        if (!r.Mensaje.isEmpty()) tienda_.avisos().Mostrar(r.Mensaje);
       });
 }
 
 void tbDevoluciones::btnEliminarDetalleDevolucionClick() {
   if (ocupada_) return;
   ConConexion([this] {
-    if (ventana_.VerificarSeEstaSincronizando()) return;
+    if (tienda_.VerificarSeEstaSincronizando()) return;
     EscribirLogOperaciones(QStringLiteral("Se eliminó el detalle de la devolución en pantalla devoluciones"));
     const int fila = FilaRenglonElegida();
     if (fila < 0 || modelo_->Cargados()) return;
@@ -1423,7 +1424,7 @@ void tbDevoluciones::btnEliminarDetalleDevolucionClick() {
         [this](const ResultadoRenglones& r) {
           MostrarRenglones(r.Renglones);
           strgrddevoluciones->clearSelection();
-          if (!r.Mensaje.isEmpty()) ventana_.avisos().Mostrar(r.Mensaje);
+          if (!r.Mensaje.isEmpty()) tienda_.avisos().Mostrar(r.Mensaje);
         });
   });
 }
@@ -1433,10 +1434,10 @@ void tbDevoluciones::btnEliminarDetalleDevolucionClick() {
 void tbDevoluciones::btnConfirmarDevolucionClick() {
   if (ocupada_) return;
   ConConexion([this] {
-    if (ventana_.VerificarSeEstaSincronizando()) return;
+    if (tienda_.VerificarSeEstaSincronizando()) return;
     const std::optional<int> estatus = Preparado(
         QStringLiteral(" Error al confirmar la devolución : "),
-        [this] { return PrepararConfirmacionDevolucion(ventana_.almacen().DatosLumeqsysVR(), estado_); });
+        [this] { return PrepararConfirmacionDevolucion(tienda_.almacen().DatosLumeqsysVR(), estado_); });
     if (!estatus) return;
     EscribirLogOperaciones(QStringLiteral("Se confirmó devolución: ") + lblFolioDevolucion->text() +
                            QStringLiteral(" en pantalla devoluciones"));
@@ -1447,7 +1448,7 @@ void tbDevoluciones::btnConfirmarDevolucionClick() {
         QStringLiteral(" Error al confirmar la devolución : "),
         [puerto, idDevolucion, idEstatus] { return ConfirmarDevolucion(*puerto, idDevolucion, idEstatus); },
         [this](const ResultadoCierreDevolucion& r) {
-          ventana_.avisos().Mostrar(r.Mensaje);
+          tienda_.avisos().Mostrar(r.Mensaje);
           if (!r.Aceptado) return;
           // The open return's own series and folio, whatever the labels show.
           SolicitudTicketDevolucion ticket;
@@ -1468,19 +1469,19 @@ void tbDevoluciones::btnCancelarDevolucionClick() {
   ConConexion([this] {
     const QString rechazo = PrepararCancelacionDevolucion(estado_);
     if (!rechazo.isEmpty()) {
-      ventana_.avisos().Mostrar(rechazo);
+      tienda_.avisos().Mostrar(rechazo);
       return;
     }
     EscribirLogOperaciones(QStringLiteral("Se canceló devolución: ") + lblFolioDevolucion->text() +
                            QStringLiteral(" en pantalla devoluciones"));
-    if (ventana_.VerificarSeEstaSincronizando()) return;
+    if (tienda_.VerificarSeEstaSincronizando()) return;
     const int idDevolucion = estado_.IdDevolucionActual;
     std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
     EnTrabajo(
         QStringLiteral(" Error al cancelar la devolución : "),
         [puerto, idDevolucion] { return CancelarDevolucion(*puerto, idDevolucion); },
         [this](const ResultadoCierreDevolucion& r) {
-          ventana_.avisos().Mostrar(r.Mensaje);
+          tienda_.avisos().Mostrar(r.Mensaje);
           if (!r.Aceptado) return;
           LimpiarPantallaDevolucion();
           edtVentaDevolucion->setFocus();
@@ -1491,7 +1492,7 @@ void tbDevoluciones::btnCancelarDevolucionClick() {
 void tbDevoluciones::spdbtnReimprimirTicketDevolucionPantallaPrincipalClick() {
   if (ocupada_) return;
   ConConexion([this] {
-    if (ventana_.VerificarSeEstaSincronizando() || estado_.IdDevolucionCargada == 0) return;
+    if (tienda_.VerificarSeEstaSincronizando() || estado_.IdDevolucionCargada == 0) return;
     SolicitudTicketDevolucion ticket;
     ticket.Reimpresion = true;
     ticket.IdDevolucion = estado_.IdDevolucionCargada;
@@ -1507,15 +1508,15 @@ void tbDevoluciones::ImprimirTicketDevolucion(const SolicitudTicketDevolucion& s
                                : QStringLiteral(" Error al generar el ticket de devolución : ");
   DatosLocalesTicketDevolucion datos;
   try {
-    datos = LeerDatosTicketDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(), idCliente);
+    datos = LeerDatosTicketDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto(), idCliente);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, contexto);
+    tienda_.MostrarExcepcion(e, contexto);
     despues();
     return;
   }
   std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
   Ocupar(true);
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this, [puerto, datos, solicitud] { return GenerarTicketDevolucion(*puerto, datos, solicitud); },
       [this, despues](const std::variant<TicketGenerado, QString>& ticket) {
         Ocupar(false);
@@ -1539,7 +1540,7 @@ void tbDevoluciones::Imprimir(const TicketGenerado& ticket) {
 
 void tbDevoluciones::MostrarFallo(const QString& texto) {
   EscribirLogExcepciones(texto);
-  ventana_.avisos().Mostrar(texto);
+  tienda_.avisos().Mostrar(texto);
 }
 
 // ------------------------------------------------------------ the cut
@@ -1547,19 +1548,19 @@ void tbDevoluciones::MostrarFallo(const QString& texto) {
 void tbDevoluciones::spdbtnConfirmarCorteDevolucionClick() {
   if (ocupada_) return;
   ConConexion([this] {
-    if (ventana_.VerificarSeEstaSincronizando()) return;
+    if (tienda_.VerificarSeEstaSincronizando()) return;
     EscribirLogOperaciones(QStringLiteral("Se confirmo el corte devolución en pantalla devoluciones"));
     PrepararYEjecutar(
         QStringLiteral(" Error al confirmar el corte devolución : "),
-        [this] { return PrepararCorteDevolucion(ventana_.almacen().DatosLumeqsysVR(), Contexto(), Reloj()); },
+        [this] { return PrepararCorteDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto(), Reloj()); },
         [](PuertoDevoluciones& puerto, const SolicitudCorteDevolucion& solicitud) {
           return RealizarCorteDevolucion(puerto, solicitud);
         },
         [this](const ResultadoCorteDevolucion& r) {
           // The refused links and flags, then the ticket, then how the cut ended.
-          for (qsizetype i = 0; i + 1 < r.Mensajes.size(); ++i) ventana_.avisos().Mostrar(r.Mensajes[i]);
+          for (qsizetype i = 0; i + 1 < r.Mensajes.size(); ++i) tienda_.avisos().Mostrar(r.Mensajes[i]);
           if (r.Realizado) Imprimir(r.Ticket);
-          if (!r.Mensajes.isEmpty()) ventana_.avisos().Mostrar(r.Mensajes.last());
+          if (!r.Mensajes.isEmpty()) tienda_.avisos().Mostrar(r.Mensajes.last());
         });
   });
 }

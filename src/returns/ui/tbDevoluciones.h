@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "backoffice/wsCortesCajaDevoluciones.h"
+#include "core/ui/Servicios.h"
 #include "returns/EstadoDevolucion.h"
 #include "returns/HistorialDevoluciones.h"
 #include "returns/LNDevoluciones.h"
@@ -32,7 +33,6 @@ struct SolicitudTicketDevolucion;
 
 namespace zarvo::ui {
 
-class Ventana;
 class ModeloRenglonesDevolucion;
 class rectFondoVendasDevolucion;
 class recFondoBusquedaProductosDev;
@@ -48,7 +48,7 @@ class recfondoReimpresionCorteCajaDev;
 class tbDevoluciones : public QWidget {
   Q_OBJECT
  public:
-  explicit tbDevoluciones(Ventana& ventana);
+  explicit tbDevoluciones(Servicios<SesionTienda, Navegacion, Modales, Ocupacion, Registros> ventana);
   ~tbDevoluciones() override;
 
   // The screen and the returns state back to an empty return.
@@ -245,7 +245,11 @@ class tbDevoluciones : public QWidget {
   // The selected row of the line grid, -1 when none.
   int FilaRenglonElegida() const;
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Navegacion& navegacion_;
+  Modales& modales_;
+  Ocupacion& ocupacion_;
+  Registros& registros_;
   ModeloRenglonesDevolucion* modelo_ = nullptr;
   EstadoDevolucion estado_;
   bool ocupada_ = false;

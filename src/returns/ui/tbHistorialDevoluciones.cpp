@@ -33,12 +33,14 @@ const QString kSinConexion =
 
 }  // namespace
 
-tbHistorialDevoluciones::tbHistorialDevoluciones(Ventana& ventana) : ventana_(ventana) {
+tbHistorialDevoluciones::tbHistorialDevoluciones(
+    Servicios<SesionTienda, Navegacion, Ocupacion, Registros> ventana)
+    : tienda_(ventana), navegacion_(ventana), ocupacion_(ventana), registros_(ventana) {
   setObjectName(QStringLiteral("tbHistorialDevoluciones"));
   setWindowTitle(QStringLiteral("Historial Devoluciones"));
   Reloj = [] { return QDateTime::currentDateTime(); };
   HayConexion = [] { return CheckInternet(); };
-  CrearPuerto = [this] { return CrearPuertoDevoluciones(ventana_.sesion()); };
+  CrearPuerto = [this] { return CrearPuertoDevoluciones(tienda_.sesion()); };
   ConstruirControles();
   Registrar();
 }
@@ -93,7 +95,7 @@ void tbHistorialDevoluciones::ConstruirControles() {
                                                    {"Referencia", 150}},
                                                   Columnas - IdDevolucion, this);
   // Its rows may be stale once the outside synchronisation has finished.
-  ventana_.RegistrarSincronizacionExternaTerminada([this] { strgrdHistorialDevoluciones->setRowCount(0); });
+  registros_.RegistrarSincronizacionExternaTerminada([this] { strgrdHistorialDevoluciones->setRowCount(0); });
   columna->addWidget(strgrdHistorialDevoluciones, 1);
 }
 
@@ -108,27 +110,28 @@ void tbHistorialDevoluciones::Registrar() {
           &tbHistorialDevoluciones::spdbtnReimprimirTicketHistDevClick);
 
   // The entry's checks wait for the connection test, so the page shows itself.
-  ventana_.Menu().RegistrarEntrada(EntradaMenu::HistorialDevoluciones, {std::nullopt,
-                                                                        [this] {
-                                                                          AbrirHistorialDevoluciones();
-                                                                          return ResultadoEntrada::SinCambio;
-                                                                        },
-                                                                        {}});
+  registros_.Menu().RegistrarEntrada(EntradaMenu::HistorialDevoluciones,
+                                     {std::nullopt,
+                                      [this] {
+                                        AbrirHistorialDevoluciones();
+                                        return ResultadoEntrada::SinCambio;
+                                      },
+                                      {}});
   AccionGerente gerente;
   gerente.Pantalla = this;
   gerente.Abrir = [this] { MostrarGerente(true); };
   gerente.SalirPorMenu = [this] { MostrarGerente(false); };
-  ventana_.Gerente().RegistrarAccion(kAccionHistorialDevoluciones, std::move(gerente));
+  registros_.Gerente().RegistrarAccion(kAccionHistorialDevoluciones, std::move(gerente));
 }
 
 void tbHistorialDevoluciones::Ocupar(bool ocupada) {
   ocupada_ = ocupada;
-  OcuparPaginaDevolucion(ventana_, ocupada);
+  ocupacion_.trabajos().MostrarEspera(Trabajos::Espera::ProgresoYPaginas, ocupada);
 }
 
 void tbHistorialDevoluciones::ConConexion(std::function<void(bool)> conectado) {
   Ocupar(true);
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this, HayConexion,
       [this, conectado](bool si) {
         Ocupar(false);
@@ -152,24 +155,24 @@ void tbHistorialDevoluciones::AbrirHistorialDevoluciones() {
   ConConexion([this](bool conectado) {
     try {
       if (const std::optional<QString> rechazo = ValidarAperturaDevolucion(
-              ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin(), conectado)) {
-        ventana_.avisos().Mostrar(*rechazo);
+              tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin(), conectado)) {
+        tienda_.avisos().Mostrar(*rechazo);
         return;
       }
     } catch (const std::exception& e) {
-      ventana_.MostrarExcepcion(e, QStringLiteral(" Error al abrir el historial de devoluciones : "));
+      tienda_.MostrarExcepcion(e, QStringLiteral(" Error al abrir el historial de devoluciones : "));
       return;
     }
     LimpiarHistorialDevoluciones();
-    ventana_.MostrarPagina(Pagina::HistorialDevoluciones);
+    navegacion_.MostrarPagina(Pagina::HistorialDevoluciones);
   });
 }
 
 void tbHistorialDevoluciones::spdbtnConsultarDevolucionesClick() {
-  if (ocupada_ || ventana_.VerificarSeEstaSincronizando()) return;
+  if (ocupada_ || tienda_.VerificarSeEstaSincronizando()) return;
   ConConexion([this](bool conectado) {
     if (!conectado) {
-      ventana_.avisos().Mostrar(kSinConexion);
+      tienda_.avisos().Mostrar(kSinConexion);
       return;
     }
     Consultar();
@@ -182,24 +185,24 @@ void tbHistorialDevoluciones::Consultar() {
   const QString contexto = QStringLiteral(" Error al consultar devoluciones : ");
   int idAlmacen = 0;
   try {
-    idAlmacen = LeerAlmacenHistorialDevoluciones(ventana_.almacen().DatosLumeqsysVR(),
-                                                 ContextoDeSesion(ventana_.sesion()).Usuario);
+    idAlmacen = LeerAlmacenHistorialDevoluciones(tienda_.almacen().DatosLumeqsysVR(),
+                                                 ContextoDeSesion(tienda_.sesion()).Usuario);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, contexto);
+    tienda_.MostrarExcepcion(e, contexto);
     return;
   }
   const QDate desde = deFechaInicialDevoluciones->date();
   const QDate hasta = deFechaFinalDevoluciones->date();
   std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
   Ocupar(true);
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this,
       [puerto, desde, hasta, idAlmacen] {
         return ConsultarDevolucionesTerminadas(*puerto, desde, hasta, idAlmacen);
       },
       [this](const QList<backoffice::clDevoluciones>& devoluciones) {
         Ocupar(false);
-        const ContextoDevolucion contexto = ContextoDeSesion(ventana_.sesion());
+        const ContextoDevolucion contexto = ContextoDeSesion(tienda_.sesion());
         for (const backoffice::clDevoluciones& d : devoluciones) {
           const int fila = strgrdHistorialDevoluciones->rowCount();
           strgrdHistorialDevoluciones->insertRow(fila);
@@ -210,12 +213,12 @@ void tbHistorialDevoluciones::Consultar() {
       },
       [this, contexto](const std::exception_ptr& error) {
         Ocupar(false);
-        MostrarFalloTrabajo(ventana_, error, contexto);
+        MostrarFalloTrabajo(tienda_.avisos(), error, contexto);
       });
 }
 
 void tbHistorialDevoluciones::spdbtnModoGerenteDevolucionClick() {
-  ventana_.Gerente().MostrarModalClaveGerente(
+  registros_.Gerente().MostrarModalClaveGerente(
       kAccionHistorialDevoluciones,
       QStringLiteral("Se abrió modal modo gerente en pantalla historial ventas devolucion"), true, true);
 }
@@ -230,16 +233,16 @@ void tbHistorialDevoluciones::spdbtnCerrarModoGerenteHistDevClick() {
   EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla historial ventas devolución"));
   MostrarGerente(false);
   // Manager mode ends here too, not only its buttons.
-  ventana_.Gerente().CerrarModoGerente(true);
+  registros_.Gerente().CerrarModoGerente(true);
 }
 
 void tbHistorialDevoluciones::spdbtnReimprimirTicketHistDevClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(
       QStringLiteral("Se reimprimió ticket devolución en pantalla historial devoluciones"));
   const int fila = FilaElegida(strgrdHistorialDevoluciones);
   if (fila < 0) {
-    ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
+    tienda_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
     return;
   }
   ReimprimirTicketDevolucion(strgrdHistorialDevoluciones->item(fila, IdDevolucion)->text().toInt(),
@@ -251,10 +254,10 @@ void tbHistorialDevoluciones::ReimprimirTicketDevolucion(int idDevolucion, int i
   const QString contexto = QStringLiteral(" Error al generar reimpresión de ticket devolución : ");
   DatosLocalesTicketDevolucion datos;
   try {
-    datos = LeerDatosTicketDevolucion(ventana_.almacen().DatosLumeqsysVR(),
-                                      ContextoDeSesion(ventana_.sesion()), idCliente);
+    datos = LeerDatosTicketDevolucion(tienda_.almacen().DatosLumeqsysVR(), ContextoDeSesion(tienda_.sesion()),
+                                      idCliente);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, contexto);
+    tienda_.MostrarExcepcion(e, contexto);
     return;
   }
   SolicitudTicketDevolucion solicitud;
@@ -263,20 +266,20 @@ void tbHistorialDevoluciones::ReimprimirTicketDevolucion(int idDevolucion, int i
   solicitud.Ahora = Reloj();
   std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
   Ocupar(true);
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this, [puerto, datos, solicitud] { return GenerarTicketDevolucion(*puerto, datos, solicitud); },
       [this](const std::variant<TicketGenerado, QString>& ticket) {
         Ocupar(false);
         if (const QString* mensaje = std::get_if<QString>(&ticket)) {
           EscribirLogExcepciones(*mensaje);
-          ventana_.avisos().Mostrar(*mensaje);
+          tienda_.avisos().Mostrar(*mensaje);
         } else if (ImprimirTicket) {
           ImprimirTicket(std::get<TicketGenerado>(ticket));
         }
       },
       [this, contexto](const std::exception_ptr& error) {
         Ocupar(false);
-        MostrarFalloTrabajo(ventana_, error, contexto);
+        MostrarFalloTrabajo(tienda_.avisos(), error, contexto);
       });
 }
 

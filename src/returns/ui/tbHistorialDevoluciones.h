@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/ui/Servicios.h"
+
 class QDateEdit;
 class QFrame;
 class QPushButton;
@@ -16,8 +18,6 @@ struct TicketGenerado;
 }  // namespace zarvo
 
 namespace zarvo::ui {
-
-class Ventana;
 
 // The returns-history page: the finished returns of the warehouse of the
 // user's returns register in a date range, and in manager mode the reprint
@@ -40,7 +40,7 @@ class tbHistorialDevoluciones : public QWidget {
     Columnas
   };
 
-  explicit tbHistorialDevoluciones(Ventana& ventana);
+  explicit tbHistorialDevoluciones(Servicios<SesionTienda, Navegacion, Ocupacion, Registros> ventana);
   ~tbHistorialDevoluciones() override;
 
   // The grid emptied and both dates on today.
@@ -82,7 +82,10 @@ class tbHistorialDevoluciones : public QWidget {
   void MostrarGerente(bool abierto);
   void ReimprimirTicketDevolucion(int idDevolucion, int idCliente);
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Navegacion& navegacion_;
+  Ocupacion& ocupacion_;
+  Registros& registros_;
   bool ocupada_ = false;
 };
 

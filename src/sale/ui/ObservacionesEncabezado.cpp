@@ -14,8 +14,8 @@
 
 namespace zarvo::ui {
 
-ObservacionesEncabezado::ObservacionesEncabezado(Ventana& ventana)
-    : QFrame(ventana.CapaFlotante()), ventana_(ventana) {
+ObservacionesEncabezado::ObservacionesEncabezado(Modales& ventana)
+    : QFrame(ventana.CapaFlotante()), modales_(ventana) {
   setObjectName(QStringLiteral("trectFondoObservacionesEncabezado"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -71,8 +71,8 @@ void ObservacionesEncabezado::Abrir(std::function<void()> alCerrar) {
   alCerrar_ = std::move(alCerrar);
   textoAlAbrir_ = memObservacionesVentaEncabezado->toPlainText();
   recCancelarObservaciones->show();
-  ventana_.HabilitarPaginas(false);
-  ventana_.MostrarModal(this);
+  modales_.HabilitarPaginas(false);
+  modales_.MostrarModal(this);
   abierta_ = true;
   memObservacionesVentaEncabezado->setFocus();
   memObservacionesVentaEncabezado->moveCursor(QTextCursor::End);
@@ -81,6 +81,20 @@ void ObservacionesEncabezado::Abrir(std::function<void()> alCerrar) {
 QString ObservacionesEncabezado::Texto() const { return memObservacionesVentaEncabezado->toPlainText(); }
 
 void ObservacionesEncabezado::Limpiar() { memObservacionesVentaEncabezado->clear(); }
+
+void ObservacionesEncabezado::AbrirPrestada(const QString& titulo, const QString& texto,
+                                            std::function<void(const QString&)> alCerrar) {
+  const QString tituloVenta = Label10->text();
+  const QString textoVenta = Texto();
+  Label10->setText(titulo);
+  memObservacionesVentaEncabezado->setPlainText(texto);
+  Abrir([this, tituloVenta, textoVenta, alCerrar = std::move(alCerrar)] {
+    const QString escrito = Texto();
+    Label10->setText(tituloVenta);
+    memObservacionesVentaEncabezado->setPlainText(textoVenta);
+    alCerrar(escrito);
+  });
+}
 
 void ObservacionesEncabezado::tspeedbuttonGuardarModificarObservacionesClick() {
   if (isHidden()) return;
@@ -101,8 +115,8 @@ void ObservacionesEncabezado::Cancelar() {
 void ObservacionesEncabezado::Cerrar() {
   abierta_ = false;
   recCancelarObservaciones->hide();
-  ventana_.OcultarModal(this);
-  ventana_.HabilitarPaginas(true);
+  modales_.OcultarModal(this);
+  modales_.HabilitarPaginas(true);
   if (auto reaccion = std::exchange(alCerrar_, {})) reaccion();
 }
 

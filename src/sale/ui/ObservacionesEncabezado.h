@@ -4,14 +4,14 @@
 #include <QString>
 #include <functional>
 
+#include "core/ui/Servicios.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace zarvo::ui {
-
-class Ventana;
 
 // The floating window of the sale's header remarks
 // (`trectFondoObservacionesEncabezado`). The memo keeps its text between
@@ -22,13 +22,17 @@ class ObservacionesEncabezado : public QFrame {
 
  public:
   // Registered with the shell as a floating panel; hidden until opened.
-  explicit ObservacionesEncabezado(Ventana& ventana);
+  explicit ObservacionesEncabezado(Modales& ventana);
 
   // Shows the window with the pages blocked; alCerrar runs once it closes
   // by "&Aceptar" or "Cancelar".
   void Abrir(std::function<void()> alCerrar);
   QString Texto() const;
   void Limpiar();
+  // Another screen's remarks under its own title; once closed, the sale's
+  // title and remarks come back and alCerrar gets what was written.
+  void AbrirPrestada(const QString& titulo, const QString& texto,
+                     std::function<void(const QString&)> alCerrar);
 
   void tspeedbuttonGuardarModificarObservacionesClick();
   void spdbtnCancelarObservacionesClick();
@@ -49,7 +53,7 @@ class ObservacionesEncabezado : public QFrame {
   void Cancelar();
   void Cerrar();
 
-  Ventana& ventana_;
+  Modales& modales_;
   std::function<void()> alCerrar_;
   QString textoAlAbrir_;
   bool abierta_ = false;

@@ -71,7 +71,8 @@ void SoloDigitos(QLineEdit* edicion) {
 
 }  // namespace
 
-PantallaClientes::PantallaClientes(Ventana& ventana) : ventana_(ventana) {
+PantallaClientes::PantallaClientes(Servicios<SesionTienda, Modales, Ocupacion, Registros> ventana)
+    : tienda_(ventana), modales_(ventana), ocupacion_(ventana), registros_(ventana) {
   setObjectName(QStringLiteral("tbItemClientes"));
   setWindowTitle(QStringLiteral("Clientes"));
   (new QVBoxLayout(this))->setContentsMargins(0, 0, 0, 0);
@@ -313,7 +314,7 @@ QWidget* PantallaClientes::ConstruirFicha() {
 }
 
 void PantallaClientes::ConstruirListaSeleccion() {
-  trectFondoLst = new QFrame(ventana_.CapaFlotante());
+  trectFondoLst = new QFrame(modales_.CapaFlotante());
   trectFondoLst->setObjectName(QStringLiteral("trectFondoLst"));
   trectFondoLst->setFrameShape(QFrame::StyledPanel);
   trectFondoLst->setAutoFillBackground(true);
@@ -338,7 +339,7 @@ void PantallaClientes::ConstruirListaSeleccion() {
       .Boton(btnSalir, nullptr, CadenaFoco::Color::Rosa)
       .Inicio(SearchBoxLstLista);
   trectFondoLst->hide();
-  ventana_.RegistrarModalFlotante(trectFondoLst);
+  modales_.RegistrarModalFlotante(trectFondoLst);
 }
 
 void PantallaClientes::Conectar() {
@@ -378,7 +379,7 @@ void PantallaClientes::RegistrarMenu() {
     TabClientes->setCurrentWidget(tbItemAgregarCliente);
     edtNumeroClienteAgregar->setFocus();
   };
-  ventana_.Menu().RegistrarEntrada(EntradaMenu::NuevoCliente, nuevo);
+  registros_.Menu().RegistrarEntrada(EntradaMenu::NuevoCliente, nuevo);
   PantallaMenu catalogo;
   catalogo.Destino = Pagina::Clientes;
   catalogo.Preparar = libre;
@@ -390,8 +391,8 @@ void PantallaClientes::RegistrarMenu() {
     MostrarCatalogo();
     SearchBoxListView1->setFocus();
   };
-  ventana_.Menu().RegistrarEntrada(EntradaMenu::CatalogoClientes, catalogo);
-  ventana_.Menu().RegistrarCierreSesion({}, [this] {
+  registros_.Menu().RegistrarEntrada(EntradaMenu::CatalogoClientes, catalogo);
+  registros_.Menu().RegistrarCierreSesion({}, [this] {
     if (!TabClientes) return;
     // A call in flight finishes on its own customer; the form empties after.
     if (trabajando_)
@@ -415,7 +416,7 @@ void PantallaClientes::LimpiarAlCerrarSesion() {
 void PantallaClientes::LlenarListaClientesActivos() {
   try {
     const QList<ClienteActivo> clientes =
-        ClientesActivos(ventana_.almacen().DatosLumeqsysVR(), ventana_.sesion().IdEmpresaActual);
+        ClientesActivos(tienda_.almacen().DatosLumeqsysVR(), tienda_.sesion().IdEmpresaActual);
     ListView1->clear();
     for (const ClienteActivo& c : clientes) {
       auto* item = new QListWidgetItem(c.NumeroCliente + u'\n' + c.RFC + QStringLiteral(", ") + c.RazonSocial,
@@ -425,7 +426,7 @@ void PantallaClientes::LlenarListaClientesActivos() {
     }
     FiltrarCatalogo();
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener clientes : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener clientes : "));
   }
 }
 
@@ -442,14 +443,14 @@ void PantallaClientes::MostrarCatalogo() {
 }
 
 void PantallaClientes::ListView1ItemClickEx(const QString& numero) {
-  if (trabajando_ || ventana_.VerificarSeEstaSincronizando()) return;
+  if (trabajando_ || tienda_.VerificarSeEstaSincronizando()) return;
   if (numero.isEmpty()) {
-    ventana_.avisos().Mostrar(QStringLiteral("El registro indicado no cuenta con Número de Cliente"));
+    tienda_.avisos().Mostrar(QStringLiteral("El registro indicado no cuenta con Número de Cliente"));
     return;
   }
   try {
     const std::optional<ClienteGuardado> cliente =
-        LeerClienteGuardado(ventana_.almacen().DatosLumeqsysVR(), numero, ventana_.sesion().IdEmpresaActual);
+        LeerClienteGuardado(tienda_.almacen().DatosLumeqsysVR(), numero, tienda_.sesion().IdEmpresaActual);
     if (!cliente) return;
     MostrarFicha(cliente->Ficha);
     idLocal_ = cliente->Id;
@@ -460,12 +461,12 @@ void PantallaClientes::ListView1ItemClickEx(const QString& numero) {
     LimpiarMensajesObligatoriosCliente();
     TabClientes->setCurrentWidget(tbItemAgregarCliente);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" : "));
   }
 }
 
 void PantallaClientes::spdbtnEnviaAgregarClienteClick() {
-  if (trabajando_ || ventana_.VerificarSeEstaSincronizando()) return;
+  if (trabajando_ || tienda_.VerificarSeEstaSincronizando()) return;
   OlvidarCliente();
   LimpiarCamposAgregarCliente();
   LimpiarMensajesObligatoriosCliente();
@@ -620,7 +621,7 @@ void PantallaClientes::Ocupar(bool ocupado) {
 }
 
 ConexionClientes PantallaClientes::DatosConexion() const {
-  const Sesion& s = ventana_.sesion();
+  const Sesion& s = tienda_.sesion();
   return {s.UrlServiciosWeb,
           {s.CuentaServicioWeb.trimmed(), s.UsuarioServicioWeb.trimmed(), s.ClaveServicioWeb.trimmed()},
           s.IdDispositivo};
@@ -639,7 +640,7 @@ bool PantallaClientes::GuardarLocal(Modo modo, int id, int idEmpresa, const Fich
                                     const IdsFichaCliente& ids) {
   const bool agregar = modo == Modo::Agregar;
   try {
-    bd::Conexion& c = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& c = tienda_.almacen().DatosLumeqsysVR();
     if (agregar)
       InsertarClienteLocal(c, id, ficha, ids, idEmpresa);
     else
@@ -660,7 +661,7 @@ void PantallaClientes::AvisarFalloLocal(const QString& contexto, const std::exce
                            QStringLiteral("código %1").arg(motor->Codigo()));
   else
     EscribirLogExcepciones(contexto + QString::fromUtf8(e.what()));
-  ventana_.avisos().Mostrar(QStringLiteral("Ocurrió un error al guardar el cliente en BD Local"));
+  tienda_.avisos().Mostrar(QStringLiteral("Ocurrió un error al guardar el cliente en BD Local"));
 }
 
 void PantallaClientes::spdbtnAceptarAgregarClienteClick() {
@@ -671,20 +672,20 @@ void PantallaClientes::spdbtnAceptarAgregarClienteClick() {
   IdsFichaCliente ids;
   SolicitudGuardarCliente s;
   try {
-    bd::Conexion& c = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& c = tienda_.almacen().DatosLumeqsysVR();
     ids.IdZona = IdPorNombre(c, CatalogoCliente::Zona, ficha.Zona);
     ids.IdCatCliente = IdPorNombre(c, CatalogoCliente::CategoriaCliente, ficha.CategoriaCliente);
     ids.IdCatPrecio = IdPorNombre(c, CatalogoCliente::CategoriaPrecio, ficha.CategoriaPrecio);
     ids.IdEstatusCliente = IdPorNombre(c, CatalogoCliente::Estatus, ficha.Estatus);
     s.IdPais = IdPorNombre(c, CatalogoCliente::Pais, ficha.Pais);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, kErrorAgregar);
+    tienda_.MostrarExcepcion(e, kErrorAgregar);
     return;
   }
   // The back office already holds this customer: only its row is missing.
   if (modo_ == Modo::Agregar && idCreadoSinGuardar_ > 0) {
     ids.IdCiudad = IdCiudadPorNombre(listas_.Ciudades, ficha.Ciudad);
-    if (!GuardarLocal(modo_, idCreadoSinGuardar_, ventana_.sesion().IdEmpresaActual, ficha, ids)) return;
+    if (!GuardarLocal(modo_, idCreadoSinGuardar_, tienda_.sesion().IdEmpresaActual, ficha, ids)) return;
     idCreadoSinGuardar_ = 0;
     LimpiarCamposAgregarCliente();
     MostrarCatalogo();
@@ -723,19 +724,19 @@ void PantallaClientes::spdbtnAceptarAgregarClienteClick() {
   // The answer works on the customer and company of this moment.
   const Modo modo = modo_;
   const int idLocal = idLocal_;
-  const int idEmpresa = ventana_.sesion().IdEmpresaActual;
+  const int idEmpresa = tienda_.sesion().IdEmpresaActual;
   Ocupar(true);
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this, [s] { return GuardarClienteEnBackoffice(s); },
       [this, ficha, ids, modo, idLocal, idEmpresa](const ResultadoGuardarCliente& r) mutable {
         Ocupar(false);
         if (r.ListasDescargadas) listas_ = r.Listas;
         switch (r.estado) {
           case ResultadoGuardarCliente::Estado::NumeroExiste:
-            ventana_.avisos().Mostrar(QStringLiteral("El Número Cliente capturado ya existe"));
+            tienda_.avisos().Mostrar(QStringLiteral("El Número Cliente capturado ya existe"));
             return;
           case ResultadoGuardarCliente::Estado::Rechazado:
-            if (!r.Mensaje.isEmpty()) ventana_.avisos().Mostrar(r.Mensaje);
+            if (!r.Mensaje.isEmpty()) tienda_.avisos().Mostrar(r.Mensaje);
             return;
           case ResultadoGuardarCliente::Estado::Hecho:
             break;
@@ -758,7 +759,7 @@ void PantallaClientes::spdbtnAceptarAgregarClienteClick() {
         try {
           std::rethrow_exception(error);
         } catch (const std::exception& e) {
-          ventana_.MostrarExcepcion(e, kErrorAgregar);
+          tienda_.MostrarExcepcion(e, kErrorAgregar);
         }
       });
 }
@@ -767,16 +768,16 @@ void PantallaClientes::CambiarEstatus(const QString& estatus, const QString& con
   if (trabajando_ || modo_ != Modo::Modificar || cidCliente_ <= 0) return;
   int idEstatus = 0;
   try {
-    idEstatus = IdPorNombre(ventana_.almacen().DatosLumeqsysVR(), CatalogoCliente::Estatus, estatus);
+    idEstatus = IdPorNombre(tienda_.almacen().DatosLumeqsysVR(), CatalogoCliente::Estatus, estatus);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, contexto);
+    tienda_.MostrarExcepcion(e, contexto);
     return;
   }
   const ConexionClientes conexion = DatosConexion();
   const int idCliente = cidCliente_;
   const int idLocal = idLocal_;
   Ocupar(true);
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this,
       [conexion, idCliente, idEstatus] {
         return CambiarEstatusClienteEnBackoffice(conexion, idCliente, idEstatus);
@@ -784,12 +785,12 @@ void PantallaClientes::CambiarEstatus(const QString& estatus, const QString& con
       [this, idLocal, idEstatus, estatus, contexto](const ResultadoEstatusCliente& r) {
         Ocupar(false);
         if (!r.Hecho) {
-          if (!r.Mensaje.isEmpty()) ventana_.avisos().Mostrar(r.Mensaje);
+          if (!r.Mensaje.isEmpty()) tienda_.avisos().Mostrar(r.Mensaje);
           return;
         }
         try {
           // The reloaded catalogue leaves the customer out from now on.
-          CambiarEstatusClienteLocal(ventana_.almacen().DatosLumeqsysVR(), idLocal, idEstatus, estatus);
+          CambiarEstatusClienteLocal(tienda_.almacen().DatosLumeqsysVR(), idLocal, idEstatus, estatus);
         } catch (const std::exception& e) {
           AvisarFalloLocal(contexto, e);
         }
@@ -802,7 +803,7 @@ void PantallaClientes::CambiarEstatus(const QString& estatus, const QString& con
         try {
           std::rethrow_exception(error);
         } catch (const std::exception& e) {
-          ventana_.MostrarExcepcion(e, contexto);
+          tienda_.MostrarExcepcion(e, contexto);
         }
       });
 }
@@ -825,7 +826,7 @@ void PantallaClientes::MostrarListaSeleccion(int tipo) {
   const auto mostrar = [this](const QStringList& nombres) {
     lstLista->clear();
     lstLista->addItems(nombres);
-    ventana_.MostrarModal(trectFondoLst);
+    modales_.MostrarModal(trectFondoLst);
     SearchBoxLstLista->setFocus();
   };
   const auto fallo = [this](const std::exception_ptr& error) {
@@ -833,7 +834,7 @@ void PantallaClientes::MostrarListaSeleccion(int tipo) {
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {
-      ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar la lista : "));
+      tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar la lista : "));
     }
   };
   static constexpr CatalogoCliente kLocales[] = {CatalogoCliente::Estatus, CatalogoCliente::CategoriaCliente,
@@ -841,9 +842,9 @@ void PantallaClientes::MostrarListaSeleccion(int tipo) {
                                                  CatalogoCliente::Pais};
   if (tipo >= 1 && tipo <= 5) {
     try {
-      mostrar(NombresCatalogo(ventana_.almacen().DatosLumeqsysVR(), kLocales[tipo - 1]));
+      mostrar(NombresCatalogo(tienda_.almacen().DatosLumeqsysVR(), kLocales[tipo - 1]));
     } catch (const std::exception& e) {
-      ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar la lista : "));
+      tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar la lista : "));
     }
     return;
   }
@@ -855,15 +856,15 @@ void PantallaClientes::MostrarListaSeleccion(int tipo) {
   }
   int idPais = 0;
   try {
-    idPais = IdPorNombre(ventana_.almacen().DatosLumeqsysVR(), CatalogoCliente::Pais, pais);
+    idPais = IdPorNombre(tienda_.almacen().DatosLumeqsysVR(), CatalogoCliente::Pais, pais);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar la lista : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar la lista : "));
     return;
   }
   const ConexionClientes c = DatosConexion();
   ListasDomicilio listas = listas_;
   Ocupar(true);
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this,
       [c, tipo, idPais, estado, listas]() mutable {
         // The states are asked again for a list; the cities need the state's id.
@@ -915,6 +916,6 @@ void PantallaClientes::lstListaItemClickEx(QListWidgetItem* item) {
   btnSalirClick();
 }
 
-void PantallaClientes::btnSalirClick() { ventana_.OcultarModal(trectFondoLst); }
+void PantallaClientes::btnSalirClick() { modales_.OcultarModal(trectFondoLst); }
 
 }  // namespace zarvo::ui

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/ui/Servicios.h"
 #include "sale/ClientesBackoffice.h"
 #include "sale/LNClientes.h"
 
@@ -18,8 +19,6 @@ class QStackedWidget;
 
 namespace zarvo::ui {
 
-class Ventana;
-
 // The customers page: the catalogue of active customers (`tbItemAltaClientes`)
 // and the form that adds a customer or changes the one picked there
 // (`tbItemAgregarCliente`), with its pick lists (`trectFondoLst`). Every
@@ -27,7 +26,7 @@ class Ventana;
 class PantallaClientes : public QWidget {
   Q_OBJECT
  public:
-  explicit PantallaClientes(Ventana& ventana);
+  explicit PantallaClientes(Servicios<SesionTienda, Modales, Ocupacion, Registros> ventana);
   // The controls, made once; the side menu's entries make them before use.
   void Construir();
 
@@ -114,7 +113,10 @@ class PantallaClientes : public QWidget {
   void FiltrarCatalogo();
   void FiltrarLista();
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
+  Ocupacion& ocupacion_;
+  Registros& registros_;
   Modo modo_ = Modo::Agregar;
   int idLocal_ = 0;     // ID of the customer loaded
   int cidCliente_ = 0;  // its back-office id

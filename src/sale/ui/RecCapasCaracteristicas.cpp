@@ -86,8 +86,8 @@ QString CeldaCaracteristica(const QString& clave, const QString& descripcion) {
 
 }  // namespace
 
-RecCapasCaracteristicas::RecCapasCaracteristicas(Ventana& ventana)
-    : QFrame(ventana.CapaFlotante()), ventana_(ventana) {
+RecCapasCaracteristicas::RecCapasCaracteristicas(Servicios<SesionTienda, Modales> ventana)
+    : QFrame(ventana.De<Modales>().CapaFlotante()), tienda_(ventana), modales_(ventana) {
   setObjectName(QStringLiteral("recCapasCaracteristicas"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -170,7 +170,7 @@ RecCapasCaracteristicas::RecCapasCaracteristicas(Ventana& ventana)
           &RecCapasCaracteristicas::spdbtnCancelarSeleccionClick);
 
   hide();
-  ventana.RegistrarModalFlotante(this);
+  ventana.De<Modales>().RegistrarModalFlotante(this);
 }
 
 void RecCapasCaracteristicas::Mostrar(const SeleccionExistencias& seleccion, AlAceptar alAceptar,
@@ -197,8 +197,8 @@ void RecCapasCaracteristicas::Mostrar(const SeleccionExistencias& seleccion, AlA
                                     seleccion.DescripcionUnidad + QStringLiteral("."));
   }
   Redimensionar();
-  ventana_.HabilitarPaginas(false);
-  ventana_.MostrarModal(this);
+  modales_.HabilitarPaginas(false);
+  modales_.MostrarModal(this);
   abierto_ = true;
   QTableWidget* rejilla = capas ? strgrdCapas : strgrdCaracteristicas;
   rejilla->setFocus();
@@ -321,7 +321,7 @@ void RecCapasCaracteristicas::spdbtnAceptarSeleccionClick() {
   spdbtnAceptarSeleccion->setFocus();
   const std::optional<QList<double>> cantidades = Cantidades();
   if (!cantidades) {
-    ventana_.avisos().Mostrar(QStringLiteral("Ingrese únicamente valores válidos"));
+    tienda_.avisos().Mostrar(QStringLiteral("Ingrese únicamente valores válidos"));
     return;
   }
   if (alAceptar_) alAceptar_(*cantidades);
@@ -337,8 +337,8 @@ void RecCapasCaracteristicas::Cerrar() {
   if (!abierto_) return;
   abierto_ = false;
   alAceptar_ = {};
-  ventana_.OcultarModal(this);
-  ventana_.HabilitarPaginas(true);
+  modales_.OcultarModal(this);
+  modales_.HabilitarPaginas(true);
 }
 
 bool RecCapasCaracteristicas::eventFilter(QObject* objeto, QEvent* evento) {

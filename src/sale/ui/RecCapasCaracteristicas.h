@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/ui/Servicios.h"
 #include "sale/Venta.h"
 
 class QLabel;
@@ -13,8 +14,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace zarvo::ui {
-
-class Ventana;
 
 // The modal that offers a product's layers or characteristics with their
 // stock and takes the quantities to sell from each. It only collects: the
@@ -27,7 +26,7 @@ class RecCapasCaracteristicas : public QFrame {
   using AlAceptar = std::function<void(const QList<double>& cantidades)>;
 
   // Registered with the shell as a floating panel; hidden until shown.
-  explicit RecCapasCaracteristicas(Ventana& ventana);
+  explicit RecCapasCaracteristicas(Servicios<SesionTienda, Modales> ventana);
 
   // Fills the grid of the selection's kind and shows the modal over the
   // blocked pages. alAceptar may leave it open (a refusal) or close it.
@@ -60,7 +59,8 @@ class RecCapasCaracteristicas : public QFrame {
   void AlternarSerie(int fila);
   void Redimensionar();
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
   SeleccionExistencias seleccion_;
   AlAceptar alAceptar_;
   std::function<void()> alCancelar_;

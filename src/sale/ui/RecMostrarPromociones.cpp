@@ -15,8 +15,8 @@ namespace {
 constexpr int kColumnaAplicada = 4;
 }
 
-RecMostrarPromociones::RecMostrarPromociones(Ventana& ventana)
-    : QFrame(ventana.CapaFlotante()), ventana_(ventana) {
+RecMostrarPromociones::RecMostrarPromociones(Servicios<SesionTienda, Modales> ventana)
+    : QFrame(ventana.De<Modales>().CapaFlotante()), tienda_(ventana), modales_(ventana) {
   setObjectName(QStringLiteral("recMostrarPromociones"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -47,7 +47,7 @@ RecMostrarPromociones::RecMostrarPromociones(Ventana& ventana)
   connect(spdbtnAceptarPromocionActiva, &QPushButton::clicked, this,
           &RecMostrarPromociones::spdbtnAceptarPromocionActivaClick);
   hide();
-  ventana.RegistrarModalFlotante(this);
+  ventana.De<Modales>().RegistrarModalFlotante(this);
 }
 
 bool RecMostrarPromociones::Consultar(Venta& venta, int fila) {
@@ -56,7 +56,7 @@ bool RecMostrarPromociones::Consultar(Venta& venta, int fila) {
 
 bool RecMostrarPromociones::Mostrar(const PromocionesLinea& lista) {
   if (!lista.Mensaje.isEmpty()) {
-    ventana_.avisos().Mostrar(lista.Mensaje);
+    tienda_.avisos().Mostrar(lista.Mensaje);
     return false;
   }
   strgrdPromocionesActivas->setRowCount(0);
@@ -74,8 +74,8 @@ bool RecMostrarPromociones::Mostrar(const PromocionesLinea& lista) {
   }
   strgrdPromocionesActivas->selectRow(0);
   strgrdPromocionesActivas->scrollToTop();
-  ventana_.HabilitarPaginas(false);
-  ventana_.MostrarModal(this);
+  modales_.HabilitarPaginas(false);
+  modales_.MostrarModal(this);
   abierto_ = true;
   spdbtnAceptarPromocionActiva->setFocus();
   return true;
@@ -86,8 +86,8 @@ void RecMostrarPromociones::spdbtnAceptarPromocionActivaClick() { Cerrar(); }
 void RecMostrarPromociones::Cerrar() {
   if (!abierto_) return;
   abierto_ = false;
-  ventana_.OcultarModal(this);
-  ventana_.HabilitarPaginas(true);
+  modales_.OcultarModal(this);
+  modales_.HabilitarPaginas(true);
 }
 
 void RecMostrarPromociones::hideEvent(QHideEvent* evento) {

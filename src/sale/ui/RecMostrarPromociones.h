@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+#include "core/ui/Servicios.h"
+
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -13,8 +15,6 @@ struct PromocionesLinea;
 
 namespace zarvo::ui {
 
-class Ventana;
-
 // "Promociones activas del producto": the promotions in force for the
 // selected line of the sale, those the line's evaluation applied in green.
 // Listing them changes nothing in the sale.
@@ -23,7 +23,7 @@ class RecMostrarPromociones : public QFrame {
 
  public:
   // Registered with the shell as a floating modal; hidden until asked.
-  explicit RecMostrarPromociones(Ventana& ventana);
+  explicit RecMostrarPromociones(Servicios<SesionTienda, Modales> ventana);
 
   // The promotions of the line at fila (-1: none selected); a message
   // instead when there is nothing to list. True when the modal opened.
@@ -39,7 +39,8 @@ class RecMostrarPromociones : public QFrame {
  private:
   void Cerrar();
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
   bool abierto_ = false;
   QLabel* lblTituloPromociones;
   QTableWidget* strgrdPromocionesActivas;

@@ -105,7 +105,7 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto = {}) 
   return etiqueta;
 }
 
-QFrame* Modal(Ventana& ventana, const char* nombre, const QString& encabezado, QLabel** etiqueta = nullptr) {
+QFrame* Modal(Modales& ventana, const char* nombre, const QString& encabezado, QLabel** etiqueta = nullptr) {
   auto* modal = new QFrame(ventana.CapaFlotante());
   modal->setObjectName(QLatin1String(nombre));
   modal->setFrameShape(QFrame::StyledPanel);
@@ -150,7 +150,7 @@ struct ModalConsultaPedidos {
   QPushButton* cancelar = nullptr;
 };
 
-ModalConsultaPedidos ConstruirModalConsultaPedidos(Ventana& ventana, const char* nombre, const char* titulo,
+ModalConsultaPedidos ConstruirModalConsultaPedidos(Modales& ventana, const char* nombre, const char* titulo,
                                                    const char* nombreInicio, const char* nombreFin,
                                                    const char* nombreConsultar, const char* nombreRejilla,
                                                    const char* nombreSinDatos, const char* nombreAceptar,
@@ -223,7 +223,13 @@ struct tbiVentaAgil::Estado {
   std::function<void()> trasClaveGerente;
 };
 
-tbiVentaAgil::tbiVentaAgil(Ventana& ventana) : ventana_(ventana), estado_(std::make_unique<Estado>()) {
+tbiVentaAgil::tbiVentaAgil(Servicios<SesionTienda, Navegacion, Modales, Teclado, Registros> ventana)
+    : tienda_(ventana),
+      navegacion_(ventana),
+      modales_(ventana),
+      teclado_(ventana),
+      registros_(ventana),
+      estado_(std::make_unique<Estado>()) {
   setObjectName(QStringLiteral("tbiVentaAgil"));
   setWindowTitle(QStringLiteral("Venta Ágil"));
   ConstruirControles();
@@ -421,7 +427,7 @@ void tbiVentaAgil::ConstruirControles() {
 }
 
 void tbiVentaAgil::ConstruirModales() {
-  recFondoConfirmacion = Modal(ventana_, "recFondoConfirmacion", QStringLiteral("Confirmación"));
+  recFondoConfirmacion = Modal(modales_, "recFondoConfirmacion", QStringLiteral("Confirmación"));
   lblConfirmacionModalConfirmacion = Etiqueta(recFondoConfirmacion, "lblConfirmacionModalConfirmacion");
   lblConfirmacionModalConfirmacion->setWordWrap(true);
   recFondoConfirmacion->layout()->addWidget(lblConfirmacionModalConfirmacion);
@@ -430,7 +436,7 @@ void tbiVentaAgil::ConstruirModales() {
   recFondoConfirmacion->setFixedSize(420, 180);
 
   recFondoDescuentoVentaAgil =
-      Modal(ventana_, "recFondoDescuentoVentaAgil", QString(), &lblEncabezadoDescuentoVentaAgil);
+      Modal(modales_, "recFondoDescuentoVentaAgil", QString(), &lblEncabezadoDescuentoVentaAgil);
   lblEncabezadoDescuentoVentaAgil->setObjectName(QStringLiteral("lblEncabezadoDescuentoVentaAgil"));
   edtDescuentoVentaAgil = new QLineEdit(recFondoDescuentoVentaAgil);
   edtDescuentoVentaAgil->setObjectName(QStringLiteral("edtDescuentoVentaAgil"));
@@ -443,7 +449,7 @@ void tbiVentaAgil::ConstruirModales() {
   recFondoDescuentoVentaAgil->setFixedSize(380, 200);
 
   RecFondoReferenciaVentaAgil =
-      Modal(ventana_, "RecFondoReferenciaVentaAgil", QStringLiteral("Referencia Venta"));
+      Modal(modales_, "RecFondoReferenciaVentaAgil", QStringLiteral("Referencia Venta"));
   edtReferenciaVentaAgil = new QLineEdit(RecFondoReferenciaVentaAgil);
   edtReferenciaVentaAgil->setObjectName(QStringLiteral("edtReferenciaVentaAgil"));
   RecFondoReferenciaVentaAgil->layout()->addWidget(edtReferenciaVentaAgil);
@@ -453,7 +459,7 @@ void tbiVentaAgil::ConstruirModales() {
   RecFondoReferenciaVentaAgil->setFixedSize(380, 170);
 
   recFondoConsultarPrecioProducto =
-      Modal(ventana_, "recFondoConsultarPrecioProducto", QStringLiteral("Consultar Precio"));
+      Modal(modales_, "recFondoConsultarPrecioProducto", QStringLiteral("Consultar Precio"));
   edtProductoPrecioProducto = new QLineEdit(recFondoConsultarPrecioProducto);
   edtProductoPrecioProducto->setObjectName(QStringLiteral("edtProductoPrecioProducto"));
   recFondoConsultarPrecioProducto->layout()->addWidget(edtProductoPrecioProducto);
@@ -480,7 +486,7 @@ void tbiVentaAgil::ConstruirModales() {
   recFondoConsultarPrecioProducto->setFixedSize(420, 200);
 
   ModalConsultaPedidos reimpresion = ConstruirModalConsultaPedidos(
-      ventana_, "recFondoReimprimirTicketVentaAgil", "Reimprimir Ticket",
+      modales_, "recFondoReimprimirTicketVentaAgil", "Reimprimir Ticket",
       "deFechaIniciaReimprimirTicketVentaAgil", "deFechaFinReimprimirTicketVentaAgil",
       "spdbtnConsultarReimprimirTicketVentaAgil", "strgrdReimprimirTicketVentaAgil",
       "lblMensajeRegistrosReimprimirTicket", "spdbtnAceptarReimprimirTicketVentaAgil",
@@ -495,7 +501,7 @@ void tbiVentaAgil::ConstruirModales() {
   spdbtnCancelarTicketVentaAgil = reimpresion.cancelar;
 
   ModalConsultaPedidos abiertas = ConstruirModalConsultaPedidos(
-      ventana_, "recFondoVentasAgil", "Ventas Abiertas", "deFechaInicialVentasAgil", "deFechaFinalVentasAgil",
+      modales_, "recFondoVentasAgil", "Ventas Abiertas", "deFechaInicialVentasAgil", "deFechaFinalVentasAgil",
       "spdbtnConsultarModalVentasAgil", "strgrdVentasAbiertasAgil", "lblMensajeRegistrosVentasAgil",
       "spdbtnAceptarModalVentasAgil", "spdbtCancelarModalVentasAgil");
   recFondoVentasAgil = abiertas.modal;
@@ -631,7 +637,7 @@ void tbiVentaAgil::Registrar() {
       MostrarMensaje(respuesta.MensajeRespuesta);
       const double actual = Venta().TipoCambioCliente();
       edtTIpoCambioClienteAgil->setText(
-          actual > 0 ? FormatearNumero(actual, QString(ventana_.sesion().FormatoNumero).remove(u','))
+          actual > 0 ? FormatearNumero(actual, QString(tienda_.sesion().FormatoNumero).remove(u','))
                      : QString());
       edtTIpoCambioClienteAgil->setFocus();
       return;
@@ -642,17 +648,17 @@ void tbiVentaAgil::Registrar() {
   });
 
   // Manager mode on this page.
-  ModoGerente& gerente = ventana_.Gerente();
+  ModoGerente& gerente = registros_.Gerente();
   connect(BotonTecla('G'), &QPushButton::clicked, this, [this] {
     OcultarAyuda();
-    if (ventana_.Gerente().MostrarModalClaveVenta(
+    if (registros_.Gerente().MostrarModalClaveVenta(
             QStringLiteral("Se abrió modal de modo gerente en pantalla venta ágil")))
       layTeclasRapidasVentaAgil->hide();
   });
   connect(BotonTecla('H'), &QPushButton::clicked, this, [this] {
-    if (!ventana_.sesion().ModoGerenteActivo) return;
+    if (!tienda_.sesion().ModoGerenteActivo) return;
     EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla venta ágil"));
-    ventana_.Gerente().CerrarModoGerente();
+    registros_.Gerente().CerrarModoGerente();
     recModoGerenteVentaAgil->hide();
     edtProductoVentaAgil->setFocus();
   });
@@ -672,7 +678,7 @@ void tbiVentaAgil::Registrar() {
   gerente.RegistrarPantallaVenta(std::move(pantalla));
   // The manager's key for deleting: on this page it runs the pending action.
   gerente.EliminarDetalleAutorizado = [this, previo = gerente.EliminarDetalleAutorizado] {
-    if (ventana_.PaginaActual() != Pagina::VentaAgil) {
+    if (navegacion_.PaginaActual() != Pagina::VentaAgil) {
       if (previo) previo();
       return;
     }
@@ -689,8 +695,8 @@ void tbiVentaAgil::Registrar() {
     edtProductoVentaAgil->setFocus();
     if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
   };
-  ventana_.Menu().RegistrarEntrada(EntradaMenu::VentaAgil, std::move(entrada));
-  ventana_.Menu().RegistrarCierreSesion({}, [this] {
+  registros_.Menu().RegistrarEntrada(EntradaMenu::VentaAgil, std::move(entrada));
+  registros_.Menu().RegistrarCierreSesion({}, [this] {
     if (estado_->almacenada) LimpiarVentaAgil();
     CerrarModuloPago();
     recModoGerenteVentaAgil->hide();
@@ -698,12 +704,12 @@ void tbiVentaAgil::Registrar() {
   });
 
   // Up and Down move the selected row; Enter pays with the module open.
-  ventana_.RegistrarTeclaArriba(
+  teclado_.RegistrarTeclaArriba(
       Qt::Key_Up, [this] { return MoverSeleccion(-1); }, Pagina::VentaAgil);
-  ventana_.RegistrarTeclaArriba(
+  teclado_.RegistrarTeclaArriba(
       Qt::Key_Down, [this] { return MoverSeleccion(1); }, Pagina::VentaAgil);
   for (int tecla : {Qt::Key_Return, Qt::Key_Enter})
-    ventana_.RegistrarTeclaAbajo(
+    teclado_.RegistrarTeclaAbajo(
         tecla,
         [this] {
           if (ModalPagoVentaAgil_->isHidden() || !ModalPagoVentaAgil_->ValidarMonedasModuloPago())
@@ -731,15 +737,15 @@ void tbiVentaAgil::OcultarAyuda() { recFondoAyudaVentaAgil->hide(); }
 
 void tbiVentaAgil::AbrirModal(QWidget* modal, QWidget* foco) {
   OcultarAyuda();
-  ventana_.HabilitarPaginas(false);
+  modales_.HabilitarPaginas(false);
   layTeclasRapidasVentaAgil->hide();
-  ventana_.MostrarModal(modal);
+  modales_.MostrarModal(modal);
   if (foco) foco->setFocus();
 }
 
 void tbiVentaAgil::RegresarACaptura(QWidget* modal) {
-  ventana_.HabilitarPaginas(true);
-  if (modal) ventana_.OcultarModal(modal);
+  modales_.HabilitarPaginas(true);
+  if (modal) modales_.OcultarModal(modal);
   layTeclasRapidasVentaAgil->show();
   edtProductoVentaAgil->setFocus();
 }
@@ -766,7 +772,7 @@ void tbiVentaAgil::spdbtnCerrarAyudaVentaAgilClick() {
 }
 
 void tbiVentaAgil::spdbtnCancelarConfirmacionClick() {
-  if (ventana_.PaginaActual() == Pagina::VentaAgil) RegresarACaptura(recFondoConfirmacion);
+  if (navegacion_.PaginaActual() == Pagina::VentaAgil) RegresarACaptura(recFondoConfirmacion);
 }
 
 void tbiVentaAgil::spdbtnCancelarDescuentoVentaAgilClick() { RegresarACaptura(recFondoDescuentoVentaAgil); }
@@ -779,8 +785,8 @@ void tbiVentaAgil::AbrirModalValor(const QString& encabezado, const QString& val
 }
 
 bool tbiVentaAgil::PrepararEntrada() {
-  Sesion& sesion = ventana_.sesion();
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  Sesion& sesion = tienda_.sesion();
+  bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   LNVentaAgil& venta = Venta();
   // A sale left open on another register, or a customer of another company,
   // does not follow the user here.
@@ -790,7 +796,7 @@ bool tbiVentaAgil::PrepararEntrada() {
     estado_->clienteElegido = false;
   }
   if (!sesion.CajaActual.ParaVentaAgil) {
-    ventana_.avisos().Mostrar(QStringLiteral("La caja seleccionada no está configurada para venta ágil."));
+    tienda_.avisos().Mostrar(QStringLiteral("La caja seleccionada no está configurada para venta ágil."));
     return false;
   }
   layBasculaAgil->setVisible(!sesion.CajaActual.UrlBascula.trimmed().isEmpty());
@@ -826,7 +832,7 @@ void tbiVentaAgil::ElegirCliente(const TCliente& cliente) {
   venta.RazonSocial = cliente.RazonSocial;
   venta.ListaPrecios = cliente.PrecioProducto;
   estado_->clienteElegido = true;
-  estado_->empresaCliente = ventana_.sesion().EmpresaActual.IdEmpresa;
+  estado_->empresaCliente = tienda_.sesion().EmpresaActual.IdEmpresa;
   EstablecerCliente(venta, cliente.IdMoneda);
   layTeclasRapidasVentaAgil->show();
   edtProductoVentaAgil->setFocus();
@@ -835,7 +841,7 @@ void tbiVentaAgil::ElegirCliente(const TCliente& cliente) {
 LNVentaAgil& tbiVentaAgil::Venta() {
   if (!estado_->almacenada) {
     estado_->almacenada =
-        std::make_unique<VentaAgilAlmacenada>(ventana_.sesion(), ventana_.almacen().DatosLumeqsysVR());
+        std::make_unique<VentaAgilAlmacenada>(tienda_.sesion(), tienda_.almacen().DatosLumeqsysVR());
     estado_->almacenada->venta.EstablecerReloj(estado_->reloj);
   }
   return estado_->almacenada->venta;
@@ -858,7 +864,7 @@ void tbiVentaAgil::Refrescar() {
   recPonerVentaEnEspera->setVisible(pagable);
   recPagarVentaAgil->setVisible(pagable);
   lblVentaCancelada->setVisible(venta.Pedido().IdEstatus == 3);
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   const TMoneda& moneda = venta.MonedaCliente();
   const bool extranjera = moneda.IdMoneda > 0 && moneda.IdMoneda != sesion.IdMonedaEmpresa;
   layTipoCambioClienteAgil->setVisible(extranjera);
@@ -882,11 +888,10 @@ void tbiVentaAgil::LimpiarVentaAgil() {
 }
 
 void tbiVentaAgil::EstablecerCliente(const ClienteVenta& cliente, int idMoneda) {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   TMoneda moneda;
   if (idMoneda > 0)
-    moneda =
-        Obte4nerMonedaPorIdMoneda(ventana_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
+    moneda = Obte4nerMonedaPorIdMoneda(tienda_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
   if (moneda.IdMoneda <= 0) moneda.IdMoneda = idMoneda;
   ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
   edtReferenciaVentaAgil->clear();
@@ -895,7 +900,7 @@ void tbiVentaAgil::EstablecerCliente(const ClienteVenta& cliente, int idMoneda) 
 
 void tbiVentaAgil::MostrarRespuesta(const TRespuesta& respuesta) {
   if (respuesta.IdRespuesta != 0 && !respuesta.MensajeRespuesta.isEmpty())
-    ventana_.avisos().Mostrar(respuesta.MensajeRespuesta);
+    tienda_.avisos().Mostrar(respuesta.MensajeRespuesta);
 }
 
 void tbiVentaAgil::edtProductoVentaAgilEnter() {
@@ -959,7 +964,7 @@ void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
             [this, seleccion](const QList<double>& cantidades) -> std::function<void()> {
               const ResultadoAgil agregado = Venta().AgregarSeleccion(seleccion, cantidades);
               if (agregado.estado == E::Rechazado && !agregado.LimpiarEdit) {
-                ventana_.avisos().Mostrar(agregado.Mensaje);
+                tienda_.avisos().Mostrar(agregado.Mensaje);
                 return {};
               }
               return [this, agregado] {
@@ -977,7 +982,7 @@ void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
   }
   if (r.EnCuadroMensaje) {
     MostrarMensaje({});
-    ventana_.avisos().Mostrar(r.Mensaje);
+    tienda_.avisos().Mostrar(r.Mensaje);
   } else {
     MostrarMensaje(r.Mensaje);
   }
@@ -991,7 +996,7 @@ void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
 }
 
 bool tbiVentaAgil::Autorizado(AccionAgil accion, std::function<void()> siguiente) {
-  switch (Venta().AutorizarAccion(accion, ventana_.sesion().ModoGerenteActivo)) {
+  switch (Venta().AutorizarAccion(accion, tienda_.sesion().ModoGerenteActivo)) {
     case Autorizacion::Permitida:
       return true;
     case Autorizacion::Negada:
@@ -1000,7 +1005,7 @@ bool tbiVentaAgil::Autorizado(AccionAgil accion, std::function<void()> siguiente
     case Autorizacion::SolicitarGerente:
       estado_->trasClaveGerente = std::move(siguiente);
       layTeclasRapidasVentaAgil->hide();
-      if (!ventana_.Gerente().MostrarModalClaveEliminarDetalle(
+      if (!registros_.Gerente().MostrarModalClaveEliminarDetalle(
               QStringLiteral("Se abrió modal clave gerente en pantalla venta ágil")))
         layTeclasRapidasVentaAgil->show();
       return false;
@@ -1069,7 +1074,7 @@ void tbiVentaAgil::spdbtnPrecioProductoVentaAgilClick() { AbrirValor(ValorAgil::
 
 void tbiVentaAgil::spdbtnAceptarDescuentoVentaAgilClick() {
   const ResultadoAgil r = Venta().AceptarValor(estado_->valor, edtDescuentoVentaAgil->text(),
-                                               estado_->idDetalleValor, ventana_.sesion().ModoGerenteActivo);
+                                               estado_->idDetalleValor, tienda_.sesion().ModoGerenteActivo);
   if (r.estado == ResultadoAgil::Estado::Rechazado) {
     // The modal stays with the typed text, and the sale as it was.
     lblMensajeDescuentoVentaAgil->setText(r.Mensaje);
@@ -1105,7 +1110,7 @@ void tbiVentaAgil::spdbtnConsultarPrecioProductoClick() {
 }
 
 void tbiVentaAgil::MostrarPrecioConsultado(const QString& codigo, int idProductoElegido) {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   const PrecioConsultado consulta =
       ConsultarPrecioProducto(estado_->almacenada->catalogo, codigo, idProductoElegido,
                               Venta().ClientePrecio(), sesion.FormatoNumero, sesion.FormatoMoneda);
@@ -1142,8 +1147,8 @@ void tbiVentaAgil::spdbtnPonerVentaEnEsperaVentaAgilClick() {
 void tbiVentaAgil::spdbtnModuloPagoVentaAgilClick() {
   if (!recPagarVentaAgil->isVisible()) return;
   OcultarAyuda();
-  Sesion& sesion = ventana_.sesion();
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  Sesion& sesion = tienda_.sesion();
+  bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   const TPedido pedido = Venta().Pedido();
   ADatosMonedaVenta monedas = ObtenerMonedasCobroPorIdEmpresa(conexion, sesion.IdEmpresaActual);
   const QString formato = QString(sesion.FormatoNumero).remove(u',');
@@ -1178,9 +1183,9 @@ void tbiVentaAgil::CerrarModuloPago() {
 }
 
 void tbiVentaAgil::PagarVentaAgilDesdeModulo() {
-  Sesion& sesion = ventana_.sesion();
+  Sesion& sesion = tienda_.sesion();
   TPedido pedido = Venta().Pedido();
-  const TRespuesta respuesta = PagarVentaAgil(ventana_.almacen().DatosLumeqsysVR(), pedido,
+  const TRespuesta respuesta = PagarVentaAgil(tienda_.almacen().DatosLumeqsysVR(), pedido,
                                               ModalPagoVentaAgil_->Captura(), sesion, estado_->reloj());
   if (respuesta.IdRespuesta != 0) {
     ModalPagoVentaAgil_->MostrarMensaje(respuesta.MensajeRespuesta);
@@ -1192,7 +1197,7 @@ void tbiVentaAgil::PagarVentaAgilDesdeModulo() {
   layCambioVentaAgil->show();
   Refrescar();
   // Printed only once the payment is stored.
-  if (ImprimirTicket && ventana_.sesion().ImprimeTicket) ImprimirTicket(pedido.IdPedido, false);
+  if (ImprimirTicket && tienda_.sesion().ImprimeTicket) ImprimirTicket(pedido.IdPedido, false);
   if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
 }
 
@@ -1213,18 +1218,18 @@ void tbiVentaAgil::ConsultarPedidos(QDateEdit* deInicio, QDateEdit* deFin, QTabl
   const QDate inicio = deInicio->date();
   const QDate fin = deFin->date();
   if (inicio > fin) {
-    ventana_.avisos().Mostrar(QStringLiteral("La fecha inicial no puede ser mayour a la fecha final"));
+    tienda_.avisos().Mostrar(QStringLiteral("La fecha inicial no puede ser mayour a la fecha final"));
     return;
   }
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   APedido pedidos;
   try {
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     const int estatus = abiertos ? kIdEstatusAbierto : IdEstatusPagado(conexion);
     pedidos = ObtenePedidosPorFechaHoraEstatus(conexion, sesion.EmpresaActual.IdEmpresa, estatus,
                                                sesion.CajaActual.IdCaja, inicio, fin);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar las ventas : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar las ventas : "));
     return;
   }
   sinDatos->setVisible(pedidos.isEmpty());
@@ -1261,7 +1266,7 @@ void tbiVentaAgil::spdbtnAceptarModalVentasAgilClick() {
   QTableWidget* rejilla = strgrdVentasAbiertasAgil;
   const int fila = rejilla->currentRow();
   if (fila < 0 || rejilla->selectedItems().isEmpty()) {
-    ventana_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
+    tienda_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
     return;
   }
   ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
@@ -1282,15 +1287,15 @@ void tbiVentaAgil::spdbtnAceptarReimprimirTicketVentaAgilClick() {
   QTableWidget* rejilla = strgrdReimprimirTicketVentaAgil;
   const int fila = rejilla->currentRow();
   if (fila < 0 || rejilla->selectedItems().isEmpty()) {
-    ventana_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
-  } else if (!ventana_.VerificarSeEstaSincronizando()) {
+    tienda_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
+  } else if (!tienda_.VerificarSeEstaSincronizando()) {
     try {
       EscribirLogOperaciones(QStringLiteral("Se reimprimió ticket de venta en pantalla Venta Ágil"));
       if (ImprimirTicket) ImprimirTicket(rejilla->item(fila, 7)->text().toInt(), true);
     } catch (const std::exception& e) {
       EscribirLogExcepciones(QStringLiteral("tbiVentaAgil Ocurrió un error al reimprimir el ticket ") +
                              QString::fromUtf8(e.what()));
-      ventana_.avisos().Mostrar(QStringLiteral("Ocurrió un error al reimprimir el ticket"));
+      tienda_.avisos().Mostrar(QStringLiteral("Ocurrió un error al reimprimir el ticket"));
     }
   }
   RegresarACaptura(recFondoReimprimirTicketVentaAgil);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/records/ECliente.h"
+#include "core/ui/Servicios.h"
 #include "sale/agil/VentaAgil.h"
 
 class QComboBox;
@@ -22,7 +23,6 @@ namespace zarvo::ui {
 
 class ModalPagoVentaAgil;
 class RenglonesVentaAgil;
-class Ventana;
 
 // The quick-sale page `tbiVentaAgil`: a product edit that stores each line
 // at once, the rows of the sale, its totals and customer, a key bar whose
@@ -31,7 +31,7 @@ class Ventana;
 class tbiVentaAgil : public QWidget {
   Q_OBJECT
  public:
-  explicit tbiVentaAgil(Ventana& ventana);
+  explicit tbiVentaAgil(Servicios<SesionTienda, Navegacion, Modales, Teclado, Registros> ventana);
   ~tbiVentaAgil() override;
 
   // The register's cash check after the menu entry and a finished sale;
@@ -232,7 +232,11 @@ class tbiVentaAgil : public QWidget {
   void ConsultarPedidos(QDateEdit* inicio, QDateEdit* fin, QTableWidget* rejilla, QLabel* sinDatos,
                         bool abiertos);
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Navegacion& navegacion_;
+  Modales& modales_;
+  Teclado& teclado_;
+  Registros& registros_;
   std::unique_ptr<Estado> estado_;
   RenglonesVentaAgil* renglones_ = nullptr;
 };

@@ -195,6 +195,16 @@ RecValorTipoCambio& tbitemMainPos::VentanaTipoCambio() {
 
 LNTiposCambio& tbitemMainPos::TiposCambio() { return Almacenada().tipos; }
 
+tbitemMainPos::ModalesPrestados tbitemMainPos::Modales() {
+  return {*estado_->busqueda->modal(), estado_->pedido->Observaciones(), *estado_->recPromociones,
+          estado_->pedido->Seleccion()};
+}
+
+RecCapasCaracteristicas& tbitemMainPos::ModalCapas() {
+  Almacenada();
+  return *estado_->existencias->Modal();
+}
+
 void tbitemMainPos::EstablecerReloj(std::function<QDateTime()> reloj) {
   venta().EstablecerReloj(std::move(reloj));
 }
@@ -253,7 +263,7 @@ void tbitemMainPos::ConstruirControles() {
   cuerpo->addWidget(ConstruirTotales());
   columna->addLayout(cuerpo, 1);
   columna->addWidget(ConstruirHerramientas());
-  columna->addWidget(EtiquetaUltimaSinc(QStringLiteral("lblFechaUltimaSincVentas"), this));
+  columna->addWidget(EtiquetaUltimaSinc(ventana_, QStringLiteral("lblFechaUltimaSincVentas"), this));
 }
 
 QWidget* tbitemMainPos::ConstruirEncabezado() {

@@ -29,7 +29,12 @@ class QTableView;
 namespace zarvo::ui {
 
 class ControladorPago;
+class ObservacionesEncabezado;
+class RecCapasCaracteristicas;
+class RecMostrarPromociones;
 class RecValorTipoCambio;
+class SeleccionClientes;
+class trectBusquedaArticulo;
 class Ventana;
 class ControlBascula;
 struct VentaAlmacenada;
@@ -98,6 +103,16 @@ class tbitemMainPos : public QWidget {
   // The rate window and the rates of this page.
   RecValorTipoCambio& VentanaTipoCambio();
   LNTiposCambio& TiposCambio();
+  // The modals of this page that the quick sale borrows.
+  struct ModalesPrestados {
+    trectBusquedaArticulo& busqueda;
+    ObservacionesEncabezado& observaciones;
+    RecMostrarPromociones& promociones;
+    SeleccionClientes& clientes;
+  };
+  ModalesPrestados Modales();
+  // The layers modal, made with the store's parts (the store must be open).
+  RecCapasCaracteristicas& ModalCapas();
   // The register's cash check, run after a new sale and the menu's
   // "Inicio" and "Nueva Venta"; empty until the cash modal hooks in.
   std::function<void()> RevisarEfectivoEnCaja;

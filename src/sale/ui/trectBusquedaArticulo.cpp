@@ -16,8 +16,11 @@
 
 namespace zarvo::ui {
 
-trectBusquedaArticulo::trectBusquedaArticulo(Ventana& ventana, Buscar buscar)
-    : QFrame(ventana.CapaFlotante()), ventana_(ventana), buscar_(std::move(buscar)) {
+trectBusquedaArticulo::trectBusquedaArticulo(Servicios<SesionTienda, Modales> ventana, Buscar buscar)
+    : QFrame(ventana.De<Modales>().CapaFlotante()),
+      tienda_(ventana),
+      modales_(ventana),
+      buscar_(std::move(buscar)) {
   setObjectName(QStringLiteral("trectBusquedaArticulo"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -112,7 +115,7 @@ trectBusquedaArticulo::trectBusquedaArticulo(Ventana& ventana, Buscar buscar)
           [this] { spdbtnAgregarProductoEncontradoClick(); });
 
   hide();
-  ventana.RegistrarModalFlotante(this);
+  ventana.De<Modales>().RegistrarModalFlotante(this);
 }
 
 void trectBusquedaArticulo::Abrir(AlElegir alElegir, AlCancelar alCancelar) {
@@ -121,8 +124,8 @@ void trectBusquedaArticulo::Abrir(AlElegir alElegir, AlCancelar alCancelar) {
   edtNoProductoBusqueda->clear();
   edtDescripProductoBusqueda->clear();
   lblMensajeRegistros->hide();
-  ventana_.HabilitarPaginas(false);
-  ventana_.MostrarModal(this);
+  modales_.HabilitarPaginas(false);
+  modales_.MostrarModal(this);
   abierta_ = true;
 }
 
@@ -138,7 +141,7 @@ void trectBusquedaArticulo::AbrirBusqueda(AlElegir alElegir, AlCancelar alCancel
 
 void trectBusquedaArticulo::MostrarProductosMismoCodigo(const QString& texto, const AProducto& productos,
                                                         AlElegir alElegir, AlCancelar alCancelar) {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   lblMensajeProductoMismoCodigo->setText(QStringLiteral("¡Atención! El número/código de barras \"") + texto +
                                          QStringLiteral("\" pertenece a los siguientes productos"));
   productosBusqueda_ = productos;
@@ -165,7 +168,7 @@ void trectBusquedaArticulo::MostrarProductos() {
 }
 
 void trectBusquedaArticulo::spdbtnConsultaProductoLikeClick() {
-  if (!abierta_ || ventana_.VerificarSeEstaSincronizando()) return;
+  if (!abierta_ || tienda_.VerificarSeEstaSincronizando()) return;
   try {
     EscribirLogOperaciones(QStringLiteral("Se consultaron productos en pantalla de ventas"));
     lblMensajeRegistros->hide();
@@ -174,19 +177,19 @@ void trectBusquedaArticulo::spdbtnConsultaProductoLikeClick() {
     lblMensajeRegistros->setVisible(productosBusqueda_.isEmpty());
     if (!productosBusqueda_.isEmpty()) strgrdBusquedaArticulo->setFocus();
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el artículo : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el artículo : "));
   }
 }
 
 void trectBusquedaArticulo::spdbtnAgregarProductoEncontradoClick() {
-  if (!abierta_ || ventana_.VerificarSeEstaSincronizando()) return;
+  if (!abierta_ || tienda_.VerificarSeEstaSincronizando()) return;
   try {
     EscribirLogOperaciones(
         QStringLiteral("Se agrego un producto desde modal de busqueda en pantalla ventas"));
     const QList<QTableWidgetItem*> elegidos = strgrdBusquedaArticulo->selectedItems();
     const int fila = elegidos.isEmpty() ? -1 : elegidos.first()->row();
     if (fila < 0 || fila >= productosBusqueda_.size()) {
-      ventana_.avisos().Mostrar(QStringLiteral("Favor de seleccionar un producto"));
+      tienda_.avisos().Mostrar(QStringLiteral("Favor de seleccionar un producto"));
       return;
     }
     const TProducto producto = productosBusqueda_.at(fila);
@@ -196,7 +199,7 @@ void trectBusquedaArticulo::spdbtnAgregarProductoEncontradoClick() {
     Cerrar();
     if (reaccion) reaccion(producto);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al seleccionar el producto : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al seleccionar el producto : "));
   }
 }
 
@@ -216,8 +219,8 @@ void trectBusquedaArticulo::Cerrar() {
   recMensajeProductosMismoCodigo->hide();
   Layout319->show();
   lblMensajeRegistros->hide();
-  ventana_.OcultarModal(this);
-  ventana_.HabilitarPaginas(true);
+  modales_.OcultarModal(this);
+  modales_.HabilitarPaginas(true);
 }
 
 void trectBusquedaArticulo::hideEvent(QHideEvent* evento) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/records/EProducto.h"
+#include "core/ui/Servicios.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,8 +13,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace zarvo::ui {
-
-class Ventana;
 
 // The floating product search ("Búsqueda de producto"): a number and a
 // description searched with "C&onsultar" or Enter, or, as the pick list of
@@ -28,7 +27,7 @@ class trectBusquedaArticulo : public QFrame {
   using AlElegir = std::function<void(const TProducto&)>;
   using AlCancelar = std::function<void()>;
 
-  trectBusquedaArticulo(Ventana& ventana, Buscar buscar);
+  trectBusquedaArticulo(Servicios<SesionTienda, Modales> ventana, Buscar buscar);
 
   void AbrirBusqueda(AlElegir alElegir, AlCancelar alCancelar);
   void MostrarProductosMismoCodigo(const QString& texto, const AProducto& productos, AlElegir alElegir,
@@ -59,7 +58,8 @@ class trectBusquedaArticulo : public QFrame {
   void MostrarProductos();
   void Cerrar();
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
   Buscar buscar_;
   AlElegir alElegir_;
   AlCancelar alCancelar_;

@@ -138,21 +138,13 @@ void ResumenSincronizacionVentana::Mostrar(bool visible) {
 
 void ResumenSincronizacionVentana::ValidarRegistrosLocalVSWeb(int valor) {
   Sesion& sesion = ventana_.sesion();
-  PanelProgreso& progreso = ventana_.Progreso();
-  progreso.ActivarIndicador(true);
-  ventana_.MostrarModal(&progreso);
   const AlmacenLocal* almacen = &ventana_.almacen();
   const sync::ParametrosDescarga parametros = sync::SolicitudEnvioDe(sesion).parametros;
   const bool sinConexion = sesion.InicioSesionSinConexion;
   const TCaja caja = sesion.CajaActual;
   const QString usuario = ventana_.UsuarioLogin();
-  const auto terminar = [this] {
-    PanelProgreso& progreso = ventana_.Progreso();
-    progreso.ActivarIndicador(false);
-    ventana_.OcultarModal(&progreso);
-  };
-  ventana_.trabajos().Iniciar(
-      this,
+  ventana_.trabajos().IniciarConEspera(
+      this, Trabajos::Espera::Progreso,
       [almacen, parametros, sinConexion, caja, usuario, valor] {
         Comparacion c;
         if (!CheckInternet()) {
@@ -166,8 +158,7 @@ void ResumenSincronizacionVentana::ValidarRegistrosLocalVSWeb(int valor) {
         }
         return c;
       },
-      [this, terminar, valor](const Comparacion& c) {
-        terminar();
+      [this, valor](const Comparacion& c) {
         if (c.fin != Comparacion::Fin::Hecha) {
           ventana_.avisos().Mostrar(c.fin == Comparacion::Fin::SinConexion ? kSinInternet
                                                                            : sync::kVolverIniciarSesion);
@@ -198,8 +189,7 @@ void ResumenSincronizacionVentana::ValidarRegistrosLocalVSWeb(int valor) {
         Mostrar(true);
         emit Terminada();
       },
-      [this, terminar](const std::exception_ptr& error) {
-        terminar();
+      [this](const std::exception_ptr& error) {
         try {
           std::rethrow_exception(error);
         } catch (const std::exception& e) {

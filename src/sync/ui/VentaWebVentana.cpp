@@ -124,11 +124,14 @@ PanelVentaWeb::PanelVentaWeb(QWidget* parent) : QFrame(parent) {
       .Inicio(edtSerieModalObtenerVentaWeb);
 }
 
-VentaWebVentana::VentaWebVentana(Ventana& ventana, plataforma::Impresoras& impresoras, QObject* padre)
+VentaWebVentana::VentaWebVentana(Servicios<SesionTienda, Modales, Ocupacion> ventana,
+                                 plataforma::Impresoras& impresoras, QObject* padre)
     : QObject(padre),
-      ventana_(ventana),
+      tienda_(ventana),
+      modales_(ventana),
+      ocupacion_(ventana),
       impresoras_(impresoras),
-      panel_(new PanelVentaWeb(ventana.CapaFlotante())) {
+      panel_(new PanelVentaWeb(ventana.De<Modales>().CapaFlotante())) {
   connect(panel_->spdbtnConsultarModalObtenerVentaWeb, &QPushButton::clicked, this,
           &VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick);
   connect(panel_->spdbtnCancelarModalObtenerVentaWeb, &QPushButton::clicked, this,
@@ -148,20 +151,20 @@ void VentaWebVentana::ModoGerente(bool mostrar) {
 void VentaWebVentana::spdbtnObtenerVentaWebClick() {
   if (panel_->isVisible()) return;
   if (!CheckInternet()) {
-    ventana_.avisos().Mostrar(kSinConexion);
+    tienda_.avisos().Mostrar(kSinConexion);
     return;
   }
-  ventana_.HabilitarPaginas(false);
+  modales_.HabilitarPaginas(false);
   EscribirLogOperaciones(QStringLiteral("Se abrió modal obtener venta de web en pantalla historial ventas"));
   ModoGerente(false);
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
-  VendedoresVentaWeb = ObtenerVendedoresPorIdEmpresa(conexion, ventana_.sesion().IdEmpresaActual);
+  bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
+  VendedoresVentaWeb = ObtenerVendedoresPorIdEmpresa(conexion, tienda_.sesion().IdEmpresaActual);
   QComboBox* combo = panel_->cmbVendedorModalObtenerVentaWeb;
   if (!VendedoresVentaWeb.isEmpty()) {
     combo->clear();
     int asociado = -1;
     try {
-      asociado = sync::IndiceVendedorAsociado(conexion, ventana_.UsuarioLogin(), VendedoresVentaWeb);
+      asociado = sync::IndiceVendedorAsociado(conexion, tienda_.UsuarioLogin(), VendedoresVentaWeb);
     } catch (const std::exception& e) {
       // The list still serves; the user picks the seller.
       EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error al obtener el vendedor asociado : ")));
@@ -176,7 +179,7 @@ void VentaWebVentana::spdbtnObtenerVentaWebClick() {
   PedidosVentaWeb.clear();
   panel_->edtSerieModalObtenerVentaWeb->clear();
   panel_->edtFolioModalObtenerVentaWeb->clear();
-  ventana_.MostrarModal(panel_);
+  modales_.MostrarModal(panel_);
   panel_->edtSerieModalObtenerVentaWeb->setFocus();
 }
 
@@ -189,7 +192,7 @@ void VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick() {
   const QString invalida = sync::ValidarConsultaVentaWeb(
       panel_->edtSerieModalObtenerVentaWeb->text(), panel_->edtFolioModalObtenerVentaWeb->text(), indice);
   sync::ConsultaVentaWeb consulta;
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   if (invalida.isEmpty()) {
     consulta.parametros = sync::SolicitudEnvioDe(sesion).parametros;
     consulta.idVendedorWeb = VendedoresVentaWeb.value(indice - 1).IdVendedorWeb;
@@ -198,15 +201,7 @@ void VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick() {
     consulta.folio = panel_->edtFolioModalObtenerVentaWeb->text().trimmed().toInt();
   }
   consultando_ = true;
-  PanelProgreso& progreso = ventana_.Progreso();
-  progreso.ActivarIndicador(true);
-  ventana_.MostrarModal(&progreso);
-  const auto terminar = [this] {
-    consultando_ = false;
-    PanelProgreso& progreso = ventana_.Progreso();
-    progreso.ActivarIndicador(false);
-    ventana_.OcultarModal(&progreso);
-  };
+  const auto terminar = [this] { consultando_ = false; };
   // A refused check keeps what the grid showed; a query replaces it.
   const auto vaciar = [this] {
     panel_->strgrdVentasModalObtenerVentasWeb->setRowCount(0);
@@ -214,8 +209,8 @@ void VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick() {
   };
   // The connection is checked first, as the modal always has: an input
   // message only once the back office can be reached.
-  ventana_.trabajos().Iniciar(
-      this,
+  ocupacion_.trabajos().IniciarConEspera(
+      this, Trabajos::Espera::Progreso,
       [consulta, invalida] {
         RespuestaVentaWeb r;
         if (!CheckInternet())
@@ -230,17 +225,17 @@ void VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick() {
         terminar();
         if (r.fin == RespuestaVentaWeb::Fin::Hecha) vaciar();
         if (r.fin == RespuestaVentaWeb::Fin::SinConexion) {
-          ventana_.avisos().Mostrar(kSinConexion);
+          tienda_.avisos().Mostrar(kSinConexion);
         } else if (r.fin == RespuestaVentaWeb::Fin::Invalida) {
-          ventana_.avisos().Mostrar(invalida);
+          tienda_.avisos().Mostrar(invalida);
         } else if (r.ventas.isEmpty()) {
-          ventana_.avisos().Mostrar(
+          tienda_.avisos().Mostrar(
               QStringLiteral("No se encontraron resultados con los datos proporcionados"));
         } else {
           PedidosVentaWeb = r.ventas;
           QTableWidget* grid = panel_->strgrdVentasModalObtenerVentasWeb;
-          const Sesion& sesion = ventana_.sesion();
-          bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+          const Sesion& sesion = tienda_.sesion();
+          bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
           for (const backoffice::clPedidoReimpresion& venta : PedidosVentaWeb) {
             const sync::CeldasVentaWeb celdas =
                 sync::CeldasDeVentaWeb(conexion, venta, sesion.IdEmpresaActual, sesion.FormatoMoneda);
@@ -259,7 +254,7 @@ void VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick() {
         try {
           std::rethrow_exception(error);
         } catch (const std::exception& e) {
-          ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar la venta de web : "));
+          tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar la venta de web : "));
         }
         emit ConsultaTerminada();
       });
@@ -275,7 +270,7 @@ void VentaWebVentana::spdbtnImprimirModalObtenerVentaWebClick() {
   if (consultando_) return;
   const int fila = FilaSeleccionada();
   if (fila < 0 || fila >= PedidosVentaWeb.size()) {
-    ventana_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
+    tienda_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
     return;
   }
   GenerarTicketVentaWeb(fila);
@@ -283,7 +278,7 @@ void VentaWebVentana::spdbtnImprimirModalObtenerVentaWebClick() {
 }
 
 void VentaWebVentana::spdbtnImprimirYGuardarModalObtenerVentaWebClick() {
-  if (FilaSeleccionada() < 0) ventana_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
+  if (FilaSeleccionada() < 0) tienda_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
 }
 
 void VentaWebVentana::spdbtnCancelarModalObtenerVentaWebClick() {
@@ -292,21 +287,21 @@ void VentaWebVentana::spdbtnCancelarModalObtenerVentaWebClick() {
 }
 
 void VentaWebVentana::Cerrar() {
-  ventana_.OcultarModal(panel_);
+  modales_.OcultarModal(panel_);
   ModoGerente(true);
-  ventana_.HabilitarPaginas(true);
+  modales_.HabilitarPaginas(true);
 }
 
 void VentaWebVentana::GenerarTicketVentaWeb(int fila) {
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   const TicketGenerado ticket = sync::GenerarTicketVentaWeb(
-      conexion, ventana_.sesion(), ventana_.avisos(), PedidosVentaWeb.at(fila), QDateTime::currentDateTime());
+      conexion, tienda_.sesion(), tienda_.avisos(), PedidosVentaWeb.at(fila), QDateTime::currentDateTime());
   if (!ticket.Generado || !DestinoImpresion) return;
   try {
-    if (!impresion_) impresion_ = std::make_unique<ImpresionTicket>(conexion, ventana_.avisos(), impresoras_);
+    if (!impresion_) impresion_ = std::make_unique<ImpresionTicket>(conexion, tienda_.avisos(), impresoras_);
     impresion_->ImprimirTicket(ticket, DestinoImpresion());
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Ocurrió un error al reimprimir el ticket "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Ocurrió un error al reimprimir el ticket "));
   }
 }
 

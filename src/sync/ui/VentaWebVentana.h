@@ -7,6 +7,7 @@
 
 #include "backoffice/wsComercial.h"
 #include "core/records/EVendedor.h"
+#include "core/ui/Servicios.h"
 #include "payment/ImpresionTicket.h"
 
 class QComboBox;
@@ -19,8 +20,6 @@ class Impresoras;
 }
 
 namespace zarvo::ui {
-
-class Ventana;
 
 // The modal `recFondoObtenerVentaWeb`: a sale the back office holds, found
 // by series, folio and seller, and its ticket printed again.
@@ -45,7 +44,8 @@ class PanelVentaWeb : public QFrame {
 class VentaWebVentana : public QObject {
   Q_OBJECT
  public:
-  VentaWebVentana(Ventana& ventana, plataforma::Impresoras& impresoras, QObject* padre = nullptr);
+  VentaWebVentana(Servicios<SesionTienda, Modales, Ocupacion> ventana, plataforma::Impresoras& impresoras,
+                  QObject* padre = nullptr);
   ~VentaWebVentana() override;
 
   // The history page's buttons while the modal is open; wired by the shell.
@@ -72,7 +72,9 @@ class VentaWebVentana : public QObject {
   void ModoGerente(bool mostrar);
   int FilaSeleccionada() const;
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
+  Ocupacion& ocupacion_;
   plataforma::Impresoras& impresoras_;
   PanelVentaWeb* panel_;
   std::unique_ptr<ImpresionTicket> impresion_;

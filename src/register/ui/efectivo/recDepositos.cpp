@@ -78,6 +78,30 @@ recDepositos::recDepositos(tbitemMainPos& pagina, Ventana& ventana, Imprimir imp
   ventana_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
     if (inicio.Pantalla == PantallaInicial::Venta) RevisarEfectivoEnCaja();
   });
+  ventana_.Gerente().RegistrarListaGerentes(kListaGerentesDeposito,
+                                            {[this] {
+                                               recDatosDepositos_->setFixedHeight(360);
+                                               layGerenteDeposito->setFixedHeight(60);
+                                               laycbGerenteDeposito->hide();
+                                             },
+                                             [this] {
+                                               cbGerenteDeposito->clear();
+                                               cbGerenteDeposito->setCurrentIndex(-1);
+                                             },
+                                             [this](const QStringList& usuarios) {
+                                               cbGerenteDeposito->addItems(usuarios);
+                                               cbGerenteDeposito->setCurrentIndex(-1);
+                                               recDatosDepositos_->setFixedHeight(420);
+                                               layGerenteDeposito->setFixedHeight(120);
+                                               laycbGerenteDeposito->show();
+                                             }});
+  // The log-out leaves nothing typed in the modal for the next user.
+  ventana_.Menu().RegistrarCierreSesion({}, [this] {
+    cbConcepto->setCurrentIndex(-1);
+    edtImporteDeposito->clear();
+    cbGerenteDeposito->clear();
+    edtClaveGerenteDeposito->clear();
+  });
 }
 
 void recDepositos::Construir() {
@@ -307,7 +331,7 @@ void recDepositos::AbrirManejoEfectivo() {
   if (requiereAutorizacion_) {
     layGerenteDeposito->show();
     recDatosDepositos_->setFixedHeight(360);
-    ventana_.Gerente().LlenarUsuariosGerente(3);
+    ventana_.Gerente().LlenarUsuariosGerente(kListaGerentesDeposito);
   } else {
     layGerenteDeposito->hide();
     recDatosDepositos_->setFixedHeight(300);
