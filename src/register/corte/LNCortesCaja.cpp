@@ -2,8 +2,10 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <tuple>
+#include <vector>
 
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
@@ -20,98 +22,168 @@ const QString kEfectivo = QStringLiteral("Efectivo");
 const QString kFormatoAMD = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 const QString kFormatoDMA = QStringLiteral("dd/MM/yyyy hh:mm:ss");
 
-double Redondear(const CajaCorte& caja, double valor) {
-  return RedondearConMascara(valor, caja.Formatos.FormatoNumero);
-}
+// The company's masks, each read once for the whole cut.
+struct FormatosCorte {
+  explicit FormatosCorte(const Mascaras& m)
+      : Numero(m.FormatoNumero),
+        Moneda(m.FormatoMoneda),
+        MonedaCompacta(QString(m.FormatoMoneda).remove(QLatin1Char(' '))) {}
+  MascaraLeida Numero;
+  MascaraLeida Moneda;
+  MascaraLeida MonedaCompacta;
+};
+
+double Redondear(const FormatosCorte& f, double valor) { return f.Numero.Redondear(valor); }
 
 // A rate of 0 or NULL is the base currency's.
 double Tasa(double valor) { return valor == 0 ? 1 : valor; }
 
-QString MonedaCompacta(const CajaCorte& caja, double valor) {
-  return FormatearNumero(valor, QString(caja.Formatos.FormatoMoneda).remove(QLatin1Char(' ')));
-}
+QString MonedaCompacta(const FormatosCorte& f, double valor) { return f.MonedaCompacta.Formatear(valor); }
 
-QString Moneda(const CajaCorte& caja, double valor) {
-  return FormatearNumero(valor, caja.Formatos.FormatoMoneda);
-}
+QString Moneda(const FormatosCorte& f, double valor) { return f.Moneda.Formatear(valor); }
 
-QString NumeroSinMiles(const CajaCorte& caja, double valor) {
-  return FormatearNumero(valor, caja.Formatos.FormatoNumero).remove(QLatin1Char(','));
+QString NumeroSinMiles(const FormatosCorte& f, double valor) {
+  return f.Numero.Formatear(valor).remove(QLatin1Char(','));
 }
 
 // A movement of an included sale.
 struct Movimiento {
+  enum class Clase { Otro, Pago, Cargo };  // "A", "C"
   int IdVenta = 0;
-  QString TipoMovimiento;
-  QString Referencia;
+  Clase TipoMovimiento = Clase::Otro;
+  bool CargoPedidoNuevo = false;  // Referencia "Monto Total Pedido Nuevo"
   QString TipoPago;
   double Importe = 0;
   double Cambio = 0;
   double Tipo = 1;
   QString ClaveMoneda;
   int TipoPagoCreCon = 0;
-  QString ContienePagoVentaCredito;
+  bool ContienePagoVentaCredito = false;  // "SI"
 };
 
 // The lines and movements of a cut's sales, read once for the figures and
-// the ticket.
-struct DatosVentas {
-  QHash<int, QList<double>> Totales;
-  QHash<int, QList<Movimiento>> Movimientos;
+// the ticket: each sale's rows together, in the order stored.
+class DatosVentas {
+ public:
+  std::span<const double> Totales(int idVenta) const {
+    const Tramo t = tramos_.value(idVenta);
+    return {totales_.data() + t.Lineas, size_t(t.FinLineas - t.Lineas)};
+  }
+  std::span<const Movimiento> Movimientos(int idVenta) const {
+    const Tramo t = tramos_.value(idVenta);
+    return {movimientos_.data() + t.Movimientos, size_t(t.FinMovimientos - t.Movimientos)};
+  }
+
+ private:
+  friend DatosVentas LeerDatosVentas(bd::Conexion& conexion);
+  struct Tramo {
+    int Lineas = 0, FinLineas = 0, Movimientos = 0, FinMovimientos = 0;
+  };
+  std::vector<double> totales_;
+  std::vector<Movimiento> movimientos_;
+  QHash<int, Tramo> tramos_;
 };
 
 // The cut's sales in a temporary table. Every statement over the sales
 // tables starts from it (CROSS JOIN keeps it the outer loop), so a cut reads
 // its own sales' rows through their indexes and never the store's past.
-void LlenarVentasCorte(bd::Conexion& conexion, const QList<VentaCorte>& ventas) {
+void CrearVentasCorte(bd::Conexion& conexion) {
   conexion.Ejecutar(
-      "CREATE TEMP TABLE IF NOT EXISTS VentasCorte (Id INTEGER PRIMARY KEY, IdEstatus INTEGER)");
+      "CREATE TEMP TABLE IF NOT EXISTS VentasCorte (Id INTEGER PRIMARY KEY, IdEstatus INTEGER, NumeroOrden "
+      "TEXT, IdVendedor INTEGER, ValorTipoCambio REAL)");
   conexion.Ejecutar("DELETE FROM temp.VentasCorte");
-  bd::Sentencia s =
-      conexion.Preparar("INSERT OR IGNORE INTO temp.VentasCorte (Id, IdEstatus) VALUES (:PId, :PIdEstatus)");
+}
+
+void LlenarVentasCorte(bd::Conexion& conexion, const QList<VentaCorte>& ventas) {
+  CrearVentasCorte(conexion);
+  bd::Sentencia s = conexion.Preparar(
+      "INSERT OR IGNORE INTO temp.VentasCorte (Id, IdEstatus, NumeroOrden) VALUES (:PId, :PIdEstatus, "
+      "(SELECT NumeroOrden FROM IdsPedidos WHERE ID = :PId))");
+  const int id = s.Posicion("PId"), estatus = s.Posicion("PIdEstatus");
   for (const VentaCorte& v : ventas) {
     s.Reiniciar();
-    s.Enlazar("PId", v.Id);
-    s.Enlazar("PIdEstatus", v.IdEstatus);
-    s.Ejecutar();
+    s.EnlazarEn(id, std::int64_t(v.Id)).EnlazarEn(estatus, std::int64_t(v.IdEstatus)).Ejecutar();
   }
 }
 
-// Of the sales in temp.VentasCorte; each sale's rows in the order stored.
+// Of the sales in temp.VentasCorte.
 DatosVentas LeerDatosVentas(bd::Conexion& conexion) {
   DatosVentas d;
   bd::Sentencia l = conexion.Preparar(
       "SELECT d.IDPEd, d.Total FROM temp.VentasCorte v CROSS JOIN IdsPedidosDetalle d ON d.IDPEd = v.Id "
       "ORDER BY v.Id, d.ID");
-  while (l.Siguiente()) d.Totales[int(l.Entero64En(0))].append(l.RealEn(1));
+  while (l.Siguiente()) {
+    DatosVentas::Tramo& t = d.tramos_[int(l.Entero64En(0))];
+    if (t.FinLineas == 0) t.Lineas = int(d.totales_.size());
+    d.totales_.push_back(l.RealEn(1));
+    t.FinLineas = int(d.totales_.size());
+  }
   bd::Sentencia m = conexion.Preparar(
-      "SELECT m.IdVenta, m.TipoMovimiento, m.Referencia, m.TipoPago, m.ImporteMovimiento, m.CambioVenta, "
-      "m.ValorTipoCambio, m.ClaveMoneda, m.TipoPagoCreCon, m.ContienePagoVentaCredito FROM temp.VentasCorte "
-      "v CROSS JOIN idsMovtosVentas m ON m.IdVenta = v.Id ORDER BY v.Id, m.IdMovtoVenta");
+      "SELECT m.IdVenta, CASE m.TipoMovimiento WHEN 'A' THEN 1 WHEN 'C' THEN 2 ELSE 0 END, "
+      "m.Referencia = 'Monto Total Pedido Nuevo', m.TipoPago, m.ImporteMovimiento, m.CambioVenta, "
+      "m.ValorTipoCambio, m.ClaveMoneda, m.TipoPagoCreCon, m.ContienePagoVentaCredito = 'SI' FROM "
+      "temp.VentasCorte v CROSS JOIN idsMovtosVentas m ON m.IdVenta = v.Id ORDER BY v.Id, m.IdMovtoVenta");
   while (m.Siguiente()) {
     Movimiento x;
     x.IdVenta = int(m.Entero64En(0));
-    x.TipoMovimiento = m.TextoEn(1);
-    x.Referencia = m.TextoEn(2);
+    x.TipoMovimiento = Movimiento::Clase(m.Entero64En(1));
+    x.CargoPedidoNuevo = m.Entero64En(2) == 1;
     x.TipoPago = m.TextoEn(3);
     x.Importe = m.RealEn(4);
     x.Cambio = m.RealEn(5);
     x.Tipo = Tasa(m.RealEn(6));
     x.ClaveMoneda = m.TextoEn(7);
     x.TipoPagoCreCon = int(m.Entero64En(8));
-    x.ContienePagoVentaCredito = m.TextoEn(9);
-    d.Movimientos[x.IdVenta].append(x);
+    x.ContienePagoVentaCredito = m.Entero64En(9) == 1;
+    DatosVentas::Tramo& t = d.tramos_[x.IdVenta];
+    if (t.FinMovimientos == 0) t.Movimientos = int(d.movimientos_.size());
+    d.movimientos_.push_back(std::move(x));
+    t.FinMovimientos = int(d.movimientos_.size());
   }
   return d;
 }
 
-// The payments ("A") of the paid sales, in the order they were stored.
-QList<Movimiento> MovimientosPago(const DatosVentas& datos, const QList<VentaCorte>& ventas) {
-  QList<Movimiento> lista;
+// The cut goes over its sales' pages several times (the set, lines and
+// movements, payment copies, flags): while it runs they stay in the
+// connection's cache, decrypted once, instead of being read and decrypted
+// again; the connection's own size comes back after. It grows only as far
+// as the pages read.
+class PaginasDelCorte {
+ public:
+  explicit PaginasDelCorte(bd::Conexion& conexion) : conexion_(conexion) {
+    bd::Sentencia s = conexion.Preparar("PRAGMA cache_size");
+    anterior_ = s.Siguiente() ? s.Entero64En(0) : 0;
+    conexion.Ejecutar("PRAGMA cache_size = -65536");
+  }
+  ~PaginasDelCorte() {
+    try {
+      conexion_.Ejecutar(QByteArray("PRAGMA cache_size = ") + QByteArray::number(anterior_));
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(QStringLiteral("No se restableció la caché del corte: ") +
+                             QString::fromUtf8(e.what()));
+    }
+  }
+  PaginasDelCorte(const PaginasDelCorte&) = delete;
+  PaginasDelCorte& operator=(const PaginasDelCorte&) = delete;
+
+ private:
+  bd::Conexion& conexion_;
+  qint64 anterior_ = 0;
+};
+
+// A payment ("A") of a paid sale and the sale's seller.
+struct PagoVenta {
+  const Movimiento* Pago = nullptr;
+  int IdVendedor = 0;
+};
+
+// The payments of the paid sales, in the order they were stored.
+std::vector<PagoVenta> MovimientosPago(const DatosVentas& datos, const QList<VentaCorte>& ventas) {
+  std::vector<PagoVenta> lista;
   for (const VentaCorte& v : ventas) {
     if (v.IdEstatus != 2) continue;
-    for (const Movimiento& m : datos.Movimientos.value(v.Id))
-      if (m.TipoMovimiento == QLatin1String("A")) lista.append(m);
+    for (const Movimiento& m : datos.Movimientos(v.Id))
+      if (m.TipoMovimiento == Movimiento::Clase::Pago) lista.push_back({&m, v.IdVendedor});
   }
   return lista;
 }
@@ -147,47 +219,46 @@ QList<SkimCorte> SkimsTurno(bd::Conexion& conexion, int idTurno) {
 }
 
 // Lines of a sale in base currency, each factor rounded.
-double ImporteLineas(const CajaCorte& caja, const DatosVentas& datos, const VentaCorte& venta) {
+double ImporteLineas(const FormatosCorte& f, const DatosVentas& datos, const VentaCorte& venta) {
   double suma = 0;
-  const double tipo = Redondear(caja, venta.ValorTipoCambio);
-  for (double total : datos.Totales.value(venta.Id)) suma += Redondear(caja, total) * tipo;
+  const double tipo = Redondear(f, venta.ValorTipoCambio);
+  for (double total : datos.Totales(venta.Id)) suma += Redondear(f, total) * tipo;
   return suma;
 }
 
 // The sale's charge, 0 when it has none.
-double CargoVenta(const DatosVentas& datos, int idVenta) {
-  for (const Movimiento& m : datos.Movimientos.value(idVenta))
-    if (m.TipoMovimiento == QLatin1String("C") && m.Referencia == QLatin1String("Monto Total Pedido Nuevo"))
-      return m.Importe;
+double CargoVenta(std::span<const Movimiento> movimientos) {
+  for (const Movimiento& m : movimientos)
+    if (m.TipoMovimiento == Movimiento::Clase::Cargo && m.CargoPedidoNuevo) return m.Importe;
   return 0;
 }
 
 // A movement paying the whole charge in its own currency counts the charge
 // (no rounding drift); a partial one counts what it brought.
-bool PagaCargoCompleto(const CajaCorte& caja, double cargo, double importe, double tipo) {
-  return Redondear(caja, cargo / tipo) == importe;
+bool PagaCargoCompleto(const FormatosCorte& f, double cargo, double importe, double tipo) {
+  return Redondear(f, cargo / tipo) == importe;
 }
 
-double CreditoPendiente(const CajaCorte& caja, const DatosVentas& datos, const VentaCorte& venta) {
-  const QList<Movimiento> movimientos = datos.Movimientos.value(venta.Id);
+double CreditoPendiente(const FormatosCorte& f, const DatosVentas& datos, const VentaCorte& venta) {
+  const std::span<const Movimiento> movimientos = datos.Movimientos(venta.Id);
   const Movimiento* credito = nullptr;
   for (const Movimiento& m : movimientos)
-    if (m.TipoMovimiento == QLatin1String("C") && m.TipoPagoCreCon == 1) {
+    if (m.TipoMovimiento == Movimiento::Clase::Cargo && m.TipoPagoCreCon == 1) {
       credito = &m;
       break;
     }
   if (!credito) return 0;
   double pagado = 0;
-  if (credito->ContienePagoVentaCredito == QStringLiteral("SI")) {
+  if (credito->ContienePagoVentaCredito) {
     const double cargo = credito->Importe;
     for (const Movimiento& m : movimientos) {
-      if (m.TipoMovimiento != QLatin1String("A")) continue;
-      const double tipo = Redondear(caja, m.Tipo);
-      const double importe = Redondear(caja, m.Importe);
-      pagado += PagaCargoCompleto(caja, cargo, importe, tipo) ? cargo : importe * tipo;
+      if (m.TipoMovimiento != Movimiento::Clase::Pago) continue;
+      const double tipo = Redondear(f, m.Tipo);
+      const double importe = Redondear(f, m.Importe);
+      pagado += PagaCargoCompleto(f, cargo, importe, tipo) ? cargo : importe * tipo;
     }
   }
-  return ImporteLineas(caja, datos, venta) - pagado;
+  return ImporteLineas(f, datos, venta) - pagado;
 }
 
 void AgregarLinea(QStringList& t, const QString& texto, int ancho, int pos) {
@@ -245,14 +316,19 @@ VentanaCorte TomarVentanaCorte(bd::Conexion& conexion, const CajaCorte& caja, co
   VentanaCorte v;
   v.Desde = ObtenerFechaUltimoCorte(conexion, caja.IdCaja);
   v.Hasta = hasta;
+  // The set goes straight into temp.VentasCorte, where every later
+  // statement of the cut starts.
+  CrearVentasCorte(conexion);
+  bd::Sentencia llenar = conexion.Preparar(
+      "INSERT INTO temp.VentasCorte (Id, IdEstatus, NumeroOrden, IdVendedor, ValorTipoCambio) SELECT ID, "
+      "IdEstatus, NumeroOrden, IdVendedor, ValorTipoCambio FROM IdsPedidos WHERE IdCaja = :PIdCaja "
+      "AND IdAlmacen = :PIdAlmacen AND CorteCajaRealizado = 0 AND IdEstatus IN (2, 3) AND Fecha <= :PHasta");
+  llenar.Enlazar("PIdCaja", caja.IdCaja);
+  llenar.Enlazar("PIdAlmacen", caja.IdAlmacen);
+  llenar.Enlazar("PHasta", hasta.toString(kFormatoAMD));
+  llenar.Ejecutar();
   bd::Sentencia s = conexion.Preparar(
-      "SELECT ID, NumeroOrden, IdEstatus, IdVendedor, ValorTipoCambio FROM IdsPedidos WHERE IdCaja = "
-      ":PIdCaja "
-      "AND IdAlmacen = :PIdAlmacen AND CorteCajaRealizado = 0 AND IdEstatus IN (2, 3) AND Fecha <= :PHasta "
-      "ORDER BY ID");
-  s.Enlazar("PIdCaja", caja.IdCaja);
-  s.Enlazar("PIdAlmacen", caja.IdAlmacen);
-  s.Enlazar("PHasta", hasta.toString(kFormatoAMD));
+      "SELECT Id, NumeroOrden, IdEstatus, IdVendedor, ValorTipoCambio FROM temp.VentasCorte ORDER BY Id");
   while (s.Siguiente()) {
     VentaCorte venta;
     venta.Id = int(s.Entero64En(0));
@@ -270,25 +346,27 @@ namespace {
 
 CifrasCorte Cifras(const CajaCorte& caja, const VentanaCorte& ventana, const DatosVentas& datos,
                    const QList<SkimCorte>& skims, double efectivoEntregado) {
+  const FormatosCorte f(caja.Formatos);
   CifrasCorte c;
   c.EfectivoEntregado = efectivoEntregado;
   for (const VentaCorte& v : ventana.Ventas) {
     if (v.IdEstatus == 3) {
       ++c.VentasCanceladas;
-      c.ImporteCancelado += ImporteLineas(caja, datos, v);
+      c.ImporteCancelado += ImporteLineas(f, datos, v);
       continue;
     }
     ++c.NumeroVentas;
-    c.ImporteVentas += ImporteLineas(caja, datos, v);
-    c.CreditoPendiente += CreditoPendiente(caja, datos, v);
-    const double cargo = CargoVenta(datos, v.Id);
-    for (const Movimiento& m : datos.Movimientos.value(v.Id)) {
-      if (m.TipoMovimiento != QLatin1String("A") || m.TipoPago != kEfectivo) continue;
-      const double importe = Redondear(caja, m.Importe);
-      const double cambio = Redondear(caja, m.Cambio);
-      const double tipo = Redondear(caja, m.Tipo);
+    c.ImporteVentas += ImporteLineas(f, datos, v);
+    c.CreditoPendiente += CreditoPendiente(f, datos, v);
+    const std::span<const Movimiento> movimientos = datos.Movimientos(v.Id);
+    const double cargo = CargoVenta(movimientos);
+    for (const Movimiento& m : movimientos) {
+      if (m.TipoMovimiento != Movimiento::Clase::Pago || m.TipoPago != kEfectivo) continue;
+      const double importe = Redondear(f, m.Importe);
+      const double cambio = Redondear(f, m.Cambio);
+      const double tipo = Redondear(f, m.Tipo);
       c.Cambio += cambio;
-      c.EfectivoVentas += PagaCargoCompleto(caja, cargo, importe, tipo) ? cargo : importe * tipo - cambio;
+      c.EfectivoVentas += PagaCargoCompleto(f, cargo, importe, tipo) ? cargo : importe * tipo - cambio;
     }
   }
   for (const SkimCorte& k : skims) {
@@ -327,6 +405,7 @@ namespace {
 int Guardar(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCorte& ventana,
             const CifrasCorte& cifras, const QString& nombreCaja, const QString& nombreAlmacen,
             const QDateTime& ahora) {
+  const FormatosCorte f(caja.Formatos);
   bd::Transaccion transaccion(conexion);
   bd::Sentencia h = conexion.Preparar(
       "INSERT INTO IdsCortesEncabezado (MontoTotalCorte, FechaCorteRealizado, FechaCorteRealizadoFormato, "
@@ -341,15 +420,15 @@ int Guardar(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCorte& v
   h.Enlazar("usuario", caja.Usuario);
   h.Enlazar("almacen", nombreAlmacen);
   h.Enlazar("caja", nombreCaja);
-  h.Enlazar("sincancelar", Redondear(caja, cifras.ImporteVentas));
-  h.Enlazar("cancelados", Redondear(caja, cifras.ImporteCancelado));
+  h.Enlazar("sincancelar", Redondear(f, cifras.ImporteVentas));
+  h.Enlazar("cancelados", Redondear(f, cifras.ImporteCancelado));
   h.Enlazar("ventas", cifras.NumeroVentas);
   h.Enlazar("vcanceladas", cifras.VentasCanceladas);
   h.Enlazar("idcajar", caja.IdCaja);
-  h.Enlazar("credito", Redondear(caja, cifras.CreditoPendiente));
+  h.Enlazar("credito", Redondear(f, cifras.CreditoPendiente));
   h.Enlazar("aplica", ahora.toString(kFormatoDMA));
-  h.Enlazar("entregado", Redondear(caja, cifras.EfectivoEntregado));
-  h.Enlazar("final", Redondear(caja, cifras.EfectivoFinal));
+  h.Enlazar("entregado", Redondear(f, cifras.EfectivoEntregado));
+  h.Enlazar("final", Redondear(f, cifras.EfectivoFinal));
   h.Enlazar("turno", ventana.IdTurno);
   h.Enlazar("empresa", caja.IdEmpresa);
   h.Enlazar("idcaja", caja.IdCaja);
@@ -364,14 +443,13 @@ int Guardar(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCorte& v
   conexion.Ejecutar(
       "INSERT INTO IdsDetalleCortePagoCompras (Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago) "
       "SELECT dp.Detalle, dp.Importe, dp.IdPago, dp.ReciboTarjeta, dp.IdMetodoPago FROM temp.VentasCorte v "
-      "CROSS JOIN IdsPedidos p ON p.ID = v.Id CROSS JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = "
-      "p.NumeroOrden CROSS JOIN IdsDetallePagosCompras dp ON dp.IdPago = g.IdPago ORDER BY g.IdPago, "
-      "dp.IdDetallePagoCompra");
+      "CROSS JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = v.NumeroOrden CROSS JOIN "
+      "IdsDetallePagosCompras dp ON dp.IdPago = g.IdPago ORDER BY g.IdPago, dp.IdDetallePagoCompra");
   bd::Sentencia copiaPagos = conexion.Preparar(
       "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
       "IdEncabezadoCorte) SELECT g.TotalPago, g.IdPedido, :fechaco, 0, g.NumeroOrdenPedido, :idcorte "
-      "FROM temp.VentasCorte v CROSS JOIN IdsPedidos p ON p.ID = v.Id CROSS JOIN IdsPagosCompras g "
-      "ON g.NumeroOrdenPedido = p.NumeroOrden ORDER BY g.IdPago");
+      "FROM temp.VentasCorte v CROSS JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = v.NumeroOrden "
+      "ORDER BY g.IdPago");
   copiaPagos.Enlazar("fechaco", ahora.toString(QStringLiteral("dd/MM/yyyy")));
   copiaPagos.Enlazar("idcorte", idCorte);
   copiaPagos.Ejecutar();
@@ -426,11 +504,12 @@ ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const
   QList<SkimCorte> skims;
   // The write lock is taken before the snapshot, so no other connection
   // changes the set between what is counted, printed and stored.
+  std::optional<PaginasDelCorte> paginas;
   std::optional<bd::Transaccion> transaccion;
   try {
+    paginas.emplace(conexion);
     transaccion.emplace(conexion);
     ventana = TomarVentanaCorte(conexion, caja, ahora);
-    LlenarVentasCorte(conexion, ventana.Ventas);
     leidas = LeerDatosVentas(conexion);
     skims = SkimsTurno(conexion, ventana.IdTurno);
     cifras = Cifras(caja, ventana, leidas, skims, entregado);
@@ -480,6 +559,7 @@ namespace {
 // The ticket of the sales already in temp.VentasCorte, read as leidas.
 QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTicketCorte& datos,
                    const DatosVentas& leidas, const QList<SkimCorte>& skims, const QDate& hoy) {
+  const FormatosCorte f(caja.Formatos);
   QStringList t;
   const CifrasCorte& c = datos.Cifras;
   if (datos.Reimpresion) {
@@ -500,18 +580,18 @@ QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTic
   const auto cifra = [&](const char* etiqueta, const QString& valor, int ancho) {
     t << QString::fromUtf8(etiqueta) + RellenaCadena(valor, ancho, 1);
   };
-  cifra("Total Ventas: ", Moneda(caja, c.ImporteVentas), 26);
-  cifra("Importe Crédito Pendiente: ", Moneda(caja, c.CreditoPendiente), 13);
+  cifra("Total Ventas: ", Moneda(f, c.ImporteVentas), 26);
+  cifra("Importe Crédito Pendiente: ", Moneda(f, c.CreditoPendiente), 13);
   cifra("Número de Ventas: ", FormatearNumero(c.NumeroVentas, caja.Formatos.FormatoNumero), 22);
-  cifra("Importe Cancelado: ", Moneda(caja, c.ImporteCancelado), 21);
+  cifra("Importe Cancelado: ", Moneda(f, c.ImporteCancelado), 21);
   cifra("Ventas Canceladas: ", FormatearNumero(c.VentasCanceladas, caja.Formatos.FormatoNumero), 21);
-  cifra("Depósitos: ", Moneda(caja, c.Depositos), 29);
-  cifra("Retiros: ", Moneda(caja, c.Retiros), 31);
-  cifra("Total a Entregar: ", Moneda(caja, c.EfectivoFinal), 22);
-  cifra("Efectivo Entregado: ", Moneda(caja, c.EfectivoEntregado), 20);
-  cifra("Faltante: ", Moneda(caja, c.Faltante() > 0 ? c.Faltante() : 0), 30);
+  cifra("Depósitos: ", Moneda(f, c.Depositos), 29);
+  cifra("Retiros: ", Moneda(f, c.Retiros), 31);
+  cifra("Total a Entregar: ", Moneda(f, c.EfectivoFinal), 22);
+  cifra("Efectivo Entregado: ", Moneda(f, c.EfectivoEntregado), 20);
+  cifra("Faltante: ", Moneda(f, c.Faltante() > 0 ? c.Faltante() : 0), 30);
 
-  const QList<Movimiento> movimientos = MovimientosPago(leidas, datos.Ventas);
+  const std::vector<PagoVenta> pagos = MovimientosPago(leidas, datos.Ventas);
   QHash<QString, QString> descripciones;
   const auto descripcion = [&](const QString& clave) {
     auto it = descripciones.find(clave);
@@ -521,17 +601,21 @@ QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTic
   };
 
   // Cash to hand over per currency: what came in that currency; the change,
-  // given in base currency, comes off the base-currency line.
-  std::map<std::tuple<QString, QString>, double> porMoneda;
-  for (const Movimiento& m : movimientos) {
+  // given in base currency, comes off the base-currency line. Summed per
+  // currency key first: its description follows from it.
+  std::map<QString, double> porClave;
+  for (const PagoVenta& p : pagos) {
+    const Movimiento& m = *p.Pago;
     if (m.TipoPago != kEfectivo) continue;
-    porMoneda[{descripcion(m.ClaveMoneda), m.ClaveMoneda}] += m.Importe;
-    if (m.Cambio != 0) porMoneda[{descripcion(caja.ClaveMonedaBase), caja.ClaveMonedaBase}] -= m.Cambio;
+    porClave[m.ClaveMoneda] += m.Importe;
+    if (m.Cambio != 0) porClave[caja.ClaveMonedaBase] -= m.Cambio;
   }
   for (const SkimCorte& k : skims) {
-    if (k.IdTipoSkim == 1) porMoneda[{descripcion(k.ClaveMoneda), k.ClaveMoneda}] -= k.Importe;
-    if (k.IdTipoSkim == 2) porMoneda[{descripcion(k.ClaveMoneda), k.ClaveMoneda}] += k.Importe;
+    if (k.IdTipoSkim == 1) porClave[k.ClaveMoneda] -= k.Importe;
+    if (k.IdTipoSkim == 2) porClave[k.ClaveMoneda] += k.Importe;
   }
+  std::map<std::tuple<QString, QString>, double> porMoneda;
+  for (const auto& [clave, importe] : porClave) porMoneda[{descripcion(clave), clave}] = importe;
   if (!porMoneda.empty()) {
     t << QString();
     Guiones(t);
@@ -542,7 +626,7 @@ QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTic
       const auto& [desc, moneda] = clave;
       AgregarLinea(t,
                    RellenaCadena(desc, 20, 1) + QLatin1Char(' ') +
-                       RellenaCadena(MonedaCompacta(caja, importe) + moneda, 18, 3),
+                       RellenaCadena(MonedaCompacta(f, importe) + moneda, 18, 3),
                    40, 1);
       if (moneda == caja.ClaveMonedaBase)
         AgregarLinea(t, RellenaCadena(QStringLiteral("(Moneda Base)"), 19, 1), 40, 1);
@@ -557,7 +641,7 @@ QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTic
   // is widened so that a rate such as 17.50 shows whole.
   std::map<std::tuple<QString, QString, double>, double> depositos, retiros;
   for (const SkimCorte& k : skims) {
-    const std::tuple<QString, QString, double> clave{k.Concepto, k.ClaveMoneda, Redondear(caja, k.Tipo)};
+    const std::tuple<QString, QString, double> clave{k.Concepto, k.ClaveMoneda, Redondear(f, k.Tipo)};
     if (k.IdTipoSkim == 1) retiros[clave] += k.Importe;
     if (k.IdTipoSkim == 2) depositos[clave] += k.Importe;
   }
@@ -570,11 +654,11 @@ QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTic
       const auto& [concepto, moneda, tasa] = clave;
       AgregarLinea(t,
                    RellenaCadena(concepto, 19, 1) + QLatin1Char(' ') +
-                       RellenaCadena(MonedaCompacta(caja, importe * tasa), 19, 3),
+                       RellenaCadena(MonedaCompacta(f, importe * tasa), 19, 3),
                    40, 1);
       AgregarLinea(t,
-                   RellenaCadena(QStringLiteral("Valor Tipo Cambio: ") + NumeroSinMiles(caja, tasa), 24, 1) +
-                       RellenaCadena(QLatin1Char('(') + MonedaCompacta(caja, importe) + QLatin1Char(' ') +
+                   RellenaCadena(QStringLiteral("Valor Tipo Cambio: ") + NumeroSinMiles(f, tasa), 24, 1) +
+                       RellenaCadena(QLatin1Char('(') + MonedaCompacta(f, importe) + QLatin1Char(' ') +
                                          moneda + QLatin1Char(')'),
                                      16, 3),
                    40, 1);
@@ -589,60 +673,67 @@ QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTic
   AgregarLinea(t, QStringLiteral("== FORMA DE PAGO =="), 24, 2);
   t << QString();
 
-  QHash<int, int> vendedorDeVenta;
-  for (const VentaCorte& v : datos.Ventas) vendedorDeVenta.insert(v.Id, v.IdVendedor);
   const AVendedor vendedores = ObtenerVendedoresPorIdEmpresa(conexion, caja.IdEmpresa);
 
+  // Per seller and form of payment: amount less change, and the change.
+  std::map<int, std::map<QString, std::pair<double, double>>> porVendedor;
+  for (const PagoVenta& p : pagos) {
+    const Movimiento& m = *p.Pago;
+    auto& par = porVendedor[p.IdVendedor][m.TipoPago];
+    par.first += m.Importe * m.Tipo - m.Cambio;
+    par.second += m.Cambio;
+  }
   for (const auto& vendedor : vendedores) {
-    std::map<QString, double> importes, cambios;
-    for (const Movimiento& m : movimientos) {
-      if (vendedorDeVenta.value(m.IdVenta) != vendedor.IdVendedorWeb) continue;
-      importes[m.TipoPago] += m.Importe * m.Tipo - m.Cambio;
-      cambios[m.TipoPago] += m.Cambio;
-    }
-    if (importes.empty()) continue;
+    const auto it = porVendedor.find(vendedor.IdVendedorWeb);
+    if (it == porVendedor.end()) continue;
     AgregarLinea(t, QStringLiteral("Vendedor: ") + vendedor.NombreUsuario, 40, 1);
-    for (const auto& [tipoPago, importe] : importes) {
+    for (const auto& [tipoPago, par] : it->second) {
       AgregarLinea(t,
                    RellenaCadena(tipoPago, 20, 1) + QLatin1Char(' ') +
-                       RellenaCadena(MonedaCompacta(caja, importe), 18, 3),
+                       RellenaCadena(MonedaCompacta(f, par.first), 18, 3),
                    40, 1);
-      AgregarLinea(t, QStringLiteral("Cambio (solo informativo): ") + MonedaCompacta(caja, cambios[tipoPago]),
-                   40, 1);
+      AgregarLinea(t, QStringLiteral("Cambio (solo informativo): ") + MonedaCompacta(f, par.second), 40, 1);
       t << QString();
     }
   }
 
-  // Cash sales per currency and rate, in base currency and in their own.
-  using ClaveEfectivo = std::tuple<QString, QString, QString>;
-  const auto efectivoPorMoneda = [&](int idVendedor, bool todos) {
-    std::map<ClaveEfectivo, std::pair<double, double>> mapa;
-    for (const Movimiento& m : movimientos) {
-      if (m.TipoPago != kEfectivo) continue;
-      if (!todos && vendedorDeVenta.value(m.IdVenta) != idVendedor) continue;
-      auto& par = mapa[{descripcion(m.ClaveMoneda), m.ClaveMoneda, QString::number(m.Tipo)}];
-      par.first += m.Tipo * m.Importe - m.Cambio;
-      par.second += m.Importe - m.Cambio / m.Tipo;
-    }
-    return mapa;
+  // Cash sales per currency and rate, in base currency and in their own;
+  // a rate's text is made once.
+  QHash<double, QString> textosTasa;
+  const auto textoTasa = [&](double tasa) {
+    auto it = textosTasa.find(tasa);
+    if (it == textosTasa.end()) it = textosTasa.insert(tasa, QString::number(tasa));
+    return *it;
   };
+  using ClaveEfectivo = std::tuple<QString, QString, QString>;
+  using EfectivoPorMoneda = std::map<ClaveEfectivo, std::pair<double, double>>;
+  EfectivoPorMoneda todos;
+  std::map<int, EfectivoPorMoneda> efectivoPorVendedor;
+  for (const PagoVenta& p : pagos) {
+    const Movimiento& m = *p.Pago;
+    if (m.TipoPago != kEfectivo) continue;
+    const ClaveEfectivo clave{descripcion(m.ClaveMoneda), m.ClaveMoneda, textoTasa(m.Tipo)};
+    for (auto* par : {&todos[clave], &efectivoPorVendedor[p.IdVendedor][clave]}) {
+      par->first += m.Tipo * m.Importe - m.Cambio;
+      par->second += m.Importe - m.Cambio / m.Tipo;
+    }
+  }
   const auto lineasEfectivo = [&](const std::map<ClaveEfectivo, std::pair<double, double>>& mapa) {
     for (const auto& [clave, par] : mapa) {
       const auto& [desc, moneda, tasaTexto] = clave;
       const double tasa = tasaTexto.toDouble();
-      const QString tasaImpresa = tasa == 1 ? tasaTexto : FormatearNumero(tasa, caja.Formatos.FormatoNumero);
-      AgregarLinea(t,
-                   RellenaCadena(desc, 20, 1) + QLatin1Char(' ') +
-                       RellenaCadena(MonedaCompacta(caja, par.first), 18, 3),
-                   40, 1);
+      const QString tasaImpresa = tasa == 1 ? tasaTexto : f.Numero.Formatear(tasa);
+      AgregarLinea(
+          t,
+          RellenaCadena(desc, 20, 1) + QLatin1Char(' ') + RellenaCadena(MonedaCompacta(f, par.first), 18, 3),
+          40, 1);
       if (moneda == caja.ClaveMonedaBase)
         AgregarLinea(t, RellenaCadena(QStringLiteral("(Moneda Base)"), 19, 1), 40, 1);
-      AgregarLinea(t, QLatin1Char('(') + MonedaCompacta(caja, par.second) + moneda + QLatin1Char(')'), 40, 2);
+      AgregarLinea(t, QLatin1Char('(') + MonedaCompacta(f, par.second) + moneda + QLatin1Char(')'), 40, 2);
       AgregarLinea(t, QStringLiteral("Valor Tipo de Cambio: ") + tasaImpresa, 40, 1);
       t << QString();
     }
   };
-  const auto todos = efectivoPorMoneda(0, true);
   if (!todos.empty()) {
     t << QString();
     AgregarLinea(t, QStringLiteral("== TOTAL VENTAS EN EFECTIVO =="), 40, 2);
@@ -654,17 +745,17 @@ QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTic
   AgregarLinea(t, QStringLiteral("== POR VENDEDOR =="), 40, 2);
   t << QString();
   for (const auto& vendedor : vendedores) {
-    const auto mapa = efectivoPorMoneda(vendedor.IdVendedorWeb, false);
-    if (mapa.empty()) continue;
+    const auto it = efectivoPorVendedor.find(vendedor.IdVendedorWeb);
+    if (it == efectivoPorVendedor.end()) continue;
     AgregarLinea(t, QStringLiteral("Vendedor: ") + vendedor.NombreUsuario, 40, 1);
-    lineasEfectivo(mapa);
+    lineasEfectivo(it->second);
   }
 
   t << QString();
   AgregarLinea(t, QStringLiteral("==IMPORTE TOTAL CAMBIO=="), 24, 2);
   AgregarLinea(t,
                RellenaCadena(QStringLiteral("Cambio Total "), 18, 1) + QLatin1Char(' ') +
-                   RellenaCadena(MonedaCompacta(caja, c.Cambio), 20, 3),
+                   RellenaCadena(MonedaCompacta(f, c.Cambio), 20, 3),
                40, 1);
   t << QString();
   Guiones(t);
@@ -675,10 +766,10 @@ QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTic
   for (const VentaCorte& v : datos.Ventas) {
     if (v.IdEstatus != 2) continue;
     double total = 0;
-    for (double linea : leidas.Totales.value(v.Id)) total += linea;
+    for (double linea : leidas.Totales(v.Id)) total += linea;
     AgregarLinea(t,
                  RellenaCadena(v.NumeroOrden, 20, 1) + QLatin1Char(' ') +
-                     RellenaCadena(MonedaCompacta(caja, total), 18, 3),
+                     RellenaCadena(MonedaCompacta(f, total), 18, 3),
                  40, 1);
   }
   if (caja.IncluirDetalleVentas) {
@@ -700,10 +791,10 @@ QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTic
       for (const VentaCorte& v : datos.Ventas) {
         if (v.IdEstatus != estatus) continue;
         for (const Vendida& l : porVenta.value(v.Id)) {
-          const double importe = Redondear(caja, l.Total) * Redondear(caja, v.ValorTipoCambio);
+          const double importe = Redondear(f, l.Total) * Redondear(f, v.ValorTipoCambio);
           AgregarLinea(t,
                        RellenaCadena(l.Codigo, 18, 1) + QLatin1Char(' ') + RellenaCadena(l.Cantidad, 8, 3) +
-                           QLatin1Char(' ') + RellenaCadena(MonedaCompacta(caja, importe), 12, 3),
+                           QLatin1Char(' ') + RellenaCadena(MonedaCompacta(f, importe), 12, 3),
                        40, 1);
           AgregarLinea(t, l.Descripcion, 40, 1);
           total += importe;
@@ -723,8 +814,7 @@ QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTic
     t << QString();
     const double totalVendido = vendidas(2);
     t << QString();
-    AgregarLinea(t, QStringLiteral("Total Ventas: ") + RellenaCadena(Moneda(caja, totalVendido), 26, 3), 40,
-                 1);
+    AgregarLinea(t, QStringLiteral("Total Ventas: ") + RellenaCadena(Moneda(f, totalVendido), 26, 3), 40, 1);
     t << QString() << QString();
     Guiones(t);
     t << QString();
@@ -732,8 +822,8 @@ QStringList Ticket(bd::Conexion& conexion, const CajaCorte& caja, const DatosTic
     t << QString();
     const double totalCancelado = vendidas(3);
     t << QString();
-    AgregarLinea(
-        t, QStringLiteral("Importe Cancelado: ") + RellenaCadena(Moneda(caja, totalCancelado), 21, 3), 40, 1);
+    AgregarLinea(t, QStringLiteral("Importe Cancelado: ") + RellenaCadena(Moneda(f, totalCancelado), 21, 3),
+                 40, 1);
   }
   t << QString();
   for (int i = 0; i < 5; ++i) t << QStringLiteral(".");
@@ -752,22 +842,23 @@ DatosTicketCorte LeerCorteParaReimpresion(bd::Conexion& conexion, const CajaCort
   bd::Sentencia h = conexion.Preparar("SELECT * FROM IdsCortesEncabezado WHERE ID = :PIdCorte");
   h.Enlazar("PIdCorte", idCorte);
   if (!h.Siguiente()) throw std::runtime_error("no existe el corte de caja");
+  const FormatosCorte f(caja.Formatos);
   DatosTicketCorte d;
   d.Reimpresion = true;
   d.FechaCorte = StrToDateTimeSqlLite(h.Texto("FechaHoraAplicaCorte"));
   d.Caja = h.Texto("Caja");
   d.Almacen = h.Texto("Almacen");
   CifrasCorte& c = d.Cifras;
-  c.ImporteVentas = Redondear(caja, h.Real("PagosSinCancelar"));
-  c.CreditoPendiente = Redondear(caja, h.Real("PagoPendienteCredito"));
+  c.ImporteVentas = Redondear(f, h.Real("PagosSinCancelar"));
+  c.CreditoPendiente = Redondear(f, h.Real("PagoPendienteCredito"));
   c.NumeroVentas = h.Entero("TotalVentas");
-  c.ImporteCancelado = Redondear(caja, h.Real("PagosCancelados"));
+  c.ImporteCancelado = Redondear(f, h.Real("PagosCancelados"));
   c.VentasCanceladas = h.Entero("TotalVentasCanceladas");
-  c.Cambio = Redondear(caja, h.Real("Cambio"));
-  c.Depositos = Redondear(caja, h.Real("Depositos"));
-  c.Retiros = Redondear(caja, h.Real("Retiros"));
-  c.EfectivoFinal = Redondear(caja, h.Real("EfectivoFinal"));
-  c.EfectivoEntregado = Redondear(caja, h.Real("EfectivoEntregado"));
+  c.Cambio = Redondear(f, h.Real("Cambio"));
+  c.Depositos = Redondear(f, h.Real("Depositos"));
+  c.Retiros = Redondear(f, h.Real("Retiros"));
+  c.EfectivoFinal = Redondear(f, h.Real("EfectivoFinal"));
+  c.EfectivoEntregado = Redondear(f, h.Real("EfectivoEntregado"));
 
   // The shift this cut closed; a row still open is no shift of this cut.
   bd::Sentencia turno = conexion.Preparar(
@@ -820,6 +911,7 @@ QList<CorteGuardado> ConsultarCortesCaja(bd::Conexion& conexion, int idCaja, con
 
 PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja, const QDateTime& hasta,
                                   bool soloPagadas) {
+  const FormatosCorte f(caja.Formatos);
   PantallaCorte p;
   const QString tope = hasta.toString(kFormatoAMD);
   const auto enlazarCaja = [&](bd::Sentencia& s) {
@@ -867,11 +959,11 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   const int idTurno = ObtenerIdTurnoAbierto(conexion, caja.IdCaja);
   std::map<std::tuple<QString, int>, double> porConcepto;
   for (const SkimCorte& k : SkimsTurno(conexion, idTurno)) {
-    (k.IdTipoSkim == 1 ? p.TotalRetiros : p.TotalDepositos) += Redondear(caja, k.Importe);
+    (k.IdTipoSkim == 1 ? p.TotalRetiros : p.TotalDepositos) += Redondear(f, k.Importe);
     porConcepto[{k.Concepto, k.IdConcepto}] += k.Importe;
   }
   for (const auto& [clave, importe] : porConcepto)
-    p.Filas.append({std::get<0>(clave), MonedaCompacta(caja, importe), std::nullopt});
+    p.Filas.append({std::get<0>(clave), MonedaCompacta(f, importe), std::nullopt});
 
   // Payment types: payments less the cancellations of the same type.
   const auto porTipoPago = [&](bool filtro) {
@@ -904,7 +996,7 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
       "AND m.TipoMovimiento = 'A' AND m.Referencia = 'PAGO' AND p.CorteCajaRealizado = 0 "
       "AND p.IdAlmacen = :PIdAlmacen AND (:PFiltro = 0 OR p.IdEstatus = 2)");
   for (const auto& [tipo, neto] : porTipoPago(soloPagadas)) {
-    FilaCorte fila{tipo, MonedaCompacta(caja, neto), std::nullopt};
+    FilaCorte fila{tipo, MonedaCompacta(f, neto), std::nullopt};
     contabiliza.Reiniciar();
     contabiliza.Enlazar("PDescripcion", tipo);
     if (contabiliza.Siguiente() && contabiliza.TextoEn(0) == QStringLiteral("-1")) {
