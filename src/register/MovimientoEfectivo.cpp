@@ -3,12 +3,30 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/Logs.h"
 #include "core/formats/Mascaras.h"
+#include "core/formats/Textos.h"
 #include "core/store/BaseDatos.h"
 #include "register/LNSkims.h"
 #include "register/LNTurnos.h"
 
 namespace zarvo {
+
+bool RequiereAutorizacionRetirosDepositos(bd::Conexion& conexion, int idEmpresa) {
+  try {
+    bd::Sentencia consulta = conexion.Preparar(
+        "SELECT Valor FROM Configuraciones WHERE Configuracion = :PConfiguracion AND IdEmpresa = "
+        ":PIdEmpresa");
+    consulta.Enlazar("PConfiguracion", QStringLiteral("SolicitarAutorizacionRetirosDepositos"))
+        .Enlazar("PIdEmpresa", idEmpresa);
+    if (!consulta.Siguiente()) return false;
+    return TextoABooleano(consulta.Texto("Valor"));
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al obtener SolicitarAutorizacionRetirosDepositos: ") +
+                           QString::fromUtf8(e.what()));
+  }
+  return true;
+}
 
 QString ValidarCapturaMovimientoEfectivo(const CapturaMovimientoEfectivo& c, double efectivoEnCaja) {
   if (!c.ConceptoSeleccionado) return QStringLiteral("Debe seleccionar un Concepto");

@@ -15,6 +15,12 @@ class Conexion;
 inline const QString kErrorImporteRetiro =
     QStringLiteral("El importe a retirar debe ser menor a la cantidad en Caja");
 
+// Whether every withdrawal and deposit needs a manager's key
+// ("SolicitarAutorizacionRetirosDepositos"). No row: false. A value that
+// cannot be read (store error, text that is no Boolean) is logged and asks
+// for the key: the modal fails closed.
+bool RequiereAutorizacionRetirosDepositos(bd::Conexion& conexion, int idEmpresa);
+
 // What the cash-handling modal holds at "&Aceptar", for its checks.
 struct CapturaMovimientoEfectivo {
   bool ConceptoSeleccionado = false;

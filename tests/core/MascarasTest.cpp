@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <cmath>
 #include <limits>
 
 #include "core/formats/Mascaras.h"
@@ -74,6 +75,44 @@ TEST(RedondearConMascara, ReadsTheFormattedTextBack) {
   EXPECT_DOUBLE_EQ(RedondearConMascara(1234.5678, QStringLiteral("$ #,##0.00")), 1234.57);
   EXPECT_DOUBLE_EQ(RedondearConMascara(-1234.5678, QStringLiteral("#,##0.")), -1235);
   EXPECT_DOUBLE_EQ(RedondearConMascara(0.12345, QStringLiteral("#,##0.0000")), 0.1235);
+}
+
+// A mask read once rounds as reading its formatted text back does, to the
+// last bit, whatever the value's size, sign or the mask's literal text.
+TEST(MascaraLeida, RedondeaComoElTextoLeidoDeVuelta) {
+  const char* const mascaras[] = {"#,##0.00",  "$ #,##0.00", "#,##0.",    "0.##",   "#.00", "00",
+                                  "###0.0000", "0.00 kg",    "0.00 m.n.", "-0.00-", "",     "#,##0.0000"};
+  const double valores[] = {2.675,
+                            -2.675,
+                            1.005,
+                            0.125,
+                            -0.001,
+                            0,
+                            0.5,
+                            -0.5,
+                            999.995,
+                            17.5,
+                            0.1 + 0.2,
+                            1e15,
+                            1e300,
+                            1e-20,
+                            -1e-7,
+                            1234567.891,
+                            -99999999.995,
+                            123456789012.345,
+                            std::numeric_limits<double>::infinity()};
+  for (const char* texto : mascaras) {
+    const QString mascara = QString::fromLatin1(texto);
+    const MascaraLeida leida(mascara);
+    for (double valor : valores) {
+      QString numero;
+      for (const QChar c : FormatearNumero(valor, mascara))
+        if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-')) numero += c;
+      const double esperado = std::isfinite(valor) ? numero.toDouble() : valor;
+      EXPECT_EQ(leida.Redondear(valor), esperado) << texto << " " << valor;
+      EXPECT_EQ(RedondearConMascara(valor, mascara), esperado) << texto << " " << valor;
+    }
+  }
 }
 
 TEST(RepresentableConMascara, FifteenDigitsAtTheMasksDecimals) {

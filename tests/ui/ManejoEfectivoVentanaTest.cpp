@@ -19,6 +19,7 @@
 #include "core/Cifrado.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/ui/MenuLateral.h"
+#include "register/MovimientoEfectivo.h"
 #include "register/ui/efectivo/recDepositos.h"
 #include "support/TiendaPermisos.h"
 
@@ -172,7 +173,7 @@ TEST_F(ManejoEfectivoVentana, TheManagersKeyIsAskedWhenTheSettingIsOnOrUnreadabl
   for (const Caso& caso : {Caso{nullptr, false}, Caso{"False", false}, Caso{"0", false}, Caso{"True", true},
                            Caso{"-1", true}, Caso{"quizá", true}}) {
     ajuste(caso.valor);
-    EXPECT_EQ(ui::RequiereAutorizacionRetirosDepositos(Bd(), idEmpresa), caso.requiere)
+    EXPECT_EQ(RequiereAutorizacionRetirosDepositos(Bd(), idEmpresa), caso.requiere)
         << (caso.valor ? caso.valor : "(no row)");
   }
 

@@ -1,11 +1,13 @@
 #include "core/formats/Mascaras.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace zarvo {
 namespace {
@@ -16,8 +18,10 @@ inline constexpr int kDigitosSignificativos = 15;
 // the value's 15-significant-digit text so that binary noise never decides a
 // half ("2.675" is a half there, though the double is 2.67499999…).
 QByteArray DigitosRedondeados(double valor, int decimales) {
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "%.*e", kDigitosSignificativos - 1, std::fabs(valor));
+  // to_chars writes what printf's "%.14e" writes, without its cost.
+  char texto[32] = {};
+  std::to_chars(texto, texto + sizeof texto - 1, std::fabs(valor), std::chars_format::scientific,
+                kDigitosSignificativos - 1);
   QByteArray digitos;
   digitos.append(texto[0]);
   digitos.append(texto + 2, kDigitosSignificativos - 1);
@@ -88,36 +92,86 @@ Mascaras MascarasPorDecimales(int decimales) {
   return {QStringLiteral("#,##0.") + ceros, QStringLiteral("$ #,##0.") + ceros};
 }
 
-QString FormatearNumero(double valor, const QString& mascara) {
-  if (std::isnan(valor)) return QStringLiteral("NAN");
-  if (std::isinf(valor)) return valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-  if (mascara.isEmpty()) return TextoSimple(valor);
-
+MascaraLeida::MascaraLeida(const QString& mascara) : mascara_(mascara) {
+  if (mascara.isEmpty()) return;
   int inicio = 0;
   while (inicio < mascara.size() && !EsMarcador(mascara[inicio])) ++inicio;
-  int fin = mascara.size();
+  int fin = int(mascara.size());
   while (fin > inicio && !EsMarcador(mascara[fin - 1])) --fin;
   const QString numerica = mascara.mid(inicio, fin - inicio);
 
-  const int punto = numerica.indexOf(QLatin1Char('.'));
+  const int punto = int(numerica.indexOf(QLatin1Char('.')));
   const QString especEntero = punto < 0 ? numerica : numerica.left(punto);
   const QString especFraccion = punto < 0 ? QString() : numerica.mid(punto + 1);
-  const int minimoEntero = especEntero.count(QLatin1Char('0'));
-  const int minimoDecimales = especFraccion.count(QLatin1Char('0'));
-  const int maximoDecimales = minimoDecimales + especFraccion.count(QLatin1Char('#'));
+  minimoEntero_ = int(especEntero.count(QLatin1Char('0')));
+  minimoDecimales_ = int(especFraccion.count(QLatin1Char('0')));
+  maximoDecimales_ = minimoDecimales_ + int(especFraccion.count(QLatin1Char('#')));
+  miles_ = especEntero.contains(QLatin1Char(','));
+  prefijo_ = mascara.left(inicio);
+  sufijo_ = mascara.mid(fin);
+  // Rounding reads the formatted text back keeping digits, points and
+  // signs: literal text with any of those must go through the text.
+  directo_ = true;
+  for (const QChar c : prefijo_ + sufijo_)
+    if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-')) directo_ = false;
+}
 
-  Partes partes = Descomponer(valor, maximoDecimales);
-  while (partes.fraccion.size() > minimoDecimales && partes.fraccion.endsWith(QLatin1Char('0')))
+QString MascaraLeida::Formatear(double valor) const {
+  if (std::isnan(valor)) return QStringLiteral("NAN");
+  if (std::isinf(valor)) return valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+  if (mascara_.isEmpty()) return TextoSimple(valor);
+
+  Partes partes = Descomponer(valor, maximoDecimales_);
+  while (partes.fraccion.size() > minimoDecimales_ && partes.fraccion.endsWith(QLatin1Char('0')))
     partes.fraccion.chop(1);
   QString entero = partes.entero;
   while (!entero.isEmpty() && entero[0] == QLatin1Char('0')) entero.remove(0, 1);
-  if (entero.size() < minimoEntero) entero.prepend(QString(minimoEntero - entero.size(), QLatin1Char('0')));
-  if (especEntero.contains(QLatin1Char(','))) entero = AgruparMiles(entero);
+  if (entero.size() < minimoEntero_) entero.prepend(QString(minimoEntero_ - entero.size(), QLatin1Char('0')));
+  if (miles_) entero = AgruparMiles(entero);
 
   QString resultado = valor < 0 && !partes.cero ? QStringLiteral("-") : QString();
-  resultado += mascara.left(inicio) + entero;
+  resultado += prefijo_ + entero;
   if (!partes.fraccion.isEmpty()) resultado += QLatin1Char('.') + partes.fraccion;
-  return resultado + mascara.mid(fin);
+  return resultado + sufijo_;
+}
+
+double MascaraLeida::Redondear(double valor) const {
+  if (!std::isfinite(valor)) return valor;
+  if (mascara_.isEmpty() || !directo_) {
+    const QString texto = Formatear(valor);
+    QString numero;
+    for (const QChar c : texto)
+      if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-')) numero += c;
+    return numero.toDouble();
+  }
+  // The digits the text would show, read back without making the text:
+  // zeros the mask adds or drops and its separators change no value.
+  const QByteArray digitos = DigitosRedondeados(valor, maximoDecimales_);
+  if (digitos.count('0') == digitos.size()) return 0;
+  std::string texto;
+  if (valor < 0) texto += '-';
+  const qsizetype enteros = digitos.size() - maximoDecimales_;
+  if (enteros > 0)
+    texto.append(digitos.constData(), size_t(enteros));
+  else
+    texto += '0';
+  if (maximoDecimales_ > 0) {
+    texto += '.';
+    if (enteros < 0) texto.append(size_t(-enteros), '0');
+    const qsizetype desde = std::max<qsizetype>(0, enteros);
+    texto.append(digitos.constData() + desde, size_t(digitos.size() - desde));
+  }
+  double resultado = 0;
+  std::from_chars(texto.data(), texto.data() + texto.size(), resultado);
+  return resultado;
+}
+
+QString FormatearNumero(double valor, const QString& mascara) {
+  return MascaraLeida(mascara).Formatear(valor);
+}
+
+double RedondearConMascara(double valor, const QString& mascara) {
+  return MascaraLeida(mascara).Redondear(valor);
 }
 
 bool RepresentableConMascara(double valor, const QString& mascara) {
@@ -127,15 +181,6 @@ bool RepresentableConMascara(double valor, const QString& mascara) {
   for (int i = punto + 1; punto >= 0 && i < mascara.size(); ++i)
     if (mascara[i] == QLatin1Char('0') || mascara[i] == QLatin1Char('#')) ++decimales;
   return DigitosRedondeados(valor, decimales).size() <= kDigitosSignificativos;
-}
-
-double RedondearConMascara(double valor, const QString& mascara) {
-  if (!std::isfinite(valor)) return valor;
-  const QString texto = FormatearNumero(valor, mascara);
-  QString numero;
-  for (const QChar c : texto)
-    if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-')) numero += c;
-  return numero.toDouble();
 }
 
 qint64 RedondearEntero(double valor) {

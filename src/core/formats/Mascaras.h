@@ -31,6 +31,25 @@ QString FormatearNumero(double valor, const QString& mascara);
 // separators and literal text in the mask do not matter.
 double RedondearConMascara(double valor, const QString& mascara);
 
+// A mask read once, for formatting or rounding many values with it; the
+// same results as FormatearNumero and RedondearConMascara.
+class MascaraLeida {
+ public:
+  explicit MascaraLeida(const QString& mascara);
+  QString Formatear(double valor) const;
+  double Redondear(double valor) const;
+
+ private:
+  QString mascara_;
+  QString prefijo_;
+  QString sufijo_;
+  int minimoEntero_ = 0;
+  int minimoDecimales_ = 0;
+  int maximoDecimales_ = 0;
+  bool miles_ = false;
+  bool directo_ = false;
+};
+
 // Whether the value, rounded to the mask's decimals, fits the fifteen
 // significant digits an amount keeps (in the store's arithmetic and on the
 // wire); false for a value that is not finite.

@@ -17,7 +17,6 @@
 #include "core/Avisos.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
-#include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNPermisosAcceso.h"
 #include "core/modules/LNPermisosOperacion.h"
 #include "core/store/AlmacenLocal.h"
@@ -322,12 +321,8 @@ void tbItemCorteCaja::RegistrarEnVentana() {
 
 bool tbItemCorteCaja::AlEntrarDesdeMenu() {
   try {
-    bd::Sentencia s = ventana_.almacen().DatosLumeqsysVR().Preparar(
-        "SELECT DetallesCorteCaja FROM IdsConfiguracion WHERE LOWER(TRIM(Usuario)) = :PUsuario ORDER BY ID "
-        "LIMIT 1");
-    s.Enlazar("PUsuario", ventana_.UsuarioLogin());
-    chbxIncluirDetallesVentaCc->setChecked(s.Siguiente() &&
-                                           s.Texto("DetallesCorteCaja").trimmed() == QLatin1String("true"));
+    chbxIncluirDetallesVentaCc->setChecked(
+        LeerDetalleVentasCorte(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin()));
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al cargar información corte caja : "));
   }
@@ -362,19 +357,8 @@ bool tbItemCorteCaja::TienePermisoCorte() {
 }
 
 CajaCorte tbItemCorteCaja::Caja() {
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
   const Sesion& sesion = ventana_.sesion();
-  CajaCorte c;
-  const QString numero = ObtenerNumeroCaja(conexion, ventana_.UsuarioLogin());
-  bd::Sentencia s = conexion.Preparar(
-      "SELECT IdCaja, IdAlmacen FROM idsInformacionVendedor WHERE TipoCaja = 1 AND Caja = :PCaja ORDER BY "
-      "rowid");
-  s.Enlazar("PCaja", numero);
-  // The last row read wins.
-  while (s.Siguiente()) {
-    c.IdCaja = s.Entero("IdCaja");
-    c.IdAlmacen = s.Entero("IdAlmacen");
-  }
+  CajaCorte c = LeerCajaDelUsuario(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
   c.IdEmpresa = sesion.IdEmpresaActual;
   c.Usuario = sesion.UsuarioServicioWeb;
   c.ClaveMonedaBase = sesion.ClaveMonedaEmpresa;

@@ -606,6 +606,24 @@ TEST(AceptarCorte, CadaSentenciaParteDeLasVentasDelCorte) {
   EXPECT_EQ(buscadas.size(), ventas.size()) << QStringList(buscadas.values()).join(u' ').toStdString();
 }
 
+// The cut widens its connection's page cache only while it runs, whether
+// it is stored or fails half-way.
+TEST(AceptarCorte, LaCacheDeLaConexionVuelveASuTamano) {
+  const auto cache = [](bd::Conexion& c) {
+    bd::Sentencia s = c.Preparar("PRAGMA cache_size");
+    return s.Siguiente() ? s.Entero64En(0) : 0;
+  };
+  for (bool falla : {false, true}) {
+    SCOPED_TRACE(falla ? "el corte falla" : "el corte se guarda");
+    TiendaCorte t;
+    if (falla) t.conexion.Ejecutar("ALTER TABLE IdsTurnos RENAME TO TurnosAparte");
+    t.conexion.Ejecutar("PRAGMA cache_size = -1234");
+    const ResultadoCorte r = AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12));
+    EXPECT_EQ(r.Resultado, falla ? ResultadoCorte::Estado::Error : ResultadoCorte::Estado::Realizado);
+    EXPECT_EQ(cache(t.conexion), -1234);
+  }
+}
+
 TEST(AceptarCorte, UnTurnoIlegibleEsUnErrorYNoUnCorteSinTurno) {
   TiendaCorte t;
   t.conexion.Ejecutar("ALTER TABLE IdsTurnos RENAME TO TurnosAparte");

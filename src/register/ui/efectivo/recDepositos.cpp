@@ -18,7 +18,6 @@
 #include "core/Avisos.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
-#include "core/formats/Textos.h"
 #include "core/modules/LNUsuariosGerente.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
@@ -48,22 +47,6 @@ const QString kSinConceptosDeposito = QStringLiteral(
     "No hay conceptos de depósito para la empresa; sincronice el catálogo o avise al administrador.");
 
 }  // namespace
-
-bool RequiereAutorizacionRetirosDepositos(bd::Conexion& conexion, int idEmpresa) {
-  try {
-    bd::Sentencia consulta = conexion.Preparar(
-        "SELECT Valor FROM Configuraciones WHERE Configuracion = :PConfiguracion AND IdEmpresa = "
-        ":PIdEmpresa");
-    consulta.Enlazar("PConfiguracion", QStringLiteral("SolicitarAutorizacionRetirosDepositos"))
-        .Enlazar("PIdEmpresa", idEmpresa);
-    if (!consulta.Siguiente()) return false;
-    return TextoABooleano(consulta.Texto("Valor"));
-  } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral("Error al obtener SolicitarAutorizacionRetirosDepositos: ") +
-                           QString::fromUtf8(e.what()));
-  }
-  return true;
-}
 
 recDepositos::recDepositos(tbitemMainPos& pagina, Ventana& ventana, Imprimir imprimir)
     : QFrame(ventana.CapaFlotante()), pagina_(pagina), ventana_(ventana), imprimir_(std::move(imprimir)) {

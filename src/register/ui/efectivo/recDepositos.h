@@ -26,12 +26,6 @@ namespace zarvo::ui {
 class Ventana;
 class tbitemMainPos;
 
-// Whether every withdrawal and deposit needs a manager's key
-// ("SolicitarAutorizacionRetirosDepositos"). No row: false. A value that
-// cannot be read (store error, text that is no Boolean) is logged and asks
-// for the key: the modal fails closed.
-bool RequiereAutorizacionRetirosDepositos(bd::Conexion& conexion, int idEmpresa);
-
 // The sale page's cash-handling modal in its three forms: "Abrir Caja" (no
 // open shift: the opening deposit only, no cancel), "Manejo de Efectivo"
 // with both types, and withdrawal only with the company's warning when the

@@ -1,0 +1,14 @@
+#pragma once
+// The figures of a cash cut from the rows read for it: no store, no widgets.
+
+#include "register/corte/DatosCorte.h"
+
+namespace zarvo {
+
+// The figures of the set's sales (paid 2, cancelled 3) and the shift's
+// skims, with the cash typed as delivered.
+CifrasCorte CalcularCifras(const CajaCorte& caja, const QList<VentaCorte>& ventas,
+                           const VentasCorteLeidas& leidas, const QList<SkimCorte>& skims,
+                           double efectivoEntregado);
+
+}  // namespace zarvo

@@ -1,0 +1,29 @@
+#include "register/corte/DatosCorte.h"
+
+namespace zarvo {
+
+void VentasCorteLeidas::AgregarLinea(int idVenta, double total) {
+  Tramo& t = tramos_[idVenta];
+  if (t.FinLineas == 0) t.Lineas = int(totales_.size());
+  totales_.push_back(total);
+  t.FinLineas = int(totales_.size());
+}
+
+void VentasCorteLeidas::AgregarMovimiento(MovimientoCorte movimiento) {
+  Tramo& t = tramos_[movimiento.IdVenta];
+  if (t.FinMovimientos == 0) t.Movimientos = int(movimientos_.size());
+  movimientos_.push_back(std::move(movimiento));
+  t.FinMovimientos = int(movimientos_.size());
+}
+
+std::span<const double> VentasCorteLeidas::Totales(int idVenta) const {
+  const Tramo t = tramos_.value(idVenta);
+  return {totales_.data() + t.Lineas, size_t(t.FinLineas - t.Lineas)};
+}
+
+std::span<const MovimientoCorte> VentasCorteLeidas::Movimientos(int idVenta) const {
+  const Tramo t = tramos_.value(idVenta);
+  return {movimientos_.data() + t.Movimientos, size_t(t.FinMovimientos - t.Movimientos)};
+}
+
+}  // namespace zarvo

@@ -1,0 +1,92 @@
+#include "register/corte/GuardadoCorte.h"
+
+#include <stdexcept>
+
+#include "core/formats/Fechas.h"
+#include "core/store/BaseDatos.h"
+#include "register/corte/LecturasCorte.h"
+
+namespace zarvo {
+
+int GuardarCorteTomado(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCorte& ventana,
+                       const CifrasCorte& cifras, const QString& nombreCaja, const QString& nombreAlmacen,
+                       const QDateTime& ahora) {
+  const FormatosCorte f(caja.Formatos);
+  bd::Transaccion transaccion(conexion);
+  bd::Sentencia h = conexion.Preparar(
+      "INSERT INTO IdsCortesEncabezado (MontoTotalCorte, FechaCorteRealizado, FechaCorteRealizadoFormato, "
+      "RealizaCorte, Almacen, Caja, PagosSinCancelar, PagosCancelados, TotalVentas, TotalVentasCanceladas, "
+      "IdCajaRealizaCorte, PagoPendienteCredito, FechaHoraAplicaCorte, EfectivoEntregado, EfectivoFinal, "
+      "IdTurno, IdEmpresa, IdCaja, Depositos, Retiros, Faltante, Cambio) VALUES (:monto, :fecha, :fechaf, "
+      ":usuario, :almacen, :caja, :sincancelar, :cancelados, :ventas, :vcanceladas, :idcajar, :credito, "
+      ":aplica, :entregado, :final, :turno, :empresa, :idcaja, :depositos, :retiros, :faltante, :cambio)");
+  h.Enlazar("monto", cifras.ImporteVentas);
+  h.Enlazar("fecha", ahora.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+  h.Enlazar("fechaf", ahora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+  h.Enlazar("usuario", caja.Usuario);
+  h.Enlazar("almacen", nombreAlmacen);
+  h.Enlazar("caja", nombreCaja);
+  h.Enlazar("sincancelar", f.Redondear(cifras.ImporteVentas));
+  h.Enlazar("cancelados", f.Redondear(cifras.ImporteCancelado));
+  h.Enlazar("ventas", cifras.NumeroVentas);
+  h.Enlazar("vcanceladas", cifras.VentasCanceladas);
+  h.Enlazar("idcajar", caja.IdCaja);
+  h.Enlazar("credito", f.Redondear(cifras.CreditoPendiente));
+  h.Enlazar("aplica", ahora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+  h.Enlazar("entregado", f.Redondear(cifras.EfectivoEntregado));
+  h.Enlazar("final", f.Redondear(cifras.EfectivoFinal));
+  h.Enlazar("turno", ventana.IdTurno);
+  h.Enlazar("empresa", caja.IdEmpresa);
+  h.Enlazar("idcaja", caja.IdCaja);
+  h.Enlazar("depositos", cifras.Depositos);
+  h.Enlazar("retiros", cifras.Retiros);
+  h.Enlazar("faltante", cifras.Faltante());
+  h.Enlazar("cambio", cifras.Cambio);
+  h.Ejecutar();
+  const int idCorte = int(conexion.UltimoIdInsertado());
+
+  // Payment copies of the listed sales: their payment lines, then the payments.
+  conexion.Ejecutar(
+      "INSERT INTO IdsDetalleCortePagoCompras (Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago) "
+      "SELECT dp.Detalle, dp.Importe, dp.IdPago, dp.ReciboTarjeta, dp.IdMetodoPago FROM temp.VentasCorte v "
+      "CROSS JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = v.NumeroOrden CROSS JOIN "
+      "IdsDetallePagosCompras dp ON dp.IdPago = g.IdPago ORDER BY g.IdPago, dp.IdDetallePagoCompra");
+  bd::Sentencia copiaPagos = conexion.Preparar(
+      "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
+      "IdEncabezadoCorte) SELECT g.TotalPago, g.IdPedido, :fechaco, 0, g.NumeroOrdenPedido, :idcorte "
+      "FROM temp.VentasCorte v CROSS JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = v.NumeroOrden "
+      "ORDER BY g.IdPago");
+  copiaPagos.Enlazar("fechaco", ahora.toString(QStringLiteral("dd/MM/yyyy")));
+  copiaPagos.Enlazar("idcorte", idCorte);
+  copiaPagos.Ejecutar();
+  // The list with each sale's status at the snapshot, then their flags.
+  bd::Sentencia lista = conexion.Preparar(
+      "INSERT INTO IdsDetallesCorteCaja (IdEncabezadoCorte, IdPedido, IdEstatusPedido) "
+      "SELECT :PIdEncabezadoCorte, Id, IdEstatus FROM temp.VentasCorte ORDER BY Id");
+  lista.Enlazar("PIdEncabezadoCorte", idCorte);
+  lista.Ejecutar();
+  conexion.Ejecutar(
+      "UPDATE IdsPedidos SET CorteCajaRealizado = 1 WHERE ID IN (SELECT Id FROM temp.VentasCorte)");
+  if (ventana.IdTurno > 0) {
+    // Only the shift still open closes: a shift closed meanwhile fails the cut.
+    bd::Sentencia cierre = conexion.Preparar(
+        "UPDATE IdsTurnos SET FechaCierre = :PFechaHora, IdCorteCaja = :PIdCorteCaja "
+        "WHERE IdTurno = :PIdTurno AND FechaCierre IS NULL");
+    cierre.Enlazar("PFechaHora", DateTimeToTexto(ahora));
+    cierre.Enlazar("PIdCorteCaja", idCorte);
+    cierre.Enlazar("PIdTurno", ventana.IdTurno);
+    cierre.Ejecutar();
+    if (conexion.FilasAfectadas() != 1) throw std::runtime_error("el turno del corte ya no está abierto");
+  }
+  transaccion.Confirmar();
+  return idCorte;
+}
+
+int GuardarCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCorte& ventana,
+                 const CifrasCorte& cifras, const QString& nombreCaja, const QString& nombreAlmacen,
+                 const QDateTime& ahora) {
+  LlenarVentasCorte(conexion, ventana.Ventas);
+  return GuardarCorteTomado(conexion, caja, ventana, cifras, nombreCaja, nombreAlmacen, ahora);
+}
+
+}  // namespace zarvo

@@ -1,0 +1,409 @@
+#include "register/corte/LecturasCorte.h"
+
+#include <map>
+#include <stdexcept>
+#include <tuple>
+
+#include "core/formats/Fechas.h"
+#include "core/formats/Textos.h"
+#include "core/modules/LNConfiguracion.h"
+#include "core/modules/LNVendedores.h"
+#include "core/store/BaseDatos.h"
+#include "payment/LNMonedas.h"
+
+namespace zarvo {
+
+namespace {
+
+const QString kFormatoAMD = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+// A rate of 0 or NULL is the base currency's.
+double Tasa(double valor) { return valor == 0 ? 1 : valor; }
+
+void CrearVentasCorte(bd::Conexion& conexion) {
+  conexion.Ejecutar(
+      "CREATE TEMP TABLE IF NOT EXISTS VentasCorte (Id INTEGER PRIMARY KEY, IdEstatus INTEGER, NumeroOrden "
+      "TEXT, IdVendedor INTEGER, ValorTipoCambio REAL)");
+  conexion.Ejecutar("DELETE FROM temp.VentasCorte");
+}
+
+}  // namespace
+
+void LlenarVentasCorte(bd::Conexion& conexion, const QList<VentaCorte>& ventas) {
+  CrearVentasCorte(conexion);
+  bd::Sentencia s = conexion.Preparar(
+      "INSERT OR IGNORE INTO temp.VentasCorte (Id, IdEstatus, NumeroOrden) VALUES (:PId, :PIdEstatus, "
+      "(SELECT NumeroOrden FROM IdsPedidos WHERE ID = :PId))");
+  const int id = s.Posicion("PId"), estatus = s.Posicion("PIdEstatus");
+  for (const VentaCorte& v : ventas) {
+    s.Reiniciar();
+    s.EnlazarEn(id, std::int64_t(v.Id)).EnlazarEn(estatus, std::int64_t(v.IdEstatus)).Ejecutar();
+  }
+}
+
+VentasCorteLeidas LeerVentasCorte(bd::Conexion& conexion) {
+  VentasCorteLeidas d;
+  bd::Sentencia l = conexion.Preparar(
+      "SELECT d.IDPEd, d.Total FROM temp.VentasCorte v CROSS JOIN IdsPedidosDetalle d ON d.IDPEd = v.Id "
+      "ORDER BY v.Id, d.ID");
+  while (l.Siguiente()) d.AgregarLinea(int(l.Entero64En(0)), l.RealEn(1));
+  bd::Sentencia m = conexion.Preparar(
+      "SELECT m.IdVenta, CASE m.TipoMovimiento WHEN 'A' THEN 1 WHEN 'C' THEN 2 ELSE 0 END, "
+      "m.Referencia = 'Monto Total Pedido Nuevo', m.TipoPago, m.ImporteMovimiento, m.CambioVenta, "
+      "m.ValorTipoCambio, m.ClaveMoneda, m.TipoPagoCreCon, m.ContienePagoVentaCredito = 'SI' FROM "
+      "temp.VentasCorte v CROSS JOIN idsMovtosVentas m ON m.IdVenta = v.Id ORDER BY v.Id, m.IdMovtoVenta");
+  while (m.Siguiente()) {
+    MovimientoCorte x;
+    x.IdVenta = int(m.Entero64En(0));
+    x.TipoMovimiento = MovimientoCorte::Clase(m.Entero64En(1));
+    x.CargoPedidoNuevo = m.Entero64En(2) == 1;
+    x.TipoPago = m.TextoEn(3);
+    x.Importe = m.RealEn(4);
+    x.Cambio = m.RealEn(5);
+    x.Tipo = Tasa(m.RealEn(6));
+    x.ClaveMoneda = m.TextoEn(7);
+    x.TipoPagoCreCon = int(m.Entero64En(8));
+    x.ContienePagoVentaCredito = m.Entero64En(9) == 1;
+    d.AgregarMovimiento(std::move(x));
+  }
+  return d;
+}
+
+QList<SkimCorte> LeerSkimsTurno(bd::Conexion& conexion, int idTurno) {
+  QList<SkimCorte> lista;
+  if (idTurno <= 0) return lista;
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT s.IdTipoSkim, s.Importe, s.ValorTipoCambio, s.ClaveMoneda, s.IdConceptoSkim, "
+      "(SELECT c.ConceptoSkim FROM IdsConceptosSkims c WHERE c.IdConceptoSkim = s.IdConceptoSkim LIMIT 1) "
+      "AS ConceptoSkim FROM IdsSkims s WHERE s.IdTurno = :PIdTurno ORDER BY s.IdSkim");
+  s.Enlazar("PIdTurno", idTurno);
+  while (s.Siguiente()) {
+    SkimCorte k;
+    k.IdTipoSkim = s.Entero("IdTipoSkim");
+    k.Importe = s.Real("Importe");
+    k.Tipo = Tasa(s.Real("ValorTipoCambio"));
+    k.ClaveMoneda = s.Texto("ClaveMoneda");
+    k.IdConcepto = s.Entero("IdConceptoSkim");
+    k.Concepto = s.Texto("ConceptoSkim");
+    lista.append(k);
+  }
+  return lista;
+}
+
+QDateTime ObtenerFechaUltimoCorte(bd::Conexion& conexion, int idCaja) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT FechaHoraAplicaCorte FROM IdsCortesEncabezado WHERE IdCaja = :PIdCaja ORDER BY ID DESC LIMIT "
+      "1");
+  s.Enlazar("PIdCaja", idCaja);
+  if (!s.Siguiente()) return QDateTime(QDate(1900, 1, 1), QTime(0, 0, 0));
+  return StrToDateTimeSqlLite(s.Texto("FechaHoraAplicaCorte"));
+}
+
+int ObtenerIdTurnoAbierto(bd::Conexion& conexion, int idCaja) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdTurno FROM IdsTurnos WHERE IdCaja = :PIdCaja AND FechaCierre IS NULL ORDER BY IdTurno DESC "
+      "LIMIT 1");
+  s.Enlazar("PIdCaja", idCaja);
+  return s.Siguiente() ? s.Entero("IdTurno") : 0;
+}
+
+bool ValidarVentasAbiertasCorte(bd::Conexion& conexion, const CajaCorte& caja, const QDateTime& ahora) {
+  bd::Sentencia c = conexion.Preparar(
+      "SELECT Valor FROM Configuraciones WHERE Configuracion = 'GenerarCorteCajaSiHayVentasAbiertas' "
+      "AND IdEmpresa = :PIdEmpresa LIMIT 1");
+  c.Enlazar("PIdEmpresa", caja.IdEmpresa);
+  if (!c.Siguiente() || TextoABooleano(c.Texto("Valor"))) return true;
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT COUNT(*) FROM IdsPedidos WHERE IdCaja = :PIdCaja AND IdAlmacen = :PIdAlmacen "
+      "AND CorteCajaRealizado = 0 AND IdEstatus = 1 AND Fecha <= :PHasta");
+  s.Enlazar("PIdCaja", caja.IdCaja);
+  s.Enlazar("PIdAlmacen", caja.IdAlmacen);
+  s.Enlazar("PHasta", ahora.toString(kFormatoAMD));
+  s.Siguiente();
+  return s.Entero64En(0) == 0;
+}
+
+int ContarSkimsTurno(bd::Conexion& conexion, int idTurno) {
+  bd::Sentencia s = conexion.Preparar("SELECT COUNT(*) FROM IdsSkims WHERE IdTurno = :PIdTurno");
+  s.Enlazar("PIdTurno", idTurno);
+  s.Siguiente();
+  return int(s.Entero64En(0));
+}
+
+VentanaCorte TomarVentanaCorte(bd::Conexion& conexion, const CajaCorte& caja, const QDateTime& hasta) {
+  VentanaCorte v;
+  v.Desde = ObtenerFechaUltimoCorte(conexion, caja.IdCaja);
+  v.Hasta = hasta;
+  // The set goes straight into temp.VentasCorte, where every later
+  // statement of the cut starts.
+  CrearVentasCorte(conexion);
+  bd::Sentencia llenar = conexion.Preparar(
+      "INSERT INTO temp.VentasCorte (Id, IdEstatus, NumeroOrden, IdVendedor, ValorTipoCambio) SELECT ID, "
+      "IdEstatus, NumeroOrden, IdVendedor, ValorTipoCambio FROM IdsPedidos WHERE IdCaja = :PIdCaja "
+      "AND IdAlmacen = :PIdAlmacen AND CorteCajaRealizado = 0 AND IdEstatus IN (2, 3) AND Fecha <= :PHasta");
+  llenar.Enlazar("PIdCaja", caja.IdCaja);
+  llenar.Enlazar("PIdAlmacen", caja.IdAlmacen);
+  llenar.Enlazar("PHasta", hasta.toString(kFormatoAMD));
+  llenar.Ejecutar();
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT Id, NumeroOrden, IdEstatus, IdVendedor, ValorTipoCambio FROM temp.VentasCorte ORDER BY Id");
+  while (s.Siguiente()) {
+    VentaCorte venta;
+    venta.Id = int(s.Entero64En(0));
+    venta.NumeroOrden = s.TextoEn(1);
+    venta.IdEstatus = int(s.Entero64En(2));
+    venta.IdVendedor = int(s.Entero64En(3));
+    venta.ValorTipoCambio = Tasa(s.RealEn(4));
+    v.Ventas.append(venta);
+  }
+  v.IdTurno = ObtenerIdTurnoAbierto(conexion, caja.IdCaja);
+  return v;
+}
+
+void LeerNombresCaja(bd::Conexion& conexion, int idCaja, QString& caja, QString& almacen) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT Caja, Almacen FROM idsInformacionVendedor WHERE TipoCaja = 1 AND IdCaja = :PIdCaja LIMIT 1");
+  s.Enlazar("PIdCaja", idCaja);
+  caja.clear();
+  almacen.clear();
+  if (s.Siguiente()) {
+    caja = s.Texto("Caja");
+    almacen = s.Texto("Almacen");
+  }
+}
+
+void CompletarContenidoTicketCorte(bd::Conexion& conexion, const CajaCorte& caja,
+                                   const QList<VentaCorte>& ventas, ContenidoTicketCorte& contenido) {
+  QStringList claves{caja.ClaveMonedaBase};
+  for (const VentaCorte& v : ventas)
+    for (const MovimientoCorte& m : contenido.Ventas.Movimientos(v.Id))
+      if (m.TipoMovimiento == MovimientoCorte::Clase::Pago) claves << m.ClaveMoneda;
+  for (const SkimCorte& k : contenido.Skims) claves << k.ClaveMoneda;
+  for (const QString& clave : claves)
+    if (!contenido.DescripcionesMoneda.contains(clave))
+      contenido.DescripcionesMoneda.insert(clave,
+                                           ObtenerDescripcionPorClaveMoneda(conexion, clave, caja.IdEmpresa));
+  contenido.Vendedores = ObtenerVendedoresPorIdEmpresa(conexion, caja.IdEmpresa);
+  contenido.LineasVendidas.clear();
+  if (!caja.IncluirDetalleVentas) return;
+  bd::Sentencia lineas = conexion.Preparar(
+      "SELECT d.IDPEd, a.Codigo, a.Descripcion, d.Cantidad, d.Total FROM temp.VentasCorte v "
+      "CROSS JOIN IdsPedidosDetalle d ON d.IDPEd = v.Id JOIN IdsArticulos a ON a.CIDProducto = "
+      "d.IDPRoducto ORDER BY v.Id, d.ID");
+  while (lineas.Siguiente())
+    contenido.LineasVendidas[int(lineas.Entero64En(0))].append(
+        {lineas.TextoEn(1), lineas.TextoEn(2), lineas.TextoEn(3), lineas.RealEn(4)});
+}
+
+ContenidoTicketCorte CargarContenidoTicketCorte(bd::Conexion& conexion, const CajaCorte& caja,
+                                                const DatosTicketCorte& datos) {
+  LlenarVentasCorte(conexion, datos.Ventas);
+  ContenidoTicketCorte contenido;
+  contenido.Ventas = LeerVentasCorte(conexion);
+  contenido.Skims = LeerSkimsTurno(conexion, datos.IdTurno);
+  CompletarContenidoTicketCorte(conexion, caja, datos.Ventas, contenido);
+  return contenido;
+}
+
+bool LeerDetalleVentasCorte(bd::Conexion& conexion, const QString& usuarioLogin) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT DetallesCorteCaja FROM IdsConfiguracion WHERE LOWER(TRIM(Usuario)) = :PUsuario ORDER BY ID "
+      "LIMIT 1");
+  s.Enlazar("PUsuario", usuarioLogin);
+  return s.Siguiente() && s.Texto("DetallesCorteCaja").trimmed() == QLatin1String("true");
+}
+
+CajaCorte LeerCajaDelUsuario(bd::Conexion& conexion, const QString& usuarioLogin) {
+  CajaCorte c;
+  const QString numero = ObtenerNumeroCaja(conexion, usuarioLogin);
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdCaja, IdAlmacen FROM idsInformacionVendedor WHERE TipoCaja = 1 AND Caja = :PCaja ORDER BY "
+      "rowid");
+  s.Enlazar("PCaja", numero);
+  // The last row read wins.
+  while (s.Siguiente()) {
+    c.IdCaja = s.Entero("IdCaja");
+    c.IdAlmacen = s.Entero("IdAlmacen");
+  }
+  return c;
+}
+
+DatosTicketCorte LeerCorteParaReimpresion(bd::Conexion& conexion, const CajaCorte& caja, int idCorte) {
+  bd::Sentencia h = conexion.Preparar("SELECT * FROM IdsCortesEncabezado WHERE ID = :PIdCorte");
+  h.Enlazar("PIdCorte", idCorte);
+  if (!h.Siguiente()) throw std::runtime_error("no existe el corte de caja");
+  const FormatosCorte f(caja.Formatos);
+  DatosTicketCorte d;
+  d.Reimpresion = true;
+  d.FechaCorte = StrToDateTimeSqlLite(h.Texto("FechaHoraAplicaCorte"));
+  d.Caja = h.Texto("Caja");
+  d.Almacen = h.Texto("Almacen");
+  CifrasCorte& c = d.Cifras;
+  c.ImporteVentas = f.Redondear(h.Real("PagosSinCancelar"));
+  c.CreditoPendiente = f.Redondear(h.Real("PagoPendienteCredito"));
+  c.NumeroVentas = h.Entero("TotalVentas");
+  c.ImporteCancelado = f.Redondear(h.Real("PagosCancelados"));
+  c.VentasCanceladas = h.Entero("TotalVentasCanceladas");
+  c.Cambio = f.Redondear(h.Real("Cambio"));
+  c.Depositos = f.Redondear(h.Real("Depositos"));
+  c.Retiros = f.Redondear(h.Real("Retiros"));
+  c.EfectivoFinal = f.Redondear(h.Real("EfectivoFinal"));
+  c.EfectivoEntregado = f.Redondear(h.Real("EfectivoEntregado"));
+
+  // The shift this cut closed; a row still open is no shift of this cut.
+  bd::Sentencia turno = conexion.Preparar(
+      "SELECT IdTurno FROM IdsTurnos WHERE IdCorteCaja = :PIdCorteCaja AND FechaCierre IS NOT NULL "
+      "ORDER BY IdTurno LIMIT 1");
+  turno.Enlazar("PIdCorteCaja", idCorte);
+  d.IdTurno = turno.Siguiente() ? turno.Entero("IdTurno") : 0;
+
+  bd::Sentencia v = conexion.Preparar(
+      "SELECT p.ID, p.NumeroOrden, d.IdEstatusPedido, p.IdVendedor, p.ValorTipoCambio FROM "
+      "IdsDetallesCorteCaja d "
+      "JOIN IdsPedidos p ON p.ID = d.IdPedido WHERE d.IdEncabezadoCorte = :PIdCorte ORDER BY p.ID");
+  v.Enlazar("PIdCorte", idCorte);
+  while (v.Siguiente()) {
+    VentaCorte venta;
+    venta.Id = v.Entero("ID");
+    venta.NumeroOrden = v.Texto("NumeroOrden");
+    venta.IdEstatus = v.Entero("IdEstatusPedido");
+    venta.IdVendedor = v.Entero("IdVendedor");
+    venta.ValorTipoCambio = Tasa(v.Real("ValorTipoCambio"));
+    d.Ventas.append(venta);
+  }
+  return d;
+}
+
+QList<CorteGuardado> ConsultarCortesCaja(bd::Conexion& conexion, int idCaja, const QDate& desde,
+                                         const QDate& hasta) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ID, FechaCorteRealizadoFormato, RealizaCorte, Almacen, Caja, MontoTotalCorte, PagosCancelados "
+      "FROM IdsCortesEncabezado WHERE FechaCorteRealizado BETWEEN :PDesde AND :PHasta And IdCaja = :PCaja "
+      "ORDER BY FechaCorteRealizado DESC");
+  s.Enlazar("PDesde", desde.toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
+  s.Enlazar("PHasta", hasta.addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
+  s.Enlazar("PCaja", idCaja);
+  QList<CorteGuardado> lista;
+  while (s.Siguiente()) {
+    CorteGuardado c;
+    c.Id = s.Entero("ID");
+    c.FechaCorte =
+        StrToDateTimeSqlLite(s.Texto("FechaCorteRealizadoFormato")).toString(QStringLiteral("dd/MM/yyyy"));
+    c.RealizaCorte = s.Texto("RealizaCorte");
+    c.Almacen = s.Texto("Almacen");
+    c.Caja = s.Texto("Caja");
+    c.MontoTotalCorte = s.Real("MontoTotalCorte");
+    c.PagosCancelados = s.Real("PagosCancelados");
+    lista.append(c);
+  }
+  return lista;
+}
+
+PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja, const QDateTime& hasta,
+                                  bool soloPagadas) {
+  const FormatosCorte f(caja.Formatos);
+  PantallaCorte p;
+  const QString tope = hasta.toString(kFormatoAMD);
+  const auto enlazarCaja = [&](bd::Sentencia& s) {
+    s.Enlazar("PIdCaja", caja.IdCaja);
+    s.Enlazar("PIdAlmacen", caja.IdAlmacen);
+    s.Enlazar("PHasta", tope);
+  };
+
+  // Paid sales: count, paid less change, credit less its cancellations.
+  bd::Sentencia pagadas = conexion.Preparar(
+      "SELECT NumeroOrden FROM IdsPedidos WHERE IdCaja = :PIdCaja AND IdAlmacen = :PIdAlmacen "
+      "AND CorteCajaRealizado = 0 AND IdEstatus = 2 AND Fecha <= :PHasta ORDER BY ID");
+  enlazarCaja(pagadas);
+  bd::Sentencia suma = conexion.Preparar(
+      "SELECT SUM(ImporteMovimiento), SUM(CambioVenta) FROM idsMovtosVentas WHERE NumeroOrdenPedido = :PNum "
+      "AND Referencia = :PRef AND (:PTipo = '' OR TipoMovimiento = :PTipo) AND (:PCredito = 0 OR "
+      "TipoPagoCreCon = 1)");
+  const auto sumar = [&](const QString& orden, const char* referencia, const char* tipo, int credito,
+                         double* cambio) {
+    suma.Reiniciar();
+    suma.Enlazar("PNum", orden);
+    suma.Enlazar("PRef", QString::fromUtf8(referencia));
+    suma.Enlazar("PTipo", QString::fromUtf8(tipo));
+    suma.Enlazar("PCredito", credito);
+    if (!suma.Siguiente() || suma.EsNuloEn(0)) return false;
+    if (cambio) *cambio += suma.RealEn(1);
+    return true;
+  };
+  double pagado = 0, credito = 0, canceladoCredito = 0;
+  while (pagadas.Siguiente()) {
+    const QString orden = pagadas.Texto("NumeroOrden");
+    ++p.CantidadVentas;
+    double cambio = 0;
+    if (sumar(orden, "PAGO", "", 0, &cambio)) {
+      pagado += suma.RealEn(0);
+      p.TotalCambio += cambio;
+    }
+    if (sumar(orden, "Monto Total Pedido Nuevo", "", 1, nullptr)) credito += suma.RealEn(0);
+    if (sumar(orden, "CANCELACION", "A", 0, nullptr)) canceladoCredito += suma.RealEn(0);
+  }
+  p.VentasTotales = pagado - p.TotalCambio;
+  p.TotalVentasCredito = credito - canceladoCredito;
+
+  // Shift skims: labels by type, rows by concept in the skim's currency.
+  const int idTurno = ObtenerIdTurnoAbierto(conexion, caja.IdCaja);
+  std::map<std::tuple<QString, int>, double> porConcepto;
+  for (const SkimCorte& k : LeerSkimsTurno(conexion, idTurno)) {
+    (k.IdTipoSkim == 1 ? p.TotalRetiros : p.TotalDepositos) += f.Redondear(k.Importe);
+    porConcepto[{k.Concepto, k.IdConcepto}] += k.Importe;
+  }
+  for (const auto& [clave, importe] : porConcepto)
+    p.Filas.append({std::get<0>(clave), f.MonedaCompacta(importe), std::nullopt});
+
+  // Payment types: payments less the cancellations of the same type.
+  const auto porTipoPago = [&](bool filtro) {
+    bd::Sentencia s = conexion.Preparar(
+        "SELECT m.TipoPago, SUM(m.ImporteMovimiento) FROM idsMovtosVentas m JOIN IdsPedidos p "
+        "ON p.NumeroOrden = m.NumeroOrdenPedido WHERE m.TipoMovimiento = 'A' AND m.Referencia = :PRef "
+        "AND p.CorteCajaRealizado = 0 AND p.IdCaja = :PIdCaja AND p.IdAlmacen = :PIdAlmacen "
+        "AND p.Fecha <= :PHasta AND (:PFiltro = 0 OR p.IdEstatus = 2) GROUP BY m.TipoPago ORDER BY "
+        "m.TipoPago");
+    std::map<QString, double> pagos, cancelaciones;
+    for (const char* ref : {"PAGO", "CANCELACION"}) {
+      s.Reiniciar();
+      enlazarCaja(s);
+      s.Enlazar("PRef", QString::fromUtf8(ref));
+      s.Enlazar("PFiltro", (filtro && QByteArray(ref) == "PAGO") ? 1 : 0);
+      auto& destino = QByteArray(ref) == "PAGO" ? pagos : cancelaciones;
+      while (s.Siguiente()) destino[s.TextoEn(0)] = s.RealEn(1);
+    }
+    std::map<QString, double> netos;
+    for (const auto& [tipo, importe] : pagos) netos[tipo] = importe - cancelaciones[tipo];
+    return netos;
+  };
+  for (const auto& [tipo, neto] : porTipoPago(false)) p.ImportePagado += neto;
+
+  bd::Sentencia contabiliza = conexion.Preparar(
+      "SELECT ContabilizaDocumento FROM IdsFormasPago WHERE Descripcion = :PDescripcion LIMIT 1");
+  bd::Sentencia bauchers = conexion.Preparar(
+      "SELECT COUNT(*) FROM idsMovtosVentas m JOIN IdsPedidos p ON p.ID = m.IdVenta WHERE m.TipoPago = "
+      ":PTipoPago "
+      "AND m.TipoMovimiento = 'A' AND m.Referencia = 'PAGO' AND p.CorteCajaRealizado = 0 "
+      "AND p.IdAlmacen = :PIdAlmacen AND (:PFiltro = 0 OR p.IdEstatus = 2)");
+  for (const auto& [tipo, neto] : porTipoPago(soloPagadas)) {
+    FilaCorte fila{tipo, f.MonedaCompacta(neto), std::nullopt};
+    contabiliza.Reiniciar();
+    contabiliza.Enlazar("PDescripcion", tipo);
+    if (contabiliza.Siguiente() && contabiliza.TextoEn(0) == QStringLiteral("-1")) {
+      bauchers.Reiniciar();
+      bauchers.Enlazar("PTipoPago", tipo);
+      bauchers.Enlazar("PIdAlmacen", caja.IdAlmacen);
+      bauchers.Enlazar("PFiltro", soloPagadas ? 1 : 0);
+      if (bauchers.Siguiente()) fila.CantidadBauchers = int(bauchers.Entero64En(0));
+    }
+    p.Filas.append(fila);
+  }
+  return p;
+}
+
+PantallaCorte ConsultarCortesPendientes(bd::Conexion& conexion, const CajaCorte& caja,
+                                        const QDateTime& ahora) {
+  return CargarPantallaCorte(conexion, caja, ahora, true);
+}
+
+}  // namespace zarvo

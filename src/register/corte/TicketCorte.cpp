@@ -1,0 +1,296 @@
+#include "register/corte/TicketCorte.h"
+
+#include <map>
+#include <tuple>
+
+#include "core/formats/Textos.h"
+#include "payment/LNMovtos.h"
+
+namespace zarvo {
+
+namespace {
+
+// A payment ("A") of a paid sale and the sale's seller.
+struct PagoVenta {
+  const MovimientoCorte* Pago = nullptr;
+  int IdVendedor = 0;
+};
+
+// The payments of the paid sales, in the order they were stored.
+std::vector<PagoVenta> MovimientosPago(const VentasCorteLeidas& datos, const QList<VentaCorte>& ventas) {
+  std::vector<PagoVenta> lista;
+  for (const VentaCorte& v : ventas) {
+    if (v.IdEstatus != 2) continue;
+    for (const MovimientoCorte& m : datos.Movimientos(v.Id))
+      if (m.TipoMovimiento == MovimientoCorte::Clase::Pago) lista.push_back({&m, v.IdVendedor});
+  }
+  return lista;
+}
+
+void AgregarLinea(QStringList& t, const QString& texto, int ancho, int pos) {
+  t << RellenaCadena(texto, ancho, pos);
+}
+
+void Guiones(QStringList& t) { t << QString(40, QLatin1Char('-')); }
+
+}  // namespace
+
+QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& datos,
+                                const ContenidoTicketCorte& contenido, const QDate& hoy) {
+  const FormatosCorte f(caja.Formatos);
+  const VentasCorteLeidas& leidas = contenido.Ventas;
+  const QList<SkimCorte>& skims = contenido.Skims;
+  QStringList t;
+  const CifrasCorte& c = datos.Cifras;
+  if (datos.Reimpresion) {
+    AgregarLinea(t, QStringLiteral("*** REIMPRESIÓN ***"), 23, 2);
+    t << QString() << QString();
+  }
+  AgregarLinea(t, QStringLiteral("== CORTE CAJA =="), 24, 2);
+  t << QString();
+  const QString fechaHoy = hoy.toString(QStringLiteral("dd/MM/yyyy"));
+  if (datos.Reimpresion)
+    t << QStringLiteral("Fecha Reimp.: ") + RellenaCadena(fechaHoy, 28, 1);
+  else
+    t << QStringLiteral("Fecha: ") + RellenaCadena(fechaHoy, 33, 1);
+  t << QStringLiteral("Fecha Corte: ") +
+           RellenaCadena(datos.FechaCorte.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), 27, 1);
+  t << QStringLiteral("Usuario: ") + RellenaCadena(caja.Usuario, 31, 1);
+  t << QStringLiteral("Caja: ") + RellenaCadena(datos.Caja, 34, 1);
+  t << QStringLiteral("Almacén: ") + RellenaCadena(datos.Almacen, 31, 1);
+  const auto cifra = [&](const char* etiqueta, const QString& valor, int ancho) {
+    t << QString::fromUtf8(etiqueta) + RellenaCadena(valor, ancho, 1);
+  };
+  cifra("Total Ventas: ", f.Moneda(c.ImporteVentas), 26);
+  cifra("Importe Crédito Pendiente: ", f.Moneda(c.CreditoPendiente), 13);
+  cifra("Número de Ventas: ", FormatearNumero(c.NumeroVentas, caja.Formatos.FormatoNumero), 22);
+  cifra("Importe Cancelado: ", f.Moneda(c.ImporteCancelado), 21);
+  cifra("Ventas Canceladas: ", FormatearNumero(c.VentasCanceladas, caja.Formatos.FormatoNumero), 21);
+  cifra("Depósitos: ", f.Moneda(c.Depositos), 29);
+  cifra("Retiros: ", f.Moneda(c.Retiros), 31);
+  cifra("Total a Entregar: ", f.Moneda(c.EfectivoFinal), 22);
+  cifra("Efectivo Entregado: ", f.Moneda(c.EfectivoEntregado), 20);
+  cifra("Faltante: ", f.Moneda(c.Faltante() > 0 ? c.Faltante() : 0), 30);
+
+  const std::vector<PagoVenta> pagos = MovimientosPago(leidas, datos.Ventas);
+  const auto descripcion = [&](const QString& clave) { return contenido.DescripcionesMoneda.value(clave); };
+
+  // Cash to hand over per currency: what came in that currency; the change,
+  // given in base currency, comes off the base-currency line. Summed per
+  // currency key first: its description follows from it.
+  std::map<QString, double> porClave;
+  for (const PagoVenta& p : pagos) {
+    const MovimientoCorte& m = *p.Pago;
+    if (m.TipoPago != kTipoPagoEfectivo) continue;
+    porClave[m.ClaveMoneda] += m.Importe;
+    if (m.Cambio != 0) porClave[caja.ClaveMonedaBase] -= m.Cambio;
+  }
+  for (const SkimCorte& k : skims) {
+    if (k.IdTipoSkim == 1) porClave[k.ClaveMoneda] -= k.Importe;
+    if (k.IdTipoSkim == 2) porClave[k.ClaveMoneda] += k.Importe;
+  }
+  std::map<std::tuple<QString, QString>, double> porMoneda;
+  for (const auto& [clave, importe] : porClave) porMoneda[{descripcion(clave), clave}] = importe;
+  if (!porMoneda.empty()) {
+    t << QString();
+    Guiones(t);
+    t << QString();
+    AgregarLinea(t, QStringLiteral("== TOTAL A ENTREGAR =="), 24, 2);
+    t << QString();
+    for (const auto& [clave, importe] : porMoneda) {
+      const auto& [desc, moneda] = clave;
+      AgregarLinea(t,
+                   RellenaCadena(desc, 20, 1) + QLatin1Char(' ') +
+                       RellenaCadena(f.MonedaCompacta(importe) + moneda, 18, 3),
+                   40, 1);
+      if (moneda == caja.ClaveMonedaBase)
+        AgregarLinea(t, RellenaCadena(QStringLiteral("(Moneda Base)"), 19, 1), 40, 1);
+    }
+    t << QString();
+  }
+  t << QString();
+  Guiones(t);
+  t << QString();
+
+  // Deposits and withdrawals by concept, currency and rate; the rate line
+  // is widened so that a rate such as 17.50 shows whole.
+  std::map<std::tuple<QString, QString, double>, double> depositos, retiros;
+  for (const SkimCorte& k : skims) {
+    const std::tuple<QString, QString, double> clave{k.Concepto, k.ClaveMoneda, f.Redondear(k.Tipo)};
+    if (k.IdTipoSkim == 1) retiros[clave] += k.Importe;
+    if (k.IdTipoSkim == 2) depositos[clave] += k.Importe;
+  }
+  const auto bloqueSkims = [&](const char* titulo, const auto& mapa) {
+    if (mapa.empty()) return;
+    t << QString();
+    AgregarLinea(t, QString::fromUtf8(titulo), 24, 2);
+    t << QString();
+    for (const auto& [clave, importe] : mapa) {
+      const auto& [concepto, moneda, tasa] = clave;
+      AgregarLinea(t,
+                   RellenaCadena(concepto, 19, 1) + QLatin1Char(' ') +
+                       RellenaCadena(f.MonedaCompacta(importe * tasa), 19, 3),
+                   40, 1);
+      AgregarLinea(t,
+                   RellenaCadena(QStringLiteral("Valor Tipo Cambio: ") + f.NumeroSinMiles(tasa), 24, 1) +
+                       RellenaCadena(QLatin1Char('(') + f.MonedaCompacta(importe) + QLatin1Char(' ') +
+                                         moneda + QLatin1Char(')'),
+                                     16, 3),
+                   40, 1);
+      t << QString();
+    }
+  };
+  bloqueSkims("== DEPOSITOS ==", depositos);
+  bloqueSkims("== RETIROS ==", retiros);
+
+  Guiones(t);
+  t << QString();
+  AgregarLinea(t, QStringLiteral("== FORMA DE PAGO =="), 24, 2);
+  t << QString();
+
+  const AVendedor& vendedores = contenido.Vendedores;
+
+  // Per seller and form of payment: amount less change, and the change.
+  std::map<int, std::map<QString, std::pair<double, double>>> porVendedor;
+  for (const PagoVenta& p : pagos) {
+    const MovimientoCorte& m = *p.Pago;
+    auto& par = porVendedor[p.IdVendedor][m.TipoPago];
+    par.first += m.Importe * m.Tipo - m.Cambio;
+    par.second += m.Cambio;
+  }
+  for (const auto& vendedor : vendedores) {
+    const auto it = porVendedor.find(vendedor.IdVendedorWeb);
+    if (it == porVendedor.end()) continue;
+    AgregarLinea(t, QStringLiteral("Vendedor: ") + vendedor.NombreUsuario, 40, 1);
+    for (const auto& [tipoPago, par] : it->second) {
+      AgregarLinea(t,
+                   RellenaCadena(tipoPago, 20, 1) + QLatin1Char(' ') +
+                       RellenaCadena(f.MonedaCompacta(par.first), 18, 3),
+                   40, 1);
+      AgregarLinea(t, QStringLiteral("Cambio (solo informativo): ") + f.MonedaCompacta(par.second), 40, 1);
+      t << QString();
+    }
+  }
+
+  // Cash sales per currency and rate, in base currency and in their own;
+  // a rate's text is made once.
+  QHash<double, QString> textosTasa;
+  const auto textoTasa = [&](double tasa) {
+    auto it = textosTasa.find(tasa);
+    if (it == textosTasa.end()) it = textosTasa.insert(tasa, QString::number(tasa));
+    return *it;
+  };
+  using ClaveEfectivo = std::tuple<QString, QString, QString>;
+  using EfectivoPorMoneda = std::map<ClaveEfectivo, std::pair<double, double>>;
+  EfectivoPorMoneda todos;
+  std::map<int, EfectivoPorMoneda> efectivoPorVendedor;
+  for (const PagoVenta& p : pagos) {
+    const MovimientoCorte& m = *p.Pago;
+    if (m.TipoPago != kTipoPagoEfectivo) continue;
+    const ClaveEfectivo clave{descripcion(m.ClaveMoneda), m.ClaveMoneda, textoTasa(m.Tipo)};
+    for (auto* par : {&todos[clave], &efectivoPorVendedor[p.IdVendedor][clave]}) {
+      par->first += m.Tipo * m.Importe - m.Cambio;
+      par->second += m.Importe - m.Cambio / m.Tipo;
+    }
+  }
+  const auto lineasEfectivo = [&](const std::map<ClaveEfectivo, std::pair<double, double>>& mapa) {
+    for (const auto& [clave, par] : mapa) {
+      const auto& [desc, moneda, tasaTexto] = clave;
+      const double tasa = tasaTexto.toDouble();
+      const QString tasaImpresa = tasa == 1 ? tasaTexto : f.Numero(tasa);
+      AgregarLinea(
+          t,
+          RellenaCadena(desc, 20, 1) + QLatin1Char(' ') + RellenaCadena(f.MonedaCompacta(par.first), 18, 3),
+          40, 1);
+      if (moneda == caja.ClaveMonedaBase)
+        AgregarLinea(t, RellenaCadena(QStringLiteral("(Moneda Base)"), 19, 1), 40, 1);
+      AgregarLinea(t, QLatin1Char('(') + f.MonedaCompacta(par.second) + moneda + QLatin1Char(')'), 40, 2);
+      AgregarLinea(t, QStringLiteral("Valor Tipo de Cambio: ") + tasaImpresa, 40, 1);
+      t << QString();
+    }
+  };
+  if (!todos.empty()) {
+    t << QString();
+    AgregarLinea(t, QStringLiteral("== TOTAL VENTAS EN EFECTIVO =="), 40, 2);
+    t << QString();
+    lineasEfectivo(todos);
+  }
+  t << QString();
+  AgregarLinea(t, QStringLiteral("== TOTAL VENTAS EN EFECTIVO =="), 40, 2);
+  AgregarLinea(t, QStringLiteral("== POR VENDEDOR =="), 40, 2);
+  t << QString();
+  for (const auto& vendedor : vendedores) {
+    const auto it = efectivoPorVendedor.find(vendedor.IdVendedorWeb);
+    if (it == efectivoPorVendedor.end()) continue;
+    AgregarLinea(t, QStringLiteral("Vendedor: ") + vendedor.NombreUsuario, 40, 1);
+    lineasEfectivo(it->second);
+  }
+
+  t << QString();
+  AgregarLinea(t, QStringLiteral("==IMPORTE TOTAL CAMBIO=="), 24, 2);
+  AgregarLinea(t,
+               RellenaCadena(QStringLiteral("Cambio Total "), 18, 1) + QLatin1Char(' ') +
+                   RellenaCadena(f.MonedaCompacta(c.Cambio), 20, 3),
+               40, 1);
+  t << QString();
+  Guiones(t);
+
+  t << QString();
+  AgregarLinea(t, QStringLiteral("== VENTAS =="), 40, 2);
+  t << QString();
+  for (const VentaCorte& v : datos.Ventas) {
+    if (v.IdEstatus != 2) continue;
+    double total = 0;
+    for (double linea : leidas.Totales(v.Id)) total += linea;
+    AgregarLinea(t,
+                 RellenaCadena(v.NumeroOrden, 20, 1) + QLatin1Char(' ') +
+                     RellenaCadena(f.MonedaCompacta(total), 18, 3),
+                 40, 1);
+  }
+  if (caja.IncluirDetalleVentas) {
+    // Sold lines of the paid or the cancelled sales; their total.
+    const auto vendidas = [&](int estatus) {
+      double total = 0;
+      for (const VentaCorte& v : datos.Ventas) {
+        if (v.IdEstatus != estatus) continue;
+        for (const LineaVendidaCorte& l : contenido.LineasVendidas.value(v.Id)) {
+          const double importe = f.Redondear(l.Total) * f.Redondear(v.ValorTipoCambio);
+          AgregarLinea(t,
+                       RellenaCadena(l.Codigo, 18, 1) + QLatin1Char(' ') + RellenaCadena(l.Cantidad, 8, 3) +
+                           QLatin1Char(' ') + RellenaCadena(f.MonedaCompacta(importe), 12, 3),
+                       40, 1);
+          AgregarLinea(t, l.Descripcion, 40, 1);
+          total += importe;
+        }
+      }
+      return total;
+    };
+    Guiones(t);
+    AgregarLinea(t, QStringLiteral("== DETALLE VENTAS =="), 20, 2);
+    t << QString();
+    AgregarLinea(t,
+                 RellenaCadena(QStringLiteral("ARTÍCULO"), 18, 1) + QLatin1Char(' ') +
+                     RellenaCadena(QStringLiteral("CANTIDAD"), 8, 3) + QLatin1Char(' ') +
+                     RellenaCadena(QStringLiteral("PRECIO"), 12, 3),
+                 40, 1);
+    AgregarLinea(t, QStringLiteral("DESCRIPCIÓN"), 40, 1);
+    t << QString();
+    const double totalVendido = vendidas(2);
+    t << QString();
+    AgregarLinea(t, QStringLiteral("Total Ventas: ") + RellenaCadena(f.Moneda(totalVendido), 26, 3), 40, 1);
+    t << QString() << QString();
+    Guiones(t);
+    t << QString();
+    AgregarLinea(t, QStringLiteral("== VENTAS CANCELADAS =="), 29, 2);
+    t << QString();
+    const double totalCancelado = vendidas(3);
+    t << QString();
+    AgregarLinea(t, QStringLiteral("Importe Cancelado: ") + RellenaCadena(f.Moneda(totalCancelado), 21, 3),
+                 40, 1);
+  }
+  t << QString();
+  for (int i = 0; i < 5; ++i) t << QStringLiteral(".");
+  return t;
+}
+
+}  // namespace zarvo
