@@ -93,15 +93,10 @@ TEST(LiteralesFuente, GivesTheLineOfEachLiteral) {
 }
 
 TEST(CapasFuente, NoStatementTextUnderAScreenFolder) {
-  // The cash cut's page and the cash-handling modal still read the store
-  // themselves; their statements are being moved into the register's
-  // modules.
-  const QSet<QString> pendientes = {QStringLiteral("register/ui/tbItemCorteCaja.cpp"),
-                                    QStringLiteral("register/ui/efectivo/recDepositos.cpp")};
   int revisadas = 0;
   QStringList halladas;
   for (const QString& ruta : Fuentes()) {
-    if (!EnPantallas(ruta) || pendientes.contains(ruta)) continue;
+    if (!EnPantallas(ruta)) continue;
     ++revisadas;
     for (const Literal& l : Literales(Leer(kFuentes + QLatin1Char('/') + ruta)))
       if (EsSentencia(l.texto)) halladas << ruta + QLatin1Char(':') + QString::number(l.linea);
