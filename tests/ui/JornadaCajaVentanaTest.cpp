@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/MenuLateral.h"
@@ -123,7 +124,7 @@ TEST_F(JornadaCajaVentana, OpenSellPayAndCutCountsTheSalesPaymentAndClosesTheShi
 
   // Selling again needs the register opened again.
   ventana->MostrarPagina(ui::Pagina::Venta);
-  p->spdbtnNuevaVenta->click();
+  Controles(p).spdbtnNuevaVenta->click();
   EXPECT_TRUE(modal->isVisible());
   EXPECT_EQ(modal->lblTituloDeposito->text(), QStringLiteral("Abrir Caja"));
 }

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ControlesVenta.h"
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "core/Cifrado.h"
@@ -96,7 +97,7 @@ TEST_F(ManejoEfectivoVentana, TheOpeningDepositStoresShiftAndSkimAndPrintsOneTic
   EXPECT_FALSE(skim.Siguiente());
   EXPECT_EQ(Pdfs().size(), 1) << avisos->mensajes.join(u'\n').toStdString();
   // The register is open and under any limit: nothing reopens the modal.
-  p->spdbtnNuevaVenta->click();
+  Controles(p).spdbtnNuevaVenta->click();
   EXPECT_FALSE(m.isVisible());
 }
 
@@ -133,7 +134,7 @@ TEST_F(ManejoEfectivoVentana, AWithdrawalAboveTheCashHeldIsRefusedAndCancelFrees
   m.spdbtnAceptarDeposito->click();
   ASSERT_FALSE(m.isVisible());
 
-  p->spdbtnDepositoRetiro->click();
+  Controles(p).spdbtnDepositoRetiro->click();
   ASSERT_TRUE(m.isVisible());
   EXPECT_EQ(m.lblTituloDeposito->text(), QStringLiteral("Manejo de Efectivo"));
   EXPECT_TRUE(m.chbxRetiro->isChecked());
@@ -149,7 +150,7 @@ TEST_F(ManejoEfectivoVentana, AWithdrawalAboveTheCashHeldIsRefusedAndCancelFrees
 
   m.spdbtnCancelarDeposito->click();
   EXPECT_FALSE(m.isVisible());
-  EXPECT_TRUE(p->spdbtnNuevaVenta->isVisible());
+  EXPECT_TRUE(Controles(p).spdbtnNuevaVenta->isVisible());
 }
 
 TEST_F(ManejoEfectivoVentana, TheManagersKeyIsAskedWhenTheSettingIsOnOrUnreadableAndAWrongOneOpensNothing) {
@@ -233,7 +234,7 @@ TEST_F(ManejoEfectivoVentana, AboveTheLimitOnlyAWithdrawalIsOfferedUntilTheCashI
     s.Enlazar("PIdEmpresa", sesion.IdEmpresaActual).Ejecutar();
   }
 
-  p->spdbtnNuevaVenta->click();
+  Controles(p).spdbtnNuevaVenta->click();
   ASSERT_TRUE(m.isVisible());
   EXPECT_EQ(m.lblTituloDeposito->text(), QStringLiteral("Manejo de Efectivo"));
   EXPECT_TRUE(m.chbxRetiro->isChecked());
@@ -264,7 +265,7 @@ TEST_F(ManejoEfectivoVentana, AForeignCurrencyWithoutTodaysRateAsksForItAndTheDe
   ASSERT_FALSE(m.isVisible());
   Bd().Ejecutar("DELETE FROM IdsTiposCambio");
 
-  p->spdbtnDepositoRetiro->click();
+  Controles(p).spdbtnDepositoRetiro->click();
   ASSERT_TRUE(m.isVisible());
   m.chbxDeposito->click();
   const int usd = m.cbMonedaDepositos->findText(QStringLiteral("USD"));
@@ -309,7 +310,7 @@ TEST_F(ManejoEfectivoVentana, TabPastTheLastButtonComesBackToTheConcept) {
   Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
   m.spdbtnAceptarDeposito->click();
   ASSERT_FALSE(m.isVisible());
-  p->spdbtnDepositoRetiro->click();
+  Controles(p).spdbtnDepositoRetiro->click();
   ASSERT_TRUE(m.isVisible());
   m.spdbtnCancelarDeposito->setFocus();
   QTest::keyClick(m.spdbtnCancelarDeposito, Qt::Key_Tab);
@@ -396,7 +397,7 @@ TEST_F(ManejoEfectivoVentana, TheModalTitlesCanBeRead) {
   ASSERT_FALSE(m.isVisible());
 
   Bd().Ejecutar("DELETE FROM IdsTiposCambio");
-  p->spdbtnDepositoRetiro->click();
+  Controles(p).spdbtnDepositoRetiro->click();
   const int usd = m.cbMonedaDepositos->findText(QStringLiteral("USD"));
   ASSERT_GE(usd, 0);
   m.cbMonedaDepositos->setCurrentIndex(usd);
@@ -408,7 +409,7 @@ TEST_F(ManejoEfectivoVentana, TheModalTitlesCanBeRead) {
   m.spdbtnCancelarDeposito->click();
   ASSERT_FALSE(m.isVisible());
 
-  p->spdbtnObservacionesEncabezado->click();
+  Controles(p).spdbtnObservacionesEncabezado->click();
   auto* observaciones = ventana->findChild<QWidget*>(QStringLiteral("trectFondoObservacionesEncabezado"));
   ASSERT_TRUE(observaciones->isVisible());
   EXPECT_TRUE(TituloLegible(observaciones, observaciones->findChild<QLabel*>(QStringLiteral("Label10"))));

@@ -10,6 +10,7 @@
 #include <future>
 #include <thread>
 
+#include "ControlesVenta.h"
 #include "VentanaPrueba.h"
 #include "core/Sincronizar.h"
 #include "core/Trabajos.h"
@@ -257,8 +258,8 @@ TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
   };
   auto* venta = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
   ASSERT_NE(venta, nullptr);
-  QWidget* abrirVenta = venta->trectbtnModoGerente;
-  QWidget* cerrarVenta = venta->trectbtnCerrarModoGerente;
+  QWidget* abrirVenta = Controles(venta).trectbtnModoGerente;
+  QWidget* cerrarVenta = Controles(venta).trectbtnCerrarModoGerente;
   abrirVenta->hide();
   cerrarVenta->show();
   QWidget* cerrarCorte = crear("recCerrarModoGerenteCorteCaja", true);

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <functional>
 
+#include "ControlesVenta.h"
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "core/ui/PanelesLogin.h"
@@ -33,7 +34,7 @@ class PagoVenta : public pruebas::VentaPrueba {
     Escanear(QStringLiteral("5*PAN-CONCHA"));
     Escanear(QStringLiteral("35*7501000111109"));
     ASSERT_EQ(Filas(), 2) << avisos->mensajes.join(u'\n').toStdString();
-    ASSERT_EQ(p->lblDatoTotal->text(), QStringLiteral("250.50"));
+    ASSERT_EQ(Controles(p).lblDatoTotal->text(), QStringLiteral("250.50"));
   }
   void F5() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); }
   void Teclear(const char* edicion, const QString& texto) {
@@ -73,10 +74,10 @@ class PagoVenta : public pruebas::VentaPrueba {
 
 TEST_F(PagoVenta, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndTheNextFolioShows) {
   Timbrar();
-  ASSERT_TRUE(p->spdbtnConfirmarVenta->isEnabled());
+  ASSERT_TRUE(Controles(p).spdbtnConfirmarVenta->isEnabled());
   double impuestos = 0;
   for (const ImpuestoVenta& i : p->venta().Totales().Desglose) impuestos += i.Importe;
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
 
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
@@ -109,8 +110,8 @@ TEST_F(PagoVenta, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndThe
   // The paid sale left the panel and the screen for the next sale.
   EXPECT_FALSE(panel.isVisible());
   EXPECT_EQ(Filas(), 0);
-  EXPECT_EQ(p->lblFolioVenta->text(), QString::number(folio.toInt() + 1));
-  EXPECT_TRUE(p->TabControl2->isEnabled());
+  EXPECT_EQ(Controles(p).lblFolioVenta->text(), QString::number(folio.toInt() + 1));
+  EXPECT_TRUE(Controles(p).TabControl2->isEnabled());
 
   const int id = IdPedidoPorFolio(folio);
   ASSERT_GT(id, 0);
@@ -152,7 +153,7 @@ TEST_F(PagoVenta, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndThe
 
 TEST_F(PagoVenta, AutomaticPaymentPutsTheTotalIntoTheDefaultFormAndPaysAtOnce) {
   Timbrar();
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
   ASSERT_TRUE(panel.isVisible());
@@ -179,7 +180,7 @@ TEST_F(PagoVenta, ALineOfAmountZeroIsRefusedUnlessTheCompanyAllowsItAndAFullyDis
   ASSERT_EQ(Filas(), 1);
   ASSERT_TRUE(p->venta().EditarDescuento(0, QStringLiteral("100"), {true, true}).Aceptado());
 
-  p->spdbtnConfirmarVenta->click();
+  Controles(p).spdbtnConfirmarVenta->click();
   EXPECT_EQ(avisos->mensajes, QStringList{"No es posible realizar la venta con detalles en importe 0"});
   EXPECT_FALSE(Panel().isVisible());
 
@@ -187,7 +188,7 @@ TEST_F(PagoVenta, ALineOfAmountZeroIsRefusedUnlessTheCompanyAllowsItAndAFullyDis
   Ejecutar(
       "INSERT INTO Configuraciones (Configuracion, Valor, IdEmpresa) "
       "VALUES ('PermitirPagarVentaConDetalleEn0', '1', 1)");
-  p->spdbtnConfirmarVenta->click();
+  Controles(p).spdbtnConfirmarVenta->click();
   ui::trectCatalogoDinamico& panel = Panel();
   ASSERT_TRUE(panel.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
   EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta con descuento del 100%"));
@@ -243,7 +244,7 @@ TEST_F(PagoVenta, TheRegistersDefaultTypeFocusAndTheApplyPaymentBox) {
   // A cash register without a default form shown: no automatic payment,
   // the focus on the first amount.
   Ejecutar("UPDATE idsInformacionVendedor SET IdTipoPagoDef = 2, PagoDefault = '9'");
-  p->edtCodigoEscaner->setFocus();
+  Controles(p).edtCodigoEscaner->setFocus();
   F5();
   ASSERT_TRUE(panel.isVisible());
   EXPECT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Contado"));
@@ -253,7 +254,7 @@ TEST_F(PagoVenta, TheRegistersDefaultTypeFocusAndTheApplyPaymentBox) {
 
 TEST_F(PagoVenta, ACreditSalePaidInPartStaysOpenAndItsBalanceIsPaidLaterFromTheStore) {
   Timbrar();
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
   ASSERT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
@@ -273,7 +274,7 @@ TEST_F(PagoVenta, ACreditSalePaidInPartStaysOpenAndItsBalanceIsPaidLaterFromTheS
   // Leaving: the stored sale makes way for the next one.
   panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
   EXPECT_EQ(Filas(), 0);
-  EXPECT_EQ(p->lblFolioVenta->text(), QString::number(folio.toInt() + 1));
+  EXPECT_EQ(Controles(p).lblFolioVenta->text(), QString::number(folio.toInt() + 1));
 
   p->Pago().CargarDatosPagoCredito(id);
   ASSERT_TRUE(panel.isVisible());
@@ -298,7 +299,7 @@ TEST_F(PagoVenta, ACreditSalePaidInPartStaysOpenAndItsBalanceIsPaidLaterFromTheS
 
 TEST_F(PagoVenta, AfterAPartialCreditPaymentTheAutomaticPaymentProposesTheBalance) {
   Timbrar();
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
   Teclear("edtCat0MXN", QStringLiteral("100"));
@@ -328,7 +329,7 @@ TEST_F(PagoVenta, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAndTheTicket
       "CREATE TRIGGER falla_detalle BEFORE INSERT ON IdsPedidosDetalle "
       "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
   Timbrar();
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
   panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
@@ -347,7 +348,7 @@ TEST_F(PagoVenta, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAndTheTicket
   // Leaving keeps the unpaid ticket with its folio.
   panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
   EXPECT_EQ(Filas(), 2);
-  EXPECT_EQ(p->lblFolioVenta->text(), folio);
+  EXPECT_EQ(Controles(p).lblFolioVenta->text(), folio);
 }
 
 }  // namespace
@@ -541,7 +542,7 @@ class PagoCreditoValidado : public PagoVenta {
 
 TEST_F(PagoCreditoValidado, TheBackOfficeGrantsTheCustomersDaysAndTheSaleIsStoredWithoutPayment) {
   Timbrar();
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
   ASSERT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
@@ -565,7 +566,7 @@ TEST_F(PagoCreditoValidado, AFailedCallRefusesTheSaleAndStoresNothing) {
   falla.modo = pruebas::BackofficeFalso::Guion::Modo::Falla;
   backoffice.Programar(QStringLiteral("ObtenerDiasDeCreditoClienteDesdeComercial"), falla);
   Timbrar();
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
   Teclear("edtCat0MXN", QStringLiteral("100"));
@@ -580,7 +581,7 @@ TEST_F(PagoCreditoValidado, AFailedCallRefusesTheSaleAndStoresNothing) {
   EXPECT_TRUE(panel.spdbtnEejcutaVentaCatalogoDinamico->isEnabled());
   EXPECT_EQ(Edicion("edtCat0MXN")->text(), QStringLiteral("100"));
   EXPECT_EQ(IdPedidoPorFolio(folio), 0);
-  EXPECT_EQ(p->lblFolioVenta->text(), folio);
+  EXPECT_EQ(Controles(p).lblFolioVenta->text(), folio);
 }
 
 }  // namespace

@@ -79,16 +79,14 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
   }
   const double porcGlobal = pedido.Real("PorcDescuentoGlobal");
   venta.MostrarVentaGuardada(std::move(lineas), kEstatusAbierto, porcGlobal);
-  pagina_.lblSerieVentaValor->setText(pedido.Texto("Serie"));
-  pagina_.lblFolioVenta->setText(pedido.Texto("FolioVenta"));
-  pagina_.lblEstatusVenta->setText(kEstatusAbierto);
-  pagina_.edtDescGlobal->setText(QString::number(porcGlobal, 'f', 2));
-  const int vendedor = pagina_.cbVendedor->findData(pedido.Entero("IdVendedor"));
-  if (vendedor >= 0) pagina_.cbVendedor->setCurrentIndex(vendedor);
+  pagina_.MostrarSerieFolio(pedido.Texto("Serie"), pedido.Texto("FolioVenta"));
+  pagina_.MostrarEstatusVenta();
+  pagina_.MostrarDescuentoGlobal(QString::number(porcGlobal, 'f', 2));
+  pagina_.ElegirVendedor(pedido.Entero("IdVendedor"));
   // Only from here on do the screen's changes go to the order.
   idVentaEnEspera_ = idVenta;
   idsGuardados_ = ids;
-  pagina_.spdbtnConfirmarVenta->setEnabled(!venta.Detalle().isEmpty());
+  pagina_.HabilitarVenta(!venta.Detalle().isEmpty());
   pagina_.HabilitarBotonesVenta(true);
   return true;
 }
@@ -96,7 +94,7 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
 void ControlVentaEnEspera::Guardar() {
   if (idVentaEnEspera_ <= 0 || guardando_) return;
   guardando_ = true;
-  const QString folio = pagina_.lblFolioVenta->text();
+  const QString folio = pagina_.venta().Identidad().Folio;
   EscribirLogOperaciones(QStringLiteral("Se inició la actualización de la venta en espera: ") + folio);
   const auto fin = qScopeGuard([this, folio] {
     guardando_ = false;

@@ -60,9 +60,8 @@ ControladorImpresion::ControladorImpresion(tbitemMainPos& pagina, Ventana& venta
     plataforma::MostrarVistaPreviaRemision(html, logo, pagina_.window());
   };
   ConstruirEleccion();
-  connect(pagina_.spdbtnReimprimirTicketPantallaPrincipal, &QPushButton::clicked, this, [this] {
-    ReimprimirTicketPantallaPrincipal(pagina_.IdVentaConsultada(), pagina_.lblEstatusVenta->text());
-  });
+  connect(&pagina_, &tbitemMainPos::ReimpresionPedida, this,
+          [this] { ReimprimirTicketPantallaPrincipal(pagina_.IdVentaConsultada(), pagina_.EstatusVenta()); });
   connect(pagina_.Pago().Panel().spdbtnIrAImprimirRecibo, &QPushButton::clicked, this,
           [this] { spdbtnIrAImprimirReciboClick(); });
   pagina_.Pago().Impresion = puerto_.get();
