@@ -41,7 +41,7 @@ void CobroEnCurso::AbrirVenta(double total, const MonedaCobro& moneda, const QLi
   ejecutada_ = false;
   descuentoTotal_ = EsVentaDescuentoTotal(lineas);
   importeCero_ = ExisteDetalleImporteCero(lineas, caja_);
-  total_ = saldo_ = total;
+  total_ = total;
   Moneda(moneda);
   saldoPorPagar_ = Cortar(total_);
 }
@@ -51,7 +51,7 @@ void CobroEnCurso::AbrirCredito(int idVenta, double saldo, const std::optional<M
   ejecutada_ = false;
   descuentoTotal_ = false;
   importeCero_ = false;
-  total_ = saldo_ = saldo;
+  total_ = saldo;
   if (!moneda) return;
   Moneda(*moneda);
   saldoPorPagar_ = Cortar(total_);
@@ -61,15 +61,14 @@ void CobroEnCurso::AbrirPedido(double total, double saldo, const MonedaCobro& mo
   idVentaCredito_ = idVentaConsultada_ = 0;
   ejecutada_ = descuentoTotal_ = importeCero_ = false;
   total_ = total;
-  saldo_ = saldo;
   Moneda(moneda);
-  saldoPorPagar_ = MonedaBase(saldo_);
+  saldoPorPagar_ = MonedaBase(saldo);
 }
 
 void CobroEnCurso::AplicarPago(bool aplicar) { saldoPorPagar_ = aplicar ? Cortar(total_) : 0; }
 
 void CobroEnCurso::ContinuarCredito(double total, double saldo, int idVentaCredito) {
-  total_ = saldo_ = total;
+  total_ = total;
   saldoPorPagar_ = saldo;
   idVentaCredito_ = idVentaCredito;
   totalMonedaBase_ = MonedaBase(total_);

@@ -62,8 +62,6 @@ class CobroEnCurso {
   double Total() const { return total_; }
   double TotalMonedaBase() const { return totalMonedaBase_; }
   double SaldoPorPagar() const { return saldoPorPagar_; }
-  // The balance of a stored sale, in the base currency.
-  double SaldoMonedaBase() const { return MonedaBase(saldo_); }
   const MonedaCobro& Moneda() const { return moneda_; }
   bool VentaDescuentoTotal() const { return descuentoTotal_; }
   bool DetalleImporteCero() const { return importeCero_; }
@@ -85,7 +83,6 @@ class CobroEnCurso {
   double total_ = 0;
   double totalMonedaBase_ = 0;
   double saldoPorPagar_ = 0;
-  double saldo_ = 0;
   MonedaCobro moneda_;
   bool descuentoTotal_ = false;
   bool importeCero_ = false;

@@ -165,7 +165,6 @@ TEST(CobroEnCurso, AStoredOrderOwesItsBalanceInTheBaseCurrency) {
     CobroEnCurso cobro(caja);
     cobro.AbrirPedido(c.total, c.saldo, CobroEnCurso::MonedaDeVenta(QStringLiteral("USD"), 2, c.tipo, caja));
     EXPECT_EQ(cobro.SaldoPorPagar(), c.saldoBase);
-    EXPECT_EQ(cobro.SaldoMonedaBase(), c.saldoBase);
     EXPECT_EQ(cobro.MonedaVenta(c.saldoBase - c.pagadoBase), c.saldoVenta);
   }
 }

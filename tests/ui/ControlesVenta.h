@@ -1,20 +1,25 @@
 #pragma once
 
-// The sale page's controls, found by their object names: the page keeps
-// them to itself, a test reaches them as a cashier's eye does.
+// The sale page's and the payment panel's controls, found by their object
+// names: the page keeps them to itself, a test reaches them as a cashier's
+// eye does.
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QWidget>
 
+#include "payment/ui/trectCatalogoDinamico.h"
 #include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::pruebas {
@@ -136,6 +141,68 @@ struct ControlesVenta {
   }
 };
 
+// The payment panel's controls, found the same way.
+struct ControlesPago {
+  explicit ControlesPago(const ui::trectCatalogoDinamico* panel) {
+    Buscar(panel, "Label24", Label24);
+    Buscar(panel, "lblDatoImporteTotalFinalizaCompra", lblDatoImporteTotalFinalizaCompra);
+    Buscar(panel, "Label26", Label26);
+    Buscar(panel, "lblTotalCambioVenta", lblTotalCambioVenta);
+    Buscar(panel, "cmbTipoPagoEjecutaVenta", cmbTipoPagoEjecutaVenta);
+    Buscar(panel, "chbxAplicarPagoEjecutaVenta", chbxAplicarPagoEjecutaVenta);
+    Buscar(panel, "deFechaPagoEfectuaVenta", deFechaPagoEfectuaVenta);
+    Buscar(panel, "lytMensajeGeneralEjecutaVenta", lytMensajeGeneralEjecutaVenta);
+    Buscar(panel, "lblInformacionVentanaEjecutaVenta", lblInformacionVentanaEjecutaVenta);
+    Buscar(panel, "lytMensajesRestantesCredito", lytMensajesRestantesCredito);
+    Buscar(panel, "lblMensajesRestantesCredito", lblMensajesRestantesCredito);
+    Buscar(panel, "VertCatalogoDinamico", VertCatalogoDinamico);
+    Buscar(panel, "spdbtnEejcutaVentaCatalogoDinamico", spdbtnEejcutaVentaCatalogoDinamico);
+    Buscar(panel, "spdbtnCancelaEjecutaVentaCatalogoDinamico", spdbtnCancelaEjecutaVentaCatalogoDinamico);
+    Buscar(panel, "recbtnPagoAutomatico", recbtnPagoAutomatico);
+    Buscar(panel, "spdbtnPagoAutomatico", spdbtnPagoAutomatico);
+    Buscar(panel, "spdbtnIrAImprimirRecibo", spdbtnIrAImprimirRecibo);
+    Buscar(panel, "lblEjecutaVentaCatalogoDinamico", lblEjecutaVentaCatalogoDinamico);
+    Buscar(panel, "lblCancelaEjecutaVentaCatalogoDinamico", lblCancelaEjecutaVentaCatalogoDinamico);
+    Buscar(panel, "lblPagoAutomatico", lblPagoAutomatico);
+    Buscar(panel, "edtFocusEfectuarVenta", edtFocusEfectuarVenta);
+    Buscar(panel, "btnFocusAceptarEfectuarVenta", btnFocusAceptarEfectuarVenta);
+    Buscar(panel, "btnFocusCancelarEfectuarVenta", btnFocusCancelarEfectuarVenta);
+    Buscar(panel, "btnFocusPagoAutomatico", btnFocusPagoAutomatico);
+  }
+
+  QLabel* Label24 = nullptr;
+  QLabel* lblDatoImporteTotalFinalizaCompra = nullptr;
+  QLabel* Label26 = nullptr;
+  QLabel* lblTotalCambioVenta = nullptr;
+  QComboBox* cmbTipoPagoEjecutaVenta = nullptr;
+  QCheckBox* chbxAplicarPagoEjecutaVenta = nullptr;
+  QDateEdit* deFechaPagoEfectuaVenta = nullptr;
+  QWidget* lytMensajeGeneralEjecutaVenta = nullptr;
+  QLabel* lblInformacionVentanaEjecutaVenta = nullptr;
+  QWidget* lytMensajesRestantesCredito = nullptr;
+  QLabel* lblMensajesRestantesCredito = nullptr;
+  QScrollArea* VertCatalogoDinamico = nullptr;
+  QPushButton* spdbtnEejcutaVentaCatalogoDinamico = nullptr;
+  QPushButton* spdbtnCancelaEjecutaVentaCatalogoDinamico = nullptr;
+  QFrame* recbtnPagoAutomatico = nullptr;
+  QPushButton* spdbtnPagoAutomatico = nullptr;
+  QPushButton* spdbtnIrAImprimirRecibo = nullptr;
+  QLabel* lblEjecutaVentaCatalogoDinamico = nullptr;
+  QLabel* lblCancelaEjecutaVentaCatalogoDinamico = nullptr;
+  QLabel* lblPagoAutomatico = nullptr;
+  QLineEdit* edtFocusEfectuarVenta = nullptr;
+  QPushButton* btnFocusAceptarEfectuarVenta = nullptr;
+  QPushButton* btnFocusCancelarEfectuarVenta = nullptr;
+  QPushButton* btnFocusPagoAutomatico = nullptr;
+
+ private:
+  template <typename T>
+  static void Buscar(const ui::trectCatalogoDinamico* panel, const char* nombre, T*& control) {
+    control = panel->findChild<T*>(QLatin1String(nombre));
+    if (!control) ADD_FAILURE() << "the payment panel has no " << nombre;
+  }
+};
+
 }  // namespace zarvo::pruebas
 
 namespace zarvo::ui {
@@ -143,6 +210,11 @@ namespace zarvo::ui {
 // The controls of a sale page (found through the page's own namespace).
 inline pruebas::ControlesVenta Controles(const tbitemMainPos* pagina) {
   return pruebas::ControlesVenta(pagina);
+}
+
+// The controls of a payment panel.
+inline pruebas::ControlesPago Controles(const trectCatalogoDinamico* panel) {
+  return pruebas::ControlesPago(panel);
 }
 
 }  // namespace zarvo::ui

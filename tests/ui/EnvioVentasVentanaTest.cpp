@@ -48,11 +48,11 @@ class EnvioVentasVentana : public pruebas::VentaPrueba {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     ui::trectCatalogoDinamico& panel = p->Pago().Panel();
     EXPECT_TRUE(panel.isVisible());
-    panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
     auto* efectivo = panel.findChild<QLineEdit*>(QStringLiteral("edtCat0MXN"));
     efectivo->setFocus();
     QTest::keyClicks(efectivo, QStringLiteral("300"));
-    panel.spdbtnEejcutaVentaCatalogoDinamico->click();
+    Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->click();
     return folio;
   }
 
@@ -269,7 +269,7 @@ TEST_F(EnvioVentasVentana, LeavingThePaymentPanelBehindThePromptKeepsThePagesUnt
   ui::EnvioVentasPantalla& e = Envio();
   ventana->MostrarModal(e.recVentasPendientes);
   QWidget* paginas = ventana->findChild<QWidget*>(QStringLiteral("TabControl1"));
-  panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
   EXPECT_FALSE(panel.isVisible());
   EXPECT_FALSE(paginas->isEnabled()) << "the pages wait for the prompt";
 
@@ -282,7 +282,7 @@ TEST_F(EnvioVentasVentana, LeavingThePaymentPanelBehindThePromptKeepsThePagesUnt
   // With no prompt, leaving the panel gives the pages back at once.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
   ASSERT_TRUE(panel.isVisible());
-  panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
   EXPECT_TRUE(paginas->isEnabled());
 }
 

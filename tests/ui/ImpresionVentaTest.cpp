@@ -33,9 +33,9 @@ class ImpresionVenta : public pruebas::VentaPrueba {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     ui::trectCatalogoDinamico& panel = p->Pago().Panel();
     EXPECT_TRUE(panel.isVisible());
-    panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
     QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
-    panel.spdbtnPagoAutomatico->click();
+    Controles(&panel).spdbtnPagoAutomatico->click();
     EXPECT_TRUE(fin.count() > 0 || fin.wait(60000));
     bd::Sentencia s = Bd().Preparar("SELECT MAX(ID) AS N FROM IdsPedidos");
     return s.Siguiente() ? s.Entero("N") : 0;

@@ -97,12 +97,13 @@ TEST_F(VentaEnEsperaVentana, TheLinesNotRemovedComeBackWithTheirIdsAndPayingComp
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
   ui::trectCatalogoDinamico& panel = p->Pago().Panel();
   ASSERT_TRUE(panel.isVisible()) << Mensajes();
-  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
   QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
-  panel.spdbtnPagoAutomatico->click();
+  Controles(&panel).spdbtnPagoAutomatico->click();
   ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
   ventana->trabajos().Esperar();
-  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"))
+  EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
+            QStringLiteral("Venta ejecutada correctamente"))
       << Mensajes();
 
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), pedidos);

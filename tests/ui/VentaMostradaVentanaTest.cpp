@@ -50,9 +50,9 @@ class VentaMostradaVentana : public pruebas::VentaPrueba {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     ui::trectCatalogoDinamico& panel = p->Pago().Panel();
     ASSERT_TRUE(panel.isVisible());
-    panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
     QSignalSpy cobrado(&p->Pago(), &ui::ControladorPago::CobroTerminado);
-    panel.spdbtnPagoAutomatico->click();
+    Controles(&panel).spdbtnPagoAutomatico->click();
     ASSERT_TRUE(cobrado.count() > 0 || cobrado.wait(60000));
   }
   void ElegirEnMenu(const QString& texto) {

@@ -69,17 +69,17 @@ ControladorPago::ControladorPago(tbitemMainPos& pagina, Ventana& ventana, Enganc
       },
       Pagina::Venta);
 
-  trectCatalogoDinamico& p = *panel_;
-  connect(p.spdbtnEejcutaVentaCatalogoDinamico, &QPushButton::clicked, this,
+  trectCatalogoDinamico* p = panel_;
+  connect(p, &trectCatalogoDinamico::AceptarPulsado, this,
           &ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick);
-  connect(p.spdbtnCancelaEjecutaVentaCatalogoDinamico, &QPushButton::clicked, this,
+  connect(p, &trectCatalogoDinamico::SalirPulsado, this,
           &ControladorPago::spdbtnCancelaEjecutaVentaCatalogoDinamicoClick);
-  connect(p.spdbtnPagoAutomatico, &QPushButton::clicked, this, &ControladorPago::spdbtnPagoAutomaticoClick);
-  connect(p.chbxAplicarPagoEjecutaVenta, &QCheckBox::toggled, this,
+  connect(p, &trectCatalogoDinamico::PagoAutomaticoPulsado, this,
+          &ControladorPago::spdbtnPagoAutomaticoClick);
+  connect(p, &trectCatalogoDinamico::AplicarPagoCambiado, this,
           &ControladorPago::chbxAplicarPagoEjecutaVentaChange);
-  connect(p.cmbTipoPagoEjecutaVenta, &QComboBox::currentIndexChanged, this,
-          &ControladorPago::cmbTipoPagoEjecutaVentaChange);
-  p.cmbTipoPagoEjecutaVenta->installEventFilter(this);
+  connect(p, &trectCatalogoDinamico::TipoPagoCambiado, this, &ControladorPago::cmbTipoPagoEjecutaVentaChange);
+  connect(p, &trectCatalogoDinamico::TipoPagoDejado, this, &ControladorPago::cmbTipoPagoEjecutaVentaExit);
   // A log-out takes the open panel with it; the ticket goes with the page's own clean-up.
   ventana.Menu().RegistrarCierreSesion({}, [this] {
     if (panel_->isHidden()) return;
@@ -91,12 +91,6 @@ ControladorPago::ControladorPago(tbitemMainPos& pagina, Ventana& ventana, Enganc
 }
 
 ControladorPago::~ControladorPago() = default;
-
-bool ControladorPago::eventFilter(QObject* objeto, QEvent* evento) {
-  if (objeto == panel_->cmbTipoPagoEjecutaVenta && evento->type() == QEvent::FocusOut)
-    cmbTipoPagoEjecutaVentaExit();
-  return QObject::eventFilter(objeto, evento);
-}
 
 // ------------------------------------------------------------ opening
 
@@ -117,38 +111,27 @@ void ControladorPago::spdbtnConfirmarVentaClick() {
     }
     // A new sale: no stored credit sale is being paid.
     cobro_.AbrirVenta(pagina_.venta().Totales().Total, MonedaCobroVenta(pagina_.venta(), sesion), lineas);
-    p.OcultarMensaje();
-    p.OcultarLineaCredito();
-    p.lblTotalCambioVenta->clear();
-    p.deFechaPagoEfectuaVenta->setDate(QDate::currentDate());
     panelPagoCargado_ = false;
-    p.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Seleccione));
-    p.cmbTipoPagoEjecutaVenta->setEnabled(true);
-    p.deFechaPagoEfectuaVenta->setEnabled(false);
-    p.chbxAplicarPagoEjecutaVenta->setChecked(true);
-    p.chbxAplicarPagoEjecutaVenta->setText(QStringLiteral("Si"));
-    p.chbxAplicarPagoEjecutaVenta->setEnabled(false);
+    p.Preparar(TipoPagoVenta::Seleccione, true);
 
     if (cobro_.VentaDescuentoTotal()) p.MostrarMensaje(QStringLiteral("Venta con descuento del 100%"), true);
 
-    p.cmbTipoPagoEjecutaVenta->setEnabled(!cobro_.VentaDescuentoTotal());
-    p.Label24->setText(QStringLiteral("Total ") + cobro_.Moneda().Clave + QStringLiteral(" : $"));
-    p.Label26->setText(QStringLiteral("Cambio ") + sesion.ClaveMonedaEmpresa + QStringLiteral(" :"));
-    p.lblDatoImporteTotalFinalizaCompra->setText(FormatearNumero(cobro_.Total(), sesion.FormatoNumero));
+    p.HabilitarTipoPago(!cobro_.VentaDescuentoTotal());
+    p.MostrarImporte(QStringLiteral("Total ") + cobro_.Moneda().Clave + QStringLiteral(" : $"),
+                     QStringLiteral("Cambio ") + sesion.ClaveMonedaEmpresa + QStringLiteral(" :"),
+                     FormatearNumero(cobro_.Total(), sesion.FormatoNumero));
 
-    p.spdbtnIrAImprimirRecibo->setEnabled(false);
-    p.cmbTipoPagoEjecutaVenta->setCurrentIndex(
-        int(AsignarTipoPagoPredeterminado(conexion, ventana_.UsuarioLogin())));
+    p.HabilitarImpresion(false);
+    p.ElegirTipoPago(AsignarTipoPagoPredeterminado(conexion, ventana_.UsuarioLogin()));
     panelPagoCargado_ = true;
 
     MostrarPanel();
     p.BotonesDisponibles(true);
     GenerarComponentesFormaPago();
-    const auto tipo = TipoPagoVenta(p.cmbTipoPagoEjecutaVenta->currentIndex());
-    if (tipo == TipoPagoVenta::Contado)
+    if (p.TipoPago() == TipoPagoVenta::Contado)
       EnfocarImporte();
     else
-      p.cmbTipoPagoEjecutaVenta->setFocus();
+      p.EnfocarTipoPago();
     // Only the panel can be used now.
     pagina_.HabilitarBotonesVenta(false);
     ventana_.HabilitarPaginas(false);
@@ -170,7 +153,7 @@ void ControladorPago::GenerarComponentesFormaPago() {
         ventana_.almacen().DatosLumeqsysVR(), enganches_.TiposCambio(), ventana_.UsuarioLogin(), venta);
     panel_->GenerarComponentes(catalogo, cobro_.VentaDescuentoTotal());
     if (panel_->isEnabled()) panel_->MostrarPagoAutomatico(catalogo.IndiceFormaPagoDefault >= 0);
-    panel_->VertCatalogoDinamico->setEnabled(panel_->chbxAplicarPagoEjecutaVenta->isChecked());
+    panel_->HabilitarFormasSegunPago();
     if (!catalogo.ClaveSinTipoCambio.isEmpty()) PedirTipoCambioPago(catalogo.ClaveSinTipoCambio);
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error generar componentes forma pago : "));
@@ -191,9 +174,9 @@ void ControladorPago::PedirTipoCambioPago(const QString& clave) {
         p.BotonesDisponibles(true);
         ventana_.HabilitarPaginas(false);
         GenerarComponentesFormaPago();
-        const QString tipo = p.cmbTipoPagoEjecutaVenta->currentText();
+        const QString tipo = p.TextoTipoPago();
         if (tipo == kTipoPagoCredito || tipo.contains(QStringLiteral("Seleccione")))
-          p.cmbTipoPagoEjecutaVenta->setFocus();
+          p.EnfocarTipoPago();
         else
           EnfocarImporte();
       },
@@ -208,49 +191,25 @@ void ControladorPago::PedirTipoCambioPago(const QString& clave) {
 
 void ControladorPago::chbxAplicarPagoEjecutaVentaChange() {
   trectCatalogoDinamico& p = *panel_;
-  cobro_.AplicarPago(p.chbxAplicarPagoEjecutaVenta->isChecked());
-  if (p.chbxAplicarPagoEjecutaVenta->isChecked()) {
-    p.chbxAplicarPagoEjecutaVenta->setText(QStringLiteral("Si"));
-    p.VertCatalogoDinamico->setEnabled(true);
-  } else {
-    // No payment now: nothing typed stays.
-    p.chbxAplicarPagoEjecutaVenta->setText(QStringLiteral("No"));
-    if (p.isVisible()) GenerarComponentesFormaPago();
-    p.VertCatalogoDinamico->setEnabled(false);
-  }
+  const bool aplica = p.AplicaPago();
+  cobro_.AplicarPago(aplica);
+  p.MostrarAplicarPago(aplica);
+  // No payment now: nothing typed stays.
+  if (!aplica && p.isVisible()) GenerarComponentesFormaPago();
 }
 
 void ControladorPago::cmbTipoPagoEjecutaVentaChange() {
   if (!panelPagoCargado_) return;
-  trectCatalogoDinamico& p = *panel_;
-  if (p.cmbTipoPagoEjecutaVenta->currentIndex() != int(TipoPagoVenta::Credito)) {
-    p.chbxAplicarPagoEjecutaVenta->setChecked(true);
-    p.chbxAplicarPagoEjecutaVenta->setEnabled(false);
-    p.deFechaPagoEfectuaVenta->setEnabled(false);
-    p.VertCatalogoDinamico->setEnabled(true);
-    EnfocarImporte();
-  } else {
-    p.chbxAplicarPagoEjecutaVenta->setEnabled(true);
-    p.deFechaPagoEfectuaVenta->setEnabled(true);
-    if (!p.chbxAplicarPagoEjecutaVenta->isChecked()) p.VertCatalogoDinamico->setEnabled(false);
-  }
+  panel_->AjustarTipoPago(true);
+  if (panel_->TipoPago() != TipoPagoVenta::Credito) EnfocarImporte();
 }
 
 void ControladorPago::cmbTipoPagoEjecutaVentaExit() {
   if (!panelPagoCargado_ || !panel_->isVisible()) return;
-  trectCatalogoDinamico& p = *panel_;
   EscribirLogOperaciones(QStringLiteral("Se cambió tipo pago en pantalla de ventas para venta : ") +
                          pagina_.venta().Identidad().Folio);
   cobro_.ReiniciarSaldo();
-  if (p.cmbTipoPagoEjecutaVenta->currentIndex() != int(TipoPagoVenta::Credito)) {
-    p.chbxAplicarPagoEjecutaVenta->setChecked(true);
-    p.chbxAplicarPagoEjecutaVenta->setEnabled(false);
-    p.deFechaPagoEfectuaVenta->setEnabled(false);
-  } else {
-    p.chbxAplicarPagoEjecutaVenta->setEnabled(true);
-    p.deFechaPagoEfectuaVenta->setEnabled(true);
-    if (!p.chbxAplicarPagoEjecutaVenta->isChecked()) p.VertCatalogoDinamico->setEnabled(false);
-  }
+  panel_->AjustarTipoPago(false);
 }
 
 void ControladorPago::spdbtnPagoAutomaticoClick() {
@@ -313,23 +272,14 @@ void ControladorPago::CargarDatosPagoCredito(int idVenta) {
     }
     cobro_.AbrirCredito(idVenta, saldo, moneda);
     if (moneda) {
-      p.OcultarMensaje();
-      p.OcultarLineaCredito();
-      p.lblTotalCambioVenta->clear();
-      p.deFechaPagoEfectuaVenta->setDate(QDate::currentDate());
       panelPagoCargado_ = false;
-      p.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Credito));
-      p.cmbTipoPagoEjecutaVenta->setEnabled(false);
-      p.deFechaPagoEfectuaVenta->setEnabled(false);
-      p.chbxAplicarPagoEjecutaVenta->setChecked(true);
-      p.chbxAplicarPagoEjecutaVenta->setText(QStringLiteral("Si"));
-      p.chbxAplicarPagoEjecutaVenta->setEnabled(false);
-      p.spdbtnIrAImprimirRecibo->setEnabled(false);
+      p.Preparar(TipoPagoVenta::Credito, false);
+      p.HabilitarImpresion(false);
       GenerarComponentesFormaPago();
-      p.lblInformacionVentanaEjecutaVenta->clear();
-      p.Label24->setText(QStringLiteral("Saldo ") + cobro_.Moneda().Clave + QStringLiteral(" : $"));
-      p.Label26->setText(QStringLiteral("Cambio ") + sesion.ClaveMonedaEmpresa + QStringLiteral(" :"));
-      p.lblDatoImporteTotalFinalizaCompra->setText(FormatearNumero(cobro_.Total(), sesion.FormatoNumero));
+      p.BorrarMensaje();
+      p.MostrarImporte(QStringLiteral("Saldo ") + cobro_.Moneda().Clave + QStringLiteral(" : $"),
+                       QStringLiteral("Cambio ") + sesion.ClaveMonedaEmpresa + QStringLiteral(" :"),
+                       FormatearNumero(cobro_.Total(), sesion.FormatoNumero));
     }
     MostrarPanel();
     if (p.isEnabled()) p.BotonesDisponibles(true);
@@ -349,8 +299,8 @@ VentaPorCobrar ControladorPago::FotoVenta() const {
   VentaPorCobrar v = zarvo::FotoVenta(pagina_.venta(), cobro_);
   v.Observaciones = enganches_.Observaciones ? enganches_.Observaciones() : QString();
   v.IdVentaEnEspera = enganches_.IdVentaEnEspera ? enganches_.IdVentaEnEspera() : 0;
-  v.Tipo = TipoPagoVenta(p.cmbTipoPagoEjecutaVenta->currentIndex());
-  v.AplicarPago = p.chbxAplicarPagoEjecutaVenta->isChecked();
+  v.Tipo = p.TipoPago();
+  v.AplicarPago = p.AplicaPago();
   v.Catalogo = p.Capturado();
   v.Usuario = ventana_.UsuarioLogin();
   v.Caja = static_cast<const ContextoCaja&>(sesion);
@@ -463,7 +413,7 @@ void ControladorPago::AplicarResultado(const ResultadoCobro& r) {
     p.MostrarLineaCredito(r.LineaCredito);
   else
     p.OcultarLineaCredito();
-  if (!r.Cambio.isEmpty()) p.lblTotalCambioVenta->setText(r.Cambio);
+  if (!r.Cambio.isEmpty()) p.MostrarCambio(r.Cambio);
   switch (r.aspecto) {
     case Aspecto::SinCambio:
       p.BotonesDisponibles(true);
@@ -490,10 +440,8 @@ void ControladorPago::AspectoExito() {
   p.MostrarMensaje(kVentaEjecutada, true);
   // The sale on screen is done: only a new sale or the print goes on.
   pagina_.MarcarVentaPagada();
-  p.spdbtnEejcutaVentaCatalogoDinamico->setEnabled(false);
-  p.spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->hide();
-  p.lblEjecutaVentaCatalogoDinamico->show();
-  p.spdbtnIrAImprimirRecibo->setEnabled(true);
+  p.MostrarPagada();
+  p.HabilitarImpresion(true);
   cobro_.MarcarPagada();
 }
 
@@ -502,28 +450,23 @@ void ControladorPago::AspectoMasPagos(const ResultadoCobro& r) {
   const Sesion& sesion = ventana_.sesion();
   trectCatalogoDinamico& p = *panel_;
   cobro_.ContinuarCredito(r.TotalVenta, r.SaldoPorPagar, r.IdVentaCredito);
-  p.lblDatoImporteTotalFinalizaCompra->setText(FormatearNumero(cobro_.Total(), sesion.FormatoNumero));
+  p.MostrarImporteTotal(FormatearNumero(cobro_.Total(), sesion.FormatoNumero));
   GenerarComponentesFormaPago();
   p.BotonesDisponibles(true);
   panelPagoCargado_ = false;
-  p.cmbTipoPagoEjecutaVenta->setEnabled(false);
-  p.chbxAplicarPagoEjecutaVenta->setEnabled(false);
-  p.deFechaPagoEfectuaVenta->setEnabled(false);
+  p.FijarTipoPago();
   p.MostrarMensaje(r.Mensaje.isEmpty() ? kMasPagos : r.Mensaje, false);
   EnfocarImporte();
 }
 
 void ControladorPago::AspectoFinal() {
   trectCatalogoDinamico& p = *panel_;
-  p.spdbtnCancelaEjecutaVentaCatalogoDinamico->parentWidget()->show();
-  p.lblCancelaEjecutaVentaCatalogoDinamico->hide();
+  p.SalirDisponible();
   p.MostrarPagoAutomatico(p.Catalogo().IndiceFormaPagoDefault >= 0);
   PanelProgreso& progreso = ventana_.Progreso();
   progreso.ActivarIndicador(false);
   ventana_.OcultarModal(&progreso);
-  if (!p.lytMensajeGeneralEjecutaVenta->isHidden() &&
-      p.lblInformacionVentanaEjecutaVenta->text().contains(kVentaEjecutada))
-    spdbtnCancelaEjecutaVentaCatalogoDinamicoClick();
+  if (p.MuestraMensaje(kVentaEjecutada)) spdbtnCancelaEjecutaVentaCatalogoDinamicoClick();
 }
 
 }  // namespace zarvo::ui

@@ -77,14 +77,12 @@ class ControladorPago : public QObject {
 
   // The amount to pay now, as the checks will take it.
   double SaldoPorPagar() const { return cobro_.SaldoPorPagar(); }
-  const CobroEnCurso& Cobro() const { return cobro_; }
 
  signals:
   // The worker's answer has been shown.
   void CobroTerminado();
 
  private:
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
   void MostrarPanel();
   void EnfocarImporte();
   void PedirTipoCambioPago(const QString& clave);
