@@ -39,7 +39,8 @@ struct ControlesVenta {
     Buscar(pagina, "cbVendedor", cbVendedor);
     Buscar(pagina, "edtDescCliente", edtDescCliente);
     Buscar(pagina, "edtDescGlobal", edtDescGlobal);
-    Buscar(pagina, "layTipoCambioVenta", layTipoCambioVenta);
+    // The sale's rate edit comes with the store: none before a login.
+    layTipoCambioVenta = pagina->findChild<QWidget*>(QStringLiteral("layTipoCambioVenta"));
     Buscar(pagina, "spdbtnCodigos", spdbtnCodigos);
     Buscar(pagina, "spdbtnManual", spdbtnManual);
     Buscar(pagina, "TabControl2", TabControl2);

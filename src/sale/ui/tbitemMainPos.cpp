@@ -150,9 +150,8 @@ struct tbitemMainPos::Estado {
   bool permisoDescuentoProducto = false;
   // Manager mode is open on this page: "Cerrar Modo Gerente" is offered.
   bool gerenteEnPagina = false;
-  int idClienteVenta = 0;
+  // The default customer's currency, for the sale's currency once it is chosen.
   int idMonedaVenta = 0;
-  QString razonSocialClienteVenta;
   // The stored sale shown read-only from the lookup; 0 for none.
   int idVentaConsultada = 0;
   // Its tax lines: those stored with it, or its lines' when none were.
@@ -656,7 +655,7 @@ void tbitemMainPos::Registrar() {
     if (!estado_->pedido->Estacionar()) return ResultadoEntrada::SinCambio;
     PrepararPantallaNuevaVenta();
     ObtenerClienteDefault();
-    if (estado_->idClienteVenta > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
+    if (venta().Cliente().IdCliente > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
     return ResultadoEntrada::Mostrar;
   };
   inicio.AlMostrar = [this] {
@@ -708,7 +707,7 @@ void tbitemMainPos::PrepararParaVender() {
   try {
     PrepararPantallaNuevaVenta();
     ObtenerClienteDefault();
-    if (estado_->idClienteVenta > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
+    if (venta().Cliente().IdCliente > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
   } catch (const std::exception& e) {
     MostrarError(e, QStringLiteral(" Error al preparar la pantalla de venta : "));
   }
@@ -803,8 +802,6 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   if (LimpiarPantallaCorteCaja) LimpiarPantallaCorteCaja();
   LimpiarPantallaVenta();
   edtClienteSeleccionado->clear();
-  e.razonSocialClienteVenta.clear();
-  e.idClienteVenta = 0;
   e.idVentaConsultada = 0;
   lytReimprimirModoGerentePrincipalVentas->hide();
   layTipoCambioVenta->setEnabled(true);
@@ -846,32 +843,28 @@ void tbitemMainPos::ObtenerSerieFolioVenta() {
 }
 
 void tbitemMainPos::ObtenerClienteDefault() {
-  Estado& e = *estado_;
   try {
     const std::optional<ClienteDefault> cliente = LeerClienteDefault(
         ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin(), ventana_.sesion().IdEmpresaActual);
     if (!cliente) return;
     if (cliente->Cliente.IdCliente <= 0) {
-      e.idClienteVenta = 0;
       edtClienteSeleccionado->setFocus();
       return;
     }
     EstablecerClienteVenta(*cliente);
     edtCodigoEscaner->setFocus();
-  } catch (const std::exception& ex) {
-    MostrarError(ex, QStringLiteral(" Error Obtener Cliente Default : "));
+  } catch (const std::exception& e) {
+    MostrarError(e, QStringLiteral(" Error Obtener Cliente Default : "));
   }
 }
 
 void tbitemMainPos::EstablecerClienteVenta(const ClienteDefault& cliente) {
   Estado& e = *estado_;
-  e.idClienteVenta = cliente.Cliente.IdCliente;
   e.idMonedaVenta = cliente.Cliente.IdMoneda;
   edtClienteSeleccionado->setText(cliente.Cliente.NumeroCliente);
   const int lista = cliente.Cliente.PrecioProducto;
   cbListaPrecios->setCurrentIndex(lista >= 1 && lista <= 10 ? lista - 1 : 0);
   edtRazonSocialCliente->setText(cliente.Cliente.RazonSocial);
-  e.razonSocialClienteVenta = cliente.Cliente.RazonSocial;
   ClienteElegido(cliente.Cliente);
   ObtenerDescuentoCategoriaPrecio(cliente.CategoriaPrecio);
 }
