@@ -27,6 +27,7 @@
 #include "payment/CreditoCliente.h"
 #include "payment/FormasPagoCaja.h"
 #include "payment/LNMonedas.h"
+#include "payment/LNPedidos.h"
 #include "payment/LNTiposCambio.h"
 #include "payment/TiposCambioBD.h"
 #include "payment/ui/RecValorTipoCambio.h"
@@ -257,18 +258,15 @@ void ControladorPago::CargarDatosPagoCredito(int idVenta) {
     bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
     trectCatalogoDinamico& p = *panel_;
     const double saldo = AlmacenCobroBD(conexion, sesion.FormatoNumero).ObtenerSaldoVentaCredito(idVenta);
-    bd::Sentencia pedido =
-        conexion.Preparar("SELECT ClaveMoneda, ValorTipoCambio FROM IdsPedidos WHERE ID = :PID");
-    pedido.Enlazar("PID", idVenta);
     std::optional<MonedaCobro> moneda;
-    if (pedido.Siguiente()) {
+    if (const std::optional<PedidoGuardado> pedido =
+            LeerPedidoGuardado(conexion, idVenta, sesion.IdEmpresaActual)) {
       // The balance is owed in the sale's own currency.
-      const QString clave = pedido.Texto("ClaveMoneda").trimmed().isEmpty()
-                                ? sesion.ClaveMonedaEmpresa
-                                : pedido.Texto("ClaveMoneda").trimmed();
+      const QString clave =
+          pedido->ClaveMoneda.trimmed().isEmpty() ? sesion.ClaveMonedaEmpresa : pedido->ClaveMoneda.trimmed();
       moneda =
           CobroEnCurso::MonedaDeVenta(clave, ObtenerIdMonedaPorClave(conexion, clave, sesion.IdEmpresaActual),
-                                      pedido.Real("ValorTipoCambio"), sesion);
+                                      pedido->ValorTipoCambio, sesion);
     }
     cobro_.AbrirCredito(idVenta, saldo, moneda);
     if (moneda) {
