@@ -24,6 +24,13 @@
 
 namespace zarvo::pruebas {
 
+// A control under raiz by its object name; a failure when there is none.
+template <typename T>
+void Buscar(const QObject* raiz, const char* nombre, T*& control) {
+  control = raiz->findChild<T*>(QLatin1String(nombre));
+  if (!control) ADD_FAILURE() << raiz->objectName().toStdString() << " has no " << nombre;
+}
+
 struct ControlesVenta {
   explicit ControlesVenta(const ui::tbitemMainPos* pagina) {
     Buscar(pagina, "edtClienteSeleccionado", edtClienteSeleccionado);
@@ -133,13 +140,6 @@ struct ControlesVenta {
   QPushButton* spdbtnSincronizarVentasPantallaVentas = nullptr;
   QFrame* trectbtnModoGerente = nullptr;
   QFrame* trectbtnCerrarModoGerente = nullptr;
-
- private:
-  template <typename T>
-  static void Buscar(const ui::tbitemMainPos* pagina, const char* nombre, T*& control) {
-    control = pagina->findChild<T*>(QLatin1String(nombre));
-    if (!control) ADD_FAILURE() << "the sale page has no " << nombre;
-  }
 };
 
 // The payment panel's controls, found the same way.
@@ -195,13 +195,6 @@ struct ControlesPago {
   QPushButton* btnFocusAceptarEfectuarVenta = nullptr;
   QPushButton* btnFocusCancelarEfectuarVenta = nullptr;
   QPushButton* btnFocusPagoAutomatico = nullptr;
-
- private:
-  template <typename T>
-  static void Buscar(const ui::trectCatalogoDinamico* panel, const char* nombre, T*& control) {
-    control = panel->findChild<T*>(QLatin1String(nombre));
-    if (!control) ADD_FAILURE() << "the payment panel has no " << nombre;
-  }
 };
 
 }  // namespace zarvo::pruebas
