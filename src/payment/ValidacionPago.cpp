@@ -116,7 +116,7 @@ ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCamb
     // An amount the store and the back office cannot keep to the cent.
     if (!RepresentableConMascara(*leido, caja.FormatoNumero)) {
       ValidacionPago v = Rechazo(venta, {}, tiposFila);
-      v.CuadroMensaje = QStringLiteral("El importe excede el máximo permitido");
+      v.CuadroMensaje = kImporteExcedeMaximo;
       return v;
     }
     const double capturado = CortarImporte(*leido, caja);
@@ -141,12 +141,7 @@ ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCamb
   ValidacionPago v;
   v.TipoCambioFila = tiposFila;
   if (saldo <= 0 && efectivo == 0) {
-    if (saldo < 0)
-      return Rechazo(
-          venta,
-          QStringLiteral("El pago no puede ser efectuado. No se puede dar cambio del pago con otro "
-                         "método que no sea efectivo."),
-          tiposFila);
+    if (saldo < 0) return Rechazo(venta, kPagoSinCambioOtroMetodo, tiposFila);
     v.Aceptado = true;
     v.SaldoPorPagar = 0;
     return v;

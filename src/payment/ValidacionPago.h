@@ -8,6 +8,11 @@
 
 namespace zarvo {
 
+// Refusals both payments share: the ticket page's panel and the quick sale.
+inline const QString kPagoSinCambioOtroMetodo = QStringLiteral(
+    "El pago no puede ser efectuado. No se puede dar cambio del pago con otro método que no sea efectivo.");
+inline const QString kImporteExcedeMaximo = QStringLiteral("El importe excede el máximo permitido");
+
 // The amount checks of "&Aceptar", as functions of the snapshot and today's
 // rates. Every cut goes to the company's decimals through its number mask.
 

@@ -59,6 +59,14 @@ struct ClienteVenta {
   int ListaPrecios = 1;  // 1 to 10; anything else is list 1
 };
 
+// Which sale this is and who sells it, as the page's header shows it.
+struct IdentidadVenta {
+  QString Serie, Folio;
+  // The customer entry as the cashier left it; empty: no customer.
+  QString NumeroCliente;
+  int IdVendedor = 0;
+};
+
 // What a use case of the sale answers; the page turns it into labels,
 // message boxes and modals.
 struct ResultadoVenta {
@@ -192,6 +200,11 @@ class Venta : public QObject {
   void MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus, double porcDescuentoGlobal = 0);
   // The line at fila was stored under that local id (nothing is re-priced).
   void AsignarIdDetalleLocal(int fila, int idDetalleLocal, int idPedido);
+
+  // Series, folio, the customer as entered and the seller; the page keeps
+  // them, a new sale does not clear them.
+  IdentidadVenta& Identidad() { return identidad_; }
+  const IdentidadVenta& Identidad() const { return identidad_; }
 
   // Customer, its price list and that list's currency.
   void EstablecerCliente(const ClienteVenta& cliente);
@@ -385,6 +398,7 @@ class Venta : public QObject {
   std::function<QDateTime()> reloj_;
   std::function<QString()> lecturaBascula_;
 
+  IdentidadVenta identidad_;
   ClienteVenta cliente_;
   bool clienteDesglosa_ = false;
   TMoneda monedaListaPrecio_;

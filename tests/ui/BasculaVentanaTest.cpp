@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ControlesVenta.h"
 #include "VentanaPrueba.h"
 #include "backoffice/soap/Transporte.h"
 #include "core/store/BaseDatos.h"
@@ -205,9 +206,9 @@ TEST_F(BasculaEnVentana, TheManualTabPutsTheWeightInTheProductsUnitIntoTheQuanti
   BasculaFalsa b;
   b.Peso(6);
   v.ventana->MostrarPagina(ui::Pagina::Venta);
-  pagina->TabControl2->setCurrentWidget(pagina->tbitemManual);
-  pagina->edtElementoABuscar->setText(QStringLiteral("QSO"));
-  pagina->lblClaveUnidadProducto->setText(QStringLiteral("CJA"));
+  Controles(pagina).TabControl2->setCurrentWidget(Controles(pagina).tbitemManual);
+  Controles(pagina).edtElementoABuscar->setText(QStringLiteral("QSO"));
+  Controles(pagina).lblClaveUnidadProducto->setText(QStringLiteral("CJA"));
 
   // Without a valid address there is nothing to read.
   v.sesion.InfoVendedorActual.UrlBascula = QStringLiteral("http://bascula:1");
@@ -218,7 +219,7 @@ TEST_F(BasculaEnVentana, TheManualTabPutsTheWeightInTheProductsUnitIntoTheQuanti
 
   v.sesion.InfoVendedorActual.UrlBascula = Url(b);
   b.Retener();
-  pagina->edtCantidadProducto->setFocus();
+  Controles(pagina).edtCantidadProducto->setFocus();
   QTest::keyClick(v.ventana.get(), Qt::Key_J, Qt::AltModifier);
   // A mnemonic clicks as the mouse does, a moment later.
   ASSERT_TRUE(QTest::qWaitFor([&] { return EnCurso() == 1; }, 20000));
@@ -227,7 +228,7 @@ TEST_F(BasculaEnVentana, TheManualTabPutsTheWeightInTheProductsUnitIntoTheQuanti
   b.Soltar();
   ASSERT_TRUE(Terminadas());
   EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("6"));
-  EXPECT_EQ(pagina->edtCantidadProducto->text(), QStringLiteral("0.5"));
+  EXPECT_EQ(Controles(pagina).edtCantidadProducto->text(), QStringLiteral("0.5"));
   EXPECT_TRUE(bascula->imgBascula->isEnabled());
   EXPECT_TRUE(bascula->btnBascula->isEnabled());
 }
@@ -278,17 +279,17 @@ TEST_F(BasculaEnVentana, TheManualReadingNeedsTheManualTabAndAProductWithUnits) 
       "(41, 'PZA', 'Pieza', 0, 1)");
   BasculaFalsa b;
   v.sesion.InfoVendedorActual.UrlBascula = Url(b);
-  pagina->edtCantidadProducto->setText(QStringLiteral("3"));
+  Controles(pagina).edtCantidadProducto->setText(QStringLiteral("3"));
   for (const char* numero : {"PZA", "NOEXISTE", ""}) {
-    pagina->TabControl2->setCurrentWidget(pagina->tbitemManual);
-    pagina->edtElementoABuscar->setText(QString::fromUtf8(numero));
+    Controles(pagina).TabControl2->setCurrentWidget(Controles(pagina).tbitemManual);
+    Controles(pagina).edtElementoABuscar->setText(QString::fromUtf8(numero));
     bascula->imgBascula->click();
   }
-  pagina->TabControl2->setCurrentWidget(pagina->tbitemCodigoEscaner);
+  Controles(pagina).TabControl2->setCurrentWidget(Controles(pagina).tbitemCodigoEscaner);
   bascula->imgBascula->click();
   ASSERT_TRUE(Terminadas());
   EXPECT_EQ(b.Peticiones(), 0);
-  EXPECT_EQ(pagina->edtCantidadProducto->text(), QStringLiteral("3"));
+  EXPECT_EQ(Controles(pagina).edtCantidadProducto->text(), QStringLiteral("3"));
 }
 
 struct Temporizador {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "sale/Venta.h"
 #include "sale/ui/BusquedaProductoVenta.h"
@@ -46,15 +47,15 @@ class BusquedaProducto : public VentaPrueba {
     ADD_FAILURE() << "no row for " << idProducto;
   }
   void Manual(const QString& texto) {
-    p->spdbtnManual->click();
-    QTest::keyClicks(p->edtElementoABuscar, texto);
+    Controles(p).spdbtnManual->click();
+    QTest::keyClicks(Controles(p).edtElementoABuscar, texto);
   }
   QList<int> Productos() const {
     QList<int> ids;
     for (const LineaVenta& linea : p->venta().Detalle()) ids << linea.IdProducto;
     return ids;
   }
-  bool PaginasHabilitadas() const { return p->isEnabled() && p->spdbtnNuevaVenta->isVisibleTo(p); }
+  bool PaginasHabilitadas() const { return p->isEnabled() && Controles(p).spdbtnNuevaVenta->isVisibleTo(p); }
 
   ui::trectBusquedaArticulo* m = nullptr;
   ui::BusquedaProductoVenta* b = nullptr;
@@ -82,9 +83,9 @@ TEST_F(BusquedaProducto, ASharedCodeOffersItsProductsOnBothRoadsAndTheChoiceCont
     QString texto = kCompartido;
     if (caso.manual) {
       Manual(texto);
-      QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
+      QTest::keyClick(Controles(p).edtElementoABuscar, Qt::Key_Return);
     } else {
-      p->spdbtnCodigos->click();
+      Controles(p).spdbtnCodigos->click();
       texto = QStringLiteral("2*") + kCompartido;
       Escanear(texto);
     }
@@ -107,11 +108,11 @@ TEST_F(BusquedaProducto, ASharedCodeOffersItsProductsOnBothRoadsAndTheChoiceCont
     EXPECT_FALSE(m->isVisible());
     EXPECT_TRUE(PaginasHabilitadas());
     if (caso.manual && caso.elegir) {
-      EXPECT_EQ(p->edtElementoABuscar->text(), kCompartido);  // 109's number
-      EXPECT_EQ(p->edtPrecioManual->text(), QStringLiteral("$5.00"));
-      EXPECT_EQ(QApplication::focusWidget(), p->edtCantidadProducto);
-      QTest::keyClicks(p->edtCantidadProducto, QStringLiteral("3"));
-      QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
+      EXPECT_EQ(Controles(p).edtElementoABuscar->text(), kCompartido);  // 109's number
+      EXPECT_EQ(Controles(p).edtPrecioManual->text(), QStringLiteral("$5.00"));
+      EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCantidadProducto);
+      QTest::keyClicks(Controles(p).edtCantidadProducto, QStringLiteral("3"));
+      QTest::keyClick(Controles(p).edtCantidadProducto, Qt::Key_Return);
     }
     EXPECT_EQ(Productos(), caso.lineas) << avisos->mensajes.join(u'\n').toStdString();
     if (!caso.lineas.isEmpty()) {
@@ -121,7 +122,7 @@ TEST_F(BusquedaProducto, ASharedCodeOffersItsProductsOnBothRoadsAndTheChoiceCont
   }
 
   // The next scan of the same code asks again: the choice was for that entry only.
-  p->spdbtnCodigos->click();
+  Controles(p).spdbtnCodigos->click();
   Escanear(kCompartido);
   EXPECT_TRUE(m->Abierta());
   m->spdbtnCancelarBusquedaProducto->click();
@@ -131,12 +132,12 @@ TEST_F(BusquedaProducto, TheMagnifierFillsAKnownNumberAndElseOpensTheSearch) {
   Manual(QStringLiteral("pan-concha"));
   b->spdbtnBuscarProducto->click();
   EXPECT_FALSE(m->Abierta());
-  EXPECT_EQ(p->edtElementoABuscar->text(), QStringLiteral("PAN-CONCHA"));
-  EXPECT_EQ(p->lblInfoProductoEncontrado->text(), QStringLiteral("Producto obtenido"));
-  EXPECT_EQ(p->edtPrecioManual->text(), QStringLiteral("$9.50"));
-  EXPECT_EQ(QApplication::focusWidget(), p->edtCantidadProducto);
-  QTest::keyClicks(p->edtCantidadProducto, QStringLiteral("2"));
-  QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
+  EXPECT_EQ(Controles(p).edtElementoABuscar->text(), QStringLiteral("PAN-CONCHA"));
+  EXPECT_EQ(Controles(p).lblInfoProductoEncontrado->text(), QStringLiteral("Producto obtenido"));
+  EXPECT_EQ(Controles(p).edtPrecioManual->text(), QStringLiteral("$9.50"));
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCantidadProducto);
+  QTest::keyClicks(Controles(p).edtCantidadProducto, QStringLiteral("2"));
+  QTest::keyClick(Controles(p).edtCantidadProducto, Qt::Key_Return);
   EXPECT_EQ(Productos(), QList<int>{104});
 
   for (const QString& texto : {QStringLiteral("NADA-ASI"), QString()}) {
@@ -153,8 +154,8 @@ TEST_F(BusquedaProducto, TheMagnifierFillsAKnownNumberAndElseOpensTheSearch) {
 TEST_F(BusquedaProducto, TheSearchListsProductsThenPackagesAndSaysWhenNothingIsFoundOrChosen) {
   // A product the manual tab does not know opens the search.
   Manual(QStringLiteral("NO-EXISTE"));
-  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
-  EXPECT_EQ(p->lblInfoProductoEncontrado->text(), QStringLiteral("No se encontró el producto"));
+  QTest::keyClick(Controles(p).edtElementoABuscar, Qt::Key_Return);
+  EXPECT_EQ(Controles(p).lblInfoProductoEncontrado->text(), QStringLiteral("No se encontró el producto"));
   ASSERT_TRUE(m->Abierta());
   EXPECT_EQ(QApplication::focusWidget(), m->edtNoProductoBusqueda);
   EXPECT_TRUE(Filas().isEmpty());
@@ -187,9 +188,9 @@ TEST_F(BusquedaProducto, TheSearchListsProductsThenPackagesAndSaysWhenNothingIsF
   EXPECT_EQ(Filas(), QStringList{QStringLiteral("PAN-CONCHA/Concha de vainilla & chocolate")});
   m->spdbtnAgregarProductoEncontrado->click();
   EXPECT_FALSE(m->Abierta());
-  EXPECT_EQ(p->edtElementoABuscar->text(), QStringLiteral("PAN-CONCHA"));
-  EXPECT_EQ(p->edtPrecioManual->text(), QStringLiteral("$9.50"));
-  EXPECT_TRUE(p->lblInfoProductoEncontrado->text().isEmpty());
+  EXPECT_EQ(Controles(p).edtElementoABuscar->text(), QStringLiteral("PAN-CONCHA"));
+  EXPECT_EQ(Controles(p).edtPrecioManual->text(), QStringLiteral("$9.50"));
+  EXPECT_TRUE(Controles(p).lblInfoProductoEncontrado->text().isEmpty());
   EXPECT_FALSE(b->EsPaqueteProductoManual());
 }
 
@@ -201,11 +202,11 @@ TEST_F(BusquedaProducto, APackageChosenOnTheManualTabMarksTheEntryAsAPackage) {
   QTest::keyClick(m->edtNoProductoBusqueda, Qt::Key_Return);
   ASSERT_EQ(Filas(), QStringList{QStringLiteral("PAQ-DESAYUNO/Paquete desayuno")});
   m->spdbtnAgregarProductoEncontrado->click();
-  EXPECT_EQ(p->edtElementoABuscar->text(), QStringLiteral("PAQ-DESAYUNO"));
+  EXPECT_EQ(Controles(p).edtElementoABuscar->text(), QStringLiteral("PAQ-DESAYUNO"));
   EXPECT_TRUE(b->EsPaqueteProductoManual());
-  EXPECT_TRUE(p->edtPrecioManual->text().isEmpty());
+  EXPECT_TRUE(Controles(p).edtPrecioManual->text().isEmpty());
   // Editing the product edit forgets the package.
-  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Backspace);
+  QTest::keyClick(Controles(p).edtElementoABuscar, Qt::Key_Backspace);
   EXPECT_FALSE(b->EsPaqueteProductoManual());
 }
 

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include "ControlesVenta.h"
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "core/ui/MenuLateral.h"
@@ -155,16 +156,16 @@ TEST_F(ClientesVentana, ANewCustomerIsListedAndBecomesTheSalesCustomerByNumberAn
   Escanear(kJabon);
   ASSERT_EQ(Filas(), 1) << Mensajes().toStdString();
   const int pedidos = Pedidos();
-  p->edtClienteSeleccionado->setText(QStringLiteral("C-500"));
-  p->spdbtnBuscaClientesModal->click();
+  Controles(p).edtClienteSeleccionado->setText(QStringLiteral("C-500"));
+  Controles(p).spdbtnBuscaClientesModal->click();
   EXPECT_EQ(p->venta().Cliente().IdCliente, id);
-  EXPECT_EQ(p->edtRazonSocialCliente->text(), kRazonSocial);
+  EXPECT_EQ(Controles(p).edtRazonSocialCliente->text(), kRazonSocial);
   EXPECT_EQ(Filas(), 0);
   EXPECT_EQ(Pedidos(), pedidos + 1) << "the ticket with a line is parked first";
 
   // The same number again changes nothing.
   Escanear(kJabon);
-  p->spdbtnBuscaClientesModal->click();
+  Controles(p).spdbtnBuscaClientesModal->click();
   EXPECT_EQ(Filas(), 1);
   EXPECT_EQ(Pedidos(), pedidos + 1);
 
@@ -172,19 +173,19 @@ TEST_F(ClientesVentana, ANewCustomerIsListedAndBecomesTheSalesCustomerByNumberAn
   // the sale's number back.
   auto* modal = ventana->findChild<ui::SeleccionClientes*>(QStringLiteral("trectSeleccionClientes"));
   ASSERT_NE(modal, nullptr);
-  p->edtClienteSeleccionado->setText(QStringLiteral("nadie"));
-  p->spdbtnBuscaClientesModal->click();
+  Controles(p).edtClienteSeleccionado->setText(QStringLiteral("nadie"));
+  Controles(p).spdbtnBuscaClientesModal->click();
   ASSERT_TRUE(modal->isVisible());
   EXPECT_EQ(modal->lblMensajeErrorModalCliente->text(), QStringLiteral("No se encontró el cliente"));
-  EXPECT_TRUE(p->edtClienteSeleccionado->text().isEmpty());
+  EXPECT_TRUE(Controles(p).edtClienteSeleccionado->text().isEmpty());
   modal->spdbtnCancelarClienteListaClick();
   EXPECT_FALSE(modal->isVisible());
-  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("C-500"));
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("C-500"));
   EXPECT_EQ(Filas(), 1);
 
   // From the modal: the name filter finds another customer, who takes the sale.
-  p->edtClienteSeleccionado->clear();
-  p->spdbtnBuscaClientesModal->click();
+  Controles(p).edtClienteSeleccionado->clear();
+  Controles(p).spdbtnBuscaClientesModal->click();
   ASSERT_TRUE(modal->isVisible());
   modal->edtNombreClienteFiltro->setText(QStringLiteral("doña"));
   modal->edtNumeroCliente->setText(QStringLiteral("C-500"));
@@ -193,7 +194,7 @@ TEST_F(ClientesVentana, ANewCustomerIsListedAndBecomesTheSalesCustomerByNumberAn
   EXPECT_EQ(modal->strgrdClientes->item(0, 0)->text(), QStringLiteral("0002/Tienda Doña Ana"));
   modal->spdbtnAceptarClienteLista->click();
   EXPECT_FALSE(modal->isVisible());
-  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0002"));
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0002"));
   EXPECT_EQ(p->venta().Cliente().IdCliente, 2);
   EXPECT_EQ(Filas(), 0);
   EXPECT_EQ(Pedidos(), pedidos + 2);
@@ -429,8 +430,8 @@ TEST_F(ClientesVentana, AFailedLocalInsertThenGuardarWritesTheRowWithoutASecondC
 TEST_F(ClientesVentana, TheSelectionModalWorksFromTheKeyboard) {
   auto* modal = ventana->findChild<ui::SeleccionClientes*>(QStringLiteral("trectSeleccionClientes"));
   ASSERT_NE(modal, nullptr);
-  p->edtClienteSeleccionado->clear();
-  p->spdbtnBuscaClientesModal->click();
+  Controles(p).edtClienteSeleccionado->clear();
+  Controles(p).spdbtnBuscaClientesModal->click();
   ASSERT_TRUE(modal->isVisible());
   ASSERT_EQ(pruebas::NombreFoco(), QStringLiteral("edtNumeroCliente"));
   pruebas::RecorrerAnillo({"edtNumeroCliente", "edtNombreClienteFiltro", "spdbtnConsultaClientesFiltro",
@@ -444,7 +445,7 @@ TEST_F(ClientesVentana, TheSelectionModalWorksFromTheKeyboard) {
   QTest::keyClick(modal->strgrdClientes, Qt::Key_Return);
   EXPECT_FALSE(modal->isVisible());
   EXPECT_EQ(p->venta().Cliente().IdCliente, 3);
-  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0003"));
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0003"));
 }
 
 // The grid's text is "number/legal name": a name holding "/" is taken whole,
@@ -463,8 +464,8 @@ TEST_F(ClientesVentana, TheModalSplitsTheRowAtTheFirstSlash) {
         .Ejecutar();
   auto* modal = ventana->findChild<ui::SeleccionClientes*>(QStringLiteral("trectSeleccionClientes"));
   ASSERT_NE(modal, nullptr);
-  p->edtClienteSeleccionado->clear();
-  p->spdbtnBuscaClientesModal->click();
+  Controles(p).edtClienteSeleccionado->clear();
+  Controles(p).spdbtnBuscaClientesModal->click();
   ASSERT_TRUE(modal->isVisible());
 
   modal->edtNumeroCliente->setText(QStringLiteral("nadie"));
@@ -489,7 +490,7 @@ TEST_F(ClientesVentana, TheModalSplitsTheRowAtTheFirstSlash) {
   modal->spdbtnAceptarClienteLista->click();
   EXPECT_FALSE(modal->isVisible());
   EXPECT_EQ(p->venta().Cliente().IdCliente, 801);
-  EXPECT_EQ(p->edtRazonSocialCliente->text(), QStringLiteral("Casa/Jardín"));
+  EXPECT_EQ(Controles(p).edtRazonSocialCliente->text(), QStringLiteral("Casa/Jardín"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/store/BaseDatos.h"
@@ -232,7 +233,7 @@ TEST_F(CorteCajaVentana, SalesTheDownloadBroughtStayOutOfTheCut) {
   const auto sincronizar = [&] {
     ventana->MostrarPagina(ui::Pagina::Venta);
     QSignalSpy fin(&envio.Corrida(), &ui::PanelEnvioVentas::Terminada);
-    p->spdbtnSincronizarVentasPantallaVentas->click();
+    Controles(p).spdbtnSincronizarVentasPantallaVentas->click();
     ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
     EsperarTrabajos();
   };
@@ -360,7 +361,7 @@ TEST_F(CorteCajaVentana, ANewSaleEmptiesTheCutScreen) {
   ASSERT_FALSE(c->strgrdCorteCaja->isEnabled());
 
   ventana->MostrarPagina(ui::Pagina::Venta);
-  p->spdbtnNuevaVenta->click();
+  Controles(p).spdbtnNuevaVenta->click();
   EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("0"));
   for (QLabel* l : {c->lblDatoCorteCajaTotal, c->lblImportePagado, c->lblTotalCambio,
                     c->lblTotalVentasCredito, c->lblTotalDepositos, c->lblTotalRetiros})

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/PanelEnvioVentas.h"
@@ -43,15 +44,15 @@ class EnvioVentasVentana : public pruebas::VentaPrueba {
     Escanear(QStringLiteral("5*PAN-CONCHA"));
     Escanear(QStringLiteral("35*7501000111109"));
     EXPECT_EQ(Filas(), 2) << avisos->mensajes.join(u'\n').toStdString();
-    const QString folio = p->lblFolioVenta->text();
+    const QString folio = Controles(p).lblFolioVenta->text();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     ui::trectCatalogoDinamico& panel = p->Pago().Panel();
     EXPECT_TRUE(panel.isVisible());
-    panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
     auto* efectivo = panel.findChild<QLineEdit*>(QStringLiteral("edtCat0MXN"));
     efectivo->setFocus();
     QTest::keyClicks(efectivo, QStringLiteral("300"));
-    panel.spdbtnEejcutaVentaCatalogoDinamico->click();
+    Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->click();
     return folio;
   }
 
@@ -79,7 +80,7 @@ class EnvioVentasVentana : public pruebas::VentaPrueba {
   // scanner edit takes codes.
   bool ListaParaVender() const {
     return !p->Pago().Panel().isVisible() && !ventana->Progreso().isVisible() && Filas() == 0 &&
-           p->edtCodigoEscaner->isEnabled();
+           Controles(p).edtCodigoEscaner->isEnabled();
   }
 
   int Enviado(int idVenta) {
@@ -193,14 +194,14 @@ TEST_F(EnvioVentasVentana, WithoutAutomaticSendingOnlyTheSaleScreensButtonSendsT
   pruebas::BackofficeFalso::Guion lento;
   lento.demoraMs = 300;
   backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), lento);
-  QPushButton* boton = p->spdbtnSincronizarVentasPantallaVentas;
+  QPushButton* boton = Controles(p).spdbtnSincronizarVentasPantallaVentas;
   ASSERT_TRUE(boton->isVisible());
   bool botonesVistos = false;
   int muestras = 0;
   QTimer muestreo;
   QObject::connect(&muestreo, &QTimer::timeout, [&] {
     ++muestras;
-    botonesVistos = botonesVistos || p->spdbtnNuevaVenta->isVisible() || boton->isVisible();
+    botonesVistos = botonesVistos || Controles(p).spdbtnNuevaVenta->isVisible() || boton->isVisible();
   });
   // Stopped before the wait returns: the buttons come back with the end.
   QObject::connect(&Envio().Corrida(), &ui::PanelEnvioVentas::Terminada, &muestreo, &QTimer::stop);
@@ -208,7 +209,7 @@ TEST_F(EnvioVentasVentana, WithoutAutomaticSendingOnlyTheSaleScreensButtonSendsT
   ASSERT_TRUE(Correr(boton, Envio().Corrida()));
   EXPECT_GT(muestras, 0);
   EXPECT_FALSE(botonesVistos);
-  EXPECT_TRUE(p->spdbtnNuevaVenta->isVisible());
+  EXPECT_TRUE(Controles(p).spdbtnNuevaVenta->isVisible());
   EXPECT_TRUE(boton->isVisible());
 
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
@@ -268,7 +269,7 @@ TEST_F(EnvioVentasVentana, LeavingThePaymentPanelBehindThePromptKeepsThePagesUnt
   ui::EnvioVentasPantalla& e = Envio();
   ventana->MostrarModal(e.recVentasPendientes);
   QWidget* paginas = ventana->findChild<QWidget*>(QStringLiteral("TabControl1"));
-  panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
   EXPECT_FALSE(panel.isVisible());
   EXPECT_FALSE(paginas->isEnabled()) << "the pages wait for the prompt";
 
@@ -281,7 +282,7 @@ TEST_F(EnvioVentasVentana, LeavingThePaymentPanelBehindThePromptKeepsThePagesUnt
   // With no prompt, leaving the panel gives the pages back at once.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
   ASSERT_TRUE(panel.isVisible());
-  panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
   EXPECT_TRUE(paginas->isEnabled());
 }
 
@@ -298,12 +299,13 @@ TEST_F(EnvioVentasVentana, ThePromptsCancelarSendsNothingAndGivesTheFocusBackToT
       {"no customer", false, false, "edtClienteSeleccionado"},
   };
   ui::EnvioVentasPantalla& e = Envio();
-  const QString cliente = p->edtClienteSeleccionado->text();
+  const QString cliente = Controles(p).edtClienteSeleccionado->text();
   ASSERT_FALSE(cliente.isEmpty());
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.caso);
-    p->edtClienteSeleccionado->setText(caso.conCliente ? cliente : QString());
-    p->TabControl2->setCurrentWidget(caso.manual ? p->tbitemManual : p->tbitemCodigoEscaner);
+    Controles(p).edtClienteSeleccionado->setText(caso.conCliente ? cliente : QString());
+    Controles(p).TabControl2->setCurrentWidget(caso.manual ? Controles(p).tbitemManual
+                                                           : Controles(p).tbitemCodigoEscaner);
     ventana->MostrarModal(e.recVentasPendientes);
     e.spdbtnCancelarModalVentasPendientes->click();
     QApplication::processEvents();
@@ -352,8 +354,9 @@ TEST_F(EnvioVentasVentana, WhileARunHoldsTheSynchronisationTheButtonsAndTheUploa
     EXPECT_TRUE(backoffice.VentasRecibidas().isEmpty());
     EXPECT_EQ(Enviado(id), 0);
     avisos->mensajes.clear();
-    for (QPushButton* boton : {p->spdbtnSincronizarVentasPantallaVentas, Envio().btnFocusSincronizarVentas,
-                               Historial().btnFocusSincronizarVentasHistorial}) {
+    for (QPushButton* boton :
+         {Controles(p).spdbtnSincronizarVentasPantallaVentas, Envio().btnFocusSincronizarVentas,
+          Historial().btnFocusSincronizarVentasHistorial}) {
       boton->click();
       QApplication::processEvents();
     }
@@ -361,12 +364,12 @@ TEST_F(EnvioVentasVentana, WhileARunHoldsTheSynchronisationTheButtonsAndTheUploa
               QStringList(3, QStringLiteral("Hay una sincronización en curso, intente más tarde.")));
     EXPECT_EQ(ventana->trabajos().EnCurso(), 0);
     // Refused at the click: the sale screen was left as it was.
-    EXPECT_TRUE(p->spdbtnNuevaVenta->isVisible());
+    EXPECT_TRUE(Controles(p).spdbtnNuevaVenta->isVisible());
     EXPECT_TRUE(sesion.SincronizacionEnCurso);
   }
   EXPECT_FALSE(sesion.SincronizacionEnCurso);
   avisos->mensajes.clear();
-  ASSERT_TRUE(Correr(p->spdbtnSincronizarVentasPantallaVentas, Envio().Corrida()));
+  ASSERT_TRUE(Correr(Controles(p).spdbtnSincronizarVentasPantallaVentas, Envio().Corrida()));
   EXPECT_EQ(FoliosRecibidos(), QStringList{Folio(id)});
   EXPECT_EQ(Enviado(id), 1);
 }

@@ -2,6 +2,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/store/BaseDatos.h"
 #include "sale/Venta.h"
@@ -82,7 +83,7 @@ TEST_F(ExistenciasVenta, ALayeredProductsScanOpensTheModalAndItsAcceptAddsTheLin
   EXPECT_EQ(p->venta().Detalle().at(0).EtiquetaExistencia(), QStringLiteral("IdCapa: 1"));
   EXPECT_EQ(p->venta().Detalle().at(0).Observaciones, QStringLiteral("Lote: L-2401"));
   EXPECT_DOUBLE_EQ(StockCapa(1), 22.5);
-  EXPECT_TRUE(p->edtCodigoEscaner->text().isEmpty());
+  EXPECT_TRUE(Controles(p).edtCodigoEscaner->text().isEmpty());
 
   p->venta().EliminarLinea(0);
   EXPECT_DOUBLE_EQ(StockCapa(1), 24.5);
@@ -118,9 +119,9 @@ TEST_F(ExistenciasVenta, TheSeriesTickFollowsAClickOrSpaceNotTheSelection) {
 TEST_F(ExistenciasVenta, TheManualRoadOpensTheModalCancelMovesNothingAndAcceptTakesTheStock) {
   Control(104, 2);
   p->trectmanualClick();
-  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClicks(Controles(p).edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
   p->InsertaProducto();
-  p->edtCantidadProducto->setText(QStringLiteral("1"));
+  Controles(p).edtCantidadProducto->setText(QStringLiteral("1"));
   p->spdbtnAgregarProductoClick();
   ui::RecCapasCaracteristicas* modal = Modal();
   ASSERT_TRUE(modal->isVisible());
@@ -131,9 +132,9 @@ TEST_F(ExistenciasVenta, TheManualRoadOpensTheModalCancelMovesNothingAndAcceptTa
   EXPECT_EQ(Filas(), 0);
   EXPECT_DOUBLE_EQ(StockCaracteristica(1), 30);
 
-  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClicks(Controles(p).edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
   p->InsertaProducto();
-  p->edtCantidadProducto->setText(QStringLiteral("1"));
+  Controles(p).edtCantidadProducto->setText(QStringLiteral("1"));
   p->spdbtnAgregarProductoClick();
   ASSERT_TRUE(modal->isVisible());
   EXPECT_EQ(modal->strgrdCaracteristicas->item(0, 0)->text(), QStringLiteral("VAI/Vainilla"));
@@ -144,7 +145,7 @@ TEST_F(ExistenciasVenta, TheManualRoadOpensTheModalCancelMovesNothingAndAcceptTa
   EXPECT_EQ(p->venta().Detalle().at(0).EtiquetaExistencia(), QStringLiteral("IdCar: 1"));
   EXPECT_EQ(p->venta().Detalle().at(0).Observaciones, QStringLiteral("Vainilla"));
   EXPECT_DOUBLE_EQ(StockCaracteristica(1), 28);
-  EXPECT_TRUE(p->edtElementoABuscar->text().isEmpty());
+  EXPECT_TRUE(Controles(p).edtElementoABuscar->text().isEmpty());
 }
 
 TEST_F(ExistenciasVenta, TheOnlineCheckSendsProductWarehouseAndDeviceOnlyWhenTheSettingIsOn) {
@@ -163,7 +164,7 @@ TEST_F(ExistenciasVenta, TheOnlineCheckSendsProductWarehouseAndDeviceOnlyWhenThe
 
   // 48 in stock: the whole ticket's 49 is refused.
   Escanear(QStringLiteral("46*") + kCola);
-  ASSERT_TRUE(EsperarValor([this] { return p->lblErrorCodigoCaptura->text(); },
+  ASSERT_TRUE(EsperarValor([this] { return Controles(p).lblErrorCodigoCaptura->text(); },
                            QStringLiteral("El producto no cuenta con existencia suficiente")));
   EXPECT_EQ(p->venta().Detalle().at(0).Cantidad, 3.0);
 
@@ -172,7 +173,7 @@ TEST_F(ExistenciasVenta, TheOnlineCheckSendsProductWarehouseAndDeviceOnlyWhenThe
   error.mensaje = QStringLiteral("Sin servicio");
   backoffice.Programar(QStringLiteral("ObtenerExistencia"), error);
   Escanear(kCola);
-  ASSERT_TRUE(EsperarValor([this] { return p->lblErrorCodigoCaptura->text(); },
+  ASSERT_TRUE(EsperarValor([this] { return Controles(p).lblErrorCodigoCaptura->text(); },
                            QStringLiteral("Error al obtener la existencia del producto: Sin servicio")));
   EXPECT_EQ(p->venta().Detalle().at(0).Cantidad, 3.0);
 }
@@ -183,13 +184,13 @@ TEST_F(ExistenciasVenta, TheWindowStaysResponsiveWhileTheStockAnswerIsSlow) {
   lento.demoraMs = 1500;
   backoffice.Programar(QStringLiteral("ObtenerExistencia"), lento);
   Escanear(kCola);
-  EXPECT_FALSE(p->edtCodigoEscaner->isEnabled()) << "the entry waits disabled";
+  EXPECT_FALSE(Controles(p).edtCodigoEscaner->isEnabled()) << "the entry waits disabled";
   bool atendido = false;
   QTimer::singleShot(0, [&] { atendido = true; });
   ASSERT_TRUE(Esperar([&] { return atendido; }));
   EXPECT_EQ(Filas(), 0) << "events flow while the answer is awaited";
   ASSERT_TRUE(EsperarValor([this] { return Filas(); }, 1));
-  EXPECT_TRUE(p->edtCodigoEscaner->isEnabled());
+  EXPECT_TRUE(Controles(p).edtCodigoEscaner->isEnabled());
 }
 
 TEST_F(ExistenciasVenta, OfflineNothingIsAskedAndTheProductPasses) {
@@ -206,7 +207,8 @@ TEST_F(ExistenciasVenta, APackageWithAMissingProductAddsTheRestAndCountsIt) {
   EXPECT_EQ(p->venta().Detalle().at(0).IdProducto, 107);
   EXPECT_EQ(p->venta().Detalle().at(0).Cantidad, 2);
   EXPECT_EQ(p->venta().Detalle().at(0).IdPaquete, 3);
-  EXPECT_EQ(p->lblErrorCodigoCaptura->text(), QStringLiteral("1 productos no se encuentran disponibles"));
+  EXPECT_EQ(Controles(p).lblErrorCodigoCaptura->text(),
+            QStringLiteral("1 productos no se encuentran disponibles"));
 }
 
 TEST_F(ExistenciasVenta, TheDemoShopsBatchProductOpensTheModalAsDownloaded) {

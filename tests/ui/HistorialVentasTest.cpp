@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "ControlesVenta.h"
 #include "VentanaPrueba.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
@@ -366,24 +367,25 @@ TEST_F(ConsultaVentasVentana, UnaVentaPagadaSeMuestraSoloParaLeerSinSuLineaBorra
   ASSERT_TRUE(c->recAceptarSelHistorialVentasPantalla->isVisible());
   Clic(c->btnAceptarSelHistorialVentasPantalla);
   EXPECT_FALSE(c->isVisible());
-  const QAbstractItemModel* m = p->strgrdDatosVenta->model();
+  const QAbstractItemModel* m = Controles(p).strgrdDatosVenta->model();
   ASSERT_EQ(m->rowCount(), 2);
   EXPECT_EQ(p->venta().Detalle()[0].Cantidad, 1);
   EXPECT_EQ(p->venta().Detalle()[1].Cantidad, 3);
   EXPECT_DOUBLE_EQ(p->venta().Totales().Total, 46.4);
-  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("PAGADO"));
-  EXPECT_EQ(p->lblFolioVenta->text(), QStringLiteral("5"));
+  EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("PAGADO"));
+  EXPECT_EQ(Controles(p).lblFolioVenta->text(), QStringLiteral("5"));
   EXPECT_EQ(p->IdVentaConsultada(), id);
   EXPECT_TRUE(v.ventana->sesion().VentaHistorialCargada);
-  for (QWidget* w : std::initializer_list<QWidget*>{p->spdbtnConfirmarVenta, p->edtCodigoEscaner,
-                                                    p->edtElementoABuscar, p->spdbtnAgregarProducto})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Controles(p).spdbtnConfirmarVenta, Controles(p).edtCodigoEscaner,
+                                       Controles(p).edtElementoABuscar, Controles(p).spdbtnAgregarProducto})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
   // A new sale forgets it, and leaves the stored one as it was.
   p->PrepararPantallaNuevaVenta();
   EXPECT_EQ(p->IdVentaConsultada(), 0);
   EXPECT_FALSE(v.ventana->sesion().VentaHistorialCargada);
-  EXPECT_EQ(p->strgrdDatosVenta->model()->rowCount(), 0);
+  EXPECT_EQ(Controles(p).strgrdDatosVenta->model()->rowCount(), 0);
   EXPECT_EQ(Estatus(id), QStringLiteral("PAGADO"));
 }
 
@@ -399,20 +401,20 @@ TEST_F(ConsultaVentasVentana, ElModoGerenteDeUnaVentaMostradaLaReimprimeDosVeces
   c->strgrdVentasHistorialPantalla->selectRow(0);
   Clic(c->btnAceptarSelHistorialVentasPantalla);
   ASSERT_EQ(p->IdVentaConsultada(), id);
-  EXPECT_FALSE(p->lytReimprimirModoGerentePrincipalVentas->isVisible());
+  EXPECT_FALSE(Controles(p).lytReimprimirModoGerentePrincipalVentas->isVisible());
 
-  Clic(p->spdbtnModoGerente);
+  Clic(Controles(p).spdbtnModoGerente);
   QTest::keyClicks(v.Control<QLineEdit>("edtClaveGerente"), QStringLiteral("clave"));
   Clic("spdbtnAceptarClaveGerente");
   ASSERT_TRUE(v.ventana->sesion().ModoGerenteActivo) << v.avisos->mensajes.join(u'\n').toStdString();
-  ASSERT_TRUE(p->lytReimprimirModoGerentePrincipalVentas->isVisible());
+  ASSERT_TRUE(Controles(p).lytReimprimirModoGerentePrincipalVentas->isVisible());
   // The shown sale stays locked in manager mode.
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{p->spdbtnConfirmarVenta, p->edtDescGlobal, p->cbListaPrecios})
+  for (QWidget* w : std::initializer_list<QWidget*>{Controles(p).spdbtnConfirmarVenta,
+                                                    Controles(p).edtDescGlobal, Controles(p).cbListaPrecios})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
   ASSERT_TRUE(Pdfs().isEmpty());
-  Clic(p->spdbtnReimprimirTicketPantallaPrincipal);
+  Clic(Controles(p).spdbtnReimprimirTicketPantallaPrincipal);
   ASSERT_EQ(Pdfs().size(), 2) << v.avisos->mensajes.join(u'\n').toStdString();
   for (const QString& pdf : Pdfs())
     EXPECT_TRUE(TextoPdf(v.carpeta.Ruta() + QStringLiteral("/Tickets/") + pdf)
@@ -421,11 +423,11 @@ TEST_F(ConsultaVentasVentana, ElModoGerenteDeUnaVentaMostradaLaReimprimeDosVeces
       QStringLiteral("-Se reimprimió ticket de venta en pantalla de ventas\r\n")));
   EXPECT_EQ(p->IdVentaConsultada(), id);
   EXPECT_TRUE(v.ventana->sesion().VentaHistorialCargada);
-  EXPECT_EQ(p->strgrdDatosVenta->model()->rowCount(), 1);
-  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("PAGADO"));
+  EXPECT_EQ(Controles(p).strgrdDatosVenta->model()->rowCount(), 1);
+  EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("PAGADO"));
 
-  Clic(p->spdbtnCerrarModoGerente);
-  EXPECT_FALSE(p->lytReimprimirModoGerentePrincipalVentas->isVisible());
+  Clic(Controles(p).spdbtnCerrarModoGerente);
+  EXPECT_FALSE(Controles(p).lytReimprimirModoGerentePrincipalVentas->isVisible());
   EXPECT_EQ(Pdfs().size(), 2);
 }
 
@@ -449,7 +451,7 @@ TEST_F(ConsultaVentasVentana, UnaVentaMostradaTraeSusImpuestosSuMonedaYSusObserv
   ui::tbitemMainPos* p = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
   auto impuestos = [p] {
     QStringList textos;
-    for (const QLabel* l : p->layImpuestosVenta->findChildren<QLabel*>()) textos << l->text();
+    for (const QLabel* l : Controles(p).layImpuestosVenta->findChildren<QLabel*>()) textos << l->text();
     return textos;
   };
   auto* memo = v.Control<QPlainTextEdit>("memObservacionesVentaEncabezado");
@@ -464,17 +466,17 @@ TEST_F(ConsultaVentasVentana, UnaVentaMostradaTraeSusImpuestosSuMonedaYSusObserv
   EXPECT_TRUE(impuestos().value(1).contains(QStringLiteral("4.80"))) << impuestos().join(u'|').toStdString();
   EXPECT_EQ(p->venta().ClaveMonedaVenta(), QStringLiteral("USD"));
   EXPECT_DOUBLE_EQ(p->venta().TipoCambioVenta(), 17.5);
-  EXPECT_TRUE(p->layTipoCambioVenta->isVisible());
-  EXPECT_FALSE(p->layTipoCambioVenta->isEnabled());
-  EXPECT_TRUE(p->lblDatoimporteConLetra->text().contains(QStringLiteral("USD")))
-      << p->lblDatoimporteConLetra->text().toStdString();
+  EXPECT_TRUE(Controles(p).layTipoCambioVenta->isVisible());
+  EXPECT_FALSE(Controles(p).layTipoCambioVenta->isEnabled());
+  EXPECT_TRUE(Controles(p).lblDatoimporteConLetra->text().contains(QStringLiteral("USD")))
+      << Controles(p).lblDatoimporteConLetra->text().toStdString();
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("Entregar en bodega"));
 
   // A new sale starts from none of it.
   p->PrepararPantallaNuevaVenta();
   EXPECT_TRUE(impuestos().isEmpty());
   EXPECT_TRUE(memo->toPlainText().isEmpty());
-  EXPECT_TRUE(p->layTipoCambioVenta->isEnabled());
+  EXPECT_TRUE(Controles(p).layTipoCambioVenta->isEnabled());
 }
 
 // A shown sale whose reading fails partway leaves none of it behind: the
@@ -529,13 +531,13 @@ TEST_F(ConsultaVentasVentana, UnaVentaQueFallaAlMostrarseNoDejaNadaParaLaSiguien
     EXPECT_FALSE(c->isVisible());
     EXPECT_EQ(p->IdVentaConsultada(), 0);
     EXPECT_FALSE(s.VentaHistorialCargada);
-    EXPECT_EQ(p->strgrdDatosVenta->model()->rowCount(), 0);
+    EXPECT_EQ(Controles(p).strgrdDatosVenta->model()->rowCount(), 0);
     EXPECT_NE(p->venta().ClaveMonedaVenta().toStdString(), "USD");
     EXPECT_DOUBLE_EQ(p->venta().TipoCambioVenta(), 1);
-    EXPECT_TRUE(p->layTipoCambioVenta->isEnabled());
+    EXPECT_TRUE(Controles(p).layTipoCambioVenta->isEnabled());
     EXPECT_TRUE(memo->toPlainText().isEmpty());
-    EXPECT_TRUE(p->layImpuestosVenta->findChildren<QLabel*>().isEmpty());
-    EXPECT_TRUE(p->edtCodigoEscaner->isEnabled());
+    EXPECT_TRUE(Controles(p).layImpuestosVenta->findChildren<QLabel*>().isEmpty());
+    EXPECT_TRUE(Controles(p).edtCodigoEscaner->isEnabled());
     EXPECT_EQ(Estatus(id), QStringLiteral("PAGADO"));
   }
 }

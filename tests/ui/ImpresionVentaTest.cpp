@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QPixmap>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "payment/ui/trectCatalogoDinamico.h"
 #include "sale/ui/ControladorImpresion.h"
@@ -32,9 +33,9 @@ class ImpresionVenta : public pruebas::VentaPrueba {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     ui::trectCatalogoDinamico& panel = p->Pago().Panel();
     EXPECT_TRUE(panel.isVisible());
-    panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
     QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
-    panel.spdbtnPagoAutomatico->click();
+    Controles(&panel).spdbtnPagoAutomatico->click();
     EXPECT_TRUE(fin.count() > 0 || fin.wait(60000));
     bd::Sentencia s = Bd().Preparar("SELECT MAX(ID) AS N FROM IdsPedidos");
     return s.Siguiente() ? s.Entero("N") : 0;
@@ -116,15 +117,15 @@ TEST_F(ImpresionVenta, AReprintWithoutASaleOrOfAnOpenSaleIsRefusedAndAMissingRem
 namespace {
 
 TEST_F(ImpresionVenta, RegresarLeavesThePrintFormatPageForTheSaleWithTheDefaultCustomer) {
-  const QString cliente = p->edtClienteSeleccionado->text();
+  const QString cliente = Controles(p).edtClienteSeleccionado->text();
   ASSERT_FALSE(cliente.isEmpty());
-  p->edtClienteSeleccionado->clear();
+  Controles(p).edtClienteSeleccionado->clear();
   ASSERT_TRUE(ventana->MostrarPagina(ui::Pagina::ImprimirFormato));
   auto* formato = ventana->findChild<ui::tbitemImprimirFormato*>(QStringLiteral("tbitemImprimirFormato"));
   ASSERT_NE(formato, nullptr);
   formato->btnRegresarDeImpresionDoble->click();
   EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
-  EXPECT_EQ(p->edtClienteSeleccionado->text(), cliente);
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), cliente);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/MenuLateral.h"
@@ -58,9 +59,9 @@ TEST_F(JornadaCajaVentana, OpenSellPayAndCutCountsTheSalesPaymentAndClosesTheShi
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
   ui::trectCatalogoDinamico& panel = p->Pago().Panel();
   ASSERT_TRUE(panel.isVisible());
-  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
   QSignalSpy cobrado(&p->Pago(), &ui::ControladorPago::CobroTerminado);
-  panel.spdbtnPagoAutomatico->click();
+  Controles(&panel).spdbtnPagoAutomatico->click();
   ASSERT_TRUE(cobrado.count() > 0 || cobrado.wait(60000));
   bd::Sentencia venta = Bd().Preparar(
       "SELECT p.ID, g.TotalPago FROM IdsPedidos p JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = "
@@ -123,7 +124,7 @@ TEST_F(JornadaCajaVentana, OpenSellPayAndCutCountsTheSalesPaymentAndClosesTheShi
 
   // Selling again needs the register opened again.
   ventana->MostrarPagina(ui::Pagina::Venta);
-  p->spdbtnNuevaVenta->click();
+  Controles(p).spdbtnNuevaVenta->click();
   EXPECT_TRUE(modal->isVisible());
   EXPECT_EQ(modal->lblTituloDeposito->text(), QStringLiteral("Abrir Caja"));
 }

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ControlesVenta.h"
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "core/Cifrado.h"
@@ -97,7 +98,7 @@ TEST_F(ManejoEfectivoVentana, TheOpeningDepositStoresShiftAndSkimAndPrintsOneTic
   EXPECT_FALSE(skim.Siguiente());
   EXPECT_EQ(Pdfs().size(), 1) << avisos->mensajes.join(u'\n').toStdString();
   // The register is open and under any limit: nothing reopens the modal.
-  p->spdbtnNuevaVenta->click();
+  Controles(p).spdbtnNuevaVenta->click();
   EXPECT_FALSE(m.isVisible());
 }
 
@@ -134,7 +135,7 @@ TEST_F(ManejoEfectivoVentana, AWithdrawalAboveTheCashHeldIsRefusedAndCancelFrees
   m.spdbtnAceptarDeposito->click();
   ASSERT_FALSE(m.isVisible());
 
-  p->spdbtnDepositoRetiro->click();
+  Controles(p).spdbtnDepositoRetiro->click();
   ASSERT_TRUE(m.isVisible());
   EXPECT_EQ(m.lblTituloDeposito->text(), QStringLiteral("Manejo de Efectivo"));
   EXPECT_TRUE(m.chbxRetiro->isChecked());
@@ -150,7 +151,7 @@ TEST_F(ManejoEfectivoVentana, AWithdrawalAboveTheCashHeldIsRefusedAndCancelFrees
 
   m.spdbtnCancelarDeposito->click();
   EXPECT_FALSE(m.isVisible());
-  EXPECT_TRUE(p->spdbtnNuevaVenta->isVisible());
+  EXPECT_TRUE(Controles(p).spdbtnNuevaVenta->isVisible());
 }
 
 TEST_F(ManejoEfectivoVentana, TheManagersKeyIsAskedWhenTheSettingIsOnOrUnreadableAndAWrongOneOpensNothing) {
@@ -234,7 +235,7 @@ TEST_F(ManejoEfectivoVentana, AboveTheLimitOnlyAWithdrawalIsOfferedUntilTheCashI
     s.Enlazar("PIdEmpresa", sesion.IdEmpresaActual).Ejecutar();
   }
 
-  p->spdbtnNuevaVenta->click();
+  Controles(p).spdbtnNuevaVenta->click();
   ASSERT_TRUE(m.isVisible());
   EXPECT_EQ(m.lblTituloDeposito->text(), QStringLiteral("Manejo de Efectivo"));
   EXPECT_TRUE(m.chbxRetiro->isChecked());
@@ -265,7 +266,7 @@ TEST_F(ManejoEfectivoVentana, AForeignCurrencyWithoutTodaysRateAsksForItAndTheDe
   ASSERT_FALSE(m.isVisible());
   Bd().Ejecutar("DELETE FROM IdsTiposCambio");
 
-  p->spdbtnDepositoRetiro->click();
+  Controles(p).spdbtnDepositoRetiro->click();
   ASSERT_TRUE(m.isVisible());
   m.chbxDeposito->click();
   const int usd = m.cbMonedaDepositos->findText(QStringLiteral("USD"));
@@ -310,7 +311,7 @@ TEST_F(ManejoEfectivoVentana, TabPastTheLastButtonComesBackToTheConcept) {
   Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
   m.spdbtnAceptarDeposito->click();
   ASSERT_FALSE(m.isVisible());
-  p->spdbtnDepositoRetiro->click();
+  Controles(p).spdbtnDepositoRetiro->click();
   ASSERT_TRUE(m.isVisible());
   m.spdbtnCancelarDeposito->setFocus();
   QTest::keyClick(m.spdbtnCancelarDeposito, Qt::Key_Tab);
@@ -397,7 +398,7 @@ TEST_F(ManejoEfectivoVentana, TheModalTitlesCanBeRead) {
   ASSERT_FALSE(m.isVisible());
 
   Bd().Ejecutar("DELETE FROM IdsTiposCambio");
-  p->spdbtnDepositoRetiro->click();
+  Controles(p).spdbtnDepositoRetiro->click();
   const int usd = m.cbMonedaDepositos->findText(QStringLiteral("USD"));
   ASSERT_GE(usd, 0);
   m.cbMonedaDepositos->setCurrentIndex(usd);
@@ -409,7 +410,7 @@ TEST_F(ManejoEfectivoVentana, TheModalTitlesCanBeRead) {
   m.spdbtnCancelarDeposito->click();
   ASSERT_FALSE(m.isVisible());
 
-  p->spdbtnObservacionesEncabezado->click();
+  Controles(p).spdbtnObservacionesEncabezado->click();
   auto* observaciones = ventana->findChild<QWidget*>(QStringLiteral("trectFondoObservacionesEncabezado"));
   ASSERT_TRUE(observaciones->isVisible());
   EXPECT_TRUE(TituloLegible(observaciones, observaciones->findChild<QLabel*>(QStringLiteral("Label10"))));

@@ -10,6 +10,7 @@
 #include <future>
 #include <thread>
 
+#include "ControlesVenta.h"
 #include "VentanaPrueba.h"
 #include "core/Sincronizar.h"
 #include "core/Trabajos.h"
@@ -248,8 +249,8 @@ TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
   // The program's own pages, each leaving the mode through its registration.
   auto* venta = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
   ASSERT_NE(venta, nullptr);
-  QWidget* abrirVenta = venta->trectbtnModoGerente;
-  QWidget* cerrarVenta = venta->trectbtnCerrarModoGerente;
+  QWidget* abrirVenta = Controles(venta).trectbtnModoGerente;
+  QWidget* cerrarVenta = Controles(venta).trectbtnCerrarModoGerente;
   abrirVenta->hide();
   cerrarVenta->show();
   // Each control as manager mode left it, and as leaving it must leave it.

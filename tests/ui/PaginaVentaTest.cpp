@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
@@ -29,16 +30,16 @@ const QString kCola = QStringLiteral("7501055300075");
 const QString kJabon = QStringLiteral("7501026005947");
 
 TEST_F(PaginaVenta, TheSettingsSaveLandsOnAPageReadyToSell) {
-  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
-  EXPECT_EQ(p->edtRazonSocialCliente->text(), QStringLiteral("PÚBLICO EN GENERAL"));
-  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("No Aplica"));
-  EXPECT_EQ(p->lblSerieVentaValor->text(), QStringLiteral("FA"));  // the company invoices each sale
-  EXPECT_FALSE(p->lblFolioVenta->text().isEmpty());
-  EXPECT_FALSE(p->cbListaPrecios->isEnabled());
-  EXPECT_EQ(p->cbListaPrecios->count(), 10);
-  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(Controles(p).edtRazonSocialCliente->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+  EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("No Aplica"));
+  EXPECT_EQ(Controles(p).lblSerieVentaValor->text(), QStringLiteral("FA"));  // the company invoices each sale
+  EXPECT_FALSE(Controles(p).lblFolioVenta->text().isEmpty());
+  EXPECT_FALSE(Controles(p).cbListaPrecios->isEnabled());
+  EXPECT_EQ(Controles(p).cbListaPrecios->count(), 10);
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
   // Nothing to pay yet: the button stays behind its disabled twin.
-  EXPECT_FALSE(p->spdbtnConfirmarVenta->isEnabled());
+  EXPECT_FALSE(Controles(p).spdbtnConfirmarVenta->isEnabled());
   EXPECT_TRUE(p->findChild<QLabel*>(QStringLiteral("lblConfirmarVenta"))->isVisibleTo(p));
   EXPECT_FALSE(p->findChild<QLabel*>(QStringLiteral("lblConfirmarVenta"))->isEnabled());
 }
@@ -46,26 +47,26 @@ TEST_F(PaginaVenta, TheSettingsSaveLandsOnAPageReadyToSell) {
 TEST_F(PaginaVenta, EnterInTheScannerEditRunsTheRoadOnceAndKeepsTheFocus) {
   Escanear(kCola);
   ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString()
-                        << p->lblErrorCodigoCaptura->text().toStdString()
+                        << Controles(p).lblErrorCodigoCaptura->text().toStdString()
                         << carpeta.Leer(QLatin1String(kLogExcepciones)).toStdString();
   EXPECT_EQ(Celda(0, 2).toDouble(), 1.0);
-  EXPECT_TRUE(p->edtCodigoEscaner->text().isEmpty());
-  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
-  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("ABIERTO"));
+  EXPECT_TRUE(Controles(p).edtCodigoEscaner->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
+  EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("ABIERTO"));
   const int lineas = carpeta.Leer(QLatin1String(kLogOperaciones))
                          .count(QStringLiteral("Se agregó producto por código a la venta"));
   EXPECT_EQ(lineas, 1);
 
   // Leaving the edit afterwards adds nothing more.
-  p->edtElementoABuscar->setFocus();
-  p->edtCodigoEscaner->setFocus();
+  Controles(p).edtElementoABuscar->setFocus();
+  Controles(p).edtCodigoEscaner->setFocus();
   EXPECT_EQ(Filas(), 1);
 
   // An unknown code is refused in the tab's label and stays to be corrected.
   Escanear(QStringLiteral("NO-EXISTE"));
   EXPECT_EQ(Filas(), 1);
-  EXPECT_FALSE(p->lblErrorCodigoCaptura->text().isEmpty());
-  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+  EXPECT_FALSE(Controles(p).lblErrorCodigoCaptura->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
 }
 
 // Which tool buttons show, and which label twins, as the sale moves on.
@@ -86,7 +87,7 @@ TEST_F(PaginaVenta, ButtonsFollowTheStatusAndTheLines) {
       {"a line", [this] { Escanear(kCola); }, true, true, true},
       {"manager-key modal open", [this] { p->spdbtnModoGerenteClick(); }, false, false, false},
       {"modal cancelled", [this] { ventana->Gerente().spdbtnCancelarClaveGerenteClick(); }, true, true, true},
-      {"Nueva Venta", [this] { p->spdbtnNuevaVenta->click(); }, false, true, false},
+      {"Nueva Venta", [this] { Controles(p).spdbtnNuevaVenta->click(); }, false, true, false},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.momento);
@@ -106,18 +107,18 @@ TEST_F(PaginaVenta, NuevaVentaClearsTheTicketAndKeepsTheDefaultCustomer) {
   Escanear(kCola);
   Escanear(kJabon);
   ASSERT_EQ(Filas(), 2);
-  ASSERT_NE(p->lblDatoTotal->text(), QStringLiteral("$0"));
+  ASSERT_NE(Controles(p).lblDatoTotal->text(), QStringLiteral("$0"));
 
-  p->spdbtnNuevaVenta->click();
+  Controles(p).spdbtnNuevaVenta->click();
   EXPECT_EQ(Filas(), 0);
-  EXPECT_EQ(p->lblDatoSubTotal->text(), QStringLiteral("$0"));
-  EXPECT_EQ(p->lblDatoTotal->text(), QStringLiteral("$0"));
-  EXPECT_TRUE(p->lblDatoimporteConLetra->text().isEmpty());
-  EXPECT_TRUE(p->layImpuestosVenta->findChildren<QLabel*>().isEmpty());
-  EXPECT_EQ(p->lblCantidadProductos->text(), QStringLiteral("0.00"));
-  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("No Aplica"));
-  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
-  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+  EXPECT_EQ(Controles(p).lblDatoSubTotal->text(), QStringLiteral("$0"));
+  EXPECT_EQ(Controles(p).lblDatoTotal->text(), QStringLiteral("$0"));
+  EXPECT_TRUE(Controles(p).lblDatoimporteConLetra->text().isEmpty());
+  EXPECT_TRUE(Controles(p).layImpuestosVenta->findChildren<QLabel*>().isEmpty());
+  EXPECT_EQ(Controles(p).lblCantidadProductos->text(), QStringLiteral("0.00"));
+  EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("No Aplica"));
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
   EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogOperaciones))
                   .contains(QStringLiteral("Se limpió pantalla para nueva venta")));
 }
@@ -126,44 +127,44 @@ TEST_F(PaginaVenta, UpAndDownMoveTheTicketSelectionFromTheEntryEdits) {
   for (const QString& codigo : {kCola, kJabon, QStringLiteral("PAN-CONCHA")}) Escanear(codigo);
   ASSERT_EQ(Filas(), 3);
   const int ultima = Filas() - 1;
-  p->strgrdDatosVenta->setCurrentIndex(p->strgrdDatosVenta->model()->index(ultima, 0));
-  p->edtCodigoEscaner->setFocus();
-  auto fila = [this] { return p->strgrdDatosVenta->currentIndex().row(); };
+  Controles(p).strgrdDatosVenta->setCurrentIndex(Controles(p).strgrdDatosVenta->model()->index(ultima, 0));
+  Controles(p).edtCodigoEscaner->setFocus();
+  auto fila = [this] { return Controles(p).strgrdDatosVenta->currentIndex().row(); };
 
-  QTest::keyClick(p->edtCodigoEscaner, Qt::Key_Up);
+  QTest::keyClick(Controles(p).edtCodigoEscaner, Qt::Key_Up);
   EXPECT_EQ(fila(), ultima - 1);
-  QTest::keyClick(p->edtCodigoEscaner, Qt::Key_Down);
+  QTest::keyClick(Controles(p).edtCodigoEscaner, Qt::Key_Down);
   EXPECT_EQ(fila(), ultima);
-  QTest::keyClick(p->edtCodigoEscaner, Qt::Key_Down);  // stays on the last row
+  QTest::keyClick(Controles(p).edtCodigoEscaner, Qt::Key_Down);  // stays on the last row
   EXPECT_EQ(fila(), ultima);
-  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
 
   // From a control that is not an entry edit the keys do not move it.
-  p->edtClienteSeleccionado->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), p->edtClienteSeleccionado);
-  QTest::keyClick(p->edtClienteSeleccionado, Qt::Key_Up);
+  Controles(p).edtClienteSeleccionado->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), Controles(p).edtClienteSeleccionado);
+  QTest::keyClick(Controles(p).edtClienteSeleccionado, Qt::Key_Up);
   EXPECT_EQ(fila(), ultima);
 }
 
 TEST_F(PaginaVenta, EnterInTheQuantityAddsTheManualTabsProduct) {
-  p->spdbtnManual->click();
-  EXPECT_EQ(QApplication::focusWidget(), p->edtElementoABuscar);
-  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
-  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), p->edtCantidadProducto);
-  EXPECT_FALSE(p->edtPrecioManual->text().isEmpty());
-  QTest::keyClicks(p->edtCantidadProducto, QStringLiteral("3"));
-  QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
+  Controles(p).spdbtnManual->click();
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtElementoABuscar);
+  QTest::keyClicks(Controles(p).edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(Controles(p).edtElementoABuscar, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCantidadProducto);
+  EXPECT_FALSE(Controles(p).edtPrecioManual->text().isEmpty());
+  QTest::keyClicks(Controles(p).edtCantidadProducto, QStringLiteral("3"));
+  QTest::keyClick(Controles(p).edtCantidadProducto, Qt::Key_Return);
   ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
   EXPECT_EQ(Celda(0, 2).toDouble(), 3.0);
-  EXPECT_TRUE(p->edtElementoABuscar->text().isEmpty());
-  EXPECT_TRUE(p->edtCantidadProducto->text().isEmpty());
-  EXPECT_EQ(QApplication::focusWidget(), p->edtElementoABuscar);
+  EXPECT_TRUE(Controles(p).edtElementoABuscar->text().isEmpty());
+  EXPECT_TRUE(Controles(p).edtCantidadProducto->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtElementoABuscar);
 
   // Without a quantity the add is refused with its message.
-  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
-  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
-  QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
+  QTest::keyClicks(Controles(p).edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(Controles(p).edtElementoABuscar, Qt::Key_Return);
+  QTest::keyClick(Controles(p).edtCantidadProducto, Qt::Key_Return);
   EXPECT_EQ(Filas(), 1);
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique una Cantidad")});
 }
@@ -199,23 +200,23 @@ TEST_F(PaginaVenta, TheRateEditBetweenTwoScansOfADollarSalePricesTheWholeTicketA
 }
 
 TEST_F(PaginaVenta, AnotherPriceListShowsTheManualProductsPriceOfThatList) {
-  p->spdbtnModoGerente->click();
+  Controles(p).spdbtnModoGerente->click();
   ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
   if (modal->ConUsuarios())
     modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
   QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
   QTest::keyClick(modal->edtClave, Qt::Key_Return);
-  ASSERT_TRUE(p->cbListaPrecios->isEnabled());
-  p->spdbtnManual->click();
-  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
-  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
-  EXPECT_TRUE(p->edtPrecioManual->text().endsWith(QStringLiteral("9.50")))
-      << p->edtPrecioManual->text().toStdString();
+  ASSERT_TRUE(Controles(p).cbListaPrecios->isEnabled());
+  Controles(p).spdbtnManual->click();
+  QTest::keyClicks(Controles(p).edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(Controles(p).edtElementoABuscar, Qt::Key_Return);
+  EXPECT_TRUE(Controles(p).edtPrecioManual->text().endsWith(QStringLiteral("9.50")))
+      << Controles(p).edtPrecioManual->text().toStdString();
   // List 3 holds no price for it: "&Agregar" must not take list 1's 9.50 as a list-3 price.
-  p->cbListaPrecios->setCurrentIndex(2);
-  emit p->cbListaPrecios->activated(2);
-  EXPECT_TRUE(p->edtPrecioManual->text().endsWith(QStringLiteral("0.00")))
-      << p->edtPrecioManual->text().toStdString();
+  Controles(p).cbListaPrecios->setCurrentIndex(2);
+  emit Controles(p).cbListaPrecios->activated(2);
+  EXPECT_TRUE(Controles(p).edtPrecioManual->text().endsWith(QStringLiteral("0.00")))
+      << Controles(p).edtPrecioManual->text().toStdString();
 }
 
 }  // namespace
@@ -233,9 +234,9 @@ TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmp
     ASSERT_EQ(encontrados.size(), 1) << texto.toStdString();
     arbol->setCurrentItem(encontrados.first());
   };
-  ASSERT_FALSE(p->lblLeyendaEmpresa->text().isEmpty());
+  ASSERT_FALSE(Controles(p).lblLeyendaEmpresa->text().isEmpty());
   Escanear(kCola);
-  p->spdbtnModoGerente->click();
+  Controles(p).spdbtnModoGerente->click();
   ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
   if (modal->ConUsuarios())
     modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
@@ -246,20 +247,20 @@ TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmp
   elegir(QStringLiteral("Inicio"));
   EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
   EXPECT_FALSE(sesion.ModoGerenteActivo);
-  EXPECT_FALSE(p->trectbtnModoGerente->isHidden());
-  EXPECT_TRUE(p->trectbtnCerrarModoGerente->isHidden());
-  EXPECT_FALSE(p->cbListaPrecios->isEnabled());
+  EXPECT_FALSE(Controles(p).trectbtnModoGerente->isHidden());
+  EXPECT_TRUE(Controles(p).trectbtnCerrarModoGerente->isHidden());
+  EXPECT_FALSE(Controles(p).cbListaPrecios->isEnabled());
   EXPECT_EQ(Filas(), 0);
-  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
-  EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoEscaner);
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
 
   Escanear(kCola);
   elegir(QStringLiteral("Cerrar Sesión"));
   EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
-  EXPECT_TRUE(p->edtClienteSeleccionado->text().isEmpty());
-  EXPECT_TRUE(p->edtRazonSocialCliente->text().isEmpty());
-  EXPECT_TRUE(p->lblLeyendaEmpresa->text().isEmpty());
-  EXPECT_EQ(p->cbListaPrecios->currentIndex(), 0);
+  EXPECT_TRUE(Controles(p).edtClienteSeleccionado->text().isEmpty());
+  EXPECT_TRUE(Controles(p).edtRazonSocialCliente->text().isEmpty());
+  EXPECT_TRUE(Controles(p).lblLeyendaEmpresa->text().isEmpty());
+  EXPECT_EQ(Controles(p).cbListaPrecios->currentIndex(), 0);
   EXPECT_TRUE(p->findChild<QWidget*>(QStringLiteral("trectbtnEliminarRegGridVentas"))->isHidden());
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
 }
@@ -269,28 +270,28 @@ TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmp
 namespace {
 
 TEST_F(PaginaVenta, TheUnitPanelOffersTheBoxProductsUnitsByIdAndPricesTheOneChosen) {
-  p->spdbtnManual->click();
-  QTest::keyClicks(p->edtElementoABuscar, QStringLiteral("LECHE-1L"));
-  QTest::keyClick(p->edtElementoABuscar, Qt::Key_Return);
-  ASSERT_FALSE(p->layUnidadMedidaProducto->isHidden());
-  ASSERT_EQ(p->cbUnidadProducto->count(), 2);
-  for (int i = 0; i < 2; ++i) EXPECT_GT(p->cbUnidadProducto->itemData(i).toInt(), 0);
+  Controles(p).spdbtnManual->click();
+  QTest::keyClicks(Controles(p).edtElementoABuscar, QStringLiteral("LECHE-1L"));
+  QTest::keyClick(Controles(p).edtElementoABuscar, Qt::Key_Return);
+  ASSERT_FALSE(Controles(p).layUnidadMedidaProducto->isHidden());
+  ASSERT_EQ(Controles(p).cbUnidadProducto->count(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_GT(Controles(p).cbUnidadProducto->itemData(i).toInt(), 0);
   // Sold by the box of 12 out of a bundle priced 288.00.
-  EXPECT_EQ(p->lblClaveUnidadProducto->text(), QStringLiteral("CAJA"));
-  const QString precioCaja = p->edtPrecioManual->text();
+  EXPECT_EQ(Controles(p).lblClaveUnidadProducto->text(), QStringLiteral("CAJA"));
+  const QString precioCaja = Controles(p).edtPrecioManual->text();
 
-  const int otra = 1 - p->cbUnidadProducto->currentIndex();
-  p->cbUnidadProducto->setCurrentIndex(otra);
-  emit p->cbUnidadProducto->activated(otra);
-  EXPECT_EQ(p->lblClaveUnidadProducto->text(), QStringLiteral("FARDO"));
-  EXPECT_NE(p->edtPrecioManual->text(), precioCaja);
+  const int otra = 1 - Controles(p).cbUnidadProducto->currentIndex();
+  Controles(p).cbUnidadProducto->setCurrentIndex(otra);
+  emit Controles(p).cbUnidadProducto->activated(otra);
+  EXPECT_EQ(Controles(p).lblClaveUnidadProducto->text(), QStringLiteral("FARDO"));
+  EXPECT_NE(Controles(p).edtPrecioManual->text(), precioCaja);
 
-  p->edtCantidadProducto->setFocus();
-  QTest::keyClicks(p->edtCantidadProducto, QStringLiteral("1"));
-  QTest::keyClick(p->edtCantidadProducto, Qt::Key_Return);
+  Controles(p).edtCantidadProducto->setFocus();
+  QTest::keyClicks(Controles(p).edtCantidadProducto, QStringLiteral("1"));
+  QTest::keyClick(Controles(p).edtCantidadProducto, Qt::Key_Return);
   ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
   EXPECT_TRUE(Celda(0, 2).endsWith(QStringLiteral("FARDO"))) << Celda(0, 2).toStdString();
-  EXPECT_TRUE(p->layUnidadMedidaProducto->isHidden());
+  EXPECT_TRUE(Controles(p).layUnidadMedidaProducto->isHidden());
 }
 
 }  // namespace

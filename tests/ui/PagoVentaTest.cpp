@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <functional>
 
+#include "ControlesVenta.h"
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "core/ui/PanelesLogin.h"
@@ -33,7 +34,7 @@ class PagoVenta : public pruebas::VentaPrueba {
     Escanear(QStringLiteral("5*PAN-CONCHA"));
     Escanear(QStringLiteral("35*7501000111109"));
     ASSERT_EQ(Filas(), 2) << avisos->mensajes.join(u'\n').toStdString();
-    ASSERT_EQ(p->lblDatoTotal->text(), QStringLiteral("250.50"));
+    ASSERT_EQ(Controles(p).lblDatoTotal->text(), QStringLiteral("250.50"));
   }
   void F5() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); }
   void Teclear(const char* edicion, const QString& texto) {
@@ -73,29 +74,29 @@ class PagoVenta : public pruebas::VentaPrueba {
 
 TEST_F(PagoVenta, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndTheNextFolioShows) {
   Timbrar();
-  ASSERT_TRUE(p->spdbtnConfirmarVenta->isEnabled());
+  ASSERT_TRUE(Controles(p).spdbtnConfirmarVenta->isEnabled());
   double impuestos = 0;
   for (const ImpuestoVenta& i : p->venta().Totales().Desglose) impuestos += i.Importe;
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
 
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
   ASSERT_TRUE(panel.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
-  EXPECT_EQ(panel.Label24->text(), QStringLiteral("Total MXN : $"));
-  EXPECT_EQ(panel.Label26->text(), QStringLiteral("Cambio MXN :"));
-  EXPECT_EQ(panel.lblDatoImporteTotalFinalizaCompra->text(), QStringLiteral("250.50"));
-  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  EXPECT_EQ(Controles(&panel).Label24->text(), QStringLiteral("Total MXN : $"));
+  EXPECT_EQ(Controles(&panel).Label26->text(), QStringLiteral("Cambio MXN :"));
+  EXPECT_EQ(Controles(&panel).lblDatoImporteTotalFinalizaCompra->text(), QStringLiteral("250.50"));
+  Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
   Teclear("edtCat0MXN", QStringLiteral("200"));
   Teclear("edtCat1MXN", QStringLiteral("100"));
   Teclear("edtCatRef0", QStringLiteral("T-4321"));
   QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
-  panel.spdbtnEejcutaVentaCatalogoDinamico->click();
+  Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->click();
   // Busy until the worker answers: the buttons give way to their labels and
   // a second press starts nothing.
-  EXPECT_TRUE(panel.spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
-  EXPECT_FALSE(panel.lblEjecutaVentaCatalogoDinamico->isHidden());
-  EXPECT_TRUE(panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->parentWidget()->isHidden());
-  EXPECT_FALSE(panel.lblCancelaEjecutaVentaCatalogoDinamico->isHidden());
+  EXPECT_TRUE(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
+  EXPECT_FALSE(Controles(&panel).lblEjecutaVentaCatalogoDinamico->isHidden());
+  EXPECT_TRUE(Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->parentWidget()->isHidden());
+  EXPECT_FALSE(Controles(&panel).lblCancelaEjecutaVentaCatalogoDinamico->isHidden());
   EXPECT_TRUE(ventana->Progreso().isVisible());
   p->Pago().spdbtnEejcutaVentaCatalogoDinamicoClick();
   ASSERT_TRUE(fin.wait(60000));
@@ -104,13 +105,14 @@ TEST_F(PagoVenta, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndThe
   EXPECT_FALSE(ventana->Progreso().isVisible());
 
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
-  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"));
-  EXPECT_EQ(panel.lblTotalCambioVenta->text(), QStringLiteral("$ 49.50"));
+  EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
+            QStringLiteral("Venta ejecutada correctamente"));
+  EXPECT_EQ(Controles(&panel).lblTotalCambioVenta->text(), QStringLiteral("$ 49.50"));
   // The paid sale left the panel and the screen for the next sale.
   EXPECT_FALSE(panel.isVisible());
   EXPECT_EQ(Filas(), 0);
-  EXPECT_EQ(p->lblFolioVenta->text(), QString::number(folio.toInt() + 1));
-  EXPECT_TRUE(p->TabControl2->isEnabled());
+  EXPECT_EQ(Controles(p).lblFolioVenta->text(), QString::number(folio.toInt() + 1));
+  EXPECT_TRUE(Controles(p).TabControl2->isEnabled());
 
   const int id = IdPedidoPorFolio(folio);
   ASSERT_GT(id, 0);
@@ -152,19 +154,20 @@ TEST_F(PagoVenta, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndThe
 
 TEST_F(PagoVenta, AutomaticPaymentPutsTheTotalIntoTheDefaultFormAndPaysAtOnce) {
   Timbrar();
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
   ASSERT_TRUE(panel.isVisible());
-  ASSERT_FALSE(panel.recbtnPagoAutomatico->isHidden());
-  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  ASSERT_FALSE(Controles(&panel).recbtnPagoAutomatico->isHidden());
+  Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
   QLineEdit* efectivo = Edicion("edtCat0MXN");
   ASSERT_NE(efectivo, nullptr);
   QSignalSpy escrito(efectivo, &QLineEdit::textChanged);
-  ASSERT_TRUE(Cobrar(panel.spdbtnPagoAutomatico));
+  ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnPagoAutomatico));
   ASSERT_FALSE(escrito.isEmpty());
   EXPECT_EQ(escrito.last().first().toString(), QStringLiteral("250.5"));
-  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"))
+  EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
+            QStringLiteral("Venta ejecutada correctamente"))
       << avisos->mensajes.join(u'\n').toStdString();
   const int id = IdPedidoPorFolio(folio);
   ASSERT_GT(id, 0);
@@ -179,7 +182,7 @@ TEST_F(PagoVenta, ALineOfAmountZeroIsRefusedUnlessTheCompanyAllowsItAndAFullyDis
   ASSERT_EQ(Filas(), 1);
   ASSERT_TRUE(p->venta().EditarDescuento(0, QStringLiteral("100"), {true, true}).Aceptado());
 
-  p->spdbtnConfirmarVenta->click();
+  Controles(p).spdbtnConfirmarVenta->click();
   EXPECT_EQ(avisos->mensajes, QStringList{"No es posible realizar la venta con detalles en importe 0"});
   EXPECT_FALSE(Panel().isVisible());
 
@@ -187,11 +190,12 @@ TEST_F(PagoVenta, ALineOfAmountZeroIsRefusedUnlessTheCompanyAllowsItAndAFullyDis
   Ejecutar(
       "INSERT INTO Configuraciones (Configuracion, Valor, IdEmpresa) "
       "VALUES ('PermitirPagarVentaConDetalleEn0', '1', 1)");
-  p->spdbtnConfirmarVenta->click();
+  Controles(p).spdbtnConfirmarVenta->click();
   ui::trectCatalogoDinamico& panel = Panel();
   ASSERT_TRUE(panel.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
-  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta con descuento del 100%"));
-  EXPECT_FALSE(panel.cmbTipoPagoEjecutaVenta->isEnabled());
+  EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
+            QStringLiteral("Venta con descuento del 100%"));
+  EXPECT_FALSE(Controles(&panel).cmbTipoPagoEjecutaVenta->isEnabled());
   for (const char* edicion : {"edtCat0MXN", "edtCat1MXN", "edtCatRef0"}) {
     ASSERT_NE(Edicion(edicion), nullptr) << edicion;
     EXPECT_FALSE(Edicion(edicion)->isEnabled()) << edicion;
@@ -204,10 +208,10 @@ TEST_F(PagoVenta, TheRegistersDefaultTypeFocusAndTheApplyPaymentBox) {
   ui::trectCatalogoDinamico& panel = Panel();
   ASSERT_TRUE(panel.isVisible());
   // The demo register sells on credit by default; the cashier chooses.
-  EXPECT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
-  EXPECT_TRUE(panel.chbxAplicarPagoEjecutaVenta->isChecked());
-  EXPECT_FALSE(panel.chbxAplicarPagoEjecutaVenta->isEnabled());
-  EXPECT_EQ(QApplication::focusWidget(), panel.cmbTipoPagoEjecutaVenta);
+  EXPECT_EQ(Controles(&panel).cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
+  EXPECT_TRUE(Controles(&panel).chbxAplicarPagoEjecutaVenta->isChecked());
+  EXPECT_FALSE(Controles(&panel).chbxAplicarPagoEjecutaVenta->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), Controles(&panel).cmbTipoPagoEjecutaVenta);
   // Only the panel can be used meanwhile.
   EXPECT_FALSE(p->isEnabled());
   // The amount edits take digits and one point; the reference at most 30.
@@ -216,25 +220,25 @@ TEST_F(PagoVenta, TheRegistersDefaultTypeFocusAndTheApplyPaymentBox) {
   Teclear("edtCatRef0", QString(40, u'7'));
   EXPECT_EQ(Edicion("edtCatRef0")->text().size(), 30);
 
-  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
-  EXPECT_FALSE(panel.chbxAplicarPagoEjecutaVenta->isEnabled());
+  Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  EXPECT_FALSE(Controles(&panel).chbxAplicarPagoEjecutaVenta->isEnabled());
   EXPECT_EQ(QApplication::focusWidget(), Edicion("edtCat0MXN"));
-  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Credito));
-  EXPECT_TRUE(panel.chbxAplicarPagoEjecutaVenta->isEnabled());
-  EXPECT_TRUE(panel.deFechaPagoEfectuaVenta->isEnabled());
+  Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Credito));
+  EXPECT_TRUE(Controles(&panel).chbxAplicarPagoEjecutaVenta->isEnabled());
+  EXPECT_TRUE(Controles(&panel).deFechaPagoEfectuaVenta->isEnabled());
 
   // No payment now: what was typed goes and nothing is to be paid.
-  panel.chbxAplicarPagoEjecutaVenta->setChecked(false);
-  EXPECT_EQ(panel.chbxAplicarPagoEjecutaVenta->text(), QStringLiteral("No"));
+  Controles(&panel).chbxAplicarPagoEjecutaVenta->setChecked(false);
+  EXPECT_EQ(Controles(&panel).chbxAplicarPagoEjecutaVenta->text(), QStringLiteral("No"));
   ASSERT_NE(Edicion("edtCat0MXN"), nullptr);
   EXPECT_TRUE(Edicion("edtCat0MXN")->text().isEmpty());
-  EXPECT_FALSE(panel.VertCatalogoDinamico->isEnabled());
+  EXPECT_FALSE(Controles(&panel).VertCatalogoDinamico->isEnabled());
   EXPECT_EQ(p->Pago().SaldoPorPagar(), 0);
-  panel.chbxAplicarPagoEjecutaVenta->setChecked(true);
+  Controles(&panel).chbxAplicarPagoEjecutaVenta->setChecked(true);
   EXPECT_DOUBLE_EQ(p->Pago().SaldoPorPagar(), 250.5);
 
   // Leaving keeps the ticket and gives the page back.
-  panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
   EXPECT_FALSE(panel.isVisible());
   EXPECT_TRUE(p->isEnabled());
   EXPECT_EQ(Filas(), 2);
@@ -243,49 +247,50 @@ TEST_F(PagoVenta, TheRegistersDefaultTypeFocusAndTheApplyPaymentBox) {
   // A cash register without a default form shown: no automatic payment,
   // the focus on the first amount.
   Ejecutar("UPDATE idsInformacionVendedor SET IdTipoPagoDef = 2, PagoDefault = '9'");
-  p->edtCodigoEscaner->setFocus();
+  Controles(p).edtCodigoEscaner->setFocus();
   F5();
   ASSERT_TRUE(panel.isVisible());
-  EXPECT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Contado"));
-  EXPECT_TRUE(panel.recbtnPagoAutomatico->isHidden());
+  EXPECT_EQ(Controles(&panel).cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Contado"));
+  EXPECT_TRUE(Controles(&panel).recbtnPagoAutomatico->isHidden());
   EXPECT_EQ(QApplication::focusWidget(), Edicion("edtCat0MXN"));
 }
 
 TEST_F(PagoVenta, ACreditSalePaidInPartStaysOpenAndItsBalanceIsPaidLaterFromTheStore) {
   Timbrar();
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
-  ASSERT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
+  ASSERT_EQ(Controles(&panel).cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
   Teclear("edtCat0MXN", QStringLiteral("100"));
-  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico));
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
-  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(),
+  EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
             QStringLiteral("Puede continuar registrando pagos a la venta"));
-  EXPECT_EQ(panel.lblMensajesRestantesCredito->text(), QStringLiteral("Resta: MXN$150.50"));
+  EXPECT_EQ(Controles(&panel).lblMensajesRestantesCredito->text(), QStringLiteral("Resta: MXN$150.50"));
   EXPECT_TRUE(panel.isVisible());
-  EXPECT_FALSE(panel.cmbTipoPagoEjecutaVenta->isEnabled());
+  EXPECT_FALSE(Controles(&panel).cmbTipoPagoEjecutaVenta->isEnabled());
   ASSERT_NE(Edicion("edtCat0MXN"), nullptr);
   EXPECT_TRUE(Edicion("edtCat0MXN")->text().isEmpty());
   const int id = IdPedidoPorFolio(folio);
   ASSERT_GT(id, 0);
 
   // Leaving: the stored sale makes way for the next one.
-  panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
   EXPECT_EQ(Filas(), 0);
-  EXPECT_EQ(p->lblFolioVenta->text(), QString::number(folio.toInt() + 1));
+  EXPECT_EQ(Controles(p).lblFolioVenta->text(), QString::number(folio.toInt() + 1));
 
   p->Pago().CargarDatosPagoCredito(id);
   ASSERT_TRUE(panel.isVisible());
-  EXPECT_EQ(panel.Label24->text(), QStringLiteral("Saldo MXN : $"));
-  EXPECT_EQ(panel.lblDatoImporteTotalFinalizaCompra->text(), QStringLiteral("150.50"));
-  EXPECT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
-  EXPECT_FALSE(panel.cmbTipoPagoEjecutaVenta->isEnabled());
+  EXPECT_EQ(Controles(&panel).Label24->text(), QStringLiteral("Saldo MXN : $"));
+  EXPECT_EQ(Controles(&panel).lblDatoImporteTotalFinalizaCompra->text(), QStringLiteral("150.50"));
+  EXPECT_EQ(Controles(&panel).cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
+  EXPECT_FALSE(Controles(&panel).cmbTipoPagoEjecutaVenta->isEnabled());
   EXPECT_EQ(QApplication::focusWidget(), Edicion("edtCat0MXN"));
   Teclear("edtCat0MXN", QStringLiteral("150.50"));
-  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico));
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
-  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"));
+  EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
+            QStringLiteral("Venta ejecutada correctamente"));
   EXPECT_FALSE(panel.isVisible());
   EXPECT_DOUBLE_EQ(Numero("SELECT SUM(ImporteMovimiento) AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND "
                           "Referencia = 'PAGO'",
@@ -298,19 +303,20 @@ TEST_F(PagoVenta, ACreditSalePaidInPartStaysOpenAndItsBalanceIsPaidLaterFromTheS
 
 TEST_F(PagoVenta, AfterAPartialCreditPaymentTheAutomaticPaymentProposesTheBalance) {
   Timbrar();
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
   Teclear("edtCat0MXN", QStringLiteral("100"));
-  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico));
   ASSERT_TRUE(panel.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
-  EXPECT_EQ(panel.lblDatoImporteTotalFinalizaCompra->text(), QStringLiteral("150.50"));
+  EXPECT_EQ(Controles(&panel).lblDatoImporteTotalFinalizaCompra->text(), QStringLiteral("150.50"));
 
   QSignalSpy escrito(Edicion("edtCat0MXN"), &QLineEdit::textChanged);
-  ASSERT_TRUE(Cobrar(panel.spdbtnPagoAutomatico));
+  ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnPagoAutomatico));
   ASSERT_FALSE(escrito.isEmpty());
   EXPECT_EQ(escrito.last().first().toString(), QStringLiteral("150.5"));
-  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"))
+  EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
+            QStringLiteral("Venta ejecutada correctamente"))
       << avisos->mensajes.join(u'\n').toStdString();
   const int id = IdPedidoPorFolio(folio);
   ASSERT_GT(id, 0);
@@ -328,26 +334,26 @@ TEST_F(PagoVenta, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAndTheTicket
       "CREATE TRIGGER falla_detalle BEFORE INSERT ON IdsPedidosDetalle "
       "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
   Timbrar();
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
-  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
   Teclear("edtCat0MXN", QStringLiteral("300"));
-  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico));
   EXPECT_TRUE(panel.isVisible());
-  EXPECT_FALSE(panel.lytMensajeGeneralEjecutaVenta->isHidden());
-  EXPECT_TRUE(
-      panel.lblInformacionVentanaEjecutaVenta->text().contains(QStringLiteral(" Error Insertar Pedido : ")))
-      << panel.lblInformacionVentanaEjecutaVenta->text().toStdString();
+  EXPECT_FALSE(Controles(&panel).lytMensajeGeneralEjecutaVenta->isHidden());
+  EXPECT_TRUE(Controles(&panel).lblInformacionVentanaEjecutaVenta->text().contains(
+      QStringLiteral(" Error Insertar Pedido : ")))
+      << Controles(&panel).lblInformacionVentanaEjecutaVenta->text().toStdString();
   EXPECT_EQ(Edicion("edtCat0MXN")->text(), QStringLiteral("300"));
-  EXPECT_TRUE(panel.spdbtnEejcutaVentaCatalogoDinamico->isEnabled());
-  EXPECT_FALSE(panel.spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
+  EXPECT_TRUE(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->isEnabled());
+  EXPECT_FALSE(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
   EXPECT_EQ(IdPedidoPorFolio(folio), 0);
 
   // Leaving keeps the unpaid ticket with its folio.
-  panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
   EXPECT_EQ(Filas(), 2);
-  EXPECT_EQ(p->lblFolioVenta->text(), folio);
+  EXPECT_EQ(Controles(p).lblFolioVenta->text(), folio);
 }
 
 }  // namespace
@@ -391,14 +397,14 @@ TEST_F(PagoVenta, TabFollowsTheRowsAsShownThenTheReferencesThenTheButtons) {
     ASSERT_TRUE(panel.isVisible());
     ASSERT_EQ(pruebas::NombreFoco(), QStringLiteral("cmbTipoPagoEjecutaVenta"));
     // Contado takes the focus on to the first amount.
-    panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
     ASSERT_EQ(pruebas::NombreFoco(), QStringLiteral("edtCat0MXN"));
     // Round once: past the last button the type takes it again.
     for (size_t i = 1; i <= c.anillo.size(); ++i) {
       pruebas::Tab();
       EXPECT_EQ(pruebas::NombreFoco().toStdString(), c.anillo[i % c.anillo.size()]) << "Tab " << i;
     }
-    panel.spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+    Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
     ASSERT_FALSE(panel.isVisible());
   }
 }
@@ -420,14 +426,15 @@ TEST_F(PagoVenta, ThePaymentPanelAndTheSettingsFitA1366By768Screen) {
          F5();
        },
        [this] {
-         QList<QWidget*> c = {Panel().cmbTipoPagoEjecutaVenta, Panel().spdbtnEejcutaVentaCatalogoDinamico,
-                              Panel().spdbtnCancelaEjecutaVentaCatalogoDinamico};
+         QList<QWidget*> c = {Controles(&Panel()).cmbTipoPagoEjecutaVenta,
+                              Controles(&Panel()).spdbtnEejcutaVentaCatalogoDinamico,
+                              Controles(&Panel()).spdbtnCancelaEjecutaVentaCatalogoDinamico};
          for (const char* nombre : {"edtCat0MXN", "edtCat1MXN", "edtCatRef0"}) c.append(Edicion(nombre));
          return c;
        }},
       {"settings page",
        [this] {
-         Panel().spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+         Controles(&Panel()).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
          ASSERT_TRUE(ventana->MostrarPagina(ui::Pagina::Configuracion));
        },
        [configuracion] {
@@ -499,7 +506,7 @@ TEST_F(PagoSinTipoCambio, ThePanelWaitsForTheRateAndShowsTheDollarRowOnceItIsTyp
   EXPECT_EQ(fila->findChild<QLabel*>()->text(), QStringLiteral("Dólares USD $14.31"));
   // Still only the panel can be used.
   EXPECT_FALSE(p->isEnabled());
-  EXPECT_FALSE(panel.spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
+  EXPECT_FALSE(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
 }
 
 TEST_F(PagoSinTipoCambio, CancellingTheRateLeavesThePanel) {
@@ -541,18 +548,19 @@ class PagoCreditoValidado : public PagoVenta {
 
 TEST_F(PagoCreditoValidado, TheBackOfficeGrantsTheCustomersDaysAndTheSaleIsStoredWithoutPayment) {
   Timbrar();
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
-  ASSERT_EQ(panel.cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
-  panel.chbxAplicarPagoEjecutaVenta->setChecked(false);
-  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  ASSERT_EQ(Controles(&panel).cmbTipoPagoEjecutaVenta->currentText(), QStringLiteral("Crédito"));
+  Controles(&panel).chbxAplicarPagoEjecutaVenta->setChecked(false);
+  ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico));
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
   QString cliente, importe;
   EXPECT_EQ(LlamadasDiasCredito(&cliente, &importe), 1);
   EXPECT_EQ(cliente, QStringLiteral("1"));
   EXPECT_EQ(importe.toDouble(), 250.5);
-  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"));
+  EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
+            QStringLiteral("Venta ejecutada correctamente"));
   const int id = IdPedidoPorFolio(folio);
   ASSERT_GT(id, 0);
   EXPECT_EQ(
@@ -565,22 +573,22 @@ TEST_F(PagoCreditoValidado, AFailedCallRefusesTheSaleAndStoresNothing) {
   falla.modo = pruebas::BackofficeFalso::Guion::Modo::Falla;
   backoffice.Programar(QStringLiteral("ObtenerDiasDeCreditoClienteDesdeComercial"), falla);
   Timbrar();
-  const QString folio = p->lblFolioVenta->text();
+  const QString folio = Controles(p).lblFolioVenta->text();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
   Teclear("edtCat0MXN", QStringLiteral("100"));
-  ASSERT_TRUE(Cobrar(panel.spdbtnEejcutaVentaCatalogoDinamico));
+  ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico));
   ASSERT_EQ(avisos->mensajes.size(), 1);
   EXPECT_TRUE(avisos->mensajes[0].contains(QStringLiteral(
       "Para realizar una venta a crédito es necesario tener conexión con comercial para validar el crédito")))
       << avisos->mensajes[0].toStdString();
   // The panel is idle again with the amount as typed.
   EXPECT_TRUE(panel.isVisible());
-  EXPECT_FALSE(panel.spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
-  EXPECT_TRUE(panel.spdbtnEejcutaVentaCatalogoDinamico->isEnabled());
+  EXPECT_FALSE(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
+  EXPECT_TRUE(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->isEnabled());
   EXPECT_EQ(Edicion("edtCat0MXN")->text(), QStringLiteral("100"));
   EXPECT_EQ(IdPedidoPorFolio(folio), 0);
-  EXPECT_EQ(p->lblFolioVenta->text(), folio);
+  EXPECT_EQ(Controles(p).lblFolioVenta->text(), folio);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -43,7 +44,7 @@ class PedidoPendienteVentana : public pruebas::VentaPrueba {
     Escanear(kJabon);
     Escanear(kCola);
     ASSERT_EQ(Filas(), 2) << avisos->mensajes.join(u'\n').toStdString()
-                          << p->lblErrorCodigoCaptura->text().toStdString();
+                          << Controles(p).lblErrorCodigoCaptura->text().toStdString();
   }
   void ElegirEnMenu(const QString& texto) {
     QTreeWidget* arbol = ventana->Menu().treViewMenu;
@@ -53,10 +54,10 @@ class PedidoPendienteVentana : public pruebas::VentaPrueba {
   }
   // Typed into the customer edit and left with Enter.
   void TeclearCliente(const QString& numero) {
-    p->edtClienteSeleccionado->setFocus();
-    p->edtClienteSeleccionado->selectAll();
-    QTest::keyClicks(p->edtClienteSeleccionado, numero);
-    QTest::keyClick(p->edtClienteSeleccionado, Qt::Key_Return);
+    Controles(p).edtClienteSeleccionado->setFocus();
+    Controles(p).edtClienteSeleccionado->selectAll();
+    QTest::keyClicks(Controles(p).edtClienteSeleccionado, numero);
+    QTest::keyClick(Controles(p).edtClienteSeleccionado, Qt::Key_Return);
   }
   ui::ObservacionesEncabezado* Observaciones() {
     return ventana->findChild<ui::ObservacionesEncabezado*>(
@@ -66,13 +67,13 @@ class PedidoPendienteVentana : public pruebas::VentaPrueba {
 };
 
 TEST_F(PedidoPendienteVentana, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageForTheDefaultCustomer) {
-  const QString serie = p->lblSerieVentaValor->text().trimmed();
-  const int folio = p->lblFolioVenta->text().trimmed().toInt();
+  const QString serie = Controles(p).lblSerieVentaValor->text().trimmed();
+  const int folio = Controles(p).lblFolioVenta->text().trimmed().toInt();
   ASSERT_EQ(FolioCaja(), folio);
   DosLineas();
 
   // The header remarks, through their window.
-  p->spdbtnObservacionesEncabezado->click();
+  Controles(p).spdbtnObservacionesEncabezado->click();
   ui::ObservacionesEncabezado* modal = Observaciones();
   ASSERT_NE(modal, nullptr);
   ASSERT_TRUE(modal->isVisible());
@@ -83,9 +84,9 @@ TEST_F(PedidoPendienteVentana, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageFo
   EXPECT_EQ(QApplication::focusWidget(), modal->memObservacionesVentaEncabezado);
   modal->tspeedbuttonGuardarModificarObservaciones->click();
   EXPECT_FALSE(modal->isVisible());
-  EXPECT_FALSE(p->spdbtnObservacionesEncabezado->parentWidget()->isHidden());
+  EXPECT_FALSE(Controles(p).spdbtnObservacionesEncabezado->parentWidget()->isHidden());
 
-  QTest::mouseClick(p->spdbtnNuevaVenta, Qt::LeftButton);
+  QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
 
   ASSERT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
@@ -126,17 +127,17 @@ TEST_F(PedidoPendienteVentana, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageFo
 
   // The folio advanced once, and the page shows it.
   EXPECT_EQ(FolioCaja(), folio + 1);
-  EXPECT_EQ(p->lblFolioVenta->text().trimmed().toInt(), folio + 1);
+  EXPECT_EQ(Controles(p).lblFolioVenta->text().trimmed().toInt(), folio + 1);
   // An empty page for the default customer; the remarks went with the order.
   EXPECT_EQ(Filas(), 0);
-  EXPECT_EQ(p->lblDatoTotal->text(), QStringLiteral("$0"));
-  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("No Aplica"));
-  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
-  EXPECT_EQ(p->edtRazonSocialCliente->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+  EXPECT_EQ(Controles(p).lblDatoTotal->text(), QStringLiteral("$0"));
+  EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("No Aplica"));
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(Controles(p).edtRazonSocialCliente->text(), QStringLiteral("PÚBLICO EN GENERAL"));
   EXPECT_TRUE(modal->memObservacionesVentaEncabezado->toPlainText().isEmpty());
 
   // An empty ticket parks nothing.
-  QTest::mouseClick(p->spdbtnNuevaVenta, Qt::LeftButton);
+  QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
   EXPECT_EQ(FolioCaja(), folio + 1);
 }
@@ -144,51 +145,51 @@ TEST_F(PedidoPendienteVentana, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageFo
 TEST_F(PedidoPendienteVentana, TheRemarksWindowCancelledOrHiddenKeepsItsTextAndFreesThePage) {
   ui::ObservacionesEncabezado* modal = Observaciones();
   ASSERT_NE(modal, nullptr);
-  p->spdbtnObservacionesEncabezado->click();
+  Controles(p).spdbtnObservacionesEncabezado->click();
   ASSERT_TRUE(modal->isVisible());
   EXPECT_FALSE(p->isEnabled());
-  EXPECT_TRUE(p->spdbtnObservacionesEncabezado->parentWidget()->isHidden());
+  EXPECT_TRUE(Controles(p).spdbtnObservacionesEncabezado->parentWidget()->isHidden());
   QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral("Primera"));
   modal->tspeedbuttonGuardarModificarObservaciones->click();
 
-  p->spdbtnObservacionesEncabezado->click();
+  Controles(p).spdbtnObservacionesEncabezado->click();
   QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral(" y segunda"));
   modal->spdbtnCancelarObservaciones->click();
   EXPECT_EQ(modal->Texto(), QStringLiteral("Primera"));
   EXPECT_TRUE(p->isEnabled());
 
   // The shell hides its floating windows on navigation: as a cancel.
-  p->spdbtnObservacionesEncabezado->click();
+  Controles(p).spdbtnObservacionesEncabezado->click();
   QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral(" y tercera"));
   ventana->OcultarModales();
   EXPECT_FALSE(modal->isVisible());
   EXPECT_EQ(modal->Texto(), QStringLiteral("Primera"));
   EXPECT_TRUE(p->isEnabled());
-  EXPECT_FALSE(p->spdbtnObservacionesEncabezado->parentWidget()->isHidden());
+  EXPECT_FALSE(Controles(p).spdbtnObservacionesEncabezado->parentWidget()->isHidden());
 }
 
 TEST_F(PedidoPendienteVentana, AFailedParkingShowsTheErrorAndKeepsTicketCustomerAndFolio) {
-  const int folio = p->lblFolioVenta->text().trimmed().toInt();
+  const int folio = Controles(p).lblFolioVenta->text().trimmed().toInt();
   DosLineas();
   Bd().Ejecutar("DELETE FROM idsEstatusPedido WHERE Estatus = 'ABIERTO'");
 
-  QTest::mouseClick(p->spdbtnNuevaVenta, Qt::LeftButton);
+  QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
   ASSERT_EQ(avisos->mensajes.size(), 1);
   EXPECT_TRUE(
       avisos->mensajes.first().contains(QStringLiteral("No se encontró el estatus de pedido \"ABIERTO\"")))
       << Mensajes().toStdString();
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
   EXPECT_EQ(Filas(), 2);
-  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0001"));
   EXPECT_EQ(FolioCaja(), folio);
-  EXPECT_EQ(p->lblFolioVenta->text().trimmed().toInt(), folio);
+  EXPECT_EQ(Controles(p).lblFolioVenta->text().trimmed().toInt(), folio);
 
   // Nor does another customer's number take the ticket away.
   avisos->mensajes.clear();
   TeclearCliente(QStringLiteral("0002"));
   EXPECT_EQ(avisos->mensajes.size(), 1) << Mensajes().toStdString();
   EXPECT_EQ(Filas(), 2);
-  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0001"));
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
 }
 
@@ -208,7 +209,7 @@ TEST_F(PedidoPendienteVentana, AnotherCustomerNumberParksAndStartsTheirSaleTheSa
     EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
     EXPECT_TRUE(modal->Abierta()) << numero.toStdString();
     EXPECT_EQ(modal->lblMensajeErrorModalCliente->text(), QStringLiteral("No se encontró el cliente"));
-    EXPECT_TRUE(p->edtClienteSeleccionado->text().isEmpty());
+    EXPECT_TRUE(Controles(p).edtClienteSeleccionado->text().isEmpty());
     EXPECT_EQ(Filas(), 2);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
     modal->spdbtnCancelarClienteListaClick();
@@ -224,9 +225,9 @@ TEST_F(PedidoPendienteVentana, AnotherCustomerNumberParksAndStartsTheirSaleTheSa
   EXPECT_FALSE(pedido.Siguiente());
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 2);
   EXPECT_EQ(Filas(), 0);
-  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0002"));
-  EXPECT_EQ(p->edtRazonSocialCliente->text(), QStringLiteral("Tienda Doña Ana"));
-  EXPECT_EQ(p->cbListaPrecios->currentIndex(), 1);
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0002"));
+  EXPECT_EQ(Controles(p).edtRazonSocialCliente->text(), QStringLiteral("Tienda Doña Ana"));
+  EXPECT_EQ(Controles(p).cbListaPrecios->currentIndex(), 1);
 
   // The new customer's sale goes on.
   Escanear(kJabon);
@@ -242,9 +243,9 @@ TEST_F(PedidoPendienteVentana, TheClearButtonParksAndLeavesAPageWithoutCustomer)
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 2);
   EXPECT_EQ(Filas(), 0);
-  EXPECT_TRUE(p->edtClienteSeleccionado->text().isEmpty());
-  EXPECT_TRUE(p->edtRazonSocialCliente->text().isEmpty());
-  EXPECT_EQ(QApplication::focusWidget(), p->edtClienteSeleccionado);
+  EXPECT_TRUE(Controles(p).edtClienteSeleccionado->text().isEmpty());
+  EXPECT_TRUE(Controles(p).edtRazonSocialCliente->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtClienteSeleccionado);
 
   // Without a customer nothing is parked.
   quitar->trigger();
@@ -270,30 +271,30 @@ TEST_F(PedidoPendienteVentana, TheSideMenuParksBeforeNuevaVentaAndConfiguracion)
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 4);
   EXPECT_EQ(FolioCaja(), folio + 2);
   EXPECT_EQ(Filas(), 0);
-  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0001"));
 }
 
 TEST_F(PedidoPendienteVentana, TheGlobalDiscountNeedsTheRightWhenItApplies) {
   Escanear(kJabon);
-  const QString total = p->lblDatoTotal->text();
+  const QString total = Controles(p).lblDatoTotal->text();
   // Enabled by mistake: the right is still asked when the discount applies.
-  p->edtDescGlobal->setEnabled(true);
-  p->edtDescGlobal->setText(QStringLiteral("10"));
+  Controles(p).edtDescGlobal->setEnabled(true);
+  Controles(p).edtDescGlobal->setText(QStringLiteral("10"));
   p->edtDescGlobalExit();
-  EXPECT_EQ(p->edtDescGlobal->text(), QStringLiteral("0.00"));
-  EXPECT_EQ(p->lblDatoTotal->text(), total);
+  EXPECT_EQ(Controles(p).edtDescGlobal->text(), QStringLiteral("0.00"));
+  EXPECT_EQ(Controles(p).lblDatoTotal->text(), total);
 
-  p->spdbtnModoGerente->click();
+  Controles(p).spdbtnModoGerente->click();
   ui::PanelClaveGerente* gerente = ventana->Gerente().trectModoGerente;
   if (gerente->ConUsuarios())
     gerente->cbUsuario->setCurrentIndex(gerente->cbUsuario->findText(QStringLiteral("gerente")));
   QTest::keyClicks(gerente->edtClave, QStringLiteral("1234"));
   QTest::keyClick(gerente->edtClave, Qt::Key_Return);
   ASSERT_TRUE(sesion.ModoGerenteActivo);
-  p->edtDescGlobal->setText(QStringLiteral("10"));
+  Controles(p).edtDescGlobal->setText(QStringLiteral("10"));
   p->edtDescGlobalExit();
-  EXPECT_EQ(p->edtDescGlobal->text(), QStringLiteral("10.00"));
-  EXPECT_EQ(p->lblDatoSubTotal->text(), QStringLiteral("18.90"));  // 21.00 − 10 %
+  EXPECT_EQ(Controles(p).edtDescGlobal->text(), QStringLiteral("10.00"));
+  EXPECT_EQ(Controles(p).lblDatoSubTotal->text(), QStringLiteral("18.90"));  // 21.00 − 10 %
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "sale/ModeloDetalleVenta.h"
 
@@ -12,7 +13,7 @@ namespace {
 class PromocionesPagina : public VentaPrueba {
  protected:
   void Seleccionar(int fila) {
-    p->strgrdDatosVenta->setCurrentIndex(p->strgrdDatosVenta->model()->index(fila, 0));
+    Controles(p).strgrdDatosVenta->setCurrentIndex(Controles(p).strgrdDatosVenta->model()->index(fila, 0));
   }
   QPushButton* Boton(const char* nombre) const {
     return ventana->findChild<QPushButton*>(QString::fromLatin1(nombre));
@@ -32,14 +33,14 @@ TEST_F(PromocionesPagina, TheModalListsTheLinesPromotionsAndCommitsNothing) {
   EXPECT_EQ(Celda(2, d), QStringLiteral("100.00"));
   EXPECT_EQ(Celda(2, ModeloDetalleVenta::kObservaciones), QStringLiteral("Promoción"));
   // 50.00 + 2 × 22.00 + 9.50
-  EXPECT_TRUE(p->lblDatoTotal->text().contains(QStringLiteral("103.50")))
-      << p->lblDatoTotal->text().toStdString();
+  EXPECT_TRUE(Controles(p).lblDatoTotal->text().contains(QStringLiteral("103.50")))
+      << Controles(p).lblDatoTotal->text().toStdString();
 
   auto* modal = ventana->findChild<QFrame*>(QStringLiteral("recMostrarPromociones"));
   auto* grid = ventana->findChild<QTableWidget*>(QStringLiteral("strgrdPromocionesActivas"));
   ASSERT_NE(modal, nullptr);
   ASSERT_NE(grid, nullptr);
-  const QString total = p->lblDatoTotal->text();
+  const QString total = Controles(p).lblDatoTotal->text();
   for (int vez = 0; vez < 2; ++vez) {
     Seleccionar(0);
     QTest::mouseClick(Boton("spdbtnPromociones"), Qt::LeftButton);
@@ -53,8 +54,8 @@ TEST_F(PromocionesPagina, TheModalListsTheLinesPromotionsAndCommitsNothing) {
     EXPECT_FALSE(modal->isVisible());
   }
   // Nothing moved, and the next tortilla still starts a new group.
-  EXPECT_EQ(p->lblDatoTotal->text(), total);
-  EXPECT_TRUE(p->spdbtnNuevaVenta->isEnabled());
+  EXPECT_EQ(Controles(p).lblDatoTotal->text(), total);
+  EXPECT_TRUE(Controles(p).spdbtnNuevaVenta->isEnabled());
   Escanear(QStringLiteral("TORT-1KG"));
   EXPECT_EQ(Celda(1, ModeloDetalleVenta::kCantidad), QStringLiteral("3.00"));
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "ControlesVenta.h"
 #include "VentanaPrueba.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/PaginaLogin.h"
@@ -52,14 +53,14 @@ TEST_P(VendedoresVenta, EachEntryKeepsItsSellersId) {
 
   auto* pagina = v.Control<ui::tbitemMainPos>("tbitemMainPos");
   pagina->CargarVendedores();
-  ASSERT_EQ(pagina->cbVendedor->count(), static_cast<int>(c.vendedores.size()));
-  for (int i = 0; i < pagina->cbVendedor->count(); ++i)
-    EXPECT_EQ(pagina->cbVendedor->itemText(i), QString::fromUtf8(c.vendedores[i].nombre));
+  ASSERT_EQ(Controles(pagina).cbVendedor->count(), static_cast<int>(c.vendedores.size()));
+  for (int i = 0; i < Controles(pagina).cbVendedor->count(); ++i)
+    EXPECT_EQ(Controles(pagina).cbVendedor->itemText(i), QString::fromUtf8(c.vendedores[i].nombre));
   // Filling is no choice: the sale keeps the user's seller.
-  EXPECT_EQ(pagina->cbVendedor->currentIndex(), c.seleccionado);
+  EXPECT_EQ(Controles(pagina).cbVendedor->currentIndex(), c.seleccionado);
   EXPECT_EQ(pagina->IdVendedorVenta(), c.asociado);
   for (const auto& [indice, id] : c.eleccion) {
-    pagina->cbVendedor->setCurrentIndex(indice);
+    Controles(pagina).cbVendedor->setCurrentIndex(indice);
     EXPECT_EQ(pagina->IdVendedorVenta(), id) << "index " << indice;
   }
 }

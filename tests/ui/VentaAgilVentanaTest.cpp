@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
@@ -453,7 +454,7 @@ TEST_F(VentaAgilVentana, TheCustomerChangesOnlyWithNoSaleOpenAndBringsItsCurrenc
   EXPECT_FALSE(a->lblVentaCancelada->isVisible());
   EXPECT_TRUE(a->layTeclasRapidasVentaAgil->isVisible());
   // The sale page keeps its own customer.
-  EXPECT_NE(p->edtRazonSocialCliente->text(), QStringLiteral("Importadora del Norte"));
+  EXPECT_NE(Controles(p).edtRazonSocialCliente->text(), QStringLiteral("Importadora del Norte"));
 }
 
 }  // namespace

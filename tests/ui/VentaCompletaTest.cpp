@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/ui/ModoGerente.h"
 
@@ -42,10 +43,10 @@ TEST_F(VentaCompleta, ThreeCodesAndAManagerEditGiveTheTotalsWorkedByHand) {
   Escanear(QStringLiteral("3*7501026005947"));  // soap: IVA 16 % broken out
   Escanear(QStringLiteral("GAL-AVENA"));        // biscuits by number: IVA 16 % folded into the price
   ASSERT_EQ(Filas(), 3) << avisos->mensajes.join(u'\n').toStdString()
-                        << p->lblErrorCodigoCaptura->text().toStdString();
+                        << Controles(p).lblErrorCodigoCaptura->text().toStdString();
 
   // The manager's key opens the mode on the page.
-  p->spdbtnModoGerente->click();
+  Controles(p).spdbtnModoGerente->click();
   ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
   ASSERT_TRUE(modal->isVisible());
   if (modal->ConUsuarios())
@@ -54,13 +55,13 @@ TEST_F(VentaCompleta, ThreeCodesAndAManagerEditGiveTheTotalsWorkedByHand) {
   QTest::keyClick(modal->edtClave, Qt::Key_Return);
   ASSERT_TRUE(sesion.ModoGerenteActivo) << modal->lblError->text().toStdString();
   EXPECT_FALSE(modal->isVisible());
-  EXPECT_TRUE(p->trectbtnModoGerente->isHidden());
-  EXPECT_FALSE(p->trectbtnCerrarModoGerente->isHidden());
-  EXPECT_TRUE(p->cbListaPrecios->isEnabled());
+  EXPECT_TRUE(Controles(p).trectbtnModoGerente->isHidden());
+  EXPECT_FALSE(Controles(p).trectbtnCerrarModoGerente->isHidden());
+  EXPECT_TRUE(Controles(p).cbListaPrecios->isEnabled());
 
   // The cola: quantity 2, then 10 % off.
-  EditarCelda(p->strgrdDatosVenta, 0, 2, QStringLiteral("2"));
-  EditarCelda(p->strgrdDatosVenta, 0, 4, QStringLiteral("10"));
+  EditarCelda(Controles(p).strgrdDatosVenta, 0, 2, QStringLiteral("2"));
+  EditarCelda(Controles(p).strgrdDatosVenta, 0, 4, QStringLiteral("10"));
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
 
   // By hand, list 1, no category or global discount:
@@ -71,18 +72,20 @@ TEST_F(VentaCompleta, ThreeCodesAndAManagerEditGiveTheTotalsWorkedByHand) {
   //   subtotal 33.30 + 63.00 + 58.00 = 154.30; discount 3.70
   //   IEPS 8 %  2.66; IVA 16 %  5.75 + 10.08 = 15.83
   //   total    154.30 + 2.66 + 15.83 = 172.79
-  EXPECT_EQ(p->lblDatoSubTotal->text(), QStringLiteral("154.30"));
-  EXPECT_FALSE(p->layDescuento->isHidden());
-  EXPECT_EQ(p->lblTotalDescuento->text(), QStringLiteral("3.70"));
+  EXPECT_EQ(Controles(p).lblDatoSubTotal->text(), QStringLiteral("154.30"));
+  EXPECT_FALSE(Controles(p).layDescuento->isHidden());
+  EXPECT_EQ(Controles(p).lblTotalDescuento->text(), QStringLiteral("3.70"));
   EXPECT_EQ(Texto(p, "lblTrasladadoIEPS008"), QStringLiteral("IEPS 8% $"));
   EXPECT_EQ(Texto(p, "lblImporteTrasladadoIEPS008"), QStringLiteral("2.66"));
   EXPECT_EQ(Texto(p, "lblTrasladadoIVA016"), QStringLiteral("IVA 16% $"));
   EXPECT_EQ(Texto(p, "lblImporteTrasladadoIVA016"), QStringLiteral("15.83"));
-  EXPECT_EQ(p->layImpuestosVenta->findChildren<QLabel*>().size(), 4);  // two rows, in order of appearance
-  EXPECT_EQ(p->lblDatoTotal->text(), QStringLiteral("172.79"));
-  EXPECT_EQ(p->lblDatoimporteConLetra->text(), QStringLiteral("CIENTO SETENTA Y DOS Pesos 79/100 MXN"));
-  EXPECT_EQ(p->lblCantidadProductos->text(), QStringLiteral("3"));
-  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("ABIERTO"));
+  EXPECT_EQ(Controles(p).layImpuestosVenta->findChildren<QLabel*>().size(),
+            4);  // two rows, in order of appearance
+  EXPECT_EQ(Controles(p).lblDatoTotal->text(), QStringLiteral("172.79"));
+  EXPECT_EQ(Controles(p).lblDatoimporteConLetra->text(),
+            QStringLiteral("CIENTO SETENTA Y DOS Pesos 79/100 MXN"));
+  EXPECT_EQ(Controles(p).lblCantidadProductos->text(), QStringLiteral("3"));
+  EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("ABIERTO"));
 }
 
 }  // namespace
@@ -99,11 +102,11 @@ void AbrirModoGerente(pruebas::VentaPrueba& t, ui::PanelClaveGerente* modal) {
 TEST_F(VentaCompleta, AnEditOpenedInManagerModeIsRefusedOnceTheModeClosedBeforeItsCommit) {
   Escanear(QStringLiteral("7501026005947"));
   ASSERT_EQ(Filas(), 1);
-  p->spdbtnModoGerente->click();
+  Controles(p).spdbtnModoGerente->click();
   AbrirModoGerente(*this, ventana->Gerente().trectModoGerente);
   ASSERT_TRUE(sesion.ModoGerenteActivo);
 
-  QTableView* rejilla = p->strgrdDatosVenta;
+  QTableView* rejilla = Controles(p).strgrdDatosVenta;
   const QModelIndex cantidad = rejilla->model()->index(0, 2);
   rejilla->setCurrentIndex(cantidad);
   rejilla->edit(cantidad);
@@ -117,9 +120,9 @@ TEST_F(VentaCompleta, AnEditOpenedInManagerModeIsRefusedOnceTheModeClosedBeforeI
   QTest::keyClick(editor, Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(Celda(0, 2).toDouble(), 1.0);
-  EXPECT_FALSE(p->trectbtnModoGerente->isHidden());
-  EXPECT_TRUE(p->trectbtnCerrarModoGerente->isHidden());
-  EXPECT_FALSE(p->cbListaPrecios->isEnabled());
+  EXPECT_FALSE(Controles(p).trectbtnModoGerente->isHidden());
+  EXPECT_TRUE(Controles(p).trectbtnCerrarModoGerente->isHidden());
+  EXPECT_FALSE(Controles(p).cbListaPrecios->isEnabled());
 }
 
 TEST_F(VentaCompleta, DeletingAsksTheManagersKeyWhenTheCompanyRequiresItAndNotInManagerMode) {
@@ -131,10 +134,10 @@ TEST_F(VentaCompleta, DeletingAsksTheManagersKeyWhenTheCompanyRequiresItAndNotIn
   Escanear(QStringLiteral("7501026005947"));
   Escanear(QStringLiteral("GAL-AVENA"));
   ASSERT_EQ(Filas(), 2);
-  p->strgrdDatosVenta->setCurrentIndex(p->strgrdDatosVenta->model()->index(0, 0));
+  Controles(p).strgrdDatosVenta->setCurrentIndex(Controles(p).strgrdDatosVenta->model()->index(0, 0));
 
   ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
-  p->spdbtnEliminarRegGridVentas->click();
+  Controles(p).spdbtnEliminarRegGridVentas->click();
   ASSERT_TRUE(modal->isVisible());
   EXPECT_EQ(Filas(), 2);
   EXPECT_TRUE(modal->recAceptar->isHidden());  // the modal's accept deletes instead
@@ -146,12 +149,12 @@ TEST_F(VentaCompleta, DeletingAsksTheManagersKeyWhenTheCompanyRequiresItAndNotIn
   EXPECT_FALSE(p->findChild<QWidget*>(QStringLiteral("trectbtnEliminarRegGridVentas"))->isHidden());
 
   // In manager mode the line goes at once.
-  p->spdbtnModoGerente->click();
+  Controles(p).spdbtnModoGerente->click();
   EXPECT_FALSE(modal->recAceptar->isHidden());
   AbrirModoGerente(*this, modal);
   ASSERT_TRUE(sesion.ModoGerenteActivo);
-  p->strgrdDatosVenta->setCurrentIndex(p->strgrdDatosVenta->model()->index(0, 0));
-  p->spdbtnEliminarRegGridVentas->click();
+  Controles(p).strgrdDatosVenta->setCurrentIndex(Controles(p).strgrdDatosVenta->model()->index(0, 0));
+  Controles(p).spdbtnEliminarRegGridVentas->click();
   EXPECT_FALSE(modal->isVisible());
   EXPECT_EQ(Filas(), 0);
 }
@@ -159,12 +162,12 @@ TEST_F(VentaCompleta, DeletingAsksTheManagersKeyWhenTheCompanyRequiresItAndNotIn
 TEST_F(VentaCompleta, AMissingRateOpensTheRateWindowAndTheScanResumesOnceAfterIt) {
   // Price list 4 is in dollars; the dollar has no rate today.
   Bd().Ejecutar("DELETE FROM IdsTiposCambio");
-  p->spdbtnModoGerente->click();
+  Controles(p).spdbtnModoGerente->click();
   AbrirModoGerente(*this, ventana->Gerente().trectModoGerente);
-  ASSERT_TRUE(p->cbListaPrecios->isEnabled());
-  p->cbListaPrecios->setCurrentIndex(3);
-  emit p->cbListaPrecios->activated(3);
-  EXPECT_EQ(p->lblTipoCambioPrecio->text(), QStringLiteral("USD"));
+  ASSERT_TRUE(Controles(p).cbListaPrecios->isEnabled());
+  Controles(p).cbListaPrecios->setCurrentIndex(3);
+  emit Controles(p).cbListaPrecios->activated(3);
+  EXPECT_EQ(Controles(p).lblTipoCambioPrecio->text(), QStringLiteral("USD"));
 
   Escanear(QStringLiteral("7501026005947"));  // 1.20 dollars on list 4
   auto* ventanaTipo = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
@@ -182,7 +185,7 @@ TEST_F(VentaCompleta, AMissingRateOpensTheRateWindowAndTheScanResumesOnceAfterIt
   ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
   // 1.20 × 17.50 = 21.00 pesos.
   EXPECT_EQ(Celda(0, 3), QStringLiteral("$21.00"));
-  EXPECT_TRUE(p->edtCodigoEscaner->text().isEmpty());
+  EXPECT_TRUE(Controles(p).edtCodigoEscaner->text().isEmpty());
 
   // The stored rate serves the next scan without asking.
   Escanear(QStringLiteral("7501026005947"));

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QTableView>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "payment/LNPedidosDetalle.h"
 #include "payment/ui/trectCatalogoDinamico.h"
@@ -30,19 +31,20 @@ class VentaEnEsperaVentana : public pruebas::VentaPrueba {
     if (HasFatalFailure()) return;
     for (const QString& codigo : {kConcha, kJabon, kChicle}) Escanear(codigo);
     ASSERT_EQ(Filas(), 3) << Mensajes();
-    folio = p->lblFolioVenta->text();
-    QTest::mouseClick(p->spdbtnNuevaVenta, Qt::LeftButton);
+    folio = Controles(p).lblFolioVenta->text();
+    QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
     ASSERT_EQ(Filas(), 0) << Mensajes();
     idPedido = Numero("SELECT MAX(ID) FROM IdsPedidos");
     const APedidoDetalle lineas = ObtenerDetallesPedido(Bd(), idPedido);
     ASSERT_EQ(lineas.size(), 3);
     for (const TPedidoDetalle& d : lineas) ids << d.IdDetalleLocal;
     ASSERT_EQ(BajaDetalle(Bd(), ids.at(1)).IdRespuesta, 0);
-    ASSERT_NE(p->lblFolioVenta->text(), folio);
+    ASSERT_NE(Controles(p).lblFolioVenta->text(), folio);
     // Held under the other seller and with a global discount its lines already carry.
-    ASSERT_GE(p->cbVendedor->count(), 2);
-    vendedorCaja = p->cbVendedor->currentData().toInt();
-    vendedorPedido = p->cbVendedor->itemData(p->cbVendedor->currentIndex() == 0 ? 1 : 0).toInt();
+    ASSERT_GE(Controles(p).cbVendedor->count(), 2);
+    vendedorCaja = Controles(p).cbVendedor->currentData().toInt();
+    vendedorPedido =
+        Controles(p).cbVendedor->itemData(Controles(p).cbVendedor->currentIndex() == 0 ? 1 : 0).toInt();
     Bd().Preparar("UPDATE IdsPedidos SET IdVendedor = :PV, PorcDescuentoGlobal = 5 WHERE ID = :PId")
         .Enlazar("PV", vendedorPedido)
         .Enlazar("PId", idPedido)
@@ -83,24 +85,25 @@ TEST_F(VentaEnEsperaVentana, TheLinesNotRemovedComeBackWithTheirIdsAndPayingComp
   EXPECT_EQ(detalle[0].IdDetalleLocal, ids.at(0));
   EXPECT_EQ(detalle[1].IdDetalleLocal, ids.at(2));
   EXPECT_DOUBLE_EQ(p->venta().Totales().Total, 15.3);
-  EXPECT_EQ(p->lblFolioVenta->text(), folio);
-  EXPECT_EQ(p->lblEstatusVenta->text(), QStringLiteral("ABIERTO"));
-  EXPECT_EQ(p->edtClienteSeleccionado->text(), QStringLiteral("0001"));
-  EXPECT_TRUE(p->spdbtnConfirmarVenta->isEnabled());
+  EXPECT_EQ(Controles(p).lblFolioVenta->text(), folio);
+  EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("ABIERTO"));
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0001"));
+  EXPECT_TRUE(Controles(p).spdbtnConfirmarVenta->isEnabled());
   EXPECT_EQ(p->IdVendedorVenta(), vendedorPedido);
-  EXPECT_EQ(p->edtDescGlobal->text(), QStringLiteral("5.00"));
+  EXPECT_EQ(Controles(p).edtDescGlobal->text(), QStringLiteral("5.00"));
   EXPECT_DOUBLE_EQ(p->venta().PorcDescuentoGlobalVenta(), 5);
   const int pedidos = Numero("SELECT COUNT(*) FROM IdsPedidos");
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
   ui::trectCatalogoDinamico& panel = p->Pago().Panel();
   ASSERT_TRUE(panel.isVisible()) << Mensajes();
-  panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
   QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
-  panel.spdbtnPagoAutomatico->click();
+  Controles(&panel).spdbtnPagoAutomatico->click();
   ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
   ventana->trabajos().Esperar();
-  EXPECT_EQ(panel.lblInformacionVentanaEjecutaVenta->text(), QStringLiteral("Venta ejecutada correctamente"))
+  EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
+            QStringLiteral("Venta ejecutada correctamente"))
       << Mensajes();
 
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), pedidos);
@@ -143,7 +146,7 @@ TEST_F(VentaEnEsperaVentana, ChangesOnScreenAreWrittenToTheOrderAtOnce) {
   EXPECT_EQ(ObtenerDetallesPedidoVigentes(Bd(), idPedido).size(), 2);
 
   // Seller and global discount go to the order's header.
-  p->cbVendedor->setCurrentIndex(p->cbVendedor->findData(vendedorCaja));
+  Controles(p).cbVendedor->setCurrentIndex(Controles(p).cbVendedor->findData(vendedorCaja));
   EXPECT_EQ(Numero("SELECT IdVendedor FROM IdsPedidos WHERE ID = :PId", idPedido), vendedorCaja);
   ASSERT_TRUE(p->venta().EstablecerDescuentoGlobal(QStringLiteral("10")).Aceptado());
   EXPECT_EQ(Numero("SELECT PorcDescuentoGlobal FROM IdsPedidos WHERE ID = :PId", idPedido), 10);
@@ -151,7 +154,7 @@ TEST_F(VentaEnEsperaVentana, ChangesOnScreenAreWrittenToTheOrderAtOnce) {
 
   // Parking does not store the held sale a second time.
   const int pedidos = Numero("SELECT COUNT(*) FROM IdsPedidos");
-  QTest::mouseClick(p->spdbtnNuevaVenta, Qt::LeftButton);
+  QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), pedidos);
   EXPECT_EQ(p->IdVentaEnEspera(), 0);
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/MenuLateral.h"
@@ -30,7 +31,7 @@ class VentaMostradaVentana : public pruebas::VentaPrueba {
  protected:
   QStringList Impuestos() const {
     QStringList textos;
-    for (const QLabel* l : p->layImpuestosVenta->findChildren<QLabel*>()) textos << l->text();
+    for (const QLabel* l : Controles(p).layImpuestosVenta->findChildren<QLabel*>()) textos << l->text();
     return textos;
   }
   void Mostrar() {
@@ -49,9 +50,9 @@ class VentaMostradaVentana : public pruebas::VentaPrueba {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     ui::trectCatalogoDinamico& panel = p->Pago().Panel();
     ASSERT_TRUE(panel.isVisible());
-    panel.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
     QSignalSpy cobrado(&p->Pago(), &ui::ControladorPago::CobroTerminado);
-    panel.spdbtnPagoAutomatico->click();
+    Controles(&panel).spdbtnPagoAutomatico->click();
     ASSERT_TRUE(cobrado.count() > 0 || cobrado.wait(60000));
   }
   void ElegirEnMenu(const QString& texto) {
@@ -106,34 +107,34 @@ TEST_F(VentaMostradaVentana, ClosingManagerModeLeavesTheShownSaleLocked) {
   pruebas::AgregarPermisoOperacion(Bd(), usuario, descuento, descuento, 1);
   pruebas::AgregarPermisoOperacion(Bd(), usuario, QStringLiteral("Cambiar Precio Producto"), {}, 1);
   ElegirEnMenu(QStringLiteral("Inicio"));  // reads the rights again
-  ASSERT_TRUE(p->edtDescGlobal->isEnabled());
-  ASSERT_TRUE(p->edtPrecioManual->isEnabled());
+  ASSERT_TRUE(Controles(p).edtDescGlobal->isEnabled());
+  ASSERT_TRUE(Controles(p).edtPrecioManual->isEnabled());
   Escanear(QStringLiteral("2*7501055300075"));
   ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
   Pagar();
   Mostrar();
   const DetalleVenta mostrada = p->venta().Detalle();
   const double total = p->venta().Totales().Total;
-  const bool precioManual = p->edtPrecioManual->isEnabled();
-  ASSERT_FALSE(p->edtDescGlobal->isEnabled());
+  const bool precioManual = Controles(p).edtPrecioManual->isEnabled();
+  ASSERT_FALSE(Controles(p).edtDescGlobal->isEnabled());
 
-  p->spdbtnModoGerente->click();
+  Controles(p).spdbtnModoGerente->click();
   ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
   if (modal->ConUsuarios())
     modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
   QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
   QTest::keyClick(modal->edtClave, Qt::Key_Return);
   ASSERT_TRUE(sesion.ModoGerenteActivo);
-  p->spdbtnCerrarModoGerente->click();
+  Controles(p).spdbtnCerrarModoGerente->click();
   EXPECT_FALSE(sesion.ModoGerenteActivo);
   EXPECT_TRUE(sesion.VentaHistorialCargada);
-  EXPECT_FALSE(p->edtDescGlobal->isEnabled());
-  EXPECT_EQ(p->edtPrecioManual->isEnabled(), precioManual);
-  EXPECT_FALSE(p->cbListaPrecios->isEnabled());
+  EXPECT_FALSE(Controles(p).edtDescGlobal->isEnabled());
+  EXPECT_EQ(Controles(p).edtPrecioManual->isEnabled(), precioManual);
+  EXPECT_FALSE(Controles(p).cbListaPrecios->isEnabled());
 
   // Enabled by mistake: the stored lines keep their amounts.
-  p->edtDescGlobal->setEnabled(true);
-  p->edtDescGlobal->setText(QStringLiteral("10"));
+  Controles(p).edtDescGlobal->setEnabled(true);
+  Controles(p).edtDescGlobal->setText(QStringLiteral("10"));
   p->edtDescGlobalExit();
   EXPECT_DOUBLE_EQ(p->venta().Totales().Total, total);
   ASSERT_EQ(p->venta().Detalle().size(), mostrada.size());

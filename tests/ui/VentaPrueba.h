@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "AvisosConCajas.h"
+#include "ControlesVenta.h"
 #include "TurnosAbiertos.h"
 #include "app/Terminal.h"
 #include "core/Sesion.h"
@@ -115,13 +116,13 @@ class VentaPrueba : public ::testing::Test {
 
   // Typed into the scanner edit and Enter, as a scanner does.
   void Escanear(const QString& codigo) {
-    p->edtCodigoEscaner->setFocus();
-    QTest::keyClicks(p->edtCodigoEscaner, codigo);
-    QTest::keyClick(p->edtCodigoEscaner, Qt::Key_Return);
+    Controles(p).edtCodigoEscaner->setFocus();
+    QTest::keyClicks(Controles(p).edtCodigoEscaner, codigo);
+    QTest::keyClick(Controles(p).edtCodigoEscaner, Qt::Key_Return);
   }
-  int Filas() const { return p->strgrdDatosVenta->model()->rowCount(); }
+  int Filas() const { return Controles(p).strgrdDatosVenta->model()->rowCount(); }
   QString Celda(int fila, int columna) const {
-    const QAbstractItemModel* m = p->strgrdDatosVenta->model();
+    const QAbstractItemModel* m = Controles(p).strgrdDatosVenta->model();
     return m->data(m->index(fila, columna)).toString();
   }
   bd::Conexion& Bd() { return ventana->almacen().DatosLumeqsysVR(); }

@@ -135,6 +135,17 @@ trectCatalogoDinamico::trectCatalogoDinamico(QWidget* padre) : QFrame(padre) {
   connect(btnFocusCancelarEfectuarVenta, &QPushButton::clicked, spdbtnCancelaEjecutaVentaCatalogoDinamico,
           &QPushButton::click);
   connect(btnFocusPagoAutomatico, &QPushButton::clicked, spdbtnPagoAutomatico, &QPushButton::click);
+  connect(spdbtnEejcutaVentaCatalogoDinamico, &QPushButton::clicked, this,
+          &trectCatalogoDinamico::AceptarPulsado);
+  connect(spdbtnCancelaEjecutaVentaCatalogoDinamico, &QPushButton::clicked, this,
+          &trectCatalogoDinamico::SalirPulsado);
+  connect(spdbtnPagoAutomatico, &QPushButton::clicked, this, &trectCatalogoDinamico::PagoAutomaticoPulsado);
+  connect(spdbtnIrAImprimirRecibo, &QPushButton::clicked, this, &trectCatalogoDinamico::ImprimirPulsado);
+  connect(chbxAplicarPagoEjecutaVenta, &QCheckBox::toggled, this,
+          &trectCatalogoDinamico::AplicarPagoCambiado);
+  connect(cmbTipoPagoEjecutaVenta, &QComboBox::currentIndexChanged, this,
+          &trectCatalogoDinamico::TipoPagoCambiado);
+  cmbTipoPagoEjecutaVenta->installEventFilter(this);
 
   auto* columna = new QVBoxLayout(this);
   columna->setContentsMargins(14, 12, 14, 12);
@@ -302,7 +313,105 @@ bool trectCatalogoDinamico::eventFilter(QObject* objeto, QEvent* evento) {
     EnfocarEntrada();
     return true;
   }
+  if (objeto == cmbTipoPagoEjecutaVenta && evento->type() == QEvent::FocusOut) emit TipoPagoDejado();
   return QFrame::eventFilter(objeto, evento);
+}
+
+void trectCatalogoDinamico::Preparar(TipoPagoVenta tipo, bool tipoEditable) {
+  OcultarMensaje();
+  OcultarLineaCredito();
+  lblTotalCambioVenta->clear();
+  deFechaPagoEfectuaVenta->setDate(QDate::currentDate());
+  cmbTipoPagoEjecutaVenta->setCurrentIndex(int(tipo));
+  cmbTipoPagoEjecutaVenta->setEnabled(tipoEditable);
+  deFechaPagoEfectuaVenta->setEnabled(false);
+  chbxAplicarPagoEjecutaVenta->setChecked(true);
+  chbxAplicarPagoEjecutaVenta->setText(QStringLiteral("Si"));
+  chbxAplicarPagoEjecutaVenta->setEnabled(false);
+}
+
+void trectCatalogoDinamico::MostrarImporte(const QString& titulo, const QString& tituloCambio,
+                                           const QString& importe) {
+  Label24->setText(titulo);
+  Label26->setText(tituloCambio);
+  MostrarImporteTotal(importe);
+}
+
+void trectCatalogoDinamico::MostrarImporteTotal(const QString& importe) {
+  lblDatoImporteTotalFinalizaCompra->setText(importe);
+}
+
+void trectCatalogoDinamico::MostrarCambio(const QString& cambio) { lblTotalCambioVenta->setText(cambio); }
+
+void trectCatalogoDinamico::BorrarMensaje() { lblInformacionVentanaEjecutaVenta->clear(); }
+
+void trectCatalogoDinamico::MensajeOculto(const QString& texto) {
+  lblInformacionVentanaEjecutaVenta->setText(texto);
+  lytMensajeGeneralEjecutaVenta->hide();
+}
+
+bool trectCatalogoDinamico::MuestraMensaje(const QString& texto) const {
+  return !lytMensajeGeneralEjecutaVenta->isHidden() &&
+         lblInformacionVentanaEjecutaVenta->text().contains(texto);
+}
+
+TipoPagoVenta trectCatalogoDinamico::TipoPago() const {
+  return TipoPagoVenta(cmbTipoPagoEjecutaVenta->currentIndex());
+}
+
+QString trectCatalogoDinamico::TextoTipoPago() const { return cmbTipoPagoEjecutaVenta->currentText(); }
+
+void trectCatalogoDinamico::ElegirTipoPago(TipoPagoVenta tipo) {
+  cmbTipoPagoEjecutaVenta->setCurrentIndex(int(tipo));
+}
+
+void trectCatalogoDinamico::HabilitarTipoPago(bool habilitar) {
+  cmbTipoPagoEjecutaVenta->setEnabled(habilitar);
+}
+
+void trectCatalogoDinamico::EnfocarTipoPago() { cmbTipoPagoEjecutaVenta->setFocus(); }
+
+void trectCatalogoDinamico::AjustarTipoPago(bool habilitarFormas) {
+  if (TipoPago() != TipoPagoVenta::Credito) {
+    chbxAplicarPagoEjecutaVenta->setChecked(true);
+    chbxAplicarPagoEjecutaVenta->setEnabled(false);
+    deFechaPagoEfectuaVenta->setEnabled(false);
+    if (habilitarFormas) VertCatalogoDinamico->setEnabled(true);
+    return;
+  }
+  chbxAplicarPagoEjecutaVenta->setEnabled(true);
+  deFechaPagoEfectuaVenta->setEnabled(true);
+  if (!chbxAplicarPagoEjecutaVenta->isChecked()) VertCatalogoDinamico->setEnabled(false);
+}
+
+void trectCatalogoDinamico::FijarTipoPago() {
+  cmbTipoPagoEjecutaVenta->setEnabled(false);
+  chbxAplicarPagoEjecutaVenta->setEnabled(false);
+  deFechaPagoEfectuaVenta->setEnabled(false);
+}
+
+bool trectCatalogoDinamico::AplicaPago() const { return chbxAplicarPagoEjecutaVenta->isChecked(); }
+
+void trectCatalogoDinamico::MostrarAplicarPago(bool aplica) {
+  chbxAplicarPagoEjecutaVenta->setText(aplica ? QStringLiteral("Si") : QStringLiteral("No"));
+  VertCatalogoDinamico->setEnabled(aplica);
+}
+
+void trectCatalogoDinamico::HabilitarFormasSegunPago() { VertCatalogoDinamico->setEnabled(AplicaPago()); }
+
+void trectCatalogoDinamico::HabilitarImpresion(bool habilitar) {
+  spdbtnIrAImprimirRecibo->setEnabled(habilitar);
+}
+
+void trectCatalogoDinamico::MostrarPagada() {
+  spdbtnEejcutaVentaCatalogoDinamico->setEnabled(false);
+  spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->hide();
+  lblEjecutaVentaCatalogoDinamico->show();
+}
+
+void trectCatalogoDinamico::SalirDisponible() {
+  spdbtnCancelaEjecutaVentaCatalogoDinamico->parentWidget()->show();
+  lblCancelaEjecutaVentaCatalogoDinamico->hide();
 }
 
 }  // namespace zarvo::ui

@@ -52,6 +52,57 @@ class trectCatalogoDinamico : public QFrame {
   // preferred amount edit when the type cannot be changed.
   void EnfocarEntrada();
 
+  // The panel as a payment opens it: no messages and no change, today's
+  // date, the sale type given (editable or not), "Aplicar Pago" on and fixed.
+  void Preparar(TipoPagoVenta tipo, bool tipoEditable);
+  // The caption and amount owed, and the change caption.
+  void MostrarImporte(const QString& titulo, const QString& tituloCambio, const QString& importe);
+  void MostrarImporteTotal(const QString& importe);
+  void MostrarCambio(const QString& cambio);
+  void BorrarMensaje();
+  // The message line takes a text but is hidden.
+  void MensajeOculto(const QString& texto);
+  // The message line shows this text.
+  bool MuestraMensaje(const QString& texto) const;
+
+  // The sale type.
+  TipoPagoVenta TipoPago() const;
+  QString TextoTipoPago() const;
+  void ElegirTipoPago(TipoPagoVenta tipo);
+  void HabilitarTipoPago(bool habilitar);
+  void EnfocarTipoPago();
+  // After the sale type changed or was left: cash fixes "Aplicar Pago" on
+  // (habilitarFormas: the rows open again); credit lets it and the date be
+  // changed.
+  void AjustarTipoPago(bool habilitarFormas);
+  // Type, "Aplicar Pago" and date can no longer change.
+  void FijarTipoPago();
+
+  // "Aplicar Pago": its state, its caption and the rows it opens.
+  bool AplicaPago() const;
+  void MostrarAplicarPago(bool aplica);
+  void HabilitarFormasSegunPago();
+
+  // "Imprimir" offered.
+  void HabilitarImpresion(bool habilitar);
+  // The sale was paid: "&Aceptar" gives way to its label.
+  void MostrarPagada();
+  // "&Salir" offered again after a payment ran.
+  void SalirDisponible();
+
+ signals:
+  void AceptarPulsado();
+  void SalirPulsado();
+  void PagoAutomaticoPulsado();
+  void ImprimirPulsado();
+  void AplicarPagoCambiado();
+  void TipoPagoCambiado();
+  void TipoPagoDejado();
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
   QLabel* Label24 = nullptr;
   QLabel* lblDatoImporteTotalFinalizaCompra = nullptr;
   QLabel* Label26 = nullptr;
@@ -79,10 +130,6 @@ class trectCatalogoDinamico : public QFrame {
   QPushButton* btnFocusCancelarEfectuarVenta = nullptr;
   QPushButton* btnFocusPagoAutomatico = nullptr;
 
- protected:
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
-
- private:
   CatalogoFormasPago catalogo_;
   QList<QLineEdit*> importes_;
   // Per reference edit, the row it belongs to.

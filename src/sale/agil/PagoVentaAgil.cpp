@@ -1,16 +1,16 @@
 #include "sale/agil/PagoVentaAgil.h"
 
-#include <QRegularExpression>
 #include <algorithm>
-#include <cmath>
 
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
 #include "core/store/BaseDatos.h"
+#include "payment/CobroEnCurso.h"
 #include "payment/LNMonedas.h"
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
+#include "payment/ValidacionPago.h"
 
 namespace zarvo {
 
@@ -61,14 +61,21 @@ void MarcarVentaComoPagada(bd::Conexion& conexion, const TPedido& pedido, const 
 }  // namespace
 
 std::optional<double> LeerImporteAgil(const QString& texto) {
-  const QString limpio = texto.trimmed();
-  if (limpio.isEmpty()) return 0.0;
-  static const QRegularExpression kImporte(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
-  if (!kImporte.match(limpio).hasMatch()) return std::nullopt;
-  const double valor = limpio.toDouble();
-  if (!std::isfinite(valor)) return std::nullopt;
-  return valor;
+  if (texto.trimmed().isEmpty()) return 0.0;
+  return LeerImporteCapturado(texto);
 }
+
+namespace {
+
+// The quick sale's order as a payment: its balance is what is owed.
+CobroEnCurso CobroDePedido(const TPedido& pedido, const ContextoCaja& caja) {
+  CobroEnCurso cobro(caja);
+  cobro.AbrirPedido(pedido.ImporteTotal, pedido.Saldo,
+                    CobroEnCurso::MonedaDeVenta(pedido.ClaveMoneda, 0, pedido.ValorTipoCambio, caja));
+  return cobro;
+}
+
+}  // namespace
 
 ADatosMonedaVenta ObtenerMonedasCobroPorIdEmpresa(bd::Conexion& conexion, int idEmpresa) {
   ADatosMonedaVenta monedas;
@@ -189,14 +196,14 @@ TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const Captura
   bool representables = RepresentableConMascara(*tecleado, caja.FormatoNumero);
   for (const TFormaPagoAgil& forma : captura.Formas)
     representables = representables && RepresentableConMascara(forma.Importe, caja.FormatoNumero);
-  if (!representables) return Rechazo(QStringLiteral("El importe excede el máximo permitido"));
+  if (!representables) return Rechazo(kImporteExcedeMaximo);
   const bool hayMoneda =
       captura.MonedaSeleccionada >= 0 && captura.MonedaSeleccionada < captura.Monedas.size();
   if (*tecleado > 0 && !hayMoneda) return Rechazo(QStringLiteral("Seleccione una moneda"));
 
   // The balance is kept in the sale's currency; what is paid is counted in the base one.
-  const double tipoPedido = pedido.ValorTipoCambio > 0 ? pedido.ValorTipoCambio : 1;
-  const double saldo = r(pedido.Saldo * tipoPedido);
+  const CobroEnCurso cobro = CobroDePedido(pedido, caja);
+  const double saldo = cobro.SaldoPorPagar();
   if (saldo <= 0) return Rechazo(kVentaPagadaAgil);
   const double efectivo = EfectivoMonedaBase(captura, caja.FormatoNumero);
   double otros = 0;
@@ -211,17 +218,14 @@ TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const Captura
     return Rechazo(QStringLiteral("La Referencia de los pagos: ") + sinReferencia.join(QStringLiteral(", ")) +
                    QStringLiteral(" es obligatoria."));
   if (r(otros + efectivo) <= 0) return Rechazo(QStringLiteral("El importe imgresado debe ser mayor a 0"));
-  if (otros > 0 && otros > r(saldo))
-    return Rechazo(QStringLiteral(
-        "El pago no puede ser efectuado. No se puede dar cambio del pago con otro método que no "
-        "sea efectivo."));
+  if (otros > 0 && otros > r(saldo)) return Rechazo(kPagoSinCambioOtroMetodo);
 
   const double resta = r(saldo - otros - efectivo);
   const double cambio = resta <= 0 ? -resta : 0;
   const double nuevoSaldo = resta <= 0 ? 0 : resta;
 
   TPedido pagado = pedido;
-  pagado.Saldo = r(nuevoSaldo / tipoPedido);
+  pagado.Saldo = cobro.MonedaVenta(nuevoSaldo);
   pagado.IdEstatus = kIdEstatusPagado;
   try {
     bd::Transaccion transaccion(conexion);

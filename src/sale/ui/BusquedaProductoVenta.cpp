@@ -43,11 +43,11 @@ TProducto BusquedaProductoVenta::ElegidoPara(const QString& texto) const {
 void BusquedaProductoVenta::spdbtnBuscarProductoClick() {
   if (ventana_.VerificarSeEstaSincronizando() || Abierta()) return;
   try {
-    if (pagina_.edtClienteSeleccionado->text().isEmpty()) {
-      pagina_.lblInfoProductoEncontrado->setText(QStringLiteral("Indique un Cliente"));
+    if (pagina_.SinCliente()) {
+      pagina_.MostrarInfoProducto(QStringLiteral("Indique un Cliente"));
       return;
     }
-    const QString texto = pagina_.edtElementoABuscar->text();
+    const QString texto = pagina_.ProductoCapturado();
     if (texto.isEmpty()) {
       AbrirBusqueda();
       return;
@@ -60,8 +60,8 @@ void BusquedaProductoVenta::spdbtnBuscarProductoClick() {
     }
     esPaquete_ = false;
     acciones_.MostrarProductoManual(encontrado);
-    pagina_.edtCantidadProducto->setFocus();
-    pagina_.lblInfoProductoEncontrado->setText(QStringLiteral("Producto obtenido"));
+    pagina_.EnfocarCantidad();
+    pagina_.MostrarInfoProducto(QStringLiteral("Producto obtenido"));
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el producto : "));
   }
@@ -99,7 +99,7 @@ void BusquedaProductoVenta::MostrarProductosMismoCodigo(const QString& texto, co
 }
 
 void BusquedaProductoVenta::ElegidoManual(const TProducto& producto) {
-  pagina_.lblInfoProductoEncontrado->clear();
+  pagina_.MostrarInfoProducto({});
   if (producto.ClaveUnidadCompra == kClaveUnidadPaquete) {
     // No product is chosen: the add button takes the package by its number.
     ProductoManual paquete;
@@ -109,9 +109,9 @@ void BusquedaProductoVenta::ElegidoManual(const TProducto& producto) {
     esPaquete_ = false;
     acciones_.MostrarProductoManual(pagina_.venta().ElegirProductoManual(producto));
   }
-  pagina_.edtElementoABuscar->setText(producto.NumeroProducto);
+  pagina_.ElegirProducto(producto.NumeroProducto);
   pagina_.HabilitarBotonesVenta(true);
-  pagina_.edtCantidadProducto->setFocus();
+  pagina_.EnfocarCantidad();
 }
 
 void BusquedaProductoVenta::Cerrado() {

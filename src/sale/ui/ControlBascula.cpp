@@ -119,16 +119,15 @@ void ControlBascula::CompruebaBascula() {
 }
 
 void ControlBascula::DamePesoImagenBasculaClick() {
-  if (pagina_.TabControl2->currentWidget() != pagina_.tbitemManual) return;
-  const QString numero = pagina_.edtElementoABuscar->text();
+  if (!pagina_.EnEntradaManual()) return;
+  const QString numero = pagina_.ProductoCapturado();
   if (numero.isEmpty()) return;
   bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
   const int idEmpresa = ventana_.sesion().IdEmpresaActual;
   const TProducto producto = ObtenerProductoPorNumero(conexion, idEmpresa, numero);
   if (producto.IdProducto < 1 || !producto.UsaUnidades) return;
   const double factor =
-      ObtenerUnidadMedidaConClave(conexion, idEmpresa, pagina_.lblClaveUnidadProducto->text())
-          .FactorConversion;
+      ObtenerUnidadMedidaConClave(conexion, idEmpresa, pagina_.ClaveUnidadProducto()).FactorConversion;
 
   ComprobarBascula->stop();
   const UrlBascula url = RevisarUrlBascula(ventana_.sesion().InfoVendedorActual.UrlBascula);
@@ -143,7 +142,7 @@ void ControlBascula::DamePesoImagenBasculaClick() {
       url.Direccion, Lectura::Manual,
       [this, factor](double peso) {
         MostrarPeso(peso);
-        pagina_.edtCantidadProducto->setText(TextoPeso(CantidadPesada(peso, factor)));
+        pagina_.EstablecerCantidad(TextoPeso(CantidadPesada(peso, factor)));
         HabilitarLecturaManual(true);
       },
       [this](ErrorBascula::Tipo) {

@@ -28,18 +28,12 @@ ControlPedidoPendiente::ControlPedidoPendiente(tbitemMainPos& pagina, Ventana& v
       pagina_(pagina),
       ventana_(ventana),
       observaciones_(new ObservacionesEncabezado(ventana)) {
-  QLineEdit* cliente = pagina.edtClienteSeleccionado;
   clearbtnNoCliente = new QAction(QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton),
-                                  QStringLiteral("Quitar cliente"), cliente);
+                                  QStringLiteral("Quitar cliente"), &pagina);
   clearbtnNoCliente->setObjectName(QStringLiteral("clearbtnNoCliente"));
-  cliente->addAction(clearbtnNoCliente, QLineEdit::TrailingPosition);
+  pagina.AgregarAccionCliente(clearbtnNoCliente);
   connect(clearbtnNoCliente, &QAction::triggered, this, &ControlPedidoPendiente::clearbtnNoClienteClick);
-  connect(cliente, &QLineEdit::editingFinished, this, &ControlPedidoPendiente::edtClienteSeleccionadoExit);
-  connect(pagina.spdbtnObservacionesEncabezado, &QPushButton::clicked, this,
-          &ControlPedidoPendiente::spdbtnObservacionesEncabezadoClick);
   seleccion_ = new SeleccionClientes(pagina, ventana, *this);
-  connect(pagina.spdbtnBuscaClientesModal, &QPushButton::clicked, seleccion_,
-          &SeleccionClientes::spdbtnBuscaClientesModalClick);
 
   // The settings open on a parked ticket and a new sale behind them.
   ventana.Menu().RegistrarAntesDeEntrada(EntradaMenu::Configuracion, [this] {
@@ -60,8 +54,8 @@ bool ControlPedidoPendiente::Estacionar() {
     estado.IdPedidoEnEspera = pagina_.IdVentaEnEspera();
     if (!DebeEstacionarVenta(estado)) return true;
     DatosPedidoPendiente datos;
-    datos.Serie = pagina_.lblSerieVentaValor->text();
-    datos.Folio = pagina_.lblFolioVenta->text();
+    datos.Serie = venta.Identidad().Serie;
+    datos.Folio = venta.Identidad().Folio;
     datos.Observaciones = observaciones_->Texto();
     datos.IdVendedor = pagina_.IdVendedorVenta();
     datos.Ahora = QDateTime::currentDateTime();
@@ -80,11 +74,10 @@ bool ControlPedidoPendiente::Estacionar() {
 }
 
 void ControlPedidoPendiente::edtClienteSeleccionadoExit() {
-  QLineEdit* edicion = pagina_.edtClienteSeleccionado;
-  const QString numero = edicion->text();
-  if (numero.isEmpty()) return;
+  if (pagina_.SinCliente()) return;
   try {
     Venta& venta = pagina_.venta();
+    const QString numero = venta.Identidad().NumeroCliente;
     // The customer of the sale, as the page wrote it, needs no look-up.
     if (venta.Cliente().IdCliente > 0 && numero == venta.Cliente().NumeroCliente) return;
     if (ventana_.VerificarSeEstaSincronizando()) return;
@@ -104,7 +97,7 @@ void ControlPedidoPendiente::edtClienteSeleccionadoExit() {
 
 bool ControlPedidoPendiente::CambiarClienteVenta(const ClienteDefault& cliente) {
   if (!Estacionar()) {
-    pagina_.edtClienteSeleccionado->setText(pagina_.venta().Cliente().NumeroCliente);
+    pagina_.MostrarNumeroCliente(pagina_.venta().Cliente().NumeroCliente);
     return false;
   }
   pagina_.PrepararPantallaNuevaVenta();

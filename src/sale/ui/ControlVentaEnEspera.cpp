@@ -72,16 +72,14 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
   }
   const double porcGlobal = pedido->PorcDescuentoGlobal;
   venta.MostrarVentaGuardada(std::move(lineas), kEstatusAbierto, porcGlobal);
-  pagina_.lblSerieVentaValor->setText(pedido->Serie);
-  pagina_.lblFolioVenta->setText(pedido->FolioVenta);
-  pagina_.lblEstatusVenta->setText(kEstatusAbierto);
-  pagina_.edtDescGlobal->setText(QString::number(porcGlobal, 'f', 2));
-  const int vendedor = pagina_.cbVendedor->findData(pedido->IdVendedor);
-  if (vendedor >= 0) pagina_.cbVendedor->setCurrentIndex(vendedor);
+  pagina_.MostrarSerieFolio(pedido->Serie, pedido->FolioVenta);
+  pagina_.MostrarEstatusVenta();
+  pagina_.MostrarDescuentoGlobal(QString::number(porcGlobal, 'f', 2));
+  pagina_.ElegirVendedor(pedido->IdVendedor);
   // Only from here on do the screen's changes go to the order.
   idVentaEnEspera_ = idVenta;
   idsGuardados_ = ids;
-  pagina_.spdbtnConfirmarVenta->setEnabled(!venta.Detalle().isEmpty());
+  pagina_.HabilitarVenta(!venta.Detalle().isEmpty());
   pagina_.HabilitarBotonesVenta(true);
   return true;
 }
@@ -89,7 +87,7 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
 void ControlVentaEnEspera::Guardar() {
   if (idVentaEnEspera_ <= 0 || guardando_) return;
   guardando_ = true;
-  const QString folio = pagina_.lblFolioVenta->text();
+  const QString folio = pagina_.venta().Identidad().Folio;
   EscribirLogOperaciones(QStringLiteral("Se inició la actualización de la venta en espera: ") + folio);
   const auto fin = qScopeGuard([this, folio] {
     guardando_ = false;

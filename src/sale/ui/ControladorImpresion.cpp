@@ -60,10 +60,9 @@ ControladorImpresion::ControladorImpresion(tbitemMainPos& pagina, Ventana& venta
     plataforma::MostrarVistaPreviaRemision(html, logo, pagina_.window());
   };
   ConstruirEleccion();
-  connect(pagina_.spdbtnReimprimirTicketPantallaPrincipal, &QPushButton::clicked, this, [this] {
-    ReimprimirTicketPantallaPrincipal(pagina_.IdVentaConsultada(), pagina_.lblEstatusVenta->text());
-  });
-  connect(pagina_.Pago().Panel().spdbtnIrAImprimirRecibo, &QPushButton::clicked, this,
+  connect(&pagina_, &tbitemMainPos::ReimpresionPedida, this,
+          [this] { ReimprimirTicketPantallaPrincipal(pagina_.IdVentaConsultada(), pagina_.EstatusVenta()); });
+  connect(&pagina_.Pago().Panel(), &trectCatalogoDinamico::ImprimirPulsado, this,
           [this] { spdbtnIrAImprimirReciboClick(); });
   pagina_.Pago().Impresion = puerto_.get();
   // F7 and F8 only while the choice window shows.
@@ -132,8 +131,7 @@ void ControladorImpresion::ObtenerMetodosImpresion() {
 void ControladorImpresion::spdbtnIrAImprimirReciboClick() {
   if (ventana_.VerificarSeEstaSincronizando()) return;
   trectCatalogoDinamico& panel = pagina_.Pago().Panel();
-  panel.lblInformacionVentanaEjecutaVenta->setText(QStringLiteral("Imprimiendo..."));
-  panel.lytMensajeGeneralEjecutaVenta->hide();
+  panel.MensajeOculto(QStringLiteral("Imprimiendo..."));
   despacho_.Imprimir(OrigenImpresion::Imprimir, idVentaActual_);
 }
 

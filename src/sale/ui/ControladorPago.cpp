@@ -32,6 +32,7 @@
 #include "payment/TiposCambioBD.h"
 #include "payment/ui/RecValorTipoCambio.h"
 #include "payment/ui/trectCatalogoDinamico.h"
+#include "sale/FotoCobro.h"
 #include "sale/Venta.h"
 #include "sale/ui/tbitemMainPos.h"
 
@@ -51,85 +52,46 @@ ControladorPago::ControladorPago(tbitemMainPos& pagina, Ventana& ventana, Enganc
       pagina_(pagina),
       ventana_(ventana),
       enganches_(std::move(enganches)),
-      panel_(new trectCatalogoDinamico(ventana.CapaFlotante())) {
+      panel_(new trectCatalogoDinamico(ventana.CapaFlotante())),
+      cobro_(ventana.sesion()) {
   // The pay button's keyboard twin, beside it in the tool area.
-  btnFocusEfectuarVenta_ = new QPushButton(pagina.spdbtnConfirmarVenta->parentWidget());
-  btnFocusEfectuarVenta_->setObjectName(QStringLiteral("btnFocusEfectuarVenta"));
-  btnFocusEfectuarVenta_->setFixedSize(0, 0);
-  connect(pagina.spdbtnConfirmarVenta, &QPushButton::clicked, this,
-          &ControladorPago::spdbtnConfirmarVentaClick);
+  btnFocusEfectuarVenta_ =
+      pagina.NuevaGemela(tbitemMainPos::Herramienta::Pagar, QStringLiteral("btnFocusEfectuarVenta"));
   connect(btnFocusEfectuarVenta_, &QPushButton::clicked, this, [this] {
-    if (pagina_.spdbtnConfirmarVenta->isEnabled()) spdbtnConfirmarVentaClick();
+    if (pagina_.PagoDisponible()) spdbtnConfirmarVentaClick();
   });
   ventana.RegistrarTeclaAbajo(
       Qt::Key_F5,
       [this] {
-        if (panel_->isVisible() || !pagina_.spdbtnAgregarProducto->isEnabled() ||
-            !pagina_.spdbtnConfirmarVenta->isEnabled())
-          return false;
+        if (panel_->isVisible() || !pagina_.CapturaDisponible() || !pagina_.PagoDisponible()) return false;
         spdbtnConfirmarVentaClick();
         if (panel_->isVisible() && !panel_->focusWidget()) panel_->EnfocarEntrada();
         return true;
       },
       Pagina::Venta);
 
-  trectCatalogoDinamico& p = *panel_;
-  connect(p.spdbtnEejcutaVentaCatalogoDinamico, &QPushButton::clicked, this,
+  trectCatalogoDinamico* p = panel_;
+  connect(p, &trectCatalogoDinamico::AceptarPulsado, this,
           &ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick);
-  connect(p.spdbtnCancelaEjecutaVentaCatalogoDinamico, &QPushButton::clicked, this,
+  connect(p, &trectCatalogoDinamico::SalirPulsado, this,
           &ControladorPago::spdbtnCancelaEjecutaVentaCatalogoDinamicoClick);
-  connect(p.spdbtnPagoAutomatico, &QPushButton::clicked, this, &ControladorPago::spdbtnPagoAutomaticoClick);
-  connect(p.chbxAplicarPagoEjecutaVenta, &QCheckBox::toggled, this,
+  connect(p, &trectCatalogoDinamico::PagoAutomaticoPulsado, this,
+          &ControladorPago::spdbtnPagoAutomaticoClick);
+  connect(p, &trectCatalogoDinamico::AplicarPagoCambiado, this,
           &ControladorPago::chbxAplicarPagoEjecutaVentaChange);
-  connect(p.cmbTipoPagoEjecutaVenta, &QComboBox::currentIndexChanged, this,
-          &ControladorPago::cmbTipoPagoEjecutaVentaChange);
-  p.cmbTipoPagoEjecutaVenta->installEventFilter(this);
+  connect(p, &trectCatalogoDinamico::TipoPagoCambiado, this, &ControladorPago::cmbTipoPagoEjecutaVentaChange);
+  connect(p, &trectCatalogoDinamico::TipoPagoDejado, this, &ControladorPago::cmbTipoPagoEjecutaVentaExit);
   // A log-out takes the open panel with it; the ticket goes with the page's own clean-up.
   ventana.Menu().RegistrarCierreSesion({}, [this] {
     if (panel_->isHidden()) return;
     panelPagoCargado_ = false;
-    ventaEjecutada_ = false;
+    cobro_.Terminar();
     ventana_.OcultarModal(panel_);
     panel_->EliminarComponentesFormaPago();
   });
 }
 
 ControladorPago::~ControladorPago() = default;
-
-bool ControladorPago::eventFilter(QObject* objeto, QEvent* evento) {
-  if (objeto == panel_->cmbTipoPagoEjecutaVenta && evento->type() == QEvent::FocusOut)
-    cmbTipoPagoEjecutaVentaExit();
-  return QObject::eventFilter(objeto, evento);
-}
-
-double ControladorPago::Cortar(double valor) const {
-  return RedondearConMascara(valor, ventana_.sesion().FormatoNumero);
-}
-
-// The amounts as the grid shows them, read from the lines' numbers.
-bool ControladorPago::ExisteDetalleImporteCero() const {
-  for (const LineaVenta& linea : pagina_.venta().Detalle())
-    if (Cortar(linea.Importe) == 0) return true;
-  return false;
-}
-
-bool ControladorPago::EsVentaDescuentoTotal() const {
-  const DetalleVenta& detalle = pagina_.venta().Detalle();
-  if (detalle.isEmpty()) return false;
-  for (const LineaVenta& linea : detalle)
-    if (RedondearConMascara(linea.PorcentajeLinea(), QStringLiteral("0.00")) != 100) return false;
-  return true;
-}
-
-void ControladorPago::MonedaDeLaVenta() {
-  const Sesion& sesion = ventana_.sesion();
-  const Venta& venta = pagina_.venta();
-  // A sale without its own currency is in the company's.
-  claveMonedaVenta_ =
-      venta.ClaveMonedaVenta().isEmpty() ? sesion.ClaveMonedaEmpresa : venta.ClaveMonedaVenta();
-  idMonedaVenta_ = venta.IdMonedaVenta() > 0 ? venta.IdMonedaVenta() : sesion.IdMonedaEmpresa;
-  tipoCambioVenta_ = venta.TipoCambioVenta() > 0 ? venta.TipoCambioVenta() : 1;
-}
 
 // ------------------------------------------------------------ opening
 
@@ -142,52 +104,35 @@ void ControladorPago::spdbtnConfirmarVentaClick() {
     bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
     // A held sale is paid as stored: its order must hold what the screen shows.
     if (enganches_.VentaEnEsperaAlDia && !enganches_.VentaEnEsperaAlDia()) return;
-    if (!PermiteVentaConDetalleEnCero(conexion, sesion.IdEmpresaActual) && ExisteDetalleImporteCero()) {
+    const QList<LineaCobro> lineas = LineasCobro(pagina_.venta());
+    if (!PermiteVentaConDetalleEnCero(conexion, sesion.IdEmpresaActual) &&
+        CobroEnCurso::ExisteDetalleImporteCero(lineas, sesion)) {
       ventana_.avisos().Mostrar(QStringLiteral("No es posible realizar la venta con detalles en importe 0"));
       return;
     }
     // A new sale: no stored credit sale is being paid.
-    idVentaCredito_ = 0;
-    idVentaConsultada_ = 0;
-    ventaEjecutada_ = false;
-    p.OcultarMensaje();
-    p.OcultarLineaCredito();
-    p.lblTotalCambioVenta->clear();
-    p.deFechaPagoEfectuaVenta->setDate(QDate::currentDate());
+    cobro_.AbrirVenta(pagina_.venta().Totales().Total, MonedaCobroVenta(pagina_.venta(), sesion), lineas);
     panelPagoCargado_ = false;
-    p.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Seleccione));
-    p.cmbTipoPagoEjecutaVenta->setEnabled(true);
-    p.deFechaPagoEfectuaVenta->setEnabled(false);
-    p.chbxAplicarPagoEjecutaVenta->setChecked(true);
-    p.chbxAplicarPagoEjecutaVenta->setText(QStringLiteral("Si"));
-    p.chbxAplicarPagoEjecutaVenta->setEnabled(false);
+    p.Preparar(TipoPagoVenta::Seleccione, true);
 
-    ventaDescuentoTotal_ = EsVentaDescuentoTotal();
-    if (ventaDescuentoTotal_) p.MostrarMensaje(QStringLiteral("Venta con descuento del 100%"), true);
+    if (cobro_.VentaDescuentoTotal()) p.MostrarMensaje(QStringLiteral("Venta con descuento del 100%"), true);
 
-    MonedaDeLaVenta();
-    totalVenta_ = pagina_.venta().Totales().Total;
-    totalVentaMonedaBase_ = enganches_.TiposCambio().ConvertirImporteMoneda(
-        sesion.ClaveMonedaEmpresa, totalVenta_, claveMonedaVenta_, tipoCambioVenta_);
-    p.cmbTipoPagoEjecutaVenta->setEnabled(!ventaDescuentoTotal_);
-    p.Label24->setText(QStringLiteral("Total ") + claveMonedaVenta_ + QStringLiteral(" : $"));
-    p.Label26->setText(QStringLiteral("Cambio ") + sesion.ClaveMonedaEmpresa + QStringLiteral(" :"));
-    p.lblDatoImporteTotalFinalizaCompra->setText(FormatearNumero(totalVenta_, sesion.FormatoNumero));
-    saldoPorPagar_ = Cortar(totalVenta_);
+    p.HabilitarTipoPago(!cobro_.VentaDescuentoTotal());
+    p.MostrarImporte(QStringLiteral("Total ") + cobro_.Moneda().Clave + QStringLiteral(" : $"),
+                     QStringLiteral("Cambio ") + sesion.ClaveMonedaEmpresa + QStringLiteral(" :"),
+                     FormatearNumero(cobro_.Total(), sesion.FormatoNumero));
 
-    p.spdbtnIrAImprimirRecibo->setEnabled(false);
-    p.cmbTipoPagoEjecutaVenta->setCurrentIndex(
-        int(AsignarTipoPagoPredeterminado(conexion, ventana_.UsuarioLogin())));
+    p.HabilitarImpresion(false);
+    p.ElegirTipoPago(AsignarTipoPagoPredeterminado(conexion, ventana_.UsuarioLogin()));
     panelPagoCargado_ = true;
 
     MostrarPanel();
     p.BotonesDisponibles(true);
     GenerarComponentesFormaPago();
-    const auto tipo = TipoPagoVenta(p.cmbTipoPagoEjecutaVenta->currentIndex());
-    if (tipo == TipoPagoVenta::Contado)
+    if (p.TipoPago() == TipoPagoVenta::Contado)
       EnfocarImporte();
     else
-      p.cmbTipoPagoEjecutaVenta->setFocus();
+      p.EnfocarTipoPago();
     // Only the panel can be used now.
     pagina_.HabilitarBotonesVenta(false);
     ventana_.HabilitarPaginas(false);
@@ -204,17 +149,12 @@ void ControladorPago::EnfocarImporte() {
 
 void ControladorPago::GenerarComponentesFormaPago() {
   try {
-    VentaCatalogo venta;
-    venta.ClaveMonedaVenta = claveMonedaVenta_;
-    venta.IdMonedaVenta = idMonedaVenta_;
-    venta.TipoCambioVenta = tipoCambioVenta_;
-    venta.TotalVenta = totalVenta_;
-    venta.TotalVentaMonedaBase = totalVentaMonedaBase_;
+    const VentaCatalogo venta = cobro_.ParaCatalogo();
     const CatalogoFormasPago catalogo = GenerarCatalogoFormasPago(
         ventana_.almacen().DatosLumeqsysVR(), enganches_.TiposCambio(), ventana_.UsuarioLogin(), venta);
-    panel_->GenerarComponentes(catalogo, ventaDescuentoTotal_);
+    panel_->GenerarComponentes(catalogo, cobro_.VentaDescuentoTotal());
     if (panel_->isEnabled()) panel_->MostrarPagoAutomatico(catalogo.IndiceFormaPagoDefault >= 0);
-    panel_->VertCatalogoDinamico->setEnabled(panel_->chbxAplicarPagoEjecutaVenta->isChecked());
+    panel_->HabilitarFormasSegunPago();
     if (!catalogo.ClaveSinTipoCambio.isEmpty()) PedirTipoCambioPago(catalogo.ClaveSinTipoCambio);
   } catch (const std::exception& e) {
     ventana_.MostrarExcepcion(e, QStringLiteral(" Error generar componentes forma pago : "));
@@ -235,9 +175,9 @@ void ControladorPago::PedirTipoCambioPago(const QString& clave) {
         p.BotonesDisponibles(true);
         ventana_.HabilitarPaginas(false);
         GenerarComponentesFormaPago();
-        const QString tipo = p.cmbTipoPagoEjecutaVenta->currentText();
+        const QString tipo = p.TextoTipoPago();
         if (tipo == kTipoPagoCredito || tipo.contains(QStringLiteral("Seleccione")))
-          p.cmbTipoPagoEjecutaVenta->setFocus();
+          p.EnfocarTipoPago();
         else
           EnfocarImporte();
       },
@@ -252,50 +192,25 @@ void ControladorPago::PedirTipoCambioPago(const QString& clave) {
 
 void ControladorPago::chbxAplicarPagoEjecutaVentaChange() {
   trectCatalogoDinamico& p = *panel_;
-  if (p.chbxAplicarPagoEjecutaVenta->isChecked()) {
-    saldoPorPagar_ = Cortar(totalVenta_);
-    p.chbxAplicarPagoEjecutaVenta->setText(QStringLiteral("Si"));
-    p.VertCatalogoDinamico->setEnabled(true);
-  } else {
-    // No payment now: nothing typed stays.
-    p.chbxAplicarPagoEjecutaVenta->setText(QStringLiteral("No"));
-    if (p.isVisible()) GenerarComponentesFormaPago();
-    saldoPorPagar_ = 0;
-    p.VertCatalogoDinamico->setEnabled(false);
-  }
+  const bool aplica = p.AplicaPago();
+  cobro_.AplicarPago(aplica);
+  p.MostrarAplicarPago(aplica);
+  // No payment now: nothing typed stays.
+  if (!aplica && p.isVisible()) GenerarComponentesFormaPago();
 }
 
 void ControladorPago::cmbTipoPagoEjecutaVentaChange() {
   if (!panelPagoCargado_) return;
-  trectCatalogoDinamico& p = *panel_;
-  if (p.cmbTipoPagoEjecutaVenta->currentIndex() != int(TipoPagoVenta::Credito)) {
-    p.chbxAplicarPagoEjecutaVenta->setChecked(true);
-    p.chbxAplicarPagoEjecutaVenta->setEnabled(false);
-    p.deFechaPagoEfectuaVenta->setEnabled(false);
-    p.VertCatalogoDinamico->setEnabled(true);
-    EnfocarImporte();
-  } else {
-    p.chbxAplicarPagoEjecutaVenta->setEnabled(true);
-    p.deFechaPagoEfectuaVenta->setEnabled(true);
-    if (!p.chbxAplicarPagoEjecutaVenta->isChecked()) p.VertCatalogoDinamico->setEnabled(false);
-  }
+  panel_->AjustarTipoPago(true);
+  if (panel_->TipoPago() != TipoPagoVenta::Credito) EnfocarImporte();
 }
 
 void ControladorPago::cmbTipoPagoEjecutaVentaExit() {
   if (!panelPagoCargado_ || !panel_->isVisible()) return;
-  trectCatalogoDinamico& p = *panel_;
   EscribirLogOperaciones(QStringLiteral("Se cambió tipo pago en pantalla de ventas para venta : ") +
-                         pagina_.lblFolioVenta->text());
-  saldoPorPagar_ = Cortar(totalVenta_);
-  if (p.cmbTipoPagoEjecutaVenta->currentIndex() != int(TipoPagoVenta::Credito)) {
-    p.chbxAplicarPagoEjecutaVenta->setChecked(true);
-    p.chbxAplicarPagoEjecutaVenta->setEnabled(false);
-    p.deFechaPagoEfectuaVenta->setEnabled(false);
-  } else {
-    p.chbxAplicarPagoEjecutaVenta->setEnabled(true);
-    p.deFechaPagoEfectuaVenta->setEnabled(true);
-    if (!p.chbxAplicarPagoEjecutaVenta->isChecked()) p.VertCatalogoDinamico->setEnabled(false);
-  }
+                         pagina_.venta().Identidad().Folio);
+  cobro_.ReiniciarSaldo();
+  panel_->AjustarTipoPago(false);
 }
 
 void ControladorPago::spdbtnPagoAutomaticoClick() {
@@ -305,12 +220,12 @@ void ControladorPago::spdbtnPagoAutomaticoClick() {
   QLineEdit* importe = p.EdicionImporte(indice);
   if (!importe || cobrando_) return;
   importe->setFocus();
-  double monto = Cortar(totalVenta_);
+  double monto = cobro_.Cortar(cobro_.Total());
   const QString clave = p.Catalogo().Formas[indice].ClaveMoneda;
-  if (!(clave == sesion.ClaveMonedaEmpresa && clave == claveMonedaVenta_))
-    monto =
-        enganches_.TiposCambio().ConvertirImporteMoneda(clave, monto, claveMonedaVenta_, tipoCambioVenta_);
-  importe->setText(Corto(Cortar(monto)));
+  const MonedaCobro& moneda = cobro_.Moneda();
+  if (!(clave == sesion.ClaveMonedaEmpresa && clave == moneda.Clave))
+    monto = enganches_.TiposCambio().ConvertirImporteMoneda(clave, monto, moneda.Clave, moneda.TipoCambio);
+  importe->setText(Corto(cobro_.Cortar(monto)));
   spdbtnEejcutaVentaCatalogoDinamicoClick();
 }
 
@@ -324,12 +239,12 @@ void ControladorPago::spdbtnCancelaEjecutaVentaCatalogoDinamicoClick() {
   pagina_.HabilitarBotonesVenta(true);
   ventana_.OcultarModal(panel_);
   panel_->EliminarComponentesFormaPago();
-  if (!ventaEjecutada_) {
+  if (!cobro_.Ejecutada()) {
     pagina_.EnfocarEntrada();
     return;
   }
   // The paid sale leaves the screen for the next one.
-  ventaEjecutada_ = false;
+  cobro_.Terminar();
   pagina_.PrepararParaVender();
   if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
 }
@@ -342,40 +257,27 @@ void ControladorPago::CargarDatosPagoCredito(int idVenta) {
     const Sesion& sesion = ventana_.sesion();
     bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
     trectCatalogoDinamico& p = *panel_;
-    idVentaConsultada_ = idVentaCredito_ = idVenta;
-    ventaEjecutada_ = false;
-    ventaDescuentoTotal_ = false;
-    totalVenta_ = AlmacenCobroBD(conexion, sesion.FormatoNumero).ObtenerSaldoVentaCredito(idVenta);
+    const double saldo = AlmacenCobroBD(conexion, sesion.FormatoNumero).ObtenerSaldoVentaCredito(idVenta);
+    std::optional<MonedaCobro> moneda;
     if (const std::optional<PedidoGuardado> pedido =
             LeerPedidoGuardado(conexion, idVenta, sesion.IdEmpresaActual)) {
       // The balance is owed in the sale's own currency.
-      const QString clave = pedido->ClaveMoneda.trimmed();
-      claveMonedaVenta_ = clave.isEmpty() ? sesion.ClaveMonedaEmpresa : clave;
-      const int id = ObtenerIdMonedaPorClave(conexion, claveMonedaVenta_, sesion.IdEmpresaActual);
-      idMonedaVenta_ = id > 0 ? id : sesion.IdMonedaEmpresa;
-      const double tipoCambio = pedido->ValorTipoCambio;
-      tipoCambioVenta_ = tipoCambio > 0 ? tipoCambio : 1;
-
-      p.OcultarMensaje();
-      p.OcultarLineaCredito();
-      p.lblTotalCambioVenta->clear();
-      p.deFechaPagoEfectuaVenta->setDate(QDate::currentDate());
+      const QString clave =
+          pedido->ClaveMoneda.trimmed().isEmpty() ? sesion.ClaveMonedaEmpresa : pedido->ClaveMoneda.trimmed();
+      moneda =
+          CobroEnCurso::MonedaDeVenta(clave, ObtenerIdMonedaPorClave(conexion, clave, sesion.IdEmpresaActual),
+                                      pedido->ValorTipoCambio, sesion);
+    }
+    cobro_.AbrirCredito(idVenta, saldo, moneda);
+    if (moneda) {
       panelPagoCargado_ = false;
-      p.cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Credito));
-      p.cmbTipoPagoEjecutaVenta->setEnabled(false);
-      p.deFechaPagoEfectuaVenta->setEnabled(false);
-      p.chbxAplicarPagoEjecutaVenta->setChecked(true);
-      p.chbxAplicarPagoEjecutaVenta->setText(QStringLiteral("Si"));
-      p.chbxAplicarPagoEjecutaVenta->setEnabled(false);
-      totalVentaMonedaBase_ = enganches_.TiposCambio().ConvertirImporteMoneda(
-          sesion.ClaveMonedaEmpresa, totalVenta_, claveMonedaVenta_, tipoCambioVenta_);
-      p.spdbtnIrAImprimirRecibo->setEnabled(false);
+      p.Preparar(TipoPagoVenta::Credito, false);
+      p.HabilitarImpresion(false);
       GenerarComponentesFormaPago();
-      p.lblInformacionVentanaEjecutaVenta->clear();
-      p.Label24->setText(QStringLiteral("Saldo ") + claveMonedaVenta_ + QStringLiteral(" : $"));
-      p.Label26->setText(QStringLiteral("Cambio ") + sesion.ClaveMonedaEmpresa + QStringLiteral(" :"));
-      p.lblDatoImporteTotalFinalizaCompra->setText(FormatearNumero(totalVenta_, sesion.FormatoNumero));
-      saldoPorPagar_ = Cortar(totalVenta_);
+      p.BorrarMensaje();
+      p.MostrarImporte(QStringLiteral("Saldo ") + cobro_.Moneda().Clave + QStringLiteral(" : $"),
+                       QStringLiteral("Cambio ") + sesion.ClaveMonedaEmpresa + QStringLiteral(" :"),
+                       FormatearNumero(cobro_.Total(), sesion.FormatoNumero));
     }
     MostrarPanel();
     if (p.isEnabled()) p.BotonesDisponibles(true);
@@ -391,32 +293,13 @@ void ControladorPago::CargarDatosPagoCredito(int idVenta) {
 
 VentaPorCobrar ControladorPago::FotoVenta() const {
   const Sesion& sesion = ventana_.sesion();
-  const Venta& venta = pagina_.venta();
   const trectCatalogoDinamico& p = *panel_;
-  VentaPorCobrar v;
-  v.Lineas = venta.DetallePedido();
-  const TotalesVenta totales = venta.Totales();
-  for (const ImpuestoVenta& impuesto : totales.Desglose)
-    v.Impuestos << TImpuestoDetalle{impuesto.Etiqueta, Cortar(impuesto.Importe)};
-  v.TotalVenta = totalVenta_;
-  v.DescuentoTotal = totales.DescuentoTotal;
-  v.PorcDescuentoGlobal = venta.PorcDescuentoGlobalVenta();
-  v.VentaDescuentoTotal = ventaDescuentoTotal_;
-  v.IdCliente = venta.Cliente().IdCliente;
-  v.Cliente = pagina_.edtClienteSeleccionado->text();
-  v.IdVendedor = pagina_.IdVendedorVenta();
-  v.ClaveMonedaVenta = claveMonedaVenta_;
-  v.TipoCambioVenta = tipoCambioVenta_;
-  v.Serie = pagina_.lblSerieVentaValor->text();
-  v.Folio = pagina_.lblFolioVenta->text();
+  VentaPorCobrar v = zarvo::FotoVenta(pagina_.venta(), cobro_);
   v.Observaciones = enganches_.Observaciones ? enganches_.Observaciones() : QString();
-  v.IdVentaCredito = idVentaCredito_;
   v.IdVentaEnEspera = enganches_.IdVentaEnEspera ? enganches_.IdVentaEnEspera() : 0;
-  v.IdVentaConsultada = idVentaConsultada_;
-  v.Tipo = TipoPagoVenta(p.cmbTipoPagoEjecutaVenta->currentIndex());
-  v.AplicarPago = p.chbxAplicarPagoEjecutaVenta->isChecked();
+  v.Tipo = p.TipoPago();
+  v.AplicarPago = p.AplicaPago();
   v.Catalogo = p.Capturado();
-  v.SaldoPorPagar = saldoPorPagar_;
   v.Usuario = ventana_.UsuarioLogin();
   v.Caja = static_cast<const ContextoCaja&>(sesion);
   v.ModoCreditoEmpresa = sesion.ModoCreditoEmpresa;
@@ -506,11 +389,11 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
         EscribirLogExcepciones(texto);
         ventana_.avisos().Mostrar(texto);
         ResultadoCobro resultado;
-        resultado.SaldoPorPagar = saldoPorPagar_;
+        resultado.SaldoPorPagar = cobro_.SaldoPorPagar();
         AplicarResultado(resultado);
       });
   EscribirLogOperaciones(QStringLiteral("Se terminó de efectuar el pago de la venta: ") +
-                         pagina_.lblFolioVenta->text());
+                         pagina_.venta().Identidad().Folio);
 }
 
 void ControladorPago::AplicarResultado(const ResultadoCobro& r) {
@@ -520,26 +403,26 @@ void ControladorPago::AplicarResultado(const ResultadoCobro& r) {
   // The stored lines keep the stock they took when the screen is cleared.
   if (r.VentaEjecutada) {
     // A stored credit sale paid from the history is not the ticket on screen.
-    if (idVentaConsultada_ == 0) pagina_.venta().MarcarLineasGuardadas();
-    ventaEjecutada_ = true;
+    if (cobro_.IdVentaConsultada() == 0) pagina_.venta().MarcarLineasGuardadas();
+    cobro_.MarcarEjecutada();
   }
   if (!r.CuadroMensaje.isEmpty()) ventana_.avisos().Mostrar(r.CuadroMensaje);
   if (!r.LineaCredito.isEmpty())
     p.MostrarLineaCredito(r.LineaCredito);
   else
     p.OcultarLineaCredito();
-  if (!r.Cambio.isEmpty()) p.lblTotalCambioVenta->setText(r.Cambio);
+  if (!r.Cambio.isEmpty()) p.MostrarCambio(r.Cambio);
   switch (r.aspecto) {
     case Aspecto::SinCambio:
       p.BotonesDisponibles(true);
       break;
     case Aspecto::BotonesDeVuelta:
-      saldoPorPagar_ = r.SaldoPorPagar;
+      cobro_.EstablecerSaldo(r.SaldoPorPagar);
       if (!r.Mensaje.isEmpty()) p.MostrarMensaje(r.Mensaje, false);
       p.BotonesDisponibles(true);
       break;
     case Aspecto::Exito:
-      saldoPorPagar_ = r.SaldoPorPagar;
+      cobro_.EstablecerSaldo(r.SaldoPorPagar);
       AspectoExito();
       break;
     case Aspecto::MasPagos:
@@ -554,51 +437,34 @@ void ControladorPago::AspectoExito() {
   trectCatalogoDinamico& p = *panel_;
   p.MostrarMensaje(kVentaEjecutada, true);
   // The sale on screen is done: only a new sale or the print goes on.
-  pagina_.spdbtnNuevaVenta->setEnabled(true);
-  p.spdbtnEejcutaVentaCatalogoDinamico->setEnabled(false);
-  p.spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->hide();
-  p.lblEjecutaVentaCatalogoDinamico->show();
-  pagina_.spdbtnEliminarRegGridVentas->setEnabled(false);
-  pagina_.spdbtnAgregarProducto->setEnabled(false);
-  pagina_.spdbtnConfirmarVenta->setEnabled(false);
-  pagina_.spdbtnModoGerente->setEnabled(false);
-  pagina_.edtCodigoEscaner->setEnabled(false);
-  p.spdbtnIrAImprimirRecibo->setEnabled(true);
-  ventaEjecutada_ = true;
-  idVentaCredito_ = 0;
+  pagina_.MarcarVentaPagada();
+  p.MostrarPagada();
+  p.HabilitarImpresion(true);
+  cobro_.MarcarPagada();
 }
 
 // A credit sale with a balance left: the balance is the amount to pay now.
 void ControladorPago::AspectoMasPagos(const ResultadoCobro& r) {
   const Sesion& sesion = ventana_.sesion();
   trectCatalogoDinamico& p = *panel_;
-  totalVenta_ = r.TotalVenta;
-  saldoPorPagar_ = r.SaldoPorPagar;
-  idVentaCredito_ = r.IdVentaCredito;
-  totalVentaMonedaBase_ = enganches_.TiposCambio().ConvertirImporteMoneda(
-      sesion.ClaveMonedaEmpresa, totalVenta_, claveMonedaVenta_, tipoCambioVenta_);
-  p.lblDatoImporteTotalFinalizaCompra->setText(FormatearNumero(totalVenta_, sesion.FormatoNumero));
+  cobro_.ContinuarCredito(r.TotalVenta, r.SaldoPorPagar, r.IdVentaCredito);
+  p.MostrarImporteTotal(FormatearNumero(cobro_.Total(), sesion.FormatoNumero));
   GenerarComponentesFormaPago();
   p.BotonesDisponibles(true);
   panelPagoCargado_ = false;
-  p.cmbTipoPagoEjecutaVenta->setEnabled(false);
-  p.chbxAplicarPagoEjecutaVenta->setEnabled(false);
-  p.deFechaPagoEfectuaVenta->setEnabled(false);
+  p.FijarTipoPago();
   p.MostrarMensaje(r.Mensaje.isEmpty() ? kMasPagos : r.Mensaje, false);
   EnfocarImporte();
 }
 
 void ControladorPago::AspectoFinal() {
   trectCatalogoDinamico& p = *panel_;
-  p.spdbtnCancelaEjecutaVentaCatalogoDinamico->parentWidget()->show();
-  p.lblCancelaEjecutaVentaCatalogoDinamico->hide();
+  p.SalirDisponible();
   p.MostrarPagoAutomatico(p.Catalogo().IndiceFormaPagoDefault >= 0);
   PanelProgreso& progreso = ventana_.Progreso();
   progreso.ActivarIndicador(false);
   ventana_.OcultarModal(&progreso);
-  if (!p.lytMensajeGeneralEjecutaVenta->isHidden() &&
-      p.lblInformacionVentanaEjecutaVenta->text().contains(kVentaEjecutada))
-    spdbtnCancelaEjecutaVentaCatalogoDinamicoClick();
+  if (p.MuestraMensaje(kVentaEjecutada)) spdbtnCancelaEjecutaVentaCatalogoDinamicoClick();
 }
 
 }  // namespace zarvo::ui

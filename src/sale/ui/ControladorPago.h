@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "payment/Cobro.h"
+#include "payment/CobroEnCurso.h"
 #include "payment/ProcesoPago.h"
 
 class QPushButton;
@@ -75,18 +76,13 @@ class ControladorPago : public QObject {
   SubidaCobro* Subida = nullptr;
 
   // The amount to pay now, as the checks will take it.
-  double SaldoPorPagar() const { return saldoPorPagar_; }
+  double SaldoPorPagar() const { return cobro_.SaldoPorPagar(); }
 
  signals:
   // The worker's answer has been shown.
   void CobroTerminado();
 
  private:
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
-  double Cortar(double valor) const;
-  bool ExisteDetalleImporteCero() const;
-  bool EsVentaDescuentoTotal() const;
-  void MonedaDeLaVenta();
   void MostrarPanel();
   void EnfocarImporte();
   void PedirTipoCambioPago(const QString& clave);
@@ -101,19 +97,10 @@ class ControladorPago : public QObject {
   trectCatalogoDinamico* panel_;
   QPushButton* btnFocusEfectuarVenta_;
 
-  // The sale state of the payment.
-  double totalVenta_ = 0;
-  double totalVentaMonedaBase_ = 0;
-  double saldoPorPagar_ = 0;
-  int idVentaCredito_ = 0;
-  int idVentaConsultada_ = 0;
-  bool ventaEjecutada_ = false;
-  bool ventaDescuentoTotal_ = false;
+  // What is owed and what is left; the panel only shows it.
+  CobroEnCurso cobro_;
   bool panelPagoCargado_ = false;
   bool cobrando_ = false;
-  QString claveMonedaVenta_;
-  int idMonedaVenta_ = 0;
-  double tipoCambioVenta_ = 1;
 };
 
 }  // namespace zarvo::ui

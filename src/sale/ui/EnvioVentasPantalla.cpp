@@ -21,12 +21,12 @@ EnvioVentasPantalla::EnvioVentasPantalla(tbitemMainPos& pagina, Ventana& ventana
   corrida_ =
       new PanelEnvioVentas(ventana_, PanelEnvioVentas::Pantalla::Venta,
                            {[this](bool habilitar) { pagina_.HabilitarBotonesVenta(habilitar); }, {}}, this);
-  btnFocusSincronizarVentas = new QPushButton(pagina_.spdbtnSincronizarVentasPantallaVentas->parentWidget());
-  btnFocusSincronizarVentas->setObjectName(QStringLiteral("btnFocusSincronizarVentas"));
-  btnFocusSincronizarVentas->setFixedSize(0, 0);
-  for (QPushButton* boton : {pagina_.spdbtnSincronizarVentasPantallaVentas, btnFocusSincronizarVentas})
-    connect(boton, &QPushButton::clicked, this,
-            &EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick);
+  btnFocusSincronizarVentas = pagina_.NuevaGemela(tbitemMainPos::Herramienta::SincronizarVentas,
+                                                  QStringLiteral("btnFocusSincronizarVentas"));
+  connect(&pagina_, &tbitemMainPos::EnvioVentasPedido, this,
+          &EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick);
+  connect(btnFocusSincronizarVentas, &QPushButton::clicked, this,
+          &EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick);
   ConstruirAviso();
   inmediato_ = new sync::EnvioInmediato(ventana_.trabajos(), ventana_.sesion(), ventana_.almacen(), this);
   pagina_.Pago().Subida = inmediato_;
@@ -83,14 +83,6 @@ void EnvioVentasPantalla::spdbtnCancelarModalVentasPendientesClick() {
   CerrarAviso();
 }
 
-void EnvioVentasPantalla::CerrarAviso() {
-  tbitemMainPos& p = pagina_;
-  if (p.edtClienteSeleccionado->text().isEmpty())
-    p.edtClienteSeleccionado->setFocus();
-  else if (p.TabControl2->currentWidget() == p.tbitemManual)
-    p.edtElementoABuscar->setFocus();
-  else
-    p.edtCodigoEscaner->setFocus();
-}
+void EnvioVentasPantalla::CerrarAviso() { pagina_.EnfocarEntrada(); }
 
 }  // namespace zarvo::ui

@@ -135,7 +135,7 @@ void SeleccionClientes::Cerrar() {
   lblMensajeErrorModalCliente->hide();
   ventana_.OcultarModal(this);
   ventana_.HabilitarPaginas(true);
-  pagina_.lblInfoProductoEncontrado->clear();
+  pagina_.MostrarInfoProducto({});
   pagina_.HabilitarBotonesVenta(true);
   pagina_.EnfocarEntrada();
 }
@@ -143,17 +143,17 @@ void SeleccionClientes::Cerrar() {
 void SeleccionClientes::spdbtnBuscaClientesModalClick() {
   if (ventana_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se abrió modal consulta clientes en pantalla de venta"));
-  QLineEdit* edicion = pagina_.edtClienteSeleccionado;
   lblMensajeErrorModalCliente->clear();
-  if (edicion->text().isEmpty()) {
+  if (pagina_.SinCliente()) {
     edtNumeroCliente->clear();
     LimpiarFiltros();
     Abrir();
     return;
   }
   try {
-    const std::optional<ClienteDefault> cliente = LeerClientePorNumero(
-        ventana_.almacen().DatosLumeqsysVR(), edicion->text(), ventana_.sesion().IdEmpresaActual);
+    const std::optional<ClienteDefault> cliente =
+        LeerClientePorNumero(ventana_.almacen().DatosLumeqsysVR(), pagina_.venta().Identidad().NumeroCliente,
+                             ventana_.sesion().IdEmpresaActual);
     if (!cliente) {
       AbrirClienteNoEncontrado();
       return;
@@ -168,7 +168,7 @@ void SeleccionClientes::spdbtnBuscaClientesModalClick() {
 void SeleccionClientes::AbrirClienteNoEncontrado() {
   lblMensajeErrorModalCliente->setText(QStringLiteral("No se encontró el cliente"));
   LimpiarFiltros();
-  pagina_.edtClienteSeleccionado->clear();
+  pagina_.MostrarNumeroCliente({});
   Abrir();
 }
 
@@ -261,8 +261,8 @@ void SeleccionClientes::spdbtnCancelarClienteListaClick() {
   }
   EscribirLogOperaciones(QStringLiteral("Se cerró modal búsqueda clientes en pantalla ventas"));
   const int idCliente = pagina_.venta().Cliente().IdCliente;
-  if (pagina_.edtClienteSeleccionado->text().isEmpty() && idCliente > 0)
-    pagina_.edtClienteSeleccionado->setText(ObtenerNumeroClientePorIdCliente(
+  if (pagina_.SinCliente() && idCliente > 0)
+    pagina_.MostrarNumeroCliente(ObtenerNumeroClientePorIdCliente(
         ventana_.almacen().DatosLumeqsysVR(), idCliente, ventana_.sesion().IdEmpresaActual));
   Cerrar();
 }

@@ -59,6 +59,7 @@
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/RecMostrarPromociones.h"
+#include "sale/ui/SeleccionClientes.h"
 #include "sale/ui/VentaGuardadaPantalla.h"
 #include "sale/ui/trectBusquedaArticulo.h"
 #include "sesion/ConfiguracionInicialUsuario.h"
@@ -150,10 +151,8 @@ struct tbitemMainPos::Estado {
   bool permisoDescuentoProducto = false;
   // Manager mode is open on this page: "Cerrar Modo Gerente" is offered.
   bool gerenteEnPagina = false;
-  int idClienteVenta = 0;
+  // The default customer's currency, for the sale's currency once it is chosen.
   int idMonedaVenta = 0;
-  int idVendedorVenta = 0;
-  QString razonSocialClienteVenta;
   // The stored sale shown read-only from the lookup; 0 for none.
   int idVentaConsultada = 0;
   // Its tax lines: those stored with it, or its lines' when none were.
@@ -176,6 +175,15 @@ tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std:
        },
        [this]() -> LNTiposCambio& { return Almacenada().tipos; }, [this] { return IdVentaEnEspera(); },
        [this] { return estado_->espera->AlDia(); }});
+  ControlPedidoPendiente* pedido = estado_->pedido.get();
+  connect(edtClienteSeleccionado, &QLineEdit::editingFinished, pedido,
+          &ControlPedidoPendiente::edtClienteSeleccionadoExit);
+  connect(spdbtnObservacionesEncabezado, &QPushButton::clicked, pedido,
+          &ControlPedidoPendiente::spdbtnObservacionesEncabezadoClick);
+  connect(spdbtnBuscaClientesModal, &QPushButton::clicked, &pedido->Seleccion(),
+          &SeleccionClientes::spdbtnBuscaClientesModalClick);
+  connect(spdbtnConfirmarVenta, &QPushButton::clicked, estado_->pago,
+          &ControladorPago::spdbtnConfirmarVentaClick);
   Registrar();
   // Until the first sale is prepared (the store is not open yet).
   lblEstatusVenta->setText(kNoAplica);
@@ -575,6 +583,15 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
 void tbitemMainPos::Registrar() {
   Estado& e = *estado_;
   connect(spdbtnNuevaVenta, &QPushButton::clicked, this, &tbitemMainPos::spdbtnNuevaVentaClick);
+  connect(spdbtnReimprimirTicketPantallaPrincipal, &QPushButton::clicked, this,
+          &tbitemMainPos::ReimpresionPedida);
+  connect(spdbtnDepositoRetiro, &QPushButton::clicked, this, &tbitemMainPos::DepositoRetiroPedido);
+  connect(spdbtnSincronizarVentasPantallaVentas, &QPushButton::clicked, this,
+          &tbitemMainPos::EnvioVentasPedido);
+  // The customer entry as the cashier leaves it is the sale's.
+  connect(edtClienteSeleccionado, &QLineEdit::textChanged, this, [this](const QString& texto) {
+    if (estado_->almacenada) venta().Identidad().NumeroCliente = texto;
+  });
   connect(spdbtnModoGerente, &QPushButton::clicked, this, &tbitemMainPos::spdbtnModoGerenteClick);
   connect(spdbtnCerrarModoGerente, &QPushButton::clicked, this, &tbitemMainPos::spdbtnCerrarModoGerenteClick);
   for (QPushButton* boton :
@@ -626,7 +643,7 @@ void tbitemMainPos::Registrar() {
       .Boton(spdbtnDepositoRetiro, e.depositoRetiro.rectangulo)
       .Boton(spdbtnEliminarRegGridVentas, e.eliminar.rectangulo, CadenaFoco::Color::Rosa)
       .Inicio([this]() -> QWidget* {
-        if (edtClienteSeleccionado->text().isEmpty()) return edtClienteSeleccionado;
+        if (SinCliente()) return edtClienteSeleccionado;
         return TabControl2->currentWidget() == tbitemManual ? static_cast<QWidget*>(edtElementoABuscar)
                                                             : edtCodigoEscaner;
       });
@@ -649,7 +666,7 @@ void tbitemMainPos::Registrar() {
     if (!estado_->pedido->Estacionar()) return ResultadoEntrada::SinCambio;
     PrepararPantallaNuevaVenta();
     ObtenerClienteDefault();
-    if (estado_->idClienteVenta > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
+    if (venta().Cliente().IdCliente > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
     return ResultadoEntrada::Mostrar;
   };
   inicio.AlMostrar = [this] {
@@ -701,7 +718,7 @@ void tbitemMainPos::PrepararParaVender() {
   try {
     PrepararPantallaNuevaVenta();
     ObtenerClienteDefault();
-    if (estado_->idClienteVenta > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
+    if (venta().Cliente().IdCliente > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
   } catch (const std::exception& e) {
     MostrarError(e, QStringLiteral(" Error al preparar la pantalla de venta : "));
   }
@@ -742,7 +759,7 @@ void tbitemMainPos::LimpiarAlCerrarSesion() {
 void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   const Estado& e = *estado_;
   const int filas = strgrdDatosVenta->model() ? strgrdDatosVenta->model()->rowCount() : 0;
-  const QString estatus = lblEstatusVenta->text();
+  const QString estatus = EstatusVenta();
   for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual, &e.observaciones, &e.depositoRetiro,
                           &e.reimprimir, &e.sincronizarVentas})
     a->Disponible(habilitar);
@@ -796,8 +813,6 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   if (LimpiarPantallaCorteCaja) LimpiarPantallaCorteCaja();
   LimpiarPantallaVenta();
   edtClienteSeleccionado->clear();
-  e.razonSocialClienteVenta.clear();
-  e.idClienteVenta = 0;
   e.idVentaConsultada = 0;
   lytReimprimirModoGerentePrincipalVentas->hide();
   layTipoCambioVenta->setEnabled(true);
@@ -832,45 +847,42 @@ void tbitemMainPos::ObtenerSerieFolioVenta() {
     const SerieFolioVenta venta =
         LeerSerieFolioVenta(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin(),
                             sesion.IdEmpresaActual, sesion.EmpresaActual.FacturacionGlobal);
-    lblSerieVentaValor->setText(venta.Serie);
-    lblFolioVenta->setText(venta.Folio);
+    MostrarSerieFolio(venta.Serie, venta.Folio);
   } catch (const std::exception& e) {
     MostrarError(e, QStringLiteral(" Error Obtener Serie y Folio Venta : "));
   }
 }
 
 void tbitemMainPos::ObtenerClienteDefault() {
-  Estado& e = *estado_;
   try {
     const std::optional<ClienteDefault> cliente = LeerClienteDefault(
         ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin(), ventana_.sesion().IdEmpresaActual);
     if (!cliente) return;
     if (cliente->Cliente.IdCliente <= 0) {
-      e.idClienteVenta = 0;
       edtClienteSeleccionado->setFocus();
       return;
     }
     EstablecerClienteVenta(*cliente);
     edtCodigoEscaner->setFocus();
-  } catch (const std::exception& ex) {
-    MostrarError(ex, QStringLiteral(" Error Obtener Cliente Default : "));
+  } catch (const std::exception& e) {
+    MostrarError(e, QStringLiteral(" Error Obtener Cliente Default : "));
   }
 }
 
 void tbitemMainPos::EstablecerClienteVenta(const ClienteDefault& cliente) {
   Estado& e = *estado_;
-  e.idClienteVenta = cliente.Cliente.IdCliente;
   e.idMonedaVenta = cliente.Cliente.IdMoneda;
   edtClienteSeleccionado->setText(cliente.Cliente.NumeroCliente);
   const int lista = cliente.Cliente.PrecioProducto;
   cbListaPrecios->setCurrentIndex(lista >= 1 && lista <= 10 ? lista - 1 : 0);
   edtRazonSocialCliente->setText(cliente.Cliente.RazonSocial);
-  e.razonSocialClienteVenta = cliente.Cliente.RazonSocial;
   ClienteElegido(cliente.Cliente);
   ObtenerDescuentoCategoriaPrecio(cliente.CategoriaPrecio);
 }
 
-int tbitemMainPos::IdVendedorVenta() const { return estado_->idVendedorVenta; }
+int tbitemMainPos::IdVendedorVenta() const {
+  return estado_->almacenada ? estado_->almacenada->venta.Identidad().IdVendedor : 0;
+}
 
 void tbitemMainPos::ObtenerDescuentoCategoriaPrecio(const QString& categoria) {
   const std::optional<double> porcentaje =
@@ -883,12 +895,13 @@ void tbitemMainPos::ObtenerDescuentoCategoriaPrecio(const QString& categoria) {
 void tbitemMainPos::CargarVendedores() {
   // Filling is not a choice of the cashier: the change event stays quiet.
   const QSignalBlocker callado(cbVendedor);
-  estado_->idVendedorVenta = 0;
+  IdentidadVenta& identidad = venta().Identidad();
+  identidad.IdVendedor = 0;
   cbVendedor->clear();
   const VendedoresVenta vendedores =
       LeerVendedoresVenta(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioComoSeEscribio(),
                           ventana_.sesion().EmpresaActual.IdEmpresa);
-  estado_->idVendedorVenta = vendedores.IdVendedorVenta;
+  identidad.IdVendedor = vendedores.IdVendedorVenta;
   for (int i = 0; i < vendedores.Nombres.size(); ++i)
     cbVendedor->addItem(vendedores.Nombres.at(i), vendedores.Ids.at(i));
   cbVendedor->setCurrentIndex(cbVendedor->findData(vendedores.IdVendedorVenta));
@@ -898,7 +911,7 @@ void tbitemMainPos::cbVendedorChange() {
   // The entry carries its back-office id: sellers sharing a name keep theirs.
   if (cbVendedor->currentIndex() < 0) return;
   const QVariant id = cbVendedor->currentData();
-  if (id.isValid()) estado_->idVendedorVenta = id.toInt();
+  if (id.isValid()) venta().Identidad().IdVendedor = id.toInt();
   estado_->espera->Guardar();
 }
 
@@ -909,7 +922,7 @@ void tbitemMainPos::AplicarPermisos() {
 }
 
 void tbitemMainPos::EnfocarEntrada() {
-  if (edtClienteSeleccionado->text().isEmpty())
+  if (SinCliente())
     edtClienteSeleccionado->setFocus();
   else if (TabControl2->currentWidget() == tbitemManual)
     edtElementoABuscar->setFocus();
@@ -1190,13 +1203,13 @@ void tbitemMainPos::edtCodigoEscanerExit() { CorrerEscaner(edtCodigoEscaner->tex
 void tbitemMainPos::CorrerEscaner(const QString& texto, bool reanudado) {
   if (ventana_.VerificarSeEstaSincronizando() || texto.isEmpty()) return;
   try {
-    if (edtClienteSeleccionado->text().isEmpty()) {
+    if (SinCliente()) {
       lblErrorCodigoCaptura->setText(QStringLiteral("Indique un Cliente"));
       edtCodigoEscaner->setFocus();
       return;
     }
     EscribirLogOperaciones(QStringLiteral("Se agregó producto por código a la venta : ") +
-                           lblFolioVenta->text());
+                           venta().Identidad().Folio);
     if (!spdbtnAgregarProducto->isEnabled()) return;
     const ResultadoVenta resultado = venta().AgregarPorCodigo(texto, ventana_.sesion().ModoGerenteActivo,
                                                               estado_->busqueda->ElegidoPara(texto));
@@ -1229,11 +1242,12 @@ void tbitemMainPos::InsertaProducto() {
   // The product chosen for this text stays until the text changes.
   if (estado_->productoManual.IdProducto > 0 || estado_->busqueda->EsPaqueteProductoManual()) return;
   try {
-    if (edtClienteSeleccionado->text().isEmpty()) {
+    if (SinCliente()) {
       lblInfoProductoEncontrado->setText(QStringLiteral("Indique un Cliente"));
       return;
     }
-    EscribirLogOperaciones(QStringLiteral("Se inserto un producto a la venta : ") + lblFolioVenta->text());
+    EscribirLogOperaciones(QStringLiteral("Se inserto un producto a la venta : ") +
+                           venta().Identidad().Folio);
     const ProductoManual encontrado = venta().BuscarProductoManual(texto);
     if (encontrado.resultado.estado == ResultadoVenta::Estado::ProductosMismoCodigo) {
       edtElementoABuscar->clear();
@@ -1487,8 +1501,7 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
     lineas.append(std::move(l));
   }
   venta().MostrarVentaGuardada(std::move(lineas), pedido->Estatus);
-  lblSerieVentaValor->setText(pedido->Serie);
-  lblFolioVenta->setText(pedido->FolioVenta);
+  MostrarSerieFolio(pedido->Serie, pedido->FolioVenta);
   edtDescGlobal->setText(QString::number(pedido->PorcDescuentoGlobal));
   if (pedido->ClienteEncontrado) {
     edtClienteSeleccionado->setText(pedido->NumeroCliente);
@@ -1525,6 +1538,77 @@ bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
   else
     PrepararParaVender();
   return cargada;
+}
+
+// ------------------------------------------------------------ intents
+
+bool tbitemMainPos::SinCliente() const {
+  return !estado_->almacenada || estado_->almacenada->venta.Identidad().NumeroCliente.isEmpty();
+}
+
+void tbitemMainPos::MostrarNumeroCliente(const QString& numero) { edtClienteSeleccionado->setText(numero); }
+
+void tbitemMainPos::AgregarAccionCliente(QAction* accion) {
+  edtClienteSeleccionado->addAction(accion, QLineEdit::TrailingPosition);
+}
+
+void tbitemMainPos::MostrarSerieFolio(const QString& serie, const QString& folio) {
+  IdentidadVenta& identidad = venta().Identidad();
+  identidad.Serie = serie;
+  identidad.Folio = folio;
+  lblSerieVentaValor->setText(serie);
+  lblFolioVenta->setText(folio);
+}
+
+void tbitemMainPos::ElegirVendedor(int idVendedor) {
+  const int indice = cbVendedor->findData(idVendedor);
+  if (indice >= 0) cbVendedor->setCurrentIndex(indice);
+}
+
+void tbitemMainPos::MostrarDescuentoGlobal(const QString& texto) { edtDescGlobal->setText(texto); }
+
+QString tbitemMainPos::EstatusVenta() const {
+  return estado_->almacenada ? estado_->almacenada->venta.EstatusVenta() : kNoAplica;
+}
+
+void tbitemMainPos::MostrarEstatusVenta() { lblEstatusVenta->setText(EstatusVenta()); }
+
+void tbitemMainPos::HabilitarVenta(bool habilitar) { spdbtnConfirmarVenta->setEnabled(habilitar); }
+
+bool tbitemMainPos::PagoDisponible() const { return spdbtnConfirmarVenta->isEnabled(); }
+
+bool tbitemMainPos::CapturaDisponible() const { return spdbtnAgregarProducto->isEnabled(); }
+
+void tbitemMainPos::MarcarVentaPagada() {
+  spdbtnNuevaVenta->setEnabled(true);
+  spdbtnEliminarRegGridVentas->setEnabled(false);
+  spdbtnAgregarProducto->setEnabled(false);
+  spdbtnConfirmarVenta->setEnabled(false);
+  spdbtnModoGerente->setEnabled(false);
+  edtCodigoEscaner->setEnabled(false);
+}
+
+void tbitemMainPos::MostrarInfoProducto(const QString& texto) { lblInfoProductoEncontrado->setText(texto); }
+
+QString tbitemMainPos::ProductoCapturado() const { return edtElementoABuscar->text(); }
+
+void tbitemMainPos::ElegirProducto(const QString& numero) { edtElementoABuscar->setText(numero); }
+
+void tbitemMainPos::EnfocarCantidad() { edtCantidadProducto->setFocus(); }
+
+void tbitemMainPos::EstablecerCantidad(const QString& cantidad) { edtCantidadProducto->setText(cantidad); }
+
+bool tbitemMainPos::EnEntradaManual() const { return TabControl2->currentWidget() == tbitemManual; }
+
+QString tbitemMainPos::ClaveUnidadProducto() const { return lblClaveUnidadProducto->text(); }
+
+QPushButton* tbitemMainPos::NuevaGemela(Herramienta herramienta, const QString& nombre) {
+  const Estado& e = *estado_;
+  const QPushButton* boton = herramienta == Herramienta::Pagar ? e.pagar.boton : e.sincronizarVentas.boton;
+  auto* gemela = new QPushButton(boton->parentWidget());
+  gemela->setObjectName(nombre);
+  gemela->setFixedSize(0, 0);
+  return gemela;
 }
 
 }  // namespace zarvo::ui

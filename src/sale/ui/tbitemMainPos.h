@@ -16,6 +16,7 @@ struct TCliente;
 struct ClienteDefault;
 }  // namespace zarvo
 
+class QAction;
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -121,6 +122,51 @@ class tbitemMainPos : public QWidget {
   // The clock the category sale hours are judged by (tests fix it).
   void EstablecerReloj(std::function<QDateTime()> reloj);
 
+  // Intents of the page's helpers.
+  // No customer is entered for the sale.
+  bool SinCliente() const;
+  // The customer entry shows this number (empty: none).
+  void MostrarNumeroCliente(const QString& numero);
+  // An action inside the customer entry.
+  void AgregarAccionCliente(QAction* accion);
+  // Series and folio of the sale on screen.
+  void MostrarSerieFolio(const QString& serie, const QString& folio);
+  // The seller of the sale, when the list has it.
+  void ElegirVendedor(int idVendedor);
+  void MostrarDescuentoGlobal(const QString& texto);
+  // The sale's status as the sale holds it.
+  QString EstatusVenta() const;
+  void MostrarEstatusVenta();
+  // "&Pagar" offered or not, and whether it and "&Agregar" are.
+  void HabilitarVenta(bool habilitar);
+  bool PagoDisponible() const;
+  bool CapturaDisponible() const;
+  // The sale on screen was paid: only a new sale or the print goes on.
+  void MarcarVentaPagada();
+  // The message beside the manual entry; empty clears it.
+  void MostrarInfoProducto(const QString& texto);
+  // The manual entry: its text, a product number chosen for it, its
+  // quantity, and whether that tab is the one shown.
+  QString ProductoCapturado() const;
+  void ElegirProducto(const QString& numero);
+  void EnfocarCantidad();
+  void EstablecerCantidad(const QString& cantidad);
+  bool EnEntradaManual() const;
+  // The unit key shown for the manual entry's product.
+  QString ClaveUnidadProducto() const;
+  // A zero-sized keyboard twin beside a tool button.
+  enum class Herramienta { Pagar, SincronizarVentas };
+  QPushButton* NuevaGemela(Herramienta herramienta, const QString& nombre);
+
+ signals:
+  // The tool buttons that other screens answer.
+  void ReimpresionPedida();
+  void DepositoRetiroPedido();
+  void EnvioVentasPedido();
+
+ private:
+  struct Estado;
+
   // Controls that carry behaviour (object names as the screen's).
   QLineEdit* edtClienteSeleccionado = nullptr;
   QPushButton* spdbtnBuscaClientesModal = nullptr;
@@ -178,9 +224,6 @@ class tbitemMainPos : public QWidget {
   QPushButton* spdbtnSincronizarVentasPantallaVentas = nullptr;
   QFrame* trectbtnModoGerente = nullptr;
   QFrame* trectbtnCerrarModoGerente = nullptr;
-
- private:
-  struct Estado;
 
   void ConstruirControles();
   QWidget* ConstruirEncabezado();

@@ -132,7 +132,11 @@ TEST(ImporteAgil, OnlyDigitsWithOnePointAreAnAmount) {
   EXPECT_EQ(LeerImporteAgil(QStringLiteral("12.50")), 12.5);
   EXPECT_EQ(LeerImporteAgil(QStringLiteral(".5")), 0.5);
   EXPECT_EQ(LeerImporteAgil(QString()), 0.0);
-  for (const char* texto : {"1.2.3", "abc", "-1", "1,000", "."})
+  // Read as the ticket page's payment reads them.
+  EXPECT_EQ(LeerImporteAgil(QStringLiteral("5.")), 5.0);
+  EXPECT_EQ(LeerImporteAgil(QStringLiteral(" 12 ")), 12.0);
+  EXPECT_EQ(LeerImporteAgil(QStringLiteral("  ")), 0.0);
+  for (const char* texto : {"1.2.3", "abc", "-1", "1,000", ".", "1e3", "1 0"})
     EXPECT_FALSE(LeerImporteAgil(QString::fromUtf8(texto))) << texto;
 }
 

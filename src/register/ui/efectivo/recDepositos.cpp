@@ -54,8 +54,7 @@ recDepositos::recDepositos(tbitemMainPos& pagina, Ventana& ventana, Imprimir imp
   Construir();
   hide();
   ventana_.RegistrarModalFlotante(this);
-  connect(pagina_.spdbtnDepositoRetiro, &QPushButton::clicked, this,
-          &recDepositos::spdbtnDepositoRetiroClick);
+  connect(&pagina_, &tbitemMainPos::DepositoRetiroPedido, this, &recDepositos::spdbtnDepositoRetiroClick);
   pagina_.RevisarEfectivoEnCaja = [this] { RevisarEfectivoEnCaja(); };
   pagina_.Pago().RevisarEfectivoEnCaja = [this] { RevisarEfectivoEnCaja(); };
   ventana_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
