@@ -26,9 +26,7 @@ using respuestas::Consulta;
 using respuestas::Rechazo;
 
 // A percentage applies when its "###0.00" text is above 0.
-bool PorcentajeAplica(double porcentaje) {
-  return FormatearNumero(porcentaje, kMascaraPorcentaje).toDouble() > 0;
-}
+bool PorcentajeAplica(double porcentaje) { return RedondearConMascara(porcentaje, kMascaraPorcentaje) > 0; }
 
 // A typed amount: "$", "," and blanks go; nullopt when what is left is no number.
 std::optional<double> LeerNumero(QString texto) {
@@ -822,7 +820,7 @@ ResultadoVenta Venta::EliminarLinea(int fila) {
 }
 
 void Venta::RegistrarCambioLista(qsizetype lineas) const {
-  for (qsizetype i = 0; i < lineas; ++i) EscribirLogOperaciones(kListaModificada);
+  EscribirLogOperaciones(kListaModificada, static_cast<int>(lineas));
 }
 
 ResultadoVenta Venta::ActualizarPreciosListaCliente() {
