@@ -325,6 +325,18 @@ FichaProducto& Venta::FichaDe(LineaVenta& linea) {
   return *linea.Ficha;
 }
 
+Ficha Venta::FichaDeEntrada(const TProducto& producto) {
+  // The product's lines on the ticket share what was read for them; the
+  // row just read is the one they keep from now on.
+  for (const LineaVenta& linea : detalle_)
+    if (linea.IdProducto == producto.IdProducto && linea.Ficha &&
+        linea.Ficha->IdProducto == producto.IdProducto) {
+      linea.Ficha->Producto = producto;
+      return linea.Ficha;
+    }
+  return NuevaFicha(producto);
+}
+
 TProducto Venta::ProductoDe(FichaProducto& ficha) {
   return CatalogoConFicha(catalogo_, ficha).ProductoPorIdProducto(ficha.IdProducto);
 }
@@ -332,7 +344,10 @@ TProducto Venta::ProductoDe(FichaProducto& ficha) {
 EvaluacionPromocion Venta::EvaluarLinea(const LineaVenta& linea, const TProducto& producto,
                                         FichaProducto& ficha, const EstadoPromociones& estado,
                                         const DetalleVenta& ticket, bool recalculo) {
-  if (!catalogoPromociones_ || producto.IdProducto <= 0) {
+  // A product already known to have no promotion offered needs no evaluation.
+  const auto candidatas = ficha.Candidatas.constFind({producto.IdProducto, producto.IdCategoria});
+  const bool sinCandidatas = candidatas != ficha.Candidatas.cend() && candidatas->isEmpty();
+  if (!catalogoPromociones_ || producto.IdProducto <= 0 || sinCandidatas) {
     EvaluacionPromocion sinPromocion;
     sinPromocion.Estado = estado;
     return sinPromocion;
@@ -697,7 +712,7 @@ ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
   const std::optional<double> precioLista = LeerNumero(PrecioManual(producto, linea.ClaveUnidad));
   linea.PrecioFijo = !precioLista || Redondear(*precioLista) != Redondear(*precio);
   linea.PorcentajeDescuento = producto.DescuentoProducto;
-  linea.Ficha = NuevaFicha(producto);
+  linea.Ficha = FichaDeEntrada(producto);
   linea.Observaciones = entrada.Observaciones.trimmed();
   QList<ConsultaExistencia> pendientes;
   if (const auto negado = RevisarExistencia(

@@ -367,6 +367,8 @@ class Venta : public QObject {
   // of its product within a recalculation.
   FichaProducto& FichaDe(LineaVenta& linea);
   TProducto ProductoDe(FichaProducto& ficha);
+  // The ficha of an entry of a product just read.
+  Ficha FichaDeEntrada(const TProducto& producto);
   std::optional<double> TipoCambioDeLista(int lista);
   std::optional<double> TipoCambioCuota();
   ResultadoVenta SolicitudTipoCambioVenta() const;

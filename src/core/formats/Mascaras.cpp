@@ -107,7 +107,10 @@ std::optional<int> DecimalesParaRedondear(const QString& mascara) {
 std::optional<int> DecimalesDe(const QString& mascara) {
   thread_local QString ultima;
   thread_local std::optional<int> decimales;
-  if (ultima.isNull() || ultima != mascara) {
+  const bool misma =
+      !ultima.isNull() &&
+      ((ultima.constData() == mascara.constData() && ultima.size() == mascara.size()) || ultima == mascara);
+  if (!misma) {
     decimales = DecimalesParaRedondear(mascara);
     ultima = mascara.isNull() ? QStringLiteral("") : mascara;
   }
