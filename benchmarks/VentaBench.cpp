@@ -30,7 +30,7 @@ constexpr int kEmpresa = 1;
 using Tienda = bench::TiendaProductos;
 
 // One encrypted store of 100,000 products with a broken-out IVA each, built
-// once for both benchmarks.
+// once for every benchmark.
 Tienda& LaTienda() {
   static Tienda tienda(kProductos, kEmpresa);
   return tienda;
