@@ -1,7 +1,8 @@
-// What ringing up costs: a "3*" + barcode entry through the sale object (with its
-// stock and promotion readers) into
-// a ticket that already holds 100 lines, on an encrypted store of 100,000
-// products, against the bare indexed SELECT of that barcode in the same run.
+// What ringing up costs on an encrypted store of 100,000 products, through
+// the sale object with its stock and promotion readers, on a ticket that
+// already holds 100 lines: a "3*" + barcode entry of a new product, the same
+// scan of a product already on the ticket, and the delete of a line; against
+// the bare indexed SELECT of a barcode in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -29,39 +30,86 @@ constexpr int kEmpresa = 1;
 using Tienda = bench::TiendaProductos;
 
 // One encrypted store of 100,000 products with a broken-out IVA each, built
-// once for both benchmarks.
+// once for every benchmark.
 Tienda& LaTienda() {
   static Tienda tienda(kProductos, kEmpresa);
   return tienda;
 }
 
+// The sale as the sale page wires it: stock and promotions are read on every
+// entry. The ticket holds products 1..100, one each.
+struct VentaDe100Lineas {
+  explicit VentaDe100Lineas(Tienda& tienda)
+      : c(tienda.almacen->DatosLumeqsysVR()),
+        catalogo(c, kEmpresa),
+        tipos(c, tienda.sesion),
+        existencias(c, tienda.sesion),
+        promociones(c, tienda.sesion),
+        venta(catalogo, tipos, tienda.sesion) {
+    venta.EstablecerExistencias(existencias);
+    venta.EstablecerCatalogoPromociones(&promociones);
+    venta.NuevaVenta();
+    venta.EstablecerCliente({1, QStringLiteral("C1"), QStringLiteral("Cliente"), 1});
+    for (int i = 1; i <= kLineasPrevias; ++i)
+      venta.AgregarPorCodigo(QStringLiteral("1*") + Barcode(i), false);
+  }
+  bool Lleno() const { return venta.Detalle().size() == kLineasPrevias; }
+
+  bd::Conexion& c;
+  CatalogoVentaBD catalogo;
+  TiposCambioBD tipos;
+  ExistenciasVentaBD existencias;
+  CatalogoPromocionesBD promociones;
+  Venta venta;
+};
+
 void EscanearEnTicketDe100Lineas(benchmark::State& estado) {
-  Tienda& tienda = LaTienda();
-  bd::Conexion& c = tienda.almacen->DatosLumeqsysVR();
-  CatalogoVentaBD catalogo(c, kEmpresa);
-  TiposCambioBD tipos(c, tienda.sesion);
-  ExistenciasVentaBD existencias(c, tienda.sesion);
-  CatalogoPromocionesBD promociones(c, tienda.sesion);
-  // Wired as the sale page wires it: stock and promotions are read on every entry.
-  Venta venta(catalogo, tipos, tienda.sesion);
-  venta.EstablecerExistencias(existencias);
-  venta.EstablecerCatalogoPromociones(&promociones);
-  venta.NuevaVenta();
-  venta.EstablecerCliente({1, QStringLiteral("C1"), QStringLiteral("Cliente"), 1});
-  for (int i = 1; i <= kLineasPrevias; ++i) venta.AgregarPorCodigo(QStringLiteral("1*") + Barcode(i), false);
-  if (venta.Detalle().size() != kLineasPrevias) estado.SkipWithError("the ticket did not fill");
+  VentaDe100Lineas v(LaTienda());
+  if (!v.Lleno()) estado.SkipWithError("the ticket did not fill");
   int siguiente = kLineasPrevias + 1;
   for (auto _ : estado) {
-    const ResultadoVenta r = venta.AgregarPorCodigo(QStringLiteral("3*") + Barcode(siguiente), false);
+    const ResultadoVenta r = v.venta.AgregarPorCodigo(QStringLiteral("3*") + Barcode(siguiente), false);
     estado.PauseTiming();
     if (r.estado != ResultadoVenta::Estado::Agregado) estado.SkipWithError("the entry added no line");
-    venta.EliminarLinea(kLineasPrevias);
+    v.venta.EliminarLinea(kLineasPrevias);
     siguiente = siguiente % kProductos + 1;
     if (siguiente <= kLineasPrevias) siguiente = kLineasPrevias + 1;
     estado.ResumeTiming();
   }
 }
 BENCHMARK(EscanearEnTicketDe100Lineas)->Unit(benchmark::kMicrosecond);
+
+// A product already on the ticket scanned again: its line grows and the
+// whole ticket is priced again.
+void RepetirEscaneoEnTicketDe100Lineas(benchmark::State& estado) {
+  VentaDe100Lineas v(LaTienda());
+  if (!v.Lleno()) estado.SkipWithError("the ticket did not fill");
+  int repetido = 1;
+  for (auto _ : estado) {
+    const ResultadoVenta r = v.venta.AgregarPorCodigo(QStringLiteral("1*") + Barcode(repetido), false);
+    if (r.estado != ResultadoVenta::Estado::Agrupado) estado.SkipWithError("the entry grew no line");
+    repetido = repetido % kLineasPrevias + 1;
+  }
+}
+BENCHMARK(RepetirEscaneoEnTicketDe100Lineas)->Unit(benchmark::kMicrosecond);
+
+// A line deleted from the middle of the ticket; putting it back at the end
+// is not timed.
+void EliminarLineaDeTicketDe100Lineas(benchmark::State& estado) {
+  VentaDe100Lineas v(LaTienda());
+  if (!v.Lleno()) estado.SkipWithError("the ticket did not fill");
+  constexpr int kFila = kLineasPrevias / 2;
+  for (auto _ : estado) {
+    const int idProducto = v.venta.Detalle().at(kFila).IdProducto;
+    const ResultadoVenta r = v.venta.EliminarLinea(kFila);
+    estado.PauseTiming();
+    if (r.estado != ResultadoVenta::Estado::Eliminado) estado.SkipWithError("the line stayed");
+    v.venta.AgregarPorCodigo(QStringLiteral("1*") + Barcode(idProducto), false);
+    if (!v.Lleno()) estado.SkipWithError("the line did not come back");
+    estado.ResumeTiming();
+  }
+}
+BENCHMARK(EliminarLineaDeTicketDe100Lineas)->Unit(benchmark::kMicrosecond);
 
 void SelectIndexadoDelBarcode(benchmark::State& estado) {
   bd::Conexion& c = LaTienda().almacen->DatosLumeqsysVR();

@@ -13,10 +13,12 @@ namespace {
 
 QMutex mutexLogs;
 
-void Escribir(const char* archivo, const QString& texto) {
+void Escribir(const char* archivo, const QString& texto, int veces = 1) {
+  if (veces < 1) return;
   // Fixed separators, whatever the locale, so the stamp can be read back.
   const QString linea =
-      DateTimeToTexto(QDateTime::currentDateTime()) + QLatin1Char('-') + texto + QStringLiteral("\r\n");
+      (DateTimeToTexto(QDateTime::currentDateTime()) + QLatin1Char('-') + texto + QStringLiteral("\r\n"))
+          .repeated(veces);
   try {
     QMutexLocker bloqueo(&mutexLogs);
     const QString ruta = plataforma::RutaJuntoAlPrograma(QString::fromLatin1(archivo));
@@ -34,5 +36,6 @@ void Escribir(const char* archivo, const QString& texto) {
 
 void EscribirLogExcepciones(const QString& texto) { Escribir(kLogExcepciones, texto); }
 void EscribirLogOperaciones(const QString& texto) { Escribir(kLogOperaciones, texto); }
+void EscribirLogOperaciones(const QString& texto, int veces) { Escribir(kLogOperaciones, texto, veces); }
 
 }  // namespace zarvo

@@ -13,5 +13,7 @@ inline constexpr const char* kLogOperaciones = "LogOperacionPosDesconectado.txt"
 // Callers must never pass a password or key.
 void EscribirLogExcepciones(const QString& texto);
 void EscribirLogOperaciones(const QString& texto);
+// The same line that many times, in one write (nothing for 0).
+void EscribirLogOperaciones(const QString& texto, int veces);
 
 }  // namespace zarvo

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 #include "core/records/EPedidoDetalle.h"
 
@@ -15,6 +16,8 @@ struct ImpuestoVenta {
 };
 
 using AImpuestoVenta = QList<ImpuestoVenta>;
+
+struct FichaProducto;
 
 // One line of the sale being captured. What the grid shows is computed from
 // these fields; nothing is ever read back from cell text.
@@ -54,6 +57,10 @@ struct LineaVenta {
   // terminal's promotion mark while MarcaPromocion says it is there.
   QString Observaciones;
   bool MarcaPromocion = false;
+
+  // What pricing the line again reads of the store, kept from when it was
+  // added (sale/FichaProducto.h); none yet for a line loaded from the store.
+  std::shared_ptr<FichaProducto> Ficha;
 
   // A line already stored (a held sale); 0 for a line added on screen.
   int IdDetalleLocal = 0;

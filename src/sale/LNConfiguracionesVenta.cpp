@@ -1,5 +1,6 @@
 #include "sale/LNConfiguracionesVenta.h"
 
+#include <QHash>
 #include <optional>
 
 #include "core/Logs.h"
@@ -36,14 +37,30 @@ double Porcentaje(const std::optional<QString>& valor) {
 }  // namespace
 
 ReglasCosto ObtenerReglasCosto(bd::Conexion& conexion, int idEmpresa) {
+  const QString validar = QStringLiteral("ValidacionCostoProductoParaVenta");
+  const QString porMargen = QStringLiteral("ValidacionCostoProductoPorMargenUtilidad");
+  const QString masPorcentaje = QStringLiteral("MasPorcentajeCostoProductoParaVenta");
   ReglasCosto reglas;
   try {
-    reglas.ValidarCosto =
-        Encendida(LeerValor(conexion, idEmpresa, QStringLiteral("ValidacionCostoProductoParaVenta")));
-    reglas.PorMargenUtilidad =
-        Encendida(LeerValor(conexion, idEmpresa, QStringLiteral("ValidacionCostoProductoPorMargenUtilidad")));
-    reglas.MasPorcentaje =
-        Porcentaje(LeerValor(conexion, idEmpresa, QStringLiteral("MasPorcentajeCostoProductoParaVenta")));
+    // The three in one read; of a setting stored twice, its first row.
+    bd::Sentencia consulta = conexion.Preparar(
+        "SELECT Configuracion, Valor FROM Configuraciones WHERE IdEmpresa = :PIdEmpresa AND Configuracion IN "
+        "(:PValidar, :PPorMargen, :PMasPorcentaje) ORDER BY rowid");
+    consulta.Enlazar("PIdEmpresa", idEmpresa)
+        .Enlazar("PValidar", validar)
+        .Enlazar("PPorMargen", porMargen)
+        .Enlazar("PMasPorcentaje", masPorcentaje);
+    QHash<QString, QString> valores;
+    while (consulta.Siguiente()) {
+      const QString configuracion = consulta.Texto("Configuracion");
+      if (!valores.contains(configuracion)) valores.insert(configuracion, consulta.Texto("Valor"));
+    }
+    const auto valor = [&valores](const QString& clave) {
+      return valores.contains(clave) ? std::optional<QString>(valores.value(clave)) : std::nullopt;
+    };
+    reglas.ValidarCosto = Encendida(valor(validar));
+    reglas.PorMargenUtilidad = Encendida(valor(porMargen));
+    reglas.MasPorcentaje = Porcentaje(valor(masPorcentaje));
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al obtener las validaciones de costo del producto: ") +
                            QString::fromUtf8(e.what()));

@@ -60,13 +60,12 @@ std::optional<bool> ExistenciasVentaBD::ValidarExistencia() {
 }
 
 std::optional<int> ExistenciasVentaBD::TipoCategoriaProducto(int idProducto) {
-  bd::Sentencia articulo = conexion_.Preparar(
-      "SELECT IdCategoria FROM IdsArticulos WHERE CIDProducto = :PIdProducto AND IdEmpresa = :PIdEmpresa");
-  articulo.Enlazar("PIdProducto", idProducto).Enlazar("PIdEmpresa", idEmpresa_());
-  if (!articulo.Siguiente()) return std::nullopt;
   bd::Sentencia categoria = conexion_.Preparar(
-      "SELECT IdTipoCategoriaProducto FROM IdsCategoriasProductos WHERE IdCategoriaServidor = :PIdCategoria");
-  categoria.Enlazar("PIdCategoria", articulo.Entero("IdCategoria"));
+      "SELECT c.IdTipoCategoriaProducto FROM IdsArticulos a JOIN IdsCategoriasProductos c "
+      "ON c.IdCategoriaServidor = a.IdCategoria WHERE a.CIDProducto = :PIdProducto AND a.IdEmpresa = "
+      ":PIdEmpresa "
+      "LIMIT 1");
+  categoria.Enlazar("PIdProducto", idProducto).Enlazar("PIdEmpresa", idEmpresa_());
   if (!categoria.Siguiente()) return std::nullopt;
   return categoria.Entero("IdTipoCategoriaProducto");
 }
@@ -188,21 +187,16 @@ PaqueteVenta ExistenciasVentaBD::Paquete(const QString& codigo, int idCliente) {
   PaqueteVenta paquete;
   // A package without a name is no match for an empty text.
   if (codigo.trimmed().isEmpty()) return paquete;
-  // By its code in any letter case, else by its name; the column names
-  // come from this fixed pair.
-  for (const char* columna : {"Codigo", "Descripcion"}) {
-    bd::Sentencia consulta = conexion_.Preparar(
-        QByteArray("SELECT IdPaqueteServidor FROM IdsPaquetes WHERE IdEmpresa = :PIdEmpresa AND ") + columna +
-        " = :PTexto COLLATE NOCASE AND (IdCliente = :PIdCliente OR AplicaTodosClientes = "
-        ":PAplicaTodosClientes) ORDER BY IdPaquete LIMIT 1");
-    consulta.Enlazar("PIdEmpresa", idEmpresa_())
-        .Enlazar("PTexto", codigo)
-        .Enlazar("PIdCliente", idCliente)
-        .Enlazar("PAplicaTodosClientes", QStringLiteral("-1"));
-    if (!consulta.Siguiente()) continue;
-    paquete.IdPaqueteServidor = consulta.Entero("IdPaqueteServidor");
-    break;
-  }
+  // By its code in any letter case, else by its name.
+  bd::Sentencia consulta = conexion_.Preparar(
+      "SELECT IdPaqueteServidor FROM IdsPaquetes WHERE IdEmpresa = :PIdEmpresa AND (Codigo = :PTexto COLLATE "
+      "NOCASE OR Descripcion = :PTexto COLLATE NOCASE) AND (IdCliente = :PIdCliente OR AplicaTodosClientes = "
+      ":PAplicaTodosClientes) ORDER BY (Codigo = :PTexto COLLATE NOCASE) DESC, IdPaquete LIMIT 1");
+  consulta.Enlazar("PIdEmpresa", idEmpresa_())
+      .Enlazar("PTexto", codigo)
+      .Enlazar("PIdCliente", idCliente)
+      .Enlazar("PAplicaTodosClientes", QStringLiteral("-1"));
+  if (consulta.Siguiente()) paquete.IdPaqueteServidor = consulta.Entero("IdPaqueteServidor");
   if (paquete.IdPaqueteServidor <= 0) return paquete;
   bd::Sentencia detalle = conexion_.Preparar(
       "SELECT IdProducto, NumeroProducto, Cantidad FROM IdsDetallePaquete "

@@ -161,7 +161,9 @@ EvaluacionPromocion EvaluarPromocion(const ContextoPromociones& contexto, const 
     try {
       const QList<PromocionCandidata> candidatas =
           contexto.promociones->Candidatas(productoId, producto.IdCategoria);
-      const QDateTime ahora = contexto.reloj ? contexto.reloj() : QDateTime::currentDateTime();
+      const QDateTime ahora = candidatas.isEmpty() ? QDateTime()
+                              : contexto.reloj     ? contexto.reloj()
+                                                   : QDateTime::currentDateTime();
       for (const PromocionCandidata& candidata : candidatas) {
         evaluando = candidata.IdPromocion;
         const std::optional<Promocion> leida = contexto.promociones->PromocionPorId(candidata.IdPromocion);

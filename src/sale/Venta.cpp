@@ -26,9 +26,7 @@ using respuestas::Consulta;
 using respuestas::Rechazo;
 
 // A percentage applies when its "###0.00" text is above 0.
-bool PorcentajeAplica(double porcentaje) {
-  return FormatearNumero(porcentaje, kMascaraPorcentaje).toDouble() > 0;
-}
+bool PorcentajeAplica(double porcentaje) { return RedondearConMascara(porcentaje, kMascaraPorcentaje) > 0; }
 
 // A typed amount: "$", "," and blanks go; nullopt when what is left is no number.
 std::optional<double> LeerNumero(QString texto) {
@@ -292,27 +290,77 @@ int Venta::LineaIgual(const LineaVenta& linea, const EvaluacionPromocion* sonda)
 
 double Venta::CantidadProductoEnVenta(int idProducto) const { return CantidadEnTicket(detalle_, idProducto); }
 
+std::optional<double> Venta::TipoCambioDeLista(int lista) {
+  if (pase_) {
+    const auto it = pase_->TiposLista.constFind(lista);
+    if (it != pase_->TiposLista.cend()) return *it;
+  }
+  std::optional<double> valor = 1.0;
+  const TMoneda moneda = ObtenerMonedaPorListaDePrecio(caja_.EmpresaExtraActual, lista);
+  if (moneda.IdMoneda > 0) {
+    const TResultadoTipoCambio tipo = tiposCambio_.TipoCambioHoy(moneda);
+    valor = !tipo.Vigente || tipo.Valor <= 0 ? std::nullopt : std::optional<double>(tipo.Valor);
+  }
+  if (pase_) pase_->TiposLista.insert(lista, valor);
+  return valor;
+}
+
+std::optional<double> Venta::TipoCambioCuota() {
+  if (!pase_) return TipoCambioHoy(claveMonedaVenta_);
+  if (!pase_->TipoCuota) pase_->TipoCuota = TipoCambioHoy(claveMonedaVenta_);
+  return *pase_->TipoCuota;
+}
+
+FichaProducto& Venta::FichaDe(LineaVenta& linea) {
+  if (!linea.Ficha) {
+    Ficha* compartida = pase_ ? &pase_->Fichas[linea.IdProducto] : nullptr;
+    if (compartida && *compartida) {
+      linea.Ficha = *compartida;
+    } else {
+      linea.Ficha = std::make_shared<FichaProducto>();
+      linea.Ficha->IdProducto = linea.IdProducto;
+      if (compartida) *compartida = linea.Ficha;
+    }
+  }
+  return *linea.Ficha;
+}
+
+Ficha Venta::FichaDeEntrada(const TProducto& producto) {
+  // The product's lines on the ticket share what was read for them; the
+  // row just read is the one they keep from now on.
+  for (const LineaVenta& linea : detalle_)
+    if (linea.IdProducto == producto.IdProducto && linea.Ficha &&
+        linea.Ficha->IdProducto == producto.IdProducto) {
+      linea.Ficha->Producto = producto;
+      return linea.Ficha;
+    }
+  return NuevaFicha(producto);
+}
+
+TProducto Venta::ProductoDe(FichaProducto& ficha) {
+  return CatalogoConFicha(catalogo_, ficha).ProductoPorIdProducto(ficha.IdProducto);
+}
+
 EvaluacionPromocion Venta::EvaluarLinea(const LineaVenta& linea, const TProducto& producto,
-                                        const EstadoPromociones& estado, const DetalleVenta& ticket,
-                                        bool recalculo) {
-  if (!catalogoPromociones_ || producto.IdProducto <= 0) {
+                                        FichaProducto& ficha, const EstadoPromociones& estado,
+                                        const DetalleVenta& ticket, bool recalculo) {
+  // A product already known to have no promotion offered needs no evaluation.
+  const auto candidatas = ficha.Candidatas.constFind({producto.IdProducto, producto.IdCategoria});
+  const bool sinCandidatas = candidatas != ficha.Candidatas.cend() && candidatas->isEmpty();
+  if (!catalogoPromociones_ || producto.IdProducto <= 0 || sinCandidatas) {
     EvaluacionPromocion sinPromocion;
     sinPromocion.Estado = estado;
     return sinPromocion;
   }
+  PromocionesConFicha promociones(*catalogoPromociones_, ficha);
+  CatalogoConFicha catalogo(catalogo_, ficha);
   ContextoPromociones contexto;
-  contexto.promociones = catalogoPromociones_;
-  contexto.catalogo = &catalogo_;
+  contexto.promociones = &promociones;
+  contexto.catalogo = &catalogo;
   contexto.reloj = reloj_;
   contexto.IdCliente = cliente_.IdCliente;
   contexto.TipoCambioVenta = tipoCambioVenta_;
-  contexto.TipoCambioLista = [this](int lista) -> std::optional<double> {
-    const TMoneda moneda = ObtenerMonedaPorListaDePrecio(caja_.EmpresaExtraActual, lista);
-    if (moneda.IdMoneda <= 0) return 1.0;
-    const TResultadoTipoCambio tipo = tiposCambio_.TipoCambioHoy(moneda);
-    if (!tipo.Vigente || tipo.Valor <= 0) return std::nullopt;
-    return tipo.Valor;
-  };
+  contexto.TipoCambioLista = [this](int lista) { return TipoCambioDeLista(lista); };
   LineaPromocion datos;
   datos.Producto = producto;
   datos.Precio = linea.PrecioUnitarioOriginal;
@@ -329,12 +377,13 @@ std::optional<ResultadoVenta> Venta::CalcularLinea(LineaVenta& linea, EstadoProm
   // The product is read only when its price, a promotion or its own discount may need it.
   const bool leerProducto =
       catalogoPromociones_ || (recalculo && (!linea.DescuentoEditado || !linea.PrecioFijo));
-  const TProducto producto = leerProducto ? catalogo_.ProductoPorIdProducto(linea.IdProducto) : TProducto{};
+  FichaProducto& ficha = FichaDe(linea);
+  const TProducto producto = leerProducto ? ProductoDe(ficha) : TProducto{};
   if (recalculo && !linea.PrecioFijo && producto.IdProducto > 0) PrecioDeLista(linea, producto, *lista);
   // The product's own discount goes only into lines the cashier left alone.
   if (recalculo && !linea.DescuentoEditado && producto.IdProducto > 0)
     linea.PorcentajeDescuento = producto.DescuentoProducto;
-  EvaluacionPromocion evaluacion = EvaluarLinea(linea, producto, estado, ticket, recalculo);
+  EvaluacionPromocion evaluacion = EvaluarLinea(linea, producto, ficha, estado, ticket, recalculo);
   linea.PrecioPromocion = evaluacion.PrecioPromocion;
   linea.PorcentajePromocion = evaluacion.Resultado.PorcDescuento;
   linea.PromocionesAplicadas = evaluacion.Resultado.PromocionesAplicadas;
@@ -370,9 +419,9 @@ std::optional<ResultadoVenta> Venta::CalcularLinea(LineaVenta& linea, EstadoProm
   datos.FactorConversion = linea.FactorConversion;
   datos.PrecioUnitario = base;
   datos.Importe = calculo.SubTotal;
-  const std::optional<ImpuestosCalculados> impuestos =
-      CalcularImpuestosLinea(catalogo_, datos, clienteDesglosa_, caja_.FormatoNumero,
-                             [this] { return TipoCambioHoy(claveMonedaVenta_); });
+  CatalogoConFicha catalogo(catalogo_, ficha);
+  const std::optional<ImpuestosCalculados> impuestos = CalcularImpuestosLinea(
+      catalogo, datos, clienteDesglosa_, caja_.FormatoNumero, [this] { return TipoCambioCuota(); });
   if (!impuestos) return SolicitudTipoCambioVenta();
 
   double precio = base;
@@ -402,7 +451,13 @@ void Venta::PrecioDeLista(LineaVenta& linea, const TProducto& producto, const Li
   linea.ValorTipoCambioPrecio = lista.TipoCambio;
 }
 
-std::optional<ResultadoVenta> Venta::RecalcularLineas(DetalleVenta& detalle, EstadoPromociones& estado) {
+std::optional<ResultadoVenta> Venta::RecalcularLineas(DetalleVenta& detalle, EstadoPromociones& estado,
+                                                      bool releer) {
+  LecturasDelPase lecturas;
+  pase_ = &lecturas;
+  const auto fin = qScopeGuard([this] { pase_ = nullptr; });
+  if (releer)
+    for (LineaVenta& linea : detalle) linea.Ficha.reset();
   // The list chosen and its rate are read once for the whole ticket, and
   // only when a line takes its price from it.
   ListaEnVigor lista;
@@ -423,9 +478,9 @@ std::optional<ResultadoVenta> Venta::RevisarTotal(const DetalleVenta& detalle) c
   return std::nullopt;
 }
 
-ResultadoVenta Venta::Recalcular(DetalleVenta detalle) {
+ResultadoVenta Venta::Recalcular(DetalleVenta detalle, bool releer) {
   EstadoPromociones estado;
-  if (auto negado = RecalcularLineas(detalle, estado)) return *negado;
+  if (auto negado = RecalcularLineas(detalle, estado, releer)) return *negado;
   detalle_ = std::move(detalle);
   promociones_ = std::move(estado);
   emit DetalleCambiado();
@@ -436,14 +491,16 @@ ResultadoVenta Venta::Recalcular(DetalleVenta detalle) {
 
 ResultadoVenta Venta::AgregarLinea(LineaVenta linea) {
   // The probe of the new quantity's promotion commits nothing.
+  FichaProducto& ficha = FichaDe(linea);
   const EvaluacionPromocion sonda = EvaluarLinea(
-      linea, catalogoPromociones_ ? catalogo_.ProductoPorIdProducto(linea.IdProducto) : TProducto{},
-      promociones_, detalle_, false);
+      linea, catalogoPromociones_ ? ProductoDe(ficha) : TProducto{}, ficha, promociones_, detalle_, false);
   const int igual = LineaIgual(linea, &sonda);
   if (igual >= 0) {
     DetalleVenta detalle = detalle_;
     LineaVenta& existente = detalle[igual];
     existente.Cantidad = Redondear(existente.Cantidad + linea.Cantidad);
+    // The line changed with this entry: it keeps what the entry read.
+    existente.Ficha = linea.Ficha;
     if (!linea.Observaciones.isEmpty()) existente.AgregarObservaciones(linea.Observaciones);
     RegistrarCambioLista(detalle.size());
     ResultadoVenta resultado = Recalcular(std::move(detalle));
@@ -655,6 +712,7 @@ ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
   const std::optional<double> precioLista = LeerNumero(PrecioManual(producto, linea.ClaveUnidad));
   linea.PrecioFijo = !precioLista || Redondear(*precioLista) != Redondear(*precio);
   linea.PorcentajeDescuento = producto.DescuentoProducto;
+  linea.Ficha = FichaDeEntrada(producto);
   linea.Observaciones = entrada.Observaciones.trimmed();
   QList<ConsultaExistencia> pendientes;
   if (const auto negado = RevisarExistencia(
@@ -777,15 +835,15 @@ ResultadoVenta Venta::EliminarLinea(int fila) {
 }
 
 void Venta::RegistrarCambioLista(qsizetype lineas) const {
-  for (qsizetype i = 0; i < lineas; ++i) EscribirLogOperaciones(kListaModificada);
+  EscribirLogOperaciones(kListaModificada, static_cast<int>(lineas));
 }
 
 ResultadoVenta Venta::ActualizarPreciosListaCliente() {
   RegistrarCambioLista(detalle_.size());
-  return Recalcular(detalle_);
+  return Recalcular(detalle_, true);
 }
 
-ResultadoVenta Venta::RecalcularPromocionesDetalleVenta() { return Recalcular(detalle_); }
+ResultadoVenta Venta::RecalcularPromocionesDetalleVenta() { return Recalcular(detalle_, true); }
 
 PromocionesLinea Venta::PromocionesDeLinea(int fila) { return PromocionesDe(detalle_, fila, promociones_); }
 
@@ -795,15 +853,18 @@ PromocionesLinea Venta::PromocionesDe(const DetalleVenta& lineas, int fila, cons
     lista.Mensaje = QStringLiteral("Seleccione un detalle de la venta");
     return lista;
   }
-  const LineaVenta& linea = lineas[fila];
-  const TProducto producto = catalogo_.ProductoPorIdProducto(linea.IdProducto);
+  // The modal reads the store as it is now.
+  LineaVenta linea = lineas[fila];
+  linea.Ficha.reset();
+  FichaProducto& ficha = FichaDe(linea);
+  const TProducto producto = ProductoDe(ficha);
   if (!catalogoPromociones_ || producto.IdProducto <= 0) {
     lista.Mensaje = QStringLiteral("El producto seleccionado no cuenta con promociones");
     return lista;
   }
   try {
     // Evaluated against a copy: the modal commits nothing.
-    const EvaluacionPromocion evaluacion = EvaluarLinea(linea, producto, estado, lineas, false);
+    const EvaluacionPromocion evaluacion = EvaluarLinea(linea, producto, ficha, estado, lineas, false);
     const QList<PromocionCandidata> candidatas =
         catalogoPromociones_->Candidatas(producto.IdProducto, producto.IdCategoria);
     if (candidatas.isEmpty()) {

@@ -13,6 +13,7 @@
 #include "sale/CatalogoVenta.h"
 #include "sale/DetalleVenta.h"
 #include "sale/ExistenciasVenta.h"
+#include "sale/FichaProducto.h"
 #include "sale/Promociones.h"
 
 namespace zarvo {
@@ -346,6 +347,14 @@ class Venta : public QObject {
     int Lista = 1;
     double TipoCambio = 1;  // today's rate of its currency
   };
+  // What one recalculation reads once for the whole ticket: today's rates
+  // asked for, and the fichas of lines that came without one (or of every
+  // line, when the store is read again).
+  struct LecturasDelPase {
+    QHash<int, std::optional<double>> TiposLista;    // by price list
+    std::optional<std::optional<double>> TipoCuota;  // the sale currency's, for quotas
+    QHash<int, Ficha> Fichas;                        // by product
+  };
 
   double Redondear(double valor) const;
   // Finite and written exactly at the company's decimals in an amount's
@@ -364,14 +373,25 @@ class Venta : public QObject {
   void PrecioDeLista(LineaVenta& linea, const TProducto& producto, const ListaEnVigor& lista) const;
   std::optional<ResultadoVenta> RevisarTotal(const DetalleVenta& detalle) const;
   void RegistrarCambioLista(qsizetype lineas) const;
-  EvaluacionPromocion EvaluarLinea(const LineaVenta& linea, const TProducto& producto,
+  EvaluacionPromocion EvaluarLinea(const LineaVenta& linea, const TProducto& producto, FichaProducto& ficha,
                                    const EstadoPromociones& estado, const DetalleVenta& ticket,
                                    bool recalculo);
+  // The line's ficha; a line without one gets it here, shared by the lines
+  // of its product within a recalculation.
+  FichaProducto& FichaDe(LineaVenta& linea);
+  TProducto ProductoDe(FichaProducto& ficha);
+  // The ficha of an entry of a product just read.
+  Ficha FichaDeEntrada(const TProducto& producto);
+  std::optional<double> TipoCambioDeLista(int lista);
+  std::optional<double> TipoCambioCuota();
   ResultadoVenta SolicitudTipoCambioVenta() const;
   ResultadoVenta AgregarLinea(LineaVenta linea);
   ResultadoVenta ReducirLinea(const LineaVenta& linea);
-  std::optional<ResultadoVenta> RecalcularLineas(DetalleVenta& detalle, EstadoPromociones& estado);
-  ResultadoVenta Recalcular(DetalleVenta detalle);
+  // Every line priced from what it keeps; releer: from the store, read once
+  // per product.
+  std::optional<ResultadoVenta> RecalcularLineas(DetalleVenta& detalle, EstadoPromociones& estado,
+                                                 bool releer = false);
+  ResultadoVenta Recalcular(DetalleVenta detalle, bool releer = false);
   int LineaIgual(const LineaVenta& linea, const EvaluacionPromocion* sonda = nullptr) const;
   TProducto ResolverProducto(const QString& codigo, AProducto& varios);
   // A scanned product whose sale unit is weighed takes the scale's weight
@@ -416,6 +436,7 @@ class Venta : public QObject {
   CatalogoPromociones* catalogoPromociones_ = nullptr;
   EstadoPromociones promociones_;
   bool lineasGuardadas_ = false;
+  LecturasDelPase* pase_ = nullptr;  // while a recalculation runs
 };
 
 }  // namespace zarvo

@@ -99,6 +99,7 @@ LineaVenta Venta::LineaDeLista(const TProducto& producto, double cantidad, doubl
       tipoCambio / tipoCambioVenta_;
   linea.ValorTipoCambioPrecio = tipoCambio;
   linea.PorcentajeDescuento = producto.DescuentoProducto;
+  linea.Ficha = FichaDeEntrada(producto);
   return linea;
 }
 

@@ -24,6 +24,17 @@ TEST(Logs, LinesAreStampedAppendedAndEndedWithCrLf) {
   EXPECT_TRUE(carpeta.Leer(kLogExcepciones).endsWith(QStringLiteral("-falla\r\n")));
 }
 
+TEST(Logs, ALineRepeatedIsWrittenThatManyTimesEachWhole) {
+  CarpetaProgramaTemporal carpeta;
+  EscribirLogOperaciones(QStringLiteral("nada"), 0);
+  EXPECT_FALSE(carpeta.Leer(kLogOperaciones).contains(QStringLiteral("nada")));
+  EscribirLogOperaciones(QStringLiteral("fila"), 3);
+  const QRegularExpression formato(
+      QStringLiteral("^(\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d-fila\r\n){3}$"));
+  EXPECT_TRUE(formato.match(carpeta.Leer(kLogOperaciones)).hasMatch())
+      << carpeta.Leer(kLogOperaciones).toStdString();
+}
+
 TEST(Logs, LinesFromManyThreadsNeverInterleave) {
   CarpetaProgramaTemporal carpeta;
   const QString largo(400, QLatin1Char('x'));

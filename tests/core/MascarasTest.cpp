@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <iomanip>
 #include <limits>
 
 #include "core/formats/Mascaras.h"
@@ -113,6 +114,30 @@ TEST(MascaraLeida, RedondeaComoElTextoLeidoDeVuelta) {
       EXPECT_EQ(RedondearConMascara(valor, mascara), esperado) << texto << " " << valor;
     }
   }
+}
+
+// Rounding must give exactly the number its formatted text reads back as,
+// halves decided on the fifteen digits, for every mask and size.
+TEST(RedondearConMascara, IsTheFormattedTextReadBackBitForBit) {
+  const char* mascaras[] = {"#,##0.00", "$ #,##0.00", "###0.00", "#,##0.", "#,##0.0000",
+                            "0.00 kg",  "0.##",       "#.00",    "00",     "0.000000000"};
+  QList<double> valores = {0,       2.675,   1.005,     0.125,       -0.125,    1234567.125,   999.995,
+                           -2.5,    0.5,     4.35,      1.15,        8.875,     123456789.985, 0.0049999,
+                           0.005,   1e-300,  -1e-300,   9999999.995, 1e15,      -1e15 + 0.5,   0.285,
+                           1.0 / 3, 2.0 / 3, 100.0 / 7, 16.0 * 1.16, 116 * 0.9, 208.8 * 1.16};
+  // Every cent and mill of a few units, where binary halves hide.
+  for (int i = 0; i < 20000; ++i) valores.append(i / 1000.0 + 0.0005 * (i % 3));
+  for (const char* mascara : mascaras)
+    for (const double valor : valores) {
+      QString texto = FormatearNumero(valor, QString::fromLatin1(mascara));
+      QString numero;
+      for (const QChar c : texto)
+        if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-')) numero += c;
+      const double esperado = numero.toDouble();
+      const double redondeado = RedondearConMascara(valor, QString::fromLatin1(mascara));
+      ASSERT_EQ(std::signbit(redondeado), std::signbit(esperado)) << valor << " " << mascara;
+      ASSERT_EQ(redondeado, esperado) << std::setprecision(17) << valor << " " << mascara;
+    }
 }
 
 TEST(RepresentableConMascara, FifteenDigitsAtTheMasksDecimals) {

@@ -54,6 +54,13 @@ TEST_F(PrecioLista, TheListChosenBetweenTwoScansPricesTheWholeTicket) {
   EXPECT_DOUBLE_EQ(Linea(1).ValorTipoCambioPrecio, 17.5);
 }
 
+TEST_F(PrecioLista, AScanThatGrowsALineLogsTheListOncePerRow) {
+  ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
+  ASSERT_EQ(Escanear(QStringLiteral("750200")).estado, Estado::Agregado);
+  ASSERT_EQ(Escanear(QStringLiteral("750200")).estado, Estado::Agrupado);
+  EXPECT_EQ(LineasLog(QStringLiteral("Se modificó la lista de precios para el cliente")), 2);
+}
+
 TEST_F(PrecioLista, ADollarCustomersTicketFollowsTheSalesRate) {
   // The page's rate edit, or a rate of today stored elsewhere before the next scan.
   for (const bool porEdicion : {true, false}) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -83,6 +84,59 @@ QString TextoSimple(double valor) {
   QString resultado = partes.entero;
   if (!partes.fraccion.isEmpty()) resultado += QLatin1Char('.') + partes.fraccion;
   return (valor < 0 && !partes.cero ? QStringLiteral("-") : QString()) + resultado;
+}
+
+// The decimals a mask rounds to, as FormatearNumero reads it; nullopt for
+// a mask whose text around the placeholders would be read back as part of
+// the number (a digit, a point or a sign), or an empty one.
+std::optional<int> DecimalesParaRedondear(const QString& mascara) {
+  int inicio = 0;
+  while (inicio < mascara.size() && !EsMarcador(mascara[inicio])) ++inicio;
+  int fin = mascara.size();
+  while (fin > inicio && !EsMarcador(mascara[fin - 1])) --fin;
+  if (inicio == fin) return std::nullopt;
+  for (int i = 0; i < mascara.size(); ++i) {
+    const QChar c = mascara[i];
+    if ((i < inicio || i >= fin) && (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-')))
+      return std::nullopt;
+  }
+  int decimales = 0;
+  const int punto = mascara.indexOf(QLatin1Char('.'), inicio);
+  for (int i = punto + 1; punto >= 0 && i < fin; ++i)
+    if (mascara[i] == QLatin1Char('0') || mascara[i] == QLatin1Char('#')) ++decimales;
+  return decimales;
+}
+
+// The masks of a run are few; each is read once.
+std::optional<int> DecimalesDe(const QString& mascara) {
+  thread_local QString ultima;
+  thread_local std::optional<int> decimales;
+  const bool misma =
+      !ultima.isNull() &&
+      ((ultima.constData() == mascara.constData() && ultima.size() == mascara.size()) || ultima == mascara);
+  if (!misma) {
+    decimales = DecimalesParaRedondear(mascara);
+    ultima = mascara.isNull() ? QStringLiteral("") : mascara;
+  }
+  return decimales;
+}
+
+// Below this the value times 10^decimales carries its fraction to better
+// than 1e-6, so only a fraction that close to a half needs the digits.
+constexpr double kEscaladoExacto = 1e9;
+constexpr double kMargenMedio = 1e-5;
+constexpr double kPotencias[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// The digits' integer of DigitosRedondeados without writing them, when the
+// value is small and not near a half; nullopt otherwise.
+std::optional<double> EnteroRedondeado(double valor, int decimales) {
+  if (decimales < 0 || decimales > 9) return std::nullopt;
+  const double escalado = std::fabs(valor) * kPotencias[decimales];
+  if (!(escalado < kEscaladoExacto)) return std::nullopt;
+  const double entero = std::floor(escalado);
+  const double fraccion = escalado - entero;
+  if (std::fabs(fraccion - 0.5) <= kMargenMedio) return std::nullopt;
+  return fraccion > 0.5 ? entero + 1 : entero;
 }
 
 }  // namespace
@@ -171,11 +225,24 @@ QString FormatearNumero(double valor, const QString& mascara) {
 }
 
 double RedondearConMascara(double valor, const QString& mascara) {
+  if (!std::isfinite(valor)) return valor;
+  // The same integer over the same power of ten: the division is the
+  // correctly rounded double of the decimal text, as reading it back is.
+  if (const std::optional<int> decimales = DecimalesDe(mascara))
+    if (const std::optional<double> entero = EnteroRedondeado(valor, *decimales)) {
+      if (*entero == 0) return 0;
+      const double redondeado = *entero / kPotencias[*decimales];
+      return valor < 0 ? -redondeado : redondeado;
+    }
   return MascaraLeida(mascara).Redondear(valor);
 }
 
 bool RepresentableConMascara(double valor, const QString& mascara) {
   if (!std::isfinite(valor)) return false;
+  // Fewer than ten digits at any number of decimals up to nine.
+  if (const std::optional<int> decimales = DecimalesDe(mascara); decimales && *decimales <= 9) {
+    if (std::fabs(valor) * kPotencias[*decimales] < kEscaladoExacto) return true;
+  }
   const int punto = mascara.indexOf(QLatin1Char('.'));
   int decimales = 0;
   for (int i = punto + 1; punto >= 0 && i < mascara.size(); ++i)
