@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "VentaPrueba.h"
+#include "core/ImprimirQt.h"  // readable texts in failures
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
