@@ -19,9 +19,9 @@
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
-#include "core/store/Escritura.h"
 #include "core/store/EsquemaBD.h"
 #include "platform/CarpetaPrograma.h"
+#include "sync/EscrituraSoap.h"
 
 using namespace zarvo;
 

@@ -9,6 +9,7 @@
 #include "core/formats/Fechas.h"
 #include "core/formats/Textos.h"
 #include "core/store/BaseDatos.h"
+#include "payment/LNImpuestosDetalles.h"
 #include "payment/LNMonedas.h"
 
 namespace zarvo {
@@ -174,11 +175,9 @@ QList<LineaTicket> LeerLineas(bd::Conexion& conexion, int idVenta, int idEmpresa
 }
 
 QList<ImpuestoTicket> LeerImpuestos(bd::Conexion& conexion, int idVenta) {
-  bd::Sentencia s = conexion.Preparar(
-      "SELECT Nombre, Impuesto FROM IdsImpuestosDetalles WHERE IdPedido = :PId ORDER BY IdImpuestoDetalle");
-  s.Enlazar("PId", idVenta);
   QList<ImpuestoTicket> impuestos;
-  while (s.Siguiente()) impuestos.append({s.Texto("Nombre"), s.Real("Impuesto")});
+  for (const TImpuestoDetalle& i : LeerImpuestosDetalle(conexion, idVenta))
+    impuestos.append({i.Nombre, i.Impuesto});
   return impuestos;
 }
 

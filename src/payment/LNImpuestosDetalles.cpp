@@ -33,4 +33,13 @@ TRespuesta GuardarImpuestosDetalle(bd::Conexion& conexion, int idPedido, const A
   return respuesta;
 }
 
+AImpuestoDetalle LeerImpuestosDetalle(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT Nombre, Impuesto FROM IdsImpuestosDetalles WHERE IdPedido = :PId ORDER BY IdImpuestoDetalle");
+  s.Enlazar("PId", idPedido);
+  AImpuestoDetalle impuestos;
+  while (s.Siguiente()) impuestos.append({s.Texto("Nombre"), s.Real("Impuesto")});
+  return impuestos;
+}
+
 }  // namespace zarvo

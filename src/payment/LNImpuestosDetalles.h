@@ -22,4 +22,8 @@ using AImpuestoDetalle = QList<TImpuestoDetalle>;
 // total, in order. A failure is logged and said in the answer.
 TRespuesta GuardarImpuestosDetalle(bd::Conexion& conexion, int idPedido, const AImpuestoDetalle& impuestos);
 
+// The tax totals stored with an order, in the order they were stored.
+// Throws when the store fails.
+AImpuestoDetalle LeerImpuestosDetalle(bd::Conexion& conexion, int idPedido);
+
 }  // namespace zarvo

@@ -157,6 +157,31 @@ EstadoPedido LeerEstadoPedido(bd::Conexion& conexion, int idPedido) {
   return estado;
 }
 
+std::optional<PedidoGuardado> LeerPedidoGuardado(bd::Conexion& conexion, int idPedido, int idEmpresa) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT p.Serie, p.FolioVenta, p.PorcDescuentoGlobal, p.IDCliente, p.IdVendedor, p.ClaveMoneda, "
+      "p.ValorTipoCambio, p.ObservacionesPedido, c.ID AS IdClienteEmpresa, c.NumeroCliente, c.RazonSocial, "
+      "(SELECT Estatus FROM idsEstatusPedido WHERE IdEstatusPedido = p.IdEstatus LIMIT 1) AS Estatus "
+      "FROM IdsPedidos p LEFT JOIN IdsClientes c ON c.ID = p.IDCliente AND c.IdEmpresa = :PIdEmpresa "
+      "WHERE p.ID = :PID");
+  s.Enlazar("PID", idPedido).Enlazar("PIdEmpresa", idEmpresa);
+  if (!s.Siguiente()) return std::nullopt;
+  PedidoGuardado p;
+  p.Serie = s.Texto("Serie");
+  p.FolioVenta = s.Texto("FolioVenta");
+  p.Estatus = s.Texto("Estatus");
+  p.ClaveMoneda = s.Texto("ClaveMoneda");
+  p.ValorTipoCambio = s.Real("ValorTipoCambio");
+  p.PorcDescuentoGlobal = s.Real("PorcDescuentoGlobal");
+  p.IdCliente = s.Entero("IDCliente");
+  p.IdVendedor = s.Entero("IdVendedor");
+  p.ObservacionesPedido = s.Texto("ObservacionesPedido");
+  p.ClienteEncontrado = !s.EsNulo("IdClienteEmpresa");
+  p.NumeroCliente = s.Texto("NumeroCliente");
+  p.RazonSocial = s.Texto("RazonSocial");
+  return p;
+}
+
 TRespuesta MarcarPedidoPendiente(bd::Conexion& conexion, int idPedido) {
   const QString log =
       QStringLiteral("Error al marcar como pendiente la venta con Id = %1 LNPedidos.MarcarPedidoPendiente: ")

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 #include "core/records/EPedido.h"
 #include "core/records/ERespuesta.h"
@@ -55,6 +56,27 @@ struct EstadoPedido {
   QString NumeroOrden;
 };
 EstadoPedido LeerEstadoPedido(bd::Conexion& conexion, int idPedido);
+
+// A stored order's header as a screen shows it again (a held sale taken up,
+// a sale shown from the history, a credit sale's balance): its status by
+// name and its customer as the company's customers hold it. None when there
+// is no such order. Throws when the store fails.
+struct PedidoGuardado {
+  QString Serie;
+  QString FolioVenta;
+  QString Estatus;
+  QString ClaveMoneda;
+  double ValorTipoCambio = 0;
+  double PorcDescuentoGlobal = 0;
+  int IdCliente = 0;
+  int IdVendedor = 0;
+  QString ObservacionesPedido;
+  // False when the company has no customer with the order's IDCliente.
+  bool ClienteEncontrado = false;
+  QString NumeroCliente;
+  QString RazonSocial;
+};
+std::optional<PedidoGuardado> LeerPedidoGuardado(bd::Conexion& conexion, int idPedido, int idEmpresa);
 
 // The lifecycle steps of a stored order. Each writes only the columns its
 // step names; none opens a transaction (the caller's unit holds them).

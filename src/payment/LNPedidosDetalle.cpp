@@ -15,9 +15,9 @@ namespace zarvo {
 namespace {
 
 using D = TPedidoDetalle;
-using sync::Valor;
+using bd::Valor;
 
-sync::Columnas<D> ColumnasDetalle() {
+bd::Columnas<D> ColumnasDetalle() {
   auto numero = [](double D::*campo) { return [campo](const D& d) { return Valor{d.*campo}; }; };
   auto entero = [](int D::*campo) { return [campo](const D& d) { return Valor{qint64(d.*campo)}; }; };
   auto texto = [](QString D::*campo) { return [campo](const D& d) { return Valor{d.*campo}; }; };
@@ -44,7 +44,7 @@ sync::Columnas<D> ColumnasDetalle() {
   };
 }
 
-std::vector<bd::Identificador> Nombres(const sync::Columnas<D>& columnas) {
+std::vector<bd::Identificador> Nombres(const bd::Columnas<D>& columnas) {
   std::vector<bd::Identificador> nombres;
   for (const auto& c : columnas) nombres.push_back(c.nombre);
   return nombres;
@@ -56,9 +56,9 @@ TRespuesta AgregarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& de
   TRespuesta respuesta;
   bool todos = true;
   try {
-    sync::Columnas<D> columnas = ColumnasDetalle();
-    QByteArray sql = sync::TextoInsertar("IdsPedidosDetalle", Nombres(columnas));
-    sync::Escritura<D> insercion(conexion, std::move(sql), std::move(columnas));
+    bd::Columnas<D> columnas = ColumnasDetalle();
+    QByteArray sql = bd::TextoInsertar("IdsPedidosDetalle", Nombres(columnas));
+    bd::Escritura<D> insercion(conexion, std::move(sql), std::move(columnas));
     for (TPedidoDetalle linea : detalle) {
       if (linea.IdDetalleLocal != 0) continue;
       linea.IdPedido = idPedido;

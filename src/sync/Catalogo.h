@@ -16,8 +16,8 @@
 #include "backoffice/soap/Respuesta.h"
 #include "core/Logs.h"
 #include "core/store/BaseDatos.h"
-#include "core/store/Escritura.h"
 #include "sync/ContextoDescarga.h"
+#include "sync/EscrituraSoap.h"
 #include "sync/PantallaSincronizacion.h"
 
 namespace zarvo::sync {

@@ -11,8 +11,8 @@
 #include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
 #include "core/store/BaseDatos.h"
-#include "core/store/Escritura.h"
 #include "payment/LNMovtos.h"
+#include "sync/EscrituraSoap.h"
 
 namespace zarvo::sync {
 

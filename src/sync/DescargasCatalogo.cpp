@@ -24,8 +24,8 @@
 #include "core/Dispositivo.h"
 #include "core/Logs.h"
 #include "core/modules/LNFormasPagoPorCaja.h"
-#include "core/store/Escritura.h"
 #include "sync/Catalogo.h"
+#include "sync/EscrituraSoap.h"
 #include "sync/PantallaSincronizacion.h"
 
 namespace zarvo::sync {

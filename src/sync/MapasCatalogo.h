@@ -11,7 +11,7 @@
 #include "backoffice/wsClientes.h"
 #include "backoffice/wsComercial.h"
 #include "backoffice/wsConfiguracionTickets.h"
-#include "core/store/Escritura.h"
+#include "sync/EscrituraSoap.h"
 
 namespace zarvo::sync {
 

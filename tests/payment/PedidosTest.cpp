@@ -177,4 +177,50 @@ TEST_F(Pedidos, TheOrderNumberIsTheTrimmedSeriesAndFolio) {
   EXPECT_EQ(GenerayGuardaFolioVenta(QStringLiteral("A"), QStringLiteral("125")), QStringLiteral("A125"));
 }
 
+TEST_F(Pedidos, AStoredHeaderReadsBackWithItsStatusNameAndTheCompanysCustomer) {
+  conexion.Ejecutar("INSERT INTO idsEstatusPedido (IdEstatusPedido, Estatus) VALUES ('2', 'PAGADO')");
+  conexion.Ejecutar(
+      "INSERT INTO IdsClientes (ID, NumeroCliente, RazonSocial, IdEmpresa) VALUES "
+      "(5, 'C-5', 'Abarrotes Lupita', 1), (6, 'C-6', 'Otra empresa', 2)");
+  conexion.Ejecutar(
+      "INSERT INTO IdsPedidos (ID, Serie, FolioVenta, PorcDescuentoGlobal, IDCliente, IdVendedor, "
+      "ClaveMoneda, "
+      "ValorTipoCambio, ObservacionesPedido, IdEstatus) VALUES "
+      "(40, 'A', '101', 7.5, 5, 3, 'USD', 17.25, 'a domicilio', '2'), "
+      "(41, 'A', '102', 0, 6, 0, '', 0, '', '2'), (42, 'B', '7', 0, NULL, 0, '', 0, '', '9')");
+
+  const std::optional<PedidoGuardado> pedido = LeerPedidoGuardado(conexion, 40, 1);
+  ASSERT_TRUE(pedido.has_value());
+  EXPECT_EQ(pedido->Serie, QStringLiteral("A"));
+  EXPECT_EQ(pedido->FolioVenta, QStringLiteral("101"));
+  EXPECT_EQ(pedido->Estatus, QStringLiteral("PAGADO"));
+  EXPECT_EQ(pedido->ClaveMoneda, QStringLiteral("USD"));
+  EXPECT_DOUBLE_EQ(pedido->ValorTipoCambio, 17.25);
+  EXPECT_DOUBLE_EQ(pedido->PorcDescuentoGlobal, 7.5);
+  EXPECT_EQ(pedido->IdCliente, 5);
+  EXPECT_EQ(pedido->IdVendedor, 3);
+  EXPECT_EQ(pedido->ObservacionesPedido, QStringLiteral("a domicilio"));
+  EXPECT_TRUE(pedido->ClienteEncontrado);
+  EXPECT_EQ(pedido->NumeroCliente, QStringLiteral("C-5"));
+  EXPECT_EQ(pedido->RazonSocial, QStringLiteral("Abarrotes Lupita"));
+
+  // A customer of another company, none at all, a status the catalogue
+  // lacks: the header still reads, without them.
+  const struct {
+    int idPedido;
+    int idCliente;
+    QString estatus;
+  } casos[] = {{41, 6, QStringLiteral("PAGADO")}, {42, 0, QString()}};
+  for (const auto& caso : casos) {
+    const std::optional<PedidoGuardado> otro = LeerPedidoGuardado(conexion, caso.idPedido, 1);
+    ASSERT_TRUE(otro.has_value()) << caso.idPedido;
+    EXPECT_EQ(otro->IdCliente, caso.idCliente);
+    EXPECT_EQ(otro->Estatus, caso.estatus);
+    EXPECT_FALSE(otro->ClienteEncontrado);
+    EXPECT_EQ(otro->NumeroCliente, QString());
+    EXPECT_EQ(otro->RazonSocial, QString());
+  }
+  EXPECT_FALSE(LeerPedidoGuardado(conexion, 43, 1).has_value());
+}
+
 }  // namespace

@@ -18,8 +18,8 @@
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/store/BaseDatos.h"
-#include "core/ui/CorridaEnvioVentas.h"
 #include "core/ui/MenuLateral.h"
+#include "core/ui/PanelEnvioVentas.h"
 #include "core/ui/PanelesLogin.h"
 #include "register/ui/ModelosCorteCaja.h"
 #include "register/ui/tbItemCorteCaja.h"
@@ -231,7 +231,7 @@ TEST_F(CorteCajaVentana, SalesTheDownloadBroughtStayOutOfTheCut) {
   ui::EnvioVentasPantalla& envio = *p->findChild<ui::EnvioVentasPantalla*>();
   const auto sincronizar = [&] {
     ventana->MostrarPagina(ui::Pagina::Venta);
-    QSignalSpy fin(&envio.Corrida(), &ui::CorridaEnvioVentas::Terminada);
+    QSignalSpy fin(&envio.Corrida(), &ui::PanelEnvioVentas::Terminada);
     p->spdbtnSincronizarVentasPantallaVentas->click();
     ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
     EsperarTrabajos();

@@ -9,7 +9,7 @@
 
 #include "VentaPrueba.h"
 #include "core/Logs.h"
-#include "core/ui/CorridaEnvioVentas.h"
+#include "core/ui/PanelEnvioVentas.h"
 #include "core/ui/PanelesLogin.h"
 #include "payment/Cobro.h"
 #include "payment/ui/PantallaHistorialVentas.h"
@@ -100,8 +100,8 @@ class EnvioVentasVentana : public pruebas::VentaPrueba {
   }
 
   // Clicks a run's button and waits for the run to end.
-  bool Correr(QPushButton* boton, ui::CorridaEnvioVentas& corrida) {
-    QSignalSpy fin(&corrida, &ui::CorridaEnvioVentas::Terminada);
+  bool Correr(QPushButton* boton, ui::PanelEnvioVentas& corrida) {
+    QSignalSpy fin(&corrida, &ui::PanelEnvioVentas::Terminada);
     boton->click();
     const bool termino = fin.count() > 0 || fin.wait(60000);
     ventana->trabajos().Esperar();
@@ -203,7 +203,7 @@ TEST_F(EnvioVentasVentana, WithoutAutomaticSendingOnlyTheSaleScreensButtonSendsT
     botonesVistos = botonesVistos || p->spdbtnNuevaVenta->isVisible() || boton->isVisible();
   });
   // Stopped before the wait returns: the buttons come back with the end.
-  QObject::connect(&Envio().Corrida(), &ui::CorridaEnvioVentas::Terminada, &muestreo, &QTimer::stop);
+  QObject::connect(&Envio().Corrida(), &ui::PanelEnvioVentas::Terminada, &muestreo, &QTimer::stop);
   muestreo.start(20);
   ASSERT_TRUE(Correr(boton, Envio().Corrida()));
   EXPECT_GT(muestras, 0);
@@ -326,11 +326,11 @@ class EnvioVentasConCajas : public EnvioVentasVentana {
 TEST_F(EnvioVentasConCajas, AfterTheEndBoxIsClosedWithEnterAltSStartsTheNextRun) {
   EnvioAutomatico(false);
   ASSERT_GT(VenderYPagar(), 0);
-  ui::CorridaEnvioVentas& corrida = Envio().Corrida();
+  ui::PanelEnvioVentas& corrida = Envio().Corrida();
   for (int corridas = 1; corridas <= 2; ++corridas) {
     SCOPED_TRACE(corridas);
     avisos->mensajes.clear();
-    QSignalSpy fin(&corrida, &ui::CorridaEnvioVentas::Terminada);
+    QSignalSpy fin(&corrida, &ui::PanelEnvioVentas::Terminada);
     QTest::keyClick(ventana->windowHandle(), Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(fin.count() > 0 || fin.wait(60000)) << "no run started";
     ventana->trabajos().Esperar();
@@ -375,7 +375,7 @@ TEST_F(EnvioVentasVentana, TheHistoryRunSendsWaitingSalesAndEmptiesItsGrid) {
   EnvioAutomatico(false);
   const int id = VenderYPagar();
   ASSERT_GT(id, 0);
-  auto& corrida = *Historial().findChild<ui::CorridaEnvioVentas*>();
+  auto& corrida = *Historial().findChild<ui::PanelEnvioVentas*>();
 
   // While the history's buttons have given way, their keyboard twin does nothing.
   Historial().MostrarModoGerenteHistorialVentas(false);

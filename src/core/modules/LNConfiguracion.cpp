@@ -94,6 +94,14 @@ int ContarUsuarios(bd::Conexion& conexion) {
   return consulta.Siguiente() ? consulta.Entero("TotalUsuarios") : 0;
 }
 
+QList<UsuarioActivo> ObtenerUsuariosActivos(bd::Conexion& conexion) {
+  bd::Sentencia consulta =
+      conexion.Preparar("SELECT Usuario, NumeroCaja FROM IdsConfiguracion WHERE Activo = 1");
+  QList<UsuarioActivo> activos;
+  while (consulta.Siguiente()) activos.append({consulta.Texto("Usuario"), consulta.Texto("NumeroCaja")});
+  return activos;
+}
+
 void AsociarVendedorUsuarioNuevo(bd::Conexion& conexion, int idVendedor) {
   {
     bd::Sentencia asociado =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -63,6 +64,13 @@ std::int64_t AgregarUsuarioTerminal(bd::Conexion& conexion, const QString& usuar
 void EliminarUsuarioTerminal(bd::Conexion& conexion, const QString& usuario);
 
 int ContarUsuarios(bd::Conexion& conexion);
+
+// A user whose session is open on this terminal (Activo 1), as stored.
+struct UsuarioActivo {
+  QString Usuario;
+  QString NumeroCaja;
+};
+QList<UsuarioActivo> ObtenerUsuariosActivos(bd::Conexion& conexion);
 
 // Gives the newest row the seller of a register, unless some user already
 // has that seller.

@@ -2,7 +2,7 @@
 
 #include "core/formats/Fechas.h"
 
-namespace zarvo::sync {
+namespace zarvo::bd {
 
 QString SinApostrofos(QString texto) { return texto.remove(QLatin1Char('\'')); }
 
@@ -26,10 +26,6 @@ void Leido(const bd::Sentencia& fila, int columna, int& campo) { campo = int(fil
 void Leido(const bd::Sentencia& fila, int columna, bool& campo) { campo = fila.Entero64En(columna) != 0; }
 
 void Leido(const bd::Sentencia& fila, int columna, QString& campo) { campo = fila.TextoEn(columna); }
-
-void Leido(const bd::Sentencia& fila, int columna, backoffice::soap::Decimal& campo) {
-  campo = backoffice::soap::Decimal::DesdeDouble(fila.RealEn(columna));
-}
 
 void Leido(const bd::Sentencia& fila, int columna, QDateTime& campo) {
   if (fila.EsNuloEn(columna)) {
@@ -88,4 +84,4 @@ QByteArray TextoConCondicion(const char* inicio, bd::Identificador tabla,
   return QByteArray(inicio) + ' ' + tabla + " WHERE " + Igualdades(condicion, " AND ");
 }
 
-}  // namespace zarvo::sync
+}  // namespace zarvo::bd

@@ -1,8 +1,8 @@
 #pragma once
 
 // How the downloads write rows: a table's columns are one fixed list in the
-// code, each with the wire field it takes and the form its value is stored
-// in; the insert, the update, the look-up and the delete by key are built
+// code, each with the record's field it takes and the form its value is
+// stored in; the insert, the update, the look-up and the delete by key are built
 // from that list, with every value a bound parameter named ":P" + column;
 // and the same list reads a stored row back into a record.
 
@@ -16,10 +16,9 @@
 #include <variant>
 #include <vector>
 
-#include "backoffice/soap/ValoresSoap.h"
 #include "core/store/BaseDatos.h"
 
-namespace zarvo::sync {
+namespace zarvo::bd {
 
 // A value as it goes into a column: NULL, an integer, a number or a text.
 // Which of them decides, with the column's declared type, what is stored.
@@ -29,8 +28,6 @@ inline Valor Entero(qint64 v) { return v; }
 // An integer written as text ('17'), as some columns have always held it.
 inline Valor EnteroTexto(qint64 v) { return QString::number(v); }
 inline Valor Texto(const QString& v) { return v; }
-// A wire decimal as a number, read without regard to the machine's locale.
-inline Valor Numero(const backoffice::soap::Decimal& v) { return v.ToDouble(); }
 // Booleans: the texts "-1" and "0"; as bare numbers -1 and 0; one-byte
 // flags as 1 and 0.
 inline Valor Booleano(bool v) { return QString::fromLatin1(v ? "-1" : "0"); }
@@ -39,14 +36,14 @@ inline Valor Bandera(bool v) { return qint64(v ? 1 : 0); }
 // Names whose stored form has no apostrophes.
 QString SinApostrofos(QString texto);
 inline Valor Limpio(const QString& v) { return SinApostrofos(v); }
-// A wire date-time as "dd/mm/yyyy hh:mm:ss" of its value in UTC.
+// A date-time as "dd/mm/yyyy hh:mm:ss" of its value in UTC.
 Valor FechaHora(const QDateTime& v);
 
-// A field stored in its usual form: integers and texts as they come, wire
-// decimals as numbers, Booleans as "-1" or "0", date-times as their text.
+// A field stored in its usual form: integers and texts as they come,
+// Booleans as "-1" or "0", date-times as their text. Other types bring their
+// own overloads beside them, found by the type (as the wire's decimals do).
 inline Valor Guardado(int v) { return Entero(v); }
 inline Valor Guardado(const QString& v) { return Texto(v); }
-inline Valor Guardado(const backoffice::soap::Decimal& v) { return Numero(v); }
 inline Valor Guardado(bool v) { return Booleano(v); }
 inline Valor Guardado(const QDateTime& v) { return FechaHora(v); }
 
@@ -74,12 +71,11 @@ auto Campo(T R::*campo, Forma forma) {
 }
 
 // A stored value back into a field: integers and flags from whatever form
-// they were stored in ('17', -1, "-1"), numbers as decimals, date-times from
-// their UTC text. NULL reads as 0, false or the empty text.
+// they were stored in ('17', -1, "-1"), date-times from their UTC text. NULL
+// reads as 0, false or the empty text.
 void Leido(const bd::Sentencia& fila, int columna, int& campo);
 void Leido(const bd::Sentencia& fila, int columna, bool& campo);
 void Leido(const bd::Sentencia& fila, int columna, QString& campo);
-void Leido(const bd::Sentencia& fila, int columna, backoffice::soap::Decimal& campo);
 void Leido(const bd::Sentencia& fila, int columna, QDateTime& campo);
 
 template <class R>
@@ -150,7 +146,7 @@ class Escritura {
   void Enlazar(const R& fila) {
     sentencia_.Reiniciar();
     for (std::size_t i = 0; i < columnas_.size(); ++i)
-      sync::Enlazar(sentencia_, posiciones_[i], columnas_[i].valor(fila), textos_[i]);
+      bd::Enlazar(sentencia_, posiciones_[i], columnas_[i].valor(fila), textos_[i]);
   }
   bd::Sentencia& Preparada() { return sentencia_; }
 
@@ -250,4 +246,4 @@ struct Mapa {
   }
 };
 
-}  // namespace zarvo::sync
+}  // namespace zarvo::bd

@@ -22,6 +22,7 @@
 #include "core/Sesion.h"
 #include "core/Trabajos.h"
 #include "core/modules/Conectividad.h"
+#include "core/modules/LNConfiguracion.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
@@ -261,19 +262,16 @@ bool PantallaUtilerias::VerificarUsuariosActivos() {
   AvisoUsuariosActivos* aviso = &ventana_.UsuariosActivos();
   QListWidget* lista = aviso->lstUsuariosActivos;
   lista->clear();
-  bd::Sentencia consulta = ventana_.almacen().DatosLumeqsysVR().Preparar(
-      "SELECT Usuario, NumeroCaja FROM IdsConfiguracion WHERE Activo = 1");
+  const QList<UsuarioActivo> activos = ObtenerUsuariosActivos(ventana_.almacen().DatosLumeqsysVR());
   const QString usuario = ventana_.UsuarioLogin();
-  int filas = 0;
   QStringList otros;
-  while (consulta.Siguiente()) {
-    ++filas;
-    if (consulta.Texto("Usuario").trimmed() != usuario)
-      otros << consulta.Texto("Usuario").toUpper().trimmed() + QStringLiteral(" En Caja: ") +
-                   consulta.Texto("NumeroCaja").toUpper().trimmed();
+  for (const UsuarioActivo& activo : activos) {
+    if (activo.Usuario.trimmed() != usuario)
+      otros << activo.Usuario.toUpper().trimmed() + QStringLiteral(" En Caja: ") +
+                   activo.NumeroCaja.toUpper().trimmed();
   }
-  if (filas == 1) return true;
-  if (filas == 0) return false;
+  if (activos.size() == 1) return true;
+  if (activos.isEmpty()) return false;
   lista->addItems(otros);
   ventana_.MostrarModal(aviso);
   return false;

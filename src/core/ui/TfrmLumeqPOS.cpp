@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,8 +14,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -453,8 +458,57 @@ QString TfrmLumeqPOS::TextoPaginaActiva() const {
   return pagina ? pagina->windowTitle() : QString();
 }
 
+namespace {
+
+// A panel is read whole on a small screen: a grid's column as wide as its
+// title, a combo as wide as its longest choice (its size hint leaves the
+// style sheet's arrow out, and one filled after it was first shown keeps
+// the width of its empty list).
+void AnchosLegibles(QWidget* panel, int anchoMaximo) {
+  for (QComboBox* lista : panel->findChildren<QComboBox*>()) {
+    int texto = 0;
+    for (int i = 0; i < lista->count(); ++i)
+      texto = std::max(texto, lista->fontMetrics().horizontalAdvance(lista->itemText(i)));
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(lista);
+    opcion.editable = lista->isEditable();
+    const int campo = lista->style()
+                          ->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, lista)
+                          .width();
+    // The arrow and frame take the same pixels at any width; the text is
+    // drawn one pixel in from each side of its field. A long name (a
+    // customer, a concept) asks no more than a short one's room, so a panel
+    // of fixed width keeps its other controls.
+    const int tope = lista->fontMetrics().averageCharWidth() * 24;
+    if (texto > 0)
+      lista->setMinimumWidth(
+          std::max(lista->minimumWidth(), lista->width() - campo + std::min(texto, tope) + 2));
+  }
+  for (QTableView* rejilla : panel->findChildren<QTableView*>()) {
+    QHeaderView* titulos = rejilla->horizontalHeader();
+    // Every column in sight while the window has room for them; a last
+    // column stretched to the grid's edge asks only for its title.
+    int ultima = -1;
+    for (int v = titulos->count() - 1; v >= 0 && ultima < 0; --v)
+      if (!titulos->isSectionHidden(titulos->logicalIndex(v))) ultima = titulos->logicalIndex(v);
+    int columnas = 2 * rejilla->frameWidth() + rejilla->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < titulos->count(); ++c) {
+      if (titulos->isSectionHidden(c)) continue;
+      if (titulos->sectionSize(c) < titulos->sectionSizeHint(c))
+        titulos->resizeSection(c, titulos->sectionSizeHint(c));
+      const bool estirada = titulos->stretchLastSection() && c == ultima;
+      columnas += estirada ? titulos->sectionSizeHint(c) : titulos->sectionSize(c);
+    }
+    if (!rejilla->verticalHeader()->isHidden()) columnas += rejilla->verticalHeader()->width();
+    rejilla->setMinimumWidth(std::max(rejilla->minimumWidth(), std::min(columnas, anchoMaximo)));
+  }
+}
+
+}  // namespace
+
 void TfrmLumeqPOS::MostrarModal(QWidget* panel) {
   if (panel->parentWidget() != trectFondoFlotante) panel->setParent(trectFondoFlotante);
+  AnchosLegibles(panel, centralWidget()->width() * 9 / 10);
   trectFondoFlotante->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   trectFondoFlotante->setGeometry(centralWidget()->rect());
   trectFondoFlotante->raise();

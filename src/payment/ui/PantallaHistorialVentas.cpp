@@ -15,10 +15,10 @@
 #include "core/Logs.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/BotonRectangulo.h"
-#include "core/ui/CorridaEnvioVentas.h"
 #include "core/ui/EtiquetaUltimaSincronizacion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "core/ui/PanelEnvioVentas.h"
 #include "core/ui/Ventana.h"
 #include "payment/AlmacenCobroBD.h"
 #include "payment/CargaTicket.h"
@@ -150,8 +150,8 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
   connect(remision_.boton, &QPushButton::clicked, this,
           &PantallaHistorialVentas::spdbtnImprimirRemisionHistorialClick);
   connect(cancelar_.boton, &QPushButton::clicked, this, &PantallaHistorialVentas::spdbtnCancelarPedidoClick);
-  envio_ = new CorridaEnvioVentas(
-      ventana_, CorridaEnvioVentas::Pantalla::HistorialVentas,
+  envio_ = new PanelEnvioVentas(
+      ventana_, PanelEnvioVentas::Pantalla::HistorialVentas,
       {[this](bool mostrar) { MostrarModoGerenteHistorialVentas(mostrar); }, [this] { modelo_->Vaciar(); }},
       this);
   connect(sincronizar_.boton, &QPushButton::clicked, this,

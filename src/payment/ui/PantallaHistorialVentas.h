@@ -19,7 +19,7 @@ class Impresoras;
 
 namespace zarvo::ui {
 
-class CorridaEnvioVentas;
+class PanelEnvioVentas;
 class ModeloHistorialVentas;
 class Ventana;
 
@@ -83,7 +83,7 @@ class PantallaHistorialVentas : public QWidget {
   plataforma::Impresoras& impresoras_;
   std::unique_ptr<ImpresionTicket> impresion_;
   ModeloHistorialVentas* modelo_ = nullptr;
-  CorridaEnvioVentas* envio_ = nullptr;
+  PanelEnvioVentas* envio_ = nullptr;
   Gemelo* reimpresion_ = nullptr;  // the reprint manager mode shows
   Gemelo consultar_, modoGerente_, cerrarGerente_, ticket_, remision_, cancelar_, sincronizar_, obtenerWeb_;
   QFrame* obtenerWebGerente_ = nullptr;

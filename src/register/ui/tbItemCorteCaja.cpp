@@ -27,6 +27,7 @@
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PanelesLogin.h"
+#include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 #include "register/ui/ModelosCorteCaja.h"
 
@@ -45,6 +46,13 @@ QPushButton* Enfoque(const char* nombre, QWidget* padre) {
   b->setObjectName(QString::fromLatin1(nombre));
   b->setFixedSize(0, 0);
   return b;
+}
+
+// The dark layer shows through a panel without a fill: its black texts
+// could not be read.
+void PanelBlanco(QWidget* panel) {
+  EstiloRectanguloBlanco(panel);
+  EstiloBordeMoradoRedondeado(panel);
 }
 
 }  // namespace
@@ -187,14 +195,17 @@ void tbItemCorteCaja::ConstruirModalCorte() {
   QFrame* r = nullptr;
   spdbtnAceptarCorteCaja =
       BotonEnRectangulo(nullptr, "spdbtnAceptarCorteCaja", QStringLiteral("&Aceptar"), botones, &r);
+  EstiloGradienteMoradoRedondeado(r);
   botones->layout()->addWidget(r);
   spdbtnCancelarEfectivoEntregado =
       BotonEnRectangulo(nullptr, "spdbtnCancelarEfectivoEntregado", QStringLiteral("&Cancelar"), botones, &r);
+  EstiloGradienteRosaRedondeado(r);
   botones->layout()->addWidget(r);
   auto* focoAceptar = Enfoque("btnFocusAceptarCorteCaja", botones);
   auto* focoCancelar = Enfoque("btnFocusCancelarEfectivoEntregado", botones);
   l->addWidget(botones);
   recEfectivoEntregado->hide();
+  PanelBlanco(recEfectivoEntregado);
   for (QPushButton* b : {spdbtnAceptarCorteCaja, focoAceptar})
     connect(b, &QPushButton::clicked, this, &tbItemCorteCaja::spdbtnAceptarCorteCajaClick);
   for (QPushButton* b : {spdbtnCancelarEfectivoEntregado, focoCancelar})
@@ -224,6 +235,7 @@ void tbItemCorteCaja::ConstruirModalReimpresion() {
   QFrame* r = nullptr;
   spdbtnConsultarRegistrosCortesCaja = BotonEnRectangulo(nullptr, "spdbtnConsultarRegistrosCortesCaja",
                                                          QStringLiteral("&Consultar"), fechas, &r);
+  EstiloGradienteMoradoRedondeado(r);
   fechas->layout()->addWidget(r);
   l->addWidget(fechas);
   historial_ = new ModeloHistorialCortes(ventana_.sesion().FormatoMoneda, this);
@@ -241,14 +253,17 @@ void tbItemCorteCaja::ConstruirModalReimpresion() {
   botones->setLayout(new QHBoxLayout);
   spdbtnAceptarReimpresionCorte =
       BotonEnRectangulo(nullptr, "spdbtnAceptarReimpresionCorte", QStringLiteral("&Aceptar"), botones, &r);
+  EstiloGradienteMoradoRedondeado(r);
   botones->layout()->addWidget(r);
   spdbtnCancelarReimpresionCorte =
       BotonEnRectangulo(nullptr, "spdbtnCancelarReimpresionCorte", QStringLiteral("&Cancelar"), botones, &r);
+  EstiloGradienteRosaRedondeado(r);
   botones->layout()->addWidget(r);
   auto* focoAceptar = Enfoque("btnFocusAceptarReimpresionCorte", botones);
   auto* focoCancelar = Enfoque("btnFocusCancelarReimpresionCorte", botones);
   l->addWidget(botones);
   trectSeleccionReimpresionCorteCaja->hide();
+  PanelBlanco(trectSeleccionReimpresionCorteCaja);
   connect(spdbtnConsultarRegistrosCortesCaja, &QPushButton::clicked, this,
           &tbItemCorteCaja::spdbtnConsultarRegistrosCortesCajaClick);
   for (QPushButton* b : {spdbtnAceptarReimpresionCorte, focoAceptar})

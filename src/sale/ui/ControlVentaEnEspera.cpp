@@ -15,6 +15,7 @@
 #include "core/store/BaseDatos.h"
 #include "core/ui/Ventana.h"
 #include "payment/AlmacenCobroBD.h"
+#include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "sale/ClientesVentaBD.h"
 #include "sale/LNProductos.h"
@@ -54,22 +55,14 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
   Olvidar();
   const Sesion& sesion = ventana_.sesion();
   bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
-  bd::Sentencia pedido = conexion.Preparar(
-      "SELECT p.Serie, p.FolioVenta, p.PorcDescuentoGlobal, p.IdVendedor, p.ClaveMoneda, p.ValorTipoCambio, "
-      "c.NumeroCliente, "
-      "(SELECT Estatus FROM idsEstatusPedido WHERE IdEstatusPedido = p.IdEstatus LIMIT 1) AS Estatus "
-      "FROM IdsPedidos p LEFT JOIN IdsClientes c ON c.ID = p.IDCliente AND c.IdEmpresa = :PIdEmpresa "
-      "WHERE p.ID = :PID");
-  pedido.Enlazar("PID", idVenta).Enlazar("PIdEmpresa", sesion.IdEmpresaActual);
-  if (!pedido.Siguiente() || pedido.Texto("Estatus") != kEstatusAbierto) return false;
+  const std::optional<PedidoGuardado> pedido = LeerPedidoGuardado(conexion, idVenta, sesion.IdEmpresaActual);
+  if (!pedido || pedido->Estatus != kEstatusAbierto) return false;
 
-  if (const auto cliente =
-          LeerClientePorNumero(conexion, pedido.Texto("NumeroCliente"), sesion.IdEmpresaActual))
+  if (const auto cliente = LeerClientePorNumero(conexion, pedido->NumeroCliente, sesion.IdEmpresaActual))
     pagina_.EstablecerClienteVenta(*cliente);
 
   Venta& venta = pagina_.venta();
-  AplicarMonedaGuardada(pagina_, conexion, sesion, pedido.Texto("ClaveMoneda"),
-                        pedido.Real("ValorTipoCambio"));
+  AplicarMonedaGuardada(pagina_, conexion, sesion, pedido->ClaveMoneda, pedido->ValorTipoCambio);
 
   DetalleVenta lineas;
   QList<int> ids;
@@ -77,13 +70,13 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
     lineas.append(LineaGuardada(conexion, sesion.IdEmpresaActual, d, idVenta));
     ids << d.IdDetalleLocal;
   }
-  const double porcGlobal = pedido.Real("PorcDescuentoGlobal");
+  const double porcGlobal = pedido->PorcDescuentoGlobal;
   venta.MostrarVentaGuardada(std::move(lineas), kEstatusAbierto, porcGlobal);
-  pagina_.lblSerieVentaValor->setText(pedido.Texto("Serie"));
-  pagina_.lblFolioVenta->setText(pedido.Texto("FolioVenta"));
+  pagina_.lblSerieVentaValor->setText(pedido->Serie);
+  pagina_.lblFolioVenta->setText(pedido->FolioVenta);
   pagina_.lblEstatusVenta->setText(kEstatusAbierto);
   pagina_.edtDescGlobal->setText(QString::number(porcGlobal, 'f', 2));
-  const int vendedor = pagina_.cbVendedor->findData(pedido.Entero("IdVendedor"));
+  const int vendedor = pagina_.cbVendedor->findData(pedido->IdVendedor);
   if (vendedor >= 0) pagina_.cbVendedor->setCurrentIndex(vendedor);
   // Only from here on do the screen's changes go to the order.
   idVentaEnEspera_ = idVenta;

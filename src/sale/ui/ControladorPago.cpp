@@ -27,6 +27,7 @@
 #include "payment/CreditoCliente.h"
 #include "payment/FormasPagoCaja.h"
 #include "payment/LNMonedas.h"
+#include "payment/LNPedidos.h"
 #include "payment/LNTiposCambio.h"
 #include "payment/TiposCambioBD.h"
 #include "payment/ui/RecValorTipoCambio.h"
@@ -345,16 +346,14 @@ void ControladorPago::CargarDatosPagoCredito(int idVenta) {
     ventaEjecutada_ = false;
     ventaDescuentoTotal_ = false;
     totalVenta_ = AlmacenCobroBD(conexion, sesion.FormatoNumero).ObtenerSaldoVentaCredito(idVenta);
-    bd::Sentencia pedido =
-        conexion.Preparar("SELECT ClaveMoneda, ValorTipoCambio FROM IdsPedidos WHERE ID = :PID");
-    pedido.Enlazar("PID", idVenta);
-    if (pedido.Siguiente()) {
+    if (const std::optional<PedidoGuardado> pedido =
+            LeerPedidoGuardado(conexion, idVenta, sesion.IdEmpresaActual)) {
       // The balance is owed in the sale's own currency.
-      const QString clave = pedido.Texto("ClaveMoneda").trimmed();
+      const QString clave = pedido->ClaveMoneda.trimmed();
       claveMonedaVenta_ = clave.isEmpty() ? sesion.ClaveMonedaEmpresa : clave;
       const int id = ObtenerIdMonedaPorClave(conexion, claveMonedaVenta_, sesion.IdEmpresaActual);
       idMonedaVenta_ = id > 0 ? id : sesion.IdMonedaEmpresa;
-      const double tipoCambio = pedido.Real("ValorTipoCambio");
+      const double tipoCambio = pedido->ValorTipoCambio;
       tipoCambioVenta_ = tipoCambio > 0 ? tipoCambio : 1;
 
       p.OcultarMensaje();

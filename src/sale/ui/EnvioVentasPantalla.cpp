@@ -8,7 +8,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "core/ui/CorridaEnvioVentas.h"
+#include "core/ui/PanelEnvioVentas.h"
 #include "core/ui/Ventana.h"
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/tbitemMainPos.h"
@@ -18,9 +18,9 @@ namespace zarvo::ui {
 
 EnvioVentasPantalla::EnvioVentasPantalla(tbitemMainPos& pagina, Ventana& ventana)
     : QObject(&pagina), pagina_(pagina), ventana_(ventana) {
-  corrida_ = new CorridaEnvioVentas(
-      ventana_, CorridaEnvioVentas::Pantalla::Venta,
-      {[this](bool habilitar) { pagina_.HabilitarBotonesVenta(habilitar); }, {}}, this);
+  corrida_ =
+      new PanelEnvioVentas(ventana_, PanelEnvioVentas::Pantalla::Venta,
+                           {[this](bool habilitar) { pagina_.HabilitarBotonesVenta(habilitar); }, {}}, this);
   btnFocusSincronizarVentas = new QPushButton(pagina_.spdbtnSincronizarVentasPantallaVentas->parentWidget());
   btnFocusSincronizarVentas->setObjectName(QStringLiteral("btnFocusSincronizarVentas"));
   btnFocusSincronizarVentas->setFixedSize(0, 0);

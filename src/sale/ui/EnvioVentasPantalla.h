@@ -12,7 +12,7 @@ class EnvioInmediato;
 
 namespace zarvo::ui {
 
-class CorridaEnvioVentas;
+class PanelEnvioVentas;
 class Ventana;
 class tbitemMainPos;
 
@@ -31,7 +31,7 @@ class EnvioVentasPantalla : public QObject {
   void spdbtnAceptarModalVentasPendientesClick();
   void spdbtnCancelarModalVentasPendientesClick();
 
-  CorridaEnvioVentas& Corrida() const { return *corrida_; }
+  PanelEnvioVentas& Corrida() const { return *corrida_; }
   sync::EnvioInmediato& Inmediato() const { return *inmediato_; }
 
   QPushButton* btnFocusSincronizarVentas = nullptr;
@@ -45,7 +45,7 @@ class EnvioVentasPantalla : public QObject {
 
   tbitemMainPos& pagina_;
   Ventana& ventana_;
-  CorridaEnvioVentas* corrida_;
+  PanelEnvioVentas* corrida_;
   sync::EnvioInmediato* inmediato_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/Sesion.h"
 #include "core/store/BaseDatos.h"
+#include "payment/LNImpuestosDetalles.h"
 #include "payment/LNMonedas.h"
 #include "sale/CatalogoVenta.h"
 #include "sale/ImpuestosVenta.h"
@@ -14,10 +15,8 @@ AImpuestoVenta DesgloseVentaGuardada(bd::Conexion& conexion, CatalogoVenta& cata
                                      const APedidoDetalle& lineas, bool clienteDesglosa, double tipoCambio,
                                      const QString& formatoNumero) {
   AImpuestoVenta desglose;
-  bd::Sentencia s = conexion.Preparar(
-      "SELECT Nombre, Impuesto FROM IdsImpuestosDetalles WHERE IdPedido = :PId ORDER BY IdImpuestoDetalle");
-  s.Enlazar("PId", idVenta);
-  while (s.Siguiente()) desglose.append({s.Texto("Nombre"), s.Texto("Nombre"), s.Real("Impuesto")});
+  for (const TImpuestoDetalle& i : LeerImpuestosDetalle(conexion, idVenta))
+    desglose.append({i.Nombre, i.Nombre, i.Impuesto});
   if (!desglose.isEmpty()) return desglose;
 
   DetalleVenta calculadas;

@@ -37,6 +37,7 @@
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 #include "payment/LNMonedas.h"
+#include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "payment/LNTiposCambio.h"
 #include "payment/TiposCambioBD.h"
@@ -1461,24 +1462,18 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
   Estado& e = *estado_;
   Sesion& sesion = ventana_.sesion();
   bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
-  bd::Sentencia pedido = conexion.Preparar(
-      "SELECT p.Serie, p.FolioVenta, p.PorcDescuentoGlobal, p.IDCliente, p.IdEmpresa, p.ClaveMoneda, "
-      "p.ValorTipoCambio, p.ObservacionesPedido, "
-      "(SELECT Estatus FROM idsEstatusPedido WHERE IdEstatusPedido = p.IdEstatus LIMIT 1) AS Estatus "
-      "FROM IdsPedidos p WHERE p.ID = :PID");
-  pedido.Enlazar("PID", idVenta);
-  if (!pedido.Siguiente()) return false;
+  const std::optional<PedidoGuardado> pedido = LeerPedidoGuardado(conexion, idVenta, sesion.IdEmpresaActual);
+  if (!pedido) return false;
   const APedidoDetalle detalle = ObtenerDetallesPedidoVigentes(conexion, idVenta);
-  AplicarMonedaGuardada(*this, conexion, sesion, pedido.Texto("ClaveMoneda"), pedido.Real("ValorTipoCambio"));
+  AplicarMonedaGuardada(*this, conexion, sesion, pedido->ClaveMoneda, pedido->ValorTipoCambio);
   layTipoCambioVenta->setEnabled(false);
-  const int idCliente = pedido.Entero("IDCliente");
+  const int idCliente = pedido->IdCliente;
   VentaAlmacenada& almacenada = Almacenada();
   e.desgloseConsultado =
       DesgloseVentaGuardada(conexion, almacenada.catalogo, idVenta, detalle,
                             idCliente > 0 && almacenada.catalogo.ClienteDesglosaImpuestos(idCliente),
-                            pedido.Real("ValorTipoCambio"), sesion.FormatoNumero);
-  e.pedido->Observaciones().memObservacionesVentaEncabezado->setPlainText(
-      pedido.Texto("ObservacionesPedido"));
+                            pedido->ValorTipoCambio, sesion.FormatoNumero);
+  e.pedido->Observaciones().memObservacionesVentaEncabezado->setPlainText(pedido->ObservacionesPedido);
   DetalleVenta lineas;
   for (const TPedidoDetalle& d : detalle) {
     // A product that left the catalogue still shows its line: the totals are the stored ones.
@@ -1506,16 +1501,13 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
     l.ImporteDescuento = d.ImporteDescuento;
     lineas.append(std::move(l));
   }
-  venta().MostrarVentaGuardada(std::move(lineas), pedido.Texto("Estatus"));
-  lblSerieVentaValor->setText(pedido.Texto("Serie"));
-  lblFolioVenta->setText(pedido.Texto("FolioVenta"));
-  edtDescGlobal->setText(QString::number(pedido.Real("PorcDescuentoGlobal")));
-  bd::Sentencia cliente = conexion.Preparar(
-      "SELECT NumeroCliente, RazonSocial FROM IdsClientes WHERE ID = :PID AND IdEmpresa = :PIdEmpresa");
-  cliente.Enlazar("PID", idCliente).Enlazar("PIdEmpresa", sesion.IdEmpresaActual);
-  if (cliente.Siguiente()) {
-    edtClienteSeleccionado->setText(cliente.Texto("NumeroCliente"));
-    edtRazonSocialCliente->setText(cliente.Texto("RazonSocial"));
+  venta().MostrarVentaGuardada(std::move(lineas), pedido->Estatus);
+  lblSerieVentaValor->setText(pedido->Serie);
+  lblFolioVenta->setText(pedido->FolioVenta);
+  edtDescGlobal->setText(QString::number(pedido->PorcDescuentoGlobal));
+  if (pedido->ClienteEncontrado) {
+    edtClienteSeleccionado->setText(pedido->NumeroCliente);
+    edtRazonSocialCliente->setText(pedido->RazonSocial);
   }
   e.idVentaConsultada = idVenta;
   sesion.VentaHistorialCargada = true;

@@ -20,13 +20,13 @@
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
-#include "core/ui/CorridaEnvioVentas.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/Nombrado.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 #include "sync/CorridaSincronizacion.h"
+#include "sync/EnvioInmediato.h"
 #include "sync/ResumenSincronizacion.h"
 #include "sync/ui/SincronizacionManual.h"
 
@@ -142,7 +142,7 @@ void ResumenSincronizacionVentana::ValidarRegistrosLocalVSWeb(int valor) {
   progreso.ActivarIndicador(true);
   ventana_.MostrarModal(&progreso);
   const AlmacenLocal* almacen = &ventana_.almacen();
-  const sync::ParametrosDescarga parametros = SolicitudEnvioDe(sesion).parametros;
+  const sync::ParametrosDescarga parametros = sync::SolicitudEnvioDe(sesion).parametros;
   const bool sinConexion = sesion.InicioSesionSinConexion;
   const TCaja caja = sesion.CajaActual;
   const QString usuario = ventana_.UsuarioLogin();
@@ -245,7 +245,7 @@ void ResumenSincronizacionVentana::spdbtnSincronizarDiferenciasClick() {
   PanelResumenSincronizacion* panelResumen = panel_;
   const AlmacenLocal* almacen = &ventana_.almacen();
   sync::PantallaSincronizacion* pantalla = &ventana_.PantallaSinc();
-  const sync::ParametrosDescarga parametros = SolicitudEnvioDe(sesion).parametros;
+  const sync::ParametrosDescarga parametros = sync::SolicitudEnvioDe(sesion).parametros;
 
   sync::DefinicionCorrida definicion;
   definicion.Comprobaciones.InicioSesionSinConexion = sesion.InicioSesionSinConexion;

@@ -14,13 +14,13 @@
 #include "core/Trabajos.h"
 #include "core/modules/Conectividad.h"
 #include "core/store/AlmacenLocal.h"
-#include "core/ui/CorridaEnvioVentas.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/Ventana.h"
 #include "sync/CorridaSincronizacion.h"
 #include "sync/DescargaCompleta.h"
+#include "sync/EnvioInmediato.h"
 #include "sync/PasosEnvioVentas.h"
 #include "sync/PeriodoSincronizacion.h"
 
@@ -148,7 +148,7 @@ void SincronizacionManual::spdbtnIniciarSincronizacionRapidaClick() {
   Ventana* ventana = &ventana_;
   const AlmacenLocal* almacen = &ventana_.almacen();
   sync::PantallaSincronizacion* pantalla = &ventana_.PantallaSinc();
-  const sync::SolicitudEnvio solicitud = SolicitudEnvioDe(sesion);
+  const sync::SolicitudEnvio solicitud = sync::SolicitudEnvioDe(sesion);
   auto pasos = std::make_shared<sync::PasosEnvioVentas>([almacen] { return almacen->AbrirConexionTrabajo(); },
                                                         solicitud, pantalla);
   pasos->opcionesVentas.formatoNumero = sesion.FormatoNumero;

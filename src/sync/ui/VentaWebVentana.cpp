@@ -20,11 +20,11 @@
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
-#include "core/ui/CorridaEnvioVentas.h"
 #include "core/ui/Nombrado.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
+#include "sync/EnvioInmediato.h"
 #include "sync/VentaWeb.h"
 
 namespace zarvo::ui {
@@ -191,7 +191,7 @@ void VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick() {
   sync::ConsultaVentaWeb consulta;
   const Sesion& sesion = ventana_.sesion();
   if (invalida.isEmpty()) {
-    consulta.parametros = SolicitudEnvioDe(sesion).parametros;
+    consulta.parametros = sync::SolicitudEnvioDe(sesion).parametros;
     consulta.idVendedorWeb = VendedoresVentaWeb.value(indice - 1).IdVendedorWeb;
     consulta.idCaja = sesion.CajaActual.IdCaja;
     consulta.serie = panel_->edtSerieModalObtenerVentaWeb->text().trimmed();

@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 
 #include "core/store/BaseDatos.h"
-#include "core/store/Escritura.h"
 #include "core/store/EsquemaBD.h"
+#include "sync/EscrituraSoap.h"
 
 using namespace zarvo;
 using zarvo::backoffice::soap::Decimal;
