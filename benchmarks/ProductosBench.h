@@ -20,8 +20,9 @@ namespace zarvo::bench {
 inline QString Barcode(int i) { return QStringLiteral("75%1").arg(i, 10, 10, QLatin1Char('0')); }
 
 // Products 1..productos of the company, each with its tax row; inside the
-// caller's transaction.
-inline void SembrarProductos(bd::Conexion& c, int productos, int empresa) {
+// caller's transaction. Their row ids start after `idsOcupados`, so a store
+// that already holds a shop keeps its own rows.
+inline void SembrarProductos(bd::Conexion& c, int productos, int empresa, int idsOcupados = 0) {
   bd::Sentencia producto = c.Preparar(
       "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Barcode, UnidadMedida, Precio1, "
       "Descuento, IdCategoria, IdEmpresa, DesglosarImpuestos, CantidadFiscal, UsaUnidades) "
@@ -32,7 +33,7 @@ inline void SembrarProductos(bd::Conexion& c, int productos, int empresa) {
       "'Desglosar', 'No Afecta SubTotal', 1)");
   for (int i = 1; i <= productos; ++i) {
     producto.Reiniciar();
-    producto.Enlazar("PId", i)
+    producto.Enlazar("PId", idsOcupados + i)
         .Enlazar("PCodigo", QStringLiteral("P%1").arg(i))
         .Enlazar("PDescripcion", QStringLiteral("Producto %1").arg(i))
         .Enlazar("PBarcode", Barcode(i))
@@ -40,7 +41,7 @@ inline void SembrarProductos(bd::Conexion& c, int productos, int empresa) {
         .Enlazar("PEmpresa", empresa);
     producto.Ejecutar();
     impuesto.Reiniciar();
-    impuesto.Enlazar("PId", i);
+    impuesto.Enlazar("PId", idsOcupados + i);
     impuesto.Ejecutar();
   }
 }

@@ -1,5 +1,7 @@
 #include "sale/ModeloDetalleVenta.h"
 
+#include <algorithm>
+
 #include "core/formats/Mascaras.h"
 
 namespace zarvo {
@@ -7,27 +9,66 @@ namespace zarvo {
 ModeloDetalleVenta::ModeloDetalleVenta(Venta& venta, QObject* parent)
     : QAbstractTableModel(parent), venta_(venta) {
   filas_ = static_cast<int>(venta_.Detalle().size());
-  // A change that keeps the rows is reported as changed data: a reset would
-  // tear down the cell editor whose commit caused it.
-  connect(&venta_, &Venta::DetalleCambiado, this, [this] {
-    const int filas = static_cast<int>(venta_.Detalle().size());
-    if (filas != filas_) {
-      beginResetModel();
-      filas_ = filas;
-      endResetModel();
-    } else if (filas > 0) {
-      emit dataChanged(index(0, 0), index(filas - 1, kColumnas - 1));
-    }
-  });
+  mostradas_ = venta_.Detalle();
+  formatoNumero_ = venta_.Caja().FormatoNumero;
+  formatoMoneda_ = venta_.Caja().FormatoMoneda;
+  connect(&venta_, &Venta::DetalleCambiado, this, &ModeloDetalleVenta::Refrescar);
+}
+
+namespace {
+
+// What data() shows of a line: a line equal in these looks the same.
+bool MismaVista(const LineaVenta& a, const LineaVenta& b) {
+  return a.Codigo == b.Codigo && a.Descripcion == b.Descripcion && a.Cantidad == b.Cantidad &&
+         a.UsaUnidades == b.UsaUnidades && a.ClaveUnidad == b.ClaveUnidad &&
+         a.PrecioUnitario == b.PrecioUnitario && a.PrecioUnitarioOriginal == b.PrecioUnitarioOriginal &&
+         a.PorcentajeDescuento == b.PorcentajeDescuento && a.PorcentajeLinea() == b.PorcentajeLinea() &&
+         a.SubTotal == b.SubTotal && a.Importe == b.Importe && a.EsPaquete() == b.EsPaquete() &&
+         a.Observaciones == b.Observaciones;
+}
+
+}  // namespace
+
+// Only what changed is reported, so the grid repaints those rows alone and a
+// growing ticket costs the same per entry. Lines added at the end are
+// inserted; fewer lines reset the grid (its selection goes with them). A
+// change that keeps the rows is reported as changed data: a reset would
+// tear down the cell editor whose commit caused it.
+void ModeloDetalleVenta::Refrescar() {
+  const DetalleVenta previas = mostradas_;
+  const DetalleVenta& lineas = venta_.Detalle();
+  const int filas = static_cast<int>(lineas.size());
+  const ContextoCaja& caja = venta_.Caja();
+  const bool mismoFormato = caja.FormatoNumero == formatoNumero_ && caja.FormatoMoneda == formatoMoneda_;
+  formatoNumero_ = caja.FormatoNumero;
+  formatoMoneda_ = caja.FormatoMoneda;
+  mostradas_ = lineas;
+  if (filas < filas_) {
+    beginResetModel();
+    filas_ = filas;
+    endResetModel();
+    return;
+  }
+  const int antes = filas_;
+  if (filas > antes) {
+    beginInsertRows({}, antes, filas - 1);
+    filas_ = filas;
+    endInsertRows();
+  }
+  int primera = antes, ultima = -1;
+  for (int i = 0; i < antes; ++i) {
+    if (mismoFormato && MismaVista(previas[i], lineas[i])) continue;
+    primera = std::min(primera, i);
+    ultima = i;
+  }
+  if (ultima >= 0) emit dataChanged(index(primera, 0), index(ultima, kColumnas - 1));
 }
 
 void ModeloDetalleVenta::EstablecerDerechos(std::function<DerechosEdicion()> derechos) {
   derechos_ = std::move(derechos);
 }
 
-int ModeloDetalleVenta::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(venta_.Detalle().size());
-}
+int ModeloDetalleVenta::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : filas_; }
 
 int ModeloDetalleVenta::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kColumnas;

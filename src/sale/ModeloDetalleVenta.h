@@ -44,9 +44,14 @@ class ModeloDetalleVenta : public QAbstractTableModel {
   void EdicionTerminada(const zarvo::ResultadoVenta& resultado);
 
  private:
+  void Refrescar();
+
   Venta& venta_;
   std::function<DerechosEdicion()> derechos_;
+  // The rows as last reported, with the lines and formats they showed.
   int filas_ = 0;
+  DetalleVenta mostradas_;
+  QString formatoNumero_, formatoMoneda_;
 };
 
 }  // namespace zarvo

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <functional>
+#include <optional>
 
 #include "AyudaVenta.h"
 #include "sale/ModeloDetalleVenta.h"
@@ -136,6 +138,66 @@ TEST_F(EdicionVenta, TheModelShowsTheVisibleColumnsFromTheLineFields) {
   EXPECT_EQ(modelo.data(modelo.index(1, ModeloDetalleVenta::kPaquete), Qt::CheckStateRole).toInt(),
             Qt::Unchecked);
   EXPECT_EQ(modelo.data(modelo.index(0, ModeloDetalleVenta::kDescuento)).toString(), QStringLiteral("10.00"));
+}
+
+// What the grid is told after each change: a growing ticket inserts its
+// new row and a change repaints only the rows it changed; fewer rows reset
+// the grid. The cells always read the sale's lines.
+TEST_F(EdicionVenta, TheModelReportsOnlyTheRowsThatChanged) {
+  catalogo.Agregar(2, QStringLiteral("P-002"), QStringLiteral("750200"), 50);
+  ModeloDetalleVenta modelo(*venta);
+  QSignalSpy reinicios(&modelo, &QAbstractItemModel::modelReset);
+  QSignalSpy insertadas(&modelo, &QAbstractItemModel::rowsInserted);
+  QSignalSpy cambiadas(&modelo, &QAbstractItemModel::dataChanged);
+  using Filas = std::pair<int, int>;
+  const struct {
+    const char* paso;
+    std::function<void()> hacer;
+    bool reinicio;
+    std::optional<Filas> insertadas, cambiadas;
+    const char* cantidadUltima;
+  } casos[] = {
+      {"a new product", [&] { Escanear(QStringLiteral("750200")); }, false, Filas{1, 1}, {}, "1.00"},
+      {"the same product again", [&] { Escanear(QStringLiteral("750200")); }, false, {}, Filas{1, 1}, "2.00"},
+      {"the first line's quantity",
+       [&] { venta->EditarCantidad(0, QStringLiteral("3"), Gerente()); },
+       false,
+       {},
+       Filas{0, 0},
+       "2.00"},
+      {"a global discount",
+       [&] { venta->EstablecerDescuentoGlobal(QStringLiteral("10")); },
+       false,
+       {},
+       Filas{0, 1},
+       "2.00"},
+      {"the first line deleted", [&] { venta->EliminarLinea(0); }, true, {}, {}, "2.00"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.paso);
+    reinicios.clear();
+    insertadas.clear();
+    cambiadas.clear();
+    caso.hacer();
+    EXPECT_EQ(reinicios.size(), caso.reinicio ? 1 : 0);
+    ASSERT_EQ(insertadas.size(), caso.insertadas ? 1 : 0);
+    if (caso.insertadas)
+      EXPECT_EQ(Filas(insertadas[0][1].toInt(), insertadas[0][2].toInt()), *caso.insertadas);
+    ASSERT_EQ(cambiadas.size(), caso.cambiadas ? 1 : 0);
+    if (caso.cambiadas) {
+      const QModelIndex desde = cambiadas[0][0].value<QModelIndex>(),
+                        hasta = cambiadas[0][1].value<QModelIndex>();
+      EXPECT_EQ(Filas(desde.row(), hasta.row()), *caso.cambiadas);
+      EXPECT_EQ(desde.column(), 0);
+      EXPECT_EQ(hasta.column(), ModeloDetalleVenta::kColumnas - 1);
+    }
+    ASSERT_EQ(modelo.rowCount(), venta->Detalle().size());
+    const int ultima = modelo.rowCount() - 1;
+    EXPECT_EQ(modelo.data(modelo.index(ultima, ModeloDetalleVenta::kCodigo)).toString(),
+              Linea(ultima).Codigo);
+    EXPECT_EQ(modelo.data(modelo.index(ultima, ModeloDetalleVenta::kCantidad)).toString(),
+              QLatin1String(caso.cantidadUltima));
+  }
 }
 
 TEST_F(EdicionVenta, TheGlobalDiscountRepricesWithoutLookingCodesUp) {

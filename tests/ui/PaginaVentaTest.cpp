@@ -8,9 +8,11 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
+#include "core/ImprimirQt.h"  // readable texts in failures
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -19,6 +21,7 @@
 
 using namespace zarvo;
 using zarvo::pruebas::AgregarPermisoAcceso;
+using zarvo::pruebas::Esperar;
 using zarvo::pruebas::VentaPrueba;
 
 namespace {
@@ -100,6 +103,64 @@ TEST_F(PaginaVenta, ButtonsFollowTheStatusAndTheLines) {
     EXPECT_EQ(visible("lblAgregarProducto"), !caso.agregar);
     EXPECT_EQ(visible("trectBtnConfirmarVenta"), caso.pagar);
     EXPECT_EQ(visible("lblConfirmarVenta"), !caso.pagar);
+  }
+}
+
+// The page's controls shown or hidden while it is being watched.
+class VisibilidadesCambiadas : public QObject {
+ public:
+  explicit VisibilidadesCambiadas(QWidget& pagina) : pagina_(pagina) { qApp->installEventFilter(this); }
+  ~VisibilidadesCambiadas() override { qApp->removeEventFilter(this); }
+  QStringList cambios;
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    auto* control = qobject_cast<QWidget*>(objeto);
+    if ((evento->type() == QEvent::Show || evento->type() == QEvent::Hide) && control &&
+        pagina_.isAncestorOf(control))
+      cambios << (evento->type() == QEvent::Show ? QStringLiteral("shown ") : QStringLiteral("hidden ")) +
+                     control->objectName();
+    return false;
+  }
+
+ private:
+  QWidget& pagina_;
+};
+
+// Another entry on an open ticket only changes texts: no control comes or
+// goes (a tax breakdown built again or a twin label shown and hidden lays
+// the page out again on every scan).
+TEST_F(PaginaVenta, AnotherEntryWithTheSameTaxesShowsAndHidesNoControl) {
+  Escanear(kCola);
+  ASSERT_EQ(Filas(), 1);
+  // Each tax's caption and amount, by name.
+  QMap<QString, QString> impuestos;
+  for (const QLabel* l : p->layImpuestosVenta->findChildren<QLabel*>())
+    impuestos.insert(l->objectName(), l->text());
+  ASSERT_FALSE(impuestos.isEmpty());
+  // New labels show once the event loop runs.
+  ASSERT_TRUE(Esperar([this] {
+    const auto etiquetas = p->layImpuestosVenta->findChildren<QLabel*>();
+    return std::all_of(etiquetas.begin(), etiquetas.end(), [](const QLabel* l) { return l->isVisible(); });
+  }));
+  const QString total = p->lblDatoTotal->text();
+
+  VisibilidadesCambiadas vigilancia(*p);
+  Escanear(kCola);
+  EXPECT_EQ(vigilancia.cambios, QStringList());
+  ASSERT_EQ(Filas(), 1);
+  EXPECT_EQ(Celda(0, 2).toDouble(), 2.0);
+  EXPECT_NE(p->lblDatoTotal->text(), total);
+  // The same labels, still shown; the amounts follow the quantity.
+  for (auto it = impuestos.cbegin(); it != impuestos.cend(); ++it) {
+    SCOPED_TRACE(it.key().toStdString());
+    const QLabel* etiqueta = p->layImpuestosVenta->findChild<QLabel*>(it.key());
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_TRUE(etiqueta->isVisible());
+    if (it.key().startsWith(QStringLiteral("lblImporte")))
+      EXPECT_NE(etiqueta->text(), it.value());
+    else
+      EXPECT_EQ(etiqueta->text(), it.value());
   }
 }
 

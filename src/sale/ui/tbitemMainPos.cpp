@@ -763,10 +763,12 @@ void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual, &e.observaciones, &e.depositoRetiro,
                           &e.reimprimir, &e.sincronizarVentas})
     a->Disponible(habilitar);
-  // Of the manager pair only the one that fits the mode is offered.
-  e.modoGerente.Disponible(habilitar && !e.gerenteEnPagina);
+  // Of the manager pair only the one that fits the mode is offered. Each
+  // control is set once: a twin shown and hidden again in one pass costs a
+  // layout of the tool area on every entry.
+  e.modoGerente.rectangulo->setVisible(habilitar && !e.gerenteEnPagina);
   e.modoGerente.gemela->setVisible(!habilitar && !e.gerenteEnPagina);
-  e.cerrarModoGerente.Disponible(habilitar && e.gerenteEnPagina);
+  e.cerrarModoGerente.rectangulo->setVisible(habilitar && e.gerenteEnPagina);
   e.cerrarModoGerente.gemela->setVisible(!habilitar && e.gerenteEnPagina);
   // The pay label stays enabled or disabled as the button is (the button's
   // own state: a blocked page does not count).
@@ -1393,7 +1395,7 @@ void tbitemMainPos::MostrarTotales() {
   lblCantidadProductosUnidades->setText(unidades.Texto);
   lblCantidadProductosUnidades->setToolTip(unidades.Sugerencia);
   lblEstatusVenta->setText(venta().EstatusVenta());
-  MostrarDesglose();
+  PonerDesglose(estado_->desgloseConsultado.value_or(totales.Desglose));
   spdbtnConfirmarVenta->setEnabled(filas > 0);
   if (filas > 0) {
     lblInfoProductoEncontrado->clear();
@@ -1405,19 +1407,42 @@ void tbitemMainPos::MostrarTotales() {
 }
 
 void tbitemMainPos::MostrarDesglose() {
+  if (!estado_->almacenada) {
+    PonerDesglose({});
+    return;
+  }
+  PonerDesglose(estado_->desgloseConsultado.value_or(venta().Totales().Desglose));
+}
+
+void tbitemMainPos::PonerDesglose(const AImpuestoVenta& desglose) {
   // One caption and amount per key, in the order the keys appeared.
   auto* rejilla = static_cast<QGridLayout*>(layImpuestosVenta->layout());
+  const auto nombre = [](const ImpuestoVenta& impuesto) {
+    return QStringLiteral("lbl") + QString(impuesto.Clave).remove(u'.');
+  };
+  // The same keys keep their labels: only the amounts change.
+  bool mismasClaves = rejilla->count() == 2 * desglose.size();
+  for (int fila = 0; mismasClaves && fila < desglose.size(); ++fila) {
+    const QLayoutItem* titulo = rejilla->itemAtPosition(fila, 0);
+    mismasClaves = titulo && titulo->widget() && titulo->widget()->objectName() == nombre(desglose[fila]);
+  }
+  if (mismasClaves) {
+    for (int fila = 0; fila < desglose.size(); ++fila) {
+      static_cast<QLabel*>(rejilla->itemAtPosition(fila, 0)->widget())->setText(desglose[fila].Etiqueta);
+      static_cast<QLabel*>(rejilla->itemAtPosition(fila, 1)->widget())
+          ->setText(FormatearNumero(desglose[fila].Importe, ventana_.sesion().FormatoNumero));
+    }
+    return;
+  }
   while (QLayoutItem* item = rejilla->takeAt(0)) {
     delete item->widget();
     delete item;
   }
-  if (!estado_->almacenada) return;
-  const AImpuestoVenta desglose = estado_->desgloseConsultado.value_or(venta().Totales().Desglose);
   int fila = 0;
   for (const ImpuestoVenta& impuesto : desglose) {
     const QString clave = QString(impuesto.Clave).remove(u'.');
     auto* titulo = Etiqueta(nullptr, impuesto.Etiqueta, layImpuestosVenta);
-    titulo->setObjectName(QStringLiteral("lbl") + clave);
+    titulo->setObjectName(nombre(impuesto));
     auto* importe = Etiqueta(nullptr, FormatearNumero(impuesto.Importe, ventana_.sesion().FormatoNumero),
                              layImpuestosVenta);
     importe->setObjectName(QStringLiteral("lblImporte") + clave);

@@ -14,6 +14,8 @@ struct ProductoManual;
 struct ResultadoVenta;
 struct TCliente;
 struct ClienteDefault;
+struct ImpuestoVenta;
+using AImpuestoVenta = QList<ImpuestoVenta>;
 }  // namespace zarvo
 
 class QAction;
@@ -261,6 +263,7 @@ class tbitemMainPos : public QWidget {
   // After the ticket changed: totals, breakdown, words, counts, buttons.
   void MostrarTotales();
   void MostrarDesglose();
+  void PonerDesglose(const AImpuestoVenta& desglose);
   bool MoverSeleccion(int paso);
   void SeleccionarFila(int fila);
   bool EntradaConFoco() const;

@@ -1,0 +1,264 @@
+// What a cashier feels at the till: a "3*" + barcode typed into the real
+// sale page (offscreen, key events to the focused scanner edit, then Enter)
+// until its line is in the grid's model and the totals are shown, and apart
+// until the window is repainted too, with a ticket of 100 lines in an
+// encrypted store of 100,000 products; against the same entry through a
+// sale object alone, wired as the page wires its own, on the same store and
+// a ticket of the same 100 lines.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+
+#include "ProductosBench.h"
+#include "app/Terminal.h"
+#include "core/Avisos.h"
+#include "core/Sesion.h"
+#include "core/formats/Mascaras.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/store/BaseDatos.h"
+#include "core/ui/ControladorLogin.h"
+#include "core/ui/PaginaLogin.h"
+#include "core/ui/PantallaConfiguracion.h"
+#include "core/ui/TfrmLumeqPOS.h"
+#include "fakes/backoffice/BackofficeFalso.h"
+#include "payment/TiposCambioBD.h"
+#include "platform/CarpetaPrograma.h"
+#include "register/LNTurnos.h"
+#include "sale/CatalogoPromocionesBD.h"
+#include "sale/CatalogoVentaBD.h"
+#include "sale/LNExistencias.h"
+#include "sale/Venta.h"
+#include "sale/ui/tbitemMainPos.h"
+
+using namespace zarvo;
+using bench::Barcode;
+
+namespace {
+
+constexpr int kProductos = 100000;
+constexpr int kLineasPrevias = 100;
+// The fake shop's own products keep their ids below this.
+constexpr int kIdsDeLaTienda = 1000000;
+
+const QDateTime kMediodia(QDate(2026, 12, 14), QTime(12, 0));
+
+// Any message is a failure of the set-up or of an entry; none is shown.
+class AvisosAnotados : public Avisos {
+ public:
+  void Mostrar(const QString& texto) override { mensajes << texto; }
+  bool Preguntar(const QString& texto) override {
+    mensajes << texto;
+    return false;
+  }
+  std::optional<QString> Pedir(const QString& titulo, const QString&, const QString&, bool) override {
+    mensajes << titulo;
+    return std::nullopt;
+  }
+  QStringList mensajes;
+};
+
+void Exigir(bool condicion, const char* que) {
+  if (!condicion) throw std::runtime_error(que);
+}
+
+// The window logged in to the fake back office as its cashier, the register
+// and no printer saved, every shift open, the 100,000 products added to the
+// store it downloaded: the sale page as a cashier finds it.
+struct TerminalEnVenta {
+  TerminalEnVenta() {
+    plataforma::EstablecerCarpetaPrograma(dir.path());
+    backoffice.Iniciar();
+    configuracion::Escribir(configuracion::kRutaBD, dir.path() + QLatin1Char('/'));
+    configuracion::Escribir(configuracion::kWSDL, backoffice.UrlBase());
+    auto anotados = std::make_unique<AvisosAnotados>();
+    avisos = anotados.get();
+    ventana = app::ArmarTerminal(sesion, almacen, std::move(anotados));
+    ventana->resize(1200, 800);
+    ventana->show();
+    Exigir(QTest::qWaitForWindowActive(ventana.get()), "the window did not become active");
+    Ingresar();
+    bd::Conexion& c = ventana->almacen().DatosLumeqsysVR();
+    AbrirTurnos(c);
+    ElegirCajaYGuardar();
+    Exigir(sesion.IdEmpresaActual > 0, "no company chosen");
+    {
+      bd::Transaccion t(c);
+      bench::SembrarProductos(c, kProductos, sesion.IdEmpresaActual, kIdsDeLaTienda);
+      t.Confirmar();
+    }
+    pagina = ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
+    Exigir(pagina && ventana->PaginaActual() == ui::Pagina::Venta, "the sale page is not shown");
+    pagina->EstablecerReloj([] { return kMediodia; });
+    QCoreApplication::processEvents();
+  }
+  ~TerminalEnVenta() {
+    ventana.reset();
+    plataforma::EstablecerCarpetaPrograma({});
+  }
+
+  void Ingresar() {
+    ui::PaginaLogin& login = *ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
+    login.EditUsuario->setText(QStringLiteral("cajero1"));
+    login.EditPass->setText(QStringLiteral("secreto1"));
+    login.EditLicencia->setText(QStringLiteral("demo"));
+    QSignalSpy fin(&ventana->login(), &ui::ControladorLogin::InicioSesionTerminado);
+    login.spdbtnIngresarSistema->click();
+    Exigir(fin.wait(120000) && ventana->login().UltimoResultado().Exitoso, "the login failed");
+  }
+
+  // The cash modal stays closed at the start of work.
+  static void AbrirTurnos(bd::Conexion& c) {
+    bd::Transaccion t(c);
+    QList<int> cajas;
+    bd::Sentencia consulta = c.Preparar("SELECT DISTINCT IdCaja FROM IdsInformacionVendedor");
+    while (consulta.Siguiente()) cajas << consulta.Entero("IdCaja");
+    for (int caja : cajas) InsertarTurnoLocal(c, caja, caja, QDateTime::currentDateTime());
+    t.Confirmar();
+  }
+
+  void ElegirCajaYGuardar() {
+    auto* conf = ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"));
+    Exigir(conf, "no settings screen");
+    conf->ListarImpresoras = [] { return QStringList(); };
+    conf->CargarConfiguracion();
+    if (conf->cbAlmacenSucursal->currentIndex() < 0) conf->cbAlmacenSucursal->setCurrentIndex(0);
+    conf->cbNumeroCaja->setCurrentIndex(conf->cbNumeroCaja->findText(QStringLiteral("Caja 1")));
+    conf->cbTicketImpresora->setCurrentIndex(
+        conf->cbTicketImpresora->findText(QStringLiteral("Sin impresora (tickets en PDF)")));
+    conf->chbxTicketConf->setChecked(true);
+    if (conf->cbTipoFuenteTicket->currentIndex() < 0) conf->cbTipoFuenteTicket->setCurrentIndex(0);
+    conf->edtTamanoFuenteTicket->setText(QStringLiteral("10"));
+    avisos->mensajes.clear();
+    conf->spdbtnGuardarConfiguracionDentro->click();
+    Exigir(avisos->mensajes.contains(QStringLiteral("Configuración guardada con éxito")),
+           "the settings were not saved");
+    avisos->mensajes.clear();
+  }
+
+  QTemporaryDir dir;
+  pruebas::BackofficeFalso backoffice;
+  Sesion sesion;
+  AlmacenLocal almacen{sesion};
+  AvisosAnotados* avisos = nullptr;
+  std::unique_ptr<ui::TfrmLumeqPOS> ventana;
+  ui::tbitemMainPos* pagina = nullptr;
+};
+
+// Built by the first benchmark, gone before the application.
+std::unique_ptr<TerminalEnVenta> elTerminal;
+
+TerminalEnVenta& ElTerminal() {
+  if (!elTerminal) elTerminal = std::make_unique<TerminalEnVenta>();
+  return *elTerminal;
+}
+
+// The next product not on a 100-line ticket.
+int Siguiente(int actual) {
+  const int n = actual % kProductos + 1;
+  return n <= kLineasPrevias ? kLineasPrevias + 1 : n;
+}
+
+void LlenarTicket(Venta& venta) {
+  for (int i = 1; i <= kLineasPrevias; ++i) venta.AgregarPorCodigo(QStringLiteral("1*") + Barcode(i), false);
+}
+
+// Typed into whatever has the focus, as a scanner does; the page keeps it
+// on its scanner edit. The entry is done when the model holds the line and
+// the total's label shows the sale's total; with `pintar` the window's
+// repaint is timed too.
+void EscanearEnLaPagina(benchmark::State& estado, bool pintar) {
+  TerminalEnVenta& t = ElTerminal();
+  ui::tbitemMainPos& p = *t.pagina;
+  LlenarTicket(p.venta());
+  QCoreApplication::processEvents();
+  const QAbstractItemModel& modelo = *p.strgrdDatosVenta->model();
+  if (modelo.rowCount() != kLineasPrevias || !t.avisos->mensajes.isEmpty()) {
+    estado.SkipWithError("the ticket did not fill");
+    return;
+  }
+  int siguiente = kLineasPrevias + 1;
+  for (auto _ : estado) {
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClicks(foco, QStringLiteral("3*") + Barcode(siguiente));
+    QTest::keyClick(foco, Qt::Key_Return);
+    if (pintar) QCoreApplication::processEvents();
+    estado.PauseTiming();
+    const QString total = FormatearNumero(p.venta().Totales().Total, t.sesion.FormatoNumero);
+    if (foco != p.edtCodigoEscaner || modelo.rowCount() != kLineasPrevias + 1 ||
+        p.lblDatoTotal->text() != total || !t.avisos->mensajes.isEmpty()) {
+      estado.SkipWithError(
+          ("the entry was not shown: " + p.lblErrorCodigoCaptura->text() + t.avisos->mensajes.join(u' '))
+              .toUtf8()
+              .constData());
+      break;
+    }
+    p.venta().EliminarLinea(kLineasPrevias);
+    QCoreApplication::processEvents();
+    siguiente = Siguiente(siguiente);
+    estado.ResumeTiming();
+  }
+  p.venta().LimpiarLineas();
+  QCoreApplication::processEvents();
+}
+BENCHMARK_CAPTURE(EscanearEnLaPagina, HastaMostrar, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EscanearEnLaPagina, HastaPintar, true)->Unit(benchmark::kMicrosecond);
+
+// The page's own entry without the page: a sale object of the same readers
+// on the window's connection, with the page's customer and clock.
+void EscanearEnLaVenta(benchmark::State& estado) {
+  TerminalEnVenta& t = ElTerminal();
+  bd::Conexion& c = t.ventana->almacen().DatosLumeqsysVR();
+  CatalogoVentaBD catalogo(c, t.sesion);
+  TiposCambioBD tipos(c, t.sesion);
+  ExistenciasVentaBD existencias(c, t.sesion);
+  CatalogoPromocionesBD promociones(c, t.sesion);
+  Venta venta(catalogo, tipos, t.sesion);
+  venta.EstablecerExistencias(existencias);
+  venta.EstablecerCatalogoPromociones(&promociones);
+  venta.EstablecerReloj([] { return kMediodia; });
+  venta.NuevaVenta();
+  venta.EstablecerCliente(t.pagina->venta().Cliente());
+  LlenarTicket(venta);
+  if (venta.Detalle().size() != kLineasPrevias) {
+    estado.SkipWithError("the ticket did not fill");
+    return;
+  }
+  int siguiente = kLineasPrevias + 1;
+  for (auto _ : estado) {
+    const ResultadoVenta r = venta.AgregarPorCodigo(QStringLiteral("3*") + Barcode(siguiente), false);
+    estado.PauseTiming();
+    if (r.estado != ResultadoVenta::Estado::Agregado) {
+      estado.SkipWithError("the entry added no line");
+      break;
+    }
+    venta.EliminarLinea(kLineasPrevias);
+    siguiente = Siguiente(siguiente);
+    estado.ResumeTiming();
+  }
+}
+BENCHMARK(EscanearEnLaVenta)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // No display needed: the page paints offscreen unless a platform is named.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication aplicacion(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  elTerminal.reset();
+  return 0;
+}
