@@ -182,7 +182,16 @@ void EscanearEnLaPagina(benchmark::State& estado, bool pintar) {
   ui::tbitemMainPos& p = *t.pagina;
   LlenarTicket(p.venta());
   QCoreApplication::processEvents();
-  const QAbstractItemModel& modelo = *p.strgrdDatosVenta->model();
+  // The page keeps its controls to itself: read them by name, as a test does.
+  const auto* grid = p.findChild<QTableView*>(QStringLiteral("strgrdDatosVenta"));
+  const auto* escaner = p.findChild<QWidget*>(QStringLiteral("edtCodigoEscaner"));
+  const auto* total_ = p.findChild<QLabel*>(QStringLiteral("lblDatoTotal"));
+  const auto* error = p.findChild<QLabel*>(QStringLiteral("lblErrorCodigoCaptura"));
+  if (!grid || !escaner || !total_ || !error) {
+    estado.SkipWithError("the sale page lacks a control the benchmark reads");
+    return;
+  }
+  const QAbstractItemModel& modelo = *grid->model();
   if (modelo.rowCount() != kLineasPrevias || !t.avisos->mensajes.isEmpty()) {
     estado.SkipWithError("the ticket did not fill");
     return;
@@ -195,12 +204,10 @@ void EscanearEnLaPagina(benchmark::State& estado, bool pintar) {
     if (pintar) QCoreApplication::processEvents();
     estado.PauseTiming();
     const QString total = FormatearNumero(p.venta().Totales().Total, t.sesion.FormatoNumero);
-    if (foco != p.edtCodigoEscaner || modelo.rowCount() != kLineasPrevias + 1 ||
-        p.lblDatoTotal->text() != total || !t.avisos->mensajes.isEmpty()) {
+    if (foco != escaner || modelo.rowCount() != kLineasPrevias + 1 || total_->text() != total ||
+        !t.avisos->mensajes.isEmpty()) {
       estado.SkipWithError(
-          ("the entry was not shown: " + p.lblErrorCodigoCaptura->text() + t.avisos->mensajes.join(u' '))
-              .toUtf8()
-              .constData());
+          ("the entry was not shown: " + error->text() + t.avisos->mensajes.join(u' ')).toUtf8().constData());
       break;
     }
     p.venta().EliminarLinea(kLineasPrevias);

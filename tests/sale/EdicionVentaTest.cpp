@@ -181,8 +181,9 @@ TEST_F(EdicionVenta, TheModelReportsOnlyTheRowsThatChanged) {
     caso.hacer();
     EXPECT_EQ(reinicios.size(), caso.reinicio ? 1 : 0);
     ASSERT_EQ(insertadas.size(), caso.insertadas ? 1 : 0);
-    if (caso.insertadas)
+    if (caso.insertadas) {
       EXPECT_EQ(Filas(insertadas[0][1].toInt(), insertadas[0][2].toInt()), *caso.insertadas);
+    }
     ASSERT_EQ(cambiadas.size(), caso.cambiadas ? 1 : 0);
     if (caso.cambiadas) {
       const QModelIndex desde = cambiadas[0][0].value<QModelIndex>(),

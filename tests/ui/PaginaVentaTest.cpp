@@ -135,26 +135,26 @@ TEST_F(PaginaVenta, AnotherEntryWithTheSameTaxesShowsAndHidesNoControl) {
   ASSERT_EQ(Filas(), 1);
   // Each tax's caption and amount, by name.
   QMap<QString, QString> impuestos;
-  for (const QLabel* l : p->layImpuestosVenta->findChildren<QLabel*>())
+  for (const QLabel* l : Controles(p).layImpuestosVenta->findChildren<QLabel*>())
     impuestos.insert(l->objectName(), l->text());
   ASSERT_FALSE(impuestos.isEmpty());
   // New labels show once the event loop runs.
   ASSERT_TRUE(Esperar([this] {
-    const auto etiquetas = p->layImpuestosVenta->findChildren<QLabel*>();
+    const auto etiquetas = Controles(p).layImpuestosVenta->findChildren<QLabel*>();
     return std::all_of(etiquetas.begin(), etiquetas.end(), [](const QLabel* l) { return l->isVisible(); });
   }));
-  const QString total = p->lblDatoTotal->text();
+  const QString total = Controles(p).lblDatoTotal->text();
 
   VisibilidadesCambiadas vigilancia(*p);
   Escanear(kCola);
   EXPECT_EQ(vigilancia.cambios, QStringList());
   ASSERT_EQ(Filas(), 1);
   EXPECT_EQ(Celda(0, 2).toDouble(), 2.0);
-  EXPECT_NE(p->lblDatoTotal->text(), total);
+  EXPECT_NE(Controles(p).lblDatoTotal->text(), total);
   // The same labels, still shown; the amounts follow the quantity.
   for (auto it = impuestos.cbegin(); it != impuestos.cend(); ++it) {
     SCOPED_TRACE(it.key().toStdString());
-    const QLabel* etiqueta = p->layImpuestosVenta->findChild<QLabel*>(it.key());
+    const QLabel* etiqueta = Controles(p).layImpuestosVenta->findChild<QLabel*>(it.key());
     ASSERT_NE(etiqueta, nullptr);
     EXPECT_TRUE(etiqueta->isVisible());
     if (it.key().startsWith(QStringLiteral("lblImporte")))
