@@ -392,6 +392,8 @@ const Recorrido kRecorridos[] = {
      "edtProductoVentaAgil",
      {
          {"product search", Alt('B'), "trectBusquedaArticulo", Alt('C'), 0},
+         {"sale remarks", Alt('O'), "trectFondoObservacionesEncabezado", Enter("spdbtnCancelarObservaciones"),
+          0},
      }},
 };
 
