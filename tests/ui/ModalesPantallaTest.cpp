@@ -131,6 +131,7 @@ struct CasoTeclas {
   const char* panel;
   std::function<void(ModalesPantalla&)> cerrar;
   int lineasAgregadas;  // by the modal's own way out
+  const char* codigo;   // scanned afterwards: a product not on the ticket yet
 };
 
 // The cashier, the register and the modals reached from that cashier's page.
@@ -285,7 +286,7 @@ TEST_P(ModalesPantalla, AModalClosedByKeysLeavesTheScannerWorking) {
     EXPECT_EQ(Lineas(), antes + c.lineasAgregadas) << Mensajes();
     EXPECT_TRUE(pruebas::EsperarValor([] { return pruebas::NombreFoco(); },
                                       QString::fromLatin1(GetParam().entrada), 2000));
-    Leer(QStringLiteral("PAN-CONCHA"));
+    Leer(QString::fromLatin1(c.codigo));
     EXPECT_TRUE(pruebas::EsperarValor([&] { return Lineas(); }, antes + c.lineasAgregadas + 1, 5000))
         << Mensajes();
   }
@@ -363,7 +364,7 @@ const Recorrido kRecorridos[] = {
      },
      "edtCodigoEscaner",
      {
-         {"manager key", Alt('M'), "trectModoGerente", Enter("spdbtnCancelarClaveGerente"), 0},
+         {"manager key", Alt('M'), "trectModoGerente", Enter("spdbtnCancelarClaveGerente"), 0, "PAN-CONCHA"},
      }},
     {"quick sale",
      "cajero4",
@@ -391,9 +392,9 @@ const Recorrido kRecorridos[] = {
      },
      "edtProductoVentaAgil",
      {
-         {"product search", Alt('B'), "trectBusquedaArticulo", Alt('C'), 0},
+         {"product search", Alt('B'), "trectBusquedaArticulo", Alt('C'), 0, "PAN-CONCHA"},
          {"sale remarks", Alt('O'), "trectFondoObservacionesEncabezado", Enter("spdbtnCancelarObservaciones"),
-          0},
+          0, "7501026005947"},
      }},
 };
 
