@@ -23,6 +23,8 @@
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "core/ui/MenuLateral.h"
+#include "sale/ui/RenglonesVentaAgil.h"
+#include "sale/ui/tbiVentaAgil.h"
 
 using namespace zarvo;
 
@@ -122,6 +124,16 @@ struct CasoModal {
   std::function<void(ModalesPantalla&)> cerrar;
 };
 
+// A modal opened and closed by keys alone, after which the scanner goes on.
+struct CasoTeclas {
+  const char* caso;
+  std::function<void(ModalesPantalla&)> abrir;
+  const char* panel;
+  std::function<void(ModalesPantalla&)> cerrar;
+  int lineasAgregadas;  // by the modal's own way out
+  const char* codigo;   // scanned afterwards: a product not on the ticket yet
+};
+
 // The cashier, the register and the modals reached from that cashier's page.
 struct Recorrido {
   const char* nombre;
@@ -129,6 +141,8 @@ struct Recorrido {
   const char* clave;
   const char* caja;
   std::vector<CasoModal> casos;
+  const char* entrada;  // where the scanner types
+  std::vector<CasoTeclas> teclas;
 };
 
 void PrintTo(const Recorrido& r, std::ostream* os) { *os << r.nombre; }
@@ -184,6 +198,17 @@ class ModalesPantalla : public pruebas::VentaPrueba, public ::testing::WithParam
     Foco(boton);
     Tecla(Qt::Key_Space);
   }
+  // Tab to the button, then Enter on it.
+  void Enter(const char* boton) {
+    Foco(boton);
+    Tecla(Qt::Key_Return);
+  }
+  // The lines on the ticket of the page shown.
+  int Lineas() {
+    if (ventana->PaginaActual() == ui::Pagina::Venta) return Filas();
+    auto* agil = ventana->findChild<ui::tbiVentaAgil*>();
+    return agil ? agil->Renglones().Cantidad() : -1;
+  }
   std::string Mensajes() const { return avisos->mensajes.join(u'\n').toStdString(); }
 };
 
@@ -233,6 +258,40 @@ TEST_P(ModalesPantalla, EveryModalFitsA1366By768WindowWithItsControlsInside) {
   }
 }
 
+// After each modal closes by its keys, the focus is back where the scanner
+// types and a scanned code lands on the ticket, with no click.
+TEST_P(ModalesPantalla, AModalClosedByKeysLeavesTheScannerWorking) {
+  ventana->resize(kAncho, kAlto);
+  QCoreApplication::processEvents();
+  // The page the cases start from (the quick sale is reached by its menu).
+  GetParam().casos.front().abrir(*this);
+  ASSERT_TRUE(pruebas::Esperar([&] { return !Abiertos().isEmpty(); }, 5000));
+  GetParam().casos.front().cerrar(*this);
+  ASSERT_TRUE(pruebas::Esperar([&] { return Abiertos().isEmpty(); }, 5000));
+  for (const CasoTeclas& c : GetParam().teclas) {
+    SCOPED_TRACE(c.caso);
+    avisos->mensajes.clear();
+    const int antes = Lineas();
+    c.abrir(*this);
+    if (!pruebas::Esperar([&] { return Abierto(c.panel); }, 5000)) {
+      ADD_FAILURE() << c.panel << " did not open; " << Mensajes();
+      continue;
+    }
+    c.cerrar(*this);
+    if (!pruebas::Esperar([&] { return Abiertos().isEmpty(); }, 5000)) {
+      ADD_FAILURE() << "still open after its keys";
+      ventana->OcultarModales();
+      continue;
+    }
+    EXPECT_EQ(Lineas(), antes + c.lineasAgregadas) << Mensajes();
+    EXPECT_TRUE(pruebas::EsperarValor([] { return pruebas::NombreFoco(); },
+                                      QString::fromLatin1(GetParam().entrada), 2000));
+    Leer(QString::fromLatin1(c.codigo));
+    EXPECT_TRUE(pruebas::EsperarValor([&] { return Lineas(); }, antes + c.lineasAgregadas + 1, 5000))
+        << Mensajes();
+  }
+}
+
 // A choice of the side menu (no key opens the menu).
 void Menu(ModalesPantalla& t, const char* entrada) {
   QTreeWidget* arbol = t.Ventana().Menu().treViewMenu;
@@ -258,6 +317,9 @@ Paso EsperarFoco(const char* control) {
   return [control](ModalesPantalla&) {
     EXPECT_TRUE(pruebas::EsperarValor([] { return pruebas::NombreFoco(); }, QString::fromLatin1(control)));
   };
+}
+Paso Enter(const char* boton) {
+  return [boton](ModalesPantalla& t) { t.Enter(boton); };
 }
 Paso Clic(const char* boton) {
   return [boton](ModalesPantalla& t) {
@@ -299,6 +361,10 @@ const Recorrido kRecorridos[] = {
           Luego({Alt('C'), EsperarFoco("edtCodigoEscaner"), Leer("7501000111105")}), "trectBusquedaArticulo",
           Alt('C')},
          {"manager key", Alt('M'), "trectModoGerente", Boton("spdbtnCancelarClaveGerente")},
+     },
+     "edtCodigoEscaner",
+     {
+         {"manager key", Alt('M'), "trectModoGerente", Enter("spdbtnCancelarClaveGerente"), 0, "PAN-CONCHA"},
      }},
     {"quick sale",
      "cajero4",
@@ -323,6 +389,12 @@ const Recorrido kRecorridos[] = {
          {"cash in or out", Alt('M'), "recDepositos", Boton("spdbtnCancelarDeposito")},
          {"batch layers", Leer("ARROZ-LOTE"), "recCapasCaracteristicas", Boton("spdbtnCancelarSeleccion")},
          {"manager key", Alt('G'), "trectModoGerente", Boton("spdbtnCancelarClaveGerente")},
+     },
+     "edtProductoVentaAgil",
+     {
+         {"product search", Alt('B'), "trectBusquedaArticulo", Alt('C'), 0, "PAN-CONCHA"},
+         {"sale remarks", Alt('O'), "trectFondoObservacionesEncabezado", Enter("spdbtnCancelarObservaciones"),
+          0, "7501026005947"},
      }},
 };
 

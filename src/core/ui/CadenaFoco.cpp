@@ -39,6 +39,7 @@ class CoordinadorFoco : public QObject {
   void Registrar(CadenaFoco* cadena) { cadenas_.append(cadena); }
   void Quitar(CadenaFoco* cadena) { cadenas_.removeAll(cadena); }
   quint64 SiguienteOrden() { return ++orden_; }
+  QWidget* FocoAnterior() const { return focoAnterior_; }
 
   // The open modal panel that holds the focus of a window, if any.
   CadenaFoco* ModalSuperior(const QWidget* ventana) const {
@@ -124,6 +125,7 @@ class CoordinadorFoco : public QObject {
   }
 
   void FocoCambiado(QWidget* antes, QWidget* ahora) {
+    focoAnterior_ = antes;
     const Qt::FocusReason razon = razonUltimoFoco_;
     razonUltimoFoco_ = Qt::OtherFocusReason;
     for (CadenaFoco* c : cadenas_) {
@@ -156,6 +158,7 @@ class CoordinadorFoco : public QObject {
   QList<CadenaFoco*> cadenas_;
   quint64 orden_ = 0;
   Qt::FocusReason razonUltimoFoco_ = Qt::OtherFocusReason;
+  QPointer<QWidget> focoAnterior_;  // where the last move of the focus came from
 };
 
 CadenaFoco::CadenaFoco(QWidget* panel, Tipo tipo) : QObject(panel), panel_(panel), tipo_(tipo) {
@@ -262,7 +265,10 @@ void CadenaFoco::AlMostrarse() {
   ordenMostrado_ = CoordinadorFoco::Instancia().SiguienteOrden();
   QWidget* foco = panel_->window()->focusWidget();
   if (tipo_ == Tipo::Modal) {
-    focoPrevio_ = Contiene(foco) ? nullptr : foco;
+    // A control of the panel that asked for the focus while the panel was
+    // hidden takes it as the panel shows: the focus came from the one before.
+    QWidget* previo = Contiene(foco) ? CoordinadorFoco::Instancia().FocoAnterior() : foco;
+    focoPrevio_ = Contiene(previo) || (previo && previo->window() != panel_->window()) ? nullptr : previo;
     focoPendiente_ = nullptr;
   }
   const bool fuera = !Contiene(foco);
@@ -272,12 +278,24 @@ void CadenaFoco::AlMostrarse() {
 
 void CadenaFoco::AlOcultarse() {
   if (tipo_ != Tipo::Modal) return;
-  QWidget* destino = Disponible(focoPendiente_) ? focoPendiente_.data() : focoPrevio_.data();
+  const auto visible = [](const QWidget* w) { return w && w->isVisible(); };
+  QPointer<QWidget> destino = visible(focoPendiente_) ? focoPendiente_ : focoPrevio_;
   focoPendiente_ = focoPrevio_ = nullptr;
   // Only when the focus is still in here: whoever closed the panel may have
   // placed it already.
-  if (!Contiene(panel_->window()->focusWidget()) || !Disponible(destino)) return;
-  destino->setFocus(Qt::OtherFocusReason);
+  QWidget* foco = panel_->window()->focusWidget();
+  if (!Contiene(foco) || !visible(destino)) return;
+  if (Disponible(destino)) {
+    destino->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  // The page behind is enabled again only after its panel hides: the focus
+  // waits for it instead of landing on whatever control comes next.
+  foco->clearFocus();
+  QPointer<QWidget> ventana = panel_->window();
+  QTimer::singleShot(0, qApp, [destino, ventana] {
+    if (ventana && !ventana->focusWidget() && Disponible(destino)) destino->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 void CadenaFoco::MostrarEnfoque(const Miembro& m, bool enfocado) {

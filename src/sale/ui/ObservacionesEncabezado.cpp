@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 
@@ -57,6 +58,13 @@ ObservacionesEncabezado::ObservacionesEncabezado(Modales& ventana)
   setTabOrder(memObservacionesVentaEncabezado, tspeedbuttonGuardarModificarObservaciones);
   setTabOrder(tspeedbuttonGuardarModificarObservaciones, spdbtnCancelarObservaciones);
   setTabOrder(spdbtnCancelarObservaciones, edtFocusObservacionesEncabezado);
+
+  // Enter on a button presses it, as in every other panel; in the memo it
+  // starts a new line.
+  (new CadenaFoco(this))
+      ->Control(memObservacionesVentaEncabezado)
+      .Boton(tspeedbuttonGuardarModificarObservaciones, recAceptar)
+      .Boton(spdbtnCancelarObservaciones, recCancelarObservaciones, CadenaFoco::Color::Rosa);
 
   connect(tspeedbuttonGuardarModificarObservaciones, &QPushButton::clicked, this,
           &ObservacionesEncabezado::tspeedbuttonGuardarModificarObservacionesClick);
