@@ -313,6 +313,9 @@ Paso Boton(const char* boton) {
 Paso Leer(const char* codigo) {
   return [codigo](ModalesPantalla& t) { t.Leer(QString::fromUtf8(codigo)); };
 }
+Paso Escribir(const char* texto) {
+  return [texto](ModalesPantalla& t) { t.Escribir(QString::fromUtf8(texto)); };
+}
 Paso EsperarFoco(const char* control) {
   return [control](ModalesPantalla&) {
     EXPECT_TRUE(pruebas::EsperarValor([] { return pruebas::NombreFoco(); }, QString::fromLatin1(control)));
@@ -365,6 +368,12 @@ const Recorrido kRecorridos[] = {
      "edtCodigoEscaner",
      {
          {"manager key", Alt('M'), "trectModoGerente", Enter("spdbtnCancelarClaveGerente"), 0, "PAN-CONCHA"},
+         {"characteristics cancelled", Leer("PLAYERA-CAR"), "recCapasCaracteristicas",
+          Enter("spdbtnCancelarSeleccion"), 0, "CERV-355"},
+         {"characteristics accepted", Leer("PLAYERA-CAR"), "recCapasCaracteristicas",
+          Luego({Escribir("1"), Enter("spdbtnAceptarSeleccion")}), 1, "GAL-AVENA"},
+         {"sale remarks", Alt('O'), "trectFondoObservacionesEncabezado", Enter("spdbtnCancelarObservaciones"),
+          0, "7501000111109"},
      }},
     {"quick sale",
      "cajero4",
