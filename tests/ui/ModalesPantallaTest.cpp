@@ -321,6 +321,10 @@ Paso EsperarFoco(const char* control) {
     EXPECT_TRUE(pruebas::EsperarValor([] { return pruebas::NombreFoco(); }, QString::fromLatin1(control)));
   };
 }
+Paso Cerrados() {
+  return
+      [](ModalesPantalla& t) { EXPECT_TRUE(pruebas::Esperar([&] { return t.Abiertos().isEmpty(); }, 5000)); };
+}
 Paso Enter(const char* boton) {
   return [boton](ModalesPantalla& t) { t.Enter(boton); };
 }
@@ -374,6 +378,14 @@ const Recorrido kRecorridos[] = {
           Luego({Escribir("1"), Enter("spdbtnAceptarSeleccion")}), 1, "GAL-AVENA"},
          {"sale remarks", Alt('O'), "trectFondoObservacionesEncabezado", Enter("spdbtnCancelarObservaciones"),
           0, "7501000111109"},
+         // Alt+C first closes the search (a mnemonic clicks a moment later, as
+         // the cashier sees), then goes back to the scanner's tab.
+         {"product search",
+          Luego({Alt('U'), EsperarFoco("edtElementoABuscar"), Leer("NADA-QUE-SE-LLAME-ASI")}),
+          "trectBusquedaArticulo", Luego({Alt('C'), Cerrados(), Alt('C')}), 0, "7501026005947"},
+         {"one number, two products",
+          Luego({Alt('C'), EsperarFoco("edtCodigoEscaner"), Leer("7501000111105")}), "trectBusquedaArticulo",
+          Alt('C'), 0, "TORT-1KG"},
      }},
     {"quick sale",
      "cajero4",
