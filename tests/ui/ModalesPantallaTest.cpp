@@ -313,10 +313,17 @@ Paso Boton(const char* boton) {
 Paso Leer(const char* codigo) {
   return [codigo](ModalesPantalla& t) { t.Leer(QString::fromUtf8(codigo)); };
 }
+Paso Escribir(const char* texto) {
+  return [texto](ModalesPantalla& t) { t.Escribir(QString::fromUtf8(texto)); };
+}
 Paso EsperarFoco(const char* control) {
   return [control](ModalesPantalla&) {
     EXPECT_TRUE(pruebas::EsperarValor([] { return pruebas::NombreFoco(); }, QString::fromLatin1(control)));
   };
+}
+Paso Cerrados() {
+  return
+      [](ModalesPantalla& t) { EXPECT_TRUE(pruebas::Esperar([&] { return t.Abiertos().isEmpty(); }, 5000)); };
 }
 Paso Enter(const char* boton) {
   return [boton](ModalesPantalla& t) { t.Enter(boton); };
@@ -365,6 +372,20 @@ const Recorrido kRecorridos[] = {
      "edtCodigoEscaner",
      {
          {"manager key", Alt('M'), "trectModoGerente", Enter("spdbtnCancelarClaveGerente"), 0, "PAN-CONCHA"},
+         {"characteristics cancelled", Leer("PLAYERA-CAR"), "recCapasCaracteristicas",
+          Enter("spdbtnCancelarSeleccion"), 0, "CERV-355"},
+         {"characteristics accepted", Leer("PLAYERA-CAR"), "recCapasCaracteristicas",
+          Luego({Escribir("1"), Enter("spdbtnAceptarSeleccion")}), 1, "GAL-AVENA"},
+         {"sale remarks", Alt('O'), "trectFondoObservacionesEncabezado", Enter("spdbtnCancelarObservaciones"),
+          0, "7501000111109"},
+         // Alt+C first closes the search (a mnemonic clicks a moment later, as
+         // the cashier sees), then goes back to the scanner's tab.
+         {"product search",
+          Luego({Alt('U'), EsperarFoco("edtElementoABuscar"), Leer("NADA-QUE-SE-LLAME-ASI")}),
+          "trectBusquedaArticulo", Luego({Alt('C'), Cerrados(), Alt('C')}), 0, "7501026005947"},
+         {"one number, two products",
+          Luego({Alt('C'), EsperarFoco("edtCodigoEscaner"), Leer("7501000111105")}), "trectBusquedaArticulo",
+          Alt('C'), 0, "TORT-1KG"},
      }},
     {"quick sale",
      "cajero4",

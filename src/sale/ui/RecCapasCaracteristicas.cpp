@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/Ventana.h"
 
 namespace zarvo::ui {
@@ -158,6 +159,14 @@ RecCapasCaracteristicas::RecCapasCaracteristicas(Servicios<SesionTienda, Modales
   setTabOrder(strgrdCaracteristicas, spdbtnAceptarSeleccion);
   setTabOrder(spdbtnAceptarSeleccion, spdbtnCancelarSeleccion);
   setTabOrder(spdbtnCancelarSeleccion, edtfocusModalCapasCaracteristicas);
+
+  // Tab leaves the grid for the buttons, as in every other panel; Enter in
+  // the grid still commits a quantity, on a button it presses it.
+  (new CadenaFoco(this))
+      ->Control(strgrdCapas)
+      .Control(strgrdCaracteristicas)
+      .Boton(spdbtnAceptarSeleccion)
+      .Boton(spdbtnCancelarSeleccion, nullptr, CadenaFoco::Color::Rosa);
 
   // The tick follows a click or Space on it, never a mere move of the selection.
   connect(strgrdCapas, &QTableWidget::cellClicked, this, [this](int fila, int columna) {
