@@ -1,8 +1,7 @@
 #pragma once
 
 // The sale page's and the payment panel's controls, found by their object
-// names: the page keeps them to itself, a test reaches them as a cashier's
-// eye does.
+// names.
 
 #include <gtest/gtest.h>
 
@@ -21,15 +20,9 @@
 
 #include "payment/ui/trectCatalogoDinamico.h"
 #include "sale/ui/tbitemMainPos.h"
+#include "support/BuscarControl.h"
 
 namespace zarvo::pruebas {
-
-// A control under raiz by its object name; a failure when there is none.
-template <typename T>
-void Buscar(const QObject* raiz, const char* nombre, T*& control) {
-  control = raiz->findChild<T*>(QLatin1String(nombre));
-  if (!control) ADD_FAILURE() << raiz->objectName().toStdString() << " has no " << nombre;
-}
 
 struct ControlesVenta {
   explicit ControlesVenta(const ui::tbitemMainPos* pagina) {
