@@ -4,17 +4,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "core/Logs.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/settings/ArchivoIni.h"
+#include "platform/CarpetaPrograma.h"
 #include "support/CarpetaProgramaTemporal.h"
 
 using namespace zarvo;
@@ -75,6 +79,88 @@ TEST(ArchivoIni, EveryReadSeesTheFileAsItIsNow) {
   EXPECT_EQ(configuracion::LeerWSDL(), QStringLiteral("http://uno/"));
   carpeta.EscribirConfiguracion({{"WSDL", " http://dos/ "}});
   EXPECT_EQ(configuracion::LeerWSDL(), QStringLiteral("http://dos/"));
+}
+
+namespace {
+// Puts the file's modification time back to what it was, as a copy tool or
+// a second write within the same clock tick leaves it.
+void PonerModificacion(const QString& ruta, const QDateTime& cuando) {
+  QFile f(ruta);
+  f.open(QIODevice::ReadWrite);
+  f.setFileTime(cuando, QFileDevice::FileModificationTime);
+}
+}  // namespace
+
+TEST(ArchivoConfiguracion, AnOutsideRewriteIsSeenEvenWhenItKeepsTheSizeAndTheModificationTime) {
+  const QByteArray libre = "[Configuracion]\r\nTimerBloqueo=0\r\n";
+  const QByteArray ocupado = "[Configuracion]\r\nTimerBloqueo=1\r\n";
+  const QDateTime hora = QDateTime::currentDateTime().addSecs(-3600);
+  const struct {
+    const char* nombre;
+    std::function<void(const QString& ruta)> reescribir;
+    bool activo;
+  } casos[] = {
+      {"in place, same size and time",
+       [&](const QString& ruta) {
+         EscribirBytes(ruta, ocupado);
+         PonerModificacion(ruta, hora);
+       },
+       true},
+      {"a new file renamed over it, same size and time",
+       [&](const QString& ruta) {
+         EscribirBytes(ruta + ".nuevo", ocupado);
+         PonerModificacion(ruta + ".nuevo", hora);
+         QFile::remove(ruta);
+         QFile::rename(ruta + ".nuevo", ruta);
+       },
+       true},
+      {"in place, another size", [&](const QString& ruta) { EscribirBytes(ruta, ocupado + "; fin\r\n"); },
+       true},
+      {"removed", [](const QString& ruta) { QFile::remove(ruta); }, false},
+  };
+  // Each file is read first once it has been still for a while, as the
+  // settings file is at the till, and then rewritten by the other program.
+  std::vector<std::unique_ptr<QTemporaryDir>> carpetas;
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    carpetas.push_back(std::make_unique<QTemporaryDir>());
+    const QString ruta = carpetas.back()->filePath(QStringLiteral("Configuracion.ini"));
+    EscribirBytes(ruta, i == 3 ? ocupado : libre);
+    PonerModificacion(ruta, hora);
+  }
+  QThread::msleep(3200);
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    SCOPED_TRACE(casos[i].nombre);
+    plataforma::EstablecerCarpetaPrograma(carpetas[i]->path());
+    const QString ruta = configuracion::RutaArchivo();
+    EXPECT_EQ(configuracion::TimerBloqueoActivo(), i == 3);
+    EXPECT_EQ(configuracion::TimerBloqueoActivo(), i == 3);
+    casos[i].reescribir(ruta);
+    EXPECT_EQ(configuracion::TimerBloqueoActivo(), casos[i].activo);
+  }
+  plataforma::EstablecerCarpetaPrograma({});
+}
+
+TEST(ArchivoConfiguracion, ARewriteRightAfterAReadIsSeenWithinTheSameClockTick) {
+  CarpetaProgramaTemporal carpeta;
+  const QString ruta = carpeta.RutaConfiguracion();
+  for (int vuelta = 0; vuelta < 20; ++vuelta) {
+    const bool activo = vuelta % 2 == 1;
+    EscribirBytes(ruta,
+                  activo ? "[Configuracion]\r\nTimerBloqueo=1\r\n" : "[Configuracion]\r\nTimerBloqueo=0\r\n");
+    // Both writes carry the same time, as they do within one tick of the file system's clock.
+    PonerModificacion(ruta, QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
+    EXPECT_EQ(configuracion::TimerBloqueoActivo(), activo) << vuelta;
+  }
+}
+
+TEST(ArchivoConfiguracion, OwnWritesAndAnotherProgramFolderAreReadAtOnce) {
+  CarpetaProgramaTemporal otra({{"WSDL", "http://otra/"}});
+  CarpetaProgramaTemporal carpeta({{"WSDL", "http://uno/"}});
+  EXPECT_EQ(configuracion::LeerWSDL(), QStringLiteral("http://uno/"));
+  configuracion::Escribir(configuracion::kWSDL, QStringLiteral("http://dos/"));
+  EXPECT_EQ(configuracion::LeerWSDL(), QStringLiteral("http://dos/"));
+  plataforma::EstablecerCarpetaPrograma(otra.Ruta());
+  EXPECT_EQ(configuracion::LeerWSDL(), QStringLiteral("http://otra/"));
 }
 
 TEST(ArchivoConfiguracion, TimerBloqueoOnlyOneTrimmedCountsAsSet) {

@@ -1,8 +1,13 @@
 #include "core/settings/ArchivoConfiguracion.h"
 
+#include <sys/stat.h>
+
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <limits>
+#include <optional>
 
 #include "core/Logs.h"
 #include "core/settings/ArchivoIni.h"
@@ -13,17 +18,71 @@ namespace {
 // Two threads of this program writing different keys must not lose each
 // other's change between read and rename.
 QMutex mutexArchivo;
+
+// What any rewrite of the file changes: an edit in place moves its change
+// time (which no program can set back), a replacement its inode.
+struct Sello {
+  bool existe = false;
+  dev_t dispositivo = 0;
+  ino_t nodo = 0;
+  off_t tamano = 0;
+  qint64 modificadoNs = 0;
+  qint64 cambiadoNs = 0;
+  bool operator==(const Sello&) const = default;
+};
+
+qint64 Nanosegundos(const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+Sello SelloDe(const QString& ruta) {
+  struct stat datos {};
+  if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0) return {};
+  return {true,
+          datos.st_dev,
+          datos.st_ino,
+          datos.st_size,
+          Nanosegundos(datos.st_mtim),
+          Nanosegundos(datos.st_ctim)};
+}
+
+// File times are coarse (a clock tick, two seconds on some file systems): a
+// second write within the same tick as the one parsed can leave the stamp
+// equal. A parse is reused only once the file had been still this long
+// before it was read.
+constexpr qint64 kQuietudNs = 3LL * 1000000000;
+
+// The file as last parsed. The outside synchronisation process writes it
+// while this program runs, so every read compares the stamp; a file
+// rewritten shortly before its parse is parsed again on each read.
+struct Lectura {
+  QString ruta;
+  Sello sello;
+  bool confiable = false;
+  ArchivoIni ini{QString()};
+};
+std::optional<Lectura> ultimaLectura;
+
+const ArchivoIni& Actual() {
+  const QString ruta = RutaArchivo();
+  const Sello sello = SelloDe(ruta);
+  Lectura* l = ultimaLectura ? &*ultimaLectura : nullptr;
+  if (l && l->confiable && l->ruta == ruta && l->sello == sello) return l->ini;
+  const qint64 ahoraNs = QDateTime::currentMSecsSinceEpoch() * 1000000;
+  const bool quieto = !sello.existe || ahoraNs - std::max(sello.modificadoNs, sello.cambiadoNs) >= kQuietudNs;
+  ultimaLectura.emplace(Lectura{ruta, sello, quieto, ArchivoIni(ruta)});
+  return ultimaLectura->ini;
+}
 }  // namespace
 
 QString RutaArchivo() { return plataforma::RutaJuntoAlPrograma(QString::fromLatin1(kArchivo)); }
 
 QString Leer(const char* clave) {
   QMutexLocker bloqueo(&mutexArchivo);
-  return ArchivoIni(RutaArchivo()).Leer(QString::fromLatin1(kSeccion), QString::fromLatin1(clave));
+  return Actual().Leer(QString::fromLatin1(kSeccion), QString::fromLatin1(clave));
 }
 
 void Escribir(const char* clave, const QString& valor) {
   QMutexLocker bloqueo(&mutexArchivo);
+  ultimaLectura.reset();
   ArchivoIni ini(RutaArchivo());
   ini.Escribir(QString::fromLatin1(kSeccion), QString::fromLatin1(clave), valor);
   QString error;

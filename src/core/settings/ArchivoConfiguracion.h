@@ -8,9 +8,10 @@
 
 namespace zarvo {
 
-// "Configuracion.ini" beside the program, section "Configuracion". Every call
-// opens the file anew: an outside synchronisation process shares it, so
-// nothing is cached between accesses.
+// "Configuracion.ini" beside the program, section "Configuracion". An outside
+// synchronisation process shares it: every read sees the file as it is now
+// (the file's stamp is checked on each read, its text parsed again only when
+// it changed), and every write starts from the file as it is now.
 namespace configuracion {
 
 inline constexpr const char* kArchivo = "Configuracion.ini";
