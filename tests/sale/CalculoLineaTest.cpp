@@ -270,5 +270,36 @@ TEST_F(CalculoLinea, TotalsAndBreakdownAreSummedFromTheLinesAfterADelete) {
   EXPECT_EQ(venta->EliminarLinea(0).Mensaje, QStringLiteral("No hay datos en la tabla"));
 }
 
+// Lines whose taxes come in different orders, a key first seen late and a
+// line without taxes: one row per key in the order keys first appear, each
+// running sum rounded to the mask at every addition.
+TEST(SumarDesglose, RowsByKeyInFirstSeenOrderWhateverTheLinesOrder) {
+  const auto linea = [](std::initializer_list<std::pair<const char*, double>> impuestos) {
+    LineaVenta l;
+    for (const auto& [clave, importe] : impuestos)
+      l.ImpuestosLinea.append({QString::fromLatin1(clave), QStringLiteral("et ") + clave, importe});
+    return l;
+  };
+  const DetalleVenta detalle = {
+      linea({{"A", 1.10}, {"B", 2.00}}),
+      linea({{"B", 0.01}}),
+      linea({}),
+      linea({{"C", 5.00}, {"A", 0.20}}),
+      linea({{"A", 0.30}, {"B", 0.02}, {"C", 0.005}}),
+      linea({{"C", 1.00}}),
+  };
+  const AImpuestoVenta desglose = SumarDesglose(detalle, QStringLiteral("#,##0.00"));
+  ASSERT_EQ(desglose.size(), 3);
+  const struct {
+    const char* clave;
+    double importe;
+  } esperado[] = {{"A", 1.60}, {"B", 2.03}, {"C", 6.01}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(desglose[i].Clave, QString::fromLatin1(esperado[i].clave)) << i;
+    EXPECT_EQ(desglose[i].Etiqueta, QStringLiteral("et ") + esperado[i].clave) << i;
+    EXPECT_DOUBLE_EQ(desglose[i].Importe, esperado[i].importe) << i;
+  }
+}
+
 }  // namespace
 }  // namespace zarvo::prueba
