@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "ControlesPagoAgil.h"
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
@@ -122,6 +123,7 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
   Alt('A');
   ui::ModalPagoVentaAgil& m = a->ModuloPago();
   ASSERT_TRUE(m.isVisible()) << Mensajes();
+  const pruebas::ControlesPagoAgil c(a);
   EXPECT_FALSE(a->edtProductoVentaAgil->isEnabled());
   auto* tarjeta = m.findChild<QLineEdit*>(QStringLiteral("edtFormaPago2"));
   auto* referencia = m.findChild<QLineEdit*>(QStringLiteral("edtReferencia2"));
@@ -130,16 +132,16 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
   EXPECT_EQ(m.findChild<QLineEdit*>(QStringLiteral("edtFormaPago1")), nullptr);  // cash is the edit above
   QTest::keyClicks(tarjeta, QStringLiteral("50"));
   QTest::keyClicks(referencia, QStringLiteral("VOUCHER-77"));
-  const int usd = m.cbMonedasModuloPago->findText(QStringLiteral("USD"));
+  const int usd = c.cbMonedasModuloPago->findText(QStringLiteral("USD"));
   ASSERT_GE(usd, 0);
-  m.cbMonedasModuloPago->setCurrentIndex(usd);
-  EXPECT_TRUE(m.layMonedaExtranjeraModuloPago->isVisible());
-  m.edtPagoEfectivoAgil->setFocus();
-  m.edtPagoEfectivoAgil->selectAll();
-  QTest::keyClicks(m.edtPagoEfectivoAgil, QStringLiteral("2.72"));
-  EXPECT_EQ(m.lblTotalCapturadoMonedaCliente->text(), QStringLiteral("$97.60"));
-  QTest::keyClick(m.edtPagoEfectivoAgil, Qt::Key_Return);
-  ASSERT_FALSE(m.isVisible()) << m.lblMensajeModuloPagoAgil->text().toStdString();
+  c.cbMonedasModuloPago->setCurrentIndex(usd);
+  EXPECT_TRUE(c.layMonedaExtranjeraModuloPago->isVisible());
+  c.edtPagoEfectivoAgil->setFocus();
+  c.edtPagoEfectivoAgil->selectAll();
+  QTest::keyClicks(c.edtPagoEfectivoAgil, QStringLiteral("2.72"));
+  EXPECT_EQ(c.lblTotalCapturadoMonedaCliente->text(), QStringLiteral("$97.60"));
+  QTest::keyClick(c.edtPagoEfectivoAgil, Qt::Key_Return);
+  ASSERT_FALSE(m.isVisible()) << c.lblMensajeModuloPagoAgil->text().toStdString();
 
   EXPECT_EQ(Valor("SELECT IdEstatus || '|' || Saldo AS v FROM IdsPedidos WHERE ID = :PId", idPedido),
             QStringLiteral("2|0.0"));
@@ -188,11 +190,11 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
   ASSERT_NE(referencia, nullptr);
   EXPECT_EQ(tarjeta->text(), QString());
   EXPECT_EQ(referencia->text(), QString());
-  EXPECT_EQ(m.lblTotalCapturadoMonedaCliente->text(), QStringLiteral("$9.50"));
+  EXPECT_EQ(c.lblTotalCapturadoMonedaCliente->text(), QStringLiteral("$9.50"));
   // Paid with Enter: the cash alone, no change.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  ASSERT_FALSE(m.isVisible()) << m.lblMensajeModuloPagoAgil->text().toStdString();
+  ASSERT_FALSE(m.isVisible()) << c.lblMensajeModuloPagoAgil->text().toStdString();
   const int segundo = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
   EXPECT_EQ(Valor("SELECT group_concat(TipoPago || '|' || ImporteMovimiento || '|' || CambioVenta) AS v "
                   "FROM idsMovtosVentas WHERE TipoMovimiento <> 'C' AND IdVenta = :PId",
@@ -741,12 +743,13 @@ TEST_F(VentaAgilVentana, ThePaymentModuleFitsA1366By768Screen) {
   Alt('A');
   ui::ModalPagoVentaAgil& m = a->ModuloPago();
   ASSERT_TRUE(m.isVisible()) << Mensajes();
+  const pruebas::ControlesPagoAgil c(a);
   QCoreApplication::processEvents();
   EXPECT_EQ(ventana->width(), 1366);
   EXPECT_LE(ventana->minimumSizeHint().width(), 1366);
   EXPECT_LE(ventana->minimumSizeHint().height(), 768);
-  QList<QWidget*> controles = {m.cbMonedasModuloPago, m.edtPagoEfectivoAgil, m.lblTotalRestaMonedaCliente,
-                               m.lblTotalCapturadoMonedaCliente, a->lblTotalVentaAgil};
+  QList<QWidget*> controles = {c.cbMonedasModuloPago, c.edtPagoEfectivoAgil, c.lblTotalRestaMonedaCliente,
+                               c.lblTotalCapturadoMonedaCliente, a->lblTotalVentaAgil};
   for (const char* nombre : {"edtFormaPago2", "edtReferencia2"}) {
     auto* edit = m.findChild<QLineEdit*>(QLatin1String(nombre));
     ASSERT_NE(edit, nullptr) << nombre;
