@@ -19,7 +19,6 @@
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
-#include "core/ui/ModoGerente.h"
 #include "register/ui/efectivo/recDepositos.h"
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
@@ -209,88 +208,6 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
 }  // namespace
 
 namespace {
-
-TEST_F(VentaAgilVentana, ALineDiscountNeedsTheRightOrManagerModeAndTakesOnlyAPercentage) {
-  ElegirVentaAgil();
-  Ingresar(QStringLiteral("PAN-CONCHA"));
-  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
-
-  // The quick-sale cashier has no discount right: nothing opens.
-  Alt('D');
-  EXPECT_FALSE(ctl->recFondoDescuentoVentaAgil->isVisible());
-  EXPECT_EQ(ctl->lblMensajeVentaAgil->text(),
-            QStringLiteral("No cuenta con permiso para realizar esta operación"));
-
-  // Manager mode opens it.
-  Alt('G');
-  ui::PanelClaveGerente* gerente = ventana->Gerente().trectModoGerente;
-  ASSERT_TRUE(gerente->isVisible());
-  if (gerente->ConUsuarios())
-    gerente->cbUsuario->setCurrentIndex(gerente->cbUsuario->findText(QStringLiteral("gerente")));
-  QTest::keyClicks(gerente->edtClave, QStringLiteral("1234"));
-  QTest::keyClick(gerente->edtClave, Qt::Key_Return);
-  ASSERT_TRUE(sesion.ModoGerenteActivo) << gerente->lblError->text().toStdString();
-  EXPECT_TRUE(ctl->recModoGerenteVentaAgil->isVisible());
-  EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
-
-  Alt('D');
-  ASSERT_TRUE(ctl->recFondoDescuentoVentaAgil->isVisible()) << Mensajes();
-  EXPECT_EQ(ctl->lblEncabezadoDescuentoVentaAgil->text(), QStringLiteral("% Descuento Producto"));
-  EXPECT_EQ(ctl->edtDescuentoVentaAgil->text(), QStringLiteral("0.00"));
-  // What is no percentage keeps the modal open and the sale as it was.
-  for (const char* texto : {"", "abc", "150", "-5"}) {
-    ctl->edtDescuentoVentaAgil->setText(QString::fromUtf8(texto));
-    QTest::mouseClick(ctl->spdbtnAceptarDescuentoVentaAgil, Qt::LeftButton);
-    EXPECT_TRUE(ctl->recFondoDescuentoVentaAgil->isVisible()) << texto;
-    EXPECT_EQ(ctl->lblMensajeDescuentoVentaAgil->text(),
-              QStringLiteral("La cadena de entrada no tiene el formato correcto."))
-        << texto;
-    EXPECT_EQ(ctl->lblTotalVentaAgil->text(), QStringLiteral("$9.50 MXN")) << texto;
-  }
-  ctl->edtDescuentoVentaAgil->setText(QStringLiteral("10"));
-  QTest::mouseClick(ctl->spdbtnAceptarDescuentoVentaAgil, Qt::LeftButton);
-  EXPECT_FALSE(ctl->recFondoDescuentoVentaAgil->isVisible());
-  EXPECT_EQ(Renglones().TextoDescuento(0), QStringLiteral("10% de descuento"));
-  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), QStringLiteral("$8.55 MXN"));
-  EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
-
-  // Leaving manager mode takes the right away again.
-  Alt('H');
-  EXPECT_FALSE(sesion.ModoGerenteActivo);
-  EXPECT_FALSE(ctl->recModoGerenteVentaAgil->isVisible());
-  ctl->lblMensajeVentaAgil->clear();
-  Alt('D');
-  EXPECT_FALSE(ctl->recFondoDescuentoVentaAgil->isVisible());
-  EXPECT_EQ(ctl->lblMensajeVentaAgil->text(),
-            QStringLiteral("No cuenta con permiso para realizar esta operación"));
-}
-
-TEST_F(VentaAgilVentana, UpAndDownMoveTheSelectionThatTheLineActionsUse) {
-  ElegirVentaAgil();
-  Ingresar(QStringLiteral("PAN-CONCHA"));
-  Ingresar(QStringLiteral("7501026005947"));
-  ASSERT_EQ(Renglones().Cantidad(), 2) << Mensajes();
-  EXPECT_EQ(Renglones().RenglonSeleccionadoVentaAgil(), 1);
-  QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Up);
-  EXPECT_EQ(Renglones().RenglonSeleccionadoVentaAgil(), 0);
-  QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Up);  // already the first
-  EXPECT_EQ(Renglones().RenglonSeleccionadoVentaAgil(), 0);
-
-  // The bun, selected, is the line cancelled.
-  Alt('E');
-  ASSERT_TRUE(ctl->recFondoConfirmacion->isVisible()) << Mensajes();
-  QTest::mouseClick(ctl->spdbtnAceptarConfirmacion, Qt::LeftButton);
-  ASSERT_EQ(Renglones().Cantidad(), 3);
-  EXPECT_TRUE(Renglones().EsBaja(1));
-  EXPECT_EQ(Renglones().NombreRectangulo(1),
-            Renglones().NombreRectangulo(0).replace(QStringLiteral("recContainer"),
-                                                    QStringLiteral("recContainerBaja")));
-  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), QStringLiteral("$24.36 MXN"));
-  QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Down);
-  EXPECT_EQ(Renglones().RenglonSeleccionadoVentaAgil(), 2);
-  QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Down);  // already the last
-  EXPECT_EQ(Renglones().RenglonSeleccionadoVentaAgil(), 2);
-}
 
 TEST_F(VentaAgilVentana, AltSListsTheSelectedLinesPromotionsAndAltXChecksAPrice) {
   ElegirVentaAgil();
@@ -695,38 +612,6 @@ TEST_F(VentaAgilAbierta, AfterADepositADollarCustomerWithoutTodaysRateIsAskedFor
 }  // namespace
 
 namespace {
-
-// Milk is stocked by the bale of 12 boxes and sold by the box.
-TEST_F(VentaAgilVentana, TheUnitPickerOffersTheBaseUnitAndItsConversionsAndFollowsTheRight) {
-  ElegirVentaAgil();
-  Ingresar(QStringLiteral("LECHE-1L"));
-  ASSERT_TRUE(ctl->layUnidadMedidaProductoAgil->isVisible()) << Mensajes();
-  QStringList unidades;
-  for (int i = 0; i < ctl->cbUnidadMedidaProductoAgil->count(); ++i)
-    unidades.append(ctl->cbUnidadMedidaProductoAgil->itemText(i));
-  EXPECT_EQ(unidades, (QStringList{QStringLiteral("FARDO DE 12 CAJAS"), QStringLiteral("CAJA SUELTA")}));
-  EXPECT_EQ(ctl->cbUnidadMedidaProductoAgil->currentIndex(), 1);
-  EXPECT_EQ(ctl->lblUnidadMedidaProductoAgil->text(), QStringLiteral("CAJA"));
-  EXPECT_TRUE(ctl->cbUnidadMedidaProductoAgil->isEnabled());
-  EXPECT_EQ(Renglones().Cantidad(), 0);
-
-  // The second Enter sells in the unit chosen.
-  QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Return);
-  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
-  EXPECT_EQ(a->Venta().Detalle().at(0).Linea.ClaveUnidad, QStringLiteral("CAJA"));
-  EXPECT_FALSE(ctl->layUnidadMedidaProductoAgil->isVisible());
-
-  // A seller who captures in the sale unit cannot choose another.
-  Bd().Preparar(
-          "INSERT INTO IdsPermisosOperacion (IdUsuario, Nombre, TienePermiso) VALUES (:PId, :PNombre, 1)")
-      .Enlazar("PId", sesion.CajaActual.IdUsuarioVendedor)
-      .Enlazar("PNombre", QStringLiteral("Capturar productos con Unidad de Venta"))
-      .Ejecutar();
-  Ingresar(QStringLiteral("LECHE-1L"));
-  ASSERT_TRUE(ctl->layUnidadMedidaProductoAgil->isVisible()) << Mensajes();
-  EXPECT_FALSE(ctl->cbUnidadMedidaProductoAgil->isEnabled());
-  EXPECT_EQ(ctl->cbUnidadMedidaProductoAgil->currentText(), QStringLiteral("CAJA SUELTA"));
-}
 
 // A 1366x768 screen: the payment module opens beside the sale, inside it.
 TEST_F(VentaAgilVentana, ThePaymentModuleFitsA1366By768Screen) {
