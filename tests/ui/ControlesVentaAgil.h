@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -12,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
+#include <QTest>
 #include <QWidget>
 
 #include "sale/ui/ModalPagoVentaAgil.h"
@@ -76,6 +79,19 @@ struct ControlesVentaAgil {
     Buscar(ventana, "spdbtnAceptarModalVentasAgil", spdbtnAceptarModalVentasAgil);
   }
 
+  // Typed into the product edit and Enter, as a scanner does.
+  void Ingresar(const QString& texto) const {
+    edtProductoVentaAgil->setFocus();
+    QTest::keyClicks(edtProductoVentaAgil, texto);
+    QTest::keyClick(edtProductoVentaAgil, Qt::Key_Return);
+  }
+  // Alt + the letter where the focus is, as the cashier presses it; the key
+  // bar's button clicks a moment later, as the mouse does.
+  void Alt(char letra) const {
+    QSignalSpy pulsado(Tecla(letra), &QPushButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(letra), Qt::AltModifier);
+    ASSERT_TRUE(pulsado.wait(20000)) << "Alt+" << letra;
+  }
   // The key bar's button that Alt + the letter presses.
   QPushButton* Tecla(char letra) const {
     const QKeySequence atajo(Qt::ALT | static_cast<Qt::Key>(letra));

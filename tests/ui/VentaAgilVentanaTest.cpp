@@ -56,18 +56,8 @@ class VentaAgilVentana : public pruebas::VentaPrueba {
     arbol->setCurrentItem(items.first());
     ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::VentaAgil) << Mensajes();
   }
-  void Ingresar(const QString& texto) {
-    ctl->edtProductoVentaAgil->setFocus();
-    QTest::keyClicks(ctl->edtProductoVentaAgil, texto);
-    QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Return);
-  }
-  // Alt + the letter, as the cashier presses it; the key bar's button
-  // clicks a moment later, as the mouse does.
-  void Alt(char letra) {
-    QSignalSpy pulsado(ctl->Tecla(letra), &QPushButton::clicked);
-    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(letra), Qt::AltModifier);
-    ASSERT_TRUE(pulsado.wait(20000)) << "Alt+" << letra;
-  }
+  void Ingresar(const QString& texto) { ctl->Ingresar(texto); }
+  void Alt(char letra) { ctl->Alt(letra); }
   std::string Mensajes() const {
     return (avisos->mensajes.join(u'\n') + u'|' + ctl->lblMensajeVentaAgil->text()).toStdString();
   }
