@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
@@ -16,6 +18,8 @@
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "payment/LNTiposCambio.h"
+#include "sale/LNClientes.h"
 #include "sale/agil/VentaAgil.h"
 #include "sale/ui/tbiVentaAgil.h"
 #include "support/TiendaPermisos.h"
@@ -27,7 +31,8 @@ using namespace zarvo::pruebas;
 namespace {
 
 // "cajero4" (seller 70) on register 6 "CAJA AGIL" of a company that invoices
-// each sale (series FR from folio 1), selling in pesos to the public: a bun at 9.50 with no tax, a soap at
+// each sale (series FR from folio 1), selling in pesos to the public
+// (customer 0001) and in dollars at today's 17.50 to customer 0004: a bun at 9.50 with no tax, a soap at
 // 21.00 plus 16 % IVA, and milk stocked by the bale of 12 boxes and sold by
 // the box. The branch's manager key is "clave".
 void SembrarTiendaAgil(bd::Conexion& c, Sesion& s) {
@@ -38,9 +43,11 @@ void SembrarTiendaAgil(bd::Conexion& c, Sesion& s) {
       "SerieFactura, FolioFactura, TipoCaja, IdEmpresa, IdUsuarioVendedor, ParaVentaAgil) VALUES "
       "(1, 6, 'CAJA AGIL', '1', 'R', '1', 'FR', '1', 1, 1, '70', 1)",
       "INSERT INTO IdsMonedas (IdMoneda, IdEmpresa, Clave, Descripcion, ParaCobro, ParaCambio, "
-      "DescripcionPlural) VALUES (1, 1, 'MXN', 'Peso', '-1', '0', 'PESOS')",
+      "DescripcionPlural) VALUES (1, 1, 'MXN', 'Peso', '-1', '0', 'PESOS'), "
+      "(2, 1, 'USD', 'Dólar', 'True', '-1', 'DÓLARES')",
       "INSERT INTO IdsClientes (ID, CIDCliente, NumeroCliente, RazonSocial, PrecioProducto, IdMoneda, "
-      "IdEmpresa) VALUES (1, 1, '0001', 'PÚBLICO EN GENERAL', 1, 1, 1)",
+      "IdEmpresa) VALUES (1, 1, '0001', 'PÚBLICO EN GENERAL', 1, 1, 1), "
+      "(2, 4, '0004', 'Importadora del Norte', 1, 2, 1)",
       "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Barcode, UnidadMedida, Precio1, "
       "IDUNIDAD, IdEmpresa, DesglosarImpuestos, UsaUnidades, ClaveUnidadVenta, ClaveUnidadCompra) VALUES "
       "(1, 103, '7501026005947', 'Jabón de tocador 150 g', '7501026005947', 'H87', 21, 1, 1, '-1', 0, "
@@ -58,6 +65,11 @@ void SembrarTiendaAgil(bd::Conexion& c, Sesion& s) {
       "IdUnidadMedida2, FactorConversion, IdConversionTORVANE) VALUES (1, 1, 1, 2, 12, 0)",
   };
   for (const char* sql : sentencias) c.Ejecutar(sql);
+  c.Preparar(
+       "INSERT INTO IdsTiposCambio (Valor, FechaAplica, IdEmpresa, ClaveMoneda, IdTipoCambioWeb) "
+       "VALUES (17.5, :PFecha, 1, 'USD', 1)")
+      .Enlazar("PFecha", TextoFechaAplica(QDateTime::currentDateTime()))
+      .Ejecutar();
   AgregarUsuarioTerminal(c, QStringLiteral("cajero4"), QStringLiteral("CAJA AGIL"), {}, 1);
   AgregarPermisoAcceso(c, 70, {1, "Ventas", "Ventas", 0, 1, 1});
   AgregarPermisoAcceso(c, 70, {15, "VentaAgil", "Venta Ágil", 1, 1, 1});
@@ -112,6 +124,29 @@ class PantallaVentaAgil : public ::testing::Test {
   }
   void Ingresar(const QString& texto) { ctl->Ingresar(texto); }
   void Alt(char letra) { ctl->Alt(letra); }
+  // The customer modal is the sale page's: a stand-in hands over the
+  // customer of that number, as its quick-sale branch does.
+  void ElegirClienteNumero(const QString& numero) {
+    bool pedido = false;
+    a->AbrirSeleccionClientes = [&](auto alElegir, auto) {
+      pedido = true;
+      alElegir(ObtenerClientePorNumeroCliente(v.Bd(), numero, 1));
+    };
+    Alt('Z');
+    a->AbrirSeleccionClientes = {};
+    ASSERT_TRUE(pedido) << Mensajes();
+  }
+  void Consultar(QDate inicio, QDate fin) {
+    ctl->deFechaInicialVentasAgil->setDate(inicio);
+    ctl->deFechaFinalVentasAgil->setDate(fin);
+    QTest::mouseClick(ctl->spdbtnConsultarModalVentasAgil, Qt::LeftButton);
+  }
+  // One value of the store; :PId is bound to the order given.
+  QString Valor(const char* sql, int idPedido = 0) {
+    bd::Sentencia s = v.Bd().Preparar(sql);
+    if (idPedido > 0) s.Enlazar(":PId", idPedido);
+    return s.Siguiente() ? s.Texto("v") : QStringLiteral("(sin fila)");
+  }
   std::string Mensajes() const {
     return (v.avisos.mensajes.join(u'\n') + u'|' + ctl->lblMensajeVentaAgil->text() + u'|' +
             v.carpeta.Leer(QLatin1String(kLogExcepciones)))
@@ -244,6 +279,131 @@ TEST_F(PantallaVentaAgil, TheUnitPickerOffersTheBaseUnitAndItsConversionsAndFoll
   ASSERT_TRUE(ctl->layUnidadMedidaProductoAgil->isVisible()) << Mensajes();
   EXPECT_FALSE(ctl->cbUnidadMedidaProductoAgil->isEnabled());
   EXPECT_EQ(ctl->cbUnidadMedidaProductoAgil->currentText(), QStringLiteral("CAJA SUELTA"));
+}
+
+TEST_F(PantallaVentaAgil, AHeldSaleOfAnotherCustomerComesBackWithItsStoredRateAndItsLinesTotals) {
+  ElegirVentaAgil();
+  // A dollar customer's sale, held; the screen goes back to the public.
+  ElegirClienteNumero(QStringLiteral("0004"));
+  Ingresar(QStringLiteral("2*PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  const QString totalDolares = ctl->lblTotalVentaAgil->text();
+  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  Alt('N');
+  ASSERT_EQ(Renglones().Cantidad(), 0);
+  ElegirClienteNumero(QStringLiteral("0001"));
+  ASSERT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+  // The order keeps the rate it was rung up with; a stale header total is
+  // not what the screen shows.
+  v.Bd()
+      .Preparar("UPDATE IdsPedidos SET ValorTipoCambio = :PValor, ImporteTotal = :PTotal WHERE ID = :PId")
+      .Enlazar(":PValor", 18.25)
+      .Enlazar(":PTotal", 999.0)
+      .Enlazar(":PId", idPedido)
+      .Ejecutar();
+
+  Alt('V');
+  ASSERT_TRUE(ctl->recFondoVentasAgil->isVisible());
+  EXPECT_FALSE(ctl->layTeclasRapidasVentaAgil->isVisible());
+  // Dates the wrong way round list nothing.
+  Consultar(QDate(2026, 12, 15), QDate(2026, 12, 14));
+  EXPECT_TRUE(
+      v.avisos.mensajes.contains(QStringLiteral("La fecha inicial no puede ser mayour a la fecha final")));
+  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 0);
+  Consultar(QDate(2026, 12, 13), QDate(2026, 12, 13));
+  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 0);
+  EXPECT_TRUE(ctl->lblMensajeRegistrosVentasAgil->isVisible());
+  // Accepting with no row chosen keeps the modal.
+  QTest::mouseClick(ctl->spdbtnAceptarModalVentasAgil, Qt::LeftButton);
+  EXPECT_TRUE(v.avisos.mensajes.contains(QStringLiteral("Seleccione un registro del grid")));
+  EXPECT_TRUE(ctl->recFondoVentasAgil->isVisible());
+
+  Consultar(QDate(2026, 12, 14), QDate(2026, 12, 14));
+  ASSERT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 1) << Mensajes();
+  EXPECT_FALSE(ctl->lblMensajeRegistrosVentasAgil->isVisible());
+  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->item(0, 3)->text(), QStringLiteral("ABIERTO"));
+  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->item(0, 6)->text(), QStringLiteral("14/12/2026"));
+  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->item(0, 7)->text(), QString::number(idPedido));
+  ctl->strgrdVentasAbiertasAgil->selectRow(0);
+  QTest::mouseClick(ctl->spdbtnAceptarModalVentasAgil, Qt::LeftButton);
+  ASSERT_FALSE(ctl->recFondoVentasAgil->isVisible()) << Mensajes();
+  EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
+  EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
+
+  EXPECT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
+  ASSERT_TRUE(ctl->layTipoCambioClienteAgil->isVisible());
+  EXPECT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("18.25"));
+  EXPECT_FALSE(ctl->recModificarTipoCambioClienteAgil->isVisible());
+  ASSERT_EQ(Renglones().Cantidad(), 1);
+  EXPECT_EQ(ctl->lblCantidadTotalVentaAgil->text(), QStringLiteral("2.00"));
+  EXPECT_EQ(a->Venta().Pedido().IdPedido, idPedido);
+  EXPECT_NE(a->Venta().Pedido().ImporteTotal, 999);
+  EXPECT_TRUE(ctl->recPagarVentaAgil->isVisible());
+  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), totalDolares);
+}
+
+TEST_F(PantallaVentaAgil, TheRateEditRefusesWhatIsNoRateAndLogsTheOldAndNewValue) {
+  ElegirVentaAgil();
+  ElegirClienteNumero(QStringLiteral("0004"));
+  ASSERT_TRUE(ctl->recModificarTipoCambioClienteAgil->isVisible());
+  ASSERT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.50"));
+  EXPECT_TRUE(ctl->edtTIpoCambioClienteAgil->isReadOnly());
+
+  QTest::mouseClick(ctl->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+  EXPECT_FALSE(ctl->edtTIpoCambioClienteAgil->isReadOnly());
+  struct Rechazo {
+    const char* texto;
+    const char* mensaje;
+  };
+  for (const Rechazo& r : {Rechazo{"abc", "Favor de ingresar un valor válido!"},
+                           Rechazo{"0", "Favor de ingresar una cantidad mayr a 0!"},
+                           Rechazo{"-2", "Favor de ingresar una cantidad mayr a 0!"}}) {
+    ctl->edtTIpoCambioClienteAgil->setText(QString::fromUtf8(r.texto));
+    QTest::mouseClick(ctl->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+    EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), QString::fromUtf8(r.mensaje)) << r.texto;
+    EXPECT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.50")) << r.texto;
+    EXPECT_FALSE(ctl->edtTIpoCambioClienteAgil->isReadOnly()) << r.texto;
+  }
+
+  ctl->edtTIpoCambioClienteAgil->setText(QStringLiteral("18.1"));
+  QTest::mouseClick(ctl->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+  EXPECT_TRUE(ctl->edtTIpoCambioClienteAgil->isReadOnly());
+  EXPECT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("18.10"));
+  EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
+  EXPECT_TRUE(v.carpeta.Leer(QLatin1String(kLogOperaciones))
+                  .contains(QStringLiteral(
+                      "Se modificó el tipo de cambio USD en pantalla Venta Ágil de 17.5 a 18.1")));
+  // The next order is stored with the new rate.
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_EQ(Valor("SELECT ValorTipoCambio AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"),
+            QStringLiteral("18.1"));
+}
+
+TEST_F(PantallaVentaAgil, AltXChecksAPriceAndLeavesTheSaleAsItWas) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("7501026005947"));
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 2) << Mensajes();
+  const QString total = ctl->lblTotalVentaAgil->text();
+
+  // The price check: a known code, then one that is no product; the sale stays as it was.
+  ctl->edtProductoVentaAgil->setFocus();
+  Alt('X');
+  ASSERT_TRUE(ctl->recFondoConsultarPrecioProducto->isVisible());
+  EXPECT_TRUE(ctl->edtProductoPrecioProducto->hasFocus());
+  QTest::keyClicks(ctl->edtProductoPrecioProducto, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(ctl->edtProductoPrecioProducto, Qt::Key_Return);
+  EXPECT_EQ(ctl->lblPrecioProductoConsultarPrecioProducto->text(), QStringLiteral("$9.50MXN"));
+  ctl->edtProductoPrecioProducto->clear();
+  QTest::keyClicks(ctl->edtProductoPrecioProducto, QStringLiteral("NO-EXISTE"));
+  QTest::mouseClick(ctl->spdbtnConsultarPrecioProducto, Qt::LeftButton);
+  EXPECT_EQ(ctl->lblPrecioProductoConsultarPrecioProducto->text(), QStringLiteral("Producto no encontrado"));
+  QTest::mouseClick(ctl->spdbtnCerrarConsultarPrecioProducto, Qt::LeftButton);
+  EXPECT_FALSE(ctl->recFondoConsultarPrecioProducto->isVisible());
+  EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
+  EXPECT_EQ(Renglones().Cantidad(), 2);
+  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), total);
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
 
 namespace {
 
-TEST_F(VentaAgilVentana, AltSListsTheSelectedLinesPromotionsAndAltXChecksAPrice) {
+TEST_F(VentaAgilVentana, AltSListsTheSelectedLinesPromotions) {
   ElegirVentaAgil();
   Ingresar(QStringLiteral("3*CERV-355"));
   Ingresar(QStringLiteral("PAN-CONCHA"));
@@ -225,24 +225,6 @@ TEST_F(VentaAgilVentana, AltSListsTheSelectedLinesPromotionsAndAltXChecksAPrice)
   QTest::mouseClick(ventana->findChild<QPushButton*>(QStringLiteral("spdbtnAceptarPromocionActiva")),
                     Qt::LeftButton);
   EXPECT_FALSE(modal->isVisible());
-  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), total);
-
-  // The price check: a known code, then one that is no product; the sale stays as it was.
-  ctl->edtProductoVentaAgil->setFocus();
-  Alt('X');
-  ASSERT_TRUE(ctl->recFondoConsultarPrecioProducto->isVisible());
-  EXPECT_TRUE(ctl->edtProductoPrecioProducto->hasFocus());
-  QTest::keyClicks(ctl->edtProductoPrecioProducto, QStringLiteral("PAN-CONCHA"));
-  QTest::keyClick(ctl->edtProductoPrecioProducto, Qt::Key_Return);
-  EXPECT_EQ(ctl->lblPrecioProductoConsultarPrecioProducto->text(), QStringLiteral("$9.50MXN"));
-  ctl->edtProductoPrecioProducto->clear();
-  QTest::keyClicks(ctl->edtProductoPrecioProducto, QStringLiteral("NO-EXISTE"));
-  QTest::mouseClick(ctl->spdbtnConsultarPrecioProducto, Qt::LeftButton);
-  EXPECT_EQ(ctl->lblPrecioProductoConsultarPrecioProducto->text(), QStringLiteral("Producto no encontrado"));
-  QTest::mouseClick(ctl->spdbtnCerrarConsultarPrecioProducto, Qt::LeftButton);
-  EXPECT_FALSE(ctl->recFondoConsultarPrecioProducto->isVisible());
-  EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
-  EXPECT_EQ(Renglones().Cantidad(), 2);
   EXPECT_EQ(ctl->lblTotalVentaAgil->text(), total);
 }
 
@@ -378,72 +360,7 @@ class VentaAgilAbierta : public VentaAgilVentana {
     QTest::mouseClick(clientes->spdbtnAceptarClienteLista, Qt::LeftButton);
     ASSERT_FALSE(clientes->isVisible());
   }
-  void Consultar(QDate inicio, QDate fin) {
-    ctl->deFechaInicialVentasAgil->setDate(inicio);
-    ctl->deFechaFinalVentasAgil->setDate(fin);
-    QTest::mouseClick(ctl->spdbtnConsultarModalVentasAgil, Qt::LeftButton);
-  }
 };
-
-TEST_F(VentaAgilAbierta, AHeldSaleOfAnotherCustomerComesBackWithItsStoredRateAndItsLinesTotals) {
-  ElegirVentaAgil();
-  // A dollar customer's sale, held; the screen goes back to the public.
-  ElegirClienteNumero(QStringLiteral("0004"));
-  Ingresar(QStringLiteral("2*PAN-CONCHA"));
-  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
-  const QString totalDolares = ctl->lblTotalVentaAgil->text();
-  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
-  Alt('N');
-  ASSERT_EQ(Renglones().Cantidad(), 0);
-  ElegirClienteNumero(QStringLiteral("0001"));
-  ASSERT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("PÚBLICO EN GENERAL"));
-  // The order keeps the rate it was rung up with; a stale header total is
-  // not what the screen shows.
-  Bd().Preparar("UPDATE IdsPedidos SET ValorTipoCambio = :PValor, ImporteTotal = :PTotal WHERE ID = :PId")
-      .Enlazar(":PValor", 18.25)
-      .Enlazar(":PTotal", 999.0)
-      .Enlazar(":PId", idPedido)
-      .Ejecutar();
-
-  Alt('V');
-  ASSERT_TRUE(ctl->recFondoVentasAgil->isVisible());
-  EXPECT_FALSE(ctl->layTeclasRapidasVentaAgil->isVisible());
-  // Dates the wrong way round list nothing.
-  Consultar(QDate(2026, 12, 15), QDate(2026, 12, 14));
-  EXPECT_TRUE(
-      avisos->mensajes.contains(QStringLiteral("La fecha inicial no puede ser mayour a la fecha final")));
-  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 0);
-  Consultar(QDate(2026, 12, 13), QDate(2026, 12, 13));
-  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 0);
-  EXPECT_TRUE(ctl->lblMensajeRegistrosVentasAgil->isVisible());
-  // Accepting with no row chosen keeps the modal.
-  QTest::mouseClick(ctl->spdbtnAceptarModalVentasAgil, Qt::LeftButton);
-  EXPECT_TRUE(avisos->mensajes.contains(QStringLiteral("Seleccione un registro del grid")));
-  EXPECT_TRUE(ctl->recFondoVentasAgil->isVisible());
-
-  Consultar(QDate(2026, 12, 14), QDate(2026, 12, 14));
-  ASSERT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 1) << Mensajes();
-  EXPECT_FALSE(ctl->lblMensajeRegistrosVentasAgil->isVisible());
-  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->item(0, 3)->text(), QStringLiteral("ABIERTO"));
-  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->item(0, 6)->text(), QStringLiteral("14/12/2026"));
-  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->item(0, 7)->text(), QString::number(idPedido));
-  ctl->strgrdVentasAbiertasAgil->selectRow(0);
-  QTest::mouseClick(ctl->spdbtnAceptarModalVentasAgil, Qt::LeftButton);
-  ASSERT_FALSE(ctl->recFondoVentasAgil->isVisible()) << Mensajes();
-  EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
-  EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
-
-  EXPECT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
-  ASSERT_TRUE(ctl->layTipoCambioClienteAgil->isVisible());
-  EXPECT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("18.25"));
-  EXPECT_FALSE(ctl->recModificarTipoCambioClienteAgil->isVisible());
-  ASSERT_EQ(Renglones().Cantidad(), 1);
-  EXPECT_EQ(ctl->lblCantidadTotalVentaAgil->text(), QStringLiteral("2.00"));
-  EXPECT_EQ(a->Venta().Pedido().IdPedido, idPedido);
-  EXPECT_NE(a->Venta().Pedido().ImporteTotal, 999);
-  EXPECT_TRUE(ctl->recPagarVentaAgil->isVisible());
-  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), totalDolares);
-}
 
 }  // namespace
 
@@ -498,48 +415,6 @@ TEST_F(VentaAgilVentana, ALayeredProductGoesThroughTheLayersModalAndTakesItsStoc
   const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
   EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidosDetalle WHERE IDPEd = :PId", idPedido),
             QStringLiteral("1"));
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(VentaAgilAbierta, TheRateEditRefusesWhatIsNoRateAndLogsTheOldAndNewValue) {
-  ElegirVentaAgil();
-  ElegirClienteNumero(QStringLiteral("0004"));
-  ASSERT_TRUE(ctl->recModificarTipoCambioClienteAgil->isVisible());
-  ASSERT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.50"));
-  EXPECT_TRUE(ctl->edtTIpoCambioClienteAgil->isReadOnly());
-
-  QTest::mouseClick(ctl->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
-  EXPECT_FALSE(ctl->edtTIpoCambioClienteAgil->isReadOnly());
-  struct Rechazo {
-    const char* texto;
-    const char* mensaje;
-  };
-  for (const Rechazo& r : {Rechazo{"abc", "Favor de ingresar un valor válido!"},
-                           Rechazo{"0", "Favor de ingresar una cantidad mayr a 0!"},
-                           Rechazo{"-2", "Favor de ingresar una cantidad mayr a 0!"}}) {
-    ctl->edtTIpoCambioClienteAgil->setText(QString::fromUtf8(r.texto));
-    QTest::mouseClick(ctl->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
-    EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), QString::fromUtf8(r.mensaje)) << r.texto;
-    EXPECT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.50")) << r.texto;
-    EXPECT_FALSE(ctl->edtTIpoCambioClienteAgil->isReadOnly()) << r.texto;
-  }
-
-  ctl->edtTIpoCambioClienteAgil->setText(QStringLiteral("18.1"));
-  QTest::mouseClick(ctl->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
-  EXPECT_TRUE(ctl->edtTIpoCambioClienteAgil->isReadOnly());
-  EXPECT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("18.10"));
-  EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
-  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogOperaciones))
-                  .contains(QStringLiteral(
-                      "Se modificó el tipo de cambio USD en pantalla Venta Ágil de 17.5 a 18.1")));
-  // The next order is stored with the new rate.
-  Ingresar(QStringLiteral("PAN-CONCHA"));
-  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
-  EXPECT_EQ(Valor("SELECT ValorTipoCambio AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"),
-            QStringLiteral("18.1"));
 }
 
 }  // namespace
