@@ -10,7 +10,9 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
+#include "ControlesDevolucion.h"
 #include "core/Logs.h"
 #include "core/Trabajos.h"
 #include "core/ui/ModoGerente.h"
@@ -31,6 +33,7 @@ class PantallaDevoluciones : public ::testing::Test {
   PantallaDevoluciones() {
     p = new ui::tbDevoluciones(v.ventana);
     v.ventana.AgregarPagina(ui::Pagina::Devoluciones, p);
+    ctl.emplace(p, &v.ventana);
     v.ventana.usuario = QStringLiteral("ana");
     AgregarUsuarioTerminal(v.Bd(), QStringLiteral("ana"), QStringLiteral("CAJA 1"), QStringLiteral("DEV 1"),
                            1);
@@ -56,39 +59,40 @@ class PantallaDevoluciones : public ::testing::Test {
   // The screen outside manager mode: one title row, the grid read-only.
   void ExpectModoCerrado() {
     EXPECT_FALSE(v.sesion.ModoGerenteActivo);
-    EXPECT_EQ(p->trectBotonesConfirmarTituloDevoluciones->height(), 50);
-    EXPECT_TRUE(p->lytOperacionesEspeciales->isHidden());
-    EXPECT_TRUE(p->recConfirmarCorteDevolucion->isHidden());
-    EXPECT_TRUE(p->recMuestraModalReimprimirCorteCajaDev->isHidden());
-    EXPECT_FALSE(p->recModoGerenteDevolucion->isHidden());
-    EXPECT_TRUE(p->recCierraModoGerenteDevolucion->isHidden());
+    EXPECT_EQ(ctl->trectBotonesConfirmarTituloDevoluciones->height(), 50);
+    EXPECT_TRUE(ctl->lytOperacionesEspeciales->isHidden());
+    EXPECT_TRUE(ctl->recConfirmarCorteDevolucion->isHidden());
+    EXPECT_TRUE(ctl->recMuestraModalReimprimirCorteCajaDev->isHidden());
+    EXPECT_FALSE(ctl->recModoGerenteDevolucion->isHidden());
+    EXPECT_TRUE(ctl->recCierraModoGerenteDevolucion->isHidden());
     for (int c : {0, 1, 5, 6}) EXPECT_TRUE(Habilitada(c)) << c;
     for (int c : {2, 3, 4}) EXPECT_FALSE(Editable(c)) << c;
   }
 
   PaginaSola v;
   ui::tbDevoluciones* p = nullptr;
+  std::optional<ControlesDevolucion> ctl;
 };
 
 TEST_F(PantallaDevoluciones, TheGridShowsSevenColumnsOfTwentyThree) {
-  const QAbstractItemModel* modelo = p->strgrddevoluciones->model();
+  const QAbstractItemModel* modelo = ctl->strgrddevoluciones->model();
   ASSERT_EQ(modelo->columnCount(), 23);
   const char* const encabezados[] = {"Código",     "Producto",  "Cantidad", "Precio U.",
                                      "%Descuento", "Sub-Total", "Importe"};
   for (int c = 0; c < 23; ++c) {
-    EXPECT_EQ(p->strgrddevoluciones->isColumnHidden(c), c >= 7) << c;
+    EXPECT_EQ(ctl->strgrddevoluciones->isColumnHidden(c), c >= 7) << c;
     if (c < 7) {
       EXPECT_EQ(modelo->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(encabezados[c]));
     }
   }
-  EXPECT_EQ(p->tbManualCodigoDev->currentIndex(), 1);  // "Manual" at start
+  EXPECT_EQ(ctl->tbManualCodigoDev->currentIndex(), 1);  // "Manual" at start
 }
 
 TEST_F(PantallaDevoluciones, TheManagerKeyOpensTheModeOnThisScreenAndEachRefusedKeyIsEmptied) {
   ASSERT_NE(p, nullptr);
   ExpectModoCerrado();
 
-  QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+  QTest::mouseClick(ctl->btnModoGerenteDevolucion, Qt::LeftButton);
   ASSERT_TRUE(Modal()->isVisible());
   EXPECT_FALSE(Paginas());
   EXPECT_TRUE(LogOperaciones().contains(
@@ -115,18 +119,18 @@ TEST_F(PantallaDevoluciones, TheManagerKeyOpensTheModeOnThisScreenAndEachRefused
   EXPECT_FALSE(Modal()->isVisible());
   EXPECT_TRUE(Paginas());
   ASSERT_TRUE(v.sesion.ModoGerenteActivo) << Mensaje().toStdString();
-  EXPECT_EQ(p->trectBotonesConfirmarTituloDevoluciones->height(), 100);
-  EXPECT_FALSE(p->lytOperacionesEspeciales->isHidden());
-  EXPECT_FALSE(p->recConfirmarCorteDevolucion->isHidden());
-  EXPECT_FALSE(p->recMuestraModalReimprimirCorteCajaDev->isHidden());
-  EXPECT_TRUE(p->recModoGerenteDevolucion->isHidden());
-  EXPECT_FALSE(p->recCierraModoGerenteDevolucion->isHidden());
+  EXPECT_EQ(ctl->trectBotonesConfirmarTituloDevoluciones->height(), 100);
+  EXPECT_FALSE(ctl->lytOperacionesEspeciales->isHidden());
+  EXPECT_FALSE(ctl->recConfirmarCorteDevolucion->isHidden());
+  EXPECT_FALSE(ctl->recMuestraModalReimprimirCorteCajaDev->isHidden());
+  EXPECT_TRUE(ctl->recModoGerenteDevolucion->isHidden());
+  EXPECT_FALSE(ctl->recCierraModoGerenteDevolucion->isHidden());
   for (int c : {0, 1, 5, 6}) EXPECT_FALSE(Habilitada(c)) << c;
   for (int c : {2, 3, 4}) EXPECT_TRUE(Editable(c)) << c;
   EXPECT_TRUE(LogOperaciones().contains(
       QStringLiteral("-Se Abrió el modo gerente por el usuario: ana en Devoluciones\r\n")));
 
-  QTest::mouseClick(p->btnCierrarModoGerenteDevolucion, Qt::LeftButton);
+  QTest::mouseClick(ctl->btnCierrarModoGerenteDevolucion, Qt::LeftButton);
   ExpectModoCerrado();
   EXPECT_TRUE(
       LogOperaciones().endsWith(QStringLiteral("-Se cerró modo gerente en pantalla devoluciones\r\n")));
@@ -137,13 +141,13 @@ TEST_F(PantallaDevoluciones, TheManagerKeyOpensTheModeOnThisScreenAndEachRefused
 TEST_F(PantallaDevoluciones, TheKeyDialogFillsItsOwnManagerListWhateverTheLastScreenLeft) {
   // Another screen's request left the user row shown with a list of its time.
   v.ventana.Gerente().recfondoModoGerente->AjustarUsuarios(true);
-  QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+  QTest::mouseClick(ctl->btnModoGerenteDevolucion, Qt::LeftButton);
   EXPECT_TRUE(v.ventana.Gerente().recfondoModoGerente->layUsuario->isHidden());
   QTest::mouseClick(v.ventana.Gerente().recfondoModoGerente->btnCancelar, Qt::LeftButton);
   EXPECT_TRUE(Paginas());
 
   AgregarUsuarioGerente(v.Bd(), QStringLiteral("Marta"), kDigestoGerente1);
-  QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+  QTest::mouseClick(ctl->btnModoGerenteDevolucion, Qt::LeftButton);
   ui::PanelClaveGerente* modal = v.ventana.Gerente().recfondoModoGerente;
   ASSERT_FALSE(modal->layUsuario->isHidden());
   EXPECT_EQ(modal->cbUsuario->count(), 1);
@@ -159,10 +163,10 @@ TEST_F(PantallaDevoluciones, TheKeyDialogFillsItsOwnManagerListWhateverTheLastSc
 TEST_F(PantallaDevoluciones, LeavingByTheSideMenuOrANewReturnClosesTheMode) {
   const std::function<void()> salidas[] = {
       [this] { v.ventana.Gerente().SalirModoGerenteEnPantallas(); },
-      [this] { QTest::mouseClick(p->spdbtnNuevaDevolucion, Qt::LeftButton); },
+      [this] { QTest::mouseClick(ctl->spdbtnNuevaDevolucion, Qt::LeftButton); },
   };
   for (const auto& salir : salidas) {
-    QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+    QTest::mouseClick(ctl->btnModoGerenteDevolucion, Qt::LeftButton);
     Intentar(QStringLiteral("clave"));
     ASSERT_TRUE(v.sesion.ModoGerenteActivo);
     salir();
@@ -174,29 +178,29 @@ TEST_F(PantallaDevoluciones, LeavingByTheSideMenuOrANewReturnClosesTheMode) {
 }
 
 TEST_F(PantallaDevoluciones, ANewReturnEmptiesTheScreenAndGivesTheRecordingEntriesBack) {
-  p->edtVentaDevolucion->setText(QStringLiteral("15"));
-  p->edtReferenciaDevolucion->setText(QStringLiteral("ref"));
-  p->edtDescProductoDevolucion->setText(QStringLiteral("A1"));
-  p->edtCantidadProductoDevoluciones->setText(QStringLiteral("2"));
-  p->edtEstatusDevolucion->setText(QStringLiteral("ABIERTA"));
-  p->lblTotalDevolucion->setText(QStringLiteral("10.00"));
+  ctl->edtVentaDevolucion->setText(QStringLiteral("15"));
+  ctl->edtReferenciaDevolucion->setText(QStringLiteral("ref"));
+  ctl->edtDescProductoDevolucion->setText(QStringLiteral("A1"));
+  ctl->edtCantidadProductoDevoluciones->setText(QStringLiteral("2"));
+  ctl->edtEstatusDevolucion->setText(QStringLiteral("ABIERTA"));
+  ctl->lblTotalDevolucion->setText(QStringLiteral("10.00"));
   // As a stored return loaded for viewing leaves them.
-  for (QWidget* w : std::initializer_list<QWidget*>{p->spdbtnAgregarProductoDevolucion,
-                                                    p->edtCodigoProductoDevolucion, p->edtVentaDevolucion})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           ctl->spdbtnAgregarProductoDevolucion, ctl->edtCodigoProductoDevolucion, ctl->edtVentaDevolucion})
     w->setEnabled(false);
 
-  QTest::mouseClick(p->spdbtnNuevaDevolucion, Qt::LeftButton);
+  QTest::mouseClick(ctl->spdbtnNuevaDevolucion, Qt::LeftButton);
   EXPECT_TRUE(LogOperaciones().endsWith(QStringLiteral("-Se limpió pantalla para nueva devolución\r\n")));
-  for (QLineEdit* e : {p->edtVentaDevolucion, p->edtReferenciaDevolucion, p->edtDescProductoDevolucion,
-                       p->edtCantidadProductoDevoluciones, p->edtEstatusDevolucion})
+  for (QLineEdit* e : {ctl->edtVentaDevolucion, ctl->edtReferenciaDevolucion, ctl->edtDescProductoDevolucion,
+                       ctl->edtCantidadProductoDevoluciones, ctl->edtEstatusDevolucion})
     EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
-  EXPECT_EQ(p->lblTotalDevolucion->text(), QStringLiteral("0"));
-  EXPECT_EQ(p->lblCantidadProductoDevolucion->text(), QStringLiteral("0.00"));
+  EXPECT_EQ(ctl->lblTotalDevolucion->text(), QStringLiteral("0"));
+  EXPECT_EQ(ctl->lblCantidadProductoDevolucion->text(), QStringLiteral("0.00"));
   EXPECT_EQ(p->Modelo().rowCount(), 0);
-  EXPECT_EQ(QApplication::focusWidget(), p->edtVentaDevolucion);
-  EXPECT_TRUE(p->edtVentaDevolucion->isEnabled());
-  EXPECT_TRUE(p->spdbtnAgregarProductoDevolucion->isEnabled());
-  EXPECT_TRUE(p->edtCodigoProductoDevolucion->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), ctl->edtVentaDevolucion);
+  EXPECT_TRUE(ctl->edtVentaDevolucion->isEnabled());
+  EXPECT_TRUE(ctl->spdbtnAgregarProductoDevolucion->isEnabled());
+  EXPECT_TRUE(ctl->edtCodigoProductoDevolucion->isEnabled());
 }
 
 // The "Código" entry without a sale: the sale is listed as missing in the
@@ -210,25 +214,25 @@ TEST_F(PantallaDevoluciones, TheCodeEntryListsTheMissingSaleAndKeepsTheFocus) {
   } casos[] = {{false, 100}, {true, 150}};
   for (const auto& c : casos) {
     if (c.gerente) {
-      QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+      QTest::mouseClick(ctl->btnModoGerenteDevolucion, Qt::LeftButton);
       Intentar(QStringLiteral("clave"));
       ASSERT_TRUE(v.sesion.ModoGerenteActivo) << Mensaje().toStdString();
     }
-    QTest::mouseClick(p->Rectangle32, Qt::LeftButton);
-    p->edtCodigoProductoDevolucion->clear();
-    QTest::keyClicks(p->edtCodigoProductoDevolucion, QStringLiteral("7501055300075"));
-    QTest::keyClick(p->edtCodigoProductoDevolucion, Qt::Key_Return);
+    QTest::mouseClick(ctl->Rectangle32, Qt::LeftButton);
+    ctl->edtCodigoProductoDevolucion->clear();
+    QTest::keyClicks(ctl->edtCodigoProductoDevolucion, QStringLiteral("7501055300075"));
+    QTest::keyClick(ctl->edtCodigoProductoDevolucion, Qt::Key_Return);
     ASSERT_TRUE(
         QTest::qWaitFor([this] { return !p->Ocupada() && v.ventana.trabajos().EnCurso() == 0; }, 30000));
-    EXPECT_FALSE(p->lblErrorProductoDevolucion->isHidden()) << c.gerente;
-    EXPECT_EQ(p->lblErrorProductoDevolucion->text(), QStringLiteral("Faltan Campos Obligatorios"));
-    EXPECT_EQ(p->lblDevolucionesObligatorios->text(),
+    EXPECT_FALSE(ctl->lblErrorProductoDevolucion->isHidden()) << c.gerente;
+    EXPECT_EQ(ctl->lblErrorProductoDevolucion->text(), QStringLiteral("Faltan Campos Obligatorios"));
+    EXPECT_EQ(ctl->lblDevolucionesObligatorios->text(),
               QStringLiteral("Los siguientes campos son obligatorios: Venta,"));
-    EXPECT_EQ(p->lblObligatorioVentaDevolucion->styleSheet(), QStringLiteral("color: #FF0000;"));
-    EXPECT_EQ(p->lblObligatorioCodigo->styleSheet(), QStringLiteral("color: #2F4F4F;"));
-    EXPECT_EQ(p->trectBotonesConfirmarTituloDevoluciones->height(), c.alto) << c.gerente;
-    EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoProductoDevolucion) << c.gerente;
-    EXPECT_EQ(p->edtCodigoProductoDevolucion->text(), QStringLiteral("7501055300075"));
+    EXPECT_EQ(ctl->lblObligatorioVentaDevolucion->styleSheet(), QStringLiteral("color: #FF0000;"));
+    EXPECT_EQ(ctl->lblObligatorioCodigo->styleSheet(), QStringLiteral("color: #2F4F4F;"));
+    EXPECT_EQ(ctl->trectBotonesConfirmarTituloDevoluciones->height(), c.alto) << c.gerente;
+    EXPECT_EQ(QApplication::focusWidget(), ctl->edtCodigoProductoDevolucion) << c.gerente;
+    EXPECT_EQ(ctl->edtCodigoProductoDevolucion->text(), QStringLiteral("7501055300075"));
   }
 }
 
