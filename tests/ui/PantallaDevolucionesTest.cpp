@@ -1,11 +1,13 @@
-// The returns screen alone on the fake shell, without a back office: its
-// manager mode and its reset.
+// The returns screen alone on the fake shell: its manager mode and its reset
+// without a back office; the sale's lookup, the pickers and the manager key
+// over a small store and the fake back office.
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -16,8 +18,11 @@
 #include "core/Logs.h"
 #include "core/Trabajos.h"
 #include "core/ui/ModoGerente.h"
+#include "fakes/backoffice/BackofficeFalso.h"
+#include "returns/TiendaDevolucion.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
 #include "returns/ui/tbDevoluciones.h"
+#include "support/Espera.h"
 #include "support/TiendaPermisos.h"
 #include "support/VentanaFalsa.h"
 
@@ -234,6 +239,160 @@ TEST_F(PantallaDevoluciones, TheCodeEntryListsTheMissingSaleAndKeepsTheFocus) {
     EXPECT_EQ(QApplication::focusWidget(), ctl->edtCodigoProductoDevolucion) << c.gerente;
     EXPECT_EQ(ctl->edtCodigoProductoDevolucion->text(), QStringLiteral("7501055300075"));
   }
+}
+
+// The returns screen alone on the fake shell over the small returns store:
+// "cajero1" returns on "DEV-1" (series DEV), the back office is the fake
+// one, and the screen is opened as the side menu's entry opens it.
+class DevolucionSola : public ::testing::Test {
+ protected:
+  DevolucionSola() {
+    LlenarTiendaDevolucion(v.Bd());
+    v.sesion.UrlServiciosWeb = servidor.UrlBase();
+    v.sesion.CuentaServicioWeb = QStringLiteral("demo");
+    v.sesion.UsuarioServicioWeb = QStringLiteral("cajero1");
+    v.sesion.ClaveServicioWeb = QStringLiteral("secreto1");
+    v.sesion.IdEmpresaActual = 1;
+    v.ventana.usuario = QStringLiteral("cajero1");
+    p = new ui::tbDevoluciones(v.ventana);
+    v.ventana.AgregarPagina(ui::Pagina::Devoluciones, p);
+    ctl.emplace(p, &v.ventana);
+    p->Reloj = [] { return AhoraDevolucion(); };
+    p->HayConexion = [] { return true; };
+  }
+  void Abrir() {
+    p->AbrirPantallaDevolucion();
+    ASSERT_TRUE(Esperar([this] { return !p->Ocupada() && v.ventana.trabajos().EnCurso() == 0; }));
+    ASSERT_EQ(v.ventana.PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+    EXPECT_EQ(p->Estado().DiasPoliticaDevolucion, 15);
+    v.avisos.mensajes.clear();
+  }
+  // A paid, sent sale of the cashier's register finished that many days ago.
+  int Venta(int numero, const char* folio, int diasAtras, int estatus = 2, int enviado = 1) {
+    const QDateTime termino(AhoraDevolucion().date().addDays(-diasAtras), QTime(9, 30));
+    return AgregarVentaDevolucion(v.Bd(), numero, QString::fromUtf8(folio),
+                                  termino.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), 1, estatus,
+                                  enviado);
+  }
+  static void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
+  QString Mensajes() const { return v.avisos.mensajes.join(u'\n'); }
+
+  BackofficeFalso servidor;
+  int puertoServidor = servidor.Iniciar();
+  PaginaSola v;
+  ui::tbDevoluciones* p = nullptr;
+  std::optional<ControlesDevolucion> ctl;
+};
+
+TEST_F(DevolucionSola, TheDirectLookupTakesOnlyAPaidSentSaleWithinThePolicy) {
+  Venta(6001, "401", 3);
+  Venta(6002, "402", 3, 2, 0);
+  Venta(6003, "403", 16);
+  Venta(6004, "404", 3, 3);
+  Abrir();
+
+  const struct {
+    const char* numero;
+    const char* mensaje;  // null: the dialog opens
+  } casos[] = {
+      {"6001", "Venta recuperada"},
+      {"6002", nullptr},  // not sent
+      {"6003", "Se ha terminado el plazo para realizar la devolución"},
+      {"6004", nullptr},  // cancelled
+  };
+  for (const auto& c : casos) {
+    v.avisos.mensajes.clear();
+    p->spdbtnNuevaDevolucionClick();
+    QTest::keyClicks(ctl->edtVentaDevolucion, QString::fromUtf8(c.numero));
+    Clic(ctl->btnBuscarVentaDevolucion);
+    if (c.mensaje) {
+      EXPECT_EQ(Mensajes(), QString::fromUtf8(c.mensaje)) << c.numero;
+      EXPECT_FALSE(ctl->ventas.panel->isVisible()) << c.numero;
+    } else {
+      EXPECT_TRUE(v.avisos.mensajes.isEmpty()) << c.numero << ": " << Mensajes().toStdString();
+      EXPECT_TRUE(ctl->ventas.panel->isVisible()) << c.numero;
+      Clic(ctl->ventas.btnCancelarBusquedaVentas);
+    }
+    EXPECT_EQ(p->Estado().IdVentaDevolucion != 0, c.mensaje && c.numero == std::string("6001")) << c.numero;
+  }
+}
+
+TEST_F(DevolucionSola, ThePickersNeedASaleAndTheSearchOffersOnlyItsProducts) {
+  const int venta = Venta(7001, "501", 1);
+  AgregarLineaVentaDevolucion(v.Bd(), venta, 101, 2, 18.5, 900);
+  Abrir();
+
+  // No sale yet: neither picker opens.
+  Clic(ctl->spdbtnBuscarArticulosDevolucion);
+  Clic(ctl->spdbtnBusquedaArticulosDeVenta);
+  EXPECT_EQ(v.avisos.mensajes,
+            (QStringList{QStringLiteral("Indique una venta antes de comenzar a agregar los productos"),
+                         QStringLiteral("Indique una venta ")}));
+  EXPECT_FALSE(ctl->productos.panel->isVisible());
+  EXPECT_FALSE(ctl->detalleVenta.panel->isVisible());
+
+  QTest::keyClicks(ctl->edtVentaDevolucion, QStringLiteral("7001"));
+  Clic(ctl->btnBuscarVentaDevolucion);
+  ASSERT_EQ(p->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+  v.avisos.mensajes.clear();
+  Clic(ctl->spdbtnBuscarArticulosDevolucion);
+  ControlesProductosDevolucion& b = ctl->productos;
+  ASSERT_TRUE(b.panel->isVisible());
+  QListWidget* lista = b.lstbxProductosDevoluciones;
+
+  b.edtDesProductoDevolucion->setText(QStringLiteral("Jabó"));
+  Clic(b.btnConsultarProductoDevolucion);
+  EXPECT_EQ(v.avisos.mensajes.value(0),
+            QStringLiteral("Capture al menos 5 caracteres que compongan el nombre del producto"));
+  b.edtDesProductoDevolucion->setText(QStringLiteral("JABÓN"));
+  Clic(b.btnConsultarProductoDevolucion);
+  ASSERT_EQ(lista->count(), 1) << Mensajes().toStdString();
+  // A search that finds nothing leaves the list as it was.
+  b.edtDesProductoDevolucion->setText(QStringLiteral("no existe"));
+  Clic(b.btnConsultarProductoDevolucion);
+  ASSERT_EQ(lista->count(), 1);
+
+  // The soap was not sold in this sale: refused, the dialog stays, its code stays.
+  v.avisos.mensajes.clear();
+  lista->setCurrentRow(0);
+  Clic(b.btnAceptarProductosDevoluciones);
+  EXPECT_EQ(Mensajes(), QStringLiteral("El producto seleccionado no pertenece a la venta"));
+  EXPECT_TRUE(b.panel->isVisible());
+  EXPECT_EQ(ctl->edtDescProductoDevolucion->text(), QStringLiteral("JABON-150"));
+  EXPECT_TRUE(ctl->edtCantidadProductoDevoluciones->text().isEmpty());
+  EXPECT_EQ(p->Estado().IdDetalleVentaDevolucion, 0);
+  Clic(b.btnCancelarModalProductosDevolucion);
+  EXPECT_FALSE(b.panel->isVisible());
+}
+
+TEST_F(DevolucionSola, TheManagerKeyOfThisScreenAsksForAManagerUser) {
+  AgregarUsuarioGerente(v.Bd(), QStringLiteral("gerente"), kDigestoGerente1);
+  Abrir();
+  Clic(ctl->btnModoGerenteDevolucion);
+  ui::PanelClaveGerente* modal = v.ventana.Gerente().recfondoModoGerente;
+  ASSERT_TRUE(modal->isVisible());
+  ASSERT_TRUE(modal->ConUsuarios());
+  const struct {
+    const char* usuario;
+    const char* clave;
+    const char* mensaje;
+  } casos[] = {
+      {nullptr, "Gerente1", "Seleccione un Usuario"},
+      {"gerente", "", "Ingrese una clave"},
+      {"gerente", "4321", "La clave gerente no es correcta"},
+      {"gerente", "Gerente1", ""},
+  };
+  for (const auto& c : casos) {
+    modal->cbUsuario->setCurrentIndex(c.usuario ? modal->cbUsuario->findText(QString::fromUtf8(c.usuario))
+                                                : -1);
+    QTest::keyClicks(modal->edtClave, QString::fromUtf8(c.clave));
+    QTest::keyClick(modal->edtClave, Qt::Key_Return);
+    EXPECT_EQ(modal->lblError->text(), QString::fromUtf8(c.mensaje)) << c.clave;
+    EXPECT_TRUE(modal->edtClave->text().isEmpty()) << c.clave;
+    EXPECT_EQ(v.sesion.ModoGerenteActivo, *c.mensaje == '\0') << c.clave;
+  }
+  EXPECT_FALSE(ctl->lytOperacionesEspeciales->isHidden());
+  EXPECT_EQ(ctl->trectBotonesConfirmarTituloDevoluciones->height(), 100);
 }
 
 }  // namespace
