@@ -12,13 +12,16 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <optional>
 
 #include "ControlesDevolucion.h"
 #include "core/Logs.h"
 #include "core/Trabajos.h"
+#include "core/formats/Mascaras.h"
 #include "core/ui/ModoGerente.h"
 #include "fakes/backoffice/BackofficeFalso.h"
+#include "payment/CargaTicket.h"
 #include "returns/TiendaDevolucion.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
 #include "returns/ui/tbDevoluciones.h"
@@ -253,16 +256,20 @@ class DevolucionSola : public ::testing::Test {
     v.sesion.UsuarioServicioWeb = QStringLiteral("cajero1");
     v.sesion.ClaveServicioWeb = QStringLiteral("secreto1");
     v.sesion.IdEmpresaActual = 1;
+    v.sesion.ClaveMonedaEmpresa = QStringLiteral("MXN");
+    v.sesion.DescripcionMonedaEmpresa = QStringLiteral("PESOS");
     v.ventana.usuario = QStringLiteral("cajero1");
+    AgregarUsuarioGerente(v.Bd(), QStringLiteral("gerente"), kDigestoGerente1);
     p = new ui::tbDevoluciones(v.ventana);
     v.ventana.AgregarPagina(ui::Pagina::Devoluciones, p);
     ctl.emplace(p, &v.ventana);
     p->Reloj = [] { return AhoraDevolucion(); };
     p->HayConexion = [] { return true; };
+    p->ImprimirTicket = [this](const TicketGenerado&) { return ++impresos > 0; };
   }
   void Abrir() {
     p->AbrirPantallaDevolucion();
-    ASSERT_TRUE(Esperar([this] { return !p->Ocupada() && v.ventana.trabajos().EnCurso() == 0; }));
+    EsperarPantalla();
     ASSERT_EQ(v.ventana.PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
     EXPECT_EQ(p->Estado().DiasPoliticaDevolucion, 15);
     v.avisos.mensajes.clear();
@@ -275,13 +282,33 @@ class DevolucionSola : public ::testing::Test {
                                   enviado);
   }
   static void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
+  // Until the screen's back-office calls, chained ones included, have answered.
+  void EsperarPantalla() {
+    ASSERT_TRUE(Esperar([this] { return !p->Ocupada() && v.ventana.trabajos().EnCurso() == 0; }));
+  }
+  void ClicYEspera(QPushButton* boton) {
+    Clic(boton);
+    EsperarPantalla();
+  }
+  // Manager mode by the manager user's key.
+  void AbrirGerente() {
+    ui::PanelClaveGerente* modal = v.ventana.Gerente().recfondoModoGerente;
+    ASSERT_TRUE(modal->isVisible());
+    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
+    QTest::keyClicks(modal->edtClave, QStringLiteral("Gerente1"));
+    QTest::keyClick(modal->edtClave, Qt::Key_Return);
+    ASSERT_TRUE(v.sesion.ModoGerenteActivo) << modal->lblError->text().toStdString();
+  }
   QString Mensajes() const { return v.avisos.mensajes.join(u'\n'); }
+  QString LogExcepciones() const { return v.carpeta.Leer(QLatin1String(kLogExcepciones)); }
 
   BackofficeFalso servidor;
   int puertoServidor = servidor.Iniciar();
   PaginaSola v;
   ui::tbDevoluciones* p = nullptr;
   std::optional<ControlesDevolucion> ctl;
+  // The tickets sent to the printer.
+  int impresos = 0;
 };
 
 TEST_F(DevolucionSola, TheDirectLookupTakesOnlyAPaidSentSaleWithinThePolicy) {
@@ -366,7 +393,6 @@ TEST_F(DevolucionSola, ThePickersNeedASaleAndTheSearchOffersOnlyItsProducts) {
 }
 
 TEST_F(DevolucionSola, TheManagerKeyOfThisScreenAsksForAManagerUser) {
-  AgregarUsuarioGerente(v.Bd(), QStringLiteral("gerente"), kDigestoGerente1);
   Abrir();
   Clic(ctl->btnModoGerenteDevolucion);
   ui::PanelClaveGerente* modal = v.ventana.Gerente().recfondoModoGerente;
@@ -393,6 +419,212 @@ TEST_F(DevolucionSola, TheManagerKeyOfThisScreenAsksForAManagerUser) {
   }
   EXPECT_FALSE(ctl->lytOperacionesEspeciales->isHidden());
   EXPECT_EQ(ctl->trectBotonesConfirmarTituloDevoluciones->height(), 100);
+}
+
+TEST_F(DevolucionSola, RefusalsAreShownAndTheReturnStaysOpenWithItsRows) {
+  const int venta = Venta(8201, "821", 1);
+  AgregarLineaVentaDevolucion(v.Bd(), venta, 103, 4, 21, 8201);
+  servidor.Vendido(8201, 4);
+  Abrir();
+  QTest::keyClicks(ctl->edtVentaDevolucion, QStringLiteral("8201"));
+  Clic(ctl->btnBuscarVentaDevolucion);
+  ctl->edtDescProductoDevolucion->setText(QStringLiteral("JABON-150"));
+  ctl->edtCantidadProductoDevoluciones->setText(QStringLiteral("1"));
+  ClicYEspera(ctl->spdbtnAgregarProductoDevolucion);
+  ASSERT_EQ(p->Modelo().rowCount(), 1) << Mensajes().toStdString();
+  const int idDevolucion = p->Estado().IdDevolucionActual;
+  const QString total = ctl->lblTotalDevolucion->text();
+
+  const struct {
+    const char* operacion;
+    QPushButton* boton;
+  } casos[] = {
+      {"EliminarDetalleDevolucion", ctl->btnEliminarDetalleDevolucion},
+      {"ActualizarEstatusDevolucion", ctl->btnConfirmarDevolucion},
+      {"CancelarDevolucion", ctl->btnCancelarDevolucion},
+  };
+  for (const auto& c : casos) {
+    servidor.Limpiar();
+    BackofficeFalso::Guion guion;
+    guion.modo = BackofficeFalso::Guion::Modo::EstadoDistinto;
+    guion.mensaje = QStringLiteral("Rechazado por el servidor");
+    servidor.Programar(QString::fromUtf8(c.operacion), guion);
+    v.avisos.mensajes.clear();
+    ctl->strgrddevoluciones->selectRow(0);
+    ClicYEspera(c.boton);
+    EXPECT_TRUE(v.avisos.mensajes.contains(QStringLiteral("Rechazado por el servidor")))
+        << c.operacion << ": " << Mensajes().toStdString();
+    EXPECT_EQ(p->Estado().IdDevolucionActual, idDevolucion) << c.operacion;
+    EXPECT_EQ(p->Modelo().rowCount(), 1) << c.operacion;
+    EXPECT_EQ(ctl->lblTotalDevolucion->text(), total) << c.operacion;
+    EXPECT_EQ(ctl->edtEstatusDevolucion->text(), QStringLiteral("ABIERTA")) << c.operacion;
+    EXPECT_EQ(impresos, 0) << c.operacion;
+  }
+  servidor.Limpiar();
+
+  // "Eliminar" on the last row: totals "0", no words, the button disabled.
+  ASSERT_FALSE(ctl->lblImporteLetraDevolucion->text().isEmpty());
+  ASSERT_TRUE(ctl->btnEliminarDetalleDevolucion->isEnabled());
+  v.avisos.mensajes.clear();
+  ctl->strgrddevoluciones->selectRow(0);
+  ClicYEspera(ctl->btnEliminarDetalleDevolucion);
+  ASSERT_EQ(p->Modelo().rowCount(), 0) << Mensajes().toStdString();
+  EXPECT_TRUE(v.avisos.mensajes.isEmpty()) << Mensajes().toStdString();
+  for (QLabel* cifra :
+       {ctl->lblSubtotalDevolucion, ctl->lblIvaDevolucion, ctl->lblIEPSDevolucion, ctl->lblTotalDevolucion})
+    EXPECT_EQ(cifra->text(), QStringLiteral("0")) << cifra->objectName().toStdString();
+  EXPECT_EQ(ctl->lblImporteLetraDevolucion->text(), QString());
+  EXPECT_EQ(ctl->lblCantidadProductoDevolucion->text(), FormatearNumero(0, v.sesion.FormatoNumero));
+  EXPECT_DOUBLE_EQ(p->Estado().TotalDevolucion, 0);
+  EXPECT_FALSE(ctl->btnEliminarDetalleDevolucion->isEnabled());
+  EXPECT_EQ(p->Estado().IdDevolucionActual, idDevolucion);
+  servidor.Limpiar();
+
+  // Without an open return neither button calls the back office.
+  ClicYEspera(ctl->btnCancelarDevolucion);
+  ASSERT_EQ(p->Estado().IdDevolucionActual, 0) << Mensajes().toStdString();
+  servidor.Limpiar();
+  v.avisos.mensajes.clear();
+  ClicYEspera(ctl->btnConfirmarDevolucion);
+  ClicYEspera(ctl->btnCancelarDevolucion);
+  EXPECT_EQ(v.avisos.mensajes, (QStringList{QStringLiteral("Guarde primeramente un registro de devolución"),
+                                            QStringLiteral("Agregue primera un registro de devolución")}));
+  for (const auto& peticion : servidor.Peticiones())
+    EXPECT_NE(peticion.servicio, QStringLiteral("wsDevoluciones")) << peticion.operacion.toStdString();
+  EXPECT_TRUE(servidor.Anomalias().isEmpty()) << servidor.Anomalias().join(u'\n').toStdString();
+}
+
+// Every back-office failure of the returns screen is shown as its class,
+// its context and its message, and the same text is the exception log's
+// last line.
+class FallosDevolucionSola : public DevolucionSola {
+ protected:
+  void SetUp() override {
+    const int venta = Venta(8301, "831", 1);
+    AgregarLineaVentaDevolucion(v.Bd(), venta, 101, 5, 18.5, 8301);
+    servidor.Vendido(8301, 5);
+    Abrir();
+    if (HasFatalFailure()) return;
+    QTest::keyClicks(ctl->edtVentaDevolucion, QStringLiteral("8301"));
+    Clic(ctl->btnBuscarVentaDevolucion);
+    ASSERT_EQ(p->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+  }
+  void Falla(const char* operacion) {
+    servidor.Limpiar();
+    BackofficeFalso::Guion guion;
+    guion.modo = BackofficeFalso::Guion::Modo::Falla;
+    guion.mensaje = QStringLiteral("Servicio caído");
+    servidor.Programar(QString::fromUtf8(operacion), guion);
+    v.avisos.mensajes.clear();
+  }
+  void Manual(const char* cantidad) {
+    ctl->edtDescProductoDevolucion->setText(QStringLiteral("7501055300075"));
+    ctl->edtCantidadProductoDevoluciones->setText(QString::fromUtf8(cantidad));
+    ClicYEspera(ctl->spdbtnAgregarProductoDevolucion);
+  }
+  void Codigo(const char* texto) {
+    Clic(ctl->Rectangle32);
+    QTest::keyClicks(ctl->edtCodigoProductoDevolucion, QString::fromUtf8(texto));
+    QTest::keyClick(ctl->edtCodigoProductoDevolucion, Qt::Key_Return);
+    EsperarPantalla();
+    Clic(ctl->Rectangle33);
+  }
+  // The message shown names the context and the fault, and is logged as it was shown.
+  void ExpectMostradoYRegistrado(const char* contexto, const char* caso) {
+    const QString contextoTexto = QString::fromUtf8(contexto);
+    QString mostrado;
+    for (const QString& m : v.avisos.mensajes)
+      if (m.contains(contextoTexto)) mostrado = m;
+    ASSERT_FALSE(mostrado.isEmpty()) << caso << ": " << Mensajes().toStdString();
+    EXPECT_TRUE(mostrado.contains(QStringLiteral("Servicio caído")))
+        << caso << ": " << mostrado.toStdString();
+    EXPECT_FALSE(mostrado.startsWith(contextoTexto)) << caso << ": the class leads";
+    EXPECT_TRUE(LogExcepciones().contains(u'-' + mostrado + QStringLiteral("\r\n")))
+        << caso << ": " << LogExcepciones().toStdString();
+  }
+};
+
+TEST_F(FallosDevolucionSola, EachFailedCallIsShownWithItsContextAndLogged) {
+  // The header of a new return, by either entry.
+  Falla("AgregarDevolucionRetornaIdIntegrada");
+  Manual("1");
+  ExpectMostradoYRegistrado(" Error al agregar devolución : ", "header, Manual");
+  EXPECT_EQ(p->Estado().IdDevolucionActual, 0);
+  Falla("AgregarDevolucionRetornaIdIntegrada");
+  Codigo("7501055300075*1");
+  ExpectMostradoYRegistrado(" Error al guardar la devolución   : ", "header, Código");
+  EXPECT_EQ(p->Estado().IdDevolucionActual, 0);
+
+  servidor.Limpiar();
+  Manual("2");
+  ASSERT_EQ(p->Modelo().rowCount(), 1) << Mensajes().toStdString();
+
+  const struct {
+    const char* caso;
+    const char* operacion;
+    std::function<void()> accion;
+    const char* contexto;
+  } casos[] = {
+      {"line, Manual", "AgregarDetalleDevolucionRetornaIdDetalleDevolucion", [this] { Manual("1"); },
+       " Error al agregar devolución : "},
+      {"line, Código", "AgregarDetalleDevolucionRetornaIdDetalleDevolucion",
+       [this] { Codigo("7501055300075*1"); }, " Error al guardar la devolución   : "},
+      {"returned quantity", "ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido", [this] { Manual("1"); },
+       " Error al obtener cantidad producto devuelto : "},
+      {"editing", "EliminarDetalleDevolucion",
+       [this] {
+         ui::ModeloRenglonesDevolucion& m = p->Modelo();
+         m.setData(m.index(0, 2), QStringLiteral("1"), Qt::EditRole);
+         EsperarPantalla();
+       },
+       " Error editar detalle devolución : "},
+      {"deleting", "EliminarDetalleDevolucion",
+       [this] {
+         ctl->strgrddevoluciones->selectRow(0);
+         ClicYEspera(ctl->btnEliminarDetalleDevolucion);
+       },
+       " Error al eliminar el detalle devolución : "},
+      {"confirming", "ActualizarEstatusDevolucion", [this] { ClicYEspera(ctl->btnConfirmarDevolucion); },
+       " Error al confirmar la devolución : "},
+      {"cancelling", "CancelarDevolucion", [this] { ClicYEspera(ctl->btnCancelarDevolucion); },
+       " Error al cancelar la devolución : "},
+  };
+  Clic(ctl->btnModoGerenteDevolucion);
+  AbrirGerente();
+  const int idDevolucion = p->Estado().IdDevolucionActual;
+  for (const auto& c : casos) {
+    Falla(c.operacion);
+    c.accion();
+    ExpectMostradoYRegistrado(c.contexto, c.caso);
+    EXPECT_EQ(p->Estado().IdDevolucionActual, idDevolucion) << c.caso;
+    EXPECT_EQ(p->Modelo().rowCount(), 1) << c.caso;
+  }
+  EXPECT_TRUE(servidor.Anomalias().isEmpty()) << servidor.Anomalias().join(u'\n').toStdString();
+}
+
+// A store read that fails while an item is prepared names the entry's own context.
+TEST_F(FallosDevolucionSola, AFailedStoreReadWhilePreparingAnItemNamesItsEntry) {
+  const struct {
+    const char* caso;
+    std::function<void()> accion;
+    const char* contexto;
+  } casos[] = {
+      {"Manual", [this] { Manual("1"); }, " Error al agregar devolución : "},
+      {"Código", [this] { Codigo("7501055300075*1"); }, " Error al guardar la devolución   : "},
+  };
+  v.Bd().Ejecutar("ALTER TABLE IdsEstatusDevolucion RENAME TO IdsEstatusDevolucionFuera");
+  for (const auto& c : casos) {
+    servidor.Limpiar();
+    v.avisos.mensajes.clear();
+    c.accion();
+    ASSERT_EQ(v.avisos.mensajes.size(), 1) << c.caso << ": " << Mensajes().toStdString();
+    const QString mostrado = v.avisos.mensajes.first();
+    EXPECT_TRUE(mostrado.contains(QString::fromUtf8(c.contexto))) << c.caso << ": " << mostrado.toStdString();
+    EXPECT_TRUE(LogExcepciones().contains(u'-' + mostrado + QStringLiteral("\r\n"))) << c.caso;
+    for (const auto& peticion : servidor.Peticiones())
+      EXPECT_FALSE(peticion.operacion.startsWith(u"Agregar")) << c.caso;
+  }
+  v.Bd().Ejecutar("ALTER TABLE IdsEstatusDevolucionFuera RENAME TO IdsEstatusDevolucion");
 }
 
 }  // namespace
