@@ -211,48 +211,29 @@ struct ControlesDetalleVentaDevolucion {
   QPushButton* spdbtnCancelarProductosDeVenta = nullptr;
 };
 
-// The lookup of stored returns.
-struct ControlesConsultaDevoluciones {
-  explicit ControlesConsultaDevoluciones(const QObject* ventana) {
-    Buscar(ventana, "recfondoDevoluciones", panel);
+// A lookup over a period (the stored returns, the recorded cuts), by the
+// names of its panel and controls.
+struct ControlesPeriodoDevolucion {
+  ControlesPeriodoDevolucion(const QObject* ventana, const char* nombrePanel, const char* nombreDesde,
+                             const char* nombreHasta, const char* nombreConsultar, const char* nombreRejilla,
+                             const char* nombreAceptar, const char* nombreCancelar) {
+    Buscar(ventana, nombrePanel, panel);
     if (!panel) return;
-    Buscar(panel, "deFIConcultaDevoluciones", deFIConcultaDevoluciones);
-    Buscar(panel, "deFFConcultaDevoluciones", deFFConcultaDevoluciones);
-    Buscar(panel, "spdbtnConsultaDevoluciones", spdbtnConsultaDevoluciones);
-    Buscar(panel, "strgrdDevolucionesObtenidas", strgrdDevolucionesObtenidas);
-    Buscar(panel, "spdbtnFondoAceptarDevolucion", spdbtnFondoAceptarDevolucion);
-    Buscar(panel, "spdbtnFondoCancelarDevolucion", spdbtnFondoCancelarDevolucion);
+    Buscar(panel, nombreDesde, desde);
+    Buscar(panel, nombreHasta, hasta);
+    Buscar(panel, nombreConsultar, consultar);
+    Buscar(panel, nombreRejilla, rejilla);
+    Buscar(panel, nombreAceptar, aceptar);
+    Buscar(panel, nombreCancelar, cancelar);
   }
 
-  ui::recfondoDevoluciones* panel = nullptr;
-  QDateEdit* deFIConcultaDevoluciones = nullptr;
-  QDateEdit* deFFConcultaDevoluciones = nullptr;
-  QPushButton* spdbtnConsultaDevoluciones = nullptr;
-  QTableWidget* strgrdDevolucionesObtenidas = nullptr;
-  QPushButton* spdbtnFondoAceptarDevolucion = nullptr;
-  QPushButton* spdbtnFondoCancelarDevolucion = nullptr;
-};
-
-// The recorded returns cuts.
-struct ControlesCortesDevolucion {
-  explicit ControlesCortesDevolucion(const QObject* ventana) {
-    Buscar(ventana, "recfondoReimpresionCorteCajaDev", panel);
-    if (!panel) return;
-    Buscar(panel, "fInicialCorteCajaDev", fInicialCorteCajaDev);
-    Buscar(panel, "ffinalCorteCajaDev", ffinalCorteCajaDev);
-    Buscar(panel, "spdbtnConsultarCortesCajaDevoluciones", spdbtnConsultarCortesCajaDevoluciones);
-    Buscar(panel, "strgrdHistorialCortesCajaDev", strgrdHistorialCortesCajaDev);
-    Buscar(panel, "spdbtnAceptarCorteCajaDevoluciones", spdbtnAceptarCorteCajaDevoluciones);
-    Buscar(panel, "spdbtnCancelarCorteCajaDevoluciones", spdbtnCancelarCorteCajaDevoluciones);
-  }
-
-  ui::recfondoReimpresionCorteCajaDev* panel = nullptr;
-  QDateEdit* fInicialCorteCajaDev = nullptr;
-  QDateEdit* ffinalCorteCajaDev = nullptr;
-  QPushButton* spdbtnConsultarCortesCajaDevoluciones = nullptr;
-  QTableWidget* strgrdHistorialCortesCajaDev = nullptr;
-  QPushButton* spdbtnAceptarCorteCajaDevoluciones = nullptr;
-  QPushButton* spdbtnCancelarCorteCajaDevoluciones = nullptr;
+  ui::PanelPeriodoDevolucion* panel = nullptr;
+  QDateEdit* desde = nullptr;
+  QDateEdit* hasta = nullptr;
+  QPushButton* consultar = nullptr;
+  QTableWidget* rejilla = nullptr;
+  QPushButton* aceptar = nullptr;
+  QPushButton* cancelar = nullptr;
 };
 
 // The returns-history page's controls.
@@ -289,14 +270,18 @@ struct ControlesDevolucion : ControlesPaginaDevolucion {
         ventas(ventana),
         productos(ventana),
         detalleVenta(ventana),
-        consulta(ventana),
-        cortes(ventana) {}
+        consulta(ventana, "recfondoDevoluciones", "deFIConcultaDevoluciones", "deFFConcultaDevoluciones",
+                 "spdbtnConsultaDevoluciones", "strgrdDevolucionesObtenidas", "spdbtnFondoAceptarDevolucion",
+                 "spdbtnFondoCancelarDevolucion"),
+        cortes(ventana, "recfondoReimpresionCorteCajaDev", "fInicialCorteCajaDev", "ffinalCorteCajaDev",
+               "spdbtnConsultarCortesCajaDevoluciones", "strgrdHistorialCortesCajaDev",
+               "spdbtnAceptarCorteCajaDevoluciones", "spdbtnCancelarCorteCajaDevoluciones") {}
 
   ControlesVentasDevolucion ventas;
   ControlesProductosDevolucion productos;
   ControlesDetalleVentaDevolucion detalleVenta;
-  ControlesConsultaDevoluciones consulta;
-  ControlesCortesDevolucion cortes;
+  ControlesPeriodoDevolucion consulta;
+  ControlesPeriodoDevolucion cortes;
 };
 
 }  // namespace zarvo::pruebas

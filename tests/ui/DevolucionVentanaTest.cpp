@@ -391,22 +391,22 @@ TEST_F(DevolucionVentana, AReturnIsRecordedEditedConfirmedCutAndFoundInTheHistor
 
   // The recorded cut is listed and reprinted; "Aceptar" needs a chosen row.
   Clic(ctl->spdbtnMuestraModalReimprimirCorteCajaDev);
-  pruebas::ControlesCortesDevolucion& cortes = ctl->cortes;
+  pruebas::ControlesPeriodoDevolucion& cortes = ctl->cortes;
   ASSERT_TRUE(cortes.panel->isVisible());
   avisos->mensajes.clear();
-  ClicYEspera(cortes.spdbtnAceptarCorteCajaDevoluciones);
+  ClicYEspera(cortes.aceptar);
   EXPECT_EQ(Mensajes(), QStringLiteral("Indique un registro de la tabla"));
-  ClicYEspera(cortes.spdbtnConsultarCortesCajaDevoluciones);
-  QTableWidget* listaCortes = cortes.strgrdHistorialCortesCajaDev;
+  ClicYEspera(cortes.consultar);
+  QTableWidget* listaCortes = cortes.rejilla;
   // The shop's own cut is 60; the one just taken is the other.
   int filaCorte = -1;
   for (int f = 0; f < listaCortes->rowCount(); ++f)
     if (listaCortes->item(f, ui::recfondoReimpresionCorteCajaDev::IdCorte)->text() != u"60") filaCorte = f;
   ASSERT_GE(filaCorte, 0) << listaCortes->rowCount();
   listaCortes->selectRow(filaCorte);
-  ClicYEspera(cortes.spdbtnAceptarCorteCajaDevoluciones);
+  ClicYEspera(cortes.aceptar);
   EXPECT_EQ(Pdfs(), 3) << Mensajes().toStdString();
-  Clic(cortes.spdbtnCancelarCorteCajaDevoluciones);
+  Clic(cortes.cancelar);
   EXPECT_FALSE(cortes.panel->isVisible());
 
   // The history lists the return.
@@ -432,13 +432,13 @@ TEST_F(DevolucionVentana, AStoredReturnLoadsReadOnlyAndReprints) {
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
   ASSERT_TRUE(ctl->spdbtnMuestraDevolucionesCargar->isEnabled());
   Clic(ctl->spdbtnMuestraDevolucionesCargar);
-  pruebas::ControlesConsultaDevoluciones& consulta = ctl->consulta;
+  pruebas::ControlesPeriodoDevolucion& consulta = ctl->consulta;
   ASSERT_TRUE(consulta.panel->isVisible());
   // Without a row "Aceptar" says so.
-  Clic(consulta.spdbtnFondoAceptarDevolucion);
+  Clic(consulta.aceptar);
   EXPECT_EQ(Mensajes(), QStringLiteral("Indique un registro de la tabla"));
-  ClicYEspera(consulta.spdbtnConsultaDevoluciones);
-  QTableWidget* rejilla = consulta.strgrdDevolucionesObtenidas;
+  ClicYEspera(consulta.consultar);
+  QTableWidget* rejilla = consulta.rejilla;
   ASSERT_GE(rejilla->rowCount(), 1) << Mensajes().toStdString();
   int fila = -1;
   for (int f = 0; f < rejilla->rowCount(); ++f)
@@ -446,7 +446,7 @@ TEST_F(DevolucionVentana, AStoredReturnLoadsReadOnlyAndReprints) {
   ASSERT_GE(fila, 0);
   EXPECT_EQ(rejilla->item(fila, ui::recfondoDevoluciones::SerieFolio)->text(), QStringLiteral("DEV/1"));
   rejilla->selectRow(fila);
-  ClicYEspera(consulta.spdbtnFondoAceptarDevolucion);
+  ClicYEspera(consulta.aceptar);
 
   EXPECT_FALSE(consulta.panel->isVisible());
   EXPECT_EQ(ctl->lblSerieDevolucion->text(), QStringLiteral("DEV"));
