@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ControlesCaja.h"
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
@@ -98,10 +99,10 @@ class CorteCajaVentana : public pruebas::VentaPrueba {
   }
   // The cash typed, Enter, and the cut's job handled.
   void Cortar(const QString& efectivo) {
-    QTest::mouseClick(c->spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
-    ASSERT_TRUE(c->recEfectivoEntregado->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
-    QTest::keyClicks(c->edtEfectivoEntregado, efectivo);
-    QTest::keyClick(c->edtEfectivoEntregado, Qt::Key_Return);
+    QTest::mouseClick(Controles(c).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
+    ASSERT_TRUE(Controles(c).recEfectivoEntregado->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+    QTest::keyClicks(Controles(c).edtEfectivoEntregado, efectivo);
+    QTest::keyClick(Controles(c).edtEfectivoEntregado, Qt::Key_Return);
     EsperarTrabajos();
   }
   void PermisoCorte(std::optional<int> tienePermiso) {
@@ -127,18 +128,18 @@ TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOn
   ElegirCorteDeCaja();
   // The cashier holds the operation.
   ASSERT_FALSE(RectConfirmar()->isHidden());
-  QTest::mouseClick(c->spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
-  ASSERT_TRUE(c->recEfectivoEntregado->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
-  QTest::keyClicks(c->edtEfectivoEntregado, QStringLiteral("25.5x"));
-  EXPECT_EQ(c->edtEfectivoEntregado->text(), QStringLiteral("25.5"));
+  QTest::mouseClick(Controles(c).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
+  ASSERT_TRUE(Controles(c).recEfectivoEntregado->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  QTest::keyClicks(Controles(c).edtEfectivoEntregado, QStringLiteral("25.5x"));
+  EXPECT_EQ(Controles(c).edtEfectivoEntregado->text(), QStringLiteral("25.5"));
   ASSERT_TRUE(Pdfs().isEmpty());
 
   // Enter: the cut runs as a job behind the busy overlay; a click on
   // "&Aceptar" meanwhile reaches the button and starts nothing.
-  QTest::keyClick(c->edtEfectivoEntregado, Qt::Key_Return);
+  QTest::keyClick(Controles(c).edtEfectivoEntregado, Qt::Key_Return);
   EXPECT_EQ(ventana->trabajos().EnCurso(), 1);
   EXPECT_TRUE(ventana->Progreso().isVisible());
-  c->spdbtnAceptarCorteCaja->click();
+  Controles(c).spdbtnAceptarCorteCaja->click();
   EXPECT_EQ(ventana->trabajos().EnCurso(), 1);
   EsperarTrabajos();
   EXPECT_FALSE(ventana->Progreso().isVisible());
@@ -149,8 +150,8 @@ TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOn
   EXPECT_EQ(log.count(QStringLiteral("Se confirmó corte caja: ")), 1) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("Se confirmó corte caja: 14/12/2026 18:00:00")));
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Corte realizado correctamente!")});
-  EXPECT_FALSE(c->recEfectivoEntregado->isVisible());
-  EXPECT_TRUE(c->spdbtnConfirmaCorteDeCaja->isEnabled());
+  EXPECT_FALSE(Controles(c).recEfectivoEntregado->isVisible());
+  EXPECT_TRUE(Controles(c).spdbtnConfirmaCorteDeCaja->isEnabled());
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 1);
   bd::Sentencia h = Bd().Preparar(
       "SELECT ID, IdCaja, EfectivoEntregado, EfectivoFinal, Faltante, TotalVentas, Cambio FROM "
@@ -174,42 +175,42 @@ TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOn
 
   // Nothing left: a second cut stores nothing and the modal stays open.
   avisos->mensajes.clear();
-  QTest::mouseClick(c->spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
-  QTest::keyClick(c->edtEfectivoEntregado, Qt::Key_Return);
+  QTest::mouseClick(Controles(c).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
+  QTest::keyClick(Controles(c).edtEfectivoEntregado, Qt::Key_Return);
   EsperarTrabajos();
   EXPECT_EQ(avisos->mensajes,
             QStringList{QStringLiteral("No se encontraron registros de ventas o movimientos de efectivo para "
                                        "aplicar corte")});
-  EXPECT_TRUE(c->recEfectivoEntregado->isVisible());
+  EXPECT_TRUE(Controles(c).recEfectivoEntregado->isVisible());
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 1);
-  QTest::mouseClick(c->spdbtnCancelarEfectivoEntregado, Qt::LeftButton);
-  EXPECT_FALSE(c->recEfectivoEntregado->isVisible());
+  QTest::mouseClick(Controles(c).spdbtnCancelarEfectivoEntregado, Qt::LeftButton);
+  EXPECT_FALSE(Controles(c).recEfectivoEntregado->isVisible());
   EXPECT_EQ(Pdfs().size(), 1);
 
   // The reprint lists the day's cut and prints it again; the list stays.
   avisos->mensajes.clear();
   c->spdbtnMuestraModalReimpresionClick();
-  ASSERT_TRUE(c->trectSeleccionReimpresionCorteCaja->isVisible());
-  c->deFinicial->setDate(kAhora.date());
-  c->deFFinal->setDate(kAhora.date().addDays(-1));
-  QTest::mouseClick(c->spdbtnConsultarRegistrosCortesCaja, Qt::LeftButton);
+  ASSERT_TRUE(Controles(c).trectSeleccionReimpresionCorteCaja->isVisible());
+  Controles(c).deFinicial->setDate(kAhora.date());
+  Controles(c).deFFinal->setDate(kAhora.date().addDays(-1));
+  QTest::mouseClick(Controles(c).spdbtnConsultarRegistrosCortesCaja, Qt::LeftButton);
   EXPECT_EQ(avisos->mensajes,
             QStringList{QStringLiteral("La fecha final no puede ser menor a la fecha inicial")});
-  c->deFFinal->setDate(kAhora.date());
-  QTest::mouseClick(c->spdbtnConsultarRegistrosCortesCaja, Qt::LeftButton);
-  QAbstractItemModel* lista = c->strgrdHistorialCortesCaja->model();
+  Controles(c).deFFinal->setDate(kAhora.date());
+  QTest::mouseClick(Controles(c).spdbtnConsultarRegistrosCortesCaja, Qt::LeftButton);
+  QAbstractItemModel* lista = Controles(c).strgrdHistorialCortesCaja->model();
   ASSERT_EQ(lista->rowCount(), 1) << avisos->mensajes.join(u'\n').toStdString();
   EXPECT_EQ(lista->data(lista->index(0, 0)).toString(), kAhora.date().toString(QStringLiteral("dd/MM/yyyy")));
   avisos->mensajes.clear();
-  QTest::mouseClick(c->spdbtnAceptarReimpresionCorte, Qt::LeftButton);
+  QTest::mouseClick(Controles(c).spdbtnAceptarReimpresionCorte, Qt::LeftButton);
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique un registro de corte de caja")});
-  c->strgrdHistorialCortesCaja->selectRow(0);
-  QTest::mouseClick(c->spdbtnAceptarReimpresionCorte, Qt::LeftButton);
+  Controles(c).strgrdHistorialCortesCaja->selectRow(0);
+  QTest::mouseClick(Controles(c).spdbtnAceptarReimpresionCorte, Qt::LeftButton);
   EXPECT_EQ(Pdfs().size(), 2) << avisos->mensajes.join(u'\n').toStdString();
-  EXPECT_TRUE(c->trectSeleccionReimpresionCorteCaja->isVisible());
+  EXPECT_TRUE(Controles(c).trectSeleccionReimpresionCorteCaja->isVisible());
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 1);
-  QTest::mouseClick(c->spdbtnCancelarReimpresionCorte, Qt::LeftButton);
-  EXPECT_FALSE(c->trectSeleccionReimpresionCorteCaja->isVisible());
+  QTest::mouseClick(Controles(c).spdbtnCancelarReimpresionCorte, Qt::LeftButton);
+  EXPECT_FALSE(Controles(c).trectSeleccionReimpresionCorteCaja->isVisible());
 }
 
 // A shift sold one sale, then "&Sincronizar Ventas" brought the back
@@ -290,8 +291,8 @@ TEST_F(CorteCajaVentana, TheConfirmButtonFollowsThePermissionRowOnEveryEntryAndI
     ElegirCorteDeCaja();
     EXPECT_EQ(!RectConfirmar()->isHidden(), caso.visible);
     c->spdbtnConfirmaCorteDeCajaClick();
-    EXPECT_EQ(c->recEfectivoEntregado->isVisible(), caso.visible);
-    if (c->recEfectivoEntregado->isVisible()) c->spdbtnCancelarEfectivoEntregadoClick();
+    EXPECT_EQ(Controles(c).recEfectivoEntregado->isVisible(), caso.visible);
+    if (Controles(c).recEfectivoEntregado->isVisible()) c->spdbtnCancelarEfectivoEntregadoClick();
   }
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 0);
 }
@@ -299,16 +300,16 @@ TEST_F(CorteCajaVentana, TheConfirmButtonFollowsThePermissionRowOnEveryEntryAndI
 TEST_F(CorteCajaVentana, PendingFiguresFillTheLabelsAndTheGridAndRefuseATomorrowDate) {
   VentaPagada(QStringLiteral("ORD-1"));
   ElegirCorteDeCaja();
-  c->deFechaCortesPendientes->setDate(kAhora.date().addDays(1));
-  QTest::mouseClick(c->spdbtnConsultaCortesPendientesPorFecha, Qt::LeftButton);
+  Controles(c).deFechaCortesPendientes->setDate(kAhora.date().addDays(1));
+  QTest::mouseClick(Controles(c).spdbtnConsultaCortesPendientesPorFecha, Qt::LeftButton);
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique una fecha menor a la actual")});
-  EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("0"));
-  c->deFechaCortesPendientes->setDate(kAhora.date());
-  QTest::mouseClick(c->spdbtnConsultaCortesPendientesPorFecha, Qt::LeftButton);
-  EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("1"));
-  EXPECT_EQ(c->lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
-  EXPECT_EQ(c->lblTotalCambio->text(), QStringLiteral("$ 20.00"));
-  QAbstractItemModel* rejilla = c->strgrdCorteCaja->model();
+  EXPECT_EQ(Controles(c).lblCantidadVentas->text(), QStringLiteral("0"));
+  Controles(c).deFechaCortesPendientes->setDate(kAhora.date());
+  QTest::mouseClick(Controles(c).spdbtnConsultaCortesPendientesPorFecha, Qt::LeftButton);
+  EXPECT_EQ(Controles(c).lblCantidadVentas->text(), QStringLiteral("1"));
+  EXPECT_EQ(Controles(c).lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
+  EXPECT_EQ(Controles(c).lblTotalCambio->text(), QStringLiteral("$ 20.00"));
+  QAbstractItemModel* rejilla = Controles(c).strgrdCorteCaja->model();
   ASSERT_EQ(rejilla->rowCount(), 1);
   EXPECT_EQ(rejilla->data(rejilla->index(0, 1)).toString(), QStringLiteral("Efectivo"));
 }
@@ -324,30 +325,30 @@ TEST_F(CorteCajaVentana, ManagerModeOpensTheReprintAndTheGridAndClosingItLoadsTo
   auto visible = [&](const char* nombre) {
     return !c->findChild<QWidget*>(QLatin1String(nombre))->isHidden();
   };
-  EXPECT_FALSE(c->strgrdCorteCaja->isEnabled());
+  EXPECT_FALSE(Controles(c).strgrdCorteCaja->isEnabled());
   EXPECT_FALSE(visible("trectbtnMuestraModalReimpresion"));
 
-  QTest::mouseClick(c->spdbtnModoGerenteCorteCaja, Qt::LeftButton);
+  QTest::mouseClick(Controles(c).spdbtnModoGerenteCorteCaja, Qt::LeftButton);
   auto* clave = ventana->findChild<QLineEdit*>(QStringLiteral("edtClaveGerenteDevolucion"));
   QTest::keyClicks(clave, QStringLiteral("clave"));
   QTest::mouseClick(ventana->findChild<QPushButton*>(QStringLiteral("btnAceptarClaveGerenteDev")),
                     Qt::LeftButton);
   ASSERT_TRUE(sesion.ModoGerenteActivo)
       << ventana->findChild<QLabel*>(QStringLiteral("lblErrorClaveGerenteDevolucion"))->text().toStdString();
-  EXPECT_TRUE(c->strgrdCorteCaja->isEnabled());
+  EXPECT_TRUE(Controles(c).strgrdCorteCaja->isEnabled());
   EXPECT_TRUE(visible("trectbtnMuestraModalReimpresion"));
   EXPECT_TRUE(visible("recCerrarModoGerenteCorteCaja"));
   EXPECT_FALSE(visible("recModoGerenteCorteCaja"));
   EXPECT_FALSE(visible("lblModoGerenteCorteCaja"));
   EXPECT_TRUE(visible("trectbtnConfirmaCorteDeCaja"));
 
-  QTest::mouseClick(c->spdbtnCerrarModoGerenteCorteCaja, Qt::LeftButton);
+  QTest::mouseClick(Controles(c).spdbtnCerrarModoGerenteCorteCaja, Qt::LeftButton);
   EXPECT_FALSE(sesion.ModoGerenteActivo);
-  EXPECT_FALSE(c->strgrdCorteCaja->isEnabled());
+  EXPECT_FALSE(Controles(c).strgrdCorteCaja->isEnabled());
   EXPECT_FALSE(visible("trectbtnMuestraModalReimpresion"));
   EXPECT_TRUE(visible("recModoGerenteCorteCaja"));
-  EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("1"));
-  EXPECT_EQ(c->lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
+  EXPECT_EQ(Controles(c).lblCantidadVentas->text(), QStringLiteral("1"));
+  EXPECT_EQ(Controles(c).lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
 }
 
 // A new sale on the sale page leaves the cut page empty: figures at zero,
@@ -356,21 +357,22 @@ TEST_F(CorteCajaVentana, ANewSaleEmptiesTheCutScreen) {
   VentaPagada(QStringLiteral("ORD-1"));
   ElegirCorteDeCaja();
   c->CargarDatosCorteCaja();
-  ASSERT_EQ(c->lblCantidadVentas->text(), QStringLiteral("1"));
-  ASSERT_GT(c->strgrdCorteCaja->model()->rowCount(), 0);
-  ASSERT_FALSE(c->strgrdCorteCaja->isEnabled());
+  ASSERT_EQ(Controles(c).lblCantidadVentas->text(), QStringLiteral("1"));
+  ASSERT_GT(Controles(c).strgrdCorteCaja->model()->rowCount(), 0);
+  ASSERT_FALSE(Controles(c).strgrdCorteCaja->isEnabled());
 
   ventana->MostrarPagina(ui::Pagina::Venta);
   Controles(p).spdbtnNuevaVenta->click();
-  EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("0"));
-  for (QLabel* l : {c->lblDatoCorteCajaTotal, c->lblImportePagado, c->lblTotalCambio,
-                    c->lblTotalVentasCredito, c->lblTotalDepositos, c->lblTotalRetiros})
+  EXPECT_EQ(Controles(c).lblCantidadVentas->text(), QStringLiteral("0"));
+  for (QLabel* l :
+       {Controles(c).lblDatoCorteCajaTotal, Controles(c).lblImportePagado, Controles(c).lblTotalCambio,
+        Controles(c).lblTotalVentasCredito, Controles(c).lblTotalDepositos, Controles(c).lblTotalRetiros})
     EXPECT_EQ(l->text(), QStringLiteral("$0")) << l->objectName().toStdString();
-  EXPECT_EQ(c->strgrdCorteCaja->model()->rowCount(), 0);
-  EXPECT_TRUE(c->strgrdCorteCaja->isEnabled());
-  EXPECT_TRUE(c->strgrdCorteCaja->isColumnHidden(ui::ModeloCorteCaja::CantidadBauchers));
-  EXPECT_TRUE(c->strgrdCorteCaja->isColumnHidden(ui::ModeloCorteCaja::ImporteTotal));
-  EXPECT_TRUE(c->lytCorteConfirmado->isHidden());
+  EXPECT_EQ(Controles(c).strgrdCorteCaja->model()->rowCount(), 0);
+  EXPECT_TRUE(Controles(c).strgrdCorteCaja->isEnabled());
+  EXPECT_TRUE(Controles(c).strgrdCorteCaja->isColumnHidden(ui::ModeloCorteCaja::CantidadBauchers));
+  EXPECT_TRUE(Controles(c).strgrdCorteCaja->isColumnHidden(ui::ModeloCorteCaja::ImporteTotal));
+  EXPECT_TRUE(Controles(c).lytCorteConfirmado->isHidden());
 }
 
 TEST(ModeloCorteCaja, AnEditedAmountMustBeANumberWhileTheVoucherCountTakesAnyText) {

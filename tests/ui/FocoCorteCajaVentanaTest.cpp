@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ControlesCaja.h"
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "core/ui/MenuLateral.h"
@@ -50,26 +51,26 @@ class FocoCorteCaja : public pruebas::VentaPrueba {
 };
 
 TEST_F(FocoCorteCaja, TheCashDeliveredModalKeepsTheFocusAndEnterCancels) {
-  QTest::mouseClick(c->spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
-  ASSERT_TRUE(c->recEfectivoEntregado->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  QTest::mouseClick(Controles(c).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
+  ASSERT_TRUE(Controles(c).recEfectivoEntregado->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
   ASSERT_EQ(pruebas::NombreFoco().toStdString(), "edtEfectivoEntregado");
   pruebas::RecorrerAnillo(
       {"edtEfectivoEntregado", "spdbtnAceptarCorteCaja", "spdbtnCancelarEfectivoEntregado"});
   pruebas::Tab(false);
   ASSERT_EQ(pruebas::NombreFoco().toStdString(), "spdbtnCancelarEfectivoEntregado");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_FALSE(c->recEfectivoEntregado->isVisible());
+  EXPECT_FALSE(Controles(c).recEfectivoEntregado->isVisible());
 }
 
 TEST_F(FocoCorteCaja, TheReprintModalKeepsTheFocusAndEnterCancels) {
-  QTest::mouseClick(c->spdbtnModoGerenteCorteCaja, Qt::LeftButton);
+  QTest::mouseClick(Controles(c).spdbtnModoGerenteCorteCaja, Qt::LeftButton);
   QTest::keyClicks(ventana->findChild<QLineEdit*>(QStringLiteral("edtClaveGerenteDevolucion")),
                    QStringLiteral("clave"));
   QTest::keyClick(ventana->findChild<QLineEdit*>(QStringLiteral("edtClaveGerenteDevolucion")),
                   Qt::Key_Return);
   ASSERT_TRUE(sesion.ModoGerenteActivo);
-  QTest::mouseClick(c->spdbtnMuestraModalReimpresion, Qt::LeftButton);
-  ASSERT_TRUE(c->trectSeleccionReimpresionCorteCaja->isVisible());
+  QTest::mouseClick(Controles(c).spdbtnMuestraModalReimpresion, Qt::LeftButton);
+  ASSERT_TRUE(Controles(c).trectSeleccionReimpresionCorteCaja->isVisible());
   ASSERT_EQ(pruebas::NombreFoco().toStdString(), "deFinicial");
   pruebas::RecorrerAnillo({"deFinicial", "deFFinal", "spdbtnConsultarRegistrosCortesCaja",
                            "strgrdHistorialCortesCaja", "spdbtnAceptarReimpresionCorte",
@@ -77,7 +78,7 @@ TEST_F(FocoCorteCaja, TheReprintModalKeepsTheFocusAndEnterCancels) {
   pruebas::Tab(false);
   ASSERT_EQ(pruebas::NombreFoco().toStdString(), "spdbtnCancelarReimpresionCorte");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_FALSE(c->trectSeleccionReimpresionCorteCaja->isVisible());
+  EXPECT_FALSE(Controles(c).trectSeleccionReimpresionCorteCaja->isVisible());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "ControlesHistorialVentas.h"
 #include "ControlesVenta.h"
 #include "VentanaPrueba.h"
 #include "core/ui/ModoGerente.h"
@@ -90,8 +91,8 @@ class HistorialVentasVentana : public ::testing::Test {
   void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
   void Clic(const char* nombre) { Clic(v.Control<QPushButton>(nombre)); }
   void Consultar() { Clic("btnConsultarHisorialVentas"); }
-  QAbstractItemModel* Grid() { return h->strgrdDetalleVentaHistorial->model(); }
-  void Seleccionar(int fila) { h->strgrdDetalleVentaHistorial->selectRow(fila); }
+  QAbstractItemModel* Grid() { return Controles(h).strgrdDetalleVentaHistorial->model(); }
+  void Seleccionar(int fila) { Controles(h).strgrdDetalleVentaHistorial->selectRow(fila); }
   QString Celda(int fila, int columna) { return Grid()->data(Grid()->index(fila, columna)).toString(); }
   QStringList Pdfs() {
     return QDir(v.carpeta.Ruta() + QStringLiteral("/Tickets"))
@@ -129,11 +130,11 @@ TEST_F(HistorialVentasVentana, ElBotonDeLaBarraAbreLaPaginaYElModoGerenteReimpri
   EXPECT_EQ(Celda(0, 6), QString::number(id));
   Seleccionar(0);
 
-  EXPECT_FALSE(h->lytbtnOperacionesHistorialVentas->isVisible());
+  EXPECT_FALSE(Controles(h).lytbtnOperacionesHistorialVentas->isVisible());
   AbrirModoGerente();
-  ASSERT_TRUE(h->lytbtnOperacionesHistorialVentas->isVisible())
+  ASSERT_TRUE(Controles(h).lytbtnOperacionesHistorialVentas->isVisible())
       << v.avisos->mensajes.join(u'\n').toStdString();
-  EXPECT_FALSE(h->lytModoGerenteHistorialVentas->isVisible());
+  EXPECT_FALSE(Controles(h).lytModoGerenteHistorialVentas->isVisible());
   EXPECT_TRUE(v.Control<QPushButton>("spdbtnImprimirTicketHistorial")->isVisible());
   EXPECT_FALSE(v.Control<QPushButton>("spdbtnImprimirRemisionHistorial")->isVisible());
   EXPECT_TRUE(v.Control<QPushButton>("spdbtnSincronizarVentas")->isVisible());
@@ -153,15 +154,15 @@ TEST_F(HistorialVentasVentana, ElBotonDeLaBarraAbreLaPaginaYElModoGerenteReimpri
   EXPECT_TRUE(v.Control<QPushButton>("spdbtnCancelarPedido")->isVisible());
 
   Clic("spdbtnCerrarModoGerenteHistorialVentas");
-  EXPECT_FALSE(h->lytbtnOperacionesHistorialVentas->isVisible());
-  EXPECT_TRUE(h->lytModoGerenteHistorialVentas->isVisible());
+  EXPECT_FALSE(Controles(h).lytbtnOperacionesHistorialVentas->isVisible());
+  EXPECT_TRUE(Controles(h).lytModoGerenteHistorialVentas->isVisible());
   EXPECT_FALSE(v.ventana->sesion().ModoGerenteActivo);
 }
 
 TEST_F(HistorialVentasVentana, LaReimpresionPideUnaVentaImprimible) {
   Clic("spdbtnHistorialVentas");
   AbrirModoGerente();
-  ASSERT_TRUE(h->lytbtnOperacionesHistorialVentas->isVisible());
+  ASSERT_TRUE(Controles(h).lytbtnOperacionesHistorialVentas->isVisible());
 
   // No rows at all.
   v.avisos->mensajes.clear();
@@ -183,7 +184,7 @@ TEST_F(HistorialVentasVentana, LaReimpresionPideUnaVentaImprimible) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.fila);
-    h->strgrdDetalleVentaHistorial->clearSelection();
+    Controles(h).strgrdDetalleVentaHistorial->clearSelection();
     if (c.fila >= 0) Seleccionar(c.fila);
     v.avisos->mensajes.clear();
     Clic("spdbtnImprimirTicketHistorial");
@@ -235,7 +236,7 @@ TEST_F(HistorialVentasVentana, ElFiltroDeClienteUsaSuIdYLasFechasAlReves) {
   s.Enlazar("PCliente", uno).Enlazar("PId", suya).Ejecutar();
 
   Clic("spdbtnHistorialVentas");
-  QComboBox* clientes = h->cbcomboclientesHistorial;
+  QComboBox* clientes = Controles(h).cbcomboclientesHistorial;
   ASSERT_EQ(clientes->count(), 2);
   EXPECT_EQ(clientes->itemText(0), QStringLiteral("Seleccione..."));
   EXPECT_EQ(clientes->itemText(1), QStringLiteral("A/1\"x/Uno"));
@@ -244,7 +245,7 @@ TEST_F(HistorialVentasVentana, ElFiltroDeClienteUsaSuIdYLasFechasAlReves) {
   ASSERT_EQ(Grid()->rowCount(), 1);
   EXPECT_EQ(Celda(0, 4), QStringLiteral("A-2"));
 
-  h->deFechaInicialHistorialVentas->setDate(QDate::currentDate().addDays(1));
+  Controles(h).deFechaInicialHistorialVentas->setDate(QDate::currentDate().addDays(1));
   v.avisos->mensajes.clear();
   Consultar();
   EXPECT_EQ(v.avisos->mensajes, QStringList{"La fecha final no puede ser menor a la fecha inicial"});

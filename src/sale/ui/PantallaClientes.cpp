@@ -477,35 +477,35 @@ void PantallaClientes::spdbtnEnviaAgregarClienteClick() {
 
 // ------------------------------------------------------------ the form
 
-static QList<QLineEdit*> EdicionesFicha(const PantallaClientes& p) {
-  return {p.edtNumeroClienteAgregar,
-          p.edtAliasClienteAgregar,
-          p.edtRazonSocialClienteAgregar,
-          p.edtRFCClienteAgregar,
-          p.edtEstatusClienteAgregar,
-          p.edtCalleAgregarCliente,
-          p.edtNoExtAgregarCliente,
-          p.edtNoInteriorAgregarCliente,
-          p.edtColoniaAgregarCliente,
-          p.edtReferenciaAgregarCliente,
-          p.edtCiudadAgregarCliente,
-          p.edtMunicipioAgregarCliente,
-          p.edtCodigoPostalAgregarCliente,
-          p.edtlstZona,
-          p.edtTelefono1AgregarCliente,
-          p.edtTelefono2AgregarCliente,
-          p.edtTelefono3AgregarCliente,
-          p.edtNombreContactoAgregarCliente,
-          p.edtCorreoContactoAgregarCliente,
-          p.edtlstCategoriaCliente,
-          p.edtlstCategoriaPrecio,
-          p.edtlstPais,
-          p.edtlstEstado,
-          p.edtFrecVisitaAgregarCliente};
+QList<QLineEdit*> PantallaClientes::EdicionesFicha() const {
+  return {edtNumeroClienteAgregar,
+          edtAliasClienteAgregar,
+          edtRazonSocialClienteAgregar,
+          edtRFCClienteAgregar,
+          edtEstatusClienteAgregar,
+          edtCalleAgregarCliente,
+          edtNoExtAgregarCliente,
+          edtNoInteriorAgregarCliente,
+          edtColoniaAgregarCliente,
+          edtReferenciaAgregarCliente,
+          edtCiudadAgregarCliente,
+          edtMunicipioAgregarCliente,
+          edtCodigoPostalAgregarCliente,
+          edtlstZona,
+          edtTelefono1AgregarCliente,
+          edtTelefono2AgregarCliente,
+          edtTelefono3AgregarCliente,
+          edtNombreContactoAgregarCliente,
+          edtCorreoContactoAgregarCliente,
+          edtlstCategoriaCliente,
+          edtlstCategoriaPrecio,
+          edtlstPais,
+          edtlstEstado,
+          edtFrecVisitaAgregarCliente};
 }
 
 void PantallaClientes::LimpiarCamposAgregarCliente() {
-  for (QLineEdit* e : EdicionesFicha(*this)) e->clear();
+  for (QLineEdit* e : EdicionesFicha()) e->clear();
   cbPrecioProductoAgregarCliente->setCurrentIndex(0);
 }
 

@@ -52,6 +52,7 @@ class PantallaClientes : public QWidget {
   void lstListaItemClickEx(QListWidgetItem* item);
   void btnSalirClick();
 
+ private:
   QStackedWidget* TabClientes = nullptr;
   QWidget* tbItemAltaClientes = nullptr;
   QWidget* tbItemAgregarCliente = nullptr;
@@ -85,7 +86,6 @@ class PantallaClientes : public QWidget {
   QListWidget* lstLista = nullptr;
   QPushButton* btnSalir = nullptr;
 
- private:
   QWidget* ConstruirCatalogo();
   QWidget* ConstruirFicha();
   void ConstruirListaSeleccion();
@@ -94,6 +94,7 @@ class PantallaClientes : public QWidget {
   QLineEdit* Campo(const char* nombre, const QString& etiqueta, const char* asterisco, QWidget* padre,
                    QGridLayout* rejilla, int& fila);
   QPushButton* BotonLista(QLineEdit* edicion, const char* nombre, int tipo);
+  QList<QLineEdit*> EdicionesFicha() const;
   FichaCliente LeerFicha() const;
   void MostrarFicha(const FichaCliente& ficha);
   // Forgets the customer loaded: add mode, nothing to change or cancel.
