@@ -1,6 +1,7 @@
-// The cash-cut page through the real window: the side-menu entry, the
+// The cash-cut page: alone on the fake shell, the side-menu entry, the
 // confirm button by the operation permission, the cut with the cash typed,
-// its ticket printed once as a PDF and the rows in the store, the reprint.
+// its ticket printed once as a PDF and the rows in the store, the reprint;
+// in the whole terminal, what the sales download and the sale page do to it.
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,16 @@
 #include "core/Logs.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
 #include "core/ui/PanelEnvioVentas.h"
 #include "core/ui/PanelesLogin.h"
+#include "platform/SalidaTicket.h"
 #include "register/ui/ModelosCorteCaja.h"
 #include "register/ui/tbItemCorteCaja.h"
 #include "sale/ui/EnvioVentasPantalla.h"
 #include "support/TextoPdf.h"
 #include "support/TiendaPermisos.h"
+#include "support/VentanaFalsa.h"
 #include "support/VentasGuardadas.h"
 
 namespace zarvo {
@@ -38,6 +42,39 @@ using pruebas::PagoGuardado;
 using pruebas::VentaGuardada;
 
 const QDateTime kAhora(QDate(2026, 12, 14), QTime(18, 0));
+
+// A paid cash sale of 30 (50 received, 20 change) of the register.
+int VentaPagada(pruebas::VentasGuardadas& ventas, int idCaja, int idAlmacen, const QString& orden) {
+  VentaGuardada g;
+  g.Folio = orden;
+  g.NumeroOrden = orden;
+  g.IdCaja = idCaja;
+  g.IdAlmacen = idAlmacen;
+  g.FechaTermino = QDateTime(kAhora.date(), QTime(9, 0));
+  g.Lineas = {
+      LineaGuardada{.IdProducto = 1, .Cantidad = 2, .PrecioUnitario = 15, .SubTotal = 30, .Total = 30}};
+  g.Pagos = {PagoGuardado{.Importe = 50, .Cambio = 20, .IdAlmacen = idAlmacen}};
+  return ventas.Guardar(g);
+}
+
+// "Corte de Caja" chosen in the side menu, even when it was the last entry.
+void ElegirCorteDeCaja(ui::MenuLateral& menu) {
+  QTreeWidget* arbol = menu.treViewMenu;
+  const auto items = arbol->findItems(QStringLiteral("Corte de Caja"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(items.size(), 1);
+  arbol->clearSelection();
+  arbol->setCurrentItem(nullptr);
+  arbol->setCurrentItem(items.first());
+}
+
+QStringList PdfsEn(const pruebas::CarpetaProgramaTemporal& carpeta) {
+  return QDir(carpeta.Ruta() + QStringLiteral("/Tickets")).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
+
+// The cut runs as a job of the shell: back once it has been handled.
+void EsperarTrabajos(const Trabajos& trabajos) {
+  ASSERT_TRUE(QTest::qWaitFor([&] { return trabajos.EnCurso() == 0; }, 60000));
+}
 
 class CorteCajaVentana : public pruebas::VentaPrueba {
  protected:
@@ -61,42 +98,13 @@ class CorteCajaVentana : public pruebas::VentaPrueba {
     PermisoCorte(1);
   }
 
-  // A paid cash sale of 30 (50 received, 20 change) of the user's register.
-  int VentaPagada(const QString& orden) {
-    VentaGuardada g;
-    g.Folio = orden;
-    g.NumeroOrden = orden;
-    g.IdCaja = idCaja;
-    g.IdAlmacen = idAlmacen;
-    g.FechaTermino = QDateTime(kAhora.date(), QTime(9, 0));
-    g.Lineas = {
-        LineaGuardada{.IdProducto = 1, .Cantidad = 2, .PrecioUnitario = 15, .SubTotal = 30, .Total = 30}};
-    g.Pagos = {PagoGuardado{.Importe = 50, .Cambio = 20, .IdAlmacen = idAlmacen}};
-    return ventas->Guardar(g);
-  }
+  int VentaPagada(const QString& orden) { return ::zarvo::VentaPagada(*ventas, idCaja, idAlmacen, orden); }
   void ElegirCorteDeCaja() {
-    QTreeWidget* arbol = ventana->Menu().treViewMenu;
-    const auto items =
-        arbol->findItems(QStringLiteral("Corte de Caja"), Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(items.size(), 1);
-    arbol->clearSelection();
-    arbol->setCurrentItem(nullptr);
-    arbol->setCurrentItem(items.first());
+    ::zarvo::ElegirCorteDeCaja(ventana->Menu());
     ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::CorteCaja) << avisos->mensajes.join(u'\n').toStdString();
   }
-  QWidget* RectConfirmar() { return c->findChild<QWidget*>(QStringLiteral("trectbtnConfirmaCorteDeCaja")); }
-  int Contar(const char* sql) {
-    bd::Sentencia s = Bd().Preparar(sql);
-    return s.Siguiente() ? s.Entero("n") : -1;
-  }
-  QStringList Pdfs() {
-    return QDir(carpeta.Ruta() + QStringLiteral("/Tickets"))
-        .entryList({QStringLiteral("*.pdf")}, QDir::Files);
-  }
-  // The cut runs as a job of the window: back once it has been handled.
-  void EsperarTrabajos() {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return ventana->trabajos().EnCurso() == 0; }, 60000));
-  }
+  QStringList Pdfs() { return PdfsEn(carpeta); }
+  void EsperarTrabajos() { ::zarvo::EsperarTrabajos(ventana->trabajos()); }
   // The cash typed, Enter, and the cut's job handled.
   void Cortar(const QString& efectivo) {
     QTest::mouseClick(Controles(c).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
@@ -123,13 +131,76 @@ class CorteCajaVentana : public pruebas::VentaPrueba {
   int idAlmacen = 0;
 };
 
-TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOnce) {
+// The cash-cut page alone on the fake shell: "ana" on register 1 of
+// warehouse 3 (the warehouse key "clave", no manager user), her menu with
+// "Corte de Caja", and the operation permission row as each case sets it.
+class CorteCajaPagina : public ::testing::Test {
+ protected:
+  static constexpr int kIdUsuario = 70;
+  static constexpr int kIdCaja = 1;
+  static constexpr int kIdAlmacen = 3;
+
+  CorteCajaPagina() {
+    v.ventana.AgregarPagina(ui::Pagina::Venta, new QWidget);
+    c = new ui::tbItemCorteCaja(v.ventana, impresoras);
+    v.ventana.AgregarPagina(ui::Pagina::CorteCaja, c);
+    c->Ahora = [] { return kAhora; };
+    v.ventana.usuario = QStringLiteral("ana");
+    pruebas::AgregarUsuarioTerminal(v.Bd(), QStringLiteral("ana"), QStringLiteral("CAJA 1"), {}, 1);
+    v.Bd().Ejecutar(
+        "UPDATE IdsConfiguracion SET ImpresoraTicket = '#PDF', Fuente = 'DejaVu Sans Mono', Puntos = 9");
+    pruebas::AgregarCaja(v.Bd(), 1, QStringLiteral("CAJA 1"), kIdUsuario, 1, kIdAlmacen);
+    v.Bd()
+        .Preparar("UPDATE idsInformacionVendedor SET IdCaja = :PIdCaja")
+        .Enlazar("PIdCaja", kIdCaja)
+        .Ejecutar();
+    pruebas::AgregarAlmacen(v.Bd(), kIdAlmacen, pruebas::kDigestoClave);
+    pruebas::AgregarPermisoAcceso(v.Bd(), kIdUsuario, {1, "Ventas", "Ventas", 0, 1, 1});
+    pruebas::AgregarPermisoAcceso(v.Bd(), kIdUsuario, {14, "Corte", "Corte de Caja", 1, 1, 1});
+    v.ventana.Menu().ObtenerGenerarBotonesMenu();
+    v.ventana.Menu().ActivarBotonMenu();
+    // The order statuses as the catalogue download stores them.
+    v.Bd().Ejecutar(
+        "INSERT INTO idsEstatusPedido (IdEstatusPedido, Estatus) VALUES (1, 'ABIERTO'), (2, 'PAGADO'), "
+        "(3, 'CANCELADO')");
+    v.sesion.IdEmpresaActual = 1;
+    v.sesion.ClaveMonedaEmpresa = QStringLiteral("MXN");
+    PermisoCorte(1);
+  }
+
+  int VentaPagada(const QString& orden) { return ::zarvo::VentaPagada(ventas, kIdCaja, kIdAlmacen, orden); }
+  void ElegirCorteDeCaja() {
+    ::zarvo::ElegirCorteDeCaja(v.ventana.Menu());
+    ASSERT_EQ(v.ventana.PaginaActual(), ui::Pagina::CorteCaja) << v.avisos.mensajes.join(u'\n').toStdString();
+  }
+  QWidget* RectConfirmar() { return pruebas::Buscado<QWidget>(c, "trectbtnConfirmaCorteDeCaja"); }
+  QStringList Pdfs() { return PdfsEn(v.carpeta); }
+  void EsperarTrabajos() { ::zarvo::EsperarTrabajos(v.ventana.trabajos()); }
+  int Contar(const char* sql) {
+    bd::Sentencia s = v.Bd().Preparar(sql);
+    return s.Siguiente() ? s.Entero("n") : -1;
+  }
+  void PermisoCorte(std::optional<int> tienePermiso) {
+    v.Bd().Ejecutar("DELETE FROM IdsPermisosOperacion WHERE Referencia = 'tbItemCorteCaja'");
+    if (tienePermiso)
+      pruebas::AgregarPermisoOperacion(v.Bd(), kIdUsuario, QStringLiteral("Corte"), QStringLiteral("Corte"),
+                                       *tienePermiso, QStringLiteral("tbItemCorteCaja"));
+  }
+
+  // The printers outlive the page, which the shell owns.
+  plataforma::ImpresorasSistema impresoras;
+  pruebas::PaginaSola v;
+  pruebas::VentasGuardadas ventas{v.Bd()};
+  ui::tbItemCorteCaja* c = nullptr;
+};
+
+TEST_F(CorteCajaPagina, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOnce) {
   const int venta = VentaPagada(QStringLiteral("ORD-1"));
   ElegirCorteDeCaja();
   // The cashier holds the operation.
   ASSERT_FALSE(RectConfirmar()->isHidden());
   QTest::mouseClick(Controles(c).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
-  ASSERT_TRUE(Controles(c).recEfectivoEntregado->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  ASSERT_TRUE(Controles(c).recEfectivoEntregado->isVisible()) << v.avisos.mensajes.join(u'\n').toStdString();
   QTest::keyClicks(Controles(c).edtEfectivoEntregado, QStringLiteral("25.5x"));
   EXPECT_EQ(Controles(c).edtEfectivoEntregado->text(), QStringLiteral("25.5"));
   ASSERT_TRUE(Pdfs().isEmpty());
@@ -137,27 +208,27 @@ TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOn
   // Enter: the cut runs as a job behind the busy overlay; a click on
   // "&Aceptar" meanwhile reaches the button and starts nothing.
   QTest::keyClick(Controles(c).edtEfectivoEntregado, Qt::Key_Return);
-  EXPECT_EQ(ventana->trabajos().EnCurso(), 1);
-  EXPECT_TRUE(ventana->Progreso().isVisible());
+  EXPECT_EQ(v.ventana.trabajos().EnCurso(), 1);
+  EXPECT_TRUE(v.ventana.Progreso().isVisible());
   Controles(c).spdbtnAceptarCorteCaja->click();
-  EXPECT_EQ(ventana->trabajos().EnCurso(), 1);
+  EXPECT_EQ(v.ventana.trabajos().EnCurso(), 1);
   EsperarTrabajos();
-  EXPECT_FALSE(ventana->Progreso().isVisible());
+  EXPECT_FALSE(v.ventana.Progreso().isVisible());
 
-  EXPECT_EQ(Pdfs().size(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Pdfs().size(), 1) << v.avisos.mensajes.join(u'\n').toStdString();
   // One confirmation line for the cut, with its moment.
-  const QString log = carpeta.Leer(QLatin1String(kLogOperaciones));
+  const QString log = v.carpeta.Leer(QLatin1String(kLogOperaciones));
   EXPECT_EQ(log.count(QStringLiteral("Se confirmó corte caja: ")), 1) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("Se confirmó corte caja: 14/12/2026 18:00:00")));
-  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Corte realizado correctamente!")});
+  EXPECT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Corte realizado correctamente!")});
   EXPECT_FALSE(Controles(c).recEfectivoEntregado->isVisible());
   EXPECT_TRUE(Controles(c).spdbtnConfirmaCorteDeCaja->isEnabled());
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 1);
-  bd::Sentencia h = Bd().Preparar(
+  bd::Sentencia h = v.Bd().Preparar(
       "SELECT ID, IdCaja, EfectivoEntregado, EfectivoFinal, Faltante, TotalVentas, Cambio FROM "
       "IdsCortesEncabezado");
   ASSERT_TRUE(h.Siguiente());
-  EXPECT_EQ(h.Entero("IdCaja"), idCaja);
+  EXPECT_EQ(h.Entero("IdCaja"), kIdCaja);
   EXPECT_DOUBLE_EQ(h.Real("EfectivoEntregado"), 25.5);
   EXPECT_DOUBLE_EQ(h.Real("EfectivoFinal"), 30);
   EXPECT_DOUBLE_EQ(h.Real("Faltante"), 4.5);
@@ -165,7 +236,7 @@ TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOn
   EXPECT_DOUBLE_EQ(h.Real("Cambio"), 20);
   const int idCorte = h.Entero("ID");
   bd::Sentencia d =
-      Bd().Preparar("SELECT IdEncabezadoCorte, IdPedido, IdEstatusPedido FROM IdsDetallesCorteCaja");
+      v.Bd().Preparar("SELECT IdEncabezadoCorte, IdPedido, IdEstatusPedido FROM IdsDetallesCorteCaja");
   ASSERT_TRUE(d.Siguiente());
   EXPECT_EQ(d.Entero("IdEncabezadoCorte"), idCorte);
   EXPECT_EQ(d.Entero("IdPedido"), venta);
@@ -174,11 +245,11 @@ TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOn
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPedidos WHERE CorteCajaRealizado = 1"), 1);
 
   // Nothing left: a second cut stores nothing and the modal stays open.
-  avisos->mensajes.clear();
+  v.avisos.mensajes.clear();
   QTest::mouseClick(Controles(c).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
   QTest::keyClick(Controles(c).edtEfectivoEntregado, Qt::Key_Return);
   EsperarTrabajos();
-  EXPECT_EQ(avisos->mensajes,
+  EXPECT_EQ(v.avisos.mensajes,
             QStringList{QStringLiteral("No se encontraron registros de ventas o movimientos de efectivo para "
                                        "aplicar corte")});
   EXPECT_TRUE(Controles(c).recEfectivoEntregado->isVisible());
@@ -188,25 +259,25 @@ TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOn
   EXPECT_EQ(Pdfs().size(), 1);
 
   // The reprint lists the day's cut and prints it again; the list stays.
-  avisos->mensajes.clear();
+  v.avisos.mensajes.clear();
   c->spdbtnMuestraModalReimpresionClick();
   ASSERT_TRUE(Controles(c).trectSeleccionReimpresionCorteCaja->isVisible());
   Controles(c).deFinicial->setDate(kAhora.date());
   Controles(c).deFFinal->setDate(kAhora.date().addDays(-1));
   QTest::mouseClick(Controles(c).spdbtnConsultarRegistrosCortesCaja, Qt::LeftButton);
-  EXPECT_EQ(avisos->mensajes,
+  EXPECT_EQ(v.avisos.mensajes,
             QStringList{QStringLiteral("La fecha final no puede ser menor a la fecha inicial")});
   Controles(c).deFFinal->setDate(kAhora.date());
   QTest::mouseClick(Controles(c).spdbtnConsultarRegistrosCortesCaja, Qt::LeftButton);
   QAbstractItemModel* lista = Controles(c).strgrdHistorialCortesCaja->model();
-  ASSERT_EQ(lista->rowCount(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  ASSERT_EQ(lista->rowCount(), 1) << v.avisos.mensajes.join(u'\n').toStdString();
   EXPECT_EQ(lista->data(lista->index(0, 0)).toString(), kAhora.date().toString(QStringLiteral("dd/MM/yyyy")));
-  avisos->mensajes.clear();
+  v.avisos.mensajes.clear();
   QTest::mouseClick(Controles(c).spdbtnAceptarReimpresionCorte, Qt::LeftButton);
-  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique un registro de corte de caja")});
+  EXPECT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Indique un registro de corte de caja")});
   Controles(c).strgrdHistorialCortesCaja->selectRow(0);
   QTest::mouseClick(Controles(c).spdbtnAceptarReimpresionCorte, Qt::LeftButton);
-  EXPECT_EQ(Pdfs().size(), 2) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Pdfs().size(), 2) << v.avisos.mensajes.join(u'\n').toStdString();
   EXPECT_TRUE(Controles(c).trectSeleccionReimpresionCorteCaja->isVisible());
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 1);
   QTest::mouseClick(Controles(c).spdbtnCancelarReimpresionCorte, Qt::LeftButton);
@@ -274,7 +345,7 @@ TEST_F(CorteCajaVentana, SalesTheDownloadBroughtStayOutOfTheCut) {
   EXPECT_EQ(cortes[0].detalles.size(), 1);
 }
 
-TEST_F(CorteCajaVentana, TheConfirmButtonFollowsThePermissionRowOnEveryEntryAndItsHandlerChecksAgain) {
+TEST_F(CorteCajaPagina, TheConfirmButtonFollowsThePermissionRowOnEveryEntryAndItsHandlerChecksAgain) {
   VentaPagada(QStringLiteral("ORD-1"));
   const struct {
     const char* caso;
@@ -297,12 +368,12 @@ TEST_F(CorteCajaVentana, TheConfirmButtonFollowsThePermissionRowOnEveryEntryAndI
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 0);
 }
 
-TEST_F(CorteCajaVentana, PendingFiguresFillTheLabelsAndTheGridAndRefuseATomorrowDate) {
+TEST_F(CorteCajaPagina, PendingFiguresFillTheLabelsAndTheGridAndRefuseATomorrowDate) {
   VentaPagada(QStringLiteral("ORD-1"));
   ElegirCorteDeCaja();
   Controles(c).deFechaCortesPendientes->setDate(kAhora.date().addDays(1));
   QTest::mouseClick(Controles(c).spdbtnConsultaCortesPendientesPorFecha, Qt::LeftButton);
-  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique una fecha menor a la actual")});
+  EXPECT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Indique una fecha menor a la actual")});
   EXPECT_EQ(Controles(c).lblCantidadVentas->text(), QStringLiteral("0"));
   Controles(c).deFechaCortesPendientes->setDate(kAhora.date());
   QTest::mouseClick(Controles(c).spdbtnConsultaCortesPendientesPorFecha, Qt::LeftButton);
@@ -314,27 +385,19 @@ TEST_F(CorteCajaVentana, PendingFiguresFillTheLabelsAndTheGridAndRefuseATomorrow
   EXPECT_EQ(rejilla->data(rejilla->index(0, 1)).toString(), QStringLiteral("Efectivo"));
 }
 
-TEST_F(CorteCajaVentana, ManagerModeOpensTheReprintAndTheGridAndClosingItLoadsTodaysFigures) {
+TEST_F(CorteCajaPagina, ManagerModeOpensTheReprintAndTheGridAndClosingItLoadsTodaysFigures) {
   VentaPagada(QStringLiteral("ORD-1"));
-  // The warehouse key, with no manager user to choose.
-  Bd().Ejecutar("DELETE FROM IdsUsuariosGerente");
-  Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = :PClave")
-      .Enlazar("PClave", pruebas::kDigestoClave)
-      .Ejecutar();
   ElegirCorteDeCaja();
-  auto visible = [&](const char* nombre) {
-    return !c->findChild<QWidget*>(QLatin1String(nombre))->isHidden();
-  };
+  auto visible = [&](const char* nombre) { return !pruebas::Buscado<QWidget>(c, nombre)->isHidden(); };
   EXPECT_FALSE(Controles(c).strgrdCorteCaja->isEnabled());
   EXPECT_FALSE(visible("trectbtnMuestraModalReimpresion"));
 
   QTest::mouseClick(Controles(c).spdbtnModoGerenteCorteCaja, Qt::LeftButton);
-  auto* clave = ventana->findChild<QLineEdit*>(QStringLiteral("edtClaveGerenteDevolucion"));
+  auto* clave = pruebas::Buscado<QLineEdit>(&v.ventana, "edtClaveGerenteDevolucion");
   QTest::keyClicks(clave, QStringLiteral("clave"));
-  QTest::mouseClick(ventana->findChild<QPushButton*>(QStringLiteral("btnAceptarClaveGerenteDev")),
-                    Qt::LeftButton);
-  ASSERT_TRUE(sesion.ModoGerenteActivo)
-      << ventana->findChild<QLabel*>(QStringLiteral("lblErrorClaveGerenteDevolucion"))->text().toStdString();
+  QTest::mouseClick(pruebas::Buscado<QPushButton>(&v.ventana, "btnAceptarClaveGerenteDev"), Qt::LeftButton);
+  ASSERT_TRUE(v.sesion.ModoGerenteActivo)
+      << pruebas::Buscado<QLabel>(&v.ventana, "lblErrorClaveGerenteDevolucion")->text().toStdString();
   EXPECT_TRUE(Controles(c).strgrdCorteCaja->isEnabled());
   EXPECT_TRUE(visible("trectbtnMuestraModalReimpresion"));
   EXPECT_TRUE(visible("recCerrarModoGerenteCorteCaja"));
@@ -343,7 +406,7 @@ TEST_F(CorteCajaVentana, ManagerModeOpensTheReprintAndTheGridAndClosingItLoadsTo
   EXPECT_TRUE(visible("trectbtnConfirmaCorteDeCaja"));
 
   QTest::mouseClick(Controles(c).spdbtnCerrarModoGerenteCorteCaja, Qt::LeftButton);
-  EXPECT_FALSE(sesion.ModoGerenteActivo);
+  EXPECT_FALSE(v.sesion.ModoGerenteActivo);
   EXPECT_FALSE(Controles(c).strgrdCorteCaja->isEnabled());
   EXPECT_FALSE(visible("trectbtnMuestraModalReimpresion"));
   EXPECT_TRUE(visible("recModoGerenteCorteCaja"));
