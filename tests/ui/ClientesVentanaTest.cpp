@@ -44,19 +44,20 @@ class ClientesVentana : public pruebas::VentaPrueba {
   }
   // Every required field of the form, as a cashier fills it.
   void Llenar(const QString& numero) {
-    Controles(c).edtNumeroClienteAgregar->setText(numero);
-    Controles(c).edtAliasClienteAgregar->setText(QStringLiteral("Hnos"));
-    Controles(c).edtRazonSocialClienteAgregar->setText(kRazonSocial);
-    Controles(c).edtRFCClienteAgregar->setText(QStringLiteral("OBH900101AB1"));
-    Controles(c).edtEstatusClienteAgregar->setText(QStringLiteral("Activo"));
-    Controles(c).edtlstPais->setText(QStringLiteral("México"));
-    Controles(c).edtlstEstado->setText(QStringLiteral("Puebla"));
-    Controles(c).edtCiudadAgregarCliente->setText(QStringLiteral("San Pedro Cholula"));
-    Controles(c).edtMunicipioAgregarCliente->setText(QStringLiteral("Cholula"));
-    Controles(c).edtlstZona->setText(QStringLiteral("Norte"));
-    Controles(c).edtCorreoContactoAgregarCliente->setText(QStringLiteral("compras@obrien.com.mx"));
-    Controles(c).edtlstCategoriaCliente->setText(QStringLiteral("Mayorista"));
-    Controles(c).edtlstCategoriaPrecio->setText(QStringLiteral("Mayoreo"));
+    const auto k = Controles(c);
+    k.edtNumeroClienteAgregar->setText(numero);
+    k.edtAliasClienteAgregar->setText(QStringLiteral("Hnos"));
+    k.edtRazonSocialClienteAgregar->setText(kRazonSocial);
+    k.edtRFCClienteAgregar->setText(QStringLiteral("OBH900101AB1"));
+    k.edtEstatusClienteAgregar->setText(QStringLiteral("Activo"));
+    k.edtlstPais->setText(QStringLiteral("México"));
+    k.edtlstEstado->setText(QStringLiteral("Puebla"));
+    k.edtCiudadAgregarCliente->setText(QStringLiteral("San Pedro Cholula"));
+    k.edtMunicipioAgregarCliente->setText(QStringLiteral("Cholula"));
+    k.edtlstZona->setText(QStringLiteral("Norte"));
+    k.edtCorreoContactoAgregarCliente->setText(QStringLiteral("compras@obrien.com.mx"));
+    k.edtlstCategoriaCliente->setText(QStringLiteral("Mayorista"));
+    k.edtlstCategoriaPrecio->setText(QStringLiteral("Mayoreo"));
   }
   void Esperar() {
     ASSERT_TRUE(pruebas::Esperar([this] { return !c->Trabajando(); }));

@@ -240,8 +240,8 @@ QWidget* PantallaClientes::ConstruirFicha() {
   BotonLista(edtlstCategoriaPrecio, "EditButton1", 3);
   BotonLista(edtlstZona, "EditButton3", 4);
   BotonLista(edtlstPais, "btnlstPais", 5);
-  BotonLista(edtlstEstado, "btnlstEstado", 6);
-  BotonLista(edtCiudadAgregarCliente, "btnlstMunicipio", 7);
+  botonEstado_ = BotonLista(edtlstEstado, "btnlstEstado", 6);
+  botonMunicipio_ = BotonLista(edtCiudadAgregarCliente, "btnlstMunicipio", 7);
 
   rectBotonesAgregarClienteMensaje = new QFrame(pagina);
   rectBotonesAgregarClienteMensaje->setObjectName(QStringLiteral("rectBotonesAgregarClienteMensaje"));
@@ -616,8 +616,8 @@ void PantallaClientes::Ocupar(bool ocupado) {
   // Status changes act only on the customer the catalogue loaded.
   spdbtnBloquearCliente->setEnabled(libre && modo_ == Modo::Modificar);
   spdbtnBajaCliente->setEnabled(libre && modo_ == Modo::Modificar);
-  for (const char* nombre : {"btnlstEstado", "btnlstMunicipio"})
-    if (auto* b = findChild<QPushButton*>(QLatin1String(nombre))) b->setEnabled(libre);
+  for (QPushButton* b : {botonEstado_, botonMunicipio_})
+    if (b) b->setEnabled(libre);
 }
 
 ConexionClientes PantallaClientes::DatosConexion() const {

@@ -85,6 +85,9 @@ class PantallaClientes : public QWidget {
   QLineEdit* SearchBoxLstLista = nullptr;
   QListWidget* lstLista = nullptr;
   QPushButton* btnSalir = nullptr;
+  // The state and city pick buttons, which a running call disables too.
+  QPushButton* botonEstado_ = nullptr;
+  QPushButton* botonMunicipio_ = nullptr;
 
   QWidget* ConstruirCatalogo();
   QWidget* ConstruirFicha();
