@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "ControlesCaja.h"
 #include "ControlesPagoAgil.h"
 #include "ControlesVenta.h"
 #include "ControlesVentaAgil.h"
@@ -429,7 +430,7 @@ TEST_F(VentaAgilVentana, TheCashModalOpenedHereGivesTheFocusBackToThisPage) {
   ASSERT_NE(efectivo, nullptr);
   Alt('M');
   ASSERT_TRUE(efectivo->isVisible()) << Mensajes();
-  efectivo->spdbtnCancelarDeposito->click();
+  Controles(efectivo).spdbtnCancelarDeposito->click();
   EXPECT_FALSE(efectivo->isVisible());
   EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::VentaAgil);
   EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
@@ -452,15 +453,15 @@ TEST_F(VentaAgilAbierta, AfterADepositADollarCustomerWithoutTodaysRateIsAskedFor
     if (!c.conTipoCambio) Bd().Ejecutar("DELETE FROM IdsTiposCambio");
     Alt('M');
     ASSERT_TRUE(efectivo->isVisible()) << Mensajes();
-    ASSERT_TRUE(efectivo->chbxDeposito->hasFocus());
-    QTest::keyClick(efectivo->chbxDeposito, Qt::Key_Return);
-    ASSERT_TRUE(efectivo->cbConcepto->hasFocus());
-    QTest::keyClick(efectivo->cbConcepto, Qt::Key_Down);
-    QTest::keyClick(efectivo->cbConcepto, Qt::Key_Tab);
-    ASSERT_TRUE(efectivo->edtImporteDeposito->hasFocus());
-    QTest::keyClicks(efectivo->edtImporteDeposito, QStringLiteral("10"));
-    QTest::keyClick(efectivo->edtImporteDeposito, Qt::Key_Return);
-    ASSERT_FALSE(efectivo->isVisible()) << efectivo->lblErrorDeposito->text().toStdString();
+    ASSERT_TRUE(Controles(efectivo).chbxDeposito->hasFocus());
+    QTest::keyClick(Controles(efectivo).chbxDeposito, Qt::Key_Return);
+    ASSERT_TRUE(Controles(efectivo).cbConcepto->hasFocus());
+    QTest::keyClick(Controles(efectivo).cbConcepto, Qt::Key_Down);
+    QTest::keyClick(Controles(efectivo).cbConcepto, Qt::Key_Tab);
+    ASSERT_TRUE(Controles(efectivo).edtImporteDeposito->hasFocus());
+    QTest::keyClicks(Controles(efectivo).edtImporteDeposito, QStringLiteral("10"));
+    QTest::keyClick(Controles(efectivo).edtImporteDeposito, Qt::Key_Return);
+    ASSERT_FALSE(efectivo->isVisible()) << Controles(efectivo).lblErrorDeposito->text().toStdString();
     EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::VentaAgil);
     if (c.conTipoCambio) {
       EXPECT_FALSE(captura->isVisible());
