@@ -1,6 +1,8 @@
 #include "register/corte/LecturasCorte.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
@@ -311,37 +313,53 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   };
 
   // Paid sales: count, paid less change, credit less its cancellations.
+  // One statement for all of them: each sale's movements of its order
+  // number (an order number missing matches the empty one) summed on their
+  // own in the order stored, as SUM adds them, then added sale after sale.
   bd::Sentencia pagadas = conexion.Preparar(
-      "SELECT NumeroOrden FROM IdsPedidos WHERE IdCaja = :PIdCaja AND IdAlmacen = :PIdAlmacen "
-      "AND CorteCajaRealizado = 0 AND IdEstatus = 2 AND Fecha <= :PHasta ORDER BY ID");
+      "SELECT p.ID, m.IdMovtoVenta IS NOT NULL, m.Referencia = 'PAGO', m.Referencia = 'Monto Total Pedido "
+      "Nuevo' AND m.TipoPagoCreCon = 1, m.Referencia = 'CANCELACION' AND m.TipoMovimiento = 'A', "
+      "m.ImporteMovimiento, m.CambioVenta FROM IdsPedidos p LEFT JOIN idsMovtosVentas m ON "
+      "m.NumeroOrdenPedido = IFNULL(p.NumeroOrden, '') WHERE p.IdCaja = :PIdCaja AND p.IdAlmacen = "
+      ":PIdAlmacen AND p.CorteCajaRealizado = 0 AND p.IdEstatus = 2 AND p.Fecha <= :PHasta ORDER BY p.ID, "
+      "m.IdMovtoVenta");
   enlazarCaja(pagadas);
-  bd::Sentencia suma = conexion.Preparar(
-      "SELECT SUM(ImporteMovimiento), SUM(CambioVenta) FROM idsMovtosVentas WHERE NumeroOrdenPedido = :PNum "
-      "AND Referencia = :PRef AND (:PTipo = '' OR TipoMovimiento = :PTipo) AND (:PCredito = 0 OR "
-      "TipoPagoCreCon = 1)");
-  const auto sumar = [&](const QString& orden, const char* referencia, const char* tipo, int credito,
-                         double* cambio) {
-    suma.Reiniciar();
-    suma.Enlazar("PNum", orden);
-    suma.Enlazar("PRef", QString::fromUtf8(referencia));
-    suma.Enlazar("PTipo", QString::fromUtf8(tipo));
-    suma.Enlazar("PCredito", credito);
-    if (!suma.Siguiente() || suma.EsNuloEn(0)) return false;
-    if (cambio) *cambio += suma.RealEn(1);
-    return true;
+  // A SUM: NULL (nothing added) when it saw no value.
+  struct Suma {
+    double Valor = 0;
+    bool Alguna = false;
+    void Sumar(const bd::Sentencia& s, int columna) {
+      if (s.EsNuloEn(columna)) return;
+      Valor += s.RealEn(columna);
+      Alguna = true;
+    }
   };
   double pagado = 0, credito = 0, canceladoCredito = 0;
-  while (pagadas.Siguiente()) {
-    const QString orden = pagadas.Texto("NumeroOrden");
+  Suma pago, cambioPago, cargo, cancelacion;
+  const auto cerrarVenta = [&] {
     ++p.CantidadVentas;
-    double cambio = 0;
-    if (sumar(orden, "PAGO", "", 0, &cambio)) {
-      pagado += suma.RealEn(0);
-      p.TotalCambio += cambio;
+    if (pago.Alguna) {
+      pagado += pago.Valor;
+      p.TotalCambio += cambioPago.Valor;
     }
-    if (sumar(orden, "Monto Total Pedido Nuevo", "", 1, nullptr)) credito += suma.RealEn(0);
-    if (sumar(orden, "CANCELACION", "A", 0, nullptr)) canceladoCredito += suma.RealEn(0);
+    if (cargo.Alguna) credito += cargo.Valor;
+    if (cancelacion.Alguna) canceladoCredito += cancelacion.Valor;
+    pago = cambioPago = cargo = cancelacion = Suma();
+  };
+  std::optional<std::int64_t> venta;
+  while (pagadas.Siguiente()) {
+    const std::int64_t id = pagadas.Entero64En(0);
+    if (venta && *venta != id) cerrarVenta();
+    venta = id;
+    if (pagadas.Entero64En(1) == 0) continue;
+    if (pagadas.Entero64En(2) == 1) {
+      pago.Sumar(pagadas, 5);
+      cambioPago.Sumar(pagadas, 6);
+    }
+    if (pagadas.Entero64En(3) == 1) cargo.Sumar(pagadas, 5);
+    if (pagadas.Entero64En(4) == 1) cancelacion.Sumar(pagadas, 5);
   }
+  if (venta) cerrarVenta();
   p.VentasTotales = pagado - p.TotalCambio;
   p.TotalVentasCredito = credito - canceladoCredito;
 

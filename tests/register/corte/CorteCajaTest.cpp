@@ -103,6 +103,24 @@ TEST(PantallaCorte, FiguraConYSinFiltroDePagadas) {
   }
 }
 
+// The screen's credit: the credit charges of the paid sales less their
+// payments' reversals; a charge not on credit and another sale's rows
+// count for nothing, and the paid figures stay.
+TEST(PantallaCorte, CreditoDeLasVentasPagadas) {
+  TiendaCorte t;
+  t.conexion.Ejecutar(
+      "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, Referencia, NumeroOrdenPedido, "
+      "TipoPagoCreCon) VALUES ('C', 500, 'Monto Total Pedido Nuevo', 'B', 1), ('C', 9, 'Monto Total "
+      "Pedido Nuevo', 'B', 2), ('C', 250.25, 'Monto Total Pedido Nuevo', 'F', 1), ('A', 120, "
+      "'CANCELACION', 'B', 0), ('C', 7, 'CANCELACION', 'F', 0), ('C', 33, 'Monto Total Pedido Nuevo', "
+      "'E', 1)");
+  const PantallaCorte p = CargarPantallaCorte(t.conexion, TiendaCorte::Caja(), TiendaCorte::Hora(12), false);
+  EXPECT_EQ(p.CantidadVentas, 4);
+  EXPECT_DOUBLE_EQ(p.TotalVentasCredito, 500 + 250.25 - 120);
+  EXPECT_DOUBLE_EQ(p.VentasTotales, 600 + 10 + 300 + 40 - 50);
+  EXPECT_DOUBLE_EQ(p.TotalCambio, 50);
+}
+
 }  // namespace
 }  // namespace zarvo::pruebas
 
