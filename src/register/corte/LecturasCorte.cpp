@@ -394,7 +394,9 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
     for (const auto& [tipo, importe] : pagos) netos[tipo] = importe - cancelaciones[tipo];
     return netos;
   };
-  for (const auto& [tipo, neto] : porTipoPago(false)) p.ImportePagado += neto;
+  // Unfiltered, the rows' figures are the total's: read once.
+  const std::map<QString, double> todos = porTipoPago(false);
+  for (const auto& [tipo, neto] : todos) p.ImportePagado += neto;
 
   bd::Sentencia contabiliza = conexion.Preparar(
       "SELECT ContabilizaDocumento FROM IdsFormasPago WHERE Descripcion = :PDescripcion LIMIT 1");
@@ -403,7 +405,7 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
       ":PTipoPago "
       "AND m.TipoMovimiento = 'A' AND m.Referencia = 'PAGO' AND p.CorteCajaRealizado = 0 "
       "AND p.IdAlmacen = :PIdAlmacen AND (:PFiltro = 0 OR p.IdEstatus = 2)");
-  for (const auto& [tipo, neto] : porTipoPago(soloPagadas)) {
+  for (const auto& [tipo, neto] : soloPagadas ? porTipoPago(true) : todos) {
     FilaCorte fila{tipo, f.MonedaCompacta(neto), std::nullopt};
     contabiliza.Reiniciar();
     contabiliza.Enlazar("PDescripcion", tipo);
