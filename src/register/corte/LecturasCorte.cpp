@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "core/formats/Fechas.h"
 #include "core/formats/Textos.h"
@@ -21,6 +23,26 @@ const QString kFormatoAMD = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
 // A rate of 0 or NULL is the base currency's.
 double Tasa(double valor) { return valor == 0 ? 1 : valor; }
+
+// The texts of a column that repeats a few values (a payment type, a
+// currency key) made once each and shared by the rows; past a few
+// distinct values each row gets its own.
+class TextosRepetidos {
+ public:
+  QString Texto(const bd::Sentencia& s, int columna) {
+    if (s.EsNuloEn(columna)) return QString();
+    const QByteArrayView bytes = s.BytesEn(columna);
+    for (const auto& [clave, texto] : vistos_)
+      if (clave == bytes) return texto;
+    QString texto = QString::fromUtf8(bytes);
+    if (vistos_.size() < kMaximo) vistos_.emplace_back(bytes.toByteArray(), texto);
+    return texto;
+  }
+
+ private:
+  static constexpr size_t kMaximo = 16;
+  std::vector<std::pair<QByteArray, QString>> vistos_;
+};
 
 void CrearVentasCorte(bd::Conexion& conexion) {
   conexion.Ejecutar(
@@ -54,16 +76,17 @@ VentasCorteLeidas LeerVentasCorte(bd::Conexion& conexion) {
       "m.Referencia = 'Monto Total Pedido Nuevo', m.TipoPago, m.ImporteMovimiento, m.CambioVenta, "
       "m.ValorTipoCambio, m.ClaveMoneda, m.TipoPagoCreCon, m.ContienePagoVentaCredito = 'SI' FROM "
       "temp.VentasCorte v CROSS JOIN idsMovtosVentas m ON m.IdVenta = v.Id ORDER BY v.Id, m.IdMovtoVenta");
+  TextosRepetidos tiposPago, claves;
   while (m.Siguiente()) {
     MovimientoCorte x;
     x.IdVenta = int(m.Entero64En(0));
     x.TipoMovimiento = MovimientoCorte::Clase(m.Entero64En(1));
     x.CargoPedidoNuevo = m.Entero64En(2) == 1;
-    x.TipoPago = m.TextoEn(3);
+    x.TipoPago = tiposPago.Texto(m, 3);
     x.Importe = m.RealEn(4);
     x.Cambio = m.RealEn(5);
     x.Tipo = Tasa(m.RealEn(6));
-    x.ClaveMoneda = m.TextoEn(7);
+    x.ClaveMoneda = claves.Texto(m, 7);
     x.TipoPagoCreCon = int(m.Entero64En(8));
     x.ContienePagoVentaCredito = m.Entero64En(9) == 1;
     d.AgregarMovimiento(std::move(x));
