@@ -127,17 +127,22 @@ TEST(RedondearConMascara, IsTheFormattedTextReadBackBitForBit) {
                            1.0 / 3, 2.0 / 3, 100.0 / 7, 16.0 * 1.16, 116 * 0.9, 208.8 * 1.16};
   // Every cent and mill of a few units, where binary halves hide.
   for (int i = 0; i < 20000; ++i) valores.append(i / 1000.0 + 0.0005 * (i % 3));
-  for (const char* mascara : mascaras)
+  for (const char* mascara : mascaras) {
+    const MascaraLeida leida(QString::fromLatin1(mascara));
     for (const double valor : valores) {
       QString texto = FormatearNumero(valor, QString::fromLatin1(mascara));
       QString numero;
       for (const QChar c : texto)
         if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-')) numero += c;
       const double esperado = numero.toDouble();
-      const double redondeado = RedondearConMascara(valor, QString::fromLatin1(mascara));
-      ASSERT_EQ(std::signbit(redondeado), std::signbit(esperado)) << valor << " " << mascara;
-      ASSERT_EQ(redondeado, esperado) << std::setprecision(17) << valor << " " << mascara;
+      // The free function and a mask read once take the same shortcuts.
+      for (const double redondeado :
+           {RedondearConMascara(valor, QString::fromLatin1(mascara)), leida.Redondear(valor)}) {
+        ASSERT_EQ(std::signbit(redondeado), std::signbit(esperado)) << valor << " " << mascara;
+        ASSERT_EQ(redondeado, esperado) << std::setprecision(17) << valor << " " << mascara;
+      }
     }
+  }
 }
 
 TEST(RepresentableConMascara, FifteenDigitsAtTheMasksDecimals) {

@@ -139,6 +139,17 @@ std::optional<double> EnteroRedondeado(double valor, int decimales) {
   return fraccion > 0.5 ? entero + 1 : entero;
 }
 
+// The rounded value without its text, when EnteroRedondeado has the digits:
+// the same integer over the same power of ten is the correctly rounded
+// double of the decimal text, as reading it back is.
+std::optional<double> RedondeoSinTexto(double valor, int decimales) {
+  const std::optional<double> entero = EnteroRedondeado(valor, decimales);
+  if (!entero) return std::nullopt;
+  if (*entero == 0) return 0.0;
+  const double redondeado = *entero / kPotencias[decimales];
+  return valor < 0 ? -redondeado : redondeado;
+}
+
 }  // namespace
 
 Mascaras MascarasPorDecimales(int decimales) {
@@ -198,6 +209,7 @@ double MascaraLeida::Redondear(double valor) const {
       if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-')) numero += c;
     return numero.toDouble();
   }
+  if (const std::optional<double> redondeado = RedondeoSinTexto(valor, maximoDecimales_)) return *redondeado;
   // The digits the text would show, read back without making the text:
   // zeros the mask adds or drops and its separators change no value.
   const QByteArray digitos = DigitosRedondeados(valor, maximoDecimales_);
@@ -226,14 +238,8 @@ QString FormatearNumero(double valor, const QString& mascara) {
 
 double RedondearConMascara(double valor, const QString& mascara) {
   if (!std::isfinite(valor)) return valor;
-  // The same integer over the same power of ten: the division is the
-  // correctly rounded double of the decimal text, as reading it back is.
   if (const std::optional<int> decimales = DecimalesDe(mascara))
-    if (const std::optional<double> entero = EnteroRedondeado(valor, *decimales)) {
-      if (*entero == 0) return 0;
-      const double redondeado = *entero / kPotencias[*decimales];
-      return valor < 0 ? -redondeado : redondeado;
-    }
+    if (const std::optional<double> redondeado = RedondeoSinTexto(valor, *decimales)) return *redondeado;
   return MascaraLeida(mascara).Redondear(valor);
 }
 

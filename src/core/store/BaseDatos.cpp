@@ -410,6 +410,11 @@ QString Sentencia::TextoEn(int columna) const {
   return texto ? QString::fromUtf8(texto, sqlite3_column_bytes(stmt_, columna)) : QString();
 }
 
+QByteArrayView Sentencia::BytesEn(int columna) const {
+  const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, columna));
+  return texto ? QByteArrayView(texto, sqlite3_column_bytes(stmt_, columna)) : QByteArrayView();
+}
+
 QByteArray Sentencia::Datos(std::string_view columna) const {
   const int i = Columna(columna);
   const void* datos = sqlite3_column_blob(stmt_, i);

@@ -157,6 +157,9 @@ class Sentencia {
   std::int64_t Entero64En(int columna) const;
   double RealEn(int columna) const;
   QString TextoEn(int columna) const;
+  // The column's text as stored (UTF-8), without a copy: valid until the
+  // next step; empty for NULL.
+  QByteArrayView BytesEn(int columna) const;
 
  private:
   friend class Conexion;

@@ -12,7 +12,6 @@ int GuardarCorteTomado(bd::Conexion& conexion, const CajaCorte& caja, const Vent
                        const CifrasCorte& cifras, const QString& nombreCaja, const QString& nombreAlmacen,
                        const QDateTime& ahora) {
   const FormatosCorte f(caja.Formatos);
-  bd::Transaccion transaccion(conexion);
   bd::Sentencia h = conexion.Preparar(
       "INSERT INTO IdsCortesEncabezado (MontoTotalCorte, FechaCorteRealizado, FechaCorteRealizadoFormato, "
       "RealizaCorte, Almacen, Caja, PagosSinCancelar, PagosCancelados, TotalVentas, TotalVentasCanceladas, "
@@ -45,17 +44,25 @@ int GuardarCorteTomado(bd::Conexion& conexion, const CajaCorte& caja, const Vent
   h.Ejecutar();
   const int idCorte = int(conexion.UltimoIdInsertado());
 
-  // Payment copies of the listed sales: their payment lines, then the payments.
+  // Payment copies of the listed sales: their payment lines, then the
+  // payments. The payments are found by order number once, kept in payment
+  // order (a payment matched by two listed sales is copied twice).
+  conexion.Ejecutar(
+      "CREATE TEMP TABLE IF NOT EXISTS PagosCorte (IdPago INTEGER, IdVenta INTEGER, PRIMARY KEY (IdPago, "
+      "IdVenta)) WITHOUT ROWID");
+  conexion.Ejecutar("DELETE FROM temp.PagosCorte");
+  conexion.Ejecutar(
+      "INSERT INTO temp.PagosCorte (IdPago, IdVenta) SELECT g.IdPago, v.Id FROM temp.VentasCorte v CROSS "
+      "JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = v.NumeroOrden");
   conexion.Ejecutar(
       "INSERT INTO IdsDetalleCortePagoCompras (Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago) "
-      "SELECT dp.Detalle, dp.Importe, dp.IdPago, dp.ReciboTarjeta, dp.IdMetodoPago FROM temp.VentasCorte v "
-      "CROSS JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = v.NumeroOrden CROSS JOIN "
-      "IdsDetallePagosCompras dp ON dp.IdPago = g.IdPago ORDER BY g.IdPago, dp.IdDetallePagoCompra");
+      "SELECT dp.Detalle, dp.Importe, dp.IdPago, dp.ReciboTarjeta, dp.IdMetodoPago FROM temp.PagosCorte p "
+      "CROSS JOIN IdsDetallePagosCompras dp ON dp.IdPago = p.IdPago ORDER BY p.IdPago, "
+      "dp.IdDetallePagoCompra");
   bd::Sentencia copiaPagos = conexion.Preparar(
       "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
       "IdEncabezadoCorte) SELECT g.TotalPago, g.IdPedido, :fechaco, 0, g.NumeroOrdenPedido, :idcorte "
-      "FROM temp.VentasCorte v CROSS JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = v.NumeroOrden "
-      "ORDER BY g.IdPago");
+      "FROM temp.PagosCorte p CROSS JOIN IdsPagosCompras g ON g.IdPago = p.IdPago ORDER BY p.IdPago");
   copiaPagos.Enlazar("fechaco", ahora.toString(QStringLiteral("dd/MM/yyyy")));
   copiaPagos.Enlazar("idcorte", idCorte);
   copiaPagos.Ejecutar();
@@ -78,15 +85,17 @@ int GuardarCorteTomado(bd::Conexion& conexion, const CajaCorte& caja, const Vent
     cierre.Ejecutar();
     if (conexion.FilasAfectadas() != 1) throw std::runtime_error("el turno del corte ya no está abierto");
   }
-  transaccion.Confirmar();
   return idCorte;
 }
 
 int GuardarCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCorte& ventana,
                  const CifrasCorte& cifras, const QString& nombreCaja, const QString& nombreAlmacen,
                  const QDateTime& ahora) {
+  bd::Transaccion transaccion(conexion);
   LlenarVentasCorte(conexion, ventana.Ventas);
-  return GuardarCorteTomado(conexion, caja, ventana, cifras, nombreCaja, nombreAlmacen, ahora);
+  const int idCorte = GuardarCorteTomado(conexion, caja, ventana, cifras, nombreCaja, nombreAlmacen, ahora);
+  transaccion.Confirmar();
+  return idCorte;
 }
 
 }  // namespace zarvo

@@ -21,7 +21,9 @@ int GuardarCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCor
                  const QDateTime& ahora);
 
 // The same for a set already in the cut's temporary table (TomarVentanaCorte
-// or LlenarVentasCorte put it there).
+// or LlenarVentasCorte put it there), inside the caller's open transaction,
+// which a throw leaves to be undone: no savepoint of its own, whose journal
+// would copy every page the cut changes once more.
 int GuardarCorteTomado(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCorte& ventana,
                        const CifrasCorte& cifras, const QString& nombreCaja, const QString& nombreAlmacen,
                        const QDateTime& ahora);

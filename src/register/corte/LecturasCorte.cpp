@@ -1,8 +1,12 @@
 #include "register/corte/LecturasCorte.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "core/formats/Fechas.h"
 #include "core/formats/Textos.h"
@@ -19,6 +23,26 @@ const QString kFormatoAMD = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
 // A rate of 0 or NULL is the base currency's.
 double Tasa(double valor) { return valor == 0 ? 1 : valor; }
+
+// The texts of a column that repeats a few values (a payment type, a
+// currency key) made once each and shared by the rows; past a few
+// distinct values each row gets its own.
+class TextosRepetidos {
+ public:
+  QString Texto(const bd::Sentencia& s, int columna) {
+    if (s.EsNuloEn(columna)) return QString();
+    const QByteArrayView bytes = s.BytesEn(columna);
+    for (const auto& [clave, texto] : vistos_)
+      if (clave == bytes) return texto;
+    QString texto = QString::fromUtf8(bytes);
+    if (vistos_.size() < kMaximo) vistos_.emplace_back(bytes.toByteArray(), texto);
+    return texto;
+  }
+
+ private:
+  static constexpr size_t kMaximo = 16;
+  std::vector<std::pair<QByteArray, QString>> vistos_;
+};
 
 void CrearVentasCorte(bd::Conexion& conexion) {
   conexion.Ejecutar(
@@ -52,16 +76,17 @@ VentasCorteLeidas LeerVentasCorte(bd::Conexion& conexion) {
       "m.Referencia = 'Monto Total Pedido Nuevo', m.TipoPago, m.ImporteMovimiento, m.CambioVenta, "
       "m.ValorTipoCambio, m.ClaveMoneda, m.TipoPagoCreCon, m.ContienePagoVentaCredito = 'SI' FROM "
       "temp.VentasCorte v CROSS JOIN idsMovtosVentas m ON m.IdVenta = v.Id ORDER BY v.Id, m.IdMovtoVenta");
+  TextosRepetidos tiposPago, claves;
   while (m.Siguiente()) {
     MovimientoCorte x;
     x.IdVenta = int(m.Entero64En(0));
     x.TipoMovimiento = MovimientoCorte::Clase(m.Entero64En(1));
     x.CargoPedidoNuevo = m.Entero64En(2) == 1;
-    x.TipoPago = m.TextoEn(3);
+    x.TipoPago = tiposPago.Texto(m, 3);
     x.Importe = m.RealEn(4);
     x.Cambio = m.RealEn(5);
     x.Tipo = Tasa(m.RealEn(6));
-    x.ClaveMoneda = m.TextoEn(7);
+    x.ClaveMoneda = claves.Texto(m, 7);
     x.TipoPagoCreCon = int(m.Entero64En(8));
     x.ContienePagoVentaCredito = m.Entero64En(9) == 1;
     d.AgregarMovimiento(std::move(x));
@@ -311,37 +336,53 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   };
 
   // Paid sales: count, paid less change, credit less its cancellations.
+  // One statement for all of them: each sale's movements of its order
+  // number (an order number missing matches the empty one) summed on their
+  // own in the order stored, as SUM adds them, then added sale after sale.
   bd::Sentencia pagadas = conexion.Preparar(
-      "SELECT NumeroOrden FROM IdsPedidos WHERE IdCaja = :PIdCaja AND IdAlmacen = :PIdAlmacen "
-      "AND CorteCajaRealizado = 0 AND IdEstatus = 2 AND Fecha <= :PHasta ORDER BY ID");
+      "SELECT p.ID, m.IdMovtoVenta IS NOT NULL, m.Referencia = 'PAGO', m.Referencia = 'Monto Total Pedido "
+      "Nuevo' AND m.TipoPagoCreCon = 1, m.Referencia = 'CANCELACION' AND m.TipoMovimiento = 'A', "
+      "m.ImporteMovimiento, m.CambioVenta FROM IdsPedidos p LEFT JOIN idsMovtosVentas m ON "
+      "m.NumeroOrdenPedido = IFNULL(p.NumeroOrden, '') WHERE p.IdCaja = :PIdCaja AND p.IdAlmacen = "
+      ":PIdAlmacen AND p.CorteCajaRealizado = 0 AND p.IdEstatus = 2 AND p.Fecha <= :PHasta ORDER BY p.ID, "
+      "m.IdMovtoVenta");
   enlazarCaja(pagadas);
-  bd::Sentencia suma = conexion.Preparar(
-      "SELECT SUM(ImporteMovimiento), SUM(CambioVenta) FROM idsMovtosVentas WHERE NumeroOrdenPedido = :PNum "
-      "AND Referencia = :PRef AND (:PTipo = '' OR TipoMovimiento = :PTipo) AND (:PCredito = 0 OR "
-      "TipoPagoCreCon = 1)");
-  const auto sumar = [&](const QString& orden, const char* referencia, const char* tipo, int credito,
-                         double* cambio) {
-    suma.Reiniciar();
-    suma.Enlazar("PNum", orden);
-    suma.Enlazar("PRef", QString::fromUtf8(referencia));
-    suma.Enlazar("PTipo", QString::fromUtf8(tipo));
-    suma.Enlazar("PCredito", credito);
-    if (!suma.Siguiente() || suma.EsNuloEn(0)) return false;
-    if (cambio) *cambio += suma.RealEn(1);
-    return true;
+  // A SUM: NULL (nothing added) when it saw no value.
+  struct Suma {
+    double Valor = 0;
+    bool Alguna = false;
+    void Sumar(const bd::Sentencia& s, int columna) {
+      if (s.EsNuloEn(columna)) return;
+      Valor += s.RealEn(columna);
+      Alguna = true;
+    }
   };
   double pagado = 0, credito = 0, canceladoCredito = 0;
-  while (pagadas.Siguiente()) {
-    const QString orden = pagadas.Texto("NumeroOrden");
+  Suma pago, cambioPago, cargo, cancelacion;
+  const auto cerrarVenta = [&] {
     ++p.CantidadVentas;
-    double cambio = 0;
-    if (sumar(orden, "PAGO", "", 0, &cambio)) {
-      pagado += suma.RealEn(0);
-      p.TotalCambio += cambio;
+    if (pago.Alguna) {
+      pagado += pago.Valor;
+      p.TotalCambio += cambioPago.Valor;
     }
-    if (sumar(orden, "Monto Total Pedido Nuevo", "", 1, nullptr)) credito += suma.RealEn(0);
-    if (sumar(orden, "CANCELACION", "A", 0, nullptr)) canceladoCredito += suma.RealEn(0);
+    if (cargo.Alguna) credito += cargo.Valor;
+    if (cancelacion.Alguna) canceladoCredito += cancelacion.Valor;
+    pago = cambioPago = cargo = cancelacion = Suma();
+  };
+  std::optional<std::int64_t> venta;
+  while (pagadas.Siguiente()) {
+    const std::int64_t id = pagadas.Entero64En(0);
+    if (venta && *venta != id) cerrarVenta();
+    venta = id;
+    if (pagadas.Entero64En(1) == 0) continue;
+    if (pagadas.Entero64En(2) == 1) {
+      pago.Sumar(pagadas, 5);
+      cambioPago.Sumar(pagadas, 6);
+    }
+    if (pagadas.Entero64En(3) == 1) cargo.Sumar(pagadas, 5);
+    if (pagadas.Entero64En(4) == 1) cancelacion.Sumar(pagadas, 5);
   }
+  if (venta) cerrarVenta();
   p.VentasTotales = pagado - p.TotalCambio;
   p.TotalVentasCredito = credito - canceladoCredito;
 
@@ -376,7 +417,9 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
     for (const auto& [tipo, importe] : pagos) netos[tipo] = importe - cancelaciones[tipo];
     return netos;
   };
-  for (const auto& [tipo, neto] : porTipoPago(false)) p.ImportePagado += neto;
+  // Unfiltered, the rows' figures are the total's: read once.
+  const std::map<QString, double> todos = porTipoPago(false);
+  for (const auto& [tipo, neto] : todos) p.ImportePagado += neto;
 
   bd::Sentencia contabiliza = conexion.Preparar(
       "SELECT ContabilizaDocumento FROM IdsFormasPago WHERE Descripcion = :PDescripcion LIMIT 1");
@@ -385,7 +428,7 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
       ":PTipoPago "
       "AND m.TipoMovimiento = 'A' AND m.Referencia = 'PAGO' AND p.CorteCajaRealizado = 0 "
       "AND p.IdAlmacen = :PIdAlmacen AND (:PFiltro = 0 OR p.IdEstatus = 2)");
-  for (const auto& [tipo, neto] : porTipoPago(soloPagadas)) {
+  for (const auto& [tipo, neto] : soloPagadas ? porTipoPago(true) : todos) {
     FilaCorte fila{tipo, f.MonedaCompacta(neto), std::nullopt};
     contabiliza.Reiniciar();
     contabiliza.Enlazar("PDescripcion", tipo);

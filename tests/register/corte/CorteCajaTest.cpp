@@ -103,6 +103,24 @@ TEST(PantallaCorte, FiguraConYSinFiltroDePagadas) {
   }
 }
 
+// The screen's credit: the credit charges of the paid sales less their
+// payments' reversals; a charge not on credit and another sale's rows
+// count for nothing, and the paid figures stay.
+TEST(PantallaCorte, CreditoDeLasVentasPagadas) {
+  TiendaCorte t;
+  t.conexion.Ejecutar(
+      "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, Referencia, NumeroOrdenPedido, "
+      "TipoPagoCreCon) VALUES ('C', 500, 'Monto Total Pedido Nuevo', 'B', 1), ('C', 9, 'Monto Total "
+      "Pedido Nuevo', 'B', 2), ('C', 250.25, 'Monto Total Pedido Nuevo', 'F', 1), ('A', 120, "
+      "'CANCELACION', 'B', 0), ('C', 7, 'CANCELACION', 'F', 0), ('C', 33, 'Monto Total Pedido Nuevo', "
+      "'E', 1)");
+  const PantallaCorte p = CargarPantallaCorte(t.conexion, TiendaCorte::Caja(), TiendaCorte::Hora(12), false);
+  EXPECT_EQ(p.CantidadVentas, 4);
+  EXPECT_DOUBLE_EQ(p.TotalVentasCredito, 500 + 250.25 - 120);
+  EXPECT_DOUBLE_EQ(p.VentasTotales, 600 + 10 + 300 + 40 - 50);
+  EXPECT_DOUBLE_EQ(p.TotalCambio, 50);
+}
+
 }  // namespace
 }  // namespace zarvo::pruebas
 
@@ -194,6 +212,31 @@ TEST(GuardarCorte, ElCorteQuedaConSuEncabezadoListaCopiasYTurno) {
   EXPECT_EQ(ObtenerIdTurnoAbierto(t.conexion, 7), 0);
   EXPECT_EQ(ObtenerFechaUltimoCorte(t.conexion, 7), TiendaCorte::Hora(12));
   EXPECT_EQ(ObtenerFechaUltimoCorte(t.conexion, 8), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+}
+
+// The copies follow the payments' order, each payment's lines in theirs,
+// whatever the order of the sales: A's second payment, stored last, comes
+// last with its two lines.
+TEST(GuardarCorte, LasCopiasDePagoSiguenElOrdenDeLosPagos) {
+  TiendaCorte t;
+  t.conexion.Ejecutar(
+      "INSERT INTO IdsPagosCompras (TotalPago, IdPedido, NumeroOrdenPedido) VALUES (7, 0, 'A')");
+  bd::Sentencia d = t.conexion.Preparar(
+      "INSERT INTO IdsDetallePagosCompras (Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago) VALUES "
+      "('Vale', 3, :PId, 0, 3), ('Tarjeta', 4, :PId, 1, 2)");
+  d.Enlazar("PId", int(t.conexion.UltimoIdInsertado())).Ejecutar();
+  ASSERT_EQ(AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(12)).Resultado,
+            Estado::Realizado);
+  EXPECT_EQ(t.Texto("SELECT group_concat(NumeroOrdenPedido || ':' || TotalPago, ' ') FROM (SELECT * FROM "
+                    "IdsCortePagosCompras ORDER BY IdsCortePagos)")
+                .toStdString(),
+            "A:550.0 C:300.0 D:80.0 A:7.0");
+  EXPECT_EQ(
+      t.Texto("SELECT group_concat(IdPago || ':' || Detalle || ':' || Importe || ':' || ReciboTarjeta || "
+              "':' || IdMetodoPago, ' ') FROM (SELECT * FROM IdsDetalleCortePagoCompras ORDER BY "
+              "IdDetalleCortePagoCompras)")
+          .toStdString(),
+      "1:Efectivo:1.0:0:1 2:Efectivo:1.0:0:1 3:Efectivo:1.0:0:1 7:Vale:3.0:0:3 7:Tarjeta:4.0:1:2");
 }
 
 TEST(GuardarCorte, UnaSentenciaQueFallaNoDejaNadaNiTicket) {
