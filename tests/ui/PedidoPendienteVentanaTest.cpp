@@ -77,12 +77,12 @@ TEST_F(PedidoPendienteVentana, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageFo
   ui::ObservacionesEncabezado* modal = Observaciones();
   ASSERT_NE(modal, nullptr);
   ASSERT_TRUE(modal->isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), modal->memObservacionesVentaEncabezado);
-  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral("Recoge a las 5"));
+  EXPECT_EQ(QApplication::focusWidget(), Controles(modal).memObservacionesVentaEncabezado);
+  QTest::keyClicks(Controles(modal).memObservacionesVentaEncabezado, QStringLiteral("Recoge a las 5"));
   // The hidden end of the tab chain sends the focus back to the memo.
-  modal->edtFocusObservacionesEncabezado->setFocus();
-  EXPECT_EQ(QApplication::focusWidget(), modal->memObservacionesVentaEncabezado);
-  modal->tspeedbuttonGuardarModificarObservaciones->click();
+  Controles(modal).edtFocusObservacionesEncabezado->setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), Controles(modal).memObservacionesVentaEncabezado);
+  Controles(modal).tspeedbuttonGuardarModificarObservaciones->click();
   EXPECT_FALSE(modal->isVisible());
   EXPECT_FALSE(Controles(p).spdbtnObservacionesEncabezado->parentWidget()->isHidden());
 
@@ -134,7 +134,7 @@ TEST_F(PedidoPendienteVentana, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageFo
   EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("No Aplica"));
   EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0001"));
   EXPECT_EQ(Controles(p).edtRazonSocialCliente->text(), QStringLiteral("PÚBLICO EN GENERAL"));
-  EXPECT_TRUE(modal->memObservacionesVentaEncabezado->toPlainText().isEmpty());
+  EXPECT_TRUE(Controles(modal).memObservacionesVentaEncabezado->toPlainText().isEmpty());
 
   // An empty ticket parks nothing.
   QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
@@ -149,18 +149,18 @@ TEST_F(PedidoPendienteVentana, TheRemarksWindowCancelledOrHiddenKeepsItsTextAndF
   ASSERT_TRUE(modal->isVisible());
   EXPECT_FALSE(p->isEnabled());
   EXPECT_TRUE(Controles(p).spdbtnObservacionesEncabezado->parentWidget()->isHidden());
-  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral("Primera"));
-  modal->tspeedbuttonGuardarModificarObservaciones->click();
+  QTest::keyClicks(Controles(modal).memObservacionesVentaEncabezado, QStringLiteral("Primera"));
+  Controles(modal).tspeedbuttonGuardarModificarObservaciones->click();
 
   Controles(p).spdbtnObservacionesEncabezado->click();
-  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral(" y segunda"));
-  modal->spdbtnCancelarObservaciones->click();
+  QTest::keyClicks(Controles(modal).memObservacionesVentaEncabezado, QStringLiteral(" y segunda"));
+  Controles(modal).spdbtnCancelarObservaciones->click();
   EXPECT_EQ(modal->Texto(), QStringLiteral("Primera"));
   EXPECT_TRUE(p->isEnabled());
 
   // The shell hides its floating windows on navigation: as a cancel.
   Controles(p).spdbtnObservacionesEncabezado->click();
-  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral(" y tercera"));
+  QTest::keyClicks(Controles(modal).memObservacionesVentaEncabezado, QStringLiteral(" y tercera"));
   ventana->OcultarModales();
   EXPECT_FALSE(modal->isVisible());
   EXPECT_EQ(modal->Texto(), QStringLiteral("Primera"));
@@ -208,7 +208,8 @@ TEST_F(PedidoPendienteVentana, AnotherCustomerNumberParksAndStartsTheirSaleTheSa
     TeclearCliente(numero);
     EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
     EXPECT_TRUE(modal->Abierta()) << numero.toStdString();
-    EXPECT_EQ(modal->lblMensajeErrorModalCliente->text(), QStringLiteral("No se encontró el cliente"));
+    EXPECT_EQ(Controles(modal).lblMensajeErrorModalCliente->text(),
+              QStringLiteral("No se encontró el cliente"));
     EXPECT_TRUE(Controles(p).edtClienteSeleccionado->text().isEmpty());
     EXPECT_EQ(Filas(), 2);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);

@@ -34,12 +34,11 @@ class EnvioVentasPantalla : public QObject {
   PanelEnvioVentas& Corrida() const { return *corrida_; }
   sync::EnvioInmediato& Inmediato() const { return *inmediato_; }
 
+ private:
   QPushButton* btnFocusSincronizarVentas = nullptr;
   QFrame* recVentasPendientes = nullptr;
   QPushButton* spdbtnAceptarModalVentasPendientes = nullptr;
   QPushButton* spdbtnCancelarModalVentasPendientes = nullptr;
-
- private:
   void ConstruirAviso();
   void CerrarAviso();
 
