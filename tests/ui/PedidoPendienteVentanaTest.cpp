@@ -1,6 +1,7 @@
 // Leaving a ticket through the real window: every road parks it once as an
 // "ABIERTO" order with its lines, tax totals and the register's next folio,
-// and a failure keeps ticket, customer and folio.
+// and a failure keeps ticket, customer and folio. The header remarks window
+// on the sale page alone on the fake shell.
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/SeleccionClientes.h"
 #include "support/TiendaPermisos.h"
+#include "support/VentanaFalsa.h"
 
 using namespace zarvo;
 
@@ -142,8 +144,20 @@ TEST_F(PedidoPendienteVentana, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageFo
   EXPECT_EQ(FolioCaja(), folio + 1);
 }
 
-TEST_F(PedidoPendienteVentana, TheRemarksWindowCancelledOrHiddenKeepsItsTextAndFreesThePage) {
-  ui::ObservacionesEncabezado* modal = Observaciones();
+// The sale page alone on the fake shell.
+class ObservacionesEnPagina : public ::testing::Test {
+ protected:
+  ObservacionesEnPagina() {
+    p = new ui::tbitemMainPos(v.ventana);
+    v.ventana.AgregarPagina(ui::Pagina::Venta, p);
+  }
+  pruebas::PaginaSola v;
+  ui::tbitemMainPos* p = nullptr;
+};
+
+TEST_F(ObservacionesEnPagina, TheRemarksWindowCancelledOrHiddenKeepsItsTextAndFreesThePage) {
+  auto* modal =
+      v.ventana.findChild<ui::ObservacionesEncabezado*>(QStringLiteral("trectFondoObservacionesEncabezado"));
   ASSERT_NE(modal, nullptr);
   Controles(p).spdbtnObservacionesEncabezado->click();
   ASSERT_TRUE(modal->isVisible());
@@ -161,7 +175,7 @@ TEST_F(PedidoPendienteVentana, TheRemarksWindowCancelledOrHiddenKeepsItsTextAndF
   // The shell hides its floating windows on navigation: as a cancel.
   Controles(p).spdbtnObservacionesEncabezado->click();
   QTest::keyClicks(Controles(modal).memObservacionesVentaEncabezado, QStringLiteral(" y tercera"));
-  ventana->OcultarModales();
+  v.ventana.OcultarModales();
   EXPECT_FALSE(modal->isVisible());
   EXPECT_EQ(modal->Texto(), QStringLiteral("Primera"));
   EXPECT_TRUE(p->isEnabled());
