@@ -1,6 +1,6 @@
-// The scale through the real window: the settings screen's test, the
-// polling on the sale page, the manual tab's reading and when the timer
-// runs, against fake HTTPS scales.
+// The scale against fake HTTPS scales: the settings screen's test through
+// the real window; the polling, the manual tab's reading and when the timer
+// runs on the sale page alone on the fake shell.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/tbitemMainPos.h"
 #include "support/DireccionSinServidor.h"
+#include "support/VentanaFalsa.h"
 
 using namespace zarvo;
 using pruebas::BasculaFalsa;
@@ -57,6 +58,33 @@ class BasculaEnVentana : public ::testing::Test {
   ui::ControlBascula* bascula = nullptr;
 };
 
+// The sale page alone on the fake shell, with the scales' authority.
+class BasculaEnPagina : public ::testing::Test {
+ protected:
+  BasculaEnPagina() {
+    backoffice::soap::IniciarTransporte();
+    v.carpeta.EscribirConfiguracion(
+        {{QStringLiteral("RUTABD"), v.carpeta.Ruta() + QLatin1Char('/')},
+         {QStringLiteral("CABascula"), QString::fromStdString(BasculaFalsa::RutaCA())}});
+    pagina = new ui::tbitemMainPos(v.ventana);
+    v.ventana.AgregarPagina(ui::Pagina::Venta, pagina);
+    bascula = &pagina->Bascula();
+  }
+
+  static QString Url(const BasculaFalsa& b) { return QString::fromStdString(b.Url()); }
+  // The shell's jobs and the scale's readings.
+  int EnCurso() { return v.ventana.trabajos().EnCurso() + bascula->LecturasEnCurso(); }
+  bool Terminadas() {
+    return QTest::qWaitFor([this] { return EnCurso() == 0; }, 20000);
+  }
+  // Another page, registered with the shell under id.
+  void AgregarPagina(ui::Pagina id) { v.ventana.AgregarPagina(id, new QWidget); }
+
+  pruebas::PaginaSola v;
+  ui::tbitemMainPos* pagina = nullptr;
+  ui::ControlBascula* bascula = nullptr;
+};
+
 struct UrlPrueba {
   const char* nombre;
   const char* url;
@@ -69,16 +97,16 @@ class UrlInvalidaEnPrueba : public BasculaEnVentana, public ::testing::WithParam
 
 TEST_P(UrlInvalidaEnPrueba, ShowsItsTextsAndStartsNoReading) {
   const UrlPrueba& c = GetParam();
-  pagina->Bascula().edtBascula->setText(QStringLiteral("antes"));
+  Controles(&pagina->Bascula()).edtBascula->setText(QStringLiteral("antes"));
   Probar(QString::fromUtf8(c.url));
   EXPECT_EQ(EnCurso(), 0);
   EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
   EXPECT_EQ(Estado(), QString::fromUtf8(c.estado));
   if (c.hint) {
-    EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
-    EXPECT_EQ(bascula->edtBascula->toolTip(), QString::fromUtf8(c.hint));
+    EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("Error..."));
+    EXPECT_EQ(Controles(bascula).edtBascula->toolTip(), QString::fromUtf8(c.hint));
   } else {
-    EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("antes"));
+    EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("antes"));
   }
   EXPECT_EQ(v.avisos->mensajes, c.aviso ? QStringList{QString::fromUtf8(c.aviso)} : QStringList{});
 }
@@ -108,9 +136,9 @@ TEST_F(BasculaEnVentana, TheTestShowsTheWeightAndGivesTheButtonBack) {
   EXPECT_FALSE(configuracion->spdbtnBascula->isEnabled());
   b.Soltar();
   ASSERT_TRUE(Terminadas());
-  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("1.25"));
+  EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("1.25"));
   EXPECT_EQ(bascula->UltimoPeso(), 1.25);
-  EXPECT_EQ(bascula->edtBascula->toolTip(), QString());
+  EXPECT_EQ(Controles(bascula).edtBascula->toolTip(), QString());
   EXPECT_EQ(Estado(), QStringLiteral("Peso en báscula: 1.25"));
   EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
   EXPECT_TRUE(v.avisos->mensajes.isEmpty());
@@ -126,9 +154,9 @@ TEST_F(BasculaEnVentana, ARefusedConnectionIsToldInTheEditTheStatusAndABox) {
   ASSERT_EQ(bascula->UltimoPeso(), 2.5);
   Probar(sinServidor);
   ASSERT_TRUE(Terminadas());
-  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
+  EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("Error..."));
   EXPECT_EQ(bascula->UltimoPeso(), std::nullopt);
-  EXPECT_EQ(bascula->edtBascula->toolTip(), kHintConexion);
+  EXPECT_EQ(Controles(bascula).edtBascula->toolTip(), kHintConexion);
   EXPECT_EQ(Estado(), QStringLiteral("Error... No fue posible hacer la conexión con la báscula"));
   EXPECT_EQ(v.avisos->mensajes,
             QStringList{QStringLiteral("No fue posible hacer la conexión con la báscula.")});
@@ -140,7 +168,7 @@ TEST_F(BasculaEnVentana, ACertificateOfAnotherAuthorityGivesNoWeightAndIsLogged)
   ajena.Peso(3);
   Probar(Url(ajena));
   ASSERT_TRUE(Terminadas());
-  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
+  EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("Error..."));
   EXPECT_EQ(Estado(), QStringLiteral("Click para probar"));
   EXPECT_TRUE(v.avisos->mensajes.isEmpty());
   EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
@@ -157,7 +185,7 @@ TEST_F(BasculaEnVentana, ATimeOutShowsOnlyTheErrorAndLogsItsCause) {
   };
   Probar(Url(muda));
   ASSERT_TRUE(Terminadas());
-  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
+  EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("Error..."));
   EXPECT_TRUE(v.avisos->mensajes.isEmpty());
   EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
   EXPECT_TRUE(v.LogExcepciones().contains(QStringLiteral("Error al leer la báscula: ")));
@@ -173,10 +201,10 @@ TEST_F(BasculaEnVentana, ATestAndAPollOnTwoScalesEachShowTheirOwn) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return probada.Esperando() == 1; }, 20000));
   bascula->CompruebaBascula();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Estado() == QStringLiteral("Peso en báscula: 2"); }, 20000));
-  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("2"));
+  EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("2"));
   probada.Soltar();
   ASSERT_TRUE(Terminadas());
-  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("1.5"));
+  EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("1.5"));
   EXPECT_EQ(Estado(), QStringLiteral("Peso en báscula: 1.5"));
   EXPECT_EQ(probada.Peticiones(), 1);
   EXPECT_EQ(caja.Peticiones(), 1);
@@ -184,18 +212,19 @@ TEST_F(BasculaEnVentana, ATestAndAPollOnTwoScalesEachShowTheirOwn) {
 
 TEST_F(BasculaEnVentana, AnInvalidRegisterAddressShowsTheErrorAndKeepsPolling) {
   v.sesion.CajaActual.UrlBascula = QStringLiteral("https://bascula:8080/peso");
-  bascula->edtBascula->setText(QStringLiteral("1"));
+  Controles(bascula).edtBascula->setText(QStringLiteral("1"));
   configuracion->edtPesoBasculaConfig->setText(QStringLiteral("Peso en báscula: 1"));
   v.ventana->MostrarPagina(ui::Pagina::Venta);
   bascula->CompruebaBascula();
   EXPECT_EQ(EnCurso(), 0);
-  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
-  EXPECT_EQ(bascula->edtBascula->toolTip(), QStringLiteral("Error: La Url de la báscula no es válida"));
+  EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("Error..."));
+  EXPECT_EQ(Controles(bascula).edtBascula->toolTip(),
+            QStringLiteral("Error: La Url de la báscula no es válida"));
   EXPECT_EQ(Estado(), QStringLiteral("Click para probar"));
-  EXPECT_TRUE(bascula->ComprobarBascula->isActive());
+  EXPECT_TRUE(Controles(bascula).ComprobarBascula->isActive());
 }
 
-TEST_F(BasculaEnVentana, TheManualTabPutsTheWeightInTheProductsUnitIntoTheQuantity) {
+TEST_F(BasculaEnPagina, TheManualTabPutsTheWeightInTheProductsUnitIntoTheQuantity) {
   v.sesion.IdEmpresaActual = 1;
   v.Bd().Ejecutar(
       "INSERT INTO IdsArticulos (CIDProducto, Codigo, Descripcion, UsaUnidades, "
@@ -205,39 +234,39 @@ TEST_F(BasculaEnVentana, TheManualTabPutsTheWeightInTheProductsUnitIntoTheQuanti
       "(1, 1, 'CJA', 12)");
   BasculaFalsa b;
   b.Peso(6);
-  v.ventana->MostrarPagina(ui::Pagina::Venta);
+  v.ventana.MostrarPagina(ui::Pagina::Venta);
   Controles(pagina).TabControl2->setCurrentWidget(Controles(pagina).tbitemManual);
   Controles(pagina).edtElementoABuscar->setText(QStringLiteral("QSO"));
   Controles(pagina).lblClaveUnidadProducto->setText(QStringLiteral("CJA"));
 
   // Without a valid address there is nothing to read.
   v.sesion.InfoVendedorActual.UrlBascula = QStringLiteral("http://bascula:1");
-  bascula->btnBascula->click();
+  Controles(bascula).btnBascula->click();
   EXPECT_EQ(EnCurso(), 0);
-  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error..."));
-  EXPECT_TRUE(bascula->imgBascula->isEnabled());
+  EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("Error..."));
+  EXPECT_TRUE(Controles(bascula).imgBascula->isEnabled());
 
   v.sesion.InfoVendedorActual.UrlBascula = Url(b);
   b.Retener();
   Controles(pagina).edtCantidadProducto->setFocus();
-  QTest::keyClick(v.ventana.get(), Qt::Key_J, Qt::AltModifier);
+  QTest::keyClick(&v.ventana, Qt::Key_J, Qt::AltModifier);
   // A mnemonic clicks as the mouse does, a moment later.
   ASSERT_TRUE(QTest::qWaitFor([&] { return EnCurso() == 1; }, 20000));
-  EXPECT_FALSE(bascula->imgBascula->isEnabled());
-  EXPECT_FALSE(bascula->btnBascula->isEnabled());
+  EXPECT_FALSE(Controles(bascula).imgBascula->isEnabled());
+  EXPECT_FALSE(Controles(bascula).btnBascula->isEnabled());
   b.Soltar();
   ASSERT_TRUE(Terminadas());
-  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("6"));
+  EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("6"));
   EXPECT_EQ(Controles(pagina).edtCantidadProducto->text(), QStringLiteral("0.5"));
-  EXPECT_TRUE(bascula->imgBascula->isEnabled());
-  EXPECT_TRUE(bascula->btnBascula->isEnabled());
+  EXPECT_TRUE(Controles(bascula).imgBascula->isEnabled());
+  EXPECT_TRUE(Controles(bascula).btnBascula->isEnabled());
 }
 
-TEST_F(BasculaEnVentana, AReadingAskedForByAPageEndsInItsCallbackReadOrNot) {
+TEST_F(BasculaEnPagina, AReadingAskedForByAPageEndsInItsCallbackReadOrNot) {
   BasculaFalsa b;
   b.Peso(6);
   v.sesion.CajaActual.UrlBascula = Url(b);
-  v.ventana->MostrarPagina(ui::Pagina::Venta);
+  v.ventana.MostrarPagina(ui::Pagina::Venta);
   int terminadas = 0;
   std::optional<double> leido;
   const auto alTerminar = [&] {
@@ -248,14 +277,14 @@ TEST_F(BasculaEnVentana, AReadingAskedForByAPageEndsInItsCallbackReadOrNot) {
   b.Retener();
   bascula->LeerPeso(alTerminar);
   EXPECT_EQ(bascula->LecturasEnCurso(), 1);
-  EXPECT_FALSE(bascula->ComprobarBascula->isActive());
+  EXPECT_FALSE(Controles(bascula).ComprobarBascula->isActive());
   EXPECT_EQ(terminadas, 0);
   b.Soltar();
   ASSERT_TRUE(QTest::qWaitFor([&] { return terminadas > 0; }, 20000));
   ASSERT_TRUE(Terminadas());
   EXPECT_EQ(terminadas, 1);
   EXPECT_EQ(leido, 6.0);
-  EXPECT_TRUE(bascula->ComprobarBascula->isActive());
+  EXPECT_TRUE(Controles(bascula).ComprobarBascula->isActive());
 
   // No scale at that address, or no valid address: the callback still runs, with no weight.
   for (const QString& url :
@@ -268,11 +297,11 @@ TEST_F(BasculaEnVentana, AReadingAskedForByAPageEndsInItsCallbackReadOrNot) {
     ASSERT_TRUE(Terminadas());
     EXPECT_EQ(terminadas, 1) << url.toStdString();
     EXPECT_FALSE(leido.has_value()) << url.toStdString();
-    EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("Error...")) << url.toStdString();
+    EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("Error...")) << url.toStdString();
   }
 }
 
-TEST_F(BasculaEnVentana, TheManualReadingNeedsTheManualTabAndAProductWithUnits) {
+TEST_F(BasculaEnPagina, TheManualReadingNeedsTheManualTabAndAProductWithUnits) {
   v.sesion.IdEmpresaActual = 1;
   v.Bd().Ejecutar(
       "INSERT INTO IdsArticulos (CIDProducto, Codigo, Descripcion, UsaUnidades, IdEmpresa) VALUES "
@@ -283,10 +312,10 @@ TEST_F(BasculaEnVentana, TheManualReadingNeedsTheManualTabAndAProductWithUnits) 
   for (const char* numero : {"PZA", "NOEXISTE", ""}) {
     Controles(pagina).TabControl2->setCurrentWidget(Controles(pagina).tbitemManual);
     Controles(pagina).edtElementoABuscar->setText(QString::fromUtf8(numero));
-    bascula->imgBascula->click();
+    Controles(bascula).imgBascula->click();
   }
   Controles(pagina).TabControl2->setCurrentWidget(Controles(pagina).tbitemCodigoEscaner);
-  bascula->imgBascula->click();
+  Controles(bascula).imgBascula->click();
   ASSERT_TRUE(Terminadas());
   EXPECT_EQ(b.Peticiones(), 0);
   EXPECT_EQ(Controles(pagina).edtCantidadProducto->text(), QStringLiteral("3"));
@@ -299,23 +328,26 @@ struct Temporizador {
   bool activo;
 };
 
-class TimerBascula : public BasculaEnVentana, public ::testing::WithParamInterface<Temporizador> {};
+class TimerBascula : public BasculaEnPagina, public ::testing::WithParamInterface<Temporizador> {};
 
 TEST_P(TimerBascula, RunsOnlyWherePagesShowTheWeight) {
   const Temporizador& c = GetParam();
-  v.AgregarPagina(QStringLiteral("Venta Ágil"), ui::Pagina::VentaAgil);
-  QWidget* otra = v.AgregarPagina(QStringLiteral("Otra"));
+  AgregarPagina(ui::Pagina::VentaAgil);
+  AgregarPagina(ui::Pagina::Configuracion);
+  auto* paginas = v.ventana.findChild<QStackedWidget*>(QStringLiteral("TabControl1"));
+  auto* otra = new QWidget;
+  paginas->addWidget(otra);
   bool panel = c.panelAgil;
   bascula->PanelBasculaAgilVisible = [&panel] { return panel; };
   // From a page where it runs, so a stop shows.
-  v.ventana->MostrarPagina(ui::Pagina::Venta);
-  ASSERT_TRUE(bascula->ComprobarBascula->isActive());
+  ASSERT_TRUE(v.ventana.MostrarPagina(ui::Pagina::Venta));
+  ASSERT_TRUE(Controles(bascula).ComprobarBascula->isActive());
   if (c.pagina)
-    v.ventana->MostrarPagina(*c.pagina);
+    ASSERT_TRUE(v.ventana.MostrarPagina(*c.pagina));
   else
-    v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(otra);
-  EXPECT_EQ(bascula->ComprobarBascula->isActive(), c.activo);
-  EXPECT_EQ(bascula->ComprobarBascula->interval(), 500);
+    paginas->setCurrentWidget(otra);
+  EXPECT_EQ(Controles(bascula).ComprobarBascula->isActive(), c.activo);
+  EXPECT_EQ(Controles(bascula).ComprobarBascula->interval(), 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -327,22 +359,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Temporizador{"otra_pagina", std::nullopt, false, false}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(BasculaEnVentana, TheTimerStaysOffWhileAPollIsInFlight) {
+TEST_F(BasculaEnPagina, TheTimerStaysOffWhileAPollIsInFlight) {
+  AgregarPagina(ui::Pagina::Configuracion);
   BasculaFalsa b;
   b.Peso(4);
   b.Retener();
   v.sesion.CajaActual.UrlBascula = Url(b);
-  v.ventana->MostrarPagina(ui::Pagina::Venta);
+  v.ventana.MostrarPagina(ui::Pagina::Venta);
   bascula->CompruebaBascula();
-  EXPECT_FALSE(bascula->ComprobarBascula->isActive());
+  EXPECT_FALSE(Controles(bascula).ComprobarBascula->isActive());
   // Coming back to the sale page does not start a second reading.
-  v.ventana->MostrarPagina(ui::Pagina::Configuracion);
-  v.ventana->MostrarPagina(ui::Pagina::Venta);
-  EXPECT_FALSE(bascula->ComprobarBascula->isActive());
+  v.ventana.MostrarPagina(ui::Pagina::Configuracion);
+  v.ventana.MostrarPagina(ui::Pagina::Venta);
+  EXPECT_FALSE(Controles(bascula).ComprobarBascula->isActive());
   b.Soltar();
   ASSERT_TRUE(Terminadas());
-  EXPECT_EQ(bascula->edtBascula->text(), QStringLiteral("4"));
-  EXPECT_TRUE(bascula->ComprobarBascula->isActive());
+  EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("4"));
+  EXPECT_TRUE(Controles(bascula).ComprobarBascula->isActive());
   EXPECT_EQ(b.Peticiones(), 1);
 }
 

@@ -33,15 +33,15 @@ class BusquedaProducto : public VentaPrueba {
 
   QStringList Filas() const {
     QStringList filas;
-    for (int i = 0; i < m->strgrdBusquedaArticulo->rowCount(); ++i)
-      filas << m->strgrdBusquedaArticulo->item(i, 0)->text();
+    for (int i = 0; i < Controles(m).strgrdBusquedaArticulo->rowCount(); ++i)
+      filas << Controles(m).strgrdBusquedaArticulo->item(i, 0)->text();
     return filas;
   }
   // Selects the row of a back-office product id.
   void Elegir(int idProducto) {
-    for (int i = 0; i < m->strgrdBusquedaArticulo->rowCount(); ++i)
-      if (m->strgrdBusquedaArticulo->item(i, 1)->text() == QString::number(idProducto)) {
-        m->strgrdBusquedaArticulo->selectRow(i);
+    for (int i = 0; i < Controles(m).strgrdBusquedaArticulo->rowCount(); ++i)
+      if (Controles(m).strgrdBusquedaArticulo->item(i, 1)->text() == QString::number(idProducto)) {
+        Controles(m).strgrdBusquedaArticulo->selectRow(i);
         return;
       }
     ADD_FAILURE() << "no row for " << idProducto;
@@ -91,19 +91,19 @@ TEST_F(BusquedaProducto, ASharedCodeOffersItsProductsOnBothRoadsAndTheChoiceCont
     }
     ASSERT_TRUE(m->Abierta());
     EXPECT_TRUE(m->isVisible());
-    EXPECT_EQ(m->lblMensajeProductoMismoCodigo->text(), titulo.arg(texto));
-    EXPECT_TRUE(m->recMensajeProductosMismoCodigo->isVisibleTo(m));
-    EXPECT_FALSE(m->Layout319->isVisibleTo(m));
+    EXPECT_EQ(Controles(m).lblMensajeProductoMismoCodigo->text(), titulo.arg(texto));
+    EXPECT_TRUE(Controles(m).recMensajeProductosMismoCodigo->isVisibleTo(m));
+    EXPECT_FALSE(Controles(m).Layout319->isVisibleTo(m));
     EXPECT_EQ(Filas().size(), 2);
-    EXPECT_EQ(m->strgrdBusquedaArticulo->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(Controles(m).strgrdBusquedaArticulo->selectionModel()->selectedRows().size(), 1);
     EXPECT_TRUE(Productos().isEmpty());
     EXPECT_FALSE(PaginasHabilitadas());
 
     if (caso.elegir) {
       Elegir(109);
-      m->spdbtnAgregarProductoEncontrado->click();
+      Controles(m).spdbtnAgregarProductoEncontrado->click();
     } else {
-      m->spdbtnCancelarBusquedaProducto->click();
+      Controles(m).spdbtnCancelarBusquedaProducto->click();
     }
     EXPECT_FALSE(m->isVisible());
     EXPECT_TRUE(PaginasHabilitadas());
@@ -125,12 +125,12 @@ TEST_F(BusquedaProducto, ASharedCodeOffersItsProductsOnBothRoadsAndTheChoiceCont
   Controles(p).spdbtnCodigos->click();
   Escanear(kCompartido);
   EXPECT_TRUE(m->Abierta());
-  m->spdbtnCancelarBusquedaProducto->click();
+  Controles(m).spdbtnCancelarBusquedaProducto->click();
 }
 
 TEST_F(BusquedaProducto, TheMagnifierFillsAKnownNumberAndElseOpensTheSearch) {
   Manual(QStringLiteral("pan-concha"));
-  b->spdbtnBuscarProducto->click();
+  Controles(p).spdbtnBuscarProducto->click();
   EXPECT_FALSE(m->Abierta());
   EXPECT_EQ(Controles(p).edtElementoABuscar->text(), QStringLiteral("PAN-CONCHA"));
   EXPECT_EQ(Controles(p).lblInfoProductoEncontrado->text(), QStringLiteral("Producto obtenido"));
@@ -142,11 +142,11 @@ TEST_F(BusquedaProducto, TheMagnifierFillsAKnownNumberAndElseOpensTheSearch) {
 
   for (const QString& texto : {QStringLiteral("NADA-ASI"), QString()}) {
     Manual(texto);
-    b->spdbtnBuscarProducto->click();
+    Controles(p).spdbtnBuscarProducto->click();
     EXPECT_TRUE(m->Abierta()) << texto.toStdString();
-    EXPECT_TRUE(m->Layout319->isVisibleTo(m));
-    EXPECT_EQ(QApplication::focusWidget(), m->edtNoProductoBusqueda);
-    m->spdbtnCancelarBusquedaProducto->click();
+    EXPECT_TRUE(Controles(m).Layout319->isVisibleTo(m));
+    EXPECT_EQ(QApplication::focusWidget(), Controles(m).edtNoProductoBusqueda);
+    Controles(m).spdbtnCancelarBusquedaProducto->click();
     EXPECT_FALSE(m->Abierta());
   }
 }
@@ -157,36 +157,36 @@ TEST_F(BusquedaProducto, TheSearchListsProductsThenPackagesAndSaysWhenNothingIsF
   QTest::keyClick(Controles(p).edtElementoABuscar, Qt::Key_Return);
   EXPECT_EQ(Controles(p).lblInfoProductoEncontrado->text(), QStringLiteral("No se encontró el producto"));
   ASSERT_TRUE(m->Abierta());
-  EXPECT_EQ(QApplication::focusWidget(), m->edtNoProductoBusqueda);
+  EXPECT_EQ(QApplication::focusWidget(), Controles(m).edtNoProductoBusqueda);
   EXPECT_TRUE(Filas().isEmpty());
 
   // Both edits empty: every product, then the default customer's packages.
-  m->spdbtnConsultaProductoLike->click();
+  Controles(m).spdbtnConsultaProductoLike->click();
   const QStringList todas = Filas();
   ASSERT_GE(todas.size(), 11);
   EXPECT_EQ(todas.mid(todas.size() - 3), (QStringList{QStringLiteral("PAQ-DESAYUNO/Paquete desayuno"),
                                                       QStringLiteral("PAQ-LIMPIEZA/Paquete limpieza"),
                                                       QStringLiteral("PAQ-FALTANTE/Paquete con faltante")}));
   EXPECT_TRUE(todas.contains(QStringLiteral("PAN-CONCHA/Concha de vainilla & chocolate")));
-  EXPECT_FALSE(m->lblMensajeRegistros->isVisibleTo(m));
+  EXPECT_FALSE(Controles(m).lblMensajeRegistros->isVisibleTo(m));
 
   // Nothing found: the label, and "&Agregar" asks for a row and keeps the modal.
-  QTest::keyClicks(m->edtDescripProductoBusqueda, QStringLiteral("nada parecido"));
-  QTest::keyClick(m->edtDescripProductoBusqueda, Qt::Key_Return);
+  QTest::keyClicks(Controles(m).edtDescripProductoBusqueda, QStringLiteral("nada parecido"));
+  QTest::keyClick(Controles(m).edtDescripProductoBusqueda, Qt::Key_Return);
   EXPECT_TRUE(Filas().isEmpty());
-  EXPECT_TRUE(m->lblMensajeRegistros->isVisibleTo(m));
-  EXPECT_EQ(m->lblMensajeRegistros->text(), QStringLiteral("Sin datos para mostrar"));
-  m->spdbtnAgregarProductoEncontrado->click();
+  EXPECT_TRUE(Controles(m).lblMensajeRegistros->isVisibleTo(m));
+  EXPECT_EQ(Controles(m).lblMensajeRegistros->text(), QStringLiteral("Sin datos para mostrar"));
+  Controles(m).spdbtnAgregarProductoEncontrado->click();
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Favor de seleccionar un producto")});
   EXPECT_TRUE(m->Abierta());
 
   // The description wins over the number.
-  m->edtNoProductoBusqueda->setText(QStringLiteral("PAQ"));
-  m->edtDescripProductoBusqueda->clear();
-  QTest::keyClicks(m->edtDescripProductoBusqueda, QStringLiteral("CONCHA"));
-  QTest::keyClick(m->edtDescripProductoBusqueda, Qt::Key_Return);
+  Controles(m).edtNoProductoBusqueda->setText(QStringLiteral("PAQ"));
+  Controles(m).edtDescripProductoBusqueda->clear();
+  QTest::keyClicks(Controles(m).edtDescripProductoBusqueda, QStringLiteral("CONCHA"));
+  QTest::keyClick(Controles(m).edtDescripProductoBusqueda, Qt::Key_Return);
   EXPECT_EQ(Filas(), QStringList{QStringLiteral("PAN-CONCHA/Concha de vainilla & chocolate")});
-  m->spdbtnAgregarProductoEncontrado->click();
+  Controles(m).spdbtnAgregarProductoEncontrado->click();
   EXPECT_FALSE(m->Abierta());
   EXPECT_EQ(Controles(p).edtElementoABuscar->text(), QStringLiteral("PAN-CONCHA"));
   EXPECT_EQ(Controles(p).edtPrecioManual->text(), QStringLiteral("$9.50"));
@@ -196,12 +196,12 @@ TEST_F(BusquedaProducto, TheSearchListsProductsThenPackagesAndSaysWhenNothingIsF
 
 TEST_F(BusquedaProducto, APackageChosenOnTheManualTabMarksTheEntryAsAPackage) {
   Manual(QString());
-  b->spdbtnBuscarProducto->click();
+  Controles(p).spdbtnBuscarProducto->click();
   ASSERT_TRUE(m->Abierta());
-  QTest::keyClicks(m->edtNoProductoBusqueda, QStringLiteral("desayuno"));
-  QTest::keyClick(m->edtNoProductoBusqueda, Qt::Key_Return);
+  QTest::keyClicks(Controles(m).edtNoProductoBusqueda, QStringLiteral("desayuno"));
+  QTest::keyClick(Controles(m).edtNoProductoBusqueda, Qt::Key_Return);
   ASSERT_EQ(Filas(), QStringList{QStringLiteral("PAQ-DESAYUNO/Paquete desayuno")});
-  m->spdbtnAgregarProductoEncontrado->click();
+  Controles(m).spdbtnAgregarProductoEncontrado->click();
   EXPECT_EQ(Controles(p).edtElementoABuscar->text(), QStringLiteral("PAQ-DESAYUNO"));
   EXPECT_TRUE(b->EsPaqueteProductoManual());
   EXPECT_TRUE(Controles(p).edtPrecioManual->text().isEmpty());

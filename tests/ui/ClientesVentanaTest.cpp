@@ -180,7 +180,8 @@ TEST_F(ClientesVentana, ANewCustomerIsListedAndBecomesTheSalesCustomerByNumberAn
   Controles(p).edtClienteSeleccionado->setText(QStringLiteral("nadie"));
   Controles(p).spdbtnBuscaClientesModal->click();
   ASSERT_TRUE(modal->isVisible());
-  EXPECT_EQ(modal->lblMensajeErrorModalCliente->text(), QStringLiteral("No se encontró el cliente"));
+  EXPECT_EQ(Controles(modal).lblMensajeErrorModalCliente->text(),
+            QStringLiteral("No se encontró el cliente"));
   EXPECT_TRUE(Controles(p).edtClienteSeleccionado->text().isEmpty());
   modal->spdbtnCancelarClienteListaClick();
   EXPECT_FALSE(modal->isVisible());
@@ -191,12 +192,12 @@ TEST_F(ClientesVentana, ANewCustomerIsListedAndBecomesTheSalesCustomerByNumberAn
   Controles(p).edtClienteSeleccionado->clear();
   Controles(p).spdbtnBuscaClientesModal->click();
   ASSERT_TRUE(modal->isVisible());
-  modal->edtNombreClienteFiltro->setText(QStringLiteral("doña"));
-  modal->edtNumeroCliente->setText(QStringLiteral("C-500"));
-  modal->spdbtnConsultaClientesFiltro->click();
-  ASSERT_EQ(modal->strgrdClientes->rowCount(), 1);
-  EXPECT_EQ(modal->strgrdClientes->item(0, 0)->text(), QStringLiteral("0002/Tienda Doña Ana"));
-  modal->spdbtnAceptarClienteLista->click();
+  Controles(modal).edtNombreClienteFiltro->setText(QStringLiteral("doña"));
+  Controles(modal).edtNumeroCliente->setText(QStringLiteral("C-500"));
+  Controles(modal).spdbtnConsultaClientesFiltro->click();
+  ASSERT_EQ(Controles(modal).strgrdClientes->rowCount(), 1);
+  EXPECT_EQ(Controles(modal).strgrdClientes->item(0, 0)->text(), QStringLiteral("0002/Tienda Doña Ana"));
+  Controles(modal).spdbtnAceptarClienteLista->click();
   EXPECT_FALSE(modal->isVisible());
   EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0002"));
   EXPECT_EQ(p->venta().Cliente().IdCliente, 2);
@@ -442,11 +443,11 @@ TEST_F(ClientesVentana, TheSelectionModalWorksFromTheKeyboard) {
                            "strgrdClientes", "spdbtnAceptarClienteLista", "spdbtnCancelarClienteLista"});
 
   // Enter in a filter with text searches; Enter on the grid takes its row.
-  QTest::keyClicks(modal->edtNumeroCliente, QStringLiteral("0003"));
-  QTest::keyClick(modal->edtNumeroCliente, Qt::Key_Return);
-  ASSERT_EQ(modal->strgrdClientes->rowCount(), 1);
+  QTest::keyClicks(Controles(modal).edtNumeroCliente, QStringLiteral("0003"));
+  QTest::keyClick(Controles(modal).edtNumeroCliente, Qt::Key_Return);
+  ASSERT_EQ(Controles(modal).strgrdClientes->rowCount(), 1);
   ASSERT_EQ(pruebas::NombreFoco(), QStringLiteral("strgrdClientes"));
-  QTest::keyClick(modal->strgrdClientes, Qt::Key_Return);
+  QTest::keyClick(Controles(modal).strgrdClientes, Qt::Key_Return);
   EXPECT_FALSE(modal->isVisible());
   EXPECT_EQ(p->venta().Cliente().IdCliente, 3);
   EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0003"));
@@ -472,26 +473,26 @@ TEST_F(ClientesVentana, TheModalSplitsTheRowAtTheFirstSlash) {
   Controles(p).spdbtnBuscaClientesModal->click();
   ASSERT_TRUE(modal->isVisible());
 
-  modal->edtNumeroCliente->setText(QStringLiteral("nadie"));
-  modal->spdbtnConsultaClientesFiltro->click();
-  EXPECT_EQ(modal->strgrdClientes->rowCount(), 0);
-  EXPECT_TRUE(modal->lblMensajeRegistrosClientes->isVisible());
+  Controles(modal).edtNumeroCliente->setText(QStringLiteral("nadie"));
+  Controles(modal).spdbtnConsultaClientesFiltro->click();
+  EXPECT_EQ(Controles(modal).strgrdClientes->rowCount(), 0);
+  EXPECT_TRUE(Controles(modal).lblMensajeRegistrosClientes->isVisible());
 
-  modal->edtNumeroCliente->setText(QStringLiteral("D-2"));
-  modal->spdbtnConsultaClientesFiltro->click();
-  ASSERT_EQ(modal->strgrdClientes->rowCount(), 1);
-  EXPECT_FALSE(modal->lblMensajeRegistrosClientes->isVisible());
+  Controles(modal).edtNumeroCliente->setText(QStringLiteral("D-2"));
+  Controles(modal).spdbtnConsultaClientesFiltro->click();
+  ASSERT_EQ(Controles(modal).strgrdClientes->rowCount(), 1);
+  EXPECT_FALSE(Controles(modal).lblMensajeRegistrosClientes->isVisible());
   avisos->mensajes.clear();
-  modal->spdbtnAceptarClienteLista->click();
+  Controles(modal).spdbtnAceptarClienteLista->click();
   EXPECT_EQ(avisos->mensajes,
             QStringList{QStringLiteral("El Cliente seleccionado no cuenta con el dato Número Cliente")});
   EXPECT_TRUE(modal->isVisible());
 
-  modal->edtNumeroCliente->setText(QStringLiteral("D-1"));
-  modal->spdbtnConsultaClientesFiltro->click();
-  ASSERT_EQ(modal->strgrdClientes->rowCount(), 1);
-  EXPECT_EQ(modal->strgrdClientes->item(0, 0)->text(), QStringLiteral("D-1/Casa/Jardín"));
-  modal->spdbtnAceptarClienteLista->click();
+  Controles(modal).edtNumeroCliente->setText(QStringLiteral("D-1"));
+  Controles(modal).spdbtnConsultaClientesFiltro->click();
+  ASSERT_EQ(Controles(modal).strgrdClientes->rowCount(), 1);
+  EXPECT_EQ(Controles(modal).strgrdClientes->item(0, 0)->text(), QStringLiteral("D-1/Casa/Jardín"));
+  Controles(modal).spdbtnAceptarClienteLista->click();
   EXPECT_FALSE(modal->isVisible());
   EXPECT_EQ(p->venta().Cliente().IdCliente, 801);
   EXPECT_EQ(Controles(p).edtRazonSocialCliente->text(), QStringLiteral("Casa/Jardín"));

@@ -1,7 +1,7 @@
 #pragma once
 
-// The sale page's and the payment panel's controls, found by their object
-// names.
+// The sale page's, its helpers' and modals', and the payment panel's
+// controls, found by their object names.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,19 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include "payment/ui/trectCatalogoDinamico.h"
+#include "sale/ui/ConsultaVentasPantalla.h"
+#include "sale/ui/ControlBascula.h"
+#include "sale/ui/ObservacionesEncabezado.h"
+#include "sale/ui/RecCapasCaracteristicas.h"
+#include "sale/ui/SeleccionClientes.h"
+#include "sale/ui/tbitemImprimirFormato.h"
 #include "sale/ui/tbitemMainPos.h"
+#include "sale/ui/trectBusquedaArticulo.h"
 #include "support/BuscarControl.h"
 
 namespace zarvo::pruebas {
@@ -79,6 +88,10 @@ struct ControlesVenta {
     Buscar(pagina, "spdbtnSincronizarVentasPantallaVentas", spdbtnSincronizarVentasPantallaVentas);
     Buscar(pagina, "trectbtnModoGerente", trectbtnModoGerente);
     Buscar(pagina, "trectbtnCerrarModoGerente", trectbtnCerrarModoGerente);
+    // Its helpers' controls on it.
+    Buscar(pagina, "spdbtnBuscarProducto", spdbtnBuscarProducto);
+    Buscar(pagina, "trectbtnConsultarHistorialVentas", trectbtnConsultarHistorialVentas);
+    Buscar(pagina, "spdbtnConsultarHistorialVentas", spdbtnConsultarHistorialVentas);
   }
 
   QLineEdit* edtClienteSeleccionado = nullptr;
@@ -133,6 +146,9 @@ struct ControlesVenta {
   QPushButton* spdbtnSincronizarVentasPantallaVentas = nullptr;
   QFrame* trectbtnModoGerente = nullptr;
   QFrame* trectbtnCerrarModoGerente = nullptr;
+  QPushButton* spdbtnBuscarProducto = nullptr;
+  QFrame* trectbtnConsultarHistorialVentas = nullptr;
+  QPushButton* spdbtnConsultarHistorialVentas = nullptr;
 };
 
 // The payment panel's controls, found the same way.
@@ -190,6 +206,177 @@ struct ControlesPago {
   QPushButton* btnFocusPagoAutomatico = nullptr;
 };
 
+// The scale's edit, buttons and polling timer.
+struct ControlesBascula {
+  explicit ControlesBascula(const ui::ControlBascula* bascula) {
+    Buscar(bascula, "edtBascula", edtBascula);
+    Buscar(bascula, "imgBascula", imgBascula);
+    Buscar(bascula, "btnBascula", btnBascula);
+    Buscar(bascula, "ComprobarBascula", ComprobarBascula);
+  }
+
+  QLineEdit* edtBascula = nullptr;
+  QPushButton* imgBascula = nullptr;
+  QPushButton* btnBascula = nullptr;
+  QTimer* ComprobarBascula = nullptr;
+};
+
+// The customer-selection modal.
+struct ControlesSeleccionClientes {
+  explicit ControlesSeleccionClientes(const ui::SeleccionClientes* modal) {
+    Buscar(modal, "edtNumeroCliente", edtNumeroCliente);
+    Buscar(modal, "edtNombreClienteFiltro", edtNombreClienteFiltro);
+    Buscar(modal, "spdbtnConsultaClientesFiltro", spdbtnConsultaClientesFiltro);
+    Buscar(modal, "strgrdClientes", strgrdClientes);
+    Buscar(modal, "lblMensajeRegistrosClientes", lblMensajeRegistrosClientes);
+    Buscar(modal, "lblMensajeErrorModalCliente", lblMensajeErrorModalCliente);
+    Buscar(modal, "spdbtnAceptarClienteLista", spdbtnAceptarClienteLista);
+    Buscar(modal, "spdbtnCancelarClienteLista", spdbtnCancelarClienteLista);
+  }
+
+  QLineEdit* edtNumeroCliente = nullptr;
+  QLineEdit* edtNombreClienteFiltro = nullptr;
+  QPushButton* spdbtnConsultaClientesFiltro = nullptr;
+  QTableWidget* strgrdClientes = nullptr;
+  QLabel* lblMensajeRegistrosClientes = nullptr;
+  QLabel* lblMensajeErrorModalCliente = nullptr;
+  QPushButton* spdbtnAceptarClienteLista = nullptr;
+  QPushButton* spdbtnCancelarClienteLista = nullptr;
+};
+
+// The lookup of stored sales; its tool button lives on the sale page.
+struct ControlesConsultaVentas {
+  explicit ControlesConsultaVentas(const ui::ConsultaVentasPantalla* modal) {
+    Buscar(modal, "edtFechaInicialHistorialVentaPantalla", edtFechaInicialHistorialVentaPantalla);
+    Buscar(modal, "edtFechaFinalHistorialVentaPantalla", edtFechaFinalHistorialVentaPantalla);
+    Buscar(modal, "btnConsultarHistorialVentasPantalla", btnConsultarHistorialVentasPantalla);
+    Buscar(modal, "strgrdVentasHistorialPantalla", strgrdVentasHistorialPantalla);
+    Buscar(modal, "recAceptarSelHistorialVentasPantalla", recAceptarSelHistorialVentasPantalla);
+    Buscar(modal, "btnAceptarSelHistorialVentasPantalla", btnAceptarSelHistorialVentasPantalla);
+    Buscar(modal, "btnCancelarHistorialVentasPantalla", btnCancelarHistorialVentasPantalla);
+    Buscar(modal, "recAplicarPagoCredito", recAplicarPagoCredito);
+    Buscar(modal, "spdbtnAplicarPagoCredito", spdbtnAplicarPagoCredito);
+  }
+
+  QDateEdit* edtFechaInicialHistorialVentaPantalla = nullptr;
+  QDateEdit* edtFechaFinalHistorialVentaPantalla = nullptr;
+  QPushButton* btnConsultarHistorialVentasPantalla = nullptr;
+  QTableView* strgrdVentasHistorialPantalla = nullptr;
+  QFrame* recAceptarSelHistorialVentasPantalla = nullptr;
+  QPushButton* btnAceptarSelHistorialVentasPantalla = nullptr;
+  QPushButton* btnCancelarHistorialVentasPantalla = nullptr;
+  QFrame* recAplicarPagoCredito = nullptr;
+  QPushButton* spdbtnAplicarPagoCredito = nullptr;
+};
+
+// The header remarks window.
+struct ControlesObservaciones {
+  explicit ControlesObservaciones(const ui::ObservacionesEncabezado* modal) {
+    Buscar(modal, "Label10", Label10);
+    Buscar(modal, "memObservacionesVentaEncabezado", memObservacionesVentaEncabezado);
+    Buscar(modal, "tspeedbuttonGuardarModificarObservaciones", tspeedbuttonGuardarModificarObservaciones);
+    Buscar(modal, "spdbtnCancelarObservaciones", spdbtnCancelarObservaciones);
+    Buscar(modal, "recCancelarObservaciones", recCancelarObservaciones);
+    Buscar(modal, "edtFocusObservacionesEncabezado", edtFocusObservacionesEncabezado);
+  }
+
+  QLabel* Label10 = nullptr;
+  QPlainTextEdit* memObservacionesVentaEncabezado = nullptr;
+  QPushButton* tspeedbuttonGuardarModificarObservaciones = nullptr;
+  QPushButton* spdbtnCancelarObservaciones = nullptr;
+  QFrame* recCancelarObservaciones = nullptr;
+  QLineEdit* edtFocusObservacionesEncabezado = nullptr;
+};
+
+// The product search modal.
+struct ControlesBusquedaArticulo {
+  explicit ControlesBusquedaArticulo(const ui::trectBusquedaArticulo* modal) {
+    Buscar(modal, "edtNoProductoBusqueda", edtNoProductoBusqueda);
+    Buscar(modal, "edtDescripProductoBusqueda", edtDescripProductoBusqueda);
+    Buscar(modal, "strgrdBusquedaArticulo", strgrdBusquedaArticulo);
+    Buscar(modal, "lblMensajeRegistros", lblMensajeRegistros);
+    Buscar(modal, "recMensajeProductosMismoCodigo", recMensajeProductosMismoCodigo);
+    Buscar(modal, "lblMensajeProductoMismoCodigo", lblMensajeProductoMismoCodigo);
+    Buscar(modal, "Layout319", Layout319);
+    Buscar(modal, "spdbtnConsultaProductoLike", spdbtnConsultaProductoLike);
+    Buscar(modal, "spdbtnAgregarProductoEncontrado", spdbtnAgregarProductoEncontrado);
+    Buscar(modal, "spdbtnCancelarBusquedaProducto", spdbtnCancelarBusquedaProducto);
+  }
+
+  QLineEdit* edtNoProductoBusqueda = nullptr;
+  QLineEdit* edtDescripProductoBusqueda = nullptr;
+  QTableWidget* strgrdBusquedaArticulo = nullptr;
+  QLabel* lblMensajeRegistros = nullptr;
+  QFrame* recMensajeProductosMismoCodigo = nullptr;
+  QLabel* lblMensajeProductoMismoCodigo = nullptr;
+  QWidget* Layout319 = nullptr;
+  QPushButton* spdbtnConsultaProductoLike = nullptr;
+  QPushButton* spdbtnAgregarProductoEncontrado = nullptr;
+  QPushButton* spdbtnCancelarBusquedaProducto = nullptr;
+};
+
+// The layers and characteristics modal.
+struct ControlesCapas {
+  explicit ControlesCapas(const ui::RecCapasCaracteristicas* modal) {
+    Buscar(modal, "lblTituloCapasCaracteristicas", lblTituloCapasCaracteristicas);
+    Buscar(modal, "strgrdCapas", strgrdCapas);
+    Buscar(modal, "strgrdCaracteristicas", strgrdCaracteristicas);
+    Buscar(modal, "recUnidadesMedidaCyC", recUnidadesMedidaCyC);
+    Buscar(modal, "lblDescripcionUnidadCyC", lblDescripcionUnidadCyC);
+    Buscar(modal, "lblNotaUnidadMedidaCyC", lblNotaUnidadMedidaCyC);
+    Buscar(modal, "spdbtnAceptarSeleccion", spdbtnAceptarSeleccion);
+    Buscar(modal, "spdbtnCancelarSeleccion", spdbtnCancelarSeleccion);
+    Buscar(modal, "edtfocusModalCapasCaracteristicas", edtfocusModalCapasCaracteristicas);
+  }
+
+  QLabel* lblTituloCapasCaracteristicas = nullptr;
+  QTableWidget* strgrdCapas = nullptr;
+  QTableWidget* strgrdCaracteristicas = nullptr;
+  QWidget* recUnidadesMedidaCyC = nullptr;
+  QLabel* lblDescripcionUnidadCyC = nullptr;
+  QLabel* lblNotaUnidadMedidaCyC = nullptr;
+  QPushButton* spdbtnAceptarSeleccion = nullptr;
+  QPushButton* spdbtnCancelarSeleccion = nullptr;
+  QLineEdit* edtfocusModalCapasCaracteristicas = nullptr;
+};
+
+// The print-format page.
+struct ControlesFormato {
+  explicit ControlesFormato(const ui::tbitemImprimirFormato* pagina) {
+    Buscar(pagina, "imgFormatoTicket", imgFormatoTicket);
+    Buscar(pagina, "imgFormatoRemision", imgFormatoRemision);
+    Buscar(pagina, "btnRegresarDeImpresionDoble", btnRegresarDeImpresionDoble);
+  }
+
+  QLabel* imgFormatoTicket = nullptr;
+  QLabel* imgFormatoRemision = nullptr;
+  QPushButton* btnRegresarDeImpresionDoble = nullptr;
+};
+
+// The print choice window, the pending-sales prompt and the send button's
+// keyboard twin: made by the terminal's composition, found in its window.
+struct ControlesEnvioImpresion {
+  explicit ControlesEnvioImpresion(const QObject* ventana) {
+    Buscar(ventana, "btnFocusSincronizarVentas", btnFocusSincronizarVentas);
+    Buscar(ventana, "trectImprimeRemisionTicket", trectImprimeRemisionTicket);
+    Buscar(ventana, "spdbtnImpresionTicket", spdbtnImpresionTicket);
+    Buscar(ventana, "spdbtnImprimirRemision", spdbtnImprimirRemision);
+    Buscar(ventana, "spdbtnSalirMetodosImpresion", spdbtnSalirMetodosImpresion);
+    Buscar(ventana, "recVentasPendientes", recVentasPendientes);
+    Buscar(ventana, "spdbtnAceptarModalVentasPendientes", spdbtnAceptarModalVentasPendientes);
+    Buscar(ventana, "spdbtnCancelarModalVentasPendientes", spdbtnCancelarModalVentasPendientes);
+  }
+
+  QPushButton* btnFocusSincronizarVentas = nullptr;
+  QFrame* trectImprimeRemisionTicket = nullptr;
+  QPushButton* spdbtnImpresionTicket = nullptr;
+  QPushButton* spdbtnImprimirRemision = nullptr;
+  QPushButton* spdbtnSalirMetodosImpresion = nullptr;
+  QFrame* recVentasPendientes = nullptr;
+  QPushButton* spdbtnAceptarModalVentasPendientes = nullptr;
+  QPushButton* spdbtnCancelarModalVentasPendientes = nullptr;
+};
+
 }  // namespace zarvo::pruebas
 
 namespace zarvo::ui {
@@ -202,6 +389,29 @@ inline pruebas::ControlesVenta Controles(const tbitemMainPos* pagina) {
 // The controls of a payment panel.
 inline pruebas::ControlesPago Controles(const trectCatalogoDinamico* panel) {
   return pruebas::ControlesPago(panel);
+}
+
+// The controls of the page's helpers and modals.
+inline pruebas::ControlesBascula Controles(const ControlBascula* bascula) {
+  return pruebas::ControlesBascula(bascula);
+}
+inline pruebas::ControlesSeleccionClientes Controles(const SeleccionClientes* modal) {
+  return pruebas::ControlesSeleccionClientes(modal);
+}
+inline pruebas::ControlesConsultaVentas Controles(const ConsultaVentasPantalla* modal) {
+  return pruebas::ControlesConsultaVentas(modal);
+}
+inline pruebas::ControlesObservaciones Controles(const ObservacionesEncabezado* modal) {
+  return pruebas::ControlesObservaciones(modal);
+}
+inline pruebas::ControlesBusquedaArticulo Controles(const trectBusquedaArticulo* modal) {
+  return pruebas::ControlesBusquedaArticulo(modal);
+}
+inline pruebas::ControlesCapas Controles(const RecCapasCaracteristicas* modal) {
+  return pruebas::ControlesCapas(modal);
+}
+inline pruebas::ControlesFormato Controles(const tbitemImprimirFormato* pagina) {
+  return pruebas::ControlesFormato(pagina);
 }
 
 }  // namespace zarvo::ui

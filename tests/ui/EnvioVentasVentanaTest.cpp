@@ -28,6 +28,7 @@ namespace {
 class EnvioVentasVentana : public pruebas::VentaPrueba {
  protected:
   ui::EnvioVentasPantalla& Envio() { return *p->findChild<ui::EnvioVentasPantalla*>(); }
+  pruebas::ControlesEnvioImpresion Aviso() const { return pruebas::ControlesEnvioImpresion(ventana.get()); }
   ui::PantallaHistorialVentas& Historial() {
     return *ventana->findChild<ui::PantallaHistorialVentas*>(QStringLiteral("tbitemBusquedaArticulos"));
   }
@@ -124,7 +125,7 @@ TEST_F(EnvioVentasVentana, ASalePaidWithAutomaticSendingReachesTheBackOfficeAtOn
   EXPECT_EQ(Enviado(id), 1);
   SinRepetidos();
   // Nothing else waits: no prompt.
-  EXPECT_FALSE(Envio().recVentasPendientes->isVisible());
+  EXPECT_FALSE(Aviso().recVentasPendientes->isVisible());
 }
 
 // The sale is stored and printed: the cashier gets the screen back at once
@@ -174,10 +175,10 @@ TEST_F(EnvioVentasVentana, TheCashierSellsOnWhileTheSaleGoesUpOnAJobOfItsOwn) {
     EXPECT_GT(operaciones.lastIndexOf(QStringLiteral("ObtenerPedidosPorFechas")),
               operaciones.lastIndexOf(QStringLiteral("AgregarPedidoIntegrado2")))
         << operaciones.join(u',').toStdString();
-    EXPECT_EQ(e.recVentasPendientes->isVisible(), caso.aviso);
+    EXPECT_EQ(Aviso().recVentasPendientes->isVisible(), caso.aviso);
     if (caso.aviso) {
       backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), {});
-      ASSERT_TRUE(Correr(e.spdbtnAceptarModalVentasPendientes, e.Corrida()));
+      ASSERT_TRUE(Correr(Aviso().spdbtnAceptarModalVentasPendientes, e.Corrida()));
       EXPECT_EQ(Enviado(esperando), 1);
     }
   }
@@ -225,7 +226,7 @@ TEST_F(EnvioVentasVentana, WithoutAutomaticSendingOnlyTheSaleScreensButtonSendsT
 
   // The focus twin runs the same run; nothing is left to send twice.
   avisos->mensajes.clear();
-  ASSERT_TRUE(Correr(Envio().btnFocusSincronizarVentas, Envio().Corrida()));
+  ASSERT_TRUE(Correr(Aviso().btnFocusSincronizarVentas, Envio().Corrida()));
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
   EXPECT_EQ(backoffice.VentasRecibidas().size(), 1);
   SinRepetidos();
@@ -241,16 +242,17 @@ TEST_F(EnvioVentasVentana, ThePromptsAceptarSendsTheSalesStillWaiting) {
   // The sale just paid went up; the earlier one waits, so the prompt asks.
   EXPECT_EQ(FoliosRecibidos(), QStringList{Folio(pagada)});
   ui::EnvioVentasPantalla& e = Envio();
-  ASSERT_TRUE(e.recVentasPendientes->isVisible());
-  EXPECT_EQ(e.spdbtnAceptarModalVentasPendientes->text(), QStringLiteral("&Aceptar"));
-  EXPECT_EQ(e.spdbtnCancelarModalVentasPendientes->text(), QStringLiteral("&Cancelar"));
-  EXPECT_TRUE(e.recVentasPendientes->findChild<QLabel*>(QStringLiteral("lblMensajeVentasPendientes"))
+  ASSERT_TRUE(Aviso().recVentasPendientes->isVisible());
+  EXPECT_EQ(Aviso().spdbtnAceptarModalVentasPendientes->text(), QStringLiteral("&Aceptar"));
+  EXPECT_EQ(Aviso().spdbtnCancelarModalVentasPendientes->text(), QStringLiteral("&Cancelar"));
+  EXPECT_TRUE(Aviso()
+                  .recVentasPendientes->findChild<QLabel*>(QStringLiteral("lblMensajeVentasPendientes"))
                   ->text()
                   .startsWith(QStringLiteral("Existen ventas pendientes por sincronizar")));
 
   avisos->mensajes.clear();
-  ASSERT_TRUE(Correr(e.spdbtnAceptarModalVentasPendientes, e.Corrida()));
-  EXPECT_FALSE(e.recVentasPendientes->isVisible());
+  ASSERT_TRUE(Correr(Aviso().spdbtnAceptarModalVentasPendientes, e.Corrida()));
+  EXPECT_FALSE(Aviso().recVentasPendientes->isVisible());
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
   EXPECT_EQ(FoliosRecibidos(), (QStringList{Folio(pagada), Folio(esperando)}));
   EXPECT_EQ(Enviado(esperando), 1);
@@ -267,15 +269,14 @@ TEST_F(EnvioVentasVentana, LeavingThePaymentPanelBehindThePromptKeepsThePagesUnt
   ui::trectCatalogoDinamico& panel = p->Pago().Panel();
   ASSERT_TRUE(panel.isVisible());
   // The prompt comes up while the panel is still open (an upload ending).
-  ui::EnvioVentasPantalla& e = Envio();
-  ventana->MostrarModal(e.recVentasPendientes);
+  ventana->MostrarModal(Aviso().recVentasPendientes);
   QWidget* paginas = ventana->findChild<QWidget*>(QStringLiteral("TabControl1"));
   Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
   EXPECT_FALSE(panel.isVisible());
   EXPECT_FALSE(paginas->isEnabled()) << "the pages wait for the prompt";
 
-  e.spdbtnCancelarModalVentasPendientes->click();
-  EXPECT_FALSE(e.recVentasPendientes->isVisible());
+  Aviso().spdbtnCancelarModalVentasPendientes->click();
+  EXPECT_FALSE(Aviso().recVentasPendientes->isVisible());
   EXPECT_TRUE(paginas->isEnabled());
   Escanear(QStringLiteral("7501000111109"));
   EXPECT_EQ(Filas(), 2);
@@ -299,7 +300,6 @@ TEST_F(EnvioVentasVentana, ThePromptsCancelarSendsNothingAndGivesTheFocusBackToT
       {"customer, manual tab", true, true, "edtElementoABuscar"},
       {"no customer", false, false, "edtClienteSeleccionado"},
   };
-  ui::EnvioVentasPantalla& e = Envio();
   const QString cliente = Controles(p).edtClienteSeleccionado->text();
   ASSERT_FALSE(cliente.isEmpty());
   for (const Caso& caso : casos) {
@@ -307,10 +307,10 @@ TEST_F(EnvioVentasVentana, ThePromptsCancelarSendsNothingAndGivesTheFocusBackToT
     Controles(p).edtClienteSeleccionado->setText(caso.conCliente ? cliente : QString());
     Controles(p).TabControl2->setCurrentWidget(caso.manual ? Controles(p).tbitemManual
                                                            : Controles(p).tbitemCodigoEscaner);
-    ventana->MostrarModal(e.recVentasPendientes);
-    e.spdbtnCancelarModalVentasPendientes->click();
+    ventana->MostrarModal(Aviso().recVentasPendientes);
+    Aviso().spdbtnCancelarModalVentasPendientes->click();
     QApplication::processEvents();
-    EXPECT_FALSE(e.recVentasPendientes->isVisible());
+    EXPECT_FALSE(Aviso().recVentasPendientes->isVisible());
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(caso.foco));
   }
@@ -356,7 +356,7 @@ TEST_F(EnvioVentasVentana, WhileARunHoldsTheSynchronisationTheButtonsAndTheUploa
     EXPECT_EQ(Enviado(id), 0);
     avisos->mensajes.clear();
     for (QPushButton* boton :
-         {Controles(p).spdbtnSincronizarVentasPantallaVentas, Envio().btnFocusSincronizarVentas,
+         {Controles(p).spdbtnSincronizarVentasPantallaVentas, Aviso().btnFocusSincronizarVentas,
           Controles(&Historial()).btnFocusSincronizarVentasHistorial}) {
       boton->click();
       QApplication::processEvents();

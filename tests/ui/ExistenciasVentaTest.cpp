@@ -64,19 +64,19 @@ TEST_F(ExistenciasVenta, ALayeredProductsScanOpensTheModalAndItsAcceptAddsTheLin
   ASSERT_NE(modal, nullptr);
   ASSERT_TRUE(modal->isVisible());
   EXPECT_EQ(Filas(), 0);
-  EXPECT_EQ(modal->lblTituloCapasCaracteristicas->text(), QStringLiteral("Detalle Producto"));
-  ASSERT_EQ(modal->strgrdCapas->rowCount(), 1) << "a layer without stock is not offered";
-  EXPECT_EQ(modal->strgrdCapas->item(0, 2)->text(), QStringLiteral("L-2401"));
-  EXPECT_EQ(modal->strgrdCapas->item(0, 10)->text(), QStringLiteral("24.5"));
+  EXPECT_EQ(Controles(modal).lblTituloCapasCaracteristicas->text(), QStringLiteral("Detalle Producto"));
+  ASSERT_EQ(Controles(modal).strgrdCapas->rowCount(), 1) << "a layer without stock is not offered";
+  EXPECT_EQ(Controles(modal).strgrdCapas->item(0, 2)->text(), QStringLiteral("L-2401"));
+  EXPECT_EQ(Controles(modal).strgrdCapas->item(0, 10)->text(), QStringLiteral("24.5"));
 
-  modal->strgrdCapas->item(0, 11)->setText(QStringLiteral("30"));
-  QTest::mouseClick(modal->spdbtnAceptarSeleccion, Qt::LeftButton);
+  Controles(modal).strgrdCapas->item(0, 11)->setText(QStringLiteral("30"));
+  QTest::mouseClick(Controles(modal).spdbtnAceptarSeleccion, Qt::LeftButton);
   EXPECT_TRUE(avisos->mensajes.contains(
       QStringLiteral("Existen Productos que no se pueden surtir por falta de Existencia.")));
   EXPECT_TRUE(modal->isVisible());
 
-  modal->strgrdCapas->item(0, 11)->setText(QStringLiteral("2"));
-  QTest::mouseClick(modal->spdbtnAceptarSeleccion, Qt::LeftButton);
+  Controles(modal).strgrdCapas->item(0, 11)->setText(QStringLiteral("2"));
+  QTest::mouseClick(Controles(modal).spdbtnAceptarSeleccion, Qt::LeftButton);
   EXPECT_FALSE(modal->isVisible());
   ASSERT_EQ(Filas(), 1);
   EXPECT_EQ(p->venta().Detalle().at(0).Cantidad, 2);
@@ -94,7 +94,7 @@ TEST_F(ExistenciasVenta, TheSeriesTickFollowsAClickOrSpaceNotTheSelection) {
   Escanear(kTortillas);
   ui::RecCapasCaracteristicas* modal = Modal();
   ASSERT_TRUE(modal->isVisible());
-  QTableWidget* capas = modal->strgrdCapas;
+  QTableWidget* capas = Controles(modal).strgrdCapas;
   ASSERT_EQ(capas->rowCount(), 2);
   ASSERT_FALSE(capas->isColumnHidden(0));
   EXPECT_TRUE(capas->isColumnHidden(11));
@@ -109,7 +109,7 @@ TEST_F(ExistenciasVenta, TheSeriesTickFollowsAClickOrSpaceNotTheSelection) {
   QTest::mouseClick(capas->viewport(), Qt::LeftButton, {}, celda.center());
   EXPECT_EQ(capas->item(0, 0)->text(), QStringLiteral("False"));
 
-  QTest::mouseClick(modal->spdbtnAceptarSeleccion, Qt::LeftButton);
+  QTest::mouseClick(Controles(modal).spdbtnAceptarSeleccion, Qt::LeftButton);
   ASSERT_EQ(Filas(), 1);
   EXPECT_EQ(p->venta().Detalle().at(0).Observaciones, QStringLiteral("Serie: S-0002"));
   EXPECT_DOUBLE_EQ(StockCapa(4), 0);
@@ -125,9 +125,9 @@ TEST_F(ExistenciasVenta, TheManualRoadOpensTheModalCancelMovesNothingAndAcceptTa
   p->spdbtnAgregarProductoClick();
   ui::RecCapasCaracteristicas* modal = Modal();
   ASSERT_TRUE(modal->isVisible());
-  EXPECT_TRUE(modal->strgrdCaracteristicas->isVisible());
-  EXPECT_EQ(modal->strgrdCaracteristicas->rowCount(), 2);
-  QTest::mouseClick(modal->spdbtnCancelarSeleccion, Qt::LeftButton);
+  EXPECT_TRUE(Controles(modal).strgrdCaracteristicas->isVisible());
+  EXPECT_EQ(Controles(modal).strgrdCaracteristicas->rowCount(), 2);
+  QTest::mouseClick(Controles(modal).spdbtnCancelarSeleccion, Qt::LeftButton);
   EXPECT_FALSE(modal->isVisible());
   EXPECT_EQ(Filas(), 0);
   EXPECT_DOUBLE_EQ(StockCaracteristica(1), 30);
@@ -137,9 +137,9 @@ TEST_F(ExistenciasVenta, TheManualRoadOpensTheModalCancelMovesNothingAndAcceptTa
   Controles(p).edtCantidadProducto->setText(QStringLiteral("1"));
   p->spdbtnAgregarProductoClick();
   ASSERT_TRUE(modal->isVisible());
-  EXPECT_EQ(modal->strgrdCaracteristicas->item(0, 0)->text(), QStringLiteral("VAI/Vainilla"));
-  modal->strgrdCaracteristicas->item(0, 5)->setText(QStringLiteral("2"));
-  QTest::mouseClick(modal->spdbtnAceptarSeleccion, Qt::LeftButton);
+  EXPECT_EQ(Controles(modal).strgrdCaracteristicas->item(0, 0)->text(), QStringLiteral("VAI/Vainilla"));
+  Controles(modal).strgrdCaracteristicas->item(0, 5)->setText(QStringLiteral("2"));
+  QTest::mouseClick(Controles(modal).spdbtnAceptarSeleccion, Qt::LeftButton);
   EXPECT_FALSE(modal->isVisible());
   ASSERT_EQ(Filas(), 1);
   EXPECT_EQ(p->venta().Detalle().at(0).EtiquetaExistencia(), QStringLiteral("IdCar: 1"));
@@ -216,7 +216,7 @@ TEST_F(ExistenciasVenta, TheDemoShopsBatchProductOpensTheModalAsDownloaded) {
   ui::RecCapasCaracteristicas* modal = Modal();
   ASSERT_NE(modal, nullptr);
   ASSERT_TRUE(modal->isVisible());
-  QTableWidget* capas = modal->strgrdCapas;
+  QTableWidget* capas = Controles(modal).strgrdCapas;
   ASSERT_EQ(capas->rowCount(), 2);
   int fila = -1;
   for (int i = 0; i < capas->rowCount(); ++i)
@@ -226,7 +226,7 @@ TEST_F(ExistenciasVenta, TheDemoShopsBatchProductOpensTheModalAsDownloaded) {
   EXPECT_DOUBLE_EQ(StockCapa(5), 10);
 
   capas->item(fila, 11)->setText(QStringLiteral("2"));
-  QTest::mouseClick(modal->spdbtnAceptarSeleccion, Qt::LeftButton);
+  QTest::mouseClick(Controles(modal).spdbtnAceptarSeleccion, Qt::LeftButton);
   EXPECT_FALSE(modal->isVisible());
   ASSERT_EQ(Filas(), 1);
   const LineaVenta& linea = p->venta().Detalle().at(0);

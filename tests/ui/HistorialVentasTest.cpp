@@ -290,6 +290,7 @@ class ConsultaVentasVentana : public ::testing::Test {
     PrepararTiendaAna(v.Bd(), v.ventana->sesion(), ventas);
     c = v.ventana->findChild<ui::ConsultaVentasPantalla*>(
         QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
+    pagina = v.ventana->findChild<ui::tbitemMainPos*>();
     v.ventana->MostrarPagina(ui::Pagina::Venta);
   }
   int Venta(const QString& folio, const QString& estatus = QStringLiteral("PAGADO")) {
@@ -314,12 +315,13 @@ class ConsultaVentasVentana : public ::testing::Test {
     return ventas.Guardar(g);
   }
   QString CeldaConsulta(int fila, int columna) {
-    QAbstractItemModel* m = c->strgrdVentasHistorialPantalla->model();
+    QAbstractItemModel* m = Controles(c).strgrdVentasHistorialPantalla->model();
     return m->data(m->index(fila, columna)).toString();
   }
   pruebas::VentanaPrueba v;
   pruebas::VentasGuardadas ventas{v.Bd()};
   ui::ConsultaVentasPantalla* c = nullptr;
+  ui::tbitemMainPos* pagina = nullptr;
 };
 
 TEST_F(ConsultaVentasVentana, ListaLasVentasDeLaCajaYOfrecePagarSoloElCreditoConSaldo) {
@@ -333,11 +335,11 @@ TEST_F(ConsultaVentasVentana, ListaLasVentasDeLaCajaYOfrecePagarSoloElCreditoCon
   otra.FechaTermino = QDateTime(QDate::currentDate(), QTime(11, 0));
   ventas.Guardar(otra);
 
-  Clic(c->spdbtnConsultarHistorialVentas);
+  Clic(Controles(pagina).spdbtnConsultarHistorialVentas);
   ASSERT_TRUE(c->isVisible());
-  EXPECT_FALSE(c->recAplicarPagoCredito->isVisible());
-  Clic(c->btnConsultarHistorialVentasPantalla);
-  ASSERT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 3);
+  EXPECT_FALSE(Controles(c).recAplicarPagoCredito->isVisible());
+  Clic(Controles(c).btnConsultarHistorialVentasPantalla);
+  ASSERT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 3);
   EXPECT_EQ(CeldaConsulta(0, 3), QStringLiteral("MXN$0.00"));
   EXPECT_EQ(CeldaConsulta(1, 3), QStringLiteral("MXN$700.00"));
   EXPECT_EQ(CeldaConsulta(1, 4), QStringLiteral("A-2"));
@@ -347,12 +349,12 @@ TEST_F(ConsultaVentasVentana, ListaLasVentasDeLaCajaYOfrecePagarSoloElCreditoCon
     bool pagar;
   } casos[] = {{0, false}, {1, true}, {2, false}};
   for (const auto& caso : casos) {
-    c->strgrdVentasHistorialPantalla->selectRow(caso.fila);
-    EXPECT_EQ(c->recAplicarPagoCredito->isVisible(), caso.pagar) << caso.fila;
+    Controles(c).strgrdVentasHistorialPantalla->selectRow(caso.fila);
+    EXPECT_EQ(Controles(c).recAplicarPagoCredito->isVisible(), caso.pagar) << caso.fila;
   }
 
-  c->strgrdVentasHistorialPantalla->selectRow(1);
-  Clic(c->spdbtnAplicarPagoCredito);
+  Controles(c).strgrdVentasHistorialPantalla->selectRow(1);
+  Clic(Controles(c).spdbtnAplicarPagoCredito);
   EXPECT_FALSE(c->isVisible());
   EXPECT_TRUE(v.Control<QWidget>("trectCatalogoDinamico")->isVisible());
   EXPECT_DOUBLE_EQ(
@@ -361,16 +363,16 @@ TEST_F(ConsultaVentasVentana, ListaLasVentasDeLaCajaYOfrecePagarSoloElCreditoCon
 
 TEST_F(ConsultaVentasVentana, LasFechasAlRevesNoLeenNada) {
   Venta(QStringLiteral("1"));
-  Clic(c->spdbtnConsultarHistorialVentas);
-  Clic(c->btnConsultarHistorialVentasPantalla);
-  ASSERT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 1);
-  c->edtFechaInicialHistorialVentaPantalla->setDate(QDate::currentDate().addDays(1));
+  Clic(Controles(pagina).spdbtnConsultarHistorialVentas);
+  Clic(Controles(c).btnConsultarHistorialVentasPantalla);
+  ASSERT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 1);
+  Controles(c).edtFechaInicialHistorialVentaPantalla->setDate(QDate::currentDate().addDays(1));
   v.avisos->mensajes.clear();
-  Clic(c->btnConsultarHistorialVentasPantalla);
+  Clic(Controles(c).btnConsultarHistorialVentasPantalla);
   EXPECT_EQ(v.avisos->mensajes, QStringList{"La fecha final no puede ser menor a la fecha inicial"});
-  EXPECT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 1);
+  EXPECT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 1);
 
-  Clic(c->btnCancelarHistorialVentasPantalla);
+  Clic(Controles(c).btnCancelarHistorialVentasPantalla);
   EXPECT_FALSE(c->isVisible());
   EXPECT_TRUE(v.LogOperaciones().contains(
       QStringLiteral("-Se cerró modal consulta de ventas en pantalla ventas\r\n")));
@@ -390,20 +392,20 @@ TEST_F(ConsultaVentasVentana, UnaVentaPagadaSeMuestraSoloParaLeerSinSuLineaBorra
   Venta(QStringLiteral("6"), QStringLiteral("ABIERTO"));
   ui::tbitemMainPos* p = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
 
-  Clic(c->spdbtnConsultarHistorialVentas);
-  Clic(c->btnConsultarHistorialVentasPantalla);
-  ASSERT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 2);
-  c->strgrdVentasHistorialPantalla->clearSelection();
+  Clic(Controles(pagina).spdbtnConsultarHistorialVentas);
+  Clic(Controles(c).btnConsultarHistorialVentasPantalla);
+  ASSERT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 2);
+  Controles(c).strgrdVentasHistorialPantalla->clearSelection();
   v.avisos->mensajes.clear();
-  Clic(c->btnAceptarSelHistorialVentasPantalla);
+  Clic(Controles(c).btnAceptarSelHistorialVentasPantalla);
   EXPECT_EQ(v.avisos->mensajes, QStringList{"Favor de seleccionar una venta"});
   // Going on with an open sale is offered too.
-  c->strgrdVentasHistorialPantalla->selectRow(1);
-  EXPECT_TRUE(c->recAceptarSelHistorialVentasPantalla->isVisible());
+  Controles(c).strgrdVentasHistorialPantalla->selectRow(1);
+  EXPECT_TRUE(Controles(c).recAceptarSelHistorialVentasPantalla->isVisible());
 
-  c->strgrdVentasHistorialPantalla->selectRow(0);
-  ASSERT_TRUE(c->recAceptarSelHistorialVentasPantalla->isVisible());
-  Clic(c->btnAceptarSelHistorialVentasPantalla);
+  Controles(c).strgrdVentasHistorialPantalla->selectRow(0);
+  ASSERT_TRUE(Controles(c).recAceptarSelHistorialVentasPantalla->isVisible());
+  Clic(Controles(c).btnAceptarSelHistorialVentasPantalla);
   EXPECT_FALSE(c->isVisible());
   const QAbstractItemModel* m = Controles(p).strgrdDatosVenta->model();
   ASSERT_EQ(m->rowCount(), 2);
@@ -434,10 +436,10 @@ TEST_F(ConsultaVentasVentana, ElModoGerenteDeUnaVentaMostradaLaReimprimeDosVeces
   ui::tbitemMainPos* p = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
   // The user's printer, as the start of work reads it.
   p->findChild<ui::ControladorImpresion*>()->ObtenerMetodosImpresion();
-  Clic(c->spdbtnConsultarHistorialVentas);
-  Clic(c->btnConsultarHistorialVentasPantalla);
-  c->strgrdVentasHistorialPantalla->selectRow(0);
-  Clic(c->btnAceptarSelHistorialVentasPantalla);
+  Clic(Controles(pagina).spdbtnConsultarHistorialVentas);
+  Clic(Controles(c).btnConsultarHistorialVentasPantalla);
+  Controles(c).strgrdVentasHistorialPantalla->selectRow(0);
+  Clic(Controles(c).btnAceptarSelHistorialVentasPantalla);
   ASSERT_EQ(p->IdVentaConsultada(), id);
   EXPECT_FALSE(Controles(p).lytReimprimirModoGerentePrincipalVentas->isVisible());
 
@@ -494,10 +496,10 @@ TEST_F(ConsultaVentasVentana, UnaVentaMostradaTraeSusImpuestosSuMonedaYSusObserv
   };
   auto* memo = v.Control<QPlainTextEdit>("memObservacionesVentaEncabezado");
 
-  Clic(c->spdbtnConsultarHistorialVentas);
-  Clic(c->btnConsultarHistorialVentasPantalla);
-  c->strgrdVentasHistorialPantalla->selectRow(0);
-  Clic(c->btnAceptarSelHistorialVentasPantalla);
+  Clic(Controles(pagina).spdbtnConsultarHistorialVentas);
+  Clic(Controles(c).btnConsultarHistorialVentasPantalla);
+  Controles(c).strgrdVentasHistorialPantalla->selectRow(0);
+  Clic(Controles(c).btnAceptarSelHistorialVentasPantalla);
   ASSERT_GT(p->IdVentaConsultada(), 0) << v.avisos->mensajes.join(u'\n').toStdString();
 
   EXPECT_EQ(impuestos().value(0), QStringLiteral("IVA 16% $"));
@@ -552,15 +554,16 @@ TEST_F(ConsultaVentasVentana, UnaVentaQueFallaAlMostrarseNoDejaNadaParaLaSiguien
     g.Folio = QString::fromLatin1(caso.tabla);
     g.NumeroOrden = QStringLiteral("A-") + g.Folio;
     const int id = ventas.Guardar(g);
-    Clic(c->spdbtnConsultarHistorialVentas);
-    Clic(c->btnConsultarHistorialVentasPantalla);
-    QAbstractItemModel* m = c->strgrdVentasHistorialPantalla->model();
+    Clic(Controles(pagina).spdbtnConsultarHistorialVentas);
+    Clic(Controles(c).btnConsultarHistorialVentasPantalla);
+    QAbstractItemModel* m = Controles(c).strgrdVentasHistorialPantalla->model();
     for (int fila = 0; fila < m->rowCount(); ++fila)
-      if (m->data(m->index(fila, 7)).toInt() == id) c->strgrdVentasHistorialPantalla->selectRow(fila);
-    ASSERT_GE(c->strgrdVentasHistorialPantalla->currentIndex().row(), 0);
+      if (m->data(m->index(fila, 7)).toInt() == id)
+        Controles(c).strgrdVentasHistorialPantalla->selectRow(fila);
+    ASSERT_GE(Controles(c).strgrdVentasHistorialPantalla->currentIndex().row(), 0);
     v.Bd().Ejecutar(caso.falla);
     v.avisos->mensajes.clear();
-    Clic(c->btnAceptarSelHistorialVentasPantalla);
+    Clic(Controles(c).btnAceptarSelHistorialVentasPantalla);
     v.Bd().Ejecutar(caso.quitar);
 
     EXPECT_TRUE(v.avisos->mensajes.filter(QStringLiteral("Error al obtener la venta seleccionada")).size() ==
@@ -594,12 +597,13 @@ TEST_F(ConsultaVentasVentana, ContinuarUnaVentaAbiertaRevisaElTurnoDeLaCaja) {
     SCOPED_TRACE(conTurno ? "con turno" : "sin turno");
     if (!conTurno) v.Bd().Ejecutar("UPDATE IdsTurnos SET FechaCierre = '14/12/2026 08:00:00'");
     const int id = Venta(conTurno ? QStringLiteral("9") : QStringLiteral("8"), QStringLiteral("ABIERTO"));
-    Clic(c->spdbtnConsultarHistorialVentas);
-    Clic(c->btnConsultarHistorialVentasPantalla);
-    QAbstractItemModel* m = c->strgrdVentasHistorialPantalla->model();
+    Clic(Controles(pagina).spdbtnConsultarHistorialVentas);
+    Clic(Controles(c).btnConsultarHistorialVentasPantalla);
+    QAbstractItemModel* m = Controles(c).strgrdVentasHistorialPantalla->model();
     for (int fila = 0; fila < m->rowCount(); ++fila)
-      if (m->data(m->index(fila, 7)).toInt() == id) c->strgrdVentasHistorialPantalla->selectRow(fila);
-    Clic(c->btnAceptarSelHistorialVentasPantalla);
+      if (m->data(m->index(fila, 7)).toInt() == id)
+        Controles(c).strgrdVentasHistorialPantalla->selectRow(fila);
+    Clic(Controles(c).btnAceptarSelHistorialVentasPantalla);
     EXPECT_FALSE(c->isVisible());
     EXPECT_EQ(p->IdVentaEnEspera(), id);
     EXPECT_EQ(modal->isVisible(), !conTurno);

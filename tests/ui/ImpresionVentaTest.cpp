@@ -56,7 +56,7 @@ TEST_F(ImpresionVenta, APaidSaleGivesExactlyOnePdfTicketAndItsPreview) {
   EXPECT_EQ(Impresion().IdVentaActual(), id);
   auto* formato = ventana->findChild<ui::tbitemImprimirFormato*>(QStringLiteral("tbitemImprimirFormato"));
   ASSERT_NE(formato, nullptr);
-  EXPECT_FALSE(formato->imgFormatoTicket->pixmap().isNull());
+  EXPECT_FALSE(Controles(formato).imgFormatoTicket->pixmap().isNull());
   EXPECT_FALSE(p->Pago().Panel().isVisible());
 }
 
@@ -74,7 +74,7 @@ TEST_F(ImpresionVenta, WithBothMethodsImprimirOffersTheChoiceAndF7F8PrintFromIt)
     remisiones << html;
   };
   c.spdbtnIrAImprimirReciboClick();
-  ASSERT_TRUE(c.trectImprimeRemisionTicket->isVisible());
+  ASSERT_TRUE(pruebas::ControlesEnvioImpresion(ventana.get()).trectImprimeRemisionTicket->isVisible());
   EXPECT_FALSE(p->Pago().Panel().isVisible());
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
@@ -84,8 +84,9 @@ TEST_F(ImpresionVenta, WithBothMethodsImprimirOffersTheChoiceAndF7F8PrintFromIt)
   EXPECT_TRUE(remisiones[0].contains(QStringLiteral("CANTIDAD")));
   EXPECT_TRUE(QFile::exists(carpeta.Ruta() + QStringLiteral("/Remision.png")));
 
-  c.spdbtnSalirMetodosImpresion->click();
-  EXPECT_FALSE(c.trectImprimeRemisionTicket->isVisible());
+  const pruebas::ControlesEnvioImpresion eleccion(ventana.get());
+  eleccion.spdbtnSalirMetodosImpresion->click();
+  EXPECT_FALSE(eleccion.trectImprimeRemisionTicket->isVisible());
   EXPECT_EQ(Filas(), 0);
   // F7 and F8 do nothing once the choice window is gone.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
@@ -123,7 +124,7 @@ TEST_F(ImpresionVenta, RegresarLeavesThePrintFormatPageForTheSaleWithTheDefaultC
   ASSERT_TRUE(ventana->MostrarPagina(ui::Pagina::ImprimirFormato));
   auto* formato = ventana->findChild<ui::tbitemImprimirFormato*>(QStringLiteral("tbitemImprimirFormato"));
   ASSERT_NE(formato, nullptr);
-  formato->btnRegresarDeImpresionDoble->click();
+  Controles(formato).btnRegresarDeImpresionDoble->click();
   EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
   EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), cliente);
 }

@@ -1,6 +1,7 @@
-// The sale page through the real window, logged in to the fake back office:
-// what the sale object's own tests cannot see (focus, buttons, the shell's
-// manager mode and keys, the rate window).
+// The sale page, alone on the fake shell over a small shop or through the
+// real window logged in to the fake back office: what the sale object's own
+// tests cannot see (focus, buttons, the shell's manager mode and keys, the
+// rate window).
 
 #include <QApplication>
 #include <QLabel>
@@ -12,6 +13,7 @@
 
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
+#include "VentaSola.h"
 #include "core/ImprimirQt.h"  // readable texts in failures
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
@@ -27,6 +29,8 @@ using zarvo::pruebas::VentaPrueba;
 namespace {
 
 using PaginaVenta = VentaPrueba;
+// The page alone on the fake shell over a shop the test writes.
+using PaginaVentaSola = pruebas::VentaSola;
 
 // The fake shop's cola: its barcode, and the sale register's default customer.
 const QString kCola = QStringLiteral("7501055300075");
@@ -47,7 +51,7 @@ TEST_F(PaginaVenta, TheSettingsSaveLandsOnAPageReadyToSell) {
   EXPECT_FALSE(p->findChild<QLabel*>(QStringLiteral("lblConfirmarVenta"))->isEnabled());
 }
 
-TEST_F(PaginaVenta, EnterInTheScannerEditRunsTheRoadOnceAndKeepsTheFocus) {
+TEST_F(PaginaVentaSola, EnterInTheScannerEditRunsTheRoadOnceAndKeepsTheFocus) {
   Escanear(kCola);
   ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString()
                         << Controles(p).lblErrorCodigoCaptura->text().toStdString()
@@ -73,7 +77,7 @@ TEST_F(PaginaVenta, EnterInTheScannerEditRunsTheRoadOnceAndKeepsTheFocus) {
 }
 
 // Which tool buttons show, and which label twins, as the sale moves on.
-TEST_F(PaginaVenta, ButtonsFollowTheStatusAndTheLines) {
+TEST_F(PaginaVentaSola, ButtonsFollowTheStatusAndTheLines) {
   auto visible = [this](const char* nombre) {
     QWidget* w = p->findChild<QWidget*>(QLatin1String(nombre));
     EXPECT_NE(w, nullptr) << nombre;
@@ -130,7 +134,7 @@ class VisibilidadesCambiadas : public QObject {
 // Another entry on an open ticket only changes texts: no control comes or
 // goes (a tax breakdown built again or a twin label shown and hidden lays
 // the page out again on every scan).
-TEST_F(PaginaVenta, AnotherEntryWithTheSameTaxesShowsAndHidesNoControl) {
+TEST_F(PaginaVentaSola, AnotherEntryWithTheSameTaxesShowsAndHidesNoControl) {
   Escanear(kCola);
   ASSERT_EQ(Filas(), 1);
   // Each tax's caption and amount, by name.
@@ -164,7 +168,7 @@ TEST_F(PaginaVenta, AnotherEntryWithTheSameTaxesShowsAndHidesNoControl) {
   }
 }
 
-TEST_F(PaginaVenta, NuevaVentaClearsTheTicketAndKeepsTheDefaultCustomer) {
+TEST_F(PaginaVentaSola, NuevaVentaClearsTheTicketAndKeepsTheDefaultCustomer) {
   Escanear(kCola);
   Escanear(kJabon);
   ASSERT_EQ(Filas(), 2);
@@ -184,7 +188,7 @@ TEST_F(PaginaVenta, NuevaVentaClearsTheTicketAndKeepsTheDefaultCustomer) {
                   .contains(QStringLiteral("Se limpió pantalla para nueva venta")));
 }
 
-TEST_F(PaginaVenta, UpAndDownMoveTheTicketSelectionFromTheEntryEdits) {
+TEST_F(PaginaVentaSola, UpAndDownMoveTheTicketSelectionFromTheEntryEdits) {
   for (const QString& codigo : {kCola, kJabon, QStringLiteral("PAN-CONCHA")}) Escanear(codigo);
   ASSERT_EQ(Filas(), 3);
   const int ultima = Filas() - 1;
@@ -207,7 +211,7 @@ TEST_F(PaginaVenta, UpAndDownMoveTheTicketSelectionFromTheEntryEdits) {
   EXPECT_EQ(fila(), ultima);
 }
 
-TEST_F(PaginaVenta, EnterInTheQuantityAddsTheManualTabsProduct) {
+TEST_F(PaginaVentaSola, EnterInTheQuantityAddsTheManualTabsProduct) {
   Controles(p).spdbtnManual->click();
   EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtElementoABuscar);
   QTest::keyClicks(Controles(p).edtElementoABuscar, QStringLiteral("PAN-CONCHA"));

@@ -1,16 +1,20 @@
-// Leaving a ticket through the real window: every road parks it once as an
-// "ABIERTO" order with its lines, tax totals and the register's next folio,
-// and a failure keeps ticket, customer and folio.
+// Leaving a ticket: every road parks it once as an "ABIERTO" order with its
+// lines, tax totals and the register's next folio, and a failure keeps
+// ticket, customer and folio. The sale page alone on the fake shell; the
+// side menu's roads to the settings and the manager's key through the real
+// window.
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTreeWidget>
 
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
+#include "VentaSola.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "sale/ui/ObservacionesEncabezado.h"
@@ -24,49 +28,57 @@ namespace {
 const QString kJabon = QStringLiteral("7501026005947");  // 21.00, IVA 16 % 3.36
 const QString kCola = QStringLiteral("7501055300075");   // 18.50, IEPS 8 % 1.48, IVA 16 % 3.20
 
-class PedidoPendienteVentana : public pruebas::VentaPrueba {
+// The helpers over either fixture: the real window logged in, or the sale
+// page alone on the fake shell over its small shop.
+template <class Base>
+class PedidoPendiente : public Base {
  protected:
   int Contar(const QByteArray& sql) {
-    bd::Sentencia s = Bd().Preparar(sql);
+    bd::Sentencia s = this->Bd().Preparar(sql);
     s.Siguiente();
     return int(s.Entero64En(0));
   }
   // The register's stored folio of the sale series.
   int FolioCaja() {
+    const Sesion& sesion = this->sesion;
     bd::Sentencia s =
-        Bd().Preparar(sesion.EmpresaActual.FacturacionGlobal
-                          ? "SELECT FolioVenta FROM idsInformacionVendedor WHERE IdCaja = :PIdCaja"
-                          : "SELECT FolioFactura FROM idsInformacionVendedor WHERE IdCaja = :PIdCaja");
+        this->Bd().Preparar(sesion.EmpresaActual.FacturacionGlobal
+                                ? "SELECT FolioVenta FROM idsInformacionVendedor WHERE IdCaja = :PIdCaja"
+                                : "SELECT FolioFactura FROM idsInformacionVendedor WHERE IdCaja = :PIdCaja");
     s.Enlazar("PIdCaja", sesion.CajaActual.IdCaja);
     return s.Siguiente() ? s.TextoEn(0).toInt() : -1;
   }
   void DosLineas() {
-    Escanear(kJabon);
-    Escanear(kCola);
-    ASSERT_EQ(Filas(), 2) << avisos->mensajes.join(u'\n').toStdString()
-                          << Controles(p).lblErrorCodigoCaptura->text().toStdString();
+    this->Escanear(kJabon);
+    this->Escanear(kCola);
+    ASSERT_EQ(this->Filas(), 2) << Mensajes().toStdString()
+                                << Controles(this->p).lblErrorCodigoCaptura->text().toStdString();
   }
   void ElegirEnMenu(const QString& texto) {
-    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    QTreeWidget* arbol = this->ventana->Menu().treViewMenu;
     const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(encontrados.size(), 1) << texto.toStdString();
     arbol->setCurrentItem(encontrados.first());
   }
   // Typed into the customer edit and left with Enter.
   void TeclearCliente(const QString& numero) {
-    Controles(p).edtClienteSeleccionado->setFocus();
-    Controles(p).edtClienteSeleccionado->selectAll();
-    QTest::keyClicks(Controles(p).edtClienteSeleccionado, numero);
-    QTest::keyClick(Controles(p).edtClienteSeleccionado, Qt::Key_Return);
+    QLineEdit* cliente = Controles(this->p).edtClienteSeleccionado;
+    cliente->setFocus();
+    cliente->selectAll();
+    QTest::keyClicks(cliente, numero);
+    QTest::keyClick(cliente, Qt::Key_Return);
   }
   ui::ObservacionesEncabezado* Observaciones() {
-    return ventana->findChild<ui::ObservacionesEncabezado*>(
+    return this->ventana->template findChild<ui::ObservacionesEncabezado*>(
         QStringLiteral("trectFondoObservacionesEncabezado"));
   }
-  QString Mensajes() const { return avisos->mensajes.join(u'\n'); }
+  QString Mensajes() const { return this->avisos->mensajes.join(u'\n'); }
 };
 
-TEST_F(PedidoPendienteVentana, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageForTheDefaultCustomer) {
+using PedidoPendienteVentana = PedidoPendiente<pruebas::VentaPrueba>;
+using PedidoPendienteSolo = PedidoPendiente<pruebas::VentaSola>;
+
+TEST_F(PedidoPendienteSolo, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageForTheDefaultCustomer) {
   const QString serie = Controles(p).lblSerieVentaValor->text().trimmed();
   const int folio = Controles(p).lblFolioVenta->text().trimmed().toInt();
   ASSERT_EQ(FolioCaja(), folio);
@@ -77,12 +89,12 @@ TEST_F(PedidoPendienteVentana, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageFo
   ui::ObservacionesEncabezado* modal = Observaciones();
   ASSERT_NE(modal, nullptr);
   ASSERT_TRUE(modal->isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), modal->memObservacionesVentaEncabezado);
-  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral("Recoge a las 5"));
+  EXPECT_EQ(QApplication::focusWidget(), Controles(modal).memObservacionesVentaEncabezado);
+  QTest::keyClicks(Controles(modal).memObservacionesVentaEncabezado, QStringLiteral("Recoge a las 5"));
   // The hidden end of the tab chain sends the focus back to the memo.
-  modal->edtFocusObservacionesEncabezado->setFocus();
-  EXPECT_EQ(QApplication::focusWidget(), modal->memObservacionesVentaEncabezado);
-  modal->tspeedbuttonGuardarModificarObservaciones->click();
+  Controles(modal).edtFocusObservacionesEncabezado->setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), Controles(modal).memObservacionesVentaEncabezado);
+  Controles(modal).tspeedbuttonGuardarModificarObservaciones->click();
   EXPECT_FALSE(modal->isVisible());
   EXPECT_FALSE(Controles(p).spdbtnObservacionesEncabezado->parentWidget()->isHidden());
 
@@ -134,7 +146,7 @@ TEST_F(PedidoPendienteVentana, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageFo
   EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("No Aplica"));
   EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0001"));
   EXPECT_EQ(Controles(p).edtRazonSocialCliente->text(), QStringLiteral("PÚBLICO EN GENERAL"));
-  EXPECT_TRUE(modal->memObservacionesVentaEncabezado->toPlainText().isEmpty());
+  EXPECT_TRUE(Controles(modal).memObservacionesVentaEncabezado->toPlainText().isEmpty());
 
   // An empty ticket parks nothing.
   QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
@@ -142,25 +154,25 @@ TEST_F(PedidoPendienteVentana, NuevaVentaParksTwoLinesOnceAndLeavesAnEmptyPageFo
   EXPECT_EQ(FolioCaja(), folio + 1);
 }
 
-TEST_F(PedidoPendienteVentana, TheRemarksWindowCancelledOrHiddenKeepsItsTextAndFreesThePage) {
+TEST_F(PedidoPendienteSolo, TheRemarksWindowCancelledOrHiddenKeepsItsTextAndFreesThePage) {
   ui::ObservacionesEncabezado* modal = Observaciones();
   ASSERT_NE(modal, nullptr);
   Controles(p).spdbtnObservacionesEncabezado->click();
   ASSERT_TRUE(modal->isVisible());
   EXPECT_FALSE(p->isEnabled());
   EXPECT_TRUE(Controles(p).spdbtnObservacionesEncabezado->parentWidget()->isHidden());
-  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral("Primera"));
-  modal->tspeedbuttonGuardarModificarObservaciones->click();
+  QTest::keyClicks(Controles(modal).memObservacionesVentaEncabezado, QStringLiteral("Primera"));
+  Controles(modal).tspeedbuttonGuardarModificarObservaciones->click();
 
   Controles(p).spdbtnObservacionesEncabezado->click();
-  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral(" y segunda"));
-  modal->spdbtnCancelarObservaciones->click();
+  QTest::keyClicks(Controles(modal).memObservacionesVentaEncabezado, QStringLiteral(" y segunda"));
+  Controles(modal).spdbtnCancelarObservaciones->click();
   EXPECT_EQ(modal->Texto(), QStringLiteral("Primera"));
   EXPECT_TRUE(p->isEnabled());
 
   // The shell hides its floating windows on navigation: as a cancel.
   Controles(p).spdbtnObservacionesEncabezado->click();
-  QTest::keyClicks(modal->memObservacionesVentaEncabezado, QStringLiteral(" y tercera"));
+  QTest::keyClicks(Controles(modal).memObservacionesVentaEncabezado, QStringLiteral(" y tercera"));
   ventana->OcultarModales();
   EXPECT_FALSE(modal->isVisible());
   EXPECT_EQ(modal->Texto(), QStringLiteral("Primera"));
@@ -168,7 +180,7 @@ TEST_F(PedidoPendienteVentana, TheRemarksWindowCancelledOrHiddenKeepsItsTextAndF
   EXPECT_FALSE(Controles(p).spdbtnObservacionesEncabezado->parentWidget()->isHidden());
 }
 
-TEST_F(PedidoPendienteVentana, AFailedParkingShowsTheErrorAndKeepsTicketCustomerAndFolio) {
+TEST_F(PedidoPendienteSolo, AFailedParkingShowsTheErrorAndKeepsTicketCustomerAndFolio) {
   const int folio = Controles(p).lblFolioVenta->text().trimmed().toInt();
   DosLineas();
   Bd().Ejecutar("DELETE FROM idsEstatusPedido WHERE Estatus = 'ABIERTO'");
@@ -193,7 +205,7 @@ TEST_F(PedidoPendienteVentana, AFailedParkingShowsTheErrorAndKeepsTicketCustomer
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
 }
 
-TEST_F(PedidoPendienteVentana, AnotherCustomerNumberParksAndStartsTheirSaleTheSameOneChangesNothing) {
+TEST_F(PedidoPendienteSolo, AnotherCustomerNumberParksAndStartsTheirSaleTheSameOneChangesNothing) {
   DosLineas();
   TeclearCliente(QStringLiteral("0001"));
   EXPECT_EQ(Filas(), 2);
@@ -208,7 +220,8 @@ TEST_F(PedidoPendienteVentana, AnotherCustomerNumberParksAndStartsTheirSaleTheSa
     TeclearCliente(numero);
     EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
     EXPECT_TRUE(modal->Abierta()) << numero.toStdString();
-    EXPECT_EQ(modal->lblMensajeErrorModalCliente->text(), QStringLiteral("No se encontró el cliente"));
+    EXPECT_EQ(Controles(modal).lblMensajeErrorModalCliente->text(),
+              QStringLiteral("No se encontró el cliente"));
     EXPECT_TRUE(Controles(p).edtClienteSeleccionado->text().isEmpty());
     EXPECT_EQ(Filas(), 2);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
@@ -234,7 +247,7 @@ TEST_F(PedidoPendienteVentana, AnotherCustomerNumberParksAndStartsTheirSaleTheSa
   EXPECT_EQ(Filas(), 1);
 }
 
-TEST_F(PedidoPendienteVentana, TheClearButtonParksAndLeavesAPageWithoutCustomer) {
+TEST_F(PedidoPendienteSolo, TheClearButtonParksAndLeavesAPageWithoutCustomer) {
   DosLineas();
   QAction* quitar = p->findChild<QAction*>(QStringLiteral("clearbtnNoCliente"));
   ASSERT_NE(quitar, nullptr);

@@ -1,15 +1,14 @@
-// The seller combo of the sale page: filling it and choosing a seller.
+// The seller combo of the sale page, alone on the fake shell: filling it
+// and choosing a seller.
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QLineEdit>
 
 #include "ControlesVenta.h"
-#include "VentanaPrueba.h"
 #include "core/store/BaseDatos.h"
-#include "core/ui/PaginaLogin.h"
 #include "sale/ui/tbitemMainPos.h"
+#include "support/VentanaFalsa.h"
 
 using namespace zarvo;
 
@@ -32,9 +31,11 @@ class VendedoresVenta : public ::testing::TestWithParam<CasoVendedores> {};
 
 TEST_P(VendedoresVenta, EachEntryKeepsItsSellersId) {
   const CasoVendedores& c = GetParam();
-  pruebas::VentanaPrueba v;
+  pruebas::PaginaSola v;
+  auto* pagina = new ui::tbitemMainPos(v.ventana);
+  v.ventana.AgregarPagina(ui::Pagina::Venta, pagina);
   v.sesion.EmpresaActual.IdEmpresa = 1;
-  v.Control<ui::PaginaLogin>("tbitemLoginPage")->EditUsuario->setText(QStringLiteral("Cajero1"));
+  v.ventana.usuario = QStringLiteral("Cajero1");
   v.Bd()
       .Preparar("INSERT INTO IdsConfiguracion (ID, Usuario, IdVendedorAsociado) VALUES (1, 'cajero1', :PId)")
       .Enlazar("PId", c.asociado)
@@ -51,7 +52,6 @@ TEST_P(VendedoresVenta, EachEntryKeepsItsSellersId) {
   v.Bd().Ejecutar(
       "INSERT INTO IdsVendedores (IdVendedorServidor, NombreUsuario, IdEmpresa) VALUES (5, 'Zoe', 2)");
 
-  auto* pagina = v.Control<ui::tbitemMainPos>("tbitemMainPos");
   pagina->CargarVendedores();
   ASSERT_EQ(Controles(pagina).cbVendedor->count(), static_cast<int>(c.vendedores.size()));
   for (int i = 0; i < Controles(pagina).cbVendedor->count(); ++i)

@@ -251,7 +251,7 @@ TEST_F(VentaAgilVentana, AltJReadsTheScaleAgainAndShowsThatWeight) {
   ASSERT_TRUE(ctl->layBasculaAgil->isVisible());
   // Nothing read yet: only the key's own reading can show a weight.
   ASSERT_TRUE(QTest::qWaitFor([&] { return bascula.LecturasEnCurso() == 0; }, 20000));
-  bascula.ComprobarBascula->stop();
+  Controles(&bascula).ComprobarBascula->stop();
   ASSERT_FALSE(bascula.UltimoPeso().has_value());
   ctl->edtProductoVentaAgil->setText(QStringLiteral("PAN-CONCHA"));
   ctl->edtProductoVentaAgil->setFocus();
@@ -271,17 +271,18 @@ TEST_F(VentaAgilVentana, TheSalesRemarksAreStoredAndTheProductRemarksGoToTheNext
   ElegirVentaAgil();
   auto* observaciones = ventana->CapaFlotante()->findChild<ui::ObservacionesEncabezado*>();
   ASSERT_NE(observaciones, nullptr);
-  observaciones->memObservacionesVentaEncabezado->setPlainText(
-      QStringLiteral("del ticket de la página de venta"));
+  Controles(observaciones)
+      .memObservacionesVentaEncabezado->setPlainText(QStringLiteral("del ticket de la página de venta"));
   Ingresar(QStringLiteral("PAN-CONCHA"));
   const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
 
   Alt('O');
   ASSERT_TRUE(observaciones->isVisible());
-  EXPECT_EQ(observaciones->Label10->text(), QStringLiteral("Observaciones"));
+  EXPECT_EQ(Controles(observaciones).Label10->text(), QStringLiteral("Observaciones"));
   EXPECT_EQ(observaciones->Texto(), QString());  // never the sale page's remarks
-  observaciones->memObservacionesVentaEncabezado->setPlainText(QStringLiteral("Entregar en bodega"));
-  QTest::mouseClick(observaciones->tspeedbuttonGuardarModificarObservaciones, Qt::LeftButton);
+  Controles(observaciones)
+      .memObservacionesVentaEncabezado->setPlainText(QStringLiteral("Entregar en bodega"));
+  QTest::mouseClick(Controles(observaciones).tspeedbuttonGuardarModificarObservaciones, Qt::LeftButton);
   EXPECT_FALSE(observaciones->isVisible());
   EXPECT_EQ(Valor("SELECT ObservacionesPedido AS v FROM IdsPedidos WHERE ID = :PId", idPedido),
             QStringLiteral("Entregar en bodega"));
@@ -290,9 +291,9 @@ TEST_F(VentaAgilVentana, TheSalesRemarksAreStoredAndTheProductRemarksGoToTheNext
 
   Alt('U');
   ASSERT_TRUE(observaciones->isVisible());
-  EXPECT_EQ(observaciones->Label10->text(), QStringLiteral("Observaciones Producto"));
-  observaciones->memObservacionesVentaEncabezado->setPlainText(QStringLiteral("sin azúcar"));
-  QTest::mouseClick(observaciones->tspeedbuttonGuardarModificarObservaciones, Qt::LeftButton);
+  EXPECT_EQ(Controles(observaciones).Label10->text(), QStringLiteral("Observaciones Producto"));
+  Controles(observaciones).memObservacionesVentaEncabezado->setPlainText(QStringLiteral("sin azúcar"));
+  QTest::mouseClick(Controles(observaciones).tspeedbuttonGuardarModificarObservaciones, Qt::LeftButton);
   Ingresar(QStringLiteral("PAN-CONCHA"));
   // Another remark: a line of its own, showing it.
   ASSERT_EQ(Renglones().Cantidad(), 2) << Mensajes();
@@ -328,11 +329,11 @@ TEST_F(VentaAgilVentana, TheCustomerChangesOnlyWithNoSaleOpenAndBringsItsCurrenc
 
   Alt('Z');
   ASSERT_TRUE(clientes->isVisible());
-  clientes->edtNumeroCliente->setText(QStringLiteral("0004"));
-  QTest::mouseClick(clientes->spdbtnConsultaClientesFiltro, Qt::LeftButton);
-  ASSERT_GE(clientes->strgrdClientes->rowCount(), 1);
-  clientes->strgrdClientes->selectRow(0);
-  QTest::mouseClick(clientes->spdbtnAceptarClienteLista, Qt::LeftButton);
+  Controles(clientes).edtNumeroCliente->setText(QStringLiteral("0004"));
+  QTest::mouseClick(Controles(clientes).spdbtnConsultaClientesFiltro, Qt::LeftButton);
+  ASSERT_GE(Controles(clientes).strgrdClientes->rowCount(), 1);
+  Controles(clientes).strgrdClientes->selectRow(0);
+  QTest::mouseClick(Controles(clientes).spdbtnAceptarClienteLista, Qt::LeftButton);
   EXPECT_FALSE(clientes->isVisible());
   EXPECT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
   EXPECT_TRUE(ctl->layTipoCambioClienteAgil->isVisible());
@@ -356,11 +357,11 @@ class VentaAgilAbierta : public VentaAgilVentana {
     ASSERT_NE(clientes, nullptr);
     Alt('Z');
     ASSERT_TRUE(clientes->isVisible()) << Mensajes();
-    clientes->edtNumeroCliente->setText(numero);
-    QTest::mouseClick(clientes->spdbtnConsultaClientesFiltro, Qt::LeftButton);
-    ASSERT_GE(clientes->strgrdClientes->rowCount(), 1);
-    clientes->strgrdClientes->selectRow(0);
-    QTest::mouseClick(clientes->spdbtnAceptarClienteLista, Qt::LeftButton);
+    Controles(clientes).edtNumeroCliente->setText(numero);
+    QTest::mouseClick(Controles(clientes).spdbtnConsultaClientesFiltro, Qt::LeftButton);
+    ASSERT_GE(Controles(clientes).strgrdClientes->rowCount(), 1);
+    Controles(clientes).strgrdClientes->selectRow(0);
+    QTest::mouseClick(Controles(clientes).spdbtnAceptarClienteLista, Qt::LeftButton);
     ASSERT_FALSE(clientes->isVisible());
   }
 };
@@ -389,7 +390,7 @@ TEST_F(VentaAgilVentana, ALayeredProductGoesThroughTheLayersModalAndTakesItsStoc
   Ingresar(QStringLiteral("7501026005947"));
   ASSERT_TRUE(modal->isVisible()) << Mensajes();
   EXPECT_FALSE(ctl->layTeclasRapidasVentaAgil->isVisible());
-  QTest::mouseClick(modal->spdbtnCancelarSeleccion, Qt::LeftButton);
+  QTest::mouseClick(Controles(modal).spdbtnCancelarSeleccion, Qt::LeftButton);
   EXPECT_FALSE(modal->isVisible());
   EXPECT_EQ(Renglones().Cantidad(), 0);
   EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidos"), QStringLiteral("0"));
@@ -399,14 +400,14 @@ TEST_F(VentaAgilVentana, ALayeredProductGoesThroughTheLayersModalAndTakesItsStoc
 
   QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Return);
   ASSERT_TRUE(modal->isVisible()) << Mensajes();
-  ASSERT_EQ(modal->strgrdCapas->rowCount(), 1);
+  ASSERT_EQ(Controles(modal).strgrdCapas->rowCount(), 1);
   // No quantity taken keeps the modal and the sale empty.
-  QTest::mouseClick(modal->spdbtnAceptarSeleccion, Qt::LeftButton);
+  QTest::mouseClick(Controles(modal).spdbtnAceptarSeleccion, Qt::LeftButton);
   EXPECT_TRUE(modal->isVisible());
   EXPECT_EQ(Renglones().Cantidad(), 0);
 
-  modal->strgrdCapas->item(0, 11)->setText(QStringLiteral("2"));
-  QTest::mouseClick(modal->spdbtnAceptarSeleccion, Qt::LeftButton);
+  Controles(modal).strgrdCapas->item(0, 11)->setText(QStringLiteral("2"));
+  QTest::mouseClick(Controles(modal).spdbtnAceptarSeleccion, Qt::LeftButton);
   EXPECT_FALSE(modal->isVisible());
   ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
   EXPECT_EQ(ctl->lblCantidadTotalVentaAgil->text(), QStringLiteral("2.00"));

@@ -53,12 +53,12 @@ class VentaEnEsperaVentana : public pruebas::VentaPrueba {
     auto* c = ventana->findChild<ui::ConsultaVentasPantalla*>(
         QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
     ASSERT_NE(c, nullptr);
-    QTest::mouseClick(c->spdbtnConsultarHistorialVentas, Qt::LeftButton);
-    QTest::mouseClick(c->btnConsultarHistorialVentasPantalla, Qt::LeftButton);
-    ASSERT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 1) << Mensajes();
-    c->strgrdVentasHistorialPantalla->selectRow(0);
-    ASSERT_TRUE(c->recAceptarSelHistorialVentasPantalla->isVisible());
-    QTest::mouseClick(c->btnAceptarSelHistorialVentasPantalla, Qt::LeftButton);
+    QTest::mouseClick(Controles(p).spdbtnConsultarHistorialVentas, Qt::LeftButton);
+    QTest::mouseClick(Controles(c).btnConsultarHistorialVentasPantalla, Qt::LeftButton);
+    ASSERT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 1) << Mensajes();
+    Controles(c).strgrdVentasHistorialPantalla->selectRow(0);
+    ASSERT_TRUE(Controles(c).recAceptarSelHistorialVentasPantalla->isVisible());
+    QTest::mouseClick(Controles(c).btnAceptarSelHistorialVentasPantalla, Qt::LeftButton);
     ASSERT_FALSE(c->isVisible());
     ASSERT_EQ(p->IdVentaEnEspera(), idPedido) << Mensajes();
   }

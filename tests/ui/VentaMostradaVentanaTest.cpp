@@ -37,12 +37,12 @@ class VentaMostradaVentana : public pruebas::VentaPrueba {
   void Mostrar() {
     auto* c = ventana->findChild<ui::ConsultaVentasPantalla*>(
         QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
-    c->spdbtnConsultarHistorialVentas->click();
-    c->btnConsultarHistorialVentasPantalla->click();
-    ASSERT_EQ(c->strgrdVentasHistorialPantalla->model()->rowCount(), 1)
+    Controles(p).spdbtnConsultarHistorialVentas->click();
+    Controles(c).btnConsultarHistorialVentasPantalla->click();
+    ASSERT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 1)
         << avisos->mensajes.join(u'\n').toStdString();
-    c->strgrdVentasHistorialPantalla->selectRow(0);
-    c->btnAceptarSelHistorialVentasPantalla->click();
+    Controles(c).strgrdVentasHistorialPantalla->selectRow(0);
+    Controles(c).btnAceptarSelHistorialVentasPantalla->click();
     ASSERT_GT(p->IdVentaConsultada(), 0) << avisos->mensajes.join(u'\n').toStdString();
   }
   // The ticket on screen paid in cash through the payment panel.

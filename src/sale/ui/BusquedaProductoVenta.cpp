@@ -1,5 +1,6 @@
 #include "sale/ui/BusquedaProductoVenta.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,20 +14,24 @@
 
 namespace zarvo::ui {
 
-BusquedaProductoVenta::BusquedaProductoVenta(Ventana& ventana, tbitemMainPos& pagina, Pagina acciones,
-                                             QWidget* padreBoton)
-    : QObject(&pagina), ventana_(ventana), pagina_(pagina), acciones_(std::move(acciones)) {
+BusquedaProductoVenta::BusquedaProductoVenta(Servicios<SesionTienda, Modales> ventana, tbitemMainPos& pagina,
+                                             Pagina acciones, QWidget* padreBoton)
+    : QObject(&pagina), tienda_(ventana), modales_(ventana), pagina_(pagina), acciones_(std::move(acciones)) {
   spdbtnBuscarProducto = new QPushButton(QStringLiteral("Buscar"), padreBoton);
   spdbtnBuscarProducto->setObjectName(QStringLiteral("spdbtnBuscarProducto"));
   spdbtnBuscarProducto->setToolTip(QStringLiteral("Búsqueda de producto"));
   connect(spdbtnBuscarProducto, &QPushButton::clicked, this,
           &BusquedaProductoVenta::spdbtnBuscarProductoClick);
-  modal_ = new trectBusquedaArticulo(ventana_, [this](const QString& codigo, const QString& descripcion) {
+  modal_ = new trectBusquedaArticulo(ventana, [this](const QString& codigo, const QString& descripcion) {
     return pagina_.venta().BuscarProductos(codigo, descripcion);
   });
 }
 
 BusquedaProductoVenta::~BusquedaProductoVenta() = default;
+
+void BusquedaProductoVenta::ColocarBoton(QGridLayout& rejilla, int fila, int columna) {
+  rejilla.addWidget(spdbtnBuscarProducto, fila, columna);
+}
 
 bool BusquedaProductoVenta::Abierta() const { return modal_->Abierta(); }
 
@@ -41,7 +46,7 @@ TProducto BusquedaProductoVenta::ElegidoPara(const QString& texto) const {
 }
 
 void BusquedaProductoVenta::spdbtnBuscarProductoClick() {
-  if (ventana_.VerificarSeEstaSincronizando() || Abierta()) return;
+  if (tienda_.VerificarSeEstaSincronizando() || Abierta()) return;
   try {
     if (pagina_.SinCliente()) {
       pagina_.MostrarInfoProducto(QStringLiteral("Indique un Cliente"));
@@ -63,7 +68,7 @@ void BusquedaProductoVenta::spdbtnBuscarProductoClick() {
     pagina_.EnfocarCantidad();
     pagina_.MostrarInfoProducto(QStringLiteral("Producto obtenido"));
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el producto : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el producto : "));
   }
 }
 
@@ -94,7 +99,7 @@ void BusquedaProductoVenta::MostrarProductosMismoCodigo(const QString& texto, co
     // Not shown during a synchronisation: the page stays usable.
     if (!modal_->Abierta()) pagina_.HabilitarBotonesVenta(true);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el artículo : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el artículo : "));
   }
 }
 

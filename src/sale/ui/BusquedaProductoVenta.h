@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "core/records/EProducto.h"
+#include "core/ui/Servicios.h"
 
+class QGridLayout;
 class QPushButton;
 
 namespace zarvo {
@@ -14,7 +16,6 @@ struct ProductoManual;
 
 namespace zarvo::ui {
 
-class Ventana;
 class tbitemMainPos;
 class trectBusquedaArticulo;
 
@@ -36,7 +37,8 @@ class BusquedaProductoVenta : public QObject {
     std::function<void()> EnfocarEntrada;
   };
 
-  BusquedaProductoVenta(Ventana& ventana, tbitemMainPos& pagina, Pagina acciones, QWidget* padreBoton);
+  BusquedaProductoVenta(Servicios<SesionTienda, Modales> ventana, tbitemMainPos& pagina, Pagina acciones,
+                        QWidget* padreBoton);
   ~BusquedaProductoVenta() override;
 
   // The magnifier ("spdbtnBuscarProducto").
@@ -56,14 +58,17 @@ class BusquedaProductoVenta : public QObject {
   void Olvidar();
   bool Abierta() const;
 
-  QPushButton* spdbtnBuscarProducto = nullptr;
   trectBusquedaArticulo* modal() const { return modal_; }
+  // The magnifier, put in the manual tab's grid.
+  void ColocarBoton(QGridLayout& rejilla, int fila, int columna);
 
  private:
+  QPushButton* spdbtnBuscarProducto = nullptr;
   void ElegidoManual(const TProducto& producto);
   void Cerrado();
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
   tbitemMainPos& pagina_;
   Pagina acciones_;
   trectBusquedaArticulo* modal_ = nullptr;

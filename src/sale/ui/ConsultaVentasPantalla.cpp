@@ -25,8 +25,13 @@ constexpr int kColumnaOrden = 8;
 
 }  // namespace
 
-ConsultaVentasPantalla::ConsultaVentasPantalla(tbitemMainPos& pagina, Ventana& ventana)
-    : QFrame(ventana.CapaFlotante()), pagina_(pagina), ventana_(ventana) {
+void ConsultaVentasPantalla::ColocarBoton(QBoxLayout& fila) {
+  fila.addWidget(trectbtnConsultarHistorialVentas);
+}
+
+ConsultaVentasPantalla::ConsultaVentasPantalla(tbitemMainPos& pagina,
+                                               Servicios<SesionTienda, Modales> ventana)
+    : QFrame(ventana.De<Modales>().CapaFlotante()), pagina_(pagina), tienda_(ventana), modales_(ventana) {
   setObjectName(QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
   setFixedSize(850, 407);
   auto* columna = new QVBoxLayout(this);
@@ -104,7 +109,7 @@ ConsultaVentasPantalla::ConsultaVentasPantalla(tbitemMainPos& pagina, Ventana& v
           &ConsultaVentasPantalla::spdbtnAplicarPagoCreditoClick);
 
   hide();
-  ventana.RegistrarModalFlotante(this);
+  modales_.RegistrarModalFlotante(this);
 }
 
 void ConsultaVentasPantalla::Vaciar() {
@@ -116,7 +121,7 @@ void ConsultaVentasPantalla::Vaciar() {
 
 void ConsultaVentasPantalla::spdbtnConsultarHistorialVentasClick() {
   pagina_.HabilitarBotonesVenta(false);
-  if (ventana_.VerificarSeEstaSincronizando()) {
+  if (tienda_.VerificarSeEstaSincronizando()) {
     pagina_.HabilitarBotonesVenta(true);
     return;
   }
@@ -125,20 +130,20 @@ void ConsultaVentasPantalla::spdbtnConsultarHistorialVentasClick() {
   edtFechaInicialHistorialVentaPantalla->setDate(QDate::currentDate());
   edtFechaFinalHistorialVentaPantalla->setDate(QDate::currentDate());
   recAceptarSelHistorialVentasPantalla->show();
-  ventana_.HabilitarPaginas(false);
-  ventana_.MostrarModal(this);
+  modales_.HabilitarPaginas(false);
+  modales_.MostrarModal(this);
   edtFechaInicialHistorialVentaPantalla->setFocus();
 }
 
 void ConsultaVentasPantalla::btnConsultarHistorialVentasPantallaClick() {
   EscribirLogOperaciones(QStringLiteral("Se consultaron ventas existentes en pantalla ventas"));
   if (edtFechaInicialHistorialVentaPantalla->date() > edtFechaFinalHistorialVentaPantalla->date()) {
-    ventana_.avisos().Mostrar(QStringLiteral("La fecha final no puede ser menor a la fecha inicial"));
+    tienda_.avisos().Mostrar(QStringLiteral("La fecha final no puede ser menor a la fecha inicial"));
     return;
   }
   Vaciar();
-  const Sesion& sesion = ventana_.sesion();
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  const Sesion& sesion = tienda_.sesion();
+  bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   try {
     FiltroVentas filtro;
     filtro.Inicial = edtFechaInicialHistorialVentaPantalla->date();
@@ -160,7 +165,7 @@ void ConsultaVentasPantalla::btnConsultarHistorialVentasPantallaClick() {
       strgrdVentasHistorialPantalla->scrollTo(modelo_->index(0, 0));
     }
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error consultar ventas : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error consultar ventas : "));
   }
 }
 
@@ -175,9 +180,9 @@ void ConsultaVentasPantalla::strgrdVentasHistorialPantallaSelectCell() {
   if (fila >= 0 && fila < int(ventas_.size())) {
     // A failure here only leaves the payment button hidden.
     const VentaListada& v = ventas_[std::size_t(fila)];
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     conSaldo = v.Estatus != QLatin1String("CANCELADO") && ValidarVentaCredito(conexion, v.Id) &&
-               ObtenerSaldoVentaCredito(conexion, v.Id, ventana_.sesion().FormatoNumero) > 0;
+               ObtenerSaldoVentaCredito(conexion, v.Id, tienda_.sesion().FormatoNumero) > 0;
   }
   recAplicarPagoCredito->setVisible(conSaldo);
   recAceptarSelHistorialVentasPantalla->setVisible(!EsAbierta(fila) || ContinuarVentaAbierta);
@@ -189,15 +194,15 @@ bool ConsultaVentasPantalla::EsAbierta(int fila) const {
 }
 
 void ConsultaVentasPantalla::Cerrar() {
-  ventana_.OcultarModal(this);
-  ventana_.HabilitarPaginas(true);
+  modales_.OcultarModal(this);
+  modales_.HabilitarPaginas(true);
   pagina_.EnfocarEntrada();
 }
 
 void ConsultaVentasPantalla::btnAceptarSelHistorialVentasPantallaClick() {
   const int fila = FilaSeleccionada();
   if (fila < 0) {
-    ventana_.avisos().Mostrar(QStringLiteral("Favor de seleccionar una venta"));
+    tienda_.avisos().Mostrar(QStringLiteral("Favor de seleccionar una venta"));
     return;
   }
   if (EsAbierta(fila) && !ContinuarVentaAbierta) return;
@@ -210,7 +215,7 @@ void ConsultaVentasPantalla::btnAceptarSelHistorialVentasPantallaClick() {
     else if (!pagina_.MostrarVentaConsultada(idVenta))
       return;
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener la venta seleccionada : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener la venta seleccionada : "));
   }
   Cerrar();
   // Selling goes on: as on every way into a sale, no open shift or too much
@@ -228,8 +233,8 @@ void ConsultaVentasPantalla::spdbtnAplicarPagoCreditoClick() {
   const int fila = FilaSeleccionada();
   if (fila < 0 || !recAplicarPagoCredito->isVisible()) return;
   const int idVenta = ventas_[std::size_t(fila)].Id;
-  ventana_.OcultarModal(this);
-  ventana_.HabilitarPaginas(true);
+  modales_.OcultarModal(this);
+  modales_.HabilitarPaginas(true);
   pagina_.Pago().CargarDatosPagoCredito(idVenta);
 }
 

@@ -4,8 +4,10 @@
 #include <functional>
 #include <vector>
 
+#include "core/ui/Servicios.h"
 #include "payment/HistorialVentas.h"
 
+class QBoxLayout;
 class QDateEdit;
 class QPushButton;
 class QStandardItemModel;
@@ -13,7 +15,6 @@ class QTableView;
 
 namespace zarvo::ui {
 
-class Ventana;
 class tbitemMainPos;
 
 // The sale screen's lookup of stored sales `rectFondoVentasHistorialPantallaVentas`:
@@ -21,7 +22,7 @@ class tbitemMainPos;
 // a credit sale that still owes money can be paid from here.
 class ConsultaVentasPantalla : public QFrame {
  public:
-  ConsultaVentasPantalla(tbitemMainPos& pagina, Ventana& ventana);
+  ConsultaVentasPantalla(tbitemMainPos& pagina, Servicios<SesionTienda, Modales> ventana);
 
   // Going on with an "ABIERTO" sale (its lines back into the ticket, the
   // payment then completing that order). Until it is wired "&Aceptar" is
@@ -35,10 +36,12 @@ class ConsultaVentasPantalla : public QFrame {
   void btnCancelarHistorialVentasPantallaClick();
   void spdbtnAplicarPagoCreditoClick();
 
-  // The sale page's tool button that opens the lookup.
+  // The page's tool button that opens the lookup, put in its row.
+  void ColocarBoton(QBoxLayout& fila);
+
+ private:
   QFrame* trectbtnConsultarHistorialVentas = nullptr;
   QPushButton* spdbtnConsultarHistorialVentas = nullptr;
-
   QDateEdit* edtFechaInicialHistorialVentaPantalla = nullptr;
   QDateEdit* edtFechaFinalHistorialVentaPantalla = nullptr;
   QPushButton* btnConsultarHistorialVentasPantalla = nullptr;
@@ -48,15 +51,14 @@ class ConsultaVentasPantalla : public QFrame {
   QPushButton* btnCancelarHistorialVentasPantalla = nullptr;
   QFrame* recAplicarPagoCredito = nullptr;
   QPushButton* spdbtnAplicarPagoCredito = nullptr;
-
- private:
   int FilaSeleccionada() const;
   void Vaciar();
   void Cerrar();
   bool EsAbierta(int fila) const;
 
   tbitemMainPos& pagina_;
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
   QStandardItemModel* modelo_ = nullptr;
   std::vector<VentaListada> ventas_;
 };

@@ -37,8 +37,9 @@ QString RutaCABascula() {
 
 }  // namespace
 
-ControlBascula::ControlBascula(Ventana& ventana, tbitemMainPos& pagina, QWidget* parent)
-    : QWidget(parent), ventana_(ventana), pagina_(pagina) {
+ControlBascula::ControlBascula(Servicios<SesionTienda, Navegacion> ventana, tbitemMainPos& pagina,
+                               QWidget* parent)
+    : QWidget(parent), tienda_(ventana), navegacion_(ventana), pagina_(pagina) {
   setObjectName(QStringLiteral("layBascula"));
   edtBascula = new QLineEdit(this);
   edtBascula->setObjectName(QStringLiteral("edtBascula"));
@@ -68,7 +69,7 @@ ControlBascula::ControlBascula(Ventana& ventana, tbitemMainPos& pagina, QWidget*
   for (QPushButton* boton : {imgBascula, btnBascula})
     connect(boton, &QPushButton::clicked, this, &ControlBascula::DamePesoImagenBasculaClick);
   // TabControl1Change.
-  ventana_.RegistrarCambioPagina([yo = QPointer<ControlBascula>(this)] {
+  navegacion_.RegistrarCambioPagina([yo = QPointer<ControlBascula>(this)] {
     if (yo) yo->ActivarTimerBascula();
   });
   CrearCliente = [](const DireccionBascula& direccion, const OpcionesBascula& opciones) {
@@ -82,13 +83,15 @@ ControlBascula::~ControlBascula() {
   lecturas_.Esperar();
 }
 
+QString ControlBascula::PesoMostrado() const { return edtBascula->text(); }
+
 void ControlBascula::EstablecerConfiguracion(QLineEdit* edtPesoBasculaConfig, QPushButton* spdbtnBascula) {
   edtPesoBasculaConfig_ = edtPesoBasculaConfig;
   spdbtnBascula_ = spdbtnBascula;
 }
 
 void ControlBascula::ActivarTimerBascula() {
-  const std::optional<Pagina> pagina = ventana_.PaginaActual();
+  const std::optional<Pagina> pagina = navegacion_.PaginaActual();
   const bool muestraPeso = pagina == Pagina::Venta || (pagina == Pagina::VentaAgil &&
                                                        PanelBasculaAgilVisible && PanelBasculaAgilVisible());
   if (!muestraPeso || lecturasEnCurso_ > 0)
@@ -99,7 +102,7 @@ void ControlBascula::ActivarTimerBascula() {
 
 void ControlBascula::CompruebaBascula() {
   ComprobarBascula->stop();
-  const UrlBascula url = RevisarUrlBascula(ventana_.sesion().CajaActual.UrlBascula);
+  const UrlBascula url = RevisarUrlBascula(tienda_.sesion().CajaActual.UrlBascula);
   const auto sinPeso = [this] {
     MostrarErrorPeso();
     EstadoConfiguracion(kClickParaProbar);
@@ -122,15 +125,15 @@ void ControlBascula::DamePesoImagenBasculaClick() {
   if (!pagina_.EnEntradaManual()) return;
   const QString numero = pagina_.ProductoCapturado();
   if (numero.isEmpty()) return;
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
-  const int idEmpresa = ventana_.sesion().IdEmpresaActual;
+  bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
+  const int idEmpresa = tienda_.sesion().IdEmpresaActual;
   const TProducto producto = ObtenerProductoPorNumero(conexion, idEmpresa, numero);
   if (producto.IdProducto < 1 || !producto.UsaUnidades) return;
   const double factor =
       ObtenerUnidadMedidaConClave(conexion, idEmpresa, pagina_.ClaveUnidadProducto()).FactorConversion;
 
   ComprobarBascula->stop();
-  const UrlBascula url = RevisarUrlBascula(ventana_.sesion().InfoVendedorActual.UrlBascula);
+  const UrlBascula url = RevisarUrlBascula(tienda_.sesion().InfoVendedorActual.UrlBascula);
   if (!url.Valida()) {
     MostrarErrorPeso();
     HabilitarLecturaManual(true);
@@ -153,7 +156,7 @@ void ControlBascula::DamePesoImagenBasculaClick() {
 
 void ControlBascula::LeerPeso(std::function<void()> alTerminar) {
   ComprobarBascula->stop();
-  const UrlBascula url = RevisarUrlBascula(ventana_.sesion().CajaActual.UrlBascula);
+  const UrlBascula url = RevisarUrlBascula(tienda_.sesion().CajaActual.UrlBascula);
   if (!url.Valida()) {
     MostrarErrorPeso();
     ActivarTimerBascula();
@@ -192,7 +195,7 @@ void ControlBascula::Probar(const QString& texto) {
       // client could not read.
       falloConHint(QStringLiteral("Error: ") + kUrlNoValida);
       EstadoConfiguracion(QStringLiteral("Error... ") + kUrlNoValida);
-      ventana_.avisos().Mostrar(kUrlNoValida);
+      tienda_.avisos().Mostrar(kUrlNoValida);
       return;
     case MotivoUrlBascula::Valida:
       break;
@@ -216,7 +219,7 @@ void ControlBascula::Probar(const QString& texto) {
         if (tipo != ErrorBascula::Tipo::Conexion) return;
         falloConHint(QStringLiteral("Error: ") + kSinConexion);
         EstadoConfiguracion(QStringLiteral("Error... ") + kSinConexion);
-        ventana_.avisos().Mostrar(kSinConexion + QStringLiteral("."));
+        tienda_.avisos().Mostrar(kSinConexion + QStringLiteral("."));
       });
 }
 

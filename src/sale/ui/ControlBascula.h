@@ -7,6 +7,7 @@
 
 #include "core/Trabajos.h"
 #include "core/ui/PruebaBascula.h"
+#include "core/ui/Servicios.h"
 #include "sale/Bascula.h"
 
 class QLineEdit;
@@ -15,7 +16,6 @@ class QTimer;
 
 namespace zarvo::ui {
 
-class Ventana;
 class tbitemMainPos;
 
 // The scale on the sale page: the weight edit with its picture and Alt+J
@@ -27,7 +27,7 @@ class tbitemMainPos;
 class ControlBascula : public QWidget, public PruebaBascula {
   Q_OBJECT
  public:
-  ControlBascula(Ventana& ventana, tbitemMainPos& pagina, QWidget* parent);
+  ControlBascula(Servicios<SesionTienda, Navegacion> ventana, tbitemMainPos& pagina, QWidget* parent);
   ~ControlBascula() override;
 
   // The settings screen's status edit and test button.
@@ -53,13 +53,14 @@ class ControlBascula : public QWidget, public PruebaBascula {
   std::optional<double> UltimoPeso() const { return ultimoPeso_; }
   // Readings whose answer has not been handled yet.
   int LecturasEnCurso() const { return lecturas_.EnCurso(); }
+  // What the weight edit shows, as the sale reads it.
+  QString PesoMostrado() const;
 
+ private:
   QLineEdit* edtBascula = nullptr;
   QPushButton* imgBascula = nullptr;
   QPushButton* btnBascula = nullptr;
   QTimer* ComprobarBascula = nullptr;
-
- private:
   enum class Lectura { Sondeo, Manual, Prueba };
   void Leer(const DireccionBascula& direccion, Lectura lectura, std::function<void(double)> alLeer,
             std::function<void(ErrorBascula::Tipo)> alFallar);
@@ -68,7 +69,8 @@ class ControlBascula : public QWidget, public PruebaBascula {
   void HabilitarLecturaManual(bool habilitar);
   void EstadoConfiguracion(const QString& texto);
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Navegacion& navegacion_;
   tbitemMainPos& pagina_;
   QLineEdit* edtPesoBasculaConfig_ = nullptr;
   QPushButton* spdbtnBascula_ = nullptr;

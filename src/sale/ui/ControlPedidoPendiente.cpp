@@ -23,11 +23,14 @@
 
 namespace zarvo::ui {
 
-ControlPedidoPendiente::ControlPedidoPendiente(tbitemMainPos& pagina, Ventana& ventana)
+ControlPedidoPendiente::ControlPedidoPendiente(tbitemMainPos& pagina,
+                                               Servicios<SesionTienda, Modales, Registros> ventana)
     : QObject(&pagina),
       pagina_(pagina),
-      ventana_(ventana),
-      observaciones_(new ObservacionesEncabezado(ventana)) {
+      tienda_(ventana),
+      modales_(ventana),
+      registros_(ventana),
+      observaciones_(new ObservacionesEncabezado(modales_)) {
   clearbtnNoCliente = new QAction(QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton),
                                   QStringLiteral("Quitar cliente"), &pagina);
   clearbtnNoCliente->setObjectName(QStringLiteral("clearbtnNoCliente"));
@@ -36,7 +39,7 @@ ControlPedidoPendiente::ControlPedidoPendiente(tbitemMainPos& pagina, Ventana& v
   seleccion_ = new SeleccionClientes(pagina, ventana, *this);
 
   // The settings open on a parked ticket and a new sale behind them.
-  ventana.Menu().RegistrarAntesDeEntrada(EntradaMenu::Configuracion, [this] {
+  registros_.Menu().RegistrarAntesDeEntrada(EntradaMenu::Configuracion, [this] {
     if (!Estacionar()) return ResultadoEntrada::SinCambio;
     pagina_.PrepararParaVender();
     return ResultadoEntrada::Mostrar;
@@ -46,7 +49,7 @@ ControlPedidoPendiente::ControlPedidoPendiente(tbitemMainPos& pagina, Ventana& v
 bool ControlPedidoPendiente::Estacionar() {
   try {
     Venta& venta = pagina_.venta();
-    Sesion& sesion = ventana_.sesion();
+    Sesion& sesion = tienda_.sesion();
     EstadoVentaEnPantalla estado;
     estado.Lineas = int(venta.Detalle().size());
     estado.IdClienteVenta = venta.Cliente().IdCliente;
@@ -60,15 +63,15 @@ bool ControlPedidoPendiente::Estacionar() {
     datos.IdVendedor = pagina_.IdVendedorVenta();
     datos.Ahora = QDateTime::currentDateTime();
     const TRespuesta respuesta =
-        InsertarPedidoVentaPendiente(ventana_.almacen().DatosLumeqsysVR(), venta, sesion, datos);
+        InsertarPedidoVentaPendiente(tienda_.almacen().DatosLumeqsysVR(), venta, sesion, datos);
     if (respuesta.IdRespuesta == 0) {
       // The parked order holds the lines' stock from now on.
       venta.MarcarLineasGuardadas();
       return true;
     }
-    ventana_.avisos().Mostrar(respuesta.MensajeRespuesta);
+    tienda_.avisos().Mostrar(respuesta.MensajeRespuesta);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error Insertar Pedido Venta Pendiente: "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error Insertar Pedido Venta Pendiente: "));
   }
   return false;
 }
@@ -80,10 +83,10 @@ void ControlPedidoPendiente::edtClienteSeleccionadoExit() {
     const QString numero = venta.Identidad().NumeroCliente;
     // The customer of the sale, as the page wrote it, needs no look-up.
     if (venta.Cliente().IdCliente > 0 && numero == venta.Cliente().NumeroCliente) return;
-    if (ventana_.VerificarSeEstaSincronizando()) return;
+    if (tienda_.VerificarSeEstaSincronizando()) return;
     EscribirLogOperaciones(QStringLiteral("Se buscó cliente por No. Cliente"));
     const std::optional<ClienteDefault> cliente =
-        LeerClientePorNumero(ventana_.almacen().DatosLumeqsysVR(), numero, ventana_.sesion().IdEmpresaActual);
+        LeerClientePorNumero(tienda_.almacen().DatosLumeqsysVR(), numero, tienda_.sesion().IdEmpresaActual);
     if (!cliente) {
       seleccion_->AbrirClienteNoEncontrado();
       return;
@@ -91,7 +94,7 @@ void ControlPedidoPendiente::edtClienteSeleccionadoExit() {
     if (cliente->Cliente.IdCliente == venta.Cliente().IdCliente) return;
     CambiarClienteVenta(*cliente);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el cliente : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el cliente : "));
   }
 }
 
@@ -115,7 +118,7 @@ void ControlPedidoPendiente::clearbtnNoClienteClick() {
     pagina_.AplicarPermisos();
     pagina_.EnfocarEntrada();
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al quitar el cliente : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al quitar el cliente : "));
   }
 }
 

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "core/ui/Servicios.h"
+
 class QAction;
 
 namespace zarvo {
@@ -13,7 +15,6 @@ namespace zarvo::ui {
 
 class ObservacionesEncabezado;
 class SeleccionClientes;
-class Ventana;
 class tbitemMainPos;
 
 // What the sale page does when the cashier leaves its ticket: the roads
@@ -25,7 +26,7 @@ class ControlPedidoPendiente : public QObject {
   Q_OBJECT
 
  public:
-  ControlPedidoPendiente(tbitemMainPos& pagina, Ventana& ventana);
+  ControlPedidoPendiente(tbitemMainPos& pagina, Servicios<SesionTienda, Modales, Registros> ventana);
 
   // Parks the sale on screen when the one parking rule says so. False when
   // parking failed: the error was shown and ticket and customer stay.
@@ -43,11 +44,13 @@ class ControlPedidoPendiente : public QObject {
 
   ObservacionesEncabezado& Observaciones() { return *observaciones_; }
   SeleccionClientes& Seleccion() { return *seleccion_; }
-  QAction* clearbtnNoCliente = nullptr;
 
  private:
+  QAction* clearbtnNoCliente = nullptr;
   tbitemMainPos& pagina_;
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
+  Registros& registros_;
   ObservacionesEncabezado* observaciones_;
   SeleccionClientes* seleccion_ = nullptr;
 };

@@ -36,8 +36,8 @@ LineaVenta LineaGuardada(bd::Conexion& conexion, int idEmpresa, const TPedidoDet
 
 }  // namespace
 
-ControlVentaEnEspera::ControlVentaEnEspera(tbitemMainPos& pagina, Ventana& ventana)
-    : QObject(&pagina), pagina_(pagina), ventana_(ventana) {}
+ControlVentaEnEspera::ControlVentaEnEspera(tbitemMainPos& pagina, Servicios<SesionTienda> ventana)
+    : QObject(&pagina), pagina_(pagina), tienda_(ventana) {}
 
 void ControlVentaEnEspera::Olvidar() {
   idVentaEnEspera_ = 0;
@@ -53,8 +53,8 @@ bool ControlVentaEnEspera::AlDia() {
 
 bool ControlVentaEnEspera::Cargar(int idVenta) {
   Olvidar();
-  const Sesion& sesion = ventana_.sesion();
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  const Sesion& sesion = tienda_.sesion();
+  bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   const std::optional<PedidoGuardado> pedido = LeerPedidoGuardado(conexion, idVenta, sesion.IdEmpresaActual);
   if (!pedido || pedido->Estatus != kEstatusAbierto) return false;
 
@@ -94,7 +94,7 @@ void ControlVentaEnEspera::Guardar() {
     EscribirLogOperaciones(QStringLiteral("Se terminó la actualización de la venta en espera: ") + folio);
   });
   Venta& venta = pagina_.venta();
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   pendiente_ = true;
   try {
     const APedidoDetalle lineas = venta.DetallePedido();
@@ -120,7 +120,7 @@ void ControlVentaEnEspera::Guardar() {
     if (r.IdRespuesta == 0 && nuevas)
       r = ActualizarVentaEnEspera(conexion, 1, idVentaEnEspera_, cambios, guardadas);
     if (r.IdRespuesta != 0) {
-      ventana_.avisos().Mostrar(r.MensajeRespuesta);
+      tienda_.avisos().Mostrar(r.MensajeRespuesta);
       return;
     }
     transaccion.Confirmar();
@@ -139,7 +139,7 @@ void ControlVentaEnEspera::Guardar() {
   } catch (const std::exception& e) {
     const QString texto = TextoExcepcion(e, QStringLiteral(" Error al actualizar la venta en espera : "));
     EscribirLogExcepciones(texto);
-    ventana_.avisos().Mostrar(texto);
+    tienda_.avisos().Mostrar(texto);
   }
 }
 

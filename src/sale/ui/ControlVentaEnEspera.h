@@ -3,9 +3,10 @@
 #include <QList>
 #include <QObject>
 
+#include "core/ui/Servicios.h"
+
 namespace zarvo::ui {
 
-class Ventana;
 class tbitemMainPos;
 
 // An open ("ABIERTO") order taken up again from the lookup: the sale on
@@ -14,7 +15,7 @@ class tbitemMainPos;
 // paying it completes the order instead of creating another.
 class ControlVentaEnEspera : public QObject {
  public:
-  ControlVentaEnEspera(tbitemMainPos& pagina, Ventana& ventana);
+  ControlVentaEnEspera(tbitemMainPos& pagina, Servicios<SesionTienda> ventana);
 
   // Loads the order idVenta onto a prepared page: customer, currency and
   // stored rate, discounts, seller, series and folio, its lines not removed
@@ -33,7 +34,7 @@ class ControlVentaEnEspera : public QObject {
 
  private:
   tbitemMainPos& pagina_;
-  Ventana& ventana_;
+  SesionTienda& tienda_;
   int idVentaEnEspera_ = 0;
   QList<int> idsGuardados_;  // the local ids of the stored lines on screen
   bool guardando_ = false;

@@ -10,11 +10,12 @@
 
 namespace zarvo::ui {
 
-ControladorExistencias::ControladorExistencias(Ventana& ventana, std::function<Venta&()> venta,
-                                               QList<QWidget*> entrada, QObject* parent)
-    : QObject(parent), ventana_(ventana), venta_(std::move(venta)) {
+ControladorExistencias::ControladorExistencias(Servicios<SesionTienda, Modales, Ocupacion> ventana,
+                                               std::function<Venta&()> venta, QList<QWidget*> entrada,
+                                               QObject* parent)
+    : QObject(parent), tienda_(ventana), modales_(ventana), ocupacion_(ventana), venta_(std::move(venta)) {
   for (QWidget* w : entrada) entrada_ << w;
-  modal_ = new RecCapasCaracteristicas(ventana);
+  modal_ = new RecCapasCaracteristicas(Servicios<SesionTienda, Modales>(ventana));
 }
 
 void ControladorExistencias::AbrirSeleccion(const SeleccionExistencias& seleccion,
@@ -27,11 +28,11 @@ void ControladorExistencias::AbrirSeleccion(const SeleccionExistencias& seleccio
         try {
           resultado = venta_().AceptarSeleccion(modal_->Seleccion(), cantidades);
         } catch (const std::exception& e) {
-          ventana_.MostrarExcepcion(e, QStringLiteral(" Error al agregar producto : "));
+          tienda_.MostrarExcepcion(e, QStringLiteral(" Error al agregar producto : "));
           return;
         }
         if (resultado.estado == ResultadoVenta::Estado::SeleccionarExistencias) {
-          ventana_.avisos().Mostrar(resultado.Mensaje);
+          tienda_.avisos().Mostrar(resultado.Mensaje);
           return;
         }
         // Closing drops this handler: what follows runs on copies.
@@ -44,7 +45,7 @@ void ControladorExistencias::AbrirSeleccion(const SeleccionExistencias& seleccio
 
 void ControladorExistencias::Consultar(const QList<ConsultaExistencia>& consultas,
                                        std::function<void()> reanudar) {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   const backoffice::soap::Credenciales credenciales{sesion.CuentaServicioWeb, sesion.UsuarioServicioWeb,
                                                     sesion.ClaveServicioWeb};
   const QString url = sesion.UrlServiciosWeb;
@@ -59,7 +60,7 @@ void ControladorExistencias::Consultar(const QList<ConsultaExistencia>& consulta
     venta_().RegistrarVeredictos(veredictos);
     if (reanudar) reanudar();
   };
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this,
       [consultas, credenciales, url, almacen] {
         const auto proxy = backoffice::GetwsProductosSoap(url);

@@ -4,13 +4,13 @@
 #include <QPointer>
 #include <functional>
 
+#include "core/ui/Servicios.h"
 #include "sale/ExistenciaEnLinea.h"
 #include "sale/Venta.h"
 
 namespace zarvo::ui {
 
 class RecCapasCaracteristicas;
-class Ventana;
 
 // The sale page's share of stock: the layers and characteristics modal and
 // the back office's stock questions, asked on a worker while the entry
@@ -22,8 +22,8 @@ class ControladorExistencias : public QObject {
   using Consultor = std::function<RespuestaExistencia(int idProducto)>;
 
   // entrada: the controls disabled while a question runs.
-  ControladorExistencias(Ventana& ventana, std::function<Venta&()> venta, QList<QWidget*> entrada,
-                         QObject* parent = nullptr);
+  ControladorExistencias(Servicios<SesionTienda, Modales, Ocupacion> ventana, std::function<Venta&()> venta,
+                         QList<QWidget*> entrada, QObject* parent = nullptr);
 
   // Opens the modal; each accept goes to the sale, and its answer to
   // alTerminar once the modal closed (a refusal of the grid keeps it open).
@@ -38,7 +38,9 @@ class ControladorExistencias : public QObject {
   RecCapasCaracteristicas* Modal() const { return modal_; }
 
  private:
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
+  Ocupacion& ocupacion_;
   std::function<Venta&()> venta_;
   QList<QPointer<QWidget>> entrada_;
   RecCapasCaracteristicas* modal_ = nullptr;

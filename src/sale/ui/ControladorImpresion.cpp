@@ -31,13 +31,13 @@ class ControladorImpresion::Puerto : public ImpresionCobro {
   explicit Puerto(ControladorImpresion& c) : c_(c) {}
   void ImprimirComprobanteVenta(int idVenta) override { ImprimirComprobanteVentaConDias(idVenta, 0); }
   void ImprimirComprobanteVentaConDias(int idVenta, int diasCreditoCliente) override {
-    c_.ventana_.Sincronizar([this, idVenta, diasCreditoCliente] {
+    c_.ocupacion_.Sincronizar([this, idVenta, diasCreditoCliente] {
       c_.idVentaActual_ = idVenta;
       c_.diasCreditoActual_ = diasCreditoCliente;
       try {
         c_.despacho_.ImprimirComprobanteVenta(idVenta);
       } catch (const std::exception& e) {
-        c_.ventana_.MostrarExcepcion(e, QStringLiteral(" Error Impresión Ticket : "));
+        c_.tienda_.MostrarExcepcion(e, QStringLiteral(" Error Impresión Ticket : "));
       }
     });
   }
@@ -46,12 +46,18 @@ class ControladorImpresion::Puerto : public ImpresionCobro {
   ControladorImpresion& c_;
 };
 
-ControladorImpresion::ControladorImpresion(tbitemMainPos& pagina, Ventana& ventana,
-                                           tbitemImprimirFormato& formato,
-                                           std::unique_ptr<plataforma::Impresoras> impresoras)
+ControladorImpresion::ControladorImpresion(
+    tbitemMainPos& pagina,
+    Servicios<SesionTienda, Navegacion, Modales, Teclado, Ocupacion, PartesVentana> ventana,
+    tbitemImprimirFormato& formato, std::unique_ptr<plataforma::Impresoras> impresoras)
     : QObject(&pagina),
       pagina_(pagina),
-      ventana_(ventana),
+      tienda_(ventana),
+      navegacion_(ventana),
+      modales_(ventana),
+      teclado_(ventana),
+      ocupacion_(ventana),
+      partes_(ventana),
       formato_(formato),
       impresoras_(std::move(impresoras)),
       despacho_(*this),
@@ -73,12 +79,12 @@ ControladorImpresion::ControladorImpresion(tbitemMainPos& pagina, Ventana& venta
       return true;
     };
   };
-  ventana_.RegistrarTeclaAbajo(Qt::Key_F7, tecla(&ControladorImpresion::spdbtnImpresionTicketClick));
-  ventana_.RegistrarTeclaAbajo(Qt::Key_F8, tecla(&ControladorImpresion::spdbtnImprimirRemisionClick));
+  teclado_.RegistrarTeclaAbajo(Qt::Key_F7, tecla(&ControladorImpresion::spdbtnImpresionTicketClick));
+  teclado_.RegistrarTeclaAbajo(Qt::Key_F8, tecla(&ControladorImpresion::spdbtnImprimirRemisionClick));
   formato_.Regresar = [this] {
-    ventana_.MostrarPagina(Pagina::Venta);
+    navegacion_.MostrarPagina(Pagina::Venta);
     pagina_.ObtenerClienteDefault();
-    ventana_.MostrarBarraHerramientas(true);
+    partes_.MostrarBarraHerramientas(true);
     if (pagina_.Pago().RevisarEfectivoEnCaja) pagina_.Pago().RevisarEfectivoEnCaja();
   };
 }
@@ -88,7 +94,7 @@ ControladorImpresion::~ControladorImpresion() = default;
 ImpresionCobro& ControladorImpresion::PuertoImpresion() { return *puerto_; }
 
 void ControladorImpresion::ConstruirEleccion() {
-  trectImprimeRemisionTicket = new QFrame(ventana_.CapaFlotante());
+  trectImprimeRemisionTicket = new QFrame(modales_.CapaFlotante());
   trectImprimeRemisionTicket->setObjectName(QStringLiteral("trectImprimeRemisionTicket"));
   auto* columna = new QVBoxLayout(trectImprimeRemisionTicket);
   const auto boton = [&](const char* nombre, const QString& texto) {
@@ -106,14 +112,14 @@ void ControladorImpresion::ConstruirEleccion() {
           [this] { spdbtnSalirMetodosImpresionClick(); });
   trectImprimeRemisionTicket->adjustSize();
   trectImprimeRemisionTicket->hide();
-  ventana_.RegistrarModalFlotante(trectImprimeRemisionTicket);
+  modales_.RegistrarModalFlotante(trectImprimeRemisionTicket);
 }
 
 void ControladorImpresion::ObtenerMetodosImpresion() {
-  Sesion& sesion = ventana_.sesion();
+  Sesion& sesion = tienda_.sesion();
   try {
     const MetodosImpresion m =
-        zarvo::ObtenerMetodosImpresion(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
+        zarvo::ObtenerMetodosImpresion(tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin());
     sesion.ImprimeTicket = m.ImprimeTicket;
     sesion.ImprimeRemision = m.ImprimeRemision;
     impresoraTicket_ = m.ImpresoraTicket;
@@ -122,14 +128,14 @@ void ControladorImpresion::ObtenerMetodosImpresion() {
     logo_ = m.Logo;
     despacho_.EstablecerMetodos(m.ImprimeTicket, m.ImprimeRemision);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener métodos de impresión : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener métodos de impresión : "));
   }
 }
 
 // ------------------------------------------------------------ handlers
 
 void ControladorImpresion::spdbtnIrAImprimirReciboClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   trectCatalogoDinamico& panel = pagina_.Pago().Panel();
   panel.MensajeOculto(QStringLiteral("Imprimiendo..."));
   despacho_.Imprimir(OrigenImpresion::Imprimir, idVentaActual_);
@@ -144,50 +150,50 @@ void ControladorImpresion::spdbtnImprimirRemisionClick() {
 }
 
 void ControladorImpresion::spdbtnSalirMetodosImpresionClick() {
-  ventana_.OcultarModal(trectImprimeRemisionTicket);
+  modales_.OcultarModal(trectImprimeRemisionTicket);
   // The payment panel is already hidden: closing it clears the paid sale.
   CerrarPanel();
 }
 
 void ControladorImpresion::ReimprimirTicketPantallaPrincipal(int idVenta, const QString& estatus) {
   const QString rechazo = despacho_.ReimprimirTicket(idVenta, estatus);
-  if (!rechazo.isEmpty()) ventana_.avisos().Mostrar(rechazo);
+  if (!rechazo.isEmpty()) tienda_.avisos().Mostrar(rechazo);
 }
 
 void ControladorImpresion::ReimprimirRemision(int idVenta) { Remision(idVenta, true); }
 
 // ------------------------------------------------------------ outputs
 
-bool ControladorImpresion::Sincronizando() { return ventana_.VerificarSeEstaSincronizando(); }
+bool ControladorImpresion::Sincronizando() { return tienda_.VerificarSeEstaSincronizando(); }
 
 bool ControladorImpresion::Ticket(int idVenta, bool reimpresion) {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   OpcionesTicket opciones;
   opciones.Reimpresion = reimpresion;
   opciones.Ahora = QDateTime::currentDateTime();
   // The due date only on the first prints of the sale its credit check was for.
   if (!reimpresion && idVenta == idVentaActual_) opciones.DiasCreditoCliente = diasCreditoActual_;
   const TicketGenerado ticket =
-      GenerarTicket(ventana_.almacen().DatosLumeqsysVR(), sesion, ventana_.avisos(), idVenta, opciones);
+      GenerarTicket(tienda_.almacen().DatosLumeqsysVR(), sesion, tienda_.avisos(), idVenta, opciones);
   if (!ticket.Generado) return false;
-  formato_.MostrarTicket(GenerarImagenTicket(ticket.Lineas, sesion.RutaBaseDatos, ventana_.avisos()));
+  formato_.MostrarTicket(GenerarImagenTicket(ticket.Lineas, sesion.RutaBaseDatos, tienda_.avisos()));
   return ImprimirTicket(ticket);
 }
 
 bool ControladorImpresion::ImprimirTicket(const TicketGenerado& ticket) {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   // Made once, on the store opened, and kept: it ignores a second press.
   if (!impresion_)
-    impresion_ = std::make_unique<ImpresionTicket>(ventana_.almacen().DatosLumeqsysVR(), ventana_.avisos(),
+    impresion_ = std::make_unique<ImpresionTicket>(tienda_.almacen().DatosLumeqsysVR(), tienda_.avisos(),
                                                    *impresoras_);
-  return impresion_->ImprimirTicket(ticket, DestinoTicket{impresoraTicket_, ventana_.UsuarioComoSeEscribio(),
+  return impresion_->ImprimirTicket(ticket, DestinoTicket{impresoraTicket_, tienda_.UsuarioComoSeEscribio(),
                                                           sesion.IdEmpresaActual, sesion.RutaBaseDatos});
 }
 
 void ControladorImpresion::Remision(int idVenta, bool) {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   try {
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     const DatosRemision datos = CargarRemision(conexion, idVenta);
     if (!datos.Encontrada) throw std::runtime_error("no se encontró la venta " + std::to_string(idVenta));
     const TotalesRemision totales = CalcularTotalesRemision(datos, sesion.FormatoNumero);
@@ -204,18 +210,18 @@ void ControladorImpresion::Remision(int idVenta, bool) {
     if (razon.isEmpty())
       formato_.MostrarRemision(archivo);
     else
-      ventana_.avisos().Mostrar(QStringLiteral("Excepción: ") + razon);
+      tienda_.avisos().Mostrar(QStringLiteral("Excepción: ") + razon);
     if (MostrarVistaPreviaRemision) MostrarVistaPreviaRemision(html, logo_);
   } catch (const std::exception& e) {
     EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error Impresión Ticket : ")));
-    ventana_.avisos().Mostrar(TextoExcepcion(e, QStringLiteral(" Error : ")));
-    ventana_.avisos().Mostrar(QStringLiteral("Ocurrió un error al mostrar el formato de remisión"));
+    tienda_.avisos().Mostrar(TextoExcepcion(e, QStringLiteral(" Error : ")));
+    tienda_.avisos().Mostrar(QStringLiteral("Ocurrió un error al mostrar el formato de remisión"));
   }
 }
 
 void ControladorImpresion::MostrarEleccion() {
-  ventana_.OcultarModal(&pagina_.Pago().Panel());
-  ventana_.MostrarModal(trectImprimeRemisionTicket);
+  modales_.OcultarModal(&pagina_.Pago().Panel());
+  modales_.MostrarModal(trectImprimeRemisionTicket);
   spdbtnImpresionTicket->setFocus();
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ui/Servicios.h"
 #include "payment/Despacho.h"
 #include "payment/ImpresionTicket.h"
 #include "payment/ProcesoPago.h"
@@ -18,7 +19,6 @@ class Impresoras;
 
 namespace zarvo::ui {
 
-class Ventana;
 class tbitemMainPos;
 class tbitemImprimirFormato;
 
@@ -30,8 +30,10 @@ class ControladorImpresion : public QObject, private SalidasImpresion {
   Q_OBJECT
 
  public:
-  ControladorImpresion(tbitemMainPos& pagina, Ventana& ventana, tbitemImprimirFormato& formato,
-                       std::unique_ptr<plataforma::Impresoras> impresoras);
+  ControladorImpresion(
+      tbitemMainPos& pagina,
+      Servicios<SesionTienda, Navegacion, Modales, Teclado, Ocupacion, PartesVentana> ventana,
+      tbitemImprimirFormato& formato, std::unique_ptr<plataforma::Impresoras> impresoras);
   ~ControladorImpresion() override;
 
   // Reads the signed-in user's print settings into the session's flags,
@@ -61,12 +63,12 @@ class ControladorImpresion : public QObject, private SalidasImpresion {
   // The sale last stored in this terminal's payment panel; 0 when none.
   int IdVentaActual() const { return idVentaActual_; }
   const QString& ImpresoraTicket() const { return impresoraTicket_; }
+
+ private:
   QFrame* trectImprimeRemisionTicket = nullptr;
   QPushButton* spdbtnImpresionTicket = nullptr;
   QPushButton* spdbtnImprimirRemision = nullptr;
   QPushButton* spdbtnSalirMetodosImpresion = nullptr;
-
- private:
   class Puerto;
 
   bool Sincronizando() override;
@@ -77,7 +79,12 @@ class ControladorImpresion : public QObject, private SalidasImpresion {
   void ConstruirEleccion();
 
   tbitemMainPos& pagina_;
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Navegacion& navegacion_;
+  Modales& modales_;
+  Teclado& teclado_;
+  Ocupacion& ocupacion_;
+  PartesVentana& partes_;
   tbitemImprimirFormato& formato_;
   std::unique_ptr<plataforma::Impresoras> impresoras_;
   std::unique_ptr<ImpresionTicket> impresion_;

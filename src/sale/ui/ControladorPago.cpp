@@ -47,20 +47,26 @@ QString Corto(double valor) { return QString::number(valor, 'f', QLocale::Floati
 
 }  // namespace
 
-ControladorPago::ControladorPago(tbitemMainPos& pagina, Ventana& ventana, Enganches enganches)
+ControladorPago::ControladorPago(tbitemMainPos& pagina,
+                                 Servicios<SesionTienda, Modales, Teclado, Ocupacion, Registros> ventana,
+                                 Enganches enganches)
     : QObject(&pagina),
       pagina_(pagina),
-      ventana_(ventana),
+      tienda_(ventana),
+      modales_(ventana),
+      teclado_(ventana),
+      ocupacion_(ventana),
+      registros_(ventana),
       enganches_(std::move(enganches)),
-      panel_(new trectCatalogoDinamico(ventana.CapaFlotante())),
-      cobro_(ventana.sesion()) {
+      panel_(new trectCatalogoDinamico(modales_.CapaFlotante())),
+      cobro_(tienda_.sesion()) {
   // The pay button's keyboard twin, beside it in the tool area.
   btnFocusEfectuarVenta_ =
       pagina.NuevaGemela(tbitemMainPos::Herramienta::Pagar, QStringLiteral("btnFocusEfectuarVenta"));
   connect(btnFocusEfectuarVenta_, &QPushButton::clicked, this, [this] {
     if (pagina_.PagoDisponible()) spdbtnConfirmarVentaClick();
   });
-  ventana.RegistrarTeclaAbajo(
+  teclado_.RegistrarTeclaAbajo(
       Qt::Key_F5,
       [this] {
         if (panel_->isVisible() || !pagina_.CapturaDisponible() || !pagina_.PagoDisponible()) return false;
@@ -82,11 +88,11 @@ ControladorPago::ControladorPago(tbitemMainPos& pagina, Ventana& ventana, Enganc
   connect(p, &trectCatalogoDinamico::TipoPagoCambiado, this, &ControladorPago::cmbTipoPagoEjecutaVentaChange);
   connect(p, &trectCatalogoDinamico::TipoPagoDejado, this, &ControladorPago::cmbTipoPagoEjecutaVentaExit);
   // A log-out takes the open panel with it; the ticket goes with the page's own clean-up.
-  ventana.Menu().RegistrarCierreSesion({}, [this] {
+  registros_.Menu().RegistrarCierreSesion({}, [this] {
     if (panel_->isHidden()) return;
     panelPagoCargado_ = false;
     cobro_.Terminar();
-    ventana_.OcultarModal(panel_);
+    modales_.OcultarModal(panel_);
     panel_->EliminarComponentesFormaPago();
   });
 }
@@ -96,18 +102,18 @@ ControladorPago::~ControladorPago() = default;
 // ------------------------------------------------------------ opening
 
 void ControladorPago::spdbtnConfirmarVentaClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   try {
-    const Sesion& sesion = ventana_.sesion();
+    const Sesion& sesion = tienda_.sesion();
     trectCatalogoDinamico& p = *panel_;
     EscribirLogOperaciones(QStringLiteral("Se abrió modal para confirmar venta en pantalla ventas"));
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     // A held sale is paid as stored: its order must hold what the screen shows.
     if (enganches_.VentaEnEsperaAlDia && !enganches_.VentaEnEsperaAlDia()) return;
     const QList<LineaCobro> lineas = LineasCobro(pagina_.venta());
     if (!PermiteVentaConDetalleEnCero(conexion, sesion.IdEmpresaActual) &&
         CobroEnCurso::ExisteDetalleImporteCero(lineas, sesion)) {
-      ventana_.avisos().Mostrar(QStringLiteral("No es posible realizar la venta con detalles en importe 0"));
+      tienda_.avisos().Mostrar(QStringLiteral("No es posible realizar la venta con detalles en importe 0"));
       return;
     }
     // A new sale: no stored credit sale is being paid.
@@ -123,7 +129,7 @@ void ControladorPago::spdbtnConfirmarVentaClick() {
                      FormatearNumero(cobro_.Total(), sesion.FormatoNumero));
 
     p.HabilitarImpresion(false);
-    p.ElegirTipoPago(AsignarTipoPagoPredeterminado(conexion, ventana_.UsuarioLogin()));
+    p.ElegirTipoPago(AsignarTipoPagoPredeterminado(conexion, tienda_.UsuarioLogin()));
     panelPagoCargado_ = true;
 
     MostrarPanel();
@@ -135,13 +141,13 @@ void ControladorPago::spdbtnConfirmarVentaClick() {
       p.EnfocarTipoPago();
     // Only the panel can be used now.
     pagina_.HabilitarBotonesVenta(false);
-    ventana_.HabilitarPaginas(false);
+    modales_.HabilitarPaginas(false);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al mostrar la ventana de pago : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al mostrar la ventana de pago : "));
   }
 }
 
-void ControladorPago::MostrarPanel() { ventana_.MostrarModal(panel_); }
+void ControladorPago::MostrarPanel() { modales_.MostrarModal(panel_); }
 
 void ControladorPago::EnfocarImporte() {
   if (QLineEdit* importe = panel_->EdicionImportePreferida()) importe->setFocus();
@@ -151,13 +157,13 @@ void ControladorPago::GenerarComponentesFormaPago() {
   try {
     const VentaCatalogo venta = cobro_.ParaCatalogo();
     const CatalogoFormasPago catalogo = GenerarCatalogoFormasPago(
-        ventana_.almacen().DatosLumeqsysVR(), enganches_.TiposCambio(), ventana_.UsuarioLogin(), venta);
+        tienda_.almacen().DatosLumeqsysVR(), enganches_.TiposCambio(), tienda_.UsuarioLogin(), venta);
     panel_->GenerarComponentes(catalogo, cobro_.VentaDescuentoTotal());
     if (panel_->isEnabled()) panel_->MostrarPagoAutomatico(catalogo.IndiceFormaPagoDefault >= 0);
     panel_->HabilitarFormasSegunPago();
     if (!catalogo.ClaveSinTipoCambio.isEmpty()) PedirTipoCambioPago(catalogo.ClaveSinTipoCambio);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error generar componentes forma pago : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error generar componentes forma pago : "));
   }
 }
 
@@ -173,7 +179,7 @@ void ControladorPago::PedirTipoCambioPago(const QString& clave) {
         trectCatalogoDinamico& p = *panel_;
         p.setEnabled(true);
         p.BotonesDisponibles(true);
-        ventana_.HabilitarPaginas(false);
+        modales_.HabilitarPaginas(false);
         GenerarComponentesFormaPago();
         const QString tipo = p.TextoTipoPago();
         if (tipo == kTipoPagoCredito || tipo.contains(QStringLiteral("Seleccione")))
@@ -214,7 +220,7 @@ void ControladorPago::cmbTipoPagoEjecutaVentaExit() {
 }
 
 void ControladorPago::spdbtnPagoAutomaticoClick() {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   trectCatalogoDinamico& p = *panel_;
   const int indice = p.Catalogo().IndiceFormaPagoDefault;
   QLineEdit* importe = p.EdicionImporte(indice);
@@ -232,12 +238,12 @@ void ControladorPago::spdbtnPagoAutomaticoClick() {
 // ------------------------------------------------------------ leaving
 
 void ControladorPago::spdbtnCancelaEjecutaVentaCatalogoDinamicoClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   panelPagoCargado_ = false;
   EscribirLogOperaciones(QStringLiteral("Se cerró modal efectuar ventas en pantalla de ventas"));
-  ventana_.HabilitarPaginas(!AvisoPendientesAbierto || !AvisoPendientesAbierto());
+  modales_.HabilitarPaginas(!AvisoPendientesAbierto || !AvisoPendientesAbierto());
   pagina_.HabilitarBotonesVenta(true);
-  ventana_.OcultarModal(panel_);
+  modales_.OcultarModal(panel_);
   panel_->EliminarComponentesFormaPago();
   if (!cobro_.Ejecutada()) {
     pagina_.EnfocarEntrada();
@@ -254,8 +260,8 @@ void ControladorPago::spdbtnCancelaEjecutaVentaCatalogoDinamicoClick() {
 void ControladorPago::CargarDatosPagoCredito(int idVenta) {
   if (cobrando_) return;
   try {
-    const Sesion& sesion = ventana_.sesion();
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    const Sesion& sesion = tienda_.sesion();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     trectCatalogoDinamico& p = *panel_;
     const double saldo = AlmacenCobroBD(conexion, sesion.FormatoNumero).ObtenerSaldoVentaCredito(idVenta);
     std::optional<MonedaCobro> moneda;
@@ -282,17 +288,17 @@ void ControladorPago::CargarDatosPagoCredito(int idVenta) {
     MostrarPanel();
     if (p.isEnabled()) p.BotonesDisponibles(true);
     pagina_.HabilitarBotonesVenta(false);
-    ventana_.HabilitarPaginas(false);
+    modales_.HabilitarPaginas(false);
     EnfocarImporte();
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al cargar el pago de la venta a crédito : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al cargar el pago de la venta a crédito : "));
   }
 }
 
 // ------------------------------------------------------------ the snapshot
 
 VentaPorCobrar ControladorPago::FotoVenta() const {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   const trectCatalogoDinamico& p = *panel_;
   VentaPorCobrar v = zarvo::FotoVenta(pagina_.venta(), cobro_);
   v.Observaciones = enganches_.Observaciones ? enganches_.Observaciones() : QString();
@@ -300,12 +306,12 @@ VentaPorCobrar ControladorPago::FotoVenta() const {
   v.Tipo = p.TipoPago();
   v.AplicarPago = p.AplicaPago();
   v.Catalogo = p.Capturado();
-  v.Usuario = ventana_.UsuarioLogin();
+  v.Usuario = tienda_.UsuarioLogin();
   v.Caja = static_cast<const ContextoCaja&>(sesion);
   v.ModoCreditoEmpresa = sesion.ModoCreditoEmpresa;
   v.InicioSesionSinConexion = sesion.InicioSesionSinConexion;
   v.SincronizarVentaAuto =
-      ObtenerConfigSincVentaAuto(ventana_.almacen().DatosLumeqsysVR(), v.Usuario, sesion.IdEmpresaActual);
+      ObtenerConfigSincVentaAuto(tienda_.almacen().DatosLumeqsysVR(), v.Usuario, sesion.IdEmpresaActual);
   v.Ahora = QDateTime::currentDateTime();
   return v;
 }
@@ -347,25 +353,25 @@ class PuertosBD {
 
 void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
   if (cobrando_ || !panel_->isVisible()) return;
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   VentaPorCobrar venta;
   try {
     venta = FotoVenta();
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al efectuar el pago : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al efectuar el pago : "));
     return;
   }
-  const AlmacenLocal* almacen = &ventana_.almacen();
-  Ventana* ventana = &ventana_;
+  const AlmacenLocal* almacen = &tienda_.almacen();
+  SesionTienda* tienda = &tienda_;
   QPointer<trectCatalogoDinamico> panel = panel_;
   const backoffice::soap::Credenciales credenciales{sesion.CuentaServicioWeb, sesion.UsuarioServicioWeb,
                                                     sesion.ClaveServicioWeb};
   // Made on the worker, which opens its own connection.
-  auto puertos = [almacen, ventana, panel, credenciales, caja = venta.Caja, url = sesion.UrlServiciosWeb,
+  auto puertos = [almacen, tienda, panel, credenciales, caja = venta.Caja, url = sesion.UrlServiciosWeb,
                   dispositivo = sesion.IdDispositivo, impresion = Impresion, subida = Subida] {
     auto p = std::make_unique<PuertosBD>(
         *almacen, caja, ServicioCreditoComercial(url, credenciales, dispositivo),
-        [ventana] { return ventana->VerificarSeEstaSincronizando(); },
+        [tienda] { return tienda->VerificarSeEstaSincronizando(); },
         [panel] {
           Sincronizar([panel] {
             if (panel) panel->OcultarMensaje();
@@ -378,16 +384,16 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
   // Busy: nothing in the panel can start a second payment.
   cobrando_ = true;
   panel_->BotonesDisponibles(false);
-  PanelProgreso& progreso = ventana_.Progreso();
+  PanelProgreso& progreso = ocupacion_.Progreso();
   progreso.ActivarIndicador(true);
-  ventana_.MostrarModal(&progreso);
-  ventana_.trabajos().Iniciar(
+  modales_.MostrarModal(&progreso);
+  ocupacion_.trabajos().Iniciar(
       this, [venta, puertos] { return EjecutarCobro(venta, puertos()->Puertos()); },
       [this](const ResultadoCobro& resultado) { AplicarResultado(resultado); },
       [this](const std::exception_ptr& error) {
         const QString texto = TextoFallo(error, QStringLiteral(" Error al efectuar el pago : "));
         EscribirLogExcepciones(texto);
-        ventana_.avisos().Mostrar(texto);
+        tienda_.avisos().Mostrar(texto);
         ResultadoCobro resultado;
         resultado.SaldoPorPagar = cobro_.SaldoPorPagar();
         AplicarResultado(resultado);
@@ -406,7 +412,7 @@ void ControladorPago::AplicarResultado(const ResultadoCobro& r) {
     if (cobro_.IdVentaConsultada() == 0) pagina_.venta().MarcarLineasGuardadas();
     cobro_.MarcarEjecutada();
   }
-  if (!r.CuadroMensaje.isEmpty()) ventana_.avisos().Mostrar(r.CuadroMensaje);
+  if (!r.CuadroMensaje.isEmpty()) tienda_.avisos().Mostrar(r.CuadroMensaje);
   if (!r.LineaCredito.isEmpty())
     p.MostrarLineaCredito(r.LineaCredito);
   else
@@ -445,7 +451,7 @@ void ControladorPago::AspectoExito() {
 
 // A credit sale with a balance left: the balance is the amount to pay now.
 void ControladorPago::AspectoMasPagos(const ResultadoCobro& r) {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   trectCatalogoDinamico& p = *panel_;
   cobro_.ContinuarCredito(r.TotalVenta, r.SaldoPorPagar, r.IdVentaCredito);
   p.MostrarImporteTotal(FormatearNumero(cobro_.Total(), sesion.FormatoNumero));
@@ -461,9 +467,9 @@ void ControladorPago::AspectoFinal() {
   trectCatalogoDinamico& p = *panel_;
   p.SalirDisponible();
   p.MostrarPagoAutomatico(p.Catalogo().IndiceFormaPagoDefault >= 0);
-  PanelProgreso& progreso = ventana_.Progreso();
+  PanelProgreso& progreso = ocupacion_.Progreso();
   progreso.ActivarIndicador(false);
-  ventana_.OcultarModal(&progreso);
+  modales_.OcultarModal(&progreso);
   if (p.MuestraMensaje(kVentaEjecutada)) spdbtnCancelaEjecutaVentaCatalogoDinamicoClick();
 }
 

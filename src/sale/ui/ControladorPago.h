@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ui/Servicios.h"
 #include "payment/Cobro.h"
 #include "payment/CobroEnCurso.h"
 #include "payment/ProcesoPago.h"
@@ -18,7 +19,6 @@ class LNTiposCambio;
 namespace zarvo::ui {
 
 class RecValorTipoCambio;
-class Ventana;
 class tbitemMainPos;
 class trectCatalogoDinamico;
 
@@ -40,7 +40,9 @@ class ControladorPago : public QObject {
     std::function<bool()> VentaEnEsperaAlDia;  // false: its order could not be brought up to date
   };
 
-  ControladorPago(tbitemMainPos& pagina, Ventana& ventana, Enganches enganches);
+  ControladorPago(tbitemMainPos& pagina,
+                  Servicios<SesionTienda, Modales, Teclado, Ocupacion, Registros> ventana,
+                  Enganches enganches);
   ~ControladorPago() override;
 
   trectCatalogoDinamico& Panel() const { return *panel_; }
@@ -92,7 +94,11 @@ class ControladorPago : public QObject {
   void AspectoFinal();
 
   tbitemMainPos& pagina_;
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
+  Teclado& teclado_;
+  Ocupacion& ocupacion_;
+  Registros& registros_;
   Enganches enganches_;
   trectCatalogoDinamico* panel_;
   QPushButton* btnFocusEfectuarVenta_;

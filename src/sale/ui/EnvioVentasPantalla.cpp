@@ -16,10 +16,11 @@
 
 namespace zarvo::ui {
 
-EnvioVentasPantalla::EnvioVentasPantalla(tbitemMainPos& pagina, Ventana& ventana)
-    : QObject(&pagina), pagina_(pagina), ventana_(ventana) {
+EnvioVentasPantalla::EnvioVentasPantalla(tbitemMainPos& pagina,
+                                         Servicios<SesionTienda, Modales, Ocupacion, PartesVentana> ventana)
+    : QObject(&pagina), pagina_(pagina), tienda_(ventana), modales_(ventana), ocupacion_(ventana) {
   corrida_ =
-      new PanelEnvioVentas(ventana_, PanelEnvioVentas::Pantalla::Venta,
+      new PanelEnvioVentas(ventana, PanelEnvioVentas::Pantalla::Venta,
                            {[this](bool habilitar) { pagina_.HabilitarBotonesVenta(habilitar); }, {}}, this);
   btnFocusSincronizarVentas = pagina_.NuevaGemela(tbitemMainPos::Herramienta::SincronizarVentas,
                                                   QStringLiteral("btnFocusSincronizarVentas"));
@@ -28,17 +29,17 @@ EnvioVentasPantalla::EnvioVentasPantalla(tbitemMainPos& pagina, Ventana& ventana
   connect(btnFocusSincronizarVentas, &QPushButton::clicked, this,
           &EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick);
   ConstruirAviso();
-  inmediato_ = new sync::EnvioInmediato(ventana_.trabajos(), ventana_.sesion(), ventana_.almacen(), this);
+  inmediato_ = new sync::EnvioInmediato(ocupacion_.trabajos(), tienda_.sesion(), tienda_.almacen(), this);
   pagina_.Pago().Subida = inmediato_;
   pagina_.Pago().AvisoPendientesAbierto = [this] { return recVentasPendientes->isVisible(); };
   connect(&pagina_.Pago(), &ControladorPago::CobroTerminado, inmediato_, &sync::EnvioInmediato::Iniciar);
   connect(inmediato_, &sync::EnvioInmediato::Terminado, this, [this](bool pendientes) {
-    if (pendientes) ventana_.MostrarModal(recVentasPendientes);
+    if (pendientes) modales_.MostrarModal(recVentasPendientes);
   });
 }
 
 void EnvioVentasPantalla::ConstruirAviso() {
-  recVentasPendientes = new QFrame(ventana_.CapaFlotante());
+  recVentasPendientes = new QFrame(modales_.CapaFlotante());
   recVentasPendientes->setObjectName(QStringLiteral("recVentasPendientes"));
   recVentasPendientes->setStyleSheet(QStringLiteral("#recVentasPendientes { background: white; }"));
   auto* columna = new QVBoxLayout(recVentasPendientes);
@@ -64,22 +65,22 @@ void EnvioVentasPantalla::ConstruirAviso() {
   connect(spdbtnCancelarModalVentasPendientes, &QPushButton::clicked, this,
           &EnvioVentasPantalla::spdbtnCancelarModalVentasPendientesClick);
   recVentasPendientes->hide();
-  ventana_.RegistrarModalFlotante(recVentasPendientes);
+  modales_.RegistrarModalFlotante(recVentasPendientes);
 }
 
 void EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick() { corrida_->Iniciar(); }
 
 void EnvioVentasPantalla::spdbtnAceptarModalVentasPendientesClick() {
-  ventana_.OcultarModal(recVentasPendientes);
+  modales_.OcultarModal(recVentasPendientes);
   // The pages come back before the run, which blocks them again until it ends.
-  ventana_.HabilitarPaginas(true);
+  modales_.HabilitarPaginas(true);
   corrida_->Iniciar();
   CerrarAviso();
 }
 
 void EnvioVentasPantalla::spdbtnCancelarModalVentasPendientesClick() {
-  ventana_.OcultarModal(recVentasPendientes);
-  ventana_.HabilitarPaginas(true);
+  modales_.OcultarModal(recVentasPendientes);
+  modales_.HabilitarPaginas(true);
   CerrarAviso();
 }
 

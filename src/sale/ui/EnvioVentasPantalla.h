@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "core/ui/Servicios.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -13,7 +15,6 @@ class EnvioInmediato;
 namespace zarvo::ui {
 
 class PanelEnvioVentas;
-class Ventana;
 class tbitemMainPos;
 
 // The sale screen's share in sending sales: "&Sincronizar Ventas" and its
@@ -24,7 +25,8 @@ class tbitemMainPos;
 class EnvioVentasPantalla : public QObject {
   Q_OBJECT
  public:
-  EnvioVentasPantalla(tbitemMainPos& pagina, Ventana& ventana);
+  EnvioVentasPantalla(tbitemMainPos& pagina,
+                      Servicios<SesionTienda, Modales, Ocupacion, PartesVentana> ventana);
 
   // Handlers.
   void spdbtnSincronizarVentasPantallaVentasClick();
@@ -34,17 +36,18 @@ class EnvioVentasPantalla : public QObject {
   PanelEnvioVentas& Corrida() const { return *corrida_; }
   sync::EnvioInmediato& Inmediato() const { return *inmediato_; }
 
+ private:
   QPushButton* btnFocusSincronizarVentas = nullptr;
   QFrame* recVentasPendientes = nullptr;
   QPushButton* spdbtnAceptarModalVentasPendientes = nullptr;
   QPushButton* spdbtnCancelarModalVentasPendientes = nullptr;
-
- private:
   void ConstruirAviso();
   void CerrarAviso();
 
   tbitemMainPos& pagina_;
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
+  Ocupacion& ocupacion_;
   PanelEnvioVentas* corrida_;
   sync::EnvioInmediato* inmediato_;
 };

@@ -88,6 +88,10 @@ void ObservacionesEncabezado::Abrir(std::function<void()> alCerrar) {
 
 QString ObservacionesEncabezado::Texto() const { return memObservacionesVentaEncabezado->toPlainText(); }
 
+void ObservacionesEncabezado::EstablecerTexto(const QString& texto) {
+  memObservacionesVentaEncabezado->setPlainText(texto);
+}
+
 void ObservacionesEncabezado::Limpiar() { memObservacionesVentaEncabezado->clear(); }
 
 void ObservacionesEncabezado::AbrirPrestada(const QString& titulo, const QString& texto,

@@ -28,6 +28,8 @@ class ObservacionesEncabezado : public QFrame {
   // by "&Aceptar" or "Cancelar".
   void Abrir(std::function<void()> alCerrar);
   QString Texto() const;
+  // The remarks of a stored sale shown.
+  void EstablecerTexto(const QString& texto);
   void Limpiar();
   // Another screen's remarks under its own title; once closed, the sale's
   // title and remarks come back and alCerrar gets what was written.
@@ -37,19 +39,18 @@ class ObservacionesEncabezado : public QFrame {
   void tspeedbuttonGuardarModificarObservacionesClick();
   void spdbtnCancelarObservacionesClick();
 
-  QLabel* Label10 = nullptr;
-  QPlainTextEdit* memObservacionesVentaEncabezado = nullptr;
-  QPushButton* tspeedbuttonGuardarModificarObservaciones = nullptr;
-  QPushButton* spdbtnCancelarObservaciones = nullptr;
-  QFrame* recCancelarObservaciones = nullptr;
-  QLineEdit* edtFocusObservacionesEncabezado = nullptr;
-
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
   // Hidden by the shell (navigation, log-out) while open: as a cancel.
   void hideEvent(QHideEvent* evento) override;
 
  private:
+  QLabel* Label10 = nullptr;
+  QPlainTextEdit* memObservacionesVentaEncabezado = nullptr;
+  QPushButton* tspeedbuttonGuardarModificarObservaciones = nullptr;
+  QPushButton* spdbtnCancelarObservaciones = nullptr;
+  QFrame* recCancelarObservaciones = nullptr;
+  QLineEdit* edtFocusObservacionesEncabezado = nullptr;
   void Cancelar();
   void Cerrar();
 

@@ -39,6 +39,11 @@ class RecCapasCaracteristicas : public QFrame {
   void spdbtnAceptarSeleccionClick();
   void spdbtnCancelarSeleccionClick();
 
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void hideEvent(QHideEvent* evento) override;
+
+ private:
   QLabel* lblTituloCapasCaracteristicas = nullptr;
   QTableWidget* strgrdCapas = nullptr;
   QTableWidget* strgrdCaracteristicas = nullptr;
@@ -48,12 +53,6 @@ class RecCapasCaracteristicas : public QFrame {
   QPushButton* spdbtnAceptarSeleccion = nullptr;
   QPushButton* spdbtnCancelarSeleccion = nullptr;
   QLineEdit* edtfocusModalCapasCaracteristicas = nullptr;
-
- protected:
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
-  void hideEvent(QHideEvent* evento) override;
-
- private:
   void LlenarCapas();
   void LlenarCaracteristicas();
   void AlternarSerie(int fila);

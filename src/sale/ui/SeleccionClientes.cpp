@@ -25,8 +25,13 @@
 
 namespace zarvo::ui {
 
-SeleccionClientes::SeleccionClientes(tbitemMainPos& pagina, Ventana& ventana, ControlPedidoPendiente& pedido)
-    : QFrame(ventana.CapaFlotante()), pagina_(pagina), ventana_(ventana), pedido_(pedido) {
+SeleccionClientes::SeleccionClientes(tbitemMainPos& pagina, Servicios<SesionTienda, Modales> ventana,
+                                     ControlPedidoPendiente& pedido)
+    : QFrame(ventana.De<Modales>().CapaFlotante()),
+      pagina_(pagina),
+      tienda_(ventana),
+      modales_(ventana),
+      pedido_(pedido) {
   setObjectName(QStringLiteral("trectSeleccionClientes"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -110,7 +115,7 @@ SeleccionClientes::SeleccionClientes(tbitemMainPos& pagina, Ventana& ventana, Co
           &SeleccionClientes::spdbtnAceptarClienteListaClick);
 
   hide();
-  ventana.RegistrarModalFlotante(this);
+  modales_.RegistrarModalFlotante(this);
 }
 
 void SeleccionClientes::LimpiarFiltros() {
@@ -123,8 +128,8 @@ void SeleccionClientes::Abrir() {
   pagina_.HabilitarBotonesVenta(false);
   lblMensajeRegistrosClientes->hide();
   lblMensajeErrorModalCliente->setVisible(!lblMensajeErrorModalCliente->text().isEmpty());
-  ventana_.HabilitarPaginas(false);
-  ventana_.MostrarModal(this);
+  modales_.HabilitarPaginas(false);
+  modales_.MostrarModal(this);
   abierta_ = true;
   edtNumeroCliente->setFocus();
 }
@@ -133,15 +138,15 @@ void SeleccionClientes::Cerrar() {
   abierta_ = false;
   lblMensajeErrorModalCliente->clear();
   lblMensajeErrorModalCliente->hide();
-  ventana_.OcultarModal(this);
-  ventana_.HabilitarPaginas(true);
+  modales_.OcultarModal(this);
+  modales_.HabilitarPaginas(true);
   pagina_.MostrarInfoProducto({});
   pagina_.HabilitarBotonesVenta(true);
   pagina_.EnfocarEntrada();
 }
 
 void SeleccionClientes::spdbtnBuscaClientesModalClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se abrió modal consulta clientes en pantalla de venta"));
   lblMensajeErrorModalCliente->clear();
   if (pagina_.SinCliente()) {
@@ -152,8 +157,8 @@ void SeleccionClientes::spdbtnBuscaClientesModalClick() {
   }
   try {
     const std::optional<ClienteDefault> cliente =
-        LeerClientePorNumero(ventana_.almacen().DatosLumeqsysVR(), pagina_.venta().Identidad().NumeroCliente,
-                             ventana_.sesion().IdEmpresaActual);
+        LeerClientePorNumero(tienda_.almacen().DatosLumeqsysVR(), pagina_.venta().Identidad().NumeroCliente,
+                             tienda_.sesion().IdEmpresaActual);
     if (!cliente) {
       AbrirClienteNoEncontrado();
       return;
@@ -161,7 +166,7 @@ void SeleccionClientes::spdbtnBuscaClientesModalClick() {
     if (cliente->Cliente.IdCliente == pagina_.venta().Cliente().IdCliente) return;
     pedido_.CambiarClienteVenta(*cliente);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el cliente : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el cliente : "));
   }
 }
 
@@ -173,7 +178,7 @@ void SeleccionClientes::AbrirClienteNoEncontrado() {
 }
 
 void SeleccionClientes::spdbtnConsultaClientesFiltroClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se consultaron clientes en modal clientes de pantalla ventas"));
   ConsultarClientesFiltro();
 }
@@ -181,8 +186,8 @@ void SeleccionClientes::spdbtnConsultaClientesFiltroClick() {
 void SeleccionClientes::ConsultarClientesFiltro() {
   try {
     const QList<ClienteEncontrado> clientes =
-        BuscarClientes(ventana_.almacen().DatosLumeqsysVR(), edtNombreClienteFiltro->text(),
-                       edtNumeroCliente->text(), ventana_.sesion().IdEmpresaActual);
+        BuscarClientes(tienda_.almacen().DatosLumeqsysVR(), edtNombreClienteFiltro->text(),
+                       edtNumeroCliente->text(), tienda_.sesion().IdEmpresaActual);
     lblMensajeRegistrosClientes->hide();
     strgrdClientes->clearSelection();
     strgrdClientes->setRowCount(0);
@@ -200,18 +205,18 @@ void SeleccionClientes::ConsultarClientesFiltro() {
     strgrdClientes->scrollToTop();
     strgrdClientes->setFocus();
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el cliente  : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el cliente  : "));
   }
 }
 
 void SeleccionClientes::spdbtnAceptarClienteListaClick() {
   try {
-    if (ventana_.VerificarSeEstaSincronizando()) return;
+    if (tienda_.VerificarSeEstaSincronizando()) return;
     EscribirLogOperaciones(
         QStringLiteral("Se seleccionó un cliente desde modal clientes en pantalla ventas"));
     const QList<QTableWidgetItem*> elegidos = strgrdClientes->selectedItems();
     if (elegidos.isEmpty()) {
-      ventana_.avisos().Mostrar(QStringLiteral("Favor de seleccionar un cliente"));
+      tienda_.avisos().Mostrar(QStringLiteral("Favor de seleccionar un cliente"));
       return;
     }
     const int fila = elegidos.first()->row();
@@ -222,12 +227,12 @@ void SeleccionClientes::spdbtnAceptarClienteListaClick() {
     const QString razonSocial = barra < 0 ? QString() : visible.mid(barra + 1).trimmed();
     numero = strgrdClientes->item(fila, 1)->text();
     if (numero.isEmpty() || razonSocial.isEmpty()) {
-      ventana_.avisos().Mostrar(
+      tienda_.avisos().Mostrar(
           QStringLiteral("El Cliente seleccionado no cuenta con el dato Número Cliente"));
       return;
     }
     const std::optional<ClienteDefault> cliente =
-        LeerClientePorNumero(ventana_.almacen().DatosLumeqsysVR(), numero, ventana_.sesion().IdEmpresaActual);
+        LeerClientePorNumero(tienda_.almacen().DatosLumeqsysVR(), numero, tienda_.sesion().IdEmpresaActual);
     Cerrar();
     if (auto alElegir = std::exchange(alElegirAgil_, {})) {
       alCancelarAgil_ = {};
@@ -238,7 +243,7 @@ void SeleccionClientes::spdbtnAceptarClienteListaClick() {
     if (cliente && cliente->Cliente.IdCliente != pagina_.venta().Cliente().IdCliente)
       pedido_.CambiarClienteVenta(*cliente);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al seleccionar el cliente : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al seleccionar el cliente : "));
   }
 }
 
@@ -263,7 +268,7 @@ void SeleccionClientes::spdbtnCancelarClienteListaClick() {
   const int idCliente = pagina_.venta().Cliente().IdCliente;
   if (pagina_.SinCliente() && idCliente > 0)
     pagina_.MostrarNumeroCliente(ObtenerNumeroClientePorIdCliente(
-        ventana_.almacen().DatosLumeqsysVR(), idCliente, ventana_.sesion().IdEmpresaActual));
+        tienda_.almacen().DatosLumeqsysVR(), idCliente, tienda_.sesion().IdEmpresaActual));
   Cerrar();
 }
 

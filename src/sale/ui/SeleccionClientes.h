@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/records/ECliente.h"
+#include "core/ui/Servicios.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +14,6 @@ class QTableWidget;
 namespace zarvo::ui {
 
 class ControlPedidoPendiente;
-class Ventana;
 class tbitemMainPos;
 
 // The customer-selection modal of the sale page (`trectSeleccionClientes`)
@@ -23,7 +23,8 @@ class tbitemMainPos;
 class SeleccionClientes : public QFrame {
   Q_OBJECT
  public:
-  SeleccionClientes(tbitemMainPos& pagina, Ventana& ventana, ControlPedidoPendiente& pedido);
+  SeleccionClientes(tbitemMainPos& pagina, Servicios<SesionTienda, Modales> ventana,
+                    ControlPedidoPendiente& pedido);
 
   bool Abierta() const { return abierta_; }
   // The quick sale's branch: the modal opens emptied, and the customer
@@ -38,6 +39,7 @@ class SeleccionClientes : public QFrame {
   void spdbtnAceptarClienteListaClick();
   void spdbtnCancelarClienteListaClick();
 
+ private:
   QLineEdit* edtNumeroCliente = nullptr;
   QLineEdit* edtNombreClienteFiltro = nullptr;
   QPushButton* spdbtnConsultaClientesFiltro = nullptr;
@@ -46,15 +48,14 @@ class SeleccionClientes : public QFrame {
   QLabel* lblMensajeErrorModalCliente = nullptr;
   QPushButton* spdbtnAceptarClienteLista = nullptr;
   QPushButton* spdbtnCancelarClienteLista = nullptr;
-
- private:
   void Abrir();
   void Cerrar();
   void LimpiarFiltros();
   void ConsultarClientesFiltro();
 
   tbitemMainPos& pagina_;
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
   ControlPedidoPendiente& pedido_;
   bool abierta_ = false;
   std::function<void(const TCliente&)> alElegirAgil_;

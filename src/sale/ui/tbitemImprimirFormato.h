@@ -23,6 +23,7 @@ class tbitemImprimirFormato : public QWidget {
   // "Regresar": set by whoever owns the sale page.
   std::function<void()> Regresar;
 
+ private:
   QLabel* imgFormatoTicket;
   QLabel* imgFormatoRemision;
   QPushButton* btnRegresarDeImpresionDoble;

@@ -160,14 +160,19 @@ struct tbitemMainPos::Estado {
   Accion reimprimir;
 };
 
-tbitemMainPos::tbitemMainPos(Ventana& ventana) : ventana_(ventana), estado_(std::make_unique<Estado>()) {
+tbitemMainPos::tbitemMainPos(ServiciosVenta ventana)
+    : servicios_(ventana),
+      tienda_(ventana),
+      teclado_(ventana),
+      registros_(ventana),
+      estado_(std::make_unique<Estado>()) {
   setObjectName(QStringLiteral("tbitemMainPos"));
   setWindowTitle(QStringLiteral("Venta"));
   ConstruirControles();
-  estado_->pedido = std::make_unique<ControlPedidoPendiente>(*this, ventana_);
-  estado_->espera = new ControlVentaEnEspera(*this, ventana_);
+  estado_->pedido = std::make_unique<ControlPedidoPendiente>(*this, servicios_);
+  estado_->espera = new ControlVentaEnEspera(*this, servicios_);
   estado_->pago = new ControladorPago(
-      *this, ventana_,
+      *this, servicios_,
       {[this] { return estado_->pedido->Observaciones().Texto(); },
        [this]() -> RecValorTipoCambio& {
          Almacenada();
@@ -221,23 +226,22 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
   Estado& e = *estado_;
   if (e.almacenada) return *e.almacenada;
   // Throws while the store is closed; the store object outlives the page.
-  e.almacenada = std::make_unique<VentaAlmacenada>(ventana_.sesion(), ventana_.almacen().DatosLumeqsysVR());
+  e.almacenada = std::make_unique<VentaAlmacenada>(tienda_.sesion(), tienda_.almacen().DatosLumeqsysVR());
   Venta& v = e.almacenada->venta;
   e.modelo = new ModeloDetalleVenta(v, strgrdDatosVenta);
   strgrdDatosVenta->setModel(e.modelo);
   e.modelo->EstablecerDerechos([this] {
-    return DerechosEdicion{ventana_.sesion().ModoGerenteActivo, estado_->permisoDescuentoProducto};
+    return DerechosEdicion{tienda_.sesion().ModoGerenteActivo, estado_->permisoDescuentoProducto};
   });
   connect(e.modelo, &ModeloDetalleVenta::EdicionTerminada, this,
           [this](const ResultadoVenta& r) { Atender(r, nullptr, {}, true); });
   connect(&v, &Venta::DetalleCambiado, this, &tbitemMainPos::MostrarTotales);
   connect(&v, &Venta::DetalleCambiado, this, [this] { estado_->espera->Guardar(); });
-  v.EstablecerLecturaBascula([this] { return estado_->bascula->edtBascula->text(); });
-  e.ventanaTipoCambio = new RecValorTipoCambio(ventana_, e.almacenada->tipos);
+  v.EstablecerLecturaBascula([this] { return estado_->bascula->PesoMostrado(); });
+  e.ventanaTipoCambio = new RecValorTipoCambio(servicios_, e.almacenada->tipos);
   e.existencias = new ControladorExistencias(
-      ventana_, [this]() -> Venta& { return venta(); }, {TabControl2, spdbtnAgregarProducto}, this);
-  e.edicionTipoCambio =
-      new EdicionTipoCambioVenta(ventana_.avisos(), e.almacenada->tipos, layTipoCambioVenta);
+      servicios_, [this]() -> Venta& { return venta(); }, {TabControl2, spdbtnAgregarProducto}, this);
+  e.edicionTipoCambio = new EdicionTipoCambioVenta(tienda_.avisos(), e.almacenada->tipos, layTipoCambioVenta);
   layTipoCambioVenta->layout()->addWidget(e.edicionTipoCambio);
   e.edicionTipoCambio->AlCambiarTipoCambio = [this](int id, double valor) {
     Atender(venta().CambiarTipoCambioVenta(id, valor), lblInfoProductoEncontrado, {}, true);
@@ -271,7 +275,7 @@ void tbitemMainPos::ConstruirControles() {
   cuerpo->addWidget(ConstruirTotales());
   columna->addLayout(cuerpo, 1);
   columna->addWidget(ConstruirHerramientas());
-  columna->addWidget(EtiquetaUltimaSinc(ventana_, QStringLiteral("lblFechaUltimaSincVentas"), this));
+  columna->addWidget(EtiquetaUltimaSinc(registros_, QStringLiteral("lblFechaUltimaSincVentas"), this));
 }
 
 QWidget* tbitemMainPos::ConstruirEncabezado() {
@@ -366,7 +370,7 @@ QWidget* tbitemMainPos::ConstruirEntrada() {
     pestanas->addWidget(a->gemela);
   }
   pestanas->addStretch();
-  e.bascula = new ControlBascula(ventana_, *this, entrada);
+  e.bascula = new ControlBascula(servicios_, *this, entrada);
   pestanas->addWidget(e.bascula);
   columna->addLayout(pestanas);
 
@@ -436,12 +440,12 @@ QWidget* tbitemMainPos::ConstruirEntrada() {
   rejilla->addWidget(e.agregar.rectangulo, 1, 5);
   rejilla->addWidget(e.agregar.gemela, 1, 5);
   e.busqueda = new BusquedaProductoVenta(
-      ventana_, *this,
+      servicios_, *this,
       {[this] { return estado_->productoManual.IdProducto; },
        [this](const ProductoManual& encontrado) { MostrarProductoManual(encontrado); },
        [this](const QString& texto) { CorrerEscaner(texto, false); }, [this] { EnfocarEntrada(); }},
       tbitemManual);
-  rejilla->addWidget(e.busqueda->spdbtnBuscarProducto, 0, 6);
+  e.busqueda->ColocarBoton(*rejilla, 0, 6);
 
   TabControl2->addWidget(tbitemCodigoEscaner);
   TabControl2->addWidget(tbitemManual);
@@ -551,12 +555,12 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   fila->addWidget(lytReimprimirModoGerentePrincipalVentas);
   lytReimprimirModoGerentePrincipalVentas->hide();
   spdbtnReimprimirTicketPantallaPrincipal = e.reimprimir.boton;
-  e.recPromociones = new RecMostrarPromociones(ventana_);
+  e.recPromociones = new RecMostrarPromociones(Servicios<SesionTienda, ui::Modales>(servicios_));
   connect(e.promociones.boton, &QPushButton::clicked, this, &tbitemMainPos::spdbtnPromocionesClick);
   // The lookup of stored sales: its modal brings its own tool button.
-  auto* consulta = new ConsultaVentasPantalla(*this, ventana_);
+  auto* consulta = new ConsultaVentasPantalla(*this, servicios_);
   consulta->ContinuarVentaAbierta = [this](int idVenta) { ContinuarVentaAbierta(idVenta); };
-  fila->addWidget(consulta->trectbtnConsultarHistorialVentas);
+  consulta->ColocarBoton(*fila);
   fila->addStretch();
   accion(e.pagar, "trectBtnConfirmarVenta", "spdbtnConfirmarVenta", QStringLiteral("&Pagar"),
          "lblConfirmarVenta");
@@ -651,16 +655,16 @@ void tbitemMainPos::Registrar() {
   PantallaMenu inicio;
   inicio.Destino = Pagina::Venta;
   inicio.Preparar = [this] {
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
-    const QString usuario = ventana_.UsuarioLogin();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
+    const QString usuario = tienda_.UsuarioLogin();
     if (!CajaUsaSerieFolio(conexion, usuario, 1)) {
-      ventana_.avisos().Mostrar(
+      tienda_.avisos().Mostrar(
           QStringLiteral("El usuario no cuenta con serie y folios asignados para ventas"));
       return ResultadoEntrada::SinCambio;
     }
     // The register is checked before parking: a parked ticket must not stay on screen.
     if (ObtenerNumeroCaja(conexion, usuario).isEmpty()) {
-      ventana_.avisos().Mostrar(QStringLiteral("No cuenta con caja de venta asignada"));
+      tienda_.avisos().Mostrar(QStringLiteral("No cuenta con caja de venta asignada"));
       return ResultadoEntrada::SinCambio;
     }
     if (!estado_->pedido->Estacionar()) return ResultadoEntrada::SinCambio;
@@ -670,8 +674,8 @@ void tbitemMainPos::Registrar() {
     return ResultadoEntrada::Mostrar;
   };
   inicio.AlMostrar = [this] {
-    const int idUsuario = ventana_.sesion().CajaActual.IdUsuarioVendedor;
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    const int idUsuario = tienda_.sesion().CajaActual.IdUsuarioVendedor;
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     estado_->permisoCambiarPrecio = TienePermisoCambiarPrecio(conexion, idUsuario);
     estado_->permisoDescuentoGlobal = TienePermisoDescuentoGlobal(conexion, idUsuario);
     estado_->permisoDescuentoProducto = TienePermisoDescuentoProducto(conexion, idUsuario);
@@ -679,12 +683,12 @@ void tbitemMainPos::Registrar() {
     EnfocarEntrada();
     if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
   };
-  ventana_.Menu().RegistrarEntrada(EntradaMenu::Inicio, inicio);
-  ventana_.Menu().RegistrarEntrada(EntradaMenu::NuevaVenta, inicio);
-  ventana_.Menu().RegistrarCierreSesion({}, [this] { LimpiarAlCerrarSesion(); });
-  ventana_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& i) { IniciarTrabajo(i); });
+  registros_.Menu().RegistrarEntrada(EntradaMenu::Inicio, inicio);
+  registros_.Menu().RegistrarEntrada(EntradaMenu::NuevaVenta, inicio);
+  registros_.Menu().RegistrarCierreSesion({}, [this] { LimpiarAlCerrarSesion(); });
+  registros_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& i) { IniciarTrabajo(i); });
 
-  ModoGerente& gerente = ventana_.Gerente();
+  ModoGerente& gerente = registros_.Gerente();
   PantallaClaveVenta pantalla;
   pantalla.Pantalla = this;
   pantalla.Aceptar = [this](bool) { AceptarModoGerente(); };
@@ -698,9 +702,9 @@ void tbitemMainPos::Registrar() {
 
   // Up and Down move the ticket's selection while an entry control has the
   // focus.
-  ventana_.RegistrarTeclaArriba(
+  teclado_.RegistrarTeclaArriba(
       Qt::Key_Up, [this] { return EntradaConFoco() && MoverSeleccion(-1); }, Pagina::Venta);
-  ventana_.RegistrarTeclaArriba(
+  teclado_.RegistrarTeclaArriba(
       Qt::Key_Down, [this] { return EntradaConFoco() && MoverSeleccion(1); }, Pagina::Venta);
 }
 
@@ -710,7 +714,7 @@ void tbitemMainPos::IniciarTrabajo(const ResultadoInicioSesion& inicio) {
   estado_->permisoCambiarPrecio = inicio.PermisoCambiarPrecio;
   estado_->permisoDescuentoGlobal = inicio.PermisoDescuentoGlobal;
   estado_->permisoDescuentoProducto =
-      TienePermisoDescuentoProducto(ventana_.almacen().DatosLumeqsysVR(), inicio.IdUsuarioVendedor);
+      TienePermisoDescuentoProducto(tienda_.almacen().DatosLumeqsysVR(), inicio.IdUsuarioVendedor);
   PrepararParaVender();
 }
 
@@ -799,7 +803,7 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   Estado& e = *estado_;
   e.espera->Olvidar();
   e.desgloseConsultado.reset();
-  Sesion& sesion = ventana_.sesion();
+  Sesion& sesion = tienda_.sesion();
   venta().NuevaVenta();
   e.pedido->Observaciones().Limpiar();
   ProductoOlvidado();
@@ -820,7 +824,7 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   layTipoCambioVenta->setEnabled(true);
   sesion.VentaHistorialCargada = false;
   // Manager mode ends with the sale.
-  if (sesion.ModoGerenteActivo) ventana_.Gerente().CerrarModoGerente();
+  if (sesion.ModoGerenteActivo) registros_.Gerente().CerrarModoGerente();
   MostrarParGerente(false);
   cbListaPrecios->setCurrentIndex(0);
   cbListaPrecios->setEnabled(false);
@@ -844,10 +848,10 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
 }
 
 void tbitemMainPos::ObtenerSerieFolioVenta() {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   try {
     const SerieFolioVenta venta =
-        LeerSerieFolioVenta(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin(),
+        LeerSerieFolioVenta(tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin(),
                             sesion.IdEmpresaActual, sesion.EmpresaActual.FacturacionGlobal);
     MostrarSerieFolio(venta.Serie, venta.Folio);
   } catch (const std::exception& e) {
@@ -858,7 +862,7 @@ void tbitemMainPos::ObtenerSerieFolioVenta() {
 void tbitemMainPos::ObtenerClienteDefault() {
   try {
     const std::optional<ClienteDefault> cliente = LeerClienteDefault(
-        ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin(), ventana_.sesion().IdEmpresaActual);
+        tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin(), tienda_.sesion().IdEmpresaActual);
     if (!cliente) return;
     if (cliente->Cliente.IdCliente <= 0) {
       edtClienteSeleccionado->setFocus();
@@ -888,7 +892,7 @@ int tbitemMainPos::IdVendedorVenta() const {
 
 void tbitemMainPos::ObtenerDescuentoCategoriaPrecio(const QString& categoria) {
   const std::optional<double> porcentaje =
-      LeerDescuentoCategoriaPrecio(ventana_.almacen().DatosLumeqsysVR(), categoria);
+      LeerDescuentoCategoriaPrecio(tienda_.almacen().DatosLumeqsysVR(), categoria);
   venta().EstablecerDescuentoCategoriaPrecio(porcentaje);
   // Without a row the edit shows 0.00, never the previous customer's discount.
   edtDescCliente->setText(venta().TextoDescuentoCategoriaPrecio());
@@ -901,8 +905,8 @@ void tbitemMainPos::CargarVendedores() {
   identidad.IdVendedor = 0;
   cbVendedor->clear();
   const VendedoresVenta vendedores =
-      LeerVendedoresVenta(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioComoSeEscribio(),
-                          ventana_.sesion().EmpresaActual.IdEmpresa);
+      LeerVendedoresVenta(tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioComoSeEscribio(),
+                          tienda_.sesion().EmpresaActual.IdEmpresa);
   identidad.IdVendedor = vendedores.IdVendedorVenta;
   for (int i = 0; i < vendedores.Nombres.size(); ++i)
     cbVendedor->addItem(vendedores.Nombres.at(i), vendedores.Ids.at(i));
@@ -918,7 +922,7 @@ void tbitemMainPos::cbVendedorChange() {
 }
 
 void tbitemMainPos::AplicarPermisos() {
-  const bool gerente = ventana_.sesion().ModoGerenteActivo;
+  const bool gerente = tienda_.sesion().ModoGerenteActivo;
   edtPrecioManual->setEnabled(gerente || estado_->permisoCambiarPrecio);
   edtDescGlobal->setEnabled(gerente || estado_->permisoDescuentoGlobal);
 }
@@ -933,13 +937,13 @@ void tbitemMainPos::EnfocarEntrada() {
 }
 
 void tbitemMainPos::MostrarError(const std::exception& e, const QString& contexto) {
-  ventana_.MostrarExcepcion(e, contexto);
+  tienda_.MostrarExcepcion(e, contexto);
 }
 
 // ------------------------------------------------------------ handlers
 
 void tbitemMainPos::spdbtnNuevaVentaClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se limpió pantalla para nueva venta"));
   if (!estado_->pedido->Estacionar()) return;
   PrepararParaVender();
@@ -968,7 +972,7 @@ void tbitemMainPos::trectmanualClick() {
 }
 
 void tbitemMainPos::spdbtnModoGerenteClick() {
-  if (ventana_.Gerente().MostrarModalClaveVenta(
+  if (registros_.Gerente().MostrarModalClaveVenta(
           QStringLiteral("Se abrió modal de modo gerente en pantalla ventas")))
     HabilitarBotonesVenta(false);
 }
@@ -977,7 +981,7 @@ void tbitemMainPos::AceptarModoGerente() {
   MostrarParGerente(true);
   HabilitarBotonesVenta(true);
   // A stored sale on screen stays locked; the mode offers its reprint.
-  if (ventana_.sesion().VentaHistorialCargada) {
+  if (tienda_.sesion().VentaHistorialCargada) {
     lytReimprimirModoGerentePrincipalVentas->show();
     EnfocarEntrada();
     return;
@@ -1009,9 +1013,9 @@ void tbitemMainPos::CancelarModoGerente() {
 void tbitemMainPos::spdbtnCerrarModoGerenteClick() {
   EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla ventas"));
   SalirModoGerente();
-  ventana_.Gerente().CerrarModoGerente();
+  registros_.Gerente().CerrarModoGerente();
   // A stored sale on screen stays locked: the cashier's rights open nothing on it.
-  if (!ventana_.sesion().VentaHistorialCargada) AplicarPermisos();
+  if (!tienda_.sesion().VentaHistorialCargada) AplicarPermisos();
 }
 
 void tbitemMainPos::SalirModoGerente() {
@@ -1021,10 +1025,10 @@ void tbitemMainPos::SalirModoGerente() {
 }
 
 void tbitemMainPos::spdbtnEliminarRegGridVentasClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   try {
-    if (!ventana_.sesion().ModoGerenteActivo && EliminarRequiereGerente()) {
-      if (ventana_.Gerente().MostrarModalClaveEliminarDetalle(
+    if (!tienda_.sesion().ModoGerenteActivo && EliminarRequiereGerente()) {
+      if (registros_.Gerente().MostrarModalClaveEliminarDetalle(
               QStringLiteral("Se abrió modal de modo gerente en pantalla ventas")))
         HabilitarBotonesVenta(false);
       return;
@@ -1062,7 +1066,7 @@ bool tbitemMainPos::MoverSeleccion(int paso) {
 
 void tbitemMainPos::edtDescGlobalExit() {
   // A stored sale keeps the amounts it was sold with.
-  if (ventana_.sesion().VentaHistorialCargada) return;
+  if (tienda_.sesion().VentaHistorialCargada) return;
   const QString anterior = FormatearNumero(venta().PorcDescuentoGlobalVenta(), QStringLiteral("###0.00"));
   if (edtDescGlobal->text().isEmpty()) edtDescGlobal->setText(kCero);
   if (!PuedeAplicarDescuentoGlobal()) {
@@ -1076,7 +1080,7 @@ void tbitemMainPos::edtDescGlobalExit() {
     if (resultado.estado != ResultadoVenta::Estado::Rechazado)
       Atender(resultado, nullptr, {}, false);
     else if (!resultado.Mensaje.isEmpty())
-      ventana_.avisos().Mostrar(resultado.Mensaje);
+      tienda_.avisos().Mostrar(resultado.Mensaje);
     return;
   }
   if (!resultado.Mensaje.isEmpty()) edtDescGlobal->setText(resultado.Mensaje);
@@ -1085,8 +1089,8 @@ void tbitemMainPos::edtDescGlobalExit() {
 // The right of the moment the discount applies, not of when the edit was
 // enabled.
 bool tbitemMainPos::PuedeAplicarDescuentoGlobal() {
-  const Sesion& sesion = ventana_.sesion();
-  return sesion.ModoGerenteActivo || TienePermisoDescuentoGlobal(ventana_.almacen().DatosLumeqsysVR(),
+  const Sesion& sesion = tienda_.sesion();
+  return sesion.ModoGerenteActivo || TienePermisoDescuentoGlobal(tienda_.almacen().DatosLumeqsysVR(),
                                                                  sesion.CajaActual.IdUsuarioVendedor);
 }
 
@@ -1103,11 +1107,10 @@ void tbitemMainPos::ClienteElegido(const TCliente& cliente) {
 }
 
 void tbitemMainPos::ObtenerDatosMonedaCliente(int idMoneda) {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   TMoneda moneda;
   if (idMoneda > 0 && idMoneda != sesion.IdMonedaEmpresa)
-    moneda =
-        Obte4nerMonedaPorIdMoneda(ventana_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
+    moneda = Obte4nerMonedaPorIdMoneda(tienda_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
   if (moneda.IdMoneda <= 0) moneda.IdMoneda = idMoneda;
   const ResultadoVenta resultado = venta().EstablecerMonedaVenta(moneda);
   MostrarMonedaVenta();
@@ -1116,7 +1119,7 @@ void tbitemMainPos::ObtenerDatosMonedaCliente(int idMoneda) {
 }
 
 void tbitemMainPos::MostrarMonedaVenta() {
-  Sesion& sesion = ventana_.sesion();
+  Sesion& sesion = tienda_.sesion();
   const int id = venta().IdMonedaVenta();
   const bool extranjera = id > 0 && id != sesion.IdMonedaEmpresa;
   layTipoCambioVenta->setVisible(extranjera);
@@ -1154,7 +1157,7 @@ bool tbitemMainPos::Atender(const ResultadoVenta& resultado, QLabel* etiqueta,
     case E::Rechazado:
       if (resultado.Mensaje.isEmpty()) return false;
       if (resultado.EnCuadroMensaje || !etiqueta)
-        ventana_.avisos().Mostrar(resultado.Mensaje);
+        tienda_.avisos().Mostrar(resultado.Mensaje);
       else
         etiqueta->setText(resultado.Mensaje);
       return false;
@@ -1163,7 +1166,7 @@ bool tbitemMainPos::Atender(const ResultadoVenta& resultado, QLabel* etiqueta,
       const auto despues = [this](const ResultadoVenta* r) {
         if (r) {
           Atender(*r, nullptr, {}, true);
-          if (!r->Aviso.isEmpty()) ventana_.avisos().Mostrar(r->Aviso);
+          if (!r->Aviso.isEmpty()) tienda_.avisos().Mostrar(r->Aviso);
           SeleccionarFila(r->Fila);
         }
         edtCodigoEscaner->clear();
@@ -1203,7 +1206,7 @@ void tbitemMainPos::ProductoOlvidado() {
 void tbitemMainPos::edtCodigoEscanerExit() { CorrerEscaner(edtCodigoEscaner->text(), false); }
 
 void tbitemMainPos::CorrerEscaner(const QString& texto, bool reanudado) {
-  if (ventana_.VerificarSeEstaSincronizando() || texto.isEmpty()) return;
+  if (tienda_.VerificarSeEstaSincronizando() || texto.isEmpty()) return;
   try {
     if (SinCliente()) {
       lblErrorCodigoCaptura->setText(QStringLiteral("Indique un Cliente"));
@@ -1213,7 +1216,7 @@ void tbitemMainPos::CorrerEscaner(const QString& texto, bool reanudado) {
     EscribirLogOperaciones(QStringLiteral("Se agregó producto por código a la venta : ") +
                            venta().Identidad().Folio);
     if (!spdbtnAgregarProducto->isEnabled()) return;
-    const ResultadoVenta resultado = venta().AgregarPorCodigo(texto, ventana_.sesion().ModoGerenteActivo,
+    const ResultadoVenta resultado = venta().AgregarPorCodigo(texto, tienda_.sesion().ModoGerenteActivo,
                                                               estado_->busqueda->ElegidoPara(texto));
     ProductoOlvidado();
     if (resultado.estado == ResultadoVenta::Estado::ProductosMismoCodigo) {
@@ -1240,7 +1243,7 @@ void tbitemMainPos::CorrerEscaner(const QString& texto, bool reanudado) {
 
 void tbitemMainPos::InsertaProducto() {
   const QString texto = edtElementoABuscar->text();
-  if (ventana_.VerificarSeEstaSincronizando() || texto.isEmpty()) return;
+  if (tienda_.VerificarSeEstaSincronizando() || texto.isEmpty()) return;
   // The product chosen for this text stays until the text changes.
   if (estado_->productoManual.IdProducto > 0 || estado_->busqueda->EsPaqueteProductoManual()) return;
   try {
@@ -1308,7 +1311,7 @@ void tbitemMainPos::UnidadElegida() {
 void tbitemMainPos::spdbtnAgregarProductoClick() { AgregarManual(false); }
 
 void tbitemMainPos::AgregarManual(bool reanudado) {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   // A product typed without leaving its edit is looked up first.
   InsertaProducto();
   // The look-up opened the search or the pick list: the cashier chooses first.
@@ -1341,7 +1344,7 @@ void tbitemMainPos::AgregarManual(bool reanudado) {
     SeleccionarFila(resultado.Fila);
     if (!resultado.Aviso.isEmpty()) lblInfoProductoEncontrado->setText(resultado.Aviso);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al agregar producto : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al agregar producto : "));
   }
   LimpiarEntradaManual();
 }
@@ -1381,7 +1384,7 @@ void tbitemMainPos::EliminarSeleccion() {
 // ------------------------------------------------------------ totals
 
 void tbitemMainPos::MostrarTotales() {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   const TotalesVenta totales = venta().Totales();
   const int filas = estado_->modelo->rowCount();
   // An empty ticket shows the cleared screen's texts.
@@ -1430,7 +1433,7 @@ void tbitemMainPos::PonerDesglose(const AImpuestoVenta& desglose) {
     for (int fila = 0; fila < desglose.size(); ++fila) {
       static_cast<QLabel*>(rejilla->itemAtPosition(fila, 0)->widget())->setText(desglose[fila].Etiqueta);
       static_cast<QLabel*>(rejilla->itemAtPosition(fila, 1)->widget())
-          ->setText(FormatearNumero(desglose[fila].Importe, ventana_.sesion().FormatoNumero));
+          ->setText(FormatearNumero(desglose[fila].Importe, tienda_.sesion().FormatoNumero));
     }
     return;
   }
@@ -1443,7 +1446,7 @@ void tbitemMainPos::PonerDesglose(const AImpuestoVenta& desglose) {
     const QString clave = QString(impuesto.Clave).remove(u'.');
     auto* titulo = Etiqueta(nullptr, impuesto.Etiqueta, layImpuestosVenta);
     titulo->setObjectName(nombre(impuesto));
-    auto* importe = Etiqueta(nullptr, FormatearNumero(impuesto.Importe, ventana_.sesion().FormatoNumero),
+    auto* importe = Etiqueta(nullptr, FormatearNumero(impuesto.Importe, tienda_.sesion().FormatoNumero),
                              layImpuestosVenta);
     importe->setObjectName(QStringLiteral("lblImporte") + clave);
     importe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -1484,8 +1487,8 @@ bool tbitemMainPos::MostrarVentaConsultada(int idVenta) {
 
 bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
   Estado& e = *estado_;
-  Sesion& sesion = ventana_.sesion();
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  Sesion& sesion = tienda_.sesion();
+  bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   const std::optional<PedidoGuardado> pedido = LeerPedidoGuardado(conexion, idVenta, sesion.IdEmpresaActual);
   if (!pedido) return false;
   const APedidoDetalle detalle = ObtenerDetallesPedidoVigentes(conexion, idVenta);
@@ -1497,7 +1500,7 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
       DesgloseVentaGuardada(conexion, almacenada.catalogo, idVenta, detalle,
                             idCliente > 0 && almacenada.catalogo.ClienteDesglosaImpuestos(idCliente),
                             pedido->ValorTipoCambio, sesion.FormatoNumero);
-  e.pedido->Observaciones().memObservacionesVentaEncabezado->setPlainText(pedido->ObservacionesPedido);
+  e.pedido->Observaciones().EstablecerTexto(pedido->ObservacionesPedido);
   DetalleVenta lineas;
   for (const TPedidoDetalle& d : detalle) {
     // A product that left the catalogue still shows its line: the totals are the stored ones.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ui/Servicios.h"
 #include "sesion/ResultadoInicioSesion.h"
 
 namespace zarvo {
@@ -38,7 +39,6 @@ class RecMostrarPromociones;
 class RecValorTipoCambio;
 class SeleccionClientes;
 class trectBusquedaArticulo;
-class Ventana;
 class ControlBascula;
 struct VentaAlmacenada;
 
@@ -49,7 +49,9 @@ struct VentaAlmacenada;
 class tbitemMainPos : public QWidget {
   Q_OBJECT
  public:
-  explicit tbitemMainPos(Ventana& ventana);
+  // Qualified: the page has a Modales() of its own.
+  using ServiciosVenta = Servicios<SesionTienda, Navegacion, ui::Modales, Teclado, Ocupacion, Registros>;
+  explicit tbitemMainPos(ServiciosVenta ventana);
   ~tbitemMainPos() override;
 
   // The sale screen's state between sales.
@@ -270,7 +272,11 @@ class tbitemMainPos : public QWidget {
   bool PuedeAplicarDescuentoGlobal();
   void MostrarError(const std::exception& e, const QString& contexto);
 
-  Ventana& ventana_;
+  // What the page's helpers take their share of.
+  ServiciosVenta servicios_;
+  SesionTienda& tienda_;
+  Teclado& teclado_;
+  Registros& registros_;
   std::unique_ptr<Estado> estado_;
 };
 

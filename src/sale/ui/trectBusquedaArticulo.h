@@ -38,6 +38,11 @@ class trectBusquedaArticulo : public QFrame {
   void spdbtnAgregarProductoEncontradoClick();
   void spdbtnCancelarBusquedaProductoClick();
 
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void hideEvent(QHideEvent* evento) override;
+
+ private:
   QLineEdit* edtNoProductoBusqueda;
   QLineEdit* edtDescripProductoBusqueda;
   QTableWidget* strgrdBusquedaArticulo;
@@ -48,12 +53,6 @@ class trectBusquedaArticulo : public QFrame {
   QPushButton* spdbtnConsultaProductoLike;
   QPushButton* spdbtnAgregarProductoEncontrado;
   QPushButton* spdbtnCancelarBusquedaProducto;
-
- protected:
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
-  void hideEvent(QHideEvent* evento) override;
-
- private:
   void Abrir(AlElegir alElegir, AlCancelar alCancelar);
   void MostrarProductos();
   void Cerrar();
