@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "ControlesPantallas.h"
 #include "ControlesVenta.h"
 #include "VentanaPrueba.h"
 #include "core/ui/ModoGerente.h"
@@ -50,8 +51,8 @@ class HistorialVentasVentana : public ::testing::Test {
     h = v.ventana->findChild<ui::PantallaHistorialVentas*>(QStringLiteral("tbitemBusquedaArticulos"));
     v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->show();  // as after a login
     v.ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->show();
-    v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-        ->EditUsuario->setText(QStringLiteral(" Ana "));
+    Controles(v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+        .EditUsuario->setText(QStringLiteral(" Ana "));
     pruebas::AgregarUsuarioTerminal(v.Bd(), QStringLiteral("ana"), QStringLiteral("CAJA 1"), {}, 1);
     pruebas::AgregarCaja(v.Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 3);
     pruebas::AgregarAlmacen(v.Bd(), 3, pruebas::kDigestoClave);

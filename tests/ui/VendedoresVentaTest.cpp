@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "ControlesPantallas.h"
 #include "ControlesVenta.h"
 #include "VentanaPrueba.h"
 #include "core/store/BaseDatos.h"
@@ -34,7 +35,7 @@ TEST_P(VendedoresVenta, EachEntryKeepsItsSellersId) {
   const CasoVendedores& c = GetParam();
   pruebas::VentanaPrueba v;
   v.sesion.EmpresaActual.IdEmpresa = 1;
-  v.Control<ui::PaginaLogin>("tbitemLoginPage")->EditUsuario->setText(QStringLiteral("Cajero1"));
+  Controles(v.Control<ui::PaginaLogin>("tbitemLoginPage")).EditUsuario->setText(QStringLiteral("Cajero1"));
   v.Bd()
       .Preparar("INSERT INTO IdsConfiguracion (ID, Usuario, IdVendedorAsociado) VALUES (1, 'cajero1', :PId)")
       .Enlazar("PId", c.asociado)

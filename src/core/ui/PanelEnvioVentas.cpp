@@ -9,14 +9,21 @@
 
 namespace zarvo::ui {
 
-PanelEnvioVentas::PanelEnvioVentas(Ventana& ventana, Pantalla pantalla, Enganches enganches, QObject* padre)
-    : QObject(padre), ventana_(ventana), pantalla_(pantalla), enganches_(std::move(enganches)) {}
+PanelEnvioVentas::PanelEnvioVentas(Servicios<SesionTienda, Modales, Ocupacion, PartesVentana> ventana,
+                                   Pantalla pantalla, Enganches enganches, QObject* padre)
+    : QObject(padre),
+      tienda_(ventana),
+      modales_(ventana),
+      ocupacion_(ventana),
+      partes_(ventana),
+      pantalla_(pantalla),
+      enganches_(std::move(enganches)) {}
 
 void PanelEnvioVentas::Iniciar() {
-  auto corrida = std::make_shared<sync::CorridaEnvioVentas>(ventana_.sesion(), ventana_.almacen(),
-                                                            ventana_.PantallaSinc(), pantalla_);
+  auto corrida = std::make_shared<sync::CorridaEnvioVentas>(tienda_.sesion(), tienda_.almacen(),
+                                                            partes_.PantallaSinc(), pantalla_);
   if (!corrida->Tomada()) {
-    ventana_.avisos().Mostrar(sync::kSincronizacionEnCurso);
+    tienda_.avisos().Mostrar(sync::kSincronizacionEnCurso);
     return;
   }
   const bool historial = pantalla_ == Pantalla::HistorialVentas;
@@ -25,31 +32,35 @@ void PanelEnvioVentas::Iniciar() {
     // The sale buttons stay disabled until the run ends: F5 must not pay
     // while the senders read the store.
     if (enganches_.MostrarBotones) enganches_.MostrarBotones(false);
-    ventana_.HabilitarPaginas(false);
+    modales_.HabilitarPaginas(false);
   }
-  PanelProgreso& progreso = ventana_.Progreso();
+  PanelProgreso& progreso = ocupacion_.Progreso();
   progreso.ActivarIndicador(true);
-  ventana_.MostrarModal(&progreso);
+  modales_.MostrarModal(&progreso);
 
-  Ventana* ventana = &ventana_;
-  corrida->SincronizandoFuera = [ventana] { return ventana->VerificarSeEstaSincronizando(); };
+  SesionTienda* tienda = &tienda_;
+  Modales* modales = &modales_;
+  Ocupacion* ocupacion = &ocupacion_;
+  PartesVentana* partes = &partes_;
+  corrida->SincronizandoFuera = [tienda] { return tienda->VerificarSeEstaSincronizando(); };
   // Set once the panel replaced the busy overlay, read after the worker ended.
   auto iniciada = std::make_shared<std::atomic<bool>>(false);
-  corrida->AlIniciar = [ventana, historial, iniciada, mostrar = enganches_.MostrarBotones] {
-    ventana->Sincronizar([ventana, historial, mostrar] {
-      PanelProgreso& progreso = ventana->Progreso();
+  corrida->AlIniciar = [modales, ocupacion, partes, historial, iniciada,
+                        mostrar = enganches_.MostrarBotones] {
+    ocupacion->Sincronizar([modales, ocupacion, partes, historial, mostrar] {
+      PanelProgreso& progreso = ocupacion->Progreso();
       progreso.ActivarIndicador(false);
-      ventana->OcultarModal(&progreso);
+      modales->OcultarModal(&progreso);
       if (historial && mostrar) mostrar(false);
-      PanelDescarga& panel = ventana->PanelSincronizacion();
+      PanelDescarga& panel = partes->PanelSincronizacion();
       panel.PrepararDescarga();
-      panel.lblContadorActualizacion->hide();
-      ventana->MostrarModal(&panel);
+      panel.MostrarContador(false);
+      modales->MostrarModal(&panel);
     });
     *iniciada = true;
   };
 
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this, [corrida] { return corrida->Ejecutar(); },
       [this, corrida, iniciada](const sync::ResultadoCorrida& r) {
         Terminar(*iniciada);
@@ -57,7 +68,7 @@ void PanelEnvioVentas::Iniciar() {
           MostrarFallo(*corrida, r.Error);
         } else {
           const QString mensaje = corrida->MensajeFinal(r);
-          if (!mensaje.isEmpty()) ventana_.avisos().Mostrar(mensaje);
+          if (!mensaje.isEmpty()) tienda_.avisos().Mostrar(mensaje);
           if (*iniciada && enganches_.AlTerminar) enganches_.AlTerminar();
         }
         Cerrar(*corrida);
@@ -71,13 +82,13 @@ void PanelEnvioVentas::Iniciar() {
 }
 
 void PanelEnvioVentas::Terminar(bool iniciada) {
-  PanelProgreso& progreso = ventana_.Progreso();
+  PanelProgreso& progreso = ocupacion_.Progreso();
   progreso.ActivarIndicador(false);
-  ventana_.OcultarModal(&progreso);
+  modales_.OcultarModal(&progreso);
   if (iniciada) {
-    PanelDescarga& panel = ventana_.PanelSincronizacion();
+    PanelDescarga& panel = partes_.PanelSincronizacion();
     panel.Restaurar();
-    ventana_.OcultarModal(&panel);
+    modales_.OcultarModal(&panel);
   }
   // The history's buttons gave way only once the run started; the sale
   // screen's at the click.
@@ -88,12 +99,12 @@ void PanelEnvioVentas::Terminar(bool iniciada) {
 void PanelEnvioVentas::MostrarFallo(const sync::CorridaEnvioVentas& corrida,
                                     const std::exception_ptr& error) {
   const QString mensaje = corrida.Fallo(error);
-  if (!mensaje.isEmpty()) ventana_.avisos().Mostrar(mensaje);
+  if (!mensaje.isEmpty()) tienda_.avisos().Mostrar(mensaje);
 }
 
 void PanelEnvioVentas::Cerrar(const sync::CorridaEnvioVentas& corrida) {
   corrida.Cerrar();
-  ventana_.HabilitarPaginas(true);
+  modales_.HabilitarPaginas(true);
   emit Terminada();
 }
 

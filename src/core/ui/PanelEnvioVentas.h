@@ -4,11 +4,10 @@
 #include <exception>
 #include <functional>
 
+#include "core/ui/Servicios.h"
 #include "sync/CorridaEnvioVentas.h"
 
 namespace zarvo::ui {
-
-class Ventana;
 
 // What a screen shows of a sales-send run: the busy overlay while the checks
 // run, the synchronisation panel while the senders run on a worker, the
@@ -25,7 +24,8 @@ class PanelEnvioVentas : public QObject {
     std::function<void()> AlTerminar;
   };
 
-  PanelEnvioVentas(Ventana& ventana, Pantalla pantalla, Enganches enganches, QObject* padre);
+  PanelEnvioVentas(Servicios<SesionTienda, Modales, Ocupacion, PartesVentana> ventana, Pantalla pantalla,
+                   Enganches enganches, QObject* padre);
 
   // The button's click: refused with a message while another run (or an
   // immediate upload) holds the synchronisation.
@@ -40,7 +40,10 @@ class PanelEnvioVentas : public QObject {
   void MostrarFallo(const sync::CorridaEnvioVentas& corrida, const std::exception_ptr& error);
   void Cerrar(const sync::CorridaEnvioVentas& corrida);
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
+  Ocupacion& ocupacion_;
+  PartesVentana& partes_;
   const Pantalla pantalla_;
   Enganches enganches_;
 };
