@@ -254,10 +254,6 @@ void PantallaUtilerias::EstadoOcupado(bool ocupado) {
   }
 }
 
-void PantallaUtilerias::MostrarProgreso(bool visible) {
-  ocupacion_.trabajos().MostrarEspera(Trabajos::Espera::Progreso, visible);
-}
-
 void PantallaUtilerias::MostrarMensajePanel(const QString& texto) { partes_.MostrarErrorLogin(texto); }
 
 bool PantallaUtilerias::VerificarUsuariosActivos() {
@@ -326,7 +322,6 @@ void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
   }
 
   tipo_ = tipo;
-  MostrarProgreso(true);
   // The worker gets values only: it never reads the screen or the session.
   const QString carpeta =
       origen.Ruta.isEmpty() ? tienda_.sesion().RutaBaseDatos : QFileInfo(origen.Ruta).absolutePath();
@@ -334,8 +329,8 @@ void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
   const QString urlCorreo = tienda_.sesion().UrlServicioCorreo;
   const QDate fecha = QDate::currentDate();
   const ObtenerCuenta obtener = ObtenerCuentaEnvio;
-  ocupacion_.trabajos().Iniciar(
-      this,
+  ocupacion_.trabajos().IniciarConEspera(
+      this, Trabajos::Espera::Progreso,
       [tipo, origen, carpeta, urlCorreo, cuentaLicencia, fecha, obtener] {
         Preparacion hecha;
         try {
@@ -361,7 +356,6 @@ void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
         return hecha;
       },
       [this, tipo, carpeta, fecha](const Preparacion& hecha) {
-        MostrarProgreso(false);
         if (!hecha.error.isEmpty()) {
           tienda_.avisos().Mostrar(hecha.error);
           EstadoOcupado(false);
@@ -379,7 +373,6 @@ void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
       [this](const std::exception_ptr& error) {
         const QString texto = TextoFallo(error, QStringLiteral(" Error: "));
         EscribirLogExcepciones(texto);
-        MostrarProgreso(false);
         tienda_.avisos().Mostrar(texto);
         EstadoOcupado(false);
       });
@@ -417,7 +410,6 @@ void PantallaUtilerias::btnEnviarCorreoClick() {
     return;
   }
   enviando_ = true;
-  MostrarProgreso(true);
   dialogo_->btnEnviarCorreo->setEnabled(false);
   dialogo_->edtDestinatario->setEnabled(false);
   dialogo_->btnCerrarModalEnvioCorreos->setEnabled(false);
@@ -426,8 +418,8 @@ void PantallaUtilerias::btnEnviarCorreoClick() {
       MensajeSoporte(tipo_, remitente_, destinatario, archivo_, QDate::currentDate());
   const CuentaCorreo cuenta = cuenta_;
   const std::shared_ptr<EnvioCorreo> correo = Correo;
-  ocupacion_.trabajos().Iniciar(
-      this,
+  ocupacion_.trabajos().IniciarConEspera(
+      this, Trabajos::Espera::Progreso,
       [mensaje, cuenta, correo] {
         QString error;
         try {
@@ -451,7 +443,6 @@ void PantallaUtilerias::btnEnviarCorreoClick() {
 void PantallaUtilerias::TerminarEnvio(const QString& error) {
   const bool enviado = error.isEmpty();
   enviando_ = false;
-  MostrarProgreso(false);
   dialogo_->edtDestinatario->setEnabled(true);
   dialogo_->btnCerrarModalEnvioCorreos->setEnabled(true);
   if (enviado) {

@@ -76,7 +76,6 @@ class PantallaUtilerias : public QWidget {
 
   void IniciarEnvio(TipoEnvio tipo);
   void EstadoOcupado(bool ocupado);
-  void MostrarProgreso(bool visible);
   void MostrarMensajePanel(const QString& texto);
   void ActualizarBotonEnviar();
   void AbrirDialogo(TipoEnvio tipo, const backoffice::DatosEnvioCorreos& datos, const QString& archivo);
