@@ -1,5 +1,6 @@
 #include "payment/ValidacionPago.h"
 
+#include <QStringList>
 #include <cmath>
 
 #include "core/Excepciones.h"
@@ -94,6 +95,17 @@ QList<double> TiposCambioCatalogo(const VentaPorCobrar& venta, TiposCambioVenta&
   return tiposFila;
 }
 
+ImportesPago SumarImportesPago(double debido, double efectivo, double otros, const ContextoCaja& caja) {
+  ImportesPago importes;
+  importes.Debido = CortarImporte(debido, caja);
+  importes.Efectivo = CortarImporte(efectivo, caja);
+  importes.Otros = CortarImporte(otros, caja);
+  importes.Saldo = CortarImporte(importes.Debido - importes.Efectivo - importes.Otros, caja);
+  return importes;
+}
+
+bool CambioConOtroMetodo(const ImportesPago& importes) { return importes.Otros > importes.Debido; }
+
 ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCambioVenta& tipos) {
   const ContextoCaja& caja = venta.Caja;
   const QString& base = caja.ClaveMonedaEmpresa;
@@ -137,11 +149,12 @@ ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCamb
       otros = CortarImporte(otros + importe, caja);
   }
 
-  const double saldo = CortarImporte(debido - efectivo - otros, caja);
+  const ImportesPago importes = SumarImportesPago(debido, efectivo, otros, caja);
+  const double saldo = importes.Saldo;
   ValidacionPago v;
   v.TipoCambioFila = tiposFila;
   if (saldo <= 0 && efectivo == 0) {
-    if (saldo < 0) return Rechazo(venta, kPagoSinCambioOtroMetodo, tiposFila);
+    if (CambioConOtroMetodo(importes)) return Rechazo(venta, kPagoSinCambioOtroMetodo, tiposFila);
     v.Aceptado = true;
     v.SaldoPorPagar = 0;
     return v;
@@ -164,6 +177,40 @@ ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCamb
   v.Aceptado = true;
   v.SaldoPorPagar =
       efectivo == 0 && otros == 0 ? ConvertirImporteMoneda(base, venta.TotalVenta, venta, tipos) : saldo;
+  return v;
+}
+
+ValidacionPago ValidaPagoPedido(const CobroEnCurso& cobro, const PagoCapturado& pago,
+                                const ContextoCaja& caja) {
+  ValidacionPago v;
+  const auto rechazo = [&v](const QString& mensaje) {
+    v.Mensaje = mensaje;
+    return v;
+  };
+  if (!pago.Efectivo) return rechazo(kFormatoIncorrectoAgil);
+  bool representables = RepresentableConMascara(*pago.Efectivo, caja.FormatoNumero);
+  for (const ImporteOtraForma& forma : pago.Formas)
+    representables = representables && RepresentableConMascara(forma.Importe, caja.FormatoNumero);
+  if (!representables) return rechazo(kImporteExcedeMaximo);
+  if (*pago.Efectivo > 0 && !pago.HayMoneda) return rechazo(kSeleccioneMonedaAgil);
+  if (cobro.SaldoPorPagar() <= 0) return rechazo(kVentaPagadaAgil);
+
+  double otros = 0;
+  QStringList sinReferencia;
+  for (const ImporteOtraForma& forma : pago.Formas) {
+    otros += forma.Importe;
+    if (forma.Importe > 0 && forma.UsaReferencia && forma.Referencia.trimmed().isEmpty())
+      sinReferencia.append(forma.FormaPago);
+  }
+  const ImportesPago importes =
+      SumarImportesPago(cobro.SaldoPorPagar(), pago.EfectivoMonedaBase, otros, caja);
+  if (importes.Otros > 0 && !sinReferencia.isEmpty())
+    return rechazo(QStringLiteral("La Referencia de los pagos: ") + sinReferencia.join(QStringLiteral(", ")) +
+                   QStringLiteral(" es obligatoria."));
+  if (CortarImporte(importes.Otros + importes.Efectivo, caja) <= 0) return rechazo(kImporteCeroAgil);
+  if (CambioConOtroMetodo(importes)) return rechazo(kPagoSinCambioOtroMetodo);
+  v.Aceptado = true;
+  v.SaldoPorPagar = importes.Saldo;
   return v;
 }
 

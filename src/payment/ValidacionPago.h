@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "payment/Cobro.h"
+#include "payment/CobroEnCurso.h"
 #include "payment/TiposCambio.h"
 
 namespace zarvo {
@@ -12,6 +13,13 @@ namespace zarvo {
 inline const QString kPagoSinCambioOtroMetodo = QStringLiteral(
     "El pago no puede ser efectuado. No se puede dar cambio del pago con otro método que no sea efectivo.");
 inline const QString kImporteExcedeMaximo = QStringLiteral("El importe excede el máximo permitido");
+
+// The quick sale's own refusals.
+inline const QString kFormatoIncorrectoAgil =
+    QStringLiteral("La cadena de entrada no tiene el formato correcto.");
+inline const QString kSeleccioneMonedaAgil = QStringLiteral("Seleccione una moneda");
+inline const QString kVentaPagadaAgil = QStringLiteral("La venta ya está pagada.");
+inline const QString kImporteCeroAgil = QStringLiteral("El importe imgresado debe ser mayor a 0");
 
 // The amount checks of "&Aceptar", as functions of the snapshot and today's
 // rates. Every cut goes to the company's decimals through its number mask.
@@ -46,10 +54,48 @@ bool ImporteTextoCoincide(const QString& clave, const QString& texto2, const QSt
 // 1 for the base currency, 0 for a foreign key without a rate of today.
 QList<double> TiposCambioCatalogo(const VentaPorCobrar& venta, TiposCambioVenta& tipos);
 
+// What a payment's typed amounts come to in the base currency, each cut to
+// the company's decimals.
+struct ImportesPago {
+  double Debido = 0;    // what is owed now
+  double Efectivo = 0;  // cash, in any currency
+  double Otros = 0;     // every other form
+  double Saldo = 0;     // what is owed less both; negative: the change
+};
+ImportesPago SumarImportesPago(double debido, double efectivo, double otros, const ContextoCaja& caja);
+
+// Change comes out of cash alone: the other forms paid more than is owed.
+bool CambioConOtroMetodo(const ImportesPago& importes);
+
 // The amount check: the typed amounts against the amount to pay, in the base
 // currency. A refusal carries its message-line text and the amount to pay
 // back to the sale's total.
 ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCambioVenta& tipos);
+
+// One form of a stored sale's payment other than cash.
+struct ImporteOtraForma {
+  QString FormaPago;
+  double Importe = 0;
+  bool UsaReferencia = false;
+  QString Referencia;
+};
+
+// A stored sale's payment as typed (the quick sale): cash in one chosen
+// currency and the other forms.
+struct PagoCapturado {
+  std::optional<double> Efectivo;  // as typed, in the chosen currency; nullopt: not an amount
+  bool HayMoneda = false;          // a currency is chosen
+  double EfectivoMonedaBase = 0;
+  QList<ImporteOtraForma> Formas;
+};
+
+// The quick sale's amount check against what `cobro` owes now: amounts kept
+// to the cent, a currency for the cash, a balance left, the references the
+// forms ask for, something paid and no change from other forms. Accepted:
+// SaldoPorPagar is what is left, negative for the change; a refusal carries
+// its message.
+ValidacionPago ValidaPagoPedido(const CobroEnCurso& cobro, const PagoCapturado& pago,
+                                const ContextoCaja& caja);
 
 // Some amount edit of the catalogue holds text.
 bool ValidaCamposFormaPagoCatDinamico(const VentaPorCobrar& venta);

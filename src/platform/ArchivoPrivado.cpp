@@ -1,6 +1,7 @@
 #include "platform/ArchivoPrivado.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -13,6 +14,11 @@ bool CrearSoloDueno(const QString& ruta) {
   if (fd < 0) return false;
   ::close(fd);
   return true;
+}
+
+bool SigueEnlazado(int descriptor) {
+  struct stat datos {};
+  return ::fstat(descriptor, &datos) == 0 && datos.st_nlink > 0;
 }
 
 }  // namespace zarvo::plataforma

@@ -9,4 +9,8 @@ namespace zarvo::plataforma {
 // when it cannot be created.
 bool CrearSoloDueno(const QString& ruta);
 
+// Whether the open file descriptor still has a name: false once the file
+// was deleted while open.
+bool SigueEnlazado(int descriptor);
+
 }  // namespace zarvo::plataforma

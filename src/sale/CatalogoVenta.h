@@ -7,6 +7,7 @@
 
 #include "core/records/EProducto.h"
 #include "core/records/EUnidadProducto.h"
+#include "core/store/BaseDatos.h"
 
 namespace zarvo {
 
@@ -74,6 +75,10 @@ class CatalogoVenta {
   virtual ReglasCosto LeerReglasCosto() = 0;
   // Deleting a sale line needs a manager key.
   virtual bool SolicitarAutorizacionEliminarProducto() = 0;
+
+  // The reads of one entry taken as one read of the store, while the
+  // result lives; nothing for a catalogue without a store.
+  virtual std::optional<bd::GrupoLecturas> AgruparLecturas() { return std::nullopt; }
 };
 
 }  // namespace zarvo

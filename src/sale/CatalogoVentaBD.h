@@ -45,6 +45,9 @@ class CatalogoVentaBD final : public CatalogoVenta {
   CostoProducto Costo(int idProducto) override;
   ReglasCosto LeerReglasCosto() override;
   bool SolicitarAutorizacionEliminarProducto() override;
+  std::optional<bd::GrupoLecturas> AgruparLecturas() override {
+    return std::optional<bd::GrupoLecturas>(std::in_place, conexion_);
+  }
 
  private:
   bd::Conexion& conexion_;

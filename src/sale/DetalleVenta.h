@@ -18,6 +18,7 @@ struct ImpuestoVenta {
 using AImpuestoVenta = QList<ImpuestoVenta>;
 
 struct FichaProducto;
+struct ImpuestosMemorizados;
 
 // One line of the sale being captured. What the grid shows is computed from
 // these fields; nothing is ever read back from cell text.
@@ -61,6 +62,9 @@ struct LineaVenta {
   // What pricing the line again reads of the store, kept from when it was
   // added (sale/FichaProducto.h); none yet for a line loaded from the store.
   std::shared_ptr<FichaProducto> Ficha;
+  // The line's taxes as last computed, with what they came from: a
+  // recalculation that changed none of it takes them as they are.
+  std::shared_ptr<const ImpuestosMemorizados> ImpuestosPrevios;
 
   // A line already stored (a held sale); 0 for a line added on screen.
   int IdDetalleLocal = 0;

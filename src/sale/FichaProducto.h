@@ -70,6 +70,7 @@ class CatalogoConFicha final : public CatalogoVenta {
   bool SolicitarAutorizacionEliminarProducto() override {
     return catalogo_.SolicitarAutorizacionEliminarProducto();
   }
+  std::optional<bd::GrupoLecturas> AgruparLecturas() override { return catalogo_.AgruparLecturas(); }
 
  private:
   CatalogoVenta& catalogo_;

@@ -71,7 +71,8 @@ std::optional<ImpuestosCalculados> CalcularImpuestosLinea(
 
   for (const QString& grupo : {kAfectaSubTotal, kNoAfectaSubTotal}) {
     const bool cascada = grupo == kAfectaSubTotal;
-    for (const ImpuestoLinea& impuesto : catalogo.ImpuestosProducto(linea.IdProducto, grupo)) {
+    const QList<ImpuestoLinea> impuestos = catalogo.ImpuestosProducto(linea.IdProducto, grupo);
+    for (const ImpuestoLinea& impuesto : impuestos) {
       const double tasa = impuesto.TasaOCuota;
       if (tasa <= 0 && !(EsExento(impuesto) && impuesto.Impuesto.toUpper() == QLatin1String("IVA"))) continue;
       QString modo = impuesto.Desglosar;

@@ -139,28 +139,208 @@ std::optional<double> CalcularPorcentajePromocionPrecio(const QList<ImpuestoLine
   return porcentaje;
 }
 
+namespace {
+
+// The promotion types, as the back office stores them (IdTipoPromocion).
+enum class TipoPromocion {
+  Descuento = 1,      // an amount or a percentage off
+  LlevaPaga = 2,      // buy Cantidad1, pay Cantidad2, counted over the sale
+  SinEfecto = 3,      // evaluated by nothing
+  MontoPorGrupo = 4,  // an amount or a percentage per group of Cantidad2 units
+  PrecioVolumen = 5,  // from Cantidad1 units, the price of list Cantidad2 and/or a percentage
+  PrecioPaquete = 6,  // Cantidad1 units for MontoPrecio with taxes
+};
+
+// What one line's evaluation carries from promotion to promotion.
+struct Acumulado {
+  Acumulado(const ContextoPromociones& c, const LineaPromocion& l, EvaluacionPromocion& e)
+      : contexto(c),
+        linea(l),
+        evaluacion(e),
+        estado(e.Estado),
+        clave(QString::number(l.Producto.IdProducto)) {}
+
+  const ContextoPromociones& contexto;
+  const LineaPromocion& linea;
+  EvaluacionPromocion& evaluacion;
+  EstadoPromociones& estado;
+  const QString clave;  // the product's key in CantidadesPromocion
+
+  double porcentaje = 0;
+  QString aplicadas;              // ids joined by ", "
+  bool cantidadEvaluada = false;  // a group promotion was evaluated
+  bool llevaPagaUsada = false;    // its units already counted for this line
+  bool montoPorGrupoUsada = false;
+  bool grupoCompleto = false;      // the last group promotion completed a group
+  bool aplicada = false;           // a discount, volume or package promotion applied
+  bool descuentoPorMonto = false;  // the last plain discount was an amount
+  int idPaqueteExacto = 0;         // a package promotion matched the line's quantity exactly
+
+  void Aplicar(int id) {
+    Registrar(estado, id);
+    if (!ContienePromocion(aplicadas, id)) AgregarId(aplicadas, id);
+  }
+};
+
+// The percentage an amount or a percentage promotion takes off the line.
+double PorcentajeMontoOPorcentaje(const Promocion& promo, const LineaPromocion& linea) {
+  return promo.MontoPrecio != 0 ? Dividir(promo.MontoPrecio * 100, linea.Precio * linea.Cantidad)
+                                : Dividir(promo.MontoPorcentaje, linea.Cantidad);
+}
+
+// Each returns whether the evaluation stops after this promotion.
+
+bool Descuento(Acumulado& a, const Promocion& promo) {
+  const double porLinea = PorcentajeMontoOPorcentaje(promo, a.linea) * a.linea.Cantidad;
+  const bool detener = promo.TipoDescuento != kAcumulativa;
+  if (detener) {
+    a.porcentaje = porLinea;
+    a.aplicadas.clear();
+  } else {
+    a.porcentaje += porLinea;
+  }
+  a.aplicada = true;
+  a.descuentoPorMonto = promo.MontoPrecio > 0;
+  Registrar(a.estado, promo.IdPromocion);
+  AgregarId(a.aplicadas, promo.IdPromocion);
+  if (!a.cantidadEvaluada && a.porcentaje > 100) a.porcentaje = 100;
+  return detener;
+}
+
+// Units of the product counted over the sale in groups of `porGrupo`; each
+// completed group earns `porcentajeGrupo()`, and the units left wait for
+// the next line.
+bool PorGrupos(Acumulado& a, const Promocion& promo, double porGrupo, bool& usada,
+               const std::function<double()>& porcentajeGrupo) {
+  const bool sustitutiva = promo.TipoDescuento == kSustitutiva;
+  if (a.cantidadEvaluada && !sustitutiva) return false;
+  if (sustitutiva) a.aplicadas.clear();
+  const double cantidad = a.linea.Cantidad;
+  double unidades = cantidad;
+  if (!a.estado.CantidadesPromocion.contains(a.clave))
+    a.estado.CantidadesPromocion.insert(a.clave, 0);
+  else if (!usada)
+    unidades = a.estado.CantidadesPromocion.value(a.clave) + cantidad;
+  a.cantidadEvaluada = true;
+  usada = true;
+  const double grupos = std::trunc(Dividir(unidades, porGrupo));
+  if (grupos < 1) {
+    a.estado.CantidadesPromocion[a.clave] += cantidad;
+    a.grupoCompleto = false;
+    return sustitutiva;
+  }
+  const double porGrupoCompleto = porcentajeGrupo();
+  a.porcentaje = promo.TipoDescuento == kAcumulativa ? a.porcentaje + grupos * porGrupoCompleto
+                                                     : grupos * porGrupoCompleto;
+  a.estado.CantidadesPromocion[a.clave] = unidades - porGrupo * grupos;
+  a.grupoCompleto = true;
+  a.Aplicar(promo.IdPromocion);
+  return sustitutiva;
+}
+
+bool LlevaPaga(Acumulado& a, const Promocion& promo) {
+  return PorGrupos(a, promo, promo.Cantidad1, a.llevaPagaUsada, [&] {
+    return CentesimaPar(Dividir((promo.Cantidad1 - promo.Cantidad2) * 100, a.linea.Cantidad));
+  });
+}
+
+bool MontoPorGrupo(Acumulado& a, const Promocion& promo) {
+  return PorGrupos(a, promo, promo.Cantidad2, a.montoPorGrupoUsada,
+                   [&] { return PorcentajeMontoOPorcentaje(promo, a.linea); });
+}
+
+bool PrecioVolumen(Acumulado& a, const Promocion& promo) {
+  const LineaPromocion& linea = a.linea;
+  const double enVenta = linea.CantidadEnVenta + (linea.Recalculo ? 0 : linea.Cantidad);
+  const bool alcanza = enVenta >= promo.Cantidad1;
+  // The list price it imposes, in the sale currency. A list without
+  // today's rate leaves the promotion out before it can stop others.
+  std::optional<double> precioLista;
+  if (alcanza && promo.Cantidad2 != 0) {
+    int lista = FormatearNumero(promo.Cantidad2, QStringLiteral("0")).toInt();
+    if (lista < 1 || lista > 10) lista = 1;
+    const std::optional<double> tipo =
+        a.contexto.TipoCambioLista ? a.contexto.TipoCambioLista(lista) : std::optional<double>(1.0);
+    if (!tipo || *tipo <= 0) return false;
+    precioLista = Dividir(ObtenerPrecioProductoPorListaDePrecio(linea.Producto, lista) * *tipo,
+                          a.contexto.TipoCambioVenta);
+  }
+  const bool sustitutiva = promo.TipoDescuento == kSustitutiva;
+  if (sustitutiva) a.aplicadas.clear();
+  if (alcanza) {
+    if (precioLista) a.evaluacion.PrecioPromocion = *precioLista;
+    if (promo.MontoPorcentaje != 0) a.porcentaje = std::min(promo.MontoPorcentaje, 100.0);
+    a.aplicada = true;
+    a.Aplicar(promo.IdPromocion);
+  } else if (a.estado.IdsPromocionesAplicadas.contains(promo.IdPromocion)) {
+    // Below the threshold again: the line keeps its own list price.
+    a.evaluacion.PrecioPromocion = 0;
+    a.estado.IdsPromocionesAplicadas.removeAll(promo.IdPromocion);
+  }
+  return sustitutiva;
+}
+
+bool PrecioPaquete(Acumulado& a, const Promocion& promo, const PromocionCandidata& candidata) {
+  const bool sustitutiva = promo.TipoDescuento == kSustitutiva;
+  if (!((!a.cantidadEvaluada && !a.descuentoPorMonto) || sustitutiva)) return false;
+  if (sustitutiva) {
+    a.aplicada = false;
+    a.porcentaje = 0;
+    a.aplicadas.clear();
+  }
+  const LineaPromocion& linea = a.linea;
+  if (candidata.Cantidad1 > linea.Cantidad) return sustitutiva;
+  double porcentajeBase = sustitutiva ? 0 : a.porcentaje + linea.Producto.DescuentoProducto;
+  if (candidata.Cantidad1 == linea.Cantidad) {
+    porcentajeBase = 0;
+    a.idPaqueteExacto = promo.IdPromocion;
+  }
+  CatalogoVenta* catalogo = a.contexto.catalogo;
+  if (!catalogo) throw FinEvaluacion{};
+  const int idProducto = linea.Producto.IdProducto;
+  const std::optional<double> porcentaje = CalcularPorcentajePromocionPrecio(
+      catalogo->ImpuestosProducto(idProducto, kAfectaSubTotal),
+      catalogo->ImpuestosProducto(idProducto, kNoAfectaSubTotal), promo.Cantidad1, promo.MontoPrecio,
+      porcentajeBase, linea.Precio * linea.FactorConversion, linea.Producto.CantidadFiscal,
+      a.contexto.TipoCambioVenta);
+  if (!porcentaje) throw FinEvaluacion{};
+  a.porcentaje = *porcentaje;
+  a.aplicada = true;
+  return sustitutiva;
+}
+
+bool AplicarPromocion(Acumulado& a, const Promocion& promo, const PromocionCandidata& candidata) {
+  switch (static_cast<TipoPromocion>(promo.IdTipoPromocion)) {
+    case TipoPromocion::Descuento:
+      return Descuento(a, promo);
+    case TipoPromocion::LlevaPaga:
+      return LlevaPaga(a, promo);
+    case TipoPromocion::MontoPorGrupo:
+      return MontoPorGrupo(a, promo);
+    case TipoPromocion::PrecioVolumen:
+      return PrecioVolumen(a, promo);
+    case TipoPromocion::PrecioPaquete:
+      return PrecioPaquete(a, promo, candidata);
+    case TipoPromocion::SinEfecto:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
 EvaluacionPromocion EvaluarPromocion(const ContextoPromociones& contexto, const LineaPromocion& linea,
                                      const EstadoPromociones& estadoInicial) {
   EvaluacionPromocion evaluacion;
   evaluacion.Estado = estadoInicial;
-  EstadoPromociones& estado = evaluacion.Estado;
-  double P = 0;
-  QString T;
-  bool cantidadEvaluada = false, tipo2Usado = false, tipo4Usado = false, grupoCompleto = false,
-       aplicada = false, montoTipo1 = false;
-  int idExacto = 0;
-
-  const TProducto& producto = linea.Producto;
-  const int productoId = producto.IdProducto;
-  const double precio = linea.Precio;
-  const double cantidad = linea.Cantidad;
-  const QString clave = QString::number(productoId);
+  Acumulado a(contexto, linea, evaluacion);
+  const int productoId = linea.Producto.IdProducto;
 
   int evaluando = 0;
   if (contexto.promociones && productoId > 0) {
     try {
       const QList<PromocionCandidata> candidatas =
-          contexto.promociones->Candidatas(productoId, producto.IdCategoria);
+          contexto.promociones->Candidatas(productoId, linea.Producto.IdCategoria);
       const QDateTime ahora = candidatas.isEmpty() ? QDateTime()
                               : contexto.reloj     ? contexto.reloj()
                                                    : QDateTime::currentDateTime();
@@ -176,125 +356,7 @@ EvaluacionPromocion EvaluarPromocion(const ContextoPromociones& contexto, const 
           continue;
         if (!contexto.promociones->AplicaAProducto(promo.IdPromocion, productoId, promo.AplicaTodosProductos))
           continue;
-
-        const int id = promo.IdPromocion;
-        const bool sustitutiva = promo.TipoDescuento == kSustitutiva;
-        const bool acumulativa = promo.TipoDescuento == kAcumulativa;
-        bool detener = false;
-
-        switch (promo.IdTipoPromocion) {
-          case 1: {
-            const double r = promo.MontoPrecio != 0 ? Dividir(promo.MontoPrecio * 100, precio * cantidad)
-                                                    : Dividir(promo.MontoPorcentaje, cantidad);
-            if (acumulativa) {
-              P += r * cantidad;
-            } else {
-              P = r * cantidad;
-              T.clear();
-              detener = true;
-            }
-            aplicada = true;
-            montoTipo1 = promo.MontoPrecio > 0;
-            Registrar(estado, id);
-            AgregarId(T, id);
-            if (!cantidadEvaluada && P > 100) P = 100;
-            break;
-          }
-          case 2:
-          case 4: {
-            if (cantidadEvaluada && !sustitutiva) break;
-            const bool tipo2 = promo.IdTipoPromocion == 2;
-            const double N = tipo2 ? promo.Cantidad1 : promo.Cantidad2;
-            if (sustitutiva) {
-              T.clear();
-              detener = true;
-            }
-            double s = cantidad;
-            if (!estado.CantidadesPromocion.contains(clave))
-              estado.CantidadesPromocion.insert(clave, 0);
-            else if (!(tipo2 ? tipo2Usado : tipo4Usado))
-              s = estado.CantidadesPromocion.value(clave) + cantidad;
-            cantidadEvaluada = true;
-            (tipo2 ? tipo2Usado : tipo4Usado) = true;
-            const double n = std::trunc(Dividir(s, N));
-            if (n < 1) {
-              estado.CantidadesPromocion[clave] += cantidad;
-              grupoCompleto = false;
-              break;
-            }
-            double r = 0;
-            if (tipo2)
-              r = CentesimaPar(Dividir((promo.Cantidad1 - promo.Cantidad2) * 100, cantidad));
-            else
-              r = promo.MontoPrecio != 0 ? Dividir(promo.MontoPrecio * 100, precio * cantidad)
-                                         : Dividir(promo.MontoPorcentaje, cantidad);
-            P = acumulativa ? P + n * r : n * r;
-            estado.CantidadesPromocion[clave] = s - N * n;
-            grupoCompleto = true;
-            Registrar(estado, id);
-            if (!ContienePromocion(T, id)) AgregarId(T, id);
-            break;
-          }
-          case 5: {
-            const double q = linea.CantidadEnVenta + (linea.Recalculo ? 0 : cantidad);
-            // The list price it imposes, in the sale currency. A list without
-            // today's rate leaves the promotion out before it can stop others.
-            std::optional<double> precioLista;
-            if (q >= promo.Cantidad1 && promo.Cantidad2 != 0) {
-              int lista = FormatearNumero(promo.Cantidad2, QStringLiteral("0")).toInt();
-              if (lista < 1 || lista > 10) lista = 1;
-              const std::optional<double> tipo =
-                  contexto.TipoCambioLista ? contexto.TipoCambioLista(lista) : std::optional<double>(1.0);
-              if (!tipo || *tipo <= 0) break;
-              precioLista = Dividir(ObtenerPrecioProductoPorListaDePrecio(producto, lista) * *tipo,
-                                    contexto.TipoCambioVenta);
-            }
-            if (sustitutiva) {
-              T.clear();
-              detener = true;
-            }
-            if (q >= promo.Cantidad1) {
-              if (precioLista) evaluacion.PrecioPromocion = *precioLista;
-              if (promo.MontoPorcentaje != 0) P = std::min(promo.MontoPorcentaje, 100.0);
-              aplicada = true;
-              Registrar(estado, id);
-              if (!ContienePromocion(T, id)) AgregarId(T, id);
-            } else if (estado.IdsPromocionesAplicadas.contains(id)) {
-              // Below the threshold again: the line keeps its own list price.
-              evaluacion.PrecioPromocion = 0;
-              estado.IdsPromocionesAplicadas.removeAll(id);
-            }
-            break;
-          }
-          case 6: {
-            if (!((!cantidadEvaluada && !montoTipo1) || sustitutiva)) break;
-            if (sustitutiva) {
-              detener = true;
-              aplicada = false;
-              P = 0;
-              T.clear();
-            }
-            if (candidata.Cantidad1 > cantidad) break;
-            double base = sustitutiva ? 0 : P + producto.DescuentoProducto;
-            if (candidata.Cantidad1 == cantidad) {
-              base = 0;
-              idExacto = id;
-            }
-            if (!contexto.catalogo) throw FinEvaluacion{};
-            const std::optional<double> porcentaje = CalcularPorcentajePromocionPrecio(
-                contexto.catalogo->ImpuestosProducto(productoId, kAfectaSubTotal),
-                contexto.catalogo->ImpuestosProducto(productoId, kNoAfectaSubTotal), promo.Cantidad1,
-                promo.MontoPrecio, base, precio * linea.FactorConversion, producto.CantidadFiscal,
-                contexto.TipoCambioVenta);
-            if (!porcentaje) throw FinEvaluacion{};
-            P = *porcentaje;
-            aplicada = true;
-            break;
-          }
-          default:
-            break;
-        }
-        if (detener) break;
+        if (AplicarPromocion(a, promo, candidata)) break;
       }
     } catch (const FinEvaluacion&) {
     } catch (const std::exception& e) {
@@ -307,14 +369,13 @@ EvaluacionPromocion EvaluarPromocion(const ContextoPromociones& contexto, const 
     }
   }
 
-  if (idExacto > 0 && !ContienePromocion(T, idExacto)) {
-    AgregarId(T, idExacto);
-    Registrar(estado, idExacto);
+  if (a.idPaqueteExacto > 0 && !ContienePromocion(a.aplicadas, a.idPaqueteExacto)) {
+    AgregarId(a.aplicadas, a.idPaqueteExacto);
+    Registrar(a.estado, a.idPaqueteExacto);
   }
-  if (P > 100) P = 100;
-  evaluacion.Resultado.PorcDescuento = P;
-  evaluacion.Resultado.PromocionesAplicadas = T;
-  evaluacion.Aplicada = grupoCompleto || aplicada;
+  evaluacion.Resultado.PorcDescuento = std::min(a.porcentaje, 100.0);
+  evaluacion.Resultado.PromocionesAplicadas = a.aplicadas;
+  evaluacion.Aplicada = a.grupoCompleto || a.aplicada;
   return evaluacion;
 }
 

@@ -51,6 +51,31 @@ double CantidadEnTicket(const DetalleVenta& ticket, int idProducto) {
 
 }  // namespace
 
+// What a line's taxes were computed from: its amounts, its product's row and
+// taxes (the ficha and the two fields of the row they read), the customer's
+// choice to break them out and the mask. A quota's rate is never kept.
+struct ImpuestosMemorizados {
+  LineaImpuestos Datos;
+  Ficha FichaUsada;
+  bool ExisteProducto = false;
+  double CantidadFiscal = 0;
+  bool DesglosarImpuestos = false;
+  bool ClienteDesglosa = false;
+  QString FormatoNumero;
+  ImpuestosCalculados Calculo;
+
+  bool Vale(const LineaImpuestos& datos, const Ficha& ficha, bool clienteDesglosa,
+            const QString& formatoNumero) const {
+    const std::optional<TProducto>& producto = ficha->Producto;
+    return ficha == FichaUsada && producto && (producto->IdProducto > 0) == ExisteProducto &&
+           producto->CantidadFiscal == CantidadFiscal && producto->DesglosarImpuestos == DesglosarImpuestos &&
+           datos.IdProducto == Datos.IdProducto && datos.Cantidad == Datos.Cantidad &&
+           datos.FactorConversion == Datos.FactorConversion && datos.PrecioUnitario == Datos.PrecioUnitario &&
+           datos.Importe == Datos.Importe && clienteDesglosa == ClienteDesglosa &&
+           formatoNumero == FormatoNumero;
+  }
+};
+
 Venta::Venta(CatalogoVenta& catalogo, TiposCambioVenta& tiposCambio, const ContextoCaja& caja,
              QObject* parent)
     : QObject(parent), catalogo_(catalogo), tiposCambio_(tiposCambio), caja_(caja), reloj_([] {
@@ -419,10 +444,33 @@ std::optional<ResultadoVenta> Venta::CalcularLinea(LineaVenta& linea, EstadoProm
   datos.FactorConversion = linea.FactorConversion;
   datos.PrecioUnitario = base;
   datos.Importe = calculo.SubTotal;
-  CatalogoConFicha catalogo(catalogo_, ficha);
-  const std::optional<ImpuestosCalculados> impuestos = CalcularImpuestosLinea(
-      catalogo, datos, clienteDesglosa_, caja_.FormatoNumero, [this] { return TipoCambioCuota(); });
-  if (!impuestos) return SolicitudTipoCambioVenta();
+  std::optional<ImpuestosCalculados> impuestos;
+  if (linea.ImpuestosPrevios &&
+      linea.ImpuestosPrevios->Vale(datos, linea.Ficha, clienteDesglosa_, caja_.FormatoNumero)) {
+    impuestos = linea.ImpuestosPrevios->Calculo;
+  } else {
+    linea.ImpuestosPrevios.reset();
+    bool conCuota = false;
+    CatalogoConFicha catalogo(catalogo_, ficha);
+    impuestos =
+        CalcularImpuestosLinea(catalogo, datos, clienteDesglosa_, caja_.FormatoNumero, [this, &conCuota] {
+          conCuota = true;
+          return TipoCambioCuota();
+        });
+    if (!impuestos) return SolicitudTipoCambioVenta();
+    if (!conCuota && ficha.Producto) {
+      auto previos = std::make_shared<ImpuestosMemorizados>();
+      previos->Datos = datos;
+      previos->FichaUsada = linea.Ficha;
+      previos->ExisteProducto = ficha.Producto->IdProducto > 0;
+      previos->CantidadFiscal = ficha.Producto->CantidadFiscal;
+      previos->DesglosarImpuestos = ficha.Producto->DesglosarImpuestos;
+      previos->ClienteDesglosa = clienteDesglosa_;
+      previos->FormatoNumero = caja_.FormatoNumero;
+      previos->Calculo = *impuestos;
+      linea.ImpuestosPrevios = std::move(previos);
+    }
+  }
 
   double precio = base;
   const double incluidos = impuestos->PrecioUnitarioImpuestosIncluidos;
@@ -550,6 +598,8 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
   if (cliente_.IdCliente <= 0) return Rechazo(QStringLiteral("Indique un Cliente"));
   // The back office's answers serve this run only.
   const auto olvidar = qScopeGuard([this] { veredictos_.clear(); });
+  // About seven reads: the store's locks once, not once each.
+  const std::optional<bd::GrupoLecturas> lectura = catalogo_.AgruparLecturas();
 
   const CodigoSeparado separado = SepararCodigoProducto(texto);
   double cantidad = Redondear(separado.Cantidad);

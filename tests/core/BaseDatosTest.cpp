@@ -145,6 +145,48 @@ TEST_F(BaseDatos, NothingRunsOnceTheEngineEndedAnOpenGuardsTransaction) {
   EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 1);
 }
 
+TEST_F(BaseDatos, AGroupOfReadsKeepsOneSnapshotAndLetsWritesRunAsWithoutIt) {
+  Conexion otra = Conexion::Abrir(ruta, kClave);
+  Insertar(bd, QStringLiteral("antes"));
+  {
+    GrupoLecturas grupo(bd);
+    EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 1);
+    Insertar(otra, QStringLiteral("de otra conexion"));
+    EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 1) << "the group reads one snapshot";
+
+    // The snapshot is behind the file: a write inside the group must not
+    // try to upgrade it, and commits by itself as it would outside.
+    Insertar(bd, QStringLiteral("suelta"));
+    EXPECT_FALSE(bd.EnTransaccion());
+    EXPECT_EQ(Contar(otra, "SELECT count(*) AS n FROM t"), 3);
+  }
+  {
+    GrupoLecturas grupo(bd);
+    EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 3);
+    Insertar(otra, QStringLiteral("otra mas"));
+    // A guard inside takes its own write lock and commits for good.
+    Transaccion transaccion(bd);
+    Insertar(bd, QStringLiteral("en su guarda"));
+    transaccion.Confirmar();
+    EXPECT_FALSE(bd.EnTransaccion());
+    EXPECT_EQ(Contar(otra, "SELECT count(*) AS n FROM t"), 5);
+  }
+  {
+    // Inside a guard a group changes nothing: the guard's rollback holds.
+    Transaccion transaccion(bd);
+    Insertar(bd, QStringLiteral("deshecha"));
+    { GrupoLecturas grupo(bd); }
+    EXPECT_TRUE(bd.EnTransaccion());
+  }
+  EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 5);
+  {
+    GrupoLecturas grupo(bd);
+    GrupoLecturas interior(bd);
+    EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 5);
+  }
+  EXPECT_FALSE(bd.EnTransaccion());
+}
+
 // Statements allocated on the connection, kept or out.
 int SentenciasVivas(const Conexion& conexion) {
   int n = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 #include <thread>
 #include <vector>
@@ -54,4 +55,19 @@ TEST(Logs, AnUnwritableLogIsIgnored) {
   CarpetaProgramaTemporal carpeta;
   QDir().mkpath(carpeta.Archivo(kLogOperaciones));
   EXPECT_NO_THROW(EscribirLogOperaciones(QStringLiteral("nada")));
+}
+
+TEST(Logs, ALogDeletedOrLeftBehindIsWrittenAfreshWhereTheProgramIsNow) {
+  CarpetaProgramaTemporal primera;
+  EscribirLogOperaciones(QStringLiteral("uno"));
+  ASSERT_TRUE(QFile::remove(primera.Archivo(kLogOperaciones)));
+  EscribirLogOperaciones(QStringLiteral("dos"));
+  EXPECT_TRUE(primera.Leer(kLogOperaciones).endsWith(QStringLiteral("-dos\r\n")))
+      << primera.Leer(kLogOperaciones).toStdString();
+  EXPECT_FALSE(primera.Leer(kLogOperaciones).contains(QStringLiteral("uno")));
+
+  CarpetaProgramaTemporal segunda;
+  EscribirLogOperaciones(QStringLiteral("tres"));
+  EXPECT_TRUE(segunda.Leer(kLogOperaciones).endsWith(QStringLiteral("-tres\r\n")));
+  EXPECT_FALSE(primera.Leer(kLogOperaciones).contains(QStringLiteral("tres")));
 }

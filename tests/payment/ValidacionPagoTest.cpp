@@ -223,3 +223,57 @@ TEST(ValidaCantidadesEjecuta, ShowsTheBalanceOrTheChange) {
   } saldos[] = {{0.01, true}, {40, true}, {0, false}, {-0.0, false}, {-3, false}};
   for (const auto& s : saldos) EXPECT_EQ(QuedaSaldoPorPagar(s.saldo), s.queda) << s.saldo;
 }
+
+// The quick sale's payment of a sale owing 100 pesos: cash in the chosen
+// currency (already in pesos here), a card and a cheque that ask for a
+// reference, and vouchers that do not.
+TEST(ValidaPagoPedido, DecidesEachMixInItsOrder) {
+  const char* const kReferencias = "La Referencia de los pagos: Tarjeta de crédito, Cheque es obligatoria.";
+  const struct {
+    const char* caso;
+    std::optional<double> efectivo;
+    double tarjeta, cheque, vales;
+    const char* referencia;  // of both the card and the cheque
+    bool aceptado;
+    double saldo;  // accepted: what is left, negative for the change
+    const char* mensaje;
+    double debido = 100;
+    bool hayMoneda = true;
+  } casos[] = {
+      {"cash that is not an amount", std::nullopt, 0, 0, 0, "", false, 0,
+       "La cadena de entrada no tiene el formato correcto."},
+      {"a card beyond the cents kept", 0, 1e20, 0, 0, "R", false, 0, "El importe excede el máximo permitido"},
+      {"cash with no currency chosen", 50, 0, 0, 0, "", false, 0, "Seleccione una moneda", 100, false},
+      {"a settled sale", 100, 0, 0, 0, "", false, 0, "La venta ya está pagada.", 0},
+      {"card and cheque without references", 0, 60, 10, 0, "", false, 0, kReferencias},
+      {"a blank reference is none", 0, 60, 10, 0, "  ", false, 0, kReferencias},
+      {"vouchers need none", 0, 0, 0, 100, "", true, 0, ""},
+      {"nothing paid", 0, 0, 0, 0, "", false, 0, "El importe imgresado debe ser mayor a 0"},
+      {"a card beyond what is owed", 0, 150, 0, 0, "R", false, 0, kSinCambio},
+      {"a card beyond what is owed, cash too", 5, 120, 0, 0, "R", false, 0, kSinCambio},
+      {"a card of all of it and cash on top: the cash back", 10, 100, 0, 0, "R", true, -10, ""},
+      {"cash 150: change 50", 150, 0, 0, 0, "", true, -50, ""},
+      {"card 60 and cash 20 leave 20", 20, 60, 0, 0, "R", true, 20, ""},
+  };
+  ContextoCaja caja;
+  caja.ClaveMonedaEmpresa = QStringLiteral("MXN");
+  caja.AplicarMascaras(MascarasPorDecimales(2));
+  for (const auto& c : casos) {
+    CobroEnCurso cobro(caja);
+    cobro.AbrirPedido(100, c.debido, CobroEnCurso::MonedaDeVenta(QStringLiteral("MXN"), 1, 1, caja));
+    PagoCapturado pago;
+    pago.Efectivo = c.efectivo;
+    pago.HayMoneda = c.hayMoneda;
+    pago.EfectivoMonedaBase = c.efectivo.value_or(0);
+    const QString referencia = QString::fromUtf8(c.referencia);
+    pago.Formas = {{QStringLiteral("Tarjeta de crédito"), c.tarjeta, true, referencia},
+                   {QStringLiteral("Cheque"), c.cheque, true, referencia},
+                   {QStringLiteral("Vales"), c.vales, false, {}}};
+    const ValidacionPago v = ValidaPagoPedido(cobro, pago, caja);
+    EXPECT_EQ(v.Aceptado, c.aceptado) << c.caso;
+    EXPECT_EQ(v.Mensaje, QString::fromUtf8(c.mensaje)) << c.caso;
+    if (c.aceptado) {
+      EXPECT_DOUBLE_EQ(v.SaldoPorPagar, c.saldo) << c.caso;
+    }
+  }
+}

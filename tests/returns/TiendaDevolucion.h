@@ -17,38 +17,87 @@ namespace zarvo::pruebas {
 
 inline QDateTime AhoraDevolucion() { return QDateTime(QDate(2026, 3, 10), QTime(10, 0)); }
 
+// The small store's rows, into any open store.
+inline void LlenarTiendaDevolucion(bd::Conexion& conexion) {
+  conexion.Ejecutar(
+      "INSERT INTO IdsConfiguracion (ID, Usuario, NumeroCaja, NumeroCajaDevolucion, IdVendedorAsociado) "
+      "VALUES (1, 'cajero1', 'CAJA-1', 'DEV-1', 7)");
+  conexion.Ejecutar(
+      "INSERT INTO idsInformacionVendedor (IdInfoVendedor, IdCaja, Caja, IdAlmacen, Almacen, SerieVenta, "
+      "FolioVenta, TipoCaja, UsaSerieFolio) VALUES "
+      "(7, '3', 'CAJA-1', '1', 'Matriz', 'A', '500', 1, '-1'), "
+      "(7, '9', 'DEV-1', '1', 'Matriz', 'DEV', '41', 2, '-1')");
+  conexion.Ejecutar(
+      "INSERT INTO IdsAlmacenes (IdAlmacen, Nombre, IdEmpresa) VALUES (1, 'Matriz', 1), (2, 'Norte', 1)");
+  conexion.Ejecutar(
+      "INSERT INTO IdsEstatusDevolucion VALUES (1, 'ABIERTA'), (2, 'TERMINADA'), (3, 'CANCELADA')");
+  conexion.Ejecutar("INSERT INTO IdsRazonDevoluciones VALUES (1, 'Producto defectuoso'), (2, 'No le gustó')");
+  conexion.Ejecutar(
+      "INSERT INTO idsEstatusPedido VALUES ('1', 'ABIERTO'), ('2', 'PAGADO'), ('3', 'CANCELADO')");
+  conexion.Ejecutar(
+      "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Barcode, Precio1, Precio2, "
+      "IdEmpresa) "
+      "VALUES (101, 101, '7501055300075', 'Refresco de cola 600 ml', '7501055300075', 18.5, 18.5, 1), "
+      "(103, 103, 'JABON-150', 'JABÓN DE TOCADOR 150 g', '7501026005947', 21, 21, 1), "
+      "(104, 104, 'PAN-CONCHA', 'Concha 100% vainilla', '', 9.5, 9.5, 1)");
+  conexion.Ejecutar(
+      "INSERT INTO IdsClientes (ID, CIDCliente, NumeroCliente, RazonSocial, PrecioProducto, "
+      "CategoriaPrecio, "
+      "IdEmpresa) VALUES (1, 1, '0001', 'PÚBLICO EN GENERAL', 1, '', 1), "
+      "(2, 2, '0002', 'Tienda Doña Ana', 2, 'Mayoreo', 1)");
+  conexion.Ejecutar("INSERT INTO idsCategoriaPrecios VALUES (1, 'Mayoreo', 5)");
+}
+
+// A sale; its id. Paid and sent in warehouse 1 on register 3 unless told.
+inline int AgregarVentaDevolucion(bd::Conexion& conexion, int numero, const QString& folio,
+                                  const QString& fechaTermino, int idCliente = 1, int estatus = 2,
+                                  int enviado = 1, int idCaja = 3, int idAlmacen = 1,
+                                  const QString& serie = QStringLiteral("A")) {
+  bd::Sentencia s = conexion.Preparar(
+      "INSERT INTO IdsPedidos (Numero, Fecha, IdEstatus, IDCliente, Enviado, FechaTermino, ImporteTotal, "
+      "NumeroOrden, Serie, FolioVenta, IdCaja, IdAlmacen) VALUES (:PNumero, :PFecha, :PEstatus, :PCliente, "
+      ":PEnviado, :PTermino, 1234.5, :POrden, :PSerie, :PFolio, :PCaja, :PAlmacen)");
+  const QDateTime termino = QDateTime::fromString(fechaTermino, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+  s.Enlazar("PNumero", numero)
+      .Enlazar("PFecha", termino.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+      .Enlazar("PEstatus", QString::number(estatus))
+      .Enlazar("PCliente", idCliente)
+      .Enlazar("PEnviado", enviado)
+      .Enlazar("PTermino", fechaTermino)
+      .Enlazar("POrden", QStringLiteral("ORD-%1").arg(numero))
+      .Enlazar("PSerie", serie)
+      .Enlazar("PFolio", folio)
+      .Enlazar("PCaja", idCaja)
+      .Enlazar("PAlmacen", idAlmacen);
+  s.Ejecutar();
+  return static_cast<int>(conexion.UltimoIdInsertado());
+}
+
+// A line of a sale; its id. idPedidoDetalle is the back office's id of the line.
+inline int AgregarLineaVentaDevolucion(bd::Conexion& conexion, int idVenta, int idProducto, double cantidad,
+                                       double precio, int idPedidoDetalle, double porcDescuento = 0,
+                                       int baja = 0) {
+  bd::Sentencia s = conexion.Preparar(
+      "INSERT INTO IdsPedidosDetalle (IDPEd, IDPRoducto, Cantidad, PrecioUnitario, Total, IDPEdidoDetalle, "
+      "PorcDescuento, Baja) VALUES (:PVenta, :PProducto, :PCantidad, :PPrecio, :PTotal, :PDetalle, "
+      ":PDescuento, :PBaja)");
+  s.Enlazar("PVenta", idVenta)
+      .Enlazar("PProducto", idProducto)
+      .Enlazar("PCantidad", cantidad)
+      .Enlazar("PPrecio", precio)
+      .Enlazar("PTotal", cantidad * precio)
+      .Enlazar("PDetalle", idPedidoDetalle)
+      .Enlazar("PDescuento", porcDescuento)
+      .Enlazar("PBaja", baja);
+  s.Ejecutar();
+  return static_cast<int>(conexion.UltimoIdInsertado());
+}
+
 struct TiendaDevolucion {
   TiendaDevolucion() {
     conexion = bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("devol.s3db")), "clave de prueba");
     CrearTablasBD(conexion);
-    conexion.Ejecutar(
-        "INSERT INTO IdsConfiguracion (ID, Usuario, NumeroCaja, NumeroCajaDevolucion, IdVendedorAsociado) "
-        "VALUES (1, 'cajero1', 'CAJA-1', 'DEV-1', 7)");
-    conexion.Ejecutar(
-        "INSERT INTO idsInformacionVendedor (IdInfoVendedor, IdCaja, Caja, IdAlmacen, Almacen, SerieVenta, "
-        "FolioVenta, TipoCaja, UsaSerieFolio) VALUES "
-        "(7, '3', 'CAJA-1', '1', 'Matriz', 'A', '500', 1, '-1'), "
-        "(7, '9', 'DEV-1', '1', 'Matriz', 'DEV', '41', 2, '-1')");
-    conexion.Ejecutar(
-        "INSERT INTO IdsAlmacenes (IdAlmacen, Nombre, IdEmpresa) VALUES (1, 'Matriz', 1), (2, 'Norte', 1)");
-    conexion.Ejecutar(
-        "INSERT INTO IdsEstatusDevolucion VALUES (1, 'ABIERTA'), (2, 'TERMINADA'), (3, 'CANCELADA')");
-    conexion.Ejecutar(
-        "INSERT INTO IdsRazonDevoluciones VALUES (1, 'Producto defectuoso'), (2, 'No le gustó')");
-    conexion.Ejecutar(
-        "INSERT INTO idsEstatusPedido VALUES ('1', 'ABIERTO'), ('2', 'PAGADO'), ('3', 'CANCELADO')");
-    conexion.Ejecutar(
-        "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Barcode, Precio1, Precio2, "
-        "IdEmpresa) "
-        "VALUES (101, 101, '7501055300075', 'Refresco de cola 600 ml', '7501055300075', 18.5, 18.5, 1), "
-        "(103, 103, 'JABON-150', 'JABÓN DE TOCADOR 150 g', '7501026005947', 21, 21, 1), "
-        "(104, 104, 'PAN-CONCHA', 'Concha 100% vainilla', '', 9.5, 9.5, 1)");
-    conexion.Ejecutar(
-        "INSERT INTO IdsClientes (ID, CIDCliente, NumeroCliente, RazonSocial, PrecioProducto, "
-        "CategoriaPrecio, "
-        "IdEmpresa) VALUES (1, 1, '0001', 'PÚBLICO EN GENERAL', 1, '', 1), "
-        "(2, 2, '0002', 'Tienda Doña Ana', 2, 'Mayoreo', 1)");
-    conexion.Ejecutar("INSERT INTO idsCategoriaPrecios VALUES (1, 'Mayoreo', 5)");
+    LlenarTiendaDevolucion(conexion);
     contexto.Usuario = QStringLiteral(" Cajero1 ");
     contexto.IdEmpresa = 1;
   }
@@ -56,43 +105,15 @@ struct TiendaDevolucion {
   // A sale; its id. Paid and sent in warehouse 1 on register 3 unless told.
   int Venta(int numero, const QString& folio, const QString& fechaTermino, int idCliente = 1, int estatus = 2,
             int enviado = 1, int idCaja = 3, int idAlmacen = 1, const QString& serie = QStringLiteral("A")) {
-    bd::Sentencia s = conexion.Preparar(
-        "INSERT INTO IdsPedidos (Numero, Fecha, IdEstatus, IDCliente, Enviado, FechaTermino, ImporteTotal, "
-        "NumeroOrden, Serie, FolioVenta, IdCaja, IdAlmacen) VALUES (:PNumero, :PFecha, :PEstatus, :PCliente, "
-        ":PEnviado, :PTermino, 1234.5, :POrden, :PSerie, :PFolio, :PCaja, :PAlmacen)");
-    const QDateTime termino = QDateTime::fromString(fechaTermino, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    s.Enlazar("PNumero", numero)
-        .Enlazar("PFecha", termino.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
-        .Enlazar("PEstatus", QString::number(estatus))
-        .Enlazar("PCliente", idCliente)
-        .Enlazar("PEnviado", enviado)
-        .Enlazar("PTermino", fechaTermino)
-        .Enlazar("POrden", QStringLiteral("ORD-%1").arg(numero))
-        .Enlazar("PSerie", serie)
-        .Enlazar("PFolio", folio)
-        .Enlazar("PCaja", idCaja)
-        .Enlazar("PAlmacen", idAlmacen);
-    s.Ejecutar();
-    return static_cast<int>(conexion.UltimoIdInsertado());
+    return AgregarVentaDevolucion(conexion, numero, folio, fechaTermino, idCliente, estatus, enviado, idCaja,
+                                  idAlmacen, serie);
   }
 
   // A line of a sale; its id. idPedidoDetalle is the back office's id of the line.
   int Linea(int idVenta, int idProducto, double cantidad, double precio, int idPedidoDetalle,
             double porcDescuento = 0, int baja = 0) {
-    bd::Sentencia s = conexion.Preparar(
-        "INSERT INTO IdsPedidosDetalle (IDPEd, IDPRoducto, Cantidad, PrecioUnitario, Total, IDPEdidoDetalle, "
-        "PorcDescuento, Baja) VALUES (:PVenta, :PProducto, :PCantidad, :PPrecio, :PTotal, :PDetalle, "
-        ":PDescuento, :PBaja)");
-    s.Enlazar("PVenta", idVenta)
-        .Enlazar("PProducto", idProducto)
-        .Enlazar("PCantidad", cantidad)
-        .Enlazar("PPrecio", precio)
-        .Enlazar("PTotal", cantidad * precio)
-        .Enlazar("PDetalle", idPedidoDetalle)
-        .Enlazar("PDescuento", porcDescuento)
-        .Enlazar("PBaja", baja);
-    s.Ejecutar();
-    return static_cast<int>(conexion.UltimoIdInsertado());
+    return AgregarLineaVentaDevolucion(conexion, idVenta, idProducto, cantidad, precio, idPedidoDetalle,
+                                       porcDescuento, baja);
   }
 
   // A tax row of a sale line.

@@ -186,6 +186,28 @@ TEST_F(PromocionesVenta, TheRulesOfTheCombination) {
   EXPECT_DOUBLE_EQ(Evaluar(1, {}).Resultado.PorcDescuento, 0);
 }
 
+TEST_F(PromocionesVenta, TypesWithNoRuleNeitherApplyNorStopOthers) {
+  // Type 3 has no rule here, and a type the terminal does not know has none either.
+  const struct {
+    int tipo;
+    const char* descuento;
+  } casos[] = {{3, "S"}, {3, "A"}, {7, "S"}, {7, "A"}};
+  for (const auto& c : casos) {
+    promos.promociones.clear();
+    Promocion& p = promos.Agregar(5, c.tipo, QString::fromUtf8(c.descuento));
+    p.MontoPrecio = 5;
+    p.MontoPorcentaje = 50;
+    p.Cantidad1 = 1;
+    p.Cantidad2 = 1;
+    promos.Agregar(9, 1, QStringLiteral("A")).MontoPorcentaje = 10;
+    const EvaluacionPromocion e = Evaluar(1, {});
+    EXPECT_DOUBLE_EQ(e.Resultado.PorcDescuento, 10) << c.tipo << c.descuento;
+    EXPECT_EQ(e.Resultado.PromocionesAplicadas, QStringLiteral("9")) << c.tipo << c.descuento;
+    EXPECT_EQ(e.Estado.IdsPromocionesAplicadas, QList<int>{9}) << c.tipo << c.descuento;
+    EXPECT_DOUBLE_EQ(e.PrecioPromocion, 0) << c.tipo << c.descuento;
+  }
+}
+
 TEST_F(PromocionesVenta, AZeroDivisorEndsTheLoopWithWhatWasComputed) {
   promos.Agregar(1, 1, QStringLiteral("A")).MontoPorcentaje = 10;
   promos.Agregar(2, 2, QStringLiteral("A")).Cantidad1 = 0;  // groups of nothing

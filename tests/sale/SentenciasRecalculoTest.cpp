@@ -134,4 +134,46 @@ TEST_F(SentenciasRecalculo, AWholeRepricingAskedForReadsEachProductOnce) {
   EXPECT_EQ(sentencias.filter(QStringLiteral("FROM idsProductosImpuestos")).size(), 2 * kProductos);
 }
 
+// A line keeps its taxes from one repricing to the next only while what they
+// came from stays: the customer's request to break them out and its
+// product's row.
+TEST_F(SentenciasRecalculo, KeptTaxesFollowTheCustomersRequestAndTheProductsRow) {
+  t.conexion.Ejecutar("UPDATE IdsArticulos SET DesglosarImpuestos = '0'");
+  t.conexion.Ejecutar("UPDATE idsProductosImpuestos SET Desglosar = 'Peticion Cliente/Producto'");
+  t.conexion.Ejecutar(
+      "INSERT INTO IdsClientes (ID, CIDCliente, IdEmpresa, DesglosarImpuestos) VALUES (6, 6, 1, '-1')");
+  const struct {
+    const char* nombre;
+    std::function<void()> cambio;
+    int desglosadas;  // lines whose taxes are broken out after it
+  } casos[] = {
+      {"a customer who asks for them",
+       [&] {
+         venta->EstablecerCliente({6, QStringLiteral("C6"), QStringLiteral("Desglosa"), 1});
+       },
+       3},
+      {"the product's row read again at its next entry",
+       [&] {
+         t.conexion.Ejecutar("UPDATE IdsArticulos SET DesglosarImpuestos = '-1' WHERE ID = 2");
+         ASSERT_EQ(venta->AgregarPorCodigo(Barcode(2), false).estado, ResultadoVenta::Estado::Agrupado);
+       },
+       1},
+  };
+  for (const auto& caso : casos) {
+    t.conexion.Ejecutar("UPDATE IdsArticulos SET DesglosarImpuestos = '0'");
+    Llenar(3);
+    for (const LineaVenta& linea : venta->Detalle()) ASSERT_DOUBLE_EQ(linea.Impuestos, 0) << caso.nombre;
+    caso.cambio();
+    // Any repricing of the ticket: a scan of its first product again.
+    ASSERT_EQ(venta->AgregarPorCodigo(Barcode(1), false).estado, ResultadoVenta::Estado::Agrupado);
+    int desglosadas = 0;
+    for (const LineaVenta& linea : venta->Detalle()) desglosadas += linea.Impuestos > 0 ? 1 : 0;
+    EXPECT_EQ(desglosadas, caso.desglosadas) << caso.nombre;
+    const TotalesVenta repreciado = venta->Totales();
+    ASSERT_TRUE(venta->RecalcularPromocionesDetalleVenta().Aceptado());
+    EXPECT_DOUBLE_EQ(repreciado.Impuestos, venta->Totales().Impuestos) << caso.nombre;
+    EXPECT_DOUBLE_EQ(repreciado.Total, venta->Totales().Total) << caso.nombre;
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/Excepciones.h"
+#include "core/Logs.h"
 #include "core/Sincronizar.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -60,7 +61,10 @@ void VentanaFalsa::Arrancar() {
 }
 
 void VentanaFalsa::MostrarExcepcion(const std::exception& e, const QString& contexto) {
-  avisos_.Mostrar(TextoExcepcion(e, contexto));
+  // Shown and logged, as the window does.
+  const QString texto = TextoExcepcion(e, contexto);
+  avisos_.Mostrar(texto);
+  EscribirLogExcepciones(texto);
 }
 
 void VentanaFalsa::AgregarPagina(ui::Pagina pagina, QWidget* widget) {

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include "ControlesClientes.h"
 #include "ControlesVenta.h"
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
@@ -43,25 +44,26 @@ class ClientesVentana : public pruebas::VentaPrueba {
   }
   // Every required field of the form, as a cashier fills it.
   void Llenar(const QString& numero) {
-    c->edtNumeroClienteAgregar->setText(numero);
-    c->edtAliasClienteAgregar->setText(QStringLiteral("Hnos"));
-    c->edtRazonSocialClienteAgregar->setText(kRazonSocial);
-    c->edtRFCClienteAgregar->setText(QStringLiteral("OBH900101AB1"));
-    c->edtEstatusClienteAgregar->setText(QStringLiteral("Activo"));
-    c->edtlstPais->setText(QStringLiteral("México"));
-    c->edtlstEstado->setText(QStringLiteral("Puebla"));
-    c->edtCiudadAgregarCliente->setText(QStringLiteral("San Pedro Cholula"));
-    c->edtMunicipioAgregarCliente->setText(QStringLiteral("Cholula"));
-    c->edtlstZona->setText(QStringLiteral("Norte"));
-    c->edtCorreoContactoAgregarCliente->setText(QStringLiteral("compras@obrien.com.mx"));
-    c->edtlstCategoriaCliente->setText(QStringLiteral("Mayorista"));
-    c->edtlstCategoriaPrecio->setText(QStringLiteral("Mayoreo"));
+    const auto k = Controles(c);
+    k.edtNumeroClienteAgregar->setText(numero);
+    k.edtAliasClienteAgregar->setText(QStringLiteral("Hnos"));
+    k.edtRazonSocialClienteAgregar->setText(kRazonSocial);
+    k.edtRFCClienteAgregar->setText(QStringLiteral("OBH900101AB1"));
+    k.edtEstatusClienteAgregar->setText(QStringLiteral("Activo"));
+    k.edtlstPais->setText(QStringLiteral("México"));
+    k.edtlstEstado->setText(QStringLiteral("Puebla"));
+    k.edtCiudadAgregarCliente->setText(QStringLiteral("San Pedro Cholula"));
+    k.edtMunicipioAgregarCliente->setText(QStringLiteral("Cholula"));
+    k.edtlstZona->setText(QStringLiteral("Norte"));
+    k.edtCorreoContactoAgregarCliente->setText(QStringLiteral("compras@obrien.com.mx"));
+    k.edtlstCategoriaCliente->setText(QStringLiteral("Mayorista"));
+    k.edtlstCategoriaPrecio->setText(QStringLiteral("Mayoreo"));
   }
   void Esperar() {
     ASSERT_TRUE(pruebas::Esperar([this] { return !c->Trabajando(); }));
   }
   void Guardar() {
-    c->spdbtnAceptarAgregarCliente->click();
+    Controles(c).spdbtnAceptarAgregarCliente->click();
     Esperar();
   }
   void Cargar(const QString& numero) {
@@ -77,8 +79,8 @@ class ClientesVentana : public pruebas::VentaPrueba {
   }
   QStringList Catalogo() {
     QStringList numeros;
-    for (int i = 0; i < c->ListView1->count(); ++i)
-      numeros << c->ListView1->item(i)->data(Qt::UserRole).toString();
+    for (int i = 0; i < Controles(c).ListView1->count(); ++i)
+      numeros << Controles(c).ListView1->item(i)->data(Qt::UserRole).toString();
     return numeros;
   }
   int Contar(const QByteArray& sql, const QString& numero) {
@@ -103,25 +105,27 @@ class ClientesVentana : public pruebas::VentaPrueba {
 TEST_F(ClientesVentana, ANewCustomerIsListedAndBecomesTheSalesCustomerByNumberAndFromTheModal) {
   ElegirEnMenu(QStringLiteral("Nuevo Cliente"));
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Clientes);
-  EXPECT_EQ(c->TabClientes->currentWidget(), c->tbItemAgregarCliente);
-  EXPECT_EQ(c->edtEstatusClienteAgregar->text(), QStringLiteral("Activo"));
-  EXPECT_EQ(c->spdbtnAceptarAgregarCliente->text(), QStringLiteral("Guardar"));
-  EXPECT_FALSE(c->spdbtnBajaCliente->isEnabled());
-  EXPECT_FALSE(c->spdbtnBloquearCliente->isEnabled());
+  EXPECT_EQ(Controles(c).TabClientes->currentWidget(), Controles(c).tbItemAgregarCliente);
+  EXPECT_EQ(Controles(c).edtEstatusClienteAgregar->text(), QStringLiteral("Activo"));
+  EXPECT_EQ(Controles(c).spdbtnAceptarAgregarCliente->text(), QStringLiteral("Guardar"));
+  EXPECT_FALSE(Controles(c).spdbtnBajaCliente->isEnabled());
+  EXPECT_FALSE(Controles(c).spdbtnBloquearCliente->isEnabled());
   Llenar(QStringLiteral("C-500"));
 
   // The city comes from the pick list, which fills city and locality alike.
   c->findChild<QPushButton*>(QStringLiteral("btnlstMunicipio"))->click();
   Esperar();
-  ASSERT_TRUE(c->trectFondoLst->isVisible());
-  const auto ciudades = c->lstLista->findItems(QStringLiteral("San Pedro Cholula"), Qt::MatchExactly);
+  ASSERT_TRUE(Controles(c).trectFondoLst->isVisible());
+  const auto ciudades =
+      Controles(c).lstLista->findItems(QStringLiteral("San Pedro Cholula"), Qt::MatchExactly);
   ASSERT_EQ(ciudades.size(), 1);
   c->lstListaItemClickEx(ciudades.first());
-  EXPECT_FALSE(c->trectFondoLst->isVisible());
-  EXPECT_EQ(c->edtMunicipioAgregarCliente->text(), QStringLiteral("San Pedro Cholula"));
+  EXPECT_FALSE(Controles(c).trectFondoLst->isVisible());
+  EXPECT_EQ(Controles(c).edtMunicipioAgregarCliente->text(), QStringLiteral("San Pedro Cholula"));
 
   Guardar();
-  ASSERT_EQ(c->TabClientes->currentWidget(), c->tbItemAltaClientes) << Mensajes().toStdString();
+  ASSERT_EQ(Controles(c).TabClientes->currentWidget(), Controles(c).tbItemAltaClientes)
+      << Mensajes().toStdString();
   EXPECT_TRUE(Catalogo().contains(QStringLiteral("C-500")));
   const auto altas = Llamadas(QStringLiteral("AgregarClienteRetornaIdCliente"));
   ASSERT_EQ(altas.size(), 1);
@@ -202,10 +206,10 @@ TEST_F(ClientesVentana, ANewCustomerIsListedAndBecomesTheSalesCustomerByNumberAn
 
 TEST_F(ClientesVentana, ChangingACustomerAsksTheNumberOnlyWhenItChanged) {
   Cargar(QStringLiteral("0002"));
-  EXPECT_EQ(c->spdbtnAceptarAgregarCliente->text(), QStringLiteral("Modificar"));
-  EXPECT_TRUE(c->spdbtnBajaCliente->isEnabled());
+  EXPECT_EQ(Controles(c).spdbtnAceptarAgregarCliente->text(), QStringLiteral("Modificar"));
+  EXPECT_TRUE(Controles(c).spdbtnBajaCliente->isEnabled());
   Llenar(QStringLiteral("0002"));
-  c->edtCalleAgregarCliente->setText(QStringLiteral("5 de Mayo"));
+  Controles(c).edtCalleAgregarCliente->setText(QStringLiteral("5 de Mayo"));
   Guardar();
   EXPECT_TRUE(Llamadas(QStringLiteral("ExisteClientePorNumero")).isEmpty());
   const auto cambios = Llamadas(QStringLiteral("ModificarCliente"));
@@ -215,7 +219,7 @@ TEST_F(ClientesVentana, ChangingACustomerAsksTheNumberOnlyWhenItChanged) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsClientes WHERE NumeroCliente = :PNumero AND Calle = '5 de Mayo'",
                    QStringLiteral("0002")),
             1);
-  EXPECT_EQ(c->TabClientes->currentWidget(), c->tbItemAltaClientes);
+  EXPECT_EQ(Controles(c).TabClientes->currentWidget(), Controles(c).tbItemAltaClientes);
   EXPECT_EQ(c->ModoFicha(), ui::PantallaClientes::Modo::Agregar);
 
   // Another customer's number is refused before any change is sent.
@@ -227,26 +231,26 @@ TEST_F(ClientesVentana, ChangingACustomerAsksTheNumberOnlyWhenItChanged) {
       << Mensajes().toStdString();
   EXPECT_EQ(Llamadas(QStringLiteral("ExisteClientePorNumero")).size(), 1);
   EXPECT_TRUE(Llamadas(QStringLiteral("ModificarCliente")).isEmpty());
-  EXPECT_EQ(c->TabClientes->currentWidget(), c->tbItemAgregarCliente);
+  EXPECT_EQ(Controles(c).TabClientes->currentWidget(), Controles(c).tbItemAgregarCliente);
 }
 
 TEST_F(ClientesVentana, BajaActsOnlyOnTheCustomerLoadedAndDropsItFromTheCatalogue) {
   Cargar(QStringLiteral("0002"));
   c->spdbtnCancelarAgregarClienteClick();
-  EXPECT_FALSE(c->spdbtnBajaCliente->isEnabled());
+  EXPECT_FALSE(Controles(c).spdbtnBajaCliente->isEnabled());
   c->spdbtnBajaClienteClick();
   c->spdbtnBloquearClienteClick();
   Esperar();
   EXPECT_TRUE(Llamadas(QStringLiteral("ModificarEstatusCliente")).isEmpty());
 
   Cargar(QStringLiteral("0003"));
-  c->spdbtnBajaCliente->click();
+  Controles(c).spdbtnBajaCliente->click();
   Esperar();
   const auto llamadas = Llamadas(QStringLiteral("ModificarEstatusCliente"));
   ASSERT_EQ(llamadas.size(), 1) << Mensajes().toStdString();
   EXPECT_EQ(llamadas.first().Parametro(QStringLiteral("IdCliente")), QStringLiteral("3"));
   EXPECT_EQ(llamadas.first().Parametro(QStringLiteral("IdEstatusCliente")), QStringLiteral("3"));
-  EXPECT_EQ(c->TabClientes->currentWidget(), c->tbItemAltaClientes);
+  EXPECT_EQ(Controles(c).TabClientes->currentWidget(), Controles(c).tbItemAltaClientes);
   EXPECT_FALSE(Catalogo().contains(QStringLiteral("0003")));
   EXPECT_TRUE(Catalogo().contains(QStringLiteral("0002")));
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsClientes WHERE NumeroCliente = :PNumero AND IdEstatusCliente = 3 "
@@ -285,8 +289,8 @@ TEST_F(ClientesVentana, LeavingWhileACallRunsKeepsItsAnswerOnTheCustomerItWasFor
     const QString entrada = QString::fromUtf8(caso.entrada);
     Cargar(QStringLiteral("0002"));
     Llenar(QStringLiteral("0002"));
-    c->edtCalleAgregarCliente->setText(QString::fromUtf8(caso.calle));
-    c->spdbtnAceptarAgregarCliente->click();
+    Controles(c).edtCalleAgregarCliente->setText(QString::fromUtf8(caso.calle));
+    Controles(c).spdbtnAceptarAgregarCliente->click();
     ASSERT_TRUE(c->Trabajando());
     ElegirEnMenu(entrada);
     Esperar();
@@ -296,7 +300,7 @@ TEST_F(ClientesVentana, LeavingWhileACallRunsKeepsItsAnswerOnTheCustomerItWasFor
 
     const QString baja = QString::fromUtf8(caso.baja);
     Cargar(baja);
-    c->spdbtnBajaCliente->click();
+    Controles(c).spdbtnBajaCliente->click();
     ASSERT_TRUE(c->Trabajando());
     ElegirEnMenu(entrada);
     Esperar();
@@ -310,15 +314,15 @@ TEST_F(ClientesVentana, LeavingWhileACallRunsKeepsItsAnswerOnTheCustomerItWasFor
   ventana->Menu().ObtenerGenerarBotonesMenu();
   Cargar(QStringLiteral("0002"));
   Llenar(QStringLiteral("0002"));
-  c->edtCalleAgregarCliente->setText(QStringLiteral("Calle Tres"));
-  c->spdbtnAceptarAgregarCliente->click();
+  Controles(c).edtCalleAgregarCliente->setText(QStringLiteral("Calle Tres"));
+  Controles(c).spdbtnAceptarAgregarCliente->click();
   ASSERT_TRUE(c->Trabajando());
   ElegirEnMenu(QStringLiteral("Cerrar Sesión"));
   Esperar();
   EXPECT_EQ(FilasCliente(QStringLiteral("0002")), 1);
   EXPECT_EQ(filasSinId(), 0);
   EXPECT_EQ(conCalle(QStringLiteral("0002"), QStringLiteral("Calle Tres")), 1);
-  EXPECT_TRUE(pruebas::Esperar([this] { return c->edtNumeroClienteAgregar->text().isEmpty(); }));
+  EXPECT_TRUE(pruebas::Esperar([this] { return Controles(c).edtNumeroClienteAgregar->text().isEmpty(); }));
   EXPECT_EQ(c->ModoFicha(), ui::PantallaClientes::Modo::Agregar);
 }
 
@@ -329,7 +333,7 @@ TEST_F(ClientesVentana, AFailedLocalStatusWriteShowsTheFixedText) {
   Bd().Ejecutar(
       "CREATE TRIGGER sin_cambios BEFORE UPDATE ON IdsClientes BEGIN SELECT RAISE(ABORT, 'sin espacio'); "
       "END");
-  c->spdbtnBajaCliente->click();
+  Controles(c).spdbtnBajaCliente->click();
   Esperar();
   ASSERT_EQ(Llamadas(QStringLiteral("ModificarEstatusCliente")).size(), 1);
   EXPECT_EQ(avisos->mensajes,
@@ -370,7 +374,7 @@ TEST_F(ClientesVentana, AFailedOrRefusedAddStoresNothingAndKeepsTheForm) {
     Guardar();
     EXPECT_EQ(Llamadas(QStringLiteral("AgregarClienteRetornaIdCliente")).size(), 1) << valor;
     EXPECT_EQ(FilasCliente(QStringLiteral("C-600")), 0) << valor;
-    EXPECT_EQ(c->TabClientes->currentWidget(), c->tbItemAgregarCliente) << valor;
+    EXPECT_EQ(Controles(c).TabClientes->currentWidget(), Controles(c).tbItemAgregarCliente) << valor;
   }
 
   // The back office stops while the add waits: nothing stored, the form
@@ -380,9 +384,9 @@ TEST_F(ClientesVentana, AFailedOrRefusedAddStoresNothingAndKeepsTheForm) {
   pruebas::BackofficeFalso::Guion lento;
   lento.demoraMs = 60000;
   backoffice.Programar(QStringLiteral("AgregarClienteRetornaIdCliente"), lento);
-  c->spdbtnAceptarAgregarCliente->click();
+  Controles(c).spdbtnAceptarAgregarCliente->click();
   ASSERT_TRUE(c->Trabajando());
-  EXPECT_FALSE(c->spdbtnAceptarAgregarCliente->isEnabled());
+  EXPECT_FALSE(Controles(c).spdbtnAceptarAgregarCliente->isEnabled());
   c->spdbtnAceptarAgregarClienteClick();
   ASSERT_TRUE(pruebas::EsperarValor(
       [this] { return Llamadas(QStringLiteral("AgregarClienteRetornaIdCliente")).size(); }, 1));
@@ -393,9 +397,9 @@ TEST_F(ClientesVentana, AFailedOrRefusedAddStoresNothingAndKeepsTheForm) {
   EXPECT_TRUE(avisos->mensajes.first().contains(QStringLiteral(" Error al agregar el cliente : ")))
       << Mensajes().toStdString();
   EXPECT_EQ(FilasCliente(QStringLiteral("C-600")), 0);
-  EXPECT_EQ(c->TabClientes->currentWidget(), c->tbItemAgregarCliente);
-  EXPECT_EQ(c->edtNumeroClienteAgregar->text(), QStringLiteral("C-600"));
-  EXPECT_TRUE(c->spdbtnAceptarAgregarCliente->isEnabled());
+  EXPECT_EQ(Controles(c).TabClientes->currentWidget(), Controles(c).tbItemAgregarCliente);
+  EXPECT_EQ(Controles(c).edtNumeroClienteAgregar->text(), QStringLiteral("C-600"));
+  EXPECT_TRUE(Controles(c).spdbtnAceptarAgregarCliente->isEnabled());
 }
 
 TEST_F(ClientesVentana, AFailedLocalInsertThenGuardarWritesTheRowWithoutASecondCreate) {
@@ -407,7 +411,7 @@ TEST_F(ClientesVentana, AFailedLocalInsertThenGuardarWritesTheRowWithoutASecondC
   EXPECT_EQ(avisos->mensajes,
             QStringList{QStringLiteral("Ocurrió un error al guardar el cliente en BD Local")});
   EXPECT_EQ(FilasCliente(QStringLiteral("C-700")), 0);
-  EXPECT_EQ(c->TabClientes->currentWidget(), c->tbItemAgregarCliente);
+  EXPECT_EQ(Controles(c).TabClientes->currentWidget(), Controles(c).tbItemAgregarCliente);
   ASSERT_EQ(Llamadas(QStringLiteral("AgregarClienteRetornaIdCliente")).size(), 1);
   // The log names the engine's code (a constraint, 19), never the customer.
   const QString log = carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt"));
@@ -424,7 +428,7 @@ TEST_F(ClientesVentana, AFailedLocalInsertThenGuardarWritesTheRowWithoutASecondC
   EXPECT_EQ(fila.Entero("ID"), fila.Entero("CIDCliente"));
   EXPECT_EQ(QString::number(fila.Entero("CIDCliente")),
             backoffice.FilasFixture(QStringLiteral("clientes")).last().value(QStringLiteral("IdCliente")));
-  EXPECT_EQ(c->TabClientes->currentWidget(), c->tbItemAltaClientes);
+  EXPECT_EQ(Controles(c).TabClientes->currentWidget(), Controles(c).tbItemAltaClientes);
 }
 
 TEST_F(ClientesVentana, TheSelectionModalWorksFromTheKeyboard) {

@@ -1,6 +1,7 @@
-// The cash-cut page through the real window: the side-menu entry, the
+// The cash-cut page: alone on the fake shell, the side-menu entry, the
 // confirm button by the operation permission, the cut with the cash typed,
-// its ticket printed once as a PDF and the rows in the store, the reprint.
+// its ticket printed once as a PDF and the rows in the store, the reprint;
+// in the whole terminal, what the sales download and the sale page do to it.
 
 #include <gtest/gtest.h>
 
@@ -15,28 +16,30 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ControlesCaja.h"
 #include "ControlesVenta.h"
+#include "CorteCajaSola.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
 #include "core/ui/PanelEnvioVentas.h"
 #include "core/ui/PanelesLogin.h"
+#include "platform/SalidaTicket.h"
 #include "register/ui/ModelosCorteCaja.h"
 #include "register/ui/tbItemCorteCaja.h"
 #include "sale/ui/EnvioVentasPantalla.h"
 #include "support/TextoPdf.h"
 #include "support/TiendaPermisos.h"
+#include "support/VentanaFalsa.h"
 #include "support/VentasGuardadas.h"
 
 namespace zarvo {
 namespace {
 
-using pruebas::LineaGuardada;
-using pruebas::PagoGuardado;
-using pruebas::VentaGuardada;
-
-const QDateTime kAhora(QDate(2026, 12, 14), QTime(18, 0));
+using pruebas::CorteCajaPagina;
+using pruebas::kAhora;
 
 class CorteCajaVentana : public pruebas::VentaPrueba {
  protected:
@@ -60,48 +63,19 @@ class CorteCajaVentana : public pruebas::VentaPrueba {
     PermisoCorte(1);
   }
 
-  // A paid cash sale of 30 (50 received, 20 change) of the user's register.
-  int VentaPagada(const QString& orden) {
-    VentaGuardada g;
-    g.Folio = orden;
-    g.NumeroOrden = orden;
-    g.IdCaja = idCaja;
-    g.IdAlmacen = idAlmacen;
-    g.FechaTermino = QDateTime(kAhora.date(), QTime(9, 0));
-    g.Lineas = {
-        LineaGuardada{.IdProducto = 1, .Cantidad = 2, .PrecioUnitario = 15, .SubTotal = 30, .Total = 30}};
-    g.Pagos = {PagoGuardado{.Importe = 50, .Cambio = 20, .IdAlmacen = idAlmacen}};
-    return ventas->Guardar(g);
-  }
+  int VentaPagada(const QString& orden) { return pruebas::VentaPagada(*ventas, idCaja, idAlmacen, orden); }
   void ElegirCorteDeCaja() {
-    QTreeWidget* arbol = ventana->Menu().treViewMenu;
-    const auto items =
-        arbol->findItems(QStringLiteral("Corte de Caja"), Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(items.size(), 1);
-    arbol->clearSelection();
-    arbol->setCurrentItem(nullptr);
-    arbol->setCurrentItem(items.first());
+    pruebas::ElegirCorteDeCaja(ventana->Menu());
     ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::CorteCaja) << avisos->mensajes.join(u'\n').toStdString();
   }
-  QWidget* RectConfirmar() { return c->findChild<QWidget*>(QStringLiteral("trectbtnConfirmaCorteDeCaja")); }
-  int Contar(const char* sql) {
-    bd::Sentencia s = Bd().Preparar(sql);
-    return s.Siguiente() ? s.Entero("n") : -1;
-  }
-  QStringList Pdfs() {
-    return QDir(carpeta.Ruta() + QStringLiteral("/Tickets"))
-        .entryList({QStringLiteral("*.pdf")}, QDir::Files);
-  }
-  // The cut runs as a job of the window: back once it has been handled.
-  void EsperarTrabajos() {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return ventana->trabajos().EnCurso() == 0; }, 60000));
-  }
+  QStringList Pdfs() { return pruebas::PdfsEn(carpeta); }
+  void EsperarTrabajos() { pruebas::EsperarTrabajos(ventana->trabajos()); }
   // The cash typed, Enter, and the cut's job handled.
   void Cortar(const QString& efectivo) {
-    QTest::mouseClick(c->spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
-    ASSERT_TRUE(c->recEfectivoEntregado->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
-    QTest::keyClicks(c->edtEfectivoEntregado, efectivo);
-    QTest::keyClick(c->edtEfectivoEntregado, Qt::Key_Return);
+    QTest::mouseClick(Controles(c).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
+    ASSERT_TRUE(Controles(c).recEfectivoEntregado->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+    QTest::keyClicks(Controles(c).edtEfectivoEntregado, efectivo);
+    QTest::keyClick(Controles(c).edtEfectivoEntregado, Qt::Key_Return);
     EsperarTrabajos();
   }
   void PermisoCorte(std::optional<int> tienePermiso) {
@@ -122,41 +96,41 @@ class CorteCajaVentana : public pruebas::VentaPrueba {
   int idAlmacen = 0;
 };
 
-TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOnce) {
+TEST_F(CorteCajaPagina, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOnce) {
   const int venta = VentaPagada(QStringLiteral("ORD-1"));
   ElegirCorteDeCaja();
   // The cashier holds the operation.
   ASSERT_FALSE(RectConfirmar()->isHidden());
-  QTest::mouseClick(c->spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
-  ASSERT_TRUE(c->recEfectivoEntregado->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
-  QTest::keyClicks(c->edtEfectivoEntregado, QStringLiteral("25.5x"));
-  EXPECT_EQ(c->edtEfectivoEntregado->text(), QStringLiteral("25.5"));
+  QTest::mouseClick(Controles(c).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
+  ASSERT_TRUE(Controles(c).recEfectivoEntregado->isVisible()) << v.avisos.mensajes.join(u'\n').toStdString();
+  QTest::keyClicks(Controles(c).edtEfectivoEntregado, QStringLiteral("25.5x"));
+  EXPECT_EQ(Controles(c).edtEfectivoEntregado->text(), QStringLiteral("25.5"));
   ASSERT_TRUE(Pdfs().isEmpty());
 
   // Enter: the cut runs as a job behind the busy overlay; a click on
   // "&Aceptar" meanwhile reaches the button and starts nothing.
-  QTest::keyClick(c->edtEfectivoEntregado, Qt::Key_Return);
-  EXPECT_EQ(ventana->trabajos().EnCurso(), 1);
-  EXPECT_TRUE(ventana->Progreso().isVisible());
-  c->spdbtnAceptarCorteCaja->click();
-  EXPECT_EQ(ventana->trabajos().EnCurso(), 1);
+  QTest::keyClick(Controles(c).edtEfectivoEntregado, Qt::Key_Return);
+  EXPECT_EQ(v.ventana.trabajos().EnCurso(), 1);
+  EXPECT_TRUE(v.ventana.Progreso().isVisible());
+  Controles(c).spdbtnAceptarCorteCaja->click();
+  EXPECT_EQ(v.ventana.trabajos().EnCurso(), 1);
   EsperarTrabajos();
-  EXPECT_FALSE(ventana->Progreso().isVisible());
+  EXPECT_FALSE(v.ventana.Progreso().isVisible());
 
-  EXPECT_EQ(Pdfs().size(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Pdfs().size(), 1) << v.avisos.mensajes.join(u'\n').toStdString();
   // One confirmation line for the cut, with its moment.
-  const QString log = carpeta.Leer(QLatin1String(kLogOperaciones));
+  const QString log = v.carpeta.Leer(QLatin1String(kLogOperaciones));
   EXPECT_EQ(log.count(QStringLiteral("Se confirmó corte caja: ")), 1) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("Se confirmó corte caja: 14/12/2026 18:00:00")));
-  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Corte realizado correctamente!")});
-  EXPECT_FALSE(c->recEfectivoEntregado->isVisible());
-  EXPECT_TRUE(c->spdbtnConfirmaCorteDeCaja->isEnabled());
+  EXPECT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Corte realizado correctamente!")});
+  EXPECT_FALSE(Controles(c).recEfectivoEntregado->isVisible());
+  EXPECT_TRUE(Controles(c).spdbtnConfirmaCorteDeCaja->isEnabled());
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 1);
-  bd::Sentencia h = Bd().Preparar(
+  bd::Sentencia h = v.Bd().Preparar(
       "SELECT ID, IdCaja, EfectivoEntregado, EfectivoFinal, Faltante, TotalVentas, Cambio FROM "
       "IdsCortesEncabezado");
   ASSERT_TRUE(h.Siguiente());
-  EXPECT_EQ(h.Entero("IdCaja"), idCaja);
+  EXPECT_EQ(h.Entero("IdCaja"), kIdCaja);
   EXPECT_DOUBLE_EQ(h.Real("EfectivoEntregado"), 25.5);
   EXPECT_DOUBLE_EQ(h.Real("EfectivoFinal"), 30);
   EXPECT_DOUBLE_EQ(h.Real("Faltante"), 4.5);
@@ -164,7 +138,7 @@ TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOn
   EXPECT_DOUBLE_EQ(h.Real("Cambio"), 20);
   const int idCorte = h.Entero("ID");
   bd::Sentencia d =
-      Bd().Preparar("SELECT IdEncabezadoCorte, IdPedido, IdEstatusPedido FROM IdsDetallesCorteCaja");
+      v.Bd().Preparar("SELECT IdEncabezadoCorte, IdPedido, IdEstatusPedido FROM IdsDetallesCorteCaja");
   ASSERT_TRUE(d.Siguiente());
   EXPECT_EQ(d.Entero("IdEncabezadoCorte"), idCorte);
   EXPECT_EQ(d.Entero("IdPedido"), venta);
@@ -173,43 +147,43 @@ TEST_F(CorteCajaVentana, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOn
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPedidos WHERE CorteCajaRealizado = 1"), 1);
 
   // Nothing left: a second cut stores nothing and the modal stays open.
-  avisos->mensajes.clear();
-  QTest::mouseClick(c->spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
-  QTest::keyClick(c->edtEfectivoEntregado, Qt::Key_Return);
+  v.avisos.mensajes.clear();
+  QTest::mouseClick(Controles(c).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
+  QTest::keyClick(Controles(c).edtEfectivoEntregado, Qt::Key_Return);
   EsperarTrabajos();
-  EXPECT_EQ(avisos->mensajes,
+  EXPECT_EQ(v.avisos.mensajes,
             QStringList{QStringLiteral("No se encontraron registros de ventas o movimientos de efectivo para "
                                        "aplicar corte")});
-  EXPECT_TRUE(c->recEfectivoEntregado->isVisible());
+  EXPECT_TRUE(Controles(c).recEfectivoEntregado->isVisible());
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 1);
-  QTest::mouseClick(c->spdbtnCancelarEfectivoEntregado, Qt::LeftButton);
-  EXPECT_FALSE(c->recEfectivoEntregado->isVisible());
+  QTest::mouseClick(Controles(c).spdbtnCancelarEfectivoEntregado, Qt::LeftButton);
+  EXPECT_FALSE(Controles(c).recEfectivoEntregado->isVisible());
   EXPECT_EQ(Pdfs().size(), 1);
 
   // The reprint lists the day's cut and prints it again; the list stays.
-  avisos->mensajes.clear();
+  v.avisos.mensajes.clear();
   c->spdbtnMuestraModalReimpresionClick();
-  ASSERT_TRUE(c->trectSeleccionReimpresionCorteCaja->isVisible());
-  c->deFinicial->setDate(kAhora.date());
-  c->deFFinal->setDate(kAhora.date().addDays(-1));
-  QTest::mouseClick(c->spdbtnConsultarRegistrosCortesCaja, Qt::LeftButton);
-  EXPECT_EQ(avisos->mensajes,
+  ASSERT_TRUE(Controles(c).trectSeleccionReimpresionCorteCaja->isVisible());
+  Controles(c).deFinicial->setDate(kAhora.date());
+  Controles(c).deFFinal->setDate(kAhora.date().addDays(-1));
+  QTest::mouseClick(Controles(c).spdbtnConsultarRegistrosCortesCaja, Qt::LeftButton);
+  EXPECT_EQ(v.avisos.mensajes,
             QStringList{QStringLiteral("La fecha final no puede ser menor a la fecha inicial")});
-  c->deFFinal->setDate(kAhora.date());
-  QTest::mouseClick(c->spdbtnConsultarRegistrosCortesCaja, Qt::LeftButton);
-  QAbstractItemModel* lista = c->strgrdHistorialCortesCaja->model();
-  ASSERT_EQ(lista->rowCount(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  Controles(c).deFFinal->setDate(kAhora.date());
+  QTest::mouseClick(Controles(c).spdbtnConsultarRegistrosCortesCaja, Qt::LeftButton);
+  QAbstractItemModel* lista = Controles(c).strgrdHistorialCortesCaja->model();
+  ASSERT_EQ(lista->rowCount(), 1) << v.avisos.mensajes.join(u'\n').toStdString();
   EXPECT_EQ(lista->data(lista->index(0, 0)).toString(), kAhora.date().toString(QStringLiteral("dd/MM/yyyy")));
-  avisos->mensajes.clear();
-  QTest::mouseClick(c->spdbtnAceptarReimpresionCorte, Qt::LeftButton);
-  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique un registro de corte de caja")});
-  c->strgrdHistorialCortesCaja->selectRow(0);
-  QTest::mouseClick(c->spdbtnAceptarReimpresionCorte, Qt::LeftButton);
-  EXPECT_EQ(Pdfs().size(), 2) << avisos->mensajes.join(u'\n').toStdString();
-  EXPECT_TRUE(c->trectSeleccionReimpresionCorteCaja->isVisible());
+  v.avisos.mensajes.clear();
+  QTest::mouseClick(Controles(c).spdbtnAceptarReimpresionCorte, Qt::LeftButton);
+  EXPECT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Indique un registro de corte de caja")});
+  Controles(c).strgrdHistorialCortesCaja->selectRow(0);
+  QTest::mouseClick(Controles(c).spdbtnAceptarReimpresionCorte, Qt::LeftButton);
+  EXPECT_EQ(Pdfs().size(), 2) << v.avisos.mensajes.join(u'\n').toStdString();
+  EXPECT_TRUE(Controles(c).trectSeleccionReimpresionCorteCaja->isVisible());
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 1);
-  QTest::mouseClick(c->spdbtnCancelarReimpresionCorte, Qt::LeftButton);
-  EXPECT_FALSE(c->trectSeleccionReimpresionCorteCaja->isVisible());
+  QTest::mouseClick(Controles(c).spdbtnCancelarReimpresionCorte, Qt::LeftButton);
+  EXPECT_FALSE(Controles(c).trectSeleccionReimpresionCorteCaja->isVisible());
 }
 
 // A shift sold one sale, then "&Sincronizar Ventas" brought the back
@@ -273,7 +247,7 @@ TEST_F(CorteCajaVentana, SalesTheDownloadBroughtStayOutOfTheCut) {
   EXPECT_EQ(cortes[0].detalles.size(), 1);
 }
 
-TEST_F(CorteCajaVentana, TheConfirmButtonFollowsThePermissionRowOnEveryEntryAndItsHandlerChecksAgain) {
+TEST_F(CorteCajaPagina, TheConfirmButtonFollowsThePermissionRowOnEveryEntryAndItsHandlerChecksAgain) {
   VentaPagada(QStringLiteral("ORD-1"));
   const struct {
     const char* caso;
@@ -290,64 +264,56 @@ TEST_F(CorteCajaVentana, TheConfirmButtonFollowsThePermissionRowOnEveryEntryAndI
     ElegirCorteDeCaja();
     EXPECT_EQ(!RectConfirmar()->isHidden(), caso.visible);
     c->spdbtnConfirmaCorteDeCajaClick();
-    EXPECT_EQ(c->recEfectivoEntregado->isVisible(), caso.visible);
-    if (c->recEfectivoEntregado->isVisible()) c->spdbtnCancelarEfectivoEntregadoClick();
+    EXPECT_EQ(Controles(c).recEfectivoEntregado->isVisible(), caso.visible);
+    if (Controles(c).recEfectivoEntregado->isVisible()) c->spdbtnCancelarEfectivoEntregadoClick();
   }
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsCortesEncabezado"), 0);
 }
 
-TEST_F(CorteCajaVentana, PendingFiguresFillTheLabelsAndTheGridAndRefuseATomorrowDate) {
+TEST_F(CorteCajaPagina, PendingFiguresFillTheLabelsAndTheGridAndRefuseATomorrowDate) {
   VentaPagada(QStringLiteral("ORD-1"));
   ElegirCorteDeCaja();
-  c->deFechaCortesPendientes->setDate(kAhora.date().addDays(1));
-  QTest::mouseClick(c->spdbtnConsultaCortesPendientesPorFecha, Qt::LeftButton);
-  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique una fecha menor a la actual")});
-  EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("0"));
-  c->deFechaCortesPendientes->setDate(kAhora.date());
-  QTest::mouseClick(c->spdbtnConsultaCortesPendientesPorFecha, Qt::LeftButton);
-  EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("1"));
-  EXPECT_EQ(c->lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
-  EXPECT_EQ(c->lblTotalCambio->text(), QStringLiteral("$ 20.00"));
-  QAbstractItemModel* rejilla = c->strgrdCorteCaja->model();
+  Controles(c).deFechaCortesPendientes->setDate(kAhora.date().addDays(1));
+  QTest::mouseClick(Controles(c).spdbtnConsultaCortesPendientesPorFecha, Qt::LeftButton);
+  EXPECT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Indique una fecha menor a la actual")});
+  EXPECT_EQ(Controles(c).lblCantidadVentas->text(), QStringLiteral("0"));
+  Controles(c).deFechaCortesPendientes->setDate(kAhora.date());
+  QTest::mouseClick(Controles(c).spdbtnConsultaCortesPendientesPorFecha, Qt::LeftButton);
+  EXPECT_EQ(Controles(c).lblCantidadVentas->text(), QStringLiteral("1"));
+  EXPECT_EQ(Controles(c).lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
+  EXPECT_EQ(Controles(c).lblTotalCambio->text(), QStringLiteral("$ 20.00"));
+  QAbstractItemModel* rejilla = Controles(c).strgrdCorteCaja->model();
   ASSERT_EQ(rejilla->rowCount(), 1);
   EXPECT_EQ(rejilla->data(rejilla->index(0, 1)).toString(), QStringLiteral("Efectivo"));
 }
 
-TEST_F(CorteCajaVentana, ManagerModeOpensTheReprintAndTheGridAndClosingItLoadsTodaysFigures) {
+TEST_F(CorteCajaPagina, ManagerModeOpensTheReprintAndTheGridAndClosingItLoadsTodaysFigures) {
   VentaPagada(QStringLiteral("ORD-1"));
-  // The warehouse key, with no manager user to choose.
-  Bd().Ejecutar("DELETE FROM IdsUsuariosGerente");
-  Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = :PClave")
-      .Enlazar("PClave", pruebas::kDigestoClave)
-      .Ejecutar();
   ElegirCorteDeCaja();
-  auto visible = [&](const char* nombre) {
-    return !c->findChild<QWidget*>(QLatin1String(nombre))->isHidden();
-  };
-  EXPECT_FALSE(c->strgrdCorteCaja->isEnabled());
+  auto visible = [&](const char* nombre) { return !pruebas::Buscado<QWidget>(c, nombre)->isHidden(); };
+  EXPECT_FALSE(Controles(c).strgrdCorteCaja->isEnabled());
   EXPECT_FALSE(visible("trectbtnMuestraModalReimpresion"));
 
-  QTest::mouseClick(c->spdbtnModoGerenteCorteCaja, Qt::LeftButton);
-  auto* clave = ventana->findChild<QLineEdit*>(QStringLiteral("edtClaveGerenteDevolucion"));
+  QTest::mouseClick(Controles(c).spdbtnModoGerenteCorteCaja, Qt::LeftButton);
+  auto* clave = pruebas::Buscado<QLineEdit>(&v.ventana, "edtClaveGerenteDevolucion");
   QTest::keyClicks(clave, QStringLiteral("clave"));
-  QTest::mouseClick(ventana->findChild<QPushButton*>(QStringLiteral("btnAceptarClaveGerenteDev")),
-                    Qt::LeftButton);
-  ASSERT_TRUE(sesion.ModoGerenteActivo)
-      << ventana->findChild<QLabel*>(QStringLiteral("lblErrorClaveGerenteDevolucion"))->text().toStdString();
-  EXPECT_TRUE(c->strgrdCorteCaja->isEnabled());
+  QTest::mouseClick(pruebas::Buscado<QPushButton>(&v.ventana, "btnAceptarClaveGerenteDev"), Qt::LeftButton);
+  ASSERT_TRUE(v.sesion.ModoGerenteActivo)
+      << pruebas::Buscado<QLabel>(&v.ventana, "lblErrorClaveGerenteDevolucion")->text().toStdString();
+  EXPECT_TRUE(Controles(c).strgrdCorteCaja->isEnabled());
   EXPECT_TRUE(visible("trectbtnMuestraModalReimpresion"));
   EXPECT_TRUE(visible("recCerrarModoGerenteCorteCaja"));
   EXPECT_FALSE(visible("recModoGerenteCorteCaja"));
   EXPECT_FALSE(visible("lblModoGerenteCorteCaja"));
   EXPECT_TRUE(visible("trectbtnConfirmaCorteDeCaja"));
 
-  QTest::mouseClick(c->spdbtnCerrarModoGerenteCorteCaja, Qt::LeftButton);
-  EXPECT_FALSE(sesion.ModoGerenteActivo);
-  EXPECT_FALSE(c->strgrdCorteCaja->isEnabled());
+  QTest::mouseClick(Controles(c).spdbtnCerrarModoGerenteCorteCaja, Qt::LeftButton);
+  EXPECT_FALSE(v.sesion.ModoGerenteActivo);
+  EXPECT_FALSE(Controles(c).strgrdCorteCaja->isEnabled());
   EXPECT_FALSE(visible("trectbtnMuestraModalReimpresion"));
   EXPECT_TRUE(visible("recModoGerenteCorteCaja"));
-  EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("1"));
-  EXPECT_EQ(c->lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
+  EXPECT_EQ(Controles(c).lblCantidadVentas->text(), QStringLiteral("1"));
+  EXPECT_EQ(Controles(c).lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
 }
 
 // A new sale on the sale page leaves the cut page empty: figures at zero,
@@ -356,21 +322,22 @@ TEST_F(CorteCajaVentana, ANewSaleEmptiesTheCutScreen) {
   VentaPagada(QStringLiteral("ORD-1"));
   ElegirCorteDeCaja();
   c->CargarDatosCorteCaja();
-  ASSERT_EQ(c->lblCantidadVentas->text(), QStringLiteral("1"));
-  ASSERT_GT(c->strgrdCorteCaja->model()->rowCount(), 0);
-  ASSERT_FALSE(c->strgrdCorteCaja->isEnabled());
+  ASSERT_EQ(Controles(c).lblCantidadVentas->text(), QStringLiteral("1"));
+  ASSERT_GT(Controles(c).strgrdCorteCaja->model()->rowCount(), 0);
+  ASSERT_FALSE(Controles(c).strgrdCorteCaja->isEnabled());
 
   ventana->MostrarPagina(ui::Pagina::Venta);
   Controles(p).spdbtnNuevaVenta->click();
-  EXPECT_EQ(c->lblCantidadVentas->text(), QStringLiteral("0"));
-  for (QLabel* l : {c->lblDatoCorteCajaTotal, c->lblImportePagado, c->lblTotalCambio,
-                    c->lblTotalVentasCredito, c->lblTotalDepositos, c->lblTotalRetiros})
+  EXPECT_EQ(Controles(c).lblCantidadVentas->text(), QStringLiteral("0"));
+  for (QLabel* l :
+       {Controles(c).lblDatoCorteCajaTotal, Controles(c).lblImportePagado, Controles(c).lblTotalCambio,
+        Controles(c).lblTotalVentasCredito, Controles(c).lblTotalDepositos, Controles(c).lblTotalRetiros})
     EXPECT_EQ(l->text(), QStringLiteral("$0")) << l->objectName().toStdString();
-  EXPECT_EQ(c->strgrdCorteCaja->model()->rowCount(), 0);
-  EXPECT_TRUE(c->strgrdCorteCaja->isEnabled());
-  EXPECT_TRUE(c->strgrdCorteCaja->isColumnHidden(ui::ModeloCorteCaja::CantidadBauchers));
-  EXPECT_TRUE(c->strgrdCorteCaja->isColumnHidden(ui::ModeloCorteCaja::ImporteTotal));
-  EXPECT_TRUE(c->lytCorteConfirmado->isHidden());
+  EXPECT_EQ(Controles(c).strgrdCorteCaja->model()->rowCount(), 0);
+  EXPECT_TRUE(Controles(c).strgrdCorteCaja->isEnabled());
+  EXPECT_TRUE(Controles(c).strgrdCorteCaja->isColumnHidden(ui::ModeloCorteCaja::CantidadBauchers));
+  EXPECT_TRUE(Controles(c).strgrdCorteCaja->isColumnHidden(ui::ModeloCorteCaja::ImporteTotal));
+  EXPECT_TRUE(Controles(c).lytCorteConfirmado->isHidden());
 }
 
 TEST(ModeloCorteCaja, AnEditedAmountMustBeANumberWhileTheVoucherCountTakesAnyText) {

@@ -14,7 +14,9 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <functional>
+#include <optional>
 
+#include "ControlesDevolucion.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/formats/Mascaras.h"
@@ -23,12 +25,6 @@
 #include "core/ui/ModoGerente.h"
 #include "returns/PuertoDevoluciones.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
-#include "returns/ui/recFondoBusquedaDeProductos.h"
-#include "returns/ui/recFondoBusquedaProductosDev.h"
-#include "returns/ui/recfondoDevoluciones.h"
-#include "returns/ui/rectFondoVendasDevolucion.h"
-#include "returns/ui/tbDevoluciones.h"
-#include "returns/ui/tbHistorialDevoluciones.h"
 #include "support/TiendaPermisos.h"
 
 using namespace zarvo;
@@ -44,6 +40,7 @@ class DevolucionVentana : public pruebas::VentaPrueba {
     if (HasFatalFailure()) return;
     d = ventana->findChild<ui::tbDevoluciones*>(QStringLiteral("tbDevoluciones"));
     ASSERT_NE(d, nullptr);
+    ctl.emplace(d, ventana.get());
     d->Reloj = [] { return kAhora; };
     Bd().Preparar("UPDATE IdsConfiguracion SET NumeroCajaDevolucion = :PCaja WHERE Usuario = :PUsuario")
         .Enlazar("PCaja", QStringLiteral("Caja devoluciones"))
@@ -155,6 +152,7 @@ class DevolucionVentana : public pruebas::VentaPrueba {
   QString LogExcepciones() const { return carpeta.Leer(QLatin1String(kLogExcepciones)); }
 
   ui::tbDevoluciones* d = nullptr;
+  std::optional<pruebas::ControlesDevolucion> ctl;
   int cola = 0, jabon = 0, cliente = 0;
   // The returns register's series and folio as the download stored them.
   QString serie, folio;
@@ -170,191 +168,77 @@ TEST_F(DevolucionVentana, TheMenuOpensTheScreenAndTheSaleIsFoundChosenAndPicked)
   AbrirDesdeMenu();
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
-  EXPECT_EQ(d->lblSerieDevolucion->text(), serie);
-  EXPECT_EQ(d->lblFolioDevolucion->text(), folio);
-  EXPECT_EQ(d->cbRazonDevolucionEncabezado->itemText(0), QStringLiteral("Seleccione..."));
-  EXPECT_EQ(d->cbRazonDevolucionEncabezado->itemText(1), QStringLiteral("Producto defectuoso"));
-  EXPECT_EQ(d->cbRazonDevolucionDetalle->count(), d->cbRazonDevolucionEncabezado->count());
-  EXPECT_EQ(d->cmbAlmacenesDevolucion->currentText(), QStringLiteral("Matriz"));
+  EXPECT_EQ(ctl->lblSerieDevolucion->text(), serie);
+  EXPECT_EQ(ctl->lblFolioDevolucion->text(), folio);
+  EXPECT_EQ(ctl->cbRazonDevolucionEncabezado->itemText(0), QStringLiteral("Seleccione..."));
+  EXPECT_EQ(ctl->cbRazonDevolucionEncabezado->itemText(1), QStringLiteral("Producto defectuoso"));
+  EXPECT_EQ(ctl->cbRazonDevolucionDetalle->count(), ctl->cbRazonDevolucionEncabezado->count());
+  EXPECT_EQ(ctl->cmbAlmacenesDevolucion->currentText(), QStringLiteral("Matriz"));
   EXPECT_EQ(d->Estado().DiasPoliticaDevolucion, 15);
   EXPECT_TRUE(ventana->isEnabled());
   EXPECT_TRUE(LogOperaciones().contains(QStringLiteral("-Se navegó a pantalla nueva devolucion\r\n")));
 
   // "Buscar" with the sale's number takes it at once.
-  QTest::keyClicks(d->edtVentaDevolucion, QStringLiteral("5001"));
-  Clic(d->btnBuscarVentaDevolucion);
+  QTest::keyClicks(ctl->edtVentaDevolucion, QStringLiteral("5001"));
+  Clic(ctl->btnBuscarVentaDevolucion);
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Venta recuperada")});
   EXPECT_EQ(d->Estado().IdVentaDevolucion, vieja);
-  EXPECT_FALSE(d->rectFondoVendas->isVisible());
+  EXPECT_FALSE(ctl->ventas.panel->isVisible());
 
   // Emptied, "Buscar" opens the dialog; "Consultar" lists both sales of
   // folio 300; "Aceptar" keeps the row chosen, not the first of that folio.
-  Clic(d->clearBtnNoVentaDev);
-  Clic(d->btnBuscarVentaDevolucion);
-  ui::rectFondoVendasDevolucion* ventas = d->rectFondoVendas;
-  ASSERT_TRUE(ventas->isVisible());
-  ventas->deFechaInicialVentas->setDate(kAhora.date().addDays(-7));
-  Clic(ventas->btnConsultarVentasFiltros);
-  QTableWidget* lista = ventas->strgrdFiltrosVentasBusqueda;
+  Clic(ctl->clearBtnNoVentaDev);
+  Clic(ctl->btnBuscarVentaDevolucion);
+  pruebas::ControlesVentasDevolucion& ventas = ctl->ventas;
+  ASSERT_TRUE(ventas.panel->isVisible());
+  ventas.deFechaInicialVentas->setDate(kAhora.date().addDays(-7));
+  Clic(ventas.btnConsultarVentasFiltros);
+  QTableWidget* lista = ventas.strgrdFiltrosVentasBusqueda;
   ASSERT_EQ(lista->rowCount(), 2) << Mensajes().toStdString();
   int fila =
       lista->item(0, ui::rectFondoVendasDevolucion::SerieFolio)->text() == QStringLiteral("B-300") ? 0 : 1;
   EXPECT_EQ(lista->item(fila, ui::rectFondoVendasDevolucion::SerieFolio)->text(), QStringLiteral("B-300"));
   EXPECT_EQ(lista->item(fila, ui::rectFondoVendasDevolucion::Cantidad)->text(), QStringLiteral("5.50"));
   Elegir(lista, fila);
-  Clic(ventas->btnAceptarRegistroVenta);
-  EXPECT_FALSE(ventas->isVisible());
-  EXPECT_EQ(d->edtVentaDevolucion->text(), QStringLiteral("300"));
+  Clic(ventas.btnAceptarRegistroVenta);
+  EXPECT_FALSE(ventas.panel->isVisible());
+  EXPECT_EQ(ctl->edtVentaDevolucion->text(), QStringLiteral("300"));
   EXPECT_EQ(d->Estado().IdVentaDevolucion, elegida);
   EXPECT_EQ(d->Estado().NumeroOrdenVentaDevolucion, QStringLiteral("R-5002"));
 
   // The sale's lines: the removed one is not offered; the chosen line fills
   // the manual entry and is carried.
-  Clic(d->spdbtnBusquedaArticulosDeVenta);
-  QTableWidget* lineas = d->recFondoDetalleVenta->strgrdArticulosDeVenta;
-  ASSERT_TRUE(d->recFondoDetalleVenta->isVisible());
+  Clic(ctl->spdbtnBusquedaArticulosDeVenta);
+  QTableWidget* lineas = ctl->detalleVenta.strgrdArticulosDeVenta;
+  ASSERT_TRUE(ctl->detalleVenta.panel->isVisible());
   ASSERT_EQ(lineas->rowCount(), 2);
-  Clic(d->recFondoDetalleVenta->btnAceptarProductoDevProductosVenta);
+  Clic(ctl->detalleVenta.btnAceptarProductoDevProductosVenta);
   EXPECT_EQ(avisos->mensajes.last(), QStringLiteral("Indique un registro de la tabla"));
   Elegir(lineas, 1);
-  Clic(d->recFondoDetalleVenta->btnAceptarProductoDevProductosVenta);
-  EXPECT_FALSE(d->recFondoDetalleVenta->isVisible());
-  EXPECT_EQ(d->edtDescProductoDevolucion->text(), QStringLiteral("7501055300075"));
-  EXPECT_EQ(d->edtCantidadProductoDevoluciones->text(), QStringLiteral("3"));
+  Clic(ctl->detalleVenta.btnAceptarProductoDevProductosVenta);
+  EXPECT_FALSE(ctl->detalleVenta.panel->isVisible());
+  EXPECT_EQ(ctl->edtDescProductoDevolucion->text(), QStringLiteral("7501055300075"));
+  EXPECT_EQ(ctl->edtCantidadProductoDevoluciones->text(), QStringLiteral("3"));
   EXPECT_EQ(d->Estado().IdDetalleVentaDevolucion, lineaCola);
 
   // The product search: a product of the sale by its description.
-  Clic(d->spdbtnBuscarArticulosDevolucion);
-  ui::recFondoBusquedaProductosDev* productos = d->recFondoBusquedaProductos;
-  ASSERT_TRUE(productos->isVisible());
-  productos->edtNoProductoModalDev->clear();
-  productos->edtDesProductoDevolucion->setText(QStringLiteral("jabón"));
-  Clic(productos->btnConsultarProductoDevolucion);
-  ASSERT_GE(productos->lstbxProductosDevoluciones->count(), 1) << Mensajes().toStdString();
-  productos->lstbxProductosDevoluciones->setCurrentRow(0);
-  Clic(productos->btnAceptarProductosDevoluciones);
-  EXPECT_FALSE(productos->isVisible()) << Mensajes().toStdString();
-  EXPECT_EQ(d->edtCantidadProductoDevoluciones->text(), QStringLiteral("2.5"));
+  Clic(ctl->spdbtnBuscarArticulosDevolucion);
+  pruebas::ControlesProductosDevolucion& productos = ctl->productos;
+  ASSERT_TRUE(productos.panel->isVisible());
+  productos.edtNoProductoModalDev->clear();
+  productos.edtDesProductoDevolucion->setText(QStringLiteral("jabón"));
+  Clic(productos.btnConsultarProductoDevolucion);
+  ASSERT_GE(productos.lstbxProductosDevoluciones->count(), 1) << Mensajes().toStdString();
+  productos.lstbxProductosDevoluciones->setCurrentRow(0);
+  Clic(productos.btnAceptarProductosDevoluciones);
+  EXPECT_FALSE(productos.panel->isVisible()) << Mensajes().toStdString();
+  EXPECT_EQ(ctl->edtCantidadProductoDevoluciones->text(), QStringLiteral("2.5"));
   EXPECT_EQ(d->Estado().IdDetalleVentaDevolucion, lineaJabon);
 
   // Both entries record on the back office now.
-  EXPECT_TRUE(d->spdbtnAgregarProductoDevolucion->isEnabled());
-  EXPECT_TRUE(d->edtCodigoProductoDevolucion->isEnabled());
+  EXPECT_TRUE(ctl->spdbtnAgregarProductoDevolucion->isEnabled());
+  EXPECT_TRUE(ctl->edtCodigoProductoDevolucion->isEnabled());
   EXPECT_TRUE(LogExcepciones().isEmpty()) << LogExcepciones().toStdString();
-}
-
-TEST_F(DevolucionVentana, TheDirectLookupTakesOnlyAPaidSentSaleWithinThePolicy) {
-  Venta(6001, QStringLiteral("A"), QStringLiteral("401"), kAhora.date().addDays(-3));
-  Venta(6002, QStringLiteral("A"), QStringLiteral("402"), kAhora.date().addDays(-3), 0);
-  Venta(6003, QStringLiteral("A"), QStringLiteral("403"), kAhora.date().addDays(-16));
-  Venta(6004, QStringLiteral("A"), QStringLiteral("404"), kAhora.date().addDays(-3));
-  Bd().Ejecutar("UPDATE IdsPedidos SET IdEstatus = '3' WHERE Numero = 6004");
-  AbrirDesdeMenu();
-  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
-
-  const struct {
-    const char* numero;
-    const char* mensaje;  // null: the dialog opens
-  } casos[] = {
-      {"6001", "Venta recuperada"},
-      {"6002", nullptr},  // not sent
-      {"6003", "Se ha terminado el plazo para realizar la devolución"},
-      {"6004", nullptr},  // cancelled
-  };
-  for (const auto& c : casos) {
-    avisos->mensajes.clear();
-    d->spdbtnNuevaDevolucionClick();
-    QTest::keyClicks(d->edtVentaDevolucion, QString::fromUtf8(c.numero));
-    Clic(d->btnBuscarVentaDevolucion);
-    if (c.mensaje) {
-      EXPECT_EQ(Mensajes(), QString::fromUtf8(c.mensaje)) << c.numero;
-      EXPECT_FALSE(d->rectFondoVendas->isVisible()) << c.numero;
-    } else {
-      EXPECT_TRUE(avisos->mensajes.isEmpty()) << c.numero << ": " << Mensajes().toStdString();
-      EXPECT_TRUE(d->rectFondoVendas->isVisible()) << c.numero;
-      Clic(d->rectFondoVendas->btnCancelarBusquedaVentas);
-    }
-    EXPECT_EQ(d->Estado().IdVentaDevolucion != 0, c.mensaje && c.numero == std::string("6001")) << c.numero;
-  }
-}
-
-TEST_F(DevolucionVentana, ThePickersNeedASaleAndTheSearchOffersOnlyItsProducts) {
-  const int venta = Venta(7001, QStringLiteral("A"), QStringLiteral("501"), kAhora.date().addDays(-1));
-  Linea(venta, cola, 2, 18.5);
-  AbrirDesdeMenu();
-  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
-
-  // No sale yet: neither picker opens.
-  Clic(d->spdbtnBuscarArticulosDevolucion);
-  Clic(d->spdbtnBusquedaArticulosDeVenta);
-  EXPECT_EQ(avisos->mensajes,
-            (QStringList{QStringLiteral("Indique una venta antes de comenzar a agregar los productos"),
-                         QStringLiteral("Indique una venta ")}));
-  EXPECT_FALSE(d->recFondoBusquedaProductos->isVisible());
-  EXPECT_FALSE(d->recFondoDetalleVenta->isVisible());
-
-  QTest::keyClicks(d->edtVentaDevolucion, QStringLiteral("7001"));
-  Clic(d->btnBuscarVentaDevolucion);
-  ASSERT_EQ(d->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
-  avisos->mensajes.clear();
-  Clic(d->spdbtnBuscarArticulosDevolucion);
-  ui::recFondoBusquedaProductosDev* b = d->recFondoBusquedaProductos;
-  ASSERT_TRUE(b->isVisible());
-  QListWidget* lista = b->lstbxProductosDevoluciones;
-
-  b->edtDesProductoDevolucion->setText(QStringLiteral("Jabó"));
-  Clic(b->btnConsultarProductoDevolucion);
-  EXPECT_EQ(avisos->mensajes.value(0),
-            QStringLiteral("Capture al menos 5 caracteres que compongan el nombre del producto"));
-  b->edtDesProductoDevolucion->setText(QStringLiteral("JABÓN"));
-  Clic(b->btnConsultarProductoDevolucion);
-  ASSERT_EQ(lista->count(), 1) << Mensajes().toStdString();
-  // A search that finds nothing leaves the list as it was.
-  b->edtDesProductoDevolucion->setText(QStringLiteral("no existe"));
-  Clic(b->btnConsultarProductoDevolucion);
-  ASSERT_EQ(lista->count(), 1);
-
-  // The soap was not sold in this sale: refused, the dialog stays, its code stays.
-  avisos->mensajes.clear();
-  lista->setCurrentRow(0);
-  Clic(b->btnAceptarProductosDevoluciones);
-  EXPECT_EQ(Mensajes(), QStringLiteral("El producto seleccionado no pertenece a la venta"));
-  EXPECT_TRUE(b->isVisible());
-  EXPECT_EQ(d->edtDescProductoDevolucion->text(), QStringLiteral("7501026005947"));
-  EXPECT_TRUE(d->edtCantidadProductoDevoluciones->text().isEmpty());
-  EXPECT_EQ(d->Estado().IdDetalleVentaDevolucion, 0);
-  Clic(b->btnCancelarModalProductosDevolucion);
-  EXPECT_FALSE(b->isVisible());
-}
-
-TEST_F(DevolucionVentana, TheManagerKeyOfThisScreenAsksForAManagerUser) {
-  AbrirDesdeMenu();
-  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
-  Clic(d->btnModoGerenteDevolucion);
-  ui::PanelClaveGerente* modal = ventana->Gerente().recfondoModoGerente;
-  ASSERT_TRUE(modal->isVisible());
-  ASSERT_TRUE(modal->ConUsuarios());
-  const struct {
-    const char* usuario;
-    const char* clave;
-    const char* mensaje;
-  } casos[] = {
-      {nullptr, "1234", "Seleccione un Usuario"},
-      {"gerente", "", "Ingrese una clave"},
-      {"gerente", "4321", "La clave gerente no es correcta"},
-      {"gerente", "1234", ""},
-  };
-  for (const auto& c : casos) {
-    modal->cbUsuario->setCurrentIndex(c.usuario ? modal->cbUsuario->findText(QString::fromUtf8(c.usuario))
-                                                : -1);
-    QTest::keyClicks(modal->edtClave, QString::fromUtf8(c.clave));
-    QTest::keyClick(modal->edtClave, Qt::Key_Return);
-    EXPECT_EQ(modal->lblError->text(), QString::fromUtf8(c.mensaje)) << c.clave;
-    EXPECT_TRUE(modal->edtClave->text().isEmpty()) << c.clave;
-    EXPECT_EQ(sesion.ModoGerenteActivo, *c.mensaje == '\0') << c.clave;
-  }
-  EXPECT_FALSE(d->lytOperacionesEspeciales->isHidden());
-  EXPECT_EQ(d->trectBotonesConfirmarTituloDevoluciones->height(), 100);
 }
 
 TEST_F(DevolucionVentana, TheOpeningStopsWithItsMessageAndTheSaleScreenStays) {
@@ -413,10 +297,10 @@ TEST_F(DevolucionVentana, AReturnsOnlyUserLandsOnTheOpenedScreen) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return !d->Ocupada(); }, 30000));
   EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones);
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
-  EXPECT_EQ(d->lblSerieDevolucion->text(), serie);
-  EXPECT_EQ(d->lblFolioDevolucion->text(), folio);
-  EXPECT_EQ(d->cbRazonDevolucionEncabezado->currentText(), QStringLiteral("Seleccione..."));
-  EXPECT_EQ(d->cmbAlmacenesDevolucion->currentText(), QStringLiteral("Matriz"));
+  EXPECT_EQ(ctl->lblSerieDevolucion->text(), serie);
+  EXPECT_EQ(ctl->lblFolioDevolucion->text(), folio);
+  EXPECT_EQ(ctl->cbRazonDevolucionEncabezado->currentText(), QStringLiteral("Seleccione..."));
+  EXPECT_EQ(ctl->cmbAlmacenesDevolucion->currentText(), QStringLiteral("Matriz"));
 }
 
 TEST_F(DevolucionVentana, AReturnIsRecordedEditedConfirmedCutAndFoundInTheHistory) {
@@ -428,32 +312,32 @@ TEST_F(DevolucionVentana, AReturnIsRecordedEditedConfirmedCutAndFoundInTheHistor
   backoffice.Vendido(8102, 2);
   AbrirDesdeMenu();
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
-  QTest::keyClicks(d->edtVentaDevolucion, QStringLiteral("8001"));
-  Clic(d->btnBuscarVentaDevolucion);
+  QTest::keyClicks(ctl->edtVentaDevolucion, QStringLiteral("8001"));
+  Clic(ctl->btnBuscarVentaDevolucion);
   ASSERT_EQ(d->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
   avisos->mensajes.clear();
 
   // "Manual": 2 colas open the return and give row 0.
-  d->edtDescProductoDevolucion->setText(QStringLiteral("7501055300075"));
-  d->edtCantidadProductoDevoluciones->setText(QStringLiteral("2"));
-  ClicYEspera(d->spdbtnAgregarProductoDevolucion);
+  ctl->edtDescProductoDevolucion->setText(QStringLiteral("7501055300075"));
+  ctl->edtCantidadProductoDevoluciones->setText(QStringLiteral("2"));
+  ClicYEspera(ctl->spdbtnAgregarProductoDevolucion);
   ASSERT_EQ(d->Modelo().rowCount(), 1) << Mensajes().toStdString();
-  EXPECT_EQ(d->edtEstatusDevolucion->text(), QStringLiteral("ABIERTA"));
-  EXPECT_FALSE(d->edtReferenciaDevolucion->isEnabled());
-  EXPECT_FALSE(d->spdbtnMuestraDevolucionesCargar->isEnabled());
+  EXPECT_EQ(ctl->edtEstatusDevolucion->text(), QStringLiteral("ABIERTA"));
+  EXPECT_FALSE(ctl->edtReferenciaDevolucion->isEnabled());
+  EXPECT_FALSE(ctl->spdbtnMuestraDevolucionesCargar->isEnabled());
   // "Código": one soap by its barcode gives row 1.
-  Clic(d->Rectangle32);
-  QTest::keyClicks(d->edtCodigoProductoDevolucion, QStringLiteral("7501026005947*1"));
-  QTest::keyClick(d->edtCodigoProductoDevolucion, Qt::Key_Return);
+  Clic(ctl->Rectangle32);
+  QTest::keyClicks(ctl->edtCodigoProductoDevolucion, QStringLiteral("7501026005947*1"));
+  QTest::keyClick(ctl->edtCodigoProductoDevolucion, Qt::Key_Return);
   Esperar();
   ASSERT_EQ(d->Modelo().rowCount(), 2) << Mensajes().toStdString();
-  EXPECT_TRUE(d->edtCodigoProductoDevolucion->text().isEmpty());
+  EXPECT_TRUE(ctl->edtCodigoProductoDevolucion->text().isEmpty());
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
 
   // Outside manager mode the grid takes nothing; in it, row 0 goes down to 1.
   ui::ModeloRenglonesDevolucion& m = d->Modelo();
   EXPECT_FALSE(m.flags(m.index(0, 2)) & Qt::ItemIsEditable);
-  Clic(d->btnModoGerenteDevolucion);
+  Clic(ctl->btnModoGerenteDevolucion);
   AbrirGerente();
   ASSERT_TRUE(m.flags(m.index(0, 2)) & Qt::ItemIsEditable);
   m.setData(m.index(0, 2), QStringLiteral("1"), Qt::EditRole);
@@ -462,15 +346,15 @@ TEST_F(DevolucionVentana, AReturnIsRecordedEditedConfirmedCutAndFoundInTheHistor
   ASSERT_EQ(m.Renglones().size(), 2);
   EXPECT_EQ(m.Renglones()[0].Cantidad, 1);
   // "Eliminar" on the soap.
-  d->strgrddevoluciones->selectRow(1);
-  ClicYEspera(d->btnEliminarDetalleDevolucion);
+  ctl->strgrddevoluciones->selectRow(1);
+  ClicYEspera(ctl->btnEliminarDetalleDevolucion);
   ASSERT_EQ(m.rowCount(), 1) << Mensajes().toStdString();
   const RenglonDevolucion mostrado = m.Renglones()[0];
-  const QString total = d->lblTotalDevolucion->text();
+  const QString total = ctl->lblTotalDevolucion->text();
   const int idDevolucion = d->Estado().IdDevolucionActual;
   ASSERT_GT(idDevolucion, 0);
 
-  ClicYEspera(d->btnConfirmarDevolucion);
+  ClicYEspera(ctl->btnConfirmarDevolucion);
   EXPECT_EQ(Mensajes(), QStringLiteral("Se ha confirmado la devolución"));
   EXPECT_EQ(Pdfs(), 1);
   EXPECT_EQ(d->Modelo().rowCount(), 0);
@@ -496,9 +380,9 @@ TEST_F(DevolucionVentana, AReturnIsRecordedEditedConfirmedCutAndFoundInTheHistor
 
   // The day's cut prints its ticket; the shop's earlier returns sit in its cut 60 already.
   avisos->mensajes.clear();
-  Clic(d->btnModoGerenteDevolucion);
+  Clic(ctl->btnModoGerenteDevolucion);
   AbrirGerente();
-  ClicYEspera(d->spdbtnConfirmarCorteDevolucion);
+  ClicYEspera(ctl->spdbtnConfirmarCorteDevolucion);
   EXPECT_EQ(avisos->mensajes.value(avisos->mensajes.size() - 1),
             QStringLiteral("Corte Caja realizado con éxito"))
       << Mensajes().toStdString();
@@ -506,38 +390,39 @@ TEST_F(DevolucionVentana, AReturnIsRecordedEditedConfirmedCutAndFoundInTheHistor
   EXPECT_TRUE(backoffice.Anomalias().isEmpty()) << backoffice.Anomalias().join(u'\n').toStdString();
 
   // The recorded cut is listed and reprinted; "Aceptar" needs a chosen row.
-  Clic(d->spdbtnMuestraModalReimprimirCorteCajaDev);
-  ui::recfondoReimpresionCorteCajaDev* cortes = d->recReimpresionCortes;
-  ASSERT_TRUE(cortes->isVisible());
+  Clic(ctl->spdbtnMuestraModalReimprimirCorteCajaDev);
+  pruebas::ControlesPeriodoDevolucion& cortes = ctl->cortes;
+  ASSERT_TRUE(cortes.panel->isVisible());
   avisos->mensajes.clear();
-  ClicYEspera(cortes->spdbtnAceptarCorteCajaDevoluciones);
+  ClicYEspera(cortes.aceptar);
   EXPECT_EQ(Mensajes(), QStringLiteral("Indique un registro de la tabla"));
-  ClicYEspera(cortes->spdbtnConsultarCortesCajaDevoluciones);
-  QTableWidget* listaCortes = cortes->strgrdHistorialCortesCajaDev;
+  ClicYEspera(cortes.consultar);
+  QTableWidget* listaCortes = cortes.rejilla;
   // The shop's own cut is 60; the one just taken is the other.
   int filaCorte = -1;
   for (int f = 0; f < listaCortes->rowCount(); ++f)
     if (listaCortes->item(f, ui::recfondoReimpresionCorteCajaDev::IdCorte)->text() != u"60") filaCorte = f;
   ASSERT_GE(filaCorte, 0) << listaCortes->rowCount();
   listaCortes->selectRow(filaCorte);
-  ClicYEspera(cortes->spdbtnAceptarCorteCajaDevoluciones);
+  ClicYEspera(cortes.aceptar);
   EXPECT_EQ(Pdfs(), 3) << Mensajes().toStdString();
-  Clic(cortes->spdbtnCancelarCorteCajaDevoluciones);
-  EXPECT_FALSE(cortes->isVisible());
+  Clic(cortes.cancelar);
+  EXPECT_FALSE(cortes.panel->isVisible());
 
   // The history lists the return.
   auto* h = ventana->findChild<ui::tbHistorialDevoluciones*>(QStringLiteral("tbHistorialDevoluciones"));
   ASSERT_NE(h, nullptr);
+  const pruebas::ControlesHistorialDevoluciones hc(h);
   Entrada(EntradaMenu::HistorialDevoluciones, "Historial de Devoluciones");
   ASSERT_TRUE(
       QTest::qWaitFor([this, h] { return !h->Ocupada() && ventana->trabajos().EnCurso() == 0; }, 60000));
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::HistorialDevoluciones) << Mensajes().toStdString();
-  Clic(h->spdbtnConsultarDevoluciones);
+  Clic(hc.spdbtnConsultarDevoluciones);
   ASSERT_TRUE(
       QTest::qWaitFor([this, h] { return !h->Ocupada() && ventana->trabajos().EnCurso() == 0; }, 60000));
   QStringList ids;
-  for (int f = 0; f < h->strgrdHistorialDevoluciones->rowCount(); ++f)
-    ids << h->strgrdHistorialDevoluciones->item(f, ui::tbHistorialDevoluciones::IdDevolucion)->text();
+  for (int f = 0; f < hc.strgrdHistorialDevoluciones->rowCount(); ++f)
+    ids << hc.strgrdHistorialDevoluciones->item(f, ui::tbHistorialDevoluciones::IdDevolucion)->text();
   EXPECT_TRUE(ids.contains(QString::number(idDevolucion))) << ids.join(u',').toStdString();
 }
 
@@ -545,15 +430,15 @@ TEST_F(DevolucionVentana, AStoredReturnLoadsReadOnlyAndReprints) {
   TicketsEnPdf();
   AbrirDesdeMenu();
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
-  ASSERT_TRUE(d->spdbtnMuestraDevolucionesCargar->isEnabled());
-  Clic(d->spdbtnMuestraDevolucionesCargar);
-  ui::recfondoDevoluciones* consulta = d->recConsultaDevoluciones;
-  ASSERT_TRUE(consulta->isVisible());
+  ASSERT_TRUE(ctl->spdbtnMuestraDevolucionesCargar->isEnabled());
+  Clic(ctl->spdbtnMuestraDevolucionesCargar);
+  pruebas::ControlesPeriodoDevolucion& consulta = ctl->consulta;
+  ASSERT_TRUE(consulta.panel->isVisible());
   // Without a row "Aceptar" says so.
-  Clic(consulta->spdbtnFondoAceptarDevolucion);
+  Clic(consulta.aceptar);
   EXPECT_EQ(Mensajes(), QStringLiteral("Indique un registro de la tabla"));
-  ClicYEspera(consulta->spdbtnConsultaDevoluciones);
-  QTableWidget* rejilla = consulta->strgrdDevolucionesObtenidas;
+  ClicYEspera(consulta.consultar);
+  QTableWidget* rejilla = consulta.rejilla;
   ASSERT_GE(rejilla->rowCount(), 1) << Mensajes().toStdString();
   int fila = -1;
   for (int f = 0; f < rejilla->rowCount(); ++f)
@@ -561,36 +446,36 @@ TEST_F(DevolucionVentana, AStoredReturnLoadsReadOnlyAndReprints) {
   ASSERT_GE(fila, 0);
   EXPECT_EQ(rejilla->item(fila, ui::recfondoDevoluciones::SerieFolio)->text(), QStringLiteral("DEV/1"));
   rejilla->selectRow(fila);
-  ClicYEspera(consulta->spdbtnFondoAceptarDevolucion);
+  ClicYEspera(consulta.aceptar);
 
-  EXPECT_FALSE(consulta->isVisible());
-  EXPECT_EQ(d->lblSerieDevolucion->text(), QStringLiteral("DEV"));
-  EXPECT_EQ(d->lblFolioDevolucion->text(), QStringLiteral("1"));
-  EXPECT_EQ(d->edtReferenciaDevolucion->text(), QStringLiteral("Ticket A-101"));
-  EXPECT_EQ(d->cbRazonDevolucionEncabezado->currentText(), QStringLiteral("Producto defectuoso"));
+  EXPECT_FALSE(consulta.panel->isVisible());
+  EXPECT_EQ(ctl->lblSerieDevolucion->text(), QStringLiteral("DEV"));
+  EXPECT_EQ(ctl->lblFolioDevolucion->text(), QStringLiteral("1"));
+  EXPECT_EQ(ctl->edtReferenciaDevolucion->text(), QStringLiteral("Ticket A-101"));
+  EXPECT_EQ(ctl->cbRazonDevolucionEncabezado->currentText(), QStringLiteral("Producto defectuoso"));
   ASSERT_EQ(d->Modelo().rowCount(), 2);
   ui::ModeloRenglonesDevolucion& m = d->Modelo();
   EXPECT_EQ(m.data(m.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("7501055300075"));
   EXPECT_EQ(m.data(m.index(0, 6), Qt::DisplayRole).toString(), QStringLiteral("$37.00"));
   EXPECT_EQ(m.data(m.index(1, 2), Qt::DisplayRole).toString(), QStringLiteral("0.50"));
   EXPECT_EQ(m.data(m.index(1, 11), Qt::DisplayRole).toString(), QString());
-  EXPECT_EQ(d->lblTotalDevolucion->text(), QStringLiteral("40.60"));
-  EXPECT_EQ(d->lblCantidadProductoDevolucion->text(), QStringLiteral("2.50"));
-  EXPECT_EQ(d->lblIEPSDevolucion->text(), QStringLiteral("0"));
-  EXPECT_EQ(d->edtEstatusDevolucion->text(), QStringLiteral("TERMINADO"));
+  EXPECT_EQ(ctl->lblTotalDevolucion->text(), QStringLiteral("40.60"));
+  EXPECT_EQ(ctl->lblCantidadProductoDevolucion->text(), QStringLiteral("2.50"));
+  EXPECT_EQ(ctl->lblIEPSDevolucion->text(), QStringLiteral("0"));
+  EXPECT_EQ(ctl->edtEstatusDevolucion->text(), QStringLiteral("TERMINADO"));
   for (QWidget* w : std::initializer_list<QWidget*>{
-           d->btnEliminarDetalleDevolucion, d->spdbtnAgregarProductoDevolucion,
-           d->edtCodigoProductoDevolucion, d->edtDescProductoDevolucion, d->edtCantidadProductoDevoluciones,
-           d->edtVentaDevolucion, d->btnBuscarVentaDevolucion})
+           ctl->btnEliminarDetalleDevolucion, ctl->spdbtnAgregarProductoDevolucion,
+           ctl->edtCodigoProductoDevolucion, ctl->edtDescProductoDevolucion,
+           ctl->edtCantidadProductoDevoluciones, ctl->edtVentaDevolucion, ctl->btnBuscarVentaDevolucion})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   EXPECT_EQ(d->Estado().IdDevolucionActual, 0);
 
   // In manager mode no line can be typed into, and "Reimprimir Ticket" prints it.
   avisos->mensajes.clear();
-  Clic(d->btnModoGerenteDevolucion);
+  Clic(ctl->btnModoGerenteDevolucion);
   AbrirGerente();
   EXPECT_FALSE(m.flags(m.index(0, 2)) & Qt::ItemIsEditable);
-  ClicYEspera(d->spdbtnReimprimirTicketDevolucionPantallaPrincipal);
+  ClicYEspera(ctl->spdbtnReimprimirTicketDevolucionPantallaPrincipal);
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
   EXPECT_EQ(Pdfs(), 1);
   EXPECT_TRUE(LogExcepciones().isEmpty()) << LogExcepciones().toStdString();
@@ -600,6 +485,7 @@ TEST_F(DevolucionVentana, TheHistoryListsFinishedReturnsAndItsManagerModeReprint
   TicketsEnPdf();
   auto* h = ventana->findChild<ui::tbHistorialDevoluciones*>(QStringLiteral("tbHistorialDevoluciones"));
   ASSERT_NE(h, nullptr);
+  const pruebas::ControlesHistorialDevoluciones hc(h);
   auto esperar = [this, h] {
     return QTest::qWaitFor([this, h] { return !h->Ocupada() && ventana->trabajos().EnCurso() == 0; }, 60000);
   };
@@ -607,11 +493,11 @@ TEST_F(DevolucionVentana, TheHistoryListsFinishedReturnsAndItsManagerModeReprint
   ASSERT_TRUE(esperar());
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::HistorialDevoluciones) << Mensajes().toStdString();
   EXPECT_TRUE(LogOperaciones().contains(QStringLiteral("-Se navegó a pantalla historial devoluciones\r\n")));
-  EXPECT_EQ(h->deFechaInicialDevoluciones->date(), QDate::currentDate());
-  EXPECT_TRUE(h->recReimprimirTicketHistDev->isHidden());
-  Clic(h->spdbtnConsultarDevoluciones);
+  EXPECT_EQ(hc.deFechaInicialDevoluciones->date(), QDate::currentDate());
+  EXPECT_TRUE(hc.recReimprimirTicketHistDev->isHidden());
+  Clic(hc.spdbtnConsultarDevoluciones);
   ASSERT_TRUE(esperar());
-  QTableWidget* rejilla = h->strgrdHistorialDevoluciones;
+  QTableWidget* rejilla = hc.strgrdHistorialDevoluciones;
   // The shop's finished returns 149 and 150; its cancelled 151 is not asked for.
   ASSERT_EQ(rejilla->rowCount(), 2) << Mensajes().toStdString();
   const int fila = rejilla->item(0, ui::tbHistorialDevoluciones::IdDevolucion)->text() == u"150" ? 0 : 1;
@@ -628,232 +514,22 @@ TEST_F(DevolucionVentana, TheHistoryListsFinishedReturnsAndItsManagerModeReprint
   for (int c = 0; c < esperadas.size(); ++c) EXPECT_EQ(rejilla->item(0, c)->text(), esperadas[c]) << c;
 
   // Manager mode: the reprint needs a chosen row, then prints it.
-  Clic(h->spdbtnModoGerenteDevolucion);
+  Clic(hc.spdbtnModoGerenteDevolucion);
   AbrirGerente();
-  EXPECT_FALSE(h->recReimprimirTicketHistDev->isHidden());
-  EXPECT_TRUE(h->recModoGerenteHistorialDevolucion->isHidden());
+  EXPECT_FALSE(hc.recReimprimirTicketHistDev->isHidden());
+  EXPECT_TRUE(hc.recModoGerenteHistorialDevolucion->isHidden());
   avisos->mensajes.clear();
   rejilla->clearSelection();
-  Clic(h->spdbtnReimprimirTicketHistDev);
+  Clic(hc.spdbtnReimprimirTicketHistDev);
   EXPECT_EQ(Mensajes(), QStringLiteral("Indique un registro de la tabla"));
   rejilla->selectRow(fila);
-  Clic(h->spdbtnReimprimirTicketHistDev);
+  Clic(hc.spdbtnReimprimirTicketHistDev);
   ASSERT_TRUE(esperar());
   EXPECT_EQ(Pdfs(), 1) << Mensajes().toStdString();
-  Clic(h->spdbtnCerrarModoGerenteHistDev);
+  Clic(hc.spdbtnCerrarModoGerenteHistDev);
   EXPECT_FALSE(sesion.ModoGerenteActivo);
-  EXPECT_TRUE(h->recReimprimirTicketHistDev->isHidden());
-  EXPECT_FALSE(h->recModoGerenteHistorialDevolucion->isHidden());
-}
-
-TEST_F(DevolucionVentana, RefusalsAreShownAndTheReturnStaysOpenWithItsRows) {
-  TicketsEnPdf();
-  const int venta = Venta(8201, QStringLiteral("A"), QStringLiteral("821"), kAhora.date().addDays(-1));
-  Linea(venta, jabon, 4, 21, 0, 8201);
-  backoffice.Vendido(8201, 4);
-  AbrirDesdeMenu();
-  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
-  QTest::keyClicks(d->edtVentaDevolucion, QStringLiteral("8201"));
-  Clic(d->btnBuscarVentaDevolucion);
-  d->edtDescProductoDevolucion->setText(QStringLiteral("7501026005947"));
-  d->edtCantidadProductoDevoluciones->setText(QStringLiteral("1"));
-  ClicYEspera(d->spdbtnAgregarProductoDevolucion);
-  ASSERT_EQ(d->Modelo().rowCount(), 1) << Mensajes().toStdString();
-  const int idDevolucion = d->Estado().IdDevolucionActual;
-  const QString total = d->lblTotalDevolucion->text();
-
-  const struct {
-    const char* operacion;
-    QPushButton* boton;
-  } casos[] = {
-      {"EliminarDetalleDevolucion", d->btnEliminarDetalleDevolucion},
-      {"ActualizarEstatusDevolucion", d->btnConfirmarDevolucion},
-      {"CancelarDevolucion", d->btnCancelarDevolucion},
-  };
-  for (const auto& c : casos) {
-    backoffice.Limpiar();
-    pruebas::BackofficeFalso::Guion guion;
-    guion.modo = pruebas::BackofficeFalso::Guion::Modo::EstadoDistinto;
-    guion.mensaje = QStringLiteral("Rechazado por el servidor");
-    backoffice.Programar(QString::fromUtf8(c.operacion), guion);
-    avisos->mensajes.clear();
-    d->strgrddevoluciones->selectRow(0);
-    ClicYEspera(c.boton);
-    EXPECT_TRUE(avisos->mensajes.contains(QStringLiteral("Rechazado por el servidor")))
-        << c.operacion << ": " << Mensajes().toStdString();
-    EXPECT_EQ(d->Estado().IdDevolucionActual, idDevolucion) << c.operacion;
-    EXPECT_EQ(d->Modelo().rowCount(), 1) << c.operacion;
-    EXPECT_EQ(d->lblTotalDevolucion->text(), total) << c.operacion;
-    EXPECT_EQ(d->edtEstatusDevolucion->text(), QStringLiteral("ABIERTA")) << c.operacion;
-    EXPECT_EQ(Pdfs(), 0) << c.operacion;
-  }
-  backoffice.Limpiar();
-
-  // "Eliminar" on the last row: totals "0", no words, the button disabled.
-  ASSERT_FALSE(d->lblImporteLetraDevolucion->text().isEmpty());
-  ASSERT_TRUE(d->btnEliminarDetalleDevolucion->isEnabled());
-  avisos->mensajes.clear();
-  d->strgrddevoluciones->selectRow(0);
-  ClicYEspera(d->btnEliminarDetalleDevolucion);
-  ASSERT_EQ(d->Modelo().rowCount(), 0) << Mensajes().toStdString();
-  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
-  for (QLabel* cifra :
-       {d->lblSubtotalDevolucion, d->lblIvaDevolucion, d->lblIEPSDevolucion, d->lblTotalDevolucion})
-    EXPECT_EQ(cifra->text(), QStringLiteral("0")) << cifra->objectName().toStdString();
-  EXPECT_EQ(d->lblImporteLetraDevolucion->text(), QString());
-  EXPECT_EQ(d->lblCantidadProductoDevolucion->text(), FormatearNumero(0, sesion.FormatoNumero));
-  EXPECT_DOUBLE_EQ(d->Estado().TotalDevolucion, 0);
-  EXPECT_FALSE(d->btnEliminarDetalleDevolucion->isEnabled());
-  EXPECT_EQ(d->Estado().IdDevolucionActual, idDevolucion);
-  backoffice.Limpiar();
-
-  // Without an open return neither button calls the back office.
-  ClicYEspera(d->btnCancelarDevolucion);
-  ASSERT_EQ(d->Estado().IdDevolucionActual, 0) << Mensajes().toStdString();
-  backoffice.Limpiar();
-  avisos->mensajes.clear();
-  ClicYEspera(d->btnConfirmarDevolucion);
-  ClicYEspera(d->btnCancelarDevolucion);
-  EXPECT_EQ(avisos->mensajes, (QStringList{QStringLiteral("Guarde primeramente un registro de devolución"),
-                                           QStringLiteral("Agregue primera un registro de devolución")}));
-  for (const auto& peticion : backoffice.Peticiones())
-    EXPECT_NE(peticion.servicio, QStringLiteral("wsDevoluciones")) << peticion.operacion.toStdString();
-  EXPECT_TRUE(backoffice.Anomalias().isEmpty()) << backoffice.Anomalias().join(u'\n').toStdString();
-}
-
-// Every back-office failure of the returns screen is shown as its class,
-// its context and its message, and the same text is the exception log's
-// last line.
-class FallosDevolucionVentana : public DevolucionVentana {
- protected:
-  void SetUp() override {
-    DevolucionVentana::SetUp();
-    if (HasFatalFailure()) return;
-    const int venta = Venta(8301, QStringLiteral("A"), QStringLiteral("831"), kAhora.date().addDays(-1));
-    Linea(venta, cola, 5, 18.5, 0, 8301);
-    backoffice.Vendido(8301, 5);
-    AbrirDesdeMenu();
-    ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
-    QTest::keyClicks(d->edtVentaDevolucion, QStringLiteral("8301"));
-    Clic(d->btnBuscarVentaDevolucion);
-    ASSERT_EQ(d->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
-  }
-  void Falla(const char* operacion) {
-    backoffice.Limpiar();
-    pruebas::BackofficeFalso::Guion guion;
-    guion.modo = pruebas::BackofficeFalso::Guion::Modo::Falla;
-    guion.mensaje = QStringLiteral("Servicio caído");
-    backoffice.Programar(QString::fromUtf8(operacion), guion);
-    avisos->mensajes.clear();
-  }
-  void Manual(const char* cantidad) {
-    d->edtDescProductoDevolucion->setText(QStringLiteral("7501055300075"));
-    d->edtCantidadProductoDevoluciones->setText(QString::fromUtf8(cantidad));
-    ClicYEspera(d->spdbtnAgregarProductoDevolucion);
-  }
-  void Codigo(const char* texto) {
-    Clic(d->Rectangle32);
-    QTest::keyClicks(d->edtCodigoProductoDevolucion, QString::fromUtf8(texto));
-    QTest::keyClick(d->edtCodigoProductoDevolucion, Qt::Key_Return);
-    Esperar();
-    Clic(d->Rectangle33);
-  }
-  // The message shown names the context and the fault, and is logged as it was shown.
-  void ExpectMostradoYRegistrado(const char* contexto, const char* caso) {
-    const QString contextoTexto = QString::fromUtf8(contexto);
-    QString mostrado;
-    for (const QString& m : avisos->mensajes)
-      if (m.contains(contextoTexto)) mostrado = m;
-    ASSERT_FALSE(mostrado.isEmpty()) << caso << ": " << Mensajes().toStdString();
-    EXPECT_TRUE(mostrado.contains(QStringLiteral("Servicio caído")))
-        << caso << ": " << mostrado.toStdString();
-    EXPECT_FALSE(mostrado.startsWith(contextoTexto)) << caso << ": the class leads";
-    EXPECT_TRUE(LogExcepciones().contains(u'-' + mostrado + QStringLiteral("\r\n")))
-        << caso << ": " << LogExcepciones().toStdString();
-  }
-};
-
-TEST_F(FallosDevolucionVentana, EachFailedCallIsShownWithItsContextAndLogged) {
-  // The header of a new return, by either entry.
-  Falla("AgregarDevolucionRetornaIdIntegrada");
-  Manual("1");
-  ExpectMostradoYRegistrado(" Error al agregar devolución : ", "header, Manual");
-  EXPECT_EQ(d->Estado().IdDevolucionActual, 0);
-  Falla("AgregarDevolucionRetornaIdIntegrada");
-  Codigo("7501055300075*1");
-  ExpectMostradoYRegistrado(" Error al guardar la devolución   : ", "header, Código");
-  EXPECT_EQ(d->Estado().IdDevolucionActual, 0);
-
-  backoffice.Limpiar();
-  Manual("2");
-  ASSERT_EQ(d->Modelo().rowCount(), 1) << Mensajes().toStdString();
-
-  const struct {
-    const char* caso;
-    const char* operacion;
-    std::function<void()> accion;
-    const char* contexto;
-  } casos[] = {
-      {"line, Manual", "AgregarDetalleDevolucionRetornaIdDetalleDevolucion", [this] { Manual("1"); },
-       " Error al agregar devolución : "},
-      {"line, Código", "AgregarDetalleDevolucionRetornaIdDetalleDevolucion",
-       [this] { Codigo("7501055300075*1"); }, " Error al guardar la devolución   : "},
-      {"returned quantity", "ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido", [this] { Manual("1"); },
-       " Error al obtener cantidad producto devuelto : "},
-      {"editing", "EliminarDetalleDevolucion",
-       [this] {
-         ui::ModeloRenglonesDevolucion& m = d->Modelo();
-         m.setData(m.index(0, 2), QStringLiteral("1"), Qt::EditRole);
-         Esperar();
-       },
-       " Error editar detalle devolución : "},
-      {"deleting", "EliminarDetalleDevolucion",
-       [this] {
-         d->strgrddevoluciones->selectRow(0);
-         ClicYEspera(d->btnEliminarDetalleDevolucion);
-       },
-       " Error al eliminar el detalle devolución : "},
-      {"confirming", "ActualizarEstatusDevolucion", [this] { ClicYEspera(d->btnConfirmarDevolucion); },
-       " Error al confirmar la devolución : "},
-      {"cancelling", "CancelarDevolucion", [this] { ClicYEspera(d->btnCancelarDevolucion); },
-       " Error al cancelar la devolución : "},
-  };
-  Clic(d->btnModoGerenteDevolucion);
-  AbrirGerente();
-  const int idDevolucion = d->Estado().IdDevolucionActual;
-  for (const auto& c : casos) {
-    Falla(c.operacion);
-    c.accion();
-    ExpectMostradoYRegistrado(c.contexto, c.caso);
-    EXPECT_EQ(d->Estado().IdDevolucionActual, idDevolucion) << c.caso;
-    EXPECT_EQ(d->Modelo().rowCount(), 1) << c.caso;
-  }
-  EXPECT_TRUE(backoffice.Anomalias().isEmpty()) << backoffice.Anomalias().join(u'\n').toStdString();
-}
-
-// A store read that fails while an item is prepared names the entry's own context.
-TEST_F(FallosDevolucionVentana, AFailedStoreReadWhilePreparingAnItemNamesItsEntry) {
-  const struct {
-    const char* caso;
-    std::function<void()> accion;
-    const char* contexto;
-  } casos[] = {
-      {"Manual", [this] { Manual("1"); }, " Error al agregar devolución : "},
-      {"Código", [this] { Codigo("7501055300075*1"); }, " Error al guardar la devolución   : "},
-  };
-  Bd().Ejecutar("ALTER TABLE IdsEstatusDevolucion RENAME TO IdsEstatusDevolucionFuera");
-  for (const auto& c : casos) {
-    backoffice.Limpiar();
-    avisos->mensajes.clear();
-    c.accion();
-    ASSERT_EQ(avisos->mensajes.size(), 1) << c.caso << ": " << Mensajes().toStdString();
-    const QString mostrado = avisos->mensajes.first();
-    EXPECT_TRUE(mostrado.contains(QString::fromUtf8(c.contexto))) << c.caso << ": " << mostrado.toStdString();
-    EXPECT_TRUE(LogExcepciones().contains(u'-' + mostrado + QStringLiteral("\r\n"))) << c.caso;
-    for (const auto& peticion : backoffice.Peticiones())
-      EXPECT_FALSE(peticion.operacion.startsWith(u"Agregar")) << c.caso;
-  }
-  Bd().Ejecutar("ALTER TABLE IdsEstatusDevolucionFuera RENAME TO IdsEstatusDevolucion");
+  EXPECT_TRUE(hc.recReimprimirTicketHistDev->isHidden());
+  EXPECT_FALSE(hc.recModoGerenteHistorialDevolucion->isHidden());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "ControlesHistorialVentas.h"
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
@@ -356,7 +357,7 @@ TEST_F(EnvioVentasVentana, WhileARunHoldsTheSynchronisationTheButtonsAndTheUploa
     avisos->mensajes.clear();
     for (QPushButton* boton :
          {Controles(p).spdbtnSincronizarVentasPantallaVentas, Envio().btnFocusSincronizarVentas,
-          Historial().btnFocusSincronizarVentasHistorial}) {
+          Controles(&Historial()).btnFocusSincronizarVentasHistorial}) {
       boton->click();
       QApplication::processEvents();
     }
@@ -382,7 +383,7 @@ TEST_F(EnvioVentasVentana, TheHistoryRunSendsWaitingSalesAndEmptiesItsGrid) {
 
   // While the history's buttons have given way, their keyboard twin does nothing.
   Historial().MostrarModoGerenteHistorialVentas(false);
-  Historial().btnFocusSincronizarVentasHistorial->click();
+  Controles(&Historial()).btnFocusSincronizarVentasHistorial->click();
   EXPECT_EQ(ventana->trabajos().EnCurso(), 0);
   EXPECT_FALSE(sesion.SincronizacionEnCurso);
   Historial().MostrarModoGerenteHistorialVentas(true);
@@ -392,17 +393,17 @@ TEST_F(EnvioVentasVentana, TheHistoryRunSendsWaitingSalesAndEmptiesItsGrid) {
   rechazo.modo = pruebas::BackofficeFalso::Guion::Modo::EstadoDistinto;
   rechazo.mensaje = QStringLiteral("Venta rechazada");
   backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), rechazo);
-  ASSERT_TRUE(Correr(Historial().btnFocusSincronizarVentasHistorial, corrida));
+  ASSERT_TRUE(Correr(Controles(&Historial()).btnFocusSincronizarVentasHistorial, corrida));
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización terminada con errores")});
   EXPECT_EQ(Enviado(id), 0);
 
   backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), {});
   avisos->mensajes.clear();
-  ASSERT_TRUE(Correr(Historial().btnFocusSincronizarVentasHistorial, corrida));
+  ASSERT_TRUE(Correr(Controles(&Historial()).btnFocusSincronizarVentasHistorial, corrida));
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
   EXPECT_EQ(FoliosRecibidos(), QStringList{Folio(id)});
   EXPECT_EQ(Enviado(id), 1);
-  EXPECT_EQ(Historial().strgrdDetalleVentaHistorial->model()->rowCount(), 0);
+  EXPECT_EQ(Controles(&Historial()).strgrdDetalleVentaHistorial->model()->rowCount(), 0);
   SinRepetidos();
   const QString log = carpeta.Leer(QLatin1String(kLogOperaciones));
   for (const char* linea :

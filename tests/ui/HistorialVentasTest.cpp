@@ -1,6 +1,7 @@
-// The sales-history page in the real window: reached from the toolbar, its
-// query and guards, and in manager mode the ticket reprint (a PDF ticket in
-// the no-printer mode) and the cancellation with its cash-cut warning.
+// The sales-history page alone on the fake shell: reached from the toolbar,
+// its query and guards, and in manager mode the ticket reprint (a PDF ticket
+// in the no-printer mode) and the cancellation with its cash-cut warning.
+// Then the sale screen's lookup of the same sales, in the whole terminal.
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,15 @@
 #include <QTableView>
 #include <QTest>
 
+#include "ControlesHistorialVentas.h"
 #include "ControlesPantallas.h"
 #include "ControlesVenta.h"
 #include "VentanaPrueba.h"
+#include "core/Logs.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
 #include "payment/ui/PantallaHistorialVentas.h"
+#include "platform/SalidaTicket.h"
 #include "register/LNTurnos.h"
 #include "sale/Venta.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
@@ -33,6 +37,7 @@
 #include "sale/ui/tbitemMainPos.h"
 #include "support/TextoPdf.h"
 #include "support/TiendaPermisos.h"
+#include "support/VentanaFalsa.h"
 #include "support/VentasGuardadas.h"
 
 using namespace zarvo;
@@ -44,78 +49,96 @@ using pruebas::VentaGuardada;
 namespace {
 
 // The user "ana" at register 1 of warehouse 3 (manager key "clave"), her
-// tickets as PDF files; one stored sale of today per call to Venta.
+// tickets as PDF files, in the store and the session.
+void PrepararTiendaAna(bd::Conexion& bd, Sesion& s, pruebas::VentasGuardadas& ventas) {
+  pruebas::AgregarUsuarioTerminal(bd, QStringLiteral("ana"), QStringLiteral("CAJA 1"), {}, 1);
+  pruebas::AgregarCaja(bd, 1, QStringLiteral("CAJA 1"), 70, 1, 3);
+  pruebas::AgregarAlmacen(bd, 3, pruebas::kDigestoClave);
+  bd.Ejecutar(
+      "UPDATE IdsConfiguracion SET ImpresoraTicket = '#PDF', Fuente = 'DejaVu Sans Mono', Puntos = 9");
+  s.IdEmpresaActual = 1;
+  s.EmpresaActual.IdEmpresa = 1;
+  s.EmpresaActual.Nombre = QStringLiteral("Abarrotes Núñez");
+  s.ClaveMonedaEmpresa = QStringLiteral("MXN");
+  s.InfoVendedorActual.IdCaja = 1;
+  s.InfoVendedorActual.IdAlmacen = 3;
+  s.ImprimeTicket = true;
+  ventas.Producto(1, QStringLiteral("P-001"), QStringLiteral("Refresco cola 600ml"));
+  ventas.Moneda(1, QStringLiteral("MXN"), QStringLiteral("Peso"), QStringLiteral("Pesos"));
+  TConfiguracionTicket k;
+  k.TipoConfiguracionTicket = 1;
+  k.IdEmpresa = 1;
+  k.IdTicketServidor = 1;
+  k.ImporteTotal = true;
+  ventas.ConfiguracionTicket(k);
+}
+
+// One stored sale of today of 30 at ana's warehouse.
+int VentaDeHoy(pruebas::VentasGuardadas& ventas, const QString& folio, const QString& estatus) {
+  VentaGuardada g;
+  g.Folio = folio;
+  g.NumeroOrden = QStringLiteral("A") + folio;
+  g.Estatus = estatus;
+  g.IdAlmacen = 3;
+  g.FechaTermino = QDateTime(QDate::currentDate(), QTime(9, 0));
+  g.Lineas = {
+      LineaGuardada{.IdProducto = 1, .Cantidad = 2, .PrecioUnitario = 15, .SubTotal = 30, .Total = 30}};
+  g.Pagos = {PagoGuardado{.Importe = 30}};
+  return ventas.Guardar(g);
+}
+
+QString EstatusPedido(bd::Conexion& bd, int id) {
+  bd::Sentencia s = bd.Preparar(
+      "SELECT e.Estatus FROM IdsPedidos p JOIN idsEstatusPedido e ON e.IdEstatusPedido = p.IdEstatus WHERE "
+      "p.ID = :PId");
+  s.Enlazar("PId", id);
+  return s.Siguiente() ? s.Texto("Estatus") : QString();
+}
+
+QStringList PdfsEn(const pruebas::CarpetaProgramaTemporal& carpeta) {
+  return QDir(carpeta.Ruta() + QStringLiteral("/Tickets")).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
+
+// The history page alone on the fake shell, another page shown first; one
+// stored sale of today per call to Venta.
 class HistorialVentasVentana : public ::testing::Test {
  protected:
   HistorialVentasVentana() {
-    h = v.ventana->findChild<ui::PantallaHistorialVentas*>(QStringLiteral("tbitemBusquedaArticulos"));
-    v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->show();  // as after a login
-    v.ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->show();
-    Controles(v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
-        .EditUsuario->setText(QStringLiteral(" Ana "));
-    pruebas::AgregarUsuarioTerminal(v.Bd(), QStringLiteral("ana"), QStringLiteral("CAJA 1"), {}, 1);
-    pruebas::AgregarCaja(v.Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 3);
-    pruebas::AgregarAlmacen(v.Bd(), 3, pruebas::kDigestoClave);
-    v.Bd().Ejecutar(
-        "UPDATE IdsConfiguracion SET ImpresoraTicket = '#PDF', Fuente = 'DejaVu Sans Mono', Puntos = 9");
-    Sesion& s = v.ventana->sesion();
-    s.IdEmpresaActual = 1;
-    s.EmpresaActual.IdEmpresa = 1;
-    s.EmpresaActual.Nombre = QStringLiteral("Abarrotes Núñez");
-    s.ClaveMonedaEmpresa = QStringLiteral("MXN");
-    s.InfoVendedorActual.IdCaja = 1;
-    s.InfoVendedorActual.IdAlmacen = 3;
-    s.ImprimeTicket = true;
-    ventas.Producto(1, QStringLiteral("P-001"), QStringLiteral("Refresco cola 600ml"));
-    ventas.Moneda(1, QStringLiteral("MXN"), QStringLiteral("Peso"), QStringLiteral("Pesos"));
-    TConfiguracionTicket k;
-    k.TipoConfiguracionTicket = 1;
-    k.IdEmpresa = 1;
-    k.IdTicketServidor = 1;
-    k.ImporteTotal = true;
-    ventas.ConfiguracionTicket(k);
+    v.ventana.AgregarPagina(ui::Pagina::Venta, new QWidget);
+    h = new ui::PantallaHistorialVentas(v.ventana, impresoras);
+    v.ventana.AgregarPagina(ui::Pagina::HistorialVentas, h);
+    v.ventana.usuario = QStringLiteral(" Ana ");
+    PrepararTiendaAna(v.Bd(), v.sesion, ventas);
   }
 
   int Venta(const QString& folio, const QString& estatus = QStringLiteral("PAGADO")) {
-    VentaGuardada g;
-    g.Folio = folio;
-    g.NumeroOrden = QStringLiteral("A") + folio;
-    g.Estatus = estatus;
-    g.IdAlmacen = 3;
-    g.FechaTermino = QDateTime(QDate::currentDate(), QTime(9, 0));
-    g.Lineas = {
-        LineaGuardada{.IdProducto = 1, .Cantidad = 2, .PrecioUnitario = 15, .SubTotal = 30, .Total = 30}};
-    g.Pagos = {PagoGuardado{.Importe = 30}};
-    return ventas.Guardar(g);
+    return VentaDeHoy(ventas, folio, estatus);
+  }
+  template <typename T = QWidget>
+  T* Control(const char* nombre) {
+    return pruebas::Buscado<T>(&v.ventana, nombre);
   }
   void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
-  void Clic(const char* nombre) { Clic(v.Control<QPushButton>(nombre)); }
+  void Clic(const char* nombre) { Clic(Control<QPushButton>(nombre)); }
   void Consultar() { Clic("btnConsultarHisorialVentas"); }
-  QAbstractItemModel* Grid() { return h->strgrdDetalleVentaHistorial->model(); }
-  void Seleccionar(int fila) { h->strgrdDetalleVentaHistorial->selectRow(fila); }
+  QAbstractItemModel* Grid() { return Controles(h).strgrdDetalleVentaHistorial->model(); }
+  void Seleccionar(int fila) { Controles(h).strgrdDetalleVentaHistorial->selectRow(fila); }
   QString Celda(int fila, int columna) { return Grid()->data(Grid()->index(fila, columna)).toString(); }
-  QStringList Pdfs() {
-    return QDir(v.carpeta.Ruta() + QStringLiteral("/Tickets"))
-        .entryList({QStringLiteral("*.pdf")}, QDir::Files);
-  }
+  QStringList Pdfs() { return PdfsEn(v.carpeta); }
   // Manager mode through the page's button and the key.
   void AbrirModoGerente() {
     Clic("spdbtnModoGerenteHistorialVentas");
-    auto* clave = v.Control<QLineEdit>("edtClaveGerenteDevolucion");
+    auto* clave = Control<QLineEdit>("edtClaveGerenteDevolucion");
     clave->clear();
     QTest::keyClicks(clave, QStringLiteral("clave"));
     Clic("btnAceptarClaveGerenteDev");
   }
-  QString Estatus(int id) {
-    bd::Sentencia s = v.Bd().Preparar(
-        "SELECT e.Estatus FROM IdsPedidos p JOIN idsEstatusPedido e ON e.IdEstatusPedido = p.IdEstatus WHERE "
-        "p.ID = "
-        ":PId");
-    s.Enlazar("PId", id);
-    return s.Siguiente() ? s.Texto("Estatus") : QString();
-  }
+  QString Estatus(int id) { return EstatusPedido(v.Bd(), id); }
+  QString LogOperaciones() const { return v.carpeta.Leer(QLatin1String(kLogOperaciones)); }
 
-  pruebas::VentanaPrueba v;
+  // The printers outlive the page, which the shell owns.
+  plataforma::ImpresorasSistema impresoras;
+  pruebas::PaginaSola v;
   pruebas::VentasGuardadas ventas{v.Bd()};
   ui::PantallaHistorialVentas* h = nullptr;
 };
@@ -123,51 +146,51 @@ class HistorialVentasVentana : public ::testing::Test {
 TEST_F(HistorialVentasVentana, ElBotonDeLaBarraAbreLaPaginaYElModoGerenteReimprimeElTicketEnPdf) {
   const int id = Venta(QStringLiteral("101"));
   Clic("spdbtnHistorialVentas");
-  ASSERT_EQ(v.ventana->PaginaActual(), ui::Pagina::HistorialVentas);
+  ASSERT_EQ(v.ventana.PaginaActual(), ui::Pagina::HistorialVentas);
   Consultar();
   ASSERT_EQ(Grid()->rowCount(), 1);
   EXPECT_EQ(Celda(0, 4), QStringLiteral("A-101"));
   EXPECT_EQ(Celda(0, 6), QString::number(id));
   Seleccionar(0);
 
-  EXPECT_FALSE(h->lytbtnOperacionesHistorialVentas->isVisible());
+  EXPECT_FALSE(Controles(h).lytbtnOperacionesHistorialVentas->isVisible());
   AbrirModoGerente();
-  ASSERT_TRUE(h->lytbtnOperacionesHistorialVentas->isVisible())
-      << v.avisos->mensajes.join(u'\n').toStdString();
-  EXPECT_FALSE(h->lytModoGerenteHistorialVentas->isVisible());
-  EXPECT_TRUE(v.Control<QPushButton>("spdbtnImprimirTicketHistorial")->isVisible());
-  EXPECT_FALSE(v.Control<QPushButton>("spdbtnImprimirRemisionHistorial")->isVisible());
-  EXPECT_TRUE(v.Control<QPushButton>("spdbtnSincronizarVentas")->isVisible());
-  EXPECT_FALSE(v.Control<QWidget>("lblSincronizarVentasHistorialVentas")->isVisible());
-  EXPECT_TRUE(v.Control<QPushButton>("spdbtnObtenerVentaWebGerente")->isVisible());
-  EXPECT_FALSE(v.Control<QPushButton>("spdbtnObtenerVentaWeb")->isVisible());
+  ASSERT_TRUE(Controles(h).lytbtnOperacionesHistorialVentas->isVisible())
+      << v.avisos.mensajes.join(u'\n').toStdString();
+  EXPECT_FALSE(Controles(h).lytModoGerenteHistorialVentas->isVisible());
+  EXPECT_TRUE(Control<QPushButton>("spdbtnImprimirTicketHistorial")->isVisible());
+  EXPECT_FALSE(Control<QPushButton>("spdbtnImprimirRemisionHistorial")->isVisible());
+  EXPECT_TRUE(Control<QPushButton>("spdbtnSincronizarVentas")->isVisible());
+  EXPECT_FALSE(Control<QWidget>("lblSincronizarVentasHistorialVentas")->isVisible());
+  EXPECT_TRUE(Control<QPushButton>("spdbtnObtenerVentaWebGerente")->isVisible());
+  EXPECT_FALSE(Control<QPushButton>("spdbtnObtenerVentaWeb")->isVisible());
 
   ASSERT_TRUE(Pdfs().isEmpty());
   Clic("spdbtnImprimirTicketHistorial");
-  EXPECT_EQ(Pdfs().size(), 1) << v.avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Pdfs().size(), 1) << v.avisos.mensajes.join(u'\n').toStdString();
   EXPECT_TRUE(TextoPdf(v.carpeta.Ruta() + QStringLiteral("/Tickets/") + Pdfs().value(0))
                   .contains(QStringLiteral("***REIMPRESIÓN***")));
-  EXPECT_TRUE(v.LogOperaciones().contains(
+  EXPECT_TRUE(LogOperaciones().contains(
       QStringLiteral("-Se reimprimió ticket de venta en pantalla historial de ventas\r\n")));
   // The buttons are back after the print.
-  EXPECT_TRUE(v.Control<QPushButton>("spdbtnImprimirTicketHistorial")->isVisible());
-  EXPECT_TRUE(v.Control<QPushButton>("spdbtnCancelarPedido")->isVisible());
+  EXPECT_TRUE(Control<QPushButton>("spdbtnImprimirTicketHistorial")->isVisible());
+  EXPECT_TRUE(Control<QPushButton>("spdbtnCancelarPedido")->isVisible());
 
   Clic("spdbtnCerrarModoGerenteHistorialVentas");
-  EXPECT_FALSE(h->lytbtnOperacionesHistorialVentas->isVisible());
-  EXPECT_TRUE(h->lytModoGerenteHistorialVentas->isVisible());
-  EXPECT_FALSE(v.ventana->sesion().ModoGerenteActivo);
+  EXPECT_FALSE(Controles(h).lytbtnOperacionesHistorialVentas->isVisible());
+  EXPECT_TRUE(Controles(h).lytModoGerenteHistorialVentas->isVisible());
+  EXPECT_FALSE(v.sesion.ModoGerenteActivo);
 }
 
 TEST_F(HistorialVentasVentana, LaReimpresionPideUnaVentaImprimible) {
   Clic("spdbtnHistorialVentas");
   AbrirModoGerente();
-  ASSERT_TRUE(h->lytbtnOperacionesHistorialVentas->isVisible());
+  ASSERT_TRUE(Controles(h).lytbtnOperacionesHistorialVentas->isVisible());
 
   // No rows at all.
-  v.avisos->mensajes.clear();
+  v.avisos.mensajes.clear();
   Clic("spdbtnImprimirTicketHistorial");
-  EXPECT_EQ(v.avisos->mensajes, QStringList{"No hay registros de ventas cargados"});
+  EXPECT_EQ(v.avisos.mensajes, QStringList{"No hay registros de ventas cargados"});
 
   Venta(QStringLiteral("1"));
   Venta(QStringLiteral("2"), QStringLiteral("ABIERTO"));
@@ -184,11 +207,11 @@ TEST_F(HistorialVentasVentana, LaReimpresionPideUnaVentaImprimible) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.fila);
-    h->strgrdDetalleVentaHistorial->clearSelection();
+    Controles(h).strgrdDetalleVentaHistorial->clearSelection();
     if (c.fila >= 0) Seleccionar(c.fila);
-    v.avisos->mensajes.clear();
+    v.avisos.mensajes.clear();
     Clic("spdbtnImprimirTicketHistorial");
-    EXPECT_EQ(v.avisos->mensajes, QStringList{QString::fromUtf8(c.mensaje)});
+    EXPECT_EQ(v.avisos.mensajes, QStringList{QString::fromUtf8(c.mensaje)});
   }
   EXPECT_TRUE(Pdfs().isEmpty());
 }
@@ -203,28 +226,28 @@ TEST_F(HistorialVentasVentana, CancelarUnaVentaConCortePreguntaYSoloSiguePorElSi
   Seleccionar(0);
   AbrirModoGerente();
 
-  v.avisos->ResponderPregunta(false);
+  v.avisos.ResponderPregunta(false);
   Clic("spdbtnCancelarPedido");
-  ASSERT_EQ(v.avisos->preguntas.size(), 1);
-  EXPECT_TRUE(v.avisos->preguntas[0].startsWith(QStringLiteral("La venta ya tiene corte de caja aplicado")));
+  ASSERT_EQ(v.avisos.preguntas.size(), 1);
+  EXPECT_TRUE(v.avisos.preguntas[0].startsWith(QStringLiteral("La venta ya tiene corte de caja aplicado")));
   EXPECT_EQ(Estatus(id), QStringLiteral("PAGADO"));
 
   Seleccionar(0);
-  v.avisos->ResponderPregunta(true);
-  v.avisos->mensajes.clear();
+  v.avisos.ResponderPregunta(true);
+  v.avisos.mensajes.clear();
   Clic("spdbtnCancelarPedido");
   EXPECT_EQ(Estatus(id), QStringLiteral("CANCELADO"));
-  EXPECT_EQ(v.avisos->mensajes, QStringList{"Se ha cancelado la venta."});
+  EXPECT_EQ(v.avisos.mensajes, QStringList{"Se ha cancelado la venta."});
   // The query ran again: the row shows its new status.
   ASSERT_EQ(Grid()->rowCount(), 1);
   EXPECT_EQ(Celda(0, 5), QStringLiteral("CANCELADO"));
 
   // Without a cut nothing is asked; a cancelled sale is refused.
   Seleccionar(0);
-  v.avisos->mensajes.clear();
+  v.avisos.mensajes.clear();
   Clic("spdbtnCancelarPedido");
-  EXPECT_EQ(v.avisos->preguntas.size(), 2);
-  EXPECT_EQ(v.avisos->mensajes, QStringList{"La venta ya se encuentra cancelada"});
+  EXPECT_EQ(v.avisos.preguntas.size(), 2);
+  EXPECT_EQ(v.avisos.mensajes, QStringList{"La venta ya se encuentra cancelada"});
 }
 
 TEST_F(HistorialVentasVentana, ElFiltroDeClienteUsaSuIdYLasFechasAlReves) {
@@ -236,7 +259,7 @@ TEST_F(HistorialVentasVentana, ElFiltroDeClienteUsaSuIdYLasFechasAlReves) {
   s.Enlazar("PCliente", uno).Enlazar("PId", suya).Ejecutar();
 
   Clic("spdbtnHistorialVentas");
-  QComboBox* clientes = h->cbcomboclientesHistorial;
+  QComboBox* clientes = Controles(h).cbcomboclientesHistorial;
   ASSERT_EQ(clientes->count(), 2);
   EXPECT_EQ(clientes->itemText(0), QStringLiteral("Seleccione..."));
   EXPECT_EQ(clientes->itemText(1), QStringLiteral("A/1\"x/Uno"));
@@ -245,10 +268,10 @@ TEST_F(HistorialVentasVentana, ElFiltroDeClienteUsaSuIdYLasFechasAlReves) {
   ASSERT_EQ(Grid()->rowCount(), 1);
   EXPECT_EQ(Celda(0, 4), QStringLiteral("A-2"));
 
-  h->deFechaInicialHistorialVentas->setDate(QDate::currentDate().addDays(1));
-  v.avisos->mensajes.clear();
+  Controles(h).deFechaInicialHistorialVentas->setDate(QDate::currentDate().addDays(1));
+  v.avisos.mensajes.clear();
   Consultar();
-  EXPECT_EQ(v.avisos->mensajes, QStringList{"La fecha final no puede ser menor a la fecha inicial"});
+  EXPECT_EQ(v.avisos.mensajes, QStringList{"La fecha final no puede ser menor a la fecha inicial"});
   EXPECT_EQ(Grid()->rowCount(), 1);
 }
 
@@ -256,14 +279,27 @@ TEST_F(HistorialVentasVentana, ElFiltroDeClienteUsaSuIdYLasFechasAlReves) {
 
 namespace {
 
-// The sale screen's lookup over the same store and user.
-class ConsultaVentasVentana : public HistorialVentasVentana {
+// The sale screen's lookup over the same store and user, in the whole
+// terminal; one stored sale of today per call to Venta.
+class ConsultaVentasVentana : public ::testing::Test {
  protected:
   ConsultaVentasVentana() {
+    v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->show();  // as after a login
+    v.ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->show();
+    Controles(v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+        .EditUsuario->setText(QStringLiteral(" Ana "));
+    PrepararTiendaAna(v.Bd(), v.ventana->sesion(), ventas);
     c = v.ventana->findChild<ui::ConsultaVentasPantalla*>(
         QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
     v.ventana->MostrarPagina(ui::Pagina::Venta);
   }
+  int Venta(const QString& folio, const QString& estatus = QStringLiteral("PAGADO")) {
+    return VentaDeHoy(ventas, folio, estatus);
+  }
+  void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
+  void Clic(const char* nombre) { Clic(v.Control<QPushButton>(nombre)); }
+  QStringList Pdfs() { return PdfsEn(v.carpeta); }
+  QString Estatus(int id) { return EstatusPedido(v.Bd(), id); }
   // A credit sale of 1000 with 300 paid.
   int Credito(const QString& folio, const QString& estatus = QStringLiteral("PAGADO")) {
     VentaGuardada g;
@@ -282,6 +318,8 @@ class ConsultaVentasVentana : public HistorialVentasVentana {
     QAbstractItemModel* m = c->strgrdVentasHistorialPantalla->model();
     return m->data(m->index(fila, columna)).toString();
   }
+  pruebas::VentanaPrueba v;
+  pruebas::VentasGuardadas ventas{v.Bd()};
   ui::ConsultaVentasPantalla* c = nullptr;
 };
 

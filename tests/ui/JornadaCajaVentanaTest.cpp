@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ControlesCaja.h"
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/store/BaseDatos.h"
@@ -45,10 +46,11 @@ class JornadaCajaVentana : public pruebas::VentaPrueba {
 TEST_F(JornadaCajaVentana, OpenSellPayAndCutCountsTheSalesPaymentAndClosesTheShift) {
   auto* modal = ventana->findChild<ui::recDepositos*>(QStringLiteral("recDepositos"));
   ASSERT_TRUE(modal->isVisible());
-  ASSERT_EQ(modal->lblTituloDeposito->text(), QStringLiteral("Abrir Caja"));
-  modal->cbConcepto->setCurrentIndex(modal->cbConcepto->findText(QStringLiteral("Fondo de caja")));
-  modal->edtImporteDeposito->setText(QStringLiteral("500"));
-  modal->spdbtnAceptarDeposito->click();
+  ASSERT_EQ(Controles(modal).lblTituloDeposito->text(), QStringLiteral("Abrir Caja"));
+  Controles(modal).cbConcepto->setCurrentIndex(
+      Controles(modal).cbConcepto->findText(QStringLiteral("Fondo de caja")));
+  Controles(modal).edtImporteDeposito->setText(QStringLiteral("500"));
+  Controles(modal).spdbtnAceptarDeposito->click();
   ASSERT_FALSE(modal->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
   const int idTurno = sesion.TurnoActual.IdTurno;
   ASSERT_GT(idTurno, 0);
@@ -86,11 +88,12 @@ TEST_F(JornadaCajaVentana, OpenSellPayAndCutCountsTheSalesPaymentAndClosesTheShi
   arbol->setCurrentItem(items.first());
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::CorteCaja) << avisos->mensajes.join(u'\n').toStdString();
   auto* corte = ventana->findChild<ui::tbItemCorteCaja*>(QStringLiteral("tbItemCorteCaja"));
-  QTest::mouseClick(corte->spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
-  ASSERT_TRUE(corte->recEfectivoEntregado->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
-  QTest::keyClicks(corte->edtEfectivoEntregado, QString::number(500 + total, 'f', 2));
+  QTest::mouseClick(Controles(corte).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
+  ASSERT_TRUE(Controles(corte).recEfectivoEntregado->isVisible())
+      << avisos->mensajes.join(u'\n').toStdString();
+  QTest::keyClicks(Controles(corte).edtEfectivoEntregado, QString::number(500 + total, 'f', 2));
   avisos->mensajes.clear();
-  QTest::keyClick(corte->edtEfectivoEntregado, Qt::Key_Return);
+  QTest::keyClick(Controles(corte).edtEfectivoEntregado, Qt::Key_Return);
   // The cut runs as a job of the window.
   ASSERT_TRUE(QTest::qWaitFor([this] { return ventana->trabajos().EnCurso() == 0; }, 60000));
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Corte realizado correctamente!")});
@@ -126,7 +129,7 @@ TEST_F(JornadaCajaVentana, OpenSellPayAndCutCountsTheSalesPaymentAndClosesTheShi
   ventana->MostrarPagina(ui::Pagina::Venta);
   Controles(p).spdbtnNuevaVenta->click();
   EXPECT_TRUE(modal->isVisible());
-  EXPECT_EQ(modal->lblTituloDeposito->text(), QStringLiteral("Abrir Caja"));
+  EXPECT_EQ(Controles(modal).lblTituloDeposito->text(), QStringLiteral("Abrir Caja"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ControlesCaja.h"
 #include "ControlesVenta.h"
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
@@ -44,40 +45,42 @@ class ManejoEfectivoVentana : public pruebas::VentaPrueba {
   }
   void Capturar(const QString& concepto, const QString& importe) {
     ui::recDepositos& m = Modal();
-    m.cbConcepto->setCurrentIndex(m.cbConcepto->findText(concepto));
-    m.edtImporteDeposito->setText(importe);
+    const auto k = Controles(&m);
+    k.cbConcepto->setCurrentIndex(k.cbConcepto->findText(concepto));
+    k.edtImporteDeposito->setText(importe);
   }
   // The guard and the button are given back on every way out.
   void EsperarLiberado() {
     EXPECT_FALSE(Modal().RegistrandoMovimientoEfectivo());
-    EXPECT_TRUE(Modal().spdbtnAceptarDeposito->isEnabled());
+    EXPECT_TRUE(Controles(&Modal()).spdbtnAceptarDeposito->isEnabled());
   }
 };
 
 TEST_F(ManejoEfectivoVentana, TheOpeningDepositStoresShiftAndSkimAndPrintsOneTicket) {
   ui::recDepositos& m = Modal();
+  const auto k = Controles(&m);
   ASSERT_TRUE(m.isVisible());
-  EXPECT_EQ(m.lblTituloDeposito->text(), QStringLiteral("Abrir Caja"));
-  EXPECT_TRUE(m.chbxDeposito->isChecked());
-  EXPECT_TRUE(m.chbxRetiro->isHidden());
-  EXPECT_TRUE(m.layCancelarDeposito->isHidden());
+  EXPECT_EQ(k.lblTituloDeposito->text(), QStringLiteral("Abrir Caja"));
+  EXPECT_TRUE(k.chbxDeposito->isChecked());
+  EXPECT_TRUE(k.chbxRetiro->isHidden());
+  EXPECT_TRUE(k.layCancelarDeposito->isHidden());
   // Only the deposit concepts, the id riding with each item.
-  ASSERT_EQ(m.cbConcepto->count(), 1);
-  EXPECT_EQ(m.cbConcepto->itemData(0).toInt(), 2);
+  ASSERT_EQ(k.cbConcepto->count(), 1);
+  EXPECT_EQ(k.cbConcepto->itemData(0).toInt(), 2);
 
   // A failed check keeps the modal open and stores nothing.
-  m.spdbtnAceptarDeposito->click();
-  EXPECT_EQ(m.lblErrorDeposito->text(), QStringLiteral("Debe seleccionar un Concepto"));
+  k.spdbtnAceptarDeposito->click();
+  EXPECT_EQ(k.lblErrorDeposito->text(), QStringLiteral("Debe seleccionar un Concepto"));
   EsperarLiberado();
   Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("1.2.3"));
-  m.spdbtnAceptarDeposito->click();
-  EXPECT_FALSE(m.lblErrorDeposito->text().isEmpty());
+  k.spdbtnAceptarDeposito->click();
+  EXPECT_FALSE(k.lblErrorDeposito->text().isEmpty());
   EsperarLiberado();
   EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsTurnos"), 0);
   EXPECT_TRUE(Pdfs().isEmpty());
 
   Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
-  m.spdbtnAceptarDeposito->click();
+  k.spdbtnAceptarDeposito->click();
   EXPECT_FALSE(m.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
   EsperarLiberado();
   const int idCaja = sesion.CajaActual.IdCaja;
@@ -115,11 +118,12 @@ class AbrirCajaConCajas : public ManejoEfectivoVentana {
 
 TEST_F(AbrirCajaConCajas, TheScannersEnterAddsTheLineRightAfterTheRegisterIsOpened) {
   ui::recDepositos& m = Modal();
+  const auto k = Controles(&m);
   ASSERT_TRUE(m.isVisible());
   QTest::keyClick(ventana->windowHandle(), Qt::Key_Down);  // the one deposit concept
-  for (int i = 0; i < 10 && QApplication::focusWidget() != m.edtImporteDeposito; ++i)
+  for (int i = 0; i < 10 && QApplication::focusWidget() != k.edtImporteDeposito; ++i)
     QTest::keyClick(ventana->windowHandle(), Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), m.edtImporteDeposito);
+  ASSERT_EQ(QApplication::focusWidget(), k.edtImporteDeposito);
   Teclear("500");
   QTest::keyClick(ventana->windowHandle(), Qt::Key_Return);
   ASSERT_FALSE(m.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
@@ -131,25 +135,26 @@ TEST_F(AbrirCajaConCajas, TheScannersEnterAddsTheLineRightAfterTheRegisterIsOpen
 
 TEST_F(ManejoEfectivoVentana, AWithdrawalAboveTheCashHeldIsRefusedAndCancelFreesThePage) {
   ui::recDepositos& m = Modal();
+  const auto k = Controles(&m);
   Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
-  m.spdbtnAceptarDeposito->click();
+  k.spdbtnAceptarDeposito->click();
   ASSERT_FALSE(m.isVisible());
 
   Controles(p).spdbtnDepositoRetiro->click();
   ASSERT_TRUE(m.isVisible());
-  EXPECT_EQ(m.lblTituloDeposito->text(), QStringLiteral("Manejo de Efectivo"));
-  EXPECT_TRUE(m.chbxRetiro->isChecked());
-  EXPECT_TRUE(m.chbxDeposito->isEnabled());
-  EXPECT_FALSE(m.layCancelarDeposito->isHidden());
+  EXPECT_EQ(k.lblTituloDeposito->text(), QStringLiteral("Manejo de Efectivo"));
+  EXPECT_TRUE(k.chbxRetiro->isChecked());
+  EXPECT_TRUE(k.chbxDeposito->isEnabled());
+  EXPECT_FALSE(k.layCancelarDeposito->isHidden());
   Capturar(QStringLiteral("Pago a proveedor"), QStringLiteral("500.01"));
-  m.spdbtnAceptarDeposito->click();
-  EXPECT_EQ(m.lblErrorDeposito->text(),
+  k.spdbtnAceptarDeposito->click();
+  EXPECT_EQ(k.lblErrorDeposito->text(),
             QStringLiteral("El importe a retirar debe ser menor a la cantidad en Caja"));
   EsperarLiberado();
   EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsSkims"), 1);
   EXPECT_EQ(Pdfs().size(), 1);
 
-  m.spdbtnCancelarDeposito->click();
+  k.spdbtnCancelarDeposito->click();
   EXPECT_FALSE(m.isVisible());
   EXPECT_TRUE(Controles(p).spdbtnNuevaVenta->isVisible());
 }
@@ -183,18 +188,19 @@ TEST_F(ManejoEfectivoVentana, TheManagersKeyIsAskedWhenTheSettingIsOnOrUnreadabl
       .Enlazar("PClave", CifrarTexto(QStringLiteral("1234")))
       .Ejecutar();
   ui::recDepositos& m = Modal();
+  const auto k = Controles(&m);
   const auto aceptar = [&](const QString& clave) {
     Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("0"));
-    m.edtClaveGerenteDeposito->setText(clave);
+    k.edtClaveGerenteDeposito->setText(clave);
     avisos->mensajes.clear();
-    m.spdbtnAceptarDeposito->click();
+    k.spdbtnAceptarDeposito->click();
     EsperarLiberado();
   };
   // With manager users: the chosen user's digest decides.
   m.RevisarEfectivoEnCaja();
-  ASSERT_FALSE(m.layGerenteDeposito->isHidden());
-  ASSERT_FALSE(m.laycbGerenteDeposito->isHidden());
-  m.cbGerenteDeposito->setCurrentIndex(m.cbGerenteDeposito->findText(QStringLiteral("gerente")));
+  ASSERT_FALSE(k.layGerenteDeposito->isHidden());
+  ASSERT_FALSE(k.laycbGerenteDeposito->isHidden());
+  k.cbGerenteDeposito->setCurrentIndex(k.cbGerenteDeposito->findText(QStringLiteral("gerente")));
   aceptar(QStringLiteral("999"));
   EXPECT_TRUE(avisos->mensajes.contains(QStringLiteral("La clave es incorrecta")));
   EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsTurnos"), 0);
@@ -203,9 +209,9 @@ TEST_F(ManejoEfectivoVentana, TheManagersKeyIsAskedWhenTheSettingIsOnOrUnreadabl
   Bd().Preparar("DELETE FROM IdsUsuariosGerente").Ejecutar();
   Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = ''").Ejecutar();
   m.RevisarEfectivoEnCaja();
-  ASSERT_TRUE(m.laycbGerenteDeposito->isHidden());
+  ASSERT_TRUE(k.laycbGerenteDeposito->isHidden());
   aceptar(QString());
-  EXPECT_EQ(m.lblErrorDeposito->text(), QStringLiteral("El campo Clave es obligatorio"));
+  EXPECT_EQ(k.lblErrorDeposito->text(), QStringLiteral("El campo Clave es obligatorio"));
   aceptar(QStringLiteral("1234"));
   EXPECT_TRUE(avisos->mensajes.contains(QStringLiteral("La clave es incorrecta")));
   EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsTurnos"), 0);
@@ -223,8 +229,9 @@ TEST_F(ManejoEfectivoVentana, TheManagersKeyIsAskedWhenTheSettingIsOnOrUnreadabl
 // the company's warning; a withdrawal that brings it back under closes it.
 TEST_F(ManejoEfectivoVentana, AboveTheLimitOnlyAWithdrawalIsOfferedUntilTheCashIsBackUnder) {
   ui::recDepositos& m = Modal();
+  const auto k = Controles(&m);
   Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
-  m.spdbtnAceptarDeposito->click();
+  k.spdbtnAceptarDeposito->click();
   ASSERT_FALSE(m.isVisible());
   for (const auto& [clave, valor] : {std::pair{"ImporteMaximoATenerEnCaja", "400"},
                                      std::pair{"MensajeRetirosMaximoEnCaja", "Retire el excedente"}}) {
@@ -237,21 +244,21 @@ TEST_F(ManejoEfectivoVentana, AboveTheLimitOnlyAWithdrawalIsOfferedUntilTheCashI
 
   Controles(p).spdbtnNuevaVenta->click();
   ASSERT_TRUE(m.isVisible());
-  EXPECT_EQ(m.lblTituloDeposito->text(), QStringLiteral("Manejo de Efectivo"));
-  EXPECT_TRUE(m.chbxRetiro->isChecked());
-  EXPECT_TRUE(m.chbxDeposito->isHidden());
-  EXPECT_TRUE(m.lblMensajeMaximoCaja->isVisible());
-  EXPECT_EQ(m.lblMensajeMaximoCaja->text(), QStringLiteral("Retire el excedente"));
+  EXPECT_EQ(k.lblTituloDeposito->text(), QStringLiteral("Manejo de Efectivo"));
+  EXPECT_TRUE(k.chbxRetiro->isChecked());
+  EXPECT_TRUE(k.chbxDeposito->isHidden());
+  EXPECT_TRUE(k.lblMensajeMaximoCaja->isVisible());
+  EXPECT_EQ(k.lblMensajeMaximoCaja->text(), QStringLiteral("Retire el excedente"));
   EXPECT_DOUBLE_EQ(sesion.EfectivoEnCaja, 500);
   // Only the withdrawal concepts.
-  ASSERT_EQ(m.cbConcepto->count(), 2);
-  EXPECT_EQ(m.cbConcepto->itemData(0).toInt(), 1);
-  EXPECT_EQ(m.cbConcepto->itemData(1).toInt(), 3);
+  ASSERT_EQ(k.cbConcepto->count(), 2);
+  EXPECT_EQ(k.cbConcepto->itemData(0).toInt(), 1);
+  EXPECT_EQ(k.cbConcepto->itemData(1).toInt(), 3);
 
   Capturar(QStringLiteral("Pago a proveedor"), QStringLiteral("150"));
-  m.spdbtnAceptarDeposito->click();
+  k.spdbtnAceptarDeposito->click();
   EsperarLiberado();
-  EXPECT_FALSE(m.isVisible()) << m.lblErrorDeposito->text().toStdString();
+  EXPECT_FALSE(m.isVisible()) << k.lblErrorDeposito->text().toStdString();
   EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsSkims WHERE IdTipoSkim = 1 AND Importe = 150"), 1);
   EXPECT_DOUBLE_EQ(sesion.EfectivoEnCaja, 350);
   EXPECT_EQ(Pdfs().size(), 2);
@@ -261,23 +268,24 @@ TEST_F(ManejoEfectivoVentana, AboveTheLimitOnlyAWithdrawalIsOfferedUntilTheCashI
 // modal's context; the movement then stores that rate.
 TEST_F(ManejoEfectivoVentana, AForeignCurrencyWithoutTodaysRateAsksForItAndTheDepositKeepsIt) {
   ui::recDepositos& m = Modal();
+  const auto k = Controles(&m);
   Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
-  m.spdbtnAceptarDeposito->click();
+  k.spdbtnAceptarDeposito->click();
   ASSERT_FALSE(m.isVisible());
   Bd().Ejecutar("DELETE FROM IdsTiposCambio");
 
   Controles(p).spdbtnDepositoRetiro->click();
   ASSERT_TRUE(m.isVisible());
-  m.chbxDeposito->click();
-  const int usd = m.cbMonedaDepositos->findText(QStringLiteral("USD"));
+  k.chbxDeposito->click();
+  const int usd = k.cbMonedaDepositos->findText(QStringLiteral("USD"));
   ASSERT_GE(usd, 0);
-  m.cbMonedaDepositos->setCurrentIndex(usd);
-  emit m.cbMonedaDepositos->activated(usd);
+  k.cbMonedaDepositos->setCurrentIndex(usd);
+  emit k.cbMonedaDepositos->activated(usd);
   auto* ventanaTipo = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
   ASSERT_TRUE(ventanaTipo->isVisible());
   EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblTituloTipoCambio"))->text(),
             QStringLiteral("Manejo de Efectivo"));
-  EXPECT_EQ(m.lblErrorDeposito->text(),
+  EXPECT_EQ(k.lblErrorDeposito->text(),
             QStringLiteral("No se encontró un tipo cambio para la moneda seleccionada."));
   auto* tipo = ventana->findChild<QLineEdit*>(QStringLiteral("edtTipoCambio"));
   tipo->setFocus();
@@ -285,12 +293,12 @@ TEST_F(ManejoEfectivoVentana, AForeignCurrencyWithoutTodaysRateAsksForItAndTheDe
   ventana->findChild<QPushButton*>(QStringLiteral("spdbtnAceptarTipoCambio"))->click();
   EXPECT_FALSE(ventanaTipo->isVisible());
   ASSERT_TRUE(m.isVisible());
-  EXPECT_TRUE(m.lblErrorDeposito->text().isEmpty());
+  EXPECT_TRUE(k.lblErrorDeposito->text().isEmpty());
 
   Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("10"));
-  m.spdbtnAceptarDeposito->click();
+  k.spdbtnAceptarDeposito->click();
   EsperarLiberado();
-  EXPECT_FALSE(m.isVisible()) << m.lblErrorDeposito->text().toStdString();
+  EXPECT_FALSE(m.isVisible()) << k.lblErrorDeposito->text().toStdString();
   bd::Sentencia skim = Bd().Preparar(
       "SELECT Importe, ClaveMoneda, ValorTipoCambio FROM IdsSkims ORDER BY IdSkim DESC LIMIT 1");
   ASSERT_TRUE(skim.Siguiente());
@@ -303,19 +311,20 @@ TEST_F(ManejoEfectivoVentana, AForeignCurrencyWithoutTodaysRateAsksForItAndTheDe
 // page behind, in either form of the modal.
 TEST_F(ManejoEfectivoVentana, TabPastTheLastButtonComesBackToTheConcept) {
   ui::recDepositos& m = Modal();
+  const auto k = Controles(&m);
   ASSERT_TRUE(m.isVisible());
-  m.spdbtnAceptarDeposito->setFocus();
-  QTest::keyClick(m.spdbtnAceptarDeposito, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), m.cbConcepto);
+  k.spdbtnAceptarDeposito->setFocus();
+  QTest::keyClick(k.spdbtnAceptarDeposito, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), k.cbConcepto);
 
   Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
-  m.spdbtnAceptarDeposito->click();
+  k.spdbtnAceptarDeposito->click();
   ASSERT_FALSE(m.isVisible());
   Controles(p).spdbtnDepositoRetiro->click();
   ASSERT_TRUE(m.isVisible());
-  m.spdbtnCancelarDeposito->setFocus();
-  QTest::keyClick(m.spdbtnCancelarDeposito, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), m.cbConcepto);
+  k.spdbtnCancelarDeposito->setFocus();
+  QTest::keyClick(k.spdbtnCancelarDeposito, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), k.cbConcepto);
 }
 
 // The modal by keyboard alone: Enter ticks a type box and the concepts
@@ -326,14 +335,15 @@ TEST_F(ManejoEfectivoVentana, TheModalIsWorkedByKeyboardAndKeepsTheFocus) {
   using pruebas::NombreFoco;
   using pruebas::Tab;
   ui::recDepositos& m = Modal();
+  const auto k = Controles(&m);
   ASSERT_TRUE(m.isVisible());
   EXPECT_EQ(NombreFoco(), QStringLiteral("cbConcepto"));
-  QTest::keyClick(m.cbConcepto, Qt::Key_Down);
+  QTest::keyClick(k.cbConcepto, Qt::Key_Down);
   Tab();
   ASSERT_EQ(NombreFoco(), QStringLiteral("edtImporteDeposito"));
-  QTest::keyClicks(m.edtImporteDeposito, QStringLiteral("500"));
-  QTest::keyClick(m.edtImporteDeposito, Qt::Key_Return);
-  ASSERT_FALSE(m.isVisible()) << m.lblErrorDeposito->text().toStdString();
+  QTest::keyClicks(k.edtImporteDeposito, QStringLiteral("500"));
+  QTest::keyClick(k.edtImporteDeposito, Qt::Key_Return);
+  ASSERT_FALSE(m.isVisible()) << k.lblErrorDeposito->text().toStdString();
 
   // From the page's entry, Tab reaches "&Depósito/Retiro"; Enter opens the modal.
   for (int i = 0; i < 40 && NombreFoco() != QStringLiteral("spdbtnDepositoRetiro"); ++i) Tab();
@@ -341,13 +351,13 @@ TEST_F(ManejoEfectivoVentana, TheModalIsWorkedByKeyboardAndKeepsTheFocus) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_TRUE(m.isVisible());
   ASSERT_EQ(NombreFoco(), QStringLiteral("chbxDeposito"));
-  EXPECT_TRUE(m.chbxRetiro->isChecked());
+  EXPECT_TRUE(k.chbxRetiro->isChecked());
 
   // Enter ticks "Depósito": its concepts, the focus on the concept.
-  QTest::keyClick(m.chbxDeposito, Qt::Key_Return);
-  EXPECT_TRUE(m.chbxDeposito->isChecked());
-  EXPECT_FALSE(m.chbxRetiro->isChecked());
-  EXPECT_NE(m.cbConcepto->findText(QStringLiteral("Fondo de caja")), -1);
+  QTest::keyClick(k.chbxDeposito, Qt::Key_Return);
+  EXPECT_TRUE(k.chbxDeposito->isChecked());
+  EXPECT_FALSE(k.chbxRetiro->isChecked());
+  EXPECT_NE(k.cbConcepto->findText(QStringLiteral("Fondo de caja")), -1);
   ASSERT_EQ(NombreFoco(), QStringLiteral("cbConcepto"));
   for (const char* siguiente : {"edtImporteDeposito", "cbMonedaDepositos", "spdbtnAceptarDeposito",
                                 "spdbtnCancelarDeposito", "cbConcepto"}) {
@@ -357,15 +367,15 @@ TEST_F(ManejoEfectivoVentana, TheModalIsWorkedByKeyboardAndKeepsTheFocus) {
   // Back past the concept to "Retiro", which Enter ticks.
   Tab(false);
   ASSERT_EQ(NombreFoco(), QStringLiteral("chbxRetiro"));
-  QTest::keyClick(m.chbxRetiro, Qt::Key_Return);
-  EXPECT_TRUE(m.chbxRetiro->isChecked());
-  EXPECT_NE(m.cbConcepto->findText(QStringLiteral("Pago a proveedor")), -1);
+  QTest::keyClick(k.chbxRetiro, Qt::Key_Return);
+  EXPECT_TRUE(k.chbxRetiro->isChecked());
+  EXPECT_NE(k.cbConcepto->findText(QStringLiteral("Pago a proveedor")), -1);
   EXPECT_EQ(NombreFoco(), QStringLiteral("cbConcepto"));
 
   // Enter on "&Cancelar" closes the modal.
   for (int i = 0; i < 10 && NombreFoco() != QStringLiteral("spdbtnCancelarDeposito"); ++i) Tab();
   ASSERT_EQ(NombreFoco(), QStringLiteral("spdbtnCancelarDeposito"));
-  QTest::keyClick(m.spdbtnCancelarDeposito, Qt::Key_Return);
+  QTest::keyClick(k.spdbtnCancelarDeposito, Qt::Key_Return);
   EXPECT_FALSE(m.isVisible());
   EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsSkims"), 1);
 }
@@ -391,23 +401,24 @@ TEST_F(ManejoEfectivoVentana, TheModalIsWorkedByKeyboardAndKeepsTheFocus) {
 // sale's remarks are white on their own purple band.
 TEST_F(ManejoEfectivoVentana, TheModalTitlesCanBeRead) {
   ui::recDepositos& m = Modal();
+  const auto k = Controles(&m);
   ASSERT_TRUE(m.isVisible());
-  EXPECT_TRUE(TituloLegible(m.findChild<QWidget*>(QStringLiteral("recDatosDepositos")), m.lblTituloDeposito));
+  EXPECT_TRUE(TituloLegible(m.findChild<QWidget*>(QStringLiteral("recDatosDepositos")), k.lblTituloDeposito));
   Capturar(QStringLiteral("Fondo de caja"), QStringLiteral("500"));
-  m.spdbtnAceptarDeposito->click();
+  k.spdbtnAceptarDeposito->click();
   ASSERT_FALSE(m.isVisible());
 
   Bd().Ejecutar("DELETE FROM IdsTiposCambio");
   Controles(p).spdbtnDepositoRetiro->click();
-  const int usd = m.cbMonedaDepositos->findText(QStringLiteral("USD"));
+  const int usd = k.cbMonedaDepositos->findText(QStringLiteral("USD"));
   ASSERT_GE(usd, 0);
-  m.cbMonedaDepositos->setCurrentIndex(usd);
-  emit m.cbMonedaDepositos->activated(usd);
+  k.cbMonedaDepositos->setCurrentIndex(usd);
+  emit k.cbMonedaDepositos->activated(usd);
   auto* captura = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
   ASSERT_TRUE(captura->isVisible());
   EXPECT_TRUE(TituloLegible(captura, captura->findChild<QLabel*>(QStringLiteral("lblTituloTipoCambio"))));
   ventana->findChild<QPushButton*>(QStringLiteral("spdbtnCancelarTipoCambio"))->click();
-  m.spdbtnCancelarDeposito->click();
+  k.spdbtnCancelarDeposito->click();
   ASSERT_FALSE(m.isVisible());
 
   Controles(p).spdbtnObservacionesEncabezado->click();
@@ -435,25 +446,26 @@ TEST_F(ManejoEfectivoSinConceptos, TheModalSaysWhyAndTheSideMenuIsTheWayOut) {
   const QString porQue = QStringLiteral(
       "No hay conceptos de depósito para la empresa; sincronice el catálogo o avise al administrador.");
   ui::recDepositos& m = Modal();
+  const auto k = Controles(&m);
   ASSERT_TRUE(m.isVisible());
-  EXPECT_EQ(m.lblTituloDeposito->text(), QStringLiteral("Abrir Caja"));
-  EXPECT_EQ(m.cbConcepto->count(), 0);
-  EXPECT_FALSE(m.lblErrorDeposito->isHidden());
-  EXPECT_EQ(m.lblErrorDeposito->text(), porQue);
+  EXPECT_EQ(k.lblTituloDeposito->text(), QStringLiteral("Abrir Caja"));
+  EXPECT_EQ(k.cbConcepto->count(), 0);
+  EXPECT_FALSE(k.lblErrorDeposito->isHidden());
+  EXPECT_EQ(k.lblErrorDeposito->text(), porQue);
 
   // The check still refuses the deposit, with the reason.
   ASSERT_EQ(NombreFoco(), QStringLiteral("cbConcepto"));
   Tab();
-  QTest::keyClicks(m.edtImporteDeposito, QStringLiteral("100"));
-  QTest::keyClick(m.edtImporteDeposito, Qt::Key_Return);
+  QTest::keyClicks(k.edtImporteDeposito, QStringLiteral("100"));
+  QTest::keyClick(k.edtImporteDeposito, Qt::Key_Return);
   EXPECT_TRUE(m.isVisible());
-  EXPECT_EQ(m.lblErrorDeposito->text(), porQue);
+  EXPECT_EQ(k.lblErrorDeposito->text(), porQue);
   EXPECT_EQ(Contar("SELECT COUNT(*) AS N FROM IdsTurnos"), 0);
 
   // "&Menú" opens the side menu over the modal; an entry leaves.
   for (int i = 0; i < 10 && NombreFoco() != QStringLiteral("spdbtnMenuDeposito"); ++i) Tab();
   ASSERT_EQ(NombreFoco(), QStringLiteral("spdbtnMenuDeposito"));
-  QTest::keyClick(m.spdbtnMenuDeposito, Qt::Key_Return);
+  QTest::keyClick(k.spdbtnMenuDeposito, Qt::Key_Return);
   ui::MenuLateral& menu = ventana->Menu();
   ASSERT_TRUE(menu.isVisible());
   const auto salir =

@@ -24,7 +24,6 @@
 #include "VentaPrueba.h"
 #include "core/ui/MenuLateral.h"
 #include "sale/ui/RenglonesVentaAgil.h"
-#include "sale/ui/tbiVentaAgil.h"
 
 using namespace zarvo;
 
@@ -206,8 +205,8 @@ class ModalesPantalla : public pruebas::VentaPrueba, public ::testing::WithParam
   // The lines on the ticket of the page shown.
   int Lineas() {
     if (ventana->PaginaActual() == ui::Pagina::Venta) return Filas();
-    auto* agil = ventana->findChild<ui::tbiVentaAgil*>();
-    return agil ? agil->Renglones().Cantidad() : -1;
+    auto* renglones = ventana->findChild<ui::RenglonesVentaAgil*>();
+    return renglones ? renglones->Cantidad() : -1;
   }
   std::string Mensajes() const { return avisos->mensajes.join(u'\n').toStdString(); }
 };

@@ -1,21 +1,31 @@
-// The returns screen alone on the fake shell, without a back office: its
-// manager mode and its reset.
+// The returns screen alone on the fake shell: its manager mode and its reset
+// without a back office; the sale's lookup, the pickers and the manager key
+// over a small store and the fake back office.
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <functional>
+#include <optional>
 
+#include "ControlesDevolucion.h"
 #include "core/Logs.h"
 #include "core/Trabajos.h"
+#include "core/formats/Mascaras.h"
 #include "core/ui/ModoGerente.h"
+#include "fakes/backoffice/BackofficeFalso.h"
+#include "payment/CargaTicket.h"
+#include "returns/TiendaDevolucion.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
 #include "returns/ui/tbDevoluciones.h"
+#include "support/Espera.h"
 #include "support/TiendaPermisos.h"
 #include "support/VentanaFalsa.h"
 
@@ -31,6 +41,7 @@ class PantallaDevoluciones : public ::testing::Test {
   PantallaDevoluciones() {
     p = new ui::tbDevoluciones(v.ventana);
     v.ventana.AgregarPagina(ui::Pagina::Devoluciones, p);
+    ctl.emplace(p, &v.ventana);
     v.ventana.usuario = QStringLiteral("ana");
     AgregarUsuarioTerminal(v.Bd(), QStringLiteral("ana"), QStringLiteral("CAJA 1"), QStringLiteral("DEV 1"),
                            1);
@@ -56,39 +67,40 @@ class PantallaDevoluciones : public ::testing::Test {
   // The screen outside manager mode: one title row, the grid read-only.
   void ExpectModoCerrado() {
     EXPECT_FALSE(v.sesion.ModoGerenteActivo);
-    EXPECT_EQ(p->trectBotonesConfirmarTituloDevoluciones->height(), 50);
-    EXPECT_TRUE(p->lytOperacionesEspeciales->isHidden());
-    EXPECT_TRUE(p->recConfirmarCorteDevolucion->isHidden());
-    EXPECT_TRUE(p->recMuestraModalReimprimirCorteCajaDev->isHidden());
-    EXPECT_FALSE(p->recModoGerenteDevolucion->isHidden());
-    EXPECT_TRUE(p->recCierraModoGerenteDevolucion->isHidden());
+    EXPECT_EQ(ctl->trectBotonesConfirmarTituloDevoluciones->height(), 50);
+    EXPECT_TRUE(ctl->lytOperacionesEspeciales->isHidden());
+    EXPECT_TRUE(ctl->recConfirmarCorteDevolucion->isHidden());
+    EXPECT_TRUE(ctl->recMuestraModalReimprimirCorteCajaDev->isHidden());
+    EXPECT_FALSE(ctl->recModoGerenteDevolucion->isHidden());
+    EXPECT_TRUE(ctl->recCierraModoGerenteDevolucion->isHidden());
     for (int c : {0, 1, 5, 6}) EXPECT_TRUE(Habilitada(c)) << c;
     for (int c : {2, 3, 4}) EXPECT_FALSE(Editable(c)) << c;
   }
 
   PaginaSola v;
   ui::tbDevoluciones* p = nullptr;
+  std::optional<ControlesDevolucion> ctl;
 };
 
 TEST_F(PantallaDevoluciones, TheGridShowsSevenColumnsOfTwentyThree) {
-  const QAbstractItemModel* modelo = p->strgrddevoluciones->model();
+  const QAbstractItemModel* modelo = ctl->strgrddevoluciones->model();
   ASSERT_EQ(modelo->columnCount(), 23);
   const char* const encabezados[] = {"Código",     "Producto",  "Cantidad", "Precio U.",
                                      "%Descuento", "Sub-Total", "Importe"};
   for (int c = 0; c < 23; ++c) {
-    EXPECT_EQ(p->strgrddevoluciones->isColumnHidden(c), c >= 7) << c;
+    EXPECT_EQ(ctl->strgrddevoluciones->isColumnHidden(c), c >= 7) << c;
     if (c < 7) {
       EXPECT_EQ(modelo->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(encabezados[c]));
     }
   }
-  EXPECT_EQ(p->tbManualCodigoDev->currentIndex(), 1);  // "Manual" at start
+  EXPECT_EQ(ctl->tbManualCodigoDev->currentIndex(), 1);  // "Manual" at start
 }
 
 TEST_F(PantallaDevoluciones, TheManagerKeyOpensTheModeOnThisScreenAndEachRefusedKeyIsEmptied) {
   ASSERT_NE(p, nullptr);
   ExpectModoCerrado();
 
-  QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+  QTest::mouseClick(ctl->btnModoGerenteDevolucion, Qt::LeftButton);
   ASSERT_TRUE(Modal()->isVisible());
   EXPECT_FALSE(Paginas());
   EXPECT_TRUE(LogOperaciones().contains(
@@ -115,18 +127,18 @@ TEST_F(PantallaDevoluciones, TheManagerKeyOpensTheModeOnThisScreenAndEachRefused
   EXPECT_FALSE(Modal()->isVisible());
   EXPECT_TRUE(Paginas());
   ASSERT_TRUE(v.sesion.ModoGerenteActivo) << Mensaje().toStdString();
-  EXPECT_EQ(p->trectBotonesConfirmarTituloDevoluciones->height(), 100);
-  EXPECT_FALSE(p->lytOperacionesEspeciales->isHidden());
-  EXPECT_FALSE(p->recConfirmarCorteDevolucion->isHidden());
-  EXPECT_FALSE(p->recMuestraModalReimprimirCorteCajaDev->isHidden());
-  EXPECT_TRUE(p->recModoGerenteDevolucion->isHidden());
-  EXPECT_FALSE(p->recCierraModoGerenteDevolucion->isHidden());
+  EXPECT_EQ(ctl->trectBotonesConfirmarTituloDevoluciones->height(), 100);
+  EXPECT_FALSE(ctl->lytOperacionesEspeciales->isHidden());
+  EXPECT_FALSE(ctl->recConfirmarCorteDevolucion->isHidden());
+  EXPECT_FALSE(ctl->recMuestraModalReimprimirCorteCajaDev->isHidden());
+  EXPECT_TRUE(ctl->recModoGerenteDevolucion->isHidden());
+  EXPECT_FALSE(ctl->recCierraModoGerenteDevolucion->isHidden());
   for (int c : {0, 1, 5, 6}) EXPECT_FALSE(Habilitada(c)) << c;
   for (int c : {2, 3, 4}) EXPECT_TRUE(Editable(c)) << c;
   EXPECT_TRUE(LogOperaciones().contains(
       QStringLiteral("-Se Abrió el modo gerente por el usuario: ana en Devoluciones\r\n")));
 
-  QTest::mouseClick(p->btnCierrarModoGerenteDevolucion, Qt::LeftButton);
+  QTest::mouseClick(ctl->btnCierrarModoGerenteDevolucion, Qt::LeftButton);
   ExpectModoCerrado();
   EXPECT_TRUE(
       LogOperaciones().endsWith(QStringLiteral("-Se cerró modo gerente en pantalla devoluciones\r\n")));
@@ -137,13 +149,13 @@ TEST_F(PantallaDevoluciones, TheManagerKeyOpensTheModeOnThisScreenAndEachRefused
 TEST_F(PantallaDevoluciones, TheKeyDialogFillsItsOwnManagerListWhateverTheLastScreenLeft) {
   // Another screen's request left the user row shown with a list of its time.
   v.ventana.Gerente().recfondoModoGerente->AjustarUsuarios(true);
-  QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+  QTest::mouseClick(ctl->btnModoGerenteDevolucion, Qt::LeftButton);
   EXPECT_TRUE(v.ventana.Gerente().recfondoModoGerente->layUsuario->isHidden());
   QTest::mouseClick(v.ventana.Gerente().recfondoModoGerente->btnCancelar, Qt::LeftButton);
   EXPECT_TRUE(Paginas());
 
   AgregarUsuarioGerente(v.Bd(), QStringLiteral("Marta"), kDigestoGerente1);
-  QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+  QTest::mouseClick(ctl->btnModoGerenteDevolucion, Qt::LeftButton);
   ui::PanelClaveGerente* modal = v.ventana.Gerente().recfondoModoGerente;
   ASSERT_FALSE(modal->layUsuario->isHidden());
   EXPECT_EQ(modal->cbUsuario->count(), 1);
@@ -159,10 +171,10 @@ TEST_F(PantallaDevoluciones, TheKeyDialogFillsItsOwnManagerListWhateverTheLastSc
 TEST_F(PantallaDevoluciones, LeavingByTheSideMenuOrANewReturnClosesTheMode) {
   const std::function<void()> salidas[] = {
       [this] { v.ventana.Gerente().SalirModoGerenteEnPantallas(); },
-      [this] { QTest::mouseClick(p->spdbtnNuevaDevolucion, Qt::LeftButton); },
+      [this] { QTest::mouseClick(ctl->spdbtnNuevaDevolucion, Qt::LeftButton); },
   };
   for (const auto& salir : salidas) {
-    QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+    QTest::mouseClick(ctl->btnModoGerenteDevolucion, Qt::LeftButton);
     Intentar(QStringLiteral("clave"));
     ASSERT_TRUE(v.sesion.ModoGerenteActivo);
     salir();
@@ -174,29 +186,29 @@ TEST_F(PantallaDevoluciones, LeavingByTheSideMenuOrANewReturnClosesTheMode) {
 }
 
 TEST_F(PantallaDevoluciones, ANewReturnEmptiesTheScreenAndGivesTheRecordingEntriesBack) {
-  p->edtVentaDevolucion->setText(QStringLiteral("15"));
-  p->edtReferenciaDevolucion->setText(QStringLiteral("ref"));
-  p->edtDescProductoDevolucion->setText(QStringLiteral("A1"));
-  p->edtCantidadProductoDevoluciones->setText(QStringLiteral("2"));
-  p->edtEstatusDevolucion->setText(QStringLiteral("ABIERTA"));
-  p->lblTotalDevolucion->setText(QStringLiteral("10.00"));
+  ctl->edtVentaDevolucion->setText(QStringLiteral("15"));
+  ctl->edtReferenciaDevolucion->setText(QStringLiteral("ref"));
+  ctl->edtDescProductoDevolucion->setText(QStringLiteral("A1"));
+  ctl->edtCantidadProductoDevoluciones->setText(QStringLiteral("2"));
+  ctl->edtEstatusDevolucion->setText(QStringLiteral("ABIERTA"));
+  ctl->lblTotalDevolucion->setText(QStringLiteral("10.00"));
   // As a stored return loaded for viewing leaves them.
-  for (QWidget* w : std::initializer_list<QWidget*>{p->spdbtnAgregarProductoDevolucion,
-                                                    p->edtCodigoProductoDevolucion, p->edtVentaDevolucion})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           ctl->spdbtnAgregarProductoDevolucion, ctl->edtCodigoProductoDevolucion, ctl->edtVentaDevolucion})
     w->setEnabled(false);
 
-  QTest::mouseClick(p->spdbtnNuevaDevolucion, Qt::LeftButton);
+  QTest::mouseClick(ctl->spdbtnNuevaDevolucion, Qt::LeftButton);
   EXPECT_TRUE(LogOperaciones().endsWith(QStringLiteral("-Se limpió pantalla para nueva devolución\r\n")));
-  for (QLineEdit* e : {p->edtVentaDevolucion, p->edtReferenciaDevolucion, p->edtDescProductoDevolucion,
-                       p->edtCantidadProductoDevoluciones, p->edtEstatusDevolucion})
+  for (QLineEdit* e : {ctl->edtVentaDevolucion, ctl->edtReferenciaDevolucion, ctl->edtDescProductoDevolucion,
+                       ctl->edtCantidadProductoDevoluciones, ctl->edtEstatusDevolucion})
     EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
-  EXPECT_EQ(p->lblTotalDevolucion->text(), QStringLiteral("0"));
-  EXPECT_EQ(p->lblCantidadProductoDevolucion->text(), QStringLiteral("0.00"));
+  EXPECT_EQ(ctl->lblTotalDevolucion->text(), QStringLiteral("0"));
+  EXPECT_EQ(ctl->lblCantidadProductoDevolucion->text(), QStringLiteral("0.00"));
   EXPECT_EQ(p->Modelo().rowCount(), 0);
-  EXPECT_EQ(QApplication::focusWidget(), p->edtVentaDevolucion);
-  EXPECT_TRUE(p->edtVentaDevolucion->isEnabled());
-  EXPECT_TRUE(p->spdbtnAgregarProductoDevolucion->isEnabled());
-  EXPECT_TRUE(p->edtCodigoProductoDevolucion->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), ctl->edtVentaDevolucion);
+  EXPECT_TRUE(ctl->edtVentaDevolucion->isEnabled());
+  EXPECT_TRUE(ctl->spdbtnAgregarProductoDevolucion->isEnabled());
+  EXPECT_TRUE(ctl->edtCodigoProductoDevolucion->isEnabled());
 }
 
 // The "Código" entry without a sale: the sale is listed as missing in the
@@ -210,26 +222,409 @@ TEST_F(PantallaDevoluciones, TheCodeEntryListsTheMissingSaleAndKeepsTheFocus) {
   } casos[] = {{false, 100}, {true, 150}};
   for (const auto& c : casos) {
     if (c.gerente) {
-      QTest::mouseClick(p->btnModoGerenteDevolucion, Qt::LeftButton);
+      QTest::mouseClick(ctl->btnModoGerenteDevolucion, Qt::LeftButton);
       Intentar(QStringLiteral("clave"));
       ASSERT_TRUE(v.sesion.ModoGerenteActivo) << Mensaje().toStdString();
     }
-    QTest::mouseClick(p->Rectangle32, Qt::LeftButton);
-    p->edtCodigoProductoDevolucion->clear();
-    QTest::keyClicks(p->edtCodigoProductoDevolucion, QStringLiteral("7501055300075"));
-    QTest::keyClick(p->edtCodigoProductoDevolucion, Qt::Key_Return);
+    QTest::mouseClick(ctl->Rectangle32, Qt::LeftButton);
+    ctl->edtCodigoProductoDevolucion->clear();
+    QTest::keyClicks(ctl->edtCodigoProductoDevolucion, QStringLiteral("7501055300075"));
+    QTest::keyClick(ctl->edtCodigoProductoDevolucion, Qt::Key_Return);
     ASSERT_TRUE(
         QTest::qWaitFor([this] { return !p->Ocupada() && v.ventana.trabajos().EnCurso() == 0; }, 30000));
-    EXPECT_FALSE(p->lblErrorProductoDevolucion->isHidden()) << c.gerente;
-    EXPECT_EQ(p->lblErrorProductoDevolucion->text(), QStringLiteral("Faltan Campos Obligatorios"));
-    EXPECT_EQ(p->lblDevolucionesObligatorios->text(),
+    EXPECT_FALSE(ctl->lblErrorProductoDevolucion->isHidden()) << c.gerente;
+    EXPECT_EQ(ctl->lblErrorProductoDevolucion->text(), QStringLiteral("Faltan Campos Obligatorios"));
+    EXPECT_EQ(ctl->lblDevolucionesObligatorios->text(),
               QStringLiteral("Los siguientes campos son obligatorios: Venta,"));
-    EXPECT_EQ(p->lblObligatorioVentaDevolucion->styleSheet(), QStringLiteral("color: #FF0000;"));
-    EXPECT_EQ(p->lblObligatorioCodigo->styleSheet(), QStringLiteral("color: #2F4F4F;"));
-    EXPECT_EQ(p->trectBotonesConfirmarTituloDevoluciones->height(), c.alto) << c.gerente;
-    EXPECT_EQ(QApplication::focusWidget(), p->edtCodigoProductoDevolucion) << c.gerente;
-    EXPECT_EQ(p->edtCodigoProductoDevolucion->text(), QStringLiteral("7501055300075"));
+    EXPECT_EQ(ctl->lblObligatorioVentaDevolucion->styleSheet(), QStringLiteral("color: #FF0000;"));
+    EXPECT_EQ(ctl->lblObligatorioCodigo->styleSheet(), QStringLiteral("color: #2F4F4F;"));
+    EXPECT_EQ(ctl->trectBotonesConfirmarTituloDevoluciones->height(), c.alto) << c.gerente;
+    EXPECT_EQ(QApplication::focusWidget(), ctl->edtCodigoProductoDevolucion) << c.gerente;
+    EXPECT_EQ(ctl->edtCodigoProductoDevolucion->text(), QStringLiteral("7501055300075"));
   }
+}
+
+// The returns screen alone on the fake shell over the small returns store:
+// "cajero1" returns on "DEV-1" (series DEV), the back office is the fake
+// one, and the screen is opened as the side menu's entry opens it.
+class DevolucionSola : public ::testing::Test {
+ protected:
+  DevolucionSola() {
+    LlenarTiendaDevolucion(v.Bd());
+    v.sesion.UrlServiciosWeb = servidor.UrlBase();
+    v.sesion.CuentaServicioWeb = QStringLiteral("demo");
+    v.sesion.UsuarioServicioWeb = QStringLiteral("cajero1");
+    v.sesion.ClaveServicioWeb = QStringLiteral("secreto1");
+    v.sesion.IdEmpresaActual = 1;
+    v.sesion.ClaveMonedaEmpresa = QStringLiteral("MXN");
+    v.sesion.DescripcionMonedaEmpresa = QStringLiteral("PESOS");
+    v.ventana.usuario = QStringLiteral("cajero1");
+    AgregarUsuarioGerente(v.Bd(), QStringLiteral("gerente"), kDigestoGerente1);
+    p = new ui::tbDevoluciones(v.ventana);
+    v.ventana.AgregarPagina(ui::Pagina::Devoluciones, p);
+    ctl.emplace(p, &v.ventana);
+    p->Reloj = [] { return AhoraDevolucion(); };
+    p->HayConexion = [] { return true; };
+    p->ImprimirTicket = [this](const TicketGenerado&) { return ++impresos > 0; };
+  }
+  void Abrir() {
+    p->AbrirPantallaDevolucion();
+    EsperarPantalla();
+    ASSERT_EQ(v.ventana.PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+    EXPECT_EQ(p->Estado().DiasPoliticaDevolucion, 15);
+    v.avisos.mensajes.clear();
+  }
+  // A paid, sent sale of the cashier's register finished that many days ago.
+  int Venta(int numero, const char* folio, int diasAtras, int estatus = 2, int enviado = 1) {
+    const QDateTime termino(AhoraDevolucion().date().addDays(-diasAtras), QTime(9, 30));
+    return AgregarVentaDevolucion(v.Bd(), numero, QString::fromUtf8(folio),
+                                  termino.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), 1, estatus,
+                                  enviado);
+  }
+  static void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
+  // Until the screen's back-office calls, chained ones included, have answered.
+  void EsperarPantalla() {
+    ASSERT_TRUE(Esperar([this] { return !p->Ocupada() && v.ventana.trabajos().EnCurso() == 0; }));
+  }
+  void ClicYEspera(QPushButton* boton) {
+    Clic(boton);
+    EsperarPantalla();
+  }
+  // Manager mode by the manager user's key.
+  void AbrirGerente() {
+    ui::PanelClaveGerente* modal = v.ventana.Gerente().recfondoModoGerente;
+    ASSERT_TRUE(modal->isVisible());
+    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
+    QTest::keyClicks(modal->edtClave, QStringLiteral("Gerente1"));
+    QTest::keyClick(modal->edtClave, Qt::Key_Return);
+    ASSERT_TRUE(v.sesion.ModoGerenteActivo) << modal->lblError->text().toStdString();
+  }
+  QString Mensajes() const { return v.avisos.mensajes.join(u'\n'); }
+  QString LogExcepciones() const { return v.carpeta.Leer(QLatin1String(kLogExcepciones)); }
+
+  BackofficeFalso servidor;
+  int puertoServidor = servidor.Iniciar();
+  PaginaSola v;
+  ui::tbDevoluciones* p = nullptr;
+  std::optional<ControlesDevolucion> ctl;
+  // The tickets sent to the printer.
+  int impresos = 0;
+};
+
+TEST_F(DevolucionSola, TheDirectLookupTakesOnlyAPaidSentSaleWithinThePolicy) {
+  Venta(6001, "401", 3);
+  Venta(6002, "402", 3, 2, 0);
+  Venta(6003, "403", 16);
+  Venta(6004, "404", 3, 3);
+  Abrir();
+
+  const struct {
+    const char* numero;
+    const char* mensaje;  // null: the dialog opens
+  } casos[] = {
+      {"6001", "Venta recuperada"},
+      {"6002", nullptr},  // not sent
+      {"6003", "Se ha terminado el plazo para realizar la devolución"},
+      {"6004", nullptr},  // cancelled
+  };
+  for (const auto& c : casos) {
+    v.avisos.mensajes.clear();
+    p->spdbtnNuevaDevolucionClick();
+    QTest::keyClicks(ctl->edtVentaDevolucion, QString::fromUtf8(c.numero));
+    Clic(ctl->btnBuscarVentaDevolucion);
+    if (c.mensaje) {
+      EXPECT_EQ(Mensajes(), QString::fromUtf8(c.mensaje)) << c.numero;
+      EXPECT_FALSE(ctl->ventas.panel->isVisible()) << c.numero;
+    } else {
+      EXPECT_TRUE(v.avisos.mensajes.isEmpty()) << c.numero << ": " << Mensajes().toStdString();
+      EXPECT_TRUE(ctl->ventas.panel->isVisible()) << c.numero;
+      Clic(ctl->ventas.btnCancelarBusquedaVentas);
+    }
+    EXPECT_EQ(p->Estado().IdVentaDevolucion != 0, c.mensaje && c.numero == std::string("6001")) << c.numero;
+  }
+}
+
+TEST_F(DevolucionSola, ThePickersNeedASaleAndTheSearchOffersOnlyItsProducts) {
+  const int venta = Venta(7001, "501", 1);
+  AgregarLineaVentaDevolucion(v.Bd(), venta, 101, 2, 18.5, 900);
+  Abrir();
+
+  // No sale yet: neither picker opens.
+  Clic(ctl->spdbtnBuscarArticulosDevolucion);
+  Clic(ctl->spdbtnBusquedaArticulosDeVenta);
+  EXPECT_EQ(v.avisos.mensajes,
+            (QStringList{QStringLiteral("Indique una venta antes de comenzar a agregar los productos"),
+                         QStringLiteral("Indique una venta ")}));
+  EXPECT_FALSE(ctl->productos.panel->isVisible());
+  EXPECT_FALSE(ctl->detalleVenta.panel->isVisible());
+
+  QTest::keyClicks(ctl->edtVentaDevolucion, QStringLiteral("7001"));
+  Clic(ctl->btnBuscarVentaDevolucion);
+  ASSERT_EQ(p->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+  v.avisos.mensajes.clear();
+  Clic(ctl->spdbtnBuscarArticulosDevolucion);
+  ControlesProductosDevolucion& b = ctl->productos;
+  ASSERT_TRUE(b.panel->isVisible());
+  QListWidget* lista = b.lstbxProductosDevoluciones;
+
+  b.edtDesProductoDevolucion->setText(QStringLiteral("Jabó"));
+  Clic(b.btnConsultarProductoDevolucion);
+  EXPECT_EQ(v.avisos.mensajes.value(0),
+            QStringLiteral("Capture al menos 5 caracteres que compongan el nombre del producto"));
+  b.edtDesProductoDevolucion->setText(QStringLiteral("JABÓN"));
+  Clic(b.btnConsultarProductoDevolucion);
+  ASSERT_EQ(lista->count(), 1) << Mensajes().toStdString();
+  // A search that finds nothing leaves the list as it was.
+  b.edtDesProductoDevolucion->setText(QStringLiteral("no existe"));
+  Clic(b.btnConsultarProductoDevolucion);
+  ASSERT_EQ(lista->count(), 1);
+
+  // The soap was not sold in this sale: refused, the dialog stays, its code stays.
+  v.avisos.mensajes.clear();
+  lista->setCurrentRow(0);
+  Clic(b.btnAceptarProductosDevoluciones);
+  EXPECT_EQ(Mensajes(), QStringLiteral("El producto seleccionado no pertenece a la venta"));
+  EXPECT_TRUE(b.panel->isVisible());
+  EXPECT_EQ(ctl->edtDescProductoDevolucion->text(), QStringLiteral("JABON-150"));
+  EXPECT_TRUE(ctl->edtCantidadProductoDevoluciones->text().isEmpty());
+  EXPECT_EQ(p->Estado().IdDetalleVentaDevolucion, 0);
+  Clic(b.btnCancelarModalProductosDevolucion);
+  EXPECT_FALSE(b.panel->isVisible());
+}
+
+TEST_F(DevolucionSola, TheManagerKeyOfThisScreenAsksForAManagerUser) {
+  Abrir();
+  Clic(ctl->btnModoGerenteDevolucion);
+  ui::PanelClaveGerente* modal = v.ventana.Gerente().recfondoModoGerente;
+  ASSERT_TRUE(modal->isVisible());
+  ASSERT_TRUE(modal->ConUsuarios());
+  const struct {
+    const char* usuario;
+    const char* clave;
+    const char* mensaje;
+  } casos[] = {
+      {nullptr, "Gerente1", "Seleccione un Usuario"},
+      {"gerente", "", "Ingrese una clave"},
+      {"gerente", "4321", "La clave gerente no es correcta"},
+      {"gerente", "Gerente1", ""},
+  };
+  for (const auto& c : casos) {
+    modal->cbUsuario->setCurrentIndex(c.usuario ? modal->cbUsuario->findText(QString::fromUtf8(c.usuario))
+                                                : -1);
+    QTest::keyClicks(modal->edtClave, QString::fromUtf8(c.clave));
+    QTest::keyClick(modal->edtClave, Qt::Key_Return);
+    EXPECT_EQ(modal->lblError->text(), QString::fromUtf8(c.mensaje)) << c.clave;
+    EXPECT_TRUE(modal->edtClave->text().isEmpty()) << c.clave;
+    EXPECT_EQ(v.sesion.ModoGerenteActivo, *c.mensaje == '\0') << c.clave;
+  }
+  EXPECT_FALSE(ctl->lytOperacionesEspeciales->isHidden());
+  EXPECT_EQ(ctl->trectBotonesConfirmarTituloDevoluciones->height(), 100);
+}
+
+TEST_F(DevolucionSola, RefusalsAreShownAndTheReturnStaysOpenWithItsRows) {
+  const int venta = Venta(8201, "821", 1);
+  AgregarLineaVentaDevolucion(v.Bd(), venta, 103, 4, 21, 8201);
+  servidor.Vendido(8201, 4);
+  Abrir();
+  QTest::keyClicks(ctl->edtVentaDevolucion, QStringLiteral("8201"));
+  Clic(ctl->btnBuscarVentaDevolucion);
+  ctl->edtDescProductoDevolucion->setText(QStringLiteral("JABON-150"));
+  ctl->edtCantidadProductoDevoluciones->setText(QStringLiteral("1"));
+  ClicYEspera(ctl->spdbtnAgregarProductoDevolucion);
+  ASSERT_EQ(p->Modelo().rowCount(), 1) << Mensajes().toStdString();
+  const int idDevolucion = p->Estado().IdDevolucionActual;
+  const QString total = ctl->lblTotalDevolucion->text();
+
+  const struct {
+    const char* operacion;
+    QPushButton* boton;
+  } casos[] = {
+      {"EliminarDetalleDevolucion", ctl->btnEliminarDetalleDevolucion},
+      {"ActualizarEstatusDevolucion", ctl->btnConfirmarDevolucion},
+      {"CancelarDevolucion", ctl->btnCancelarDevolucion},
+  };
+  for (const auto& c : casos) {
+    servidor.Limpiar();
+    BackofficeFalso::Guion guion;
+    guion.modo = BackofficeFalso::Guion::Modo::EstadoDistinto;
+    guion.mensaje = QStringLiteral("Rechazado por el servidor");
+    servidor.Programar(QString::fromUtf8(c.operacion), guion);
+    v.avisos.mensajes.clear();
+    ctl->strgrddevoluciones->selectRow(0);
+    ClicYEspera(c.boton);
+    EXPECT_TRUE(v.avisos.mensajes.contains(QStringLiteral("Rechazado por el servidor")))
+        << c.operacion << ": " << Mensajes().toStdString();
+    EXPECT_EQ(p->Estado().IdDevolucionActual, idDevolucion) << c.operacion;
+    EXPECT_EQ(p->Modelo().rowCount(), 1) << c.operacion;
+    EXPECT_EQ(ctl->lblTotalDevolucion->text(), total) << c.operacion;
+    EXPECT_EQ(ctl->edtEstatusDevolucion->text(), QStringLiteral("ABIERTA")) << c.operacion;
+    EXPECT_EQ(impresos, 0) << c.operacion;
+  }
+  servidor.Limpiar();
+
+  // "Eliminar" on the last row: totals "0", no words, the button disabled.
+  ASSERT_FALSE(ctl->lblImporteLetraDevolucion->text().isEmpty());
+  ASSERT_TRUE(ctl->btnEliminarDetalleDevolucion->isEnabled());
+  v.avisos.mensajes.clear();
+  ctl->strgrddevoluciones->selectRow(0);
+  ClicYEspera(ctl->btnEliminarDetalleDevolucion);
+  ASSERT_EQ(p->Modelo().rowCount(), 0) << Mensajes().toStdString();
+  EXPECT_TRUE(v.avisos.mensajes.isEmpty()) << Mensajes().toStdString();
+  for (QLabel* cifra :
+       {ctl->lblSubtotalDevolucion, ctl->lblIvaDevolucion, ctl->lblIEPSDevolucion, ctl->lblTotalDevolucion})
+    EXPECT_EQ(cifra->text(), QStringLiteral("0")) << cifra->objectName().toStdString();
+  EXPECT_EQ(ctl->lblImporteLetraDevolucion->text(), QString());
+  EXPECT_EQ(ctl->lblCantidadProductoDevolucion->text(), FormatearNumero(0, v.sesion.FormatoNumero));
+  EXPECT_DOUBLE_EQ(p->Estado().TotalDevolucion, 0);
+  EXPECT_FALSE(ctl->btnEliminarDetalleDevolucion->isEnabled());
+  EXPECT_EQ(p->Estado().IdDevolucionActual, idDevolucion);
+  servidor.Limpiar();
+
+  // Without an open return neither button calls the back office.
+  ClicYEspera(ctl->btnCancelarDevolucion);
+  ASSERT_EQ(p->Estado().IdDevolucionActual, 0) << Mensajes().toStdString();
+  servidor.Limpiar();
+  v.avisos.mensajes.clear();
+  ClicYEspera(ctl->btnConfirmarDevolucion);
+  ClicYEspera(ctl->btnCancelarDevolucion);
+  EXPECT_EQ(v.avisos.mensajes, (QStringList{QStringLiteral("Guarde primeramente un registro de devolución"),
+                                            QStringLiteral("Agregue primera un registro de devolución")}));
+  for (const auto& peticion : servidor.Peticiones())
+    EXPECT_NE(peticion.servicio, QStringLiteral("wsDevoluciones")) << peticion.operacion.toStdString();
+  EXPECT_TRUE(servidor.Anomalias().isEmpty()) << servidor.Anomalias().join(u'\n').toStdString();
+}
+
+// Every back-office failure of the returns screen is shown as its class,
+// its context and its message, and the same text is the exception log's
+// last line.
+class FallosDevolucionSola : public DevolucionSola {
+ protected:
+  void SetUp() override {
+    const int venta = Venta(8301, "831", 1);
+    AgregarLineaVentaDevolucion(v.Bd(), venta, 101, 5, 18.5, 8301);
+    servidor.Vendido(8301, 5);
+    Abrir();
+    if (HasFatalFailure()) return;
+    QTest::keyClicks(ctl->edtVentaDevolucion, QStringLiteral("8301"));
+    Clic(ctl->btnBuscarVentaDevolucion);
+    ASSERT_EQ(p->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+  }
+  void Falla(const char* operacion) {
+    servidor.Limpiar();
+    BackofficeFalso::Guion guion;
+    guion.modo = BackofficeFalso::Guion::Modo::Falla;
+    guion.mensaje = QStringLiteral("Servicio caído");
+    servidor.Programar(QString::fromUtf8(operacion), guion);
+    v.avisos.mensajes.clear();
+  }
+  void Manual(const char* cantidad) {
+    ctl->edtDescProductoDevolucion->setText(QStringLiteral("7501055300075"));
+    ctl->edtCantidadProductoDevoluciones->setText(QString::fromUtf8(cantidad));
+    ClicYEspera(ctl->spdbtnAgregarProductoDevolucion);
+  }
+  void Codigo(const char* texto) {
+    Clic(ctl->Rectangle32);
+    QTest::keyClicks(ctl->edtCodigoProductoDevolucion, QString::fromUtf8(texto));
+    QTest::keyClick(ctl->edtCodigoProductoDevolucion, Qt::Key_Return);
+    EsperarPantalla();
+    Clic(ctl->Rectangle33);
+  }
+  // The message shown names the context and the fault, and is logged as it was shown.
+  void ExpectMostradoYRegistrado(const char* contexto, const char* caso) {
+    const QString contextoTexto = QString::fromUtf8(contexto);
+    QString mostrado;
+    for (const QString& m : v.avisos.mensajes)
+      if (m.contains(contextoTexto)) mostrado = m;
+    ASSERT_FALSE(mostrado.isEmpty()) << caso << ": " << Mensajes().toStdString();
+    EXPECT_TRUE(mostrado.contains(QStringLiteral("Servicio caído")))
+        << caso << ": " << mostrado.toStdString();
+    EXPECT_FALSE(mostrado.startsWith(contextoTexto)) << caso << ": the class leads";
+    EXPECT_TRUE(LogExcepciones().contains(u'-' + mostrado + QStringLiteral("\r\n")))
+        << caso << ": " << LogExcepciones().toStdString();
+  }
+};
+
+TEST_F(FallosDevolucionSola, EachFailedCallIsShownWithItsContextAndLogged) {
+  // The header of a new return, by either entry.
+  Falla("AgregarDevolucionRetornaIdIntegrada");
+  Manual("1");
+  ExpectMostradoYRegistrado(" Error al agregar devolución : ", "header, Manual");
+  EXPECT_EQ(p->Estado().IdDevolucionActual, 0);
+  Falla("AgregarDevolucionRetornaIdIntegrada");
+  Codigo("7501055300075*1");
+  ExpectMostradoYRegistrado(" Error al guardar la devolución   : ", "header, Código");
+  EXPECT_EQ(p->Estado().IdDevolucionActual, 0);
+
+  servidor.Limpiar();
+  Manual("2");
+  ASSERT_EQ(p->Modelo().rowCount(), 1) << Mensajes().toStdString();
+
+  const struct {
+    const char* caso;
+    const char* operacion;
+    std::function<void()> accion;
+    const char* contexto;
+  } casos[] = {
+      {"line, Manual", "AgregarDetalleDevolucionRetornaIdDetalleDevolucion", [this] { Manual("1"); },
+       " Error al agregar devolución : "},
+      {"line, Código", "AgregarDetalleDevolucionRetornaIdDetalleDevolucion",
+       [this] { Codigo("7501055300075*1"); }, " Error al guardar la devolución   : "},
+      {"returned quantity", "ObtenerCantidadDevueltaPorIdProductoPorIdDetPedido", [this] { Manual("1"); },
+       " Error al obtener cantidad producto devuelto : "},
+      {"editing", "EliminarDetalleDevolucion",
+       [this] {
+         ui::ModeloRenglonesDevolucion& m = p->Modelo();
+         m.setData(m.index(0, 2), QStringLiteral("1"), Qt::EditRole);
+         EsperarPantalla();
+       },
+       " Error editar detalle devolución : "},
+      {"deleting", "EliminarDetalleDevolucion",
+       [this] {
+         ctl->strgrddevoluciones->selectRow(0);
+         ClicYEspera(ctl->btnEliminarDetalleDevolucion);
+       },
+       " Error al eliminar el detalle devolución : "},
+      {"confirming", "ActualizarEstatusDevolucion", [this] { ClicYEspera(ctl->btnConfirmarDevolucion); },
+       " Error al confirmar la devolución : "},
+      {"cancelling", "CancelarDevolucion", [this] { ClicYEspera(ctl->btnCancelarDevolucion); },
+       " Error al cancelar la devolución : "},
+  };
+  Clic(ctl->btnModoGerenteDevolucion);
+  AbrirGerente();
+  const int idDevolucion = p->Estado().IdDevolucionActual;
+  for (const auto& c : casos) {
+    Falla(c.operacion);
+    c.accion();
+    ExpectMostradoYRegistrado(c.contexto, c.caso);
+    EXPECT_EQ(p->Estado().IdDevolucionActual, idDevolucion) << c.caso;
+    EXPECT_EQ(p->Modelo().rowCount(), 1) << c.caso;
+  }
+  EXPECT_TRUE(servidor.Anomalias().isEmpty()) << servidor.Anomalias().join(u'\n').toStdString();
+}
+
+// A store read that fails while an item is prepared names the entry's own context.
+TEST_F(FallosDevolucionSola, AFailedStoreReadWhilePreparingAnItemNamesItsEntry) {
+  const struct {
+    const char* caso;
+    std::function<void()> accion;
+    const char* contexto;
+  } casos[] = {
+      {"Manual", [this] { Manual("1"); }, " Error al agregar devolución : "},
+      {"Código", [this] { Codigo("7501055300075*1"); }, " Error al guardar la devolución   : "},
+  };
+  v.Bd().Ejecutar("ALTER TABLE IdsEstatusDevolucion RENAME TO IdsEstatusDevolucionFuera");
+  for (const auto& c : casos) {
+    servidor.Limpiar();
+    v.avisos.mensajes.clear();
+    c.accion();
+    ASSERT_EQ(v.avisos.mensajes.size(), 1) << c.caso << ": " << Mensajes().toStdString();
+    const QString mostrado = v.avisos.mensajes.first();
+    EXPECT_TRUE(mostrado.contains(QString::fromUtf8(c.contexto))) << c.caso << ": " << mostrado.toStdString();
+    EXPECT_TRUE(LogExcepciones().contains(u'-' + mostrado + QStringLiteral("\r\n"))) << c.caso;
+    for (const auto& peticion : servidor.Peticiones())
+      EXPECT_FALSE(peticion.operacion.startsWith(u"Agregar")) << c.caso;
+  }
+  v.Bd().Ejecutar("ALTER TABLE IdsEstatusDevolucionFuera RENAME TO IdsEstatusDevolucion");
 }
 
 }  // namespace

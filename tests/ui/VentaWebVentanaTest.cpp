@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <functional>
 
+#include "ControlesHistorialVentas.h"
 #include "ControlesPantallas.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
@@ -39,7 +40,7 @@ class VentaWebDesdeHistorial : public pruebas::VentaPrueba {
     w = ventana->findChild<ui::VentaWebVentana*>();
     ASSERT_NE(w, nullptr);
     m = &w->Panel();
-    Clic(h->spdbtnHistorialVentas);
+    Clic(Controles(h).spdbtnHistorialVentas);
     ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::HistorialVentas);
     avisos->mensajes.clear();
   }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <cstring>
 #include <utility>
 
 #include "platform/ArchivoPrivado.h"
@@ -24,6 +25,18 @@ bool SoloBlancos(const char* texto) {
   for (; texto && *texto; ++texto)
     if (*texto != ' ' && *texto != '\t' && *texto != '\r' && *texto != '\n' && *texto != ';') return false;
   return true;
+}
+
+// Ends a GrupoLecturas read transaction (if the engine has not already).
+void TerminarLectura(sqlite3* db, EstadoTransacciones& estado) {
+  estado.lectura = false;
+  if (sqlite3_get_autocommit(db)) return;
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, &error);
+  if (rc == SQLITE_OK) return;
+  const QString mensaje = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
+  sqlite3_free(error);
+  throw ErrorBD(mensaje, rc);
 }
 
 }  // namespace
@@ -93,7 +106,7 @@ Conexion& Conexion::operator=(Conexion&& otra) noexcept {
     ruta_ = std::move(otra.ruta_);
     hilo_ = otra.hilo_;
     puntosGuardado_ = std::exchange(otra.puntosGuardado_, 0);
-    guardiasAbiertas_ = std::exchange(otra.guardiasAbiertas_, std::make_shared<int>(0));
+    estado_ = std::exchange(otra.estado_, std::make_shared<EstadoTransacciones>());
     cache_ = std::exchange(otra.cache_, nullptr);
   }
   return *this;
@@ -166,7 +179,7 @@ Sentencia Conexion::Preparar(QByteArrayView sql) {
   VerificarHilo();
   QByteArray clave;
   if (sqlite3_stmt* guardada = cache_ ? cache_->Tomar(sql, clave) : nullptr) {
-    Sentencia sentencia(db_, guardada, hilo_, guardiasAbiertas_);
+    Sentencia sentencia(db_, guardada, hilo_, estado_);
     sentencia.cache_ = cache_;
     sentencia.texto_ = std::move(clave);
     return sentencia;
@@ -175,7 +188,7 @@ Sentencia Conexion::Preparar(QByteArrayView sql) {
   const char* resto = nullptr;
   const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, &resto);
   if (rc != SQLITE_OK) throw ErrorBD(MensajeDe(db_), rc);
-  Sentencia sentencia(db_, stmt, hilo_, guardiasAbiertas_);
+  Sentencia sentencia(db_, stmt, hilo_, estado_);
   // One statement per call: text after it would silently never run.
   if (!SoloBlancos(QByteArray(resto, sql.data() + sql.size() - resto).constData()))
     throw ErrorBD(QStringLiteral("Se esperaba una sola sentencia"), SQLITE_MISUSE);
@@ -197,6 +210,11 @@ int Conexion::FilasAfectadas() const {
   return sqlite3_changes(db_);
 }
 
+void Conexion::TerminarLectura() {
+  estado_->lectura = false;
+  if (EnTransaccion()) Ejecutar("COMMIT");
+}
+
 bool Conexion::EnTransaccion() const {
   VerificarHilo();
   return sqlite3_get_autocommit(db_) == 0;
@@ -212,7 +230,7 @@ Sentencia& Sentencia::operator=(Sentencia&& otra) noexcept {
     db_ = std::exchange(otra.db_, nullptr);
     stmt_ = std::exchange(otra.stmt_, nullptr);
     hilo_ = otra.hilo_;
-    guardias_ = std::move(otra.guardias_);
+    estado_ = std::move(otra.estado_);
     cache_ = std::move(otra.cache_);
     texto_ = std::move(otra.texto_);
   }
@@ -244,11 +262,22 @@ void Sentencia::VerificarHilo() const {
 
 int Sentencia::Parametro(std::string_view nombre) const {
   VerificarHilo();
-  const std::string conDosPuntos = ":" + std::string(SinDosPuntos(nombre));
-  const int indice = sqlite3_bind_parameter_index(stmt_, conDosPuntos.c_str());
+  // Bound on every entry: the usual name is spelled on the stack.
+  const std::string_view sinDosPuntos = SinDosPuntos(nombre);
+  char corto[64];
+  std::string largo;
+  const char* conDosPuntos = corto;
+  if (sinDosPuntos.size() + 2 <= sizeof corto) {
+    corto[0] = ':';
+    std::memcpy(corto + 1, sinDosPuntos.data(), sinDosPuntos.size());
+    corto[sinDosPuntos.size() + 1] = '\0';
+  } else {
+    largo = ":" + std::string(sinDosPuntos);
+    conDosPuntos = largo.c_str();
+  }
+  const int indice = sqlite3_bind_parameter_index(stmt_, conDosPuntos);
   if (indice == 0)
-    throw ErrorBD(QStringLiteral("Parámetro desconocido: ") + QString::fromStdString(conDosPuntos),
-                  SQLITE_RANGE);
+    throw ErrorBD(QStringLiteral("Parámetro desconocido: ") + QString::fromUtf8(conDosPuntos), SQLITE_RANGE);
   return indice;
 }
 
@@ -315,9 +344,12 @@ Sentencia& Sentencia::EnlazarNuloEn(int posicion) {
 
 bool Sentencia::Siguiente() {
   VerificarHilo();
-  if (guardias_ && *guardias_ > 0 && sqlite3_get_autocommit(db_))
-    throw ErrorBD(QStringLiteral("La transacción terminó antes de tiempo; no se escribe fuera de ella"),
-                  SQLITE_ABORT);
+  if (estado_) {
+    if (estado_->guardias > 0 && sqlite3_get_autocommit(db_))
+      throw ErrorBD(QStringLiteral("La transacción terminó antes de tiempo; no se escribe fuera de ella"),
+                    SQLITE_ABORT);
+    if (estado_->lectura && !sqlite3_stmt_readonly(stmt_)) TerminarLectura(db_, *estado_);
+  }
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -337,11 +369,14 @@ void Sentencia::Reiniciar() { sqlite3_reset(stmt_); }
 int Sentencia::Columnas() const { return sqlite3_column_count(stmt_); }
 
 int Sentencia::Columna(std::string_view nombre) const {
-  const std::string buscado(nombre);
   const int total = sqlite3_column_count(stmt_);
-  for (int i = 0; i < total; ++i)
-    if (sqlite3_stricmp(sqlite3_column_name(stmt_, i), buscado.c_str()) == 0) return i;
-  throw ErrorBD(QStringLiteral("Columna desconocida: ") + QString::fromStdString(buscado), SQLITE_RANGE);
+  const int largo = static_cast<int>(nombre.size());
+  for (int i = 0; i < total; ++i) {
+    const char* columna = sqlite3_column_name(stmt_, i);
+    if (columna && sqlite3_strnicmp(columna, nombre.data(), largo) == 0 && columna[largo] == '\0') return i;
+  }
+  throw ErrorBD(QStringLiteral("Columna desconocida: ") + QString::fromUtf8(nombre.data(), largo),
+                SQLITE_RANGE);
 }
 
 bool Sentencia::EsNulo(std::string_view columna) const { return Tipo(columna) == SQLITE_NULL; }
@@ -384,6 +419,9 @@ QByteArray Sentencia::Datos(std::string_view columna) const {
 // ------------------------------------------------------------- Transaccion
 
 Transaccion::Transaccion(Conexion& conexion) : conexion_(conexion) {
+  conexion_.VerificarHilo();
+  // A write lock taken up front, never an upgrade of a read's snapshot.
+  if (conexion_.estado_->lectura) conexion_.TerminarLectura();
   if (conexion_.EnTransaccion()) {
     puntoGuardado_ = "zarvo_punto_" + QByteArray::number(conexion_.puntosGuardado_ + 1);
     conexion_.Ejecutar(QByteArray("SAVEPOINT ") + puntoGuardado_);
@@ -391,12 +429,12 @@ Transaccion::Transaccion(Conexion& conexion) : conexion_(conexion) {
   } else {
     conexion_.Ejecutar("BEGIN IMMEDIATE");
   }
-  ++*conexion_.guardiasAbiertas_;
+  ++conexion_.estado_->guardias;
 }
 
 Transaccion::~Transaccion() {
   if (!abierta_ || !conexion_.Abierta()) return;
-  --*conexion_.guardiasAbiertas_;
+  --conexion_.estado_->guardias;
   try {
     if (puntoGuardado_.isEmpty()) {
       // The engine may already have rolled back on its own (disk full, I/O).
@@ -420,7 +458,25 @@ void Transaccion::Confirmar() {
     --conexion_.puntosGuardado_;
   }
   abierta_ = false;
-  --*conexion_.guardiasAbiertas_;
+  --conexion_.estado_->guardias;
+}
+
+// ----------------------------------------------------------------- GrupoLecturas
+
+GrupoLecturas::GrupoLecturas(Conexion& conexion) : conexion_(conexion) {
+  if (conexion_.estado_->lectura || conexion_.EnTransaccion()) return;
+  conexion_.Ejecutar("BEGIN");
+  conexion_.estado_->lectura = true;
+  propia_ = true;
+}
+
+GrupoLecturas::~GrupoLecturas() {
+  if (!propia_ || !conexion_.Abierta() || !conexion_.estado_->lectura) return;
+  try {
+    conexion_.TerminarLectura();
+  } catch (...) {
+    // A read commits nothing: the engine drops it with the connection.
+  }
 }
 
 }  // namespace zarvo::bd

@@ -40,6 +40,16 @@ inline constexpr int kEsperaBloqueoMs = 15000;
 class Sentencia;
 class CacheSentencias;
 
+// What a connection's statements must know of its transactions.
+struct EstadoTransacciones {
+  // Transaction guards still open: statements refuse to run once the
+  // engine has ended the transaction under one (disk full, I/O error), so
+  // that no later write commits by itself.
+  int guardias = 0;
+  // A read transaction of a GrupoLecturas is open; the first write ends it.
+  bool lectura = false;
+};
+
 // Statements a connection keeps prepared, keyed by their text.
 inline constexpr int kSentenciasGuardadas = 64;
 
@@ -86,12 +96,11 @@ class Conexion {
   sqlite3* db_ = nullptr;
   QString ruta_;
   std::thread::id hilo_;
+  friend class GrupoLecturas;
+  void TerminarLectura();
   int puntosGuardado_ = 0;  // nesting depth of open savepoints
-  // Transaction guards still open on this connection; shared with its
-  // statements, which refuse to run once the engine has ended the
-  // transaction under an open guard (disk full, I/O error), so that no
-  // later write commits by itself.
-  std::shared_ptr<int> guardiasAbiertas_ = std::make_shared<int>(0);
+  // Shared with the connection's statements.
+  std::shared_ptr<EstadoTransacciones> estado_ = std::make_shared<EstadoTransacciones>();
   // Finished statements kept for their next use; finalised with the
   // connection. Statements still out hold it weakly.
   std::shared_ptr<CacheSentencias> cache_;
@@ -151,8 +160,9 @@ class Sentencia {
 
  private:
   friend class Conexion;
-  Sentencia(sqlite3* db, sqlite3_stmt* stmt, std::thread::id hilo, std::shared_ptr<const int> guardias)
-      : db_(db), stmt_(stmt), hilo_(hilo), guardias_(std::move(guardias)) {}
+  Sentencia(sqlite3* db, sqlite3_stmt* stmt, std::thread::id hilo,
+            std::shared_ptr<EstadoTransacciones> estado)
+      : db_(db), stmt_(stmt), hilo_(hilo), estado_(std::move(estado)) {}
   int Parametro(std::string_view nombre) const;
   void VerificarHilo() const;
   int Columna(std::string_view nombre) const;
@@ -162,7 +172,7 @@ class Sentencia {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
   std::thread::id hilo_;
-  std::shared_ptr<const int> guardias_;
+  std::shared_ptr<EstadoTransacciones> estado_;
   // Where the statement goes back when done, under its text.
   std::weak_ptr<CacheSentencias> cache_;
   QByteArray texto_;
@@ -188,6 +198,24 @@ class Transaccion {
   Conexion& conexion_;
   QByteArray puntoGuardado_;  // empty for the outermost transaction
   bool abierta_ = true;
+};
+
+// Reads grouped in one read transaction, so the engine takes its file locks
+// once for all of them rather than once per statement. It does nothing
+// inside a transaction or another group. The first statement that writes
+// ends it before it runs: a write inside behaves exactly as it would
+// outside, committed by itself or by its own Transaccion.
+class GrupoLecturas {
+ public:
+  explicit GrupoLecturas(Conexion& conexion);
+  GrupoLecturas(const GrupoLecturas&) = delete;
+  GrupoLecturas& operator=(const GrupoLecturas&) = delete;
+  // Never throws.
+  ~GrupoLecturas();
+
+ private:
+  Conexion& conexion_;
+  bool propia_ = false;
 };
 
 }  // namespace zarvo::bd

@@ -39,13 +39,10 @@ void PanelEnvioVentas::Iniciar() {
   modales_.MostrarModal(&progreso);
 
   SesionTienda* tienda = &tienda_;
-  Modales* modales = &modales_;
-  Ocupacion* ocupacion = &ocupacion_;
-  PartesVentana* partes = &partes_;
   corrida->SincronizandoFuera = [tienda] { return tienda->VerificarSeEstaSincronizando(); };
   // Set once the panel replaced the busy overlay, read after the worker ended.
   auto iniciada = std::make_shared<std::atomic<bool>>(false);
-  corrida->AlIniciar = [modales, ocupacion, partes, historial, iniciada,
+  corrida->AlIniciar = [modales = &modales_, ocupacion = &ocupacion_, partes = &partes_, historial, iniciada,
                         mostrar = enganches_.MostrarBotones] {
     ocupacion->Sincronizar([modales, ocupacion, partes, historial, mostrar] {
       PanelProgreso& progreso = ocupacion->Progreso();

@@ -52,8 +52,10 @@ PantallaHistorialVentas::Gemelo PantallaHistorialVentas::Boton(const char* rect,
   return g;
 }
 
-PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::Impresoras& impresoras)
-    : ventana_(ventana), impresoras_(impresoras) {
+PantallaHistorialVentas::PantallaHistorialVentas(
+    Servicios<SesionTienda, Navegacion, Modales, Ocupacion, Registros, PartesVentana> ventana,
+    plataforma::Impresoras& impresoras)
+    : tienda_(ventana), navegacion_(ventana), registros_(ventana), partes_(ventana), impresoras_(impresoras) {
   setObjectName(QStringLiteral("tbitemBusquedaArticulos"));
   setWindowTitle(QStringLiteral("Historial de Ventas"));
   auto* columna = new QVBoxLayout(this);
@@ -128,7 +130,7 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
   strgrdDetalleVentaHistorial->setObjectName(QStringLiteral("strgrdDetalleVentaHistorial"));
   strgrdDetalleVentaHistorial->setModel(modelo_);
   // Its rows may be stale once the outside synchronisation has finished.
-  ventana_.RegistrarSincronizacionExternaTerminada([this] { modelo_->Vaciar(); });
+  registros_.RegistrarSincronizacionExternaTerminada([this] { modelo_->Vaciar(); });
   strgrdDetalleVentaHistorial->setSelectionBehavior(QAbstractItemView::SelectRows);
   strgrdDetalleVentaHistorial->setSelectionMode(QAbstractItemView::SingleSelection);
   strgrdDetalleVentaHistorial->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -137,7 +139,8 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
     strgrdDetalleVentaHistorial->setColumnHidden(c, true);
   strgrdDetalleVentaHistorial->horizontalHeader()->setStretchLastSection(true);
   columna->addWidget(strgrdDetalleVentaHistorial, 1);
-  columna->addWidget(EtiquetaUltimaSinc(ventana_, QStringLiteral("lblFechaUltimaSincHistorialVentas"), this));
+  columna->addWidget(
+      EtiquetaUltimaSinc(registros_, QStringLiteral("lblFechaUltimaSincHistorialVentas"), this));
 
   connect(consultar_.boton, &QPushButton::clicked, this,
           &PantallaHistorialVentas::btnConsultarHisorialVentasClick);
@@ -151,7 +154,7 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
           &PantallaHistorialVentas::spdbtnImprimirRemisionHistorialClick);
   connect(cancelar_.boton, &QPushButton::clicked, this, &PantallaHistorialVentas::spdbtnCancelarPedidoClick);
   envio_ = new PanelEnvioVentas(
-      ventana_, PanelEnvioVentas::Pantalla::HistorialVentas,
+      ventana, PanelEnvioVentas::Pantalla::HistorialVentas,
       {[this](bool mostrar) { MostrarModoGerenteHistorialVentas(mostrar); }, [this] { modelo_->Vaciar(); }},
       this);
   connect(sincronizar_.boton, &QPushButton::clicked, this,
@@ -174,7 +177,7 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
   spdbtnHistorialVentas->setObjectName(QStringLiteral("spdbtnHistorialVentas"));
   connect(spdbtnHistorialVentas, &QPushButton::clicked, this,
           &PantallaHistorialVentas::spdbtnHistorialVentasClick);
-  ventana_.AgregarABarra(spdbtnHistorialVentas);
+  partes_.AgregarABarra(spdbtnHistorialVentas);
 
   PantallaMenu entrada;
   entrada.Destino = Pagina::HistorialVentas;
@@ -186,13 +189,13 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
     return ResultadoEntrada::Mostrar;
   };
   entrada.AlMostrar = [this] { strgrdDetalleVentaHistorial->clearSelection(); };
-  ventana_.Menu().RegistrarEntrada(EntradaMenu::HistorialVentas, entrada);
+  registros_.Menu().RegistrarEntrada(EntradaMenu::HistorialVentas, entrada);
 
   AccionGerente accion;
   accion.Pantalla = this;
   accion.Abrir = [this] {
     lytModoGerenteHistorialVentas->hide();
-    const Sesion& sesion = ventana_.sesion();
+    const Sesion& sesion = tienda_.sesion();
     if (sesion.ImprimeTicket)
       reimpresion_ = &ticket_;
     else if (sesion.ImprimeRemision)
@@ -206,7 +209,7 @@ PantallaHistorialVentas::PantallaHistorialVentas(Ventana& ventana, plataforma::I
     lytModoGerenteHistorialVentas->show();
     OcultarReimpresiones();
   };
-  ventana_.Gerente().RegistrarAccion(kAccionHistorialVentas, std::move(accion));
+  registros_.Gerente().RegistrarAccion(kAccionHistorialVentas, std::move(accion));
 
   DestinoImpresion = [this] { return DestinoUsuario(); };
 }
@@ -227,23 +230,23 @@ void PantallaHistorialVentas::CargarClientesConVentas() {
   cbcomboclientesHistorial->addItem(QStringLiteral("Seleccione..."), 0);
   try {
     for (const ClienteConVentas& c :
-         ClientesConVentas(ventana_.almacen().DatosLumeqsysVR(), ventana_.sesion().IdEmpresaActual))
+         ClientesConVentas(tienda_.almacen().DatosLumeqsysVR(), tienda_.sesion().IdEmpresaActual))
       cbcomboclientesHistorial->addItem(c.Texto, c.IdCliente);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener clientes con ventas realizadas : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener clientes con ventas realizadas : "));
   }
   cbcomboclientesHistorial->setCurrentIndex(0);
 }
 
 void PantallaHistorialVentas::btnConsultarHisorialVentasClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se consultó ventas en pantalla historial de ventas"));
   if (deFechaInicialHistorialVentas->date() > deFechaFinalHistorialVentas->date()) {
-    ventana_.avisos().Mostrar(QStringLiteral("La fecha final no puede ser menor a la fecha inicial"));
+    tienda_.avisos().Mostrar(QStringLiteral("La fecha final no puede ser menor a la fecha inicial"));
     return;
   }
   modelo_->Vaciar();
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   FiltroVentas filtro;
   filtro.Inicial = deFechaInicialHistorialVentas->date();
   filtro.Final = deFechaFinalHistorialVentas->date();
@@ -253,10 +256,10 @@ void PantallaHistorialVentas::btnConsultarHisorialVentasClick() {
   else
     filtro.IdAlmacen = sesion.InfoVendedorActual.IdAlmacen;
   try {
-    modelo_->Cargar(ConsultarVentas(ventana_.almacen().DatosLumeqsysVR(), filtro), sesion.FormatoNumero,
+    modelo_->Cargar(ConsultarVentas(tienda_.almacen().DatosLumeqsysVR(), filtro), sesion.FormatoNumero,
                     sesion.FormatoMoneda);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar las ventas : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar las ventas : "));
   }
 }
 
@@ -270,13 +273,13 @@ void PantallaHistorialVentas::MostrarModoGerenteHistorialVentas(bool mostrar) {
 void PantallaHistorialVentas::spdbtnSincronizarVentasClick() { envio_->Iniciar(); }
 
 void PantallaHistorialVentas::spdbtnHistorialVentasClick() {
-  if (ventana_.PaginaActual() == Pagina::HistorialVentas) return;
+  if (navegacion_.PaginaActual() == Pagina::HistorialVentas) return;
   CargarClientesConVentas();
-  ventana_.MostrarPagina(Pagina::HistorialVentas);
+  navegacion_.MostrarPagina(Pagina::HistorialVentas);
 }
 
 void PantallaHistorialVentas::spdbtnModoGerenteHistorialVentasClick() {
-  if (!ventana_.Gerente().MostrarModalClaveGerente(
+  if (!registros_.Gerente().MostrarModalClaveGerente(
           kAccionHistorialVentas, QStringLiteral("Se abrió modal modo gerente en pantalla historial ventas"),
           true, true))
     return;
@@ -288,7 +291,7 @@ void PantallaHistorialVentas::spdbtnCerrarModoGerenteHistorialVentasClick() {
   OcultarReimpresiones();
   lytModoGerenteHistorialVentas->show();
   lytbtnOperacionesHistorialVentas->hide();
-  ventana_.Gerente().CerrarModoGerente(true);
+  registros_.Gerente().CerrarModoGerente(true);
 }
 
 int PantallaHistorialVentas::FilaSeleccionada() const {
@@ -297,99 +300,99 @@ int PantallaHistorialVentas::FilaSeleccionada() const {
 }
 
 DestinoTicket PantallaHistorialVentas::DestinoUsuario() {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   DestinoTicket d;
-  d.Usuario = ventana_.UsuarioComoSeEscribio();
+  d.Usuario = tienda_.UsuarioComoSeEscribio();
   d.IdEmpresa = sesion.IdEmpresaActual;
   d.RutaBaseDatos = sesion.RutaBaseDatos;
-  d.Impresora = ImpresoraTicketUsuario(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
+  d.Impresora = ImpresoraTicketUsuario(tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin());
   return d;
 }
 
 void PantallaHistorialVentas::spdbtnImprimirTicketHistorialClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se reimprimió ticket de venta en pantalla historial de ventas"));
   MostrarModoGerenteHistorialVentas(false);
   try {
     const int fila = FilaSeleccionada();
     if (modelo_->rowCount() == 0) {
-      ventana_.avisos().Mostrar(QStringLiteral("No hay registros de ventas cargados"));
+      tienda_.avisos().Mostrar(QStringLiteral("No hay registros de ventas cargados"));
     } else if (fila < 0) {
-      ventana_.avisos().Mostrar(QStringLiteral("Indique un número de venta"));
+      tienda_.avisos().Mostrar(QStringLiteral("Indique un número de venta"));
     } else if (NoImprimible(modelo_->Fila(fila).Estatus)) {
-      ventana_.avisos().Mostrar(
+      tienda_.avisos().Mostrar(
           QStringLiteral("No se puede imprimir el ticket de ventas en estatus abierto o cancelado"));
     } else {
       OpcionesTicket opciones;
       opciones.Reimpresion = true;
       opciones.Ahora = QDateTime::currentDateTime();
-      const TicketGenerado ticket = GenerarTicket(ventana_.almacen().DatosLumeqsysVR(), ventana_.sesion(),
-                                                  ventana_.avisos(), modelo_->Fila(fila).Id, opciones);
+      const TicketGenerado ticket = GenerarTicket(tienda_.almacen().DatosLumeqsysVR(), tienda_.sesion(),
+                                                  tienda_.avisos(), modelo_->Fila(fila).Id, opciones);
       // Made once the store is open, and kept: a second press while it
       // prints is then ignored.
       if (!impresion_)
-        impresion_ = std::make_unique<ImpresionTicket>(ventana_.almacen().DatosLumeqsysVR(),
-                                                       ventana_.avisos(), impresoras_);
+        impresion_ = std::make_unique<ImpresionTicket>(tienda_.almacen().DatosLumeqsysVR(), tienda_.avisos(),
+                                                       impresoras_);
       impresion_->ImprimirTicket(ticket, DestinoImpresion());
     }
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QString::fromUtf8(typeid(e).name()) +
                            QStringLiteral(" Ocurrió un error al reimprimir el ticket ") +
                            QString::fromUtf8(e.what()));
-    ventana_.avisos().Mostrar(QStringLiteral("Ocurrió un error al reimprimir el ticket"));
+    tienda_.avisos().Mostrar(QStringLiteral("Ocurrió un error al reimprimir el ticket"));
   }
   MostrarModoGerenteHistorialVentas(true);
 }
 
 void PantallaHistorialVentas::spdbtnImprimirRemisionHistorialClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se imprimió remisión de venta en pantalla historial de ventas"));
   MostrarModoGerenteHistorialVentas(false);
   try {
     const int fila = FilaSeleccionada();
     if (fila < 0) {
-      ventana_.avisos().Mostrar(QStringLiteral("Indique un número de venta"));
+      tienda_.avisos().Mostrar(QStringLiteral("Indique un número de venta"));
     } else if (NoImprimible(modelo_->Fila(fila).Estatus)) {
-      ventana_.avisos().Mostrar(
+      tienda_.avisos().Mostrar(
           QStringLiteral("No se puede imprimir la remisión de ventas en estatus abierto o cancelado"));
     } else if (ReimprimirRemision) {
       ReimprimirRemision(modelo_->Fila(fila).Id);
     } else {
-      ventana_.avisos().Mostrar(QStringLiteral("La impresión de remisiones no está disponible"));
+      tienda_.avisos().Mostrar(QStringLiteral("La impresión de remisiones no está disponible"));
     }
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al imprimir la remisión : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al imprimir la remisión : "));
   }
   MostrarModoGerenteHistorialVentas(true);
 }
 
 void PantallaHistorialVentas::spdbtnCancelarPedidoClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   // The cancellation itself logs the order it cancels.
   const int fila = FilaSeleccionada();
   MostrarModoGerenteHistorialVentas(false);
   try {
     if (fila < 0) {
-      ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de venta a cancelar"));
+      tienda_.avisos().Mostrar(QStringLiteral("Indique un registro de venta a cancelar"));
     } else {
-      bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+      bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
       const VentaListada venta = modelo_->Fila(fila);
       // The store's own flags decide, not the grid's text: the row may be old.
       const bool seguir =
           venta.Enviado || venta.Estatus == QLatin1String("CANCELADO") ||
           !PedidoConCorteCaja(conexion, venta.Id) ||
-          ventana_.avisos().Preguntar(QStringLiteral(
+          tienda_.avisos().Preguntar(QStringLiteral(
               "La venta ya tiene corte de caja aplicado, la cancelación afectará el corte en futuras "
               "consultas, ¿Desea continuar?"));
       if (seguir) {
-        const RespuestaCancelacion r = CancelarPedido(conexion, venta.Id, ventana_.sesion().ModoGerenteActivo,
+        const RespuestaCancelacion r = CancelarPedido(conexion, venta.Id, tienda_.sesion().ModoGerenteActivo,
                                                       QDateTime::currentDateTime());
         if (r.Correcto) btnConsultarHisorialVentasClick();
-        ventana_.avisos().Mostrar(r.Mensaje);
+        tienda_.avisos().Mostrar(r.Mensaje);
       }
     }
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al cancelar la venta : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al cancelar la venta : "));
   }
   MostrarModoGerenteHistorialVentas(true);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ui/Servicios.h"
 #include "payment/ImpresionTicket.h"
 
 class QComboBox;
@@ -21,14 +22,15 @@ namespace zarvo::ui {
 
 class PanelEnvioVentas;
 class ModeloHistorialVentas;
-class Ventana;
 
 // The sales-history page `tbitemBusquedaArticulos`: the sales of the user's
 // register between two dates, optionally of one customer; in manager mode
 // the operations on the selected sale (reprints, cancellation).
 class PantallaHistorialVentas : public QWidget {
  public:
-  PantallaHistorialVentas(Ventana& ventana, plataforma::Impresoras& impresoras);
+  PantallaHistorialVentas(
+      Servicios<SesionTienda, Navegacion, Modales, Ocupacion, Registros, PartesVentana> ventana,
+      plataforma::Impresoras& impresoras);
   ~PantallaHistorialVentas() override;
 
   // The remission reprint of a stored sale; empty until the remission
@@ -53,6 +55,7 @@ class PantallaHistorialVentas : public QWidget {
   // click of its focus twin.
   void spdbtnSincronizarVentasClick();
 
+ private:
   QDateEdit* deFechaInicialHistorialVentas = nullptr;
   QDateEdit* deFechaFinalHistorialVentas = nullptr;
   QComboBox* cbcomboclientesHistorial = nullptr;
@@ -64,7 +67,6 @@ class PantallaHistorialVentas : public QWidget {
   QPushButton* btnFocusObtenerVentaWeb = nullptr;
   QPushButton* btnFocusObtenerVentaWebGerente = nullptr;
 
- private:
   // A button with its inert label twin of the same caption.
   struct Gemelo {
     QFrame* rect = nullptr;
@@ -79,7 +81,10 @@ class PantallaHistorialVentas : public QWidget {
   void OcultarReimpresiones();
   DestinoTicket DestinoUsuario();
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Navegacion& navegacion_;
+  Registros& registros_;
+  PartesVentana& partes_;
   plataforma::Impresoras& impresoras_;
   std::unique_ptr<ImpresionTicket> impresion_;
   ModeloHistorialVentas* modelo_ = nullptr;

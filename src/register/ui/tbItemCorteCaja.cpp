@@ -70,8 +70,9 @@ tbItemCorteCaja::Gemelo tbItemCorteCaja::Boton(const char* rect, const char* bot
   return g;
 }
 
-tbItemCorteCaja::tbItemCorteCaja(Ventana& ventana, plataforma::Impresoras& impresoras)
-    : ventana_(ventana), impresoras_(impresoras) {
+tbItemCorteCaja::tbItemCorteCaja(Servicios<SesionTienda, Modales, Ocupacion, Registros> ventana,
+                                 plataforma::Impresoras& impresoras)
+    : tienda_(ventana), modales_(ventana), ocupacion_(ventana), registros_(ventana), impresoras_(impresoras) {
   setObjectName(QStringLiteral("tbItemCorteCaja"));
   setWindowTitle(QStringLiteral("Corte de Caja"));
 
@@ -144,7 +145,7 @@ tbItemCorteCaja::tbItemCorteCaja(Ventana& ventana, plataforma::Impresoras& impre
   strgrdCorteCaja->setColumnWidth(ModeloCorteCaja::CantidadBauchers, 130);
   strgrdCorteCaja->setEnabled(false);
   modelo_->AlCapturarInvalido = [this] {
-    ventana_.avisos().Mostrar(QStringLiteral("Capture un valor válido"));
+    tienda_.avisos().Mostrar(QStringLiteral("Capture un valor válido"));
   };
   raiz->addWidget(strgrdCorteCaja, 1);
 
@@ -157,7 +158,7 @@ tbItemCorteCaja::tbItemCorteCaja(Ventana& ventana, plataforma::Impresoras& impre
                                  lytCorteConfirmado));
   lytCorteConfirmado->hide();
   raiz->addWidget(lytCorteConfirmado);
-  raiz->addWidget(EtiquetaUltimaSinc(ventana_, QStringLiteral("lblFechaUltimaSincCorteCaja"), this));
+  raiz->addWidget(EtiquetaUltimaSinc(registros_, QStringLiteral("lblFechaUltimaSincCorteCaja"), this));
 
   connect(spdbtnModoGerenteCorteCaja, &QPushButton::clicked, this,
           &tbItemCorteCaja::spdbtnModoGerenteCorteCajaClick);
@@ -194,7 +195,7 @@ tbItemCorteCaja::tbItemCorteCaja(Ventana& ventana, plataforma::Impresoras& impre
 tbItemCorteCaja::~tbItemCorteCaja() = default;
 
 void tbItemCorteCaja::ConstruirModalCorte() {
-  recEfectivoEntregado = new QFrame(ventana_.CapaFlotante());
+  recEfectivoEntregado = new QFrame(modales_.CapaFlotante());
   recEfectivoEntregado->setObjectName(QStringLiteral("recEfectivoEntregado"));
   auto* l = new QVBoxLayout(recEfectivoEntregado);
   l->addWidget(new QLabel(QStringLiteral(" Corte Caja"), recEfectivoEntregado));
@@ -227,14 +228,14 @@ void tbItemCorteCaja::ConstruirModalCorte() {
     connect(b, &QPushButton::clicked, this, &tbItemCorteCaja::spdbtnCancelarEfectivoEntregadoClick);
   connect(edtEfectivoEntregado, &QLineEdit::returnPressed, this,
           &tbItemCorteCaja::spdbtnAceptarCorteCajaClick);
-  ventana_.RegistrarModalFlotante(recEfectivoEntregado);
+  modales_.RegistrarModalFlotante(recEfectivoEntregado);
 }
 
 void tbItemCorteCaja::ConstruirModalReimpresion() {
-  trectCorteCajaFondo = new QWidget(ventana_.CapaFlotante());
+  trectCorteCajaFondo = new QWidget(modales_.CapaFlotante());
   trectCorteCajaFondo->setObjectName(QStringLiteral("trectCorteCajaFondo"));
   trectCorteCajaFondo->hide();
-  trectSeleccionReimpresionCorteCaja = new QFrame(ventana_.CapaFlotante());
+  trectSeleccionReimpresionCorteCaja = new QFrame(modales_.CapaFlotante());
   trectSeleccionReimpresionCorteCaja->setObjectName(QStringLiteral("trectSeleccionReimpresionCorteCaja"));
   auto* l = new QVBoxLayout(trectSeleccionReimpresionCorteCaja);
   l->addWidget(new QLabel(QStringLiteral("Registros de Cortes"), trectSeleccionReimpresionCorteCaja));
@@ -253,12 +254,12 @@ void tbItemCorteCaja::ConstruirModalReimpresion() {
   EstiloGradienteMoradoRedondeado(r);
   fechas->layout()->addWidget(r);
   l->addWidget(fechas);
-  historial_ = new ModeloHistorialCortes(ventana_.sesion().FormatoMoneda, this);
+  historial_ = new ModeloHistorialCortes(tienda_.sesion().FormatoMoneda, this);
   strgrdHistorialCortesCaja = new QTableView(trectSeleccionReimpresionCorteCaja);
   strgrdHistorialCortesCaja->setObjectName(QStringLiteral("strgrdHistorialCortesCaja"));
   strgrdHistorialCortesCaja->setModel(historial_);
   // Its rows may be stale once the outside synchronisation has finished.
-  ventana_.RegistrarSincronizacionExternaTerminada([this] { historial_->Vaciar(); });
+  registros_.RegistrarSincronizacionExternaTerminada([this] { historial_->Vaciar(); });
   strgrdHistorialCortesCaja->setSelectionBehavior(QAbstractItemView::SelectRows);
   strgrdHistorialCortesCaja->setSelectionMode(QAbstractItemView::SingleSelection);
   strgrdHistorialCortesCaja->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -285,8 +286,8 @@ void tbItemCorteCaja::ConstruirModalReimpresion() {
     connect(b, &QPushButton::clicked, this, &tbItemCorteCaja::spdbtnAceptarReimpresionCorteClick);
   for (QPushButton* b : {spdbtnCancelarReimpresionCorte, focoCancelar})
     connect(b, &QPushButton::clicked, this, &tbItemCorteCaja::spdbtnCancelarReimpresionCorteClick);
-  ventana_.RegistrarModalFlotante(trectSeleccionReimpresionCorteCaja);
-  ventana_.RegistrarModalFlotante(trectCorteCajaFondo);
+  modales_.RegistrarModalFlotante(trectSeleccionReimpresionCorteCaja);
+  modales_.RegistrarModalFlotante(trectCorteCajaFondo);
 }
 
 void tbItemCorteCaja::RegistrarEnVentana() {
@@ -296,7 +297,7 @@ void tbItemCorteCaja::RegistrarEnVentana() {
     AlEntrarDesdeMenu();
     return ResultadoEntrada::Mostrar;
   };
-  ventana_.Menu().RegistrarEntrada(EntradaMenu::CorteCaja, entrada);
+  registros_.Menu().RegistrarEntrada(EntradaMenu::CorteCaja, entrada);
 
   AccionGerente accion;
   accion.Pantalla = this;
@@ -316,15 +317,15 @@ void tbItemCorteCaja::RegistrarEnVentana() {
     modoGerente_.rect->show();
     strgrdCorteCaja->setEnabled(false);
   };
-  ventana_.Gerente().RegistrarAccion(kAccionCorteCaja, std::move(accion));
+  registros_.Gerente().RegistrarAccion(kAccionCorteCaja, std::move(accion));
 }
 
 bool tbItemCorteCaja::AlEntrarDesdeMenu() {
   try {
     chbxIncluirDetallesVentaCc->setChecked(
-        LeerDetalleVentasCorte(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin()));
+        LeerDetalleVentasCorte(tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin()));
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al cargar información corte caja : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al cargar información corte caja : "));
   }
   strgrdCorteCaja->setEnabled(false);
   deFechaCortesPendientes->setDate(Ahora().date());
@@ -336,29 +337,28 @@ bool tbItemCorteCaja::AlEntrarDesdeMenu() {
 bool tbItemCorteCaja::ValidarPermisoCorteCaja() {
   try {
     const std::optional<bool> permiso =
-        LeerPermisoCorteCaja(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
+        LeerPermisoCorteCaja(tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin());
     if (!permiso) return false;
     confirmar_.rect->setVisible(*permiso);
     return *permiso;
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener permiso corte caja : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener permiso corte caja : "));
     return false;
   }
 }
 
 bool tbItemCorteCaja::TienePermisoCorte() {
   try {
-    return LeerPermisoCorteCaja(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin())
-        .value_or(false);
+    return LeerPermisoCorteCaja(tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin()).value_or(false);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al obtener permiso corte caja : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener permiso corte caja : "));
     return false;
   }
 }
 
 CajaCorte tbItemCorteCaja::Caja() {
-  const Sesion& sesion = ventana_.sesion();
-  CajaCorte c = LeerCajaDelUsuario(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
+  const Sesion& sesion = tienda_.sesion();
+  CajaCorte c = LeerCajaDelUsuario(tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin());
   c.IdEmpresa = sesion.IdEmpresaActual;
   c.Usuario = sesion.UsuarioServicioWeb;
   c.ClaveMonedaBase = sesion.ClaveMonedaEmpresa;
@@ -368,12 +368,12 @@ CajaCorte tbItemCorteCaja::Caja() {
 }
 
 DestinoTicket tbItemCorteCaja::Destino() {
-  const Sesion& sesion = ventana_.sesion();
+  const Sesion& sesion = tienda_.sesion();
   DestinoTicket d;
-  d.Usuario = ventana_.UsuarioComoSeEscribio();
+  d.Usuario = tienda_.UsuarioComoSeEscribio();
   d.IdEmpresa = sesion.IdEmpresaActual;
   d.RutaBaseDatos = sesion.RutaBaseDatos;
-  d.Impresora = ImpresoraTicketUsuario(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin());
+  d.Impresora = ImpresoraTicketUsuario(tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin());
   return d;
 }
 
@@ -385,8 +385,8 @@ void tbItemCorteCaja::Imprimir(const QStringList& lineas) {
   ticket.CortarPapel = true;
   ticket.AbrirCajon = false;
   if (!impresion_)
-    impresion_ = std::make_unique<ImpresionTicket>(ventana_.almacen().DatosLumeqsysVR(), ventana_.avisos(),
-                                                   impresoras_);
+    impresion_ =
+        std::make_unique<ImpresionTicket>(tienda_.almacen().DatosLumeqsysVR(), tienda_.avisos(), impresoras_);
   impresion_->ImprimirTicket(ticket, Destino());
 }
 
@@ -411,7 +411,7 @@ void tbItemCorteCaja::LimpiarPantallaCorteCaja() {
 }
 
 void tbItemCorteCaja::MostrarPantalla(const PantallaCorte& p) {
-  const QString& formato = ventana_.sesion().FormatoNumero;
+  const QString& formato = tienda_.sesion().FormatoNumero;
   auto importe = [&](QLabel* l, double v) { l->setText(QStringLiteral("$ ") + FormatearNumero(v, formato)); };
   lblFechaCorteDeCaja->setText(QLocale::system().toString(Ahora().date(), QLocale::ShortFormat));
   lblCantidadVentas->setText(QString::number(p.CantidadVentas));
@@ -428,9 +428,9 @@ void tbItemCorteCaja::MostrarPantalla(const PantallaCorte& p) {
 void tbItemCorteCaja::CargarDatosCorteCaja() {
   try {
     const QDateTime manana(Ahora().date().addDays(1), QTime(0, 0));
-    MostrarPantalla(CargarPantallaCorte(ventana_.almacen().DatosLumeqsysVR(), Caja(), manana, false));
+    MostrarPantalla(CargarPantallaCorte(tienda_.almacen().DatosLumeqsysVR(), Caja(), manana, false));
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al cargar información corte caja : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al cargar información corte caja : "));
   }
 }
 
@@ -448,7 +448,7 @@ void tbItemCorteCaja::MostrarModoGerenteCorteCaja(bool mostrar) {
 }
 
 void tbItemCorteCaja::spdbtnModoGerenteCorteCajaClick() {
-  if (!ventana_.Gerente().MostrarModalClaveGerente(
+  if (!registros_.Gerente().MostrarModalClaveGerente(
           kAccionCorteCaja, QStringLiteral("Se abrió modal modo gerente en pantalla corte caja"), true, true))
     return;
   MostrarModoGerenteCorteCaja(false);
@@ -460,7 +460,7 @@ void tbItemCorteCaja::spdbtnCerrarModoGerenteCorteCajaClick() {
   reimprimir_.rect->hide();
   modoGerente_.rect->show();
   strgrdCorteCaja->setEnabled(false);
-  ventana_.Gerente().CerrarModoGerente(true);
+  registros_.Gerente().CerrarModoGerente(true);
   LimpiarEtiquetas();
   CargarDatosCorteCaja();
 }
@@ -468,20 +468,20 @@ void tbItemCorteCaja::spdbtnCerrarModoGerenteCorteCajaClick() {
 void tbItemCorteCaja::spdbtnConfirmaCorteDeCajaClick() {
   if (!TienePermisoCorte()) return;
   try {
-    if (!ValidarVentasAbiertasCorte(ventana_.almacen().DatosLumeqsysVR(), Caja(), Ahora())) {
-      ventana_.avisos().Mostrar(
+    if (!ValidarVentasAbiertasCorte(tienda_.almacen().DatosLumeqsysVR(), Caja(), Ahora())) {
+      tienda_.avisos().Mostrar(
           QStringLiteral("No se puede generar el corte ya que existen ventas en estatus abiertas"));
       return;
     }
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el corte de caja : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el corte de caja : "));
     return;
   }
   edtEfectivoEntregado->setEnabled(false);
   edtEfectivoEntregado->clear();
   MostrarModoGerenteCorteCaja(false);
-  ventana_.MostrarModal(recEfectivoEntregado);
-  ventana_.HabilitarPaginas(false);
+  modales_.MostrarModal(recEfectivoEntregado);
+  modales_.HabilitarPaginas(false);
   ConfirmandoCorte = false;
   edtEfectivoEntregado->setEnabled(true);
   edtEfectivoEntregado->setFocus();
@@ -489,8 +489,8 @@ void tbItemCorteCaja::spdbtnConfirmaCorteDeCajaClick() {
 
 void tbItemCorteCaja::CerrarModalCorte() {
   MostrarModoGerenteCorteCaja(true);
-  ventana_.OcultarModal(recEfectivoEntregado);
-  ventana_.HabilitarPaginas(true);
+  modales_.OcultarModal(recEfectivoEntregado);
+  modales_.HabilitarPaginas(true);
 }
 
 void tbItemCorteCaja::spdbtnAceptarCorteCajaClick() {
@@ -501,7 +501,7 @@ void tbItemCorteCaja::spdbtnAceptarCorteCajaClick() {
     ConfirmandoCorte = false;
     spdbtnConfirmaCorteDeCaja->setEnabled(true);
   };
-  if (!TienePermisoCorte() || ventana_.VerificarSeEstaSincronizando()) {
+  if (!TienePermisoCorte() || tienda_.VerificarSeEstaSincronizando()) {
     liberar();
     return;
   }
@@ -510,15 +510,15 @@ void tbItemCorteCaja::spdbtnAceptarCorteCajaClick() {
   try {
     caja = Caja();
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el corte de caja : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el corte de caja : "));
     liberar();
     return;
   }
   // The cut reads and writes every sale of the day: on a worker with its
   // own connection, behind the busy overlay; the ticket prints here once
   // the cut is committed.
-  AlmacenLocal* almacen = &ventana_.almacen();
-  ventana_.trabajos().IniciarConEspera(
+  AlmacenLocal* almacen = &tienda_.almacen();
+  ocupacion_.trabajos().IniciarConEspera(
       this, Trabajos::Espera::Progreso,
       [almacen, caja, entregado = edtEfectivoEntregado->text(), ahora] {
         bd::Conexion conexion = almacen->AbrirConexionTrabajo();
@@ -532,21 +532,21 @@ void tbItemCorteCaja::spdbtnAceptarCorteCajaClick() {
         liberar();
         const QString texto = TextoFallo(error, QStringLiteral(" Error al confirmar el corte de caja : "));
         EscribirLogExcepciones(texto);
-        ventana_.avisos().Mostrar(texto);
+        tienda_.avisos().Mostrar(texto);
       });
 }
 
 void tbItemCorteCaja::MostrarCorte(const ResultadoCorte& r) {
   if (r.Resultado == ResultadoCorte::Estado::Realizado) {
     // The cut closed the shift with its own transaction.
-    ventana_.sesion().TurnoActual = TTurno{};
+    tienda_.sesion().TurnoActual = TTurno{};
     // Printed only once the cut is stored.
     Imprimir(r.Ticket);
-    ventana_.avisos().Mostrar(r.Mensaje);
+    tienda_.avisos().Mostrar(r.Mensaje);
     CerrarModalCorte();
   } else {
     // Nothing stored: the modal stays open with what was typed.
-    ventana_.avisos().Mostrar(r.Mensaje);
+    tienda_.avisos().Mostrar(r.Mensaje);
   }
 }
 
@@ -556,47 +556,47 @@ void tbItemCorteCaja::spdbtnMuestraModalReimpresionClick() {
   EscribirLogOperaciones(QStringLiteral("Se abrió modal reimpresión de ticket corte en pantalla corte caja"));
   historial_->Vaciar();
   MostrarModoGerenteCorteCaja(false);
-  ventana_.MostrarModal(trectCorteCajaFondo);
+  modales_.MostrarModal(trectCorteCajaFondo);
   trectCorteCajaFondo->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-  ventana_.MostrarModal(trectSeleccionReimpresionCorteCaja);
+  modales_.MostrarModal(trectSeleccionReimpresionCorteCaja);
   deFinicial->setFocus();
 }
 
 void tbItemCorteCaja::spdbtnConsultarRegistrosCortesCajaClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(
       QStringLiteral("Se consultaron tickets de cortes para reimprimir en pantalla corte caja"));
   if (deFinicial->date() > deFFinal->date()) {
-    ventana_.avisos().Mostrar(QStringLiteral("La fecha final no puede ser menor a la fecha inicial"));
+    tienda_.avisos().Mostrar(QStringLiteral("La fecha final no puede ser menor a la fecha inicial"));
     return;
   }
   historial_->Vaciar();
   try {
-    historial_->Llenar(ConsultarCortesCaja(ventana_.almacen().DatosLumeqsysVR(), Caja().IdCaja,
+    historial_->Llenar(ConsultarCortesCaja(tienda_.almacen().DatosLumeqsysVR(), Caja().IdCaja,
                                            deFinicial->date(), deFFinal->date()),
-                       ventana_.sesion().FormatoMoneda);
+                       tienda_.sesion().FormatoMoneda);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar cortes de caja : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar cortes de caja : "));
   }
 }
 
 void tbItemCorteCaja::spdbtnAceptarReimpresionCorteClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   const QModelIndexList filas = strgrdHistorialCortesCaja->selectionModel()->selectedRows();
   if (filas.isEmpty()) {
-    ventana_.avisos().Mostrar(QStringLiteral("Indique un registro de corte de caja"));
+    tienda_.avisos().Mostrar(QStringLiteral("Indique un registro de corte de caja"));
     return;
   }
   EscribirLogOperaciones(QStringLiteral("Se seleccionó y reimprimió un ticket de corte caja existente"));
   spdbtnAceptarReimpresionCorte->setEnabled(false);
   try {
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     const CajaCorte caja = Caja();
     const DatosTicketCorte datos =
         LeerCorteParaReimpresion(conexion, caja, historial_->Corte(filas.first().row()).Id);
     Imprimir(ComponerTicketCorte(conexion, caja, datos, Ahora().date()));
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al generar ticket corte caja : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al generar ticket corte caja : "));
   }
   spdbtnAceptarReimpresionCorte->setEnabled(true);
 }
@@ -605,22 +605,22 @@ void tbItemCorteCaja::spdbtnCancelarReimpresionCorteClick() {
   EscribirLogOperaciones(QStringLiteral("Se cerró modal reimpresión de ticket corte en pantalla corte caja"));
   MostrarModoGerenteCorteCaja(true);
   trectCorteCajaFondo->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-  ventana_.OcultarModal(trectCorteCajaFondo);
-  ventana_.OcultarModal(trectSeleccionReimpresionCorteCaja);
+  modales_.OcultarModal(trectCorteCajaFondo);
+  modales_.OcultarModal(trectSeleccionReimpresionCorteCaja);
 }
 
 void tbItemCorteCaja::spdbtnConsultaCortesPendientesPorFechaClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   const QDateTime ahora = Ahora();
   if (ahora < deFechaCortesPendientes->date().startOfDay()) {
-    ventana_.avisos().Mostrar(QStringLiteral("Indique una fecha menor a la actual"));
+    tienda_.avisos().Mostrar(QStringLiteral("Indique una fecha menor a la actual"));
     return;
   }
   EscribirLogOperaciones(QStringLiteral("Se consultaron cortes pendientes en corte caja"));
   try {
-    MostrarPantalla(ConsultarCortesPendientes(ventana_.almacen().DatosLumeqsysVR(), Caja(), ahora));
+    MostrarPantalla(ConsultarCortesPendientes(tienda_.almacen().DatosLumeqsysVR(), Caja(), ahora));
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al consultar cortes pendientes : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar cortes pendientes : "));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ui/Servicios.h"
 #include "payment/ImpresionTicket.h"
 #include "register/corte/LNCortesCaja.h"
 
@@ -22,7 +23,6 @@ class Impresoras;
 }
 namespace ui {
 
-class Ventana;
 class ModeloCorteCaja;
 class ModeloHistorialCortes;
 
@@ -33,7 +33,8 @@ class ModeloHistorialCortes;
 class tbItemCorteCaja : public QWidget {
   Q_OBJECT
  public:
-  tbItemCorteCaja(Ventana& ventana, plataforma::Impresoras& impresoras);
+  tbItemCorteCaja(Servicios<SesionTienda, Modales, Ocupacion, Registros> ventana,
+                  plataforma::Impresoras& impresoras);
   ~tbItemCorteCaja() override;
 
   // The clock of the page (tests fix it).
@@ -61,6 +62,7 @@ class tbItemCorteCaja : public QWidget {
   void spdbtnCancelarReimpresionCorteClick();
   void spdbtnConsultaCortesPendientesPorFechaClick();
 
+ private:
   QLabel* lblCantidadVentas = nullptr;
   QLabel* lblDatoCorteCajaTotal = nullptr;
   QLabel* lblImportePagado = nullptr;
@@ -95,7 +97,6 @@ class tbItemCorteCaja : public QWidget {
   QPushButton* spdbtnAceptarReimpresionCorte = nullptr;
   QPushButton* spdbtnCancelarReimpresionCorte = nullptr;
 
- private:
   struct Gemelo {
     QWidget* rect = nullptr;
     QLabel* etiqueta = nullptr;
@@ -117,7 +118,10 @@ class tbItemCorteCaja : public QWidget {
   Gemelo Boton(const char* rect, const char* boton, const char* etiqueta, const QString& texto,
                QWidget* padre, QPushButton** destino);
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
+  Ocupacion& ocupacion_;
+  Registros& registros_;
   plataforma::Impresoras& impresoras_;
   std::unique_ptr<ImpresionTicket> impresion_;
   ModeloCorteCaja* modelo_ = nullptr;

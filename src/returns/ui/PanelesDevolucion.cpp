@@ -103,4 +103,11 @@ int FilaElegida(const QTableWidget* rejilla) {
   return elegidas.isEmpty() ? -1 : elegidas.first()->row();
 }
 
+void AgregarFila(QTableWidget* rejilla, const QStringList& celdas) {
+  const int fila = rejilla->rowCount();
+  rejilla->insertRow(fila);
+  for (int columna = 0; columna < celdas.size() && columna < rejilla->columnCount(); ++columna)
+    rejilla->setItem(fila, columna, new QTableWidgetItem(celdas[columna]));
+}
+
 }  // namespace zarvo::ui

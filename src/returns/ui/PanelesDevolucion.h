@@ -45,5 +45,8 @@ QTableWidget* RejillaDevolucion(const char* nombre, std::initializer_list<Column
                                 int ocultas, QWidget* padre);
 // The selected row of a grid, -1 when none.
 int FilaElegida(const QTableWidget* rejilla);
+// A row appended with its cells from the first column; cells beyond the
+// grid's columns are left out.
+void AgregarFila(QTableWidget* rejilla, const QStringList& celdas);
 
 }  // namespace zarvo::ui

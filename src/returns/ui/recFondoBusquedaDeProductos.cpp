@@ -38,6 +38,33 @@ recFondoBusquedaDeProductos::recFondoBusquedaDeProductos(QWidget* parent)
   botones->addWidget(spdbtnCancelarProductosDeVenta);
   Contenido()->addWidget(strgrdArticulosDeVenta, 1);
   Contenido()->addLayout(botones);
+
+  connect(btnAceptarProductoDevProductosVenta, &QPushButton::clicked, this,
+          &recFondoBusquedaDeProductos::Aceptar);
+  connect(spdbtnCancelarProductosDeVenta, &QPushButton::clicked, this,
+          &recFondoBusquedaDeProductos::Cancelar);
+}
+
+void recFondoBusquedaDeProductos::Vaciar() { strgrdArticulosDeVenta->setRowCount(0); }
+
+void recFondoBusquedaDeProductos::MostrarLineas(const QList<LineaVentaDevolucion>& lineas) {
+  for (const LineaVentaDevolucion& l : lineas)
+    AgregarFila(strgrdArticulosDeVenta,
+                {l.Codigo, l.Descripcion, l.Cantidad, l.Importe, l.Precio, QString::number(l.IdDetalle)});
+}
+
+std::optional<LineaVentaDevolucion> recFondoBusquedaDeProductos::Elegida() const {
+  const int fila = FilaElegida(strgrdArticulosDeVenta);
+  if (fila < 0) return std::nullopt;
+  auto celda = [this, fila](int columna) { return strgrdArticulosDeVenta->item(fila, columna)->text(); };
+  LineaVentaDevolucion linea;
+  linea.IdDetalle = celda(IdDetalle).toInt();
+  linea.Codigo = celda(CodigoProducto);
+  linea.Descripcion = celda(Descripcion);
+  linea.Cantidad = celda(Cantidad);
+  linea.Importe = celda(Importe);
+  linea.Precio = celda(Precio);
+  return linea;
 }
 
 }  // namespace zarvo::ui

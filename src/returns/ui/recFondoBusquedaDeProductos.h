@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "returns/ProductosDevolucion.h"
 #include "returns/ui/PanelesDevolucion.h"
 
 class QTableWidget;
@@ -15,6 +18,17 @@ class recFondoBusquedaDeProductos : public PanelDevolucion {
 
   explicit recFondoBusquedaDeProductos(QWidget* parent);
 
+  void Vaciar();
+  void MostrarLineas(const QList<LineaVentaDevolucion>& lineas);
+  // The chosen line as listed (its product id is not listed); none without
+  // a selection.
+  std::optional<LineaVentaDevolucion> Elegida() const;
+
+ signals:
+  void Aceptar();
+  void Cancelar();
+
+ private:
   QTableWidget* strgrdArticulosDeVenta = nullptr;
   QPushButton* btnAceptarProductoDevProductosVenta = nullptr;
   QPushButton* spdbtnCancelarProductosDeVenta = nullptr;

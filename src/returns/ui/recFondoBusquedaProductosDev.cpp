@@ -41,6 +41,50 @@ recFondoBusquedaProductosDev::recFondoBusquedaProductosDev(QWidget* parent)
   Contenido()->addWidget(SearchBox6);
   Contenido()->addWidget(lstbxProductosDevoluciones, 1);
   Contenido()->addLayout(botones);
+
+  connect(btnConsultarProductoDevolucion, &QPushButton::clicked, this,
+          &recFondoBusquedaProductosDev::Consultar);
+  connect(btnAceptarProductosDevoluciones, &QPushButton::clicked, this,
+          &recFondoBusquedaProductosDev::Aceptar);
+  connect(lstbxProductosDevoluciones, &QListWidget::itemDoubleClicked, this,
+          &recFondoBusquedaProductosDev::Aceptar);
+  connect(btnCancelarModalProductosDevolucion, &QPushButton::clicked, this,
+          &recFondoBusquedaProductosDev::Cancelar);
+}
+
+void recFondoBusquedaProductosDev::Preparar() {
+  lstbxProductosDevoluciones->clear();
+  edtDesProductoDevolucion->clear();
+  SearchBox6->clear();
+}
+
+void recFondoBusquedaProductosDev::Vaciar() {
+  lstbxProductosDevoluciones->clear();
+  edtNoProductoModalDev->clear();
+}
+
+void recFondoBusquedaProductosDev::VaciarNumero() { edtNoProductoModalDev->clear(); }
+
+void recFondoBusquedaProductosDev::VaciarDescripcion() { edtDesProductoDevolucion->clear(); }
+
+QString recFondoBusquedaProductosDev::Numero() const { return edtNoProductoModalDev->text(); }
+
+QString recFondoBusquedaProductosDev::Descripcion() const { return edtDesProductoDevolucion->text(); }
+
+void recFondoBusquedaProductosDev::MostrarProductos(const QList<ProductoDevolucion>& productos) {
+  lstbxProductosDevoluciones->clear();
+  for (const ProductoDevolucion& producto : productos) {
+    auto* item = new QListWidgetItem(producto.Descripcion, lstbxProductosDevoluciones);
+    item->setData(kRolIdProducto, producto.Id);
+    item->setData(kRolCodigo, producto.Codigo);
+  }
+}
+
+std::optional<ProductoDevolucion> recFondoBusquedaProductosDev::Elegido() const {
+  const QListWidgetItem* item = lstbxProductosDevoluciones->currentItem();
+  if (!item || !item->isSelected()) return std::nullopt;
+  return ProductoDevolucion{item->data(kRolIdProducto).toInt(), item->data(kRolCodigo).toString(),
+                            item->text()};
 }
 
 void recFondoBusquedaProductosDev::Filtrar(const QString& texto) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "returns/ProductosDevolucion.h"
 #include "returns/ui/PanelesDevolucion.h"
 
 class QListWidget;
@@ -14,10 +17,31 @@ class recFondoBusquedaProductosDev : public PanelDevolucion {
  public:
   explicit recFondoBusquedaProductosDev(QWidget* parent);
 
-  // The product id an item carries.
+  // Before it is shown: no products, no description, no narrowing.
+  void Preparar();
+  // The list and the number emptied once a product is taken.
+  void Vaciar();
+  void VaciarNumero();
+  void VaciarDescripcion();
+  QString Numero() const;
+  QString Descripcion() const;
+  // The products found, in place of the earlier ones.
+  void MostrarProductos(const QList<ProductoDevolucion>& productos);
+  // The selected product; none without a selection.
+  std::optional<ProductoDevolucion> Elegido() const;
+
+ signals:
+  void Consultar();
+  // "Aceptar", or a product double-clicked.
+  void Aceptar();
+  void Cancelar();
+
+ private:
+  // The product id an item carries, and its code, which the "Manual" entry takes.
   static constexpr int kRolIdProducto = Qt::UserRole + 1;
-  // And its code, which the "Manual" entry takes.
   static constexpr int kRolCodigo = Qt::UserRole + 2;
+
+  void Filtrar(const QString& texto);
 
   QLineEdit* edtNoProductoModalDev = nullptr;
   QPushButton* btnConsultarProductoDevolucion = nullptr;
@@ -26,9 +50,6 @@ class recFondoBusquedaProductosDev : public PanelDevolucion {
   QListWidget* lstbxProductosDevoluciones = nullptr;
   QPushButton* btnAceptarProductosDevoluciones = nullptr;
   QPushButton* btnCancelarModalProductosDevolucion = nullptr;
-
- private:
-  void Filtrar(const QString& texto);
 };
 
 }  // namespace zarvo::ui

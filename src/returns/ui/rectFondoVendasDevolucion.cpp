@@ -71,6 +71,10 @@ rectFondoVendasDevolucion::rectFondoVendasDevolucion(QWidget* parent)
   Contenido()->addLayout(filtros);
   Contenido()->addWidget(strgrdFiltrosVentasBusqueda, 1);
   Contenido()->addLayout(botones);
+
+  connect(btnConsultarVentasFiltros, &QPushButton::clicked, this, &rectFondoVendasDevolucion::Consultar);
+  connect(btnAceptarRegistroVenta, &QPushButton::clicked, this, &rectFondoVendasDevolucion::Aceptar);
+  connect(btnCancelarBusquedaVentas, &QPushButton::clicked, this, &rectFondoVendasDevolucion::Cancelar);
 }
 
 void rectFondoVendasDevolucion::BloquearCliente(bool bloquear) {
@@ -79,6 +83,43 @@ void rectFondoVendasDevolucion::BloquearCliente(bool bloquear) {
     w->setEnabled(!bloquear);
 }
 
+void rectFondoVendasDevolucion::SoltarCliente() {
+  BloquearCliente(false);
+  edtRazonSocialClienteFiltroBusqueda->clear();
+}
+
+void rectFondoVendasDevolucion::MostrarCliente(const ClienteFiltro& cliente) {
+  edtNoClienteFiltroBusqueda->setText(cliente.NumeroCliente);
+  edtRazonSocialClienteFiltroBusqueda->setText(cliente.RazonSocial);
+}
+
+void rectFondoVendasDevolucion::VaciarNumeroCliente() { edtNoClienteFiltroBusqueda->clear(); }
+
+void rectFondoVendasDevolucion::Preparar(QDate hoy) {
+  VaciarRejilla();
+  deFechaInicialVentas->setDate(hoy);
+  deFechaFinalVentas->setDate(hoy);
+}
+
 void rectFondoVendasDevolucion::VaciarRejilla() { strgrdFiltrosVentasBusqueda->setRowCount(0); }
+
+FiltrosVentasDevolucion rectFondoVendasDevolucion::Filtros(const QString& idCliente) const {
+  return {deFechaInicialVentas->date(), deFechaFinalVentas->date(), edtNoClienteFiltroBusqueda->text(),
+          edtRazonSocialClienteFiltroBusqueda->text(), idCliente};
+}
+
+void rectFondoVendasDevolucion::MostrarVentas(const QList<FilaVentaDevolucion>& filas) {
+  for (const FilaVentaDevolucion& f : filas)
+    AgregarFila(strgrdFiltrosVentasBusqueda, {f.Folio, f.Fecha, f.Cantidad, f.Importe, f.SerieFolio,
+                                              f.Estatus, QString::number(f.IdVenta)});
+}
+
+std::optional<FilaVentaDevolucion> rectFondoVendasDevolucion::Elegida() const {
+  const int fila = FilaElegida(strgrdFiltrosVentasBusqueda);
+  if (fila < 0) return std::nullopt;
+  auto celda = [this, fila](int columna) { return strgrdFiltrosVentasBusqueda->item(fila, columna)->text(); };
+  return FilaVentaDevolucion{celda(Folio),      celda(Fecha),   celda(Cantidad),       celda(Importe),
+                             celda(SerieFolio), celda(Estatus), celda(IdVenta).toInt()};
+}
 
 }  // namespace zarvo::ui

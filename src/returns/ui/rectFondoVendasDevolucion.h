@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QDate>
+#include <optional>
+
+#include "returns/BusquedaVentaDevolucion.h"
 #include "returns/ui/PanelesDevolucion.h"
 
 class QDateEdit;
@@ -20,8 +24,26 @@ class rectFondoVendasDevolucion : public PanelDevolucion {
 
   // Both customer filters and their clear buttons locked or free.
   void BloquearCliente(bool bloquear);
+  // Free again, without the customer's name (a new return).
+  void SoltarCliente();
+  // The return's customer in the filters.
+  void MostrarCliente(const ClienteFiltro& cliente);
+  void VaciarNumeroCliente();
+  // Before it is shown: no rows, both dates on hoy.
+  void Preparar(QDate hoy);
   void VaciarRejilla();
+  // The filters as typed, for the return's customer idCliente.
+  FiltrosVentasDevolucion Filtros(const QString& idCliente) const;
+  void MostrarVentas(const QList<FilaVentaDevolucion>& filas);
+  // The chosen row as listed; none without a selection.
+  std::optional<FilaVentaDevolucion> Elegida() const;
 
+ signals:
+  void Consultar();
+  void Aceptar();
+  void Cancelar();
+
+ private:
   QLineEdit* edtNoClienteFiltroBusqueda = nullptr;
   QPushButton* ClearEditButton21 = nullptr;
   QLineEdit* edtRazonSocialClienteFiltroBusqueda = nullptr;

@@ -58,8 +58,6 @@ const QString kSinConexion =
     QStringLiteral("Es necesario contar con una conexión a internet para realizar esta acción");
 const QString kRojo = QStringLiteral("color: #FF0000;");
 
-QTableWidgetItem* Celda(const QString& texto) { return new QTableWidgetItem(texto); }
-
 QLabel* Asterisco(const char* nombre, QWidget* padre) {
   QLabel* etiqueta = EtiquetaDevolucion(nombre, QStringLiteral("*"), padre);
   etiqueta->setStyleSheet(kGrisPizarra);
@@ -154,8 +152,8 @@ void tbDevoluciones::ConstruirControles() {
     modales_.RegistrarModalFlotante(panel);
   // Their rows may be stale once the outside synchronisation has finished.
   registros_.RegistrarSincronizacionExternaTerminada([this] {
-    rectFondoVendas->strgrdFiltrosVentasBusqueda->setRowCount(0);
-    recReimpresionCortes->strgrdHistorialCortesCajaDev->setRowCount(0);
+    rectFondoVendas->VaciarRejilla();
+    recReimpresionCortes->Vaciar();
   });
 }
 
@@ -405,25 +403,21 @@ void tbDevoluciones::Registrar() {
   connect(edtDescProductoDevolucion, &QLineEdit::textEdited, this,
           [this] { estado_.IdDetalleVentaDevolucion = 0; });
 
-  rectFondoVendasDevolucion* ventas = rectFondoVendas;
-  connect(ventas->btnConsultarVentasFiltros, &QPushButton::clicked, this,
+  connect(rectFondoVendas, &rectFondoVendasDevolucion::Consultar, this,
           &tbDevoluciones::btnConsultarVentasFiltrosClick);
-  connect(ventas->btnAceptarRegistroVenta, &QPushButton::clicked, this,
+  connect(rectFondoVendas, &rectFondoVendasDevolucion::Aceptar, this,
           &tbDevoluciones::btnAceptarRegistroVentaClick);
-  connect(ventas->btnCancelarBusquedaVentas, &QPushButton::clicked, this,
+  connect(rectFondoVendas, &rectFondoVendasDevolucion::Cancelar, this,
           &tbDevoluciones::btnCancelarBusquedaVentasClick);
-  recFondoBusquedaProductosDev* productos = recFondoBusquedaProductos;
-  connect(productos->btnConsultarProductoDevolucion, &QPushButton::clicked, this,
+  connect(recFondoBusquedaProductos, &recFondoBusquedaProductosDev::Consultar, this,
           &tbDevoluciones::btnConsultarProductoDevolucionClick);
-  connect(productos->btnAceptarProductosDevoluciones, &QPushButton::clicked, this,
+  connect(recFondoBusquedaProductos, &recFondoBusquedaProductosDev::Aceptar, this,
           &tbDevoluciones::btnAceptarProductosDevolucionesClick);
-  connect(productos->lstbxProductosDevoluciones, &QListWidget::itemDoubleClicked, this,
-          &tbDevoluciones::btnAceptarProductosDevolucionesClick);
-  connect(productos->btnCancelarModalProductosDevolucion, &QPushButton::clicked, this,
+  connect(recFondoBusquedaProductos, &recFondoBusquedaProductosDev::Cancelar, this,
           &tbDevoluciones::btnCancelarModalProductosDevolucionClick);
-  connect(recFondoDetalleVenta->btnAceptarProductoDevProductosVenta, &QPushButton::clicked, this,
+  connect(recFondoDetalleVenta, &recFondoBusquedaDeProductos::Aceptar, this,
           &tbDevoluciones::btnAceptarProductoDevProductosVentaClick);
-  connect(recFondoDetalleVenta->spdbtnCancelarProductosDeVenta, &QPushButton::clicked, this,
+  connect(recFondoDetalleVenta, &recFondoBusquedaDeProductos::Cancelar, this,
           &tbDevoluciones::spdbtnCancelarProductosDeVentaClick);
   connect(spdbtnAgregarProductoDevolucion, &QPushButton::clicked, this,
           &tbDevoluciones::spdbtnAgregarProductoDevolucionClick);
@@ -441,19 +435,19 @@ void tbDevoluciones::Registrar() {
           &tbDevoluciones::spdbtnReimprimirTicketDevolucionPantallaPrincipalClick);
   connect(spdbtnMuestraDevolucionesCargar, &QPushButton::clicked, this,
           &tbDevoluciones::spdbtnMuestraDevolucionesCargarClick);
-  connect(recConsultaDevoluciones->spdbtnConsultaDevoluciones, &QPushButton::clicked, this,
+  connect(recConsultaDevoluciones, &recfondoDevoluciones::Consultar, this,
           &tbDevoluciones::spdbtnConsultaDevolucionesClick);
-  connect(recConsultaDevoluciones->spdbtnFondoAceptarDevolucion, &QPushButton::clicked, this,
+  connect(recConsultaDevoluciones, &recfondoDevoluciones::Aceptar, this,
           &tbDevoluciones::spdbtnFondoAceptarDevolucionClick);
-  connect(recConsultaDevoluciones->spdbtnFondoCancelarDevolucion, &QPushButton::clicked, this,
+  connect(recConsultaDevoluciones, &recfondoDevoluciones::Cancelar, this,
           &tbDevoluciones::spdbtnFondoCancelarDevolucionClick);
   connect(spdbtnMuestraModalReimprimirCorteCajaDev, &QPushButton::clicked, this,
           &tbDevoluciones::spdbtnMuestraModalReimprimirCorteCajaDevClick);
-  connect(recReimpresionCortes->spdbtnConsultarCortesCajaDevoluciones, &QPushButton::clicked, this,
+  connect(recReimpresionCortes, &recfondoReimpresionCorteCajaDev::Consultar, this,
           &tbDevoluciones::spdbtnConsultarCortesCajaDevolucionesClick);
-  connect(recReimpresionCortes->spdbtnAceptarCorteCajaDevoluciones, &QPushButton::clicked, this,
+  connect(recReimpresionCortes, &recfondoReimpresionCorteCajaDev::Aceptar, this,
           &tbDevoluciones::spdbtnAceptarCorteCajaDevolucionesClick);
-  connect(recReimpresionCortes->spdbtnCancelarCorteCajaDevoluciones, &QPushButton::clicked, this,
+  connect(recReimpresionCortes, &recfondoReimpresionCorteCajaDev::Cancelar, this,
           &tbDevoluciones::spdbtnCancelarCorteCajaDevolucionesClick);
 
   // The side menu's entry runs the opening; the screen shows itself once
@@ -506,8 +500,7 @@ void tbDevoluciones::LimpiarPantallaDevolucion(bool leerSerieFolio) {
   btnEliminarDetalleDevolucion->setEnabled(false);
   recModoGerenteDevolucion->show();
   recCierraModoGerenteDevolucion->hide();
-  rectFondoVendas->BloquearCliente(false);
-  rectFondoVendas->edtRazonSocialClienteFiltroBusqueda->clear();
+  rectFondoVendas->SoltarCliente();
   for (QWidget* w : std::initializer_list<QWidget*>{cbRazonDevolucionEncabezado, edtReferenciaDevolucion,
                                                     edtObservacionesDevolucion})
     w->setEnabled(true);
@@ -741,21 +734,15 @@ void tbDevoluciones::btnBuscarVentaDevolucionClick() {
 void tbDevoluciones::MostrarBusquedaVentas() {
   rectFondoVendasDevolucion* d = rectFondoVendas;
   if (estado_.IdClienteDevolucion.isEmpty()) {
-    d->edtNoClienteFiltroBusqueda->clear();
-    recFondoBusquedaProductos->edtNoProductoModalDev->clear();
+    d->VaciarNumeroCliente();
+    recFondoBusquedaProductos->VaciarNumero();
   } else {
     const std::optional<ClienteFiltro> cliente = LeerClienteFiltro(
         tienda_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdClienteDevolucion.toInt());
-    if (cliente) {
-      d->edtNoClienteFiltroBusqueda->setText(cliente->NumeroCliente);
-      d->edtRazonSocialClienteFiltroBusqueda->setText(cliente->RazonSocial);
-    }
+    if (cliente) d->MostrarCliente(*cliente);
     d->BloquearCliente(true);
   }
-  d->VaciarRejilla();
-  const QDate hoy = Reloj().date();
-  d->deFechaInicialVentas->setDate(hoy);
-  d->deFechaFinalVentas->setDate(hoy);
+  d->Preparar(Reloj().date());
   modales_.MostrarModal(d);
 }
 
@@ -766,24 +753,11 @@ void tbDevoluciones::btnConsultarVentasFiltrosClick() {
   d->VaciarRejilla();
   try {
     bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
-    const FiltrosVentasDevolucion filtros{
-        d->deFechaInicialVentas->date(), d->deFechaFinalVentas->date(), d->edtNoClienteFiltroBusqueda->text(),
-        d->edtRazonSocialClienteFiltroBusqueda->text(), estado_.IdClienteDevolucion};
-    const ConsultaVentasDevolucion consulta = ConsultarVentasDevolucion(conexion, Contexto(), filtros);
+    const ConsultaVentasDevolucion consulta =
+        ConsultarVentasDevolucion(conexion, Contexto(), d->Filtros(estado_.IdClienteDevolucion));
     if (consulta.ClienteEncontrado)
       FijarClienteDevolucion(conexion, Contexto(), estado_, *consulta.ClienteEncontrado);
-    QTableWidget* rejilla = d->strgrdFiltrosVentasBusqueda;
-    for (const FilaVentaDevolucion& f : consulta.Filas) {
-      const int fila = rejilla->rowCount();
-      rejilla->insertRow(fila);
-      rejilla->setItem(fila, rectFondoVendasDevolucion::Folio, Celda(f.Folio));
-      rejilla->setItem(fila, rectFondoVendasDevolucion::Fecha, Celda(f.Fecha));
-      rejilla->setItem(fila, rectFondoVendasDevolucion::Cantidad, Celda(f.Cantidad));
-      rejilla->setItem(fila, rectFondoVendasDevolucion::Importe, Celda(f.Importe));
-      rejilla->setItem(fila, rectFondoVendasDevolucion::SerieFolio, Celda(f.SerieFolio));
-      rejilla->setItem(fila, rectFondoVendasDevolucion::Estatus, Celda(f.Estatus));
-      rejilla->setItem(fila, rectFondoVendasDevolucion::IdVenta, Celda(QString::number(f.IdVenta)));
-    }
+    d->MostrarVentas(consulta.Filas);
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error consultar ventas con filtros : "));
   }
@@ -791,14 +765,12 @@ void tbDevoluciones::btnConsultarVentasFiltrosClick() {
 
 void tbDevoluciones::btnAceptarRegistroVentaClick() {
   if (tienda_.VerificarSeEstaSincronizando()) return;
-  QTableWidget* rejilla = rectFondoVendas->strgrdFiltrosVentasBusqueda;
-  const int fila = FilaElegida(rejilla);
-  if (fila < 0) return;
+  const std::optional<FilaVentaDevolucion> elegida = rectFondoVendas->Elegida();
+  if (!elegida) return;
   EscribirLogOperaciones(QStringLiteral("Se seleccionó una venta para devolución en pantalla devoluciones"));
   bool enPlazo = false;
   try {
-    enPlazo = ValidarPoliticaDevolucion(rejilla->item(fila, rectFondoVendasDevolucion::Fecha)->text(),
-                                        estado_.DiasPoliticaDevolucion, Reloj());
+    enPlazo = ValidarPoliticaDevolucion(elegida->Fecha, estado_.DiasPoliticaDevolucion, Reloj());
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al validar politica devolución : "));
   }
@@ -809,14 +781,13 @@ void tbDevoluciones::btnAceptarRegistroVentaClick() {
   try {
     // The chosen row's own sale: its id, not its folio, names it.
     bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
-    const int idVenta = rejilla->item(fila, rectFondoVendasDevolucion::IdVenta)->text().toInt();
-    const std::optional<VentaDevolucion> venta = LeerVentaDevolucion(conexion, idVenta);
+    const std::optional<VentaDevolucion> venta = LeerVentaDevolucion(conexion, elegida->IdVenta);
     if (!venta) throw ErrorDevolucion(QStringLiteral("La venta elegida ya no está en el almacén local"));
     modales_.OcultarModal(rectFondoVendas);
-    edtVentaDevolucion->setText(rejilla->item(fila, rectFondoVendasDevolucion::Folio)->text());
+    edtVentaDevolucion->setText(elegida->Folio);
     ElegirVentaDevolucion(conexion, Contexto(), estado_, *venta);
     rectFondoVendas->VaciarRejilla();
-    recFondoBusquedaProductos->edtDesProductoDevolucion->clear();
+    recFondoBusquedaProductos->VaciarDescripcion();
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al seleccionar la venta : "));
   }
@@ -835,9 +806,7 @@ void tbDevoluciones::spdbtnBuscarArticulosDevolucionClick() {
     return;
   }
   EscribirLogOperaciones(QStringLiteral("Se abrió modal de búsqueda de articulos en pantalla devoluciones"));
-  recFondoBusquedaProductos->lstbxProductosDevoluciones->clear();
-  recFondoBusquedaProductos->edtDesProductoDevolucion->clear();
-  recFondoBusquedaProductos->SearchBox6->clear();
+  recFondoBusquedaProductos->Preparar();
   modales_.MostrarModal(recFondoBusquedaProductos);
 }
 
@@ -846,9 +815,8 @@ void tbDevoluciones::btnConsultarProductoDevolucionClick() {
   EscribirLogOperaciones(QStringLiteral("Se consultaron productos en pantalla devoluciones"));
   recFondoBusquedaProductosDev* d = recFondoBusquedaProductos;
   try {
-    const auto resultado =
-        BuscarProductosDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto(),
-                                  d->edtNoProductoModalDev->text(), d->edtDesProductoDevolucion->text());
+    const auto resultado = BuscarProductosDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto(),
+                                                     d->Numero(), d->Descripcion());
     if (const QString* mensaje = std::get_if<QString>(&resultado)) {
       tienda_.avisos().Mostrar(*mensaje);
       return;
@@ -856,12 +824,7 @@ void tbDevoluciones::btnConsultarProductoDevolucionClick() {
     const auto& productos = std::get<QList<ProductoDevolucion>>(resultado);
     // Nothing found leaves the earlier result in the list.
     if (productos.isEmpty()) return;
-    d->lstbxProductosDevoluciones->clear();
-    for (const ProductoDevolucion& producto : productos) {
-      auto* item = new QListWidgetItem(producto.Descripcion, d->lstbxProductosDevoluciones);
-      item->setData(recFondoBusquedaProductosDev::kRolIdProducto, producto.Id);
-      item->setData(recFondoBusquedaProductosDev::kRolCodigo, producto.Codigo);
-    }
+    d->MostrarProductos(productos);
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar el producto : "));
   }
@@ -872,22 +835,20 @@ void tbDevoluciones::btnAceptarProductosDevolucionesClick() {
   EscribirLogOperaciones(
       QStringLiteral("Se agrego un producto desde modal de busqueda en pantalla devoluciones"));
   recFondoBusquedaProductosDev* d = recFondoBusquedaProductos;
-  const QListWidgetItem* item = d->lstbxProductosDevoluciones->currentItem();
-  if (!item || !item->isSelected()) return;
+  const std::optional<ProductoDevolucion> producto = d->Elegido();
+  if (!producto) return;
   try {
-    edtDescProductoDevolucion->setText(item->data(recFondoBusquedaProductosDev::kRolCodigo).toString());
+    edtDescProductoDevolucion->setText(producto->Codigo);
     estado_.IdDetalleVentaDevolucion = 0;
-    const auto linea =
-        LineaDeProductoDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdVentaDevolucion,
-                                  item->data(recFondoBusquedaProductosDev::kRolIdProducto).toInt());
+    const auto linea = LineaDeProductoDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto(),
+                                                 estado_.IdVentaDevolucion, producto->Id);
     if (const QString* mensaje = std::get_if<QString>(&linea)) {
       tienda_.avisos().Mostrar(*mensaje);
       return;
     }
     const LineaVentaDevolucion& l = std::get<LineaVentaDevolucion>(linea);
     modales_.OcultarModal(d);
-    d->lstbxProductosDevoluciones->clear();
-    d->edtNoProductoModalDev->clear();
+    d->Vaciar();
     edtCantidadProductoDevoluciones->setText(l.Cantidad);
     estado_.IdDetalleVentaDevolucion = l.IdDetalle;
   } catch (const std::exception& e) {
@@ -902,27 +863,16 @@ void tbDevoluciones::btnCancelarModalProductosDevolucionClick() {
 void tbDevoluciones::spdbtnBusquedaArticulosDeVentaClick() {
   if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se abrió modal de articulos de venta en pantalla de devoluciones"));
-  QTableWidget* rejilla = recFondoDetalleVenta->strgrdArticulosDeVenta;
-  rejilla->setRowCount(0);
+  recFondoDetalleVenta->Vaciar();
   if (estado_.IdVentaDevolucion == 0) {
     tienda_.avisos().Mostrar(QStringLiteral("Indique una venta "));
     return;
   }
   try {
-    const QList<LineaVentaDevolucion> lineas =
-        LeerLineasVentaDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto(), estado_.IdVentaDevolucion);
-    for (const LineaVentaDevolucion& l : lineas) {
-      const int fila = rejilla->rowCount();
-      rejilla->insertRow(fila);
-      rejilla->setItem(fila, recFondoBusquedaDeProductos::CodigoProducto, Celda(l.Codigo));
-      rejilla->setItem(fila, recFondoBusquedaDeProductos::Descripcion, Celda(l.Descripcion));
-      rejilla->setItem(fila, recFondoBusquedaDeProductos::Cantidad, Celda(l.Cantidad));
-      rejilla->setItem(fila, recFondoBusquedaDeProductos::Importe, Celda(l.Importe));
-      rejilla->setItem(fila, recFondoBusquedaDeProductos::Precio, Celda(l.Precio));
-      rejilla->setItem(fila, recFondoBusquedaDeProductos::IdDetalle, Celda(QString::number(l.IdDetalle)));
-    }
+    recFondoDetalleVenta->MostrarLineas(LeerLineasVentaDevolucion(tienda_.almacen().DatosLumeqsysVR(),
+                                                                  Contexto(), estado_.IdVentaDevolucion));
   } catch (const std::exception& e) {
-    rejilla->setRowCount(0);
+    recFondoDetalleVenta->Vaciar();
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar detalle venta : "));
     return;
   }
@@ -931,18 +881,14 @@ void tbDevoluciones::spdbtnBusquedaArticulosDeVentaClick() {
 
 void tbDevoluciones::btnAceptarProductoDevProductosVentaClick() {
   if (tienda_.VerificarSeEstaSincronizando()) return;
-  QTableWidget* rejilla = recFondoDetalleVenta->strgrdArticulosDeVenta;
-  const int fila = FilaElegida(rejilla);
-  if (fila < 0) {
+  const std::optional<LineaVentaDevolucion> linea = recFondoDetalleVenta->Elegida();
+  if (!linea) {
     tienda_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
     return;
   }
-  edtDescProductoDevolucion->setText(
-      rejilla->item(fila, recFondoBusquedaDeProductos::CodigoProducto)->text());
-  edtCantidadProductoDevoluciones->setText(
-      rejilla->item(fila, recFondoBusquedaDeProductos::Cantidad)->text());
-  estado_.IdDetalleVentaDevolucion =
-      rejilla->item(fila, recFondoBusquedaDeProductos::IdDetalle)->text().toInt();
+  edtDescProductoDevolucion->setText(linea->Codigo);
+  edtCantidadProductoDevoluciones->setText(linea->Cantidad);
+  estado_.IdDetalleVentaDevolucion = linea->IdDetalle;
   modales_.OcultarModal(recFondoDetalleVenta);
 }
 
@@ -1015,18 +961,14 @@ void tbDevoluciones::spdbtnMuestraDevolucionesCargarClick() {
   if (estado_.DevolucionAbierta()) return;
   EscribirLogOperaciones(
       QStringLiteral("Se abrió modal para consulta de devoluciones existentes en pantalla devoluciones"));
-  recConsultaDevoluciones->strgrdDevolucionesObtenidas->setRowCount(0);
-  const QDate hoy = Reloj().date();
-  recConsultaDevoluciones->deFIConcultaDevoluciones->setDate(hoy);
-  recConsultaDevoluciones->deFFConcultaDevoluciones->setDate(hoy);
+  recConsultaDevoluciones->Preparar(Reloj().date());
   modales_.MostrarModal(recConsultaDevoluciones);
 }
 
 void tbDevoluciones::spdbtnConsultaDevolucionesClick() {
   if (ocupada_ || tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se consultaron registros de devoluciones en pantalla devoluciones"));
-  QTableWidget* rejilla = recConsultaDevoluciones->strgrdDevolucionesObtenidas;
-  rejilla->setRowCount(0);
+  recConsultaDevoluciones->Vaciar();
   const QString contexto = QStringLiteral(" Error al consultar devoluciones : ");
   int idAlmacen = 0;
   try {
@@ -1035,38 +977,32 @@ void tbDevoluciones::spdbtnConsultaDevolucionesClick() {
     tienda_.MostrarExcepcion(e, contexto);
     return;
   }
-  const QDate desde = recConsultaDevoluciones->deFIConcultaDevoluciones->date();
-  const QDate hasta = recConsultaDevoluciones->deFFConcultaDevoluciones->date();
+  const QDate desde = recConsultaDevoluciones->Desde();
+  const QDate hasta = recConsultaDevoluciones->Hasta();
   std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
   EnTrabajo(
       contexto,
       [puerto, desde, hasta, idAlmacen] {
         return ConsultarDevolucionesTerminadas(*puerto, desde, hasta, idAlmacen);
       },
-      [this, rejilla](const QList<backoffice::clDevoluciones>& devoluciones) {
+      [this](const QList<backoffice::clDevoluciones>& devoluciones) {
         const ContextoDevolucion contexto = Contexto();
-        for (const backoffice::clDevoluciones& d : devoluciones) {
-          const int fila = rejilla->rowCount();
-          rejilla->insertRow(fila);
-          const QStringList celdas = CeldasConsultaDevolucion(d, contexto);
-          for (int col = 0; col < celdas.size() && col < rejilla->columnCount(); ++col)
-            rejilla->setItem(fila, col, Celda(celdas[col]));
-        }
+        for (const backoffice::clDevoluciones& d : devoluciones)
+          recConsultaDevoluciones->AgregarFila(CeldasConsultaDevolucion(d, contexto));
       });
 }
 
 void tbDevoluciones::spdbtnFondoAceptarDevolucionClick() {
   if (ocupada_ || tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se seleccionó y cargo una devolución en pantalla devoluciones"));
-  QTableWidget* rejilla = recConsultaDevoluciones->strgrdDevolucionesObtenidas;
-  const int fila = FilaElegida(rejilla);
+  const int fila = recConsultaDevoluciones->Elegida();
   if (fila < 0) {
     tienda_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
     return;
   }
   // The open return is never replaced on the screen by a stored one.
   if (estado_.DevolucionAbierta()) return;
-  auto celda = [rejilla, fila](int col) { return rejilla->item(fila, col)->text(); };
+  auto celda = [this, fila](int col) { return recConsultaDevoluciones->Celda(fila, col); };
   lblSerieDevolucion->setText(celda(recfondoDevoluciones::Serie));
   lblFolioDevolucion->setText(celda(recfondoDevoluciones::Folio));
   cbRazonDevolucionEncabezado->setCurrentIndex(
@@ -1116,10 +1052,7 @@ void tbDevoluciones::spdbtnFondoCancelarDevolucionClick() {
 
 void tbDevoluciones::spdbtnMuestraModalReimprimirCorteCajaDevClick() {
   EscribirLogOperaciones(QStringLiteral("Se abrió modal reimprimir corte caja dev. pantalla devoluciones"));
-  recReimpresionCortes->strgrdHistorialCortesCajaDev->setRowCount(0);
-  const QDate hoy = Reloj().date();
-  recReimpresionCortes->fInicialCorteCajaDev->setDate(hoy);
-  recReimpresionCortes->ffinalCorteCajaDev->setDate(hoy);
+  recReimpresionCortes->Preparar(Reloj().date());
   modales_.MostrarModal(recReimpresionCortes);
 }
 
@@ -1128,25 +1061,19 @@ void tbDevoluciones::spdbtnConsultarCortesCajaDevolucionesClick() {
   ConConexion([this] {
     if (tienda_.VerificarSeEstaSincronizando()) return;
     EscribirLogOperaciones(QStringLiteral("Se consultaron cortes caja dev. en pantalla devoluciones"));
-    recReimpresionCortes->strgrdHistorialCortesCajaDev->setRowCount(0);
+    recReimpresionCortes->Vaciar();
     cortes_.clear();
-    const QDate desde = recReimpresionCortes->fInicialCorteCajaDev->date();
-    const QDate hasta = recReimpresionCortes->ffinalCorteCajaDev->date();
+    const QDate desde = recReimpresionCortes->Desde();
+    const QDate hasta = recReimpresionCortes->Hasta();
     std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
     EnTrabajo(
         QStringLiteral(" Error al consultar cortes caja devolución : "),
         [puerto, desde, hasta] { return ConsultarCortesDevolucion(*puerto, desde, hasta); },
         [this](const QList<backoffice::clCorteCajaDevolucion>& cortes) {
-          QTableWidget* rejilla = recReimpresionCortes->strgrdHistorialCortesCajaDev;
           const ContextoDevolucion contexto = Contexto();
           cortes_ = cortes;
-          for (const backoffice::clCorteCajaDevolucion& corte : cortes) {
-            const int fila = rejilla->rowCount();
-            rejilla->insertRow(fila);
-            const QStringList celdas = CeldasCorteDevolucion(corte, contexto);
-            for (int c = 0; c < celdas.size() && c < rejilla->columnCount(); ++c)
-              rejilla->setItem(fila, c, Celda(celdas[c]));
-          }
+          for (const backoffice::clCorteCajaDevolucion& corte : cortes)
+            recReimpresionCortes->AgregarFila(CeldasCorteDevolucion(corte, contexto));
         });
   });
 }
@@ -1155,7 +1082,7 @@ void tbDevoluciones::spdbtnAceptarCorteCajaDevolucionesClick() {
   if (ocupada_) return;
   ConConexion([this] {
     if (tienda_.VerificarSeEstaSincronizando()) return;
-    const int fila = FilaElegida(recReimpresionCortes->strgrdHistorialCortesCajaDev);
+    const int fila = recReimpresionCortes->Elegida();
     if (fila < 0 || fila >= cortes_.size()) {
       tienda_.avisos().Mostrar(QStringLiteral("Indique un registro de la tabla"));
       return;

@@ -111,6 +111,7 @@ class tbDevoluciones : public QWidget {
   // Prints a ticket on the user's ticket printer.
   std::function<bool(const TicketGenerado&)> ImprimirTicket;
 
+ private:
   // Title band.
   QFrame* trectBotonesConfirmarTituloDevoluciones = nullptr;
   QPushButton* btnConfirmarDevolucion = nullptr;
@@ -177,7 +178,6 @@ class tbDevoluciones : public QWidget {
   recfondoDevoluciones* recConsultaDevoluciones = nullptr;
   recfondoReimpresionCorteCajaDev* recReimpresionCortes = nullptr;
 
- private:
   void ConstruirControles();
   QWidget* ConstruirTitulo();
   QWidget* ConstruirDatos();

@@ -61,6 +61,7 @@ class tbHistorialDevoluciones : public QWidget {
   // Prints a ticket on the user's ticket printer.
   std::function<bool(const TicketGenerado&)> ImprimirTicket;
 
+ private:
   QFrame* recModoGerenteHistorialDevolucion = nullptr;
   QPushButton* spdbtnModoGerenteDevolucion = nullptr;
   QFrame* recReimprimirTicketHistDev = nullptr;
@@ -72,7 +73,6 @@ class tbHistorialDevoluciones : public QWidget {
   QPushButton* spdbtnConsultarDevoluciones = nullptr;
   QTableWidget* strgrdHistorialDevoluciones = nullptr;
 
- private:
   void ConstruirControles();
   void Registrar();
   void Ocupar(bool ocupada);

@@ -187,42 +187,32 @@ SumaPagoAgil SumaFormasPago(const CapturaPagoAgil& captura, const QString& clave
   return suma;
 }
 
+namespace {
+
+// What the module holds, as the payment's amount check reads it.
+PagoCapturado PagoDeCaptura(const CapturaPagoAgil& captura, const ContextoCaja& caja) {
+  PagoCapturado pago;
+  pago.Efectivo = LeerImporteAgil(captura.Efectivo);
+  pago.HayMoneda = captura.MonedaSeleccionada >= 0 && captura.MonedaSeleccionada < captura.Monedas.size();
+  pago.EfectivoMonedaBase = EfectivoMonedaBase(captura, caja.FormatoNumero);
+  for (const TFormaPagoAgil& forma : captura.Formas)
+    pago.Formas.append({forma.FormaPago, forma.Importe, forma.UsaReferencia, forma.Referencia});
+  return pago;
+}
+
+}  // namespace
+
 TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const CapturaPagoAgil& captura,
                           const ContextoCaja& caja, const QDateTime& ahora) {
   const auto r = [&](double valor) { return RedondearConMascara(valor, caja.FormatoNumero); };
-  const std::optional<double> tecleado = LeerImporteAgil(captura.Efectivo);
-  if (!tecleado) return Rechazo(QStringLiteral("La cadena de entrada no tiene el formato correcto."));
-  // Amounts the store and the back office cannot keep to the cent are refused.
-  bool representables = RepresentableConMascara(*tecleado, caja.FormatoNumero);
-  for (const TFormaPagoAgil& forma : captura.Formas)
-    representables = representables && RepresentableConMascara(forma.Importe, caja.FormatoNumero);
-  if (!representables) return Rechazo(kImporteExcedeMaximo);
-  const bool hayMoneda =
-      captura.MonedaSeleccionada >= 0 && captura.MonedaSeleccionada < captura.Monedas.size();
-  if (*tecleado > 0 && !hayMoneda) return Rechazo(QStringLiteral("Seleccione una moneda"));
-
   // The balance is kept in the sale's currency; what is paid is counted in the base one.
   const CobroEnCurso cobro = CobroDePedido(pedido, caja);
-  const double saldo = cobro.SaldoPorPagar();
-  if (saldo <= 0) return Rechazo(kVentaPagadaAgil);
-  const double efectivo = EfectivoMonedaBase(captura, caja.FormatoNumero);
-  double otros = 0;
-  QStringList sinReferencia;
-  for (const TFormaPagoAgil& forma : captura.Formas) {
-    otros += forma.Importe;
-    if (forma.Importe > 0 && forma.UsaReferencia && forma.Referencia.trimmed().isEmpty())
-      sinReferencia.append(forma.FormaPago);
-  }
-  otros = r(otros);
-  if (otros > 0 && !sinReferencia.isEmpty())
-    return Rechazo(QStringLiteral("La Referencia de los pagos: ") + sinReferencia.join(QStringLiteral(", ")) +
-                   QStringLiteral(" es obligatoria."));
-  if (r(otros + efectivo) <= 0) return Rechazo(QStringLiteral("El importe imgresado debe ser mayor a 0"));
-  if (otros > 0 && otros > r(saldo)) return Rechazo(kPagoSinCambioOtroMetodo);
-
-  const double resta = r(saldo - otros - efectivo);
-  const double cambio = resta <= 0 ? -resta : 0;
-  const double nuevoSaldo = resta <= 0 ? 0 : resta;
+  const PagoCapturado capturado = PagoDeCaptura(captura, caja);
+  const ValidacionPago validacion = ValidaPagoPedido(cobro, capturado, caja);
+  if (!validacion.Aceptado) return Rechazo(validacion.Mensaje);
+  const double efectivo = capturado.EfectivoMonedaBase;
+  const double cambio = validacion.Cambio();
+  const double nuevoSaldo = std::max(validacion.SaldoPorPagar, 0.0);
 
   TPedido pagado = pedido;
   pagado.Saldo = cobro.MonedaVenta(nuevoSaldo);
@@ -252,7 +242,7 @@ TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const Captura
       pago.Cambio = cambio;
       // A foreign cash row keeps what was handed over, in its currency.
       const bool extranjera = moneda.Moneda.Clave != pedido.ClaveMonedaBase;
-      pago.Importe = extranjera ? r(*tecleado) : efectivo;
+      pago.Importe = extranjera ? r(*capturado.Efectivo) : efectivo;
       pago.ValorTipoCambio = r(moneda.ValorTipoCambio);
       pago.ClaveMoneda = moneda.Moneda.Clave;
       if (moneda.Moneda.Clave != pedido.ClaveMoneda) pago.MonedaExtranjera = moneda.Moneda.Descripcion;

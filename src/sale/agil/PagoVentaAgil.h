@@ -10,6 +10,7 @@
 #include "core/records/EPedido.h"
 #include "core/records/ERespuesta.h"
 #include "payment/TiposCambio.h"
+#include "payment/ValidacionPago.h"
 
 namespace zarvo {
 
@@ -18,7 +19,6 @@ class Conexion;
 }
 
 inline const QString kErrorPagoAgil = QStringLiteral("Ocurrió un erro al procesar el pago.");
-inline const QString kVentaPagadaAgil = QStringLiteral("La venta ya está pagada.");
 
 // One non-cash form of payment offered in the quick sale's payment module.
 struct TFormaPagoAgil {
@@ -84,10 +84,9 @@ struct SumaPagoAgil {
 SumaPagoAgil SumaFormasPago(const CapturaPagoAgil& captura, const QString& claveMonedaBase,
                             const ContextoCaja& caja);
 
-// Pays the quick sale (Enter in the module): a balance left (else
-// kVentaPagadaAgil), references, a positive amount and no change from
-// non-cash forms are checked first (IdRespuesta -1 with the message,
-// nothing written). Then in one transaction the charge
+// Pays the quick sale (Enter in the module): the payment's amount check
+// (ValidaPagoPedido) first; a refusal is IdRespuesta -1 with its message,
+// nothing written. Then in one transaction the charge
 // row (once per sale), the payment rows (a foreign cash row in its currency
 // with its rate; the change on one row) and the paid status with the
 // balance. Any store failure: -1 kErrorPagoAgil and nothing written. On

@@ -14,6 +14,7 @@
 #include "core/records/EProducto.h"
 #include "core/records/ERespuesta.h"
 #include "payment/TiposCambio.h"
+#include "payment/ValidacionPago.h"
 #include "sale/ConsultaPrecioProducto.h"
 #include "sale/DetalleVenta.h"
 #include "sale/Venta.h"
@@ -31,8 +32,6 @@ inline const QString kErrorRegistrarVentaAgil =
     QStringLiteral("Error al registrar la venta, vuelva a intentar.");
 inline const QString kCantidadMayorCeroAgil = QStringLiteral("Ingrese valores mayores a cero");
 inline const QString kSinPermisoAgil = QStringLiteral("No cuenta con permiso para realizar esta operación");
-inline const QString kFormatoIncorrectoAgil =
-    QStringLiteral("La cadena de entrada no tiene el formato correcto.");
 inline const QString kErrorCargarVentaAgil = QStringLiteral("Ocurrió un erro al cargar la venta");
 inline const QString kEncabezadoDescuentoGlobal = QStringLiteral("% Descuento Global");
 inline const QString kEncabezadoDescuentoProducto = QStringLiteral("% Descuento Producto");

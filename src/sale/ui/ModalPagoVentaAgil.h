@@ -42,7 +42,17 @@ class ModalPagoVentaAgil : public QFrame {
   const AFormaPagoAgil& FormasPagoVentaAgil() const { return captura_.Formas; }
   void MostrarMensaje(const QString& texto);
 
+ private:
   void cbMonedasModuloPagoChange();
+  void CrearFormasPagoVentaAgil();
+  bool EsExtranjera(int indice) const;
+  QString MascaraNumero() const;
+  QString MascaraMoneda() const;
+
+  CapturaPagoAgil captura_;
+  QString claveBase_;
+  ContextoCaja caja_;
+  QScrollArea* scroll_ = nullptr;
 
   QWidget* layTotalPagoModuloPago = nullptr;
   QWidget* layMonedaClienteModuloPago = nullptr;
@@ -61,17 +71,6 @@ class ModalPagoVentaAgil : public QFrame {
   QLabel* lblMonedaExtranjeraCapturado = nullptr;
   QLabel* lblMensajeModuloPagoAgil = nullptr;
   QWidget* layContenedorFormasPagoAgil = nullptr;
-
- private:
-  void CrearFormasPagoVentaAgil();
-  bool EsExtranjera(int indice) const;
-  QString MascaraNumero() const;
-  QString MascaraMoneda() const;
-
-  CapturaPagoAgil captura_;
-  QString claveBase_;
-  ContextoCaja caja_;
-  QScrollArea* scroll_ = nullptr;
 };
 
 }  // namespace zarvo::ui

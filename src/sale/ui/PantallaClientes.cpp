@@ -240,8 +240,8 @@ QWidget* PantallaClientes::ConstruirFicha() {
   BotonLista(edtlstCategoriaPrecio, "EditButton1", 3);
   BotonLista(edtlstZona, "EditButton3", 4);
   BotonLista(edtlstPais, "btnlstPais", 5);
-  BotonLista(edtlstEstado, "btnlstEstado", 6);
-  BotonLista(edtCiudadAgregarCliente, "btnlstMunicipio", 7);
+  botonEstado_ = BotonLista(edtlstEstado, "btnlstEstado", 6);
+  botonMunicipio_ = BotonLista(edtCiudadAgregarCliente, "btnlstMunicipio", 7);
 
   rectBotonesAgregarClienteMensaje = new QFrame(pagina);
   rectBotonesAgregarClienteMensaje->setObjectName(QStringLiteral("rectBotonesAgregarClienteMensaje"));
@@ -477,35 +477,35 @@ void PantallaClientes::spdbtnEnviaAgregarClienteClick() {
 
 // ------------------------------------------------------------ the form
 
-static QList<QLineEdit*> EdicionesFicha(const PantallaClientes& p) {
-  return {p.edtNumeroClienteAgregar,
-          p.edtAliasClienteAgregar,
-          p.edtRazonSocialClienteAgregar,
-          p.edtRFCClienteAgregar,
-          p.edtEstatusClienteAgregar,
-          p.edtCalleAgregarCliente,
-          p.edtNoExtAgregarCliente,
-          p.edtNoInteriorAgregarCliente,
-          p.edtColoniaAgregarCliente,
-          p.edtReferenciaAgregarCliente,
-          p.edtCiudadAgregarCliente,
-          p.edtMunicipioAgregarCliente,
-          p.edtCodigoPostalAgregarCliente,
-          p.edtlstZona,
-          p.edtTelefono1AgregarCliente,
-          p.edtTelefono2AgregarCliente,
-          p.edtTelefono3AgregarCliente,
-          p.edtNombreContactoAgregarCliente,
-          p.edtCorreoContactoAgregarCliente,
-          p.edtlstCategoriaCliente,
-          p.edtlstCategoriaPrecio,
-          p.edtlstPais,
-          p.edtlstEstado,
-          p.edtFrecVisitaAgregarCliente};
+QList<QLineEdit*> PantallaClientes::EdicionesFicha() const {
+  return {edtNumeroClienteAgregar,
+          edtAliasClienteAgregar,
+          edtRazonSocialClienteAgregar,
+          edtRFCClienteAgregar,
+          edtEstatusClienteAgregar,
+          edtCalleAgregarCliente,
+          edtNoExtAgregarCliente,
+          edtNoInteriorAgregarCliente,
+          edtColoniaAgregarCliente,
+          edtReferenciaAgregarCliente,
+          edtCiudadAgregarCliente,
+          edtMunicipioAgregarCliente,
+          edtCodigoPostalAgregarCliente,
+          edtlstZona,
+          edtTelefono1AgregarCliente,
+          edtTelefono2AgregarCliente,
+          edtTelefono3AgregarCliente,
+          edtNombreContactoAgregarCliente,
+          edtCorreoContactoAgregarCliente,
+          edtlstCategoriaCliente,
+          edtlstCategoriaPrecio,
+          edtlstPais,
+          edtlstEstado,
+          edtFrecVisitaAgregarCliente};
 }
 
 void PantallaClientes::LimpiarCamposAgregarCliente() {
-  for (QLineEdit* e : EdicionesFicha(*this)) e->clear();
+  for (QLineEdit* e : EdicionesFicha()) e->clear();
   cbPrecioProductoAgregarCliente->setCurrentIndex(0);
 }
 
@@ -616,8 +616,8 @@ void PantallaClientes::Ocupar(bool ocupado) {
   // Status changes act only on the customer the catalogue loaded.
   spdbtnBloquearCliente->setEnabled(libre && modo_ == Modo::Modificar);
   spdbtnBajaCliente->setEnabled(libre && modo_ == Modo::Modificar);
-  for (const char* nombre : {"btnlstEstado", "btnlstMunicipio"})
-    if (auto* b = findChild<QPushButton*>(QLatin1String(nombre))) b->setEnabled(libre);
+  for (QPushButton* b : {botonEstado_, botonMunicipio_})
+    if (b) b->setEnabled(libre);
 }
 
 ConexionClientes PantallaClientes::DatosConexion() const {

@@ -52,6 +52,7 @@ class PantallaClientes : public QWidget {
   void lstListaItemClickEx(QListWidgetItem* item);
   void btnSalirClick();
 
+ private:
   QStackedWidget* TabClientes = nullptr;
   QWidget* tbItemAltaClientes = nullptr;
   QWidget* tbItemAgregarCliente = nullptr;
@@ -84,8 +85,10 @@ class PantallaClientes : public QWidget {
   QLineEdit* SearchBoxLstLista = nullptr;
   QListWidget* lstLista = nullptr;
   QPushButton* btnSalir = nullptr;
+  // The state and city pick buttons, which a running call disables too.
+  QPushButton* botonEstado_ = nullptr;
+  QPushButton* botonMunicipio_ = nullptr;
 
- private:
   QWidget* ConstruirCatalogo();
   QWidget* ConstruirFicha();
   void ConstruirListaSeleccion();
@@ -94,6 +97,7 @@ class PantallaClientes : public QWidget {
   QLineEdit* Campo(const char* nombre, const QString& etiqueta, const char* asterisco, QWidget* padre,
                    QGridLayout* rejilla, int& fila);
   QPushButton* BotonLista(QLineEdit* edicion, const char* nombre, int tipo);
+  QList<QLineEdit*> EdicionesFicha() const;
   FichaCliente LeerFicha() const;
   void MostrarFicha(const FichaCliente& ficha);
   // Forgets the customer loaded: add mode, nothing to change or cancel.

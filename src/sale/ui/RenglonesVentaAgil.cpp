@@ -175,7 +175,9 @@ void RenglonesVentaAgil::DesmarcarRenglonesVentaAgil() {
   for (const Fila& fila : filas_) Colorear(fila, false);
 }
 
-QFrame* RenglonesVentaAgil::Rectangulo(int indice) const { return filas_.at(indice).rectangulo; }
+QString RenglonesVentaAgil::NombreRectangulo(int indice) const {
+  return filas_.at(indice).rectangulo->objectName();
+}
 QString RenglonesVentaAgil::TextoCantidad(int indice) const { return filas_.at(indice).cantidad->text(); }
 QString RenglonesVentaAgil::TextoTotal(int indice) const { return filas_.at(indice).total->text(); }
 QString RenglonesVentaAgil::TextoDescuento(int indice) const { return filas_.at(indice).descuento->text(); }

@@ -32,7 +32,8 @@ class RenglonesVentaAgil : public QWidget {
 
   int RenglonSeleccionadoVentaAgil() const { return seleccionado_; }
   int Cantidad() const { return static_cast<int>(filas_.size()); }
-  QFrame* Rectangulo(int indice) const;
+  // The object name of the row's rectangle.
+  QString NombreRectangulo(int indice) const;
   QString TextoCantidad(int indice) const;
   QString TextoTotal(int indice) const;
   QString TextoDescuento(int indice) const;

@@ -80,25 +80,26 @@ class tbiVentaAgil : public QWidget {
 
   // The quick sale of this page (made once the store is open).
   LNVentaAgil& Venta();
+  // The clock sales are stamped and sale hours judged by (tests fix it).
+  void EstablecerReloj(std::function<QDateTime()> reloj);
+  // Back from the cash modal to the capture; after a stored movement a
+  // currency of the sale without today's rate is asked for first.
+  void VolverDeManejoEfectivo(bool revisarTiposCambio);
+
+ private:
+  struct Estado;
+
   // A customer chosen for the quick sale: a new sale starts with it.
   void EstablecerCliente(const ClienteVenta& cliente, int idMoneda);
   // A customer chosen in the customer modal's quick-sale branch.
   void ElegirCliente(const TCliente& cliente);
   // The page's preparation for the menu entry; false keeps the screen.
   bool PrepararEntrada();
-  // The clock sales are stamped and sale hours judged by (tests fix it).
-  void EstablecerReloj(std::function<QDateTime()> reloj);
-
   // Starts a new quick sale on screen (the customer stays).
   void LimpiarVentaAgil();
-  RenglonesVentaAgil& Renglones() { return *renglones_; }
-  ModalPagoVentaAgil& ModuloPago() { return *ModalPagoVentaAgil_; }
 
   // Handlers.
   void edtProductoVentaAgilEnter();
-  // Back from the cash modal to the capture; after a stored movement a
-  // currency of the sale without today's rate is asked for first.
-  void VolverDeManejoEfectivo(bool revisarTiposCambio);
   void spdbtnCancelarVentaAgilClick();
   void spdbtnEliminarProductoVentaAgilClick();
   void spdbtnAceptarConfirmacionClick();
@@ -124,6 +125,40 @@ class tbiVentaAgil : public QWidget {
   void spdbtnAceptarModalVentasAgilClick();
   // Enter with the payment module open pays the sale.
   void PagarVentaAgilDesdeModulo();
+  // The key bar's buttons by letter ('Z', 'B', ...); null for none.
+  QPushButton* BotonTecla(char letra) const;
+
+  void ConstruirControles();
+  void ConstruirModales();
+  void Registrar();
+  // Back to capture: pages enabled, modal hidden, key bar shown, focus on
+  // the product edit.
+  void RegresarACaptura(QWidget* modal);
+  void AbrirModal(QWidget* modal, QWidget* foco);
+  void AbrirModalValor(const QString& encabezado, const QString& valor);
+  void MostrarMensaje(const QString& texto);
+  void OcultarAyuda();
+  void SeleccionarCliente();
+  // Up and Down on the rows while the product edit has the focus.
+  bool MoverSeleccion(int paso);
+  // Rows, totals, buttons and the customer's rate from the quick sale.
+  void Refrescar();
+  void ProductoIngresado(const ResultadoAgil& resultado);
+  // A refused right writes its message and opens nothing; the manager's
+  // key runs siguiente once it is right.
+  bool Autorizado(AccionAgil accion, std::function<void()> siguiente);
+  void AbrirConfirmacion(const QString& pregunta, const QString& accion);
+  void AbrirValor(ValorAgil valor);
+  void CerrarModuloPago();
+  void MostrarRespuesta(const TRespuesta& respuesta);
+  void ProductoElegido(const TProducto& producto);
+  // The price check's label for the code, or for the product chosen (id ≥ 1).
+  void MostrarPrecioConsultado(const QString& codigo, int idProductoElegido);
+  // The sale's remarks (stored at once) or the next line's.
+  void AbrirObservaciones(bool deVenta);
+  // The orders of one status in the dates of a lookup modal, into its grid.
+  void ConsultarPedidos(QDateEdit* inicio, QDateEdit* fin, QTableWidget* rejilla, QLabel* sinDatos,
+                        bool abiertos);
 
   QLabel* lblClienteVentaAgil = nullptr;
   QWidget* layTipoCambioClienteAgil = nullptr;
@@ -192,45 +227,6 @@ class tbiVentaAgil : public QWidget {
   QPushButton* spdbtnAceptarModalVentasAgil = nullptr;
   QPushButton* spdbtCancelarModalVentasAgil = nullptr;
   ModalPagoVentaAgil* ModalPagoVentaAgil_ = nullptr;
-
-  // The key bar's buttons by letter ('Z', 'B', ...); null for none.
-  QPushButton* BotonTecla(char letra) const;
-
- private:
-  struct Estado;
-
-  void ConstruirControles();
-  void ConstruirModales();
-  void Registrar();
-  QPushButton* Tecla(char letra, const char* nombre, const QString& texto, std::function<void()> accion);
-  // Back to capture: pages enabled, modal hidden, key bar shown, focus on
-  // the product edit.
-  void RegresarACaptura(QWidget* modal);
-  void AbrirModal(QWidget* modal, QWidget* foco);
-  void AbrirModalValor(const QString& encabezado, const QString& valor);
-  void MostrarMensaje(const QString& texto);
-  void OcultarAyuda();
-  void SeleccionarCliente();
-  // Up and Down on the rows while the product edit has the focus.
-  bool MoverSeleccion(int paso);
-  // Rows, totals, buttons and the customer's rate from the quick sale.
-  void Refrescar();
-  void ProductoIngresado(const ResultadoAgil& resultado);
-  // A refused right writes its message and opens nothing; the manager's
-  // key runs siguiente once it is right.
-  bool Autorizado(AccionAgil accion, std::function<void()> siguiente);
-  void AbrirConfirmacion(const QString& pregunta, const QString& accion);
-  void AbrirValor(ValorAgil valor);
-  void CerrarModuloPago();
-  void MostrarRespuesta(const TRespuesta& respuesta);
-  void ProductoElegido(const TProducto& producto);
-  // The price check's label for the code, or for the product chosen (id ≥ 1).
-  void MostrarPrecioConsultado(const QString& codigo, int idProductoElegido);
-  // The sale's remarks (stored at once) or the next line's.
-  void AbrirObservaciones(bool deVenta);
-  // The orders of one status in the dates of a lookup modal, into its grid.
-  void ConsultarPedidos(QDateEdit* inicio, QDateEdit* fin, QTableWidget* rejilla, QLabel* sinDatos,
-                        bool abiertos);
 
   SesionTienda& tienda_;
   Navegacion& navegacion_;

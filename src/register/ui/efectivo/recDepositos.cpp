@@ -48,37 +48,43 @@ const QString kSinConceptosDeposito = QStringLiteral(
 
 }  // namespace
 
-recDepositos::recDepositos(tbitemMainPos& pagina, Ventana& ventana, Imprimir imprimir)
-    : QFrame(ventana.CapaFlotante()), pagina_(pagina), ventana_(ventana), imprimir_(std::move(imprimir)) {
+recDepositos::recDepositos(tbitemMainPos& pagina, Servicios<SesionTienda, Modales, Registros> ventana,
+                           Imprimir imprimir)
+    : QFrame(ventana.De<Modales>().CapaFlotante()),
+      pagina_(pagina),
+      tienda_(ventana),
+      modales_(ventana),
+      registros_(ventana),
+      imprimir_(std::move(imprimir)) {
   setObjectName(QStringLiteral("recDepositos"));
   Construir();
   hide();
-  ventana_.RegistrarModalFlotante(this);
+  modales_.RegistrarModalFlotante(this);
   connect(&pagina_, &tbitemMainPos::DepositoRetiroPedido, this, &recDepositos::spdbtnDepositoRetiroClick);
   pagina_.RevisarEfectivoEnCaja = [this] { RevisarEfectivoEnCaja(); };
   pagina_.Pago().RevisarEfectivoEnCaja = [this] { RevisarEfectivoEnCaja(); };
-  ventana_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
+  registros_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
     if (inicio.Pantalla == PantallaInicial::Venta) RevisarEfectivoEnCaja();
   });
-  ventana_.Gerente().RegistrarListaGerentes(kListaGerentesDeposito,
-                                            {[this] {
-                                               recDatosDepositos_->setFixedHeight(360);
-                                               layGerenteDeposito->setFixedHeight(60);
-                                               laycbGerenteDeposito->hide();
-                                             },
-                                             [this] {
-                                               cbGerenteDeposito->clear();
-                                               cbGerenteDeposito->setCurrentIndex(-1);
-                                             },
-                                             [this](const QStringList& usuarios) {
-                                               cbGerenteDeposito->addItems(usuarios);
-                                               cbGerenteDeposito->setCurrentIndex(-1);
-                                               recDatosDepositos_->setFixedHeight(420);
-                                               layGerenteDeposito->setFixedHeight(120);
-                                               laycbGerenteDeposito->show();
-                                             }});
+  registros_.Gerente().RegistrarListaGerentes(kListaGerentesDeposito,
+                                              {[this] {
+                                                 recDatosDepositos_->setFixedHeight(360);
+                                                 layGerenteDeposito->setFixedHeight(60);
+                                                 laycbGerenteDeposito->hide();
+                                               },
+                                               [this] {
+                                                 cbGerenteDeposito->clear();
+                                                 cbGerenteDeposito->setCurrentIndex(-1);
+                                               },
+                                               [this](const QStringList& usuarios) {
+                                                 cbGerenteDeposito->addItems(usuarios);
+                                                 cbGerenteDeposito->setCurrentIndex(-1);
+                                                 recDatosDepositos_->setFixedHeight(420);
+                                                 layGerenteDeposito->setFixedHeight(120);
+                                                 laycbGerenteDeposito->show();
+                                               }});
   // The log-out leaves nothing typed in the modal for the next user.
-  ventana_.Menu().RegistrarCierreSesion({}, [this] {
+  registros_.Menu().RegistrarCierreSesion({}, [this] {
     cbConcepto->setCurrentIndex(-1);
     edtImporteDeposito->clear();
     cbGerenteDeposito->clear();
@@ -222,8 +228,8 @@ QWidget* recDepositos::DestinoFocoInicial() const {
 // ------------------------------------------------------------ the check
 
 void recDepositos::LeerEfectivoEnCaja() {
-  Sesion& s = ventana_.sesion();
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  Sesion& s = tienda_.sesion();
+  bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   // A shift that cannot be read throws: never taken for "no shift".
   ExisteTurnoAbierto(conexion, s);
   efectivo_ = ValidarImporteMaximoEnCaja(conexion, s.IdEmpresaActual, s.CajaActual.IdCaja,
@@ -232,27 +238,27 @@ void recDepositos::LeerEfectivoEnCaja() {
 }
 
 void recDepositos::RevisarEfectivoEnCaja() {
-  const Sesion& s = ventana_.sesion();
+  const Sesion& s = tienda_.sesion();
   // Without a register there is no shift to open.
   if (s.CajaActual.IdCaja <= 0) return;
   try {
     LeerEfectivoEnCaja();
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar el efectivo en caja : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al validar el efectivo en caja : "));
     return;
   }
   if (efectivo_.ExcedeImporteMaximoEnCaja || s.TurnoActual.IdTurno <= 0) AbrirManejoEfectivo();
 }
 
 void recDepositos::spdbtnDepositoRetiroClick() {
-  const Sesion& s = ventana_.sesion();
+  const Sesion& s = tienda_.sesion();
   if (s.CajaActual.IdCaja <= 0) return;
   pagina_.HabilitarBotonesVenta(false);
   try {
     LeerEfectivoEnCaja();
   } catch (const std::exception& e) {
     pagina_.HabilitarBotonesVenta(true);
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar el efectivo en caja : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al validar el efectivo en caja : "));
     return;
   }
   AbrirManejoEfectivo();
@@ -263,8 +269,8 @@ void recDepositos::spdbtnDepositoRetiroClick() {
 void recDepositos::AbrirManejoEfectivo() {
   registrando_ = false;
   spdbtnAceptarDeposito->setEnabled(true);
-  const Sesion& s = ventana_.sesion();
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  const Sesion& s = tienda_.sesion();
+  bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   const bool sinTurno = s.TurnoActual.IdTurno <= 0;
   const bool excede = !sinTurno && efectivo_.ExcedeImporteMaximoEnCaja;
   QString mensaje;
@@ -281,7 +287,7 @@ void recDepositos::AbrirManejoEfectivo() {
     }
     if (excede) mensaje = ObtenerMensajeRetirosMaximoEnCaja(conexion, s.IdEmpresaActual);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al abrir el manejo de efectivo : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al abrir el manejo de efectivo : "));
     return;
   }
   requiereAutorizacion_ = RequiereAutorizacionRetirosDepositos(conexion, s.IdEmpresaActual);
@@ -313,7 +319,7 @@ void recDepositos::AbrirManejoEfectivo() {
   if (requiereAutorizacion_) {
     layGerenteDeposito->show();
     recDatosDepositos_->setFixedHeight(360);
-    ventana_.Gerente().LlenarUsuariosGerente(kListaGerentesDeposito);
+    registros_.Gerente().LlenarUsuariosGerente(kListaGerentesDeposito);
   } else {
     layGerenteDeposito->hide();
     recDatosDepositos_->setFixedHeight(300);
@@ -324,10 +330,10 @@ void recDepositos::AbrirManejoEfectivo() {
   }
 
   pagina_.HabilitarBotonesVenta(false);
-  setGeometry(ventana_.CapaFlotante()->rect());
-  ventana_.MostrarModal(this);
+  setGeometry(modales_.CapaFlotante()->rect());
+  modales_.MostrarModal(this);
   raise();
-  ventana_.HabilitarPaginas(false);
+  modales_.HabilitarPaginas(false);
   if (!chbxDeposito->isHidden() && chbxDeposito->isEnabled())
     chbxDeposito->setFocus();
   else if (!chbxRetiro->isHidden() && chbxRetiro->isEnabled())
@@ -360,11 +366,11 @@ void recDepositos::CargarConceptosSkim(int idTipoSkim) {
   cbConcepto->clear();
   try {
     const QList<ConceptoSkim> conceptos =
-        ObtenerConceptosSkimPorTipo(ventana_.almacen().DatosLumeqsysVR(), idTipoSkim);
+        ObtenerConceptosSkimPorTipo(tienda_.almacen().DatosLumeqsysVR(), idTipoSkim);
     // The id rides with the item: two types may share a text.
     for (const ConceptoSkim& c : conceptos) cbConcepto->addItem(c.Concepto, c.IdConceptoSkim);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al cargar los conceptos : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al cargar los conceptos : "));
   }
   cbConcepto->setCurrentIndex(-1);
 }
@@ -390,7 +396,7 @@ bool recDepositos::PedirTipoCambioSiFalta(const QString& clave, double& valor) {
   }
   // The modal stays open under the rate window and takes the rate on the
   // next accept.
-  const auto volver = [this] { ventana_.HabilitarPaginas(false); };
+  const auto volver = [this] { modales_.HabilitarPaginas(false); };
   pagina_.VentanaTipoCambio().Pedir(
       kTituloManejoEfectivo, clave,
       [this, volver](const TResultadoTipoCambio&) {
@@ -428,7 +434,7 @@ void recDepositos::spdbtnAceptarDepositoClick() {
       captura.Clave = edtClaveGerenteDeposito->text();
       captura.IdTipoSkim = tipo;
       captura.ValorTipoCambio = tipoCambio;
-      const QString error = ValidarCapturaMovimientoEfectivo(captura, ventana_.sesion().EfectivoEnCaja);
+      const QString error = ValidarCapturaMovimientoEfectivo(captura, tienda_.sesion().EfectivoEnCaja);
       if (!error.isEmpty()) {
         const bool sinConceptos =
             !captura.ConceptoSeleccionado && tipo == kSkimDeposito && cbConcepto->count() == 0;
@@ -437,12 +443,12 @@ void recDepositos::spdbtnAceptarDepositoClick() {
       }
       if (faltaTipoCambio) return;
       if (requiereAutorizacion_ && !ClaveCorrecta()) {
-        ventana_.avisos().Mostrar(QStringLiteral("La clave es incorrecta"));
+        tienda_.avisos().Mostrar(QStringLiteral("La clave es incorrecta"));
         return;
       }
       registrado = Registrar(tipo, captura.Importe.trimmed().toDouble(), clave, tipoCambio);
     } catch (const std::exception& e) {
-      ventana_.MostrarExcepcion(e, QStringLiteral(" Error al registrar el movimiento de efectivo : "));
+      tienda_.MostrarExcepcion(e, QStringLiteral(" Error al registrar el movimiento de efectivo : "));
     }
   }
   if (!registrado) return;
@@ -459,7 +465,7 @@ void recDepositos::spdbtnAceptarDepositoClick() {
 void recDepositos::spdbtnMenuDepositoClick() {
   // The modal stays under the menu: an entry closes it, and the screens that
   // lead to selling open it again.
-  ventana_.Menu().MostrarMenu();
+  registros_.Menu().MostrarMenu();
 }
 
 bool recDepositos::ClaveCorrecta() {
@@ -468,13 +474,13 @@ bool recDepositos::ClaveCorrecta() {
   solicitud.UsuarioGerente =
       cbGerenteDeposito->currentIndex() >= 0 ? cbGerenteDeposito->currentText() : QString();
   solicitud.Clave = edtClaveGerenteDeposito->text();
-  solicitud.UsuarioLogin = ventana_.UsuarioLogin();
-  return ValidarClaveGerente(ventana_.almacen().DatosLumeqsysVR(), solicitud).isEmpty();
+  solicitud.UsuarioLogin = tienda_.UsuarioLogin();
+  return ValidarClaveGerente(tienda_.almacen().DatosLumeqsysVR(), solicitud).isEmpty();
 }
 
 bool recDepositos::Registrar(int idTipoSkim, double importe, const QString& clave, double tipoCambio) {
-  const Sesion& s = ventana_.sesion();
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  const Sesion& s = tienda_.sesion();
+  bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   SolicitudMovimientoEfectivo solicitud;
   solicitud.IdCaja = s.CajaActual.IdCaja;
   solicitud.IdEmpresa = s.IdEmpresaActual;
@@ -496,7 +502,7 @@ bool recDepositos::Registrar(int idTipoSkim, double importe, const QString& clav
     MostrarError(texto);
     return false;
   }
-  ventana_.sesion().TurnoActual = registrado.Turno;
+  tienda_.sesion().TurnoActual = registrado.Turno;
   // Printed only once the movement is stored; a failed ticket keeps it.
   DatosTicketDepositoRetiro datos;
   datos.IdTurno = registrado.Turno.IdTurno;
@@ -505,7 +511,7 @@ bool recDepositos::Registrar(int idTipoSkim, double importe, const QString& clav
   datos.IdTipoSkim = idTipoSkim;
   datos.Concepto = cbConcepto->currentText();
   datos.ClaveMoneda = clave;
-  const TicketGenerado ticket = GenerarTicketDepositoRetiro(conexion, s, ventana_.avisos(),
+  const TicketGenerado ticket = GenerarTicketDepositoRetiro(conexion, s, tienda_.avisos(),
                                                             s.UsuarioServicioWeb, datos, solicitud.Ahora);
   if (ticket.Generado && imprimir_) imprimir_(ticket);
   Cerrar(true);
@@ -519,7 +525,7 @@ void recDepositos::spdbtnCancelarDepositoClick() {
 }
 
 void recDepositos::Cerrar(bool registrado) {
-  ventana_.OcultarModal(this);
+  modales_.OcultarModal(this);
   if (EnfocarAlCerrar)
     EnfocarAlCerrar(registrado);
   else
@@ -531,7 +537,7 @@ void recDepositos::hideEvent(QHideEvent* evento) {
   registrando_ = false;
   spdbtnAceptarDeposito->setEnabled(true);
   pagina_.HabilitarBotonesVenta(true);
-  ventana_.HabilitarPaginas(true);
+  modales_.HabilitarPaginas(true);
   QFrame::hideEvent(evento);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/records/ETurno.h"
+#include "core/ui/Servicios.h"
 #include "payment/CargaTicket.h"
 #include "register/EfectivoCaja.h"
 
@@ -23,7 +24,6 @@ class Conexion;
 
 namespace zarvo::ui {
 
-class Ventana;
 class tbitemMainPos;
 
 // The sale page's cash-handling modal in its three forms: "Abrir Caja" (no
@@ -40,7 +40,7 @@ class recDepositos : public QFrame {
   // Floats on the shell's layer, hidden; hooks itself to the sale page's
   // "&Depósito/Retiro", its new sale, the payment panel's exit and the
   // start of work.
-  recDepositos(tbitemMainPos& pagina, Ventana& ventana, Imprimir imprimir);
+  recDepositos(tbitemMainPos& pagina, Servicios<SesionTienda, Modales, Registros> ventana, Imprimir imprimir);
 
   // The cash-limit check of the screens that lead to selling: recomputes
   // the register's cash and opens the modal when the limit is exceeded or
@@ -64,6 +64,11 @@ class recDepositos : public QFrame {
   bool RegistrandoMovimientoEfectivo() const { return registrando_; }
   const EstadoEfectivoCaja& Efectivo() const { return efectivo_; }
 
+ protected:
+  void hideEvent(QHideEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
   QLabel* lblTituloDeposito = nullptr;
   QCheckBox* chbxRetiro = nullptr;
   QCheckBox* chbxDeposito = nullptr;
@@ -84,11 +89,6 @@ class recDepositos : public QFrame {
   QPushButton* spdbtnMenuDeposito = nullptr;
   QLineEdit* edtFocusModalDepositos = nullptr;
 
- protected:
-  void hideEvent(QHideEvent* evento) override;
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
-
- private:
   void Construir();
   // The register's open shift and cash into the session; throws when the
   // shift cannot be read.
@@ -108,7 +108,9 @@ class recDepositos : public QFrame {
   QWidget* DestinoFocoInicial() const;
 
   tbitemMainPos& pagina_;
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
+  Registros& registros_;
   Imprimir imprimir_;
   QWidget* recDatosDepositos_ = nullptr;
   bool registrando_ = false;

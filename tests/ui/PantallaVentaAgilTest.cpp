@@ -1,0 +1,409 @@
+// The quick-sale page alone on the fake shell, without a back office: its
+// own modals, keys and rows over a small shop written into its store.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWidget>
+#include <optional>
+
+#include "ControlesVentaAgil.h"
+#include "core/Logs.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "payment/LNTiposCambio.h"
+#include "sale/LNClientes.h"
+#include "sale/agil/VentaAgil.h"
+#include "sale/ui/tbiVentaAgil.h"
+#include "support/TiendaPermisos.h"
+#include "support/VentanaFalsa.h"
+
+using namespace zarvo;
+using namespace zarvo::pruebas;
+
+namespace {
+
+// "cajero4" (seller 70) on register 6 "CAJA AGIL" of a company that invoices
+// each sale (series FR from folio 1), selling in pesos to the public
+// (customer 0001) and in dollars at today's 17.50 to customer 0004: a bun at 9.50 with no tax, a soap at
+// 21.00 plus 16 % IVA, and milk stocked by the bale of 12 boxes and sold by
+// the box. The branch's manager key is "clave".
+void SembrarTiendaAgil(bd::Conexion& c, Sesion& s) {
+  const char* const sentencias[] = {
+      "INSERT INTO idsEstatusPedido (IdEstatusPedido, Estatus) VALUES ('1', 'ABIERTO'), ('2', 'PAGADO'), "
+      "('3', 'CANCELADO')",
+      "INSERT INTO idsInformacionVendedor (IdInfoVendedor, IdCaja, Caja, IdAlmacen, SerieVenta, FolioVenta, "
+      "SerieFactura, FolioFactura, TipoCaja, IdEmpresa, IdUsuarioVendedor, ParaVentaAgil) VALUES "
+      "(1, 6, 'CAJA AGIL', '1', 'R', '1', 'FR', '1', 1, 1, '70', 1)",
+      "INSERT INTO IdsMonedas (IdMoneda, IdEmpresa, Clave, Descripcion, ParaCobro, ParaCambio, "
+      "DescripcionPlural) VALUES (1, 1, 'MXN', 'Peso', '-1', '0', 'PESOS'), "
+      "(2, 1, 'USD', 'Dólar', 'True', '-1', 'DÓLARES')",
+      "INSERT INTO IdsClientes (ID, CIDCliente, NumeroCliente, RazonSocial, PrecioProducto, IdMoneda, "
+      "IdEmpresa) VALUES (1, 1, '0001', 'PÚBLICO EN GENERAL', 1, 1, 1), "
+      "(2, 4, '0004', 'Importadora del Norte', 1, 2, 1)",
+      "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Barcode, UnidadMedida, Precio1, "
+      "IDUNIDAD, IdEmpresa, DesglosarImpuestos, UsaUnidades, ClaveUnidadVenta, ClaveUnidadCompra) VALUES "
+      "(1, 103, '7501026005947', 'Jabón de tocador 150 g', '7501026005947', 'H87', 21, 1, 1, '-1', 0, "
+      "'H87', 'H87'),"
+      "(2, 104, 'PAN-CONCHA', 'Concha de vainilla', '', 'H87', 9.5, 1, 1, '-1', 0, 'H87', 'H87'),"
+      "(3, 108, 'LECHE-1L', 'Leche entera 1 L', '', 'FARDO', 288, 1, 1, '-1', 1, 'CAJA', 'FARDO')",
+      "INSERT INTO idsProductosImpuestos (IDProductoImpuesto, IDProducto, Tipo, Impuesto, TipoFactor, "
+      "TasaOCuota, Desglosar, AplicarEn, Orden) VALUES "
+      "(1, 103, 'Trasladado', 'IVA', 'Tasa', 0.16, 'Desglosar', 'No Afecta SubTotal', 2)",
+      "INSERT INTO IdsUnidadesMedida (IdUnidadMedida, IdEmpresa, ClaveUnidad, ClaveSAT, Descripcion, "
+      "UsaBascula, FactorConversion, IdUnidadTORVANE, NumeroDecimales) VALUES "
+      "(1, 1, 'FARDO', 'XBE', 'FARDO DE 12 CAJAS', 0, 1, 0, 0), "
+      "(2, 1, 'CAJA', 'XBX', 'CAJA SUELTA', 0, 1, 0, 0)",
+      "INSERT INTO IdsConversionesUnidadesMedida (IdConversionUnidadMedida, IdEmpresa, IdUnidadMedida1, "
+      "IdUnidadMedida2, FactorConversion, IdConversionTORVANE) VALUES (1, 1, 1, 2, 12, 0)",
+  };
+  for (const char* sql : sentencias) c.Ejecutar(sql);
+  c.Preparar(
+       "INSERT INTO IdsTiposCambio (Valor, FechaAplica, IdEmpresa, ClaveMoneda, IdTipoCambioWeb) "
+       "VALUES (17.5, :PFecha, 1, 'USD', 1)")
+      .Enlazar("PFecha", TextoFechaAplica(QDateTime::currentDateTime()))
+      .Ejecutar();
+  AgregarUsuarioTerminal(c, QStringLiteral("cajero4"), QStringLiteral("CAJA AGIL"), {}, 1);
+  AgregarPermisoAcceso(c, 70, {1, "Ventas", "Ventas", 0, 1, 1});
+  AgregarPermisoAcceso(c, 70, {15, "VentaAgil", "Venta Ágil", 1, 1, 1});
+  AgregarAlmacen(c, 1, kDigestoClave);
+
+  const TMoneda peso{1,    1,    QStringLiteral("MXN"),  QStringLiteral("Peso"),
+                     true, true, QStringLiteral("PESOS")};
+  s.IdEmpresaActual = 1;
+  s.EmpresaActual.IdEmpresa = 1;
+  s.EmpresaExtraActual.MonedaPrecioProducto1 = peso;
+  s.IdMonedaEmpresa = 1;
+  s.ClaveMonedaEmpresa = QStringLiteral("MXN");
+  s.DescripcionMonedaEmpresa = QStringLiteral("PESOS");
+  s.AlmacenActual.IdAlmacen = 1;
+  s.CajaActual.IdCaja = 6;
+  s.CajaActual.Caja = QStringLiteral("CAJA AGIL");
+  s.CajaActual.TipoCaja = 1;
+  s.CajaActual.SerieVenta = QStringLiteral("R");
+  s.CajaActual.FolioVenta = QStringLiteral("1");
+  s.CajaActual.SerieFactura = QStringLiteral("FR");
+  s.CajaActual.FolioFactura = QStringLiteral("1");
+  s.CajaActual.IdUsuarioVendedor = 70;
+  s.CajaActual.IdClienteDefault = 1;
+  s.CajaActual.ParaVentaAgil = true;
+}
+
+// The shop's cashier on a stand-in sale page, the quick sale in the menu.
+class PantallaVentaAgil : public ::testing::Test {
+ protected:
+  PantallaVentaAgil() {
+    SembrarTiendaAgil(v.Bd(), v.sesion);
+    v.ventana.AgregarPagina(ui::Pagina::Venta, new QWidget);
+    a = new ui::tbiVentaAgil(v.ventana);
+    v.ventana.AgregarPagina(ui::Pagina::VentaAgil, a);
+    a->EstablecerReloj([] { return QDateTime(QDate(2026, 12, 14), QTime(12, 0)); });
+    ctl.emplace(a);
+    v.ventana.usuario = QStringLiteral("cajero4");
+    v.ventana.Menu().ObtenerGenerarBotonesMenu();
+    v.ventana.MostrarPagina(ui::Pagina::Venta);
+  }
+  void ElegirDelMenu(const QString& texto) {
+    QTreeWidget* arbol = v.ventana.Menu().treViewMenu;
+    const auto items = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1) << texto.toStdString();
+    arbol->clearSelection();
+    arbol->setCurrentItem(nullptr);
+    arbol->setCurrentItem(items.first());
+  }
+  void ElegirVentaAgil() {
+    ElegirDelMenu(QStringLiteral("Venta Ágil"));
+    ASSERT_EQ(v.ventana.PaginaActual(), ui::Pagina::VentaAgil) << Mensajes();
+  }
+  void Ingresar(const QString& texto) { ctl->Ingresar(texto); }
+  void Alt(char letra) { ctl->Alt(letra); }
+  // The customer modal is the sale page's: a stand-in hands over the
+  // customer of that number, as its quick-sale branch does.
+  void ElegirClienteNumero(const QString& numero) {
+    bool pedido = false;
+    a->AbrirSeleccionClientes = [&](auto alElegir, auto) {
+      pedido = true;
+      alElegir(ObtenerClientePorNumeroCliente(v.Bd(), numero, 1));
+    };
+    Alt('Z');
+    a->AbrirSeleccionClientes = {};
+    ASSERT_TRUE(pedido) << Mensajes();
+  }
+  void Consultar(QDate inicio, QDate fin) {
+    ctl->deFechaInicialVentasAgil->setDate(inicio);
+    ctl->deFechaFinalVentasAgil->setDate(fin);
+    QTest::mouseClick(ctl->spdbtnConsultarModalVentasAgil, Qt::LeftButton);
+  }
+  // One value of the store; :PId is bound to the order given.
+  QString Valor(const char* sql, int idPedido = 0) {
+    bd::Sentencia s = v.Bd().Preparar(sql);
+    if (idPedido > 0) s.Enlazar(":PId", idPedido);
+    return s.Siguiente() ? s.Texto("v") : QStringLiteral("(sin fila)");
+  }
+  std::string Mensajes() const {
+    return (v.avisos.mensajes.join(u'\n') + u'|' + ctl->lblMensajeVentaAgil->text() + u'|' +
+            v.carpeta.Leer(QLatin1String(kLogExcepciones)))
+        .toStdString();
+  }
+  ui::RenglonesVentaAgil& Renglones() { return *ctl->LayContProductos; }
+
+  PaginaSola v;
+  ui::tbiVentaAgil* a = nullptr;
+  std::optional<ControlesVentaAgil> ctl;
+};
+
+TEST_F(PantallaVentaAgil, ARegisterNotMeantForTheQuickSaleKeepsTheScreen) {
+  v.sesion.CajaActual.ParaVentaAgil = false;
+  ElegirDelMenu(QStringLiteral("Venta Ágil"));
+  EXPECT_EQ(v.ventana.PaginaActual(), ui::Pagina::Venta);
+  EXPECT_TRUE(
+      v.avisos.mensajes.contains(QStringLiteral("La caja seleccionada no está configurada para venta ágil.")))
+      << Mensajes();
+}
+
+TEST_F(PantallaVentaAgil, ALineDiscountNeedsTheRightOrManagerModeAndTakesOnlyAPercentage) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+
+  // The quick-sale cashier has no discount right: nothing opens.
+  Alt('D');
+  EXPECT_FALSE(ctl->recFondoDescuentoVentaAgil->isVisible());
+  EXPECT_EQ(ctl->lblMensajeVentaAgil->text(),
+            QStringLiteral("No cuenta con permiso para realizar esta operación"));
+
+  // Manager mode opens it.
+  Alt('G');
+  ui::PanelClaveGerente* gerente = v.ventana.Gerente().trectModoGerente;
+  ASSERT_TRUE(gerente->isVisible());
+  QTest::keyClicks(gerente->edtClave, QStringLiteral("clave"));
+  QTest::keyClick(gerente->edtClave, Qt::Key_Return);
+  ASSERT_TRUE(v.sesion.ModoGerenteActivo) << gerente->lblError->text().toStdString();
+  EXPECT_TRUE(ctl->recModoGerenteVentaAgil->isVisible());
+  EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
+
+  Alt('D');
+  ASSERT_TRUE(ctl->recFondoDescuentoVentaAgil->isVisible()) << Mensajes();
+  EXPECT_EQ(ctl->lblEncabezadoDescuentoVentaAgil->text(), QStringLiteral("% Descuento Producto"));
+  EXPECT_EQ(ctl->edtDescuentoVentaAgil->text(), QStringLiteral("0.00"));
+  // What is no percentage keeps the modal open and the sale as it was.
+  for (const char* texto : {"", "abc", "150", "-5"}) {
+    ctl->edtDescuentoVentaAgil->setText(QString::fromUtf8(texto));
+    QTest::mouseClick(ctl->spdbtnAceptarDescuentoVentaAgil, Qt::LeftButton);
+    EXPECT_TRUE(ctl->recFondoDescuentoVentaAgil->isVisible()) << texto;
+    EXPECT_EQ(ctl->lblMensajeDescuentoVentaAgil->text(),
+              QStringLiteral("La cadena de entrada no tiene el formato correcto."))
+        << texto;
+    EXPECT_EQ(ctl->lblTotalVentaAgil->text(), QStringLiteral("$9.50 MXN")) << texto;
+  }
+  ctl->edtDescuentoVentaAgil->setText(QStringLiteral("10"));
+  QTest::mouseClick(ctl->spdbtnAceptarDescuentoVentaAgil, Qt::LeftButton);
+  EXPECT_FALSE(ctl->recFondoDescuentoVentaAgil->isVisible());
+  EXPECT_EQ(Renglones().TextoDescuento(0), QStringLiteral("10% de descuento"));
+  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), QStringLiteral("$8.55 MXN"));
+  EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
+
+  // Leaving manager mode takes the right away again.
+  Alt('H');
+  EXPECT_FALSE(v.sesion.ModoGerenteActivo);
+  EXPECT_FALSE(ctl->recModoGerenteVentaAgil->isVisible());
+  ctl->lblMensajeVentaAgil->clear();
+  Alt('D');
+  EXPECT_FALSE(ctl->recFondoDescuentoVentaAgil->isVisible());
+  EXPECT_EQ(ctl->lblMensajeVentaAgil->text(),
+            QStringLiteral("No cuenta con permiso para realizar esta operación"));
+}
+
+TEST_F(PantallaVentaAgil, UpAndDownMoveTheSelectionThatTheLineActionsUse) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  Ingresar(QStringLiteral("7501026005947"));
+  ASSERT_EQ(Renglones().Cantidad(), 2) << Mensajes();
+  EXPECT_EQ(Renglones().RenglonSeleccionadoVentaAgil(), 1);
+  QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Up);
+  EXPECT_EQ(Renglones().RenglonSeleccionadoVentaAgil(), 0);
+  QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Up);  // already the first
+  EXPECT_EQ(Renglones().RenglonSeleccionadoVentaAgil(), 0);
+
+  // The bun, selected, is the line cancelled.
+  Alt('E');
+  ASSERT_TRUE(ctl->recFondoConfirmacion->isVisible()) << Mensajes();
+  QTest::mouseClick(ctl->spdbtnAceptarConfirmacion, Qt::LeftButton);
+  ASSERT_EQ(Renglones().Cantidad(), 3);
+  EXPECT_TRUE(Renglones().EsBaja(1));
+  EXPECT_EQ(Renglones().NombreRectangulo(1),
+            Renglones().NombreRectangulo(0).replace(QStringLiteral("recContainer"),
+                                                    QStringLiteral("recContainerBaja")));
+  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), QStringLiteral("$24.36 MXN"));
+  QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Down);
+  EXPECT_EQ(Renglones().RenglonSeleccionadoVentaAgil(), 2);
+  QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Down);  // already the last
+  EXPECT_EQ(Renglones().RenglonSeleccionadoVentaAgil(), 2);
+}
+
+// Milk is stocked by the bale of 12 boxes and sold by the box.
+TEST_F(PantallaVentaAgil, TheUnitPickerOffersTheBaseUnitAndItsConversionsAndFollowsTheRight) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("LECHE-1L"));
+  ASSERT_TRUE(ctl->layUnidadMedidaProductoAgil->isVisible()) << Mensajes();
+  QStringList unidades;
+  for (int i = 0; i < ctl->cbUnidadMedidaProductoAgil->count(); ++i)
+    unidades.append(ctl->cbUnidadMedidaProductoAgil->itemText(i));
+  EXPECT_EQ(unidades, (QStringList{QStringLiteral("FARDO DE 12 CAJAS"), QStringLiteral("CAJA SUELTA")}));
+  EXPECT_EQ(ctl->cbUnidadMedidaProductoAgil->currentIndex(), 1);
+  EXPECT_EQ(ctl->lblUnidadMedidaProductoAgil->text(), QStringLiteral("CAJA"));
+  EXPECT_TRUE(ctl->cbUnidadMedidaProductoAgil->isEnabled());
+  EXPECT_EQ(Renglones().Cantidad(), 0);
+
+  // The second Enter sells in the unit chosen.
+  QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Return);
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_EQ(a->Venta().Detalle().at(0).Linea.ClaveUnidad, QStringLiteral("CAJA"));
+  EXPECT_FALSE(ctl->layUnidadMedidaProductoAgil->isVisible());
+
+  // A seller who captures in the sale unit cannot choose another.
+  v.Bd()
+      .Preparar(
+          "INSERT INTO IdsPermisosOperacion (IdUsuario, Nombre, TienePermiso) VALUES (:PId, :PNombre, 1)")
+      .Enlazar("PId", v.sesion.CajaActual.IdUsuarioVendedor)
+      .Enlazar("PNombre", QStringLiteral("Capturar productos con Unidad de Venta"))
+      .Ejecutar();
+  Ingresar(QStringLiteral("LECHE-1L"));
+  ASSERT_TRUE(ctl->layUnidadMedidaProductoAgil->isVisible()) << Mensajes();
+  EXPECT_FALSE(ctl->cbUnidadMedidaProductoAgil->isEnabled());
+  EXPECT_EQ(ctl->cbUnidadMedidaProductoAgil->currentText(), QStringLiteral("CAJA SUELTA"));
+}
+
+TEST_F(PantallaVentaAgil, AHeldSaleOfAnotherCustomerComesBackWithItsStoredRateAndItsLinesTotals) {
+  ElegirVentaAgil();
+  // A dollar customer's sale, held; the screen goes back to the public.
+  ElegirClienteNumero(QStringLiteral("0004"));
+  Ingresar(QStringLiteral("2*PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  const QString totalDolares = ctl->lblTotalVentaAgil->text();
+  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  Alt('N');
+  ASSERT_EQ(Renglones().Cantidad(), 0);
+  ElegirClienteNumero(QStringLiteral("0001"));
+  ASSERT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+  // The order keeps the rate it was rung up with; a stale header total is
+  // not what the screen shows.
+  v.Bd()
+      .Preparar("UPDATE IdsPedidos SET ValorTipoCambio = :PValor, ImporteTotal = :PTotal WHERE ID = :PId")
+      .Enlazar(":PValor", 18.25)
+      .Enlazar(":PTotal", 999.0)
+      .Enlazar(":PId", idPedido)
+      .Ejecutar();
+
+  Alt('V');
+  ASSERT_TRUE(ctl->recFondoVentasAgil->isVisible());
+  EXPECT_FALSE(ctl->layTeclasRapidasVentaAgil->isVisible());
+  // Dates the wrong way round list nothing.
+  Consultar(QDate(2026, 12, 15), QDate(2026, 12, 14));
+  EXPECT_TRUE(
+      v.avisos.mensajes.contains(QStringLiteral("La fecha inicial no puede ser mayour a la fecha final")));
+  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 0);
+  Consultar(QDate(2026, 12, 13), QDate(2026, 12, 13));
+  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 0);
+  EXPECT_TRUE(ctl->lblMensajeRegistrosVentasAgil->isVisible());
+  // Accepting with no row chosen keeps the modal.
+  QTest::mouseClick(ctl->spdbtnAceptarModalVentasAgil, Qt::LeftButton);
+  EXPECT_TRUE(v.avisos.mensajes.contains(QStringLiteral("Seleccione un registro del grid")));
+  EXPECT_TRUE(ctl->recFondoVentasAgil->isVisible());
+
+  Consultar(QDate(2026, 12, 14), QDate(2026, 12, 14));
+  ASSERT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 1) << Mensajes();
+  EXPECT_FALSE(ctl->lblMensajeRegistrosVentasAgil->isVisible());
+  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->item(0, 3)->text(), QStringLiteral("ABIERTO"));
+  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->item(0, 6)->text(), QStringLiteral("14/12/2026"));
+  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->item(0, 7)->text(), QString::number(idPedido));
+  ctl->strgrdVentasAbiertasAgil->selectRow(0);
+  QTest::mouseClick(ctl->spdbtnAceptarModalVentasAgil, Qt::LeftButton);
+  ASSERT_FALSE(ctl->recFondoVentasAgil->isVisible()) << Mensajes();
+  EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
+  EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
+
+  EXPECT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
+  ASSERT_TRUE(ctl->layTipoCambioClienteAgil->isVisible());
+  EXPECT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("18.25"));
+  EXPECT_FALSE(ctl->recModificarTipoCambioClienteAgil->isVisible());
+  ASSERT_EQ(Renglones().Cantidad(), 1);
+  EXPECT_EQ(ctl->lblCantidadTotalVentaAgil->text(), QStringLiteral("2.00"));
+  EXPECT_EQ(a->Venta().Pedido().IdPedido, idPedido);
+  EXPECT_NE(a->Venta().Pedido().ImporteTotal, 999);
+  EXPECT_TRUE(ctl->recPagarVentaAgil->isVisible());
+  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), totalDolares);
+}
+
+TEST_F(PantallaVentaAgil, TheRateEditRefusesWhatIsNoRateAndLogsTheOldAndNewValue) {
+  ElegirVentaAgil();
+  ElegirClienteNumero(QStringLiteral("0004"));
+  ASSERT_TRUE(ctl->recModificarTipoCambioClienteAgil->isVisible());
+  ASSERT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.50"));
+  EXPECT_TRUE(ctl->edtTIpoCambioClienteAgil->isReadOnly());
+
+  QTest::mouseClick(ctl->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+  EXPECT_FALSE(ctl->edtTIpoCambioClienteAgil->isReadOnly());
+  struct Rechazo {
+    const char* texto;
+    const char* mensaje;
+  };
+  for (const Rechazo& r : {Rechazo{"abc", "Favor de ingresar un valor válido!"},
+                           Rechazo{"0", "Favor de ingresar una cantidad mayr a 0!"},
+                           Rechazo{"-2", "Favor de ingresar una cantidad mayr a 0!"}}) {
+    ctl->edtTIpoCambioClienteAgil->setText(QString::fromUtf8(r.texto));
+    QTest::mouseClick(ctl->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+    EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), QString::fromUtf8(r.mensaje)) << r.texto;
+    EXPECT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.50")) << r.texto;
+    EXPECT_FALSE(ctl->edtTIpoCambioClienteAgil->isReadOnly()) << r.texto;
+  }
+
+  ctl->edtTIpoCambioClienteAgil->setText(QStringLiteral("18.1"));
+  QTest::mouseClick(ctl->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+  EXPECT_TRUE(ctl->edtTIpoCambioClienteAgil->isReadOnly());
+  EXPECT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("18.10"));
+  EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
+  EXPECT_TRUE(v.carpeta.Leer(QLatin1String(kLogOperaciones))
+                  .contains(QStringLiteral(
+                      "Se modificó el tipo de cambio USD en pantalla Venta Ágil de 17.5 a 18.1")));
+  // The next order is stored with the new rate.
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_EQ(Valor("SELECT ValorTipoCambio AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"),
+            QStringLiteral("18.1"));
+}
+
+TEST_F(PantallaVentaAgil, AltXChecksAPriceAndLeavesTheSaleAsItWas) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("7501026005947"));
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 2) << Mensajes();
+  const QString total = ctl->lblTotalVentaAgil->text();
+
+  // The price check: a known code, then one that is no product; the sale stays as it was.
+  ctl->edtProductoVentaAgil->setFocus();
+  Alt('X');
+  ASSERT_TRUE(ctl->recFondoConsultarPrecioProducto->isVisible());
+  EXPECT_TRUE(ctl->edtProductoPrecioProducto->hasFocus());
+  QTest::keyClicks(ctl->edtProductoPrecioProducto, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(ctl->edtProductoPrecioProducto, Qt::Key_Return);
+  EXPECT_EQ(ctl->lblPrecioProductoConsultarPrecioProducto->text(), QStringLiteral("$9.50MXN"));
+  ctl->edtProductoPrecioProducto->clear();
+  QTest::keyClicks(ctl->edtProductoPrecioProducto, QStringLiteral("NO-EXISTE"));
+  QTest::mouseClick(ctl->spdbtnConsultarPrecioProducto, Qt::LeftButton);
+  EXPECT_EQ(ctl->lblPrecioProductoConsultarPrecioProducto->text(), QStringLiteral("Producto no encontrado"));
+  QTest::mouseClick(ctl->spdbtnCerrarConsultarPrecioProducto, Qt::LeftButton);
+  EXPECT_FALSE(ctl->recFondoConsultarPrecioProducto->isVisible());
+  EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
+  EXPECT_EQ(Renglones().Cantidad(), 2);
+  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), total);
+}
+
+}  // namespace
