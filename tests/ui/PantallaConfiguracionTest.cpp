@@ -263,34 +263,6 @@ TEST(PantallaConfiguracion, ThePrintMethodsExcludeEachOtherAndTicketNeedsSomewhe
   EXPECT_TRUE(Controles(p).chbxRemisionConf->isChecked());
 }
 
-// On a 1366x768 screen the page is taller than its place: a keyboard user
-// starts in the first combo and sees every control Tab reaches, down to
-// "Guardar Configuración".
-TEST(PantallaConfiguracion, TheFirstComboTakesTheFocusAndTheScrollFollowsTheTabsDownToSave) {
-  Configuracion v;
-  v.ventana.resize(1366, 768);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&v.ventana));
-  ASSERT_TRUE(v.ventana.MostrarPagina(ui::Pagina::Configuracion));
-  EXPECT_EQ(pruebas::NombreFoco(), QStringLiteral("cbAlmacenSucursal"));
-  auto* area = v.p->findChild<QScrollArea*>();
-  ASSERT_NE(area, nullptr);
-  const auto aLaVista = [area](QWidget* w) {
-    const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
-    return area->viewport()->rect().contains(r);
-  };
-  QWidget* guardar = Controles(v.p).spdbtnGuardarConfiguracionDentro;
-  ASSERT_FALSE(aLaVista(guardar)) << "the page fits: nothing to scroll to";
-  for (int tabs = 0; QApplication::focusWidget() != guardar && tabs < 60; ++tabs) {
-    pruebas::Tab();
-    QWidget* foco = QApplication::focusWidget();
-    ASSERT_NE(foco, nullptr);
-    EXPECT_TRUE(aLaVista(foco)) << foco->objectName().toStdString();
-  }
-  ASSERT_EQ(QApplication::focusWidget(), guardar);
-  QTest::keyClick(guardar, Qt::Key_Return);
-  EXPECT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
-}
-
 TEST(PantallaConfiguracion, EachMissingFieldGivesItsOwnTextAndStoresNothing) {
   struct Caso {
     const char* caso;
@@ -499,10 +471,40 @@ struct ConfiguracionEnTerminal : pruebas::Ventana {
     };
     Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
         .EditUsuario->setText(QStringLiteral("ana"));
+    avisos->mensajes.clear();
     p->CargarConfiguracion();
   }
   ui::PantallaConfiguracion* p = nullptr;
 };
+
+// On a 1366x768 screen the page is taller than its place: a keyboard user
+// starts in the first combo and sees every control Tab reaches, down to
+// "Guardar Configuración" (within the whole window's layout).
+TEST(PantallaConfiguracion, TheFirstComboTakesTheFocusAndTheScrollFollowsTheTabsDownToSave) {
+  ConfiguracionEnTerminal v;
+  v.ventana->resize(1366, 768);
+  v.ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(v.ventana.get()));
+  ASSERT_TRUE(v.ventana->MostrarPagina(ui::Pagina::Configuracion));
+  EXPECT_EQ(pruebas::NombreFoco(), QStringLiteral("cbAlmacenSucursal"));
+  auto* area = v.p->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  const auto aLaVista = [area](QWidget* w) {
+    const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+    return area->viewport()->rect().contains(r);
+  };
+  QWidget* guardar = Controles(v.p).spdbtnGuardarConfiguracionDentro;
+  ASSERT_FALSE(aLaVista(guardar)) << "the page fits: nothing to scroll to";
+  for (int tabs = 0; QApplication::focusWidget() != guardar && tabs < 60; ++tabs) {
+    pruebas::Tab();
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_TRUE(aLaVista(foco)) << foco->objectName().toStdString();
+  }
+  ASSERT_EQ(QApplication::focusWidget(), guardar);
+  QTest::keyClick(guardar, Qt::Key_Return);
+  EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+}
 
 TEST(PantallasDelMenu, TheSideMenuShowsEachScreenReady) {
   ConfiguracionEnTerminal v;
