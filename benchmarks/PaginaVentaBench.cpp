@@ -108,12 +108,18 @@ struct TerminalEnVenta {
   }
 
   void Ingresar() {
-    ui::PaginaLogin& login = *ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
-    login.EditUsuario->setText(QStringLiteral("cajero1"));
-    login.EditPass->setText(QStringLiteral("secreto1"));
-    login.EditLicencia->setText(QStringLiteral("demo"));
+    auto* login = ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
+    Exigir(login, "no login page");
+    const auto edicion = [login](const char* nombre) {
+      auto* e = login->findChild<QLineEdit*>(QLatin1String(nombre));
+      Exigir(e, "a login control is missing");
+      return e;
+    };
+    edicion("EditUsuario")->setText(QStringLiteral("cajero1"));
+    edicion("EditPass")->setText(QStringLiteral("secreto1"));
+    edicion("EditLicencia")->setText(QStringLiteral("demo"));
     QSignalSpy fin(&ventana->login(), &ui::ControladorLogin::InicioSesionTerminado);
-    login.spdbtnIngresarSistema->click();
+    login->findChild<QPushButton*>(QStringLiteral("spdbtnIngresarSistema"))->click();
     Exigir(fin.wait(120000) && ventana->login().UltimoResultado().Exitoso, "the login failed");
   }
 
@@ -132,15 +138,23 @@ struct TerminalEnVenta {
     Exigir(conf, "no settings screen");
     conf->ListarImpresoras = [] { return QStringList(); };
     conf->CargarConfiguracion();
-    if (conf->cbAlmacenSucursal->currentIndex() < 0) conf->cbAlmacenSucursal->setCurrentIndex(0);
-    conf->cbNumeroCaja->setCurrentIndex(conf->cbNumeroCaja->findText(QStringLiteral("Caja 1")));
-    conf->cbTicketImpresora->setCurrentIndex(
-        conf->cbTicketImpresora->findText(QStringLiteral("Sin impresora (tickets en PDF)")));
-    conf->chbxTicketConf->setChecked(true);
-    if (conf->cbTipoFuenteTicket->currentIndex() < 0) conf->cbTipoFuenteTicket->setCurrentIndex(0);
-    conf->edtTamanoFuenteTicket->setText(QStringLiteral("10"));
+    const auto control = [conf](const QString& nombre) {
+      QWidget* w = conf->findChild<QWidget*>(nombre);
+      Exigir(w, "a settings control is missing");
+      return w;
+    };
+    auto* almacen = static_cast<QComboBox*>(control(QStringLiteral("cbAlmacenSucursal")));
+    auto* caja = static_cast<QComboBox*>(control(QStringLiteral("cbNumeroCaja")));
+    auto* impresora = static_cast<QComboBox*>(control(QStringLiteral("cbTicketImpresora")));
+    auto* fuente = static_cast<QComboBox*>(control(QStringLiteral("cbTipoFuenteTicket")));
+    if (almacen->currentIndex() < 0) almacen->setCurrentIndex(0);
+    caja->setCurrentIndex(caja->findText(QStringLiteral("Caja 1")));
+    impresora->setCurrentIndex(impresora->findText(QStringLiteral("Sin impresora (tickets en PDF)")));
+    static_cast<QCheckBox*>(control(QStringLiteral("chbxTicketConf")))->setChecked(true);
+    if (fuente->currentIndex() < 0) fuente->setCurrentIndex(0);
+    static_cast<QLineEdit*>(control(QStringLiteral("edtTamañoFuenteTicket")))->setText(QStringLiteral("10"));
     avisos->mensajes.clear();
-    conf->spdbtnGuardarConfiguracionDentro->click();
+    static_cast<QPushButton*>(control(QStringLiteral("spdbtnGuardarConfiguracionDentro")))->click();
     Exigir(avisos->mensajes.contains(QStringLiteral("Configuración guardada con éxito")),
            "the settings were not saved");
     avisos->mensajes.clear();

@@ -164,7 +164,7 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   configuracion->Bascula = &venta->Bascula();
   auto* manual = new ui::SincronizacionManual(*ventana, *configuracion);
   new ui::ResumenSincronizacionVentana(*ventana, *manual);
-  venta->Bascula().EstablecerConfiguracion(configuracion->edtPesoBasculaConfig, configuracion->spdbtnBascula);
+  venta->Bascula().EstablecerConfiguracion(*configuracion);
   // The print settings at the start of the user's work and after each save.
   configuracion->ObtenerMetodosImpresion = [impresion] { impresion->ObtenerMetodosImpresion(); };
   ventana->RegistrarInicioTrabajo(

@@ -26,6 +26,7 @@
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "fakes/smtp/ServidorSmtpFalso.h"
 #include "support/Espera.h"
+#include "ui/ControlesPantallas.h"
 #include "ui/TiendaPrueba.h"
 #include "ui/VentanaPrueba.h"
 
@@ -74,8 +75,8 @@ struct Utilerias : pruebas::Ventana {
   // cuentaDelServicio: the account comes from the mail service, not the fake server.
   explicit Utilerias(Servidor::Opciones opciones = {}, bool cuentaDelServicio = false) : servidor(opciones) {
     pruebas::SembrarTienda(ventana->almacen().DatosLumeqsysVR());
-    ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-        ->EditUsuario->setText(QStringLiteral("ana"));
+    Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+        .EditUsuario->setText(QStringLiteral("ana"));
     sesion.CuentaServicioWeb = QStringLiteral("demo");
     u = ventana->findChild<ui::PantallaUtilerias*>(QStringLiteral("tbItemUtilerias"));
     u->HayConexion = [] { return true; };
@@ -94,7 +95,7 @@ struct Utilerias : pruebas::Ventana {
     ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(u);
     ventana->show();
   }
-  ui::DialogoEnvioCorreo* Dialogo() { return u->RecFondoEnvioCorreos(); }
+  QFrame* Dialogo() { return u->RecFondoEnvioCorreos(); }
   // Presses a mailing button and waits for the dialog or a message.
   bool Preparar(QPushButton* boton) {
     avisos->mensajes.clear();
@@ -104,17 +105,17 @@ struct Utilerias : pruebas::Ventana {
   // Sends to the recipient and waits for the outcome's message.
   QString Enviar(const QString& destinatario = kDestinatario) {
     avisos->mensajes.clear();
-    Dialogo()->edtDestinatario->setText(destinatario);
-    if (!Dialogo()->btnEnviarCorreo->isEnabled()) return QStringLiteral("(Enviar disabled)");
-    QTest::mouseClick(Dialogo()->btnEnviarCorreo, Qt::LeftButton);
+    Controles(u).edtDestinatario->setText(destinatario);
+    if (!Controles(u).btnEnviarCorreo->isEnabled()) return QStringLiteral("(Enviar disabled)");
+    QTest::mouseClick(Controles(u).btnEnviarCorreo, Qt::LeftButton);
     if (!QTest::qWaitFor([&] { return !avisos->mensajes.isEmpty(); }, kEsperaMs))
       return QStringLiteral("(no answer)");
     return avisos->mensajes.join('\n');
   }
   bool Ocioso() const {
-    return u->spdbtnEnviarLogs->isVisible() && u->spdbtnEnviarLogs->isEnabled() &&
-           u->spdbtnGenerarBackBD->isVisible() && u->spdbtnGenerarBackBD->isEnabled() &&
-           !u->lblEnviarLogs->isVisible() &&
+    return Controles(u).spdbtnEnviarLogs->isVisible() && Controles(u).spdbtnEnviarLogs->isEnabled() &&
+           Controles(u).spdbtnGenerarBackBD->isVisible() && Controles(u).spdbtnGenerarBackBD->isEnabled() &&
+           !Controles(u).lblEnviarLogs->isVisible() &&
            ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled();
   }
   QString Logs() const {
@@ -130,11 +131,11 @@ QString Hoy(const char* formato) { return QDate::currentDate().toString(QLatin1S
 
 TEST(EnvioSoporte, TheLogsArriveWithTheSubjectTheBodyAndTheArchive) {
   Utilerias v;
-  ASSERT_TRUE(v.Preparar(v.u->spdbtnEnviarLogs));
+  ASSERT_TRUE(v.Preparar(Controles(v.u).spdbtnEnviarLogs));
   ASSERT_TRUE(v.Dialogo()->isVisible()) << v.avisos->mensajes.join('\n').toStdString();
-  EXPECT_EQ(v.Dialogo()->lblTituloEnviarLogs->text(), QStringLiteral("Enviar Logs"));
+  EXPECT_EQ(Controles(v.u).lblTituloEnviarLogs->text(), QStringLiteral("Enviar Logs"));
   EXPECT_FALSE(v.Ocioso());
-  EXPECT_FALSE(v.Dialogo()->btnEnviarCorreo->isEnabled());
+  EXPECT_FALSE(Controles(v.u).btnEnviarCorreo->isEnabled());
   const QString zip = v.u->ArchivoPreparado();
   EXPECT_EQ(QFileInfo(zip).fileName(), QStringLiteral("LOGS_") + Hoy("ddMMyyyy") + QStringLiteral(".zip"));
   const QByteArray bytesZip = Bytes(zip);
@@ -167,7 +168,7 @@ TEST(EnvioSoporte, AFailedAttemptShowsAnErrorAndTheRetryStillCarriesTheArchive) 
   Utilerias v(opciones);
   const QString claveBuena = v.cuenta.ClaveEmail;
   v.cuenta.ClaveEmail = QStringLiteral("clave-equivocada");
-  ASSERT_TRUE(v.Preparar(v.u->spdbtnEnviarLogs));
+  ASSERT_TRUE(v.Preparar(Controles(v.u).spdbtnEnviarLogs));
   ASSERT_TRUE(v.Dialogo()->isVisible());
 
   // The server refuses the login: an error, never the success message.
@@ -177,17 +178,17 @@ TEST(EnvioSoporte, AFailedAttemptShowsAnErrorAndTheRetryStillCarriesTheArchive) 
   EXPECT_FALSE(rechazo.contains(QStringLiteral("clave-equivocada")));
   EXPECT_TRUE(v.servidor.Mensajes().empty());
   EXPECT_TRUE(v.Dialogo()->isVisible());
-  EXPECT_TRUE(v.Dialogo()->btnEnviarCorreo->isEnabled());
+  EXPECT_TRUE(Controles(v.u).btnEnviarCorreo->isEnabled());
   EXPECT_FALSE(v.Logs().contains(QStringLiteral("clave-equivocada")));
   EXPECT_TRUE(v.carpeta.Leer(QLatin1String(kLogExcepciones)).contains(rechazo));
 
   // Closing the dialog drops the archive; a new mailing makes it again.
   const QString zip = v.u->ArchivoPreparado();
-  QTest::mouseClick(v.Dialogo()->btnCerrarModalEnvioCorreos, Qt::LeftButton);
+  QTest::mouseClick(Controles(v.u).btnCerrarModalEnvioCorreos, Qt::LeftButton);
   EXPECT_FALSE(QFileInfo::exists(zip));
   EXPECT_TRUE(v.Ocioso());
   v.cuenta.ClaveEmail = claveBuena;
-  ASSERT_TRUE(v.Preparar(v.u->spdbtnEnviarLogs));
+  ASSERT_TRUE(v.Preparar(Controles(v.u).spdbtnEnviarLogs));
   const QByteArray bytesZip = Bytes(v.u->ArchivoPreparado());
   ASSERT_FALSE(bytesZip.isEmpty());
 
@@ -206,7 +207,7 @@ TEST(EnvioSoporte, AFailedAttemptShowsAnErrorAndTheRetryStillCarriesTheArchive) 
 TEST(EnvioSoporte, TheStoresCopyNeedsTheManagerKeyAndOpensWithTheStoresKeyWhileAnotherConnectionWrites) {
   Utilerias v;
   ui::PanelClaveGerente* clave = v.ventana->Gerente().recfondoModoGerente;
-  QTest::mouseClick(v.u->spdbtnGenerarBackBD, Qt::LeftButton);
+  QTest::mouseClick(Controles(v.u).spdbtnGenerarBackBD, Qt::LeftButton);
   EXPECT_TRUE(clave->isVisible());
   EXPECT_EQ(v.sesion.AccionModoGerente, ui::kAccionRespaldoBD);
   clave->edtClave->setText(QStringLiteral("0000"));
@@ -229,14 +230,14 @@ TEST(EnvioSoporte, TheStoresCopyNeedsTheManagerKeyAndOpensWithTheStoresKeyWhileA
     }
   });
   ASSERT_TRUE(QTest::qWaitFor([&] { return escritas > 20; }, kEsperaMs));
-  QTest::mouseClick(v.u->spdbtnGenerarBackBD, Qt::LeftButton);
+  QTest::mouseClick(Controles(v.u).spdbtnGenerarBackBD, Qt::LeftButton);
   clave->edtClave->setText(pruebas::kClaveGerente);
   const bool preparado = v.Preparar(clave->btnAceptar);
   seguir = false;
   escritor.join();
   ASSERT_TRUE(preparado);
   ASSERT_TRUE(v.Dialogo()->isVisible()) << v.avisos->mensajes.join('\n').toStdString();
-  EXPECT_EQ(v.Dialogo()->lblTituloEnviarLogs->text(), QStringLiteral("Enviar respaldo de datos"));
+  EXPECT_EQ(Controles(v.u).lblTituloEnviarLogs->text(), QStringLiteral("Enviar respaldo de datos"));
   EXPECT_FALSE(v.sesion.ModoGerenteActivo);  // the key unlocked the copy only
 
   const QString zip = v.u->ArchivoPreparado();
@@ -279,20 +280,20 @@ TEST(EnvioSoporte, TheSendingAccountComesFromTheMailService) {
   backoffice.Iniciar();
   Utilerias v({}, true);
   v.sesion.UrlServicioCorreo = backoffice.UrlBase();
-  ASSERT_TRUE(v.Preparar(v.u->spdbtnEnviarLogs));
+  ASSERT_TRUE(v.Preparar(Controles(v.u).spdbtnEnviarLogs));
   ASSERT_TRUE(v.Dialogo()->isVisible()) << v.avisos->mensajes.join('\n').toStdString();
   ASSERT_EQ(backoffice.Peticiones().size(), 1);
   const auto peticion = backoffice.Peticiones().first();
   EXPECT_EQ(peticion.operacion, QStringLiteral("ObtenerConfiguracionCuentaEnvioParaEscritorio"));
   EXPECT_EQ(peticion.Parametro(QStringLiteral("NickName")), QStringLiteral("demo"));
   EXPECT_EQ(peticion.Parametro(QStringLiteral("IdSistema")), QStringLiteral("3"));
-  v.Dialogo()->edtDestinatario->setText(kDestinatario);
-  EXPECT_TRUE(v.Dialogo()->btnEnviarCorreo->isEnabled());  // the account is complete
-  QTest::mouseClick(v.Dialogo()->btnCerrarModalEnvioCorreos, Qt::LeftButton);
+  Controles(v.u).edtDestinatario->setText(kDestinatario);
+  EXPECT_TRUE(Controles(v.u).btnEnviarCorreo->isEnabled());  // the account is complete
+  QTest::mouseClick(Controles(v.u).btnCerrarModalEnvioCorreos, Qt::LeftButton);
 
   // An account key the service does not know, and a service that fails.
   v.sesion.CuentaServicioWeb = QStringLiteral("desconocida");
-  ASSERT_TRUE(v.Preparar(v.u->spdbtnEnviarLogs));
+  ASSERT_TRUE(v.Preparar(Controles(v.u).spdbtnEnviarLogs));
   EXPECT_EQ(v.avisos->mensajes,
             QStringList{QStringLiteral("No se encontraron datos para el envío de correos")});
   EXPECT_FALSE(v.Dialogo()->isVisible());
@@ -301,7 +302,7 @@ TEST(EnvioSoporte, TheSendingAccountComesFromTheMailService) {
   falla.modo = pruebas::BackofficeFalso::Guion::Modo::Falla;
   falla.mensaje = QStringLiteral("Servicio no disponible");
   backoffice.Programar(QStringLiteral("*"), falla);
-  ASSERT_TRUE(v.Preparar(v.u->spdbtnEnviarLogs));
+  ASSERT_TRUE(v.Preparar(Controles(v.u).spdbtnEnviarLogs));
   ASSERT_EQ(v.avisos->mensajes.size(), 1);
   EXPECT_TRUE(v.avisos->mensajes[0].startsWith(QStringLiteral("ESoapFalla Error: ")));
   EXPECT_TRUE(v.avisos->mensajes[0].contains(QStringLiteral("Servicio no disponible")));
@@ -356,7 +357,7 @@ TEST(EnvioSoporte, NothingIsPreparedWhenAMailingCannotStart) {
     Utilerias v;
     caso.preparar(v);
     v.avisos->mensajes.clear();
-    QTest::mouseClick(v.u->spdbtnEnviarLogs, Qt::LeftButton);
+    QTest::mouseClick(Controles(v.u).spdbtnEnviarLogs, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return v.Ocioso(); }, kEsperaMs));
     EXPECT_EQ(v.avisos->mensajes, caso.mensajes);
     EXPECT_FALSE(v.Dialogo()->isVisible());
@@ -368,24 +369,24 @@ TEST(EnvioSoporte, NothingIsPreparedWhenAMailingCannotStart) {
   {
     Utilerias v;
     v.u->HayConexion = [] { return false; };
-    QTest::mouseClick(v.u->spdbtnEnviarLogs, Qt::LeftButton);
-    EXPECT_EQ(v.ventana->login().recFondoMensajeLogin2()->lblMsgLogin2->text(),
+    QTest::mouseClick(Controles(v.u).spdbtnEnviarLogs, Qt::LeftButton);
+    EXPECT_EQ(Controles(v.ventana->login().recFondoMensajeLogin2()).lblMsgLogin2->text(),
               QStringLiteral("Favor de verificar su conexión a internet."));
   }
 
   // The notice names the other active users and their registers.
   Utilerias v;
   v.ventana->almacen().DatosLumeqsysVR().Ejecutar("UPDATE IdsConfiguracion SET Activo = 1");
-  QTest::mouseClick(v.u->spdbtnEnviarLogs, Qt::LeftButton);
-  QListWidget* lista = v.ventana->login().rectFondoUsuariosActivos()->lstUsuariosActivos;
+  QTest::mouseClick(Controles(v.u).spdbtnEnviarLogs, Qt::LeftButton);
+  QListWidget* lista = Controles(v.ventana->login().rectFondoUsuariosActivos()).lstUsuariosActivos;
   ASSERT_EQ(lista->count(), 1);
   EXPECT_EQ(lista->item(0)->text(), QStringLiteral("BETO En Caja: CAJA 2"));
 }
 
 TEST(EnvioSoporte, EnviarWaitsForOnePlainRecipient) {
   Utilerias v;
-  ASSERT_TRUE(v.Preparar(v.u->spdbtnEnviarLogs));
-  QLineEdit* destinatario = v.Dialogo()->edtDestinatario;
+  ASSERT_TRUE(v.Preparar(Controles(v.u).spdbtnEnviarLogs));
+  QLineEdit* destinatario = Controles(v.u).edtDestinatario;
   const std::pair<const char*, bool> casos[] = {
       {"", false},
       {"soporte@ejemplo", false},
@@ -398,7 +399,7 @@ TEST(EnvioSoporte, EnviarWaitsForOnePlainRecipient) {
     SCOPED_TRACE(texto);
     destinatario->setText(QString::fromUtf8(texto));
     EXPECT_EQ(destinatario->text(), QString::fromUtf8(texto).trimmed());
-    EXPECT_EQ(v.Dialogo()->btnEnviarCorreo->isEnabled(), habilitado);
+    EXPECT_EQ(Controles(v.u).btnEnviarCorreo->isEnabled(), habilitado);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ControlesPantallas.h"
 #include "ControlesVenta.h"
 #include "VentanaPrueba.h"
 #include "backoffice/soap/Transporte.h"
@@ -42,15 +43,15 @@ class BasculaEnVentana : public ::testing::Test {
 
   static QString Url(const BasculaFalsa& b) { return QString::fromStdString(b.Url()); }
   void Probar(const QString& url) {
-    configuracion->edtUrlBascula->setText(url);
-    QTest::mouseClick(configuracion->spdbtnBascula, Qt::LeftButton);
+    Controles(configuracion).edtUrlBascula->setText(url);
+    QTest::mouseClick(Controles(configuracion).spdbtnBascula, Qt::LeftButton);
   }
   // The window's jobs and the scale's readings.
   int EnCurso() const { return v.ventana->trabajos().EnCurso() + bascula->LecturasEnCurso(); }
   bool Terminadas() {
     return QTest::qWaitFor([this] { return EnCurso() == 0; }, 20000);
   }
-  QString Estado() const { return configuracion->edtPesoBasculaConfig->text(); }
+  QString Estado() const { return Controles(configuracion).edtPesoBasculaConfig->text(); }
 
   pruebas::VentanaPrueba v;
   ui::tbitemMainPos* pagina = nullptr;
@@ -100,7 +101,7 @@ TEST_P(UrlInvalidaEnPrueba, ShowsItsTextsAndStartsNoReading) {
   Controles(&pagina->Bascula()).edtBascula->setText(QStringLiteral("antes"));
   Probar(QString::fromUtf8(c.url));
   EXPECT_EQ(EnCurso(), 0);
-  EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
+  EXPECT_TRUE(Controles(configuracion).spdbtnBascula->isEnabled());
   EXPECT_EQ(Estado(), QString::fromUtf8(c.estado));
   if (c.hint) {
     EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("Error..."));
@@ -133,14 +134,14 @@ TEST_F(BasculaEnVentana, TheTestShowsTheWeightAndGivesTheButtonBack) {
   b.Retener();
   Probar(Url(b));
   // One test at a time.
-  EXPECT_FALSE(configuracion->spdbtnBascula->isEnabled());
+  EXPECT_FALSE(Controles(configuracion).spdbtnBascula->isEnabled());
   b.Soltar();
   ASSERT_TRUE(Terminadas());
   EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("1.25"));
   EXPECT_EQ(bascula->UltimoPeso(), 1.25);
   EXPECT_EQ(Controles(bascula).edtBascula->toolTip(), QString());
   EXPECT_EQ(Estado(), QStringLiteral("Peso en báscula: 1.25"));
-  EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
+  EXPECT_TRUE(Controles(configuracion).spdbtnBascula->isEnabled());
   EXPECT_TRUE(v.avisos->mensajes.isEmpty());
 }
 
@@ -160,7 +161,7 @@ TEST_F(BasculaEnVentana, ARefusedConnectionIsToldInTheEditTheStatusAndABox) {
   EXPECT_EQ(Estado(), QStringLiteral("Error... No fue posible hacer la conexión con la báscula"));
   EXPECT_EQ(v.avisos->mensajes,
             QStringList{QStringLiteral("No fue posible hacer la conexión con la báscula.")});
-  EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
+  EXPECT_TRUE(Controles(configuracion).spdbtnBascula->isEnabled());
 }
 
 TEST_F(BasculaEnVentana, ACertificateOfAnotherAuthorityGivesNoWeightAndIsLogged) {
@@ -171,7 +172,7 @@ TEST_F(BasculaEnVentana, ACertificateOfAnotherAuthorityGivesNoWeightAndIsLogged)
   EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("Error..."));
   EXPECT_EQ(Estado(), QStringLiteral("Click para probar"));
   EXPECT_TRUE(v.avisos->mensajes.isEmpty());
-  EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
+  EXPECT_TRUE(Controles(configuracion).spdbtnBascula->isEnabled());
   EXPECT_TRUE(v.LogExcepciones().contains(QStringLiteral("Error al leer la báscula: ")));
 }
 
@@ -187,7 +188,7 @@ TEST_F(BasculaEnVentana, ATimeOutShowsOnlyTheErrorAndLogsItsCause) {
   ASSERT_TRUE(Terminadas());
   EXPECT_EQ(Controles(bascula).edtBascula->text(), QStringLiteral("Error..."));
   EXPECT_TRUE(v.avisos->mensajes.isEmpty());
-  EXPECT_TRUE(configuracion->spdbtnBascula->isEnabled());
+  EXPECT_TRUE(Controles(configuracion).spdbtnBascula->isEnabled());
   EXPECT_TRUE(v.LogExcepciones().contains(QStringLiteral("Error al leer la báscula: ")));
 }
 
@@ -213,7 +214,7 @@ TEST_F(BasculaEnVentana, ATestAndAPollOnTwoScalesEachShowTheirOwn) {
 TEST_F(BasculaEnVentana, AnInvalidRegisterAddressShowsTheErrorAndKeepsPolling) {
   v.sesion.CajaActual.UrlBascula = QStringLiteral("https://bascula:8080/peso");
   Controles(bascula).edtBascula->setText(QStringLiteral("1"));
-  configuracion->edtPesoBasculaConfig->setText(QStringLiteral("Peso en báscula: 1"));
+  Controles(configuracion).edtPesoBasculaConfig->setText(QStringLiteral("Peso en báscula: 1"));
   v.ventana->MostrarPagina(ui::Pagina::Venta);
   bascula->CompruebaBascula();
   EXPECT_EQ(EnCurso(), 0);
@@ -385,8 +386,13 @@ TEST_F(BasculaEnVentana, TheWindowClosesWithAReadingInFlightAndItsAnswerIsDroppe
   BasculaFalsa b;
   b.Peso(4);
   b.Retener();
-  QLineEdit estado;  // outlives the window
-  bascula->EstablecerConfiguracion(&estado, nullptr);
+  // The settings screen's side of a test, outliving the window.
+  struct : ui::PantallaPruebaBascula {
+    void MostrarEstadoBascula(const QString& texto) override { mostrado = texto; }
+    void HabilitarPruebaBascula(bool) override {}
+    QString mostrado;
+  } estado;
+  bascula->EstablecerConfiguracion(estado);
   v.sesion.CajaActual.UrlBascula = Url(b);
   v.ventana->MostrarPagina(ui::Pagina::Venta);
   bascula->CompruebaBascula();
@@ -397,7 +403,7 @@ TEST_F(BasculaEnVentana, TheWindowClosesWithAReadingInFlightAndItsAnswerIsDroppe
   v.ventana.reset();
   EXPECT_EQ(b.Peticiones(), 1);
   EXPECT_EQ(b.Esperando(), 0);
-  EXPECT_TRUE(estado.text().isEmpty()) << estado.text().toStdString();
+  EXPECT_TRUE(estado.mostrado.isEmpty()) << estado.mostrado.toStdString();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlesPantallas.h"
 #include "RecorridoFoco.h"
 #include "TiendaPrueba.h"
 #include "VentanaPrueba.h"
@@ -34,8 +35,8 @@ namespace {
 struct VentanaActiva : pruebas::Ventana {
   VentanaActiva() {
     pruebas::SembrarTienda(ventana->almacen().DatosLumeqsysVR());
-    ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-        ->EditUsuario->setText(QStringLiteral("ana"));
+    Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+        .EditUsuario->setText(QStringLiteral("ana"));
     ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"))->ListarImpresoras =
         [] { return QStringList{QStringLiteral("Impresora A")}; };
     ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"))
@@ -66,9 +67,9 @@ struct VentanaActiva : pruebas::Ventana {
     };
     u->HayConexion = [] { return true; };
     EscribirLogOperaciones(QStringLiteral("a log to mail"));
-    QTest::mouseClick(u->spdbtnEnviarLogs, Qt::LeftButton);
+    QTest::mouseClick(Controles(u).spdbtnEnviarLogs, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([this] { return u->RecFondoEnvioCorreos()->isVisible(); }, 60000));
-    u->RecFondoEnvioCorreos()->edtDestinatario->setText(QStringLiteral("soporte@ejemplo.test"));
+    Controles(u).edtDestinatario->setText(QStringLiteral("soporte@ejemplo.test"));
     u->HayConexion = [] { return false; };
   }
   bool activa = false;
@@ -79,7 +80,7 @@ QString Mensajes(VentanaActiva& v) { return v.avisos->mensajes.join('|'); }
 // The login page's error notice, which the utilities screen also uses.
 QString AvisoError(VentanaActiva& v) {
   ui::AvisoErrorLogin* aviso = v.ventana->login().recFondoMensajeLogin2();
-  return aviso->isVisible() ? aviso->lblMsgLogin2->text() : QStringLiteral("oculto");
+  return aviso->isVisible() ? Controles(aviso).lblMsgLogin2->text() : QStringLiteral("oculto");
 }
 std::function<QString(VentanaActiva&)> Visible(const char* panel) {
   return [panel](VentanaActiva& v) {
@@ -149,8 +150,9 @@ const CasoPanel kPaneles[] = {
       "spdbtnGuardarConfiguracionDentro"},
      "spdbtnGuardarConfiguracionDentro",
      [](VentanaActiva& v) {
-       return v.ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"))
-           ->lblMensajeObligatoriosConfig->text();
+       return Controles(
+                  v.ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal")))
+           .lblMensajeObligatoriosConfig->text();
      },
      nullptr},
     {"settings screen, remove a form of payment",
@@ -171,7 +173,7 @@ const CasoPanel kPaneles[] = {
     {"error notice",
      [](VentanaActiva& v) {
        v.Pagina(v.u);
-       QTest::mouseClick(v.u->spdbtnEnviarLogs, Qt::LeftButton);
+       QTest::mouseClick(Controles(v.u).spdbtnEnviarLogs, Qt::LeftButton);
      },
      {"spdbtAcptarMensajeLogin2"},
      "spdbtAcptarMensajeLogin2",
@@ -230,7 +232,7 @@ const CasoPanel kPaneles[] = {
        v.Pagina(v.u);
        v.u->HayConexion = [] { return true; };
        v.ventana->almacen().DatosLumeqsysVR().Ejecutar("UPDATE IdsConfiguracion SET Activo = 1");
-       QTest::mouseClick(v.u->spdbtnEnviarLogs, Qt::LeftButton);
+       QTest::mouseClick(Controles(v.u).spdbtnEnviarLogs, Qt::LeftButton);
      },
      {"lstUsuariosActivos", "spdbtnAceptarUsuariosActivos"},
      "spdbtnAceptarUsuariosActivos",
@@ -282,7 +284,7 @@ TEST(FocoPantallas, EnterInTheRecipientSendsOnlyWhenEnviarIsEnabled) {
   VentanaActiva v;
   ASSERT_TRUE(v.activa);
   v.AbrirDialogo();
-  QLineEdit* destinatario = v.u->RecFondoEnvioCorreos()->edtDestinatario;
+  QLineEdit* destinatario = Controles(v.u).edtDestinatario;
   destinatario->setFocus();
   destinatario->setText(QStringLiteral("soporte@ejemplo"));
   QTest::keyClick(destinatario, Qt::Key_Return);

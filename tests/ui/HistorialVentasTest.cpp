@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include "ControlesHistorialVentas.h"
+#include "ControlesPantallas.h"
 #include "ControlesVenta.h"
 #include "VentanaPrueba.h"
 #include "core/Logs.h"
@@ -285,8 +286,8 @@ class ConsultaVentasVentana : public ::testing::Test {
   ConsultaVentasVentana() {
     v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->show();  // as after a login
     v.ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->show();
-    v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-        ->EditUsuario->setText(QStringLiteral(" Ana "));
+    Controles(v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+        .EditUsuario->setText(QStringLiteral(" Ana "));
     PrepararTiendaAna(v.Bd(), v.ventana->sesion(), ventas);
     c = v.ventana->findChild<ui::ConsultaVentasPantalla*>(
         QStringLiteral("rectFondoVentasHistorialPantallaVentas"));

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "ControlesPantallas.h"
 #include "app/Terminal.h"
 #include "core/modules/VerificadorClave.h"
 #include "core/settings/ArchivoConfiguracion.h"
@@ -78,11 +79,11 @@ class Login : public ::testing::Test {
   // Types the three values and presses "Ingresar"; returns when the login
   // has ended.
   void Ingresar(const QString& usuario, const QString& clave, const QString& licencia) {
-    Pagina().EditUsuario->setText(usuario);
-    Pagina().EditPass->setText(clave);
-    Pagina().EditLicencia->setText(licencia);
+    Controles(Pagina()).EditUsuario->setText(usuario);
+    Controles(Pagina()).EditPass->setText(clave);
+    Controles(Pagina()).EditLicencia->setText(licencia);
     QSignalSpy fin(&Controlador(), &ui::ControladorLogin::InicioSesionTerminado);
-    Pagina().spdbtnIngresarSistema->click();
+    Controles(Pagina()).spdbtnIngresarSistema->click();
     ASSERT_TRUE(fin.wait(60000));
   }
 
@@ -137,8 +138,9 @@ class Login : public ::testing::Test {
   }
 
   bool IngresoHabilitado() {
-    return Pagina().EditUsuario->isEnabled() && Pagina().EditPass->isEnabled() &&
-           Pagina().EditLicencia->isEnabled() && Pagina().spdbtnIngresarSistema->isEnabled();
+    return Controles(Pagina()).EditUsuario->isEnabled() && Controles(Pagina()).EditPass->isEnabled() &&
+           Controles(Pagina()).EditLicencia->isEnabled() &&
+           Controles(Pagina()).spdbtnIngresarSistema->isEnabled();
   }
 
   // The login page is given back after a refusal or failure.
@@ -414,7 +416,7 @@ TEST_F(Login, OfflineAUserConfirmedOnlineSignsInWithTheStoredAccountKey) {
 
   ASSERT_TRUE(Controlador().UltimoResultado().Exitoso) << avisos->mensajes.join(u'\n').toStdString();
   EXPECT_TRUE(sesion.InicioSesionSinConexion);
-  EXPECT_EQ(Pagina().EditLicencia->text(), QStringLiteral("demo"));
+  EXPECT_EQ(Controles(Pagina()).EditLicencia->text(), QStringLiteral("demo"));
   EXPECT_EQ(sesion.CuentaServicioWeb, QStringLiteral("demo"));
   EXPECT_EQ(
       Contar("SELECT COUNT(*) AS n FROM IdsConfiguracion WHERE Usuario = 'cajero2' AND Licencia = 'demo'"),
@@ -586,13 +588,13 @@ TEST_F(Login, ASecondPressWhileALoginRunsStartsNoOther) {
   Abrir();
   AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
   backoffice.Programar(QStringLiteral("ValidaCredencialesUsuario"), {Guion::Modo::Normal, 0, {}, 300});
-  Pagina().EditUsuario->setText(QStringLiteral("cajero2"));
-  Pagina().EditPass->setText(QStringLiteral("secreto2"));
-  Pagina().EditLicencia->setText(QStringLiteral("demo"));
+  Controles(Pagina()).EditUsuario->setText(QStringLiteral("cajero2"));
+  Controles(Pagina()).EditPass->setText(QStringLiteral("secreto2"));
+  Controles(Pagina()).EditLicencia->setText(QStringLiteral("demo"));
   QSignalSpy fin(&Controlador(), &ui::ControladorLogin::InicioSesionTerminado);
 
-  Pagina().spdbtnIngresarSistema->click();
-  QTest::keyClick(Pagina().EditPass, Qt::Key_Return);
+  Controles(Pagina()).spdbtnIngresarSistema->click();
+  QTest::keyClick(Controles(Pagina()).EditPass, Qt::Key_Return);
   ASSERT_TRUE(fin.wait(60000));
 
   EXPECT_EQ(Operaciones().count(QStringLiteral("ValidaCredencialesUsuario")), 1);
@@ -617,11 +619,11 @@ TEST_F(Login, TheWindowDoesNotCloseWhileALoginRuns) {
   Abrir();
   AgregarUsuario(QStringLiteral("cajero1"), QStringLiteral("secreto1"), QStringLiteral("demo"), 1);
   backoffice.Programar(QStringLiteral("ValidaCredencialesUsuario"), {Guion::Modo::Normal, 0, {}, 800});
-  Pagina().EditUsuario->setText(QStringLiteral("cajero1"));
-  Pagina().EditPass->setText(QStringLiteral("secreto1"));
-  Pagina().EditLicencia->setText(QStringLiteral("demo"));
+  Controles(Pagina()).EditUsuario->setText(QStringLiteral("cajero1"));
+  Controles(Pagina()).EditPass->setText(QStringLiteral("secreto1"));
+  Controles(Pagina()).EditLicencia->setText(QStringLiteral("demo"));
   QSignalSpy fin(&Controlador(), &ui::ControladorLogin::InicioSesionTerminado);
-  Pagina().spdbtnIngresarSistema->click();
+  Controles(Pagina()).spdbtnIngresarSistema->click();
 
   // The worker holds the store: a close now is refused instead of freezing on
   // its write lock and losing the close's own writes.

@@ -10,6 +10,7 @@
 #include <future>
 #include <thread>
 
+#include "ControlesPantallas.h"
 #include "ControlesVenta.h"
 #include "VentanaPrueba.h"
 #include "core/Sincronizar.h"
@@ -55,11 +56,12 @@ class Menu : public ::testing::Test {
     for (const PermisoAcceso& p : kPermisos) AgregarPermisoAcceso(v.Bd(), 70, p);
     inicio = v.AgregarPagina(QStringLiteral("Inicio"));
     ui::PaginaLogin* login = v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
-    login->EditUsuario->setText(QStringLiteral(" Cajero "));
-    login->EditPass->setText(QStringLiteral("secreta"));
-    for (QWidget* w :
-         {static_cast<QWidget*>(login->EditUsuario), static_cast<QWidget*>(login->EditPass),
-          static_cast<QWidget*>(login->EditLicencia), static_cast<QWidget*>(login->spdbtnIngresarSistema)})
+    Controles(login).EditUsuario->setText(QStringLiteral(" Cajero "));
+    Controles(login).EditPass->setText(QStringLiteral("secreta"));
+    for (QWidget* w : {static_cast<QWidget*>(Controles(login).EditUsuario),
+                       static_cast<QWidget*>(Controles(login).EditPass),
+                       static_cast<QWidget*>(Controles(login).EditLicencia),
+                       static_cast<QWidget*>(Controles(login).spdbtnIngresarSistema)})
       w->setEnabled(false);
     v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->show();
     v.ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->show();
@@ -356,7 +358,8 @@ TEST_F(Menu, LoggingOutClosesTheSessionAndReturnsToAnOpenLoginPage) {
   v.Bd().Ejecutar(
       "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES ('2', 0, '0', 7)");
   QComboBox* cajas =
-      v.ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"))->cbNumeroCaja;
+      Controles(v.ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal")))
+          .cbNumeroCaja;
   cajas->addItems({QStringLiteral("CAJA 1"), QStringLiteral("CAJA 2")});
   QLabel* vendedor = v.ventana->findChild<QLabel*>(QStringLiteral("lblNombreVendedorToolBar"));
   vendedor->setText(QStringLiteral("Cajero"));
@@ -378,11 +381,12 @@ TEST_F(Menu, LoggingOutClosesTheSessionAndReturnsToAnOpenLoginPage) {
   ui::PaginaLogin* login = v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
   EXPECT_EQ(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget(), login);
   for (QWidget* w :
-       {static_cast<QWidget*>(login->EditUsuario), static_cast<QWidget*>(login->EditPass),
-        static_cast<QWidget*>(login->EditLicencia), static_cast<QWidget*>(login->spdbtnIngresarSistema)})
+       {static_cast<QWidget*>(Controles(login).EditUsuario), static_cast<QWidget*>(Controles(login).EditPass),
+        static_cast<QWidget*>(Controles(login).EditLicencia),
+        static_cast<QWidget*>(Controles(login).spdbtnIngresarSistema)})
     EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-  EXPECT_TRUE(login->EditPass->text().isEmpty());
-  EXPECT_EQ(login->EditUsuario->text(), QStringLiteral(" Cajero "));
+  EXPECT_TRUE(Controles(login).EditPass->text().isEmpty());
+  EXPECT_EQ(Controles(login).EditUsuario->text(), QStringLiteral(" Cajero "));
   EXPECT_FALSE(v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->isVisible());
   EXPECT_FALSE(v.ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->isVisible());
   EXPECT_FALSE(v.ventana->findChild<QLabel*>(QStringLiteral("imgEmpresaLogo"))->isVisible());
@@ -402,8 +406,8 @@ TEST_F(Menu, LoggingOutWithoutAUserWritesNothing) {
   v.Bd().Ejecutar("INSERT INTO IdsConfiguracion (Usuario, Activo, CierreNormal) VALUES ('', 1, 0)");
   v.Bd().Ejecutar(
       "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES ('2', 0, '0', 0)");
-  v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-      ->EditUsuario->setText(QStringLiteral("  "));
+  Controles(v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+      .EditUsuario->setText(QStringLiteral("  "));
   const QString configuracionAntes = v.carpeta.Leer(QStringLiteral("Configuracion.ini"));
   QFile::remove(v.carpeta.Archivo(QLatin1String(kLogOperaciones)));
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ControlesPantallas.h"
 #include "VentanaPrueba.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
@@ -29,8 +30,8 @@ class ModoGerenteUtilerias : public ::testing::Test {
     v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(pagina);
     v.ventana->findChild<QFrame*>(QStringLiteral("trectToolbar"))->show();  // as after a login
     v.ventana->findChild<QWidget*>(QStringLiteral("lytElementosToolBar"))->show();
-    v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-        ->EditUsuario->setText(QStringLiteral(" Ana "));
+    Controles(v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+        .EditUsuario->setText(QStringLiteral(" Ana "));
     AgregarUsuarioTerminal(v.Bd(), QStringLiteral("ana"), QStringLiteral("CAJA 1"), {}, 1);
     AgregarCaja(v.Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 3);
     AgregarAlmacen(v.Bd(), 3, kDigestoClave);

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ControlesPantallas.h"
 #include "VentanaPrueba.h"
 #include "app/Terminal.h"
 #include "core/ui/MenuLateral.h"
@@ -77,8 +78,8 @@ struct TerminalConPagina {
     AgregarUsuarioTerminal(Bd(), QStringLiteral("cajero"), QStringLiteral("CAJA 1"), {}, 1);
     AgregarCaja(Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 1);
     for (const PermisoAcceso& p : kPermisos) AgregarPermisoAcceso(Bd(), 70, p);
-    ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-        ->EditUsuario->setText(QStringLiteral("cajero"));
+    Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+        .EditUsuario->setText(QStringLiteral("cajero"));
     ventana->Menu().ObtenerGenerarBotonesMenu();
     ventana->Menu().ActivarBotonMenu();
     ventana->Menu().CajaVentaValida = [] { return true; };
@@ -163,11 +164,11 @@ TEST(Paginas, KeysScopedToAPageFireOnlyWhileThatPageIsShown) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.esperado);
     ASSERT_TRUE(t.ventana->MostrarPagina(caso.pagina));
-    QWidget* foco =
-        caso.pagina == ui::Pagina::Clientes ? static_cast<QWidget*>(t.pagina->edicion)
-        : caso.pagina == ui::Pagina::VentaAgil
-            ? static_cast<QWidget*>(venta)
-            : t.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))->EditUsuario;
+    QWidget* foco = caso.pagina == ui::Pagina::Clientes ? static_cast<QWidget*>(t.pagina->edicion)
+                    : caso.pagina == ui::Pagina::VentaAgil
+                        ? static_cast<QWidget*>(venta)
+                        : Controles(t.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+                              .EditUsuario;
     foco->setFocus();
     recibidas.clear();
     ASSERT_EQ(QApplication::focusWidget(), foco);

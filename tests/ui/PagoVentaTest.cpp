@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <functional>
 
+#include "ControlesPantallas.h"
 #include "ControlesVenta.h"
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
@@ -438,7 +439,8 @@ TEST_F(PagoVenta, ThePaymentPanelAndTheSettingsFitA1366By768Screen) {
          ASSERT_TRUE(ventana->MostrarPagina(ui::Pagina::Configuracion));
        },
        [configuracion] {
-         return QList<QWidget*>{configuracion, configuracion->cbAlmacenSucursal, configuracion->cbNumeroCaja};
+         return QList<QWidget*>{configuracion, Controles(configuracion).cbAlmacenSucursal,
+                                Controles(configuracion).cbNumeroCaja};
        }},
   };
   ventana->resize(1366, 768);

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "ControlesPantallas.h"
 #include "RecorridoFoco.h"
 #include "TiendaPrueba.h"
 #include "TurnosAbiertos.h"
@@ -26,6 +27,7 @@
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
+#include "support/VentanaFalsa.h"
 
 using namespace zarvo;
 using zarvo::pruebas::FilaCompleta;
@@ -33,24 +35,30 @@ using zarvo::pruebas::Valor;
 
 namespace {
 
-// The settings screen of a terminal with two users, logged in as one.
-struct Configuracion : pruebas::Ventana {
-  explicit Configuracion(const QString& usuario = QStringLiteral("ana"))
-      : Ventana({{QStringLiteral("WSDL"), QStringLiteral("http://backoffice/")}}) {
+// The settings screen built alone on the fake shell, over a store with two
+// users; the login page's user is one of them.
+struct Configuracion : pruebas::PaginaSola {
+  explicit Configuracion(const QString& usuario = QStringLiteral("ana")) {
+    carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')},
+                                   {QStringLiteral("WSDL"), QStringLiteral("http://backoffice/")}});
+    p = new ui::PantallaConfiguracion(ventana);
+    ventana.AgregarPagina(ui::Pagina::Configuracion, p);
+    ventana.Arrancar();
+    // The shell reads the back-office address at start-up.
+    sesion.UrlServiciosWeb = QStringLiteral("http://backoffice/");
+    ventana.LeerConfiguracionWSDL();
     pruebas::SembrarTienda(Bd());
     pruebas::AbrirTurnosDeLasCajas(Bd());
-    p = ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"));
     p->ListarImpresoras = [] {
       return QStringList{QStringLiteral("Impresora A"), QStringLiteral("Impresora B")};
     };
     Entrar(usuario);
   }
   void Entrar(const QString& usuario) {
-    ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))->EditUsuario->setText(usuario);
-    avisos->mensajes.clear();
+    ventana.usuario = usuario;
+    avisos.mensajes.clear();
     p->CargarConfiguracion();
   }
-  bd::Conexion& Bd() { return ventana->almacen().DatosLumeqsysVR(); }
   QString Fila(int id, const QStringList& excepto = {}) {
     return FilaCompleta(Bd(), "IdsConfiguracion", QStringLiteral("ID = %1").arg(id).toLatin1(), excepto);
   }
@@ -69,8 +77,8 @@ struct Configuracion : pruebas::Ventana {
     while (tablas.Siguiente()) todo += tablas.Texto("t") + QLatin1Char(',');
     return todo;
   }
-  void Guardar() { QTest::mouseClick(p->spdbtnGuardarConfiguracionDentro, Qt::LeftButton); }
-  QString Mensaje() const { return p->lblMensajeObligatoriosConfig->text(); }
+  void Guardar() { QTest::mouseClick(Controles(p).spdbtnGuardarConfiguracionDentro, Qt::LeftButton); }
+  QString Mensaje() const { return Controles(p).lblMensajeObligatoriosConfig->text(); }
 
   ui::PantallaConfiguracion* p = nullptr;
 };
@@ -80,20 +88,20 @@ const QString kTextoDificil = QStringLiteral("Don \"Pepe\"'s -- ; DROP TABLE Ids
 TEST(PantallaConfiguracion, EachUserLoadsAndSavesTheirOwnRow) {
   Configuracion v;
   ui::PantallaConfiguracion* p = v.p;
-  EXPECT_TRUE(v.avisos->mensajes.isEmpty()) << v.avisos->mensajes.join('\n').toStdString();
-  EXPECT_EQ(p->cbAlmacenSucursal->currentText(), QStringLiteral("Centro"));
-  EXPECT_EQ(p->cbNumeroCaja->currentText(), QStringLiteral("Caja 1"));
-  EXPECT_EQ(p->edtSerieVentas->text(), QStringLiteral("A"));  // global invoicing: the sale series
-  EXPECT_EQ(p->cmbCajaDevoluciones->currentText(), QStringLiteral("Dev 1"));
-  EXPECT_EQ(p->edtFolioDevolucionesConfig->text(), QStringLiteral("5"));
-  EXPECT_EQ(p->cbTicketImpresora->currentText(), QStringLiteral("Impresora B"));
-  EXPECT_EQ(p->cbTipoFuenteTicket->currentText(), QStringLiteral("Cousine"));
-  EXPECT_EQ(p->edtLinea[0]->text(), QStringLiteral("Ana 1"));
-  EXPECT_TRUE(p->chbxTicketConf->isChecked());
-  EXPECT_FALSE(p->chbxRemisionConf->isChecked());
-  EXPECT_TRUE(p->chbxActivarDesactivarSincAuto->isChecked());
-  EXPECT_EQ(p->lstbxMetodosPago->count(), 2);
-  EXPECT_FALSE(p->ImgRemisionConf->pixmap().isNull());
+  EXPECT_TRUE(v.avisos.mensajes.isEmpty()) << v.avisos.mensajes.join('\n').toStdString();
+  EXPECT_EQ(Controles(p).cbAlmacenSucursal->currentText(), QStringLiteral("Centro"));
+  EXPECT_EQ(Controles(p).cbNumeroCaja->currentText(), QStringLiteral("Caja 1"));
+  EXPECT_EQ(Controles(p).edtSerieVentas->text(), QStringLiteral("A"));  // global invoicing: the sale series
+  EXPECT_EQ(Controles(p).cmbCajaDevoluciones->currentText(), QStringLiteral("Dev 1"));
+  EXPECT_EQ(Controles(p).edtFolioDevolucionesConfig->text(), QStringLiteral("5"));
+  EXPECT_EQ(Controles(p).cbTicketImpresora->currentText(), QStringLiteral("Impresora B"));
+  EXPECT_EQ(Controles(p).cbTipoFuenteTicket->currentText(), QStringLiteral("Cousine"));
+  EXPECT_EQ(Controles(p).edtLinea[0]->text(), QStringLiteral("Ana 1"));
+  EXPECT_TRUE(Controles(p).chbxTicketConf->isChecked());
+  EXPECT_FALSE(Controles(p).chbxRemisionConf->isChecked());
+  EXPECT_TRUE(Controles(p).chbxActivarDesactivarSincAuto->isChecked());
+  EXPECT_EQ(Controles(p).lstbxMetodosPago->count(), 2);
+  EXPECT_FALSE(Controles(p).ImgRemisionConf->pixmap().isNull());
   EXPECT_EQ(v.sesion.CajaActual.Caja, QStringLiteral("Caja 1"));
   EXPECT_EQ(v.sesion.IdEmpresaActual, 1);
   // Loading puts the period back to the last week.
@@ -104,22 +112,22 @@ TEST(PantallaConfiguracion, EachUserLoadsAndSavesTheirOwnRow) {
   // numbers and a new scale address.
   const QString betoAntes = v.Fila(2, {QStringLiteral("TiempoSincronizacion")});
   const QString registrosBeto = v.Registro(4) + v.Registro(5);
-  p->chbxRemisionConf->setChecked(true);
-  p->edtLinea[0]->setText(kTextoDificil);
-  p->edtLinea[6]->setText(QStringLiteral("'--"));
-  p->memObservacionesRemisionConf->setPlainText(QStringLiteral("Línea \"uno\"\n-- dos 'tres'"));
-  p->edtSerieDevConfig->setText(QStringLiteral("D'A"));
-  p->edtFolioDevolucionesConfig->setText(QStringLiteral("0042"));
-  p->edtUrlBascula->setText(QStringLiteral(" https://nueva:8443 "));
+  Controles(p).chbxRemisionConf->setChecked(true);
+  Controles(p).edtLinea[0]->setText(kTextoDificil);
+  Controles(p).edtLinea[6]->setText(QStringLiteral("'--"));
+  Controles(p).memObservacionesRemisionConf->setPlainText(QStringLiteral("Línea \"uno\"\n-- dos 'tres'"));
+  Controles(p).edtSerieDevConfig->setText(QStringLiteral("D'A"));
+  Controles(p).edtFolioDevolucionesConfig->setText(QStringLiteral("0042"));
+  Controles(p).edtUrlBascula->setText(QStringLiteral(" https://nueva:8443 "));
   const QString archivoLogo = v.carpeta.Archivo(QStringLiteral("logo.png"));
   QFile logo(archivoLogo);
   ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
   logo.write(pruebas::LogoPng(Qt::blue));
   logo.close();
   p->ElegirImagen = [archivoLogo] { return std::optional<QString>(archivoLogo); };
-  QTest::mouseClick(p->spdbtnSeleccionarImagenRemision, Qt::LeftButton);
+  QTest::mouseClick(Controles(p).spdbtnSeleccionarImagenRemision, Qt::LeftButton);
   v.Guardar();
-  ASSERT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+  ASSERT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
 
   bd::Conexion& bd = v.Bd();
   EXPECT_EQ(Valor(bd, "SELECT Linea1 AS v FROM IdsConfiguracion WHERE ID = 1"), kTextoDificil);
@@ -145,24 +153,25 @@ TEST(PantallaConfiguracion, EachUserLoadsAndSavesTheirOwnRow) {
 
   // Beto logs in on the same terminal: nothing of Ana's stays on the screen.
   v.Entrar(QStringLiteral("beto"));
-  EXPECT_EQ(p->cbAlmacenSucursal->currentText(), QStringLiteral("Norte"));
-  EXPECT_EQ(p->edtSerieVentas->text(), QStringLiteral("FB"));  // no global invoicing: the invoice series
-  EXPECT_EQ(p->edtLinea[0]->text(), QStringLiteral("Beto 1"));
-  EXPECT_EQ(p->edtLinea[6]->text(), QString());
-  EXPECT_EQ(p->memObservacionesRemisionConf->toPlainText(), QString());
-  EXPECT_TRUE(p->ImgRemisionConf->pixmap().isNull());
-  EXPECT_FALSE(p->chbxTicketConf->isChecked());
-  EXPECT_TRUE(p->chbxRemisionConf->isChecked());
-  EXPECT_FALSE(p->chbxActivarDesactivarSincAuto->isChecked());
-  EXPECT_EQ(p->cbTicketImpresora->currentText(), QStringLiteral("Impresora A"));
+  EXPECT_EQ(Controles(p).cbAlmacenSucursal->currentText(), QStringLiteral("Norte"));
+  EXPECT_EQ(Controles(p).edtSerieVentas->text(),
+            QStringLiteral("FB"));  // no global invoicing: the invoice series
+  EXPECT_EQ(Controles(p).edtLinea[0]->text(), QStringLiteral("Beto 1"));
+  EXPECT_EQ(Controles(p).edtLinea[6]->text(), QString());
+  EXPECT_EQ(Controles(p).memObservacionesRemisionConf->toPlainText(), QString());
+  EXPECT_TRUE(Controles(p).ImgRemisionConf->pixmap().isNull());
+  EXPECT_FALSE(Controles(p).chbxTicketConf->isChecked());
+  EXPECT_TRUE(Controles(p).chbxRemisionConf->isChecked());
+  EXPECT_FALSE(Controles(p).chbxActivarDesactivarSincAuto->isChecked());
+  EXPECT_EQ(Controles(p).cbTicketImpresora->currentText(), QStringLiteral("Impresora A"));
   EXPECT_EQ(v.sesion.IdEmpresaActual, 2);
 
   const QString anaAntes = v.Fila(1, {QStringLiteral("TiempoSincronizacion")});
   const QString registrosAna = v.Registro(1) + v.Registro(2) + v.Registro(3);
-  p->edtLinea[1]->setText(QStringLiteral("Beto -- \"2\""));
-  p->cbTipoFuenteTicket->setCurrentText(QStringLiteral("Space Mono"));
+  Controles(p).edtLinea[1]->setText(QStringLiteral("Beto -- \"2\""));
+  Controles(p).cbTipoFuenteTicket->setCurrentText(QStringLiteral("Space Mono"));
   v.Guardar();
-  ASSERT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+  ASSERT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
   EXPECT_EQ(Valor(bd, "SELECT Linea2 || '|' || Fuente AS v FROM IdsConfiguracion WHERE ID = 2"),
             QStringLiteral("Beto -- \"2\"|Space Mono"));
   bd::Sentencia logoBeto = bd.Preparar("SELECT length(LogoEmpresa) AS n FROM IdsConfiguracion WHERE ID = 2");
@@ -173,40 +182,41 @@ TEST(PantallaConfiguracion, EachUserLoadsAndSavesTheirOwnRow) {
 
   // And Ana gets her own texts back.
   v.Entrar(QStringLiteral("ana"));
-  EXPECT_EQ(p->edtLinea[0]->text(), kTextoDificil);
-  EXPECT_EQ(p->edtLinea[1]->text(), QStringLiteral("Ana 2"));
+  EXPECT_EQ(Controles(p).edtLinea[0]->text(), kTextoDificil);
+  EXPECT_EQ(Controles(p).edtLinea[1]->text(), QStringLiteral("Ana 2"));
 }
 
 TEST(PantallaConfiguracion, TheNoPrinterChoiceFollowsThePrintersAndRoundTripsAsItsMark) {
   Configuracion v;
   ui::PantallaConfiguracion* p = v.p;
   const QString sinImpresora = QStringLiteral("Sin impresora (tickets en PDF)");
-  ASSERT_EQ(p->cbTicketImpresora->count(), 3);
-  EXPECT_EQ(p->cbTicketImpresora->itemText(0), QStringLiteral("Impresora A"));  // printers keep their index
-  EXPECT_EQ(p->cbTicketImpresora->itemText(1), QStringLiteral("Impresora B"));
-  EXPECT_EQ(p->cbTicketImpresora->itemText(2), sinImpresora);
-  EXPECT_EQ(p->cbTicketImpresora->currentIndex(), 1);
+  ASSERT_EQ(Controles(p).cbTicketImpresora->count(), 3);
+  EXPECT_EQ(Controles(p).cbTicketImpresora->itemText(0),
+            QStringLiteral("Impresora A"));  // printers keep their index
+  EXPECT_EQ(Controles(p).cbTicketImpresora->itemText(1), QStringLiteral("Impresora B"));
+  EXPECT_EQ(Controles(p).cbTicketImpresora->itemText(2), sinImpresora);
+  EXPECT_EQ(Controles(p).cbTicketImpresora->currentIndex(), 1);
 
-  p->cbTicketImpresora->setCurrentIndex(2);
+  Controles(p).cbTicketImpresora->setCurrentIndex(2);
   v.Guardar();
-  ASSERT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+  ASSERT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
   EXPECT_EQ(Valor(v.Bd(), "SELECT ImpresoraTicket AS v FROM IdsConfiguracion WHERE ID = 1"),
             QStringLiteral("#PDF"));
 
   // Loaded again on a terminal without printers: the choice is still there.
   p->ListarImpresoras = [] { return QStringList(); };
   v.Entrar(QStringLiteral("ana"));
-  ASSERT_EQ(p->cbTicketImpresora->count(), 1);
-  EXPECT_EQ(p->cbTicketImpresora->currentText(), sinImpresora);
+  ASSERT_EQ(Controles(p).cbTicketImpresora->count(), 1);
+  EXPECT_EQ(Controles(p).cbTicketImpresora->currentText(), sinImpresora);
 
   // A real printer chosen again is stored by its name.
   p->ListarImpresoras = [] { return QStringList{QStringLiteral("Impresora A")}; };
   v.Entrar(QStringLiteral("ana"));
-  EXPECT_EQ(p->cbTicketImpresora->currentIndex(), 1);
-  p->cbTicketImpresora->setCurrentIndex(0);
-  v.avisos->mensajes.clear();
+  EXPECT_EQ(Controles(p).cbTicketImpresora->currentIndex(), 1);
+  Controles(p).cbTicketImpresora->setCurrentIndex(0);
+  v.avisos.mensajes.clear();
   v.Guardar();
-  ASSERT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+  ASSERT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
   EXPECT_EQ(Valor(v.Bd(), "SELECT ImpresoraTicket AS v FROM IdsConfiguracion WHERE ID = 1"),
             QStringLiteral("Impresora A"));
 }
@@ -236,54 +246,27 @@ TEST(PantallaConfiguracion, ThePrintMethodsExcludeEachOtherAndTicketNeedsSomewhe
     SCOPED_TRACE(c.caso);
     p->ListarImpresoras = [&c] { return c.impresoras; };
     v.Entrar(QStringLiteral("ana"));
-    p->cbTicketImpresora->setCurrentIndex(c.pdfElegido ? p->cbTicketImpresora->count() - 1 : -1);
-    p->chbxTicketConf->setChecked(!c.marcarTicket);
-    p->chbxRemisionConf->setChecked(c.marcarTicket);
-    QTest::keyClick(c.marcarTicket ? p->chbxTicketConf : p->chbxRemisionConf, Qt::Key_Space);
-    EXPECT_EQ(p->chbxTicketConf->isChecked(), c.ticket);
-    EXPECT_EQ(p->chbxRemisionConf->isChecked(), c.remision);
-    EXPECT_EQ(v.avisos->mensajes, c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
+    Controles(p).cbTicketImpresora->setCurrentIndex(c.pdfElegido ? Controles(p).cbTicketImpresora->count() - 1
+                                                                 : -1);
+    Controles(p).chbxTicketConf->setChecked(!c.marcarTicket);
+    Controles(p).chbxRemisionConf->setChecked(c.marcarTicket);
+    QTest::keyClick(c.marcarTicket ? Controles(p).chbxTicketConf : Controles(p).chbxRemisionConf,
+                    Qt::Key_Space);
+    EXPECT_EQ(Controles(p).chbxTicketConf->isChecked(), c.ticket);
+    EXPECT_EQ(Controles(p).chbxRemisionConf->isChecked(), c.remision);
+    EXPECT_EQ(v.avisos.mensajes, c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
   }
   // A stored choice of both still loads as it is.
   v.Bd().Ejecutar("UPDATE IdsConfiguracion SET TipoImpresion = 'Ticket, Remisión' WHERE ID = 1");
   v.Entrar(QStringLiteral("ana"));
-  EXPECT_TRUE(p->chbxTicketConf->isChecked());
-  EXPECT_TRUE(p->chbxRemisionConf->isChecked());
-}
-
-// On a 1366x768 screen the page is taller than its place: a keyboard user
-// starts in the first combo and sees every control Tab reaches, down to
-// "Guardar Configuración".
-TEST(PantallaConfiguracion, TheFirstComboTakesTheFocusAndTheScrollFollowsTheTabsDownToSave) {
-  Configuracion v;
-  v.ventana->resize(1366, 768);
-  v.ventana->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(v.ventana.get()));
-  ASSERT_TRUE(v.ventana->MostrarPagina(ui::Pagina::Configuracion));
-  EXPECT_EQ(pruebas::NombreFoco(), QStringLiteral("cbAlmacenSucursal"));
-  auto* area = v.p->findChild<QScrollArea*>();
-  ASSERT_NE(area, nullptr);
-  const auto aLaVista = [area](QWidget* w) {
-    const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
-    return area->viewport()->rect().contains(r);
-  };
-  QWidget* guardar = v.p->spdbtnGuardarConfiguracionDentro;
-  ASSERT_FALSE(aLaVista(guardar)) << "the page fits: nothing to scroll to";
-  for (int tabs = 0; QApplication::focusWidget() != guardar && tabs < 60; ++tabs) {
-    pruebas::Tab();
-    QWidget* foco = QApplication::focusWidget();
-    ASSERT_NE(foco, nullptr);
-    EXPECT_TRUE(aLaVista(foco)) << foco->objectName().toStdString();
-  }
-  ASSERT_EQ(QApplication::focusWidget(), guardar);
-  QTest::keyClick(guardar, Qt::Key_Return);
-  EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+  EXPECT_TRUE(Controles(p).chbxTicketConf->isChecked());
+  EXPECT_TRUE(Controles(p).chbxRemisionConf->isChecked());
 }
 
 TEST(PantallaConfiguracion, EachMissingFieldGivesItsOwnTextAndStoresNothing) {
   struct Caso {
     const char* caso;
-    std::function<void(ui::PantallaConfiguracion&)> quitar;
+    std::function<void(pruebas::ControlesConfiguracion&)> quitar;
     const char* texto;
     const char* marca;  // the mark that turns red; none for the last three
   };
@@ -333,33 +316,34 @@ TEST(PantallaConfiguracion, EachMissingFieldGivesItsOwnTextAndStoresNothing) {
     SCOPED_TRACE(caso.caso);
     Configuracion v;
     const QString antes = v.Todo();
-    caso.quitar(*v.p);
+    pruebas::ControlesConfiguracion controles = Controles(v.p);
+    caso.quitar(controles);
     v.Guardar();
     EXPECT_EQ(v.Mensaje(),
               QStringLiteral("Los siguientes campos son obligatorios:") + QString::fromUtf8(caso.texto));
     EXPECT_EQ(v.Todo(), antes);
-    EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+    EXPECT_TRUE(v.avisos.mensajes.isEmpty());
     for (QLabel* marca : v.p->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lblObligatorio")))) {
       const bool roja = marca->styleSheet().contains(QStringLiteral("#FF0000"));
       EXPECT_EQ(roja, caso.marca && marca->objectName() == QString::fromUtf8(caso.marca))
           << marca->objectName().toStdString();
     }
-    EXPECT_EQ(v.p->Rectangle6->styleSheet().contains(QStringLiteral("#FF0000")),
+    EXPECT_EQ(Controles(v.p).Rectangle6->styleSheet().contains(QStringLiteral("#FF0000")),
               QString::fromUtf8(caso.texto).contains(QStringLiteral("método de impresión")));
   }
 
   // A register without series and folios leaves both empty, and both fail.
   Configuracion v;
-  v.p->cbNumeroCaja->setCurrentText(QStringLiteral("Caja 3"));
-  EXPECT_FALSE(v.p->edtSerieVentas->isEnabled());
+  Controles(v.p).cbNumeroCaja->setCurrentText(QStringLiteral("Caja 3"));
+  EXPECT_FALSE(Controles(v.p).edtSerieVentas->isEnabled());
   v.Guardar();
   EXPECT_EQ(v.Mensaje(), QStringLiteral("Los siguientes campos son obligatorios:, Serie Venta, Folio Venta"));
   // The placeholder returns register skips the returns checks and writes no
   // returns register; a custom period starting today is stored.
-  v.p->cbNumeroCaja->setCurrentText(QStringLiteral("Caja 1"));
-  v.p->cmbCajaDevoluciones->setCurrentIndex(0);
-  v.p->cmbPeriodoSincronizacion->setCurrentText(QStringLiteral("Personalizado"));
-  v.p->deFechaInicial->setDate(QDate::currentDate());
+  Controles(v.p).cbNumeroCaja->setCurrentText(QStringLiteral("Caja 1"));
+  Controles(v.p).cmbCajaDevoluciones->setCurrentIndex(0);
+  Controles(v.p).cmbPeriodoSincronizacion->setCurrentText(QStringLiteral("Personalizado"));
+  Controles(v.p).deFechaInicial->setDate(QDate::currentDate());
   v.Guardar();
   EXPECT_EQ(v.Mensaje(), QStringLiteral("Los siguientes campos son obligatorios:"));
   EXPECT_EQ(
@@ -377,7 +361,7 @@ TEST(PantallaConfiguracion, AFailedSaveLeavesTheStoreAndTheSessionAsTheyWere) {
   };
   const Caso casos[] = {
       {"returns folio not a whole number",
-       [](Configuracion& v) { v.p->edtFolioDevolucionesConfig->setText(QStringLiteral("12a")); },
+       [](Configuracion& v) { Controles(v.p).edtFolioDevolucionesConfig->setText(QStringLiteral("12a")); },
        "ErrorConversion error raised, with message : '12a' is not a valid integer value"},
       {"the store refuses a write half-way",
        [](Configuracion& v) {
@@ -386,7 +370,7 @@ TEST(PantallaConfiguracion, AFailedSaveLeavesTheStoreAndTheSessionAsTheyWere) {
              "lleno'); END");
        },
        "ErrorBD error raised, with message : disco lleno"},
-      {"no sync period length", [](Configuracion& v) { v.p->TimeEdit1->setTime(QTime(0, 0)); },
+      {"no sync period length", [](Configuracion& v) { Controles(v.p).TimeEdit1->setTime(QTime(0, 0)); },
        "Capture un tiempo de sincronización válido"},
   };
   for (const Caso& caso : casos) {
@@ -394,20 +378,20 @@ TEST(PantallaConfiguracion, AFailedSaveLeavesTheStoreAndTheSessionAsTheyWere) {
     Configuracion v;
     ui::PantallaConfiguracion* p = v.p;
     // A different branch and register chosen, and every field changed.
-    p->cbAlmacenSucursal->setCurrentText(QStringLiteral("Centro"));
-    p->cbNumeroCaja->setCurrentText(QStringLiteral("Caja 1"));
-    p->lstbxMetodosPago->addItem(QStringLiteral("Vales"));
-    p->chbxRemisionConf->setChecked(true);
-    p->edtLinea[3]->setText(kTextoDificil);
-    p->edtUrlBascula->setText(QStringLiteral("https://cambiada:1"));
-    p->casillasTablas[0]->setChecked(!p->casillasTablas[0]->isChecked());
+    Controles(p).cbAlmacenSucursal->setCurrentText(QStringLiteral("Centro"));
+    Controles(p).cbNumeroCaja->setCurrentText(QStringLiteral("Caja 1"));
+    Controles(p).lstbxMetodosPago->addItem(QStringLiteral("Vales"));
+    Controles(p).chbxRemisionConf->setChecked(true);
+    Controles(p).edtLinea[3]->setText(kTextoDificil);
+    Controles(p).edtUrlBascula->setText(QStringLiteral("https://cambiada:1"));
+    Controles(p).casillasTablas[0]->setChecked(!Controles(p).casillasTablas[0]->isChecked());
     caso.preparar(v);
     const QString antes = v.Todo();
     const TCaja cajaAntes = v.sesion.CajaActual;
     const QString formatoAntes = v.sesion.FormatoNumero;
     v.sesion.IdEmpresaActual = 77;
     v.Guardar();
-    EXPECT_EQ(v.avisos->mensajes, QStringList{QString::fromUtf8(caso.mensaje)});
+    EXPECT_EQ(v.avisos.mensajes, QStringList{QString::fromUtf8(caso.mensaje)});
     EXPECT_EQ(v.Todo(), antes);
     EXPECT_EQ(v.sesion.IdEmpresaActual, 77);
     EXPECT_EQ(v.sesion.CajaActual.UrlBascula, cajaAntes.UrlBascula);
@@ -418,11 +402,11 @@ TEST(PantallaConfiguracion, AFailedSaveLeavesTheStoreAndTheSessionAsTheyWere) {
 
 TEST(PantallaConfiguracion, FormsOfPaymentUnknownToTheTerminalAreDroppedOnSave) {
   Configuracion v;
-  v.p->lstbxMetodosPago->addItem(QStringLiteral("Cheque"));  // not in IdsFormasPago
-  v.p->cbMetodosPagoSel->setCurrentText(QStringLiteral("Tarjeta"));
-  QTest::mouseClick(v.p->spdbtnAgregarMetodoPagoLista, Qt::LeftButton);
-  EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("El método ya se encuentra en la lista")});
-  v.avisos->mensajes.clear();
+  Controles(v.p).lstbxMetodosPago->addItem(QStringLiteral("Cheque"));  // not in IdsFormasPago
+  Controles(v.p).cbMetodosPagoSel->setCurrentText(QStringLiteral("Tarjeta"));
+  QTest::mouseClick(Controles(v.p).spdbtnAgregarMetodoPagoLista, Qt::LeftButton);
+  EXPECT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("El método ya se encuentra en la lista")});
+  v.avisos.mensajes.clear();
   v.Guardar();
   EXPECT_EQ(Valor(v.Bd(),
                   "SELECT group_concat(IdCatalogoFormaPago || Nombre || UsaReferencia) AS v FROM "
@@ -430,40 +414,40 @@ TEST(PantallaConfiguracion, FormsOfPaymentUnknownToTheTerminalAreDroppedOnSave) 
             QStringLiteral("1Efectivo0,2Tarjeta1"));
 
   // Removing a stored one deletes it at once; one never stored only leaves the list.
-  v.p->lstbxMetodosPago->setCurrentRow(1);
-  QTest::mouseClick(v.p->spdbtneliminarRegistroMetodoPagoConf, Qt::LeftButton);
-  EXPECT_EQ(v.avisos->mensajes.last(), QStringLiteral("Forma de pago eliminada"));
+  Controles(v.p).lstbxMetodosPago->setCurrentRow(1);
+  QTest::mouseClick(Controles(v.p).spdbtneliminarRegistroMetodoPagoConf, Qt::LeftButton);
+  EXPECT_EQ(v.avisos.mensajes.last(), QStringLiteral("Forma de pago eliminada"));
   EXPECT_EQ(Valor(v.Bd(), "SELECT group_concat(Nombre) AS v FROM IdsCatalogoFormaPago"),
             QStringLiteral("Efectivo"));
-  v.p->lstbxMetodosPago->addItem(QStringLiteral("Vales"));
-  v.p->lstbxMetodosPago->setCurrentRow(1);
-  QTest::mouseClick(v.p->spdbtneliminarRegistroMetodoPagoConf, Qt::LeftButton);
-  EXPECT_EQ(v.p->lstbxMetodosPago->count(), 1);
+  Controles(v.p).lstbxMetodosPago->addItem(QStringLiteral("Vales"));
+  Controles(v.p).lstbxMetodosPago->setCurrentRow(1);
+  QTest::mouseClick(Controles(v.p).spdbtneliminarRegistroMetodoPagoConf, Qt::LeftButton);
+  EXPECT_EQ(Controles(v.p).lstbxMetodosPago->count(), 1);
   EXPECT_EQ(Valor(v.Bd(), "SELECT count(*) AS v FROM IdsCatalogoFormaPago"), QStringLiteral("1"));
 }
 
 TEST(PantallaConfiguracion, TheAccessCheckAfterSavingCountsTheUsersOwnPermissions) {
   Configuracion v;
-  auto* paginas = v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"));
+  auto* paginas = v.ventana.findChild<QStackedWidget*>(QStringLiteral("TabControl1"));
   auto* venta = new QWidget(paginas);
   venta->setObjectName(QStringLiteral("tbitemMainPos"));
-  v.ventana->AgregarPagina(ui::Pagina::Venta, venta);
+  v.ventana.AgregarPagina(ui::Pagina::Venta, venta);
   paginas->setCurrentWidget(v.p);
   bool preparada = false, conDevolucion = false;
   v.p->PrepararPantallaVenta = [&](bool devolucion) { preparada = true, conDevolucion = devolucion; };
 
   v.Bd().Ejecutar("DELETE FROM IdsPermisosAcceso WHERE IdUsuario = 500");  // beto keeps his
   v.Guardar();
-  EXPECT_EQ(v.avisos->mensajes,
+  EXPECT_EQ(v.avisos.mensajes,
             (QStringList{QStringLiteral("Configuración guardada con éxito"),
                          QStringLiteral("El usuario no cuenta con permisos de acceso al sistema!")}));
   EXPECT_EQ(paginas->currentWidget(), v.p);
   EXPECT_FALSE(preparada);
 
   v.Bd().Ejecutar("INSERT INTO IdsPermisosAcceso (IdUsuario, IdPermiso) VALUES (500, 1)");
-  v.avisos->mensajes.clear();
+  v.avisos.mensajes.clear();
   v.Guardar();
-  EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+  EXPECT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
   EXPECT_EQ(paginas->currentWidget(), venta);
   EXPECT_TRUE(preparada);
   EXPECT_TRUE(conDevolucion);
@@ -475,10 +459,57 @@ TEST(PantallaConfiguracion, TheAccessCheckAfterSavingCountsTheUsersOwnPermission
 
 namespace {
 
+// The settings and utilities screens of the whole terminal, "ana" on the
+// login page.
+struct ConfiguracionEnTerminal : pruebas::Ventana {
+  ConfiguracionEnTerminal() : Ventana({{QStringLiteral("WSDL"), QStringLiteral("http://backoffice/")}}) {
+    pruebas::SembrarTienda(ventana->almacen().DatosLumeqsysVR());
+    pruebas::AbrirTurnosDeLasCajas(ventana->almacen().DatosLumeqsysVR());
+    p = ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"));
+    p->ListarImpresoras = [] {
+      return QStringList{QStringLiteral("Impresora A"), QStringLiteral("Impresora B")};
+    };
+    Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+        .EditUsuario->setText(QStringLiteral("ana"));
+    avisos->mensajes.clear();
+    p->CargarConfiguracion();
+  }
+  ui::PantallaConfiguracion* p = nullptr;
+};
+
+// On a 1366x768 screen the page is taller than its place: a keyboard user
+// starts in the first combo and sees every control Tab reaches, down to
+// "Guardar Configuración" (within the whole window's layout).
+TEST(PantallaConfiguracion, TheFirstComboTakesTheFocusAndTheScrollFollowsTheTabsDownToSave) {
+  ConfiguracionEnTerminal v;
+  v.ventana->resize(1366, 768);
+  v.ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(v.ventana.get()));
+  ASSERT_TRUE(v.ventana->MostrarPagina(ui::Pagina::Configuracion));
+  EXPECT_EQ(pruebas::NombreFoco(), QStringLiteral("cbAlmacenSucursal"));
+  auto* area = v.p->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  const auto aLaVista = [area](QWidget* w) {
+    const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+    return area->viewport()->rect().contains(r);
+  };
+  QWidget* guardar = Controles(v.p).spdbtnGuardarConfiguracionDentro;
+  ASSERT_FALSE(aLaVista(guardar)) << "the page fits: nothing to scroll to";
+  for (int tabs = 0; QApplication::focusWidget() != guardar && tabs < 60; ++tabs) {
+    pruebas::Tab();
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_TRUE(aLaVista(foco)) << foco->objectName().toStdString();
+  }
+  ASSERT_EQ(QApplication::focusWidget(), guardar);
+  QTest::keyClick(guardar, Qt::Key_Return);
+  EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+}
+
 TEST(PantallasDelMenu, TheSideMenuShowsEachScreenReady) {
-  Configuracion v;
+  ConfiguracionEnTerminal v;
   v.carpeta.EscribirConfiguracion(pruebas::ConRutaBD(v.carpeta, {}));
-  v.p->lstbxMetodosPago->clear();
+  Controles(v.p).lstbxMetodosPago->clear();
   QTreeWidget* arbol = v.ventana->Menu().treViewMenu;
   for (const char* texto : {"Configuración", "Utilerías"})
     new QTreeWidgetItem(arbol, {QString::fromUtf8(texto)});
@@ -493,7 +524,7 @@ TEST(PantallasDelMenu, TheSideMenuShowsEachScreenReady) {
   arbol->setCurrentItem(arbol->topLevelItem(0));
   EXPECT_EQ(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget(),
             static_cast<QWidget*>(v.p));
-  EXPECT_EQ(v.p->lstbxMetodosPago->count(), 2);  // loaded again
+  EXPECT_EQ(Controles(v.p).lstbxMetodosPago->count(), 2);  // loaded again
 }
 
 }  // namespace
@@ -511,18 +542,18 @@ TEST(PantallaConfiguracion, TheAutomaticSynchronisationBoxesReadEveryBooleanForm
   EXPECT_FALSE(casilla("chbxVentas")->isChecked());
   EXPECT_FALSE(casilla("chbxZonas")->isChecked());
   EXPECT_TRUE(casilla("chbxPaises")->isChecked());
-  EXPECT_TRUE(v.avisos->mensajes.isEmpty());
+  EXPECT_TRUE(v.avisos.mensajes.isEmpty());
 
   // A value of no Boolean form is shown and leaves every box as it was.
   v.Bd().Ejecutar("UPDATE IdsTablasAActualizar SET Valor = 'quizá' WHERE Nombre = 'Ventas'");
   casilla("chbxZonas")->setChecked(true);
   v.p->CargarTablasSincAutomatica();
   EXPECT_TRUE(casilla("chbxZonas")->isChecked());
-  ASSERT_EQ(v.avisos->mensajes.size(), 1);
-  EXPECT_TRUE(v.avisos->mensajes[0].contains(
+  ASSERT_EQ(v.avisos.mensajes.size(), 1);
+  EXPECT_TRUE(v.avisos.mensajes[0].contains(
       QStringLiteral(" Error al insertar/actualizar tablas para sinc. automático : ")));
 
-  QCheckBox* interruptor = v.p->chbxActivarDesactivarSincAuto;
+  QCheckBox* interruptor = Controles(v.p).chbxActivarDesactivarSincAuto;
   for (bool activa : {false, true, false}) {
     interruptor->setChecked(activa);
     EXPECT_EQ(interruptor->text(), activa ? QStringLiteral("Si") : QStringLiteral("No"));

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 
+#include "ControlesPantallas.h"
 #include "app/Terminal.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/BaseDatos.h"
@@ -41,11 +42,11 @@ class PrimerInicio : public ::testing::Test {
 
   bool Ingresar() {
     ui::PaginaLogin& pagina = *ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
-    pagina.EditUsuario->setText(QStringLiteral("Cajero1 "));
-    pagina.EditPass->setText(QStringLiteral("secreto1"));
-    pagina.EditLicencia->setText(QStringLiteral("demo"));
+    Controles(pagina).EditUsuario->setText(QStringLiteral("Cajero1 "));
+    Controles(pagina).EditPass->setText(QStringLiteral("secreto1"));
+    Controles(pagina).EditLicencia->setText(QStringLiteral("demo"));
     QSignalSpy fin(&ventana->login(), &ui::ControladorLogin::InicioSesionTerminado);
-    pagina.spdbtnIngresarSistema->click();
+    Controles(pagina).spdbtnIngresarSistema->click();
     EXPECT_TRUE(fin.wait(120000));
     return ventana->login().UltimoResultado().Exitoso;
   }
@@ -92,8 +93,8 @@ TEST_F(PrimerInicio, AFailedDownloadLeavesNothingAndTheNextLoginTriesAgain) {
   EXPECT_EQ(Contar("IdsControl"), 0);
   EXPECT_EQ(Contar("IdsArticulos"), 0);
   EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("0"));
-  EXPECT_TRUE(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-                  ->spdbtnIngresarSistema->isEnabled());
+  EXPECT_TRUE(Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+                  .spdbtnIngresarSistema->isEnabled());
 
   backoffice.Limpiar();
   EXPECT_TRUE(Ingresar()) << avisos->mensajes.join(u'\n').toStdString();
@@ -126,8 +127,8 @@ TEST_P(PrimerInicioSinPermisos, TheFirstLoginFailsWithAMessage) {
     EXPECT_FALSE(m.trimmed().isEmpty());
     EXPECT_NE(m, QStringLiteral("Exito!"));
   }
-  EXPECT_TRUE(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-                  ->spdbtnIngresarSistema->isEnabled());
+  EXPECT_TRUE(Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+                  .spdbtnIngresarSistema->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(

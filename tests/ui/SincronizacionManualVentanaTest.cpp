@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include "ControlesPantallas.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/EtiquetaUltimaSincronizacion.h"
@@ -132,7 +133,7 @@ class SincronizacionManualVentana : public pruebas::VentaPrueba {
   }
 
   void Abrir() {
-    configuracion->spdbtnSincronizarConfig->click();
+    Controles(configuracion).spdbtnSincronizarConfig->click();
     ASSERT_TRUE(Panel().isVisible());
     ASSERT_FALSE(Paginas()->isEnabled());
   }
@@ -140,7 +141,7 @@ class SincronizacionManualVentana : public pruebas::VentaPrueba {
   bool Aceptar() {
     QSignalSpy fin(manual, &ui::SincronizacionManual::Terminada);
     QSignalSpy comparado(resumen, &ui::ResumenSincronizacionVentana::Terminada);
-    Panel().spdbtnIniciarSincronizacionRapida->click();
+    Controles(Panel()).spdbtnIniciarSincronizacionRapida->click();
     if (!fin.wait(180000)) return false;
     ventana->trabajos().Esperar();
     return true;
@@ -157,7 +158,7 @@ class SincronizacionManualVentana : public pruebas::VentaPrueba {
   }
   QStringList Columna(int columna) {
     QStringList valores;
-    const QTableWidget* grid = resumen->Panel().strgrdCatalogosDiferencias;
+    const QTableWidget* grid = pruebas::ControlesResumen(&resumen->Panel()).strgrdCatalogosDiferencias;
     for (int i = 0; i < grid->rowCount(); ++i) valores << grid->item(i, columna)->text();
     return valores;
   }
@@ -173,7 +174,7 @@ TEST_F(SincronizacionManualVentana, ARunBringsTheChangedProductAndTheRegistersNe
   ASSERT_FALSE(antes.isEmpty());
   ASSERT_NE(antes, kDescripcionNueva);
   Abrir();
-  EXPECT_TRUE(Panel().spdbtnIniciarSincronizacionRapida->isEnabled());
+  EXPECT_TRUE(Controles(Panel()).spdbtnIniciarSincronizacionRapida->isEnabled());
 
   ASSERT_TRUE(Aceptar());
 
@@ -186,7 +187,7 @@ TEST_F(SincronizacionManualVentana, ARunBringsTheChangedProductAndTheRegistersNe
                   "WHERE p.IDPedido = 9001"),
             "1");
   // The settings screen reloaded as the user had it, the window usable.
-  EXPECT_EQ(configuracion->cbNumeroCaja->currentText(), QStringLiteral("Caja 1"));
+  EXPECT_EQ(Controles(configuracion).cbNumeroCaja->currentText(), QStringLiteral("Caja 1"));
   EXPECT_FALSE(Panel().isVisible());
   EXPECT_TRUE(Paginas()->isEnabled());
   EXPECT_EQ(ControlBloqueo(), "0");
@@ -214,11 +215,12 @@ TEST_F(SincronizacionManualVentana, TheSummaryListsEveryTableAndClosesWithAcepta
   EXPECT_EQ(Columna(0), (QStringList{"Productos", "ProductosImpuestos", "Clientes", "ConfiguracionesTickets",
                                      "Almacenes", "CategoriasClientes", "CategoriasPrecios"}));
   EXPECT_EQ(Columna(1), Columna(2));
-  EXPECT_TRUE(resumen->Panel().Label163->isVisibleTo(&resumen->Panel()));
-  EXPECT_FALSE(resumen->Panel().recSincronizarDiferencias->isVisibleTo(&resumen->Panel()));
+  EXPECT_TRUE(pruebas::ControlesResumen(&resumen->Panel()).Label163->isVisibleTo(&resumen->Panel()));
+  EXPECT_FALSE(
+      pruebas::ControlesResumen(&resumen->Panel()).recSincronizarDiferencias->isVisibleTo(&resumen->Panel()));
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
 
-  resumen->Panel().btnrecCancelaSincCompletaDif->click();
+  pruebas::ControlesResumen(&resumen->Panel()).btnrecCancelaSincCompletaDif->click();
   EXPECT_FALSE(resumen->Panel().isVisible());
   EXPECT_TRUE(Paginas()->isEnabled());
 }
@@ -230,11 +232,12 @@ TEST_F(SincronizacionManualVentana, ADifferenceIsListedAndDownloadedAgain) {
   Bd().Preparar("DELETE FROM IdsArticulos WHERE Codigo = :PCodigo").Enlazar("PCodigo", kProducto).Ejecutar();
   ASSERT_TRUE(Resumen());
   ASSERT_TRUE(resumen->Panel().isVisible());
-  EXPECT_TRUE(resumen->Panel().recSincronizarDiferencias->isVisibleTo(&resumen->Panel()));
-  EXPECT_FALSE(resumen->Panel().Label163->isVisibleTo(&resumen->Panel()));
+  EXPECT_TRUE(
+      pruebas::ControlesResumen(&resumen->Panel()).recSincronizarDiferencias->isVisibleTo(&resumen->Panel()));
+  EXPECT_FALSE(pruebas::ControlesResumen(&resumen->Panel()).Label163->isVisibleTo(&resumen->Panel()));
 
   QSignalSpy fin(resumen, &ui::ResumenSincronizacionVentana::Terminada);
-  resumen->Panel().spdbtnSincronizarDiferencias->click();
+  pruebas::ControlesResumen(&resumen->Panel()).spdbtnSincronizarDiferencias->click();
   ASSERT_TRUE(fin.wait(120000));
   ventana->trabajos().Esperar();
   EXPECT_EQ(Descripcion(), kDescripcionNueva);
@@ -279,7 +282,7 @@ TEST_F(SincronizacionManualVentana, ASummaryThatFailsSaysSoInsteadOfNoDifference
 TEST_F(SincronizacionManualVentana, CancelClosesTheModalWithoutAskingTheBackOffice) {
   Abrir();
   backoffice.Limpiar();
-  Panel().spdbtnCancelarSincronizacionRapida->click();
+  Controles(Panel()).spdbtnCancelarSincronizacionRapida->click();
   EXPECT_FALSE(Panel().isVisible());
   EXPECT_TRUE(Paginas()->isEnabled());
   EXPECT_TRUE(backoffice.Peticiones().isEmpty());
@@ -291,12 +294,12 @@ TEST_F(SincronizacionManualVentana, ARunRefusedWhileAnotherHoldsTheSynchronisati
   {
     sync::BloqueoSincronizacion otraCorrida(sesion, std::try_to_lock);
     ASSERT_TRUE(otraCorrida.Tomado());
-    Panel().spdbtnIniciarSincronizacionRapida->click();
+    Controles(Panel()).spdbtnIniciarSincronizacionRapida->click();
   }
   EXPECT_EQ(avisos->mensajes, QStringList{sync::kSincronizacionEnCurso});
   EXPECT_TRUE(Panel().isVisible());
-  EXPECT_TRUE(Panel().spdbtnIniciarSincronizacionRapida->isEnabled());
-  Panel().spdbtnCancelarSincronizacionRapida->click();
+  EXPECT_TRUE(Controles(Panel()).spdbtnIniciarSincronizacionRapida->isEnabled());
+  Controles(Panel()).spdbtnCancelarSincronizacionRapida->click();
 }
 
 // A failing step: the steps after it do not run, what came before stays,
@@ -341,11 +344,11 @@ TEST_F(SincronizacionManualVentana, WithoutTheBackOfficeTheModalStaysOpenAndNoth
                        {pruebas::BackofficeFalso::Guion::Modo::Error500});
   ASSERT_TRUE(Aceptar());
   EXPECT_TRUE(Panel().isVisible());
-  EXPECT_TRUE(Panel().spdbtnIniciarSincronizacionRapida->isEnabled());
+  EXPECT_TRUE(Controles(Panel()).spdbtnIniciarSincronizacionRapida->isEnabled());
   for (const auto& peticion : backoffice.Peticiones())
     EXPECT_EQ(peticion.operacion, QStringLiteral("ValidaCredencialesUsuario"));
   EXPECT_EQ(ControlBloqueo(), "0");
-  Panel().spdbtnCancelarSincronizacionRapida->click();
+  Controles(Panel()).spdbtnCancelarSincronizacionRapida->click();
   EXPECT_TRUE(Paginas()->isEnabled());
 }
 
@@ -356,8 +359,8 @@ namespace {
 // The custom start date is offered only for "Personalizado"; a change by the
 // user starts it today, a load keeps the date it sets.
 TEST_F(SincronizacionManualVentana, ThePeriodChoiceOffersTheStartDateOnlyForACustomPeriod) {
-  QComboBox* periodo = configuracion->cmbPeriodoSincronizacion;
-  QDateEdit* fecha = configuracion->deFechaInicial;
+  QComboBox* periodo = Controles(configuracion).cmbPeriodoSincronizacion;
+  QDateEdit* fecha = Controles(configuracion).deFechaInicial;
   const QDate hoy = QDate::currentDate();
   const struct {
     const char* item;
@@ -471,6 +474,7 @@ TEST_F(SincronizacionManualVentana, TheNoticeButtonComparesOnlyOnceTheOutsideRun
   // Argument 1: only the differing table, shown with the re-download.
   ASSERT_TRUE(resumen->Panel().isVisible()) << avisos->mensajes.join(u'\n').toStdString();
   EXPECT_EQ(Columna(0), QStringList{QStringLiteral("Productos")});
-  EXPECT_TRUE(resumen->Panel().recSincronizarDiferencias->isVisibleTo(&resumen->Panel()));
+  EXPECT_TRUE(
+      pruebas::ControlesResumen(&resumen->Panel()).recSincronizarDiferencias->isVisibleTo(&resumen->Panel()));
   for (QTableWidget* grid : grids) EXPECT_EQ(grid->rowCount(), 0) << grid->objectName().toStdString();
 }

@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "ControlesPantallas.h"
 #include "app/Terminal.h"
 #include "backoffice/soap/Transporte.h"
 #include "core/Logs.h"
@@ -61,13 +62,13 @@ TEST(SincronizacionVentana, TheCounterShowsThePositionAndHidesWithoutRows) {
   ui::PanelDescarga* panel = v.ventana->findChild<ui::PanelDescarga*>(QStringLiteral("rectFondoSincRapida"));
   v.ventana->MostrarPanelSincronizacion();
   EXPECT_TRUE(panel->isVisible());
-  panel->ProgressBar1->setValue(40);
+  Controles(panel).ProgressBar1->setValue(40);
   v.ventana->MostrarConteoSincEntidades(0, QStringLiteral("Zonas"), 0);
-  EXPECT_EQ(panel->ProgressBar1->value(), 0);
-  EXPECT_FALSE(panel->lblContadorActualizacion->isVisible());
+  EXPECT_EQ(Controles(panel).ProgressBar1->value(), 0);
+  EXPECT_FALSE(Controles(panel).lblContadorActualizacion->isVisible());
   v.ventana->MostrarConteoSincEntidades(3, QStringLiteral("Zonas"), 5);
-  EXPECT_TRUE(panel->lblContadorActualizacion->isVisible());
-  EXPECT_EQ(panel->lblContadorActualizacion->text(), QStringLiteral("Sincronizando 3/5 Zonas"));
+  EXPECT_TRUE(Controles(panel).lblContadorActualizacion->isVisible());
+  EXPECT_EQ(Controles(panel).lblContadorActualizacion->text(), QStringLiteral("Sincronizando 3/5 Zonas"));
   v.ventana->OcultarPanelSincronizacion();
   EXPECT_FALSE(panel->isVisible());
   EXPECT_TRUE(v.ventana->CapaFlotante()->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -92,19 +93,19 @@ TEST(SincronizacionVentana, AFirstLoginDownloadOnAWorkerReportsToThePanel) {
                                       sync::PantallaSincronizacion& pantalla, bool completa) {
     resultado = sync::ActualizaBaseCompletaSinAviso(conexion, parametros, pantalla, completa);
     Sincronizar([&] {
-      titulo = panel->lblMensajeSinc->text();
-      contador = panel->lblContadorActualizacion->text();
-      maximo = panel->ProgressBar1->maximum();
-      valor = panel->ProgressBar1->value();
+      titulo = Controles(panel).lblMensajeSinc->text();
+      contador = Controles(panel).lblContadorActualizacion->text();
+      maximo = Controles(panel).ProgressBar1->maximum();
+      valor = Controles(panel).ProgressBar1->value();
     });
     return resultado;
   });
   auto* pagina = v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
-  pagina->EditUsuario->setText(QStringLiteral("cajero1"));
-  pagina->EditPass->setText(QStringLiteral("secreto1"));
-  pagina->EditLicencia->setText(QStringLiteral("demo"));
+  Controles(pagina).EditUsuario->setText(QStringLiteral("cajero1"));
+  Controles(pagina).EditPass->setText(QStringLiteral("secreto1"));
+  Controles(pagina).EditLicencia->setText(QStringLiteral("demo"));
   QSignalSpy fin(&v.ventana->login(), &ui::ControladorLogin::InicioSesionTerminado);
-  pagina->spdbtnIngresarSistema->click();
+  Controles(pagina).spdbtnIngresarSistema->click();
   ASSERT_TRUE(fin.wait(60000));
 
   ASSERT_TRUE(resultado.Exito) << resultado.Mensaje.toStdString();

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 
+#include "ControlesPantallas.h"
 #include "ControlesVenta.h"
 #include "core/store/BaseDatos.h"
 #include "sale/ui/tbitemMainPos.h"

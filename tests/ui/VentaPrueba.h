@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "AvisosConCajas.h"
+#include "ControlesPantallas.h"
 #include "ControlesVenta.h"
 #include "TurnosAbiertos.h"
 #include "app/Terminal.h"
@@ -74,11 +75,11 @@ class VentaPrueba : public ::testing::Test {
 
   bool Ingresar() {
     ui::PaginaLogin& pagina = *ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
-    pagina.EditUsuario->setText(usuario);
-    pagina.EditPass->setText(clave);
-    pagina.EditLicencia->setText(QStringLiteral("demo"));
+    Controles(pagina).EditUsuario->setText(usuario);
+    Controles(pagina).EditPass->setText(clave);
+    Controles(pagina).EditLicencia->setText(QStringLiteral("demo"));
     QSignalSpy fin(&ventana->login(), &ui::ControladorLogin::InicioSesionTerminado);
-    pagina.spdbtnIngresarSistema->click();
+    Controles(pagina).spdbtnIngresarSistema->click();
     EXPECT_TRUE(fin.wait(120000));
     return ventana->login().UltimoResultado().Exitoso;
   }
@@ -94,24 +95,24 @@ class VentaPrueba : public ::testing::Test {
     ASSERT_NE(configuracion, nullptr);
     configuracion->ListarImpresoras = [] { return QStringList(); };
     configuracion->CargarConfiguracion();
-    ASSERT_GT(configuracion->cbAlmacenSucursal->count(), 0);
-    if (configuracion->cbAlmacenSucursal->currentIndex() < 0)
-      configuracion->cbAlmacenSucursal->setCurrentIndex(0);
-    const int caja = configuracion->cbNumeroCaja->findText(nombreCaja);
+    ASSERT_GT(Controles(configuracion).cbAlmacenSucursal->count(), 0);
+    if (Controles(configuracion).cbAlmacenSucursal->currentIndex() < 0)
+      Controles(configuracion).cbAlmacenSucursal->setCurrentIndex(0);
+    const int caja = Controles(configuracion).cbNumeroCaja->findText(nombreCaja);
     ASSERT_GE(caja, 0);
-    configuracion->cbNumeroCaja->setCurrentIndex(caja);
-    const int impresora = configuracion->cbTicketImpresora->findText(kSinImpresora);
+    Controles(configuracion).cbNumeroCaja->setCurrentIndex(caja);
+    const int impresora = Controles(configuracion).cbTicketImpresora->findText(kSinImpresora);
     ASSERT_GE(impresora, 0);
-    configuracion->cbTicketImpresora->setCurrentIndex(impresora);
-    configuracion->chbxTicketConf->setChecked(true);
-    if (configuracion->cbTipoFuenteTicket->currentIndex() < 0)
-      configuracion->cbTipoFuenteTicket->setCurrentIndex(0);
-    configuracion->edtTamanoFuenteTicket->setText(QStringLiteral("10"));
+    Controles(configuracion).cbTicketImpresora->setCurrentIndex(impresora);
+    Controles(configuracion).chbxTicketConf->setChecked(true);
+    if (Controles(configuracion).cbTipoFuenteTicket->currentIndex() < 0)
+      Controles(configuracion).cbTipoFuenteTicket->setCurrentIndex(0);
+    Controles(configuracion).edtTamanoFuenteTicket->setText(QStringLiteral("10"));
     avisos->mensajes.clear();
-    QTest::mouseClick(configuracion->spdbtnGuardarConfiguracionDentro, Qt::LeftButton);
+    QTest::mouseClick(Controles(configuracion).spdbtnGuardarConfiguracionDentro, Qt::LeftButton);
     ASSERT_TRUE(avisos->mensajes.contains(QStringLiteral("Configuración guardada con éxito")))
         << avisos->mensajes.join(u'\n').toStdString()
-        << configuracion->lblMensajeObligatoriosConfig->text().toStdString();
+        << Controles(configuracion).lblMensajeObligatoriosConfig->text().toStdString();
   }
 
   // Typed into the scanner edit and Enter, as a scanner does.

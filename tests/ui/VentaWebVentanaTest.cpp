@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "ControlesHistorialVentas.h"
+#include "ControlesPantallas.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/records/EMoneda.h"
@@ -50,6 +51,7 @@ class VentaWebDesdeHistorial : public pruebas::VentaPrueba {
     EXPECT_NE(c, nullptr) << nombre;
     return c;
   }
+  pruebas::ControlesVentaWeb C() const { return pruebas::ControlesVentaWeb(m); }
   void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
   void Abrir() { Clic(Control<QPushButton>("spdbtnObtenerVentaWeb")); }
   bool Paginas() { return Control("TabControl1")->isEnabled(); }
@@ -67,16 +69,16 @@ class VentaWebDesdeHistorial : public pruebas::VentaPrueba {
   // Types into the filters (series, folio) and queries; `mientras` runs
   // while the query is out, then the end is awaited.
   void Consultar(const QString& serie, const QString& folio, const std::function<void()>& mientras = {}) {
-    m->edtSerieModalObtenerVentaWeb->clear();
-    QTest::keyClicks(m->edtSerieModalObtenerVentaWeb, serie);
-    m->edtFolioModalObtenerVentaWeb->clear();
-    QTest::keyClicks(m->edtFolioModalObtenerVentaWeb, folio);
+    C().edtSerieModalObtenerVentaWeb->clear();
+    QTest::keyClicks(C().edtSerieModalObtenerVentaWeb, serie);
+    C().edtFolioModalObtenerVentaWeb->clear();
+    QTest::keyClicks(C().edtFolioModalObtenerVentaWeb, folio);
     QSignalSpy fin(w, &ui::VentaWebVentana::ConsultaTerminada);
-    Clic(m->spdbtnConsultarModalObtenerVentaWeb);
+    Clic(C().spdbtnConsultarModalObtenerVentaWeb);
     if (mientras) mientras();
     ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
   }
-  QTableWidget* Grid() { return m->strgrdVentasModalObtenerVentasWeb; }
+  QTableWidget* Grid() { return C().strgrdVentasModalObtenerVentasWeb; }
   QString Celda(int fila, int columna) {
     const QTableWidgetItem* i = Grid()->item(fila, columna);
     return i ? i->text() : QString();
@@ -101,7 +103,7 @@ class VentaWebDesdeHistorial : public pruebas::VentaPrueba {
 
   ui::PantallaHistorialVentas* h = nullptr;
   ui::VentaWebVentana* w = nullptr;
-  ui::PanelVentaWeb* m = nullptr;
+  QFrame* m = nullptr;
 };
 
 TEST_F(VentaWebDesdeHistorial, FindsTheBackOfficeSaleAndReprintsItsTicketLeavingThePageAsItWas) {
@@ -129,8 +131,8 @@ TEST_F(VentaWebDesdeHistorial, FindsTheBackOfficeSaleAndReprintsItsTicketLeaving
   ASSERT_TRUE(m->isVisible()) << Mensajes().toStdString();
   EXPECT_FALSE(Paginas());
   BotonesHistorial(false);
-  EXPECT_TRUE(m->edtSerieModalObtenerVentaWeb->hasFocus());
-  QComboBox* vendedores = m->cmbVendedorModalObtenerVentaWeb;
+  EXPECT_TRUE(C().edtSerieModalObtenerVentaWeb->hasFocus());
+  QComboBox* vendedores = C().cmbVendedorModalObtenerVentaWeb;
   ASSERT_EQ(vendedores->count(), 3);
   EXPECT_EQ(vendedores->itemText(0), QStringLiteral("Seleccione..."));
   EXPECT_EQ(vendedores->itemText(1), QStringLiteral("Mario Ruiz"));
@@ -153,7 +155,7 @@ TEST_F(VentaWebDesdeHistorial, FindsTheBackOfficeSaleAndReprintsItsTicketLeaving
   EXPECT_FALSE(ventana->Progreso().isVisible());
 
   Grid()->selectRow(0);
-  Clic(m->spdbtnImprimirModalObtenerVentaWeb);
+  Clic(C().spdbtnImprimirModalObtenerVentaWeb);
   ASSERT_EQ(Pdfs().size(), 1) << Mensajes().toStdString();
   const QString ticket = TextoPdf(carpeta.Ruta() + QStringLiteral("/Tickets/") + Pdfs().value(0));
   EXPECT_TRUE(ticket.contains(QStringLiteral("***REIMPRESIÓN***"))) << ticket.toStdString();
@@ -178,11 +180,11 @@ TEST_F(VentaWebDesdeHistorial, RefusalsSayWhatIsMissingAndAskTheBackOfficeNothin
   Abrir();
   ASSERT_TRUE(m->isVisible()) << Mensajes().toStdString();
   // The seller the fixture's settings tie to the cashier.
-  const int asociado = m->cmbVendedorModalObtenerVentaWeb->currentIndex();
-  ASSERT_EQ(m->cmbVendedorModalObtenerVentaWeb->currentText(), QStringLiteral("Mario Ruiz"));
+  const int asociado = C().cmbVendedorModalObtenerVentaWeb->currentIndex();
+  ASSERT_EQ(C().cmbVendedorModalObtenerVentaWeb->currentText(), QStringLiteral("Mario Ruiz"));
 
   // Nothing to print yet.
-  Clic(m->spdbtnImprimirModalObtenerVentaWeb);
+  Clic(C().spdbtnImprimirModalObtenerVentaWeb);
   EXPECT_EQ(avisos->mensajes, QStringList{"Seleccione un registro del grid"});
 
   // Each case starts from the grid showing the sale: a refused check keeps
@@ -206,11 +208,11 @@ TEST_F(VentaWebDesdeHistorial, RefusalsSayWhatIsMissingAndAskTheBackOfficeNothin
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.serie) + "/" + c.folio + (c.sinVendedor ? " sin vendedor" : ""));
-    m->cmbVendedorModalObtenerVentaWeb->setCurrentIndex(asociado);
+    C().cmbVendedorModalObtenerVentaWeb->setCurrentIndex(asociado);
     Consultar(QStringLiteral("A"), QStringLiteral("101"));
     ASSERT_EQ(Grid()->rowCount(), 1) << Mensajes().toStdString();
     const qsizetype antes = Consultas();
-    if (c.sinVendedor) m->cmbVendedorModalObtenerVentaWeb->setCurrentIndex(0);
+    if (c.sinVendedor) C().cmbVendedorModalObtenerVentaWeb->setCurrentIndex(0);
     avisos->mensajes.clear();
     Consultar(QString::fromUtf8(c.serie), QString::fromUtf8(c.folio));
     EXPECT_EQ(avisos->mensajes, QStringList{QString::fromUtf8(c.mensaje)});
@@ -228,7 +230,7 @@ TEST_F(VentaWebDesdeHistorial, RefusalsSayWhatIsMissingAndAskTheBackOfficeNothin
   ASSERT_EQ(Grid()->rowCount(), 1);
   Grid()->clearSelection();
   avisos->mensajes.clear();
-  Clic(m->spdbtnImprimirModalObtenerVentaWeb);
+  Clic(C().spdbtnImprimirModalObtenerVentaWeb);
   EXPECT_EQ(avisos->mensajes, QStringList{"Seleccione un registro del grid"});
   EXPECT_TRUE(m->isVisible());
   EXPECT_TRUE(Pdfs().isEmpty());
@@ -240,9 +242,9 @@ TEST_F(VentaWebDesdeHistorial, RefusalsSayWhatIsMissingAndAskTheBackOfficeNothin
   } folios[] = {
       {"1a2b3", "123"}, {"A-101", "101"}, {"1234567890", "123456789"}, {"00000000012", "000000000"}};
   for (const auto& f : folios) {
-    m->edtFolioModalObtenerVentaWeb->clear();
-    QTest::keyClicks(m->edtFolioModalObtenerVentaWeb, QString::fromUtf8(f.tecleado));
-    EXPECT_EQ(m->edtFolioModalObtenerVentaWeb->text(), QString::fromUtf8(f.queda)) << f.tecleado;
+    C().edtFolioModalObtenerVentaWeb->clear();
+    QTest::keyClicks(C().edtFolioModalObtenerVentaWeb, QString::fromUtf8(f.tecleado));
+    EXPECT_EQ(C().edtFolioModalObtenerVentaWeb->text(), QString::fromUtf8(f.queda)) << f.tecleado;
   }
 }
 
@@ -298,7 +300,7 @@ TEST_F(VentaWebDesdeHistorial, AFailedQueryShowsAndLogsItsClassAndTheModalStaysU
   Consultar(QStringLiteral("A"), QStringLiteral("101"));
   ASSERT_EQ(Grid()->rowCount(), 1) << Mensajes().toStdString();
   Grid()->selectRow(0);
-  Clic(m->spdbtnImprimirModalObtenerVentaWeb);
+  Clic(C().spdbtnImprimirModalObtenerVentaWeb);
   EXPECT_EQ(Pdfs().size(), 1) << Mensajes().toStdString();
   EXPECT_FALSE(m->isVisible());
   EXPECT_TRUE(Paginas());
@@ -308,7 +310,7 @@ TEST_F(VentaWebDesdeHistorial, CancelClosesTheModalAndGivesThePageBack) {
   Abrir();
   ASSERT_TRUE(m->isVisible()) << Mensajes().toStdString();
   Consultar(QStringLiteral("A"), QStringLiteral("101"));
-  Clic(m->spdbtnCancelarModalObtenerVentaWeb);
+  Clic(C().spdbtnCancelarModalObtenerVentaWeb);
   EXPECT_FALSE(m->isVisible());
   EXPECT_TRUE(Paginas());
   BotonesHistorial(true);
@@ -318,8 +320,8 @@ TEST_F(VentaWebDesdeHistorial, CancelClosesTheModalAndGivesThePageBack) {
   Abrir();
   ASSERT_TRUE(m->isVisible());
   EXPECT_EQ(Grid()->rowCount(), 0);
-  EXPECT_TRUE(m->edtSerieModalObtenerVentaWeb->text().isEmpty());
-  EXPECT_TRUE(m->edtFolioModalObtenerVentaWeb->text().isEmpty());
+  EXPECT_TRUE(C().edtSerieModalObtenerVentaWeb->text().isEmpty());
+  EXPECT_TRUE(C().edtFolioModalObtenerVentaWeb->text().isEmpty());
 }
 
 TEST_F(VentaWebDesdeHistorial, InManagerModeItsButtonOpensTheModalAndCancelBringsManagerModeBack) {
@@ -352,7 +354,7 @@ TEST_F(VentaWebDesdeHistorial, InManagerModeItsButtonOpensTheModalAndCancelBring
   EXPECT_FALSE(Paginas());
   botonesGerente(false);
 
-  Clic(m->spdbtnCancelarModalObtenerVentaWeb);
+  Clic(C().spdbtnCancelarModalObtenerVentaWeb);
   EXPECT_FALSE(m->isVisible());
   EXPECT_TRUE(Paginas());
   botonesGerente(true);
@@ -378,13 +380,13 @@ TEST_F(VentaWebDesdeHistorial, ALostConnectionIsToldBeforeAnyInputCheckAndKeepsT
 
 TEST_F(VentaWebDesdeHistorial, SellersLeftFromAnEarlierOpeningAreNotSent) {
   Abrir();
-  ASSERT_EQ(m->cmbVendedorModalObtenerVentaWeb->currentText(), QStringLiteral("Mario Ruiz"));
-  Clic(m->spdbtnCancelarModalObtenerVentaWeb);
+  ASSERT_EQ(C().cmbVendedorModalObtenerVentaWeb->currentText(), QStringLiteral("Mario Ruiz"));
+  Clic(C().spdbtnCancelarModalObtenerVentaWeb);
   // The company has no sellers now: the combo keeps its names.
   Bd().Ejecutar("DELETE FROM IdsVendedores");
   Abrir();
   ASSERT_TRUE(m->isVisible());
-  ASSERT_EQ(m->cmbVendedorModalObtenerVentaWeb->currentText(), QStringLiteral("Mario Ruiz"));
+  ASSERT_EQ(C().cmbVendedorModalObtenerVentaWeb->currentText(), QStringLiteral("Mario Ruiz"));
   const qsizetype consultas = Consultas();
   Consultar(QStringLiteral("A"), QStringLiteral("101"));
   EXPECT_EQ(avisos->mensajes, QStringList{"Favor de seleccionar un vendedor"});

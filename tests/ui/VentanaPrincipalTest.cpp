@@ -8,6 +8,7 @@
 #include <future>
 #include <thread>
 
+#include "ControlesPantallas.h"
 #include "VentanaPrueba.h"
 #include "app/Terminal.h"
 #include "core/Trabajos.h"
@@ -45,8 +46,8 @@ TEST(VentanaPrincipal, StartsOnTheLoginPageWithTheUserEditFocused) {
 TEST(VentanaPrincipal, CloseIsRefusedWhileASynchronisationRuns) {
   Ventana v;
   v.ventana->show();
-  v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-      ->EditUsuario->setText(QStringLiteral("juan"));
+  Controles(v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+      .EditUsuario->setText(QStringLiteral("juan"));
   const QString antes = v.carpeta.Leer(QStringLiteral("Configuracion.ini"));
   v.sesion.SincronizacionEnCurso = true;
   EXPECT_FALSE(v.ventana->close());
@@ -60,8 +61,8 @@ TEST(VentanaPrincipal, CloseIsRefusedWhileASynchronisationRuns) {
 TEST(VentanaPrincipal, CloseIsRefusedWhileAJobRunsAndAllowedOnceItsAnswerIsHandled) {
   Ventana v;
   v.ventana->show();
-  v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-      ->EditUsuario->setText(QStringLiteral("juan"));
+  Controles(v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+      .EditUsuario->setText(QStringLiteral("juan"));
   const QString antes = v.carpeta.Leer(QStringLiteral("Configuracion.ini"));
   std::promise<void> soltar;
   std::shared_future<void> senal = soltar.get_future().share();
@@ -265,8 +266,8 @@ TEST(VentanaPrincipal, ClosingMarksOnlyTheTypedUserAndWritesThePendingSalesFlag)
       "INSERT INTO IdsPedidos (IdEstatus, Enviado, Pendiente, IdEmpresa) VALUES ('2', 0, '0', 7)");
 
   v.ventana->show();
-  v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-      ->EditUsuario->setText(QStringLiteral("  JUAN "));
+  Controles(v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+      .EditUsuario->setText(QStringLiteral("  JUAN "));
   EXPECT_TRUE(v.ventana->close());
 
   const auto usuarios = Usuarios(conexion);
@@ -307,8 +308,8 @@ TEST(VentanaPrincipal, PendingSalesFlagCountsOnlyUnsentOrPendingSalesOfTheCompan
         .Enlazar("P", QLatin1String(caso.pendiente))
         .Enlazar("I", caso.empresa)
         .Ejecutar();
-    v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))
-        ->EditUsuario->setText(QStringLiteral("juan"));
+    Controles(v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+        .EditUsuario->setText(QStringLiteral("juan"));
     v.ventana->close();
     EXPECT_EQ(configuracion::Leer(configuracion::kVentasPendientes), QLatin1String(caso.bandera))
         << caso.estatus << ' ' << caso.enviado << ' ' << caso.pendiente << ' ' << caso.empresa;

@@ -42,31 +42,36 @@ std::optional<Pagina> PaginaDe(PantallaInicial pantalla) {
 
 }  // namespace
 
-ControladorLogin::ControladorLogin(Ventana& ventana, QObject* padre, PaginaLogin& pagina,
-                                   PanelDescarga& descarga, AvisoErrorLogin& error,
-                                   sync::PantallaSincronizacion& sincronizacion)
+ControladorLogin::ControladorLogin(
+    Servicios<SesionTienda, Navegacion, Modales, Ocupacion, Registros, PartesVentana> ventana, QObject* padre,
+    PaginaLogin& pagina, PanelDescarga& descarga, AvisoErrorLogin& error,
+    sync::PantallaSincronizacion& sincronizacion)
     : QObject(padre),
-      ventana_(ventana),
+      tienda_(ventana),
+      navegacion_(ventana),
+      modales_(ventana),
+      ocupacion_(ventana),
+      registros_(ventana),
+      partes_(ventana),
       pagina_(pagina),
       sincronizacion_(sincronizacion),
-      progreso_(&ventana.Progreso()),
+      progreso_(&ventana.De<Ocupacion>().Progreso()),
       descarga_(&descarga),
       error_(&error),
-      usuariosActivos_(&ventana.UsuariosActivos()) {
+      usuariosActivos_(&ventana.De<PartesVentana>().UsuariosActivos()) {
   connect(&pagina, &PaginaLogin::IngresarSolicitado, this, &ControladorLogin::spdbtnIngresarSistemaClick);
-  connect(error_->spdbtAcptarMensajeLogin2, &QPushButton::clicked, this,
-          &ControladorLogin::spdbtAcptarMensajeLogin2Click);
-  connect(usuariosActivos_->spdbtnAceptarUsuariosActivos, &QPushButton::clicked, this,
+  connect(error_, &AvisoErrorLogin::AceptarPulsado, this, &ControladorLogin::spdbtAcptarMensajeLogin2Click);
+  connect(usuariosActivos_, &AvisoUsuariosActivos::AceptarPulsado, this,
           &ControladorLogin::spdbtnAceptarUsuariosActivosClick);
 }
 
 void ControladorLogin::CargarDatosConexionInicio() {
   try {
-    const auto url = zarvo::CargarDatosConexionInicio(ventana_.almacen().DatosLumeqsysVR());
+    const auto url = zarvo::CargarDatosConexionInicio(tienda_.almacen().DatosLumeqsysVR());
     if (!url) return;
-    Sesion& sesion = ventana_.sesion();
-    sesion.UsuarioServicioWeb = pagina_.EditUsuario->text();
-    sesion.CuentaServicioWeb = pagina_.EditLicencia->text();
+    Sesion& sesion = tienda_.sesion();
+    sesion.UsuarioServicioWeb = pagina_.Usuario();
+    sesion.CuentaServicioWeb = pagina_.Licencia();
   } catch (const std::exception& e) {
     // A store that did not open has already been reported.
     EscribirLogExcepciones(QStringLiteral("Error al cargar datos de conexión: ") +
@@ -81,10 +86,9 @@ void ControladorLogin::spdbtnIngresarSistemaClick() {
   MostrarProgreso();
 
   const PaginaLogin& pagina = pagina_;
-  const ValoresLogin valores{pagina.EditUsuario->text(), pagina.EditPass->text(),
-                             pagina.EditLicencia->text()};
-  Sesion& sesion = ventana_.sesion();
-  const AlmacenLocal& almacen = ventana_.almacen();
+  const ValoresLogin valores{pagina.Usuario(), pagina.Clave(), pagina.Licencia()};
+  Sesion& sesion = tienda_.sesion();
+  const AlmacenLocal& almacen = tienda_.almacen();
   // The worker keeps its own copy of the hooks; the screen is reached only
   // while this object lives.
   auto enganches = std::make_shared<const EnganchesInicioSesion>(enganches_);
@@ -101,7 +105,7 @@ void ControladorLogin::spdbtnIngresarSistemaClick() {
       valores,          sesion.IdDispositivo,
       descargaCompleta_};
 
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this,
       [parametros, enganches, &almacen] {
         return EjecutarInicioSesion([&almacen] { return almacen.AbrirConexionTrabajo(); }, parametros);
@@ -122,62 +126,56 @@ void ControladorLogin::spdbtnIngresarSistemaClick() {
 void ControladorLogin::Terminar(const ResultadoInicioSesion& resultado) {
   enCurso_ = false;
   resultado_ = resultado;
-  if (resultado.Exitoso) ventana_.IniciarTrabajo(resultado);
+  if (resultado.Exitoso) registros_.IniciarTrabajo(resultado);
   emit InicioSesionTerminado();
 }
 
-void ControladorLogin::spdbtAcptarMensajeLogin2Click() { ventana_.OcultarModal(error_); }
+void ControladorLogin::spdbtAcptarMensajeLogin2Click() { modales_.OcultarModal(error_); }
 
-void ControladorLogin::spdbtnAceptarUsuariosActivosClick() { ventana_.OcultarModal(usuariosActivos_); }
+void ControladorLogin::spdbtnAceptarUsuariosActivosClick() { modales_.OcultarModal(usuariosActivos_); }
 
 void ControladorLogin::MostrarProgreso() {
   progreso_->ActivarIndicador(true);
-  ventana_.MostrarModal(progreso_);
+  modales_.MostrarModal(progreso_);
 }
 
-void ControladorLogin::MostrarMensaje(const QString& texto) { ventana_.avisos().Mostrar(texto); }
+void ControladorLogin::MostrarMensaje(const QString& texto) { tienda_.avisos().Mostrar(texto); }
 
-void ControladorLogin::MostrarErrorLogin(const QString& texto) { ventana_.MostrarErrorLogin(texto); }
+void ControladorLogin::MostrarErrorLogin(const QString& texto) { partes_.MostrarErrorLogin(texto); }
 
 void ControladorLogin::OcultarProgreso() {
   progreso_->ActivarIndicador(false);
-  ventana_.OcultarModal(progreso_);
+  modales_.OcultarModal(progreso_);
 }
 
-void ControladorLogin::HabilitarIngreso(bool habilitado) {
-  PaginaLogin& pagina = pagina_;
-  for (QWidget* control :
-       {static_cast<QWidget*>(pagina.EditUsuario), static_cast<QWidget*>(pagina.EditPass),
-        static_cast<QWidget*>(pagina.EditLicencia), static_cast<QWidget*>(pagina.spdbtnIngresarSistema)})
-    control->setEnabled(habilitado);
-}
+void ControladorLogin::HabilitarIngreso(bool habilitado) { pagina_.HabilitarIngreso(habilitado); }
 
-void ControladorLogin::MostrarLicencia(const QString& licencia) { pagina_.EditLicencia->setText(licencia); }
+void ControladorLogin::MostrarLicencia(const QString& licencia) { pagina_.MostrarLicencia(licencia); }
 
-bool ControladorLogin::VerificarSeEstaSincronizando() { return ventana_.VerificarSeEstaSincronizando(); }
+bool ControladorLogin::VerificarSeEstaSincronizando() { return tienda_.VerificarSeEstaSincronizando(); }
 
-void ControladorLogin::LeerConfiguracionWSDL() { ventana_.LeerConfiguracionWSDL(); }
+void ControladorLogin::LeerConfiguracionWSDL() { partes_.LeerConfiguracionWSDL(); }
 
 void ControladorLogin::PrepararPanelDescarga() {
   descarga_->PrepararDescarga();
   OcultarProgreso();
-  ventana_.MostrarModal(descarga_);
+  modales_.MostrarModal(descarga_);
 }
 
 void ControladorLogin::RestaurarPanelDescarga() {
   descarga_->Restaurar();
-  ventana_.OcultarModal(descarga_);
+  modales_.OcultarModal(descarga_);
 }
 
-void ControladorLogin::MostrarBarraHerramientas(bool visible) { ventana_.MostrarBarraHerramientas(visible); }
+void ControladorLogin::MostrarBarraHerramientas(bool visible) { partes_.MostrarBarraHerramientas(visible); }
 
 void ControladorLogin::MostrarPantalla(PantallaInicial pantalla) {
   // A screen that is not part of this build is left out.
-  if (const auto pagina = PaginaDe(pantalla)) ventana_.MostrarPagina(*pagina);
+  if (const auto pagina = PaginaDe(pantalla)) navegacion_.MostrarPagina(*pagina);
 }
 
 void ControladorLogin::MostrarElementosBarra(const QString& usuario) {
-  ventana_.MostrarElementosBarra(usuario);
+  partes_.MostrarElementosBarra(usuario);
 }
 
 }  // namespace zarvo::ui

@@ -3,13 +3,13 @@
 #include <QObject>
 #include <memory>
 
+#include "core/ui/Servicios.h"
 #include "sesion/ContextoInicioSesion.h"
 #include "sesion/InicioSesion.h"
 #include "sesion/PantallaInicioSesion.h"
 
 namespace zarvo::ui {
 
-class Ventana;
 class PaginaLogin;
 class PanelProgreso;
 class PanelDescarga;
@@ -25,8 +25,9 @@ class ControladorLogin : public QObject, public PantallaInicioSesion {
  public:
   // The login page, the download panel and the error notice are the
   // login's own; the rest it reaches through the shell.
-  ControladorLogin(Ventana& ventana, QObject* padre, PaginaLogin& pagina, PanelDescarga& descarga,
-                   AvisoErrorLogin& error, sync::PantallaSincronizacion& sincronizacion);
+  ControladorLogin(Servicios<SesionTienda, Navegacion, Modales, Ocupacion, Registros, PartesVentana> ventana,
+                   QObject* padre, PaginaLogin& pagina, PanelDescarga& descarga, AvisoErrorLogin& error,
+                   sync::PantallaSincronizacion& sincronizacion);
 
   // What the login calls in other parts of the program; wired by the window.
   EnganchesInicioSesion& Enganches() { return enganches_; }
@@ -75,7 +76,12 @@ class ControladorLogin : public QObject, public PantallaInicioSesion {
   void MostrarProgreso();
   void Terminar(const ResultadoInicioSesion& resultado);
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Navegacion& navegacion_;
+  Modales& modales_;
+  Ocupacion& ocupacion_;
+  Registros& registros_;
+  PartesVentana& partes_;
   PaginaLogin& pagina_;
   sync::PantallaSincronizacion& sincronizacion_;
   EnganchesInicioSesion enganches_;

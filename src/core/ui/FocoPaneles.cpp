@@ -33,23 +33,16 @@ void RegistrarPanelClave(PanelClaveGerente* panel) {
 
 }  // namespace
 
-void RegistrarFocoPaneles(Ventana& ventana, ControladorLogin& login) {
-  RegistrarPanelClave(ventana.Gerente().recfondoModoGerente);
-  RegistrarPanelClave(ventana.Gerente().trectModoGerente);
+void RegistrarFocoPaneles(Registros& registros, ControladorLogin& login) {
+  RegistrarPanelClave(registros.Gerente().recfondoModoGerente);
+  RegistrarPanelClave(registros.Gerente().trectModoGerente);
 
-  AvisoErrorLogin* error = login.recFondoMensajeLogin2();
-  (new CadenaFoco(error))->Boton(error->spdbtAcptarMensajeLogin2);
-  AvisoUsuariosActivos* usuarios = login.rectFondoUsuariosActivos();
-  (new CadenaFoco(usuarios))
-      ->Control(usuarios->lstUsuariosActivos)
-      .Boton(usuarios->spdbtnAceptarUsuariosActivos, usuarios->spdbtnAceptarUsuariosActivos->parentWidget());
-  PanelDescarga* descarga = login.rectFondoSincRapida();
-  (new CadenaFoco(descarga))
-      ->Boton(descarga->spdbtnIniciarSincronizacionRapida)
-      .Boton(descarga->spdbtnCancelarSincronizacionRapida);
+  login.recFondoMensajeLogin2()->RegistrarFoco();
+  login.rectFondoUsuariosActivos()->RegistrarFoco();
+  login.rectFondoSincRapida()->RegistrarFoco();
 
   // The open drawer keeps the keys until an entry closes it.
-  (new CadenaFoco(&ventana.Menu()))->Control(ventana.Menu().treViewMenu);
+  (new CadenaFoco(&registros.Menu()))->Control(registros.Menu().treViewMenu);
 }
 
 }  // namespace zarvo::ui

@@ -3,11 +3,11 @@
 namespace zarvo::ui {
 
 class ControladorLogin;
-class Ventana;
+class Registros;
 
 // The keyboard rings of the floating panels that the login, manager mode
 // and the side menu build: the manager-key modals, the login's notices and
 // download panel, and the drawer. Once, after the window has built them.
-void RegistrarFocoPaneles(Ventana& ventana, ControladorLogin& login);
+void RegistrarFocoPaneles(Registros& registros, ControladorLogin& login);
 
 }  // namespace zarvo::ui

@@ -79,9 +79,15 @@ void Circulo::paintEvent(QPaintEvent*) {
 
 // ------------------------------------------------------------- MenuLateral
 
-MenuLateral::MenuLateral(Ventana& ventana, ModoGerente& modo, QWidget* padre, QPushButton* boton,
-                         QWidget* cubierta)
-    : QWidget(padre), ventana_(ventana), modo_(modo), cubierta_(cubierta) {
+MenuLateral::MenuLateral(Servicios<SesionTienda, Navegacion, Modales, Ocupacion> ventana, ModoGerente& modo,
+                         QWidget* padre, QPushButton* boton, QWidget* cubierta)
+    : QWidget(padre),
+      tienda_(ventana),
+      navegacion_(ventana),
+      modales_(ventana),
+      ocupacion_(ventana),
+      modo_(modo),
+      cubierta_(cubierta) {
   setObjectName(QStringLiteral("MenuLumeqPos"));
   HayConexion = [] { return CheckInternet(); };
   layMenu_ = new QFrame(this);
@@ -136,7 +142,7 @@ void MenuLateral::RegistrarCierreSesion(std::function<void()> preparar, std::fun
 }
 
 void MenuLateral::ObtenerGenerarBotonesMenu() {
-  ventana_.Sincronizar([this] { GenerarMenu(); });
+  ocupacion_.Sincronizar([this] { GenerarMenu(); });
 }
 
 void MenuLateral::GenerarMenu() {
@@ -150,10 +156,10 @@ void MenuLateral::GenerarMenu() {
     treViewMenu->expandAll();
   };
   try {
-    LeerEntradasMenu(ventana_.almacen().DatosLumeqsysVR(), ventana_.UsuarioLogin(), entradas);
+    LeerEntradasMenu(tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin(), entradas);
   } catch (const std::exception& e) {
     crearElementos();  // what was read before the failure stays
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error generar menú : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error generar menú : "));
     return;
   }
   crearElementos();
@@ -182,7 +188,7 @@ void MenuLateral::MenuLumeqPosShown() {
   // The drawer opens at once; the indicator follows when the check ends.
   if (verificando_ || !HayConexion) return;
   verificando_ = true;
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this, HayConexion,
       [this](bool conectado) {
         verificando_ = false;
@@ -209,13 +215,13 @@ void MenuLateral::treViewMenuChange() {
       LimpiarSeleccion();
       return;
     }
-    if (ventana_.sesion().ModoGerenteActivo) modo_.SalirModoGerenteEnPantallas();
+    if (tienda_.sesion().ModoGerenteActivo) modo_.SalirModoGerenteEnPantallas();
     if (const EntradaMenu entrada = EntradaDeTexto(texto); entrada != EntradaMenu::Ninguna)
       EjecutarEntrada(entrada);
     CerrarMenu();
     treViewMenu->expandAll();
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al generar el menú : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al generar el menú : "));
   }
 }
 
@@ -225,7 +231,7 @@ void MenuLateral::EjecutarEntrada(EntradaMenu entrada) {
     return;
   }
   if (const QString linea = LineaLog(entrada); !linea.isEmpty()) EscribirLogOperaciones(linea);
-  ventana_.OcultarModales();
+  modales_.OcultarModales();
   // An entry whose screen has not registered only closes the drawer.
   ResultadoEntrada resultado = ResultadoEntrada::SinCambio;
   for (const auto& paso : pasosPrevios_[entrada])
@@ -237,28 +243,28 @@ void MenuLateral::EjecutarEntrada(EntradaMenu entrada) {
     const PantallaMenu& pantalla = it->second;
     resultado = pantalla.Preparar ? pantalla.Preparar() : ResultadoEntrada::Mostrar;
     if (resultado == ResultadoEntrada::Mostrar && pantalla.Destino &&
-        ventana_.MostrarPagina(*pantalla.Destino))
+        navegacion_.MostrarPagina(*pantalla.Destino))
       if (pantalla.AlMostrar) pantalla.AlMostrar();
   }
   if (resultado != ResultadoEntrada::ConservarSeleccion) LimpiarSeleccion();
 }
 
 void MenuLateral::CerrarSesion() {
-  const QString usuario = ventana_.UsuarioLogin();
+  const QString usuario = tienda_.UsuarioLogin();
   // Without a user there is no session to record as closed.
   if (!usuario.isEmpty()) EscribirLogOperaciones(QStringLiteral("Se cerró la sesión del usuario"));
   for (const auto& preparar : prepararCierre_) preparar();
-  if (!usuario.isEmpty()) MarcarCierreNormal(ventana_.almacen().DatosLumeqsysVR(), usuario);
+  if (!usuario.isEmpty()) MarcarCierreNormal(tienda_.almacen().DatosLumeqsysVR(), usuario);
 
   for (const auto& limpiar : limpiarCierre_) limpiar();
-  ventana_.OcultarModales();
+  modales_.OcultarModales();
   conBoton_ = false;
   treViewMenu->clear();
 
-  ventana_.MostrarPagina(Pagina::Login);
+  navegacion_.MostrarPagina(Pagina::Login);
   if (!usuario.isEmpty())
-    ActualizarDatoVentasPendientesSincronizar(ventana_.almacen().DatosLumeqsysVR(),
-                                              ventana_.sesion().IdEmpresaActual);
+    ActualizarDatoVentasPendientesSincronizar(tienda_.almacen().DatosLumeqsysVR(),
+                                              tienda_.sesion().IdEmpresaActual);
 }
 
 void MenuLateral::LimpiarSeleccion() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/modules/LNPermisosAcceso.h"
+#include "core/ui/Servicios.h"
 
 class QLabel;
 class QPushButton;
@@ -16,7 +17,6 @@ class QTreeWidget;
 namespace zarvo::ui {
 
 class ModoGerente;
-class Ventana;
 enum class Pagina;
 
 // A filled circle (the connection indicator).
@@ -60,7 +60,8 @@ class MenuLateral : public QWidget {
  public:
   // padre: the widget the drawer covers; boton opens it once the login
   // hid cubierta, the cover over the button.
-  MenuLateral(Ventana& ventana, ModoGerente& modo, QWidget* padre, QPushButton* boton, QWidget* cubierta);
+  MenuLateral(Servicios<SesionTienda, Navegacion, Modales, Ocupacion> ventana, ModoGerente& modo,
+              QWidget* padre, QPushButton* boton, QWidget* cubierta);
 
   // The register guard: false while the sales register lacks its series or
   // folio for cash sales; then only "Cerrar Sesión" is obeyed. Unset: passes.
@@ -106,7 +107,10 @@ class MenuLateral : public QWidget {
   void LimpiarSeleccion();
   void MostrarConexion(bool conectado);
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Navegacion& navegacion_;
+  Modales& modales_;
+  Ocupacion& ocupacion_;
   ModoGerente& modo_;
   QWidget* cubierta_;
   QWidget* layMenu_ = nullptr;

@@ -168,16 +168,21 @@ SolicitudClaveGerente PanelClaveGerente::Solicitud(const QString& usuarioLogin, 
 
 // ------------------------------------------------------------- ModoGerente
 
-ModoGerente::ModoGerente(Ventana& ventana, QWidget* barra, QWidget* signo)
-    : QObject(barra), ventana_(ventana), barra_(barra), signo_(signo) {
+ModoGerente::ModoGerente(Servicios<SesionTienda, Navegacion, Modales> ventana, QWidget* barra, QWidget* signo)
+    : QObject(barra),
+      tienda_(ventana),
+      navegacion_(ventana),
+      modales_(ventana),
+      barra_(barra),
+      signo_(signo) {
   setObjectName(QStringLiteral("ModoGerente"));
-  recfondoModoGerente = new PanelClaveGerente(kPanelPantallas, ventana.CapaFlotante());
-  trectModoGerente = new PanelClaveGerente(kPanelVenta, ventana.CapaFlotante());
+  recfondoModoGerente = new PanelClaveGerente(kPanelPantallas, ventana.De<Modales>().CapaFlotante());
+  trectModoGerente = new PanelClaveGerente(kPanelVenta, ventana.De<Modales>().CapaFlotante());
   QPushButton* eliminar = trectModoGerente->AgregarBotonAceptar(
       "recAceptarClaveEliminarDetalle", "spdbtnAceptarClaveEliminarDetalle", QStringLiteral("Aceptar"));
   recAceptarClaveEliminarDetalle_ = eliminar->parentWidget();
   recAceptarClaveEliminarDetalle_->hide();
-  ventana.RegistrarModalFlotante(trectModoGerente);
+  ventana.De<Modales>().RegistrarModalFlotante(trectModoGerente);
 
   connect(recfondoModoGerente->btnAceptar, &QPushButton::clicked, this,
           &ModoGerente::btnAceptarClaveGerenteDevClick);
@@ -213,7 +218,7 @@ void ModoGerente::RegistrarListaGerentes(int lista, ListaGerentesPantalla pantal
 
 void ModoGerente::LlenarUsuariosGerente(int lista) {
   try {
-    const QStringList usuarios = ObtenerUsuariosGerente(ventana_.almacen().DatosLumeqsysVR());
+    const QStringList usuarios = ObtenerUsuariosGerente(tienda_.almacen().DatosLumeqsysVR());
     if (usuarios.isEmpty()) {
       trectModoGerente->AjustarUsuarios(false);
       recfondoModoGerente->AjustarUsuarios(false);
@@ -235,29 +240,29 @@ void ModoGerente::LlenarUsuariosGerente(int lista) {
       it->second.Llenar(usuarios);
     }
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al llenar usuarios gerente : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al llenar usuarios gerente : "));
   }
 }
 
 bool ModoGerente::MostrarModalClaveGerente(int accion, const QString& lineaLog, bool bloquearPaginas,
                                            bool llenarUsuarios) {
-  if (ventana_.VerificarSeEstaSincronizando()) return false;
+  if (tienda_.VerificarSeEstaSincronizando()) return false;
   if (!lineaLog.isEmpty()) EscribirLogOperaciones(lineaLog);
-  ventana_.sesion().AccionModoGerente = accion;
-  if (bloquearPaginas) ventana_.HabilitarPaginas(false);
+  tienda_.sesion().AccionModoGerente = accion;
+  if (bloquearPaginas) modales_.HabilitarPaginas(false);
   if (llenarUsuarios) LlenarUsuariosGerente(2);
   recfondoModoGerente->Limpiar();
-  ventana_.MostrarModal(recfondoModoGerente);
+  modales_.MostrarModal(recfondoModoGerente);
   recfondoModoGerente->Enfocar();
   return true;
 }
 
 bool ModoGerente::MostrarModalClaveVenta(const QString& lineaLog) {
-  if (ventana_.VerificarSeEstaSincronizando()) return false;
+  if (tienda_.VerificarSeEstaSincronizando()) return false;
   if (!lineaLog.isEmpty()) EscribirLogOperaciones(lineaLog);
   LlenarUsuariosGerente(1);
-  ventana_.MostrarModal(trectModoGerente);
-  ventana_.HabilitarPaginas(false);
+  modales_.MostrarModal(trectModoGerente);
+  modales_.HabilitarPaginas(false);
   trectModoGerente->Enfocar();
   trectModoGerente->Limpiar();
   return true;
@@ -271,35 +276,35 @@ bool ModoGerente::MostrarModalClaveEliminarDetalle(const QString& lineaLog) {
 }
 
 bool ModoGerente::ClaveCorrecta(PanelClaveGerente& panel, bool modalVenta) {
-  const QString mensaje = ValidarClaveGerente(ventana_.almacen().DatosLumeqsysVR(),
-                                              panel.Solicitud(ventana_.UsuarioLogin(), modalVenta));
+  const QString mensaje = ValidarClaveGerente(tienda_.almacen().DatosLumeqsysVR(),
+                                              panel.Solicitud(tienda_.UsuarioLogin(), modalVenta));
   panel.lblError->setText(mensaje);
   return mensaje.isEmpty();
 }
 
 void ModoGerente::btnAceptarClaveGerenteDevClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   try {
-    const int accion = ventana_.sesion().AccionModoGerente;
+    const int accion = tienda_.sesion().AccionModoGerente;
     const auto it = acciones_.find(accion);
     const bool correcta = ClaveCorrecta(*recfondoModoGerente, false);
     if (it != acciones_.end() && it->second.VaciarClaveTrasIntento) recfondoModoGerente->edtClave->clear();
     if (!correcta) return;
     EscribirLogOperaciones(QStringLiteral("Se Abrió el modo gerente por el usuario: ") +
-                           ventana_.UsuarioLogin() + QStringLiteral(" en ") + ventana_.TextoPaginaActiva());
+                           tienda_.UsuarioLogin() + QStringLiteral(" en ") + navegacion_.TextoPaginaActiva());
     // The status check only needs the key once; the mode stays closed.
     if (accion != kAccionEstatusBD && !(it != acciones_.end() && it->second.SoloClave)) AbrirModoGerente();
     if (it != acciones_.end() && it->second.Abrir) it->second.Abrir();
-    ventana_.OcultarModal(recfondoModoGerente);
-    ventana_.HabilitarPaginas(true);
+    modales_.OcultarModal(recfondoModoGerente);
+    modales_.HabilitarPaginas(true);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar clave gerente : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al validar clave gerente : "));
   }
 }
 
 void ModoGerente::btnCancelarClaveGerenteDevClick() {
-  ventana_.OcultarModal(recfondoModoGerente);
-  ventana_.HabilitarPaginas(true);
+  modales_.OcultarModal(recfondoModoGerente);
+  modales_.HabilitarPaginas(true);
   for (const auto& [accion, comportamiento] : acciones_)
     if (comportamiento.Cancelar && EnPaginaActiva(comportamiento.Pantalla)) {
       comportamiento.Cancelar();
@@ -308,35 +313,35 @@ void ModoGerente::btnCancelarClaveGerenteDevClick() {
 }
 
 void ModoGerente::spdbtnAceptarClaveGerenteClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   try {
     const bool conUsuario = trectModoGerente->ConUsuarios();
     if (!ClaveCorrecta(*trectModoGerente, true)) return;
-    QString linea = QStringLiteral("Se Abrió el modo gerente por el usuario: ") + ventana_.UsuarioLogin();
-    if (!ventana_.sesion().VentaHistorialCargada)
-      linea += QStringLiteral(" en ") + ventana_.TextoPaginaActiva();
+    QString linea = QStringLiteral("Se Abrió el modo gerente por el usuario: ") + tienda_.UsuarioLogin();
+    if (!tienda_.sesion().VentaHistorialCargada)
+      linea += QStringLiteral(" en ") + navegacion_.TextoPaginaActiva();
     EscribirLogOperaciones(linea);
     if (const PantallaClaveVenta* pantalla = PantallaVentaActiva(); pantalla && pantalla->Aceptar)
       pantalla->Aceptar(conUsuario);
     AbrirModoGerente();
-    ventana_.OcultarModal(trectModoGerente);
-    ventana_.HabilitarPaginas(true);
+    modales_.OcultarModal(trectModoGerente);
+    modales_.HabilitarPaginas(true);
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar clave gerente : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al validar clave gerente : "));
   }
 }
 
 void ModoGerente::spdbtnAceptarClaveEliminarDetalleClick() {
-  if (ventana_.VerificarSeEstaSincronizando()) return;
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   try {
     if (!ClaveCorrecta(*trectModoGerente, true)) return;
     if (EliminarDetalleAutorizado) EliminarDetalleAutorizado();
-    ventana_.OcultarModal(trectModoGerente);
-    ventana_.HabilitarPaginas(true);
+    modales_.OcultarModal(trectModoGerente);
+    modales_.HabilitarPaginas(true);
     trectModoGerente->recAceptar->show();
     recAceptarClaveEliminarDetalle_->hide();
   } catch (const std::exception& e) {
-    ventana_.MostrarExcepcion(e, QStringLiteral(" Error al validar clave gerente : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al validar clave gerente : "));
   }
 }
 
@@ -345,12 +350,12 @@ void ModoGerente::spdbtnCancelarClaveGerenteClick() {
     pantalla->Cancelar();
   trectModoGerente->recAceptar->show();
   recAceptarClaveEliminarDetalle_->hide();
-  ventana_.OcultarModal(trectModoGerente);
-  ventana_.HabilitarPaginas(true);
+  modales_.OcultarModal(trectModoGerente);
+  modales_.HabilitarPaginas(true);
 }
 
 void ModoGerente::AbrirModoGerente() {
-  ventana_.sesion().ModoGerenteActivo = true;
+  tienda_.sesion().ModoGerenteActivo = true;
   signo_->show();
   EstiloRellenoModoGerente(barra_);
 }
@@ -358,8 +363,8 @@ void ModoGerente::AbrirModoGerente() {
 void ModoGerente::CerrarModoGerente(bool reiniciarAccion) {
   signo_->hide();
   EstiloRectanguloBlanco(barra_);
-  ventana_.sesion().ModoGerenteActivo = false;
-  if (reiniciarAccion) ventana_.sesion().AccionModoGerente = 0;
+  tienda_.sesion().ModoGerenteActivo = false;
+  if (reiniciarAccion) tienda_.sesion().AccionModoGerente = 0;
 }
 
 void ModoGerente::SalirModoGerenteEnPantallas() {
@@ -376,7 +381,7 @@ void ModoGerente::LimpiarAlCerrarSesion() {
 }
 
 bool ModoGerente::EnPaginaActiva(const QWidget* pantalla) const {
-  const QWidget* pagina = ventana_.WidgetPaginaActual();
+  const QWidget* pagina = navegacion_.WidgetPaginaActual();
   return pantalla && pagina && (pagina == pantalla || pagina->isAncestorOf(pantalla));
 }
 

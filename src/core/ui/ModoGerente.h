@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/modules/LNUsuariosGerente.h"
+#include "core/ui/Servicios.h"
 
 class QComboBox;
 class QHBoxLayout;
@@ -15,8 +16,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace zarvo::ui {
-
-class Ventana;
 
 // Values of AccionModoGerente: what the second manager-key modal unlocks.
 // The status check of the store (5) is kAccionEstatusBD in UtileriasBaseDatos.h.
@@ -125,7 +124,7 @@ class ModoGerente : public QObject {
   Q_OBJECT
  public:
   // barra: the toolbar painted while the mode is open; signo: its sign.
-  ModoGerente(Ventana& ventana, QWidget* barra, QWidget* signo);
+  ModoGerente(Servicios<SesionTienda, Navegacion, Modales> ventana, QWidget* barra, QWidget* signo);
 
   void RegistrarAccion(int accion, AccionGerente comportamiento);
   void RegistrarPantallaVenta(PantallaClaveVenta pantalla);
@@ -172,7 +171,9 @@ class ModoGerente : public QObject {
   bool EnPaginaActiva(const QWidget* pantalla) const;
   const PantallaClaveVenta* PantallaVentaActiva() const;
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Navegacion& navegacion_;
+  Modales& modales_;
   QWidget* barra_;
   QWidget* signo_;
   QWidget* recAceptarClaveEliminarDetalle_ = nullptr;

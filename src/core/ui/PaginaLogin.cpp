@@ -97,4 +97,25 @@ PaginaLogin::PaginaLogin(QWidget* parent) : QWidget(parent) {
     connect(edicion, &QLineEdit::returnPressed, this, &PaginaLogin::IngresarSolicitado);
 }
 
+QString PaginaLogin::Usuario() const { return EditUsuario->text(); }
+
+QString PaginaLogin::Clave() const { return EditPass->text(); }
+
+QString PaginaLogin::Licencia() const { return EditLicencia->text(); }
+
+void PaginaLogin::MostrarLicencia(const QString& licencia) { EditLicencia->setText(licencia); }
+
+void PaginaLogin::HabilitarIngreso(bool habilitado) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{EditUsuario, EditPass, EditLicencia, spdbtnIngresarSistema})
+    control->setEnabled(habilitado);
+}
+
+void PaginaLogin::Reiniciar() {
+  HabilitarIngreso(true);
+  EditPass->clear();
+}
+
+void PaginaLogin::EnfocarUsuario() { EditUsuario->setFocus(); }
+
 }  // namespace zarvo::ui

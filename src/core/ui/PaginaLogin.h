@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QLineEdit;
@@ -14,14 +15,26 @@ class PaginaLogin : public QWidget {
  public:
   explicit PaginaLogin(QWidget* parent = nullptr);
 
-  QLineEdit* EditUsuario = nullptr;
-  QLineEdit* EditPass = nullptr;
-  QLineEdit* EditLicencia = nullptr;
-  QPushButton* spdbtnIngresarSistema = nullptr;
+  // The three values as typed.
+  QString Usuario() const;
+  QString Clave() const;
+  QString Licencia() const;
+  void MostrarLicencia(const QString& licencia);
+  // The edits and "Ingresar" taken while a login runs, and given back.
+  void HabilitarIngreso(bool habilitado);
+  // After a log-out: the login offered again, without the password.
+  void Reiniciar();
+  void EnfocarUsuario();
 
  signals:
   // "Ingresar" clicked, or Enter pressed in one of the three edits.
   void IngresarSolicitado();
+
+ private:
+  QLineEdit* EditUsuario = nullptr;
+  QLineEdit* EditPass = nullptr;
+  QLineEdit* EditLicencia = nullptr;
+  QPushButton* spdbtnIngresarSistema = nullptr;
 };
 
 }  // namespace zarvo::ui

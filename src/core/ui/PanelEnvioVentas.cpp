@@ -51,7 +51,7 @@ void PanelEnvioVentas::Iniciar() {
       if (historial && mostrar) mostrar(false);
       PanelDescarga& panel = partes->PanelSincronizacion();
       panel.PrepararDescarga();
-      panel.lblContadorActualizacion->hide();
+      panel.MostrarContador(false);
       modales->MostrarModal(&panel);
     });
     *iniciada = true;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/Nombrado.h"
 #include "core/ui/UnidadEstilos.h"
 
@@ -97,6 +98,8 @@ PanelDescarga::PanelDescarga(QWidget* parent) : QFrame(parent) {
   auto* capa = new QVBoxLayout(this);
   capa->setContentsMargins(0, 0, 0, 0);
   capa->addWidget(Rectangle45);
+  connect(spdbtnIniciarSincronizacionRapida, &QPushButton::clicked, this, &PanelDescarga::AceptarPulsado);
+  connect(spdbtnCancelarSincronizacionRapida, &QPushButton::clicked, this, &PanelDescarga::CancelarPulsado);
 }
 
 void PanelDescarga::PrepararDescarga() {
@@ -130,6 +133,38 @@ void PanelDescarga::MostrarConteoSincEntidades(int actual, const QString& entida
       QStringLiteral("Sincronizando %1/%2 %3").arg(actual).arg(total).arg(entidad));
 }
 
+void PanelDescarga::MostrarTitulo(const QString& titulo) { lblMensajeSinc->setText(titulo); }
+
+void PanelDescarga::FijarTotal(int total) { ProgressBar1->setMaximum(total); }
+
+void PanelDescarga::AvanzarHasta(int actual, int total) {
+  if (ProgressBar1->maximum() < total) ProgressBar1->setMaximum(total);
+  ProgressBar1->setValue(actual);
+}
+
+void PanelDescarga::MostrarPregunta() { Layout160->show(); }
+
+void PanelDescarga::HabilitarBotones(bool habilitados) {
+  spdbtnIniciarSincronizacionRapida->setEnabled(habilitados);
+  spdbtnCancelarSincronizacionRapida->setEnabled(habilitados);
+}
+
+void PanelDescarga::EnfocarAceptar() { spdbtnIniciarSincronizacionRapida->setFocus(); }
+
+void PanelDescarga::MostrarCorridaIniciada() {
+  lytMensajeSinc->setFixedHeight(30);
+  lblMensajeSinc->clear();
+  HabilitarBotones(false);
+  lblContadorActualizacion->clear();
+  lblContadorActualizacion->hide();
+}
+
+void PanelDescarga::MostrarContador(bool visible) { lblContadorActualizacion->setVisible(visible); }
+
+void PanelDescarga::RegistrarFoco() {
+  (new CadenaFoco(this))->Boton(spdbtnIniciarSincronizacionRapida).Boton(spdbtnCancelarSincronizacionRapida);
+}
+
 AvisoErrorLogin::AvisoErrorLogin(QWidget* parent) : QFrame(parent) {
   PrepararPanel(this, "recFondoMensajeLogin2", 420);
   lblMsgLogin2 = Etiqueta(QString(), "lblMsgLogin2", 18, this);
@@ -139,7 +174,12 @@ AvisoErrorLogin::AvisoErrorLogin(QWidget* parent) : QFrame(parent) {
   capa->addWidget(Etiqueta(QStringLiteral("ERROR"), "lblTituloMensajeLogin2", 22, this));
   capa->addWidget(lblMsgLogin2);
   capa->addWidget(spdbtAcptarMensajeLogin2, 0, Qt::AlignHCenter);
+  connect(spdbtAcptarMensajeLogin2, &QPushButton::clicked, this, &AvisoErrorLogin::AceptarPulsado);
 }
+
+void AvisoErrorLogin::MostrarMensaje(const QString& texto) { lblMsgLogin2->setText(texto); }
+
+void AvisoErrorLogin::RegistrarFoco() { (new CadenaFoco(this))->Boton(spdbtAcptarMensajeLogin2); }
 
 AvisoUsuariosActivos::AvisoUsuariosActivos(QWidget* parent) : QFrame(parent) {
   PrepararPanel(this, "rectFondoUsuariosActivos", 420);
@@ -155,6 +195,18 @@ AvisoUsuariosActivos::AvisoUsuariosActivos(QWidget* parent) : QFrame(parent) {
   auto* capa = new QVBoxLayout(this);
   capa->addWidget(lstUsuariosActivos);
   capa->addWidget(marco);
+  connect(spdbtnAceptarUsuariosActivos, &QPushButton::clicked, this, &AvisoUsuariosActivos::AceptarPulsado);
+}
+
+void AvisoUsuariosActivos::MostrarUsuarios(const QStringList& usuarios) {
+  lstUsuariosActivos->clear();
+  lstUsuariosActivos->addItems(usuarios);
+}
+
+void AvisoUsuariosActivos::RegistrarFoco() {
+  (new CadenaFoco(this))
+      ->Control(lstUsuariosActivos)
+      .Boton(spdbtnAceptarUsuariosActivos, spdbtnAceptarUsuariosActivos->parentWidget());
 }
 
 }  // namespace zarvo::ui

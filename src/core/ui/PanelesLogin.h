@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFrame>
+#include <QString>
+#include <QStringList>
 
 class QLabel;
 class QListWidget;
@@ -20,6 +22,7 @@ class PanelProgreso : public QFrame {
   // Runs or stops the indicator.
   void ActivarIndicador(bool activo);
 
+ private:
   QProgressBar* IndicadorProgressDlg = nullptr;
 };
 
@@ -39,6 +42,28 @@ class PanelDescarga : public QFrame {
   // a total other than 0, and a count of 0 resets the bar.
   void MostrarConteoSincEntidades(int actual, const QString& entidad, int total);
 
+  // A run's title and its bar: the total to reach, and how far it got (a
+  // total learnt batch by batch only grows the bar).
+  void MostrarTitulo(const QString& titulo);
+  void FijarTotal(int total);
+  void AvanzarHasta(int actual, int total);
+  // The question's text shown again over a run (the summary's re-download).
+  void MostrarPregunta();
+  // The question's buttons: enabled or not, and the focus on "&Aceptar".
+  void HabilitarBotones(bool habilitados);
+  void EnfocarAceptar();
+  // The manual run under way: its message line open and empty, the buttons
+  // taken, the counter emptied and hidden.
+  void MostrarCorridaIniciada();
+  void MostrarContador(bool visible);
+  // The keyboard ring of its two buttons.
+  void RegistrarFoco();
+
+ signals:
+  void AceptarPulsado();
+  void CancelarPulsado();
+
+ private:
   QFrame* Rectangle45 = nullptr;
   QWidget* Layout160 = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
@@ -57,6 +82,14 @@ class AvisoErrorLogin : public QFrame {
  public:
   explicit AvisoErrorLogin(QWidget* parent = nullptr);
 
+  void MostrarMensaje(const QString& texto);
+  // The keyboard ring of "Ok".
+  void RegistrarFoco();
+
+ signals:
+  void AceptarPulsado();
+
+ private:
   QLabel* lblMsgLogin2 = nullptr;
   QPushButton* spdbtAcptarMensajeLogin2 = nullptr;
 };
@@ -68,6 +101,15 @@ class AvisoUsuariosActivos : public QFrame {
  public:
   explicit AvisoUsuariosActivos(QWidget* parent = nullptr);
 
+  // The list replaced by these users.
+  void MostrarUsuarios(const QStringList& usuarios);
+  // The keyboard ring of the list and its button.
+  void RegistrarFoco();
+
+ signals:
+  void AceptarPulsado();
+
+ private:
   QListWidget* lstUsuariosActivos = nullptr;
   QPushButton* spdbtnAceptarUsuariosActivos = nullptr;
 };

@@ -106,8 +106,14 @@ qint64 Milisegundos(const QTime& hora) { return QTime(0, 0).msecsTo(hora); }
 
 }  // namespace
 
-PantallaConfiguracion::PantallaConfiguracion(Ventana& ventana, QWidget* parent)
-    : QWidget(parent), ventana_(ventana) {
+PantallaConfiguracion::PantallaConfiguracion(
+    Servicios<SesionTienda, Navegacion, Ocupacion, Registros, PartesVentana> ventana, QWidget* parent)
+    : QWidget(parent),
+      tienda_(ventana),
+      navegacion_(ventana),
+      ocupacion_(ventana),
+      registros_(ventana),
+      partes_(ventana) {
   setObjectName(QStringLiteral("tbitemConfPrincipal"));
   ListarImpresoras = [] { return plataforma::ListarImpresoras(); };
   ElegirImagen = [this]() -> std::optional<QString> {
@@ -120,9 +126,9 @@ PantallaConfiguracion::PantallaConfiguracion(Ventana& ventana, QWidget* parent)
   RegistrarFoco();
 
   connect(cbAlmacenSucursal, &QComboBox::currentIndexChanged, this,
-          [this] { ventana_.Sincronizar([this] { cbAlmacenSucursalChange(); }); });
+          [this] { ocupacion_.Sincronizar([this] { cbAlmacenSucursalChange(); }); });
   connect(cbNumeroCaja, &QComboBox::currentIndexChanged, this,
-          [this] { ventana_.Sincronizar([this] { cbNumeroCajaChange(); }); });
+          [this] { ocupacion_.Sincronizar([this] { cbNumeroCajaChange(); }); });
   connect(cmbCajaDevoluciones, &QComboBox::currentIndexChanged, this,
           &PantallaConfiguracion::cmbCajaDevolucionesChange);
   connect(spdbtnAgregarMetodoPagoLista, &QPushButton::clicked, this,
@@ -143,24 +149,25 @@ PantallaConfiguracion::PantallaConfiguracion(Ventana& ventana, QWidget* parent)
     CargarConfiguracion();
     return ResultadoEntrada::Mostrar;
   };
-  ventana.Menu().RegistrarEntrada(EntradaMenu::Configuracion, std::move(entrada));
-  ventana.Menu().RegistrarCierreSesion({}, [this] {
+  ventana.De<Registros>().Menu().RegistrarEntrada(EntradaMenu::Configuracion, std::move(entrada));
+  ventana.De<Registros>().Menu().RegistrarCierreSesion({}, [this] {
     cbAlmacenSucursal->clear();
     cbNumeroCaja->clear();
   });
-  ventana.RegistrarArranque([this] { CargarTablasSincAutomatica(); });
+  ventana.De<Registros>().RegistrarArranque([this] { CargarTablasSincAutomatica(); });
   // The user's synchronisation choice and the back-office address as the
   // login and the settings file leave them.
-  ventana.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
+  ventana.De<Registros>().RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
     if (!inicio.SincronizacionAutomatica) return;
     chbxActivarDesactivarSincAuto->setChecked(*inicio.SincronizacionAutomatica);
     chbxActivarDesactivarSincAuto->setText(*inicio.SincronizacionAutomatica ? QStringLiteral("Si")
                                                                             : QStringLiteral("No"));
   });
-  ventana.RegistrarConfiguracionLeida(
-      [this] { edtURLServicioWeb->setText(ventana_.sesion().UrlServiciosWeb); });
-  ventana.RegistrarListaAlmacenes([this] { cbAlmacenSucursal->clear(); },
-                                  [this](const QString& almacen) { cbAlmacenSucursal->addItem(almacen); });
+  ventana.De<Registros>().RegistrarConfiguracionLeida(
+      [this] { edtURLServicioWeb->setText(tienda_.sesion().UrlServiciosWeb); });
+  ventana.De<Registros>().RegistrarListaAlmacenes(
+      [this] { cbAlmacenSucursal->clear(); },
+      [this](const QString& almacen) { cbAlmacenSucursal->addItem(almacen); });
   connect(spdbtnSincronizarConfig, &QPushButton::clicked, this, [this] {
     if (SincronizarConfig) SincronizarConfig();
   });
@@ -171,6 +178,62 @@ PantallaConfiguracion::PantallaConfiguracion(Ventana& ventana, QWidget* parent)
   connect(chbxRemisionConf, &QCheckBox::clicked, this, &PantallaConfiguracion::chbxRemisionConfChange);
 }
 
+PantallaConfiguracion::Eleccion PantallaConfiguracion::EleccionActual() const {
+  const auto elegido = [](const QComboBox* combo) {
+    return combo->currentIndex() >= 0 ? combo->currentText() : QString();
+  };
+  return {elegido(cbAlmacenSucursal),
+          elegido(cbNumeroCaja),
+          elegido(cmbCajaDevoluciones),
+          edtSerieVentas->text(),
+          edtFolioVentas->text(),
+          edtSerieDevConfig->text(),
+          edtFolioDevolucionesConfig->text(),
+          chbxIncluirDetallesVentaCc->isChecked(),
+          chbxRemisionConf->isChecked(),
+          chbxTicketConf->isChecked(),
+          chbxSincronizarVenta->isChecked(),
+          elegido(cbTicketImpresora),
+          elegido(cbTipoFuenteTicket),
+          edtTamanoFuenteTicket->text()};
+}
+
+void PantallaConfiguracion::RestaurarEleccion(const Eleccion& e) {
+  const auto elegir = [](QComboBox* combo, const QString& texto) {
+    const int i = texto.isEmpty() ? -1 : combo->findText(texto);
+    if (i >= 0 && i != combo->currentIndex()) combo->setCurrentIndex(i);
+    return i >= 0;
+  };
+  elegir(cbAlmacenSucursal, e.almacen);
+  if (elegir(cbNumeroCaja, e.caja)) {
+    edtSerieVentas->setText(e.serieVentas);
+    edtFolioVentas->setText(e.folioVentas);
+  }
+  if (elegir(cmbCajaDevoluciones, e.cajaDevolucion)) {
+    edtSerieDevConfig->setText(e.serieDevolucion);
+    edtFolioDevolucionesConfig->setText(e.folioDevolucion);
+  }
+  chbxIncluirDetallesVentaCc->setChecked(e.detallesCorte);
+  chbxRemisionConf->setChecked(e.remision);
+  chbxTicketConf->setChecked(e.ticket);
+  chbxSincronizarVenta->setChecked(e.sincronizarVenta);
+  elegir(cbTicketImpresora, e.impresora);
+  elegir(cbTipoFuenteTicket, e.fuente);
+  edtTamanoFuenteTicket->setText(e.tamano);
+}
+
+QString PantallaConfiguracion::PeriodoSincronizacion() const {
+  return cmbPeriodoSincronizacion->currentText();
+}
+
+QDate PantallaConfiguracion::FechaInicialSincronizacion() const { return deFechaInicial->date(); }
+
+void PantallaConfiguracion::MostrarEstadoBascula(const QString& texto) {
+  edtPesoBasculaConfig->setText(texto);
+}
+
+void PantallaConfiguracion::HabilitarPruebaBascula(bool habilitar) { spdbtnBascula->setEnabled(habilitar); }
+
 void PantallaConfiguracion::chbxTicketConfChange(bool marcada) {
   if (!marcada) return;
   // The PDF file is a place to print too, when it is the one chosen.
@@ -179,7 +242,7 @@ void PantallaConfiguracion::chbxTicketConfChange(bool marcada) {
     impresora = cbTicketImpresora->itemData(i).toString() != kImpresoraPDF;
   if (!impresora) {
     chbxTicketConf->setChecked(false);
-    ventana_.avisos().Mostrar(QStringLiteral("No se encontraron impresoras en el sistema"));
+    tienda_.avisos().Mostrar(QStringLiteral("No se encontraron impresoras en el sistema"));
     return;
   }
   chbxRemisionConf->setChecked(false);
@@ -203,8 +266,8 @@ void PantallaConfiguracion::ConstruirControles() {
   auto* externo = new QVBoxLayout(this);
   externo->setContentsMargins(0, 0, 0, 0);
   externo->addWidget(desplazable);
-  externo->addWidget(
-      EtiquetaUltimaSinc(ventana_, QStringLiteral("lblFechaUltimaSincConfiguracion"), this, Qt::AlignRight));
+  externo->addWidget(EtiquetaUltimaSinc(registros_, QStringLiteral("lblFechaUltimaSincConfiguracion"), this,
+                                        Qt::AlignRight));
   auto* c = new QWidget;
   c->setObjectName(QStringLiteral("recConfiguracionPrincipal"));
   desplazable->setWidget(c);
@@ -408,11 +471,11 @@ void PantallaConfiguracion::RegistrarFoco() {
 
 void PantallaConfiguracion::MostrarYRegistrar(const std::exception& e, const QString& contexto) {
   const QString texto = TextoExcepcion(e, contexto);
-  ventana_.avisos().Mostrar(texto);
+  tienda_.avisos().Mostrar(texto);
   EscribirLogExcepciones(texto);
 }
 
-QString PantallaConfiguracion::UsuarioSesion() const { return ventana_.UsuarioLogin(); }
+QString PantallaConfiguracion::UsuarioSesion() const { return tienda_.UsuarioLogin(); }
 
 int PantallaConfiguracion::IdConfiguracion(bd::Conexion& conexion) const {
   const std::optional<ConfiguracionUsuario> fila = ObtenerConfiguracionUsuario(conexion, UsuarioSesion());
@@ -425,7 +488,7 @@ void PantallaConfiguracion::CargarTablasSincAutomatica() {
   try {
     QList<QPair<QString, bool>> predeterminadas;
     for (QCheckBox* casilla : casillasTablas) predeterminadas.append({casilla->text(), casilla->isChecked()});
-    const auto guardadas = CargarTablasAActualizar(ventana_.almacen().DatosLumeqsysVR(), predeterminadas);
+    const auto guardadas = CargarTablasAActualizar(tienda_.almacen().DatosLumeqsysVR(), predeterminadas);
     for (const auto& [nombre, valor] : guardadas)
       for (QCheckBox* casilla : casillasTablas)
         if (casilla->text() == nombre) casilla->setChecked(valor);
@@ -433,7 +496,7 @@ void PantallaConfiguracion::CargarTablasSincAutomatica() {
     const QString texto =
         TextoExcepcion(e, QStringLiteral(" Error al insertar/actualizar tablas para sinc. automático : "));
     EscribirLogExcepciones(texto);
-    ventana_.avisos().Mostrar(texto);
+    tienda_.avisos().Mostrar(texto);
   }
 }
 
@@ -447,7 +510,7 @@ void PantallaConfiguracion::LlenarAlmacenes() {
 }
 
 void PantallaConfiguracion::LlenarCajasDevolucion() {
-  cajasDevolucion_ = ObtenerCajasDevolucion(ventana_.almacen().DatosLumeqsysVR(), UsuarioSesion());
+  cajasDevolucion_ = ObtenerCajasDevolucion(tienda_.almacen().DatosLumeqsysVR(), UsuarioSesion());
   QStringList elementos{QLatin1String(kSinCajaDevolucion)};
   for (const TCaja& caja : cajasDevolucion_) elementos << caja.Caja;
   LlenarCombo(cmbCajaDevoluciones, elementos);
@@ -465,7 +528,7 @@ void PantallaConfiguracion::LlenarImpresoras(const QStringList& impresoras) {
 
 void PantallaConfiguracion::LlenarFormasPagoCaja(const QString& nombreCaja) {
   lstbxMetodosPago->clear();
-  lstbxMetodosPago->addItems(FormasPagoPorCaja(ventana_.almacen().DatosLumeqsysVR(), nombreCaja));
+  lstbxMetodosPago->addItems(FormasPagoPorCaja(tienda_.almacen().DatosLumeqsysVR(), nombreCaja));
 }
 
 void PantallaConfiguracion::MostrarLogo(const QByteArray& datos) {
@@ -486,11 +549,11 @@ void PantallaConfiguracion::HabilitarSerieFolioDevolucion(bool habilitar) {
 }
 
 void PantallaConfiguracion::CargarConfiguracion() {
-  Sesion& sesion = ventana_.sesion();
+  Sesion& sesion = tienda_.sesion();
   cargandoConfiguracion_ = true;
   const auto fin = qScopeGuard([this] { cargandoConfiguracion_ = false; });
   try {
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     LlenarImpresoras(ListarImpresoras ? ListarImpresoras() : QStringList());
     const int id = IdConfiguracion(conexion);
 
@@ -508,7 +571,7 @@ void PantallaConfiguracion::CargarConfiguracion() {
     sesion.AplicarMascaras(CargarFormatoDecimales(conexion, fila.IdEmpresa));
     MostrarLeyendaEmpresa();
     CargarMonedaBase();
-    ventana_.LeerConfiguracionWSDL();
+    partes_.LeerConfiguracionWSDL();
 
     cbTipoFuenteTicket->setCurrentIndex(cbTipoFuenteTicket->findText(fila.Fuente));
     edtTamanoFuenteTicket->setText(fila.Puntos);
@@ -581,7 +644,7 @@ void PantallaConfiguracion::cbAlmacenSucursalChange() {
   const int indice = cbAlmacenSucursal->currentIndex();
   if (indice < 0 || indice >= almacenesUsuario_.size()) return;
   try {
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     // The session keeps its company until the settings are saved.
     almacenSeleccionado_ = almacenesUsuario_[indice];
     empresaSeleccionada_ = ObtenerEmpresaPorIdEmpresa(conexion, almacenSeleccionado_.IdEmpresa);
@@ -629,7 +692,7 @@ void PantallaConfiguracion::cmbCajaDevolucionesChange() {
     edtSerieDevConfig->setText(caja.SerieVenta);
     edtFolioDevolucionesConfig->setText(caja.FolioVenta);
   } else {
-    ventana_.avisos().Mostrar(QStringLiteral("La caja para devoluciones no tiene folio y serie asignados"));
+    tienda_.avisos().Mostrar(QStringLiteral("La caja para devoluciones no tiene folio y serie asignados"));
     edtSerieDevConfig->setEnabled(false);
     edtFolioDevolucionesConfig->setEnabled(false);
   }
@@ -639,15 +702,15 @@ void PantallaConfiguracion::cmbCajaDevolucionesChange() {
 
 void PantallaConfiguracion::spdbtnAgregarMetodoPagoListaClick() {
   try {
-    if (ventana_.VerificarSeEstaSincronizando()) return;
+    if (tienda_.VerificarSeEstaSincronizando()) return;
     EscribirLogOperaciones(QStringLiteral("Se agregó forma de pago a lista en pantalla Configuración"));
     if (cbMetodosPagoSel->currentIndex() < 0) {
-      ventana_.avisos().Mostrar(QStringLiteral("Seleccione un método de pago"));
+      tienda_.avisos().Mostrar(QStringLiteral("Seleccione un método de pago"));
       return;
     }
     const QString nombre = cbMetodosPagoSel->currentText();
     if (!lstbxMetodosPago->findItems(nombre, Qt::MatchExactly).isEmpty()) {
-      ventana_.avisos().Mostrar(QStringLiteral("El método ya se encuentra en la lista"));
+      tienda_.avisos().Mostrar(QStringLiteral("El método ya se encuentra en la lista"));
       return;
     }
     lstbxMetodosPago->addItem(nombre);
@@ -658,25 +721,25 @@ void PantallaConfiguracion::spdbtnAgregarMetodoPagoListaClick() {
 
 void PantallaConfiguracion::spdbtneliminarRegistroMetodoPagoConfClick() {
   try {
-    if (ventana_.VerificarSeEstaSincronizando()) return;
+    if (tienda_.VerificarSeEstaSincronizando()) return;
     EscribirLogOperaciones(QStringLiteral("Se eliminó forma pago de lista en pantalla de configuración"));
     if (lstbxMetodosPago->count() == 0) {
-      ventana_.avisos().Mostrar(QStringLiteral("No hay elementos en la lista"));
+      tienda_.avisos().Mostrar(QStringLiteral("No hay elementos en la lista"));
       return;
     }
     QListWidgetItem* elegido = lstbxMetodosPago->currentItem();
     if (!elegido || !elegido->isSelected()) {
-      ventana_.avisos().Mostrar(QStringLiteral("Seleccione un elemento de la lista"));
+      tienda_.avisos().Mostrar(QStringLiteral("Seleccione un elemento de la lista"));
       return;
     }
     const QString nombre = elegido->text();
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     if (!FormaPagoEnCatalogo(conexion, nombre)) {
       delete elegido;
       return;
     }
     EliminarFormaPagoDeCatalogo(conexion, nombre);
-    ventana_.avisos().Mostrar(QStringLiteral("Forma de pago eliminada"));
+    tienda_.avisos().Mostrar(QStringLiteral("Forma de pago eliminada"));
     lstbxMetodosPago->clear();
     lstbxMetodosPago->addItems(NombresCatalogoFormaPago(conexion));
   } catch (const std::exception& e) {
@@ -784,10 +847,10 @@ TGuardadoConfiguracion PantallaConfiguracion::DatosAGuardar() const {
 }
 
 void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
-  Avisos& avisos = ventana_.avisos();
+  Avisos& avisos = tienda_.avisos();
   EscribirLogOperaciones(QStringLiteral("Se guardó configuración"));
   try {
-    if (ventana_.VerificarSeEstaSincronizando() || !ValidarCamposObligatoriosConfiguracion()) return;
+    if (tienda_.VerificarSeEstaSincronizando() || !ValidarCamposObligatoriosConfiguracion()) return;
     if (Milisegundos(TimeEdit1->time()) == 0) {
       avisos.Mostrar(QStringLiteral("Capture un tiempo de sincronización válido"));
       return;
@@ -797,11 +860,11 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
     return;
   }
 
-  Sesion& sesion = ventana_.sesion();
+  Sesion& sesion = tienda_.sesion();
   int id = 0;
   TGuardadoConfiguracion datos;
   try {
-    bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+    bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
     id = IdConfiguracion(conexion);
     datos = DatosAGuardar();
     GuardarConfiguracionUsuario(conexion, id, datos);
@@ -832,7 +895,7 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
   sesion.ImprimeRemision = chbxRemisionConf->isChecked();
   try {
     sesion.AplicarMascaras(
-        CargarFormatoDecimales(ventana_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual));
+        CargarFormatoDecimales(tienda_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual));
     if (ObtenerMetodosImpresion) ObtenerMetodosImpresion();
     ObtenerSerieFolioVenta();
     MostrarLeyendaEmpresa();
@@ -845,10 +908,10 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
 }
 
 void PantallaConfiguracion::IrAPantallaSiguiente() {
-  Sesion& sesion = ventana_.sesion();
-  bd::Conexion& conexion = ventana_.almacen().DatosLumeqsysVR();
+  Sesion& sesion = tienda_.sesion();
+  bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   if (!TienePermisosAcceso(conexion, sesion.CajaActual.IdUsuarioVendedor)) {
-    ventana_.avisos().Mostrar(QStringLiteral("El usuario no cuenta con permisos de acceso al sistema!"));
+    tienda_.avisos().Mostrar(QStringLiteral("El usuario no cuenta con permisos de acceso al sistema!"));
     return;
   }
   const ConfiguracionUsuario cajas =
@@ -856,29 +919,29 @@ void PantallaConfiguracion::IrAPantallaSiguiente() {
   // The first user's work starts here, as a returning user's starts at the
   // end of the login.
   inicio_.Exitoso = true;
-  inicio_.Usuario = ventana_.UsuarioComoSeEscribio();
+  inicio_.Usuario = tienda_.UsuarioComoSeEscribio();
   inicio_.Pantalla = PantallaInicial::Ninguna;
   if (!cajas.NumeroCaja.isEmpty()) {
     if (PrepararPantallaVenta) PrepararPantallaVenta(!cajas.NumeroCajaDevolucion.isEmpty());
-    ventana_.MostrarPagina(Pagina::Venta);
+    navegacion_.MostrarPagina(Pagina::Venta);
     inicio_.Pantalla = PantallaInicial::Venta;
     inicio_.IdUsuarioVendedor = sesion.CajaActual.IdUsuarioVendedor;
     inicio_.PermisoCambiarPrecio = TienePermisoCambiarPrecio(conexion, inicio_.IdUsuarioVendedor);
     inicio_.PermisoDescuentoGlobal = TienePermisoDescuentoGlobal(conexion, inicio_.IdUsuarioVendedor);
   } else if (!cajas.NumeroCajaDevolucion.isEmpty()) {
-    ventana_.MostrarPagina(Pagina::Devoluciones);
+    navegacion_.MostrarPagina(Pagina::Devoluciones);
     inicio_.Pantalla = PantallaInicial::Devoluciones;
   }
-  ventana_.MostrarBarraHerramientas(true);
-  ventana_.MostrarElementosBarra(inicio_.Usuario);
+  partes_.MostrarBarraHerramientas(true);
+  partes_.MostrarElementosBarra(inicio_.Usuario);
   if (CargarVendedores) CargarVendedores();
-  ventana_.IniciarTrabajo(inicio_);
+  registros_.IniciarTrabajo(inicio_);
 }
 
 void PantallaConfiguracion::MostrarLeyendaEmpresa() {
-  Sesion& sesion = ventana_.sesion();
+  Sesion& sesion = tienda_.sesion();
   const auto leyenda =
-      LeerLeyendaEmpresa(ventana_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual, ObtenerMoneda);
+      LeerLeyendaEmpresa(tienda_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual, ObtenerMoneda);
   if (!leyenda) return;
   sesion.EmpresaExtraActual = leyenda->Extra;
   sesion.IdMonedaEmpresa = leyenda->IdMoneda;
@@ -887,14 +950,14 @@ void PantallaConfiguracion::MostrarLeyendaEmpresa() {
 }
 
 void PantallaConfiguracion::CargarMonedaBase() {
-  if (CargarMonedaBaseVenta) CargarMonedaBaseVenta(ventana_.sesion().IdMonedaEmpresa);
+  if (CargarMonedaBaseVenta) CargarMonedaBaseVenta(tienda_.sesion().IdMonedaEmpresa);
 }
 
 void PantallaConfiguracion::ObtenerSerieFolioVenta() {
-  Sesion& sesion = ventana_.sesion();
+  Sesion& sesion = tienda_.sesion();
   try {
     const SerieFolioVenta venta =
-        LeerSerieFolioVenta(ventana_.almacen().DatosLumeqsysVR(), UsuarioSesion(), sesion.IdEmpresaActual,
+        LeerSerieFolioVenta(tienda_.almacen().DatosLumeqsysVR(), UsuarioSesion(), sesion.IdEmpresaActual,
                             sesion.EmpresaActual.FacturacionGlobal);
     sesion.InfoVendedorActual = venta.InfoVendedor;
     sesion.CajaActual = venta.Caja;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -11,6 +12,8 @@
 #include "core/records/EAlmacen.h"
 #include "core/records/ECaja.h"
 #include "core/records/EEmpresa.h"
+#include "core/ui/PruebaBascula.h"
+#include "core/ui/Servicios.h"
 #include "sesion/ResultadoInicioSesion.h"
 
 class QCheckBox;
@@ -30,16 +33,15 @@ class Conexion;
 
 namespace zarvo::ui {
 
-class Ventana;
-class PruebaBascula;
-
 // The settings screen `tbitemConfPrincipal`: branch, registers, forms of
 // payment, printing, remission header, synchronisation and the back-office
 // address of the logged-in user.
-class PantallaConfiguracion : public QWidget {
+class PantallaConfiguracion : public QWidget, public PantallaPruebaBascula {
   Q_OBJECT
  public:
-  explicit PantallaConfiguracion(Ventana& ventana, QWidget* parent = nullptr);
+  explicit PantallaConfiguracion(
+      Servicios<SesionTienda, Navegacion, Ocupacion, Registros, PartesVentana> ventana,
+      QWidget* parent = nullptr);
 
   // The printers offered in cbTicketImpresora; the system's unless replaced.
   std::function<QStringList()> ListarImpresoras;
@@ -90,6 +92,27 @@ class PantallaConfiguracion : public QWidget {
   const TEmpresa& EmpresaSeleccionada() const { return empresaSeleccionada_; }
   const TCaja& CajaSeleccionada() const { return cajaSeleccionada_; }
 
+  // What the user has chosen on the screen, put back once a run reloaded it
+  // from the store.
+  struct Eleccion {
+    QString almacen, caja, cajaDevolucion;
+    QString serieVentas, folioVentas, serieDevolucion, folioDevolucion;
+    bool detallesCorte = false, remision = false, ticket = false, sincronizarVenta = false;
+    QString impresora, fuente, tamano;
+  };
+  Eleccion EleccionActual() const;
+  // A choice no longer offered (a register taken from the user's seller)
+  // stays unselected, with the screen's own texts.
+  void RestaurarEleccion(const Eleccion& eleccion);
+  // The sales-download period chosen and its custom start date.
+  QString PeriodoSincronizacion() const;
+  QDate FechaInicialSincronizacion() const;
+
+  // PantallaPruebaBascula: the scale test's outcome and its button.
+  void MostrarEstadoBascula(const QString& texto) override;
+  void HabilitarPruebaBascula(bool habilitar) override;
+
+ private:
   QComboBox* cbAlmacenSucursal;
   QComboBox* cbNumeroCaja;
   QLineEdit* edtSerieVentas;
@@ -129,7 +152,6 @@ class PantallaConfiguracion : public QWidget {
   QFrame* rectGuardarConfigObligatorios;
   QLabel* lblMensajeObligatoriosConfig;
 
- private:
   void ConstruirControles();
   void RegistrarFoco();
   void LlenarAlmacenes();
@@ -153,7 +175,11 @@ class PantallaConfiguracion : public QWidget {
   // Shows and logs class + contexto + message.
   void MostrarYRegistrar(const std::exception& e, const QString& contexto);
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Navegacion& navegacion_;
+  Ocupacion& ocupacion_;
+  Registros& registros_;
+  PartesVentana& partes_;
   // What the start of work after a save hands to the screens.
   ResultadoInicioSesion inicio_;
   AAlmacen almacenesUsuario_;

@@ -1,8 +1,6 @@
 #include "core/ui/PantallaSincronizacionVentana.h"
 
-#include <QLabel>
 #include <QMetaObject>
-#include <QProgressBar>
 
 #include "core/Sincronizar.h"
 #include "core/ui/PanelesLogin.h"
@@ -11,15 +9,15 @@
 namespace zarvo::ui {
 
 void PantallaSincronizacionVentana::Inicio(const QString& titulo, const QString& entidad, int total) {
-  ventana_.Sincronizar([&] {
-    if (!titulo.isNull()) panel_.lblMensajeSinc->setText(titulo);
-    panel_.ProgressBar1->setMaximum(total);
+  ocupacion_.Sincronizar([&] {
+    if (!titulo.isNull()) panel_.MostrarTitulo(titulo);
+    panel_.FijarTotal(total);
     panel_.MostrarConteoSincEntidades(0, entidad, total);
   });
 }
 
 void PantallaSincronizacionVentana::Titulo(const QString& titulo) {
-  ventana_.Sincronizar([&] { panel_.lblMensajeSinc->setText(titulo); });
+  ocupacion_.Sincronizar([&] { panel_.MostrarTitulo(titulo); });
 }
 
 void PantallaSincronizacionVentana::Cuenta(int actual, const QString& entidad, int total) {
@@ -49,28 +47,26 @@ void PantallaSincronizacionVentana::MostrarCuenta() {
     entidad = entidad_;
   }
   // A catalogue stored while it arrives learns its total batch by batch.
-  QProgressBar* barra = panel_.ProgressBar1;
-  if (barra->maximum() < total) barra->setMaximum(total);
-  barra->setValue(actual);
+  panel_.AvanzarHasta(actual, total);
   panel_.MostrarConteoSincEntidades(actual, entidad, total);
 }
 
 void PantallaSincronizacionVentana::Mensaje(const QString& texto) {
-  ventana_.Sincronizar([&] { ventana_.avisos().Mostrar(texto); });
+  ocupacion_.Sincronizar([&] { tienda_.avisos().Mostrar(texto); });
 }
 
 void PantallaSincronizacionVentana::LimpiarAlmacenes() {
-  ventana_.Sincronizar([&] {
+  ocupacion_.Sincronizar([&] {
     if (limpiarAlmacenes_) limpiarAlmacenes_();
   });
 }
 
 void PantallaSincronizacionVentana::AgregarAlmacen(const QString& almacen) {
-  ventana_.Sincronizar([&] {
+  ocupacion_.Sincronizar([&] {
     if (agregarAlmacen_) agregarAlmacen_(almacen);
   });
 }
 
-void PantallaSincronizacionVentana::CambiaEstatusControl(int valor) { ventana_.CambiaEstatusControl(valor); }
+void PantallaSincronizacionVentana::CambiaEstatusControl(int valor) { partes_.CambiaEstatusControl(valor); }
 
 }  // namespace zarvo::ui

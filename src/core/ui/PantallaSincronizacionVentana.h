@@ -4,12 +4,12 @@
 #include <functional>
 #include <mutex>
 
+#include "core/ui/Servicios.h"
 #include "sync/PantallaSincronizacion.h"
 
 namespace zarvo::ui {
 
 class PanelDescarga;
-class Ventana;
 
 // The window's side of a download running on a worker: titles, bars and
 // message boxes go to the main thread through Sincronizar, which waits for
@@ -19,7 +19,9 @@ class Ventana;
 class PantallaSincronizacionVentana : public sync::PantallaSincronizacion {
  public:
   // panel: the download panel the titles, bar and counter go to.
-  PantallaSincronizacionVentana(Ventana& ventana, PanelDescarga& panel) : ventana_(ventana), panel_(panel) {}
+  PantallaSincronizacionVentana(Servicios<SesionTienda, Ocupacion, PartesVentana> ventana,
+                                PanelDescarga& panel)
+      : tienda_(ventana), ocupacion_(ventana), partes_(ventana), panel_(panel) {}
 
   // The branch list a download refills (the settings screen's).
   void RegistrarListaAlmacenes(std::function<void()> limpiar, std::function<void(const QString&)> agregar) {
@@ -38,7 +40,9 @@ class PantallaSincronizacionVentana : public sync::PantallaSincronizacion {
  private:
   void MostrarCuenta();
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Ocupacion& ocupacion_;
+  PartesVentana& partes_;
   PanelDescarga& panel_;
   std::function<void()> limpiarAlmacenes_;
   std::function<void(const QString&)> agregarAlmacen_;

@@ -80,6 +80,18 @@ struct Preparacion {
 
 // ------------------------------------------------------------ mail dialog
 
+// The mail dialog: the recipient of a support mail. Only its page drives it.
+class DialogoEnvioCorreo : public QFrame {
+ public:
+  explicit DialogoEnvioCorreo(QWidget* parent = nullptr);
+
+  QLabel* lblTituloEnviarLogs;
+  QLineEdit* edtDestinatario;
+  QFrame* RecEnviarCorreo;
+  QPushButton* btnEnviarCorreo;
+  QPushButton* btnCerrarModalEnvioCorreos;
+};
+
 DialogoEnvioCorreo::DialogoEnvioCorreo(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("RecFondoEnvioCorreos"));
   setFixedWidth(460);
@@ -110,8 +122,16 @@ DialogoEnvioCorreo::DialogoEnvioCorreo(QWidget* parent) : QFrame(parent) {
 
 // ------------------------------------------------------- utilities screen
 
-PantallaUtilerias::PantallaUtilerias(Ventana& ventana, QWidget* parent)
-    : QWidget(parent), ventana_(ventana), selector_(std::make_unique<SelectorArchivoQt>(this)) {
+PantallaUtilerias::PantallaUtilerias(
+    Servicios<SesionTienda, Modales, Teclado, Ocupacion, Registros, PartesVentana> ventana, QWidget* parent)
+    : QWidget(parent),
+      tienda_(ventana),
+      modales_(ventana),
+      teclado_(ventana),
+      ocupacion_(ventana),
+      registros_(ventana),
+      partes_(ventana),
+      selector_(std::make_unique<SelectorArchivoQt>(this)) {
   setObjectName(QStringLiteral("tbItemUtilerias"));
   setWindowTitle(QStringLiteral("Utilerías"));
   HayConexion = [] { return CheckInternet(); };
@@ -123,18 +143,19 @@ PantallaUtilerias::PantallaUtilerias(Ventana& ventana, QWidget* parent)
   };
 
   baseDatos_ =
-      new UtileriasBaseDatos(ventana.almacen(), ventana.sesion(), ventana.avisos(), *selector_, this);
+      new UtileriasBaseDatos(ventana.De<SesionTienda>().almacen(), ventana.De<SesionTienda>().sesion(),
+                             ventana.De<SesionTienda>().avisos(), *selector_, this);
   // The manager-mode buttons; they also answer the status check's key.
-  gerente_ = new GerenteUtilerias(ventana.Gerente(), *baseDatos_, this);
-  ventana.Gerente().RegistrarAccion(kAccionRespaldoBD, {this,
-                                                        [this] {
-                                                          // Once the modal has given the pages back.
-                                                          QTimer::singleShot(
-                                                              0, this, &PantallaUtilerias::EnviarRespaldo);
-                                                        },
-                                                        {},
-                                                        {},
-                                                        true});
+  gerente_ = new GerenteUtilerias(ventana.De<Registros>().Gerente(), *baseDatos_, this);
+  ventana.De<Registros>().Gerente().RegistrarAccion(
+      kAccionRespaldoBD, {this,
+                          [this] {
+                            // Once the modal has given the pages back.
+                            QTimer::singleShot(0, this, &PantallaUtilerias::EnviarRespaldo);
+                          },
+                          {},
+                          {},
+                          true});
   QFrame* recGenerarBackBD = nullptr;
   spdbtnGenerarBackBD =
       BotonEnRectangulo("recGenerarBackBD", "spdbtnGenerarBackBD",
@@ -161,14 +182,14 @@ PantallaUtilerias::PantallaUtilerias(Ventana& ventana, QWidget* parent)
   columna->addStretch();
   columna->addWidget(EtiquetaUltimaSinc(ventana, QStringLiteral("lblFechaUltimaSincUtilerias"), this));
 
-  dialogo_ = new DialogoEnvioCorreo(ventana.CapaFlotante());
+  dialogo_ = new DialogoEnvioCorreo(ventana.De<Modales>().CapaFlotante());
   // The side menu's "Utilerías" shows the store's folder as the settings file has it.
-  ventana.Menu().RegistrarEntrada(EntradaMenu::Utilerias,
-                                  {Pagina::Utilerias, {}, [this] { baseDatos_->MostrarUbicacion(); }});
+  ventana.De<Registros>().Menu().RegistrarEntrada(
+      EntradaMenu::Utilerias, {Pagina::Utilerias, {}, [this] { baseDatos_->MostrarUbicacion(); }});
   // A store that failed the start-up check goes to the status check (the
   // manager key first, then the verdict and the restore tool) before anyone
   // logs in.
-  ventana.RegistrarAlmacenDanado([this] { baseDatos_->spdbtnValidarEstatusBDClick(); });
+  ventana.De<Registros>().RegistrarAlmacenDanado([this] { baseDatos_->spdbtnValidarEstatusBDClick(); });
 
   // Keyboard: the page, the status modal and the mail dialog.
   auto* cadena = new CadenaFoco(this, CadenaFoco::Tipo::Pantalla);
@@ -202,9 +223,9 @@ PantallaUtilerias::PantallaUtilerias(Ventana& ventana, QWidget* parent)
   imgAyuda->setText(QStringLiteral("?"));
   imgAyuda->setToolTip(QStringLiteral("Ayuda"));
   imgAyuda->setAutoRaise(true);
-  ventana.AgregarABarra(imgAyuda);
+  ventana.De<PartesVentana>().AgregarABarra(imgAyuda);
   connect(imgAyuda, &QToolButton::clicked, this, &PantallaUtilerias::imgAyudaClick);
-  ventana.RegistrarTeclaArriba(Qt::Key_F12, [this] {
+  ventana.De<Teclado>().RegistrarTeclaArriba(Qt::Key_F12, [this] {
     imgAyudaClick();
     return true;
   });
@@ -226,25 +247,20 @@ void PantallaUtilerias::EstadoOcupado(bool ocupado) {
   spdbtnEnviarLogs->parentWidget()->setVisible(!ocupado);
   lblGenerarBackBD->setVisible(ocupado);
   lblEnviarLogs->setVisible(ocupado);
-  ventana_.HabilitarPaginas(!ocupado);
+  modales_.HabilitarPaginas(!ocupado);
   if (!ocupado) {
     spdbtnGenerarBackBD->setEnabled(true);
     spdbtnEnviarLogs->setEnabled(true);
   }
 }
 
-void PantallaUtilerias::MostrarProgreso(bool visible) {
-  ventana_.trabajos().MostrarEspera(Trabajos::Espera::Progreso, visible);
-}
-
-void PantallaUtilerias::MostrarMensajePanel(const QString& texto) { ventana_.MostrarErrorLogin(texto); }
+void PantallaUtilerias::MostrarMensajePanel(const QString& texto) { partes_.MostrarErrorLogin(texto); }
 
 bool PantallaUtilerias::VerificarUsuariosActivos() {
-  AvisoUsuariosActivos* aviso = &ventana_.UsuariosActivos();
-  QListWidget* lista = aviso->lstUsuariosActivos;
-  lista->clear();
-  const QList<UsuarioActivo> activos = ObtenerUsuariosActivos(ventana_.almacen().DatosLumeqsysVR());
-  const QString usuario = ventana_.UsuarioLogin();
+  AvisoUsuariosActivos* aviso = &partes_.UsuariosActivos();
+  aviso->MostrarUsuarios({});
+  const QList<UsuarioActivo> activos = ObtenerUsuariosActivos(tienda_.almacen().DatosLumeqsysVR());
+  const QString usuario = tienda_.UsuarioLogin();
   QStringList otros;
   for (const UsuarioActivo& activo : activos) {
     if (activo.Usuario.trimmed() != usuario)
@@ -253,18 +269,20 @@ bool PantallaUtilerias::VerificarUsuariosActivos() {
   }
   if (activos.size() == 1) return true;
   if (activos.isEmpty()) return false;
-  lista->addItems(otros);
-  ventana_.MostrarModal(aviso);
+  aviso->MostrarUsuarios(otros);
+  modales_.MostrarModal(aviso);
   return false;
 }
 
 // ------------------------------------------------------- preparing a mail
 
+QFrame* PantallaUtilerias::RecFondoEnvioCorreos() const { return dialogo_; }
+
 void PantallaUtilerias::spdbtnEnviarLogsClick() { IniciarEnvio(TipoEnvio::Logs); }
 
 void PantallaUtilerias::spdbtnGenerarBackBDClick() {
   // The store's copy leaves the terminal: a manager's key first.
-  ventana_.Gerente().MostrarModalClaveGerente(
+  registros_.Gerente().MostrarModalClaveGerente(
       kAccionRespaldoBD, QStringLiteral("Se abrió modal modo gerente en pantalla utilerías"), true, true);
 }
 
@@ -280,40 +298,39 @@ void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
       MostrarMensajePanel(kSinInternet);
       return;
     }
-    if (ventana_.VerificarSeEstaSincronizando() || !VerificarUsuariosActivos()) {
+    if (tienda_.VerificarSeEstaSincronizando() || !VerificarUsuariosActivos()) {
       EstadoOcupado(false);
       return;
     }
-    origen = ventana_.almacen().OrigenTrabajo();
+    origen = tienda_.almacen().OrigenTrabajo();
     if (tipo == TipoEnvio::Logs && LogsExistentes().isEmpty()) {
-      ventana_.avisos().Mostrar(QStringLiteral("No hay archivos para enviar"));
+      tienda_.avisos().Mostrar(QStringLiteral("No hay archivos para enviar"));
       EstadoOcupado(false);
       return;
     }
     if (tipo == TipoEnvio::BaseDatos && (origen.Ruta.isEmpty() || !QFileInfo(origen.Ruta).isFile())) {
-      ventana_.avisos().Mostrar(QStringLiteral("Archivo de base de datos no encontrado"));
+      tienda_.avisos().Mostrar(QStringLiteral("Archivo de base de datos no encontrado"));
       EstadoOcupado(false);
       return;
     }
   } catch (const std::exception& e) {
     const QString texto = TextoExcepcion(e, QStringLiteral(" Error: "));
     EscribirLogExcepciones(texto);
-    ventana_.avisos().Mostrar(texto);
+    tienda_.avisos().Mostrar(texto);
     EstadoOcupado(false);
     return;
   }
 
   tipo_ = tipo;
-  MostrarProgreso(true);
   // The worker gets values only: it never reads the screen or the session.
   const QString carpeta =
-      origen.Ruta.isEmpty() ? ventana_.sesion().RutaBaseDatos : QFileInfo(origen.Ruta).absolutePath();
-  const QString cuentaLicencia = ventana_.sesion().CuentaServicioWeb;
-  const QString urlCorreo = ventana_.sesion().UrlServicioCorreo;
+      origen.Ruta.isEmpty() ? tienda_.sesion().RutaBaseDatos : QFileInfo(origen.Ruta).absolutePath();
+  const QString cuentaLicencia = tienda_.sesion().CuentaServicioWeb;
+  const QString urlCorreo = tienda_.sesion().UrlServicioCorreo;
   const QDate fecha = QDate::currentDate();
   const ObtenerCuenta obtener = ObtenerCuentaEnvio;
-  ventana_.trabajos().Iniciar(
-      this,
+  ocupacion_.trabajos().IniciarConEspera(
+      this, Trabajos::Espera::Progreso,
       [tipo, origen, carpeta, urlCorreo, cuentaLicencia, fecha, obtener] {
         Preparacion hecha;
         try {
@@ -339,12 +356,11 @@ void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
         return hecha;
       },
       [this, tipo, carpeta, fecha](const Preparacion& hecha) {
-        MostrarProgreso(false);
         if (!hecha.error.isEmpty()) {
-          ventana_.avisos().Mostrar(hecha.error);
+          tienda_.avisos().Mostrar(hecha.error);
           EstadoOcupado(false);
         } else if (!hecha.datos) {
-          ventana_.avisos().Mostrar(QStringLiteral("No se encontraron datos para el envío de correos"));
+          tienda_.avisos().Mostrar(QStringLiteral("No se encontraron datos para el envío de correos"));
           EstadoOcupado(false);
         } else {
           carpetaBaseDatos_ = carpeta;
@@ -357,8 +373,7 @@ void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
       [this](const std::exception_ptr& error) {
         const QString texto = TextoFallo(error, QStringLiteral(" Error: "));
         EscribirLogExcepciones(texto);
-        MostrarProgreso(false);
-        ventana_.avisos().Mostrar(texto);
+        tienda_.avisos().Mostrar(texto);
         EstadoOcupado(false);
       });
 }
@@ -373,7 +388,7 @@ void PantallaUtilerias::AbrirDialogo(TipoEnvio tipo, const backoffice::DatosEnvi
       tipo == TipoEnvio::Logs ? QStringLiteral("Enviar Logs") : QStringLiteral("Enviar respaldo de datos"));
   dialogo_->edtDestinatario->clear();
   ActualizarBotonEnviar();
-  ventana_.MostrarModal(dialogo_);
+  modales_.MostrarModal(dialogo_);
   dialogo_->edtDestinatario->setFocus();
 }
 
@@ -395,7 +410,6 @@ void PantallaUtilerias::btnEnviarCorreoClick() {
     return;
   }
   enviando_ = true;
-  MostrarProgreso(true);
   dialogo_->btnEnviarCorreo->setEnabled(false);
   dialogo_->edtDestinatario->setEnabled(false);
   dialogo_->btnCerrarModalEnvioCorreos->setEnabled(false);
@@ -404,8 +418,8 @@ void PantallaUtilerias::btnEnviarCorreoClick() {
       MensajeSoporte(tipo_, remitente_, destinatario, archivo_, QDate::currentDate());
   const CuentaCorreo cuenta = cuenta_;
   const std::shared_ptr<EnvioCorreo> correo = Correo;
-  ventana_.trabajos().Iniciar(
-      this,
+  ocupacion_.trabajos().IniciarConEspera(
+      this, Trabajos::Espera::Progreso,
       [mensaje, cuenta, correo] {
         QString error;
         try {
@@ -429,26 +443,25 @@ void PantallaUtilerias::btnEnviarCorreoClick() {
 void PantallaUtilerias::TerminarEnvio(const QString& error) {
   const bool enviado = error.isEmpty();
   enviando_ = false;
-  MostrarProgreso(false);
   dialogo_->edtDestinatario->setEnabled(true);
   dialogo_->btnCerrarModalEnvioCorreos->setEnabled(true);
   if (enviado) {
     BorrarTemporales();
     cuenta_ = {};
     remitente_.clear();
-    ventana_.OcultarModal(dialogo_);
+    modales_.OcultarModal(dialogo_);
     EstadoOcupado(false);
-    ventana_.avisos().Mostrar(QStringLiteral("Correo enviado con éxito"));
+    tienda_.avisos().Mostrar(QStringLiteral("Correo enviado con éxito"));
   } else {
     // The archive stays for another attempt from the same dialog.
-    ventana_.avisos().Mostrar(error);
+    tienda_.avisos().Mostrar(error);
   }
   ActualizarBotonEnviar();
 }
 
 void PantallaUtilerias::btnCerrarModalEnvioCorreosClick() {
   if (enviando_) return;
-  ventana_.OcultarModal(dialogo_);
+  modales_.OcultarModal(dialogo_);
   dialogo_->edtDestinatario->clear();
   EstadoOcupado(false);
   BorrarTemporales();

@@ -9,6 +9,7 @@
 
 #include "backoffice/MotorEnvioCorreoLumeqSysSW.h"
 #include "core/modules/EnvioSoporte.h"
+#include "core/ui/Servicios.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,32 +22,21 @@ class SelectorArchivo;
 
 namespace zarvo::ui {
 
+class DialogoEnvioCorreo;
 class GerenteUtilerias;
-class Ventana;
 class UtileriasBaseDatos;
 
 // What the manager key unlocks when "Generar respaldo de datos" asks for it.
 inline constexpr int kAccionRespaldoBD = 7;
-
-// The mail dialog `RecFondoEnvioCorreos`: the recipient of a support mail.
-class DialogoEnvioCorreo : public QFrame {
-  Q_OBJECT
- public:
-  explicit DialogoEnvioCorreo(QWidget* parent = nullptr);
-
-  QLabel* lblTituloEnviarLogs;
-  QLineEdit* edtDestinatario;
-  QFrame* RecEnviarCorreo;
-  QPushButton* btnEnviarCorreo;
-  QPushButton* btnCerrarModalEnvioCorreos;
-};
 
 // The utilities screen `tbItemUtilerias`: the store's folder and status
 // check, and mailing the logs or a copy of the store to support.
 class PantallaUtilerias : public QWidget {
   Q_OBJECT
  public:
-  explicit PantallaUtilerias(Ventana& ventana, QWidget* parent = nullptr);
+  explicit PantallaUtilerias(
+      Servicios<SesionTienda, Modales, Teclado, Ocupacion, Registros, PartesVentana> ventana,
+      QWidget* parent = nullptr);
   ~PantallaUtilerias() override;
 
   // The sending account that the mail service at urlServicioCorreo gives
@@ -63,7 +53,8 @@ class PantallaUtilerias : public QWidget {
   std::function<void(const QUrl&)> AbrirUrl;
 
   UtileriasBaseDatos* BaseDatos() const { return baseDatos_; }
-  DialogoEnvioCorreo* RecFondoEnvioCorreos() const { return dialogo_; }
+  // The mail dialog `RecFondoEnvioCorreos`.
+  QFrame* RecFondoEnvioCorreos() const;
   // The archive the open dialog carries; empty when none.
   const QString& ArchivoPreparado() const { return archivo_; }
 
@@ -77,15 +68,14 @@ class PantallaUtilerias : public QWidget {
   void btnCerrarModalEnvioCorreosClick();
   void imgAyudaClick();
 
+ private:
   QPushButton* spdbtnGenerarBackBD;
   QPushButton* spdbtnEnviarLogs;
   QLabel* lblGenerarBackBD;
   QLabel* lblEnviarLogs;
 
- private:
   void IniciarEnvio(TipoEnvio tipo);
   void EstadoOcupado(bool ocupado);
-  void MostrarProgreso(bool visible);
   void MostrarMensajePanel(const QString& texto);
   void ActualizarBotonEnviar();
   void AbrirDialogo(TipoEnvio tipo, const backoffice::DatosEnvioCorreos& datos, const QString& archivo);
@@ -93,7 +83,12 @@ class PantallaUtilerias : public QWidget {
   void TerminarEnvio(const QString& error);
   void BorrarTemporales();
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
+  Teclado& teclado_;
+  Ocupacion& ocupacion_;
+  Registros& registros_;
+  PartesVentana& partes_;
   UtileriasBaseDatos* baseDatos_;
   GerenteUtilerias* gerente_;
   DialogoEnvioCorreo* dialogo_;

@@ -155,11 +155,7 @@ void TfrmLumeqPOS::ConstruirVentana() {
   modoGerente = new ModoGerente(*this, trectToolbar, lytModoGerente);
   MenuLumeqPos = new MenuLateral(*this, *modoGerente, central, btnMuestraMenu, trectCubreMenu);
   MenuLumeqPos->RegistrarCierreSesion({}, [this] {
-    PaginaLogin& login = *tbitemLoginPage;
-    for (QWidget* edicion : {login.EditUsuario, login.EditPass, login.EditLicencia})
-      edicion->setEnabled(true);
-    login.spdbtnIngresarSistema->setEnabled(true);
-    login.EditPass->clear();
+    tbitemLoginPage->Reiniciar();
     modoGerente->LimpiarAlCerrarSesion();
     trectToolbar->hide();
     lytElementosToolBar->hide();
@@ -228,7 +224,7 @@ void TfrmLumeqPOS::AgregarABarra(QWidget* control) {
 }
 
 void TfrmLumeqPOS::MostrarErrorLogin(const QString& texto) {
-  recFondoMensajeLogin2->lblMsgLogin2->setText(texto);
+  recFondoMensajeLogin2->MostrarMensaje(texto);
   MostrarModal(recFondoMensajeLogin2);
 }
 
@@ -411,7 +407,7 @@ void TfrmLumeqPOS::FormCreate() {
   RegistrarFocoPaneles(*this, *login_);
   LeerConfiguracionWSDL();
 
-  tbitemLoginPage->EditUsuario->setFocus();
+  tbitemLoginPage->EnfocarUsuario();
 
   if (apertura.Danada)
     for (const auto& reaccion : almacenDanado_) reaccion();
@@ -455,11 +451,9 @@ void TfrmLumeqPOS::MostrarExcepcion(const std::exception& e, const QString& cont
   EscribirLogExcepciones(texto);
 }
 
-QString TfrmLumeqPOS::UsuarioLogin() const {
-  return tbitemLoginPage->EditUsuario->text().toLower().trimmed();
-}
+QString TfrmLumeqPOS::UsuarioLogin() const { return tbitemLoginPage->Usuario().toLower().trimmed(); }
 
-QString TfrmLumeqPOS::UsuarioComoSeEscribio() const { return tbitemLoginPage->EditUsuario->text(); }
+QString TfrmLumeqPOS::UsuarioComoSeEscribio() const { return tbitemLoginPage->Usuario(); }
 
 QString TfrmLumeqPOS::TextoPaginaActiva() const {
   const QWidget* pagina = TabControl1->currentWidget();
@@ -564,7 +558,7 @@ bool TfrmLumeqPOS::FormClose() {
   // A job still running (a login, a mailing) holds the store or the network
   // on a worker: closing now would freeze on its write lock or cut it off.
   if (trabajos_->EnCurso() > 0) return false;
-  const QString usuario = tbitemLoginPage->EditUsuario->text().toLower().trimmed();
+  const QString usuario = tbitemLoginPage->Usuario().toLower().trimmed();
   if (usuario.isEmpty()) return true;
   try {
     bd::Conexion& conexion = almacen_.DatosLumeqsysVR();

@@ -85,9 +85,8 @@ ControlBascula::~ControlBascula() {
 
 QString ControlBascula::PesoMostrado() const { return edtBascula->text(); }
 
-void ControlBascula::EstablecerConfiguracion(QLineEdit* edtPesoBasculaConfig, QPushButton* spdbtnBascula) {
-  edtPesoBasculaConfig_ = edtPesoBasculaConfig;
-  spdbtnBascula_ = spdbtnBascula;
+void ControlBascula::EstablecerConfiguracion(PantallaPruebaBascula& configuracion) {
+  configuracion_ = &configuracion;
 }
 
 void ControlBascula::ActivarTimerBascula() {
@@ -200,9 +199,9 @@ void ControlBascula::Probar(const QString& texto) {
     case MotivoUrlBascula::Valida:
       break;
   }
-  if (spdbtnBascula_) spdbtnBascula_->setEnabled(false);
+  if (configuracion_) configuracion_->HabilitarPruebaBascula(false);
   const auto devolverBoton = [this] {
-    if (spdbtnBascula_) spdbtnBascula_->setEnabled(true);
+    if (configuracion_) configuracion_->HabilitarPruebaBascula(true);
   };
   Leer(
       url.Direccion, Lectura::Prueba,
@@ -280,7 +279,7 @@ void ControlBascula::HabilitarLecturaManual(bool habilitar) {
 }
 
 void ControlBascula::EstadoConfiguracion(const QString& texto) {
-  if (edtPesoBasculaConfig_) edtPesoBasculaConfig_->setText(texto);
+  if (configuracion_) configuracion_->MostrarEstadoBascula(texto);
 }
 
 }  // namespace zarvo::ui

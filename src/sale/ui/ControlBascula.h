@@ -30,8 +30,8 @@ class ControlBascula : public QWidget, public PruebaBascula {
   ControlBascula(Servicios<SesionTienda, Navegacion> ventana, tbitemMainPos& pagina, QWidget* parent);
   ~ControlBascula() override;
 
-  // The settings screen's status edit and test button.
-  void EstablecerConfiguracion(QLineEdit* edtPesoBasculaConfig, QPushButton* spdbtnBascula);
+  // The settings screen, which shows a test's outcome.
+  void EstablecerConfiguracion(PantallaPruebaBascula& configuracion);
   // Whether the quick sale's scale panel is shown; unset: it is not.
   std::function<bool()> PanelBasculaAgilVisible;
   // A client for one reading; runs on the worker. Unset: libcurl.
@@ -72,8 +72,7 @@ class ControlBascula : public QWidget, public PruebaBascula {
   SesionTienda& tienda_;
   Navegacion& navegacion_;
   tbitemMainPos& pagina_;
-  QLineEdit* edtPesoBasculaConfig_ = nullptr;
-  QPushButton* spdbtnBascula_ = nullptr;
+  PantallaPruebaBascula* configuracion_ = nullptr;
   // Polling and manual readings still running.
   int lecturasEnCurso_ = 0;
   std::optional<double> ultimoPeso_;

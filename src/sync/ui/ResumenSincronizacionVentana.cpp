@@ -52,6 +52,23 @@ QList<int> Empresas(bd::Conexion& conexion, const TCaja& caja, const QString& us
 
 }  // namespace
 
+// The synchronisation summary `recFondoDiferenciasCatalogos`: the local
+// and back-office row count of each catalogue, the last synchronisation,
+// and the re-download of what differs.
+class PanelResumenSincronizacion : public QFrame {
+ public:
+  explicit PanelResumenSincronizacion(QWidget* parent = nullptr);
+
+  QTableWidget* strgrdCatalogosDiferencias = nullptr;
+  QLabel* Label162 = nullptr;
+  QLabel* Label163 = nullptr;
+  QFrame* recSincronizarDiferencias = nullptr;
+  QPushButton* spdbtnSincronizarDiferencias = nullptr;
+  QPushButton* btnrecSincCompletaDifLocalvsWeb = nullptr;
+  QPushButton* btnrecCancelaSincCompletaDif = nullptr;
+  QLineEdit* edtFocusPrincipalModalResumenSincronizacion = nullptr;
+};
+
 PanelResumenSincronizacion::PanelResumenSincronizacion(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("recFondoDiferenciasCatalogos"));
   EstiloRectanguloBlanco(this);
@@ -103,12 +120,17 @@ PanelResumenSincronizacion::PanelResumenSincronizacion(QWidget* parent) : QFrame
       .Boton(btnrecCancelaSincCompletaDif, aceptar);
 }
 
-ResumenSincronizacionVentana::ResumenSincronizacionVentana(Ventana& ventana, SincronizacionManual& manual,
-                                                           QObject* padre)
+ResumenSincronizacionVentana::ResumenSincronizacionVentana(
+    Servicios<SesionTienda, Modales, Ocupacion, Registros, PartesVentana> ventana,
+    SincronizacionManual& manual, QObject* padre)
     : QObject(padre ? padre : &manual),
-      ventana_(ventana),
+      tienda_(ventana),
+      modales_(ventana),
+      ocupacion_(ventana),
+      registros_(ventana),
+      partes_(ventana),
       manual_(manual),
-      panel_(new PanelResumenSincronizacion(ventana.CapaFlotante())) {
+      panel_(new PanelResumenSincronizacion(ventana.De<Modales>().CapaFlotante())) {
   connect(panel_->spdbtnSincronizarDiferencias, &QPushButton::clicked, this,
           &ResumenSincronizacionVentana::spdbtnSincronizarDiferenciasClick);
   connect(panel_->btnrecSincCompletaDifLocalvsWeb, &QPushButton::clicked, this,
@@ -120,30 +142,30 @@ ResumenSincronizacionVentana::ResumenSincronizacionVentana(Ventana& ventana, Sin
     ValidarRegistrosLocalVSWeb(2);
     return ResultadoEntrada::SinCambio;
   };
-  ventana_.Menu().RegistrarEntrada(EntradaMenu::ResumenSincronizacion, std::move(entrada));
+  registros_.Menu().RegistrarEntrada(EntradaMenu::ResumenSincronizacion, std::move(entrada));
   manual_.AlTerminar = [this] { ValidarRegistrosLocalVSWeb(1); };
-  ventana_.RegistrarSincronizacionExternaTerminada([this] { ValidarRegistrosLocalVSWeb(1); });
+  registros_.RegistrarSincronizacionExternaTerminada([this] { ValidarRegistrosLocalVSWeb(1); });
 }
 
 void ResumenSincronizacionVentana::Mostrar(bool visible) {
   if (visible) {
-    ventana_.MostrarModal(panel_);
-    ventana_.HabilitarPaginas(false);
+    modales_.MostrarModal(panel_);
+    modales_.HabilitarPaginas(false);
     panel_->edtFocusPrincipalModalResumenSincronizacion->setFocus();
   } else {
-    ventana_.OcultarModal(panel_);
-    ventana_.HabilitarPaginas(true);
+    modales_.OcultarModal(panel_);
+    modales_.HabilitarPaginas(true);
   }
 }
 
 void ResumenSincronizacionVentana::ValidarRegistrosLocalVSWeb(int valor) {
-  Sesion& sesion = ventana_.sesion();
-  const AlmacenLocal* almacen = &ventana_.almacen();
+  Sesion& sesion = tienda_.sesion();
+  const AlmacenLocal* almacen = &tienda_.almacen();
   const sync::ParametrosDescarga parametros = sync::SolicitudEnvioDe(sesion).parametros;
   const bool sinConexion = sesion.InicioSesionSinConexion;
   const TCaja caja = sesion.CajaActual;
-  const QString usuario = ventana_.UsuarioLogin();
-  ventana_.trabajos().IniciarConEspera(
+  const QString usuario = tienda_.UsuarioLogin();
+  ocupacion_.trabajos().IniciarConEspera(
       this, Trabajos::Espera::Progreso,
       [almacen, parametros, sinConexion, caja, usuario, valor] {
         Comparacion c;
@@ -160,8 +182,8 @@ void ResumenSincronizacionVentana::ValidarRegistrosLocalVSWeb(int valor) {
       },
       [this, valor](const Comparacion& c) {
         if (c.fin != Comparacion::Fin::Hecha) {
-          ventana_.avisos().Mostrar(c.fin == Comparacion::Fin::SinConexion ? kSinInternet
-                                                                           : sync::kVolverIniciarSesion);
+          tienda_.avisos().Mostrar(c.fin == Comparacion::Fin::SinConexion ? kSinInternet
+                                                                          : sync::kVolverIniciarSesion);
           emit Terminada();
           return;
         }
@@ -195,7 +217,7 @@ void ResumenSincronizacionVentana::ValidarRegistrosLocalVSWeb(int valor) {
         } catch (const std::exception& e) {
           const sync::TextosError textos = sync::TextoErrorResumen(e);
           EscribirLogExcepciones(textos.registrado);
-          ventana_.avisos().Mostrar(textos.mostrado);
+          tienda_.avisos().Mostrar(textos.mostrado);
         }
         emit Terminada();
       },
@@ -208,8 +230,8 @@ void ResumenSincronizacionVentana::btnrecCancelaSincCompletaDifClick() {
 }
 
 void ResumenSincronizacionVentana::btnrecSincCompletaDifLocalvsWebClick() {
-  if (ventana_.sesion().InicioSesionSinConexion) {
-    ventana_.avisos().Mostrar(sync::kVolverIniciarSesion);
+  if (tienda_.sesion().InicioSesionSinConexion) {
+    tienda_.avisos().Mostrar(sync::kVolverIniciarSesion);
     return;
   }
   EscribirLogOperaciones(
@@ -219,10 +241,10 @@ void ResumenSincronizacionVentana::btnrecSincCompletaDifLocalvsWebClick() {
 }
 
 void ResumenSincronizacionVentana::spdbtnSincronizarDiferenciasClick() {
-  Sesion& sesion = ventana_.sesion();
-  auto corrida = std::make_shared<sync::CorridaSincronizacion>(sesion, ventana_.PantallaSinc());
+  Sesion& sesion = tienda_.sesion();
+  auto corrida = std::make_shared<sync::CorridaSincronizacion>(sesion, partes_.PantallaSinc());
   if (!corrida->Tomada()) {
-    ventana_.avisos().Mostrar(sync::kSincronizacionEnCurso);
+    tienda_.avisos().Mostrar(sync::kSincronizacionEnCurso);
     return;
   }
   // The rows of the last comparison, not fresh counts: what the user saw.
@@ -231,10 +253,13 @@ void ResumenSincronizacionVentana::spdbtnSincronizarDiferenciasClick() {
   for (int i = 0; i < grid->rowCount(); ++i)
     filas.append(
         {grid->item(i, 0)->text(), grid->item(i, 1)->text().toInt(), grid->item(i, 2)->text().toInt()});
-  Ventana* ventana = &ventana_;
+  SesionTienda* tienda = &tienda_;
+  Modales* modales = &modales_;
+  Ocupacion* ocupacion = &ocupacion_;
+  PartesVentana* partes = &partes_;
   PanelResumenSincronizacion* panelResumen = panel_;
-  const AlmacenLocal* almacen = &ventana_.almacen();
-  sync::PantallaSincronizacion* pantalla = &ventana_.PantallaSinc();
+  const AlmacenLocal* almacen = &tienda_.almacen();
+  sync::PantallaSincronizacion* pantalla = &partes_.PantallaSinc();
   const sync::ParametrosDescarga parametros = sync::SolicitudEnvioDe(sesion).parametros;
 
   sync::DefinicionCorrida definicion;
@@ -243,18 +268,16 @@ void ResumenSincronizacionVentana::spdbtnSincronizarDiferenciasClick() {
   definicion.Comprobaciones.ServiciosWebDisponibles = [parametros] {
     return sync::VerificarConexionServiciosWeb(parametros);
   };
-  definicion.Comprobaciones.SincronizandoFuera = [ventana] {
-    return ventana->VerificarSeEstaSincronizando();
-  };
+  definicion.Comprobaciones.SincronizandoFuera = [tienda] { return tienda->VerificarSeEstaSincronizando(); };
   auto iniciada = std::make_shared<std::atomic<bool>>(false);
-  definicion.AlIniciar = [ventana, panelResumen, iniciada] {
-    ventana->Sincronizar([ventana, panelResumen] {
-      ventana->OcultarModal(panelResumen);
-      PanelDescarga& panel = ventana->PanelSincronizacion();
+  definicion.AlIniciar = [modales, ocupacion, partes, panelResumen, iniciada] {
+    ocupacion->Sincronizar([modales, partes, panelResumen] {
+      modales->OcultarModal(panelResumen);
+      PanelDescarga& panel = partes->PanelSincronizacion();
       panel.PrepararDescarga();
-      panel.Layout160->show();
-      panel.lblContadorActualizacion->hide();
-      ventana->MostrarModal(&panel);
+      panel.MostrarPregunta();
+      panel.MostrarContador(false);
+      modales->MostrarModal(&panel);
     });
     *iniciada = true;
   };
@@ -264,7 +287,7 @@ void ResumenSincronizacionVentana::spdbtnSincronizarDiferenciasClick() {
                                 sync::SincronizarCatalogosConDiferencias(contexto, filas);
                                 return true;
                               }});
-  ventana_.trabajos().Iniciar(
+  ocupacion_.trabajos().Iniciar(
       this,
       [corrida, definicion] {
         EscribirLogOperaciones(QStringLiteral("Inicia Proceso Sincronización Manual"));
@@ -272,15 +295,15 @@ void ResumenSincronizacionVentana::spdbtnSincronizarDiferenciasClick() {
       },
       [this, iniciada](const sync::ResultadoCorrida& r) {
         if (*iniciada) {
-          PanelDescarga& panel = ventana_.PanelSincronizacion();
+          PanelDescarga& panel = partes_.PanelSincronizacion();
           panel.Restaurar();
-          ventana_.OcultarModal(&panel);
+          modales_.OcultarModal(&panel);
         }
         switch (r.Fin) {
           case sync::FinCorrida::Terminada:
           case sync::FinCorrida::ConErrores:
             Mostrar(false);
-            ventana_.avisos().Mostrar(r.Mensaje);
+            tienda_.avisos().Mostrar(r.Mensaje);
             EscribirLogOperaciones(QStringLiteral("Termina Proceso Sicronización Manual"));
             ValidarRegistrosLocalVSWeb(1);
             return;
@@ -289,20 +312,20 @@ void ResumenSincronizacionVentana::spdbtnSincronizarDiferenciasClick() {
               std::rethrow_exception(r.Error);
             } catch (const std::exception& e) {
               EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error Sinc. Rápida: ")));
-              ventana_.avisos().Mostrar(TextoExcepcion(e, QStringLiteral(" Error : ")));
+              tienda_.avisos().Mostrar(TextoExcepcion(e, QStringLiteral(" Error : ")));
             }
             // The summary comes back as it was.
             Mostrar(true);
             EscribirLogOperaciones(QStringLiteral("Termina Proceso Sicronización Manual"));
             break;
           case sync::FinCorrida::SinConexion:
-            ventana_.avisos().Mostrar(kSinInternet);
+            tienda_.avisos().Mostrar(kSinInternet);
             break;
           case sync::FinCorrida::SinServiciosWeb:
-            ventana_.avisos().Mostrar(kSinServiciosWeb);
+            tienda_.avisos().Mostrar(kSinServiciosWeb);
             break;
           default:
-            if (!r.Mensaje.isEmpty()) ventana_.avisos().Mostrar(r.Mensaje);
+            if (!r.Mensaje.isEmpty()) tienda_.avisos().Mostrar(r.Mensaje);
             break;
         }
         emit Terminada();
@@ -313,5 +336,7 @@ void ResumenSincronizacionVentana::spdbtnSincronizarDiferenciasClick() {
       },
       QThread::TimeCriticalPriority);
 }
+
+QFrame& ResumenSincronizacionVentana::Panel() { return *panel_; }
 
 }  // namespace zarvo::ui

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QObject>
 
+#include "core/ui/Servicios.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -10,26 +12,8 @@ class QTableWidget;
 
 namespace zarvo::ui {
 
+class PanelResumenSincronizacion;
 class SincronizacionManual;
-class Ventana;
-
-// The synchronisation summary `recFondoDiferenciasCatalogos`: the local
-// and back-office row count of each catalogue, the last synchronisation,
-// and the re-download of what differs.
-class PanelResumenSincronizacion : public QFrame {
-  Q_OBJECT
- public:
-  explicit PanelResumenSincronizacion(QWidget* parent = nullptr);
-
-  QTableWidget* strgrdCatalogosDiferencias = nullptr;
-  QLabel* Label162 = nullptr;
-  QLabel* Label163 = nullptr;
-  QFrame* recSincronizarDiferencias = nullptr;
-  QPushButton* spdbtnSincronizarDiferencias = nullptr;
-  QPushButton* btnrecSincCompletaDifLocalvsWeb = nullptr;
-  QPushButton* btnrecCancelaSincCompletaDif = nullptr;
-  QLineEdit* edtFocusPrincipalModalResumenSincronizacion = nullptr;
-};
 
 // Fills and shows the summary from a worker's comparison; the side-menu
 // entry "Resumen de sincronización" and the end of a manual run call it.
@@ -37,7 +21,8 @@ class PanelResumenSincronizacion : public QFrame {
 class ResumenSincronizacionVentana : public QObject {
   Q_OBJECT
  public:
-  ResumenSincronizacionVentana(Ventana& ventana, SincronizacionManual& manual, QObject* padre = nullptr);
+  ResumenSincronizacionVentana(Servicios<SesionTienda, Modales, Ocupacion, Registros, PartesVentana> ventana,
+                               SincronizacionManual& manual, QObject* padre = nullptr);
 
   // 1: only the tables whose counts differ, and nothing shown when none
   // does; any other value: every table, always shown.
@@ -46,7 +31,7 @@ class ResumenSincronizacionVentana : public QObject {
   void btnrecSincCompletaDifLocalvsWebClick();
   void btnrecCancelaSincCompletaDifClick();
 
-  PanelResumenSincronizacion& Panel() { return *panel_; }
+  QFrame& Panel();
 
  signals:
   // A comparison or a re-download has ended and the screen shows it.
@@ -55,7 +40,11 @@ class ResumenSincronizacionVentana : public QObject {
  private:
   void Mostrar(bool visible);
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
+  Ocupacion& ocupacion_;
+  Registros& registros_;
+  PartesVentana& partes_;
   SincronizacionManual& manual_;
   PanelResumenSincronizacion* panel_;
 };

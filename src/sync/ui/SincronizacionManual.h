@@ -5,10 +5,11 @@
 #include <exception>
 #include <functional>
 
+#include "core/ui/Servicios.h"
+
 namespace zarvo::ui {
 
 class PantallaConfiguracion;
-class Ventana;
 
 // "&Sincronización Completa" of the settings screen: the modal question,
 // then one run on a worker (checks, period, uploads, sales download, cut
@@ -17,7 +18,8 @@ class Ventana;
 class SincronizacionManual : public QObject {
   Q_OBJECT
  public:
-  SincronizacionManual(Ventana& ventana, PantallaConfiguracion& configuracion, QObject* padre = nullptr);
+  SincronizacionManual(Servicios<SesionTienda, Modales, Ocupacion, Registros, PartesVentana> ventana,
+                       PantallaConfiguracion& configuracion, QObject* padre = nullptr);
 
   // The clock of the sales-download period.
   std::function<QDateTime()> Ahora = [] { return QDateTime::currentDateTime(); };
@@ -37,7 +39,11 @@ class SincronizacionManual : public QObject {
   void Cerrar();
   void MostrarFallo(const std::exception_ptr& error);
 
-  Ventana& ventana_;
+  SesionTienda& tienda_;
+  Modales& modales_;
+  Ocupacion& ocupacion_;
+  Registros& registros_;
+  PartesVentana& partes_;
   PantallaConfiguracion& configuracion_;
   bool abierto_ = false;
 };

@@ -41,6 +41,22 @@ struct RespuestaVentaWeb {
 
 }  // namespace
 
+// The modal `recFondoObtenerVentaWeb`: a sale the back office holds, found
+// by series, folio and seller, and its ticket printed again.
+class PanelVentaWeb : public QFrame {
+ public:
+  explicit PanelVentaWeb(QWidget* parent = nullptr);
+
+  QLineEdit* edtSerieModalObtenerVentaWeb = nullptr;
+  QLineEdit* edtFolioModalObtenerVentaWeb = nullptr;
+  QComboBox* cmbVendedorModalObtenerVentaWeb = nullptr;
+  QPushButton* spdbtnConsultarModalObtenerVentaWeb = nullptr;
+  QTableWidget* strgrdVentasModalObtenerVentasWeb = nullptr;
+  QPushButton* spdbtnCancelarModalObtenerVentaWeb = nullptr;
+  QPushButton* spdbtnImprimirModalObtenerVentaWeb = nullptr;
+  QPushButton* spdbtnImprimirYGuardarModalObtenerVentaWeb = nullptr;
+};
+
 PanelVentaWeb::PanelVentaWeb(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("recFondoObtenerVentaWeb"));
   EstiloRectanguloBlanco(this);
@@ -304,5 +320,7 @@ void VentaWebVentana::GenerarTicketVentaWeb(int fila) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Ocurrió un error al reimprimir el ticket "));
   }
 }
+
+QFrame& VentaWebVentana::Panel() { return *panel_; }
 
 }  // namespace zarvo::ui

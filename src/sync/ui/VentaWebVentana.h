@@ -21,23 +21,7 @@ class Impresoras;
 
 namespace zarvo::ui {
 
-// The modal `recFondoObtenerVentaWeb`: a sale the back office holds, found
-// by series, folio and seller, and its ticket printed again.
-class PanelVentaWeb : public QFrame {
-  Q_OBJECT
- public:
-  explicit PanelVentaWeb(QWidget* parent = nullptr);
-
-  QLineEdit* edtSerieModalObtenerVentaWeb = nullptr;
-  QLineEdit* edtFolioModalObtenerVentaWeb = nullptr;
-  QComboBox* cmbVendedorModalObtenerVentaWeb = nullptr;
-  QPushButton* spdbtnConsultarModalObtenerVentaWeb = nullptr;
-  QTableWidget* strgrdVentasModalObtenerVentasWeb = nullptr;
-  QPushButton* spdbtnCancelarModalObtenerVentaWeb = nullptr;
-  QPushButton* spdbtnImprimirModalObtenerVentaWeb = nullptr;
-  QPushButton* spdbtnImprimirYGuardarModalObtenerVentaWeb = nullptr;
-};
-
+class PanelVentaWeb;
 // Opens the modal from the sales history, queries the back office on a
 // worker behind the busy overlay and prints the chosen sale's ticket.
 // Main thread.
@@ -61,7 +45,7 @@ class VentaWebVentana : public QObject {
   // Prints the ticket of the sale shown in grid row fila.
   void GenerarTicketVentaWeb(int fila);
 
-  PanelVentaWeb& Panel() { return *panel_; }
+  QFrame& Panel();
 
  signals:
   // A query has ended and the grid shows it (tests wait on it).
