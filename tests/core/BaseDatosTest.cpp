@@ -185,6 +185,19 @@ TEST_F(BaseDatos, AGroupOfReadsKeepsOneSnapshotAndLetsWritesRunAsWithoutIt) {
     EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 5);
   }
   EXPECT_FALSE(bd.EnTransaccion());
+  {
+    // A read still stepping when the group ends does not keep it open.
+    Sentencia pendiente = bd.Preparar("SELECT Nombre FROM t ORDER BY Id");
+    {
+      GrupoLecturas grupo(bd);
+      ASSERT_TRUE(pendiente.Siguiente());
+    }
+    EXPECT_FALSE(bd.EnTransaccion());
+  }
+  Transaccion transaccion(bd);
+  Insertar(bd, QStringLiteral("despues"));
+  transaccion.Confirmar();
+  EXPECT_EQ(Contar(otra, "SELECT count(*) AS n FROM t"), 6);
 }
 
 // Statements allocated on the connection, kept or out.

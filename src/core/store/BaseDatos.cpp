@@ -212,7 +212,14 @@ int Conexion::FilasAfectadas() const {
 
 void Conexion::TerminarLectura() {
   estado_->lectura = false;
-  if (EnTransaccion()) Ejecutar("COMMIT");
+  if (!EnTransaccion()) return;
+  try {
+    Ejecutar("COMMIT");
+  } catch (const ErrorBD&) {
+    // A read has nothing to keep; left open, it would turn every later
+    // guard into a savepoint that never commits.
+    Ejecutar("ROLLBACK");
+  }
 }
 
 bool Conexion::EnTransaccion() const {
