@@ -210,10 +210,10 @@ TEST(EnvioSoporte, TheStoresCopyNeedsTheManagerKeyAndOpensWithTheStoresKeyWhileA
   QTest::mouseClick(Controles(v.u).spdbtnGenerarBackBD, Qt::LeftButton);
   EXPECT_TRUE(clave->isVisible());
   EXPECT_EQ(v.sesion.AccionModoGerente, ui::kAccionRespaldoBD);
-  clave->edtClave->setText(QStringLiteral("0000"));
-  QTest::mouseClick(clave->btnAceptar, Qt::LeftButton);
-  EXPECT_EQ(clave->lblError->text(), QStringLiteral("La clave gerente no es correcta"));
-  QTest::mouseClick(clave->btnCancelar, Qt::LeftButton);
+  Controles(clave).edtClave->setText(QStringLiteral("0000"));
+  QTest::mouseClick(Controles(clave).btnAceptar, Qt::LeftButton);
+  EXPECT_EQ(Controles(clave).lblError->text(), QStringLiteral("La clave gerente no es correcta"));
+  QTest::mouseClick(Controles(clave).btnCancelar, Qt::LeftButton);
   EXPECT_TRUE(pruebas::Esperar([&] { return v.Ocioso(); }, kEsperaMs));
   EXPECT_FALSE(v.Dialogo()->isVisible());
 
@@ -231,8 +231,8 @@ TEST(EnvioSoporte, TheStoresCopyNeedsTheManagerKeyAndOpensWithTheStoresKeyWhileA
   });
   ASSERT_TRUE(QTest::qWaitFor([&] { return escritas > 20; }, kEsperaMs));
   QTest::mouseClick(Controles(v.u).spdbtnGenerarBackBD, Qt::LeftButton);
-  clave->edtClave->setText(pruebas::kClaveGerente);
-  const bool preparado = v.Preparar(clave->btnAceptar);
+  Controles(clave).edtClave->setText(pruebas::kClaveGerente);
+  const bool preparado = v.Preparar(Controles(clave).btnAceptar);
   seguir = false;
   escritor.join();
   ASSERT_TRUE(preparado);

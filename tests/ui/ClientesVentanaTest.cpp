@@ -17,6 +17,7 @@
 #include "sale/ui/SeleccionClientes.h"
 #include "support/Espera.h"
 #include "support/TiendaPermisos.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 
@@ -37,7 +38,7 @@ class ClientesVentana : public pruebas::VentaPrueba {
   }
 
   void ElegirEnMenu(const QString& texto) {
-    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
     const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(encontrados.size(), 1) << texto.toStdString();
     arbol->setCurrentItem(encontrados.first());

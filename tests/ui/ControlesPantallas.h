@@ -18,8 +18,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QTreeWidget>
 #include <QWidget>
 
+#include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
@@ -237,9 +240,57 @@ struct ControlesVentaWeb {
   QPushButton* spdbtnImprimirYGuardarModalObtenerVentaWeb = nullptr;
 };
 
+// A manager-key modal's: the screens' modal and the sale screen's name
+// their controls apart.
+struct ControlesClaveGerente {
+  explicit ControlesClaveGerente(const ui::PanelClaveGerente* p) {
+    const bool venta = p->objectName() == QLatin1String("trectModoGerente");
+    // The sale modal is its own body.
+    if (venta)
+      Cuerpo = const_cast<ui::PanelClaveGerente*>(p);
+    else
+      Buscar(p, "Rectangle21", Cuerpo);
+    Buscar(p, venta ? "layUsuarioGerente" : "layUsuarioGerente2", layUsuario);
+    Buscar(p, venta ? "cbUsuarioGerente" : "cbUsuarioGerente2", cbUsuario);
+    Buscar(p, venta ? "edtClaveGerente" : "edtClaveGerenteDevolucion", edtClave);
+    Buscar(p, venta ? "lblError" : "lblErrorClaveGerenteDevolucion", lblError);
+    Buscar(p, venta ? "trectbtnAceptarClaveGerente" : "recAceptarClaveGerenteDev", recAceptar);
+    Buscar(p, venta ? "spdbtnAceptarClaveGerente" : "btnAceptarClaveGerenteDev", btnAceptar);
+    Buscar(p, venta ? "spdbtnCancelarClaveGerente" : "btnCancelarClaveGerenteDev", btnCancelar);
+  }
+
+  QFrame* Cuerpo = nullptr;
+  QWidget* layUsuario = nullptr;
+  QComboBox* cbUsuario = nullptr;
+  QLineEdit* edtClave = nullptr;
+  QLabel* lblError = nullptr;
+  QFrame* recAceptar = nullptr;
+  QPushButton* btnAceptar = nullptr;
+  QPushButton* btnCancelar = nullptr;
+};
+
+// The side menu's.
+struct ControlesMenu {
+  explicit ControlesMenu(const ui::MenuLateral* m) {
+    Buscar(m, "treViewMenu", treViewMenu);
+    Buscar(m, "cirEstatusConexion", cirEstatusConexion);
+    Buscar(m, "lblEstatusConexion", lblEstatusConexion);
+  }
+
+  QTreeWidget* treViewMenu = nullptr;
+  ui::Circulo* cirEstatusConexion = nullptr;
+  QLabel* lblEstatusConexion = nullptr;
+};
+
 }  // namespace zarvo::pruebas
 
 namespace zarvo::ui {
+
+inline pruebas::ControlesClaveGerente Controles(const PanelClaveGerente* panel) {
+  return pruebas::ControlesClaveGerente(panel);
+}
+inline pruebas::ControlesMenu Controles(const MenuLateral* menu) { return pruebas::ControlesMenu(menu); }
+inline pruebas::ControlesMenu Controles(const MenuLateral& menu) { return pruebas::ControlesMenu(&menu); }
 
 inline pruebas::ControlesLogin Controles(const PaginaLogin* pagina) {
   return pruebas::ControlesLogin(pagina);

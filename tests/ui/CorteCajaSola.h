@@ -20,6 +20,7 @@
 #include "support/TiendaPermisos.h"
 #include "support/VentanaFalsa.h"
 #include "support/VentasGuardadas.h"
+#include "ui/ControlesPantallas.h"
 
 namespace zarvo::pruebas {
 
@@ -41,7 +42,7 @@ inline int VentaPagada(pruebas::VentasGuardadas& ventas, int idCaja, int idAlmac
 
 // "Corte de Caja" chosen in the side menu, even when it was the last entry.
 inline void ElegirCorteDeCaja(ui::MenuLateral& menu) {
-  QTreeWidget* arbol = menu.treViewMenu;
+  QTreeWidget* arbol = Controles(menu).treViewMenu;
   const auto items = arbol->findItems(QStringLiteral("Corte de Caja"), Qt::MatchExactly | Qt::MatchRecursive);
   ASSERT_EQ(items.size(), 1);
   arbol->clearSelection();

@@ -26,6 +26,7 @@
 #include "returns/PuertoDevoluciones.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
 #include "support/TiendaPermisos.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 
@@ -104,7 +105,7 @@ class DevolucionVentana : public pruebas::VentaPrueba {
 
   // "Nueva Devolución" of the side menu, and the opening's back-office answer.
   void AbrirDesdeMenu() {
-    auto* arbol = ventana->Menu().treViewMenu;
+    auto* arbol = Controles(ventana->Menu()).treViewMenu;
     const auto elementos =
         arbol->findItems(QStringLiteral("Nueva Devolución"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(elementos.size(), 1);
@@ -125,10 +126,11 @@ class DevolucionVentana : public pruebas::VentaPrueba {
   void AbrirGerente() {
     ui::PanelClaveGerente* modal = ventana->Gerente().recfondoModoGerente;
     ASSERT_TRUE(modal->isVisible());
-    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
-    QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
-    QTest::keyClick(modal->edtClave, Qt::Key_Return);
-    ASSERT_TRUE(sesion.ModoGerenteActivo) << modal->lblError->text().toStdString();
+    Controles(modal).cbUsuario->setCurrentIndex(
+        Controles(modal).cbUsuario->findText(QStringLiteral("gerente")));
+    QTest::keyClicks(Controles(modal).edtClave, QStringLiteral("1234"));
+    QTest::keyClick(Controles(modal).edtClave, Qt::Key_Return);
+    ASSERT_TRUE(sesion.ModoGerenteActivo) << Controles(modal).lblError->text().toStdString();
   }
   // Tickets print as PDF files into the store's folder.
   void TicketsEnPdf() {
@@ -141,7 +143,7 @@ class DevolucionVentana : public pruebas::VentaPrueba {
                                 .size());
   }
   void Entrada(EntradaMenu, const char* texto) {
-    auto* arbol = ventana->Menu().treViewMenu;
+    auto* arbol = Controles(ventana->Menu()).treViewMenu;
     const auto elementos = arbol->findItems(QString::fromUtf8(texto), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(elementos.size(), 1) << texto;
     arbol->setCurrentItem(elementos.first());
@@ -269,7 +271,7 @@ TEST_F(DevolucionVentana, TheOpeningStopsWithItsMessageAndTheSaleScreenStays) {
     EXPECT_TRUE(avisos->mensajes.first().endsWith(QString::fromUtf8(c.mensaje))) << c.caso;
     EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << c.caso;
     EXPECT_TRUE(ventana->findChild<QWidget*>(QStringLiteral("TabControl1"))->isEnabled()) << c.caso;
-    EXPECT_TRUE(ventana->Menu().treViewMenu->selectedItems().isEmpty()) << c.caso;
+    EXPECT_TRUE(Controles(ventana->Menu()).treViewMenu->selectedItems().isEmpty()) << c.caso;
     if (c.sql) {
       // Put back for the next case.
       Bd().Ejecutar(
@@ -288,7 +290,7 @@ TEST_F(DevolucionVentana, AReturnsOnlyUserLandsOnTheOpenedScreen) {
   pruebas::AgregarPermisoAcceso(Bd(), *ObtenerIdUsuarioVendedor(Bd(), QStringLiteral("cajero1")),
                                 {44, "Salir", "Cerrar Sesión", 10, 1, 10});
   ventana->Menu().ObtenerGenerarBotonesMenu();
-  auto* arbol = ventana->Menu().treViewMenu;
+  auto* arbol = Controles(ventana->Menu()).treViewMenu;
   const auto salir = arbol->findItems(QStringLiteral("Cerrar Sesión"), Qt::MatchExactly | Qt::MatchRecursive);
   ASSERT_EQ(salir.size(), 1);
   arbol->setCurrentItem(salir.first());

@@ -27,6 +27,7 @@
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"
 #include "support/DireccionSinServidor.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 using zarvo::pruebas::AvisosGrabador;
@@ -609,7 +610,7 @@ TEST_F(Login, AfterALoginTheSideMenuHoldsTheUsersEntries) {
   Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
   ASSERT_TRUE(Controlador().UltimoResultado().Exitoso);
 
-  QTreeWidget* arbol = ventana->Menu().treViewMenu;
+  QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
   QStringList entradas;
   for (int i = 0; i < arbol->topLevelItemCount(); ++i) entradas << arbol->topLevelItem(i)->text(0);
   EXPECT_EQ(entradas, (QStringList{QStringLiteral("Ventas"), QStringLiteral("Configuración")}));

@@ -24,6 +24,7 @@
 #include "register/ui/efectivo/recDepositos.h"
 #include "register/ui/tbItemCorteCaja.h"
 #include "sale/ui/ControladorPago.h"
+#include "ui/ControlesPantallas.h"
 
 namespace zarvo {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(JornadaCajaVentana, OpenSellPayAndCutCountsTheSalesPaymentAndClosesTheShi
       "INSERT INTO IdsPermisosOperacion (IdUsuario, Referencia, TienePermiso) SELECT i.IdUsuarioVendedor, "
       "'tbItemCorteCaja', 1 FROM idsInformacionVendedor i JOIN IdsConfiguracion c ON c.NumeroCaja = i.Caja "
       "WHERE LOWER(c.Usuario) = 'cajero1'");
-  QTreeWidget* arbol = ventana->Menu().treViewMenu;
+  QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
   const auto items = arbol->findItems(QStringLiteral("Corte de Caja"), Qt::MatchExactly | Qt::MatchRecursive);
   ASSERT_EQ(items.size(), 1);
   arbol->setCurrentItem(items.first());

@@ -24,6 +24,7 @@
 #include "register/MovimientoEfectivo.h"
 #include "register/ui/efectivo/recDepositos.h"
 #include "support/TiendaPermisos.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 
@@ -468,10 +469,10 @@ TEST_F(ManejoEfectivoSinConceptos, TheModalSaysWhyAndTheSideMenuIsTheWayOut) {
   QTest::keyClick(k.spdbtnMenuDeposito, Qt::Key_Return);
   ui::MenuLateral& menu = ventana->Menu();
   ASSERT_TRUE(menu.isVisible());
-  const auto salir =
-      menu.treViewMenu->findItems(QStringLiteral("Cerrar Sesión"), Qt::MatchExactly | Qt::MatchRecursive);
+  const auto salir = Controles(menu).treViewMenu->findItems(QStringLiteral("Cerrar Sesión"),
+                                                            Qt::MatchExactly | Qt::MatchRecursive);
   ASSERT_EQ(salir.size(), 1);
-  menu.treViewMenu->setCurrentItem(salir.first());
+  Controles(menu).treViewMenu->setCurrentItem(salir.first());
   EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
   EXPECT_FALSE(m.isVisible());
 }

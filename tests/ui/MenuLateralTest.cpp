@@ -25,6 +25,7 @@
 #include "sale/ui/tbitemMainPos.h"
 #include "support/Espera.h"
 #include "support/TiendaPermisos.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 using namespace zarvo::pruebas;
@@ -73,7 +74,7 @@ class Menu : public ::testing::Test {
     v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(inicio);
   }
   ui::MenuLateral& menu() { return v.ventana->Menu(); }
-  QTreeWidget* Arbol() { return menu().treViewMenu; }
+  QTreeWidget* Arbol() { return Controles(menu()).treViewMenu; }
   QTreeWidgetItem* Elemento(const QString& texto) {
     const auto encontrados = Arbol()->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
     EXPECT_EQ(encontrados.size(), 1) << texto.toStdString();
@@ -141,7 +142,7 @@ TEST_F(Menu, TheButtonOpensTheDrawerOnceHandedOverAndTheIndicatorShowsTheConnect
   ASSERT_TRUE(menu().isVisible());
   EXPECT_EQ(menu().geometry(), v.ventana->centralWidget()->rect());
   EXPECT_EQ(v.Control<QLabel>("lblEstatusConexion")->text(), QStringLiteral("Conectado"));
-  EXPECT_EQ(menu().cirEstatusConexion->Relleno(), QColor(0xFF32CD32));
+  EXPECT_EQ(Controles(menu()).cirEstatusConexion->Relleno(), QColor(0xFF32CD32));
 
   // A press beside the drawer closes it.
   QTest::mouseClick(&menu(), Qt::LeftButton, {}, QPoint(menu().width() - 10, 300));
@@ -150,7 +151,7 @@ TEST_F(Menu, TheButtonOpensTheDrawerOnceHandedOverAndTheIndicatorShowsTheConnect
   servidor.close();
   AbrirMenu();
   EXPECT_EQ(v.Control<QLabel>("lblEstatusConexion")->text(), QStringLiteral("Desconectado"));
-  EXPECT_EQ(menu().cirEstatusConexion->Relleno(), QColor(0xFF808080));
+  EXPECT_EQ(Controles(menu()).cirEstatusConexion->Relleno(), QColor(0xFF808080));
 }
 
 TEST_F(Menu, TheDrawerOpensWithoutWaitingForASlowConnectionCheck) {
@@ -167,19 +168,19 @@ TEST_F(Menu, TheDrawerOpensWithoutWaitingForASlowConnectionCheck) {
     senal.wait();
     return true;
   };
-  const QString antes = menu().lblEstatusConexion->text();
+  const QString antes = Controles(menu()).lblEstatusConexion->text();
   QTest::mouseClick(v.ventana->findChild<QPushButton*>(QStringLiteral("btnMuestraMenu")), Qt::LeftButton);
   EXPECT_TRUE(menu().isVisible());
   EXPECT_FALSE(enHiloPrincipal);
-  EXPECT_EQ(menu().lblEstatusConexion->text(), antes);
+  EXPECT_EQ(Controles(menu()).lblEstatusConexion->text(), antes);
   // The drawer answers while the check runs.
   Seleccionar(QStringLiteral("Inicio"));
   EXPECT_FALSE(menu().isVisible());
 
   soltar.set_value();
   v.ventana->trabajos().Esperar();
-  EXPECT_EQ(menu().lblEstatusConexion->text(), QStringLiteral("Conectado"));
-  EXPECT_EQ(menu().cirEstatusConexion->Relleno(), QColor(0xFF32CD32));
+  EXPECT_EQ(Controles(menu()).lblEstatusConexion->text(), QStringLiteral("Conectado"));
+  EXPECT_EQ(Controles(menu()).cirEstatusConexion->Relleno(), QColor(0xFF32CD32));
 }
 
 TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
@@ -365,7 +366,7 @@ TEST_F(Menu, LoggingOutClosesTheSessionAndReturnsToAnOpenLoginPage) {
   vendedor->setText(QStringLiteral("Cajero"));
   QStringList pasos;
   menu().RegistrarCierreSesion([&] { pasos << "preparar"; }, [&] { pasos << "limpiar"; });
-  v.ventana->Gerente().recfondoModoGerente->edtClave->setText(QStringLiteral("clave"));
+  Controles(v.ventana->Gerente().recfondoModoGerente).edtClave->setText(QStringLiteral("clave"));
 
   AbrirMenu();
   QTreeWidgetItem* salir = Elemento(QStringLiteral("Cerrar Sesión"));
@@ -394,7 +395,7 @@ TEST_F(Menu, LoggingOutClosesTheSessionAndReturnsToAnOpenLoginPage) {
   EXPECT_EQ(Arbol()->topLevelItemCount(), 0);
   EXPECT_EQ(cajas->count(), 0);
   EXPECT_TRUE(vendedor->text().isEmpty());
-  EXPECT_TRUE(v.ventana->Gerente().recfondoModoGerente->edtClave->text().isEmpty());
+  EXPECT_TRUE(Controles(v.ventana->Gerente().recfondoModoGerente).edtClave->text().isEmpty());
   EXPECT_TRUE(v.avisos->mensajes.isEmpty());
 
   // The drawer has lost its button.

@@ -24,6 +24,7 @@
 #include "VentaPrueba.h"
 #include "core/ui/MenuLateral.h"
 #include "sale/ui/RenglonesVentaAgil.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 
@@ -293,7 +294,7 @@ TEST_P(ModalesPantalla, AModalClosedByKeysLeavesTheScannerWorking) {
 
 // A choice of the side menu (no key opens the menu).
 void Menu(ModalesPantalla& t, const char* entrada) {
-  QTreeWidget* arbol = t.Ventana().Menu().treViewMenu;
+  QTreeWidget* arbol = Controles(t.Ventana().Menu()).treViewMenu;
   const auto items = arbol->findItems(QString::fromUtf8(entrada), Qt::MatchExactly | Qt::MatchRecursive);
   ASSERT_EQ(items.size(), 1) << entrada;
   arbol->clearSelection();

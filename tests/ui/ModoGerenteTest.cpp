@@ -14,6 +14,7 @@
 #include "core/ui/PantallaUtilerias.h"
 #include "core/ui/UtileriasBaseDatos.h"
 #include "support/TiendaPermisos.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 using namespace zarvo::pruebas;
@@ -140,17 +141,17 @@ TEST_F(ModoGerenteUtilerias, TheListsFollowTheManagerUsersAtEachRefill) {
   EXPECT_EQ(depositos->height(), 420);
   EXPECT_EQ(gerenteDeposito->height(), 120);
   EXPECT_FALSE(cbDeposito->isHidden());
-  EXPECT_TRUE(modo.recfondoModoGerente->layUsuario->isHidden());
+  EXPECT_TRUE(Controles(modo.recfondoModoGerente).layUsuario->isHidden());
 
   modo.LlenarUsuariosGerente(2);
   EXPECT_EQ(listaDeposito->count(), 0);  // every list is emptied, the chosen one filled
-  EXPECT_FALSE(modo.recfondoModoGerente->layUsuario->isHidden());
+  EXPECT_FALSE(Controles(modo.recfondoModoGerente).layUsuario->isHidden());
 
   v.Bd().Ejecutar("DELETE FROM IdsUsuariosGerente");
   modo.LlenarUsuariosGerente(1);
   for (ui::PanelClaveGerente* panel : {modo.recfondoModoGerente, modo.trectModoGerente}) {
-    EXPECT_TRUE(panel->layUsuario->isHidden());
-    EXPECT_EQ(panel->Cuerpo->height(), 200);
+    EXPECT_TRUE(Controles(panel).layUsuario->isHidden());
+    EXPECT_EQ(Controles(panel).Cuerpo->height(), 200);
   }
   EXPECT_EQ(depositos->height(), 360);
   EXPECT_EQ(gerenteDeposito->height(), 60);
@@ -229,7 +230,7 @@ TEST_F(ModoGerenteUtilerias, TheSaleModalRunsThePagesStepsThenOpensTheMode) {
 
   // Deleting lines: the key authorises the deletion and the mode stays as it was.
   modo.CerrarModoGerente();
-  modo.trectModoGerente->recAceptar->hide();
+  Controles(modo.trectModoGerente).recAceptar->hide();
   v.Control("recAceptarClaveEliminarDetalle")->show();
   modo.MostrarModalClaveVenta({});
   QTest::keyClicks(clave, QStringLiteral("clave"));
@@ -237,7 +238,7 @@ TEST_F(ModoGerenteUtilerias, TheSaleModalRunsThePagesStepsThenOpensTheMode) {
   EXPECT_EQ(eliminados, 1);
   EXPECT_FALSE(v.sesion.ModoGerenteActivo);
   EXPECT_FALSE(modo.trectModoGerente->isVisible());
-  EXPECT_FALSE(modo.trectModoGerente->recAceptar->isHidden());
+  EXPECT_FALSE(Controles(modo.trectModoGerente).recAceptar->isHidden());
   EXPECT_TRUE(v.Control("recAceptarClaveEliminarDetalle")->isHidden());
 
   modo.MostrarModalClaveVenta({});

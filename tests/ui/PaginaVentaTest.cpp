@@ -20,6 +20,7 @@
 #include "core/ui/ModoGerente.h"
 #include "sale/Venta.h"
 #include "support/TiendaPermisos.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 using zarvo::pruebas::AgregarPermisoAcceso;
@@ -268,9 +269,10 @@ TEST_F(PaginaVenta, AnotherPriceListShowsTheManualProductsPriceOfThatList) {
   Controles(p).spdbtnModoGerente->click();
   ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
   if (modal->ConUsuarios())
-    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
-  QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
-  QTest::keyClick(modal->edtClave, Qt::Key_Return);
+    Controles(modal).cbUsuario->setCurrentIndex(
+        Controles(modal).cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(Controles(modal).edtClave, QStringLiteral("1234"));
+  QTest::keyClick(Controles(modal).edtClave, Qt::Key_Return);
   ASSERT_TRUE(Controles(p).cbListaPrecios->isEnabled());
   Controles(p).spdbtnManual->click();
   QTest::keyClicks(Controles(p).edtElementoABuscar, QStringLiteral("PAN-CONCHA"));
@@ -294,7 +296,7 @@ TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmp
   AgregarPermisoAcceso(Bd(), usuario, {902, "Salir", "Cerrar Sesión", 10, 1, 2});
   ventana->Menu().ObtenerGenerarBotonesMenu();
   auto elegir = [this](const QString& texto) {
-    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
     const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(encontrados.size(), 1) << texto.toStdString();
     arbol->setCurrentItem(encontrados.first());
@@ -304,9 +306,10 @@ TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmp
   Controles(p).spdbtnModoGerente->click();
   ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
   if (modal->ConUsuarios())
-    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
-  QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
-  QTest::keyClick(modal->edtClave, Qt::Key_Return);
+    Controles(modal).cbUsuario->setCurrentIndex(
+        Controles(modal).cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(Controles(modal).edtClave, QStringLiteral("1234"));
+  QTest::keyClick(Controles(modal).edtClave, Qt::Key_Return);
   ASSERT_TRUE(sesion.ModoGerenteActivo);
 
   elegir(QStringLiteral("Inicio"));

@@ -15,6 +15,7 @@
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
 #include "support/TiendaPermisos.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 using namespace zarvo::pruebas;
@@ -85,7 +86,7 @@ struct TerminalConPagina {
     ventana->Menu().CajaVentaValida = [] { return true; };
   }
   void Elegir(const QString& texto) {
-    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
     const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(encontrados.size(), 1) << texto.toStdString();
     arbol->setCurrentItem(encontrados.first());

@@ -28,6 +28,7 @@
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "support/VentanaFalsa.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 using zarvo::pruebas::FilaCompleta;
@@ -510,7 +511,7 @@ TEST(PantallasDelMenu, TheSideMenuShowsEachScreenReady) {
   ConfiguracionEnTerminal v;
   v.carpeta.EscribirConfiguracion(pruebas::ConRutaBD(v.carpeta, {}));
   Controles(v.p).lstbxMetodosPago->clear();
-  QTreeWidget* arbol = v.ventana->Menu().treViewMenu;
+  QTreeWidget* arbol = Controles(v.ventana->Menu()).treViewMenu;
   for (const char* texto : {"Configuración", "Utilerías"})
     new QTreeWidgetItem(arbol, {QString::fromUtf8(texto)});
 

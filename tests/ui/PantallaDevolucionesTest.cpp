@@ -28,6 +28,7 @@
 #include "support/Espera.h"
 #include "support/TiendaPermisos.h"
 #include "support/VentanaFalsa.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 using namespace zarvo::pruebas;
@@ -52,8 +53,8 @@ class PantallaDevoluciones : public ::testing::Test {
     p->Modelo().Agregar(ui::RenglonDevolucion{});
   }
   QWidget* Modal() { return v.ventana.Gerente().recfondoModoGerente; }
-  QLineEdit* Clave() { return v.ventana.Gerente().recfondoModoGerente->edtClave; }
-  QString Mensaje() { return v.ventana.Gerente().recfondoModoGerente->lblError->text(); }
+  QLineEdit* Clave() { return Controles(v.ventana.Gerente().recfondoModoGerente).edtClave; }
+  QString Mensaje() { return Controles(v.ventana.Gerente().recfondoModoGerente).lblError->text(); }
   void Intentar(const QString& clave) {
     QTest::keyClicks(Clave(), clave);
     QTest::keyClick(Clave(), Qt::Key_Return);
@@ -150,17 +151,17 @@ TEST_F(PantallaDevoluciones, TheKeyDialogFillsItsOwnManagerListWhateverTheLastSc
   // Another screen's request left the user row shown with a list of its time.
   v.ventana.Gerente().recfondoModoGerente->AjustarUsuarios(true);
   QTest::mouseClick(ctl->btnModoGerenteDevolucion, Qt::LeftButton);
-  EXPECT_TRUE(v.ventana.Gerente().recfondoModoGerente->layUsuario->isHidden());
-  QTest::mouseClick(v.ventana.Gerente().recfondoModoGerente->btnCancelar, Qt::LeftButton);
+  EXPECT_TRUE(Controles(v.ventana.Gerente().recfondoModoGerente).layUsuario->isHidden());
+  QTest::mouseClick(Controles(v.ventana.Gerente().recfondoModoGerente).btnCancelar, Qt::LeftButton);
   EXPECT_TRUE(Paginas());
 
   AgregarUsuarioGerente(v.Bd(), QStringLiteral("Marta"), kDigestoGerente1);
   QTest::mouseClick(ctl->btnModoGerenteDevolucion, Qt::LeftButton);
   ui::PanelClaveGerente* modal = v.ventana.Gerente().recfondoModoGerente;
-  ASSERT_FALSE(modal->layUsuario->isHidden());
-  EXPECT_EQ(modal->cbUsuario->count(), 1);
+  ASSERT_FALSE(Controles(modal).layUsuario->isHidden());
+  EXPECT_EQ(Controles(modal).cbUsuario->count(), 1);
   // With manager users the warehouse key does not count.
-  modal->cbUsuario->setCurrentIndex(0);
+  Controles(modal).cbUsuario->setCurrentIndex(0);
   Intentar(QStringLiteral("clave"));
   EXPECT_EQ(Mensaje(), QStringLiteral("La clave gerente no es correcta"));
   EXPECT_TRUE(Clave()->text().isEmpty());
@@ -294,10 +295,11 @@ class DevolucionSola : public ::testing::Test {
   void AbrirGerente() {
     ui::PanelClaveGerente* modal = v.ventana.Gerente().recfondoModoGerente;
     ASSERT_TRUE(modal->isVisible());
-    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
-    QTest::keyClicks(modal->edtClave, QStringLiteral("Gerente1"));
-    QTest::keyClick(modal->edtClave, Qt::Key_Return);
-    ASSERT_TRUE(v.sesion.ModoGerenteActivo) << modal->lblError->text().toStdString();
+    Controles(modal).cbUsuario->setCurrentIndex(
+        Controles(modal).cbUsuario->findText(QStringLiteral("gerente")));
+    QTest::keyClicks(Controles(modal).edtClave, QStringLiteral("Gerente1"));
+    QTest::keyClick(Controles(modal).edtClave, Qt::Key_Return);
+    ASSERT_TRUE(v.sesion.ModoGerenteActivo) << Controles(modal).lblError->text().toStdString();
   }
   QString Mensajes() const { return v.avisos.mensajes.join(u'\n'); }
   QString LogExcepciones() const { return v.carpeta.Leer(QLatin1String(kLogExcepciones)); }
@@ -409,12 +411,12 @@ TEST_F(DevolucionSola, TheManagerKeyOfThisScreenAsksForAManagerUser) {
       {"gerente", "Gerente1", ""},
   };
   for (const auto& c : casos) {
-    modal->cbUsuario->setCurrentIndex(c.usuario ? modal->cbUsuario->findText(QString::fromUtf8(c.usuario))
-                                                : -1);
-    QTest::keyClicks(modal->edtClave, QString::fromUtf8(c.clave));
-    QTest::keyClick(modal->edtClave, Qt::Key_Return);
-    EXPECT_EQ(modal->lblError->text(), QString::fromUtf8(c.mensaje)) << c.clave;
-    EXPECT_TRUE(modal->edtClave->text().isEmpty()) << c.clave;
+    Controles(modal).cbUsuario->setCurrentIndex(
+        c.usuario ? Controles(modal).cbUsuario->findText(QString::fromUtf8(c.usuario)) : -1);
+    QTest::keyClicks(Controles(modal).edtClave, QString::fromUtf8(c.clave));
+    QTest::keyClick(Controles(modal).edtClave, Qt::Key_Return);
+    EXPECT_EQ(Controles(modal).lblError->text(), QString::fromUtf8(c.mensaje)) << c.clave;
+    EXPECT_TRUE(Controles(modal).edtClave->text().isEmpty()) << c.clave;
     EXPECT_EQ(v.sesion.ModoGerenteActivo, *c.mensaje == '\0') << c.clave;
   }
   EXPECT_FALSE(ctl->lytOperacionesEspeciales->isHidden());

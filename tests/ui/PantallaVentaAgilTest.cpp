@@ -24,6 +24,7 @@
 #include "sale/ui/tbiVentaAgil.h"
 #include "support/TiendaPermisos.h"
 #include "support/VentanaFalsa.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 using namespace zarvo::pruebas;
@@ -111,7 +112,7 @@ class PantallaVentaAgil : public ::testing::Test {
     v.ventana.MostrarPagina(ui::Pagina::Venta);
   }
   void ElegirDelMenu(const QString& texto) {
-    QTreeWidget* arbol = v.ventana.Menu().treViewMenu;
+    QTreeWidget* arbol = Controles(v.ventana.Menu()).treViewMenu;
     const auto items = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(items.size(), 1) << texto.toStdString();
     arbol->clearSelection();
@@ -183,9 +184,9 @@ TEST_F(PantallaVentaAgil, ALineDiscountNeedsTheRightOrManagerModeAndTakesOnlyAPe
   Alt('G');
   ui::PanelClaveGerente* gerente = v.ventana.Gerente().trectModoGerente;
   ASSERT_TRUE(gerente->isVisible());
-  QTest::keyClicks(gerente->edtClave, QStringLiteral("clave"));
-  QTest::keyClick(gerente->edtClave, Qt::Key_Return);
-  ASSERT_TRUE(v.sesion.ModoGerenteActivo) << gerente->lblError->text().toStdString();
+  QTest::keyClicks(Controles(gerente).edtClave, QStringLiteral("clave"));
+  QTest::keyClick(Controles(gerente).edtClave, Qt::Key_Return);
+  ASSERT_TRUE(v.sesion.ModoGerenteActivo) << Controles(gerente).lblError->text().toStdString();
   EXPECT_TRUE(ctl->recModoGerenteVentaAgil->isVisible());
   EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
 

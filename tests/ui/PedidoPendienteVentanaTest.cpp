@@ -20,6 +20,7 @@
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/SeleccionClientes.h"
 #include "support/TiendaPermisos.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 
@@ -55,7 +56,7 @@ class PedidoPendiente : public Base {
                                 << Controles(this->p).lblErrorCodigoCaptura->text().toStdString();
   }
   void ElegirEnMenu(const QString& texto) {
-    QTreeWidget* arbol = this->ventana->Menu().treViewMenu;
+    QTreeWidget* arbol = Controles(this->ventana->Menu()).treViewMenu;
     const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(encontrados.size(), 1) << texto.toStdString();
     arbol->setCurrentItem(encontrados.first());
@@ -300,9 +301,10 @@ TEST_F(PedidoPendienteVentana, TheGlobalDiscountNeedsTheRightWhenItApplies) {
   Controles(p).spdbtnModoGerente->click();
   ui::PanelClaveGerente* gerente = ventana->Gerente().trectModoGerente;
   if (gerente->ConUsuarios())
-    gerente->cbUsuario->setCurrentIndex(gerente->cbUsuario->findText(QStringLiteral("gerente")));
-  QTest::keyClicks(gerente->edtClave, QStringLiteral("1234"));
-  QTest::keyClick(gerente->edtClave, Qt::Key_Return);
+    Controles(gerente).cbUsuario->setCurrentIndex(
+        Controles(gerente).cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(Controles(gerente).edtClave, QStringLiteral("1234"));
+  QTest::keyClick(Controles(gerente).edtClave, Qt::Key_Return);
   ASSERT_TRUE(sesion.ModoGerenteActivo);
   Controles(p).edtDescGlobal->setText(QStringLiteral("10"));
   p->edtDescGlobalExit();

@@ -23,6 +23,7 @@
 #include "sync/ResumenSincronizacion.h"
 #include "sync/ui/ResumenSincronizacionVentana.h"
 #include "sync/ui/SincronizacionManual.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 
@@ -149,7 +150,7 @@ class SincronizacionManualVentana : public pruebas::VentaPrueba {
   // The summary asked for as the side menu does.
   bool Resumen() {
     QSignalSpy fin(resumen, &ui::ResumenSincronizacionVentana::Terminada);
-    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
     const auto entrada =
         arbol->findItems(QStringLiteral("Resumen de sincronización"), Qt::MatchExactly | Qt::MatchRecursive);
     if (entrada.size() != 1) return false;

@@ -29,6 +29,7 @@
 #include "sale/ui/RenglonesVentaAgil.h"
 #include "sale/ui/SeleccionClientes.h"
 #include "sale/ui/tbiVentaAgil.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 
@@ -50,7 +51,7 @@ class VentaAgilVentana : public pruebas::VentaPrueba {
     a->EstablecerReloj([] { return QDateTime(QDate(2026, 12, 14), QTime(12, 0)); });
   }
   void ElegirVentaAgil() {
-    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
     const auto items = arbol->findItems(QStringLiteral("Venta Ágil"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(items.size(), 1);
     arbol->clearSelection();

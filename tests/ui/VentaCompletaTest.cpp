@@ -12,6 +12,7 @@
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/ui/ModoGerente.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 
@@ -50,10 +51,11 @@ TEST_F(VentaCompleta, ThreeCodesAndAManagerEditGiveTheTotalsWorkedByHand) {
   ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
   ASSERT_TRUE(modal->isVisible());
   if (modal->ConUsuarios())
-    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
-  QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
-  QTest::keyClick(modal->edtClave, Qt::Key_Return);
-  ASSERT_TRUE(sesion.ModoGerenteActivo) << modal->lblError->text().toStdString();
+    Controles(modal).cbUsuario->setCurrentIndex(
+        Controles(modal).cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(Controles(modal).edtClave, QStringLiteral("1234"));
+  QTest::keyClick(Controles(modal).edtClave, Qt::Key_Return);
+  ASSERT_TRUE(sesion.ModoGerenteActivo) << Controles(modal).lblError->text().toStdString();
   EXPECT_FALSE(modal->isVisible());
   EXPECT_TRUE(Controles(p).trectbtnModoGerente->isHidden());
   EXPECT_FALSE(Controles(p).trectbtnCerrarModoGerente->isHidden());
@@ -94,9 +96,10 @@ namespace {
 
 void AbrirModoGerente(pruebas::VentaPrueba& t, ui::PanelClaveGerente* modal) {
   if (modal->ConUsuarios())
-    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
-  QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
-  QTest::keyClick(modal->edtClave, Qt::Key_Return);
+    Controles(modal).cbUsuario->setCurrentIndex(
+        Controles(modal).cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(Controles(modal).edtClave, QStringLiteral("1234"));
+  QTest::keyClick(Controles(modal).edtClave, Qt::Key_Return);
 }
 
 TEST_F(VentaCompleta, AnEditOpenedInManagerModeIsRefusedOnceTheModeClosedBeforeItsCommit) {
@@ -140,7 +143,7 @@ TEST_F(VentaCompleta, DeletingAsksTheManagersKeyWhenTheCompanyRequiresItAndNotIn
   Controles(p).spdbtnEliminarRegGridVentas->click();
   ASSERT_TRUE(modal->isVisible());
   EXPECT_EQ(Filas(), 2);
-  EXPECT_TRUE(modal->recAceptar->isHidden());  // the modal's accept deletes instead
+  EXPECT_TRUE(Controles(modal).recAceptar->isHidden());  // the modal's accept deletes instead
   AbrirModoGerente(*this, modal);
   EXPECT_FALSE(modal->isVisible());
   ASSERT_EQ(Filas(), 1);
@@ -150,7 +153,7 @@ TEST_F(VentaCompleta, DeletingAsksTheManagersKeyWhenTheCompanyRequiresItAndNotIn
 
   // In manager mode the line goes at once.
   Controles(p).spdbtnModoGerente->click();
-  EXPECT_FALSE(modal->recAceptar->isHidden());
+  EXPECT_FALSE(Controles(modal).recAceptar->isHidden());
   AbrirModoGerente(*this, modal);
   ASSERT_TRUE(sesion.ModoGerenteActivo);
   Controles(p).strgrdDatosVenta->setCurrentIndex(Controles(p).strgrdDatosVenta->model()->index(0, 0));

@@ -23,6 +23,7 @@
 #include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ControladorPago.h"
 #include "support/TiendaPermisos.h"
+#include "ui/ControlesPantallas.h"
 
 namespace zarvo {
 namespace {
@@ -56,7 +57,7 @@ class VentaMostradaVentana : public pruebas::VentaPrueba {
     ASSERT_TRUE(cobrado.count() > 0 || cobrado.wait(60000));
   }
   void ElegirEnMenu(const QString& texto) {
-    QTreeWidget* arbol = ventana->Menu().treViewMenu;
+    QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
     const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(encontrados.size(), 1) << texto.toStdString();
     arbol->setCurrentItem(encontrados.first());
@@ -121,9 +122,10 @@ TEST_F(VentaMostradaVentana, ClosingManagerModeLeavesTheShownSaleLocked) {
   Controles(p).spdbtnModoGerente->click();
   ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
   if (modal->ConUsuarios())
-    modal->cbUsuario->setCurrentIndex(modal->cbUsuario->findText(QStringLiteral("gerente")));
-  QTest::keyClicks(modal->edtClave, QStringLiteral("1234"));
-  QTest::keyClick(modal->edtClave, Qt::Key_Return);
+    Controles(modal).cbUsuario->setCurrentIndex(
+        Controles(modal).cbUsuario->findText(QStringLiteral("gerente")));
+  QTest::keyClicks(Controles(modal).edtClave, QStringLiteral("1234"));
+  QTest::keyClick(Controles(modal).edtClave, Qt::Key_Return);
   ASSERT_TRUE(sesion.ModoGerenteActivo);
   Controles(p).spdbtnCerrarModoGerente->click();
   EXPECT_FALSE(sesion.ModoGerenteActivo);

@@ -21,6 +21,7 @@
 #include "core/modules/Conectividad.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
@@ -289,5 +290,7 @@ void MenuLateral::paintEvent(QPaintEvent*) {
   QPainter pintor(this);
   pintor.fillRect(rect(), QColor(0, 0, 0, 90));
 }
+
+void MenuLateral::RegistrarFoco() { (new CadenaFoco(this))->Control(treViewMenu); }
 
 }  // namespace zarvo::ui

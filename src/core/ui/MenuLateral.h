@@ -90,10 +90,8 @@ class MenuLateral : public QWidget {
   void CerrarMenu();
   void MenuLumeqPosShown();
   void treViewMenuChange();
-
-  QTreeWidget* treViewMenu = nullptr;
-  Circulo* cirEstatusConexion = nullptr;
-  QLabel* lblEstatusConexion = nullptr;
+  // The open drawer keeps the keys until an entry closes it.
+  void RegistrarFoco();
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -112,6 +110,9 @@ class MenuLateral : public QWidget {
   Modales& modales_;
   Ocupacion& ocupacion_;
   ModoGerente& modo_;
+  QTreeWidget* treViewMenu = nullptr;
+  Circulo* cirEstatusConexion = nullptr;
+  QLabel* lblEstatusConexion = nullptr;
   QWidget* cubierta_;
   QWidget* layMenu_ = nullptr;
   bool conBoton_ = false;

@@ -11,6 +11,7 @@
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/UtileriasBaseDatos.h"
 #include "core/ui/Ventana.h"
@@ -134,6 +135,20 @@ QPushButton* PanelClaveGerente::AgregarBotonAceptar(const char* rectangulo, cons
   botones_->insertWidget(1, rect);
   otrosAceptar_.push_back(nuevo);
   return nuevo;
+}
+
+// Enter in the key edit reaches it: the modal accepts on its own Enter.
+// Of the accept buttons (the sale modal's second one deletes lines), the one
+// shown takes part.
+void PanelClaveGerente::RegistrarFoco() {
+  auto* cadena = new CadenaFoco(this);
+  cadena->Control(cbUsuario).Control(edtClave).Boton(btnAceptar, recAceptar);
+  for (QPushButton* aceptar : otrosAceptar_) cadena->Boton(aceptar, aceptar->parentWidget());
+  cadena->Boton(btnCancelar, btnCancelar->parentWidget(), CadenaFoco::Color::Rosa)
+      .Inicio([this]() -> QWidget* {
+        if (ConUsuarios()) return cbUsuario;
+        return edtClave;
+      });
 }
 
 void PanelClaveGerente::Limpiar() {

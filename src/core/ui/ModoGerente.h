@@ -102,6 +102,13 @@ class PanelClaveGerente : public QFrame {
   // Adds another accept button beside the first, in its own rectangle.
   QPushButton* AgregarBotonAceptar(const char* rectangulo, const char* boton, const QString& texto);
   const std::vector<QPushButton*>& OtrosAceptar() const { return otrosAceptar_; }
+  // The keyboard ring: user list, key, the accept buttons shown, cancel.
+  // Once the other accept buttons are added.
+  void RegistrarFoco();
+
+ private:
+  // The mode builds its two panels and drives their controls.
+  friend class ModoGerente;
 
   QFrame* Cuerpo = nullptr;
   QWidget* layUsuario = nullptr;
@@ -111,8 +118,6 @@ class PanelClaveGerente : public QFrame {
   QFrame* recAceptar = nullptr;
   QPushButton* btnAceptar = nullptr;
   QPushButton* btnCancelar = nullptr;
-
- private:
   QHBoxLayout* botones_ = nullptr;
   std::vector<QPushButton*> otrosAceptar_;
 };
