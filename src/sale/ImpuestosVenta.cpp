@@ -121,24 +121,14 @@ std::optional<ImpuestosCalculados> CalcularImpuestosLinea(
 
 AImpuestoVenta SumarDesglose(const DetalleVenta& detalle, const QString& formatoNumero) {
   AImpuestoVenta desglose;
-  // Lines mostly carry the taxes of the line before in the same order: the
-  // row that follows the last one used is tried first. The running sum is
-  // rounded at each addition, as always.
-  qsizetype siguiente = 0;
   for (const LineaVenta& linea : detalle)
     for (const ImpuestoVenta& impuesto : linea.ImpuestosLinea) {
-      qsizetype fila =
-          siguiente < desglose.size() && desglose[siguiente].Clave == impuesto.Clave ? siguiente : -1;
-      for (qsizetype i = 0; fila < 0 && i < desglose.size(); ++i)
-        if (desglose[i].Clave == impuesto.Clave) fila = i;
-      if (fila < 0) {
+      auto it = std::find_if(desglose.begin(), desglose.end(),
+                             [&](const ImpuestoVenta& fila) { return fila.Clave == impuesto.Clave; });
+      if (it == desglose.end())
         desglose.append(impuesto);
-        fila = desglose.size() - 1;
-      } else {
-        desglose[fila].Importe =
-            RedondearConMascara(desglose[fila].Importe + impuesto.Importe, formatoNumero);
-      }
-      siguiente = fila + 1 < desglose.size() ? fila + 1 : 0;
+      else
+        it->Importe = RedondearConMascara(it->Importe + impuesto.Importe, formatoNumero);
     }
   return desglose;
 }

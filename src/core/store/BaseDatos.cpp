@@ -31,12 +31,10 @@ bool SoloBlancos(const char* texto) {
 void TerminarLectura(sqlite3* db, EstadoTransacciones& estado) {
   estado.lectura = false;
   if (sqlite3_get_autocommit(db)) return;
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, &error);
-  if (rc == SQLITE_OK) return;
-  const QString mensaje = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
-  sqlite3_free(error);
-  throw ErrorBD(mensaje, rc);
+  // As Conexion::TerminarLectura: a read that cannot commit is rolled back.
+  int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) rc = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) throw ErrorBD(MensajeDe(db), rc);
 }
 
 }  // namespace
