@@ -4,7 +4,8 @@
 // until the window is repainted too, with a ticket of 100 lines in an
 // encrypted store of 100,000 products; against the same entry through a
 // sale object alone, wired as the page wires its own, on the same store and
-// a ticket of the same 100 lines.
+// a ticket of the same 100 lines; and the scanner's keys alone, which the
+// page's entry includes.
 
 #include <benchmark/benchmark.h>
 
@@ -234,6 +235,33 @@ void EscanearEnLaPagina(benchmark::State& estado, bool pintar) {
 }
 BENCHMARK_CAPTURE(EscanearEnLaPagina, HastaMostrar, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(EscanearEnLaPagina, HastaPintar, true)->Unit(benchmark::kMicrosecond);
+
+// The code's keys alone, without Enter: the line edit's own cost while a
+// scanner types, which the page's entry includes.
+void TeclearEnLaPagina(benchmark::State& estado) {
+  TerminalEnVenta& t = ElTerminal();
+  ui::tbitemMainPos& p = *t.pagina;
+  auto* escaner = p.findChild<QLineEdit*>(QStringLiteral("edtCodigoEscaner"));
+  if (!escaner) {
+    estado.SkipWithError("the sale page lacks its scanner edit");
+    return;
+  }
+  int siguiente = kLineasPrevias + 1;
+  for (auto _ : estado) {
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClicks(foco, QStringLiteral("3*") + Barcode(siguiente));
+    estado.PauseTiming();
+    if (foco != escaner || escaner->text() != QStringLiteral("3*") + Barcode(siguiente)) {
+      estado.SkipWithError("the keys did not reach the scanner edit");
+      break;
+    }
+    escaner->clear();
+    QCoreApplication::processEvents();
+    siguiente = Siguiente(siguiente);
+    estado.ResumeTiming();
+  }
+}
+BENCHMARK(TeclearEnLaPagina)->Unit(benchmark::kMicrosecond);
 
 // The page's own entry without the page: a sale object of the same readers
 // on the window's connection, with the page's customer and clock.
