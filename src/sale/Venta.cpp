@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/Logs.h"
 #include "core/formats/ImporteConLetra.h"
@@ -352,8 +353,10 @@ FichaProducto& Venta::FichaDe(LineaVenta& linea) {
 
 Ficha Venta::FichaDeEntrada(const TProducto& producto) {
   // The product's lines on the ticket share what was read for them; the
-  // row just read is the one they keep from now on.
-  for (const LineaVenta& linea : detalle_)
+  // row just read is the one they keep from now on. Read through a const
+  // view: the grid's model shares the lines, and a non-const walk would copy
+  // the whole ticket.
+  for (const LineaVenta& linea : std::as_const(detalle_))
     if (linea.IdProducto == producto.IdProducto && linea.Ficha &&
         linea.Ficha->IdProducto == producto.IdProducto) {
       linea.Ficha->Producto = producto;
