@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <ctime>
 
 #include "core/formats/Mascaras.h"
 #include "core/store/BaseDatos.h"
@@ -129,21 +130,56 @@ void BM_CorteDelDia(benchmark::State& state) {
 }
 BENCHMARK(BM_CorteDelDia)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The bare read the first cut is held against.
+double LeerLasVentas(Almacen& a) {
+  double suma = 0;
+  bd::Sentencia s = a.conexion.Preparar(
+      "SELECT p.ID, p.NumeroOrden, p.IdEstatus, p.IdVendedor, p.ValorTipoCambio, d.Total, "
+      "m.TipoMovimiento, "
+      "m.ImporteMovimiento, m.CambioVenta, m.ValorTipoCambio, m.ClaveMoneda FROM IdsPedidos p "
+      "JOIN IdsPedidosDetalle d ON d.IDPEd = p.ID JOIN idsMovtosVentas m ON m.IdVenta = p.ID "
+      "WHERE p.IdCaja = 7 AND p.CorteCajaRealizado = 0");
+  while (s.Siguiente()) suma += s.RealEn(5) + s.RealEn(7) - s.RealEn(8);
+  return suma;
+}
+
 void BM_LecturaDeLasVentas(benchmark::State& state) {
   Almacen a(0, kVentas);
-  for (auto _ : state) {
-    double suma = 0;
-    bd::Sentencia s = a.conexion.Preparar(
-        "SELECT p.ID, p.NumeroOrden, p.IdEstatus, p.IdVendedor, p.ValorTipoCambio, d.Total, "
-        "m.TipoMovimiento, "
-        "m.ImporteMovimiento, m.CambioVenta, m.ValorTipoCambio, m.ClaveMoneda FROM IdsPedidos p "
-        "JOIN IdsPedidosDetalle d ON d.IDPEd = p.ID JOIN idsMovtosVentas m ON m.IdVenta = p.ID "
-        "WHERE p.IdCaja = 7 AND p.CorteCajaRealizado = 0");
-    while (s.Siguiente()) suma += s.RealEn(5) + s.RealEn(7) - s.RealEn(8);
-    benchmark::DoNotOptimize(suma);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(LeerLasVentas(a));
 }
 BENCHMARK(BM_LecturaDeLasVentas)->Unit(benchmark::kMillisecond);
+
+double SegundosDeCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The first cut and its bare read taken in turn on the same store, so that
+// a change of the machine's speed during a run moves both: each iteration
+// times one cut and, apart, one bare read; the counters are their CPU
+// times and the ratio of their sums.
+void BM_PrimerCorteContraLectura(benchmark::State& state) {
+  Almacen a(0, kVentas);
+  const QDateTime ahora(QDate(2026, 12, 14), QTime(12, 0));
+  double corte = 0, lectura = 0;
+  for (auto _ : state) {
+    const double antes = SegundosDeCpu();
+    const ResultadoCorte r = AceptarCorte(a.conexion, Caja(), QStringLiteral("1000"), ahora);
+    corte += SegundosDeCpu() - antes;
+    if (r.Resultado != ResultadoCorte::Estado::Realizado) state.SkipWithError("el corte no se guardó");
+    state.PauseTiming();
+    a.Deshacer();
+    const double antesLectura = SegundosDeCpu();
+    benchmark::DoNotOptimize(LeerLasVentas(a));
+    lectura += SegundosDeCpu() - antesLectura;
+    state.ResumeTiming();
+  }
+  state.counters["corte_cpu_ms"] = benchmark::Counter(corte * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["lectura_cpu_ms"] = benchmark::Counter(lectura * 1000, benchmark::Counter::kAvgIterations);
+  if (lectura > 0) state.counters["razon"] = corte / lectura;
+}
+BENCHMARK(BM_PrimerCorteContraLectura)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
