@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 
@@ -264,39 +265,112 @@ void TeclearEnLaPagina(benchmark::State& estado) {
 BENCHMARK(TeclearEnLaPagina)->Unit(benchmark::kMicrosecond);
 
 // The page's own entry without the page: a sale object of the same readers
-// on the window's connection, with the page's customer and clock.
+// on the window's connection, with the page's customer and clock, holding a
+// ticket of the same 100 lines.
+struct VentaSola {
+  explicit VentaSola(TerminalEnVenta& t)
+      : c(t.ventana->almacen().DatosLumeqsysVR()),
+        catalogo(c, t.sesion),
+        tipos(c, t.sesion),
+        existencias(c, t.sesion),
+        promociones(c, t.sesion),
+        venta(catalogo, tipos, t.sesion) {
+    venta.EstablecerExistencias(existencias);
+    venta.EstablecerCatalogoPromociones(&promociones);
+    venta.EstablecerReloj([] { return kMediodia; });
+    venta.NuevaVenta();
+    venta.EstablecerCliente(t.pagina->venta().Cliente());
+    LlenarTicket(venta);
+  }
+  bool Lista() const { return venta.Detalle().size() == kLineasPrevias; }
+  // One entry, left on the ticket.
+  bool Agregar(int producto) {
+    return venta.AgregarPorCodigo(QStringLiteral("3*") + Barcode(producto), false).estado ==
+           ResultadoVenta::Estado::Agregado;
+  }
+  void Quitar() { venta.EliminarLinea(kLineasPrevias); }
+
+  bd::Conexion& c;
+  CatalogoVentaBD catalogo;
+  TiposCambioBD tipos;
+  ExistenciasVentaBD existencias;
+  CatalogoPromocionesBD promociones;
+  Venta venta;
+};
+
 void EscanearEnLaVenta(benchmark::State& estado) {
-  TerminalEnVenta& t = ElTerminal();
-  bd::Conexion& c = t.ventana->almacen().DatosLumeqsysVR();
-  CatalogoVentaBD catalogo(c, t.sesion);
-  TiposCambioBD tipos(c, t.sesion);
-  ExistenciasVentaBD existencias(c, t.sesion);
-  CatalogoPromocionesBD promociones(c, t.sesion);
-  Venta venta(catalogo, tipos, t.sesion);
-  venta.EstablecerExistencias(existencias);
-  venta.EstablecerCatalogoPromociones(&promociones);
-  venta.EstablecerReloj([] { return kMediodia; });
-  venta.NuevaVenta();
-  venta.EstablecerCliente(t.pagina->venta().Cliente());
-  LlenarTicket(venta);
-  if (venta.Detalle().size() != kLineasPrevias) {
+  VentaSola sola(ElTerminal());
+  if (!sola.Lista()) {
     estado.SkipWithError("the ticket did not fill");
     return;
   }
   int siguiente = kLineasPrevias + 1;
   for (auto _ : estado) {
-    const ResultadoVenta r = venta.AgregarPorCodigo(QStringLiteral("3*") + Barcode(siguiente), false);
+    const bool agregada = sola.Agregar(siguiente);
     estado.PauseTiming();
-    if (r.estado != ResultadoVenta::Estado::Agregado) {
+    if (!agregada) {
       estado.SkipWithError("the entry added no line");
       break;
     }
-    venta.EliminarLinea(kLineasPrevias);
+    sola.Quitar();
     siguiente = Siguiente(siguiente);
     estado.ResumeTiming();
   }
 }
 BENCHMARK(EscanearEnLaVenta)->Unit(benchmark::kMicrosecond);
+
+double SegundosDeCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The page's entry and the sale object's alone taken in turn in one loop,
+// so that a change of the machine's speed during a run moves both: each
+// iteration times one entry on the page, then, apart, one through the sale
+// object alone (the thread's CPU clock for both); the counters are their
+// times and the ratio of their sums.
+void EscanearEnTurno(benchmark::State& estado) {
+  TerminalEnVenta& t = ElTerminal();
+  ui::tbitemMainPos& p = *t.pagina;
+  VentaSola sola(t);
+  LlenarTicket(p.venta());
+  QCoreApplication::processEvents();
+  const auto* grid = p.findChild<QTableView*>(QStringLiteral("strgrdDatosVenta"));
+  if (!grid || !sola.Lista() || grid->model()->rowCount() != kLineasPrevias ||
+      !t.avisos->mensajes.isEmpty()) {
+    estado.SkipWithError("the tickets did not fill");
+    return;
+  }
+  double pagina = 0, venta = 0;
+  int siguiente = kLineasPrevias + 1;
+  for (auto _ : estado) {
+    const double antes = SegundosDeCpu();
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClicks(foco, QStringLiteral("3*") + Barcode(siguiente));
+    QTest::keyClick(foco, Qt::Key_Return);
+    pagina += SegundosDeCpu() - antes;
+    estado.PauseTiming();
+    const double antesSola = SegundosDeCpu();
+    const bool agregada = sola.Agregar(siguiente);
+    venta += SegundosDeCpu() - antesSola;
+    if (!agregada || grid->model()->rowCount() != kLineasPrevias + 1 || !t.avisos->mensajes.isEmpty()) {
+      estado.SkipWithError("an entry was not added");
+      break;
+    }
+    sola.Quitar();
+    p.venta().EliminarLinea(kLineasPrevias);
+    QCoreApplication::processEvents();
+    siguiente = Siguiente(siguiente);
+    estado.ResumeTiming();
+  }
+  p.venta().LimpiarLineas();
+  QCoreApplication::processEvents();
+  estado.counters["pagina_cpu_us"] = benchmark::Counter(pagina * 1e6, benchmark::Counter::kAvgIterations);
+  estado.counters["venta_cpu_us"] = benchmark::Counter(venta * 1e6, benchmark::Counter::kAvgIterations);
+  if (venta > 0) estado.counters["razon"] = pagina / venta;
+}
+BENCHMARK(EscanearEnTurno)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
