@@ -24,6 +24,7 @@
 #include "core/formats/Mascaras.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/EdicionEscaner.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/UnidadEstilos.h"
@@ -269,7 +270,7 @@ void tbiVentaAgil::ConstruirControles() {
 
   // Product entry, unit picker and scale.
   auto* entrada = new QHBoxLayout;
-  edtProductoVentaAgil = new QLineEdit(principal);
+  edtProductoVentaAgil = new EdicionEscaner(principal);
   edtProductoVentaAgil->setObjectName(QStringLiteral("edtProductoVentaAgil"));
   edtProductoVentaAgil->setPlaceholderText(QStringLiteral("Producto..."));
   QFont grande = edtProductoVentaAgil->font();

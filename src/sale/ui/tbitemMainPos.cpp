@@ -31,6 +31,7 @@
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
+#include "core/ui/EdicionEscaner.h"
 #include "core/ui/EtiquetaUltimaSincronizacion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -78,8 +79,9 @@ QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
   return etiqueta;
 }
 
-QLineEdit* Edicion(const char* nombre, QWidget* padre) {
-  auto* edicion = new QLineEdit(padre);
+template <typename Tipo = QLineEdit>
+Tipo* Edicion(const char* nombre, QWidget* padre) {
+  auto* edicion = new Tipo(padre);
   edicion->setObjectName(QLatin1String(nombre));
   EstiloFondoControl(edicion);
   return edicion;
@@ -379,7 +381,7 @@ QWidget* tbitemMainPos::ConstruirEntrada() {
 
   tbitemCodigoEscaner = new QWidget(TabControl2);
   tbitemCodigoEscaner->setObjectName(QStringLiteral("tbitemCodigoEscaner"));
-  edtCodigoEscaner = Edicion("edtCodigoEscaner", tbitemCodigoEscaner);
+  edtCodigoEscaner = Edicion<EdicionEscaner>("edtCodigoEscaner", tbitemCodigoEscaner);
   edtCodigoEscaner->setMinimumHeight(34);
   lblErrorCodigoCaptura = Etiqueta("lblErrorCodigoCaptura", {}, tbitemCodigoEscaner);
   EstiloTextoRojo(lblErrorCodigoCaptura);

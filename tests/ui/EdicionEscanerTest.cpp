@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <ostream>
+
+#include "core/ui/EdicionEscaner.h"
+
+using zarvo::ui::EdicionEscaner;
+
+namespace {
+
+// What a cashier's keys leave in an edit.
+struct Estado {
+  QString texto;
+  int cursor = 0;
+  QString seleccion;
+  int ediciones = 0;
+  QString deshecho;  // the text after Ctrl+Z
+  bool operator==(const Estado&) const = default;
+};
+
+void PrintTo(const Estado& e, std::ostream* os) {
+  *os << "texto '" << e.texto.toStdString() << "' cursor " << e.cursor << " seleccion '"
+      << e.seleccion.toStdString() << "' ediciones " << e.ediciones << " deshecho '"
+      << e.deshecho.toStdString() << "'";
+}
+
+struct Caso {
+  const char* caso;
+  std::function<void(QLineEdit&)> preparar;
+  std::function<void(QWidget*)> teclas;
+};
+
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.caso; }
+
+// The scanner's edit must leave exactly what a plain line edit leaves.
+Estado Teclear(QLineEdit& edicion, const Caso& c) {
+  QWidget ventana;
+  auto* capa = new QVBoxLayout(&ventana);
+  edicion.setParent(&ventana);
+  capa->addWidget(&edicion);
+  ventana.show();
+  ventana.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
+  edicion.setFocus();
+  c.preparar(edicion);
+  QSignalSpy editada(&edicion, &QLineEdit::textEdited);
+  c.teclas(&edicion);
+  Estado e{edicion.text(), edicion.cursorPosition(), edicion.selectedText(), int(editada.count()), {}};
+  QTest::keyClick(&edicion, Qt::Key_Z, Qt::ControlModifier);
+  e.deshecho = edicion.text();
+  edicion.setParent(nullptr);
+  return e;
+}
+
+class EdicionEscanerTest : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(EdicionEscanerTest, DejaLoQueDejaUnaEdicionComun) {
+  QLineEdit comun;
+  EdicionEscaner escaner;
+  EXPECT_EQ(Teclear(escaner, GetParam()), Teclear(comun, GetParam()));
+}
+
+const auto kNada = [](QLineEdit&) {};
+// Each character as its own key, accented ones too (which keyClicks cannot type).
+const auto kTexto = [](const char* t) {
+  return [t](QWidget* w) {
+    for (const QChar c : QString::fromUtf8(t))
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+  };
+};
+
+INSTANTIATE_TEST_SUITE_P(Teclas, EdicionEscanerTest,
+                         ::testing::Values(Caso{"codigo", kNada, kTexto("3*7501234567890")},
+                                           Caso{"espacios y acentos", kNada, kTexto("Pan dulce ñandú")},
+                                           Caso{"en medio del texto",
+                                                [](QLineEdit& e) {
+                                                  e.setText(QStringLiteral("12345"));
+                                                  e.setCursorPosition(2);
+                                                },
+                                                kTexto("ab")},
+                                           Caso{"sobre la seleccion",
+                                                [](QLineEdit& e) {
+                                                  e.setText(QStringLiteral("viejo"));
+                                                  e.selectAll();
+                                                },
+                                                kTexto("n")},
+                                           Caso{"validador",
+                                                [](QLineEdit& e) {
+                                                  e.setValidator(new QRegularExpressionValidator(
+                                                      QRegularExpression(QStringLiteral("[0-9]*")), &e));
+                                                },
+                                                kTexto("1a2")},
+                                           Caso{"limite de largo", [](QLineEdit& e) { e.setMaxLength(4); },
+                                                kTexto("123456")},
+                                           Caso{"solo lectura",
+                                                [](QLineEdit& e) {
+                                                  e.setText(QStringLiteral("fijo"));
+                                                  e.setReadOnly(true);
+                                                },
+                                                kTexto("xyz")},
+                                           Caso{"teclado numerico", kNada,
+                                                [](QWidget* w) {
+                                                  QTest::keyClick(w, Qt::Key_7, Qt::KeypadModifier);
+                                                  QTest::keyClick(w, Qt::Key_Asterisk, Qt::KeypadModifier);
+                                                }},
+                                           Caso{"borrar y moverse", kNada,
+                                                [](QWidget* w) {
+                                                  QTest::keyClicks(w, QStringLiteral("abcd"));
+                                                  QTest::keyClick(w, Qt::Key_Backspace);
+                                                  QTest::keyClick(w, Qt::Key_Home);
+                                                  QTest::keyClick(w, Qt::Key_Delete);
+                                                  QTest::keyClick(w, Qt::Key_End, Qt::ShiftModifier);
+                                                }},
+                                           Caso{"seleccionar todo y escribir", kNada, [](QWidget* w) {
+                                                  QTest::keyClicks(w, QStringLiteral("abc"));
+                                                  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+                                                  QTest::keyClicks(w, QStringLiteral("Z"));
+                                                }}));
+
+// A plain character typed into the edit is text, not a window's shortcut;
+// a function key still reaches its shortcut.
+TEST(EdicionEscaner, UnCaracterNoDisparaAtajosYUnaTeclaDeFuncionSi) {
+  QWidget ventana;
+  auto* capa = new QVBoxLayout(&ventana);
+  auto* edicion = new EdicionEscaner(&ventana);
+  capa->addWidget(edicion);
+  int letra = 0, funcion = 0;
+  QObject::connect(new QShortcut(QKeySequence(Qt::Key_A), &ventana), &QShortcut::activated, [&] { ++letra; });
+  QObject::connect(new QShortcut(QKeySequence(Qt::Key_F5), &ventana), &QShortcut::activated,
+                   [&] { ++funcion; });
+  ventana.show();
+  ventana.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+  edicion->setFocus();
+  QTest::keyClicks(edicion, QStringLiteral("aA"));
+  QTest::keyClick(edicion, Qt::Key_F5);
+  EXPECT_EQ(edicion->text(), QStringLiteral("aA"));
+  EXPECT_EQ(letra, 0);
+  EXPECT_EQ(funcion, 1);
+}
+
+}  // namespace
