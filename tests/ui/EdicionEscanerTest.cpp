@@ -24,13 +24,14 @@ struct Estado {
   QString seleccion;
   int ediciones = 0;
   QString deshecho;  // the text after Ctrl+Z
+  Qt::LayoutDirection sentido = Qt::LeftToRight;
   bool operator==(const Estado&) const = default;
 };
 
 void PrintTo(const Estado& e, std::ostream* os) {
   *os << "texto '" << e.texto.toStdString() << "' cursor " << e.cursor << " seleccion '"
       << e.seleccion.toStdString() << "' ediciones " << e.ediciones << " deshecho '"
-      << e.deshecho.toStdString() << "'";
+      << e.deshecho.toStdString() << "' sentido " << e.sentido;
 }
 
 struct Caso {
@@ -54,7 +55,9 @@ Estado Teclear(QLineEdit& edicion, const Caso& c) {
   c.preparar(edicion);
   QSignalSpy editada(&edicion, &QLineEdit::textEdited);
   c.teclas(&edicion);
-  Estado e{edicion.text(), edicion.cursorPosition(), edicion.selectedText(), int(editada.count()), {}};
+  Estado e{
+      edicion.text(),           edicion.cursorPosition(), edicion.selectedText(), int(editada.count()), {},
+      edicion.layoutDirection()};
   QTest::keyClick(&edicion, Qt::Key_Z, Qt::ControlModifier);
   e.deshecho = edicion.text();
   edicion.setParent(nullptr);
@@ -81,6 +84,7 @@ const auto kTexto = [](const char* t) {
 INSTANTIATE_TEST_SUITE_P(Teclas, EdicionEscanerTest,
                          ::testing::Values(Caso{"codigo", kNada, kTexto("3*7501234567890")},
                                            Caso{"espacios y acentos", kNada, kTexto("Pan dulce ñandú")},
+                                           Caso{"de derecha a izquierda", kNada, kTexto("שלום")},
                                            Caso{"en medio del texto",
                                                 [](QLineEdit& e) {
                                                   e.setText(QStringLiteral("12345"));
