@@ -337,7 +337,9 @@ void EscanearEnTurno(benchmark::State& estado) {
   LlenarTicket(p.venta());
   QCoreApplication::processEvents();
   const auto* grid = p.findChild<QTableView*>(QStringLiteral("strgrdDatosVenta"));
-  if (!grid || !sola.Lista() || grid->model()->rowCount() != kLineasPrevias ||
+  const auto* escaner = p.findChild<QWidget*>(QStringLiteral("edtCodigoEscaner"));
+  const auto* total_ = p.findChild<QLabel*>(QStringLiteral("lblDatoTotal"));
+  if (!grid || !escaner || !total_ || !sola.Lista() || grid->model()->rowCount() != kLineasPrevias ||
       !t.avisos->mensajes.isEmpty()) {
     estado.SkipWithError("the tickets did not fill");
     return;
@@ -354,7 +356,10 @@ void EscanearEnTurno(benchmark::State& estado) {
     const double antesSola = SegundosDeCpu();
     const bool agregada = sola.Agregar(siguiente);
     venta += SegundosDeCpu() - antesSola;
-    if (!agregada || grid->model()->rowCount() != kLineasPrevias + 1 || !t.avisos->mensajes.isEmpty()) {
+    // Done as the page's entry above is: the line in the model, the total shown.
+    const QString total = FormatearNumero(p.venta().Totales().Total, t.sesion.FormatoNumero);
+    if (!agregada || foco != escaner || grid->model()->rowCount() != kLineasPrevias + 1 ||
+        total_->text() != total || !t.avisos->mensajes.isEmpty()) {
       estado.SkipWithError("an entry was not added");
       break;
     }

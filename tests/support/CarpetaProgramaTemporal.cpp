@@ -1,5 +1,6 @@
 #include "support/CarpetaProgramaTemporal.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "platform/CarpetaPrograma.h"
@@ -17,6 +18,10 @@ QString CarpetaProgramaTemporal::Leer(const QString& nombre) const {
   QFile archivo(Archivo(nombre));
   if (!archivo.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(archivo.readAll());
+}
+
+QStringList CarpetaProgramaTemporal::TicketsPdf() const {
+  return QDir(Archivo(QStringLiteral("Tickets"))).entryList({QStringLiteral("*.pdf")}, QDir::Files);
 }
 
 void CarpetaProgramaTemporal::EscribirConfiguracion(const QMap<QString, QString>& claves) const {

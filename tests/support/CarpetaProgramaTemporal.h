@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace zarvo::pruebas {
@@ -20,6 +21,8 @@ class CarpetaProgramaTemporal {
   // Whole text of a file in the folder, empty when missing.
   QString Leer(const QString& nombre) const;
   void EscribirConfiguracion(const QMap<QString, QString>& claves) const;
+  // The tickets printed to PDF into its "Tickets" folder.
+  QStringList TicketsPdf() const;
 
  private:
   QTemporaryDir dir_;

@@ -319,3 +319,18 @@ inline pruebas::ControlesUsuariosActivos Controles(const AvisoUsuariosActivos* a
 }
 
 }  // namespace zarvo::ui
+
+namespace zarvo::pruebas {
+
+// An entry of the side menu chosen by its text, even when it was the last
+// one chosen.
+inline void ElegirEnMenu(const ui::MenuLateral& menu, const QString& texto) {
+  QTreeWidget* arbol = ui::Controles(menu).treViewMenu;
+  const auto items = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(items.size(), 1) << texto.toStdString();
+  arbol->clearSelection();
+  arbol->setCurrentItem(nullptr);
+  arbol->setCurrentItem(items.first());
+}
+
+}  // namespace zarvo::pruebas

@@ -40,19 +40,7 @@ inline int VentaPagada(pruebas::VentasGuardadas& ventas, int idCaja, int idAlmac
   return ventas.Guardar(g);
 }
 
-// "Corte de Caja" chosen in the side menu, even when it was the last entry.
-inline void ElegirCorteDeCaja(ui::MenuLateral& menu) {
-  QTreeWidget* arbol = Controles(menu).treViewMenu;
-  const auto items = arbol->findItems(QStringLiteral("Corte de Caja"), Qt::MatchExactly | Qt::MatchRecursive);
-  ASSERT_EQ(items.size(), 1);
-  arbol->clearSelection();
-  arbol->setCurrentItem(nullptr);
-  arbol->setCurrentItem(items.first());
-}
-
-inline QStringList PdfsEn(const pruebas::CarpetaProgramaTemporal& carpeta) {
-  return QDir(carpeta.Ruta() + QStringLiteral("/Tickets")).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-}
+inline void ElegirCorteDeCaja(ui::MenuLateral& menu) { ElegirEnMenu(menu, QStringLiteral("Corte de Caja")); }
 
 // The cut runs as a job of the shell: back once it has been handled.
 inline void EsperarTrabajos(const Trabajos& trabajos) {
@@ -102,7 +90,7 @@ class CorteCajaPagina : public ::testing::Test {
     ASSERT_EQ(v.ventana.PaginaActual(), ui::Pagina::CorteCaja) << v.avisos.mensajes.join(u'\n').toStdString();
   }
   QWidget* RectConfirmar() { return pruebas::Buscado<QWidget>(c, "trectbtnConfirmaCorteDeCaja"); }
-  QStringList Pdfs() { return PdfsEn(v.carpeta); }
+  QStringList Pdfs() { return v.carpeta.TicketsPdf(); }
   void EsperarTrabajos() { pruebas::EsperarTrabajos(v.ventana.trabajos()); }
   int Contar(const char* sql) {
     bd::Sentencia s = v.Bd().Preparar(sql);

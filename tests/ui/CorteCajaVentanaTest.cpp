@@ -68,7 +68,7 @@ class CorteCajaVentana : public pruebas::VentaPrueba {
     pruebas::ElegirCorteDeCaja(ventana->Menu());
     ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::CorteCaja) << avisos->mensajes.join(u'\n').toStdString();
   }
-  QStringList Pdfs() { return pruebas::PdfsEn(carpeta); }
+  QStringList Pdfs() { return carpeta.TicketsPdf(); }
   void EsperarTrabajos() { pruebas::EsperarTrabajos(ventana->trabajos()); }
   // The cash typed, Enter, and the cut's job handled.
   void Cortar(const QString& efectivo) {

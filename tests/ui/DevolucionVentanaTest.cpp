@@ -69,16 +69,15 @@ class DevolucionVentana : public pruebas::VentaPrueba {
   }
 
   // A paid sale of the cashier's register, sent, finished on that day; its id.
-  int Venta(int numero, const QString& serie, const QString& folio, const QDate& dia, int enviado = 1) {
+  int Venta(int numero, const QString& serie, const QString& folio, const QDate& dia) {
     const QDateTime termino(dia, QTime(9, 30));
     Bd().Preparar(
             "INSERT INTO IdsPedidos (Numero, Fecha, IdEstatus, IDCliente, Enviado, FechaTermino, "
             "ImporteTotal, NumeroOrden, Serie, FolioVenta, IdCaja, IdAlmacen) VALUES (:PNumero, :PFecha, "
-            "'2', :PCliente, :PEnviado, :PTermino, 120.5, :POrden, :PSerie, :PFolio, 1, 1)")
+            "'2', :PCliente, 1, :PTermino, 120.5, :POrden, :PSerie, :PFolio, 1, 1)")
         .Enlazar("PNumero", numero)
         .Enlazar("PFecha", termino.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
         .Enlazar("PCliente", cliente)
-        .Enlazar("PEnviado", enviado)
         .Enlazar("PTermino", termino.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))
         .Enlazar("POrden", QStringLiteral("R-%1").arg(numero))
         .Enlazar("PSerie", serie)

@@ -95,10 +95,6 @@ QString EstatusPedido(bd::Conexion& bd, int id) {
   return s.Siguiente() ? s.Texto("Estatus") : QString();
 }
 
-QStringList PdfsEn(const pruebas::CarpetaProgramaTemporal& carpeta) {
-  return QDir(carpeta.Ruta() + QStringLiteral("/Tickets")).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-}
-
 // The history page alone on the fake shell, another page shown first; one
 // stored sale of today per call to Venta.
 class HistorialVentasVentana : public ::testing::Test {
@@ -124,7 +120,7 @@ class HistorialVentasVentana : public ::testing::Test {
   QAbstractItemModel* Grid() { return Controles(h).strgrdDetalleVentaHistorial->model(); }
   void Seleccionar(int fila) { Controles(h).strgrdDetalleVentaHistorial->selectRow(fila); }
   QString Celda(int fila, int columna) { return Grid()->data(Grid()->index(fila, columna)).toString(); }
-  QStringList Pdfs() { return PdfsEn(v.carpeta); }
+  QStringList Pdfs() { return v.carpeta.TicketsPdf(); }
   // Manager mode through the page's button and the key.
   void AbrirModoGerente() {
     Clic("spdbtnModoGerenteHistorialVentas");
@@ -299,7 +295,7 @@ class ConsultaVentasVentana : public ::testing::Test {
   }
   void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
   void Clic(const char* nombre) { Clic(v.Control<QPushButton>(nombre)); }
-  QStringList Pdfs() { return PdfsEn(v.carpeta); }
+  QStringList Pdfs() { return v.carpeta.TicketsPdf(); }
   QString Estatus(int id) { return EstatusPedido(v.Bd(), id); }
   // A credit sale of 1000 with 300 paid.
   int Credito(const QString& folio, const QString& estatus = QStringLiteral("PAGADO")) {

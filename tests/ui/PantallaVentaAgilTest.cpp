@@ -111,14 +111,7 @@ class PantallaVentaAgil : public ::testing::Test {
     v.ventana.Menu().ObtenerGenerarBotonesMenu();
     v.ventana.MostrarPagina(ui::Pagina::Venta);
   }
-  void ElegirDelMenu(const QString& texto) {
-    QTreeWidget* arbol = Controles(v.ventana.Menu()).treViewMenu;
-    const auto items = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(items.size(), 1) << texto.toStdString();
-    arbol->clearSelection();
-    arbol->setCurrentItem(nullptr);
-    arbol->setCurrentItem(items.first());
-  }
+  void ElegirDelMenu(const QString& texto) { pruebas::ElegirEnMenu(v.ventana.Menu(), texto); }
   void ElegirVentaAgil() {
     ElegirDelMenu(QStringLiteral("Venta Ágil"));
     ASSERT_EQ(v.ventana.PaginaActual(), ui::Pagina::VentaAgil) << Mensajes();

@@ -31,7 +31,9 @@ bool SoloBlancos(const char* texto) {
 void TerminarLectura(sqlite3* db, EstadoTransacciones& estado) {
   estado.lectura = false;
   if (sqlite3_get_autocommit(db)) return;
-  // As Conexion::TerminarLectura: a read that cannot commit is rolled back.
+  // A read has nothing to keep: one that cannot commit is rolled back, since
+  // left open it would turn every later guard into a savepoint that never
+  // commits.
   int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) rc = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) throw ErrorBD(MensajeDe(db), rc);
@@ -209,15 +211,8 @@ int Conexion::FilasAfectadas() const {
 }
 
 void Conexion::TerminarLectura() {
-  estado_->lectura = false;
-  if (!EnTransaccion()) return;
-  try {
-    Ejecutar("COMMIT");
-  } catch (const ErrorBD&) {
-    // A read has nothing to keep; left open, it would turn every later
-    // guard into a savepoint that never commits.
-    Ejecutar("ROLLBACK");
-  }
+  VerificarHilo();
+  bd::TerminarLectura(db_, *estado_);
 }
 
 bool Conexion::EnTransaccion() const {

@@ -5,13 +5,13 @@
 namespace zarvo::ui {
 
 // The line edit a barcode scanner types into. A scanner sends a code as a
-// burst of plain characters, and a line edit spends most of each key on
+// burst of plain characters, and a line edit spends much of each key on
 // matching it against every standard key binding (twice: for shortcuts, then
-// for editing) and on restarting its cursor's blink. Here a plain character
-// (no modifier but Shift or the keypad's) goes straight into the text, as the
-// line edit would put it: at the cursor, over the selection, through the
-// validator and the length limit, onto the undo stack, with `textEdited`.
-// Every other key takes the line edit's usual way.
+// for editing). Here a plain character (no modifier but Shift or the
+// keypad's) goes straight into the text, as the line edit would put it: at
+// the cursor, over the selection, through the validator and the length limit,
+// onto the undo stack, with `textEdited`. Every other key, and every key's
+// release (which restarts the cursor's blink), takes the line edit's usual way.
 class EdicionEscaner : public QLineEdit {
  public:
   using QLineEdit::QLineEdit;

@@ -101,7 +101,6 @@ class PanelClaveGerente : public QFrame {
   SolicitudClaveGerente Solicitud(const QString& usuarioLogin, bool modalVenta) const;
   // Adds another accept button beside the first, in its own rectangle.
   QPushButton* AgregarBotonAceptar(const char* rectangulo, const char* boton, const QString& texto);
-  const std::vector<QPushButton*>& OtrosAceptar() const { return otrosAceptar_; }
   // The keyboard ring: user list, key, the accept buttons shown, cancel.
   // Once the other accept buttons are added.
   void RegistrarFoco();

@@ -203,13 +203,8 @@ void tbHistorialDevoluciones::Consultar() {
       [this](const QList<backoffice::clDevoluciones>& devoluciones) {
         Ocupar(false);
         const ContextoDevolucion contexto = ContextoDeSesion(tienda_.sesion());
-        for (const backoffice::clDevoluciones& d : devoluciones) {
-          const int fila = strgrdHistorialDevoluciones->rowCount();
-          strgrdHistorialDevoluciones->insertRow(fila);
-          const QStringList celdas = CeldasHistorialDevolucion(d, contexto);
-          for (int c = 0; c < Columnas && c < celdas.size(); ++c)
-            strgrdHistorialDevoluciones->setItem(fila, c, new QTableWidgetItem(celdas[c]));
-        }
+        for (const backoffice::clDevoluciones& d : devoluciones)
+          AgregarFila(strgrdHistorialDevoluciones, CeldasHistorialDevolucion(d, contexto));
       },
       [this, contexto](const std::exception_ptr& error) {
         Ocupar(false);

@@ -16,7 +16,7 @@ namespace zarvo::ui {
 
 BusquedaProductoVenta::BusquedaProductoVenta(Servicios<SesionTienda, Modales> ventana, tbitemMainPos& pagina,
                                              Pagina acciones, QWidget* padreBoton)
-    : QObject(&pagina), tienda_(ventana), modales_(ventana), pagina_(pagina), acciones_(std::move(acciones)) {
+    : QObject(&pagina), tienda_(ventana), pagina_(pagina), acciones_(std::move(acciones)) {
   spdbtnBuscarProducto = new QPushButton(QStringLiteral("Buscar"), padreBoton);
   spdbtnBuscarProducto->setObjectName(QStringLiteral("spdbtnBuscarProducto"));
   spdbtnBuscarProducto->setToolTip(QStringLiteral("Búsqueda de producto"));

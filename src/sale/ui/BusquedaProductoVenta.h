@@ -68,7 +68,6 @@ class BusquedaProductoVenta : public QObject {
   void Cerrado();
 
   SesionTienda& tienda_;
-  Modales& modales_;
   tbitemMainPos& pagina_;
   Pagina acciones_;
   trectBusquedaArticulo* modal_ = nullptr;

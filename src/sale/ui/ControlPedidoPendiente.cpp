@@ -28,9 +28,8 @@ ControlPedidoPendiente::ControlPedidoPendiente(tbitemMainPos& pagina,
     : QObject(&pagina),
       pagina_(pagina),
       tienda_(ventana),
-      modales_(ventana),
       registros_(ventana),
-      observaciones_(new ObservacionesEncabezado(modales_)) {
+      observaciones_(new ObservacionesEncabezado(static_cast<Modales&>(ventana))) {
   clearbtnNoCliente = new QAction(QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton),
                                   QStringLiteral("Quitar cliente"), &pagina);
   clearbtnNoCliente->setObjectName(QStringLiteral("clearbtnNoCliente"));

@@ -49,7 +49,6 @@ class ControlPedidoPendiente : public QObject {
   QAction* clearbtnNoCliente = nullptr;
   tbitemMainPos& pagina_;
   SesionTienda& tienda_;
-  Modales& modales_;
   Registros& registros_;
   ObservacionesEncabezado* observaciones_;
   SeleccionClientes* seleccion_ = nullptr;

@@ -13,7 +13,7 @@ namespace zarvo::ui {
 ControladorExistencias::ControladorExistencias(Servicios<SesionTienda, Modales, Ocupacion> ventana,
                                                std::function<Venta&()> venta, QList<QWidget*> entrada,
                                                QObject* parent)
-    : QObject(parent), tienda_(ventana), modales_(ventana), ocupacion_(ventana), venta_(std::move(venta)) {
+    : QObject(parent), tienda_(ventana), ocupacion_(ventana), venta_(std::move(venta)) {
   for (QWidget* w : entrada) entrada_ << w;
   modal_ = new RecCapasCaracteristicas(Servicios<SesionTienda, Modales>(ventana));
 }

@@ -39,7 +39,6 @@ class ControladorExistencias : public QObject {
 
  private:
   SesionTienda& tienda_;
-  Modales& modales_;
   Ocupacion& ocupacion_;
   std::function<Venta&()> venta_;
   QList<QPointer<QWidget>> entrada_;
