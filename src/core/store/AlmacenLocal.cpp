@@ -14,14 +14,14 @@
 #include "core/store/ActualizacionBD.h"
 #include "core/store/EsquemaBD.h"
 #include "platform/CarpetaPrograma.h"
+#include "platform/InstanciaUnica.h"
 #include "platform/Procesos.h"
 
 namespace zarvo {
 namespace {
 
 bool EsArchivoPlano(const QString& ruta) {
-  QFile archivo(ruta);
-  return archivo.open(QIODevice::ReadOnly) && archivo.read(16) == QByteArray("SQLite format 3\0", 16);
+  return bd::LeerEncabezado(ruta, 16) == QByteArray("SQLite format 3\0", 16);
 }
 
 void BorrarConCompanieros(const QString& ruta) {
@@ -78,6 +78,10 @@ QString FallaIntegridad(bd::Conexion& conexion) {
 
 }  // namespace
 
+QString RutaBloqueoAlmacen(const QString& carpetaBD) {
+  return QFileInfo(carpetaBD + QLatin1String(kArchivoBaseDatos) + QStringLiteral(".lock")).absoluteFilePath();
+}
+
 QByteArray LeerClaveBaseDatos() {
   const QString clave = configuracion::Leer(configuracion::kClaveBaseDatos);
   return clave.isEmpty() ? QByteArray(ZARVO_CLAVE_BD_PREDETERMINADA) : clave.toUtf8();
@@ -102,6 +106,9 @@ void ConfigurarCifradoBD(const QString& ruta, const QByteArray& clave) {
   const QString temporal = ruta + QStringLiteral(".cifrando");
   BorrarConCompanieros(temporal);
   try {
+    // Made empty and owner-only first: the ATTACH below would create it
+    // with the process's usual mode.
+    bd::Conexion::Abrir(temporal, clave).Cerrar();
     // Closing the plain connection folds any WAL of its own back into it.
     ExportarCifrado(ruta, temporal, clave);
     bd::Conexion::Abrir(temporal, clave).Cerrar();
@@ -167,6 +174,29 @@ bool LimpiarBaseDatos(bd::Conexion& conexion, const QString& licenciaTecleada) {
 
 AlmacenLocal::AlmacenLocal(Sesion& sesion) : sesion_(sesion) {}
 
+AlmacenLocal::~AlmacenLocal() = default;
+
+void AlmacenLocal::AdoptarBloqueo(std::unique_ptr<plataforma::InstanciaUnica> bloqueo) {
+  bloqueo_ = std::move(bloqueo);
+}
+
+QString AlmacenLocal::TomarBloqueo(const QString& carpetaBD,
+                                   std::unique_ptr<plataforma::InstanciaUnica>& bloqueo) const {
+  const QString ruta = RutaBloqueoAlmacen(carpetaBD);
+  // The lock already held stays: a second lock of this process on the same
+  // file would be refused as if another terminal held it.
+  const QString actual = bloqueo_ ? QFileInfo(bloqueo_->Ruta()).canonicalFilePath() : QString();
+  if (!actual.isEmpty() && actual == QFileInfo(ruta).canonicalFilePath()) return {};
+  auto nuevo = std::make_unique<plataforma::InstanciaUnica>(ruta);
+  if (nuevo->Fallida())
+    return QStringLiteral("No se pudo abrir el archivo de bloqueo %1: %2")
+        .arg(QDir::toNativeSeparators(ruta), nuevo->Error());
+  if (!nuevo->Adquirida())
+    return QStringLiteral("La base de datos de esa carpeta está en uso por otra terminal");
+  bloqueo = std::move(nuevo);
+  return {};
+}
+
 ResultadoApertura AlmacenLocal::AbrirBaseDatosInicio() {
   QString ruta;
   try {
@@ -181,14 +211,24 @@ ResultadoApertura AlmacenLocal::AbrirBaseDatosInicio() {
 }
 
 ResultadoApertura AlmacenLocal::CambiarCarpetaBD(const QString& archivoElegido) {
+  // The chosen file only points at its folder; the store's own name is used.
+  const QString carpeta = QFileInfo(archivoElegido).absolutePath();
+  // Two terminals on one store would each send its sales to the back office.
+  std::unique_ptr<plataforma::InstanciaUnica> bloqueo;
+  const QString ocupada = TomarBloqueo(carpeta + QLatin1Char('/'), bloqueo);
+  if (!ocupada.isEmpty()) {
+    EscribirLogExcepciones(ocupada);
+    return {Abierta(), ocupada};
+  }
   try {
-    // The chosen file only points at its folder; the store's own name is
-    // used. A folder that cannot be saved leaves the open store as it is.
-    configuracion::EscribirRutaBD(QFileInfo(archivoElegido).absolutePath());
+    // A folder that cannot be saved leaves the open store as it is.
+    configuracion::EscribirRutaBD(carpeta);
   } catch (const configuracion::ErrorConfiguracion& error) {
     return {Abierta(), QString::fromUtf8(error.what())};
   }
   Cerrar();
+  // RUTABD names the new store from here on, opened or not.
+  if (bloqueo) bloqueo_ = std::move(bloqueo);
   try {
     sesion_.RutaBaseDatos = configuracion::LeerRutaBD();
     const QString ruta = sesion_.RutaBaseDatos + QLatin1String(kArchivoBaseDatos);

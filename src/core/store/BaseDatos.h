@@ -50,6 +50,12 @@ struct EstadoTransacciones {
   bool lectura = false;
 };
 
+// The first bytes of a store's file (fewer when it is shorter; empty when it
+// is missing), read through the engine's own file layer: a plain descriptor
+// of the file, once closed, would drop the locks the process's connections
+// hold on it, and another program would then take the store from under them.
+QByteArray LeerEncabezado(const QString& ruta, int bytes);
+
 // Statements a connection keeps prepared, keyed by their text.
 inline constexpr int kSentenciasGuardadas = 64;
 
