@@ -24,11 +24,10 @@ namespace {
 
 zip_t* Abrir(const QString& rutaZip) {
   // Owner-only from the start: libzip writes the archive through a file
-  // that takes the mode of the one it replaces, and libzip takes an empty
-  // file for an empty archive.
+  // that takes the mode of the one it replaces (truncated: read as empty).
   if (!plataforma::CrearSoloDueno(rutaZip)) Fallar(rutaZip, QStringLiteral("no se pudo crear el archivo"));
   int codigo = 0;
-  zip_t* zip = zip_open(QFile::encodeName(rutaZip).constData(), ZIP_CREATE, &codigo);
+  zip_t* zip = zip_open(QFile::encodeName(rutaZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
   if (zip) return zip;
   zip_error_t error;
   zip_error_init_with_code(&error, codigo);

@@ -8,6 +8,7 @@
 #include "core/modules/EnvioSoporte.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
+#include "core/store/BaseDatos.h"
 #include "platform/ArchivoPrivado.h"
 #include "platform/CarpetaPrograma.h"
 #include "platform/InstanciaUnica.h"
@@ -29,13 +30,6 @@ std::optional<int> Tomar(std::unique_ptr<plataforma::InstanciaUnica>& guardia, c
   return 1;
 }
 
-// The file with its SQLite companions.
-QStringList ConCompanieros(const QString& ruta) {
-  QStringList rutas;
-  for (const char* sufijo : {"", "-journal", "-wal", "-shm"}) rutas << ruta + QLatin1String(sufijo);
-  return rutas;
-}
-
 }  // namespace
 
 void RestringirArchivosExistentes(const QString& carpetaBD) {
@@ -46,8 +40,8 @@ void RestringirArchivosExistentes(const QString& carpetaBD) {
   for (const QString& zip :
        programa.entryList({QStringLiteral("LOGS_*.zip"), QStringLiteral("BD_*.zip")}, QDir::Files))
     rutas << programa.filePath(zip);
-  rutas << ConCompanieros(carpetaBD + QLatin1String(kArchivoBaseDatos)) << RutaBloqueoAlmacen(carpetaBD);
-  rutas << ConCompanieros(RutaCopiaBaseDatos(carpetaBD));
+  rutas << bd::ConCompanieros(carpetaBD + QLatin1String(kArchivoBaseDatos)) << RutaBloqueoAlmacen(carpetaBD);
+  rutas << bd::ConCompanieros(RutaCopiaBaseDatos(carpetaBD));
   // The printed tickets' folder, as the ticket printer names it.
   const QDir tickets(QDir(carpetaBD).filePath(QStringLiteral("Tickets")));
   if (tickets.exists()) {

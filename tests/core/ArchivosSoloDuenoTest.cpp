@@ -130,7 +130,7 @@ TEST(ArchivosSoloDueno, TheTerminalsFilesLeftOpenToOthersAreMadeOwnerOnlyAtStart
     const QString ruta = carpeta.Archivo(QLatin1String(caso.nombre));
     if (!QFileInfo(ruta).isDir()) {
       QFile archivo(ruta);
-      ASSERT_TRUE(archivo.open(QIODevice::WriteOnly)) << caso.nombre;
+      ASSERT_TRUE(archivo.open(QIODevice::Append)) << caso.nombre;  // the settings keep RUTABD
     }
     ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), caso.antes), 0) << caso.nombre;
   }

@@ -136,14 +136,14 @@ QString SinComentarios(const QString& fuente) {
     codigo += QString(m.captured().count(QLatin1Char('\n')), QLatin1Char('\n'));
     desde = m.capturedEnd();
   }
-  return codigo + QStringView(fuente).mid(desde);
+  return codigo + fuente.mid(desde);
 }
 
 // A call that opens a file by its path outside the engine. Closing such a
 // descriptor of the store drops the locks of the process's connections.
 const QRegularExpression& AperturaPlana() {
   static const QRegularExpression apertura(QStringLiteral(
-      R"(\bQFile\s+\w+\s*[({]|\bQFile\s*\(|\bQSaveFile\b|\bQTemporaryFile\b|\bfopen\s*\(|::open\s*\()"
+      R"(\bQFile\s+\w+\s*[({]|\bQFile\s*[({]|\bQSaveFile\b|\bQTemporaryFile\b|\bfopen\s*\(|::open\s*\()"
       R"(|\bstd::\w*fstream\b|\bzip_open\s*\(|\bzip_source_file\s*\(|\bQFile::copy\s*\(|\bCrearSoloDueno\s*\()"));
   return apertura;
 }

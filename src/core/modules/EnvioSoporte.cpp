@@ -16,7 +16,7 @@ namespace zarvo {
 namespace {
 
 void BorrarConCompanieros(const QString& ruta) {
-  for (const char* sufijo : {"", "-journal", "-wal", "-shm"}) QFile::remove(ruta + QLatin1String(sufijo));
+  for (const QString& archivo : bd::ConCompanieros(ruta)) QFile::remove(archivo);
 }
 
 [[noreturn]] void FallaRespaldo(sqlite3* db) {

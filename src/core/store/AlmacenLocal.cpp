@@ -13,6 +13,7 @@
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/ActualizacionBD.h"
 #include "core/store/EsquemaBD.h"
+#include "platform/ArchivoPrivado.h"
 #include "platform/CarpetaPrograma.h"
 #include "platform/InstanciaUnica.h"
 #include "platform/Procesos.h"
@@ -25,7 +26,7 @@ bool EsArchivoPlano(const QString& ruta) {
 }
 
 void BorrarConCompanieros(const QString& ruta) {
-  for (const char* sufijo : {"", "-journal", "-wal", "-shm"}) QFile::remove(ruta + QLatin1String(sufijo));
+  for (const QString& archivo : bd::ConCompanieros(ruta)) QFile::remove(archivo);
 }
 
 std::filesystem::path RutaSistema(const QString& ruta) {
@@ -106,9 +107,6 @@ void ConfigurarCifradoBD(const QString& ruta, const QByteArray& clave) {
   const QString temporal = ruta + QStringLiteral(".cifrando");
   BorrarConCompanieros(temporal);
   try {
-    // Made empty and owner-only first: the ATTACH below would create it
-    // with the process's usual mode.
-    bd::Conexion::Abrir(temporal, clave).Cerrar();
     // Closing the plain connection folds any WAL of its own back into it.
     ExportarCifrado(ruta, temporal, clave);
     bd::Conexion::Abrir(temporal, clave).Cerrar();
@@ -117,6 +115,9 @@ void ConfigurarCifradoBD(const QString& ruta, const QByteArray& clave) {
     if (QFileInfo(ruta + QStringLiteral("-wal")).size() > 0)
       throw bd::ErrorBD(QStringLiteral("El archivo de base de datos está en uso por otro programa"),
                         SQLITE_BUSY);
+    // The ATTACH made it with the process's usual mode; closed, it is
+    // changed without opening it.
+    plataforma::HacerSoloDueno(temporal);
     std::filesystem::rename(RutaSistema(temporal), RutaSistema(ruta));
   } catch (...) {
     BorrarConCompanieros(temporal);
@@ -213,7 +214,9 @@ ResultadoApertura AlmacenLocal::AbrirBaseDatosInicio() {
 ResultadoApertura AlmacenLocal::CambiarCarpetaBD(const QString& archivoElegido) {
   // The chosen file only points at its folder; the store's own name is used.
   const QString carpeta = QFileInfo(archivoElegido).absolutePath();
-  // Two terminals on one store would each send its sales to the back office.
+  // Two terminals on one store would each send its sales to the back office:
+  // its lock is taken as at start-up, making a missing folder (one level).
+  if (!QDir(carpeta).exists()) QDir().mkdir(carpeta);
   std::unique_ptr<plataforma::InstanciaUnica> bloqueo;
   const QString ocupada = TomarBloqueo(carpeta + QLatin1Char('/'), bloqueo);
   if (!ocupada.isEmpty()) {

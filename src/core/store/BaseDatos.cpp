@@ -142,6 +142,12 @@ QByteArray LeerEncabezado(const QString& ruta, int bytes) {
   return datos;
 }
 
+QStringList ConCompanieros(const QString& ruta) {
+  QStringList rutas;
+  for (const char* sufijo : {"", "-journal", "-wal", "-shm"}) rutas << ruta + QLatin1String(sufijo);
+  return rutas;
+}
+
 // ---------------------------------------------------------------- Conexion
 
 Conexion::Conexion(Conexion&& otra) noexcept { *this = std::move(otra); }

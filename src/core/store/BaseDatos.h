@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -55,6 +56,9 @@ struct EstadoTransacciones {
 // of the file, once closed, would drop the locks the process's connections
 // hold on it, and another program would then take the store from under them.
 QByteArray LeerEncabezado(const QString& ruta, int bytes);
+
+// A store's file and the ones SQLite keeps beside it (-journal, -wal, -shm).
+QStringList ConCompanieros(const QString& ruta);
 
 // Statements a connection keeps prepared, keyed by their text.
 inline constexpr int kSentenciasGuardadas = 64;
