@@ -42,7 +42,9 @@ void RestringirArchivosExistentes(const QString& carpetaBD) {
     rutas << programa.filePath(zip);
   rutas << bd::ConCompanieros(carpetaBD + QLatin1String(kArchivoBaseDatos)) << RutaBloqueoAlmacen(carpetaBD);
   rutas << bd::ConCompanieros(RutaCopiaBaseDatos(carpetaBD));
-  // The printed tickets' folder, as the ticket printer names it.
+  // The previews and the printed tickets, as the printing names them.
+  for (const char* vista : {"Formato.png", "Remision.png"})
+    rutas << QDir(carpetaBD).filePath(QLatin1String(vista));
   const QDir tickets(QDir(carpetaBD).filePath(QStringLiteral("Tickets")));
   if (tickets.exists()) {
     rutas << tickets.path();

@@ -16,8 +16,9 @@ inline constexpr const char* kBloqueoPrograma = "LumeqPOS.lock";
 // Takes the group's and others' rights off what the terminal keeps, with
 // chmod, which opens nothing (the store may already be open): the settings,
 // logs, locks and support archives beside the program; the store, its
-// companions, its support copy and the printed tickets in carpetaBD (a
-// RUTABD value as LeerRutaBD gives it). Files that are missing are skipped.
+// companions, its support copy, the previews and the printed tickets in
+// carpetaBD (a RUTABD value as LeerRutaBD gives it). Missing files are
+// skipped.
 void RestringirArchivosExistentes(const QString& carpetaBD);
 
 // What runs before the main window: one copy per program folder and one per

@@ -120,6 +120,8 @@ TEST(ArchivosSoloDueno, TheTerminalsFilesLeftOpenToOthersAreMadeOwnerOnlyAtStart
       {"datos/ZarvoPOSDesconectado.s3db-wal", 0644, 0600},
       {"datos/ZarvoPOSDesconectado.s3db-shm", 0644, 0600},
       {"datos/ZarvoPOSDesconectado1.s3db", 0640, 0600},
+      {"datos/Formato.png", 0644, 0600},
+      {"datos/Remision.png", 0644, 0600},
       {"datos/Tickets/Ticket-20240201-100000-000.pdf", 0644, 0600},
       {"datos/Tickets", 0755, 0700},
       // Not the terminal's: left as they are.
