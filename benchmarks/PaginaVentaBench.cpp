@@ -4,8 +4,8 @@
 // until the window is repainted too, with a ticket of 100 lines in an
 // encrypted store of 100,000 products; against the same entry through a
 // sale object alone, wired as the page wires its own, on the same store and
-// a ticket of the same 100 lines; and the scanner's keys alone, which the
-// page's entry includes.
+// a ticket of the same 100 lines, plus the toolkit's floor (a bare line edit
+// and table); and the scanner's keys alone, which the page's entry includes.
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
@@ -319,17 +321,69 @@ void EscanearEnLaVenta(benchmark::State& estado) {
 }
 BENCHMARK(EscanearEnLaVenta)->Unit(benchmark::kMicrosecond);
 
+// The toolkit's floor under one entry, which no page can go below: the same
+// keys typed into a bare line edit, and a bare table over a plain model of
+// the ticket's rows taking one row, selected, with a total label set.
+class SueloToolkit {
+ public:
+  SueloToolkit(int columnas, const QWidget& pagina) : columnas_(columnas) {
+    auto* capa = new QVBoxLayout(&ventana_);
+    capa->addWidget(edicion_ = new QLineEdit);
+    capa->addWidget(tabla_ = new QTableView);
+    capa->addWidget(total_ = new QLabel);
+    for (int i = 1; i <= kLineasPrevias; ++i) AgregarFila(i);
+    tabla_->setModel(&modelo_);
+    tabla_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Beside the page, without taking its focus away.
+    ventana_.setAttribute(Qt::WA_ShowWithoutActivating);
+    ventana_.resize(pagina.window()->size());
+    ventana_.show();
+    QCoreApplication::processEvents();
+  }
+  // One entry's keys, row and total; the text is composed before timing.
+  void Entrada(const QString& teclas, int producto, const QString& total) {
+    QTest::keyClicks(edicion_, teclas);
+    AgregarFila(producto);
+    tabla_->selectRow(modelo_.rowCount() - 1);
+    total_->setText(total);
+  }
+  bool Hecha(const QString& teclas) const {
+    return edicion_->text() == teclas && modelo_.rowCount() == kLineasPrevias + 1 &&
+           tabla_->selectionModel()->isRowSelected(kLineasPrevias, {});
+  }
+  void Quitar() {
+    modelo_.removeRow(kLineasPrevias);
+    edicion_->clear();
+  }
+
+ private:
+  void AgregarFila(int producto) {
+    QList<QStandardItem*> fila;
+    for (int c = 0; c < columnas_; ++c) fila << new QStandardItem(QString::number(producto + c));
+    modelo_.appendRow(fila);
+  }
+
+  int columnas_;
+  QWidget ventana_;
+  QLineEdit* edicion_ = nullptr;
+  QTableView* tabla_ = nullptr;
+  QLabel* total_ = nullptr;
+  QStandardItemModel modelo_;
+};
+
 double SegundosDeCpu() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// The page's entry and the sale object's alone taken in turn in one loop,
-// so that a change of the machine's speed during a run moves both: each
-// iteration times one entry on the page, then, apart, one through the sale
-// object alone (the thread's CPU clock for both); the counters are their
-// times and the ratio of their sums.
+// The page's entry, the sale object's alone and the toolkit's floor taken in
+// turn in one loop, so that a change of the machine's speed during a run
+// moves all three: each iteration times one entry on the page, then, apart,
+// one through the sale object alone and one on the bare widgets (the
+// thread's CPU clock for all); the counters are their times, the ratio of
+// the page's sum to the sale object's, and to the sale object's plus the
+// floor's.
 void EscanearEnTurno(benchmark::State& estado) {
   TerminalEnVenta& t = ElTerminal();
   ui::tbitemMainPos& p = *t.pagina;
@@ -344,7 +398,12 @@ void EscanearEnTurno(benchmark::State& estado) {
     estado.SkipWithError("the tickets did not fill");
     return;
   }
-  double pagina = 0, venta = 0;
+  SueloToolkit suelo(grid->model()->columnCount(), p);
+  if (QApplication::focusWidget() != escaner) {
+    estado.SkipWithError("the floor's widgets took the page's focus");
+    return;
+  }
+  double pagina = 0, venta = 0, toolkit = 0;
   int siguiente = kLineasPrevias + 1;
   for (auto _ : estado) {
     const double antes = SegundosDeCpu();
@@ -358,12 +417,17 @@ void EscanearEnTurno(benchmark::State& estado) {
     venta += SegundosDeCpu() - antesSola;
     // Done as the page's entry above is: the line in the model, the total shown.
     const QString total = FormatearNumero(p.venta().Totales().Total, t.sesion.FormatoNumero);
+    const QString teclas = QStringLiteral("3*") + Barcode(siguiente);
+    const double antesSuelo = SegundosDeCpu();
+    suelo.Entrada(teclas, siguiente, total);
+    toolkit += SegundosDeCpu() - antesSuelo;
     if (!agregada || foco != escaner || grid->model()->rowCount() != kLineasPrevias + 1 ||
-        total_->text() != total || !t.avisos->mensajes.isEmpty()) {
+        total_->text() != total || !t.avisos->mensajes.isEmpty() || !suelo.Hecha(teclas)) {
       estado.SkipWithError("an entry was not added");
       break;
     }
     sola.Quitar();
+    suelo.Quitar();
     p.venta().EliminarLinea(kLineasPrevias);
     QCoreApplication::processEvents();
     siguiente = Siguiente(siguiente);
@@ -373,7 +437,9 @@ void EscanearEnTurno(benchmark::State& estado) {
   QCoreApplication::processEvents();
   estado.counters["pagina_cpu_us"] = benchmark::Counter(pagina * 1e6, benchmark::Counter::kAvgIterations);
   estado.counters["venta_cpu_us"] = benchmark::Counter(venta * 1e6, benchmark::Counter::kAvgIterations);
+  estado.counters["suelo_cpu_us"] = benchmark::Counter(toolkit * 1e6, benchmark::Counter::kAvgIterations);
   if (venta > 0) estado.counters["razon"] = pagina / venta;
+  if (venta + toolkit > 0) estado.counters["razon_con_suelo"] = pagina / (venta + toolkit);
 }
 BENCHMARK(EscanearEnTurno)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include "core/Sesion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/AvisosQt.h"
+#include "platform/InstanciaUnica.h"
 
 int main(int argc, char** argv) {
   // libcurl's global set-up must come before any worker thread exists.
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   }
   zarvo::Sesion sesion;
   zarvo::AlmacenLocal almacen(sesion);
+  almacen.AdoptarBloqueo(guardias.EntregarBloqueoAlmacen());
   const auto ventana = zarvo::app::ArmarTerminal(sesion, almacen);
   ventana->showMaximized();
   return app.exec();

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/ArchivoPrivado.h"
+
 namespace zarvo {
 namespace {
 
@@ -21,8 +23,11 @@ namespace {
 }
 
 zip_t* Abrir(const QString& rutaZip) {
+  // Owner-only from the start: libzip writes the archive through a file
+  // that takes the mode of the one it replaces (truncated: read as empty).
+  if (!plataforma::CrearSoloDueno(rutaZip)) Fallar(rutaZip, QStringLiteral("no se pudo crear el archivo"));
   int codigo = 0;
-  zip_t* zip = zip_open(QFile::encodeName(rutaZip).constData(), ZIP_CREATE | ZIP_EXCL, &codigo);
+  zip_t* zip = zip_open(QFile::encodeName(rutaZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
   if (zip) return zip;
   zip_error_t error;
   zip_error_init_with_code(&error, codigo);
@@ -55,9 +60,14 @@ void CrearArchivoZip(const QString& rutaZip, const QStringList& archivos) {
   for (const QString& archivo : archivos)
     if (!QFileInfo(archivo).isFile()) Fallar(rutaZip, QStringLiteral("no existe %1").arg(archivo));
 
-  zip_t* zip = Abrir(rutaZip);
-  for (const QString& archivo : archivos) Agregar(zip, rutaZip, archivo);
-  if (zip_close(zip) != 0) Abandonar(zip, rutaZip);
+  try {
+    zip_t* zip = Abrir(rutaZip);
+    for (const QString& archivo : archivos) Agregar(zip, rutaZip, archivo);
+    if (zip_close(zip) != 0) Abandonar(zip, rutaZip);
+  } catch (const ErrorArchivoZip&) {
+    QFile::remove(rutaZip);  // the empty file made owner-only above
+    throw;
+  }
 }
 
 }  // namespace zarvo

@@ -5,8 +5,11 @@
 
 #include "core/Avisos.h"
 #include "core/Logs.h"
+#include "core/modules/EnvioSoporte.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
+#include "core/store/BaseDatos.h"
+#include "platform/ArchivoPrivado.h"
 #include "platform/CarpetaPrograma.h"
 #include "platform/InstanciaUnica.h"
 
@@ -29,8 +32,34 @@ std::optional<int> Tomar(std::unique_ptr<plataforma::InstanciaUnica>& guardia, c
 
 }  // namespace
 
+void RestringirArchivosExistentes(const QString& carpetaBD) {
+  const QDir programa(plataforma::CarpetaPrograma());
+  QStringList rutas;
+  for (const char* nombre : {configuracion::kArchivo, kLogExcepciones, kLogOperaciones, kBloqueoPrograma})
+    rutas << programa.filePath(QLatin1String(nombre));
+  for (const QString& zip :
+       programa.entryList({QStringLiteral("LOGS_*.zip"), QStringLiteral("BD_*.zip")}, QDir::Files))
+    rutas << programa.filePath(zip);
+  rutas << bd::ConCompanieros(carpetaBD + QLatin1String(kArchivoBaseDatos)) << RutaBloqueoAlmacen(carpetaBD);
+  rutas << bd::ConCompanieros(RutaCopiaBaseDatos(carpetaBD));
+  // The previews and the printed tickets, as the printing names them.
+  for (const char* vista : {"Formato.png", "Remision.png"})
+    rutas << QDir(carpetaBD).filePath(QLatin1String(vista));
+  const QDir tickets(QDir(carpetaBD).filePath(QStringLiteral("Tickets")));
+  if (tickets.exists()) {
+    rutas << tickets.path();
+    for (const QString& ticket : tickets.entryList(QDir::Files)) rutas << tickets.filePath(ticket);
+  }
+  for (const QString& ruta : std::as_const(rutas))
+    if (QFileInfo::exists(ruta)) plataforma::HacerSoloDueno(ruta);
+}
+
 GuardiasArranque::GuardiasArranque() = default;
 GuardiasArranque::~GuardiasArranque() = default;
+
+std::unique_ptr<plataforma::InstanciaUnica> GuardiasArranque::EntregarBloqueoAlmacen() {
+  return std::move(almacen_);
+}
 
 std::optional<int> GuardiasArranque::Tomar(Avisos& avisos) {
   // Two copies in one program folder share the settings file even before
@@ -40,9 +69,8 @@ std::optional<int> GuardiasArranque::Tomar(Avisos& avisos) {
     return salida;
   const QString carpeta = configuracion::LeerRutaBD();
   if (!carpeta.isEmpty() && !QDir(carpeta).exists()) QDir().mkdir(carpeta);
-  const QString ruta =
-      QFileInfo(carpeta + QLatin1String(kArchivoBaseDatos) + QStringLiteral(".lock")).absoluteFilePath();
-  if (auto salida = zarvo::Tomar(almacen_, ruta, avisos)) return salida;
+  if (auto salida = zarvo::Tomar(almacen_, RutaBloqueoAlmacen(carpeta), avisos)) return salida;
+  RestringirArchivosExistentes(carpeta);
   try {
     configuracion::ReiniciarControlBloqueo();
   } catch (const std::exception&) {

@@ -5,15 +5,26 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <cerrno>
 
 namespace zarvo::plataforma {
 
 bool CrearSoloDueno(const QString& ruta) {
   // The mode is given at creation, so no other user ever sees the file open.
-  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  // O_EXCL: only a new file (a new inode, locked by nobody) is opened here.
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST;
   ::close(fd);
   return true;
+}
+
+bool HacerSoloDueno(const QString& ruta) {
+  const QByteArray nombre = QFile::encodeName(ruta);
+  struct stat datos {};
+  if (::stat(nombre.constData(), &datos) != 0) return false;
+  const mode_t modo = datos.st_mode & 07777;
+  if ((modo & 077) == 0) return true;
+  return ::chmod(nombre.constData(), modo & ~mode_t(077)) == 0;
 }
 
 bool SigueEnlazado(int descriptor) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <latch>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "core/Sesion.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
+#include "platform/InstanciaUnica.h"
 #include "support/ArchivoDanado.h"
 #include "support/CarpetaProgramaTemporal.h"
 
@@ -107,6 +109,10 @@ TEST_F(Almacen, APlainFileIsEncryptedKeepingItsRowsAndVersion) {
   EXPECT_FALSE(contenido.startsWith("SQLite format 3"));
   EXPECT_FALSE(contenido.contains("zona-plana-reconocible"));
   EXPECT_EQ(QDir(Datos()).entryList(QDir::Files), QStringList{QLatin1String(kArchivoBaseDatos)});
+  // The encrypted file that took the plain one's place is the owner's alone.
+  EXPECT_EQ(QFileInfo(archivo).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
 }
 
 TEST_F(Almacen, APlainFileThatFailsHalfWayIsLeftAsItWas) {
@@ -262,6 +268,37 @@ TEST_F(Almacen, AnotherFolderGetsItsOwnStoreThroughTheStartUpPath) {
   EXPECT_FALSE(QFile::exists(nueva + QStringLiteral("/cualquiera.s3db")));
   EXPECT_EQ(pruebas::TablasDe(almacen.DatosLumeqsysVR()).size(), 63);
   EXPECT_EQ(Contar(almacen.DatosLumeqsysVR(), "SELECT count(*) AS n FROM IdsAlmacenes"), 0);
+}
+
+// Two terminals on one store would each send its sales: a store another
+// terminal holds is refused and nothing changes; a free one is taken with its
+// lock, and the old store's lock is let go.
+TEST_F(Almacen, TheSwitchTakesTheNewStoresLockAndRefusesOneAnotherTerminalHolds) {
+  AlmacenLocal almacen(sesion);
+  almacen.AdoptarBloqueo(std::make_unique<plataforma::InstanciaUnica>(RutaBloqueoAlmacen(Datos())));
+  ASSERT_TRUE(almacen.AbrirBaseDatosInicio().Abierta);
+  const QString nueva = carpeta.Ruta() + QStringLiteral("/nueva/");
+  QDir().mkpath(nueva);
+  {
+    plataforma::InstanciaUnica otraTerminal(RutaBloqueoAlmacen(nueva));
+    ASSERT_TRUE(otraTerminal.Adquirida());
+    const ResultadoApertura resultado = almacen.CambiarCarpetaBD(nueva + QStringLiteral("x.s3db"));
+    EXPECT_EQ(resultado.Mensaje,
+              QStringLiteral("La base de datos de esa carpeta está en uso por otra terminal"));
+    EXPECT_TRUE(resultado.Abierta);
+    EXPECT_EQ(almacen.RutaArchivo(), archivo);
+    EXPECT_EQ(configuracion::LeerRutaBD(), Datos());
+    EXPECT_FALSE(QFile::exists(nueva + QLatin1String(kArchivoBaseDatos)));
+  }
+  // Its own folder again: the lock it holds is no other terminal's.
+  const ResultadoApertura misma = almacen.CambiarCarpetaBD(Datos() + QStringLiteral("y.s3db"));
+  EXPECT_TRUE(misma.Abierta) << misma.Mensaje.toStdString();
+
+  const ResultadoApertura libre = almacen.CambiarCarpetaBD(nueva + QStringLiteral("x.s3db"));
+  ASSERT_TRUE(libre.Abierta) << libre.Mensaje.toStdString();
+  EXPECT_EQ(almacen.RutaArchivo(), nueva + QLatin1String(kArchivoBaseDatos));
+  EXPECT_FALSE(plataforma::InstanciaUnica(RutaBloqueoAlmacen(nueva)).Adquirida());
+  EXPECT_TRUE(plataforma::InstanciaUnica(RutaBloqueoAlmacen(Datos())).Adquirida());
 }
 
 // The way the terminal works with threads: the main thread keeps the main

@@ -18,16 +18,21 @@ struct Literal {
   QString texto;
 };
 
-QList<Literal> Literales(const QString& fuente) {
-  // Comments go first, so a quote inside one does not open a literal.
+// Comments and literals, plain and raw; comments go first, so a quote
+// inside one does not open a literal.
+const QRegularExpression& Fichas() {
   static const QRegularExpression token(
       QStringLiteral(
           R"re(//[^\n]*|/\*.*?\*/|R"([^(\s]{0,16})\((.*?)\)\1"|"((?:[^"\\\n]|\\.)*)"|'(?:[^'\\\n]|\\.)*')re"),
       QRegularExpression::DotMatchesEverythingOption);
+  return token;
+}
+
+QList<Literal> Literales(const QString& fuente) {
   QList<Literal> literales;
   int linea = 1;
   qsizetype contadas = 0;
-  for (auto it = token.globalMatch(fuente); it.hasNext();) {
+  for (auto it = Fichas().globalMatch(fuente); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     if (!m.hasCaptured(2) && !m.hasCaptured(3)) continue;
     linea += int(QStringView(fuente).mid(contadas, m.capturedStart() - contadas).count(QLatin1Char('\n')));
@@ -117,6 +122,98 @@ TEST(CapasFuente, TheStoreDoesNotIncludeTheBackOffice) {
     if (inclusion.match(Leer(kFuentes + QLatin1Char('/') + ruta)).hasMatch()) halladas << ruta;
   }
   EXPECT_GT(revisadas, 5);
+  EXPECT_TRUE(halladas.isEmpty()) << halladas.join(QLatin1Char('\n')).toStdString();
+}
+
+// The source with its comments blanked (their line breaks kept).
+QString SinComentarios(const QString& fuente) {
+  QString codigo;
+  qsizetype desde = 0;
+  for (auto it = Fichas().globalMatch(fuente); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (!m.captured().startsWith(QLatin1Char('/'))) continue;
+    codigo += QStringView(fuente).mid(desde, m.capturedStart() - desde);
+    codigo += QString(m.captured().count(QLatin1Char('\n')), QLatin1Char('\n'));
+    desde = m.capturedEnd();
+  }
+  return codigo + fuente.mid(desde);
+}
+
+// A call that opens a file by its path outside the engine. Closing such a
+// descriptor of the store drops the locks of the process's connections.
+const QRegularExpression& AperturaPlana() {
+  static const QRegularExpression apertura(QStringLiteral(
+      R"(\bQFile\s+\w+\s*[({]|\bQFile\s*[({]|\bQSaveFile\b|\bQTemporaryFile\b|\bfopen\s*\(|::open\s*\()"
+      R"(|\bstd::\w*fstream\b|\bzip_open\s*\(|\bzip_source_file\s*\(|\bQFile::copy\s*\(|\bCrearSoloDueno\s*\()"));
+  return apertura;
+}
+
+// Lines of the code (comments blanked) with a plain opening.
+QList<int> AperturasPlanas(const QString& codigo) {
+  QList<int> lineas;
+  for (auto it = AperturaPlana().globalMatch(codigo); it.hasNext();)
+    lineas << int(QStringView(codigo).left(it.next().capturedStart()).count(QLatin1Char('\n'))) + 1;
+  return lineas;
+}
+
+// A source that opens, copies or names the store: it works beside open
+// connections.
+bool AtiendeAlmacen(const QString& ruta, const QString& codigo) {
+  static const QRegularExpression almacen(QStringLiteral(
+      R"(\bkArchivoBaseDatos\b|\bkCopiaBaseDatos\b|\bConexion::Abrir|\bAbrirSinCifrar\b)"
+      R"(|\bAbrirConexionTrabajo\b|\bOrigenTrabajo\b|\bRutaArchivo\s*\(\s*\)|\bsqlite3_open)"));
+  return ruta.startsWith(QStringLiteral("core/store/")) || almacen.match(codigo).hasMatch();
+}
+
+TEST(AperturasFuente, FindsFilesOpenedOutsideTheEngine) {
+  const struct {
+    const char* fuente;
+    bool apertura;
+  } casos[] = {
+      {"QFile archivo(ruta);", true},
+      {"QFile{ruta}.open(QIODevice::ReadOnly);", true},
+      {"const int fd = ::open(nombre, O_RDONLY);", true},
+      {"FILE* f = fopen(nombre, \"rb\");", true},
+      {"std::ifstream entrada(ruta);", true},
+      {"zip_source_file(zip, nombre, 0, -1);", true},
+      {"plataforma::CrearSoloDueno(ruta);", true},
+      {"QFile::remove(ruta + QLatin1String(\"-wal\"));", false},
+      {"QFileInfo(ruta).size() > 0", false},
+      {"// QFile archivo(ruta);\n/* ::open(x) */", false},
+      {"archivo.open(QIODevice::ReadOnly);", false},
+  };
+  for (const auto& caso : casos)
+    EXPECT_EQ(!AperturasPlanas(SinComentarios(QString::fromUtf8(caso.fuente))).isEmpty(), caso.apertura)
+        << caso.fuente;
+}
+
+// Only the engine opens the store, its -wal and its -shm: the sources that
+// work with the store open no file by path, and no opening or archiving
+// anywhere is handed the store's path.
+TEST(AperturasFuente, NothingButTheEngineOpensTheStore) {
+  static const QRegularExpression rutaAlmacen(QStringLiteral(
+      R"(\bkArchivoBaseDatos\b|\brutaBaseDatos\b|\bRutaArchivo\s*\(|\bOrigenTrabajo\b|\brutaOrigen\b|-wal|-shm)"));
+  static const QRegularExpression archivado(QStringLiteral(R"(\bCrearArchivoZip\s*\()"));
+  int delAlmacen = 0;
+  QStringList halladas;
+  for (const QString& ruta : Fuentes()) {
+    const QString codigo = SinComentarios(Leer(kFuentes + QLatin1Char('/') + ruta));
+    const bool atiende = AtiendeAlmacen(ruta, codigo);
+    delAlmacen += atiende;
+    if (atiende)
+      for (int linea : AperturasPlanas(codigo)) halladas << ruta + QLatin1Char(':') + QString::number(linea);
+    // The statement of each opening or archiving, up to its semicolon.
+    for (const QRegularExpression* llamada : {&AperturaPlana(), &archivado})
+      for (auto it = llamada->globalMatch(codigo); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype fin = codigo.indexOf(QLatin1Char(';'), m.capturedStart());
+        if (rutaAlmacen.match(codigo.mid(m.capturedStart(), fin - m.capturedStart())).hasMatch())
+          halladas << ruta + QLatin1Char(':') +
+                          QString::number(
+                              QStringView(codigo).left(m.capturedStart()).count(QLatin1Char('\n')) + 1);
+      }
+  }
+  EXPECT_GT(delAlmacen, 10);
   EXPECT_TRUE(halladas.isEmpty()) << halladas.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -16,7 +16,7 @@ namespace zarvo {
 namespace {
 
 void BorrarConCompanieros(const QString& ruta) {
-  for (const char* sufijo : {"", "-journal", "-wal", "-shm"}) QFile::remove(ruta + QLatin1String(sufijo));
+  for (const QString& archivo : bd::ConCompanieros(ruta)) QFile::remove(archivo);
 }
 
 [[noreturn]] void FallaRespaldo(sqlite3* db) {
@@ -76,9 +76,17 @@ QString PrepararArchivoEnvio(TipoEnvio tipo, const QString& rutaBaseDatos, const
     CrearArchivoZip(zip, LogsExistentes());
     return zip;
   }
+  // The live store is only ever read by the engine; the archive is made
+  // from the copy, which goes once it is in the archive.
   const QString copia = RutaCopiaBaseDatos(QFileInfo(rutaBaseDatos).absolutePath());
-  CopiarBaseDatosEnLinea(rutaBaseDatos, clave, copia);
-  CrearArchivoZip(zip, {copia});
+  try {
+    CopiarBaseDatosEnLinea(rutaBaseDatos, clave, copia);
+    CrearArchivoZip(zip, {copia});
+  } catch (...) {
+    BorrarConCompanieros(copia);
+    throw;
+  }
+  BorrarConCompanieros(copia);
   return zip;
 }
 

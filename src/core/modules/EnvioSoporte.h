@@ -34,7 +34,8 @@ QStringList LogsExistentes();
 void CopiarBaseDatosEnLinea(const QString& rutaOrigen, const QByteArray& clave, const QString& rutaCopia);
 
 // Builds the archive to mail and returns its path: the logs that exist, or
-// an online copy of the store. Throws ErrorArchivoZip or bd::ErrorBD.
+// an online copy of the store (taken at RutaCopiaBaseDatos and removed once
+// archived). Throws ErrorArchivoZip or bd::ErrorBD.
 QString PrepararArchivoEnvio(TipoEnvio tipo, const QString& rutaBaseDatos, const QByteArray& clave,
                              const QDate& fecha);
 

@@ -13,19 +13,20 @@
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/ActualizacionBD.h"
 #include "core/store/EsquemaBD.h"
+#include "platform/ArchivoPrivado.h"
 #include "platform/CarpetaPrograma.h"
+#include "platform/InstanciaUnica.h"
 #include "platform/Procesos.h"
 
 namespace zarvo {
 namespace {
 
 bool EsArchivoPlano(const QString& ruta) {
-  QFile archivo(ruta);
-  return archivo.open(QIODevice::ReadOnly) && archivo.read(16) == QByteArray("SQLite format 3\0", 16);
+  return bd::LeerEncabezado(ruta, 16) == QByteArray("SQLite format 3\0", 16);
 }
 
 void BorrarConCompanieros(const QString& ruta) {
-  for (const char* sufijo : {"", "-journal", "-wal", "-shm"}) QFile::remove(ruta + QLatin1String(sufijo));
+  for (const QString& archivo : bd::ConCompanieros(ruta)) QFile::remove(archivo);
 }
 
 std::filesystem::path RutaSistema(const QString& ruta) {
@@ -78,6 +79,10 @@ QString FallaIntegridad(bd::Conexion& conexion) {
 
 }  // namespace
 
+QString RutaBloqueoAlmacen(const QString& carpetaBD) {
+  return QFileInfo(carpetaBD + QLatin1String(kArchivoBaseDatos) + QStringLiteral(".lock")).absoluteFilePath();
+}
+
 QByteArray LeerClaveBaseDatos() {
   const QString clave = configuracion::Leer(configuracion::kClaveBaseDatos);
   return clave.isEmpty() ? QByteArray(ZARVO_CLAVE_BD_PREDETERMINADA) : clave.toUtf8();
@@ -110,6 +115,9 @@ void ConfigurarCifradoBD(const QString& ruta, const QByteArray& clave) {
     if (QFileInfo(ruta + QStringLiteral("-wal")).size() > 0)
       throw bd::ErrorBD(QStringLiteral("El archivo de base de datos está en uso por otro programa"),
                         SQLITE_BUSY);
+    // The ATTACH made it with the process's usual mode; closed, it is
+    // changed without opening it.
+    plataforma::HacerSoloDueno(temporal);
     std::filesystem::rename(RutaSistema(temporal), RutaSistema(ruta));
   } catch (...) {
     BorrarConCompanieros(temporal);
@@ -167,6 +175,29 @@ bool LimpiarBaseDatos(bd::Conexion& conexion, const QString& licenciaTecleada) {
 
 AlmacenLocal::AlmacenLocal(Sesion& sesion) : sesion_(sesion) {}
 
+AlmacenLocal::~AlmacenLocal() = default;
+
+void AlmacenLocal::AdoptarBloqueo(std::unique_ptr<plataforma::InstanciaUnica> bloqueo) {
+  bloqueo_ = std::move(bloqueo);
+}
+
+QString AlmacenLocal::TomarBloqueo(const QString& carpetaBD,
+                                   std::unique_ptr<plataforma::InstanciaUnica>& bloqueo) const {
+  const QString ruta = RutaBloqueoAlmacen(carpetaBD);
+  // The lock already held stays: a second lock of this process on the same
+  // file would be refused as if another terminal held it.
+  const QString actual = bloqueo_ ? QFileInfo(bloqueo_->Ruta()).canonicalFilePath() : QString();
+  if (!actual.isEmpty() && actual == QFileInfo(ruta).canonicalFilePath()) return {};
+  auto nuevo = std::make_unique<plataforma::InstanciaUnica>(ruta);
+  if (nuevo->Fallida())
+    return QStringLiteral("No se pudo abrir el archivo de bloqueo %1: %2")
+        .arg(QDir::toNativeSeparators(ruta), nuevo->Error());
+  if (!nuevo->Adquirida())
+    return QStringLiteral("La base de datos de esa carpeta está en uso por otra terminal");
+  bloqueo = std::move(nuevo);
+  return {};
+}
+
 ResultadoApertura AlmacenLocal::AbrirBaseDatosInicio() {
   QString ruta;
   try {
@@ -181,14 +212,26 @@ ResultadoApertura AlmacenLocal::AbrirBaseDatosInicio() {
 }
 
 ResultadoApertura AlmacenLocal::CambiarCarpetaBD(const QString& archivoElegido) {
+  // The chosen file only points at its folder; the store's own name is used.
+  const QString carpeta = QFileInfo(archivoElegido).absolutePath();
+  // Two terminals on one store would each send its sales to the back office:
+  // its lock is taken as at start-up, making a missing folder (one level).
+  if (!QDir(carpeta).exists()) QDir().mkdir(carpeta);
+  std::unique_ptr<plataforma::InstanciaUnica> bloqueo;
+  const QString ocupada = TomarBloqueo(carpeta + QLatin1Char('/'), bloqueo);
+  if (!ocupada.isEmpty()) {
+    EscribirLogExcepciones(ocupada);
+    return {Abierta(), ocupada};
+  }
   try {
-    // The chosen file only points at its folder; the store's own name is
-    // used. A folder that cannot be saved leaves the open store as it is.
-    configuracion::EscribirRutaBD(QFileInfo(archivoElegido).absolutePath());
+    // A folder that cannot be saved leaves the open store as it is.
+    configuracion::EscribirRutaBD(carpeta);
   } catch (const configuracion::ErrorConfiguracion& error) {
     return {Abierta(), QString::fromUtf8(error.what())};
   }
   Cerrar();
+  // RUTABD names the new store from here on, opened or not.
+  if (bloqueo) bloqueo_ = std::move(bloqueo);
   try {
     sesion_.RutaBaseDatos = configuracion::LeerRutaBD();
     const QString ruta = sesion_.RutaBaseDatos + QLatin1String(kArchivoBaseDatos);

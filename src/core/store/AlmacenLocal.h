@@ -3,15 +3,23 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
+#include <memory>
 
 #include "core/store/BaseDatos.h"
 
 namespace zarvo {
 
 struct Sesion;
+namespace plataforma {
+class InstanciaUnica;
+}
 
 inline constexpr const char* kArchivoBaseDatos = "ZarvoPOSDesconectado.s3db";
 inline constexpr const char* kRestauradorBD = "RestauradorBDSQLite.exe";
+
+// The lock file beside the store of a RUTABD value (as LeerRutaBD gives
+// it): one terminal per store.
+QString RutaBloqueoAlmacen(const QString& carpetaBD);
 
 // The key of the local store: the settings key ClaveBaseDatos when present,
 // else the build's default (ZARVO_CLAVE_BD_PREDETERMINADA).
@@ -61,6 +69,7 @@ struct ResultadoApertura {
 class AlmacenLocal {
  public:
   explicit AlmacenLocal(Sesion& sesion);
+  ~AlmacenLocal();
 
   // Start-up: ConectarBD, ConfigurarCifradoBD, connect, then on a store
   // that existed "PRAGMA quick_check" (a failure is logged and reported as
@@ -69,11 +78,17 @@ class AlmacenLocal {
   ResultadoApertura AbrirBaseDatosInicio();
 
   // The utilities page's folder choice, given the file picked in the dialog:
-  // its folder is written to RUTABD and "ZarvoPOSDesconectado.s3db" in it
-  // is opened through the same path as start-up (a new file gets the whole
-  // schema). A folder that cannot be saved changes nothing and its message
-  // ("No se pudo guardar la configuración: …") is returned. Never throws.
+  // the new store's lock is taken as at start-up, its folder is written to
+  // RUTABD and "ZarvoPOSDesconectado.s3db" in it is opened through the same
+  // path as start-up (a new file gets the whole schema); the old store's
+  // lock is then let go. A store another terminal holds, or a folder that
+  // cannot be saved, changes nothing and its message is returned. Never
+  // throws.
   ResultadoApertura CambiarCarpetaBD(const QString& archivoElegido);
+
+  // The lock start-up took on the store's folder, kept for the terminal's
+  // life and swapped by CambiarCarpetaBD.
+  void AdoptarBloqueo(std::unique_ptr<plataforma::InstanciaUnica> bloqueo);
 
   // Closes the connection and starts the restore tool beside the program.
   // Empty on success (the caller then closes the window); otherwise the
@@ -98,7 +113,12 @@ class AlmacenLocal {
  private:
   ResultadoApertura Abrir(const QString& ruta, bool existia, bool verificarIntegridad = false);
 
+  // Empty when the new folder's lock is held (in bloqueo); otherwise why the
+  // switch is refused.
+  QString TomarBloqueo(const QString& carpetaBD, std::unique_ptr<plataforma::InstanciaUnica>& bloqueo) const;
+
   Sesion& sesion_;
+  std::unique_ptr<plataforma::InstanciaUnica> bloqueo_;
   bd::Conexion conexion_;
   mutable QMutex mutex_;  // ruta_ and clave_ are read by workers
   QString ruta_;

@@ -1,12 +1,13 @@
 #include "core/store/BaseDatos.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QHash>
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <utility>
-
-#include "platform/ArchivoPrivado.h"
 
 static_assert(SQLITE_VERSION_NUMBER == 3015002, "the local store is built against SQLCipher 3.4.1");
 
@@ -37,6 +38,25 @@ void TerminarLectura(sqlite3* db, EstadoTransacciones& estado) {
   int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) rc = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) throw ErrorBD(MensajeDe(db), rc);
+}
+
+// Opens the file, creating a missing one owner-only; SQLite then gives its
+// -wal and -shm the file's own mode. Only SQLite ever opens the store: any
+// other descriptor of it, once closed, would drop the locks the process's
+// connections hold, and another program would take the store from under
+// them. Hence a narrowed umask around the engine's open rather than creating
+// the file here.
+int AbrirSoloDueno(const QString& ruta, sqlite3** db) {
+  // umask is the process's: the lock keeps two opens from restoring each
+  // other's value. Files other threads create meanwhile only come out
+  // narrower.
+  static std::mutex mutexUmask;
+  const std::lock_guard bloqueo(mutexUmask);
+  const mode_t anterior = ::umask(077);
+  const int rc =
+      sqlite3_open_v2(ruta.toUtf8().constData(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  ::umask(anterior);
+  return rc;
 }
 
 }  // namespace
@@ -95,6 +115,39 @@ class CacheSentencias {
 ErrorBD::ErrorBD(const QString& mensaje, int codigo)
     : std::runtime_error(mensaje.toStdString()), codigo_(codigo) {}
 
+QByteArray LeerEncabezado(const QString& ruta, int bytes) {
+  // SQLite's unix layer keeps a closed descriptor open while any connection
+  // of the process holds a lock on the same file, so reading here is safe
+  // beside open connections.
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  if (!vfs || bytes <= 0) return {};
+  std::unique_ptr<char[]> memoria(new char[static_cast<size_t>(vfs->szOsFile)]());
+  auto* archivo = reinterpret_cast<sqlite3_file*>(memoria.get());
+  const QByteArray nombre = ruta.toUtf8();
+  int banderas = 0;
+  if (vfs->xOpen(vfs, nombre.constData(), archivo, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY, &banderas) !=
+      SQLITE_OK) {
+    // A failed open may still have set up methods to close with.
+    if (archivo->pMethods) archivo->pMethods->xClose(archivo);
+    return {};
+  }
+  sqlite3_int64 tamano = 0;
+  QByteArray datos;
+  if (archivo->pMethods->xFileSize(archivo, &tamano) == SQLITE_OK && tamano > 0) {
+    datos.resize(static_cast<qsizetype>(std::min<sqlite3_int64>(tamano, bytes)));
+    if (archivo->pMethods->xRead(archivo, datos.data(), static_cast<int>(datos.size()), 0) != SQLITE_OK)
+      datos.clear();
+  }
+  archivo->pMethods->xClose(archivo);
+  return datos;
+}
+
+QStringList ConCompanieros(const QString& ruta) {
+  QStringList rutas;
+  for (const char* sufijo : {"", "-journal", "-wal", "-shm"}) rutas << ruta + QLatin1String(sufijo);
+  return rutas;
+}
+
 // ---------------------------------------------------------------- Conexion
 
 Conexion::Conexion(Conexion&& otra) noexcept { *this = std::move(otra); }
@@ -141,13 +194,7 @@ Conexion Conexion::AbrirArchivo(const QString& ruta, const QByteArray* clave) {
   conexion.ruta_ = ruta;
   conexion.hilo_ = std::this_thread::get_id();
   conexion.cache_ = std::make_shared<CacheSentencias>();
-  // SQLite gives its -wal and -shm files the store's own mode: a new store
-  // starts owner-only. Memory stores and URIs are not files to create; a
-  // file that cannot be made is SQLite's to report just below.
-  if (!ruta.isEmpty() && !ruta.startsWith(QLatin1Char(':')) && !ruta.startsWith(QLatin1String("file:")))
-    plataforma::CrearSoloDueno(ruta);
-  const int rc = sqlite3_open_v2(ruta.toUtf8().constData(), &conexion.db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = AbrirSoloDueno(ruta, &conexion.db_);
   if (rc != SQLITE_OK) {
     const QString mensaje = conexion.db_ ? MensajeDe(conexion.db_) : QString::fromUtf8(sqlite3_errstr(rc));
     throw ErrorBD(mensaje, rc);

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -49,6 +50,15 @@ struct EstadoTransacciones {
   // A read transaction of a GrupoLecturas is open; the first write ends it.
   bool lectura = false;
 };
+
+// The first bytes of a store's file (fewer when it is shorter; empty when it
+// is missing), read through the engine's own file layer: a plain descriptor
+// of the file, once closed, would drop the locks the process's connections
+// hold on it, and another program would then take the store from under them.
+QByteArray LeerEncabezado(const QString& ruta, int bytes);
+
+// A store's file and the ones SQLite keeps beside it (-journal, -wal, -shm).
+QStringList ConCompanieros(const QString& ruta);
 
 // Statements a connection keeps prepared, keyed by their text.
 inline constexpr int kSentenciasGuardadas = 64;
