@@ -187,6 +187,23 @@ TEST(PantallaConfiguracion, EachUserLoadsAndSavesTheirOwnRow) {
   EXPECT_EQ(Controles(p).edtLinea[1]->text(), QStringLiteral("Ana 2"));
 }
 
+TEST(PantallaConfiguracion, ASaveNamesTheRegistersSellerInTheToolbar) {
+  Configuracion v;
+  const int idVendedor = Valor(v.Bd(),
+                               "SELECT IdInfoVendedor AS v FROM idsInformacionVendedor WHERE Caja = 'Caja 1' "
+                               "AND TipoCaja = 1")
+                             .toInt();
+  v.Bd()
+      .Preparar(
+          "INSERT INTO IdsVendedores (IdVendedorServidor, IdEmpresa, NombreUsuario) VALUES (:PId, 1, 'Ana "
+          "Pérez')")
+      .Enlazar("PId", idVendedor)
+      .Ejecutar();
+  v.Guardar();
+  ASSERT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+  EXPECT_EQ(v.ventana.usuarioEnBarra, QStringLiteral("Ana Pérez"));
+}
+
 TEST(PantallaConfiguracion, TheNoPrinterChoiceFollowsThePrintersAndRoundTripsAsItsMark) {
   Configuracion v;
   ui::PantallaConfiguracion* p = v.p;

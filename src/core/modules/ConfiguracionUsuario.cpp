@@ -190,6 +190,12 @@ QString TextoCampoFaltante(CampoFaltante campo) {
   return {};
 }
 
+QString MensajeCamposFaltantes(const QList<CampoFaltante>& faltan) {
+  QString mensaje = QLatin1String(kEncabezadoObligatorios);
+  for (CampoFaltante campo : faltan) mensaje += TextoCampoFaltante(campo);
+  return mensaje;
+}
+
 QString FolioEntero(const QString& texto) {
   bool entero = false;
   const qlonglong valor = texto.trimmed().toLongLong(&entero);

@@ -132,6 +132,8 @@ enum class CampoFaltante {
 QList<CampoFaltante> CamposFaltantes(const TCamposConfiguracion& campos);
 QString TextoCampoFaltante(CampoFaltante campo);
 inline constexpr const char* kEncabezadoObligatorios = "Los siguientes campos son obligatorios:";
+// The header followed by the text of each missing field.
+QString MensajeCamposFaltantes(const QList<CampoFaltante>& faltan);
 
 // Everything one save writes. Built from the screen before anything is
 // written, so that a value that cannot be stored stops the save untouched.

@@ -795,16 +795,18 @@ void PantallaConfiguracion::MarcarFaltantes(const QList<CampoFaltante>& faltan) 
   Rectangle6->setStyleSheet(
       QStringLiteral("QFrame#Rectangle6 { border: 1px solid %1; }")
           .arg(faltan.contains(CampoFaltante::MetodoImpresion) ? kColorFalta : QStringLiteral("#1E90FF")));
-  QString mensaje = QLatin1String(kEncabezadoObligatorios);
-  for (CampoFaltante campo : faltan) mensaje += TextoCampoFaltante(campo);
-  lblMensajeObligatoriosConfig->setText(mensaje);
+  lblMensajeObligatoriosConfig->setText(MensajeCamposFaltantes(faltan));
   rectGuardarConfigObligatorios->setFixedHeight(faltan.isEmpty() ? 50 : 100);
 }
 
-bool PantallaConfiguracion::ValidarCamposObligatoriosConfiguracion() {
+QString PantallaConfiguracion::RevisarCamposObligatorios() {
   const QList<CampoFaltante> faltan = CamposFaltantes(CamposCapturados());
   MarcarFaltantes(faltan);
-  return faltan.isEmpty();
+  return faltan.isEmpty() ? QString() : MensajeCamposFaltantes(faltan);
+}
+
+bool PantallaConfiguracion::ValidarCamposObligatoriosConfiguracion() {
+  return RevisarCamposObligatorios().isEmpty();
 }
 
 TGuardadoConfiguracion PantallaConfiguracion::DatosAGuardar() const {
@@ -933,7 +935,8 @@ void PantallaConfiguracion::IrAPantallaSiguiente() {
     inicio_.Pantalla = PantallaInicial::Devoluciones;
   }
   partes_.MostrarBarraHerramientas(true);
-  partes_.MostrarElementosBarra(inicio_.Usuario);
+  partes_.MostrarElementosBarra(
+      NombreBarra(conexion, UsuarioSesion(), inicio_.Usuario, sesion.EmpresaActual.IdEmpresa));
   if (CargarVendedores) CargarVendedores();
   registros_.IniciarTrabajo(inicio_);
 }
