@@ -236,11 +236,8 @@ void PantallaConfiguracion::HabilitarPruebaBascula(bool habilitar) { spdbtnBascu
 
 void PantallaConfiguracion::chbxTicketConfChange(bool marcada) {
   if (!marcada) return;
-  // The PDF file is a place to print too, when it is the one chosen.
-  bool impresora = cbTicketImpresora->currentData().toString() == kImpresoraPDF;
-  for (int i = 0; i < cbTicketImpresora->count() && !impresora; ++i)
-    impresora = cbTicketImpresora->itemData(i).toString() != kImpresoraPDF;
-  if (!impresora) {
+  // The PDF choice is a place to print too: only an empty list refuses.
+  if (cbTicketImpresora->count() == 0) {
     chbxTicketConf->setChecked(false);
     tienda_.avisos().Mostrar(QStringLiteral("No se encontraron impresoras en el sistema"));
     return;
@@ -608,12 +605,7 @@ void PantallaConfiguracion::CargarConfiguracion() {
       TimeEdit1->setTime(
           QTime(0, 0).addMSecs(static_cast<int>(fila.TiempoSincronizacion.toLongLong() % kMsPorDia)));
     bool ticket = false, remision = false;
-    for (const QString& parte : fila.TipoImpresion.split(QLatin1Char(','))) {
-      if (parte.contains(QLatin1String("Ticket")))
-        ticket = true;
-      else if (parte.contains(QStringLiteral("Remisión")))
-        remision = true;
-    }
+    MetodosDeTipoImpresion(fila.TipoImpresion, ticket, remision);
     chbxTicketConf->setChecked(ticket);
     chbxRemisionConf->setChecked(remision);
     const QString sincVenta = fila.SincVentaAuto.trimmed();
