@@ -178,9 +178,7 @@ TEST_F(InicioTrabajo, TheToolbarShowsTheChosenSellersName) {
     const char* barra;
   } casos[] = {
       {"no sellers", {}, "Cajero2"},
-      {"the associated seller",
-       {"(1, 2, 1, 'Otro'), (2, 3, 1, 'María López')"},
-       "María López"},
+      {"the associated seller", {"(1, 2, 1, 'Otro'), (2, 3, 1, 'María López')"}, "María López"},
       {"the same id in another company", {"(1, 3, 2, 'Ajeno')"}, "Cajero2"},
       {"a repeated id: the first in the list", {"(1, 3, 1, 'Primero'), (2, 3, 1, 'Segundo')"}, "Primero"},
   };

@@ -184,7 +184,9 @@ TEST_F(HistorialVentasVentana, ElBotonDeLaBarraAbreLaPaginaYElModoGerenteReimpri
 // showing the focus, and Enter does what a click does.
 TEST_F(HistorialVentasVentana, ElTabuladorRecorreLosBotonesQueLaPaginaOfreceYEnterLosPulsa) {
   Clic("spdbtnHistorialVentas");
-  const auto relleno = [this](const char* rect) { return Control<QFrame>(rect)->property("relleno").toString(); };
+  const auto relleno = [this](const char* rect) {
+    return Control<QFrame>(rect)->property("relleno").toString();
+  };
   Controles(h).deFechaInicialHistorialVentas->setFocus();
   pruebas::RecorrerAnillo({"deFechaInicialHistorialVentas", "deFechaFinalHistorialVentas",
                            "cbcomboclientesHistorial", "btnConsultarHisorialVentas",

@@ -258,8 +258,10 @@ TEST_F(Login, AReturningUserWhoseRegisterLacksItsFolioIsToldWhatTheSettingsMiss)
   auto* configuracion = ventana->findChild<QWidget*>(QStringLiteral("tbitemConfPrincipal"));
   EXPECT_EQ(ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget(),
             configuracion);
-  const QString lista = configuracion->findChild<QLabel*>(QStringLiteral("lblMensajeObligatoriosConfig"))->text();
-  EXPECT_TRUE(lista.startsWith(QStringLiteral("Los siguientes campos son obligatorios:"))) << lista.toStdString();
+  const QString lista =
+      configuracion->findChild<QLabel*>(QStringLiteral("lblMensajeObligatoriosConfig"))->text();
+  EXPECT_TRUE(lista.startsWith(QStringLiteral("Los siguientes campos son obligatorios:")))
+      << lista.toStdString();
   EXPECT_TRUE(lista.contains(QStringLiteral(", Folio Venta"))) << lista.toStdString();
   EXPECT_TRUE(configuracion->findChild<QLabel*>(QStringLiteral("lblObligatorioFolioVentaConfig"))
                   ->styleSheet()
