@@ -106,6 +106,25 @@ class Login : public ::testing::Test {
     insercion.Ejecutar();
   }
 
+  // cajero2, who has signed in here before and saved the settings: branch
+  // "Matriz", sales register "Caja 1" of company 1 (global invoicing) with
+  // series "A" and the folio given, and an access permission.
+  void UsuarioConCajaGuardada(const QString& folio) {
+    AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+    Bd().Ejecutar(
+        "UPDATE IdsConfiguracion SET NumeroSucursal = 'Matriz', NumeroCaja = 'Caja 1', "
+        "IdVendedorAsociado = 3");
+    Bd().Ejecutar(
+        "INSERT INTO IdsEmpresa (IdEmpresa, Nombre, FacturacionGlobal) VALUES (1, 'Abarrotes', -1)");
+    Bd().Preparar(
+            "INSERT INTO idsInformacionVendedor (IdInfoVendedor, IdCaja, Caja, TipoCaja, UsaSerieFolio, "
+            "IdUsuarioVendedor, PermisoCorte, PagoDefault, IdEmpresa, SerieVenta, FolioVenta) "
+            "VALUES (3, 4, 'Caja 1', 1, '-1', '3', '0', '1', 1, 'A', :PFolio)")
+        .Enlazar("PFolio", folio)
+        .Ejecutar();
+    Bd().Ejecutar("INSERT INTO IdsPermisosAcceso (IdUsuario, IdPermiso, Nombre) VALUES (3, 10, 'Ventas')");
+  }
+
   void AgregarVenta(int enviado) {
     Bd().Preparar(
             "INSERT INTO IdsPedidos (Numero, IdEstatus, Enviado, Pendiente, IdEmpresa) "
@@ -198,16 +217,7 @@ TEST_F(Login, AReturningUserOnlineDownloadsNothing) {
 
 TEST_F(Login, AReturningUserWithSavedSettingsStartsOnTheSaleScreen) {
   Abrir();
-  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
-  Bd().Ejecutar(
-      "UPDATE IdsConfiguracion SET NumeroSucursal = 'Matriz', NumeroCaja = 'Caja 1', "
-      "IdVendedorAsociado = 3");
-  Bd().Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre, FacturacionGlobal) VALUES (1, 'Abarrotes', -1)");
-  Bd().Ejecutar(
-      "INSERT INTO idsInformacionVendedor (IdInfoVendedor, IdCaja, Caja, TipoCaja, UsaSerieFolio, "
-      "IdUsuarioVendedor, PermisoCorte, PagoDefault, IdEmpresa, SerieVenta, FolioVenta) "
-      "VALUES (3, 4, 'Caja 1', 1, '-1', '3', '0', '1', 1, 'A', '8')");
-  Bd().Ejecutar("INSERT INTO IdsPermisosAcceso (IdUsuario, IdPermiso, Nombre) VALUES (3, 10, 'Ventas')");
+  UsuarioConCajaGuardada(QStringLiteral("8"));
   // A sale page registered with the shell.
   auto* venta = new QWidget;
   venta->setObjectName(QStringLiteral("tbitemMainPos"));
@@ -241,16 +251,7 @@ TEST_F(Login, AReturningUserWithSavedSettingsStartsOnTheSaleScreen) {
 // check of required fields run, the list in a box too.
 TEST_F(Login, AReturningUserWhoseRegisterLacksItsFolioIsToldWhatTheSettingsMiss) {
   Abrir();
-  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
-  Bd().Ejecutar(
-      "UPDATE IdsConfiguracion SET NumeroSucursal = 'Matriz', NumeroCaja = 'Caja 1', "
-      "IdVendedorAsociado = 3");
-  Bd().Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre, FacturacionGlobal) VALUES (1, 'Abarrotes', -1)");
-  Bd().Ejecutar(
-      "INSERT INTO idsInformacionVendedor (IdInfoVendedor, IdCaja, Caja, TipoCaja, UsaSerieFolio, "
-      "IdUsuarioVendedor, PermisoCorte, PagoDefault, IdEmpresa, SerieVenta, FolioVenta) "
-      "VALUES (3, 4, 'Caja 1', 1, '-1', '3', '0', '1', 1, 'A', '')");
-  Bd().Ejecutar("INSERT INTO IdsPermisosAcceso (IdUsuario, IdPermiso, Nombre) VALUES (3, 10, 'Ventas')");
+  UsuarioConCajaGuardada(QStringLiteral(""));
 
   Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
 
