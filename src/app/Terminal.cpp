@@ -148,6 +148,9 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->login().Enganches().CargarConfiguracion = [configuracion] {
     configuracion->CargarConfiguracion();
   };
+  ventana->login().Enganches().ValidarCamposObligatorios = [configuracion] {
+    return configuracion->RevisarCamposObligatorios();
+  };
   // The company's base currency, which amounts in words and rates need.
   auto* tfrm = ventana.get();
   auto monedaBase = [tfrm](int idMoneda) {

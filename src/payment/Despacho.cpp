@@ -5,16 +5,6 @@
 
 namespace zarvo {
 
-void MetodosDeTipoImpresion(const QString& tipoImpresion, bool& ticket, bool& remision) {
-  ticket = remision = false;
-  for (const QString& pieza : tipoImpresion.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    if (pieza.contains(QStringLiteral("Remisión")))
-      remision = true;
-    else if (pieza.contains(QLatin1String("Ticket")))
-      ticket = true;
-  }
-}
-
 MetodosImpresion ObtenerMetodosImpresion(bd::Conexion& conexion, const QString& usuario) {
   MetodosImpresion m;
   bd::Sentencia s = conexion.Preparar(

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/modules/ConfiguracionUsuario.h"
+
 namespace zarvo {
 
 namespace bd {
@@ -20,10 +22,6 @@ struct MetodosImpresion {
   QString ObservacionesRemision;  // only with a remission method
   QByteArray Logo;
 };
-
-// The method flags of a TipoImpresion text: a piece holding "Remisión" asks
-// for the remission, any other piece holding "Ticket" for the ticket.
-void MetodosDeTipoImpresion(const QString& tipoImpresion, bool& ticket, bool& remision);
 
 // The settings of the user (as typed at login; compared trimmed and without
 // regard to case). Everything starts cleared, so a user without a row, or

@@ -80,14 +80,6 @@ bool ContienePromocion(const QString& aplicadas, int idPromocion) {
   return false;
 }
 
-QString MarcarPromocion(QString observaciones, bool aplicada) {
-  LineaVenta linea;
-  linea.Observaciones = std::move(observaciones);
-  linea.MarcaPromocion = true;
-  linea.MarcarPromocion(aplicada);
-  return linea.Observaciones;
-}
-
 bool PromocionVigente(const Promocion& promocion, const QDateTime& ahora) {
   const QDate hoy = ahora.date();
   const QString& periodo = promocion.PeriodoPromocion;

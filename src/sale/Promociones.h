@@ -85,8 +85,4 @@ std::optional<double> CalcularPorcentajePromocionPrecio(const QList<ImpuestoLine
 // Whether the ids text holds the id, compared as numbers.
 bool ContienePromocion(const QString& aplicadas, int idPromocion);
 
-// Remarks with the terminal's trailing promotion mark put or taken away;
-// the word elsewhere is the cashier's and stays.
-QString MarcarPromocion(QString observaciones, bool aplicada);
-
 }  // namespace zarvo

@@ -9,6 +9,7 @@
 #include "core/modules/LNEmpresas.h"
 #include "core/modules/LNInformacionVendedor.h"
 #include "core/modules/LNPermisosOperacion.h"
+#include "core/modules/LNVendedores.h"
 #include "core/store/BaseDatos.h"
 #include "sesion/InformacionUsuarioNuevo.h"
 
@@ -42,19 +43,26 @@ bool VendedorTieneCaja(bd::Conexion& conexion, int idVendedorAsociado) {
   return consulta.Siguiente();
 }
 
-ResultadoConfiguracionInicial ElegirPantalla(const ContextoInicioSesion& ctx,
-                                             const ConfiguracionUsuario& fila) {
+struct EleccionPantalla {
+  ResultadoConfiguracionInicial resultado;
+  // The register lacks its cash-sale series or folio: the settings screen
+  // says which of its fields are missing.
+  bool revisarObligatorios = false;
+};
+
+EleccionPantalla ElegirPantalla(const ContextoInicioSesion& ctx, const ConfiguracionUsuario& fila) {
   if (fila.NumeroCaja.isEmpty()) {
-    if (!fila.NumeroCajaDevolucion.isEmpty()) return {PantallaInicial::Devoluciones, {}};
-    return {PantallaInicial::Configuracion, kSinSerieDevoluciones};
+    if (!fila.NumeroCajaDevolucion.isEmpty()) return {{PantallaInicial::Devoluciones, {}}};
+    return {{PantallaInicial::Configuracion, kSinSerieDevoluciones}};
   }
   if (!CajaUsaSerieFolio(ctx.conexion, ctx.valores.UsuarioNormalizado(), 1))
-    return {PantallaInicial::Configuracion, kSinSerieVentas};
+    return {{PantallaInicial::Configuracion, kSinSerieVentas}};
   bool serieFolio = false;
   ctx.EnPantalla([&] {
     serieFolio = ValidarSerieyFolio(ctx.sesion.CajaActual, 2, ctx.sesion.EmpresaActual.FacturacionGlobal);
   });
-  return {serieFolio ? PantallaInicial::Venta : PantallaInicial::Configuracion, {}};
+  if (serieFolio) return {{PantallaInicial::Venta, {}}};
+  return {{PantallaInicial::Configuracion, {}}, true};
 }
 
 // The rest of the start once the user's row names a branch.
@@ -92,7 +100,8 @@ ResultadoConfiguracionInicial Preparar(const ContextoInicioSesion& ctx, const Co
     }
   }
 
-  const ResultadoConfiguracionInicial eleccion = ElegirPantalla(ctx, fila);
+  const EleccionPantalla elegida = ElegirPantalla(ctx, fila);
+  ResultadoConfiguracionInicial eleccion = elegida.resultado;
   ctx.resultado.Usuario = ctx.valores.usuario;
   if (eleccion.Pantalla == PantallaInicial::Venta) {
     ctx.EnPantalla([&] { ctx.resultado.IdUsuarioVendedor = ctx.sesion.CajaActual.IdUsuarioVendedor; });
@@ -101,10 +110,14 @@ ResultadoConfiguracionInicial Preparar(const ContextoInicioSesion& ctx, const Co
     ctx.resultado.PermisoDescuentoGlobal =
         TienePermisoDescuentoGlobal(ctx.conexion, ctx.resultado.IdUsuarioVendedor);
   }
+  const QString nombreBarra =
+      NombreBarra(ctx.conexion, ctx.valores.UsuarioNormalizado(), ctx.valores.usuario, empresa.IdEmpresa);
   ctx.EnPantalla([&] {
     ctx.pantalla.MostrarPantalla(eleccion.Pantalla);
+    if (elegida.revisarObligatorios && ctx.enganches.ValidarCamposObligatorios)
+      eleccion.Mensaje = ctx.enganches.ValidarCamposObligatorios();
     if (!eleccion.Mensaje.isEmpty()) ctx.pantalla.MostrarMensaje(eleccion.Mensaje);
-    ctx.pantalla.MostrarElementosBarra(ctx.valores.usuario);
+    ctx.pantalla.MostrarElementosBarra(nombreBarra);
   });
   if (permisosActualizados) ObtenerSerieFolioVenta(ctx);
   return eleccion;
@@ -177,6 +190,15 @@ void MostrarLeyendaEmpresa(const ContextoInicioSesion& ctx, int idEmpresa) {
     ctx.sesion.IdMonedaEmpresa = leyenda->IdMoneda;
     ctx.sesion.ModoCreditoEmpresa = leyenda->ModoCredito;
   });
+}
+
+QString NombreBarra(bd::Conexion& conexion, const QString& usuario, const QString& usuarioComoSeEscribio,
+                    int idEmpresa) {
+  const auto fila = ObtenerConfiguracionUsuario(conexion, usuario);
+  if (fila && fila->TieneVendedorAsociado)
+    for (const TVendedor& vendedor : ObtenerVendedoresPorIdEmpresa(conexion, idEmpresa))
+      if (vendedor.IdVendedorWeb == fila->IdVendedorAsociado) return vendedor.NombreUsuario;
+  return usuarioComoSeEscribio;
 }
 
 void ObtenerSerieFolioVenta(const ContextoInicioSesion& ctx) {

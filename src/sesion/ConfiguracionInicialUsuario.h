@@ -47,6 +47,13 @@ struct SerieFolioVenta {
 SerieFolioVenta LeerSerieFolioVenta(bd::Conexion& conexion, const QString& usuario, int idEmpresa,
                                     bool facturacionGlobal);
 
+// What the toolbar shows once the user's work starts: the seller the sale
+// screen's list chooses for the user (the company's seller whose back-office
+// id is the user's associated seller), else the user name as typed. usuario
+// is lower-cased and trimmed. Throws on a store error.
+QString NombreBarra(bd::Conexion& conexion, const QString& usuario, const QString& usuarioComoSeEscribio,
+                    int idEmpresa);
+
 // The two above for the login: into the session and onto the screen. The
 // legend changes nothing for a company that is not stored; a failure of the
 // series and folio is shown and logged.

@@ -51,6 +51,9 @@ struct EnganchesInicioSesion {
   std::function<void()> ObtenerGenerarBotonesMenu;
   // Loads the settings screen; main thread.
   std::function<void()> CargarConfiguracion;
+  // The settings screen's check of required fields: marks the missing ones
+  // and answers its list, empty when nothing is missing; main thread.
+  std::function<QString()> ValidarCamposObligatorios;
   // The payment module's currency readers; main thread.
   MonedaPorId Obte4nerMonedaPorIdMoneda;
   std::function<void(int idMoneda)> CargarMonedaBase;

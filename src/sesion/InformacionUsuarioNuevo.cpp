@@ -161,7 +161,15 @@ bool DescargarEmpresas(const ContextoInicioSesion& ctx, int idEmpresa) {
                                     total);
   int indice = 0;
   for (const backoffice::clEmpresa& empresa : FilasTrasEstado(empresas)) {
-    if (!ExisteEmpresa(ctx.conexion, empresa.IdEmpresa)) AgregarEmpresa(ctx.conexion, empresa);
+    if (!ExisteEmpresa(ctx.conexion, empresa.IdEmpresa)) {
+      try {
+        AgregarEmpresa(ctx.conexion, empresa);
+      } catch (const std::exception&) {
+        // Shown with its statement and run once more; a second failure ends the login.
+        ctx.Mensaje(QLatin1String(kSentenciaAgregarEmpresa));
+        AgregarEmpresa(ctx.conexion, empresa);
+      }
+    }
     ++indice;
     ctx.pantallaSincronizacion.Cuenta(indice, QStringLiteral("Empresas"), total);
   }

@@ -38,8 +38,8 @@ class PantallaInicioSesion {
   // it from the login's result (ResultadoInicioSesion).
   virtual void MostrarBarraHerramientas(bool visible) = 0;
   virtual void MostrarPantalla(PantallaInicial pantalla) = 0;
-  // The toolbar's content with the user name as typed.
-  virtual void MostrarElementosBarra(const QString& usuario) = 0;
+  // The toolbar's content with the name it shows (NombreBarra).
+  virtual void MostrarElementosBarra(const QString& nombre) = 0;
 };
 
 }  // namespace zarvo

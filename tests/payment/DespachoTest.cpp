@@ -52,7 +52,7 @@ void PrintTo(const CasoDespacho& c, std::ostream* os) {
 using O = OrigenImpresion;
 const char* const kT = "Ticket";
 const char* const kR = "Remisión";
-const char* const kB = "Ticket, Remisión";
+const char* const kB = "Ticket, Remisión";  // an older version's pair: read as the ticket
 const char* const kN = "";
 
 class MatrizDespacho : public ::testing::TestWithParam<CasoDespacho> {};
@@ -75,16 +75,15 @@ TEST_P(MatrizDespacho, PrintsWhatTheMethodAndTheOriginAskFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     SinBloqueo, MatrizDespacho,
-    ::testing::Values(CasoDespacho{kT, false, O::DespuesDelPago, "T"},
-                      CasoDespacho{kR, false, O::DespuesDelPago, "R"},
-                      CasoDespacho{kB, false, O::DespuesDelPago, ""},
-                      CasoDespacho{kN, false, O::DespuesDelPago, ""}, CasoDespacho{kT, false, O::F7, "T T"},
-                      CasoDespacho{kR, false, O::F7, "T T"}, CasoDespacho{kB, false, O::F7, "T T"},
-                      CasoDespacho{kN, false, O::F7, "T T"}, CasoDespacho{kT, false, O::F8, "R"},
-                      CasoDespacho{kR, false, O::F8, "R"}, CasoDespacho{kB, false, O::F8, "R"},
-                      CasoDespacho{kN, false, O::F8, "R"}, CasoDespacho{kT, false, O::Imprimir, "T T X"},
-                      CasoDespacho{kR, false, O::Imprimir, "R X"}, CasoDespacho{kB, false, O::Imprimir, "E"},
-                      CasoDespacho{kN, false, O::Imprimir, ""}));
+    ::testing::Values(
+        CasoDespacho{kT, false, O::DespuesDelPago, "T"}, CasoDespacho{kR, false, O::DespuesDelPago, "R"},
+        CasoDespacho{kB, false, O::DespuesDelPago, "T"}, CasoDespacho{kN, false, O::DespuesDelPago, ""},
+        CasoDespacho{kT, false, O::F7, "T T"}, CasoDespacho{kR, false, O::F7, "T T"},
+        CasoDespacho{kB, false, O::F7, "T T"}, CasoDespacho{kN, false, O::F7, "T T"},
+        CasoDespacho{kT, false, O::F8, "R"}, CasoDespacho{kR, false, O::F8, "R"},
+        CasoDespacho{kB, false, O::F8, "R"}, CasoDespacho{kN, false, O::F8, "R"},
+        CasoDespacho{kT, false, O::Imprimir, "T T X"}, CasoDespacho{kR, false, O::Imprimir, "R X"},
+        CasoDespacho{kB, false, O::Imprimir, "T T X"}, CasoDespacho{kN, false, O::Imprimir, ""}));
 
 // The lock stops everything but the remission of F8, which never asked.
 INSTANTIATE_TEST_SUITE_P(
@@ -219,9 +218,10 @@ TEST(MetodosDeTipoImpresion, ReadsThePiecesTheSettingsWrite) {
   struct Caso {
     const char* tipo;
     bool ticket, remision;
-  } casos[] = {{"Ticket", true, false},   {"Remisión", false, true}, {"Ticket, Remisión", true, true},
-               {"", false, false},        {",,", false, false},      {"Remisión Ticket", false, true},
-               {"Remision", false, false}};
+  } casos[] = {
+      {"Ticket", true, false},           {"Remisión", false, true}, {"Ticket, Remisión", true, false},
+      {"Remisión, Ticket", true, false}, {"", false, false},        {",,", false, false},
+      {"Remisión Ticket", false, true},  {"Remision", false, false}};
   for (const Caso& c : casos) {
     bool ticket = true, remision = true;
     MetodosDeTipoImpresion(QString::fromUtf8(c.tipo), ticket, remision);

@@ -28,6 +28,7 @@ struct Caso {
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 
 const QString kVentas = QStringLiteral("El usuario no cuenta con serie y folios asignados para ventas");
+const char* const kFaltaSerie = "Los siguientes campos son obligatorios:, Serie Venta";
 
 class InicioTrabajo : public ::testing::TestWithParam<Caso> {
  protected:
@@ -51,6 +52,10 @@ class InicioTrabajo : public ::testing::TestWithParam<Caso> {
     conexion.Ejecutar(
         "INSERT INTO IdsPermisosAcceso (IdUsuario, IdPermiso, Nombre) VALUES (99, 10, 'Ventas')");
     sesion.IdEmpresaActual = 1;
+    enganches.ValidarCamposObligatorios = [this] {
+      ++revisiones;
+      return faltantes;
+    };
   }
 
   ParametrosInicioSesion Parametros() {
@@ -76,6 +81,9 @@ class InicioTrabajo : public ::testing::TestWithParam<Caso> {
   SincronizacionMuda sincronizacion;
   EnganchesInicioSesion enganches;
   ResultadoInicioSesion resultado;
+  // What the settings screen's check of required fields answers.
+  QString faltantes = QString::fromUtf8(kFaltaSerie);
+  int revisiones = 0;
 };
 
 TEST_P(InicioTrabajo, ChoosesTheFirstScreen) {
@@ -111,12 +119,18 @@ INSTANTIATE_TEST_SUITE_P(Casos, InicioTrabajo,
                                   PantallaInicial::Venta,
                                   "",
                                   "F/2"},
+                             // The settings screen's check says what is missing.
                              Caso{"InvoiceSeriesMissing",
                                   {"UPDATE idsInformacionVendedor SET SerieFactura = '' WHERE IdCaja = 4",
                                    "UPDATE IdsEmpresa SET FacturacionGlobal = 0"},
                                   PantallaInicial::Configuracion,
-                                  "",
+                                  kFaltaSerie,
                                   "/2"},
+                             Caso{"CashSaleFolioMissing",
+                                  {"UPDATE idsInformacionVendedor SET FolioVenta = '' WHERE IdCaja = 4"},
+                                  PantallaInicial::Configuracion,
+                                  kFaltaSerie,
+                                  "A/"},
                              Caso{"RegisterWithoutSeries",
                                   {"UPDATE idsInformacionVendedor SET UsaSerieFolio = '0' WHERE IdCaja = 4"},
                                   PantallaInicial::Configuracion,
@@ -145,6 +159,41 @@ INSTANTIATE_TEST_SUITE_P(Casos, InicioTrabajo,
                                   PantallaInicial::Ninguna,
                                   "El usuario no cuenta con permisos de acceso al sistema!"}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(InicioTrabajo, ACheckThatFindsNothingMissingShowsNoBox) {
+  conexion.Ejecutar("UPDATE idsInformacionVendedor SET FolioVenta = '' WHERE IdCaja = 4");
+  faltantes.clear();
+  const ResultadoConfiguracionInicial eleccion = Iniciar();
+  EXPECT_EQ(eleccion.Pantalla, PantallaInicial::Configuracion);
+  EXPECT_EQ(revisiones, 1);
+  EXPECT_TRUE(pantalla.mensajes.isEmpty()) << pantalla.mensajes.join(u'\n').toStdString();
+}
+
+// The toolbar names the seller the sale screen's list chooses: the
+// company's seller with the user's associated id, else the user as typed.
+TEST_F(InicioTrabajo, TheToolbarShowsTheChosenSellersName) {
+  const struct {
+    const char* caso;
+    std::vector<const char*> vendedores;  // rows of IdsVendedores
+    const char* barra;
+  } casos[] = {
+      {"no sellers", {}, "Cajero2"},
+      {"the associated seller", {"(1, 2, 1, 'Otro'), (2, 3, 1, 'María López')"}, "María López"},
+      {"the same id in another company", {"(1, 3, 2, 'Ajeno')"}, "Cajero2"},
+      {"a repeated id: the first in the list", {"(1, 3, 1, 'Primero'), (2, 3, 1, 'Segundo')"}, "Primero"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    conexion.Ejecutar("DELETE FROM IdsVendedores");
+    for (const char* filas : c.vendedores)
+      conexion.Ejecutar(QByteArray("INSERT INTO IdsVendedores (IdVendedor, IdVendedorServidor, IdEmpresa, "
+                                   "NombreUsuario) VALUES ") +
+                        filas);
+    pantalla.usuarioBarra.clear();
+    Iniciar();
+    EXPECT_EQ(pantalla.usuarioBarra, QString::fromUtf8(c.barra));
+  }
+}
 
 TEST_F(InicioTrabajo, WithoutABranchTheToolbarIsHiddenAndTheSettingsAreLoaded) {
   conexion.Ejecutar("UPDATE IdsConfiguracion SET NumeroSucursal = ''");

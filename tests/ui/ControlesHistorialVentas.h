@@ -25,9 +25,7 @@ struct ControlesHistorialVentas {
     Buscar(pagina, "lytModoGerenteHistorialVentas", lytModoGerenteHistorialVentas);
     Buscar(pagina, "lytbtnOperacionesHistorialVentas", lytbtnOperacionesHistorialVentas);
     Buscar(pagina->window(), "spdbtnHistorialVentas", spdbtnHistorialVentas);
-    Buscar(pagina, "btnFocusSincronizarVentasHistorial", btnFocusSincronizarVentasHistorial);
-    Buscar(pagina, "btnFocusObtenerVentaWeb", btnFocusObtenerVentaWeb);
-    Buscar(pagina, "btnFocusObtenerVentaWebGerente", btnFocusObtenerVentaWebGerente);
+    Buscar(pagina, "spdbtnSincronizarVentas", spdbtnSincronizarVentas);
   }
 
   QDateEdit* deFechaInicialHistorialVentas = nullptr;
@@ -37,9 +35,7 @@ struct ControlesHistorialVentas {
   QWidget* lytModoGerenteHistorialVentas = nullptr;
   QWidget* lytbtnOperacionesHistorialVentas = nullptr;
   QPushButton* spdbtnHistorialVentas = nullptr;
-  QPushButton* btnFocusSincronizarVentasHistorial = nullptr;
-  QPushButton* btnFocusObtenerVentaWeb = nullptr;
-  QPushButton* btnFocusObtenerVentaWebGerente = nullptr;
+  QPushButton* spdbtnSincronizarVentas = nullptr;
 };
 
 }  // namespace zarvo::pruebas

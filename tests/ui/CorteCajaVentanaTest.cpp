@@ -307,6 +307,16 @@ TEST_F(CorteCajaPagina, ManagerModeOpensTheReprintAndTheGridAndClosingItLoadsTod
   EXPECT_FALSE(visible("lblModoGerenteCorteCaja"));
   EXPECT_TRUE(visible("trectbtnConfirmaCorteDeCaja"));
 
+  // While the outside synchronisation holds the lock, closing waits.
+  v.ventana.sincronizandoFuera = true;
+  QTest::mouseClick(Controles(c).spdbtnCerrarModoGerenteCorteCaja, Qt::LeftButton);
+  EXPECT_TRUE(v.sesion.ModoGerenteActivo);
+  EXPECT_TRUE(Controles(c).strgrdCorteCaja->isEnabled());
+  EXPECT_TRUE(visible("recCerrarModoGerenteCorteCaja"));
+  EXPECT_FALSE(v.carpeta.Leer(QLatin1String(kLogOperaciones))
+                   .contains(QStringLiteral("Se cerró modo gerente en pantalla corte caja")));
+  v.ventana.sincronizandoFuera = false;
+
   QTest::mouseClick(Controles(c).spdbtnCerrarModoGerenteCorteCaja, Qt::LeftButton);
   EXPECT_FALSE(v.sesion.ModoGerenteActivo);
   EXPECT_FALSE(Controles(c).strgrdCorteCaja->isEnabled());

@@ -357,7 +357,7 @@ TEST_F(EnvioVentasVentana, WhileARunHoldsTheSynchronisationTheButtonsAndTheUploa
     avisos->mensajes.clear();
     for (QPushButton* boton :
          {Controles(p).spdbtnSincronizarVentasPantallaVentas, Aviso().btnFocusSincronizarVentas,
-          Controles(&Historial()).btnFocusSincronizarVentasHistorial}) {
+          Controles(&Historial()).spdbtnSincronizarVentas}) {
       boton->click();
       QApplication::processEvents();
     }
@@ -381,25 +381,18 @@ TEST_F(EnvioVentasVentana, TheHistoryRunSendsWaitingSalesAndEmptiesItsGrid) {
   ASSERT_GT(id, 0);
   auto& corrida = *Historial().findChild<ui::PanelEnvioVentas*>();
 
-  // While the history's buttons have given way, their keyboard twin does nothing.
-  Historial().MostrarModoGerenteHistorialVentas(false);
-  Controles(&Historial()).btnFocusSincronizarVentasHistorial->click();
-  EXPECT_EQ(ventana->trabajos().EnCurso(), 0);
-  EXPECT_FALSE(sesion.SincronizacionEnCurso);
-  Historial().MostrarModoGerenteHistorialVentas(true);
-
   // A refused header: the run ends with errors and the sale stays to send.
   pruebas::BackofficeFalso::Guion rechazo;
   rechazo.modo = pruebas::BackofficeFalso::Guion::Modo::EstadoDistinto;
   rechazo.mensaje = QStringLiteral("Venta rechazada");
   backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), rechazo);
-  ASSERT_TRUE(Correr(Controles(&Historial()).btnFocusSincronizarVentasHistorial, corrida));
+  ASSERT_TRUE(Correr(Controles(&Historial()).spdbtnSincronizarVentas, corrida));
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización terminada con errores")});
   EXPECT_EQ(Enviado(id), 0);
 
   backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), {});
   avisos->mensajes.clear();
-  ASSERT_TRUE(Correr(Controles(&Historial()).btnFocusSincronizarVentasHistorial, corrida));
+  ASSERT_TRUE(Correr(Controles(&Historial()).spdbtnSincronizarVentas, corrida));
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
   EXPECT_EQ(FoliosRecibidos(), QStringList{Folio(id)});
   EXPECT_EQ(Enviado(id), 1);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include "ControlesHistorialVentas.h"
 #include "ControlesPantallas.h"
 #include "ControlesVenta.h"
+#include "RecorridoFoco.h"
 #include "VentanaPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/ModoGerente.h"
@@ -175,6 +177,49 @@ TEST_F(HistorialVentasVentana, ElBotonDeLaBarraAbreLaPaginaYElModoGerenteReimpri
   Clic("spdbtnCerrarModoGerenteHistorialVentas");
   EXPECT_FALSE(Controles(h).lytbtnOperacionesHistorialVentas->isVisible());
   EXPECT_TRUE(Controles(h).lytModoGerenteHistorialVentas->isVisible());
+  EXPECT_FALSE(v.sesion.ModoGerenteActivo);
+}
+
+// The keyboard goes round the buttons the page offers now, each rectangle
+// showing the focus, and Enter does what a click does.
+TEST_F(HistorialVentasVentana, ElTabuladorRecorreLosBotonesQueLaPaginaOfreceYEnterLosPulsa) {
+  Clic("spdbtnHistorialVentas");
+  const auto relleno = [this](const char* rect) {
+    return Control<QFrame>(rect)->property("relleno").toString();
+  };
+  Controles(h).deFechaInicialHistorialVentas->setFocus();
+  pruebas::RecorrerAnillo({"deFechaInicialHistorialVentas", "deFechaFinalHistorialVentas",
+                           "cbcomboclientesHistorial", "btnConsultarHisorialVentas",
+                           "spdbtnModoGerenteHistorialVentas", "spdbtnObtenerVentaWeb",
+                           "strgrdDetalleVentaHistorial"});
+  Control<QWidget>("btnConsultarHisorialVentas")->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(relleno("recConsultarHisorialVentas"), QStringLiteral("moradoOscuro"));
+  pruebas::Tab();
+  EXPECT_EQ(relleno("recConsultarHisorialVentas"), QStringLiteral("morado"));
+  EXPECT_EQ(relleno("recModoGerenteHistorialVentas"), QStringLiteral("moradoOscuro"));
+
+  // Enter on "&Consultar" runs the query with its guard.
+  Controles(h).deFechaInicialHistorialVentas->setDate(QDate::currentDate().addDays(1));
+  Control<QWidget>("btnConsultarHisorialVentas")->setFocus(Qt::TabFocusReason);
+  v.avisos.mensajes.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(v.avisos.mensajes, QStringList{"La fecha final no puede ser menor a la fecha inicial"});
+
+  // In manager mode the operations take part, "Cancelar &Venta" in pink.
+  AbrirModoGerente();
+  ASSERT_TRUE(v.sesion.ModoGerenteActivo);
+  Controles(h).deFechaInicialHistorialVentas->setFocus();
+  pruebas::RecorrerAnillo({"deFechaInicialHistorialVentas", "deFechaFinalHistorialVentas",
+                           "cbcomboclientesHistorial", "btnConsultarHisorialVentas",
+                           "spdbtnImprimirTicketHistorial", "spdbtnCancelarPedido",
+                           "spdbtnCerrarModoGerenteHistorialVentas", "spdbtnSincronizarVentas",
+                           "spdbtnObtenerVentaWebGerente", "strgrdDetalleVentaHistorial"});
+  Control<QWidget>("spdbtnCancelarPedido")->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(relleno("trectbtnCancelarPedido"), QStringLiteral("rosaOscuro"));
+  pruebas::Tab();
+  EXPECT_EQ(relleno("trectbtnCancelarPedido"), QStringLiteral("rosa"));
+  ASSERT_EQ(pruebas::NombreFoco().toStdString(), "spdbtnCerrarModoGerenteHistorialVentas");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_FALSE(v.sesion.ModoGerenteActivo);
 }
 

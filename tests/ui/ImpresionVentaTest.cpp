@@ -1,6 +1,6 @@
 // Printing through the real window with tickets written as PDF files: the
-// print after a payment, the panel's "Imprimir" with both methods, the
-// choice window's F7 and F8 and its "Salir".
+// print after a payment, an older version's pair of methods, reprints and
+// "Regresar".
 
 #include <QApplication>
 #include <QDir>
@@ -60,37 +60,16 @@ TEST_F(ImpresionVenta, APaidSaleGivesExactlyOnePdfTicketAndItsPreview) {
   EXPECT_FALSE(p->Pago().Panel().isVisible());
 }
 
-TEST_F(ImpresionVenta, WithBothMethodsImprimirOffersTheChoiceAndF7F8PrintFromIt) {
+// Both methods, as an older version stored them, read as the ticket: it
+// prints by itself after the payment, with no choice to make.
+TEST_F(ImpresionVenta, AnOlderVersionsPairOfMethodsPrintsTheTicketAfterThePayment) {
   Metodo(QStringLiteral("Ticket, Remisión"));
-  ASSERT_TRUE(sesion.ImprimeTicket && sesion.ImprimeRemision);
+  EXPECT_TRUE(sesion.ImprimeTicket);
+  EXPECT_FALSE(sesion.ImprimeRemision);
   const int id = PagarVenta();
   ASSERT_GT(id, 0);
-  // Undecided: nothing printed by itself.
-  EXPECT_TRUE(Pdfs().isEmpty());
-
-  ui::ControladorImpresion& c = Impresion();
-  QStringList remisiones;
-  c.MostrarVistaPreviaRemision = [&remisiones](const QString& html, const QByteArray&) {
-    remisiones << html;
-  };
-  c.spdbtnIrAImprimirReciboClick();
-  ASSERT_TRUE(pruebas::ControlesEnvioImpresion(ventana.get()).trectImprimeRemisionTicket->isVisible());
-  EXPECT_FALSE(p->Pago().Panel().isVisible());
-
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
-  EXPECT_EQ(Pdfs().size(), 2) << avisos->mensajes.join(u'\n').toStdString();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
-  ASSERT_EQ(remisiones.size(), 1) << avisos->mensajes.join(u'\n').toStdString();
-  EXPECT_TRUE(remisiones[0].contains(QStringLiteral("CANTIDAD")));
-  EXPECT_TRUE(QFile::exists(carpeta.Ruta() + QStringLiteral("/Remision.png")));
-
-  const pruebas::ControlesEnvioImpresion eleccion(ventana.get());
-  eleccion.spdbtnSalirMetodosImpresion->click();
-  EXPECT_FALSE(eleccion.trectImprimeRemisionTicket->isVisible());
-  EXPECT_EQ(Filas(), 0);
-  // F7 and F8 do nothing once the choice window is gone.
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
-  EXPECT_EQ(Pdfs().size(), 2);
+  EXPECT_EQ(Pdfs().size(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_FALSE(pruebas::ControlesEnvioImpresion(ventana.get()).trectImprimeRemisionTicket->isVisible());
 }
 
 TEST_F(ImpresionVenta, AReprintWithoutASaleOrOfAnOpenSaleIsRefusedAndAMissingRemissionSaysSo) {

@@ -15,6 +15,7 @@
 
 #include "ControlesPantallas.h"
 #include "app/Terminal.h"
+#include "core/modules/LNEmpresas.h"
 #include "core/modules/VerificadorClave.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/BaseDatos.h"
@@ -103,6 +104,25 @@ class Login : public ::testing::Test {
     else
       insercion.EnlazarNulo("PUltimoLogin");
     insercion.Ejecutar();
+  }
+
+  // cajero2, who has signed in here before and saved the settings: branch
+  // "Matriz", sales register "Caja 1" of company 1 (global invoicing) with
+  // series "A" and the folio given, and an access permission.
+  void UsuarioConCajaGuardada(const QString& folio) {
+    AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+    Bd().Ejecutar(
+        "UPDATE IdsConfiguracion SET NumeroSucursal = 'Matriz', NumeroCaja = 'Caja 1', "
+        "IdVendedorAsociado = 3");
+    Bd().Ejecutar(
+        "INSERT INTO IdsEmpresa (IdEmpresa, Nombre, FacturacionGlobal) VALUES (1, 'Abarrotes', -1)");
+    Bd().Preparar(
+            "INSERT INTO idsInformacionVendedor (IdInfoVendedor, IdCaja, Caja, TipoCaja, UsaSerieFolio, "
+            "IdUsuarioVendedor, PermisoCorte, PagoDefault, IdEmpresa, SerieVenta, FolioVenta) "
+            "VALUES (3, 4, 'Caja 1', 1, '-1', '3', '0', '1', 1, 'A', :PFolio)")
+        .Enlazar("PFolio", folio)
+        .Ejecutar();
+    Bd().Ejecutar("INSERT INTO IdsPermisosAcceso (IdUsuario, IdPermiso, Nombre) VALUES (3, 10, 'Ventas')");
   }
 
   void AgregarVenta(int enviado) {
@@ -197,16 +217,7 @@ TEST_F(Login, AReturningUserOnlineDownloadsNothing) {
 
 TEST_F(Login, AReturningUserWithSavedSettingsStartsOnTheSaleScreen) {
   Abrir();
-  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
-  Bd().Ejecutar(
-      "UPDATE IdsConfiguracion SET NumeroSucursal = 'Matriz', NumeroCaja = 'Caja 1', "
-      "IdVendedorAsociado = 3");
-  Bd().Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre, FacturacionGlobal) VALUES (1, 'Abarrotes', -1)");
-  Bd().Ejecutar(
-      "INSERT INTO idsInformacionVendedor (IdInfoVendedor, IdCaja, Caja, TipoCaja, UsaSerieFolio, "
-      "IdUsuarioVendedor, PermisoCorte, PagoDefault, IdEmpresa, SerieVenta, FolioVenta) "
-      "VALUES (3, 4, 'Caja 1', 1, '-1', '3', '0', '1', 1, 'A', '8')");
-  Bd().Ejecutar("INSERT INTO IdsPermisosAcceso (IdUsuario, IdPermiso, Nombre) VALUES (3, 10, 'Ventas')");
+  UsuarioConCajaGuardada(QStringLiteral("8"));
   // A sale page registered with the shell.
   auto* venta = new QWidget;
   venta->setObjectName(QStringLiteral("tbitemMainPos"));
@@ -234,6 +245,29 @@ TEST_F(Login, AReturningUserWithSavedSettingsStartsOnTheSaleScreen) {
   EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblNombreVendedorToolBar"))->text(),
             QStringLiteral("Cajero2"));
   EXPECT_FALSE(IngresoHabilitado());
+}
+
+// A register without its cash-sale folio: the settings screen with its
+// check of required fields run, the list in a box too.
+TEST_F(Login, AReturningUserWhoseRegisterLacksItsFolioIsToldWhatTheSettingsMiss) {
+  Abrir();
+  UsuarioConCajaGuardada(QStringLiteral(""));
+
+  Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+
+  EXPECT_EQ(Controlador().UltimoResultado().Pantalla, PantallaInicial::Configuracion);
+  auto* configuracion = ventana->findChild<QWidget*>(QStringLiteral("tbitemConfPrincipal"));
+  EXPECT_EQ(ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget(),
+            configuracion);
+  const QString lista =
+      configuracion->findChild<QLabel*>(QStringLiteral("lblMensajeObligatoriosConfig"))->text();
+  EXPECT_TRUE(lista.startsWith(QStringLiteral("Los siguientes campos son obligatorios:")))
+      << lista.toStdString();
+  EXPECT_TRUE(lista.contains(QStringLiteral(", Folio Venta"))) << lista.toStdString();
+  EXPECT_TRUE(configuracion->findChild<QLabel*>(QStringLiteral("lblObligatorioFolioVentaConfig"))
+                  ->styleSheet()
+                  .contains(QStringLiteral("#FF0000")));
+  EXPECT_EQ(avisos->mensajes, QStringList{lista});
 }
 
 TEST_F(Login, StartUpLoadsNoStoredPasswordIntoTheSession) {
@@ -394,6 +428,36 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         QStringLiteral("Sin permisos")}),
     [](const auto& info) { return std::string(info.param.caso); });
+
+// A company insert that fails is shown with its statement and run once
+// more: a second failure ends the login with its error, one alone does not.
+TEST_F(Login, AFailedCompanyInsertIsShownAndRunOnceMore) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("demo"));
+  // Each insert into IdsEmpresa fails while the count is above zero.
+  Bd().Ejecutar("CREATE TABLE FallasEmpresa (n INTEGER)");
+  Bd().Ejecutar("INSERT INTO FallasEmpresa VALUES (2)");
+  Bd().Ejecutar(
+      "CREATE TRIGGER FallaEmpresa BEFORE INSERT ON IdsEmpresa WHEN (SELECT n FROM FallasEmpresa) > 0 "
+      "BEGIN UPDATE FallasEmpresa SET n = n - 1; SELECT RAISE(FAIL, 'empresa ocupada'); END");
+  const QString sentencia = QLatin1String(kSentenciaAgregarEmpresa);
+  const QString usuarios = Usuarios();
+
+  Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+  EsperarPaginaDevuelta();
+  ASSERT_EQ(avisos->mensajes.size(), 2) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(avisos->mensajes[0], sentencia);
+  EXPECT_TRUE(avisos->mensajes[1].contains(QStringLiteral("empresa ocupada")))
+      << avisos->mensajes[1].toStdString();
+  EXPECT_EQ(Usuarios(), usuarios);
+
+  Bd().Ejecutar("UPDATE FallasEmpresa SET n = 1");
+  avisos->mensajes.clear();
+  Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+  ASSERT_TRUE(Controlador().UltimoResultado().Exitoso) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(avisos->mensajes, QStringList{sentencia});
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsEmpresa WHERE IdEmpresa = 1"), 1);
+}
 
 TEST_F(Login, AUserWhoseRegistersAreAllOfAnotherSystemIsRefusedAsNew) {
   Abrir();

@@ -362,4 +362,20 @@ TEST_F(PaginaVenta, TheUnitPanelOffersTheBoxProductsUnitsByIdAndPricesTheOneChos
   EXPECT_TRUE(Controles(p).layUnidadMedidaProducto->isHidden());
 }
 
+// The legend takes the larger font for a name of up to 25 characters.
+TEST_F(PaginaVentaSola, TheCompanyLegendsFontFollowsTheLengthOfTheName) {
+  const struct {
+    int caracteres;
+    int pixeles;
+  } casos[] = {{25, 22}, {26, 18}, {5, 22}};
+  for (const auto& c : casos) {
+    ResultadoInicioSesion inicio;
+    inicio.Pantalla = PantallaInicial::Configuracion;
+    inicio.LeyendaEmpresa = QString(c.caracteres, QLatin1Char('N'));
+    ventana->IniciarTrabajo(inicio);
+    EXPECT_EQ(Controles(p).lblLeyendaEmpresa->text(), inicio.LeyendaEmpresa);
+    EXPECT_EQ(Controles(p).lblLeyendaEmpresa->font().pixelSize(), c.pixeles) << c.caracteres;
+  }
+}
+
 }  // namespace

@@ -187,6 +187,23 @@ TEST(PantallaConfiguracion, EachUserLoadsAndSavesTheirOwnRow) {
   EXPECT_EQ(Controles(p).edtLinea[1]->text(), QStringLiteral("Ana 2"));
 }
 
+TEST(PantallaConfiguracion, ASaveNamesTheRegistersSellerInTheToolbar) {
+  Configuracion v;
+  const int idVendedor = Valor(v.Bd(),
+                               "SELECT IdInfoVendedor AS v FROM idsInformacionVendedor WHERE Caja = 'Caja 1' "
+                               "AND TipoCaja = 1")
+                             .toInt();
+  v.Bd()
+      .Preparar(
+          "INSERT INTO IdsVendedores (IdVendedorServidor, IdEmpresa, NombreUsuario) VALUES (:PId, 1, 'Ana "
+          "Pérez')")
+      .Enlazar("PId", idVendedor)
+      .Ejecutar();
+  v.Guardar();
+  ASSERT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+  EXPECT_EQ(v.ventana.usuarioEnBarra, QStringLiteral("Ana Pérez"));
+}
+
 TEST(PantallaConfiguracion, TheNoPrinterChoiceFollowsThePrintersAndRoundTripsAsItsMark) {
   Configuracion v;
   ui::PantallaConfiguracion* p = v.p;
@@ -222,8 +239,8 @@ TEST(PantallaConfiguracion, TheNoPrinterChoiceFollowsThePrintersAndRoundTripsAsI
             QStringLiteral("Impresora A"));
 }
 
-// Both methods ticked print nothing after a payment: the boxes take one at a
-// time, and "Ticket" needs a printer or the PDF choice.
+// The boxes take one method at a time, and "Ticket" is refused only while
+// the printer list is empty: the PDF choice is somewhere to print.
 TEST(PantallaConfiguracion, ThePrintMethodsExcludeEachOtherAndTicketNeedsSomewhereToPrint) {
   const QString sinImpresoras = QStringLiteral("No se encontraron impresoras en el sistema");
   struct Caso {
@@ -233,13 +250,15 @@ TEST(PantallaConfiguracion, ThePrintMethodsExcludeEachOtherAndTicketNeedsSomewhe
     bool marcarTicket;  // else "Remisión"
     bool ticket, remision;
     QString mensaje;
+    bool listaVacia = false;  // the printer combo holds nothing at all
   };
   const Caso casos[] = {
       {"ticket clears remission", {QStringLiteral("Impresora A")}, false, true, true, false, {}},
       {"remission clears ticket", {QStringLiteral("Impresora A")}, false, false, false, true, {}},
-      {"no printer: ticket refused, remission kept", {}, false, true, false, true, sinImpresoras},
+      {"no printer, only the PDF choice offered: ticket taken", {}, false, true, true, false, {}},
       {"no printer, the PDF choice: ticket taken", {}, true, true, true, false, {}},
       {"no printer: remission still taken", {}, false, false, false, true, {}},
+      {"an empty list: ticket refused, remission kept", {}, false, true, false, true, sinImpresoras, true},
   };
   Configuracion v;
   ui::PantallaConfiguracion* p = v.p;
@@ -249,6 +268,7 @@ TEST(PantallaConfiguracion, ThePrintMethodsExcludeEachOtherAndTicketNeedsSomewhe
     v.Entrar(QStringLiteral("ana"));
     Controles(p).cbTicketImpresora->setCurrentIndex(c.pdfElegido ? Controles(p).cbTicketImpresora->count() - 1
                                                                  : -1);
+    if (c.listaVacia) Controles(p).cbTicketImpresora->clear();
     Controles(p).chbxTicketConf->setChecked(!c.marcarTicket);
     Controles(p).chbxRemisionConf->setChecked(c.marcarTicket);
     QTest::keyClick(c.marcarTicket ? Controles(p).chbxTicketConf : Controles(p).chbxRemisionConf,
@@ -257,11 +277,11 @@ TEST(PantallaConfiguracion, ThePrintMethodsExcludeEachOtherAndTicketNeedsSomewhe
     EXPECT_EQ(Controles(p).chbxRemisionConf->isChecked(), c.remision);
     EXPECT_EQ(v.avisos.mensajes, c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
   }
-  // A stored choice of both still loads as it is.
+  // Both, as an older version stored them, load as the ticket alone.
   v.Bd().Ejecutar("UPDATE IdsConfiguracion SET TipoImpresion = 'Ticket, Remisión' WHERE ID = 1");
   v.Entrar(QStringLiteral("ana"));
   EXPECT_TRUE(Controles(p).chbxTicketConf->isChecked());
-  EXPECT_TRUE(Controles(p).chbxRemisionConf->isChecked());
+  EXPECT_FALSE(Controles(p).chbxRemisionConf->isChecked());
 }
 
 TEST(PantallaConfiguracion, EachMissingFieldGivesItsOwnTextAndStoresNothing) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "VentanaPrueba.h"
 #include "core/ui/UnidadEstilos.h"
 
 using namespace zarvo::ui;
@@ -249,6 +250,18 @@ TEST(UnidadEstilos, LaAplicacionEnteraTomaLaHoja) {
   }
   qApp->setStyleSheet(QString());
   QApplication::setFont(fuente);
+}
+
+// A control renamed on its screen would lose its look without a word: every
+// name the sheet styles is a control of the whole terminal.
+TEST(UnidadEstilos, CadaNombreConEstiloEsUnControlDeLaTerminal) {
+  zarvo::pruebas::Ventana v;
+  QSet<QString> nombres;
+  for (const QWidget* w : v.ventana->findChildren<QWidget*>()) nombres.insert(w->objectName());
+  QStringList sinControl;
+  for (const QString& nombre : NombresConEstilo())
+    if (!nombres.contains(nombre)) sinControl << nombre;
+  EXPECT_EQ(sinControl, QStringList());
 }
 
 }  // namespace

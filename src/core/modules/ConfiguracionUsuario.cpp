@@ -190,6 +190,23 @@ QString TextoCampoFaltante(CampoFaltante campo) {
   return {};
 }
 
+void MetodosDeTipoImpresion(const QString& tipoImpresion, bool& ticket, bool& remision) {
+  ticket = remision = false;
+  for (const QString& pieza : tipoImpresion.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    if (pieza.contains(QStringLiteral("Remisión")))
+      remision = true;
+    else if (pieza.contains(QLatin1String("Ticket")))
+      ticket = true;
+  }
+  if (ticket) remision = false;
+}
+
+QString MensajeCamposFaltantes(const QList<CampoFaltante>& faltan) {
+  QString mensaje = QLatin1String(kEncabezadoObligatorios);
+  for (CampoFaltante campo : faltan) mensaje += TextoCampoFaltante(campo);
+  return mensaje;
+}
+
 QString FolioEntero(const QString& texto) {
   bool entero = false;
   const qlonglong valor = texto.trimmed().toLongLong(&entero);

@@ -132,6 +132,14 @@ enum class CampoFaltante {
 QList<CampoFaltante> CamposFaltantes(const TCamposConfiguracion& campos);
 QString TextoCampoFaltante(CampoFaltante campo);
 inline constexpr const char* kEncabezadoObligatorios = "Los siguientes campos son obligatorios:";
+// The header followed by the text of each missing field.
+QString MensajeCamposFaltantes(const QList<CampoFaltante>& faltan);
+
+// The method flags of a TipoImpresion text: a piece holding "Remisión" asks
+// for the remission, any other piece holding "Ticket" for the ticket. The
+// methods exclude each other: both, as an older version stored them, read
+// as the ticket.
+void MetodosDeTipoImpresion(const QString& tipoImpresion, bool& ticket, bool& remision);
 
 // Everything one save writes. Built from the screen before anything is
 // written, so that a value that cannot be stored stops the save untouched.

@@ -104,13 +104,7 @@ bool ExisteEmpresa(bd::Conexion& conexion, int idEmpresa) {
 }
 
 void AgregarEmpresa(bd::Conexion& conexion, const backoffice::clEmpresa& e) {
-  conexion
-      .Preparar(
-          "INSERT INTO IdsEmpresa (IdEmpresa, RazonSocial, RFC, Calle, NoExt, Colonia, Ciudad, Municipio, "
-          "Telefono, RegimenFiscal, CP, CorreoContacto, Estado, Nombre, IdMoneda, NumeroDecimales, "
-          "FacturacionGlobal) VALUES (:PIdEmpresa, :PRazonSocial, :PRFC, :PCalle, :PNoExt, :PColonia, "
-          ":PCiudad, :PMunicipio, :PTelefono, :PRegimenFiscal, :PCP, :PCorreoContacto, :PEstado, :PNombre, "
-          ":PIdMoneda, :PNumeroDecimales, :PFacturacionGlobal)")
+  conexion.Preparar(kSentenciaAgregarEmpresa)
       .Enlazar("PIdEmpresa", e.IdEmpresa)
       .Enlazar("PRazonSocial", e.RazonSocial)
       .Enlazar("PRFC", e.Rfc)

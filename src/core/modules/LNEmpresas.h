@@ -37,5 +37,12 @@ AEmpresa ObtenerIdEmpresasPorCajasUsuario(bd::Conexion& conexion, const TCaja& c
 // For the downloads; these throw on a store error.
 bool ExisteEmpresa(bd::Conexion& conexion, int idEmpresa);
 void AgregarEmpresa(bd::Conexion& conexion, const backoffice::clEmpresa& empresa);
+// The statement AgregarEmpresa runs, as a failed insert shows it.
+inline constexpr const char* kSentenciaAgregarEmpresa =
+    "INSERT INTO IdsEmpresa (IdEmpresa, RazonSocial, RFC, Calle, NoExt, Colonia, Ciudad, Municipio, "
+    "Telefono, RegimenFiscal, CP, CorreoContacto, Estado, Nombre, IdMoneda, NumeroDecimales, "
+    "FacturacionGlobal) VALUES (:PIdEmpresa, :PRazonSocial, :PRFC, :PCalle, :PNoExt, :PColonia, "
+    ":PCiudad, :PMunicipio, :PTelefono, :PRegimenFiscal, :PCP, :PCorreoContacto, :PEstado, :PNombre, "
+    ":PIdMoneda, :PNumeroDecimales, :PFacturacionGlobal)";
 
 }  // namespace zarvo

@@ -236,11 +236,8 @@ void PantallaConfiguracion::HabilitarPruebaBascula(bool habilitar) { spdbtnBascu
 
 void PantallaConfiguracion::chbxTicketConfChange(bool marcada) {
   if (!marcada) return;
-  // The PDF file is a place to print too, when it is the one chosen.
-  bool impresora = cbTicketImpresora->currentData().toString() == kImpresoraPDF;
-  for (int i = 0; i < cbTicketImpresora->count() && !impresora; ++i)
-    impresora = cbTicketImpresora->itemData(i).toString() != kImpresoraPDF;
-  if (!impresora) {
+  // The PDF choice is a place to print too: only an empty list refuses.
+  if (cbTicketImpresora->count() == 0) {
     chbxTicketConf->setChecked(false);
     tienda_.avisos().Mostrar(QStringLiteral("No se encontraron impresoras en el sistema"));
     return;
@@ -608,12 +605,7 @@ void PantallaConfiguracion::CargarConfiguracion() {
       TimeEdit1->setTime(
           QTime(0, 0).addMSecs(static_cast<int>(fila.TiempoSincronizacion.toLongLong() % kMsPorDia)));
     bool ticket = false, remision = false;
-    for (const QString& parte : fila.TipoImpresion.split(QLatin1Char(','))) {
-      if (parte.contains(QLatin1String("Ticket")))
-        ticket = true;
-      else if (parte.contains(QStringLiteral("Remisión")))
-        remision = true;
-    }
+    MetodosDeTipoImpresion(fila.TipoImpresion, ticket, remision);
     chbxTicketConf->setChecked(ticket);
     chbxRemisionConf->setChecked(remision);
     const QString sincVenta = fila.SincVentaAuto.trimmed();
@@ -795,16 +787,18 @@ void PantallaConfiguracion::MarcarFaltantes(const QList<CampoFaltante>& faltan) 
   Rectangle6->setStyleSheet(
       QStringLiteral("QFrame#Rectangle6 { border: 1px solid %1; }")
           .arg(faltan.contains(CampoFaltante::MetodoImpresion) ? kColorFalta : QStringLiteral("#1E90FF")));
-  QString mensaje = QLatin1String(kEncabezadoObligatorios);
-  for (CampoFaltante campo : faltan) mensaje += TextoCampoFaltante(campo);
-  lblMensajeObligatoriosConfig->setText(mensaje);
+  lblMensajeObligatoriosConfig->setText(MensajeCamposFaltantes(faltan));
   rectGuardarConfigObligatorios->setFixedHeight(faltan.isEmpty() ? 50 : 100);
 }
 
-bool PantallaConfiguracion::ValidarCamposObligatoriosConfiguracion() {
+QString PantallaConfiguracion::RevisarCamposObligatorios() {
   const QList<CampoFaltante> faltan = CamposFaltantes(CamposCapturados());
   MarcarFaltantes(faltan);
-  return faltan.isEmpty();
+  return faltan.isEmpty() ? QString() : MensajeCamposFaltantes(faltan);
+}
+
+bool PantallaConfiguracion::ValidarCamposObligatoriosConfiguracion() {
+  return RevisarCamposObligatorios().isEmpty();
 }
 
 TGuardadoConfiguracion PantallaConfiguracion::DatosAGuardar() const {
@@ -933,7 +927,8 @@ void PantallaConfiguracion::IrAPantallaSiguiente() {
     inicio_.Pantalla = PantallaInicial::Devoluciones;
   }
   partes_.MostrarBarraHerramientas(true);
-  partes_.MostrarElementosBarra(inicio_.Usuario);
+  partes_.MostrarElementosBarra(
+      NombreBarra(conexion, UsuarioSesion(), inicio_.Usuario, sesion.EmpresaActual.IdEmpresa));
   if (CargarVendedores) CargarVendedores();
   registros_.IniciarTrabajo(inicio_);
 }

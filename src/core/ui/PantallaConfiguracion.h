@@ -73,6 +73,8 @@ class PantallaConfiguracion : public QWidget, public PantallaPruebaBascula {
   // The automatic-synchronisation boxes from their table (window creation).
   void CargarTablasSincAutomatica();
   bool ValidarCamposObligatoriosConfiguracion();
+  // The same check; its list of what is missing, empty when nothing is.
+  QString RevisarCamposObligatorios();
 
   void cbAlmacenSucursalChange();
   void cbNumeroCajaChange();

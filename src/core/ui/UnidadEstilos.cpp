@@ -613,6 +613,13 @@ const QString& HojaEstilos() {
   return hoja;
 }
 
+QStringList NombresConEstilo() {
+  QStringList nombres;
+  for (const Grupo& g : kGrupos)
+    for (const char* nombre : g.nombres) nombres << QLatin1String(nombre);
+  return nombres;
+}
+
 QFont FuenteTerminal() {
   QFont fuente = QApplication::font();
   fuente.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});

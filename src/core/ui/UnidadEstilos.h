@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -27,6 +28,8 @@ namespace zarvo::ui {
 
 // The application style sheet (built once).
 const QString& HojaEstilos();
+// The object names the sheet gives a look of their own.
+QStringList NombresConEstilo();
 // The application font, 12 px: Segoe UI where installed (Windows), else DejaVu Sans.
 QFont FuenteTerminal();
 // Applies the sheet and the font to the whole application, or only below raiz.

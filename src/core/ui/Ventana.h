@@ -166,7 +166,7 @@ class PartesVentana {
   virtual PanelDescarga& PanelSincronizacion() = 0;
   virtual sync::PantallaSincronizacion& PantallaSinc() = 0;
   // The shell's toolbar at the start of work: shown or hidden, and its
-  // elements with the user name as typed (the side menu's button too).
+  // elements with the seller's or user's name (the side menu's button too).
   virtual void MostrarBarraHerramientas(bool visible) = 0;
   virtual void MostrarElementosBarra(const QString& usuario) = 0;
   // A page's control among the toolbar's elements.

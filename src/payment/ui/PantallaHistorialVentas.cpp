@@ -15,6 +15,7 @@
 #include "core/Logs.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/EtiquetaUltimaSincronizacion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -111,16 +112,6 @@ PantallaHistorialVentas::PantallaHistorialVentas(
       BotonEnRectangulo("recbtnObtenerVentaWebGerente", "spdbtnObtenerVentaWebGerente",
                         QStringLiteral("&Obtener venta de web"), ops, &obtenerWebGerente_);
   ops->layout()->addWidget(obtenerWebGerente_);
-  // Keyboard twins: zero-sized buttons the focus ring reaches.
-  const auto gemeloTeclado = [](const char* nombre, QWidget* padre) {
-    auto* b = new QPushButton(padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setFixedSize(0, 0);
-    return b;
-  };
-  btnFocusSincronizarVentasHistorial = gemeloTeclado("btnFocusSincronizarVentasHistorial", ops);
-  btnFocusObtenerVentaWebGerente = gemeloTeclado("btnFocusObtenerVentaWebGerente", ops);
-  btnFocusObtenerVentaWeb = gemeloTeclado("btnFocusObtenerVentaWeb", lytModoGerenteHistorialVentas);
   OcultarReimpresiones();
   lytbtnOperacionesHistorialVentas->hide();
   columna->addWidget(lytbtnOperacionesHistorialVentas);
@@ -159,18 +150,24 @@ PantallaHistorialVentas::PantallaHistorialVentas(
       this);
   connect(sincronizar_.boton, &QPushButton::clicked, this,
           &PantallaHistorialVentas::spdbtnSincronizarVentasClick);
-  // The keyboard twin acts only while the button itself is offered.
-  connect(btnFocusSincronizarVentasHistorial, &QPushButton::clicked, this, [this] {
-    if (!sincronizar_.rect->isHidden()) spdbtnSincronizarVentasClick();
-  });
   const auto obtenerWeb = [this](QWidget* rect) {
     if (rect->isVisibleTo(this) && ObtenerVentaWeb) ObtenerVentaWeb();
   };
   connect(obtenerWeb_.boton, &QPushButton::clicked, this, [=, this] { obtenerWeb(obtenerWeb_.rect); });
-  connect(btnFocusObtenerVentaWeb, &QPushButton::clicked, this, [=, this] { obtenerWeb(obtenerWeb_.rect); });
   connect(obtenerWebGerente, &QPushButton::clicked, this, [=, this] { obtenerWeb(obtenerWebGerente_); });
-  connect(btnFocusObtenerVentaWebGerente, &QPushButton::clicked, this,
-          [=, this] { obtenerWeb(obtenerWebGerente_); });
+
+  // Keyboard: Tab goes round the page's filters, the buttons offered now and
+  // the grid; a button's rectangle shows the focus, Enter clicks it. A
+  // button that gave way to its label is passed over.
+  auto* cadena = new CadenaFoco(this, CadenaFoco::Tipo::Pantalla);
+  cadena->Control(deFechaInicialHistorialVentas)
+      .Control(deFechaFinalHistorialVentas)
+      .Control(cbcomboclientesHistorial);
+  for (Gemelo* g : {&consultar_, &modoGerente_, &obtenerWeb_, &ticket_, &remision_})
+    cadena->Boton(g->boton, g->rect);
+  cadena->Boton(cancelar_.boton, cancelar_.rect, CadenaFoco::Color::Rosa);
+  for (Gemelo* g : {&cerrarGerente_, &sincronizar_}) cadena->Boton(g->boton, g->rect);
+  cadena->Boton(obtenerWebGerente, obtenerWebGerente_).Control(strgrdDetalleVentaHistorial);
 
   // The toolbar's button to this page.
   spdbtnHistorialVentas = new QPushButton(QStringLiteral("Historial de Ventas"));

@@ -51,8 +51,7 @@ class PantallaHistorialVentas : public QWidget {
   void spdbtnImprimirTicketHistorialClick();
   void spdbtnImprimirRemisionHistorialClick();
   void spdbtnCancelarPedidoClick();
-  // Sends the stored sales (and the cash cuts) to the back office; also the
-  // click of its focus twin.
+  // Sends the stored sales (and the cash cuts) to the back office.
   void spdbtnSincronizarVentasClick();
 
  private:
@@ -63,9 +62,6 @@ class PantallaHistorialVentas : public QWidget {
   QWidget* lytModoGerenteHistorialVentas = nullptr;
   QWidget* lytbtnOperacionesHistorialVentas = nullptr;
   QPushButton* spdbtnHistorialVentas = nullptr;
-  QPushButton* btnFocusSincronizarVentasHistorial = nullptr;
-  QPushButton* btnFocusObtenerVentaWeb = nullptr;
-  QPushButton* btnFocusObtenerVentaWebGerente = nullptr;
 
   // A button with its inert label twin of the same caption.
   struct Gemelo {

@@ -455,6 +455,7 @@ void tbItemCorteCaja::spdbtnModoGerenteCorteCajaClick() {
 }
 
 void tbItemCorteCaja::spdbtnCerrarModoGerenteCorteCajaClick() {
+  if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla corte caja"));
   cerrarGerente_.rect->hide();
   reimprimir_.rect->hide();

@@ -327,8 +327,9 @@ int LNVentaAgil::IndiceLinea(int idDetalleLocal) const {
 }
 
 int LNVentaAgil::IndiceIgual(const DetalleAgil& detalle, const LineaVenta& nueva) const {
-  // The promotion's mark is the calculator's, not the cashier's remark.
-  const QString observaciones = MarcarPromocion(nueva.Observaciones, false);
+  // The promotion's mark is the calculator's, not the cashier's remark:
+  // each line's own mark is left out, the words typed are compared whole.
+  const QString observaciones = nueva.ObservacionesCapturadas();
   for (int i = detalle.size() - 1; i >= 0; --i) {
     if (detalle[i].Baja) continue;
     const LineaVenta& l = detalle[i].Linea;
@@ -337,7 +338,7 @@ int LNVentaAgil::IndiceIgual(const DetalleAgil& detalle, const LineaVenta& nueva
         l.IdProdCapa == nueva.IdProdCapa && l.ClaveUnidad == nueva.ClaveUnidad &&
         l.ClaveUnidadBase == nueva.ClaveUnidadBase && l.FactorConversion == nueva.FactorConversion &&
         l.ValorTipoCambioPrecio == nueva.ValorTipoCambioPrecio &&
-        MarcarPromocion(l.Observaciones, false) == observaciones)
+        l.ObservacionesCapturadas() == observaciones)
       return i;
   }
   return -1;

@@ -712,6 +712,10 @@ void tbitemMainPos::Registrar() {
 
 void tbitemMainPos::IniciarTrabajo(const ResultadoInicioSesion& inicio) {
   lblLeyendaEmpresa->setText(inicio.LeyendaEmpresa);
+  // A long company name takes the smaller font so that the legend fits.
+  QFont fuente = lblLeyendaEmpresa->font();
+  fuente.setPixelSize(inicio.LeyendaEmpresa.size() <= 25 ? 22 : 18);
+  lblLeyendaEmpresa->setFont(fuente);
   if (inicio.Pantalla != PantallaInicial::Venta) return;
   estado_->permisoCambiarPrecio = inicio.PermisoCambiarPrecio;
   estado_->permisoDescuentoGlobal = inicio.PermisoDescuentoGlobal;

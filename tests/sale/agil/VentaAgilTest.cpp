@@ -72,6 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAgrupacion{"TresEscaneos", {{kJab, {}}, {kJab, {}}, {kJab, {}}}, {3}},
         CasoAgrupacion{"CantidadYUnoMas", {{QStringLiteral("2*750100"), {}}, {kJab, {}}}, {3}},
         CasoAgrupacion{"OtraObservacion", {{kJab, {}}, {kJab, QStringLiteral("!sin envoltura")}}, {1, 1}},
+        // A remark typed with the mark's words is the cashier's, not the terminal's.
+        CasoAgrupacion{
+            "ObservacionTerminadaEnPromocion",
+            {{kJab, QStringLiteral("!sin envoltura")}, {kJab, QStringLiteral("!sin envoltura, Promoción")}},
+            {1, 1}},
+        CasoAgrupacion{"ObservacionPromocion", {{kJab, {}}, {kJab, QStringLiteral("!Promoción")}}, {1, 1}},
         CasoAgrupacion{"OtraUnidad",
                        {{QStringLiteral("750300"), QStringLiteral("PZA")},
                         {QStringLiteral("750300"), QStringLiteral("CJA")},
