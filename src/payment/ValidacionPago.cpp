@@ -125,8 +125,9 @@ ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCamb
       v.CuadroMensaje = TextoExcepcion(error, QStringLiteral(" Error Valida Cantidades : "));
       return v;
     }
-    // An amount the store and the back office cannot keep to the cent.
-    if (!RepresentableConMascara(*leido, caja.FormatoNumero)) {
+    // Beyond any shop's figures, or an amount the store and the back office
+    // cannot keep to the cent.
+    if (!CapturableConMascara(*leido, caja.FormatoNumero)) {
       ValidacionPago v = Rechazo(venta, {}, tiposFila);
       v.CuadroMensaje = kImporteExcedeMaximo;
       return v;
@@ -188,9 +189,9 @@ ValidacionPago ValidaPagoPedido(const CobroEnCurso& cobro, const PagoCapturado& 
     return v;
   };
   if (!pago.Efectivo) return rechazo(kFormatoIncorrectoAgil);
-  bool representables = RepresentableConMascara(*pago.Efectivo, caja.FormatoNumero);
+  bool representables = CapturableConMascara(*pago.Efectivo, caja.FormatoNumero);
   for (const ImporteOtraForma& forma : pago.Formas)
-    representables = representables && RepresentableConMascara(forma.Importe, caja.FormatoNumero);
+    representables = representables && CapturableConMascara(forma.Importe, caja.FormatoNumero);
   if (!representables) return rechazo(kImporteExcedeMaximo);
   if (*pago.Efectivo > 0 && !pago.HayMoneda) return rechazo(kSeleccioneMonedaAgil);
   if (cobro.SaldoPorPagar() <= 0) return rechazo(kVentaPagadaAgil);

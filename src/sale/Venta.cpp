@@ -93,7 +93,7 @@ void Venta::EstablecerCatalogoPromociones(CatalogoPromociones* promociones) {
 
 double Venta::Redondear(double valor) const { return RedondearConMascara(valor, caja_.FormatoNumero); }
 
-bool Venta::Admisible(double valor) const { return RepresentableConMascara(valor, caja_.FormatoNumero); }
+bool Venta::Admisible(double valor) const { return CapturableConMascara(valor, caja_.FormatoNumero); }
 
 void Venta::NuevaVenta() {
   cliente_ = {};

@@ -161,14 +161,20 @@ TEST(ValidaCantidadesCapturadas, BlanksAroundAnAmountAreIgnoredAndAnAmountOutOfR
   EXPECT_TRUE(conBlancos.Aceptado);
   EXPECT_DOUBLE_EQ(conBlancos.SaldoPorPagar, -10);
 
+  Capturar(venta, {"999999999.99"});
+  EXPECT_TRUE(ValidaCantidadesCapturadas(venta, tipos).Aceptado);
+
   const std::string infinito = "1" + std::string(400, '0');
   for (const std::string& texto :
-       {std::string("100000000000000000"), std::string("99999999999999.99"), infinito}) {
+       {std::string("1000000000"), std::string("9999999999999"), std::string("100000000000000000"),
+        std::string("99999999999999.99"), infinito}) {
     SCOPED_TRACE(texto.substr(0, 20));
     VentaPorCobrar grande = VentaDeCien();
     Capturar(grande, {texto.c_str()});
     const ValidacionPago v = ValidaCantidadesCapturadas(grande, tipos);
     EXPECT_FALSE(v.Aceptado);
+    // No finite number at all is not an amount; the rest are too large.
+    if (texto != infinito) EXPECT_EQ(v.CuadroMensaje, kImporteExcedeMaximo);
     EXPECT_FALSE(v.CuadroMensaje.isEmpty());
     EXPECT_DOUBLE_EQ(v.SaldoPorPagar, 100);
   }
@@ -243,6 +249,8 @@ TEST(ValidaPagoPedido, DecidesEachMixInItsOrder) {
       {"cash that is not an amount", std::nullopt, 0, 0, 0, "", false, 0,
        "La cadena de entrada no tiene el formato correcto."},
       {"a card beyond the cents kept", 0, 1e20, 0, 0, "R", false, 0, "El importe excede el máximo permitido"},
+      {"cash beyond any shop's figures", 9999999999999, 0, 0, 0, "", false, 0,
+       "El importe excede el máximo permitido"},
       {"cash with no currency chosen", 50, 0, 0, 0, "", false, 0, "Seleccione una moneda", 100, false},
       {"a settled sale", 100, 0, 0, 0, "", false, 0, "La venta ya está pagada.", 0},
       {"card and cheque without references", 0, 60, 10, 0, "", false, 0, kReferencias},
