@@ -150,6 +150,22 @@ TEST(ValidaCantidadesCapturadas, ReadsOnlyDigitsAndOnePoint) {
   EXPECT_DOUBLE_EQ(v.SaldoPorPagar, 100);
 }
 
+// A reference the request cannot carry is refused before anything is paid.
+TEST(ValidaCantidadesCapturadas, AReferenceWithAControlCharacterIsRefused) {
+  TiposCambioFijos tipos;
+  VentaPorCobrar venta = VentaDeCien();
+  Capturar(venta, {"", "100"});
+  venta.Catalogo.Formas[1].Referencia = QStringLiteral("Folio\u001B12");
+  const ValidacionPago v = ValidaCantidadesCapturadas(venta, tipos);
+  EXPECT_FALSE(v.Aceptado);
+  EXPECT_EQ(v.Mensaje,
+            QStringLiteral("El campo Referencia de ") + venta.Catalogo.Formas[1].FormaPago +
+                QStringLiteral(" contiene un carácter de control que no se puede enviar; bórrelo e "
+                               "intente de nuevo"));
+  venta.Catalogo.Formas[1].Referencia = QStringLiteral("Folio 12");
+  EXPECT_TRUE(ValidaCantidadesCapturadas(venta, tipos).Aceptado);
+}
+
 // A typed amount with blanks around it pays as its digits; one the store and
 // the back office cannot keep to the cent, or no finite number at all, is
 // refused with a box and pays nothing.
@@ -256,6 +272,9 @@ TEST(ValidaPagoPedido, DecidesEachMixInItsOrder) {
       {"card and cheque without references", 0, 60, 10, 0, "", false, 0, kReferencias},
       {"a blank reference is none", 0, 60, 10, 0, "  ", false, 0, kReferencias},
       {"vouchers need none", 0, 0, 0, 100, "", true, 0, ""},
+      {"a reference the request cannot carry", 0, 60, 10, 0, "R\a1", false, 0,
+       "El campo Referencia de Tarjeta de crédito contiene un carácter de control que no se puede enviar; "
+       "bórrelo e intente de nuevo"},
       {"nothing paid", 0, 0, 0, 0, "", false, 0, "El importe imgresado debe ser mayor a 0"},
       {"a card beyond what is owed", 0, 150, 0, 0, "R", false, 0, kSinCambio},
       {"a card beyond what is owed, cash too", 5, 120, 0, 0, "R", false, 0, kSinCambio},
