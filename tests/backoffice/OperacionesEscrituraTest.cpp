@@ -83,9 +83,8 @@ const QSet<QString> kLecturas = {"ExisteClientePorNumero",
 // Every operation the service proxies call, read from their sources.
 QSet<QString> OperacionesDelCliente() {
   static const QRegularExpression llamada(
-      QStringLiteral(R"(cliente_\s*\.\s*\w+\s*(?:<[^>]*>)?\s*\(\s*QStringLiteral\("(\w+)"\)) "));
-      QSet<QString>
-          operaciones;
+      QStringLiteral(R"re(cliente_\s*\.\s*\w+\s*(?:<[^>]*>)?\s*\(\s*QStringLiteral\("(\w+)"\))re"));
+  QSet<QString> operaciones;
   const QDir carpeta(QStringLiteral(ZARVO_DIR_FUENTES "/backoffice"));
   for (const QString& nombre : carpeta.entryList({QStringLiteral("*.cpp")}, QDir::Files)) {
     QFile archivo(carpeta.filePath(nombre));

@@ -25,7 +25,14 @@ struct Sentencia {
   QString archivo;
   int linea = 0;
   QString texto;
+  bool pieza = false;  // completed at run time: "..." + identifier + "..."
 };
+
+// Whether the text right after a literal goes on with a `+`.
+bool SigueSuma(const QString& fuente, qsizetype desde) {
+  while (desde < fuente.size() && (fuente[desde].isSpace() || fuente[desde] == QLatin1Char(')'))) ++desde;
+  return desde < fuente.size() && fuente[desde] == QLatin1Char('+');
+}
 
 // The modules that read and write a sale and its payment: the sale and the
 // payment without their screens, and the core's unit readers they use.
@@ -63,6 +70,7 @@ QList<Sentencia> Sentencias(const QString& ruta, const QString& fuente) {
       unidas.last().texto += l.texto;
     else
       unidas.append({ruta.mid(kFuentes.size() + 1), l.linea, l.texto});
+    unidas.last().pieza = SigueSuma(fuente, l.fin);
     finAnterior = l.fin;
   }
   QList<Sentencia> sentencias;
@@ -104,14 +112,13 @@ TEST(SentenciasEsquema, EveryStatementOfTheSaleAndThePaymentPreparesAndReadsKnow
     const QString fuente = Leer(ruta);
     for (auto it = alias.globalMatch(fuente); it.hasNext();) nombres.insert(it.next().captured(1).toLower());
     for (const Sentencia& s : Sentencias(ruta, fuente)) {
+      if (s.pieza) continue;
       sqlite3_stmt* preparada = nullptr;
       const QByteArray texto = s.texto.toUtf8();
       const int rc =
           sqlite3_prepare_v2(conexion.Nativa(), texto.constData(), int(texto.size()), &preparada, nullptr);
       const QString error = QString::fromUtf8(sqlite3_errmsg(conexion.Nativa()));
       sqlite3_finalize(preparada);
-      // A piece that the module completes at run time is not a statement yet.
-      if (rc != SQLITE_OK && error.contains(QStringLiteral("incomplete input"))) continue;
       EXPECT_EQ(rc, SQLITE_OK) << s.archivo.toStdString() << ":" << s.linea << ": " << error.toStdString()
                                << "\n  " << s.texto.toStdString();
       ++preparadas;
