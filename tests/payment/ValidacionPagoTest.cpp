@@ -190,7 +190,9 @@ TEST(ValidaCantidadesCapturadas, BlanksAroundAnAmountAreIgnoredAndAnAmountOutOfR
     const ValidacionPago v = ValidaCantidadesCapturadas(grande, tipos);
     EXPECT_FALSE(v.Aceptado);
     // No finite number at all is not an amount; the rest are too large.
-    if (texto != infinito) EXPECT_EQ(v.CuadroMensaje, kImporteExcedeMaximo);
+    if (texto != infinito) {
+      EXPECT_EQ(v.CuadroMensaje, kImporteExcedeMaximo);
+    }
     EXPECT_FALSE(v.CuadroMensaje.isEmpty());
     EXPECT_DOUBLE_EQ(v.SaldoPorPagar, 100);
   }
