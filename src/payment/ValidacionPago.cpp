@@ -6,6 +6,7 @@
 #include "core/Excepciones.h"
 #include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
+#include "core/formats/Textos.h"
 
 namespace zarvo {
 
@@ -117,6 +118,10 @@ ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCamb
     const FormaPagoMostrada& forma = venta.Catalogo.Formas[i];
     const double tipo = tiposFila[i];
     if (forma.Importe.trimmed().isEmpty() || forma.Importe.contains(QLatin1Char('-'))) continue;
+    // The request would leave such a character out of the reference.
+    if (forma.UsaReferencia && TieneCaracterNoTransmisible(forma.Referencia))
+      return Rechazo(venta, MensajeCaracterNoTransmisible(QStringLiteral("Referencia de ") + forma.FormaPago),
+                     tiposFila);
     const std::optional<double> leido = LeerImporteCapturado(forma.Importe);
     if (!leido) {
       ValidacionPago v = Rechazo(venta, {}, tiposFila);
@@ -125,8 +130,9 @@ ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCamb
       v.CuadroMensaje = TextoExcepcion(error, QStringLiteral(" Error Valida Cantidades : "));
       return v;
     }
-    // An amount the store and the back office cannot keep to the cent.
-    if (!RepresentableConMascara(*leido, caja.FormatoNumero)) {
+    // Beyond any shop's figures, or an amount the store and the back office
+    // cannot keep to the cent.
+    if (!CapturableConMascara(*leido, caja.FormatoNumero)) {
       ValidacionPago v = Rechazo(venta, {}, tiposFila);
       v.CuadroMensaje = kImporteExcedeMaximo;
       return v;
@@ -188,9 +194,9 @@ ValidacionPago ValidaPagoPedido(const CobroEnCurso& cobro, const PagoCapturado& 
     return v;
   };
   if (!pago.Efectivo) return rechazo(kFormatoIncorrectoAgil);
-  bool representables = RepresentableConMascara(*pago.Efectivo, caja.FormatoNumero);
+  bool representables = CapturableConMascara(*pago.Efectivo, caja.FormatoNumero);
   for (const ImporteOtraForma& forma : pago.Formas)
-    representables = representables && RepresentableConMascara(forma.Importe, caja.FormatoNumero);
+    representables = representables && CapturableConMascara(forma.Importe, caja.FormatoNumero);
   if (!representables) return rechazo(kImporteExcedeMaximo);
   if (*pago.Efectivo > 0 && !pago.HayMoneda) return rechazo(kSeleccioneMonedaAgil);
   if (cobro.SaldoPorPagar() <= 0) return rechazo(kVentaPagadaAgil);
@@ -198,6 +204,8 @@ ValidacionPago ValidaPagoPedido(const CobroEnCurso& cobro, const PagoCapturado& 
   double otros = 0;
   QStringList sinReferencia;
   for (const ImporteOtraForma& forma : pago.Formas) {
+    if (forma.Importe > 0 && forma.UsaReferencia && TieneCaracterNoTransmisible(forma.Referencia))
+      return rechazo(MensajeCaracterNoTransmisible(QStringLiteral("Referencia de ") + forma.FormaPago));
     otros += forma.Importe;
     if (forma.Importe > 0 && forma.UsaReferencia && forma.Referencia.trimmed().isEmpty())
       sinReferencia.append(forma.FormaPago);

@@ -37,8 +37,9 @@ QString ValidarCapturaMovimientoEfectivo(const CapturaMovimientoEfectivo& c, dou
     return QStringLiteral("El campo Clave es obligatorio");
   bool numero = false;
   const double valor = importe.toDouble(&numero);
-  if (!numero) return QStringLiteral("El Importe no es un número válido");
+  if (!numero || !std::isfinite(valor)) return QStringLiteral("El Importe no es un número válido");
   if (valor < 0) return QStringLiteral("El Importe debe ser mayor o igual a 0");
+  if (!DentroDelMaximoCaptura(valor)) return kImporteMovimientoExcedeMaximo;
   const double tipoCambio = c.ValorTipoCambio > 0 ? c.ValorTipoCambio : 1;
   // Rounded as the cash in the register is, so an amount equal to it passes.
   const double enMonedaBase = std::round(valor * tipoCambio * 1e6) / 1e6;
@@ -48,7 +49,8 @@ QString ValidarCapturaMovimientoEfectivo(const CapturaMovimientoEfectivo& c, dou
 
 MovimientoRegistrado RegistrarMovimientoEfectivo(bd::Conexion& conexion,
                                                  const SolicitudMovimientoEfectivo& sol) {
-  if ((sol.IdTipoSkim != kSkimRetiro && sol.IdTipoSkim != kSkimDeposito) || sol.Importe < 0)
+  if ((sol.IdTipoSkim != kSkimRetiro && sol.IdTipoSkim != kSkimDeposito) || !(sol.Importe >= 0) ||
+      !DentroDelMaximoCaptura(sol.Importe))
     throw std::runtime_error("No se pudo Agregar el Retiro/Deposito");
   bd::Transaccion transaccion(conexion);
   MovimientoRegistrado r;

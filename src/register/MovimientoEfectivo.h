@@ -12,6 +12,7 @@ namespace bd {
 class Conexion;
 }
 
+inline const QString kImporteMovimientoExcedeMaximo = QStringLiteral("El Importe excede el máximo permitido");
 inline const QString kErrorImporteRetiro =
     QStringLiteral("El importe a retirar debe ser menor a la cantidad en Caja");
 

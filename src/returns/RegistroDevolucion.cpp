@@ -1,6 +1,7 @@
 #include "returns/RegistroDevolucion.h"
 
 #include "backoffice/soap/ValoresSoap.h"
+#include "core/formats/Textos.h"
 #include "core/store/BaseDatos.h"
 #include "returns/PuertoDevoluciones.h"
 #include "returns/RespuestasDevolucion.h"
@@ -160,6 +161,14 @@ ResultadoRegistroDevolucion RegistrarDevolucion(PuertoDevoluciones& puerto,
   res.Serie = s.Serie;
   res.Folio = s.Folio;
   const ValoracionDevolucion& v = s.Valoracion;
+  // The request would drop such a character without a word: nothing is sent.
+  for (const auto& [texto, campo] :
+       {std::pair{s.Pantalla.Referencia, "Referencia"}, std::pair{s.Pantalla.Observaciones, "Observaciones"},
+        std::pair{s.Pantalla.ObservacionesLinea, "Observaciones"}})
+    if (TieneCaracterNoTransmisible(texto)) {
+      res.Mensaje = MensajeCaracterNoTransmisible(QLatin1String(campo));
+      return res;
+    }
 
   const auto abrir = [&](int id) {
     res.IdDevolucion = id;

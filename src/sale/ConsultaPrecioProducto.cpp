@@ -59,9 +59,17 @@ PrecioConsultado ConsultarPrecioProducto(CatalogoVenta& catalogo, const QString&
   linea.PrecioUnitario = precio;
   linea.Importe = importe;
   const bool desglosa = cliente.IdCliente > 0 && catalogo.ClienteDesglosaImpuestos(cliente.IdCliente);
-  const std::optional<ImpuestosCalculados> impuestos =
-      CalcularImpuestosLinea(catalogo, linea, desglosa, formatoNumero,
-                             [&] { return std::optional<double>(cliente.TipoCambioMoneda); });
+  std::optional<ImpuestosCalculados> impuestos;
+  try {
+    impuestos = CalcularImpuestosLinea(catalogo, linea, desglosa, formatoNumero,
+                                       [&] { return std::optional<double>(cliente.TipoCambioMoneda); });
+  } catch (const std::exception& e) {
+    // No price shown without its taxes.
+    consulta.Respuesta.IdRespuesta = 1;
+    consulta.Respuesta.MensajeRespuesta =
+        QStringLiteral("No se pudieron leer los impuestos del producto: ") + QString::fromUtf8(e.what());
+    return consulta;
+  }
   if (!impuestos) {
     consulta.Respuesta.IdRespuesta = 1;
     consulta.Respuesta.MensajeRespuesta =

@@ -30,7 +30,7 @@ AProductoImpuesto ObtenerProductosImpuestosPorIdProducto(bd::Conexion& conexion,
                                           "LNProductosImpuestos.ObtenerProductosImpuestosPorIdProducto: %2")
                                .arg(idProducto)
                                .arg(QString::fromUtf8(e.what())));
-    return {};
+    throw;
   }
   return impuestos;
 }
@@ -53,7 +53,7 @@ QList<ImpuestoLinea> ObtenerImpuestosLineaPorAplicarEn(bd::Conexion& conexion, i
                                           "LNProductosImpuestos.ObtenerImpuestosLineaPorAplicarEn: %2")
                                .arg(idProducto)
                                .arg(QString::fromUtf8(e.what())));
-    return {};
+    throw;
   }
   return impuestos;
 }

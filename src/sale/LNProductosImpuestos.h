@@ -12,8 +12,9 @@ namespace bd {
 class Conexion;
 }
 
-// The taxes of the products (idsProductosImpuestos, any company). Readers
-// never throw: a store failure is logged and gives the empty list.
+// The taxes of the products (idsProductosImpuestos, any company). A store
+// failure is logged and thrown on: an empty list would price the line
+// without its taxes.
 
 // Every tax row of the product, by Orden.
 AProductoImpuesto ObtenerProductosImpuestosPorIdProducto(bd::Conexion& conexion, int idProducto);

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "core/formats/Textos.h"
+
 namespace zarvo {
 
 namespace {
@@ -97,11 +99,15 @@ ValidacionCliente ValidarCamposCliente(const FichaCliente& f, bool precioElegido
       {f.NombreContacto, "Nombre Contacto"},
       {f.CorreoContacto, "Correo Contacto"},
   };
-  for (const auto& campo : enviados)
+  for (const auto& campo : enviados) {
     if (campo.texto.size() > limiteTexto)
       formatos << QStringLiteral("El campo %1 excede el máximo de %2 caracteres")
                       .arg(QString::fromUtf8(campo.nombre))
                       .arg(limiteTexto);
+    // The request would leave it out without a word.
+    if (TieneCaracterNoTransmisible(campo.texto))
+      formatos << MensajeCaracterNoTransmisible(QString::fromUtf8(campo.nombre));
+  }
   for (const QString& formato : formatos) {
     v.Altura = v.Altura == 50 ? 100 : 150;
     if (!v.Mensaje.isEmpty() && !v.Mensaje.endsWith(u'\n')) v.Mensaje += u'\n';

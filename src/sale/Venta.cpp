@@ -10,6 +10,7 @@
 #include "core/Logs.h"
 #include "core/formats/ImporteConLetra.h"
 #include "core/formats/Mascaras.h"
+#include "core/formats/Textos.h"
 #include "core/modules/LNUtilerias.h"
 #include "payment/LNMonedas.h"
 #include "sale/Bascula.h"
@@ -41,6 +42,7 @@ std::optional<double> LeerNumero(QString texto) {
 const QString kCantidadFueraDeRango = QStringLiteral("La cantidad excede el máximo permitido");
 const QString kPrecioFueraDeRango = QStringLiteral("El precio excede el máximo permitido");
 const QString kImporteFueraDeRango = QStringLiteral("El importe excede el máximo permitido");
+const QString kSinImpuestos = QStringLiteral("No se pudieron leer los impuestos del producto: ");
 const QString kListaModificada = QStringLiteral("Se modificó la lista de precios para el cliente");
 
 double CantidadEnTicket(const DetalleVenta& ticket, int idProducto) {
@@ -93,7 +95,7 @@ void Venta::EstablecerCatalogoPromociones(CatalogoPromociones* promociones) {
 
 double Venta::Redondear(double valor) const { return RedondearConMascara(valor, caja_.FormatoNumero); }
 
-bool Venta::Admisible(double valor) const { return RepresentableConMascara(valor, caja_.FormatoNumero); }
+bool Venta::Admisible(double valor) const { return CapturableConMascara(valor, caja_.FormatoNumero); }
 
 void Venta::NuevaVenta() {
   cliente_ = {};
@@ -455,11 +457,16 @@ std::optional<ResultadoVenta> Venta::CalcularLinea(LineaVenta& linea, EstadoProm
     linea.ImpuestosPrevios.reset();
     bool conCuota = false;
     CatalogoConFicha catalogo(catalogo_, ficha);
-    impuestos =
-        CalcularImpuestosLinea(catalogo, datos, clienteDesglosa_, caja_.FormatoNumero, [this, &conCuota] {
-          conCuota = true;
-          return TipoCambioCuota();
-        });
+    try {
+      impuestos =
+          CalcularImpuestosLinea(catalogo, datos, clienteDesglosa_, caja_.FormatoNumero, [this, &conCuota] {
+            conCuota = true;
+            return TipoCambioCuota();
+          });
+    } catch (const std::exception& e) {
+      // Never a line without its taxes: the entry is refused, the ticket stays.
+      return Rechazo(kSinImpuestos + QString::fromUtf8(e.what()), true);
+    }
     if (!impuestos) return SolicitudTipoCambioVenta();
     if (!conCuota && ficha.Producto) {
       auto previos = std::make_shared<ImpuestosMemorizados>();
@@ -717,6 +724,9 @@ ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
   const auto reanudar = [this, entrada] { return AgregarManual(entrada); };
   if (entrada.TextoProducto.trimmed().isEmpty()) return Rechazo(QStringLiteral("Indique un Producto"));
   if (entrada.Cantidad.trimmed().isEmpty()) return Rechazo(QStringLiteral("Indique una Cantidad"));
+  // The line's remarks go up with it: the request would drop such a character.
+  if (TieneCaracterNoTransmisible(entrada.Observaciones))
+    return Rechazo(MensajeCaracterNoTransmisible(QStringLiteral("Observaciones")), true);
   const std::optional<double> cantidadLeida = LeerNumero(entrada.Cantidad);
   if (!cantidadLeida) return Rechazo(QStringLiteral("El formato de cantidad no es correcto"));
   const double cantidad = Redondear(*cantidadLeida);

@@ -5,7 +5,6 @@
 #include <QByteArrayView>
 #include <QFile>
 
-#include "ImprimirQt.h"
 #include "core/store/BaseDatos.h"
 
 namespace zarvo::pruebas {

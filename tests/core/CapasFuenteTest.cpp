@@ -8,39 +8,15 @@
 #include <QSet>
 #include <QStringList>
 
+#include "LiteralesFuente.h"
+
 namespace {
 
+using zarvo::pruebas::Fichas;
+using zarvo::pruebas::Literal;
+using zarvo::pruebas::Literales;
+
 const QString kFuentes = QStringLiteral(ZARVO_DIR_FUENTES);
-
-// The string literals of a source, plain and raw, with their line.
-struct Literal {
-  int linea = 0;
-  QString texto;
-};
-
-// Comments and literals, plain and raw; comments go first, so a quote
-// inside one does not open a literal.
-const QRegularExpression& Fichas() {
-  static const QRegularExpression token(
-      QStringLiteral(
-          R"re(//[^\n]*|/\*.*?\*/|R"([^(\s]{0,16})\((.*?)\)\1"|"((?:[^"\\\n]|\\.)*)"|'(?:[^'\\\n]|\\.)*')re"),
-      QRegularExpression::DotMatchesEverythingOption);
-  return token;
-}
-
-QList<Literal> Literales(const QString& fuente) {
-  QList<Literal> literales;
-  int linea = 1;
-  qsizetype contadas = 0;
-  for (auto it = Fichas().globalMatch(fuente); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    if (!m.hasCaptured(2) && !m.hasCaptured(3)) continue;
-    linea += int(QStringView(fuente).mid(contadas, m.capturedStart() - contadas).count(QLatin1Char('\n')));
-    contadas = m.capturedStart();
-    literales.append({linea, m.hasCaptured(2) ? m.captured(2) : m.captured(3)});
-  }
-  return literales;
-}
 
 // A statement's text: one of its verbs as a whole upper-case word.
 bool EsSentencia(const QString& literal) {

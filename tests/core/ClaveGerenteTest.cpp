@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ImprimirQt.h"
 #include "core/modules/LNUsuariosGerente.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ImprimirQt.h"
 #include "core/Logs.h"
 #include "core/modules/LNUtilerias.h"
 #include "core/store/BaseDatos.h"

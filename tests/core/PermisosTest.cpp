@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ImprimirQt.h"
 #include "core/modules/LNPermisosAcceso.h"
 #include "core/modules/LNPermisosOperacion.h"
 #include "core/store/BaseDatos.h"

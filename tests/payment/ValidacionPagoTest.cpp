@@ -150,6 +150,22 @@ TEST(ValidaCantidadesCapturadas, ReadsOnlyDigitsAndOnePoint) {
   EXPECT_DOUBLE_EQ(v.SaldoPorPagar, 100);
 }
 
+// A reference the request cannot carry is refused before anything is paid.
+TEST(ValidaCantidadesCapturadas, AReferenceWithAControlCharacterIsRefused) {
+  TiposCambioFijos tipos;
+  VentaPorCobrar venta = VentaDeCien();
+  Capturar(venta, {"", "100"});
+  venta.Catalogo.Formas[1].Referencia = QStringLiteral("Folio\u001B12");
+  const ValidacionPago v = ValidaCantidadesCapturadas(venta, tipos);
+  EXPECT_FALSE(v.Aceptado);
+  EXPECT_EQ(v.Mensaje,
+            QStringLiteral("El campo Referencia de ") + venta.Catalogo.Formas[1].FormaPago +
+                QStringLiteral(" contiene un carácter de control que no se puede enviar; bórrelo e "
+                               "intente de nuevo"));
+  venta.Catalogo.Formas[1].Referencia = QStringLiteral("Folio 12");
+  EXPECT_TRUE(ValidaCantidadesCapturadas(venta, tipos).Aceptado);
+}
+
 // A typed amount with blanks around it pays as its digits; one the store and
 // the back office cannot keep to the cent, or no finite number at all, is
 // refused with a box and pays nothing.
@@ -161,14 +177,22 @@ TEST(ValidaCantidadesCapturadas, BlanksAroundAnAmountAreIgnoredAndAnAmountOutOfR
   EXPECT_TRUE(conBlancos.Aceptado);
   EXPECT_DOUBLE_EQ(conBlancos.SaldoPorPagar, -10);
 
+  Capturar(venta, {"999999999.99"});
+  EXPECT_TRUE(ValidaCantidadesCapturadas(venta, tipos).Aceptado);
+
   const std::string infinito = "1" + std::string(400, '0');
   for (const std::string& texto :
-       {std::string("100000000000000000"), std::string("99999999999999.99"), infinito}) {
+       {std::string("1000000000"), std::string("9999999999999"), std::string("100000000000000000"),
+        std::string("99999999999999.99"), infinito}) {
     SCOPED_TRACE(texto.substr(0, 20));
     VentaPorCobrar grande = VentaDeCien();
     Capturar(grande, {texto.c_str()});
     const ValidacionPago v = ValidaCantidadesCapturadas(grande, tipos);
     EXPECT_FALSE(v.Aceptado);
+    // No finite number at all is not an amount; the rest are too large.
+    if (texto != infinito) {
+      EXPECT_EQ(v.CuadroMensaje, kImporteExcedeMaximo);
+    }
     EXPECT_FALSE(v.CuadroMensaje.isEmpty());
     EXPECT_DOUBLE_EQ(v.SaldoPorPagar, 100);
   }
@@ -243,11 +267,16 @@ TEST(ValidaPagoPedido, DecidesEachMixInItsOrder) {
       {"cash that is not an amount", std::nullopt, 0, 0, 0, "", false, 0,
        "La cadena de entrada no tiene el formato correcto."},
       {"a card beyond the cents kept", 0, 1e20, 0, 0, "R", false, 0, "El importe excede el máximo permitido"},
+      {"cash beyond any shop's figures", 9999999999999, 0, 0, 0, "", false, 0,
+       "El importe excede el máximo permitido"},
       {"cash with no currency chosen", 50, 0, 0, 0, "", false, 0, "Seleccione una moneda", 100, false},
       {"a settled sale", 100, 0, 0, 0, "", false, 0, "La venta ya está pagada.", 0},
       {"card and cheque without references", 0, 60, 10, 0, "", false, 0, kReferencias},
       {"a blank reference is none", 0, 60, 10, 0, "  ", false, 0, kReferencias},
       {"vouchers need none", 0, 0, 0, 100, "", true, 0, ""},
+      {"a reference the request cannot carry", 0, 60, 10, 0, "R\a1", false, 0,
+       "El campo Referencia de Tarjeta de crédito contiene un carácter de control que no se puede enviar; "
+       "bórrelo e intente de nuevo"},
       {"nothing paid", 0, 0, 0, 0, "", false, 0, "El importe imgresado debe ser mayor a 0"},
       {"a card beyond what is owed", 0, 150, 0, 0, "R", false, 0, kSinCambio},
       {"a card beyond what is owed, cash too", 5, 120, 0, 0, "R", false, 0, kSinCambio},

@@ -160,7 +160,17 @@ INSTANTIATE_TEST_SUITE_P(
                         }),
                     500, QStringLiteral("El campo Clave es obligatorio")},
         CasoCaptura{"TwoPoints", Retiro("1.2.3"), 500, QStringLiteral("El Importe no es un número válido")},
-        CasoCaptura{"Negative", Retiro("-1"), 500, QStringLiteral("El Importe debe ser mayor o igual a 0")}),
+        CasoCaptura{"Negative", Retiro("-1"), 500, QStringLiteral("El Importe debe ser mayor o igual a 0")},
+        CasoCaptura{"NotANumber", Retiro("nan"), 500, QStringLiteral("El Importe no es un número válido")},
+        CasoCaptura{"DepositAtTheBoundPasses",
+                    Con(Retiro("999999999.99"), [](auto& c) { c.IdTipoSkim = kSkimDeposito; }), 500,
+                    QString()},
+        CasoCaptura{"DepositOfTwentyFiveNines",
+                    Con(Retiro("9999999999999999999999999"), [](auto& c) { c.IdTipoSkim = kSkimDeposito; }),
+                    500, kImporteMovimientoExcedeMaximo},
+        CasoCaptura{"DepositOneCentAboveTheBound",
+                    Con(Retiro("1000000000"), [](auto& c) { c.IdTipoSkim = kSkimDeposito; }), 500,
+                    kImporteMovimientoExcedeMaximo}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

@@ -33,9 +33,9 @@ class RegistroDevolucionTest : public ::testing::Test {
   }
 
   // An item of the "Manual" entry, through the worker's steps.
-  ResultadoRegistroDevolucion Agregar(double cantidad) {
-    const DatosPantallaDevolucion pantalla{
-        QStringLiteral("Ticket 1"), QStringLiteral("Caja dañada"), 1, {}, 2};
+  ResultadoRegistroDevolucion Agregar(double cantidad,
+                                      const QString& observaciones = QStringLiteral("Caja dañada")) {
+    const DatosPantallaDevolucion pantalla{QStringLiteral("Ticket 1"), observaciones, 1, {}, 2};
     auto preparada = PrepararRegistroDevolucion(
         t.conexion, t.contexto, estado, {EntradaDevolucion::Manual, QStringLiteral("PAN-CONCHA"), cantidad},
         pantalla, AhoraDevolucion());
@@ -172,6 +172,19 @@ TEST_F(RegistroDevolucionTest, ARefusedHeaderShowsItsMessageAndSendsNoLine) {
   EXPECT_FALSE(Operaciones().contains("AgregarDetalleDevolucionRetornaIdDetalleDevolucion"));
   EXPECT_EQ(estado.IdDevolucionActual, 0);
   EXPECT_EQ(estado.EstatusDevolucion, "");
+  EXPECT_EQ(Folio(), "41");
+}
+
+// The request would drop such a character without a word: nothing is sent.
+TEST_F(RegistroDevolucionTest, RemarksWithAControlCharacterAreRefusedBeforeAnyCall) {
+  const ResultadoRegistroDevolucion r = Agregar(2, QStringLiteral("Caja\u0007 dañada"));
+  EXPECT_FALSE(r.LineaAceptada);
+  EXPECT_EQ(r.Mensaje,
+            QStringLiteral("El campo Observaciones contiene un carácter de control que no se puede "
+                           "enviar; bórrelo e intente de nuevo"));
+  EXPECT_TRUE(Operaciones().filter(QStringLiteral("Agregar")).isEmpty())
+      << Operaciones().join(u',').toStdString();
+  EXPECT_EQ(estado.IdDevolucionActual, 0);
   EXPECT_EQ(Folio(), "41");
 }
 

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include "core/ImprimirQt.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
 #include "support/CarpetaProgramaTemporal.h"

@@ -104,11 +104,13 @@ struct CasoImpuestos {
   double impuestosLinea;
   double precioMostrado;
   AImpuestoVenta desglose;
+  double precio = 100;
 };
 
 class ImpuestosLinea : public CalculoLinea, public ::testing::WithParamInterface<CasoImpuestos> {};
 
-TEST_P(ImpuestosLinea, OnAHundred) {
+TEST_P(ImpuestosLinea, OnOneLine) {
+  Producto().PrecioUnitario = GetParam().precio;
   for (const auto& [grupo, impuesto] : GetParam().impuestos) catalogo.Impuesto(1, grupo, impuesto);
   catalogo.clientesDesglosan.insert(5, GetParam().clienteDesglosa);
   venta->EstablecerCliente({5, QStringLiteral("C5"), QString(), 1});
@@ -144,6 +146,17 @@ INSTANTIATE_TEST_SUITE_P(
                       100,
                       {{QStringLiteral("TrasladadoIEPS0.08"), QStringLiteral("IEPS 8% $"), 8},
                        {QStringLiteral("TrasladadoIVA0.16"), QStringLiteral("IVA 16% $"), 17.28}}},
+        // Each tax rounds to the cent on its own: 2.66 + 5.75, where the
+        // unrounded sum 2.664 + 5.75424 would give 8.42.
+        CasoImpuestos{"IepsAntesDeIvaRedondeadosUnoPorUno",
+                      {{kAfectaSubTotal, Tasa(QStringLiteral("IEPS"), 0.08)},
+                       {kNoAfectaSubTotal, Tasa(QStringLiteral("IVA"), 0.16)}},
+                      false,
+                      8.41,
+                      33.30,
+                      {{QStringLiteral("TrasladadoIEPS0.08"), QStringLiteral("IEPS 8% $"), 2.66},
+                       {QStringLiteral("TrasladadoIVA0.16"), QStringLiteral("IVA 16% $"), 5.75}},
+                      33.30},
         CasoImpuestos{"IsrRetenido",
                       {{kAfectaSubTotal, Tasa(QStringLiteral("ISR"), 0.10, QStringLiteral("Desglosar"),
                                               QStringLiteral("Retenido"))}},

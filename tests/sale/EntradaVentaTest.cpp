@@ -216,6 +216,20 @@ TEST_F(EntradaManualPrueba, TheTypedPriceGoesThroughTheRatesUnroundedAndTheMemoT
   EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 6);
 }
 
+// Remarks go up with the line: a character the request would drop is
+// refused with the entry, and the ticket stays as it was.
+TEST_F(EntradaManualPrueba, RemarksWithAControlCharacterAreRefused) {
+  EntradaManual entrada = Entrada(QStringLiteral("3"));
+  entrada.Observaciones = QStringLiteral("sin\u0007 hielo");
+  const ResultadoVenta resultado = venta->AgregarManual(entrada);
+  EXPECT_EQ(resultado.estado, Estado::Rechazado);
+  EXPECT_TRUE(resultado.EnCuadroMensaje);
+  EXPECT_EQ(resultado.Mensaje,
+            QStringLiteral("El campo Observaciones contiene un carácter de control que no se "
+                           "puede enviar; bórrelo e intente de nuevo"));
+  EXPECT_TRUE(venta->Detalle().isEmpty());
+}
+
 TEST_F(EntradaManualPrueba, TheLookupShowsThePricePerSaleUnitAndTheChosenUnitGivesTheFactor) {
   const ProductoManual manual = venta->BuscarProductoManual(QStringLiteral("ref"));
   ASSERT_EQ(manual.Producto.IdProducto, 4);

@@ -589,7 +589,7 @@ TEST_F(Existencias, TheModalsAcceptTakesEveryRowsStockWithItsLineOrNone) {
   // A line the ticket refuses gives its taken stock back: 19.00 more on a
   // ticket 57.00 short of the largest amount.
   t.conexion.Ejecutar("UPDATE IdsArticulos SET Descuento = 0 WHERE CIDProducto = 1");
-  ASSERT_TRUE(Manual(QStringLiteral("AZ"), QStringLiteral("1"), QStringLiteral("9999999999930")).Aceptado());
+  ASSERT_TRUE(Manual(QStringLiteral("AZ"), QStringLiteral("1"), QStringLiteral("999999930")).Aceptado());
   const ResultadoVenta demasiado = venta->AceptarSeleccion(abierto.Seleccion, {1, 0});
   EXPECT_EQ(demasiado.Mensaje, QStringLiteral("El importe excede el máximo permitido"));
   EXPECT_EQ(venta->Detalle().size(), 3);

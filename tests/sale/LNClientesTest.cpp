@@ -330,6 +330,20 @@ INSTANTIATE_TEST_SUITE_P(
                                  "El campo Razón Social excede el máximo de 4000 caracteres\n"
                                  "El campo Calle excede el máximo de 4000 caracteres\n",
                                  {}},
+                      Validacion{"control characters the request cannot carry",
+                                 [](FichaCliente& f) {
+                                   f.RazonSocial = QStringLiteral("Abarrotes\u0007 Lupita");
+                                   f.Calle = QStringLiteral("Juárez\u001B");
+                                   f.NombreContacto = QStringLiteral("Ana\tLópez");  // a tab travels
+                                 },
+                                 true,
+                                 150,
+                                 false,
+                                 "El campo Razón Social contiene un carácter de control que no se puede "
+                                 "enviar; bórrelo e intente de nuevo\n"
+                                 "El campo Calle contiene un carácter de control que no se puede enviar; "
+                                 "bórrelo e intente de nuevo\n",
+                                 {}},
                       Validacion{"a long reference stays local",
                                  [](FichaCliente& f) { f.Referencia = QString(5000, u'r'); },
                                  true,

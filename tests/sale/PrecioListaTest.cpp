@@ -122,9 +122,9 @@ TEST_F(PrecioLista, EveryDeleteIsLoggedBeforeItsChecks) {
   EXPECT_EQ(LineasLog(texto), 3);
 }
 
-// Values that no amount of the store or the wire can hold are refused and
-// leave the ticket as it was.
-TEST_F(PrecioLista, AQuantityOrPriceBeyondAnAmountsDigitsIsRefused) {
+// Values beyond any shop's figures (999,999,999.99), or that no amount of the
+// store or the wire can hold, are refused and leave the ticket as it was.
+TEST_F(PrecioLista, AQuantityOrPriceBeyondTheBoundIsRefused) {
   ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
   EntradaManual grande = Manual(QStringLiteral("1e308"));
   EntradaManual mucha = Manual(QStringLiteral("50"));
@@ -136,8 +136,11 @@ TEST_F(PrecioLista, AQuantityOrPriceBeyondAnAmountsDigitsIsRefused) {
   } casos[] = {
       {"scanned quantity", [&] { return Escanear(QStringLiteral("1e308*750200")); },
        QStringLiteral("La cantidad excede el máximo permitido")},
-      {"a quantity whose amount has too many digits",
-       [&] { return Escanear(QStringLiteral("1000000000000*750200")); },
+      {"a scanned quantity just above the bound",
+       [&] { return Escanear(QStringLiteral("1000000000*750200")); },
+       QStringLiteral("La cantidad excede el máximo permitido")},
+      {"a quantity within the bound whose amount is not",
+       [&] { return Escanear(QStringLiteral("20000000*750200")); },
        QStringLiteral("El importe excede el máximo permitido")},
       {"manual quantity", [&] { return venta->AgregarManual(mucha); },
        QStringLiteral("La cantidad excede el máximo permitido")},
@@ -148,8 +151,11 @@ TEST_F(PrecioLista, AQuantityOrPriceBeyondAnAmountsDigitsIsRefused) {
        QStringLiteral("La cantidad excede el máximo permitido")},
       {"edited price", [&] { return venta->EditarPrecio(0, QStringLiteral("99999999999999999"), Gerente()); },
        QStringLiteral("El precio excede el máximo permitido")},
+      {"an edited price just above the bound",
+       [&] { return venta->EditarPrecio(0, QStringLiteral("1000000000"), Gerente()); },
+       QStringLiteral("El precio excede el máximo permitido")},
       {"an edited quantity's amount",
-       [&] { return venta->EditarCantidad(0, QStringLiteral("100000000000"), Gerente()); },
+       [&] { return venta->EditarCantidad(0, QStringLiteral("10000000"), Gerente()); },
        QStringLiteral("El importe excede el máximo permitido")},
   };
   for (const auto& caso : casos) {
@@ -162,7 +168,7 @@ TEST_F(PrecioLista, AQuantityOrPriceBeyondAnAmountsDigitsIsRefused) {
   }
 
   // Each line fits, their sum does not.
-  ASSERT_TRUE(venta->EditarPrecio(0, QStringLiteral("9999999999999"), Gerente()).Aceptado());
+  ASSERT_TRUE(venta->EditarPrecio(0, QStringLiteral("999999999.99"), Gerente()).Aceptado());
   const ResultadoVenta otra = Escanear(QStringLiteral("750200"));
   EXPECT_EQ(otra.Mensaje, QStringLiteral("El importe excede el máximo permitido"));
   EXPECT_EQ(venta->Detalle().size(), 1);

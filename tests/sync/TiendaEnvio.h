@@ -15,7 +15,6 @@
 #include <memory>
 #include <thread>
 
-#include "core/ImprimirQt.h"
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/store/BaseDatos.h"

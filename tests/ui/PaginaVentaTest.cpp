@@ -14,7 +14,6 @@
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "VentaSola.h"
-#include "core/ImprimirQt.h"  // readable texts in failures
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"

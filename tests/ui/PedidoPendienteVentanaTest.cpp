@@ -181,6 +181,26 @@ TEST_F(PedidoPendienteSolo, TheRemarksWindowCancelledOrHiddenKeepsItsTextAndFree
   EXPECT_FALSE(Controles(p).spdbtnObservacionesEncabezado->parentWidget()->isHidden());
 }
 
+// A pasted control character would be dropped from the upload without a
+// word: "&Aceptar" refuses it and the window stays open to mend the text.
+TEST_F(PedidoPendienteSolo, RemarksWithAControlCharacterAreRefusedAtAccept) {
+  ui::ObservacionesEncabezado* modal = Observaciones();
+  ASSERT_NE(modal, nullptr);
+  Controles(p).spdbtnObservacionesEncabezado->click();
+  Controles(modal).memObservacionesVentaEncabezado->insertPlainText(QStringLiteral("Recoge\u001B a las 5"));
+  Controles(modal).tspeedbuttonGuardarModificarObservaciones->click();
+  EXPECT_TRUE(modal->isVisible());
+  EXPECT_TRUE(
+      Mensajes().endsWith(QStringLiteral("El campo Observaciones contiene un carácter de control que no "
+                                         "se puede enviar; bórrelo e intente de nuevo")))
+      << Mensajes().toStdString();
+
+  Controles(modal).memObservacionesVentaEncabezado->setPlainText(QStringLiteral("Recoge a las 5"));
+  Controles(modal).tspeedbuttonGuardarModificarObservaciones->click();
+  EXPECT_FALSE(modal->isVisible());
+  EXPECT_EQ(modal->Texto(), QStringLiteral("Recoge a las 5"));
+}
+
 TEST_F(PedidoPendienteSolo, AFailedParkingShowsTheErrorAndKeepsTicketCustomerAndFolio) {
   const int folio = Controles(p).lblFolioVenta->text().trimmed().toInt();
   DosLineas();

@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include "core/Cifrado.h"
-#include "core/ImprimirQt.h"  // readable texts in failures
 #include "core/store/BaseDatos.h"
 
 namespace zarvo::pruebas {

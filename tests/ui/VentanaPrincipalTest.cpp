@@ -352,3 +352,17 @@ TEST(VentanaPrincipal, AStoreUnderAnotherKeyIsReportedAndTheWindowStillOpens) {
   original.open(QIODevice::ReadOnly);
   EXPECT_EQ(original.readAll(), bytes);
 }
+
+// A store failure reaches the cashier in words they can act on; its own text
+// goes to the exception log, once.
+TEST(VentanaPrincipal, AStoreFailureIsShownInTheCashiersWords) {
+  VentanaPrueba v;
+  v.ventana->MostrarExcepcion(bd::ErrorBD(QStringLiteral("database is locked"), 5),
+                              QStringLiteral(" Error al guardar la venta : "));
+  ASSERT_FALSE(v.avisos->mensajes.isEmpty());
+  EXPECT_EQ(
+      v.avisos->mensajes.last(),
+      QStringLiteral(
+          "La base de datos está ocupada por otra operación. Espere unos segundos e intente de nuevo."));
+  EXPECT_EQ(v.LogExcepciones().count(QStringLiteral("Error al guardar la venta : database is locked")), 1);
+}

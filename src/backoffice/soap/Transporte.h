@@ -17,7 +17,8 @@ struct PeticionHttp {
   bool escritura = false;
 };
 
-// The operations that change the back office, by name.
+// The operations that change the back office, by name: every one but those
+// named as reads (Obtener..., Existe..., Valida...).
 bool EsEscritura(const QString& operacion);
 
 struct RespuestaHttp {

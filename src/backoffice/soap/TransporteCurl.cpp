@@ -297,9 +297,11 @@ std::unique_ptr<CuerpoEntrante> Transporte::Abrir(const PeticionHttp& peticion) 
 }
 
 bool EsEscritura(const QString& operacion) {
-  for (const char* prefijo : {"Agregar", "Actualizar", "Modificar", "Enviar"})
-    if (operacion.startsWith(QLatin1String(prefijo))) return true;
-  return false;
+  // Only the names that say they read are resent: a write under a verb of
+  // its own (Cancelar, Eliminar, ...) is never taken for a read.
+  for (const char* prefijo : {"Obtener", "Existe", "Valida"})
+    if (operacion.startsWith(QLatin1String(prefijo))) return false;
+  return true;
 }
 
 void IniciarTransporte() {

@@ -243,6 +243,14 @@ double RedondearConMascara(double valor, const QString& mascara) {
   return MascaraLeida(mascara).Redondear(valor);
 }
 
+bool DentroDelMaximoCaptura(double valor) {
+  return std::isfinite(valor) && std::fabs(valor) <= kMaximoCaptura;
+}
+
+bool CapturableConMascara(double valor, const QString& mascara) {
+  return DentroDelMaximoCaptura(valor) && RepresentableConMascara(valor, mascara);
+}
+
 bool RepresentableConMascara(double valor, const QString& mascara) {
   if (!std::isfinite(valor)) return false;
   // Fewer than ten digits at any number of decimals up to nine.

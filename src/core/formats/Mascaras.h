@@ -55,6 +55,18 @@ class MascaraLeida {
 // wire); false for a value that is not finite.
 bool RepresentableConMascara(double valor, const QString& mascara);
 
+// The largest quantity, price or amount typed at any entry (a sale's lines,
+// cash tendered, deposits, withdrawals, the cut's cash): far above any shop's
+// figures, and small enough that a day's sums of such values keep every cent
+// in a double and in the fifteen digits of the store and the wire.
+inline constexpr double kMaximoCaptura = 999'999'999.99;
+
+// Whether a typed value is finite and no more than kMaximoCaptura either way.
+bool DentroDelMaximoCaptura(double valor);
+
+// Both: within kMaximoCaptura and representable with the mask's decimals.
+bool CapturableConMascara(double valor, const QString& mascara);
+
 // Whole-number rounding with halves going to the even neighbour.
 qint64 RedondearEntero(double valor);
 

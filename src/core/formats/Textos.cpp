@@ -39,4 +39,26 @@ bool TextoABooleano(const QString& texto) {
   return valor != 0;
 }
 
+bool TieneCaracterNoTransmisible(const QString& texto) {
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    const char16_t c = texto[i].unicode();
+    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return true;
+    if (c == 0xFFFE || c == 0xFFFF) return true;
+    if (QChar::isHighSurrogate(c)) {
+      if (i + 1 >= texto.size() || !texto[i + 1].isLowSurrogate()) return true;
+      ++i;
+    } else if (QChar::isLowSurrogate(c)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+QString MensajeCaracterNoTransmisible(const QString& campo) {
+  return QStringLiteral(
+             "El campo %1 contiene un carácter de control que no se puede enviar; bórrelo e "
+             "intente de nuevo")
+      .arg(campo);
+}
+
 }  // namespace zarvo

@@ -20,4 +20,12 @@ QString Recortar(const QString& texto);
 // around it ignored. Throws std::invalid_argument on any other text.
 bool TextoABooleano(const QString& texto);
 
+// Whether the text holds a character a back-office request cannot carry:
+// the controls XML 1.0 leaves out (every code below a blank but tab, line
+// feed and carriage return), U+FFFE, U+FFFF or half a surrogate pair.
+bool TieneCaracterNoTransmisible(const QString& texto);
+
+// The refusal of a field that holds one, named as the screen names it.
+QString MensajeCaracterNoTransmisible(const QString& campo);
+
 }  // namespace zarvo

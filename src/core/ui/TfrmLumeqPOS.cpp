@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/AvisosCajero.h"
 #include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/Sincronizar.h"
@@ -74,12 +75,11 @@ class CapaModal : public QWidget {
 
 TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, AlmacenLocal& almacen, std::unique_ptr<Avisos> avisos,
                            QWidget* parent)
-    : QMainWindow(parent),
-      sesion_(sesion),
-      avisos_(std::move(avisos)),
-      trabajos_(std::make_unique<Trabajos>()),
-      almacen_(almacen) {
-  if (!avisos_) avisos_ = std::make_unique<AvisosQt>(this);
+    : QMainWindow(parent), sesion_(sesion), trabajos_(std::make_unique<Trabajos>()), almacen_(almacen) {
+  // Every message of every page goes through here: no engine or reader text
+  // reaches the cashier as it is.
+  if (!avisos) avisos = std::make_unique<AvisosQt>(this);
+  avisos_ = std::make_unique<AvisosCajero>(std::move(avisos));
   ConstruirVentana();
   // The busy overlay of a job that asks for it; with the pages blocked too.
   trabajos_->EstablecerEspera([this](Trabajos::Espera espera, bool mostrar) {
@@ -447,8 +447,9 @@ void TfrmLumeqPOS::OcultarModal(QWidget* panel) {
 
 void TfrmLumeqPOS::MostrarExcepcion(const std::exception& e, const QString& contexto) {
   const QString texto = TextoExcepcion(e, contexto);
+  // A failure put in the cashier's words is logged where it is put.
+  if (!MensajeParaCajero(texto)) EscribirLogExcepciones(texto);
   avisos_->Mostrar(texto);
-  EscribirLogExcepciones(texto);
 }
 
 QString TfrmLumeqPOS::UsuarioLogin() const { return tbitemLoginPage->Usuario().toLower().trimmed(); }

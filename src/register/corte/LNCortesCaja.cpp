@@ -1,8 +1,10 @@
 #include "register/corte/LNCortesCaja.h"
 
+#include <cmath>
 #include <optional>
 
 #include "core/Logs.h"
+#include "core/formats/Mascaras.h"
 #include "core/store/BaseDatos.h"
 
 namespace zarvo {
@@ -58,8 +60,12 @@ ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const
   if (!efectivoEntregado.trimmed().isEmpty()) {
     bool ok = false;
     entregado = efectivoEntregado.trimmed().toDouble(&ok);
-    if (!ok || entregado < 0) {
+    if (!ok || !std::isfinite(entregado) || entregado < 0) {
       r.Mensaje = QStringLiteral("Capture un valor válido");
+      return r;
+    }
+    if (!DentroDelMaximoCaptura(entregado)) {
+      r.Mensaje = QStringLiteral("El efectivo entregado excede el máximo permitido");
       return r;
     }
   }

@@ -7,6 +7,7 @@
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
+#include "core/formats/Textos.h"
 #include "core/modules/LNConversionesUnidadesMedida.h"
 #include "core/modules/LNPermisosOperacion.h"
 #include "core/modules/LNUnidadesMedida.h"
@@ -963,6 +964,9 @@ ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, i
 
 TRespuesta LNVentaAgil::ActualizarReferencia(const QString& referencia) {
   const QString texto = referencia.trimmed();
+  // It goes up with the sale: the request would drop such a character.
+  if (TieneCaracterNoTransmisible(texto))
+    return Respuesta(-1, MensajeCaracterNoTransmisible(QStringLiteral("Referencia")));
   if (pedido_.IdPedido > 0 && pedido_.IdEstatus == kIdEstatusAbierto) {
     try {
       ActualizarReferenciaPedido(conexion_, pedido_.IdPedido, texto);
@@ -981,6 +985,8 @@ TRespuesta LNVentaAgil::ActualizarReferencia(const QString& referencia) {
 TRespuesta LNVentaAgil::ActualizarObservacionesVenta(const QString& observaciones) {
   if (pedido_.IdPedido <= 0 || pedido_.IdEstatus != kIdEstatusAbierto)
     return Respuesta(-1, QStringLiteral("No hay una venta abierta"));
+  if (TieneCaracterNoTransmisible(observaciones))
+    return Respuesta(-1, MensajeCaracterNoTransmisible(QStringLiteral("Observaciones")));
   const TRespuesta r = zarvo::ActualizarObservacionesVenta(conexion_, pedido_.IdPedido, observaciones);
   if (r.IdRespuesta == 0) pedido_.ObservacionesPedido = observaciones;
   return r;

@@ -29,7 +29,8 @@ ControlPedidoPendiente::ControlPedidoPendiente(tbitemMainPos& pagina,
       pagina_(pagina),
       tienda_(ventana),
       registros_(ventana),
-      observaciones_(new ObservacionesEncabezado(static_cast<Modales&>(ventana))) {
+      observaciones_(new ObservacionesEncabezado(static_cast<Modales&>(ventana),
+                                                 static_cast<SesionTienda&>(ventana).avisos())) {
   clearbtnNoCliente = new QAction(QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton),
                                   QStringLiteral("Quitar cliente"), &pagina);
   clearbtnNoCliente->setObjectName(QStringLiteral("clearbtnNoCliente"));

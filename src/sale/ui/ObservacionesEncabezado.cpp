@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/formats/Textos.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/UnidadEstilos.h"
@@ -15,8 +16,8 @@
 
 namespace zarvo::ui {
 
-ObservacionesEncabezado::ObservacionesEncabezado(Modales& ventana)
-    : QFrame(ventana.CapaFlotante()), modales_(ventana) {
+ObservacionesEncabezado::ObservacionesEncabezado(Modales& ventana, Avisos& avisos)
+    : QFrame(ventana.CapaFlotante()), modales_(ventana), avisos_(avisos) {
   setObjectName(QStringLiteral("trectFondoObservacionesEncabezado"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -110,6 +111,13 @@ void ObservacionesEncabezado::AbrirPrestada(const QString& titulo, const QString
 
 void ObservacionesEncabezado::tspeedbuttonGuardarModificarObservacionesClick() {
   if (isHidden()) return;
+  // The remarks go up to the back office, whose request would drop such a
+  // character without a word: the window stays open to mend the text.
+  if (TieneCaracterNoTransmisible(Texto())) {
+    avisos_.Mostrar(MensajeCaracterNoTransmisible(Label10->text()));
+    memObservacionesVentaEncabezado->setFocus();
+    return;
+  }
   Cerrar();
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/Avisos.h"
 #include "core/ui/Servicios.h"
 
 class QLabel;
@@ -22,7 +23,8 @@ class ObservacionesEncabezado : public QFrame {
 
  public:
   // Registered with the shell as a floating panel; hidden until opened.
-  explicit ObservacionesEncabezado(Modales& ventana);
+  // avisos shows why "&Aceptar" refuses a text.
+  ObservacionesEncabezado(Modales& ventana, Avisos& avisos);
 
   // Shows the window with the pages blocked; alCerrar runs once it closes
   // by "&Aceptar" or "Cancelar".
@@ -55,6 +57,7 @@ class ObservacionesEncabezado : public QFrame {
   void Cerrar();
 
   Modales& modales_;
+  Avisos& avisos_;
   std::function<void()> alCerrar_;
   QString textoAlAbrir_;
   bool abierta_ = false;

@@ -286,14 +286,26 @@ TEST(GuardarCorte, UnSegundoAceptarNoHallaNadaQueCortar) {
   EXPECT_EQ(t.Entero("SELECT COUNT(*) FROM IdsCortesEncabezado WHERE IdCaja = 7"), 2);
 }
 
-TEST(GuardarCorte, EfectivoEntregadoIlegibleNoCorta) {
-  TiendaCorte t;
-  const std::string antes = Huella(t);
-  const ResultadoCorte r =
-      AceptarCorte(t.conexion, TiendaCorte::Caja(), QStringLiteral("1.2.3"), TiendaCorte::Hora(12));
-  EXPECT_EQ(r.Resultado, Estado::Error);
-  EXPECT_EQ(r.Mensaje.toStdString(), "Capture un valor válido");
-  EXPECT_EQ(Huella(t), antes);
+TEST(GuardarCorte, EfectivoEntregadoIlegibleOExcesivoNoCorta) {
+  const struct {
+    const char* entregado;
+    const char* mensaje;
+  } casos[] = {
+      {"1.2.3", "Capture un valor válido"},
+      {"nan", "Capture un valor válido"},
+      {"1000000000", "El efectivo entregado excede el máximo permitido"},
+      {"9999999999999", "El efectivo entregado excede el máximo permitido"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.entregado);
+    TiendaCorte t;
+    const std::string antes = Huella(t);
+    const ResultadoCorte r = AceptarCorte(t.conexion, TiendaCorte::Caja(), QString::fromLatin1(c.entregado),
+                                          TiendaCorte::Hora(12));
+    EXPECT_EQ(r.Resultado, Estado::Error);
+    EXPECT_EQ(r.Mensaje.toStdString(), c.mensaje);
+    EXPECT_EQ(Huella(t), antes);
+  }
 }
 
 TEST(GuardarCorte, DentroDeOtraTransaccionSeDeshaceConElla) {

@@ -178,6 +178,13 @@ TEST_F(VentaAgil, TheReferenceGoesIntoTheNextOrderAndTheOpenOneAndANewSaleForget
   EXPECT_EQ(Texto("SELECT Referencia FROM IdsPedidos"), QStringLiteral("mesa 4"));
   ASSERT_EQ(agil->ActualizarReferencia(QStringLiteral("mesa 5")).IdRespuesta, 0);
   EXPECT_EQ(Texto("SELECT Referencia FROM IdsPedidos"), QStringLiteral("mesa 5"));
+  // A character the request would drop is refused; the reference stays.
+  const TRespuesta refusada = agil->ActualizarReferencia(QStringLiteral("mesa\u001B6"));
+  EXPECT_EQ(refusada.IdRespuesta, -1);
+  EXPECT_EQ(refusada.MensajeRespuesta,
+            QStringLiteral("El campo Referencia contiene un carácter de control que "
+                           "no se puede enviar; bórrelo e intente de nuevo"));
+  EXPECT_EQ(Texto("SELECT Referencia FROM IdsPedidos"), QStringLiteral("mesa 5"));
   agil->LimpiarVentaAgil();
   EXPECT_TRUE(agil->Referencia().isEmpty());
   ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());

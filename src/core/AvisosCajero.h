@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "core/Avisos.h"
+
+namespace zarvo {
+
+// The cashier's words for a technical failure that reached a message (the
+// store's "database is locked", a number the reader refused): a short text
+// saying what happened and what to do. nullopt for any other text.
+std::optional<QString> MensajeParaCajero(const QString& texto);
+
+// Messages shown as the cashier reads them: a technical failure becomes its
+// cashier's words and its own text goes to the exception log; any other
+// text, question or prompt passes as it is.
+class AvisosCajero : public Avisos {
+ public:
+  explicit AvisosCajero(std::unique_ptr<Avisos> avisos) : avisos_(std::move(avisos)) {}
+
+  void Mostrar(const QString& texto) override;
+  bool Preguntar(const QString& texto) override { return avisos_->Preguntar(texto); }
+  std::optional<QString> Pedir(const QString& titulo, const QString& etiqueta, const QString& valorInicial,
+                               bool oculto = false) override {
+    return avisos_->Pedir(titulo, etiqueta, valorInicial, oculto);
+  }
+
+ private:
+  std::unique_ptr<Avisos> avisos_;
+};
+
+}  // namespace zarvo
