@@ -35,6 +35,9 @@ class BackofficeFalso {
       NoXml,            // HTTP 200 with an HTML page
       PierdeRespuesta,  // the operation runs (a write is kept), then HTTP 502 with an HTML page
       CierraConexion,   // the operation runs (a write is kept), then the connection closes, no answer
+      // The operation runs (a write is kept), then Falla's or Error500's answer.
+      FallaTrasAplicar,
+      Error500TrasAplicar,
     };
     Modo modo = Modo::Normal;
     int estado = 1;
