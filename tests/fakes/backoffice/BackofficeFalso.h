@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,9 @@ class BackofficeFalso {
     // Runs once the operation was applied, before its answer goes: a test
     // stops its client there.
     std::function<void()> trasAplicar;
+    // A sale header applied as usual but answered with this id text
+    // instead of its own (an id the client cannot use).
+    std::optional<QString> valor;
   };
 
   struct PeticionRecibida {
