@@ -25,6 +25,15 @@ int EnviarUnaVez(const EscrituraSinLectura& e, bool& enCurso) {
                                           "y no se envía de nuevo"));
     return 0;
   }
+  // A value the wire cannot carry fails here, before the mark: it never
+  // leaves, so it must not wait for a person.
+  try {
+    if (e.comprobar) e.comprobar();
+  } catch (const std::exception& error) {
+    EscribirLogExcepciones(e.prefijo + QStringLiteral(" no se puede enviar: ") +
+                           QString::fromUtf8(error.what()));
+    return 0;
+  }
   e.marcar(true);
   enCurso = true;
   std::optional<backoffice::respuesta> r;
@@ -32,7 +41,9 @@ int EnviarUnaVez(const EscrituraSinLectura& e, bool& enCurso) {
     r = e.llamar();
   } catch (const backoffice::soap::ErrorSoap& error) {
     EscribirLogExcepciones(e.prefijo + QLatin1Char(' ') + error.Mensaje());
-    if (error.SinAplicar()) Desmarcar(e, enCurso);
+    // A fault or an error page may follow an applied write: only a
+    // request that never left is surely not applied.
+    if (error.SinEnviar()) Desmarcar(e, enCurso);
     if (error.Tipo() == backoffice::soap::TipoErrorSoap::FallaSoap) return 0;
     throw;
   }

@@ -27,18 +27,20 @@ struct DestinoBackoffice {
 // stores the back-office id and clears the mark in one statement.
 struct EscrituraSinLectura {
   QString prefijo;  // starts every log line
+  // Throws when a value cannot go on the wire; runs before the mark.
+  std::function<void()> comprobar;
   std::function<void(bool)> marcar;
   std::function<std::optional<backoffice::respuesta>()> llamar;
   std::function<void(int)> guardar;
 };
 
 // Sends it unless `enCurso` (an earlier answer never came: it waits for a
-// person, logged, and gives 0). Returns the new id; 0 when refused (a
-// refusal, a SOAP fault, the service's 500 page, or a failure before the
-// request left clear the mark) or when the answer may hide an applied call
-// (an id that is not a whole number: the mark stays). A failure of the call
-// other than a fault is logged and thrown again, the mark left unless the
-// call surely never applied. `enCurso` follows the stored mark.
+// person, logged, and gives 0). Returns the new id; 0 when a value cannot be
+// sent (logged, no mark), when refused (a non-zero idRespuesta, or a failure
+// before the request left: the mark is cleared) or when the answer may hide
+// an applied call (a SOAP fault, an error page, an id that is not a whole
+// number: the mark stays). A failure of the call other than a fault is
+// logged and thrown again. `enCurso` follows the stored mark.
 int EnviarUnaVez(const EscrituraSinLectura& escritura, bool& enCurso);
 
 }  // namespace zarvo

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "backoffice/soap/ValoresSoap.h"
 #include "backoffice/wsSkims.h"
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
@@ -114,16 +115,20 @@ int SincronizarSkim(bd::Conexion& conexion, const DestinoBackoffice& destino, TS
     auto s = conexion.Preparar("UPDATE IdsSkims SET EnvioEnCurso = :PEnCurso WHERE IdSkim = :PIdSkim");
     s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PIdSkim", skim.IdSkim).Ejecutar();
   };
-  e.llamar = [&] {
-    backoffice::DatosAgregarSkimConMultimoneda datos;
+  backoffice::DatosAgregarSkimConMultimoneda datos;
+  // Built before the mark, with the wire's own checks of each value.
+  e.comprobar = [&] {
     datos.idTurno = skim.IdTurnoServidor;
     datos.IdTipoSkim = skim.IdTipoSkim;
+    backoffice::soap::TextoFechaHora(skim.Fecha);
     datos.Fecha = skim.Fecha;
     datos.IdConceptoSkim = skim.IdConceptoSkim;
     datos.IdCaja = skim.IdCaja;
     datos.Importe = backoffice::soap::Decimal::DesdeDouble(skim.Importe);
     datos.ClaveMoneda = skim.ClaveMoneda;
     datos.ValorTipoCambio = backoffice::soap::Decimal::DesdeDouble(skim.ValorTipoCambio);
+  };
+  e.llamar = [&] {
     return backoffice::GetwsSkimsSoap(destino.Url, destino.Transporte)
         .AgregarSkimConMultimoneda(destino.Credenciales, destino.IdDispositivo, datos);
   };

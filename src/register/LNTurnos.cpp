@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "backoffice/soap/ValoresSoap.h"
 #include "backoffice/wsTurnos.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
@@ -110,6 +111,11 @@ int SincronizarTurno(bd::Conexion& conexion, const DestinoBackoffice& destino, T
   e.marcar = [&](bool enCurso) {
     auto s = conexion.Preparar("UPDATE IdsTurnos SET EnvioEnCurso = :PEnCurso WHERE IdTurno = :PIdTurno");
     s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PIdTurno", turno.IdTurno).Ejecutar();
+  };
+  // The wire's own check of each date, before the mark.
+  e.comprobar = [&] {
+    backoffice::soap::TextoFechaHora(turno.FechaHoraAperturaCaja);
+    backoffice::soap::TextoFechaHora(turno.FechaHoraCierreCaja);
   };
   e.llamar = [&] {
     return backoffice::GetwsTurnosSoap(destino.Url, destino.Transporte)

@@ -1,5 +1,8 @@
 #include "returns/CorteDevolucion.h"
 
+#include <QMap>
+#include <QSet>
+
 #include "core/Excepciones.h"
 #include "core/formats/Mascaras.h"
 #include "core/formats/Textos.h"
@@ -87,6 +90,54 @@ int BuscarCorte(PuertoDevoluciones& puerto, const SolicitudCorteDevolucion& s,
   return 0;
 }
 
+// The owed links and flags of earlier cuts, each under its own cut. A cut's
+// links are read back first: one whose answer was lost is not sent again.
+void SaldarEnlaces(PuertoDevoluciones& puerto, const SolicitudCorteDevolucion& s,
+                   ResultadoCorteDevolucion& res) {
+  QMap<int, QSet<int>> enlazadas;  // by cut, the returns it holds
+  for (const EnlaceCorteDevolucion& e : s.EnlacesDebidos) {
+    try {
+      if (!enlazadas.contains(e.IdCorte)) {
+        QSet<int> ids;
+        for (const bool canceladas : {false, true})
+          for (const auto& d : devoluciones::Filas(puerto.ObtenerDetallesCorte(e.IdCorte, canceladas)))
+            ids.insert(d.IdDevolucion);
+        enlazadas.insert(e.IdCorte, ids);
+      }
+      if (!enlazadas[e.IdCorte].contains(e.IdDevolucion)) {
+        if (const QString m =
+                devoluciones::Rechazo(puerto.AgregarDetalleCorteCajaDevolucion(e.IdCorte, e.IdDevolucion));
+            !m.isEmpty()) {
+          res.Mensajes << m;
+          continue;
+        }
+        enlazadas[e.IdCorte].insert(e.IdDevolucion);
+      }
+      if (const QString m = devoluciones::Rechazo(puerto.ActualizarCorteCajaDevolucion(e.IdDevolucion, true));
+          !m.isEmpty()) {
+        res.Mensajes << QStringLiteral("No se pudo actualizar corte en la devolución: ") + m;
+        continue;
+      }
+      res.EnlacesSaldados << e.IdDevolucion;
+    } catch (const std::exception& error) {
+      res.Mensajes << devoluciones::FalloRegistrado(error, kContextoCorte);
+    }
+  }
+}
+
+// Returns owed to an earlier cut are not this cut's.
+QList<clDevoluciones> SinDebidas(const QList<clDevoluciones>& devoluciones,
+                                 const SolicitudCorteDevolucion& s) {
+  QList<clDevoluciones> propias;
+  for (const auto& d : devoluciones) {
+    bool debida = false;
+    for (const EnlaceCorteDevolucion& e : s.EnlacesDebidos)
+      debida = debida || e.IdDevolucion == d.IdDevolucion;
+    if (!debida) propias << d;
+  }
+  return propias;
+}
+
 void LineasCorte(QStringList& lineas, const QList<clDetalleCorteCajaDevolucionConDetDevolucion>& detalle,
                  const ContextoDevolucion& c) {
   for (const auto& l : detalle) {
@@ -129,7 +180,38 @@ std::variant<SolicitudCorteDevolucion, QString> PrepararCorteDevolucion(bd::Cone
   s.Caja = caja.Caja;
   s.Usuario = Recortar(contexto.Usuario);
   s.Ahora = ahora;
+  bd::Sentencia debidas = conexion.Preparar(
+      "SELECT IdDevolucion, IdCorteCajaDevolucion FROM IdsDevoluciones WHERE COALESCE(IdCorteCajaDevolucion, "
+      "0) > 0 AND IdAlmacen = :PIdAlmacen AND IdVendedor = :PIdVendedor ORDER BY IdDevolucionLocal");
+  debidas.Enlazar("PIdAlmacen", s.IdAlmacen).Enlazar("PIdVendedor", s.IdVendedor);
+  while (debidas.Siguiente())
+    s.EnlacesDebidos << EnlaceCorteDevolucion{
+        debidas.Entero("IdDevolucion"), debidas.Entero("IdCorteCajaDevolucion"), s.IdAlmacen, s.IdVendedor};
   return s;
+}
+
+void GuardarEnlacesCorteDevolucion(bd::Conexion& conexion, const ResultadoCorteDevolucion& r) {
+  if (r.EnlacesSaldados.isEmpty() && r.EnlacesDebidos.isEmpty()) return;
+  bd::Transaccion transaccion(conexion);
+  const auto olvidar = [&conexion](int idDevolucion) {
+    bd::Sentencia s = conexion.Preparar(
+        "DELETE FROM IdsDevoluciones WHERE IdDevolucion = :PIdDevolucion AND COALESCE(IdCorteCajaDevolucion, "
+        "0) > 0");
+    s.Enlazar("PIdDevolucion", idDevolucion).Ejecutar();
+  };
+  for (const int id : r.EnlacesSaldados) olvidar(id);
+  for (const EnlaceCorteDevolucion& e : r.EnlacesDebidos) {
+    olvidar(e.IdDevolucion);
+    bd::Sentencia s = conexion.Preparar(
+        "INSERT INTO IdsDevoluciones (IdDevolucion, IdCorteCajaDevolucion, IdAlmacen, IdVendedor) VALUES "
+        "(:PIdDevolucion, :PIdCorte, :PIdAlmacen, :PIdVendedor)");
+    s.Enlazar("PIdDevolucion", e.IdDevolucion)
+        .Enlazar("PIdCorte", e.IdCorte)
+        .Enlazar("PIdAlmacen", e.IdAlmacen)
+        .Enlazar("PIdVendedor", e.IdVendedor)
+        .Ejecutar();
+  }
+  transaccion.Confirmar();
 }
 
 ResultadoCorteDevolucion RealizarCorteDevolucion(PuertoDevoluciones& puerto,
@@ -138,14 +220,17 @@ ResultadoCorteDevolucion RealizarCorteDevolucion(PuertoDevoluciones& puerto,
   const QString& mascara = s.Contexto.FormatoNumero;
   const QDate dia = s.Ahora.date();
   const QDateTime desde(dia, QTime(0, 0)), hasta(dia.addDays(1), QTime(0, 0));
+  SaldarEnlaces(puerto, s, res);
   QList<clDevoluciones> terminadas, canceladas;
   try {
-    terminadas = devoluciones::Filas(
-        puerto.ObtenerDevolucionesSinCorte(desde, hasta, s.IdAlmacen, s.IdVendedor, s.IdEstatusTerminada));
-    canceladas = devoluciones::Filas(
-        puerto.ObtenerDevolucionesSinCorte(desde, hasta, s.IdAlmacen, s.IdVendedor, s.IdEstatusCancelada));
+    terminadas = SinDebidas(devoluciones::Filas(puerto.ObtenerDevolucionesSinCorte(
+                                desde, hasta, s.IdAlmacen, s.IdVendedor, s.IdEstatusTerminada)),
+                            s);
+    canceladas = SinDebidas(devoluciones::Filas(puerto.ObtenerDevolucionesSinCorte(
+                                desde, hasta, s.IdAlmacen, s.IdVendedor, s.IdEstatusCancelada)),
+                            s);
   } catch (const std::exception& e) {
-    res.Mensajes << TextoExcepcion(e, kContextoCorte);
+    res.Mensajes << devoluciones::FalloRegistrado(e, kContextoCorte);
     return res;
   }
   if (terminadas.isEmpty() && canceladas.isEmpty()) {
@@ -178,7 +263,7 @@ ResultadoCorteDevolucion RealizarCorteDevolucion(PuertoDevoluciones& puerto,
     res.IdCorte = r ? r->valorRespuesta.trimmed().toInt() : 0;
     if (res.IdCorte <= 0) perdida = devoluciones::kSinRespuesta;
   } catch (const std::exception& e) {
-    perdida = TextoExcepcion(e, kContextoCorte);
+    perdida = devoluciones::FalloRegistrado(e, kContextoCorte);
   }
   if (!perdida.isEmpty()) {
     // The cut may be recorded: adopt it rather than record a second one.
@@ -195,21 +280,28 @@ ResultadoCorteDevolucion RealizarCorteDevolucion(PuertoDevoluciones& puerto,
   }
   res.Realizado = true;
 
+  // A return whose link or flag did not go is owed to this cut: counted
+  // here, it must never be counted by the next one.
   for (const auto* lista : {&terminadas, &canceladas})
     for (const auto& d : *lista) {
+      const EnlaceCorteDevolucion debido{d.IdDevolucion, res.IdCorte, s.IdAlmacen, s.IdVendedor};
       try {
         if (const QString m =
                 devoluciones::Rechazo(puerto.AgregarDetalleCorteCajaDevolucion(res.IdCorte, d.IdDevolucion));
             !m.isEmpty()) {
           res.Mensajes << m;
+          res.EnlacesDebidos << debido;
           continue;
         }
         if (const QString m =
                 devoluciones::Rechazo(puerto.ActualizarCorteCajaDevolucion(d.IdDevolucion, true));
-            !m.isEmpty())
+            !m.isEmpty()) {
           res.Mensajes << QStringLiteral("No se pudo actualizar corte en la devolución: ") + m;
+          res.EnlacesDebidos << debido;
+        }
       } catch (const std::exception& e) {
-        res.Mensajes << TextoExcepcion(e, kContextoCorte);
+        res.Mensajes << devoluciones::FalloRegistrado(e, kContextoCorte);
+        res.EnlacesDebidos << debido;
       }
     }
 
@@ -227,7 +319,8 @@ ResultadoCorteDevolucion RealizarCorteDevolucion(PuertoDevoluciones& puerto,
   try {
     res.Ticket = GenerarTicketCorteDevolucion(puerto, ticket, s.Contexto);
   } catch (const std::exception& e) {
-    res.Mensajes << TextoExcepcion(e, QStringLiteral(" Error al generar ticket devolución : "));
+    res.Mensajes << devoluciones::FalloRegistrado(e,
+                                                  QStringLiteral(" Error al generar ticket devolución : "));
   }
   res.Mensajes << QStringLiteral("Corte Caja realizado con éxito");
   return res;

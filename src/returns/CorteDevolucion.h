@@ -16,6 +16,15 @@ namespace zarvo {
 
 class PuertoDevoluciones;
 
+// A return of a recorded cut whose link or flag the back office did not
+// accept: the next cut of its warehouse and seller settles it under that
+// cut and leaves it out of its own figures.
+struct EnlaceCorteDevolucion {
+  int IdDevolucion = 0;
+  int IdCorte = 0;
+  int IdAlmacen = 0, IdVendedor = 0;
+};
+
 // What a cut needs from the store, gathered on the main thread.
 struct SolicitudCorteDevolucion {
   ContextoDevolucion Contexto;
@@ -30,6 +39,8 @@ struct SolicitudCorteDevolucion {
   int IdUsuarioRealizaCorte = 0;
   QString Usuario;  // login user, trimmed
   QDateTime Ahora;
+  // Owed by earlier cuts, from the store.
+  QList<EnlaceCorteDevolucion> EnlacesDebidos;
 };
 
 // Gathers the cut's values. Messages: no returns register "No cuenta con
@@ -63,15 +74,25 @@ struct ResultadoCorteDevolucion {
   // refusal or the failure).
   QStringList Mensajes;
   TicketGenerado Ticket;
+  // For the store: links this cut left owed, and returns whose owed link
+  // and flag are now accepted.
+  QList<EnlaceCorteDevolucion> EnlacesDebidos;
+  QList<int> EnlacesSaldados;
 };
 
-// Takes the cut, on a worker: today's finished and cancelled returns
-// without a cut; the header (a lost answer is looked up among the day's
-// recorded cuts and adopted, never sent again); each return linked, then
-// flagged only after its link was accepted; the ticket of what the cut
-// holds, with the paper cut and no drawer.
+// Takes the cut, on a worker: first the links and flags owed by earlier
+// cuts (each cut's links read back, so a link is never sent twice); then
+// today's finished and cancelled returns without a cut, less those owed;
+// the header (a lost answer is looked up among the day's recorded cuts and
+// adopted, never sent again); each return linked, then flagged only after
+// its link was accepted; the ticket of what the cut holds, with the paper
+// cut and no drawer. Failures are logged with class, context and message.
 ResultadoCorteDevolucion RealizarCorteDevolucion(PuertoDevoluciones& puerto,
                                                  const SolicitudCorteDevolucion& solicitud);
+
+// Keeps in the store what the cut left owed and forgets what it settled.
+// Throws bd::ErrorBD.
+void GuardarEnlacesCorteDevolucion(bd::Conexion& conexion, const ResultadoCorteDevolucion& resultado);
 
 // The cut ticket: asks for the cut's lines (finished, then cancelled). Throws
 // when the back office does not answer.

@@ -10,6 +10,7 @@
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
+#include "core/records/EPedido.h"
 #include "core/store/BaseDatos.h"
 #include "payment/LNMovtos.h"
 #include "sync/EscrituraSoap.h"
@@ -23,9 +24,11 @@ namespace {
 constexpr int kEstatusCancelado = 3;
 
 // Sent sales already cut: what a purge may take. An uncut one stays, or it
-// would be missing from the next cash cut.
+// would be missing from the next cash cut; so does one whose cut has not
+// sent its part yet (header, forms, detail), or that cut would wait for good.
 constexpr const char* kPurgables =
-    "Fecha < :PFecha AND Pendiente = '0' AND Enviado = 1 AND CorteCajaRealizado = 1";
+    "Fecha < :PFecha AND Pendiente = '0' AND Enviado = 1 AND CorteCajaRealizado = 1 AND NOT EXISTS "
+    "(SELECT 1 FROM IdsCortePagosCompras c WHERE c.IdPedido = IdsPedidos.ID AND COALESCE(c.Enviado, 0) = 0)";
 
 struct Periodo {
   QDateTime inicio, fin;
@@ -156,8 +159,12 @@ class Escritor {
             "ImportePagado = :PImportePagado, CorteCajaRealizado = :PCorte, Enviado = 1, Numero = "
             ":PIDPedido, "
             "IdAlmacen = :PAlmacen WHERE IDPedido = :PIDPedido AND Pendiente = '0'")),
-        enlace_(c.conexion.Preparar("UPDATE IdsPedidos SET Enviado = 1, IDPedido = :PIDPedido, "
-                                    "FechaHoraEnvioWeb = :PFecha WHERE ID = :PID")),
+        // A header whose answer was lost is linked here: its accounting
+        // posting is owed as for an accepted one.
+        enlace_(c.conexion.Preparar(
+            "UPDATE IdsPedidos SET Enviado = 1, IDPedido = :PIDPedido, FechaHoraEnvioWeb = :PFecha, "
+            "EstadoPosteo = CASE WHEN COALESCE(IDPedido, 0) <= 0 AND COALESCE(EstadoPosteo, 0) = 0 THEN "
+            ":PPorEnviar ELSE EstadoPosteo END WHERE ID = :PID")),
         lineaPorIdWeb_(
             c.conexion.Preparar("SELECT ID FROM IdsPedidosDetalle WHERE IDPEdidoDetalle = :PIdWeb")),
         // One local line not yet linked per line of the back office, so that
@@ -231,6 +238,7 @@ class Escritor {
       enlace_.Reiniciar();
       enlace_.Enlazar("PIDPedido", p.IdPedido)
           .Enlazar("PFecha", DateTimeToTexto(opciones_.ahora()))
+          .Enlazar("PPorEnviar", int(kPosteoPorEnviar))
           .Enlazar("PID", std::int64_t(id));
       enlace_.Ejecutar();
     } else {

@@ -21,4 +21,7 @@ void PorConfirmar(ResultadoEnvio& r, const QString& nombre);
 // it): named in the run's end message, it goes again next run.
 void SinEnviar(ResultadoEnvio& r, const QString& nombre);
 
+// A piece that cannot go until another does: named in the run's end message.
+void EnEspera(ResultadoEnvio& r, const QString& nombre);
+
 }  // namespace zarvo::sync

@@ -1,8 +1,10 @@
 #include <QSet>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "backoffice/soap/ErrorSoap.h"
+#include "backoffice/soap/ValoresSoap.h"
 #include "backoffice/wsComercial.h"
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
@@ -156,15 +158,30 @@ class EnvioCorte {
     }
     // Sent only whole: a sale the back office does not hold yet, or holds
     // only in part, or not flagged as cut, makes the cut wait for a later run.
-    for (const VentaCorte& v : ventas)
-      if (!v.Encontrada || (v.IdEstatus != kIdEstatusCancelado && (v.IdPedidoWeb <= 0 || !v.Cortada)) ||
-          VentaEsperaEnvio(c_.conexion, v.IdPedido)) {
+    // A sale gone from the store (purged by an earlier version before its cut
+    // went) cannot be sent at all: the cut waits for a person. Each is named.
+    bool espera = false;
+    for (const VentaCorte& v : ventas) {
+      if (!v.Encontrada) {
+        EscribirLogExcepciones(
+            QStringLiteral("El corte de caja %1 no se puede enviar: la venta %2 ya no está en la terminal")
+                .arg(corte.Id)
+                .arg(v.NumeroOrden));
+        EnEspera(r_, QStringLiteral("corte de caja %1 (la venta %2 ya no está en la terminal)")
+                         .arg(corte.Id)
+                         .arg(v.NumeroOrden));
+        espera = true;
+      } else if ((v.IdEstatus != kIdEstatusCancelado && (v.IdPedidoWeb <= 0 || !v.Cortada)) ||
+                 VentaEsperaEnvio(c_.conexion, v.IdPedido)) {
         EscribirLogOperaciones(QStringLiteral("El corte de caja %1 espera a que se envíe la venta %2")
                                    .arg(corte.Id)
                                    .arg(v.NumeroOrden));
-        r_.Correcto = false;
-        return;
+        EnEspera(r_,
+                 QStringLiteral("corte de caja %1 (espera la venta %2)").arg(corte.Id).arg(v.NumeroOrden));
+        espera = true;
       }
+    }
+    if (espera) return;
     const int idCaja = corte.IdCaja > 0 ? corte.IdCaja : caja_.IdCaja;
     // The back office has no read of its cuts: a header whose answer was
     // lost cannot be confirmed, and sending it again would make a second cut.
@@ -229,6 +246,13 @@ class EnvioCorte {
   void PorConfirmar(const QString& nombre) { sync::PorConfirmar(r_, nombre); }
   void SinEnviar(const QString& nombre) { sync::SinEnviar(r_, nombre); }
 
+  // A value the wire cannot carry: logged and named, nothing marked.
+  void NoEnviable(const QString& nombre, const std::exception& e) {
+    EscribirLogExcepciones(
+        QStringLiteral("No se puede enviar %1: %2").arg(nombre, QString::fromUtf8(e.what())));
+    SinEnviar(nombre);
+  }
+
   // Each mark is kept at once, the in-flight ones before their call: a
   // later run skips what was accepted and never resends what went unanswered.
   void GuardarEnviado(const VentaCorte& v) {
@@ -263,22 +287,50 @@ class EnvioCorte {
       }
     }
     const CajaUsuario caja = LeerCajaCorte(c_.conexion, idCaja, corte.RealizaCorte, caja_);
+    const QString nombre = QStringLiteral("corte de caja %1").arg(corte.Id);
     backoffice::DatosAgregarCorteCajaRetornaId2 d;
-    d.IdAlmacen = caja.IdAlmacen;
-    d.IdCaja = idCaja;
-    d.ImporteTotalVentas = Decimal::DesdeDouble(suma - cancelado);
-    d.CantidadVentas = cantidad - canceladas;
-    d.ImporteTotalCancelado = Decimal::DesdeDouble(cancelado);
-    d.CantidadVentasCanceladas = canceladas;
-    d.FechaCorte = corte.FechaCorte;
-    d.IdUsuarioRealizaCorte = caja.IdUsuarioVendedor;
-    d.ImporteSaldoPendienteCredito = Decimal::DesdeDouble(corte.PagoPendienteCredito);
-    d.FechaHoraAlta = corte.FechaHoraAlta;
-    d.EfectivoEntregado = float(corte.EfectivoEntregado);
-    d.Efectivofinal = float(corte.EfectivoFinal);
+    // Every value is put in wire form before the mark: one the wire cannot
+    // carry never leaves, so it must not wait for a person.
+    try {
+      d.IdAlmacen = caja.IdAlmacen;
+      d.IdCaja = idCaja;
+      d.ImporteTotalVentas = Decimal::DesdeDouble(suma - cancelado);
+      d.CantidadVentas = cantidad - canceladas;
+      d.ImporteTotalCancelado = Decimal::DesdeDouble(cancelado);
+      d.CantidadVentasCanceladas = canceladas;
+      d.FechaCorte = corte.FechaCorte;
+      d.IdUsuarioRealizaCorte = caja.IdUsuarioVendedor;
+      d.ImporteSaldoPendienteCredito = Decimal::DesdeDouble(corte.PagoPendienteCredito);
+      d.FechaHoraAlta = corte.FechaHoraAlta;
+      d.EfectivoEntregado = float(corte.EfectivoEntregado);
+      d.Efectivofinal = float(corte.EfectivoFinal);
+      backoffice::soap::TextoFechaHora(d.FechaCorte);
+      backoffice::soap::TextoFechaHora(d.FechaHoraAlta);
+    } catch (const std::invalid_argument& e) {
+      NoEnviable(nombre, e);
+      return false;
+    }
     MarcarEnCurso(corte, true);
-    const auto r = Comercial().AgregarCorteCajaRetornaId2(Credenciales(), Dispositivo(), d);
-    if (!r) throw std::runtime_error("respuesta vacía");
+    std::optional<backoffice::respuesta> r;
+    try {
+      r = Comercial().AgregarCorteCajaRetornaId2(Credenciales(), Dispositivo(), d);
+    } catch (const ErrorSoap& e) {
+      // Only a request that never left is surely not applied; a fault or an
+      // error page may follow an applied header.
+      if (e.SinEnviar())
+        MarcarEnCurso(corte, false);
+      else
+        PorConfirmar(nombre);
+      if (EsDeTransporte(e)) throw;
+      EscribirLogExcepciones(QStringLiteral("Excepción al enviar encabezado corte caja  : %1 : %2")
+                                 .arg(QLatin1String(e.NombreClase()), e.Mensaje()));
+      return false;
+    }
+    if (!r) {
+      EscribirLogExcepciones(QStringLiteral("Excepción al enviar encabezado corte caja  : respuesta vacía"));
+      PorConfirmar(nombre);
+      return false;
+    }
     if (r->idRespuesta != 0) {
       MarcarEnCurso(corte, false);
       Mensaje(r->mensajeRespuesta + QStringLiteral(" (ENVÍA DATOS CORTE ENCABEZADO)"));
@@ -287,10 +339,15 @@ class EnvioCorte {
     }
     bool entero = false;
     const int id = r->valorRespuesta.trimmed().toInt(&entero);
-    if (!entero || id <= 0)
-      throw std::runtime_error(QStringLiteral("el back office respondió un id no válido \"%1\"")
-                                   .arg(r->valorRespuesta)
-                                   .toStdString());
+    if (!entero || id <= 0) {
+      // Accepted without a usable id: the cut may be held, under an id unknown here.
+      EscribirLogExcepciones(
+          QStringLiteral("Excepción al enviar encabezado corte caja  : el back office respondió un id no "
+                         "válido \"%1\"")
+              .arg(r->valorRespuesta));
+      PorConfirmar(nombre);
+      return false;
+    }
     // Kept at once: the header is never sent twice, shift or not.
     GuardarIdCorte(corte, id);
     return true;
@@ -316,6 +373,12 @@ class EnvioCorte {
                                     c_.solicitud.parametros.transporte};
     const QString nombreTurno =
         QStringLiteral("turno %1 (corte de caja %2)").arg(turno.IdTurno).arg(corte.Id);
+    const auto nombreSkim = [&turno](const TSkim& skim) {
+      return QStringLiteral("%1 %2 del turno %3")
+          .arg(skim.IdTipoSkim == kSkimDeposito ? QStringLiteral("depósito") : QStringLiteral("retiro"))
+          .arg(skim.IdSkim)
+          .arg(turno.IdTurno);
+    };
     int idTurnoServidor = turno.IdTurnoServidor;
     if (idTurnoServidor <= 0) {
       turno.IdCorteCajaServidor = corte.IdCorteServidor;
@@ -327,16 +390,15 @@ class EnvioCorte {
           PorConfirmar(nombreTurno);
         else
           SinEnviar(nombreTurno);
-        return;  // its skims need its id
+        // Its skims need its id.
+        for (const TSkim& skim : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno))
+          if (skim.IdSkimServidor <= 0) EnEspera(r_, nombreSkim(skim) + QStringLiteral(" (espera su turno)"));
+        return;
       }
     }
     for (TSkim skim : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno)) {
       if (skim.IdSkimServidor > 0) continue;
-      const QString nombre =
-          QStringLiteral("%1 %2 del turno %3")
-              .arg(skim.IdTipoSkim == kSkimDeposito ? QStringLiteral("depósito") : QStringLiteral("retiro"))
-              .arg(skim.IdSkim)
-              .arg(turno.IdTurno);
+      const QString nombre = nombreSkim(skim);
       skim.IdTurnoServidor = idTurnoServidor;
       if (!skim.EnvioEnCurso && Nombrado(nombre, skim.EnvioEnCurso,
                                          [&] { return SincronizarSkim(c_.conexion, destino, skim); }) > 0)
@@ -378,8 +440,9 @@ class EnvioCorte {
 
   // Settles one form or detail call. `cambiar(true)` puts its mark in flight
   // (committed), `cambiar(false)` takes it off; `aceptar` records it sent.
-  // What was refused is named to go again; what may have been applied
-  // keeps its mark and is named "por confirmar".
+  // What was surely not applied (refused in the answer, or never sent) is
+  // named to go again; what may have been applied (no answer, a fault, an
+  // error page) keeps its mark and is named "por confirmar".
   template <class Llamar>
   Envio Una(VentaCorte& v, const std::function<void(bool)>& cambiar, const std::function<void()>& aceptar,
             Llamar llamar, const QString& sufijoRechazo, const QString& nombre, const char* logFalla) {
@@ -400,7 +463,7 @@ class EnvioCorte {
       }
     } catch (const ErrorSoap& e) {
       EscribirLogExcepciones(QString::fromUtf8(logFalla).arg(QLatin1String(e.NombreClase()), e.Mensaje()));
-      if (!e.SinAplicar()) {
+      if (!e.SinEnviar()) {
         PorConfirmar(nombre);
         if (EsDeTransporte(e)) throw;
         return Envio::PorConfirmar;
@@ -448,6 +511,15 @@ class EnvioCorte {
       GuardarEnviado(v);
       return Envio::Aceptado;
     }
+    Decimal importeNeto, importeCambio, tasa;
+    try {
+      importeNeto = Decimal::DesdeDouble(neto);
+      importeCambio = Decimal::DesdeDouble(cambio);
+      tasa = Decimal::DesdeDouble(tipoCambio);
+    } catch (const std::invalid_argument& e) {
+      NoEnviable(nombre, e);
+      return Envio::Rechazado;
+    }
     return Una(
         v,
         [&](bool enCurso) {
@@ -456,9 +528,8 @@ class EnvioCorte {
         },
         [&] { v.FormasEnviadas << clave; },
         [&] {
-          return Comercial().AgregarFormaPagoCorteCaja(
-              Credenciales(), Dispositivo(), idForma, idCorte, Decimal::DesdeDouble(neto),
-              Decimal::DesdeDouble(cambio), Decimal::DesdeDouble(tipoCambio));
+          return Comercial().AgregarFormaPagoCorteCaja(Credenciales(), Dispositivo(), idForma, idCorte,
+                                                       importeNeto, importeCambio, tasa);
         },
         QStringLiteral(" (ENVÍA FORMA PAGO CORTE)"), nombre,
         "Ocurrió una excepción al enviar forma pagos corte : %1 : %2");

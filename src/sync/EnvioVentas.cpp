@@ -27,6 +27,7 @@ void ResultadoEnvio::Sumar(const ResultadoEnvio& otro) {
   TransporteFallido = TransporteFallido || otro.TransporteFallido;
   SinResolver += otro.SinResolver;
   SinEnviar += otro.SinEnviar;
+  EnEspera += otro.EnEspera;
   Completas += otro.Completas;
 }
 
@@ -354,20 +355,22 @@ class EnvioVenta {
   // its header went up, goes last and once. The sale's last marks are kept
   // before the posting's in-flight mark, and that one before the call: a
   // stop before the call leaves it owed, one after it leaves it in flight,
-  // never sent again (the back office has no read of it).
+  // never sent again (the back office has no read of it). One in flight
+  // since an earlier run was named then and waits for a person; the sale
+  // itself does not wait for it.
   void Posteo() {
     if (v_.Posteo == kPosteoPorEnviar && !PosteoActivo(c_.conexion, v_.IdEmpresa))
       CambiarPosteo(kPosteoNinguno);  // the company does not post its sales
     marcas_.Confirmar();
     const QString nombre = QStringLiteral("posteo contable de la venta %1").arg(v_.NumeroOrden);
-    if (v_.Posteo == kPosteoEnCurso) return PorConfirmar(r_, nombre);
     if (v_.Posteo == kPosteoPorEnviar) {
       CambiarPosteo(kPosteoEnCurso);
       marcas_.Confirmar();
       try {
         EnviarPedidoComercial(c_, v_.IdPedidoWeb);
       } catch (const ErrorSoap& e) {
-        if (e.SinAplicar()) {
+        // A fault or an error page may follow an applied posting.
+        if (e.SinEnviar()) {
           CambiarPosteo(kPosteoPorEnviar);
           SinEnviar(r_, nombre);
         } else {
@@ -761,6 +764,11 @@ void PorConfirmar(ResultadoEnvio& r, const QString& nombre) {
 
 void SinEnviar(ResultadoEnvio& r, const QString& nombre) {
   if (!r.SinEnviar.contains(nombre)) r.SinEnviar.append(nombre);
+  r.Correcto = false;
+}
+
+void EnEspera(ResultadoEnvio& r, const QString& nombre) {
+  if (!r.EnEspera.contains(nombre)) r.EnEspera.append(nombre);
   r.Correcto = false;
 }
 

@@ -46,6 +46,9 @@ struct ResultadoEnvio {
   // Cut forms and details, shifts and skims refused or failed in this run:
   // each waits and goes again next run.
   QStringList SinEnviar;
+  // Cuts that wait and why (a sale not sent whole, a sale no longer in the
+  // store), and withdrawals and deposits that wait on their shift.
+  QStringList EnEspera;
   // Sales (or cuts) that went up whole in this call.
   int Completas = 0;
 

@@ -28,6 +28,8 @@ bool PasosEnvioVentas::Paso(ResultadoEnvio (*enviar)(ContextoEnvio&)) {
     if (!sinResolver_.contains(orden)) sinResolver_ << orden;
   for (const QString& nombre : r.SinEnviar)
     if (!sinEnviar_.contains(nombre)) sinEnviar_ << nombre;
+  for (const QString& nombre : r.EnEspera)
+    if (!enEspera_.contains(nombre)) enEspera_ << nombre;
   rechazos_ = rechazos_ || !r.Correcto;
   // A refused or unreadable sale waits for the next run; only a lost back
   // office stops the later steps.
@@ -51,23 +53,26 @@ std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
 }
 
 QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos,
-                     const QStringList& sinEnviar, const QStringList& formasPagoFaltantes) {
+                     const QStringList& sinEnviar, const QStringList& formasPagoFaltantes,
+                     const QStringList& enEspera) {
   QString mensaje = resultado.Mensaje;
   if (resultado.Fin == FinCorrida::Terminada &&
-      (conRechazos || !sinResolver.isEmpty() || !sinEnviar.isEmpty() || !formasPagoFaltantes.isEmpty()))
+      (conRechazos || !sinResolver.isEmpty() || !sinEnviar.isEmpty() || !formasPagoFaltantes.isEmpty() ||
+       !enEspera.isEmpty()))
     mensaje = kSincronizacionConErrores;
   if (mensaje.isEmpty()) return mensaje;
   if (!sinResolver.isEmpty())
     mensaje += QStringLiteral("\nPor confirmar con el servidor: ") + sinResolver.join(QStringLiteral(", "));
   if (!sinEnviar.isEmpty())
     mensaje += QStringLiteral("\nSin enviar: ") + sinEnviar.join(QStringLiteral(", "));
+  if (!enEspera.isEmpty()) mensaje += QStringLiteral("\nEn espera: ") + enEspera.join(QStringLiteral(", "));
   for (const QString& forma : formasPagoFaltantes) mensaje += u'\n' + MensajeFormaPagoFaltante(forma);
   return mensaje;
 }
 
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos) {
   return MensajeFinal(resultado, pasos.SinResolver(), pasos.ConRechazos(), pasos.SinEnviar(),
-                      pasos.FormasPagoFaltantes());
+                      pasos.FormasPagoFaltantes(), pasos.EnEspera());
 }
 
 }  // namespace zarvo::sync

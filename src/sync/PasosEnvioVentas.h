@@ -33,6 +33,8 @@ class PasosEnvioVentas {
   const QStringList& SinResolver() const { return sinResolver_; }
   // What was refused or failed and goes again next run, by name.
   const QStringList& SinEnviar() const { return sinEnviar_; }
+  // Cuts, withdrawals and deposits that wait on another piece, and why.
+  const QStringList& EnEspera() const { return enEspera_; }
   // Some sale or cut was refused or could not be read in this run.
   bool ConRechazos() const { return rechazos_; }
   // Forms of payment the sales paid with that the catalogue lacks.
@@ -58,14 +60,17 @@ class PasosEnvioVentas {
   std::optional<ContextoEnvio> contexto_;
   QStringList sinResolver_;
   QStringList sinEnviar_;
+  QStringList enEspera_;
   bool rechazos_ = false;
 };
 
 // The run's closing message: a run whose steps all ran ends with errors when
 // something was refused or left unresolved; what is unresolved, what was
-// left unsent and the missing forms of payment are named.
+// left unsent, what waits on another piece and the missing forms of payment
+// are named.
 QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos,
-                     const QStringList& sinEnviar = {}, const QStringList& formasPagoFaltantes = {});
+                     const QStringList& sinEnviar = {}, const QStringList& formasPagoFaltantes = {},
+                     const QStringList& enEspera = {});
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos);
 
 }  // namespace zarvo::sync

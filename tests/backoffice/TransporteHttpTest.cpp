@@ -104,21 +104,15 @@ TEST_F(ConBackoffice, EachFailureGivesItsKindAndWritesNothing) {
     BackofficeFalso::Guion guion;
     soap::TipoErrorSoap tipo;
     long estadoHttp;
-    bool sinAplicar;  // the service's own failure: a write surely changed nothing
   } casos[] = {
       {"fault",
        {Modo::Falla, 0, QStringLiteral("Sin conexión a la base")},
        soap::TipoErrorSoap::FallaSoap,
-       500,
-       true},
-      {"server error page", {Modo::Error500}, soap::TipoErrorSoap::EstadoHttp, 500, true},
-      {"gateway page after the call ran",
-       {Modo::PierdeRespuesta},
-       soap::TipoErrorSoap::EstadoHttp,
-       502,
-       false},
-      {"html page", {Modo::NoXml}, soap::TipoErrorSoap::NoEsXml, 0, false},
-      {"slower than the limit", {Modo::Normal, 0, {}, 10000}, soap::TipoErrorSoap::TiempoAgotado, 0, false},
+       500},
+      {"server error page", {Modo::Error500}, soap::TipoErrorSoap::EstadoHttp, 500},
+      {"gateway page after the call ran", {Modo::PierdeRespuesta}, soap::TipoErrorSoap::EstadoHttp, 502},
+      {"html page", {Modo::NoXml}, soap::TipoErrorSoap::NoEsXml, 0},
+      {"slower than the limit", {Modo::Normal, 0, {}, 10000}, soap::TipoErrorSoap::TiempoAgotado, 0},
   };
   for (const auto& c : casos) {
     servidor.Programar(QStringLiteral("*"), c.guion);
@@ -127,7 +121,7 @@ TEST_F(ConBackoffice, EachFailureGivesItsKindAndWritesNothing) {
       ADD_FAILURE() << c.caso;
     } catch (const soap::ErrorSoap& e) {
       EXPECT_EQ(e.Tipo(), c.tipo) << c.caso << ": " << e.what();
-      EXPECT_EQ(e.SinAplicar(), c.sinAplicar) << c.caso;
+      // The request left: even a fault may follow an applied write.
       EXPECT_FALSE(e.SinEnviar()) << c.caso;
       if (c.estadoHttp) {
         EXPECT_EQ(e.EstadoHttp(), c.estadoHttp) << c.caso;
@@ -195,7 +189,7 @@ TEST_F(ConBackoffice, KeptConnectionClosedWithoutAnswer) {
       EXPECT_EQ(e.Tipo(), soap::TipoErrorSoap::Conexion);
       EXPECT_EQ(e.Mensaje(),
                 QStringLiteral("Se perdió la respuesta del servidor: cerró la conexión sin responder"));
-      EXPECT_FALSE(e.SinAplicar());
+      EXPECT_FALSE(e.SinEnviar());
     }
     int recibidas = 0;
     for (const auto& p : servidor.Peticiones()) recibidas += p.operacion == c.operacion;

@@ -55,6 +55,7 @@ const QMap<QString, QStringList> kColumnasNuevas = {
     {"idsFormasPagoPorCaja", {"ClaveSAT"}},
     {"idsProductosImpuestos", {"Desglosar", "AplicarEn", "Orden"}},
     {"IdsClientes", {"DesglosarImpuestos", "IdMoneda"}},
+    {"IdsDevoluciones", {"IdDevolucion", "IdCorteCajaDevolucion"}},
 };
 
 const QMap<QString, QString> kNombresAnteriores = {

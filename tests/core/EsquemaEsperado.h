@@ -160,7 +160,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdVendedor:INTEGER, IdEstatusDevolucion:INTEGER, SubTotal:REAL, ImporteTotal:REAL, "
      "ImporteImpuestos:REAL, ImporteImpuestosEspeciales:REAL, CantidadProductos:REAL, "
      "Referencia:TEXT, PorcDescuento:REAL, ImporteDescuento:REAL, Observaciones:TEXT, "
-     "IdRazonDevolucion:INTEGER, IdEmpresa:INTEGER"},
+     "IdRazonDevolucion:INTEGER, IdEmpresa:INTEGER, IdDevolucion:INTEGER, IdCorteCajaDevolucion:INTEGER"},
     {"IdsDevolucionesDetalle",
      "IdDevolucionDetalleLocal:INTEGER pk ai, IdDevolucion:INTEGER, IdAlmacen:INTEGER, "
      "IdProducto:INTEGER, Cantidad:REAL, PrecioUnitario:REAL, PorcDescuento:REAL, "

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TiendaDevolucion.h"
+#include "core/Logs.h"
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "returns/CorteDevolucion.h"
 #include "returns/PuertoDevoluciones.h"
@@ -52,7 +53,10 @@ class CorteDevolucionTest : public ::testing::Test {
       ADD_FAILURE() << m->toStdString();
       return {};
     }
-    return RealizarCorteDevolucion(puerto, std::get<SolicitudCorteDevolucion>(preparada));
+    ResultadoCorteDevolucion r =
+        RealizarCorteDevolucion(puerto, std::get<SolicitudCorteDevolucion>(preparada));
+    GuardarEnlacesCorteDevolucion(t.conexion, r);
+    return r;
   }
 
   QStringList Operaciones() const {
@@ -157,8 +161,7 @@ TEST_F(CorteDevolucionTest, ACutRecordsTheFiguresLinksThenFlagsEachReturnAndPrin
 }
 
 TEST_F(CorteDevolucionTest, ARefusedFlagOrLinkGivesItsMessageAndTheRunGoesOn) {
-  Devolucion(2, 10, 1);
-  Devolucion(2, 20, 1);
+  const int a = Devolucion(2, 10, 1), b = Devolucion(2, 20, 1);
   servidor.Limpiar();
   servidor.Programar("ActualizarCorteCajaDevolucion",
                      {Guion::Modo::EstadoDistinto, 1, QStringLiteral("Devolución bloqueada")});
@@ -170,7 +173,8 @@ TEST_F(CorteDevolucionTest, ARefusedFlagOrLinkGivesItsMessageAndTheRunGoesOn) {
   EXPECT_EQ(Operaciones().count("AgregarDetalleCorteCajaDevolucion"), 2);
   EXPECT_TRUE(r.Ticket.Generado);
 
-  // A refused link sends no flag for that return.
+  // A refused link sends no flag for that return; the flags the first cut
+  // owes go first.
   Devolucion(2, 30, 1);
   servidor.Limpiar();
   servidor.Programar("ActualizarCorteCajaDevolucion", {});
@@ -178,8 +182,63 @@ TEST_F(CorteDevolucionTest, ARefusedFlagOrLinkGivesItsMessageAndTheRunGoesOn) {
                      {Guion::Modo::EstadoDistinto, 1, QStringLiteral("Corte lleno")});
   const ResultadoCorteDevolucion enlace = Cortar();
   EXPECT_EQ(enlace.Mensajes.first(), "Corte lleno");
-  EXPECT_FALSE(Operaciones().contains("ActualizarCorteCajaDevolucion"));
+  EXPECT_EQ(Valores("ActualizarCorteCajaDevolucion", "IdDevolucion"),
+            QStringList({QString::number(a), QString::number(b)}));
   EXPECT_EQ(servidor.Anomalias(), QStringList());
+}
+
+// A return whose link did not go (refused, or its answer lost after it was
+// applied) belongs to the cut that counted it: the next cut links it there
+// (after reading that cut's links back) and never counts it again.
+TEST_F(CorteDevolucionTest, AReturnWhoseLinkDidNotGoIsLinkedUnderItsOwnCutAndNeverCountedTwice) {
+  const struct {
+    const char* caso;
+    Guion guion;  // on the third link of the first cut
+    bool enlazadaEnSegundo;
+  } casos[] = {
+      {"link refused", {Guion::Modo::EstadoDistinto, 1, QStringLiteral("Corte lleno"), 0, 3}, true},
+      {"link answer lost", {Guion::Modo::PierdeRespuesta, 1, {}, 0, 3}, false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    Devolucion(2, 10, 1);
+    Devolucion(2, 10, 1);
+    const int tercera = Devolucion(2, 10, 1);
+    servidor.Limpiar();
+    servidor.Programar("AgregarDetalleCorteCajaDevolucion", caso.guion);
+    const ResultadoCorteDevolucion primero = Cortar();
+    ASSERT_TRUE(primero.Realizado);
+    EXPECT_DOUBLE_EQ(primero.ImporteTotal, 30);
+    EXPECT_EQ(primero.Mensajes.size(), 2);
+    servidor.Programar("AgregarDetalleCorteCajaDevolucion", {});
+
+    const int cuarta = Devolucion(2, 5, 1);
+    servidor.Limpiar();
+    const ResultadoCorteDevolucion segundo = Cortar();
+    ASSERT_TRUE(segundo.Realizado);
+    EXPECT_EQ(segundo.Mensajes, QStringList({"Corte Caja realizado con éxito"}));
+    EXPECT_DOUBLE_EQ(segundo.ImporteTotal, 5);
+    EXPECT_EQ(segundo.CantidadDevoluciones, 1);
+    QStringList enlaces;
+    for (const auto& p : servidor.Peticiones())
+      if (p.operacion == u"AgregarDetalleCorteCajaDevolucion")
+        enlaces << p.Parametro("IdCorteCajaDevolucion") + u':' + p.Parametro("IdDevolucion");
+    const QString deLaCuarta = QStringLiteral("%1:%2").arg(segundo.IdCorte).arg(cuarta);
+    EXPECT_EQ(enlaces,
+              caso.enlazadaEnSegundo
+                  ? QStringList({QStringLiteral("%1:%2").arg(primero.IdCorte).arg(tercera), deLaCuarta})
+                  : QStringList({deLaCuarta}));
+    EXPECT_EQ(Valores("ActualizarCorteCajaDevolucion", "IdDevolucion"),
+              QStringList({QString::number(tercera), QString::number(cuarta)}));
+
+    servidor.Limpiar();
+    EXPECT_EQ(Cortar().Mensajes, QStringList({"No se encontraron registros"}));
+    EXPECT_FALSE(Operaciones().contains("AgregarDetalleCorteCajaDevolucion"));
+    EXPECT_EQ(servidor.Anomalias(), QStringList());
+  }
+  // The lost answer was logged with its class, context and message.
+  EXPECT_TRUE(t.carpeta.Leer(QString::fromLatin1(kLogExcepciones))
+                  .contains(QStringLiteral(" Error al confirmar el corte devolución : ")));
 }
 
 TEST_F(CorteDevolucionTest, ARefusedCutLinksNothingAndShowsTheBackOfficeMessage) {

@@ -218,6 +218,8 @@ TEST(DescargaVentas, ASaleFoundBySeriesAndFolioOfItsRegisterIsLinkedNotCopied) {
             QStringLiteral("6001:1,6002:1"));
 }
 
+// A sale a stored cut has not sent its part of yet stays, or that cut
+// would wait for it for good.
 TEST(DescargaVentas, ThePurgeTakesOnlySentCutSalesOlderThanThePeriod) {
   struct Caso {
     const char* fecha;
@@ -225,11 +227,16 @@ TEST(DescargaVentas, ThePurgeTakesOnlySentCutSalesOlderThanThePeriod) {
     int enviado;
     int corte;
     bool purgada;
+    int filaCorte = -1;  // its row of a stored cut: -1 none, 0 not uploaded yet, 1 uploaded
   };
   const Caso casos[] = {
-      {"2026-02-28 23:59:59", "0", 1, 1, true},  {"2026-03-01 00:00:00", "0", 1, 1, false},
-      {"2026-02-28 10:00:00", "1", 1, 1, false}, {"2026-02-28 10:00:00", "0", 0, 1, false},
+      {"2026-02-28 23:59:59", "0", 1, 1, true},
+      {"2026-03-01 00:00:00", "0", 1, 1, false},
+      {"2026-02-28 10:00:00", "1", 1, 1, false},
+      {"2026-02-28 10:00:00", "0", 0, 1, false},
       {"2026-02-28 10:00:00", "0", 1, 0, false},
+      {"2026-02-28 10:00:00", "0", 1, 1, false, 0},  // cut stored, not uploaded
+      {"2026-02-28 10:00:00", "0", 1, 1, true, 1},   // cut uploaded
   };
   Tienda t;
   for (const Caso& caso : casos) {
@@ -241,6 +248,11 @@ TEST(DescargaVentas, ThePurgeTakesOnlySentCutSalesOlderThanThePeriod) {
         .Enlazar("C", caso.corte)
         .Ejecutar();
     t.Ejecutar("INSERT INTO IdsPedidosDetalle (IDPEd) SELECT MAX(ID) FROM IdsPedidos");
+    if (caso.filaCorte >= 0)
+      t.conexion.Ejecutar(
+          QByteArray("INSERT INTO IdsCortePagosCompras (IdEncabezadoCorte, IdPedido, TotalPago, FechaCorte, "
+                     "Enviado) SELECT 1, MAX(ID), 10, '28/02/2026', ") +
+          QByteArray::number(caso.filaCorte) + " FROM IdsPedidos");
   }
   sync::PurgarVentasEnviadas(t.conexion, QDate(2026, 3, 1));
   for (int i = 0; i < int(std::size(casos)); ++i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/modules/LNControl.h"
 #include "support/HijoPausado.h"
 #include "sync/CorridaSincronizacion.h"
 #include "sync/PasosEnvioVentas.h"
@@ -91,6 +92,14 @@ QStringList Parametros(const BackofficeFalso::PeticionRecibida& p, const QString
   return valores;
 }
 
+Guion Fallo(Guion::Modo modo, int llamada) {
+  Guion g;
+  g.modo = modo;
+  g.llamada = llamada;
+  if (modo == Guion::Modo::EstadoDistinto) g.mensaje = QStringLiteral("No permitido");
+  return g;
+}
+
 TEST(EnvioCortes, CutWithShiftSkimsAndEveryKindOfPayment) {
   TiendaEnvio t;
   CorteFixture f(t);
@@ -139,11 +148,12 @@ TEST(EnvioCortes, CutWithoutShiftSendsItsHeaderOnceOverTwoRuns) {
   TiendaEnvio t;
   CorteFixture f(t, false, true);
   f.EnviarVentas();
-  BackofficeFalso::Guion caida;
-  caida.modo = Guion::Modo::Error500;
-  t.backoffice.Programar(F, caida);
+  BackofficeFalso::Guion rechazo;
+  rechazo.modo = Guion::Modo::EstadoDistinto;
+  t.backoffice.Programar(F, rechazo);
   const sync::ResultadoEnvio primera = f.Subir();
-  EXPECT_TRUE(primera.TransporteFallido);
+  EXPECT_FALSE(primera.Correcto);
+  EXPECT_FALSE(primera.TransporteFallido);
 
   t.backoffice.Programar(F, {});
   EXPECT_TRUE(f.Subir().Correcto);
@@ -153,34 +163,55 @@ TEST(EnvioCortes, CutWithoutShiftSendsItsHeaderOnceOverTwoRuns) {
   EXPECT_EQ(t.Valor("SELECT SUM(Enviado) FROM IdsCortePagosCompras"), QStringLiteral("3"));
 }
 
-// The back office has no read of its cuts: a header whose answer was lost
-// cannot be confirmed, so the cut waits, named, and nothing more is sent.
+// The back office has no read of its cuts: a header whose answer was lost,
+// or came as a fault or an error page after it was applied, or without a
+// usable id, cannot be confirmed, so the cut waits, named from the first
+// run, and nothing more is sent.
 TEST(EnvioCortes, LostCutHeaderAnswerIsNeverFollowedByASecondCut) {
-  TiendaEnvio t;
-  CorteFixture f(t);
-  f.EnviarVentas();
-  BackofficeFalso::Guion perdida;
-  perdida.modo = Guion::Modo::PierdeRespuesta;
-  perdida.llamada = 1;
-  t.backoffice.Programar(C, perdida);
-  EXPECT_TRUE(f.Subir().TransporteFallido);
-  EXPECT_EQ(t.Valor("SELECT EnvioEnCurso FROM IdsCortesEncabezado WHERE ID = 1"), QStringLiteral("1"));
-  t.backoffice.Limpiar();
+  using M = Guion::Modo;
+  Guion sinId = Fallo(M::EstadoDistinto, 1);
+  sinId.estado = 0;
+  const struct {
+    const char* caso;
+    Guion guion;
+    bool detiene;  // the first run's sending stops there
+    int cortes;    // held by the back office
+  } casos[] = {
+      {"502 after applying", Fallo(M::PierdeRespuesta, 1), true, 1},
+      {"SOAP fault after applying", Fallo(M::FallaTrasAplicar, 1), false, 1},
+      {"error page after applying", Fallo(M::Error500TrasAplicar, 1), true, 1},
+      {"SOAP fault", Fallo(M::Falla, 1), false, 0},
+      {"accepted without an id", sinId, false, 0},
+  };
+  const QStringList corte{QStringLiteral("corte de caja 1")};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    CorteFixture f(t);
+    f.EnviarVentas();
+    t.backoffice.Programar(C, caso.guion);
+    const sync::ResultadoEnvio primera = f.Subir();
+    EXPECT_EQ(primera.TransporteFallido, caso.detiene);
+    EXPECT_EQ(primera.SinResolver, corte);
+    EXPECT_EQ(t.Valor("SELECT EnvioEnCurso FROM IdsCortesEncabezado WHERE ID = 1"), QStringLiteral("1"));
+    t.backoffice.Programar(C, {});
+    t.backoffice.Limpiar();
 
-  for (int corrida = 0; corrida < 2; ++corrida) {
-    const sync::ResultadoEnvio r = f.Subir();
-    EXPECT_FALSE(r.Correcto);
-    EXPECT_FALSE(r.TransporteFallido);
-    EXPECT_EQ(r.SinResolver, QStringList{QStringLiteral("corte de caja 1")});
+    for (int corrida = 0; corrida < 2; ++corrida) {
+      const sync::ResultadoEnvio r = f.Subir();
+      EXPECT_FALSE(r.Correcto);
+      EXPECT_FALSE(r.TransporteFallido);
+      EXPECT_EQ(r.SinResolver, corte);
+    }
+
+    EXPECT_EQ(t.Operaciones(), QStringList());
+    EXPECT_EQ(t.backoffice.CortesRecibidos().size(), caso.cortes);
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+    EXPECT_TRUE(t.backoffice.Repetidas().isEmpty());
+    EXPECT_EQ(t.Valor("SELECT SUM(Enviado) FROM IdsCortePagosCompras"), QStringLiteral("0"));
+    EXPECT_TRUE(t.LogExcepciones().contains(
+        QStringLiteral("No se pudo confirmar con el back office el encabezado del corte de caja 1")));
   }
-
-  EXPECT_EQ(t.Operaciones(), QStringList());
-  EXPECT_EQ(t.backoffice.CortesRecibidos().size(), 1);
-  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
-  EXPECT_TRUE(t.backoffice.Repetidas().isEmpty());
-  EXPECT_EQ(t.Valor("SELECT SUM(Enviado) FROM IdsCortePagosCompras"), QStringLiteral("0"));
-  EXPECT_TRUE(t.LogExcepciones().contains(
-      QStringLiteral("No se pudo confirmar con el back office el encabezado del corte de caja 1")));
 }
 
 // A refused form or detail: the next run sends only what was not accepted.
@@ -272,14 +303,6 @@ TEST(EnvioCortes, HeaderTakesTheCutsRegisterAndUser) {
   }
 }
 
-Guion Fallo(Guion::Modo modo, int llamada) {
-  Guion g;
-  g.modo = modo;
-  g.llamada = llamada;
-  if (modo == Guion::Modo::EstadoDistinto) g.mensaje = QStringLiteral("No permitido");
-  return g;
-}
-
 // Counts of each operation the fake received.
 int Cuantas(TiendaEnvio& t, const QString& operacion) { return int(t.De(operacion).size()); }
 
@@ -317,8 +340,9 @@ TEST(EnvioCortes, FormOrDetailWithoutAnswerIsNeverSentAgain) {
     QString operacion;  // empty: killed after the first form was accepted
     Guion guion;
     QString nombre;
-    int formasPrimera;  // held after the first run
-    int detalles;       // held at the end: the sale's detail waits for its forms
+    int formasPrimera;    // held after the first run
+    int detalles;         // held at the end: the sale's detail waits for its forms
+    bool detiene = true;  // the first run's sending stops there
   } casos[] = {
       {"first form, 502 after applying", F, Fallo(Guion::Modo::PierdeRespuesta, 1), efectivo, 1, 1},
       {"second form, connection closed after applying", F, Fallo(Guion::Modo::CierraConexion, 2),
@@ -326,6 +350,10 @@ TEST(EnvioCortes, FormOrDetailWithoutAnswerIsNeverSentAgain) {
       {"first detail, 502 after applying", DC, Fallo(Guion::Modo::PierdeRespuesta, 1),
        QStringLiteral("detalle de la venta ORD-1 (corte de caja 1)"), 2, 2},
       {"killed after the first form was accepted", {}, {}, efectivo, 1, 1},
+      {"first form, SOAP fault after applying", F, Fallo(Guion::Modo::FallaTrasAplicar, 1), efectivo, 3, 1,
+       false},
+      {"first detail, error page after applying", DC, Fallo(Guion::Modo::Error500TrasAplicar, 1),
+       QStringLiteral("detalle de la venta ORD-1 (corte de caja 1)"), 2, 2},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -337,7 +365,7 @@ TEST(EnvioCortes, FormOrDetailWithoutAnswerIsNeverSentAgain) {
     } else {
       t.backoffice.Programar(caso.operacion, caso.guion);
       const sync::ResultadoEnvio primera = f.Subir();
-      EXPECT_TRUE(primera.TransporteFallido);
+      EXPECT_EQ(primera.TransporteFallido, caso.detiene);
       EXPECT_EQ(primera.SinResolver, QStringList{caso.nombre});
       t.backoffice.Programar(caso.operacion, {});
     }
@@ -367,9 +395,10 @@ TEST(EnvioCortes, FormOrDetailWithoutAnswerIsNeverSentAgain) {
   }
 }
 
-// A shift or skim that fails in the first run only: refused, the back
-// office's error page, or applied with its answer lost. Later runs send what
-// was not applied, once, and never what may have been.
+// A shift or skim that fails in the first run only: refused, or answered
+// with a fault, an error page or nothing (before or after it was applied).
+// Later runs send what was refused, once, and never what may have been
+// applied; a shift's skims are named while they wait on it.
 TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
   const QString turno = QStringLiteral("turno 4 (corte de caja 1)"),
                 retiro = QStringLiteral("retiro 1 del turno 4");
@@ -382,14 +411,57 @@ TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
     bool detiene;                        // the first run's sending stops there
     QString sinEnviar;                   // named in the first run, sent in the second
     QString porConfirmar;                // named in the later runs
+    const char* esperan;                 // per run: 'Y' when the skims are named waiting on the shift
   } casos[] = {
-      {"shift refused", TU, M::EstadoDistinto, {1, 1, 0}, {0, 2, 0}, {3, 0, 0}, false, turno, {}},
-      {"shift error page", TU, M::Error500, {1, 1, 0}, {0, 2, 0}, {0, 3, 0}, true, {}, {}},
-      {"shift answer lost", TU, M::PierdeRespuesta, {1, 0, 0}, {0, 0, 0}, {0, 3, 0}, true, {}, turno},
-      {"skim refused", SK, M::EstadoDistinto, {1, 0, 0}, {2, 1, 0}, {3, 0, 0}, false, retiro, {}},
-      {"skim error page", SK, M::Error500, {1, 0, 0}, {1, 2, 0}, {0, 3, 0}, true, {}, {}},
-      {"skim answer lost", SK, M::PierdeRespuesta, {1, 0, 0}, {1, 1, 0}, {0, 3, 0}, true, {}, retiro},
+      {"shift refused", TU, M::EstadoDistinto, {1, 1, 0}, {0, 2, 0}, {3, 0, 0}, false, turno, {}, "YNN"},
+      {"shift error page", TU, M::Error500, {1, 0, 0}, {0, 0, 0}, {0, 3, 0}, true, {}, turno, "NYY"},
+      {"shift answer lost", TU, M::PierdeRespuesta, {1, 0, 0}, {0, 0, 0}, {0, 3, 0}, true, {}, turno, "NYY"},
+      {"shift fault after applying",
+       TU,
+       M::FallaTrasAplicar,
+       {1, 0, 0},
+       {0, 0, 0},
+       {3, 0, 0},
+       false,
+       {},
+       turno,
+       "YYY"},
+      {"shift error page after applying",
+       TU,
+       M::Error500TrasAplicar,
+       {1, 0, 0},
+       {0, 0, 0},
+       {0, 3, 0},
+       true,
+       {},
+       turno,
+       "NYY"},
+      {"skim refused", SK, M::EstadoDistinto, {1, 0, 0}, {2, 1, 0}, {3, 0, 0}, false, retiro, {}, "NNN"},
+      {"skim error page", SK, M::Error500, {1, 0, 0}, {1, 1, 0}, {0, 3, 0}, true, {}, retiro, "NNN"},
+      {"skim answer lost", SK, M::PierdeRespuesta, {1, 0, 0}, {1, 1, 0}, {0, 3, 0}, true, {}, retiro, "NNN"},
+      {"skim fault after applying",
+       SK,
+       M::FallaTrasAplicar,
+       {1, 0, 0},
+       {2, 0, 0},
+       {3, 0, 0},
+       false,
+       {},
+       retiro,
+       "NNN"},
+      {"skim error page after applying",
+       SK,
+       M::Error500TrasAplicar,
+       {1, 0, 0},
+       {1, 1, 0},
+       {0, 3, 0},
+       true,
+       {},
+       retiro,
+       "NNN"},
   };
+  const QStringList esperan{QStringLiteral("retiro 1 del turno 4 (espera su turno)"),
+                            QStringLiteral("depósito 2 del turno 4 (espera su turno)")};
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     TiendaEnvio t;
@@ -404,6 +476,7 @@ TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
       skims << Cuantas(t, SK);
       formas << Cuantas(t, F);
       t.backoffice.Limpiar();
+      EXPECT_EQ(r.EnEspera, caso.esperan[corrida - 1] == 'Y' ? esperan : QStringList());
       if (corrida == 1) {
         EXPECT_FALSE(r.Correcto);
         EXPECT_EQ(r.TransporteFallido, caso.detiene);
@@ -411,8 +484,10 @@ TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
         if (!caso.sinEnviar.isEmpty()) {
           const sync::ResultadoCorrida terminada{
               sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
-          EXPECT_EQ(sync::MensajeFinal(terminada, r.SinResolver, !r.Correcto, r.SinEnviar),
-                    QStringLiteral("Sincronización terminada con errores\nSin enviar: ") + caso.sinEnviar);
+          EXPECT_EQ(
+              sync::MensajeFinal(terminada, r.SinResolver, !r.Correcto, r.SinEnviar, {}, r.EnEspera),
+              QStringLiteral("Sincronización terminada con errores\nSin enviar: ") + caso.sinEnviar +
+                  (r.EnEspera.isEmpty() ? QString() : QStringLiteral("\nEn espera: ") + esperan.join(u", ")));
         }
         continue;
       }
@@ -432,20 +507,29 @@ TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
   }
 }
 
-// A sale the back office holds only in part keeps its cut waiting.
+// A sale the back office holds only in part keeps its cut waiting, and a
+// sale gone from the store (purged by an earlier version before its cut
+// went) keeps it waiting for a person; the run's end message names both. A
+// posting whose answer was lost does not hold the cut.
 TEST(EnvioCortes, CutWaitsForASaleSentOnlyInPart) {
+  const QString esperaVenta = QStringLiteral("corte de caja 1 (espera la venta ORD-1)");
   const struct {
     const char* caso;
     const char* cambio;  // on the first sale, {id} its local id
-    bool espera;
+    QString espera;      // named in the end message, empty when the cut goes
   } casos[] = {
-      {"whole", nullptr, false},
-      {"upload in flight", "UPDATE IdsPedidos SET EnvioEnCurso = 1 WHERE ID = {id}", true},
+      {"whole", nullptr, {}},
+      {"upload in flight", "UPDATE IdsPedidos SET EnvioEnCurso = 1 WHERE ID = {id}", esperaVenta},
       {"a line not accepted",
-       "UPDATE IdsPedidosDetalle SET EnviadoWeb = 0, IDPEdidoDetalle = NULL WHERE IDPEd = {id}", true},
+       "UPDATE IdsPedidosDetalle SET EnviadoWeb = 0, IDPEdidoDetalle = NULL WHERE IDPEd = {id}", esperaVenta},
       {"a payment not accepted",
-       "UPDATE idsMovtosVentas SET EnviadoWeb = 0 WHERE IdVenta = {id} AND Referencia = 'PAGO'", true},
+       "UPDATE idsMovtosVentas SET EnviadoWeb = 0 WHERE IdVenta = {id} AND Referencia = 'PAGO'", esperaVenta},
+      {"its accounting posting owed", "UPDATE IdsPedidos SET EstadoPosteo = 1 WHERE ID = {id}", esperaVenta},
+      {"its accounting posting unanswered", "UPDATE IdsPedidos SET EstadoPosteo = 2 WHERE ID = {id}", {}},
+      {"gone from the store", "DELETE FROM IdsPedidos WHERE ID = {id}",
+       QStringLiteral("corte de caja 1 (la venta ORD-1 ya no está en la terminal)")},
   };
+  const sync::ResultadoCorrida terminada{sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     TiendaEnvio t;
@@ -456,12 +540,89 @@ TEST(EnvioCortes, CutWaitsForASaleSentOnlyInPart) {
 
     const sync::ResultadoEnvio r = f.Subir();
 
-    EXPECT_EQ(t.De(C).isEmpty(), caso.espera);
-    EXPECT_EQ(r.Correcto, !caso.espera);
+    EXPECT_EQ(t.De(C).isEmpty(), !caso.espera.isEmpty());
+    EXPECT_EQ(r.Correcto, caso.espera.isEmpty());
+    EXPECT_EQ(r.EnEspera, caso.espera.isEmpty() ? QStringList() : QStringList{caso.espera});
+    EXPECT_EQ(sync::MensajeFinal(terminada, r.SinResolver, !r.Correcto, r.SinEnviar, {}, r.EnEspera),
+              caso.espera.isEmpty()
+                  ? sync::kSincronizacionTerminada
+                  : QStringLiteral("Sincronización terminada con errores\nEn espera: ") + caso.espera);
     EXPECT_EQ(t.carpeta.Leer(QString::fromLatin1(kLogOperaciones))
                   .contains(QStringLiteral("El corte de caja 1 espera a que se envíe la venta ORD-1")),
-              caso.espera);
+              caso.espera == esperaVenta);
   }
+}
+
+// A value the wire cannot carry never leaves, so it is never marked in
+// flight: it is named unsent in every run and waits for no person.
+TEST(EnvioCortes, ValueThatCannotBeSentIsNeverMarkedInFlight) {
+  const struct {
+    const char* caso;
+    const char* cambio;
+    QString nombre;
+    const char* marca;  // its in-flight mark
+    int skims;          // skim calls over both runs
+  } casos[] = {
+      {"a deposit of inf", "UPDATE IdsSkims SET Importe = 9e999 WHERE IdTipoSkim = 2",
+       QStringLiteral("depósito 2 del turno 4"),
+       "SELECT COALESCE(EnvioEnCurso, 0) FROM IdsSkims WHERE IdSkim = 2", 1},
+      {"a cut amount of inf", "UPDATE IdsCortesEncabezado SET PagoPendienteCredito = 9e999",
+       QStringLiteral("corte de caja 1"), "SELECT COALESCE(EnvioEnCurso, 0) FROM IdsCortesEncabezado", 0},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    CorteFixture f(t);
+    f.EnviarVentas();
+    t.conexion.Ejecutar(caso.cambio);
+    for (int corrida = 1; corrida <= 2; ++corrida) {
+      SCOPED_TRACE(corrida);
+      const sync::ResultadoEnvio r = f.Subir();
+      EXPECT_FALSE(r.Correcto);
+      EXPECT_FALSE(r.TransporteFallido);
+      EXPECT_EQ(r.SinEnviar, QStringList{caso.nombre});
+      EXPECT_EQ(r.SinResolver, QStringList());
+      EXPECT_EQ(t.Valor(QString::fromLatin1(caso.marca)), QStringLiteral("0"));
+    }
+    EXPECT_EQ(Cuantas(t, SK), caso.skims);
+    EXPECT_TRUE(t.LogExcepciones().contains(QStringLiteral("valor no finito")));
+  }
+}
+
+// A posting whose answer was lost waits for a person, not its sale: the cut
+// taken afterwards goes whole on the next run with its shift and skims, the
+// sale no longer waits for the prompt or the licence check, and nothing is
+// sent twice.
+TEST(EnvioCortes, LostPostingAnswerDoesNotHoldTheCut) {
+  TiendaEnvio t;
+  t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
+  CorteFixture f(t);
+  const QString posteo = QStringLiteral("EnviarTORVANEiComercial");
+  t.backoffice.Programar(posteo, Fallo(Guion::Modo::PierdeRespuesta, 1));
+  const auto aPosDemanda = [](ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); };
+  const sync::ResultadoEnvio primera = t.Correr(aPosDemanda);
+  EXPECT_TRUE(primera.TransporteFallido);
+  EXPECT_EQ(primera.SinResolver, QStringList{QStringLiteral("posteo contable de la venta ORD-1")});
+  t.backoffice.Programar(posteo, {});
+
+  sync::ResultadoEnvio segunda = t.Correr(aPosDemanda);
+  segunda.Sumar(f.Subir());
+
+  EXPECT_TRUE(segunda.Correcto);
+  EXPECT_EQ(segunda.SinResolver, QStringList());
+  EXPECT_EQ(segunda.EnEspera, QStringList());
+  EXPECT_EQ(Cuantas(t, C), 1);
+  EXPECT_EQ(Cuantas(t, TU), 1);
+  EXPECT_EQ(Cuantas(t, SK), 2);
+  EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("11110"));
+  EXPECT_FALSE(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, 0));
+  EXPECT_FALSE(ExistenVentasSinEnviar(t.conexion));
+  // Listed for a person to settle.
+  EXPECT_EQ(t.Valor("SELECT EstadoPosteo FROM IdsPedidos WHERE ID = " + QString::number(f.ids[0])),
+            QStringLiteral("2"));
+  for (const auto& v : t.backoffice.VentasRecibidas()) EXPECT_EQ(v.enviosContabilidad, 1);
+  EXPECT_EQ(Cuantas(t, posteo), 2);
+  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
 }
 
 }  // namespace

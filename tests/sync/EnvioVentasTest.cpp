@@ -12,6 +12,7 @@
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "support/HijoPausado.h"
+#include "sync/EnvioInmediato.h"
 #include "sync/PasosEnvioVentas.h"
 #include "sync/TiendaEnvio.h"
 
@@ -552,7 +553,8 @@ TEST(EnvioVentas, WaitsToBeSentTable) {
       {"open, upload in flight", "1", 1, "0", 1, false, "", 1},
       {"sent whole, its accounting posting owed", "2", 1, "0", 1, true, "N", 0, nullptr, false,
        kPosteoPorEnviar},
-      {"sent whole, its accounting posting unanswered", "2", 1, "0", 1, true, "N", 0, nullptr, false,
+      // It waits for a person, not the sale.
+      {"sent whole, its accounting posting unanswered", "2", 1, "0", 1, false, "", 0, nullptr, false,
        kPosteoEnCurso},
       {"sent, pending, its accounting posting owed", "2", 1, "1", 1, true, "P", 0, nullptr, false,
        kPosteoPorEnviar},
@@ -674,7 +676,8 @@ const QString kPosteo = QStringLiteral("posteo contable de la venta ORD-101");
 // before its last line is recorded, once the sale is recorded whole and
 // before the posting goes, or after the back office applied the posting.
 // The posting is held once; one that may have been applied is never sent
-// again and waits, named, for a person to check it at the back office.
+// again and stays in flight for a person to check it at the back office,
+// while its sale counts as sent.
 TEST(EnvioVentas, AccountingPostingAcrossAKillIsHeldOnce) {
   const char* antesDelPosteo =
       "CREATE TRIGGER k BEFORE UPDATE OF EstadoPosteo ON IdsPedidos WHEN NEW.EstadoPosteo = 2 BEGIN SELECT "
@@ -686,7 +689,7 @@ TEST(EnvioVentas, AccountingPostingAcrossAKillIsHeldOnce) {
     const char* disparador;  // else: killed where this trigger pauses
     bool apagado;            // the company stops posting before the next runs
     int posteos;             // held at the end, each its own call
-    bool porConfirmar;       // named in the later runs; the sale keeps waiting
+    bool enCurso;            // left in flight for a person
   } casos[] = {
       {"last line applied, not recorded", L, 2, nullptr, false, 1, false},
       {"posting applied, not recorded", T, 1, nullptr, false, 1, true},
@@ -715,8 +718,8 @@ TEST(EnvioVentas, AccountingPostingAcrossAKillIsHeldOnce) {
     } else {
       ASSERT_TRUE(MatarTrasAplicar(t, caso.operacion, caso.llamada, enviar));
     }
-    EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
-    EXPECT_TRUE(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, 0));
+    EXPECT_EQ(VentaEsperaEnvio(t.conexion, id), !caso.enCurso);
+    EXPECT_EQ(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, 0), !caso.enCurso);
     if (caso.apagado) t.conexion.Ejecutar("UPDATE Configuraciones SET Valor = '0'");
 
     for (int corrida = 2; corrida <= 3; ++corrida) {
@@ -724,7 +727,7 @@ TEST(EnvioVentas, AccountingPostingAcrossAKillIsHeldOnce) {
       sync::ResultadoEnvio r = t.Correr(kPendientes);
       r.Sumar(t.Correr(kAPosDemanda));
       EXPECT_FALSE(r.TransporteFallido);
-      EXPECT_EQ(r.SinResolver, caso.porConfirmar ? QStringList{kPosteo} : QStringList());
+      EXPECT_EQ(r.SinResolver, QStringList());
     }
 
     const auto recibidas = t.backoffice.VentasRecibidas();
@@ -735,29 +738,30 @@ TEST(EnvioVentas, AccountingPostingAcrossAKillIsHeldOnce) {
     EXPECT_EQ(recibidas[0].pagos.size(), 2);
     EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
     EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
-    EXPECT_EQ(VentaEsperaEnvio(t.conexion, id), caso.porConfirmar);
-    EXPECT_EQ(t.LogExcepciones().contains(kPosteo + QStringLiteral("; su respuesta no llegó")),
-              caso.porConfirmar);
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_EQ(t.Valor("SELECT COALESCE(EstadoPosteo, 0) FROM IdsPedidos WHERE ID = " + QString::number(id)),
+              caso.enCurso ? QStringLiteral("2") : QStringLiteral("0"));
   }
 }
 
 // The posting's answer goes astray in the first run; later runs meet a
-// healthy back office. A posting that may have been applied is never sent
-// again, and every run names it; one surely not applied goes next run.
+// healthy back office. A fault or an error page may come after the posting
+// was applied, as a lost answer may: it is named "por confirmar" once and
+// never sent again, and its sale counts as sent.
 TEST(EnvioVentas, AccountingPostingWithoutAnswerIsNeverSentAgain) {
   using M = Guion::Modo;
   const struct {
     const char* caso;
     Guion guion;
-    bool detiene;       // the first run's sending stops there
-    bool porConfirmar;  // else named unsent in the first run and sent in the second
-    int llamadas;       // posting calls over the three runs
-    int posteos;        // held at the end
+    bool detiene;  // the first run's sending stops there
+    int posteos;   // held at the end
   } casos[] = {
-      {"502 after applying", Modo(M::PierdeRespuesta, 1), true, true, 1, 1},
-      {"connection closed after applying", Modo(M::CierraConexion, 1), true, true, 1, 1},
-      {"SOAP fault", Modo(M::Falla, 1), false, false, 2, 1},
-      {"the service's error page", Modo(M::Error500, 1), true, false, 2, 1},
+      {"502 after applying", Modo(M::PierdeRespuesta, 1), true, 1},
+      {"connection closed after applying", Modo(M::CierraConexion, 1), true, 1},
+      {"SOAP fault after applying", Modo(M::FallaTrasAplicar, 1), false, 1},
+      {"error page after applying", Modo(M::Error500TrasAplicar, 1), true, 1},
+      {"SOAP fault", Modo(M::Falla, 1), false, 0},
+      {"the service's error page", Modo(M::Error500, 1), true, 0},
   };
   const sync::ResultadoCorrida terminada{sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
   for (const auto& caso : casos) {
@@ -769,12 +773,12 @@ TEST(EnvioVentas, AccountingPostingWithoutAnswerIsNeverSentAgain) {
 
     const sync::ResultadoEnvio primera = t.Correr(kGenerada, id);
     EXPECT_EQ(primera.TransporteFallido, caso.detiene);
-    EXPECT_EQ(sync::MensajeFinal(terminada, primera.SinResolver, !primera.Correcto, primera.SinEnviar),
-              QStringLiteral("Sincronización terminada con errores\n") +
-                  (caso.porConfirmar ? QStringLiteral("Por confirmar con el servidor: ")
-                                     : QStringLiteral("Sin enviar: ")) +
-                  kPosteo);
-    EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_EQ(
+        sync::MensajeFinal(terminada, primera.SinResolver, !primera.Correcto, primera.SinEnviar),
+        QStringLiteral("Sincronización terminada con errores\nPor confirmar con el servidor: ") + kPosteo);
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_FALSE(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, 0));
+    EXPECT_FALSE(ExistenVentasSinEnviar(t.conexion));
     EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("0"));  // the sale itself went up whole
     t.backoffice.Programar(T, {});
 
@@ -782,20 +786,97 @@ TEST(EnvioVentas, AccountingPostingWithoutAnswerIsNeverSentAgain) {
       SCOPED_TRACE(n);
       CorridaEnvio corrida(t);
       const sync::ResultadoCorrida r = corrida.Ejecutar();
-      EXPECT_EQ(
-          sync::MensajeFinal(r, corrida.pasos),
-          caso.porConfirmar
-              ? QStringLiteral("Sincronización terminada con errores\nPor confirmar con el servidor: ") +
-                    kPosteo
-              : QStringLiteral("Sincronización Terminada"));
+      EXPECT_EQ(sync::MensajeFinal(r, corrida.pasos), QStringLiteral("Sincronización Terminada"));
     }
 
-    EXPECT_EQ(t.De(T).size(), caso.llamadas);
+    EXPECT_EQ(t.De(T).size(), 1);
     EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).enviosContabilidad, caso.posteos);
     EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
-    EXPECT_EQ(VentaEsperaEnvio(t.conexion, id), caso.porConfirmar);
+    // Listed for a person to settle.
+    EXPECT_EQ(t.Valor("SELECT EstadoPosteo FROM IdsPedidos WHERE ID = " + QString::number(id)),
+              QStringLiteral("2"));
     // Nothing else of the sale went again.
     EXPECT_EQ(t.De(D).size(), 1);
+  }
+}
+
+// A posting whose request never left is surely not applied: it stays owed,
+// named unsent, keeps its sale waiting, and goes with the next run.
+TEST(EnvioVentas, PostingThatNeverLeftGoesWithTheNextRun) {
+  TiendaEnvio t;
+  t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("0"));
+  const int id = t.ventas.Guardar(VentaFixture());
+  EXPECT_TRUE(t.Correr(kGenerada, id).Correcto);
+  // The company posts from now on; the sale's posting is owed, as after a
+  // stop just before its call.
+  t.conexion.Ejecutar("UPDATE Configuraciones SET Valor = '1'");
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET EstadoPosteo = 1");
+
+  sync::SolicitudEnvio fuera = t.Solicitud();
+  {
+    BackofficeFalso apagado;
+    apagado.Iniciar();
+    fuera.parametros.urlServiciosWeb = apagado.UrlBase();
+  }  // nothing listens there any more
+  sync::ContextoEnvio c(t.conexion, fuera, &t.pantalla);
+  const sync::ResultadoEnvio primera = sync::EnviarVentasAPosDemanda(c);
+  EXPECT_TRUE(primera.TransporteFallido);
+  EXPECT_EQ(primera.SinEnviar, QStringList{kPosteo});
+  EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+
+  EXPECT_TRUE(t.Correr(kAPosDemanda).Correcto);
+  EXPECT_EQ(t.De(T).size(), 1);
+  EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).enviosContabilidad, 1);
+  EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+}
+
+// The header of the sale just paid is applied, but its answer is a fault,
+// an error page, nothing or an id the terminal cannot use. The sales
+// download or the next run's read-back links the sale to the header the
+// back office holds; the sale then owes its posting as an accepted header
+// does, and everything reaches the back office once.
+TEST(EnvioVentas, SaleLinkedToTheHeaderTheBackOfficeHoldsOwesItsPosting) {
+  using M = Guion::Modo;
+  const auto valor = [](const char* texto) {
+    Guion g;
+    g.valor = QString::fromLatin1(texto);
+    return g;
+  };
+  const struct {
+    const char* caso;
+    Guion guion;
+  } casos[] = {
+      {"SOAP fault after applying", Modo(M::FallaTrasAplicar)},
+      {"error page after applying", Modo(M::Error500TrasAplicar)},
+      {"502 after applying", Modo(M::PierdeRespuesta)},
+      {"id not a number", valor("abc")},
+      {"negative id", valor("-5")},
+      {"empty id", valor("")},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
+    // The fake shop holds its own sale A-101 of register 1.
+    const int id = t.ventas.Guardar(VentaFixture(QStringLiteral("301")));
+    // Register 1 belongs to the company: the sales download links its sales.
+    t.conexion.Ejecutar("UPDATE idsInformacionVendedor SET IdEmpresa = 1");
+    t.backoffice.Programar(H, caso.guion);
+    sync::SubirVentasGeneradas(t.conexion, t.Solicitud(), {{1, id, 1, QStringLiteral("ORD-301")}}, {},
+                               [] { return true; });
+    t.backoffice.Programar(H, {});
+
+    CorridaEnvio corrida(t);
+    EXPECT_EQ(sync::MensajeFinal(corrida.Ejecutar(), corrida.pasos), sync::kSincronizacionTerminada);
+
+    const auto recibidas = t.backoffice.VentasRecibidas();
+    ASSERT_EQ(recibidas.size(), 1);
+    EXPECT_EQ(recibidas[0].lineas.size(), 2);
+    EXPECT_EQ(recibidas[0].pagos.size(), 2);
+    EXPECT_EQ(recibidas[0].enviosContabilidad, 1);
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
   }
 }
 

@@ -31,19 +31,12 @@ class ErrorSoap : public std::runtime_error {
   const QString& CodigoFalla() const { return codigoFalla_; }
   QString Mensaje() const { return QString::fromStdString(what()); }
   // The request never reached the server (no connection was made): nothing
-  // of it can have been applied. False whenever that is not known.
+  // of it can have been applied. False whenever that is not known: a SOAP
+  // fault or an error page may come after the back office applied a write.
   bool SinEnviar() const { return sinEnviar_; }
   ErrorSoap& MarcarSinEnviar() {
     sinEnviar_ = true;
     return *this;
-  }
-  // The call surely changed nothing at the back office: it never left, or
-  // the service answered its own failure (a SOAP fault, or its HTTP 500
-  // error page). A gateway's page, a time-out or a dropped connection may
-  // come after the call was applied.
-  bool SinAplicar() const {
-    return sinEnviar_ || tipo_ == TipoErrorSoap::FallaSoap ||
-           (tipo_ == TipoErrorSoap::EstadoHttp && estadoHttp_ == 500);
   }
   // The name that messages show as the error's class.
   const char* NombreClase() const;

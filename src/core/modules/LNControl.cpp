@@ -1,6 +1,7 @@
 #include "core/modules/LNControl.h"
 
 #include "core/Logs.h"
+#include "core/records/EPedido.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/BaseDatos.h"
 
@@ -11,7 +12,8 @@ void EnlazarEsperaEnvio(bd::Sentencia& sentencia) {
       .Enlazar("PEsperaPendiente", QStringLiteral("1"))
       .Enlazar("PEsperaPagado", QStringLiteral("2"))
       .Enlazar("PEsperaCancelado", QStringLiteral("3"))
-      .Enlazar("PEsperaPago", QStringLiteral("PAGO"));
+      .Enlazar("PEsperaPago", QStringLiteral("PAGO"))
+      .Enlazar("PEsperaPosteo", int(kPosteoPorEnviar));
 }
 
 bool VentaEsperaEnvio(bd::Conexion& conexion, int idPedido) {

@@ -10,13 +10,15 @@ class Sentencia;
 // What waits to be sent, the one condition over IdsPedidos that the senders
 // send and every check counts: not open, and pending, never sent and paid,
 // or sent only in part (its upload in flight, a line or payment the back
-// office has not accepted, or its accounting posting owed or unanswered). A cancelled sale never sent is
-// never sent, even when flagged pending, so it does not wait. The statement reads IdsPedidos by that name:
-// the unsent rows are found by the sale's id and order number.
+// office has not accepted, or its accounting posting owed). A posting whose
+// answer was lost waits for a person, not the sale: the sale counts as sent.
+// A cancelled sale never sent is never sent, even when flagged pending, so
+// it does not wait. The statement reads IdsPedidos by that name: the unsent
+// rows are found by the sale's id and order number.
 inline constexpr const char* kCondicionEsperaEnvio =
     "(IdEstatus <> :PEsperaAbierto AND (Pendiente = :PEsperaPendiente OR "
     "(Enviado = 0 AND IdEstatus = :PEsperaPagado) OR COALESCE(IdsPedidos.EnvioEnCurso, 0) <> 0 OR "
-    "COALESCE(IdsPedidos.EstadoPosteo, 0) <> 0 OR "
+    "COALESCE(IdsPedidos.EstadoPosteo, 0) = :PEsperaPosteo OR "
     "(COALESCE(IDPedido, 0) > 0 AND (EXISTS (SELECT 1 FROM IdsPedidosDetalle d WHERE d.IDPEd = "
     "IdsPedidos.ID AND COALESCE(d.Baja, 0) = 0 AND COALESCE(d.EnviadoWeb, 0) = 0 AND "
     "COALESCE(d.IDPEdidoDetalle, 0) = 0) OR EXISTS (SELECT 1 FROM idsMovtosVentas m WHERE "

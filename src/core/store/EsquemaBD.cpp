@@ -234,7 +234,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "SubTotal REAL, ImporteTotal REAL, ImporteImpuestos REAL, "
      "ImporteImpuestosEspeciales REAL, CantidadProductos REAL, Referencia TEXT, "
      "PorcDescuento REAL, ImporteDescuento REAL, Observaciones TEXT, "
-     "IdRazonDevolucion INTEGER, IdEmpresa INTEGER)",
+     "IdRazonDevolucion INTEGER, IdEmpresa INTEGER, IdDevolucion INTEGER, IdCorteCajaDevolucion INTEGER)",
      "IdDevolucionLocal"},  // 36
     {"IdsDevolucionesDetalle",
      "CREATE TABLE IF NOT EXISTS IdsDevolucionesDetalle (IdDevolucionDetalleLocal INTEGER PRIMARY KEY "

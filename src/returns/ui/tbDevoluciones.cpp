@@ -1484,6 +1484,12 @@ void tbDevoluciones::spdbtnConfirmarCorteDevolucionClick() {
           return RealizarCorteDevolucion(puerto, solicitud);
         },
         [this](const ResultadoCorteDevolucion& r) {
+          try {
+            GuardarEnlacesCorteDevolucion(tienda_.almacen().DatosLumeqsysVR(), r);
+          } catch (const std::exception& e) {
+            EscribirLogExcepciones(
+                TextoExcepcion(e, QStringLiteral(" Error al confirmar el corte devolución : ")));
+          }
           // The refused links and flags, then the ticket, then how the cut ended.
           for (qsizetype i = 0; i + 1 < r.Mensajes.size(); ++i) tienda_.avisos().Mostrar(r.Mensajes[i]);
           if (r.Realizado) Imprimir(r.Ticket);

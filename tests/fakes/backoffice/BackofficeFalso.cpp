@@ -557,19 +557,23 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
                    QStringLiteral("Server did not recognize the value of HTTP Header SOAPAction: %1.")
                        .arg(p.accionSoap)),
         xmlTipo);
+  const auto falla = [&] {
+    responder(500,
+              SobreFalla(QStringLiteral("soap:Server"),
+                         QStringLiteral("Server was unable to process request. ---> ") + guion.mensaje),
+              xmlTipo);
+  };
+  const auto error500 = [&] {
+    responder(500,
+              QStringLiteral("<!DOCTYPE html>\r\n<html><head><title>Runtime Error</title></head><body>"
+                             "<h1>Server Error in '/' Application.</h1></body></html>"),
+              "text/html; charset=utf-8");
+  };
   switch (guion.modo) {
     case Guion::Modo::Falla:
-      return responder(
-          500,
-          SobreFalla(QStringLiteral("soap:Server"),
-                     QStringLiteral("Server was unable to process request. ---> ") + guion.mensaje),
-          xmlTipo);
+      return falla();
     case Guion::Modo::Error500:
-      return responder(
-          500,
-          QStringLiteral("<!DOCTYPE html>\r\n<html><head><title>Runtime Error</title></head><body>"
-                         "<h1>Server Error in '/' Application.</h1></body></html>"),
-          "text/html; charset=utf-8");
+      return error500();
     case Guion::Modo::NoXml:
       return responder(200, QStringLiteral("<html><body><p>Sitio en mantenimiento</body></html>"),
                        "text/html; charset=utf-8");
@@ -579,6 +583,8 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
   const QString resultado = (*manejador)(p, guion);
   if (guion.trasAplicar) guion.trasAplicar();
   if (guion.modo == Guion::Modo::CierraConexion) return CortarConexion(puerto_, req.remote_port);
+  if (guion.modo == Guion::Modo::FallaTrasAplicar) return falla();
+  if (guion.modo == Guion::Modo::Error500TrasAplicar) return error500();
   if (guion.modo == Guion::Modo::PierdeRespuesta)
     return responder(502, QStringLiteral("<html><body><h1>502 Bad Gateway</h1></body></html>"),
                      "text/html; charset=utf-8");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,9 @@ class BackofficeFalso {
       NoXml,            // HTTP 200 with an HTML page
       PierdeRespuesta,  // the operation runs (a write is kept), then HTTP 502 with an HTML page
       CierraConexion,   // the operation runs (a write is kept), then the connection closes, no answer
+      // The operation runs (a write is kept), then Falla's or Error500's answer.
+      FallaTrasAplicar,
+      Error500TrasAplicar,
     };
     Modo modo = Modo::Normal;
     int estado = 1;
@@ -46,6 +50,9 @@ class BackofficeFalso {
     // Runs once the operation was applied, before its answer goes: a test
     // stops its client there.
     std::function<void()> trasAplicar;
+    // A sale header applied as usual but answered with this id text
+    // instead of its own (an id the client cannot use).
+    std::optional<QString> valor;
   };
 
   struct PeticionRecibida {

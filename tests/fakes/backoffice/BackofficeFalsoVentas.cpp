@@ -134,7 +134,10 @@ void BackofficeFalso::DeclararOperacionesVentas() {
                    {"idCliente", "idEstatusPedido", "Folio", "IdCaja", "IdAlmacen", "IdVendedor"}));
     if (g.modo == Guion::Modo::EstadoDistinto) return rechazo(g);
     const auto celdas = PorNombre(p);
-    const bool entregada = g.modo != Guion::Modo::PierdeRespuesta && g.modo != Guion::Modo::CierraConexion;
+    // The client never got the id: sending it again is no duplicate.
+    const bool entregada = !g.valor && g.modo != Guion::Modo::PierdeRespuesta &&
+                           g.modo != Guion::Modo::CierraConexion && g.modo != Guion::Modo::FallaTrasAplicar &&
+                           g.modo != Guion::Modo::Error500TrasAplicar;
     std::lock_guard bloqueo(d->mutex);
     for (const auto& v : d->ventas)
       if (v.encabezado.value("Serie") == celdas.value("Serie") &&
@@ -152,7 +155,7 @@ void BackofficeFalso::DeclararOperacionesVentas() {
     v.encabezado = celdas;
     d->ventas << v;
     if (!entregada) d->ventasSinEntregar.insert(v.IdPedido);
-    return RespuestaGenerica(0, kExito, QString::number(v.IdPedido));
+    return RespuestaGenerica(0, kExito, g.valor.value_or(QString::number(v.IdPedido)));
   });
 
   // A line or payment of an order: kept under its order, flagged when it
