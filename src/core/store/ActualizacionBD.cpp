@@ -22,7 +22,7 @@ struct ColumnaAgregada {
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 88> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 93> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -111,6 +111,11 @@ constexpr std::array<ColumnaAgregada, 88> kColumnasAgregadas{{
     {"IdsTurnos", "EnvioEnCurso", "INTEGER", {}},
     {"IdsSkims", "EnvioEnCurso", "INTEGER", {}},
     {"IdsPedidos", "EstadoPosteo", "INTEGER", {}},
+    {"IdsPedidos", "PosteoEnCursoDesde", "TEXT", {}},
+    {"IdsCortesEncabezado", "EnvioEnCursoDesde", "TEXT", {}},
+    {"IdsCortePagosCompras", "EnvioEnCursoDesde", "TEXT", {}},
+    {"IdsTurnos", "EnvioEnCursoDesde", "TEXT", {}},
+    {"IdsSkims", "EnvioEnCursoDesde", "TEXT", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

@@ -167,6 +167,10 @@ class ModoGerente : public QObject {
   // The log-out empties the key and the user list of the second modal.
   void LimpiarAlCerrarSesion();
 
+  // Who gave the last key accepted: the manager user chosen, else the
+  // signed-in user (the key was their register's warehouse key).
+  const QString& GerenteAutorizado() const { return gerenteAutorizado_; }
+
   PanelClaveGerente* recfondoModoGerente = nullptr;
   PanelClaveGerente* trectModoGerente = nullptr;
 
@@ -184,6 +188,7 @@ class ModoGerente : public QObject {
   std::map<int, AccionGerente> acciones_;
   std::vector<PantallaClaveVenta> pantallasVenta_;
   std::map<int, ListaGerentesPantalla> listas_;
+  QString gerenteAutorizado_;
 };
 
 }  // namespace zarvo::ui
