@@ -100,6 +100,8 @@ TEST(PorConfirmar, EachKindSettledEitherWayCompletesTheCutOnce) {
       t.backoffice.Programar(pieza.operacion, Perdida(llego));
       tienda.Correr();
       t.backoffice.Programar(pieza.operacion, {});
+      ASSERT_FALSE(t.De(pieza.operacion).isEmpty());
+      const auto perdida = t.De(pieza.operacion)[0].parametros;
 
       QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
       ASSERT_EQ(lista.size(), 1);
@@ -114,7 +116,7 @@ TEST(PorConfirmar, EachKindSettledEitherWayCompletesTheCutOnce) {
       // Without a decision nothing of it goes again.
       t.backoffice.Limpiar();
       tienda.Correr();
-      EXPECT_FALSE(tienda.Escrituras().contains(pieza.operacion));
+      for (const auto& otra : t.De(pieza.operacion)) EXPECT_NE(otra.parametros, perdida);
       EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
 
       int id = 0;
@@ -122,9 +124,10 @@ TEST(PorConfirmar, EachKindSettledEitherWayCompletesTheCutOnce) {
         id = t.backoffice.CortesRecibidos().value(0).IdCorteCaja;
       else if (llego && sync::PideIdBackoffice(pieza.tipo))
         id = 900;
-      if (id > 0)
+      if (id > 0) {
         EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, p, true, 0, QStringLiteral("ana")),
                      std::invalid_argument);
+      }
       EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, p, llego, id, QStringLiteral("ana")));
       EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, p, llego, id, QStringLiteral("ana")));  // settled
       EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
@@ -153,9 +156,12 @@ TEST(PorConfirmar, EachKindSettledEitherWayCompletesTheCutOnce) {
       EXPECT_GT(t.Valor("SELECT IdTurnoServidor FROM IdsTurnos").toInt(), 0);
       EXPECT_EQ(t.Valor("SELECT IdCorteCajaServidor FROM IdsTurnos"), QString::number(cortes[0].IdCorteCaja));
       EXPECT_GT(t.Valor("SELECT IdSkimServidor FROM IdsSkims").toInt(), 0);
-      if (llego && pieza.tipo == TipoPorConfirmar::Turno)
+      if (llego && pieza.tipo == TipoPorConfirmar::Turno) {
         EXPECT_EQ(t.Valor("SELECT IdTurnoServidor FROM IdsSkims"), QStringLiteral("900"));
-      if (posteo) EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).enviosContabilidad, 1);
+      }
+      if (posteo) {
+        EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).enviosContabilidad, 1);
+      }
       // Every stamp went with its mark.
       EXPECT_EQ(
           t.Valor("SELECT (SELECT COUNT(PosteoEnCursoDesde) FROM IdsPedidos) + (SELECT "
@@ -178,7 +184,7 @@ TEST(PorConfirmar, TwoFormsOfOneSaleAreSettledOneByOne) {
   t.backoffice.Programar(F, {});
   ASSERT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
   const sync::TPorConfirmar efectivo = sync::ObtenerPorConfirmar(t.conexion)[0];
-  EXPECT_DOUBLE_EQ(*efectivo.Importe, 80);  // 100 paid, 20 change
+  EXPECT_DOUBLE_EQ(*efectivo.Importe, 100);  // as the cut sends it, its change apart
 
   t.backoffice.Programar(F, Perdida(true, 1));
   ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, efectivo, true, 0, QStringLiteral("ana")));

@@ -24,6 +24,8 @@ inline constexpr int kAccionDevoluciones = 2;
 inline constexpr int kAccionCorteCaja = 3;
 inline constexpr int kAccionHistorialDevoluciones = 4;
 inline constexpr int kAccionUtilerias = 6;
+// The writes waiting on a lost answer; the key only.
+inline constexpr int kAccionPorConfirmar = 8;
 
 // The manager-user list of the cash withdrawals and deposits modal.
 inline constexpr int kListaGerentesDeposito = 3;

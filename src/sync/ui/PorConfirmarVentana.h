@@ -13,9 +13,6 @@ class QTableWidget;
 
 namespace zarvo::ui {
 
-// The manager-key action that opens the panel.
-inline constexpr int kAccionPorConfirmar = 8;
-
 // "Pendientes por confirmar" (`recFondoPorConfirmar`): the writes whose
 // answer was lost, and the manager's "Llegó" or "No llegó" on each.
 class PanelPorConfirmar : public QFrame {
