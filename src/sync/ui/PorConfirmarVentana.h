@@ -40,8 +40,6 @@ class PorConfirmarVentana : public QObject {
   void btnNoLlegoClick();
   void btnCerrarPorConfirmarClick();
 
-  PanelPorConfirmar& Panel() { return *panel_; }
-
  private:
   void Mostrar();
   void Llenar();
