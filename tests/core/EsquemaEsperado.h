@@ -35,7 +35,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdCajaRealizaCorte:INT, PagoPendienteCredito:REAL, FechaHoraAplicaCorte:TEXT, "
      "EfectivoEntregado:REAL, EfectivoFinal:REAL, IdTurno:INTEGER, IdEmpresa:INTEGER, "
      "IdCaja:INTEGER, Depositos:REAL, Retiros:REAL, Faltante:REAL, Cambio:REAL, IdCorteServidor:INTEGER, "
-     "EnvioEnCurso:INTEGER"},
+     "EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT"},
     {"Configuraciones",
      "ID:INTEGER pk ai, IdConfiguracion:INTEGER, Configuracion:TEXT, Valor:TEXT, "
      "IdEmpresa:INTEGER"},
@@ -82,7 +82,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "FechaHoraEnvioWeb:TEXT, IdAlmacen:INTEGER, FechaHoraCancelacion:TEXT, "
      "PorcDescuentoGlobal:Real, IdEmpresa:INTEGER, DescuentoTotal:REAL, IdVendedor:INTEGER, "
      "ClaveMoneda:TEXT, ValorTipoCambio:REAL, ClaveMonedaBase:TEXT, Referencia:TEXT, UUIDPedido:TEXT, "
-     "EnvioEnCurso:INTEGER, EstadoPosteo:INTEGER"},
+     "EnvioEnCurso:INTEGER, EstadoPosteo:INTEGER, PosteoEnCursoDesde:TEXT"},
     {"IdsPedidosDetalle",
      "ID:INTEGER pk ai, IDPEd:INTEGER, IDPRoducto:INTEGER, Cantidad:REAL, PrecioUnitario:REAL, "
      "SubTotal:REAL, Total:REAL, IDPEdidoDetalle:INTEGER, ImporteDescuento:REAL, "
@@ -107,7 +107,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdsCortePagos:INTEGER pk ai, TotalPago:REAL notnull, IdPedido:INTEGER notnull, "
      "FechaCorte:TEXT notnull, Enviado:INTEGER notnull, NumeroOrdenPedido:TEXT, "
      "IdEncabezadoCorte:INT, FormasEnviadas:TEXT, DetalleEnviado:INTEGER, FormasEnCurso:TEXT, "
-     "DetalleEnCurso:INTEGER"},
+     "DetalleEnCurso:INTEGER, EnvioEnCursoDesde:TEXT"},
     {"IdsDetalleCortePagoCompras",
      "IdDetalleCortePagoCompras:INTEGER pk ai, Detalle:TEXT, Importe:REAL, IdPago:INT notnull, "
      "ReciboTarjeta:INTEGER notnull, IdMetodoPago:INTEGER notnull, NumeroOrdenPedido:TEXT"},
@@ -224,12 +224,12 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdSkim:INTEGER pk ai, IdSkimServidor:INTEGER, IdTurno:INTEGER, IdTurnoServidor:INTEGER, "
      "IdTipoSkim:INTEGER, IdCaja:INTEGER, Fecha:TEXT, Importe:REAL, Baja:TEXT, "
      "IdConceptoSkim:INTEGER, IdEmpresa:INTEGER, ClaveMoneda:TEXT, ValorTipoCambio:REAL, "
-     "EnvioEnCurso:INTEGER"},
+     "EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT"},
     {"IdsTurnos",
      "IdTurno:INTEGER pk ai, IdTurnoServidor:INTEGER, IdVendedor:INTEGER, "
      "IdUsuarioAperturaCaja:INTEGER, FechaHoraAperturaCaja:TEXT, IdUsuarioCierreCaja:INTEGER, "
      "FechaHoraCierreCaja:TEXT, IdCorteCaja:INTEGER, IdCaja:INTEGER, "
-     "IdCorteCajaServidor:INTEGER, FechaCierre:TEXT, EnvioEnCurso:INTEGER"},
+     "IdCorteCajaServidor:INTEGER, FechaCierre:TEXT, EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT"},
     {"IdsConceptosSkims", "IdConceptoSkim:INTEGER, ConceptoSkim:TEXT, Baja:TEXT, IdTipoSkim:INTEGER"},
     {"IdsProductosCaracteristicas",
      "IdProductoCaracteristica:INTEGER pk ai, IdProductoCaracteristicaServidor:Integer, "

@@ -479,3 +479,25 @@ TEST_F(SincronizacionManualVentana, TheNoticeButtonComparesOnlyOnceTheOutsideRun
       pruebas::ControlesResumen(&resumen->Panel()).recSincronizarDiferencias->isVisibleTo(&resumen->Panel()));
   for (QTableWidget* grid : grids) EXPECT_EQ(grid->rowCount(), 0) << grid->objectName().toStdString();
 }
+
+// A run that names a write waiting on a lost answer offers to settle it at
+// once: yes asks for the manager key instead of the summary's comparison.
+TEST_F(SincronizacionManualVentana, ARunThatNamesWhatWaitsOffersTheManagerPanel) {
+  Bd().Ejecutar(
+      "INSERT INTO IdsPedidos (NumeroOrden, Serie, FolioVenta, Fecha, FechaTermino, IdEstatus, Enviado, "
+      "IDPedido, IdCaja, IdEmpresa, Pendiente, EstadoPosteo) VALUES ('A-77', 'A', '77', '2026-12-14 "
+      "10:00:00', '14/12/2026 10:00:00', '2', 1, 300, 1, 1, '0', 2)");
+  for (const bool revisar : {false, true}) {
+    SCOPED_TRACE(revisar);
+    avisos->mensajes.clear();
+    avisos->preguntas.clear();
+    avisos->ResponderPregunta(revisar);
+    Abrir();
+    ASSERT_TRUE(Aceptar());
+    EXPECT_TRUE(avisos->mensajes.value(0).contains(QStringLiteral("posteo contable de la venta A-77")))
+        << carpeta.Leer(QLatin1String(kLogExcepciones)).toStdString();
+    EXPECT_EQ(avisos->preguntas, QStringList{QStringLiteral("¿Revisar ahora los pendientes por confirmar?")});
+    EXPECT_EQ(ventana->Gerente().recfondoModoGerente->isVisible(), revisar);
+  }
+  Controles(ventana->Gerente().recfondoModoGerente).btnCancelar->click();
+}

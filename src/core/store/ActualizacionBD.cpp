@@ -22,7 +22,7 @@ struct ColumnaAgregada {
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 90> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 95> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -113,6 +113,11 @@ constexpr std::array<ColumnaAgregada, 90> kColumnasAgregadas{{
     {"IdsPedidos", "EstadoPosteo", "INTEGER", {}},
     {"IdsDevoluciones", "IdDevolucion", "INTEGER", {}},
     {"IdsDevoluciones", "IdCorteCajaDevolucion", "INTEGER", {}},
+    {"IdsPedidos", "PosteoEnCursoDesde", "TEXT", {}},
+    {"IdsCortesEncabezado", "EnvioEnCursoDesde", "TEXT", {}},
+    {"IdsCortePagosCompras", "EnvioEnCursoDesde", "TEXT", {}},
+    {"IdsTurnos", "EnvioEnCursoDesde", "TEXT", {}},
+    {"IdsSkims", "EnvioEnCursoDesde", "TEXT", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

@@ -37,7 +37,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "IdCajaRealizaCorte INT, PagoPendienteCredito REAL, FechaHoraAplicaCorte TEXT, "
      "EfectivoEntregado REAL, EfectivoFinal REAL, IdTurno INTEGER, IdEmpresa INTEGER, "
      "IdCaja INTEGER, Depositos REAL, Retiros REAL, Faltante REAL, Cambio REAL, IdCorteServidor INTEGER, "
-     "EnvioEnCurso INTEGER)",
+     "EnvioEnCurso INTEGER, EnvioEnCursoDesde TEXT)",
      "ID"},  // 4
     {"Configuraciones",
      "CREATE TABLE IF NOT EXISTS Configuraciones (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -109,7 +109,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "FechaHoraEnvioWeb TEXT, IdAlmacen INTEGER, FechaHoraCancelacion TEXT, "
      "PorcDescuentoGlobal Real, IdEmpresa INTEGER, DescuentoTotal REAL, IdVendedor INTEGER, "
      "ClaveMoneda TEXT, ValorTipoCambio REAL, ClaveMonedaBase TEXT, Referencia TEXT, UUIDPedido TEXT, "
-     "EnvioEnCurso INTEGER, EstadoPosteo INTEGER)",
+     "EnvioEnCurso INTEGER, EstadoPosteo INTEGER, PosteoEnCursoDesde TEXT)",
      "ID"},  // 15
     {"IdsPedidosDetalle",
      "CREATE TABLE IF NOT EXISTS IdsPedidosDetalle (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -148,7 +148,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "CREATE TABLE IF NOT EXISTS IdsCortePagosCompras (IdsCortePagos INTEGER PRIMARY KEY AUTOINCREMENT, "
      "TotalPago REAL NOT NULL, IdPedido INTEGER NOT NULL, FechaCorte TEXT NOT NULL, "
      "Enviado INTEGER NOT NULL, NumeroOrdenPedido TEXT, IdEncabezadoCorte INT, FormasEnviadas TEXT, "
-     "DetalleEnviado INTEGER, FormasEnCurso TEXT, DetalleEnCurso INTEGER)",
+     "DetalleEnviado INTEGER, FormasEnCurso TEXT, DetalleEnCurso INTEGER, EnvioEnCursoDesde TEXT)",
      "IdsCortePagos"},  // 22
     {"IdsDetalleCortePagoCompras",
      "CREATE TABLE IF NOT EXISTS IdsDetalleCortePagoCompras (IdDetalleCortePagoCompras INTEGER PRIMARY KEY "
@@ -323,14 +323,15 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "CREATE TABLE IF NOT EXISTS IdsSkims (IdSkim INTEGER PRIMARY KEY AUTOINCREMENT, "
      "IdSkimServidor INTEGER, IdTurno INTEGER, IdTurnoServidor INTEGER, IdTipoSkim INTEGER, "
      "IdCaja INTEGER, Fecha TEXT, Importe REAL, Baja TEXT, IdConceptoSkim INTEGER, "
-     "IdEmpresa INTEGER, ClaveMoneda TEXT, ValorTipoCambio REAL, EnvioEnCurso INTEGER)",
+     "IdEmpresa INTEGER, ClaveMoneda TEXT, ValorTipoCambio REAL, EnvioEnCurso INTEGER, EnvioEnCursoDesde "
+     "TEXT)",
      "IdSkim"},  // 48
     {"IdsTurnos",
      "CREATE TABLE IF NOT EXISTS IdsTurnos (IdTurno INTEGER PRIMARY KEY AUTOINCREMENT, "
      "IdTurnoServidor INTEGER, IdVendedor INTEGER, IdUsuarioAperturaCaja INTEGER, "
      "FechaHoraAperturaCaja TEXT, IdUsuarioCierreCaja INTEGER, FechaHoraCierreCaja TEXT, "
      "IdCorteCaja INTEGER, IdCaja INTEGER, IdCorteCajaServidor INTEGER, FechaCierre TEXT, "
-     "EnvioEnCurso INTEGER)",
+     "EnvioEnCurso INTEGER, EnvioEnCursoDesde TEXT)",
      "IdTurno"},  // 49
     {"IdsConceptosSkims",
      "CREATE TABLE IF NOT EXISTS IdsConceptosSkims (IdConceptoSkim INTEGER, "
@@ -477,6 +478,39 @@ void CrearIndices(bd::Conexion& conexion) {
         indice.Nombre + " ON " + indice.Tabla + " (" + indice.Columnas + ")");
 }
 
+// A write whose answer may be lost carries an in-flight mark; the store
+// stamps when the mark was set beside it, whichever routine sets it, so that
+// a person settling a lost answer sees since when it waits. Each trigger
+// writes only when the mark and its stamp disagree.
+constexpr std::array<const char*, 5> kDisparadores{{
+    "CREATE TRIGGER IF NOT EXISTS trIdsPedidosPosteoEnCurso AFTER UPDATE OF EstadoPosteo ON IdsPedidos "
+    "WHEN (COALESCE(NEW.EstadoPosteo, 0) = 2) <> (NEW.PosteoEnCursoDesde IS NOT NULL) BEGIN "
+    "UPDATE IdsPedidos SET PosteoEnCursoDesde = CASE WHEN COALESCE(NEW.EstadoPosteo, 0) = 2 THEN "
+    "datetime('now', 'localtime') END WHERE ID = NEW.ID; END",
+    "CREATE TRIGGER IF NOT EXISTS trIdsCortesEncabezadoEnvioEnCurso AFTER UPDATE OF EnvioEnCurso ON "
+    "IdsCortesEncabezado WHEN (COALESCE(NEW.EnvioEnCurso, 0) <> 0) <> (NEW.EnvioEnCursoDesde IS NOT NULL) "
+    "BEGIN UPDATE IdsCortesEncabezado SET EnvioEnCursoDesde = CASE WHEN COALESCE(NEW.EnvioEnCurso, 0) <> 0 "
+    "THEN datetime('now', 'localtime') END WHERE ID = NEW.ID; END",
+    "CREATE TRIGGER IF NOT EXISTS trIdsCortePagosComprasEnvioEnCurso AFTER UPDATE OF FormasEnCurso, "
+    "DetalleEnCurso ON IdsCortePagosCompras WHEN (COALESCE(NEW.FormasEnCurso, '') <> '' OR "
+    "COALESCE(NEW.DetalleEnCurso, 0) <> 0) <> (NEW.EnvioEnCursoDesde IS NOT NULL) BEGIN UPDATE "
+    "IdsCortePagosCompras SET EnvioEnCursoDesde = CASE WHEN COALESCE(NEW.FormasEnCurso, '') <> '' OR "
+    "COALESCE(NEW.DetalleEnCurso, 0) <> 0 THEN datetime('now', 'localtime') END WHERE IdsCortePagos = "
+    "NEW.IdsCortePagos; END",
+    "CREATE TRIGGER IF NOT EXISTS trIdsTurnosEnvioEnCurso AFTER UPDATE OF EnvioEnCurso ON IdsTurnos WHEN "
+    "(COALESCE(NEW.EnvioEnCurso, 0) <> 0) <> (NEW.EnvioEnCursoDesde IS NOT NULL) BEGIN UPDATE IdsTurnos SET "
+    "EnvioEnCursoDesde = CASE WHEN COALESCE(NEW.EnvioEnCurso, 0) <> 0 THEN datetime('now', 'localtime') END "
+    "WHERE IdTurno = NEW.IdTurno; END",
+    "CREATE TRIGGER IF NOT EXISTS trIdsSkimsEnvioEnCurso AFTER UPDATE OF EnvioEnCurso ON IdsSkims WHEN "
+    "(COALESCE(NEW.EnvioEnCurso, 0) <> 0) <> (NEW.EnvioEnCursoDesde IS NOT NULL) BEGIN UPDATE IdsSkims SET "
+    "EnvioEnCursoDesde = CASE WHEN COALESCE(NEW.EnvioEnCurso, 0) <> 0 THEN datetime('now', 'localtime') END "
+    "WHERE IdSkim = NEW.IdSkim; END",
+}};
+
+void CrearDisparadores(bd::Conexion& conexion) {
+  for (const char* disparador : kDisparadores) conexion.Ejecutar(disparador);
+}
+
 }  // namespace
 
 std::span<const TablaEsquema> TablasEsquema() { return kTablas; }
@@ -496,12 +530,14 @@ void CrearTablasBD(bd::Conexion& conexion) {
   bd::Transaccion transaccion(conexion);
   for (const TablaEsquema& tabla : kTablas) conexion.Ejecutar(tabla.Creacion);
   CrearIndices(conexion);
+  CrearDisparadores(conexion);
   transaccion.Confirmar();
 }
 
 void CrearIndicesBD(bd::Conexion& conexion) {
   bd::Transaccion transaccion(conexion);
   CrearIndices(conexion);
+  CrearDisparadores(conexion);
   transaccion.Confirmar();
 }
 

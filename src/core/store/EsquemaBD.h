@@ -42,13 +42,14 @@ struct IndiceEsquema {
 // Every index of the store, created after the tables and by the upgrade.
 std::span<const IndiceEsquema> IndicesEsquema();
 
-// Runs every creation statement in order, then creates every index, all in
-// one transaction. Each is "IF NOT EXISTS", so what is already there is left
+// Runs every creation statement in order, then creates every index and
+// trigger, all in one transaction. Each is "IF NOT EXISTS", so what is already there is left
 // as it is. A failure throws (ErrorBD) and leaves the store as it was.
 void CrearTablasBD(bd::Conexion& conexion);
 
-// Creates the indexes that are missing, in one transaction: a failure throws
-// (ErrorBD) and leaves the store as it was.
+// Creates the indexes and triggers that are missing (after the columns the
+// triggers are on), in one transaction: a failure throws (ErrorBD) and
+// leaves the store as it was.
 void CrearIndicesBD(bd::Conexion& conexion);
 
 }  // namespace zarvo

@@ -291,10 +291,12 @@ bool ModoGerente::MostrarModalClaveEliminarDetalle(const QString& lineaLog) {
 }
 
 bool ModoGerente::ClaveCorrecta(PanelClaveGerente& panel, bool modalVenta) {
-  const QString mensaje = ValidarClaveGerente(tienda_.almacen().DatosLumeqsysVR(),
-                                              panel.Solicitud(tienda_.UsuarioLogin(), modalVenta));
+  const SolicitudClaveGerente solicitud = panel.Solicitud(tienda_.UsuarioLogin(), modalVenta);
+  const QString mensaje = ValidarClaveGerente(tienda_.almacen().DatosLumeqsysVR(), solicitud);
   panel.lblError->setText(mensaje);
-  return mensaje.isEmpty();
+  if (!mensaje.isEmpty()) return false;
+  gerenteAutorizado_ = solicitud.ConUsuarios ? solicitud.UsuarioGerente : solicitud.UsuarioLogin;
+  return true;
 }
 
 void ModoGerente::btnAceptarClaveGerenteDevClick() {

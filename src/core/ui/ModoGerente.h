@@ -24,6 +24,8 @@ inline constexpr int kAccionDevoluciones = 2;
 inline constexpr int kAccionCorteCaja = 3;
 inline constexpr int kAccionHistorialDevoluciones = 4;
 inline constexpr int kAccionUtilerias = 6;
+// The writes waiting on a lost answer; the key only.
+inline constexpr int kAccionPorConfirmar = 8;
 
 // The manager-user list of the cash withdrawals and deposits modal.
 inline constexpr int kListaGerentesDeposito = 3;
@@ -167,6 +169,10 @@ class ModoGerente : public QObject {
   // The log-out empties the key and the user list of the second modal.
   void LimpiarAlCerrarSesion();
 
+  // Who gave the last key accepted: the manager user chosen, else the
+  // signed-in user (the key was their register's warehouse key).
+  const QString& GerenteAutorizado() const { return gerenteAutorizado_; }
+
   PanelClaveGerente* recfondoModoGerente = nullptr;
   PanelClaveGerente* trectModoGerente = nullptr;
 
@@ -184,6 +190,7 @@ class ModoGerente : public QObject {
   std::map<int, AccionGerente> acciones_;
   std::vector<PantallaClaveVenta> pantallasVenta_;
   std::map<int, ListaGerentesPantalla> listas_;
+  QString gerenteAutorizado_;
 };
 
 }  // namespace zarvo::ui

@@ -28,6 +28,7 @@
 #include "sync/CorridaSincronizacion.h"
 #include "sync/EnvioInmediato.h"
 #include "sync/ResumenSincronizacion.h"
+#include "sync/ui/PorConfirmarVentana.h"
 #include "sync/ui/SincronizacionManual.h"
 
 namespace zarvo::ui {
@@ -66,6 +67,7 @@ class PanelResumenSincronizacion : public QFrame {
   QPushButton* spdbtnSincronizarDiferencias = nullptr;
   QPushButton* btnrecSincCompletaDifLocalvsWeb = nullptr;
   QPushButton* btnrecCancelaSincCompletaDif = nullptr;
+  QPushButton* spdbtnPorConfirmar = nullptr;
   QLineEdit* edtFocusPrincipalModalResumenSincronizacion = nullptr;
 };
 
@@ -103,8 +105,12 @@ PanelResumenSincronizacion::PanelResumenSincronizacion(QWidget* parent) : QFrame
   btnrecCancelaSincCompletaDif =
       BotonEnRectangulo("recCancelaSincCompletaDif", "btnrecCancelaSincCompletaDif",
                         QStringLiteral("&Aceptar"), this, &aceptar);
+  QFrame* porConfirmar = nullptr;
+  spdbtnPorConfirmar = BotonEnRectangulo("recPorConfirmar", "spdbtnPorConfirmar",
+                                         QStringLiteral("Por &confirmar"), this, &porConfirmar);
   auto* botones = new QHBoxLayout;
   botones->addWidget(recSincronizarDiferencias);
+  botones->addWidget(porConfirmar);
   botones->addWidget(completa);
   botones->addWidget(aceptar);
   auto* capa = new QVBoxLayout(this);
@@ -130,13 +136,18 @@ ResumenSincronizacionVentana::ResumenSincronizacionVentana(
       registros_(ventana),
       partes_(ventana),
       manual_(manual),
-      panel_(new PanelResumenSincronizacion(ventana.De<Modales>().CapaFlotante())) {
+      panel_(new PanelResumenSincronizacion(ventana.De<Modales>().CapaFlotante())),
+      porConfirmar_(new PorConfirmarVentana(ventana, this)) {
   connect(panel_->spdbtnSincronizarDiferencias, &QPushButton::clicked, this,
           &ResumenSincronizacionVentana::spdbtnSincronizarDiferenciasClick);
   connect(panel_->btnrecSincCompletaDifLocalvsWeb, &QPushButton::clicked, this,
           &ResumenSincronizacionVentana::btnrecSincCompletaDifLocalvsWebClick);
   connect(panel_->btnrecCancelaSincCompletaDif, &QPushButton::clicked, this,
           &ResumenSincronizacionVentana::btnrecCancelaSincCompletaDifClick);
+  connect(panel_->spdbtnPorConfirmar, &QPushButton::clicked, this, [this] {
+    Mostrar(false);
+    porConfirmar_->Abrir();
+  });
   PantallaMenu entrada;
   entrada.Preparar = [this] {
     ValidarRegistrosLocalVSWeb(2);
@@ -144,6 +155,7 @@ ResumenSincronizacionVentana::ResumenSincronizacionVentana(
   };
   registros_.Menu().RegistrarEntrada(EntradaMenu::ResumenSincronizacion, std::move(entrada));
   manual_.AlTerminar = [this] { ValidarRegistrosLocalVSWeb(1); };
+  manual_.RevisarPorConfirmar = [this] { porConfirmar_->Abrir(); };
   registros_.RegistrarSincronizacionExternaTerminada([this] { ValidarRegistrosLocalVSWeb(1); });
 }
 

@@ -13,6 +13,7 @@ class QTableWidget;
 namespace zarvo::ui {
 
 class PanelResumenSincronizacion;
+class PorConfirmarVentana;
 class SincronizacionManual;
 
 // Fills and shows the summary from a worker's comparison; the side-menu
@@ -47,6 +48,7 @@ class ResumenSincronizacionVentana : public QObject {
   PartesVentana& partes_;
   SincronizacionManual& manual_;
   PanelResumenSincronizacion* panel_;
+  PorConfirmarVentana* porConfirmar_;
 };
 
 }  // namespace zarvo::ui

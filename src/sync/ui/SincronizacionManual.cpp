@@ -29,6 +29,7 @@ namespace zarvo::ui {
 namespace {
 
 const QString kSinInternet = QStringLiteral("El sistema no cuenta con conexión a internet en este momento");
+const QString kRevisarPorConfirmar = QStringLiteral("¿Revisar ahora los pendientes por confirmar?");
 
 }  // namespace
 
@@ -153,7 +154,12 @@ void SincronizacionManual::spdbtnIniciarSincronizacionRapidaClick() {
             registros_.Menu().ObtenerGenerarBotonesMenu();
             Cerrar();
             tienda_.avisos().Mostrar(sync::MensajeFinal(r, *pasos));
-            if (AlTerminar) AlTerminar();
+            // What waits on a lost answer is settled at once if the user wants.
+            if (!pasos->SinResolver().isEmpty() && RevisarPorConfirmar &&
+                tienda_.avisos().Preguntar(kRevisarPorConfirmar))
+              RevisarPorConfirmar();
+            else if (AlTerminar)
+              AlTerminar();
             break;
           case sync::FinCorrida::SinConexion:
             // The modal stays open for another try.

@@ -26,6 +26,9 @@ class SincronizacionManual : public QObject {
   // After a run that reached its steps, once the screen is reloaded (the
   // summary's comparison).
   std::function<void()> AlTerminar;
+  // Instead, when the run named writes waiting on a lost answer and the
+  // user chose to settle them now.
+  std::function<void()> RevisarPorConfirmar;
 
   void spdbtnSincronizarConfigClick();
   void spdbtnIniciarSincronizacionRapidaClick();

@@ -1,0 +1,368 @@
+#include "sync/LNPorConfirmar.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+#include "core/Logs.h"
+#include "core/formats/Fechas.h"
+#include "core/records/EPedido.h"
+#include "core/store/BaseDatos.h"
+#include "register/LNSkims.h"
+
+namespace zarvo::sync {
+
+namespace {
+
+// Stored dates come in both forms; one that reads in neither shows empty.
+QDateTime LeerFecha(const QString& texto) {
+  const QString t = texto.trimmed();
+  if (t.isEmpty()) return {};
+  try {
+    return t.size() > 4 && t[4] == u'-' ? StrToDateTimeAMD(t) : StrToDateTimeSqlLite(t);
+  } catch (const ErrorConversion&) {
+    return {};
+  }
+}
+
+QString NombreCaja(bd::Conexion& conexion, int idCaja, const QString& guardado = {}) {
+  bd::Sentencia s =
+      conexion.Preparar("SELECT Caja FROM idsInformacionVendedor WHERE IdCaja = :PIdCaja ORDER BY rowid");
+  s.Enlazar("PIdCaja", idCaja);
+  if (s.Siguiente() && !s.Texto("Caja").trimmed().isEmpty()) return s.Texto("Caja").trimmed();
+  if (!guardado.trimmed().isEmpty()) return guardado.trimmed();
+  return idCaja > 0 ? QString::number(idCaja) : QString();
+}
+
+void Posteos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ID, NumeroOrden, Fecha, ImporteTotal, IdCaja, PosteoEnCursoDesde FROM IdsPedidos WHERE "
+      "EstadoPosteo = :PEnCurso ORDER BY ID");
+  s.Enlazar("PEnCurso", int(kPosteoEnCurso));
+  while (s.Siguiente()) {
+    TPorConfirmar p;
+    p.Tipo = TipoPorConfirmar::Posteo;
+    p.Id = s.Entero("ID");
+    p.Descripcion = QStringLiteral("posteo contable de la venta %1").arg(s.Texto("NumeroOrden"));
+    p.Caja = QString::number(s.Entero("IdCaja"));
+    p.Fecha = LeerFecha(s.Texto("Fecha"));
+    p.Importe = s.Real("ImporteTotal");
+    p.Desde = LeerFecha(s.Texto("PosteoEnCursoDesde"));
+    lista.append(p);
+  }
+}
+
+struct Corte {
+  int IdCaja = 0;
+  QString Caja;
+  QDateTime Fecha;
+};
+
+Corte LeerCorte(bd::Conexion& conexion, int id) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdCaja, Caja, FechaCorteRealizadoFormato FROM IdsCortesEncabezado WHERE ID = :PID");
+  s.Enlazar("PID", id);
+  Corte c;
+  if (!s.Siguiente()) return c;
+  c.IdCaja = s.Entero("IdCaja");
+  c.Caja = NombreCaja(conexion, c.IdCaja, s.Texto("Caja"));
+  c.Fecha = LeerFecha(s.Texto("FechaCorteRealizadoFormato"));
+  return c;
+}
+
+void Encabezados(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ID, MontoTotalCorte, EnvioEnCursoDesde FROM IdsCortesEncabezado WHERE COALESCE(EnvioEnCurso, "
+      "0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0 ORDER BY ID");
+  while (s.Siguiente()) {
+    TPorConfirmar p;
+    p.Tipo = TipoPorConfirmar::EncabezadoCorte;
+    p.Id = s.Entero("ID");
+    p.Descripcion = QStringLiteral("encabezado del corte de caja %1").arg(p.Id);
+    p.Importe = s.Real("MontoTotalCorte");
+    p.Desde = LeerFecha(s.Texto("EnvioEnCursoDesde"));
+    lista.append(p);
+  }
+}
+
+// A form of payment by its key ("E" in front: cash in that currency), named
+// as the cut's register lists it.
+QString NombreForma(bd::Conexion& conexion, const QString& clave, int idCaja) {
+  const int idForma = (clave.startsWith(u'E') ? clave.mid(1) : clave).toInt();
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT FormaPago FROM idsFormasPagoPorCaja WHERE IdFormaPago = :PIdForma ORDER BY IdCaja = :PIdCaja "
+      "DESC, rowid");
+  s.Enlazar("PIdForma", idForma).Enlazar("PIdCaja", idCaja);
+  return s.Siguiente() ? s.Texto("FormaPago") : clave;
+}
+
+// What the sale paid with the form, net of cancellations, as the cut sends it.
+double ImporteForma(bd::Conexion& conexion, const QString& orden, const QString& forma, bool extranjera) {
+  bd::Sentencia s = conexion.Preparar(
+      extranjera
+          ? "SELECT SUM(CASE WHEN Referencia = :PPago COLLATE NOCASE THEN ImporteMovimiento ELSE "
+            "-ImporteMovimiento END) AS Neto FROM idsMovtosVentas WHERE Referencia IN (:PPago, "
+            ":PCancelacion) COLLATE NOCASE AND TipoPago = :PEfectivo AND MonedaExtranjera = :PForma "
+            "AND NumeroOrdenPedido = :POrden COLLATE NOCASE"
+          : "SELECT SUM(CASE WHEN Referencia = :PPago COLLATE NOCASE THEN ImporteMovimiento ELSE "
+            "-ImporteMovimiento END) AS Neto FROM idsMovtosVentas WHERE Referencia IN (:PPago, "
+            ":PCancelacion) COLLATE NOCASE AND TipoPago = :PForma AND COALESCE(MonedaExtranjera, '') = "
+            "'' AND NumeroOrdenPedido = :POrden COLLATE NOCASE");
+  s.Enlazar("PPago", QStringLiteral("PAGO"))
+      .Enlazar("PCancelacion", QStringLiteral("CANCELACION"))
+      .Enlazar("PForma", forma)
+      .Enlazar("POrden", orden);
+  if (extranjera) s.Enlazar("PEfectivo", QStringLiteral("Efectivo"));
+  return s.Siguiente() ? s.Real("Neto") : 0;
+}
+
+// A sale of a cut with a form or its detail in flight; every row of the
+// sale in the cut carries the same marks.
+struct VentaEnCurso {
+  int IdCorte = 0;
+  int IdPedido = 0;
+  QString Orden;
+  QStringList Formas;
+  bool Detalle = false;
+  double Total = 0;
+  QDateTime Desde;
+};
+
+QList<VentaEnCurso> VentasEnCurso(bd::Conexion& conexion) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdEncabezadoCorte, IdPedido, NumeroOrdenPedido, TotalPago, FormasEnCurso, DetalleEnCurso, "
+      "EnvioEnCursoDesde FROM IdsCortePagosCompras WHERE IdEncabezadoCorte IN (SELECT IdEncabezadoCorte "
+      "FROM IdsCortePagosCompras WHERE COALESCE(FormasEnCurso, '') <> '' OR COALESCE(DetalleEnCurso, 0) <> "
+      "0) ORDER BY IdEncabezadoCorte, IdsCortePagos");
+  QList<VentaEnCurso> ventas;
+  while (s.Siguiente()) {
+    const int corte = s.Entero("IdEncabezadoCorte"), pedido = s.Entero("IdPedido");
+    VentaEnCurso* v = nullptr;
+    for (VentaEnCurso& otra : ventas)
+      if (otra.IdCorte == corte && otra.IdPedido == pedido) v = &otra;
+    if (!v) {
+      ventas.append({corte, pedido, s.Texto("NumeroOrdenPedido"), {}, false, 0, {}});
+      v = &ventas.last();
+    }
+    for (const QString& clave : s.Texto("FormasEnCurso").split(u',', Qt::SkipEmptyParts))
+      if (!v->Formas.contains(clave)) v->Formas << clave;
+    v->Detalle = v->Detalle || s.Entero("DetalleEnCurso") != 0;
+    v->Total += s.Real("TotalPago");
+    const QDateTime desde = LeerFecha(s.Texto("EnvioEnCursoDesde"));
+    if (desde.isValid() && (!v->Desde.isValid() || desde < v->Desde)) v->Desde = desde;
+  }
+  return ventas;
+}
+
+void FormasYDetalles(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
+  const QList<VentaEnCurso> ventas = VentasEnCurso(conexion);
+  QList<TPorConfirmar> detalles;
+  for (const VentaEnCurso& v : ventas) {
+    const Corte corte = LeerCorte(conexion, v.IdCorte);
+    TPorConfirmar base;
+    base.Id = v.IdCorte;
+    base.IdPedido = v.IdPedido;
+    base.Caja = corte.Caja;
+    base.Fecha = corte.Fecha;
+    base.Desde = v.Desde;
+    for (const QString& clave : v.Formas) {
+      const bool extranjera = clave.startsWith(u'E');
+      const QString forma = NombreForma(conexion, clave, corte.IdCaja);
+      TPorConfirmar p = base;
+      p.Tipo = TipoPorConfirmar::FormaPagoCorte;
+      p.ClaveForma = clave;
+      p.Descripcion = QStringLiteral("forma de pago %1%2 de la venta %3 (corte de caja %4)")
+                          .arg(forma, extranjera ? QStringLiteral(" en efectivo") : QString(), v.Orden)
+                          .arg(v.IdCorte);
+      p.Importe = ImporteForma(conexion, v.Orden, forma, extranjera);
+      lista.append(p);
+    }
+    if (!v.Detalle) continue;
+    TPorConfirmar p = base;
+    p.Tipo = TipoPorConfirmar::DetalleCorte;
+    p.Descripcion = QStringLiteral("detalle de la venta %1 (corte de caja %2)").arg(v.Orden).arg(v.IdCorte);
+    p.Importe = v.Total;
+    detalles.append(p);
+  }
+  lista += detalles;
+}
+
+void Turnos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdTurno, IdCaja, IdCorteCaja, FechaCierre, EnvioEnCursoDesde FROM IdsTurnos WHERE "
+      "COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdTurnoServidor, 0) <= 0 ORDER BY IdTurno");
+  while (s.Siguiente()) {
+    TPorConfirmar p;
+    p.Tipo = TipoPorConfirmar::Turno;
+    p.Id = s.Entero("IdTurno");
+    p.Descripcion = QStringLiteral("turno %1 (corte de caja %2)").arg(p.Id).arg(s.Entero("IdCorteCaja"));
+    p.Caja = QString::number(s.Entero("IdCaja"));
+    p.Fecha = LeerFecha(s.Texto("FechaCierre"));
+    p.Desde = LeerFecha(s.Texto("EnvioEnCursoDesde"));
+    lista.append(p);
+  }
+}
+
+void Skims(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdSkim, IdTurno, IdTipoSkim, IdCaja, Fecha, Importe, EnvioEnCursoDesde FROM IdsSkims WHERE "
+      "COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdSkimServidor, 0) <= 0 ORDER BY IdSkim");
+  while (s.Siguiente()) {
+    TPorConfirmar p;
+    p.Tipo = TipoPorConfirmar::Skim;
+    p.Id = s.Entero("IdSkim");
+    p.Descripcion = QStringLiteral("%1 %2 del turno %3")
+                        .arg(s.Entero("IdTipoSkim") == kSkimDeposito ? QStringLiteral("depósito")
+                                                                     : QStringLiteral("retiro"))
+                        .arg(p.Id)
+                        .arg(s.Entero("IdTurno"));
+    p.Caja = QString::number(s.Entero("IdCaja"));
+    p.Fecha = LeerFecha(s.Texto("Fecha"));
+    p.Importe = s.Real("Importe");
+    p.Desde = LeerFecha(s.Texto("EnvioEnCursoDesde"));
+    lista.append(p);
+  }
+}
+
+// The cut's form keys, sent and in flight, rewritten on every row of the
+// sale in the cut. False when the form is no longer in flight.
+bool ResolverForma(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT FormasEnviadas, FormasEnCurso FROM IdsCortePagosCompras WHERE IdEncabezadoCorte = :PCorte AND "
+      "IdPedido = :PPedido");
+  s.Enlazar("PCorte", p.Id).Enlazar("PPedido", p.IdPedido);
+  QStringList enviadas, enCurso;
+  while (s.Siguiente()) {
+    for (const QString& clave : s.Texto("FormasEnviadas").split(u',', Qt::SkipEmptyParts))
+      if (!enviadas.contains(clave)) enviadas << clave;
+    for (const QString& clave : s.Texto("FormasEnCurso").split(u',', Qt::SkipEmptyParts))
+      if (!enCurso.contains(clave)) enCurso << clave;
+  }
+  if (!enCurso.removeAll(p.ClaveForma)) return false;
+  if (llego && !enviadas.contains(p.ClaveForma)) enviadas << p.ClaveForma;
+  bd::Sentencia u = conexion.Preparar(
+      "UPDATE IdsCortePagosCompras SET FormasEnviadas = :PEnviadas, FormasEnCurso = :PEnCurso WHERE "
+      "IdEncabezadoCorte = :PCorte AND IdPedido = :PPedido");
+  u.Enlazar("PEnviadas", enviadas.join(u','))
+      .Enlazar("PEnCurso", enCurso.join(u','))
+      .Enlazar("PCorte", p.Id)
+      .Enlazar("PPedido", p.IdPedido)
+      .Ejecutar();
+  return true;
+}
+
+// One statement per kind and answer; the mark in its WHERE, so a piece
+// settled meanwhile changes nothing.
+bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id) {
+  const char* sql = nullptr;
+  switch (p.Tipo) {
+    case TipoPorConfirmar::FormaPagoCorte:
+      return ResolverForma(conexion, p, llego);
+    case TipoPorConfirmar::Posteo:
+      sql = "UPDATE IdsPedidos SET EstadoPosteo = :PEstado WHERE ID = :PID AND EstadoPosteo = :PEnCurso";
+      break;
+    case TipoPorConfirmar::EncabezadoCorte:
+      sql =
+          llego
+              ? "UPDATE IdsCortesEncabezado SET IdCorteServidor = :PIdServidor, EnvioEnCurso = 0 WHERE ID "
+                "= :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0"
+              : "UPDATE IdsCortesEncabezado SET EnvioEnCurso = 0 WHERE ID = :PID AND COALESCE(EnvioEnCurso, "
+                "0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0";
+      break;
+    case TipoPorConfirmar::DetalleCorte:
+      sql =
+          "UPDATE IdsCortePagosCompras SET DetalleEnCurso = 0, DetalleEnviado = MAX(COALESCE(DetalleEnviado, "
+          "0), :PLlego) WHERE IdEncabezadoCorte = :PID AND IdPedido = :PPedido AND COALESCE(DetalleEnCurso, "
+          "0) <> 0";
+      break;
+    case TipoPorConfirmar::Turno:
+      // The cut's id goes with it, as the upload keeps it.
+      sql =
+          llego
+              ? "UPDATE IdsTurnos SET IdTurnoServidor = :PIdServidor, EnvioEnCurso = 0, IdCorteCajaServidor "
+                "= CASE WHEN COALESCE(IdCorteCajaServidor, 0) > 0 THEN IdCorteCajaServidor ELSE "
+                "COALESCE((SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = "
+                "IdsTurnos.IdCorteCaja), "
+                "0) END WHERE IdTurno = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND "
+                "COALESCE(IdTurnoServidor, 0) <= 0"
+              : "UPDATE IdsTurnos SET EnvioEnCurso = 0 WHERE IdTurno = :PID AND COALESCE(EnvioEnCurso, 0) <> "
+                "0 AND COALESCE(IdTurnoServidor, 0) <= 0";
+      break;
+    case TipoPorConfirmar::Skim:
+      sql =
+          llego
+              ? "UPDATE IdsSkims SET IdSkimServidor = :PIdServidor, IdTurnoServidor = COALESCE((SELECT "
+                "IdTurnoServidor FROM IdsTurnos WHERE IdTurno = IdsSkims.IdTurno), 0), EnvioEnCurso = 0 "
+                "WHERE IdSkim = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdSkimServidor, 0) <= 0"
+              : "UPDATE IdsSkims SET EnvioEnCurso = 0 WHERE IdSkim = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 "
+                "AND COALESCE(IdSkimServidor, 0) <= 0";
+      break;
+  }
+  bd::Sentencia s = conexion.Preparar(sql);
+  s.Enlazar("PID", p.Id);
+  if (p.Tipo == TipoPorConfirmar::Posteo)
+    s.Enlazar("PEstado", int(llego ? kPosteoNinguno : kPosteoPorEnviar))
+        .Enlazar("PEnCurso", int(kPosteoEnCurso));
+  if (p.Tipo == TipoPorConfirmar::DetalleCorte)
+    s.Enlazar("PLlego", llego ? 1 : 0).Enlazar("PPedido", p.IdPedido);
+  if (llego && PideIdBackoffice(p.Tipo)) s.Enlazar("PIdServidor", id);
+  s.Ejecutar();
+  return conexion.FilasAfectadas() > 0;
+}
+
+}  // namespace
+
+QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
+  QList<TPorConfirmar> lista;
+  Posteos(conexion, lista);
+  Encabezados(conexion, lista);
+  FormasYDetalles(conexion, lista);
+  Turnos(conexion, lista);
+  Skims(conexion, lista);
+  for (TPorConfirmar& p : lista) {
+    if (p.Tipo == TipoPorConfirmar::EncabezadoCorte) {
+      const Corte corte = LeerCorte(conexion, p.Id);
+      p.Caja = corte.Caja;
+      p.Fecha = corte.Fecha;
+    } else if (p.Tipo == TipoPorConfirmar::Posteo || p.Tipo == TipoPorConfirmar::Turno ||
+               p.Tipo == TipoPorConfirmar::Skim) {
+      p.Caja = NombreCaja(conexion, p.Caja.toInt());
+    }
+  }
+  return lista;
+}
+
+bool PideIdBackoffice(TipoPorConfirmar tipo) {
+  return tipo == TipoPorConfirmar::EncabezadoCorte || tipo == TipoPorConfirmar::Turno ||
+         tipo == TipoPorConfirmar::Skim;
+}
+
+std::optional<int> LeerIdBackoffice(const QString& texto) {
+  bool entero = false;
+  const int id = texto.trimmed().toInt(&entero);
+  if (!entero || id <= 0) return std::nullopt;
+  return id;
+}
+
+bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bool llego, int idBackoffice,
+                          const QString& gerente) {
+  if (llego && PideIdBackoffice(pieza.Tipo) && idBackoffice <= 0)
+    throw std::invalid_argument("falta el id del back office");
+  bd::Transaccion transaccion(conexion);
+  if (!Resolver(conexion, pieza, llego, idBackoffice)) return false;
+  transaccion.Confirmar();
+  if (!llego)
+    EscribirLogOperaciones(
+        QStringLiteral("El gerente %1 indicó que no llegó al back office: %2; se enviará en la siguiente "
+                       "sincronización")
+            .arg(gerente, pieza.Descripcion));
+  else if (PideIdBackoffice(pieza.Tipo))
+    EscribirLogOperaciones(QStringLiteral("El gerente %1 confirmó que llegó al back office: %2, id %3")
+                               .arg(gerente, pieza.Descripcion)
+                               .arg(idBackoffice));
+  else
+    EscribirLogOperaciones(QStringLiteral("El gerente %1 confirmó que llegó al back office: %2")
+                               .arg(gerente, pieza.Descripcion));
+  return true;
+}
+
+}  // namespace zarvo::sync

@@ -1,0 +1,57 @@
+#pragma once
+
+// The writes whose answer was lost and that the back office offers no read
+// of: each keeps its in-flight mark and is never sent again until a manager,
+// having looked at the back office, says whether it arrived. This module
+// lists them and records that decision; the uploads then go on from it.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace zarvo::bd {
+class Conexion;
+}
+
+namespace zarvo::sync {
+
+enum class TipoPorConfirmar { Posteo, EncabezadoCorte, FormaPagoCorte, DetalleCorte, Turno, Skim };
+
+struct TPorConfirmar {
+  TipoPorConfirmar Tipo = TipoPorConfirmar::Posteo;
+  // The row that carries the mark: the sale (posting), the cut (header,
+  // form, detail), the shift or the skim, by its local id.
+  int Id = 0;
+  int IdPedido = 0;    // form and detail: the sale in the cut
+  QString ClaveForma;  // form: its key among the cut's marks
+  // What it is, in the words of the run's end message.
+  QString Descripcion;
+  QString Caja;
+  QDateTime Fecha;
+  std::optional<double> Importe;  // none for a shift
+  // When its mark was set; invalid for a mark older than its stamp.
+  QDateTime Desde;
+};
+
+// Everything waiting on a lost answer, of every company in the store, in
+// the order: postings, cut headers, forms, details, shifts, skims. A store
+// error throws: an empty list means nothing waits.
+QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion);
+
+// A cut header or a shift counts as sent only with its back-office id (its
+// shift and skims are sent with it), and a skim is known sent by its own.
+bool PideIdBackoffice(TipoPorConfirmar tipo);
+
+// The id typed by the manager: a whole number above zero, else none.
+std::optional<int> LeerIdBackoffice(const QString& texto);
+
+// The manager's decision on one piece, written to the operation log with
+// the manager's name. llego: it counts as sent (with idBackoffice where
+// PideIdBackoffice) and what waited on it goes next run; otherwise its mark
+// is cleared and the next run sends it. False when it no longer waits
+// (settled meanwhile): nothing changes. A missing id or a store error throws.
+bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bool llego, int idBackoffice,
+                          const QString& gerente);
+
+}  // namespace zarvo::sync

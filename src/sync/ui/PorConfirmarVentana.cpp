@@ -1,0 +1,183 @@
+#include "sync/ui/PorConfirmarVentana.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <mutex>
+
+#include "core/Logs.h"
+#include "core/Sesion.h"
+#include "core/formats/Fechas.h"
+#include "core/formats/Mascaras.h"
+#include "core/store/AlmacenLocal.h"
+#include "core/ui/BotonRectangulo.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/Nombrado.h"
+#include "core/ui/UnidadEstilos.h"
+#include "core/ui/Ventana.h"
+#include "sync/BloqueoSincronizacion.h"
+#include "sync/CorridaSincronizacion.h"
+
+namespace zarvo::ui {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Pendientes por confirmar");
+
+QString TextoFecha(const QDateTime& fecha) { return fecha.isValid() ? DateTimeToTexto(fecha) : QString(); }
+
+}  // namespace
+
+PanelPorConfirmar::PanelPorConfirmar(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("recFondoPorConfirmar"));
+  EstiloRectanguloBlanco(this);
+  setFixedWidth(820);
+  hide();
+  auto* titulo = Nombrado(new QLabel(kTitulo, this), "lblTituloPorConfirmar");
+  strgrdPorConfirmar = Nombrado(new QTableWidget(0, 5, this), "strgrdPorConfirmar");
+  strgrdPorConfirmar->setHorizontalHeaderLabels({QStringLiteral("Pendiente"), QStringLiteral("Caja"),
+                                                 QStringLiteral("Fecha"), QStringLiteral("Importe"),
+                                                 QStringLiteral("Desde")});
+  strgrdPorConfirmar->setColumnWidth(0, 330);
+  strgrdPorConfirmar->setColumnWidth(1, 100);
+  strgrdPorConfirmar->setColumnWidth(2, 130);
+  strgrdPorConfirmar->setColumnWidth(3, 90);
+  strgrdPorConfirmar->setColumnWidth(4, 130);
+  strgrdPorConfirmar->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  strgrdPorConfirmar->setSelectionBehavior(QAbstractItemView::SelectRows);
+  strgrdPorConfirmar->setSelectionMode(QAbstractItemView::SingleSelection);
+  strgrdPorConfirmar->verticalHeader()->hide();
+  lblSinPendientes =
+      Nombrado(new QLabel(QStringLiteral("No hay pendientes por confirmar."), this), "lblSinPendientes");
+  QFrame* rect = nullptr;
+  btnLlego = BotonEnRectangulo("recLlego", "btnLlego", QStringLiteral("Llegó"), this, &rect);
+  auto* botones = new QHBoxLayout;
+  botones->addWidget(rect);
+  btnNoLlego = BotonEnRectangulo("recNoLlego", "btnNoLlego", QStringLiteral("No llegó"), this, &rect);
+  botones->addWidget(rect);
+  btnCerrarPorConfirmar = BotonEnRectangulo("recCerrarPorConfirmar", "btnCerrarPorConfirmar",
+                                            QStringLiteral("Cerrar"), this, &rect);
+  EstiloGradienteRosaRedondeado(rect);
+  botones->addWidget(rect);
+  auto* capa = new QVBoxLayout(this);
+  capa->addWidget(titulo);
+  capa->addWidget(strgrdPorConfirmar);
+  capa->addWidget(lblSinPendientes);
+  capa->addLayout(botones);
+}
+
+PorConfirmarVentana::PorConfirmarVentana(Servicios<SesionTienda, Modales, Registros> ventana, QObject* padre)
+    : QObject(padre),
+      tienda_(ventana),
+      modales_(ventana),
+      registros_(ventana),
+      panel_(new PanelPorConfirmar(ventana.De<Modales>().CapaFlotante())) {
+  setObjectName(QStringLiteral("PorConfirmarVentana"));
+  modales_.RegistrarModalFlotante(panel_);
+  connect(panel_->btnLlego, &QPushButton::clicked, this, &PorConfirmarVentana::btnLlegoClick);
+  connect(panel_->btnNoLlego, &QPushButton::clicked, this, &PorConfirmarVentana::btnNoLlegoClick);
+  connect(panel_->btnCerrarPorConfirmar, &QPushButton::clicked, this,
+          &PorConfirmarVentana::btnCerrarPorConfirmarClick);
+  AccionGerente accion;
+  accion.Pantalla = panel_;
+  // Shown once the key modal has closed and given the pages back.
+  accion.Abrir = [this] {
+    gerente_ = registros_.Gerente().GerenteAutorizado();
+    QTimer::singleShot(0, this, [this] { Mostrar(); });
+  };
+  accion.SoloClave = true;
+  registros_.Gerente().RegistrarAccion(kAccionPorConfirmar, std::move(accion));
+}
+
+void PorConfirmarVentana::Abrir() {
+  registros_.Gerente().MostrarModalClaveGerente(
+      kAccionPorConfirmar, QStringLiteral("Se abrió modal modo gerente para pendientes por confirmar"), true,
+      true);
+}
+
+void PorConfirmarVentana::Mostrar() {
+  Llenar();
+  modales_.MostrarModal(panel_);
+  modales_.HabilitarPaginas(false);
+  panel_->strgrdPorConfirmar->setFocus();
+}
+
+void PorConfirmarVentana::Llenar() {
+  QTableWidget* grid = panel_->strgrdPorConfirmar;
+  grid->setRowCount(0);
+  piezas_.clear();
+  try {
+    piezas_ = sync::ObtenerPorConfirmar(tienda_.almacen().DatosLumeqsysVR());
+  } catch (const std::exception& e) {
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener los pendientes por confirmar : "));
+  }
+  const QString mascara = tienda_.sesion().FormatoMoneda;
+  for (const sync::TPorConfirmar& p : piezas_) {
+    const int fila = grid->rowCount();
+    grid->insertRow(fila);
+    grid->setItem(fila, 0, new QTableWidgetItem(p.Descripcion));
+    grid->setItem(fila, 1, new QTableWidgetItem(p.Caja));
+    grid->setItem(fila, 2, new QTableWidgetItem(TextoFecha(p.Fecha)));
+    grid->setItem(fila, 3,
+                  new QTableWidgetItem(p.Importe ? FormatearNumero(*p.Importe, mascara) : QString()));
+    grid->setItem(fila, 4, new QTableWidgetItem(TextoFecha(p.Desde)));
+  }
+  if (!piezas_.isEmpty()) grid->selectRow(0);
+  panel_->lblSinPendientes->setVisible(piezas_.isEmpty());
+  panel_->btnLlego->setEnabled(!piezas_.isEmpty());
+  panel_->btnNoLlego->setEnabled(!piezas_.isEmpty());
+}
+
+void PorConfirmarVentana::btnLlegoClick() { Resolver(true); }
+
+void PorConfirmarVentana::btnNoLlegoClick() { Resolver(false); }
+
+void PorConfirmarVentana::btnCerrarPorConfirmarClick() {
+  modales_.OcultarModal(panel_);
+  modales_.HabilitarPaginas(true);
+}
+
+void PorConfirmarVentana::Resolver(bool llego) {
+  const int fila = panel_->strgrdPorConfirmar->currentRow();
+  if (fila < 0 || fila >= piezas_.size()) {
+    tienda_.avisos().Mostrar(QStringLiteral("Elija un pendiente de la lista."));
+    return;
+  }
+  const sync::TPorConfirmar pieza = piezas_[fila];
+  int id = 0;
+  if (llego && sync::PideIdBackoffice(pieza.Tipo)) {
+    const std::optional<QString> texto =
+        tienda_.avisos().Pedir(kTitulo, QStringLiteral("Id en el back office de ") + pieza.Descripcion, {});
+    if (!texto) return;
+    const std::optional<int> leido = sync::LeerIdBackoffice(*texto);
+    if (!leido) {
+      tienda_.avisos().Mostrar(QStringLiteral("El id debe ser un número entero mayor que cero."));
+      return;
+    }
+    id = *leido;
+  }
+  const QString pregunta =
+      llego ? QStringLiteral("¿Llegó al back office %1? Cuenta como enviado.").arg(pieza.Descripcion)
+            : QStringLiteral("¿No llegó al back office %1? Se enviará en la siguiente sincronización.")
+                  .arg(pieza.Descripcion);
+  if (!tienda_.avisos().Preguntar(pregunta)) return;
+  // A run reads and writes these marks: no decision while one is under way.
+  sync::BloqueoSincronizacion bloqueo(tienda_.sesion(), std::try_to_lock);
+  if (!bloqueo.Tomado()) {
+    tienda_.avisos().Mostrar(sync::kSincronizacionEnCurso);
+    return;
+  }
+  try {
+    if (!sync::ResolverPorConfirmar(tienda_.almacen().DatosLumeqsysVR(), pieza, llego, id, gerente_))
+      tienda_.avisos().Mostrar(QStringLiteral("Ese pendiente ya no espera confirmación."));
+  } catch (const std::exception& e) {
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el pendiente : "));
+  }
+  Llenar();
+}
+
+}  // namespace zarvo::ui

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "sync/LNPorConfirmar.h"
+#include "sync/TiendaEnvio.h"
+
+namespace zarvo::pruebas {
+namespace {
+
+using Guion = BackofficeFalso::Guion;
+using sync::TipoPorConfirmar;
+
+const QString C = QStringLiteral("AgregarCorteCajaRetornaId2"),
+              F = QStringLiteral("AgregarFormaPagoCorteCaja"), DC = QStringLiteral("AgregarDetalleCorteCaja"),
+              TU = QStringLiteral("AgregarTurno"), SK = QStringLiteral("AgregarSkimConMultimoneda"),
+              PO = QStringLiteral("EnviarTORVANEiComercial");
+
+// One sale of register 1 paid in cash and by card, its cut with a shift and
+// a withdrawal; a run sends the sales, then the cut.
+struct Tienda {
+  explicit Tienda(bool conPosteo) {
+    if (conPosteo) t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
+    VentaGuardada venta = VentaFixture();
+    const int id = t.ventas.Guardar(venta);
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsCortesEncabezado (ID, MontoTotalCorte, FechaCorteRealizadoFormato, "
+        "FechaHoraAplicaCorte, EfectivoEntregado, EfectivoFinal, IdCaja, IdEmpresa) VALUES (1, 130, "
+        "'05/03/2024 20:00:00', '05/03/2024 20:01:00', 80, 80, 1, 1)");
+    for (const double total : {80.0, 50.0}) {
+      bd::Sentencia s = t.conexion.Preparar(
+          "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
+          "IdEncabezadoCorte) VALUES (:PTotal, :PId, '05/03/2024', 0, 'ORD-101', 1)");
+      s.Enlazar("PTotal", total).Enlazar("PId", id).Ejecutar();
+    }
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsTurnos (IdTurno, IdTurnoServidor, IdVendedor, FechaHoraAperturaCaja, IdCorteCaja, "
+        "IdCaja, IdCorteCajaServidor, FechaCierre) VALUES (4, 0, 3, '05/03/2024 08:00:00', 1, 1, 0, "
+        "'05/03/2024 20:00:00')");
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsSkims (IdSkimServidor, IdTurno, IdTurnoServidor, IdTipoSkim, IdCaja, Fecha, Importe, "
+        "Baja, IdConceptoSkim, IdEmpresa, ClaveMoneda, ValorTipoCambio) VALUES (0, 4, 0, 1, 1, "
+        "'05/03/2024 12:00:00', 40, '0', 5, 1, 'MXN', 1)");
+  }
+
+  void Correr() {
+    t.Correr([](sync::ContextoEnvio& c) {
+      sync::ResultadoEnvio r = sync::EnviarPedidosPendientes(c);
+      r.Sumar(sync::EnviarVentasAPosDemanda(c));
+      r.Sumar(sync::ActualizarCorteCajaPedidos(c));
+      r.Sumar(sync::AgregarCorteCajaRetornaDatoAutomatico(c));
+      return r;
+    });
+  }
+
+  // The writes the back office received, reads left out.
+  QStringList Escrituras() const {
+    QStringList ops;
+    for (const QString& op : t.Operaciones())
+      if (QStringList{C, F, DC, TU, SK, PO}.contains(op)) ops << op;
+    return ops;
+  }
+
+  TiendaEnvio t;
+};
+
+Guion Perdida(bool aplicada, int llamada = 1) {
+  Guion g;
+  // A gateway's page after applying, or a page that is not an answer and
+  // never reached the service: both leave the write in flight.
+  g.modo = aplicada ? Guion::Modo::PierdeRespuesta : Guion::Modo::NoXml;
+  g.llamada = llamada;
+  return g;
+}
+
+// Each kind of piece loses its answer once; the manager's answer matches
+// what the back office holds (it arrived: applied; it did not: never
+// reached it). Either way the next run completes the cut with nothing sent
+// twice, and a third run sends nothing.
+TEST(PorConfirmar, EachKindSettledEitherWayCompletesTheCutOnce) {
+  const struct {
+    const char* caso;
+    QString operacion;
+    TipoPorConfirmar tipo;
+    QString nombre;
+  } piezas[] = {
+      {"posting", PO, TipoPorConfirmar::Posteo, QStringLiteral("posteo contable de la venta ORD-101")},
+      {"cut header", C, TipoPorConfirmar::EncabezadoCorte, QStringLiteral("encabezado del corte de caja 1")},
+      {"cash form", F, TipoPorConfirmar::FormaPagoCorte,
+       QStringLiteral("forma de pago Efectivo de la venta ORD-101 (corte de caja 1)")},
+      {"detail", DC, TipoPorConfirmar::DetalleCorte,
+       QStringLiteral("detalle de la venta ORD-101 (corte de caja 1)")},
+      {"shift", TU, TipoPorConfirmar::Turno, QStringLiteral("turno 4 (corte de caja 1)")},
+      {"withdrawal", SK, TipoPorConfirmar::Skim, QStringLiteral("retiro 1 del turno 4")},
+  };
+  for (const auto& pieza : piezas)
+    for (const bool llego : {true, false}) {
+      SCOPED_TRACE(std::string(pieza.caso) + (llego ? ", llegó" : ", no llegó"));
+      const bool posteo = pieza.tipo == TipoPorConfirmar::Posteo;
+      Tienda tienda(posteo);
+      TiendaEnvio& t = tienda.t;
+      t.backoffice.Programar(pieza.operacion, Perdida(llego));
+      tienda.Correr();
+      t.backoffice.Programar(pieza.operacion, {});
+      ASSERT_FALSE(t.De(pieza.operacion).isEmpty());
+      const auto perdida = t.De(pieza.operacion)[0].parametros;
+
+      QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+      ASSERT_EQ(lista.size(), 1);
+      const sync::TPorConfirmar p = lista[0];
+      EXPECT_EQ(p.Tipo, pieza.tipo);
+      EXPECT_EQ(p.Descripcion, pieza.nombre);
+      EXPECT_EQ(p.Caja, QStringLiteral("Caja 1"));
+      EXPECT_TRUE(p.Fecha.isValid());
+      EXPECT_TRUE(p.Desde.isValid());
+      EXPECT_EQ(p.Importe.has_value(), pieza.tipo != TipoPorConfirmar::Turno);
+
+      // Without a decision nothing of it goes again.
+      t.backoffice.Limpiar();
+      tienda.Correr();
+      for (const auto& otra : t.De(pieza.operacion)) EXPECT_NE(otra.parametros, perdida);
+      EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
+
+      int id = 0;
+      if (llego && pieza.tipo == TipoPorConfirmar::EncabezadoCorte)
+        id = t.backoffice.CortesRecibidos().value(0).IdCorteCaja;
+      else if (llego && sync::PideIdBackoffice(pieza.tipo))
+        id = 900;
+      if (id > 0) {
+        EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, p, true, 0, QStringLiteral("ana")),
+                     std::invalid_argument);
+      }
+      EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, p, llego, id, QStringLiteral("ana")));
+      EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, p, llego, id, QStringLiteral("ana")));  // settled
+      EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+      EXPECT_TRUE(t.carpeta.Leer(QString::fromLatin1(kLogOperaciones))
+                      .contains(QStringLiteral("El gerente ana %1 al back office: %2")
+                                    .arg(llego ? QStringLiteral("confirmó que llegó")
+                                               : QStringLiteral("indicó que no llegó"),
+                                         pieza.nombre)));
+
+      t.backoffice.Limpiar();
+      tienda.Correr();
+      EXPECT_EQ(tienda.Escrituras().count(pieza.operacion), llego ? 0 : 1);
+      t.backoffice.Limpiar();
+      tienda.Correr();
+      EXPECT_EQ(tienda.Escrituras(), QStringList());
+
+      const auto cortes = t.backoffice.CortesRecibidos();
+      ASSERT_EQ(cortes.size(), 1);
+      EXPECT_EQ(cortes[0].formas.size(), 2);
+      EXPECT_EQ(cortes[0].detalles.size(), 1);
+      EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+      EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+      EXPECT_EQ(t.Valor("SELECT group_concat(Enviado, '') FROM IdsCortePagosCompras"), QStringLiteral("11"));
+      EXPECT_EQ(t.Valor("SELECT IdCorteServidor FROM IdsCortesEncabezado"),
+                QString::number(cortes[0].IdCorteCaja));
+      EXPECT_GT(t.Valor("SELECT IdTurnoServidor FROM IdsTurnos").toInt(), 0);
+      EXPECT_EQ(t.Valor("SELECT IdCorteCajaServidor FROM IdsTurnos"), QString::number(cortes[0].IdCorteCaja));
+      EXPECT_GT(t.Valor("SELECT IdSkimServidor FROM IdsSkims").toInt(), 0);
+      if (llego && pieza.tipo == TipoPorConfirmar::Turno) {
+        EXPECT_EQ(t.Valor("SELECT IdTurnoServidor FROM IdsSkims"), QStringLiteral("900"));
+      }
+      if (posteo) {
+        EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).enviosContabilidad, 1);
+      }
+      // Every stamp went with its mark.
+      EXPECT_EQ(
+          t.Valor("SELECT (SELECT COUNT(PosteoEnCursoDesde) FROM IdsPedidos) + (SELECT "
+                  "COUNT(EnvioEnCursoDesde) FROM IdsCortesEncabezado) + (SELECT COUNT(EnvioEnCursoDesde) "
+                  "FROM IdsCortePagosCompras) + (SELECT COUNT(EnvioEnCursoDesde) FROM IdsTurnos) + "
+                  "(SELECT COUNT(EnvioEnCursoDesde) FROM IdsSkims)"),
+          QStringLiteral("0"));
+    }
+}
+
+// A second form lost after the first arrived: each form is its own piece,
+// and settling one leaves the other's marks as they were.
+TEST(PorConfirmar, TwoFormsOfOneSaleAreSettledOneByOne) {
+  Tienda tienda(false);
+  TiendaEnvio& t = tienda.t;
+  // The first form's answer is lost, then the second's on the next run
+  // once the first was said not to arrive.
+  t.backoffice.Programar(F, Perdida(true));
+  tienda.Correr();
+  t.backoffice.Programar(F, {});
+  ASSERT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
+  const sync::TPorConfirmar efectivo = sync::ObtenerPorConfirmar(t.conexion)[0];
+  EXPECT_DOUBLE_EQ(*efectivo.Importe, 100);  // as the cut sends it, its change apart
+
+  t.backoffice.Programar(F, Perdida(true, 1));
+  ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, efectivo, true, 0, QStringLiteral("ana")));
+  tienda.Correr();  // the card form goes and its answer is lost
+  t.backoffice.Programar(F, {});
+  const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 1);
+  EXPECT_EQ(lista[0].Descripcion,
+            QStringLiteral("forma de pago Tarjeta de crédito de la venta ORD-101 (corte de caja 1)"));
+  EXPECT_DOUBLE_EQ(*lista[0].Importe, 50);
+  EXPECT_EQ(t.Valor("SELECT FormasEnviadas FROM IdsCortePagosCompras LIMIT 1"), QStringLiteral("1"));
+
+  ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("ana")));
+  t.backoffice.Limpiar();
+  tienda.Correr();
+  EXPECT_EQ(tienda.Escrituras(), QStringList{DC});
+  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+}
+
+TEST(PorConfirmar, BackOfficeIdMustBeAWholeNumberAboveZero) {
+  const struct {
+    const char* texto;
+    std::optional<int> id;
+  } casos[] = {{"  4512 ", 4512}, {"0", {}}, {"-3", {}}, {"12a", {}}, {"", {}}, {"1.5", {}}};
+  for (const auto& caso : casos)
+    EXPECT_EQ(sync::LeerIdBackoffice(QString::fromUtf8(caso.texto)), caso.id) << caso.texto;
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas

@@ -1,0 +1,149 @@
+// "Pendientes por confirmar" through the real window: reached from the
+// synchronisation summary behind the manager key, each answer recorded in
+// the store and the operation log with the manager's name.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "ControlesPantallas.h"
+#include "VentanaPrueba.h"
+#include "core/ui/ModoGerente.h"
+#include "core/ui/PaginaLogin.h"
+#include "support/TiendaPermisos.h"
+#include "ui/ControlesPantallas.h"
+
+using namespace zarvo;
+using namespace zarvo::pruebas;
+
+namespace {
+
+class PorConfirmarVentana : public ::testing::Test {
+ protected:
+  PorConfirmarVentana() {
+    Controles(v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+        .EditUsuario->setText(QStringLiteral("ana"));
+    AgregarUsuarioTerminal(v.Bd(), QStringLiteral("ana"), QStringLiteral("CAJA 1"), {}, 1);
+    AgregarCaja(v.Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 3);
+    v.Bd().Ejecutar("UPDATE idsInformacionVendedor SET IdCaja = '1'");
+    AgregarAlmacen(v.Bd(), 3, kDigestoClave);
+    AgregarUsuarioGerente(v.Bd(), QStringLiteral("Marta"), kDigestoGerente1);
+    // A sale's posting, a cut header and a withdrawal, each sent without an answer.
+    v.Bd().Ejecutar(
+        "INSERT INTO IdsPedidos (ID, NumeroOrden, Fecha, ImporteTotal, IdCaja, IdEstatus, Enviado, IDPedido, "
+        "IdEmpresa) VALUES (5, 'A-5', '2026-12-14 10:00:00', 99.5, 1, '2', 1, 300, 1)");
+    v.Bd().Ejecutar("UPDATE IdsPedidos SET EstadoPosteo = 2");
+    v.Bd().Ejecutar(
+        "INSERT INTO IdsCortesEncabezado (ID, MontoTotalCorte, FechaCorteRealizadoFormato, IdCaja, "
+        "IdEmpresa) VALUES (1, 250, '14/12/2026 20:00:00', 1, 1)");
+    v.Bd().Ejecutar("UPDATE IdsCortesEncabezado SET EnvioEnCurso = 1");
+    v.Bd().Ejecutar(
+        "INSERT INTO IdsSkims (IdSkim, IdSkimServidor, IdTurno, IdTipoSkim, IdCaja, Fecha, Importe) VALUES "
+        "(2, 0, 4, 2, 1, '14/12/2026 12:00:00', 40)");
+    v.Bd().Ejecutar("UPDATE IdsSkims SET EnvioEnCurso = 1");
+  }
+
+  QTableWidget* Grid() { return v.Control<QTableWidget>("strgrdPorConfirmar"); }
+  QStringList Pendientes() {
+    QStringList filas;
+    for (int i = 0; i < Grid()->rowCount(); ++i) filas << Grid()->item(i, 0)->text();
+    return filas;
+  }
+  void Elegir(const QString& pendiente) { Grid()->setCurrentCell(int(Pendientes().indexOf(pendiente)), 0); }
+  QString Valor(const char* sql) {
+    bd::Sentencia s = v.Bd().Preparar(sql);
+    return s.Siguiente() ? s.TextoEn(0) : QString();
+  }
+
+  // The summary's button, the manager key of Marta, and the panel shown.
+  void Abrir() {
+    v.Control<QPushButton>("spdbtnPorConfirmar")->click();
+    ASSERT_TRUE(v.ventana->Gerente().recfondoModoGerente->isVisible());
+    v.Control<QComboBox>("cbUsuarioGerente2")->setCurrentText(QStringLiteral("Marta"));
+    v.Control<QLineEdit>("edtClaveGerenteDevolucion")->setText(QStringLiteral("Gerente1"));
+    v.Control<QPushButton>("btnAceptarClaveGerenteDev")->click();
+    QTRY_VERIFY(v.Control("recFondoPorConfirmar")->isVisible());
+  }
+
+  VentanaPrueba v;
+};
+
+TEST_F(PorConfirmarVentana, ManagerKeyOpensTheListWithWhatEachPieceIs) {
+  v.Control<QPushButton>("spdbtnPorConfirmar")->click();
+  v.Control<QComboBox>("cbUsuarioGerente2")->setCurrentText(QStringLiteral("Marta"));
+  v.Control<QLineEdit>("edtClaveGerenteDevolucion")->setText(QStringLiteral("clave"));
+  v.Control<QPushButton>("btnAceptarClaveGerenteDev")->click();
+  QTest::qWait(0);
+  EXPECT_FALSE(v.Control("recFondoPorConfirmar")->isVisible());  // a wrong key opens nothing
+
+  Abrir();
+  EXPECT_FALSE(v.sesion.ModoGerenteActivo);  // only the key was asked
+  EXPECT_FALSE(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());
+  EXPECT_EQ(Pendientes(), (QStringList{"posteo contable de la venta A-5", "encabezado del corte de caja 1",
+                                       "depósito 2 del turno 4"}));
+  EXPECT_EQ(Grid()->item(0, 1)->text(), QStringLiteral("CAJA 1"));
+  EXPECT_EQ(Grid()->item(0, 2)->text(), QStringLiteral("14/12/2026 10:00:00"));
+  EXPECT_EQ(Grid()->item(0, 3)->text(), QStringLiteral("$ 99.50"));
+  EXPECT_FALSE(Grid()->item(0, 4)->text().isEmpty());  // since its mark was set
+  EXPECT_FALSE(v.Control("lblSinPendientes")->isVisible());
+
+  v.Control<QPushButton>("btnCerrarPorConfirmar")->click();
+  EXPECT_FALSE(v.Control("recFondoPorConfirmar")->isVisible());
+  EXPECT_TRUE(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());
+}
+
+TEST_F(PorConfirmarVentana, EachAnswerChangesTheStoreOnlyOnceConfirmed) {
+  Abrir();
+  const QString corte = QStringLiteral("encabezado del corte de caja 1");
+
+  // "Llegó" on the cut: its back-office id is asked and must be a number.
+  Elegir(corte);
+  v.avisos->ResponderEntrada(QStringLiteral("abc"));
+  v.Control<QPushButton>("btnLlego")->click();
+  EXPECT_EQ(v.avisos->mensajes.value(0), QStringLiteral("El id debe ser un número entero mayor que cero."));
+  v.avisos->ResponderEntrada(std::nullopt);  // cancelled
+  v.Control<QPushButton>("btnLlego")->click();
+  v.avisos->ResponderEntrada(QStringLiteral(" 4512 "));
+  v.avisos->ResponderPregunta(false);  // not confirmed
+  v.Control<QPushButton>("btnLlego")->click();
+  EXPECT_EQ(Valor("SELECT COALESCE(IdCorteServidor, 0) || '/' || EnvioEnCurso FROM IdsCortesEncabezado"),
+            QStringLiteral("0/1"));
+
+  v.avisos->ResponderEntrada(QStringLiteral(" 4512 "));
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnLlego")->click();
+  EXPECT_EQ(v.avisos->peticiones.size(), 4);
+  EXPECT_EQ(Valor("SELECT IdCorteServidor || '/' || EnvioEnCurso FROM IdsCortesEncabezado"),
+            QStringLiteral("4512/0"));
+  EXPECT_TRUE(
+      v.LogOperaciones().contains(QStringLiteral("El gerente Marta confirmó que llegó al back office: ") +
+                                  corte + QStringLiteral(", id 4512")));
+  EXPECT_FALSE(Pendientes().contains(corte));
+
+  // "No llegó" on the posting: it goes again next run; nothing is asked but the confirmation.
+  Elegir(QStringLiteral("posteo contable de la venta A-5"));
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnNoLlego")->click();
+  EXPECT_EQ(v.avisos->peticiones.size(), 4);
+  EXPECT_EQ(Valor("SELECT EstadoPosteo FROM IdsPedidos"), QStringLiteral("1"));
+  EXPECT_TRUE(
+      v.LogOperaciones().contains(QStringLiteral("El gerente Marta indicó que no llegó al back office: "
+                                                 "posteo contable de la venta A-5; se enviará en la "
+                                                 "siguiente sincronización")));
+
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnNoLlego")->click();
+  EXPECT_EQ(Valor("SELECT EnvioEnCurso FROM IdsSkims"), QStringLiteral("0"));
+  EXPECT_EQ(Pendientes(), QStringList());
+  EXPECT_TRUE(v.Control("lblSinPendientes")->isVisible());
+  EXPECT_FALSE(v.Control<QPushButton>("btnLlego")->isEnabled());
+  EXPECT_TRUE(v.LogExcepciones().isEmpty());
+}
+
+}  // namespace
