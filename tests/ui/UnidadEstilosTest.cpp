@@ -14,7 +14,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "VentanaPrueba.h"
+#include "ControlesPantallas.h"
+#include "VentaPrueba.h"
 #include "core/ui/UnidadEstilos.h"
 
 using namespace zarvo::ui;
@@ -93,15 +94,13 @@ TEST_F(UnidadEstilosTest, LosControlesNombradosTomanSuAspecto) {
   };
   const Caso casos[] = {
       {"recEnviarLogs", Tipo::Boton, 0xFF9F75E5, 0xFF6C42B2, 0xFF9F75E5},
-      {"recCancelarDeposito", Tipo::Boton, 0xFFFC77AC, 0xFFC94479, 0xFFFF5B57},
-      {"recEncabezadoDepositos", Tipo::Marco, 0xFF9F75E5, 0xFF6C42B2, 0xFF9F75E5},
-      {"Rectangle19", Tipo::Marco, 0xFFD9E0E7, 0xFFD9E0E7, 0xFFD9E0E7},
-      {"Rectangle15", Tipo::Marco, FondoVentana(), FondoVentana(), 0xFF9F75E5},
+      {"trectbtnCancelarPedido", Tipo::Boton, 0xFFFC77AC, 0xFFC94479, 0xFFFF5B57},
+      {"recEncabezadoEnvioCorreos", Tipo::Marco, 0xFF9F75E5, 0xFF6C42B2, 0xFF9F75E5},
+      {"rectGuardarConfigObligatorios", Tipo::Marco, 0xFFD9E0E7, 0xFFD9E0E7, 0xFFD9E0E7},
+      {"Rectangle6", Tipo::Marco, FondoVentana(), FondoVentana(), 0xFF9F75E5},
       {"recCerrarAyudaVentaAgil", Tipo::Boton, 0xFF6C757D, 0xFF6C757D, 0xFF545B62},
-      {"recbtnBasculaAgil", Tipo::Marco, 0xFF000000, 0xFF000000, 0xFF000000},
-      {"Line17", Tipo::Marco, 0xFF9F75E5, 0xFF9F75E5, std::nullopt},
-      {"btnConfirmaCompraFinaliza", Tipo::Boton, 0xFF0000FF, 0xFF0000FF, std::nullopt},
-      {"btnSalirConfirmaCompra", Tipo::Boton, 0xFFFF0000, 0xFFFF0000, std::nullopt},
+      {"recModificarTipoCambioClienteAgil", Tipo::Marco, 0xFF000000, 0xFF000000, 0xFF000000},
+      {"btnRegresarDeImpresionDoble", Tipo::Boton, 0xFF0000FF, 0xFF0000FF, std::nullopt},
       // The stroke is the null colour: the beige reaches the edge.
       {"edtDestinatario", Tipo::Edit, 0xFFF5F5DC, 0xFFF5F5DC, 0xFFF5F5DC},
       {"EditLicencia", Tipo::Edit, 0xFFF5F5DC, 0xFFF5F5DC, 0xFFF5F5DC},
@@ -120,6 +119,20 @@ TEST_F(UnidadEstilosTest, LosControlesNombradosTomanSuAspecto) {
       EXPECT_TRUE(Parecido(img, {x, 0}, *c.borde));
     }
   }
+}
+
+// Looks no named control takes any more, given by their routines.
+TEST_F(UnidadEstilosTest, LineaMoradaYBotonRojoPorSuRutina) {
+  QWidget* linea = Control(Tipo::Marco);
+  EstiloLineaMorada(linea);
+  QImage img = Imagen(linea);
+  EXPECT_TRUE(Parecido(img, {60, 3}, 0xFF9F75E5));
+  EXPECT_TRUE(Parecido(img, {60, img.height() - 4}, 0xFF9F75E5));
+  QWidget* rojo = Control(Tipo::Boton);
+  EstiloBotonRojo(rojo);
+  img = Imagen(rojo);
+  EXPECT_TRUE(Parecido(img, {60, 3}, 0xFFFF0000));
+  EXPECT_TRUE(Parecido(img, {60, img.height() - 4}, 0xFFFF0000));
 }
 
 TEST_F(UnidadEstilosTest, UnControlSinNombreConocidoQuedaComoLoDibujaQt) {
@@ -253,15 +266,18 @@ TEST(UnidadEstilos, LaAplicacionEnteraTomaLaHoja) {
 }
 
 // A control renamed on its screen would lose its look without a word: every
-// name the sheet styles is a control of the whole terminal.
-TEST(UnidadEstilos, CadaNombreConEstiloEsUnControlDeLaTerminal) {
-  zarvo::pruebas::Ventana v;
+// name the sheet styles is a control of the terminal at work (signed in, with
+// the panels it builds on first use: the sale's modals, the customer form).
+class EstilosTerminal : public zarvo::pruebas::VentaPrueba {};
+
+TEST_F(EstilosTerminal, CadaNombreConEstiloEsUnControlDeLaTerminal) {
+  zarvo::pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Nuevo Cliente"));
   QSet<QString> nombres;
-  for (const QWidget* w : v.ventana->findChildren<QWidget*>()) nombres.insert(w->objectName());
+  for (const QWidget* w : ventana->findChildren<QWidget*>()) nombres.insert(w->objectName());
   QStringList sinControl;
   for (const QString& nombre : NombresConEstilo())
     if (!nombres.contains(nombre)) sinControl << nombre;
-  EXPECT_EQ(sinControl, QStringList());
+  EXPECT_TRUE(sinControl.isEmpty()) << sinControl.join(u' ').toStdString();
 }
 
 }  // namespace
