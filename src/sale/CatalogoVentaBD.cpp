@@ -34,6 +34,10 @@ TUnidadProducto CatalogoVentaBD::UnidadProducto(const TProducto& producto) {
   return ObtenerUnidadProducto(conexion_, idEmpresa_(), producto);
 }
 
+UnidadesVentaProducto CatalogoVentaBD::UnidadesVenta(const TProducto& producto) {
+  return ObtenerUnidadesVentaProducto(conexion_, idEmpresa_(), producto);
+}
+
 double CatalogoVentaBD::FactorConversion(const QString& claveUnidadVenta, const QString& claveUnidadBase) {
   return ObtenerFactorConversion(conexion_, idEmpresa_(), claveUnidadVenta, claveUnidadBase);
 }

@@ -36,6 +36,7 @@ class CatalogoVentaBD final : public CatalogoVenta {
 
   TUnidadProducto UnidadProducto(const TProducto& producto) override;
   double FactorConversion(const QString& claveUnidadVenta, const QString& claveUnidadBase) override;
+  UnidadesVentaProducto UnidadesVenta(const TProducto& producto) override;
 
   QList<ImpuestoLinea> ImpuestosProducto(int idProducto, const QString& aplicarEn) override;
   bool ClienteDesglosaImpuestos(int idCliente) override;

@@ -38,9 +38,6 @@ std::optional<double> LeerNumero(QString texto) {
   return valor;
 }
 
-const QString kCantidadFueraDeRango = QStringLiteral("La cantidad excede el máximo permitido");
-const QString kPrecioFueraDeRango = QStringLiteral("El precio excede el máximo permitido");
-const QString kImporteFueraDeRango = QStringLiteral("El importe excede el máximo permitido");
 const QString kListaModificada = QStringLiteral("Se modificó la lista de precios para el cliente");
 
 double CantidadEnTicket(const DetalleVenta& ticket, int idProducto) {
@@ -804,9 +801,8 @@ ResultadoVenta Venta::EditarCantidad(int fila, const QString& texto, const Derec
   }
   DetalleVenta detalle = detalle_;
   detalle[fila].Cantidad = cantidad;
-  ResultadoVenta resultado = Recalcular(std::move(detalle));
-  if (!resultado.Aceptado()) {
-    // The quantity stayed: so does the stock.
+  // The quantity stays when the recalculation refuses or fails: so does the stock.
+  const auto devolver = [&] {
     LineaVenta despues = antes;
     despues.Cantidad = cantidad;
     try {
@@ -815,7 +811,15 @@ ResultadoVenta Venta::EditarCantidad(int fila, const QString& texto, const Derec
       EscribirLogExcepciones(QStringLiteral("Error al devolver la existencia de una edición rechazada: ") +
                              QString::fromUtf8(e.what()));
     }
+  };
+  ResultadoVenta resultado;
+  try {
+    resultado = Recalcular(std::move(detalle));
+  } catch (...) {
+    devolver();
+    throw;
   }
+  if (!resultado.Aceptado()) devolver();
   resultado.Fila = fila;
   return resultado;
 }

@@ -412,12 +412,13 @@ TEST_F(Existencias, TheOnlineCheckAsksForTheWholeQuantityOnTheTicketInTheBaseUni
   EXPECT_EQ(venta->AgregarPorCodigo(QStringLiteral("AZ"), false).estado, Estado::ConsultarExistencia);
 }
 
-TEST_F(Existencias, OnlyTypeOneCategoriesAreCheckedOnline) {
+TEST_F(Existencias, CategoriesOfAnotherTypeThanOneAreNotCheckedOnline) {
   Configuracion(QStringLiteral("ValidarExistencia"), QStringLiteral("True"));
+  // Category 7 has no row: it is checked like type 1.
   const struct {
     int categoria;
     Estado esperado;
-  } casos[] = {{2, Estado::Agregado}, {1, Estado::ConsultarExistencia}, {7, Estado::Agrupado}};
+  } casos[] = {{2, Estado::Agregado}, {1, Estado::ConsultarExistencia}, {7, Estado::ConsultarExistencia}};
   for (const auto& caso : casos) {
     t.conexion.Preparar("UPDATE IdsArticulos SET IdCategoria = :PC WHERE CIDProducto = 2")
         .Enlazar("PC", caso.categoria)
