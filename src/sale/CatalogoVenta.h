@@ -92,6 +92,9 @@ class CatalogoVenta {
   // The reads of one entry taken as one read of the store, while the
   // result lives; nothing for a catalogue without a store.
   virtual std::optional<bd::GrupoLecturas> AgruparLecturas() { return std::nullopt; }
+  // Changes whenever another connection (a catalogue download on its
+  // worker) committed to the store: what was read of it may be stale.
+  virtual qint64 VersionCatalogo() { return 0; }
 };
 
 }  // namespace zarvo

@@ -46,6 +46,7 @@ class CatalogoVentaBD final : public CatalogoVenta {
   CostoProducto Costo(int idProducto) override;
   ReglasCosto LeerReglasCosto() override;
   bool SolicitarAutorizacionEliminarProducto() override;
+  qint64 VersionCatalogo() override;
   std::optional<bd::GrupoLecturas> AgruparLecturas() override {
     return std::optional<bd::GrupoLecturas>(std::in_place, conexion_);
   }

@@ -120,6 +120,7 @@ void Venta::LimpiarLineas() {
   porcDescuentoGlobal_ = 0;
   estatus_ = kEstatusNoAplica;
   detalle_.clear();
+  versionCatalogo_.reset();
   promociones_ = {};
   emit DetalleCambiado();
 }
@@ -131,6 +132,25 @@ void Venta::MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus, do
   lineasGuardadas_ = true;
   estatus_ = estatus;
   emit DetalleCambiado();
+}
+
+ResultadoVenta Venta::RetomarPreciosDeLista() {
+  DetalleVenta detalle = detalle_;
+  bool deLista = false;
+  for (LineaVenta& linea : detalle) {
+    if (!linea.PrecioFijo) continue;
+    const TProducto producto = catalogo_.ProductoPorIdProducto(linea.IdProducto);
+    const double precio = ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios);
+    if (producto.IdProducto <= 0 || precio == 0) continue;
+    const double factor = linea.FactorConversion > 0 ? linea.FactorConversion : 1;
+    // The stored price as the list gave it at the line's rate and the sale's.
+    const double guardado = Redondear(precio / factor) * linea.ValorTipoCambioPrecio / tipoCambioVenta_;
+    if (Redondear(guardado) != Redondear(linea.PrecioUnitarioOriginal)) continue;
+    linea.PrecioFijo = false;
+    deLista = true;
+  }
+  if (!deLista) return {};
+  return Recalcular(std::move(detalle));
 }
 
 void Venta::AsignarIdDetalleLocal(int fila, int idDetalleLocal, int idPedido) {
@@ -359,6 +379,8 @@ Ficha Venta::FichaDeEntrada(const TProducto& producto) {
       linea.Ficha->Producto = producto;
       return linea.Ficha;
     }
+  // The store the ticket's first line read; a recalculation compares with it.
+  if (!versionCatalogo_) versionCatalogo_ = catalogo_.VersionCatalogo();
   return NuevaFicha(producto);
 }
 
@@ -504,6 +526,11 @@ std::optional<ResultadoVenta> Venta::RecalcularLineas(DetalleVenta& detalle, Est
   LecturasDelPase lecturas;
   pase_ = &lecturas;
   const auto fin = qScopeGuard([this] { pase_ = nullptr; });
+  // A catalogue committed since the lines were read (a download while
+  // selling) reaches them now.
+  const qint64 version = catalogo_.VersionCatalogo();
+  if (versionCatalogo_ && version != *versionCatalogo_) releer = true;
+  versionCatalogo_ = version;
   if (releer)
     for (LineaVenta& linea : detalle) linea.Ficha.reset();
   // The list chosen and its rate are read once for the whole ticket, and

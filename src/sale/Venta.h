@@ -204,6 +204,11 @@ class Venta : public QObject {
   // ticket's without recalculation; being stored, they keep their stock.
   // An open sale taken up again brings its global discount as stored.
   void MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus, double porcDescuentoGlobal = 0);
+  // A held sale taken up again sells at one rate: each stored line whose
+  // price is its list's at the rates it was stored with (not typed by hand)
+  // is priced again from the list in force at today's rates, as a new line
+  // is. Asks for a missing rate; SinCambio when no line is the list's.
+  ResultadoVenta RetomarPreciosDeLista();
   // The line at fila was stored under that local id (nothing is re-priced).
   void AsignarIdDetalleLocal(int fila, int idDetalleLocal, int idPedido);
 
@@ -447,7 +452,8 @@ class Venta : public QObject {
   CatalogoPromociones* catalogoPromociones_ = nullptr;
   EstadoPromociones promociones_;
   bool lineasGuardadas_ = false;
-  LecturasDelPase* pase_ = nullptr;  // while a recalculation runs
+  LecturasDelPase* pase_ = nullptr;        // while a recalculation runs
+  std::optional<qint64> versionCatalogo_;  // of the store the lines' fichas were read from
 };
 
 }  // namespace zarvo

@@ -30,6 +30,8 @@ class CatalogoMemoria : public CatalogoVenta {
   int busquedas = 0;
   // The cost rules and the taxes fail as a locked store does.
   bool lecturasFallan = false;
+  // Raised as a download's commit does.
+  qint64 version = 0;
 
   TProducto& Agregar(int id, const QString& numero, const QString& barcode, double precio) {
     TProducto producto;
@@ -109,6 +111,7 @@ class CatalogoMemoria : public CatalogoVenta {
     return reglas;
   }
   bool SolicitarAutorizacionEliminarProducto() override { return autorizacionEliminar; }
+  qint64 VersionCatalogo() override { return version; }
 };
 
 // Today's rates by currency key; a key without a rate has none today.

@@ -124,6 +124,8 @@ TEST_F(EdicionVenta, TheModelLogsEachCommitRefusesItWhileSynchronisingAndReports
     sincronizando = true;
     EXPECT_FALSE(modelo.setData(celda, QString::fromUtf8(caso.texto)));
     sincronizando = false;
+    // A download committed: the edit reads the product again and meets a locked store.
+    ++catalogo.version;
     catalogo.lecturasFallan = true;
     bool aceptada = true;
     EXPECT_NO_THROW(aceptada = modelo.setData(celda, QString::fromUtf8(caso.texto)));

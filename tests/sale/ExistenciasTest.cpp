@@ -427,6 +427,16 @@ TEST_F(Existencias, CategoriesOfAnotherTypeThanOneAreNotCheckedOnline) {
   }
 }
 
+TEST_F(Existencias, AStorePriceCommittedWhileSellingReachesTheLinesAtTheNextRecalculation) {
+  ASSERT_EQ(venta->AgregarPorCodigo(QStringLiteral("2*JB"), false).estado, Estado::Agregado);
+  ASSERT_DOUBLE_EQ(venta->Detalle().at(0).PrecioUnitarioOriginal, 20);
+  // A catalogue download commits on its worker's own connection.
+  bd::Conexion descarga = bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("c.s3db")), "clave");
+  descarga.Ejecutar("UPDATE IdsArticulos SET Precio1 = 25 WHERE CIDProducto = 2");
+  ASSERT_TRUE(venta->EditarDescuento(0, QStringLiteral("0"), kGerente).Aceptado());
+  EXPECT_DOUBLE_EQ(venta->Detalle().at(0).PrecioUnitarioOriginal, 25);
+}
+
 TEST_F(Existencias, AQuantityEditOfAPlainLineAsksForTheTicketsWholeQuantity) {
   Manual(QStringLiteral("JB"), QStringLiteral("2"));
   Manual(QStringLiteral("JB"), QStringLiteral("1"), QStringLiteral("25"));  // another price: a second line

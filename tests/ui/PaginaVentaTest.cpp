@@ -315,6 +315,24 @@ TEST_F(PaginaVenta, AnotherPriceListShowsTheManualProductsPriceOfThatList) {
 
 namespace {
 
+// A login into a store that has the user's settings is not a first login:
+// the scanner's code and Enter go where the keyboard is, with no click.
+TEST_F(PaginaVenta, AfterALoginWithSettingsTheScannerAddsItsCodeWithNoClick) {
+  AgregarPermisoAcceso(Bd(), sesion.CajaActual.IdUsuarioVendedor, {902, "Salir", "Cerrar Sesión", 10, 1, 2});
+  ventana->Menu().ObtenerGenerarBotonesMenu();
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
+  ASSERT_TRUE(Ingresar()) << avisos->mensajes.join(u'\n').toStdString();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << avisos->mensajes.join(u'\n').toStdString();
+  QApplication::processEvents();
+
+  QWidget* foco = QApplication::focusWidget();
+  ASSERT_EQ(foco, Controles(p).edtCodigoEscaner) << (foco ? foco->objectName().toStdString() : "(none)");
+  QTest::keyClicks(foco, kCola);
+  QTest::keyClick(foco, Qt::Key_Return);
+  EXPECT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+}
+
 TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmptiesThePage) {
   const int usuario = sesion.CajaActual.IdUsuarioVendedor;
   // "Inicio" comes with the shop's permissions; the log-out entry is added.

@@ -1568,11 +1568,21 @@ bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
     MostrarError(e, QStringLiteral(" Error al cargar la venta : "));
   }
   // Nothing half-loaded stays on screen.
-  if (cargada)
-    AplicarPermisos();
-  else
+  if (!cargada) {
     PrepararParaVender();
-  return cargada;
+    return false;
+  }
+  AplicarPermisos();
+  // One rate for the whole ticket: the held lines follow today's, as new ones will.
+  const auto retomar = [this] {
+    Atender(venta().RetomarPreciosDeLista(), lblInfoProductoEncontrado, {}, true);
+  };
+  try {
+    Atender(venta().RetomarPreciosDeLista(), lblInfoProductoEncontrado, retomar, false);
+  } catch (const std::exception& e) {
+    MostrarError(e, QStringLiteral(" Error al actualizar precios en detalle venta : "));
+  }
+  return true;
 }
 
 // ------------------------------------------------------------ intents
