@@ -322,9 +322,14 @@ TEST_F(PaginaVenta, AfterALoginWithSettingsTheScannerAddsItsCodeWithNoClick) {
   ventana->Menu().ObtenerGenerarBotonesMenu();
   pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
+  // Another window took the activation meanwhile (a box closed over none).
+  QWidget otra;
+  otra.show();
+  otra.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
   ASSERT_TRUE(Ingresar()) << avisos->mensajes.join(u'\n').toStdString();
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << avisos->mensajes.join(u'\n').toStdString();
-  QApplication::processEvents();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
 
   QWidget* foco = QApplication::focusWidget();
   ASSERT_EQ(foco, Controles(p).edtCodigoEscaner) << (foco ? foco->objectName().toStdString() : "(none)");

@@ -727,6 +727,9 @@ void tbitemMainPos::IniciarTrabajo(const ResultadoInicioSesion& inicio) {
   estado_->permisoDescuentoProducto =
       TienePermisoDescuentoProducto(tienda_.almacen().DatosLumeqsysVR(), inicio.IdUsuarioVendedor);
   PrepararParaVender();
+  // A scanner types into the active window only: nothing else may have
+  // given the window back its activation during the login.
+  if (isVisible()) window()->activateWindow();
 }
 
 void tbitemMainPos::PrepararParaVender() {
