@@ -135,21 +135,33 @@ void Venta::MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus, do
 }
 
 ResultadoVenta Venta::RetomarPreciosDeLista() {
-  DetalleVenta detalle = detalle_;
-  bool deLista = false;
-  for (LineaVenta& linea : detalle) {
+  // The stored lines whose price is the list's at the line's rate and the
+  // sale's, with the list's price per sale unit.
+  QList<QPair<int, double>> deLista;
+  for (int i = 0; i < detalle_.size(); ++i) {
+    const LineaVenta& linea = detalle_[i];
     if (!linea.PrecioFijo) continue;
     const TProducto producto = catalogo_.ProductoPorIdProducto(linea.IdProducto);
     const double precio = ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios);
     if (producto.IdProducto <= 0 || precio == 0) continue;
-    const double factor = linea.FactorConversion > 0 ? linea.FactorConversion : 1;
-    // The stored price as the list gave it at the line's rate and the sale's.
-    const double guardado = Redondear(precio / factor) * linea.ValorTipoCambioPrecio / tipoCambioVenta_;
-    if (Redondear(guardado) != Redondear(linea.PrecioUnitarioOriginal)) continue;
-    linea.PrecioFijo = false;
-    deLista = true;
+    const double unitario = Redondear(precio / (linea.FactorConversion > 0 ? linea.FactorConversion : 1));
+    if (Redondear(unitario * linea.ValorTipoCambioPrecio / tipoCambioVenta_) ==
+        Redondear(linea.PrecioUnitarioOriginal))
+      deLista.append({i, unitario});
   }
-  if (!deLista) return {};
+  if (deLista.isEmpty()) return {};
+  double tipoCambio = 1;
+  if (const auto solicitud = TipoCambioLista(tipoCambio)) return *solicitud;
+  // Only a line the rates have moved is priced again; the others stay as stored.
+  DetalleVenta detalle = detalle_;
+  bool movida = false;
+  for (const auto& [fila, unitario] : deLista)
+    if (Redondear(unitario * tipoCambio / tipoCambioVenta_) !=
+        Redondear(detalle[fila].PrecioUnitarioOriginal)) {
+      detalle[fila].PrecioFijo = false;
+      movida = true;
+    }
+  if (!movida) return {};
   return Recalcular(std::move(detalle));
 }
 
