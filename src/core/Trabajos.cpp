@@ -1,6 +1,7 @@
 #include "core/Trabajos.h"
 
 #include <QEventLoop>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "core/Excepciones.h"
@@ -20,14 +21,18 @@ void Trabajos::MostrarEspera(Espera espera, bool mostrar) {
 }
 
 void Trabajos::Lanzar(std::function<std::function<void()>()> enHilo, QThread::Priority prioridad,
-                      std::optional<Espera> espera) {
+                      std::optional<Espera> espera, bool abandonable) {
   ++enCurso_;
+  if (abandonable) ++abandonables_;
   if (espera) MostrarEspera(*espera, true);
-  QThread* hilo = QThread::create([this, enHilo = std::move(enHilo), espera] {
+  QThread* hilo = QThread::create([this, enHilo = std::move(enHilo), espera, abandonable] {
     std::function<void()> respuesta = enHilo();
     // This object outlives the answer: it waits for every job before it goes.
     QMetaObject::invokeMethod(
-        this, [this, respuesta = std::move(respuesta), espera] { Entregar(respuesta, espera); },
+        this,
+        [this, respuesta = std::move(respuesta), espera, abandonable] {
+          Entregar(respuesta, espera, abandonable);
+        },
         Qt::QueuedConnection);
   });
   hilo->setParent(this);
@@ -35,14 +40,17 @@ void Trabajos::Lanzar(std::function<std::function<void()>()> enHilo, QThread::Pr
   hilo->start(prioridad);
 }
 
-void Trabajos::Entregar(const std::function<void()>& respuesta, std::optional<Espera> espera) {
+void Trabajos::Entregar(const std::function<void()>& respuesta, std::optional<Espera> espera,
+                        bool abandonable) {
   // The job stops counting once its answer is handled, however that ends.
   struct Fin {
     Trabajos& trabajos;
+    bool abandonable;
     ~Fin() {
+      if (abandonable) --trabajos.abandonables_;
       if (--trabajos.enCurso_ == 0) emit trabajos.SinTrabajos();
     }
-  } fin{*this};
+  } fin{*this, abandonable};
   if (espera) MostrarEspera(*espera, false);
   respuesta();
 }
@@ -55,6 +63,16 @@ void Trabajos::Esperar() {
   }
   // Every answer is handled: the workers have only their return left.
   for (QThread* hilo : findChildren<QThread*>(Qt::FindDirectChildrenOnly)) hilo->wait();
+}
+
+void Trabajos::Abandonar() {
+  if (enCurso_ > abandonables_) return;
+  // A worker cannot be stopped nor waited for here: the process ends with
+  // it, as a cut-off run would, and the next run finishes its work.
+  if (terminar_)
+    terminar_();
+  else
+    std::_Exit(0);
 }
 
 QString TextoFallo(const std::exception_ptr& error, const QString& contexto) {

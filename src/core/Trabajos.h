@@ -55,8 +55,24 @@ class Trabajos : public QObject {
                std::move(alFallar), prioridad);
   }
 
+  // As Iniciar, for a job whose work, cut off at any point, the next run
+  // finishes (its marks say what is left): the window may close without it.
+  template <class Trabajo, class AlTerminar, class AlFallar>
+  void IniciarAbandonable(QObject* receptor, Trabajo trabajo, AlTerminar alTerminar, AlFallar alFallar,
+                          QThread::Priority prioridad = QThread::InheritPriority) {
+    IniciarCon(receptor, std::nullopt, std::move(trabajo), std::move(alTerminar), std::move(alFallar),
+               prioridad, true);
+  }
+
   // Jobs started whose answer has not been handled yet.
   int EnCurso() const { return enCurso_; }
+  // Of them, those started as abandonable.
+  int Abandonables() const { return abandonables_; }
+  // Ends the process now, leaving the abandonable jobs' work to the next
+  // run; only when no other job runs (nothing is waited for).
+  void Abandonar();
+  // How Abandonar ends the process (tests record it instead).
+  void EstablecerTerminacion(std::function<void()> terminar) { terminar_ = std::move(terminar); }
   // Returns once no job runs. Events other than user input keep flowing
   // meanwhile: a job may be waiting in Sincronizar for the main thread.
   void Esperar();
@@ -67,13 +83,15 @@ class Trabajos : public QObject {
  private:
   template <class Trabajo, class AlTerminar, class AlFallar>
   void IniciarCon(QObject* receptor, std::optional<Espera> espera, Trabajo trabajo, AlTerminar alTerminar,
-                  AlFallar alFallar, QThread::Priority prioridad);
+                  AlFallar alFallar, QThread::Priority prioridad, bool abandonable = false);
   // enHilo runs on a new worker and gives back what runs on the main thread.
   void Lanzar(std::function<std::function<void()>()> enHilo, QThread::Priority prioridad,
-              std::optional<Espera> espera);
-  void Entregar(const std::function<void()>& respuesta, std::optional<Espera> espera);
+              std::optional<Espera> espera, bool abandonable);
+  void Entregar(const std::function<void()>& respuesta, std::optional<Espera> espera, bool abandonable);
 
   int enCurso_ = 0;
+  int abandonables_ = 0;
+  std::function<void()> terminar_;
   std::function<void(Espera, bool)> mostrarEspera_;
 };
 
@@ -82,7 +100,8 @@ QString TextoFallo(const std::exception_ptr& error, const QString& contexto);
 
 template <class Trabajo, class AlTerminar, class AlFallar>
 void Trabajos::IniciarCon(QObject* receptor, std::optional<Espera> espera, Trabajo trabajo,
-                          AlTerminar alTerminar, AlFallar alFallar, QThread::Priority prioridad) {
+                          AlTerminar alTerminar, AlFallar alFallar, QThread::Priority prioridad,
+                          bool abandonable) {
   using Resultado = std::invoke_result_t<Trabajo&>;
   // Made and read on the main thread, where the receiver lives and dies.
   auto guardia = std::make_shared<const QPointer<QObject>>(receptor);
@@ -107,7 +126,7 @@ void Trabajos::IniciarCon(QObject* receptor, std::optional<Espera> espera, Traba
           };
         }
       },
-      prioridad, espera);
+      prioridad, espera, abandonable);
 }
 
 }  // namespace zarvo

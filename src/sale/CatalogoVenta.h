@@ -61,6 +61,19 @@ class CatalogoVenta {
   // units per base unit; 1 when the product does not use units).
   virtual TUnidadProducto UnidadProducto(const TProducto& producto) = 0;
   virtual double FactorConversion(const QString& claveUnidadVenta, const QString& claveUnidadBase) = 0;
+  // The units the product may be sold in, the sale unit chosen; a
+  // catalogue without conversions offers the base and the sale unit.
+  virtual UnidadesVentaProducto UnidadesVenta(const TProducto& producto) {
+    const TUnidadProducto unidad = UnidadProducto(producto);
+    UnidadesVentaProducto unidades;
+    for (const TUnidadMedida& u : {unidad.UnidadBase, unidad.UnidadVenta})
+      if (!u.ClaveUnidad.isEmpty() && !unidades.Claves.contains(u.ClaveUnidad)) {
+        unidades.Descripciones.append(u.Descripcion.isEmpty() ? u.ClaveUnidad : u.Descripcion);
+        unidades.Claves.append(u.ClaveUnidad);
+      }
+    unidades.Seleccionada = unidades.Claves.indexOf(unidad.UnidadVenta.ClaveUnidad);
+    return unidades;
+  }
 
   // The product's taxes of one group (kAfectaSubTotal first, then
   // kNoAfectaSubTotal), distinct, in the order they apply.
@@ -79,6 +92,9 @@ class CatalogoVenta {
   // The reads of one entry taken as one read of the store, while the
   // result lives; nothing for a catalogue without a store.
   virtual std::optional<bd::GrupoLecturas> AgruparLecturas() { return std::nullopt; }
+  // Changes whenever another connection (a catalogue download on its
+  // worker) committed to the store: what was read of it may be stale.
+  virtual qint64 VersionCatalogo() { return 0; }
 };
 
 }  // namespace zarvo

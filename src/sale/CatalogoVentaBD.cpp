@@ -34,6 +34,15 @@ TUnidadProducto CatalogoVentaBD::UnidadProducto(const TProducto& producto) {
   return ObtenerUnidadProducto(conexion_, idEmpresa_(), producto);
 }
 
+qint64 CatalogoVentaBD::VersionCatalogo() {
+  bd::Sentencia version = conexion_.Preparar("PRAGMA data_version");
+  return version.Siguiente() ? version.Entero64En(0) : 0;
+}
+
+UnidadesVentaProducto CatalogoVentaBD::UnidadesVenta(const TProducto& producto) {
+  return ObtenerUnidadesVentaProducto(conexion_, idEmpresa_(), producto);
+}
+
 double CatalogoVentaBD::FactorConversion(const QString& claveUnidadVenta, const QString& claveUnidadBase) {
   return ObtenerFactorConversion(conexion_, idEmpresa_(), claveUnidadVenta, claveUnidadBase);
 }

@@ -36,6 +36,7 @@ class CatalogoVentaBD final : public CatalogoVenta {
 
   TUnidadProducto UnidadProducto(const TProducto& producto) override;
   double FactorConversion(const QString& claveUnidadVenta, const QString& claveUnidadBase) override;
+  UnidadesVentaProducto UnidadesVenta(const TProducto& producto) override;
 
   QList<ImpuestoLinea> ImpuestosProducto(int idProducto, const QString& aplicarEn) override;
   bool ClienteDesglosaImpuestos(int idCliente) override;
@@ -45,6 +46,7 @@ class CatalogoVentaBD final : public CatalogoVenta {
   CostoProducto Costo(int idProducto) override;
   ReglasCosto LeerReglasCosto() override;
   bool SolicitarAutorizacionEliminarProducto() override;
+  qint64 VersionCatalogo() override;
   std::optional<bd::GrupoLecturas> AgruparLecturas() override {
     return std::optional<bd::GrupoLecturas>(std::in_place, conexion_);
   }

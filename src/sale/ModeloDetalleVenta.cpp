@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Logs.h"
 #include "core/formats/Mascaras.h"
 
 namespace zarvo {
@@ -139,23 +140,44 @@ Qt::ItemFlags ModeloDetalleVenta::flags(const QModelIndex& index) const {
   return editable ? banderas | Qt::ItemIsEditable : banderas;
 }
 
+void ModeloDetalleVenta::EstablecerGuardas(std::function<bool()> sincronizando,
+                                           std::function<void(const std::exception&)> fallo) {
+  sincronizando_ = std::move(sincronizando);
+  fallo_ = std::move(fallo);
+}
+
 bool ModeloDetalleVenta::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
-  const DerechosEdicion derechos = derechos_ ? derechos_() : DerechosEdicion{};
-  const QString texto = value.toString();
-  ResultadoVenta resultado;
+  using Edicion = ResultadoVenta (Venta::*)(int, const QString&, const DerechosEdicion&);
+  Edicion editar = nullptr;
   switch (index.column()) {
     case kCantidad:
-      resultado = venta_.EditarCantidad(index.row(), texto, derechos);
+      editar = &Venta::EditarCantidad;
       break;
     case kPrecioUnitario:
-      resultado = venta_.EditarPrecio(index.row(), texto, derechos);
+      editar = &Venta::EditarPrecio;
       break;
     case kDescuento:
-      resultado = venta_.EditarDescuento(index.row(), texto, derechos);
+      editar = &Venta::EditarDescuento;
       break;
     default:
       return false;
+  }
+  if (sincronizando_ && sincronizando_()) return false;
+  EscribirLogOperaciones(
+      QStringLiteral("Se editó col. %1 de grid en pantalla de ventas").arg(index.column()));
+  const DerechosEdicion derechos = derechos_ ? derechos_() : DerechosEdicion{};
+  ResultadoVenta resultado;
+  try {
+    resultado = (venta_.*editar)(index.row(), value.toString(), derechos);
+  } catch (const std::exception& e) {
+    // The sale is as it was: the edit is refused with the store's reason.
+    if (fallo_)
+      fallo_(e);
+    else
+      EscribirLogExcepciones(QStringLiteral(" Error al recalcular los detalles pedido : ") +
+                             QString::fromUtf8(e.what()));
+    return false;
   }
   emit EdicionTerminada(resultado);
   return resultado.Aceptado();

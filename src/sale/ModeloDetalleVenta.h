@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <exception>
 #include <functional>
 
 #include "sale/Venta.h"
@@ -31,6 +32,11 @@ class ModeloDetalleVenta : public QAbstractTableModel {
 
   // Asked at every commit (and by flags()); without it nothing is editable.
   void EstablecerDerechos(std::function<DerechosEdicion()> derechos);
+  // A commit waits on nothing: while sincronizando answers true it is
+  // refused (the answer shows why); a store error of the edit goes to
+  // fallo, never up into the event loop.
+  void EstablecerGuardas(std::function<bool()> sincronizando,
+                         std::function<void(const std::exception&)> fallo);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,6 +54,8 @@ class ModeloDetalleVenta : public QAbstractTableModel {
 
   Venta& venta_;
   std::function<DerechosEdicion()> derechos_;
+  std::function<bool()> sincronizando_;
+  std::function<void(const std::exception&)> fallo_;
   // The rows as last reported, with the lines and formats they showed.
   int filas_ = 0;
   DetalleVenta mostradas_;

@@ -39,9 +39,6 @@ std::optional<double> LeerNumero(QString texto) {
   return valor;
 }
 
-const QString kCantidadFueraDeRango = QStringLiteral("La cantidad excede el máximo permitido");
-const QString kPrecioFueraDeRango = QStringLiteral("El precio excede el máximo permitido");
-const QString kImporteFueraDeRango = QStringLiteral("El importe excede el máximo permitido");
 const QString kSinImpuestos = QStringLiteral("No se pudieron leer los impuestos del producto: ");
 const QString kListaModificada = QStringLiteral("Se modificó la lista de precios para el cliente");
 
@@ -125,6 +122,7 @@ void Venta::LimpiarLineas() {
   porcDescuentoGlobal_ = 0;
   estatus_ = kEstatusNoAplica;
   detalle_.clear();
+  versionCatalogo_.reset();
   promociones_ = {};
   emit DetalleCambiado();
 }
@@ -136,6 +134,37 @@ void Venta::MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus, do
   lineasGuardadas_ = true;
   estatus_ = estatus;
   emit DetalleCambiado();
+}
+
+ResultadoVenta Venta::RetomarPreciosDeLista() {
+  // The stored lines whose price is the list's at the line's rate and the
+  // sale's, with the list's price per sale unit.
+  QList<QPair<int, double>> deLista;
+  for (int i = 0; i < detalle_.size(); ++i) {
+    const LineaVenta& linea = detalle_[i];
+    if (!linea.PrecioFijo) continue;
+    const TProducto producto = catalogo_.ProductoPorIdProducto(linea.IdProducto);
+    const double precio = ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios);
+    if (producto.IdProducto <= 0 || precio == 0) continue;
+    const double unitario = Redondear(precio / (linea.FactorConversion > 0 ? linea.FactorConversion : 1));
+    if (Redondear(unitario * linea.ValorTipoCambioPrecio / tipoCambioVenta_) ==
+        Redondear(linea.PrecioUnitarioOriginal))
+      deLista.append({i, unitario});
+  }
+  if (deLista.isEmpty()) return {};
+  double tipoCambio = 1;
+  if (const auto solicitud = TipoCambioLista(tipoCambio)) return *solicitud;
+  // Only a line the rates have moved is priced again; the others stay as stored.
+  DetalleVenta detalle = detalle_;
+  bool movida = false;
+  for (const auto& [fila, unitario] : deLista)
+    if (Redondear(unitario * tipoCambio / tipoCambioVenta_) !=
+        Redondear(detalle[fila].PrecioUnitarioOriginal)) {
+      detalle[fila].PrecioFijo = false;
+      movida = true;
+    }
+  if (!movida) return {};
+  return Recalcular(std::move(detalle));
 }
 
 void Venta::AsignarIdDetalleLocal(int fila, int idDetalleLocal, int idPedido) {
@@ -364,6 +393,8 @@ Ficha Venta::FichaDeEntrada(const TProducto& producto) {
       linea.Ficha->Producto = producto;
       return linea.Ficha;
     }
+  // The store the ticket's first line read; a recalculation compares with it.
+  if (!versionCatalogo_) versionCatalogo_ = catalogo_.VersionCatalogo();
   return NuevaFicha(producto);
 }
 
@@ -514,6 +545,11 @@ std::optional<ResultadoVenta> Venta::RecalcularLineas(DetalleVenta& detalle, Est
   LecturasDelPase lecturas;
   pase_ = &lecturas;
   const auto fin = qScopeGuard([this] { pase_ = nullptr; });
+  // A catalogue committed since the lines were read (a download while
+  // selling) reaches them now.
+  const qint64 version = catalogo_.VersionCatalogo();
+  if (versionCatalogo_ && version != *versionCatalogo_) releer = true;
+  versionCatalogo_ = version;
   if (releer)
     for (LineaVenta& linea : detalle) linea.Ficha.reset();
   // The list chosen and its rate are read once for the whole ticket, and
@@ -814,9 +850,8 @@ ResultadoVenta Venta::EditarCantidad(int fila, const QString& texto, const Derec
   }
   DetalleVenta detalle = detalle_;
   detalle[fila].Cantidad = cantidad;
-  ResultadoVenta resultado = Recalcular(std::move(detalle));
-  if (!resultado.Aceptado()) {
-    // The quantity stayed: so does the stock.
+  // The quantity stays when the recalculation refuses or fails: so does the stock.
+  const auto devolver = [&] {
     LineaVenta despues = antes;
     despues.Cantidad = cantidad;
     try {
@@ -825,7 +860,15 @@ ResultadoVenta Venta::EditarCantidad(int fila, const QString& texto, const Derec
       EscribirLogExcepciones(QStringLiteral("Error al devolver la existencia de una edición rechazada: ") +
                              QString::fromUtf8(e.what()));
     }
+  };
+  ResultadoVenta resultado;
+  try {
+    resultado = Recalcular(std::move(detalle));
+  } catch (...) {
+    devolver();
+    throw;
   }
+  if (!resultado.Aceptado()) devolver();
   resultado.Fila = fila;
   return resultado;
 }

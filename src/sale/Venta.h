@@ -22,6 +22,10 @@ inline const QString kEstatusNoAplica = QStringLiteral("No Aplica");
 inline const QString kEstatusAbierto = QStringLiteral("ABIERTO");
 inline const QString kContextoTipoCambioProducto = QStringLiteral("Producto");
 inline const QString kContextoTipoCambioCliente = QStringLiteral("Cliente");
+// A value past the fifteen digits an amount keeps at the company's decimals.
+inline const QString kCantidadFueraDeRango = QStringLiteral("La cantidad excede el máximo permitido");
+inline const QString kPrecioFueraDeRango = QStringLiteral("El precio excede el máximo permitido");
+inline const QString kImporteFueraDeRango = QStringLiteral("El importe excede el máximo permitido");
 
 // The customer of the sale as the page chose it.
 // The layers or characteristics a product may be sold from, as the modal
@@ -126,7 +130,8 @@ struct ProductoManual {
   ResultadoVenta resultado;  // Rechazado ("No se encontró el producto") or ProductosMismoCodigo
   TProducto Producto;        // IdProducto 0 when not found
   TUnidadProducto Unidad;
-  QString ClaveUnidad;  // unit shown: the sale unit when it has one, else the base unit
+  UnidadesVentaProducto Unidades;  // the unit picker's, when the product uses units
+  QString ClaveUnidad;             // unit shown: the sale unit when it has one, else the base unit
   double FactorConversion = 1;
   QString Precio;          // list price per that unit, money mask without its blank
   bool EsPaquete = false;  // the text is a package's code (Producto stays empty)
@@ -199,6 +204,11 @@ class Venta : public QObject {
   // ticket's without recalculation; being stored, they keep their stock.
   // An open sale taken up again brings its global discount as stored.
   void MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus, double porcDescuentoGlobal = 0);
+  // A held sale taken up again sells at one rate: each stored line whose
+  // price is its list's at the rates it was stored with (not typed by hand)
+  // is priced again from the list in force at today's rates, as a new line
+  // is. Asks for a missing rate; SinCambio when no line is the list's.
+  ResultadoVenta RetomarPreciosDeLista();
   // The line at fila was stored under that local id (nothing is re-priced).
   void AsignarIdDetalleLocal(int fila, int idDetalleLocal, int idPedido);
 
@@ -297,14 +307,16 @@ class Venta : public QObject {
   // sale's customer, currency and discounts, the promotions rebuilt from
   // zero in line order. False when the sale currency has no rate.
   // Each line not fixed takes its price from the customer's list. False
-  // when a rate is missing or an amount is out of range.
-  bool CalcularDetalle(DetalleVenta& lineas, EstadoPromociones& estado) {
-    return !RecalcularLineas(lineas, estado);
+  // when a rate is missing or an amount is out of range; motivo then says
+  // which.
+  bool CalcularDetalle(DetalleVenta& lineas, EstadoPromociones& estado, ResultadoVenta* motivo = nullptr) {
+    return Calculado(RecalcularLineas(lineas, estado), motivo);
   }
   // A new line priced against those lines and the promotions they hold
   // now, as a new ticket line is; the others are not re-priced.
-  bool CalcularLineaNueva(LineaVenta& linea, EstadoPromociones& estado, const DetalleVenta& lineas) {
-    return !CalcularLinea(linea, estado, lineas, nullptr);
+  bool CalcularLineaNueva(LineaVenta& linea, EstadoPromociones& estado, const DetalleVenta& lineas,
+                          ResultadoVenta* motivo = nullptr) {
+    return Calculado(CalcularLinea(linea, estado, lineas, nullptr), motivo);
   }
   // A line of the product at the customer's list price, in the unit of
   // that key (empty: the product's sale unit), not yet priced. Asks for the
@@ -357,6 +369,10 @@ class Venta : public QObject {
   };
 
   double Redondear(double valor) const;
+  static bool Calculado(std::optional<ResultadoVenta> negado, ResultadoVenta* motivo) {
+    if (negado && motivo) *motivo = std::move(*negado);
+    return !negado;
+  }
   // Finite and written exactly at the company's decimals in an amount's
   // fifteen digits.
   bool Admisible(double valor) const;
@@ -436,7 +452,8 @@ class Venta : public QObject {
   CatalogoPromociones* catalogoPromociones_ = nullptr;
   EstadoPromociones promociones_;
   bool lineasGuardadas_ = false;
-  LecturasDelPase* pase_ = nullptr;  // while a recalculation runs
+  LecturasDelPase* pase_ = nullptr;        // while a recalculation runs
+  std::optional<qint64> versionCatalogo_;  // of the store the lines' fichas were read from
 };
 
 }  // namespace zarvo

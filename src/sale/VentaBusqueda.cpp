@@ -24,6 +24,7 @@ ProductoManual Venta::ElegirProductoManual(const TProducto& producto) {
   ProductoManual manual;
   manual.Producto = producto;
   manual.Unidad = catalogo_.UnidadProducto(producto);
+  if (producto.UsaUnidades) manual.Unidades = catalogo_.UnidadesVenta(producto);
   manual.ClaveUnidad = producto.UsaUnidades && !producto.ClaveUnidadVenta.isEmpty()
                            ? producto.ClaveUnidadVenta
                            : producto.Unidad;

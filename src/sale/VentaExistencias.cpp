@@ -17,8 +17,6 @@ using respuestas::Consulta;
 using respuestas::Rechazo;
 
 const QString kSinExistencia = QStringLiteral("El producto no cuenta con existencia suficiente");
-const QString kCantidadFueraDeRango = QStringLiteral("La cantidad excede el máximo permitido");
-const QString kImporteFueraDeRango = QStringLiteral("El importe excede el máximo permitido");
 
 // Without a stock module nothing is kept by layers or characteristics and no
 // code is a package.
@@ -51,10 +49,10 @@ double Venta::CantidadBaseEnVenta(int idProducto, int filaExcluida) const {
 std::optional<QString> Venta::RevisarExistencia(const TProducto& producto, double cantidadBase,
                                                 QList<ConsultaExistencia>& pendientes) {
   ExistenciasVenta& existencias = Existencias();
-  // Only products of a category of type 1 are sold against the back office's
-  // stock; one whose category row is missing is not asked about.
+  // A category of another type than 1 sells without the back office's stock;
+  // a product whose category is not found is asked about like type 1.
   const std::optional<int> tipo = existencias.TipoCategoriaProducto(producto.IdProducto);
-  if (tipo != 1) return std::nullopt;
+  if (tipo && *tipo != 1) return std::nullopt;
   if (!existencias.ValidarExistencia().value_or(false)) return std::nullopt;
   for (const VeredictoExistencia& v : veredictos_)
     if (v.IdProducto == producto.IdProducto && v.Cantidad == cantidadBase) {

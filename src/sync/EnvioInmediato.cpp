@@ -101,7 +101,8 @@ void EnvioInmediato::Iniciar() {
   }
   OpcionesDescargaVentas opciones;
   opciones.formatoNumero = sesion_.FormatoNumero;
-  trabajos_.Iniciar(
+  // Cut off, its in-flight marks let the next run settle it.
+  trabajos_.IniciarAbandonable(
       this,
       [bloqueo, ventas, opciones, solicitud = SolicitudEnvioDe(sesion_), almacen = &almacen_,
        hayConexion = HayConexion] {

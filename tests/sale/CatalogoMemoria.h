@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QSet>
 #include <map>
+#include <stdexcept>
 
 #include "payment/TiposCambio.h"
 #include "sale/CatalogoVenta.h"
@@ -27,6 +28,10 @@ class CatalogoMemoria : public CatalogoVenta {
   ReglasCosto reglas;
   bool autorizacionEliminar = false;
   int busquedas = 0;
+  // The cost rules and the taxes fail as a locked store does.
+  bool lecturasFallan = false;
+  // Raised as a download's commit does.
+  qint64 version = 0;
 
   TProducto& Agregar(int id, const QString& numero, const QString& barcode, double precio) {
     TProducto producto;
@@ -92,6 +97,7 @@ class CatalogoMemoria : public CatalogoVenta {
     return factores.value({venta, base}, 1);
   }
   QList<ImpuestoLinea> ImpuestosProducto(int idProducto, const QString& aplicarEn) override {
+    if (lecturasFallan) throw std::runtime_error("database is locked");
     return impuestos.value({idProducto, aplicarEn});
   }
   bool ClienteDesglosaImpuestos(int idCliente) override { return clientesDesglosan.value(idCliente); }
@@ -100,8 +106,12 @@ class CatalogoMemoria : public CatalogoVenta {
     return std::nullopt;
   }
   CostoProducto Costo(int idProducto) override { return costos.value(idProducto); }
-  ReglasCosto LeerReglasCosto() override { return reglas; }
+  ReglasCosto LeerReglasCosto() override {
+    if (lecturasFallan) throw std::runtime_error("database is locked");
+    return reglas;
+  }
   bool SolicitarAutorizacionEliminarProducto() override { return autorizacionEliminar; }
+  qint64 VersionCatalogo() override { return version; }
 };
 
 // Today's rates by currency key; a key without a rate has none today.

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "AyudaVenta.h"
+#include "core/Logs.h"
 #include "sale/ModeloDetalleVenta.h"
+#include "support/CarpetaProgramaTemporal.h"
 
 namespace zarvo::prueba {
 namespace {
@@ -99,6 +101,45 @@ TEST_F(EdicionVenta, TheModelRefusesACommitOnceManagerModeClosedUnderTheEditor) 
   EXPECT_TRUE(modelo.setData(cantidad, QStringLiteral("5")));
   EXPECT_EQ(modelo.data(modelo.index(0, ModeloDetalleVenta::kSubTotal)).toString(),
             QStringLiteral("$450.00"));
+}
+
+TEST_F(EdicionVenta, TheModelLogsEachCommitRefusesItWhileSynchronisingAndReportsAStoreError) {
+  pruebas::CarpetaProgramaTemporal carpeta;
+  ModeloDetalleVenta modelo(*venta);
+  modelo.EstablecerDerechos([] { return Gerente(); });
+  bool sincronizando = true;
+  QStringList fallos;
+  modelo.EstablecerGuardas([&] { return sincronizando; },
+                           [&](const std::exception& e) { fallos << QString::fromUtf8(e.what()); });
+  QSignalSpy respuestas(&modelo, &ModeloDetalleVenta::EdicionTerminada);
+  const struct {
+    int columna;
+    const char* texto;
+  } casos[] = {{ModeloDetalleVenta::kCantidad, "5"},
+               {ModeloDetalleVenta::kPrecioUnitario, "120"},
+               {ModeloDetalleVenta::kDescuento, "5"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.columna);
+    const QModelIndex celda = modelo.index(0, caso.columna);
+    sincronizando = true;
+    EXPECT_FALSE(modelo.setData(celda, QString::fromUtf8(caso.texto)));
+    sincronizando = false;
+    // A download committed: the edit reads the product again and meets a locked store.
+    ++catalogo.version;
+    catalogo.lecturasFallan = true;
+    bool aceptada = true;
+    EXPECT_NO_THROW(aceptada = modelo.setData(celda, QString::fromUtf8(caso.texto)));
+    catalogo.lecturasFallan = false;
+    EXPECT_FALSE(aceptada);
+    EXPECT_EQ(fallos, QStringList{QStringLiteral("database is locked")});
+    fallos.clear();
+    EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 2);
+    EXPECT_DOUBLE_EQ(Linea(0).SubTotal, 180);
+    const QString registro =
+        QStringLiteral("Se editó col. %1 de grid en pantalla de ventas").arg(caso.columna);
+    EXPECT_EQ(carpeta.Leer(QLatin1String(kLogOperaciones)).count(registro), 1);
+  }
+  EXPECT_EQ(respuestas.size(), 0);
 }
 
 TEST_F(EdicionVenta, CommittingTheEditorsOwnTextsLeavesAFoldedLineAsItWas) {

@@ -412,18 +412,29 @@ TEST_F(Existencias, TheOnlineCheckAsksForTheWholeQuantityOnTheTicketInTheBaseUni
   EXPECT_EQ(venta->AgregarPorCodigo(QStringLiteral("AZ"), false).estado, Estado::ConsultarExistencia);
 }
 
-TEST_F(Existencias, OnlyTypeOneCategoriesAreCheckedOnline) {
+TEST_F(Existencias, CategoriesOfAnotherTypeThanOneAreNotCheckedOnline) {
   Configuracion(QStringLiteral("ValidarExistencia"), QStringLiteral("True"));
+  // Category 7 has no row: it is checked like type 1.
   const struct {
     int categoria;
     Estado esperado;
-  } casos[] = {{2, Estado::Agregado}, {1, Estado::ConsultarExistencia}, {7, Estado::Agrupado}};
+  } casos[] = {{2, Estado::Agregado}, {1, Estado::ConsultarExistencia}, {7, Estado::ConsultarExistencia}};
   for (const auto& caso : casos) {
     t.conexion.Preparar("UPDATE IdsArticulos SET IdCategoria = :PC WHERE CIDProducto = 2")
         .Enlazar("PC", caso.categoria)
         .Ejecutar();
     EXPECT_EQ(venta->AgregarPorCodigo(QStringLiteral("JB"), false).estado, caso.esperado) << caso.categoria;
   }
+}
+
+TEST_F(Existencias, AStorePriceCommittedWhileSellingReachesTheLinesAtTheNextRecalculation) {
+  ASSERT_EQ(venta->AgregarPorCodigo(QStringLiteral("2*JB"), false).estado, Estado::Agregado);
+  ASSERT_DOUBLE_EQ(venta->Detalle().at(0).PrecioUnitarioOriginal, 20);
+  // A catalogue download commits on its worker's own connection.
+  bd::Conexion descarga = bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("c.s3db")), "clave");
+  descarga.Ejecutar("UPDATE IdsArticulos SET Precio1 = 25 WHERE CIDProducto = 2");
+  ASSERT_TRUE(venta->EditarDescuento(0, QStringLiteral("0"), kGerente).Aceptado());
+  EXPECT_DOUBLE_EQ(venta->Detalle().at(0).PrecioUnitarioOriginal, 25);
 }
 
 TEST_F(Existencias, AQuantityEditOfAPlainLineAsksForTheTicketsWholeQuantity) {

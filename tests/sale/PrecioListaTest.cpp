@@ -113,6 +113,37 @@ TEST_F(PrecioLista, AStoredLineKeepsItsStoredPrice) {
   EXPECT_DOUBLE_EQ(lineas[0].PrecioUnitario, 95);
 }
 
+// Held yesterday on the dollar list at 17.50; today's rate is 15.00.
+TEST_F(PrecioLista, AHeldSaleTakenUpSellsEveryListLineAtTodaysRateAndKeepsTypedPrices) {
+  catalogo.productos[0].Precio3 = 10;
+  catalogo.productos[1].Precio3 = 2;
+  venta->EstablecerCliente({5, QStringLiteral("C5"), QStringLiteral("Cliente"), 3});
+  const auto guardada = [](int producto, double precio) {
+    TPedidoDetalle d;
+    d.IdProducto = producto;
+    d.Cantidad = 1;
+    d.CantidadBase = 1;
+    d.PrecioUnitario = precio;
+    d.PrecioUnitarioOriginal = precio;
+    d.ValorTipoCambioPrecio = 17.5;
+    d.IdDetalleLocal = producto;
+    return LineaVenta::DePedidoDetalle(d, QString(), QString());
+  };
+  // Product 2's 30.00 was typed by hand (the list gave 35.00).
+  venta->MostrarVentaGuardada({guardada(1, 175), guardada(2, 30)}, kEstatusAbierto);
+
+  EXPECT_EQ(venta->RetomarPreciosDeLista().estado, Estado::SolicitarTipoCambio);
+  EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitario, 175) << "nothing changes until today's rate is given";
+  tipos.hoy.insert(QStringLiteral("USD"), 15);
+  ASSERT_TRUE(venta->RetomarPreciosDeLista().Aceptado());
+  EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitario, 150);
+  EXPECT_DOUBLE_EQ(Linea(0).ValorTipoCambioPrecio, 15);
+  EXPECT_DOUBLE_EQ(Linea(1).PrecioUnitario, 30);
+  // A new unit of the same product is at the same rate.
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  EXPECT_DOUBLE_EQ(venta->Totales().Total, 330);
+}
+
 TEST_F(PrecioLista, EveryDeleteIsLoggedBeforeItsChecks) {
   const QString texto = QStringLiteral("Se eliminó producto de la pantalla de ventas");
   EXPECT_EQ(venta->EliminarLinea(0).Mensaje, QStringLiteral("No hay datos en la tabla"));

@@ -95,7 +95,10 @@ TEST_F(SentenciasRecalculo, RepricingTheTicketAfterAnEditOrADeleteReadsNothing) 
   };
   for (const auto& caso : casos) {
     bool aceptado = false;
-    EXPECT_EQ(Sentencias([&] { aceptado = caso.paso(); }), QStringList()) << caso.nombre;
+    QStringList sentencias = Sentencias([&] { aceptado = caso.paso(); });
+    // Only whether a download committed since the lines read the store.
+    EXPECT_EQ(sentencias.removeAll(QStringLiteral("PRAGMA data_version")), 1) << caso.nombre;
+    EXPECT_EQ(sentencias, QStringList()) << caso.nombre;
     EXPECT_TRUE(aceptado) << caso.nombre;
   }
   // Priced as a repricing from the store prices them.

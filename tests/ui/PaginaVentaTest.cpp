@@ -188,6 +188,31 @@ TEST_F(PaginaVentaSola, NuevaVentaClearsTheTicketAndKeepsTheDefaultCustomer) {
                   .contains(QStringLiteral("Se limpió pantalla para nueva venta")));
 }
 
+// List 2 is in dollars, and the dollar has no rate today.
+TEST_F(PaginaVentaSola, AListWithoutTodaysRateAsksForItAndThenPricesTheTicket) {
+  sesion.EmpresaExtraActual.MonedaPrecioProducto2 = {
+      2, 1, QStringLiteral("USD"), QStringLiteral("Dólar"), true, true, QStringLiteral("DÓLARES")};
+  Bd().Ejecutar("UPDATE IdsArticulos SET Precio2 = 1 WHERE CIDProducto = 104");
+  Escanear(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+
+  Controles(p).cbListaPrecios->setCurrentIndex(1);
+  emit Controles(p).cbListaPrecios->activated(1);
+  QWidget* ventanaTipo = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == QStringLiteral("RecValorTipoCambio")) ventanaTipo = w;
+  ASSERT_TRUE(ventanaTipo && ventanaTipo->isVisible());
+  EXPECT_DOUBLE_EQ(p->venta().Detalle()[0].PrecioUnitarioOriginal, 9.5);
+
+  auto* tipo = ventanaTipo->findChild<QLineEdit*>(QStringLiteral("edtTipoCambio"));
+  tipo->setFocus();
+  QTest::keyClicks(tipo, QStringLiteral("18"));
+  ventanaTipo->findChild<QPushButton*>(QStringLiteral("spdbtnAceptarTipoCambio"))->click();
+  EXPECT_FALSE(ventanaTipo->isVisible());
+  EXPECT_DOUBLE_EQ(p->venta().Detalle()[0].PrecioUnitarioOriginal, 18);
+  EXPECT_EQ(Celda(0, 3), QStringLiteral("$18.00"));
+}
+
 TEST_F(PaginaVentaSola, UpAndDownMoveTheTicketSelectionFromTheEntryEdits) {
   for (const QString& codigo : {kCola, kJabon, QStringLiteral("PAN-CONCHA")}) Escanear(codigo);
   ASSERT_EQ(Filas(), 3);
@@ -289,6 +314,29 @@ TEST_F(PaginaVenta, AnotherPriceListShowsTheManualProductsPriceOfThatList) {
 
 namespace {
 
+// A login into a store that has the user's settings is not a first login:
+// the scanner's code and Enter go where the keyboard is, with no click.
+TEST_F(PaginaVenta, AfterALoginWithSettingsTheScannerAddsItsCodeWithNoClick) {
+  AgregarPermisoAcceso(Bd(), sesion.CajaActual.IdUsuarioVendedor, {902, "Salir", "Cerrar Sesión", 10, 1, 2});
+  ventana->Menu().ObtenerGenerarBotonesMenu();
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
+  // Another window took the activation meanwhile (a box closed over none).
+  QWidget otra;
+  otra.show();
+  otra.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+  ASSERT_TRUE(Ingresar()) << avisos->mensajes.join(u'\n').toStdString();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << avisos->mensajes.join(u'\n').toStdString();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+
+  QWidget* foco = QApplication::focusWidget();
+  ASSERT_EQ(foco, Controles(p).edtCodigoEscaner) << (foco ? foco->objectName().toStdString() : "(none)");
+  QTest::keyClicks(foco, kCola);
+  QTest::keyClick(foco, Qt::Key_Return);
+  EXPECT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+}
+
 TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmptiesThePage) {
   const int usuario = sesion.CajaActual.IdUsuarioVendedor;
   // "Inicio" comes with the shop's permissions; the log-out entry is added.
@@ -336,29 +384,54 @@ TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmp
 
 namespace {
 
-TEST_F(PaginaVenta, TheUnitPanelOffersTheBoxProductsUnitsByIdAndPricesTheOneChosen) {
-  Controles(p).spdbtnManual->click();
-  QTest::keyClicks(Controles(p).edtElementoABuscar, QStringLiteral("LECHE-1L"));
-  QTest::keyClick(Controles(p).edtElementoABuscar, Qt::Key_Return);
+// Milk is stocked by the bale of 12 boxes (144 pieces) and sold by the box.
+TEST_F(PaginaVenta, TheUnitPanelOffersTheBaseUnitAndItsConversionsAndFollowsTheRight) {
+  Bd().Ejecutar(
+      "INSERT INTO IdsConversionesUnidadesMedida (IdConversionUnidadMedida, IdEmpresa, IdUnidadMedida1, "
+      "IdUnidadMedida2, FactorConversion, IdConversionTORVANE) VALUES (90, 1, 5, 1, 144, 0)");
+  const auto buscarLeche = [this] {
+    Controles(p).spdbtnManual->click();
+    QTest::keyClicks(Controles(p).edtElementoABuscar, QStringLiteral("LECHE-1L"));
+    QTest::keyClick(Controles(p).edtElementoABuscar, Qt::Key_Return);
+  };
+  buscarLeche();
   ASSERT_FALSE(Controles(p).layUnidadMedidaProducto->isHidden());
-  ASSERT_EQ(Controles(p).cbUnidadProducto->count(), 2);
-  for (int i = 0; i < 2; ++i) EXPECT_GT(Controles(p).cbUnidadProducto->itemData(i).toInt(), 0);
-  // Sold by the box of 12 out of a bundle priced 288.00.
+  QComboBox* unidades = Controles(p).cbUnidadProducto;
+  QStringList textos, claves;
+  for (int i = 0; i < unidades->count(); ++i) {
+    textos << unidades->itemText(i);
+    claves << unidades->itemData(i).toString();
+  }
+  EXPECT_EQ(textos, (QStringList{QStringLiteral("FARDO DE 12 CAJAS"), QStringLiteral("CAJA SUELTA"),
+                                 QStringLiteral("PIEZA")}));
+  EXPECT_EQ(claves, (QStringList{QStringLiteral("FARDO"), QStringLiteral("CAJA"), QStringLiteral("H87")}));
+  EXPECT_EQ(unidades->currentIndex(), 1);
+  EXPECT_TRUE(unidades->isEnabled());
   EXPECT_EQ(Controles(p).lblClaveUnidadProducto->text(), QStringLiteral("CAJA"));
-  const QString precioCaja = Controles(p).edtPrecioManual->text();
+  EXPECT_EQ(Controles(p).edtPrecioManual->text(), QStringLiteral("$24.00"));
 
-  const int otra = 1 - Controles(p).cbUnidadProducto->currentIndex();
-  Controles(p).cbUnidadProducto->setCurrentIndex(otra);
-  emit Controles(p).cbUnidadProducto->activated(otra);
-  EXPECT_EQ(Controles(p).lblClaveUnidadProducto->text(), QStringLiteral("FARDO"));
-  EXPECT_NE(Controles(p).edtPrecioManual->text(), precioCaja);
+  unidades->setCurrentIndex(2);
+  emit unidades->activated(2);
+  EXPECT_EQ(Controles(p).lblClaveUnidadProducto->text(), QStringLiteral("H87"));
+  EXPECT_EQ(Controles(p).edtPrecioManual->text(), QStringLiteral("$2.00"));
 
   Controles(p).edtCantidadProducto->setFocus();
   QTest::keyClicks(Controles(p).edtCantidadProducto, QStringLiteral("1"));
   QTest::keyClick(Controles(p).edtCantidadProducto, Qt::Key_Return);
   ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
-  EXPECT_TRUE(Celda(0, 2).endsWith(QStringLiteral("FARDO"))) << Celda(0, 2).toStdString();
+  EXPECT_TRUE(Celda(0, 2).endsWith(QStringLiteral("H87"))) << Celda(0, 2).toStdString();
   EXPECT_TRUE(Controles(p).layUnidadMedidaProducto->isHidden());
+
+  // A cashier who captures in the sale unit cannot choose another.
+  Bd().Preparar(
+          "INSERT INTO IdsPermisosOperacion (IdUsuario, Nombre, TienePermiso) VALUES (:PId, :PNombre, 1)")
+      .Enlazar("PId", sesion.CajaActual.IdUsuarioVendedor)
+      .Enlazar("PNombre", QStringLiteral("Capturar productos con Unidad de Venta"))
+      .Ejecutar();
+  buscarLeche();
+  ASSERT_FALSE(Controles(p).layUnidadMedidaProducto->isHidden());
+  EXPECT_FALSE(unidades->isEnabled());
+  EXPECT_EQ(unidades->currentText(), QStringLiteral("CAJA SUELTA"));
 }
 
 // The legend takes the larger font for a name of up to 25 characters.

@@ -82,6 +82,48 @@ TEST(VentanaPrincipal, CloseIsRefusedWhileAJobRunsAndAllowedOnceItsAnswerIsHandl
                   .contains(QStringLiteral("Cierre normal de la aplicación por usuariio: juan")));
 }
 
+// The upload of the last sale holds the run's lock while the back office
+// keeps its answer; the close asks, and a yes ends the process at once.
+TEST(VentanaPrincipal, CloseWhileAnUploadWaitsAsksToLeaveItForTheNextRun) {
+  const struct {
+    const char* caso;
+    bool otroTrabajo;  // a login or a mailing runs beside it
+    bool respuesta;
+    bool pregunta, cierra;
+  } casos[] = {{"left for the next run", false, true, true, true},
+               {"the cashier waits", false, false, true, false},
+               {"another job runs", true, true, false, false}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    Ventana v;
+    v.ventana->show();
+    Controles(v.ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+        .EditUsuario->setText(QStringLiteral("juan"));
+    Trabajos& trabajos = v.ventana->trabajos();
+    std::promise<void> soltar;
+    std::shared_future<void> senal = soltar.get_future().share();
+    int terminaciones = 0;
+    trabajos.EstablecerTerminacion([&] { ++terminaciones; });
+    v.sesion.SincronizacionEnCurso = true;
+    trabajos.IniciarAbandonable(
+        v.ventana.get(), [senal] { senal.wait(); }, [] {}, [](const std::exception_ptr&) {});
+    if (caso.otroTrabajo)
+      trabajos.Iniciar(
+          v.ventana.get(), [senal] { senal.wait(); }, [] {}, [](const std::exception_ptr&) {});
+    v.avisos->ResponderPregunta(caso.respuesta);
+
+    EXPECT_EQ(v.ventana->close(), caso.cierra);
+    EXPECT_EQ(v.avisos->preguntas, caso.pregunta ? QStringList{ui::kCerrarConEnvioEnCurso} : QStringList{});
+    EXPECT_EQ(terminaciones, caso.cierra ? 1 : 0);
+    EXPECT_EQ(v.carpeta.Leer(QStringLiteral("LogOperacionPosDesconectado.txt"))
+                  .contains(QStringLiteral("Cierre normal de la aplicación por usuariio: juan")),
+              caso.cierra);
+    soltar.set_value();
+    trabajos.Esperar();
+    v.sesion.SincronizacionEnCurso = false;
+  }
+}
+
 TEST(VentanaPrincipal, WindowKeysReachTheirHandlerOnceFromAnyFocusedControl) {
   Ventana v;
   v.ventana->show();

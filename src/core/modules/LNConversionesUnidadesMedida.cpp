@@ -67,4 +67,20 @@ TUnidadProducto ObtenerUnidadProducto(bd::Conexion& conexion, int idEmpresa, con
   return unidad;
 }
 
+UnidadesVentaProducto ObtenerUnidadesVentaProducto(bd::Conexion& conexion, int idEmpresa,
+                                                   const TProducto& producto) {
+  UnidadesVentaProducto unidades;
+  const TUnidadMedida base = ObtenerUnidadMedidaConClave(conexion, idEmpresa, producto.Unidad);
+  if (base.IdUnidadMedida <= 0) return unidades;
+  unidades.Descripciones.append(base.Descripcion);
+  unidades.Claves.append(base.ClaveUnidad);
+  for (const TConversionUnidadMedida& c : ObtenerPorUnidad1(conexion, idEmpresa, base.IdUnidadMedida)) {
+    unidades.Descripciones.append(c.DescripcionUnidad2);
+    unidades.Claves.append(c.ClaveUnidad2);
+  }
+  if (!producto.ClaveUnidadVenta.isEmpty())
+    unidades.Seleccionada = unidades.Claves.indexOf(producto.ClaveUnidadVenta);
+  return unidades;
+}
+
 }  // namespace zarvo

@@ -30,4 +30,9 @@ double ObtenerFactorConversion(bd::Conexion& conexion, int idEmpresa, const QStr
 // not use units gives factor 1 and empty units.
 TUnidadProducto ObtenerUnidadProducto(bd::Conexion& conexion, int idEmpresa, const TProducto& producto);
 
+// The base unit's description and those of its conversions, with the
+// product's sale unit chosen; empty when the base unit is unknown.
+UnidadesVentaProducto ObtenerUnidadesVentaProducto(bd::Conexion& conexion, int idEmpresa,
+                                                   const TProducto& producto);
+
 }  // namespace zarvo

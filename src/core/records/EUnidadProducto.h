@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "core/records/EUnidadMedida.h"
 
 namespace zarvo {
@@ -10,6 +12,14 @@ struct TUnidadProducto {
   TUnidadMedida UnidadVenta;
   TUnidadMedida UnidadBase;
   double FactorConversion = 0;  // 1 when the product does not use units
+};
+
+// The units a product may be sold in, as the unit pickers offer them: its
+// base unit, then each unit it converts to.
+struct UnidadesVentaProducto {
+  QStringList Descripciones;
+  QStringList Claves;
+  int Seleccionada = -1;  // the sale unit's; -1 when it is not listed
 };
 
 }  // namespace zarvo

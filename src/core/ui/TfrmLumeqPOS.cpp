@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -555,10 +556,22 @@ void TfrmLumeqPOS::closeEvent(QCloseEvent* evento) {
 }
 
 bool TfrmLumeqPOS::FormClose() {
-  if (sesion_.SincronizacionEnCurso) return false;
-  // A job still running (a login, a mailing) holds the store or the network
-  // on a worker: closing now would freeze on its write lock or cut it off.
-  if (trabajos_->EnCurso() > 0) return false;
+  // Only uploads whose marks let the next run finish them: the cashier may
+  // leave them rather than wait on the back office.
+  const int trabajos = trabajos_->EnCurso();
+  const bool dejarEnvio = trabajos > 0 && trabajos == trabajos_->Abandonables();
+  if (dejarEnvio) {
+    if (!avisos_->Preguntar(kCerrarConEnvioEnCurso)) return false;
+  } else {
+    if (sesion_.SincronizacionEnCurso) return false;
+    // A job still running (a login, a mailing) holds the store or the network
+    // on a worker: closing now would freeze on its write lock or cut it off.
+    if (trabajos > 0) return false;
+  }
+  // Whatever else the close does, an upload left behind ends with the process.
+  const auto dejar = qScopeGuard([this, dejarEnvio] {
+    if (dejarEnvio) trabajos_->Abandonar();
+  });
   const QString usuario = tbitemLoginPage->Usuario().toLower().trimmed();
   if (usuario.isEmpty()) return true;
   try {

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "core/Logs.h"
@@ -57,6 +58,18 @@ std::optional<double> LeerValor(const QString& texto) {
   const double valor = limpio.toDouble();
   if (!std::isfinite(valor)) return std::nullopt;
   return valor;
+}
+
+// The "*" rule's quantity: digits with an optional point, and an exponent a
+// scanner's or cashier's typing may bring. nullopt: no number; past the
+// double's range it reads as infinite, refused with the quantity's text.
+std::optional<double> LeerCantidad(const QString& texto) {
+  static const QRegularExpression kCantidad(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+  const QString limpio = texto.trimmed();
+  if (!kCantidad.match(limpio).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const double valor = limpio.toDouble(&ok);
+  return ok ? valor : std::numeric_limits<double>::infinity();
 }
 
 // A refused step inside a unit of work: its message reaches the cashier.
@@ -345,12 +358,12 @@ int LNVentaAgil::IndiceIgual(const DetalleAgil& detalle, const LineaVenta& nueva
   return -1;
 }
 
-bool LNVentaAgil::Calcular(DetalleAgil& detalle) {
+bool LNVentaAgil::Calcular(DetalleAgil& detalle, ResultadoVenta* motivo) {
   DetalleVenta vivas;
   for (const LineaAgil& l : detalle)
     if (!l.Baja) vivas.append(l.Linea);
   EstadoPromociones estado;
-  if (!p_->venta.CalcularDetalle(vivas, estado)) return false;
+  if (!p_->venta.CalcularDetalle(vivas, estado, motivo)) return false;
   int j = 0;
   for (LineaAgil& l : detalle)
     if (!l.Baja) l.Linea = vivas[j++];
@@ -457,8 +470,10 @@ ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil& entrada) {
   QString codigo = texto;
   const QStringList partes = texto.split(QLatin1Char('*'));
   if (partes.size() >= 2) {
-    const std::optional<double> leida = LeerValor(partes[0]);
-    if (!leida || R(*leida) <= 0) return Rechazo(kCantidadMayorCeroAgil);
+    const std::optional<double> leida = LeerCantidad(partes[0]);
+    if (!leida) return Rechazo(kCantidadMayorCeroAgil);
+    if (!RepresentableConMascara(*leida, caja_.FormatoNumero)) return Rechazo(kCantidadFueraDeRango);
+    if (R(*leida) <= 0) return Rechazo(kCantidadMayorCeroAgil);
     cantidad = R(*leida);
     codigo = partes[1].trimmed();
   }
@@ -578,21 +593,11 @@ ResultadoAgil LNVentaAgil::UnidadesVenta(const TProducto& producto) {
   r.estado = Estado::ElegirUnidad;
   r.Producto = producto;
   try {
-    const int empresa = caja_.IdEmpresaActual;
-    const TUnidadMedida base = ObtenerUnidadMedidaConClave(conexion_, empresa, producto.Unidad);
-    if (base.IdUnidadMedida > 0) {
-      r.Unidades.append(base.Descripcion);
-      r.ClavesUnidades.append(base.ClaveUnidad);
-      for (const TConversionUnidadMedida& c : ObtenerPorUnidad1(conexion_, empresa, base.IdUnidadMedida)) {
-        r.Unidades.append(c.DescripcionUnidad2);
-        r.ClavesUnidades.append(c.ClaveUnidad2);
-      }
-      if (!producto.ClaveUnidadVenta.isEmpty()) {
-        const TUnidadMedida venta =
-            ObtenerUnidadMedidaConClave(conexion_, empresa, producto.ClaveUnidadVenta);
-        if (venta.IdUnidadMedida > 0) r.UnidadSeleccionada = r.Unidades.indexOf(venta.Descripcion);
-      }
-    }
+    const UnidadesVentaProducto unidades =
+        ObtenerUnidadesVentaProducto(conexion_, caja_.IdEmpresaActual, producto);
+    r.Unidades = unidades.Descripciones;
+    r.ClavesUnidades = unidades.Claves;
+    r.UnidadSeleccionada = unidades.Seleccionada;
     r.UnidadFija = TienePermisoCapturarUnidadVenta(conexion_, caja_.CajaActual.IdUsuarioVendedor);
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al obtener unidades venta producto. "
@@ -633,14 +638,17 @@ ResultadoAgil LNVentaAgil::AgregarLinea(LineaVenta nueva) { return AgregarLineas
 ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
   if (nuevas.isEmpty()) return Rechazo(QStringLiteral("No se encontró el producto"), true);
   const EstadoPromociones promocionesAntes = p_->promociones;
-  const auto sinTipoCambio = [&] {
+  // A missing rate opens its window; an amount out of range is refused.
+  const auto sinCalculo = [&](const ResultadoVenta& motivo) {
     p_->promociones = promocionesAntes;
+    if (motivo.estado != ResultadoVenta::Estado::SolicitarTipoCambio) return Rechazo(motivo.Mensaje, true);
     ResultadoAgil r;
     r.estado = Estado::SolicitarTipoCambio;
     r.ContextoTipoCambio = kContextoTipoCambioCliente;
     r.MonedaTipoCambio = monedaCliente_;
     return r;
   };
+  ResultadoVenta motivo;
   DetalleAgil detalle = detalle_;
   EstadoPromociones estado = p_->promociones;
   bool agrupada = false;
@@ -658,13 +666,21 @@ ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
     DetalleVenta vivas;
     for (const LineaAgil& l : detalle)
       if (!l.Baja) vivas.append(l.Linea);
-    if (!p_->venta.CalcularLineaNueva(nueva, estado, vivas)) return sinTipoCambio();
+    if (!p_->venta.CalcularLineaNueva(nueva, estado, vivas, &motivo)) return sinCalculo(motivo);
     detalle.append(LineaAgil{nueva, false});
     ultima = detalle.size() - 1;
   }
   p_->promociones = std::move(estado);
   // A grown line re-prices the sale.
-  if (agrupada && !Calcular(detalle)) return sinTipoCambio();
+  if (agrupada && !Calcular(detalle, &motivo)) return sinCalculo(motivo);
+  // The sale's total, as each line's amount, keeps its cents.
+  double total = 0;
+  for (const LineaAgil& l : detalle)
+    if (!l.Baja) total += l.Linea.Importe;
+  if (!RepresentableConMascara(total, caja_.FormatoNumero)) {
+    p_->promociones = promocionesAntes;
+    return Rechazo(kImporteFueraDeRango, true);
+  }
   TPedido pedido = pedido_;
   try {
     bd::Transaccion transaccion(conexion_);
@@ -911,8 +927,7 @@ ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, i
   if (!leido) return Rechazo(kFormatoIncorrectoAgil);
   const double v = R(*leido);
   if (valor != ValorAgil::PrecioProducto && v > 100) return Rechazo(kFormatoIncorrectoAgil);
-  if (!RepresentableConMascara(v, caja_.FormatoNumero))
-    return Rechazo(QStringLiteral("El precio excede el máximo permitido"));
+  if (!RepresentableConMascara(v, caja_.FormatoNumero)) return Rechazo(kPrecioFueraDeRango);
 
   DetalleAgil detalle = detalle_;
   const double globalAntes = p_->venta.PorcDescuentoGlobalVenta();

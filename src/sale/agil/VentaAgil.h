@@ -268,7 +268,7 @@ class LNVentaAgil {
   // The row of the line at that index (baja: its red row).
   int RenglonDeLinea(int indice, bool baja) const;
   int IndiceIgual(const DetalleAgil& detalle, const LineaVenta& nueva) const;
-  bool Calcular(DetalleAgil& detalle);
+  bool Calcular(DetalleAgil& detalle, ResultadoVenta* motivo = nullptr);
   void SumarTotales(TPedido& pedido, const DetalleAgil& detalle) const;
   // Stores the lines that changed against the shown ones and the header
   // totals, inside the caller's transaction.

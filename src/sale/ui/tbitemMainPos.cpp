@@ -235,6 +235,11 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
   e.modelo->EstablecerDerechos([this] {
     return DerechosEdicion{tienda_.sesion().ModoGerenteActivo, estado_->permisoDescuentoProducto};
   });
+  e.modelo->EstablecerGuardas([this] { return tienda_.VerificarSeEstaSincronizando(); },
+                              [this](const std::exception& error) {
+                                MostrarError(error,
+                                             QStringLiteral(" Error al recalcular los detalles pedido : "));
+                              });
   connect(e.modelo, &ModeloDetalleVenta::EdicionTerminada, this,
           [this](const ResultadoVenta& r) { Atender(r, nullptr, {}, true); });
   connect(&v, &Venta::DetalleCambiado, this, &tbitemMainPos::MostrarTotales);
@@ -624,7 +629,11 @@ void tbitemMainPos::Registrar() {
       edtPrecioManual->setText(venta().PrecioManual(
           estado_->productoManual,
           layUnidadMedidaProducto->isHidden() ? QString() : lblClaveUnidadProducto->text()));
-    Atender(venta().ActualizarPreciosListaCliente(), lblInfoProductoEncontrado, {}, true);
+    // A list without today's rate asks for it, then prices the ticket.
+    const auto repreciar = [this] {
+      Atender(venta().ActualizarPreciosListaCliente(), lblInfoProductoEncontrado, {}, true);
+    };
+    Atender(venta().ActualizarPreciosListaCliente(), lblInfoProductoEncontrado, repreciar, false);
   });
 
   // Enter in the scanner edit runs the scanner road once and keeps the focus
@@ -722,6 +731,9 @@ void tbitemMainPos::IniciarTrabajo(const ResultadoInicioSesion& inicio) {
   estado_->permisoDescuentoProducto =
       TienePermisoDescuentoProducto(tienda_.almacen().DatosLumeqsysVR(), inicio.IdUsuarioVendedor);
   PrepararParaVender();
+  // A scanner types into the active window only: nothing else may have
+  // given the window back its activation during the login.
+  if (isVisible()) window()->activateWindow();
 }
 
 void tbitemMainPos::PrepararParaVender() {
@@ -1284,16 +1296,15 @@ void tbitemMainPos::MostrarProductoManual(const ProductoManual& encontrado) {
   edtElementoABuscar->setText(encontrado.Producto.NumeroProducto);
   lblInfoProductoEncontrado->clear();
   cbUnidadProducto->clear();
-  const TUnidadProducto& unidad = encontrado.Unidad;
-  if (unidad.UsaUnidades) {
-    // The items hold the unit ids; the key shown is the one chosen.
-    for (const TUnidadMedida& u : {unidad.UnidadVenta, unidad.UnidadBase})
-      if (!u.ClaveUnidad.isEmpty() && cbUnidadProducto->findData(u.IdUnidadMedida) < 0)
-        cbUnidadProducto->addItem(u.Descripcion.isEmpty() ? u.ClaveUnidad : u.Descripcion, u.IdUnidadMedida);
-    const int elegida = cbUnidadProducto->findData(unidad.UnidadVenta.ClaveUnidad == encontrado.ClaveUnidad
-                                                       ? unidad.UnidadVenta.IdUnidadMedida
-                                                       : unidad.UnidadBase.IdUnidadMedida);
-    cbUnidadProducto->setCurrentIndex(elegida);
+  if (encontrado.Unidad.UsaUnidades) {
+    // The items hold the unit keys; the key shown is the one chosen.
+    const UnidadesVentaProducto& unidades = encontrado.Unidades;
+    for (int i = 0; i < unidades.Claves.size(); ++i)
+      cbUnidadProducto->addItem(unidades.Descripciones[i], unidades.Claves[i]);
+    cbUnidadProducto->setCurrentIndex(std::max(0, cbUnidadProducto->findData(encontrado.ClaveUnidad)));
+    // Who captures in the sale unit keeps it.
+    cbUnidadProducto->setEnabled(!TienePermisoCapturarUnidadVenta(
+        tienda_.almacen().DatosLumeqsysVR(), tienda_.sesion().CajaActual.IdUsuarioVendedor));
     lblClaveUnidadProducto->setText(encontrado.ClaveUnidad);
     layUnidadMedidaProducto->show();
   } else {
@@ -1306,10 +1317,7 @@ void tbitemMainPos::MostrarProductoManual(const ProductoManual& encontrado) {
 void tbitemMainPos::UnidadElegida() {
   const TProducto& producto = estado_->productoManual;
   if (producto.IdProducto <= 0) return;
-  const TUnidadProducto unidad = Almacenada().catalogo.UnidadProducto(producto);
-  const int id = cbUnidadProducto->currentData().toInt();
-  const QString clave = id == unidad.UnidadVenta.IdUnidadMedida ? unidad.UnidadVenta.ClaveUnidad
-                                                                : unidad.UnidadBase.ClaveUnidad;
+  const QString clave = cbUnidadProducto->currentData().toString();
   lblClaveUnidadProducto->setText(clave);
   edtPrecioManual->setText(venta().PrecioManual(producto, clave));
 }
@@ -1567,11 +1575,21 @@ bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
     MostrarError(e, QStringLiteral(" Error al cargar la venta : "));
   }
   // Nothing half-loaded stays on screen.
-  if (cargada)
-    AplicarPermisos();
-  else
+  if (!cargada) {
     PrepararParaVender();
-  return cargada;
+    return false;
+  }
+  AplicarPermisos();
+  // One rate for the whole ticket: the held lines follow today's, as new ones will.
+  const auto retomar = [this] {
+    Atender(venta().RetomarPreciosDeLista(), lblInfoProductoEncontrado, {}, true);
+  };
+  try {
+    Atender(venta().RetomarPreciosDeLista(), lblInfoProductoEncontrado, retomar, false);
+  } catch (const std::exception& e) {
+    MostrarError(e, QStringLiteral(" Error al actualizar precios en detalle venta : "));
+  }
+  return true;
 }
 
 // ------------------------------------------------------------ intents

@@ -110,6 +110,38 @@ TEST_F(VentaAgil, AQuantityThatIsNotANumberAboveZeroIsRefusedAndUsesNoFolio) {
   EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 2.5);
 }
 
+TEST_F(VentaAgil, AQuantityPastWhatAnAmountKeepsIsRefusedWithTheQuantitysText) {
+  for (const char* texto : {"1e308*750100", "1e400*750100", "99999999999999999*750100"}) {
+    const ResultadoAgil r = Escanear(QString::fromUtf8(texto));
+    EXPECT_EQ(r.estado, Estado::Rechazado) << texto;
+    EXPECT_EQ(r.Mensaje, kCantidadFueraDeRango) << texto;
+  }
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+  ASSERT_TRUE(Escanear(QStringLiteral("1e2*750100")).Aceptado());
+  EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 100);
+}
+
+TEST_F(VentaAgil, AnEntryThatWouldTakeTheTotalPastItsCentsIsRefused) {
+  // 6,675,000,000,000.00 alone keeps its cents; the sale's total with
+  // either entry below would not.
+  const struct {
+    const char* caso;
+    const char* texto;
+  } casos[] = {{"another product's line", "100000000000*750200"},
+               {"the same product's line grown", "66750000000*750100"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    agil->LimpiarVentaAgil();
+    ASSERT_TRUE(Escanear(QStringLiteral("66750000000*750100")).Aceptado());
+    const ResultadoAgil r = Escanear(QString::fromUtf8(caso.texto));
+    EXPECT_EQ(r.estado, Estado::Rechazado);
+    EXPECT_EQ(r.Mensaje, kImporteFueraDeRango);
+    ASSERT_EQ(agil->Renglones().size(), 1);
+    EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 66750000000);
+    EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, 6675000000000);
+  }
+}
+
 TEST_F(VentaAgil, AnEntryThatCannotBePricedUsesNoFolio) {
   // A dollar sale's quota tax needs today's rate; the day turns while the
   // layer modal is open.
