@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <stdexcept>
 
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/ControladorLogin.h"
@@ -23,6 +24,7 @@
 #include "returns/ui/tbHistorialDevoluciones.h"
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControladorImpresion.h"
+#include "sale/ui/ControladorPago.h"
 #include "sale/ui/EnvioVentasPantalla.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/PantallaClientes.h"
@@ -33,6 +35,7 @@
 #include "sale/ui/tbitemImprimirFormato.h"
 #include "sale/ui/tbitemMainPos.h"
 #include "sale/ui/trectBusquedaArticulo.h"
+#include "sync/EnvioInmediato.h"
 #include "sync/ui/ResumenSincronizacionVentana.h"
 #include "sync/ui/SincronizacionManual.h"
 #include "sync/ui/VentaWebVentana.h"
@@ -52,11 +55,17 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::ImprimirFormato, formato);
   auto* impresion = new ui::ControladorImpresion(*venta, *ventana, *formato,
                                                  std::make_unique<plataforma::ImpresorasSistema>());
-  new ui::EnvioVentasPantalla(*venta, *ventana);
+  auto* envio = new ui::EnvioVentasPantalla(*venta, *ventana);
   // The cash modal prints its tickets on the user's ticket printer.
   auto* efectivo = new ui::recDepositos(*venta, *ventana, [impresion](const TicketGenerado& ticket) {
     return impresion->ImprimirTicket(ticket);
   });
+  // The payment worker prints, names the sale to the upload and checks the
+  // cash through these; the upload starts once the payment's answer shows.
+  venta->RevisarEfectivoEnCaja = [efectivo] { efectivo->RevisarEfectivoEnCaja(); };
+  venta->Pago().Conectar({&impresion->PuertoImpresion(), &envio->Inmediato(), venta->RevisarEfectivoEnCaja});
+  QObject::connect(&venta->Pago(), &ui::ControladorPago::CobroTerminado, &envio->Inmediato(),
+                   &sync::EnvioInmediato::Iniciar);
   auto* agil = new ui::tbiVentaAgil(*ventana);
   ventana->AgregarPagina(ui::Pagina::VentaAgil, agil);
   agil->RevisarEfectivoEnCaja = [efectivo] { efectivo->RevisarEfectivoEnCaja(); };
@@ -172,6 +181,9 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   configuracion->ObtenerMetodosImpresion = [impresion] { impresion->ObtenerMetodosImpresion(); };
   ventana->RegistrarInicioTrabajo(
       [impresion](const ResultadoInicioSesion&) { impresion->ObtenerMetodosImpresion(); });
+  // A port left unwired would store sales that never print or go up.
+  if (const QString faltan = venta->Pago().PuertosFaltantes(); !faltan.isEmpty())
+    throw std::logic_error(("el cobro de la pantalla de ventas no tiene puertos de " + faltan).toStdString());
   return ventana;
 }
 

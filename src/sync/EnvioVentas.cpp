@@ -279,6 +279,17 @@ std::pair<double, QString> Cargo(bd::Conexion& conexion, const TPedido& v, bool 
   return {importe, modalidad};
 }
 
+// Read again right before the header: the history may have cancelled the
+// sale since the run read it. A cancelled sale the back office never held
+// stays unsent.
+bool CanceladaSinEnviar(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia s = conexion.Preparar("SELECT IdEstatus, Enviado FROM IdsPedidos WHERE ID = :PID");
+  s.Enlazar("PID", idPedido);
+  if (!s.Siguiente() || s.Entero("Enviado") != 0) return false;
+  const int estatus = s.Entero("IdEstatus");
+  return estatus == kIdEstatusCancelado || estatus == IdEstatusCancelado(conexion);
+}
+
 // One sale through the protocol.
 class EnvioVenta {
  public:
@@ -391,6 +402,12 @@ class EnvioVenta {
 
   // False when the sale can go no further in this run.
   bool Encabezado(bool& conciliar) {
+    if (CanceladaSinEnviar(c_.conexion, v_.IdPedido)) {
+      EscribirLogOperaciones(
+          QStringLiteral("La venta con Folio = \"%1\" se canceló antes de enviarse: no se envía")
+              .arg(v_.NumeroOrden));
+      return false;
+    }
     const auto [importe, modalidad] = Cargo(c_.conexion, v_, p_.cargoPorOrden);
     backoffice::DatosAgregarPedidoIntegrado2 d;
     d.FechaHora = d.FechaHoraTermino = v_.FechaTermino;

@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 #include "core/Sesion.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
+#include "payment/AlmacenCobroBD.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "support/HijoPausado.h"
@@ -458,6 +460,67 @@ TEST(EnvioVentas, CancelledPendingSaleIsSentAndCancelledNeverSentIsNot) {
   EXPECT_EQ(t.De(H)[0].Parametro("Folio"), QStringLiteral("1"));
   EXPECT_EQ(t.De(H)[0].Parametro("idEstatusPedido"), QStringLiteral("3"));
   EXPECT_EQ(r.Completas, 1);
+}
+
+// The history cancels a sale while its upload is queued or under way (the
+// history and the upload each on a connection of its own). Cancelled before
+// its header goes, nothing of it is sent, by any sender; cancelled while its
+// header is on the wire, the rest goes as for any cancelled sale the back
+// office holds (its cut carries the reversal).
+TEST(EnvioVentas, ASaleCancelledBeforeItsHeaderGoesIsNeverSent) {
+  using Emisor = std::function<sync::ResultadoEnvio(ContextoEnvio&)>;
+  const struct {
+    const char* caso;
+    Emisor emisor;
+    bool antes;        // cancelled before the run (queued), or while the first header is on the wire
+    bool otraPrimero;  // another sale goes first: its header's call is when the history cancels
+    QStringList operaciones;
+  } casos[] = {
+      {"the sale just paid, cancelled while queued", kGenerada, true, false, {}},
+      {"on demand, cancelled while an earlier sale goes up", kAPosDemanda, false, true, {}},
+      {"the sale just paid, cancelled while its header is on the wire",
+       kGenerada,
+       false,
+       false,
+       {H, P, P, D, L, L, T}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
+    const int primera = caso.otraPrimero ? t.ventas.Guardar(VentaFixture(QStringLiteral("100"))) : 0;
+    const int id = t.ventas.Guardar(VentaFixture());
+    RespuestaCancelacion cancelacion;
+    // The history's connection, opened on the thread that cancels.
+    const auto cancelar = [&] {
+      bd::Conexion historial =
+          bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+      cancelacion = CancelarPedido(historial, id, true, QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    };
+    if (caso.antes) {
+      cancelar();
+    } else {
+      Guion g;
+      g.llamada = 1;
+      g.trasAplicar = cancelar;
+      t.backoffice.Programar(H, g);
+    }
+    const sync::ResultadoEnvio r = t.Correr(caso.emisor, id);
+    ASSERT_TRUE(cancelacion.Correcto) << cancelacion.Mensaje.toStdString();
+    QStringList operaciones = t.Operaciones();
+    // The earlier sale's own calls are not this sale's.
+    if (primera) operaciones = operaciones.mid(7);
+    EXPECT_EQ(operaciones, caso.operaciones);
+    EXPECT_EQ(LeerBanderas(t, id).enviado,
+              caso.operaciones.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+    if (caso.operaciones.isEmpty()) {
+      // Nothing waits for it: a cancelled sale never sent stays unsent.
+      EXPECT_TRUE(r.Correcto);
+      EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("0"));
+    } else {
+      EXPECT_EQ(t.De(H).last().Parametro("Folio"), QStringLiteral("101"));
+    }
+  }
 }
 
 // A fault on one line: the next line is still sent; the next run reads the

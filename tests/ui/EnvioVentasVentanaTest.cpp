@@ -6,20 +6,25 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <functional>
+#include <future>
 
 #include "ControlesHistorialVentas.h"
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
+#include "core/ui/ModoGerente.h"
 #include "core/ui/PanelEnvioVentas.h"
 #include "core/ui/PanelesLogin.h"
 #include "payment/Cobro.h"
 #include "payment/ui/PantallaHistorialVentas.h"
 #include "payment/ui/trectCatalogoDinamico.h"
+#include "sale/FlujoVenta.h"
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/EnvioVentasPantalla.h"
 #include "support/Espera.h"
 #include "sync/BloqueoSincronizacion.h"
+#include "sync/EnvioInmediato.h"
 
 using namespace zarvo;
 
@@ -28,6 +33,7 @@ namespace {
 class EnvioVentasVentana : public pruebas::VentaPrueba {
  protected:
   ui::EnvioVentasPantalla& Envio() { return *p->findChild<ui::EnvioVentasPantalla*>(); }
+  QWidget* Paginas() const { return ventana->findChild<QWidget*>(QStringLiteral("TabControl1")); }
   pruebas::ControlesEnvioImpresion Aviso() const { return pruebas::ControlesEnvioImpresion(ventana.get()); }
   ui::PantallaHistorialVentas& Historial() {
     return *ventana->findChild<ui::PantallaHistorialVentas*>(QStringLiteral("tbitemBusquedaArticulos"));
@@ -48,14 +54,21 @@ class EnvioVentasVentana : public pruebas::VentaPrueba {
     EXPECT_EQ(Filas(), 2) << avisos->mensajes.join(u'\n').toStdString();
     const QString folio = Controles(p).lblFolioVenta->text();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    EXPECT_TRUE(p->Pago().Panel().isVisible());
+    PagarEnEfectivo(QStringLiteral("300"));
+    return folio;
+  }
+
+  // Cash typed into the open payment panel and its "&Aceptar", without
+  // waiting for the worker's answer.
+  void PagarEnEfectivo(const QString& importe) {
     ui::trectCatalogoDinamico& panel = p->Pago().Panel();
-    EXPECT_TRUE(panel.isVisible());
     Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
     auto* efectivo = panel.findChild<QLineEdit*>(QStringLiteral("edtCat0MXN"));
+    ASSERT_NE(efectivo, nullptr);
     efectivo->setFocus();
-    QTest::keyClicks(efectivo, QStringLiteral("300"));
+    QTest::keyClicks(efectivo, importe);
     Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->click();
-    return folio;
   }
 
   // The same, waiting for the payment and every job it started; returns the
@@ -260,32 +273,176 @@ TEST_F(EnvioVentasVentana, ThePromptsAceptarSendsTheSalesStillWaiting) {
   SinRepetidos();
 }
 
-// Leaving the payment panel while the pending-sales prompt shows must not
-// let a scanner ring up the next customer behind it.
-TEST_F(EnvioVentasVentana, LeavingThePaymentPanelBehindThePromptKeepsThePagesUntilItIsAnswered) {
+// The prompt comes up over a live sale page: it takes the focus, and a
+// scanner typing into whatever has the focus rings up nothing behind it;
+// its Enter answers the prompt.
+TEST_F(EnvioVentasVentana, ThePromptTakesTheFocusAndAScanBehindItRingsUpNothing) {
+  EnvioAutomatico(false);
+  const int esperando = VenderYPagar();
+  EnvioAutomatico(true);
+  ASSERT_GT(VenderYPagar(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Aviso().recVentasPendientes->isVisible(); }, 5000));
+  QWidget* foco = QApplication::focusWidget();
+  ASSERT_NE(foco, nullptr);
+  EXPECT_TRUE(Aviso().recVentasPendientes->isAncestorOf(foco)) << foco->objectName().toStdString();
+  EXPECT_FALSE(Paginas()->isEnabled());
+
+  QSignalSpy fin(&Envio().Corrida(), &ui::PanelEnvioVentas::Terminada);
+  QTest::keyClicks(foco, QStringLiteral("7501000111109"));
+  QTest::keyClick(foco, Qt::Key_Return);
+  EXPECT_EQ(Filas(), 0);
+  ASSERT_TRUE(fin.count() > 0 || fin.wait(60000)) << "Enter did not answer the prompt";
+  ventana->trabajos().Esperar();
+  EXPECT_EQ(Enviado(esperando), 1);
+  EXPECT_FALSE(Aviso().recVentasPendientes->isVisible());
+}
+
+// An earlier sale waits and the back office is slow: the cashier pays, rings
+// up the next customer and opens the payment panel before the first upload
+// ends. Its prompt waits for the panel; the panel's total, the payment and
+// the stored lines stay one amount.
+TEST_F(EnvioVentasVentana, ThePromptOfAnUploadEndingWhileThePanelIsOpenWaitsForThePanel) {
+  EnvioAutomatico(false);
+  ASSERT_GT(VenderYPagar(), 0);
+  EnvioAutomatico(true);
+  // The upload is held until the next customer's panel is open.
+  std::promise<void> soltar;
+  std::shared_future<void> suelta = soltar.get_future().share();
+  Envio().Inmediato().HayConexion = [suelta] {
+    suelta.wait();
+    return true;
+  };
+  QSignalSpy cobros(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+  Cobrar();
+  ASSERT_TRUE(cobros.count() > 0 || cobros.wait(60000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ListaParaVender(); }, 5000));
+  ASSERT_GT(ventana->trabajos().EnCurso(), 0);
+
   Escanear(QStringLiteral("PAN-CONCHA"));
   ASSERT_EQ(Filas(), 1);
+  const QString folio = Controles(p).lblFolioVenta->text();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
   ui::trectCatalogoDinamico& panel = p->Pago().Panel();
   ASSERT_TRUE(panel.isVisible());
-  // The prompt comes up while the panel is still open (an upload ending).
-  ventana->MostrarModal(Aviso().recVentasPendientes);
-  QWidget* paginas = ventana->findChild<QWidget*>(QStringLiteral("TabControl1"));
-  Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
-  EXPECT_FALSE(panel.isVisible());
-  EXPECT_FALSE(paginas->isEnabled()) << "the pages wait for the prompt";
-
-  Aviso().spdbtnCancelarModalVentasPendientes->click();
-  EXPECT_FALSE(Aviso().recVentasPendientes->isVisible());
-  EXPECT_TRUE(paginas->isEnabled());
+  soltar.set_value();
+  ventana->trabajos().Esperar();
+  QApplication::processEvents();
+  EXPECT_FALSE(Aviso().recVentasPendientes->isVisible()) << "the prompt came up over the payment panel";
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_FALSE(Paginas()->isEnabled());
   Escanear(QStringLiteral("7501000111109"));
-  EXPECT_EQ(Filas(), 2);
+  EXPECT_EQ(Filas(), 1) << "a scan went in behind the payment panel";
 
-  // With no prompt, leaving the panel gives the pages back at once.
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-  ASSERT_TRUE(panel.isVisible());
-  Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
-  EXPECT_TRUE(paginas->isEnabled());
+  cobros.clear();
+  PagarEnEfectivo(QStringLiteral("9.50"));
+  ASSERT_TRUE(cobros.count() > 0 || cobros.wait(60000));
+  // The panel gone, the prompt's turn comes.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Aviso().recVentasPendientes->isVisible(); }, 5000));
+  EXPECT_FALSE(panel.isVisible());
+  // This sale's own upload asks again while the prompt shows: one prompt.
+  ventana->trabajos().Esperar();
+  QApplication::processEvents();
+  Aviso().spdbtnCancelarModalVentasPendientes->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(Aviso().recVentasPendientes->isVisible());
+  EXPECT_TRUE(Paginas()->isEnabled());
+
+  const int id = IdDe(folio);
+  ASSERT_GT(id, 0);
+  bd::Sentencia lineas =
+      Bd().Preparar("SELECT COUNT(*) AS N, SUM(Total) AS S FROM IdsPedidosDetalle WHERE IDPEd = :PId");
+  lineas.Enlazar("PId", id);
+  ASSERT_TRUE(lineas.Siguiente());
+  EXPECT_EQ(lineas.Entero("N"), 1);
+  EXPECT_DOUBLE_EQ(lineas.Real("S"), 9.50);
+  bd::Sentencia cargo = Bd().Preparar(
+      "SELECT ImporteMovimiento AS I FROM IdsMovtosVentas WHERE IdVenta = :PId AND Referencia = 'Monto Total "
+      "Pedido Nuevo'");
+  cargo.Enlazar("PId", id);
+  ASSERT_TRUE(cargo.Siguiente());
+  EXPECT_DOUBLE_EQ(cargo.Real("I"), 9.50);
+}
+
+// The upload's prompt arriving while the screen is busy waits for the busy
+// thing to end; at rest it shows at once. Each time it blocks the page and
+// takes the focus, and its answer gives back the screen it found.
+TEST_F(EnvioVentasVentana, ThePromptArrivingWhileTheScreenIsBusyWaitsForItsTurn) {
+  EnvioAutomatico(false);
+  ui::trectCatalogoDinamico& panel = p->Pago().Panel();
+  auto* observaciones = ventana->findChild<QWidget*>(QStringLiteral("trectFondoObservacionesEncabezado"));
+  ASSERT_NE(observaciones, nullptr);
+  ui::PanelClaveGerente* gerente = ventana->Gerente().trectModoGerente;
+  const auto f5 = [this] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); };
+  const struct {
+    const char* caso;
+    std::function<void()> ocupar;
+    std::function<void()> liberar;  // null: at rest, the prompt shows at once
+  } casos[] = {
+      {"ringing up", [&] { Escanear(QStringLiteral("PAN-CONCHA")); }, nullptr},
+      {"payment panel open",
+       [&] {
+         f5();
+         ASSERT_TRUE(panel.isVisible());
+       },
+       [&] { Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->click(); }},
+      {"paying",
+       [&] {
+         f5();
+         ASSERT_TRUE(panel.isVisible());
+         // The worker runs; its answer has not come back yet.
+         PagarEnEfectivo(QStringLiteral("500"));
+       },
+       [&] { ASSERT_TRUE(QTest::qWaitFor([&] { return ListaParaVender(); }, 60000)); }},
+      {"modal open",
+       [&] {
+         Escanear(QStringLiteral("PAN-CONCHA"));
+         Controles(p).spdbtnObservacionesEncabezado->click();
+         ASSERT_TRUE(observaciones->isVisible());
+       },
+       [&] {
+         observaciones->findChild<QPushButton*>(QStringLiteral("spdbtnCancelarObservaciones"))->click();
+       }},
+      {"manager mode",
+       [&] {
+         Controles(p).spdbtnModoGerente->click();
+         ASSERT_TRUE(gerente->isVisible());
+       },
+       [&] {
+         if (gerente->ConUsuarios())
+           Controles(gerente).cbUsuario->setCurrentIndex(
+               Controles(gerente).cbUsuario->findText(QStringLiteral("gerente")));
+         QTest::keyClicks(Controles(gerente).edtClave, QStringLiteral("1234"));
+         QTest::keyClick(Controles(gerente).edtClave, Qt::Key_Return);
+         ASSERT_TRUE(sesion.ModoGerenteActivo);
+       }},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    caso.ocupar();
+    emit Envio().Inmediato().Terminado(true);
+    if (caso.liberar) {
+      EXPECT_TRUE(p->Flujo().AvisoPedido());
+      // While paying, the worker's answer may come with the next events.
+      if (p->Flujo().etapa() != FlujoVenta::Etapa::Cobrando) QApplication::processEvents();
+      EXPECT_FALSE(Aviso().recVentasPendientes->isVisible()) << "it came up over the busy screen";
+      caso.liberar();
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(Aviso().recVentasPendientes->isVisible());
+    EXPECT_FALSE(Paginas()->isEnabled());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(Aviso().recVentasPendientes->isAncestorOf(QApplication::focusWidget()));
+    const int filas = Filas();
+    const bool modoGerente = sesion.ModoGerenteActivo;
+    Aviso().spdbtnCancelarModalVentasPendientes->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(Aviso().recVentasPendientes->isVisible());
+    EXPECT_TRUE(Paginas()->isEnabled());
+    EXPECT_EQ(Filas(), filas);
+    EXPECT_EQ(sesion.ModoGerenteActivo, modoGerente);
+    EXPECT_TRUE(Controles(p).edtCodigoEscaner->isEnabled());
+  }
+  EXPECT_FALSE(Controles(p).trectbtnCerrarModoGerente->isHidden()) << "manager mode stays after the answer";
 }
 
 TEST_F(EnvioVentasVentana, ThePromptsCancelarSendsNothingAndGivesTheFocusBackToTheEntry) {

@@ -350,11 +350,6 @@ void trectCatalogoDinamico::MensajeOculto(const QString& texto) {
   lytMensajeGeneralEjecutaVenta->hide();
 }
 
-bool trectCatalogoDinamico::MuestraMensaje(const QString& texto) const {
-  return !lytMensajeGeneralEjecutaVenta->isHidden() &&
-         lblInformacionVentanaEjecutaVenta->text().contains(texto);
-}
-
 TipoPagoVenta trectCatalogoDinamico::TipoPago() const {
   return TipoPagoVenta(cmbTipoPagoEjecutaVenta->currentIndex());
 }

@@ -62,8 +62,6 @@ class trectCatalogoDinamico : public QFrame {
   void BorrarMensaje();
   // The message line takes a text but is hidden.
   void MensajeOculto(const QString& texto);
-  // The message line shows this text.
-  bool MuestraMensaje(const QString& texto) const;
 
   // The sale type.
   TipoPagoVenta TipoPago() const;

@@ -70,7 +70,6 @@ ControladorImpresion::ControladorImpresion(
           [this] { ReimprimirTicketPantallaPrincipal(pagina_.IdVentaConsultada(), pagina_.EstatusVenta()); });
   connect(&pagina_.Pago().Panel(), &trectCatalogoDinamico::ImprimirPulsado, this,
           [this] { spdbtnIrAImprimirReciboClick(); });
-  pagina_.Pago().Impresion = puerto_.get();
   // F7 and F8 only while the choice window shows.
   const auto tecla = [this](void (ControladorImpresion::*manejador)()) {
     return [this, manejador] {
@@ -85,7 +84,7 @@ ControladorImpresion::ControladorImpresion(
     navegacion_.MostrarPagina(Pagina::Venta);
     pagina_.ObtenerClienteDefault();
     partes_.MostrarBarraHerramientas(true);
-    if (pagina_.Pago().RevisarEfectivoEnCaja) pagina_.Pago().RevisarEfectivoEnCaja();
+    pagina_.Pago().RevisarEfectivoEnCaja();
   };
 }
 

@@ -32,6 +32,7 @@
 #include "payment/TiposCambioBD.h"
 #include "payment/ui/RecValorTipoCambio.h"
 #include "payment/ui/trectCatalogoDinamico.h"
+#include "sale/FlujoVenta.h"
 #include "sale/FotoCobro.h"
 #include "sale/Venta.h"
 #include "sale/ui/tbitemMainPos.h"
@@ -45,6 +46,9 @@ const QString kMasPagos = QStringLiteral("Puede continuar registrando pagos a la
 
 QString Corto(double valor) { return QString::number(valor, 'f', QLocale::FloatingPointShortest); }
 
+using Evento = FlujoVenta::Evento;
+using Accion = FlujoVenta::Accion;
+
 }  // namespace
 
 ControladorPago::ControladorPago(tbitemMainPos& pagina,
@@ -52,6 +56,7 @@ ControladorPago::ControladorPago(tbitemMainPos& pagina,
                                  Enganches enganches)
     : QObject(&pagina),
       pagina_(pagina),
+      flujo_(pagina.Flujo()),
       tienda_(ventana),
       modales_(ventana),
       teclado_(ventana),
@@ -64,14 +69,15 @@ ControladorPago::ControladorPago(tbitemMainPos& pagina,
   btnFocusEfectuarVenta_ =
       pagina.NuevaGemela(tbitemMainPos::Herramienta::Pagar, QStringLiteral("btnFocusEfectuarVenta"));
   connect(btnFocusEfectuarVenta_, &QPushButton::clicked, this, [this] {
-    if (pagina_.PagoDisponible()) spdbtnConfirmarVentaClick();
+    if (flujo_.Permite(Accion::Pagar)) spdbtnConfirmarVentaClick();
   });
   teclado_.RegistrarTeclaAbajo(
       Qt::Key_F5,
       [this] {
-        if (panel_->isVisible() || !pagina_.CapturaDisponible() || !pagina_.PagoDisponible()) return false;
+        if (!flujo_.Permite(Accion::Pagar) || !pagina_.CapturaDisponible()) return false;
         spdbtnConfirmarVentaClick();
-        if (panel_->isVisible() && !panel_->focusWidget()) panel_->EnfocarEntrada();
+        if (flujo_.etapa() == FlujoVenta::Etapa::PanelPago && !panel_->focusWidget())
+          panel_->EnfocarEntrada();
         return true;
       },
       Pagina::Venta);
@@ -89,7 +95,7 @@ ControladorPago::ControladorPago(tbitemMainPos& pagina,
   connect(p, &trectCatalogoDinamico::TipoPagoDejado, this, &ControladorPago::cmbTipoPagoEjecutaVentaExit);
   // A log-out takes the open panel with it; the ticket goes with the page's own clean-up.
   registros_.Menu().RegistrarCierreSesion({}, [this] {
-    if (panel_->isHidden()) return;
+    if (!flujo_.Ocurre(Evento::SalirPanel)) return;
     panelPagoCargado_ = false;
     cobro_.Terminar();
     modales_.OcultarModal(panel_);
@@ -132,6 +138,7 @@ void ControladorPago::spdbtnConfirmarVentaClick() {
     p.ElegirTipoPago(AsignarTipoPagoPredeterminado(conexion, tienda_.UsuarioLogin()));
     panelPagoCargado_ = true;
 
+    if (!flujo_.Ocurre(Evento::AbrirPanelPago)) return;
     MostrarPanel();
     p.BotonesDisponibles(true);
     GenerarComponentesFormaPago();
@@ -224,7 +231,7 @@ void ControladorPago::spdbtnPagoAutomaticoClick() {
   trectCatalogoDinamico& p = *panel_;
   const int indice = p.Catalogo().IndiceFormaPagoDefault;
   QLineEdit* importe = p.EdicionImporte(indice);
-  if (!importe || cobrando_) return;
+  if (!importe || flujo_.etapa() == FlujoVenta::Etapa::Cobrando) return;
   importe->setFocus();
   double monto = cobro_.Cortar(cobro_.Total());
   const QString clave = p.Catalogo().Formas[indice].ClaveMoneda;
@@ -238,10 +245,12 @@ void ControladorPago::spdbtnPagoAutomaticoClick() {
 // ------------------------------------------------------------ leaving
 
 void ControladorPago::spdbtnCancelaEjecutaVentaCatalogoDinamicoClick() {
-  if (tienda_.VerificarSeEstaSincronizando()) return;
+  // A payment under way is never left.
+  if (tienda_.VerificarSeEstaSincronizando() || flujo_.etapa() == FlujoVenta::Etapa::Cobrando) return;
+  flujo_.Ocurre(Evento::SalirPanel);
   panelPagoCargado_ = false;
   EscribirLogOperaciones(QStringLiteral("Se cerró modal efectuar ventas en pantalla de ventas"));
-  modales_.HabilitarPaginas(!AvisoPendientesAbierto || !AvisoPendientesAbierto());
+  modales_.HabilitarPaginas(!flujo_.AvisoAbierto());
   pagina_.HabilitarBotonesVenta(true);
   modales_.OcultarModal(panel_);
   panel_->EliminarComponentesFormaPago();
@@ -252,13 +261,27 @@ void ControladorPago::spdbtnCancelaEjecutaVentaCatalogoDinamicoClick() {
   // The paid sale leaves the screen for the next one.
   cobro_.Terminar();
   pagina_.PrepararParaVender();
-  if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
+  RevisarEfectivoEnCaja();
+}
+
+void ControladorPago::Conectar(Puertos puertos) { puertos_ = std::move(puertos); }
+
+QString ControladorPago::PuertosFaltantes() const {
+  QStringList faltan;
+  if (!puertos_.Impresion) faltan << QStringLiteral("impresión");
+  if (!puertos_.Subida) faltan << QStringLiteral("envío");
+  if (!puertos_.RevisarEfectivoEnCaja) faltan << QStringLiteral("revisión de efectivo");
+  return faltan.join(QStringLiteral(", "));
+}
+
+void ControladorPago::RevisarEfectivoEnCaja() const {
+  if (puertos_.RevisarEfectivoEnCaja) puertos_.RevisarEfectivoEnCaja();
 }
 
 // ------------------------------------------------------------ a stored credit sale
 
 void ControladorPago::CargarDatosPagoCredito(int idVenta) {
-  if (cobrando_) return;
+  if (flujo_.etapa() == FlujoVenta::Etapa::Cobrando) return;
   try {
     const Sesion& sesion = tienda_.sesion();
     bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
@@ -285,6 +308,7 @@ void ControladorPago::CargarDatosPagoCredito(int idVenta) {
                        QStringLiteral("Cambio ") + sesion.ClaveMonedaEmpresa + QStringLiteral(" :"),
                        FormatearNumero(cobro_.Total(), sesion.FormatoNumero));
     }
+    if (!flujo_.Ocurre(Evento::AbrirPanelPago)) return;
     MostrarPanel();
     if (p.isEnabled()) p.BotonesDisponibles(true);
     pagina_.HabilitarBotonesVenta(false);
@@ -352,10 +376,13 @@ class PuertosBD {
 }  // namespace
 
 void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
-  if (cobrando_ || !panel_->isVisible()) return;
+  if (!flujo_.Permite(Accion::Cobrar)) return;
   const Sesion& sesion = tienda_.sesion();
   VentaPorCobrar venta;
   try {
+    // Never a sale stored without its ticket or its upload.
+    if (const QString faltan = PuertosFaltantes(); !faltan.isEmpty())
+      throw std::logic_error(("el cobro no tiene puertos de " + faltan).toStdString());
     venta = FotoVenta();
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al efectuar el pago : "));
@@ -368,7 +395,8 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
                                                     sesion.ClaveServicioWeb};
   // Made on the worker, which opens its own connection.
   auto puertos = [almacen, tienda, panel, credenciales, caja = venta.Caja, url = sesion.UrlServiciosWeb,
-                  dispositivo = sesion.IdDispositivo, impresion = Impresion, subida = Subida] {
+                  dispositivo = sesion.IdDispositivo, impresion = puertos_.Impresion,
+                  subida = puertos_.Subida] {
     auto p = std::make_unique<PuertosBD>(
         *almacen, caja, ServicioCreditoComercial(url, credenciales, dispositivo),
         [tienda] { return tienda->VerificarSeEstaSincronizando(); },
@@ -382,7 +410,7 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
     return p;
   };
   // Busy: nothing in the panel can start a second payment.
-  cobrando_ = true;
+  flujo_.Ocurre(Evento::Cobrar);
   panel_->BotonesDisponibles(false);
   PanelProgreso& progreso = ocupacion_.Progreso();
   progreso.ActivarIndicador(true);
@@ -404,7 +432,7 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
 
 void ControladorPago::AplicarResultado(const ResultadoCobro& r) {
   using Aspecto = ResultadoCobro::Aspecto;
-  cobrando_ = false;
+  flujo_.Ocurre(r.aspecto == Aspecto::Exito ? Evento::CobroPagado : Evento::CobroSinPagar);
   trectCatalogoDinamico& p = *panel_;
   // The stored lines keep the stock they took when the screen is cleared.
   if (r.VentaEjecutada) {
@@ -470,7 +498,7 @@ void ControladorPago::AspectoFinal() {
   PanelProgreso& progreso = ocupacion_.Progreso();
   progreso.ActivarIndicador(false);
   modales_.OcultarModal(&progreso);
-  if (p.MuestraMensaje(kVentaEjecutada)) spdbtnCancelaEjecutaVentaCatalogoDinamicoClick();
+  if (flujo_.etapa() == FlujoVenta::Etapa::Pagada) spdbtnCancelaEjecutaVentaCatalogoDinamicoClick();
 }
 
 }  // namespace zarvo::ui

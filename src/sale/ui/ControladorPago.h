@@ -13,8 +13,9 @@
 class QPushButton;
 
 namespace zarvo {
+class FlujoVenta;
 class LNTiposCambio;
-}
+}  // namespace zarvo
 
 namespace zarvo::ui {
 
@@ -64,18 +65,20 @@ class ControladorPago : public QObject {
   // The sale and the panel as they stand, for the payment worker.
   VentaPorCobrar FotoVenta() const;
 
-  // The cash check after a paid sale has left the screen (the register's
-  // cash maximum and the open shift); none until cash handling exists.
-  std::function<void()> RevisarEfectivoEnCaja;
-  // True while the pending-sales prompt waits for an answer: leaving the
-  // panel then keeps the pages, so no scan goes in behind it.
-  std::function<bool()> AvisoPendientesAbierto;
-
-  // The worker's two output ports, set once when the window is built: what
-  // prints a stored sale, and what sends it at once (it only names the sale
-  // to the upload, which starts once CobroTerminado is emitted).
-  ImpresionCobro* Impresion = nullptr;
-  SubidaCobro* Subida = nullptr;
+  // What the window lends the payment, wired once when it is built: what
+  // prints a stored sale, what sends it at once (it only names the sale to
+  // the upload, which starts once CobroTerminado is emitted), and the cash
+  // check after a paid sale has left the screen (the register's cash
+  // maximum and the open shift).
+  struct Puertos {
+    ImpresionCobro* Impresion = nullptr;
+    SubidaCobro* Subida = nullptr;
+    std::function<void()> RevisarEfectivoEnCaja;
+  };
+  void Conectar(Puertos puertos);
+  // Empty when every port is wired; otherwise the names of those missing.
+  QString PuertosFaltantes() const;
+  void RevisarEfectivoEnCaja() const;
 
   // The amount to pay now, as the checks will take it.
   double SaldoPorPagar() const { return cobro_.SaldoPorPagar(); }
@@ -94,6 +97,7 @@ class ControladorPago : public QObject {
   void AspectoFinal();
 
   tbitemMainPos& pagina_;
+  FlujoVenta& flujo_;
   SesionTienda& tienda_;
   Modales& modales_;
   Teclado& teclado_;
@@ -106,7 +110,7 @@ class ControladorPago : public QObject {
   // What is owed and what is left; the panel only shows it.
   CobroEnCurso cobro_;
   bool panelPagoCargado_ = false;
-  bool cobrando_ = false;
+  Puertos puertos_;
 };
 
 }  // namespace zarvo::ui

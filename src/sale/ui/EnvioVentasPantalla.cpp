@@ -1,5 +1,6 @@
 #include "sale/ui/EnvioVentasPantalla.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +11,7 @@
 
 #include "core/ui/PanelEnvioVentas.h"
 #include "core/ui/Ventana.h"
-#include "sale/ui/ControladorPago.h"
+#include "sale/FlujoVenta.h"
 #include "sale/ui/tbitemMainPos.h"
 #include "sync/EnvioInmediato.h"
 
@@ -18,7 +19,12 @@ namespace zarvo::ui {
 
 EnvioVentasPantalla::EnvioVentasPantalla(tbitemMainPos& pagina,
                                          Servicios<SesionTienda, Modales, Ocupacion, PartesVentana> ventana)
-    : QObject(&pagina), pagina_(pagina), tienda_(ventana), modales_(ventana), ocupacion_(ventana) {
+    : QObject(&pagina),
+      pagina_(pagina),
+      flujo_(pagina.Flujo()),
+      tienda_(ventana),
+      modales_(ventana),
+      ocupacion_(ventana) {
   corrida_ =
       new PanelEnvioVentas(ventana, PanelEnvioVentas::Pantalla::Venta,
                            {[this](bool habilitar) { pagina_.HabilitarBotonesVenta(habilitar); }, {}}, this);
@@ -30,12 +36,23 @@ EnvioVentasPantalla::EnvioVentasPantalla(tbitemMainPos& pagina,
           &EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick);
   ConstruirAviso();
   inmediato_ = new sync::EnvioInmediato(ocupacion_.trabajos(), tienda_.sesion(), tienda_.almacen(), this);
-  pagina_.Pago().Subida = inmediato_;
-  pagina_.Pago().AvisoPendientesAbierto = [this] { return recVentasPendientes->isVisible(); };
-  connect(&pagina_.Pago(), &ControladorPago::CobroTerminado, inmediato_, &sync::EnvioInmediato::Iniciar);
   connect(inmediato_, &sync::EnvioInmediato::Terminado, this, [this](bool pendientes) {
-    if (pendientes) modales_.MostrarModal(recVentasPendientes);
+    if (!pendientes) return;
+    flujo_.Ocurre(FlujoVenta::Evento::PedirAviso);
+    // At rest it shows now; otherwise its turn comes later.
+    MostrarAviso();
   });
+  // Queued: the screen comes to rest in the middle of a handler that still
+  // moves the focus or opens the next thing.
+  connect(&flujo_, &FlujoVenta::AvisoEnTurno, this, &EnvioVentasPantalla::MostrarAviso, Qt::QueuedConnection);
+}
+
+void EnvioVentasPantalla::MostrarAviso() {
+  if (!flujo_.Ocurre(FlujoVenta::Evento::MostrarAviso)) return;
+  modales_.MostrarModal(recVentasPendientes);
+  // Nothing behind it takes a scan or a key while it asks.
+  modales_.HabilitarPaginas(false);
+  spdbtnAceptarModalVentasPendientes->setFocus();
 }
 
 void EnvioVentasPantalla::ConstruirAviso() {
@@ -55,8 +72,11 @@ void EnvioVentasPantalla::ConstruirAviso() {
   auto* botones = new QHBoxLayout;
   spdbtnAceptarModalVentasPendientes = new QPushButton(QStringLiteral("&Aceptar"), recVentasPendientes);
   spdbtnAceptarModalVentasPendientes->setObjectName(QStringLiteral("spdbtnAceptarModalVentasPendientes"));
+  // Enter answers the button that has the focus, as in a dialog.
+  spdbtnAceptarModalVentasPendientes->setAutoDefault(true);
   spdbtnCancelarModalVentasPendientes = new QPushButton(QStringLiteral("&Cancelar"), recVentasPendientes);
   spdbtnCancelarModalVentasPendientes->setObjectName(QStringLiteral("spdbtnCancelarModalVentasPendientes"));
+  spdbtnCancelarModalVentasPendientes->setAutoDefault(true);
   botones->addWidget(spdbtnAceptarModalVentasPendientes);
   botones->addWidget(spdbtnCancelarModalVentasPendientes);
   columna->addLayout(botones);
@@ -66,11 +86,21 @@ void EnvioVentasPantalla::ConstruirAviso() {
           &EnvioVentasPantalla::spdbtnCancelarModalVentasPendientesClick);
   recVentasPendientes->hide();
   modales_.RegistrarModalFlotante(recVentasPendientes);
+  recVentasPendientes->installEventFilter(this);
+}
+
+bool EnvioVentasPantalla::eventFilter(QObject* objeto, QEvent* evento) {
+  // Hidden unanswered (navigation, log-out): the pages it blocked come back.
+  if (objeto == recVentasPendientes && evento->type() == QEvent::Hide &&
+      flujo_.Ocurre(FlujoVenta::Evento::ResponderAviso))
+    modales_.HabilitarPaginas(true);
+  return QObject::eventFilter(objeto, evento);
 }
 
 void EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick() { corrida_->Iniciar(); }
 
 void EnvioVentasPantalla::spdbtnAceptarModalVentasPendientesClick() {
+  flujo_.Ocurre(FlujoVenta::Evento::ResponderAviso);
   modales_.OcultarModal(recVentasPendientes);
   // The pages come back before the run, which blocks them again until it ends.
   modales_.HabilitarPaginas(true);
@@ -79,6 +109,7 @@ void EnvioVentasPantalla::spdbtnAceptarModalVentasPendientesClick() {
 }
 
 void EnvioVentasPantalla::spdbtnCancelarModalVentasPendientesClick() {
+  flujo_.Ocurre(FlujoVenta::Evento::ResponderAviso);
   modales_.OcultarModal(recVentasPendientes);
   modales_.HabilitarPaginas(true);
   CerrarAviso();

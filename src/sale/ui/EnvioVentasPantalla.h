@@ -8,6 +8,10 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
+namespace zarvo {
+class FlujoVenta;
+}
+
 namespace zarvo::sync {
 class EnvioInmediato;
 }
@@ -18,10 +22,9 @@ class PanelEnvioVentas;
 class tbitemMainPos;
 
 // The sale screen's share in sending sales: "&Sincronizar Ventas" and its
-// focus twin, the wiring of the upload of a sale just paid (the payment
-// worker's upload port, started once the payment's answer is shown), and
-// the prompt that offers to send the sales still waiting, shown when that
-// upload ends.
+// focus twin, the upload of a sale just paid (the window wires it to the
+// payment), and the prompt that offers to send the sales still waiting,
+// asked for when that upload ends and shown once the screen is at rest.
 class EnvioVentasPantalla : public QObject {
   Q_OBJECT
  public:
@@ -36,15 +39,20 @@ class EnvioVentasPantalla : public QObject {
   PanelEnvioVentas& Corrida() const { return *corrida_; }
   sync::EnvioInmediato& Inmediato() const { return *inmediato_; }
 
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
  private:
   QPushButton* btnFocusSincronizarVentas = nullptr;
   QFrame* recVentasPendientes = nullptr;
   QPushButton* spdbtnAceptarModalVentasPendientes = nullptr;
   QPushButton* spdbtnCancelarModalVentasPendientes = nullptr;
   void ConstruirAviso();
+  void MostrarAviso();
   void CerrarAviso();
 
   tbitemMainPos& pagina_;
+  FlujoVenta& flujo_;
   SesionTienda& tienda_;
   Modales& modales_;
   Ocupacion& ocupacion_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,6 +48,7 @@
 #include "sale/CatalogoPromocionesBD.h"
 #include "sale/CatalogoVentaBD.h"
 #include "sale/ClientesVentaBD.h"
+#include "sale/FlujoVenta.h"
 #include "sale/LNExistencias.h"
 #include "sale/LNProductos.h"
 #include "sale/ModeloDetalleVenta.h"
@@ -128,6 +130,7 @@ struct VentaAlmacenada {
 };
 
 struct tbitemMainPos::Estado {
+  FlujoVenta flujo;
   std::unique_ptr<VentaAlmacenada> almacenada;
   ModeloDetalleVenta* modelo = nullptr;
   RecValorTipoCambio* ventanaTipoCambio = nullptr;
@@ -199,6 +202,23 @@ tbitemMainPos::tbitemMainPos(ServiciosVenta ventana)
 }
 
 Venta& tbitemMainPos::venta() { return Almacenada().venta; }
+
+FlujoVenta& tbitemMainPos::Flujo() { return estado_->flujo; }
+
+void tbitemMainPos::changeEvent(QEvent* evento) {
+  QWidget::changeEvent(evento);
+  if (evento->type() == QEvent::EnabledChange) estado_->flujo.PaginaBloqueada(!isEnabled());
+}
+
+void tbitemMainPos::showEvent(QShowEvent* evento) {
+  QWidget::showEvent(evento);
+  estado_->flujo.PaginaVisible(true);
+}
+
+void tbitemMainPos::hideEvent(QHideEvent* evento) {
+  QWidget::hideEvent(evento);
+  estado_->flujo.PaginaVisible(false);
+}
 
 ControlBascula& tbitemMainPos::Bascula() { return *estado_->bascula; }
 ControladorPago& tbitemMainPos::Pago() { return *estado_->pago; }
@@ -772,14 +792,16 @@ void tbitemMainPos::LimpiarAlCerrarSesion() {
   spdbtnEliminarRegGridVentas->setEnabled(false);
   e.btnFocusEliminarProducto->hide();
   e.layFocusCodigo->hide();
-  spdbtnConfirmarVenta->setEnabled(false);
+  HabilitarVenta(false);
   e.pagar.Disponible(false);
 }
 
 // ------------------------------------------------------------ screen state
 
 void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
-  const Estado& e = *estado_;
+  Estado& e = *estado_;
+  // The buttons give way while something is open over the page.
+  e.flujo.Ocurre(habilitar ? FlujoVenta::Evento::CerrarModal : FlujoVenta::Evento::AbrirModal);
   const int filas = strgrdDatosVenta->model() ? strgrdDatosVenta->model()->rowCount() : 0;
   const QString estatus = EstatusVenta();
   for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual, &e.observaciones, &e.depositoRetiro,
@@ -794,7 +816,7 @@ void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   e.cerrarModoGerente.gemela->setVisible(!habilitar && e.gerenteEnPagina);
   // The pay label stays enabled or disabled as the button is (the button's
   // own state: a blocked page does not count).
-  const bool pagar = spdbtnConfirmarVenta->isEnabledTo(this);
+  const bool pagar = e.flujo.Pagable();
   e.pagar.Disponible(habilitar && pagar);
   e.pagar.gemela->setEnabled(pagar);
   e.agregar.Disponible(habilitar && (estatus == kAbierto || estatus == kNoAplica));
@@ -819,6 +841,7 @@ void tbitemMainPos::LimpiarPantallaVenta() {
 
 void tbitemMainPos::PrepararPantallaNuevaVenta() {
   Estado& e = *estado_;
+  e.flujo.Ocurre(FlujoVenta::Evento::NuevaVenta);
   e.espera->Olvidar();
   e.desgloseConsultado.reset();
   Sesion& sesion = tienda_.sesion();
@@ -848,7 +871,7 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   cbListaPrecios->setEnabled(false);
   spdbtnNuevaVenta->setEnabled(true);
   spdbtnModoGerente->setEnabled(true);
-  spdbtnConfirmarVenta->setEnabled(false);
+  HabilitarVenta(false);
   ObtenerSerieFolioVenta();
   edtDescGlobal->setText(kCero);
   CargarVendedores();
@@ -996,6 +1019,7 @@ void tbitemMainPos::spdbtnModoGerenteClick() {
 }
 
 void tbitemMainPos::AceptarModoGerente() {
+  estado_->flujo.Ocurre(FlujoVenta::Evento::EntrarModoGerente);
   MostrarParGerente(true);
   HabilitarBotonesVenta(true);
   // A stored sale on screen stays locked; the mode offers its reprint.
@@ -1037,6 +1061,7 @@ void tbitemMainPos::spdbtnCerrarModoGerenteClick() {
 }
 
 void tbitemMainPos::SalirModoGerente() {
+  estado_->flujo.Ocurre(FlujoVenta::Evento::SalirModoGerente);
   MostrarParGerente(false);
   lytReimprimirModoGerentePrincipalVentas->hide();
   cbListaPrecios->setEnabled(false);
@@ -1233,7 +1258,7 @@ void tbitemMainPos::CorrerEscaner(const QString& texto, bool reanudado) {
     }
     EscribirLogOperaciones(QStringLiteral("Se agregó producto por código a la venta : ") +
                            venta().Identidad().Folio);
-    if (!spdbtnAgregarProducto->isEnabled()) return;
+    if (!CapturaDisponible()) return;
     const ResultadoVenta resultado = venta().AgregarPorCodigo(texto, tienda_.sesion().ModoGerenteActivo,
                                                               estado_->busqueda->ElegidoPara(texto));
     ProductoOlvidado();
@@ -1413,7 +1438,7 @@ void tbitemMainPos::MostrarTotales() {
   lblCantidadProductosUnidades->setToolTip(unidades.Sugerencia);
   lblEstatusVenta->setText(venta().EstatusVenta());
   PonerDesglose(estado_->desgloseConsultado.value_or(totales.Desglose));
-  spdbtnConfirmarVenta->setEnabled(filas > 0);
+  HabilitarVenta(filas > 0);
   if (filas > 0) {
     lblInfoProductoEncontrado->clear();
     spdbtnModoGerente->setEnabled(true);
@@ -1553,10 +1578,12 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
   sesion.VentaHistorialCargada = true;
   MostrarTotales();
   // Read-only: nothing is added, removed or paid.
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           edtCodigoEscaner, edtClienteSeleccionado, edtElementoABuscar, edtCantidadProducto,
-           spdbtnAgregarProducto, edtDescGlobal, spdbtnConfirmarVenta, cbVendedor})
+  e.flujo.Ocurre(FlujoVenta::Evento::MostrarConsultada);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{edtCodigoEscaner, edtClienteSeleccionado, edtElementoABuscar,
+                                       edtCantidadProducto, spdbtnAgregarProducto, edtDescGlobal, cbVendedor})
     w->setEnabled(false);
+  HabilitarVenta(false);
   HabilitarBotonesVenta(true);
   return true;
 }
@@ -1579,6 +1606,7 @@ bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
     PrepararParaVender();
     return false;
   }
+  estado_->flujo.Ocurre(FlujoVenta::Evento::MostrarEnEspera);
   AplicarPermisos();
   // One rate for the whole ticket: the held lines follow today's, as new ones will.
   const auto retomar = [this] {
@@ -1625,17 +1653,21 @@ QString tbitemMainPos::EstatusVenta() const {
 
 void tbitemMainPos::MostrarEstatusVenta() { lblEstatusVenta->setText(EstatusVenta()); }
 
-void tbitemMainPos::HabilitarVenta(bool habilitar) { spdbtnConfirmarVenta->setEnabled(habilitar); }
+void tbitemMainPos::HabilitarVenta(bool habilitar) {
+  estado_->flujo.VentaPagable(habilitar);
+  spdbtnConfirmarVenta->setEnabled(habilitar);
+}
 
-bool tbitemMainPos::PagoDisponible() const { return spdbtnConfirmarVenta->isEnabled(); }
-
-bool tbitemMainPos::CapturaDisponible() const { return spdbtnAgregarProducto->isEnabled(); }
+bool tbitemMainPos::CapturaDisponible() const {
+  const Estado& e = *estado_;
+  return e.flujo.Permite(FlujoVenta::Accion::Escanear) && !(e.existencias && e.existencias->Consultando());
+}
 
 void tbitemMainPos::MarcarVentaPagada() {
   spdbtnNuevaVenta->setEnabled(true);
   spdbtnEliminarRegGridVentas->setEnabled(false);
   spdbtnAgregarProducto->setEnabled(false);
-  spdbtnConfirmarVenta->setEnabled(false);
+  HabilitarVenta(false);
   spdbtnModoGerente->setEnabled(false);
   edtCodigoEscaner->setEnabled(false);
 }

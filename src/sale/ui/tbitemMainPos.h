@@ -9,6 +9,7 @@
 #include "sesion/ResultadoInicioSesion.h"
 
 namespace zarvo {
+class FlujoVenta;
 class LNTiposCambio;
 class Venta;
 struct ProductoManual;
@@ -56,12 +57,10 @@ class tbitemMainPos : public QWidget {
 
   // The sale screen's state between sales.
   void HabilitarBotonesVenta(bool habilitar);
-  void LimpiarPantallaVenta();
   void PrepararPantallaNuevaVenta();
   void ObtenerClienteDefault();
   void ObtenerDatosMonedaCliente(int idMoneda);
   void CargarVendedores();
-  void ObtenerDescuentoCategoriaPrecio(const QString& categoria);
   void ObtenerSerieFolioVenta();
   // The page ready to sell: prepared, default customer with its currency,
   // the user's price and discount rights, the focus on the entry.
@@ -88,19 +87,16 @@ class tbitemMainPos : public QWidget {
 
   // Handlers.
   void spdbtnNuevaVentaClick();
-  void cbVendedorChange();
   void spdbtnModoGerenteClick();
   void spdbtnCerrarModoGerenteClick();
-  void spdbtnEliminarRegGridVentasClick();
-  void spdbtnPromocionesClick();
-  void trectCodigosClick();
   void trectmanualClick();
-  void edtCodigoEscanerExit();
   void InsertaProducto();
   void spdbtnAgregarProductoClick();
   void edtDescGlobalExit();
 
   Venta& venta();
+  // What the screen is doing and what that allows now; the helpers ask it.
+  FlujoVenta& Flujo();
   // The scale's edit, polling and readings on this page.
   ControlBascula& Bascula();
   // The payment panel and its handlers.
@@ -141,9 +137,8 @@ class tbitemMainPos : public QWidget {
   // The sale's status as the sale holds it.
   QString EstatusVenta() const;
   void MostrarEstatusVenta();
-  // "&Pagar" offered or not, and whether it and "&Agregar" are.
+  // "&Pagar" offered or not; whether a product may be added now.
   void HabilitarVenta(bool habilitar);
-  bool PagoDisponible() const;
   bool CapturaDisponible() const;
   // The sale on screen was paid: only a new sale or the print goes on.
   void MarcarVentaPagada();
@@ -167,6 +162,12 @@ class tbitemMainPos : public QWidget {
   void ReimpresionPedida();
   void DepositoRetiroPedido();
   void EnvioVentasPedido();
+
+ protected:
+  // The shell blocking its pages and showing another one reach the flow.
+  void changeEvent(QEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
+  void hideEvent(QHideEvent* evento) override;
 
  private:
   struct Estado;
@@ -228,6 +229,15 @@ class tbitemMainPos : public QWidget {
   QPushButton* spdbtnSincronizarVentasPantallaVentas = nullptr;
   QFrame* trectbtnModoGerente = nullptr;
   QFrame* trectbtnCerrarModoGerente = nullptr;
+
+  // Handlers only the page's own controls reach.
+  void cbVendedorChange();
+  void spdbtnEliminarRegGridVentasClick();
+  void spdbtnPromocionesClick();
+  void trectCodigosClick();
+  void edtCodigoEscanerExit();
+  void LimpiarPantallaVenta();
+  void ObtenerDescuentoCategoriaPrecio(const QString& categoria);
 
   void ConstruirControles();
   QWidget* ConstruirEncabezado();

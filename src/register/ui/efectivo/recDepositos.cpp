@@ -61,8 +61,6 @@ recDepositos::recDepositos(tbitemMainPos& pagina, Servicios<SesionTienda, Modale
   hide();
   modales_.RegistrarModalFlotante(this);
   connect(&pagina_, &tbitemMainPos::DepositoRetiroPedido, this, &recDepositos::spdbtnDepositoRetiroClick);
-  pagina_.RevisarEfectivoEnCaja = [this] { RevisarEfectivoEnCaja(); };
-  pagina_.Pago().RevisarEfectivoEnCaja = [this] { RevisarEfectivoEnCaja(); };
   registros_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
     if (inicio.Pantalla == PantallaInicial::Venta) RevisarEfectivoEnCaja();
   });
