@@ -334,11 +334,14 @@ class SueloToolkit {
     for (int i = 1; i <= kLineasPrevias; ++i) AgregarFila(i);
     tabla_->setModel(&modelo_);
     tabla_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Beside the page, without taking its focus away.
-    ventana_.setAttribute(Qt::WA_ShowWithoutActivating);
+    // Beside the page, which then gets the focus back on its scanner edit.
     ventana_.resize(pagina.window()->size());
     ventana_.show();
     QCoreApplication::processEvents();
+    QWidget* principal = pagina.window();
+    principal->activateWindow();
+    QApplication::setActiveWindow(principal);
+    Exigir(QTest::qWaitForWindowActive(principal), "the page's window did not become active again");
   }
   // One entry's keys, row and total; the text is composed before timing.
   void Entrada(const QString& teclas, int producto, const QString& total) {
