@@ -21,7 +21,8 @@ struct Traduccion {
 };
 
 // The engine's texts are fixed English phrases (sqlite3_errstr), whatever
-// the module that passed them on wrote around them.
+// the module that passed them on wrote around them. A store that cannot be
+// opened keeps the start-up's own message.
 const Traduccion kTraducciones[] = {
     {"database is locked", kOcupada},
     {"database table is locked", kOcupada},
@@ -29,10 +30,8 @@ const Traduccion kTraducciones[] = {
     {"database or disk is full",
      "El disco está lleno y no se pudo guardar. Libere espacio e intente de nuevo."},
     {"disk I/O error", kDisco},
-    {"unable to open database file", kDisco},
     {"attempt to write a readonly database", kDisco},
     {"database disk image is malformed", kDanada},
-    {"is not a database", kDanada},
     {"no such column", kForma},
     {"no such table", kForma},
     {"is not a valid floating point value",

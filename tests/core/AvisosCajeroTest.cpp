@@ -29,7 +29,6 @@ const struct {
     {"ErrorBD Error al guardar la venta : database is locked", kOcupada},
     {"Error al validar la existencia del producto: database table is locked", kOcupada},
     {"ErrorPasoVenta Error Insertar Pedido : disk I/O error", kDisco},
-    {"ErrorBD Error al abrir : unable to open database file", kDisco},
     {"ErrorBD Error : database or disk is full",
      "El disco está lleno y no se pudo guardar. Libere espacio e intente de nuevo."},
     {"ErrorBD Error : database disk image is malformed",
@@ -45,6 +44,7 @@ const struct {
     {"Indique un Cliente", nullptr},
     {"El importe excede el máximo permitido", nullptr},
     {"ErrorConversion error raised, with message : '12a' is not a valid integer value", nullptr},
+    {"Error al cargar BD: file is encrypted or is not a database", nullptr},
 };
 
 }  // namespace

@@ -608,9 +608,12 @@ TEST_F(ConsultaVentasVentana, UnaVentaQueFallaAlMostrarseNoDejaNadaParaLaSiguien
     Clic(Controles(c).btnAceptarSelHistorialVentasPantalla);
     v.Bd().Ejecutar(caso.quitar);
 
-    EXPECT_TRUE(v.avisos->mensajes.filter(QStringLiteral("Error al obtener la venta seleccionada")).size() ==
-                1)
-        << v.avisos->mensajes.join(u'\n').toStdString();
+    // The cashier reads what to do; the store's own words go to the log.
+    EXPECT_EQ(
+        v.avisos->mensajes,
+        QStringList{QStringLiteral("La base de datos no tiene la forma que el programa espera. Reinicie el "
+                                   "programa; si se repite, avise a soporte.")});
+    EXPECT_TRUE(v.LogExcepciones().contains(QStringLiteral("Error al obtener la venta seleccionada")));
     EXPECT_FALSE(c->isVisible());
     EXPECT_EQ(p->IdVentaConsultada(), 0);
     EXPECT_FALSE(s.VentaHistorialCargada);

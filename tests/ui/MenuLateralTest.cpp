@@ -124,10 +124,15 @@ TEST_F(Menu, AStoreErrorWhileBuildingIsShownAndLogged) {
   v.Bd().Ejecutar("DROP TABLE IdsPermisosAcceso");
   menu().ObtenerGenerarBotonesMenu();
   EXPECT_EQ(Arbol()->topLevelItemCount(), 0);
+  // The cashier reads what to do; the store's own words go to the log.
   ASSERT_EQ(v.avisos->mensajes.size(), 1);
-  EXPECT_TRUE(v.avisos->mensajes[0].startsWith(QStringLiteral("ErrorBD Error generar menú : ")))
-      << v.avisos->mensajes[0].toStdString();
-  EXPECT_TRUE(v.LogExcepciones().contains(v.avisos->mensajes[0]));
+  EXPECT_EQ(
+      v.avisos->mensajes[0],
+      QStringLiteral("La base de datos no tiene la forma que el programa espera. Reinicie el programa; si "
+                     "se repite, avise a soporte."));
+  EXPECT_TRUE(v.LogExcepciones().contains(
+      QStringLiteral("ErrorBD Error generar menú : no such table: IdsPermisosAcceso")))
+      << v.LogExcepciones().toStdString();
 }
 
 TEST_F(Menu, TheButtonOpensTheDrawerOnceHandedOverAndTheIndicatorShowsTheConnection) {

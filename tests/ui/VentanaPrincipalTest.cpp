@@ -398,7 +398,7 @@ TEST(VentanaPrincipal, AStoreUnderAnotherKeyIsReportedAndTheWindowStillOpens) {
 // A store failure reaches the cashier in words they can act on; its own text
 // goes to the exception log, once.
 TEST(VentanaPrincipal, AStoreFailureIsShownInTheCashiersWords) {
-  VentanaPrueba v;
+  Ventana v;
   v.ventana->MostrarExcepcion(bd::ErrorBD(QStringLiteral("database is locked"), 5),
                               QStringLiteral(" Error al guardar la venta : "));
   ASSERT_FALSE(v.avisos->mensajes.isEmpty());
@@ -406,5 +406,7 @@ TEST(VentanaPrincipal, AStoreFailureIsShownInTheCashiersWords) {
       v.avisos->mensajes.last(),
       QStringLiteral(
           "La base de datos está ocupada por otra operación. Espere unos segundos e intente de nuevo."));
-  EXPECT_EQ(v.LogExcepciones().count(QStringLiteral("Error al guardar la venta : database is locked")), 1);
+  EXPECT_EQ(v.carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt"))
+                .count(QStringLiteral("Error al guardar la venta : database is locked")),
+            1);
 }
