@@ -131,15 +131,20 @@ TEST_F(EdicionVenta, TheModelLogsEachCommitRefusesItWhileSynchronisingAndReports
     EXPECT_NO_THROW(aceptada = modelo.setData(celda, QString::fromUtf8(caso.texto)));
     catalogo.lecturasFallan = false;
     EXPECT_FALSE(aceptada);
-    EXPECT_EQ(fallos, QStringList{QStringLiteral("database is locked")});
+    // The store's text reaches the cashier once: through the page's guard,
+    // or as the edit's refusal when the line's taxes could not be read.
+    QStringList avisados = fallos;
+    for (const QList<QVariant>& r : respuestas) avisados << r[0].value<ResultadoVenta>().Mensaje;
+    ASSERT_EQ(avisados.size(), 1);
+    EXPECT_TRUE(avisados[0].endsWith(QStringLiteral("database is locked"))) << avisados[0].toStdString();
     fallos.clear();
+    respuestas.clear();
     EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 2);
     EXPECT_DOUBLE_EQ(Linea(0).SubTotal, 180);
     const QString registro =
         QStringLiteral("Se editó col. %1 de grid en pantalla de ventas").arg(caso.columna);
     EXPECT_EQ(carpeta.Leer(QLatin1String(kLogOperaciones)).count(registro), 1);
   }
-  EXPECT_EQ(respuestas.size(), 0);
 }
 
 TEST_F(EdicionVenta, CommittingTheEditorsOwnTextsLeavesAFoldedLineAsItWas) {

@@ -472,7 +472,7 @@ ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil& entrada) {
   if (partes.size() >= 2) {
     const std::optional<double> leida = LeerCantidad(partes[0]);
     if (!leida) return Rechazo(kCantidadMayorCeroAgil);
-    if (!RepresentableConMascara(*leida, caja_.FormatoNumero)) return Rechazo(kCantidadFueraDeRango);
+    if (!CapturableConMascara(*leida, caja_.FormatoNumero)) return Rechazo(kCantidadFueraDeRango);
     if (R(*leida) <= 0) return Rechazo(kCantidadMayorCeroAgil);
     cantidad = R(*leida);
     codigo = partes[1].trimmed();
@@ -673,11 +673,11 @@ ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
   p_->promociones = std::move(estado);
   // A grown line re-prices the sale.
   if (agrupada && !Calcular(detalle, &motivo)) return sinCalculo(motivo);
-  // The sale's total, as each line's amount, keeps its cents.
+  // The sale's total stays within what an amount may be, as each line's does.
   double total = 0;
   for (const LineaAgil& l : detalle)
     if (!l.Baja) total += l.Linea.Importe;
-  if (!RepresentableConMascara(total, caja_.FormatoNumero)) {
+  if (!CapturableConMascara(total, caja_.FormatoNumero)) {
     p_->promociones = promocionesAntes;
     return Rechazo(kImporteFueraDeRango, true);
   }
@@ -927,7 +927,7 @@ ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, i
   if (!leido) return Rechazo(kFormatoIncorrectoAgil);
   const double v = R(*leido);
   if (valor != ValorAgil::PrecioProducto && v > 100) return Rechazo(kFormatoIncorrectoAgil);
-  if (!RepresentableConMascara(v, caja_.FormatoNumero)) return Rechazo(kPrecioFueraDeRango);
+  if (!CapturableConMascara(v, caja_.FormatoNumero)) return Rechazo(kPrecioFueraDeRango);
 
   DetalleAgil detalle = detalle_;
   const double globalAntes = p_->venta.PorcDescuentoGlobalVenta();

@@ -122,23 +122,23 @@ TEST_F(VentaAgil, AQuantityPastWhatAnAmountKeepsIsRefusedWithTheQuantitysText) {
 }
 
 TEST_F(VentaAgil, AnEntryThatWouldTakeTheTotalPastItsCentsIsRefused) {
-  // 6,675,000,000,000.00 alone keeps its cents; the sale's total with
-  // either entry below would not.
+  // 900,000,000.00 alone is within what an amount may be; the sale's total
+  // with either entry below would not be.
   const struct {
     const char* caso;
     const char* texto;
-  } casos[] = {{"another product's line", "100000000000*750200"},
-               {"the same product's line grown", "66750000000*750100"}};
+  } casos[] = {{"another product's line", "2000000*750200"},
+               {"the same product's line grown", "1000000*750100"}};
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     agil->LimpiarVentaAgil();
-    ASSERT_TRUE(Escanear(QStringLiteral("66750000000*750100")).Aceptado());
+    ASSERT_TRUE(Escanear(QStringLiteral("9000000*750100")).Aceptado());
     const ResultadoAgil r = Escanear(QString::fromUtf8(caso.texto));
     EXPECT_EQ(r.estado, Estado::Rechazado);
     EXPECT_EQ(r.Mensaje, kImporteFueraDeRango);
     ASSERT_EQ(agil->Renglones().size(), 1);
-    EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 66750000000);
-    EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, 6675000000000);
+    EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 9000000);
+    EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, 900000000);
   }
 }
 
