@@ -109,7 +109,8 @@ QString FormaClave(int idForma, bool extranjera) {
 QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT c.IdPedido, c.NumeroOrdenPedido, c.TotalPago, p.ID AS Local, p.IDPedido AS IdWeb, p.IdEstatus, "
-      "p.CorteCajaRealizado, c.FormasEnviadas, c.DetalleEnviado, c.FormasEnCurso, c.DetalleEnCurso, c.Enviado FROM "
+      "p.CorteCajaRealizado, c.FormasEnviadas, c.DetalleEnviado, c.FormasEnCurso, c.DetalleEnCurso, "
+      "c.Enviado FROM "
       "IdsCortePagosCompras c LEFT JOIN "
       "IdsPedidos p ON p.ID = c.IdPedido "
       "WHERE c.IdEncabezadoCorte = :PId AND c.Enviado IN (0, :PConfirmada) ORDER BY c.IdsCortePagos");

@@ -97,8 +97,9 @@ void CortesSinVenta(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
     p.Id = s.Entero("IdEncabezadoCorte");
     p.IdPedido = s.Entero("IdPedido");
     p.NumeroOrden = s.Texto("Orden");
-    p.Descripcion =
-        QStringLiteral("corte de caja %1 (la venta %2 ya no está en la terminal)").arg(p.Id).arg(p.NumeroOrden);
+    p.Descripcion = QStringLiteral("corte de caja %1 (la venta %2 ya no está en la terminal)")
+                        .arg(p.Id)
+                        .arg(p.NumeroOrden);
     p.Importe = s.Real("Total");
     lista.append(p);
   }
@@ -283,7 +284,8 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
       // sends that header with it, then marks it 1. A cut of that sale alone
       // has no unsent row left, and the upload visits no other cut.
       sql =
-          "UPDATE IdsCortePagosCompras SET Enviado = :PConfirmado WHERE IdEncabezadoCorte = :PID AND IdPedido "
+          "UPDATE IdsCortePagosCompras SET Enviado = :PConfirmado WHERE IdEncabezadoCorte = :PID AND "
+          "IdPedido "
           "= :PPedido AND Enviado = 0 AND NOT EXISTS (SELECT 1 FROM IdsPedidos WHERE ID = :PPedido)";
       break;
     case TipoPorConfirmar::Posteo:

@@ -2,8 +2,9 @@
 
 // The writes whose answer was lost and that the back office offers no read
 // of: each keeps its in-flight mark and is never sent again until a manager,
-// having looked at the back office, says whether it arrived. This module
-// lists them and records that decision; the uploads then go on from it.
+// having looked at the back office, says whether it arrived; so does a cut
+// whose sale is gone from the store. This module lists them and records
+// that decision; the uploads then go on from it.
 
 #include <QDateTime>
 #include <QList>
@@ -16,9 +17,18 @@ class Conexion;
 
 namespace zarvo::sync {
 
-// CorteSinVenta: a cut's rows of a sale no longer in the store (purged by
-// an earlier version before its cut went); nothing was sent of it.
-enum class TipoPorConfirmar { Posteo, EncabezadoCorte, CorteSinVenta, FormaPagoCorte, DetalleCorte, Turno, Skim };
+// CorteSinVenta: a cut's unsent rows of a sale no longer in the store
+// (purged by an earlier version before its cut went): that sale's part of
+// the cut can never be sent, and the cut waits on it.
+enum class TipoPorConfirmar {
+  Posteo,
+  EncabezadoCorte,
+  CorteSinVenta,
+  FormaPagoCorte,
+  DetalleCorte,
+  Turno,
+  Skim
+};
 
 // IdsCortePagosCompras.Enviado of a lost sale's rows a manager counted as
 // sent, while their cut's header may still be owed; 1 once the cut went.

@@ -236,8 +236,8 @@ TEST(DescargaVentas, ThePurgeTakesOnlySentCutSalesOlderThanThePeriod) {
       {"2026-02-28 10:00:00", "1", 1, 1, false},
       {"2026-02-28 10:00:00", "0", 0, 1, false},
       {"2026-02-28 10:00:00", "0", 1, 0, false},
-      {"2026-02-28 10:00:00", "0", 1, 1, false, 0},  // cut stored, not uploaded
-      {"2026-02-28 10:00:00", "0", 1, 1, true, 1},   // cut uploaded
+      {"2026-02-28 10:00:00", "0", 1, 1, false, 0},     // cut stored, not uploaded
+      {"2026-02-28 10:00:00", "0", 1, 1, true, 1},      // cut uploaded
       {"2026-02-28 10:00:00", "0", 1, 1, false, 1, 1},  // posting owed
       {"2026-02-28 10:00:00", "0", 1, 1, false, 1, 2},  // posting unanswered
   };

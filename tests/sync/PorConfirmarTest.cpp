@@ -215,8 +215,10 @@ TEST(PorConfirmar, CutHeaderUnansweredInAnyWayIsListed) {
     M modo;
     int estado;
   } casos[] = {
-      {"SOAP fault after applying", M::FallaTrasAplicar, 1}, {"error page after applying", M::Error500TrasAplicar, 1},
-      {"SOAP fault", M::Falla, 1},                            {"error page", M::Error500, 1},
+      {"SOAP fault after applying", M::FallaTrasAplicar, 1},
+      {"error page after applying", M::Error500TrasAplicar, 1},
+      {"SOAP fault", M::Falla, 1},
+      {"error page", M::Error500, 1},
       {"accepted without an id", M::EstadoDistinto, 0},
   };
   for (const auto& caso : casos) {

@@ -85,8 +85,8 @@ TEST_F(PorConfirmarVentana, ManagerKeyOpensTheListWithWhatEachPieceIs) {
   Abrir();
   EXPECT_FALSE(v.sesion.ModoGerenteActivo);  // only the key was asked
   EXPECT_FALSE(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());
-  EXPECT_EQ(Pendientes(), (QStringList{"posteo contable de la venta A-5", "corte de caja 1",
-                                       "depósito 2 del turno 4"}));
+  EXPECT_EQ(Pendientes(),
+            (QStringList{"posteo contable de la venta A-5", "corte de caja 1", "depósito 2 del turno 4"}));
   EXPECT_EQ(Grid()->item(0, 1)->text(), QStringLiteral("CAJA 1"));
   EXPECT_EQ(Grid()->item(0, 2)->text(), QStringLiteral("14/12/2026 10:00:00"));
   EXPECT_EQ(Grid()->item(0, 3)->text(), QStringLiteral("$ 99.50"));
