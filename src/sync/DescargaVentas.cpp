@@ -25,10 +25,13 @@ constexpr int kEstatusCancelado = 3;
 
 // Sent sales already cut: what a purge may take. An uncut one stays, or it
 // would be missing from the next cash cut; so does one whose cut has not
-// sent its part yet (header, forms, detail), or that cut would wait for good.
+// sent its part yet (header, forms, detail), or that cut would wait for good;
+// and one whose posting is owed or waits for a manager, who could no longer
+// settle it.
 constexpr const char* kPurgables =
-    "Fecha < :PFecha AND Pendiente = '0' AND Enviado = 1 AND CorteCajaRealizado = 1 AND NOT EXISTS "
-    "(SELECT 1 FROM IdsCortePagosCompras c WHERE c.IdPedido = IdsPedidos.ID AND COALESCE(c.Enviado, 0) = 0)";
+    "Fecha < :PFecha AND Pendiente = '0' AND Enviado = 1 AND CorteCajaRealizado = 1 AND "
+    "COALESCE(EstadoPosteo, 0) = 0 AND NOT EXISTS (SELECT 1 FROM IdsCortePagosCompras c WHERE c.IdPedido = "
+    "IdsPedidos.ID AND COALESCE(c.Enviado, 0) = 0)";
 
 struct Periodo {
   QDateTime inicio, fin;

@@ -14,6 +14,7 @@
 #include "register/LNSkims.h"
 #include "register/LNTurnos.h"
 #include "sync/EnvioComun.h"
+#include "sync/LNPorConfirmar.h"
 #include "sync/PantallaSincronizacion.h"
 
 namespace zarvo::sync {
@@ -86,6 +87,7 @@ struct VentaCorte {
   QString NumeroOrden;
   double Pagos = 0;  // the unsent rows' TotalPago
   bool Encontrada = false;
+  bool Confirmada = false;  // gone from the store, counted as sent by a manager
   int IdPedidoWeb = 0;
   int IdEstatus = 0;
   bool Cortada = false;
@@ -107,11 +109,12 @@ QString FormaClave(int idForma, bool extranjera) {
 QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT c.IdPedido, c.NumeroOrdenPedido, c.TotalPago, p.ID AS Local, p.IDPedido AS IdWeb, p.IdEstatus, "
-      "p.CorteCajaRealizado, c.FormasEnviadas, c.DetalleEnviado, c.FormasEnCurso, c.DetalleEnCurso FROM "
+      "p.CorteCajaRealizado, c.FormasEnviadas, c.DetalleEnviado, c.FormasEnCurso, c.DetalleEnCurso, "
+      "c.Enviado FROM "
       "IdsCortePagosCompras c LEFT JOIN "
       "IdsPedidos p ON p.ID = c.IdPedido "
-      "WHERE c.IdEncabezadoCorte = :PId AND c.Enviado = 0 ORDER BY c.IdsCortePagos");
-  s.Enlazar("PId", idCorte);
+      "WHERE c.IdEncabezadoCorte = :PId AND c.Enviado IN (0, :PConfirmada) ORDER BY c.IdsCortePagos");
+  s.Enlazar("PId", idCorte).Enlazar("PConfirmada", kCorteVentaConfirmada);
   QList<VentaCorte> ventas;
   while (s.Siguiente()) {
     const int id = s.Entero("IdPedido");
@@ -128,6 +131,7 @@ QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
       v->IdPedidoWeb = s.Entero("IdWeb");
       v->IdEstatus = s.Entero("IdEstatus");
       v->Cortada = s.Entero("CorteCajaRealizado") != 0;
+      v->Confirmada = !v->Encontrada && s.Entero("Enviado") == kCorteVentaConfirmada;
     }
     // Every row of the order carries the same marks; any row's will do.
     for (const QString& clave : s.Texto("FormasEnviadas").split(u',', Qt::SkipEmptyParts))
@@ -162,6 +166,7 @@ class EnvioCorte {
     // went) cannot be sent at all: the cut waits for a person. Each is named.
     bool espera = false;
     for (const VentaCorte& v : ventas) {
+      if (v.Confirmada) continue;
       if (!v.Encontrada) {
         EscribirLogExcepciones(
             QStringLiteral("El corte de caja %1 no se puede enviar: la venta %2 ya no está en la terminal")
@@ -191,7 +196,8 @@ class EnvioCorte {
     bool todas = true;
     for (VentaCorte& v : ventas) {
       if (v.IdEstatus == kIdEstatusCancelado) continue;
-      if (!Formas(corte, v, idCaja) || !Detalle(corte, v)) {
+      // Its forms and detail count as sent: only its rows are left to mark.
+      if (!v.Confirmada && (!Formas(corte, v, idCaja) || !Detalle(corte, v))) {
         todas = false;
         continue;
       }

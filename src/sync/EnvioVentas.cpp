@@ -748,6 +748,26 @@ ResultadoEnvio EnviarLista(ContextoEnvio& c, const Politica& politica, const APe
   return r;
 }
 
+// Every run names each posting still waiting for a manager, as it names a
+// cut's pieces, until one settles it: its sale is not visited again.
+void NombrarPosteosEnCurso(ContextoEnvio& c, ResultadoEnvio& r) {
+  try {
+    bd::Sentencia s = c.conexion.Preparar(
+        "SELECT NumeroOrden FROM IdsPedidos WHERE EstadoPosteo = :PEnCurso AND IdEmpresa = :PIdEmpresa ORDER "
+        "BY ID");
+    s.Enlazar("PEnCurso", int(kPosteoEnCurso)).Enlazar("PIdEmpresa", c.solicitud.IdEmpresa);
+    while (s.Siguiente()) {
+      const QString nombre = QStringLiteral("posteo contable de la venta %1").arg(s.Texto("NumeroOrden"));
+      if (!r.SinResolver.contains(nombre)) r.SinResolver.append(nombre);
+      r.Correcto = false;
+    }
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("No se pudieron leer los posteos por confirmar: ") +
+                           QString::fromUtf8(e.what()));
+    r.Correcto = false;
+  }
+}
+
 }  // namespace
 
 bool EsDeTransporte(const ErrorSoap& e) {
@@ -829,8 +849,9 @@ ResultadoEnvio EnviarVentasAPosDemanda(ContextoEnvio& c) {
   EscribirLogOperaciones(QStringLiteral("Se inició la sincronización de ventas"));
   bool error = false;
   const APedido ventas = ObtenerPedidosNoSincronizados(c.conexion, c.solicitud.IdEmpresa, &error);
-  const ResultadoEnvio r = EnviarLista(c, PoliticaAPosDemanda(c.solicitud.parametros.idDispositivo), ventas,
-                                       error, QStringLiteral("Sincronizando Ventas"));
+  ResultadoEnvio r = EnviarLista(c, PoliticaAPosDemanda(c.solicitud.parametros.idDispositivo), ventas, error,
+                                 QStringLiteral("Sincronizando Ventas"));
+  NombrarPosteosEnCurso(c, r);
   EscribirLogOperaciones(QStringLiteral("Se terminó la sincronización de ventas"));
   return r;
 }

@@ -77,9 +77,30 @@ void Encabezados(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
     TPorConfirmar p;
     p.Tipo = TipoPorConfirmar::EncabezadoCorte;
     p.Id = s.Entero("ID");
-    p.Descripcion = QStringLiteral("encabezado del corte de caja %1").arg(p.Id);
+    p.Descripcion = QStringLiteral("corte de caja %1").arg(p.Id);
     p.Importe = s.Real("MontoTotalCorte");
     p.Desde = LeerFecha(s.Texto("EnvioEnCursoDesde"));
+    lista.append(p);
+  }
+}
+
+// Read as the upload reads a cut's unsent rows: a sale it cannot find.
+void CortesSinVenta(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT c.IdEncabezadoCorte, c.IdPedido, MIN(c.NumeroOrdenPedido) AS Orden, SUM(c.TotalPago) AS Total "
+      "FROM IdsCortePagosCompras c JOIN IdsCortesEncabezado e ON e.ID = c.IdEncabezadoCorte WHERE c.Enviado "
+      "= 0 AND NOT EXISTS (SELECT 1 FROM IdsPedidos p WHERE p.ID = c.IdPedido) GROUP BY c.IdEncabezadoCorte, "
+      "c.IdPedido ORDER BY c.IdEncabezadoCorte, MIN(c.IdsCortePagos)");
+  while (s.Siguiente()) {
+    TPorConfirmar p;
+    p.Tipo = TipoPorConfirmar::CorteSinVenta;
+    p.Id = s.Entero("IdEncabezadoCorte");
+    p.IdPedido = s.Entero("IdPedido");
+    p.NumeroOrden = s.Texto("Orden");
+    p.Descripcion = QStringLiteral("corte de caja %1 (la venta %2 ya no está en la terminal)")
+                        .arg(p.Id)
+                        .arg(p.NumeroOrden);
+    p.Importe = s.Real("Total");
     lista.append(p);
   }
 }
@@ -161,6 +182,7 @@ void FormasYDetalles(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
     TPorConfirmar base;
     base.Id = v.IdCorte;
     base.IdPedido = v.IdPedido;
+    base.NumeroOrden = v.Orden;
     base.Caja = corte.Caja;
     base.Fecha = corte.Fecha;
     base.Desde = v.Desde;
@@ -257,6 +279,15 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
   switch (p.Tipo) {
     case TipoPorConfirmar::FormaPagoCorte:
       return ResolverForma(conexion, p, llego);
+    case TipoPorConfirmar::CorteSinVenta:
+      // Counted sent by the manager, its cut's header still owed: the upload
+      // sends that header with it, then marks it 1. A cut of that sale alone
+      // has no unsent row left, and the upload visits no other cut.
+      sql =
+          "UPDATE IdsCortePagosCompras SET Enviado = :PConfirmado WHERE IdEncabezadoCorte = :PID AND "
+          "IdPedido "
+          "= :PPedido AND Enviado = 0 AND NOT EXISTS (SELECT 1 FROM IdsPedidos WHERE ID = :PPedido)";
+      break;
     case TipoPorConfirmar::Posteo:
       sql = "UPDATE IdsPedidos SET EstadoPosteo = :PEstado WHERE ID = :PID AND EstadoPosteo = :PEnCurso";
       break;
@@ -304,6 +335,8 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
         .Enlazar("PEnCurso", int(kPosteoEnCurso));
   if (p.Tipo == TipoPorConfirmar::DetalleCorte)
     s.Enlazar("PLlego", llego ? 1 : 0).Enlazar("PPedido", p.IdPedido);
+  if (p.Tipo == TipoPorConfirmar::CorteSinVenta)
+    s.Enlazar("PConfirmado", kCorteVentaConfirmada).Enlazar("PPedido", p.IdPedido);
   if (llego && PideIdBackoffice(p.Tipo)) s.Enlazar("PIdServidor", id);
   s.Ejecutar();
   return conexion.FilasAfectadas() > 0;
@@ -315,11 +348,12 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
   QList<TPorConfirmar> lista;
   Posteos(conexion, lista);
   Encabezados(conexion, lista);
+  CortesSinVenta(conexion, lista);
   FormasYDetalles(conexion, lista);
   Turnos(conexion, lista);
   Skims(conexion, lista);
   for (TPorConfirmar& p : lista) {
-    if (p.Tipo == TipoPorConfirmar::EncabezadoCorte) {
+    if (p.Tipo == TipoPorConfirmar::EncabezadoCorte || p.Tipo == TipoPorConfirmar::CorteSinVenta) {
       const Corte corte = LeerCorte(conexion, p.Id);
       p.Caja = corte.Caja;
       p.Fecha = corte.Fecha;
@@ -343,10 +377,17 @@ std::optional<int> LeerIdBackoffice(const QString& texto) {
   return id;
 }
 
+QString SinReenvio(const TPorConfirmar& pieza) {
+  if (pieza.Tipo != TipoPorConfirmar::CorteSinVenta) return {};
+  return QStringLiteral("La venta %1 ya no está en la terminal: no se puede enviar de nuevo.")
+      .arg(pieza.NumeroOrden);
+}
+
 bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bool llego, int idBackoffice,
                           const QString& gerente) {
   if (llego && PideIdBackoffice(pieza.Tipo) && idBackoffice <= 0)
     throw std::invalid_argument("falta el id del back office");
+  if (!llego && !SinReenvio(pieza).isEmpty()) throw std::invalid_argument(SinReenvio(pieza).toStdString());
   bd::Transaccion transaccion(conexion);
   if (!Resolver(conexion, pieza, llego, idBackoffice)) return false;
   transaccion.Confirmar();

@@ -2,8 +2,9 @@
 
 // The writes whose answer was lost and that the back office offers no read
 // of: each keeps its in-flight mark and is never sent again until a manager,
-// having looked at the back office, says whether it arrived. This module
-// lists them and records that decision; the uploads then go on from it.
+// having looked at the back office, says whether it arrived; so does a cut
+// whose sale is gone from the store. This module lists them and records
+// that decision; the uploads then go on from it.
 
 #include <QDateTime>
 #include <QList>
@@ -16,15 +17,31 @@ class Conexion;
 
 namespace zarvo::sync {
 
-enum class TipoPorConfirmar { Posteo, EncabezadoCorte, FormaPagoCorte, DetalleCorte, Turno, Skim };
+// CorteSinVenta: a cut's unsent rows of a sale no longer in the store
+// (purged by an earlier version before its cut went): that sale's part of
+// the cut can never be sent, and the cut waits on it.
+enum class TipoPorConfirmar {
+  Posteo,
+  EncabezadoCorte,
+  CorteSinVenta,
+  FormaPagoCorte,
+  DetalleCorte,
+  Turno,
+  Skim
+};
+
+// IdsCortePagosCompras.Enviado of a lost sale's rows a manager counted as
+// sent, while their cut's header may still be owed; 1 once the cut went.
+inline constexpr int kCorteVentaConfirmada = 2;
 
 struct TPorConfirmar {
   TipoPorConfirmar Tipo = TipoPorConfirmar::Posteo;
   // The row that carries the mark: the sale (posting), the cut (header,
   // form, detail), the shift or the skim, by its local id.
   int Id = 0;
-  int IdPedido = 0;    // form and detail: the sale in the cut
-  QString ClaveForma;  // form: its key among the cut's marks
+  int IdPedido = 0;     // form, detail and lost sale: the sale in the cut
+  QString NumeroOrden;  // and its order number
+  QString ClaveForma;   // form: its key among the cut's marks
   // What it is, in the words of the run's end message.
   QString Descripcion;
   QString Caja;
@@ -35,8 +52,8 @@ struct TPorConfirmar {
 };
 
 // Everything waiting on a lost answer, of every company in the store, in
-// the order: postings, cut headers, forms, details, shifts, skims. A store
-// error throws: an empty list means nothing waits.
+// the order: postings, cut headers, cuts' lost sales, forms, details,
+// shifts, skims. A store error throws: an empty list means nothing waits.
 QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion);
 
 // A cut header or a shift counts as sent only with its back-office id (its
@@ -46,11 +63,16 @@ bool PideIdBackoffice(TipoPorConfirmar tipo);
 // The id typed by the manager: a whole number above zero, else none.
 std::optional<int> LeerIdBackoffice(const QString& texto);
 
+// Why the piece cannot be said not to arrive (it cannot be sent again);
+// empty when it can.
+QString SinReenvio(const TPorConfirmar& pieza);
+
 // The manager's decision on one piece, written to the operation log with
 // the manager's name. llego: it counts as sent (with idBackoffice where
 // PideIdBackoffice) and what waited on it goes next run; otherwise its mark
 // is cleared and the next run sends it. False when it no longer waits
-// (settled meanwhile): nothing changes. A missing id or a store error throws.
+// (settled meanwhile): nothing changes. A missing id, a "no llegó" that
+// SinReenvio refuses or a store error throws.
 bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bool llego, int idBackoffice,
                           const QString& gerente);
 

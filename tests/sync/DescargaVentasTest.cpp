@@ -219,7 +219,7 @@ TEST(DescargaVentas, ASaleFoundBySeriesAndFolioOfItsRegisterIsLinkedNotCopied) {
 }
 
 // A sale a stored cut has not sent its part of yet stays, or that cut
-// would wait for it for good.
+// would wait for it for good; so does one whose posting is owed or unanswered.
 TEST(DescargaVentas, ThePurgeTakesOnlySentCutSalesOlderThanThePeriod) {
   struct Caso {
     const char* fecha;
@@ -228,6 +228,7 @@ TEST(DescargaVentas, ThePurgeTakesOnlySentCutSalesOlderThanThePeriod) {
     int corte;
     bool purgada;
     int filaCorte = -1;  // its row of a stored cut: -1 none, 0 not uploaded yet, 1 uploaded
+    int posteo = 0;      // EstadoPosteo
   };
   const Caso casos[] = {
       {"2026-02-28 23:59:59", "0", 1, 1, true},
@@ -235,17 +236,21 @@ TEST(DescargaVentas, ThePurgeTakesOnlySentCutSalesOlderThanThePeriod) {
       {"2026-02-28 10:00:00", "1", 1, 1, false},
       {"2026-02-28 10:00:00", "0", 0, 1, false},
       {"2026-02-28 10:00:00", "0", 1, 0, false},
-      {"2026-02-28 10:00:00", "0", 1, 1, false, 0},  // cut stored, not uploaded
-      {"2026-02-28 10:00:00", "0", 1, 1, true, 1},   // cut uploaded
+      {"2026-02-28 10:00:00", "0", 1, 1, false, 0},     // cut stored, not uploaded
+      {"2026-02-28 10:00:00", "0", 1, 1, true, 1},      // cut uploaded
+      {"2026-02-28 10:00:00", "0", 1, 1, false, 1, 1},  // posting owed
+      {"2026-02-28 10:00:00", "0", 1, 1, false, 1, 2},  // posting unanswered
   };
   Tienda t;
   for (const Caso& caso : casos) {
     bd::Sentencia s = t.conexion.Preparar(
-        "INSERT INTO IdsPedidos (Fecha, Pendiente, Enviado, CorteCajaRealizado) VALUES (:F, :P, :E, :C)");
+        "INSERT INTO IdsPedidos (Fecha, Pendiente, Enviado, CorteCajaRealizado, EstadoPosteo) VALUES (:F, "
+        ":P, :E, :C, :EP)");
     s.Enlazar("F", QString::fromLatin1(caso.fecha))
         .Enlazar("P", QString::fromLatin1(caso.pendiente))
         .Enlazar("E", caso.enviado)
         .Enlazar("C", caso.corte)
+        .Enlazar("EP", caso.posteo)
         .Ejecutar();
     t.Ejecutar("INSERT INTO IdsPedidosDetalle (IDPEd) SELECT MAX(ID) FROM IdsPedidos");
     if (caso.filaCorte >= 0)

@@ -608,8 +608,8 @@ TEST(EnvioCortes, LostPostingAnswerDoesNotHoldTheCut) {
   sync::ResultadoEnvio segunda = t.Correr(aPosDemanda);
   segunda.Sumar(f.Subir());
 
-  EXPECT_TRUE(segunda.Correcto);
-  EXPECT_EQ(segunda.SinResolver, QStringList());
+  // Named again until a manager settles it.
+  EXPECT_EQ(segunda.SinResolver, QStringList{QStringLiteral("posteo contable de la venta ORD-1")});
   EXPECT_EQ(segunda.EnEspera, QStringList());
   EXPECT_EQ(Cuantas(t, C), 1);
   EXPECT_EQ(Cuantas(t, TU), 1);

@@ -790,7 +790,8 @@ TEST(EnvioVentas, AccountingPostingAcrossAKillIsHeldOnce) {
       sync::ResultadoEnvio r = t.Correr(kPendientes);
       r.Sumar(t.Correr(kAPosDemanda));
       EXPECT_FALSE(r.TransporteFallido);
-      EXPECT_EQ(r.SinResolver, QStringList());
+      // One left in flight is named on every run until a manager settles it.
+      EXPECT_EQ(r.SinResolver, caso.enCurso ? QStringList{kPosteo} : QStringList());
     }
 
     const auto recibidas = t.backoffice.VentasRecibidas();
@@ -809,8 +810,9 @@ TEST(EnvioVentas, AccountingPostingAcrossAKillIsHeldOnce) {
 
 // The posting's answer goes astray in the first run; later runs meet a
 // healthy back office. A fault or an error page may come after the posting
-// was applied, as a lost answer may: it is named "por confirmar" once and
-// never sent again, and its sale counts as sent.
+// was applied, as a lost answer may: it is never sent again, is named "por
+// confirmar" on every run until a manager settles it, and its sale counts
+// as sent.
 TEST(EnvioVentas, AccountingPostingWithoutAnswerIsNeverSentAgain) {
   using M = Guion::Modo;
   const struct {
@@ -849,7 +851,9 @@ TEST(EnvioVentas, AccountingPostingWithoutAnswerIsNeverSentAgain) {
       SCOPED_TRACE(n);
       CorridaEnvio corrida(t);
       const sync::ResultadoCorrida r = corrida.Ejecutar();
-      EXPECT_EQ(sync::MensajeFinal(r, corrida.pasos), QStringLiteral("Sincronización Terminada"));
+      EXPECT_EQ(
+          sync::MensajeFinal(r, corrida.pasos),
+          QStringLiteral("Sincronización terminada con errores\nPor confirmar con el servidor: ") + kPosteo);
     }
 
     EXPECT_EQ(t.De(T).size(), 1);

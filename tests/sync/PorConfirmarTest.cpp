@@ -41,8 +41,8 @@ struct Tienda {
         "'05/03/2024 12:00:00', 40, '0', 5, 1, 'MXN', 1)");
   }
 
-  void Correr() {
-    t.Correr([](sync::ContextoEnvio& c) {
+  sync::ResultadoEnvio Correr() {
+    return t.Correr([](sync::ContextoEnvio& c) {
       sync::ResultadoEnvio r = sync::EnviarPedidosPendientes(c);
       r.Sumar(sync::EnviarVentasAPosDemanda(c));
       r.Sumar(sync::ActualizarCorteCajaPedidos(c));
@@ -83,7 +83,7 @@ TEST(PorConfirmar, EachKindSettledEitherWayCompletesTheCutOnce) {
     QString nombre;
   } piezas[] = {
       {"posting", PO, TipoPorConfirmar::Posteo, QStringLiteral("posteo contable de la venta ORD-101")},
-      {"cut header", C, TipoPorConfirmar::EncabezadoCorte, QStringLiteral("encabezado del corte de caja 1")},
+      {"cut header", C, TipoPorConfirmar::EncabezadoCorte, QStringLiteral("corte de caja 1")},
       {"cash form", F, TipoPorConfirmar::FormaPagoCorte,
        QStringLiteral("forma de pago Efectivo de la venta ORD-101 (corte de caja 1)")},
       {"detail", DC, TipoPorConfirmar::DetalleCorte,
@@ -98,8 +98,10 @@ TEST(PorConfirmar, EachKindSettledEitherWayCompletesTheCutOnce) {
       Tienda tienda(posteo);
       TiendaEnvio& t = tienda.t;
       t.backoffice.Programar(pieza.operacion, Perdida(llego));
-      tienda.Correr();
+      const sync::ResultadoEnvio primera = tienda.Correr();
       t.backoffice.Programar(pieza.operacion, {});
+      // Listed as the run's end message names it.
+      EXPECT_EQ(primera.SinResolver, QStringList{pieza.nombre});
       ASSERT_FALSE(t.De(pieza.operacion).isEmpty());
       const auto perdida = t.De(pieza.operacion)[0].parametros;
 
@@ -202,6 +204,91 @@ TEST(PorConfirmar, TwoFormsOfOneSaleAreSettledOneByOne) {
   tienda.Correr();
   EXPECT_EQ(tienda.Escrituras(), QStringList{DC});
   EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+}
+
+// Every way a cut header's answer can be lost or unusable leaves it listed,
+// named as the run's end message names it.
+TEST(PorConfirmar, CutHeaderUnansweredInAnyWayIsListed) {
+  using M = Guion::Modo;
+  const struct {
+    const char* caso;
+    M modo;
+    int estado;
+  } casos[] = {
+      {"SOAP fault after applying", M::FallaTrasAplicar, 1},
+      {"error page after applying", M::Error500TrasAplicar, 1},
+      {"SOAP fault", M::Falla, 1},
+      {"error page", M::Error500, 1},
+      {"accepted without an id", M::EstadoDistinto, 0},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    Tienda tienda(false);
+    Guion g;
+    g.modo = caso.modo;
+    g.estado = caso.estado;
+    g.llamada = 1;
+    tienda.t.backoffice.Programar(C, g);
+    const sync::ResultadoEnvio r = tienda.Correr();
+    const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(tienda.t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::EncabezadoCorte);
+    EXPECT_EQ(r.SinResolver, QStringList{lista[0].Descripcion});
+  }
+}
+
+// A cut whose sale an earlier version purged before the cut went: listed
+// with what it lacks; "no llegó" is refused (the sale cannot be sent again)
+// and changes nothing; "llegó" counts the sale's rows as sent, and the cut
+// goes with its shift and withdrawal, once.
+TEST(PorConfirmar, CutThatLostItsSaleIsSettledOnlyAsArrived) {
+  const QString nombre = QStringLiteral("corte de caja 1 (la venta ORD-101 ya no está en la terminal)");
+  for (const bool llego : {true, false}) {
+    SCOPED_TRACE(llego ? "llegó" : "no llegó");
+    Tienda tienda(false);
+    TiendaEnvio& t = tienda.t;
+    t.conexion.Ejecutar("DELETE FROM IdsPedidos");
+    EXPECT_EQ(tienda.Correr().EnEspera, QStringList{nombre});
+    EXPECT_EQ(tienda.Escrituras(), QStringList());
+
+    const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    const sync::TPorConfirmar p = lista[0];
+    EXPECT_EQ(p.Tipo, TipoPorConfirmar::CorteSinVenta);
+    EXPECT_EQ(p.Descripcion, nombre);
+    EXPECT_EQ(p.Caja, QStringLiteral("Caja 1"));
+    EXPECT_TRUE(p.Fecha.isValid());
+    EXPECT_FALSE(p.Desde.isValid());
+    EXPECT_EQ(p.Importe, std::optional<double>(130));
+    EXPECT_FALSE(sync::PideIdBackoffice(p.Tipo));
+
+    if (!llego) {
+      EXPECT_EQ(sync::SinReenvio(p),
+                QStringLiteral("La venta ORD-101 ya no está en la terminal: no se puede enviar de nuevo."));
+      EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, p, false, 0, QStringLiteral("ana")),
+                   std::invalid_argument);
+      EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
+      EXPECT_EQ(tienda.Correr().EnEspera, QStringList{nombre});
+      EXPECT_EQ(tienda.Escrituras(), QStringList());
+      continue;
+    }
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, p, true, 0, QStringLiteral("ana")));
+    EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, p, true, 0, QStringLiteral("ana")));
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+
+    const sync::ResultadoEnvio r = tienda.Correr();
+    EXPECT_TRUE(r.Correcto);
+    EXPECT_EQ(r.EnEspera, QStringList());
+    EXPECT_EQ(tienda.Escrituras(), (QStringList{C, TU, SK}));
+    EXPECT_EQ(t.Valor("SELECT group_concat(Enviado, '') FROM IdsCortePagosCompras"), QStringLiteral("11"));
+    const auto cortes = t.backoffice.CortesRecibidos();
+    ASSERT_EQ(cortes.size(), 1);
+    EXPECT_EQ(cortes[0].encabezado.value(QStringLiteral("CantidadVentas")), QStringLiteral("1"));
+    t.backoffice.Limpiar();
+    EXPECT_TRUE(tienda.Correr().Correcto);
+    EXPECT_EQ(tienda.Escrituras(), QStringList());
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+  }
 }
 
 TEST(PorConfirmar, BackOfficeIdMustBeAWholeNumberAboveZero) {

@@ -85,8 +85,8 @@ TEST_F(PorConfirmarVentana, ManagerKeyOpensTheListWithWhatEachPieceIs) {
   Abrir();
   EXPECT_FALSE(v.sesion.ModoGerenteActivo);  // only the key was asked
   EXPECT_FALSE(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());
-  EXPECT_EQ(Pendientes(), (QStringList{"posteo contable de la venta A-5", "encabezado del corte de caja 1",
-                                       "depósito 2 del turno 4"}));
+  EXPECT_EQ(Pendientes(),
+            (QStringList{"posteo contable de la venta A-5", "corte de caja 1", "depósito 2 del turno 4"}));
   EXPECT_EQ(Grid()->item(0, 1)->text(), QStringLiteral("CAJA 1"));
   EXPECT_EQ(Grid()->item(0, 2)->text(), QStringLiteral("14/12/2026 10:00:00"));
   EXPECT_EQ(Grid()->item(0, 3)->text(), QStringLiteral("$ 99.50"));
@@ -100,7 +100,7 @@ TEST_F(PorConfirmarVentana, ManagerKeyOpensTheListWithWhatEachPieceIs) {
 
 TEST_F(PorConfirmarVentana, EachAnswerChangesTheStoreOnlyOnceConfirmed) {
   Abrir();
-  const QString corte = QStringLiteral("encabezado del corte de caja 1");
+  const QString corte = QStringLiteral("corte de caja 1");
 
   // "Llegó" on the cut: its back-office id is asked and must be a number.
   Elegir(corte);
@@ -143,6 +143,32 @@ TEST_F(PorConfirmarVentana, EachAnswerChangesTheStoreOnlyOnceConfirmed) {
   EXPECT_EQ(Pendientes(), QStringList());
   EXPECT_TRUE(v.Control("lblSinPendientes")->isVisible());
   EXPECT_FALSE(v.Control<QPushButton>("btnLlego")->isEnabled());
+  EXPECT_TRUE(v.LogExcepciones().isEmpty());
+}
+
+// A cut's sale gone from the store cannot be sent again: "No llegó" says so
+// and asks nothing; "Llegó" asks no id.
+TEST_F(PorConfirmarVentana, LostSaleOfACutCanOnlyBeSaidToHaveArrived) {
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
+      "IdEncabezadoCorte) VALUES (30, 77, '14/12/2026', 0, 'A-77', 1)");
+  Abrir();
+  const QString perdida = QStringLiteral("corte de caja 1 (la venta A-77 ya no está en la terminal)");
+  ASSERT_TRUE(Pendientes().contains(perdida));
+  Elegir(perdida);
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnNoLlego")->click();
+  EXPECT_EQ(v.avisos->mensajes.value(0),
+            QStringLiteral("La venta A-77 ya no está en la terminal: no se puede enviar de nuevo."));
+  EXPECT_EQ(v.avisos->preguntas, QStringList());
+  EXPECT_EQ(Valor("SELECT Enviado FROM IdsCortePagosCompras"), QStringLiteral("0"));
+  EXPECT_TRUE(Pendientes().contains(perdida));
+
+  v.Control<QPushButton>("btnLlego")->click();  // the confirmation answered above
+  EXPECT_EQ(v.avisos->peticiones, QStringList());
+  EXPECT_EQ(v.avisos->preguntas.size(), 1);
+  EXPECT_NE(Valor("SELECT Enviado FROM IdsCortePagosCompras"), QStringLiteral("0"));
+  EXPECT_FALSE(Pendientes().contains(perdida));
   EXPECT_TRUE(v.LogExcepciones().isEmpty());
 }
 

@@ -148,6 +148,10 @@ void PorConfirmarVentana::Resolver(bool llego) {
     return;
   }
   const sync::TPorConfirmar pieza = piezas_[fila];
+  if (!llego && !sync::SinReenvio(pieza).isEmpty()) {
+    tienda_.avisos().Mostrar(sync::SinReenvio(pieza));
+    return;
+  }
   int id = 0;
   if (llego && sync::PideIdBackoffice(pieza.Tipo)) {
     const std::optional<QString> texto =
