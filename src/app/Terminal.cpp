@@ -11,6 +11,7 @@
 
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/ControladorLogin.h"
+#include "core/ui/PanelEnvioVentas.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "payment/CargaTicket.h"
@@ -36,6 +37,7 @@
 #include "sale/ui/tbitemMainPos.h"
 #include "sale/ui/trectBusquedaArticulo.h"
 #include "sync/EnvioInmediato.h"
+#include "sync/ui/PorConfirmarVentana.h"
 #include "sync/ui/ResumenSincronizacionVentana.h"
 #include "sync/ui/SincronizacionManual.h"
 #include "sync/ui/VentaWebVentana.h"
@@ -175,7 +177,11 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   configuracion->CargarVendedores = [venta] { venta->CargarVendedores(); };
   configuracion->Bascula = &venta->Bascula();
   auto* manual = new ui::SincronizacionManual(*ventana, *configuracion);
-  new ui::ResumenSincronizacionVentana(*ventana, *manual);
+  auto* resumen = new ui::ResumenSincronizacionVentana(*ventana, *manual);
+  // A sales run that named writes waiting on a lost answer offers their panel.
+  auto revisar = [resumen] { resumen->PorConfirmar().Abrir(); };
+  envio->Corrida().RevisarPorConfirmar = revisar;
+  historial->Envio().RevisarPorConfirmar = revisar;
   venta->Bascula().EstablecerConfiguracion(*configuracion);
   // The print settings at the start of the user's work and after each save.
   configuracion->ObtenerMetodosImpresion = [impresion] { impresion->ObtenerMetodosImpresion(); };

@@ -9,6 +9,7 @@
 namespace zarvo::sync {
 
 const QString kSincronizacionEnCurso = QStringLiteral("Hay una sincronización en curso, intente más tarde.");
+const QString kRevisarPorConfirmar = QStringLiteral("¿Revisar ahora los pendientes por confirmar?");
 const QString kSincronizacionTerminada = QStringLiteral("Sincronización Terminada");
 const QString kSincronizacionConErrores = QStringLiteral("Sincronización terminada con errores");
 const QString kSinConexionInternet =

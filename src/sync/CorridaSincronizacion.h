@@ -27,6 +27,8 @@ extern const QString kSincronizacionTerminada;
 extern const QString kSincronizacionConErrores;
 extern const QString kSinConexionInternet;
 extern const QString kVolverIniciarSesion;
+// Asked after a run that named writes waiting on a lost answer.
+extern const QString kRevisarPorConfirmar;
 
 struct ComprobacionesCorrida {
   // The user signed in against the local store only.

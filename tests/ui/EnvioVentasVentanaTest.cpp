@@ -563,4 +563,25 @@ TEST_F(EnvioVentasVentana, TheHistoryRunSendsWaitingSalesAndEmptiesItsGrid) {
     EXPECT_TRUE(log.contains(QString::fromUtf8(linea))) << linea;
 }
 
+// A history run that names a write waiting on a lost answer offers to settle
+// it at once: yes asks for the manager key.
+TEST_F(EnvioVentasVentana, AHistoryRunThatNamesWhatWaitsOffersTheManagerPanel) {
+  Bd().Ejecutar(
+      "INSERT INTO IdsPedidos (NumeroOrden, Serie, FolioVenta, Fecha, FechaTermino, IdEstatus, Enviado, "
+      "IDPedido, IdCaja, IdEmpresa, Pendiente, EstadoPosteo) VALUES ('A-77', 'A', '77', '2026-12-14 "
+      "10:00:00', '14/12/2026 10:00:00', '2', 1, 300, 1, 1, '0', 2)");
+  for (const bool revisar : {false, true}) {
+    SCOPED_TRACE(revisar);
+    avisos->mensajes.clear();
+    avisos->preguntas.clear();
+    avisos->ResponderPregunta(revisar);
+    ASSERT_TRUE(Correr(Controles(&Historial()).spdbtnSincronizarVentas, Historial().Envio()));
+    EXPECT_TRUE(avisos->mensajes.value(0).contains(QStringLiteral("Por confirmar con el servidor")))
+        << avisos->mensajes.join(u'\n').toStdString();
+    EXPECT_EQ(avisos->preguntas, QStringList{QStringLiteral("¿Revisar ahora los pendientes por confirmar?")});
+    EXPECT_EQ(ventana->Gerente().recfondoModoGerente->isVisible(), revisar);
+  }
+  Controles(ventana->Gerente().recfondoModoGerente).btnCancelar->click();
+}
+
 }  // namespace

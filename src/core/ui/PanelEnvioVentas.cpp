@@ -69,6 +69,10 @@ void PanelEnvioVentas::Iniciar() {
           if (*iniciada && enganches_.AlTerminar) enganches_.AlTerminar();
         }
         Cerrar(*corrida);
+        // Asked once the pages are back, so the key modal keeps them.
+        if (r.Fin != sync::FinCorrida::Fallo && corrida->HayPorConfirmar() && RevisarPorConfirmar &&
+            tienda_.avisos().Preguntar(sync::kRevisarPorConfirmar))
+          RevisarPorConfirmar();
       },
       [this, corrida, iniciada](const std::exception_ptr& error) {
         Terminar(*iniciada);

@@ -31,6 +31,10 @@ class PanelEnvioVentas : public QObject {
   // immediate upload) holds the synchronisation.
   void Iniciar();
 
+  // Set by the composition root: opens the manager's settle panel, offered
+  // after a run that named writes waiting on a lost answer.
+  std::function<void()> RevisarPorConfirmar;
+
  signals:
   void Terminada();
 

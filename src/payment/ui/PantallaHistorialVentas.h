@@ -41,6 +41,8 @@ class PantallaHistorialVentas : public QWidget {
   // Opens the lookup of a sale the back office holds; both of its buttons
   // call it (inert while unset).
   std::function<void()> ObtenerVentaWeb;
+  // The "Enviar ventas" run.
+  PanelEnvioVentas& Envio() const { return *envio_; }
 
   void CargarClientesConVentas();
   void btnConsultarHisorialVentasClick();

@@ -33,6 +33,8 @@ class ResumenSincronizacionVentana : public QObject {
   void btnrecCancelaSincCompletaDifClick();
 
   QFrame& Panel();
+  // The manager's settle panel.
+  PorConfirmarVentana& PorConfirmar() const { return *porConfirmar_; }
 
  signals:
   // A comparison or a re-download has ended and the screen shows it.

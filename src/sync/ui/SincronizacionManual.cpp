@@ -29,7 +29,6 @@ namespace zarvo::ui {
 namespace {
 
 const QString kSinInternet = QStringLiteral("El sistema no cuenta con conexión a internet en este momento");
-const QString kRevisarPorConfirmar = QStringLiteral("¿Revisar ahora los pendientes por confirmar?");
 
 }  // namespace
 
@@ -156,7 +155,7 @@ void SincronizacionManual::spdbtnIniciarSincronizacionRapidaClick() {
             tienda_.avisos().Mostrar(sync::MensajeFinal(r, *pasos));
             // What waits on a lost answer is settled at once if the user wants.
             if (!pasos->SinResolver().isEmpty() && RevisarPorConfirmar &&
-                tienda_.avisos().Preguntar(kRevisarPorConfirmar))
+                tienda_.avisos().Preguntar(sync::kRevisarPorConfirmar))
               RevisarPorConfirmar();
             else if (AlTerminar)
               AlTerminar();
