@@ -217,7 +217,7 @@ TEST_F(PagoSola, ALineOfAmountZeroIsRefusedUnlessTheCompanyAllowsItAndAFullyDisc
   }
 }
 
-TEST_F(PagoVenta, TheRegistersDefaultTypeFocusAndTheApplyPaymentBox) {
+TEST_F(PagoSola, TheRegistersDefaultTypeFocusAndTheApplyPaymentBox) {
   Timbrar();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
