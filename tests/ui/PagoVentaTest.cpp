@@ -378,7 +378,7 @@ namespace {
 // A dollar form on the register while the dollar has no rate of today.
 // A keyboard cashier tabs from the first amount (cash), then down the
 // rows as shown, then the references, then the buttons, and round again.
-TEST_F(PagoVenta, TabFollowsTheRowsAsShownThenTheReferencesThenTheButtons) {
+TEST_F(PagoSola, TabFollowsTheRowsAsShownThenTheReferencesThenTheButtons) {
   struct Caso {
     const char* caso;
     bool vales;  // a third form, with its reference
