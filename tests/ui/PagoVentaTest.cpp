@@ -479,25 +479,29 @@ TEST_F(PagoVenta, ThePaymentPanelAndTheSettingsFitA1366By768Screen) {
   }
 }
 
-class PagoSinTipoCambio : public PagoVenta {
+template <class Base>
+class SinTipoCambio : public Base {
  protected:
   void SetUp() override {
-    PagoVenta::SetUp();
-    if (HasFatalFailure()) return;
-    Ejecutar(
+    Base::SetUp();
+    if (this->HasFatalFailure()) return;
+    this->Ejecutar(
         "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, FormaPago, "
         "ClaveSAT) VALUES (9, 1, 9, 'Caja 1', 'Dólares', 'USD')");
-    Ejecutar(
+    this->Ejecutar(
         "INSERT INTO IdsFormasPago (ID, Descripcion, ContabilizaDocumento, UsaReferencia) "
         "VALUES (9, 'DÓLARES', 0, 0)");
-    Ejecutar("DELETE FROM IdsTiposCambio WHERE ClaveMoneda = 'USD'");
+    this->Ejecutar("DELETE FROM IdsTiposCambio WHERE ClaveMoneda = 'USD'");
   }
   ui::RecValorTipoCambio* VentanaTipoCambio() {
-    return ventana->findChild<ui::RecValorTipoCambio*>(QStringLiteral("RecValorTipoCambio"));
+    return this->ventana->template findChild<ui::RecValorTipoCambio*>(QStringLiteral("RecValorTipoCambio"));
   }
 };
 
-TEST_F(PagoSinTipoCambio, ThePanelWaitsForTheRateAndShowsTheDollarRowOnceItIsTyped) {
+using PagoSinTipoCambio = SinTipoCambio<PagoVenta>;
+using PagoSolaSinTipoCambio = SinTipoCambio<PagoSola>;
+
+TEST_F(PagoSolaSinTipoCambio, ThePanelWaitsForTheRateAndShowsTheDollarRowOnceItIsTyped) {
   Timbrar();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
