@@ -479,27 +479,23 @@ TEST_F(PagoVenta, ThePaymentPanelAndTheSettingsFitA1366By768Screen) {
   }
 }
 
-template <class Base>
-class SinTipoCambio : public Base {
+class PagoSolaSinTipoCambio : public PagoSola {
  protected:
   void SetUp() override {
-    Base::SetUp();
-    if (this->HasFatalFailure()) return;
-    this->Ejecutar(
+    PagoSola::SetUp();
+    if (HasFatalFailure()) return;
+    Ejecutar(
         "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, FormaPago, "
         "ClaveSAT) VALUES (9, 1, 9, 'Caja 1', 'Dólares', 'USD')");
-    this->Ejecutar(
+    Ejecutar(
         "INSERT INTO IdsFormasPago (ID, Descripcion, ContabilizaDocumento, UsaReferencia) "
         "VALUES (9, 'DÓLARES', 0, 0)");
-    this->Ejecutar("DELETE FROM IdsTiposCambio WHERE ClaveMoneda = 'USD'");
+    Ejecutar("DELETE FROM IdsTiposCambio WHERE ClaveMoneda = 'USD'");
   }
   ui::RecValorTipoCambio* VentanaTipoCambio() {
-    return this->ventana->template findChild<ui::RecValorTipoCambio*>(QStringLiteral("RecValorTipoCambio"));
+    return ventana->findChild<ui::RecValorTipoCambio*>(QStringLiteral("RecValorTipoCambio"));
   }
 };
-
-using PagoSinTipoCambio = SinTipoCambio<PagoVenta>;
-using PagoSolaSinTipoCambio = SinTipoCambio<PagoSola>;
 
 TEST_F(PagoSolaSinTipoCambio, ThePanelWaitsForTheRateAndShowsTheDollarRowOnceItIsTyped) {
   Timbrar();
@@ -529,7 +525,7 @@ TEST_F(PagoSolaSinTipoCambio, ThePanelWaitsForTheRateAndShowsTheDollarRowOnceItI
   EXPECT_FALSE(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
 }
 
-TEST_F(PagoSinTipoCambio, CancellingTheRateLeavesThePanel) {
+TEST_F(PagoSolaSinTipoCambio, CancellingTheRateLeavesThePanel) {
   Timbrar();
   F5();
   ui::RecValorTipoCambio* tipo = VentanaTipoCambio();
