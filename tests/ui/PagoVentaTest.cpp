@@ -16,6 +16,7 @@
 #include "VentaSola.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
+#include "payment/ProcesoPago.h"
 #include "payment/ui/RecValorTipoCambio.h"
 #include "payment/ui/trectCatalogoDinamico.h"
 #include "sale/Venta.h"
@@ -85,6 +86,23 @@ using PagoVenta = Pago<pruebas::VentaPrueba>;
 class PagoSola : public Pago<pruebas::VentaSola> {
  protected:
   PagoSola() { SembrarCobro(); }
+};
+
+// Ports that print and upload nothing, for a payment that never gets as
+// far as them: without any wired the page refuses to start.
+class PagoSolaSinImpresion : public PagoSola {
+ protected:
+  PagoSolaSinImpresion() {
+    p->Pago().Conectar({&impresion, &subida, [] {}});
+  }
+
+ private:
+  struct : ImpresionCobro {
+    void ImprimirComprobanteVenta(int) override {}
+  } impresion;
+  struct : SubidaCobro {
+    void EnviarVentaGenerada(const VentaPorCobrar&, int) override {}
+  } subida;
 };
 
 TEST_F(PagoVenta, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndTheNextFolioShows) {
@@ -344,7 +362,7 @@ TEST_F(PagoVenta, AfterAPartialCreditPaymentTheAutomaticPaymentProposesTheBalanc
       1);
 }
 
-TEST_F(PagoVenta, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAndTheTicket) {
+TEST_F(PagoSolaSinImpresion, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAndTheTicket) {
   Ejecutar(
       "CREATE TRIGGER falla_detalle BEFORE INSERT ON IdsPedidosDetalle "
       "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
