@@ -1,6 +1,7 @@
-// Paying the sale on screen through the real window: the payment panel
-// opened by F5, its handlers, the payment worker with its own connection to
-// the store, and what the store holds afterwards.
+// Paying the sale on screen: the payment panel opened by F5, its handlers,
+// the payment worker with its own connection to the store, and what the
+// store holds afterwards. What prints, uploads or asks the back office runs
+// through the real window; the rest on the sale page alone.
 
 #include <QApplication>
 #include <QCheckBox>
