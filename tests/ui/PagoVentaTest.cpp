@@ -1,6 +1,7 @@
-// Paying the sale on screen through the real window: the payment panel
-// opened by F5, its handlers, the payment worker with its own connection to
-// the store, and what the store holds afterwards.
+// Paying the sale on screen: the payment panel opened by F5, its handlers,
+// the payment worker with its own connection to the store, and what the
+// store holds afterwards. What prints, uploads or asks the back office runs
+// through the real window; the rest on the sale page alone.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,8 +14,10 @@
 #include "ControlesVenta.h"
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
+#include "VentaSola.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
+#include "payment/ProcesoPago.h"
 #include "payment/ui/RecValorTipoCambio.h"
 #include "payment/ui/trectCatalogoDinamico.h"
 #include "sale/Venta.h"
@@ -24,18 +27,23 @@ using namespace zarvo;
 
 namespace {
 
-class PagoVenta : public pruebas::VentaPrueba {
+// The helpers over either fixture: the real window logged in, or the sale
+// page alone on the fake shell over its small shop.
+template <class Base>
+class Pago : public Base {
  protected:
-  ui::trectCatalogoDinamico& Panel() { return p->Pago().Panel(); }
-  QLineEdit* Edicion(const char* nombre) { return Panel().findChild<QLineEdit*>(QLatin1String(nombre)); }
+  ui::trectCatalogoDinamico& Panel() { return this->p->Pago().Panel(); }
+  QLineEdit* Edicion(const char* nombre) {
+    return Panel().template findChild<QLineEdit*>(QLatin1String(nombre));
+  }
 
   // 250.50 without any promotion: five conchas at 9.50 and 35 chewing gums
   // at 5.00 + 16 % IVA (28.00 broken out).
   void Timbrar() {
-    Escanear(QStringLiteral("5*PAN-CONCHA"));
-    Escanear(QStringLiteral("35*7501000111109"));
-    ASSERT_EQ(Filas(), 2) << avisos->mensajes.join(u'\n').toStdString();
-    ASSERT_EQ(Controles(p).lblDatoTotal->text(), QStringLiteral("250.50"));
+    this->Escanear(QStringLiteral("5*PAN-CONCHA"));
+    this->Escanear(QStringLiteral("35*7501000111109"));
+    ASSERT_EQ(this->Filas(), 2) << this->avisos->mensajes.join(u'\n').toStdString();
+    ASSERT_EQ(Controles(this->p).lblDatoTotal->text(), QStringLiteral("250.50"));
   }
   void F5() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); }
   void Teclear(const char* edicion, const QString& texto) {
@@ -46,12 +54,12 @@ class PagoVenta : public pruebas::VentaPrueba {
   }
   // Presses a button that starts the payment and waits for its answer.
   bool Cobrar(QPushButton* boton) {
-    QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+    QSignalSpy fin(&this->p->Pago(), &ui::ControladorPago::CobroTerminado);
     boton->click();
     return fin.count() > 0 || fin.wait(60000);
   }
   void Ejecutar(const char* sql, const QVariantList& valores = {}) {
-    bd::Sentencia s = Bd().Preparar(sql);
+    bd::Sentencia s = this->Bd().Preparar(sql);
     for (int i = 0; i < valores.size(); ++i) {
       const std::string nombre = "P" + std::to_string(i);
       if (valores[i].typeId() == QMetaType::QString)
@@ -62,15 +70,40 @@ class PagoVenta : public pruebas::VentaPrueba {
     s.Ejecutar();
   }
   double Numero(const char* sql, int id) {
-    bd::Sentencia s = Bd().Preparar(sql);
+    bd::Sentencia s = this->Bd().Preparar(sql);
     s.Enlazar("PId", id);
     return s.Siguiente() ? s.Real("N") : -1;
   }
   int IdPedidoPorFolio(const QString& folio) {
-    bd::Sentencia s = Bd().Preparar("SELECT ID FROM IdsPedidos WHERE FolioVenta = :PFolio");
+    bd::Sentencia s = this->Bd().Preparar("SELECT ID FROM IdsPedidos WHERE FolioVenta = :PFolio");
     s.Enlazar("PFolio", folio);
     return s.Siguiente() ? s.Entero("ID") : 0;
   }
+};
+
+using PagoVenta = Pago<pruebas::VentaPrueba>;
+
+// The sale page alone over its shop and what a payment reads.
+class PagoSola : public Pago<pruebas::VentaSola> {
+ protected:
+  PagoSola() { SembrarCobro(); }
+};
+
+// Ports that print and upload nothing, for a payment that never gets as
+// far as them: without any wired the page refuses to start.
+class PagoSolaSinImpresion : public PagoSola {
+ protected:
+  PagoSolaSinImpresion() {
+    p->Pago().Conectar({&impresion, &subida, [] {}});
+  }
+
+ private:
+  struct : ImpresionCobro {
+    void ImprimirComprobanteVenta(int) override {}
+  } impresion;
+  struct : SubidaCobro {
+    void EnviarVentaGenerada(const VentaPorCobrar&, int) override {}
+  } subida;
 };
 
 TEST_F(PagoVenta, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndTheNextFolioShows) {
@@ -178,7 +211,7 @@ TEST_F(PagoVenta, AutomaticPaymentPutsTheTotalIntoTheDefaultFormAndPaysAtOnce) {
                    250.5);
 }
 
-TEST_F(PagoVenta, ALineOfAmountZeroIsRefusedUnlessTheCompanyAllowsItAndAFullyDiscountedSaleTakesNoAmounts) {
+TEST_F(PagoSola, ALineOfAmountZeroIsRefusedUnlessTheCompanyAllowsItAndAFullyDiscountedSaleTakesNoAmounts) {
   Escanear(QStringLiteral("PAN-CONCHA"));
   ASSERT_EQ(Filas(), 1);
   ASSERT_TRUE(p->venta().EditarDescuento(0, QStringLiteral("100"), {true, true}).Aceptado());
@@ -203,7 +236,7 @@ TEST_F(PagoVenta, ALineOfAmountZeroIsRefusedUnlessTheCompanyAllowsItAndAFullyDis
   }
 }
 
-TEST_F(PagoVenta, TheRegistersDefaultTypeFocusAndTheApplyPaymentBox) {
+TEST_F(PagoSola, TheRegistersDefaultTypeFocusAndTheApplyPaymentBox) {
   Timbrar();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
@@ -330,7 +363,7 @@ TEST_F(PagoVenta, AfterAPartialCreditPaymentTheAutomaticPaymentProposesTheBalanc
       1);
 }
 
-TEST_F(PagoVenta, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAndTheTicket) {
+TEST_F(PagoSolaSinImpresion, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAndTheTicket) {
   Ejecutar(
       "CREATE TRIGGER falla_detalle BEFORE INSERT ON IdsPedidosDetalle "
       "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
@@ -364,7 +397,7 @@ namespace {
 // A dollar form on the register while the dollar has no rate of today.
 // A keyboard cashier tabs from the first amount (cash), then down the
 // rows as shown, then the references, then the buttons, and round again.
-TEST_F(PagoVenta, TabFollowsTheRowsAsShownThenTheReferencesThenTheButtons) {
+TEST_F(PagoSola, TabFollowsTheRowsAsShownThenTheReferencesThenTheButtons) {
   struct Caso {
     const char* caso;
     bool vales;  // a third form, with its reference
@@ -465,10 +498,10 @@ TEST_F(PagoVenta, ThePaymentPanelAndTheSettingsFitA1366By768Screen) {
   }
 }
 
-class PagoSinTipoCambio : public PagoVenta {
+class PagoSolaSinTipoCambio : public PagoSola {
  protected:
   void SetUp() override {
-    PagoVenta::SetUp();
+    PagoSola::SetUp();
     if (HasFatalFailure()) return;
     Ejecutar(
         "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, FormaPago, "
@@ -483,7 +516,7 @@ class PagoSinTipoCambio : public PagoVenta {
   }
 };
 
-TEST_F(PagoSinTipoCambio, ThePanelWaitsForTheRateAndShowsTheDollarRowOnceItIsTyped) {
+TEST_F(PagoSolaSinTipoCambio, ThePanelWaitsForTheRateAndShowsTheDollarRowOnceItIsTyped) {
   Timbrar();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
@@ -511,7 +544,7 @@ TEST_F(PagoSinTipoCambio, ThePanelWaitsForTheRateAndShowsTheDollarRowOnceItIsTyp
   EXPECT_FALSE(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());
 }
 
-TEST_F(PagoSinTipoCambio, CancellingTheRateLeavesThePanel) {
+TEST_F(PagoSolaSinTipoCambio, CancellingTheRateLeavesThePanel) {
   Timbrar();
   F5();
   ui::RecValorTipoCambio* tipo = VentanaTipoCambio();

@@ -72,6 +72,26 @@ class VentaSola : public ::testing::Test {
   }
   bd::Conexion& Bd() { return v.Bd(); }
 
+  // What a payment reads besides the shop: the register's forms (cash,
+  // the default, and a card with its reference), credit as its default
+  // type, the dollar, and gum 105 (5.00, IVA 16 %).
+  void SembrarCobro() {
+    bd::Conexion& c = v.Bd();
+    const char* const sentencias[] = {
+        "UPDATE idsInformacionVendedor SET IdTipoPagoDef = 1, PagoDefault = '1'",
+        "INSERT INTO IdsFormasPago (ID, Descripcion, ContabilizaDocumento, UsaReferencia) VALUES "
+        "(1, 'Efectivo', 1, 0), (2, 'Tarjeta de crédito', 1, 1)",
+        "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, FormaPago, "
+        "ClaveSAT) VALUES (1, 1, 1, 'Caja 1', 'Efectivo', '01'), (2, 1, 2, 'Caja 1', 'Tarjeta de crédito', "
+        "'04')",
+        "INSERT INTO IdsMonedas (IdMoneda, IdEmpresa, Clave, Descripcion, ParaCobro, ParaCambio, "
+        "DescripcionPlural) VALUES (2, 1, 'USD', 'Dólar', '-1', '0', 'Dólares')",
+    };
+    for (const char* sql : sentencias) c.Ejecutar(sql);
+    Producto(105, QStringLiteral("CHICLE"), QStringLiteral("7501000111109"), 5.00);
+    Impuesto(4, 105, QStringLiteral("IVA"), 0.16, kNoAfectaSubTotal, 1);
+  }
+
   PaginaSola v;
   // Named as the logged-in fixture's, so a test reads the same on both.
   CarpetaProgramaTemporal& carpeta = v.carpeta;
