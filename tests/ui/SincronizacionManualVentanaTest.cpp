@@ -483,10 +483,7 @@ TEST_F(SincronizacionManualVentana, TheNoticeButtonComparesOnlyOnceTheOutsideRun
 // A run that names a write waiting on a lost answer offers to settle it at
 // once: yes asks for the manager key instead of the summary's comparison.
 TEST_F(SincronizacionManualVentana, ARunThatNamesWhatWaitsOffersTheManagerPanel) {
-  Bd().Ejecutar(
-      "INSERT INTO IdsPedidos (NumeroOrden, Serie, FolioVenta, Fecha, FechaTermino, IdEstatus, Enviado, "
-      "IDPedido, IdCaja, IdEmpresa, Pendiente, EstadoPosteo) VALUES ('A-77', 'A', '77', '2026-12-14 "
-      "10:00:00', '14/12/2026 10:00:00', '2', 1, 300, 1, 1, '0', 2)");
+  pruebas::SembrarPosteoPorConfirmar(Bd());
   for (const bool revisar : {false, true}) {
     SCOPED_TRACE(revisar);
     avisos->mensajes.clear();

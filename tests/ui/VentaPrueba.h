@@ -38,6 +38,15 @@ namespace zarvo::pruebas {
 
 inline const QString kSinImpresora = QStringLiteral("Sin impresora (tickets en PDF)");
 
+// Sale A-77, sent whole, whose accounting posting lost its answer: every
+// sales run names it "por confirmar" until a manager settles it.
+inline void SembrarPosteoPorConfirmar(bd::Conexion& bd) {
+  bd.Ejecutar(
+      "INSERT INTO IdsPedidos (NumeroOrden, Serie, FolioVenta, Fecha, FechaTermino, IdEstatus, Enviado, "
+      "IDPedido, IdCaja, IdEmpresa, Pendiente, EstadoPosteo) VALUES ('A-77', 'A', '77', '2026-12-14 "
+      "10:00:00', '14/12/2026 10:00:00', '2', 1, 300, 1, 1, '0', 2)");
+}
+
 class VentaPrueba : public ::testing::Test {
  protected:
   void SetUp() override {
