@@ -55,13 +55,22 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   ventana->AgregarPagina(ui::Pagina::Clientes, new ui::PantallaClientes(*ventana));
   auto* formato = new ui::tbitemImprimirFormato;
   ventana->AgregarPagina(ui::Pagina::ImprimirFormato, formato);
-  auto* impresion = new ui::ControladorImpresion(*venta, *ventana, *formato,
+  // The sale page's helpers hold its ports; its tool buttons reach them here.
+  auto* impresion = new ui::ControladorImpresion(venta->Puertos(), venta->Pago(), venta, *ventana, *formato,
                                                  std::make_unique<plataforma::ImpresorasSistema>());
-  auto* envio = new ui::EnvioVentasPantalla(*venta, *ventana);
+  QObject::connect(venta, &ui::tbitemMainPos::ReimpresionPedida, impresion,
+                   &ui::ControladorImpresion::ReimprimirVentaMostrada);
+  auto* envio = new ui::EnvioVentasPantalla(venta->Puertos(), venta, *ventana);
+  QObject::connect(venta, &ui::tbitemMainPos::EnvioVentasPedido, envio,
+                   &ui::EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick);
   // The cash modal prints its tickets on the user's ticket printer.
-  auto* efectivo = new ui::recDepositos(*venta, *ventana, [impresion](const TicketGenerado& ticket) {
-    return impresion->ImprimirTicket(ticket);
-  });
+  auto* efectivo = new ui::recDepositos(
+      venta->Puertos(),
+      {[venta]() -> LNTiposCambio& { return venta->TiposCambio(); },
+       [venta]() -> ui::RecValorTipoCambio& { return venta->VentanaTipoCambio(); }},
+      *ventana, [impresion](const TicketGenerado& ticket) { return impresion->ImprimirTicket(ticket); });
+  QObject::connect(venta, &ui::tbitemMainPos::DepositoRetiroPedido, efectivo,
+                   &ui::recDepositos::spdbtnDepositoRetiroClick);
   // The payment worker prints, names the sale to the upload and checks the
   // cash through these; the upload starts once the payment's answer shows.
   venta->RevisarEfectivoEnCaja = [efectivo] { efectivo->RevisarEfectivoEnCaja(); };

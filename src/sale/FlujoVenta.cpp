@@ -67,6 +67,7 @@ bool FlujoVenta::Ocurre(Evento evento) {
       gerente_ = false;
       break;
   }
+  if (evento == E::AbrirModal || evento == E::CerrarModal) emit Cubierta(modal_);
   RevisarTurno();
   return true;
 }

@@ -65,6 +65,8 @@ class FlujoVenta : public QObject {
  signals:
   // The screen came to rest with the prompt asked for: it may open now.
   void AvisoEnTurno();
+  // Something opened over the page or closed: the page's buttons follow.
+  void Cubierta(bool cubierta);
 
  private:
   void RevisarTurno();

@@ -456,7 +456,7 @@ TEST_F(ConsultaVentasVentana, UnaVentaPagadaSeMuestraSoloParaLeerSinSuLineaBorra
   EXPECT_DOUBLE_EQ(p->venta().Totales().Total, 46.4);
   EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("PAGADO"));
   EXPECT_EQ(Controles(p).lblFolioVenta->text(), QStringLiteral("5"));
-  EXPECT_EQ(p->IdVentaConsultada(), id);
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaConsultada(), id);
   EXPECT_TRUE(v.ventana->sesion().VentaHistorialCargada);
   for (QWidget* w :
        std::initializer_list<QWidget*>{Controles(p).spdbtnConfirmarVenta, Controles(p).edtCodigoEscaner,
@@ -464,8 +464,8 @@ TEST_F(ConsultaVentasVentana, UnaVentaPagadaSeMuestraSoloParaLeerSinSuLineaBorra
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
   // A new sale forgets it, and leaves the stored one as it was.
-  p->PrepararPantallaNuevaVenta();
-  EXPECT_EQ(p->IdVentaConsultada(), 0);
+  p->Puertos().ciclo.PrepararPantallaNuevaVenta();
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaConsultada(), 0);
   EXPECT_FALSE(v.ventana->sesion().VentaHistorialCargada);
   EXPECT_EQ(Controles(p).strgrdDatosVenta->model()->rowCount(), 0);
   EXPECT_EQ(Estatus(id), QStringLiteral("PAGADO"));
@@ -482,7 +482,7 @@ TEST_F(ConsultaVentasVentana, ElModoGerenteDeUnaVentaMostradaLaReimprimeDosVeces
   Clic(Controles(c).btnConsultarHistorialVentasPantalla);
   Controles(c).strgrdVentasHistorialPantalla->selectRow(0);
   Clic(Controles(c).btnAceptarSelHistorialVentasPantalla);
-  ASSERT_EQ(p->IdVentaConsultada(), id);
+  ASSERT_EQ(p->Puertos().ciclo.IdVentaConsultada(), id);
   EXPECT_FALSE(Controles(p).lytReimprimirModoGerentePrincipalVentas->isVisible());
 
   Clic(Controles(p).spdbtnModoGerente);
@@ -503,7 +503,7 @@ TEST_F(ConsultaVentasVentana, ElModoGerenteDeUnaVentaMostradaLaReimprimeDosVeces
                     .contains(QStringLiteral("***REIMPRESIÓN***")));
   EXPECT_TRUE(v.LogOperaciones().contains(
       QStringLiteral("-Se reimprimió ticket de venta en pantalla de ventas\r\n")));
-  EXPECT_EQ(p->IdVentaConsultada(), id);
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaConsultada(), id);
   EXPECT_TRUE(v.ventana->sesion().VentaHistorialCargada);
   EXPECT_EQ(Controles(p).strgrdDatosVenta->model()->rowCount(), 1);
   EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("PAGADO"));
@@ -542,7 +542,7 @@ TEST_F(ConsultaVentasVentana, UnaVentaMostradaTraeSusImpuestosSuMonedaYSusObserv
   Clic(Controles(c).btnConsultarHistorialVentasPantalla);
   Controles(c).strgrdVentasHistorialPantalla->selectRow(0);
   Clic(Controles(c).btnAceptarSelHistorialVentasPantalla);
-  ASSERT_GT(p->IdVentaConsultada(), 0) << v.avisos->mensajes.join(u'\n').toStdString();
+  ASSERT_GT(p->Puertos().ciclo.IdVentaConsultada(), 0) << v.avisos->mensajes.join(u'\n').toStdString();
 
   EXPECT_EQ(impuestos().value(0), QStringLiteral("IVA 16% $"));
   EXPECT_TRUE(impuestos().value(1).contains(QStringLiteral("4.80"))) << impuestos().join(u'|').toStdString();
@@ -555,7 +555,7 @@ TEST_F(ConsultaVentasVentana, UnaVentaMostradaTraeSusImpuestosSuMonedaYSusObserv
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("Entregar en bodega"));
 
   // A new sale starts from none of it.
-  p->PrepararPantallaNuevaVenta();
+  p->Puertos().ciclo.PrepararPantallaNuevaVenta();
   EXPECT_TRUE(impuestos().isEmpty());
   EXPECT_TRUE(memo->toPlainText().isEmpty());
   EXPECT_TRUE(Controles(p).layTipoCambioVenta->isEnabled());
@@ -615,7 +615,7 @@ TEST_F(ConsultaVentasVentana, UnaVentaQueFallaAlMostrarseNoDejaNadaParaLaSiguien
                                    "programa; si se repite, avise a soporte.")});
     EXPECT_TRUE(v.LogExcepciones().contains(QStringLiteral("Error al obtener la venta seleccionada")));
     EXPECT_FALSE(c->isVisible());
-    EXPECT_EQ(p->IdVentaConsultada(), 0);
+    EXPECT_EQ(p->Puertos().ciclo.IdVentaConsultada(), 0);
     EXPECT_FALSE(s.VentaHistorialCargada);
     EXPECT_EQ(Controles(p).strgrdDatosVenta->model()->rowCount(), 0);
     EXPECT_NE(p->venta().ClaveMonedaVenta().toStdString(), "USD");
@@ -650,7 +650,7 @@ TEST_F(ConsultaVentasVentana, ContinuarUnaVentaAbiertaRevisaElTurnoDeLaCaja) {
         Controles(c).strgrdVentasHistorialPantalla->selectRow(fila);
     Clic(Controles(c).btnAceptarSelHistorialVentasPantalla);
     EXPECT_FALSE(c->isVisible());
-    EXPECT_EQ(p->IdVentaEnEspera(), id);
+    EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), id);
     EXPECT_EQ(modal->isVisible(), !conTurno);
     if (!conTurno) {
       EXPECT_EQ(v.Control<QLabel>("lblTituloDeposito")->text(), QStringLiteral("Abrir Caja"));

@@ -262,7 +262,7 @@ TEST_F(PaginaVentaSola, EnterInTheQuantityAddsTheManualTabsProduct) {
 TEST_F(PaginaVenta, TheRateEditBetweenTwoScansOfADollarSalePricesTheWholeTicketAtIt) {
   // The dollar has no rate today: the rate window takes 20.
   Bd().Ejecutar("DELETE FROM IdsTiposCambio");
-  p->ObtenerDatosMonedaCliente(2);
+  p->Puertos().encabezado.ObtenerDatosMonedaCliente(2);
   auto* ventanaTipo = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
   ASSERT_TRUE(ventanaTipo && ventanaTipo->isVisible());
   auto* tipo = ventana->findChild<QLineEdit*>(QStringLiteral("edtTipoCambio"));

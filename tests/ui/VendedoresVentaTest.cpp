@@ -59,10 +59,10 @@ TEST_P(VendedoresVenta, EachEntryKeepsItsSellersId) {
     EXPECT_EQ(Controles(pagina).cbVendedor->itemText(i), QString::fromUtf8(c.vendedores[i].nombre));
   // Filling is no choice: the sale keeps the user's seller.
   EXPECT_EQ(Controles(pagina).cbVendedor->currentIndex(), c.seleccionado);
-  EXPECT_EQ(pagina->IdVendedorVenta(), c.asociado);
+  EXPECT_EQ(pagina->Puertos().encabezado.IdVendedorVenta(), c.asociado);
   for (const auto& [indice, id] : c.eleccion) {
     Controles(pagina).cbVendedor->setCurrentIndex(indice);
-    EXPECT_EQ(pagina->IdVendedorVenta(), id) << "index " << indice;
+    EXPECT_EQ(pagina->Puertos().encabezado.IdVendedorVenta(), id) << "index " << indice;
   }
 }
 

@@ -60,7 +60,7 @@ class VentaEnEsperaVentana : public pruebas::VentaPrueba {
     ASSERT_TRUE(Controles(c).recAceptarSelHistorialVentasPantalla->isVisible());
     QTest::mouseClick(Controles(c).btnAceptarSelHistorialVentasPantalla, Qt::LeftButton);
     ASSERT_FALSE(c->isVisible());
-    ASSERT_EQ(p->IdVentaEnEspera(), idPedido) << Mensajes();
+    ASSERT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), idPedido) << Mensajes();
   }
 
   std::string Mensajes() const { return avisos->mensajes.join(u'\n').toStdString(); }
@@ -89,7 +89,7 @@ TEST_F(VentaEnEsperaVentana, TheLinesNotRemovedComeBackWithTheirIdsAndPayingComp
   EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("ABIERTO"));
   EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0001"));
   EXPECT_TRUE(Controles(p).spdbtnConfirmarVenta->isEnabled());
-  EXPECT_EQ(p->IdVendedorVenta(), vendedorPedido);
+  EXPECT_EQ(p->Puertos().encabezado.IdVendedorVenta(), vendedorPedido);
   EXPECT_EQ(Controles(p).edtDescGlobal->text(), QStringLiteral("5.00"));
   EXPECT_DOUBLE_EQ(p->venta().PorcDescuentoGlobalVenta(), 5);
   const int pedidos = Numero("SELECT COUNT(*) FROM IdsPedidos");
@@ -121,7 +121,7 @@ TEST_F(VentaEnEsperaVentana, TheLinesNotRemovedComeBackWithTheirIdsAndPayingComp
   EXPECT_EQ(pago.Texto("NumeroOrdenPedido"), pedido.Texto("NumeroOrden"));
   EXPECT_EQ(LineasGuardadas(), 3);
   // A new sale is no longer the held one.
-  EXPECT_EQ(p->IdVentaEnEspera(), 0);
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), 0);
 }
 
 TEST_F(VentaEnEsperaVentana, ChangesOnScreenAreWrittenToTheOrderAtOnce) {
@@ -156,7 +156,7 @@ TEST_F(VentaEnEsperaVentana, ChangesOnScreenAreWrittenToTheOrderAtOnce) {
   const int pedidos = Numero("SELECT COUNT(*) FROM IdsPedidos");
   QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), pedidos);
-  EXPECT_EQ(p->IdVentaEnEspera(), 0);
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), 0);
 }
 
 TEST_F(VentaEnEsperaVentana, AFailedWriteOfANewLineShowsTheErrorAndKeepsTheScreen) {
@@ -167,7 +167,7 @@ TEST_F(VentaEnEsperaVentana, AFailedWriteOfANewLineShowsTheErrorAndKeepsTheScree
   Escanear(kJabon);
   ASSERT_EQ(avisos->mensajes.size(), 1) << Mensajes();
   EXPECT_EQ(Filas(), 3);
-  EXPECT_EQ(p->IdVentaEnEspera(), idPedido);
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), idPedido);
   EXPECT_EQ(p->venta().Detalle()[2].IdDetalleLocal, 0);
   EXPECT_EQ(LineasGuardadas(), 3);
 

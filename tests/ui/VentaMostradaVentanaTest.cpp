@@ -44,7 +44,7 @@ class VentaMostradaVentana : public pruebas::VentaPrueba {
         << avisos->mensajes.join(u'\n').toStdString();
     Controles(c).strgrdVentasHistorialPantalla->selectRow(0);
     Controles(c).btnAceptarSelHistorialVentasPantalla->click();
-    ASSERT_GT(p->IdVentaConsultada(), 0) << avisos->mensajes.join(u'\n').toStdString();
+    ASSERT_GT(p->Puertos().ciclo.IdVentaConsultada(), 0) << avisos->mensajes.join(u'\n').toStdString();
   }
   // The ticket on screen paid in cash through the payment panel.
   void Pagar() {
@@ -76,7 +76,7 @@ TEST_F(VentaMostradaVentana, TheTaxLinesShownAreThoseTheSaleWasSoldWith) {
   for (const bool guardado : {true, false}) {
     SCOPED_TRACE(guardado ? "stored breakdown" : "none stored");
     if (!guardado) {
-      p->PrepararPantallaNuevaVenta();
+      p->Puertos().ciclo.PrepararPantallaNuevaVenta();
       Bd().Ejecutar("DELETE FROM IdsImpuestosDetalles");
     }
     Mostrar();

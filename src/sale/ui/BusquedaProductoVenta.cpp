@@ -8,22 +8,22 @@
 
 #include "core/Logs.h"
 #include "core/ui/Ventana.h"
+#include "sale/FlujoVenta.h"
 #include "sale/Venta.h"
-#include "sale/ui/tbitemMainPos.h"
 #include "sale/ui/trectBusquedaArticulo.h"
 
 namespace zarvo::ui {
 
-BusquedaProductoVenta::BusquedaProductoVenta(Servicios<SesionTienda, Modales> ventana, tbitemMainPos& pagina,
-                                             Pagina acciones, QWidget* padreBoton)
-    : QObject(&pagina), tienda_(ventana), pagina_(pagina), acciones_(std::move(acciones)) {
+BusquedaProductoVenta::BusquedaProductoVenta(Servicios<SesionTienda, Modales> ventana,
+                                             PuertosPaginaVenta puertos, Pagina acciones, QWidget* padreBoton)
+    : QObject(padreBoton), tienda_(ventana), puertos_(puertos), acciones_(std::move(acciones)) {
   spdbtnBuscarProducto = new QPushButton(QStringLiteral("Buscar"), padreBoton);
   spdbtnBuscarProducto->setObjectName(QStringLiteral("spdbtnBuscarProducto"));
   spdbtnBuscarProducto->setToolTip(QStringLiteral("Búsqueda de producto"));
   connect(spdbtnBuscarProducto, &QPushButton::clicked, this,
           &BusquedaProductoVenta::spdbtnBuscarProductoClick);
   modal_ = new trectBusquedaArticulo(ventana, [this](const QString& codigo, const QString& descripcion) {
-    return pagina_.venta().BuscarProductos(codigo, descripcion);
+    return puertos_.venta().BuscarProductos(codigo, descripcion);
   });
 }
 
@@ -48,32 +48,32 @@ TProducto BusquedaProductoVenta::ElegidoPara(const QString& texto) const {
 void BusquedaProductoVenta::spdbtnBuscarProductoClick() {
   if (tienda_.VerificarSeEstaSincronizando() || Abierta()) return;
   try {
-    if (pagina_.SinCliente()) {
-      pagina_.MostrarInfoProducto(QStringLiteral("Indique un Cliente"));
+    if (puertos_.encabezado.SinCliente()) {
+      puertos_.entrada.MostrarInfoProducto(QStringLiteral("Indique un Cliente"));
       return;
     }
-    const QString texto = pagina_.ProductoCapturado();
+    const QString texto = puertos_.entrada.ProductoCapturado();
     if (texto.isEmpty()) {
       AbrirBusqueda();
       return;
     }
     if (acciones_.IdProductoManual() > 0) return;
-    const ProductoManual encontrado = pagina_.venta().BuscarProductoPorNumero(texto);
+    const ProductoManual encontrado = puertos_.venta().BuscarProductoPorNumero(texto);
     if (encontrado.Producto.IdProducto < 1) {
       AbrirBusqueda();
       return;
     }
     esPaquete_ = false;
     acciones_.MostrarProductoManual(encontrado);
-    pagina_.EnfocarCantidad();
-    pagina_.MostrarInfoProducto(QStringLiteral("Producto obtenido"));
+    puertos_.entrada.EnfocarCantidad();
+    puertos_.entrada.MostrarInfoProducto(QStringLiteral("Producto obtenido"));
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el producto : "));
   }
 }
 
 void BusquedaProductoVenta::AbrirBusqueda() {
-  pagina_.HabilitarBotonesVenta(false);
+  if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
   modal_->AbrirBusqueda([this](const TProducto& producto) { ElegidoManual(producto); },
                         [this] { Cerrado(); });
 }
@@ -90,21 +90,21 @@ void BusquedaProductoVenta::MostrarProductosMismoCodigo(const QString& texto, co
       alElegir = [this, texto](const TProducto& producto) {
         elegido_ = producto;
         textoElegido_ = texto;
-        pagina_.HabilitarBotonesVenta(true);
+        puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
         acciones_.ContinuarEscaner(texto);
         acciones_.EnfocarEntrada();
       };
-    pagina_.HabilitarBotonesVenta(false);
+    if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
     modal_->MostrarProductosMismoCodigo(texto, productos, std::move(alElegir), [this] { Cerrado(); });
     // Not shown during a synchronisation: the page stays usable.
-    if (!modal_->Abierta()) pagina_.HabilitarBotonesVenta(true);
+    if (!modal_->Abierta()) puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el artículo : "));
   }
 }
 
 void BusquedaProductoVenta::ElegidoManual(const TProducto& producto) {
-  pagina_.MostrarInfoProducto({});
+  puertos_.entrada.MostrarInfoProducto({});
   if (producto.ClaveUnidadCompra == kClaveUnidadPaquete) {
     // No product is chosen: the add button takes the package by its number.
     ProductoManual paquete;
@@ -112,15 +112,15 @@ void BusquedaProductoVenta::ElegidoManual(const TProducto& producto) {
     esPaquete_ = true;
   } else {
     esPaquete_ = false;
-    acciones_.MostrarProductoManual(pagina_.venta().ElegirProductoManual(producto));
+    acciones_.MostrarProductoManual(puertos_.venta().ElegirProductoManual(producto));
   }
-  pagina_.ElegirProducto(producto.NumeroProducto);
-  pagina_.HabilitarBotonesVenta(true);
-  pagina_.EnfocarCantidad();
+  puertos_.entrada.ElegirProducto(producto.NumeroProducto);
+  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  puertos_.entrada.EnfocarCantidad();
 }
 
 void BusquedaProductoVenta::Cerrado() {
-  pagina_.HabilitarBotonesVenta(true);
+  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   acciones_.EnfocarEntrada();
 }
 

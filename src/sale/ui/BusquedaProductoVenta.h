@@ -6,6 +6,7 @@
 
 #include "core/records/EProducto.h"
 #include "core/ui/Servicios.h"
+#include "sale/ui/PuertosPaginaVenta.h"
 
 class QGridLayout;
 class QPushButton;
@@ -16,7 +17,6 @@ struct ProductoManual;
 
 namespace zarvo::ui {
 
-class tbitemMainPos;
 class trectBusquedaArticulo;
 
 // The sale page's product search: the magnifier of the manual tab, the
@@ -37,7 +37,7 @@ class BusquedaProductoVenta : public QObject {
     std::function<void()> EnfocarEntrada;
   };
 
-  BusquedaProductoVenta(Servicios<SesionTienda, Modales> ventana, tbitemMainPos& pagina, Pagina acciones,
+  BusquedaProductoVenta(Servicios<SesionTienda, Modales> ventana, PuertosPaginaVenta puertos, Pagina acciones,
                         QWidget* padreBoton);
   ~BusquedaProductoVenta() override;
 
@@ -68,7 +68,7 @@ class BusquedaProductoVenta : public QObject {
   void Cerrado();
 
   SesionTienda& tienda_;
-  tbitemMainPos& pagina_;
+  PuertosPaginaVenta puertos_;
   Pagina acciones_;
   trectBusquedaArticulo* modal_ = nullptr;
   TProducto elegido_;

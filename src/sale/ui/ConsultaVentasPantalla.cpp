@@ -14,8 +14,8 @@
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/Ventana.h"
 #include "payment/LNMovtos.h"
+#include "sale/FlujoVenta.h"
 #include "sale/ui/ControladorPago.h"
-#include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::ui {
 namespace {
@@ -29,9 +29,9 @@ void ConsultaVentasPantalla::ColocarBoton(QBoxLayout& fila) {
   fila.addWidget(trectbtnConsultarHistorialVentas);
 }
 
-ConsultaVentasPantalla::ConsultaVentasPantalla(tbitemMainPos& pagina,
+ConsultaVentasPantalla::ConsultaVentasPantalla(PuertosPaginaVenta puertos,
                                                Servicios<SesionTienda, Modales> ventana)
-    : QFrame(ventana.De<Modales>().CapaFlotante()), pagina_(pagina), tienda_(ventana), modales_(ventana) {
+    : QFrame(ventana.De<Modales>().CapaFlotante()), puertos_(puertos), tienda_(ventana), modales_(ventana) {
   setObjectName(QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
   setFixedSize(850, 407);
   auto* columna = new QVBoxLayout(this);
@@ -120,9 +120,9 @@ void ConsultaVentasPantalla::Vaciar() {
 }
 
 void ConsultaVentasPantalla::spdbtnConsultarHistorialVentasClick() {
-  pagina_.HabilitarBotonesVenta(false);
+  if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
   if (tienda_.VerificarSeEstaSincronizando()) {
-    pagina_.HabilitarBotonesVenta(true);
+    puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
     return;
   }
   EscribirLogOperaciones(QStringLiteral("Se abrió modal consultar ventas existentes en pantalla ventas"));
@@ -196,7 +196,7 @@ bool ConsultaVentasPantalla::EsAbierta(int fila) const {
 void ConsultaVentasPantalla::Cerrar() {
   modales_.OcultarModal(this);
   modales_.HabilitarPaginas(true);
-  pagina_.EnfocarEntrada();
+  puertos_.entrada.EnfocarEntrada();
 }
 
 void ConsultaVentasPantalla::btnAceptarSelHistorialVentasPantallaClick() {
@@ -212,7 +212,7 @@ void ConsultaVentasPantalla::btnAceptarSelHistorialVentasPantallaClick() {
     const int idVenta = ventas_[std::size_t(fila)].Id;
     if (abierta)
       ContinuarVentaAbierta(idVenta);
-    else if (!pagina_.MostrarVentaConsultada(idVenta))
+    else if (!puertos_.ciclo.MostrarVentaConsultada(idVenta))
       return;
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener la venta seleccionada : "));
@@ -220,11 +220,11 @@ void ConsultaVentasPantalla::btnAceptarSelHistorialVentasPantallaClick() {
   Cerrar();
   // Selling goes on: as on every way into a sale, no open shift or too much
   // cash opens the cash modal, once the lookup is gone.
-  if (abierta && pagina_.RevisarEfectivoEnCaja) pagina_.RevisarEfectivoEnCaja();
+  if (abierta && RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
 }
 
 void ConsultaVentasPantalla::btnCancelarHistorialVentasPantallaClick() {
-  pagina_.HabilitarBotonesVenta(true);
+  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   EscribirLogOperaciones(QStringLiteral("Se cerró modal consulta de ventas en pantalla ventas"));
   Cerrar();
 }
@@ -235,7 +235,7 @@ void ConsultaVentasPantalla::spdbtnAplicarPagoCreditoClick() {
   const int idVenta = ventas_[std::size_t(fila)].Id;
   modales_.OcultarModal(this);
   modales_.HabilitarPaginas(true);
-  pagina_.Pago().CargarDatosPagoCredito(idVenta);
+  if (PagarCredito) PagarCredito(idVenta);
 }
 
 }  // namespace zarvo::ui

@@ -6,6 +6,7 @@
 
 #include "core/ui/Servicios.h"
 #include "payment/HistorialVentas.h"
+#include "sale/ui/PuertosPaginaVenta.h"
 
 class QBoxLayout;
 class QDateEdit;
@@ -15,19 +16,21 @@ class QTableView;
 
 namespace zarvo::ui {
 
-class tbitemMainPos;
-
 // The sale screen's lookup of stored sales `rectFondoVentasHistorialPantallaVentas`:
 // the sales of the user's register, warehouse and company in a date range;
 // a credit sale that still owes money can be paid from here.
 class ConsultaVentasPantalla : public QFrame {
  public:
-  ConsultaVentasPantalla(tbitemMainPos& pagina, Servicios<SesionTienda, Modales> ventana);
+  ConsultaVentasPantalla(PuertosPaginaVenta puertos, Servicios<SesionTienda, Modales> ventana);
 
   // Going on with an "ABIERTO" sale (its lines back into the ticket, the
   // payment then completing that order). Until it is wired "&Aceptar" is
   // not offered for such a sale; any other sale is shown read-only.
   std::function<void(int idVenta)> ContinuarVentaAbierta;
+  // A stored credit sale's balance paid on the payment panel.
+  std::function<void(int idVenta)> PagarCredito;
+  // The register's cash check once an open sale is taken up; may be unset.
+  std::function<void()> RevisarEfectivoEnCaja;
 
   void spdbtnConsultarHistorialVentasClick();
   void btnConsultarHistorialVentasPantallaClick();
@@ -56,7 +59,7 @@ class ConsultaVentasPantalla : public QFrame {
   void Cerrar();
   bool EsAbierta(int fila) const;
 
-  tbitemMainPos& pagina_;
+  PuertosPaginaVenta puertos_;
   SesionTienda& tienda_;
   Modales& modales_;
   QStandardItemModel* modelo_ = nullptr;

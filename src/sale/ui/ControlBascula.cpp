@@ -16,7 +16,7 @@
 #include "core/ui/Ventana.h"
 #include "platform/CarpetaPrograma.h"
 #include "sale/LNProductos.h"
-#include "sale/ui/tbitemMainPos.h"
+#include "sale/ui/PuertosPaginaVenta.h"
 
 namespace zarvo::ui {
 namespace {
@@ -37,9 +37,9 @@ QString RutaCABascula() {
 
 }  // namespace
 
-ControlBascula::ControlBascula(Servicios<SesionTienda, Navegacion> ventana, tbitemMainPos& pagina,
+ControlBascula::ControlBascula(Servicios<SesionTienda, Navegacion> ventana, EntradaVenta& entrada,
                                QWidget* parent)
-    : QWidget(parent), tienda_(ventana), navegacion_(ventana), pagina_(pagina) {
+    : QWidget(parent), tienda_(ventana), navegacion_(ventana), entrada_(entrada) {
   setObjectName(QStringLiteral("layBascula"));
   edtBascula = new QLineEdit(this);
   edtBascula->setObjectName(QStringLiteral("edtBascula"));
@@ -121,15 +121,15 @@ void ControlBascula::CompruebaBascula() {
 }
 
 void ControlBascula::DamePesoImagenBasculaClick() {
-  if (!pagina_.EnEntradaManual()) return;
-  const QString numero = pagina_.ProductoCapturado();
+  if (!entrada_.EnEntradaManual()) return;
+  const QString numero = entrada_.ProductoCapturado();
   if (numero.isEmpty()) return;
   bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   const int idEmpresa = tienda_.sesion().IdEmpresaActual;
   const TProducto producto = ObtenerProductoPorNumero(conexion, idEmpresa, numero);
   if (producto.IdProducto < 1 || !producto.UsaUnidades) return;
   const double factor =
-      ObtenerUnidadMedidaConClave(conexion, idEmpresa, pagina_.ClaveUnidadProducto()).FactorConversion;
+      ObtenerUnidadMedidaConClave(conexion, idEmpresa, entrada_.ClaveUnidadProducto()).FactorConversion;
 
   ComprobarBascula->stop();
   const UrlBascula url = RevisarUrlBascula(tienda_.sesion().InfoVendedorActual.UrlBascula);
@@ -144,7 +144,7 @@ void ControlBascula::DamePesoImagenBasculaClick() {
       url.Direccion, Lectura::Manual,
       [this, factor](double peso) {
         MostrarPeso(peso);
-        pagina_.EstablecerCantidad(TextoPeso(CantidadPesada(peso, factor)));
+        entrada_.EstablecerCantidad(TextoPeso(CantidadPesada(peso, factor)));
         HabilitarLecturaManual(true);
       },
       [this](ErrorBascula::Tipo) {

@@ -16,7 +16,7 @@ class QTimer;
 
 namespace zarvo::ui {
 
-class tbitemMainPos;
+class EntradaVenta;
 
 // The scale on the sale page: the weight edit with its picture and Alt+J
 // button, the 500 ms polling while a page that shows the weight is on
@@ -27,7 +27,7 @@ class tbitemMainPos;
 class ControlBascula : public QWidget, public PruebaBascula {
   Q_OBJECT
  public:
-  ControlBascula(Servicios<SesionTienda, Navegacion> ventana, tbitemMainPos& pagina, QWidget* parent);
+  ControlBascula(Servicios<SesionTienda, Navegacion> ventana, EntradaVenta& entrada, QWidget* parent);
   ~ControlBascula() override;
 
   // The settings screen, which shows a test's outcome.
@@ -71,7 +71,7 @@ class ControlBascula : public QWidget, public PruebaBascula {
 
   SesionTienda& tienda_;
   Navegacion& navegacion_;
-  tbitemMainPos& pagina_;
+  EntradaVenta& entrada_;
   PantallaPruebaBascula* configuracion_ = nullptr;
   // Polling and manual readings still running.
   int lecturasEnCurso_ = 0;

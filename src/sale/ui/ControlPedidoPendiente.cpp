@@ -15,52 +15,51 @@
 #include "core/ui/MenuLateral.h"
 #include "core/ui/Ventana.h"
 #include "sale/ClientesVentaBD.h"
+#include "sale/FlujoVenta.h"
 #include "sale/PedidoPendiente.h"
 #include "sale/Venta.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/SeleccionClientes.h"
-#include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::ui {
 
-ControlPedidoPendiente::ControlPedidoPendiente(tbitemMainPos& pagina,
+ControlPedidoPendiente::ControlPedidoPendiente(PuertosPaginaVenta puertos, QObject* padre,
                                                Servicios<SesionTienda, Modales, Registros> ventana)
-    : QObject(&pagina),
-      pagina_(pagina),
+    : QObject(padre),
+      puertos_(puertos),
       tienda_(ventana),
       registros_(ventana),
       observaciones_(new ObservacionesEncabezado(static_cast<Modales&>(ventana),
                                                  static_cast<SesionTienda&>(ventana).avisos())) {
   clearbtnNoCliente = new QAction(QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton),
-                                  QStringLiteral("Quitar cliente"), &pagina);
+                                  QStringLiteral("Quitar cliente"), this);
   clearbtnNoCliente->setObjectName(QStringLiteral("clearbtnNoCliente"));
-  pagina.AgregarAccionCliente(clearbtnNoCliente);
   connect(clearbtnNoCliente, &QAction::triggered, this, &ControlPedidoPendiente::clearbtnNoClienteClick);
-  seleccion_ = new SeleccionClientes(pagina, ventana, *this);
+  seleccion_ = new SeleccionClientes(puertos, ventana, *this);
 
   // The settings open on a parked ticket and a new sale behind them.
   registros_.Menu().RegistrarAntesDeEntrada(EntradaMenu::Configuracion, [this] {
     if (!Estacionar()) return ResultadoEntrada::SinCambio;
-    pagina_.PrepararParaVender();
+    puertos_.ciclo.PrepararParaVender();
     return ResultadoEntrada::Mostrar;
   });
 }
 
 bool ControlPedidoPendiente::Estacionar() {
   try {
-    Venta& venta = pagina_.venta();
+    Venta& venta = puertos_.venta();
     Sesion& sesion = tienda_.sesion();
     EstadoVentaEnPantalla estado;
     estado.Lineas = int(venta.Detalle().size());
     estado.IdClienteVenta = venta.Cliente().IdCliente;
     estado.VentaConsultada = sesion.VentaHistorialCargada;
-    estado.IdPedidoEnEspera = pagina_.IdVentaEnEspera();
+    estado.IdPedidoEnEspera = puertos_.ciclo.IdVentaEnEspera();
     if (!DebeEstacionarVenta(estado)) return true;
     DatosPedidoPendiente datos;
     datos.Serie = venta.Identidad().Serie;
     datos.Folio = venta.Identidad().Folio;
     datos.Observaciones = observaciones_->Texto();
-    datos.IdVendedor = pagina_.IdVendedorVenta();
+    datos.IdVendedor = puertos_.encabezado.IdVendedorVenta();
     datos.Ahora = QDateTime::currentDateTime();
     const TRespuesta respuesta =
         InsertarPedidoVentaPendiente(tienda_.almacen().DatosLumeqsysVR(), venta, sesion, datos);
@@ -77,9 +76,9 @@ bool ControlPedidoPendiente::Estacionar() {
 }
 
 void ControlPedidoPendiente::edtClienteSeleccionadoExit() {
-  if (pagina_.SinCliente()) return;
+  if (puertos_.encabezado.SinCliente()) return;
   try {
-    Venta& venta = pagina_.venta();
+    Venta& venta = puertos_.venta();
     const QString numero = venta.Identidad().NumeroCliente;
     // The customer of the sale, as the page wrote it, needs no look-up.
     if (venta.Cliente().IdCliente > 0 && numero == venta.Cliente().NumeroCliente) return;
@@ -100,34 +99,34 @@ void ControlPedidoPendiente::edtClienteSeleccionadoExit() {
 
 bool ControlPedidoPendiente::CambiarClienteVenta(const ClienteDefault& cliente) {
   if (!Estacionar()) {
-    pagina_.MostrarNumeroCliente(pagina_.venta().Cliente().NumeroCliente);
+    puertos_.encabezado.MostrarNumeroCliente(puertos_.venta().Cliente().NumeroCliente);
     return false;
   }
-  pagina_.PrepararPantallaNuevaVenta();
-  pagina_.EstablecerClienteVenta(cliente);
-  pagina_.ObtenerDatosMonedaCliente(cliente.Cliente.IdMoneda);
-  pagina_.AplicarPermisos();
-  pagina_.EnfocarEntrada();
+  puertos_.ciclo.PrepararPantallaNuevaVenta();
+  puertos_.encabezado.EstablecerClienteVenta(cliente);
+  puertos_.encabezado.ObtenerDatosMonedaCliente(cliente.Cliente.IdMoneda);
+  puertos_.ciclo.AplicarPermisos();
+  puertos_.entrada.EnfocarEntrada();
   return true;
 }
 
 void ControlPedidoPendiente::clearbtnNoClienteClick() {
   try {
     if (!Estacionar()) return;
-    pagina_.PrepararPantallaNuevaVenta();
-    pagina_.AplicarPermisos();
-    pagina_.EnfocarEntrada();
+    puertos_.ciclo.PrepararPantallaNuevaVenta();
+    puertos_.ciclo.AplicarPermisos();
+    puertos_.entrada.EnfocarEntrada();
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al quitar el cliente : "));
   }
 }
 
 void ControlPedidoPendiente::spdbtnObservacionesEncabezadoClick() {
+  if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
   EscribirLogOperaciones(QStringLiteral("Ae abrió modal observaciones encabezado venta"));
-  pagina_.HabilitarBotonesVenta(false);
   observaciones_->Abrir([this] {
-    pagina_.HabilitarBotonesVenta(true);
-    pagina_.EnfocarEntrada();
+    puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+    puertos_.entrada.EnfocarEntrada();
   });
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/ui/Servicios.h"
+#include "sale/ui/PuertosPaginaVenta.h"
 
 class QAction;
 
@@ -15,7 +16,6 @@ namespace zarvo::ui {
 
 class ObservacionesEncabezado;
 class SeleccionClientes;
-class tbitemMainPos;
 
 // What the sale page does when the cashier leaves its ticket: the roads
 // that park it as an open order ("&Nueva Venta", the customer's clear
@@ -26,7 +26,8 @@ class ControlPedidoPendiente : public QObject {
   Q_OBJECT
 
  public:
-  ControlPedidoPendiente(tbitemMainPos& pagina, Servicios<SesionTienda, Modales, Registros> ventana);
+  ControlPedidoPendiente(PuertosPaginaVenta puertos, QObject* padre,
+                         Servicios<SesionTienda, Modales, Registros> ventana);
 
   // Parks the sale on screen when the one parking rule says so. False when
   // parking failed: the error was shown and ticket and customer stay.
@@ -44,10 +45,12 @@ class ControlPedidoPendiente : public QObject {
 
   ObservacionesEncabezado& Observaciones() { return *observaciones_; }
   SeleccionClientes& Seleccion() { return *seleccion_; }
+  // The clear button inside the customer entry.
+  QAction* QuitarCliente() const { return clearbtnNoCliente; }
 
  private:
   QAction* clearbtnNoCliente = nullptr;
-  tbitemMainPos& pagina_;
+  PuertosPaginaVenta puertos_;
   SesionTienda& tienda_;
   Registros& registros_;
   ObservacionesEncabezado* observaciones_;

@@ -18,10 +18,10 @@
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "sale/ClientesVentaBD.h"
+#include "sale/FlujoVenta.h"
 #include "sale/LNProductos.h"
 #include "sale/Venta.h"
 #include "sale/ui/VentaGuardadaPantalla.h"
-#include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::ui {
 namespace {
@@ -36,8 +36,9 @@ LineaVenta LineaGuardada(bd::Conexion& conexion, int idEmpresa, const TPedidoDet
 
 }  // namespace
 
-ControlVentaEnEspera::ControlVentaEnEspera(tbitemMainPos& pagina, Servicios<SesionTienda> ventana)
-    : QObject(&pagina), pagina_(pagina), tienda_(ventana) {}
+ControlVentaEnEspera::ControlVentaEnEspera(PuertosPaginaVenta puertos, QObject* padre,
+                                           Servicios<SesionTienda> ventana)
+    : QObject(padre), puertos_(puertos), tienda_(ventana) {}
 
 void ControlVentaEnEspera::Olvidar() {
   idVentaEnEspera_ = 0;
@@ -59,10 +60,11 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
   if (!pedido || pedido->Estatus != kEstatusAbierto) return false;
 
   if (const auto cliente = LeerClientePorNumero(conexion, pedido->NumeroCliente, sesion.IdEmpresaActual))
-    pagina_.EstablecerClienteVenta(*cliente);
+    puertos_.encabezado.EstablecerClienteVenta(*cliente);
 
-  Venta& venta = pagina_.venta();
-  AplicarMonedaGuardada(pagina_, conexion, sesion, pedido->ClaveMoneda, pedido->ValorTipoCambio);
+  Venta& venta = puertos_.venta();
+  AplicarMonedaGuardada(puertos_.venta(), puertos_.encabezado, conexion, sesion, pedido->ClaveMoneda,
+                        pedido->ValorTipoCambio);
 
   DetalleVenta lineas;
   QList<int> ids;
@@ -72,28 +74,28 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
   }
   const double porcGlobal = pedido->PorcDescuentoGlobal;
   venta.MostrarVentaGuardada(std::move(lineas), kEstatusAbierto, porcGlobal);
-  pagina_.MostrarSerieFolio(pedido->Serie, pedido->FolioVenta);
-  pagina_.MostrarEstatusVenta();
-  pagina_.MostrarDescuentoGlobal(QString::number(porcGlobal, 'f', 2));
-  pagina_.ElegirVendedor(pedido->IdVendedor);
+  puertos_.encabezado.MostrarSerieFolio(pedido->Serie, pedido->FolioVenta);
+  puertos_.encabezado.MostrarEstatusVenta();
+  puertos_.encabezado.MostrarDescuentoGlobal(QString::number(porcGlobal, 'f', 2));
+  puertos_.encabezado.ElegirVendedor(pedido->IdVendedor);
   // Only from here on do the screen's changes go to the order.
   idVentaEnEspera_ = idVenta;
   idsGuardados_ = ids;
-  pagina_.HabilitarVenta(!venta.Detalle().isEmpty());
-  pagina_.HabilitarBotonesVenta(true);
+  puertos_.ciclo.HabilitarVenta(!venta.Detalle().isEmpty());
+  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   return true;
 }
 
 void ControlVentaEnEspera::Guardar() {
   if (idVentaEnEspera_ <= 0 || guardando_) return;
   guardando_ = true;
-  const QString folio = pagina_.venta().Identidad().Folio;
+  const QString folio = puertos_.venta().Identidad().Folio;
   EscribirLogOperaciones(QStringLiteral("Se inició la actualización de la venta en espera: ") + folio);
   const auto fin = qScopeGuard([this, folio] {
     guardando_ = false;
     EscribirLogOperaciones(QStringLiteral("Se terminó la actualización de la venta en espera: ") + folio);
   });
-  Venta& venta = pagina_.venta();
+  Venta& venta = puertos_.venta();
   bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   pendiente_ = true;
   try {
@@ -107,7 +109,7 @@ void ControlVentaEnEspera::Guardar() {
         nuevas = true;
     }
     const CambiosVentaEnEspera cambios{venta.Totales().DescuentoTotal, venta.PorcDescuentoGlobalVenta(),
-                                       pagina_.IdVendedorVenta()};
+                                       puertos_.encabezado.IdVendedorVenta()};
     bd::Transaccion transaccion(conexion);
     for (int id : idsGuardados_) {
       if (presentes.contains(id)) continue;

@@ -4,10 +4,9 @@
 #include <QObject>
 
 #include "core/ui/Servicios.h"
+#include "sale/ui/PuertosPaginaVenta.h"
 
 namespace zarvo::ui {
-
-class tbitemMainPos;
 
 // An open ("ABIERTO") order taken up again from the lookup: the sale on
 // screen is that order until a new sale starts. Every change of its lines,
@@ -15,7 +14,7 @@ class tbitemMainPos;
 // paying it completes the order instead of creating another.
 class ControlVentaEnEspera : public QObject {
  public:
-  ControlVentaEnEspera(tbitemMainPos& pagina, Servicios<SesionTienda> ventana);
+  ControlVentaEnEspera(PuertosPaginaVenta puertos, QObject* padre, Servicios<SesionTienda> ventana);
 
   // Loads the order idVenta onto a prepared page: customer, currency and
   // stored rate, discounts, seller, series and folio, its lines not removed
@@ -33,7 +32,7 @@ class ControlVentaEnEspera : public QObject {
   bool AlDia();
 
  private:
-  tbitemMainPos& pagina_;
+  PuertosPaginaVenta puertos_;
   SesionTienda& tienda_;
   int idVentaEnEspera_ = 0;
   QList<int> idsGuardados_;  // the local ids of the stored lines on screen

@@ -18,9 +18,9 @@
 #include "payment/ui/trectCatalogoDinamico.h"
 #include "platform/DocumentoRemision.h"
 #include "platform/SalidaTicket.h"
+#include "sale/FlujoVenta.h"
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/tbitemImprimirFormato.h"
-#include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::ui {
 
@@ -47,11 +47,12 @@ class ControladorImpresion::Puerto : public ImpresionCobro {
 };
 
 ControladorImpresion::ControladorImpresion(
-    tbitemMainPos& pagina,
+    PuertosPaginaVenta puertos, ControladorPago& pago, QWidget* pagina,
     Servicios<SesionTienda, Navegacion, Modales, Teclado, Ocupacion, PartesVentana> ventana,
     tbitemImprimirFormato& formato, std::unique_ptr<plataforma::Impresoras> impresoras)
-    : QObject(&pagina),
-      pagina_(pagina),
+    : QObject(pagina),
+      puertos_(puertos),
+      pago_(pago),
       tienda_(ventana),
       navegacion_(ventana),
       modales_(ventana),
@@ -62,13 +63,11 @@ ControladorImpresion::ControladorImpresion(
       impresoras_(std::move(impresoras)),
       despacho_(*this),
       puerto_(std::make_unique<Puerto>(*this)) {
-  MostrarVistaPreviaRemision = [this](const QString& html, const QByteArray& logo) {
-    plataforma::MostrarVistaPreviaRemision(html, logo, pagina_.window());
+  MostrarVistaPreviaRemision = [pagina](const QString& html, const QByteArray& logo) {
+    plataforma::MostrarVistaPreviaRemision(html, logo, pagina->window());
   };
   ConstruirEleccion();
-  connect(&pagina_, &tbitemMainPos::ReimpresionPedida, this,
-          [this] { ReimprimirTicketPantallaPrincipal(pagina_.IdVentaConsultada(), pagina_.EstatusVenta()); });
-  connect(&pagina_.Pago().Panel(), &trectCatalogoDinamico::ImprimirPulsado, this,
+  connect(&pago_.Panel(), &trectCatalogoDinamico::ImprimirPulsado, this,
           [this] { spdbtnIrAImprimirReciboClick(); });
   // F7 and F8 only while the choice window shows.
   const auto tecla = [this](void (ControladorImpresion::*manejador)()) {
@@ -82,9 +81,9 @@ ControladorImpresion::ControladorImpresion(
   teclado_.RegistrarTeclaAbajo(Qt::Key_F8, tecla(&ControladorImpresion::spdbtnImprimirRemisionClick));
   formato_.Regresar = [this] {
     navegacion_.MostrarPagina(Pagina::Venta);
-    pagina_.ObtenerClienteDefault();
+    puertos_.encabezado.ObtenerClienteDefault();
     partes_.MostrarBarraHerramientas(true);
-    pagina_.Pago().RevisarEfectivoEnCaja();
+    pago_.RevisarEfectivoEnCaja();
   };
 }
 
@@ -135,7 +134,7 @@ void ControladorImpresion::ObtenerMetodosImpresion() {
 
 void ControladorImpresion::spdbtnIrAImprimirReciboClick() {
   if (tienda_.VerificarSeEstaSincronizando()) return;
-  trectCatalogoDinamico& panel = pagina_.Pago().Panel();
+  trectCatalogoDinamico& panel = pago_.Panel();
   panel.MensajeOculto(QStringLiteral("Imprimiendo..."));
   despacho_.Imprimir(OrigenImpresion::Imprimir, idVentaActual_);
 }
@@ -152,6 +151,10 @@ void ControladorImpresion::spdbtnSalirMetodosImpresionClick() {
   modales_.OcultarModal(trectImprimeRemisionTicket);
   // The payment panel is already hidden: closing it clears the paid sale.
   CerrarPanel();
+}
+
+void ControladorImpresion::ReimprimirVentaMostrada() {
+  ReimprimirTicketPantallaPrincipal(puertos_.ciclo.IdVentaConsultada(), puertos_.encabezado.EstatusVenta());
 }
 
 void ControladorImpresion::ReimprimirTicketPantallaPrincipal(int idVenta, const QString& estatus) {
@@ -219,11 +222,11 @@ void ControladorImpresion::Remision(int idVenta, bool) {
 }
 
 void ControladorImpresion::MostrarEleccion() {
-  modales_.OcultarModal(&pagina_.Pago().Panel());
+  modales_.OcultarModal(&pago_.Panel());
   modales_.MostrarModal(trectImprimeRemisionTicket);
   spdbtnImpresionTicket->setFocus();
 }
 
-void ControladorImpresion::CerrarPanel() { pagina_.Pago().spdbtnCancelaEjecutaVentaCatalogoDinamicoClick(); }
+void ControladorImpresion::CerrarPanel() { pago_.spdbtnCancelaEjecutaVentaCatalogoDinamicoClick(); }
 
 }  // namespace zarvo::ui

@@ -9,6 +9,7 @@
 #include "payment/Despacho.h"
 #include "payment/ImpresionTicket.h"
 #include "payment/ProcesoPago.h"
+#include "sale/ui/PuertosPaginaVenta.h"
 
 class QFrame;
 class QPushButton;
@@ -19,7 +20,7 @@ class Impresoras;
 
 namespace zarvo::ui {
 
-class tbitemMainPos;
+class ControladorPago;
 class tbitemImprimirFormato;
 
 // What prints a stored sale and when: the user's print settings, the print
@@ -31,7 +32,7 @@ class ControladorImpresion : public QObject, private SalidasImpresion {
 
  public:
   ControladorImpresion(
-      tbitemMainPos& pagina,
+      PuertosPaginaVenta puertos, ControladorPago& pago, QWidget* pagina,
       Servicios<SesionTienda, Navegacion, Modales, Teclado, Ocupacion, PartesVentana> ventana,
       tbitemImprimirFormato& formato, std::unique_ptr<plataforma::Impresoras> impresoras);
   ~ControladorImpresion() override;
@@ -49,6 +50,8 @@ class ControladorImpresion : public QObject, private SalidasImpresion {
   void spdbtnImpresionTicketClick();
   void spdbtnImprimirRemisionClick();
   void spdbtnSalirMetodosImpresionClick();
+  // The sale page's reprint button: the stored sale shown on it.
+  void ReimprimirVentaMostrada();
   // The sale-screen reprint of the sale chosen in the lookup (0: none).
   void ReimprimirTicketPantallaPrincipal(int idVenta, const QString& estatus);
   // History reprints: the remission with the banner state of a reprint.
@@ -78,7 +81,8 @@ class ControladorImpresion : public QObject, private SalidasImpresion {
   void CerrarPanel() override;
   void ConstruirEleccion();
 
-  tbitemMainPos& pagina_;
+  PuertosPaginaVenta puertos_;
+  ControladorPago& pago_;
   SesionTienda& tienda_;
   Navegacion& navegacion_;
   Modales& modales_;

@@ -35,7 +35,6 @@
 #include "sale/FlujoVenta.h"
 #include "sale/FotoCobro.h"
 #include "sale/Venta.h"
-#include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::ui {
 
@@ -51,12 +50,12 @@ using Accion = FlujoVenta::Accion;
 
 }  // namespace
 
-ControladorPago::ControladorPago(tbitemMainPos& pagina,
+ControladorPago::ControladorPago(PuertosPaginaVenta puertos, QObject* padre,
                                  Servicios<SesionTienda, Modales, Teclado, Ocupacion, Registros> ventana,
                                  Enganches enganches)
-    : QObject(&pagina),
-      pagina_(pagina),
-      flujo_(pagina.Flujo()),
+    : QObject(padre),
+      pagina_(puertos),
+      flujo_(puertos.flujo),
       tienda_(ventana),
       modales_(ventana),
       teclado_(ventana),
@@ -67,14 +66,14 @@ ControladorPago::ControladorPago(tbitemMainPos& pagina,
       cobro_(tienda_.sesion()) {
   // The pay button's keyboard twin, beside it in the tool area.
   btnFocusEfectuarVenta_ =
-      pagina.NuevaGemela(tbitemMainPos::Herramienta::Pagar, QStringLiteral("btnFocusEfectuarVenta"));
+      pagina_.nuevaGemela(HerramientaVenta::Pagar, QStringLiteral("btnFocusEfectuarVenta"));
   connect(btnFocusEfectuarVenta_, &QPushButton::clicked, this, [this] {
     if (flujo_.Permite(Accion::Pagar)) spdbtnConfirmarVentaClick();
   });
   teclado_.RegistrarTeclaAbajo(
       Qt::Key_F5,
       [this] {
-        if (!flujo_.Permite(Accion::Pagar) || !pagina_.CapturaDisponible()) return false;
+        if (!flujo_.Permite(Accion::Pagar) || !pagina_.ciclo.CapturaDisponible()) return false;
         spdbtnConfirmarVentaClick();
         if (flujo_.etapa() == FlujoVenta::Etapa::PanelPago && !panel_->focusWidget())
           panel_->EnfocarEntrada();
@@ -147,7 +146,7 @@ void ControladorPago::spdbtnConfirmarVentaClick() {
     else
       p.EnfocarTipoPago();
     // Only the panel can be used now.
-    pagina_.HabilitarBotonesVenta(false);
+    pagina_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
     modales_.HabilitarPaginas(false);
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al mostrar la ventana de pago : "));
@@ -251,16 +250,16 @@ void ControladorPago::spdbtnCancelaEjecutaVentaCatalogoDinamicoClick() {
   panelPagoCargado_ = false;
   EscribirLogOperaciones(QStringLiteral("Se cerró modal efectuar ventas en pantalla de ventas"));
   modales_.HabilitarPaginas(!flujo_.AvisoAbierto());
-  pagina_.HabilitarBotonesVenta(true);
+  pagina_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   modales_.OcultarModal(panel_);
   panel_->EliminarComponentesFormaPago();
   if (!cobro_.Ejecutada()) {
-    pagina_.EnfocarEntrada();
+    pagina_.entrada.EnfocarEntrada();
     return;
   }
   // The paid sale leaves the screen for the next one.
   cobro_.Terminar();
-  pagina_.PrepararParaVender();
+  pagina_.ciclo.PrepararParaVender();
   RevisarEfectivoEnCaja();
 }
 
@@ -311,7 +310,7 @@ void ControladorPago::CargarDatosPagoCredito(int idVenta) {
     if (!flujo_.Ocurre(Evento::AbrirPanelPago)) return;
     MostrarPanel();
     if (p.isEnabled()) p.BotonesDisponibles(true);
-    pagina_.HabilitarBotonesVenta(false);
+    pagina_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
     modales_.HabilitarPaginas(false);
     EnfocarImporte();
   } catch (const std::exception& e) {
@@ -471,7 +470,7 @@ void ControladorPago::AspectoExito() {
   trectCatalogoDinamico& p = *panel_;
   p.MostrarMensaje(kVentaEjecutada, true);
   // The sale on screen is done: only a new sale or the print goes on.
-  pagina_.MarcarVentaPagada();
+  pagina_.ciclo.MarcarVentaPagada();
   p.MostrarPagada();
   p.HabilitarImpresion(true);
   cobro_.MarcarPagada();

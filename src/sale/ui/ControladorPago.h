@@ -9,6 +9,7 @@
 #include "payment/Cobro.h"
 #include "payment/CobroEnCurso.h"
 #include "payment/ProcesoPago.h"
+#include "sale/ui/PuertosPaginaVenta.h"
 
 class QPushButton;
 
@@ -20,7 +21,6 @@ class LNTiposCambio;
 namespace zarvo::ui {
 
 class RecValorTipoCambio;
-class tbitemMainPos;
 class trectCatalogoDinamico;
 
 // The payment of the sale page: "&Pagar" (its focus twin and F5) opens the
@@ -41,7 +41,7 @@ class ControladorPago : public QObject {
     std::function<bool()> VentaEnEsperaAlDia;  // false: its order could not be brought up to date
   };
 
-  ControladorPago(tbitemMainPos& pagina,
+  ControladorPago(PuertosPaginaVenta puertos, QObject* padre,
                   Servicios<SesionTienda, Modales, Teclado, Ocupacion, Registros> ventana,
                   Enganches enganches);
   ~ControladorPago() override;
@@ -96,7 +96,7 @@ class ControladorPago : public QObject {
   void AspectoMasPagos(const ResultadoCobro& resultado);
   void AspectoFinal();
 
-  tbitemMainPos& pagina_;
+  PuertosPaginaVenta pagina_;
   FlujoVenta& flujo_;
   SesionTienda& tienda_;
   Modales& modales_;

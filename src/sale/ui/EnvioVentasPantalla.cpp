@@ -12,26 +12,27 @@
 #include "core/ui/PanelEnvioVentas.h"
 #include "core/ui/Ventana.h"
 #include "sale/FlujoVenta.h"
-#include "sale/ui/tbitemMainPos.h"
 #include "sync/EnvioInmediato.h"
 
 namespace zarvo::ui {
 
-EnvioVentasPantalla::EnvioVentasPantalla(tbitemMainPos& pagina,
+EnvioVentasPantalla::EnvioVentasPantalla(PuertosPaginaVenta puertos, QObject* padre,
                                          Servicios<SesionTienda, Modales, Ocupacion, PartesVentana> ventana)
-    : QObject(&pagina),
-      pagina_(pagina),
-      flujo_(pagina.Flujo()),
+    : QObject(padre),
+      puertos_(puertos),
+      flujo_(puertos.flujo),
       tienda_(ventana),
       modales_(ventana),
       ocupacion_(ventana) {
-  corrida_ =
-      new PanelEnvioVentas(ventana, PanelEnvioVentas::Pantalla::Venta,
-                           {[this](bool habilitar) { pagina_.HabilitarBotonesVenta(habilitar); }, {}}, this);
-  btnFocusSincronizarVentas = pagina_.NuevaGemela(tbitemMainPos::Herramienta::SincronizarVentas,
-                                                  QStringLiteral("btnFocusSincronizarVentas"));
-  connect(&pagina_, &tbitemMainPos::EnvioVentasPedido, this,
-          &EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick);
+  corrida_ = new PanelEnvioVentas(
+      ventana, PanelEnvioVentas::Pantalla::Venta,
+      {[this](bool habilitar) {
+         flujo_.Ocurre(habilitar ? FlujoVenta::Evento::CerrarModal : FlujoVenta::Evento::AbrirModal);
+       },
+       {}},
+      this);
+  btnFocusSincronizarVentas =
+      puertos_.nuevaGemela(HerramientaVenta::SincronizarVentas, QStringLiteral("btnFocusSincronizarVentas"));
   connect(btnFocusSincronizarVentas, &QPushButton::clicked, this,
           &EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick);
   ConstruirAviso();
@@ -115,6 +116,6 @@ void EnvioVentasPantalla::spdbtnCancelarModalVentasPendientesClick() {
   CerrarAviso();
 }
 
-void EnvioVentasPantalla::CerrarAviso() { pagina_.EnfocarEntrada(); }
+void EnvioVentasPantalla::CerrarAviso() { puertos_.entrada.EnfocarEntrada(); }
 
 }  // namespace zarvo::ui

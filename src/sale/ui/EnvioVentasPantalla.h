@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "core/ui/Servicios.h"
+#include "sale/ui/PuertosPaginaVenta.h"
 
 class QFrame;
 class QLabel;
@@ -19,7 +20,6 @@ class EnvioInmediato;
 namespace zarvo::ui {
 
 class PanelEnvioVentas;
-class tbitemMainPos;
 
 // The sale screen's share in sending sales: "&Sincronizar Ventas" and its
 // focus twin, the upload of a sale just paid (the window wires it to the
@@ -28,7 +28,7 @@ class tbitemMainPos;
 class EnvioVentasPantalla : public QObject {
   Q_OBJECT
  public:
-  EnvioVentasPantalla(tbitemMainPos& pagina,
+  EnvioVentasPantalla(PuertosPaginaVenta puertos, QObject* padre,
                       Servicios<SesionTienda, Modales, Ocupacion, PartesVentana> ventana);
 
   // Handlers.
@@ -51,7 +51,7 @@ class EnvioVentasPantalla : public QObject {
   void MostrarAviso();
   void CerrarAviso();
 
-  tbitemMainPos& pagina_;
+  PuertosPaginaVenta puertos_;
   FlujoVenta& flujo_;
   SesionTienda& tienda_;
   Modales& modales_;

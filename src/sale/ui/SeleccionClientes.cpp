@@ -18,17 +18,17 @@
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 #include "sale/ClientesVentaBD.h"
+#include "sale/FlujoVenta.h"
 #include "sale/LNClientes.h"
 #include "sale/Venta.h"
 #include "sale/ui/ControlPedidoPendiente.h"
-#include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::ui {
 
-SeleccionClientes::SeleccionClientes(tbitemMainPos& pagina, Servicios<SesionTienda, Modales> ventana,
+SeleccionClientes::SeleccionClientes(PuertosPaginaVenta puertos, Servicios<SesionTienda, Modales> ventana,
                                      ControlPedidoPendiente& pedido)
     : QFrame(ventana.De<Modales>().CapaFlotante()),
-      pagina_(pagina),
+      puertos_(puertos),
       tienda_(ventana),
       modales_(ventana),
       pedido_(pedido) {
@@ -125,7 +125,7 @@ void SeleccionClientes::LimpiarFiltros() {
 }
 
 void SeleccionClientes::Abrir() {
-  pagina_.HabilitarBotonesVenta(false);
+  puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
   lblMensajeRegistrosClientes->hide();
   lblMensajeErrorModalCliente->setVisible(!lblMensajeErrorModalCliente->text().isEmpty());
   modales_.HabilitarPaginas(false);
@@ -140,16 +140,16 @@ void SeleccionClientes::Cerrar() {
   lblMensajeErrorModalCliente->hide();
   modales_.OcultarModal(this);
   modales_.HabilitarPaginas(true);
-  pagina_.MostrarInfoProducto({});
-  pagina_.HabilitarBotonesVenta(true);
-  pagina_.EnfocarEntrada();
+  puertos_.entrada.MostrarInfoProducto({});
+  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  puertos_.entrada.EnfocarEntrada();
 }
 
 void SeleccionClientes::spdbtnBuscaClientesModalClick() {
   if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se abrió modal consulta clientes en pantalla de venta"));
   lblMensajeErrorModalCliente->clear();
-  if (pagina_.SinCliente()) {
+  if (puertos_.encabezado.SinCliente()) {
     edtNumeroCliente->clear();
     LimpiarFiltros();
     Abrir();
@@ -157,13 +157,13 @@ void SeleccionClientes::spdbtnBuscaClientesModalClick() {
   }
   try {
     const std::optional<ClienteDefault> cliente =
-        LeerClientePorNumero(tienda_.almacen().DatosLumeqsysVR(), pagina_.venta().Identidad().NumeroCliente,
+        LeerClientePorNumero(tienda_.almacen().DatosLumeqsysVR(), puertos_.venta().Identidad().NumeroCliente,
                              tienda_.sesion().IdEmpresaActual);
     if (!cliente) {
       AbrirClienteNoEncontrado();
       return;
     }
-    if (cliente->Cliente.IdCliente == pagina_.venta().Cliente().IdCliente) return;
+    if (cliente->Cliente.IdCliente == puertos_.venta().Cliente().IdCliente) return;
     pedido_.CambiarClienteVenta(*cliente);
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al buscar el cliente : "));
@@ -173,7 +173,7 @@ void SeleccionClientes::spdbtnBuscaClientesModalClick() {
 void SeleccionClientes::AbrirClienteNoEncontrado() {
   lblMensajeErrorModalCliente->setText(QStringLiteral("No se encontró el cliente"));
   LimpiarFiltros();
-  pagina_.MostrarNumeroCliente({});
+  puertos_.encabezado.MostrarNumeroCliente({});
   Abrir();
 }
 
@@ -240,7 +240,7 @@ void SeleccionClientes::spdbtnAceptarClienteListaClick() {
       if (cliente) alElegir(cliente->Cliente);
       return;
     }
-    if (cliente && cliente->Cliente.IdCliente != pagina_.venta().Cliente().IdCliente)
+    if (cliente && cliente->Cliente.IdCliente != puertos_.venta().Cliente().IdCliente)
       pedido_.CambiarClienteVenta(*cliente);
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al seleccionar el cliente : "));
@@ -265,9 +265,9 @@ void SeleccionClientes::spdbtnCancelarClienteListaClick() {
     return;
   }
   EscribirLogOperaciones(QStringLiteral("Se cerró modal búsqueda clientes en pantalla ventas"));
-  const int idCliente = pagina_.venta().Cliente().IdCliente;
-  if (pagina_.SinCliente() && idCliente > 0)
-    pagina_.MostrarNumeroCliente(ObtenerNumeroClientePorIdCliente(
+  const int idCliente = puertos_.venta().Cliente().IdCliente;
+  if (puertos_.encabezado.SinCliente() && idCliente > 0)
+    puertos_.encabezado.MostrarNumeroCliente(ObtenerNumeroClientePorIdCliente(
         tienda_.almacen().DatosLumeqsysVR(), idCliente, tienda_.sesion().IdEmpresaActual));
   Cerrar();
 }

@@ -5,6 +5,7 @@
 
 #include "core/records/ECliente.h"
 #include "core/ui/Servicios.h"
+#include "sale/ui/PuertosPaginaVenta.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,6 @@ class QTableWidget;
 namespace zarvo::ui {
 
 class ControlPedidoPendiente;
-class tbitemMainPos;
 
 // The customer-selection modal of the sale page (`trectSeleccionClientes`)
 // and the page's "&Buscar": a customer found by number or picked from the
@@ -23,7 +23,7 @@ class tbitemMainPos;
 class SeleccionClientes : public QFrame {
   Q_OBJECT
  public:
-  SeleccionClientes(tbitemMainPos& pagina, Servicios<SesionTienda, Modales> ventana,
+  SeleccionClientes(PuertosPaginaVenta puertos, Servicios<SesionTienda, Modales> ventana,
                     ControlPedidoPendiente& pedido);
 
   bool Abierta() const { return abierta_; }
@@ -53,7 +53,7 @@ class SeleccionClientes : public QFrame {
   void LimpiarFiltros();
   void ConsultarClientesFiltro();
 
-  tbitemMainPos& pagina_;
+  PuertosPaginaVenta puertos_;
   SesionTienda& tienda_;
   Modales& modales_;
   ControlPedidoPendiente& pedido_;

@@ -7,7 +7,7 @@
 #include "sale/CatalogoVenta.h"
 #include "sale/ImpuestosVenta.h"
 #include "sale/Venta.h"
-#include "sale/ui/tbitemMainPos.h"
+#include "sale/ui/PuertosPaginaVenta.h"
 
 namespace zarvo {
 
@@ -40,9 +40,8 @@ AImpuestoVenta DesgloseVentaGuardada(bd::Conexion& conexion, CatalogoVenta& cata
 
 namespace ui {
 
-void AplicarMonedaGuardada(tbitemMainPos& pagina, bd::Conexion& conexion, const Sesion& sesion,
-                           const QString& claveMoneda, double tipoCambio) {
-  Venta& venta = pagina.venta();
+void AplicarMonedaGuardada(Venta& venta, EncabezadoVenta& encabezado, bd::Conexion& conexion,
+                           const Sesion& sesion, const QString& claveMoneda, double tipoCambio) {
   const int idMoneda =
       claveMoneda.isEmpty() ? 0 : ObtenerIdMonedaPorClave(conexion, claveMoneda, sesion.IdEmpresaActual);
   TMoneda moneda;
@@ -52,7 +51,7 @@ void AplicarMonedaGuardada(tbitemMainPos& pagina, bd::Conexion& conexion, const 
   venta.EstablecerMonedaVenta(moneda);
   if (venta.IdMonedaVenta() != sesion.IdMonedaEmpresa && tipoCambio > 0)
     venta.AceptarTipoCambioVenta(venta.IdTipoCambioVenta(), tipoCambio);
-  pagina.MostrarMonedaVenta();
+  encabezado.MostrarMonedaVenta();
 }
 
 }  // namespace ui

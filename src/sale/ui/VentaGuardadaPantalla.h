@@ -8,6 +8,7 @@
 namespace zarvo {
 
 class CatalogoVenta;
+class Venta;
 struct Sesion;
 
 namespace bd {
@@ -23,12 +24,12 @@ AImpuestoVenta DesgloseVentaGuardada(bd::Conexion& conexion, CatalogoVenta& cata
 
 namespace ui {
 
-class tbitemMainPos;
+class EncabezadoVenta;
 
 // Puts a stored order's currency on the sale at the rate stored with it,
 // not today's: a sale taken up or shown days later keeps its amounts.
-void AplicarMonedaGuardada(tbitemMainPos& pagina, bd::Conexion& conexion, const Sesion& sesion,
-                           const QString& claveMoneda, double tipoCambio);
+void AplicarMonedaGuardada(Venta& venta, EncabezadoVenta& encabezado, bd::Conexion& conexion,
+                           const Sesion& sesion, const QString& claveMoneda, double tipoCambio);
 
 }  // namespace ui
 }  // namespace zarvo

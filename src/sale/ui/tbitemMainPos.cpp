@@ -174,10 +174,13 @@ tbitemMainPos::tbitemMainPos(ServiciosVenta ventana)
   setObjectName(QStringLiteral("tbitemMainPos"));
   setWindowTitle(QStringLiteral("Venta"));
   ConstruirControles();
-  estado_->pedido = std::make_unique<ControlPedidoPendiente>(*this, servicios_);
-  estado_->espera = new ControlVentaEnEspera(*this, servicios_);
+  connect(&estado_->flujo, &FlujoVenta::Cubierta, this,
+          [this](bool cubierta) { HabilitarBotonesVenta(!cubierta); });
+  estado_->pedido = std::make_unique<ControlPedidoPendiente>(Puertos(), this, servicios_);
+  AgregarAccionCliente(estado_->pedido->QuitarCliente());
+  estado_->espera = new ControlVentaEnEspera(Puertos(), this, servicios_);
   estado_->pago = new ControladorPago(
-      *this, servicios_,
+      Puertos(), this, servicios_,
       {[this] { return estado_->pedido->Observaciones().Texto(); },
        [this]() -> RecValorTipoCambio& {
          Almacenada();
@@ -198,10 +201,21 @@ tbitemMainPos::tbitemMainPos(ServiciosVenta ventana)
   // Until the first sale is prepared (the store is not open yet).
   lblEstatusVenta->setText(kNoAplica);
   cbListaPrecios->setEnabled(false);
-  HabilitarBotonesVenta(true);
+  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
 }
 
 Venta& tbitemMainPos::venta() { return Almacenada().venta; }
+
+PuertosPaginaVenta tbitemMainPos::Puertos() {
+  return {estado_->flujo,
+          [this]() -> Venta& { return venta(); },
+          *this,
+          *this,
+          *this,
+          [this](HerramientaVenta herramienta, const QString& nombre) {
+            return NuevaGemela(herramienta, nombre);
+          }};
+}
 
 FlujoVenta& tbitemMainPos::Flujo() { return estado_->flujo; }
 
@@ -467,7 +481,7 @@ QWidget* tbitemMainPos::ConstruirEntrada() {
   rejilla->addWidget(e.agregar.rectangulo, 1, 5);
   rejilla->addWidget(e.agregar.gemela, 1, 5);
   e.busqueda = new BusquedaProductoVenta(
-      servicios_, *this,
+      servicios_, Puertos(),
       {[this] { return estado_->productoManual.IdProducto; },
        [this](const ProductoManual& encontrado) { MostrarProductoManual(encontrado); },
        [this](const QString& texto) { CorrerEscaner(texto, false); }, [this] { EnfocarEntrada(); }},
@@ -585,8 +599,12 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   e.recPromociones = new RecMostrarPromociones(Servicios<SesionTienda, ui::Modales>(servicios_));
   connect(e.promociones.boton, &QPushButton::clicked, this, &tbitemMainPos::spdbtnPromocionesClick);
   // The lookup of stored sales: its modal brings its own tool button.
-  auto* consulta = new ConsultaVentasPantalla(*this, servicios_);
+  auto* consulta = new ConsultaVentasPantalla(Puertos(), servicios_);
   consulta->ContinuarVentaAbierta = [this](int idVenta) { ContinuarVentaAbierta(idVenta); };
+  consulta->PagarCredito = [this](int idVenta) { Pago().CargarDatosPagoCredito(idVenta); };
+  consulta->RevisarEfectivoEnCaja = [this] {
+    if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
+  };
   consulta->ColocarBoton(*fila);
   fila->addStretch();
   accion(e.pagar, "trectBtnConfirmarVenta", "spdbtnConfirmarVenta", QStringLiteral("&Pagar"),
@@ -728,7 +746,7 @@ void tbitemMainPos::Registrar() {
   gerente.RegistrarPantallaVenta(std::move(pantalla));
   gerente.EliminarDetalleAutorizado = [this] {
     EliminarSeleccion();
-    HabilitarBotonesVenta(true);
+    estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   };
 
   // Up and Down move the ticket's selection while an entry control has the
@@ -800,8 +818,6 @@ void tbitemMainPos::LimpiarAlCerrarSesion() {
 
 void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   Estado& e = *estado_;
-  // The buttons give way while something is open over the page.
-  e.flujo.Ocurre(habilitar ? FlujoVenta::Evento::CerrarModal : FlujoVenta::Evento::AbrirModal);
   const int filas = strgrdDatosVenta->model() ? strgrdDatosVenta->model()->rowCount() : 0;
   const QString estatus = EstatusVenta();
   for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual, &e.observaciones, &e.depositoRetiro,
@@ -878,7 +894,7 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   edtDescCliente->clear();
   e.idMonedaVenta = 0;
   lblEstatusVenta->setText(venta().EstatusVenta());
-  HabilitarBotonesVenta(true);
+  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   layUnidadMedidaProducto->hide();
   lblClaveUnidadProducto->clear();
   layTipoCambioVenta->hide();
@@ -1013,15 +1029,16 @@ void tbitemMainPos::trectmanualClick() {
 }
 
 void tbitemMainPos::spdbtnModoGerenteClick() {
+  if (!estado_->flujo.Permite(FlujoVenta::Accion::AbrirModal)) return;
   if (registros_.Gerente().MostrarModalClaveVenta(
           QStringLiteral("Se abrió modal de modo gerente en pantalla ventas")))
-    HabilitarBotonesVenta(false);
+    estado_->flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
 }
 
 void tbitemMainPos::AceptarModoGerente() {
   estado_->flujo.Ocurre(FlujoVenta::Evento::EntrarModoGerente);
   MostrarParGerente(true);
-  HabilitarBotonesVenta(true);
+  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   // A stored sale on screen stays locked; the mode offers its reprint.
   if (tienda_.sesion().VentaHistorialCargada) {
     lytReimprimirModoGerentePrincipalVentas->show();
@@ -1048,7 +1065,7 @@ void tbitemMainPos::MostrarParGerente(bool abierto) {
 
 void tbitemMainPos::CancelarModoGerente() {
   EscribirLogOperaciones(QStringLiteral("Se cerró modal clave gerente en pantalla ventas"));
-  HabilitarBotonesVenta(true);
+  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   EnfocarEntrada();
 }
 
@@ -1071,9 +1088,10 @@ void tbitemMainPos::spdbtnEliminarRegGridVentasClick() {
   if (tienda_.VerificarSeEstaSincronizando()) return;
   try {
     if (!tienda_.sesion().ModoGerenteActivo && EliminarRequiereGerente()) {
-      if (registros_.Gerente().MostrarModalClaveEliminarDetalle(
+      if (estado_->flujo.Permite(FlujoVenta::Accion::AbrirModal) &&
+          registros_.Gerente().MostrarModalClaveEliminarDetalle(
               QStringLiteral("Se abrió modal de modo gerente en pantalla ventas")))
-        HabilitarBotonesVenta(false);
+        estado_->flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
       return;
     }
     EliminarSeleccion();
@@ -1445,7 +1463,7 @@ void tbitemMainPos::MostrarTotales() {
     spdbtnNuevaVenta->setEnabled(true);
     spdbtnEliminarRegGridVentas->setEnabled(true);
   }
-  HabilitarBotonesVenta(true);
+  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
 }
 
 void tbitemMainPos::MostrarDesglose() {
@@ -1498,10 +1516,10 @@ void tbitemMainPos::PonerDesglose(const AImpuestoVenta& desglose) {
 }
 
 void tbitemMainPos::spdbtnPromocionesClick() {
-  HabilitarBotonesVenta(false);
+  if (!estado_->flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
   const QModelIndex actual = strgrdDatosVenta->currentIndex();
   estado_->recPromociones->Consultar(venta(), actual.isValid() ? actual.row() : -1);
-  HabilitarBotonesVenta(true);
+  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
 }
 
 // ------------------------------------------------------------ a stored sale shown
@@ -1531,7 +1549,7 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
   const std::optional<PedidoGuardado> pedido = LeerPedidoGuardado(conexion, idVenta, sesion.IdEmpresaActual);
   if (!pedido) return false;
   const APedidoDetalle detalle = ObtenerDetallesPedidoVigentes(conexion, idVenta);
-  AplicarMonedaGuardada(*this, conexion, sesion, pedido->ClaveMoneda, pedido->ValorTipoCambio);
+  AplicarMonedaGuardada(venta(), *this, conexion, sesion, pedido->ClaveMoneda, pedido->ValorTipoCambio);
   layTipoCambioVenta->setEnabled(false);
   const int idCliente = pedido->IdCliente;
   VentaAlmacenada& almacenada = Almacenada();
@@ -1584,7 +1602,7 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
                                        edtCantidadProducto, spdbtnAgregarProducto, edtDescGlobal, cbVendedor})
     w->setEnabled(false);
   HabilitarVenta(false);
-  HabilitarBotonesVenta(true);
+  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   return true;
 }
 
@@ -1686,9 +1704,10 @@ bool tbitemMainPos::EnEntradaManual() const { return TabControl2->currentWidget(
 
 QString tbitemMainPos::ClaveUnidadProducto() const { return lblClaveUnidadProducto->text(); }
 
-QPushButton* tbitemMainPos::NuevaGemela(Herramienta herramienta, const QString& nombre) {
+QPushButton* tbitemMainPos::NuevaGemela(HerramientaVenta herramienta, const QString& nombre) {
   const Estado& e = *estado_;
-  const QPushButton* boton = herramienta == Herramienta::Pagar ? e.pagar.boton : e.sincronizarVentas.boton;
+  const QPushButton* boton =
+      herramienta == HerramientaVenta::Pagar ? e.pagar.boton : e.sincronizarVentas.boton;
   auto* gemela = new QPushButton(boton->parentWidget());
   gemela->setObjectName(nombre);
   gemela->setFixedSize(0, 0);

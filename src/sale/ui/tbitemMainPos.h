@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/ui/Servicios.h"
+#include "sale/ui/PuertosPaginaVenta.h"
 #include "sesion/ResultadoInicioSesion.h"
 
 namespace zarvo {
@@ -46,8 +47,8 @@ struct VentaAlmacenada;
 // The sale page: the customer and currency of the sale, both entry tabs,
 // the ticket grid over the sale object, its totals and tax breakdown, and
 // the tool buttons with their label twins. It plugs into the shell through
-// its registrations only.
-class tbitemMainPos : public QWidget {
+// its registrations only; its helpers reach it through its ports.
+class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVenta, private CicloVenta {
   Q_OBJECT
  public:
   // Qualified: the page has a Modales() of its own.
@@ -55,35 +56,10 @@ class tbitemMainPos : public QWidget {
   explicit tbitemMainPos(ServiciosVenta ventana);
   ~tbitemMainPos() override;
 
-  // The sale screen's state between sales.
-  void HabilitarBotonesVenta(bool habilitar);
-  void PrepararPantallaNuevaVenta();
-  void ObtenerClienteDefault();
-  void ObtenerDatosMonedaCliente(int idMoneda);
+  // What the page's helpers are built with.
+  PuertosPaginaVenta Puertos();
   void CargarVendedores();
-  void ObtenerSerieFolioVenta();
-  // The page ready to sell: prepared, default customer with its currency,
-  // the user's price and discount rights, the focus on the entry.
-  void PrepararParaVender();
-  // A customer into the sale: number, price list, name and price-category
-  // discount (its currency is the caller's).
-  void EstablecerClienteVenta(const ClienteDefault& cliente);
-  int IdVendedorVenta() const;
-  void AplicarPermisos();
-  void EnfocarEntrada();
-  // A stored sale that is not open, shown read-only (a ticket in progress
-  // is parked first); false when it was not shown. Its id stays for the
-  // reprint until a new sale starts. When it is not shown, or its reading
-  // fails (thrown on), the screen is left ready for a new sale.
-  bool MostrarVentaConsultada(int idVenta);
-  int IdVentaConsultada() const;
-  // An open order taken up again (the ticket on screen is parked first):
-  // the sale on screen becomes that order until a new sale starts. False
-  // when nothing was loaded.
-  bool ContinuarVentaAbierta(int idVenta);
-  // The held sale on screen; 0 for none.
-  int IdVentaEnEspera() const;
-  void MostrarMonedaVenta();
+  void EnfocarEntrada() override;
 
   // Handlers.
   void spdbtnNuevaVentaClick();
@@ -122,41 +98,6 @@ class tbitemMainPos : public QWidget {
   // The clock the category sale hours are judged by (tests fix it).
   void EstablecerReloj(std::function<QDateTime()> reloj);
 
-  // Intents of the page's helpers.
-  // No customer is entered for the sale.
-  bool SinCliente() const;
-  // The customer entry shows this number (empty: none).
-  void MostrarNumeroCliente(const QString& numero);
-  // An action inside the customer entry.
-  void AgregarAccionCliente(QAction* accion);
-  // Series and folio of the sale on screen.
-  void MostrarSerieFolio(const QString& serie, const QString& folio);
-  // The seller of the sale, when the list has it.
-  void ElegirVendedor(int idVendedor);
-  void MostrarDescuentoGlobal(const QString& texto);
-  // The sale's status as the sale holds it.
-  QString EstatusVenta() const;
-  void MostrarEstatusVenta();
-  // "&Pagar" offered or not; whether a product may be added now.
-  void HabilitarVenta(bool habilitar);
-  bool CapturaDisponible() const;
-  // The sale on screen was paid: only a new sale or the print goes on.
-  void MarcarVentaPagada();
-  // The message beside the manual entry; empty clears it.
-  void MostrarInfoProducto(const QString& texto);
-  // The manual entry: its text, a product number chosen for it, its
-  // quantity, and whether that tab is the one shown.
-  QString ProductoCapturado() const;
-  void ElegirProducto(const QString& numero);
-  void EnfocarCantidad();
-  void EstablecerCantidad(const QString& cantidad);
-  bool EnEntradaManual() const;
-  // The unit key shown for the manual entry's product.
-  QString ClaveUnidadProducto() const;
-  // A zero-sized keyboard twin beside a tool button.
-  enum class Herramienta { Pagar, SincronizarVentas };
-  QPushButton* NuevaGemela(Herramienta herramienta, const QString& nombre);
-
  signals:
   // The tool buttons that other screens answer.
   void ReimpresionPedida();
@@ -171,6 +112,50 @@ class tbitemMainPos : public QWidget {
 
  private:
   struct Estado;
+
+  // EntradaVenta
+  void MostrarInfoProducto(const QString& texto) override;
+  QString ProductoCapturado() const override;
+  void ElegirProducto(const QString& numero) override;
+  void EnfocarCantidad() override;
+  void EstablecerCantidad(const QString& cantidad) override;
+  bool EnEntradaManual() const override;
+  QString ClaveUnidadProducto() const override;
+  // EncabezadoVenta
+  bool SinCliente() const override;
+  void MostrarNumeroCliente(const QString& numero) override;
+  void EstablecerClienteVenta(const ClienteDefault& cliente) override;
+  void ObtenerClienteDefault() override;
+  void ObtenerDatosMonedaCliente(int idMoneda) override;
+  int IdVendedorVenta() const override;
+  void ElegirVendedor(int idVendedor) override;
+  void MostrarSerieFolio(const QString& serie, const QString& folio) override;
+  void MostrarDescuentoGlobal(const QString& texto) override;
+  QString EstatusVenta() const override;
+  void MostrarEstatusVenta() override;
+  void MostrarMonedaVenta() override;
+  // CicloVenta
+  void PrepararPantallaNuevaVenta() override;
+  void PrepararParaVender() override;
+  void AplicarPermisos() override;
+  void HabilitarVenta(bool habilitar) override;
+  bool CapturaDisponible() const override;
+  void MarcarVentaPagada() override;
+  bool MostrarVentaConsultada(int idVenta) override;
+  int IdVentaConsultada() const override;
+  int IdVentaEnEspera() const override;
+
+  // The buttons follow the flow: they give way while something is open
+  // over the page.
+  void HabilitarBotonesVenta(bool habilitar);
+  QPushButton* NuevaGemela(HerramientaVenta herramienta, const QString& nombre);
+  void ObtenerSerieFolioVenta();
+  // An open order taken up again (the ticket on screen is parked first):
+  // the sale on screen becomes that order until a new sale starts. False
+  // when nothing was loaded.
+  bool ContinuarVentaAbierta(int idVenta);
+  // An action inside the customer entry.
+  void AgregarAccionCliente(QAction* accion);
 
   // Controls that carry behaviour (object names as the screen's).
   QLineEdit* edtClienteSeleccionado = nullptr;

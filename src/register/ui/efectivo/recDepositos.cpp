@@ -34,8 +34,8 @@
 #include "register/LNTurnos.h"
 #include "register/MovimientoEfectivo.h"
 #include "register/TicketDepositoRetiro.h"
+#include "sale/FlujoVenta.h"
 #include "sale/ui/ControladorPago.h"
-#include "sale/ui/tbitemMainPos.h"
 
 namespace zarvo::ui {
 namespace {
@@ -48,10 +48,11 @@ const QString kSinConceptosDeposito = QStringLiteral(
 
 }  // namespace
 
-recDepositos::recDepositos(tbitemMainPos& pagina, Servicios<SesionTienda, Modales, Registros> ventana,
-                           Imprimir imprimir)
+recDepositos::recDepositos(PuertosPaginaVenta puertos, TiposCambioPagina tiposCambio,
+                           Servicios<SesionTienda, Modales, Registros> ventana, Imprimir imprimir)
     : QFrame(ventana.De<Modales>().CapaFlotante()),
-      pagina_(pagina),
+      puertos_(puertos),
+      tiposCambio_(std::move(tiposCambio)),
       tienda_(ventana),
       modales_(ventana),
       registros_(ventana),
@@ -60,7 +61,6 @@ recDepositos::recDepositos(tbitemMainPos& pagina, Servicios<SesionTienda, Modale
   Construir();
   hide();
   modales_.RegistrarModalFlotante(this);
-  connect(&pagina_, &tbitemMainPos::DepositoRetiroPedido, this, &recDepositos::spdbtnDepositoRetiroClick);
   registros_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
     if (inicio.Pantalla == PantallaInicial::Venta) RevisarEfectivoEnCaja();
   });
@@ -251,11 +251,11 @@ void recDepositos::RevisarEfectivoEnCaja() {
 void recDepositos::spdbtnDepositoRetiroClick() {
   const Sesion& s = tienda_.sesion();
   if (s.CajaActual.IdCaja <= 0) return;
-  pagina_.HabilitarBotonesVenta(false);
+  puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
   try {
     LeerEfectivoEnCaja();
   } catch (const std::exception& e) {
-    pagina_.HabilitarBotonesVenta(true);
+    puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al validar el efectivo en caja : "));
     return;
   }
@@ -327,7 +327,7 @@ void recDepositos::AbrirManejoEfectivo() {
     recDatosDepositos_->setFixedHeight(recDatosDepositos_->height() + 40);
   }
 
-  pagina_.HabilitarBotonesVenta(false);
+  puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
   setGeometry(modales_.CapaFlotante()->rect());
   modales_.MostrarModal(this);
   raise();
@@ -385,7 +385,7 @@ void recDepositos::cbMonedaDepositosChange() {
 
 bool recDepositos::PedirTipoCambioSiFalta(const QString& clave, double& valor) {
   valor = 1;
-  LNTiposCambio& tipos = pagina_.TiposCambio();
+  LNTiposCambio& tipos = tiposCambio_.Tipos();
   if (clave.isEmpty() || tipos.EsClaveBase(clave)) return false;
   const TResultadoTipoCambio tipo = tipos.ObtenerTipoCambioVigente(clave);
   if (tipo.Vigente && tipo.Valor > 0) {
@@ -395,7 +395,7 @@ bool recDepositos::PedirTipoCambioSiFalta(const QString& clave, double& valor) {
   // The modal stays open under the rate window and takes the rate on the
   // next accept.
   const auto volver = [this] { modales_.HabilitarPaginas(false); };
-  pagina_.VentanaTipoCambio().Pedir(
+  tiposCambio_.Ventana().Pedir(
       kTituloManejoEfectivo, clave,
       [this, volver](const TResultadoTipoCambio&) {
         lblErrorDeposito->clear();
@@ -453,7 +453,7 @@ void recDepositos::spdbtnAceptarDepositoClick() {
   // A register still above its limit gets the withdrawal form back at once,
   // over a rate capture the return to the page may have opened.
   RevisarEfectivoEnCaja();
-  RecValorTipoCambio& tipoCambio = pagina_.VentanaTipoCambio();
+  RecValorTipoCambio& tipoCambio = tiposCambio_.Ventana();
   if (isVisible() && tipoCambio.isVisible()) {
     tipoCambio.spdbtnCancelarTipoCambioClick();
     AbrirManejoEfectivo();
@@ -527,14 +527,14 @@ void recDepositos::Cerrar(bool registrado) {
   if (EnfocarAlCerrar)
     EnfocarAlCerrar(registrado);
   else
-    pagina_.EnfocarEntrada();
+    puertos_.entrada.EnfocarEntrada();
 }
 
 void recDepositos::hideEvent(QHideEvent* evento) {
   // Also when the shell hides it (log-out): the page and buttons come back.
   registrando_ = false;
   spdbtnAceptarDeposito->setEnabled(true);
-  pagina_.HabilitarBotonesVenta(true);
+  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   modales_.HabilitarPaginas(true);
   QFrame::hideEvent(evento);
 }

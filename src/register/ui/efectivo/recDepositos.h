@@ -8,6 +8,7 @@
 #include "core/ui/Servicios.h"
 #include "payment/CargaTicket.h"
 #include "register/EfectivoCaja.h"
+#include "sale/ui/PuertosPaginaVenta.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +18,7 @@ class QPushButton;
 class QWidget;
 
 namespace zarvo {
+class LNTiposCambio;
 namespace bd {
 class Conexion;
 }
@@ -24,7 +26,7 @@ class Conexion;
 
 namespace zarvo::ui {
 
-class tbitemMainPos;
+class RecValorTipoCambio;
 
 // The sale page's cash-handling modal in its three forms: "Abrir Caja" (no
 // open shift: the opening deposit only, no cancel), "Manejo de Efectivo"
@@ -36,11 +38,18 @@ class recDepositos : public QFrame {
 
  public:
   using Imprimir = std::function<bool(const TicketGenerado&)>;
+  // The sale page's rates and its rate window, for a movement in another
+  // currency.
+  struct TiposCambioPagina {
+    std::function<LNTiposCambio&()> Tipos;
+    std::function<RecValorTipoCambio&()> Ventana;
+  };
 
   // Floats on the shell's layer, hidden; hooks itself to the sale page's
   // "&Depósito/Retiro", its new sale, the payment panel's exit and the
   // start of work.
-  recDepositos(tbitemMainPos& pagina, Servicios<SesionTienda, Modales, Registros> ventana, Imprimir imprimir);
+  recDepositos(PuertosPaginaVenta puertos, TiposCambioPagina tiposCambio,
+               Servicios<SesionTienda, Modales, Registros> ventana, Imprimir imprimir);
 
   // The cash-limit check of the screens that lead to selling: recomputes
   // the register's cash and opens the modal when the limit is exceeded or
@@ -107,7 +116,8 @@ class recDepositos : public QFrame {
   // The form's first control: the type box "Abrir Caja" may offer, else the concept.
   QWidget* DestinoFocoInicial() const;
 
-  tbitemMainPos& pagina_;
+  PuertosPaginaVenta puertos_;
+  TiposCambioPagina tiposCambio_;
   SesionTienda& tienda_;
   Modales& modales_;
   Registros& registros_;

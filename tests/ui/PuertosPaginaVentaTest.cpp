@@ -1,0 +1,171 @@
+// The sale page's helpers work through the page's ports and ask the flow
+// before they open anything over the page: nothing opens over the upload's
+// prompt or a payment under way, and the page's buttons follow the flow.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+#include "VentaSola.h"
+#include "sale/FlujoVenta.h"
+#include "sale/Venta.h"
+#include "sale/ui/BusquedaProductoVenta.h"
+#include "sale/ui/trectBusquedaArticulo.h"
+
+using namespace zarvo;
+
+namespace {
+
+using Evento = FlujoVenta::Evento;
+
+class PuertosPaginaVenta : public pruebas::VentaSola {
+ protected:
+  FlujoVenta& Flujo() { return p->Flujo(); }
+  // The tool buttons shown, not their disabled twins.
+  bool BotonesDisponibles() {
+    return Controles(p).spdbtnNuevaVenta->isVisibleTo(p) &&
+           Controles(p).spdbtnObservacionesEncabezado->isVisibleTo(p);
+  }
+};
+
+bool Mostrado(QObject& ventana, const char* nombre) {
+  return !ventana.findChild<QWidget*>(QString::fromLatin1(nombre))->isHidden();
+}
+
+// A modal a helper of the page opens from the page's button, and whether it shows.
+struct ModalPagina {
+  const char* nombre;
+  std::function<void(ui::tbitemMainPos*)> abrir;
+  std::function<bool(QObject& ventana)> abierto;
+};
+
+const ModalPagina kModales[] = {
+    {"product search",
+     [](ui::tbitemMainPos* p) {
+       Controles(p).spdbtnManual->click();
+       Controles(p).spdbtnBuscarProducto->click();
+     },
+     [](QObject& ventana) {
+       return ventana.findChild<ui::trectBusquedaArticulo*>(QStringLiteral("trectBusquedaArticulo"))
+           ->Abierta();
+     }},
+    {"stored sales lookup",
+     [](ui::tbitemMainPos* p) { Controles(p).spdbtnConsultarHistorialVentas->click(); },
+     [](QObject& ventana) { return Mostrado(ventana, "rectFondoVentasHistorialPantallaVentas"); }},
+    {"header remarks", [](ui::tbitemMainPos* p) { Controles(p).spdbtnObservacionesEncabezado->click(); },
+     [](QObject& ventana) { return Mostrado(ventana, "trectFondoObservacionesEncabezado"); }},
+};
+
+TEST_F(PuertosPaginaVenta, AHelpersModalOpensAtRestAndNeverOverThePromptOrAPayment) {
+  ASSERT_TRUE(BotonesDisponibles());
+  // Where the flow stands when the modal is asked for; true: it may open.
+  const struct {
+    const char* estado;
+    std::vector<Evento> eventos;
+    bool abre;
+  } estados[] = {
+      {"at rest", {}, true},
+      {"prompt showing", {Evento::PedirAviso, Evento::MostrarAviso}, false},
+      {"payment under way", {Evento::AbrirPanelPago, Evento::Cobrar}, false},
+  };
+  for (const ModalPagina& modal : kModales)
+    for (const auto& estado : estados) {
+      SCOPED_TRACE(std::string(modal.nombre) + " / " + estado.estado);
+      for (Evento e : estado.eventos) ASSERT_TRUE(Flujo().Ocurre(e));
+      modal.abrir(p);
+      EXPECT_EQ(modal.abierto(v.ventana), estado.abre);
+      EXPECT_EQ(Flujo().ModalAbierto(), estado.abre);
+      if (estado.abre) EXPECT_FALSE(BotonesDisponibles());
+      // Back to rest for the next case.
+      v.ventana.OcultarModal(
+          v.ventana.findChild<ui::trectBusquedaArticulo*>(QStringLiteral("trectBusquedaArticulo")));
+      for (const char* nombre :
+           {"rectFondoVentasHistorialPantallaVentas", "trectFondoObservacionesEncabezado"})
+        v.ventana.OcultarModal(v.ventana.findChild<QWidget*>(QString::fromLatin1(nombre)));
+      for (ModalPagina const& m : kModales) ASSERT_FALSE(m.abierto(v.ventana)) << m.nombre;
+      Flujo().Ocurre(Evento::ResponderAviso);
+      Flujo().Ocurre(Evento::CobroSinPagar);
+      Flujo().Ocurre(Evento::SalirPanel);
+      Flujo().Ocurre(Evento::CerrarModal);
+      v.ventana.HabilitarPaginas(true);
+      ASSERT_TRUE(Flujo().EnReposo());
+      ASSERT_TRUE(BotonesDisponibles());
+    }
+}
+
+TEST_F(PuertosPaginaVenta, ThePagesButtonsFollowTheFlow) {
+  ASSERT_TRUE(BotonesDisponibles());
+  ASSERT_TRUE(Flujo().Ocurre(Evento::AbrirModal));
+  EXPECT_FALSE(BotonesDisponibles());
+  ASSERT_TRUE(Flujo().Ocurre(Evento::CerrarModal));
+  EXPECT_TRUE(BotonesDisponibles());
+  // A modal refused over the prompt leaves the buttons as the flow has them.
+  ASSERT_TRUE(Flujo().Ocurre(Evento::PedirAviso));
+  ASSERT_TRUE(Flujo().Ocurre(Evento::MostrarAviso));
+  EXPECT_FALSE(Flujo().Ocurre(Evento::AbrirModal));
+  EXPECT_TRUE(BotonesDisponibles());
+}
+
+// The page's parts a helper holds, recorded: a helper runs without the page.
+struct PaginaGrabada : ui::EntradaVenta, ui::EncabezadoVenta, ui::CicloVenta {
+  QStringList mensajes;
+  QString capturado;
+  bool sinCliente = false;
+  int enfocarCantidad = 0;
+
+  void EnfocarEntrada() override {}
+  void MostrarInfoProducto(const QString& texto) override { mensajes << texto; }
+  QString ProductoCapturado() const override { return capturado; }
+  void ElegirProducto(const QString& numero) override { capturado = numero; }
+  void EnfocarCantidad() override { ++enfocarCantidad; }
+  void EstablecerCantidad(const QString&) override {}
+  bool EnEntradaManual() const override { return true; }
+  QString ClaveUnidadProducto() const override { return {}; }
+  bool SinCliente() const override { return sinCliente; }
+  void MostrarNumeroCliente(const QString&) override {}
+  void EstablecerClienteVenta(const ClienteDefault&) override {}
+  void ObtenerClienteDefault() override {}
+  void ObtenerDatosMonedaCliente(int) override {}
+  int IdVendedorVenta() const override { return 0; }
+  void ElegirVendedor(int) override {}
+  void MostrarSerieFolio(const QString&, const QString&) override {}
+  void MostrarDescuentoGlobal(const QString&) override {}
+  QString EstatusVenta() const override { return {}; }
+  void MostrarEstatusVenta() override {}
+  void MostrarMonedaVenta() override {}
+  void PrepararPantallaNuevaVenta() override {}
+  void PrepararParaVender() override {}
+  void AplicarPermisos() override {}
+  void HabilitarVenta(bool) override {}
+  bool CapturaDisponible() const override { return true; }
+  void MarcarVentaPagada() override {}
+  bool MostrarVentaConsultada(int) override { return false; }
+  int IdVentaConsultada() const override { return 0; }
+  int IdVentaEnEspera() const override { return 0; }
+};
+
+TEST_F(PuertosPaginaVenta, TheProductSearchRunsOnThePortsAlone) {
+  PaginaGrabada pagina;
+  FlujoVenta flujo;
+  QWidget padre;
+  ui::PuertosPaginaVenta puertos{flujo,  [this]() -> Venta& { return p->venta(); },
+                                 pagina, pagina,
+                                 pagina, [](ui::HerramientaVenta, const QString&) { return nullptr; }};
+  ui::BusquedaProductoVenta busqueda(
+      v.ventana, puertos, {[] { return 0; }, [](const ProductoManual&) {}, [](const QString&) {}, [] {}},
+      &padre);
+  pagina.sinCliente = true;
+  busqueda.spdbtnBuscarProductoClick();
+  EXPECT_EQ(pagina.mensajes, QStringList{QStringLiteral("Indique un Cliente")});
+
+  // A product number found: the quantity is next.
+  pagina.sinCliente = false;
+  pagina.mensajes.clear();
+  pagina.capturado = QStringLiteral("PAN-CONCHA");
+  busqueda.spdbtnBuscarProductoClick();
+  EXPECT_EQ(pagina.mensajes, QStringList{QStringLiteral("Producto obtenido")});
+  EXPECT_EQ(pagina.enfocarCantidad, 1);
+  EXPECT_FALSE(flujo.ModalAbierto());
+}
+
+}  // namespace
