@@ -1,7 +1,9 @@
 // Paying the sale on screen: the payment panel opened by F5, its handlers,
 // the payment worker with its own connection to the store, and what the
-// store holds afterwards. What prints, uploads or asks the back office runs
-// through the real window; the rest on the sale page alone.
+// store holds afterwards. What needs the back office (a credit sale's
+// connection check and validation) or the whole window (the 1366x768 fit
+// beside the settings page) runs through the real window; the rest on the
+// sale page alone.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,6 +11,7 @@
 #include <QDateEdit>
 #include <QScrollArea>
 #include <functional>
+#include <mutex>
 
 #include "ControlesPantallas.h"
 #include "ControlesVenta.h"
@@ -89,26 +92,43 @@ class PagoSola : public Pago<pruebas::VentaSola> {
   PagoSola() { SembrarCobro(); }
 };
 
-// Ports that print and upload nothing, for a payment that never gets as
-// far as them: without any wired the page refuses to start.
-class PagoSolaSinImpresion : public PagoSola {
+// Ports that record what a payment hands on to printing and to the upload,
+// in place of the window's printer and back office: without any wired the
+// page refuses to start.
+class PagoSolaConPuertos : public PagoSola {
  protected:
-  PagoSolaSinImpresion() {
+  PagoSolaConPuertos() {
     p->Pago().Conectar({&impresion, &subida, [] {}});
   }
+  QList<int> Impresos() { return impresion.Ids(); }
+  QList<int> Subidos() { return subida.Ids(); }
 
  private:
-  struct : ImpresionCobro {
-    void ImprimirComprobanteVenta(int) override {}
+  struct Registro {
+    QList<int> Ids() {
+      std::lock_guard<std::mutex> candado(m);
+      return ids;
+    }
+    void Agregar(int id) {
+      std::lock_guard<std::mutex> candado(m);
+      ids << id;
+    }
+    std::mutex m;
+    QList<int> ids;
+  };
+  struct : ImpresionCobro, Registro {
+    void ImprimirComprobanteVenta(int idVenta) override { Agregar(idVenta); }
   } impresion;
-  struct : SubidaCobro {
-    void EnviarVentaGenerada(const VentaPorCobrar&, int) override {}
+  struct : SubidaCobro, Registro {
+    void EnviarVentaGenerada(const VentaPorCobrar&, int idVenta) override { Agregar(idVenta); }
   } subida;
 };
 
-TEST_F(PagoVenta, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndTheNextFolioShows) {
+TEST_F(PagoSolaConPuertos, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndTheNextFolioShows) {
   Timbrar();
   ASSERT_TRUE(Controles(p).spdbtnConfirmarVenta->isEnabled());
+  // The user sends each sale as it is paid.
+  Ejecutar("UPDATE IdsConfiguracion SET SincVentaAuto = '1'");
   double impuestos = 0;
   for (const ImpuestoVenta& i : p->venta().Totales().Desglose) impuestos += i.Importe;
   const QString folio = Controles(p).lblFolioVenta->text();
@@ -184,9 +204,12 @@ TEST_F(PagoVenta, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWholeAndThe
   referencia.Enlazar("PId", id);
   ASSERT_TRUE(referencia.Siguiente());
   EXPECT_EQ(referencia.Texto("ReferenciaFormaPago"), QStringLiteral("T-4321"));
+  // The stored sale goes on to its print and its upload once.
+  EXPECT_EQ(Impresos(), QList<int>{id});
+  EXPECT_EQ(Subidos(), QList<int>{id});
 }
 
-TEST_F(PagoVenta, AutomaticPaymentPutsTheTotalIntoTheDefaultFormAndPaysAtOnce) {
+TEST_F(PagoSolaConPuertos, AutomaticPaymentPutsTheTotalIntoTheDefaultFormAndPaysAtOnce) {
   Timbrar();
   const QString folio = Controles(p).lblFolioVenta->text();
   F5();
@@ -209,6 +232,9 @@ TEST_F(PagoVenta, AutomaticPaymentPutsTheTotalIntoTheDefaultFormAndPaysAtOnce) {
                           "ON p.IdPago = d.IdPago WHERE p.IdPedido = :PId",
                           id),
                    250.5);
+  // Printed; not sent, as the user does not send each sale as it is paid.
+  EXPECT_EQ(Impresos(), QList<int>{id});
+  EXPECT_TRUE(Subidos().isEmpty());
 }
 
 TEST_F(PagoSola, ALineOfAmountZeroIsRefusedUnlessTheCompanyAllowsItAndAFullyDiscountedSaleTakesNoAmounts) {
@@ -363,7 +389,7 @@ TEST_F(PagoVenta, AfterAPartialCreditPaymentTheAutomaticPaymentProposesTheBalanc
       1);
 }
 
-TEST_F(PagoSolaSinImpresion, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAndTheTicket) {
+TEST_F(PagoSolaConPuertos, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAndTheTicket) {
   Ejecutar(
       "CREATE TRIGGER falla_detalle BEFORE INSERT ON IdsPedidosDetalle "
       "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
