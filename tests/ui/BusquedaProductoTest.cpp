@@ -68,13 +68,15 @@ TEST_F(BusquedaProducto, ASharedCodeOffersItsProductsOnBothRoadsAndTheChoiceCont
     const char* nombre;
     bool manual;
     bool elegir;
+    bool teclado;  // chosen with the arrows and Enter from where the list puts the focus
     QList<int> lineas;
     double cantidad;
   } casos[] = {
-      {"scanner, chosen: the typed quantity of that product", false, true, {109}, 2},
-      {"scanner, cancelled: nothing", false, false, {}, 0},
-      {"manual, chosen: the product set up, then added", true, true, {109}, 3},
-      {"manual, cancelled: nothing", true, false, {}, 0},
+      {"scanner, chosen: the typed quantity of that product", false, true, false, {109}, 2},
+      {"scanner, the second row chosen by the keyboard alone", false, true, true, {105}, 2},
+      {"scanner, cancelled: nothing", false, false, false, {}, 0},
+      {"manual, chosen: the product set up, then added", true, true, false, {109}, 3},
+      {"manual, cancelled: nothing", true, false, false, {}, 0},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nombre);
@@ -99,7 +101,11 @@ TEST_F(BusquedaProducto, ASharedCodeOffersItsProductsOnBothRoadsAndTheChoiceCont
     EXPECT_TRUE(Productos().isEmpty());
     EXPECT_FALSE(PaginasHabilitadas());
 
-    if (caso.elegir) {
+    if (caso.teclado) {
+      ASSERT_EQ(QApplication::focusWidget(), Controles(m).strgrdBusquedaArticulo);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else if (caso.elegir) {
       Elegir(109);
       Controles(m).spdbtnAgregarProductoEncontrado->click();
     } else {

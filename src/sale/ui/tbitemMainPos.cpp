@@ -821,7 +821,7 @@ void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   const int filas = strgrdDatosVenta->model() ? strgrdDatosVenta->model()->rowCount() : 0;
   const QString estatus = EstatusVenta();
   for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual, &e.observaciones, &e.depositoRetiro,
-                          &e.reimprimir, &e.sincronizarVentas})
+                          &e.reimprimir, &e.sincronizarVentas, &e.promociones})
     a->Disponible(habilitar);
   // Of the manager pair only the one that fits the mode is offered. Each
   // control is set once: a twin shown and hidden again in one pass costs a

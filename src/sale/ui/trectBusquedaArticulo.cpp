@@ -113,6 +113,9 @@ trectBusquedaArticulo::trectBusquedaArticulo(Servicios<SesionTienda, Modales> ve
     });
   connect(strgrdBusquedaArticulo, &QTableWidget::cellDoubleClicked, this,
           [this] { spdbtnAgregarProductoEncontradoClick(); });
+  // Enter on the highlighted row takes it, as a double click does: a
+  // cashier picks from the list with the arrows and Enter alone.
+  strgrdBusquedaArticulo->installEventFilter(this);
 
   hide();
   ventana.De<Modales>().RegistrarModalFlotante(this);
@@ -235,6 +238,13 @@ bool trectBusquedaArticulo::eventFilter(QObject* objeto, QEvent* evento) {
     (Layout319->isHidden() ? static_cast<QWidget*>(strgrdBusquedaArticulo) : edtNoProductoBusqueda)
         ->setFocus();
     return true;
+  }
+  if (objeto == strgrdBusquedaArticulo && evento->type() == QEvent::KeyPress) {
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && strgrdBusquedaArticulo->currentRow() >= 0) {
+      spdbtnAgregarProductoEncontradoClick();
+      return true;
+    }
   }
   return QFrame::eventFilter(objeto, evento);
 }
