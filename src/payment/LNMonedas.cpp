@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/formats/Textos.h"
@@ -12,6 +13,8 @@ namespace zarvo {
 namespace {
 
 QString Mensaje(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+const QString kSinMoneda = QStringLiteral("No se pudo leer la moneda");
 
 // Stored flags are "-1" and "0"; "True" and "False" read as well, and
 // anything else as not set rather than as a failure of the whole row.
@@ -53,8 +56,8 @@ TMoneda Obte4nerMonedaPorIdMoneda(bd::Conexion& conexion, int idMoneda, int idEm
     consulta.Enlazar("PIdMoneda", idMoneda).Enlazar("PIdEmpresa", idEmpresa);
     if (consulta.Siguiente()) return LeerMoneda(consulta);
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral("Error al obtener Moneda LNMonedas.Obte4nerMonedaPorIdMoneda: ") +
-                           Mensaje(e));
+    LecturaNoHecha(QStringLiteral("Error al obtener Moneda LNMonedas.Obte4nerMonedaPorIdMoneda: "),
+                   kSinMoneda, e);
   }
   return {};
 }
@@ -66,9 +69,8 @@ AMoneda ObtenerMonedasPorIdEmpresa(bd::Conexion& conexion, int idEmpresa) {
     consulta.Enlazar("PIdEmpresa", idEmpresa);
     while (consulta.Siguiente()) monedas.append(LeerMoneda(consulta));
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral("Error al obtener Monedas LNMonedas.ObtenerMonedasPorIdEmpresa: ") +
-                           Mensaje(e));
-    return {};
+    LecturaNoHecha(QStringLiteral("Error al obtener Monedas LNMonedas.ObtenerMonedasPorIdEmpresa: "),
+                   kSinMoneda, e);
   }
   return monedas;
 }
@@ -77,8 +79,8 @@ int ObtenerIdMonedaPorClave(bd::Conexion& conexion, const QString& clave, int id
   try {
     if (const auto moneda = MonedaPorClave(conexion, clave, idEmpresa)) return moneda->IdMoneda;
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral("Error al obtener Moneda LNMonedas.ObtenerIdMonedaPorClave: ") +
-                           Mensaje(e));
+    LecturaNoHecha(QStringLiteral("Error al obtener Moneda LNMonedas.ObtenerIdMonedaPorClave: "), kSinMoneda,
+                   e);
   }
   return 0;
 }

@@ -13,15 +13,22 @@ class Conexion;
 
 struct ContextoCaja;
 
-// The currencies the downloads store in IdsMonedas. Readers never throw: a
-// failure is logged and gives the neutral result named on each.
+// The currencies the downloads store in IdsMonedas.
+
+// What a sale or a payment is priced in: a store failure is logged and
+// thrown as a LecturaFallida, since the neutral answer would price or pay in
+// the base currency.
 
 // The currency of the id in the company; an empty record when missing.
 TMoneda Obte4nerMonedaPorIdMoneda(bd::Conexion& conexion, int idMoneda, int idEmpresa);
-// Every currency of the company in table order; empty on error.
+// Every currency of the company in table order.
 AMoneda ObtenerMonedasPorIdEmpresa(bd::Conexion& conexion, int idEmpresa);
 // The id of the key in the company, 0 when none.
 int ObtenerIdMonedaPorClave(bd::Conexion& conexion, const QString& clave, int idEmpresa);
+
+// Readers that never throw: a failure is logged and gives the neutral
+// result named on each.
+
 // DescripcionPlural of the first currency with that key in any company;
 // empty when none or when the key is empty.
 QString ObtenerDescripcionPluralPorClaveMoneda(bd::Conexion& conexion, const QString& clave);

@@ -1,5 +1,6 @@
 #include "payment/LNTiposCambio.h"
 
+#include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/formats/Fechas.h"
@@ -56,8 +57,10 @@ TResultadoTipoCambio LNTiposCambio::Vigente(const QString& clave, const QString&
     if (ultimo.IdTipoCambio > 0 && FechaAplicaVigente(ultimo.FechaAplica, reloj_()))
       return {ultimo.IdTipoCambio, true, ultimo.Valor};
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral("Error al obtener el tipo cambio. LNTiposCambio.") + rutina +
-                           QStringLiteral(": ") + Mensaje(e));
+    // Taken for "no rate today", the cashier would be asked to type one.
+    LecturaNoHecha(
+        QStringLiteral("Error al obtener el tipo cambio. LNTiposCambio.") + rutina + QStringLiteral(": "),
+        QStringLiteral("No se pudo leer el tipo de cambio"), e);
   }
   return InicializarTipoCambio();
 }

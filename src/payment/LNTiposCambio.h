@@ -31,8 +31,10 @@ QString TextoFechaAplica(const QDateTime& momento);
 // IdTipoCambio) of the company and currency key decides, and only on the day
 // it applies to. The company, its base currency and its number mask are read
 // from the register context at every call, so a change of company takes
-// effect at once. Nothing here opens a window or shows a message: failures
-// are logged and give the neutral results named on each.
+// effect at once. Nothing here opens a window or shows a message. A rate
+// that cannot be read is logged and thrown as a LecturaFallida (it is not
+// "no rate today"); a write that fails is logged and gives the result named
+// on it.
 class LNTiposCambio {
  public:
   LNTiposCambio(bd::Conexion& conexion, const ContextoCaja& contexto, Reloj reloj = RelojSistema);

@@ -1,5 +1,6 @@
 #include "payment/ProcesoPago.h"
 
+#include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "payment/CreditoCliente.h"
 #include "payment/ValidacionPago.h"
@@ -52,9 +53,22 @@ class Cobro {
     r_.Mensaje = mensaje;
   }
 
+  // A rate the payment is reckoned at could not be read: refused before
+  // anything is stored, the amounts as they were.
+  void SinLectura(const LecturaFallida& e) {
+    r_.SaldoPorPagar = venta_.SaldoPorPagar;
+    r_.CuadroMensaje = e.Mensaje();
+    Rechazar({});
+  }
+
   // The amount check; a refusal leaves its message and the amount to pay.
   bool Validar() {
-    validacion_ = ValidaCantidadesCapturadas(venta_, *p_.TiposCambio);
+    try {
+      validacion_ = ValidaCantidadesCapturadas(venta_, *p_.TiposCambio);
+    } catch (const LecturaFallida& e) {
+      SinLectura(e);
+      return false;
+    }
     if (!validacion_.Aceptado) {
       r_.SaldoPorPagar = validacion_.SaldoPorPagar;
       r_.CuadroMensaje = validacion_.CuadroMensaje;
@@ -126,7 +140,11 @@ class Cobro {
     if (venta_.Cliente.isEmpty()) return Rechazar(kIndiqueCliente);
     validacion_.Aceptado = true;
     validacion_.SaldoPorPagar = venta_.SaldoPorPagar;
-    validacion_.TipoCambioFila = TiposCambioCatalogo(venta_, *p_.TiposCambio);
+    try {
+      validacion_.TipoCambioFila = TiposCambioCatalogo(venta_, *p_.TiposCambio);
+    } catch (const LecturaFallida& e) {
+      return SinLectura(e);
+    }
     MostrarAviso(ValidaCantidadesEjecutaPagoCredio(venta_.SaldoPorPagar, venta_.Caja));
     if (!GuardarImprimirSubir()) return;
     if (venta_.Tipo == TipoPagoVenta::Credito && venta_.AplicarPago)

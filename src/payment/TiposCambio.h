@@ -19,7 +19,8 @@ inline TResultadoTipoCambio InicializarTipoCambio() { return {}; }
 // What a sale asks of the stored rates. A rate is valid only on the local
 // day it applies to; the base currency (or no currency) always has rate 1.
 // Nothing here opens a window: a caller that gets no valid rate asks the
-// cashier for one and resumes.
+// cashier for one and resumes. A rate that cannot be read throws a
+// LecturaFallida: it is not "no rate", and the caller refuses.
 class TiposCambioVenta {
  public:
   virtual ~TiposCambioVenta() = default;

@@ -23,6 +23,8 @@ inline const QString kImporteCeroAgil = QStringLiteral("El importe imgresado deb
 
 // The amount checks of "&Aceptar", as functions of the snapshot and today's
 // rates. Every cut goes to the company's decimals through its number mask.
+// A rate that cannot be read throws its LecturaFallida rather than count as
+// "no rate of today".
 
 // An amount as the cashier typed it: digits with at most one point, at least
 // one digit, blanks around them ignored. The check and the store read the

@@ -38,7 +38,10 @@ struct ReglasCosto {
 };
 
 // What a sale reads of the local catalogue of the active company. The
-// store's readers implement it; tests and benchmarks may hand their own.
+// store's readers implement it; tests and benchmarks may hand their own. A
+// product, its taxes and cost, the cost rules and the customer's choice of
+// broken-out taxes that cannot be read throw a LecturaFallida rather than
+// answer as if nothing were there: the sale refuses the step with it.
 class CatalogoVenta {
  public:
   virtual ~CatalogoVenta() = default;

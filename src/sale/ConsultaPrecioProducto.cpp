@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/LecturaFallida.h"
 #include "core/formats/Mascaras.h"
 #include "sale/ImpuestosVenta.h"
 #include "sale/LNProductos.h"
@@ -10,7 +11,7 @@ namespace zarvo {
 
 PrecioConsultado ConsultarPrecioProducto(CatalogoVenta& catalogo, const QString& codigo,
                                          int idProductoElegido, const ClienteConsultaPrecio& cliente,
-                                         const QString& formatoNumero, const QString& formatoMoneda) {
+                                         const QString& formatoNumero, const QString& formatoMoneda) try {
   PrecioConsultado consulta;
   consulta.Respuesta = InicializarRespuesta();
 
@@ -59,17 +60,9 @@ PrecioConsultado ConsultarPrecioProducto(CatalogoVenta& catalogo, const QString&
   linea.PrecioUnitario = precio;
   linea.Importe = importe;
   const bool desglosa = cliente.IdCliente > 0 && catalogo.ClienteDesglosaImpuestos(cliente.IdCliente);
-  std::optional<ImpuestosCalculados> impuestos;
-  try {
-    impuestos = CalcularImpuestosLinea(catalogo, linea, desglosa, formatoNumero,
-                                       [&] { return std::optional<double>(cliente.TipoCambioMoneda); });
-  } catch (const std::exception& e) {
-    // No price shown without its taxes.
-    consulta.Respuesta.IdRespuesta = 1;
-    consulta.Respuesta.MensajeRespuesta =
-        QStringLiteral("No se pudieron leer los impuestos del producto: ") + QString::fromUtf8(e.what());
-    return consulta;
-  }
+  const std::optional<ImpuestosCalculados> impuestos =
+      CalcularImpuestosLinea(catalogo, linea, desglosa, formatoNumero,
+                             [&] { return std::optional<double>(cliente.TipoCambioMoneda); });
   if (!impuestos) {
     consulta.Respuesta.IdRespuesta = 1;
     consulta.Respuesta.MensajeRespuesta =
@@ -90,6 +83,13 @@ PrecioConsultado ConsultarPrecioProducto(CatalogoVenta& catalogo, const QString&
       FormatearNumero(total, QString(formatoMoneda).remove(QLatin1Char(' '))) + cliente.ClaveMoneda;
   consulta.Descripcion = producto.Descripcion;
   return consulta;
+} catch (const LecturaFallida& e) {
+  // No price shown without what it is made of: the product, its taxes, the customer.
+  PrecioConsultado fallida;
+  fallida.Respuesta = InicializarRespuesta();
+  fallida.Respuesta.IdRespuesta = 1;
+  fallida.Respuesta.MensajeRespuesta = e.Mensaje();
+  return fallida;
 }
 
 }  // namespace zarvo

@@ -20,7 +20,8 @@ struct ClienteConsultaPrecio {
 
 struct PrecioConsultado {
   // IdRespuesta 0: ValorRespuesta is the price ("$24.36MXN"); -1: no such
-  // product ("Producto no encontrado"); 1: a rate is missing or not above 0.
+  // product ("Producto no encontrado"); 1: a rate is missing or not above 0,
+  // or what the price is made of could not be read (the reader's words).
   TRespuesta Respuesta;
   QString Descripcion;  // of the product priced
 };

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/store/BaseDatos.h"
 
@@ -9,9 +10,19 @@ namespace zarvo {
 
 namespace {
 
+QString Contexto(const char* texto, const char* rutina) {
+  return QString::fromUtf8(texto) + QStringLiteral("LNClientes.") + QLatin1String(rutina) +
+         QStringLiteral(": ");
+}
+
 void Registrar(const char* texto, const char* rutina, const std::exception& e) {
-  EscribirLogExcepciones(QString::fromUtf8(texto) + QStringLiteral("LNClientes.") + QLatin1String(rutina) +
-                         QStringLiteral(": ") + QString::fromUtf8(e.what()));
+  EscribirLogExcepciones(Contexto(texto, rutina) + QString::fromUtf8(e.what()));
+}
+
+// The customer a sale takes decides its discount and taxes: a store failure
+// is thrown on in the cashier's words, never taken for "no customer".
+[[noreturn]] void SinCliente(const char* texto, const char* rutina, const std::exception& e) {
+  LecturaNoHecha(Contexto(texto, rutina), QStringLiteral("No se pudo leer el cliente"), e);
 }
 
 // The first row of a query over IdsClientes as the sale takes a customer.
@@ -141,9 +152,8 @@ double ObtenerPorcentajeDescuentoCliente(bd::Conexion& conexion, int idCliente) 
     descuento.Enlazar("PIdCategoriaPrecio", categoria.Entero("IdCatPrecio"));
     return descuento.Siguiente() ? descuento.Real("PorcentajeDescuento") : 0;
   } catch (const std::exception& e) {
-    Registrar("Error al obtener el porcentaje descuento del Cliente ", "ObtenerPorcentajeDescuentoCliente",
-              e);
-    return 0;
+    SinCliente("Error al obtener el porcentaje descuento del Cliente ", "ObtenerPorcentajeDescuentoCliente",
+               e);
   }
 }
 
@@ -153,8 +163,7 @@ TCliente ObtenerClientePorIdCliente(bd::Conexion& conexion, int idCliente) {
     s.Enlazar("PIdCliente", idCliente);
     return LeerCliente(conexion, s);
   } catch (const std::exception& e) {
-    Registrar("Error al obtener el Cliente ", "ObtenerClientePorIdCliente", e);
-    return {};
+    SinCliente("Error al obtener el Cliente ", "ObtenerClientePorIdCliente", e);
   }
 }
 
@@ -167,8 +176,7 @@ TCliente ObtenerClientePorRazonSocialRFC(bd::Conexion& conexion, const QString& 
     s.Enlazar("PRFCCliente", rfc).Enlazar("PRazonSocial", razonSocial).Enlazar("PIdEmpresa", idEmpresa);
     return LeerCliente(conexion, s);
   } catch (const std::exception& e) {
-    Registrar("Error al obtener el Cliente ", "ObtenerClientePorRazonSocialRFC", e);
-    return {};
+    SinCliente("Error al obtener el Cliente ", "ObtenerClientePorRazonSocialRFC", e);
   }
 }
 
@@ -179,8 +187,7 @@ TCliente ObtenerClientePorNumeroCliente(bd::Conexion& conexion, const QString& n
     s.Enlazar("PNumero", numero).Enlazar("PIdEmpresa", idEmpresa);
     return LeerCliente(conexion, s);
   } catch (const std::exception& e) {
-    Registrar("Error al obtener el Cliente ", "ObtenerClientePorNumeroCliente", e);
-    return {};
+    SinCliente("Error al obtener el Cliente ", "ObtenerClientePorNumeroCliente", e);
   }
 }
 

@@ -15,10 +15,13 @@ class Conexion;
 
 // The customers of the local store (IdsClientes). Every value is bound.
 
-// Look-ups that never throw: a store failure is logged and gives the empty
-// text, 0 or the empty customer (IdCliente 0).
+// Texts that never throw: a store failure is logged and gives the empty text.
 QString ObtenerNumeroClientePorIdCliente(bd::Conexion& conexion, int idCliente, int idEmpresa);
 QString ObtenerRazonSocialClientePorIdCliente(bd::Conexion& conexion, int idCliente, int idEmpresa);
+
+// What a sale takes of its customer: 0 or the empty customer (IdCliente 0)
+// when there is no row. A store failure is logged and thrown as a
+// LecturaFallida: the sale would go on without the customer's discount.
 // The discount of the customer's price category (any company).
 double ObtenerPorcentajeDescuentoCliente(bd::Conexion& conexion, int idCliente);
 // By back-office id, any company.

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <optional>
 
+#include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/formats/Textos.h"
 #include "core/store/BaseDatos.h"
@@ -62,9 +63,8 @@ ReglasCosto ObtenerReglasCosto(bd::Conexion& conexion, int idEmpresa) {
     reglas.PorMargenUtilidad = Encendida(valor(porMargen));
     reglas.MasPorcentaje = Porcentaje(valor(masPorcentaje));
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral("Error al obtener las validaciones de costo del producto: ") +
-                           QString::fromUtf8(e.what()));
-    return {};
+    LecturaNoHecha(QStringLiteral("Error al obtener las validaciones de costo del producto: "),
+                   QStringLiteral("No se pudo leer la validación del costo del producto"), e);
   }
   return reglas;
 }

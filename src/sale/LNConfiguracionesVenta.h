@@ -8,12 +8,13 @@ namespace bd {
 class Conexion;
 }
 
-// The company settings (Configuraciones) a sale reads. Never throw: a store
-// failure is logged.
+// The company settings (Configuraciones) a sale reads. A store failure is
+// logged.
 
 // The cost check's three settings. A flag is on for "1", "-1" or "True" (any
 // case) and off for anything else or no row; a percentage that is not a
-// number is 0.
+// number is 0. A store failure throws a LecturaFallida: rules taken as off
+// would sell under cost.
 ReglasCosto ObtenerReglasCosto(bd::Conexion& conexion, int idEmpresa);
 
 // Whether deleting a sale line needs a manager key: false without a row;

@@ -1,14 +1,16 @@
 #include "sale/LNProductos.h"
 
-#include "core/Logs.h"
+#include "core/LecturaFallida.h"
 #include "core/store/BaseDatos.h"
 
 namespace zarvo {
 
 namespace {
 
-// The first row of a product query bound with the company; the empty
-// product when none or on a store failure (logged with textoError).
+const QString kSinProducto = QStringLiteral("No se pudo leer el producto");
+
+// The first row of a product query bound with the company; the empty product
+// when none. A store failure is logged with textoError and thrown on.
 template <class Enlazar>
 TProducto PrimerProducto(bd::Conexion& conexion, QByteArrayView sql, const char* textoError,
                          Enlazar enlazar) {
@@ -17,7 +19,7 @@ TProducto PrimerProducto(bd::Conexion& conexion, QByteArrayView sql, const char*
     enlazar(consulta);
     if (consulta.Siguiente()) return LeerProducto(consulta);
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(QString::fromUtf8(textoError) + QString::fromUtf8(e.what()));
+    LecturaNoHecha(QString::fromUtf8(textoError), kSinProducto, e);
   }
   return InicializarProducto();
 }
@@ -91,10 +93,9 @@ AProducto ObtenerProductosPorNumeroPorCodigo(bd::Conexion& conexion, int idEmpre
     consulta.Enlazar("PProducto", texto).Enlazar("PEmpresa", idEmpresa);
     while (consulta.Siguiente()) productos.append(LeerProducto(consulta));
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(
-        QStringLiteral("Error al obtener Productos LNProductos.ObtenerProductosPorNumeroPorCodigo: ") +
-        QString::fromUtf8(e.what()));
-    return {};
+    LecturaNoHecha(
+        QStringLiteral("Error al obtener Productos LNProductos.ObtenerProductosPorNumeroPorCodigo: "),
+        kSinProducto, e);
   }
   return productos;
 }
@@ -138,10 +139,8 @@ CostoProducto ObtenerCostoMargenProducto(bd::Conexion& conexion, int idEmpresa, 
       costo.MargenUtilidad = consulta.Real("MargenUtilidad");
     }
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(
-        QStringLiteral("Error al obtener el costo del producto ObtenerCostoMargenProducto: ") +
-        QString::fromUtf8(e.what()));
-    return {};
+    LecturaNoHecha(QStringLiteral("Error al obtener el costo del producto ObtenerCostoMargenProducto: "),
+                   QStringLiteral("No se pudo leer el costo del producto"), e);
   }
   return costo;
 }

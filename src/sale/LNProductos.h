@@ -13,8 +13,9 @@ class Sentencia;
 }  // namespace bd
 
 // The products of the local catalogue (IdsArticulos) of one company, read
-// for a sale. Readers never throw: a store failure is logged and gives the
-// empty product or the empty list.
+// for a sale. A product not there is the empty product or the empty list; a
+// store failure is logged and thrown as a LecturaFallida, since an empty
+// answer would be taken for "not there" or price at cost 0.
 
 // The current row of a query over IdsArticulos.
 TProducto LeerProducto(const bd::Sentencia& fila);

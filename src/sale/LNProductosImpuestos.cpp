@@ -1,10 +1,15 @@
 #include "sale/LNProductosImpuestos.h"
 
+#include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/formats/Textos.h"
 #include "core/store/BaseDatos.h"
 
 namespace zarvo {
+
+namespace {
+const QString kSinImpuestos = QStringLiteral("No se pudieron leer los impuestos del producto");
+}  // namespace
 
 AProductoImpuesto ObtenerProductosImpuestosPorIdProducto(bd::Conexion& conexion, int idProducto) {
   AProductoImpuesto impuestos;
@@ -26,11 +31,10 @@ AProductoImpuesto ObtenerProductosImpuestosPorIdProducto(bd::Conexion& conexion,
       impuestos.append(i);
     }
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral("Error al obtener los impuestos del producto IdProducto: %1 "
-                                          "LNProductosImpuestos.ObtenerProductosImpuestosPorIdProducto: %2")
-                               .arg(idProducto)
-                               .arg(QString::fromUtf8(e.what())));
-    throw;
+    LecturaNoHecha(QStringLiteral("Error al obtener los impuestos del producto IdProducto: %1 "
+                                  "LNProductosImpuestos.ObtenerProductosImpuestosPorIdProducto: ")
+                       .arg(idProducto),
+                   kSinImpuestos, e);
   }
   return impuestos;
 }
@@ -49,11 +53,10 @@ QList<ImpuestoLinea> ObtenerImpuestosLineaPorAplicarEn(bd::Conexion& conexion, i
                         consulta.Real("TasaOCuota"), consulta.Texto("Desglosar")});
     }
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral("Error al obtener los impuestos del producto IdProducto: %1 "
-                                          "LNProductosImpuestos.ObtenerImpuestosLineaPorAplicarEn: %2")
-                               .arg(idProducto)
-                               .arg(QString::fromUtf8(e.what())));
-    throw;
+    LecturaNoHecha(QStringLiteral("Error al obtener los impuestos del producto IdProducto: %1 "
+                                  "LNProductosImpuestos.ObtenerImpuestosLineaPorAplicarEn: ")
+                       .arg(idProducto),
+                   kSinImpuestos, e);
   }
   return impuestos;
 }
@@ -66,12 +69,16 @@ bool ObtenerDesglosarImpuestosCliente(bd::Conexion& conexion, int idCliente) {
     if (!consulta.Siguiente()) return false;
     const QString valor = consulta.Texto("DesglosarImpuestos");
     return !valor.trimmed().isEmpty() && TextoABooleano(valor);
+  } catch (const std::invalid_argument& e) {
+    // A value that is no flag reads as not set; only the store's failure refuses.
+    EscribirLogExcepciones(
+        QStringLiteral("Error al obtener DesglosarImpuestos del cliente %1: ").arg(idCliente) +
+        QString::fromUtf8(e.what()));
+    return false;
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral("Error al obtener DesglosarImpuestos del cliente %1: %2")
-                               .arg(idCliente)
-                               .arg(QString::fromUtf8(e.what())));
+    LecturaNoHecha(QStringLiteral("Error al obtener DesglosarImpuestos del cliente %1: ").arg(idCliente),
+                   QStringLiteral("No se pudo leer el cliente"), e);
   }
-  return false;
 }
 
 }  // namespace zarvo

@@ -13,8 +13,8 @@ class Conexion;
 }
 
 // The taxes of the products (idsProductosImpuestos, any company). A store
-// failure is logged and thrown on: an empty list would price the line
-// without its taxes.
+// failure is logged and thrown as a LecturaFallida: an empty list would price
+// the line without its taxes.
 
 // Every tax row of the product, by Orden.
 AProductoImpuesto ObtenerProductosImpuestosPorIdProducto(bd::Conexion& conexion, int idProducto);
@@ -25,7 +25,8 @@ QList<ImpuestoLinea> ObtenerImpuestosLineaPorAplicarEn(bd::Conexion& conexion, i
                                                        const QString& aplicarEn);
 
 // Whether the customer asks for broken-out taxes; false for an unknown
-// customer or an unreadable flag (logged).
+// customer or a value that is no flag (logged). A store failure throws a
+// LecturaFallida: it must not be taken for "no".
 bool ObtenerDesglosarImpuestosCliente(bd::Conexion& conexion, int idCliente);
 
 }  // namespace zarvo

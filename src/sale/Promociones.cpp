@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/formats/Mascaras.h"
 #include "core/formats/Textos.h"
@@ -351,6 +352,10 @@ EvaluacionPromocion EvaluarPromocion(const ContextoPromociones& contexto, const 
         if (AplicarPromocion(a, promo, candidata)) break;
       }
     } catch (const FinEvaluacion&) {
+    } catch (const LecturaFallida&) {
+      // A rate or a tax that could not be read is no promotion left out:
+      // the line is not priced at all.
+      throw;
     } catch (const std::exception& e) {
       // A promotion the back office sent unreadable (a window time) ends the
       // loop; someone has to learn why it never applies.

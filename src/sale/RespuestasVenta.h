@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/LecturaFallida.h"
 #include "sale/Venta.h"
 
 // The answers the sale's roads give most, shared by the files of Venta.
@@ -17,6 +18,10 @@ inline ResultadoVenta Rechazo(const QString& mensaje, bool enCuadro = false) {
   resultado.EnCuadroMensaje = enCuadro;
   return resultado;
 }
+
+// A reader could not read what the step prices with: refused in its words,
+// in a message box, before anything changed.
+inline ResultadoVenta SinLectura(const LecturaFallida& e) { return Rechazo(e.Mensaje(), true); }
 
 // The back office must be asked for stock first; reanudar runs the entry again.
 inline ResultadoVenta Consulta(QList<ConsultaExistencia> consultas,

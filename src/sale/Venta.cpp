@@ -26,6 +26,7 @@ const QString kMascaraPorcentaje = QStringLiteral("###0.00");
 using Estado = ResultadoVenta::Estado;
 using respuestas::Consulta;
 using respuestas::Rechazo;
+using respuestas::SinLectura;
 
 // A percentage applies when its "###0.00" text is above 0.
 bool PorcentajeAplica(double porcentaje) { return RedondearConMascara(porcentaje, kMascaraPorcentaje) > 0; }
@@ -39,7 +40,6 @@ std::optional<double> LeerNumero(QString texto) {
   return valor;
 }
 
-const QString kSinImpuestos = QStringLiteral("No se pudieron leer los impuestos del producto: ");
 const QString kListaModificada = QStringLiteral("Se modificó la lista de precios para el cliente");
 
 double CantidadEnTicket(const DetalleVenta& ticket, int idProducto) {
@@ -136,7 +136,7 @@ void Venta::MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus, do
   emit DetalleCambiado();
 }
 
-ResultadoVenta Venta::RetomarPreciosDeLista() {
+ResultadoVenta Venta::RetomarPreciosDeLista() try {
   // The stored lines whose price is the list's at the line's rate and the
   // sale's, with the list's price per sale unit.
   QList<QPair<int, double>> deLista;
@@ -165,6 +165,8 @@ ResultadoVenta Venta::RetomarPreciosDeLista() {
     }
   if (!movida) return {};
   return Recalcular(std::move(detalle));
+} catch (const LecturaFallida& e) {
+  return SinLectura(e);
 }
 
 void Venta::AsignarIdDetalleLocal(int fila, int idDetalleLocal, int idPedido) {
@@ -177,7 +179,18 @@ void Venta::EstablecerCliente(const ClienteVenta& cliente) {
   cliente_ = cliente;
   if (cliente_.ListaPrecios < 1 || cliente_.ListaPrecios > 10) cliente_.ListaPrecios = 1;
   monedaListaPrecio_ = ObtenerMonedaPorListaDePrecio(caja_.EmpresaExtraActual, cliente_.ListaPrecios);
-  clienteDesglosa_ = cliente_.IdCliente > 0 && catalogo_.ClienteDesglosaImpuestos(cliente_.IdCliente);
+  try {
+    clienteDesglosa_ = cliente_.IdCliente > 0 && catalogo_.ClienteDesglosaImpuestos(cliente_.IdCliente);
+  } catch (const LecturaFallida&) {
+    // Unknown, never "no": it is read again when a line is priced, which
+    // refuses while it cannot be read.
+    clienteDesglosa_.reset();
+  }
+}
+
+bool Venta::ClienteDesglosa() {
+  if (!clienteDesglosa_) clienteDesglosa_ = catalogo_.ClienteDesglosaImpuestos(cliente_.IdCliente);
+  return *clienteDesglosa_;
 }
 
 void Venta::EstablecerDescuentoCategoriaPrecio(std::optional<double> porcentaje) {
@@ -221,7 +234,13 @@ ResultadoVenta Venta::EstablecerMonedaVenta(const TMoneda& moneda) {
   idMonedaVenta_ = moneda.IdMoneda;
   claveMonedaVenta_ = moneda.Clave;
   descripcionMonedaVenta_ = moneda.DescripcionPlural;
-  const TResultadoTipoCambio tipo = tiposCambio_.TipoCambioHoy(moneda);
+  TResultadoTipoCambio tipo;
+  try {
+    tipo = tiposCambio_.TipoCambioHoy(moneda);
+  } catch (const LecturaFallida& e) {
+    // The currency is the customer's; its rate is read again at the next entry.
+    return SinLectura(e);
+  }
   if (!tipo.Vigente || tipo.Valor <= 0) return SolicitudTipoCambioVenta();
   AceptarTipoCambioVenta(tipo.IdTipoCambio, tipo.Valor);
   ResultadoVenta resultado;
@@ -433,7 +452,8 @@ EvaluacionPromocion Venta::EvaluarLinea(const LineaVenta& linea, const TProducto
 }
 
 std::optional<ResultadoVenta> Venta::CalcularLinea(LineaVenta& linea, EstadoPromociones& estado,
-                                                   const DetalleVenta& ticket, const ListaEnVigor* lista) {
+                                                   const DetalleVenta& ticket,
+                                                   const ListaEnVigor* lista) try {
   const bool recalculo = lista != nullptr;
   // The product is read only when its price, a promotion or its own discount may need it.
   const bool leerProducto =
@@ -480,24 +500,20 @@ std::optional<ResultadoVenta> Venta::CalcularLinea(LineaVenta& linea, EstadoProm
   datos.FactorConversion = linea.FactorConversion;
   datos.PrecioUnitario = base;
   datos.Importe = calculo.SubTotal;
+  const bool clienteDesglosa = ClienteDesglosa();
   std::optional<ImpuestosCalculados> impuestos;
   if (linea.ImpuestosPrevios &&
-      linea.ImpuestosPrevios->Vale(datos, linea.Ficha, clienteDesglosa_, caja_.FormatoNumero)) {
+      linea.ImpuestosPrevios->Vale(datos, linea.Ficha, clienteDesglosa, caja_.FormatoNumero)) {
     impuestos = linea.ImpuestosPrevios->Calculo;
   } else {
     linea.ImpuestosPrevios.reset();
     bool conCuota = false;
     CatalogoConFicha catalogo(catalogo_, ficha);
-    try {
-      impuestos =
-          CalcularImpuestosLinea(catalogo, datos, clienteDesglosa_, caja_.FormatoNumero, [this, &conCuota] {
-            conCuota = true;
-            return TipoCambioCuota();
-          });
-    } catch (const std::exception& e) {
-      // Never a line without its taxes: the entry is refused, the ticket stays.
-      return Rechazo(kSinImpuestos + QString::fromUtf8(e.what()), true);
-    }
+    impuestos =
+        CalcularImpuestosLinea(catalogo, datos, clienteDesglosa, caja_.FormatoNumero, [this, &conCuota] {
+          conCuota = true;
+          return TipoCambioCuota();
+        });
     if (!impuestos) return SolicitudTipoCambioVenta();
     if (!conCuota && ficha.Producto) {
       auto previos = std::make_shared<ImpuestosMemorizados>();
@@ -506,7 +522,7 @@ std::optional<ResultadoVenta> Venta::CalcularLinea(LineaVenta& linea, EstadoProm
       previos->ExisteProducto = ficha.Producto->IdProducto > 0;
       previos->CantidadFiscal = ficha.Producto->CantidadFiscal;
       previos->DesglosarImpuestos = ficha.Producto->DesglosarImpuestos;
-      previos->ClienteDesglosa = clienteDesglosa_;
+      previos->ClienteDesglosa = clienteDesglosa;
       previos->FormatoNumero = caja_.FormatoNumero;
       previos->Calculo = *impuestos;
       linea.ImpuestosPrevios = std::move(previos);
@@ -529,6 +545,10 @@ std::optional<ResultadoVenta> Venta::CalcularLinea(LineaVenta& linea, EstadoProm
   for (const double valor : {precio, linea.SubTotal, linea.Impuestos, linea.Importe, linea.ImporteDescuento})
     if (!Admisible(valor)) return Rechazo(kImporteFueraDeRango, true);
   return std::nullopt;
+} catch (const LecturaFallida& e) {
+  // Never a line priced without what it reads (its product, taxes, rates,
+  // customer): the entry is refused, the ticket stays.
+  return SinLectura(e);
 }
 
 void Venta::PrecioDeLista(LineaVenta& linea, const TProducto& producto, const ListaEnVigor& lista) const {
@@ -541,7 +561,7 @@ void Venta::PrecioDeLista(LineaVenta& linea, const TProducto& producto, const Li
 }
 
 std::optional<ResultadoVenta> Venta::RecalcularLineas(DetalleVenta& detalle, EstadoPromociones& estado,
-                                                      bool releer) {
+                                                      bool releer) try {
   LecturasDelPase lecturas;
   pase_ = &lecturas;
   const auto fin = qScopeGuard([this] { pase_ = nullptr; });
@@ -563,6 +583,8 @@ std::optional<ResultadoVenta> Venta::RecalcularLineas(DetalleVenta& detalle, Est
   for (LineaVenta& linea : detalle)
     if (auto negado = CalcularLinea(linea, estado, detalle, &lista)) return negado;
   return RevisarTotal(detalle);
+} catch (const LecturaFallida& e) {
+  return SinLectura(e);
 }
 
 std::optional<ResultadoVenta> Venta::RevisarTotal(const DetalleVenta& detalle) const {
@@ -583,7 +605,7 @@ ResultadoVenta Venta::Recalcular(DetalleVenta detalle, bool releer) {
   return resultado;
 }
 
-ResultadoVenta Venta::AgregarLinea(LineaVenta linea) {
+ResultadoVenta Venta::AgregarLinea(LineaVenta linea) try {
   // The probe of the new quantity's promotion commits nothing.
   FichaProducto& ficha = FichaDe(linea);
   const EvaluacionPromocion sonda = EvaluarLinea(
@@ -616,6 +638,8 @@ ResultadoVenta Venta::AgregarLinea(LineaVenta linea) {
   resultado.estado = Estado::Agregado;
   resultado.Fila = detalle_.size() - 1;
   return resultado;
+} catch (const LecturaFallida& e) {
+  return SinLectura(e);
 }
 
 ResultadoVenta Venta::ReducirLinea(const LineaVenta& linea) {
@@ -639,7 +663,7 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
 }
 
 ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteActivo,
-                                       const TProducto& elegido) {
+                                       const TProducto& elegido) try {
   if (texto.isEmpty()) return {};
   if (cliente_.IdCliente <= 0) return Rechazo(QStringLiteral("Indique un Cliente"));
   // The back office's answers serve this run only.
@@ -701,6 +725,8 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
     return Rechazo(QStringLiteral("El precio unitario del producto es menor a su costo!"), true);
   if (!pendientes.isEmpty()) return Consulta(pendientes, reanudar);
   return AgregarLinea(std::move(linea));
+} catch (const LecturaFallida& e) {
+  return SinLectura(e);
 }
 
 std::optional<double> Venta::CantidadDeBascula(const TProducto& producto) {
@@ -715,7 +741,7 @@ std::optional<double> Venta::CantidadDeBascula(const TProducto& producto) {
   return Redondear(CantidadPesada(peso, unidad.FactorConversion));
 }
 
-ProductoManual Venta::BuscarProductoManual(const QString& texto) {
+ProductoManual Venta::BuscarProductoManual(const QString& texto) try {
   ProductoManual manual;
   if (texto.isEmpty()) return manual;
   if (cliente_.IdCliente <= 0) {
@@ -741,6 +767,10 @@ ProductoManual Venta::BuscarProductoManual(const QString& texto) {
     return manual;
   }
   return ElegirProductoManual(producto);
+} catch (const LecturaFallida& e) {
+  ProductoManual fallido;
+  fallido.resultado = SinLectura(e);
+  return fallido;
 }
 
 QString Venta::PrecioManual(const TProducto& producto, const QString& claveUnidad) {
@@ -754,7 +784,7 @@ QString Venta::PrecioManual(const TProducto& producto, const QString& claveUnida
                          QString(caja_.FormatoMoneda).remove(QLatin1Char(' ')));
 }
 
-ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
+ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) try {
   if (cliente_.IdCliente <= 0) return Rechazo(QStringLiteral("Indique un Cliente"));
   const auto olvidar = qScopeGuard([this] { veredictos_.clear(); });
   const auto reanudar = [this, entrada] { return AgregarManual(entrada); };
@@ -822,6 +852,8 @@ ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) {
     return Rechazo(QStringLiteral("El precio unitario del producto es menor a su costo!"), true);
   if (!pendientes.isEmpty()) return Consulta(pendientes, reanudar);
   return AgregarLinea(std::move(linea));
+} catch (const LecturaFallida& e) {
+  return SinLectura(e);
 }
 
 ResultadoVenta Venta::EditarCantidad(int fila, const QString& texto, const DerechosEdicion& derechos) {
@@ -873,7 +905,7 @@ ResultadoVenta Venta::EditarCantidad(int fila, const QString& texto, const Derec
   return resultado;
 }
 
-ResultadoVenta Venta::EditarPrecio(int fila, const QString& texto, const DerechosEdicion& derechos) {
+ResultadoVenta Venta::EditarPrecio(int fila, const QString& texto, const DerechosEdicion& derechos) try {
   if (fila < 0 || fila >= detalle_.size() || !derechos.ModoGerente) return Rechazo(QString());
   const QString mensaje = QStringLiteral("Indique un precio unitario válido");
   if (texto.contains(QLatin1Char('-'))) return Rechazo(mensaje, true);
@@ -899,6 +931,8 @@ ResultadoVenta Venta::EditarPrecio(int fila, const QString& texto, const Derecho
   ResultadoVenta resultado = Recalcular(std::move(detalle));
   resultado.Fila = fila;
   return resultado;
+} catch (const LecturaFallida& e) {
+  return SinLectura(e);
 }
 
 ResultadoVenta Venta::EditarDescuento(int fila, const QString& texto, const DerechosEdicion& derechos) {
@@ -953,7 +987,8 @@ ResultadoVenta Venta::RecalcularPromocionesDetalleVenta() { return Recalcular(de
 
 PromocionesLinea Venta::PromocionesDeLinea(int fila) { return PromocionesDe(detalle_, fila, promociones_); }
 
-PromocionesLinea Venta::PromocionesDe(const DetalleVenta& lineas, int fila, const EstadoPromociones& estado) {
+PromocionesLinea Venta::PromocionesDe(const DetalleVenta& lineas, int fila,
+                                      const EstadoPromociones& estado) try {
   PromocionesLinea lista;
   if (fila < 0 || fila >= lineas.size()) {
     lista.Mensaje = QStringLiteral("Seleccione un detalle de la venta");
@@ -1004,6 +1039,10 @@ PromocionesLinea Venta::PromocionesDe(const DetalleVenta& lineas, int fila, cons
   if (lista.Promociones.isEmpty())
     lista.Mensaje = QStringLiteral("El producto seleccionado no cuenta con promociones activas");
   return lista;
+} catch (const LecturaFallida& e) {
+  PromocionesLinea fallida;
+  fallida.Mensaje = e.Mensaje();
+  return fallida;
 }
 
 APedidoDetalle Venta::DetallePedido() const {

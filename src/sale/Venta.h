@@ -229,6 +229,8 @@ class Venta : public QObject {
 
   // Sale currency. The base currency (or none) takes rate 1; another one
   // needs today's rate, else the result asks for the rate window ("Cliente").
+  // A rate that cannot be read refuses in the reader's words: the currency
+  // is taken, and every entry reads its rate again before it prices.
   ResultadoVenta EstablecerMonedaVenta(const TMoneda& moneda);
   // The rate window accepted a rate for the sale currency (nothing is re-priced).
   void AceptarTipoCambioVenta(int idTipoCambio, double valor);
@@ -320,7 +322,9 @@ class Venta : public QObject {
   }
   // A line of the product at the customer's list price, in the unit of
   // that key (empty: the product's sale unit), not yet priced. Asks for the
-  // list's rate when today's is missing; refuses a price under cost.
+  // list's rate when today's is missing; refuses a price under cost. What
+  // it prices with that cannot be read throws its LecturaFallida: a caller
+  // adding several lines refuses them all rather than leave one out.
   ResultadoVenta PrepararLinea(const TProducto& producto, double cantidad, const QString& claveUnidad,
                                LineaVenta& linea);
   // The amount in words in the sale currency.
@@ -377,6 +381,9 @@ class Venta : public QObject {
   // fifteen digits.
   bool Admisible(double valor) const;
   std::optional<double> TipoCambioHoy(const QString& clave);
+  // Whether the customer asks for broken-out taxes, read again when the
+  // choice of the customer could not read it.
+  bool ClienteDesglosa();
   std::optional<ResultadoVenta> ValidarTipoCambioVenta();
   std::optional<ResultadoVenta> TipoCambioLista(double& tipoCambio);
   // nullopt when the line is priced; otherwise why not (a rate to ask
@@ -436,7 +443,7 @@ class Venta : public QObject {
 
   IdentidadVenta identidad_;
   ClienteVenta cliente_;
-  bool clienteDesglosa_ = false;
+  std::optional<bool> clienteDesglosa_ = false;  // nullopt: not read yet
   TMoneda monedaListaPrecio_;
   std::optional<double> descuentoCategoria_;
   double porcDescuentoCategoria_ = 0;

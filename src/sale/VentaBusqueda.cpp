@@ -1,5 +1,6 @@
 // The sale's part of the product search and of the pick list of products
 // that share a code.
+#include "sale/RespuestasVenta.h"
 #include "sale/Venta.h"
 
 namespace zarvo {
@@ -8,7 +9,7 @@ AProducto Venta::BuscarProductos(const QString& codigo, const QString& descripci
   return catalogo_.ProductosPorNumeroPorDescripcionLike(codigo, descripcion, cliente_.IdCliente);
 }
 
-ProductoManual Venta::BuscarProductoPorNumero(const QString& numero) {
+ProductoManual Venta::BuscarProductoPorNumero(const QString& numero) try {
   ProductoManual manual;
   if (numero.isEmpty()) return manual;
   const TProducto producto = catalogo_.ProductoPorNumero(numero);
@@ -18,6 +19,10 @@ ProductoManual Venta::BuscarProductoPorNumero(const QString& numero) {
     return manual;
   }
   return ElegirProductoManual(producto);
+} catch (const LecturaFallida& e) {
+  ProductoManual fallido;
+  fallido.resultado = respuestas::SinLectura(e);
+  return fallido;
 }
 
 ProductoManual Venta::ElegirProductoManual(const TProducto& producto) {

@@ -15,6 +15,7 @@ namespace {
 using Estado = ResultadoVenta::Estado;
 using respuestas::Consulta;
 using respuestas::Rechazo;
+using respuestas::SinLectura;
 
 const QString kSinExistencia = QStringLiteral("El producto no cuenta con existencia suficiente");
 
@@ -188,7 +189,7 @@ bool Venta::SeleccionSinExistencia(const SeleccionExistencias& seleccion, const 
 }
 
 ResultadoVenta Venta::AceptarSeleccion(const SeleccionExistencias& seleccion,
-                                       const QList<double>& cantidades) {
+                                       const QList<double>& cantidades) try {
   const auto quedarse = [&seleccion](const QString& mensaje) {
     ResultadoVenta resultado;
     resultado.estado = Estado::SeleccionarExistencias;
@@ -284,6 +285,9 @@ ResultadoVenta Venta::AceptarSeleccion(const SeleccionExistencias& seleccion,
     return ultimo;
   }
   return ultimo;
+} catch (const LecturaFallida& e) {
+  // Read before any stock is taken; the lines refuse on their own.
+  return SinLectura(e);
 }
 
 std::optional<ResultadoVenta> Venta::AgregarPaquete(const PaqueteVenta& paquete, int veces,

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include "core/LecturaFallida.h"
 #include "core/formats/Textos.h"
 #include "core/modules/LNAlmacenes.h"
 #include "core/modules/LNCajas.h"
@@ -250,6 +251,23 @@ TEST_F(AlmacenPrueba, CompaniesAndWarehousesOfTheUser) {
   EXPECT_EQ(extra.MonedaPrecioProducto1.Clave, QStringLiteral("M2"));
   EXPECT_EQ(extra.MonedaPrecioProducto10.Clave, QStringLiteral("M7"));
   EXPECT_EQ(ObtenerEmpresaExtra(conexion, 9, {}).IdEmpresa, 0);
+
+  // A list whose currency cannot be read is not a list in the company's
+  // currency: the failure goes on in the cashier's words.
+  const auto sinLeer = [](int) -> TMoneda {
+    throw LecturaFallida(QStringLiteral("No se pudo leer la moneda"),
+                         std::runtime_error("database is locked"));
+  };
+  EXPECT_THROW(ObtenerEmpresaExtra(conexion, 1, sinLeer), LecturaFallida);
+  conexion.Ejecutar("DROP TABLE IdsEmpresasExtras");
+  try {
+    ObtenerEmpresaExtra(conexion, 1, {});
+    ADD_FAILURE() << "no failure";
+  } catch (const LecturaFallida& e) {
+    EXPECT_EQ(e.Mensaje(),
+              QStringLiteral(
+                  "No se pudo leer la moneda de las listas de precios: no such table: IdsEmpresasExtras"));
+  }
 
   const AAlmacen almacenes = ObtenerAlmacenesPorUsuarioLogueado(conexion, QStringLiteral("cajero2"));
   ASSERT_EQ(almacenes.size(), 1);

@@ -35,7 +35,8 @@ bool SigueSuma(const QString& fuente, qsizetype desde) {
 }
 
 // The modules that read and write a sale and its payment: the sale and the
-// payment without their screens, and the core's unit readers they use.
+// payment without their screens, and the core's readers they use (units,
+// the register and its forms of payment, settings, rights, folios).
 QStringList ArchivosLectores() {
   QStringList archivos;
   for (const char* carpeta : {"sale", "payment"}) {
@@ -46,7 +47,9 @@ QStringList ArchivosLectores() {
       if (!ruta.contains(QStringLiteral("/ui/"))) archivos << ruta;
     }
   }
-  for (const char* modulo : {"LNConversionesUnidadesMedida", "LNUnidadesMedida", "LNFormasPagoPorCaja"})
+  for (const char* modulo :
+       {"LNConversionesUnidadesMedida", "LNUnidadesMedida", "LNFormasPagoPorCaja", "LNCajas",
+        "LNConfiguracion", "LNControl", "LNPermisosOperacion", "ConfiguracionUsuario"})
     archivos << kFuentes + QStringLiteral("/core/modules/") + QLatin1String(modulo) + QStringLiteral(".cpp");
   return archivos;
 }
@@ -103,7 +106,8 @@ TEST(SentenciasEsquema, EveryStatementOfTheSaleAndThePaymentPreparesAndReadsKnow
   QSet<QString> nombres = Columnas(conexion);
 
   // Names a statement gives its columns, also in pieces joined at run time.
-  static const QRegularExpression alias(QStringLiteral(R"(\bAS\s+(\w+))"));
+  static const QRegularExpression alias(QStringLiteral(R"(\bAS\s+(\w+))"),
+                                        QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression lectura(
       QStringLiteral(R"re(\.(?:Texto|Real|Entero|Entero64|EsNulo|Datos|Tipo)\("(\w+)"\)|\{"(\w+)",\s*&)re"));
   int preparadas = 0;

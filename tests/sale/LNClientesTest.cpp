@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/LecturaFallida.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
 #include "sale/LNClientes.h"
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Tokens, DatosTicket,
                                            Datos{"RFC", "", 2, ""}),
                          [](const auto& info) { return "caso" + std::to_string(info.index); });
 
-TEST_F(ClientesLocales, LookUpsBindTheirValuesAndGiveTheEmptyResultOnFailure) {
+TEST_F(ClientesLocales, LookUpsBindTheirValuesAndAFailureIsNeverTakenForNoCustomer) {
   const TCliente porNumero = ObtenerClientePorNumeroCliente(conexion, QStringLiteral("B-04"), 1);
   EXPECT_EQ(porNumero.IdCliente, 4);
   EXPECT_EQ(porNumero.RazonSocial, QStringLiteral("O'Brien y Cía"));
@@ -143,10 +144,23 @@ TEST_F(ClientesLocales, LookUpsBindTheirValuesAndGiveTheEmptyResultOnFailure) {
   EXPECT_EQ(ObtenerNumeroClientePorIdCliente(conexion, 7, 1), QString());
   EXPECT_EQ(ObtenerRazonSocialClientePorIdCliente(conexion, 7, 2), QStringLiteral("Luna Norte"));
 
+  // What a sale takes of its customer (its discount) is not 0 when it
+  // cannot be read; the ticket's text is only left out.
+  const auto falla = [](const std::function<void()>& leer, const char* tecnico) {
+    try {
+      leer();
+      ADD_FAILURE() << "no failure for " << tecnico;
+    } catch (const LecturaFallida& e) {
+      EXPECT_EQ(e.Mensaje(), QStringLiteral("No se pudo leer el cliente: ") + QLatin1String(tecnico));
+    }
+  };
   conexion.Ejecutar("DROP TABLE idsCategoriaPrecios");
-  EXPECT_DOUBLE_EQ(ObtenerPorcentajeDescuentoCliente(conexion, 4), 0);
+  falla([&] { ObtenerPorcentajeDescuentoCliente(conexion, 4); }, "no such table: idsCategoriaPrecios");
+  falla([&] { ObtenerClientePorIdCliente(conexion, 4); }, "no such table: idsCategoriaPrecios");
   conexion.Ejecutar("DROP TABLE IdsClientes");
-  EXPECT_EQ(ObtenerClientePorNumeroCliente(conexion, QStringLiteral("B-04"), 1).IdCliente, 0);
+  falla([&] { ObtenerClientePorNumeroCliente(conexion, QStringLiteral("B-04"), 1); },
+        "no such table: IdsClientes");
+  falla([&] { ObtenerClientePorRazonSocialRFC(conexion, {}, {}, 1); }, "no such table: IdsClientes");
   EXPECT_EQ(ObtenerDatosCliente(conexion, QStringLiteral("RFC"), 4, 1, {}), QString());
 }
 

@@ -1,39 +1,79 @@
+// A reader that cannot read what a sale or a payment is priced with makes
+// the step refuse in the cashier's words; it never hands back an empty
+// answer that prices a line without its taxes, at cost 0, in the wrong
+// currency or without the customer's choices.
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "AyudaCatalogo.h"
-#include "CatalogoMemoria.h"
 #include "core/Logs.h"
+#include "payment/ProcesoPago.h"
+#include "payment/TiposCambioBD.h"
+#include "payment/VentaCobroPrueba.h"
 #include "sale/CatalogoVentaBD.h"
 #include "sale/ConsultaPrecioProducto.h"
 #include "sale/Venta.h"
+#include "sale/agil/VentaAgil.h"
 
 using namespace zarvo;
 
 namespace {
 
 const QString kSinImpuestos = QStringLiteral("No se pudieron leer los impuestos del producto: ");
+const char* const kSinProducto = "No se pudo leer el producto: ";
+const char* const kSinCosto = "No se pudo leer el costo del producto: ";
+const char* const kSinCliente = "No se pudo leer el cliente: ";
+const char* const kSinTipoCambio = "No se pudo leer el tipo de cambio: ";
+const QDateTime kHoy(QDate(2026, 3, 10), QTime(12, 0));
 
-// A peso sale over a small store whose product 1 pays IVA. The tax reader
-// fails as a store does when its table lost a column or the table itself.
+// A peso sale over a small store whose product 1 pays IVA; the company checks
+// prices against cost. The readers fail as a store does when a table lost a
+// column or the table itself.
 struct LectoresFallidos {
   pruebas::TiendaCatalogo t;
   CatalogoVentaBD catalogo{t.conexion, 1};
-  prueba::TiposCambioMemoria tipos;
   ContextoCaja caja;
+  TiposCambioBD tipos{t.conexion, caja, [] { return kHoy; }};
   std::unique_ptr<Venta> venta;
+  const ClienteVenta cliente{5, QStringLiteral("C5"), QStringLiteral("Cliente"), 1};
+  TMoneda dolar;
 
   LectoresFallidos() {
     t.AgregarProducto({.id = 1, .codigo = QStringLiteral("P1"), .barcode = QStringLiteral("7501")});
     t.AgregarImpuesto(1, 1, QStringLiteral("IVA"), 0.16, kNoAfectaSubTotal, 1);
+    t.AgregarConfiguracion(QStringLiteral("ValidacionCostoProductoParaVenta"), QStringLiteral("1"));
     caja.IdEmpresaActual = 1;
     caja.IdMonedaEmpresa = 1;
     caja.ClaveMonedaEmpresa = QStringLiteral("MXN");
+    dolar.IdMoneda = 2;
+    dolar.IdEmpresa = 1;
+    dolar.Clave = QStringLiteral("USD");
     venta = std::make_unique<Venta>(catalogo, tipos, caja);
-    venta->EstablecerCliente({5, QStringLiteral("C5"), QStringLiteral("Cliente"), 1});
+    venta->EstablecerCliente(cliente);
+  }
+
+  TProducto Producto() { return catalogo.ProductoPorCodigo(QStringLiteral("7501")); }
+  int Contar(const char* sql) {
+    bd::Sentencia s = t.conexion.Preparar(sql);
+    return s.Siguiente() ? int(s.Entero64En(0)) : -1;
   }
 };
+
+// What the ticket holds, to tell that a refused step changed nothing.
+struct Ticket {
+  QList<QPair<double, double>> lineas;  // quantity, amount
+  double total = 0;
+  bool operator==(const Ticket&) const = default;
+};
+Ticket Foto(const Venta& venta) {
+  Ticket foto;
+  for (const LineaVenta& l : venta.Detalle()) foto.lineas.append({l.Cantidad, l.Importe});
+  foto.total = venta.Totales().Total;
+  return foto;
+}
 
 TEST(LectoresFallidos, ATaxReaderThatFailsRefusesTheLineAndThePriceCheck) {
   const struct {
@@ -66,6 +106,190 @@ TEST(LectoresFallidos, ATaxReaderThatFailsRefusesTheLineAndThePriceCheck) {
         f.catalogo, QStringLiteral("P1"), 0, {}, QStringLiteral("#,##0.00"), QStringLiteral("$ #,##0.00"));
     EXPECT_EQ(precio.Respuesta.IdRespuesta, 1);
     EXPECT_TRUE(precio.Respuesta.MensajeRespuesta.startsWith(kSinImpuestos));
+  }
+}
+
+// The ticket holds one line of product 1 when the store starts failing; the
+// cashier then takes a step that needs what the failing reader reads.
+TEST(LectoresFallidos, EachReaderThatFailsRefusesTheStepAndLeavesTheTicketAsItWas) {
+  using Accion = std::function<void(LectoresFallidos&)>;
+  using Paso = std::function<ResultadoVenta(LectoresFallidos&)>;
+  const Accion sinArticulos = [](LectoresFallidos& f) { f.t.conexion.Ejecutar("DROP TABLE IdsArticulos"); };
+  const Accion sinTiposCambio = [](LectoresFallidos& f) {
+    f.t.conexion.Ejecutar("DROP TABLE IdsTiposCambio");
+  };
+  const Paso escanear = [](LectoresFallidos& f) {
+    return f.venta->AgregarPorCodigo(QStringLiteral("7501"), false);
+  };
+  const struct {
+    const char* caso;
+    Accion romper;  // the failing store, and what the cashier did meanwhile
+    Paso paso;      // a step given a product read before breaks the store itself
+    const char* mensaje;
+    const char* tecnico;
+    const char* consultaPrecio;  // the price check's refusal, when it reads the same
+  } casos[] = {
+      {"the product, scanned", sinArticulos, escanear, kSinProducto, "no such table: IdsArticulos",
+       kSinProducto},
+      {"the product, looked up on the manual tab", sinArticulos,
+       [](LectoresFallidos& f) { return f.venta->BuscarProductoManual(QStringLiteral("P1")).resultado; },
+       kSinProducto, "no such table: IdsArticulos", nullptr},
+      {"the cost of a product chosen from the pick list", [](LectoresFallidos&) {},
+       [](LectoresFallidos& f) {
+         const TProducto elegido = f.Producto();
+         f.t.conexion.Ejecutar("DROP TABLE IdsArticulos");
+         return f.venta->AgregarPorCodigo(QStringLiteral("7501"), false, elegido);
+       },
+       kSinCosto, "no such table: IdsArticulos", nullptr},
+      {"the cost of the manual tab's product", [](LectoresFallidos&) {},
+       [](LectoresFallidos& f) {
+         EntradaManual entrada;
+         entrada.TextoProducto = QStringLiteral("P1");
+         entrada.Producto = f.Producto();
+         entrada.Cantidad = QStringLiteral("1");
+         entrada.Precio = QStringLiteral("10");
+         f.t.conexion.Ejecutar("DROP TABLE IdsArticulos");
+         return f.venta->AgregarManual(entrada);
+       },
+       kSinCosto, "no such table: IdsArticulos", nullptr},
+      {"the cost of a price typed in the grid", sinArticulos,
+       [](LectoresFallidos& f) {
+         return f.venta->EditarPrecio(0, QStringLiteral("9"), {.ModoGerente = true});
+       },
+       kSinCosto, "no such table: IdsArticulos", nullptr},
+      {"the company's cost check",
+       [](LectoresFallidos& f) { f.t.conexion.Ejecutar("DROP TABLE Configuraciones"); }, escanear,
+       "No se pudo leer la validación del costo del producto: ", "no such table: Configuraciones", nullptr},
+      {"the customer's broken-out taxes, chosen while the store fails",
+       [](LectoresFallidos& f) {
+         f.t.conexion.Ejecutar("DROP TABLE IdsClientes");
+         f.t.conexion.Ejecutar(
+             "CREATE TABLE IdsClientes (ID INTEGER PRIMARY KEY, CIDCliente INTEGER, Desglosar TEXT)");
+         f.venta->EstablecerCliente(f.cliente);
+       },
+       escanear, kSinCliente, "no such column: DesglosarImpuestos", kSinCliente},
+      {"the rate of a price list in dollars",
+       [](LectoresFallidos& f) {
+         f.t.conexion.Ejecutar("DROP TABLE IdsTiposCambio");
+         f.caja.EmpresaExtraActual.MonedaPrecioProducto1 = f.dolar;
+         f.venta->EstablecerCliente(f.cliente);
+       },
+       escanear, kSinTipoCambio, "no such table: IdsTiposCambio", nullptr},
+      {"the rate of a customer who buys in dollars", sinTiposCambio,
+       [](LectoresFallidos& f) { return f.venta->EstablecerMonedaVenta(f.dolar); }, kSinTipoCambio,
+       "no such table: IdsTiposCambio", nullptr},
+      {"the rate of an entry in dollars",
+       [](LectoresFallidos& f) {
+         f.t.conexion.Ejecutar("DROP TABLE IdsTiposCambio");
+         f.venta->EstablecerMonedaVenta(f.dolar);
+       },
+       escanear, kSinTipoCambio, "no such table: IdsTiposCambio", nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    LectoresFallidos f;
+    ASSERT_EQ(escanear(f).estado, ResultadoVenta::Estado::Agregado);
+    const Ticket antes = Foto(*f.venta);
+    c.romper(f);
+
+    const ResultadoVenta resultado = c.paso(f);
+    EXPECT_EQ(resultado.estado, ResultadoVenta::Estado::Rechazado);
+    EXPECT_TRUE(resultado.EnCuadroMensaje);
+    EXPECT_EQ(resultado.Mensaje, QString::fromUtf8(c.mensaje) + QLatin1String(c.tecnico));
+    EXPECT_TRUE(Foto(*f.venta) == antes) << "the ticket changed";
+    EXPECT_TRUE(f.t.carpeta.Leer(kLogExcepciones).contains(QLatin1String(c.tecnico)));
+
+    if (!c.consultaPrecio) continue;
+    ClienteConsultaPrecio cliente;
+    cliente.IdCliente = f.cliente.IdCliente;
+    const PrecioConsultado precio = ConsultarPrecioProducto(f.catalogo, QStringLiteral("P1"), 0, cliente,
+                                                            f.caja.FormatoNumero, f.caja.FormatoMoneda);
+    EXPECT_EQ(precio.Respuesta.IdRespuesta, 1);
+    EXPECT_EQ(precio.Respuesta.MensajeRespuesta,
+              QString::fromUtf8(c.consultaPrecio) + QLatin1String(c.tecnico));
+  }
+}
+
+TEST(LectoresFallidos, TheQuickSaleRefusesAnEntryWhoseReaderFailedAndStoresNothing) {
+  const struct {
+    const char* caso;
+    const char* romper;
+    bool enDolares;  // the customer buys in dollars
+    const char* mensaje;
+  } casos[] = {
+      {"the product", "DROP TABLE IdsArticulos", false,
+       "No se pudo leer el producto: no such table: IdsArticulos"},
+      {"the cost", "DROP TABLE Configuraciones", false,
+       "No se pudo leer la validación del costo del producto: no such table: Configuraciones"},
+      {"the customer's rate", "DROP TABLE IdsTiposCambio", true,
+       "No se pudo leer el tipo de cambio: no such table: IdsTiposCambio"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    LectoresFallidos f;
+    LNVentaAgil agil(f.t.conexion, f.catalogo, f.tipos, f.caja);
+    f.t.conexion.Ejecutar(c.romper);
+    const ResultadoAgil cliente =
+        agil.EstablecerCliente(f.cliente, c.enDolares ? f.dolar : TMoneda{.IdMoneda = 1}, 0);
+    // Choosing the customer refuses already when the rate is what failed.
+    EXPECT_EQ(cliente.Mensaje, c.enDolares ? QString::fromUtf8(c.mensaje) : QString());
+
+    const ResultadoAgil r = agil.AgregarProducto({.Texto = QStringLiteral("7501")});
+    EXPECT_EQ(r.estado, ResultadoAgil::Estado::Rechazado);
+    EXPECT_TRUE(r.EnCuadroMensaje);
+    EXPECT_EQ(r.Mensaje, QString::fromUtf8(c.mensaje));
+    EXPECT_TRUE(agil.Detalle().isEmpty());
+    EXPECT_EQ(f.Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+  }
+}
+
+// Nothing to the store when a rate of the payment's forms cannot be read.
+class AlmacenQueCuenta : public AlmacenCobro {
+ public:
+  int guardados = 0;
+  ResultadoGuardado GeneraVenta(const VentaPorCobrar&, const ValidacionPago&) override { return Guardar(); }
+  ResultadoGuardado ActualizarVentaEnEspera(const VentaPorCobrar&, const ValidacionPago&) override {
+    return Guardar();
+  }
+  ResultadoGuardado AgregarPagoCredito(const VentaPorCobrar&, const ValidacionPago&) override {
+    return Guardar();
+  }
+  double ObtenerSaldoVentaCredito(int) override { return 0; }
+
+ private:
+  ResultadoGuardado Guardar() {
+    ++guardados;
+    return {true, {}, 11, 21, 0};
+  }
+};
+
+TEST(LectoresFallidos, APaymentWhoseRatesCannotBeReadIsRefusedAndNothingIsStored) {
+  const struct {
+    const char* caso;
+    std::function<void(VentaPorCobrar&)> venta;
+  } casos[] = {
+      {"cash in pesos", [](VentaPorCobrar& v) { pruebas::Capturar(v, {"150"}); }},
+      {"a sale discounted whole", [](VentaPorCobrar& v) { v.VentaDescuentoTotal = true; }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    pruebas::TiendaCatalogo t;
+    t.conexion.Ejecutar("DROP TABLE IdsTiposCambio");
+    VentaPorCobrar venta = pruebas::VentaDeCien();
+    c.venta(venta);
+    TiposCambioBD tipos(t.conexion, venta.Caja, [] { return kHoy; });
+    AlmacenQueCuenta almacen;
+    PuertosCobro puertos;
+    puertos.Almacen = &almacen;
+    puertos.TiposCambio = &tipos;
+
+    const ResultadoCobro r = EjecutarCobro(venta, puertos);
+    EXPECT_EQ(r.aspecto, ResultadoCobro::Aspecto::BotonesDeVuelta);
+    EXPECT_EQ(r.CuadroMensaje,
+              QLatin1String(kSinTipoCambio) + QStringLiteral("no such table: IdsTiposCambio"));
+    EXPECT_FALSE(r.VentaEjecutada);
+    EXPECT_DOUBLE_EQ(r.SaldoPorPagar, 100);
+    EXPECT_EQ(almacen.guardados, 0);
   }
 }
 

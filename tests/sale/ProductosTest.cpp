@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "AyudaCatalogo.h"
+#include "core/LecturaFallida.h"
+#include "core/Logs.h"
 #include "sale/CatalogoVentaBD.h"
 #include "sale/LNProductos.h"
 
@@ -108,12 +112,34 @@ TEST_F(Productos, CostIsReadForTheCompanyAndIsZeroWithoutARow) {
   EXPECT_EQ(catalogo.Costo(99).MargenUtilidad, 0);
 }
 
-TEST_F(Productos, AStoreFailureGivesTheEmptyProductAndList) {
+// An empty product or a cost of 0 would be taken for "not there" or priced.
+TEST_F(Productos, AStoreFailureIsThrownInTheCashiersWordsNeverTakenForNoProduct) {
   t.conexion.Ejecutar("DROP TABLE IdsArticulos");
-  EXPECT_EQ(catalogo.ProductoPorCodigo(QStringLiteral("7501")).IdLocal, 0);
-  EXPECT_EQ(catalogo.ProductoPorNumero(QStringLiteral("7501")).IdProducto, 0);
-  EXPECT_TRUE(catalogo.ProductosPorNumeroPorCodigo(QStringLiteral("7501")).isEmpty());
-  EXPECT_EQ(catalogo.Costo(1).PrecioCosto, 0);
+  const QString producto = QStringLiteral("No se pudo leer el producto: no such table: IdsArticulos");
+  const struct {
+    const char* lector;
+    std::function<void()> leer;
+    QString mensaje;
+  } casos[] = {
+      {"by barcode", [&] { catalogo.ProductoPorCodigo(QStringLiteral("7501")); }, producto},
+      {"by number", [&] { catalogo.ProductoPorNumero(QStringLiteral("7501")); }, producto},
+      {"by id", [&] { catalogo.ProductoPorIdProducto(1); }, producto},
+      {"by number or barcode", [&] { catalogo.ProductosPorNumeroPorCodigo(QStringLiteral("7501")); },
+       producto},
+      {"cost", [&] { catalogo.Costo(1); },
+       QStringLiteral("No se pudo leer el costo del producto: no such table: IdsArticulos")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.lector);
+    try {
+      c.leer();
+      ADD_FAILURE() << "no failure";
+    } catch (const LecturaFallida& e) {
+      EXPECT_EQ(e.Mensaje(), c.mensaje);
+    }
+  }
+  // Each failure once in the exception log, with the store's text.
+  EXPECT_EQ(t.carpeta.Leer(kLogExcepciones).count(QStringLiteral("no such table: IdsArticulos")), 5);
 }
 
 // The scanner's look-ups must not walk the whole catalogue.

@@ -268,6 +268,24 @@ TEST_F(PedidoPendienteSolo, AnotherCustomerNumberParksAndStartsTheirSaleTheSameO
   EXPECT_EQ(Filas(), 1);
 }
 
+// Not taken at all rather than sold to in pesos: the page is left without
+// a customer, so nothing is priced until the currency can be read.
+TEST_F(PedidoPendienteSolo, ACustomerWhoseCurrencyCannotBeReadIsNotTaken) {
+  Bd().Ejecutar(
+      "INSERT INTO IdsClientes (ID, CIDCliente, NumeroCliente, RazonSocial, PrecioProducto, IdMoneda, "
+      "IdEmpresa) VALUES (3, 3, '0003', 'Importadora', 1, 2, 1)");
+  Bd().Ejecutar("DROP TABLE IdsMonedas");
+  TeclearCliente(QStringLiteral("0003"));
+  EXPECT_EQ(avisos->mensajes,
+            QStringList{QStringLiteral("No se pudo leer la moneda: no such table: IdsMonedas")});
+  EXPECT_TRUE(Controles(p).edtClienteSeleccionado->text().isEmpty());
+  EXPECT_TRUE(Controles(p).edtRazonSocialCliente->text().isEmpty());
+
+  Escanear(kJabon);
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(Controles(p).lblErrorCodigoCaptura->text(), QStringLiteral("Indique un Cliente"));
+}
+
 TEST_F(PedidoPendienteSolo, TheClearButtonParksAndLeavesAPageWithoutCustomer) {
   DosLineas();
   QAction* quitar = p->findChild<QAction*>(QStringLiteral("clearbtnNoCliente"));

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "backoffice/wsEmpresas.h"
+#include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/store/BaseDatos.h"
 
@@ -34,8 +35,9 @@ TEmpresaExtra ObtenerEmpresaExtra(bd::Conexion& conexion, int idEmpresa, const M
       if (monedaPorId) *monedas[i] = monedaPorId(consulta.Entero(columna.toStdString()));
     }
   } catch (const std::exception& e) {
-    Registrar("Error al obtener empresaExtra LNEmpresas.ObtenerEmpresaExtra: ", e);
-    return TEmpresaExtra{};
+    // Lists without their currencies would be priced in the company's own.
+    LecturaNoHecha(QStringLiteral("Error al obtener empresaExtra LNEmpresas.ObtenerEmpresaExtra: "),
+                   QStringLiteral("No se pudo leer la moneda de las listas de precios"), e);
   }
   return extra;
 }

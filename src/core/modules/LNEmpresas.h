@@ -16,14 +16,16 @@ namespace backoffice {
 struct clEmpresa;
 }
 
-// The companies stored in the local store. Readers never throw: a failure is
-// logged and gives the neutral result named on each.
+// The companies stored in the local store. Readers never throw but the one
+// of the price lists' currencies: a failure is logged and gives the neutral
+// result named on each.
 
 // The currency of a currency id, as the payment module reads it.
 using MonedaPorId = std::function<TMoneda(int idMoneda)>;
 
 // The price-list currencies of a company; no row gives both ids 0. Each
-// currency comes from monedaPorId (left empty when none is given).
+// currency comes from monedaPorId (left empty when none is given). A store
+// failure, or a currency monedaPorId could not read, throws a LecturaFallida.
 TEmpresaExtra ObtenerEmpresaExtra(bd::Conexion& conexion, int idEmpresa, const MonedaPorId& monedaPorId);
 
 // IdEmpresa 0 when the company is not stored.

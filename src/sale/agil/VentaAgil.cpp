@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
@@ -41,6 +42,21 @@ ResultadoAgil Rechazo(const QString& mensaje, bool limpiarEdit = false) {
   r.Mensaje = mensaje;
   r.LimpiarEdit = limpiarEdit;
   return r;
+}
+
+// What the step prices with could not be read: refused in the reader's
+// words, in a message box, nothing stored.
+ResultadoAgil SinLectura(const QString& mensaje) {
+  ResultadoAgil r = Rechazo(mensaje);
+  r.EnCuadroMensaje = true;
+  return r;
+}
+
+// Why the calculator did not price the lines: a rate to ask for, or its refusal.
+QString MotivoSinCalculo(const ResultadoVenta& motivo) {
+  return motivo.estado == ResultadoVenta::Estado::Rechazado && !motivo.Mensaje.isEmpty()
+             ? motivo.Mensaje
+             : QStringLiteral("Falta el tipo de cambio de hoy");
 }
 
 TRespuesta Respuesta(int id, const QString& mensaje) {
@@ -211,6 +227,7 @@ ResultadoAgil LNVentaAgil::EstablecerCliente(const ClienteVenta& cliente, const 
   monedaCliente_ = monedaCliente;
   tipoCambioEditable_ = true;
   const ResultadoVenta moneda = venta.EstablecerMonedaVenta(monedaCliente);
+  if (moneda.estado == ResultadoVenta::Estado::Rechazado) return SinLectura(moneda.Mensaje);
   ResultadoAgil r;
   if (moneda.estado == ResultadoVenta::Estado::SolicitarTipoCambio) {
     r.estado = Estado::SolicitarTipoCambio;
@@ -222,7 +239,7 @@ ResultadoAgil LNVentaAgil::EstablecerCliente(const ClienteVenta& cliente, const 
   return r;
 }
 
-ResultadoAgil LNVentaAgil::TipoCambioFaltante() {
+ResultadoAgil LNVentaAgil::TipoCambioFaltante() try {
   ResultadoAgil r;
   const auto sinTipo = [this](const TMoneda& moneda) {
     const TResultadoTipoCambio tipo = tiposCambio_.TipoCambioHoy(moneda);
@@ -241,6 +258,8 @@ ResultadoAgil LNVentaAgil::TipoCambioFaltante() {
   }
   r.estado = Estado::SolicitarTipoCambio;
   return r;
+} catch (const LecturaFallida& e) {
+  return SinLectura(e.Mensaje());
 }
 
 void LNVentaAgil::AceptarTipoCambio(const QString& contexto, int idTipoCambio, double valor) {
@@ -285,9 +304,10 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
     // prices each line from its list at the new rate.
     p_->venta.AceptarTipoCambioVenta(id, valor);
     if (abierta) {
-      if (!Calcular(detalle)) {
-        fallo = Respuesta(-1, QStringLiteral("Falta el tipo de cambio de hoy"));
-        throw std::runtime_error("falta el tipo de cambio de hoy");
+      ResultadoVenta motivo;
+      if (!Calcular(detalle, &motivo)) {
+        fallo = Respuesta(-1, MotivoSinCalculo(motivo));
+        throw std::runtime_error(fallo.MensajeRespuesta.toStdString());
       }
       SumarTotales(pedido, detalle);
       pedido.ValorTipoCambio = valor;
@@ -459,7 +479,7 @@ TPedido LNVentaAgil::Agregar(const QDateTime& ahora) {
   return TPedido{};
 }
 
-ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil& entrada) {
+ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil& entrada) try {
   const QString texto = entrada.Texto.trimmed();
   if (texto.isEmpty()) return {};
   if (pedido_.IdEstatus == kIdEstatusPagado || pedido_.IdEstatus == kIdEstatusCancelado) LimpiarVentaAgil();
@@ -512,6 +532,8 @@ ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil& entrada) {
     try {
       caracteristica = p_->existencias->CaracteristicaPorNumero(codigo);
       if (caracteristica) producto = catalogo_.ProductoPorIdProducto(caracteristica->IdProducto);
+    } catch (const LecturaFallida&) {
+      throw;  // the product is there but could not be read: not "not found"
     } catch (const std::exception& e) {
       EscribirLogExcepciones(
           QStringLiteral("Error al obtener el Producto LNProductos.ObtenerProductoPorCodigo: ") +
@@ -586,6 +608,8 @@ ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil& entrada) {
   }
   nueva.Observaciones = observacionesDetalle_.trimmed();
   return AgregarLinea(std::move(nueva));
+} catch (const LecturaFallida& e) {
+  return SinLectura(e.Mensaje());
 }
 
 ResultadoAgil LNVentaAgil::UnidadesVenta(const TProducto& producto) {
@@ -608,7 +632,7 @@ ResultadoAgil LNVentaAgil::UnidadesVenta(const TProducto& producto) {
 }
 
 ResultadoAgil LNVentaAgil::AgregarSeleccion(const SeleccionExistencias& seleccion,
-                                            const QList<double>& cantidades) {
+                                            const QList<double>& cantidades) try {
   // As on the sale page: nothing goes in while one row asks for more than it holds.
   if (p_->existencias && p_->venta.SeleccionSinExistencia(seleccion, cantidades))
     return Rechazo(kSeleccionSinExistencia);
@@ -631,6 +655,8 @@ ResultadoAgil LNVentaAgil::AgregarSeleccion(const SeleccionExistencias& seleccio
   // Every row taken goes in with its stock, or none does.
   if (lineas.isEmpty()) return Rechazo(kCantidadMayorCeroAgil);
   return AgregarLineas(lineas);
+} catch (const LecturaFallida& e) {
+  return SinLectura(e.Mensaje());
 }
 
 ResultadoAgil LNVentaAgil::AgregarLinea(LineaVenta nueva) { return AgregarLineas({std::move(nueva)}); }
@@ -806,6 +832,10 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
     pedido_ = pedido;
     renglonSeleccionado_ = RenglonDeLinea(detalle_.size(), false) - 1;
     return Respuesta(0, QStringLiteral("Éxito!"));
+  } catch (const LecturaFallida& e) {
+    // Logged by its reader; the cashier learns what could not be read.
+    LimpiarVentaAgil();
+    return Respuesta(-1, e.Mensaje());
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al cargar la venta LNVentaAgil.CargarVentaAgil: ") +
                            QString::fromUtf8(e.what()));
@@ -839,7 +869,8 @@ TRespuesta LNVentaAgil::EliminarProductoVentaAgil(int idDetalleLocal) {
   DetalleAgil detalle = detalle_;
   detalle[indice].Baja = true;
   const EstadoPromociones promocionesAntes = p_->promociones;
-  if (!Calcular(detalle)) return Respuesta(-1, QStringLiteral("Falta el tipo de cambio de hoy"));
+  ResultadoVenta motivo;
+  if (!Calcular(detalle, &motivo)) return Respuesta(-1, MotivoSinCalculo(motivo));
   TPedido pedido = pedido_;
   SumarTotales(pedido, detalle);
   try {
@@ -951,9 +982,10 @@ ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, i
       p_->venta.EstablecerDescuentoGlobal(FormatearNumero(globalAntes, kMascaraPorcentaje));
   };
   const EstadoPromociones promocionesAntes = p_->promociones;
-  if (!Calcular(detalle)) {
+  ResultadoVenta motivo;
+  if (!Calcular(detalle, &motivo)) {
     deshacer();
-    return Rechazo(QStringLiteral("Falta el tipo de cambio de hoy"));
+    return Rechazo(MotivoSinCalculo(motivo));
   }
   TPedido pedido = pedido_;
   SumarTotales(pedido, detalle);

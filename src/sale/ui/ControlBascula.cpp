@@ -126,7 +126,13 @@ void ControlBascula::DamePesoImagenBasculaClick() {
   if (numero.isEmpty()) return;
   bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   const int idEmpresa = tienda_.sesion().IdEmpresaActual;
-  const TProducto producto = ObtenerProductoPorNumero(conexion, idEmpresa, numero);
+  TProducto producto;
+  try {
+    producto = ObtenerProductoPorNumero(conexion, idEmpresa, numero);
+  } catch (const std::exception& e) {
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al leer el peso : "));
+    return;
+  }
   if (producto.IdProducto < 1 || !producto.UsaUnidades) return;
   const double factor =
       ObtenerUnidadMedidaConClave(conexion, idEmpresa, entrada_.ClaveUnidadProducto()).FactorConversion;

@@ -235,8 +235,13 @@ void ControladorPago::spdbtnPagoAutomaticoClick() {
   double monto = cobro_.Cortar(cobro_.Total());
   const QString clave = p.Catalogo().Formas[indice].ClaveMoneda;
   const MonedaCobro& moneda = cobro_.Moneda();
-  if (!(clave == sesion.ClaveMonedaEmpresa && clave == moneda.Clave))
-    monto = enganches_.TiposCambio().ConvertirImporteMoneda(clave, monto, moneda.Clave, moneda.TipoCambio);
+  try {
+    if (!(clave == sesion.ClaveMonedaEmpresa && clave == moneda.Clave))
+      monto = enganches_.TiposCambio().ConvertirImporteMoneda(clave, monto, moneda.Clave, moneda.TipoCambio);
+  } catch (const std::exception& e) {
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al calcular el pago automático : "));
+    return;
+  }
   importe->setText(Corto(cobro_.Cortar(monto)));
   spdbtnEejcutaVentaCatalogoDinamicoClick();
 }

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "core/Avisos.h"
+#include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/formats/Mascaras.h"
@@ -594,9 +595,15 @@ void tbiVentaAgil::Registrar() {
     const auto mostrar = [yo = QPointer<tbiVentaAgil>(this)] {
       // The page may be gone by the time the scale answers.
       if (!yo) return;
-      yo->lblPesoBasculaAgil->setText(DamePesoVentaAgil(yo->estado_->almacenada->catalogo,
-                                                        yo->edtProductoVentaAgil->text(),
-                                                        yo->PesoBascula ? yo->PesoBascula() : std::nullopt));
+      try {
+        yo->lblPesoBasculaAgil->setText(
+            DamePesoVentaAgil(yo->estado_->almacenada->catalogo, yo->edtProductoVentaAgil->text(),
+                              yo->PesoBascula ? yo->PesoBascula() : std::nullopt));
+      } catch (const LecturaFallida& e) {
+        // No weight shown in units of a product that could not be read.
+        yo->lblPesoBasculaAgil->clear();
+        yo->tienda_.avisos().Mostrar(e.Mensaje());
+      }
     };
     if (LeerBascula)
       LeerBascula(mostrar);
@@ -758,6 +765,7 @@ void tbiVentaAgil::VolverDeManejoEfectivo(bool revisarTiposCambio) {
       ProductoIngresado(faltante);
       return;
     }
+    if (faltante.estado == ResultadoAgil::Estado::Rechazado) tienda_.avisos().Mostrar(faltante.Mensaje);
   }
   RegresarACaptura(nullptr);
 }
@@ -891,8 +899,17 @@ void tbiVentaAgil::LimpiarVentaAgil() {
 void tbiVentaAgil::EstablecerCliente(const ClienteVenta& cliente, int idMoneda) {
   const Sesion& sesion = tienda_.sesion();
   TMoneda moneda;
-  if (idMoneda > 0)
-    moneda = Obte4nerMonedaPorIdMoneda(tienda_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
+  try {
+    if (idMoneda > 0)
+      moneda =
+          Obte4nerMonedaPorIdMoneda(tienda_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
+  } catch (const LecturaFallida& e) {
+    // Not taken in a currency that could not be read: the next entry to the
+    // page chooses the customer again.
+    estado_->clienteElegido = false;
+    tienda_.avisos().Mostrar(e.Mensaje());
+    return;
+  }
   if (moneda.IdMoneda <= 0) moneda.IdMoneda = idMoneda;
   ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
   edtReferenciaVentaAgil->clear();
@@ -1095,7 +1112,13 @@ void tbiVentaAgil::spdbtnConsultarPrecioProductoClick() {
   const QString codigo = edtProductoPrecioProducto->text().trimmed();
   if (codigo.isEmpty()) return;
   Venta();  // the store's readers exist from here on
-  const AProducto productos = estado_->almacenada->catalogo.ProductosPorNumeroPorCodigo(codigo);
+  AProducto productos;
+  try {
+    productos = estado_->almacenada->catalogo.ProductosPorNumeroPorCodigo(codigo);
+  } catch (const LecturaFallida& e) {
+    lblPrecioProductoConsultarPrecioProducto->setText(e.Mensaje());
+    return;
+  }
   if (productos.size() < 2 || !MostrarProductosMismoCodigo) {
     MostrarPrecioConsultado(codigo, 0);
     return;
@@ -1112,9 +1135,15 @@ void tbiVentaAgil::spdbtnConsultarPrecioProductoClick() {
 
 void tbiVentaAgil::MostrarPrecioConsultado(const QString& codigo, int idProductoElegido) {
   const Sesion& sesion = tienda_.sesion();
-  const PrecioConsultado consulta =
-      ConsultarPrecioProducto(estado_->almacenada->catalogo, codigo, idProductoElegido,
-                              Venta().ClientePrecio(), sesion.FormatoNumero, sesion.FormatoMoneda);
+  PrecioConsultado consulta;
+  try {
+    consulta = ConsultarPrecioProducto(estado_->almacenada->catalogo, codigo, idProductoElegido,
+                                       Venta().ClientePrecio(), sesion.FormatoNumero, sesion.FormatoMoneda);
+  } catch (const LecturaFallida& e) {
+    // The list's rate could not be read: no price without it.
+    consulta.Respuesta.IdRespuesta = 1;
+    consulta.Respuesta.MensajeRespuesta = e.Mensaje();
+  }
   // A code that prices nothing says why rather than leaving an empty label.
   lblPrecioProductoConsultarPrecioProducto->setText(consulta.Respuesta.IdRespuesta == 0
                                                         ? consulta.Respuesta.ValorRespuesta
@@ -1151,10 +1180,17 @@ void tbiVentaAgil::spdbtnModuloPagoVentaAgilClick() {
   Sesion& sesion = tienda_.sesion();
   bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   const TPedido pedido = Venta().Pedido();
-  ADatosMonedaVenta monedas = ObtenerMonedasCobroPorIdEmpresa(conexion, sesion.IdEmpresaActual);
   const QString formato = QString(sesion.FormatoNumero).remove(u',');
-  const std::optional<TMoneda> sinTipo =
-      CalcularImportesMonedasVenta(pedido, monedas, estado_->almacenada->tipos, formato);
+  ADatosMonedaVenta monedas;
+  std::optional<TMoneda> sinTipo;
+  try {
+    monedas = ObtenerMonedasCobroPorIdEmpresa(conexion, sesion.IdEmpresaActual);
+    sinTipo = CalcularImportesMonedasVenta(pedido, monedas, estado_->almacenada->tipos, formato);
+  } catch (const LecturaFallida& e) {
+    // No amount to pay in a currency or at a rate that could not be read.
+    tienda_.avisos().Mostrar(e.Mensaje());
+    return;
+  }
   if (sinTipo) {
     // A payment currency without today's rate: its rate first, then the module.
     if (PedirTipoCambio)

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "core/Excepciones.h"
+#include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/formats/Mascaras.h"
@@ -1170,13 +1171,23 @@ void tbitemMainPos::ClienteElegido(const TCliente& cliente) {
 void tbitemMainPos::ObtenerDatosMonedaCliente(int idMoneda) {
   const Sesion& sesion = tienda_.sesion();
   TMoneda moneda;
-  if (idMoneda > 0 && idMoneda != sesion.IdMonedaEmpresa)
-    moneda = Obte4nerMonedaPorIdMoneda(tienda_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
+  try {
+    if (idMoneda > 0 && idMoneda != sesion.IdMonedaEmpresa)
+      moneda =
+          Obte4nerMonedaPorIdMoneda(tienda_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
+  } catch (const LecturaFallida& e) {
+    // Never a customer sold to in a currency that could not be read.
+    PrepararPantallaNuevaVenta();
+    tienda_.avisos().Mostrar(e.Mensaje());
+    return;
+  }
   if (moneda.IdMoneda <= 0) moneda.IdMoneda = idMoneda;
   const ResultadoVenta resultado = venta().EstablecerMonedaVenta(moneda);
   MostrarMonedaVenta();
   if (resultado.estado == ResultadoVenta::Estado::SolicitarTipoCambio)
     PedirTipoCambio(resultado, [this] { MostrarMonedaVenta(); });
+  else if (resultado.estado == ResultadoVenta::Estado::Rechazado)
+    tienda_.avisos().Mostrar(resultado.Mensaje);
 }
 
 void tbitemMainPos::MostrarMonedaVenta() {

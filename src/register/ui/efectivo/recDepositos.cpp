@@ -380,7 +380,11 @@ void recDepositos::MostrarError(const QString& texto) {
 
 void recDepositos::cbMonedaDepositosChange() {
   double valor = 1;
-  PedirTipoCambioSiFalta(cbMonedaDepositos->currentText(), valor);
+  try {
+    PedirTipoCambioSiFalta(cbMonedaDepositos->currentText(), valor);
+  } catch (const std::exception& e) {
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el tipo de cambio : "));
+  }
 }
 
 bool recDepositos::PedirTipoCambioSiFalta(const QString& clave, double& valor) {
