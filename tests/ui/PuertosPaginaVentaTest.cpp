@@ -54,6 +54,16 @@ const ModalPagina kModales[] = {
      [](QObject& ventana) { return Mostrado(ventana, "rectFondoVentasHistorialPantallaVentas"); }},
     {"header remarks", [](ui::tbitemMainPos* p) { Controles(p).spdbtnObservacionesEncabezado->click(); },
      [](QObject& ventana) { return Mostrado(ventana, "trectFondoObservacionesEncabezado"); }},
+    // An unknown number typed into the customer entry opens the customer list.
+    {"customer list",
+     [](ui::tbitemMainPos* p) {
+       QLineEdit* cliente = Controles(p).edtClienteSeleccionado;
+       cliente->setFocus();
+       cliente->selectAll();
+       QTest::keyClicks(cliente, QStringLiteral("9999"));
+       QTest::keyClick(cliente, Qt::Key_Return);
+     },
+     [](QObject& ventana) { return Mostrado(ventana, "trectSeleccionClientes"); }},
 };
 
 TEST_F(PuertosPaginaVenta, AHelpersModalOpensAtRestAndNeverOverThePromptOrAPayment) {
@@ -75,12 +85,18 @@ TEST_F(PuertosPaginaVenta, AHelpersModalOpensAtRestAndNeverOverThePromptOrAPayme
       modal.abrir(p);
       EXPECT_EQ(modal.abierto(v.ventana), estado.abre);
       EXPECT_EQ(Flujo().ModalAbierto(), estado.abre);
-      if (estado.abre) EXPECT_FALSE(BotonesDisponibles());
+      if (estado.abre) {
+        EXPECT_FALSE(BotonesDisponibles());
+      } else {
+        // Nothing typed is lost to a list kept closed: the customer entry
+        // shows the sale's own customer.
+        EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0001"));
+      }
       // Back to rest for the next case.
       v.ventana.OcultarModal(
           v.ventana.findChild<ui::trectBusquedaArticulo*>(QStringLiteral("trectBusquedaArticulo")));
-      for (const char* nombre :
-           {"rectFondoVentasHistorialPantallaVentas", "trectFondoObservacionesEncabezado"})
+      for (const char* nombre : {"rectFondoVentasHistorialPantallaVentas",
+                                 "trectFondoObservacionesEncabezado", "trectSeleccionClientes"})
         v.ventana.OcultarModal(v.ventana.findChild<QWidget*>(QString::fromLatin1(nombre)));
       for (ModalPagina const& m : kModales) ASSERT_FALSE(m.abierto(v.ventana)) << m.nombre;
       Flujo().Ocurre(Evento::ResponderAviso);

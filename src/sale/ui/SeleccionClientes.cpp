@@ -124,14 +124,15 @@ void SeleccionClientes::LimpiarFiltros() {
   strgrdClientes->clearSelection();
 }
 
-void SeleccionClientes::Abrir() {
-  puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
+bool SeleccionClientes::Abrir() {
+  if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return false;
   lblMensajeRegistrosClientes->hide();
   lblMensajeErrorModalCliente->setVisible(!lblMensajeErrorModalCliente->text().isEmpty());
   modales_.HabilitarPaginas(false);
   modales_.MostrarModal(this);
   abierta_ = true;
   edtNumeroCliente->setFocus();
+  return true;
 }
 
 void SeleccionClientes::Cerrar() {
@@ -171,6 +172,11 @@ void SeleccionClientes::spdbtnBuscaClientesModalClick() {
 }
 
 void SeleccionClientes::AbrirClienteNoEncontrado() {
+  // Kept closed: the entry shows the sale's own customer again.
+  if (!puertos_.flujo.Permite(FlujoVenta::Accion::AbrirModal)) {
+    puertos_.encabezado.MostrarNumeroCliente(puertos_.venta().Cliente().NumeroCliente);
+    return;
+  }
   lblMensajeErrorModalCliente->setText(QStringLiteral("No se encontró el cliente"));
   LimpiarFiltros();
   puertos_.encabezado.MostrarNumeroCliente({});
@@ -254,7 +260,9 @@ void SeleccionClientes::AbrirVentaAgil(std::function<void(const TCliente&)> alEl
   lblMensajeErrorModalCliente->clear();
   edtNumeroCliente->clear();
   LimpiarFiltros();
-  Abrir();
+  if (Abrir()) return;
+  alElegirAgil_ = {};
+  if (const auto cancelar = std::exchange(alCancelarAgil_, {})) cancelar();
 }
 
 void SeleccionClientes::spdbtnCancelarClienteListaClick() {

@@ -48,7 +48,9 @@ class SeleccionClientes : public QFrame {
   QLabel* lblMensajeErrorModalCliente = nullptr;
   QPushButton* spdbtnAceptarClienteLista = nullptr;
   QPushButton* spdbtnCancelarClienteLista = nullptr;
-  void Abrir();
+  // False when the sale screen's flow keeps it closed (the upload's prompt
+  // or a payment under way).
+  bool Abrir();
   void Cerrar();
   void LimpiarFiltros();
   void ConsultarClientesFiltro();

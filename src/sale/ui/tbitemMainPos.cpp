@@ -1327,6 +1327,8 @@ void tbitemMainPos::InsertaProducto() {
                            venta().Identidad().Folio);
     const ProductoManual encontrado = venta().BuscarProductoManual(texto);
     if (encontrado.resultado.estado == ResultadoVenta::Estado::ProductosMismoCodigo) {
+      // The list stays closed over the upload's prompt or a payment: so does the text.
+      if (!estado_->flujo.Permite(FlujoVenta::Accion::AbrirModal)) return;
       edtElementoABuscar->clear();
       estado_->busqueda->MostrarProductosMismoCodigo(texto, encontrado.resultado.Productos,
                                                      BusquedaProductoVenta::Camino::Manual);

@@ -240,8 +240,12 @@ bool trectBusquedaArticulo::eventFilter(QObject* objeto, QEvent* evento) {
     return true;
   }
   if (objeto == strgrdBusquedaArticulo && evento->type() == QEvent::KeyPress) {
-    const int tecla = static_cast<QKeyEvent*>(evento)->key();
-    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && strgrdBusquedaArticulo->currentRow() >= 0) {
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    // Only a fresh press picks: the repeats of an Enter held in the entry
+    // that opened the list must not choose for the cashier.
+    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+        strgrdBusquedaArticulo->currentRow() >= 0) {
+      if (tecla->isAutoRepeat()) return true;
       spdbtnAgregarProductoEncontradoClick();
       return true;
     }

@@ -250,8 +250,7 @@ void recDepositos::RevisarEfectivoEnCaja() {
 
 void recDepositos::spdbtnDepositoRetiroClick() {
   const Sesion& s = tienda_.sesion();
-  if (s.CajaActual.IdCaja <= 0) return;
-  puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
+  if (s.CajaActual.IdCaja <= 0 || !puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
   try {
     LeerEfectivoEnCaja();
   } catch (const std::exception& e) {
@@ -285,6 +284,8 @@ void recDepositos::AbrirManejoEfectivo() {
     }
     if (excede) mensaje = ObtenerMensajeRetirosMaximoEnCaja(conexion, s.IdEmpresaActual);
   } catch (const std::exception& e) {
+    // Not opened: nothing holds the sale screen.
+    puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al abrir el manejo de efectivo : "));
     return;
   }
