@@ -393,6 +393,11 @@ TEST(PantallaConfiguracion, AFailedSaveLeavesTheStoreAndTheSessionAsTheyWere) {
        "ErrorBD error raised, with message : disco lleno"},
       {"no sync period length", [](Configuracion& v) { Controles(v.p).TimeEdit1->setTime(QTime(0, 0)); },
        "Capture un tiempo de sincronización válido"},
+      // Read before anything is stored: the session never mixes two companies.
+      {"the chosen company's price-list currencies cannot be read",
+       [](Configuracion& v) { v.Bd().Ejecutar("ALTER TABLE IdsEmpresasExtras RENAME TO Apartada"); },
+       "LecturaFallida error raised, with message : No se pudo leer la moneda de las listas de precios: no "
+       "such table: IdsEmpresasExtras"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -410,6 +415,7 @@ TEST(PantallaConfiguracion, AFailedSaveLeavesTheStoreAndTheSessionAsTheyWere) {
     const QString antes = v.Todo();
     const TCaja cajaAntes = v.sesion.CajaActual;
     const QString formatoAntes = v.sesion.FormatoNumero;
+    const int monedaAntes = v.sesion.IdMonedaEmpresa;
     v.sesion.IdEmpresaActual = 77;
     v.Guardar();
     EXPECT_EQ(v.avisos.mensajes, QStringList{QString::fromUtf8(caso.mensaje)});
@@ -417,6 +423,7 @@ TEST(PantallaConfiguracion, AFailedSaveLeavesTheStoreAndTheSessionAsTheyWere) {
     EXPECT_EQ(v.sesion.IdEmpresaActual, 77);
     EXPECT_EQ(v.sesion.CajaActual.UrlBascula, cajaAntes.UrlBascula);
     EXPECT_EQ(v.sesion.FormatoNumero, formatoAntes);
+    EXPECT_EQ(v.sesion.IdMonedaEmpresa, monedaAntes);
     EXPECT_FALSE(v.sesion.ImprimeRemision);
   }
 }

@@ -857,8 +857,15 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
   Sesion& sesion = tienda_.sesion();
   int id = 0;
   TGuardadoConfiguracion datos;
+  std::optional<LeyendaEmpresa> leyenda;
+  Mascaras mascaras;
   try {
     bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
+    // What the session takes from the chosen company is read before anything
+    // is stored: a read that fails leaves the settings and the session as
+    // they were, never half of one company and half of the other.
+    leyenda = LeerLeyendaEmpresa(conexion, empresaSeleccionada_.IdEmpresa, ObtenerMoneda);
+    mascaras = CargarFormatoDecimales(conexion, empresaSeleccionada_.IdEmpresa);
     id = IdConfiguracion(conexion);
     datos = DatosAGuardar();
     GuardarConfiguracionUsuario(conexion, id, datos);
@@ -887,12 +894,11 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
   sesion.IdEmpresaActual = empresaSeleccionada_.IdEmpresa;
   sesion.ImprimeTicket = chbxTicketConf->isChecked();
   sesion.ImprimeRemision = chbxRemisionConf->isChecked();
+  sesion.AplicarMascaras(mascaras);
+  AplicarLeyendaEmpresa(leyenda);
   try {
-    sesion.AplicarMascaras(
-        CargarFormatoDecimales(tienda_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual));
     if (ObtenerMetodosImpresion) ObtenerMetodosImpresion();
     ObtenerSerieFolioVenta();
-    MostrarLeyendaEmpresa();
     CargarMonedaBase();
     avisos.Mostrar(QStringLiteral("Configuración guardada con éxito"));
     IrAPantallaSiguiente();
@@ -934,9 +940,12 @@ void PantallaConfiguracion::IrAPantallaSiguiente() {
 }
 
 void PantallaConfiguracion::MostrarLeyendaEmpresa() {
+  AplicarLeyendaEmpresa(LeerLeyendaEmpresa(tienda_.almacen().DatosLumeqsysVR(),
+                                           tienda_.sesion().IdEmpresaActual, ObtenerMoneda));
+}
+
+void PantallaConfiguracion::AplicarLeyendaEmpresa(const std::optional<LeyendaEmpresa>& leyenda) {
   Sesion& sesion = tienda_.sesion();
-  const auto leyenda =
-      LeerLeyendaEmpresa(tienda_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual, ObtenerMoneda);
   if (!leyenda) return;
   sesion.EmpresaExtraActual = leyenda->Extra;
   sesion.IdMonedaEmpresa = leyenda->IdMoneda;

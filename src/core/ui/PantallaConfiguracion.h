@@ -27,6 +27,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimeEdit;
 
+namespace zarvo {
+struct LeyendaEmpresa;
+}
 namespace zarvo::bd {
 class Conexion;
 }
@@ -169,6 +172,7 @@ class PantallaConfiguracion : public QWidget, public PantallaPruebaBascula {
   // The company legend with its currencies, and the sales register's series
   // and folio, into the session and onto the screens.
   void MostrarLeyendaEmpresa();
+  void AplicarLeyendaEmpresa(const std::optional<LeyendaEmpresa>& leyenda);
   void ObtenerSerieFolioVenta();
   void CargarMonedaBase();
   QString UsuarioSesion() const;
