@@ -1,7 +1,8 @@
 // A reader that cannot read what a sale or a payment is priced with makes
 // the step refuse in the cashier's words; it never hands back an empty
 // answer that prices a line without its taxes, at cost 0, in the wrong
-// currency or unit or without the customer's choices.
+// currency or unit, without its promotions or without the customer's
+// choices.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "payment/ProcesoPago.h"
 #include "payment/TiposCambioBD.h"
 #include "payment/VentaCobroPrueba.h"
+#include "sale/CatalogoPromocionesBD.h"
 #include "sale/CatalogoVentaBD.h"
 #include "sale/ConsultaPrecioProducto.h"
 #include "sale/Venta.h"
@@ -29,15 +31,17 @@ const char* const kSinCliente = "No se pudo leer el cliente: ";
 const char* const kSinTipoCambio = "No se pudo leer el tipo de cambio: ";
 const char* const kSinUnidad = "No se pudo leer la unidad de medida: ";
 const char* const kSinConversion = "No se pudo leer la conversión de unidades: ";
+const char* const kSinPromociones = "No se pudieron leer las promociones del producto: ";
 const QDateTime kHoy(QDate(2026, 3, 10), QTime(12, 0));
 
 // A peso sale over a small store whose product 1 pays IVA and product 2 is
-// priced by the kilo and sold by the gram; the company checks prices against
-// cost. The readers fail as a store does when a table lost a column or the
-// table itself.
+// priced by the kilo and sold by the gram; every product has 10 % off for
+// every customer, and the company checks prices against cost. The readers
+// fail as a store does when a table lost a column or the table itself.
 struct LectoresFallidos {
   pruebas::TiendaCatalogo t;
   CatalogoVentaBD catalogo{t.conexion, 1};
+  CatalogoPromocionesBD promociones{t.conexion, 1};
   ContextoCaja caja;
   TiposCambioBD tipos{t.conexion, caja, [] { return kHoy; }};
   std::unique_ptr<Venta> venta;
@@ -57,6 +61,11 @@ struct LectoresFallidos {
     t.AgregarUnidad(1, QStringLiteral("KGM"), QStringLiteral("Kilogramo"));
     t.AgregarUnidad(2, QStringLiteral("GRM"), QStringLiteral("Gramo"));
     t.AgregarConversion(1, 1, 2, 1000);
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsPromociones (IdPromocionServidor, Nombre, IdTipoPromocion, MontoPorcentaje, "
+        "IdEstatusPromocion, AplicaTodosProductos, AplicaTodosClientes, TipoDescuento, PeriodoPromocion, "
+        "IdEmpresa, Horario1, Horario2, Horario3) "
+        "VALUES (4, 'Diez', 1, 10, '1', '-1', '-1', 'A', 'ABIERTO', 1, '0', '0', '0')");
     t.AgregarConfiguracion(QStringLiteral("ValidacionCostoProductoParaVenta"), QStringLiteral("1"));
     caja.IdEmpresaActual = 1;
     caja.IdMonedaEmpresa = 1;
@@ -65,6 +74,7 @@ struct LectoresFallidos {
     dolar.IdEmpresa = 1;
     dolar.Clave = QStringLiteral("USD");
     venta = std::make_unique<Venta>(catalogo, tipos, caja);
+    venta->EstablecerCatalogoPromociones(&promociones);
     venta->EstablecerCliente(cliente);
   }
 
@@ -146,6 +156,9 @@ TEST(LectoresFallidos, EachReaderThatFailsRefusesTheStepAndLeavesTheTicketAsItWa
   };
   const Accion sinConversiones = [](LectoresFallidos& f) {
     f.t.conexion.Ejecutar("DROP TABLE IdsConversionesUnidadesMedida");
+  };
+  const Accion sinPromociones = [](LectoresFallidos& f) {
+    f.t.conexion.Ejecutar("DROP TABLE IdsPromociones");
   };
   const Paso escanear = [](LectoresFallidos& f) {
     return f.venta->AgregarPorCodigo(QStringLiteral("7501"), false);
@@ -248,6 +261,22 @@ TEST(LectoresFallidos, EachReaderThatFailsRefusesTheStepAndLeavesTheTicketAsItWa
          return f.venta->AgregarManual(entrada);
        },
        kSinConversion, "no such table: IdsConversionesUnidadesMedida", nullptr},
+      {"the promotions of a product new to the ticket", sinPromociones, gramos, kSinPromociones,
+       "no such table: IdsPromociones", nullptr},
+      {"a promotion whose row lacks its hours",
+       [](LectoresFallidos& f) {
+         f.t.conexion.Ejecutar(
+             "CREATE TABLE SinHorarios AS SELECT IdPromocionServidor, Nombre, Descripcion, IdTipoPromocion, "
+             "TipoPromocion, MontoPrecio, MontoPorcentaje, Cantidad1, Cantidad2, IdEstatusPromocion, "
+             "AplicaTodosProductos, AplicaTodosClientes, TipoDescuento, PeriodoPromocion, FechaInicial, "
+             "FechaFinal, IdEmpresa FROM IdsPromociones");
+         f.t.conexion.Ejecutar("DROP TABLE IdsPromociones");
+         f.t.conexion.Ejecutar("ALTER TABLE SinHorarios RENAME TO IdsPromociones");
+       },
+       gramos, kSinPromociones, "Columna desconocida: Horario1", nullptr},
+      {"the promotions of the ticket priced again in another list", sinPromociones,
+       [](LectoresFallidos& f) { return f.venta->ActualizarPreciosListaCliente(); }, kSinPromociones,
+       "no such table: IdsPromociones", nullptr},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -275,6 +304,17 @@ TEST(LectoresFallidos, EachReaderThatFailsRefusesTheStepAndLeavesTheTicketAsItWa
   }
 }
 
+// The promotions modal says what it could not read, not that there is none.
+TEST(LectoresFallidos, TheLinesPromotionsThatCannotBeReadAreNotShownAsNone) {
+  LectoresFallidos f;
+  ASSERT_EQ(f.venta->AgregarPorCodigo(QStringLiteral("7501"), false).estado,
+            ResultadoVenta::Estado::Agregado);
+  f.t.conexion.Ejecutar("DROP TABLE IdsPromociones");
+  const PromocionesLinea lista = f.venta->PromocionesDeLinea(0);
+  EXPECT_EQ(lista.Mensaje, QLatin1String(kSinPromociones) + QStringLiteral("no such table: IdsPromociones"));
+  EXPECT_TRUE(lista.Promociones.isEmpty());
+}
+
 TEST(LectoresFallidos, TheQuickSaleRefusesAnEntryWhoseReaderFailedAndStoresNothing) {
   const EntradaAgil producto1{.Texto = QStringLiteral("7501")};
   const struct {
@@ -283,6 +323,7 @@ TEST(LectoresFallidos, TheQuickSaleRefusesAnEntryWhoseReaderFailedAndStoresNothi
     bool enDolares;  // the customer buys in dollars
     EntradaAgil entrada;
     const char* mensaje;
+    bool enCuadro = true;  // false: said beside the entry, as any line the calculator refuses
   } casos[] = {
       {"the product", "DROP TABLE IdsArticulos", false, producto1,
        "No se pudo leer el producto: no such table: IdsArticulos"},
@@ -300,12 +341,15 @@ TEST(LectoresFallidos, TheQuickSaleRefusesAnEntryWhoseReaderFailedAndStoresNothi
        false,
        {.Texto = QStringLiteral("250*7502"), .ClaveUnidad = QStringLiteral("GRM"), .UnidadElegida = true},
        "No se pudo leer la conversión de unidades: no such table: IdsConversionesUnidadesMedida"},
+      {"the promotions", "DROP TABLE IdsPromociones", false, producto1,
+       "No se pudieron leer las promociones del producto: no such table: IdsPromociones", false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     LectoresFallidos f;
     f.CajaConFolios();
     LNVentaAgil agil(f.t.conexion, f.catalogo, f.tipos, f.caja);
+    agil.EstablecerCatalogoPromociones(&f.promociones);
     f.t.conexion.Ejecutar(c.romper);
     const ResultadoAgil cliente =
         agil.EstablecerCliente(f.cliente, c.enDolares ? f.dolar : TMoneda{.IdMoneda = 1}, 0);
@@ -314,7 +358,7 @@ TEST(LectoresFallidos, TheQuickSaleRefusesAnEntryWhoseReaderFailedAndStoresNothi
 
     const ResultadoAgil r = agil.AgregarProducto(c.entrada);
     EXPECT_EQ(r.estado, ResultadoAgil::Estado::Rechazado);
-    EXPECT_TRUE(r.EnCuadroMensaje);
+    EXPECT_EQ(r.EnCuadroMensaje, c.enCuadro);
     EXPECT_EQ(r.Mensaje, QString::fromUtf8(c.mensaje));
     EXPECT_TRUE(agil.Detalle().isEmpty());
     EXPECT_EQ(f.Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
