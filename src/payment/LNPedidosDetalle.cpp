@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/modules/LNConversionesUnidadesMedida.h"
@@ -192,6 +193,8 @@ APedidoDetalle LeerDetallesSinCapturar(bd::Conexion& conexion, int idPedido, boo
 APedidoDetalle LeerDetalles(bd::Conexion& conexion, int idPedido, bool soloVigentes) {
   try {
     return LeerDetallesSinCapturar(conexion, idPedido, soloVigentes);
+  } catch (const LecturaFallida&) {
+    throw;  // a unit's factor: the lines are there, they could not be read whole
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al obtener los detalles del pedido %1. "
                                           "LNPedidosDetalle.ObtenerDetallesPedido: ")

@@ -24,7 +24,9 @@ TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& 
 
 // Every line of the order in table order, removed ones included; empty on
 // error (logged). FactorConversion is the factor between the line's sale
-// and base units, 1 when no conversion of the company matches.
+// and base units, 1 when no conversion of the company matches; a unit or a
+// conversion that cannot be read throws its LecturaFallida, never an order
+// without lines.
 APedidoDetalle ObtenerDetallesPedido(bd::Conexion& conexion, int idPedido);
 // The same, for a caller that must not take a failure for "no lines": throws.
 APedidoDetalle LeerDetallesPedido(bd::Conexion& conexion, int idPedido);

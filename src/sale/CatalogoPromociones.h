@@ -44,7 +44,8 @@ struct PromocionCandidata {
 };
 
 // What promotions read of the local catalogue of the active company. The
-// store implements it; tests hand their own.
+// store implements it; tests hand their own. What cannot be read throws a
+// LecturaFallida rather than answer "no promotion": the line is refused.
 class CatalogoPromociones {
  public:
   virtual ~CatalogoPromociones() = default;

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "core/LecturaFallida.h"
 #include "core/store/BaseDatos.h"
 
 namespace zarvo {
@@ -10,21 +11,41 @@ namespace {
 
 const QString kTodos = QStringLiteral("-1");
 
-// Rows of IdsPromocionesAplica of the promotion naming one target; rows
-// taken off (Baja other than 0) do not count.
-bool HayFilaAplica(bd::Conexion& conexion, bd::Identificador columna, int idPromocion, int valor) {
-  bd::Sentencia consulta = conexion.Preparar(
-      QByteArray("SELECT 1 FROM IdsPromocionesAplica WHERE IdPromocion = :PIdPromocion AND ") + columna +
-      " = :PValor AND Baja = :PBaja LIMIT 1");
+// Whether a row of IdsPromocionesAplica of the promotion names the target;
+// rows taken off (Baja other than 0) do not count. The statement is one of
+// the target's below.
+bool HayFilaAplica(bd::Conexion& conexion, QByteArrayView sql, int idPromocion, int valor) {
+  bd::Sentencia consulta = conexion.Preparar(sql);
   consulta.Enlazar("PIdPromocion", idPromocion);
   consulta.Enlazar("PValor", valor);
   consulta.Enlazar("PBaja", 0);
   return consulta.Siguiente();
 }
 
+constexpr const char* kAplicaCliente =
+    "SELECT 1 FROM IdsPromocionesAplica WHERE IdPromocion = :PIdPromocion AND IdCliente = :PValor "
+    "AND Baja = :PBaja LIMIT 1";
+constexpr const char* kAplicaCategoriaCliente =
+    "SELECT 1 FROM IdsPromocionesAplica WHERE IdPromocion = :PIdPromocion AND IdCategoriaCliente = :PValor "
+    "AND Baja = :PBaja LIMIT 1";
+constexpr const char* kAplicaProducto =
+    "SELECT 1 FROM IdsPromocionesAplica WHERE IdPromocion = :PIdPromocion AND IdProducto = :PValor "
+    "AND Baja = :PBaja LIMIT 1";
+constexpr const char* kAplicaCategoria =
+    "SELECT 1 FROM IdsPromocionesAplica WHERE IdPromocion = :PIdPromocion AND IdCategoria = :PValor "
+    "AND Baja = :PBaja LIMIT 1";
+
+// A line priced as if the product had no promotion would be priced wrongly:
+// the failure is logged and thrown in the cashier's words.
+[[noreturn]] void SinPromociones(const char* rutina, const std::exception& e) {
+  LecturaNoHecha(QStringLiteral("Error al obtener las promociones CatalogoPromocionesBD.") +
+                     QLatin1String(rutina) + QStringLiteral(": "),
+                 QStringLiteral("No se pudieron leer las promociones del producto"), e);
+}
+
 }  // namespace
 
-QList<PromocionCandidata> CatalogoPromocionesBD::Candidatas(int idProducto, int idCategoria) {
+QList<PromocionCandidata> CatalogoPromocionesBD::Candidatas(int idProducto, int idCategoria) try {
   bd::Sentencia consulta = conexion_.Preparar(
       "SELECT IdPromocionServidor AS IdPromocion, TipoDescuento, IdTipoPromocion, Cantidad1 "
       "FROM IdsPromociones WHERE (AplicaTodosClientes = :PTodos OR AplicaTodosProductos = :PTodos) "
@@ -54,9 +75,11 @@ QList<PromocionCandidata> CatalogoPromocionesBD::Candidatas(int idProducto, int 
     candidatas.append(c);
   }
   return candidatas;
+} catch (const std::exception& e) {
+  SinPromociones("Candidatas", e);
 }
 
-std::optional<Promocion> CatalogoPromocionesBD::PromocionPorId(int idPromocion) {
+std::optional<Promocion> CatalogoPromocionesBD::PromocionPorId(int idPromocion) try {
   bd::Sentencia consulta =
       conexion_.Preparar("SELECT * FROM IdsPromociones WHERE IdPromocionServidor = :PIdPromocion");
   consulta.Enlazar("PIdPromocion", idPromocion);
@@ -78,17 +101,19 @@ std::optional<Promocion> CatalogoPromocionesBD::PromocionPorId(int idPromocion) 
   p.PeriodoPromocion = consulta.Texto("PeriodoPromocion");
   p.FechaInicial = consulta.Texto("FechaInicial");
   p.FechaFinal = consulta.Texto("FechaFinal");
-  for (int v = 0; v < 3; ++v) {
-    const std::string h = "Horario" + std::to_string(v + 1);
-    p.Horarios[v].Activo = consulta.Texto(h);
-    p.Horarios[v].HoraInicio = consulta.Texto(h + "HoraInicio");
-    p.Horarios[v].HoraFin = consulta.Texto(h + "HoraFin");
-  }
+  p.Horarios[0] = {consulta.Texto("Horario1"), consulta.Texto("Horario1HoraInicio"),
+                   consulta.Texto("Horario1HoraFin")};
+  p.Horarios[1] = {consulta.Texto("Horario2"), consulta.Texto("Horario2HoraInicio"),
+                   consulta.Texto("Horario2HoraFin")};
+  p.Horarios[2] = {consulta.Texto("Horario3"), consulta.Texto("Horario3HoraInicio"),
+                   consulta.Texto("Horario3HoraFin")};
   return p;
+} catch (const std::exception& e) {
+  SinPromociones("PromocionPorId", e);
 }
 
 bool CatalogoPromocionesBD::AplicaACliente(int idPromocion, int idCliente,
-                                           const QString& aplicaTodosClientes) {
+                                           const QString& aplicaTodosClientes) try {
   int categoria = 0;
   {
     bd::Sentencia consulta = conexion_.Preparar(
@@ -97,13 +122,15 @@ bool CatalogoPromocionesBD::AplicaACliente(int idPromocion, int idCliente,
     consulta.Enlazar("PIdEmpresa", idEmpresa_());
     if (consulta.Siguiente()) categoria = consulta.Entero("IdCatCliente");
   }
-  if (HayFilaAplica(conexion_, "IdCliente", idPromocion, idCliente)) return true;
-  if (categoria > 0 && HayFilaAplica(conexion_, "IdCategoriaCliente", idPromocion, categoria)) return true;
+  if (HayFilaAplica(conexion_, kAplicaCliente, idPromocion, idCliente)) return true;
+  if (categoria > 0 && HayFilaAplica(conexion_, kAplicaCategoriaCliente, idPromocion, categoria)) return true;
   return aplicaTodosClientes == kTodos;
+} catch (const std::exception& e) {
+  SinPromociones("AplicaACliente", e);
 }
 
 bool CatalogoPromocionesBD::AplicaAProducto(int idPromocion, int idProducto,
-                                            const QString& aplicaTodosProductos) {
+                                            const QString& aplicaTodosProductos) try {
   int categoria = 0;
   {
     bd::Sentencia consulta = conexion_.Preparar(
@@ -112,9 +139,11 @@ bool CatalogoPromocionesBD::AplicaAProducto(int idPromocion, int idProducto,
     consulta.Enlazar("PIdEmpresa", idEmpresa_());
     if (consulta.Siguiente()) categoria = consulta.Entero("IdCategoria");
   }
-  if (HayFilaAplica(conexion_, "IdProducto", idPromocion, idProducto)) return true;
-  if (categoria > 0 && HayFilaAplica(conexion_, "IdCategoria", idPromocion, categoria)) return true;
+  if (HayFilaAplica(conexion_, kAplicaProducto, idPromocion, idProducto)) return true;
+  if (categoria > 0 && HayFilaAplica(conexion_, kAplicaCategoria, idPromocion, categoria)) return true;
   return aplicaTodosProductos == kTodos;
+} catch (const std::exception& e) {
+  SinPromociones("AplicaAProducto", e);
 }
 
 }  // namespace zarvo

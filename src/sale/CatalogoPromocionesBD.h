@@ -12,7 +12,8 @@ class Conexion;
 }
 
 // The promotions over the local store for the active company. A store
-// failure reaches the caller: the evaluation ends its loop on it.
+// failure (an unknown column too) is logged and thrown as a LecturaFallida:
+// the line is not priced without its promotions.
 class CatalogoPromocionesBD final : public CatalogoPromociones {
  public:
   CatalogoPromocionesBD(bd::Conexion& conexion, int idEmpresa)

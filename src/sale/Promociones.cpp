@@ -353,8 +353,8 @@ EvaluacionPromocion EvaluarPromocion(const ContextoPromociones& contexto, const 
       }
     } catch (const FinEvaluacion&) {
     } catch (const LecturaFallida&) {
-      // A rate or a tax that could not be read is no promotion left out:
-      // the line is not priced at all.
+      // A promotion, a rate or a tax that could not be read is no
+      // promotion left out: the line is not priced at all.
       throw;
     } catch (const std::exception& e) {
       // A promotion the back office sent unreadable (a window time) ends the

@@ -68,8 +68,8 @@ bool PromocionVigente(const Promocion& promocion, const QDateTime& ahora);
 
 // The evaluation of every promotion offered for the line against the
 // sale's state. Writes nothing but the exception log's line of a promotion
-// that cannot be read; a rate or a tax the line needs that cannot be read
-// throws its LecturaFallida.
+// the back office sent unreadable (a window time); a promotion, a rate or a
+// tax the store cannot give throws its LecturaFallida.
 EvaluacionPromocion EvaluarPromocion(const ContextoPromociones& contexto, const LineaPromocion& linea,
                                      const EstadoPromociones& estado);
 

@@ -1031,6 +1031,8 @@ PromocionesLinea Venta::PromocionesDe(const DetalleVenta& lineas, int fila,
       activa.Aplicada = ContienePromocion(evaluacion.Resultado.PromocionesAplicadas, promo->IdPromocion);
       lista.Promociones.append(activa);
     }
+  } catch (const LecturaFallida&) {
+    throw;  // said in the reader's words below
   } catch (const std::exception& e) {
     lista.Promociones.clear();
     lista.Mensaje = QStringLiteral("Error al consultar las promociones: ") + QString::fromUtf8(e.what());

@@ -264,14 +264,17 @@ class Venta : public QObject {
   ResultadoVenta AgregarPorCodigo(const QString& texto, bool modoGerenteActivo, const TProducto& elegido);
 
   // The manual tab: the look-up of the typed product and its price for a
-  // chosen unit, then "&Agregar".
+  // chosen unit, then "&Agregar". A unit's factor that cannot be read: the
+  // look-up and the add refuse in the reader's words, the price throws its
+  // LecturaFallida.
   ProductoManual BuscarProductoManual(const QString& texto);
   QString PrecioManual(const TProducto& producto, const QString& claveUnidad);
   ResultadoVenta AgregarManual(const EntradaManual& entrada);
 
   // The search modal's list for the sale's customer (products, then its
   // packages); the magnifier's look-up by number; a product chosen from a
-  // list or the magnifier set up for the manual tab (unit, factor, price).
+  // list or the magnifier set up for the manual tab (unit, factor, price);
+  // refused, with no product, when its units cannot be read.
   AProducto BuscarProductos(const QString& codigo, const QString& descripcion);
   ProductoManual BuscarProductoPorNumero(const QString& numero);
   ProductoManual ElegirProductoManual(const TProducto& producto);
@@ -334,7 +337,8 @@ class Venta : public QObject {
   const ContextoCaja& Caja() const { return caja_; }
   // The rows the layers or characteristics modal offers for the product,
   // by the rules of this sale (the quick sale's too); nullopt: the product
-  // is sold from its own stock.
+  // is sold from its own stock. A unit that cannot be read throws its
+  // LecturaFallida.
   std::optional<ResultadoVenta> OfertaExistencias(const TProducto& producto) {
     return AbrirSeleccion(producto);
   }

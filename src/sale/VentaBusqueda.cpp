@@ -25,7 +25,7 @@ ProductoManual Venta::BuscarProductoPorNumero(const QString& numero) try {
   return fallido;
 }
 
-ProductoManual Venta::ElegirProductoManual(const TProducto& producto) {
+ProductoManual Venta::ElegirProductoManual(const TProducto& producto) try {
   ProductoManual manual;
   manual.Producto = producto;
   manual.Unidad = catalogo_.UnidadProducto(producto);
@@ -39,6 +39,11 @@ ProductoManual Venta::ElegirProductoManual(const TProducto& producto) {
   manual.Precio = PrecioManual(producto, manual.ClaveUnidad);
   manual.resultado.estado = ResultadoVenta::Estado::Modificado;
   return manual;
+} catch (const LecturaFallida& e) {
+  // Never a product shown with a price per a unit whose factor was not read.
+  ProductoManual fallido;
+  fallido.resultado = respuestas::SinLectura(e);
+  return fallido;
 }
 
 }  // namespace zarvo

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AlmacenVenta.h"
+#include "core/LecturaFallida.h"
 #include "payment/AlmacenCobroBD.h"
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
@@ -244,6 +245,37 @@ TEST_F(CambiosVenta, TheHeldSalesLinesAreStoredAsTheyChange) {
   ajena[0].Total = 1;
   const std::string antes = Huella();
   EXPECT_EQ(ActualizarVentaEnEspera(conexion, 3, 40, {9, 1.5, 6}, ajena).IdRespuesta, -1);
+  EXPECT_EQ(Huella(), antes);
+}
+
+// An order's lines whose units cannot be read are neither an order without
+// lines nor lines at factor 1: every reader of them refuses, and a held
+// sale's change stores nothing.
+TEST_F(CambiosVenta, AnOrdersLinesWhoseUnitsCannotBeReadAreRefusedNotTakenForNone) {
+  PedidoEnEspera();
+  conexion.Ejecutar("DROP TABLE IdsUnidadesMedida");
+  const QString mensaje =
+      QStringLiteral("No se pudo leer la unidad de medida: no such table: IdsUnidadesMedida");
+  const struct {
+    const char* lector;
+    APedidoDetalle (*leer)(bd::Conexion&, int);
+  } lectores[] = {
+      {"the held sale's lines", ObtenerDetallesPedidoVigentes},
+      {"every line", ObtenerDetallesPedido},
+      {"the upload's lines", LeerDetallesPedido},
+  };
+  for (const auto& l : lectores) {
+    SCOPED_TRACE(l.lector);
+    try {
+      const APedidoDetalle leidas = l.leer(conexion, 40);
+      ADD_FAILURE() << leidas.size() << " lines read";
+    } catch (const LecturaFallida& e) {
+      EXPECT_EQ(e.Mensaje(), mensaje);
+    }
+  }
+  APedidoDetalle detalle{Linea(3, 20)};
+  const std::string antes = Huella();
+  EXPECT_EQ(ActualizarVentaEnEspera(conexion, 1, 40, {}, detalle).IdRespuesta, -1);
   EXPECT_EQ(Huella(), antes);
 }
 

@@ -1,7 +1,8 @@
 // A reader that cannot read what a sale or a payment is priced with makes
 // the step refuse in the cashier's words; it never hands back an empty
 // answer that prices a line without its taxes, at cost 0, in the wrong
-// currency or without the customer's choices.
+// currency or unit, without its promotions or without the customer's
+// choices.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "payment/ProcesoPago.h"
 #include "payment/TiposCambioBD.h"
 #include "payment/VentaCobroPrueba.h"
+#include "sale/CatalogoPromocionesBD.h"
 #include "sale/CatalogoVentaBD.h"
 #include "sale/ConsultaPrecioProducto.h"
 #include "sale/Venta.h"
@@ -27,14 +29,19 @@ const char* const kSinProducto = "No se pudo leer el producto: ";
 const char* const kSinCosto = "No se pudo leer el costo del producto: ";
 const char* const kSinCliente = "No se pudo leer el cliente: ";
 const char* const kSinTipoCambio = "No se pudo leer el tipo de cambio: ";
+const char* const kSinUnidad = "No se pudo leer la unidad de medida: ";
+const char* const kSinConversion = "No se pudo leer la conversión de unidades: ";
+const char* const kSinPromociones = "No se pudieron leer las promociones del producto: ";
 const QDateTime kHoy(QDate(2026, 3, 10), QTime(12, 0));
 
-// A peso sale over a small store whose product 1 pays IVA; the company checks
-// prices against cost. The readers fail as a store does when a table lost a
-// column or the table itself.
+// A peso sale over a small store whose product 1 pays IVA and product 2 is
+// priced by the kilo and sold by the gram; every product has 10 % off for
+// every customer, and the company checks prices against cost. The readers
+// fail as a store does when a table lost a column or the table itself.
 struct LectoresFallidos {
   pruebas::TiendaCatalogo t;
   CatalogoVentaBD catalogo{t.conexion, 1};
+  CatalogoPromocionesBD promociones{t.conexion, 1};
   ContextoCaja caja;
   TiposCambioBD tipos{t.conexion, caja, [] { return kHoy; }};
   std::unique_ptr<Venta> venta;
@@ -44,6 +51,21 @@ struct LectoresFallidos {
   LectoresFallidos() {
     t.AgregarProducto({.id = 1, .codigo = QStringLiteral("P1"), .barcode = QStringLiteral("7501")});
     t.AgregarImpuesto(1, 1, QStringLiteral("IVA"), 0.16, kNoAfectaSubTotal, 1);
+    t.AgregarProducto({.id = 2,
+                       .codigo = QStringLiteral("P2"),
+                       .barcode = QStringLiteral("7502"),
+                       .precio1 = 200,
+                       .unidad = QStringLiteral("KGM"),
+                       .usaUnidades = 1,
+                       .claveVenta = QStringLiteral("GRM")});
+    t.AgregarUnidad(1, QStringLiteral("KGM"), QStringLiteral("Kilogramo"));
+    t.AgregarUnidad(2, QStringLiteral("GRM"), QStringLiteral("Gramo"));
+    t.AgregarConversion(1, 1, 2, 1000);
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsPromociones (IdPromocionServidor, Nombre, IdTipoPromocion, MontoPorcentaje, "
+        "IdEstatusPromocion, AplicaTodosProductos, AplicaTodosClientes, TipoDescuento, PeriodoPromocion, "
+        "IdEmpresa, Horario1, Horario2, Horario3) "
+        "VALUES (4, 'Diez', 1, 10, '1', '-1', '-1', 'A', 'ABIERTO', 1, '0', '0', '0')");
     t.AgregarConfiguracion(QStringLiteral("ValidacionCostoProductoParaVenta"), QStringLiteral("1"));
     caja.IdEmpresaActual = 1;
     caja.IdMonedaEmpresa = 1;
@@ -52,10 +74,21 @@ struct LectoresFallidos {
     dolar.IdEmpresa = 1;
     dolar.Clave = QStringLiteral("USD");
     venta = std::make_unique<Venta>(catalogo, tipos, caja);
+    venta->EstablecerCatalogoPromociones(&promociones);
     venta->EstablecerCliente(cliente);
   }
 
   TProducto Producto() { return catalogo.ProductoPorCodigo(QStringLiteral("7501")); }
+  // Register 3 with its folios: a quick sale's entry would be stored.
+  void CajaConFolios() {
+    t.conexion.Ejecutar(
+        "INSERT INTO idsInformacionVendedor (IdCaja, Caja, SerieVenta, FolioVenta, TipoCaja, IdEmpresa, "
+        "IdUsuarioVendedor) VALUES (3, 'Caja 1', 'A', '125', 1, 1, '44')");
+    caja.CajaActual.IdCaja = 3;
+    caja.CajaActual.SerieVenta = QStringLiteral("A");
+    caja.CajaActual.FolioVenta = QStringLiteral("125");
+    caja.EmpresaActual.FacturacionGlobal = true;
+  }
   int Contar(const char* sql) {
     bd::Sentencia s = t.conexion.Preparar(sql);
     return s.Siguiente() ? int(s.Entero64En(0)) : -1;
@@ -118,8 +151,20 @@ TEST(LectoresFallidos, EachReaderThatFailsRefusesTheStepAndLeavesTheTicketAsItWa
   const Accion sinTiposCambio = [](LectoresFallidos& f) {
     f.t.conexion.Ejecutar("DROP TABLE IdsTiposCambio");
   };
+  const Accion sinUnidades = [](LectoresFallidos& f) {
+    f.t.conexion.Ejecutar("DROP TABLE IdsUnidadesMedida");
+  };
+  const Accion sinConversiones = [](LectoresFallidos& f) {
+    f.t.conexion.Ejecutar("DROP TABLE IdsConversionesUnidadesMedida");
+  };
+  const Accion sinPromociones = [](LectoresFallidos& f) {
+    f.t.conexion.Ejecutar("DROP TABLE IdsPromociones");
+  };
   const Paso escanear = [](LectoresFallidos& f) {
     return f.venta->AgregarPorCodigo(QStringLiteral("7501"), false);
+  };
+  const Paso gramos = [](LectoresFallidos& f) {
+    return f.venta->AgregarPorCodigo(QStringLiteral("250*7502"), false);
   };
   const struct {
     const char* caso;
@@ -127,7 +172,8 @@ TEST(LectoresFallidos, EachReaderThatFailsRefusesTheStepAndLeavesTheTicketAsItWa
     Paso paso;      // a step given a product read before breaks the store itself
     const char* mensaje;
     const char* tecnico;
-    const char* consultaPrecio;  // the price check's refusal, when it reads the same
+    const char* consultaPrecio;         // the price check's refusal, when it reads the same
+    const char* codigoConsulta = "P1";  // the product it asks for
   } casos[] = {
       {"the product, scanned", sinArticulos, escanear, kSinProducto, "no such table: IdsArticulos",
        kSinProducto},
@@ -184,6 +230,53 @@ TEST(LectoresFallidos, EachReaderThatFailsRefusesTheStepAndLeavesTheTicketAsItWa
          f.venta->EstablecerMonedaVenta(f.dolar);
        },
        escanear, kSinTipoCambio, "no such table: IdsTiposCambio", nullptr},
+      {"the conversion of a product sold by the gram", sinConversiones, gramos, kSinConversion,
+       "no such table: IdsConversionesUnidadesMedida", kSinConversion, "P2"},
+      {"the units of a product sold by the gram", sinUnidades, gramos, kSinUnidad,
+       "no such table: IdsUnidadesMedida", kSinUnidad, "P2"},
+      {"a unit whose factor the store lacks",
+       [](LectoresFallidos& f) {
+         f.t.conexion.Ejecutar("DROP TABLE IdsUnidadesMedida");
+         f.t.conexion.Ejecutar(
+             "CREATE TABLE IdsUnidadesMedida (IdUnidadMedida INTEGER, IdEmpresa INTEGER, ClaveUnidad TEXT, "
+             "ClaveSAT TEXT, Descripcion TEXT, UsaBascula INTEGER, IdUnidadTORVANE INTEGER, "
+             "NumeroDecimales INTEGER)");
+         f.t.conexion.Ejecutar(
+             "INSERT INTO IdsUnidadesMedida (IdUnidadMedida, IdEmpresa, ClaveUnidad) VALUES (1, 1, 'KGM')");
+       },
+       gramos, kSinUnidad, "Columna desconocida: FactorConversion", kSinUnidad, "P2"},
+      {"the units of the manual tab's product", sinConversiones,
+       [](LectoresFallidos& f) { return f.venta->BuscarProductoManual(QStringLiteral("P2")).resultado; },
+       kSinConversion, "no such table: IdsConversionesUnidadesMedida", nullptr},
+      {"the unit chosen on the manual tab", [](LectoresFallidos&) {},
+       [](LectoresFallidos& f) {
+         EntradaManual entrada;
+         entrada.TextoProducto = QStringLiteral("P2");
+         entrada.Producto = f.catalogo.ProductoPorCodigo(QStringLiteral("7502"));
+         entrada.Cantidad = QStringLiteral("250");
+         // The kilo's price, as the tab shows it for a gram read at factor 1.
+         entrada.Precio = QStringLiteral("200.00");
+         entrada.ClaveUnidad = QStringLiteral("GRM");
+         f.t.conexion.Ejecutar("DROP TABLE IdsConversionesUnidadesMedida");
+         return f.venta->AgregarManual(entrada);
+       },
+       kSinConversion, "no such table: IdsConversionesUnidadesMedida", nullptr},
+      {"the promotions of a product new to the ticket", sinPromociones, gramos, kSinPromociones,
+       "no such table: IdsPromociones", nullptr},
+      {"a promotion whose row lacks its hours",
+       [](LectoresFallidos& f) {
+         f.t.conexion.Ejecutar(
+             "CREATE TABLE SinHorarios AS SELECT IdPromocionServidor, Nombre, Descripcion, IdTipoPromocion, "
+             "TipoPromocion, MontoPrecio, MontoPorcentaje, Cantidad1, Cantidad2, IdEstatusPromocion, "
+             "AplicaTodosProductos, AplicaTodosClientes, TipoDescuento, PeriodoPromocion, FechaInicial, "
+             "FechaFinal, IdEmpresa FROM IdsPromociones");
+         f.t.conexion.Ejecutar("DROP TABLE IdsPromociones");
+         f.t.conexion.Ejecutar("ALTER TABLE SinHorarios RENAME TO IdsPromociones");
+       },
+       gramos, kSinPromociones, "Columna desconocida: Horario1", nullptr},
+      {"the promotions of the ticket priced again in another list", sinPromociones,
+       [](LectoresFallidos& f) { return f.venta->ActualizarPreciosListaCliente(); }, kSinPromociones,
+       "no such table: IdsPromociones", nullptr},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -202,41 +295,70 @@ TEST(LectoresFallidos, EachReaderThatFailsRefusesTheStepAndLeavesTheTicketAsItWa
     if (!c.consultaPrecio) continue;
     ClienteConsultaPrecio cliente;
     cliente.IdCliente = f.cliente.IdCliente;
-    const PrecioConsultado precio = ConsultarPrecioProducto(f.catalogo, QStringLiteral("P1"), 0, cliente,
-                                                            f.caja.FormatoNumero, f.caja.FormatoMoneda);
+    const PrecioConsultado precio =
+        ConsultarPrecioProducto(f.catalogo, QString::fromUtf8(c.codigoConsulta), 0, cliente,
+                                f.caja.FormatoNumero, f.caja.FormatoMoneda);
     EXPECT_EQ(precio.Respuesta.IdRespuesta, 1);
     EXPECT_EQ(precio.Respuesta.MensajeRespuesta,
               QString::fromUtf8(c.consultaPrecio) + QLatin1String(c.tecnico));
   }
 }
 
+// The promotions modal says what it could not read, not that there is none.
+TEST(LectoresFallidos, TheLinesPromotionsThatCannotBeReadAreNotShownAsNone) {
+  LectoresFallidos f;
+  ASSERT_EQ(f.venta->AgregarPorCodigo(QStringLiteral("7501"), false).estado,
+            ResultadoVenta::Estado::Agregado);
+  f.t.conexion.Ejecutar("DROP TABLE IdsPromociones");
+  const PromocionesLinea lista = f.venta->PromocionesDeLinea(0);
+  EXPECT_EQ(lista.Mensaje, QLatin1String(kSinPromociones) + QStringLiteral("no such table: IdsPromociones"));
+  EXPECT_TRUE(lista.Promociones.isEmpty());
+}
+
 TEST(LectoresFallidos, TheQuickSaleRefusesAnEntryWhoseReaderFailedAndStoresNothing) {
+  const EntradaAgil producto1{.Texto = QStringLiteral("7501")};
   const struct {
     const char* caso;
     const char* romper;
     bool enDolares;  // the customer buys in dollars
+    EntradaAgil entrada;
     const char* mensaje;
+    bool enCuadro = true;  // false: said beside the entry, as any line the calculator refuses
   } casos[] = {
-      {"the product", "DROP TABLE IdsArticulos", false,
+      {"the product", "DROP TABLE IdsArticulos", false, producto1,
        "No se pudo leer el producto: no such table: IdsArticulos"},
-      {"the cost", "DROP TABLE Configuraciones", false,
+      {"the cost", "DROP TABLE Configuraciones", false, producto1,
        "No se pudo leer la validación del costo del producto: no such table: Configuraciones"},
-      {"the customer's rate", "DROP TABLE IdsTiposCambio", true,
+      {"the customer's rate", "DROP TABLE IdsTiposCambio", true, producto1,
        "No se pudo leer el tipo de cambio: no such table: IdsTiposCambio"},
+      {"the units the picker offers",
+       "DROP TABLE IdsUnidadesMedida",
+       false,
+       {.Texto = QStringLiteral("7502")},
+       "No se pudo leer la unidad de medida: no such table: IdsUnidadesMedida"},
+      {"the conversion of the unit chosen",
+       "DROP TABLE IdsConversionesUnidadesMedida",
+       false,
+       {.Texto = QStringLiteral("250*7502"), .ClaveUnidad = QStringLiteral("GRM"), .UnidadElegida = true},
+       "No se pudo leer la conversión de unidades: no such table: IdsConversionesUnidadesMedida"},
+      {"the promotions", "DROP TABLE IdsPromociones", false, producto1,
+       "No se pudieron leer las promociones del producto: no such table: IdsPromociones", false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     LectoresFallidos f;
+    f.CajaConFolios();
     LNVentaAgil agil(f.t.conexion, f.catalogo, f.tipos, f.caja);
+    agil.EstablecerCatalogoPromociones(&f.promociones);
     f.t.conexion.Ejecutar(c.romper);
     const ResultadoAgil cliente =
         agil.EstablecerCliente(f.cliente, c.enDolares ? f.dolar : TMoneda{.IdMoneda = 1}, 0);
     // Choosing the customer refuses already when the rate is what failed.
     EXPECT_EQ(cliente.Mensaje, c.enDolares ? QString::fromUtf8(c.mensaje) : QString());
 
-    const ResultadoAgil r = agil.AgregarProducto({.Texto = QStringLiteral("7501")});
+    const ResultadoAgil r = agil.AgregarProducto(c.entrada);
     EXPECT_EQ(r.estado, ResultadoAgil::Estado::Rechazado);
-    EXPECT_TRUE(r.EnCuadroMensaje);
+    EXPECT_EQ(r.EnCuadroMensaje, c.enCuadro);
     EXPECT_EQ(r.Mensaje, QString::fromUtf8(c.mensaje));
     EXPECT_TRUE(agil.Detalle().isEmpty());
     EXPECT_EQ(f.Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);

@@ -322,6 +322,32 @@ TEST_F(BasculaEnPagina, TheManualReadingNeedsTheManualTabAndAProductWithUnits) {
   EXPECT_EQ(Controles(pagina).edtCantidadProducto->text(), QStringLiteral("3"));
 }
 
+// Its unit cannot be read: no weight goes into the quantity in a unit
+// taken at factor 1, and the cashier learns why.
+TEST_F(BasculaEnPagina, AUnitThatCannotBeReadStartsNoReadingAndSaysWhy) {
+  v.sesion.IdEmpresaActual = 1;
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsArticulos (CIDProducto, Codigo, Descripcion, UsaUnidades, IdEmpresa) VALUES "
+      "(40, 'QSO', 'Queso', 1, 1)");
+  v.Bd().Ejecutar("DROP TABLE IdsUnidadesMedida");
+  BasculaFalsa b;
+  b.Peso(6);
+  v.sesion.InfoVendedorActual.UrlBascula = Url(b);
+  v.ventana.MostrarPagina(ui::Pagina::Venta);
+  Controles(pagina).TabControl2->setCurrentWidget(Controles(pagina).tbitemManual);
+  Controles(pagina).edtElementoABuscar->setText(QStringLiteral("QSO"));
+  Controles(pagina).lblClaveUnidadProducto->setText(QStringLiteral("CJA"));
+  Controles(pagina).edtCantidadProducto->setText(QStringLiteral("3"));
+  Controles(bascula).imgBascula->click();
+  ASSERT_TRUE(Terminadas());
+  EXPECT_EQ(b.Peticiones(), 0);
+  EXPECT_EQ(Controles(pagina).edtCantidadProducto->text(), QStringLiteral("3"));
+  EXPECT_EQ(
+      v.avisos.mensajes,
+      QStringList{QStringLiteral("No se pudo leer la unidad de medida: no such table: IdsUnidadesMedida")});
+  EXPECT_TRUE(Controles(bascula).imgBascula->isEnabled());
+}
+
 struct Temporizador {
   const char* nombre;
   std::optional<ui::Pagina> pagina;  // nullopt: a page of no one's

@@ -200,6 +200,49 @@ TEST_F(BusquedaProducto, TheSearchListsProductsThenPackagesAndSaysWhenNothingIsF
   EXPECT_FALSE(b->EsPaqueteProductoManual());
 }
 
+// Milk's conversions lose their factor: neither road chooses it nor opens
+// the search, and the cashier learns what could not be read.
+TEST_F(BusquedaProducto, AProductWhoseUnitsCannotBeReadIsNeitherChosenNorSearchedFor) {
+  Bd().Ejecutar(
+      "CREATE TABLE SinFactor AS SELECT IdConversionUnidadMedida, IdEmpresa, IdUnidadMedida1, "
+      "IdUnidadMedida2, IdConversionTORVANE FROM IdsConversionesUnidadesMedida");
+  Bd().Ejecutar("DROP TABLE IdsConversionesUnidadesMedida");
+  Bd().Ejecutar("ALTER TABLE SinFactor RENAME TO IdsConversionesUnidadesMedida");
+  const struct {
+    const char* camino;
+    std::function<void()> elegir;
+  } caminos[] = {
+      {"the magnifier",
+       [this] {
+         Manual(QStringLiteral("LECHE-1L"));
+         Controles(p).spdbtnBuscarProducto->click();
+       }},
+      {"the search's choice",
+       [this] {
+         Manual(QString());
+         Controles(p).edtElementoABuscar->clear();
+         Controles(p).spdbtnBuscarProducto->click();
+         ASSERT_TRUE(m->Abierta());
+         QTest::keyClicks(Controles(m).edtNoProductoBusqueda, QStringLiteral("LECHE"));
+         QTest::keyClick(Controles(m).edtNoProductoBusqueda, Qt::Key_Return);
+         Elegir(108);
+         Controles(m).spdbtnAgregarProductoEncontrado->click();
+       }},
+  };
+  for (const auto& c : caminos) {
+    SCOPED_TRACE(c.camino);
+    avisos->mensajes.clear();
+    c.elegir();
+    EXPECT_FALSE(m->Abierta());
+    EXPECT_EQ(avisos->mensajes,
+              QStringList{QStringLiteral("No se pudo leer la conversión de unidades: Columna desconocida: "
+                                         "FactorConversion")});
+    EXPECT_TRUE(Controles(p).edtPrecioManual->text().isEmpty());
+    EXPECT_TRUE(Controles(p).layUnidadMedidaProducto->isHidden());
+    EXPECT_TRUE(PaginasHabilitadas());
+  }
+}
+
 TEST_F(BusquedaProducto, APackageChosenOnTheManualTabMarksTheEntryAsAPackage) {
   Manual(QString());
   Controles(p).spdbtnBuscarProducto->click();

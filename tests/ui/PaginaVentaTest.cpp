@@ -434,6 +434,41 @@ TEST_F(PaginaVenta, TheUnitPanelOffersTheBaseUnitAndItsConversionsAndFollowsTheR
   EXPECT_EQ(unidades->currentText(), QStringLiteral("CAJA SUELTA"));
 }
 
+// The conversions lose their factor while milk is on the manual tab: a
+// price shown for the unit before would be taken as one typed for the new
+// unit or list, so there is none, and the cashier learns why.
+TEST_F(PaginaVenta, AUnitWhoseFactorCannotBeReadLeavesTheManualTabWithoutAPrice) {
+  Controles(p).spdbtnManual->click();
+  QTest::keyClicks(Controles(p).edtElementoABuscar, QStringLiteral("LECHE-1L"));
+  QTest::keyClick(Controles(p).edtElementoABuscar, Qt::Key_Return);
+  ASSERT_EQ(Controles(p).edtPrecioManual->text(), QStringLiteral("$24.00"));
+  Bd().Ejecutar(
+      "CREATE TABLE SinFactor AS SELECT IdConversionUnidadMedida, IdEmpresa, IdUnidadMedida1, "
+      "IdUnidadMedida2, IdConversionTORVANE FROM IdsConversionesUnidadesMedida");
+  Bd().Ejecutar("DROP TABLE IdsConversionesUnidadesMedida");
+  Bd().Ejecutar("ALTER TABLE SinFactor RENAME TO IdsConversionesUnidadesMedida");
+  const struct {
+    const char* caso;
+    QComboBox* lista;
+    int indice;
+  } casos[] = {
+      {"another unit", Controles(p).cbUnidadProducto, 0},
+      {"another price list", Controles(p).cbListaPrecios, 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Controles(p).edtPrecioManual->setText(QStringLiteral("$24.00"));
+    avisos->mensajes.clear();
+    c.lista->setCurrentIndex(c.indice);
+    emit c.lista->activated(c.indice);
+    EXPECT_TRUE(Controles(p).edtPrecioManual->text().isEmpty())
+        << Controles(p).edtPrecioManual->text().toStdString();
+    EXPECT_EQ(avisos->mensajes,
+              QStringList{QStringLiteral("No se pudo leer la conversión de unidades: Columna desconocida: "
+                                         "FactorConversion")});
+  }
+}
+
 // The legend takes the larger font for a name of up to 25 characters.
 TEST_F(PaginaVentaSola, TheCompanyLegendsFontFollowsTheLengthOfTheName) {
   const struct {

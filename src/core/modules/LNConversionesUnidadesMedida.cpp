@@ -1,6 +1,6 @@
 #include "core/modules/LNConversionesUnidadesMedida.h"
 
-#include "core/Logs.h"
+#include "core/LecturaFallida.h"
 #include "core/modules/LNUnidadesMedida.h"
 #include "core/store/BaseDatos.h"
 
@@ -23,10 +23,10 @@ AConversionUnidadMedida ObtenerPorUnidad1(bd::Conexion& conexion, int idEmpresa,
       conversiones.append(c);
     }
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral("Error al obtener Conversiones Unidades de Medida "
-                                          "LNConversionesUnidadesMedida.ObtenerPorUnidad1: ") +
-                           QString::fromUtf8(e.what()));
-    return {};
+    // No conversion read is factor 1: the line would be mispriced.
+    LecturaNoHecha(QStringLiteral("Error al obtener Conversiones Unidades de Medida "
+                                  "LNConversionesUnidadesMedida.ObtenerPorUnidad1: "),
+                   QStringLiteral("No se pudo leer la conversión de unidades"), e);
   }
   // After the walk: the unit look-ups run their own statements.
   for (TConversionUnidadMedida& c : conversiones) {

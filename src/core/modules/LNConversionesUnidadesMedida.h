@@ -14,10 +14,13 @@ class Conexion;
 
 // Conversions between units (IdsConversionesUnidadesMedida): one unit 1
 // equals FactorConversion units 2. A product's base unit is unit 1 and its
-// sale unit unit 2, so the factor is sale units per base unit.
+// sale unit unit 2, so the factor is sale units per base unit. A unit or a
+// conversion that cannot be read (a store failure, an unknown column) is
+// logged and thrown as a LecturaFallida by every reader here: "not found"
+// answers factor 1, which would price a line sold in another unit wrongly.
 
 // Every conversion from the unit (any company), with both units' keys and
-// names filled from the company's units; empty on a store failure (logged).
+// names filled from the company's units.
 AConversionUnidadMedida ObtenerPorUnidad1(bd::Conexion& conexion, int idEmpresa, int idUnidad1);
 
 // The factor of the first conversion from the base unit to the sale unit; 1

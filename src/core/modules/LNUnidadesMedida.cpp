@@ -1,6 +1,6 @@
 #include "core/modules/LNUnidadesMedida.h"
 
-#include "core/Logs.h"
+#include "core/LecturaFallida.h"
 #include "core/store/BaseDatos.h"
 
 namespace zarvo {
@@ -29,9 +29,10 @@ TUnidadMedida PrimeraUnidad(bd::Conexion& conexion, int idEmpresa, QByteArrayVie
     consulta.Enlazar("PValor", valor).Enlazar("PEmpresa", idEmpresa);
     if (consulta.Siguiente()) return LeerUnidad(consulta);
   } catch (const std::exception& e) {
-    EscribirLogExcepciones(
-        QStringLiteral("Error al obtener Conversiones Unidades de Medida LNUnidadesMedida.") +
-        QString::fromLatin1(rutina) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    // An empty unit would be taken for "no unit" and sell at factor 1.
+    LecturaNoHecha(QStringLiteral("Error al obtener Conversiones Unidades de Medida LNUnidadesMedida.") +
+                       QString::fromLatin1(rutina) + QStringLiteral(": "),
+                   QStringLiteral("No se pudo leer la unidad de medida"), e);
   }
   return {};
 }

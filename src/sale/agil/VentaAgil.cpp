@@ -623,6 +623,8 @@ ResultadoAgil LNVentaAgil::UnidadesVenta(const TProducto& producto) {
     r.ClavesUnidades = unidades.Claves;
     r.UnidadSeleccionada = unidades.Seleccionada;
     r.UnidadFija = TienePermisoCapturarUnidadVenta(conexion_, caja_.CajaActual.IdUsuarioVendedor);
+  } catch (const LecturaFallida&) {
+    throw;  // no picker without the units: the entry is refused
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al obtener unidades venta producto. "
                                           "LNUnidadesMedida.ObtenerUnidadesVentaProductoVentaAgil: ") +

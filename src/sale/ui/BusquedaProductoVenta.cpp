@@ -60,7 +60,11 @@ void BusquedaProductoVenta::spdbtnBuscarProductoClick() {
     if (acciones_.IdProductoManual() > 0) return;
     const ProductoManual encontrado = puertos_.venta().BuscarProductoPorNumero(texto);
     if (encontrado.Producto.IdProducto < 1) {
-      AbrirBusqueda();
+      // Not found: looked for in the search; found but not read: said.
+      if (encontrado.resultado.EnCuadroMensaje)
+        tienda_.avisos().Mostrar(encontrado.resultado.Mensaje);
+      else
+        AbrirBusqueda();
       return;
     }
     esPaquete_ = false;
@@ -112,7 +116,15 @@ void BusquedaProductoVenta::ElegidoManual(const TProducto& producto) {
     esPaquete_ = true;
   } else {
     esPaquete_ = false;
-    acciones_.MostrarProductoManual(puertos_.venta().ElegirProductoManual(producto));
+    const ProductoManual elegido = puertos_.venta().ElegirProductoManual(producto);
+    if (elegido.Producto.IdProducto < 1) {
+      // Its units could not be read: nothing is chosen, and the cashier is told.
+      puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+      tienda_.avisos().Mostrar(elegido.resultado.Mensaje);
+      acciones_.EnfocarEntrada();
+      return;
+    }
+    acciones_.MostrarProductoManual(elegido);
   }
   puertos_.entrada.ElegirProducto(producto.NumeroProducto);
   puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);

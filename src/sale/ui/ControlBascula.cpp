@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/modules/LNUnidadesMedida.h"
 #include "core/settings/ArchivoConfiguracion.h"
@@ -126,16 +127,20 @@ void ControlBascula::DamePesoImagenBasculaClick() {
   if (numero.isEmpty()) return;
   bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   const int idEmpresa = tienda_.sesion().IdEmpresaActual;
-  TProducto producto;
+  double factor = 1;
   try {
-    producto = ObtenerProductoPorNumero(conexion, idEmpresa, numero);
+    const TProducto producto = ObtenerProductoPorNumero(conexion, idEmpresa, numero);
+    if (producto.IdProducto < 1 || !producto.UsaUnidades) return;
+    factor =
+        ObtenerUnidadMedidaConClave(conexion, idEmpresa, entrada_.ClaveUnidadProducto()).FactorConversion;
+  } catch (const LecturaFallida& e) {
+    // No weight put in a unit whose factor could not be read.
+    tienda_.avisos().Mostrar(e.Mensaje());
+    return;
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al leer el peso : "));
     return;
   }
-  if (producto.IdProducto < 1 || !producto.UsaUnidades) return;
-  const double factor =
-      ObtenerUnidadMedidaConClave(conexion, idEmpresa, entrada_.ClaveUnidadProducto()).FactorConversion;
 
   ComprobarBascula->stop();
   const UrlBascula url = RevisarUrlBascula(tienda_.sesion().InfoVendedorActual.UrlBascula);

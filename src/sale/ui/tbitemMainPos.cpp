@@ -665,9 +665,8 @@ void tbitemMainPos::Registrar() {
     lblTipoCambioPrecio->setText(venta().MonedaListaPrecio().Clave);
     // The manual tab's product shows the new list's price: "&Agregar" reads it in that list's currency.
     if (estado_->productoManual.IdProducto > 0)
-      edtPrecioManual->setText(venta().PrecioManual(
-          estado_->productoManual,
-          layUnidadMedidaProducto->isHidden() ? QString() : lblClaveUnidadProducto->text()));
+      MostrarPrecioManual(estado_->productoManual,
+                          layUnidadMedidaProducto->isHidden() ? QString() : lblClaveUnidadProducto->text());
     // A list without today's rate asks for it, then prices the ticket.
     const auto repreciar = [this] {
       Atender(venta().ActualizarPreciosListaCliente(), lblInfoProductoEncontrado, {}, true);
@@ -1375,7 +1374,17 @@ void tbitemMainPos::UnidadElegida() {
   if (producto.IdProducto <= 0) return;
   const QString clave = cbUnidadProducto->currentData().toString();
   lblClaveUnidadProducto->setText(clave);
-  edtPrecioManual->setText(venta().PrecioManual(producto, clave));
+  MostrarPrecioManual(producto, clave);
+}
+
+void tbitemMainPos::MostrarPrecioManual(const TProducto& producto, const QString& claveUnidad) {
+  try {
+    edtPrecioManual->setText(venta().PrecioManual(producto, claveUnidad));
+  } catch (const LecturaFallida& e) {
+    // The old unit's price would be taken as a price typed for the new one.
+    edtPrecioManual->clear();
+    tienda_.avisos().Mostrar(e.Mensaje());
+  }
 }
 
 void tbitemMainPos::spdbtnAgregarProductoClick() { AgregarManual(false); }

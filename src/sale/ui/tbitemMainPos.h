@@ -16,6 +16,7 @@ class Venta;
 struct ProductoManual;
 struct ResultadoVenta;
 struct TCliente;
+struct TProducto;
 struct ClienteDefault;
 struct ImpuestoVenta;
 using AImpuestoVenta = QList<ImpuestoVenta>;
@@ -251,6 +252,9 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   void MostrarProductoManual(const ProductoManual& encontrado);
   void ProductoOlvidado();
   void UnidadElegida();
+  // The manual tab's price of the product in that unit; none, and the
+  // reader's words, when the unit's factor cannot be read.
+  void MostrarPrecioManual(const TProducto& producto, const QString& claveUnidad);
   // An answer of the sale: its message where the road shows it, the rate
   // window when a rate is missing (resumed once), the screen otherwise.
   // False when the entry did not go through.
