@@ -177,9 +177,8 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
     CargarMonedaBase(tfrm->almacen().DatosLumeqsysVR(), idMoneda, tfrm->sesion());
   };
   ventana->login().Enganches().CargarMonedaBase = monedaBase;
-  ventana->login().Enganches().Obte4nerMonedaPorIdMoneda = [tfrm](int idMoneda) {
-    return Obte4nerMonedaPorIdMoneda(tfrm->almacen().DatosLumeqsysVR(), idMoneda,
-                                     tfrm->sesion().IdEmpresaActual);
+  ventana->login().Enganches().Obte4nerMonedaPorIdMoneda = [tfrm](int idMoneda, int idEmpresa) {
+    return Obte4nerMonedaPorIdMoneda(tfrm->almacen().DatosLumeqsysVR(), idMoneda, idEmpresa);
   };
   configuracion->CargarMonedaBaseVenta = monedaBase;
   configuracion->ObtenerMoneda = ventana->login().Enganches().Obte4nerMonedaPorIdMoneda;

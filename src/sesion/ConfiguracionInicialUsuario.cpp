@@ -177,9 +177,9 @@ void MostrarLeyendaEmpresa(const ContextoInicioSesion& ctx, int idEmpresa) {
   // The currencies are read by the payment module on the main thread.
   MonedaPorId moneda;
   if (ctx.enganches.Obte4nerMonedaPorIdMoneda)
-    moneda = [&ctx](int id) {
+    moneda = [&ctx](int id, int empresa) {
       TMoneda resultado;
-      ctx.EnPantalla([&] { resultado = ctx.enganches.Obte4nerMonedaPorIdMoneda(id); });
+      ctx.EnPantalla([&] { resultado = ctx.enganches.Obte4nerMonedaPorIdMoneda(id, empresa); });
       return resultado;
     };
   const auto leyenda = LeerLeyendaEmpresa(ctx.conexion, idEmpresa, moneda);

@@ -241,7 +241,7 @@ TEST_F(AlmacenPrueba, CompaniesAndWarehousesOfTheUser) {
   EXPECT_TRUE(empresa.FacturacionGlobal);
   EXPECT_EQ(ObtenerEmpresaPorIdEmpresa(conexion, 9).IdEmpresa, 0);
 
-  const TEmpresaExtra extra = ObtenerEmpresaExtra(conexion, 1, [](int id) {
+  const TEmpresaExtra extra = ObtenerEmpresaExtra(conexion, 1, [](int id, int) {
     TMoneda moneda;
     moneda.IdMoneda = id;
     moneda.Clave = QStringLiteral("M%1").arg(id);
@@ -254,7 +254,7 @@ TEST_F(AlmacenPrueba, CompaniesAndWarehousesOfTheUser) {
 
   // A list whose currency cannot be read is not a list in the company's
   // currency: the failure goes on in the cashier's words.
-  const auto sinLeer = [](int) -> TMoneda {
+  const auto sinLeer = [](int, int) -> TMoneda {
     throw LecturaFallida(QStringLiteral("No se pudo leer la moneda"),
                          std::runtime_error("database is locked"));
   };

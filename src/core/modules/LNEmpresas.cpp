@@ -32,7 +32,7 @@ TEmpresaExtra ObtenerEmpresaExtra(bd::Conexion& conexion, int idEmpresa, const M
                                            &extra.MonedaPrecioProducto9, &extra.MonedaPrecioProducto10};
     for (int i = 0; i < 10; ++i) {
       const QByteArray columna = "IdMonedaPrecioProducto" + QByteArray::number(i + 1);
-      if (monedaPorId) *monedas[i] = monedaPorId(consulta.Entero(columna.toStdString()));
+      if (monedaPorId) *monedas[i] = monedaPorId(consulta.Entero(columna.toStdString()), idEmpresa);
     }
   } catch (const std::exception& e) {
     // Lists without their currencies would be priced in the company's own.

@@ -20,8 +20,10 @@ struct clEmpresa;
 // of the price lists' currencies: a failure is logged and gives the neutral
 // result named on each.
 
-// The currency of a currency id, as the payment module reads it.
-using MonedaPorId = std::function<TMoneda(int idMoneda)>;
+// The currency of a currency id in a company, as the payment module reads
+// it. The company is the one whose lists are read, which a settings save
+// reads before the session takes it.
+using MonedaPorId = std::function<TMoneda(int idMoneda, int idEmpresa)>;
 
 // The price-list currencies of a company; no row gives both ids 0. Each
 // currency comes from monedaPorId (left empty when none is given). A store
