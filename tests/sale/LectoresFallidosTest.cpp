@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "AyudaCatalogo.h"
 #include "core/Logs.h"
+#include "payment/LNTiposCambio.h"
 #include "payment/ProcesoPago.h"
 #include "payment/TiposCambioBD.h"
 #include "payment/VentaCobroPrueba.h"
@@ -56,6 +58,15 @@ struct LectoresFallidos {
   }
 
   TProducto Producto() { return catalogo.ProductoPorCodigo(QStringLiteral("7501")); }
+  void TipoCambioDolarHoy(double valor) {
+    t.conexion
+        .Preparar(
+            "INSERT INTO IdsTiposCambio (Valor, FechaAplica, IdEmpresa, ClaveMoneda) VALUES (:PV, :PF, 1, "
+            "'USD')")
+        .Enlazar("PV", valor)
+        .Enlazar("PF", TextoFechaAplica(kHoy))
+        .Ejecutar();
+  }
   int Contar(const char* sql) {
     bd::Sentencia s = t.conexion.Preparar(sql);
     return s.Siguiente() ? int(s.Entero64En(0)) : -1;
@@ -180,8 +191,9 @@ TEST(LectoresFallidos, EachReaderThatFailsRefusesTheStepAndLeavesTheTicketAsItWa
        "no such table: IdsTiposCambio", nullptr},
       {"the rate of an entry in dollars",
        [](LectoresFallidos& f) {
-         f.t.conexion.Ejecutar("DROP TABLE IdsTiposCambio");
+         f.TipoCambioDolarHoy(17.5);
          f.venta->EstablecerMonedaVenta(f.dolar);
+         f.t.conexion.Ejecutar("DROP TABLE IdsTiposCambio");
        },
        escanear, kSinTipoCambio, "no such table: IdsTiposCambio", nullptr},
   };
@@ -213,34 +225,83 @@ TEST(LectoresFallidos, EachReaderThatFailsRefusesTheStepAndLeavesTheTicketAsItWa
 TEST(LectoresFallidos, TheQuickSaleRefusesAnEntryWhoseReaderFailedAndStoresNothing) {
   const struct {
     const char* caso;
-    const char* romper;
-    bool enDolares;  // the customer buys in dollars
+    std::vector<const char*> romper;
+    bool enDolares;  // the customer buys in dollars (today's rate not yet given)
     const char* mensaje;
   } casos[] = {
-      {"the product", "DROP TABLE IdsArticulos", false,
+      {"the product",
+       {"DROP TABLE IdsArticulos"},
+       false,
        "No se pudo leer el producto: no such table: IdsArticulos"},
-      {"the cost", "DROP TABLE Configuraciones", false,
+      {"the cost",
+       {"DROP TABLE Configuraciones"},
+       false,
        "No se pudo leer la validación del costo del producto: no such table: Configuraciones"},
-      {"the customer's rate", "DROP TABLE IdsTiposCambio", true,
+      {"the customer's rate",
+       {"DROP TABLE IdsTiposCambio"},
+       true,
        "No se pudo leer el tipo de cambio: no such table: IdsTiposCambio"},
+      {"the customer's broken-out taxes",
+       {"DROP TABLE IdsClientes",
+        "CREATE TABLE IdsClientes (ID INTEGER PRIMARY KEY, CIDCliente INTEGER, Desglosar TEXT)"},
+       false,
+       "No se pudo leer el cliente: no such column: DesglosarImpuestos"},
+      {"the product's taxes",
+       {"DROP TABLE idsProductosImpuestos"},
+       false,
+       "No se pudieron leer los impuestos del producto: no such table: idsProductosImpuestos"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     LectoresFallidos f;
     LNVentaAgil agil(f.t.conexion, f.catalogo, f.tipos, f.caja);
-    f.t.conexion.Ejecutar(c.romper);
-    const ResultadoAgil cliente =
-        agil.EstablecerCliente(f.cliente, c.enDolares ? f.dolar : TMoneda{.IdMoneda = 1}, 0);
-    // Choosing the customer refuses already when the rate is what failed.
-    EXPECT_EQ(cliente.Mensaje, c.enDolares ? QString::fromUtf8(c.mensaje) : QString());
+    // A customer whose rate cannot be read is not taken: that one is chosen first.
+    if (c.enDolares) agil.EstablecerCliente(f.cliente, f.dolar, 0);
+    for (const char* sql : c.romper) f.t.conexion.Ejecutar(sql);
+    if (!c.enDolares) agil.EstablecerCliente(f.cliente, TMoneda{.IdMoneda = 1}, 0);
+    ASSERT_EQ(agil.Cliente().IdCliente, f.cliente.IdCliente);
 
     const ResultadoAgil r = agil.AgregarProducto({.Texto = QStringLiteral("7501")});
     EXPECT_EQ(r.estado, ResultadoAgil::Estado::Rechazado);
     EXPECT_TRUE(r.EnCuadroMensaje);
+    EXPECT_FALSE(r.LimpiarEdit) << "the typed code was erased";
     EXPECT_EQ(r.Mensaje, QString::fromUtf8(c.mensaje));
     EXPECT_TRUE(agil.Detalle().isEmpty());
     EXPECT_EQ(f.Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
   }
+}
+
+// A dollar customer's sale with today's rate; then another customer, in
+// euros, is chosen while the rates cannot be read.
+TEST(LectoresFallidos, ARefusedRateLeavesTheSalesCurrencyRateAndRateIdAsTheyWere) {
+  LectoresFallidos f;
+  f.TipoCambioDolarHoy(17.5);
+  const TMoneda euro{.IdMoneda = 3, .IdEmpresa = 1, .Clave = QStringLiteral("EUR")};
+  const ClienteVenta otro{6, QStringLiteral("C6"), QStringLiteral("Otro"), 1};
+  const QString mensaje = QLatin1String(kSinTipoCambio) + QStringLiteral("no such table: IdsTiposCambio");
+  ASSERT_EQ(f.venta->EstablecerMonedaVenta(f.dolar).estado, ResultadoVenta::Estado::Modificado);
+  const int idDolar = f.venta->IdTipoCambioVenta();
+  ASSERT_GT(idDolar, 0);
+  LNVentaAgil agil(f.t.conexion, f.catalogo, f.tipos, f.caja);
+  ASSERT_EQ(agil.EstablecerCliente(f.cliente, f.dolar, 0).estado, ResultadoAgil::Estado::Modificado);
+  f.t.conexion.Ejecutar("ALTER TABLE IdsTiposCambio RENAME TO TiposCambioFuera");
+
+  const ResultadoVenta venta = f.venta->EstablecerMonedaVenta(euro);
+  EXPECT_EQ(venta.estado, ResultadoVenta::Estado::Rechazado);
+  EXPECT_EQ(venta.Mensaje, mensaje);
+  EXPECT_EQ(f.venta->IdMonedaVenta(), 2);
+  EXPECT_EQ(f.venta->ClaveMonedaVenta(), QStringLiteral("USD"));
+  EXPECT_DOUBLE_EQ(f.venta->TipoCambioVenta(), 17.5);
+  EXPECT_EQ(f.venta->IdTipoCambioVenta(), idDolar);
+
+  const ResultadoAgil agilRechazo = agil.EstablecerCliente(otro, euro, 0);
+  EXPECT_EQ(agilRechazo.estado, ResultadoAgil::Estado::Rechazado);
+  EXPECT_TRUE(agilRechazo.EnCuadroMensaje);
+  EXPECT_EQ(agilRechazo.Mensaje, mensaje);
+  EXPECT_EQ(agil.Cliente().IdCliente, f.cliente.IdCliente) << "the customer was taken";
+  EXPECT_EQ(agil.MonedaCliente().Clave, QStringLiteral("USD"));
+  EXPECT_EQ(agil.ClientePrecio().ClaveMoneda, QStringLiteral("USD"));
+  EXPECT_DOUBLE_EQ(agil.TipoCambioCliente(), 17.5);
 }
 
 // Nothing to the store when a rate of the payment's forms cannot be read.

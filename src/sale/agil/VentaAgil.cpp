@@ -222,12 +222,13 @@ ResultadoAgil LNVentaAgil::EstablecerCliente(const ClienteVenta& cliente, const 
                                              double descuentoCliente) {
   LimpiarVentaAgil();
   Venta& venta = p_->venta;
+  // The currency first: a customer whose rate cannot be read is not taken.
+  const ResultadoVenta moneda = venta.EstablecerMonedaVenta(monedaCliente);
+  if (moneda.estado == ResultadoVenta::Estado::Rechazado) return SinLectura(moneda.Mensaje);
   venta.EstablecerCliente(cliente);
   venta.EstablecerDescuentoCategoriaPrecio(descuentoCliente);
   monedaCliente_ = monedaCliente;
   tipoCambioEditable_ = true;
-  const ResultadoVenta moneda = venta.EstablecerMonedaVenta(monedaCliente);
-  if (moneda.estado == ResultadoVenta::Estado::Rechazado) return SinLectura(moneda.Mensaje);
   ResultadoAgil r;
   if (moneda.estado == ResultadoVenta::Estado::SolicitarTipoCambio) {
     r.estado = Estado::SolicitarTipoCambio;
@@ -664,10 +665,12 @@ ResultadoAgil LNVentaAgil::AgregarLinea(LineaVenta nueva) { return AgregarLineas
 ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
   if (nuevas.isEmpty()) return Rechazo(QStringLiteral("No se encontró el producto"), true);
   const EstadoPromociones promocionesAntes = p_->promociones;
-  // A missing rate opens its window; an amount out of range is refused.
+  // A missing rate opens its window; a refusal keeps its message box, and
+  // then the typed entry too, as the sale page does.
   const auto sinCalculo = [&](const ResultadoVenta& motivo) {
     p_->promociones = promocionesAntes;
-    if (motivo.estado != ResultadoVenta::Estado::SolicitarTipoCambio) return Rechazo(motivo.Mensaje, true);
+    if (motivo.estado != ResultadoVenta::Estado::SolicitarTipoCambio)
+      return motivo.EnCuadroMensaje ? SinLectura(motivo.Mensaje) : Rechazo(motivo.Mensaje, true);
     ResultadoAgil r;
     r.estado = Estado::SolicitarTipoCambio;
     r.ContextoTipoCambio = kContextoTipoCambioCliente;
