@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "ControlesVentaAgil.h"
+#include "core/AvisosCajero.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -398,6 +399,34 @@ TEST_F(PantallaVentaAgil, AltXChecksAPriceAndLeavesTheSaleAsItWas) {
   EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
   EXPECT_EQ(Renglones().Cantidad(), 2);
   EXPECT_EQ(ctl->lblTotalVentaAgil->text(), total);
+}
+
+// The price check's label gets the cashier's sentence; the store's own
+// text goes to the exception log.
+TEST_F(PantallaVentaAgil, APriceCheckWhoseReaderFailsSaysSoInTheCashiersWords) {
+  const struct {
+    const char* romper;
+    const char* tecnico;
+    const char* reparar;
+  } casos[] = {
+      {"ALTER TABLE IdsArticulos RENAME TO ArticulosFuera", "no such table: IdsArticulos",
+       "ALTER TABLE ArticulosFuera RENAME TO IdsArticulos"},
+      {"ALTER TABLE idsProductosImpuestos RENAME TO ImpuestosFuera", "no such table: idsProductosImpuestos",
+       "ALTER TABLE ImpuestosFuera RENAME TO idsProductosImpuestos"},
+  };
+  ElegirVentaAgil();
+  Alt('X');
+  ASSERT_TRUE(ctl->recFondoConsultarPrecioProducto->isVisible());
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.romper);
+    v.Bd().Ejecutar(c.romper);
+    ctl->edtProductoPrecioProducto->setText(QStringLiteral("7501026005947"));
+    QTest::mouseClick(ctl->spdbtnConsultarPrecioProducto, Qt::LeftButton);
+    EXPECT_EQ(ctl->lblPrecioProductoConsultarPrecioProducto->text(),
+              MensajeParaCajero(QString::fromUtf8(c.tecnico)));
+    EXPECT_TRUE(v.carpeta.Leer(QLatin1String(kLogExcepciones)).contains(QLatin1String(c.tecnico)));
+    v.Bd().Ejecutar(c.reparar);
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "core/Avisos.h"
+#include "core/AvisosCajero.h"
 #include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
@@ -739,7 +740,9 @@ bool tbiVentaAgil::MoverSeleccion(int paso) {
   return true;
 }
 
-void tbiVentaAgil::MostrarMensaje(const QString& texto) { lblMensajeVentaAgil->setText(texto); }
+void tbiVentaAgil::MostrarMensaje(const QString& texto) {
+  lblMensajeVentaAgil->setText(TextoParaCajero(texto));
+}
 
 void tbiVentaAgil::OcultarAyuda() { recFondoAyudaVentaAgil->hide(); }
 
@@ -1095,7 +1098,7 @@ void tbiVentaAgil::spdbtnAceptarDescuentoVentaAgilClick() {
                                                estado_->idDetalleValor, tienda_.sesion().ModoGerenteActivo);
   if (r.estado == ResultadoAgil::Estado::Rechazado) {
     // The modal stays with the typed text, and the sale as it was.
-    lblMensajeDescuentoVentaAgil->setText(r.Mensaje);
+    lblMensajeDescuentoVentaAgil->setText(TextoParaCajero(r.Mensaje));
     return;
   }
   Refrescar();
@@ -1116,7 +1119,7 @@ void tbiVentaAgil::spdbtnConsultarPrecioProductoClick() {
   try {
     productos = estado_->almacenada->catalogo.ProductosPorNumeroPorCodigo(codigo);
   } catch (const LecturaFallida& e) {
-    lblPrecioProductoConsultarPrecioProducto->setText(e.Mensaje());
+    lblPrecioProductoConsultarPrecioProducto->setText(TextoParaCajero(e.Mensaje()));
     return;
   }
   if (productos.size() < 2 || !MostrarProductosMismoCodigo) {
@@ -1145,9 +1148,9 @@ void tbiVentaAgil::MostrarPrecioConsultado(const QString& codigo, int idProducto
     consulta.Respuesta.MensajeRespuesta = e.Mensaje();
   }
   // A code that prices nothing says why rather than leaving an empty label.
-  lblPrecioProductoConsultarPrecioProducto->setText(consulta.Respuesta.IdRespuesta == 0
-                                                        ? consulta.Respuesta.ValorRespuesta
-                                                        : consulta.Respuesta.MensajeRespuesta);
+  lblPrecioProductoConsultarPrecioProducto->setText(
+      consulta.Respuesta.IdRespuesta == 0 ? consulta.Respuesta.ValorRespuesta
+                                          : TextoParaCajero(consulta.Respuesta.MensajeRespuesta));
 }
 
 void tbiVentaAgil::spdbtnReferenciaVentaAgilClick() {
