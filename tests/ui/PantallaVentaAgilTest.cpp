@@ -429,4 +429,37 @@ TEST_F(PantallaVentaAgil, APriceCheckWhoseReaderFailsSaysSoInTheCashiersWords) {
   }
 }
 
+// A customer refused for its currency or rate leaves the sale with no
+// customer at all: the one before is not sold to either.
+TEST_F(PantallaVentaAgil, ACustomerWhoseCurrencyOrRateCannotBeReadLeavesNoCustomer) {
+  const struct {
+    const char* romper;
+    const char* mensaje;
+    const char* reparar;
+  } casos[] = {
+      {"ALTER TABLE IdsMonedas RENAME TO MonedasFuera",
+       "No se pudo leer la moneda: no such table: IdsMonedas",
+       "ALTER TABLE MonedasFuera RENAME TO IdsMonedas"},
+      {"ALTER TABLE IdsTiposCambio RENAME TO TiposFuera",
+       "No se pudo leer el tipo de cambio: no such table: IdsTiposCambio",
+       "ALTER TABLE TiposFuera RENAME TO IdsTiposCambio"},
+  };
+  ElegirVentaAgil();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.romper);
+    ElegirClienteNumero(QStringLiteral("0001"));
+    ASSERT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+    v.avisos.mensajes.clear();
+    v.Bd().Ejecutar(c.romper);
+    ElegirClienteNumero(QStringLiteral("0004"));
+    EXPECT_EQ(v.avisos.mensajes, QStringList{QString::fromUtf8(c.mensaje)});
+    EXPECT_TRUE(ctl->lblClienteVentaAgil->text().isEmpty());
+
+    Ingresar(QStringLiteral("PAN-CONCHA"));
+    EXPECT_EQ(Renglones().Cantidad(), 0);
+    EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), QStringLiteral("Indique un Cliente"));
+    v.Bd().Ejecutar(c.reparar);
+  }
+}
+
 }  // namespace

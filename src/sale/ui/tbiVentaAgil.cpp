@@ -909,14 +909,24 @@ void tbiVentaAgil::EstablecerCliente(const ClienteVenta& cliente, int idMoneda) 
   } catch (const LecturaFallida& e) {
     // Not taken in a currency that could not be read: the next entry to the
     // page chooses the customer again.
-    estado_->clienteElegido = false;
+    QuitarCliente();
     tienda_.avisos().Mostrar(e.Mensaje());
     return;
   }
   if (moneda.IdMoneda <= 0) moneda.IdMoneda = idMoneda;
   ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
   edtReferenciaVentaAgil->clear();
-  ProductoIngresado(Venta().EstablecerCliente(cliente, moneda));
+  const ResultadoAgil r = Venta().EstablecerCliente(cliente, moneda);
+  // Nor in one whose rate could not be read.
+  if (r.estado == ResultadoAgil::Estado::Rechazado) QuitarCliente();
+  ProductoIngresado(r);
+}
+
+void tbiVentaAgil::QuitarCliente() {
+  // The previous customer, maybe of another company, is not sold to either.
+  estado_->clienteElegido = false;
+  Venta().EstablecerCliente({}, {});
+  Refrescar();
 }
 
 void tbiVentaAgil::MostrarRespuesta(const TRespuesta& respuesta) {
