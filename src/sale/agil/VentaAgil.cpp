@@ -803,26 +803,35 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
     const TMoneda moneda = Obte4nerMonedaPorIdMoneda(conexion_, cliente.IdMoneda, caja_.IdEmpresaActual);
     if (moneda.IdMoneda < 1) return Respuesta(-1, kErrorCargarVentaAgil);
 
+    // Every line's product is read before the sale's customer, discount or
+    // currency switch: a failed load leaves the customer there was.
+    DetalleAgil cargado;
+    for (const TPedidoDetalle& d : lineas) {
+      const TProducto producto = catalogo_.ProductoPorIdProducto(d.IdProducto);
+      cargado.append(
+          LineaAgil{LineaVenta::DePedidoDetalle(d, producto.NumeroProducto, producto.Descripcion), d.Baja});
+    }
+
     ClienteVenta elegido;
     elegido.IdCliente = cliente.IdCliente;
     elegido.NumeroCliente = cliente.NumeroCliente;
     elegido.RazonSocial = cliente.RazonSocial;
     elegido.ListaPrecios = cliente.PrecioProducto;
     Venta& venta = p_->venta;
+    const ResultadoVenta enMoneda = venta.EstablecerMonedaVenta(moneda);
+    if (enMoneda.estado == ResultadoVenta::Estado::Rechazado) {
+      LimpiarVentaAgil();
+      return Respuesta(-1, enMoneda.Mensaje);
+    }
     venta.EstablecerCliente(elegido);
     venta.EstablecerDescuentoCategoriaPrecio(cliente.DescuentoCliente);
-    venta.EstablecerMonedaVenta(moneda);
     // The stored rate, whatever today's is.
     venta.AceptarTipoCambioVenta(-1, pedido.ValorTipoCambio > 0 ? pedido.ValorTipoCambio : 1);
     venta.EstablecerDescuentoGlobal(FormatearNumero(pedido.PorcDescuentoGlobal, kMascaraPorcentaje));
     monedaCliente_ = moneda;
     tipoCambioEditable_ = moneda.IdMoneda == caja_.IdMonedaEmpresa;
 
-    for (const TPedidoDetalle& d : lineas) {
-      const TProducto producto = catalogo_.ProductoPorIdProducto(d.IdProducto);
-      detalle_.append(
-          LineaAgil{LineaVenta::DePedidoDetalle(d, producto.NumeroProducto, producto.Descripcion), d.Baja});
-    }
+    detalle_ = std::move(cargado);
     // The store keeps no tax breakdown: the lines are priced again for the
     // screen only, at the stored rate.
     DetalleAgil calculado = detalle_;
