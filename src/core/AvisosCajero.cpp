@@ -47,14 +47,13 @@ std::optional<QString> MensajeParaCajero(const QString& texto) {
   return std::nullopt;
 }
 
-void AvisosCajero::Mostrar(const QString& texto) {
+QString TextoParaCajero(const QString& texto) {
   const std::optional<QString> mensaje = MensajeParaCajero(texto);
-  if (!mensaje) {
-    avisos_->Mostrar(texto);
-    return;
-  }
+  if (!mensaje) return texto;
   EscribirLogExcepciones(texto);
-  avisos_->Mostrar(*mensaje);
+  return *mensaje;
 }
+
+void AvisosCajero::Mostrar(const QString& texto) { avisos_->Mostrar(TextoParaCajero(texto)); }
 
 }  // namespace zarvo

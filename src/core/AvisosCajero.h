@@ -12,6 +12,9 @@ namespace zarvo {
 // store's "database is locked", a number the reader refused): a short text
 // saying what happened and what to do. nullopt for any other text.
 std::optional<QString> MensajeParaCajero(const QString& texto);
+// The text a label shows: those words, the technical text then going to the
+// exception log; any other text as it is.
+QString TextoParaCajero(const QString& texto);
 
 // Messages shown as the cashier reads them: a technical failure becomes its
 // cashier's words and its own text goes to the exception log; any other

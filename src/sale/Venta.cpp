@@ -231,16 +231,17 @@ ResultadoVenta Venta::EstablecerMonedaVenta(const TMoneda& moneda) {
     resultado.estado = Estado::Modificado;
     return resultado;
   }
-  idMonedaVenta_ = moneda.IdMoneda;
-  claveMonedaVenta_ = moneda.Clave;
-  descripcionMonedaVenta_ = moneda.DescripcionPlural;
   TResultadoTipoCambio tipo;
   try {
     tipo = tiposCambio_.TipoCambioHoy(moneda);
   } catch (const LecturaFallida& e) {
-    // The currency is the customer's; its rate is read again at the next entry.
+    // Read before anything switches: a rate edit must never land on the
+    // row of a currency the sale no longer has.
     return SinLectura(e);
   }
+  idMonedaVenta_ = moneda.IdMoneda;
+  claveMonedaVenta_ = moneda.Clave;
+  descripcionMonedaVenta_ = moneda.DescripcionPlural;
   if (!tipo.Vigente || tipo.Valor <= 0) return SolicitudTipoCambioVenta();
   AceptarTipoCambioVenta(tipo.IdTipoCambio, tipo.Valor);
   ResultadoVenta resultado;

@@ -229,8 +229,8 @@ class Venta : public QObject {
 
   // Sale currency. The base currency (or none) takes rate 1; another one
   // needs today's rate, else the result asks for the rate window ("Cliente").
-  // A rate that cannot be read refuses in the reader's words: the currency
-  // is taken, and every entry reads its rate again before it prices.
+  // A rate that cannot be read refuses in the reader's words and leaves the
+  // currency, its rate and rate id as they were.
   ResultadoVenta EstablecerMonedaVenta(const TMoneda& moneda);
   // The rate window accepted a rate for the sale currency (nothing is re-priced).
   void AceptarTipoCambioVenta(int idTipoCambio, double valor);

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/LecturaFallida.h"
 #include "payment/TiposCambio.h"
 #include "sale/CatalogoVenta.h"
 
@@ -30,6 +31,8 @@ class CatalogoMemoria : public CatalogoVenta {
   int busquedas = 0;
   // The cost rules and the taxes fail as a locked store does.
   bool lecturasFallan = false;
+  // A product read by its id fails as a store without the table does.
+  bool productosIlegibles = false;
   // Raised as a download's commit does.
   qint64 version = 0;
 
@@ -79,6 +82,9 @@ class CatalogoMemoria : public CatalogoVenta {
     return resultadoBusqueda;
   }
   TProducto ProductoPorIdProducto(int idProducto) override {
+    if (productosIlegibles)
+      throw LecturaFallida(QStringLiteral("No se pudo leer el producto"),
+                           std::runtime_error("no such table: IdsArticulos"));
     for (const TProducto& p : productos)
       if (p.IdProducto == idProducto) return p;
     return {};

@@ -8,9 +8,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "AyudaCatalogo.h"
 #include "core/Logs.h"
+#include "payment/LNTiposCambio.h"
 #include "payment/ProcesoPago.h"
 #include "payment/TiposCambioBD.h"
 #include "payment/VentaCobroPrueba.h"
@@ -88,6 +90,15 @@ struct LectoresFallidos {
     caja.CajaActual.SerieVenta = QStringLiteral("A");
     caja.CajaActual.FolioVenta = QStringLiteral("125");
     caja.EmpresaActual.FacturacionGlobal = true;
+  }
+  void TipoCambioDolarHoy(double valor) {
+    t.conexion
+        .Preparar(
+            "INSERT INTO IdsTiposCambio (Valor, FechaAplica, IdEmpresa, ClaveMoneda) VALUES (:PV, :PF, 1, "
+            "'USD')")
+        .Enlazar("PV", valor)
+        .Enlazar("PF", TextoFechaAplica(kHoy))
+        .Ejecutar();
   }
   int Contar(const char* sql) {
     bd::Sentencia s = t.conexion.Preparar(sql);
@@ -226,8 +237,9 @@ TEST(LectoresFallidos, EachReaderThatFailsRefusesTheStepAndLeavesTheTicketAsItWa
        "no such table: IdsTiposCambio", nullptr},
       {"the rate of an entry in dollars",
        [](LectoresFallidos& f) {
-         f.t.conexion.Ejecutar("DROP TABLE IdsTiposCambio");
+         f.TipoCambioDolarHoy(17.5);
          f.venta->EstablecerMonedaVenta(f.dolar);
+         f.t.conexion.Ejecutar("DROP TABLE IdsTiposCambio");
        },
        escanear, kSinTipoCambio, "no such table: IdsTiposCambio", nullptr},
       {"the conversion of a product sold by the gram", sinConversiones, gramos, kSinConversion,
@@ -319,30 +331,54 @@ TEST(LectoresFallidos, TheQuickSaleRefusesAnEntryWhoseReaderFailedAndStoresNothi
   const EntradaAgil producto1{.Texto = QStringLiteral("7501")};
   const struct {
     const char* caso;
-    const char* romper;
-    bool enDolares;  // the customer buys in dollars
+    std::vector<const char*> romper;
+    bool enDolares;  // the customer buys in dollars (today's rate not yet given)
     EntradaAgil entrada;
     const char* mensaje;
-    bool enCuadro = true;  // false: said beside the entry, as any line the calculator refuses
   } casos[] = {
-      {"the product", "DROP TABLE IdsArticulos", false, producto1,
+      {"the product",
+       {"DROP TABLE IdsArticulos"},
+       false,
+       producto1,
        "No se pudo leer el producto: no such table: IdsArticulos"},
-      {"the cost", "DROP TABLE Configuraciones", false, producto1,
+      {"the cost",
+       {"DROP TABLE Configuraciones"},
+       false,
+       producto1,
        "No se pudo leer la validación del costo del producto: no such table: Configuraciones"},
-      {"the customer's rate", "DROP TABLE IdsTiposCambio", true, producto1,
+      {"the customer's rate",
+       {"DROP TABLE IdsTiposCambio"},
+       true,
+       producto1,
        "No se pudo leer el tipo de cambio: no such table: IdsTiposCambio"},
+      {"the customer's broken-out taxes",
+       {"CREATE TABLE SinDesglose AS SELECT ID, CIDCliente, NumeroCliente, RazonSocial, IdCatCliente, "
+        "IdCatPrecio, "
+        "IdEmpresa, IdMoneda FROM IdsClientes",
+        "DROP TABLE IdsClientes", "ALTER TABLE SinDesglose RENAME TO IdsClientes"},
+       false,
+       producto1,
+       "No se pudo leer el cliente: no such column: DesglosarImpuestos"},
+      {"the product's taxes",
+       {"DROP TABLE idsProductosImpuestos"},
+       false,
+       producto1,
+       "No se pudieron leer los impuestos del producto: no such table: idsProductosImpuestos"},
       {"the units the picker offers",
-       "DROP TABLE IdsUnidadesMedida",
+       {"DROP TABLE IdsUnidadesMedida"},
        false,
        {.Texto = QStringLiteral("7502")},
        "No se pudo leer la unidad de medida: no such table: IdsUnidadesMedida"},
       {"the conversion of the unit chosen",
-       "DROP TABLE IdsConversionesUnidadesMedida",
+       {"DROP TABLE IdsConversionesUnidadesMedida"},
        false,
        {.Texto = QStringLiteral("250*7502"), .ClaveUnidad = QStringLiteral("GRM"), .UnidadElegida = true},
        "No se pudo leer la conversión de unidades: no such table: IdsConversionesUnidadesMedida"},
-      {"the promotions", "DROP TABLE IdsPromociones", false, producto1,
-       "No se pudieron leer las promociones del producto: no such table: IdsPromociones", false},
+      {"the promotions",
+       {"DROP TABLE IdsPromociones"},
+       false,
+       producto1,
+       "No se pudieron leer las promociones del producto: no such table: IdsPromociones"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -350,19 +386,53 @@ TEST(LectoresFallidos, TheQuickSaleRefusesAnEntryWhoseReaderFailedAndStoresNothi
     f.CajaConFolios();
     LNVentaAgil agil(f.t.conexion, f.catalogo, f.tipos, f.caja);
     agil.EstablecerCatalogoPromociones(&f.promociones);
-    f.t.conexion.Ejecutar(c.romper);
-    const ResultadoAgil cliente =
-        agil.EstablecerCliente(f.cliente, c.enDolares ? f.dolar : TMoneda{.IdMoneda = 1}, 0);
-    // Choosing the customer refuses already when the rate is what failed.
-    EXPECT_EQ(cliente.Mensaje, c.enDolares ? QString::fromUtf8(c.mensaje) : QString());
+    // A customer whose rate cannot be read is not taken: that one is chosen first.
+    if (c.enDolares) agil.EstablecerCliente(f.cliente, f.dolar, 0);
+    for (const char* sql : c.romper) f.t.conexion.Ejecutar(sql);
+    if (!c.enDolares) agil.EstablecerCliente(f.cliente, TMoneda{.IdMoneda = 1}, 0);
+    ASSERT_EQ(agil.Cliente().IdCliente, f.cliente.IdCliente);
 
     const ResultadoAgil r = agil.AgregarProducto(c.entrada);
     EXPECT_EQ(r.estado, ResultadoAgil::Estado::Rechazado);
-    EXPECT_EQ(r.EnCuadroMensaje, c.enCuadro);
+    EXPECT_TRUE(r.EnCuadroMensaje);
+    EXPECT_FALSE(r.LimpiarEdit) << "the typed code was erased";
     EXPECT_EQ(r.Mensaje, QString::fromUtf8(c.mensaje));
     EXPECT_TRUE(agil.Detalle().isEmpty());
     EXPECT_EQ(f.Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
   }
+}
+
+// A dollar customer's sale with today's rate; then another customer, in
+// euros, is chosen while the rates cannot be read.
+TEST(LectoresFallidos, ARefusedRateLeavesTheSalesCurrencyRateAndRateIdAsTheyWere) {
+  LectoresFallidos f;
+  f.TipoCambioDolarHoy(17.5);
+  const TMoneda euro{.IdMoneda = 3, .IdEmpresa = 1, .Clave = QStringLiteral("EUR")};
+  const ClienteVenta otro{6, QStringLiteral("C6"), QStringLiteral("Otro"), 1};
+  const QString mensaje = QLatin1String(kSinTipoCambio) + QStringLiteral("no such table: IdsTiposCambio");
+  ASSERT_EQ(f.venta->EstablecerMonedaVenta(f.dolar).estado, ResultadoVenta::Estado::Modificado);
+  const int idDolar = f.venta->IdTipoCambioVenta();
+  ASSERT_GT(idDolar, 0);
+  LNVentaAgil agil(f.t.conexion, f.catalogo, f.tipos, f.caja);
+  ASSERT_EQ(agil.EstablecerCliente(f.cliente, f.dolar, 0).estado, ResultadoAgil::Estado::Modificado);
+  f.t.conexion.Ejecutar("ALTER TABLE IdsTiposCambio RENAME TO TiposCambioFuera");
+
+  const ResultadoVenta venta = f.venta->EstablecerMonedaVenta(euro);
+  EXPECT_EQ(venta.estado, ResultadoVenta::Estado::Rechazado);
+  EXPECT_EQ(venta.Mensaje, mensaje);
+  EXPECT_EQ(f.venta->IdMonedaVenta(), 2);
+  EXPECT_EQ(f.venta->ClaveMonedaVenta(), QStringLiteral("USD"));
+  EXPECT_DOUBLE_EQ(f.venta->TipoCambioVenta(), 17.5);
+  EXPECT_EQ(f.venta->IdTipoCambioVenta(), idDolar);
+
+  const ResultadoAgil agilRechazo = agil.EstablecerCliente(otro, euro, 0);
+  EXPECT_EQ(agilRechazo.estado, ResultadoAgil::Estado::Rechazado);
+  EXPECT_TRUE(agilRechazo.EnCuadroMensaje);
+  EXPECT_EQ(agilRechazo.Mensaje, mensaje);
+  EXPECT_EQ(agil.Cliente().IdCliente, f.cliente.IdCliente) << "the customer was taken";
+  EXPECT_EQ(agil.MonedaCliente().Clave, QStringLiteral("USD"));
+  EXPECT_EQ(agil.ClientePrecio().ClaveMoneda, QStringLiteral("USD"));
+  EXPECT_DOUBLE_EQ(agil.TipoCambioCliente(), 17.5);
 }
 
 // Nothing to the store when a rate of the payment's forms cannot be read.

@@ -8,6 +8,7 @@
 
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
+#include "core/Logs.h"
 #include "sale/Venta.h"
 #include "sale/ui/BusquedaProductoVenta.h"
 #include "sale/ui/trectBusquedaArticulo.h"
@@ -155,6 +156,20 @@ TEST_F(BusquedaProducto, TheMagnifierFillsAKnownNumberAndElseOpensTheSearch) {
     Controles(m).spdbtnCancelarBusquedaProducto->click();
     EXPECT_FALSE(m->Abierta());
   }
+}
+
+TEST_F(BusquedaProducto, TheMagnifierSaysWhenTheProductCannotBeReadAndOpensNoSearch) {
+  Manual(QStringLiteral("pan-concha"));
+  Bd().Ejecutar("ALTER TABLE IdsArticulos RENAME TO ArticulosFuera");
+  Controles(p).spdbtnBuscarProducto->click();
+  EXPECT_FALSE(m->Abierta());
+  EXPECT_EQ(avisos->mensajes.size(), 1);
+  EXPECT_TRUE(
+      carpeta.Leer(QLatin1String(kLogExcepciones)).contains(QStringLiteral("no such table: IdsArticulos")));
+  EXPECT_EQ(Controles(p).edtElementoABuscar->text(), QStringLiteral("pan-concha"));
+  Bd().Ejecutar("ALTER TABLE ArticulosFuera RENAME TO IdsArticulos");
+  // The edit's own Enter road runs now, not while the window is destroyed.
+  Controles(p).edtCodigoEscaner->setFocus();
 }
 
 TEST_F(BusquedaProducto, TheSearchListsProductsThenPackagesAndSaysWhenNothingIsFoundOrChosen) {

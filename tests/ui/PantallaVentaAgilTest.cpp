@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "ControlesVentaAgil.h"
+#include "core/AvisosCajero.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -398,6 +399,67 @@ TEST_F(PantallaVentaAgil, AltXChecksAPriceAndLeavesTheSaleAsItWas) {
   EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
   EXPECT_EQ(Renglones().Cantidad(), 2);
   EXPECT_EQ(ctl->lblTotalVentaAgil->text(), total);
+}
+
+// The price check's label gets the cashier's sentence; the store's own
+// text goes to the exception log.
+TEST_F(PantallaVentaAgil, APriceCheckWhoseReaderFailsSaysSoInTheCashiersWords) {
+  const struct {
+    const char* romper;
+    const char* tecnico;
+    const char* reparar;
+  } casos[] = {
+      {"ALTER TABLE IdsArticulos RENAME TO ArticulosFuera", "no such table: IdsArticulos",
+       "ALTER TABLE ArticulosFuera RENAME TO IdsArticulos"},
+      {"ALTER TABLE idsProductosImpuestos RENAME TO ImpuestosFuera", "no such table: idsProductosImpuestos",
+       "ALTER TABLE ImpuestosFuera RENAME TO idsProductosImpuestos"},
+  };
+  ElegirVentaAgil();
+  Alt('X');
+  ASSERT_TRUE(ctl->recFondoConsultarPrecioProducto->isVisible());
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.romper);
+    v.Bd().Ejecutar(c.romper);
+    ctl->edtProductoPrecioProducto->setText(QStringLiteral("7501026005947"));
+    QTest::mouseClick(ctl->spdbtnConsultarPrecioProducto, Qt::LeftButton);
+    EXPECT_EQ(ctl->lblPrecioProductoConsultarPrecioProducto->text(),
+              MensajeParaCajero(QString::fromUtf8(c.tecnico)));
+    EXPECT_TRUE(v.carpeta.Leer(QLatin1String(kLogExcepciones)).contains(QLatin1String(c.tecnico)));
+    v.Bd().Ejecutar(c.reparar);
+  }
+}
+
+// A customer refused for its currency or rate leaves the sale with no
+// customer at all: the one before is not sold to either.
+TEST_F(PantallaVentaAgil, ACustomerWhoseCurrencyOrRateCannotBeReadLeavesNoCustomer) {
+  const struct {
+    const char* romper;
+    const char* mensaje;
+    const char* reparar;
+  } casos[] = {
+      {"ALTER TABLE IdsMonedas RENAME TO MonedasFuera",
+       "No se pudo leer la moneda: no such table: IdsMonedas",
+       "ALTER TABLE MonedasFuera RENAME TO IdsMonedas"},
+      {"ALTER TABLE IdsTiposCambio RENAME TO TiposFuera",
+       "No se pudo leer el tipo de cambio: no such table: IdsTiposCambio",
+       "ALTER TABLE TiposFuera RENAME TO IdsTiposCambio"},
+  };
+  ElegirVentaAgil();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.romper);
+    ElegirClienteNumero(QStringLiteral("0001"));
+    ASSERT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+    v.avisos.mensajes.clear();
+    v.Bd().Ejecutar(c.romper);
+    ElegirClienteNumero(QStringLiteral("0004"));
+    EXPECT_EQ(v.avisos.mensajes, QStringList{QString::fromUtf8(c.mensaje)});
+    EXPECT_TRUE(ctl->lblClienteVentaAgil->text().isEmpty());
+
+    Ingresar(QStringLiteral("PAN-CONCHA"));
+    EXPECT_EQ(Renglones().Cantidad(), 0);
+    EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), QStringLiteral("Indique un Cliente"));
+    v.Bd().Ejecutar(c.reparar);
+  }
 }
 
 }  // namespace

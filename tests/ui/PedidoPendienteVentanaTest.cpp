@@ -269,21 +269,37 @@ TEST_F(PedidoPendienteSolo, AnotherCustomerNumberParksAndStartsTheirSaleTheSameO
 }
 
 // Not taken at all rather than sold to in pesos: the page is left without
-// a customer, so nothing is priced until the currency can be read.
-TEST_F(PedidoPendienteSolo, ACustomerWhoseCurrencyCannotBeReadIsNotTaken) {
+// a customer, so nothing is priced until the currency and its rate can be read.
+TEST_F(PedidoPendienteSolo, ACustomerWhoseCurrencyOrRateCannotBeReadIsNotTaken) {
+  const struct {
+    const char* romper;
+    const char* mensaje;
+    const char* reparar;
+  } casos[] = {
+      {"ALTER TABLE IdsMonedas RENAME TO MonedasFuera",
+       "No se pudo leer la moneda: no such table: IdsMonedas",
+       "ALTER TABLE MonedasFuera RENAME TO IdsMonedas"},
+      {"ALTER TABLE IdsTiposCambio RENAME TO TiposFuera",
+       "No se pudo leer el tipo de cambio: no such table: IdsTiposCambio",
+       "ALTER TABLE TiposFuera RENAME TO IdsTiposCambio"},
+  };
   Bd().Ejecutar(
       "INSERT INTO IdsClientes (ID, CIDCliente, NumeroCliente, RazonSocial, PrecioProducto, IdMoneda, "
       "IdEmpresa) VALUES (3, 3, '0003', 'Importadora', 1, 2, 1)");
-  Bd().Ejecutar("DROP TABLE IdsMonedas");
-  TeclearCliente(QStringLiteral("0003"));
-  EXPECT_EQ(avisos->mensajes,
-            QStringList{QStringLiteral("No se pudo leer la moneda: no such table: IdsMonedas")});
-  EXPECT_TRUE(Controles(p).edtClienteSeleccionado->text().isEmpty());
-  EXPECT_TRUE(Controles(p).edtRazonSocialCliente->text().isEmpty());
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.romper);
+    avisos->mensajes.clear();
+    Bd().Ejecutar(c.romper);
+    TeclearCliente(QStringLiteral("0003"));
+    EXPECT_EQ(avisos->mensajes, QStringList{QString::fromUtf8(c.mensaje)});
+    EXPECT_TRUE(Controles(p).edtClienteSeleccionado->text().isEmpty());
+    EXPECT_TRUE(Controles(p).edtRazonSocialCliente->text().isEmpty());
 
-  Escanear(kJabon);
-  EXPECT_EQ(Filas(), 0);
-  EXPECT_EQ(Controles(p).lblErrorCodigoCaptura->text(), QStringLiteral("Indique un Cliente"));
+    Escanear(kJabon);
+    EXPECT_EQ(Filas(), 0);
+    EXPECT_EQ(Controles(p).lblErrorCodigoCaptura->text(), QStringLiteral("Indique un Cliente"));
+    Bd().Ejecutar(c.reparar);
+  }
 }
 
 TEST_F(PedidoPendienteSolo, TheClearButtonParksAndLeavesAPageWithoutCustomer) {

@@ -222,12 +222,13 @@ ResultadoAgil LNVentaAgil::EstablecerCliente(const ClienteVenta& cliente, const 
                                              double descuentoCliente) {
   LimpiarVentaAgil();
   Venta& venta = p_->venta;
+  // The currency first: a customer whose rate cannot be read is not taken.
+  const ResultadoVenta moneda = venta.EstablecerMonedaVenta(monedaCliente);
+  if (moneda.estado == ResultadoVenta::Estado::Rechazado) return SinLectura(moneda.Mensaje);
   venta.EstablecerCliente(cliente);
   venta.EstablecerDescuentoCategoriaPrecio(descuentoCliente);
   monedaCliente_ = monedaCliente;
   tipoCambioEditable_ = true;
-  const ResultadoVenta moneda = venta.EstablecerMonedaVenta(monedaCliente);
-  if (moneda.estado == ResultadoVenta::Estado::Rechazado) return SinLectura(moneda.Mensaje);
   ResultadoAgil r;
   if (moneda.estado == ResultadoVenta::Estado::SolicitarTipoCambio) {
     r.estado = Estado::SolicitarTipoCambio;
@@ -666,10 +667,12 @@ ResultadoAgil LNVentaAgil::AgregarLinea(LineaVenta nueva) { return AgregarLineas
 ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
   if (nuevas.isEmpty()) return Rechazo(QStringLiteral("No se encontró el producto"), true);
   const EstadoPromociones promocionesAntes = p_->promociones;
-  // A missing rate opens its window; an amount out of range is refused.
+  // A missing rate opens its window; a refusal keeps its message box, and
+  // then the typed entry too, as the sale page does.
   const auto sinCalculo = [&](const ResultadoVenta& motivo) {
     p_->promociones = promocionesAntes;
-    if (motivo.estado != ResultadoVenta::Estado::SolicitarTipoCambio) return Rechazo(motivo.Mensaje, true);
+    if (motivo.estado != ResultadoVenta::Estado::SolicitarTipoCambio)
+      return motivo.EnCuadroMensaje ? SinLectura(motivo.Mensaje) : Rechazo(motivo.Mensaje, true);
     ResultadoAgil r;
     r.estado = Estado::SolicitarTipoCambio;
     r.ContextoTipoCambio = kContextoTipoCambioCliente;
@@ -802,26 +805,35 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
     const TMoneda moneda = Obte4nerMonedaPorIdMoneda(conexion_, cliente.IdMoneda, caja_.IdEmpresaActual);
     if (moneda.IdMoneda < 1) return Respuesta(-1, kErrorCargarVentaAgil);
 
+    // Every line's product is read before the sale's customer, discount or
+    // currency switch: a failed load leaves the customer there was.
+    DetalleAgil cargado;
+    for (const TPedidoDetalle& d : lineas) {
+      const TProducto producto = catalogo_.ProductoPorIdProducto(d.IdProducto);
+      cargado.append(
+          LineaAgil{LineaVenta::DePedidoDetalle(d, producto.NumeroProducto, producto.Descripcion), d.Baja});
+    }
+
     ClienteVenta elegido;
     elegido.IdCliente = cliente.IdCliente;
     elegido.NumeroCliente = cliente.NumeroCliente;
     elegido.RazonSocial = cliente.RazonSocial;
     elegido.ListaPrecios = cliente.PrecioProducto;
     Venta& venta = p_->venta;
+    const ResultadoVenta enMoneda = venta.EstablecerMonedaVenta(moneda);
+    if (enMoneda.estado == ResultadoVenta::Estado::Rechazado) {
+      LimpiarVentaAgil();
+      return Respuesta(-1, enMoneda.Mensaje);
+    }
     venta.EstablecerCliente(elegido);
     venta.EstablecerDescuentoCategoriaPrecio(cliente.DescuentoCliente);
-    venta.EstablecerMonedaVenta(moneda);
     // The stored rate, whatever today's is.
     venta.AceptarTipoCambioVenta(-1, pedido.ValorTipoCambio > 0 ? pedido.ValorTipoCambio : 1);
     venta.EstablecerDescuentoGlobal(FormatearNumero(pedido.PorcDescuentoGlobal, kMascaraPorcentaje));
     monedaCliente_ = moneda;
     tipoCambioEditable_ = moneda.IdMoneda == caja_.IdMonedaEmpresa;
 
-    for (const TPedidoDetalle& d : lineas) {
-      const TProducto producto = catalogo_.ProductoPorIdProducto(d.IdProducto);
-      detalle_.append(
-          LineaAgil{LineaVenta::DePedidoDetalle(d, producto.NumeroProducto, producto.Descripcion), d.Baja});
-    }
+    detalle_ = std::move(cargado);
     // The store keeps no tax breakdown: the lines are priced again for the
     // screen only, at the stored rate.
     DetalleAgil calculado = detalle_;

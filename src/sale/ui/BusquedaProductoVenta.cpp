@@ -59,6 +59,12 @@ void BusquedaProductoVenta::spdbtnBuscarProductoClick() {
     }
     if (acciones_.IdProductoManual() > 0) return;
     const ProductoManual encontrado = puertos_.venta().BuscarProductoPorNumero(texto);
+    // A product that could not be read is not "not found": no search opens.
+    if (encontrado.resultado.estado == ResultadoVenta::Estado::Rechazado &&
+        encontrado.resultado.EnCuadroMensaje) {
+      tienda_.avisos().Mostrar(encontrado.resultado.Mensaje);
+      return;
+    }
     if (encontrado.Producto.IdProducto < 1) {
       // Not found: looked for in the search; found but not read: said.
       if (encontrado.resultado.EnCuadroMensaje)

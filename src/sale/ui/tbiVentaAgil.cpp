@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "core/Avisos.h"
+#include "core/AvisosCajero.h"
 #include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
@@ -739,7 +740,9 @@ bool tbiVentaAgil::MoverSeleccion(int paso) {
   return true;
 }
 
-void tbiVentaAgil::MostrarMensaje(const QString& texto) { lblMensajeVentaAgil->setText(texto); }
+void tbiVentaAgil::MostrarMensaje(const QString& texto) {
+  lblMensajeVentaAgil->setText(TextoParaCajero(texto));
+}
 
 void tbiVentaAgil::OcultarAyuda() { recFondoAyudaVentaAgil->hide(); }
 
@@ -906,14 +909,24 @@ void tbiVentaAgil::EstablecerCliente(const ClienteVenta& cliente, int idMoneda) 
   } catch (const LecturaFallida& e) {
     // Not taken in a currency that could not be read: the next entry to the
     // page chooses the customer again.
-    estado_->clienteElegido = false;
+    QuitarCliente();
     tienda_.avisos().Mostrar(e.Mensaje());
     return;
   }
   if (moneda.IdMoneda <= 0) moneda.IdMoneda = idMoneda;
   ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
   edtReferenciaVentaAgil->clear();
-  ProductoIngresado(Venta().EstablecerCliente(cliente, moneda));
+  const ResultadoAgil r = Venta().EstablecerCliente(cliente, moneda);
+  // Nor in one whose rate could not be read.
+  if (r.estado == ResultadoAgil::Estado::Rechazado) QuitarCliente();
+  ProductoIngresado(r);
+}
+
+void tbiVentaAgil::QuitarCliente() {
+  // The previous customer, maybe of another company, is not sold to either.
+  estado_->clienteElegido = false;
+  Venta().EstablecerCliente({}, {});
+  Refrescar();
 }
 
 void tbiVentaAgil::MostrarRespuesta(const TRespuesta& respuesta) {
@@ -1095,7 +1108,7 @@ void tbiVentaAgil::spdbtnAceptarDescuentoVentaAgilClick() {
                                                estado_->idDetalleValor, tienda_.sesion().ModoGerenteActivo);
   if (r.estado == ResultadoAgil::Estado::Rechazado) {
     // The modal stays with the typed text, and the sale as it was.
-    lblMensajeDescuentoVentaAgil->setText(r.Mensaje);
+    lblMensajeDescuentoVentaAgil->setText(TextoParaCajero(r.Mensaje));
     return;
   }
   Refrescar();
@@ -1116,7 +1129,7 @@ void tbiVentaAgil::spdbtnConsultarPrecioProductoClick() {
   try {
     productos = estado_->almacenada->catalogo.ProductosPorNumeroPorCodigo(codigo);
   } catch (const LecturaFallida& e) {
-    lblPrecioProductoConsultarPrecioProducto->setText(e.Mensaje());
+    lblPrecioProductoConsultarPrecioProducto->setText(TextoParaCajero(e.Mensaje()));
     return;
   }
   if (productos.size() < 2 || !MostrarProductosMismoCodigo) {
@@ -1145,9 +1158,9 @@ void tbiVentaAgil::MostrarPrecioConsultado(const QString& codigo, int idProducto
     consulta.Respuesta.MensajeRespuesta = e.Mensaje();
   }
   // A code that prices nothing says why rather than leaving an empty label.
-  lblPrecioProductoConsultarPrecioProducto->setText(consulta.Respuesta.IdRespuesta == 0
-                                                        ? consulta.Respuesta.ValorRespuesta
-                                                        : consulta.Respuesta.MensajeRespuesta);
+  lblPrecioProductoConsultarPrecioProducto->setText(
+      consulta.Respuesta.IdRespuesta == 0 ? consulta.Respuesta.ValorRespuesta
+                                          : TextoParaCajero(consulta.Respuesta.MensajeRespuesta));
 }
 
 void tbiVentaAgil::spdbtnReferenciaVentaAgilClick() {

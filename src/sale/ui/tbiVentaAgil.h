@@ -91,6 +91,8 @@ class tbiVentaAgil : public QWidget {
 
   // A customer chosen for the quick sale: a new sale starts with it.
   void EstablecerCliente(const ClienteVenta& cliente, int idMoneda);
+  // A chosen customer refused: the sale is left with none.
+  void QuitarCliente();
   // A customer chosen in the customer modal's quick-sale branch.
   void ElegirCliente(const TCliente& cliente);
   // The page's preparation for the menu entry; false keeps the screen.

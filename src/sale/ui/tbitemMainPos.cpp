@@ -1182,11 +1182,15 @@ void tbitemMainPos::ObtenerDatosMonedaCliente(int idMoneda) {
   }
   if (moneda.IdMoneda <= 0) moneda.IdMoneda = idMoneda;
   const ResultadoVenta resultado = venta().EstablecerMonedaVenta(moneda);
+  if (resultado.estado == ResultadoVenta::Estado::Rechazado) {
+    // Nor in a currency whose rate could not be read.
+    PrepararPantallaNuevaVenta();
+    tienda_.avisos().Mostrar(resultado.Mensaje);
+    return;
+  }
   MostrarMonedaVenta();
   if (resultado.estado == ResultadoVenta::Estado::SolicitarTipoCambio)
     PedirTipoCambio(resultado, [this] { MostrarMonedaVenta(); });
-  else if (resultado.estado == ResultadoVenta::Estado::Rechazado)
-    tienda_.avisos().Mostrar(resultado.Mensaje);
 }
 
 void tbitemMainPos::MostrarMonedaVenta() {

@@ -593,6 +593,22 @@ TEST_F(VentaAgil, AnUnreadableLineFailsTheLoadWithTheScreenCleared) {
   EXPECT_TRUE(agil->Detalle().isEmpty());
 }
 
+TEST_F(VentaAgil, ALoadWhoseProductCannotBeReadLeavesTheCustomerThereWas) {
+  ASSERT_EQ(agil->EstablecerCliente(ClienteDolares(), Dolar()).estado, Estado::Modificado);
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  const int idPedido = agil->Pedido().IdPedido;
+  agil->EstablecerCliente(ClientePublico(), Peso());
+  catalogo.productosIlegibles = true;
+
+  const TRespuesta r = agil->CargarVentaAgil(idPedido);
+  EXPECT_EQ(r.IdRespuesta, -1);
+  EXPECT_EQ(r.MensajeRespuesta, QStringLiteral("No se pudo leer el producto: no such table: IdsArticulos"));
+  EXPECT_EQ(agil->Cliente().IdCliente, ClientePublico().IdCliente);
+  EXPECT_EQ(agil->MonedaCliente().Clave, QStringLiteral("MXN"));
+  EXPECT_DOUBLE_EQ(agil->TipoCambioCliente(), 1);
+  EXPECT_TRUE(agil->Detalle().isEmpty());
+}
+
 TEST_F(VentaAgil, AWeighedQuantityIsTheRawWeightDividedOnceByTheUnitsFactor) {
   catalogo.unidadesPesadas.insert(QStringLiteral("PZA"));
   EXPECT_EQ(DamePesoVentaAgil(catalogo, QStringLiteral("750300"), 6.0), QStringLiteral("0.5000"));
