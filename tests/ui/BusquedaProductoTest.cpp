@@ -275,3 +275,10 @@ TEST_F(BusquedaProducto, APackageChosenOnTheManualTabMarksTheEntryAsAPackage) {
 }
 
 }  // namespace
+
+// The window goes while the manual entry holds text and the focus: the
+// entry's Enter road must not run on a page half taken down.
+TEST_F(BusquedaProducto, TheWindowGoesWithTextLeftInTheManualEntry) {
+  Manual(QStringLiteral("pan-concha"));
+  ASSERT_EQ(QApplication::focusWidget(), Controles(p).edtElementoABuscar);
+}

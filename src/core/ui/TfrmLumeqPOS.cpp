@@ -99,6 +99,9 @@ TfrmLumeqPOS::~TfrmLumeqPOS() {
   disconnect(TabControl1, &QStackedWidget::currentChanged, this, nullptr);
   // Jobs use the store and answer to the pages: both must outlive them.
   trabajos_->Esperar();
+  // Closing the window below moves the focus out of an edit, whose handlers
+  // would then run against this window's members, already gone.
+  for (QWidget* control : findChildren<QWidget*>()) control->blockSignals(true);
 }
 
 void TfrmLumeqPOS::ConstruirVentana() {
