@@ -328,11 +328,25 @@ std::optional<ResultadoVenta> Venta::AgregarPaquete(const PaqueteVenta& paquete,
   }
   if (!pendientes.isEmpty()) return Consulta(pendientes, std::move(reanudar));
 
+  // All or nothing: a line refused takes the package's earlier lines back.
+  const DetalleVenta detalleAntes = detalle_;
+  const EstadoPromociones promocionesAntes = promociones_;
+  const QString estatusAntes = estatus_;
   ResultadoVenta resultado;
   resultado.estado = Estado::Modificado;
+  bool cambiado = false;
   for (LineaVenta& linea : lineas) {
     const ResultadoVenta agregado = AgregarLinea(std::move(linea));
-    if (!agregado.Aceptado()) return agregado;
+    if (!agregado.Aceptado()) {
+      if (cambiado) {
+        detalle_ = detalleAntes;
+        promociones_ = promocionesAntes;
+        estatus_ = estatusAntes;
+        emit DetalleCambiado();
+      }
+      return agregado;
+    }
+    cambiado = true;
     resultado = agregado;
   }
   if (faltantes > 0)

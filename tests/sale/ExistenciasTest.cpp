@@ -521,6 +521,22 @@ TEST_F(Existencias, APackageAddsItsProductsByIdAndCountsTheUnavailable) {
   EXPECT_EQ(venta->Detalle().at(1).Cantidad, 3);
 }
 
+// A package goes on the ticket whole or not at all: a line refused takes
+// the package's earlier lines back.
+TEST_F(Existencias, APackageWhoseLaterLineIsRefusedLeavesTheTicketAsItWas) {
+  t.AgregarProducto(
+      {.id = 5, .codigo = QStringLiteral("CARO"), .barcode = QStringLiteral("7505"), .precio1 = 9e12});
+  Control(5, 0);
+  Paquete(9, QStringLiteral("PAQ"), 0, QStringLiteral("-1"));
+  DetallePaquete(9, 2, QStringLiteral("7501"), 1);
+  DetallePaquete(9, 5, QStringLiteral("CARO"), 2);  // the total passes what an amount keeps
+  const ResultadoVenta r = venta->AgregarPorCodigo(QStringLiteral("PAQ"), false);
+  EXPECT_FALSE(r.Aceptado());
+  EXPECT_EQ(r.Mensaje, kImporteFueraDeRango);
+  EXPECT_TRUE(venta->Detalle().isEmpty());
+  EXPECT_EQ(venta->EstatusVenta(), kEstatusNoAplica);
+}
+
 TEST_F(Existencias, APackageIsFoundByCodeInAnyCaseThenByNameAndOnlyForItsCustomers) {
   Paquete(9, QStringLiteral("PAQ"), 6, QStringLiteral("0"), QStringLiteral("Paquete ajeno"));
   Paquete(10, QStringLiteral("TODOS"), 0, QStringLiteral("-1"));
