@@ -21,6 +21,7 @@
 #include "sale/ConsultaPrecioProducto.h"
 #include "sale/Venta.h"
 #include "sale/agil/VentaAgil.h"
+#include "support/TablaRecortada.h"
 
 using namespace zarvo;
 
@@ -277,13 +278,11 @@ TEST(LectoresFallidos, EachReaderThatFailsRefusesTheStepAndLeavesTheTicketAsItWa
        "no such table: IdsPromociones", nullptr},
       {"a promotion whose row lacks its hours",
        [](LectoresFallidos& f) {
-         f.t.conexion.Ejecutar(
-             "CREATE TABLE SinHorarios AS SELECT IdPromocionServidor, Nombre, Descripcion, IdTipoPromocion, "
-             "TipoPromocion, MontoPrecio, MontoPorcentaje, Cantidad1, Cantidad2, IdEstatusPromocion, "
-             "AplicaTodosProductos, AplicaTodosClientes, TipoDescuento, PeriodoPromocion, FechaInicial, "
-             "FechaFinal, IdEmpresa FROM IdsPromociones");
-         f.t.conexion.Ejecutar("DROP TABLE IdsPromociones");
-         f.t.conexion.Ejecutar("ALTER TABLE SinHorarios RENAME TO IdsPromociones");
+         pruebas::DejarSoloColumnas(
+             f.t.conexion, "IdsPromociones",
+             "IdPromocionServidor, Nombre, Descripcion, IdTipoPromocion, TipoPromocion, MontoPrecio, "
+             "MontoPorcentaje, Cantidad1, Cantidad2, IdEstatusPromocion, AplicaTodosProductos, "
+             "AplicaTodosClientes, TipoDescuento, PeriodoPromocion, FechaInicial, FechaFinal, IdEmpresa");
        },
        gramos, kSinPromociones, "Columna desconocida: Horario1", nullptr},
       {"the promotions of the ticket priced again in another list", sinPromociones,

@@ -12,6 +12,7 @@
 #include "sale/Venta.h"
 #include "sale/ui/BusquedaProductoVenta.h"
 #include "sale/ui/trectBusquedaArticulo.h"
+#include "support/TablaRecortada.h"
 
 using namespace zarvo;
 using zarvo::pruebas::VentaPrueba;
@@ -218,11 +219,9 @@ TEST_F(BusquedaProducto, TheSearchListsProductsThenPackagesAndSaysWhenNothingIsF
 // Milk's conversions lose their factor: neither road chooses it nor opens
 // the search, and the cashier learns what could not be read.
 TEST_F(BusquedaProducto, AProductWhoseUnitsCannotBeReadIsNeitherChosenNorSearchedFor) {
-  Bd().Ejecutar(
-      "CREATE TABLE SinFactor AS SELECT IdConversionUnidadMedida, IdEmpresa, IdUnidadMedida1, "
-      "IdUnidadMedida2, IdConversionTORVANE FROM IdsConversionesUnidadesMedida");
-  Bd().Ejecutar("DROP TABLE IdsConversionesUnidadesMedida");
-  Bd().Ejecutar("ALTER TABLE SinFactor RENAME TO IdsConversionesUnidadesMedida");
+  pruebas::DejarSoloColumnas(Bd(), "IdsConversionesUnidadesMedida",
+                             "IdConversionUnidadMedida, IdEmpresa, IdUnidadMedida1, IdUnidadMedida2, "
+                             "IdConversionTORVANE");
   const struct {
     const char* camino;
     std::function<void()> elegir;

@@ -18,6 +18,7 @@
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "sale/Venta.h"
+#include "support/TablaRecortada.h"
 #include "support/TiendaPermisos.h"
 #include "ui/ControlesPantallas.h"
 
@@ -442,11 +443,9 @@ TEST_F(PaginaVenta, AUnitWhoseFactorCannotBeReadLeavesTheManualTabWithoutAPrice)
   QTest::keyClicks(Controles(p).edtElementoABuscar, QStringLiteral("LECHE-1L"));
   QTest::keyClick(Controles(p).edtElementoABuscar, Qt::Key_Return);
   ASSERT_EQ(Controles(p).edtPrecioManual->text(), QStringLiteral("$24.00"));
-  Bd().Ejecutar(
-      "CREATE TABLE SinFactor AS SELECT IdConversionUnidadMedida, IdEmpresa, IdUnidadMedida1, "
-      "IdUnidadMedida2, IdConversionTORVANE FROM IdsConversionesUnidadesMedida");
-  Bd().Ejecutar("DROP TABLE IdsConversionesUnidadesMedida");
-  Bd().Ejecutar("ALTER TABLE SinFactor RENAME TO IdsConversionesUnidadesMedida");
+  pruebas::DejarSoloColumnas(Bd(), "IdsConversionesUnidadesMedida",
+                             "IdConversionUnidadMedida, IdEmpresa, IdUnidadMedida1, IdUnidadMedida2, "
+                             "IdConversionTORVANE");
   const struct {
     const char* caso;
     QComboBox* lista;

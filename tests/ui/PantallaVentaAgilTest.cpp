@@ -23,6 +23,7 @@
 #include "sale/LNClientes.h"
 #include "sale/agil/VentaAgil.h"
 #include "sale/ui/tbiVentaAgil.h"
+#include "support/TablaRecortada.h"
 #include "support/TiendaPermisos.h"
 #include "support/VentanaFalsa.h"
 #include "ui/ControlesPantallas.h"
@@ -432,20 +433,8 @@ TEST_F(PantallaVentaAgil, APriceCheckWhoseReaderFailsSaysSoInTheCashiersWords) {
 // A customer refused for its currency or rate leaves the sale with no
 // customer at all: the one before is not sold to either.
 TEST_F(PantallaVentaAgil, ACustomerWhoseCurrencyOrRateCannotBeReadLeavesNoCustomer) {
-  const struct {
-    const char* romper;
-    const char* mensaje;
-    const char* reparar;
-  } casos[] = {
-      {"ALTER TABLE IdsMonedas RENAME TO MonedasFuera",
-       "No se pudo leer la moneda: no such table: IdsMonedas",
-       "ALTER TABLE MonedasFuera RENAME TO IdsMonedas"},
-      {"ALTER TABLE IdsTiposCambio RENAME TO TiposFuera",
-       "No se pudo leer el tipo de cambio: no such table: IdsTiposCambio",
-       "ALTER TABLE TiposFuera RENAME TO IdsTiposCambio"},
-  };
   ElegirVentaAgil();
-  for (const auto& c : casos) {
+  for (const auto& c : pruebas::kMonedasIlegibles) {
     SCOPED_TRACE(c.romper);
     ElegirClienteNumero(QStringLiteral("0001"));
     ASSERT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("PÚBLICO EN GENERAL"));

@@ -19,6 +19,7 @@
 #include "core/ui/ModoGerente.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/SeleccionClientes.h"
+#include "support/TablaRecortada.h"
 #include "support/TiendaPermisos.h"
 #include "ui/ControlesPantallas.h"
 
@@ -271,22 +272,10 @@ TEST_F(PedidoPendienteSolo, AnotherCustomerNumberParksAndStartsTheirSaleTheSameO
 // Not taken at all rather than sold to in pesos: the page is left without
 // a customer, so nothing is priced until the currency and its rate can be read.
 TEST_F(PedidoPendienteSolo, ACustomerWhoseCurrencyOrRateCannotBeReadIsNotTaken) {
-  const struct {
-    const char* romper;
-    const char* mensaje;
-    const char* reparar;
-  } casos[] = {
-      {"ALTER TABLE IdsMonedas RENAME TO MonedasFuera",
-       "No se pudo leer la moneda: no such table: IdsMonedas",
-       "ALTER TABLE MonedasFuera RENAME TO IdsMonedas"},
-      {"ALTER TABLE IdsTiposCambio RENAME TO TiposFuera",
-       "No se pudo leer el tipo de cambio: no such table: IdsTiposCambio",
-       "ALTER TABLE TiposFuera RENAME TO IdsTiposCambio"},
-  };
   Bd().Ejecutar(
       "INSERT INTO IdsClientes (ID, CIDCliente, NumeroCliente, RazonSocial, PrecioProducto, IdMoneda, "
       "IdEmpresa) VALUES (3, 3, '0003', 'Importadora', 1, 2, 1)");
-  for (const auto& c : casos) {
+  for (const auto& c : pruebas::kMonedasIlegibles) {
     SCOPED_TRACE(c.romper);
     avisos->mensajes.clear();
     Bd().Ejecutar(c.romper);
