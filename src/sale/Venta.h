@@ -413,6 +413,10 @@ class Venta : public QObject {
   std::optional<double> TipoCambioCuota();
   ResultadoVenta SolicitudTipoCambioVenta() const;
   ResultadoVenta AgregarLinea(LineaVenta linea);
+  // The lines go on the ticket all or none: a line refused takes the earlier
+  // ones back and is the answer; otherwise the last line's answer, or
+  // sinLineas when there are none.
+  ResultadoVenta AgregarLineasJuntas(DetalleVenta lineas, ResultadoVenta sinLineas);
   ResultadoVenta ReducirLinea(const LineaVenta& linea);
   // Every line priced from what it keeps; releer: from the store, read once
   // per product.

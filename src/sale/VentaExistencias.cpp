@@ -270,24 +270,36 @@ ResultadoVenta Venta::AceptarSeleccion(const SeleccionExistencias& seleccion,
         true);
   }
 
-  const DetalleVenta detalleAntes = detalle_;
-  const EstadoPromociones promocionesAntes = promociones_;
-  const QString estatusAntes = estatus_;
-  ResultadoVenta ultimo;
-  for (const LineaVenta& linea : lineas) {
-    ultimo = AgregarLinea(linea);
-    if (ultimo.Aceptado()) continue;
-    detalle_ = detalleAntes;
-    promociones_ = promocionesAntes;
-    estatus_ = estatusAntes;
-    emit DetalleCambiado();
-    devolver();
-    return ultimo;
-  }
+  // A copy: the stock to give back is named by the lines kept here.
+  const ResultadoVenta ultimo = AgregarLineasJuntas(lineas, {});
+  if (!ultimo.Aceptado()) devolver();
   return ultimo;
 } catch (const LecturaFallida& e) {
   // Read before any stock is taken; the lines refuse on their own.
   return SinLectura(e);
+}
+
+ResultadoVenta Venta::AgregarLineasJuntas(DetalleVenta lineas, ResultadoVenta sinLineas) {
+  const DetalleVenta detalleAntes = detalle_;
+  const EstadoPromociones promocionesAntes = promociones_;
+  const QString estatusAntes = estatus_;
+  ResultadoVenta ultimo = std::move(sinLineas);
+  bool cambiado = false;
+  for (LineaVenta& linea : lineas) {
+    ResultadoVenta agregado = AgregarLinea(std::move(linea));
+    if (!agregado.Aceptado()) {
+      if (cambiado) {
+        detalle_ = detalleAntes;
+        promociones_ = promocionesAntes;
+        estatus_ = estatusAntes;
+        emit DetalleCambiado();
+      }
+      return agregado;
+    }
+    cambiado = true;
+    ultimo = std::move(agregado);
+  }
+  return ultimo;
 }
 
 std::optional<ResultadoVenta> Venta::AgregarPaquete(const PaqueteVenta& paquete, int veces,
@@ -328,27 +340,10 @@ std::optional<ResultadoVenta> Venta::AgregarPaquete(const PaqueteVenta& paquete,
   }
   if (!pendientes.isEmpty()) return Consulta(pendientes, std::move(reanudar));
 
-  // All or nothing: a line refused takes the package's earlier lines back.
-  const DetalleVenta detalleAntes = detalle_;
-  const EstadoPromociones promocionesAntes = promociones_;
-  const QString estatusAntes = estatus_;
-  ResultadoVenta resultado;
-  resultado.estado = Estado::Modificado;
-  bool cambiado = false;
-  for (LineaVenta& linea : lineas) {
-    const ResultadoVenta agregado = AgregarLinea(std::move(linea));
-    if (!agregado.Aceptado()) {
-      if (cambiado) {
-        detalle_ = detalleAntes;
-        promociones_ = promocionesAntes;
-        estatus_ = estatusAntes;
-        emit DetalleCambiado();
-      }
-      return agregado;
-    }
-    cambiado = true;
-    resultado = agregado;
-  }
+  ResultadoVenta vacio;
+  vacio.estado = Estado::Modificado;
+  ResultadoVenta resultado = AgregarLineasJuntas(std::move(lineas), std::move(vacio));
+  if (!resultado.Aceptado()) return resultado;
   if (faltantes > 0)
     resultado.Aviso = QString::number(faltantes) + QStringLiteral(" productos no se encuentran disponibles");
   return resultado;
