@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "VentanaPrueba.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
+#include "support/Espera.h"
 #include "support/TiendaPermisos.h"
 #include "ui/ControlesPantallas.h"
 
@@ -68,8 +70,16 @@ class PorConfirmarVentana : public ::testing::Test {
     v.Control<QComboBox>("cbUsuarioGerente2")->setCurrentText(QStringLiteral("Marta"));
     v.Control<QLineEdit>("edtClaveGerenteDevolucion")->setText(QStringLiteral("Gerente1"));
     v.Control<QPushButton>("btnAceptarClaveGerenteDev")->click();
-    QTRY_VERIFY(v.Control("recFondoPorConfirmar")->isVisible());
+    ASSERT_TRUE(Esperar([this] { return v.Control("recFondoPorConfirmar")->isVisible(); }));
   }
+  // Keys go to the window, as a keyboard's do: to the focus, through the shortcuts.
+  void Tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier) {
+    QTest::keyClick(v.ventana->windowHandle(), tecla, modificadores);
+  }
+  QString Foco() const {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
+  }
+  QString Relleno(const char* rectangulo) { return v.Control(rectangulo)->property("relleno").toString(); }
 
   VentanaPrueba v;
 };
@@ -144,6 +154,53 @@ TEST_F(PorConfirmarVentana, EachAnswerChangesTheStoreOnlyOnceConfirmed) {
   EXPECT_TRUE(v.Control("lblSinPendientes")->isVisible());
   EXPECT_FALSE(v.Control<QPushButton>("btnLlego")->isEnabled());
   EXPECT_TRUE(v.LogExcepciones().isEmpty());
+}
+
+// A manager works the panel by keys alone: Tab leaves the grid for the
+// answers, each showing its focus; the accelerators answer the piece chosen
+// in the grid; Esc and Alt+C close it.
+TEST_F(PorConfirmarVentana, TheAnswersAreReachedAndSeenByKeys) {
+  ASSERT_NO_FATAL_FAILURE(Abrir());
+  EXPECT_EQ(Foco(), QStringLiteral("strgrdPorConfirmar"));
+  const struct {
+    const char* foco;
+    const char* rectangulo;
+    const char* enfocado;
+  } anillo[] = {{"btnLlego", "recLlego", "moradoOscuro"},
+                {"btnNoLlego", "recNoLlego", "moradoOscuro"},
+                {"btnCerrarPorConfirmar", "recCerrarPorConfirmar", "rosaOscuro"}};
+  for (const auto& paso : anillo) {
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Foco(), QString::fromLatin1(paso.foco));
+    EXPECT_EQ(Relleno(paso.rectangulo), QString::fromLatin1(paso.enfocado)) << paso.foco;
+  }
+  EXPECT_EQ(Relleno("recLlego"), QStringLiteral("morado"));  // the focus has moved on
+  Tecla(Qt::Key_Tab);
+  EXPECT_EQ(Foco(), QStringLiteral("strgrdPorConfirmar"));
+
+  // The second row chosen with the arrow: each accelerator asks about it.
+  Tecla(Qt::Key_Down);
+  ASSERT_EQ(Grid()->currentRow(), 1);
+  // A mnemonic clicks a moment later, as the button shows it pressed.
+  Tecla(Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(Esperar([this] { return v.avisos->preguntas.size() == 1; }));
+  EXPECT_TRUE(v.avisos->preguntas.value(0).contains(QStringLiteral("corte de caja 1")));
+  Tecla(Qt::Key_L, Qt::AltModifier);  // its id is asked, then cancelled
+  ASSERT_TRUE(Esperar([this] { return v.avisos->peticiones.size() == 1; }));
+  EXPECT_TRUE(v.avisos->peticiones.value(0).contains(QStringLiteral("corte de caja 1")));
+  EXPECT_EQ(v.avisos->preguntas.size(), 1);
+  EXPECT_EQ(Pendientes().size(), 3);  // nothing confirmed
+
+  for (const auto& [cerrar, modificador] :
+       {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_C, Qt::AltModifier}}) {
+    if (!v.Control("recFondoPorConfirmar")->isVisible()) {
+      ASSERT_NO_FATAL_FAILURE(Abrir());
+    }
+    Tecla(cerrar, modificador);
+    EXPECT_TRUE(Esperar([this] { return !v.Control("recFondoPorConfirmar")->isVisible(); }))
+        << QKeySequence(QKeyCombination(modificador, cerrar)).toString().toStdString();
+    EXPECT_TRUE(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());
+  }
 }
 
 // A cut's sale gone from the store cannot be sent again: "No llegó" says so

@@ -13,6 +13,7 @@ QPushButton* BotonEnRectangulo(const char* rectangulo, const char* boton, const 
   auto* marco = new QFrame(padre);
   if (rectangulo) marco->setObjectName(QLatin1String(rectangulo));
   marco->setFixedHeight(40);
+  EstiloRectanguloBoton(marco);
   auto* pulsador = new QPushButton(texto, marco);
   pulsador->setObjectName(QLatin1String(boton));
   pulsador->setFlat(true);

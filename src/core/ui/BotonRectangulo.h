@@ -9,8 +9,8 @@ class QWidget;
 namespace zarvo::ui {
 
 // A screen's button: a rectangle that carries the look (by its name in the
-// style sheet, or a style routine) with a flat button over it that takes
-// the click and shows the text in white. rectangulo may be null (an
+// style sheet, or a style routine; else the action buttons' purple) with a
+// flat button over it that takes the click and shows the text in white. rectangulo may be null (an
 // unnamed rectangle); the rectangle is handed back through rect.
 QPushButton* BotonEnRectangulo(const char* rectangulo, const char* boton, const QString& texto,
                                QWidget* padre, QFrame** rect);

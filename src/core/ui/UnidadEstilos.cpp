@@ -44,6 +44,9 @@ constexpr Aspecto kTextoRojo[] = {{"texto", "rojo"}};
 constexpr Aspecto kFondoBeige[] = {{"fondo", "beige"}};
 constexpr Aspecto kFondoMorado[] = {{"fondo", "morado"}};
 constexpr Aspecto kEncabezadoMorado[] = {{"encabezado", "morado"}};
+// Marks a button's rectangle; its look is the action buttons' unless a name
+// or a routine gives it another.
+constexpr Aspecto kRectanguloBoton[] = {{"rectangulo", "boton"}};
 
 // Action buttons.
 constexpr const char* kBotonesMorados[] = {"recCerrarGerenteUtilerias",
@@ -101,7 +104,10 @@ constexpr const char* kBotonesMorados[] = {"recCerrarGerenteUtilerias",
                                            "recImprimirModalObtenerVentaWeb",
                                            "recImprimirYGuardarModalObtenerVentaWeb",
                                            "recConsultarModalObtenerVentaWeb",
-                                           "recSincronizarDiferencias"};
+                                           "recSincronizarDiferencias",
+                                           "recPorConfirmar",
+                                           "recLlego",
+                                           "recNoLlego"};
 
 // Cancel and close buttons.
 constexpr const char* kBotonesRosas[] = {
@@ -381,6 +387,12 @@ QString Atributo(const char* propiedad, const char* valor) {
 // list of kinds that have a background to treat.
 QString ConstruirHoja() {
   QString hoja;
+  // First, so that every rule below outweighs it: a button's rectangle that
+  // nothing else names is never left white under the button's white text.
+  for (const Aspecto& a : kMoradoRedondeado)
+    for (const Parte& p : ReglaDe(a).partes)
+      AgregarBloque(hoja, {Atributo(kRectanguloBoton[0].propiedad, kRectanguloBoton[0].valor) + p.sufijo},
+                    p.declaraciones);
   for (const Grupo& g : kGrupos) {
     for (const Aspecto& a : g.aspectos) {
       for (const Parte& p : ReglaDe(a).partes) {
@@ -470,6 +482,7 @@ void AplicarEstilosBotones(QWidget* raiz) {
   qApp->setStyleSheet(HojaEstilos());
 }
 
+void EstiloRectanguloBoton(QWidget* control) { Aplicar(control, kRectanguloBoton); }
 void EstiloRectanguloGrisClaro(QWidget* control) { Aplicar(control, kGrisClaro); }
 void EstiloRectanguloBlanco(QWidget* control) { Aplicar(control, kBlanco); }
 void EstiloRectanguloNegro(QWidget* control) { Aplicar(control, kSinRellenoNiBorde); }

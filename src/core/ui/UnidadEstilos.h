@@ -23,6 +23,8 @@ namespace zarvo::ui {
 //     linea      morada                            (the widget is the stroke)
 //     tinte      azul rojo                         (push buttons)
 //     texto      blanco verde rojo                 (verde and rojo are 19 px)
+//     rectangulo boton                             (a button's rectangle: the action
+//                                                   buttons' look, below every other rule)
 // Font sizes are pixels, against the 12 px application font.
 // A widget's own style sheet overrides all of this: screens should not set one.
 
@@ -36,6 +38,9 @@ QFont FuenteTerminal();
 void AplicarEstilosBotones(QWidget* raiz = nullptr);
 
 // Rectangles (and buttons that stand for a rectangle with a button over it).
+// The rectangle under a button's white text: purple, rounded, until a name in
+// the sheet or another routine gives it its own look.
+void EstiloRectanguloBoton(QWidget* control);
 void EstiloRectanguloGrisClaro(QWidget* control);
 void EstiloRectanguloBlanco(QWidget* control);
 void EstiloRectanguloNegro(QWidget* control);

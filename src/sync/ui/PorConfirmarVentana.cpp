@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@
 #include "core/formats/Mascaras.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/Nombrado.h"
 #include "core/ui/UnidadEstilos.h"
@@ -53,16 +55,27 @@ PanelPorConfirmar::PanelPorConfirmar(QWidget* parent) : QFrame(parent) {
   strgrdPorConfirmar->verticalHeader()->hide();
   lblSinPendientes =
       Nombrado(new QLabel(QStringLiteral("No hay pendientes por confirmar."), this), "lblSinPendientes");
-  QFrame* rect = nullptr;
-  btnLlego = BotonEnRectangulo("recLlego", "btnLlego", QStringLiteral("Llegó"), this, &rect);
-  auto* botones = new QHBoxLayout;
-  botones->addWidget(rect);
-  btnNoLlego = BotonEnRectangulo("recNoLlego", "btnNoLlego", QStringLiteral("No llegó"), this, &rect);
-  botones->addWidget(rect);
+  // The grid leaves Tab to the panel's ring: the answers are reached by keys.
+  strgrdPorConfirmar->setTabKeyNavigation(false);
+  QFrame* recLlego = nullptr;
+  QFrame* recNoLlego = nullptr;
+  QFrame* recCerrar = nullptr;
+  btnLlego = BotonEnRectangulo("recLlego", "btnLlego", QStringLiteral("&Llegó"), this, &recLlego);
+  btnNoLlego = BotonEnRectangulo("recNoLlego", "btnNoLlego", QStringLiteral("&No llegó"), this, &recNoLlego);
   btnCerrarPorConfirmar = BotonEnRectangulo("recCerrarPorConfirmar", "btnCerrarPorConfirmar",
-                                            QStringLiteral("Cerrar"), this, &rect);
-  EstiloGradienteRosaRedondeado(rect);
-  botones->addWidget(rect);
+                                            QStringLiteral("&Cerrar"), this, &recCerrar);
+  EstiloGradienteRosaRedondeado(recCerrar);
+  auto* botones = new QHBoxLayout;
+  for (QFrame* rect : {recLlego, recNoLlego, recCerrar}) botones->addWidget(rect);
+  (new CadenaFoco(this))
+      ->Control(strgrdPorConfirmar)
+      .Boton(btnLlego, recLlego)
+      .Boton(btnNoLlego, recNoLlego)
+      .Boton(btnCerrarPorConfirmar, recCerrar, CadenaFoco::Color::Rosa)
+      .Inicio(strgrdPorConfirmar);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, btnCerrarPorConfirmar, &QPushButton::click);
   auto* capa = new QVBoxLayout(this);
   capa->addWidget(titulo);
   capa->addWidget(strgrdPorConfirmar);

@@ -120,10 +120,12 @@ PanelResumenSincronizacion::PanelResumenSincronizacion(QWidget* parent) : QFrame
   capa->addWidget(Label163);
   capa->addWidget(edtFocusPrincipalModalResumenSincronizacion);
   capa->addLayout(botones);
-  // The keyboard twins of the two closing buttons, and the trap edit.
+  // The keyboard twins of the two closing buttons, and the trap edit; the
+  // pending answers last, so that the ring still starts where it did.
   (new CadenaFoco(this))
       ->Boton(btnrecSincCompletaDifLocalvsWeb, completa)
-      .Boton(btnrecCancelaSincCompletaDif, aceptar);
+      .Boton(btnrecCancelaSincCompletaDif, aceptar)
+      .Boton(spdbtnPorConfirmar, porConfirmar);
 }
 
 ResumenSincronizacionVentana::ResumenSincronizacionVentana(
