@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "app/Terminal.h"
 #include "backoffice/soap/Transporte.h"
@@ -12,6 +15,13 @@ int main(int argc, char** argv) {
   // libcurl's global set-up must come before any worker thread exists.
   zarvo::backoffice::soap::IniciarTransporte();
   QApplication app(argc, argv);
+  // Qt's own texts (a file dialog, an edit's menu) in Spanish where the
+  // distribution's translations are installed; the message boxes name their
+  // buttons themselves.
+  QTranslator traduccionQt;
+  if (traduccionQt.load(QLocale(QLocale::Spanish, QLocale::Mexico), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&traduccionQt);
   // Before any window: a second copy on this program folder or this store
   // ends at once and silently; a lock file that cannot be opened is shown.
   zarvo::GuardiasArranque guardias;

@@ -1,13 +1,19 @@
-// Message boxes show a text as written: markup from the back office is not rendered.
+// The terminal's boxes: a text shown as written (markup from the back office is
+// not rendered), and their buttons named in Spanish.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "core/ui/AvisosQt.h"
+#include "core/ui/SelectorArchivoQt.h"
 
 using namespace zarvo;
 
@@ -37,4 +43,91 @@ TEST(AvisosQt, BoxesShowTheirTextAsPlainText) {
     EXPECT_EQ(formato, Qt::PlainText);
     EXPECT_EQ(mostrado, texto);
   }
+}
+
+// The buttons of every kind of box read in Spanish, whether or not Qt's own
+// translations are installed, and the one pressed gives its answer.
+TEST(AvisosQt, EveryBoxNamesItsButtonsInSpanish) {
+  const struct {
+    const char* caso;
+    std::function<QString(ui::AvisosQt&)> abrir;  // the box's answer as text
+    QStringList botones;
+    const char* pulsar;
+    const char* respuesta;
+  } casos[] = {
+      {"Mostrar",
+       [](ui::AvisosQt& a) {
+         a.Mostrar(QStringLiteral("Configuración guardada con éxito"));
+         return QStringLiteral("visto");
+       },
+       {"Aceptar"},
+       "Aceptar",
+       "visto"},
+      {"Preguntar, no",
+       [](ui::AvisosQt& a) { return QString(a.Preguntar(QStringLiteral("¿Desea cerrar?")) ? "sí" : "no"); },
+       {"No", "Sí"},
+       "No",
+       "no"},
+      {"Preguntar, sí",
+       [](ui::AvisosQt& a) { return QString(a.Preguntar(QStringLiteral("¿Desea cerrar?")) ? "sí" : "no"); },
+       {"No", "Sí"},
+       "Sí",
+       "sí"},
+      {"Pedir, cancelado",
+       [](ui::AvisosQt& a) {
+         return a.Pedir(QStringLiteral("Id"), QStringLiteral("Id"), {}).value_or("nada");
+       },
+       {"Aceptar", "Cancelar"},
+       "Cancelar",
+       "nada"},
+      {"Pedir, aceptado",
+       [](ui::AvisosQt& a) {
+         return a.Pedir(QStringLiteral("Id"), QStringLiteral("Id"), QStringLiteral("801")).value_or("nada");
+       },
+       {"Aceptar", "Cancelar"},
+       "Aceptar",
+       "801"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    ui::AvisosQt avisos;
+    QStringList vistos;
+    // Read once the box is open, then answered by its button; never left open.
+    QTimer::singleShot(0, [&] {
+      QWidget* caja = QApplication::activeModalWidget();
+      ASSERT_NE(caja, nullptr);
+      QAbstractButton* pulsado = nullptr;
+      for (QAbstractButton* b : caja->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible()) continue;
+        vistos << b->text().remove(QLatin1Char('&'));
+        if (vistos.last() == QString::fromUtf8(caso.pulsar)) pulsado = b;
+      }
+      if (pulsado)
+        pulsado->click();
+      else
+        caja->close();
+    });
+    const QString respuesta = caso.abrir(avisos);
+    vistos.sort();
+    EXPECT_EQ(vistos, caso.botones);
+    EXPECT_EQ(respuesta, QString::fromUtf8(caso.respuesta));
+  }
+}
+
+// The open-file dialog is the one other box: its buttons too.
+TEST(AvisosQt, TheFileDialogNamesItsButtonsInSpanish) {
+  QStringList vistos;
+  QTimer::singleShot(0, [&] {
+    QWidget* caja = QApplication::activeModalWidget();
+    ASSERT_NE(caja, nullptr);
+    auto* botones = caja->findChild<QDialogButtonBox*>();
+    ASSERT_NE(botones, nullptr);
+    for (QAbstractButton* b : botones->buttons()) vistos << b->text().remove(QLatin1Char('&'));
+    botones->button(QDialogButtonBox::Cancel)->click();
+  });
+  EXPECT_EQ(ui::ElegirArchivoQt(nullptr, QStringLiteral("Indique una imagen"), QDir::tempPath(),
+                                QStringLiteral("(*.png)")),
+            std::nullopt);
+  vistos.sort();
+  EXPECT_EQ(vistos, (QStringList{"Abrir", "Cancelar"}));
 }

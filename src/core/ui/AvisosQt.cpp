@@ -1,19 +1,32 @@
 #include "core/ui/AvisosQt.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <utility>
 
 namespace zarvo::ui {
 
 namespace {
+
+// Every box of the terminal is built here: its buttons are named in Spanish
+// here too, so they read right even where Qt's own translations are missing.
+const QString kSi = QStringLiteral("&Sí");
+const QString kNo = QStringLiteral("&No");
+const QString kAceptar = QStringLiteral("&Aceptar");
+const QString kCancelar = QStringLiteral("&Cancelar");
 
 // Texts come from the back office and the store: shown as written, never as markup.
 int MostrarCaja(QWidget* padre, QMessageBox::Icon icono, const QString& texto,
                 QMessageBox::StandardButtons botones) {
   QMessageBox caja(icono, QGuiApplication::applicationDisplayName(), texto, botones, padre);
   caja.setTextFormat(Qt::PlainText);
+  const std::pair<QMessageBox::StandardButton, const QString*> nombres[] = {
+      {QMessageBox::Yes, &kSi}, {QMessageBox::No, &kNo}, {QMessageBox::Ok, &kAceptar}};
+  for (const auto& [boton, nombre] : nombres)
+    if (QAbstractButton* b = caja.button(boton)) b->setText(*nombre);
   return caja.exec();
 }
 
@@ -30,11 +43,16 @@ bool AvisosQt::Preguntar(const QString& texto) {
 
 std::optional<QString> AvisosQt::Pedir(const QString& titulo, const QString& etiqueta,
                                        const QString& valorInicial, bool oculto) {
-  bool aceptado = false;
-  const QString valor = QInputDialog::getText(
-      padre_, titulo, etiqueta, oculto ? QLineEdit::Password : QLineEdit::Normal, valorInicial, &aceptado);
-  if (!aceptado) return std::nullopt;
-  return valor;
+  QInputDialog dialogo(padre_);
+  dialogo.setInputMode(QInputDialog::TextInput);
+  dialogo.setWindowTitle(titulo);
+  dialogo.setLabelText(etiqueta);
+  dialogo.setTextEchoMode(oculto ? QLineEdit::Password : QLineEdit::Normal);
+  dialogo.setTextValue(valorInicial);
+  dialogo.setOkButtonText(kAceptar);
+  dialogo.setCancelButtonText(kCancelar);
+  if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
+  return dialogo.textValue();
 }
 
 }  // namespace zarvo::ui

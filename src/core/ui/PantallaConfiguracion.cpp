@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -42,6 +41,7 @@
 #include "core/ui/Nombrado.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PruebaBascula.h"
+#include "core/ui/SelectorArchivoQt.h"
 #include "core/ui/Ventana.h"
 #include "platform/Impresoras.h"
 #include "sesion/ConfiguracionInicialUsuario.h"
@@ -116,11 +116,9 @@ PantallaConfiguracion::PantallaConfiguracion(
       partes_(ventana) {
   setObjectName(QStringLiteral("tbitemConfPrincipal"));
   ListarImpresoras = [] { return plataforma::ListarImpresoras(); };
-  ElegirImagen = [this]() -> std::optional<QString> {
-    const QString archivo = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Indique una imagen"), QDir::homePath(), QStringLiteral("(*.png);;(*.jpg)"));
-    if (archivo.isEmpty()) return std::nullopt;
-    return archivo;
+  ElegirImagen = [this] {
+    return ElegirArchivoQt(this, QStringLiteral("Indique una imagen"), QDir::homePath(),
+                           QStringLiteral("(*.png);;(*.jpg)"));
   };
   ConstruirControles();
   RegistrarFoco();
