@@ -21,9 +21,9 @@ void Trabajos::MostrarEspera(Espera espera, bool mostrar) {
 }
 
 void Trabajos::Lanzar(std::function<std::function<void()>()> enHilo, QThread::Priority prioridad,
-                      std::optional<Espera> espera, bool abandonable) {
+                      std::optional<Espera> espera, std::optional<QString> abandonable) {
   ++enCurso_;
-  if (abandonable) ++abandonables_;
+  if (abandonable) preguntas_.append(*abandonable);
   if (espera) MostrarEspera(*espera, true);
   QThread* hilo = QThread::create([this, enHilo = std::move(enHilo), espera, abandonable] {
     std::function<void()> respuesta = enHilo();
@@ -41,13 +41,13 @@ void Trabajos::Lanzar(std::function<std::function<void()>()> enHilo, QThread::Pr
 }
 
 void Trabajos::Entregar(const std::function<void()>& respuesta, std::optional<Espera> espera,
-                        bool abandonable) {
+                        const std::optional<QString>& abandonable) {
   // The job stops counting once its answer is handled, however that ends.
   struct Fin {
     Trabajos& trabajos;
-    bool abandonable;
+    const std::optional<QString>& abandonable;
     ~Fin() {
-      if (abandonable) --trabajos.abandonables_;
+      if (abandonable) trabajos.preguntas_.removeOne(*abandonable);
       if (--trabajos.enCurso_ == 0) emit trabajos.SinTrabajos();
     }
   } fin{*this, abandonable};
@@ -66,7 +66,7 @@ void Trabajos::Esperar() {
 }
 
 void Trabajos::Abandonar() {
-  if (enCurso_ > abandonables_) return;
+  if (enCurso_ > Abandonables()) return;
   // A worker cannot be stopped nor waited for here: the process ends with
   // it, as a cut-off run would, and the next run finishes its work.
   if (terminar_)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <exception>
 #include <functional>
@@ -56,18 +57,21 @@ class Trabajos : public QObject {
   }
 
   // As Iniciar, for a job whose work, cut off at any point, the next run
-  // finishes (its marks say what is left): the window may close without it.
+  // finishes (its marks say what is left): the window may close without it
+  // once the user answers yes to pregunta.
   template <class Trabajo, class AlTerminar, class AlFallar>
-  void IniciarAbandonable(QObject* receptor, Trabajo trabajo, AlTerminar alTerminar, AlFallar alFallar,
-                          QThread::Priority prioridad = QThread::InheritPriority) {
+  void IniciarAbandonable(QObject* receptor, const QString& pregunta, Trabajo trabajo, AlTerminar alTerminar,
+                          AlFallar alFallar, QThread::Priority prioridad = QThread::InheritPriority) {
     IniciarCon(receptor, std::nullopt, std::move(trabajo), std::move(alTerminar), std::move(alFallar),
-               prioridad, true);
+               prioridad, pregunta);
   }
 
   // Jobs started whose answer has not been handled yet.
   int EnCurso() const { return enCurso_; }
   // Of them, those started as abandonable.
-  int Abandonables() const { return abandonables_; }
+  int Abandonables() const { return static_cast<int>(preguntas_.size()); }
+  // The question of the latest abandonable job still running; empty for none.
+  QString PreguntaAbandono() const { return preguntas_.isEmpty() ? QString() : preguntas_.last(); }
   // Ends the process now, leaving the abandonable jobs' work to the next
   // run; only when no other job runs (nothing is waited for).
   void Abandonar();
@@ -83,14 +87,17 @@ class Trabajos : public QObject {
  private:
   template <class Trabajo, class AlTerminar, class AlFallar>
   void IniciarCon(QObject* receptor, std::optional<Espera> espera, Trabajo trabajo, AlTerminar alTerminar,
-                  AlFallar alFallar, QThread::Priority prioridad, bool abandonable = false);
-  // enHilo runs on a new worker and gives back what runs on the main thread.
+                  AlFallar alFallar, QThread::Priority prioridad,
+                  std::optional<QString> abandonable = std::nullopt);
+  // enHilo runs on a new worker and gives back what runs on the main thread;
+  // abandonable holds the close question of a job the window may leave.
   void Lanzar(std::function<std::function<void()>()> enHilo, QThread::Priority prioridad,
-              std::optional<Espera> espera, bool abandonable);
-  void Entregar(const std::function<void()>& respuesta, std::optional<Espera> espera, bool abandonable);
+              std::optional<Espera> espera, std::optional<QString> abandonable);
+  void Entregar(const std::function<void()>& respuesta, std::optional<Espera> espera,
+                const std::optional<QString>& abandonable);
 
   int enCurso_ = 0;
-  int abandonables_ = 0;
+  QStringList preguntas_;  // one per abandonable job running, the latest last
   std::function<void()> terminar_;
   std::function<void(Espera, bool)> mostrarEspera_;
 };
@@ -101,7 +108,7 @@ QString TextoFallo(const std::exception_ptr& error, const QString& contexto);
 template <class Trabajo, class AlTerminar, class AlFallar>
 void Trabajos::IniciarCon(QObject* receptor, std::optional<Espera> espera, Trabajo trabajo,
                           AlTerminar alTerminar, AlFallar alFallar, QThread::Priority prioridad,
-                          bool abandonable) {
+                          std::optional<QString> abandonable) {
   using Resultado = std::invoke_result_t<Trabajo&>;
   // Made and read on the main thread, where the receiver lives and dies.
   auto guardia = std::make_shared<const QPointer<QObject>>(receptor);
@@ -126,7 +133,7 @@ void Trabajos::IniciarCon(QObject* receptor, std::optional<Espera> espera, Traba
           };
         }
       },
-      prioridad, espera, abandonable);
+      prioridad, espera, std::move(abandonable));
 }
 
 }  // namespace zarvo

@@ -21,6 +21,12 @@ struct Sesion;
 
 namespace zarvo::sync {
 
+// Asked when the window is closed during a run: cut off at any point, its
+// marks let the next run finish it.
+inline const QString kCerrarConEnvioVentasEnCurso = QStringLiteral(
+    "Se están sincronizando las ventas. ¿Desea cerrar y dejar lo que falta para la siguiente "
+    "sincronización?");
+
 class CorridaEnvioVentas {
  public:
   enum class Origen { HistorialVentas, Venta };

@@ -103,7 +103,7 @@ void EnvioInmediato::Iniciar() {
   opciones.formatoNumero = sesion_.FormatoNumero;
   // Cut off, its in-flight marks let the next run settle it.
   trabajos_.IniciarAbandonable(
-      this,
+      this, kCerrarConEnvioEnCurso,
       [bloqueo, ventas, opciones, solicitud = SolicitudEnvioDe(sesion_), almacen = &almacen_,
        hayConexion = HayConexion] {
         bool pendientes = false;

@@ -25,6 +25,11 @@ struct Sesion;
 
 namespace zarvo::sync {
 
+// Asked when the window is closed while this upload waits on the back office.
+inline const QString kCerrarConEnvioEnCurso = QStringLiteral(
+    "Se está enviando una venta al servidor. ¿Desea cerrar y dejar el envío para la "
+    "siguiente sincronización?");
+
 // What an upload needs of the session (login values, device, services
 // address with a transport of its own, company). Main thread.
 SolicitudEnvio SolicitudEnvioDe(const Sesion& sesion);

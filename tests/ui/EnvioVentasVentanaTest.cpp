@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <future>
 
@@ -24,6 +26,7 @@
 #include "sale/ui/EnvioVentasPantalla.h"
 #include "support/Espera.h"
 #include "sync/BloqueoSincronizacion.h"
+#include "sync/CorridaEnvioVentas.h"
 #include "sync/EnvioInmediato.h"
 
 using namespace zarvo;
@@ -579,6 +582,61 @@ TEST_F(EnvioVentasVentana, AHistoryRunThatNamesWhatWaitsOffersTheManagerPanel) {
     EXPECT_EQ(ventana->Gerente().recfondoModoGerente->isVisible(), revisar);
   }
   Controles(ventana->Gerente().recfondoModoGerente).btnCancelar->click();
+}
+
+// A close while sales go up, the sale's own upload or "Sincronizar Ventas",
+// asks in that road's words to leave the rest for the next run: no leaves
+// the window open, yes ends the process. The back office holds the sale's
+// answer until the test lets it go.
+TEST_F(EnvioVentasVentana, ACloseWhileSalesGoUpAsksToLeaveTheRestForTheNextRun) {
+  const struct {
+    const char* caso;
+    bool inmediato;  // the upload right after the payment; else the sale screen's button
+    QString pregunta;
+  } casos[] = {{"the sale's upload", true, sync::kCerrarConEnvioEnCurso},
+               {"Sincronizar Ventas", false, sync::kCerrarConEnvioVentasEnCurso}};
+  int terminaciones = 0;
+  ventana->trabajos().EstablecerTerminacion([&] { ++terminaciones; });
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    std::promise<void> soltar;
+    std::shared_future<void> senal = soltar.get_future().share();
+    // Let go however the case ends, or the fake's thread waits for good.
+    bool soltada = false;
+    const auto soltarSiempre = qScopeGuard([&] {
+      if (!soltada) soltar.set_value();
+    });
+    auto retenida = std::make_shared<std::atomic<bool>>(false);
+    pruebas::BackofficeFalso::Guion retener;
+    retener.trasAplicar = [senal, retenida] {
+      *retenida = true;
+      senal.wait();
+    };
+    backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), retener);
+    EnvioAutomatico(caso.inmediato);
+    if (caso.inmediato) {
+      Cobrar();
+    } else {
+      VenderYPagar();
+      Controles(p).spdbtnSincronizarVentasPantallaVentas->click();
+    }
+    EXPECT_TRUE(pruebas::Esperar([&] { return retenida->load(); }))
+        << avisos->mensajes.join(u'\n').toStdString();
+    avisos->preguntas.clear();
+    avisos->ResponderPregunta(false);
+    EXPECT_FALSE(ventana->close());
+    EXPECT_TRUE(ventana->isVisible());
+    avisos->ResponderPregunta(true);
+    EXPECT_TRUE(ventana->close());
+    EXPECT_EQ(avisos->preguntas, QStringList(2, caso.pregunta));
+    EXPECT_EQ(terminaciones, caso.inmediato ? 1 : 2);
+    backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), {});
+    soltada = true;
+    soltar.set_value();
+    ventana->trabajos().Esperar();
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  }
 }
 
 }  // namespace

@@ -83,8 +83,10 @@ TEST(VentanaPrincipal, CloseIsRefusedWhileAJobRunsAndAllowedOnceItsAnswerIsHandl
 }
 
 // The upload of the last sale holds the run's lock while the back office
-// keeps its answer; the close asks, and a yes ends the process at once.
+// keeps its answer; the close asks the job's own question, and a yes ends
+// the process at once.
 TEST(VentanaPrincipal, CloseWhileAnUploadWaitsAsksToLeaveItForTheNextRun) {
+  const QString kPregunta = QStringLiteral("¿Dejar el envío?");
   const struct {
     const char* caso;
     bool otroTrabajo;  // a login or a mailing runs beside it
@@ -106,14 +108,14 @@ TEST(VentanaPrincipal, CloseWhileAnUploadWaitsAsksToLeaveItForTheNextRun) {
     trabajos.EstablecerTerminacion([&] { ++terminaciones; });
     v.sesion.SincronizacionEnCurso = true;
     trabajos.IniciarAbandonable(
-        v.ventana.get(), [senal] { senal.wait(); }, [] {}, [](const std::exception_ptr&) {});
+        v.ventana.get(), kPregunta, [senal] { senal.wait(); }, [] {}, [](const std::exception_ptr&) {});
     if (caso.otroTrabajo)
       trabajos.Iniciar(
           v.ventana.get(), [senal] { senal.wait(); }, [] {}, [](const std::exception_ptr&) {});
     v.avisos->ResponderPregunta(caso.respuesta);
 
     EXPECT_EQ(v.ventana->close(), caso.cierra);
-    EXPECT_EQ(v.avisos->preguntas, caso.pregunta ? QStringList{ui::kCerrarConEnvioEnCurso} : QStringList{});
+    EXPECT_EQ(v.avisos->preguntas, caso.pregunta ? QStringList{kPregunta} : QStringList{});
     EXPECT_EQ(terminaciones, caso.cierra ? 1 : 0);
     EXPECT_EQ(v.carpeta.Leer(QStringLiteral("LogOperacionPosDesconectado.txt"))
                   .contains(QStringLiteral("Cierre normal de la aplicación por usuariio: juan")),

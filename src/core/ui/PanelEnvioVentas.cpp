@@ -57,8 +57,9 @@ void PanelEnvioVentas::Iniciar() {
     *iniciada = true;
   };
 
-  ocupacion_.trabajos().Iniciar(
-      this, [corrida] { return corrida->Ejecutar(); },
+  // Cut off by a close, its marks let the next run finish it.
+  ocupacion_.trabajos().IniciarAbandonable(
+      this, sync::kCerrarConEnvioVentasEnCurso, [corrida] { return corrida->Ejecutar(); },
       [this, corrida, iniciada](const sync::ResultadoCorrida& r) {
         Terminar(*iniciada);
         if (r.Fin == sync::FinCorrida::Fallo) {

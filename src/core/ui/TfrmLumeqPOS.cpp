@@ -560,11 +560,11 @@ void TfrmLumeqPOS::closeEvent(QCloseEvent* evento) {
 
 bool TfrmLumeqPOS::FormClose() {
   // Only uploads whose marks let the next run finish them: the cashier may
-  // leave them rather than wait on the back office.
+  // leave them rather than wait on the back office, asked in their own words.
   const int trabajos = trabajos_->EnCurso();
   const bool dejarEnvio = trabajos > 0 && trabajos == trabajos_->Abandonables();
   if (dejarEnvio) {
-    if (!avisos_->Preguntar(kCerrarConEnvioEnCurso)) return false;
+    if (!avisos_->Preguntar(trabajos_->PreguntaAbandono())) return false;
   } else {
     if (sesion_.SincronizacionEnCurso) return false;
     // A job still running (a login, a mailing) holds the store or the network

@@ -29,11 +29,6 @@ class PantallaSincronizacion;
 
 namespace zarvo::ui {
 
-// Asked when the window is closed while only an upload waits on the back office.
-inline const QString kCerrarConEnvioEnCurso = QStringLiteral(
-    "Se está enviando una venta al servidor. ¿Desea cerrar y dejar el envío para la "
-    "siguiente sincronización?");
-
 class MenuLateral;
 class ModoGerente;
 class PaginaLogin;
