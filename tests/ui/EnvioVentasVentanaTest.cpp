@@ -599,6 +599,7 @@ TEST_F(EnvioVentasVentana, ACloseWhileSalesGoUpAsksToLeaveTheRestForTheNextRun) 
   ventana->trabajos().EstablecerTerminacion([&] { ++terminaciones; });
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
+    terminaciones = 0;
     std::promise<void> soltar;
     std::shared_future<void> senal = soltar.get_future().share();
     // Let go however the case ends, or the fake's thread waits for good.
@@ -629,7 +630,7 @@ TEST_F(EnvioVentasVentana, ACloseWhileSalesGoUpAsksToLeaveTheRestForTheNextRun) 
     avisos->ResponderPregunta(true);
     EXPECT_TRUE(ventana->close());
     EXPECT_EQ(avisos->preguntas, QStringList(2, caso.pregunta));
-    EXPECT_EQ(terminaciones, caso.inmediato ? 1 : 2);
+    EXPECT_EQ(terminaciones, 1);
     backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), {});
     soltada = true;
     soltar.set_value();
