@@ -267,7 +267,8 @@ constexpr const char* kRejillas[] = {"strgrdDatosVenta",
                                      "strgrdHistorialCortesCaja",
                                      "strgrdFiltrosVentasBusqueda",
                                      "strgrdArticulosDeVenta",
-                                     "strgrdDevolucionesObtenidas"};
+                                     "strgrdDevolucionesObtenidas",
+                                     "strgrdPorConfirmar"};
 
 constexpr const char* kBotonesAzules[] = {"btnRegresarDeImpresionDoble"};
 
