@@ -34,6 +34,8 @@ const Traduccion kTraducciones[] = {
     {"database disk image is malformed", kDanada},
     {"no such column", kForma},
     {"no such table", kForma},
+    {"is not a valid integer value",
+     "El valor capturado no es un número entero. Escriba solo cifras, sin punto, comas, letras ni espacios."},
     {"is not a valid floating point value",
      "El importe capturado no es un número válido. Escriba solo cifras y un punto decimal, sin comas, "
      "letras ni espacios (por ejemplo 150.50)."},

@@ -1,5 +1,7 @@
 #include "payment/LNTiposCambio.h"
 
+#include <stdexcept>
+
 #include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
@@ -84,6 +86,10 @@ TResultadoTipoCambio LNTiposCambio::ObtenreValorTipoCambioCliente(const TMoneda&
 
 TResultadoTipoCambio LNTiposCambio::AgregarTipoCambio(const TMoneda& moneda, double valor) {
   try {
+    // Rates are found by key: one without it would never be read, and an
+    // empty key reads as the base currency.
+    if (moneda.Clave.trimmed().isEmpty())
+      throw std::invalid_argument("no se guarda un tipo de cambio sin clave de moneda");
     // The key is the row id: the engine numbers the row after the highest
     // one, and the connection tells which it took.
     bd::Sentencia alta = conexion_.Preparar(

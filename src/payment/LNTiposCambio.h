@@ -57,7 +57,8 @@ class LNTiposCambio {
 
   // Stores a rate typed at the terminal for the currency's company and key,
   // dated now: its id is the highest of the whole table + 1, its
-  // IdTipoCambioWeb 0. (new id, true, value), or (-1, false, 0) on failure.
+  // IdTipoCambioWeb 0. (new id, true, value), or (-1, false, 0) on failure,
+  // also for a currency without a key (never stored, logged).
   TResultadoTipoCambio AgregarTipoCambio(const TMoneda& moneda, double valor);
   // A new value for a stored rate of the company, rounded to the company's
   // decimals: 0 and "Éxito!", or -1 and "Error al modificar el valor tipo

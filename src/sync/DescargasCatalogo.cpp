@@ -411,17 +411,20 @@ namespace {
 
 // A rate typed at the terminal (IdTipoCambioWeb 0) holding the id a
 // downloaded rate brings moves to the next free id, in the download's
-// transaction, instead of making that row fail.
+// transaction, instead of making that row fail. One without a currency key,
+// left by an older version, is read by no one and the store would refuse its
+// copy: it only goes.
 void MoverTipoCambioLocal(bd::Conexion& conexion, int idTipoCambio) {
   // A copy under the next row id the engine gives, then the old row goes.
   bd::Sentencia copia = conexion.Preparar(
       "INSERT INTO IdsTiposCambio (Valor, FechaAplica, IdEmpresa, ClaveMoneda, IdTipoCambioWeb) "
       "SELECT Valor, FechaAplica, IdEmpresa, ClaveMoneda, IdTipoCambioWeb FROM IdsTiposCambio "
-      "WHERE IdTipoCambio = :PIdTipoCambio AND IfNull(IdTipoCambioWeb, 0) = 0");
+      "WHERE IdTipoCambio = :PIdTipoCambio AND IfNull(IdTipoCambioWeb, 0) = 0 "
+      "AND trim(IfNull(ClaveMoneda, '')) <> ''");
   copia.Enlazar("PIdTipoCambio", idTipoCambio);
   copia.Ejecutar();
-  if (conexion.FilasAfectadas() == 0) return;
-  bd::Sentencia borrado = conexion.Preparar("DELETE FROM IdsTiposCambio WHERE IdTipoCambio = :PIdTipoCambio");
+  bd::Sentencia borrado = conexion.Preparar(
+      "DELETE FROM IdsTiposCambio WHERE IdTipoCambio = :PIdTipoCambio AND IfNull(IdTipoCambioWeb, 0) = 0");
   borrado.Enlazar("PIdTipoCambio", idTipoCambio);
   borrado.Ejecutar();
 }

@@ -124,13 +124,15 @@ TEST_F(Actualizacion, AnOldStoreReachesTheCurrentSchemaWithItsData) {
       EXPECT_EQ(actuales.value(esperada.section(QLatin1Char(':'), 0, 0).toLower()), esperada) << tabla.Nombre;
   }
   EXPECT_EQ(pruebas::IndicesDe(conexion), pruebas::IndicesEsperados());
-  // The in-flight marks' stamps are kept by triggers on the upgraded tables.
+  // The in-flight marks' stamps and the rates' keys are kept by triggers on
+  // the upgraded tables.
   bd::Sentencia disparadores = conexion.Preparar(
       "SELECT group_concat(tbl_name, ' ') FROM (SELECT tbl_name FROM sqlite_master WHERE type = 'trigger' "
       "ORDER BY tbl_name)");
   ASSERT_TRUE(disparadores.Siguiente());
   EXPECT_EQ(disparadores.TextoEn(0),
-            QStringLiteral("IdsCortePagosCompras IdsCortesEncabezado IdsPedidos IdsSkims IdsTurnos"));
+            QStringLiteral("IdsCortePagosCompras IdsCortesEncabezado IdsPedidos IdsSkims IdsTiposCambio "
+                           "IdsTiposCambio IdsTurnos"));
 
   bd::Sentencia linea = conexion.Preparar(
       "SELECT Cantidad, PrecioUnitario, Total, SubTotal, Precio FROM IdsPedidosDetalle WHERE ID = 9");

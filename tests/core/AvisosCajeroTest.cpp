@@ -40,10 +40,11 @@ const struct {
     {"ErrorConversion Error Valida Cantidades : 'nan' is not a valid floating point value", kNumero},
     {"ErrorConversion Error Valida Cantidades : '0x6E' is not a valid floating point value", kNumero},
     {"ErrorConversion Error Valida Cantidades : '1,000' is not a valid floating point value", kNumero},
+    {"ErrorConversion error raised, with message : '12a' is not a valid integer value",
+     "El valor capturado no es un número entero. Escriba solo cifras, sin punto, comas, letras ni espacios."},
     // The system's own texts pass untouched.
     {"Indique un Cliente", nullptr},
     {"El importe excede el máximo permitido", nullptr},
-    {"ErrorConversion error raised, with message : '12a' is not a valid integer value", nullptr},
     {"Error al cargar BD: file is encrypted or is not a database", nullptr},
 };
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "AlmacenMonedas.h"
+#include "core/Logs.h"
 #include "payment/TiposCambioBD.h"
 
 using namespace zarvo;
@@ -163,6 +164,33 @@ TEST(TiposCambio, ATypedRateTakesTheNextIdOfTheWholeTable) {
   EXPECT_EQ(s.Tipo("IdTipoCambioWeb"), 1 /* SQLITE_INTEGER */);
   EXPECT_EQ(s.Entero("IdTipoCambioWeb"), 0);
   EXPECT_EQ(a.tipos.ObtenerTipoCambioVigente(QStringLiteral("USD")).IdTipoCambio, 42);
+}
+
+// A rate is found by its currency key: none is kept without one, whether
+// typed here or written by any other statement.
+TEST(TiposCambio, NoRateIsStoredWithoutACurrencyKey) {
+  AlmacenMonedas a;
+  a.Tipo(4, 17, QStringLiteral("05/03/2024 16:00:00"));
+  for (const QString& clave : {QString(), QStringLiteral("   ")}) {
+    SCOPED_TRACE(clave.toStdString());
+    const TResultadoTipoCambio alta = a.tipos.AgregarTipoCambio({9, 1, clave}, 18);
+    EXPECT_FALSE(alta.Vigente);
+    EXPECT_EQ(alta.IdTipoCambio, -1);
+  }
+  EXPECT_TRUE(a.carpeta.Leer(kLogExcepciones).contains(QStringLiteral("sin clave de moneda")));
+
+  const char* const sentencias[] = {
+      "INSERT INTO IdsTiposCambio (Valor, FechaAplica, IdEmpresa, ClaveMoneda) VALUES (18, '', 1, NULL)",
+      "INSERT INTO IdsTiposCambio (Valor, FechaAplica, IdEmpresa, ClaveMoneda) VALUES (18, '', 1, ' ')",
+      "UPDATE IdsTiposCambio SET ClaveMoneda = '' WHERE IdTipoCambio = 4",
+  };
+  for (const char* sql : sentencias) {
+    SCOPED_TRACE(sql);
+    EXPECT_THROW(a.conexion.Ejecutar(sql), std::exception);
+  }
+  bd::Sentencia s = a.conexion.Preparar("SELECT group_concat(ClaveMoneda) AS Claves FROM IdsTiposCambio");
+  ASSERT_TRUE(s.Siguiente());
+  EXPECT_EQ(s.Texto("Claves"), QStringLiteral("USD"));
 }
 
 TEST(TiposCambio, ChangingARateRoundsItToTheCompanysDecimals) {

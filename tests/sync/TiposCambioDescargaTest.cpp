@@ -35,46 +35,70 @@ void PrintTo(const Fila& f, std::ostream* os) {
   *os << "(" << f.id << ", " << f.valor << ", " << f.clave.toStdString() << ", " << f.web << ")";
 }
 
+// A new store and the rates download over it; the answer's first record is
+// its status.
+struct TiendaTipos {
+  TiendaTipos() { CrearTablasBD(conexion); }
+  // Downloads the rates the back office answers; whether the run marked an error.
+  bool Descargar(const QString& tipos) {
+    sync::ParametrosDescarga parametros;
+    parametros.urlServiciosWeb = QStringLiteral("http://backoffice/");
+    auto transporte = std::make_shared<TransporteFalso>();
+    parametros.transporte = transporte;
+    PantallaGrabadora pantalla;
+    transporte->Responder(SobreRespuesta(QStringLiteral("ObtenerTiposCambio"), tipos));
+    bd::Transaccion transaccion(conexion);
+    sync::ContextoDescarga c(conexion, parametros, pantalla);
+    sync::ActualizarTiposCambio(c);
+    transaccion.Confirmar();
+    return c.ErrorDescargaCatalogo;
+  }
+  std::vector<Fila> Filas() {
+    std::vector<Fila> filas;
+    bd::Sentencia s = conexion.Preparar(
+        "SELECT IdTipoCambio, Valor, ClaveMoneda, IdTipoCambioWeb FROM IdsTiposCambio ORDER BY IdTipoCambio");
+    while (s.Siguiente())
+      filas.push_back(
+          {s.Entero("IdTipoCambio"), s.Real("Valor"), s.Texto("ClaveMoneda"), s.Entero("IdTipoCambioWeb")});
+    return filas;
+  }
+
+  pruebas::CarpetaProgramaTemporal carpeta;
+  bd::Conexion conexion = bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("tienda.s3db")), "clave");
+};
+
 }  // namespace
 
 // Rates typed at the terminal took ids 7 and 8; the back office then brings
 // its own rate 7, and again its rate 3. The local rows make room instead
 // of the downloaded row failing on the taken id, and nothing is lost.
 TEST(TiposCambioDescarga, ALocalRateOnADownloadedIdMovesToTheNextFreeId) {
-  pruebas::CarpetaProgramaTemporal carpeta;
-  bd::Conexion conexion = bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("tienda.s3db")), "clave");
-  CrearTablasBD(conexion);
-  conexion.Ejecutar(
+  TiendaTipos t;
+  t.conexion.Ejecutar(
       "INSERT INTO IdsTiposCambio (IdTipoCambio, Valor, FechaAplica, IdEmpresa, ClaveMoneda, "
       "IdTipoCambioWeb) "
       "VALUES (3, 16.5, '30/04/2024 15:00:00', 1, 'USD', 3), (7, 18.25, '01/05/2024 16:00:00', 1, 'USD', 0), "
       "(8, 20.1, '01/05/2024 16:05:00', 1, 'EUR', NULL)");
-  sync::ParametrosDescarga parametros;
-  parametros.urlServiciosWeb = QStringLiteral("http://backoffice/");
-  auto transporte = std::make_shared<TransporteFalso>();
-  parametros.transporte = transporte;
-  PantallaGrabadora pantalla;
-  transporte->Responder(SobreRespuesta(QStringLiteral("ObtenerTiposCambio"),
-                                       TipoCambio(0, "0", "") + TipoCambio(7, "17.5", "USD") +
-                                           TipoCambio(8, "19.75", "EUR") + TipoCambio(3, "16.75", "USD")));
-  {
-    bd::Transaccion transaccion(conexion);
-    sync::ContextoDescarga c(conexion, parametros, pantalla);
-    sync::ActualizarTiposCambio(c);
-    EXPECT_FALSE(c.ErrorDescargaCatalogo);
-    transaccion.Confirmar();
-  }
-
-  std::vector<Fila> filas;
-  bd::Sentencia s = conexion.Preparar(
-      "SELECT IdTipoCambio, Valor, ClaveMoneda, IdTipoCambioWeb FROM IdsTiposCambio ORDER BY IdTipoCambio");
-  while (s.Siguiente())
-    filas.push_back(
-        {s.Entero("IdTipoCambio"), s.Real("Valor"), s.Texto("ClaveMoneda"), s.Entero("IdTipoCambioWeb")});
+  EXPECT_FALSE(t.Descargar(TipoCambio(0, "0", "") + TipoCambio(7, "17.5", "USD") +
+                           TipoCambio(8, "19.75", "EUR") + TipoCambio(3, "16.75", "USD")));
   const std::vector<Fila> esperadas = {
       {3, 16.75, QStringLiteral("USD"), 3}, {7, 17.5, QStringLiteral("USD"), 7},
       {8, 19.75, QStringLiteral("EUR"), 8}, {9, 18.25, QStringLiteral("USD"), 0},
       {10, 20.1, QStringLiteral("EUR"), 0},
   };
-  EXPECT_EQ(filas, esperadas);
+  EXPECT_EQ(t.Filas(), esperadas);
+}
+
+// A keyless rate typed by an older version sits on the id a downloaded rate
+// brings: it goes, as it is read by no one; and a downloaded rate without a
+// key is refused like any other write of one.
+TEST(TiposCambioDescarga, ARateWithoutAKeyIsNeitherMovedNorDownloaded) {
+  TiendaTipos t;
+  t.conexion.Ejecutar("DROP TRIGGER trIdsTiposCambioAltaSinClave");
+  t.conexion.Ejecutar(
+      "INSERT INTO IdsTiposCambio (IdTipoCambio, Valor, FechaAplica, IdEmpresa, ClaveMoneda, "
+      "IdTipoCambioWeb) VALUES (5, 18.25, '01/05/2024 16:00:00', 1, '', 0)");
+  CrearIndicesBD(t.conexion);
+  t.Descargar(TipoCambio(0, "0", "") + TipoCambio(5, "17.5", "USD") + TipoCambio(6, "19.75", " "));
+  EXPECT_EQ(t.Filas(), (std::vector<Fila>{{5, 17.5, QStringLiteral("USD"), 5}}));
 }

@@ -18,6 +18,7 @@
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "VentaSola.h"
+#include "core/Logs.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
 #include "payment/ProcesoPago.h"
@@ -389,10 +390,12 @@ TEST_F(PagoVenta, AfterAPartialCreditPaymentTheAutomaticPaymentProposesTheBalanc
       1);
 }
 
-TEST_F(PagoSolaConPuertos, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAndTheTicket) {
+// The red label says what the failure means to the cashier; the store's own
+// text, with the step that failed, is in the exception log.
+TEST_F(PagoSolaConPuertos, AFailedStoreSaysSoInTheCashiersWordsAndKeepsThePanelTheAmountsAndTheTicket) {
   Ejecutar(
-      "CREATE TRIGGER falla_detalle BEFORE INSERT ON IdsPedidosDetalle "
-      "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+      "CREATE TRIGGER falla_pedido BEFORE INSERT ON IdsPedidos "
+      "BEGIN SELECT RAISE(ABORT, 'database is locked'); END");
   Timbrar();
   const QString folio = Controles(p).lblFolioVenta->text();
   F5();
@@ -402,9 +405,12 @@ TEST_F(PagoSolaConPuertos, AFailedStoreShowsItsStepAndKeepsThePanelTheAmountsAnd
   ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico));
   EXPECT_TRUE(panel.isVisible());
   EXPECT_FALSE(Controles(&panel).lytMensajeGeneralEjecutaVenta->isHidden());
-  EXPECT_TRUE(Controles(&panel).lblInformacionVentanaEjecutaVenta->text().contains(
-      QStringLiteral(" Error Insertar Pedido : ")))
-      << Controles(&panel).lblInformacionVentanaEjecutaVenta->text().toStdString();
+  EXPECT_EQ(
+      Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
+      QStringLiteral(
+          "La base de datos está ocupada por otra operación. Espere unos segundos e intente de nuevo."));
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones))
+                  .contains(QStringLiteral(" Error Insertar Pedido : database is locked")));
   EXPECT_EQ(Edicion("edtCat0MXN")->text(), QStringLiteral("300"));
   EXPECT_TRUE(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->isEnabled());
   EXPECT_FALSE(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());

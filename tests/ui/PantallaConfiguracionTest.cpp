@@ -383,7 +383,15 @@ TEST(PantallaConfiguracion, AFailedSaveLeavesTheStoreAndTheSessionAsTheyWere) {
   const Caso casos[] = {
       {"returns folio not a whole number",
        [](Configuracion& v) { Controles(v.p).edtFolioDevolucionesConfig->setText(QStringLiteral("12a")); },
-       "ErrorConversion error raised, with message : '12a' is not a valid integer value"},
+       "El folio de devoluciones debe ser un número entero."},
+      {"returns folio past the whole numbers the store keeps",
+       [](Configuracion& v) {
+         Controles(v.p).edtFolioDevolucionesConfig->setText(QStringLiteral("2147483648"));
+       },
+       "El folio de devoluciones debe ser un número entero."},
+      {"font size not a whole number",
+       [](Configuracion& v) { Controles(v.p).edtTamanoFuenteTicket->setText(QStringLiteral("12a")); },
+       "El tamaño de letra debe ser un número entero."},
       {"the store refuses a write half-way",
        [](Configuracion& v) {
          v.Bd().Ejecutar(

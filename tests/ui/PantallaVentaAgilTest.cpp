@@ -15,7 +15,6 @@
 #include <optional>
 
 #include "ControlesVentaAgil.h"
-#include "core/AvisosCajero.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -423,8 +422,10 @@ TEST_F(PantallaVentaAgil, APriceCheckWhoseReaderFailsSaysSoInTheCashiersWords) {
     v.Bd().Ejecutar(c.romper);
     ctl->edtProductoPrecioProducto->setText(QStringLiteral("7501026005947"));
     QTest::mouseClick(ctl->spdbtnConsultarPrecioProducto, Qt::LeftButton);
-    EXPECT_EQ(ctl->lblPrecioProductoConsultarPrecioProducto->text(),
-              MensajeParaCajero(QString::fromUtf8(c.tecnico)));
+    EXPECT_EQ(
+        ctl->lblPrecioProductoConsultarPrecioProducto->text(),
+        QStringLiteral("La base de datos no tiene la forma que el programa espera. Reinicie el programa; "
+                       "si se repite, avise a soporte."));
     EXPECT_TRUE(v.carpeta.Leer(QLatin1String(kLogExcepciones)).contains(QLatin1String(c.tecnico)));
     v.Bd().Ejecutar(c.reparar);
   }

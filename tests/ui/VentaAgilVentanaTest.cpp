@@ -440,6 +440,34 @@ TEST_F(VentaAgilVentana, TheCashModalOpenedHereGivesTheFocusBackToThisPage) {
   EXPECT_EQ(Renglones().Cantidad(), 1) << Mensajes();
 }
 
+// A customer whose currency the store does not hold is not taken: no rate
+// is asked for a currency without a key, and none is stored without one.
+TEST_F(VentaAgilAbierta, ACustomerWhoseCurrencyIsNotInTheStoreIsNotTaken) {
+  ElegirVentaAgil();
+  Bd().Ejecutar("UPDATE IdsClientes SET IdMoneda = 99 WHERE NumeroCliente = '0004'");
+  avisos->mensajes.clear();
+  ElegirClienteNumero(QStringLiteral("0004"));
+  EXPECT_EQ(avisos->mensajes,
+            QStringList{QStringLiteral("No fue posible obtener los datos de moneda del cliente.")});
+  EXPECT_TRUE(ctl->lblClienteVentaAgil->text().isEmpty());
+  EXPECT_FALSE(ctl->layTipoCambioClienteAgil->isVisible());
+  auto* captura = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
+  ASSERT_NE(captura, nullptr);
+  EXPECT_FALSE(captura->isVisible());
+  // A rate asked for all the same is answered, so that what it stores shows.
+  if (captura->isVisible()) {
+    auto* edicion = captura->findChild<QLineEdit*>(QStringLiteral("edtTipoCambio"));
+    ASSERT_NE(edicion, nullptr);
+    QTest::keyClicks(edicion, QStringLiteral("18"));
+    QTest::keyClick(edicion, Qt::Key_Return);
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsTiposCambio WHERE trim(IfNull(ClaveMoneda, '')) = ''"),
+            QStringLiteral("0"));
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  EXPECT_EQ(Renglones().Cantidad(), 0);
+  EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), QStringLiteral("Indique un Cliente"));
+}
+
 // A deposit made from the quick sale of a dollar customer: with no rate
 // for today the rate capture opens for the customer; with one, the key pad
 // is back and the product edit has the focus.

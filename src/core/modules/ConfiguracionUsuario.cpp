@@ -207,12 +207,24 @@ QString MensajeCamposFaltantes(const QList<CampoFaltante>& faltan) {
   return mensaje;
 }
 
-QString FolioEntero(const QString& texto) {
+namespace {
+
+std::optional<int> LeerEntero(const QString& texto) {
   bool entero = false;
   const qlonglong valor = texto.trimmed().toLongLong(&entero);
   if (!entero || valor < std::numeric_limits<int>::min() || valor > std::numeric_limits<int>::max())
-    throw ErrorConversion(("'" + texto + "' is not a valid integer value").toStdString());
-  return QString::number(valor);
+    return std::nullopt;
+  return int(valor);
+}
+
+}  // namespace
+
+bool EsNumeroEntero(const QString& texto) { return LeerEntero(texto).has_value(); }
+
+QString FolioEntero(const QString& texto) {
+  const std::optional<int> folio = LeerEntero(texto);
+  if (!folio) throw ErrorConversion(("'" + texto + "' is not a valid integer value").toStdString());
+  return QString::number(*folio);
 }
 
 std::optional<TGuardadoConfiguracion::Periodo> PeriodoElegido(const QString& nombre,

@@ -182,6 +182,9 @@ struct TGuardadoConfiguracion {
   std::optional<Bascula> UrlBascula;  // only when the user changed it
 };
 
+// Whether a typed text is a whole number the store keeps as one (a folio,
+// a font size); blanks around it are ignored.
+bool EsNumeroEntero(const QString& texto);
 // A returns folio as stored: the typed text as a whole number. Throws
 // ErrorConversion when the text is not one.
 QString FolioEntero(const QString& texto);

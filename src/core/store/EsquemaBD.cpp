@@ -482,7 +482,7 @@ void CrearIndices(bd::Conexion& conexion) {
 // stamps when the mark was set beside it, whichever routine sets it, so that
 // a person settling a lost answer sees since when it waits. Each trigger
 // writes only when the mark and its stamp disagree.
-constexpr std::array<const char*, 5> kDisparadores{{
+constexpr std::array<const char*, 7> kDisparadores{{
     "CREATE TRIGGER IF NOT EXISTS trIdsPedidosPosteoEnCurso AFTER UPDATE OF EstadoPosteo ON IdsPedidos "
     "WHEN (COALESCE(NEW.EstadoPosteo, 0) = 2) <> (NEW.PosteoEnCursoDesde IS NOT NULL) BEGIN "
     "UPDATE IdsPedidos SET PosteoEnCursoDesde = CASE WHEN COALESCE(NEW.EstadoPosteo, 0) = 2 THEN "
@@ -505,6 +505,14 @@ constexpr std::array<const char*, 5> kDisparadores{{
     "(COALESCE(NEW.EnvioEnCurso, 0) <> 0) <> (NEW.EnvioEnCursoDesde IS NOT NULL) BEGIN UPDATE IdsSkims SET "
     "EnvioEnCursoDesde = CASE WHEN COALESCE(NEW.EnvioEnCurso, 0) <> 0 THEN datetime('now', 'localtime') END "
     "WHERE IdSkim = NEW.IdSkim; END",
+    // Rates are read by currency key: the store refuses a rate without one,
+    // whoever writes it.
+    "CREATE TRIGGER IF NOT EXISTS trIdsTiposCambioAltaSinClave BEFORE INSERT ON IdsTiposCambio WHEN "
+    "trim(COALESCE(NEW.ClaveMoneda, '')) = '' BEGIN SELECT RAISE(ABORT, 'tipo de cambio sin clave de "
+    "moneda'); END",
+    "CREATE TRIGGER IF NOT EXISTS trIdsTiposCambioCambioSinClave BEFORE UPDATE OF ClaveMoneda ON "
+    "IdsTiposCambio WHEN trim(COALESCE(NEW.ClaveMoneda, '')) = '' BEGIN SELECT RAISE(ABORT, 'tipo de "
+    "cambio sin clave de moneda'); END",
 }};
 
 void CrearDisparadores(bd::Conexion& conexion) {

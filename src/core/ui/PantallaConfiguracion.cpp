@@ -56,6 +56,8 @@ constexpr const char* kNombresCasillas[] = {"chbxArticulos",   "chbxClientes",  
                                             "chbxEstClientes", "chbxEstVenta",    "chbxPaises",
                                             "chbxImpProducto", "chbxZonas",       "chbxMetodosPago"};
 constexpr const char* kSinCajaDevolucion = "No cuenta con caja de devoluciones asignada";
+constexpr const char* kFolioDevolucionNoEntero = "El folio de devoluciones debe ser un número entero.";
+constexpr const char* kTamanoLetraNoEntero = "El tamaño de letra debe ser un número entero.";
 constexpr qint64 kMsPorDia = 86400000;
 
 const QString kColorMarca = QStringLiteral("#2F4F4F");
@@ -866,6 +868,14 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
     mascaras = CargarFormatoDecimales(conexion, empresaSeleccionada_.IdEmpresa);
     id = IdConfiguracion(conexion);
     datos = DatosAGuardar();
+    if (datos.CajaDevolucion && !EsNumeroEntero(datos.CajaDevolucion->Folio)) {
+      avisos.Mostrar(QString::fromUtf8(kFolioDevolucionNoEntero));
+      return;
+    }
+    if (!EsNumeroEntero(datos.Puntos)) {
+      avisos.Mostrar(QString::fromUtf8(kTamanoLetraNoEntero));
+      return;
+    }
     GuardarConfiguracionUsuario(conexion, id, datos);
   } catch (const std::exception& e) {
     avisos.Mostrar(TextoExcepcion(e, QStringLiteral(" error raised, with message : ")));

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/AvisosCajero.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/UnidadEstilos.h"
 
@@ -267,7 +268,9 @@ QLineEdit* trectCatalogoDinamico::EdicionImportePreferida() const {
 }
 
 void trectCatalogoDinamico::MostrarMensaje(const QString& texto, bool exito) {
-  lblInformacionVentanaEjecutaVenta->setText(texto);
+  // A failure's own text was logged where it failed: the cashier reads what
+  // it means.
+  lblInformacionVentanaEjecutaVenta->setText(MensajeParaCajero(texto).value_or(texto));
   if (exito)
     EstiloEtiquetaVerde(lblInformacionVentanaEjecutaVenta);
   else

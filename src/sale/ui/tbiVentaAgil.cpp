@@ -50,6 +50,7 @@ namespace {
 
 const QString kCancelarVenta = QStringLiteral("Cancelar Venta");
 const QString kEliminarProducto = QStringLiteral("Eliminar Producto");
+const QString kSinMonedaCliente = QStringLiteral("No fue posible obtener los datos de moneda del cliente.");
 
 // The key bar, in the help panel's order: letter, button name, caption.
 struct TeclaAtajo {
@@ -903,9 +904,7 @@ void tbiVentaAgil::EstablecerCliente(const ClienteVenta& cliente, int idMoneda) 
   const Sesion& sesion = tienda_.sesion();
   TMoneda moneda;
   try {
-    if (idMoneda > 0)
-      moneda =
-          Obte4nerMonedaPorIdMoneda(tienda_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
+    moneda = Obte4nerMonedaPorIdMoneda(tienda_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
   } catch (const LecturaFallida& e) {
     // Not taken in a currency that could not be read: the next entry to the
     // page chooses the customer again.
@@ -913,7 +912,13 @@ void tbiVentaAgil::EstablecerCliente(const ClienteVenta& cliente, int idMoneda) 
     tienda_.avisos().Mostrar(e.Mensaje());
     return;
   }
-  if (moneda.IdMoneda <= 0) moneda.IdMoneda = idMoneda;
+  // Nor in one the store does not hold: without its key no rate can be
+  // asked for or kept.
+  if (moneda.IdMoneda < 1) {
+    QuitarCliente();
+    tienda_.avisos().Mostrar(kSinMonedaCliente);
+    return;
+  }
   ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
   edtReferenciaVentaAgil->clear();
   const ResultadoAgil r = Venta().EstablecerCliente(cliente, moneda);
