@@ -100,14 +100,14 @@ void BusquedaProductoVenta::MostrarProductosMismoCodigo(const QString& texto, co
       alElegir = [this, texto](const TProducto& producto) {
         elegido_ = producto;
         textoElegido_ = texto;
-        puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+        puertos_.flujo.CerrarModal();
         acciones_.ContinuarEscaner(texto);
         acciones_.EnfocarEntrada();
       };
     if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
     modal_->MostrarProductosMismoCodigo(texto, productos, std::move(alElegir), [this] { Cerrado(); });
     // Not shown during a synchronisation: the page stays usable.
-    if (!modal_->Abierta()) puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+    if (!modal_->Abierta()) puertos_.flujo.CerrarModal();
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el artículo : "));
   }
@@ -125,7 +125,7 @@ void BusquedaProductoVenta::ElegidoManual(const TProducto& producto) {
     const ProductoManual elegido = puertos_.venta().ElegirProductoManual(producto);
     if (elegido.Producto.IdProducto < 1) {
       // Its units could not be read: nothing is chosen, and the cashier is told.
-      puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+      puertos_.flujo.CerrarModal();
       tienda_.avisos().Mostrar(elegido.resultado.Mensaje);
       acciones_.EnfocarEntrada();
       return;
@@ -133,12 +133,12 @@ void BusquedaProductoVenta::ElegidoManual(const TProducto& producto) {
     acciones_.MostrarProductoManual(elegido);
   }
   puertos_.entrada.ElegirProducto(producto.NumeroProducto);
-  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  puertos_.flujo.CerrarModal();
   puertos_.entrada.EnfocarCantidad();
 }
 
 void BusquedaProductoVenta::Cerrado() {
-  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  puertos_.flujo.CerrarModal();
   acciones_.EnfocarEntrada();
 }
 
