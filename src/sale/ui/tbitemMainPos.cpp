@@ -1250,7 +1250,10 @@ bool tbitemMainPos::Atender(const ResultadoVenta& resultado, QLabel* etiqueta,
       return false;
     case E::SeleccionarExistencias: {
       // The modal adds the lines; the entry is then left for the next product.
+      // Over the prompt or a payment it stays closed and nothing is added.
+      if (!estado_->flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return false;
       const auto despues = [this](const ResultadoVenta* r) {
+        estado_->flujo.CerrarModal();
         if (r) {
           Atender(*r, nullptr, {}, true);
           if (!r->Aviso.isEmpty()) tienda_.avisos().Mostrar(r->Aviso);

@@ -267,8 +267,12 @@ void recDepositos::AbrirManejoEfectivo() {
   // Over the upload's prompt or a payment under way nothing opens; open
   // already, it is only filled again.
   if (!cubre_) {
-    if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
+    // Marked first: the flow blocks the pages as it answers.
     cubre_ = true;
+    if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) {
+      cubre_ = false;
+      return;
+    }
   }
   registrando_ = false;
   spdbtnAceptarDeposito->setEnabled(true);
