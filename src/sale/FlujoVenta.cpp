@@ -10,66 +10,66 @@ bool FlujoVenta::Ocurre(Evento evento) {
       if (avisoAbierto_ || (etapa_ != Etapa::Capturando && etapa_ != Etapa::Consultada)) return false;
       antesDelPanel_ = etapa_;
       etapa_ = Etapa::PanelPago;
+      Cubrir();
       break;
     case E::Cobrar:
       if (!Permite(Accion::Cobrar)) return false;
       etapa_ = Etapa::Cobrando;
       break;
-    case E::CobroSinPagar:
-    case E::CobroPagado:
-      if (etapa_ != Etapa::Cobrando) return false;
-      etapa_ = evento == E::CobroPagado ? Etapa::Pagada : Etapa::PanelPago;
-      break;
     case E::SalirPanel:
       if (!Permite(Accion::SalirPanel)) return false;
-      // A paid sale (a held one too) leaves the screen for the next one.
-      if (etapa_ == Etapa::Pagada) enEspera_ = false;
+      // A paid sale leaves the screen for the next one.
       etapa_ = etapa_ == Etapa::Pagada ? Etapa::Capturando : antesDelPanel_;
+      Cubrir();
       break;
     case E::AbrirModal:
       if (!Permite(Accion::AbrirModal)) return false;
-      modal_ = true;
-      break;
-    case E::CerrarModal:
-      modal_ = false;
-      break;
-    case E::PedirAviso:
-      avisoPedido_ = !avisoAbierto_;
+      ++modales_;
+      Cubrir();
       break;
     case E::MostrarAviso:
       if (!avisoPedido_ || !EnReposo()) return false;
       avisoPedido_ = false;
       avisoAbierto_ = true;
+      Cubrir();
       break;
     case E::ResponderAviso:
       if (!avisoAbierto_) return false;
       avisoAbierto_ = false;
-      break;
-    case E::EntrarModoGerente:
-      if (avisoAbierto_ || (etapa_ != Etapa::Capturando && etapa_ != Etapa::Consultada)) return false;
-      gerente_ = true;
-      break;
-    case E::SalirModoGerente:
-      gerente_ = false;
+      Cubrir();
       break;
     case E::MostrarConsultada:
-    case E::MostrarEnEspera:
-      if (etapa_ != Etapa::Capturando && etapa_ != Etapa::Consultada) return false;
-      etapa_ = evento == E::MostrarConsultada ? Etapa::Consultada : Etapa::Capturando;
-      enEspera_ = evento == E::MostrarEnEspera;
-      break;
     case E::NuevaVenta:
       // The panel leaves first; a payment under way is never dropped.
       if (etapa_ != Etapa::Capturando && etapa_ != Etapa::Consultada) return false;
-      etapa_ = Etapa::Capturando;
-      enEspera_ = false;
-      // Manager mode ends with the sale.
-      gerente_ = false;
+      etapa_ = evento == E::MostrarConsultada ? Etapa::Consultada : Etapa::Capturando;
       break;
   }
-  if (evento == E::AbrirModal || evento == E::CerrarModal) emit Cubierta(modal_);
   RevisarTurno();
   return true;
+}
+
+void FlujoVenta::CobroTerminado(bool pagada) {
+  if (etapa_ != Etapa::Cobrando) return;
+  etapa_ = pagada ? Etapa::Pagada : Etapa::PanelPago;
+}
+
+void FlujoVenta::CerrarModal() {
+  if (modales_ > 0) --modales_;
+  Cubrir();
+  RevisarTurno();
+}
+
+void FlujoVenta::PedirAviso() {
+  // Asked again while it shows: the open prompt answers it.
+  avisoPedido_ = !avisoAbierto_;
+  RevisarTurno();
+}
+
+void FlujoVenta::ModalesOcultos() {
+  modales_ = 0;
+  Cubrir();
+  RevisarTurno();
 }
 
 bool FlujoVenta::Permite(Accion accion) const {
@@ -77,7 +77,7 @@ bool FlujoVenta::Permite(Accion accion) const {
     case Accion::Escanear:
       return etapa_ == Etapa::Capturando && !avisoAbierto_ && !bloqueada_;
     case Accion::Pagar:
-      // A modal blocks the page itself; its flag only holds the prompt back.
+      // A modal blocks the page itself; its count only holds the prompt back.
       return etapa_ == Etapa::Capturando && pagable_ && !avisoAbierto_ && !bloqueada_;
     case Accion::Cobrar:
       return etapa_ == Etapa::PanelPago;
@@ -91,10 +91,17 @@ bool FlujoVenta::Permite(Accion accion) const {
   return false;
 }
 
-bool FlujoVenta::EnReposo() const {
-  return (etapa_ == Etapa::Capturando || etapa_ == Etapa::Consultada) && !modal_ && !avisoAbierto_ &&
-         !bloqueada_ && visible_;
+bool FlujoVenta::EnPanel() const {
+  return etapa_ == Etapa::PanelPago || etapa_ == Etapa::Cobrando || etapa_ == Etapa::Pagada;
 }
+
+bool FlujoVenta::EnReposo() const {
+  return !EnPanel() && modales_ == 0 && !avisoAbierto_ && !bloqueada_ && visible_;
+}
+
+bool FlujoVenta::PaginaCubierta() const { return EnPanel() || modales_ > 0 || avisoAbierto_; }
+
+void FlujoVenta::Cubrir() { emit Cubierta(PaginaCubierta()); }
 
 void FlujoVenta::PaginaBloqueada(bool bloqueada) {
   bloqueada_ = bloqueada;

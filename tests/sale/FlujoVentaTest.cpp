@@ -1,11 +1,14 @@
 // The sale screen's flow without widgets: which events each state takes
-// and where they lead, what may be started in each, and the upload's prompt
-// waiting for the screen to be at rest.
+// and where they lead, what may be started in each, what covers the page,
+// every refusal leaving all as it was, and the upload's prompt waiting for
+// the screen to be at rest.
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include "sale/FlujoVenta.h"
 
@@ -26,34 +29,41 @@ struct Partida {
 const Partida kRingingUp{"ringing up", [](FlujoVenta& f) { f.VentaPagable(true); }};
 const Partida kPanel{"payment panel", [](FlujoVenta& f) {
                        f.VentaPagable(true);
-                       f.Ocurre(E::AbrirPanelPago);
+                       ASSERT_TRUE(f.Ocurre(E::AbrirPanelPago));
                      }};
 const Partida kPaying{"paying", [](FlujoVenta& f) {
                         kPanel.llegar(f);
-                        f.Ocurre(E::Cobrar);
+                        ASSERT_TRUE(f.Ocurre(E::Cobrar));
                       }};
 const Partida kPaid{"paid", [](FlujoVenta& f) {
                       kPaying.llegar(f);
-                      f.Ocurre(E::CobroPagado);
+                      f.CobroTerminado(true);
                     }};
-const Partida kConsulted{"consulted sale", [](FlujoVenta& f) { f.Ocurre(E::MostrarConsultada); }};
+const Partida kConsulted{"consulted sale",
+                         [](FlujoVenta& f) { ASSERT_TRUE(f.Ocurre(E::MostrarConsultada)); }};
 const Partida kModal{"modal open", [](FlujoVenta& f) {
                        f.VentaPagable(true);
-                       f.Ocurre(E::AbrirModal);
+                       ASSERT_TRUE(f.Ocurre(E::AbrirModal));
                      }};
+// A modal opened over another (the rate window over the cash modal) and closed.
+const Partida kTwoModalsOneClosed{"two modals open, one closed", [](FlujoVenta& f) {
+                                    kModal.llegar(f);
+                                    ASSERT_TRUE(f.Ocurre(E::AbrirModal));
+                                    f.CerrarModal();
+                                  }};
 const Partida kPrompt{"prompt open", [](FlujoVenta& f) {
                         f.VentaPagable(true);
-                        f.Ocurre(E::PedirAviso);
-                        f.Ocurre(E::MostrarAviso);
+                        f.PedirAviso();
+                        ASSERT_TRUE(f.Ocurre(E::MostrarAviso));
                       }};
-const Partida kManager{"manager mode", [](FlujoVenta& f) {
-                         f.VentaPagable(true);
-                         f.Ocurre(E::EntrarModoGerente);
-                       }};
 const Partida kBlocked{"blocked by the shell", [](FlujoVenta& f) {
                          f.VentaPagable(true);
                          f.PaginaBloqueada(true);
                        }};
+const Partida kHidden{"another page shown", [](FlujoVenta& f) {
+                        f.VentaPagable(true);
+                        f.PaginaVisible(false);
+                      }};
 
 TEST(FlujoVenta, EventsByStateTable) {
   const struct {
@@ -76,25 +86,42 @@ TEST(FlujoVenta, EventsByStateTable) {
       {kPaying, E::SalirPanel, false, Et::Cobrando},
       {kPaying, E::AbrirModal, false, Et::Cobrando},
       {kPaying, E::NuevaVenta, false, Et::Cobrando},
-      {kPaying, E::CobroSinPagar, true, Et::PanelPago},
-      {kPaying, E::CobroPagado, true, Et::Pagada},
       {kPaid, E::Cobrar, false, Et::Pagada},
       {kPaid, E::SalirPanel, true, Et::Capturando},
       {kConsulted, E::AbrirPanelPago, true, Et::PanelPago},  // a stored credit sale's balance
       {kConsulted, E::NuevaVenta, true, Et::Capturando},
       {kModal, E::AbrirPanelPago, true, Et::PanelPago},
+      {kModal, E::NuevaVenta, true, Et::Capturando},  // a sale taken from the lookup
       {kPrompt, E::AbrirPanelPago, false, Et::Capturando},
       {kPrompt, E::AbrirModal, false, Et::Capturando},
-      {kPrompt, E::EntrarModoGerente, false, Et::Capturando},
       {kPrompt, E::ResponderAviso, true, Et::Capturando},
-      {kManager, E::AbrirPanelPago, true, Et::PanelPago},
-      {kManager, E::NuevaVenta, true, Et::Capturando},
   };
   for (const auto& caso : casos) {
     FlujoVenta f;
     caso.desde.llegar(f);
     SCOPED_TRACE(std::string(caso.desde.nombre) + ", event " + std::to_string(int(caso.evento)));
     EXPECT_EQ(f.Ocurre(caso.evento), caso.aceptado);
+    EXPECT_EQ(f.etapa(), caso.despues);
+  }
+}
+
+// The worker's answer is never refused; it moves only a payment under way.
+TEST(FlujoVenta, ThePaymentWorkersAnswerTable) {
+  const struct {
+    const Partida& desde;
+    bool pagada;
+    Et despues;
+  } casos[] = {
+      {kPaying, true, Et::Pagada},
+      {kPaying, false, Et::PanelPago},
+      {kPanel, true, Et::PanelPago},
+      {kRingingUp, true, Et::Capturando},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.desde.nombre) + (caso.pagada ? ", paid" : ", unpaid"));
+    FlujoVenta f;
+    caso.desde.llegar(f);
+    f.CobroTerminado(caso.pagada);
     EXPECT_EQ(f.etapa(), caso.despues);
   }
 }
@@ -110,8 +137,8 @@ TEST(FlujoVenta, WhatMayStartInEachStateTable) {
       {kPaid, false, false, false, true, true, false},
       {kConsulted, false, false, false, false, true, false},
       {kModal, true, true, false, false, true, false},  // the shell's block stops the keys
+      {kTwoModalsOneClosed, true, true, false, false, true, false},
       {kPrompt, false, false, false, false, false, true},
-      {kManager, true, true, false, false, true, false},
       {kBlocked, false, false, false, false, true, false},
   };
   for (const auto& caso : casos) {
@@ -130,6 +157,55 @@ TEST(FlujoVenta, WhatMayStartInEachStateTable) {
   EXPECT_FALSE(vacia.Permite(A::Pagar));
 }
 
+// What covers the page in each state, as the page's buttons and blocking
+// read it.
+TEST(FlujoVenta, WhatCoversThePageTable) {
+  const struct {
+    const Partida& en;
+    bool cubierta;
+  } casos[] = {
+      {kRingingUp, false}, {kConsulted, false},
+      {kBlocked, false},   {kHidden, false},
+      {kPanel, true},      {kPaying, true},
+      {kPaid, true},       {kModal, true},
+      {kPrompt, true},     {kTwoModalsOneClosed, true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.en.nombre);
+    FlujoVenta f;
+    QSignalSpy cubierta(&f, &FlujoVenta::Cubierta);
+    caso.en.llegar(f);
+    EXPECT_EQ(f.PaginaCubierta(), caso.cubierta);
+    // The last word the page heard agrees.
+    if (cubierta.count() > 0) {
+      EXPECT_EQ(cubierta.last().at(0).toBool(), caso.cubierta);
+    }
+  }
+}
+
+TEST(FlujoVenta, EachModalIsClosedOnceAndTheLastCloseUncoversThePage) {
+  FlujoVenta f;
+  QSignalSpy cubierta(&f, &FlujoVenta::Cubierta);
+  ASSERT_TRUE(f.Ocurre(E::AbrirModal));
+  ASSERT_TRUE(f.Ocurre(E::AbrirModal));
+  f.CerrarModal();
+  EXPECT_EQ(f.ModalesAbiertos(), 1);
+  EXPECT_TRUE(f.PaginaCubierta());
+  EXPECT_FALSE(f.EnReposo());
+  EXPECT_TRUE(cubierta.last().at(0).toBool()) << "the page stays covered by the first";
+  f.CerrarModal();
+  EXPECT_TRUE(f.EnReposo());
+  EXPECT_FALSE(cubierta.last().at(0).toBool());
+  // A close with nothing open takes nothing from the next modal.
+  f.CerrarModal();
+  ASSERT_TRUE(f.Ocurre(E::AbrirModal));
+  EXPECT_TRUE(f.PaginaCubierta());
+  // The shell hides them all at log-out.
+  ASSERT_TRUE(f.Ocurre(E::AbrirModal));
+  f.ModalesOcultos();
+  EXPECT_TRUE(f.EnReposo());
+}
+
 // The upload's prompt asked for in each state: at rest it opens at once;
 // otherwise it waits, and its turn comes with the event that ends the wait.
 TEST(FlujoVenta, ThePromptWaitsForTheScreenToBeAtRest) {
@@ -139,24 +215,24 @@ TEST(FlujoVenta, ThePromptWaitsForTheScreenToBeAtRest) {
   } casos[] = {
       {kRingingUp, nullptr},
       {kConsulted, nullptr},
-      {kManager, nullptr},
-      {kPanel, [](FlujoVenta& f) { f.Ocurre(E::SalirPanel); }},
+      {kPanel, [](FlujoVenta& f) { ASSERT_TRUE(f.Ocurre(E::SalirPanel)); }},
       {kPaying,
        [](FlujoVenta& f) {
-         f.Ocurre(E::CobroPagado);
-         f.Ocurre(E::SalirPanel);
+         f.CobroTerminado(true);
+         ASSERT_TRUE(f.Ocurre(E::SalirPanel));
        }},
-      {kModal, [](FlujoVenta& f) { f.Ocurre(E::CerrarModal); }},
+      {kModal, [](FlujoVenta& f) { f.CerrarModal(); }},
+      // Two opened and one closed: it waits for the second close.
+      {kTwoModalsOneClosed, [](FlujoVenta& f) { f.CerrarModal(); }},
       {kBlocked, [](FlujoVenta& f) { f.PaginaBloqueada(false); }},
-      {{"another page shown", [](FlujoVenta& f) { f.PaginaVisible(false); }},
-       [](FlujoVenta& f) { f.PaginaVisible(true); }},
+      {kHidden, [](FlujoVenta& f) { f.PaginaVisible(true); }},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.en.nombre);
     FlujoVenta f;
     caso.en.llegar(f);
     QSignalSpy turno(&f, &FlujoVenta::AvisoEnTurno);
-    f.Ocurre(E::PedirAviso);
+    f.PedirAviso();
     if (caso.terminar) {
       EXPECT_EQ(turno.count(), 0);
       EXPECT_FALSE(f.Ocurre(E::MostrarAviso));
@@ -171,12 +247,11 @@ TEST(FlujoVenta, ThePromptWaitsForTheScreenToBeAtRest) {
     EXPECT_FALSE(f.Permite(A::Pagar));
     EXPECT_FALSE(f.Permite(A::AbrirModal));
     EXPECT_FALSE(f.EnReposo());
+    EXPECT_TRUE(f.PaginaCubierta());
     // Its answer gives back the state it found.
     const Et etapa = f.etapa();
-    const bool gerente = f.ModoGerente();
     ASSERT_TRUE(f.Ocurre(E::ResponderAviso));
     EXPECT_EQ(f.etapa(), etapa);
-    EXPECT_EQ(f.ModoGerente(), gerente);
     EXPECT_TRUE(f.EnReposo());
     EXPECT_EQ(turno.count(), 1);
   }
@@ -185,35 +260,55 @@ TEST(FlujoVenta, ThePromptWaitsForTheScreenToBeAtRest) {
 TEST(FlujoVenta, APromptAskedTwiceOpensOnce) {
   FlujoVenta f;
   kPanel.llegar(f);
-  f.Ocurre(E::PedirAviso);
-  f.Ocurre(E::PedirAviso);
-  f.Ocurre(E::SalirPanel);
+  f.PedirAviso();
+  f.PedirAviso();
+  ASSERT_TRUE(f.Ocurre(E::SalirPanel));
   ASSERT_TRUE(f.Ocurre(E::MostrarAviso));
   // Asked again while it shows: the open prompt answers it.
-  f.Ocurre(E::PedirAviso);
-  f.Ocurre(E::ResponderAviso);
+  f.PedirAviso();
+  ASSERT_TRUE(f.Ocurre(E::ResponderAviso));
   EXPECT_FALSE(f.AvisoPedido());
   EXPECT_FALSE(f.Ocurre(E::MostrarAviso));
 }
 
-TEST(FlujoVenta, AHeldSaleStaysUntilItIsPaidOrANewSaleStarts) {
-  FlujoVenta f;
-  f.VentaPagable(true);
-  ASSERT_TRUE(f.Ocurre(E::MostrarEnEspera));
-  EXPECT_TRUE(f.VentaEnEspera());
-  f.Ocurre(E::AbrirPanelPago);
-  f.Ocurre(E::SalirPanel);
-  EXPECT_TRUE(f.VentaEnEspera()) << "left unpaid, it is still the held sale";
-  f.Ocurre(E::AbrirPanelPago);
-  f.Ocurre(E::Cobrar);
-  f.Ocurre(E::CobroPagado);
-  f.Ocurre(E::SalirPanel);
-  EXPECT_FALSE(f.VentaEnEspera());
-  f.Ocurre(E::MostrarEnEspera);
-  f.Ocurre(E::EntrarModoGerente);
-  f.Ocurre(E::NuevaVenta);
-  EXPECT_FALSE(f.VentaEnEspera());
-  EXPECT_FALSE(f.ModoGerente()) << "manager mode ends with the sale";
+// Every event the flow can refuse, in each state that refuses it: the
+// answer is no and nothing moved, opened or was announced.
+TEST(FlujoVenta, EveryRefusalChangesNothingTable) {
+  const struct {
+    E evento;
+    bool avisoPedido;  // the prompt asked for first
+    std::vector<const Partida*> en;
+  } casos[] = {
+      {E::AbrirPanelPago, false, {&kPanel, &kPaying, &kPaid, &kPrompt}},
+      {E::Cobrar, false, {&kRingingUp, &kConsulted, &kModal, &kPaying, &kPaid, &kPrompt}},
+      {E::SalirPanel, false, {&kRingingUp, &kConsulted, &kModal, &kPaying, &kPrompt}},
+      {E::AbrirModal, false, {&kPaying, &kPrompt}},
+      {E::MostrarAviso, false, {&kRingingUp, &kPrompt}},
+      {E::MostrarAviso,
+       true,
+       {&kPanel, &kPaying, &kPaid, &kModal, &kTwoModalsOneClosed, &kBlocked, &kHidden}},
+      {E::ResponderAviso, false, {&kRingingUp, &kPanel, &kModal}},
+      {E::MostrarConsultada, false, {&kPanel, &kPaying, &kPaid}},
+      {E::NuevaVenta, false, {&kPanel, &kPaying, &kPaid}},
+  };
+  const auto foto = [](const FlujoVenta& f) {
+    return std::make_tuple(f.etapa(), f.ModalesAbiertos(), f.AvisoPedido(), f.AvisoAbierto(),
+                           f.PaginaCubierta(), f.EnReposo());
+  };
+  for (const auto& caso : casos)
+    for (const Partida* en : caso.en) {
+      SCOPED_TRACE(std::string(en->nombre) + ", event " + std::to_string(int(caso.evento)));
+      FlujoVenta f;
+      en->llegar(f);
+      if (caso.avisoPedido) f.PedirAviso();
+      const auto antes = foto(f);
+      QSignalSpy cubierta(&f, &FlujoVenta::Cubierta);
+      QSignalSpy turno(&f, &FlujoVenta::AvisoEnTurno);
+      EXPECT_FALSE(f.Ocurre(caso.evento));
+      EXPECT_EQ(foto(f), antes);
+      EXPECT_EQ(cubierta.count(), 0);
+      EXPECT_EQ(turno.count(), 0);
+    }
 }
 
 }  // namespace

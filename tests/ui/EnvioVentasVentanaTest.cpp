@@ -467,7 +467,9 @@ TEST_F(EnvioVentasVentana, ThePromptsCancelarSendsNothingAndGivesTheFocusBackToT
     Controles(p).edtClienteSeleccionado->setText(caso.conCliente ? cliente : QString());
     Controles(p).TabControl2->setCurrentWidget(caso.manual ? Controles(p).tbitemManual
                                                            : Controles(p).tbitemCodigoEscaner);
-    ventana->MostrarModal(Aviso().recVentasPendientes);
+    // Asked by the upload, as the flow shows it.
+    emit Envio().Inmediato().Terminado(true);
+    ASSERT_TRUE(Aviso().recVentasPendientes->isVisible());
     Aviso().spdbtnCancelarModalVentasPendientes->click();
     QApplication::processEvents();
     EXPECT_FALSE(Aviso().recVentasPendientes->isVisible());

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 #include "ControlesCaja.h"
 #include "ControlesVenta.h"
@@ -23,6 +24,7 @@
 #include "core/ui/MenuLateral.h"
 #include "register/MovimientoEfectivo.h"
 #include "register/ui/efectivo/recDepositos.h"
+#include "sale/FlujoVenta.h"
 #include "support/TiendaPermisos.h"
 #include "ui/ControlesPantallas.h"
 
@@ -158,6 +160,62 @@ TEST_F(ManejoEfectivoVentana, AWithdrawalAboveTheCashHeldIsRefusedAndCancelFrees
   k.spdbtnCancelarDeposito->click();
   EXPECT_FALSE(m.isVisible());
   EXPECT_TRUE(Controles(p).spdbtnNuevaVenta->isVisible());
+}
+
+// The shift check after a sale and the quick sale's button open the modal
+// without the page's button: over the upload's prompt or a payment under
+// way the flow refuses it and nothing opens; at rest it opens again.
+TEST_F(ManejoEfectivoVentana, OverThePromptOrAPaymentTheModalOpensNothing) {
+  using Evento = FlujoVenta::Evento;
+  ui::recDepositos& m = Modal();
+  FlujoVenta& flujo = p->Flujo();
+  ASSERT_TRUE(m.isVisible());  // no shift yet
+  ASSERT_EQ(flujo.ModalesAbiertos(), 1);
+  ventana->OcultarModal(&m);
+  ASSERT_TRUE(flujo.EnReposo());
+  const struct {
+    const char* estado;
+    std::function<void()> ocupar, liberar;
+  } estados[] = {
+      {"prompt showing",
+       [&] {
+         flujo.PedirAviso();
+         ASSERT_TRUE(flujo.Ocurre(Evento::MostrarAviso));
+       },
+       [&] { ASSERT_TRUE(flujo.Ocurre(Evento::ResponderAviso)); }},
+      {"payment under way",
+       [&] {
+         ASSERT_TRUE(flujo.Ocurre(Evento::AbrirPanelPago));
+         ASSERT_TRUE(flujo.Ocurre(Evento::Cobrar));
+       },
+       [&] {
+         flujo.CobroTerminado(false);
+         ASSERT_TRUE(flujo.Ocurre(Evento::SalirPanel));
+       }},
+  };
+  const struct {
+    const char* via;
+    std::function<void()> abrir;
+  } vias[] = {
+      {"the shift check", [&] { m.RevisarEfectivoEnCaja(); }},
+      {"the quick sale's button", [&] { m.spdbtnDepositoRetiroClick(); }},
+  };
+  for (const auto& estado : estados)
+    for (const auto& via : vias) {
+      SCOPED_TRACE(std::string(estado.estado) + " / " + via.via);
+      estado.ocupar();
+      const bool cubierta = flujo.PaginaCubierta();
+      via.abrir();
+      EXPECT_FALSE(m.isVisible());
+      EXPECT_EQ(flujo.ModalesAbiertos(), 0);
+      EXPECT_EQ(flujo.PaginaCubierta(), cubierta);
+      estado.liberar();
+      ASSERT_TRUE(flujo.EnReposo());
+    }
+  m.RevisarEfectivoEnCaja();
+  EXPECT_TRUE(m.isVisible());
+  EXPECT_EQ(flujo.ModalesAbiertos(), 1);
+  EXPECT_FALSE(ventana->findChild<QWidget*>(QStringLiteral("TabControl1"))->isEnabled());
 }
 
 TEST_F(ManejoEfectivoVentana, TheManagersKeyIsAskedWhenTheSettingIsOnOrUnreadableAndAWrongOneOpensNothing) {

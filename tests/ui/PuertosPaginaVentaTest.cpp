@@ -75,18 +75,23 @@ TEST_F(PuertosPaginaVenta, AHelpersModalOpensAtRestAndNeverOverThePromptOrAPayme
     bool abre;
   } estados[] = {
       {"at rest", {}, true},
-      {"prompt showing", {Evento::PedirAviso, Evento::MostrarAviso}, false},
+      {"prompt showing", {Evento::MostrarAviso}, false},
       {"payment under way", {Evento::AbrirPanelPago, Evento::Cobrar}, false},
   };
   for (const ModalPagina& modal : kModales)
     for (const auto& estado : estados) {
       SCOPED_TRACE(std::string(modal.nombre) + " / " + estado.estado);
+      Flujo().PedirAviso();
       for (Evento e : estado.eventos) ASSERT_TRUE(Flujo().Ocurre(e));
+      // The pages let through: only the flow's answer keeps the modal closed.
+      v.ventana.HabilitarPaginas(true);
       modal.abrir(p);
       EXPECT_EQ(modal.abierto(v.ventana), estado.abre);
-      EXPECT_EQ(Flujo().ModalAbierto(), estado.abre);
+      EXPECT_EQ(Flujo().ModalesAbiertos(), estado.abre ? 1 : 0);
       if (estado.abre) {
         EXPECT_FALSE(BotonesDisponibles());
+        EXPECT_FALSE(v.ventana.PaginasHabilitadas());
+        EXPECT_FALSE(Flujo().Ocurre(Evento::MostrarAviso)) << "the prompt waits for the modal";
       } else {
         // Nothing typed is lost to a list kept closed: the customer entry
         // shows the sale's own customer.
@@ -99,27 +104,50 @@ TEST_F(PuertosPaginaVenta, AHelpersModalOpensAtRestAndNeverOverThePromptOrAPayme
                                  "trectFondoObservacionesEncabezado", "trectSeleccionClientes"})
         v.ventana.OcultarModal(v.ventana.findChild<QWidget*>(QString::fromLatin1(nombre)));
       for (ModalPagina const& m : kModales) ASSERT_FALSE(m.abierto(v.ventana)) << m.nombre;
-      Flujo().Ocurre(Evento::ResponderAviso);
-      Flujo().Ocurre(Evento::CobroSinPagar);
-      Flujo().Ocurre(Evento::SalirPanel);
-      Flujo().Ocurre(Evento::CerrarModal);
-      v.ventana.HabilitarPaginas(true);
+      if (Flujo().AvisoAbierto()) {
+        ASSERT_TRUE(Flujo().Ocurre(Evento::ResponderAviso));
+      }
+      if (Flujo().etapa() == FlujoVenta::Etapa::Cobrando) {
+        Flujo().CobroTerminado(false);
+        ASSERT_TRUE(Flujo().Ocurre(Evento::SalirPanel));
+      }
+      // Hidden by hand above, as the shell hides them at log-out.
+      Flujo().ModalesOcultos();
+      if (Flujo().AvisoPedido()) {
+        ASSERT_TRUE(Flujo().Ocurre(Evento::MostrarAviso));
+        ASSERT_TRUE(Flujo().Ocurre(Evento::ResponderAviso));
+      }
       ASSERT_TRUE(Flujo().EnReposo());
+      ASSERT_TRUE(v.ventana.PaginasHabilitadas());
       ASSERT_TRUE(BotonesDisponibles());
     }
 }
 
-TEST_F(PuertosPaginaVenta, ThePagesButtonsFollowTheFlow) {
-  ASSERT_TRUE(BotonesDisponibles());
+TEST_F(PuertosPaginaVenta, ThePagesButtonsAndBlockingFollowTheFlow) {
+  const auto libre = [this] { return BotonesDisponibles() && v.ventana.PaginasHabilitadas(); };
+  const auto cubierta = [this] { return !BotonesDisponibles() && !v.ventana.PaginasHabilitadas(); };
+  ASSERT_TRUE(libre());
   ASSERT_TRUE(Flujo().Ocurre(Evento::AbrirModal));
-  EXPECT_FALSE(BotonesDisponibles());
-  ASSERT_TRUE(Flujo().Ocurre(Evento::CerrarModal));
-  EXPECT_TRUE(BotonesDisponibles());
-  // A modal refused over the prompt leaves the buttons as the flow has them.
-  ASSERT_TRUE(Flujo().Ocurre(Evento::PedirAviso));
+  EXPECT_TRUE(cubierta());
+  // Two open and one closed: still covered.
+  ASSERT_TRUE(Flujo().Ocurre(Evento::AbrirModal));
+  Flujo().CerrarModal();
+  EXPECT_TRUE(cubierta());
+  Flujo().CerrarModal();
+  EXPECT_TRUE(libre());
+  // The payment panel covers it until it is left.
+  ASSERT_TRUE(Flujo().Ocurre(Evento::AbrirPanelPago));
+  EXPECT_TRUE(cubierta());
+  ASSERT_TRUE(Flujo().Ocurre(Evento::SalirPanel));
+  EXPECT_TRUE(libre());
+  // So does the prompt; a modal refused over it changes nothing.
+  Flujo().PedirAviso();
   ASSERT_TRUE(Flujo().Ocurre(Evento::MostrarAviso));
+  EXPECT_TRUE(cubierta());
   EXPECT_FALSE(Flujo().Ocurre(Evento::AbrirModal));
-  EXPECT_TRUE(BotonesDisponibles());
+  EXPECT_TRUE(cubierta());
+  ASSERT_TRUE(Flujo().Ocurre(Evento::ResponderAviso));
+  EXPECT_TRUE(libre());
 }
 
 // The page's parts a helper holds, recorded: a helper runs without the page.
@@ -149,7 +177,7 @@ struct PaginaGrabada : ui::EntradaVenta, ui::EncabezadoVenta, ui::CicloVenta {
   QString EstatusVenta() const override { return {}; }
   void MostrarEstatusVenta() override {}
   void MostrarMonedaVenta() override {}
-  void PrepararPantallaNuevaVenta() override {}
+  bool PrepararPantallaNuevaVenta() override { return true; }
   void PrepararParaVender() override {}
   void AplicarPermisos() override {}
   void HabilitarVenta(bool) override {}
@@ -181,7 +209,7 @@ TEST_F(PuertosPaginaVenta, TheProductSearchRunsOnThePortsAlone) {
   busqueda.spdbtnBuscarProductoClick();
   EXPECT_EQ(pagina.mensajes, QStringList{QStringLiteral("Producto obtenido")});
   EXPECT_EQ(pagina.enfocarCantidad, 1);
-  EXPECT_FALSE(flujo.ModalAbierto());
+  EXPECT_EQ(flujo.ModalesAbiertos(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <utility>
 
 #include "core/Logs.h"
 #include "core/ui/Ventana.h"
@@ -82,8 +83,22 @@ void BusquedaProductoVenta::spdbtnBuscarProductoClick() {
   }
 }
 
+bool BusquedaProductoVenta::Cubrir() {
+  // Reached again while open, it is only filled again and counted once.
+  // Marked before the flow answers: the pages it blocks take the focus from
+  // the manual entry, whose handler asks for the search again.
+  if (cubre_) return true;
+  cubre_ = true;
+  if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) cubre_ = false;
+  return cubre_;
+}
+
+void BusquedaProductoVenta::Soltar() {
+  if (std::exchange(cubre_, false)) puertos_.flujo.CerrarModal();
+}
+
 void BusquedaProductoVenta::AbrirBusqueda() {
-  if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
+  if (!Cubrir()) return;
   modal_->AbrirBusqueda([this](const TProducto& producto) { ElegidoManual(producto); },
                         [this] { Cerrado(); });
 }
@@ -100,14 +115,14 @@ void BusquedaProductoVenta::MostrarProductosMismoCodigo(const QString& texto, co
       alElegir = [this, texto](const TProducto& producto) {
         elegido_ = producto;
         textoElegido_ = texto;
-        puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+        Soltar();
         acciones_.ContinuarEscaner(texto);
         acciones_.EnfocarEntrada();
       };
-    if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
+    if (!Cubrir()) return;
     modal_->MostrarProductosMismoCodigo(texto, productos, std::move(alElegir), [this] { Cerrado(); });
     // Not shown during a synchronisation: the page stays usable.
-    if (!modal_->Abierta()) puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+    if (!modal_->Abierta()) Soltar();
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el artículo : "));
   }
@@ -125,7 +140,7 @@ void BusquedaProductoVenta::ElegidoManual(const TProducto& producto) {
     const ProductoManual elegido = puertos_.venta().ElegirProductoManual(producto);
     if (elegido.Producto.IdProducto < 1) {
       // Its units could not be read: nothing is chosen, and the cashier is told.
-      puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+      Soltar();
       tienda_.avisos().Mostrar(elegido.resultado.Mensaje);
       acciones_.EnfocarEntrada();
       return;
@@ -133,12 +148,12 @@ void BusquedaProductoVenta::ElegidoManual(const TProducto& producto) {
     acciones_.MostrarProductoManual(elegido);
   }
   puertos_.entrada.ElegirProducto(producto.NumeroProducto);
-  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  Soltar();
   puertos_.entrada.EnfocarCantidad();
 }
 
 void BusquedaProductoVenta::Cerrado() {
-  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  Soltar();
   acciones_.EnfocarEntrada();
 }
 

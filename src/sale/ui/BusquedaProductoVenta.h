@@ -66,10 +66,15 @@ class BusquedaProductoVenta : public QObject {
   QPushButton* spdbtnBuscarProducto = nullptr;
   void ElegidoManual(const TProducto& producto);
   void Cerrado();
+  // The flow told once that the modal is over the page (false when
+  // refused), and once that it closed.
+  bool Cubrir();
+  void Soltar();
 
   SesionTienda& tienda_;
   PuertosPaginaVenta puertos_;
   Pagina acciones_;
+  bool cubre_ = false;
   trectBusquedaArticulo* modal_ = nullptr;
   TProducto elegido_;
   QString textoElegido_;

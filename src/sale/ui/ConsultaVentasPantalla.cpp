@@ -122,7 +122,7 @@ void ConsultaVentasPantalla::Vaciar() {
 void ConsultaVentasPantalla::spdbtnConsultarHistorialVentasClick() {
   if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
   if (tienda_.VerificarSeEstaSincronizando()) {
-    puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+    puertos_.flujo.CerrarModal();
     return;
   }
   EscribirLogOperaciones(QStringLiteral("Se abrió modal consultar ventas existentes en pantalla ventas"));
@@ -130,7 +130,6 @@ void ConsultaVentasPantalla::spdbtnConsultarHistorialVentasClick() {
   edtFechaInicialHistorialVentaPantalla->setDate(QDate::currentDate());
   edtFechaFinalHistorialVentaPantalla->setDate(QDate::currentDate());
   recAceptarSelHistorialVentasPantalla->show();
-  modales_.HabilitarPaginas(false);
   modales_.MostrarModal(this);
   edtFechaInicialHistorialVentaPantalla->setFocus();
 }
@@ -195,7 +194,7 @@ bool ConsultaVentasPantalla::EsAbierta(int fila) const {
 
 void ConsultaVentasPantalla::Cerrar() {
   modales_.OcultarModal(this);
-  modales_.HabilitarPaginas(true);
+  puertos_.flujo.CerrarModal();
   puertos_.entrada.EnfocarEntrada();
 }
 
@@ -224,7 +223,6 @@ void ConsultaVentasPantalla::btnAceptarSelHistorialVentasPantallaClick() {
 }
 
 void ConsultaVentasPantalla::btnCancelarHistorialVentasPantallaClick() {
-  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   EscribirLogOperaciones(QStringLiteral("Se cerró modal consulta de ventas en pantalla ventas"));
   Cerrar();
 }
@@ -234,7 +232,7 @@ void ConsultaVentasPantalla::spdbtnAplicarPagoCreditoClick() {
   if (fila < 0 || !recAplicarPagoCredito->isVisible()) return;
   const int idVenta = ventas_[std::size_t(fila)].Id;
   modales_.OcultarModal(this);
-  modales_.HabilitarPaginas(true);
+  puertos_.flujo.CerrarModal();
   if (PagarCredito) PagarCredito(idVenta);
 }
 

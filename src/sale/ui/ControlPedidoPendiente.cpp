@@ -102,7 +102,10 @@ bool ControlPedidoPendiente::CambiarClienteVenta(const ClienteDefault& cliente) 
     puertos_.encabezado.MostrarNumeroCliente(puertos_.venta().Cliente().NumeroCliente);
     return false;
   }
-  puertos_.ciclo.PrepararPantallaNuevaVenta();
+  if (!puertos_.ciclo.PrepararPantallaNuevaVenta()) {
+    puertos_.encabezado.MostrarNumeroCliente(puertos_.venta().Cliente().NumeroCliente);
+    return false;
+  }
   puertos_.encabezado.EstablecerClienteVenta(cliente);
   puertos_.encabezado.ObtenerDatosMonedaCliente(cliente.Cliente.IdMoneda);
   puertos_.ciclo.AplicarPermisos();
@@ -112,8 +115,7 @@ bool ControlPedidoPendiente::CambiarClienteVenta(const ClienteDefault& cliente) 
 
 void ControlPedidoPendiente::clearbtnNoClienteClick() {
   try {
-    if (!Estacionar()) return;
-    puertos_.ciclo.PrepararPantallaNuevaVenta();
+    if (!Estacionar() || !puertos_.ciclo.PrepararPantallaNuevaVenta()) return;
     puertos_.ciclo.AplicarPermisos();
     puertos_.entrada.EnfocarEntrada();
   } catch (const std::exception& e) {
@@ -125,7 +127,7 @@ void ControlPedidoPendiente::spdbtnObservacionesEncabezadoClick() {
   if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
   EscribirLogOperaciones(QStringLiteral("Ae abrió modal observaciones encabezado venta"));
   observaciones_->Abrir([this] {
-    puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+    puertos_.flujo.CerrarModal();
     puertos_.entrada.EnfocarEntrada();
   });
 }

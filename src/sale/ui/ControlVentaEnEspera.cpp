@@ -18,7 +18,6 @@
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "sale/ClientesVentaBD.h"
-#include "sale/FlujoVenta.h"
 #include "sale/LNProductos.h"
 #include "sale/Venta.h"
 #include "sale/ui/VentaGuardadaPantalla.h"
@@ -82,7 +81,6 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
   idVentaEnEspera_ = idVenta;
   idsGuardados_ = ids;
   puertos_.ciclo.HabilitarVenta(!venta.Detalle().isEmpty());
-  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   return true;
 }
 

@@ -145,9 +145,6 @@ void ControladorPago::spdbtnConfirmarVentaClick() {
       EnfocarImporte();
     else
       p.EnfocarTipoPago();
-    // Only the panel can be used now.
-    pagina_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
-    modales_.HabilitarPaginas(false);
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al mostrar la ventana de pago : "));
   }
@@ -176,16 +173,19 @@ void ControladorPago::GenerarComponentesFormaPago() {
 // A form's currency has no rate of today: the panel waits while the
 // cashier types one, then shows its rows again; a cancel leaves the panel.
 void ControladorPago::PedirTipoCambioPago(const QString& clave) {
+  // The rate window is one more modal over the page; closed, the panel
+  // still covers it.
+  if (!flujo_.Ocurre(Evento::AbrirModal)) return;
   trectCatalogoDinamico& p = *panel_;
   p.setEnabled(false);
   p.BotonesDisponibles(false);
   enganches_.VentanaTipoCambio().Pedir(
       QStringLiteral("Pago"), clave,
       [this](const TResultadoTipoCambio&) {
+        flujo_.CerrarModal();
         trectCatalogoDinamico& p = *panel_;
         p.setEnabled(true);
         p.BotonesDisponibles(true);
-        modales_.HabilitarPaginas(false);
         GenerarComponentesFormaPago();
         const QString tipo = p.TextoTipoPago();
         if (tipo == kTipoPagoCredito || tipo.contains(QStringLiteral("Seleccione")))
@@ -194,6 +194,7 @@ void ControladorPago::PedirTipoCambioPago(const QString& clave) {
           EnfocarImporte();
       },
       [this] {
+        flujo_.CerrarModal();
         panel_->setEnabled(true);
         panel_->BotonesDisponibles(true);
         spdbtnCancelaEjecutaVentaCatalogoDinamicoClick();
@@ -250,12 +251,9 @@ void ControladorPago::spdbtnPagoAutomaticoClick() {
 
 void ControladorPago::spdbtnCancelaEjecutaVentaCatalogoDinamicoClick() {
   // A payment under way is never left.
-  if (tienda_.VerificarSeEstaSincronizando() || flujo_.etapa() == FlujoVenta::Etapa::Cobrando) return;
-  flujo_.Ocurre(Evento::SalirPanel);
+  if (tienda_.VerificarSeEstaSincronizando() || !flujo_.Ocurre(Evento::SalirPanel)) return;
   panelPagoCargado_ = false;
   EscribirLogOperaciones(QStringLiteral("Se cerró modal efectuar ventas en pantalla de ventas"));
-  modales_.HabilitarPaginas(!flujo_.AvisoAbierto());
-  pagina_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
   modales_.OcultarModal(panel_);
   panel_->EliminarComponentesFormaPago();
   if (!cobro_.Ejecutada()) {
@@ -315,8 +313,6 @@ void ControladorPago::CargarDatosPagoCredito(int idVenta) {
     if (!flujo_.Ocurre(Evento::AbrirPanelPago)) return;
     MostrarPanel();
     if (p.isEnabled()) p.BotonesDisponibles(true);
-    pagina_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
-    modales_.HabilitarPaginas(false);
     EnfocarImporte();
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al cargar el pago de la venta a crédito : "));
@@ -414,7 +410,7 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
     return p;
   };
   // Busy: nothing in the panel can start a second payment.
-  flujo_.Ocurre(Evento::Cobrar);
+  if (!flujo_.Ocurre(Evento::Cobrar)) return;
   panel_->BotonesDisponibles(false);
   PanelProgreso& progreso = ocupacion_.Progreso();
   progreso.ActivarIndicador(true);
@@ -436,7 +432,7 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
 
 void ControladorPago::AplicarResultado(const ResultadoCobro& r) {
   using Aspecto = ResultadoCobro::Aspecto;
-  flujo_.Ocurre(r.aspecto == Aspecto::Exito ? Evento::CobroPagado : Evento::CobroSinPagar);
+  flujo_.CobroTerminado(r.aspecto == Aspecto::Exito);
   trectCatalogoDinamico& p = *panel_;
   // The stored lines keep the stock they took when the screen is cleared.
   if (r.VentaEjecutada) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/ui/PanelEnvioVentas.h"
 #include "core/ui/Ventana.h"
@@ -24,13 +25,16 @@ EnvioVentasPantalla::EnvioVentasPantalla(PuertosPaginaVenta puertos, QObject* pa
       tienda_(ventana),
       modales_(ventana),
       ocupacion_(ventana) {
-  corrida_ = new PanelEnvioVentas(
-      ventana, PanelEnvioVentas::Pantalla::Venta,
-      {[this](bool habilitar) {
-         flujo_.Ocurre(habilitar ? FlujoVenta::Evento::CerrarModal : FlujoVenta::Evento::AbrirModal);
-       },
-       {}},
-      this);
+  corrida_ = new PanelEnvioVentas(ventana, PanelEnvioVentas::Pantalla::Venta,
+                                  {[this](bool habilitar) {
+                                     // The run covers the page while it lasts; only what it opened is closed.
+                                     if (!habilitar)
+                                       corridaCubre_ = flujo_.Ocurre(FlujoVenta::Evento::AbrirModal);
+                                     else if (std::exchange(corridaCubre_, false))
+                                       flujo_.CerrarModal();
+                                   },
+                                   {}},
+                                  this);
   btnFocusSincronizarVentas =
       puertos_.nuevaGemela(HerramientaVenta::SincronizarVentas, QStringLiteral("btnFocusSincronizarVentas"));
   connect(btnFocusSincronizarVentas, &QPushButton::clicked, this,
@@ -39,7 +43,7 @@ EnvioVentasPantalla::EnvioVentasPantalla(PuertosPaginaVenta puertos, QObject* pa
   inmediato_ = new sync::EnvioInmediato(ocupacion_.trabajos(), tienda_.sesion(), tienda_.almacen(), this);
   connect(inmediato_, &sync::EnvioInmediato::Terminado, this, [this](bool pendientes) {
     if (!pendientes) return;
-    flujo_.Ocurre(FlujoVenta::Evento::PedirAviso);
+    flujo_.PedirAviso();
     // At rest it shows now; otherwise its turn comes later.
     MostrarAviso();
   });
@@ -50,9 +54,8 @@ EnvioVentasPantalla::EnvioVentasPantalla(PuertosPaginaVenta puertos, QObject* pa
 
 void EnvioVentasPantalla::MostrarAviso() {
   if (!flujo_.Ocurre(FlujoVenta::Evento::MostrarAviso)) return;
+  // The flow blocks the pages: nothing behind it takes a scan or a key while it asks.
   modales_.MostrarModal(recVentasPendientes);
-  // Nothing behind it takes a scan or a key while it asks.
-  modales_.HabilitarPaginas(false);
   spdbtnAceptarModalVentasPendientes->setFocus();
 }
 
@@ -91,28 +94,28 @@ void EnvioVentasPantalla::ConstruirAviso() {
 }
 
 bool EnvioVentasPantalla::eventFilter(QObject* objeto, QEvent* evento) {
-  // Hidden unanswered (navigation, log-out): the pages it blocked come back.
-  if (objeto == recVentasPendientes && evento->type() == QEvent::Hide &&
-      flujo_.Ocurre(FlujoVenta::Evento::ResponderAviso))
-    modales_.HabilitarPaginas(true);
+  // Hidden unanswered (navigation, log-out): a cancel, and the flow gives
+  // the pages back.
+  if (objeto == recVentasPendientes && evento->type() == QEvent::Hide && flujo_.AvisoAbierto())
+    spdbtnCancelarModalVentasPendientesClick();
   return QObject::eventFilter(objeto, evento);
 }
 
-void EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick() { corrida_->Iniciar(); }
+void EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick() {
+  if (flujo_.Permite(FlujoVenta::Accion::AbrirModal)) corrida_->Iniciar();
+}
 
 void EnvioVentasPantalla::spdbtnAceptarModalVentasPendientesClick() {
-  flujo_.Ocurre(FlujoVenta::Evento::ResponderAviso);
+  // The pages come back with the answer, before the run covers them again.
+  if (!flujo_.Ocurre(FlujoVenta::Evento::ResponderAviso)) return;
   modales_.OcultarModal(recVentasPendientes);
-  // The pages come back before the run, which blocks them again until it ends.
-  modales_.HabilitarPaginas(true);
   corrida_->Iniciar();
   CerrarAviso();
 }
 
 void EnvioVentasPantalla::spdbtnCancelarModalVentasPendientesClick() {
-  flujo_.Ocurre(FlujoVenta::Evento::ResponderAviso);
+  if (!flujo_.Ocurre(FlujoVenta::Evento::ResponderAviso)) return;
   modales_.OcultarModal(recVentasPendientes);
-  modales_.HabilitarPaginas(true);
   CerrarAviso();
 }
 

@@ -57,6 +57,8 @@ class EnvioVentasPantalla : public QObject {
   Modales& modales_;
   Ocupacion& ocupacion_;
   PanelEnvioVentas* corrida_;
+  // The run from this screen holds the flow while it lasts.
+  bool corridaCubre_ = false;
   sync::EnvioInmediato* inmediato_;
 };
 

@@ -15,8 +15,9 @@ namespace zarvo::ui {
 
 // What the sale page's helpers may ask of it, in narrow parts: a helper
 // holds the parts it uses, never the page. Something that opens over the
-// page tells the flow (FlujoVenta::Evento::AbrirModal, CerrarModal); the
-// page's buttons follow the flow.
+// page asks the flow first (FlujoVenta::Evento::AbrirModal), opens nothing
+// when it is refused and tells it once when it closes (CerrarModal); the
+// page's buttons and blocking follow the flow.
 
 // The entry area: the scanner's code, the manual tab and its message.
 class EntradaVenta {
@@ -68,7 +69,8 @@ class EncabezadoVenta {
 // The screen between sales: made ready, paid, a stored sale shown.
 class CicloVenta {
  public:
-  virtual void PrepararPantallaNuevaVenta() = 0;
+  // False, with nothing cleared, while a payment holds the screen.
+  [[nodiscard]] virtual bool PrepararPantallaNuevaVenta() = 0;
   // The page ready to sell: prepared, default customer with its currency,
   // the user's price and discount rights, the focus on the entry.
   virtual void PrepararParaVender() = 0;

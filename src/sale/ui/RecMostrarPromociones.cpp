@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/ui/Ventana.h"
 #include "sale/Venta.h"
@@ -50,8 +51,10 @@ RecMostrarPromociones::RecMostrarPromociones(Servicios<SesionTienda, Modales> ve
   ventana.De<Modales>().RegistrarModalFlotante(this);
 }
 
-bool RecMostrarPromociones::Consultar(Venta& venta, int fila) {
-  return Mostrar(venta.PromocionesDeLinea(fila));
+bool RecMostrarPromociones::Consultar(Venta& venta, int fila, std::function<void()> alCerrar) {
+  if (!Mostrar(venta.PromocionesDeLinea(fila))) return false;
+  alCerrar_ = std::move(alCerrar);
+  return true;
 }
 
 bool RecMostrarPromociones::Mostrar(const PromocionesLinea& lista) {
@@ -88,6 +91,7 @@ void RecMostrarPromociones::Cerrar() {
   abierto_ = false;
   modales_.OcultarModal(this);
   modales_.HabilitarPaginas(true);
+  if (auto reaccion = std::exchange(alCerrar_, {})) reaccion();
 }
 
 void RecMostrarPromociones::hideEvent(QHideEvent* evento) {

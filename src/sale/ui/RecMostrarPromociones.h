@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <functional>
 
 #include "core/ui/Servicios.h"
 
@@ -26,8 +27,9 @@ class RecMostrarPromociones : public QFrame {
   explicit RecMostrarPromociones(Servicios<SesionTienda, Modales> ventana);
 
   // The promotions of the line at fila (-1: none selected); a message
-  // instead when there is nothing to list. True when the modal opened.
-  bool Consultar(Venta& venta, int fila);
+  // instead when there is nothing to list. True when the modal opened;
+  // then alCerrar runs once when it closes.
+  bool Consultar(Venta& venta, int fila, std::function<void()> alCerrar);
   // A list read elsewhere (the quick sale's), or its message.
   bool Mostrar(const PromocionesLinea& lista);
 
@@ -42,6 +44,7 @@ class RecMostrarPromociones : public QFrame {
   SesionTienda& tienda_;
   Modales& modales_;
   bool abierto_ = false;
+  std::function<void()> alCerrar_;
   QLabel* lblTituloPromociones;
   QTableWidget* strgrdPromocionesActivas;
   QPushButton* spdbtnAceptarPromocionActiva;

@@ -128,7 +128,6 @@ bool SeleccionClientes::Abrir() {
   if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return false;
   lblMensajeRegistrosClientes->hide();
   lblMensajeErrorModalCliente->setVisible(!lblMensajeErrorModalCliente->text().isEmpty());
-  modales_.HabilitarPaginas(false);
   modales_.MostrarModal(this);
   abierta_ = true;
   edtNumeroCliente->setFocus();
@@ -140,9 +139,8 @@ void SeleccionClientes::Cerrar() {
   lblMensajeErrorModalCliente->clear();
   lblMensajeErrorModalCliente->hide();
   modales_.OcultarModal(this);
-  modales_.HabilitarPaginas(true);
   puertos_.entrada.MostrarInfoProducto({});
-  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  puertos_.flujo.CerrarModal();
   puertos_.entrada.EnfocarEntrada();
 }
 

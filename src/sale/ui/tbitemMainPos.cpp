@@ -175,8 +175,11 @@ tbitemMainPos::tbitemMainPos(ServiciosVenta ventana)
   setObjectName(QStringLiteral("tbitemMainPos"));
   setWindowTitle(QStringLiteral("Venta"));
   ConstruirControles();
-  connect(&estado_->flujo, &FlujoVenta::Cubierta, this,
-          [this](bool cubierta) { HabilitarBotonesVenta(!cubierta); });
+  // What covers the page takes its buttons and blocks the pages.
+  connect(&estado_->flujo, &FlujoVenta::Cubierta, this, [this](bool cubierta) {
+    HabilitarBotonesVenta(!cubierta);
+    servicios_.De<ui::Modales>().HabilitarPaginas(!cubierta);
+  });
   estado_->pedido = std::make_unique<ControlPedidoPendiente>(Puertos(), this, servicios_);
   AgregarAccionCliente(estado_->pedido->QuitarCliente());
   estado_->espera = new ControlVentaEnEspera(Puertos(), this, servicios_);
@@ -202,7 +205,7 @@ tbitemMainPos::tbitemMainPos(ServiciosVenta ventana)
   // Until the first sale is prepared (the store is not open yet).
   lblEstatusVenta->setText(kNoAplica);
   cbListaPrecios->setEnabled(false);
-  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  RefrescarBotones();
 }
 
 Venta& tbitemMainPos::venta() { return Almacenada().venta; }
@@ -716,8 +719,7 @@ void tbitemMainPos::Registrar() {
       tienda_.avisos().Mostrar(QStringLiteral("No cuenta con caja de venta asignada"));
       return ResultadoEntrada::SinCambio;
     }
-    if (!estado_->pedido->Estacionar()) return ResultadoEntrada::SinCambio;
-    PrepararPantallaNuevaVenta();
+    if (!estado_->pedido->Estacionar() || !PrepararPantallaNuevaVenta()) return ResultadoEntrada::SinCambio;
     ObtenerClienteDefault();
     if (venta().Cliente().IdCliente > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
     return ResultadoEntrada::Mostrar;
@@ -746,7 +748,7 @@ void tbitemMainPos::Registrar() {
   gerente.RegistrarPantallaVenta(std::move(pantalla));
   gerente.EliminarDetalleAutorizado = [this] {
     EliminarSeleccion();
-    estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+    estado_->flujo.CerrarModal();
   };
 
   // Up and Down move the ticket's selection while an entry control has the
@@ -776,7 +778,7 @@ void tbitemMainPos::IniciarTrabajo(const ResultadoInicioSesion& inicio) {
 
 void tbitemMainPos::PrepararParaVender() {
   try {
-    PrepararPantallaNuevaVenta();
+    if (!PrepararPantallaNuevaVenta()) return;
     ObtenerClienteDefault();
     if (venta().Cliente().IdCliente > 0) ObtenerDatosMonedaCliente(estado_->idMonedaVenta);
   } catch (const std::exception& e) {
@@ -790,6 +792,8 @@ void tbitemMainPos::LimpiarAlCerrarSesion() {
   // The ticket leaves with the user (its lines give their stock back), so
   // the next user never parks it under their own register. Leaves manager
   // mode's buttons, customer and price list as a new user finds them.
+  // The shell hides every modal with the session.
+  estado_->flujo.ModalesOcultos();
   if (estado_->almacenada) {
     try {
       venta().NuevaVenta();
@@ -815,6 +819,8 @@ void tbitemMainPos::LimpiarAlCerrarSesion() {
 }
 
 // ------------------------------------------------------------ screen state
+
+void tbitemMainPos::RefrescarBotones() { HabilitarBotonesVenta(!estado_->flujo.PaginaCubierta()); }
 
 void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   Estado& e = *estado_;
@@ -855,9 +861,10 @@ void tbitemMainPos::LimpiarPantallaVenta() {
   MostrarDesglose();
 }
 
-void tbitemMainPos::PrepararPantallaNuevaVenta() {
+bool tbitemMainPos::PrepararPantallaNuevaVenta() {
   Estado& e = *estado_;
-  e.flujo.Ocurre(FlujoVenta::Evento::NuevaVenta);
+  // A payment under way keeps its sale on screen.
+  if (!e.flujo.Ocurre(FlujoVenta::Evento::NuevaVenta)) return false;
   e.espera->Olvidar();
   e.desgloseConsultado.reset();
   Sesion& sesion = tienda_.sesion();
@@ -894,7 +901,7 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   edtDescCliente->clear();
   e.idMonedaVenta = 0;
   lblEstatusVenta->setText(venta().EstatusVenta());
-  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  RefrescarBotones();
   layUnidadMedidaProducto->hide();
   lblClaveUnidadProducto->clear();
   layTipoCambioVenta->hide();
@@ -902,6 +909,7 @@ void tbitemMainPos::PrepararPantallaNuevaVenta() {
   cbVendedor->setEnabled(true);
   lblCantidadProductosUnidades->setText(kCero);
   lblCantidadProductosUnidades->setToolTip(QStringLiteral("Cantidad Total: 0.00"));
+  return true;
 }
 
 void tbitemMainPos::ObtenerSerieFolioVenta() {
@@ -1029,16 +1037,15 @@ void tbitemMainPos::trectmanualClick() {
 }
 
 void tbitemMainPos::spdbtnModoGerenteClick() {
-  if (!estado_->flujo.Permite(FlujoVenta::Accion::AbrirModal)) return;
-  if (registros_.Gerente().MostrarModalClaveVenta(
+  if (!estado_->flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
+  if (!registros_.Gerente().MostrarModalClaveVenta(
           QStringLiteral("Se abrió modal de modo gerente en pantalla ventas")))
-    estado_->flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
+    estado_->flujo.CerrarModal();
 }
 
 void tbitemMainPos::AceptarModoGerente() {
-  estado_->flujo.Ocurre(FlujoVenta::Evento::EntrarModoGerente);
   MostrarParGerente(true);
-  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  estado_->flujo.CerrarModal();
   // A stored sale on screen stays locked; the mode offers its reprint.
   if (tienda_.sesion().VentaHistorialCargada) {
     lytReimprimirModoGerentePrincipalVentas->show();
@@ -1065,7 +1072,7 @@ void tbitemMainPos::MostrarParGerente(bool abierto) {
 
 void tbitemMainPos::CancelarModoGerente() {
   EscribirLogOperaciones(QStringLiteral("Se cerró modal clave gerente en pantalla ventas"));
-  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  estado_->flujo.CerrarModal();
   EnfocarEntrada();
 }
 
@@ -1078,7 +1085,6 @@ void tbitemMainPos::spdbtnCerrarModoGerenteClick() {
 }
 
 void tbitemMainPos::SalirModoGerente() {
-  estado_->flujo.Ocurre(FlujoVenta::Evento::SalirModoGerente);
   MostrarParGerente(false);
   lytReimprimirModoGerentePrincipalVentas->hide();
   cbListaPrecios->setEnabled(false);
@@ -1088,10 +1094,10 @@ void tbitemMainPos::spdbtnEliminarRegGridVentasClick() {
   if (tienda_.VerificarSeEstaSincronizando()) return;
   try {
     if (!tienda_.sesion().ModoGerenteActivo && EliminarRequiereGerente()) {
-      if (estado_->flujo.Permite(FlujoVenta::Accion::AbrirModal) &&
-          registros_.Gerente().MostrarModalClaveEliminarDetalle(
+      if (estado_->flujo.Ocurre(FlujoVenta::Evento::AbrirModal) &&
+          !registros_.Gerente().MostrarModalClaveEliminarDetalle(
               QStringLiteral("Se abrió modal de modo gerente en pantalla ventas")))
-        estado_->flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
+        estado_->flujo.CerrarModal();
       return;
     }
     EliminarSeleccion();
@@ -1176,7 +1182,7 @@ void tbitemMainPos::ObtenerDatosMonedaCliente(int idMoneda) {
           Obte4nerMonedaPorIdMoneda(tienda_.almacen().DatosLumeqsysVR(), idMoneda, sesion.IdEmpresaActual);
   } catch (const LecturaFallida& e) {
     // Never a customer sold to in a currency that could not be read.
-    PrepararPantallaNuevaVenta();
+    if (!PrepararPantallaNuevaVenta()) return;
     tienda_.avisos().Mostrar(e.Mensaje());
     return;
   }
@@ -1184,7 +1190,7 @@ void tbitemMainPos::ObtenerDatosMonedaCliente(int idMoneda) {
   const ResultadoVenta resultado = venta().EstablecerMonedaVenta(moneda);
   if (resultado.estado == ResultadoVenta::Estado::Rechazado) {
     // Nor in a currency whose rate could not be read.
-    PrepararPantallaNuevaVenta();
+    if (!PrepararPantallaNuevaVenta()) return;
     tienda_.avisos().Mostrar(resultado.Mensaje);
     return;
   }
@@ -1205,16 +1211,22 @@ void tbitemMainPos::MostrarMonedaVenta() {
 
 void tbitemMainPos::PedirTipoCambio(const ResultadoVenta& resultado, std::function<void()> reanudar) {
   const bool deCliente = resultado.ContextoTipoCambio == kContextoTipoCambioCliente;
+  // One more modal over the page; refused, nothing is asked and nothing resumes.
+  if (!estado_->flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
   estado_->ventanaTipoCambio->Pedir(
       resultado.ContextoTipoCambio, resultado.MonedaTipoCambio,
       [this, deCliente, reanudar = std::move(reanudar)](const TResultadoTipoCambio& tipo) {
+        estado_->flujo.CerrarModal();
         if (deCliente) {
           venta().AceptarTipoCambioVenta(tipo.IdTipoCambio, tipo.Valor);
           MostrarMonedaVenta();
         }
         if (reanudar) reanudar();
       },
-      [this] { EnfocarEntrada(); });
+      [this] {
+        estado_->flujo.CerrarModal();
+        EnfocarEntrada();
+      });
 }
 
 bool tbitemMainPos::Atender(const ResultadoVenta& resultado, QLabel* etiqueta,
@@ -1238,7 +1250,10 @@ bool tbitemMainPos::Atender(const ResultadoVenta& resultado, QLabel* etiqueta,
       return false;
     case E::SeleccionarExistencias: {
       // The modal adds the lines; the entry is then left for the next product.
+      // Over the prompt or a payment it stays closed and nothing is added.
+      if (!estado_->flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return false;
       const auto despues = [this](const ResultadoVenta* r) {
+        estado_->flujo.CerrarModal();
         if (r) {
           Atender(*r, nullptr, {}, true);
           if (!r->Aviso.isEmpty()) tienda_.avisos().Mostrar(r->Aviso);
@@ -1489,7 +1504,7 @@ void tbitemMainPos::MostrarTotales() {
     spdbtnNuevaVenta->setEnabled(true);
     spdbtnEliminarRegGridVentas->setEnabled(true);
   }
-  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  RefrescarBotones();
 }
 
 void tbitemMainPos::MostrarDesglose() {
@@ -1544,8 +1559,11 @@ void tbitemMainPos::PonerDesglose(const AImpuestoVenta& desglose) {
 void tbitemMainPos::spdbtnPromocionesClick() {
   if (!estado_->flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
   const QModelIndex actual = strgrdDatosVenta->currentIndex();
-  estado_->recPromociones->Consultar(venta(), actual.isValid() ? actual.row() : -1);
-  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  FlujoVenta* flujo = &estado_->flujo;
+  // Over the page until the cashier closes the list.
+  if (!estado_->recPromociones->Consultar(venta(), actual.isValid() ? actual.row() : -1,
+                                          [flujo] { flujo->CerrarModal(); }))
+    flujo->CerrarModal();
 }
 
 // ------------------------------------------------------------ a stored sale shown
@@ -1553,8 +1571,7 @@ void tbitemMainPos::spdbtnPromocionesClick() {
 int tbitemMainPos::IdVentaConsultada() const { return estado_->idVentaConsultada; }
 
 bool tbitemMainPos::MostrarVentaConsultada(int idVenta) {
-  if (!estado_->pedido->Estacionar()) return false;
-  PrepararPantallaNuevaVenta();
+  if (!estado_->pedido->Estacionar() || !PrepararPantallaNuevaVenta()) return false;
   bool mostrada = false;
   try {
     mostrada = CargarVentaConsultada(idVenta);
@@ -1621,14 +1638,14 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
   e.idVentaConsultada = idVenta;
   sesion.VentaHistorialCargada = true;
   MostrarTotales();
-  // Read-only: nothing is added, removed or paid.
-  e.flujo.Ocurre(FlujoVenta::Evento::MostrarConsultada);
+  // Read-only: nothing is added, removed or paid. Refused, the caller clears it.
+  if (!e.flujo.Ocurre(FlujoVenta::Evento::MostrarConsultada)) return false;
   for (QWidget* w :
        std::initializer_list<QWidget*>{edtCodigoEscaner, edtClienteSeleccionado, edtElementoABuscar,
                                        edtCantidadProducto, spdbtnAgregarProducto, edtDescGlobal, cbVendedor})
     w->setEnabled(false);
   HabilitarVenta(false);
-  estado_->flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+  RefrescarBotones();
   return true;
 }
 
@@ -1637,8 +1654,7 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
 int tbitemMainPos::IdVentaEnEspera() const { return estado_->espera->IdVentaEnEspera(); }
 
 bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
-  if (!estado_->pedido->Estacionar()) return false;
-  PrepararPantallaNuevaVenta();
+  if (!estado_->pedido->Estacionar() || !PrepararPantallaNuevaVenta()) return false;
   bool cargada = false;
   try {
     cargada = estado_->espera->Cargar(idVenta);
@@ -1650,7 +1666,6 @@ bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
     PrepararParaVender();
     return false;
   }
-  estado_->flujo.Ocurre(FlujoVenta::Evento::MostrarEnEspera);
   AplicarPermisos();
   // One rate for the whole ticket: the held lines follow today's, as new ones will.
   const auto retomar = [this] {

@@ -136,7 +136,7 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   void MostrarEstatusVenta() override;
   void MostrarMonedaVenta() override;
   // CicloVenta
-  void PrepararPantallaNuevaVenta() override;
+  bool PrepararPantallaNuevaVenta() override;
   void PrepararParaVender() override;
   void AplicarPermisos() override;
   void HabilitarVenta(bool habilitar) override;
@@ -149,6 +149,8 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   // The buttons follow the flow: they give way while something is open
   // over the page.
   void HabilitarBotonesVenta(bool habilitar);
+  // The same, for what the ticket now holds (its lines, its status).
+  void RefrescarBotones();
   QPushButton* NuevaGemela(HerramientaVenta herramienta, const QString& nombre);
   void ObtenerSerieFolioVenta();
   // An open order taken up again (the ticket on screen is parked first):

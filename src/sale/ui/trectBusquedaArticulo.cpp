@@ -127,7 +127,6 @@ void trectBusquedaArticulo::Abrir(AlElegir alElegir, AlCancelar alCancelar) {
   edtNoProductoBusqueda->clear();
   edtDescripProductoBusqueda->clear();
   lblMensajeRegistros->hide();
-  modales_.HabilitarPaginas(false);
   modales_.MostrarModal(this);
   abierta_ = true;
 }
@@ -223,7 +222,6 @@ void trectBusquedaArticulo::Cerrar() {
   Layout319->show();
   lblMensajeRegistros->hide();
   modales_.OcultarModal(this);
-  modales_.HabilitarPaginas(true);
 }
 
 void trectBusquedaArticulo::hideEvent(QHideEvent* evento) {

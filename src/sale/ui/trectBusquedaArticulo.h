@@ -18,7 +18,7 @@ namespace zarvo::ui {
 // description searched with "C&onsultar" or Enter, or, as the pick list of
 // the products that share a code, the list found by the caller. "&Agregar"
 // hands the chosen product to whoever opened it; "&Cancelar" (or the shell
-// hiding it) gives nothing. The pages stay blocked while it is open.
+// hiding it) gives nothing. The sale flow that opens it blocks the pages.
 class trectBusquedaArticulo : public QFrame {
   Q_OBJECT
 

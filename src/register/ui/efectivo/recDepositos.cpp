@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 #include <optional>
+#include <utility>
 
 #include "core/Avisos.h"
 #include "core/Logs.h"
@@ -250,11 +251,10 @@ void recDepositos::RevisarEfectivoEnCaja() {
 
 void recDepositos::spdbtnDepositoRetiroClick() {
   const Sesion& s = tienda_.sesion();
-  if (s.CajaActual.IdCaja <= 0 || !puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
+  if (s.CajaActual.IdCaja <= 0 || !puertos_.flujo.Permite(FlujoVenta::Accion::AbrirModal)) return;
   try {
     LeerEfectivoEnCaja();
   } catch (const std::exception& e) {
-    puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al validar el efectivo en caja : "));
     return;
   }
@@ -264,6 +264,16 @@ void recDepositos::spdbtnDepositoRetiroClick() {
 // ------------------------------------------------------------ the form
 
 void recDepositos::AbrirManejoEfectivo() {
+  // Over the upload's prompt or a payment under way nothing opens; open
+  // already, it is only filled again.
+  if (!cubre_) {
+    // Marked first: the flow blocks the pages as it answers.
+    cubre_ = true;
+    if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) {
+      cubre_ = false;
+      return;
+    }
+  }
   registrando_ = false;
   spdbtnAceptarDeposito->setEnabled(true);
   const Sesion& s = tienda_.sesion();
@@ -285,7 +295,7 @@ void recDepositos::AbrirManejoEfectivo() {
     if (excede) mensaje = ObtenerMensajeRetirosMaximoEnCaja(conexion, s.IdEmpresaActual);
   } catch (const std::exception& e) {
     // Not opened: nothing holds the sale screen.
-    puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
+    Soltar();
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al abrir el manejo de efectivo : "));
     return;
   }
@@ -328,11 +338,9 @@ void recDepositos::AbrirManejoEfectivo() {
     recDatosDepositos_->setFixedHeight(recDatosDepositos_->height() + 40);
   }
 
-  puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal);
   setGeometry(modales_.CapaFlotante()->rect());
   modales_.MostrarModal(this);
   raise();
-  modales_.HabilitarPaginas(false);
   if (!chbxDeposito->isHidden() && chbxDeposito->isEnabled())
     chbxDeposito->setFocus();
   else if (!chbxRetiro->isHidden() && chbxRetiro->isEnabled())
@@ -397,9 +405,11 @@ bool recDepositos::PedirTipoCambioSiFalta(const QString& clave, double& valor) {
     valor = tipo.Valor;
     return false;
   }
+  lblErrorDeposito->setText(kSinTipoCambio);
   // The modal stays open under the rate window and takes the rate on the
-  // next accept.
-  const auto volver = [this] { modales_.HabilitarPaginas(false); };
+  // next accept; the window is one more modal over the page.
+  if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return true;
+  const auto volver = [this] { puertos_.flujo.CerrarModal(); };
   tiposCambio_.Ventana().Pedir(
       kTituloManejoEfectivo, clave,
       [this, volver](const TResultadoTipoCambio&) {
@@ -407,7 +417,6 @@ bool recDepositos::PedirTipoCambioSiFalta(const QString& clave, double& valor) {
         volver();
       },
       volver);
-  lblErrorDeposito->setText(kSinTipoCambio);
   return true;
 }
 
@@ -539,9 +548,12 @@ void recDepositos::hideEvent(QHideEvent* evento) {
   // Also when the shell hides it (log-out): the page and buttons come back.
   registrando_ = false;
   spdbtnAceptarDeposito->setEnabled(true);
-  puertos_.flujo.Ocurre(FlujoVenta::Evento::CerrarModal);
-  modales_.HabilitarPaginas(true);
+  Soltar();
   QFrame::hideEvent(evento);
+}
+
+void recDepositos::Soltar() {
+  if (std::exchange(cubre_, false)) puertos_.flujo.CerrarModal();
 }
 
 }  // namespace zarvo::ui

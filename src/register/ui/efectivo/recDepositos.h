@@ -113,6 +113,8 @@ class recDepositos : public QFrame {
   bool Registrar(int idTipoSkim, double importe, const QString& clave, double tipoCambio);
   // Back to the page underneath.
   void Cerrar(bool registrado);
+  // Gives the flow back what this modal held.
+  void Soltar();
   // The form's first control: the type box "Abrir Caja" may offer, else the concept.
   QWidget* DestinoFocoInicial() const;
 
@@ -124,6 +126,8 @@ class recDepositos : public QFrame {
   Imprimir imprimir_;
   QWidget* recDatosDepositos_ = nullptr;
   bool registrando_ = false;
+  // Open over the sale page: the flow counts it until it is hidden.
+  bool cubre_ = false;
   bool requiereAutorizacion_ = false;
   EstadoEfectivoCaja efectivo_;
 };
