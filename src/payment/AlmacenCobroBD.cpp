@@ -313,9 +313,10 @@ TRespuesta ActualizarVentaEnEspera(bd::Conexion& conexion, int paso, int idVenta
     if (paso == 1) {
       Exigir(AgregarPedidoDetalle(conexion, detalle, idVentaEnEspera), kPasoInsertarPedido);
     } else {
-      Exigir(ActualizarPedidoEnEspera(conexion, idVentaEnEspera, cambios.DescuentoTotal,
-                                      cambios.PorcDescuentoGlobal, cambios.IdVendedor),
-             kPasoInsertarPedido);
+      Exigir(
+          ActualizarPedidoEnEspera(conexion, idVentaEnEspera, cambios.DescuentoTotal,
+                                   cambios.PorcDescuentoGlobal, cambios.IdVendedor, cambios.ValorTipoCambio),
+          kPasoInsertarPedido);
       Exigir(ModificarPedidoDetalle(conexion, detalle, idVentaEnEspera), kPasoInsertarPedido);
     }
     APedidoDetalle guardadas = ObtenerDetallesPedidoVigentes(conexion, idVentaEnEspera);

@@ -55,6 +55,8 @@ struct CambiosVentaEnEspera {
   double DescuentoTotal = 0;
   double PorcDescuentoGlobal = 0;
   int IdVendedor = 0;
+  // The sale's rate its lines are priced at now; 0 keeps the stored one.
+  double ValorTipoCambio = 0;
 };
 TRespuesta ActualizarVentaEnEspera(bd::Conexion& conexion, int paso, int idVentaEnEspera,
                                    const CambiosVentaEnEspera& cambios, APedidoDetalle& detalle);

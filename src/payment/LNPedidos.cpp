@@ -196,17 +196,22 @@ TRespuesta MarcarPedidoPendiente(bd::Conexion& conexion, int idPedido) {
 }
 
 TRespuesta ActualizarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double descuentoTotal,
-                                    double porcDescuentoGlobal, int idVendedor) {
+                                    double porcDescuentoGlobal, int idVendedor, double valorTipoCambio) {
   const QString log =
       QStringLiteral("Error al actualizar la venta en espera LNPedidos.ActualizarPedidoEnEspera: ");
   try {
     bd::Sentencia s = conexion.Preparar(
         "UPDATE IdsPedidos SET DescuentoTotal = :PDescuentoTotal, PorcDescuentoGlobal = "
         ":PPorcDescuentoGlobal, "
-        "IdVendedor = :PIdVendedor WHERE ID = :PID");
+        "IdVendedor = :PIdVendedor, ValorTipoCambio = IFNULL(:PValorTipoCambio, ValorTipoCambio) "
+        "WHERE ID = :PID");
     s.Enlazar("PDescuentoTotal", descuentoTotal)
         .Enlazar("PPorcDescuentoGlobal", porcDescuentoGlobal)
         .Enlazar("PIdVendedor", idVendedor);
+    if (valorTipoCambio > 0)
+      s.Enlazar("PValorTipoCambio", valorTipoCambio);
+    else
+      s.EnlazarNulo("PValorTipoCambio");
     return ActualizarPedido(conexion, s, idPedido, log);
   } catch (const std::exception& e) {
     return Fallo(QString::fromUtf8(e.what()), log);

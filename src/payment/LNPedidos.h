@@ -83,9 +83,10 @@ std::optional<PedidoGuardado> LeerPedidoGuardado(bd::Conexion& conexion, int idP
 
 // A payment was applied to a credit sale: it waits to be sent again.
 TRespuesta MarcarPedidoPendiente(bd::Conexion& conexion, int idPedido);
-// A held sale changed on screen: discounts and seller.
+// A held sale changed on screen: discounts, seller and, above 0, the sale's
+// rate its lines follow now (taken up at today's rate).
 TRespuesta ActualizarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double descuentoTotal,
-                                    double porcDescuentoGlobal, int idVendedor);
+                                    double porcDescuentoGlobal, int idVendedor, double valorTipoCambio = 0);
 // A held sale ("ABIERTO") is paid: discounts, seller and the paid status.
 // Refused when the order is not open any more.
 TRespuesta PagarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double descuentoTotal,

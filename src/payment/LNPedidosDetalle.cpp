@@ -18,6 +18,21 @@ namespace {
 using D = TPedidoDetalle;
 using bd::Valor;
 
+// 1 or 0; NULL when not known.
+Valor Indicador(std::optional<bool> valor) { return valor ? Valor{qint64(*valor ? 1 : 0)} : Valor{}; }
+
+void EnlazarIndicador(bd::Sentencia& s, std::string_view nombre, std::optional<bool> valor) {
+  if (valor)
+    s.Enlazar(nombre, *valor ? 1 : 0);
+  else
+    s.EnlazarNulo(nombre);
+}
+
+std::optional<bool> LeerIndicador(const bd::Sentencia& s, std::string_view columna) {
+  if (s.EsNulo(columna)) return std::nullopt;
+  return s.Entero(columna) != 0;
+}
+
 bd::Columnas<D> ColumnasDetalle() {
   auto numero = [](double D::*campo) { return [campo](const D& d) { return Valor{d.*campo}; }; };
   auto entero = [](int D::*campo) { return [campo](const D& d) { return Valor{qint64(d.*campo)}; }; };
@@ -42,6 +57,8 @@ bd::Columnas<D> ColumnasDetalle() {
       {"ClaveUnidadBase", texto(&D::ClaveUnidadBase)},
       {"ValorTipoCambioPrecio", numero(&D::ValorTipoCambioPrecio)},
       {"Baja", [](const D&) { return Valor{qint64(0)}; }},
+      {"PrecioTecleado", [](const D& d) { return Indicador(d.PrecioTecleado); }},
+      {"MarcaPromocion", [](const D& d) { return Indicador(d.MarcaPromocion); }},
   };
 }
 
@@ -93,7 +110,8 @@ TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& 
         ":PSubTotal, "
         "Total = :PTotal, ImporteDescuento = :PImporteDescuento, PorcDescuento = :PPorcDescuento, "
         "ObservacionesDetalle = :PObservacionesDetalle, CantidadBase = :PCantidadBase, "
-        "PrecioUnitarioOriginal = :PPrecioOriginal WHERE ID = :PID AND IDPEd = :PIdPedido");
+        "PrecioUnitarioOriginal = :PPrecioOriginal, PrecioTecleado = :PPrecioTecleado, "
+        "MarcaPromocion = :PMarcaPromocion WHERE ID = :PID AND IDPEd = :PIdPedido");
     for (const TPedidoDetalle& linea : detalle) {
       if (linea.IdDetalleLocal <= 0) continue;
       try {
@@ -109,6 +127,8 @@ TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& 
             .Enlazar("PPrecioOriginal", linea.PrecioUnitarioOriginal)
             .Enlazar("PID", linea.IdDetalleLocal)
             .Enlazar("PIdPedido", idPedido);
+        EnlazarIndicador(s, "PPrecioTecleado", linea.PrecioTecleado);
+        EnlazarIndicador(s, "PMarcaPromocion", linea.MarcaPromocion);
         s.Ejecutar();
         if (conexion.FilasAfectadas() != 1)
           throw std::runtime_error("el detalle " + std::to_string(linea.IdDetalleLocal) +
@@ -170,6 +190,8 @@ APedidoDetalle LeerDetallesSinCapturar(bd::Conexion& conexion, int idPedido, boo
       d.ClaveUnidadBase = s.Texto("ClaveUnidadBase");
       d.ValorTipoCambioPrecio = s.Real("ValorTipoCambioPrecio");
       d.Baja = s.Entero("Baja") != 0;
+      d.PrecioTecleado = LeerIndicador(s, "PrecioTecleado");
+      d.MarcaPromocion = LeerIndicador(s, "MarcaPromocion");
       detalle.append(d);
     }
   }

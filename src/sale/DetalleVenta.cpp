@@ -63,6 +63,8 @@ TPedidoDetalle LineaVenta::ComoPedidoDetalle() const {
   detalle.ClaveUnidadBase = ClaveUnidadBase;
   detalle.FactorConversion = FactorConversion;
   detalle.ValorTipoCambioPrecio = ValorTipoCambioPrecio;
+  detalle.PrecioTecleado = PrecioTecleado;
+  detalle.MarcaPromocion = MarcaPromocion;
   return detalle;
 }
 
@@ -84,11 +86,14 @@ LineaVenta LineaVenta::DePedidoDetalle(const TPedidoDetalle& d, const QString& c
   l.IdPaquete = d.IdPaquete;
   l.IdProdCapa = d.IdProdCapa;
   l.IdProdCaracteristica = d.IdProdCaracteristica;
-  // Stored as they were shown; a trailing mark is the terminal's.
+  // Stored as they were shown. A row that does not say whose a trailing
+  // mark is takes it for the terminal's.
   l.Observaciones = d.Observaciones;
-  l.MarcaPromocion = TerminaEnMarca(d.Observaciones);
-  // A stored line keeps the price it was stored with.
+  l.MarcaPromocion = d.MarcaPromocion.value_or(true) && TerminaEnMarca(d.Observaciones);
+  // A stored line keeps the price it was stored with until a take-up tells
+  // a list's price from a typed one.
   l.PrecioFijo = true;
+  l.PrecioTecleado = d.PrecioTecleado;
   l.IdDetalleLocal = d.IdDetalleLocal;
   l.IdDetallePedido = d.IdDetallePedido;
   l.IdPedido = d.IdPedido;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "core/records/EPedidoDetalle.h"
 
@@ -40,6 +41,9 @@ struct LineaVenta {
   double ValorTipoCambioPrecio = 1;  // the rate of the price list's currency it was priced at
   // Typed by hand, or as a stored sale kept it: recalculations keep it.
   bool PrecioFijo = false;
+  // Whether the price was typed by hand, stored with the line; nullopt for a
+  // stored row that does not say.
+  std::optional<bool> PrecioTecleado = false;
   double PorcentajeDescuento = 0;  // line %, as entered
   // The cashier typed the line's discount: recalculations keep it.
   bool DescuentoEditado = false;
@@ -95,6 +99,7 @@ struct LineaVenta {
   void FijarPrecio(double precio) {
     PrecioUnitarioOriginal = precio;
     PrecioFijo = true;
+    PrecioTecleado = true;
   }
   // "IdCapa: n", "IdCar: n" or "0".
   QString EtiquetaExistencia() const;

@@ -122,6 +122,7 @@ void Venta::LimpiarLineas() {
   porcDescuentoGlobal_ = 0;
   estatus_ = kEstatusNoAplica;
   detalle_.clear();
+  tipoCambioDetalle_ = tipoCambioVenta_;
   versionCatalogo_.reset();
   promociones_ = {};
   emit DetalleCambiado();
@@ -129,7 +130,9 @@ void Venta::LimpiarLineas() {
 
 void Venta::MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus, double porcDescuentoGlobal) {
   LimpiarLineas();
+  // Stored at the sale's rate the stored sale put back.
   detalle_ = std::move(lineas);
+  tipoCambioDetalle_ = tipoCambioVenta_;
   porcDescuentoGlobal_ = porcDescuentoGlobal;
   lineasGuardadas_ = true;
   estatus_ = estatus;
@@ -137,36 +140,75 @@ void Venta::MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus, do
 }
 
 ResultadoVenta Venta::RetomarPreciosDeLista() try {
-  // The stored lines whose price is the list's at the line's rate and the
-  // sale's, with the list's price per sale unit.
-  QList<QPair<int, double>> deLista;
-  for (int i = 0; i < detalle_.size(); ++i) {
-    const LineaVenta& linea = detalle_[i];
+  // A price not typed by hand follows the list from now on. A row that does
+  // not say is told apart at the rates it was stored with: a price that is
+  // its list's there was not typed.
+  for (qsizetype i = 0; i < detalle_.size(); ++i) {
+    const LineaVenta& linea = std::as_const(detalle_)[i];
     if (!linea.PrecioFijo) continue;
+    if (linea.PrecioTecleado) {
+      if (!*linea.PrecioTecleado) detalle_[i].PrecioFijo = false;
+      continue;
+    }
     const TProducto producto = catalogo_.ProductoPorIdProducto(linea.IdProducto);
     const double precio = ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios);
     if (producto.IdProducto <= 0 || precio == 0) continue;
     const double unitario = Redondear(precio / (linea.FactorConversion > 0 ? linea.FactorConversion : 1));
-    if (Redondear(unitario * linea.ValorTipoCambioPrecio / tipoCambioVenta_) ==
-        Redondear(linea.PrecioUnitarioOriginal))
-      deLista.append({i, unitario});
+    const bool deLista = Redondear(unitario * linea.ValorTipoCambioPrecio / tipoCambioDetalle_) ==
+                         Redondear(linea.PrecioUnitarioOriginal);
+    detalle_[i].PrecioFijo = !deLista;
+    detalle_[i].PrecioTecleado = !deLista;
   }
-  if (deLista.isEmpty()) return {};
-  double tipoCambio = 1;
-  if (const auto solicitud = TipoCambioLista(tipoCambio)) return *solicitud;
-  // Only a line the rates have moved is priced again; the others stay as stored.
-  DetalleVenta detalle = detalle_;
-  bool movida = false;
-  for (const auto& [fila, unitario] : deLista)
-    if (Redondear(unitario * tipoCambio / tipoCambioVenta_) !=
-        Redondear(detalle[fila].PrecioUnitarioOriginal)) {
-      detalle[fila].PrecioFijo = false;
-      movida = true;
-    }
-  if (!movida) return {};
-  return Recalcular(std::move(detalle));
+  if (auto negado = SeguirTipoCambioHoy()) return *negado;
+  // No rate moved, yet a list's price may have since the sale was held.
+  ListaEnVigor lista;
+  lista.Lista = cliente_.ListaPrecios;
+  if (std::any_of(detalle_.cbegin(), detalle_.cend(), [](const LineaVenta& l) { return !l.PrecioFijo; }))
+    if (const auto solicitud = TipoCambioLista(lista.TipoCambio)) return *solicitud;
+  for (const LineaVenta& linea : std::as_const(detalle_)) {
+    if (linea.PrecioFijo) continue;
+    LineaVenta hoy = linea;
+    PrecioDeLista(hoy, catalogo_.ProductoPorIdProducto(linea.IdProducto), lista);
+    if (Redondear(hoy.PrecioUnitarioOriginal) != Redondear(linea.PrecioUnitarioOriginal))
+      return Recalcular(detalle_);
+  }
+  ResultadoVenta resultado;
+  resultado.estado = Estado::Modificado;
+  return resultado;
 } catch (const LecturaFallida& e) {
   return SinLectura(e);
+}
+
+std::optional<ResultadoVenta> Venta::SeguirTipoCambioHoy() {
+  const std::optional<double> hoy = TipoCambioHoy(claveMonedaVenta_);
+  if (!hoy) return SolicitudTipoCambioVenta();
+  // The rate moves only with the lines: a refused recalculation leaves both.
+  const double anterior = tipoCambioVenta_;
+  tipoCambioVenta_ = *hoy;
+  std::optional<ResultadoVenta> negado = DetalleAlDia();
+  if (negado) tipoCambioVenta_ = anterior;
+  return negado;
+}
+
+std::optional<ResultadoVenta> Venta::DetalleAlDia() {
+  if (detalle_.isEmpty()) {
+    tipoCambioDetalle_ = tipoCambioVenta_;
+    return std::nullopt;
+  }
+  const auto deLista = [](const LineaVenta& l) { return !l.PrecioFijo; };
+  bool atrasado = tipoCambioDetalle_ != tipoCambioVenta_ ||
+                  (versionCatalogo_ && catalogo_.VersionCatalogo() != *versionCatalogo_);
+  if (!atrasado && std::any_of(detalle_.cbegin(), detalle_.cend(), deLista)) {
+    double tipoLista = 1;
+    if (const auto solicitud = TipoCambioLista(tipoLista)) return *solicitud;
+    atrasado = std::any_of(detalle_.cbegin(), detalle_.cend(), [&](const LineaVenta& l) {
+      return deLista(l) && l.ValorTipoCambioPrecio != tipoLista;
+    });
+  }
+  if (!atrasado) return std::nullopt;
+  ResultadoVenta resultado = Recalcular(detalle_);
+  if (resultado.Aceptado()) return std::nullopt;
+  return resultado;
 }
 
 void Venta::AsignarIdDetalleLocal(int fila, int idDetalleLocal, int idPedido) {
@@ -255,15 +297,8 @@ void Venta::AceptarTipoCambioVenta(int idTipoCambio, double valor) {
 }
 
 std::optional<ResultadoVenta> Venta::ValidarTipoCambioVenta() {
-  const std::optional<double> valor = TipoCambioHoy(claveMonedaVenta_);
-  if (!valor) return SolicitudTipoCambioVenta();
-  if (*valor == tipoCambioVenta_) return std::nullopt;
-  tipoCambioVenta_ = *valor;
   // The ticket follows the rate: one sale is never priced at two.
-  if (detalle_.isEmpty()) return std::nullopt;
-  const ResultadoVenta resultado = Recalcular(detalle_);
-  if (!resultado.Aceptado()) return resultado;
-  return std::nullopt;
+  return SeguirTipoCambioHoy();
 }
 
 ResultadoVenta Venta::CambiarTipoCambioVenta(int idTipoCambio, double valor) {
@@ -599,6 +634,7 @@ ResultadoVenta Venta::Recalcular(DetalleVenta detalle, bool releer) {
   EstadoPromociones estado;
   if (auto negado = RecalcularLineas(detalle, estado, releer)) return *negado;
   detalle_ = std::move(detalle);
+  tipoCambioDetalle_ = tipoCambioVenta_;
   promociones_ = std::move(estado);
   emit DetalleCambiado();
   ResultadoVenta resultado;
@@ -607,6 +643,8 @@ ResultadoVenta Venta::Recalcular(DetalleVenta detalle, bool releer) {
 }
 
 ResultadoVenta Venta::AgregarLinea(LineaVenta linea) try {
+  // The new line is priced at today's rates and catalogue: so are the others first.
+  if (auto negado = DetalleAlDia()) return *negado;
   // The probe of the new quantity's promotion commits nothing.
   FichaProducto& ficha = FichaDe(linea);
   const EvaluacionPromocion sonda = EvaluarLinea(
@@ -633,6 +671,7 @@ ResultadoVenta Venta::AgregarLinea(LineaVenta linea) try {
   if (auto negado = RevisarTotal(detalle)) return *negado;
   promociones_ = std::move(estado);
   detalle_ = std::move(detalle);
+  tipoCambioDetalle_ = tipoCambioVenta_;
   if (estatus_ == kEstatusNoAplica) estatus_ = kEstatusAbierto;
   emit DetalleCambiado();
   ResultadoVenta resultado;
@@ -841,6 +880,7 @@ ResultadoVenta Venta::AgregarManual(const EntradaManual& entrada) try {
   linea.ValorTipoCambioPrecio = tipoCambio;
   const std::optional<double> precioLista = LeerNumero(PrecioManual(producto, linea.ClaveUnidad));
   linea.PrecioFijo = !precioLista || Redondear(*precioLista) != Redondear(*precio);
+  linea.PrecioTecleado = linea.PrecioFijo;
   linea.PorcentajeDescuento = producto.DescuentoProducto;
   linea.Ficha = FichaDeEntrada(producto);
   linea.Observaciones = entrada.Observaciones.trimmed();
@@ -967,6 +1007,7 @@ ResultadoVenta Venta::EliminarLinea(int fila) {
   // A layer's or characteristic's stock comes back in the base unit.
   DevolverExistencia(eliminada, eliminada.Cantidad);
   detalle_ = std::move(detalle);
+  tipoCambioDetalle_ = tipoCambioVenta_;
   promociones_ = std::move(estado);
   emit DetalleCambiado();
   ResultadoVenta resultado;

@@ -204,10 +204,11 @@ class Venta : public QObject {
   // ticket's without recalculation; being stored, they keep their stock.
   // An open sale taken up again brings its global discount as stored.
   void MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus, double porcDescuentoGlobal = 0);
-  // A held sale taken up again sells at one rate: each stored line whose
-  // price is its list's at the rates it was stored with (not typed by hand)
-  // is priced again from the list in force at today's rates, as a new line
-  // is. Asks for a missing rate; SinCambio when no line is the list's.
+  // A held sale taken up again sells at today's rates: each stored line
+  // whose price is its list's at the rates it was stored with is priced
+  // again from the list in force, as a new line is; a price typed by hand
+  // stays in the sale's currency. Asks for a missing rate (of the sale's
+  // currency or of the list's); Modificado once the ticket is at today's.
   ResultadoVenta RetomarPreciosDeLista();
   // The line at fila was stored under that local id (nothing is re-priced).
   void AsignarIdDetalleLocal(int fila, int idDetalleLocal, int idPedido);
@@ -389,6 +390,12 @@ class Venta : public QObject {
   // choice of the customer could not read it.
   bool ClienteDesglosa();
   std::optional<ResultadoVenta> ValidarTipoCambioVenta();
+  // The lines follow today's rates and the catalogue committed since they
+  // were priced, before a new line is priced beside them: one price per
+  // product. nullopt when they do; otherwise why not.
+  std::optional<ResultadoVenta> DetalleAlDia();
+  // The sale moves to today's rate of its currency, its lines with it.
+  std::optional<ResultadoVenta> SeguirTipoCambioHoy();
   std::optional<ResultadoVenta> TipoCambioLista(double& tipoCambio);
   // nullopt when the line is priced; otherwise why not (a rate to ask
   // for, an amount out of range). A recalculation hands the list in force;
@@ -459,6 +466,9 @@ class Venta : public QObject {
   QString claveMonedaVenta_, descripcionMonedaVenta_;
   double tipoCambioVenta_ = 1;
   int idTipoCambioVenta_ = 0;
+  // The sale's rate the lines are priced at; it trails tipoCambioVenta_
+  // only until the next recalculation.
+  double tipoCambioDetalle_ = 1;
   double porcDescuentoGlobal_ = 0;
   QString estatus_ = kEstatusNoAplica;
   DetalleVenta detalle_;

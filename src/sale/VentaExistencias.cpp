@@ -280,6 +280,8 @@ ResultadoVenta Venta::AceptarSeleccion(const SeleccionExistencias& seleccion,
 }
 
 ResultadoVenta Venta::AgregarLineasJuntas(DetalleVenta lineas, ResultadoVenta sinLineas) {
+  // Brought up to date before the snapshot: taking the lines back keeps it.
+  if (auto negado = DetalleAlDia()) return *negado;
   const DetalleVenta detalleAntes = detalle_;
   const EstadoPromociones promocionesAntes = promociones_;
   const QString estatusAntes = estatus_;

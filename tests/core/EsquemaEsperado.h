@@ -89,7 +89,8 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "PorcDescuento:REAL, ObservacionesDetalle:TEXT, FechaHoraEnvioWeb:TEXT, "
      "EnviadoWeb:INTEGER, IdPaquete:INTEGER, IdProdCapa:INTEGER, IdProdCaracteristica:INTEGER, "
      "PrecioUnitarioOriginal:REAL, ClaveUnidad:TEXT, CantidadBase:REAL, ClaveUnidadBase:TEXT, "
-     "ValorTipoCambioPrecio:REAL, Baja:INTEGER, EnvioEnCurso:INTEGER"},
+     "ValorTipoCambioPrecio:REAL, Baja:INTEGER, EnvioEnCurso:INTEGER, PrecioTecleado:INTEGER, "
+     "MarcaPromocion:INTEGER"},
     {"IdsPagos",
      "ID:INTEGER pk, Numero:INTEGER, Fecha:Date, IDCliente:INTEGER, Importe:REAL, "
      "Comentario:Text, Enviado:INTEGER, Tipo:Text"},

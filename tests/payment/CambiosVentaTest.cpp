@@ -225,7 +225,12 @@ TEST_F(CambiosVenta, TheHeldSalesLinesAreStoredAsTheyChange) {
 
   detalle[0].Cantidad = 2;
   detalle[0].Total = 1000;
+  conexion.Ejecutar("UPDATE IdsPedidos SET ValorTipoCambio = 19 WHERE ID = 40");
   ASSERT_EQ(ActualizarVentaEnEspera(conexion, 3, 40, {9, 1.5, 6}, detalle).IdRespuesta, 0);
+  EXPECT_EQ(Real("SELECT ValorTipoCambio FROM IdsPedidos WHERE ID = 40"), 19.0) << "no rate given: kept";
+  // Taken up at today's rate, the sale's lines follow it: so does its header.
+  ASSERT_EQ(ActualizarVentaEnEspera(conexion, 3, 40, {9, 1.5, 6, 25}, detalle).IdRespuesta, 0);
+  EXPECT_EQ(Real("SELECT ValorTipoCambio FROM IdsPedidos WHERE ID = 40"), 25.0);
   EXPECT_EQ(Real("SELECT Total FROM IdsPedidosDetalle WHERE IDPRoducto = 1"), 1000.0);
   EXPECT_EQ(Real("SELECT DescuentoTotal FROM IdsPedidos WHERE ID = 40"), 9.0);
   EXPECT_EQ(Contar("SELECT IdVendedor FROM IdsPedidos WHERE ID = 40"), 6);

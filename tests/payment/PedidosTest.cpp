@@ -78,6 +78,39 @@ TEST_F(Pedidos, OnlyLinesNotYetStoredAreInsertedWithEveryField) {
   EXPECT_EQ(f.Entero("Baja"), 0);
 }
 
+// Whether a price was typed and whose a remark's trailing "Promoción" is
+// go in and out of the store, written again with the line; a row that does
+// not say (stored before, or sent by the back office) reads as unknown.
+TEST_F(Pedidos, TheTypedPriceAndThePromotionMarkFlagsRoundTripAndAnOldRowSaysNeither) {
+  TPedidoDetalle tecleada = Linea(1);
+  tecleada.PrecioTecleado = true;
+  tecleada.MarcaPromocion = false;
+  TPedidoDetalle deLista = Linea(2);
+  deLista.PrecioTecleado = false;
+  deLista.MarcaPromocion = true;
+  ASSERT_EQ(AgregarPedidoDetalle(conexion, {tecleada, deLista, Linea(3)}, 40).IdRespuesta, 0);
+  APedidoDetalle leidas = ObtenerDetallesPedidoVigentes(conexion, 40);
+  ASSERT_EQ(leidas.size(), 3);
+  EXPECT_EQ(leidas[0].PrecioTecleado, std::optional<bool>(true));
+  EXPECT_EQ(leidas[0].MarcaPromocion, std::optional<bool>(false));
+  EXPECT_EQ(leidas[1].PrecioTecleado, std::optional<bool>(false));
+  EXPECT_EQ(leidas[1].MarcaPromocion, std::optional<bool>(true));
+  EXPECT_EQ(leidas[2].PrecioTecleado, std::nullopt);
+  EXPECT_EQ(leidas[2].MarcaPromocion, std::nullopt);
+
+  std::swap(leidas[0].PrecioTecleado, leidas[1].PrecioTecleado);
+  std::swap(leidas[0].MarcaPromocion, leidas[1].MarcaPromocion);
+  ASSERT_EQ(ModificarPedidoDetalle(conexion, leidas, 40).IdRespuesta, 0);
+  const APedidoDetalle releidas = ObtenerDetallesPedidoVigentes(conexion, 40);
+  EXPECT_EQ(releidas[0].PrecioTecleado, std::optional<bool>(false));
+  EXPECT_EQ(releidas[0].MarcaPromocion, std::optional<bool>(true));
+  EXPECT_EQ(releidas[1].PrecioTecleado, std::optional<bool>(true));
+  EXPECT_EQ(releidas[1].MarcaPromocion, std::optional<bool>(false));
+  EXPECT_EQ(releidas[2].PrecioTecleado, std::nullopt);
+  // The remark stays as it is shown and sent.
+  EXPECT_EQ(releidas[1].Observaciones, QStringLiteral("sin hielo"));
+}
+
 TEST_F(Pedidos, AFailingLineIsReportedAndTheOthersAreStillStored) {
   conexion.Ejecutar(
       "CREATE TRIGGER f BEFORE INSERT ON IdsPedidosDetalle WHEN NEW.IDPRoducto = 2 BEGIN SELECT RAISE(ABORT, "

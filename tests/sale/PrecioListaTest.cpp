@@ -144,6 +144,121 @@ TEST_F(PrecioLista, AHeldSaleTakenUpSellsEveryListLineAtTodaysRateAndKeepsTypedP
   EXPECT_DOUBLE_EQ(venta->Totales().Total, 330);
 }
 
+// Product 1 is 100.00 on the peso list and 5.00 on the dollar list. Held
+// at a dollar rate of 20, taken up when today's is 25 (or still 20), then
+// scanned again: its list lines sell at one price, today's, and a price
+// typed by hand keeps its value in the sale's currency.
+TEST_F(PrecioLista, AHeldSaleTakenUpAndScannedAgainIsPricedAtTodaysRatesInEveryCurrency) {
+  catalogo.productos[0].Precio3 = 5;
+  const double kTecleado = 7;
+  for (const bool enDolares : {false, true})
+    for (const int lista : {1, 3})
+      for (const double hoy : {25.0, 20.0})
+        for (const bool tecleado : {false, true}) {
+          SCOPED_TRACE(QStringLiteral("venta %1, lista %2, tipo de hoy %3, %4")
+                           .arg(enDolares ? "USD" : "MXN")
+                           .arg(lista)
+                           .arg(hoy)
+                           .arg(tecleado ? "con precio tecleado" : "sin precio tecleado")
+                           .toStdString());
+          const auto abrir = [&] {
+            venta->NuevaVenta();
+            venta->EstablecerCliente({5, QStringLiteral("C5"), QStringLiteral("Cliente"), lista});
+            return enDolares ? venta->EstablecerMonedaVenta(Dolar()) : venta->EstablecerMonedaVenta(Peso());
+          };
+          // Held at 20.
+          tipos.hoy.insert(QStringLiteral("USD"), 20);
+          ASSERT_EQ(abrir().estado, Estado::Modificado);
+          ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
+          if (tecleado) {
+            ASSERT_TRUE(venta->EditarPrecio(0, QString::number(kTecleado), Gerente()).Aceptado());
+            ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
+          }
+          const double tipoGuardado = venta->TipoCambioVenta();
+          DetalleVenta guardadas;
+          int id = 0;
+          for (TPedidoDetalle d : venta->DetallePedido()) {
+            d.IdDetalleLocal = ++id;
+            guardadas.append(LineaVenta::DePedidoDetalle(d, QStringLiteral("P-001"), QString()));
+          }
+
+          // Taken up as the page does: the stored rate goes back on the sale first.
+          tipos.hoy.insert(QStringLiteral("USD"), hoy);
+          ASSERT_EQ(abrir().estado, Estado::Modificado);
+          venta->AceptarTipoCambioVenta(venta->IdTipoCambioVenta(), tipoGuardado);
+          venta->MostrarVentaGuardada(guardadas, kEstatusAbierto);
+          ASSERT_TRUE(venta->RetomarPreciosDeLista().Aceptado());
+
+          const double tipoVenta = enDolares ? hoy : 1;
+          const double precioHoy = (lista == 3 ? 5 * hoy : 100) / tipoVenta;
+          const auto revisar = [&](double cantidadLista) {
+            EXPECT_DOUBLE_EQ(venta->TipoCambioVenta(), tipoVenta);
+            // The typed line, when there is one, is the first.
+            double cantidad = 0;
+            for (int fila = 0; fila < venta->Detalle().size(); ++fila) {
+              if (tecleado && fila == 0) {
+                EXPECT_DOUBLE_EQ(Linea(fila).PrecioUnitario, kTecleado);
+                continue;
+              }
+              EXPECT_DOUBLE_EQ(Linea(fila).PrecioUnitario, precioHoy);
+              cantidad += Linea(fila).Cantidad;
+            }
+            EXPECT_DOUBLE_EQ(cantidad, cantidadLista);
+            EXPECT_DOUBLE_EQ(venta->Totales().Total, cantidadLista * precioHoy + (tecleado ? kTecleado : 0));
+          };
+          {
+            SCOPED_TRACE("retomada");
+            revisar(1);
+          }
+          ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+          SCOPED_TRACE("escaneada otra vez");
+          revisar(2);
+          EXPECT_EQ(venta->Detalle().size(), tecleado ? 2 : 1) << "the list's units share one line";
+        }
+}
+
+// A download changed product 1's price while it was on the ticket: the next
+// entry of it, by scanner or by the manual tab, finds one price on the
+// ticket, the new one; a price typed by hand stays.
+TEST_F(PrecioLista, AnEntryAfterACatalogueChangeFindsTheTicketAtTheNewPrice) {
+  ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
+  ASSERT_EQ(venta->AgregarManual(Manual(QStringLiteral("70"))).estado, Estado::Agregado);
+  const auto cambiarPrecio = [this](double precio) {
+    catalogo.productos[0].PrecioUnitario = precio;
+    ++catalogo.version;
+  };
+  cambiarPrecio(120);
+  ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agrupado);
+  ASSERT_EQ(venta->Detalle().size(), 2);
+  EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 2);
+  EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitario, 120);
+  EXPECT_DOUBLE_EQ(Linea(1).PrecioUnitario, 70);
+
+  cambiarPrecio(130);
+  EntradaManual manual = Manual(QStringLiteral("$130.00"));
+  manual.TextoProducto = QStringLiteral("P-001");
+  manual.Producto = catalogo.ProductoPorIdProducto(1);
+  ASSERT_EQ(venta->AgregarManual(manual).estado, Estado::Agrupado);
+  ASSERT_EQ(venta->Detalle().size(), 2);
+  EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 3);
+  EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitario, 130);
+  EXPECT_DOUBLE_EQ(venta->Totales().Total, 3 * 130 + 70);
+
+  // Held, changed again in the catalogue, then taken up: the same.
+  DetalleVenta guardadas;
+  for (TPedidoDetalle d : venta->DetallePedido()) {
+    d.IdDetalleLocal = guardadas.size() + 1;
+    guardadas.append(LineaVenta::DePedidoDetalle(d, QString(), QString()));
+  }
+  cambiarPrecio(140);
+  venta->MostrarVentaGuardada(guardadas, kEstatusAbierto);
+  ASSERT_TRUE(venta->RetomarPreciosDeLista().Aceptado());
+  EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitario, 140);
+  EXPECT_DOUBLE_EQ(Linea(1).PrecioUnitario, 70);
+  ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agrupado);
+  EXPECT_DOUBLE_EQ(venta->Totales().Total, 4 * 140 + 70);
+}
+
 TEST_F(PrecioLista, EveryDeleteIsLoggedBeforeItsChecks) {
   const QString texto = QStringLiteral("Se eliminó producto de la pantalla de ventas");
   EXPECT_EQ(venta->EliminarLinea(0).Mensaje, QStringLiteral("No hay datos en la tabla"));

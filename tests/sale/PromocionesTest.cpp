@@ -387,24 +387,66 @@ TEST_F(PromocionesVenta, TheCashiersRemarkKeepsItsWordsAndTheTerminalsMarkComesA
   }
 }
 
+// A row that says whose the trailing mark is is believed; one that does not
+// (stored before, or sent by the back office) takes it for the terminal's.
 TEST_F(PromocionesVenta, AStoredRemarkReadsAsShownAndOnlyItsTrailingMarkIsTheTerminals) {
   const struct {
     const char* guardado;
+    std::optional<bool> dice;
     const char* capturado;
     bool marca;
   } casos[] = {
-      {"sin bolsa, Promoción", "sin bolsa", true},
-      {"Promoción", "", true},
-      {"Promoción de temporada", "Promoción de temporada", false},
-      {"", "", false},
+      {"sin bolsa, Promoción", std::nullopt, "sin bolsa", true},
+      {"Promoción", std::nullopt, "", true},
+      {"Promoción de temporada", std::nullopt, "Promoción de temporada", false},
+      {"", std::nullopt, "", false},
+      {"sin bolsa, Promoción", false, "sin bolsa, Promoción", false},
+      {"Promoción", false, "Promoción", false},
+      {"sin bolsa, Promoción, Promoción", true, "sin bolsa, Promoción", true},
+      {"Promoción de temporada", true, "Promoción de temporada", false},
   };
   for (const auto& caso : casos) {
     TPedidoDetalle d;
+    d.MarcaPromocion = caso.dice;
     d.Observaciones = QString::fromUtf8(caso.guardado);
     const LineaVenta l = LineaVenta::DePedidoDetalle(d, QString(), QString());
     EXPECT_EQ(l.Observaciones, d.Observaciones) << caso.guardado;
     EXPECT_EQ(l.MarcaPromocion, caso.marca) << caso.guardado;
     EXPECT_EQ(l.ObservacionesCapturadas(), QString::fromUtf8(caso.capturado)) << caso.guardado;
+  }
+}
+
+// The cashier's own ", Promoción" is not the terminal's mark: held and taken
+// up, the words stay, and only the mark comes and goes after them.
+TEST_F(PromocionesVenta, ARemarkTypedWithThePromotionWordSurvivesHoldAndTakeUp) {
+  const QString escrito = QStringLiteral("sin bolsa, Promoción");
+  for (const bool conPromocion : {false, true}) {
+    SCOPED_TRACE(conPromocion ? "with a promotion" : "without a promotion");
+    promos.promociones.clear();
+    venta->NuevaVenta();
+    venta->EstablecerCliente({5, QStringLiteral("C5"), QStringLiteral("Cliente"), 1});
+    if (conPromocion) promos.Agregar(4, 1, QStringLiteral("A")).MontoPorcentaje = 10;
+    EntradaManual entrada;
+    entrada.TextoProducto = QStringLiteral("P1");
+    entrada.Producto = catalogo.ProductoPorIdProducto(1);
+    entrada.Cantidad = QStringLiteral("1");
+    entrada.Precio = QStringLiteral("10");
+    entrada.Observaciones = escrito;
+    ASSERT_TRUE(venta->AgregarManual(entrada).Aceptado());
+    const QString mostrada = conPromocion ? escrito + QStringLiteral(", Promoción") : escrito;
+    EXPECT_EQ(Linea(0).Observaciones, mostrada);
+
+    TPedidoDetalle guardada = venta->DetallePedido().at(0);
+    EXPECT_EQ(guardada.Observaciones, mostrada) << "stored and sent as shown";
+    guardada.IdDetalleLocal = 1;
+    venta->MostrarVentaGuardada({LineaVenta::DePedidoDetalle(guardada, QStringLiteral("P1"), QString())},
+                                kEstatusAbierto);
+    ASSERT_TRUE(venta->RetomarPreciosDeLista().Aceptado());
+    ASSERT_TRUE(venta->RecalcularPromocionesDetalleVenta().Aceptado());
+    EXPECT_EQ(Linea(0).Observaciones, mostrada);
+    promos.promociones.clear();
+    ASSERT_TRUE(venta->RecalcularPromocionesDetalleVenta().Aceptado());
+    EXPECT_EQ(Linea(0).Observaciones, escrito);
   }
 }
 

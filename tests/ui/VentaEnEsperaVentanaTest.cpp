@@ -9,6 +9,7 @@
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "payment/LNPedidosDetalle.h"
+#include "payment/LNTiposCambio.h"
 #include "payment/ui/trectCatalogoDinamico.h"
 #include "sale/Venta.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
@@ -49,7 +50,11 @@ class VentaEnEsperaVentana : public pruebas::VentaPrueba {
         .Enlazar("PV", vendedorPedido)
         .Enlazar("PId", idPedido)
         .Ejecutar();
+    Retomar();
+  }
 
+  // The order taken up through the lookup's "&Aceptar".
+  void Retomar() {
     auto* c = ventana->findChild<ui::ConsultaVentasPantalla*>(
         QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
     ASSERT_NE(c, nullptr);
@@ -157,6 +162,53 @@ TEST_F(VentaEnEsperaVentana, ChangesOnScreenAreWrittenToTheOrderAtOnce) {
   QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), pedidos);
   EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), 0);
+}
+
+// Held in dollars at 19 with the concha at USD 0.50 (9.50 pesos), taken up
+// when today's rate is 25: the line is at today's rate before anything is
+// scanned, the order's header follows it, and the concha scanned again
+// joins that line.
+TEST_F(VentaEnEsperaVentana, AHeldDollarSaleIsTakenUpAtTodaysRate) {
+  QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
+  ASSERT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), 0);
+  ASSERT_EQ(BajaDetalle(Bd(), ids.at(2)).IdRespuesta, 0);
+  if (Numero("SELECT COUNT(*) FROM IdsMonedas WHERE Clave = 'USD'") == 0)
+    Bd().Ejecutar(
+        "INSERT INTO IdsMonedas (IdMoneda, IdEmpresa, Clave, Descripcion, ParaCobro, ParaCambio, "
+        "DescripcionPlural) VALUES (2, 1, 'USD', 'Dólar', 'True', '-1', 'DÓLARES')");
+  Bd().Ejecutar("DELETE FROM IdsTiposCambio WHERE ClaveMoneda = 'USD'");
+  Bd().Preparar(
+          "INSERT INTO IdsTiposCambio (Valor, FechaAplica, IdEmpresa, ClaveMoneda, IdTipoCambioWeb) "
+          "VALUES (25, :PFecha, 1, 'USD', 1)")
+      .Enlazar("PFecha", TextoFechaAplica(QDateTime::currentDateTime()))
+      .Ejecutar();
+  Bd().Preparar(
+          "UPDATE IdsPedidos SET ClaveMoneda = 'USD', ValorTipoCambio = 19, PorcDescuentoGlobal = 0 "
+          "WHERE ID = :PId")
+      .Enlazar("PId", idPedido)
+      .Ejecutar();
+  Bd().Preparar(
+          "UPDATE IdsPedidosDetalle SET PrecioUnitario = 0.5, PrecioUnitarioOriginal = 0.5, SubTotal = 0.5, "
+          "Total = 0.5, PorcDescuento = 0, ImporteDescuento = 0, PrecioTecleado = NULL WHERE ID = :PId")
+      .Enlazar("PId", ids.at(0))
+      .Ejecutar();
+
+  Retomar();
+  ASSERT_EQ(Filas(), 1) << Mensajes();
+  EXPECT_EQ(p->venta().ClaveMonedaVenta(), QStringLiteral("USD"));
+  EXPECT_DOUBLE_EQ(p->venta().TipoCambioVenta(), 25);
+  EXPECT_DOUBLE_EQ(p->venta().Detalle()[0].PrecioUnitario, 0.38);
+  EXPECT_DOUBLE_EQ(p->venta().Totales().Total, 0.38);
+  bd::Sentencia tipo = Bd().Preparar("SELECT ValorTipoCambio FROM IdsPedidos WHERE ID = :PId");
+  tipo.Enlazar("PId", idPedido);
+  ASSERT_TRUE(tipo.Siguiente());
+  EXPECT_DOUBLE_EQ(tipo.Real("ValorTipoCambio"), 25);
+
+  Escanear(kConcha);
+  ASSERT_EQ(Filas(), 1) << Mensajes();
+  EXPECT_DOUBLE_EQ(p->venta().Detalle()[0].Cantidad, 2);
+  EXPECT_DOUBLE_EQ(p->venta().Totales().Total, 0.76);
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes();
 }
 
 TEST_F(VentaEnEsperaVentana, AFailedWriteOfANewLineShowsTheErrorAndKeepsTheScreen) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace zarvo {
 
@@ -31,6 +32,10 @@ struct TPedidoDetalle {
   double FactorConversion = 0;  // not stored
   double ValorTipoCambioPrecio = 0;
   bool Baja = false;
+  // What the remark's words alone do not tell; nullopt in rows stored before
+  // the terminal kept them and in lines the back office sent.
+  std::optional<bool> PrecioTecleado;  // the price was typed by hand
+  std::optional<bool> MarcaPromocion;  // the remark ends in the terminal's promotion mark
 };
 
 using APedidoDetalle = QList<TPedidoDetalle>;

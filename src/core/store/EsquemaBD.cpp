@@ -118,7 +118,8 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "ObservacionesDetalle TEXT, FechaHoraEnvioWeb TEXT, EnviadoWeb INTEGER, "
      "IdPaquete INTEGER, IdProdCapa INTEGER, IdProdCaracteristica INTEGER, "
      "PrecioUnitarioOriginal REAL, ClaveUnidad TEXT, CantidadBase REAL, ClaveUnidadBase TEXT, "
-     "ValorTipoCambioPrecio REAL, Baja INTEGER, EnvioEnCurso INTEGER)",
+     "ValorTipoCambioPrecio REAL, Baja INTEGER, EnvioEnCurso INTEGER, PrecioTecleado INTEGER, "
+     "MarcaPromocion INTEGER)",
      "ID"},  // 16
     {"IdsPagos",
      "CREATE TABLE IF NOT EXISTS IdsPagos (ID INTEGER PRIMARY KEY, Numero INTEGER, "

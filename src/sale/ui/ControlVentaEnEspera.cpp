@@ -107,7 +107,7 @@ void ControlVentaEnEspera::Guardar() {
         nuevas = true;
     }
     const CambiosVentaEnEspera cambios{venta.Totales().DescuentoTotal, venta.PorcDescuentoGlobalVenta(),
-                                       puertos_.encabezado.IdVendedorVenta()};
+                                       puertos_.encabezado.IdVendedorVenta(), venta.TipoCambioVenta()};
     bd::Transaccion transaccion(conexion);
     for (int id : idsGuardados_) {
       if (presentes.contains(id)) continue;

@@ -1670,12 +1670,14 @@ bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
   // One rate for the whole ticket: the held lines follow today's, as new ones will.
   const auto retomar = [this] {
     Atender(venta().RetomarPreciosDeLista(), lblInfoProductoEncontrado, {}, true);
+    MostrarMonedaVenta();
   };
   try {
     Atender(venta().RetomarPreciosDeLista(), lblInfoProductoEncontrado, retomar, false);
   } catch (const std::exception& e) {
     MostrarError(e, QStringLiteral(" Error al actualizar precios en detalle venta : "));
   }
+  MostrarMonedaVenta();
   return true;
 }
 
