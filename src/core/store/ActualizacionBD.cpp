@@ -22,7 +22,7 @@ struct ColumnaAgregada {
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 95> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 97> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -118,6 +118,8 @@ constexpr std::array<ColumnaAgregada, 95> kColumnasAgregadas{{
     {"IdsCortePagosCompras", "EnvioEnCursoDesde", "TEXT", {}},
     {"IdsTurnos", "EnvioEnCursoDesde", "TEXT", {}},
     {"IdsSkims", "EnvioEnCursoDesde", "TEXT", {}},
+    {"IdsCortesEncabezado", "RechazoServidor", "TEXT", {}},
+    {"IdsTurnos", "RechazoServidor", "TEXT", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {
