@@ -209,7 +209,8 @@ TEST(PorConfirmar, TwoFormsOfOneSaleAreSettledOneByOne) {
 }
 
 // Every way a cut header's answer can be lost or unusable leaves it listed,
-// named as the run's end message names it.
+// named as the run's end message names it; every later run names it too,
+// and the shift and withdrawal it holds back.
 TEST(PorConfirmar, CutHeaderUnansweredInAnyWayIsListed) {
   using M = Guion::Modo;
   const struct {
@@ -236,6 +237,10 @@ TEST(PorConfirmar, CutHeaderUnansweredInAnyWayIsListed) {
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::EncabezadoCorte);
     EXPECT_EQ(r.SinResolver, QStringList{lista[0].Descripcion});
+    const sync::ResultadoEnvio siguiente = tienda.Correr();
+    EXPECT_EQ(siguiente.SinResolver, QStringList{lista[0].Descripcion});
+    EXPECT_EQ(siguiente.EnEspera, (QStringList{"turno 4 (corte de caja 1) (espera su corte)",
+                                               "retiro 1 del turno 4 (espera su turno)"}));
   }
 }
 

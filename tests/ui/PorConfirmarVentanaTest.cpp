@@ -154,7 +154,9 @@ TEST_F(PorConfirmarVentana, LostSaleOfACutCanOnlyBeSaidToHaveArrived) {
       "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
       "IdEncabezadoCorte) VALUES (30, 77, '14/12/2026', 0, 'A-77', 1)");
   Abrir();
-  const QString perdida = QStringLiteral("corte de caja 1 (la venta A-77 ya no está en la terminal)");
+  const QString perdida = QStringLiteral(
+      "corte de caja 1 (la venta A-77 ya no está en la terminal; no se enviarán sus formas de pago ni su "
+      "detalle de 30.00)");
   ASSERT_TRUE(Pendientes().contains(perdida));
   Elegir(perdida);
   v.avisos->ResponderPregunta(true);
