@@ -578,6 +578,27 @@ TEST(PorConfirmar, PieceARunSettledAfterTheListingIsRefused) {
       t.carpeta.Leer(QString::fromLatin1(kLogOperaciones)).contains(QStringLiteral("El gerente ana")));
 }
 
+// Only a refusal that names the piece's own id as unknown brings it back.
+TEST(PorConfirmar, RefusalBringsBackOnlyWhenItDeniesThatVeryId) {
+  const struct {
+    const char* texto;
+    const char* entidad;
+    bool niega;
+  } casos[] = {
+      {"El corte de caja 999 no existe", "corte", true},
+      {"el CORTE de caja 999 NO EXISTE.", "corte", true},
+      {"El turno 999 no existe", "turno", true},
+      {"El turno 999 no existe", "corte", false},
+      {"El corte de caja 9990 no existe", "corte", false},
+      {"El corte de caja 1999 no existe", "corte", false},
+      {"El corte de caja 999 está cerrado", "corte", false},
+  };
+  for (const auto& caso : casos)
+    EXPECT_EQ(sync::NiegaId(QString::fromUtf8(caso.texto), QString::fromLatin1(caso.entidad), 999),
+              caso.niega)
+        << caso.texto << " / " << caso.entidad;
+}
+
 TEST(PorConfirmar, BackOfficeIdMustBeAWholeNumberAboveZero) {
   const struct {
     const char* texto;
