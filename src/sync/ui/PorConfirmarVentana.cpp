@@ -126,6 +126,8 @@ void PorConfirmarVentana::Llenar() {
                   new QTableWidgetItem(p.Importe ? FormatearNumero(*p.Importe, mascara) : QString()));
     grid->setItem(fila, 4, new QTableWidgetItem(TextoFecha(p.Desde)));
   }
+  // A piece's name carries what is unknown or lacking: shown whole.
+  grid->resizeRowsToContents();
   if (!piezas_.isEmpty()) grid->selectRow(0);
   panel_->lblSinPendientes->setVisible(piezas_.isEmpty());
   panel_->btnLlego->setEnabled(!piezas_.isEmpty());
