@@ -51,6 +51,7 @@ int EnviarUnaVez(const EscrituraSinLectura& e, bool& enCurso) {
     EscribirLogExcepciones(e.prefijo + QLatin1Char(' ') + QString::number(r->idRespuesta) + QLatin1Char(' ') +
                            r->mensajeRespuesta);
     Desmarcar(e, enCurso);
+    if (e.rechazada) e.rechazada(r->mensajeRespuesta);
     return 0;
   }
   bool numero = false;

@@ -32,6 +32,8 @@ struct EscrituraSinLectura {
   std::function<void(bool)> marcar;
   std::function<std::optional<backoffice::respuesta>()> llamar;
   std::function<void(int)> guardar;
+  // Given the back office's text when it refuses the write.
+  std::function<void(const QString&)> rechazada;
 };
 
 // Sends it unless `enCurso` (an earlier answer never came: it waits for a

@@ -51,6 +51,8 @@ bool AgregarIdSkimServidor(bd::Conexion& conexion, const TSkim& skim);
 // shift: the new back-office id is put into the record, stored with the
 // shift's and returned; 0 when refused or when its answer never came
 // (skim.EnvioEnCurso afterwards). A failed call other than a fault throws.
-int SincronizarSkim(bd::Conexion& conexion, const DestinoBackoffice& destino, TSkim& skim);
+// `rechazo`, when given, receives the back office's text of a refusal.
+int SincronizarSkim(bd::Conexion& conexion, const DestinoBackoffice& destino, TSkim& skim,
+                    QString* rechazo = nullptr);
 
 }  // namespace zarvo

@@ -49,7 +49,9 @@ bool AgregarIdTurnoServidor(bd::Conexion& conexion, const TTurno& turno);
 // the record's IdCorteCajaServidor and returns it. A refusal gives 0 and the
 // shift goes again next time; a shift whose answer never came
 // (turno.EnvioEnCurso afterwards) is never sent again. A failed call other
-// than a fault is thrown after logging.
-int SincronizarTurno(bd::Conexion& conexion, const DestinoBackoffice& destino, TTurno& turno);
+// than a fault is thrown after logging. `rechazo`, when given, receives the
+// back office's text of a refusal.
+int SincronizarTurno(bd::Conexion& conexion, const DestinoBackoffice& destino, TTurno& turno,
+                     QString* rechazo = nullptr);
 
 }  // namespace zarvo

@@ -21,6 +21,16 @@ using backoffice::clDevoluciones;
 namespace {
 
 const QString kContextoCorte = QStringLiteral(" Error al confirmar el corte devolución : ");
+const QString kFlagNoActualizado = QStringLiteral("No se pudo actualizar corte en la devolución: ");
+
+// A refusal is shown and written to the exception log with its text; empty
+// when the call was accepted.
+QString RechazoRegistrado(const std::optional<backoffice::respuesta>& r, const QString& prefijo = {}) {
+  const QString m = devoluciones::Rechazo(r);
+  if (!m.isEmpty()) EscribirLogExcepciones(kContextoCorte.trimmed() + u' ' + prefijo + m);
+  return m.isEmpty() ? m : prefijo + m;
+}
+
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 
 QString L(const QString& t, int n) { return RellenaCadena(t, n, 1); }
@@ -106,16 +116,17 @@ void SaldarEnlaces(PuertoDevoluciones& puerto, const SolicitudCorteDevolucion& s
       }
       if (!enlazadas[e.IdCorte].contains(e.IdDevolucion)) {
         if (const QString m =
-                devoluciones::Rechazo(puerto.AgregarDetalleCorteCajaDevolucion(e.IdCorte, e.IdDevolucion));
+                RechazoRegistrado(puerto.AgregarDetalleCorteCajaDevolucion(e.IdCorte, e.IdDevolucion));
             !m.isEmpty()) {
           res.Mensajes << m;
           continue;
         }
         enlazadas[e.IdCorte].insert(e.IdDevolucion);
       }
-      if (const QString m = devoluciones::Rechazo(puerto.ActualizarCorteCajaDevolucion(e.IdDevolucion, true));
+      if (const QString m = RechazoRegistrado(puerto.ActualizarCorteCajaDevolucion(e.IdDevolucion, true),
+                                              kFlagNoActualizado);
           !m.isEmpty()) {
-        res.Mensajes << QStringLiteral("No se pudo actualizar corte en la devolución: ") + m;
+        res.Mensajes << m;
         continue;
       }
       res.EnlacesSaldados << e.IdDevolucion;
@@ -257,7 +268,7 @@ ResultadoCorteDevolucion RealizarCorteDevolucion(PuertoDevoluciones& puerto,
   try {
     const auto r = puerto.AgregarCorteCajaDevolucion(datos);
     if (r && r->idRespuesta != 0) {
-      res.Mensajes << devoluciones::Rechazo(r);
+      res.Mensajes << RechazoRegistrado(r);
       return res;
     }
     res.IdCorte = r ? r->valorRespuesta.trimmed().toInt() : 0;
@@ -287,16 +298,16 @@ ResultadoCorteDevolucion RealizarCorteDevolucion(PuertoDevoluciones& puerto,
       const EnlaceCorteDevolucion debido{d.IdDevolucion, res.IdCorte, s.IdAlmacen, s.IdVendedor};
       try {
         if (const QString m =
-                devoluciones::Rechazo(puerto.AgregarDetalleCorteCajaDevolucion(res.IdCorte, d.IdDevolucion));
+                RechazoRegistrado(puerto.AgregarDetalleCorteCajaDevolucion(res.IdCorte, d.IdDevolucion));
             !m.isEmpty()) {
           res.Mensajes << m;
           res.EnlacesDebidos << debido;
           continue;
         }
-        if (const QString m =
-                devoluciones::Rechazo(puerto.ActualizarCorteCajaDevolucion(d.IdDevolucion, true));
+        if (const QString m = RechazoRegistrado(puerto.ActualizarCorteCajaDevolucion(d.IdDevolucion, true),
+                                                kFlagNoActualizado);
             !m.isEmpty()) {
-          res.Mensajes << QStringLiteral("No se pudo actualizar corte en la devolución: ") + m;
+          res.Mensajes << m;
           res.EnlacesDebidos << debido;
         }
       } catch (const std::exception& e) {

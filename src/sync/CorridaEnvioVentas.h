@@ -55,7 +55,7 @@ class CorridaEnvioVentas {
   // Main thread, after Ejecutar: the closing message; empty for none.
   QString MensajeFinal(const ResultadoCorrida& resultado) const;
   // Main thread, after Ejecutar: the run named writes waiting on a lost answer.
-  bool HayPorConfirmar() const { return pasos_ && !pasos_->SinResolver().isEmpty(); }
+  bool HayPorConfirmar() const { return pasos_ && pasos_->HayPorConfirmar(); }
   // Logs a failure; what the screen shows of it (the sale page's run only
   // logs it: empty).
   QString Fallo(const std::exception_ptr& error) const;

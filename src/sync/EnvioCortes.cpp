@@ -74,6 +74,7 @@ struct Corte {
   int Id = 0;
   int IdCorteServidor = 0;
   bool EnCurso = false;  // its header was sent and no answer came
+  QString Rechazo;       // why its id came back to a manager
   int IdCaja = 0;
   QString RealizaCorte;  // the user who took it
   QDateTime FechaCorte, FechaHoraAlta;
@@ -150,6 +151,7 @@ class EnvioCorte {
   EnvioCorte(ContextoEnvio& c, const CajaUsuario& caja, ResultadoEnvio& r) : c_(c), caja_(caja), r_(r) {}
 
   void Enviar(Corte corte) {
+    corte_ = &corte;
     QList<VentaCorte> ventas = VentasSinEnviar(c_.conexion, corte.Id);
     TTurno turno = ObtenerTurnoPorIdCorteCaja(c_.conexion, corte.Id);
     if (corte.IdCorteServidor <= 0 && turno.IdTurno > 0 && turno.IdCorteCajaServidor > 0)
@@ -172,9 +174,8 @@ class EnvioCorte {
             QStringLiteral("El corte de caja %1 no se puede enviar: la venta %2 ya no está en la terminal")
                 .arg(corte.Id)
                 .arg(v.NumeroOrden));
-        EnEspera(r_, QStringLiteral("corte de caja %1 (la venta %2 ya no está en la terminal)")
-                         .arg(corte.Id)
-                         .arg(v.NumeroOrden));
+        EnEspera(r_, NombreCorteSinVenta(c_.conexion, corte.Id, v.NumeroOrden, v.Pagos));
+        r_.EnPanel = true;
         espera = true;
       } else if ((v.IdEstatus != kIdEstatusCancelado && (v.IdPedidoWeb <= 0 || !v.Cortada)) ||
                  VentaEsperaEnvio(c_.conexion, v.IdPedido)) {
@@ -190,16 +191,26 @@ class EnvioCorte {
     const int idCaja = corte.IdCaja > 0 ? corte.IdCaja : caja_.IdCaja;
     // The back office has no read of its cuts: a header whose answer was
     // lost cannot be confirmed, and sending it again would make a second cut.
-    if (corte.IdCorteServidor <= 0 && corte.EnCurso) return NoConfirmado(corte);
+    if (corte.IdCorteServidor <= 0 && corte.EnCurso) return NoConfirmado(corte, turno);
     if (corte.IdCorteServidor <= 0 && !Encabezado(corte, ventas, idCaja)) return;
+    devuelto_ = false;
     Turno(turno, corte);
+    if (devuelto_) return;
     bool todas = true;
     for (VentaCorte& v : ventas) {
       if (v.IdEstatus == kIdEstatusCancelado) continue;
-      // Its forms and detail count as sent: only its rows are left to mark.
-      if (!v.Confirmada && (!Formas(corte, v, idCaja) || !Detalle(corte, v))) {
+      // A sale gone from the store, counted as arrived by a manager: its
+      // forms go from its stored payments; its detail cannot go, and the
+      // cut goes without it, named.
+      if (!Formas(corte, v, idCaja) || (!v.Confirmada && !Detalle(corte, v))) {
+        if (devuelto_) return;
         todas = false;
         continue;
+      }
+      if (v.Confirmada) {
+        const QString falta = FaltaCorteSinVenta(c_.conexion, corte.Id, v.NumeroOrden, v.Pagos);
+        EscribirLogExcepciones(QStringLiteral("No llegará al back office: ") + falta);
+        if (!r_.NoEnviables.contains(falta)) r_.NoEnviables << falta;
       }
       bd::Sentencia s = c_.conexion.Preparar(
           "UPDATE IdsCortePagosCompras SET Enviado = 1 WHERE IdEncabezadoCorte = :PCorte AND IdPedido = "
@@ -240,12 +251,36 @@ class EnvioCorte {
     s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PID", corte.Id).Ejecutar();
   }
 
-  void NoConfirmado(const Corte& corte) {
+  // Its shift and skims wait with it, and are named so.
+  void NoConfirmado(const Corte& corte, const TTurno& turno) {
     EscribirLogExcepciones(
         QStringLiteral("No se pudo confirmar con el back office el encabezado del corte de caja %1: su "
                        "respuesta no llegó; queda pendiente sin enviar nada más")
             .arg(corte.Id));
-    r_.SinResolver.append(QStringLiteral("corte de caja %1").arg(corte.Id));
+    const QString nombre = NombreEncabezado(corte.Id, corte.Rechazo);
+    if (!r_.SinResolver.contains(nombre)) r_.SinResolver.append(nombre);
+    r_.Correcto = false;
+    if (turno.IdTurno <= 0) return;
+    if (turno.IdTurnoServidor <= 0 && !turno.EnvioEnCurso)
+      EnEspera(r_, NombreTurno(turno.IdTurno, corte.Id, {}) + QStringLiteral(" (espera su corte)"));
+    for (const TSkim& skim : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno))
+      if (skim.IdSkimServidor <= 0 && !skim.EnvioEnCurso)
+        EnEspera(r_, NombreSkim(skim, turno.IdTurno) + QStringLiteral(" (espera su turno)"));
+  }
+
+  // The back office does not know the cut by the id it was settled with:
+  // its header goes back to a manager, and nothing more of it goes.
+  bool CorteDesconocido(const Corte& corte, const QString& rechazo) {
+    if (!NiegaId(rechazo, QStringLiteral("corte"), corte.IdCorteServidor)) return false;
+    DevolverEncabezado(c_.conexion, corte.Id, corte.IdCorteServidor, rechazo);
+    Devuelto(NombreEncabezado(corte.Id, rechazo));
+    devuelto_ = true;
+    return true;
+  }
+
+  void Devuelto(const QString& nombre) {
+    EscribirLogExcepciones(QStringLiteral("Vuelve a pendientes por confirmar: %1").arg(nombre));
+    if (!r_.SinResolver.contains(nombre)) r_.SinResolver.append(nombre);
     r_.Correcto = false;
   }
 
@@ -377,20 +412,16 @@ class EnvioCorte {
     if (turno.IdTurno <= 0) return;
     const DestinoBackoffice destino{c_.solicitud.parametros.urlServiciosWeb, Credenciales(), Dispositivo(),
                                     c_.solicitud.parametros.transporte};
-    const QString nombreTurno =
-        QStringLiteral("turno %1 (corte de caja %2)").arg(turno.IdTurno).arg(corte.Id);
-    const auto nombreSkim = [&turno](const TSkim& skim) {
-      return QStringLiteral("%1 %2 del turno %3")
-          .arg(skim.IdTipoSkim == kSkimDeposito ? QStringLiteral("depósito") : QStringLiteral("retiro"))
-          .arg(skim.IdSkim)
-          .arg(turno.IdTurno);
-    };
+    const QString nombreTurno = NombreTurno(turno.IdTurno, corte.Id, RechazoTurno(turno.IdTurno));
+    const auto nombreSkim = [&turno](const TSkim& skim) { return NombreSkim(skim, turno.IdTurno); };
     int idTurnoServidor = turno.IdTurnoServidor;
     if (idTurnoServidor <= 0) {
       turno.IdCorteCajaServidor = corte.IdCorteServidor;
+      QString rechazo;
       if (!turno.EnvioEnCurso)
         idTurnoServidor = Nombrado(nombreTurno, turno.EnvioEnCurso,
-                                   [&] { return SincronizarTurno(c_.conexion, destino, turno); });
+                                   [&] { return SincronizarTurno(c_.conexion, destino, turno, &rechazo); });
+      if (idTurnoServidor <= 0 && CorteDesconocido(corte, rechazo)) return;
       if (idTurnoServidor <= 0) {
         if (turno.EnvioEnCurso)
           PorConfirmar(nombreTurno);
@@ -406,9 +437,22 @@ class EnvioCorte {
       if (skim.IdSkimServidor > 0) continue;
       const QString nombre = nombreSkim(skim);
       skim.IdTurnoServidor = idTurnoServidor;
-      if (!skim.EnvioEnCurso && Nombrado(nombre, skim.EnvioEnCurso,
-                                         [&] { return SincronizarSkim(c_.conexion, destino, skim); }) > 0)
+      QString rechazo;
+      if (!skim.EnvioEnCurso && Nombrado(nombre, skim.EnvioEnCurso, [&] {
+                                  return SincronizarSkim(c_.conexion, destino, skim, &rechazo);
+                                }) > 0)
         continue;
+      // The back office does not know the shift by the id it was settled
+      // with: the shift goes back to a manager, its skims wait on it; the
+      // cut's forms do not.
+      if (NiegaId(rechazo, QStringLiteral("turno"), idTurnoServidor)) {
+        DevolverTurno(c_.conexion, turno.IdTurno, rechazo);
+        Devuelto(NombreTurno(turno.IdTurno, corte.Id, rechazo));
+        for (const TSkim& otro : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno))
+          if (otro.IdSkimServidor <= 0 && !otro.EnvioEnCurso)
+            EnEspera(r_, nombreSkim(otro) + QStringLiteral(" (espera su turno)"));
+        return;
+      }
       if (skim.EnvioEnCurso)
         PorConfirmar(nombre);
       else
@@ -427,6 +471,7 @@ class EnvioCorte {
     bool correcto = true;
     for (const bool extranjera : {false, true})
       for (const auto& [idForma, forma] : lista) {
+        if (devuelto_) return false;
         const QString clave = FormaClave(idForma, extranjera);
         if (v.FormasEnviadas.contains(clave)) continue;
         const QString nombre =
@@ -466,6 +511,11 @@ class EnvioCorte {
       if (!r) {  // answered without a result: it may have been applied
         PorConfirmar(nombre);
         return Envio::PorConfirmar;
+      }
+      if (corte_ && CorteDesconocido(*corte_, r->mensajeRespuesta)) {
+        cambiar(false);
+        GuardarEnviado(v);
+        return Envio::Rechazado;
       }
     } catch (const ErrorSoap& e) {
       EscribirLogExcepciones(QString::fromUtf8(logFalla).arg(QLatin1String(e.NombreClase()), e.Mensaje()));
@@ -558,9 +608,25 @@ class EnvioCorte {
                QString(), nombre, "Excepción al enviar detalles corte caja : %1 : %2") == Envio::Aceptado;
   }
 
+  // A shift's refusal that came back to a manager, shown with its name.
+  QString RechazoTurno(int idTurno) {
+    bd::Sentencia s = c_.conexion.Preparar("SELECT RechazoServidor FROM IdsTurnos WHERE IdTurno = :PID");
+    s.Enlazar("PID", idTurno);
+    return s.Siguiente() ? s.Texto("RechazoServidor") : QString();
+  }
+
+  static QString NombreSkim(const TSkim& skim, int idTurno) {
+    return QStringLiteral("%1 %2 del turno %3")
+        .arg(skim.IdTipoSkim == kSkimDeposito ? QStringLiteral("depósito") : QStringLiteral("retiro"))
+        .arg(skim.IdSkim)
+        .arg(idTurno);
+  }
+
   ContextoEnvio& c_;
   const CajaUsuario& caja_;
   ResultadoEnvio& r_;
+  const Corte* corte_ = nullptr;  // the cut being sent
+  bool devuelto_ = false;         // its header went back to a manager
 };
 
 }  // namespace
@@ -589,7 +655,8 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
     QList<Corte> cortes;
     {
       bd::Sentencia s = c.conexion.Preparar(
-          "SELECT ID, IdCorteServidor, EnvioEnCurso, IdCaja, RealizaCorte, FechaCorteRealizadoFormato, "
+          "SELECT ID, IdCorteServidor, EnvioEnCurso, RechazoServidor, IdCaja, RealizaCorte, "
+          "FechaCorteRealizadoFormato, "
           "FechaHoraAplicaCorte, "
           "PagoPendienteCredito, EfectivoEntregado, EfectivoFinal FROM IdsCortesEncabezado WHERE "
           "COALESCE(IdEmpresa, 0) IN (0, :PIdEmpresa) ORDER BY ID");
@@ -599,6 +666,7 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
         corte.Id = s.Entero("ID");
         corte.IdCorteServidor = s.Entero("IdCorteServidor");
         corte.EnCurso = s.Entero("EnvioEnCurso") != 0;
+        corte.Rechazo = s.Texto("RechazoServidor");
         corte.IdCaja = s.Entero("IdCaja");
         corte.RealizaCorte = s.Texto("RealizaCorte");
         corte.FechaCorte = StrToDateTimeSqlLite(s.Texto("FechaCorteRealizadoFormato"));

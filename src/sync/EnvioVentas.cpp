@@ -14,6 +14,7 @@
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "sync/EnvioComun.h"
+#include "sync/LNPorConfirmar.h"
 #include "sync/PantallaSincronizacion.h"
 
 namespace zarvo::sync {
@@ -25,9 +26,15 @@ using backoffice::soap::ErrorSoap;
 void ResultadoEnvio::Sumar(const ResultadoEnvio& otro) {
   Correcto = Correcto && otro.Correcto;
   TransporteFallido = TransporteFallido || otro.TransporteFallido;
-  SinResolver += otro.SinResolver;
-  SinEnviar += otro.SinEnviar;
-  EnEspera += otro.EnEspera;
+  const auto agregar = [](QStringList& a, const QStringList& b) {
+    for (const QString& n : b)
+      if (!a.contains(n)) a << n;
+  };
+  agregar(SinResolver, otro.SinResolver);
+  agregar(SinEnviar, otro.SinEnviar);
+  agregar(EnEspera, otro.EnEspera);
+  agregar(NoEnviables, otro.NoEnviables);
+  EnPanel = EnPanel || otro.EnPanel;
   Completas += otro.Completas;
 }
 
@@ -488,8 +495,14 @@ class EnvioVenta {
     bool folioEntero = false;
     const int folio = v_.Folio.trimmed().toInt(&folioEntero);
     marcas_.Confirmar();
-    const auto leidas = Comercial().ObtenerPedidosParaReimpresion(
-        Credenciales(), v_.IdVendedor, v_.IdCaja, v_.Serie, folio, c_.solicitud.parametros.idDispositivo);
+    QList<backoffice::clPedidoReimpresion> leidas;
+    try {
+      leidas = Comercial().ObtenerPedidosParaReimpresion(Credenciales(), v_.IdVendedor, v_.IdCaja, v_.Serie,
+                                                         folio, c_.solicitud.parametros.idDispositivo);
+    } catch (const ErrorSoap& e) {
+      if (EsDeTransporte(e)) throw;
+      return SinResolver(QStringLiteral("falla del back office: ") + e.Mensaje());
+    }
     const backoffice::clPedidoReimpresion* leida = nullptr;
     for (const auto& l : leidas)
       if (l.Respuesta == 0 && l.Pedido.IdPedido == v_.IdPedidoWeb) leida = &l;
@@ -560,7 +573,10 @@ class EnvioVenta {
     EscribirLogExcepciones(QStringLiteral("No se pudo saber qué tiene el back office de la venta con Folio = "
                                           "\"%1\": %2; queda pendiente sin enviar nada más")
                                .arg(v_.NumeroOrden, motivo));
-    r_.SinResolver.append(v_.NumeroOrden);
+    // Named as the pending list names it; it waits there for a manager
+    // while each run reads it back again.
+    const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
+    if (!r_.SinResolver.contains(nombre)) r_.SinResolver.append(nombre);
     Pendiente();
     return false;
   }
@@ -758,6 +774,12 @@ void NombrarPosteosEnCurso(ContextoEnvio& c, ResultadoEnvio& r) {
     s.Enlazar("PEnCurso", int(kPosteoEnCurso)).Enlazar("PIdEmpresa", c.solicitud.IdEmpresa);
     while (s.Siguiente()) {
       const QString nombre = QStringLiteral("posteo contable de la venta %1").arg(s.Texto("NumeroOrden"));
+      if (!r.SinResolver.contains(nombre)) r.SinResolver.append(nombre);
+      r.Correcto = false;
+    }
+    // So is every sale whose read-back has not settled it, whatever step
+    // stopped before reaching it.
+    for (const QString& nombre : VentasEnCurso(c.conexion, c.solicitud.IdEmpresa)) {
       if (!r.SinResolver.contains(nombre)) r.SinResolver.append(nombre);
       r.Correcto = false;
     }

@@ -51,7 +51,14 @@ struct ResultadoEnvio {
   QStringList EnEspera;
   // Sales (or cuts) that went up whole in this call.
   int Completas = 0;
+  // What a cut went without and never can send (a sale gone from the
+  // store), with its amount.
+  QStringList NoEnviables;
+  // Something named in EnEspera waits for a manager's decision on the
+  // pending list (a cut whose sale is gone).
+  bool EnPanel = false;
 
+  // Adds another's, each name once.
   void Sumar(const ResultadoEnvio& otro);
 };
 

@@ -1,5 +1,6 @@
 #include "sync/LNPorConfirmar.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <stdexcept>
 
@@ -33,22 +34,40 @@ QString NombreCaja(bd::Conexion& conexion, int idCaja, const QString& guardado =
   return idCaja > 0 ? QString::number(idCaja) : QString();
 }
 
+// A piece that is a stored sale, as both of its queries read it.
+TPorConfirmar DeVenta(bd::Sentencia& s, TipoPorConfirmar tipo) {
+  TPorConfirmar p;
+  p.Tipo = tipo;
+  p.Id = s.Entero("ID");
+  p.NumeroOrden = s.Texto("NumeroOrden");
+  p.Caja = QString::number(s.Entero("IdCaja"));
+  p.Fecha = LeerFecha(s.Texto("Fecha"));
+  p.Importe = s.Real("ImporteTotal");
+  return p;
+}
+
 void Posteos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT ID, NumeroOrden, Fecha, ImporteTotal, IdCaja, PosteoEnCursoDesde FROM IdsPedidos WHERE "
       "EstadoPosteo = :PEnCurso ORDER BY ID");
   s.Enlazar("PEnCurso", int(kPosteoEnCurso));
   while (s.Siguiente()) {
-    TPorConfirmar p;
-    p.Tipo = TipoPorConfirmar::Posteo;
-    p.Id = s.Entero("ID");
-    p.Descripcion = QStringLiteral("posteo contable de la venta %1").arg(s.Texto("NumeroOrden"));
-    p.Caja = QString::number(s.Entero("IdCaja"));
-    p.Fecha = LeerFecha(s.Texto("Fecha"));
-    p.Importe = s.Real("ImporteTotal");
+    TPorConfirmar p = DeVenta(s, TipoPorConfirmar::Posteo);
+    p.Descripcion = QStringLiteral("posteo contable de la venta %1").arg(p.NumeroOrden);
     p.Desde = LeerFecha(s.Texto("PosteoEnCursoDesde"));
     lista.append(p);
   }
+}
+
+// A sale's header went and its answer was kept; what is in flight is a
+// payment or a line whose answer never came.
+void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ID, NumeroOrden, Fecha, ImporteTotal, IdCaja FROM IdsPedidos WHERE COALESCE(EnvioEnCurso, 0) "
+      "<> 0 AND COALESCE(IDPedido, 0) > 0 ORDER BY ID");
+  while (s.Siguiente()) lista.append(DeVenta(s, TipoPorConfirmar::Venta));
+  for (TPorConfirmar& p : lista)
+    if (p.Tipo == TipoPorConfirmar::Venta) p.Descripcion = NombreVentaEnCurso(conexion, p.Id);
 }
 
 struct Corte {
@@ -71,13 +90,13 @@ Corte LeerCorte(bd::Conexion& conexion, int id) {
 
 void Encabezados(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT ID, MontoTotalCorte, EnvioEnCursoDesde FROM IdsCortesEncabezado WHERE COALESCE(EnvioEnCurso, "
-      "0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0 ORDER BY ID");
+      "SELECT ID, MontoTotalCorte, EnvioEnCursoDesde, RechazoServidor FROM IdsCortesEncabezado WHERE "
+      "COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0 ORDER BY ID");
   while (s.Siguiente()) {
     TPorConfirmar p;
     p.Tipo = TipoPorConfirmar::EncabezadoCorte;
     p.Id = s.Entero("ID");
-    p.Descripcion = QStringLiteral("corte de caja %1").arg(p.Id);
+    p.Descripcion = NombreEncabezado(p.Id, s.Texto("RechazoServidor"));
     p.Importe = s.Real("MontoTotalCorte");
     p.Desde = LeerFecha(s.Texto("EnvioEnCursoDesde"));
     lista.append(p);
@@ -97,13 +116,24 @@ void CortesSinVenta(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
     p.Id = s.Entero("IdEncabezadoCorte");
     p.IdPedido = s.Entero("IdPedido");
     p.NumeroOrden = s.Texto("Orden");
-    p.Descripcion = QStringLiteral("corte de caja %1 (la venta %2 ya no está en la terminal)")
-                        .arg(p.Id)
-                        .arg(p.NumeroOrden);
     p.Importe = s.Real("Total");
     lista.append(p);
   }
+  for (TPorConfirmar& p : lista)
+    if (p.Tipo == TipoPorConfirmar::CorteSinVenta)
+      p.Descripcion = NombreCorteSinVenta(conexion, p.Id, p.NumeroOrden, *p.Importe);
 }
+
+bool HayPagosGuardados(bd::Conexion& conexion, const QString& orden) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT 1 FROM idsMovtosVentas WHERE NumeroOrdenPedido = :POrden COLLATE NOCASE AND Referencia = "
+      ":PPago "
+      "COLLATE NOCASE LIMIT 1");
+  s.Enlazar("POrden", orden).Enlazar("PPago", QStringLiteral("PAGO"));
+  return s.Siguiente();
+}
+
+QString Importe(double total) { return QString::number(total, 'f', 2); }
 
 // A form of payment by its key ("E" in front: cash in that currency), named
 // as the cut's register lists it.
@@ -210,13 +240,13 @@ void FormasYDetalles(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
 
 void Turnos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT IdTurno, IdCaja, IdCorteCaja, FechaCierre, EnvioEnCursoDesde FROM IdsTurnos WHERE "
-      "COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdTurnoServidor, 0) <= 0 ORDER BY IdTurno");
+      "SELECT IdTurno, IdCaja, IdCorteCaja, FechaCierre, EnvioEnCursoDesde, RechazoServidor FROM IdsTurnos "
+      "WHERE COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdTurnoServidor, 0) <= 0 ORDER BY IdTurno");
   while (s.Siguiente()) {
     TPorConfirmar p;
     p.Tipo = TipoPorConfirmar::Turno;
     p.Id = s.Entero("IdTurno");
-    p.Descripcion = QStringLiteral("turno %1 (corte de caja %2)").arg(p.Id).arg(s.Entero("IdCorteCaja"));
+    p.Descripcion = NombreTurno(p.Id, s.Entero("IdCorteCaja"), s.Texto("RechazoServidor"));
     p.Caja = QString::number(s.Entero("IdCaja"));
     p.Fecha = LeerFecha(s.Texto("FechaCierre"));
     p.Desde = LeerFecha(s.Texto("EnvioEnCursoDesde"));
@@ -272,6 +302,30 @@ bool ResolverForma(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
   return true;
 }
 
+// The sale's mark first, so one settled meanwhile changes nothing; then its
+// rows in flight count as sent, or go again next run. The sale stays
+// pending, so the next run sends what is left of it.
+bool ResolverVenta(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
+  bd::Sentencia venta = conexion.Preparar(
+      "UPDATE IdsPedidos SET EnvioEnCurso = 0, Pendiente = :PPendiente WHERE ID = :PID AND "
+      "COALESCE(EnvioEnCurso, 0) <> 0");
+  venta.Enlazar("PPendiente", QStringLiteral("1")).Enlazar("PID", p.Id).Ejecutar();
+  if (conexion.FilasAfectadas() == 0) return false;
+  bd::Sentencia pagos = conexion.Preparar(
+      "UPDATE idsMovtosVentas SET EnvioEnCurso = 0, EnviadoWeb = MAX(COALESCE(EnviadoWeb, 0), :PLlego) WHERE "
+      "NumeroOrdenPedido = (SELECT NumeroOrden FROM IdsPedidos WHERE ID = :PID) AND Referencia = :PPago "
+      "COLLATE NOCASE AND COALESCE(EnvioEnCurso, 0) <> 0");
+  pagos.Enlazar("PLlego", llego ? 1 : 0)
+      .Enlazar("PID", p.Id)
+      .Enlazar("PPago", QStringLiteral("PAGO"))
+      .Ejecutar();
+  bd::Sentencia lineas = conexion.Preparar(
+      "UPDATE IdsPedidosDetalle SET EnvioEnCurso = 0, EnviadoWeb = MAX(COALESCE(EnviadoWeb, 0), :PLlego) "
+      "WHERE IDPEd = :PID AND COALESCE(EnvioEnCurso, 0) <> 0");
+  lineas.Enlazar("PLlego", llego ? 1 : 0).Enlazar("PID", p.Id).Ejecutar();
+  return true;
+}
+
 // One statement per kind and answer; the mark in its WHERE, so a piece
 // settled meanwhile changes nothing.
 bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id) {
@@ -279,6 +333,8 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
   switch (p.Tipo) {
     case TipoPorConfirmar::FormaPagoCorte:
       return ResolverForma(conexion, p, llego);
+    case TipoPorConfirmar::Venta:
+      return ResolverVenta(conexion, p, llego);
     case TipoPorConfirmar::CorteSinVenta:
       // Counted sent by the manager, its cut's header still owed: the upload
       // sends that header with it, then marks it 1. A cut of that sale alone
@@ -294,10 +350,11 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
     case TipoPorConfirmar::EncabezadoCorte:
       sql =
           llego
-              ? "UPDATE IdsCortesEncabezado SET IdCorteServidor = :PIdServidor, EnvioEnCurso = 0 WHERE ID "
-                "= :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0"
-              : "UPDATE IdsCortesEncabezado SET EnvioEnCurso = 0 WHERE ID = :PID AND COALESCE(EnvioEnCurso, "
-                "0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0";
+              ? "UPDATE IdsCortesEncabezado SET IdCorteServidor = :PIdServidor, EnvioEnCurso = 0, "
+                "RechazoServidor = NULL WHERE ID = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND "
+                "COALESCE(IdCorteServidor, 0) <= 0"
+              : "UPDATE IdsCortesEncabezado SET EnvioEnCurso = 0, RechazoServidor = NULL WHERE ID = :PID AND "
+                "COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0";
       break;
     case TipoPorConfirmar::DetalleCorte:
       sql =
@@ -307,16 +364,16 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
       break;
     case TipoPorConfirmar::Turno:
       // The cut's id goes with it, as the upload keeps it.
-      sql =
-          llego
-              ? "UPDATE IdsTurnos SET IdTurnoServidor = :PIdServidor, EnvioEnCurso = 0, IdCorteCajaServidor "
-                "= CASE WHEN COALESCE(IdCorteCajaServidor, 0) > 0 THEN IdCorteCajaServidor ELSE "
-                "COALESCE((SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = "
-                "IdsTurnos.IdCorteCaja), "
-                "0) END WHERE IdTurno = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND "
-                "COALESCE(IdTurnoServidor, 0) <= 0"
-              : "UPDATE IdsTurnos SET EnvioEnCurso = 0 WHERE IdTurno = :PID AND COALESCE(EnvioEnCurso, 0) <> "
-                "0 AND COALESCE(IdTurnoServidor, 0) <= 0";
+      sql = llego
+                ? "UPDATE IdsTurnos SET IdTurnoServidor = :PIdServidor, EnvioEnCurso = 0, RechazoServidor = "
+                  "NULL, IdCorteCajaServidor = CASE WHEN COALESCE(IdCorteCajaServidor, 0) > 0 THEN "
+                  "IdCorteCajaServidor ELSE "
+                  "COALESCE((SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = "
+                  "IdsTurnos.IdCorteCaja), "
+                  "0) END WHERE IdTurno = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND "
+                  "COALESCE(IdTurnoServidor, 0) <= 0"
+                : "UPDATE IdsTurnos SET EnvioEnCurso = 0, RechazoServidor = NULL WHERE IdTurno = :PID AND "
+                  "COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdTurnoServidor, 0) <= 0";
       break;
     case TipoPorConfirmar::Skim:
       sql =
@@ -347,6 +404,7 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
 QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
   QList<TPorConfirmar> lista;
   Posteos(conexion, lista);
+  Ventas(conexion, lista);
   Encabezados(conexion, lista);
   CortesSinVenta(conexion, lista);
   FormasYDetalles(conexion, lista);
@@ -357,12 +415,133 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
       const Corte corte = LeerCorte(conexion, p.Id);
       p.Caja = corte.Caja;
       p.Fecha = corte.Fecha;
-    } else if (p.Tipo == TipoPorConfirmar::Posteo || p.Tipo == TipoPorConfirmar::Turno ||
-               p.Tipo == TipoPorConfirmar::Skim) {
+    } else if (p.Tipo == TipoPorConfirmar::Posteo || p.Tipo == TipoPorConfirmar::Venta ||
+               p.Tipo == TipoPorConfirmar::Turno || p.Tipo == TipoPorConfirmar::Skim) {
       p.Caja = NombreCaja(conexion, p.Caja.toInt());
     }
   }
   return lista;
+}
+
+QString NombreCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& orden, double total) {
+  return QStringLiteral("corte de caja %1 (la venta %2 ya no está en la terminal; no se enviará%3 de %4)")
+      .arg(idCorte)
+      .arg(orden,
+           HayPagosGuardados(conexion, orden) ? QStringLiteral(" su detalle")
+                                              : QStringLiteral("n sus formas de pago ni su detalle"),
+           Importe(total));
+}
+
+QString FaltaCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& orden, double total) {
+  return QStringLiteral("%1 de la venta %2 (corte de caja %3) de %4")
+      .arg(HayPagosGuardados(conexion, orden) ? QStringLiteral("detalle")
+                                              : QStringLiteral("formas de pago y detalle"),
+           orden)
+      .arg(idCorte)
+      .arg(Importe(total));
+}
+
+QString NombreVentaEnCurso(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia s = conexion.Preparar("SELECT NumeroOrden FROM IdsPedidos WHERE ID = :PID");
+  s.Enlazar("PID", idPedido);
+  const QString orden = s.Siguiente() ? s.Texto("NumeroOrden") : QString();
+  QStringList desconocido;
+  bd::Sentencia pagos = conexion.Preparar(
+      "SELECT TipoPago FROM idsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND Referencia = :PPago "
+      "COLLATE "
+      "NOCASE AND COALESCE(EnvioEnCurso, 0) <> 0 ORDER BY IdMovtoVenta");
+  pagos.Enlazar("POrden", orden).Enlazar("PPago", QStringLiteral("PAGO"));
+  while (pagos.Siguiente()) desconocido << QStringLiteral("pago ") + pagos.Texto("TipoPago").trimmed();
+  bd::Sentencia lineas = conexion.Preparar(
+      "SELECT IdProducto FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 ORDER "
+      "BY ID");
+  lineas.Enlazar("PID", idPedido);
+  while (lineas.Siguiente())
+    desconocido << QStringLiteral("línea del producto %1").arg(lineas.Entero("IdProducto"));
+  if (desconocido.isEmpty()) return QStringLiteral("venta %1").arg(orden);
+  return QStringLiteral("venta %1 (sin saber si llegó: %2)")
+      .arg(orden, desconocido.join(QStringLiteral(", ")));
+}
+
+QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ID FROM IdsPedidos WHERE COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IDPedido, 0) > 0 AND "
+      "IdEmpresa = :PIdEmpresa ORDER BY ID");
+  s.Enlazar("PIdEmpresa", idEmpresa);
+  QList<int> ids;
+  while (s.Siguiente()) ids << s.Entero("ID");
+  QStringList nombres;
+  for (const int id : ids) nombres << NombreVentaEnCurso(conexion, id);
+  return nombres;
+}
+
+namespace {
+QString ConRechazo(const QString& nombre, const QString& rechazo) {
+  return rechazo.trimmed().isEmpty()
+             ? nombre
+             : nombre + QStringLiteral(" (el back office respondió: %1)").arg(rechazo.trimmed());
+}
+}  // namespace
+
+QString NombreEncabezado(int idCorte, const QString& rechazo) {
+  return ConRechazo(QStringLiteral("corte de caja %1").arg(idCorte), rechazo);
+}
+
+QString NombreTurno(int idTurno, int idCorte, const QString& rechazo) {
+  return ConRechazo(QStringLiteral("turno %1 (corte de caja %2)").arg(idTurno).arg(idCorte), rechazo);
+}
+
+bool NiegaId(const QString& rechazo, const QString& entidad, int id) {
+  if (id <= 0) return false;
+  const QRegularExpression niega(
+      QStringLiteral("\\b%1\\b\\D*\\b%2\\b.*\\bno existe\\b")
+          .arg(QRegularExpression::escape(entidad))
+          .arg(id),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+  return niega.match(rechazo).hasMatch();
+}
+
+void DevolverEncabezado(bd::Conexion& conexion, int idCorte, int idRechazado, const QString& rechazo) {
+  bd::Transaccion transaccion(conexion);
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsCortesEncabezado SET IdCorteServidor = 0, EnvioEnCurso = 1, RechazoServidor = :PRechazo "
+      "WHERE ID = :PID");
+  s.Enlazar("PRechazo", rechazo.trimmed()).Enlazar("PID", idCorte).Ejecutar();
+  // A shift keeps its cut's id, and the upload takes it back from there.
+  bd::Sentencia t = conexion.Preparar(
+      "UPDATE IdsTurnos SET IdCorteCajaServidor = 0 WHERE IdCorteCaja = :PID AND IdCorteCajaServidor = "
+      ":PIdRechazado");
+  t.Enlazar("PID", idCorte).Enlazar("PIdRechazado", idRechazado).Ejecutar();
+  transaccion.Confirmar();
+}
+
+void DevolverTurno(bd::Conexion& conexion, int idTurno, const QString& rechazo) {
+  bd::Transaccion transaccion(conexion);
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsTurnos SET IdTurnoServidor = 0, EnvioEnCurso = 1, RechazoServidor = :PRechazo WHERE IdTurno "
+      "= :PID");
+  s.Enlazar("PRechazo", rechazo.trimmed()).Enlazar("PID", idTurno).Ejecutar();
+  bd::Sentencia k = conexion.Preparar(
+      "UPDATE IdsSkims SET IdTurnoServidor = 0 WHERE IdTurno = :PID AND COALESCE(IdSkimServidor, 0) <= 0");
+  k.Enlazar("PID", idTurno).Ejecutar();
+  transaccion.Confirmar();
+}
+
+QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, int idBackoffice) {
+  const bool corte = pieza.Tipo == TipoPorConfirmar::EncabezadoCorte;
+  if (!corte && pieza.Tipo != TipoPorConfirmar::Turno) return {};
+  bd::Sentencia s = conexion.Preparar(
+      corte
+          ? "SELECT ID AS Otro FROM IdsCortesEncabezado WHERE IdCorteServidor = :PIdServidor AND ID <> :PID "
+            "ORDER BY ID"
+          : "SELECT IdTurno AS Otro FROM IdsTurnos WHERE IdTurnoServidor = :PIdServidor AND IdTurno <> :PID "
+            "ORDER BY IdTurno");
+  s.Enlazar("PIdServidor", idBackoffice).Enlazar("PID", pieza.Id);
+  if (!s.Siguiente()) return {};
+  return QStringLiteral("El id %1 ya es del %2 %3 en esta terminal.")
+      .arg(idBackoffice)
+      .arg(corte ? QStringLiteral("corte de caja") : QStringLiteral("turno"))
+      .arg(s.Entero("Otro"));
 }
 
 bool PideIdBackoffice(TipoPorConfirmar tipo) {
@@ -389,6 +568,9 @@ bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bo
     throw std::invalid_argument("falta el id del back office");
   if (!llego && !SinReenvio(pieza).isEmpty()) throw std::invalid_argument(SinReenvio(pieza).toStdString());
   bd::Transaccion transaccion(conexion);
+  if (llego && PideIdBackoffice(pieza.Tipo))
+    if (const QString ajeno = IdBackofficeAjeno(conexion, pieza, idBackoffice); !ajeno.isEmpty())
+      throw std::invalid_argument(ajeno.toStdString());
   if (!Resolver(conexion, pieza, llego, idBackoffice)) return false;
   transaccion.Confirmar();
   if (!llego)

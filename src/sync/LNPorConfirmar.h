@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace zarvo::bd {
@@ -19,9 +20,11 @@ namespace zarvo::sync {
 
 // CorteSinVenta: a cut's unsent rows of a sale no longer in the store
 // (purged by an earlier version before its cut went): that sale's part of
-// the cut can never be sent, and the cut waits on it.
+// the cut can never be sent, and the cut waits on it. Venta: a sale with a
+// payment or line in flight that its read-back has not settled.
 enum class TipoPorConfirmar {
   Posteo,
+  Venta,
   EncabezadoCorte,
   CorteSinVenta,
   FormaPagoCorte,
@@ -36,8 +39,8 @@ inline constexpr int kCorteVentaConfirmada = 2;
 
 struct TPorConfirmar {
   TipoPorConfirmar Tipo = TipoPorConfirmar::Posteo;
-  // The row that carries the mark: the sale (posting), the cut (header,
-  // form, detail), the shift or the skim, by its local id.
+  // The row that carries the mark: the sale (posting, sale), the cut
+  // (header, form, detail), the shift or the skim, by its local id.
   int Id = 0;
   int IdPedido = 0;     // form, detail and lost sale: the sale in the cut
   QString NumeroOrden;  // and its order number
@@ -52,9 +55,38 @@ struct TPorConfirmar {
 };
 
 // Everything waiting on a lost answer, of every company in the store, in
-// the order: postings, cut headers, cuts' lost sales, forms, details,
+// the order: postings, sales, cut headers, cuts' lost sales, forms, details,
 // shifts, skims. A store error throws: an empty list means nothing waits.
 QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion);
+
+// A sale's name in the list and in the run's end message, with the payments
+// and lines whose arrival is unknown.
+QString NombreVentaEnCurso(bd::Conexion& conexion, int idPedido);
+// The sales of the company waiting on a manager, by that name.
+QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa);
+
+// A cut's sale gone from the store: the cut's name while it waits, with
+// what the back office's cut will lack and its amount (the sale's part of
+// the cut); and that lack alone, named once the cut went without it. Its
+// forms go from its stored payments when there are any; its detail needs
+// the sale's back-office id, gone with it.
+QString NombreCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& orden, double total);
+QString FaltaCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& orden, double total);
+
+// A cut header or a shift the back office said it does not know by the id
+// it was settled with comes back to the list with that text.
+QString NombreEncabezado(int idCorte, const QString& rechazo);
+QString NombreTurno(int idTurno, int idCorte, const QString& rechazo);
+
+// The back office's refusal says that its `entidad` ("corte", "turno") of
+// that id does not exist.
+bool NiegaId(const QString& rechazo, const QString& entidad, int id);
+
+// The header or the shift waits again for a manager, its back-office id
+// cleared (and with it the cut's id its shifts carry, or the shift's id its
+// unsent skims carry), the refusal kept to be shown. One transaction.
+void DevolverEncabezado(bd::Conexion& conexion, int idCorte, int idRechazado, const QString& rechazo);
+void DevolverTurno(bd::Conexion& conexion, int idTurno, const QString& rechazo);
 
 // A cut header or a shift counts as sent only with its back-office id (its
 // shift and skims are sent with it), and a skim is known sent by its own.
@@ -62,6 +94,11 @@ bool PideIdBackoffice(TipoPorConfirmar tipo);
 
 // The id typed by the manager: a whole number above zero, else none.
 std::optional<int> LeerIdBackoffice(const QString& texto);
+
+// Why the id cannot be the piece's: it is the back-office id of another
+// cut (for a header) or another shift (for a shift) held here; empty when
+// it can. A store error throws.
+QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, int idBackoffice);
 
 // Why the piece cannot be said not to arrive (it cannot be sent again);
 // empty when it can.
@@ -71,8 +108,9 @@ QString SinReenvio(const TPorConfirmar& pieza);
 // the manager's name. llego: it counts as sent (with idBackoffice where
 // PideIdBackoffice) and what waited on it goes next run; otherwise its mark
 // is cleared and the next run sends it. False when it no longer waits
-// (settled meanwhile): nothing changes. A missing id, a "no llegó" that
-// SinReenvio refuses or a store error throws.
+// (settled meanwhile): nothing changes. A missing id, an id that
+// IdBackofficeAjeno refuses, a "no llegó" that SinReenvio refuses or a store
+// error throws. Its statements are one transaction.
 bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bool llego, int idBackoffice,
                           const QString& gerente);
 

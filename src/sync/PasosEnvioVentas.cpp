@@ -24,13 +24,7 @@ bool PasosEnvioVentas::DescargarVentas() {
 
 bool PasosEnvioVentas::Paso(ResultadoEnvio (*enviar)(ContextoEnvio&)) {
   const ResultadoEnvio r = enviar(Contexto());
-  for (const QString& orden : r.SinResolver)
-    if (!sinResolver_.contains(orden)) sinResolver_ << orden;
-  for (const QString& nombre : r.SinEnviar)
-    if (!sinEnviar_.contains(nombre)) sinEnviar_ << nombre;
-  for (const QString& nombre : r.EnEspera)
-    if (!enEspera_.contains(nombre)) enEspera_ << nombre;
-  rechazos_ = rechazos_ || !r.Correcto;
+  total_.Sumar(r);
   // A refused or unreadable sale waits for the next run; only a lost back
   // office stops the later steps.
   return !r.TransporteFallido;
@@ -54,11 +48,11 @@ std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
 
 QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos,
                      const QStringList& sinEnviar, const QStringList& formasPagoFaltantes,
-                     const QStringList& enEspera) {
+                     const QStringList& enEspera, const QStringList& noEnviables) {
   QString mensaje = resultado.Mensaje;
   if (resultado.Fin == FinCorrida::Terminada &&
       (conRechazos || !sinResolver.isEmpty() || !sinEnviar.isEmpty() || !formasPagoFaltantes.isEmpty() ||
-       !enEspera.isEmpty()))
+       !enEspera.isEmpty() || !noEnviables.isEmpty()))
     mensaje = kSincronizacionConErrores;
   if (mensaje.isEmpty()) return mensaje;
   if (!sinResolver.isEmpty())
@@ -66,13 +60,15 @@ QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinRe
   if (!sinEnviar.isEmpty())
     mensaje += QStringLiteral("\nSin enviar: ") + sinEnviar.join(QStringLiteral(", "));
   if (!enEspera.isEmpty()) mensaje += QStringLiteral("\nEn espera: ") + enEspera.join(QStringLiteral(", "));
+  if (!noEnviables.isEmpty())
+    mensaje += QStringLiteral("\nNo llegará al back office: ") + noEnviables.join(QStringLiteral(", "));
   for (const QString& forma : formasPagoFaltantes) mensaje += u'\n' + MensajeFormaPagoFaltante(forma);
   return mensaje;
 }
 
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos) {
   return MensajeFinal(resultado, pasos.SinResolver(), pasos.ConRechazos(), pasos.SinEnviar(),
-                      pasos.FormasPagoFaltantes(), pasos.EnEspera());
+                      pasos.FormasPagoFaltantes(), pasos.EnEspera(), pasos.NoEnviables());
 }
 
 }  // namespace zarvo::sync

@@ -29,14 +29,18 @@ class PasosEnvioVentas {
   // conRegistro: the sales-history run's operation-log lines between steps.
   std::vector<PasoCorrida> Pasos(bool conRegistro);
 
-  // Orders whose state at the back office could not be told: they wait.
-  const QStringList& SinResolver() const { return sinResolver_; }
+  // What waits on a lost answer, by the pending list's name: it waits.
+  const QStringList& SinResolver() const { return total_.SinResolver; }
   // What was refused or failed and goes again next run, by name.
-  const QStringList& SinEnviar() const { return sinEnviar_; }
+  const QStringList& SinEnviar() const { return total_.SinEnviar; }
   // Cuts, withdrawals and deposits that wait on another piece, and why.
-  const QStringList& EnEspera() const { return enEspera_; }
+  const QStringList& EnEspera() const { return total_.EnEspera; }
+  // What a cut went without, for good.
+  const QStringList& NoEnviables() const { return total_.NoEnviables; }
   // Some sale or cut was refused or could not be read in this run.
-  bool ConRechazos() const { return rechazos_; }
+  bool ConRechazos() const { return !total_.Correcto; }
+  // The end message names something the pending list holds.
+  bool HayPorConfirmar() const { return !total_.SinResolver.isEmpty() || total_.EnPanel; }
   // Forms of payment the sales paid with that the catalogue lacks.
   QStringList FormasPagoFaltantes() const {
     return contexto_ ? contexto_->formasPagoFaltantes : QStringList();
@@ -58,19 +62,17 @@ class PasosEnvioVentas {
   PantallaSincronizacion* pantalla_;
   std::optional<bd::Conexion> conexion_;
   std::optional<ContextoEnvio> contexto_;
-  QStringList sinResolver_;
-  QStringList sinEnviar_;
-  QStringList enEspera_;
-  bool rechazos_ = false;
+  // Every step's result so far, each name once.
+  ResultadoEnvio total_;
 };
 
 // The run's closing message: a run whose steps all ran ends with errors when
 // something was refused or left unresolved; what is unresolved, what was
 // left unsent, what waits on another piece and the missing forms of payment
-// are named.
+// are named, and what a cut went without for good.
 QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos,
                      const QStringList& sinEnviar = {}, const QStringList& formasPagoFaltantes = {},
-                     const QStringList& enEspera = {});
+                     const QStringList& enEspera = {}, const QStringList& noEnviables = {});
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos);
 
 }  // namespace zarvo::sync

@@ -35,7 +35,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdCajaRealizaCorte:INT, PagoPendienteCredito:REAL, FechaHoraAplicaCorte:TEXT, "
      "EfectivoEntregado:REAL, EfectivoFinal:REAL, IdTurno:INTEGER, IdEmpresa:INTEGER, "
      "IdCaja:INTEGER, Depositos:REAL, Retiros:REAL, Faltante:REAL, Cambio:REAL, IdCorteServidor:INTEGER, "
-     "EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT"},
+     "EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT, RechazoServidor:TEXT"},
     {"Configuraciones",
      "ID:INTEGER pk ai, IdConfiguracion:INTEGER, Configuracion:TEXT, Valor:TEXT, "
      "IdEmpresa:INTEGER"},
@@ -230,7 +230,8 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdTurno:INTEGER pk ai, IdTurnoServidor:INTEGER, IdVendedor:INTEGER, "
      "IdUsuarioAperturaCaja:INTEGER, FechaHoraAperturaCaja:TEXT, IdUsuarioCierreCaja:INTEGER, "
      "FechaHoraCierreCaja:TEXT, IdCorteCaja:INTEGER, IdCaja:INTEGER, "
-     "IdCorteCajaServidor:INTEGER, FechaCierre:TEXT, EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT"},
+     "IdCorteCajaServidor:INTEGER, FechaCierre:TEXT, EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT, "
+     "RechazoServidor:TEXT"},
     {"IdsConceptosSkims", "IdConceptoSkim:INTEGER, ConceptoSkim:TEXT, Baja:TEXT, IdTipoSkim:INTEGER"},
     {"IdsProductosCaracteristicas",
      "IdProductoCaracteristica:INTEGER pk ai, IdProductoCaracteristicaServidor:Integer, "

@@ -185,6 +185,13 @@ TEST_F(CorteDevolucionTest, ARefusedFlagOrLinkGivesItsMessageAndTheRunGoesOn) {
   EXPECT_EQ(Valores("ActualizarCorteCajaDevolucion", "IdDevolucion"),
             QStringList({QString::number(a), QString::number(b)}));
   EXPECT_EQ(servidor.Anomalias(), QStringList());
+  // Every refusal is in the exception log with the back office's text.
+  const QString log = t.carpeta.Leer(QString::fromLatin1(kLogExcepciones));
+  EXPECT_EQ(
+      log.count(QStringLiteral("Error al confirmar el corte devolución : No se pudo actualizar corte en "
+                               "la devolución: Devolución bloqueada")),
+      2);
+  EXPECT_TRUE(log.contains(QStringLiteral("Error al confirmar el corte devolución : Corte lleno")));
 }
 
 // A return whose link did not go (refused, or its answer lost after it was
@@ -249,6 +256,8 @@ TEST_F(CorteDevolucionTest, ARefusedCutLinksNothingAndShowsTheBackOfficeMessage)
   const ResultadoCorteDevolucion r = Cortar();
   EXPECT_FALSE(r.Realizado);
   EXPECT_EQ(r.Mensajes, QStringList({"Caja cerrada"}));
+  EXPECT_TRUE(t.carpeta.Leer(QString::fromLatin1(kLogExcepciones))
+                  .contains(QStringLiteral("Error al confirmar el corte devolución : Caja cerrada")));
   EXPECT_FALSE(Operaciones().contains("AgregarDetalleCorteCajaDevolucion"));
   EXPECT_FALSE(Operaciones().contains("ActualizarCorteCajaDevolucion"));
   EXPECT_FALSE(r.Ticket.Generado);

@@ -527,7 +527,9 @@ TEST(EnvioCortes, CutWaitsForASaleSentOnlyInPart) {
       {"its accounting posting owed", "UPDATE IdsPedidos SET EstadoPosteo = 1 WHERE ID = {id}", esperaVenta},
       {"its accounting posting unanswered", "UPDATE IdsPedidos SET EstadoPosteo = 2 WHERE ID = {id}", {}},
       {"gone from the store", "DELETE FROM IdsPedidos WHERE ID = {id}",
-       QStringLiteral("corte de caja 1 (la venta ORD-1 ya no está en la terminal)")},
+       QStringLiteral(
+           "corte de caja 1 (la venta ORD-1 ya no está en la terminal; no se enviará su detalle de "
+           "115.00)")},
   };
   const sync::ResultadoCorrida terminada{sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
   for (const auto& caso : casos) {

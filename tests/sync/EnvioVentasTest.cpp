@@ -301,7 +301,8 @@ TEST(EnvioVentas, SaleTheReadBackCannotTellStaysPending) {
 
   const sync::ResultadoEnvio r = t.Correr(kPendientes);
 
-  EXPECT_EQ(r.SinResolver, QStringList{QStringLiteral("ORD-101")});
+  // Named as the pending list names it, with the payment whose arrival is unknown.
+  EXPECT_EQ(r.SinResolver, QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)")});
   EXPECT_EQ(t.Operaciones(), QStringList{R});
   EXPECT_EQ(t.Valor("SELECT Pendiente FROM IdsPedidos WHERE ID = " + QString::number(id)),
             QStringLiteral("1"));

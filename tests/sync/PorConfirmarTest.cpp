@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sync/LNPorConfirmar.h"
+#include "sync/PasosEnvioVentas.h"
 #include "sync/TiendaEnvio.h"
 
 namespace zarvo::pruebas {
@@ -12,7 +13,8 @@ using sync::TipoPorConfirmar;
 const QString C = QStringLiteral("AgregarCorteCajaRetornaId2"),
               F = QStringLiteral("AgregarFormaPagoCorteCaja"), DC = QStringLiteral("AgregarDetalleCorteCaja"),
               TU = QStringLiteral("AgregarTurno"), SK = QStringLiteral("AgregarSkimConMultimoneda"),
-              PO = QStringLiteral("EnviarTORVANEiComercial");
+              PO = QStringLiteral("EnviarTORVANEiComercial"), P = QStringLiteral("AgregarPagoPorPedidoRetId"),
+              R = QStringLiteral("ObtenerPedidosParaReimpresion");
 
 // One sale of register 1 paid in cash and by card, its cut with a shift and
 // a withdrawal; a run sends the sales, then the cut.
@@ -207,7 +209,8 @@ TEST(PorConfirmar, TwoFormsOfOneSaleAreSettledOneByOne) {
 }
 
 // Every way a cut header's answer can be lost or unusable leaves it listed,
-// named as the run's end message names it.
+// named as the run's end message names it; every later run names it too,
+// and the shift and withdrawal it holds back.
 TEST(PorConfirmar, CutHeaderUnansweredInAnyWayIsListed) {
   using M = Guion::Modo;
   const struct {
@@ -234,21 +237,59 @@ TEST(PorConfirmar, CutHeaderUnansweredInAnyWayIsListed) {
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::EncabezadoCorte);
     EXPECT_EQ(r.SinResolver, QStringList{lista[0].Descripcion});
+    const sync::ResultadoEnvio siguiente = tienda.Correr();
+    EXPECT_EQ(siguiente.SinResolver, QStringList{lista[0].Descripcion});
+    EXPECT_EQ(siguiente.EnEspera, (QStringList{"turno 4 (corte de caja 1) (espera su corte)",
+                                               "retiro 1 del turno 4 (espera su turno)"}));
   }
 }
 
 // A cut whose sale an earlier version purged before the cut went: listed
-// with what it lacks; "no llegó" is refused (the sale cannot be sent again)
-// and changes nothing; "llegó" counts the sale's rows as sent, and the cut
-// goes with its shift and withdrawal, once.
+// with what the back office's cut will lack; "no llegó" is refused (the sale
+// cannot be sent again) and changes nothing; "llegó" counts the sale's rows
+// as sent, and the cut goes with its shift and withdrawal, and with the
+// sale's forms when its payments are still stored, once; what it lacks is
+// named with its amount.
 TEST(PorConfirmar, CutThatLostItsSaleIsSettledOnlyAsArrived) {
-  const QString nombre = QStringLiteral("corte de caja 1 (la venta ORD-101 ya no está en la terminal)");
-  for (const bool llego : {true, false}) {
-    SCOPED_TRACE(llego ? "llegó" : "no llegó");
+  const struct {
+    const char* caso;
+    bool llego;
+    bool pagosGuardados;
+    QString nombre, falta;
+    QStringList escrituras;
+  } casos[] = {
+      {"llegó, payments stored", true, true,
+       QStringLiteral(
+           "corte de caja 1 (la venta ORD-101 ya no está en la terminal; no se enviará su detalle de "
+           "130.00)"),
+       QStringLiteral("detalle de la venta ORD-101 (corte de caja 1) de 130.00"),
+       QStringList{C, TU, SK, F, F}},
+      {"llegó, payments gone", true, false,
+       QStringLiteral(
+           "corte de caja 1 (la venta ORD-101 ya no está en la terminal; no se enviarán sus formas de "
+           "pago ni su detalle de 130.00)"),
+       QStringLiteral("formas de pago y detalle de la venta ORD-101 (corte de caja 1) de 130.00"),
+       QStringList{C, TU, SK}},
+      {"no llegó",
+       false,
+       true,
+       QStringLiteral(
+           "corte de caja 1 (la venta ORD-101 ya no está en la terminal; no se enviará su detalle de "
+           "130.00)"),
+       {},
+       {}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const bool llego = caso.llego;
+    const QString& nombre = caso.nombre;
     Tienda tienda(false);
     TiendaEnvio& t = tienda.t;
     t.conexion.Ejecutar("DELETE FROM IdsPedidos");
-    EXPECT_EQ(tienda.Correr().EnEspera, QStringList{nombre});
+    if (!caso.pagosGuardados) t.conexion.Ejecutar("DELETE FROM idsMovtosVentas");
+    const sync::ResultadoEnvio espera = tienda.Correr();
+    EXPECT_EQ(espera.EnEspera, QStringList{nombre});
+    EXPECT_TRUE(espera.EnPanel);  // the run offers the list
     EXPECT_EQ(tienda.Escrituras(), QStringList());
 
     const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
@@ -279,16 +320,283 @@ TEST(PorConfirmar, CutThatLostItsSaleIsSettledOnlyAsArrived) {
     const sync::ResultadoEnvio r = tienda.Correr();
     EXPECT_TRUE(r.Correcto);
     EXPECT_EQ(r.EnEspera, QStringList());
-    EXPECT_EQ(tienda.Escrituras(), (QStringList{C, TU, SK}));
+    EXPECT_EQ(tienda.Escrituras(), caso.escrituras);
+    EXPECT_EQ(r.NoEnviables, QStringList{caso.falta});
+    const sync::ResultadoCorrida terminada{sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
+    EXPECT_TRUE(
+        sync::MensajeFinal(terminada, r.SinResolver, !r.Correcto, r.SinEnviar, {}, r.EnEspera, r.NoEnviables)
+            .endsWith(QStringLiteral("\nNo llegará al back office: ") + caso.falta));
     EXPECT_EQ(t.Valor("SELECT group_concat(Enviado, '') FROM IdsCortePagosCompras"), QStringLiteral("11"));
     const auto cortes = t.backoffice.CortesRecibidos();
     ASSERT_EQ(cortes.size(), 1);
     EXPECT_EQ(cortes[0].encabezado.value(QStringLiteral("CantidadVentas")), QStringLiteral("1"));
+    EXPECT_EQ(cortes[0].formas.size(), caso.pagosGuardados ? 2 : 0);
+    EXPECT_EQ(cortes[0].detalles.size(), 0);
     t.backoffice.Limpiar();
-    EXPECT_TRUE(tienda.Correr().Correcto);
+    const sync::ResultadoEnvio despues = tienda.Correr();
+    EXPECT_TRUE(despues.Correcto);
+    EXPECT_EQ(despues.NoEnviables, QStringList());  // named once, when the cut went
     EXPECT_EQ(tienda.Escrituras(), QStringList());
     EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
   }
+}
+
+// What the back office holds once everything went: the sale, its cut with
+// both forms and its detail, the shift and the withdrawal, each once.
+void EsperarTodoUnaVez(Tienda& tienda) {
+  TiendaEnvio& t = tienda.t;
+  const auto cortes = t.backoffice.CortesRecibidos();
+  ASSERT_EQ(cortes.size(), 1);
+  EXPECT_EQ(cortes[0].formas.size(), 2);
+  EXPECT_EQ(cortes[0].detalles.size(), 1);
+  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+  EXPECT_TRUE(t.backoffice.Repetidas().isEmpty());
+  EXPECT_EQ(t.Valor("SELECT group_concat(Enviado, '') FROM IdsCortePagosCompras"), QStringLiteral("11"));
+  EXPECT_GT(t.Valor("SELECT IdTurnoServidor FROM IdsTurnos WHERE IdTurno = 4").toInt(), 0);
+  EXPECT_GT(t.Valor("SELECT IdSkimServidor FROM IdsSkims WHERE IdTurno = 4").toInt(), 0);
+  EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+  t.backoffice.Limpiar();
+  tienda.Correr();
+  EXPECT_EQ(tienda.Escrituras(), QStringList());
+}
+
+// The id a manager types for a cut header or a shift whose answer was lost.
+// Another cut's id (for a header) or another shift's (for a shift) held here
+// is refused before it counts. An id the back office does not know is taken,
+// and the first refusal naming it ("El corte de caja N no existe", "El turno
+// N no existe") brings the piece back to the list with that text and its id
+// cleared, nothing of it sent meanwhile. The right id then settles it.
+TEST(PorConfirmar, TypedBackOfficeIdIsCheckedAndAnUnknownOneComesBack) {
+  enum Fin { Rechazado, Devuelto, Resuelto };
+  const struct {
+    const char* caso;
+    TipoPorConfirmar tipo;
+    int id;  // 0: the right one
+    Fin fin;
+    QString texto;
+  } casos[] = {
+      {"header, another cut's", TipoPorConfirmar::EncabezadoCorte, 801, Rechazado,
+       QStringLiteral("El id 801 ya es del corte de caja 2 en esta terminal.")},
+      {"header, another shift's", TipoPorConfirmar::EncabezadoCorte, 802, Devuelto,
+       QStringLiteral("El corte de caja 802 no existe")},
+      {"header, unknown", TipoPorConfirmar::EncabezadoCorte, 999, Devuelto,
+       QStringLiteral("El corte de caja 999 no existe")},
+      {"header, right", TipoPorConfirmar::EncabezadoCorte, 0, Resuelto, {}},
+      {"shift, another cut's", TipoPorConfirmar::Turno, 801, Devuelto,
+       QStringLiteral("El turno 801 no existe")},
+      {"shift, another shift's", TipoPorConfirmar::Turno, 802, Rechazado,
+       QStringLiteral("El id 802 ya es del turno 5 en esta terminal.")},
+      {"shift, unknown", TipoPorConfirmar::Turno, 999, Devuelto, QStringLiteral("El turno 999 no existe")},
+      {"shift, right", TipoPorConfirmar::Turno, 0, Resuelto, {}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const bool corte = caso.tipo == TipoPorConfirmar::EncabezadoCorte;
+    Tienda tienda(false);
+    TiendaEnvio& t = tienda.t;
+    // Yesterday's cut and shift, sent long ago.
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsCortesEncabezado (ID, MontoTotalCorte, FechaCorteRealizadoFormato, "
+        "FechaHoraAplicaCorte, "
+        "IdCaja, IdEmpresa, IdCorteServidor) VALUES (2, 0, '04/03/2024 20:00:00', '04/03/2024 20:01:00', 1, "
+        "1, "
+        "801)");
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsTurnos (IdTurno, IdTurnoServidor, IdCorteCaja, IdCaja, IdCorteCajaServidor, "
+        "FechaCierre) VALUES (5, 802, 2, 1, 801, '04/03/2024 20:00:00')");
+    t.backoffice.Programar(corte ? C : TU, Perdida(true));
+    tienda.Correr();
+    t.backoffice.Programar(corte ? C : TU, {});
+    const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    const sync::TPorConfirmar p = lista[0];
+    ASSERT_EQ(p.Tipo, caso.tipo);
+    const int correcto = corte ? t.backoffice.CortesRecibidos().value(0).IdCorteCaja : 900;
+    const int id = caso.id > 0 ? caso.id : correcto;
+
+    EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, p, id), caso.fin == Rechazado ? caso.texto : QString());
+    if (caso.fin == Rechazado) {
+      EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, p, true, id, QStringLiteral("ana")),
+                   std::invalid_argument);
+      EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);  // nothing changed
+    } else {
+      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, p, true, id, QStringLiteral("ana")));
+    }
+    if (caso.fin == Devuelto) {
+      // The back office refuses what carries the unknown id.
+      t.backoffice.Limpiar();
+      const BackofficeFalso::Guion niega{Guion::Modo::EstadoDistinto, 1, caso.texto};
+      for (const QString& op : corte ? QStringList{TU, F, DC} : QStringList{SK})
+        t.backoffice.Programar(op, niega);
+      const QString nombre =
+          (corte ? QStringLiteral("corte de caja 1") : QStringLiteral("turno 4 (corte de caja 1)")) +
+          QStringLiteral(" (el back office respondió: %1)").arg(caso.texto);
+      for (int corrida = 0; corrida < 2; ++corrida) {  // named on every run until settled
+        const sync::ResultadoEnvio r = tienda.Correr();
+        EXPECT_TRUE(r.SinResolver.contains(nombre)) << r.SinResolver.join(u'|').toStdString();
+      }
+      // Refused once; a shift's cut goes on meanwhile.
+      EXPECT_EQ(tienda.Escrituras(), corte ? QStringList{TU} : (QStringList{SK, F, F, DC}));
+      const QList<sync::TPorConfirmar> vuelta = sync::ObtenerPorConfirmar(t.conexion);
+      ASSERT_EQ(vuelta.size(), 1);
+      EXPECT_EQ(vuelta[0].Tipo, caso.tipo);
+      EXPECT_EQ(vuelta[0].Descripcion, nombre);
+      EXPECT_EQ(t.Valor(corte ? "SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = 1"
+                              : "SELECT IdTurnoServidor FROM IdsTurnos WHERE IdTurno = 4"),
+                QStringLiteral("0"));
+      for (const QString& op : {TU, F, DC, SK}) t.backoffice.Programar(op, {});
+    }
+    if (caso.fin != Resuelto) {
+      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, sync::ObtenerPorConfirmar(t.conexion).value(0), true,
+                                             correcto, QStringLiteral("ana")));
+    }
+    t.backoffice.Limpiar();
+    tienda.Correr();
+    EsperarTodoUnaVez(tienda);
+    EXPECT_EQ(t.Valor("SELECT COUNT(RechazoServidor) FROM IdsTurnos") +
+                  t.Valor("SELECT COUNT(RechazoServidor) FROM IdsCortesEncabezado"),
+              QStringLiteral("00"));
+  }
+}
+
+// The sale's first payment goes and its answer is lost, applied or not;
+// its read-back answers with `lectura` from then on.
+void PagoPerdido(Tienda& tienda, bool aplicado, Guion::Modo lectura) {
+  tienda.t.backoffice.Programar(P, Perdida(aplicado));
+  tienda.Correr();
+  tienda.t.backoffice.Programar(P, {});
+  Guion g;
+  g.modo = lectura;
+  tienda.t.backoffice.Programar(R, g);
+}
+
+// A payment's answer lost, then a read-back that never settles the sale (no
+// row, a status only, a fault): the sale is listed with what is unknown and
+// named on every run, the read-back tried again each time, the cut waiting.
+// Either answer of the manager, matching what the back office holds, then
+// completes the sale and the day's cut once.
+TEST(PorConfirmar, SaleWhoseReadBackNeverSettlesIsListedAndEitherAnswerCompletesTheCut) {
+  const struct {
+    const char* caso;
+    Guion::Modo lectura;
+  } lecturas[] = {{"no row", Guion::Modo::SoloEstado},
+                  {"a status only", Guion::Modo::EstadoDistinto},
+                  {"a fault", Guion::Modo::Falla}};
+  const QString nombre = QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)");
+  for (const auto& lectura : lecturas)
+    for (const bool llego : {true, false}) {
+      SCOPED_TRACE(std::string(lectura.caso) + (llego ? ", llegó" : ", no llegó"));
+      Tienda tienda(false);
+      TiendaEnvio& t = tienda.t;
+      PagoPerdido(tienda, llego, lectura.lectura);
+      for (int corrida = 0; corrida < 2; ++corrida) {
+        t.backoffice.Limpiar();  // its script too
+        Guion g;
+        g.modo = lectura.lectura;
+        t.backoffice.Programar(R, g);
+        const sync::ResultadoEnvio r = tienda.Correr();
+        EXPECT_EQ(r.SinResolver, QStringList{nombre});
+        EXPECT_EQ(r.EnEspera, QStringList{QStringLiteral("corte de caja 1 (espera la venta ORD-101)")});
+        EXPECT_EQ(t.Operaciones().count(R), 1);  // read back again
+        EXPECT_EQ(tienda.Escrituras(), QStringList());
+      }
+      const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+      ASSERT_EQ(lista.size(), 1);
+      EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::Venta);
+      EXPECT_EQ(lista[0].Descripcion, nombre);
+      EXPECT_EQ(lista[0].Caja, QStringLiteral("Caja 1"));
+      EXPECT_EQ(lista[0].Importe, std::optional<double>(130));
+      EXPECT_FALSE(sync::PideIdBackoffice(lista[0].Tipo));
+      EXPECT_EQ(sync::SinReenvio(lista[0]), QString());
+
+      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], llego, 0, QStringLiteral("ana")));
+      t.backoffice.Programar(R, {});
+      t.backoffice.Limpiar();
+      const sync::ResultadoEnvio r = tienda.Correr();
+      EXPECT_TRUE(r.Correcto);
+      EXPECT_EQ(r.SinResolver, QStringList());
+      EXPECT_FALSE(t.Operaciones().contains(R));
+      const auto ventas = t.backoffice.VentasRecibidas();
+      ASSERT_EQ(ventas.size(), 1);
+      EXPECT_EQ(ventas[0].pagos.size(), 2);
+      EXPECT_FALSE(ventas[0].lineas.isEmpty());
+      EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+      EXPECT_EQ(t.Valor("SELECT COALESCE(Pendiente, '0') || COALESCE(EnvioEnCurso, 0) FROM IdsPedidos"),
+                QStringLiteral("00"));
+      EsperarTodoUnaVez(tienda);
+    }
+}
+
+// The decision on a sale writes three tables; a failure after the first
+// write (the sale's mark) leaves all of them as they were.
+TEST(PorConfirmar, ADecisionIsOneTransaction) {
+  Tienda tienda(false);
+  TiendaEnvio& t = tienda.t;
+  PagoPerdido(tienda, true, Guion::Modo::SoloEstado);
+  const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 1);
+  const QString antes = t.Valor(
+      "SELECT (SELECT group_concat(COALESCE(EnvioEnCurso, 0) || COALESCE(EnviadoWeb, 0)) FROM "
+      "idsMovtosVentas) "
+      "|| '/' || (SELECT group_concat(COALESCE(EnvioEnCurso, 0) || COALESCE(EnviadoWeb, 0)) FROM "
+      "IdsPedidosDetalle) || '/' || (SELECT EnvioEnCurso FROM IdsPedidos)");
+  t.conexion.Ejecutar(
+      "CREATE TRIGGER trFalla BEFORE UPDATE ON idsMovtosVentas BEGIN SELECT RAISE(ABORT, 'falla'); END");
+  EXPECT_ANY_THROW(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("ana")));
+  EXPECT_EQ(
+      t.Valor(
+          "SELECT (SELECT group_concat(COALESCE(EnvioEnCurso, 0) || COALESCE(EnviadoWeb, 0)) FROM "
+          "idsMovtosVentas) || '/' || (SELECT group_concat(COALESCE(EnvioEnCurso, 0) || COALESCE(EnviadoWeb, "
+          "0)) FROM IdsPedidosDetalle) || '/' || (SELECT EnvioEnCurso FROM IdsPedidos)"),
+      antes);
+  t.conexion.Ejecutar("DROP TRIGGER trFalla");
+  EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
+  EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("ana")));
+}
+
+// The list was read, then a run settled the piece before the manager
+// answered: the answer is refused and changes nothing.
+TEST(PorConfirmar, PieceARunSettledAfterTheListingIsRefused) {
+  Tienda tienda(false);
+  TiendaEnvio& t = tienda.t;
+  PagoPerdido(tienda, true, Guion::Modo::SoloEstado);
+  tienda.Correr();
+  const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 1);
+  t.backoffice.Programar(R, {});
+  tienda.Correr();  // the read-back answers now and settles the sale
+  ASSERT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+  EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("ana")));
+  EXPECT_EQ(
+      t.Valor("SELECT group_concat(COALESCE(EnviadoWeb, 0), '') FROM idsMovtosVentas WHERE Referencia = "
+              "'PAGO'"),
+      QStringLiteral("11"));
+  t.backoffice.Limpiar();
+  tienda.Correr();
+  EsperarTodoUnaVez(tienda);
+  EXPECT_FALSE(
+      t.carpeta.Leer(QString::fromLatin1(kLogOperaciones)).contains(QStringLiteral("El gerente ana")));
+}
+
+// Only a refusal that names the piece's own id as unknown brings it back.
+TEST(PorConfirmar, RefusalBringsBackOnlyWhenItDeniesThatVeryId) {
+  const struct {
+    const char* texto;
+    const char* entidad;
+    bool niega;
+  } casos[] = {
+      {"El corte de caja 999 no existe", "corte", true},
+      {"el CORTE de caja 999 NO EXISTE.", "corte", true},
+      {"El turno 999 no existe", "turno", true},
+      {"El turno 999 no existe", "corte", false},
+      {"El corte de caja 9990 no existe", "corte", false},
+      {"El corte de caja 1999 no existe", "corte", false},
+      {"El corte de caja 999 está cerrado", "corte", false},
+  };
+  for (const auto& caso : casos)
+    EXPECT_EQ(sync::NiegaId(QString::fromUtf8(caso.texto), QString::fromLatin1(caso.entidad), 999),
+              caso.niega)
+        << caso.texto << " / " << caso.entidad;
 }
 
 TEST(PorConfirmar, BackOfficeIdMustBeAWholeNumberAboveZero) {

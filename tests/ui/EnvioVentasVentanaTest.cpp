@@ -131,6 +131,24 @@ class EnvioVentasVentana : public pruebas::VentaPrueba {
     EXPECT_EQ(backoffice.Duplicados(), QStringList());
     EXPECT_EQ(backoffice.AnomaliasVentas(), QStringList());
   }
+
+  // A history run whose end message names a piece the pending list holds
+  // (`nombrado` is in that message) offers to settle it at once: yes asks
+  // for the manager key.
+  void OfreceElPanel(const QString& nombrado) {
+    for (const bool revisar : {false, true}) {
+      SCOPED_TRACE(revisar);
+      avisos->mensajes.clear();
+      avisos->preguntas.clear();
+      avisos->ResponderPregunta(revisar);
+      ASSERT_TRUE(Correr(Controles(&Historial()).spdbtnSincronizarVentas, Historial().Envio()));
+      EXPECT_TRUE(avisos->mensajes.value(0).contains(nombrado)) << avisos->mensajes.join(u'\n').toStdString();
+      EXPECT_EQ(avisos->preguntas,
+                QStringList{QStringLiteral("¿Revisar ahora los pendientes por confirmar?")});
+      EXPECT_EQ(ventana->Gerente().recfondoModoGerente->isVisible(), revisar);
+    }
+    Controles(ventana->Gerente().recfondoModoGerente).btnCancelar->click();
+  }
 };
 
 TEST_F(EnvioVentasVentana, ASalePaidWithAutomaticSendingReachesTheBackOfficeAtOnce) {
@@ -568,22 +586,21 @@ TEST_F(EnvioVentasVentana, TheHistoryRunSendsWaitingSalesAndEmptiesItsGrid) {
     EXPECT_TRUE(log.contains(QString::fromUtf8(linea))) << linea;
 }
 
-// A history run that names a write waiting on a lost answer offers to settle
-// it at once: yes asks for the manager key.
 TEST_F(EnvioVentasVentana, AHistoryRunThatNamesWhatWaitsOffersTheManagerPanel) {
   pruebas::SembrarPosteoPorConfirmar(Bd());
-  for (const bool revisar : {false, true}) {
-    SCOPED_TRACE(revisar);
-    avisos->mensajes.clear();
-    avisos->preguntas.clear();
-    avisos->ResponderPregunta(revisar);
-    ASSERT_TRUE(Correr(Controles(&Historial()).spdbtnSincronizarVentas, Historial().Envio()));
-    EXPECT_TRUE(avisos->mensajes.value(0).contains(QStringLiteral("Por confirmar con el servidor")))
-        << avisos->mensajes.join(u'\n').toStdString();
-    EXPECT_EQ(avisos->preguntas, QStringList{QStringLiteral("¿Revisar ahora los pendientes por confirmar?")});
-    EXPECT_EQ(ventana->Gerente().recfondoModoGerente->isVisible(), revisar);
-  }
-  Controles(ventana->Gerente().recfondoModoGerente).btnCancelar->click();
+  OfreceElPanel(QStringLiteral("Por confirmar con el servidor: posteo contable de la venta A-77"));
+}
+
+// So does one that names only a cut whose sale is gone ("En espera").
+TEST_F(EnvioVentasVentana, AHistoryRunThatNamesACutWhoseSaleIsGoneOffersTheManagerPanel) {
+  Bd().Ejecutar(
+      "INSERT INTO IdsCortesEncabezado (ID, MontoTotalCorte, FechaCorteRealizadoFormato, "
+      "FechaHoraAplicaCorte, "
+      "IdCaja, IdEmpresa) VALUES (9, 30, '14/12/2026 20:00:00', '14/12/2026 20:01:00', 1, 1)");
+  Bd().Ejecutar(
+      "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
+      "IdEncabezadoCorte) VALUES (30, 777, '14/12/2026', 0, 'A-777', 9)");
+  OfreceElPanel(QStringLiteral("En espera: corte de caja 9 (la venta A-777 ya no está en la terminal"));
 }
 
 // A close while sales go up, the sale's own upload or "Sincronizar Ventas",

@@ -19,6 +19,7 @@
 #include "core/ui/PaginaLogin.h"
 #include "support/Espera.h"
 #include "support/TiendaPermisos.h"
+#include "sync/BloqueoSincronizacion.h"
 #include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
@@ -210,7 +211,9 @@ TEST_F(PorConfirmarVentana, LostSaleOfACutCanOnlyBeSaidToHaveArrived) {
       "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
       "IdEncabezadoCorte) VALUES (30, 77, '14/12/2026', 0, 'A-77', 1)");
   Abrir();
-  const QString perdida = QStringLiteral("corte de caja 1 (la venta A-77 ya no está en la terminal)");
+  const QString perdida = QStringLiteral(
+      "corte de caja 1 (la venta A-77 ya no está en la terminal; no se enviarán sus formas de pago ni su "
+      "detalle de 30.00)");
   ASSERT_TRUE(Pendientes().contains(perdida));
   Elegir(perdida);
   v.avisos->ResponderPregunta(true);
@@ -227,6 +230,68 @@ TEST_F(PorConfirmarVentana, LostSaleOfACutCanOnlyBeSaidToHaveArrived) {
   EXPECT_NE(Valor("SELECT Enviado FROM IdsCortePagosCompras"), QStringLiteral("0"));
   EXPECT_FALSE(Pendientes().contains(perdida));
   EXPECT_TRUE(v.LogExcepciones().isEmpty());
+}
+
+// The id of another cut this terminal holds is refused before anything is
+// asked; the confirmation of a good one repeats it.
+TEST_F(PorConfirmarVentana, AnotherCutsIdIsRefusedAndTheConfirmationRepeatsTheId) {
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsCortesEncabezado (ID, MontoTotalCorte, FechaCorteRealizadoFormato, IdCaja, IdEmpresa, "
+      "IdCorteServidor) VALUES (2, 90, '13/12/2026 20:00:00', 1, 1, 801)");
+  Abrir();
+  Elegir(QStringLiteral("corte de caja 1"));
+  v.avisos->ResponderEntrada(QStringLiteral("801"));
+  v.Control<QPushButton>("btnLlego")->click();
+  EXPECT_EQ(v.avisos->mensajes, QStringList{"El id 801 ya es del corte de caja 2 en esta terminal."});
+  EXPECT_EQ(v.avisos->preguntas, QStringList());
+  EXPECT_EQ(Valor("SELECT COALESCE(IdCorteServidor, 0) FROM IdsCortesEncabezado WHERE ID = 1"),
+            QStringLiteral("0"));
+
+  v.avisos->ResponderEntrada(QStringLiteral("4512"));
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnLlego")->click();
+  EXPECT_EQ(v.avisos->preguntas,
+            QStringList{"¿Llegó al back office corte de caja 1 con el id 4512? Cuenta como enviado."});
+  EXPECT_EQ(Valor("SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = 1"), QStringLiteral("4512"));
+}
+
+// A run holds the marks: a decision taken meanwhile is refused and changes
+// nothing; once the run ended it goes through.
+TEST_F(PorConfirmarVentana, ADecisionWhileARunHoldsTheMarksIsRefused) {
+  Abrir();
+  const QString posteo = QStringLiteral("posteo contable de la venta A-5");
+  {
+    sync::BloqueoSincronizacion corrida(v.sesion, std::try_to_lock);
+    ASSERT_TRUE(corrida.Tomado());
+    Elegir(posteo);
+    v.avisos->ResponderPregunta(true);
+    v.Control<QPushButton>("btnNoLlego")->click();
+    EXPECT_EQ(v.avisos->mensajes, QStringList{"Hay una sincronización en curso, intente más tarde."});
+    EXPECT_EQ(Valor("SELECT EstadoPosteo FROM IdsPedidos"), QStringLiteral("2"));
+    EXPECT_TRUE(Pendientes().contains(posteo));
+  }
+  Elegir(posteo);
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnNoLlego")->click();
+  EXPECT_EQ(Valor("SELECT EstadoPosteo FROM IdsPedidos"), QStringLiteral("1"));
+  EXPECT_FALSE(Pendientes().contains(posteo));
+}
+
+// The list was shown, then a run settled a piece (the sale's read-back
+// answered): the manager's answer on it is refused, nothing is recorded,
+// and the list no longer shows it.
+TEST_F(PorConfirmarVentana, APieceARunSettledAfterTheListIsShownIsRefused) {
+  v.Bd().Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 1");
+  Abrir();
+  const QString venta = QStringLiteral("venta A-5");
+  ASSERT_TRUE(Pendientes().contains(venta));
+  v.Bd().Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 0");  // the run's last commit on the sale
+  Elegir(venta);
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnLlego")->click();
+  EXPECT_EQ(v.avisos->mensajes, QStringList{"Ese pendiente ya no espera confirmación."});
+  EXPECT_FALSE(Pendientes().contains(venta));
+  EXPECT_FALSE(v.LogOperaciones().contains(QStringLiteral("venta A-5")));
 }
 
 }  // namespace

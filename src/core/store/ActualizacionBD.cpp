@@ -22,7 +22,7 @@ struct ColumnaAgregada {
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 97> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 99> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -120,6 +120,8 @@ constexpr std::array<ColumnaAgregada, 97> kColumnasAgregadas{{
     {"IdsSkims", "EnvioEnCursoDesde", "TEXT", {}},
     {"IdsPedidosDetalle", "PrecioTecleado", "INTEGER", {}},
     {"IdsPedidosDetalle", "MarcaPromocion", "INTEGER", {}},
+    {"IdsCortesEncabezado", "RechazoServidor", "TEXT", {}},
+    {"IdsTurnos", "RechazoServidor", "TEXT", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

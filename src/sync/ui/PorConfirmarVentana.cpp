@@ -139,6 +139,8 @@ void PorConfirmarVentana::Llenar() {
                   new QTableWidgetItem(p.Importe ? FormatearNumero(*p.Importe, mascara) : QString()));
     grid->setItem(fila, 4, new QTableWidgetItem(TextoFecha(p.Desde)));
   }
+  // A piece's name carries what is unknown or lacking: shown whole.
+  grid->resizeRowsToContents();
   if (!piezas_.isEmpty()) grid->selectRow(0);
   panel_->lblSinPendientes->setVisible(piezas_.isEmpty());
   panel_->btnLlego->setEnabled(!piezas_.isEmpty());
@@ -176,11 +178,24 @@ void PorConfirmarVentana::Resolver(bool llego) {
       return;
     }
     id = *leido;
+    try {
+      if (const QString ajeno = sync::IdBackofficeAjeno(tienda_.almacen().DatosLumeqsysVR(), pieza, id);
+          !ajeno.isEmpty()) {
+        tienda_.avisos().Mostrar(ajeno);
+        return;
+      }
+    } catch (const std::exception& e) {
+      tienda_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el pendiente : "));
+      return;
+    }
   }
   const QString pregunta =
-      llego ? QStringLiteral("¿Llegó al back office %1? Cuenta como enviado.").arg(pieza.Descripcion)
-            : QStringLiteral("¿No llegó al back office %1? Se enviará en la siguiente sincronización.")
-                  .arg(pieza.Descripcion);
+      !llego ? QStringLiteral("¿No llegó al back office %1? Se enviará en la siguiente sincronización.")
+                   .arg(pieza.Descripcion)
+      : id > 0 ? QStringLiteral("¿Llegó al back office %1 con el id %2? Cuenta como enviado.")
+                     .arg(pieza.Descripcion)
+                     .arg(id)
+               : QStringLiteral("¿Llegó al back office %1? Cuenta como enviado.").arg(pieza.Descripcion);
   if (!tienda_.avisos().Preguntar(pregunta)) return;
   // A run reads and writes these marks: no decision while one is under way.
   sync::BloqueoSincronizacion bloqueo(tienda_.sesion(), std::try_to_lock);

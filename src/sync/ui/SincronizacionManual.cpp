@@ -154,7 +154,7 @@ void SincronizacionManual::spdbtnIniciarSincronizacionRapidaClick() {
             Cerrar();
             tienda_.avisos().Mostrar(sync::MensajeFinal(r, *pasos));
             // What waits on a lost answer is settled at once if the user wants.
-            if (!pasos->SinResolver().isEmpty() && RevisarPorConfirmar &&
+            if (pasos->HayPorConfirmar() && RevisarPorConfirmar &&
                 tienda_.avisos().Preguntar(sync::kRevisarPorConfirmar))
               RevisarPorConfirmar();
             else if (AlTerminar)
