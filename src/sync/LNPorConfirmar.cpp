@@ -528,19 +528,39 @@ void DevolverTurno(bd::Conexion& conexion, int idTurno, const QString& rechazo) 
 }
 
 QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, int idBackoffice) {
+  if (!PideIdBackoffice(pieza.Tipo)) return {};
   const bool corte = pieza.Tipo == TipoPorConfirmar::EncabezadoCorte;
-  if (!corte && pieza.Tipo != TipoPorConfirmar::Turno) return {};
+  const bool turno = pieza.Tipo == TipoPorConfirmar::Turno;
+  // The id the back office said it does not know, typed again, is as wrong.
+  if (corte || turno) {
+    bd::Sentencia r =
+        conexion.Preparar(corte ? "SELECT RechazoServidor FROM IdsCortesEncabezado WHERE ID = :PID"
+                                : "SELECT RechazoServidor FROM IdsTurnos WHERE IdTurno = :PID");
+    r.Enlazar("PID", pieza.Id);
+    if (r.Siguiente()) {
+      const QString rechazo = r.Texto("RechazoServidor").trimmed();
+      if (NiegaId(rechazo, corte ? QStringLiteral("corte") : QStringLiteral("turno"), idBackoffice))
+        return QStringLiteral("El back office ya respondió con el id %1: %2").arg(idBackoffice).arg(rechazo);
+    }
+  }
   bd::Sentencia s = conexion.Preparar(
       corte
-          ? "SELECT ID AS Otro FROM IdsCortesEncabezado WHERE IdCorteServidor = :PIdServidor AND ID <> :PID "
-            "ORDER BY ID"
-          : "SELECT IdTurno AS Otro FROM IdsTurnos WHERE IdTurnoServidor = :PIdServidor AND IdTurno <> :PID "
-            "ORDER BY IdTurno");
+          ? "SELECT ID AS Otro, 0 AS Tipo FROM IdsCortesEncabezado WHERE IdCorteServidor = :PIdServidor AND "
+            "ID <> :PID ORDER BY ID"
+      : turno
+          ? "SELECT IdTurno AS Otro, 0 AS Tipo FROM IdsTurnos WHERE IdTurnoServidor = :PIdServidor AND "
+            "IdTurno <> :PID ORDER BY IdTurno"
+          : "SELECT IdSkim AS Otro, IdTipoSkim AS Tipo FROM IdsSkims WHERE IdSkimServidor = :PIdServidor AND "
+            "IdSkim <> :PID ORDER BY IdSkim");
   s.Enlazar("PIdServidor", idBackoffice).Enlazar("PID", pieza.Id);
   if (!s.Siguiente()) return {};
+  const QString otro = corte                               ? QStringLiteral("corte de caja")
+                       : turno                             ? QStringLiteral("turno")
+                       : s.Entero("Tipo") == kSkimDeposito ? QStringLiteral("depósito")
+                                                           : QStringLiteral("retiro");
   return QStringLiteral("El id %1 ya es del %2 %3 en esta terminal.")
       .arg(idBackoffice)
-      .arg(corte ? QStringLiteral("corte de caja") : QStringLiteral("turno"))
+      .arg(otro)
       .arg(s.Entero("Otro"));
 }
 
