@@ -306,6 +306,9 @@ bool ResolverForma(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
 // rows in flight count as sent, or go again next run. The sale stays
 // pending, so the next run sends what is left of it.
 bool ResolverVenta(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
+  // The answer is about the rows named to the manager: a run may have
+  // settled them and left others in flight since.
+  if (NombreVentaEnCurso(conexion, p.Id) != p.Descripcion) return false;
   bd::Sentencia venta = conexion.Preparar(
       "UPDATE IdsPedidos SET EnvioEnCurso = 0, Pendiente = :PPendiente WHERE ID = :PID AND "
       "COALESCE(EnvioEnCurso, 0) <> 0");

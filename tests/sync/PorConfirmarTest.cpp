@@ -584,6 +584,30 @@ TEST(PorConfirmar, ADecisionIsOneTransaction) {
   EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("ana")));
 }
 
+// The list named the sale's first payment in flight; a run then settled it
+// and left the second one in flight: the answer given on the first is
+// refused and changes nothing, and the list names the second.
+TEST(PorConfirmar, SaleWhoseRowsInFlightChangedAfterTheListingIsRefused) {
+  Tienda tienda(false);
+  TiendaEnvio& t = tienda.t;
+  PagoPerdido(tienda, true, Guion::Modo::SoloEstado);
+  const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 1);
+  t.conexion.Ejecutar(
+      "UPDATE idsMovtosVentas SET EnviadoWeb = EnvioEnCurso, EnvioEnCurso = 1 - EnvioEnCurso WHERE "
+      "Referencia = 'PAGO'");
+  const char* marcas =
+      "SELECT group_concat(COALESCE(EnvioEnCurso, 0) || COALESCE(EnviadoWeb, 0)) FROM idsMovtosVentas WHERE "
+      "Referencia = 'PAGO'";
+  const QString antes = t.Valor(marcas);
+  EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("ana")));
+  EXPECT_EQ(t.Valor(marcas), antes);
+  const QList<sync::TPorConfirmar> ahora = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(ahora.size(), 1);
+  EXPECT_NE(ahora[0].Descripcion, lista[0].Descripcion);
+  EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, ahora[0], true, 0, QStringLiteral("ana")));
+}
+
 // The list was read, then a run settled the piece before the manager
 // answered: the answer is refused and changes nothing.
 TEST(PorConfirmar, PieceARunSettledAfterTheListingIsRefused) {
