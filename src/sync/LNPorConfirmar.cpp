@@ -306,6 +306,9 @@ bool ResolverForma(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
 // rows in flight count as sent, or go again next run. The sale stays
 // pending, so the next run sends what is left of it.
 bool ResolverVenta(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
+  // The answer is about the rows named to the manager: a run may have
+  // settled them and left others in flight since.
+  if (NombreVentaEnCurso(conexion, p.Id) != p.Descripcion) return false;
   bd::Sentencia venta = conexion.Preparar(
       "UPDATE IdsPedidos SET EnvioEnCurso = 0, Pendiente = :PPendiente WHERE ID = :PID AND "
       "COALESCE(EnvioEnCurso, 0) <> 0");
@@ -528,19 +531,39 @@ void DevolverTurno(bd::Conexion& conexion, int idTurno, const QString& rechazo) 
 }
 
 QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, int idBackoffice) {
+  if (!PideIdBackoffice(pieza.Tipo)) return {};
   const bool corte = pieza.Tipo == TipoPorConfirmar::EncabezadoCorte;
-  if (!corte && pieza.Tipo != TipoPorConfirmar::Turno) return {};
+  const bool turno = pieza.Tipo == TipoPorConfirmar::Turno;
+  // The id the back office said it does not know, typed again, is as wrong.
+  if (corte || turno) {
+    bd::Sentencia r =
+        conexion.Preparar(corte ? "SELECT RechazoServidor FROM IdsCortesEncabezado WHERE ID = :PID"
+                                : "SELECT RechazoServidor FROM IdsTurnos WHERE IdTurno = :PID");
+    r.Enlazar("PID", pieza.Id);
+    if (r.Siguiente()) {
+      const QString rechazo = r.Texto("RechazoServidor").trimmed();
+      if (NiegaId(rechazo, corte ? QStringLiteral("corte") : QStringLiteral("turno"), idBackoffice))
+        return QStringLiteral("El back office ya respondió con el id %1: %2").arg(idBackoffice).arg(rechazo);
+    }
+  }
   bd::Sentencia s = conexion.Preparar(
       corte
-          ? "SELECT ID AS Otro FROM IdsCortesEncabezado WHERE IdCorteServidor = :PIdServidor AND ID <> :PID "
-            "ORDER BY ID"
-          : "SELECT IdTurno AS Otro FROM IdsTurnos WHERE IdTurnoServidor = :PIdServidor AND IdTurno <> :PID "
-            "ORDER BY IdTurno");
+          ? "SELECT ID AS Otro, 0 AS Tipo FROM IdsCortesEncabezado WHERE IdCorteServidor = :PIdServidor AND "
+            "ID <> :PID ORDER BY ID"
+      : turno
+          ? "SELECT IdTurno AS Otro, 0 AS Tipo FROM IdsTurnos WHERE IdTurnoServidor = :PIdServidor AND "
+            "IdTurno <> :PID ORDER BY IdTurno"
+          : "SELECT IdSkim AS Otro, IdTipoSkim AS Tipo FROM IdsSkims WHERE IdSkimServidor = :PIdServidor AND "
+            "IdSkim <> :PID ORDER BY IdSkim");
   s.Enlazar("PIdServidor", idBackoffice).Enlazar("PID", pieza.Id);
   if (!s.Siguiente()) return {};
+  const QString otro = corte                               ? QStringLiteral("corte de caja")
+                       : turno                             ? QStringLiteral("turno")
+                       : s.Entero("Tipo") == kSkimDeposito ? QStringLiteral("depósito")
+                                                           : QStringLiteral("retiro");
   return QStringLiteral("El id %1 ya es del %2 %3 en esta terminal.")
       .arg(idBackoffice)
-      .arg(corte ? QStringLiteral("corte de caja") : QStringLiteral("turno"))
+      .arg(otro)
       .arg(s.Entero("Otro"));
 }
 

@@ -96,8 +96,9 @@ bool PideIdBackoffice(TipoPorConfirmar tipo);
 std::optional<int> LeerIdBackoffice(const QString& texto);
 
 // Why the id cannot be the piece's: it is the back-office id of another
-// cut (for a header) or another shift (for a shift) held here; empty when
-// it can. A store error throws.
+// cut, shift or skim (of the piece's kind) held here, or the one the back
+// office said it does not know when the piece came back; empty when it can.
+// A store error throws.
 QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, int idBackoffice);
 
 // Why the piece cannot be said not to arrive (it cannot be sent again);

@@ -444,6 +444,11 @@ TEST(PorConfirmar, TypedBackOfficeIdIsCheckedAndAnUnknownOneComesBack) {
       EXPECT_EQ(t.Valor(corte ? "SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = 1"
                               : "SELECT IdTurnoServidor FROM IdsTurnos WHERE IdTurno = 4"),
                 QStringLiteral("0"));
+      // The id the back office denied, typed again, is refused.
+      EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, vuelta[0], id),
+                QStringLiteral("El back office ya respondió con el id %1: %2").arg(id).arg(caso.texto));
+      EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, vuelta[0], true, id, QStringLiteral("ana")),
+                   std::invalid_argument);
       for (const QString& op : {TU, F, DC, SK}) t.backoffice.Programar(op, {});
     }
     if (caso.fin != Resuelto) {
@@ -457,6 +462,31 @@ TEST(PorConfirmar, TypedBackOfficeIdIsCheckedAndAnUnknownOneComesBack) {
                   t.Valor("SELECT COUNT(RechazoServidor) FROM IdsCortesEncabezado"),
               QStringLiteral("00"));
   }
+}
+
+// A skim counts as sent by its own back-office id: another skim's, held
+// here, is refused, and nothing changes.
+TEST(PorConfirmar, AnotherSkimsIdIsRefused) {
+  Tienda tienda(false);
+  TiendaEnvio& t = tienda.t;
+  t.conexion.Ejecutar(
+      "INSERT INTO IdsSkims (IdSkim, IdSkimServidor, IdTurno, IdTurnoServidor, IdTipoSkim, IdCaja, Fecha, "
+      "Importe, Baja, IdConceptoSkim, IdEmpresa, ClaveMoneda, ValorTipoCambio) VALUES (7, 803, 3, 700, 2, 1, "
+      "'04/03/2024 12:00:00', 25, '0', 5, 1, 'MXN', 1)");
+  t.conexion.Ejecutar("UPDATE IdsSkims SET EnvioEnCurso = 1 WHERE IdSkim <> 7");
+  const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 1);
+  ASSERT_EQ(lista[0].Tipo, TipoPorConfirmar::Skim);
+
+  EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, lista[0], 803),
+            QStringLiteral("El id 803 ya es del depósito 7 en esta terminal."));
+  EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 803, QStringLiteral("ana")),
+               std::invalid_argument);
+  EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM IdsSkims WHERE IdSkimServidor = 803"), QStringLiteral("1"));
+  EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
+
+  EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, lista[0], 804), QString());
+  EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 804, QStringLiteral("ana")));
 }
 
 // The sale's first payment goes and its answer is lost, applied or not;
@@ -552,6 +582,30 @@ TEST(PorConfirmar, ADecisionIsOneTransaction) {
   t.conexion.Ejecutar("DROP TRIGGER trFalla");
   EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
   EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("ana")));
+}
+
+// The list named the sale's first payment in flight; a run then settled it
+// and left the second one in flight: the answer given on the first is
+// refused and changes nothing, and the list names the second.
+TEST(PorConfirmar, SaleWhoseRowsInFlightChangedAfterTheListingIsRefused) {
+  Tienda tienda(false);
+  TiendaEnvio& t = tienda.t;
+  PagoPerdido(tienda, true, Guion::Modo::SoloEstado);
+  const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 1);
+  t.conexion.Ejecutar(
+      "UPDATE idsMovtosVentas SET EnviadoWeb = EnvioEnCurso, EnvioEnCurso = 1 - EnvioEnCurso WHERE "
+      "Referencia = 'PAGO'");
+  const char* marcas =
+      "SELECT group_concat(COALESCE(EnvioEnCurso, 0) || COALESCE(EnviadoWeb, 0)) FROM idsMovtosVentas WHERE "
+      "Referencia = 'PAGO'";
+  const QString antes = t.Valor(marcas);
+  EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("ana")));
+  EXPECT_EQ(t.Valor(marcas), antes);
+  const QList<sync::TPorConfirmar> ahora = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(ahora.size(), 1);
+  EXPECT_NE(ahora[0].Descripcion, lista[0].Descripcion);
+  EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, ahora[0], true, 0, QStringLiteral("ana")));
 }
 
 // The list was read, then a run settled the piece before the manager

@@ -232,6 +232,40 @@ TEST_F(PorConfirmarVentana, LostSaleOfACutCanOnlyBeSaidToHaveArrived) {
   EXPECT_TRUE(v.LogExcepciones().isEmpty());
 }
 
+// Whatever a manager mistypes as the cut's id is answered in words and
+// changes nothing; the piece stays listed.
+TEST_F(PorConfirmarVentana, EachMistypedIdIsAnsweredAndChangesNothing) {
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsCortesEncabezado (ID, MontoTotalCorte, FechaCorteRealizadoFormato, IdCaja, IdEmpresa, "
+      "IdCorteServidor) VALUES (2, 90, '13/12/2026 20:00:00', 1, 1, 801)");
+  ASSERT_NO_FATAL_FAILURE(Abrir());
+  const QString numero = QStringLiteral("El id debe ser un número entero mayor que cero.");
+  const struct {
+    const char* tecleado;
+    QString mensaje;
+  } casos[] = {
+      {"abc", numero},
+      {"", numero},
+      {"-5", numero},
+      {"0", numero},
+      {"12.5", numero},
+      {"99999999999", QStringLiteral("El id 99999999999 es demasiado grande.")},
+      {"801", QStringLiteral("El id 801 ya es del corte de caja 2 en esta terminal.")},
+  };
+  for (const auto& caso : casos) {
+    Elegir(QStringLiteral("corte de caja 1"));
+    v.avisos->mensajes.clear();
+    v.avisos->ResponderEntrada(QString::fromUtf8(caso.tecleado));
+    v.Control<QPushButton>("btnLlego")->click();
+    EXPECT_EQ(v.avisos->mensajes, QStringList{caso.mensaje}) << caso.tecleado;
+  }
+  EXPECT_EQ(v.avisos->preguntas, QStringList());
+  EXPECT_EQ(Valor("SELECT COALESCE(IdCorteServidor, 0) || '/' || EnvioEnCurso FROM IdsCortesEncabezado "
+                  "WHERE ID = 1"),
+            QStringLiteral("0/1"));
+  EXPECT_TRUE(Pendientes().contains(QStringLiteral("corte de caja 1")));
+}
+
 // The id of another cut this terminal holds is refused before anything is
 // asked; the confirmation of a good one repeats it.
 TEST_F(PorConfirmarVentana, AnotherCutsIdIsRefusedAndTheConfirmationRepeatsTheId) {

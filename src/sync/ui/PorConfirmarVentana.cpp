@@ -174,7 +174,11 @@ void PorConfirmarVentana::Resolver(bool llego) {
     if (!texto) return;
     const std::optional<int> leido = sync::LeerIdBackoffice(*texto);
     if (!leido) {
-      tienda_.avisos().Mostrar(QStringLiteral("El id debe ser un número entero mayor que cero."));
+      // A whole number past what the back office's ids reach is named so.
+      bool entero = false;
+      tienda_.avisos().Mostrar(texto->trimmed().toLongLong(&entero) > 0 && entero
+                                   ? QStringLiteral("El id %1 es demasiado grande.").arg(texto->trimmed())
+                                   : QStringLiteral("El id debe ser un número entero mayor que cero."));
       return;
     }
     id = *leido;
