@@ -1023,3 +1023,19 @@ INSTANTIATE_TEST_SUITE_P(Casos, RetomaAgil,
                                            CasoRetomaAgil{"DolaresListaPesos", true, false, 5.71},
                                            CasoRetomaAgil{"DolaresListaDolares", true, true, 100}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(VentaAgil, ATypedPriceKeepsItsValueWhenTheSaleIsTakenUpAfterTheRateMoved) {
+  caja.EmpresaExtraActual.MonedaPrecioProducto1 = Dolar();
+  ASSERT_EQ(agil->EstablecerCliente(ClientePublico(), Peso()).estado, Estado::Modificado);
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  ASSERT_TRUE(
+      agil->AceptarValor(ValorAgil::PrecioProducto, QStringLiteral("1500"), Linea(0).IdDetalleLocal, true)
+          .Aceptado());
+  const int idPedido = agil->Pedido().IdPedido;
+  agil->LimpiarVentaAgil();
+  tipos.hoy[QStringLiteral("USD")] = 20;
+
+  ASSERT_EQ(agil->CargarVentaAgil(idPedido).IdRespuesta, 0);
+  EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitarioOriginal, 1500);
+  EXPECT_DOUBLE_EQ(Real("SELECT PrecioUnitarioOriginal FROM IdsPedidosDetalle"), 1500);
+}
