@@ -1,5 +1,6 @@
 #include "payment/AlmacenCobroBD.h"
 
+#include "core/AvisosCajero.h"
 #include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/formats/Mascaras.h"
@@ -27,13 +28,24 @@ void Exigir(const TRespuesta& respuesta, const QString& contexto) {
   if (respuesta.IdRespuesta != 0) throw ErrorPasoVenta(contexto, respuesta.MensajeRespuesta);
 }
 
-ResultadoGuardado Fallo(const std::exception& e, const QString& contextoPorOmision) {
+ResultadoGuardado Fallo(const std::exception& e, const QString& contextoPorOmision, const QString& general) {
   const auto* paso = dynamic_cast<const ErrorPasoVenta*>(&e);
   ResultadoGuardado r;
-  r.Mensaje = TextoExcepcion(e, paso ? paso->Contexto() : contextoPorOmision);
-  EscribirLogExcepciones(r.Mensaje);
+  r.Tecnico = TextoExcepcion(e, paso ? paso->Contexto() : contextoPorOmision);
+  EscribirLogExcepciones(r.Tecnico);
+  // The cashier reads what the failure means, never a class or a step.
+  const QString texto = QString::fromUtf8(e.what());
+  if (const std::optional<QString> cajero = MensajeParaCajero(texto))
+    r.Mensaje = *cajero;
+  else
+    r.Mensaje = paso && !paso->Tecnico() && !texto.trimmed().isEmpty() ? texto : general;
   return r;
 }
+
+const QString kVentaNoGuardada =
+    QStringLiteral("No se pudo guardar la venta. Intente de nuevo; si se repite, avise a soporte.");
+const QString kPagoNoGuardado =
+    QStringLiteral("No se pudo guardar el pago. Intente de nuevo; si se repite, avise a soporte.");
 
 // The warehouse of the user's sales register; 0 when either row is missing.
 int AlmacenCajaUsuario(bd::Conexion& conexion, const QString& usuario) {
@@ -73,7 +85,7 @@ int GuardarEncabezadoMovimiento(bd::Conexion& conexion, const VentaPorCobrar& ve
     AgregarCargoVenta(conexion, cargo);
     return idPago;
   } catch (const std::exception& e) {
-    throw ErrorPasoVenta(kPasoEncabezadoMovimiento, QString::fromUtf8(e.what()));
+    throw ErrorPasoVenta(kPasoEncabezadoMovimiento, QString::fromUtf8(e.what()), true);
   }
 }
 
@@ -155,7 +167,7 @@ void GuardaDetallePagoCompras(bd::Conexion& conexion, const VentaPorCobrar& vent
   } catch (const ErrorPasoVenta&) {
     throw;
   } catch (const std::exception& e) {
-    throw ErrorPasoVenta(kPasoMovimiento, QString::fromUtf8(e.what()));
+    throw ErrorPasoVenta(kPasoMovimiento, QString::fromUtf8(e.what()), true);
   }
 }
 
@@ -220,7 +232,7 @@ ResultadoGuardado AlmacenCobroBD::GeneraVenta(const VentaPorCobrar& venta, const
     }
     r.Correcto = true;
   } catch (const std::exception& e) {
-    r = Fallo(e, kPasoInsertarPedido);
+    r = Fallo(e, kPasoInsertarPedido, kVentaNoGuardada);
   }
   EscribirLogOperaciones(QStringLiteral("Se terminó el guardado de la venta: ") + venta.Folio);
   return r;
@@ -245,7 +257,7 @@ ResultadoGuardado AlmacenCobroBD::ActualizarVentaEnEspera(const VentaPorCobrar& 
     r.IdPagoActual = idPago;
     if (venta.Tipo == TipoPagoVenta::Credito && venta.AplicarPago) r.IdVentaCredito = id;
   } catch (const std::exception& e) {
-    r = Fallo(e, kPasoInsertarPedido);
+    r = Fallo(e, kPasoInsertarPedido, kVentaNoGuardada);
   }
   EscribirLogOperaciones(QStringLiteral("Se terminó la actualización de la venta en espera: ") + venta.Folio);
   return r;
@@ -278,7 +290,7 @@ ResultadoGuardado AlmacenCobroBD::AgregarPagoCredito(const VentaPorCobrar& venta
     r.IdPagoActual = idPago;
     r.IdVentaCredito = id;
   } catch (const std::exception& e) {
-    r = Fallo(e, kPasoMovimiento);
+    r = Fallo(e, kPasoMovimiento, kPagoNoGuardado);
   }
   return r;
 }

@@ -102,10 +102,11 @@ struct ValidacionPago {
 // What a store step left.
 struct ResultadoGuardado {
   bool Correcto = false;
-  QString Mensaje;  // the failed step's text (" Error Insertar Pedido : " …)
+  QString Mensaje;  // a failure in the cashier's words
   int IdVentaActual = 0;
   int IdPagoActual = 0;
   int IdVentaCredito = 0;  // a new credit sale with a payment
+  QString Tecnico;         // the failure with its class and step, as it was logged
 };
 
 }  // namespace zarvo

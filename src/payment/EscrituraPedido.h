@@ -17,16 +17,19 @@ class Conexion;
 // totals and completion. The paid sale, the parked sale and the quick sale
 // all come through here, inside their caller's transaction.
 
-// A failed step of storing a sale: what failed, in the words the cashier
-// sees after the class name (" Error Insertar Pedido : " …).
+// A failed step of storing a sale: the step (" Error Insertar Pedido : " …)
+// and what failed. The log gets both after the class name; the cashier
+// reads the text alone, unless it is the engine's own (tecnico).
 class ErrorPasoVenta : public std::runtime_error {
  public:
-  ErrorPasoVenta(const QString& contexto, const QString& mensaje)
-      : std::runtime_error(mensaje.toStdString()), contexto_(contexto) {}
+  ErrorPasoVenta(const QString& contexto, const QString& mensaje, bool tecnico = false)
+      : std::runtime_error(mensaje.toStdString()), contexto_(contexto), tecnico_(tecnico) {}
   const QString& Contexto() const { return contexto_; }
+  bool Tecnico() const { return tecnico_; }
 
  private:
   QString contexto_;
+  bool tecnico_;
 };
 
 inline const QString kPasoInsertarPedido = QStringLiteral(" Error Insertar Pedido : ");

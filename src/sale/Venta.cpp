@@ -139,26 +139,27 @@ void Venta::MostrarVentaGuardada(DetalleVenta lineas, const QString& estatus, do
   emit DetalleCambiado();
 }
 
-ResultadoVenta Venta::RetomarPreciosDeLista() try {
-  // A price not typed by hand follows the list from now on. A row that does
-  // not say is told apart at the rates it was stored with: a price that is
-  // its list's there was not typed.
-  for (qsizetype i = 0; i < detalle_.size(); ++i) {
-    const LineaVenta& linea = std::as_const(detalle_)[i];
+void Venta::SoltarPreciosDeLista(DetalleVenta& lineas, double tipoCambioLineas) const {
+  for (LineaVenta& linea : lineas) {
     if (!linea.PrecioFijo) continue;
     if (linea.PrecioTecleado) {
-      if (!*linea.PrecioTecleado) detalle_[i].PrecioFijo = false;
+      if (!*linea.PrecioTecleado) linea.PrecioFijo = false;
       continue;
     }
     const TProducto producto = catalogo_.ProductoPorIdProducto(linea.IdProducto);
     const double precio = ObtenerPrecioProductoPorListaDePrecio(producto, cliente_.ListaPrecios);
     if (producto.IdProducto <= 0 || precio == 0) continue;
     const double unitario = Redondear(precio / (linea.FactorConversion > 0 ? linea.FactorConversion : 1));
-    const bool deLista = Redondear(unitario * linea.ValorTipoCambioPrecio / tipoCambioDetalle_) ==
+    const bool deLista = Redondear(unitario * linea.ValorTipoCambioPrecio / tipoCambioLineas) ==
                          Redondear(linea.PrecioUnitarioOriginal);
-    detalle_[i].PrecioFijo = !deLista;
-    detalle_[i].PrecioTecleado = !deLista;
+    linea.PrecioFijo = !deLista;
+    linea.PrecioTecleado = !deLista;
   }
+}
+
+ResultadoVenta Venta::RetomarPreciosDeLista() try {
+  // A price not typed by hand follows the list from now on.
+  SoltarPreciosDeLista(detalle_, tipoCambioDetalle_);
   if (auto negado = SeguirTipoCambioHoy()) return *negado;
   // No rate moved, yet a list's price may have since the sale was held.
   ListaEnVigor lista;
@@ -310,6 +311,13 @@ std::optional<ResultadoVenta> Venta::TipoCambioLista(double& tipoCambio) {
   tipoCambio = 1;
   // A list without a currency is priced in the base currency.
   if (monedaListaPrecio_.IdMoneda <= 0) return std::nullopt;
+  // A list in the sale's own currency is at the sale's rate: a sale that
+  // keeps the rate it was stored with sells that list's prices as they are.
+  if (monedaListaPrecio_.IdMoneda == idMonedaVenta_ && idMonedaVenta_ != caja_.IdMonedaEmpresa &&
+      tipoCambioVenta_ > 0) {
+    tipoCambio = tipoCambioVenta_;
+    return std::nullopt;
+  }
   const TResultadoTipoCambio tipo = tiposCambio_.TipoCambioHoy(monedaListaPrecio_);
   if (!tipo.Vigente || tipo.Valor <= 0) {
     ResultadoVenta resultado;

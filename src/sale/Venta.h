@@ -210,6 +210,11 @@ class Venta : public QObject {
   // stays in the sale's currency. Asks for a missing rate (of the sale's
   // currency or of the list's); Modificado once the ticket is at today's.
   ResultadoVenta RetomarPreciosDeLista();
+  // Of stored lines, those whose price was not typed by hand follow their
+  // list from now on (PrecioFijo off). A line that does not say is told
+  // apart at the sale rate it was stored with: its list's price there was
+  // not typed.
+  void SoltarPreciosDeLista(DetalleVenta& lineas, double tipoCambioLineas) const;
   // The line at fila was stored under that local id (nothing is re-priced).
   void AsignarIdDetalleLocal(int fila, int idDetalleLocal, int idPedido);
 

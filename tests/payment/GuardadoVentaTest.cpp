@@ -296,8 +296,9 @@ TEST_F(GuardadoVenta, ADollarRowWithoutTheRateOfTheCheckIsNotStoredAtOne) {
   const std::string antes = Huella();
   const ResultadoGuardado r = almacen.GeneraVenta(venta, validacion);
   EXPECT_FALSE(r.Correcto);
-  EXPECT_TRUE(r.Mensaje.contains(QStringLiteral(" Error Insertar Movimiento Venta : ")))
-      << r.Mensaje.toStdString();
+  EXPECT_TRUE(r.Tecnico.contains(QStringLiteral(" Error Insertar Movimiento Venta : ")))
+      << r.Tecnico.toStdString();
+  EXPECT_EQ(r.Mensaje, QStringLiteral("No se tiene el tipo de cambio con el que se validó el pago en USD"));
   EXPECT_EQ(Huella(), antes);
 }
 
@@ -326,8 +327,9 @@ TEST_P(FallaAlGuardar, NothingIsLeftAndTheRetryTakesTheSameFolio) {
 
   const ResultadoGuardado r = Guardar(venta, -50);
   EXPECT_FALSE(r.Correcto);
-  EXPECT_TRUE(r.Mensaje.startsWith(QStringLiteral("ErrorPasoVenta") + QString::fromUtf8(caso.paso)))
-      << r.Mensaje.toStdString();
+  EXPECT_TRUE(r.Tecnico.startsWith(QStringLiteral("ErrorPasoVenta") + QString::fromUtf8(caso.paso)))
+      << r.Tecnico.toStdString();
+  EXPECT_FALSE(r.Mensaje.contains(QStringLiteral("ErrorPasoVenta"))) << r.Mensaje.toStdString();
   EXPECT_EQ(Huella(), antes);
   EXPECT_FALSE(conexion.EnTransaccion());
 

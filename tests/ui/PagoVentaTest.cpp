@@ -391,26 +391,48 @@ TEST_F(PagoVenta, AfterAPartialCreditPaymentTheAutomaticPaymentProposesTheBalanc
 }
 
 // The red label says what the failure means to the cashier; the store's own
-// text, with the step that failed, is in the exception log.
+// text, with the step that failed, is in the exception log. Each failure
+// in turn, on the same open panel.
 TEST_F(PagoSolaConPuertos, AFailedStoreSaysSoInTheCashiersWordsAndKeepsThePanelTheAmountsAndTheTicket) {
-  Ejecutar(
-      "CREATE TRIGGER falla_pedido BEFORE INSERT ON IdsPedidos "
-      "BEGIN SELECT RAISE(ABORT, 'database is locked'); END");
+  struct Caso {
+    const char* tabla;
+    const char* motivo;
+    QString etiqueta;
+    QString log;
+  } casos[] = {
+      {"IdsPedidos", "database is locked",
+       QStringLiteral(
+           "La base de datos está ocupada por otra operación. Espere unos segundos e intente de nuevo."),
+       QStringLiteral("ErrorPasoVenta Error Insertar Pedido : database is locked")},
+      // The store's own sentence reaches the cashier without its class or step.
+      {"IdsPedidosDetalle", "disco lleno",
+       QStringLiteral("Ocurrio un error al guardar uno o varios productos de la venta"),
+       QStringLiteral("ErrorPasoVenta Error Insertar Pedido : Ocurrio un error al guardar uno o varios "
+                      "productos de la venta")},
+      // An engine text nobody translated stays in the log.
+      {"IdsPagosCompras", "falla sin traducir",
+       QStringLiteral("No se pudo guardar la venta. Intente de nuevo; si se repite, avise a soporte."),
+       QStringLiteral("ErrorPasoVenta Error Insertar Encabezado Movimiento Venta : falla sin traducir")},
+  };
   Timbrar();
   const QString folio = Controles(p).lblFolioVenta->text();
   F5();
   ui::trectCatalogoDinamico& panel = Panel();
   Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
   Teclear("edtCat0MXN", QStringLiteral("300"));
-  ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico));
-  EXPECT_TRUE(panel.isVisible());
-  EXPECT_FALSE(Controles(&panel).lytMensajeGeneralEjecutaVenta->isHidden());
-  EXPECT_EQ(
-      Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
-      QStringLiteral(
-          "La base de datos está ocupada por otra operación. Espere unos segundos e intente de nuevo."));
-  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones))
-                  .contains(QStringLiteral(" Error Insertar Pedido : database is locked")));
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.tabla);
+    Ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
+                 .arg(QLatin1String(caso.tabla), QLatin1String(caso.motivo))
+                 .toUtf8()
+                 .constData());
+    ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico));
+    Ejecutar("DROP TRIGGER falla");
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_FALSE(Controles(&panel).lytMensajeGeneralEjecutaVenta->isHidden());
+    EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(), caso.etiqueta);
+    EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(caso.log));
+  }
   EXPECT_EQ(Edicion("edtCat0MXN")->text(), QStringLiteral("300"));
   EXPECT_TRUE(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->isEnabled());
   EXPECT_FALSE(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());

@@ -288,7 +288,7 @@ TEST_F(PantallaVentaAgil, AHeldSaleOfAnotherCustomerComesBackWithItsStoredRateAn
   ASSERT_EQ(Renglones().Cantidad(), 0);
   ElegirClienteNumero(QStringLiteral("0001"));
   ASSERT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("PÚBLICO EN GENERAL"));
-  // The order keeps the rate it was rung up with; a stale header total is
+  // The order keeps the rate it was stored with; a stale header total is
   // not what the screen shows.
   v.Bd()
       .Preparar("UPDATE IdsPedidos SET ValorTipoCambio = :PValor, ImporteTotal = :PTotal WHERE ID = :PId")
@@ -334,7 +334,9 @@ TEST_F(PantallaVentaAgil, AHeldSaleOfAnotherCustomerComesBackWithItsStoredRateAn
   EXPECT_EQ(a->Venta().Pedido().IdPedido, idPedido);
   EXPECT_NE(a->Venta().Pedido().ImporteTotal, 999);
   EXPECT_TRUE(ctl->recPagarVentaAgil->isVisible());
-  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), totalDolares);
+  // The list's lines are at the sale's stored rate: 2 x 9.50 MXN at 18.25.
+  EXPECT_EQ(totalDolares, QStringLiteral("$1.09 USD"));
+  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), QStringLiteral("$1.04 USD"));
 }
 
 TEST_F(PantallaVentaAgil, TheRateEditRefusesWhatIsNoRateAndLogsTheOldAndNewValue) {

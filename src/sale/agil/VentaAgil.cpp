@@ -833,11 +833,37 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
     monedaCliente_ = moneda;
     tipoCambioEditable_ = moneda.IdMoneda == caja_.IdMonedaEmpresa;
 
-    detalle_ = std::move(cargado);
-    // The store keeps no tax breakdown: the lines are priced again for the
-    // screen only, at the stored rate.
+    // The sale keeps its stored rate; a price from a list follows the list
+    // at today's rate of its currency, so that a line added now is priced
+    // as the loaded ones. Prices typed by hand stay.
+    DetalleVenta lineasVenta;
+    for (const LineaAgil& l : cargado) lineasVenta.append(l.Linea);
+    if (pedido.IdEstatus == kIdEstatusAbierto)
+      venta.SoltarPreciosDeLista(lineasVenta, venta.TipoCambioVenta());
+    for (int i = 0; i < cargado.size(); ++i) cargado[i].Linea = lineasVenta[i];
+    detalle_ = cargado;
+    // The store keeps no tax breakdown: the lines are priced again, and a
+    // list's price that moved is stored with its header totals.
     DetalleAgil calculado = detalle_;
-    if (Calcular(calculado)) detalle_ = std::move(calculado);
+    if (Calcular(calculado)) {
+      TPedido conTotales = pedido;
+      SumarTotales(conTotales, calculado);
+      bool movidas = false;
+      for (int i = 0; i < calculado.size(); ++i)
+        movidas = movidas || (!calculado[i].Baja && R(calculado[i].Linea.PrecioUnitarioOriginal) !=
+                                                        R(detalle_[i].Linea.PrecioUnitarioOriginal));
+      if (movidas) {
+        bd::Transaccion transaccion(conexion_);
+        GuardarCambios(cargado, calculado, conTotales);
+        for (int i = 0; i < calculado.size(); ++i) {
+          const LineaVenta& l = calculado[i].Linea;
+          if (!calculado[i].Baja && l.ValorTipoCambioPrecio != cargado[i].Linea.ValorTipoCambioPrecio)
+            ActualizarTipoCambioPrecioDetalle(conexion_, l.IdDetalleLocal, l.ValorTipoCambioPrecio);
+        }
+        transaccion.Confirmar();
+      }
+      detalle_ = std::move(calculado);
+    }
     // The shown totals are the lines', whatever the header kept.
     const double saldo = pedido.Saldo;
     const double total = pedido.ImporteTotal;

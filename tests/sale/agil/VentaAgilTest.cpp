@@ -977,3 +977,65 @@ TEST_F(Unidades, AUserWhoSellsInTheSaleUnitGetsTheChoiceFixedAndSellsInIt) {
 }
 
 }  // namespace
+
+// A quick sale held at one rate and taken up after it moved, then the same
+// product scanned again: one price for the product, whatever the sale's and
+// the list's currencies.
+struct CasoRetomaAgil {
+  const char* nombre;
+  bool ventaEnDolares;
+  bool listaEnDolares;
+  double unitario;  // the product's price on the ticket afterwards
+};
+
+class RetomaAgil : public TiendaAgil, public ::testing::WithParamInterface<CasoRetomaAgil> {};
+
+TEST_P(RetomaAgil, ARescanAfterTheRateMovedIsPricedAsTheLoadedLine) {
+  const CasoRetomaAgil& c = GetParam();
+  if (c.listaEnDolares) caja.EmpresaExtraActual.MonedaPrecioProducto1 = Dolar();
+  if (c.ventaEnDolares)
+    ASSERT_EQ(agil->EstablecerCliente(ClienteDolares(), Dolar()).estado, Estado::Modificado);
+  else
+    ASSERT_EQ(agil->EstablecerCliente(ClientePublico(), Peso()).estado, Estado::Modificado);
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  const int idPedido = agil->Pedido().IdPedido;
+  agil->LimpiarVentaAgil();
+  tipos.hoy[QStringLiteral("USD")] = 20;
+
+  ASSERT_EQ(agil->CargarVentaAgil(idPedido).IdRespuesta, 0);
+  // The sale keeps its stored rate; a list in another currency is at today's.
+  EXPECT_DOUBLE_EQ(agil->TipoCambioCliente(), c.ventaEnDolares ? 17.5 : 1);
+  ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agrupado);
+  ASSERT_EQ(agil->Detalle().size(), 1);
+  EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 2);
+  EXPECT_NEAR(Linea(0).PrecioUnitarioOriginal, c.unitario, 0.005);
+  EXPECT_NEAR(Real("SELECT PrecioUnitarioOriginal FROM IdsPedidosDetalle"), c.unitario, 0.005);
+  double total = 0;
+  bd::Sentencia s = conexion.Preparar("SELECT Total FROM IdsPedidosDetalle WHERE Baja = 0");
+  while (s.Siguiente()) total += s.RealEn(0);
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), total);
+  EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RetomaAgil,
+                         ::testing::Values(CasoRetomaAgil{"PesosListaPesos", false, false, 100},
+                                           CasoRetomaAgil{"PesosListaDolares", false, true, 2000},
+                                           CasoRetomaAgil{"DolaresListaPesos", true, false, 5.71},
+                                           CasoRetomaAgil{"DolaresListaDolares", true, true, 100}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(VentaAgil, ATypedPriceKeepsItsValueWhenTheSaleIsTakenUpAfterTheRateMoved) {
+  caja.EmpresaExtraActual.MonedaPrecioProducto1 = Dolar();
+  ASSERT_EQ(agil->EstablecerCliente(ClientePublico(), Peso()).estado, Estado::Modificado);
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  ASSERT_TRUE(
+      agil->AceptarValor(ValorAgil::PrecioProducto, QStringLiteral("1500"), Linea(0).IdDetalleLocal, true)
+          .Aceptado());
+  const int idPedido = agil->Pedido().IdPedido;
+  agil->LimpiarVentaAgil();
+  tipos.hoy[QStringLiteral("USD")] = 20;
+
+  ASSERT_EQ(agil->CargarVentaAgil(idPedido).IdRespuesta, 0);
+  EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitarioOriginal, 1500);
+  EXPECT_DOUBLE_EQ(Real("SELECT PrecioUnitarioOriginal FROM IdsPedidosDetalle"), 1500);
+}
