@@ -173,6 +173,20 @@ ResultadoVenta Venta::RetomarPreciosDeLista() try {
     if (Redondear(hoy.PrecioUnitarioOriginal) != Redondear(linea.PrecioUnitarioOriginal))
       return Recalcular(detalle_);
   }
+  // Nothing to price again, but the store keeps no line's tax breakdown: it
+  // is worked out from the stored price and subtotal, which stay as they are.
+  DetalleVenta detalle = detalle_;
+  for (LineaVenta& linea : detalle) {
+    std::optional<ImpuestosCalculados> impuestos;
+    if (auto negado = ImpuestosDe(linea, FichaDe(linea), linea.PrecioUnitario, linea.SubTotal, impuestos))
+      return *negado;
+    linea.Impuestos = impuestos->Impuestos;
+    linea.Importe = Redondear(linea.SubTotal + impuestos->Impuestos);
+    linea.ImpuestosLinea = impuestos->Desglose;
+  }
+  if (auto negado = RevisarTotal(detalle)) return *negado;
+  detalle_ = std::move(detalle);
+  emit DetalleCambiado();
   ResultadoVenta resultado;
   resultado.estado = Estado::Modificado;
   return resultado;
@@ -538,14 +552,41 @@ std::optional<ResultadoVenta> Venta::CalcularLinea(LineaVenta& linea, EstadoProm
   if (!Admisible(linea.Cantidad) || !Admisible(base) || !Admisible(base * linea.Cantidad))
     return Rechazo(kImporteFueraDeRango, true);
   Pase calculo = pase(base);
+  std::optional<ImpuestosCalculados> impuestos;
+  if (auto negado = ImpuestosDe(linea, ficha, base, calculo.SubTotal, impuestos)) return negado;
+
+  double precio = base;
+  const double incluidos = impuestos->PrecioUnitarioImpuestosIncluidos;
+  // Fold only a real change: a line at amount 0 keeps its price.
+  if (incluidos > 0 && incluidos != Redondear(base)) {
+    precio = incluidos;
+    calculo = pase(precio);
+  }
+  linea.PrecioUnitario = precio;
+  linea.SubTotal = calculo.SubTotal;
+  linea.ImporteDescuento = calculo.Descuento;
+  linea.Impuestos = impuestos->Impuestos;
+  linea.Importe = Redondear(calculo.SubTotal + impuestos->Impuestos);
+  linea.ImpuestosLinea = impuestos->Desglose;
+  for (const double valor : {precio, linea.SubTotal, linea.Impuestos, linea.Importe, linea.ImporteDescuento})
+    if (!Admisible(valor)) return Rechazo(kImporteFueraDeRango, true);
+  return std::nullopt;
+} catch (const LecturaFallida& e) {
+  // Never a line priced without what it reads (its product, taxes, rates,
+  // customer): the entry is refused, the ticket stays.
+  return SinLectura(e);
+}
+
+std::optional<ResultadoVenta> Venta::ImpuestosDe(LineaVenta& linea, FichaProducto& ficha, double precio,
+                                                 double importe,
+                                                 std::optional<ImpuestosCalculados>& impuestos) {
   LineaImpuestos datos;
   datos.IdProducto = linea.IdProducto;
   datos.Cantidad = linea.Cantidad;
   datos.FactorConversion = linea.FactorConversion;
-  datos.PrecioUnitario = base;
-  datos.Importe = calculo.SubTotal;
+  datos.PrecioUnitario = precio;
+  datos.Importe = importe;
   const bool clienteDesglosa = ClienteDesglosa();
-  std::optional<ImpuestosCalculados> impuestos;
   if (linea.ImpuestosPrevios &&
       linea.ImpuestosPrevios->Vale(datos, linea.Ficha, clienteDesglosa, caja_.FormatoNumero)) {
     impuestos = linea.ImpuestosPrevios->Calculo;
@@ -573,26 +614,7 @@ std::optional<ResultadoVenta> Venta::CalcularLinea(LineaVenta& linea, EstadoProm
     }
   }
 
-  double precio = base;
-  const double incluidos = impuestos->PrecioUnitarioImpuestosIncluidos;
-  // Fold only a real change: a line at amount 0 keeps its price.
-  if (incluidos > 0 && incluidos != Redondear(base)) {
-    precio = incluidos;
-    calculo = pase(precio);
-  }
-  linea.PrecioUnitario = precio;
-  linea.SubTotal = calculo.SubTotal;
-  linea.ImporteDescuento = calculo.Descuento;
-  linea.Impuestos = impuestos->Impuestos;
-  linea.Importe = Redondear(calculo.SubTotal + impuestos->Impuestos);
-  linea.ImpuestosLinea = impuestos->Desglose;
-  for (const double valor : {precio, linea.SubTotal, linea.Impuestos, linea.Importe, linea.ImporteDescuento})
-    if (!Admisible(valor)) return Rechazo(kImporteFueraDeRango, true);
   return std::nullopt;
-} catch (const LecturaFallida& e) {
-  // Never a line priced without what it reads (its product, taxes, rates,
-  // customer): the entry is refused, the ticket stays.
-  return SinLectura(e);
 }
 
 void Venta::PrecioDeLista(LineaVenta& linea, const TProducto& producto, const ListaEnVigor& lista) const {

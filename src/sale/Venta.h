@@ -14,6 +14,7 @@
 #include "sale/DetalleVenta.h"
 #include "sale/ExistenciasVenta.h"
 #include "sale/FichaProducto.h"
+#include "sale/ImpuestosVenta.h"
 #include "sale/Promociones.h"
 
 namespace zarvo {
@@ -407,6 +408,10 @@ class Venta : public QObject {
   // a new line comes priced.
   std::optional<ResultadoVenta> CalcularLinea(LineaVenta& linea, EstadoPromociones& estado,
                                               const DetalleVenta& ticket, const ListaEnVigor* lista);
+  // The line's taxes on that unit price and discounted amount; nullopt when
+  // worked out, otherwise why not (a rate to ask for).
+  std::optional<ResultadoVenta> ImpuestosDe(LineaVenta& linea, FichaProducto& ficha, double precio,
+                                            double importe, std::optional<ImpuestosCalculados>& impuestos);
   // The line's base price from the product's price in that list; kept when
   // the list has none.
   void PrecioDeLista(LineaVenta& linea, const TProducto& producto, const ListaEnVigor& lista) const;

@@ -259,6 +259,31 @@ TEST_F(PrecioLista, AnEntryAfterACatalogueChangeFindsTheTicketAtTheNewPrice) {
   EXPECT_DOUBLE_EQ(venta->Totales().Total, 4 * 140 + 70);
 }
 
+// The store keeps no line's tax breakdown: a held sale taken up with nothing
+// to price again shows the same tax rows and totals it had before.
+TEST_F(PrecioLista, AHeldSaleTakenUpUnchangedKeepsItsTaxBreakdown) {
+  catalogo.Impuesto(2, kAfectaSubTotal, Tasa(QStringLiteral("IVA"), 0.16));
+  ASSERT_EQ(Escanear(QStringLiteral("750200")).estado, Estado::Agregado);
+  ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
+  const TotalesVenta antes = venta->Totales();
+  ASSERT_EQ(antes.Desglose.size(), 1);
+  ASSERT_GT(antes.Impuestos, 0);
+  DetalleVenta guardadas;
+  for (TPedidoDetalle d : venta->DetallePedido()) {
+    d.IdDetalleLocal = guardadas.size() + 1;
+    guardadas.append(LineaVenta::DePedidoDetalle(d, QString(), QString()));
+  }
+  venta->MostrarVentaGuardada(guardadas, kEstatusAbierto);
+  ASSERT_TRUE(venta->RetomarPreciosDeLista().Aceptado());
+  const TotalesVenta despues = venta->Totales();
+  EXPECT_DOUBLE_EQ(despues.SubTotal, antes.SubTotal);
+  EXPECT_DOUBLE_EQ(despues.Impuestos, antes.Impuestos);
+  EXPECT_DOUBLE_EQ(despues.Total, antes.Total);
+  ASSERT_EQ(despues.Desglose.size(), 1);
+  EXPECT_EQ(despues.Desglose[0].Etiqueta, antes.Desglose[0].Etiqueta);
+  EXPECT_DOUBLE_EQ(despues.Desglose[0].Importe, antes.Desglose[0].Importe);
+}
+
 TEST_F(PrecioLista, EveryDeleteIsLoggedBeforeItsChecks) {
   const QString texto = QStringLiteral("Se eliminó producto de la pantalla de ventas");
   EXPECT_EQ(venta->EliminarLinea(0).Mensaje, QStringLiteral("No hay datos en la tabla"));
