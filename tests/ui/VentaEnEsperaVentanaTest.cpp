@@ -33,6 +33,7 @@ class VentaEnEsperaVentana : public pruebas::VentaPrueba {
     for (const QString& codigo : {kConcha, kJabon, kChicle}) Escanear(codigo);
     ASSERT_EQ(Filas(), 3) << Mensajes();
     folio = Controles(p).lblFolioVenta->text();
+    impuestosChicle = p->venta().Detalle()[2].ImpuestosLinea;
     QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
     ASSERT_EQ(Filas(), 0) << Mensajes();
     idPedido = Numero("SELECT MAX(ID) FROM IdsPedidos");
@@ -81,8 +82,21 @@ class VentaEnEsperaVentana : public pruebas::VentaPrueba {
   QString folio;
   int idPedido = 0;
   int vendedorCaja = 0, vendedorPedido = 0;
-  QList<int> ids;  // the stored lines' local ids, in table order
+  QList<int> ids;                  // the stored lines' local ids, in table order
+  AImpuestoVenta impuestosChicle;  // the last line's taxes before it was held
 };
+
+// The store keeps no line's tax breakdown: the line left with taxes shows
+// the same rows it had before the sale was held.
+TEST_F(VentaEnEsperaVentana, TheTakenUpLinesShowTheTaxesTheyHadBeforeBeingHeld) {
+  ASSERT_EQ(impuestosChicle.size(), 1);
+  const TotalesVenta totales = p->venta().Totales();
+  ASSERT_EQ(totales.Desglose.size(), 1);
+  EXPECT_EQ(totales.Desglose[0].Etiqueta, impuestosChicle[0].Etiqueta);
+  EXPECT_DOUBLE_EQ(totales.Desglose[0].Importe, impuestosChicle[0].Importe);
+  EXPECT_DOUBLE_EQ(totales.Impuestos, impuestosChicle[0].Importe);
+  EXPECT_DOUBLE_EQ(totales.Total, 15.3);
+}
 
 TEST_F(VentaEnEsperaVentana, TheLinesNotRemovedComeBackWithTheirIdsAndPayingCompletesThatOrder) {
   ASSERT_EQ(Filas(), 2);
