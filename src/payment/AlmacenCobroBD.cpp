@@ -246,9 +246,10 @@ ResultadoGuardado AlmacenCobroBD::ActualizarVentaEnEspera(const VentaPorCobrar& 
     bd::Transaccion transaccion(conexion_);
     const int id = venta.IdVentaEnEspera;
     // The order keeps the folio, lines and taxes it got when it was held.
-    Exigir(
-        PagarPedidoEnEspera(conexion_, id, venta.DescuentoTotal, venta.PorcDescuentoGlobal, venta.IdVendedor),
-        kPasoInsertarPedido);
+    // The remarks as the memo shows them now, as a new sale's are.
+    Exigir(PagarPedidoEnEspera(conexion_, id, venta.DescuentoTotal, venta.PorcDescuentoGlobal,
+                               venta.IdVendedor, venta.Observaciones),
+           kPasoInsertarPedido);
     const int idPago = GuardarEncabezadoMovimiento(conexion_, venta, id, NumeroOrdenPedido(conexion_, id));
     if (LlevaPago(venta)) GuardaDetallePagoCompras(conexion_, venta, validacion, id, idPago);
     transaccion.Confirmar();
@@ -325,10 +326,10 @@ TRespuesta ActualizarVentaEnEspera(bd::Conexion& conexion, int paso, int idVenta
     if (paso == 1) {
       Exigir(AgregarPedidoDetalle(conexion, detalle, idVentaEnEspera), kPasoInsertarPedido);
     } else {
-      Exigir(
-          ActualizarPedidoEnEspera(conexion, idVentaEnEspera, cambios.DescuentoTotal,
-                                   cambios.PorcDescuentoGlobal, cambios.IdVendedor, cambios.ValorTipoCambio),
-          kPasoInsertarPedido);
+      Exigir(ActualizarPedidoEnEspera(conexion, idVentaEnEspera, cambios.DescuentoTotal,
+                                      cambios.PorcDescuentoGlobal, cambios.IdVendedor,
+                                      cambios.ValorTipoCambio, cambios.ObservacionesPedido),
+             kPasoInsertarPedido);
       Exigir(ModificarPedidoDetalle(conexion, detalle, idVentaEnEspera), kPasoInsertarPedido);
     }
     APedidoDetalle guardadas = ObtenerDetallesPedidoVigentes(conexion, idVentaEnEspera);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 #include "core/records/EPedidoDetalle.h"
 #include "core/records/ERespuesta.h"
@@ -57,6 +58,8 @@ struct CambiosVentaEnEspera {
   int IdVendedor = 0;
   // The sale's rate its lines are priced at now; 0 keeps the stored one.
   double ValorTipoCambio = 0;
+  // The header remarks as the memo shows them; none keeps the stored ones.
+  std::optional<QString> ObservacionesPedido;
 };
 TRespuesta ActualizarVentaEnEspera(bd::Conexion& conexion, int paso, int idVentaEnEspera,
                                    const CambiosVentaEnEspera& cambios, APedidoDetalle& detalle);

@@ -196,14 +196,17 @@ TRespuesta MarcarPedidoPendiente(bd::Conexion& conexion, int idPedido) {
 }
 
 TRespuesta ActualizarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double descuentoTotal,
-                                    double porcDescuentoGlobal, int idVendedor, double valorTipoCambio) {
+                                    double porcDescuentoGlobal, int idVendedor, double valorTipoCambio,
+                                    const std::optional<QString>& observaciones) {
   const QString log =
       QStringLiteral("Error al actualizar la venta en espera LNPedidos.ActualizarPedidoEnEspera: ");
   try {
     bd::Sentencia s = conexion.Preparar(
         "UPDATE IdsPedidos SET DescuentoTotal = :PDescuentoTotal, PorcDescuentoGlobal = "
         ":PPorcDescuentoGlobal, "
-        "IdVendedor = :PIdVendedor, ValorTipoCambio = IFNULL(:PValorTipoCambio, ValorTipoCambio) "
+        "IdVendedor = :PIdVendedor, ValorTipoCambio = IFNULL(:PValorTipoCambio, ValorTipoCambio), "
+        "ObservacionesPedido = CASE WHEN :PConObservaciones THEN :PObservaciones ELSE ObservacionesPedido "
+        "END "
         "WHERE ID = :PID");
     s.Enlazar("PDescuentoTotal", descuentoTotal)
         .Enlazar("PPorcDescuentoGlobal", porcDescuentoGlobal)
@@ -212,6 +215,8 @@ TRespuesta ActualizarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double
       s.Enlazar("PValorTipoCambio", valorTipoCambio);
     else
       s.EnlazarNulo("PValorTipoCambio");
+    s.Enlazar("PConObservaciones", observaciones ? 1 : 0)
+        .Enlazar("PObservaciones", observaciones.value_or(QString()));
     return ActualizarPedido(conexion, s, idPedido, log);
   } catch (const std::exception& e) {
     return Fallo(QString::fromUtf8(e.what()), log);
@@ -219,7 +224,7 @@ TRespuesta ActualizarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double
 }
 
 TRespuesta PagarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double descuentoTotal,
-                               double porcDescuentoGlobal, int idVendedor) {
+                               double porcDescuentoGlobal, int idVendedor, const QString& observaciones) {
   const QString log = QStringLiteral("Error al pagar la venta en espera LNPedidos.PagarPedidoEnEspera: ");
   try {
     const EstadoPedido estado = LeerEstadoPedido(conexion, idPedido);
@@ -231,11 +236,13 @@ TRespuesta PagarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double desc
     bd::Sentencia s = conexion.Preparar(
         "UPDATE IdsPedidos SET DescuentoTotal = :PDescuentoTotal, PorcDescuentoGlobal = "
         ":PPorcDescuentoGlobal, "
-        "IdEstatus = :PIdEstatus, IdVendedor = :PIdVendedor WHERE ID = :PID");
+        "IdEstatus = :PIdEstatus, IdVendedor = :PIdVendedor, ObservacionesPedido = :PObservaciones "
+        "WHERE ID = :PID");
     s.Enlazar("PDescuentoTotal", descuentoTotal)
         .Enlazar("PPorcDescuentoGlobal", porcDescuentoGlobal)
         .Enlazar("PIdEstatus", QString::number(IdEstatusPagado(conexion)))
-        .Enlazar("PIdVendedor", idVendedor);
+        .Enlazar("PIdVendedor", idVendedor)
+        .Enlazar("PObservaciones", observaciones);
     return ActualizarPedido(conexion, s, idPedido, log);
   } catch (const std::exception& e) {
     return Fallo(QString::fromUtf8(e.what()), log);

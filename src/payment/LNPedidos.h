@@ -83,14 +83,16 @@ std::optional<PedidoGuardado> LeerPedidoGuardado(bd::Conexion& conexion, int idP
 
 // A payment was applied to a credit sale: it waits to be sent again.
 TRespuesta MarcarPedidoPendiente(bd::Conexion& conexion, int idPedido);
-// A held sale changed on screen: discounts, seller and, above 0, the sale's
-// rate its lines follow now (taken up at today's rate).
+// A held sale changed on screen: discounts, seller, the remarks when given
+// and, above 0, the sale's rate its lines follow now (taken up at today's
+// rate).
 TRespuesta ActualizarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double descuentoTotal,
-                                    double porcDescuentoGlobal, int idVendedor, double valorTipoCambio = 0);
-// A held sale ("ABIERTO") is paid: discounts, seller and the paid status.
-// Refused when the order is not open any more.
+                                    double porcDescuentoGlobal, int idVendedor, double valorTipoCambio = 0,
+                                    const std::optional<QString>& observaciones = std::nullopt);
+// A held sale ("ABIERTO") is paid: discounts, seller, remarks and the paid
+// status. Refused when the order is not open any more.
 TRespuesta PagarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double descuentoTotal,
-                               double porcDescuentoGlobal, int idVendedor);
+                               double porcDescuentoGlobal, int idVendedor, const QString& observaciones);
 // A sale cancelled from the history: the cancelled status and its time.
 TRespuesta MarcarPedidoCancelado(bd::Conexion& conexion, int idPedido, const QDateTime& ahora);
 // A quick sale cancelled: status 3, cancellation and completion time.

@@ -111,7 +111,9 @@ TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& 
         "Total = :PTotal, ImporteDescuento = :PImporteDescuento, PorcDescuento = :PPorcDescuento, "
         "ObservacionesDetalle = :PObservacionesDetalle, CantidadBase = :PCantidadBase, "
         "PrecioUnitarioOriginal = :PPrecioOriginal, PrecioTecleado = :PPrecioTecleado, "
-        "MarcaPromocion = :PMarcaPromocion WHERE ID = :PID AND IDPEd = :PIdPedido");
+        "MarcaPromocion = :PMarcaPromocion, "
+        "ValorTipoCambioPrecio = IFNULL(:PValorTipoCambioPrecio, ValorTipoCambioPrecio) "
+        "WHERE ID = :PID AND IDPEd = :PIdPedido");
     for (const TPedidoDetalle& linea : detalle) {
       if (linea.IdDetalleLocal <= 0) continue;
       try {
@@ -129,6 +131,12 @@ TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& 
             .Enlazar("PIdPedido", idPedido);
         EnlazarIndicador(s, "PPrecioTecleado", linea.PrecioTecleado);
         EnlazarIndicador(s, "PMarcaPromocion", linea.MarcaPromocion);
+        // The price goes with the list rate it was priced at; a line that
+        // carries none keeps the stored one.
+        if (linea.ValorTipoCambioPrecio > 0)
+          s.Enlazar("PValorTipoCambioPrecio", linea.ValorTipoCambioPrecio);
+        else
+          s.EnlazarNulo("PValorTipoCambioPrecio");
         s.Ejecutar();
         if (conexion.FilasAfectadas() != 1)
           throw std::runtime_error("el detalle " + std::to_string(linea.IdDetalleLocal) +

@@ -17,8 +17,9 @@ class Conexion;
 // when any failed.
 TRespuesta AgregarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle, int idPedido);
 
-// Updates quantity, prices, amounts, discount, remarks and base quantity of
-// every stored line (IdDetalleLocal > 0) of the order; a line that is not
+// Updates quantity, prices with the list rate they were priced at (a rate
+// of 0 keeps the stored one), amounts, discount, remarks and base quantity
+// of every stored line (IdDetalleLocal > 0) of the order; a line that is not
 // the order's changes nothing and counts as failed, as for the insert.
 TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle, int idPedido);
 

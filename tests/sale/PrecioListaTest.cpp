@@ -2,7 +2,12 @@
 
 #include "AyudaVenta.h"
 #include "core/Logs.h"
+#include "payment/AlmacenCobroBD.h"
+#include "payment/LNPedidos.h"
+#include "payment/LNPedidosDetalle.h"
+#include "sale/PedidoPendiente.h"
 #include "support/CarpetaProgramaTemporal.h"
+#include "sync/TiendaEnvio.h"
 
 namespace zarvo::prueba {
 namespace {
@@ -147,10 +152,18 @@ TEST_F(PrecioLista, AHeldSaleTakenUpSellsEveryListLineAtTodaysRateAndKeepsTypedP
 // Product 1 is 100.00 on the peso list and 5.00 on the dollar list. Held
 // at a dollar rate of 20, taken up when today's is 25 (or still 20), then
 // scanned again: its list lines sell at one price, today's, and a price
-// typed by hand keeps its value in the sale's currency.
+// typed by hand keeps its value in the sale's currency. The store holds
+// each line's price beside the list rate it was priced at, and so does the
+// back office once the sale is paid and sent.
 TEST_F(PrecioLista, AHeldSaleTakenUpAndScannedAgainIsPricedAtTodaysRatesInEveryCurrency) {
   catalogo.productos[0].Precio3 = 5;
   const double kTecleado = 7;
+  pruebas::TiendaEnvio tienda;
+  tienda.conexion.Ejecutar("UPDATE idsInformacionVendedor SET FolioVenta = '101'");
+  caja.IdEmpresaActual = 1;
+  caja.CajaActual.IdCaja = 1;
+  caja.AlmacenActual.IdAlmacen = 1;
+  caja.EmpresaActual.FacturacionGlobal = true;
   for (const bool enDolares : {false, true})
     for (const int lista : {1, 3})
       for (const double hoy : {25.0, 20.0})
@@ -175,12 +188,17 @@ TEST_F(PrecioLista, AHeldSaleTakenUpAndScannedAgainIsPricedAtTodaysRatesInEveryC
             ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agregado);
           }
           const double tipoGuardado = venta->TipoCambioVenta();
+          // Parked as the page parks it.
+          DatosPedidoPendiente datos;
+          datos.Serie = QStringLiteral("A");
+          datos.Folio = QStringLiteral("101");
+          datos.Ahora = QDateTime(QDate(2026, 12, 14), QTime(12, 0));
+          const TRespuesta parqueo = InsertarPedidoVentaPendiente(tienda.conexion, *venta, caja, datos);
+          ASSERT_EQ(parqueo.IdRespuesta, 0) << parqueo.MensajeRespuesta.toStdString();
+          const int idPedido = parqueo.ValorRespuesta.toInt();
           DetalleVenta guardadas;
-          int id = 0;
-          for (TPedidoDetalle d : venta->DetallePedido()) {
-            d.IdDetalleLocal = ++id;
+          for (const TPedidoDetalle& d : ObtenerDetallesPedidoVigentes(tienda.conexion, idPedido))
             guardadas.append(LineaVenta::DePedidoDetalle(d, QStringLiteral("P-001"), QString()));
-          }
 
           // Taken up as the page does: the stored rate goes back on the sale first.
           tipos.hoy.insert(QStringLiteral("USD"), hoy);
@@ -190,7 +208,37 @@ TEST_F(PrecioLista, AHeldSaleTakenUpAndScannedAgainIsPricedAtTodaysRatesInEveryC
           ASSERT_TRUE(venta->RetomarPreciosDeLista().Aceptado());
 
           const double tipoVenta = enDolares ? hoy : 1;
-          const double precioHoy = (lista == 3 ? 5 * hoy : 100) / tipoVenta;
+          const double precioLista = lista == 3 ? 5 : 100;
+          const double tipoLista = lista == 3 ? hoy : 1;
+          const double precioHoy = precioLista * tipoLista / tipoVenta;
+          // Each line as it is stored (or received): its price in the sale's
+          // currency is the list's price at the rate stored beside it.
+          const auto revisarLineas = [&](const QList<std::pair<double, double>>& precioYTipo) {
+            ASSERT_EQ(precioYTipo.size(), venta->Detalle().size());
+            for (int fila = 0; fila < precioYTipo.size(); ++fila) {
+              const auto [precio, tipo] = precioYTipo.at(fila);
+              if (tecleado && fila == 0) {
+                EXPECT_DOUBLE_EQ(precio, kTecleado);
+                continue;
+              }
+              EXPECT_DOUBLE_EQ(tipo, tipoLista) << "fila " << fila;
+              EXPECT_DOUBLE_EQ(precio, precioHoy) << "fila " << fila;
+              EXPECT_NEAR(precio * tipoVenta, precioLista * tipo, 0.005) << "fila " << fila;
+            }
+          };
+          // Written back as the page writes a held sale that changed.
+          const auto guardarYLeer = [&] {
+            const CambiosVentaEnEspera cambios{venta->Totales().DescuentoTotal,
+                                               venta->PorcDescuentoGlobalVenta(), 0, venta->TipoCambioVenta(),
+                                               std::nullopt};
+            APedidoDetalle lineas = venta->DetallePedido();
+            const TRespuesta r = ActualizarVentaEnEspera(tienda.conexion, 3, idPedido, cambios, lineas);
+            EXPECT_EQ(r.IdRespuesta, 0) << r.MensajeRespuesta.toStdString();
+            QList<std::pair<double, double>> guardado;
+            for (const TPedidoDetalle& d : ObtenerDetallesPedidoVigentes(tienda.conexion, idPedido))
+              guardado.append({d.PrecioUnitario, d.ValorTipoCambioPrecio});
+            return guardado;
+          };
           const auto revisar = [&](double cantidadLista) {
             EXPECT_DOUBLE_EQ(venta->TipoCambioVenta(), tipoVenta);
             // The typed line, when there is one, is the first.
@@ -209,11 +257,26 @@ TEST_F(PrecioLista, AHeldSaleTakenUpAndScannedAgainIsPricedAtTodaysRatesInEveryC
           {
             SCOPED_TRACE("retomada");
             revisar(1);
+            revisarLineas(guardarYLeer());
           }
           ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
           SCOPED_TRACE("escaneada otra vez");
           revisar(2);
           EXPECT_EQ(venta->Detalle().size(), tecleado ? 2 : 1) << "the list's units share one line";
+          revisarLineas(guardarYLeer());
+
+          // Paid and sent: the back office gets each line as it is stored.
+          ASSERT_EQ(PagarPedidoEnEspera(tienda.conexion, idPedido, 0, 0, 0, QString()).IdRespuesta, 0);
+          const int recibidas = tienda.backoffice.VentasRecibidas().size();
+          tienda.Correr([](sync::ContextoEnvio& c) { return sync::EnviarVentaGenerada(c); }, idPedido);
+          const auto ventas = tienda.backoffice.VentasRecibidas();
+          ASSERT_EQ(ventas.size(), recibidas + 1);
+          QList<std::pair<double, double>> recibido;
+          for (const auto& linea : ventas.last().lineas)
+            recibido.append({linea.value(QStringLiteral("precioUnitario")).toDouble(),
+                             linea.value(QStringLiteral("ValorTipoCambioPrecioPrecioProducto")).toDouble()});
+          SCOPED_TRACE("recibida");
+          revisarLineas(recibido);
         }
 }
 

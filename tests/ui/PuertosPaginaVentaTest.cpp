@@ -177,6 +177,8 @@ struct PaginaGrabada : ui::EntradaVenta, ui::EncabezadoVenta, ui::CicloVenta {
   QString EstatusVenta() const override { return {}; }
   void MostrarEstatusVenta() override {}
   void MostrarMonedaVenta() override {}
+  QString ObservacionesVenta() const override { return {}; }
+  void MostrarObservacionesVenta(const QString&) override {}
   bool PrepararPantallaNuevaVenta() override { return true; }
   void PrepararParaVender() override {}
   void AplicarPermisos() override {}

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QTableView>
 
 #include "ControlesVenta.h"
@@ -14,6 +15,7 @@
 #include "sale/Venta.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ControladorPago.h"
+#include "sale/ui/ObservacionesEncabezado.h"
 
 using namespace zarvo;
 
@@ -54,19 +56,66 @@ class VentaEnEsperaVentana : public pruebas::VentaPrueba {
     Retomar();
   }
 
-  // The order taken up through the lookup's "&Aceptar".
-  void Retomar() {
+  // The order taken up through the lookup's "&Aceptar" (its row found by
+  // the hidden id column).
+  void Retomar(int id = 0) {
+    if (id == 0) id = idPedido;
     auto* c = ventana->findChild<ui::ConsultaVentasPantalla*>(
         QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
     ASSERT_NE(c, nullptr);
     QTest::mouseClick(Controles(p).spdbtnConsultarHistorialVentas, Qt::LeftButton);
     QTest::mouseClick(Controles(c).btnConsultarHistorialVentasPantalla, Qt::LeftButton);
-    ASSERT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 1) << Mensajes();
-    Controles(c).strgrdVentasHistorialPantalla->selectRow(0);
+    QTableView* rejilla = Controles(c).strgrdVentasHistorialPantalla;
+    const QAbstractItemModel* m = rejilla->model();
+    int fila = -1;
+    for (int i = 0; i < m->rowCount(); ++i)
+      if (m->data(m->index(i, 7)).toInt() == id) fila = i;
+    ASSERT_GE(fila, 0) << Mensajes();
+    rejilla->selectRow(fila);
     ASSERT_TRUE(Controles(c).recAceptarSelHistorialVentasPantalla->isVisible());
     QTest::mouseClick(Controles(c).btnAceptarSelHistorialVentasPantalla, Qt::LeftButton);
     ASSERT_FALSE(c->isVisible());
-    ASSERT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), idPedido) << Mensajes();
+    ASSERT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), id) << Mensajes();
+  }
+
+  // F5 and a cash payment of the whole amount, through the panel.
+  void Pagar() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ui::trectCatalogoDinamico& panel = p->Pago().Panel();
+    ASSERT_TRUE(panel.isVisible()) << Mensajes();
+    Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+    Controles(&panel).spdbtnPagoAutomatico->click();
+    ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
+    ventana->trabajos().Esperar();
+    ASSERT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
+              QStringLiteral("Venta ejecutada correctamente"))
+        << Mensajes();
+  }
+
+  ui::ObservacionesEncabezado* Observaciones() {
+    return ventana->findChild<ui::ObservacionesEncabezado*>(
+        QStringLiteral("trectFondoObservacionesEncabezado"));
+  }
+  // The remarks window as the cashier opens it: what it shows, then the
+  // text typed over it and "&Aceptar".
+  QString ReemplazarObservaciones(const QString& texto) {
+    Controles(p).spdbtnObservacionesEncabezado->click();
+    ui::ObservacionesEncabezado* modal = Observaciones();
+    EXPECT_TRUE(modal && modal->isVisible());
+    if (!modal) return {};
+    QPlainTextEdit* memo = Controles(modal).memObservacionesVentaEncabezado;
+    const QString mostrado = memo->toPlainText();
+    memo->selectAll();
+    QTest::keyClicks(memo, texto);
+    Controles(modal).tspeedbuttonGuardarModificarObservaciones->click();
+    EXPECT_FALSE(modal->isVisible());
+    return mostrado;
+  }
+  QString ObservacionesGuardadas(int id) {
+    bd::Sentencia s = Bd().Preparar("SELECT ObservacionesPedido FROM IdsPedidos WHERE ID = :PId");
+    s.Enlazar("PId", id);
+    return s.Siguiente() ? s.Texto("ObservacionesPedido") : QStringLiteral("(sin pedido)");
   }
 
   std::string Mensajes() const { return avisos->mensajes.join(u'\n').toStdString(); }
@@ -113,17 +162,7 @@ TEST_F(VentaEnEsperaVentana, TheLinesNotRemovedComeBackWithTheirIdsAndPayingComp
   EXPECT_DOUBLE_EQ(p->venta().PorcDescuentoGlobalVenta(), 5);
   const int pedidos = Numero("SELECT COUNT(*) FROM IdsPedidos");
 
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-  ui::trectCatalogoDinamico& panel = p->Pago().Panel();
-  ASSERT_TRUE(panel.isVisible()) << Mensajes();
-  Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
-  QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
-  Controles(&panel).spdbtnPagoAutomatico->click();
-  ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
-  ventana->trabajos().Esperar();
-  EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
-            QStringLiteral("Venta ejecutada correctamente"))
-      << Mensajes();
+  Pagar();
 
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), pedidos);
   bd::Sentencia pedido =
@@ -223,6 +262,49 @@ TEST_F(VentaEnEsperaVentana, AHeldDollarSaleIsTakenUpAtTodaysRate) {
   EXPECT_DOUBLE_EQ(p->venta().Detalle()[0].Cantidad, 2);
   EXPECT_DOUBLE_EQ(p->venta().Totales().Total, 0.76);
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes();
+}
+
+// Held with a remark, taken up: the memo shows it; an edit there is what
+// the order holds when it is held again and when it is paid, and the next
+// sale starts with an empty memo.
+TEST_F(VentaEnEsperaVentana, TheRemarkComesBackWithTheHeldSaleAndTheMemoIsWhatIsStored) {
+  QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
+  Escanear(kConcha);
+  ASSERT_EQ(Filas(), 1) << Mensajes();
+  EXPECT_EQ(ReemplazarObservaciones(QStringLiteral("Entregar en bodega")), QString());
+  QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
+  const int id = Numero("SELECT MAX(ID) FROM IdsPedidos");
+  ASSERT_NE(id, idPedido);
+  ASSERT_EQ(ObservacionesGuardadas(id), QStringLiteral("Entregar en bodega"));
+  EXPECT_EQ(Controles(Observaciones()).memObservacionesVentaEncabezado->toPlainText(), QString());
+
+  Retomar(id);
+  EXPECT_EQ(ReemplazarObservaciones(QStringLiteral("Entregar en bodega 2")),
+            QStringLiteral("Entregar en bodega"));
+  EXPECT_EQ(ObservacionesGuardadas(id), QStringLiteral("Entregar en bodega 2"));
+  // Held again: the order keeps the edit, the new sale's memo is empty.
+  QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
+  ASSERT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), 0);
+  EXPECT_EQ(ObservacionesGuardadas(id), QStringLiteral("Entregar en bodega 2"));
+  EXPECT_EQ(Controles(Observaciones()).memObservacionesVentaEncabezado->toPlainText(), QString());
+
+  Retomar(id);
+  EXPECT_EQ(ReemplazarObservaciones(QStringLiteral("Pagado en caja")),
+            QStringLiteral("Entregar en bodega 2"));
+  // Cancelled, the window takes nothing back from what is stored.
+  Controles(p).spdbtnObservacionesEncabezado->click();
+  QTest::keyClicks(Controles(Observaciones()).memObservacionesVentaEncabezado, QStringLiteral(" no"));
+  Controles(Observaciones()).spdbtnCancelarObservaciones->click();
+  EXPECT_EQ(Controles(Observaciones()).memObservacionesVentaEncabezado->toPlainText(),
+            QStringLiteral("Pagado en caja"));
+  Pagar();
+  EXPECT_EQ(Numero("SELECT IdEstatus FROM IdsPedidos WHERE ID = :PId", id), 2);
+  EXPECT_EQ(ObservacionesGuardadas(id), QStringLiteral("Pagado en caja"));
+  EXPECT_EQ(ObservacionesGuardadas(idPedido), QString()) << "the other held sale keeps its own";
+
+  Controles(&p->Pago().Panel()).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  EXPECT_FALSE(p->Pago().Panel().isVisible());
+  EXPECT_EQ(Controles(Observaciones()).memObservacionesVentaEncabezado->toPlainText(), QString());
 }
 
 TEST_F(VentaEnEsperaVentana, AFailedWriteOfANewLineShowsTheErrorAndKeepsTheScreen) {

@@ -126,9 +126,11 @@ void ControlPedidoPendiente::clearbtnNoClienteClick() {
 void ControlPedidoPendiente::spdbtnObservacionesEncabezadoClick() {
   if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) return;
   EscribirLogOperaciones(QStringLiteral("Ae abrió modal observaciones encabezado venta"));
-  observaciones_->Abrir([this] {
+  const QString antes = observaciones_->Texto();
+  observaciones_->Abrir([this, antes] {
     puertos_.flujo.CerrarModal();
     puertos_.entrada.EnfocarEntrada();
+    if (observaciones_->Texto() != antes) emit ObservacionesCambiadas();
   });
 }
 

@@ -44,6 +44,12 @@ class ControlPedidoPendiente : public QObject {
   void spdbtnObservacionesEncabezadoClick();
 
   ObservacionesEncabezado& Observaciones() { return *observaciones_; }
+
+ signals:
+  // The cashier closed the remarks window with another text in it.
+  void ObservacionesCambiadas();
+
+ public:
   SeleccionClientes& Seleccion() { return *seleccion_; }
   // The clear button inside the customer entry.
   QAction* QuitarCliente() const { return clearbtnNoCliente; }

@@ -77,6 +77,7 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
   puertos_.encabezado.MostrarEstatusVenta();
   puertos_.encabezado.MostrarDescuentoGlobal(QString::number(porcGlobal, 'f', 2));
   puertos_.encabezado.ElegirVendedor(pedido->IdVendedor);
+  puertos_.encabezado.MostrarObservacionesVenta(pedido->ObservacionesPedido);
   // Only from here on do the screen's changes go to the order.
   idVentaEnEspera_ = idVenta;
   idsGuardados_ = ids;
@@ -107,7 +108,8 @@ void ControlVentaEnEspera::Guardar() {
         nuevas = true;
     }
     const CambiosVentaEnEspera cambios{venta.Totales().DescuentoTotal, venta.PorcDescuentoGlobalVenta(),
-                                       puertos_.encabezado.IdVendedorVenta(), venta.TipoCambioVenta()};
+                                       puertos_.encabezado.IdVendedorVenta(), venta.TipoCambioVenta(),
+                                       puertos_.encabezado.ObservacionesVenta()};
     bd::Transaccion transaccion(conexion);
     for (int id : idsGuardados_) {
       if (presentes.contains(id)) continue;

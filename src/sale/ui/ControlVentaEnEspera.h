@@ -17,13 +17,13 @@ class ControlVentaEnEspera : public QObject {
   ControlVentaEnEspera(PuertosPaginaVenta puertos, QObject* padre, Servicios<SesionTienda> ventana);
 
   // Loads the order idVenta onto a prepared page: customer, currency and
-  // stored rate, discounts, seller, series and folio, its lines not removed
+  // stored rate, discounts, seller, remarks, series and folio, its lines not removed
   // with their local ids, priced as stored. False when it is not open.
   bool Cargar(int idVenta);
   // 0 while the sale on screen is not a held sale.
   int IdVentaEnEspera() const { return idVentaEnEspera_; }
   void Olvidar();
-  // The ticket, discounts or seller changed: lines removed are flagged,
+  // The ticket, discounts, seller or remarks changed: lines removed are flagged,
   // stored lines and header updated, new lines stored and given their
   // local ids. A failure is shown and the screen stays as it is.
   void Guardar();

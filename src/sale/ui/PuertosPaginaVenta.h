@@ -61,6 +61,9 @@ class EncabezadoVenta {
   virtual QString EstatusVenta() const = 0;
   virtual void MostrarEstatusVenta() = 0;
   virtual void MostrarMonedaVenta() = 0;
+  // The header remarks in the observations memo.
+  virtual QString ObservacionesVenta() const = 0;
+  virtual void MostrarObservacionesVenta(const QString& texto) = 0;
 
  protected:
   ~EncabezadoVenta() = default;

@@ -185,7 +185,7 @@ tbitemMainPos::tbitemMainPos(ServiciosVenta ventana)
   estado_->espera = new ControlVentaEnEspera(Puertos(), this, servicios_);
   estado_->pago = new ControladorPago(
       Puertos(), this, servicios_,
-      {[this] { return estado_->pedido->Observaciones().Texto(); },
+      {[this] { return ObservacionesVenta(); },
        [this]() -> RecValorTipoCambio& {
          Almacenada();
          return *estado_->ventanaTipoCambio;
@@ -197,6 +197,8 @@ tbitemMainPos::tbitemMainPos(ServiciosVenta ventana)
           &ControlPedidoPendiente::edtClienteSeleccionadoExit);
   connect(spdbtnObservacionesEncabezado, &QPushButton::clicked, pedido,
           &ControlPedidoPendiente::spdbtnObservacionesEncabezadoClick);
+  connect(pedido, &ControlPedidoPendiente::ObservacionesCambiadas, this,
+          [this] { estado_->espera->Guardar(); });
   connect(spdbtnBuscaClientesModal, &QPushButton::clicked, &pedido->Seleccion(),
           &SeleccionClientes::spdbtnBuscaClientesModalClick);
   connect(spdbtnConfirmarVenta, &QPushButton::clicked, estado_->pago,
@@ -1209,6 +1211,12 @@ void tbitemMainPos::MostrarMonedaVenta() {
                                                   venta().TipoCambioVenta());
 }
 
+QString tbitemMainPos::ObservacionesVenta() const { return estado_->pedido->Observaciones().Texto(); }
+
+void tbitemMainPos::MostrarObservacionesVenta(const QString& texto) {
+  estado_->pedido->Observaciones().EstablecerTexto(texto);
+}
+
 void tbitemMainPos::PedirTipoCambio(const ResultadoVenta& resultado, std::function<void()> reanudar) {
   const bool deCliente = resultado.ContextoTipoCambio == kContextoTipoCambioCliente;
   // One more modal over the page; refused, nothing is asked and nothing resumes.
@@ -1600,7 +1608,7 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
       DesgloseVentaGuardada(conexion, almacenada.catalogo, idVenta, detalle,
                             idCliente > 0 && almacenada.catalogo.ClienteDesglosaImpuestos(idCliente),
                             pedido->ValorTipoCambio, sesion.FormatoNumero);
-  e.pedido->Observaciones().EstablecerTexto(pedido->ObservacionesPedido);
+  MostrarObservacionesVenta(pedido->ObservacionesPedido);
   DetalleVenta lineas;
   for (const TPedidoDetalle& d : detalle) {
     // A product that left the catalogue still shows its line: the totals are the stored ones.

@@ -135,6 +135,8 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   QString EstatusVenta() const override;
   void MostrarEstatusVenta() override;
   void MostrarMonedaVenta() override;
+  QString ObservacionesVenta() const override;
+  void MostrarObservacionesVenta(const QString& texto) override;
   // CicloVenta
   bool PrepararPantallaNuevaVenta() override;
   void PrepararParaVender() override;
