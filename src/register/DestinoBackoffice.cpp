@@ -44,7 +44,10 @@ int EnviarUnaVez(const EscrituraSinLectura& e, bool& enCurso) {
     // A fault or an error page may follow an applied write: only a
     // request that never left is surely not applied.
     if (error.SinEnviar()) Desmarcar(e, enCurso);
-    if (error.Tipo() == backoffice::soap::TipoErrorSoap::FallaSoap) return 0;
+    if (error.Tipo() == backoffice::soap::TipoErrorSoap::FallaSoap) {
+      if (e.rechazada) e.rechazada(error.Mensaje());
+      return 0;
+    }
     throw;
   }
   if (r && r->idRespuesta != 0) {

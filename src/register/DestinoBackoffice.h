@@ -32,7 +32,8 @@ struct EscrituraSinLectura {
   std::function<void(bool)> marcar;
   std::function<std::optional<backoffice::respuesta>()> llamar;
   std::function<void(int)> guardar;
-  // Given the back office's text when it refuses the write.
+  // Given the back office's text when it answers no: a refusal (the mark
+  // cleared) or a SOAP fault (the mark kept: it may follow an applied write).
   std::function<void(const QString&)> rechazada;
 };
 

@@ -107,7 +107,8 @@ bool AgregarIdSkimServidor(bd::Conexion& conexion, const TSkim& skim) {
   }
 }
 
-int SincronizarSkim(bd::Conexion& conexion, const DestinoBackoffice& destino, TSkim& skim, QString* rechazo) {
+int SincronizarSkim(bd::Conexion& conexion, const DestinoBackoffice& destino, TSkim& skim,
+                    std::optional<QString>* rechazo) {
   EscrituraSinLectura e;
   if (rechazo) e.rechazada = [rechazo](const QString& texto) { *rechazo = texto; };
   e.prefijo = QStringLiteral("Error al sincronizar skim LNSkims.SincronizarSkim: IdSkim:") +

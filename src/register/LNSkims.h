@@ -51,8 +51,9 @@ bool AgregarIdSkimServidor(bd::Conexion& conexion, const TSkim& skim);
 // shift: the new back-office id is put into the record, stored with the
 // shift's and returned; 0 when refused or when its answer never came
 // (skim.EnvioEnCurso afterwards). A failed call other than a fault throws.
-// `rechazo`, when given, receives the back office's text of a refusal.
+// `rechazo`, when given, receives the back office's text of a refusal or a
+// fault, empty as it may be.
 int SincronizarSkim(bd::Conexion& conexion, const DestinoBackoffice& destino, TSkim& skim,
-                    QString* rechazo = nullptr);
+                    std::optional<QString>* rechazo = nullptr);
 
 }  // namespace zarvo

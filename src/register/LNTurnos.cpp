@@ -105,7 +105,7 @@ bool AgregarIdTurnoServidor(bd::Conexion& conexion, const TTurno& turno) {
 }
 
 int SincronizarTurno(bd::Conexion& conexion, const DestinoBackoffice& destino, TTurno& turno,
-                     QString* rechazo) {
+                     std::optional<QString>* rechazo) {
   EscrituraSinLectura e;
   if (rechazo) e.rechazada = [rechazo](const QString& texto) { *rechazo = texto; };
   e.prefijo = QStringLiteral("Error al sincronizar turno LNTurnos.SincronizarTurno: IdTurno:") +

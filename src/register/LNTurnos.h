@@ -50,8 +50,8 @@ bool AgregarIdTurnoServidor(bd::Conexion& conexion, const TTurno& turno);
 // shift goes again next time; a shift whose answer never came
 // (turno.EnvioEnCurso afterwards) is never sent again. A failed call other
 // than a fault is thrown after logging. `rechazo`, when given, receives the
-// back office's text of a refusal.
+// back office's text of a refusal or a fault, empty as it may be.
 int SincronizarTurno(bd::Conexion& conexion, const DestinoBackoffice& destino, TTurno& turno,
-                     QString* rechazo = nullptr);
+                     std::optional<QString>* rechazo = nullptr);
 
 }  // namespace zarvo

@@ -75,6 +75,9 @@ struct Corte {
   int IdCorteServidor = 0;
   bool EnCurso = false;  // its header was sent and no answer came
   QString Rechazo;       // why its id came back to a manager
+  // The id a manager typed, until the back office takes a piece sent under
+  // it; while the header waits again, the id it refused.
+  int IdTecleado = 0;
   int IdCaja = 0;
   QString RealizaCorte;  // the user who took it
   QDateTime FechaCorte, FechaHoraAlta;
@@ -257,23 +260,44 @@ class EnvioCorte {
         QStringLiteral("No se pudo confirmar con el back office el encabezado del corte de caja %1: su "
                        "respuesta no llegó; queda pendiente sin enviar nada más")
             .arg(corte.Id));
-    const QString nombre = NombreEncabezado(corte.Id, corte.Rechazo);
+    const QString nombre = NombreEncabezado(corte.Id, corte.Rechazo, corte.IdTecleado);
     if (!r_.SinResolver.contains(nombre)) r_.SinResolver.append(nombre);
     r_.Correcto = false;
+    Retenidos(corte.Id, turno);
+  }
+
+  // The shift and skims a header waiting for a manager holds back.
+  void Retenidos(int idCorte, const TTurno& turno) {
     if (turno.IdTurno <= 0) return;
     if (turno.IdTurnoServidor <= 0 && !turno.EnvioEnCurso)
-      EnEspera(r_, NombreTurno(turno.IdTurno, corte.Id, {}) + QStringLiteral(" (espera su corte)"));
+      EnEspera(r_, NombreTurno(turno.IdTurno, idCorte, {}) + QStringLiteral(" (espera su corte)"));
     for (const TSkim& skim : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno))
       if (skim.IdSkimServidor <= 0 && !skim.EnvioEnCurso)
         EnEspera(r_, NombreSkim(skim, turno.IdTurno) + QStringLiteral(" (espera su turno)"));
   }
 
-  // The back office does not know the cut by the id it was settled with:
-  // its header goes back to a manager, and nothing more of it goes.
+  static bool Tecleado(const Corte& corte) {
+    return corte.IdTecleado > 0 && corte.IdTecleado == corte.IdCorteServidor;
+  }
+
+  // The back office took a piece sent under the cut's id: a typed one is
+  // known good from then on, and a later refusal is only a refusal.
+  void Probado(Corte& corte) {
+    if (!Tecleado(corte)) return;
+    bd::Sentencia s =
+        c_.conexion.Preparar("UPDATE IdsCortesEncabezado SET IdTecleado = NULL WHERE ID = :PID");
+    s.Enlazar("PID", corte.Id).Ejecutar();
+    corte.IdTecleado = 0;
+  }
+
+  // The back office answered no (whatever its words, or none) to a piece
+  // sent under the id a manager typed for the cut: the header goes back to
+  // a manager, and nothing more of it goes.
   bool CorteDesconocido(const Corte& corte, const QString& rechazo) {
-    if (!NiegaId(rechazo, QStringLiteral("corte"), corte.IdCorteServidor)) return false;
+    if (!Tecleado(corte)) return false;
     DevolverEncabezado(c_.conexion, corte.Id, corte.IdCorteServidor, rechazo);
-    Devuelto(NombreEncabezado(corte.Id, rechazo));
+    Devuelto(NombreEncabezado(corte.Id, rechazo, corte.IdCorteServidor));
+    Retenidos(corte.Id, ObtenerTurnoPorIdCorteCaja(c_.conexion, corte.Id));
     devuelto_ = true;
     return true;
   }
@@ -408,20 +432,25 @@ class EnvioCorte {
 
   // The cut's shift, then its skims, each until it has its back-office id.
   // A failed call stops here (thrown), before the cut's forms.
-  void Turno(TTurno& turno, const Corte& corte) {
+  void Turno(TTurno& turno, Corte& corte) {
     if (turno.IdTurno <= 0) return;
     const DestinoBackoffice destino{c_.solicitud.parametros.urlServiciosWeb, Credenciales(), Dispositivo(),
                                     c_.solicitud.parametros.transporte};
-    const QString nombreTurno = NombreTurno(turno.IdTurno, corte.Id, RechazoTurno(turno.IdTurno));
+    const QString nombreTurno = NombreTurnoGuardado(turno.IdTurno, corte.Id);
     const auto nombreSkim = [&turno](const TSkim& skim) { return NombreSkim(skim, turno.IdTurno); };
     int idTurnoServidor = turno.IdTurnoServidor;
     if (idTurnoServidor <= 0) {
       turno.IdCorteCajaServidor = corte.IdCorteServidor;
-      QString rechazo;
+      std::optional<QString> rechazo;
       if (!turno.EnvioEnCurso)
         idTurnoServidor = Nombrado(nombreTurno, turno.EnvioEnCurso,
                                    [&] { return SincronizarTurno(c_.conexion, destino, turno, &rechazo); });
-      if (idTurnoServidor <= 0 && CorteDesconocido(corte, rechazo)) return;
+      if (idTurnoServidor > 0) Probado(corte);
+      // After a fault the shift may have gone: it waits for a manager too.
+      if (idTurnoServidor <= 0 && rechazo && CorteDesconocido(corte, *rechazo)) {
+        if (turno.EnvioEnCurso) PorConfirmar(nombreTurno);
+        return;
+      }
       if (idTurnoServidor <= 0) {
         if (turno.EnvioEnCurso)
           PorConfirmar(nombreTurno);
@@ -433,21 +462,26 @@ class EnvioCorte {
         return;
       }
     }
+    bool tecleado = TurnoTecleado(turno.IdTurno, idTurnoServidor);
     for (TSkim skim : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno)) {
       if (skim.IdSkimServidor > 0) continue;
       const QString nombre = nombreSkim(skim);
       skim.IdTurnoServidor = idTurnoServidor;
-      QString rechazo;
+      std::optional<QString> rechazo;
       if (!skim.EnvioEnCurso && Nombrado(nombre, skim.EnvioEnCurso, [&] {
                                   return SincronizarSkim(c_.conexion, destino, skim, &rechazo);
-                                }) > 0)
+                                }) > 0) {
+        if (tecleado) TurnoProbado(turno.IdTurno);
+        tecleado = false;
         continue;
-      // The back office does not know the shift by the id it was settled
-      // with: the shift goes back to a manager, its skims wait on it; the
-      // cut's forms do not.
-      if (NiegaId(rechazo, QStringLiteral("turno"), idTurnoServidor)) {
-        DevolverTurno(c_.conexion, turno.IdTurno, rechazo);
-        Devuelto(NombreTurno(turno.IdTurno, corte.Id, rechazo));
+      }
+      // The back office answered no to a skim sent under the id a manager
+      // typed for the shift: the shift goes back to a manager, its skims
+      // wait on it (one after a fault may have gone); the cut's forms do not.
+      if (rechazo && tecleado) {
+        DevolverTurno(c_.conexion, turno.IdTurno, idTurnoServidor, *rechazo);
+        Devuelto(NombreTurno(turno.IdTurno, corte.Id, *rechazo, idTurnoServidor));
+        if (skim.EnvioEnCurso) PorConfirmar(nombre);
         for (const TSkim& otro : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno))
           if (otro.IdSkimServidor <= 0 && !otro.EnvioEnCurso)
             EnEspera(r_, nombreSkim(otro) + QStringLiteral(" (espera su turno)"));
@@ -505,6 +539,7 @@ class EnvioCorte {
         cambiar(false);
         aceptar();
         GuardarEnviado(v);
+        if (corte_) Probado(*corte_);
         return Envio::Aceptado;
       }
       Mensaje((r ? r->mensajeRespuesta : QStringLiteral("Respuesta vacía")) + sufijoRechazo);
@@ -522,6 +557,9 @@ class EnvioCorte {
       if (!e.SinEnviar()) {
         PorConfirmar(nombre);
         if (EsDeTransporte(e)) throw;
+        // A fault answers no too; what it answered stays to be confirmed.
+        if (corte_ && e.Tipo() == backoffice::soap::TipoErrorSoap::FallaSoap)
+          CorteDesconocido(*corte_, e.Mensaje());
         return Envio::PorConfirmar;
       }
       cambiar(false);
@@ -608,11 +646,27 @@ class EnvioCorte {
                QString(), nombre, "Excepción al enviar detalles corte caja : %1 : %2") == Envio::Aceptado;
   }
 
-  // A shift's refusal that came back to a manager, shown with its name.
-  QString RechazoTurno(int idTurno) {
-    bd::Sentencia s = c_.conexion.Preparar("SELECT RechazoServidor FROM IdsTurnos WHERE IdTurno = :PID");
+  // A shift's name, with the refusal that brought it back to a manager.
+  QString NombreTurnoGuardado(int idTurno, int idCorte) {
+    bd::Sentencia s = c_.conexion.Preparar(
+        "SELECT RechazoServidor, CASE WHEN COALESCE(IdTurnoServidor, 0) <= 0 THEN IdTecleado END AS "
+        "Rechazado FROM IdsTurnos WHERE IdTurno = :PID");
     s.Enlazar("PID", idTurno);
-    return s.Siguiente() ? s.Texto("RechazoServidor") : QString();
+    return s.Siguiente() ? NombreTurno(idTurno, idCorte, s.Texto("RechazoServidor"), s.Entero("Rechazado"))
+                         : NombreTurno(idTurno, idCorte, {});
+  }
+
+  // The shift's id was typed by a manager and no skim went under it yet.
+  bool TurnoTecleado(int idTurno, int idTurnoServidor) {
+    bd::Sentencia s = c_.conexion.Preparar(
+        "SELECT 1 FROM IdsTurnos WHERE IdTurno = :PID AND IdTecleado = :PIdServidor AND IdTecleado > 0");
+    s.Enlazar("PID", idTurno).Enlazar("PIdServidor", idTurnoServidor);
+    return s.Siguiente();
+  }
+
+  void TurnoProbado(int idTurno) {
+    bd::Sentencia s = c_.conexion.Preparar("UPDATE IdsTurnos SET IdTecleado = NULL WHERE IdTurno = :PID");
+    s.Enlazar("PID", idTurno).Ejecutar();
   }
 
   static QString NombreSkim(const TSkim& skim, int idTurno) {
@@ -625,9 +679,17 @@ class EnvioCorte {
   ContextoEnvio& c_;
   const CajaUsuario& caja_;
   ResultadoEnvio& r_;
-  const Corte* corte_ = nullptr;  // the cut being sent
-  bool devuelto_ = false;         // its header went back to a manager
+  Corte* corte_ = nullptr;  // the cut being sent
+  bool devuelto_ = false;   // its header went back to a manager
 };
+
+// One cut whose rows cannot be read: logged and named, every other cut goes.
+void CorteIlegible(ResultadoEnvio& r, int idCorte, const std::exception& e) {
+  EscribirLogExcepciones(QStringLiteral("No se pudo leer el corte de caja %1: %2")
+                             .arg(idCorte)
+                             .arg(QString::fromUtf8(e.what())));
+  SinEnviar(r, QStringLiteral("corte de caja %1 (no se pudo leer)").arg(idCorte));
+}
 
 }  // namespace
 
@@ -655,7 +717,7 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
     QList<Corte> cortes;
     {
       bd::Sentencia s = c.conexion.Preparar(
-          "SELECT ID, IdCorteServidor, EnvioEnCurso, RechazoServidor, IdCaja, RealizaCorte, "
+          "SELECT ID, IdCorteServidor, EnvioEnCurso, RechazoServidor, IdTecleado, IdCaja, RealizaCorte, "
           "FechaCorteRealizadoFormato, "
           "FechaHoraAplicaCorte, "
           "PagoPendienteCredito, EfectivoEntregado, EfectivoFinal FROM IdsCortesEncabezado WHERE "
@@ -664,16 +726,26 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
       while (s.Siguiente()) {
         Corte corte;
         corte.Id = s.Entero("ID");
-        corte.IdCorteServidor = s.Entero("IdCorteServidor");
-        corte.EnCurso = s.Entero("EnvioEnCurso") != 0;
-        corte.Rechazo = s.Texto("RechazoServidor");
-        corte.IdCaja = s.Entero("IdCaja");
-        corte.RealizaCorte = s.Texto("RealizaCorte");
-        corte.FechaCorte = StrToDateTimeSqlLite(s.Texto("FechaCorteRealizadoFormato"));
-        corte.FechaHoraAlta = StrToDateTimeSqlLite(s.Texto("FechaHoraAplicaCorte"));
-        corte.PagoPendienteCredito = s.Real("PagoPendienteCredito");
-        corte.EfectivoEntregado = s.Real("EfectivoEntregado");
-        corte.EfectivoFinal = s.Real("EfectivoFinal");
+        // A row that cannot be read is named; the other cuts still go.
+        try {
+          corte.IdCorteServidor = s.Entero("IdCorteServidor");
+          corte.EnCurso = s.Entero("EnvioEnCurso") != 0;
+          corte.Rechazo = s.Texto("RechazoServidor");
+          corte.IdTecleado = s.Entero("IdTecleado");
+          corte.IdCaja = s.Entero("IdCaja");
+          corte.RealizaCorte = s.Texto("RealizaCorte");
+          corte.FechaCorte = StrToDateTimeSqlLite(s.Texto("FechaCorteRealizadoFormato"));
+          corte.FechaHoraAlta = StrToDateTimeSqlLite(s.Texto("FechaHoraAplicaCorte"));
+          corte.PagoPendienteCredito = s.Real("PagoPendienteCredito");
+          corte.EfectivoEntregado = s.Real("EfectivoEntregado");
+          corte.EfectivoFinal = s.Real("EfectivoFinal");
+        } catch (const std::exception& e) {
+          // Its values are the header's: one that went needs them no more.
+          if (corte.IdCorteServidor <= 0) {
+            CorteIlegible(r, corte.Id, e);
+            continue;
+          }
+        }
         cortes.append(corte);
       }
     }
@@ -682,7 +754,13 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
                          int(cortes.size()));
     EnvioCorte envio(c, caja, r);
     for (qsizetype i = 0; i < cortes.size(); ++i) {
-      envio.Enviar(cortes[i]);
+      try {
+        envio.Enviar(cortes[i]);
+      } catch (const ErrorSoap&) {
+        throw;
+      } catch (const std::exception& e) {
+        CorteIlegible(r, cortes[i].Id, e);
+      }
       if (c.pantalla) c.pantalla->Cuenta(int(i + 1), QStringLiteral("Cortes"), int(cortes.size()));
     }
   } catch (const ErrorSoap& e) {

@@ -90,13 +90,13 @@ Corte LeerCorte(bd::Conexion& conexion, int id) {
 
 void Encabezados(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT ID, MontoTotalCorte, EnvioEnCursoDesde, RechazoServidor FROM IdsCortesEncabezado WHERE "
-      "COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0 ORDER BY ID");
+      "SELECT ID, MontoTotalCorte, EnvioEnCursoDesde, RechazoServidor, IdTecleado FROM IdsCortesEncabezado "
+      "WHERE COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0 ORDER BY ID");
   while (s.Siguiente()) {
     TPorConfirmar p;
     p.Tipo = TipoPorConfirmar::EncabezadoCorte;
     p.Id = s.Entero("ID");
-    p.Descripcion = NombreEncabezado(p.Id, s.Texto("RechazoServidor"));
+    p.Descripcion = NombreEncabezado(p.Id, s.Texto("RechazoServidor"), s.Entero("IdTecleado"));
     p.Importe = s.Real("MontoTotalCorte");
     p.Desde = LeerFecha(s.Texto("EnvioEnCursoDesde"));
     lista.append(p);
@@ -240,13 +240,15 @@ void FormasYDetalles(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
 
 void Turnos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT IdTurno, IdCaja, IdCorteCaja, FechaCierre, EnvioEnCursoDesde, RechazoServidor FROM IdsTurnos "
-      "WHERE COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdTurnoServidor, 0) <= 0 ORDER BY IdTurno");
+      "SELECT IdTurno, IdCaja, IdCorteCaja, FechaCierre, EnvioEnCursoDesde, RechazoServidor, IdTecleado FROM "
+      "IdsTurnos WHERE COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdTurnoServidor, 0) <= 0 ORDER BY "
+      "IdTurno");
   while (s.Siguiente()) {
     TPorConfirmar p;
     p.Tipo = TipoPorConfirmar::Turno;
     p.Id = s.Entero("IdTurno");
-    p.Descripcion = NombreTurno(p.Id, s.Entero("IdCorteCaja"), s.Texto("RechazoServidor"));
+    p.Descripcion =
+        NombreTurno(p.Id, s.Entero("IdCorteCaja"), s.Texto("RechazoServidor"), s.Entero("IdTecleado"));
     p.Caja = QString::number(s.Entero("IdCaja"));
     p.Fecha = LeerFecha(s.Texto("FechaCierre"));
     p.Desde = LeerFecha(s.Texto("EnvioEnCursoDesde"));
@@ -353,11 +355,11 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
     case TipoPorConfirmar::EncabezadoCorte:
       sql =
           llego
-              ? "UPDATE IdsCortesEncabezado SET IdCorteServidor = :PIdServidor, EnvioEnCurso = 0, "
-                "RechazoServidor = NULL WHERE ID = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND "
-                "COALESCE(IdCorteServidor, 0) <= 0"
-              : "UPDATE IdsCortesEncabezado SET EnvioEnCurso = 0, RechazoServidor = NULL WHERE ID = :PID AND "
-                "COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0";
+              ? "UPDATE IdsCortesEncabezado SET IdCorteServidor = :PIdServidor, IdTecleado = :PIdServidor, "
+                "EnvioEnCurso = 0, RechazoServidor = NULL WHERE ID = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 "
+                "AND COALESCE(IdCorteServidor, 0) <= 0"
+              : "UPDATE IdsCortesEncabezado SET EnvioEnCurso = 0, RechazoServidor = NULL, IdTecleado = NULL "
+                "WHERE ID = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0";
       break;
     case TipoPorConfirmar::DetalleCorte:
       sql =
@@ -367,16 +369,14 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
       break;
     case TipoPorConfirmar::Turno:
       // The cut's id goes with it, as the upload keeps it.
-      sql = llego
-                ? "UPDATE IdsTurnos SET IdTurnoServidor = :PIdServidor, EnvioEnCurso = 0, RechazoServidor = "
-                  "NULL, IdCorteCajaServidor = CASE WHEN COALESCE(IdCorteCajaServidor, 0) > 0 THEN "
-                  "IdCorteCajaServidor ELSE "
-                  "COALESCE((SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = "
-                  "IdsTurnos.IdCorteCaja), "
-                  "0) END WHERE IdTurno = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND "
-                  "COALESCE(IdTurnoServidor, 0) <= 0"
-                : "UPDATE IdsTurnos SET EnvioEnCurso = 0, RechazoServidor = NULL WHERE IdTurno = :PID AND "
-                  "COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdTurnoServidor, 0) <= 0";
+      sql = llego ? "UPDATE IdsTurnos SET IdTurnoServidor = :PIdServidor, IdTecleado = :PIdServidor, "
+                    "EnvioEnCurso = 0, RechazoServidor = NULL, IdCorteCajaServidor = CASE WHEN "
+                    "COALESCE(IdCorteCajaServidor, 0) > 0 THEN IdCorteCajaServidor ELSE COALESCE((SELECT "
+                    "IdCorteServidor FROM IdsCortesEncabezado WHERE ID = IdsTurnos.IdCorteCaja), 0) END "
+                    "WHERE IdTurno = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND "
+                    "COALESCE(IdTurnoServidor, 0) <= 0"
+                  : "UPDATE IdsTurnos SET EnvioEnCurso = 0, RechazoServidor = NULL, IdTecleado = NULL WHERE "
+                    "IdTurno = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdTurnoServidor, 0) <= 0";
       break;
     case TipoPorConfirmar::Skim:
       sql =
@@ -479,37 +479,33 @@ QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa) {
 }
 
 namespace {
-QString ConRechazo(const QString& nombre, const QString& rechazo) {
-  return rechazo.trimmed().isEmpty()
-             ? nombre
-             : nombre + QStringLiteral(" (el back office respondió: %1)").arg(rechazo.trimmed());
+QString ConRechazo(const QString& nombre, const QString& rechazo, int idRechazado) {
+  if (!rechazo.trimmed().isEmpty())
+    return nombre + QStringLiteral(" (el back office respondió: %1)").arg(rechazo.trimmed());
+  if (idRechazado > 0)
+    return nombre + QStringLiteral(" (el back office rechazó el id %1 sin dar motivo)").arg(idRechazado);
+  return nombre;
 }
 }  // namespace
 
-QString NombreEncabezado(int idCorte, const QString& rechazo) {
-  return ConRechazo(QStringLiteral("corte de caja %1").arg(idCorte), rechazo);
+QString NombreEncabezado(int idCorte, const QString& rechazo, int idRechazado) {
+  return ConRechazo(QStringLiteral("corte de caja %1").arg(idCorte), rechazo, idRechazado);
 }
 
-QString NombreTurno(int idTurno, int idCorte, const QString& rechazo) {
-  return ConRechazo(QStringLiteral("turno %1 (corte de caja %2)").arg(idTurno).arg(idCorte), rechazo);
-}
-
-bool NiegaId(const QString& rechazo, const QString& entidad, int id) {
-  if (id <= 0) return false;
-  const QRegularExpression niega(
-      QStringLiteral("\\b%1\\b\\D*\\b%2\\b.*\\bno existe\\b")
-          .arg(QRegularExpression::escape(entidad))
-          .arg(id),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-  return niega.match(rechazo).hasMatch();
+QString NombreTurno(int idTurno, int idCorte, const QString& rechazo, int idRechazado) {
+  return ConRechazo(QStringLiteral("turno %1 (corte de caja %2)").arg(idTurno).arg(idCorte), rechazo,
+                    idRechazado);
 }
 
 void DevolverEncabezado(bd::Conexion& conexion, int idCorte, int idRechazado, const QString& rechazo) {
   bd::Transaccion transaccion(conexion);
   bd::Sentencia s = conexion.Preparar(
-      "UPDATE IdsCortesEncabezado SET IdCorteServidor = 0, EnvioEnCurso = 1, RechazoServidor = :PRechazo "
-      "WHERE ID = :PID");
-  s.Enlazar("PRechazo", rechazo.trimmed()).Enlazar("PID", idCorte).Ejecutar();
+      "UPDATE IdsCortesEncabezado SET IdCorteServidor = 0, EnvioEnCurso = 1, RechazoServidor = :PRechazo, "
+      "IdTecleado = :PIdRechazado WHERE ID = :PID");
+  s.Enlazar("PRechazo", rechazo.trimmed())
+      .Enlazar("PIdRechazado", idRechazado)
+      .Enlazar("PID", idCorte)
+      .Ejecutar();
   // A shift keeps its cut's id, and the upload takes it back from there.
   bd::Sentencia t = conexion.Preparar(
       "UPDATE IdsTurnos SET IdCorteCajaServidor = 0 WHERE IdCorteCaja = :PID AND IdCorteCajaServidor = "
@@ -518,12 +514,15 @@ void DevolverEncabezado(bd::Conexion& conexion, int idCorte, int idRechazado, co
   transaccion.Confirmar();
 }
 
-void DevolverTurno(bd::Conexion& conexion, int idTurno, const QString& rechazo) {
+void DevolverTurno(bd::Conexion& conexion, int idTurno, int idRechazado, const QString& rechazo) {
   bd::Transaccion transaccion(conexion);
   bd::Sentencia s = conexion.Preparar(
-      "UPDATE IdsTurnos SET IdTurnoServidor = 0, EnvioEnCurso = 1, RechazoServidor = :PRechazo WHERE IdTurno "
-      "= :PID");
-  s.Enlazar("PRechazo", rechazo.trimmed()).Enlazar("PID", idTurno).Ejecutar();
+      "UPDATE IdsTurnos SET IdTurnoServidor = 0, EnvioEnCurso = 1, RechazoServidor = :PRechazo, IdTecleado = "
+      ":PIdRechazado WHERE IdTurno = :PID");
+  s.Enlazar("PRechazo", rechazo.trimmed())
+      .Enlazar("PIdRechazado", idRechazado)
+      .Enlazar("PID", idTurno)
+      .Ejecutar();
   bd::Sentencia k = conexion.Preparar(
       "UPDATE IdsSkims SET IdTurnoServidor = 0 WHERE IdTurno = :PID AND COALESCE(IdSkimServidor, 0) <= 0");
   k.Enlazar("PID", idTurno).Ejecutar();
@@ -534,16 +533,21 @@ QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, in
   if (!PideIdBackoffice(pieza.Tipo)) return {};
   const bool corte = pieza.Tipo == TipoPorConfirmar::EncabezadoCorte;
   const bool turno = pieza.Tipo == TipoPorConfirmar::Turno;
-  // The id the back office said it does not know, typed again, is as wrong.
+  // The id whose refusal brought the piece back, typed again, is as wrong:
+  // while the piece waits without its id, the typed one is the refused one.
   if (corte || turno) {
-    bd::Sentencia r =
-        conexion.Preparar(corte ? "SELECT RechazoServidor FROM IdsCortesEncabezado WHERE ID = :PID"
-                                : "SELECT RechazoServidor FROM IdsTurnos WHERE IdTurno = :PID");
+    bd::Sentencia r = conexion.Preparar(
+        corte ? "SELECT RechazoServidor, IdTecleado FROM IdsCortesEncabezado WHERE ID = :PID AND "
+                "COALESCE(IdCorteServidor, 0) <= 0"
+              : "SELECT RechazoServidor, IdTecleado FROM IdsTurnos WHERE IdTurno = :PID AND "
+                "COALESCE(IdTurnoServidor, 0) <= 0");
     r.Enlazar("PID", pieza.Id);
-    if (r.Siguiente()) {
+    if (r.Siguiente() && r.Entero("IdTecleado") == idBackoffice) {
       const QString rechazo = r.Texto("RechazoServidor").trimmed();
-      if (NiegaId(rechazo, corte ? QStringLiteral("corte") : QStringLiteral("turno"), idBackoffice))
-        return QStringLiteral("El back office ya respondió con el id %1: %2").arg(idBackoffice).arg(rechazo);
+      return rechazo.isEmpty() ? QStringLiteral("El back office ya rechazó el id %1.").arg(idBackoffice)
+                               : QStringLiteral("El back office ya respondió con el id %1: %2")
+                                     .arg(idBackoffice)
+                                     .arg(rechazo);
     }
   }
   bd::Sentencia s = conexion.Preparar(
@@ -577,6 +581,11 @@ std::optional<int> LeerIdBackoffice(const QString& texto) {
   const int id = texto.trimmed().toInt(&entero);
   if (!entero || id <= 0) return std::nullopt;
   return id;
+}
+
+bool IdDemasiadoGrande(const QString& texto) {
+  static const QRegularExpression digitos(QStringLiteral("^\\+?0*[1-9][0-9]*$"));
+  return !LeerIdBackoffice(texto) && digitos.match(texto.trimmed()).hasMatch();
 }
 
 QString SinReenvio(const TPorConfirmar& pieza) {

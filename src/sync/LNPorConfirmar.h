@@ -73,20 +73,17 @@ QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa);
 QString NombreCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& orden, double total);
 QString FaltaCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& orden, double total);
 
-// A cut header or a shift the back office said it does not know by the id
-// it was settled with comes back to the list with that text.
-QString NombreEncabezado(int idCorte, const QString& rechazo);
-QString NombreTurno(int idTurno, int idCorte, const QString& rechazo);
-
-// The back office's refusal says that its `entidad` ("corte", "turno") of
-// that id does not exist.
-bool NiegaId(const QString& rechazo, const QString& entidad, int id);
+// A cut header or a shift whose typed id the back office refused
+// (idRechazado) comes back to the list with the back office's text; a
+// refusal without text is named by that id.
+QString NombreEncabezado(int idCorte, const QString& rechazo, int idRechazado = 0);
+QString NombreTurno(int idTurno, int idCorte, const QString& rechazo, int idRechazado = 0);
 
 // The header or the shift waits again for a manager, its back-office id
 // cleared (and with it the cut's id its shifts carry, or the shift's id its
-// unsent skims carry), the refusal kept to be shown. One transaction.
+// unsent skims carry), the refusal and the refused id kept. One transaction.
 void DevolverEncabezado(bd::Conexion& conexion, int idCorte, int idRechazado, const QString& rechazo);
-void DevolverTurno(bd::Conexion& conexion, int idTurno, const QString& rechazo);
+void DevolverTurno(bd::Conexion& conexion, int idTurno, int idRechazado, const QString& rechazo);
 
 // A cut header or a shift counts as sent only with its back-office id (its
 // shift and skims are sent with it), and a skim is known sent by its own.
@@ -94,10 +91,12 @@ bool PideIdBackoffice(TipoPorConfirmar tipo);
 
 // The id typed by the manager: a whole number above zero, else none.
 std::optional<int> LeerIdBackoffice(const QString& texto);
+// A whole number above zero too large to be an id.
+bool IdDemasiadoGrande(const QString& texto);
 
 // Why the id cannot be the piece's: it is the back-office id of another
-// cut, shift or skim (of the piece's kind) held here, or the one the back
-// office said it does not know when the piece came back; empty when it can.
+// cut, shift or skim (of the piece's kind) held here, or the one whose
+// refusal brought the piece back; empty when it can.
 // A store error throws.
 QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, int idBackoffice);
 
@@ -107,8 +106,10 @@ QString SinReenvio(const TPorConfirmar& pieza);
 
 // The manager's decision on one piece, written to the operation log with
 // the manager's name. llego: it counts as sent (with idBackoffice where
-// PideIdBackoffice) and what waited on it goes next run; otherwise its mark
-// is cleared and the next run sends it. False when it no longer waits
+// PideIdBackoffice) and what waited on it goes next run; a header's or
+// shift's id is kept as typed (IdTecleado) until the back office takes a
+// piece sent under it, and any refusal before that brings it back.
+// Otherwise its mark is cleared and the next run sends it. False when it no longer waits
 // (settled meanwhile): nothing changes. A missing id, an id that
 // IdBackofficeAjeno refuses, a "no llegó" that SinReenvio refuses or a store
 // error throws. Its statements are one transaction.

@@ -144,6 +144,51 @@ TEST(EnvioCortes, CutWithShiftSkimsAndEveryKindOfPayment) {
   EXPECT_EQ(t.Operaciones(), QStringList());  // a second run calls nothing
 }
 
+// A cut row that cannot be read (an empty date) is logged and named; the
+// cuts before and after it still go up.
+TEST(EnvioCortes, AnUnreadableCutIsNamedAndTheOthersGoUp) {
+  TiendaEnvio t;
+  for (int corte = 1; corte <= 3; ++corte) {
+    VentaGuardada venta = VentaFixture(QString::number(corte));
+    venta.Lineas = {{101, 1, 50, 50, 50}};
+    venta.Pagos = {{QStringLiteral("Efectivo"), 50, 0}};
+    const int id = t.ventas.Guardar(venta);
+    bd::Sentencia e = t.conexion.Preparar(
+        "INSERT INTO IdsCortesEncabezado (ID, FechaCorteRealizadoFormato, FechaHoraAplicaCorte, IdCaja, "
+        "IdEmpresa) VALUES (:PID, :PFecha, :PAlta, 1, 1)");
+    e.Enlazar("PID", corte)
+        .Enlazar("PFecha", QStringLiteral("0%1/03/2024 20:00:00").arg(corte))
+        .Enlazar("PAlta", corte == 2 ? QString() : QStringLiteral("05/03/2024 20:01:00"))
+        .Ejecutar();
+    bd::Sentencia s = t.conexion.Preparar(
+        "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
+        "IdEncabezadoCorte) VALUES (50, :PId, '05/03/2024', 0, :POrden, :PCorte)");
+    s.Enlazar("PId", id).Enlazar("POrden", QStringLiteral("ORD-%1").arg(corte)).Enlazar("PCorte", corte);
+    s.Ejecutar();
+  }
+  EXPECT_TRUE(t.Correr([](ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); }).Correcto);
+  t.backoffice.Limpiar();
+
+  const sync::ResultadoEnvio r = t.Correr([](ContextoEnvio& c) {
+    sync::ResultadoEnvio r = sync::ActualizarCorteCajaPedidos(c);
+    r.Sumar(sync::AgregarCorteCajaRetornaDatoAutomatico(c));
+    return r;
+  });
+  EXPECT_EQ(r.SinEnviar, QStringList{QStringLiteral("corte de caja 2 (no se pudo leer)")});
+  EXPECT_EQ(t.backoffice.CortesRecibidos().size(), 2);
+  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+  EXPECT_EQ(t.De(F).size(), 2);
+  EXPECT_EQ(
+      t.Valor("SELECT group_concat(Enviado, '') FROM (SELECT Enviado FROM IdsCortePagosCompras ORDER BY "
+              "IdEncabezadoCorte)"),
+      QStringLiteral("101"));
+  EXPECT_TRUE(t.carpeta.Leer(QString::fromLatin1(kLogExcepciones))
+                  .contains(QStringLiteral("No se pudo leer el corte de caja 2: ")));
+  const sync::ResultadoCorrida terminada{sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
+  EXPECT_TRUE(sync::MensajeFinal(terminada, r.SinResolver, !r.Correcto, r.SinEnviar)
+                  .contains(QStringLiteral("\nSin enviar: corte de caja 2 (no se pudo leer)")));
+}
+
 TEST(EnvioCortes, CutWithoutShiftSendsItsHeaderOnceOverTwoRuns) {
   TiendaEnvio t;
   CorteFixture f(t, false, true);

@@ -632,25 +632,138 @@ TEST(PorConfirmar, PieceARunSettledAfterTheListingIsRefused) {
       t.carpeta.Leer(QString::fromLatin1(kLogOperaciones)).contains(QStringLiteral("El gerente ana")));
 }
 
-// Only a refusal that names the piece's own id as unknown brings it back.
-TEST(PorConfirmar, RefusalBringsBackOnlyWhenItDeniesThatVeryId) {
+// Whatever the back office answers to a piece sent under the id a manager
+// typed for the cut header or the shift (any wording, no text, a fault),
+// that header or shift comes back with its text, and the same run names
+// what it holds back. The refused id typed again is refused; the right one
+// then completes the cut once. A piece that faulted waits for its own
+// answer too.
+TEST(PorConfirmar, AnyRefusalOfATypedIdBringsThePieceBackWhateverItsWords) {
+  using M = Guion::Modo;
   const struct {
     const char* texto;
-    const char* entidad;
-    bool niega;
-  } casos[] = {
-      {"El corte de caja 999 no existe", "corte", true},
-      {"el CORTE de caja 999 NO EXISTE.", "corte", true},
-      {"El turno 999 no existe", "turno", true},
-      {"El turno 999 no existe", "corte", false},
-      {"El corte de caja 9990 no existe", "corte", false},
-      {"El corte de caja 1999 no existe", "corte", false},
-      {"El corte de caja 999 está cerrado", "corte", false},
+    M modo;
+    const char* visto = nullptr;  // as the client reads it, when not the same
+  } rechazos[] = {
+      {"No existe el corte de caja 999", M::EstadoDistinto},
+      {"El corte de caja no existe", M::EstadoDistinto},
+      {"El IdCorteCaja 999 no existe", M::EstadoDistinto},
+      {"El corte de caja 999 no existe", M::EstadoDistinto},
+      {"No se encontró ningún turno con ese identificador", M::EstadoDistinto},
+      {"", M::EstadoDistinto},
+      {"Referencia no válida", M::Falla, "Server was unable to process request. ---> Referencia no válida"},
   };
-  for (const auto& caso : casos)
-    EXPECT_EQ(sync::NiegaId(QString::fromUtf8(caso.texto), QString::fromLatin1(caso.entidad), 999),
-              caso.niega)
-        << caso.texto << " / " << caso.entidad;
+  for (const auto& rechazo : rechazos)
+    for (const bool corte : {true, false}) {
+      const QString texto = QString::fromUtf8(rechazo.visto ? rechazo.visto : rechazo.texto);
+      const bool falla = rechazo.modo == M::Falla;
+      SCOPED_TRACE(std::string(corte ? "header: " : "shift: ") + rechazo.texto);
+      Tienda tienda(false);
+      TiendaEnvio& t = tienda.t;
+      t.backoffice.Programar(corte ? C : TU, Perdida(true));
+      tienda.Correr();
+      t.backoffice.Limpiar();
+      ASSERT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
+      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, sync::ObtenerPorConfirmar(t.conexion)[0], true, 999,
+                                             QStringLiteral("ana")));
+
+      Guion niega;
+      niega.modo = rechazo.modo;
+      niega.mensaje = QString::fromUtf8(rechazo.texto);
+      const QString refusado = corte ? TU : SK;  // the first piece sent under the id
+      t.backoffice.Programar(refusado, niega);
+      const sync::ResultadoEnvio r = tienda.Correr();
+      const QString nombre =
+          (corte ? QStringLiteral("corte de caja 1") : QStringLiteral("turno 4 (corte de caja 1)")) +
+          (texto.isEmpty() ? QStringLiteral(" (el back office rechazó el id 999 sin dar motivo)")
+                           : QStringLiteral(" (el back office respondió: %1)").arg(texto));
+      const QString faltante =
+          corte ? QStringLiteral("turno 4 (corte de caja 1)") : QStringLiteral("retiro 1 del turno 4");
+      EXPECT_EQ(r.SinResolver, falla ? QStringList({nombre, faltante}) : QStringList{nombre});
+      // Held back with it, named in this very run.
+      QStringList espera;
+      if (corte && !falla) espera << QStringLiteral("turno 4 (corte de caja 1) (espera su corte)");
+      if (corte || !falla) espera << QStringLiteral("retiro 1 del turno 4 (espera su turno)");
+      EXPECT_EQ(r.EnEspera, espera);
+      EXPECT_EQ(tienda.Escrituras(), corte ? QStringList{TU} : (QStringList{SK, F, F, DC}));
+
+      QList<sync::TPorConfirmar> vuelta = sync::ObtenerPorConfirmar(t.conexion);
+      ASSERT_EQ(vuelta.size(), falla ? 2 : 1);
+      const sync::TPorConfirmar pieza = vuelta[0];
+      EXPECT_EQ(pieza.Tipo, corte ? TipoPorConfirmar::EncabezadoCorte : TipoPorConfirmar::Turno);
+      EXPECT_EQ(pieza.Descripcion, nombre);
+      EXPECT_EQ(t.Valor(corte ? "SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = 1"
+                              : "SELECT IdTurnoServidor FROM IdsTurnos WHERE IdTurno = 4"),
+                QStringLiteral("0"));
+      // The refused id, typed again, is refused.
+      EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, pieza, 999),
+                texto.isEmpty() ? QStringLiteral("El back office ya rechazó el id 999.")
+                                : QStringLiteral("El back office ya respondió con el id 999: %1").arg(texto));
+      EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, pieza, true, 999, QStringLiteral("ana")),
+                   std::invalid_argument);
+      // Named so until settled.
+      t.backoffice.Limpiar();
+      EXPECT_TRUE(tienda.Correr().SinResolver.contains(nombre));
+      EXPECT_EQ(tienda.Escrituras(), QStringList());
+
+      if (falla) {  // it never reached the back office
+        ASSERT_EQ(vuelta[1].Descripcion, faltante);
+        ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, vuelta[1], false, 0, QStringLiteral("ana")));
+      }
+      const int correcto = corte ? t.backoffice.CortesRecibidos().value(0).IdCorteCaja : 900;
+      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, pieza, true, correcto, QStringLiteral("ana")));
+      t.backoffice.Limpiar();
+      EXPECT_TRUE(tienda.Correr().Correcto);
+      EsperarTodoUnaVez(tienda);
+    }
+}
+
+// The header comes back from a form refused under its typed id, after its
+// shift was settled under that id: the shift must not hand the refused id
+// back to the header on the next run, which would send the forms under it
+// again. A shift brought back clears the refused id off its unsent skims.
+TEST(PorConfirmar, APieceBroughtBackLeavesTheRefusedIdOnNoRowOfIt) {
+  Tienda tienda(false);
+  TiendaEnvio& t = tienda.t;
+  t.backoffice.Programar(C, Perdida(true));
+  tienda.Correr();
+  ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, sync::ObtenerPorConfirmar(t.conexion).value(0), true,
+                                         999, QStringLiteral("ana")));
+  t.backoffice.Limpiar();
+  t.backoffice.Programar(TU, Perdida(true));
+  tienda.Correr();
+  ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, sync::ObtenerPorConfirmar(t.conexion).value(0), true,
+                                         900, QStringLiteral("ana")));
+  ASSERT_EQ(t.Valor("SELECT IdCorteCajaServidor FROM IdsTurnos WHERE IdTurno = 4"), QStringLiteral("999"));
+  t.backoffice.Limpiar();
+  t.backoffice.Programar(F, {Guion::Modo::EstadoDistinto, 1, QStringLiteral("Forma de pago rechazada")});
+  tienda.Correr();
+  EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM IdsTurnos WHERE IdCorteCajaServidor = 999"), QStringLiteral("0"));
+
+  t.backoffice.Limpiar();
+  tienda.Correr();
+  EXPECT_EQ(tienda.Escrituras(), QStringList());
+  const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 1);
+  EXPECT_EQ(lista[0].Descripcion,
+            QStringLiteral("corte de caja 1 (el back office respondió: Forma de pago rechazada)"));
+  ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true,
+                                         t.backoffice.CortesRecibidos().value(0).IdCorteCaja,
+                                         QStringLiteral("ana")));
+  t.backoffice.Limpiar();
+  tienda.Correr();
+  EsperarTodoUnaVez(tienda);
+
+  // A shift: its unsent skim loses the refused id, a sent one keeps its own.
+  t.conexion.Ejecutar(
+      "INSERT INTO IdsSkims (IdSkim, IdSkimServidor, IdTurno, IdTurnoServidor, IdTipoSkim, IdCaja, Fecha, "
+      "Importe, Baja, IdConceptoSkim, IdEmpresa, ClaveMoneda, ValorTipoCambio) VALUES (8, 0, 4, 901, 2, 1, "
+      "'05/03/2024 14:00:00', 25, '0', 5, 1, 'MXN', 1), (9, 805, 4, 901, 2, 1, '05/03/2024 15:00:00', 25, "
+      "'0', 5, 1, 'MXN', 1)");
+  sync::DevolverTurno(t.conexion, 4, 901, QStringLiteral("Turno cerrado"));
+  EXPECT_EQ(t.Valor("SELECT group_concat(IdTurnoServidor) FROM (SELECT IdTurnoServidor FROM IdsSkims WHERE "
+                    "IdSkim IN (8, 9) ORDER BY IdSkim)"),
+            QStringLiteral("0,901"));
 }
 
 TEST(PorConfirmar, BackOfficeIdMustBeAWholeNumberAboveZero) {

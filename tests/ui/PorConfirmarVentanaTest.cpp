@@ -250,6 +250,9 @@ TEST_F(PorConfirmarVentana, EachMistypedIdIsAnsweredAndChangesNothing) {
       {"0", numero},
       {"12.5", numero},
       {"99999999999", QStringLiteral("El id 99999999999 es demasiado grande.")},
+      {"12345678901234567890", QStringLiteral("El id 12345678901234567890 es demasiado grande.")},
+      {"1234567890123456789012345", QStringLiteral("El id 1234567890123456789012345 es demasiado grande.")},
+      {"00000000000000000000000", numero},
       {"801", QStringLiteral("El id 801 ya es del corte de caja 2 en esta terminal.")},
   };
   for (const auto& caso : casos) {

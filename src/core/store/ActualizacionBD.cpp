@@ -22,7 +22,7 @@ struct ColumnaAgregada {
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 99> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 101> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -122,6 +122,8 @@ constexpr std::array<ColumnaAgregada, 99> kColumnasAgregadas{{
     {"IdsPedidosDetalle", "MarcaPromocion", "INTEGER", {}},
     {"IdsCortesEncabezado", "RechazoServidor", "TEXT", {}},
     {"IdsTurnos", "RechazoServidor", "TEXT", {}},
+    {"IdsCortesEncabezado", "IdTecleado", "INTEGER", {}},
+    {"IdsTurnos", "IdTecleado", "INTEGER", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

@@ -175,8 +175,7 @@ void PorConfirmarVentana::Resolver(bool llego) {
     const std::optional<int> leido = sync::LeerIdBackoffice(*texto);
     if (!leido) {
       // A whole number past what the back office's ids reach is named so.
-      bool entero = false;
-      tienda_.avisos().Mostrar(texto->trimmed().toLongLong(&entero) > 0 && entero
+      tienda_.avisos().Mostrar(sync::IdDemasiadoGrande(*texto)
                                    ? QStringLiteral("El id %1 es demasiado grande.").arg(texto->trimmed())
                                    : QStringLiteral("El id debe ser un número entero mayor que cero."));
       return;
