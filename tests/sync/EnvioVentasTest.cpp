@@ -76,6 +76,17 @@ Banderas LeerBanderas(TiendaEnvio& t, int id) {
               n + " AND Referencia = 'PAGO' ORDER BY IdMovtoVenta)")};
 }
 
+// The fixture sale reached the back office whole (its two live lines, its
+// two payments) and nothing twice.
+void UnaVezEntera(TiendaEnvio& t) {
+  const auto recibidas = t.backoffice.VentasRecibidas();
+  ASSERT_EQ(recibidas.size(), 1);
+  EXPECT_EQ(recibidas[0].lineas.size(), 2);
+  EXPECT_EQ(recibidas[0].pagos.size(), 2);
+  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+  EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+}
+
 // A sales-send run over the store's file, with its own connection, as the
 // screens start it.
 struct CorridaEnvio {
@@ -240,12 +251,7 @@ TEST(EnvioVentas, LostAnswersAreRecoveredWithoutSendingTwice) {
     EXPECT_EQ(segunda.Completas, 1);
     EXPECT_TRUE(t.Operaciones().contains(R));
 
-    const auto recibidas = t.backoffice.VentasRecibidas();
-    ASSERT_EQ(recibidas.size(), 1);
-    EXPECT_EQ(recibidas[0].lineas.size(), 2);
-    EXPECT_EQ(recibidas[0].pagos.size(), 2);
-    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
-    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    UnaVezEntera(t);
     const Banderas b = LeerBanderas(t, id);
     EXPECT_EQ(b.enviado, QStringLiteral("1"));
     EXPECT_EQ(b.pendiente, QStringLiteral("0"));
@@ -389,12 +395,7 @@ TEST(EnvioVentas, ALostAnswerIsReadBackBeforeTheRunEnds) {
     CorridaEnvio segunda(t);
     EXPECT_EQ(sync::MensajeFinal(segunda.Ejecutar(), segunda.pasos), sync::kSincronizacionTerminada);
     EXPECT_EQ(t.De(R).size(), caso.fin == Fin::PorLeer ? 1 : 0);
-    const auto recibidas = t.backoffice.VentasRecibidas();
-    ASSERT_EQ(recibidas.size(), 1);
-    EXPECT_EQ(recibidas[0].lineas.size(), 2);
-    EXPECT_EQ(recibidas[0].pagos.size(), 2);
-    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
-    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    UnaVezEntera(t);
     const Banderas b = LeerBanderas(t, id);
     EXPECT_EQ(b.pendiente + b.lineasEnviadas + b.pagosEnviados, QStringLiteral("010111"));
   }
