@@ -31,6 +31,7 @@ void ResultadoEnvio::Sumar(const ResultadoEnvio& otro) {
       if (!a.contains(n)) a << n;
   };
   agregar(SinResolver, otro.SinResolver);
+  agregar(PorLeer, otro.PorLeer);
   agregar(SinEnviar, otro.SinEnviar);
   agregar(EnEspera, otro.EnEspera);
   agregar(NoEnviables, otro.NoEnviables);
@@ -238,9 +239,15 @@ QSet<int> LineasEnCurso(bd::Conexion& conexion, int idPedido) {
   return ids;
 }
 
-void MarcarEnCurso(bd::Conexion& conexion, int idPedido, bool enCurso) {
+void MarcarEnCurso(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta estado) {
   bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
-  s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PID", idPedido).Ejecutar();
+  s.Enlazar("PEnCurso", int(estado)).Enlazar("PID", idPedido).Ejecutar();
+}
+
+EnvioEnCursoVenta LeerEnCurso(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia s = conexion.Preparar("SELECT EnvioEnCurso FROM IdsPedidos WHERE ID = :PID");
+  s.Enlazar("PID", idPedido);
+  return s.Siguiente() ? EnvioEnCursoVenta(s.Entero("EnvioEnCurso")) : kVentaSinEnvioEnCurso;
 }
 
 void MarcarPosteo(bd::Conexion& conexion, int idPedido, EstadoPosteo estado) {
@@ -313,6 +320,7 @@ class EnvioVenta {
     } catch (const std::exception& e) {
       Excepcion(e);
     }
+    if (!Releer()) seguir = false;
     try {
       marcas_.Confirmar();
     } catch (const std::exception& e) {
@@ -355,7 +363,8 @@ class EnvioVenta {
     Descuento();
     Lineas(lineas);
     // The sale stops waiting in the commit of its last marks.
-    if (!enCursoDejado_ && enCursoPuesto_) MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, false);
+    if (!enCursoDejado_ && enCursoPuesto_)
+      MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
     if (!correcta_) return Pendiente();
     if (v_.Pendiente) QuitarPendiente(marcas_.Escribir(), v_.IdPedido);
     Posteo();
@@ -500,8 +509,9 @@ class EnvioVenta {
       leidas = Comercial().ObtenerPedidosParaReimpresion(Credenciales(), v_.IdVendedor, v_.IdCaja, v_.Serie,
                                                          folio, c_.solicitud.parametros.idDispositivo);
     } catch (const ErrorSoap& e) {
-      if (EsDeTransporte(e)) throw;
-      return SinResolver(QStringLiteral("falla del back office: ") + e.Mensaje());
+      if (!EsDeTransporte(e)) return SinResolver(QStringLiteral("falla del back office: ") + e.Mensaje());
+      lecturaFallida_ = true;
+      throw;
     }
     const backoffice::clPedidoReimpresion* leida = nullptr;
     for (const auto& l : leidas)
@@ -566,7 +576,46 @@ class EnvioVenta {
         MarcarPagoEnviado(marcas_.Escribir(), pendientes[k].IdMovtoVenta, 0);
       else
         MarcarPagoEnCurso(marcas_.Escribir(), pendientes[k].IdMovtoVenta, false);
+    // Settled: a manager no longer has it to decide, and an answer lost
+    // from here on is read back first.
+    MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaEnCurso);
     return true;
+  }
+
+  // A payment or line whose answer this pass lost is read back before the
+  // run ends, so a manager is asked only what the back office's copy
+  // cannot tell. When that read cannot be made either, the next run makes
+  // it and no one is asked yet. False when the back office is out of reach.
+  bool Releer() {
+    if (!enCursoPuesto_ || v_.IdPedidoWeb <= 0) return true;
+    try {
+      if (LeerEnCurso(marcas_.Escribir(), v_.IdPedido) != kVentaEnCurso) return true;
+      if (!lecturaFallida_ && Conciliar()) {
+        MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
+        return true;
+      }
+    } catch (const ErrorSoap& e) {
+      EscribirLogExcepciones(
+          QStringLiteral("No se pudo leer del back office la venta con Folio = \"%1\": %2 : %3")
+              .arg(v_.NumeroOrden, QLatin1String(e.NombreClase()), e.Mensaje()));
+      lecturaFallida_ = true;
+    } catch (const std::exception& e) {
+      Excepcion(e);
+      return true;
+    }
+    if (!lecturaFallida_) return true;  // could not tell: it waits for a manager
+    PorLeer();
+    r_.TransporteFallido = true;
+    return false;
+  }
+
+  void PorLeer() {
+    const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
+    EscribirLogExcepciones(
+        QStringLiteral("%1: la siguiente sincronización la leerá del back office antes de enviar nada más")
+            .arg(nombre));
+    if (!r_.PorLeer.contains(nombre)) r_.PorLeer.append(nombre);
+    Pendiente();
   }
 
   bool SinResolver(const QString& motivo) {
@@ -575,6 +624,7 @@ class EnvioVenta {
                                .arg(v_.NumeroOrden, motivo));
     // Named as the pending list names it; it waits there for a manager
     // while each run reads it back again.
+    MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaPorConfirmar);
     const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
     if (!r_.SinResolver.contains(nombre)) r_.SinResolver.append(nombre);
     Pendiente();
@@ -585,7 +635,7 @@ class EnvioVenta {
   // answer is noticed by the next run.
   void EnCurso() {
     if (enCursoPuesto_) return;
-    MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, true);
+    MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaEnCurso);
     enCursoPuesto_ = true;
   }
 
@@ -748,6 +798,7 @@ class EnvioVenta {
   bool enCursoPuesto_ = false;
   bool enCursoDejado_ = false;
   int lineaEnCurso_ = 0;            // the line whose in-flight mark is written
+  bool lecturaFallida_ = false;     // the read-back's answer did not come
   bool backofficePerdido_ = false;  // the back office was lost on the posting
 };
 
@@ -778,9 +829,14 @@ void NombrarPosteosEnCurso(ContextoEnvio& c, ResultadoEnvio& r) {
       r.Correcto = false;
     }
     // So is every sale whose read-back has not settled it, whatever step
-    // stopped before reaching it.
+    // stopped before reaching it; one not read back yet waits for the next
+    // run's read, not for a manager.
     for (const QString& nombre : VentasEnCurso(c.conexion, c.solicitud.IdEmpresa)) {
       if (!r.SinResolver.contains(nombre)) r.SinResolver.append(nombre);
+      r.Correcto = false;
+    }
+    for (const QString& nombre : VentasEnCurso(c.conexion, c.solicitud.IdEmpresa, kVentaEnCurso)) {
+      if (!r.PorLeer.contains(nombre)) r.PorLeer.append(nombre);
       r.Correcto = false;
     }
   } catch (const std::exception& e) {

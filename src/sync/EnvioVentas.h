@@ -43,6 +43,9 @@ struct ResultadoEnvio {
   // Order numbers whose state at the back office could not be told after a
   // lost answer: they stay pending and nothing of them was sent blind.
   QStringList SinResolver;
+  // Sales whose answer was lost and whose read-back could not be made in
+  // this run: the next run reads them back; no one is asked about them yet.
+  QStringList PorLeer;
   // Cut forms and details, shifts and skims refused or failed in this run:
   // each waits and goes again next run.
   QStringList SinEnviar;

@@ -63,8 +63,9 @@ void Posteos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
 // payment or a line whose answer never came.
 void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT ID, NumeroOrden, Fecha, ImporteTotal, IdCaja FROM IdsPedidos WHERE COALESCE(EnvioEnCurso, 0) "
-      "<> 0 AND COALESCE(IDPedido, 0) > 0 ORDER BY ID");
+      "SELECT ID, NumeroOrden, Fecha, ImporteTotal, IdCaja FROM IdsPedidos WHERE EnvioEnCurso = "
+      ":PPorConfirmar AND COALESCE(IDPedido, 0) > 0 ORDER BY ID");
+  s.Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
   while (s.Siguiente()) lista.append(DeVenta(s, TipoPorConfirmar::Venta));
   for (TPorConfirmar& p : lista)
     if (p.Tipo == TipoPorConfirmar::Venta) p.Descripcion = NombreVentaEnCurso(conexion, p.Id);
@@ -313,8 +314,11 @@ bool ResolverVenta(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
   if (NombreVentaEnCurso(conexion, p.Id) != p.Descripcion) return false;
   bd::Sentencia venta = conexion.Preparar(
       "UPDATE IdsPedidos SET EnvioEnCurso = 0, Pendiente = :PPendiente WHERE ID = :PID AND "
-      "COALESCE(EnvioEnCurso, 0) <> 0");
-  venta.Enlazar("PPendiente", QStringLiteral("1")).Enlazar("PID", p.Id).Ejecutar();
+      "EnvioEnCurso = :PPorConfirmar");
+  venta.Enlazar("PPendiente", QStringLiteral("1"))
+      .Enlazar("PID", p.Id)
+      .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
+      .Ejecutar();
   if (conexion.FilasAfectadas() == 0) return false;
   bd::Sentencia pagos = conexion.Preparar(
       "UPDATE idsMovtosVentas SET EnvioEnCurso = 0, EnviadoWeb = MAX(COALESCE(EnviadoWeb, 0), :PLlego) WHERE "
@@ -466,11 +470,11 @@ QString NombreVentaEnCurso(bd::Conexion& conexion, int idPedido) {
       .arg(orden, desconocido.join(QStringLiteral(", ")));
 }
 
-QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa) {
+QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa, EnvioEnCursoVenta estado) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT ID FROM IdsPedidos WHERE COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IDPedido, 0) > 0 AND "
+      "SELECT ID FROM IdsPedidos WHERE EnvioEnCurso = :PEstado AND COALESCE(IDPedido, 0) > 0 AND "
       "IdEmpresa = :PIdEmpresa ORDER BY ID");
-  s.Enlazar("PIdEmpresa", idEmpresa);
+  s.Enlazar("PEstado", int(estado)).Enlazar("PIdEmpresa", idEmpresa);
   QList<int> ids;
   while (s.Siguiente()) ids << s.Entero("ID");
   QStringList nombres;

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/records/EPedido.h"
+
 namespace zarvo::bd {
 class Conexion;
 }
@@ -62,8 +64,10 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion);
 // A sale's name in the list and in the run's end message, with the payments
 // and lines whose arrival is unknown.
 QString NombreVentaEnCurso(bd::Conexion& conexion, int idPedido);
-// The sales of the company waiting on a manager, by that name.
-QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa);
+// The sales of the company waiting on a manager (or, with kVentaEnCurso,
+// on their read-back), by that name.
+QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa,
+                          EnvioEnCursoVenta estado = kVentaPorConfirmar);
 
 // A cut's sale gone from the store: the cut's name while it waits, with
 // what the back office's cut will lack and its amount (the sale's part of

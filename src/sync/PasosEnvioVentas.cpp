@@ -48,15 +48,19 @@ std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
 
 QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos,
                      const QStringList& sinEnviar, const QStringList& formasPagoFaltantes,
-                     const QStringList& enEspera, const QStringList& noEnviables) {
+                     const QStringList& enEspera, const QStringList& noEnviables,
+                     const QStringList& porLeer) {
   QString mensaje = resultado.Mensaje;
   if (resultado.Fin == FinCorrida::Terminada &&
       (conRechazos || !sinResolver.isEmpty() || !sinEnviar.isEmpty() || !formasPagoFaltantes.isEmpty() ||
-       !enEspera.isEmpty() || !noEnviables.isEmpty()))
+       !enEspera.isEmpty() || !noEnviables.isEmpty() || !porLeer.isEmpty()))
     mensaje = kSincronizacionConErrores;
   if (mensaje.isEmpty()) return mensaje;
   if (!sinResolver.isEmpty())
     mensaje += QStringLiteral("\nPor confirmar con el servidor: ") + sinResolver.join(QStringLiteral(", "));
+  if (!porLeer.isEmpty())
+    mensaje += QStringLiteral("\nSe revisará con el servidor en la siguiente sincronización: ") +
+               porLeer.join(QStringLiteral(", "));
   if (!sinEnviar.isEmpty())
     mensaje += QStringLiteral("\nSin enviar: ") + sinEnviar.join(QStringLiteral(", "));
   if (!enEspera.isEmpty()) mensaje += QStringLiteral("\nEn espera: ") + enEspera.join(QStringLiteral(", "));
@@ -68,7 +72,7 @@ QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinRe
 
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos) {
   return MensajeFinal(resultado, pasos.SinResolver(), pasos.ConRechazos(), pasos.SinEnviar(),
-                      pasos.FormasPagoFaltantes(), pasos.EnEspera(), pasos.NoEnviables());
+                      pasos.FormasPagoFaltantes(), pasos.EnEspera(), pasos.NoEnviables(), pasos.PorLeer());
 }
 
 }  // namespace zarvo::sync

@@ -31,6 +31,8 @@ class PasosEnvioVentas {
 
   // What waits on a lost answer, by the pending list's name: it waits.
   const QStringList& SinResolver() const { return total_.SinResolver; }
+  // Sales the next run reads back: not offered to a manager.
+  const QStringList& PorLeer() const { return total_.PorLeer; }
   // What was refused or failed and goes again next run, by name.
   const QStringList& SinEnviar() const { return total_.SinEnviar; }
   // Cuts, withdrawals and deposits that wait on another piece, and why.
@@ -69,10 +71,12 @@ class PasosEnvioVentas {
 // The run's closing message: a run whose steps all ran ends with errors when
 // something was refused or left unresolved; what is unresolved, what was
 // left unsent, what waits on another piece and the missing forms of payment
-// are named, and what a cut went without for good.
+// are named, and what a cut went without for good, and the sales whose
+// read-back waits for the next run.
 QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos,
                      const QStringList& sinEnviar = {}, const QStringList& formasPagoFaltantes = {},
-                     const QStringList& enEspera = {}, const QStringList& noEnviables = {});
+                     const QStringList& enEspera = {}, const QStringList& noEnviables = {},
+                     const QStringList& porLeer = {});
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos);
 
 }  // namespace zarvo::sync

@@ -15,6 +15,7 @@
 #include "payment/LNPedidosDetalle.h"
 #include "support/HijoPausado.h"
 #include "sync/EnvioInmediato.h"
+#include "sync/LNPorConfirmar.h"
 #include "sync/PasosEnvioVentas.h"
 #include "sync/TiendaEnvio.h"
 
@@ -73,6 +74,17 @@ Banderas LeerBanderas(TiendaEnvio& t, int id) {
       t.Valor("SELECT group_concat(COALESCE(EnviadoWeb, 0), '') FROM (SELECT EnviadoWeb FROM idsMovtosVentas "
               "WHERE IdVenta = " +
               n + " AND Referencia = 'PAGO' ORDER BY IdMovtoVenta)")};
+}
+
+// The fixture sale reached the back office whole (its two live lines, its
+// two payments) and nothing twice.
+void UnaVezEntera(TiendaEnvio& t) {
+  const auto recibidas = t.backoffice.VentasRecibidas();
+  ASSERT_EQ(recibidas.size(), 1);
+  EXPECT_EQ(recibidas[0].lineas.size(), 2);
+  EXPECT_EQ(recibidas[0].pagos.size(), 2);
+  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+  EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
 }
 
 // A sales-send run over the store's file, with its own connection, as the
@@ -239,12 +251,7 @@ TEST(EnvioVentas, LostAnswersAreRecoveredWithoutSendingTwice) {
     EXPECT_EQ(segunda.Completas, 1);
     EXPECT_TRUE(t.Operaciones().contains(R));
 
-    const auto recibidas = t.backoffice.VentasRecibidas();
-    ASSERT_EQ(recibidas.size(), 1);
-    EXPECT_EQ(recibidas[0].lineas.size(), 2);
-    EXPECT_EQ(recibidas[0].pagos.size(), 2);
-    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
-    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    UnaVezEntera(t);
     const Banderas b = LeerBanderas(t, id);
     EXPECT_EQ(b.enviado, QStringLiteral("1"));
     EXPECT_EQ(b.pendiente, QStringLiteral("0"));
@@ -266,6 +273,8 @@ TEST(EnvioVentas, LostAnswerIsMatchedOnlyAgainstTheRowsInFlight) {
   v.Pagos[0].Cambio = 0;
   const int id = t.ventas.Guardar(v);
   t.backoffice.Programar(P, Modo(Guion::Modo::PierdeRespuesta, 1));
+  // The read-back cannot be made in that run: the next one makes it.
+  t.backoffice.Programar(R, Modo(Guion::Modo::CierraConexion));
   EXPECT_TRUE(t.Correr(kGenerada, id).TransporteFallido);
   EXPECT_EQ(t.Valor("SELECT group_concat(COALESCE(EnvioEnCurso, 0), '') FROM (SELECT EnvioEnCurso FROM "
                     "idsMovtosVentas WHERE IdVenta = " +
@@ -273,6 +282,7 @@ TEST(EnvioVentas, LostAnswerIsMatchedOnlyAgainstTheRowsInFlight) {
             QStringLiteral("01"));
 
   t.backoffice.Programar(P, {});
+  t.backoffice.Programar(R, {});
   t.conexion.Ejecutar("UPDATE idsMovtosVentas SET TipoPago = 'Efectivo' WHERE TipoPago = 'Cheque'");
   const sync::ResultadoEnvio r = t.Correr(kPendientes);
 
@@ -294,8 +304,10 @@ TEST(EnvioVentas, LostAnswerIsMatchedOnlyAgainstTheRowsInFlight) {
 TEST(EnvioVentas, SaleTheReadBackCannotTellStaysPending) {
   TiendaEnvio t;
   const int id = t.ventas.Guardar(VentaFixture());
+  t.backoffice.Programar(R, Modo(Guion::Modo::SoloEstado));
   t.backoffice.Programar(P, Modo(Guion::Modo::PierdeRespuesta, 1));
-  t.Correr(kGenerada, id);
+  EXPECT_EQ(t.Correr(kGenerada, id).SinResolver,
+            QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)")});
   t.backoffice.Limpiar();
   t.backoffice.Programar(R, Modo(Guion::Modo::SoloEstado));
 
@@ -307,6 +319,86 @@ TEST(EnvioVentas, SaleTheReadBackCannotTellStaysPending) {
   EXPECT_EQ(t.Valor("SELECT Pendiente FROM IdsPedidos WHERE ID = " + QString::number(id)),
             QStringLiteral("1"));
   EXPECT_TRUE(t.LogExcepciones().contains(QStringLiteral("queda pendiente sin enviar nada más")));
+}
+
+// A payment's or a line's answer lost in a run is read back before that run
+// ends. When the back office's copy tells, no one is asked and the next run
+// finishes the sale once; when it cannot tell, the sale is named "por
+// confirmar" and offered; when the read itself cannot be made, the end
+// message leaves it to the next run's read and no one is asked yet.
+TEST(EnvioVentas, ALostAnswerIsReadBackBeforeTheRunEnds) {
+  enum class Fin { Leida, PorConfirmar, PorLeer };
+  const QString pago = QStringLiteral("pago Efectivo"), linea = QStringLiteral("línea del producto 101");
+  const struct {
+    const char* caso;
+    QString operacion;
+    Guion::Modo perdida;
+    Guion::Modo lectura;
+    Fin fin;
+    QString pieza;
+  } casos[] = {
+      {"payment, gateway page after applying", P, Guion::Modo::PierdeRespuesta, Guion::Modo::Normal,
+       Fin::Leida, pago},
+      {"payment, connection closed after applying", P, Guion::Modo::CierraConexion, Guion::Modo::Normal,
+       Fin::Leida, pago},
+      {"payment, fault after applying", P, Guion::Modo::FallaTrasAplicar, Guion::Modo::Normal, Fin::Leida,
+       pago},
+      {"payment, never reached the service", P, Guion::Modo::NoXml, Guion::Modo::Normal, Fin::Leida, pago},
+      {"line, gateway page after applying", L, Guion::Modo::PierdeRespuesta, Guion::Modo::Normal, Fin::Leida,
+       linea},
+      {"line, fault after applying", L, Guion::Modo::FallaTrasAplicar, Guion::Modo::Normal, Fin::Leida,
+       linea},
+      {"payment, read-back without the sale", P, Guion::Modo::PierdeRespuesta, Guion::Modo::SoloEstado,
+       Fin::PorConfirmar, pago},
+      {"payment, read-back status only", P, Guion::Modo::PierdeRespuesta, Guion::Modo::EstadoDistinto,
+       Fin::PorConfirmar, pago},
+      {"payment, read-back fault", P, Guion::Modo::PierdeRespuesta, Guion::Modo::Falla, Fin::PorConfirmar,
+       pago},
+      {"line, read-back without the sale", L, Guion::Modo::PierdeRespuesta, Guion::Modo::SoloEstado,
+       Fin::PorConfirmar, linea},
+      {"payment, the read's connection closes", P, Guion::Modo::PierdeRespuesta, Guion::Modo::CierraConexion,
+       Fin::PorLeer, pago},
+      {"payment, the read gets an error page", P, Guion::Modo::FallaTrasAplicar, Guion::Modo::Error500,
+       Fin::PorLeer, pago},
+      {"line, the read's connection closes", L, Guion::Modo::CierraConexion, Guion::Modo::CierraConexion,
+       Fin::PorLeer, linea},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(R, Modo(caso.lectura));
+    t.backoffice.Programar(caso.operacion, Modo(caso.perdida, 1));
+    const QString nombre = QStringLiteral("venta ORD-101 (sin saber si llegó: %1)").arg(caso.pieza);
+
+    CorridaEnvio primera(t);
+    const QString mensaje = sync::MensajeFinal(primera.Ejecutar(), primera.pasos);
+    // A read may be tried again on a fresh connection when a reused one closes.
+    EXPECT_FALSE(t.De(R).isEmpty());
+    EXPECT_EQ(primera.pasos.HayPorConfirmar(), caso.fin == Fin::PorConfirmar);
+    QString nombrada;
+    if (caso.fin == Fin::PorConfirmar)
+      nombrada = QStringLiteral("\nPor confirmar con el servidor: ") + nombre;
+    if (caso.fin == Fin::PorLeer)
+      nombrada = QStringLiteral("\nSe revisará con el servidor en la siguiente sincronización: ") + nombre;
+    EXPECT_EQ(mensaje, sync::kSincronizacionConErrores + nombrada);
+    EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), caso.fin == Fin::PorConfirmar ? 1 : 0);
+    if (caso.fin == Fin::PorConfirmar) continue;  // the manager's road is its own test's
+    if (caso.fin == Fin::Leida) {
+      EXPECT_EQ(
+          t.Valor("SELECT (SELECT EnvioEnCurso FROM IdsPedidos) + (SELECT SUM(COALESCE(EnvioEnCurso, 0)) "
+                  "FROM idsMovtosVentas) + (SELECT SUM(COALESCE(EnvioEnCurso, 0)) FROM IdsPedidosDetalle)"),
+          QStringLiteral("0"));
+    }
+
+    t.backoffice.Limpiar();
+    CorridaEnvio segunda(t);
+    EXPECT_EQ(sync::MensajeFinal(segunda.Ejecutar(), segunda.pasos), sync::kSincronizacionTerminada);
+    EXPECT_EQ(t.De(R).size(), caso.fin == Fin::PorLeer ? 1 : 0);
+    UnaVezEntera(t);
+    const Banderas b = LeerBanderas(t, id);
+    EXPECT_EQ(b.pendiente + b.lineasEnviadas + b.pagosEnviados, QStringLiteral("010111"));
+  }
 }
 
 TEST(EnvioVentas, OneRefusedSaleDoesNotBlockTheQueue) {
@@ -535,10 +627,12 @@ TEST(EnvioVentas, FaultOnALineIsSentOnceLater) {
   EXPECT_FALSE(primera.TransporteFallido);
   EXPECT_EQ(LeerBanderas(t, id).lineasEnviadas, QStringLiteral("001"));
   EXPECT_TRUE(t.LogExcepciones().contains(QStringLiteral("EnviarVentasAPOSDemanda")));
+  // Read back in that run: the back office lacks the line.
+  EXPECT_EQ(t.De(R).size(), 1);
 
   t.backoffice.Limpiar();
   EXPECT_TRUE(t.Correr(kPendientes).Correcto);
-  EXPECT_EQ(t.Operaciones(), (QStringList{R, D, L}));
+  EXPECT_EQ(t.Operaciones(), (QStringList{D, L}));
   EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).lineas.size(), 2);
   EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
 }

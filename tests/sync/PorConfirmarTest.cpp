@@ -490,14 +490,14 @@ TEST(PorConfirmar, AnotherSkimsIdIsRefused) {
 }
 
 // The sale's first payment goes and its answer is lost, applied or not;
-// its read-back answers with `lectura` from then on.
+// its read-back, in that run already, answers with `lectura`.
 void PagoPerdido(Tienda& tienda, bool aplicado, Guion::Modo lectura) {
-  tienda.t.backoffice.Programar(P, Perdida(aplicado));
-  tienda.Correr();
-  tienda.t.backoffice.Programar(P, {});
   Guion g;
   g.modo = lectura;
   tienda.t.backoffice.Programar(R, g);
+  tienda.t.backoffice.Programar(P, Perdida(aplicado));
+  tienda.Correr();
+  tienda.t.backoffice.Programar(P, {});
 }
 
 // A payment's answer lost, then a read-back that never settles the sale (no

@@ -15,6 +15,7 @@
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
+#include "core/modules/LNControl.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PanelEnvioVentas.h"
 #include "core/ui/PanelesLogin.h"
@@ -601,6 +602,101 @@ TEST_F(EnvioVentasVentana, AHistoryRunThatNamesACutWhoseSaleIsGoneOffersTheManag
       "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
       "IdEncabezadoCorte) VALUES (30, 777, '14/12/2026', 0, 'A-777', 9)");
   OfreceElPanel(QStringLiteral("En espera: corte de caja 9 (la venta A-777 ya no está en la terminal"));
+}
+
+// A payment's or a line's answer lost while a sale goes up (right after the
+// payment, or in a run of either screen) is read back before that upload
+// ends: no manager is asked. A read that cannot be made then is left to the
+// next run, as the end message says, and no one is asked either. The next
+// run finishes the sale once.
+TEST_F(EnvioVentasVentana, ALostAnswerTheUploadCanReadBackAsksNoManager) {
+  using Guion = pruebas::BackofficeFalso::Guion;
+  const QString pago = QStringLiteral("AgregarPagoPorPedidoRetId"),
+                linea = QStringLiteral("AgregarDetallePedidoConDescuento"),
+                lectura = QStringLiteral("ObtenerPedidosParaReimpresion");
+  enum class Camino { Inmediato, PantallaVenta, Historial };
+  const struct {
+    const char* caso;
+    Camino camino;
+    QString operacion;
+    Guion::Modo lectura;
+    QString porLeer;  // what the end message leaves to the next run's read
+  } casos[] = {
+      {"payment, the upload after the payment", Camino::Inmediato, pago, Guion::Modo::Normal, {}},
+      {"payment, the sale screen's run", Camino::PantallaVenta, pago, Guion::Modo::Normal, {}},
+      {"line, the history's run", Camino::Historial, linea, Guion::Modo::Normal, {}},
+      {"payment, the read cannot be made", Camino::PantallaVenta, pago, Guion::Modo::CierraConexion,
+       QStringLiteral("pago Efectivo")},
+      {"line, the read cannot be made", Camino::Historial, linea, Guion::Modo::CierraConexion,
+       QStringLiteral("línea del producto %1")},
+  };
+  const auto lecturas = [&] {
+    int n = 0;
+    for (const auto& peticion : backoffice.Peticiones()) n += peticion.operacion == lectura;
+    return n;
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    backoffice.Limpiar();
+    Guion perdida;
+    perdida.modo = Guion::Modo::PierdeRespuesta;
+    perdida.llamada = 1;
+    backoffice.Programar(caso.operacion, perdida);
+    Guion leida;
+    leida.modo = caso.lectura;
+    backoffice.Programar(lectura, leida);
+    avisos->mensajes.clear();
+    avisos->preguntas.clear();
+    avisos->ResponderPregunta(true);
+    EnvioAutomatico(caso.camino == Camino::Inmediato);
+    const int id = VenderYPagar();
+    ASSERT_GT(id, 0);
+    QPushButton* boton = caso.camino == Camino::Historial
+                             ? Controles(&Historial()).spdbtnSincronizarVentas
+                             : Controles(p).spdbtnSincronizarVentasPantallaVentas;
+    ui::PanelEnvioVentas& corrida =
+        caso.camino == Camino::Historial ? Historial().Envio() : Envio().Corrida();
+    if (caso.camino != Camino::Inmediato) {
+      ASSERT_TRUE(Correr(boton, corrida));
+    }
+
+    // A read may be tried again on a fresh connection when a reused one closes.
+    EXPECT_GE(lecturas(), 1);
+    EXPECT_EQ(avisos->preguntas, QStringList());
+    EXPECT_FALSE(ventana->Gerente().recfondoModoGerente->isVisible());
+    if (caso.camino != Camino::Inmediato) {
+      bd::Sentencia s = Bd().Preparar(
+          "SELECT p.NumeroOrden, (SELECT d.IdProducto FROM IdsPedidosDetalle d WHERE d.IDPEd = p.ID ORDER BY "
+          "d.ID LIMIT 1) AS Producto FROM IdsPedidos p WHERE p.ID = :PId");
+      s.Enlazar("PId", id);
+      ASSERT_TRUE(s.Siguiente());
+      QString esperado = QStringLiteral("Sincronización terminada con errores");
+      if (!caso.porLeer.isEmpty())
+        esperado +=
+            QStringLiteral(
+                "\nSe revisará con el servidor en la siguiente sincronización: venta %1 (sin saber si "
+                "llegó: %2)")
+                .arg(s.Texto("NumeroOrden"), caso.porLeer.arg(s.Entero("Producto")));
+      EXPECT_EQ(avisos->mensajes, QStringList{esperado});
+    }
+
+    backoffice.Programar(caso.operacion, {});
+    backoffice.Programar(lectura, {});
+    avisos->mensajes.clear();
+    ASSERT_TRUE(Correr(boton, corrida));
+    EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
+    EXPECT_EQ(avisos->preguntas, QStringList());
+    EXPECT_FALSE(VentaEsperaEnvio(Bd(), id));
+    int recibida = 0;
+    for (const auto& v : backoffice.VentasRecibidas())
+      if (v.encabezado.value(QStringLiteral("Folio")) == Folio(id)) {
+        ++recibida;
+        EXPECT_EQ(v.lineas.size(), 2);
+        EXPECT_EQ(v.pagos.size(), 1);
+      }
+    EXPECT_EQ(recibida, 1);
+    SinRepetidos();
+  }
 }
 
 // A close while sales go up, the sale's own upload or "Sincronizar Ventas",

@@ -318,7 +318,7 @@ TEST_F(PorConfirmarVentana, ADecisionWhileARunHoldsTheMarksIsRefused) {
 // answered): the manager's answer on it is refused, nothing is recorded,
 // and the list no longer shows it.
 TEST_F(PorConfirmarVentana, APieceARunSettledAfterTheListIsShownIsRefused) {
-  v.Bd().Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 1");
+  v.Bd().Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 2");  // its read-back could not tell
   Abrir();
   const QString venta = QStringLiteral("venta A-5");
   ASSERT_TRUE(Pendientes().contains(venta));
