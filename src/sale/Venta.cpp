@@ -205,25 +205,41 @@ std::optional<ResultadoVenta> Venta::SeguirTipoCambioHoy() {
   return negado;
 }
 
+std::optional<ResultadoVenta> Venta::Atrasado(const DetalleVenta& lineas, double tipoCambioLineas,
+                                              bool& atrasado) {
+  const auto deLista = [](const LineaVenta& l) { return !l.PrecioFijo; };
+  atrasado = tipoCambioLineas != tipoCambioVenta_ ||
+             (versionCatalogo_ && catalogo_.VersionCatalogo() != *versionCatalogo_);
+  if (!atrasado && std::any_of(lineas.cbegin(), lineas.cend(), deLista)) {
+    double tipoLista = 1;
+    if (auto solicitud = TipoCambioLista(tipoLista)) return solicitud;
+    atrasado = std::any_of(lineas.cbegin(), lineas.cend(), [&](const LineaVenta& l) {
+      return deLista(l) && l.ValorTipoCambioPrecio != tipoLista;
+    });
+  }
+  return std::nullopt;
+}
+
 std::optional<ResultadoVenta> Venta::DetalleAlDia() {
   if (detalle_.isEmpty()) {
     tipoCambioDetalle_ = tipoCambioVenta_;
     return std::nullopt;
   }
-  const auto deLista = [](const LineaVenta& l) { return !l.PrecioFijo; };
-  bool atrasado = tipoCambioDetalle_ != tipoCambioVenta_ ||
-                  (versionCatalogo_ && catalogo_.VersionCatalogo() != *versionCatalogo_);
-  if (!atrasado && std::any_of(detalle_.cbegin(), detalle_.cend(), deLista)) {
-    double tipoLista = 1;
-    if (const auto solicitud = TipoCambioLista(tipoLista)) return *solicitud;
-    atrasado = std::any_of(detalle_.cbegin(), detalle_.cend(), [&](const LineaVenta& l) {
-      return deLista(l) && l.ValorTipoCambioPrecio != tipoLista;
-    });
-  }
+  bool atrasado = false;
+  if (auto solicitud = Atrasado(detalle_, tipoCambioDetalle_, atrasado)) return solicitud;
   if (!atrasado) return std::nullopt;
   ResultadoVenta resultado = Recalcular(detalle_);
   if (resultado.Aceptado()) return std::nullopt;
   return resultado;
+}
+
+bool Venta::DetalleAlDia(DetalleVenta& lineas, EstadoPromociones& estado, ResultadoVenta* motivo) try {
+  if (lineas.isEmpty()) return true;
+  bool atrasado = false;
+  if (!Calculado(Atrasado(lineas, tipoCambioVenta_, atrasado), motivo)) return false;
+  return !atrasado || CalcularDetalle(lineas, estado, motivo);
+} catch (const LecturaFallida& e) {
+  return Calculado(SinLectura(e), motivo);
 }
 
 void Venta::AsignarIdDetalleLocal(int fila, int idDetalleLocal, int idPedido) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "core/Sesion.h"
@@ -324,6 +325,14 @@ class Venta : public QObject {
   bool CalcularDetalle(DetalleVenta& lineas, EstadoPromociones& estado, ResultadoVenta* motivo = nullptr) {
     return Calculado(RecalcularLineas(lineas, estado), motivo);
   }
+  // The same lines brought to today's list rates and to the catalogue
+  // committed since they were priced, as the ticket is before a new line;
+  // they are taken to be priced at this sale's rate, which stays. Lines
+  // already there are left as they are. False as CalcularDetalle.
+  bool DetalleAlDia(DetalleVenta& lineas, EstadoPromociones& estado, ResultadoVenta* motivo = nullptr);
+  // The lines held elsewhere were not kept as last priced (their store
+  // failed): the next check reads the catalogue again.
+  void OlvidarVersionCatalogo() { versionCatalogo_ = std::numeric_limits<qint64>::min(); }
   // A new line priced against those lines and the promotions they hold
   // now, as a new ticket line is; the others are not re-priced.
   bool CalcularLineaNueva(LineaVenta& linea, EstadoPromociones& estado, const DetalleVenta& lineas,
@@ -400,6 +409,9 @@ class Venta : public QObject {
   // were priced, before a new line is priced beside them: one price per
   // product. nullopt when they do; otherwise why not.
   std::optional<ResultadoVenta> DetalleAlDia();
+  // Whether lines priced at that sale rate lag today's rates or the
+  // catalogue; a list rate to ask for is the answer.
+  std::optional<ResultadoVenta> Atrasado(const DetalleVenta& lineas, double tipoCambioLineas, bool& atrasado);
   // The sale moves to today's rate of its currency, its lines with it.
   std::optional<ResultadoVenta> SeguirTipoCambioHoy();
   std::optional<ResultadoVenta> TipoCambioLista(double& tipoCambio);

@@ -307,6 +307,36 @@ TEST_F(VentaAgilVentana, TheSalesRemarksAreStoredAndTheProductRemarksGoToTheNext
   EXPECT_TRUE(mostrada);
 }
 
+// A download on its own connection raises the bun from 9.50 to 12.00
+// while it is on the ticket: the next bun joins its line, both at 12.00,
+// on screen and in the store.
+TEST_F(VentaAgilVentana, ABunScannedAfterADownloadChangedItsPriceJoinsItsLineAtTheNewPrice) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_EQ(Renglones().TextoTotal(0), QStringLiteral("$9.50"));
+  {
+    bd::Conexion descarga = ventana->almacen().AbrirConexionTrabajo();
+    bd::Transaccion transaccion(descarga);
+    descarga.Ejecutar("UPDATE IdsArticulos SET Precio1 = 12 WHERE Codigo = 'PAN-CONCHA'");
+    transaccion.Confirmar();
+  }
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_TRUE(Renglones().TextoCantidad(0).startsWith(QStringLiteral("2.00")))
+      << Renglones().TextoCantidad(0).toStdString();
+  EXPECT_TRUE(Renglones().TextoCantidad(0).endsWith(QStringLiteral("X $12.00")))
+      << Renglones().TextoCantidad(0).toStdString();
+  EXPECT_EQ(Renglones().TextoTotal(0), QStringLiteral("$24.00"));
+  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), QStringLiteral("$24.00 MXN"));
+  EXPECT_EQ(
+      Valor("SELECT Cantidad || '|' || PrecioUnitarioOriginal || '|' || Total AS v FROM IdsPedidosDetalle "
+            "WHERE IDPed = (SELECT MAX(ID) FROM IdsPedidos)"),
+      QStringLiteral("2.0|12.0|24.0"));
+  EXPECT_EQ(Valor("SELECT ImporteTotal AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"),
+            QStringLiteral("24.0"));
+}
+
 }  // namespace
 
 namespace {

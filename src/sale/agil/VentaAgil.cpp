@@ -314,11 +314,6 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
       pedido.ValorTipoCambio = valor;
       GuardarCambios(detalle_, detalle, pedido);
       ActualizarTipoCambioPedido(conexion_, pedido.IdPedido, valor);
-      for (int i = 0; i < detalle.size() && i < detalle_.size(); ++i) {
-        const LineaVenta& l = detalle[i].Linea;
-        if (!detalle[i].Baja && l.ValorTipoCambioPrecio != detalle_[i].Linea.ValorTipoCambioPrecio)
-          ActualizarTipoCambioPrecioDetalle(conexion_, l.IdDetalleLocal, l.ValorTipoCambioPrecio);
-      }
     }
     transaccion.Confirmar();
   } catch (const std::exception& e) {
@@ -380,15 +375,26 @@ int LNVentaAgil::IndiceIgual(const DetalleAgil& detalle, const LineaVenta& nueva
 }
 
 bool LNVentaAgil::Calcular(DetalleAgil& detalle, ResultadoVenta* motivo) {
+  EstadoPromociones estado;
+  if (!EnVivas(detalle,
+               [&](DetalleVenta& vivas) { return p_->venta.CalcularDetalle(vivas, estado, motivo); }))
+    return false;
+  p_->promociones = std::move(estado);
+  return true;
+}
+
+bool LNVentaAgil::AlDia(DetalleAgil& detalle, EstadoPromociones& estado, ResultadoVenta* motivo) {
+  return EnVivas(detalle, [&](DetalleVenta& vivas) { return p_->venta.DetalleAlDia(vivas, estado, motivo); });
+}
+
+bool LNVentaAgil::EnVivas(DetalleAgil& detalle, const std::function<bool(DetalleVenta&)>& paso) {
   DetalleVenta vivas;
   for (const LineaAgil& l : detalle)
     if (!l.Baja) vivas.append(l.Linea);
-  EstadoPromociones estado;
-  if (!p_->venta.CalcularDetalle(vivas, estado, motivo)) return false;
+  if (!paso(vivas)) return false;
   int j = 0;
   for (LineaAgil& l : detalle)
     if (!l.Baja) l.Linea = vivas[j++];
-  p_->promociones = std::move(estado);
   return true;
 }
 
@@ -408,14 +414,19 @@ void LNVentaAgil::SumarTotales(TPedido& pedido, const DetalleAgil& detalle) cons
 void LNVentaAgil::GuardarCambios(const DetalleAgil& antes, const DetalleAgil& despues,
                                  const TPedido& pedido) {
   APedidoDetalle cambiadas;
+  QList<const LineaVenta*> otraTasa;
   for (int i = 0; i < despues.size(); ++i) {
     const LineaVenta& linea = despues[i].Linea;
     if (despues[i].Baja || linea.IdDetalleLocal <= 0) continue;
     // A line just inserted was stored with these values.
-    if (i >= antes.size() || MismosValores(antes[i].Linea, linea)) continue;
-    cambiadas.append(ComoDetalle(linea));
+    if (i >= antes.size()) continue;
+    if (!MismosValores(antes[i].Linea, linea)) cambiadas.append(ComoDetalle(linea));
+    if (linea.ValorTipoCambioPrecio != antes[i].Linea.ValorTipoCambioPrecio) otraTasa.append(&linea);
   }
   if (!cambiadas.isEmpty()) Exigir(ModificarPedidoDetalle(conexion_, cambiadas, pedido.IdPedido));
+  // A price from a list is stored with the list's rate it was worked out at.
+  for (const LineaVenta* linea : otraTasa)
+    ActualizarTipoCambioPrecioDetalle(conexion_, linea->IdDetalleLocal, linea->ValorTipoCambioPrecio);
   ActualizarDatosVentaActualAgil(conexion_, pedido);
 }
 
@@ -675,13 +686,17 @@ ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
       return motivo.EnCuadroMensaje ? SinLectura(motivo.Mensaje) : Rechazo(motivo.Mensaje, true);
     ResultadoAgil r;
     r.estado = Estado::SolicitarTipoCambio;
-    r.ContextoTipoCambio = kContextoTipoCambioCliente;
-    r.MonedaTipoCambio = monedaCliente_;
+    r.ContextoTipoCambio = motivo.ContextoTipoCambio;
+    r.MonedaTipoCambio =
+        motivo.ContextoTipoCambio == kContextoTipoCambioProducto ? motivo.MonedaTipoCambio : monedaCliente_;
     return r;
   };
   ResultadoVenta motivo;
   DetalleAgil detalle = detalle_;
   EstadoPromociones estado = p_->promociones;
+  // The lines there are follow today's list rates and the catalogue first,
+  // as on the sale page: one price per product. The sale keeps its rate.
+  if (!AlDia(detalle, estado, &motivo)) return sinCalculo(motivo);
   bool agrupada = false;
   int ultima = -1;
   for (LineaVenta& nueva : nuevas) {
@@ -736,6 +751,8 @@ ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
     transaccion.Confirmar();
   } catch (const std::exception& e) {
     p_->promociones = promocionesAntes;
+    // The lines stay as stored: the next entry brings them up to date again.
+    p_->venta.OlvidarVersionCatalogo();
     EscribirLogExcepciones(
         QStringLiteral("Error al registrar el producto en la venta LNVentaAgil.AgregarLineas: ") +
         QString::fromUtf8(e.what()));
@@ -855,11 +872,6 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
       if (movidas) {
         bd::Transaccion transaccion(conexion_);
         GuardarCambios(cargado, calculado, conTotales);
-        for (int i = 0; i < calculado.size(); ++i) {
-          const LineaVenta& l = calculado[i].Linea;
-          if (!calculado[i].Baja && l.ValorTipoCambioPrecio != cargado[i].Linea.ValorTipoCambioPrecio)
-            ActualizarTipoCambioPrecioDetalle(conexion_, l.IdDetalleLocal, l.ValorTipoCambioPrecio);
-        }
         transaccion.Confirmar();
       }
       detalle_ = std::move(calculado);

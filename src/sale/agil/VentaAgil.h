@@ -269,9 +269,15 @@ class LNVentaAgil {
   int RenglonDeLinea(int indice, bool baja) const;
   int IndiceIgual(const DetalleAgil& detalle, const LineaVenta& nueva) const;
   bool Calcular(DetalleAgil& detalle, ResultadoVenta* motivo = nullptr);
+  // The live lines brought to today's list rates and the catalogue (the
+  // sale's rate stays); the promotions go to estado when they were priced.
+  bool AlDia(DetalleAgil& detalle, EstadoPromociones& estado, ResultadoVenta* motivo);
+  // The step on the live lines only; they go back in place when it succeeds.
+  bool EnVivas(DetalleAgil& detalle, const std::function<bool(DetalleVenta&)>& paso);
   void SumarTotales(TPedido& pedido, const DetalleAgil& detalle) const;
-  // Stores the lines that changed against the shown ones and the header
-  // totals, inside the caller's transaction.
+  // Stores the lines that changed against the shown ones (with the list
+  // rate each is priced at) and the header totals, inside the caller's
+  // transaction.
   void GuardarCambios(const DetalleAgil& antes, const DetalleAgil& despues, const TPedido& pedido);
   void MoverExistencia(const LineaVenta& linea, bool devolver);
   ResultadoAgil AgregarLinea(LineaVenta nueva);

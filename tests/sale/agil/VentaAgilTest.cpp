@@ -985,10 +985,22 @@ struct CasoRetomaAgil {
   const char* nombre;
   bool ventaEnDolares;
   bool listaEnDolares;
-  double unitario;  // the product's price on the ticket afterwards
+  double unitario;   // the product's price on the ticket afterwards
+  double tasaLista;  // the list's rate that price is worked out at
 };
 
-class RetomaAgil : public TiendaAgil, public ::testing::WithParamInterface<CasoRetomaAgil> {};
+class RetomaAgil : public TiendaAgil, public ::testing::WithParamInterface<CasoRetomaAgil> {
+ protected:
+  // The store holds what the ticket shows: the line's price and list rate,
+  // and the header's total as the sum of its live lines.
+  void RevisarGuardado(const CasoRetomaAgil& c) {
+    EXPECT_NEAR(Real("SELECT PrecioUnitarioOriginal FROM IdsPedidosDetalle"), c.unitario, 0.005);
+    EXPECT_DOUBLE_EQ(Real("SELECT ValorTipoCambioPrecio FROM IdsPedidosDetalle"), c.tasaLista);
+    EXPECT_DOUBLE_EQ(Real("SELECT Total FROM IdsPedidosDetalle"), Linea(0).Importe);
+    EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), Linea(0).Importe);
+    EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, Linea(0).Importe);
+  }
+};
 
 TEST_P(RetomaAgil, ARescanAfterTheRateMovedIsPricedAsTheLoadedLine) {
   const CasoRetomaAgil& c = GetParam();
@@ -1005,6 +1017,12 @@ TEST_P(RetomaAgil, ARescanAfterTheRateMovedIsPricedAsTheLoadedLine) {
   ASSERT_EQ(agil->CargarVentaAgil(idPedido).IdRespuesta, 0);
   // The sale keeps its stored rate; a list in another currency is at today's.
   EXPECT_DOUBLE_EQ(agil->TipoCambioCliente(), c.ventaEnDolares ? 17.5 : 1);
+  {
+    SCOPED_TRACE("retomada");
+    ASSERT_EQ(agil->Detalle().size(), 1);
+    EXPECT_NEAR(Linea(0).PrecioUnitarioOriginal, c.unitario, 0.005);
+    RevisarGuardado(c);
+  }
   ASSERT_EQ(Escanear(QStringLiteral("750100")).estado, Estado::Agrupado);
   ASSERT_EQ(agil->Detalle().size(), 1);
   EXPECT_DOUBLE_EQ(Linea(0).Cantidad, 2);
@@ -1018,11 +1036,113 @@ TEST_P(RetomaAgil, ARescanAfterTheRateMovedIsPricedAsTheLoadedLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, RetomaAgil,
-                         ::testing::Values(CasoRetomaAgil{"PesosListaPesos", false, false, 100},
-                                           CasoRetomaAgil{"PesosListaDolares", false, true, 2000},
-                                           CasoRetomaAgil{"DolaresListaPesos", true, false, 5.71},
-                                           CasoRetomaAgil{"DolaresListaDolares", true, true, 100}),
+                         ::testing::Values(CasoRetomaAgil{"PesosListaPesos", false, false, 100, 1},
+                                           CasoRetomaAgil{"PesosListaDolares", false, true, 2000, 20},
+                                           CasoRetomaAgil{"DolaresListaPesos", true, false, 5.71, 1},
+                                           CasoRetomaAgil{"DolaresListaDolares", true, true, 100, 17.5}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// Today's rate or the catalogue (a download, on another connection) moved
+// between two entries of product 1: the ticket follows before the new line
+// is priced, so the product has one price and the two entries share a line.
+// The sale keeps its rate, product 2's typed price stays, the store follows.
+enum class Cambio { TipoCambio, Catalogo };
+enum class Via { Escaner, Capas, Paquete };
+struct CasoDosEntradas {
+  const char* nombre;
+  bool ventaEnDolares;
+  bool listaEnDolares;
+  Cambio cambio;
+  Via via;
+  double unitario;   // product 1's price afterwards, in the sale's currency
+  double tasaLista;  // the list's rate it is worked out at
+};
+
+class DosEntradasAgil : public TiendaAgil, public ::testing::WithParamInterface<CasoDosEntradas> {
+ protected:
+  // Product 1 by the way the case says; the layers modal takes one from layer 70.
+  ResultadoAgil EntrarProducto1(Via via) {
+    if (via == Via::Paquete) return Escanear(QStringLiteral("PAQ-1"));
+    const ResultadoAgil r = Escanear(QStringLiteral("750100"));
+    if (via != Via::Capas || r.estado != Estado::SeleccionarExistencias) return r;
+    return agil->AgregarSeleccion(r.Seleccion, {1});
+  }
+  ExistenciasRegistradas existencias;
+};
+
+TEST_P(DosEntradasAgil, TheSecondEntryFindsTheTicketAtTodaysListAndCatalogue) {
+  const CasoDosEntradas& c = GetParam();
+  agil->EstablecerExistencias(existencias);
+  if (c.via == Via::Capas) catalogo.productos[0].ControlExistencias = 4;  // by layers
+  if (c.listaEnDolares) caja.EmpresaExtraActual.MonedaPrecioProducto1 = Dolar();
+  ASSERT_EQ(agil->EstablecerCliente(c.ventaEnDolares ? ClienteDolares() : ClientePublico(),
+                                    c.ventaEnDolares ? Dolar() : Peso())
+                .estado,
+            Estado::Modificado);
+  ASSERT_TRUE(EntrarProducto1(c.via).Aceptado());
+  ASSERT_EQ(Escanear(QStringLiteral("750200")).estado, Estado::Agregado);
+  const int tecleada = agil->Detalle().size() - 1;
+  ASSERT_TRUE(agil->AceptarValor(ValorAgil::PrecioProducto, QStringLiteral("70"),
+                                 Linea(tecleada).IdDetalleLocal, true)
+                  .Aceptado());
+  const double tasaVenta = agil->TipoCambioCliente();
+  const int lineas = agil->Detalle().size();
+
+  if (c.cambio == Cambio::TipoCambio) {
+    tipos.hoy[QStringLiteral("USD")] = 20;
+  } else {
+    catalogo.productos[0].PrecioUnitario = 120;
+    ++catalogo.version;
+  }
+  const ResultadoAgil otra = EntrarProducto1(c.via);
+  ASSERT_TRUE(otra.Aceptado()) << otra.Mensaje.toStdString();
+  EXPECT_EQ(otra.estado, Estado::Agrupado);
+  ASSERT_EQ(agil->Detalle().size(), lineas) << "each entry of product 1 joins its line";
+
+  EXPECT_DOUBLE_EQ(agil->TipoCambioCliente(), tasaVenta);
+  EXPECT_DOUBLE_EQ(Real("SELECT ValorTipoCambio FROM IdsPedidos"), tasaVenta);
+  EXPECT_DOUBLE_EQ(Linea(tecleada).PrecioUnitarioOriginal, 70);
+  EXPECT_DOUBLE_EQ(Real("SELECT PrecioUnitarioOriginal FROM IdsPedidosDetalle WHERE PrecioTecleado = 1"), 70);
+  double total = 0;
+  for (const LineaAgil& l : agil->Detalle()) {
+    const LineaVenta& linea = l.Linea;
+    total += linea.Importe;
+    if (linea.IdProducto != 1) continue;
+    SCOPED_TRACE(linea.IdDetalleLocal);
+    EXPECT_EQ(linea.Cantidad, c.via == Via::Paquete ? 4 : 2);
+    EXPECT_NEAR(linea.PrecioUnitarioOriginal, c.unitario, 0.005);
+    EXPECT_DOUBLE_EQ(linea.ValorTipoCambioPrecio, c.tasaLista);
+    // Stored with its price, its rate and its total.
+    bd::Sentencia s = conexion.Preparar(
+        "SELECT Cantidad, PrecioUnitarioOriginal, ValorTipoCambioPrecio, Total FROM IdsPedidosDetalle "
+        "WHERE ID = :PID");
+    s.Enlazar("PID", linea.IdDetalleLocal);
+    ASSERT_TRUE(s.Siguiente());
+    EXPECT_DOUBLE_EQ(s.RealEn(0), linea.Cantidad);
+    EXPECT_NEAR(s.RealEn(1), c.unitario, 0.005);
+    EXPECT_DOUBLE_EQ(s.RealEn(2), c.tasaLista);
+    EXPECT_DOUBLE_EQ(s.RealEn(3), linea.Importe);
+  }
+  EXPECT_NEAR(agil->Pedido().ImporteTotal, total, 0.005);
+  EXPECT_NEAR(Real("SELECT ImporteTotal FROM IdsPedidos"), total, 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DosEntradasAgil,
+    ::testing::Values(
+        CasoDosEntradas{"TasaPesosListaPesos", false, false, Cambio::TipoCambio, Via::Escaner, 100, 1},
+        CasoDosEntradas{"TasaPesosListaDolares", false, true, Cambio::TipoCambio, Via::Escaner, 2000, 20},
+        CasoDosEntradas{"TasaDolaresListaPesos", true, false, Cambio::TipoCambio, Via::Escaner, 5.71, 1},
+        CasoDosEntradas{"TasaDolaresListaDolares", true, true, Cambio::TipoCambio, Via::Escaner, 100, 17.5},
+        CasoDosEntradas{"CatalogoPesosListaPesos", false, false, Cambio::Catalogo, Via::Escaner, 120, 1},
+        CasoDosEntradas{"CatalogoPesosListaDolares", false, true, Cambio::Catalogo, Via::Escaner, 2100, 17.5},
+        CasoDosEntradas{"CatalogoDolaresListaPesos", true, false, Cambio::Catalogo, Via::Escaner, 6.86, 1},
+        CasoDosEntradas{"CatalogoDolaresListaDolares", true, true, Cambio::Catalogo, Via::Escaner, 120, 17.5},
+        CasoDosEntradas{"TasaPorCapas", false, true, Cambio::TipoCambio, Via::Capas, 2000, 20},
+        CasoDosEntradas{"CatalogoPorCapas", false, false, Cambio::Catalogo, Via::Capas, 120, 1},
+        CasoDosEntradas{"TasaPorPaquete", false, true, Cambio::TipoCambio, Via::Paquete, 2000, 20},
+        CasoDosEntradas{"CatalogoPorPaquete", false, false, Cambio::Catalogo, Via::Paquete, 120, 1}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(VentaAgil, ATypedPriceKeepsItsValueWhenTheSaleIsTakenUpAfterTheRateMoved) {
   caja.EmpresaExtraActual.MonedaPrecioProducto1 = Dolar();
