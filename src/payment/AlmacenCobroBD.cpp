@@ -25,7 +25,8 @@ bool FormaEfectivo(const FormaPagoMostrada& forma) {
 }
 
 void Exigir(const TRespuesta& respuesta, const QString& contexto) {
-  if (respuesta.IdRespuesta != 0) throw ErrorPasoVenta(contexto, respuesta.MensajeRespuesta);
+  if (respuesta.IdRespuesta != 0)
+    throw ErrorPasoVenta(contexto, respuesta.MensajeRespuesta, respuesta.MensajeTecnico);
 }
 
 ResultadoGuardado Fallo(const std::exception& e, const QString& contextoPorOmision, const QString& general) {

@@ -11,7 +11,8 @@ namespace zarvo {
 namespace {
 
 void Exigir(const TRespuesta& respuesta, const QString& contexto) {
-  if (respuesta.IdRespuesta != 0) throw ErrorPasoVenta(contexto, respuesta.MensajeRespuesta);
+  if (respuesta.IdRespuesta != 0)
+    throw ErrorPasoVenta(contexto, respuesta.MensajeRespuesta, respuesta.MensajeTecnico);
 }
 
 // The folio the register hands out next, read from its row.
@@ -90,7 +91,7 @@ PedidoEscrito EscribirPedido(bd::Conexion& conexion, const DatosPedido& datos) {
   } catch (const ErrorPasoVenta&) {
     throw;
   } catch (const std::exception& e) {
-    throw ErrorPasoVenta(kPasoInsertarPedido, QString::fromUtf8(e.what()));
+    throw ErrorPasoVenta(kPasoInsertarPedido, QString::fromUtf8(e.what()), true);
   }
 }
 

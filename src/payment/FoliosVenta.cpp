@@ -32,7 +32,9 @@ TRespuesta ActualizarFolioParaVentas(bd::Conexion& conexion, int idCaja, bool fa
     if (conexion.FilasAfectadas() < 1)
       return fallo(QStringLiteral("No se encontró la caja %1 para actualizar su folio").arg(idCaja));
   } catch (const std::exception& e) {
-    return fallo(QString::fromUtf8(e.what()));
+    fallo(QString::fromUtf8(e.what()));
+    respuesta.MensajeTecnico = true;
+    return respuesta;
   }
   respuesta.IdRespuesta = 0;
   respuesta.MensajeRespuesta = QStringLiteral("Éxito");

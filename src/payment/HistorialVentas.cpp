@@ -13,6 +13,10 @@ QString Dinero(double valor, const QString& formatoMoneda) {
   return FormatearNumero(valor, formatoMoneda).remove(QLatin1Char(' '));
 }
 
+QString ConClave(const QString& clave, double valor, const QString& formatoMoneda) {
+  return clave + QLatin1Char(' ') + Dinero(valor, formatoMoneda);
+}
+
 QString FechaCorta(const QDate& f) { return f.toString(QStringLiteral("dd/MM/yyyy")); }
 
 // The history statement's columns, read by position: a long list is read
@@ -44,7 +48,7 @@ QStringList CeldasHistorial(const VentaListada& v, const QString& formatoNumero,
   return {v.Numero,
           FechaCorta(v.Fecha),
           FormatearNumero(v.Cantidad, formatoNumero),
-          v.ClaveMoneda + QLatin1Char(' ') + Dinero(v.Importe, formatoMoneda),
+          ConClave(v.ClaveMoneda, v.Importe, formatoMoneda),
           v.Serie + QLatin1Char('-') + v.FolioVenta,
           v.Estatus,
           QString::number(v.Id),
@@ -54,14 +58,11 @@ QStringList CeldasHistorial(const VentaListada& v, const QString& formatoNumero,
 
 QStringList CeldasConsulta(const VentaListada& v, double saldo, const QString& formatoNumero,
                            const QString& formatoMoneda) {
-  // The stored total follows the key directly; the lines' sum after a blank.
-  const QString importe = v.ConImporteTotal
-                              ? v.ClaveMoneda + Dinero(v.Importe, formatoMoneda)
-                              : v.ClaveMoneda + QLatin1Char(' ') + Dinero(v.Importe, formatoMoneda);
+  // One column, one way of writing an amount: the key, a blank, the amount.
   return {FechaCorta(v.Fecha),
           FormatearNumero(v.Cantidad, formatoNumero),
-          importe,
-          v.ClaveMoneda + Dinero(saldo > 0 ? saldo : 0, formatoMoneda),
+          ConClave(v.ClaveMoneda, v.Importe, formatoMoneda),
+          ConClave(v.ClaveMoneda, saldo > 0 ? saldo : 0, formatoMoneda),
           v.Serie + QLatin1Char('-') + v.FolioVenta,
           v.RazonSocial,
           v.Estatus,

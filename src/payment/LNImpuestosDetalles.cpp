@@ -25,6 +25,7 @@ TRespuesta GuardarImpuestosDetalle(bd::Conexion& conexion, int idPedido, const A
   } catch (const std::exception& e) {
     respuesta.IdRespuesta = -1;
     respuesta.MensajeRespuesta = QString::fromUtf8(e.what());
+    respuesta.MensajeTecnico = true;
     EscribirLogExcepciones(QStringLiteral("Error al guardar los impuestos del pedido %1. "
                                           "LNImpuestosDetalles.GuardarImpuestosDetalle: ")
                                .arg(idPedido) +

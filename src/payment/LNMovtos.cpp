@@ -183,6 +183,7 @@ TRespuesta InsertarMovimientosCancelados(bd::Conexion& conexion, const QString& 
   } catch (const std::exception& e) {
     respuesta.IdRespuesta = -1;
     respuesta.MensajeRespuesta = QString::fromUtf8(e.what());
+    respuesta.MensajeTecnico = true;
     EscribirLogExcepciones(
         QStringLiteral("Ocurrió una excepción en el proceso de Inserción movimientos cancelados: ") +
         respuesta.MensajeRespuesta);

@@ -19,6 +19,13 @@ TRespuesta Fallo(const QString& mensaje, const QString& log) {
   return respuesta;
 }
 
+// A caught exception: its text is for the log, not for a person.
+TRespuesta FalloTecnico(const std::exception& e, const QString& log) {
+  TRespuesta respuesta = Fallo(QString::fromUtf8(e.what()), log);
+  respuesta.MensajeTecnico = true;
+  return respuesta;
+}
+
 TRespuesta Exito(const QString& valor = {}) {
   TRespuesta respuesta;
   respuesta.IdRespuesta = 0;
@@ -47,7 +54,7 @@ TRespuesta ObtenerIdEstatusPedido(bd::Conexion& conexion, const QString& estatus
       return Fallo(QStringLiteral("No se encontró el estatus de pedido \"%1\"").arg(estatus), log);
     return Exito(consulta.Texto("IdEstatusPedido").trimmed());
   } catch (const std::exception& e) {
-    return Fallo(QString::fromUtf8(e.what()), log);
+    return FalloTecnico(e, log);
   }
 }
 
@@ -86,7 +93,7 @@ TRespuesta InsertarPedido(bd::Conexion& conexion, const TPedido& pedido) {
     insercion.Ejecutar();
     return Exito(QString::number(conexion.UltimoIdInsertado()));
   } catch (const std::exception& e) {
-    return Fallo(QString::fromUtf8(e.what()), log);
+    return FalloTecnico(e, log);
   }
 }
 
@@ -106,7 +113,7 @@ TRespuesta FinalizarPedido(bd::Conexion& conexion, const TPedido& pedido) {
       return Fallo(QStringLiteral("No se encontró el pedido %1").arg(pedido.IdPedido), log);
     return Exito();
   } catch (const std::exception& e) {
-    return Fallo(QString::fromUtf8(e.what()), log);
+    return FalloTecnico(e, log);
   }
 }
 
@@ -129,7 +136,7 @@ TRespuesta ActualizarPedido(bd::Conexion& conexion, bd::Sentencia& sentencia, in
       return Fallo(QStringLiteral("No se encontró el pedido %1").arg(idPedido), log);
     return Exito();
   } catch (const std::exception& e) {
-    return Fallo(QString::fromUtf8(e.what()), log);
+    return FalloTecnico(e, log);
   }
 }
 
@@ -191,7 +198,7 @@ TRespuesta MarcarPedidoPendiente(bd::Conexion& conexion, int idPedido) {
     s.Enlazar("PPendiente", QStringLiteral("1"));
     return ActualizarPedido(conexion, s, idPedido, log);
   } catch (const std::exception& e) {
-    return Fallo(QString::fromUtf8(e.what()), log);
+    return FalloTecnico(e, log);
   }
 }
 
@@ -219,7 +226,7 @@ TRespuesta ActualizarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double
         .Enlazar("PObservaciones", observaciones.value_or(QString()));
     return ActualizarPedido(conexion, s, idPedido, log);
   } catch (const std::exception& e) {
-    return Fallo(QString::fromUtf8(e.what()), log);
+    return FalloTecnico(e, log);
   }
 }
 
@@ -245,7 +252,7 @@ TRespuesta PagarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double desc
         .Enlazar("PObservaciones", observaciones);
     return ActualizarPedido(conexion, s, idPedido, log);
   } catch (const std::exception& e) {
-    return Fallo(QString::fromUtf8(e.what()), log);
+    return FalloTecnico(e, log);
   }
 }
 
@@ -258,7 +265,7 @@ TRespuesta MarcarPedidoCancelado(bd::Conexion& conexion, int idPedido, const QDa
         .Enlazar("PFecha", DateTimeToTexto(ahora));
     return ActualizarPedido(conexion, s, idPedido, log);
   } catch (const std::exception& e) {
-    return Fallo(QString::fromUtf8(e.what()), log);
+    return FalloTecnico(e, log);
   }
 }
 
@@ -275,7 +282,7 @@ TRespuesta CancelarVenta(bd::Conexion& conexion, int idPedido, const QDateTime& 
       r.MensajeRespuesta = QStringLiteral("Ocurrió un erro al intentar cancelar la venta.");
     return r;
   } catch (const std::exception& e) {
-    TRespuesta r = Fallo(QString::fromUtf8(e.what()), log);
+    TRespuesta r = FalloTecnico(e, log);
     r.MensajeRespuesta = QStringLiteral("Ocurrió un erro al intentar cancelar la venta.");
     return r;
   }
@@ -290,7 +297,7 @@ TRespuesta ActualizarObservacionesVenta(bd::Conexion& conexion, int idPedido, co
     s.Enlazar("PObservaciones", observaciones);
     return ActualizarPedido(conexion, s, idPedido, log);
   } catch (const std::exception& e) {
-    return Fallo(QString::fromUtf8(e.what()), log);
+    return FalloTecnico(e, log);
   }
 }
 

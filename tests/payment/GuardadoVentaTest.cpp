@@ -303,14 +303,16 @@ TEST_F(GuardadoVenta, ADollarRowWithoutTheRateOfTheCheckIsNotStoredAtOne) {
 }
 
 // A failure at any table, or at the folio, leaves the store and the folio
-// as they were and says its step; once the cause is gone the same sale is
-// stored with the same folio.
+// as they were and logs its step; the cashier reads a sentence, never the
+// engine's text. Once the cause is gone the same sale is stored with the
+// same folio.
 struct CasoFalla {
   const char* nombre;
   const char* disparador;  // empty: none
   const char* folioEtiqueta;
   const char* folioCaja;
   const char* paso;
+  const char* cajero = "No se pudo guardar la venta. Intente de nuevo; si se repite, avise a soporte.";
 };
 
 class FallaAlGuardar : public GuardadoVenta, public ::testing::WithParamInterface<CasoFalla> {};
@@ -329,7 +331,7 @@ TEST_P(FallaAlGuardar, NothingIsLeftAndTheRetryTakesTheSameFolio) {
   EXPECT_FALSE(r.Correcto);
   EXPECT_TRUE(r.Tecnico.startsWith(QStringLiteral("ErrorPasoVenta") + QString::fromUtf8(caso.paso)))
       << r.Tecnico.toStdString();
-  EXPECT_FALSE(r.Mensaje.contains(QStringLiteral("ErrorPasoVenta"))) << r.Mensaje.toStdString();
+  EXPECT_EQ(r.Mensaje, QString::fromUtf8(caso.cajero));
   EXPECT_EQ(Huella(), antes);
   EXPECT_FALSE(conexion.EnTransaccion());
 
@@ -353,7 +355,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFalla{"Folio", FALLA("idsInformacionVendedor", "UPDATE", ""), "125", "125",
                   " Error Actualizar Serie y Folio Venta : "},
         CasoFalla{"Lineas", FALLA("IdsPedidosDetalle", "INSERT", "WHEN NEW.IDPRoducto = 2"), "125", "125",
-                  " Error Insertar Pedido : Ocurrio un error al guardar"},
+                  " Error Insertar Pedido : Ocurrio un error al guardar",
+                  "Ocurrio un error al guardar uno o varios productos de la venta"},
         CasoFalla{"Impuestos", FALLA("IdsImpuestosDetalles", "INSERT", ""), "125", "125",
                   " Error Insertar Pedido : falla"},
         CasoFalla{"Finalizacion", FALLA("IdsPedidos", "UPDATE", ""), "125", "125",
@@ -366,8 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "125", "125", " Error Insertar Movimiento Venta : falla"},
         CasoFalla{"MovimientoPago", FALLA("idsMovtosVentas", "INSERT", "WHEN NEW.Referencia = 'PAGO'"), "125",
                   "125", " Error Insertar Movimiento Venta : falla"},
-        CasoFalla{"EtiquetaNoNumerica", "", "12a", "125", " Error Insertar Pedido : "},
-        CasoFalla{"CajaNoNumerica", "", "125", "12a", " Error Actualizar Serie y Folio Venta : "}),
+        CasoFalla{"EtiquetaNoNumerica", "", "12a", "125",
+                  " Error Insertar Pedido : ", "El folio de venta \"12a\" no es un número entero"},
+        CasoFalla{"CajaNoNumerica", "", "125", "12a", " Error Actualizar Serie y Folio Venta : ",
+                  "El folio de venta \"12a\" de la caja no es un número entero"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // A process killed inside the sale's transaction leaves the store as it

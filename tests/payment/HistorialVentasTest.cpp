@@ -117,18 +117,20 @@ TEST_F(HistorialVentas, LaFilaSumaLasLineasVigentesYMuestraSusCeldas) {
             (QStringList{"555", "07/03/2024", "1.50", "USD $1,234.50", "B-77", "ABIERTO", QString::number(id),
                          "B77", "1"}));
   EXPECT_EQ(CeldasConsulta(f, -3, kNumero, kMoneda),
-            (QStringList{"07/03/2024", "1.50", "USD $1,234.50", "USD$0.00", "B-77", "Ferretería Ñandú",
+            (QStringList{"07/03/2024", "1.50", "USD $1,234.50", "USD $0.00", "B-77", "Ferretería Ñandú",
                          "ABIERTO", QString::number(id), "B77"}));
 }
 
-TEST_F(HistorialVentas, ElImporteGuardadoVaPegadoALaClaveEnLaConsulta) {
+// The stored total, the lines' sum and the balance share one form: a
+// column written two ways reads as two different things.
+TEST_F(HistorialVentas, CadaImporteDeLaConsultaLlevaUnBlancoTrasLaClave) {
   const int id = Venta("1", 1, 1, 1, En(5, 9, 30, 15));
   const auto filas = ConsultarVentas(conexion, {QDate(2024, 3, 5), QDate(2024, 3, 5), 1, 1, 1, {}});
   ASSERT_EQ(filas.size(), 1u);
   EXPECT_TRUE(filas[0].ConImporteTotal);
   EXPECT_FALSE(filas[0].Enviado);
   const QStringList c = CeldasConsulta(filas[0], 700, kNumero, kMoneda);
-  EXPECT_EQ(c.mid(0, 4), (QStringList{"05/03/2024", "1.00", "MXN$10.00", "MXN$700.00"})) << id;
+  EXPECT_EQ(c.mid(0, 4), (QStringList{"05/03/2024", "1.00", "MXN $10.00", "MXN $700.00"})) << id;
 }
 
 TEST_F(HistorialVentas, ElClienteDelFiltroLlevaSuIdAunqueSuNumeroTengaDiagonalYComillas) {

@@ -382,8 +382,8 @@ TEST_F(ConsultaVentasVentana, ListaLasVentasDeLaCajaYOfrecePagarSoloElCreditoCon
   EXPECT_FALSE(Controles(c).recAplicarPagoCredito->isVisible());
   Clic(Controles(c).btnConsultarHistorialVentasPantalla);
   ASSERT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 3);
-  EXPECT_EQ(CeldaConsulta(0, 3), QStringLiteral("MXN$0.00"));
-  EXPECT_EQ(CeldaConsulta(1, 3), QStringLiteral("MXN$700.00"));
+  EXPECT_EQ(CeldaConsulta(0, 3), QStringLiteral("MXN $0.00"));
+  EXPECT_EQ(CeldaConsulta(1, 3), QStringLiteral("MXN $700.00"));
   EXPECT_EQ(CeldaConsulta(1, 4), QStringLiteral("A-2"));
 
   const struct {
@@ -401,6 +401,32 @@ TEST_F(ConsultaVentasVentana, ListaLasVentasDeLaCajaYOfrecePagarSoloElCreditoCon
   EXPECT_TRUE(v.Control<QWidget>("trectCatalogoDinamico")->isVisible());
   EXPECT_DOUBLE_EQ(
       v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"))->Pago().SaldoPorPagar(), 700);
+}
+
+// While the lookup covers the page its tool button gives way to a dimmed
+// twin, as every button of the row does; closing it brings them back.
+TEST_F(ConsultaVentasVentana, BajoLaConsultaElBotonVentasSeAtenuaComoSusVecinos) {
+  const struct {
+    const char* rectangulo;
+    const char* gemela;
+  } herramientas[] = {{"trectbtnEjecutaNuevaVenta", "lblNuevaVentaVenta"},
+                      {"trectbtnConsultarHistorialVentas", "lblConsultarHistorialVentas"}};
+  Clic(Controles(pagina).spdbtnConsultarHistorialVentas);
+  ASSERT_TRUE(c->isVisible());
+  for (const auto& h : herramientas) {
+    SCOPED_TRACE(h.rectangulo);
+    EXPECT_FALSE(v.Control<QWidget>(h.rectangulo)->isVisible());
+    auto* gemela = v.Control<QLabel>(h.gemela);
+    EXPECT_TRUE(gemela->isVisible());
+    EXPECT_FALSE(gemela->isEnabled());
+  }
+  EXPECT_EQ(v.Control<QLabel>("lblConsultarHistorialVentas")->text(), QStringLiteral("Ventas"));
+  Clic(Controles(c).btnCancelarHistorialVentasPantalla);
+  for (const auto& h : herramientas) {
+    SCOPED_TRACE(h.rectangulo);
+    EXPECT_TRUE(v.Control<QWidget>(h.rectangulo)->isVisible());
+    EXPECT_FALSE(v.Control<QLabel>(h.gemela)->isVisible());
+  }
 }
 
 TEST_F(ConsultaVentasVentana, LasFechasAlRevesNoLeenNada) {

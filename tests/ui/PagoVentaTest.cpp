@@ -392,27 +392,64 @@ TEST_F(PagoVenta, AfterAPartialCreditPaymentTheAutomaticPaymentProposesTheBalanc
 
 // The red label says what the failure means to the cashier; the store's own
 // text, with the step that failed, is in the exception log. Each failure
-// in turn, on the same open panel.
+// in turn, on the same open panel. No engine text reaches the label, at any
+// step, whatever the engine says.
 TEST_F(PagoSolaConPuertos, AFailedStoreSaysSoInTheCashiersWordsAndKeepsThePanelTheAmountsAndTheTicket) {
+  const auto falla = [](const char* tabla, const char* motivo, const char* momento = "INSERT") {
+    return QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+        .arg(QLatin1String(momento), QLatin1String(tabla), QLatin1String(motivo));
+  };
+  const QString quitarFalla = QStringLiteral("DROP TRIGGER falla");
+  const QString sinGuardar =
+      QStringLiteral("No se pudo guardar la venta. Intente de nuevo; si se repite, avise a soporte.");
   struct Caso {
-    const char* tabla;
-    const char* motivo;
+    const char* nombre;
+    QStringList preparar, deshacer;
     QString etiqueta;
     QString log;
   } casos[] = {
-      {"IdsPedidos", "database is locked",
+      {"ocupada",
+       {falla("IdsPedidos", "database is locked")},
+       {quitarFalla},
        QStringLiteral(
            "La base de datos está ocupada por otra operación. Espere unos segundos e intente de nuevo."),
        QStringLiteral("ErrorPasoVenta Error Insertar Pedido : database is locked")},
       // The store's own sentence reaches the cashier without its class or step.
-      {"IdsPedidosDetalle", "disco lleno",
+      {"linea",
+       {falla("IdsPedidosDetalle", "disco lleno")},
+       {quitarFalla},
        QStringLiteral("Ocurrio un error al guardar uno o varios productos de la venta"),
        QStringLiteral("ErrorPasoVenta Error Insertar Pedido : Ocurrio un error al guardar uno o varios "
                       "productos de la venta")},
       // An engine text nobody translated stays in the log.
-      {"IdsPagosCompras", "falla sin traducir",
-       QStringLiteral("No se pudo guardar la venta. Intente de nuevo; si se repite, avise a soporte."),
+      {"registro de pago",
+       {falla("IdsPagosCompras", "falla sin traducir")},
+       {quitarFalla},
+       sinGuardar,
        QStringLiteral("ErrorPasoVenta Error Insertar Encabezado Movimiento Venta : falla sin traducir")},
+      // A real constraint of the engine on the order's own row.
+      {"indice unico",
+       {QStringLiteral("INSERT INTO IdsPedidos (IdCaja, Serie) SELECT DISTINCT IdCaja, 'X' "
+                       "FROM idsInformacionVendedor"),
+        QStringLiteral("CREATE UNIQUE INDEX unico ON IdsPedidos (IdCaja)")},
+       {QStringLiteral("DROP INDEX unico"), QStringLiteral("DELETE FROM IdsPedidos WHERE Serie = 'X'")},
+       sinGuardar,
+       QStringLiteral("ErrorPasoVenta Error Insertar Pedido : UNIQUE constraint failed: IdsPedidos.IdCaja")},
+      {"folio",
+       {falla("idsInformacionVendedor", "el folio no se movio", "UPDATE")},
+       {quitarFalla},
+       sinGuardar,
+       QStringLiteral("ErrorPasoVenta Error Actualizar Serie y Folio Venta : el folio no se movio")},
+      {"impuestos",
+       {falla("IdsImpuestosDetalles", "sin impuestos")},
+       {quitarFalla},
+       sinGuardar,
+       QStringLiteral("ErrorPasoVenta Error Insertar Pedido : sin impuestos")},
+      {"cierre del pedido",
+       {falla("IdsPedidos", "sin cierre", "UPDATE")},
+       {quitarFalla},
+       sinGuardar,
+       QStringLiteral("ErrorPasoVenta Error Insertar Pedido : sin cierre")},
   };
   Timbrar();
   const QString folio = Controles(p).lblFolioVenta->text();
@@ -421,13 +458,10 @@ TEST_F(PagoSolaConPuertos, AFailedStoreSaysSoInTheCashiersWordsAndKeepsThePanelT
   Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
   Teclear("edtCat0MXN", QStringLiteral("300"));
   for (const Caso& caso : casos) {
-    SCOPED_TRACE(caso.tabla);
-    Ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
-                 .arg(QLatin1String(caso.tabla), QLatin1String(caso.motivo))
-                 .toUtf8()
-                 .constData());
+    SCOPED_TRACE(caso.nombre);
+    for (const QString& sql : caso.preparar) Ejecutar(sql.toUtf8().constData());
     ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico));
-    Ejecutar("DROP TRIGGER falla");
+    for (const QString& sql : caso.deshacer) Ejecutar(sql.toUtf8().constData());
     EXPECT_TRUE(panel.isVisible());
     EXPECT_FALSE(Controles(&panel).lytMensajeGeneralEjecutaVenta->isHidden());
     EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(), caso.etiqueta);

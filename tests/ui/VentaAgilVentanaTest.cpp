@@ -542,6 +542,37 @@ TEST_F(VentaAgilAbierta, AfterADepositADollarCustomerWithoutTodaysRateIsAskedFor
 namespace {
 
 // A 1366x768 screen: the payment module opens beside the sale, inside it.
+// An engine failure the payment cannot translate: the module stays open with
+// the payment's own sentence, the engine's text goes to the log, nothing is
+// stored, and the same payment goes through once the cause is gone.
+TEST_F(VentaAgilVentana, AStoreFailureOfThePaymentShowsItsSentenceAndLogsTheEnginesText) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  Alt('A');
+  ui::ModalPagoVentaAgil& m = *ctl->ModalPagoVentaAgil;
+  ASSERT_TRUE(m.isVisible()) << Mensajes();
+  const pruebas::ControlesPagoAgil c(a);
+  Bd().Ejecutar("CREATE UNIQUE INDEX unico ON idsMovtosVentas (IdVenta)");
+  c.edtPagoEfectivoAgil->setFocus();
+  c.edtPagoEfectivoAgil->selectAll();
+  QTest::keyClicks(c.edtPagoEfectivoAgil, QStringLiteral("10"));
+  QTest::keyClick(c.edtPagoEfectivoAgil, Qt::Key_Return);
+  ASSERT_TRUE(m.isVisible());
+  EXPECT_EQ(c.lblMensajeModuloPagoAgil->text(), QStringLiteral("Ocurrió un erro al procesar el pago."));
+  EXPECT_TRUE(c.lblMensajeModuloPagoAgil->isVisible());
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones))
+                  .contains(QStringLiteral("UNIQUE constraint failed: idsMovtosVentas.IdVenta")));
+  EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM idsMovtosVentas WHERE IdVenta = :PId", idPedido),
+            QStringLiteral("0"));
+
+  Bd().Ejecutar("DROP INDEX unico");
+  QTest::keyClick(c.edtPagoEfectivoAgil, Qt::Key_Return);
+  ASSERT_FALSE(m.isVisible()) << c.lblMensajeModuloPagoAgil->text().toStdString();
+  EXPECT_EQ(Valor("SELECT IdEstatus AS v FROM IdsPedidos WHERE ID = :PId", idPedido), QStringLiteral("2"));
+}
+
 TEST_F(VentaAgilVentana, ThePaymentModuleFitsA1366By768Screen) {
   ventana->resize(1366, 768);
   ElegirVentaAgil();

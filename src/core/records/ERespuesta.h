@@ -10,6 +10,9 @@ struct TRespuesta {
   int IdRespuesta = -1;
   QString MensajeRespuesta;
   QString ValorRespuesta;
+  // The message is the engine's own text (a caught exception): it belongs in
+  // the log, and a person is shown a sentence instead.
+  bool MensajeTecnico = false;
 };
 
 inline TRespuesta InicializarRespuesta() { return {}; }

@@ -25,8 +25,9 @@ constexpr int kColumnaOrden = 8;
 
 }  // namespace
 
-void ConsultaVentasPantalla::ColocarBoton(QBoxLayout& fila) {
+QFrame* ConsultaVentasPantalla::ColocarBoton(QBoxLayout& fila) {
   fila.addWidget(trectbtnConsultarHistorialVentas);
+  return trectbtnConsultarHistorialVentas;
 }
 
 ConsultaVentasPantalla::ConsultaVentasPantalla(PuertosPaginaVenta puertos,

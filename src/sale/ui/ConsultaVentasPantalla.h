@@ -39,8 +39,9 @@ class ConsultaVentasPantalla : public QFrame {
   void btnCancelarHistorialVentasPantallaClick();
   void spdbtnAplicarPagoCreditoClick();
 
-  // The page's tool button that opens the lookup, put in its row.
-  void ColocarBoton(QBoxLayout& fila);
+  // The page's tool button that opens the lookup, put in its row; returns
+  // its rectangle, which the page swaps for a twin while it is covered.
+  QFrame* ColocarBoton(QBoxLayout& fila);
 
  private:
   QFrame* trectbtnConsultarHistorialVentas = nullptr;

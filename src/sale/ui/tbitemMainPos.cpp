@@ -144,7 +144,7 @@ struct tbitemMainPos::Estado {
   // The magnifier, the search modal and the pick list of a shared code.
   BusquedaProductoVenta* busqueda = nullptr;
   Accion nuevaVenta, modoGerente, cerrarModoGerente, codigos, manual, pagar, agregar, eliminar,
-      eliminarCodigo, observaciones, depositoRetiro, sincronizarVentas;
+      eliminarCodigo, observaciones, depositoRetiro, sincronizarVentas, consultaVentas;
   std::unique_ptr<ControlPedidoPendiente> pedido;
   ControlVentaEnEspera* espera = nullptr;
   ControlBascula* bascula = nullptr;
@@ -611,7 +611,12 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   consulta->RevisarEfectivoEnCaja = [this] {
     if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
   };
-  consulta->ColocarBoton(*fila);
+  e.consultaVentas.rectangulo = consulta->ColocarBoton(*fila);
+  e.consultaVentas.boton = e.consultaVentas.rectangulo->findChild<QPushButton*>();
+  e.consultaVentas.gemela = Etiqueta("lblConsultarHistorialVentas", QStringLiteral("Ventas"), herramientas);
+  e.consultaVentas.gemela->setEnabled(false);
+  e.consultaVentas.gemela->hide();
+  fila->addWidget(e.consultaVentas.gemela);
   fila->addStretch();
   accion(e.pagar, "trectBtnConfirmarVenta", "spdbtnConfirmarVenta", QStringLiteral("&Pagar"),
          "lblConfirmarVenta");
@@ -829,7 +834,7 @@ void tbitemMainPos::HabilitarBotonesVenta(bool habilitar) {
   const int filas = strgrdDatosVenta->model() ? strgrdDatosVenta->model()->rowCount() : 0;
   const QString estatus = EstatusVenta();
   for (const Accion* a : {&e.nuevaVenta, &e.codigos, &e.manual, &e.observaciones, &e.depositoRetiro,
-                          &e.reimprimir, &e.sincronizarVentas, &e.promociones})
+                          &e.reimprimir, &e.sincronizarVentas, &e.promociones, &e.consultaVentas})
     a->Disponible(habilitar);
   // Of the manager pair only the one that fits the mode is offered. Each
   // control is set once: a twin shown and hidden again in one pass costs a
