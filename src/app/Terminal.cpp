@@ -190,6 +190,9 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   auto revisar = [resumen] { resumen->PorConfirmar().Abrir(); };
   envio->Corrida().RevisarPorConfirmar = revisar;
   historial->Envio().RevisarPorConfirmar = revisar;
+  resumen->PorConfirmar().EnfocarAlCerrar = [tfrmPanel = ventana.get(), venta] {
+    if (tfrmPanel->PaginaActual() == ui::Pagina::Venta) venta->EnfocarEntrada();
+  };
   venta->Bascula().EstablecerConfiguracion(*configuracion);
   // The print settings at the start of the user's work and after each save.
   configuracion->ObtenerMetodosImpresion = [impresion] { impresion->ObtenerMetodosImpresion(); };

@@ -15,6 +15,9 @@ class Avisos {
   virtual void Mostrar(const QString& texto) = 0;
   // A yes/no question; true for yes.
   virtual bool Preguntar(const QString& texto) = 0;
+  // The same, with no as the answer Return gives: for a yes that is hard to
+  // take back. A teller that has no default answer asks as Preguntar does.
+  virtual bool PreguntarNoPorOmision(const QString& texto) { return Preguntar(texto); }
   // A one-line prompt; nullopt when cancelled. oculto hides what is typed.
   virtual std::optional<QString> Pedir(const QString& titulo, const QString& etiqueta,
                                        const QString& valorInicial, bool oculto = false) = 0;

@@ -8,6 +8,7 @@
 #include "core/formats/Fechas.h"
 #include "core/records/EPedido.h"
 #include "core/store/BaseDatos.h"
+#include "payment/LNMovtos.h"
 #include "register/LNSkims.h"
 
 namespace zarvo::sync {
@@ -34,7 +35,60 @@ QString NombreCaja(bd::Conexion& conexion, int idCaja, const QString& guardado =
   return idCaja > 0 ? QString::number(idCaja) : QString();
 }
 
-// A piece that is a stored sale, as both of its queries read it.
+// A sale's payments and lines whose answer is unknown, in the order named.
+struct FilasEnCurso {
+  QString Orden;
+  QList<int> Pagos;
+  QList<int> Lineas;
+  QStringList Desconocido;
+};
+
+FilasEnCurso LeerFilasEnCurso(bd::Conexion& conexion, int idPedido) {
+  FilasEnCurso f;
+  bd::Sentencia s = conexion.Preparar("SELECT NumeroOrden FROM IdsPedidos WHERE ID = :PID");
+  s.Enlazar("PID", idPedido);
+  if (s.Siguiente()) f.Orden = s.Texto("NumeroOrden");
+  bd::Sentencia pagos = conexion.Preparar(
+      "SELECT IdMovtoVenta, TipoPago FROM idsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND Referencia "
+      "= :PPago COLLATE NOCASE AND COALESCE(EnvioEnCurso, 0) <> 0 ORDER BY IdMovtoVenta");
+  pagos.Enlazar("POrden", f.Orden).Enlazar("PPago", QStringLiteral("PAGO"));
+  while (pagos.Siguiente()) {
+    f.Pagos << pagos.Entero("IdMovtoVenta");
+    f.Desconocido << QStringLiteral("pago ") + pagos.Texto("TipoPago").trimmed();
+  }
+  bd::Sentencia lineas = conexion.Preparar(
+      "SELECT ID, IdProducto FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 "
+      "ORDER BY ID");
+  lineas.Enlazar("PID", idPedido);
+  while (lineas.Siguiente()) {
+    f.Lineas << lineas.Entero("ID");
+    f.Desconocido << QStringLiteral("línea del producto %1").arg(lineas.Entero("IdProducto"));
+  }
+  return f;
+}
+
+QString NombreVenta(const FilasEnCurso& f) {
+  if (f.Desconocido.isEmpty()) return QStringLiteral("venta %1").arg(f.Orden);
+  return QStringLiteral("venta %1 (sin saber si llegó: %2)")
+      .arg(f.Orden, f.Desconocido.join(QStringLiteral(", ")));
+}
+
+// A stored sale as both of its queries read it. The payment leaves the
+// header's total empty: the amount is the sale's charge, and one never paid
+// has only its live lines.
+bd::Sentencia LeerVentas(bd::Conexion& conexion, const char* condicion) {
+  bd::Sentencia s = conexion.Preparar(
+      QByteArray(
+          "SELECT ID, NumeroOrden, Fecha, IdCaja, PosteoEnCursoDesde, COALESCE((SELECT m.ImporteMovimiento "
+          "FROM idsMovtosVentas m WHERE m.IdVenta = IdsPedidos.ID AND m.TipoMovimiento = :PCargo AND "
+          "m.Referencia = :PReferenciaCargo COLLATE NOCASE AND COALESCE(m.ImporteMovimiento, '') <> '' ORDER "
+          "BY m.IdMovtoVenta LIMIT 1), (SELECT TOTAL(d.Total) FROM IdsPedidosDetalle d WHERE d.IDPEd = "
+          "IdsPedidos.ID AND COALESCE(d.Baja, 0) = 0)) AS Importe FROM IdsPedidos WHERE ") +
+      condicion + " ORDER BY ID");
+  s.Enlazar("PCargo", kMovtoCargo).Enlazar("PReferenciaCargo", kReferenciaCargo);
+  return s;
+}
+
 TPorConfirmar DeVenta(bd::Sentencia& s, TipoPorConfirmar tipo) {
   TPorConfirmar p;
   p.Tipo = tipo;
@@ -42,14 +96,12 @@ TPorConfirmar DeVenta(bd::Sentencia& s, TipoPorConfirmar tipo) {
   p.NumeroOrden = s.Texto("NumeroOrden");
   p.Caja = QString::number(s.Entero("IdCaja"));
   p.Fecha = LeerFecha(s.Texto("Fecha"));
-  p.Importe = s.Real("ImporteTotal");
+  p.Importe = s.Real("Importe");
   return p;
 }
 
 void Posteos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
-  bd::Sentencia s = conexion.Preparar(
-      "SELECT ID, NumeroOrden, Fecha, ImporteTotal, IdCaja, PosteoEnCursoDesde FROM IdsPedidos WHERE "
-      "EstadoPosteo = :PEnCurso ORDER BY ID");
+  bd::Sentencia s = LeerVentas(conexion, "EstadoPosteo = :PEnCurso");
   s.Enlazar("PEnCurso", int(kPosteoEnCurso));
   while (s.Siguiente()) {
     TPorConfirmar p = DeVenta(s, TipoPorConfirmar::Posteo);
@@ -62,13 +114,16 @@ void Posteos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
 // A sale's header went and its answer was kept; what is in flight is a
 // payment or a line whose answer never came.
 void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
-  bd::Sentencia s = conexion.Preparar(
-      "SELECT ID, NumeroOrden, Fecha, ImporteTotal, IdCaja FROM IdsPedidos WHERE EnvioEnCurso = "
-      ":PPorConfirmar AND COALESCE(IDPedido, 0) > 0 ORDER BY ID");
+  bd::Sentencia s = LeerVentas(conexion, "EnvioEnCurso = :PPorConfirmar AND COALESCE(IDPedido, 0) > 0");
   s.Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
   while (s.Siguiente()) lista.append(DeVenta(s, TipoPorConfirmar::Venta));
   for (TPorConfirmar& p : lista)
-    if (p.Tipo == TipoPorConfirmar::Venta) p.Descripcion = NombreVentaEnCurso(conexion, p.Id);
+    if (p.Tipo == TipoPorConfirmar::Venta) {
+      const FilasEnCurso filas = LeerFilasEnCurso(conexion, p.Id);
+      p.Descripcion = NombreVenta(filas);
+      p.PagosEnCurso = filas.Pagos;
+      p.LineasEnCurso = filas.Lineas;
+    }
 }
 
 struct Corte {
@@ -97,6 +152,7 @@ void Encabezados(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
     TPorConfirmar p;
     p.Tipo = TipoPorConfirmar::EncabezadoCorte;
     p.Id = s.Entero("ID");
+    p.Rechazo = s.Texto("RechazoServidor").trimmed();
     p.Descripcion = NombreEncabezado(p.Id, s.Texto("RechazoServidor"), s.Entero("IdTecleado"));
     p.Importe = s.Real("MontoTotalCorte");
     p.Desde = LeerFecha(s.Texto("EnvioEnCursoDesde"));
@@ -248,6 +304,7 @@ void Turnos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
     TPorConfirmar p;
     p.Tipo = TipoPorConfirmar::Turno;
     p.Id = s.Entero("IdTurno");
+    p.Rechazo = s.Texto("RechazoServidor").trimmed();
     p.Descripcion =
         NombreTurno(p.Id, s.Entero("IdCorteCaja"), s.Texto("RechazoServidor"), s.Entero("IdTecleado"));
     p.Caja = QString::number(s.Entero("IdCaja"));
@@ -309,9 +366,10 @@ bool ResolverForma(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
 // rows in flight count as sent, or go again next run. The sale stays
 // pending, so the next run sends what is left of it.
 bool ResolverVenta(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
-  // The answer is about the rows named to the manager: a run may have
-  // settled them and left others in flight since.
-  if (NombreVentaEnCurso(conexion, p.Id) != p.Descripcion) return false;
+  // The answer is about the rows listed to the manager: a run may have
+  // settled them and left others in flight since, named alike.
+  const FilasEnCurso filas = LeerFilasEnCurso(conexion, p.Id);
+  if (filas.Pagos != p.PagosEnCurso || filas.Lineas != p.LineasEnCurso) return false;
   bd::Sentencia venta = conexion.Preparar(
       "UPDATE IdsPedidos SET EnvioEnCurso = 0, Pendiente = :PPendiente WHERE ID = :PID AND "
       "EnvioEnCurso = :PPorConfirmar");
@@ -449,25 +507,7 @@ QString FaltaCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& o
 }
 
 QString NombreVentaEnCurso(bd::Conexion& conexion, int idPedido) {
-  bd::Sentencia s = conexion.Preparar("SELECT NumeroOrden FROM IdsPedidos WHERE ID = :PID");
-  s.Enlazar("PID", idPedido);
-  const QString orden = s.Siguiente() ? s.Texto("NumeroOrden") : QString();
-  QStringList desconocido;
-  bd::Sentencia pagos = conexion.Preparar(
-      "SELECT TipoPago FROM idsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND Referencia = :PPago "
-      "COLLATE "
-      "NOCASE AND COALESCE(EnvioEnCurso, 0) <> 0 ORDER BY IdMovtoVenta");
-  pagos.Enlazar("POrden", orden).Enlazar("PPago", QStringLiteral("PAGO"));
-  while (pagos.Siguiente()) desconocido << QStringLiteral("pago ") + pagos.Texto("TipoPago").trimmed();
-  bd::Sentencia lineas = conexion.Preparar(
-      "SELECT IdProducto FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 ORDER "
-      "BY ID");
-  lineas.Enlazar("PID", idPedido);
-  while (lineas.Siguiente())
-    desconocido << QStringLiteral("línea del producto %1").arg(lineas.Entero("IdProducto"));
-  if (desconocido.isEmpty()) return QStringLiteral("venta %1").arg(orden);
-  return QStringLiteral("venta %1 (sin saber si llegó: %2)")
-      .arg(orden, desconocido.join(QStringLiteral(", ")));
+  return NombreVenta(LeerFilasEnCurso(conexion, idPedido));
 }
 
 QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa, EnvioEnCursoVenta estado) {

@@ -51,9 +51,16 @@ struct TPorConfirmar {
   QString Descripcion;
   QString Caja;
   QDateTime Fecha;
-  std::optional<double> Importe;  // none for a shift
+  // A sale or posting: its charge, else its live lines; none for a shift.
+  std::optional<double> Importe;
   // When its mark was set; invalid for a mark older than its stamp.
   QDateTime Desde;
+  // Sale: its payments (IdMovtoVenta) and lines (ID) in flight when listed;
+  // an answer is about those rows only.
+  QList<int> PagosEnCurso;
+  QList<int> LineasEnCurso;
+  // Header or shift that came back: the back office's refusal of its id.
+  QString Rechazo;
 };
 
 // Everything waiting on a lost answer, of every company in the store, in

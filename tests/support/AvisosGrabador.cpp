@@ -12,6 +12,11 @@ bool AvisosGrabador::Preguntar(const QString& texto) {
   return si;
 }
 
+bool AvisosGrabador::PreguntarNoPorOmision(const QString& texto) {
+  preguntasNoPorOmision << texto;
+  return Preguntar(texto);
+}
+
 std::optional<QString> AvisosGrabador::Pedir(const QString& titulo, const QString& etiqueta, const QString&,
                                              bool) {
   peticiones << titulo + QLatin1Char('|') + etiqueta;

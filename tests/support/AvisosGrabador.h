@@ -14,6 +14,8 @@ class AvisosGrabador : public Avisos {
  public:
   void Mostrar(const QString& texto) override;
   bool Preguntar(const QString& texto) override;
+  // Recorded in preguntas too; answered from the same queue.
+  bool PreguntarNoPorOmision(const QString& texto) override;
   std::optional<QString> Pedir(const QString& titulo, const QString& etiqueta, const QString& valorInicial,
                                bool oculto) override;
 
@@ -22,6 +24,7 @@ class AvisosGrabador : public Avisos {
 
   QStringList mensajes;
   QStringList preguntas;
+  QStringList preguntasNoPorOmision;
   QStringList peticiones;
 
  private:

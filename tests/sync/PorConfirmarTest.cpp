@@ -608,6 +608,90 @@ TEST(PorConfirmar, SaleWhoseRowsInFlightChangedAfterTheListingIsRefused) {
   EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, ahora[0], true, 0, QStringLiteral("ana")));
 }
 
+// The list named the sale's cash payment in flight. The next run read it
+// back as arrived, sent the sale's other cash payment and lost that answer
+// too: the list names the sale as before, but the answer given on the old
+// list is about a payment no longer in flight. It is refused and changes
+// nothing; the answer on the new list completes the sale once.
+TEST(PorConfirmar, SaleWhosePaymentInFlightARunReplacedByAnotherOfTheSameFormIsRefused) {
+  Tienda tienda(false);
+  TiendaEnvio& t = tienda.t;
+  t.conexion.Ejecutar("UPDATE idsMovtosVentas SET TipoPago = 'Efectivo' WHERE Referencia = 'PAGO'");
+  Guion sinFila;
+  sinFila.modo = Guion::Modo::SoloEstado;
+  t.backoffice.Programar(R, sinFila);
+  t.backoffice.Programar(P, Perdida(true));
+  tienda.Correr();
+  const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 1);
+  const QString nombre = QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)");
+  ASSERT_EQ(lista[0].Descripcion, nombre);
+
+  // The read-back answers once, then no more; the second payment's answer is lost.
+  Guion luego = sinFila;
+  luego.llamada = 2;
+  t.backoffice.Programar(R, luego);
+  t.backoffice.Programar(P, Perdida(true));
+  tienda.Correr();
+  const QList<sync::TPorConfirmar> ahora = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(ahora.size(), 1);
+  ASSERT_EQ(ahora[0].Descripcion, nombre);
+  ASSERT_NE(ahora[0].PagosEnCurso, lista[0].PagosEnCurso);
+
+  const char* marcas =
+      "SELECT group_concat(COALESCE(EnvioEnCurso, 0) || COALESCE(EnviadoWeb, 0)) FROM idsMovtosVentas WHERE "
+      "Referencia = 'PAGO'";
+  const QString antes = t.Valor(marcas);
+  EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("ana")));
+  EXPECT_EQ(t.Valor(marcas), antes);
+  EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
+
+  ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, ahora[0], true, 0, QStringLiteral("ana")));
+  t.backoffice.Programar(R, {});
+  tienda.Correr();
+  const auto ventas = t.backoffice.VentasRecibidas();
+  ASSERT_EQ(ventas.size(), 1);
+  EXPECT_EQ(ventas[0].pagos.size(), 2);
+  EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+  EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+}
+
+// A listed sale or posting shows what the sale charged: the payment leaves
+// the header's total empty and keeps the amount in the sale's charge; a
+// sale without one counts its lines still in it.
+TEST(PorConfirmar, ASaleOrPostingIsListedAtItsCharge) {
+  const struct {
+    const char* caso;
+    const char* cargo;
+    double importe;
+  } cargos[] = {
+      {"its charge", "UPDATE idsMovtosVentas SET ImporteMovimiento = 227.99 WHERE TipoMovimiento = 'C'",
+       227.99},
+      {"no charge: its live lines", "DELETE FROM idsMovtosVentas WHERE TipoMovimiento = 'C'", 130},
+      {"an empty charge: its live lines",
+       "UPDATE idsMovtosVentas SET ImporteMovimiento = '' WHERE TipoMovimiento = 'C'", 130},
+  };
+  const struct {
+    const char* marca;
+    TipoPorConfirmar tipo;
+  } piezas[] = {{"UPDATE IdsPedidos SET EstadoPosteo = 2", TipoPorConfirmar::Posteo},
+                {"UPDATE IdsPedidos SET EnvioEnCurso = 1, IDPedido = 300", TipoPorConfirmar::Venta}};
+  for (const auto& cargo : cargos)
+    for (const auto& pieza : piezas) {
+      SCOPED_TRACE(std::string(cargo.caso) + " / " + pieza.marca);
+      TiendaEnvio t;
+      t.ventas.Guardar(VentaFixture());  // 130 in live lines, a removed line of 10
+      t.conexion.Ejecutar("UPDATE IdsPedidos SET ImporteTotal = NULL");
+      t.conexion.Ejecutar(cargo.cargo);
+      t.conexion.Ejecutar(pieza.marca);
+      const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+      ASSERT_EQ(lista.size(), 1);
+      EXPECT_EQ(lista[0].Tipo, pieza.tipo);
+      EXPECT_EQ(lista[0].Importe, std::optional<double>(cargo.importe));
+    }
+}
+
 // The list was read, then a run settled the piece before the manager
 // answered: the answer is refused and changes nothing.
 TEST(PorConfirmar, PieceARunSettledAfterTheListingIsRefused) {

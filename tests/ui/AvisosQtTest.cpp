@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "core/ui/AvisosQt.h"
@@ -111,6 +112,35 @@ TEST(AvisosQt, EveryBoxNamesItsButtonsInSpanish) {
     vistos.sort();
     EXPECT_EQ(vistos, caso.botones);
     EXPECT_EQ(respuesta, QString::fromUtf8(caso.respuesta));
+  }
+}
+
+// Return gives a question's default answer: yes, but no where a yes is hard
+// to take back.
+TEST(AvisosQt, ReturnGivesTheQuestionsDefaultAnswer) {
+  const struct {
+    const char* caso;
+    std::function<bool(ui::AvisosQt&)> preguntar;
+    const char* porOmision;
+    bool respuesta;
+  } casos[] = {
+      {"Preguntar", [](ui::AvisosQt& a) { return a.Preguntar(QStringLiteral("¿Desea cerrar?")); }, "Sí",
+       true},
+      {"PreguntarNoPorOmision",
+       [](ui::AvisosQt& a) { return a.PreguntarNoPorOmision(QStringLiteral("¿No llegó?")); }, "No", false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    ui::AvisosQt avisos;
+    QString porOmision;
+    QTimer::singleShot(0, [&] {
+      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(caja, nullptr);
+      if (caja->defaultButton()) porOmision = caja->defaultButton()->text().remove(QLatin1Char('&'));
+      QTest::keyClick(caja, Qt::Key_Return);
+    });
+    EXPECT_EQ(caso.preguntar(avisos), caso.respuesta);
+    EXPECT_EQ(porOmision, QString::fromUtf8(caso.porOmision));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <cstdlib>
 
 #include "ControlesPantallas.h"
 #include "VentanaPrueba.h"
@@ -37,10 +38,14 @@ class PorConfirmarVentana : public ::testing::Test {
     v.Bd().Ejecutar("UPDATE idsInformacionVendedor SET IdCaja = '1'");
     AgregarAlmacen(v.Bd(), 3, kDigestoClave);
     AgregarUsuarioGerente(v.Bd(), QStringLiteral("Marta"), kDigestoGerente1);
-    // A sale's posting, a cut header and a withdrawal, each sent without an answer.
+    // A sale's posting, a cut header and a withdrawal, each sent without an
+    // answer. The sale was paid: its header's total empty, its amount in its charge.
     v.Bd().Ejecutar(
         "INSERT INTO IdsPedidos (ID, NumeroOrden, Fecha, ImporteTotal, IdCaja, IdEstatus, Enviado, IDPedido, "
-        "IdEmpresa) VALUES (5, 'A-5', '2026-12-14 10:00:00', 99.5, 1, '2', 1, 300, 1)");
+        "IdEmpresa) VALUES (5, 'A-5', '2026-12-14 10:00:00', NULL, 1, '2', 1, 300, 1)");
+    v.Bd().Ejecutar(
+        "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, IdVenta, Referencia, "
+        "NumeroOrdenPedido, TipoPagoCreCon) VALUES ('C', 99.5, 5, 'Monto Total Pedido Nuevo', 'A-5', 2)");
     v.Bd().Ejecutar("UPDATE IdsPedidos SET EstadoPosteo = 2");
     v.Bd().Ejecutar(
         "INSERT INTO IdsCortesEncabezado (ID, MontoTotalCorte, FechaCorteRealizadoFormato, IdCaja, "
@@ -202,6 +207,71 @@ TEST_F(PorConfirmarVentana, TheAnswersAreReachedAndSeenByKeys) {
         << QKeySequence(QKeyCombination(modificador, cerrar)).toString().toStdString();
     EXPECT_TRUE(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->isEnabled());
   }
+}
+
+// With nothing listed the answers cannot be given, and look it: pale with
+// grey text beside the pink "Cerrar"; a listed piece gives them their purple back.
+TEST_F(PorConfirmarVentana, WithNothingListedTheAnswersLookDisabled) {
+  v.Bd().Ejecutar("UPDATE IdsPedidos SET EstadoPosteo = 0");
+  v.Bd().Ejecutar("UPDATE IdsCortesEncabezado SET EnvioEnCurso = 0");
+  v.Bd().Ejecutar("UPDATE IdsSkims SET EnvioEnCurso = 0");
+  ASSERT_NO_FATAL_FAILURE(Abrir());
+  ASSERT_TRUE(v.Control("lblSinPendientes")->isVisible());
+  // The middle of the rectangle's top band, past its rounded corner.
+  const auto color = [this](const char* rectangulo) {
+    QWidget* r = v.Control(rectangulo);
+    return r->grab().toImage().pixelColor(r->width() / 2, 3);
+  };
+  for (const char* rectangulo : {"recLlego", "recNoLlego"}) {
+    EXPECT_FALSE(v.Control<QPushButton>(rectangulo == QLatin1String("recLlego") ? "btnLlego" : "btnNoLlego")
+                     ->isEnabled());
+    EXPECT_EQ(color(rectangulo), QColor(0xDC, 0xD6, 0xE6)) << rectangulo;
+  }
+  EXPECT_NE(color("recCerrarPorConfirmar"), QColor(0xDC, 0xD6, 0xE6));
+
+  v.Control<QPushButton>("btnCerrarPorConfirmar")->click();
+  v.Bd().Ejecutar("UPDATE IdsSkims SET EnvioEnCurso = 1");
+  ASSERT_NO_FATAL_FAILURE(Abrir());
+  for (const char* rectangulo : {"recLlego", "recNoLlego"}) {
+    const QColor c = color(rectangulo);
+    EXPECT_TRUE(std::abs(c.red() - 0x9F) < 10 && std::abs(c.green() - 0x75) < 10 &&
+                std::abs(c.blue() - 0xE5) < 10)
+        << rectangulo << " " << c.name().toStdString();
+  }
+}
+
+// "No llegó" sends the piece again. For a cut or shift the back office
+// refused under the id a manager gave, Return answers no to that question;
+// every other question keeps yes as its default.
+TEST_F(PorConfirmarVentana, NoLlegoOnAPieceThatCameBackDefaultsToNo) {
+  v.Bd().Ejecutar("UPDATE IdsCortesEncabezado SET RechazoServidor = 'El corte de caja 4512 no existe'");
+  ASSERT_NO_FATAL_FAILURE(Abrir());
+  const QString devuelto =
+      QStringLiteral("corte de caja 1 (el back office respondió: El corte de caja 4512 no existe)");
+  ASSERT_TRUE(Pendientes().contains(devuelto));
+  const struct {
+    QString pendiente;
+    const char* boton;
+    bool noPorOmision;
+  } casos[] = {
+      {devuelto, "btnLlego", false},
+      {QStringLiteral("depósito 2 del turno 4"), "btnNoLlego", false},
+      {devuelto, "btnNoLlego", true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.pendiente.toStdString() + " / " + caso.boton);
+    v.avisos->preguntas.clear();
+    v.avisos->preguntasNoPorOmision.clear();
+    Elegir(caso.pendiente);
+    if (QLatin1String(caso.boton) == QLatin1String("btnLlego"))
+      v.avisos->ResponderEntrada(QStringLiteral("4513"));
+    v.avisos->ResponderPregunta(false);
+    v.Control<QPushButton>(caso.boton)->click();
+    ASSERT_EQ(v.avisos->preguntas.size(), 1);
+    EXPECT_EQ(v.avisos->preguntasNoPorOmision, caso.noPorOmision ? v.avisos->preguntas : QStringList());
+  }
+  EXPECT_EQ(Valor("SELECT COALESCE(IdCorteServidor, 0) || '/' || EnvioEnCurso FROM IdsCortesEncabezado"),
+            QStringLiteral("0/1"));
 }
 
 // A cut's sale gone from the store cannot be sent again: "No llegó" says so

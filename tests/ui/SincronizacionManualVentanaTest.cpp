@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <functional>
 
 #include "ControlesPantallas.h"
 #include "VentaPrueba.h"
@@ -480,21 +481,49 @@ TEST_F(SincronizacionManualVentana, TheNoticeButtonComparesOnlyOnceTheOutsideRun
   for (QTableWidget* grid : grids) EXPECT_EQ(grid->rowCount(), 0) << grid->objectName().toStdString();
 }
 
-// A run that names a write waiting on a lost answer offers to settle it at
-// once: yes asks for the manager key instead of the summary's comparison.
+// A run whose end message names a piece the pending list holds offers to
+// settle it at once: yes asks for the manager key instead of the summary's
+// comparison.
 TEST_F(SincronizacionManualVentana, ARunThatNamesWhatWaitsOffersTheManagerPanel) {
-  pruebas::SembrarPosteoPorConfirmar(Bd());
-  for (const bool revisar : {false, true}) {
-    SCOPED_TRACE(revisar);
-    avisos->mensajes.clear();
-    avisos->preguntas.clear();
-    avisos->ResponderPregunta(revisar);
-    Abrir();
-    ASSERT_TRUE(Aceptar());
-    EXPECT_TRUE(avisos->mensajes.value(0).contains(QStringLiteral("posteo contable de la venta A-77")))
-        << carpeta.Leer(QLatin1String(kLogExcepciones)).toStdString();
-    EXPECT_EQ(avisos->preguntas, QStringList{QStringLiteral("¿Revisar ahora los pendientes por confirmar?")});
-    EXPECT_EQ(ventana->Gerente().recfondoModoGerente->isVisible(), revisar);
+  const struct {
+    const char* caso;
+    std::function<void(bd::Conexion&)> sembrar;
+    QString nombrado;
+  } casos[] = {
+      {"a posting whose answer was lost", pruebas::SembrarPosteoPorConfirmar,
+       QStringLiteral("Por confirmar con el servidor: posteo contable de la venta A-77")},
+      // Named only "En espera", and the list holds it.
+      {"only a cut whose sale is gone",
+       [](bd::Conexion& bd) {
+         bd.Ejecutar(
+             "INSERT INTO IdsCortesEncabezado (ID, MontoTotalCorte, FechaCorteRealizadoFormato, "
+             "FechaHoraAplicaCorte, IdCaja, IdEmpresa) VALUES (9, 30, '14/12/2026 20:00:00', '14/12/2026 "
+             "20:01:00', 1, 1)");
+         bd.Ejecutar(
+             "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
+             "IdEncabezadoCorte) VALUES (30, 777, '14/12/2026', 0, 'A-777', 9)");
+       },
+       QStringLiteral("En espera: corte de caja 9 (la venta A-777 ya no está en la terminal")},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    // One piece waits at a time: the previous case's is settled.
+    Bd().Ejecutar("UPDATE IdsPedidos SET EstadoPosteo = 0");
+    caso.sembrar(Bd());
+    for (const bool revisar : {false, true}) {
+      SCOPED_TRACE(revisar);
+      avisos->mensajes.clear();
+      avisos->preguntas.clear();
+      avisos->ResponderPregunta(revisar);
+      Abrir();
+      ASSERT_TRUE(Aceptar());
+      EXPECT_TRUE(avisos->mensajes.value(0).contains(caso.nombrado))
+          << avisos->mensajes.join(u'\n').toStdString()
+          << carpeta.Leer(QLatin1String(kLogExcepciones)).toStdString();
+      EXPECT_EQ(avisos->preguntas,
+                QStringList{QStringLiteral("¿Revisar ahora los pendientes por confirmar?")});
+      EXPECT_EQ(ventana->Gerente().recfondoModoGerente->isVisible(), revisar);
+      if (revisar) Controles(ventana->Gerente().recfondoModoGerente).btnCancelar->click();
+    }
   }
-  Controles(ventana->Gerente().recfondoModoGerente).btnCancelar->click();
 }

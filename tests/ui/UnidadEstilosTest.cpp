@@ -16,6 +16,7 @@
 
 #include "ControlesPantallas.h"
 #include "VentaPrueba.h"
+#include "core/ui/BotonRectangulo.h"
 #include "core/ui/UnidadEstilos.h"
 
 using namespace zarvo::ui;
@@ -248,6 +249,48 @@ TEST_F(UnidadEstilosTest, EncabezadoMoradoDeLasRejillas) {
         tituloBlanco = img.pixelColor(x, y).lightness() > 240;
     EXPECT_TRUE(tituloBlanco);
   }
+}
+
+// A button the screen disables is drawn pale with grey text, whatever look
+// it had, and gets its look back when enabled; a page disabled under a modal
+// keeps its buttons' look (the modal's shade covers them).
+TEST_F(UnidadEstilosTest, UnBotonDeshabilitadoSeVeDeshabilitado) {
+  QWidget* pagina = Colocar(new QWidget(&raiz_), {200, 60});
+  QFrame* rect = nullptr;
+  QPushButton* boton = BotonEnRectangulo("recLlego", "btnLlego", QStringLiteral("&Llegó"), pagina, &rect);
+  rect->setGeometry(0, 0, 160, 40);
+  pagina->show();
+  const QRgb palido = 0xFFDCD6E6;
+  // Apagado: the pale fill and grey text, no white one.
+  const auto apagado = [&](const char* caso) -> ::testing::AssertionResult {
+    const QImage img = Imagen(rect);
+    if (!Parecido(img, {80, 3}, palido)) return Parecido(img, {80, 3}, palido) << " " << caso;
+    bool gris = false;
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = 0; y < img.height(); ++y) {
+        if (img.pixelColor(x, y).lightness() > 240)
+          return ::testing::AssertionFailure() << "white text when " << caso;
+        gris = gris || img.pixelColor(x, y).lightness() < 180;
+      }
+    return gris ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no text when " << caso;
+  };
+  const auto morado = [&] { return Parecido(Imagen(rect), {80, 3}, 0xFF9F75E5); };
+  ASSERT_TRUE(morado());
+
+  boton->setEnabled(false);
+  EXPECT_TRUE(apagado("the button is disabled"));
+  boton->setEnabled(true);
+  EXPECT_TRUE(morado());
+  rect->setEnabled(false);
+  EXPECT_TRUE(apagado("its rectangle is disabled"));
+  rect->setEnabled(true);
+  pagina->setEnabled(false);
+  EXPECT_TRUE(morado()) << "a disabled page";
+  pagina->setEnabled(true);
+  // A look set while disabled (the focus trap's) does not show through.
+  boton->setEnabled(false);
+  EstiloGradienteMoradoOscuro(rect);
+  EXPECT_TRUE(apagado("a look was set meanwhile"));
 }
 
 // The main window styles the whole application, so dialogs and late screens get it too.

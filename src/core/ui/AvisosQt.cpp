@@ -19,10 +19,13 @@ const QString kAceptar = QStringLiteral("&Aceptar");
 const QString kCancelar = QStringLiteral("&Cancelar");
 
 // Texts come from the back office and the store: shown as written, never as markup.
+// Without a default given, Qt makes the yes the default.
 int MostrarCaja(QWidget* padre, QMessageBox::Icon icono, const QString& texto,
-                QMessageBox::StandardButtons botones) {
+                QMessageBox::StandardButtons botones,
+                QMessageBox::StandardButton porOmision = QMessageBox::NoButton) {
   QMessageBox caja(icono, QGuiApplication::applicationDisplayName(), texto, botones, padre);
   caja.setTextFormat(Qt::PlainText);
+  if (porOmision != QMessageBox::NoButton) caja.setDefaultButton(porOmision);
   const std::pair<QMessageBox::StandardButton, const QString*> nombres[] = {
       {QMessageBox::Yes, &kSi}, {QMessageBox::No, &kNo}, {QMessageBox::Ok, &kAceptar}};
   for (const auto& [boton, nombre] : nombres)
@@ -39,6 +42,11 @@ void AvisosQt::Mostrar(const QString& texto) {
 bool AvisosQt::Preguntar(const QString& texto) {
   return MostrarCaja(padre_, QMessageBox::Question, texto, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
+}
+
+bool AvisosQt::PreguntarNoPorOmision(const QString& texto) {
+  return MostrarCaja(padre_, QMessageBox::Question, texto, QMessageBox::Yes | QMessageBox::No,
+                     QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> AvisosQt::Pedir(const QString& titulo, const QString& etiqueta,

@@ -1,5 +1,6 @@
 #include "core/ui/BotonRectangulo.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -7,6 +8,32 @@
 #include "core/ui/UnidadEstilos.h"
 
 namespace zarvo::ui {
+
+namespace {
+
+// A button (or its rectangle) disabled by the screen looks disabled. A page
+// disabled under a modal keeps its look: the modal's shade covers it.
+class AspectoHabilitado : public QObject {
+ public:
+  AspectoHabilitado(QFrame* marco, QPushButton* boton) : QObject(marco), marco_(marco), boton_(boton) {
+    marco->installEventFilter(this);
+    boton->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* evento) override {
+    if (evento->type() == QEvent::EnabledChange)
+      EstiloBotonApagado(
+          marco_, marco_->testAttribute(Qt::WA_ForceDisabled) || boton_->testAttribute(Qt::WA_ForceDisabled));
+    return false;
+  }
+
+ private:
+  QFrame* marco_;
+  QPushButton* boton_;
+};
+
+}  // namespace
 
 QPushButton* BotonEnRectangulo(const char* rectangulo, const char* boton, const QString& texto,
                                QWidget* padre, QFrame** rect) {
@@ -23,6 +50,7 @@ QPushButton* BotonEnRectangulo(const char* rectangulo, const char* boton, const 
   auto* capa = new QVBoxLayout(marco);
   capa->setContentsMargins(0, 0, 0, 0);
   capa->addWidget(pulsador);
+  new AspectoHabilitado(marco, pulsador);
   if (rect) *rect = marco;
   return pulsador;
 }

@@ -47,6 +47,8 @@ constexpr Aspecto kEncabezadoMorado[] = {{"encabezado", "morado"}};
 // Marks a button's rectangle; its look is the action buttons' unless a name
 // or a routine gives it another.
 constexpr Aspecto kRectanguloBoton[] = {{"rectangulo", "boton"}};
+// Set on a button's rectangle while its button cannot be pressed.
+constexpr const char* kApagado = "apagado";
 
 // Action buttons.
 constexpr const char* kBotonesMorados[] = {"recCerrarGerenteUtilerias",
@@ -413,6 +415,11 @@ QString ConstruirHoja() {
       AgregarBloque(hoja, selectores, p.declaraciones);
     }
   }
+  // Last, so that it outweighs a name, a role and the focus: a button that
+  // cannot be pressed does not look like one that can.
+  const QString apagado = Atributo(kApagado, "si");
+  AgregarBloque(hoja, {apagado}, QStringLiteral("background: #DCD6E6;") + Borde("#DCD6E6"));
+  AgregarBloque(hoja, {apagado + QStringLiteral(" QPushButton")}, QStringLiteral("color: #8C8496;"));
   return hoja;
 }
 
@@ -483,6 +490,15 @@ void AplicarEstilosBotones(QWidget* raiz) {
 }
 
 void EstiloRectanguloBoton(QWidget* control) { Aplicar(control, kRectanguloBoton); }
+
+void EstiloBotonApagado(QWidget* rectangulo, bool apagado) {
+  const QString valor = apagado ? QStringLiteral("si") : QStringLiteral("no");
+  if (!rectangulo || rectangulo->property(kApagado).toString() == valor) return;
+  rectangulo->setProperty(kApagado, valor);
+  // The button's text colour hangs on its rectangle's property.
+  Repulir(rectangulo);
+  for (QWidget* hijo : rectangulo->findChildren<QWidget*>()) Repulir(hijo);
+}
 void EstiloRectanguloGrisClaro(QWidget* control) { Aplicar(control, kGrisClaro); }
 void EstiloRectanguloBlanco(QWidget* control) { Aplicar(control, kBlanco); }
 void EstiloRectanguloNegro(QWidget* control) { Aplicar(control, kSinRellenoNiBorde); }

@@ -25,6 +25,8 @@ namespace zarvo::ui {
 //     texto      blanco verde rojo                 (verde and rojo are 19 px)
 //     rectangulo boton                             (a button's rectangle: the action
 //                                                   buttons' look, below every other rule)
+//     apagado    si                                (a button's rectangle while its button is
+//                                                   disabled: above every other rule)
 // Font sizes are pixels, against the 12 px application font.
 // A widget's own style sheet overrides all of this: screens should not set one.
 
@@ -41,6 +43,9 @@ void AplicarEstilosBotones(QWidget* raiz = nullptr);
 // The rectangle under a button's white text: purple, rounded, until a name in
 // the sheet or another routine gives it its own look.
 void EstiloRectanguloBoton(QWidget* control);
+// A button's rectangle whose button cannot be pressed: pale, its text grey,
+// over any other look; false gives the rectangle its look back.
+void EstiloBotonApagado(QWidget* rectangulo, bool apagado);
 void EstiloRectanguloGrisClaro(QWidget* control);
 void EstiloRectanguloBlanco(QWidget* control);
 void EstiloRectanguloNegro(QWidget* control);

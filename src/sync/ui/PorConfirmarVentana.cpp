@@ -154,6 +154,7 @@ void PorConfirmarVentana::btnNoLlegoClick() { Resolver(false); }
 void PorConfirmarVentana::btnCerrarPorConfirmarClick() {
   modales_.OcultarModal(panel_);
   modales_.HabilitarPaginas(true);
+  if (EnfocarAlCerrar) EnfocarAlCerrar();
 }
 
 void PorConfirmarVentana::Resolver(bool llego) {
@@ -199,7 +200,11 @@ void PorConfirmarVentana::Resolver(bool llego) {
                      .arg(pieza.Descripcion)
                      .arg(id)
                : QStringLiteral("¿Llegó al back office %1? Cuenta como enviado.").arg(pieza.Descripcion);
-  if (!tienda_.avisos().Preguntar(pregunta)) return;
+  // A piece that came back was refused under the id a manager gave: sending
+  // it again is not what Return should do.
+  const bool devuelta = !llego && !pieza.Rechazo.isEmpty();
+  if (!(devuelta ? tienda_.avisos().PreguntarNoPorOmision(pregunta) : tienda_.avisos().Preguntar(pregunta)))
+    return;
   // A run reads and writes these marks: no decision while one is under way.
   sync::BloqueoSincronizacion bloqueo(tienda_.sesion(), std::try_to_lock);
   if (!bloqueo.Tomado()) {

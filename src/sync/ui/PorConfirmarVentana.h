@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QList>
 #include <QObject>
+#include <functional>
 
 #include "core/ui/Servicios.h"
 #include "sync/LNPorConfirmar.h"
@@ -39,6 +40,9 @@ class PorConfirmarVentana : public QObject {
   void btnLlegoClick();
   void btnNoLlegoClick();
   void btnCerrarPorConfirmarClick();
+
+  // Where the focus goes once the panel closed (the page's entry).
+  std::function<void()> EnfocarAlCerrar;
 
  private:
   void Mostrar();
