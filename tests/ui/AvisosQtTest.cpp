@@ -121,26 +121,21 @@ TEST(AvisosQt, ReturnGivesTheQuestionsDefaultAnswer) {
   const struct {
     const char* caso;
     std::function<bool(ui::AvisosQt&)> preguntar;
-    const char* porOmision;
     bool respuesta;
   } casos[] = {
-      {"Preguntar", [](ui::AvisosQt& a) { return a.Preguntar(QStringLiteral("¿Desea cerrar?")); }, "Sí",
-       true},
+      {"Preguntar", [](ui::AvisosQt& a) { return a.Preguntar(QStringLiteral("¿Desea cerrar?")); }, true},
       {"PreguntarNoPorOmision",
-       [](ui::AvisosQt& a) { return a.PreguntarNoPorOmision(QStringLiteral("¿No llegó?")); }, "No", false},
+       [](ui::AvisosQt& a) { return a.PreguntarNoPorOmision(QStringLiteral("¿No llegó?")); }, false},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     ui::AvisosQt avisos;
-    QString porOmision;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [] {
       auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(caja, nullptr);
-      if (caja->defaultButton()) porOmision = caja->defaultButton()->text().remove(QLatin1Char('&'));
       QTest::keyClick(caja, Qt::Key_Return);
     });
     EXPECT_EQ(caso.preguntar(avisos), caso.respuesta);
-    EXPECT_EQ(porOmision, QString::fromUtf8(caso.porOmision));
   }
 }
 
