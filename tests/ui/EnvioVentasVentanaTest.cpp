@@ -699,92 +699,93 @@ TEST_F(EnvioVentasVentana, ALostAnswerTheUploadCanReadBackAsksNoManager) {
       }
     EXPECT_EQ(recibida, 1);
     SinRepetidos();
+  }
+}
 
-    // The sale page's run offers the pending list; once the manager closes it,
-    // by Esc or "Cerrar", the cashier scans on: the scanner's entry has the focus.
-    TEST_F(EnvioVentasVentana, ClosingThePendingListGivesTheScannerItsFocusBack) {
-      pruebas::SembrarPosteoPorConfirmar(Bd());
-      // The warehouse key, with no manager user to choose.
-      Bd().Ejecutar("DELETE FROM IdsUsuariosGerente");
-      Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = :PClave")
-          .Enlazar("PClave", pruebas::kDigestoClave)
-          .Ejecutar();
-      auto* panel = ventana->findChild<QWidget*>(QStringLiteral("recFondoPorConfirmar"));
-      ASSERT_NE(panel, nullptr);
-      for (const bool escape : {true, false}) {
-        SCOPED_TRACE(escape ? "Esc" : "Cerrar");
-        avisos->ResponderPregunta(true);
-        ASSERT_TRUE(Correr(Controles(p).spdbtnSincronizarVentasPantallaVentas, Envio().Corrida()));
-        ASSERT_TRUE(ventana->Gerente().recfondoModoGerente->isVisible());
-        QTest::keyClicks(ventana->findChild<QLineEdit*>(QStringLiteral("edtClaveGerenteDevolucion")),
-                         QStringLiteral("clave"));
-        ventana->findChild<QPushButton*>(QStringLiteral("btnAceptarClaveGerenteDev"))->click();
-        ASSERT_TRUE(pruebas::Esperar([panel] { return panel->isVisible(); }));
-        if (escape)
-          QTest::keyClick(ventana->windowHandle(), Qt::Key_Escape);
-        else
-          ventana->findChild<QPushButton*>(QStringLiteral("btnCerrarPorConfirmar"))->click();
-        ASSERT_TRUE(pruebas::Esperar([panel] { return !panel->isVisible(); }));
-        EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner)
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                            : "none");
-      }
+// The sale page's run offers the pending list; once the manager closes it,
+// by Esc or "Cerrar", the cashier scans on: the scanner's entry has the focus.
+TEST_F(EnvioVentasVentana, ClosingThePendingListGivesTheScannerItsFocusBack) {
+  pruebas::SembrarPosteoPorConfirmar(Bd());
+  // The warehouse key, with no manager user to choose.
+  Bd().Ejecutar("DELETE FROM IdsUsuariosGerente");
+  Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = :PClave")
+      .Enlazar("PClave", pruebas::kDigestoClave)
+      .Ejecutar();
+  auto* panel = ventana->findChild<QWidget*>(QStringLiteral("recFondoPorConfirmar"));
+  ASSERT_NE(panel, nullptr);
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Esc" : "Cerrar");
+    avisos->ResponderPregunta(true);
+    ASSERT_TRUE(Correr(Controles(p).spdbtnSincronizarVentasPantallaVentas, Envio().Corrida()));
+    ASSERT_TRUE(ventana->Gerente().recfondoModoGerente->isVisible());
+    QTest::keyClicks(ventana->findChild<QLineEdit*>(QStringLiteral("edtClaveGerenteDevolucion")),
+                     QStringLiteral("clave"));
+    ventana->findChild<QPushButton*>(QStringLiteral("btnAceptarClaveGerenteDev"))->click();
+    ASSERT_TRUE(pruebas::Esperar([panel] { return panel->isVisible(); }));
+    if (escape)
+      QTest::keyClick(ventana->windowHandle(), Qt::Key_Escape);
+    else
+      ventana->findChild<QPushButton*>(QStringLiteral("btnCerrarPorConfirmar"))->click();
+    ASSERT_TRUE(pruebas::Esperar([panel] { return !panel->isVisible(); }));
+    EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+  }
+}
+
+// A close while sales go up, the sale's own upload or "Sincronizar Ventas",
+// asks in that road's words to leave the rest for the next run: no leaves
+// the window open, yes ends the process. The back office holds the sale's
+// answer until the test lets it go.
+TEST_F(EnvioVentasVentana, ACloseWhileSalesGoUpAsksToLeaveTheRestForTheNextRun) {
+  const struct {
+    const char* caso;
+    bool inmediato;  // the upload right after the payment; else the sale screen's button
+    QString pregunta;
+  } casos[] = {{"the sale's upload", true, sync::kCerrarConEnvioEnCurso},
+               {"Sincronizar Ventas", false, sync::kCerrarConEnvioVentasEnCurso}};
+  int terminaciones = 0;
+  ventana->trabajos().EstablecerTerminacion([&] { ++terminaciones; });
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    terminaciones = 0;
+    std::promise<void> soltar;
+    std::shared_future<void> senal = soltar.get_future().share();
+    // Let go however the case ends, or the fake's thread waits for good.
+    bool soltada = false;
+    const auto soltarSiempre = qScopeGuard([&] {
+      if (!soltada) soltar.set_value();
+    });
+    auto retenida = std::make_shared<std::atomic<bool>>(false);
+    pruebas::BackofficeFalso::Guion retener;
+    retener.trasAplicar = [senal, retenida] {
+      *retenida = true;
+      senal.wait();
+    };
+    backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), retener);
+    EnvioAutomatico(caso.inmediato);
+    if (caso.inmediato) {
+      Cobrar();
+    } else {
+      VenderYPagar();
+      Controles(p).spdbtnSincronizarVentasPantallaVentas->click();
     }
+    EXPECT_TRUE(pruebas::Esperar([&] { return retenida->load(); }))
+        << avisos->mensajes.join(u'\n').toStdString();
+    avisos->preguntas.clear();
+    avisos->ResponderPregunta(false);
+    EXPECT_FALSE(ventana->close());
+    EXPECT_TRUE(ventana->isVisible());
+    avisos->ResponderPregunta(true);
+    EXPECT_TRUE(ventana->close());
+    EXPECT_EQ(avisos->preguntas, QStringList(2, caso.pregunta));
+    EXPECT_EQ(terminaciones, 1);
+    backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), {});
+    soltada = true;
+    soltar.set_value();
+    ventana->trabajos().Esperar();
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  }
+}
 
-    // A close while sales go up, the sale's own upload or "Sincronizar Ventas",
-    // asks in that road's words to leave the rest for the next run: no leaves
-    // the window open, yes ends the process. The back office holds the sale's
-    // answer until the test lets it go.
-    TEST_F(EnvioVentasVentana, ACloseWhileSalesGoUpAsksToLeaveTheRestForTheNextRun) {
-      const struct {
-        const char* caso;
-        bool inmediato;  // the upload right after the payment; else the sale screen's button
-        QString pregunta;
-      } casos[] = {{"the sale's upload", true, sync::kCerrarConEnvioEnCurso},
-                   {"Sincronizar Ventas", false, sync::kCerrarConEnvioVentasEnCurso}};
-      int terminaciones = 0;
-      ventana->trabajos().EstablecerTerminacion([&] { ++terminaciones; });
-      for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.caso);
-        terminaciones = 0;
-        std::promise<void> soltar;
-        std::shared_future<void> senal = soltar.get_future().share();
-        // Let go however the case ends, or the fake's thread waits for good.
-        bool soltada = false;
-        const auto soltarSiempre = qScopeGuard([&] {
-          if (!soltada) soltar.set_value();
-        });
-        auto retenida = std::make_shared<std::atomic<bool>>(false);
-        pruebas::BackofficeFalso::Guion retener;
-        retener.trasAplicar = [senal, retenida] {
-          *retenida = true;
-          senal.wait();
-        };
-        backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), retener);
-        EnvioAutomatico(caso.inmediato);
-        if (caso.inmediato) {
-          Cobrar();
-        } else {
-          VenderYPagar();
-          Controles(p).spdbtnSincronizarVentasPantallaVentas->click();
-        }
-        EXPECT_TRUE(pruebas::Esperar([&] { return retenida->load(); }))
-            << avisos->mensajes.join(u'\n').toStdString();
-        avisos->preguntas.clear();
-        avisos->ResponderPregunta(false);
-        EXPECT_FALSE(ventana->close());
-        EXPECT_TRUE(ventana->isVisible());
-        avisos->ResponderPregunta(true);
-        EXPECT_TRUE(ventana->close());
-        EXPECT_EQ(avisos->preguntas, QStringList(2, caso.pregunta));
-        EXPECT_EQ(terminaciones, 1);
-        backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), {});
-        soltada = true;
-        soltar.set_value();
-        ventana->trabajos().Esperar();
-        ventana->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
-      }
-    }
-
-  }  // namespace
+}  // namespace
