@@ -675,8 +675,9 @@ TEST(PorConfirmar, ASaleOrPostingIsListedAtItsCharge) {
   const struct {
     const char* marca;
     TipoPorConfirmar tipo;
-  } piezas[] = {{"UPDATE IdsPedidos SET EstadoPosteo = 2", TipoPorConfirmar::Posteo},
-                {"UPDATE IdsPedidos SET EnvioEnCurso = 1, IDPedido = 300", TipoPorConfirmar::Venta}};
+  } piezas[] = {// A posting in flight; a sale read back without telling what arrived.
+                {"UPDATE IdsPedidos SET EstadoPosteo = 2", TipoPorConfirmar::Posteo},
+                {"UPDATE IdsPedidos SET EnvioEnCurso = 2, IDPedido = 300", TipoPorConfirmar::Venta}};
   for (const auto& cargo : cargos)
     for (const auto& pieza : piezas) {
       SCOPED_TRACE(std::string(cargo.caso) + " / " + pieza.marca);
