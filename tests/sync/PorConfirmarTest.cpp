@@ -584,6 +584,16 @@ TEST(PorConfirmar, ADecisionIsOneTransaction) {
   EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("ana")));
 }
 
+// The answer on a sale is refused and leaves its payments' marks as they were.
+void RechazadaSinCambios(TiendaEnvio& t, const sync::TPorConfirmar& pieza, bool llego) {
+  const char* marcas =
+      "SELECT group_concat(COALESCE(EnvioEnCurso, 0) || COALESCE(EnviadoWeb, 0)) FROM idsMovtosVentas WHERE "
+      "Referencia = 'PAGO'";
+  const QString antes = t.Valor(marcas);
+  EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, pieza, llego, 0, QStringLiteral("ana")));
+  EXPECT_EQ(t.Valor(marcas), antes);
+}
+
 // The list named the sale's first payment in flight; a run then settled it
 // and left the second one in flight: the answer given on the first is
 // refused and changes nothing, and the list names the second.
@@ -596,12 +606,7 @@ TEST(PorConfirmar, SaleWhoseRowsInFlightChangedAfterTheListingIsRefused) {
   t.conexion.Ejecutar(
       "UPDATE idsMovtosVentas SET EnviadoWeb = EnvioEnCurso, EnvioEnCurso = 1 - EnvioEnCurso WHERE "
       "Referencia = 'PAGO'");
-  const char* marcas =
-      "SELECT group_concat(COALESCE(EnvioEnCurso, 0) || COALESCE(EnviadoWeb, 0)) FROM idsMovtosVentas WHERE "
-      "Referencia = 'PAGO'";
-  const QString antes = t.Valor(marcas);
-  EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("ana")));
-  EXPECT_EQ(t.Valor(marcas), antes);
+  RechazadaSinCambios(t, lista[0], true);
   const QList<sync::TPorConfirmar> ahora = sync::ObtenerPorConfirmar(t.conexion);
   ASSERT_EQ(ahora.size(), 1);
   EXPECT_NE(ahora[0].Descripcion, lista[0].Descripcion);
@@ -638,12 +643,7 @@ TEST(PorConfirmar, SaleWhosePaymentInFlightARunReplacedByAnotherOfTheSameFormIsR
   ASSERT_EQ(ahora[0].Descripcion, nombre);
   ASSERT_NE(ahora[0].PagosEnCurso, lista[0].PagosEnCurso);
 
-  const char* marcas =
-      "SELECT group_concat(COALESCE(EnvioEnCurso, 0) || COALESCE(EnviadoWeb, 0)) FROM idsMovtosVentas WHERE "
-      "Referencia = 'PAGO'";
-  const QString antes = t.Valor(marcas);
-  EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("ana")));
-  EXPECT_EQ(t.Valor(marcas), antes);
+  RechazadaSinCambios(t, lista[0], false);
   EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
 
   ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, ahora[0], true, 0, QStringLiteral("ana")));
