@@ -90,14 +90,14 @@ QRect DondeSeVe(QWidget* ventana, QWidget* w) {
 
 // The labels under raiz a person sees whose text cannot be read against
 // what is drawn behind them (their own fill or whatever band they stand on).
-// A disabled label is the dimmed twin of an action not offered now: it is
-// meant to recede. A label's text may touch its edges (a lone "*" is 6
+// A disabled label (the dimmed twin of an action not offered now) recedes
+// but is read as well. A label's text may touch its edges (a lone "*" is 6
 // pixels wide), and no label here has a border that could pass for text.
 QStringList EtiquetasIlegibles(QWidget* ventana, QWidget* raiz, const QImage& imagen) {
   QStringList faltas;
   for (QLabel* e : raiz->findChildren<QLabel*>()) {
     const QString texto = e->text().remove(QLatin1Char('&'));
-    if (!e->isVisible() || !e->isEnabled() || texto.trimmed().isEmpty()) continue;
+    if (!e->isVisible() || texto.trimmed().isEmpty()) continue;
     const QRect dondeSeVe = DondeSeVe(ventana, e);
     if (dondeSeVe.height() < 6) continue;
     const Lectura l = LeerTexto(imagen, dondeSeVe, dondeSeVe, 0);

@@ -2,8 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QColor>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPalette>
 #include <QPointer>
 #include <QStringList>
 #include <QStyle>
@@ -478,14 +480,25 @@ QFont FuenteTerminal() {
   return fuente;
 }
 
+namespace {
+// A label of an action not offered now recedes, but can still be read on the
+// grey page: the toolkit's own disabled grey is too pale for a cashier.
+QPalette PaletaTerminal(QPalette paleta) {
+  paleta.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x76, 0x76, 0x76));
+  return paleta;
+}
+}  // namespace
+
 void AplicarEstilosBotones(QWidget* raiz) {
   InstalarRepulidoDeEncabezados();
   if (raiz) {
     raiz->setFont(FuenteTerminal());
+    raiz->setPalette(PaletaTerminal(raiz->palette()));
     raiz->setStyleSheet(HojaEstilos());
     return;
   }
   QApplication::setFont(FuenteTerminal());
+  QApplication::setPalette(PaletaTerminal(QApplication::palette()));
   qApp->setStyleSheet(HojaEstilos());
 }
 
