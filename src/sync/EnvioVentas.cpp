@@ -10,12 +10,14 @@
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/modules/LNControl.h"
+#include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/BaseDatos.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "sync/EnvioComun.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PantallaSincronizacion.h"
+#include "sync/RelecturaVenta.h"
 
 namespace zarvo::sync {
 
@@ -48,7 +50,10 @@ SolicitudEnvio ConTransporteEnvio(SolicitudEnvio s) {
 
 ContextoEnvio::ContextoEnvio(bd::Conexion& conexion_, SolicitudEnvio solicitud_,
                              PantallaSincronizacion* pantalla_)
-    : conexion(conexion_), solicitud(ConTransporteEnvio(std::move(solicitud_))), pantalla(pantalla_) {}
+    : conexion(conexion_),
+      solicitud(ConTransporteEnvio(std::move(solicitud_))),
+      pantalla(pantalla_),
+      plazoLlamadasMs(configuracion::LeerLimitesTransporte().plazoLlamadasMs) {}
 
 namespace {
 
@@ -239,9 +244,62 @@ QSet<int> LineasEnCurso(bd::Conexion& conexion, int idPedido) {
   return ids;
 }
 
+// A sale no longer in flight keeps nothing of its reads.
 void MarcarEnCurso(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta estado) {
-  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
+  bd::Sentencia s = conexion.Preparar(estado == kVentaSinEnvioEnCurso
+                                          ? "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso, "
+                                            "RespuestaPerdidaDesde = NULL, LecturasFallidas = "
+                                            "NULL, MotivoPorConfirmar = NULL WHERE ID = :PID"
+                                          : "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
   s.Enlazar("PEnCurso", int(estado)).Enlazar("PID", idPedido).Ejecutar();
+}
+
+// The device text the back office expects of this read.
+const QString kDispositivoLectura = QStringLiteral("Windows");
+
+// Where a sale's read-back stands: since when its answer counts as lost
+// (invalid: not known) and how many runs could not read it.
+struct EstadoLectura {
+  QDateTime Perdida;
+  int Fallidas = 0;
+};
+
+QString TextoMomento(const QDateTime& momento) { return momento.toUTC().toString(Qt::ISODateWithMs); }
+
+EstadoLectura LeerEstadoLectura(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia s =
+      conexion.Preparar("SELECT RespuestaPerdidaDesde, LecturasFallidas FROM IdsPedidos WHERE ID = :PID");
+  s.Enlazar("PID", idPedido);
+  EstadoLectura e;
+  if (!s.Siguiente()) return e;
+  e.Perdida = QDateTime::fromString(s.Texto("RespuestaPerdidaDesde"), Qt::ISODateWithMs);
+  e.Fallidas = s.Entero("LecturasFallidas");
+  return e;
+}
+
+void MarcarPerdida(bd::Conexion& conexion, int idPedido, const QDateTime& momento) {
+  bd::Sentencia s =
+      conexion.Preparar("UPDATE IdsPedidos SET RespuestaPerdidaDesde = :PDesde WHERE ID = :PID");
+  s.Enlazar("PDesde", TextoMomento(momento)).Enlazar("PID", idPedido).Ejecutar();
+}
+
+// What a read-back left: the sale's mark, the loss it still waits on, the
+// runs that could not read it and why a manager is asked.
+void MarcarLectura(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta estado, const QDateTime& perdida,
+                   int fallidas, const QString& motivo) {
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso, RespuestaPerdidaDesde = :PDesde, LecturasFallidas = "
+      ":PFallidas, MotivoPorConfirmar = :PMotivo WHERE ID = :PID");
+  s.Enlazar("PEnCurso", int(estado)).Enlazar("PFallidas", fallidas).Enlazar("PID", idPedido);
+  if (perdida.isValid())
+    s.Enlazar("PDesde", TextoMomento(perdida));
+  else
+    s.EnlazarNulo("PDesde");
+  if (motivo.isEmpty())
+    s.EnlazarNulo("PMotivo");
+  else
+    s.Enlazar("PMotivo", motivo);
+  s.Ejecutar();
 }
 
 EnvioEnCursoVenta LeerEnCurso(bd::Conexion& conexion, int idPedido) {
@@ -312,21 +370,30 @@ class EnvioVenta {
 
   // False when the run's sending must stop (the back office is out of reach).
   bool Enviar() {
-    bool seguir = true;
+    bool perdido = false;
     try {
       Ejecutar();
     } catch (const ErrorSoap& e) {
-      seguir = Fallo(e);
+      perdido = Fallo(e);
     } catch (const std::exception& e) {
       Excepcion(e);
     }
-    if (!Releer()) seguir = false;
+    Releer();
     try {
       marcas_.Confirmar();
     } catch (const std::exception& e) {
       Excepcion(e);
     }
-    return seguir && !backofficePerdido_;
+    // A read of the sale that got its answer after the loss shows the back
+    // office in reach: the run goes on, and names what the sale left unsent.
+    if (perdido && respondio_ && !lecturaPerdida_) perdido = false;
+    if (perdida_ && !perdido && !lecturaPerdida_ && QuedaPorEnviar())
+      SinEnviar(r_, QStringLiteral("venta %1").arg(v_.NumeroOrden));
+    if (perdido || lecturaPerdida_ || backofficePerdido_) {
+      r_.TransporteFallido = true;
+      return false;
+    }
+    return true;
   }
 
  private:
@@ -344,9 +411,10 @@ class EnvioVenta {
   }
 
   void Ejecutar() {
-    bool conciliar = v_.EnvioEnCurso;
+    bool conciliar = v_.EnvioEnCurso && v_.IdPedidoWeb > 0;
     enCursoPuesto_ = v_.EnvioEnCurso;
     if (v_.IdPedidoWeb <= 0) {
+      if (v_.EnvioEnCurso && !EncabezadoSinEspera()) return;
       if (!Encabezado(conciliar)) return;
     } else if (v_.Posteo != kPosteoNinguno && Entera()) {
       return Posteo();  // only its posting is left
@@ -422,6 +490,7 @@ class EnvioVenta {
       EscribirLogOperaciones(
           QStringLiteral("La venta con Folio = \"%1\" se canceló antes de enviarse: no se envía")
               .arg(v_.NumeroOrden));
+      if (enCursoPuesto_) MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
       return false;
     }
     const auto [importe, modalidad] = Cargo(c_.conexion, v_, p_.cargoPorOrden);
@@ -451,21 +520,39 @@ class EnvioVenta {
     d.ValorTipoCambio =
         Decimal::DesdeDouble(p_.tipoCambioPantalla ? c_.solicitud.TipoCambioVenta : v_.ValorTipoCambio);
     d.ClaveMonedaBase = v_.ClaveMonedaBase;
+    // In flight before the call, so that a header the back office applies
+    // late is not sent again before it could have been.
+    EnCurso();
     marcas_.Confirmar();
-    const auto r = Comercial().AgregarPedidoIntegrado2(Credenciales(), p_.dispositivoEncabezado, d);
-    if (!r) throw ErrorSoap(backoffice::soap::TipoErrorSoap::Malformada, QStringLiteral("Respuesta vacía"));
+    std::optional<respuesta> r;
+    try {
+      r = Comercial().AgregarPedidoIntegrado2(Credenciales(), p_.dispositivoEncabezado, d);
+      if (!r) throw ErrorSoap(backoffice::soap::TipoErrorSoap::Malformada, QStringLiteral("Respuesta vacía"));
+    } catch (const ErrorSoap& e) {
+      // Refused before it left: surely not applied.
+      if (e.SinEnviar())
+        MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
+      else
+        Perdida();
+      throw;
+    }
     if (r->idRespuesta != 0) {
       EscribirLogExcepciones(p_.logEncabezado(v_, r->mensajeRespuesta));
+      MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
       Pendiente();
       return false;
     }
-    v_.IdPedidoWeb = IdPositivo(*r);
+    try {
+      v_.IdPedidoWeb = IdPositivo(*r);
+    } catch (const std::exception&) {
+      Perdida();  // applied, but under an id that cannot be used
+      throw;
+    }
     // Sent and in flight in one commit: from here until its last mark the
     // sale waits to be sent, whatever stops the run.
     if (!MarcarPedidoComoEnviado(marcas_.Escribir(), v_.IdPedidoWeb, v_.IdPedido, v_.NumeroOrden, p_.rutina))
       throw std::runtime_error("no se pudo marcar la venta como enviada");
     v_.Enviado = true;
-    EnCurso();
     // Owed from here, and only once: whether it goes is decided when the
     // sale is whole.
     CambiarPosteo(kPosteoPorEnviar);
@@ -491,124 +578,117 @@ class EnvioVenta {
               .ActualizarPorcDescuento(Credenciales(), kPosDesconectado, v_.IdPedidoWeb,
                                        Decimal::DesdeDouble(v_.PorcDescuentoGlobal));
     } catch (const ErrorSoap& e) {
-      if (EsDeTransporte(e)) throw;
+      if (EsDeTransporte(e)) {
+        // The line marked with it never went.
+        if (lineaEnCurso_ > 0) MarcarLineaEnCurso(marcas_.Escribir(), lineaEnCurso_, false);
+        lineaEnCurso_ = 0;
+        throw;
+      }
       return fallo(e.Mensaje());
     }
     if (!r) return fallo(QStringLiteral("Respuesta vacía"));
     if (r->idRespuesta != 0) fallo(r->mensajeRespuesta);
   }
 
-  // Reads the sale back and flags what the back office already holds.
-  // False when its answer cannot tell: the sale stays pending, nothing sent.
-  bool Conciliar() {
-    bool folioEntero = false;
-    const int folio = v_.Folio.trimmed().toInt(&folioEntero);
-    marcas_.Confirmar();
-    QList<backoffice::clPedidoReimpresion> leidas;
-    try {
-      leidas = Comercial().ObtenerPedidosParaReimpresion(Credenciales(), v_.IdVendedor, v_.IdCaja, v_.Serie,
-                                                         folio, c_.solicitud.parametros.idDispositivo);
-    } catch (const ErrorSoap& e) {
-      if (!EsDeTransporte(e)) return SinResolver(QStringLiteral("falla del back office: ") + e.Mensaje());
-      lecturaFallida_ = true;
-      throw;
-    }
-    const backoffice::clPedidoReimpresion* leida = nullptr;
-    for (const auto& l : leidas)
-      if (l.Respuesta == 0 && l.Pedido.IdPedido == v_.IdPedidoWeb) leida = &l;
-    if (!leida) return SinResolver(QStringLiteral("el back office no devolvió la venta"));
-
-    // Lines: each web line not claimed by a local one is matched to a local
-    // line in flight of the same product, quantity and remarks; the others
-    // were never sent.
-    const APedidoDetalle lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
-    const QSet<int> lineasEnCurso = LineasEnCurso(c_.conexion, v_.IdPedido);
-    QList<backoffice::clDetallePedidoComercial> libres;
-    for (const auto& w : leida->lstDetalles) {
-      bool reclamada = false;
-      for (const auto& l : lineas)
-        reclamada |= l.IdDetallePedido == w.IdDetallePedido && l.IdDetallePedido > 0;
-      if (!reclamada) libres.append(w);
-    }
-    for (const auto& l : lineas) {
-      if (!lineasEnCurso.contains(l.IdDetalleLocal)) continue;
-      if (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0) {
-        MarcarLineaEnCurso(marcas_.Escribir(), l.IdDetalleLocal, false);
-        continue;
-      }
-      for (qsizetype i = 0; i < libres.size(); ++i) {
-        const auto& w = libres[i];
-        if (w.IdProducto == l.IdProducto && std::abs(w.Cantidad.ToDouble() - l.Cantidad) < 1e-9 &&
-            w.Observaciones == l.Observaciones && w.IdPaquete == l.IdPaquete) {
-          if (!MarcarDetalleComoEnviado(marcas_.Escribir(), w.IdDetallePedido, l.IdDetalleLocal,
-                                        v_.NumeroOrden, p_.rutina))
-            throw std::runtime_error("no se pudo marcar el detalle como enviado");
-          libres.removeAt(i);
-          break;
-        }
-      }
-      MarcarLineaEnCurso(marcas_.Escribir(), l.IdDetalleLocal, false);
-    }
-
-    // Payments: the amount the back office counts as paid tells how many of
-    // those in flight, in the order sent, it already holds.
-    const QList<Pago> pagos = LeerPagos(c_.conexion, v_.NumeroOrden);
-    double pagado = 0;
-    QList<Pago> pendientes;
-    for (const Pago& p : pagos)
-      if (p.Enviado)
-        pagado += p.Neto();
-      else if (p.EnCurso)
-        pendientes.append(p);
-    const double enWeb = leida->Pedido.ImportePagado.ToDouble();
-    qsizetype aplicados = -1;
-    for (qsizetype k = 0; k <= pendientes.size(); ++k) {
-      if (std::abs(pagado - enWeb) < 0.005) {
-        aplicados = k;
-        break;
-      }
-      if (k < pendientes.size()) pagado += pendientes[k].Neto();
-    }
-    if (aplicados < 0)
-      return SinResolver(QStringLiteral("el importe pagado en el back office no corresponde"));
-    for (qsizetype k = 0; k < pendientes.size(); ++k)
-      if (k < aplicados)
-        MarcarPagoEnviado(marcas_.Escribir(), pendientes[k].IdMovtoVenta, 0);
-      else
-        MarcarPagoEnCurso(marcas_.Escribir(), pendientes[k].IdMovtoVenta, false);
-    // Settled: a manager no longer has it to decide, and an answer lost
-    // from here on is read back first.
-    MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaEnCurso);
-    return true;
+  // A header whose answer was lost goes again only once a late apply of it
+  // would have come (the back office answers a held one as a duplicate).
+  // False while it waits: nothing of the sale goes.
+  bool EncabezadoSinEspera() {
+    const EstadoLectura e = LeerEstadoLectura(c_.conexion, v_.IdPedido);
+    const QDateTime ahora = QDateTime::currentDateTimeUtc();
+    if (EsperaCumplida(e.Perdida, ahora, c_.plazoLlamadasMs)) return true;
+    if (!e.Perdida.isValid())
+      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnCurso, ahora, e.Fallidas, {});
+    PorLeer();
+    return false;
   }
 
-  // A payment or line whose answer this pass lost is read back before the
-  // run ends, so a manager is asked only what the back office's copy
-  // cannot tell. When that read cannot be made either, the next run makes
-  // it and no one is asked yet. False when the back office is out of reach.
-  bool Releer() {
-    if (!enCursoPuesto_ || v_.IdPedidoWeb <= 0) return true;
+  // Reads the sale back and acts on what the read proves. False when the
+  // sale can go no further in this run.
+  bool Conciliar() {
+    marcas_.Confirmar();
+    Relectura r;
+    r.IdPedidoWeb = v_.IdPedidoWeb;
+    r.Serie = v_.Serie;
+    r.Folio = v_.Folio.trimmed().toInt();
+    r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
+    r.LineasEnCurso = LineasEnCurso(c_.conexion, v_.IdPedido);
+    for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
+      r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, p.EnCurso});
+    const EstadoLectura estado = LeerEstadoLectura(c_.conexion, v_.IdPedido);
+    r.Perdida = estado.Perdida;
+    r.LecturasFallidas = estado.Fallidas;
+    r.PlazoLlamadasMs = c_.plazoLlamadasMs;
     try {
-      if (LeerEnCurso(marcas_.Escribir(), v_.IdPedido) != kVentaEnCurso) return true;
-      if (!lecturaFallida_ && Conciliar()) {
-        MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
-        return true;
-      }
+      r.Leidas = Comercial().ObtenerPedidosParaReimpresion(Credenciales(), v_.IdVendedor, v_.IdCaja, v_.Serie,
+                                                           r.Folio, kDispositivoLectura);
+      respondio_ = true;
     } catch (const ErrorSoap& e) {
       EscribirLogExcepciones(
           QStringLiteral("No se pudo leer del back office la venta con Folio = \"%1\": %2 : %3")
               .arg(v_.NumeroOrden, QLatin1String(e.NombreClase()), e.Mensaje()));
-      lecturaFallida_ = true;
-    } catch (const std::exception& e) {
-      Excepcion(e);
-      return true;
+      if (EsDeTransporte(e))
+        lecturaPerdida_ = true;
+      else
+        respondio_ = true;  // a fault or a broken answer: in reach, but no read
     }
-    if (!lecturaFallida_) return true;  // could not tell: it waits for a manager
-    PorLeer();
-    r_.TransporteFallido = true;
+    r.Ahora = QDateTime::currentDateTimeUtc();
+    return Aplicar(Juzgar(r), r);
+  }
+
+  bool Aplicar(const Juicio& j, const Relectura& r) {
+    bd::Conexion& m = marcas_.Escribir();
+    // What was found is settled whatever else the read says, and so is a
+    // line removed or sent since its mark.
+    for (const auto& [local, web] : j.LineasHalladas)
+      if (!MarcarDetalleComoEnviado(m, web, local, v_.NumeroOrden, p_.rutina))
+        throw std::runtime_error("no se pudo marcar el detalle como enviado");
+    for (const int id : j.PagosHallados) MarcarPagoEnviado(m, id, 0);
+    for (const TPedidoDetalle& l : r.Lineas)
+      if (r.LineasEnCurso.contains(l.IdDetalleLocal) && (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0))
+        MarcarLineaEnCurso(m, l.IdDetalleLocal, false);
+    const QDateTime perdida = r.Perdida.isValid() ? r.Perdida : r.Ahora;
+    switch (j.veredicto) {
+      case Veredicto::Encontrada:
+      case Veredicto::AusenteCreida:
+        // What is absent goes again. An answer lost from here on is read
+        // back first.
+        for (const int id : j.LineasAusentes) MarcarLineaEnCurso(m, id, false);
+        for (const int id : j.PagosAusentes) MarcarPagoEnCurso(m, id, false);
+        MarcarLectura(m, v_.IdPedido, kVentaEnCurso, {}, 0, {});
+        return true;
+      case Veredicto::AusentePronto:
+        MarcarLectura(m, v_.IdPedido, kVentaEnCurso, perdida, 0, {});
+        PorLeer();
+        return false;
+      case Veredicto::SinLectura:
+        MarcarLectura(m, v_.IdPedido, kVentaEnCurso, perdida, r.LecturasFallidas + 1, {});
+        PorLeer();
+        return false;
+      case Veredicto::SinLecturaRepetida:
+        MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, perdida, r.LecturasFallidas + 1, j.Motivo);
+        return SinResolver(j.Motivo);
+      case Veredicto::NoEsEstaVenta:
+        MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, perdida, r.LecturasFallidas, j.Motivo);
+        return SinResolver(j.Motivo);
+    }
     return false;
   }
 
+  // A write whose answer this pass lost is read back before the run ends:
+  // only what the back office already shows settles now; the rest waits
+  // in flight for a later read, and no one is asked yet.
+  void Releer() {
+    if (!perdida_ || v_.IdPedidoWeb <= 0) return;
+    try {
+      if (LeerEnCurso(marcas_.Escribir(), v_.IdPedido) != kVentaEnCurso) return;
+      if (Conciliar()) MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
+    } catch (const std::exception& e) {
+      Excepcion(e);
+    }
+  }
+
+  // The run's end message names it under the next run's read.
   void PorLeer() {
     const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
     EscribirLogExcepciones(
@@ -624,11 +704,34 @@ class EnvioVenta {
                                .arg(v_.NumeroOrden, motivo));
     // Named as the pending list names it; it waits there for a manager
     // while each run reads it back again.
-    MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaPorConfirmar);
     const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
     if (!r_.SinResolver.contains(nombre)) r_.SinResolver.append(nombre);
     Pendiente();
     return false;
+  }
+
+  // A loss this pass settled left lines or payments for the next run, and
+  // the end message does not name the sale already.
+  bool QuedaPorEnviar() {
+    try {
+      const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
+      if (r_.PorLeer.contains(nombre) || r_.SinResolver.contains(nombre)) return false;
+      if (!LineasPorEnviar().isEmpty()) return true;
+      for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
+        if (!p.Enviado) return true;
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(QStringLiteral("No se pudo leer lo que queda por enviar de la venta %1: %2")
+                                 .arg(v_.NumeroOrden, QString::fromUtf8(e.what())));
+      return true;
+    }
+    return false;
+  }
+
+  // A call's answer was lost: it may still be applied, so it waits from
+  // now before a read's word that it is absent is believed.
+  void Perdida() {
+    perdida_ = true;
+    MarcarPerdida(marcas_.Escribir(), v_.IdPedido, QDateTime::currentDateTimeUtc());
   }
 
   // Flags the sale before its first line or payment call, so that a lost
@@ -727,6 +830,12 @@ class EnvioVenta {
     try {
       r = llamar();
     } catch (const ErrorSoap& e) {
+      // A call that never left was surely not applied.
+      if (e.SinEnviar()) {
+        sinAplicar();
+        throw;
+      }
+      Perdida();
       if (EsDeTransporte(e)) throw;
       EscribirLogExcepciones(log(QStringLiteral("%1 : %2").arg(QLatin1String(e.NombreClase()), e.Mensaje())));
       correcta_ = false;
@@ -744,6 +853,7 @@ class EnvioVenta {
     if (!entero || id <= 0) {
       EscribirLogExcepciones(log(QStringLiteral("el back office respondió un id no válido \"%1\"")
                                      .arg(r ? r->valorRespuesta : QString())));
+      Perdida();
       correcta_ = false;
       enCursoDejado_ = true;
       return std::nullopt;
@@ -761,14 +871,15 @@ class EnvioVenta {
     return id;
   }
 
+  // True when the back office was lost: only a read of the sale answered
+  // after this tells it is in reach.
   bool Fallo(const ErrorSoap& e) {
     EscribirLogExcepciones(
         QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas: %1 : %2 (%3)")
             .arg(QLatin1String(e.NombreClase()), e.Mensaje(), v_.NumeroOrden));
     Pendiente();
-    if (!EsDeTransporte(e)) return true;
-    r_.TransporteFallido = true;
-    return false;
+    respondio_ = false;
+    return EsDeTransporte(e);
   }
 
   // Named once per run, in the log and the run's end message: every sale
@@ -798,7 +909,9 @@ class EnvioVenta {
   bool enCursoPuesto_ = false;
   bool enCursoDejado_ = false;
   int lineaEnCurso_ = 0;            // the line whose in-flight mark is written
-  bool lecturaFallida_ = false;     // the read-back's answer did not come
+  bool perdida_ = false;            // a write's answer was lost in this pass
+  bool respondio_ = false;          // a read-back got an answer of the back office
+  bool lecturaPerdida_ = false;     // a read-back's answer did not come
   bool backofficePerdido_ = false;  // the back office was lost on the posting
 };
 

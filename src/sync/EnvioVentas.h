@@ -78,6 +78,9 @@ struct ContextoEnvio {
   // Forms of payment the sales paid with that the catalogue lacks, each
   // logged once in the run.
   QStringList formasPagoFaltantes;
+  // The settings' call limit: a write whose answer was lost is believed
+  // absent only from a read made twice this long after the loss.
+  qint64 plazoLlamadasMs;
 };
 
 // Why the sales paid with a form of payment the catalogue lacks wait.

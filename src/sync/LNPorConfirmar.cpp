@@ -35,19 +35,28 @@ QString NombreCaja(bd::Conexion& conexion, int idCaja, const QString& guardado =
   return idCaja > 0 ? QString::number(idCaja) : QString();
 }
 
-// A sale's payments and lines whose answer is unknown, in the order named.
+// A sale's header, payments and lines whose answer is unknown, in the
+// order named, and why a manager is asked about them.
 struct FilasEnCurso {
   QString Orden;
   QList<int> Pagos;
   QList<int> Lineas;
   QStringList Desconocido;
+  QString Motivo;
 };
 
 FilasEnCurso LeerFilasEnCurso(bd::Conexion& conexion, int idPedido) {
   FilasEnCurso f;
-  bd::Sentencia s = conexion.Preparar("SELECT NumeroOrden FROM IdsPedidos WHERE ID = :PID");
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT NumeroOrden, MotivoPorConfirmar, COALESCE(IDPedido, 0) <= 0 AND COALESCE(EnvioEnCurso, 0) <> 0 "
+      "AS "
+      "EncabezadoEnCurso FROM IdsPedidos WHERE ID = :PID");
   s.Enlazar("PID", idPedido);
-  if (s.Siguiente()) f.Orden = s.Texto("NumeroOrden");
+  if (s.Siguiente()) {
+    f.Orden = s.Texto("NumeroOrden");
+    f.Motivo = s.Texto("MotivoPorConfirmar").trimmed();
+    if (s.Entero("EncabezadoEnCurso") != 0) f.Desconocido << QStringLiteral("encabezado");
+  }
   bd::Sentencia pagos = conexion.Preparar(
       "SELECT IdMovtoVenta, TipoPago FROM idsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND Referencia "
       "= :PPago COLLATE NOCASE AND COALESCE(EnvioEnCurso, 0) <> 0 ORDER BY IdMovtoVenta");
@@ -68,9 +77,12 @@ FilasEnCurso LeerFilasEnCurso(bd::Conexion& conexion, int idPedido) {
 }
 
 QString NombreVenta(const FilasEnCurso& f) {
-  if (f.Desconocido.isEmpty()) return QStringLiteral("venta %1").arg(f.Orden);
-  return QStringLiteral("venta %1 (sin saber si llegó: %2)")
-      .arg(f.Orden, f.Desconocido.join(QStringLiteral(", ")));
+  QStringList entre;
+  if (!f.Desconocido.isEmpty())
+    entre << QStringLiteral("sin saber si llegó: ") + f.Desconocido.join(QStringLiteral(", "));
+  if (!f.Motivo.isEmpty()) entre << f.Motivo;
+  if (entre.isEmpty()) return QStringLiteral("venta %1").arg(f.Orden);
+  return QStringLiteral("venta %1 (%2)").arg(f.Orden, entre.join(QStringLiteral("; ")));
 }
 
 // A stored sale as both of its queries read it. The payment leaves the
@@ -371,8 +383,8 @@ bool ResolverVenta(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
   const FilasEnCurso filas = LeerFilasEnCurso(conexion, p.Id);
   if (filas.Pagos != p.PagosEnCurso || filas.Lineas != p.LineasEnCurso) return false;
   bd::Sentencia venta = conexion.Preparar(
-      "UPDATE IdsPedidos SET EnvioEnCurso = 0, Pendiente = :PPendiente WHERE ID = :PID AND "
-      "EnvioEnCurso = :PPorConfirmar");
+      "UPDATE IdsPedidos SET EnvioEnCurso = 0, RespuestaPerdidaDesde = NULL, LecturasFallidas = NULL, "
+      "MotivoPorConfirmar = NULL, Pendiente = :PPendiente WHERE ID = :PID AND EnvioEnCurso = :PPorConfirmar");
   venta.Enlazar("PPendiente", QStringLiteral("1"))
       .Enlazar("PID", p.Id)
       .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
@@ -511,10 +523,11 @@ QString NombreVentaEnCurso(bd::Conexion& conexion, int idPedido) {
 }
 
 QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa, EnvioEnCursoVenta estado) {
+  // A header in flight waits for its read too, never for a manager.
   bd::Sentencia s = conexion.Preparar(
-      "SELECT ID FROM IdsPedidos WHERE EnvioEnCurso = :PEstado AND COALESCE(IDPedido, 0) > 0 AND "
-      "IdEmpresa = :PIdEmpresa ORDER BY ID");
-  s.Enlazar("PEstado", int(estado)).Enlazar("PIdEmpresa", idEmpresa);
+      "SELECT ID FROM IdsPedidos WHERE EnvioEnCurso = :PEstado AND (COALESCE(IDPedido, 0) > 0 OR :PEstado = "
+      ":PEnCurso) AND IdEmpresa = :PIdEmpresa ORDER BY ID");
+  s.Enlazar("PEstado", int(estado)).Enlazar("PEnCurso", int(kVentaEnCurso)).Enlazar("PIdEmpresa", idEmpresa);
   QList<int> ids;
   while (s.Siguiente()) ids << s.Entero("ID");
   QStringList nombres;

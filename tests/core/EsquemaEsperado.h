@@ -82,7 +82,8 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "FechaHoraEnvioWeb:TEXT, IdAlmacen:INTEGER, FechaHoraCancelacion:TEXT, "
      "PorcDescuentoGlobal:Real, IdEmpresa:INTEGER, DescuentoTotal:REAL, IdVendedor:INTEGER, "
      "ClaveMoneda:TEXT, ValorTipoCambio:REAL, ClaveMonedaBase:TEXT, Referencia:TEXT, UUIDPedido:TEXT, "
-     "EnvioEnCurso:INTEGER, EstadoPosteo:INTEGER, PosteoEnCursoDesde:TEXT"},
+     "EnvioEnCurso:INTEGER, EstadoPosteo:INTEGER, PosteoEnCursoDesde:TEXT, RespuestaPerdidaDesde:TEXT, "
+     "LecturasFallidas:INTEGER, MotivoPorConfirmar:TEXT"},
     {"IdsPedidosDetalle",
      "ID:INTEGER pk ai, IDPEd:INTEGER, IDPRoducto:INTEGER, Cantidad:REAL, PrecioUnitario:REAL, "
      "SubTotal:REAL, Total:REAL, IDPEdidoDetalle:INTEGER, ImporteDescuento:REAL, "

@@ -87,6 +87,14 @@ void UnaVezEntera(TiendaEnvio& t) {
   EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
 }
 
+// Sets every stored lost answer back a day: the wait after it is over, as
+// if the terminal had been left until then.
+void PasaLaEspera(TiendaEnvio& t) {
+  t.conexion.Ejecutar(
+      "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day') WHERE "
+      "RespuestaPerdidaDesde IS NOT NULL");
+}
+
 // A sales-send run over the store's file, with its own connection, as the
 // screens start it.
 struct CorridaEnvio {
@@ -241,11 +249,17 @@ TEST(EnvioVentas, LostAnswersAreRecoveredWithoutSendingTwice) {
     const int id = t.ventas.Guardar(VentaFixture());
     t.backoffice.Programar(operacion, Modo(Guion::Modo::PierdeRespuesta, 1));
     const sync::ResultadoEnvio primera = t.Correr(kGenerada, id);
-    EXPECT_TRUE(primera.TransporteFallido);
+    // A read-back answered after the loss shows the back office in reach;
+    // a header has none.
+    EXPECT_EQ(primera.TransporteFallido, operacion == H);
+    if (operacion != H) {
+      EXPECT_EQ(primera.SinEnviar, QStringList{QStringLiteral("venta ORD-101")});
+    }
     EXPECT_EQ(t.Valor("SELECT Pendiente FROM IdsPedidos WHERE ID = " + QString::number(id)),
               QStringLiteral("1"));
 
     t.backoffice.Programar(operacion, {});
+    PasaLaEspera(t);
     const sync::ResultadoEnvio segunda = t.Correr(kPendientes);
     EXPECT_TRUE(segunda.Correcto);
     EXPECT_EQ(segunda.Completas, 1);
@@ -306,28 +320,31 @@ TEST(EnvioVentas, SaleTheReadBackCannotTellStaysPending) {
   const int id = t.ventas.Guardar(VentaFixture());
   t.backoffice.Programar(R, Modo(Guion::Modo::SoloEstado));
   t.backoffice.Programar(P, Modo(Guion::Modo::PierdeRespuesta, 1));
-  EXPECT_EQ(t.Correr(kGenerada, id).SinResolver,
-            QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)")});
+  const QString nombre = QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)");
+  EXPECT_EQ(t.Correr(kGenerada, id).PorLeer, QStringList{nombre});
   t.backoffice.Limpiar();
   t.backoffice.Programar(R, Modo(Guion::Modo::SoloEstado));
+  EXPECT_EQ(t.Correr(kPendientes).PorLeer, QStringList{nombre});
 
   const sync::ResultadoEnvio r = t.Correr(kPendientes);
 
-  // Named as the pending list names it, with the payment whose arrival is unknown.
-  EXPECT_EQ(r.SinResolver, QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)")});
-  EXPECT_EQ(t.Operaciones(), QStringList{R});
+  // Named as the pending list names it, with the payment whose arrival is
+  // unknown and why a manager is asked.
+  EXPECT_EQ(r.SinResolver, QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo; el "
+                                                      "back office no responde la consulta)")});
+  EXPECT_EQ(t.Operaciones(), (QStringList{R, R}));
   EXPECT_EQ(t.Valor("SELECT Pendiente FROM IdsPedidos WHERE ID = " + QString::number(id)),
             QStringLiteral("1"));
   EXPECT_TRUE(t.LogExcepciones().contains(QStringLiteral("queda pendiente sin enviar nada más")));
 }
 
 // A payment's or a line's answer lost in a run is read back before that run
-// ends. When the back office's copy tells, no one is asked and the next run
-// finishes the sale once; when it cannot tell, the sale is named "por
-// confirmar" and offered; when the read itself cannot be made, the end
-// message leaves it to the next run's read and no one is asked yet.
+// ends. When the back office's copy shows the write, no one is asked, the
+// run names the sale left unsent and the next run finishes it once. When it
+// does not show it yet, or the read cannot be made or tells nothing, the end
+// message leaves it to the next run's read and no one is asked.
 TEST(EnvioVentas, ALostAnswerIsReadBackBeforeTheRunEnds) {
-  enum class Fin { Leida, PorConfirmar, PorLeer };
+  enum class Fin { Leida, PorLeer };
   const QString pago = QStringLiteral("pago Efectivo"), linea = QStringLiteral("línea del producto 101");
   const struct {
     const char* caso;
@@ -343,19 +360,18 @@ TEST(EnvioVentas, ALostAnswerIsReadBackBeforeTheRunEnds) {
        Fin::Leida, pago},
       {"payment, fault after applying", P, Guion::Modo::FallaTrasAplicar, Guion::Modo::Normal, Fin::Leida,
        pago},
-      {"payment, never reached the service", P, Guion::Modo::NoXml, Guion::Modo::Normal, Fin::Leida, pago},
+      {"payment, never reached the service", P, Guion::Modo::NoXml, Guion::Modo::Normal, Fin::PorLeer, pago},
       {"line, gateway page after applying", L, Guion::Modo::PierdeRespuesta, Guion::Modo::Normal, Fin::Leida,
        linea},
       {"line, fault after applying", L, Guion::Modo::FallaTrasAplicar, Guion::Modo::Normal, Fin::Leida,
        linea},
       {"payment, read-back without the sale", P, Guion::Modo::PierdeRespuesta, Guion::Modo::SoloEstado,
-       Fin::PorConfirmar, pago},
+       Fin::PorLeer, pago},
       {"payment, read-back status only", P, Guion::Modo::PierdeRespuesta, Guion::Modo::EstadoDistinto,
-       Fin::PorConfirmar, pago},
-      {"payment, read-back fault", P, Guion::Modo::PierdeRespuesta, Guion::Modo::Falla, Fin::PorConfirmar,
-       pago},
+       Fin::PorLeer, pago},
+      {"payment, read-back fault", P, Guion::Modo::PierdeRespuesta, Guion::Modo::Falla, Fin::PorLeer, pago},
       {"line, read-back without the sale", L, Guion::Modo::PierdeRespuesta, Guion::Modo::SoloEstado,
-       Fin::PorConfirmar, linea},
+       Fin::PorLeer, linea},
       {"payment, the read's connection closes", P, Guion::Modo::PierdeRespuesta, Guion::Modo::CierraConexion,
        Fin::PorLeer, pago},
       {"payment, the read gets an error page", P, Guion::Modo::FallaTrasAplicar, Guion::Modo::Error500,
@@ -375,15 +391,16 @@ TEST(EnvioVentas, ALostAnswerIsReadBackBeforeTheRunEnds) {
     const QString mensaje = sync::MensajeFinal(primera.Ejecutar(), primera.pasos);
     // A read may be tried again on a fresh connection when a reused one closes.
     EXPECT_FALSE(t.De(R).isEmpty());
-    EXPECT_EQ(primera.pasos.HayPorConfirmar(), caso.fin == Fin::PorConfirmar);
+    EXPECT_FALSE(primera.pasos.HayPorConfirmar());
+    // After a fault the pass went on, and nothing of the sale is left.
+    const bool siguio = caso.perdida == Guion::Modo::FallaTrasAplicar;
     QString nombrada;
-    if (caso.fin == Fin::PorConfirmar)
-      nombrada = QStringLiteral("\nPor confirmar con el servidor: ") + nombre;
     if (caso.fin == Fin::PorLeer)
       nombrada = QStringLiteral("\nSe revisará con el servidor en la siguiente sincronización: ") + nombre;
+    else if (!siguio)
+      nombrada = QStringLiteral("\nSin enviar: venta ORD-101");
     EXPECT_EQ(mensaje, sync::kSincronizacionConErrores + nombrada);
-    EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), caso.fin == Fin::PorConfirmar ? 1 : 0);
-    if (caso.fin == Fin::PorConfirmar) continue;  // the manager's road is its own test's
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
     if (caso.fin == Fin::Leida) {
       EXPECT_EQ(
           t.Valor("SELECT (SELECT EnvioEnCurso FROM IdsPedidos) + (SELECT SUM(COALESCE(EnvioEnCurso, 0)) "
@@ -392,6 +409,7 @@ TEST(EnvioVentas, ALostAnswerIsReadBackBeforeTheRunEnds) {
     }
 
     t.backoffice.Limpiar();
+    PasaLaEspera(t);
     CorridaEnvio segunda(t);
     EXPECT_EQ(sync::MensajeFinal(segunda.Ejecutar(), segunda.pasos), sync::kSincronizacionTerminada);
     EXPECT_EQ(t.De(R).size(), caso.fin == Fin::PorLeer ? 1 : 0);
@@ -399,6 +417,200 @@ TEST(EnvioVentas, ALostAnswerIsReadBackBeforeTheRunEnds) {
     const Banderas b = LeerBanderas(t, id);
     EXPECT_EQ(b.pendiente + b.lineasEnviadas + b.pagosEnviados, QStringLiteral("010111"));
   }
+}
+
+// A back office that applies a write seconds after its answer was lost: a
+// read made at once does not show it, so the write waits in flight (named
+// for the next run's read, no one asked) and is sent again only once a read
+// made long enough after the loss still lacks it. Whatever happened to the
+// write, the sale ends whole and once.
+TEST(EnvioVentas, AWriteTheBackOfficeAppliesLateIsNeverSentAgain) {
+  enum class Aplica { AntesDeLeer, DentroDeLaEspera, Nunca };
+  const QString encabezado = QStringLiteral("encabezado"), pago = QStringLiteral("pago Efectivo"),
+                linea = QStringLiteral("línea del producto 101");
+  const struct {
+    const char* caso;
+    QString operacion;
+    QString pieza;
+    Aplica aplica;
+  } casos[] = {
+      {"header applied before the read", H, encabezado, Aplica::AntesDeLeer},
+      {"header applied within the wait", H, encabezado, Aplica::DentroDeLaEspera},
+      {"header lost unapplied", H, encabezado, Aplica::Nunca},
+      {"payment applied before the read", P, pago, Aplica::AntesDeLeer},
+      {"payment applied within the wait", P, pago, Aplica::DentroDeLaEspera},
+      {"payment lost unapplied", P, pago, Aplica::Nunca},
+      {"line applied before the read", L, linea, Aplica::AntesDeLeer},
+      {"line applied within the wait", L, linea, Aplica::DentroDeLaEspera},
+      {"line lost unapplied", L, linea, Aplica::Nunca},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(
+        caso.operacion,
+        Modo(caso.aplica == Aplica::AntesDeLeer ? Guion::Modo::PierdeRespuesta : Guion::Modo::AplicaTarde,
+             1));
+    const QString porLeer = QStringLiteral(
+                                "\nSe revisará con el servidor en la siguiente sincronización: venta "
+                                "ORD-101 (sin saber si llegó: %1)")
+                                .arg(caso.pieza);
+    const bool esEncabezado = caso.operacion == H;
+
+    CorridaEnvio primera(t);
+    const QString mensaje = sync::MensajeFinal(primera.Ejecutar(), primera.pasos);
+    EXPECT_FALSE(primera.pasos.HayPorConfirmar());
+    // A write the read found settles at once; the rest of the sale is named.
+    if (!esEncabezado && caso.aplica == Aplica::AntesDeLeer)
+      EXPECT_EQ(mensaje, sync::kSincronizacionConErrores + QStringLiteral("\nSin enviar: venta ORD-101"));
+    else
+      EXPECT_EQ(mensaje, sync::kSincronizacionConErrores + porLeer);
+    const qsizetype enviadas = t.De(caso.operacion).size();
+    if (caso.aplica == Aplica::DentroDeLaEspera) t.backoffice.AplicarDemoradas();
+
+    // A run inside the wait sends none of it again.
+    CorridaEnvio segunda(t);
+    const QString mensajeSegunda = sync::MensajeFinal(segunda.Ejecutar(), segunda.pasos);
+    EXPECT_FALSE(segunda.pasos.HayPorConfirmar());
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+    const bool hallada = !esEncabezado && caso.aplica != Aplica::Nunca;
+    if (!hallada) {
+      EXPECT_EQ(t.De(caso.operacion).size(), enviadas);
+      EXPECT_EQ(mensajeSegunda, sync::kSincronizacionConErrores + porLeer);
+    } else {
+      EXPECT_EQ(mensajeSegunda, sync::kSincronizacionTerminada);
+    }
+
+    PasaLaEspera(t);
+    CorridaEnvio tercera(t);
+    EXPECT_EQ(sync::MensajeFinal(tercera.Ejecutar(), tercera.pasos), sync::kSincronizacionTerminada);
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    UnaVezEntera(t);
+    const Banderas b = LeerBanderas(t, id);
+    EXPECT_EQ(b.enviado + b.pendiente + b.lineasEnviadas + b.pagosEnviados, QStringLiteral("1010111"));
+    EXPECT_EQ(t.Valor("SELECT COALESCE(RespuestaPerdidaDesde, '') || COALESCE(LecturasFallidas, '') || "
+                      "EnvioEnCurso FROM IdsPedidos"),
+              QStringLiteral("0"));
+  }
+}
+
+// The moment the answer was lost is kept in the store: a terminal started
+// again inside the wait still waits, and the wait is twice the settings'
+// call limit.
+TEST(EnvioVentas, ARestartInsideTheWaitDoesNotShortenIt) {
+  TiendaEnvio t;
+  t.carpeta.EscribirConfiguracion({{QStringLiteral("PlazoLlamadas"), QStringLiteral("30")}});
+  const int id = t.ventas.Guardar(VentaFixture());
+  t.backoffice.Programar(P, Modo(Guion::Modo::AplicaTarde, 1));
+  t.Correr(kGenerada, id);
+  EXPECT_EQ(t.De(P).size(), 1);
+  const QDateTime perdida =
+      QDateTime::fromString(t.Valor("SELECT RespuestaPerdidaDesde FROM IdsPedidos"), Qt::ISODateWithMs);
+  ASSERT_TRUE(perdida.isValid());
+  EXPECT_LE(std::abs(perdida.secsTo(QDateTime::currentDateTimeUtc())), 5);
+
+  t.conexion.Cerrar();
+  t.conexion = bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+  // 59 s after the loss: one second short of twice the limit.
+  t.conexion.Ejecutar(
+      "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-59 seconds')");
+  sync::ResultadoEnvio r = t.Correr(kPendientes);
+  EXPECT_EQ(r.PorLeer, QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)")});
+  EXPECT_EQ(t.De(P).size(), 1);
+
+  t.conexion.Ejecutar(
+      "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-61 seconds')");
+  r = t.Correr(kPendientes);
+  EXPECT_TRUE(r.Correcto);
+  EXPECT_EQ(t.De(P).size(), 3);
+  UnaVezEntera(t);
+}
+
+// A read-back that can never be made while writes go through: the sale
+// waits for the next run's read twice, then goes to a manager with the
+// reason; "Llegó" then finishes it whole and once.
+TEST(EnvioVentas, AReadBackThatIsNeverMadeGoesToAManagerAfterThreeRuns) {
+  const struct {
+    const char* caso;
+    Guion::Modo lectura;
+  } casos[] = {
+      {"an HTML page", Guion::Modo::NoXml},
+      {"a 404-like error page", Guion::Modo::Error500},
+      {"a dropped connection", Guion::Modo::CierraConexion},
+      {"a SOAP fault", Guion::Modo::Falla},
+      {"an answer without the sale", Guion::Modo::SoloEstado},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(R, Modo(caso.lectura));
+    t.backoffice.Programar(P, Modo(Guion::Modo::PierdeRespuesta, 1));
+    const QString nombre = QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)");
+    for (int corrida = 1; corrida <= 3; ++corrida) {
+      SCOPED_TRACE(corrida);
+      PasaLaEspera(t);
+      CorridaEnvio c(t);
+      const QString mensaje = sync::MensajeFinal(c.Ejecutar(), c.pasos);
+      EXPECT_EQ(c.pasos.HayPorConfirmar(), corrida == 3);
+      if (corrida < 3) {
+        EXPECT_EQ(mensaje,
+                  sync::kSincronizacionConErrores +
+                      QStringLiteral("\nSe revisará con el servidor en la siguiente sincronización: ") +
+                      nombre);
+      }
+    }
+    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Descripcion,
+              QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo; el back "
+                             "office no responde la consulta)"));
+    EXPECT_EQ(t.De(P).size(), 1);
+
+    EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("gerente")));
+    t.backoffice.Limpiar();
+    CorridaEnvio fin(t);
+    EXPECT_EQ(sync::MensajeFinal(fin.Ejecutar(), fin.pasos), sync::kSincronizacionTerminada);
+    UnaVezEntera(t);
+    EXPECT_EQ(LeerBanderas(t, id).pagosEnviados, QStringLiteral("11"));
+  }
+}
+
+// A record that names this sale's id under another folio is not this sale:
+// it goes to a manager, and nothing is sent again on its strength.
+TEST(EnvioVentas, AReadBackOfAnotherFolioIsNotThisSale) {
+  TiendaEnvio t;
+  const int id = t.ventas.Guardar(VentaFixture());
+  t.backoffice.Programar(P, Modo(Guion::Modo::AplicaTarde, 1));
+  t.Correr(kGenerada, id);
+  const QString idWeb = t.Valor("SELECT IDPedido FROM IdsPedidos");
+  BackofficeFalso::CuerpoPorPartes cuerpo;
+  cuerpo.pieza = [idWeb](qint64 i) -> QByteArray {
+    if (i > 0) return {};
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+               "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+               "<ObtenerPedidosParaReimpresionResponse xmlns=\"http://tempuri.org/\">"
+               "<ObtenerPedidosParaReimpresionResult><clPedidoReimpresion><Respuesta>0</Respuesta>"
+               "</clPedidoReimpresion><clPedidoReimpresion><Respuesta>0</Respuesta><Pedido><IdPedido>%1"
+               "</IdPedido><ImportePagado>0</ImportePagado><Serie>A</Serie><Folio>999</Folio></Pedido>"
+               "</clPedidoReimpresion></ObtenerPedidosParaReimpresionResult>"
+               "</ObtenerPedidosParaReimpresionResponse></soap:Body></soap:Envelope>")
+        .arg(idWeb)
+        .toUtf8();
+  };
+  t.backoffice.ProgramarCuerpo(R, cuerpo);
+  PasaLaEspera(t);
+
+  const sync::ResultadoEnvio r = t.Correr(kPendientes);
+
+  EXPECT_EQ(r.SinResolver, QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo; el "
+                                                      "back office devolvió otra venta (id %1, serie A, "
+                                                      "folio 999))")
+                                           .arg(idWeb)});
+  EXPECT_EQ(t.De(P).size(), 1);
+  EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
 }
 
 TEST(EnvioVentas, OneRefusedSaleDoesNotBlockTheQueue) {
@@ -630,9 +842,16 @@ TEST(EnvioVentas, FaultOnALineIsSentOnceLater) {
   // Read back in that run: the back office lacks the line.
   EXPECT_EQ(t.De(R).size(), 1);
 
+  // A fault may follow an applied line: inside the wait it is only read.
   t.backoffice.Limpiar();
+  EXPECT_EQ(t.Correr(kPendientes).PorLeer,
+            QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: línea del producto 101)")});
+  EXPECT_EQ(t.Operaciones(), QStringList{R});
+
+  t.backoffice.Limpiar();
+  PasaLaEspera(t);
   EXPECT_TRUE(t.Correr(kPendientes).Correcto);
-  EXPECT_EQ(t.Operaciones(), (QStringList{D, L}));
+  EXPECT_EQ(t.Operaciones(), (QStringList{R, D, L}));
   EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).lineas.size(), 2);
   EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
 }
@@ -805,6 +1024,12 @@ TEST(EnvioVentas, SaleKilledMidUploadWaitsAndGoesUpWhole) {
                   ObtenerPedidosNoSincronizados(t.conexion, 1).size(),
               1);
 
+    // The moment of a loss the kill hid is taken at the next read: until the
+    // wait after it is over, nothing of the sale goes again.
+    t.Correr(kPendientes);
+    t.Correr(kAPosDemanda);
+    for (const QString& d : t.backoffice.Duplicados()) EXPECT_TRUE(d.startsWith(H)) << d.toStdString();
+    PasaLaEspera(t);
     for (int corrida = 0; corrida < 2; ++corrida) {
       t.Correr(kPendientes);
       t.Correr(kAPosDemanda);
@@ -1028,6 +1253,11 @@ TEST(EnvioVentas, SaleLinkedToTheHeaderTheBackOfficeHoldsOwesItsPosting) {
                                [] { return true; });
     t.backoffice.Programar(H, {});
 
+    // The header waits for a late apply; meanwhile the sales download links
+    // the sale to the one the back office holds.
+    CorridaEnvio primera(t);
+    primera.Ejecutar();
+    EXPECT_EQ(t.De(H).size(), 1);
     CorridaEnvio corrida(t);
     EXPECT_EQ(sync::MensajeFinal(corrida.Ejecutar(), corrida.pasos), sync::kSincronizacionTerminada);
 

@@ -22,7 +22,7 @@ struct ColumnaAgregada {
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 101> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 104> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -124,6 +124,9 @@ constexpr std::array<ColumnaAgregada, 101> kColumnasAgregadas{{
     {"IdsTurnos", "RechazoServidor", "TEXT", {}},
     {"IdsCortesEncabezado", "IdTecleado", "INTEGER", {}},
     {"IdsTurnos", "IdTecleado", "INTEGER", {}},
+    {"IdsPedidos", "RespuestaPerdidaDesde", "TEXT", {}},
+    {"IdsPedidos", "LecturasFallidas", "INTEGER", {}},
+    {"IdsPedidos", "MotivoPorConfirmar", "TEXT", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

@@ -109,7 +109,8 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "FechaHoraEnvioWeb TEXT, IdAlmacen INTEGER, FechaHoraCancelacion TEXT, "
      "PorcDescuentoGlobal Real, IdEmpresa INTEGER, DescuentoTotal REAL, IdVendedor INTEGER, "
      "ClaveMoneda TEXT, ValorTipoCambio REAL, ClaveMonedaBase TEXT, Referencia TEXT, UUIDPedido TEXT, "
-     "EnvioEnCurso INTEGER, EstadoPosteo INTEGER, PosteoEnCursoDesde TEXT)",
+     "EnvioEnCurso INTEGER, EstadoPosteo INTEGER, PosteoEnCursoDesde TEXT, RespuestaPerdidaDesde TEXT, "
+     "LecturasFallidas INTEGER, MotivoPorConfirmar TEXT)",
      "ID"},  // 15
     {"IdsPedidosDetalle",
      "CREATE TABLE IF NOT EXISTS IdsPedidosDetalle (ID INTEGER PRIMARY KEY AUTOINCREMENT, "

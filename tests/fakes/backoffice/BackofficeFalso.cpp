@@ -459,6 +459,15 @@ void BackofficeFalso::Limpiar() {
   peticiones_.clear();
 }
 
+void BackofficeFalso::AplicarDemoradas() {
+  QList<std::function<void()>> demoradas;
+  {
+    std::lock_guard bloqueo(mutex_);
+    demoradas.swap(demoradas_);
+  }
+  for (const auto& aplicar : demoradas) aplicar();
+}
+
 int BackofficeFalso::Conexiones() const {
   std::lock_guard bloqueo(mutex_);
   QSet<int> puertos;
@@ -569,7 +578,16 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
                              "<h1>Server Error in '/' Application.</h1></body></html>"),
               "text/html; charset=utf-8");
   };
+  const auto perdida = [&] {
+    responder(502, QStringLiteral("<html><body><h1>502 Bad Gateway</h1></body></html>"),
+              "text/html; charset=utf-8");
+  };
   switch (guion.modo) {
+    case Guion::Modo::AplicaTarde: {
+      std::lock_guard bloqueo(mutex_);
+      demoradas_.append([p, aplicar = *manejador, guion] { aplicar(p, guion); });
+      return perdida();
+    }
     case Guion::Modo::Falla:
       return falla();
     case Guion::Modo::Error500:
@@ -585,9 +603,7 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
   if (guion.modo == Guion::Modo::CierraConexion) return CortarConexion(puerto_, req.remote_port);
   if (guion.modo == Guion::Modo::FallaTrasAplicar) return falla();
   if (guion.modo == Guion::Modo::Error500TrasAplicar) return error500();
-  if (guion.modo == Guion::Modo::PierdeRespuesta)
-    return responder(502, QStringLiteral("<html><body><h1>502 Bad Gateway</h1></body></html>"),
-                     "text/html; charset=utf-8");
+  if (guion.modo == Guion::Modo::PierdeRespuesta) return perdida();
   QString cuerpo = QString::fromLatin1(kInicioSobre) +
                    QStringLiteral("<%1Response xmlns=\"http://tempuri.org/\">").arg(p.operacion);
   if (!resultado.isNull()) cuerpo += QStringLiteral("<%1Result>%2</%1Result>").arg(p.operacion, resultado);

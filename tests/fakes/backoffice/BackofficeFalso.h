@@ -39,6 +39,9 @@ class BackofficeFalso {
       // The operation runs (a write is kept), then Falla's or Error500's answer.
       FallaTrasAplicar,
       Error500TrasAplicar,
+      // HTTP 502 at once, the operation not run yet: it runs, as a slow back
+      // office would apply it, at the next AplicarDemoradas.
+      AplicaTarde,
     };
     Modo modo = Modo::Normal;
     int estado = 1;
@@ -86,6 +89,8 @@ class BackofficeFalso {
   // Every later call of `operacion` gets this body with status 200.
   void ProgramarCuerpo(const QString& operacion, CuerpoPorPartes cuerpo);
   void Limpiar();
+  // Runs the operations held back by AplicaTarde, in the order they came.
+  void AplicarDemoradas();
   QList<PeticionRecibida> Peticiones() const;
   // The shifts (AgregarTurno) and skims (AgregarSkimConMultimoneda) received
   // again: each request whose parameters equal an earlier one's of the same
@@ -226,6 +231,7 @@ class BackofficeFalso {
   QMap<QString, int> llamadas_;  // calls of an operation since it was scripted
   QMap<QString, CuerpoPorPartes> cuerpos_;
   QList<PeticionRecibida> peticiones_;
+  QList<std::function<void()>> demoradas_;
 };
 
 }  // namespace zarvo::pruebas

@@ -137,7 +137,7 @@ void BackofficeFalso::DeclararOperacionesVentas() {
     // The client never got the id: sending it again is no duplicate.
     const bool entregada = !g.valor && g.modo != Guion::Modo::PierdeRespuesta &&
                            g.modo != Guion::Modo::CierraConexion && g.modo != Guion::Modo::FallaTrasAplicar &&
-                           g.modo != Guion::Modo::Error500TrasAplicar;
+                           g.modo != Guion::Modo::Error500TrasAplicar && g.modo != Guion::Modo::AplicaTarde;
     std::lock_guard bloqueo(d->mutex);
     for (const auto& v : d->ventas)
       if (v.encabezado.value("Serie") == celdas.value("Serie") &&

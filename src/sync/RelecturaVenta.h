@@ -1,0 +1,92 @@
+#pragma once
+
+// What reading a sale back from the back office proves about its writes
+// whose answer was lost. A write found there is settled at once. One not
+// found may still be applied late by a slow back office, so its absence is
+// believed only from a read made long enough after the loss; until then it
+// stays in flight and nothing is sent in its place. A read that cannot be
+// made is tried again next run, and after a few runs a manager decides; so
+// does a record that is not this sale's. The verdict is pure: the upload
+// writes the marks it calls for.
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <optional>
+#include <utility>
+
+#include "backoffice/wsComercial.h"
+#include "core/records/EPedidoDetalle.h"
+
+namespace zarvo::sync {
+
+enum class Veredicto {
+  // Every write in flight is at the back office.
+  Encontrada,
+  // Some are not, and the read came late enough to believe it: they go again.
+  AusenteCreida,
+  // Some are not, but a late apply could still come: they stay in flight.
+  AusentePronto,
+  // The read could not be made (no answer, a fault, a refusal, a broken or
+  // empty answer): the next run reads again.
+  SinLectura,
+  // Nor in the last runs: a manager decides.
+  SinLecturaRepetida,
+  // The back office's record is not this sale's, or does not add up to
+  // what was paid: a manager decides, nothing goes on its strength.
+  NoEsEstaVenta,
+};
+
+// Runs whose read-back could not be made before the sale goes to a manager.
+inline constexpr int kLecturasFallidasParaGerente = 3;
+
+// A payment movement of the sale as sent or in flight.
+struct PagoRelectura {
+  int IdMovtoVenta = 0;
+  double Neto = 0;  // what the back office counts as paid by it
+  bool Enviado = false;
+  bool EnCurso = false;
+};
+
+struct Relectura {
+  // The sale as the back office was told it.
+  int IdPedidoWeb = 0;
+  QString Serie;
+  int Folio = 0;
+  // Its lines, and which of them are in flight.
+  APedidoDetalle Lineas;
+  QSet<int> LineasEnCurso;
+  // Its payments in the order sent.
+  QList<PagoRelectura> Pagos;
+  // The read's records; none when it could not be made.
+  std::optional<QList<backoffice::clPedidoReimpresion>> Leidas;
+  // When the answer was lost (invalid: not known, so from now), when the
+  // read was made, and the call limit.
+  QDateTime Perdida;
+  QDateTime Ahora;
+  qint64 PlazoLlamadasMs = 0;
+  // Earlier runs whose read could not be made.
+  int LecturasFallidas = 0;
+};
+
+struct Juicio {
+  Veredicto veredicto = Veredicto::SinLectura;
+  // Found at the back office: each local line with its back-office id, and
+  // the payments it counts. Found writes are settled whatever the verdict.
+  QList<std::pair<int, int>> LineasHalladas;
+  QList<int> PagosHallados;
+  // In flight and not found.
+  QList<int> LineasAusentes;
+  QList<int> PagosAusentes;
+  // Why a manager is asked.
+  QString Motivo;
+};
+
+// True once a read made at `ahora` can be believed about a write whose
+// answer was lost at `perdida`: twice the call limit after it.
+bool EsperaCumplida(const QDateTime& perdida, const QDateTime& ahora, qint64 plazoLlamadasMs);
+
+Juicio Juzgar(const Relectura& r);
+
+}  // namespace zarvo::sync

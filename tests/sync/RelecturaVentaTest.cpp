@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "sync/RelecturaVenta.h"
+
+namespace zarvo::pruebas {
+namespace {
+
+using backoffice::clDetallePedidoComercial;
+using backoffice::clPedidoReimpresion;
+using backoffice::soap::Decimal;
+using sync::Veredicto;
+
+constexpr qint64 kPlazo = 60000;
+const QDateTime kPerdida = QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC);
+
+// The sale read back: id 500, series "A", folio 7; a line of product 101
+// sent (web 900) and one of product 102 in flight (local 2); a payment of
+// 50 sent and one of 100 in flight (movement 11).
+sync::Relectura Venta() {
+  sync::Relectura r;
+  r.IdPedidoWeb = 500;
+  r.Serie = QStringLiteral("A");
+  r.Folio = 7;
+  TPedidoDetalle enviada;
+  enviada.IdDetalleLocal = 1;
+  enviada.IdDetallePedido = 900;
+  enviada.IdProducto = 101;
+  enviada.Cantidad = 1;
+  enviada.EnviadoWeb = true;
+  TPedidoDetalle enCurso;
+  enCurso.IdDetalleLocal = 2;
+  enCurso.IdProducto = 102;
+  enCurso.Cantidad = 2;
+  r.Lineas = {enviada, enCurso};
+  r.LineasEnCurso = {2};
+  r.Pagos = {{10, 50, true, false}, {11, 100, false, true}};
+  r.Perdida = kPerdida;
+  r.Ahora = kPerdida.addSecs(5);
+  r.PlazoLlamadasMs = kPlazo;
+  return r;
+}
+
+clDetallePedidoComercial LineaWeb(int idDetalle, int producto, double cantidad) {
+  clDetallePedidoComercial w;
+  w.IdPedido = 500;
+  w.IdDetallePedido = idDetalle;
+  w.IdProducto = producto;
+  w.Cantidad = Decimal::DesdeDouble(cantidad);
+  return w;
+}
+
+// The back office's record: what it holds of the sale.
+clPedidoReimpresion Registro(double pagado, bool conLinea, int id = 500, const char* serie = "A",
+                             int folio = 7) {
+  clPedidoReimpresion l;
+  l.Pedido.IdPedido = id;
+  l.Pedido.Serie = QString::fromLatin1(serie);
+  l.Pedido.Folio = folio;
+  l.Pedido.ImportePagado = Decimal::DesdeDouble(pagado);
+  l.lstDetalles = {LineaWeb(900, 101, 1)};
+  if (conLinea) l.lstDetalles << LineaWeb(901, 102, 2);
+  return l;
+}
+
+TEST(RelecturaVenta, EachReadGetsItsVerdict) {
+  const auto leida = [](QList<clPedidoReimpresion> registros) {
+    return std::optional<QList<clPedidoReimpresion>>(std::move(registros));
+  };
+  clPedidoReimpresion rechazo = Registro(150, true);
+  rechazo.Respuesta = 1;
+  const struct {
+    const char* caso;
+    std::optional<QList<clPedidoReimpresion>> leidas;
+    qint64 trasPerdidaMs;  // when the read is made; < 0: the loss moment is not known
+    int fallidas;
+    Veredicto veredicto;
+    QList<int> pagosHallados, pagosAusentes, lineasAusentes;
+    bool lineaHallada;
+    const char* motivo;
+  } casos[] = {
+      {"both applied", leida({Registro(150, true)}), 5000, 0, Veredicto::Encontrada, {11}, {}, {}, true, ""},
+      {"both applied, series in another case",
+       leida({Registro(150, true, 500, " a ")}),
+       5000,
+       0,
+       Veredicto::Encontrada,
+       {11},
+       {},
+       {},
+       true,
+       ""},
+      {"nothing applied, read at once",
+       leida({Registro(50, false)}),
+       5000,
+       0,
+       Veredicto::AusentePronto,
+       {},
+       {11},
+       {2},
+       false,
+       ""},
+      {"payment applied, line not yet",
+       leida({Registro(150, false)}),
+       5000,
+       0,
+       Veredicto::AusentePronto,
+       {11},
+       {},
+       {2},
+       false,
+       ""},
+      {"nothing applied, read just before the wait ends",
+       leida({Registro(50, false)}),
+       2 * kPlazo - 1,
+       0,
+       Veredicto::AusentePronto,
+       {},
+       {11},
+       {2},
+       false,
+       ""},
+      {"nothing applied, read as the wait ends",
+       leida({Registro(50, false)}),
+       2 * kPlazo,
+       0,
+       Veredicto::AusenteCreida,
+       {},
+       {11},
+       {2},
+       false,
+       ""},
+      {"nothing applied, loss moment not known",
+       leida({Registro(50, false)}),
+       -1,
+       0,
+       Veredicto::AusentePronto,
+       {},
+       {11},
+       {2},
+       false,
+       ""},
+      {"no answer", std::nullopt, 5000, 0, Veredicto::SinLectura, {}, {}, {}, false, ""},
+      {"no answer, second run", std::nullopt, 5000, 1, Veredicto::SinLectura, {}, {}, {}, false, ""},
+      {"no answer, third run",
+       std::nullopt,
+       5000,
+       2,
+       Veredicto::SinLecturaRepetida,
+       {},
+       {},
+       {},
+       false,
+       "el back office no responde la consulta"},
+      {"an empty answer", leida({}), 5000, 0, Veredicto::SinLectura, {}, {}, {}, false, ""},
+      {"a refused element", leida({rechazo}), 5000, 0, Veredicto::SinLectura, {}, {}, {}, false, ""},
+      {"an empty answer, third run",
+       leida({}),
+       5000,
+       2,
+       Veredicto::SinLecturaRepetida,
+       {},
+       {},
+       {},
+       false,
+       "el back office no responde la consulta"},
+      {"this id with another folio and nothing paid",
+       leida({Registro(0, false, 500, "A", 8)}),
+       9000000,
+       0,
+       Veredicto::NoEsEstaVenta,
+       {},
+       {},
+       {},
+       false,
+       "el back office devolvió otra venta (id 500, serie A, folio 8)"},
+      {"this id with another series",
+       leida({Registro(150, true, 500, "B")}),
+       5000,
+       0,
+       Veredicto::NoEsEstaVenta,
+       {},
+       {},
+       {},
+       false,
+       "el back office devolvió otra venta (id 500, serie B, folio 7)"},
+      {"this folio under another id beside this sale",
+       leida({Registro(150, true), Registro(150, true, 501)}),
+       5000,
+       0,
+       Veredicto::NoEsEstaVenta,
+       {},
+       {},
+       {},
+       false,
+       "el back office devolvió otra venta (id 501, serie A, folio 7)"},
+      {"a paid amount no count of payments gives",
+       leida({Registro(80, true)}),
+       9000000,
+       0,
+       Veredicto::NoEsEstaVenta,
+       {},
+       {},
+       {},
+       false,
+       "el importe pagado en el back office no corresponde"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    sync::Relectura r = Venta();
+    r.Leidas = caso.leidas;
+    r.LecturasFallidas = caso.fallidas;
+    if (caso.trasPerdidaMs < 0) {
+      r.Perdida = {};
+    } else {
+      r.Ahora = kPerdida.addMSecs(caso.trasPerdidaMs);
+    }
+    const sync::Juicio j = sync::Juzgar(r);
+    EXPECT_EQ(j.veredicto, caso.veredicto);
+    EXPECT_EQ(j.PagosHallados, caso.pagosHallados);
+    EXPECT_EQ(j.PagosAusentes, caso.pagosAusentes);
+    EXPECT_EQ(j.LineasAusentes, caso.lineasAusentes);
+    using Pares = QList<std::pair<int, int>>;
+    const Pares halladas = caso.lineaHallada ? Pares{{2, 901}} : Pares{};
+    EXPECT_EQ(j.LineasHalladas, halladas);
+    EXPECT_EQ(j.Motivo, QString::fromUtf8(caso.motivo));
+  }
+}
+
+// A line sent since its mark, or removed, is not waited for; two equal lines
+// are told apart by the one already claimed.
+TEST(RelecturaVenta, ALineSettledSinceItsMarkOrClaimedIsNotAbsent) {
+  sync::Relectura r = Venta();
+  r.Lineas[1].EnviadoWeb = true;
+  r.Lineas[1].IdDetallePedido = 901;
+  r.Leidas = QList<clPedidoReimpresion>{Registro(150, true)};
+  sync::Juicio j = sync::Juzgar(r);
+  EXPECT_EQ(j.veredicto, Veredicto::Encontrada);
+  EXPECT_TRUE(j.LineasHalladas.isEmpty());
+
+  r = Venta();
+  r.Lineas[1].IdProducto = 101;
+  r.Lineas[1].Cantidad = 1;
+  r.Leidas = QList<clPedidoReimpresion>{Registro(150, false)};
+  j = sync::Juzgar(r);
+  EXPECT_EQ(j.veredicto, Veredicto::AusentePronto);
+  EXPECT_EQ(j.LineasAusentes, QList<int>{2});
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas
