@@ -25,7 +25,10 @@ TEST(EscrituraUnaVez, SaleWriteOnAClosedConnectionIsHeldOnce) {
 
     const sync::ResultadoEnvio primera =
         t.Correr([](sync::ContextoEnvio& c) { return sync::EnviarVentaGenerada(c); }, id);
-    EXPECT_TRUE(primera.TransporteFallido);
+    // The read-back answered after the closed connection: the back office
+    // is in reach, and the sale is named for what it left.
+    EXPECT_FALSE(primera.TransporteFallido);
+    EXPECT_EQ(primera.SinEnviar, QStringList{QStringLiteral("venta ORD-101")});
     EXPECT_EQ(t.De(operacion).size(), 1);
 
     t.backoffice.Programar(operacion, {});

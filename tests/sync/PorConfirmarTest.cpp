@@ -2,6 +2,7 @@
 
 #include "sync/LNPorConfirmar.h"
 #include "sync/PasosEnvioVentas.h"
+#include "sync/RelecturaVenta.h"
 #include "sync/TiendaEnvio.h"
 
 namespace zarvo::pruebas {
@@ -489,8 +490,14 @@ TEST(PorConfirmar, AnotherSkimsIdIsRefused) {
   EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 804, QStringLiteral("ana")));
 }
 
+// Runs until the sale whose read-back tells nothing goes to a manager.
+void HastaListarla(Tienda& tienda) {
+  for (int corrida = 1; corrida < sync::kLecturasFallidasParaGerente; ++corrida) tienda.Correr();
+}
+
 // The sale's first payment goes and its answer is lost, applied or not;
-// its read-back, in that run already, answers with `lectura`.
+// its read-back, in that run already and in the next ones, answers with
+// `lectura` until the sale is listed.
 void PagoPerdido(Tienda& tienda, bool aplicado, Guion::Modo lectura) {
   Guion g;
   g.modo = lectura;
@@ -498,6 +505,7 @@ void PagoPerdido(Tienda& tienda, bool aplicado, Guion::Modo lectura) {
   tienda.t.backoffice.Programar(P, Perdida(aplicado));
   tienda.Correr();
   tienda.t.backoffice.Programar(P, {});
+  HastaListarla(tienda);
 }
 
 // A payment's answer lost, then a read-back that never settles the sale (no
@@ -512,7 +520,8 @@ TEST(PorConfirmar, SaleWhoseReadBackNeverSettlesIsListedAndEitherAnswerCompletes
   } lecturas[] = {{"no row", Guion::Modo::SoloEstado},
                   {"a status only", Guion::Modo::EstadoDistinto},
                   {"a fault", Guion::Modo::Falla}};
-  const QString nombre = QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)");
+  const QString nombre = QStringLiteral(
+      "venta ORD-101 (sin saber si llegó: pago Efectivo; el back office no responde la consulta)");
   for (const auto& lectura : lecturas)
     for (const bool llego : {true, false}) {
       SCOPED_TRACE(std::string(lectura.caso) + (llego ? ", llegó" : ", no llegó"));
@@ -627,9 +636,12 @@ TEST(PorConfirmar, SaleWhosePaymentInFlightARunReplacedByAnotherOfTheSameFormIsR
   t.backoffice.Programar(R, sinFila);
   t.backoffice.Programar(P, Perdida(true));
   tienda.Correr();
+  t.backoffice.Programar(P, {});
+  HastaListarla(tienda);
   const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
   ASSERT_EQ(lista.size(), 1);
-  const QString nombre = QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)");
+  const QString nombre = QStringLiteral(
+      "venta ORD-101 (sin saber si llegó: pago Efectivo; el back office no responde la consulta)");
   ASSERT_EQ(lista[0].Descripcion, nombre);
 
   // The read-back answers once, then no more; the second payment's answer is lost.
@@ -638,6 +650,9 @@ TEST(PorConfirmar, SaleWhosePaymentInFlightARunReplacedByAnotherOfTheSameFormIsR
   t.backoffice.Programar(R, luego);
   t.backoffice.Programar(P, Perdida(true));
   tienda.Correr();
+  t.backoffice.Programar(P, {});
+  t.backoffice.Programar(R, sinFila);
+  HastaListarla(tienda);
   const QList<sync::TPorConfirmar> ahora = sync::ObtenerPorConfirmar(t.conexion);
   ASSERT_EQ(ahora.size(), 1);
   ASSERT_EQ(ahora[0].Descripcion, nombre);
