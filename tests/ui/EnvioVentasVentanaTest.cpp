@@ -609,9 +609,9 @@ TEST_F(EnvioVentasVentana, AHistoryRunThatNamesACutWhoseSaleIsGoneOffersTheManag
 
 // A payment's or a line's answer lost while a sale goes up (right after the
 // payment, or in a run of either screen) is read back before that upload
-// ends: no manager is asked. A read that cannot be made then is left to the
-// next run, as the end message says, and no one is asked either. The next
-// run finishes the sale once.
+// ends: no manager is asked, and the run names the sale it left unfinished. A read that cannot be made then
+// is left to the next run, as the end message says, and no one is asked either. The next run finishes the
+// sale once.
 TEST_F(EnvioVentasVentana, ALostAnswerTheUploadCanReadBackAsksNoManager) {
   using Guion = pruebas::BackofficeFalso::Guion;
   const QString pago = QStringLiteral("AgregarPagoPorPedidoRetId"),
@@ -673,8 +673,11 @@ TEST_F(EnvioVentasVentana, ALostAnswerTheUploadCanReadBackAsksNoManager) {
           "d.ID LIMIT 1) AS Producto FROM IdsPedidos p WHERE p.ID = :PId");
       s.Enlazar("PId", id);
       ASSERT_TRUE(s.Siguiente());
+      // Settled by the read, the sale still names what it left for the next run.
       QString esperado = QStringLiteral("Sincronización terminada con errores");
-      if (!caso.porLeer.isEmpty())
+      if (caso.porLeer.isEmpty())
+        esperado += QStringLiteral("\nSin enviar: venta %1").arg(s.Texto("NumeroOrden"));
+      else
         esperado +=
             QStringLiteral(
                 "\nSe revisará con el servidor en la siguiente sincronización: venta %1 (sin saber si "
