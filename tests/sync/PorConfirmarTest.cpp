@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/store/ActualizacionBD.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PasosEnvioVentas.h"
 #include "sync/TiendaEnvio.h"
@@ -237,6 +238,9 @@ TEST(PorConfirmar, CutHeaderUnansweredInAnyWayIsListed) {
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::EncabezadoCorte);
     EXPECT_EQ(r.SinResolver, QStringList{lista[0].Descripcion});
+    // Named from the run that lost the answer on.
+    EXPECT_EQ(r.EnEspera, (QStringList{"turno 4 (corte de caja 1) (espera su corte)",
+                                       "retiro 1 del turno 4 (espera su turno)"}));
     const sync::ResultadoEnvio siguiente = tienda.Correr();
     EXPECT_EQ(siguiente.SinResolver, QStringList{lista[0].Descripcion});
     EXPECT_EQ(siguiente.EnEspera, (QStringList{"turno 4 (corte de caja 1) (espera su corte)",
@@ -915,6 +919,91 @@ TEST(PorConfirmar, APieceBroughtBackLeavesTheRefusedIdOnNoRowOfIt) {
   EXPECT_EQ(t.Valor("SELECT group_concat(IdTurnoServidor) FROM (SELECT IdTurnoServidor FROM IdsSkims WHERE "
                     "IdSkim IN (8, 9) ORDER BY IdSkim)"),
             QStringLiteral("0,901"));
+}
+
+// A store of an earlier version, as it stood before IdRechazado: the table
+// rebuilt without that column, its rows kept.
+void SinIdRechazado(bd::Conexion& conexion, const QByteArray& tabla) {
+  QStringList definiciones, columnas;
+  bd::Sentencia info = conexion.Preparar("PRAGMA table_info(" + tabla + ")");
+  while (info.Siguiente()) {
+    if (info.Texto("name") == QLatin1String("IdRechazado")) continue;
+    columnas << info.Texto("name");
+    definiciones << info.Texto("name") + u' ' + info.Texto("type") +
+                        (info.Entero("pk") ? QStringLiteral(" PRIMARY KEY") : QString());
+  }
+  const QByteArray lista = columnas.join(u',').toUtf8();
+  conexion.Ejecutar("CREATE TABLE Anterior (" + definiciones.join(u',').toUtf8() + ")");
+  conexion.Ejecutar("INSERT INTO Anterior SELECT " + lista + " FROM " + tabla);
+  conexion.Ejecutar("DROP TABLE " + tabla);
+  conexion.Ejecutar("ALTER TABLE Anterior RENAME TO " + tabla);
+}
+
+// A wrong id (999) typed for a cut header or a shift by a version that kept
+// no typed mark, then the store upgraded: the id counts as typed, so the
+// back office's refusal brings the piece back. Rows the upgrade finds
+// proven, or refused under the earlier form, keep their meaning.
+TEST(PorConfirmar, AnUpgradedStoreTreatsAnUnprovenIdAsTyped) {
+  for (const bool corte : {true, false}) {
+    SCOPED_TRACE(corte ? "header" : "shift");
+    Tienda tienda(false);
+    TiendaEnvio& t = tienda.t;
+    t.backoffice.Programar(corte ? C : TU, Perdida(true));
+    tienda.Correr();
+    t.backoffice.Limpiar();
+    ASSERT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
+    // "Llegó" as the earlier version wrote it.
+    t.conexion.Ejecutar(corte ? "UPDATE IdsCortesEncabezado SET IdCorteServidor = 999, EnvioEnCurso = 0"
+                              : "UPDATE IdsTurnos SET IdTurnoServidor = 999, EnvioEnCurso = 0");
+    // Yesterday's cut and shift, all sent; and a cut the previous version
+    // brought back from its typed id 777.
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsCortesEncabezado (ID, IdCorteServidor, IdCaja, IdEmpresa) VALUES (2, 801, 1, 1), (3, "
+        "0, "
+        "1, 1)");
+    t.conexion.Ejecutar(
+        "UPDATE IdsCortesEncabezado SET EnvioEnCurso = 1, IdTecleado = 777, RechazoServidor = 'No' WHERE ID "
+        "= 3");
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
+        "IdEncabezadoCorte) VALUES (5, 1, '04/03/2024', 1, 'ORD-100', 2)");
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsTurnos (IdTurno, IdTurnoServidor, IdCorteCaja, IdCaja, IdCorteCajaServidor, "
+        "FechaCierre) "
+        "VALUES (5, 802, 2, 1, 801, '04/03/2024 20:00:00')");
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsSkims (IdSkimServidor, IdTurno, IdTurnoServidor, IdTipoSkim, IdCaja, Fecha, Importe) "
+        "VALUES (803, 5, 802, 1, 1, '04/03/2024 12:00:00', 10)");
+    SinIdRechazado(t.conexion, "IdsCortesEncabezado");
+    SinIdRechazado(t.conexion, "IdsTurnos");
+    ActualizarEstructuraBD(t.conexion);
+
+    const sync::PiezaConId conId = corte ? sync::PiezaConId::EncabezadoCorte : sync::PiezaConId::Turno;
+    const int idLocal = corte ? 1 : 4;
+    EXPECT_EQ(sync::LeerIdPieza(t.conexion, conId, idLocal).Estado, sync::EstadoId::Tecleado);
+    EXPECT_EQ(sync::LeerIdPieza(t.conexion, sync::PiezaConId::EncabezadoCorte, 2).Estado,
+              sync::EstadoId::Probado);
+    EXPECT_EQ(sync::LeerIdPieza(t.conexion, sync::PiezaConId::Turno, 5).Estado, sync::EstadoId::Probado);
+    const sync::IdPieza rechazado = sync::LeerIdPieza(t.conexion, sync::PiezaConId::EncabezadoCorte, 3);
+    EXPECT_EQ(rechazado.Estado, sync::EstadoId::Rechazado);
+    EXPECT_EQ(rechazado.IdRechazado, 777);
+    t.conexion.Ejecutar("DELETE FROM IdsCortesEncabezado WHERE ID = 3");
+    t.conexion.Ejecutar("DELETE FROM IdsCortePagosCompras WHERE IdEncabezadoCorte = 2");
+
+    t.backoffice.Programar(corte ? TU : SK, {Guion::Modo::EstadoDistinto, 1, QStringLiteral("No existe")});
+    const QString nombre =
+        sync::NombrePieza(conId, idLocal, 1) + QStringLiteral(" (el back office respondió: No existe)");
+    EXPECT_TRUE(tienda.Correr().SinResolver.contains(nombre));
+    const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Descripcion, nombre);
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true,
+                                           corte ? t.backoffice.CortesRecibidos().value(0).IdCorteCaja : 900,
+                                           QStringLiteral("ana")));
+    t.backoffice.Limpiar();
+    tienda.Correr();
+    EsperarTodoUnaVez(tienda);
+  }
 }
 
 TEST(PorConfirmar, BackOfficeIdMustBeAWholeNumberAboveZero) {
