@@ -14,6 +14,7 @@
 #include "register/LNSkims.h"
 #include "register/LNTurnos.h"
 #include "sync/EnvioComun.h"
+#include "sync/IdTecleado.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PantallaSincronizacion.h"
 
@@ -74,10 +75,6 @@ struct Corte {
   int Id = 0;
   int IdCorteServidor = 0;
   bool EnCurso = false;  // its header was sent and no answer came
-  QString Rechazo;       // why its id came back to a manager
-  // The id a manager typed, until the back office takes a piece sent under
-  // it; while the header waits again, the id it refused.
-  int IdTecleado = 0;
   int IdCaja = 0;
   QString RealizaCorte;  // the user who took it
   QDateTime FechaCorte, FechaHoraAlta;
@@ -195,7 +192,7 @@ class EnvioCorte {
     // The back office has no read of its cuts: a header whose answer was
     // lost cannot be confirmed, and sending it again would make a second cut.
     if (corte.IdCorteServidor <= 0 && corte.EnCurso) return NoConfirmado(corte, turno);
-    if (corte.IdCorteServidor <= 0 && !Encabezado(corte, ventas, idCaja)) return;
+    if (corte.IdCorteServidor <= 0 && !Encabezado(corte, turno, ventas, idCaja)) return;
     devuelto_ = false;
     Turno(turno, corte);
     if (devuelto_) return;
@@ -234,9 +231,10 @@ class EnvioCorte {
   const backoffice::soap::Credenciales& Credenciales() const { return c_.solicitud.parametros.credenciales; }
   const QString& Dispositivo() const { return c_.solicitud.parametros.idDispositivo; }
 
+  // The back office's words as received in the log, fit to be read on screen.
   void Mensaje(const QString& texto) {
     EscribirLogExcepciones(texto);
-    if (c_.pantalla) c_.pantalla->Mensaje(texto);
+    if (c_.pantalla) c_.pantalla->Mensaje(TextoLegible(texto));
   }
 
   void GuardarIdCorte(Corte& corte, int id) {
@@ -260,9 +258,7 @@ class EnvioCorte {
         QStringLiteral("No se pudo confirmar con el back office el encabezado del corte de caja %1: su "
                        "respuesta no llegó; queda pendiente sin enviar nada más")
             .arg(corte.Id));
-    const QString nombre = NombreEncabezado(corte.Id, corte.Rechazo, corte.IdTecleado);
-    if (!r_.SinResolver.contains(nombre)) r_.SinResolver.append(nombre);
-    r_.Correcto = false;
+    Devuelto(NombreGuardado(PiezaConId::EncabezadoCorte, corte.Id, corte.Id), false);
     Retenidos(corte.Id, turno);
   }
 
@@ -270,42 +266,42 @@ class EnvioCorte {
   void Retenidos(int idCorte, const TTurno& turno) {
     if (turno.IdTurno <= 0) return;
     if (turno.IdTurnoServidor <= 0 && !turno.EnvioEnCurso)
-      EnEspera(r_, NombreTurno(turno.IdTurno, idCorte, {}) + QStringLiteral(" (espera su corte)"));
+      EnEspera(r_,
+               NombrePieza(PiezaConId::Turno, turno.IdTurno, idCorte) + QStringLiteral(" (espera su corte)"));
     for (const TSkim& skim : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno))
       if (skim.IdSkimServidor <= 0 && !skim.EnvioEnCurso)
         EnEspera(r_, NombreSkim(skim, turno.IdTurno) + QStringLiteral(" (espera su turno)"));
   }
 
-  static bool Tecleado(const Corte& corte) {
-    return corte.IdTecleado > 0 && corte.IdTecleado == corte.IdCorteServidor;
-  }
-
   // The back office took a piece sent under the cut's id: a typed one is
   // known good from then on, and a later refusal is only a refusal.
-  void Probado(Corte& corte) {
-    if (!Tecleado(corte)) return;
-    bd::Sentencia s =
-        c_.conexion.Preparar("UPDATE IdsCortesEncabezado SET IdTecleado = NULL WHERE ID = :PID");
-    s.Enlazar("PID", corte.Id).Ejecutar();
-    corte.IdTecleado = 0;
+  void Probado(const Corte& corte) {
+    if (SinProbar(c_.conexion, PiezaConId::EncabezadoCorte, corte.Id, corte.IdCorteServidor))
+      Probar(c_.conexion, PiezaConId::EncabezadoCorte, corte.Id);
   }
 
   // The back office answered no (whatever its words, or none) to a piece
   // sent under the id a manager typed for the cut: the header goes back to
   // a manager, and nothing more of it goes.
   bool CorteDesconocido(const Corte& corte, const QString& rechazo) {
-    if (!Tecleado(corte)) return false;
-    DevolverEncabezado(c_.conexion, corte.Id, corte.IdCorteServidor, rechazo);
-    Devuelto(NombreEncabezado(corte.Id, rechazo, corte.IdCorteServidor));
+    if (!SinProbar(c_.conexion, PiezaConId::EncabezadoCorte, corte.Id, corte.IdCorteServidor)) return false;
+    Rechazar(c_.conexion, PiezaConId::EncabezadoCorte, corte.Id, corte.IdCorteServidor, rechazo);
+    Devuelto(NombreGuardado(PiezaConId::EncabezadoCorte, corte.Id, corte.Id));
     Retenidos(corte.Id, ObtenerTurnoPorIdCorteCaja(c_.conexion, corte.Id));
     devuelto_ = true;
     return true;
   }
 
-  void Devuelto(const QString& nombre) {
-    EscribirLogExcepciones(QStringLiteral("Vuelve a pendientes por confirmar: %1").arg(nombre));
+  // A header or shift waits for a manager, named with what brought it back.
+  void Devuelto(const QString& nombre, bool registrar = true) {
+    if (registrar)
+      EscribirLogExcepciones(QStringLiteral("Vuelve a pendientes por confirmar: %1").arg(nombre));
     if (!r_.SinResolver.contains(nombre)) r_.SinResolver.append(nombre);
     r_.Correcto = false;
+  }
+
+  QString NombreGuardado(PiezaConId pieza, int id, int idCorte) {
+    return ConRechazo(NombrePieza(pieza, id, idCorte), LeerIdPieza(c_.conexion, pieza, id));
   }
 
   void PorConfirmar(const QString& nombre) { sync::PorConfirmar(r_, nombre); }
@@ -335,7 +331,7 @@ class EnvioCorte {
         .Ejecutar();
   }
 
-  bool Encabezado(Corte& corte, const QList<VentaCorte>& ventas, int idCaja) {
+  bool Encabezado(Corte& corte, const TTurno& turno, const QList<VentaCorte>& ventas, int idCaja) {
     double suma = 0, cancelado = 0;
     int cantidad = 0, canceladas = 0;
     for (const VentaCorte& v : ventas) {
@@ -352,7 +348,12 @@ class EnvioCorte {
       }
     }
     const CajaUsuario caja = LeerCajaCorte(c_.conexion, idCaja, corte.RealizaCorte, caja_);
-    const QString nombre = QStringLiteral("corte de caja %1").arg(corte.Id);
+    const QString nombre = NombrePieza(PiezaConId::EncabezadoCorte, corte.Id, corte.Id);
+    // A lost answer holds back its shift and skims, named in this run too.
+    const auto perdida = [&] {
+      PorConfirmar(nombre);
+      Retenidos(corte.Id, turno);
+    };
     backoffice::DatosAgregarCorteCajaRetornaId2 d;
     // Every value is put in wire form before the mark: one the wire cannot
     // carry never leaves, so it must not wait for a person.
@@ -385,7 +386,7 @@ class EnvioCorte {
       if (e.SinEnviar())
         MarcarEnCurso(corte, false);
       else
-        PorConfirmar(nombre);
+        perdida();
       if (EsDeTransporte(e)) throw;
       EscribirLogExcepciones(QStringLiteral("Excepción al enviar encabezado corte caja  : %1 : %2")
                                  .arg(QLatin1String(e.NombreClase()), e.Mensaje()));
@@ -393,7 +394,7 @@ class EnvioCorte {
     }
     if (!r) {
       EscribirLogExcepciones(QStringLiteral("Excepción al enviar encabezado corte caja  : respuesta vacía"));
-      PorConfirmar(nombre);
+      perdida();
       return false;
     }
     if (r->idRespuesta != 0) {
@@ -410,7 +411,7 @@ class EnvioCorte {
           QStringLiteral("Excepción al enviar encabezado corte caja  : el back office respondió un id no "
                          "válido \"%1\"")
               .arg(r->valorRespuesta));
-      PorConfirmar(nombre);
+      perdida();
       return false;
     }
     // Kept at once: the header is never sent twice, shift or not.
@@ -436,7 +437,7 @@ class EnvioCorte {
     if (turno.IdTurno <= 0) return;
     const DestinoBackoffice destino{c_.solicitud.parametros.urlServiciosWeb, Credenciales(), Dispositivo(),
                                     c_.solicitud.parametros.transporte};
-    const QString nombreTurno = NombreTurnoGuardado(turno.IdTurno, corte.Id);
+    const QString nombreTurno = NombreGuardado(PiezaConId::Turno, turno.IdTurno, corte.Id);
     const auto nombreSkim = [&turno](const TSkim& skim) { return NombreSkim(skim, turno.IdTurno); };
     int idTurnoServidor = turno.IdTurnoServidor;
     if (idTurnoServidor <= 0) {
@@ -462,7 +463,7 @@ class EnvioCorte {
         return;
       }
     }
-    bool tecleado = TurnoTecleado(turno.IdTurno, idTurnoServidor);
+    bool tecleado = SinProbar(c_.conexion, PiezaConId::Turno, turno.IdTurno, idTurnoServidor);
     for (TSkim skim : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno)) {
       if (skim.IdSkimServidor > 0) continue;
       const QString nombre = nombreSkim(skim);
@@ -471,7 +472,7 @@ class EnvioCorte {
       if (!skim.EnvioEnCurso && Nombrado(nombre, skim.EnvioEnCurso, [&] {
                                   return SincronizarSkim(c_.conexion, destino, skim, &rechazo);
                                 }) > 0) {
-        if (tecleado) TurnoProbado(turno.IdTurno);
+        if (tecleado) Probar(c_.conexion, PiezaConId::Turno, turno.IdTurno);
         tecleado = false;
         continue;
       }
@@ -479,8 +480,8 @@ class EnvioCorte {
       // typed for the shift: the shift goes back to a manager, its skims
       // wait on it (one after a fault may have gone); the cut's forms do not.
       if (rechazo && tecleado) {
-        DevolverTurno(c_.conexion, turno.IdTurno, idTurnoServidor, *rechazo);
-        Devuelto(NombreTurno(turno.IdTurno, corte.Id, *rechazo, idTurnoServidor));
+        Rechazar(c_.conexion, PiezaConId::Turno, turno.IdTurno, idTurnoServidor, *rechazo);
+        Devuelto(NombreGuardado(PiezaConId::Turno, turno.IdTurno, corte.Id));
         if (skim.EnvioEnCurso) PorConfirmar(nombre);
         for (const TSkim& otro : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno))
           if (otro.IdSkimServidor <= 0 && !otro.EnvioEnCurso)
@@ -646,29 +647,6 @@ class EnvioCorte {
                QString(), nombre, "Excepción al enviar detalles corte caja : %1 : %2") == Envio::Aceptado;
   }
 
-  // A shift's name, with the refusal that brought it back to a manager.
-  QString NombreTurnoGuardado(int idTurno, int idCorte) {
-    bd::Sentencia s = c_.conexion.Preparar(
-        "SELECT RechazoServidor, CASE WHEN COALESCE(IdTurnoServidor, 0) <= 0 THEN IdTecleado END AS "
-        "Rechazado FROM IdsTurnos WHERE IdTurno = :PID");
-    s.Enlazar("PID", idTurno);
-    return s.Siguiente() ? NombreTurno(idTurno, idCorte, s.Texto("RechazoServidor"), s.Entero("Rechazado"))
-                         : NombreTurno(idTurno, idCorte, {});
-  }
-
-  // The shift's id was typed by a manager and no skim went under it yet.
-  bool TurnoTecleado(int idTurno, int idTurnoServidor) {
-    bd::Sentencia s = c_.conexion.Preparar(
-        "SELECT 1 FROM IdsTurnos WHERE IdTurno = :PID AND IdTecleado = :PIdServidor AND IdTecleado > 0");
-    s.Enlazar("PID", idTurno).Enlazar("PIdServidor", idTurnoServidor);
-    return s.Siguiente();
-  }
-
-  void TurnoProbado(int idTurno) {
-    bd::Sentencia s = c_.conexion.Preparar("UPDATE IdsTurnos SET IdTecleado = NULL WHERE IdTurno = :PID");
-    s.Enlazar("PID", idTurno).Ejecutar();
-  }
-
   static QString NombreSkim(const TSkim& skim, int idTurno) {
     return QStringLiteral("%1 %2 del turno %3")
         .arg(skim.IdTipoSkim == kSkimDeposito ? QStringLiteral("depósito") : QStringLiteral("retiro"))
@@ -717,7 +695,7 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
     QList<Corte> cortes;
     {
       bd::Sentencia s = c.conexion.Preparar(
-          "SELECT ID, IdCorteServidor, EnvioEnCurso, RechazoServidor, IdTecleado, IdCaja, RealizaCorte, "
+          "SELECT ID, IdCorteServidor, EnvioEnCurso, IdCaja, RealizaCorte, "
           "FechaCorteRealizadoFormato, "
           "FechaHoraAplicaCorte, "
           "PagoPendienteCredito, EfectivoEntregado, EfectivoFinal FROM IdsCortesEncabezado WHERE "
@@ -730,8 +708,6 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
         try {
           corte.IdCorteServidor = s.Entero("IdCorteServidor");
           corte.EnCurso = s.Entero("EnvioEnCurso") != 0;
-          corte.Rechazo = s.Texto("RechazoServidor");
-          corte.IdTecleado = s.Entero("IdTecleado");
           corte.IdCaja = s.Entero("IdCaja");
           corte.RealizaCorte = s.Texto("RealizaCorte");
           corte.FechaCorte = StrToDateTimeSqlLite(s.Texto("FechaCorteRealizadoFormato"));
@@ -759,7 +735,14 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
       } catch (const ErrorSoap&) {
         throw;
       } catch (const std::exception& e) {
-        CorteIlegible(r, cortes[i].Id, e);
+        // Its row was read: what failed is the store, while sending it.
+        EscribirLogExcepciones(
+            QStringLiteral("Falló la base de datos local al enviar el corte de caja %1: %2")
+                .arg(cortes[i].Id)
+                .arg(QString::fromUtf8(e.what())));
+        SinEnviar(
+            r,
+            QStringLiteral("corte de caja %1 (falló la base de datos local al enviarlo)").arg(cortes[i].Id));
       }
       if (c.pantalla) c.pantalla->Cuenta(int(i + 1), QStringLiteral("Cortes"), int(cortes.size()));
     }

@@ -10,6 +10,7 @@
 #include "core/store/BaseDatos.h"
 #include "payment/LNMovtos.h"
 #include "register/LNSkims.h"
+#include "sync/IdTecleado.h"
 
 namespace zarvo::sync {
 
@@ -156,20 +157,32 @@ Corte LeerCorte(bd::Conexion& conexion, int id) {
   return c;
 }
 
+// A header or shift: its name, with the refusal that brought it back.
+void ConSuId(bd::Conexion& conexion, QList<TPorConfirmar>& lista, TipoPorConfirmar tipo) {
+  for (TPorConfirmar& p : lista)
+    if (p.Tipo == tipo) {
+      const PiezaConId pieza = PiezaDe(tipo);
+      p.IdBackoffice = LeerIdPieza(conexion, pieza, p.Id);
+      p.Nombre = NombrePieza(pieza, p.Id, p.IdCorte);
+      p.Descripcion = ConRechazo(p.Nombre, p.IdBackoffice);
+    }
+}
+
 void Encabezados(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT ID, MontoTotalCorte, EnvioEnCursoDesde, RechazoServidor, IdTecleado FROM IdsCortesEncabezado "
-      "WHERE COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0 ORDER BY ID");
+      "SELECT ID, MontoTotalCorte, EnvioEnCursoDesde FROM IdsCortesEncabezado WHERE COALESCE(EnvioEnCurso, "
+      "0) "
+      "<> 0 AND COALESCE(IdCorteServidor, 0) <= 0 ORDER BY ID");
   while (s.Siguiente()) {
     TPorConfirmar p;
     p.Tipo = TipoPorConfirmar::EncabezadoCorte;
     p.Id = s.Entero("ID");
-    p.Rechazo = s.Texto("RechazoServidor").trimmed();
-    p.Descripcion = NombreEncabezado(p.Id, s.Texto("RechazoServidor"), s.Entero("IdTecleado"));
+    p.IdCorte = p.Id;
     p.Importe = s.Real("MontoTotalCorte");
     p.Desde = LeerFecha(s.Texto("EnvioEnCursoDesde"));
     lista.append(p);
   }
+  ConSuId(conexion, lista, TipoPorConfirmar::EncabezadoCorte);
 }
 
 // Read as the upload reads a cut's unsent rows: a sale it cannot find.
@@ -309,21 +322,19 @@ void FormasYDetalles(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
 
 void Turnos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT IdTurno, IdCaja, IdCorteCaja, FechaCierre, EnvioEnCursoDesde, RechazoServidor, IdTecleado FROM "
-      "IdsTurnos WHERE COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdTurnoServidor, 0) <= 0 ORDER BY "
-      "IdTurno");
+      "SELECT IdTurno, IdCaja, IdCorteCaja, FechaCierre, EnvioEnCursoDesde FROM IdsTurnos WHERE "
+      "COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdTurnoServidor, 0) <= 0 ORDER BY IdTurno");
   while (s.Siguiente()) {
     TPorConfirmar p;
     p.Tipo = TipoPorConfirmar::Turno;
     p.Id = s.Entero("IdTurno");
-    p.Rechazo = s.Texto("RechazoServidor").trimmed();
-    p.Descripcion =
-        NombreTurno(p.Id, s.Entero("IdCorteCaja"), s.Texto("RechazoServidor"), s.Entero("IdTecleado"));
+    p.IdCorte = s.Entero("IdCorteCaja");
     p.Caja = QString::number(s.Entero("IdCaja"));
     p.Fecha = LeerFecha(s.Texto("FechaCierre"));
     p.Desde = LeerFecha(s.Texto("EnvioEnCursoDesde"));
     lista.append(p);
   }
+  ConSuId(conexion, lista, TipoPorConfirmar::Turno);
 }
 
 void Skims(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
@@ -427,30 +438,13 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
       sql = "UPDATE IdsPedidos SET EstadoPosteo = :PEstado WHERE ID = :PID AND EstadoPosteo = :PEnCurso";
       break;
     case TipoPorConfirmar::EncabezadoCorte:
-      sql =
-          llego
-              ? "UPDATE IdsCortesEncabezado SET IdCorteServidor = :PIdServidor, IdTecleado = :PIdServidor, "
-                "EnvioEnCurso = 0, RechazoServidor = NULL WHERE ID = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 "
-                "AND COALESCE(IdCorteServidor, 0) <= 0"
-              : "UPDATE IdsCortesEncabezado SET EnvioEnCurso = 0, RechazoServidor = NULL, IdTecleado = NULL "
-                "WHERE ID = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdCorteServidor, 0) <= 0";
-      break;
+    case TipoPorConfirmar::Turno:
+      return llego ? Teclear(conexion, PiezaDe(p.Tipo), p.Id, id) : Reenviar(conexion, PiezaDe(p.Tipo), p.Id);
     case TipoPorConfirmar::DetalleCorte:
       sql =
           "UPDATE IdsCortePagosCompras SET DetalleEnCurso = 0, DetalleEnviado = MAX(COALESCE(DetalleEnviado, "
           "0), :PLlego) WHERE IdEncabezadoCorte = :PID AND IdPedido = :PPedido AND COALESCE(DetalleEnCurso, "
           "0) <> 0";
-      break;
-    case TipoPorConfirmar::Turno:
-      // The cut's id goes with it, as the upload keeps it.
-      sql = llego ? "UPDATE IdsTurnos SET IdTurnoServidor = :PIdServidor, IdTecleado = :PIdServidor, "
-                    "EnvioEnCurso = 0, RechazoServidor = NULL, IdCorteCajaServidor = CASE WHEN "
-                    "COALESCE(IdCorteCajaServidor, 0) > 0 THEN IdCorteCajaServidor ELSE COALESCE((SELECT "
-                    "IdCorteServidor FROM IdsCortesEncabezado WHERE ID = IdsTurnos.IdCorteCaja), 0) END "
-                    "WHERE IdTurno = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND "
-                    "COALESCE(IdTurnoServidor, 0) <= 0"
-                  : "UPDATE IdsTurnos SET EnvioEnCurso = 0, RechazoServidor = NULL, IdTecleado = NULL WHERE "
-                    "IdTurno = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(IdTurnoServidor, 0) <= 0";
       break;
     case TipoPorConfirmar::Skim:
       sql =
@@ -535,78 +529,10 @@ QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa, EnvioEnCursoVen
   return nombres;
 }
 
-namespace {
-QString ConRechazo(const QString& nombre, const QString& rechazo, int idRechazado) {
-  if (!rechazo.trimmed().isEmpty())
-    return nombre + QStringLiteral(" (el back office respondió: %1)").arg(rechazo.trimmed());
-  if (idRechazado > 0)
-    return nombre + QStringLiteral(" (el back office rechazó el id %1 sin dar motivo)").arg(idRechazado);
-  return nombre;
-}
-}  // namespace
-
-QString NombreEncabezado(int idCorte, const QString& rechazo, int idRechazado) {
-  return ConRechazo(QStringLiteral("corte de caja %1").arg(idCorte), rechazo, idRechazado);
-}
-
-QString NombreTurno(int idTurno, int idCorte, const QString& rechazo, int idRechazado) {
-  return ConRechazo(QStringLiteral("turno %1 (corte de caja %2)").arg(idTurno).arg(idCorte), rechazo,
-                    idRechazado);
-}
-
-void DevolverEncabezado(bd::Conexion& conexion, int idCorte, int idRechazado, const QString& rechazo) {
-  bd::Transaccion transaccion(conexion);
-  bd::Sentencia s = conexion.Preparar(
-      "UPDATE IdsCortesEncabezado SET IdCorteServidor = 0, EnvioEnCurso = 1, RechazoServidor = :PRechazo, "
-      "IdTecleado = :PIdRechazado WHERE ID = :PID");
-  s.Enlazar("PRechazo", rechazo.trimmed())
-      .Enlazar("PIdRechazado", idRechazado)
-      .Enlazar("PID", idCorte)
-      .Ejecutar();
-  // A shift keeps its cut's id, and the upload takes it back from there.
-  bd::Sentencia t = conexion.Preparar(
-      "UPDATE IdsTurnos SET IdCorteCajaServidor = 0 WHERE IdCorteCaja = :PID AND IdCorteCajaServidor = "
-      ":PIdRechazado");
-  t.Enlazar("PID", idCorte).Enlazar("PIdRechazado", idRechazado).Ejecutar();
-  transaccion.Confirmar();
-}
-
-void DevolverTurno(bd::Conexion& conexion, int idTurno, int idRechazado, const QString& rechazo) {
-  bd::Transaccion transaccion(conexion);
-  bd::Sentencia s = conexion.Preparar(
-      "UPDATE IdsTurnos SET IdTurnoServidor = 0, EnvioEnCurso = 1, RechazoServidor = :PRechazo, IdTecleado = "
-      ":PIdRechazado WHERE IdTurno = :PID");
-  s.Enlazar("PRechazo", rechazo.trimmed())
-      .Enlazar("PIdRechazado", idRechazado)
-      .Enlazar("PID", idTurno)
-      .Ejecutar();
-  bd::Sentencia k = conexion.Preparar(
-      "UPDATE IdsSkims SET IdTurnoServidor = 0 WHERE IdTurno = :PID AND COALESCE(IdSkimServidor, 0) <= 0");
-  k.Enlazar("PID", idTurno).Ejecutar();
-  transaccion.Confirmar();
-}
-
 QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, int idBackoffice) {
   if (!PideIdBackoffice(pieza.Tipo)) return {};
   const bool corte = pieza.Tipo == TipoPorConfirmar::EncabezadoCorte;
   const bool turno = pieza.Tipo == TipoPorConfirmar::Turno;
-  // The id whose refusal brought the piece back, typed again, is as wrong:
-  // while the piece waits without its id, the typed one is the refused one.
-  if (corte || turno) {
-    bd::Sentencia r = conexion.Preparar(
-        corte ? "SELECT RechazoServidor, IdTecleado FROM IdsCortesEncabezado WHERE ID = :PID AND "
-                "COALESCE(IdCorteServidor, 0) <= 0"
-              : "SELECT RechazoServidor, IdTecleado FROM IdsTurnos WHERE IdTurno = :PID AND "
-                "COALESCE(IdTurnoServidor, 0) <= 0");
-    r.Enlazar("PID", pieza.Id);
-    if (r.Siguiente() && r.Entero("IdTecleado") == idBackoffice) {
-      const QString rechazo = r.Texto("RechazoServidor").trimmed();
-      return rechazo.isEmpty() ? QStringLiteral("El back office ya rechazó el id %1.").arg(idBackoffice)
-                               : QStringLiteral("El back office ya respondió con el id %1: %2")
-                                     .arg(idBackoffice)
-                                     .arg(rechazo);
-    }
-  }
   bd::Sentencia s = conexion.Preparar(
       corte
           ? "SELECT ID AS Otro, 0 AS Tipo FROM IdsCortesEncabezado WHERE IdCorteServidor = :PIdServidor AND "
@@ -626,6 +552,15 @@ QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, in
       .arg(idBackoffice)
       .arg(otro)
       .arg(s.Entero("Otro"));
+}
+
+PiezaConId PiezaDe(TipoPorConfirmar tipo) {
+  return tipo == TipoPorConfirmar::Turno ? PiezaConId::Turno : PiezaConId::EncabezadoCorte;
+}
+
+bool Devuelta(const TPorConfirmar& pieza) {
+  return (pieza.Tipo == TipoPorConfirmar::EncabezadoCorte || pieza.Tipo == TipoPorConfirmar::Turno) &&
+         pieza.IdBackoffice.Estado == EstadoId::Rechazado;
 }
 
 bool PideIdBackoffice(TipoPorConfirmar tipo) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/records/EPedido.h"
+#include "sync/IdTecleado.h"
 
 namespace zarvo::bd {
 class Conexion;
@@ -59,8 +60,11 @@ struct TPorConfirmar {
   // an answer is about those rows only.
   QList<int> PagosEnCurso;
   QList<int> LineasEnCurso;
-  // Header or shift that came back: the back office's refusal of its id.
-  QString Rechazo;
+  // Header or shift: its cut, its bare name, and the state of its id (came
+  // back when the back office refused the id a manager typed).
+  int IdCorte = 0;
+  QString Nombre;
+  IdPieza IdBackoffice;
 };
 
 // Everything waiting on a lost answer, of every company in the store, in
@@ -84,17 +88,10 @@ QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa,
 QString NombreCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& orden, double total);
 QString FaltaCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& orden, double total);
 
-// A cut header or a shift whose typed id the back office refused
-// (idRechazado) comes back to the list with the back office's text; a
-// refusal without text is named by that id.
-QString NombreEncabezado(int idCorte, const QString& rechazo, int idRechazado = 0);
-QString NombreTurno(int idTurno, int idCorte, const QString& rechazo, int idRechazado = 0);
-
-// The header or the shift waits again for a manager, its back-office id
-// cleared (and with it the cut's id its shifts carry, or the shift's id its
-// unsent skims carry), the refusal and the refused id kept. One transaction.
-void DevolverEncabezado(bd::Conexion& conexion, int idCorte, int idRechazado, const QString& rechazo);
-void DevolverTurno(bd::Conexion& conexion, int idTurno, int idRechazado, const QString& rechazo);
+// The header or shift of the list, to its typed id's unit.
+PiezaConId PiezaDe(TipoPorConfirmar tipo);
+// A header or shift the back office refused under the id a manager typed.
+bool Devuelta(const TPorConfirmar& pieza);
 
 // A cut header or a shift counts as sent only with its back-office id (its
 // shift and skims are sent with it), and a skim is known sent by its own.
@@ -106,8 +103,9 @@ std::optional<int> LeerIdBackoffice(const QString& texto);
 bool IdDemasiadoGrande(const QString& texto);
 
 // Why the id cannot be the piece's: it is the back-office id of another
-// cut, shift or skim (of the piece's kind) held here, or the one whose
-// refusal brought the piece back; empty when it can.
+// cut, shift or skim (of the piece's kind) held here; empty when it can.
+// The id whose refusal brought the piece back may be typed again
+// (PreguntaIdRechazado asks first).
 // A store error throws.
 QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, int idBackoffice);
 
@@ -118,7 +116,7 @@ QString SinReenvio(const TPorConfirmar& pieza);
 // The manager's decision on one piece, written to the operation log with
 // the manager's name. llego: it counts as sent (with idBackoffice where
 // PideIdBackoffice) and what waited on it goes next run; a header's or
-// shift's id is kept as typed (IdTecleado) until the back office takes a
+// shift's id is kept as typed (IdTecleado.h) until the back office takes a
 // piece sent under it, and any refusal before that brings it back.
 // Otherwise its mark is cleared and the next run sends it. False when it no longer waits
 // (settled meanwhile): nothing changes. A missing id, an id that

@@ -35,7 +35,8 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdCajaRealizaCorte:INT, PagoPendienteCredito:REAL, FechaHoraAplicaCorte:TEXT, "
      "EfectivoEntregado:REAL, EfectivoFinal:REAL, IdTurno:INTEGER, IdEmpresa:INTEGER, "
      "IdCaja:INTEGER, Depositos:REAL, Retiros:REAL, Faltante:REAL, Cambio:REAL, IdCorteServidor:INTEGER, "
-     "EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT, RechazoServidor:TEXT, IdTecleado:INTEGER"},
+     "EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT, RechazoServidor:TEXT, IdTecleado:INTEGER, "
+     "IdRechazado:INTEGER"},
     {"Configuraciones",
      "ID:INTEGER pk ai, IdConfiguracion:INTEGER, Configuracion:TEXT, Valor:TEXT, "
      "IdEmpresa:INTEGER"},
@@ -232,7 +233,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdUsuarioAperturaCaja:INTEGER, FechaHoraAperturaCaja:TEXT, IdUsuarioCierreCaja:INTEGER, "
      "FechaHoraCierreCaja:TEXT, IdCorteCaja:INTEGER, IdCaja:INTEGER, "
      "IdCorteCajaServidor:INTEGER, FechaCierre:TEXT, EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT, "
-     "RechazoServidor:TEXT, IdTecleado:INTEGER"},
+     "RechazoServidor:TEXT, IdTecleado:INTEGER, IdRechazado:INTEGER"},
     {"IdsConceptosSkims", "IdConceptoSkim:INTEGER, ConceptoSkim:TEXT, Baja:TEXT, IdTipoSkim:INTEGER"},
     {"IdsProductosCaracteristicas",
      "IdProductoCaracteristica:INTEGER pk ai, IdProductoCaracteristicaServidor:Integer, "

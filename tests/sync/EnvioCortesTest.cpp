@@ -144,9 +144,10 @@ TEST(EnvioCortes, CutWithShiftSkimsAndEveryKindOfPayment) {
   EXPECT_EQ(t.Operaciones(), QStringList());  // a second run calls nothing
 }
 
-// A cut row that cannot be read (an empty date) is logged and named; the
-// cuts before and after it still go up.
-TEST(EnvioCortes, AnUnreadableCutIsNamedAndTheOthersGoUp) {
+// A cut row that cannot be read (an empty date) is logged and named so; a
+// readable cut whose store write fails while it is sent is named for that;
+// the cut before them still goes up.
+TEST(EnvioCortes, AnUnreadableCutAndAStoreFailureWhileSendingOneAreNamedAndTheOthersGoUp) {
   TiendaEnvio t;
   for (int corte = 1; corte <= 3; ++corte) {
     VentaGuardada venta = VentaFixture(QString::number(corte));
@@ -168,22 +169,30 @@ TEST(EnvioCortes, AnUnreadableCutIsNamedAndTheOthersGoUp) {
   }
   EXPECT_TRUE(t.Correr([](ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); }).Correcto);
   t.backoffice.Limpiar();
+  // Cut 3 reads well; the store refuses a write while it is being sent.
+  t.conexion.Ejecutar(
+      "CREATE TRIGGER DiscoLleno BEFORE UPDATE ON IdsCortePagosCompras WHEN OLD.IdEncabezadoCorte = 3 BEGIN "
+      "SELECT RAISE(ABORT, 'disco lleno'); END");
 
   const sync::ResultadoEnvio r = t.Correr([](ContextoEnvio& c) {
     sync::ResultadoEnvio r = sync::ActualizarCorteCajaPedidos(c);
     r.Sumar(sync::AgregarCorteCajaRetornaDatoAutomatico(c));
     return r;
   });
-  EXPECT_EQ(r.SinEnviar, QStringList{QStringLiteral("corte de caja 2 (no se pudo leer)")});
+  EXPECT_EQ(r.SinEnviar,
+            (QStringList{QStringLiteral("corte de caja 2 (no se pudo leer)"),
+                         QStringLiteral("corte de caja 3 (falló la base de datos local al enviarlo)")}));
   EXPECT_EQ(t.backoffice.CortesRecibidos().size(), 2);
   EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
-  EXPECT_EQ(t.De(F).size(), 2);
+  EXPECT_EQ(t.De(F).size(), 1);
   EXPECT_EQ(
       t.Valor("SELECT group_concat(Enviado, '') FROM (SELECT Enviado FROM IdsCortePagosCompras ORDER BY "
               "IdEncabezadoCorte)"),
-      QStringLiteral("101"));
-  EXPECT_TRUE(t.carpeta.Leer(QString::fromLatin1(kLogExcepciones))
-                  .contains(QStringLiteral("No se pudo leer el corte de caja 2: ")));
+      QStringLiteral("100"));
+  const QString log = t.carpeta.Leer(QString::fromLatin1(kLogExcepciones));
+  EXPECT_TRUE(log.contains(QStringLiteral("No se pudo leer el corte de caja 2: ")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Falló la base de datos local al enviar el corte de caja 3: ")));
+  EXPECT_FALSE(log.contains(QStringLiteral("No se pudo leer el corte de caja 3")));
   const sync::ResultadoCorrida terminada{sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
   EXPECT_TRUE(sync::MensajeFinal(terminada, r.SinResolver, !r.Correcto, r.SinEnviar)
                   .contains(QStringLiteral("\nSin enviar: corte de caja 2 (no se pudo leer)")));

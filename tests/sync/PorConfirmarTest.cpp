@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/store/ActualizacionBD.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PasosEnvioVentas.h"
 #include "sync/RelecturaVenta.h"
@@ -238,6 +239,9 @@ TEST(PorConfirmar, CutHeaderUnansweredInAnyWayIsListed) {
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::EncabezadoCorte);
     EXPECT_EQ(r.SinResolver, QStringList{lista[0].Descripcion});
+    // Named from the run that lost the answer on.
+    EXPECT_EQ(r.EnEspera, (QStringList{"turno 4 (corte de caja 1) (espera su corte)",
+                                       "retiro 1 del turno 4 (espera su turno)"}));
     const sync::ResultadoEnvio siguiente = tienda.Correr();
     EXPECT_EQ(siguiente.SinResolver, QStringList{lista[0].Descripcion});
     EXPECT_EQ(siguiente.EnEspera, (QStringList{"turno 4 (corte de caja 1) (espera su corte)",
@@ -344,7 +348,7 @@ TEST(PorConfirmar, CutThatLostItsSaleIsSettledOnlyAsArrived) {
 
 // What the back office holds once everything went: the sale, its cut with
 // both forms and its detail, the shift and the withdrawal, each once.
-void EsperarTodoUnaVez(Tienda& tienda) {
+void EsperarTodoUnaVez(Tienda& tienda, bool conTurno = true) {
   TiendaEnvio& t = tienda.t;
   const auto cortes = t.backoffice.CortesRecibidos();
   ASSERT_EQ(cortes.size(), 1);
@@ -353,42 +357,33 @@ void EsperarTodoUnaVez(Tienda& tienda) {
   EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
   EXPECT_TRUE(t.backoffice.Repetidas().isEmpty());
   EXPECT_EQ(t.Valor("SELECT group_concat(Enviado, '') FROM IdsCortePagosCompras"), QStringLiteral("11"));
-  EXPECT_GT(t.Valor("SELECT IdTurnoServidor FROM IdsTurnos WHERE IdTurno = 4").toInt(), 0);
-  EXPECT_GT(t.Valor("SELECT IdSkimServidor FROM IdsSkims WHERE IdTurno = 4").toInt(), 0);
+  if (conTurno) {
+    EXPECT_GT(t.Valor("SELECT IdTurnoServidor FROM IdsTurnos WHERE IdTurno = 4").toInt(), 0);
+    EXPECT_GT(t.Valor("SELECT IdSkimServidor FROM IdsSkims WHERE IdTurno = 4").toInt(), 0);
+  }
   EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
   t.backoffice.Limpiar();
   tienda.Correr();
   EXPECT_EQ(tienda.Escrituras(), QStringList());
 }
 
-// The id a manager types for a cut header or a shift whose answer was lost.
-// Another cut's id (for a header) or another shift's (for a shift) held here
-// is refused before it counts. An id the back office does not know is taken,
-// and the first refusal naming it ("El corte de caja N no existe", "El turno
-// N no existe") brings the piece back to the list with that text and its id
-// cleared, nothing of it sent meanwhile. The right id then settles it.
-TEST(PorConfirmar, TypedBackOfficeIdIsCheckedAndAnUnknownOneComesBack) {
-  enum Fin { Rechazado, Devuelto, Resuelto };
+// The id a manager types for a cut header or a shift whose answer was lost:
+// another cut's id (for a header) or another shift's (for a shift) held here
+// is refused before it counts, and nothing changes; the other kind's id is
+// no bar.
+TEST(PorConfirmar, TypedIdOfAnotherPieceHeldHereIsRefused) {
   const struct {
     const char* caso;
     TipoPorConfirmar tipo;
-    int id;  // 0: the right one
-    Fin fin;
-    QString texto;
+    int id;
+    QString texto;  // empty: taken
   } casos[] = {
-      {"header, another cut's", TipoPorConfirmar::EncabezadoCorte, 801, Rechazado,
+      {"header, another cut's", TipoPorConfirmar::EncabezadoCorte, 801,
        QStringLiteral("El id 801 ya es del corte de caja 2 en esta terminal.")},
-      {"header, another shift's", TipoPorConfirmar::EncabezadoCorte, 802, Devuelto,
-       QStringLiteral("El corte de caja 802 no existe")},
-      {"header, unknown", TipoPorConfirmar::EncabezadoCorte, 999, Devuelto,
-       QStringLiteral("El corte de caja 999 no existe")},
-      {"header, right", TipoPorConfirmar::EncabezadoCorte, 0, Resuelto, {}},
-      {"shift, another cut's", TipoPorConfirmar::Turno, 801, Devuelto,
-       QStringLiteral("El turno 801 no existe")},
-      {"shift, another shift's", TipoPorConfirmar::Turno, 802, Rechazado,
+      {"header, another shift's", TipoPorConfirmar::EncabezadoCorte, 802, {}},
+      {"shift, another cut's", TipoPorConfirmar::Turno, 801, {}},
+      {"shift, another shift's", TipoPorConfirmar::Turno, 802,
        QStringLiteral("El id 802 ya es del turno 5 en esta terminal.")},
-      {"shift, unknown", TipoPorConfirmar::Turno, 999, Devuelto, QStringLiteral("El turno 999 no existe")},
-      {"shift, right", TipoPorConfirmar::Turno, 0, Resuelto, {}},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -398,10 +393,8 @@ TEST(PorConfirmar, TypedBackOfficeIdIsCheckedAndAnUnknownOneComesBack) {
     // Yesterday's cut and shift, sent long ago.
     t.conexion.Ejecutar(
         "INSERT INTO IdsCortesEncabezado (ID, MontoTotalCorte, FechaCorteRealizadoFormato, "
-        "FechaHoraAplicaCorte, "
-        "IdCaja, IdEmpresa, IdCorteServidor) VALUES (2, 0, '04/03/2024 20:00:00', '04/03/2024 20:01:00', 1, "
-        "1, "
-        "801)");
+        "FechaHoraAplicaCorte, IdCaja, IdEmpresa, IdCorteServidor) VALUES (2, 0, '04/03/2024 20:00:00', "
+        "'04/03/2024 20:01:00', 1, 1, 801)");
     t.conexion.Ejecutar(
         "INSERT INTO IdsTurnos (IdTurno, IdTurnoServidor, IdCorteCaja, IdCaja, IdCorteCajaServidor, "
         "FechaCierre) VALUES (5, 802, 2, 1, 801, '04/03/2024 20:00:00')");
@@ -412,56 +405,19 @@ TEST(PorConfirmar, TypedBackOfficeIdIsCheckedAndAnUnknownOneComesBack) {
     ASSERT_EQ(lista.size(), 1);
     const sync::TPorConfirmar p = lista[0];
     ASSERT_EQ(p.Tipo, caso.tipo);
+    EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, p, caso.id), caso.texto);
+    if (caso.texto.isEmpty()) {
+      EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, p, true, caso.id, QStringLiteral("ana")));
+      continue;
+    }
+    EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, p, true, caso.id, QStringLiteral("ana")),
+                 std::invalid_argument);
+    EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);  // nothing changed
     const int correcto = corte ? t.backoffice.CortesRecibidos().value(0).IdCorteCaja : 900;
-    const int id = caso.id > 0 ? caso.id : correcto;
-
-    EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, p, id), caso.fin == Rechazado ? caso.texto : QString());
-    if (caso.fin == Rechazado) {
-      EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, p, true, id, QStringLiteral("ana")),
-                   std::invalid_argument);
-      EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);  // nothing changed
-    } else {
-      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, p, true, id, QStringLiteral("ana")));
-    }
-    if (caso.fin == Devuelto) {
-      // The back office refuses what carries the unknown id.
-      t.backoffice.Limpiar();
-      const BackofficeFalso::Guion niega{Guion::Modo::EstadoDistinto, 1, caso.texto};
-      for (const QString& op : corte ? QStringList{TU, F, DC} : QStringList{SK})
-        t.backoffice.Programar(op, niega);
-      const QString nombre =
-          (corte ? QStringLiteral("corte de caja 1") : QStringLiteral("turno 4 (corte de caja 1)")) +
-          QStringLiteral(" (el back office respondió: %1)").arg(caso.texto);
-      for (int corrida = 0; corrida < 2; ++corrida) {  // named on every run until settled
-        const sync::ResultadoEnvio r = tienda.Correr();
-        EXPECT_TRUE(r.SinResolver.contains(nombre)) << r.SinResolver.join(u'|').toStdString();
-      }
-      // Refused once; a shift's cut goes on meanwhile.
-      EXPECT_EQ(tienda.Escrituras(), corte ? QStringList{TU} : (QStringList{SK, F, F, DC}));
-      const QList<sync::TPorConfirmar> vuelta = sync::ObtenerPorConfirmar(t.conexion);
-      ASSERT_EQ(vuelta.size(), 1);
-      EXPECT_EQ(vuelta[0].Tipo, caso.tipo);
-      EXPECT_EQ(vuelta[0].Descripcion, nombre);
-      EXPECT_EQ(t.Valor(corte ? "SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = 1"
-                              : "SELECT IdTurnoServidor FROM IdsTurnos WHERE IdTurno = 4"),
-                QStringLiteral("0"));
-      // The id the back office denied, typed again, is refused.
-      EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, vuelta[0], id),
-                QStringLiteral("El back office ya respondió con el id %1: %2").arg(id).arg(caso.texto));
-      EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, vuelta[0], true, id, QStringLiteral("ana")),
-                   std::invalid_argument);
-      for (const QString& op : {TU, F, DC, SK}) t.backoffice.Programar(op, {});
-    }
-    if (caso.fin != Resuelto) {
-      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, sync::ObtenerPorConfirmar(t.conexion).value(0), true,
-                                             correcto, QStringLiteral("ana")));
-    }
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, p, true, correcto, QStringLiteral("ana")));
     t.backoffice.Limpiar();
     tienda.Correr();
     EsperarTodoUnaVez(tienda);
-    EXPECT_EQ(t.Valor("SELECT COUNT(RechazoServidor) FROM IdsTurnos") +
-                  t.Valor("SELECT COUNT(RechazoServidor) FROM IdsCortesEncabezado"),
-              QStringLiteral("00"));
   }
 }
 
@@ -732,90 +688,204 @@ TEST(PorConfirmar, PieceARunSettledAfterTheListingIsRefused) {
       t.carpeta.Leer(QString::fromLatin1(kLogOperaciones)).contains(QStringLiteral("El gerente ana")));
 }
 
-// Whatever the back office answers to a piece sent under the id a manager
-// typed for the cut header or the shift (any wording, no text, a fault),
-// that header or shift comes back with its text, and the same run names
-// what it holds back. The refused id typed again is refused; the right one
-// then completes the cut once. A piece that faulted waits for its own
-// answer too.
-TEST(PorConfirmar, AnyRefusalOfATypedIdBringsThePieceBackWhateverItsWords) {
+// What each answer to the first piece sent under the id a manager typed for
+// a cut header or a shift does. A refusal (any words, none, a fault) brings
+// the header or shift back, named with its words fit to be read, and the
+// same run names what it holds back; the right id typed again is asked
+// about, then the cut ends whole and once. Accepted, the id is proven: a
+// later refusal is only a refusal. A transport failure is no answer:
+// nothing comes back. A cut without a shift sends its forms first.
+TEST(PorConfirmar, EachAnswerUnderATypedIdTellsWhetherThePieceComesBack) {
   using M = Guion::Modo;
+  enum Pieza { Encabezado, EncabezadoSinTurno, Turno };
+  enum Respuesta { Aceptada, Rechazada, Falla, Transporte };
   const struct {
-    const char* texto;
-    M modo;
-    const char* visto = nullptr;  // as the client reads it, when not the same
-  } rechazos[] = {
-      {"No existe el corte de caja 999", M::EstadoDistinto},
-      {"El corte de caja no existe", M::EstadoDistinto},
-      {"El IdCorteCaja 999 no existe", M::EstadoDistinto},
-      {"El corte de caja 999 no existe", M::EstadoDistinto},
-      {"No se encontró ningún turno con ese identificador", M::EstadoDistinto},
-      {"", M::EstadoDistinto},
-      {"Referencia no válida", M::Falla, "Server was unable to process request. ---> Referencia no válida"},
+    Respuesta respuesta;
+    const char* texto = "";
+    const char* visto = nullptr;  // as shown, when not the same
+  } respuestas[] = {
+      {Aceptada},
+      {Rechazada, "Intente más tarde"},
+      {Rechazada, "No existe el corte de caja 999"},
+      {Rechazada, "El corte de caja no existe"},
+      {Rechazada, "El IdCorteCaja 999 no existe"},
+      {Rechazada, "El corte de caja 999 no existe"},
+      {Rechazada, "No se encontró ningún turno con ese identificador"},
+      {Rechazada, "Intente\nmás\ttarde \u202Eya\u2066", "Intente más tarde ya"},
+      {Rechazada, ""},
+      {Falla, "Referencia no válida", "Server was unable to process request. ---> Referencia no válida"},
+      {Transporte},
   };
-  for (const auto& rechazo : rechazos)
-    for (const bool corte : {true, false}) {
-      const QString texto = QString::fromUtf8(rechazo.visto ? rechazo.visto : rechazo.texto);
-      const bool falla = rechazo.modo == M::Falla;
-      SCOPED_TRACE(std::string(corte ? "header: " : "shift: ") + rechazo.texto);
+  for (const Pieza pieza : {Encabezado, EncabezadoSinTurno, Turno})
+    for (const auto& respuesta : respuestas) {
+      const bool corte = pieza != Turno;
+      SCOPED_TRACE(std::string(pieza == Encabezado ? "header: "
+                               : corte             ? "header, no shift: "
+                                                   : "shift: ") +
+                   std::to_string(int(respuesta.respuesta)) + " " + respuesta.texto);
       Tienda tienda(false);
       TiendaEnvio& t = tienda.t;
+      if (pieza == EncabezadoSinTurno) {
+        t.conexion.Ejecutar("DELETE FROM IdsSkims");
+        t.conexion.Ejecutar("DELETE FROM IdsTurnos");
+      }
+      if (pieza == Turno && respuesta.respuesta == Aceptada)  // a second piece under its id
+        t.conexion.Ejecutar(
+            "INSERT INTO IdsSkims (IdSkimServidor, IdTurno, IdTurnoServidor, IdTipoSkim, IdCaja, Fecha, "
+            "Importe, "
+            "Baja, IdConceptoSkim, IdEmpresa, ClaveMoneda, ValorTipoCambio) VALUES (0, 4, 0, 1, 1, "
+            "'05/03/2024 13:00:00', 15, '0', 5, 1, 'MXN', 1)");
+      const sync::PiezaConId conId = corte ? sync::PiezaConId::EncabezadoCorte : sync::PiezaConId::Turno;
+      const int idLocal = corte ? 1 : 4;
       t.backoffice.Programar(corte ? C : TU, Perdida(true));
       tienda.Correr();
       t.backoffice.Limpiar();
       ASSERT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
-      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, sync::ObtenerPorConfirmar(t.conexion)[0], true, 999,
-                                             QStringLiteral("ana")));
+      const int correcto = corte ? t.backoffice.CortesRecibidos().value(0).IdCorteCaja : 900;
+      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, sync::ObtenerPorConfirmar(t.conexion)[0], true,
+                                             correcto, QStringLiteral("ana")));
+      EXPECT_EQ(sync::LeerIdPieza(t.conexion, conId, idLocal).Estado, sync::EstadoId::Tecleado);
 
-      Guion niega;
-      niega.modo = rechazo.modo;
-      niega.mensaje = QString::fromUtf8(rechazo.texto);
-      const QString refusado = corte ? TU : SK;  // the first piece sent under the id
-      t.backoffice.Programar(refusado, niega);
+      // The first piece under the id, and what the run names of it.
+      const QString primera = pieza == Encabezado ? TU : pieza == EncabezadoSinTurno ? F : SK;
+      const QString nombrePrimera =
+          pieza == Encabezado ? QStringLiteral("turno 4 (corte de caja 1)")
+          : pieza == EncabezadoSinTurno
+              ? QStringLiteral("forma de pago Efectivo de la venta ORD-101 (corte de caja 1)")
+              : QStringLiteral("retiro 1 del turno 4");
+      Guion g;
+      g.llamada = 1;
+      g.mensaje = QString::fromUtf8(respuesta.texto);
+      g.modo = respuesta.respuesta == Falla        ? M::Falla
+               : respuesta.respuesta == Transporte ? M::NoXml
+                                                   : M::EstadoDistinto;
+      if (respuesta.respuesta == Aceptada) {
+        // Taken; the next piece under the same id is refused.
+        g.llamada = pieza == Encabezado ? 1 : 2;
+        g.mensaje = QStringLiteral("Forma rechazada");
+        t.backoffice.Programar(pieza == Turno ? SK : F, g);
+      } else {
+        t.backoffice.Programar(primera, g);
+      }
       const sync::ResultadoEnvio r = tienda.Correr();
+
+      if (respuesta.respuesta == Aceptada) {
+        EXPECT_EQ(r.SinResolver, QStringList());
+        EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+        const sync::IdPieza id = sync::LeerIdPieza(t.conexion, conId, idLocal);
+        EXPECT_EQ(id.Estado, sync::EstadoId::Probado);
+        EXPECT_EQ(id.IdServidor, correcto);
+        t.backoffice.Limpiar();
+        EXPECT_TRUE(tienda.Correr().Correcto);
+        EsperarTodoUnaVez(tienda, pieza != EncabezadoSinTurno);
+        continue;
+      }
+      if (respuesta.respuesta == Transporte) {
+        // Only the piece waits, to be confirmed; the id stays as typed.
+        EXPECT_TRUE(r.TransporteFallido);
+        EXPECT_EQ(r.SinResolver, QStringList{nombrePrimera});
+        const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+        ASSERT_EQ(lista.size(), 1);
+        EXPECT_EQ(lista[0].Descripcion, nombrePrimera);
+        const sync::IdPieza id = sync::LeerIdPieza(t.conexion, conId, idLocal);
+        EXPECT_EQ(id.Estado, sync::EstadoId::Tecleado);
+        EXPECT_EQ(id.IdServidor, correcto);
+        ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("ana")));
+        t.backoffice.Limpiar();
+        EXPECT_TRUE(tienda.Correr().Correcto);
+        EsperarTodoUnaVez(tienda, pieza != EncabezadoSinTurno);
+        continue;
+      }
+      const bool falla = respuesta.respuesta == Falla;
+      const QString texto = QString::fromUtf8(respuesta.visto ? respuesta.visto : respuesta.texto);
+      const QString base = sync::NombrePieza(conId, idLocal, 1);
       const QString nombre =
-          (corte ? QStringLiteral("corte de caja 1") : QStringLiteral("turno 4 (corte de caja 1)")) +
-          (texto.isEmpty() ? QStringLiteral(" (el back office rechazó el id 999 sin dar motivo)")
-                           : QStringLiteral(" (el back office respondió: %1)").arg(texto));
-      const QString faltante =
-          corte ? QStringLiteral("turno 4 (corte de caja 1)") : QStringLiteral("retiro 1 del turno 4");
-      EXPECT_EQ(r.SinResolver, falla ? QStringList({nombre, faltante}) : QStringList{nombre});
+          base + (texto.isEmpty()
+                      ? QStringLiteral(" (el back office rechazó el id %1 sin dar motivo)").arg(correcto)
+                      : QStringLiteral(" (el back office respondió: %1)").arg(texto));
+      // A faulted form is named before the header it brings back.
+      EXPECT_EQ(r.SinResolver, !falla                        ? QStringList{nombre}
+                               : pieza == EncabezadoSinTurno ? QStringList({nombrePrimera, nombre})
+                                                             : QStringList({nombre, nombrePrimera}));
       // Held back with it, named in this very run.
       QStringList espera;
-      if (corte && !falla) espera << QStringLiteral("turno 4 (corte de caja 1) (espera su corte)");
-      if (corte || !falla) espera << QStringLiteral("retiro 1 del turno 4 (espera su turno)");
+      if (pieza == Encabezado && !falla)
+        espera << QStringLiteral("turno 4 (corte de caja 1) (espera su corte)");
+      if (pieza == Encabezado || (pieza == Turno && !falla))
+        espera << QStringLiteral("retiro 1 del turno 4 (espera su turno)");
       EXPECT_EQ(r.EnEspera, espera);
-      EXPECT_EQ(tienda.Escrituras(), corte ? QStringList{TU} : (QStringList{SK, F, F, DC}));
+      EXPECT_EQ(tienda.Escrituras(), pieza == Encabezado           ? QStringList{TU}
+                                     : pieza == EncabezadoSinTurno ? QStringList{F}
+                                                                   : (QStringList{SK, F, F, DC}));
 
-      QList<sync::TPorConfirmar> vuelta = sync::ObtenerPorConfirmar(t.conexion);
+      const QList<sync::TPorConfirmar> vuelta = sync::ObtenerPorConfirmar(t.conexion);
       ASSERT_EQ(vuelta.size(), falla ? 2 : 1);
-      const sync::TPorConfirmar pieza = vuelta[0];
-      EXPECT_EQ(pieza.Tipo, corte ? TipoPorConfirmar::EncabezadoCorte : TipoPorConfirmar::Turno);
-      EXPECT_EQ(pieza.Descripcion, nombre);
+      const sync::TPorConfirmar devuelta = vuelta[0];
+      EXPECT_EQ(devuelta.Tipo, corte ? TipoPorConfirmar::EncabezadoCorte : TipoPorConfirmar::Turno);
+      EXPECT_EQ(devuelta.Descripcion, nombre);
+      EXPECT_TRUE(sync::Devuelta(devuelta));
+      EXPECT_EQ(devuelta.IdBackoffice.IdRechazado, correcto);
       EXPECT_EQ(t.Valor(corte ? "SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = 1"
                               : "SELECT IdTurnoServidor FROM IdsTurnos WHERE IdTurno = 4"),
                 QStringLiteral("0"));
-      // The refused id, typed again, is refused.
-      EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, pieza, 999),
-                texto.isEmpty() ? QStringLiteral("El back office ya rechazó el id 999.")
-                                : QStringLiteral("El back office ya respondió con el id 999: %1").arg(texto));
-      EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, pieza, true, 999, QStringLiteral("ana")),
-                   std::invalid_argument);
+      // Stored as received.
+      EXPECT_EQ(t.Valor(corte ? "SELECT RechazoServidor FROM IdsCortesEncabezado WHERE ID = 1"
+                              : "SELECT RechazoServidor FROM IdsTurnos WHERE IdTurno = 4"),
+                falla ? texto : QString::fromUtf8(respuesta.texto));
+      // The refused id typed again is asked about; another is not.
+      EXPECT_EQ(
+          sync::PreguntaIdRechazado(devuelta.Nombre, devuelta.IdBackoffice, correcto),
+          (texto.isEmpty() ? QStringLiteral("El back office rechazó el id %1 sin dar motivo.").arg(correcto)
+                           : QStringLiteral("El back office respondió «%1» con el id %2.")
+                                 .arg(texto, QString::number(correcto))) +
+              QStringLiteral(" ¿Es %1 el id de %2 en el back office? Se enviará de nuevo con ese id.")
+                  .arg(QString::number(correcto), base));
+      EXPECT_EQ(sync::PreguntaIdRechazado(devuelta.Nombre, devuelta.IdBackoffice, correcto + 1), QString());
       // Named so until settled.
       t.backoffice.Limpiar();
       EXPECT_TRUE(tienda.Correr().SinResolver.contains(nombre));
       EXPECT_EQ(tienda.Escrituras(), QStringList());
 
       if (falla) {  // it never reached the back office
-        ASSERT_EQ(vuelta[1].Descripcion, faltante);
+        ASSERT_EQ(vuelta[1].Descripcion, nombrePrimera);
         ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, vuelta[1], false, 0, QStringLiteral("ana")));
       }
-      const int correcto = corte ? t.backoffice.CortesRecibidos().value(0).IdCorteCaja : 900;
-      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, pieza, true, correcto, QStringLiteral("ana")));
+      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, devuelta, true, correcto, QStringLiteral("ana")));
       t.backoffice.Limpiar();
       EXPECT_TRUE(tienda.Correr().Correcto);
-      EsperarTodoUnaVez(tienda);
+      EsperarTodoUnaVez(tienda, pieza != EncabezadoSinTurno);
+      EXPECT_EQ(t.Valor("SELECT COUNT(RechazoServidor) FROM IdsTurnos") +
+                    t.Valor("SELECT COUNT(RechazoServidor) FROM IdsCortesEncabezado"),
+                QStringLiteral("00"));
     }
+}
+
+// A wrong id typed again is refused again, and comes back again: nothing
+// is guessed. The right one then completes the cut once.
+TEST(PorConfirmar, AWrongIdTypedAgainComesBackAgain) {
+  Tienda tienda(false);
+  TiendaEnvio& t = tienda.t;
+  t.backoffice.Programar(C, Perdida(true));
+  tienda.Correr();
+  t.backoffice.Limpiar();
+  const QString nombre =
+      QStringLiteral("corte de caja 1 (el back office respondió: El corte de caja 999 no existe)");
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    const sync::TPorConfirmar p = sync::ObtenerPorConfirmar(t.conexion).value(0);
+    EXPECT_EQ(sync::PreguntaIdRechazado(p.Nombre, p.IdBackoffice, 999).isEmpty(), vez == 0);
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, p, true, 999, QStringLiteral("ana")));
+    t.backoffice.Programar(
+        TU, {Guion::Modo::EstadoDistinto, 1, QStringLiteral("El corte de caja 999 no existe")});
+    EXPECT_TRUE(tienda.Correr().SinResolver.contains(nombre));
+    EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).value(0).Descripcion, nombre);
+  }
+  ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, sync::ObtenerPorConfirmar(t.conexion).value(0), true,
+                                         t.backoffice.CortesRecibidos().value(0).IdCorteCaja,
+                                         QStringLiteral("ana")));
+  t.backoffice.Limpiar();
+  tienda.Correr();
+  EsperarTodoUnaVez(tienda);
 }
 
 // The header comes back from a form refused under its typed id, after its
@@ -860,10 +930,95 @@ TEST(PorConfirmar, APieceBroughtBackLeavesTheRefusedIdOnNoRowOfIt) {
       "Importe, Baja, IdConceptoSkim, IdEmpresa, ClaveMoneda, ValorTipoCambio) VALUES (8, 0, 4, 901, 2, 1, "
       "'05/03/2024 14:00:00', 25, '0', 5, 1, 'MXN', 1), (9, 805, 4, 901, 2, 1, '05/03/2024 15:00:00', 25, "
       "'0', 5, 1, 'MXN', 1)");
-  sync::DevolverTurno(t.conexion, 4, 901, QStringLiteral("Turno cerrado"));
+  sync::Rechazar(t.conexion, sync::PiezaConId::Turno, 4, 901, QStringLiteral("Turno cerrado"));
   EXPECT_EQ(t.Valor("SELECT group_concat(IdTurnoServidor) FROM (SELECT IdTurnoServidor FROM IdsSkims WHERE "
                     "IdSkim IN (8, 9) ORDER BY IdSkim)"),
             QStringLiteral("0,901"));
+}
+
+// A store of an earlier version, as it stood before IdRechazado: the table
+// rebuilt without that column, its rows kept.
+void SinIdRechazado(bd::Conexion& conexion, const QByteArray& tabla) {
+  QStringList definiciones, columnas;
+  bd::Sentencia info = conexion.Preparar("PRAGMA table_info(" + tabla + ")");
+  while (info.Siguiente()) {
+    if (info.Texto("name") == QLatin1String("IdRechazado")) continue;
+    columnas << info.Texto("name");
+    definiciones << info.Texto("name") + u' ' + info.Texto("type") +
+                        (info.Entero("pk") ? QStringLiteral(" PRIMARY KEY") : QString());
+  }
+  const QByteArray lista = columnas.join(u',').toUtf8();
+  conexion.Ejecutar("CREATE TABLE Anterior (" + definiciones.join(u',').toUtf8() + ")");
+  conexion.Ejecutar("INSERT INTO Anterior SELECT " + lista + " FROM " + tabla);
+  conexion.Ejecutar("DROP TABLE " + tabla);
+  conexion.Ejecutar("ALTER TABLE Anterior RENAME TO " + tabla);
+}
+
+// A wrong id (999) typed for a cut header or a shift by a version that kept
+// no typed mark, then the store upgraded: the id counts as typed, so the
+// back office's refusal brings the piece back. Rows the upgrade finds
+// proven, or refused under the earlier form, keep their meaning.
+TEST(PorConfirmar, AnUpgradedStoreTreatsAnUnprovenIdAsTyped) {
+  for (const bool corte : {true, false}) {
+    SCOPED_TRACE(corte ? "header" : "shift");
+    Tienda tienda(false);
+    TiendaEnvio& t = tienda.t;
+    t.backoffice.Programar(corte ? C : TU, Perdida(true));
+    tienda.Correr();
+    t.backoffice.Limpiar();
+    ASSERT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
+    // "Llegó" as the earlier version wrote it.
+    t.conexion.Ejecutar(corte ? "UPDATE IdsCortesEncabezado SET IdCorteServidor = 999, EnvioEnCurso = 0"
+                              : "UPDATE IdsTurnos SET IdTurnoServidor = 999, EnvioEnCurso = 0");
+    // Yesterday's cut and shift, all sent; and a cut the previous version
+    // brought back from its typed id 777.
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsCortesEncabezado (ID, IdCorteServidor, IdCaja, IdEmpresa) VALUES (2, 801, 1, 1), (3, "
+        "0, "
+        "1, 1)");
+    t.conexion.Ejecutar(
+        "UPDATE IdsCortesEncabezado SET EnvioEnCurso = 1, IdTecleado = 777, RechazoServidor = 'No' WHERE ID "
+        "= 3");
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
+        "IdEncabezadoCorte) VALUES (5, 1, '04/03/2024', 1, 'ORD-100', 2)");
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsTurnos (IdTurno, IdTurnoServidor, IdCorteCaja, IdCaja, IdCorteCajaServidor, "
+        "FechaCierre) "
+        "VALUES (5, 802, 2, 1, 801, '04/03/2024 20:00:00')");
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsSkims (IdSkimServidor, IdTurno, IdTurnoServidor, IdTipoSkim, IdCaja, Fecha, Importe) "
+        "VALUES (803, 5, 802, 1, 1, '04/03/2024 12:00:00', 10)");
+    SinIdRechazado(t.conexion, "IdsCortesEncabezado");
+    SinIdRechazado(t.conexion, "IdsTurnos");
+    ActualizarEstructuraBD(t.conexion);
+
+    const sync::PiezaConId conId = corte ? sync::PiezaConId::EncabezadoCorte : sync::PiezaConId::Turno;
+    const int idLocal = corte ? 1 : 4;
+    EXPECT_EQ(sync::LeerIdPieza(t.conexion, conId, idLocal).Estado, sync::EstadoId::Tecleado);
+    EXPECT_EQ(sync::LeerIdPieza(t.conexion, sync::PiezaConId::EncabezadoCorte, 2).Estado,
+              sync::EstadoId::Probado);
+    EXPECT_EQ(sync::LeerIdPieza(t.conexion, sync::PiezaConId::Turno, 5).Estado, sync::EstadoId::Probado);
+    const sync::IdPieza rechazado = sync::LeerIdPieza(t.conexion, sync::PiezaConId::EncabezadoCorte, 3);
+    EXPECT_EQ(rechazado.Estado, sync::EstadoId::Rechazado);
+    EXPECT_EQ(rechazado.IdRechazado, 777);
+    t.conexion.Ejecutar("DELETE FROM IdsCortesEncabezado WHERE ID = 3");
+    t.conexion.Ejecutar("DELETE FROM IdsCortePagosCompras WHERE IdEncabezadoCorte = 2");
+
+    t.backoffice.Programar(corte ? TU : SK, {Guion::Modo::EstadoDistinto, 1, QStringLiteral("No existe")});
+    const QString nombre =
+        sync::NombrePieza(conId, idLocal, 1) + QStringLiteral(" (el back office respondió: No existe)");
+    EXPECT_TRUE(tienda.Correr().SinResolver.contains(nombre));
+    const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Descripcion, nombre);
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true,
+                                           corte ? t.backoffice.CortesRecibidos().value(0).IdCorteCaja : 900,
+                                           QStringLiteral("ana")));
+    t.backoffice.Limpiar();
+    tienda.Correr();
+    EsperarTodoUnaVez(tienda);
+  }
 }
 
 TEST(PorConfirmar, BackOfficeIdMustBeAWholeNumberAboveZero) {

@@ -240,38 +240,86 @@ TEST_F(PorConfirmarVentana, WithNothingListedTheAnswersLookDisabled) {
   }
 }
 
-// "No llegó" sends the piece again. For a cut or shift the back office
-// refused under the id a manager gave, Return answers no to that question;
-// every other question keeps yes as its default.
-TEST_F(PorConfirmarVentana, NoLlegoOnAPieceThatCameBackDefaultsToNo) {
-  v.Bd().Ejecutar("UPDATE IdsCortesEncabezado SET RechazoServidor = 'El corte de caja 4512 no existe'");
-  ASSERT_NO_FATAL_FAILURE(Abrir());
-  const QString devuelto =
-      QStringLiteral("corte de caja 1 (el back office respondió: El corte de caja 4512 no existe)");
-  ASSERT_TRUE(Pendientes().contains(devuelto));
-  const struct {
-    QString pendiente;
-    const char* boton;
-    bool noPorOmision;
-  } casos[] = {
-      {devuelto, "btnLlego", false},
-      {QStringLiteral("depósito 2 del turno 4"), "btnNoLlego", false},
-      {devuelto, "btnNoLlego", true},
-  };
-  for (const auto& caso : casos) {
-    SCOPED_TRACE(caso.pendiente.toStdString() + " / " + caso.boton);
-    v.avisos->preguntas.clear();
-    v.avisos->preguntasNoPorOmision.clear();
-    Elegir(caso.pendiente);
-    if (QLatin1String(caso.boton) == QLatin1String("btnLlego"))
-      v.avisos->ResponderEntrada(QStringLiteral("4513"));
-    v.avisos->ResponderPregunta(false);
-    v.Control<QPushButton>(caso.boton)->click();
-    ASSERT_EQ(v.avisos->preguntas.size(), 1);
-    EXPECT_EQ(v.avisos->preguntasNoPorOmision, caso.noPorOmision ? v.avisos->preguntas : QStringList());
+// A cut or shift the back office refused under the id a manager gave came
+// back: the module says so (its refused id), whatever the refusal's words,
+// or none. "No llegó" on it asks twice, the second time naming the risk,
+// both defaulting to no; the refused id typed again is asked about, default
+// no, and "Sí" settles it as arrived under that id. Every other question
+// keeps yes as its default.
+TEST_F(PorConfirmarVentana, APieceThatCameBackAsksBeforeItGoesAgain) {
+  for (const char* rechazo : {"", "Intente\nmás\ttarde \u202Eya"}) {
+    SCOPED_TRACE(rechazo);
+    bd::Sentencia s = v.Bd().Preparar(
+        "UPDATE IdsCortesEncabezado SET EnvioEnCurso = 1, IdCorteServidor = 0, IdTecleado = NULL, "
+        "RechazoServidor "
+        "= :PRechazo, IdRechazado = 4512");
+    s.Enlazar("PRechazo", QString::fromUtf8(rechazo)).Ejecutar();
+    ASSERT_NO_FATAL_FAILURE(Abrir());
+    const bool sinMotivo = QByteArray(rechazo).isEmpty();
+    const QString devuelto =
+        sinMotivo ? QStringLiteral("corte de caja 1 (el back office rechazó el id 4512 sin dar motivo)")
+                  : QStringLiteral("corte de caja 1 (el back office respondió: Intente más tarde ya)");
+    ASSERT_TRUE(Pendientes().contains(devuelto)) << Pendientes().join(u'|').toStdString();
+    const QString otraVez =
+        (sinMotivo ? QStringLiteral("El back office rechazó el id 4512 sin dar motivo.")
+                   : QStringLiteral("El back office respondió «Intente más tarde ya» con el id 4512.")) +
+        QStringLiteral(
+            " ¿Es 4512 el id de corte de caja 1 en el back office? Se enviará de nuevo con ese id.");
+    const QString noLlego =
+        QStringLiteral("¿No llegó al back office %1? Se enviará en la siguiente sincronización.")
+            .arg(devuelto);
+    const QString riesgo = QStringLiteral(
+        "Si corte de caja 1 ya está en el back office, enviarlo de nuevo creará un segundo corte. ¿Enviarlo "
+        "de "
+        "nuevo?");
+    const struct {
+      QString pendiente;
+      const char* boton;
+      const char* id;
+      QList<bool> respuestas;
+      QStringList preguntas, noPorOmision;
+    } casos[] = {
+        {devuelto,
+         "btnLlego",
+         "4513",
+         {false},
+         {QStringLiteral("¿Llegó al back office %1 con el id 4513? Cuenta como enviado.").arg(devuelto)},
+         {}},
+        {devuelto, "btnLlego", "4512", {false}, {otraVez}, {otraVez}},
+        {QStringLiteral("depósito 2 del turno 4"),
+         "btnNoLlego",
+         nullptr,
+         {false},
+         {QStringLiteral("¿No llegó al back office depósito 2 del turno 4? Se enviará en la siguiente "
+                         "sincronización.")},
+         {}},
+        {devuelto, "btnNoLlego", nullptr, {false}, {noLlego}, {noLlego}},
+        {devuelto, "btnNoLlego", nullptr, {true, false}, {noLlego, riesgo}, {noLlego, riesgo}},
+    };
+    for (const auto& caso : casos) {
+      SCOPED_TRACE(caso.pendiente.toStdString() + " / " + caso.boton);
+      v.avisos->preguntas.clear();
+      v.avisos->preguntasNoPorOmision.clear();
+      Elegir(caso.pendiente);
+      if (caso.id) v.avisos->ResponderEntrada(QString::fromLatin1(caso.id));
+      for (const bool si : caso.respuestas) v.avisos->ResponderPregunta(si);
+      v.Control<QPushButton>(caso.boton)->click();
+      EXPECT_EQ(v.avisos->preguntas, caso.preguntas);
+      EXPECT_EQ(v.avisos->preguntasNoPorOmision, caso.noPorOmision);
+      EXPECT_EQ(Valor("SELECT COALESCE(IdCorteServidor, 0) || '/' || EnvioEnCurso FROM IdsCortesEncabezado"),
+                QStringLiteral("0/1"));  // nothing changed
+    }
+    // "Sí": it arrived under the refused id, typed again.
+    Elegir(devuelto);
+    v.avisos->ResponderEntrada(QStringLiteral("4512"));
+    v.avisos->ResponderPregunta(true);
+    v.Control<QPushButton>("btnLlego")->click();
+    EXPECT_EQ(Valor("SELECT IdCorteServidor || '/' || IdTecleado || '/' || EnvioEnCurso || '/' || "
+                    "COALESCE(IdRechazado, 0) FROM IdsCortesEncabezado"),
+              QStringLiteral("4512/4512/0/0"));
+    EXPECT_FALSE(Pendientes().contains(devuelto));
+    v.Control<QPushButton>("btnCerrarPorConfirmar")->click();
   }
-  EXPECT_EQ(Valor("SELECT COALESCE(IdCorteServidor, 0) || '/' || EnvioEnCurso FROM IdsCortesEncabezado"),
-            QStringLiteral("0/1"));
 }
 
 // A cut's sale gone from the store cannot be sent again: "No llegó" says so

@@ -18,11 +18,33 @@ struct ColumnaAgregada {
   bd::Identificador Columna;
   bd::Identificador Tipo;
   bd::Identificador Anterior;  // empty unless the column replaces a renamed one
+  // Run once with the column's addition, in its transaction: older rows
+  // read in the form the column brings.
+  const char* Llenado = nullptr;
 };
+
+// IdTecleado meant "typed, not yet proven" on a row holding its id and
+// "refused" on a row that waits without one: the refused id moves to
+// IdRechazado. A row that holds an id nothing was accepted under yet may
+// hold one a manager typed before IdTecleado existed: it counts as typed.
+constexpr const char* kRechazadoEncabezado =
+    "UPDATE IdsCortesEncabezado SET IdRechazado = CASE WHEN COALESCE(IdCorteServidor, 0) <= 0 AND "
+    "COALESCE(IdTecleado, 0) > 0 THEN IdTecleado END, IdTecleado = CASE WHEN COALESCE(IdCorteServidor, 0) <= "
+    "0 "
+    "THEN NULL WHEN COALESCE(IdTecleado, 0) > 0 THEN IdTecleado WHEN NOT EXISTS (SELECT 1 FROM "
+    "IdsCortePagosCompras c WHERE c.IdEncabezadoCorte = IdsCortesEncabezado.ID AND (COALESCE(c.Enviado, 0) = "
+    "1 "
+    "OR COALESCE(c.DetalleEnviado, 0) <> 0)) AND NOT EXISTS (SELECT 1 FROM IdsTurnos t WHERE t.IdCorteCaja = "
+    "IdsCortesEncabezado.ID AND COALESCE(t.IdTurnoServidor, 0) > 0) THEN IdCorteServidor END";
+constexpr const char* kRechazadoTurno =
+    "UPDATE IdsTurnos SET IdRechazado = CASE WHEN COALESCE(IdTurnoServidor, 0) <= 0 AND COALESCE(IdTecleado, "
+    "0) > 0 THEN IdTecleado END, IdTecleado = CASE WHEN COALESCE(IdTurnoServidor, 0) <= 0 THEN NULL WHEN "
+    "COALESCE(IdTecleado, 0) > 0 THEN IdTecleado WHEN NOT EXISTS (SELECT 1 FROM IdsSkims k WHERE k.IdTurno = "
+    "IdsTurnos.IdTurno AND COALESCE(k.IdSkimServidor, 0) > 0) THEN IdTurnoServidor END";
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 104> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 106> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -124,6 +146,8 @@ constexpr std::array<ColumnaAgregada, 104> kColumnasAgregadas{{
     {"IdsTurnos", "RechazoServidor", "TEXT", {}},
     {"IdsCortesEncabezado", "IdTecleado", "INTEGER", {}},
     {"IdsTurnos", "IdTecleado", "INTEGER", {}},
+    {"IdsCortesEncabezado", "IdRechazado", "INTEGER", {}, kRechazadoEncabezado},
+    {"IdsTurnos", "IdRechazado", "INTEGER", {}, kRechazadoTurno},
     {"IdsPedidos", "RespuestaPerdidaDesde", "TEXT", {}},
     {"IdsPedidos", "LecturasFallidas", "INTEGER", {}},
     {"IdsPedidos", "MotivoPorConfirmar", "TEXT", {}},
@@ -147,6 +171,13 @@ void AgregarColumna(bd::Conexion& conexion, const ColumnaAgregada& c) {
   const QSet<QString> columnas = ColumnasDe(conexion, c.Tabla);
   if (columnas.contains(QString::fromLatin1(c.Columna.Texto()).toLower())) return;
   const QByteArray agregar = QByteArray("ALTER TABLE ") + c.Tabla + " ADD COLUMN " + c.Columna + " " + c.Tipo;
+  if (c.Llenado) {
+    bd::Transaccion transaccion(conexion);
+    conexion.Ejecutar(agregar);
+    conexion.Ejecutar(c.Llenado);
+    transaccion.Confirmar();
+    return;
+  }
   if (c.Anterior.Vacio()) {
     conexion.Ejecutar(agregar);
     return;

@@ -37,7 +37,8 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "IdCajaRealizaCorte INT, PagoPendienteCredito REAL, FechaHoraAplicaCorte TEXT, "
      "EfectivoEntregado REAL, EfectivoFinal REAL, IdTurno INTEGER, IdEmpresa INTEGER, "
      "IdCaja INTEGER, Depositos REAL, Retiros REAL, Faltante REAL, Cambio REAL, IdCorteServidor INTEGER, "
-     "EnvioEnCurso INTEGER, EnvioEnCursoDesde TEXT, RechazoServidor TEXT, IdTecleado INTEGER)",
+     "EnvioEnCurso INTEGER, EnvioEnCursoDesde TEXT, RechazoServidor TEXT, IdTecleado INTEGER, "
+     "IdRechazado INTEGER)",
      "ID"},  // 4
     {"Configuraciones",
      "CREATE TABLE IF NOT EXISTS Configuraciones (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -333,7 +334,8 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "IdTurnoServidor INTEGER, IdVendedor INTEGER, IdUsuarioAperturaCaja INTEGER, "
      "FechaHoraAperturaCaja TEXT, IdUsuarioCierreCaja INTEGER, FechaHoraCierreCaja TEXT, "
      "IdCorteCaja INTEGER, IdCaja INTEGER, IdCorteCajaServidor INTEGER, FechaCierre TEXT, "
-     "EnvioEnCurso INTEGER, EnvioEnCursoDesde TEXT, RechazoServidor TEXT, IdTecleado INTEGER)",
+     "EnvioEnCurso INTEGER, EnvioEnCursoDesde TEXT, RechazoServidor TEXT, IdTecleado INTEGER, "
+     "IdRechazado INTEGER)",
      "IdTurno"},  // 49
     {"IdsConceptosSkims",
      "CREATE TABLE IF NOT EXISTS IdsConceptosSkims (IdConceptoSkim INTEGER, "

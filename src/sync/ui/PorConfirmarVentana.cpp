@@ -157,6 +157,28 @@ void PorConfirmarVentana::btnCerrarPorConfirmarClick() {
   if (EnfocarAlCerrar) EnfocarAlCerrar();
 }
 
+// A piece that came back was refused under the id a manager gave: its
+// questions default to no. The refused id typed again is taken only once
+// the manager says it is the piece's; sending the piece again risks a
+// second one in the back office, and is asked again in those words.
+bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool llego, int id) {
+  Avisos& avisos = tienda_.avisos();
+  const bool devuelta = sync::Devuelta(pieza);
+  if (llego && devuelta) {
+    const QString otraVez = sync::PreguntaIdRechazado(pieza.Nombre, pieza.IdBackoffice, id);
+    if (!otraVez.isEmpty()) return avisos.PreguntarNoPorOmision(otraVez);
+  }
+  const QString pregunta =
+      !llego ? QStringLiteral("¿No llegó al back office %1? Se enviará en la siguiente sincronización.")
+                   .arg(pieza.Descripcion)
+      : id > 0 ? QStringLiteral("¿Llegó al back office %1 con el id %2? Cuenta como enviado.")
+                     .arg(pieza.Descripcion, QString::number(id))
+               : QStringLiteral("¿Llegó al back office %1? Cuenta como enviado.").arg(pieza.Descripcion);
+  if (llego || !devuelta) return avisos.Preguntar(pregunta);
+  return avisos.PreguntarNoPorOmision(pregunta) &&
+         avisos.PreguntarNoPorOmision(sync::PreguntaReenvio(sync::PiezaDe(pieza.Tipo), pieza.Nombre));
+}
+
 void PorConfirmarVentana::Resolver(bool llego) {
   const int fila = panel_->strgrdPorConfirmar->currentRow();
   if (fila < 0 || fila >= piezas_.size()) {
@@ -193,18 +215,7 @@ void PorConfirmarVentana::Resolver(bool llego) {
       return;
     }
   }
-  const QString pregunta =
-      !llego ? QStringLiteral("¿No llegó al back office %1? Se enviará en la siguiente sincronización.")
-                   .arg(pieza.Descripcion)
-      : id > 0 ? QStringLiteral("¿Llegó al back office %1 con el id %2? Cuenta como enviado.")
-                     .arg(pieza.Descripcion)
-                     .arg(id)
-               : QStringLiteral("¿Llegó al back office %1? Cuenta como enviado.").arg(pieza.Descripcion);
-  // A piece that came back was refused under the id a manager gave: sending
-  // it again is not what Return should do.
-  const bool devuelta = !llego && !pieza.Rechazo.isEmpty();
-  if (!(devuelta ? tienda_.avisos().PreguntarNoPorOmision(pregunta) : tienda_.avisos().Preguntar(pregunta)))
-    return;
+  if (!Confirmado(pieza, llego, id)) return;
   // A run reads and writes these marks: no decision while one is under way.
   sync::BloqueoSincronizacion bloqueo(tienda_.sesion(), std::try_to_lock);
   if (!bloqueo.Tomado()) {

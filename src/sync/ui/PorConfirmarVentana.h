@@ -48,6 +48,7 @@ class PorConfirmarVentana : public QObject {
   void Mostrar();
   void Llenar();
   void Resolver(bool llego);
+  bool Confirmado(const sync::TPorConfirmar& pieza, bool llego, int id);
 
   SesionTienda& tienda_;
   Modales& modales_;
