@@ -56,6 +56,10 @@ QString TextoParaCajero(const QString& texto) {
   return *mensaje;
 }
 
+TRespuesta RespuestaDeFalloAlmacen(const std::exception& e, const QString& porOmision) {
+  return RespuestaFallida(MensajeParaCajero(QString::fromUtf8(e.what())).value_or(porOmision), e);
+}
+
 void AvisosCajero::Mostrar(const QString& texto) { avisos_->Mostrar(TextoParaCajero(texto)); }
 
 }  // namespace zarvo

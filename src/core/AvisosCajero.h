@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Avisos.h"
+#include "core/records/ERespuesta.h"
 
 namespace zarvo {
 
@@ -15,6 +16,15 @@ std::optional<QString> MensajeParaCajero(const QString& texto);
 // The text a label shows: those words, the technical text then going to the
 // exception log; any other text as it is.
 QString TextoParaCajero(const QString& texto);
+
+// A store write that failed, in the cashier's words.
+inline const QString kVentaNoGuardadaCajero =
+    QStringLiteral("No se pudo guardar la venta. Intente de nuevo; si se repite, avise a soporte.");
+
+// A store failure as an answer: the cashier's words for the engine's text
+// when there are some, else porOmision; the engine's text kept apart for
+// the log (the caller logs it).
+TRespuesta RespuestaDeFalloAlmacen(const std::exception& e, const QString& porOmision);
 
 // Messages shown as the cashier reads them: a technical failure becomes its
 // cashier's words and its own text goes to the exception log; any other

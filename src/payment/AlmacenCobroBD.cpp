@@ -24,27 +24,15 @@ bool FormaEfectivo(const FormaPagoMostrada& forma) {
   return forma.EsEfectivo || forma.EsFormaMoneda || forma.EsMonedaExtranjera;
 }
 
-void Exigir(const TRespuesta& respuesta, const QString& contexto) {
-  if (respuesta.IdRespuesta != 0)
-    throw ErrorPasoVenta(contexto, respuesta.MensajeRespuesta, respuesta.MensajeTecnico);
-}
-
 ResultadoGuardado Fallo(const std::exception& e, const QString& contextoPorOmision, const QString& general) {
   const auto* paso = dynamic_cast<const ErrorPasoVenta*>(&e);
   ResultadoGuardado r;
   r.Tecnico = TextoExcepcion(e, paso ? paso->Contexto() : contextoPorOmision);
   EscribirLogExcepciones(r.Tecnico);
-  // The cashier reads what the failure means, never a class or a step.
-  const QString texto = QString::fromUtf8(e.what());
-  if (const std::optional<QString> cajero = MensajeParaCajero(texto))
-    r.Mensaje = *cajero;
-  else
-    r.Mensaje = paso && !paso->Tecnico() && !texto.trimmed().isEmpty() ? texto : general;
+  r.Mensaje = PasoFallidoParaCajero(e, general);
   return r;
 }
 
-const QString kVentaNoGuardada =
-    QStringLiteral("No se pudo guardar la venta. Intente de nuevo; si se repite, avise a soporte.");
 const QString kPagoNoGuardado =
     QStringLiteral("No se pudo guardar el pago. Intente de nuevo; si se repite, avise a soporte.");
 
@@ -192,7 +180,7 @@ ResultadoGuardado AlmacenCobroBD::GeneraVenta(const VentaPorCobrar& venta, const
       // A sale the back office already holds only learns of this payment
       // when it is sent again.
       if (LeerEstadoPedido(conexion_, venta.IdVentaCredito).Enviado)
-        Exigir(MarcarPedidoPendiente(conexion_, venta.IdVentaCredito), kPasoMovimiento);
+        ExigirPaso(MarcarPedidoPendiente(conexion_, venta.IdVentaCredito), kPasoMovimiento);
       transaccion.Confirmar();
       r.IdVentaActual = venta.IdVentaCredito;
       r.IdPagoActual = idPago;
@@ -233,7 +221,7 @@ ResultadoGuardado AlmacenCobroBD::GeneraVenta(const VentaPorCobrar& venta, const
     }
     r.Correcto = true;
   } catch (const std::exception& e) {
-    r = Fallo(e, kPasoInsertarPedido, kVentaNoGuardada);
+    r = Fallo(e, kPasoInsertarPedido, kVentaNoGuardadaCajero);
   }
   EscribirLogOperaciones(QStringLiteral("Se terminó el guardado de la venta: ") + venta.Folio);
   return r;
@@ -248,9 +236,9 @@ ResultadoGuardado AlmacenCobroBD::ActualizarVentaEnEspera(const VentaPorCobrar& 
     const int id = venta.IdVentaEnEspera;
     // The order keeps the folio, lines and taxes it got when it was held.
     // The remarks as the memo shows them now, as a new sale's are.
-    Exigir(PagarPedidoEnEspera(conexion_, id, venta.DescuentoTotal, venta.PorcDescuentoGlobal,
-                               venta.IdVendedor, venta.Observaciones),
-           kPasoInsertarPedido);
+    ExigirPaso(PagarPedidoEnEspera(conexion_, id, venta.DescuentoTotal, venta.PorcDescuentoGlobal,
+                                   venta.IdVendedor, venta.Observaciones),
+               kPasoInsertarPedido);
     const int idPago = GuardarEncabezadoMovimiento(conexion_, venta, id, NumeroOrdenPedido(conexion_, id));
     if (LlevaPago(venta)) GuardaDetallePagoCompras(conexion_, venta, validacion, id, idPago);
     transaccion.Confirmar();
@@ -259,7 +247,7 @@ ResultadoGuardado AlmacenCobroBD::ActualizarVentaEnEspera(const VentaPorCobrar& 
     r.IdPagoActual = idPago;
     if (venta.Tipo == TipoPagoVenta::Credito && venta.AplicarPago) r.IdVentaCredito = id;
   } catch (const std::exception& e) {
-    r = Fallo(e, kPasoInsertarPedido, kVentaNoGuardada);
+    r = Fallo(e, kPasoInsertarPedido, kVentaNoGuardadaCajero);
   }
   EscribirLogOperaciones(QStringLiteral("Se terminó la actualización de la venta en espera: ") + venta.Folio);
   return r;
@@ -285,7 +273,7 @@ ResultadoGuardado AlmacenCobroBD::AgregarPagoCredito(const VentaPorCobrar& venta
     if (idPago <= 0)
       throw ErrorPasoVenta(kPasoMovimiento, QStringLiteral("La venta %1 no tiene registro de pago").arg(id));
     GuardaDetallePagoCompras(conexion_, venta, validacion, id, idPago);
-    Exigir(MarcarPedidoPendiente(conexion_, id), kPasoMovimiento);
+    ExigirPaso(MarcarPedidoPendiente(conexion_, id), kPasoMovimiento);
     transaccion.Confirmar();
     r.Correcto = true;
     r.IdVentaActual = id;
@@ -325,22 +313,22 @@ TRespuesta ActualizarVentaEnEspera(bd::Conexion& conexion, int paso, int idVenta
   try {
     bd::Transaccion transaccion(conexion);
     if (paso == 1) {
-      Exigir(AgregarPedidoDetalle(conexion, detalle, idVentaEnEspera), kPasoInsertarPedido);
+      ExigirPaso(AgregarPedidoDetalle(conexion, detalle, idVentaEnEspera), kPasoInsertarPedido);
     } else {
-      Exigir(ActualizarPedidoEnEspera(conexion, idVentaEnEspera, cambios.DescuentoTotal,
-                                      cambios.PorcDescuentoGlobal, cambios.IdVendedor,
-                                      cambios.ValorTipoCambio, cambios.ObservacionesPedido),
-             kPasoInsertarPedido);
-      Exigir(ModificarPedidoDetalle(conexion, detalle, idVentaEnEspera), kPasoInsertarPedido);
+      ExigirPaso(ActualizarPedidoEnEspera(conexion, idVentaEnEspera, cambios.DescuentoTotal,
+                                          cambios.PorcDescuentoGlobal, cambios.IdVendedor,
+                                          cambios.ValorTipoCambio, cambios.ObservacionesPedido),
+                 kPasoInsertarPedido);
+      ExigirPaso(ModificarPedidoDetalle(conexion, detalle, idVentaEnEspera), kPasoInsertarPedido);
     }
     APedidoDetalle guardadas = ObtenerDetallesPedidoVigentes(conexion, idVentaEnEspera);
     transaccion.Confirmar();
     detalle = std::move(guardadas);
   } catch (const std::exception& e) {
-    const auto* paso = dynamic_cast<const ErrorPasoVenta*>(&e);
+    const ResultadoGuardado fallo = Fallo(e, kPasoInsertarPedido, kVentaNoGuardadaCajero);
     r.IdRespuesta = -1;
-    r.MensajeRespuesta = TextoExcepcion(e, paso ? paso->Contexto() : kPasoInsertarPedido);
-    EscribirLogExcepciones(r.MensajeRespuesta);
+    r.MensajeRespuesta = fallo.Mensaje;
+    r.DetalleTecnico = fallo.Tecnico;
   }
   return r;
 }
@@ -383,8 +371,8 @@ RespuestaCancelacion CancelarPedido(bd::Conexion& conexion, int idPedido, bool m
         "INSERT INTO idsPedidosCancelados (IdPedido, NumeroOrden) VALUES (:PIdPedido, :PNumeroOrden)");
     s.Enlazar("PIdPedido", idPedido).Enlazar("PNumeroOrden", estado.NumeroOrden);
     s.Ejecutar();
-    Exigir(MarcarPedidoCancelado(conexion, idPedido, ahora), {});
-    Exigir(InsertarMovimientosCancelados(conexion, estado.NumeroOrden, ahora), {});
+    ExigirPaso(MarcarPedidoCancelado(conexion, idPedido, ahora), {});
+    ExigirPaso(InsertarMovimientosCancelados(conexion, estado.NumeroOrden, ahora), {});
     transaccion.Confirmar();
     r.Correcto = true;
     r.Mensaje = r.ConCorteCaja ? QStringLiteral("Se ha cancelado la venta.")

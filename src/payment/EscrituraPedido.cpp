@@ -1,5 +1,6 @@
 #include "payment/EscrituraPedido.h"
 
+#include "core/AvisosCajero.h"
 #include "core/formats/Fechas.h"
 #include "core/store/BaseDatos.h"
 #include "payment/FoliosVenta.h"
@@ -9,11 +10,6 @@
 namespace zarvo {
 
 namespace {
-
-void Exigir(const TRespuesta& respuesta, const QString& contexto) {
-  if (respuesta.IdRespuesta != 0)
-    throw ErrorPasoVenta(contexto, respuesta.MensajeRespuesta, respuesta.MensajeTecnico);
-}
 
 // The folio the register hands out next, read from its row.
 QString FolioDeCaja(bd::Conexion& conexion, int idCaja, bool facturacionGlobal) {
@@ -35,6 +31,13 @@ QString FolioDeCaja(bd::Conexion& conexion, int idCaja, bool facturacionGlobal) 
 }
 
 }  // namespace
+
+QString PasoFallidoParaCajero(const std::exception& e, const QString& general) {
+  const auto* paso = dynamic_cast<const ErrorPasoVenta*>(&e);
+  const QString texto = QString::fromUtf8(e.what());
+  if (const std::optional<QString> cajero = MensajeParaCajero(texto)) return *cajero;
+  return paso && !paso->Tecnico() && !texto.trimmed().isEmpty() ? texto : general;
+}
 
 PedidoEscrito EscribirPedido(bd::Conexion& conexion, const DatosPedido& datos) {
   bool etiquetaEntera = false;
@@ -67,11 +70,11 @@ PedidoEscrito EscribirPedido(bd::Conexion& conexion, const DatosPedido& datos) {
     pedido.ValorTipoCambio = datos.ValorTipoCambio;
     pedido.ClaveMonedaBase = datos.ClaveMonedaBase;
     const TRespuesta insertado = InsertarPedido(conexion, pedido);
-    Exigir(insertado, kPasoInsertarPedido);
+    ExigirPaso(insertado, kPasoInsertarPedido);
     escrito.IdPedido = insertado.ValorRespuesta.toInt();
 
-    Exigir(ActualizarFolioParaVentas(conexion, datos.IdCaja, datos.FacturacionGlobal, escrito.Folio),
-           kPasoActualizarFolio);
+    ExigirPaso(ActualizarFolioParaVentas(conexion, datos.IdCaja, datos.FacturacionGlobal, escrito.Folio),
+               kPasoActualizarFolio);
     // A new order takes every line; a line already stored belongs to another
     // order and would be skipped silently.
     for (const TPedidoDetalle& linea : datos.Lineas)
@@ -79,14 +82,14 @@ PedidoEscrito EscribirPedido(bd::Conexion& conexion, const DatosPedido& datos) {
         throw ErrorPasoVenta(
             kPasoInsertarPedido,
             QStringLiteral("El producto %1 ya está guardado en otra venta").arg(linea.IdProducto));
-    Exigir(AgregarPedidoDetalle(conexion, datos.Lineas, escrito.IdPedido), kPasoInsertarPedido);
-    Exigir(GuardarImpuestosDetalle(conexion, escrito.IdPedido, datos.Impuestos), kPasoInsertarPedido);
+    ExigirPaso(AgregarPedidoDetalle(conexion, datos.Lineas, escrito.IdPedido), kPasoInsertarPedido);
+    ExigirPaso(GuardarImpuestosDetalle(conexion, escrito.IdPedido, datos.Impuestos), kPasoInsertarPedido);
 
     pedido.IdPedido = escrito.IdPedido;
     pedido.FotoDespues = FotoPedido();
     pedido.FechaTermino = datos.Ahora;
     pedido.PorcDescuentoGlobal = datos.PorcDescuentoGlobal;
-    Exigir(FinalizarPedido(conexion, pedido), kPasoInsertarPedido);
+    ExigirPaso(FinalizarPedido(conexion, pedido), kPasoInsertarPedido);
     return escrito;
   } catch (const ErrorPasoVenta&) {
     throw;

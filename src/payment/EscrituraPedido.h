@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/records/EPedidoDetalle.h"
+#include "core/records/ERespuesta.h"
 #include "payment/LNImpuestosDetalles.h"
 
 namespace zarvo {
@@ -31,6 +32,19 @@ class ErrorPasoVenta : public std::runtime_error {
   QString contexto_;
   bool tecnico_;
 };
+
+// A refused step of a routine ends the sale's unit of work: the log gets
+// the engine's text when there is one, the cashier the routine's words.
+inline void ExigirPaso(const TRespuesta& respuesta, const QString& contexto) {
+  if (respuesta.IdRespuesta == 0) return;
+  if (respuesta.FalloTecnico()) throw ErrorPasoVenta(contexto, respuesta.DetalleTecnico, true);
+  throw ErrorPasoVenta(contexto, respuesta.MensajeRespuesta);
+}
+
+// What the cashier reads of a failed unit of work: a refused step's own
+// words, or the words for the engine's text, or general; never a class, a
+// step or the engine's text.
+QString PasoFallidoParaCajero(const std::exception& e, const QString& general);
 
 inline const QString kPasoInsertarPedido = QStringLiteral(" Error Insertar Pedido : ");
 inline const QString kPasoGenerarFolio = QStringLiteral(" Error Generar Folio Venta : ");

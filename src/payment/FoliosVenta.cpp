@@ -1,5 +1,6 @@
 #include "payment/FoliosVenta.h"
 
+#include "core/AvisosCajero.h"
 #include "core/Logs.h"
 #include "core/store/BaseDatos.h"
 
@@ -32,9 +33,9 @@ TRespuesta ActualizarFolioParaVentas(bd::Conexion& conexion, int idCaja, bool fa
     if (conexion.FilasAfectadas() < 1)
       return fallo(QStringLiteral("No se encontró la caja %1 para actualizar su folio").arg(idCaja));
   } catch (const std::exception& e) {
-    fallo(QString::fromUtf8(e.what()));
-    respuesta.MensajeTecnico = true;
-    return respuesta;
+    EscribirLogExcepciones(QStringLiteral("Error Actualizar Serie y Folio Venta : ") +
+                           QString::fromUtf8(e.what()));
+    return RespuestaDeFalloAlmacen(e, kVentaNoGuardadaCajero);
   }
   respuesta.IdRespuesta = 0;
   respuesta.MensajeRespuesta = QStringLiteral("Éxito");

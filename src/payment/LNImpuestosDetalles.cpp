@@ -1,5 +1,6 @@
 #include "payment/LNImpuestosDetalles.h"
 
+#include "core/AvisosCajero.h"
 #include "core/Logs.h"
 #include "core/store/BaseDatos.h"
 
@@ -23,13 +24,11 @@ TRespuesta GuardarImpuestosDetalle(bd::Conexion& conexion, int idPedido, const A
     respuesta.IdRespuesta = 0;
     respuesta.MensajeRespuesta = QStringLiteral("Exito!");
   } catch (const std::exception& e) {
-    respuesta.IdRespuesta = -1;
-    respuesta.MensajeRespuesta = QString::fromUtf8(e.what());
-    respuesta.MensajeTecnico = true;
     EscribirLogExcepciones(QStringLiteral("Error al guardar los impuestos del pedido %1. "
                                           "LNImpuestosDetalles.GuardarImpuestosDetalle: ")
                                .arg(idPedido) +
-                           respuesta.MensajeRespuesta);
+                           QString::fromUtf8(e.what()));
+    respuesta = RespuestaDeFalloAlmacen(e, kVentaNoGuardadaCajero);
   }
   return respuesta;
 }

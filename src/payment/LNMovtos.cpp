@@ -1,9 +1,11 @@
 #include "payment/LNMovtos.h"
 
+#include "core/AvisosCajero.h"
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
 #include "core/store/BaseDatos.h"
+#include "payment/LNPedidos.h"
 
 namespace zarvo {
 
@@ -181,12 +183,10 @@ TRespuesta InsertarMovimientosCancelados(bd::Conexion& conexion, const QString& 
     respuesta.IdRespuesta = 0;
     respuesta.MensajeRespuesta = QStringLiteral("Éxito");
   } catch (const std::exception& e) {
-    respuesta.IdRespuesta = -1;
-    respuesta.MensajeRespuesta = QString::fromUtf8(e.what());
-    respuesta.MensajeTecnico = true;
     EscribirLogExcepciones(
         QStringLiteral("Ocurrió una excepción en el proceso de Inserción movimientos cancelados: ") +
-        respuesta.MensajeRespuesta);
+        QString::fromUtf8(e.what()));
+    respuesta = RespuestaDeFalloAlmacen(e, kErrorCancelarVenta);
   }
   return respuesta;
 }

@@ -2,6 +2,7 @@
 
 #include <QUuid>
 
+#include "core/AvisosCajero.h"
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/modules/LNControl.h"
@@ -21,9 +22,8 @@ TRespuesta Fallo(const QString& mensaje, const QString& log) {
 
 // A caught exception: its text is for the log, not for a person.
 TRespuesta FalloTecnico(const std::exception& e, const QString& log) {
-  TRespuesta respuesta = Fallo(QString::fromUtf8(e.what()), log);
-  respuesta.MensajeTecnico = true;
-  return respuesta;
+  EscribirLogExcepciones(log + QString::fromUtf8(e.what()));
+  return RespuestaDeFalloAlmacen(e, kVentaNoGuardadaCajero);
 }
 
 TRespuesta Exito(const QString& valor = {}) {
@@ -278,12 +278,11 @@ TRespuesta CancelarVenta(bd::Conexion& conexion, int idPedido, const QDateTime& 
         "WHERE ID = :PID");
     s.Enlazar("PIdEstatus", QString::number(kIdEstatusCancelado)).Enlazar("PFecha", DateTimeToTexto(ahora));
     TRespuesta r = ActualizarPedido(conexion, s, idPedido, log);
-    if (r.IdRespuesta != 0)
-      r.MensajeRespuesta = QStringLiteral("Ocurrió un erro al intentar cancelar la venta.");
+    if (r.IdRespuesta != 0) r.MensajeRespuesta = kErrorCancelarVenta;
     return r;
   } catch (const std::exception& e) {
     TRespuesta r = FalloTecnico(e, log);
-    r.MensajeRespuesta = QStringLiteral("Ocurrió un erro al intentar cancelar la venta.");
+    r.MensajeRespuesta = kErrorCancelarVenta;
     return r;
   }
 }

@@ -14,6 +14,8 @@ namespace bd {
 class Conexion;
 }
 
+// A cancellation that could not be stored, in the cashier's words.
+inline const QString kErrorCancelarVenta = QStringLiteral("Ocurrió un erro al intentar cancelar la venta.");
 inline const QString kEstatusPedidoAbierto = QStringLiteral("ABIERTO");
 inline const QString kEstatusPedidoPagado = QStringLiteral("PAGADO");
 inline const QString kEstatusPedidoCancelado = QStringLiteral("CANCELADO");

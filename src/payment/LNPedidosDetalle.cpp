@@ -301,7 +301,7 @@ TRespuesta BajaDetalle(bd::Conexion& conexion, int idDetalle) {
                                           "LNPedidosDetalles.BajaDetalle: ") +
                            QString::fromUtf8(e.what()));
     respuesta.IdRespuesta = -1;
-    respuesta.MensajeRespuesta = QStringLiteral("Oucrrio un error al dar de baja el detalle.");
+    respuesta.MensajeRespuesta = kErrorBajaDetalle;
   }
   return respuesta;
 }

@@ -5,6 +5,9 @@
 
 namespace zarvo {
 
+// A line that could not be cancelled, in the cashier's words.
+inline const QString kErrorBajaDetalle = QStringLiteral("Oucrrio un error al dar de baja el detalle.");
+
 namespace bd {
 class Conexion;
 }

@@ -2,6 +2,7 @@
 
 #include "core/LecturaFallida.h"
 #include "core/Logs.h"
+#include "core/Trabajos.h"
 #include "payment/CreditoCliente.h"
 #include "payment/ValidacionPago.h"
 
@@ -15,6 +16,11 @@ const QString kIndiqueCliente = QStringLiteral("Indique un cliente");
 const QString kSeleccioneFormaPago = QStringLiteral("Debe seleccionar al menos una forma de pago");
 const QString kSinConexion = QStringLiteral("Favor de verificar su conexión a internet!");
 const QString kMasPagos = QStringLiteral("Puede continuar registrando pagos a la venta");
+const QString kSaldoNoLeido = QStringLiteral(
+    "La venta quedó guardada, pero no se pudo leer su saldo pendiente. Consulte la venta para registrar "
+    "más pagos.");
+const QString kFalloTrasGuardar = QStringLiteral(
+    "La venta quedó guardada, pero ocurrió un error después de guardarla. Si se repite, avise a soporte.");
 
 class Cobro {
  public:
@@ -31,6 +37,21 @@ class Cobro {
       return r_;
     }
     EscribirLogOperaciones(QStringLiteral("Se efectuó el pago de la venta: ") + venta_.Folio);
+    try {
+      Camino();
+    } catch (...) {
+      // Nothing stored yet: the panel gets its amounts back.
+      if (!guardada_) throw;
+      AvisarTrasGuardar(kFalloTrasGuardar, QStringLiteral(" Error al efectuar el pago : "));
+    }
+    // A stored sale is answered as stored, whatever failed after it: the
+    // panel never offers "&Aceptar" again for it.
+    if (guardada_ && r_.aspecto != Aspecto::MasPagos) Exito();
+    return r_;
+  }
+
+ private:
+  void Camino() {
     if (venta_.VentaDescuentoTotal)
       DescuentoTotal();
     else if (venta_.Tipo == TipoPagoVenta::Seleccione)
@@ -42,10 +63,16 @@ class Cobro {
       VentaCredito();
     else
       VentaContado();
-    return r_;
   }
 
- private:
+  // A step after the store failed (the exception in flight): logged, and
+  // the cashier told in a box once the answer is shown.
+  void AvisarTrasGuardar(const QString& paraCajero, const QString& contexto) {
+    EscribirLogExcepciones(TextoFallo(std::current_exception(), contexto));
+    if (!r_.CuadroMensaje.contains(paraCajero))
+      r_.CuadroMensaje += (r_.CuadroMensaje.isEmpty() ? QString() : QStringLiteral("\n")) + paraCajero;
+  }
+
   double TotalCortado() const { return CortarImporte(venta_.TotalVenta, venta_.Caja); }
 
   void Rechazar(const QString& mensaje) {
@@ -98,11 +125,16 @@ class Cobro {
       Rechazar(guardado.Mensaje);
       return false;
     }
+    guardada_ = true;
     r_.VentaEjecutada = true;
     r_.IdVentaActual = guardado.IdVentaActual;
     if (guardado.IdVentaCredito > 0) r_.IdVentaCredito = guardado.IdVentaCredito;
     r_.SaldoPorPagar = validacion_.SaldoPorPagar;
-    if (p_.Impresion) p_.Impresion->ImprimirComprobanteVentaConDias(guardado.IdVentaActual, diasCredito_);
+    if (p_.Impresion) try {
+        p_.Impresion->ImprimirComprobanteVentaConDias(guardado.IdVentaActual, diasCredito_);
+      } catch (...) {
+        AvisarTrasGuardar(kImpresionFallidaCajero, QStringLiteral(" Error Impresión Ticket : "));
+      }
     // Only asked for here: the upload runs after the worker's answer.
     if (p_.Subida && venta_.SincronizarVentaAuto && !venta_.InicioSesionSinConexion)
       p_.Subida->EnviarVentaGenerada(venta_, guardado.IdVentaActual);
@@ -119,7 +151,13 @@ class Cobro {
   // A credit sale with a balance: the balance becomes the amount to pay, in
   // the sale's currency, so the next check does not convert it twice.
   void MasPagos(int idVentaCredito) {
-    const double saldo = p_.Almacen->ObtenerSaldoVentaCredito(idVentaCredito);
+    double saldo = 0;
+    try {
+      saldo = p_.Almacen->ObtenerSaldoVentaCredito(idVentaCredito);
+    } catch (...) {
+      AvisarTrasGuardar(kSaldoNoLeido, QStringLiteral(" Error al obtener el saldo de la venta : "));
+      return Exito();
+    }
     r_.aspecto = Aspecto::MasPagos;
     r_.Mensaje = kMasPagos;
     r_.IdVentaCredito = idVentaCredito;
@@ -175,6 +213,7 @@ class Cobro {
       r_.Cambio.clear();
       return Rechazar(guardado.Mensaje);
     }
+    guardada_ = true;
     r_.IdVentaActual = venta_.IdVentaCredito;
     r_.SaldoPorPagar = validacion_.SaldoPorPagar;
     if (QuedaSaldoPorPagar(validacion_.SaldoPorPagar))
@@ -228,7 +267,8 @@ class Cobro {
   PuertosCobro& p_;
   ValidacionPago validacion_;
   ResultadoCobro r_;
-  int diasCredito_ = 0;  // of this sale's own credit check
+  int diasCredito_ = 0;    // of this sale's own credit check
+  bool guardada_ = false;  // the store step succeeded
 };
 
 }  // namespace

@@ -46,7 +46,13 @@ class ServicioCredito {
   virtual RespuestaDiasCredito ObtenerDiasDeCredito(int idCliente, double importe) = 0;
 };
 
-// The print of a stored sale, and nothing else.
+// A stored sale whose print failed, in the cashier's words.
+inline const QString kImpresionFallidaCajero = QStringLiteral(
+    "La venta quedó guardada, pero ocurrió un error al imprimir el ticket. Puede reimprimirlo desde el "
+    "historial de ventas.");
+
+// The print of a stored sale, and nothing else. A print that throws leaves
+// the sale answered as stored.
 class ImpresionCobro {
  public:
   virtual ~ImpresionCobro() = default;

@@ -1,5 +1,6 @@
 #include "sale/PedidoPendiente.h"
 
+#include "core/AvisosCajero.h"
 #include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
@@ -15,16 +16,6 @@ namespace {
 
 const QString kContexto = QStringLiteral(" Error Insertar Pedido Venta Pendiente: ");
 
-// A refused step: the transaction is left to roll back.
-class PasoRechazado : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-void Exigir(const TRespuesta& respuesta) {
-  if (respuesta.IdRespuesta != 0) throw PasoRechazado(respuesta.MensajeRespuesta.toStdString());
-}
-
 }  // namespace
 
 bool DebeEstacionarVenta(const EstadoVentaEnPantalla& e) {
@@ -38,7 +29,7 @@ TRespuesta InsertarPedidoVentaPendiente(bd::Conexion& conexion, const Venta& ven
   try {
     bd::Transaccion transaccion(conexion);
     const TRespuesta estatus = ObtenerIdEstatusPedido(conexion, kEstatusPedidoAbierto);
-    Exigir(estatus);
+    ExigirPaso(estatus, kContexto);
     const TotalesVenta totales = venta.Totales();
 
     DatosPedido pedido;
@@ -68,9 +59,9 @@ TRespuesta InsertarPedidoVentaPendiente(bd::Conexion& conexion, const Venta& ven
     respuesta.MensajeRespuesta = QStringLiteral("Exito!");
     respuesta.ValorRespuesta = QString::number(escrito.IdPedido);
   } catch (const std::exception& e) {
-    respuesta.IdRespuesta = -1;
-    respuesta.MensajeRespuesta = TextoExcepcion(e, kContexto);
-    EscribirLogExcepciones(respuesta.MensajeRespuesta);
+    respuesta = RespuestaFallida(PasoFallidoParaCajero(e, kVentaNoGuardadaCajero), e);
+    respuesta.DetalleTecnico = TextoExcepcion(e, kContexto);
+    EscribirLogExcepciones(respuesta.DetalleTecnico);
   }
   return respuesta;
 }

@@ -285,7 +285,7 @@ class Escritor {
     cancelacion_.Ejecutar();
     if (numeroOrden.isEmpty()) return;
     const TRespuesta r = InsertarMovimientosCancelados(c_.conexion, numeroOrden, opciones_.ahora());
-    if (r.IdRespuesta != 0) throw std::runtime_error(r.MensajeRespuesta.toStdString());
+    if (r.IdRespuesta != 0) throw std::runtime_error(r.TextoParaLog().toStdString());
   }
 
   ContextoDescarga& c_;

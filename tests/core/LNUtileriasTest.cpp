@@ -43,7 +43,8 @@ TEST_F(Utilerias, AMissingTableOrProbedColumnIsUnhealthy) {
     if (!caso.mensaje) continue;
     const TRespuesta respuesta = VAlidarEstutsBD(conexion);
     EXPECT_EQ(respuesta.IdRespuesta, -1);
-    EXPECT_EQ(respuesta.MensajeRespuesta, QString::fromLatin1(caso.mensaje));
+    EXPECT_EQ(respuesta.MensajeRespuesta, kBaseInestable);
+    EXPECT_EQ(respuesta.DetalleTecnico, QString::fromLatin1(caso.mensaje));
     EXPECT_EQ(respuesta.ValorRespuesta, QStringLiteral("False"));
     EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones))
                     .contains(QStringLiteral("Error al Validar Estatus BD. LNUtilerias.VAlidarEstutsBD: ") +
@@ -66,7 +67,8 @@ TEST_F(Utilerias, AnIntegrityFaultIsUnhealthyWithTheEnginesText) {
 
   const TRespuesta respuesta = VAlidarEstutsBD(conexion);
   EXPECT_EQ(respuesta.IdRespuesta, -1);
-  EXPECT_EQ(respuesta.MensajeRespuesta, QStringLiteral("row 1 missing from index ixZonas"));
+  EXPECT_EQ(respuesta.MensajeRespuesta, kBaseInestable);
+  EXPECT_EQ(respuesta.DetalleTecnico, QStringLiteral("row 1 missing from index ixZonas"));
   EXPECT_EQ(respuesta.ValorRespuesta, QStringLiteral("False"));
 }
 

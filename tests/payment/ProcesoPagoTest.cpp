@@ -28,6 +28,8 @@ struct Escenario {
   std::optional<RespuestaDiasCredito> dias =
       RespuestaDiasCredito{0, QStringLiteral("Exito!"), 15, QStringLiteral("1:")};
   bool conSalida = true;
+  // A step after the store that throws.
+  bool fallaImpresion = false, fallaSubida = false, fallaSaldo = false;
 };
 
 class AlmacenFalso : public AlmacenCobro {
@@ -46,6 +48,7 @@ class AlmacenFalso : public AlmacenCobro {
   }
   double ObtenerSaldoVentaCredito(int idVenta) override {
     e_.diario << QStringLiteral("saldo %1").arg(idVenta);
+    if (e_.fallaSaldo) throw std::runtime_error("database is locked");
     return e_.saldoCredito;
   }
 
@@ -76,9 +79,11 @@ class SalidaFalsa : public ImpresionCobro, public SubidaCobro {
   explicit SalidaFalsa(Escenario& e) : e_(e) {}
   void ImprimirComprobanteVenta(int idVenta) override {
     e_.diario << QStringLiteral("imprimir %1").arg(idVenta);
+    if (e_.fallaImpresion) throw std::runtime_error("printer driver: out of paper");
   }
   void EnviarVentaGenerada(const VentaPorCobrar&, int idVenta) override {
     e_.diario << QStringLiteral("enviar %1").arg(idVenta);
+    if (e_.fallaSubida) throw 42;  // not even a std::exception
   }
 
  private:
@@ -105,6 +110,14 @@ void SinNada(Escenario&) {}
 
 const char* const kExito = "Venta ejecutada correctamente";
 const char* const kMasPagos = "Puede continuar registrando pagos a la venta";
+const char* const kImpresionFallida =
+    "La venta quedó guardada, pero ocurrió un error al imprimir el ticket. Puede reimprimirlo desde el "
+    "historial de ventas.";
+const char* const kSaldoNoLeido =
+    "La venta quedó guardada, pero no se pudo leer su saldo pendiente. Consulte la venta para registrar "
+    "más pagos.";
+const char* const kFalloTrasGuardar =
+    "La venta quedó guardada, pero ocurrió un error después de guardarla. Si se repite, avise a soporte.";
 
 }  // namespace
 
@@ -164,6 +177,23 @@ TEST(EjecutarCobro, TakesTheRoadOfTheSaleAndStoresPrintsAndUploadsInOrder) {
        },
        [](Escenario& e) { e.fallaGuardado = true; }, Aspecto::BotonesDeVuelta, "antes, GeneraVenta -50",
        " Error Insertar Pedido : disk I/O error"},
+      // Once stored, the answer is "executed" whatever throws after: the
+      // cashier is told in a box, the upload still asked for.
+      {"a print that throws after the store",
+       [](VentaPorCobrar& v) {
+         v.SincronizarVentaAuto = true;
+         Capturar(v, {"150"});
+       },
+       [](Escenario& e) { e.fallaImpresion = true; }, Aspecto::Exito,
+       "antes, GeneraVenta -50, imprimir 11, enviar 11", kExito, kImpresionFallida, -50, 100, "", "$ 50.00",
+       0, true},
+      {"an upload request that throws after the store",
+       [](VentaPorCobrar& v) {
+         v.SincronizarVentaAuto = true;
+         Capturar(v, {"100"});
+       },
+       [](Escenario& e) { e.fallaSubida = true; }, Aspecto::Exito,
+       "antes, GeneraVenta 0, imprimir 11, enviar 11", kExito, kFalloTrasGuardar, 0, 100, "", "", 0, true},
       {"a held sale is paid, not stored anew",
        [](VentaPorCobrar& v) {
          v.IdVentaEnEspera = 5;
@@ -276,6 +306,15 @@ TEST(EjecutarCobro, TakesTheRoadOfTheSaleAndStoresPrintsAndUploadsInOrder) {
          Capturar(v, {"100"});
        },
        SinNada, Aspecto::Exito, "AgregarPagoCredito -40", kExito, "", -40, 60, "", "$ 40.00", 0, true},
+      {"a balance that cannot be read after a stored credit payment",
+       [](VentaPorCobrar& v) {
+         v.Tipo = TipoPagoVenta::Credito;
+         v.IdVentaCredito = v.IdVentaConsultada = 7;
+         v.TotalVenta = v.SaldoPorPagar = 60;
+         Capturar(v, {"20"});
+       },
+       [](Escenario& e) { e.fallaSaldo = true; }, Aspecto::Exito, "AgregarPagoCredito 40, saldo 7", kExito,
+       kSaldoNoLeido, 40, 60, "Resta: MXN$40.00", "", 0, true},
       {"a failed credit payment keeps the balance",
        [](VentaPorCobrar& v) {
          v.Tipo = TipoPagoVenta::Credito;

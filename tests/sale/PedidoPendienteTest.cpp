@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AyudaVenta.h"
+#include "core/AvisosCajero.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
 #include "payment/AlmacenCobroBD.h"
@@ -161,12 +162,13 @@ TEST_F(PedidoPendiente, AParkedAndAPaidSaleNeverShareAFolio) {
 }
 
 // A failure at any statement leaves the store, the folio and the sale as
-// they were.
+// they were. The cashier reads a refusal's own words, never the engine's.
 struct Falla {
   const char* nombre;
   const char* preparar;  // SQL run on the fixture first; empty: none
   const char* folio;     // the folio label
-  const char* mensaje;   // a part of the message
+  const char* mensaje;   // a part of the logged text
+  bool delMotor;         // the engine failed: the cashier reads the general sentence
 };
 
 class FallaAlEstacionar : public PedidoPendiente, public ::testing::WithParamInterface<Falla> {};
@@ -177,8 +179,15 @@ TEST_P(FallaAlEstacionar, StoresNothingAndKeepsFolioAndTicket) {
   datos.Folio = QString::fromLatin1(f.folio);
   const TRespuesta r = Estacionar();
   EXPECT_EQ(r.IdRespuesta, -1);
-  EXPECT_TRUE(r.MensajeRespuesta.contains(QString::fromUtf8(f.mensaje))) << r.MensajeRespuesta.toStdString();
-  EXPECT_TRUE(r.MensajeRespuesta.contains(QStringLiteral("Error Insertar Pedido Venta Pendiente")));
+  EXPECT_TRUE(r.DetalleTecnico.contains(QString::fromUtf8(f.mensaje))) << r.DetalleTecnico.toStdString();
+  EXPECT_TRUE(r.DetalleTecnico.contains(QStringLiteral("Error Insertar Pedido Venta Pendiente")));
+  if (f.delMotor)
+    EXPECT_EQ(r.MensajeRespuesta, kVentaNoGuardadaCajero);
+  else
+    EXPECT_TRUE(r.MensajeRespuesta.contains(QString::fromUtf8(f.mensaje)))
+        << r.MensajeRespuesta.toStdString();
+  EXPECT_FALSE(r.MensajeRespuesta.contains(QStringLiteral("Error Insertar")))
+      << r.MensajeRespuesta.toStdString();
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 0);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsImpuestosDetalles"), 0);
@@ -195,28 +204,29 @@ INSTANTIATE_TEST_SUITE_P(
     CadaSentencia, FallaAlEstacionar,
     ::testing::Values(
         Falla{"sin_estatus_abierto", "DELETE FROM idsEstatusPedido WHERE Estatus = 'ABIERTO'", "125",
-              "No se encontró el estatus de pedido \"ABIERTO\""},
+              "No se encontró el estatus de pedido \"ABIERTO\"", false},
         Falla{"encabezado",
               "CREATE TRIGGER f BEFORE INSERT ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'falla'); END", "125",
-              "falla"},
-        Falla{"folio_no_entero", "", "12a", "no es un número entero"},
+              "falla", true},
+        Falla{"folio_no_entero", "", "12a", "no es un número entero", false},
         Falla{"folio",
               "CREATE TRIGGER f BEFORE UPDATE ON idsInformacionVendedor BEGIN SELECT RAISE(ABORT, 'falla'); "
               "END",
-              "125", "falla"},
-        Falla{"caja_sin_fila", "DELETE FROM idsInformacionVendedor", "125", "No se encontró la caja 3"},
+              "125", "falla", true},
+        Falla{"caja_sin_fila", "DELETE FROM idsInformacionVendedor", "125", "No se encontró la caja 3",
+              false},
         // The second line fails after the first was written.
         Falla{"segunda_linea",
               "CREATE TRIGGER f BEFORE INSERT ON IdsPedidosDetalle WHEN NEW.IDPRoducto = 2 BEGIN SELECT "
               "RAISE(ABORT, 'falla'); END",
-              "125", "Ocurrio un error al guardar uno o varios productos de la venta"},
+              "125", "Ocurrio un error al guardar uno o varios productos de la venta", false},
         Falla{
             "impuestos",
             "CREATE TRIGGER f BEFORE INSERT ON IdsImpuestosDetalles BEGIN SELECT RAISE(ABORT, 'falla'); END",
-            "125", "falla"},
+            "125", "falla", true},
         Falla{"finalizacion",
               "CREATE TRIGGER f BEFORE UPDATE ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'falla'); END", "125",
-              "falla"}),
+              "falla", true}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // The one parking rule every road asks.

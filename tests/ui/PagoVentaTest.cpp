@@ -10,8 +10,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QScrollArea>
+#include <atomic>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 
 #include "ControlesPantallas.h"
 #include "ControlesVenta.h"
@@ -715,3 +717,66 @@ TEST_F(PagoCreditoValidado, AFailedCallRefusesTheSaleAndStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A print port that throws after the sale is stored, as a broken printer
+// driver would.
+class PagoImpresionFallida : public PagoSola {
+ protected:
+  PagoImpresionFallida() {
+    p->Pago().Conectar({&impresion, &subida, [] {}});
+  }
+
+  struct : ImpresionCobro {
+    void ImprimirComprobanteVenta(int) override {
+      ++llamadas;
+      throw std::runtime_error("printer driver: out of paper");
+    }
+    std::atomic<int> llamadas{0};
+  } impresion;
+  struct : SubidaCobro {
+    void EnviarVentaGenerada(const VentaPorCobrar&, int) override { ++llamadas; }
+    std::atomic<int> llamadas{0};
+  } subida;
+};
+
+}  // namespace
+
+// The sale is stored before the print fails: the answer is "executed", the
+// cashier reads a sentence, the log keeps the printer's text, and no
+// "&Aceptar" is left armed to store it a second time.
+TEST_F(PagoImpresionFallida, AThrowingPrintLeavesOneOrderOneChargeAndThePageReadyForTheNextSale) {
+  Timbrar();
+  const QString folio = Controles(p).lblFolioVenta->text();
+  F5();
+  ui::trectCatalogoDinamico& panel = Panel();
+  ASSERT_TRUE(panel.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+  Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  Teclear("edtCat0MXN", QStringLiteral("300"));
+  ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico));
+  ventana->trabajos().Esperar();
+  EXPECT_EQ(impresion.llamadas, 1);
+
+  EXPECT_EQ(avisos->mensajes, QStringList{kImpresionFallidaCajero});
+  EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
+            QStringLiteral("Venta ejecutada correctamente"));
+  const QString log = carpeta.Leer(QLatin1String(kLogExcepciones));
+  EXPECT_TRUE(
+      log.contains(QStringLiteral("runtime_error Error Impresión Ticket : printer driver: out of paper")))
+      << log.toStdString();
+  // The page is ready for the next sale: nothing is left to press again.
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(Controles(p).lblFolioVenta->text(), QString::number(folio.toInt() + 1));
+  p->Pago().spdbtnEejcutaVentaCatalogoDinamicoClick();
+  ventana->trabajos().Esperar();
+
+  const int id = IdPedidoPorFolio(folio);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Numero("SELECT COUNT(*) AS N FROM IdsPedidos WHERE ID >= :PId", id), 1);
+  EXPECT_EQ(
+      Numero("SELECT COUNT(*) AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND TipoMovimiento = 'C'", id),
+      1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) AS N FROM IdsPagosCompras WHERE IdPedido >= :PId", id), 1);
+}

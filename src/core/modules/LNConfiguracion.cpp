@@ -47,12 +47,12 @@ TRespuesta ValidarUltimoLogueado(bd::Conexion& conexion, const QString& usuario,
     consulta.Enlazar("PUsuario", usuario.toLower()).Enlazar("PUltimoLogin", 1);
     while (consulta.Siguiente())
       if (VerificarClave(contrasena, consulta.Texto("Password")))
-        return {0, QStringLiteral("Éxito!"), consulta.Texto("Licencia")};
+        return {0, QStringLiteral("Éxito!"), consulta.Texto("Licencia"), {}};
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Erro al consultar ultimo logueado ") +
                            QString::fromUtf8(e.what()));
   }
-  return {-1, {}, {}};
+  return {};
 }
 
 void RegistrarInicioSesion(bd::Conexion& conexion, const QString& usuario, const QString& clave,

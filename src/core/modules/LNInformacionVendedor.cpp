@@ -62,13 +62,13 @@ TRespuesta ModificarUlrBascula(bd::Conexion& conexion, const TInfoVendedor& info
         .Enlazar("PUrlBascula", infoVendedor.UrlBascula)
         .Enlazar("PId", infoVendedor.IdsInfoUsuarioVendedor)
         .Ejecutar();
-    return {0, QStringLiteral("Exito!"), {}};
+    return {0, QStringLiteral("Exito!"), {}, {}};
   } catch (const std::exception& e) {
     EscribirLogExcepciones(
         QStringLiteral(
             "Error al modificar la url de la báscula: LNInformacionVendedor.ModificarUlrBascula: ") +
         QString::fromUtf8(e.what()));
-    return {-1, QStringLiteral("Ocurrio un error al modificar la url de la báscula"), {}};
+    return {-1, QStringLiteral("Ocurrio un error al modificar la url de la báscula"), {}, {}};
   }
 }
 

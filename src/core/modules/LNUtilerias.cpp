@@ -15,7 +15,7 @@ QString FiltrarNumeroDecimal(const QString& texto) {
 }
 
 TRespuesta VAlidarEstutsBD(bd::Conexion& conexion) {
-  TRespuesta respuesta{0, QStringLiteral("Éxito!"), QStringLiteral("True")};
+  TRespuesta respuesta{0, QStringLiteral("Éxito!"), QStringLiteral("True"), {}};
   try {
     conexion.Preparar("SELECT * FROM sqlite_master WHERE type = :PTipo")
         .Enlazar("PTipo", QStringLiteral("table"))
@@ -26,17 +26,16 @@ TRespuesta VAlidarEstutsBD(bd::Conexion& conexion) {
       const bool hayFila = integridad.Siguiente();
       const QString resultado = hayFila ? integridad.Texto("integrity_check") : QString();
       if (resultado != QLatin1String("ok"))
-        return {-1,
-                hayFila ? resultado : QStringLiteral("La verificación de integridad no devolvió resultado"),
-                QStringLiteral("False")};
+        return {-1, kBaseInestable, QStringLiteral("False"),
+                hayFila ? resultado : QStringLiteral("La verificación de integridad no devolvió resultado")};
     }
     for (const TablaEsquema& tabla : TablasPorNombre())
       conexion.Preparar(QByteArray("SELECT ") + tabla.Sondeo + " from " + tabla.Nombre).Siguiente();
   } catch (const std::exception& error) {
-    const QString mensaje = QString::fromUtf8(error.what());
-    respuesta = {-1, mensaje, QStringLiteral("False")};
+    respuesta = RespuestaFallida(kBaseInestable, error);
+    respuesta.ValorRespuesta = QStringLiteral("False");
     EscribirLogExcepciones(QStringLiteral("Error al Validar Estatus BD. LNUtilerias.VAlidarEstutsBD: ") +
-                           mensaje);
+                           respuesta.DetalleTecnico);
   }
   return respuesta;
 }

@@ -17,8 +17,9 @@ QString FiltrarNumeroDecimal(const QString& texto);
 
 // The database status check: healthy (0, "Éxito!", "True") only when the
 // integrity check's first row is exactly "ok" and every table answers a
-// query of its probed columns. Otherwise -1, the engine's text and "False";
-// a failing query is also logged.
+// query of its probed columns. Otherwise -1, kBaseInestable with the
+// engine's text apart, and "False"; a failing query is also logged.
+inline const QString kBaseInestable = QStringLiteral("La base de datos se encuentra en un estado inestable.");
 TRespuesta VAlidarEstutsBD(bd::Conexion& conexion);
 
 // The number and money masks of the company's number of decimals (2 when

@@ -163,7 +163,8 @@ void UtileriasBaseDatos::MostrarEstatusBD() {
     respuesta = VAlidarEstutsBD(almacen_.DatosLumeqsysVR());
   } catch (const std::exception& error) {
     // A store that did not open is as unstable as a damaged one.
-    respuesta = {-1, QString::fromUtf8(error.what()), QStringLiteral("False")};
+    respuesta = RespuestaFallida(kBaseInestable, error);
+    respuesta.ValorRespuesta = QStringLiteral("False");
   }
   recFondoEstatusBD_->CubrirVentana(window());
   recFondoEstatusBD_->MostrarResultado(respuesta);

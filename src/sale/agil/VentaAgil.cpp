@@ -1,10 +1,12 @@
 #include "sale/agil/VentaAgil.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "core/AvisosCajero.h"
 #include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
@@ -88,9 +90,18 @@ std::optional<double> LeerCantidad(const QString& texto) {
   return ok ? valor : std::numeric_limits<double>::infinity();
 }
 
-// A refused step inside a unit of work: its message reaches the cashier.
+// A refused step inside a unit of work: it rolls back, and the log reads
+// what failed.
 void Exigir(const TRespuesta& respuesta) {
-  if (respuesta.IdRespuesta != 0) throw std::runtime_error(respuesta.MensajeRespuesta.toStdString());
+  if (respuesta.IdRespuesta != 0) throw std::runtime_error(respuesta.TextoParaLog().toStdString());
+}
+
+// An edit prices a copy of the lines, which takes the catalogue's version
+// as read now. A copy dropped (refused, or not stored) leaves the shown
+// lines at the prices they had: the next check reads the catalogue again
+// rather than trust that version. Dismissed once the copy is kept.
+auto OlvidarCatalogoSiSeDescarta(Venta& venta) {
+  return qScopeGuard([&venta] { venta.OlvidarVersionCatalogo(); });
 }
 
 // What the store keeps of a line; a line whose stored values stay is not written again.
@@ -284,6 +295,7 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
   DetalleAgil detalle = detalle_;
   TPedido pedido = pedido_;
   const EstadoPromociones promocionesAntes = p_->promociones;
+  auto descarte = OlvidarCatalogoSiSeDescarta(p_->venta);
   int id = idActual;
   TRespuesta fallo = Respuesta(-1, QStringLiteral("No se pudo guardar el tipo de cambio"));
   try {
@@ -328,6 +340,7 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
     detalle_ = std::move(detalle);
     pedido_ = pedido;
   }
+  descarte.dismiss();
   EscribirLogOperaciones(
       QStringLiteral("Se modificó el tipo de cambio %1 en pantalla Venta Ágil de %2 a %3")
           .arg(monedaCliente_.Clave, QString::number(anterior, 'g', 15), QString::number(valor, 'g', 15)));
@@ -678,6 +691,7 @@ ResultadoAgil LNVentaAgil::AgregarLinea(LineaVenta nueva) { return AgregarLineas
 ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
   if (nuevas.isEmpty()) return Rechazo(QStringLiteral("No se encontró el producto"), true);
   const EstadoPromociones promocionesAntes = p_->promociones;
+  auto descarte = OlvidarCatalogoSiSeDescarta(p_->venta);
   // A missing rate opens its window; a refusal keeps its message box, and
   // then the typed entry too, as the sale page does.
   const auto sinCalculo = [&](const ResultadoVenta& motivo) {
@@ -751,14 +765,13 @@ ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
     transaccion.Confirmar();
   } catch (const std::exception& e) {
     p_->promociones = promocionesAntes;
-    // The lines stay as stored: the next entry brings them up to date again.
-    p_->venta.OlvidarVersionCatalogo();
     EscribirLogExcepciones(
         QStringLiteral("Error al registrar el producto en la venta LNVentaAgil.AgregarLineas: ") +
         QString::fromUtf8(e.what()));
     return Rechazo(kErrorGuardarLinea, true);
   }
   const bool nueva = ultima >= detalle_.size();
+  descarte.dismiss();
   detalle_ = std::move(detalle);
   pedido_ = pedido;
   observacionesDetalle_.clear();
@@ -908,7 +921,7 @@ TRespuesta LNVentaAgil::CancelarVentaAgil() {
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al cancelar la venta LNVentaAgil.CancelarVentaAgil: ") +
                            QString::fromUtf8(e.what()));
-    return Respuesta(-1, QString::fromUtf8(e.what()));
+    return RespuestaDeFalloAlmacen(e, kErrorCancelarVenta);
   }
   pedido_.IdEstatus = kIdEstatusCancelado;
   return Respuesta(0, QStringLiteral("Éxito"));
@@ -921,6 +934,7 @@ TRespuesta LNVentaAgil::EliminarProductoVentaAgil(int idDetalleLocal) {
   DetalleAgil detalle = detalle_;
   detalle[indice].Baja = true;
   const EstadoPromociones promocionesAntes = p_->promociones;
+  auto descarte = OlvidarCatalogoSiSeDescarta(p_->venta);
   ResultadoVenta motivo;
   if (!Calcular(detalle, &motivo)) return Respuesta(-1, MotivoSinCalculo(motivo));
   TPedido pedido = pedido_;
@@ -936,8 +950,9 @@ TRespuesta LNVentaAgil::EliminarProductoVentaAgil(int idDetalleLocal) {
     EscribirLogExcepciones(
         QStringLiteral("Error al eliminar el producto LNVentaAgil.EliminarProductoVentaAgil: ") +
         QString::fromUtf8(e.what()));
-    return Respuesta(-1, QString::fromUtf8(e.what()));
+    return RespuestaDeFalloAlmacen(e, kErrorBajaDetalle);
   }
+  descarte.dismiss();
   detalle_ = std::move(detalle);
   pedido_ = pedido;
   // The red row of the cancelled line is the selected one.
@@ -1034,6 +1049,7 @@ ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, i
       p_->venta.EstablecerDescuentoGlobal(FormatearNumero(globalAntes, kMascaraPorcentaje));
   };
   const EstadoPromociones promocionesAntes = p_->promociones;
+  auto descarte = OlvidarCatalogoSiSeDescarta(p_->venta);
   ResultadoVenta motivo;
   if (!Calcular(detalle, &motivo)) {
     deshacer();
@@ -1053,6 +1069,7 @@ ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, i
         QString::fromUtf8(e.what()));
     return Rechazo(QStringLiteral("Error al actualizar el detalle de la venta"));
   }
+  descarte.dismiss();
   detalle_ = std::move(detalle);
   pedido_ = pedido;
   ResultadoAgil r;

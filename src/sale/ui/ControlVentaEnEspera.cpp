@@ -114,7 +114,7 @@ void ControlVentaEnEspera::Guardar() {
     for (int id : idsGuardados_) {
       if (presentes.contains(id)) continue;
       const TRespuesta baja = BajaDetalle(conexion, id);
-      if (baja.IdRespuesta != 0) throw std::runtime_error(baja.MensajeRespuesta.toStdString());
+      if (baja.IdRespuesta != 0) throw std::runtime_error(baja.TextoParaLog().toStdString());
     }
     APedidoDetalle modificadas = lineas;
     TRespuesta r = ActualizarVentaEnEspera(conexion, 3, idVentaEnEspera_, cambios, modificadas);

@@ -24,8 +24,9 @@
 
 namespace zarvo::ui {
 
-// The payment worker's port: it is called on the worker, the print runs on
-// the main thread and nothing it raises reaches the stored payment.
+// The payment worker's port: it is called on the worker and the print runs
+// on the main thread. A failure goes back to the worker, which logs it and
+// still answers the stored sale as stored.
 class ControladorImpresion::Puerto : public ImpresionCobro {
  public:
   explicit Puerto(ControladorImpresion& c) : c_(c) {}
@@ -34,11 +35,7 @@ class ControladorImpresion::Puerto : public ImpresionCobro {
     c_.ocupacion_.Sincronizar([this, idVenta, diasCreditoCliente] {
       c_.idVentaActual_ = idVenta;
       c_.diasCreditoActual_ = diasCreditoCliente;
-      try {
-        c_.despacho_.ImprimirComprobanteVenta(idVenta);
-      } catch (const std::exception& e) {
-        c_.tienda_.MostrarExcepcion(e, QStringLiteral(" Error Impresión Ticket : "));
-      }
+      c_.despacho_.ImprimirComprobanteVenta(idVenta);
     });
   }
 

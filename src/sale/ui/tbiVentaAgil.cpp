@@ -20,6 +20,7 @@
 
 #include "core/Avisos.h"
 #include "core/AvisosCajero.h"
+#include "core/Excepciones.h"
 #include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
@@ -33,6 +34,7 @@
 #include "core/ui/Ventana.h"
 #include "payment/LNMonedas.h"
 #include "payment/LNPedidos.h"
+#include "payment/ProcesoPago.h"
 #include "payment/TiposCambioBD.h"
 #include "sale/CatalogoPromocionesBD.h"
 #include "sale/CatalogoVentaBD.h"
@@ -1251,8 +1253,13 @@ void tbiVentaAgil::PagarVentaAgilDesdeModulo() {
   lblCambioVentaAgil->setText(respuesta.ValorRespuesta);
   layCambioVentaAgil->show();
   Refrescar();
-  // Printed only once the payment is stored.
-  if (ImprimirTicket && tienda_.sesion().ImprimeTicket) ImprimirTicket(pedido.IdPedido, false);
+  // Printed only once the payment is stored; a failed print leaves it paid.
+  if (ImprimirTicket && tienda_.sesion().ImprimeTicket) try {
+      ImprimirTicket(pedido.IdPedido, false);
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error Impresión Ticket : ")));
+      tienda_.avisos().Mostrar(kImpresionFallidaCajero);
+    }
   if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
 }
 

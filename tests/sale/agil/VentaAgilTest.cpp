@@ -6,6 +6,7 @@
 
 #include "PromocionesMemoria.h"
 #include "TiendaAgil.h"
+#include "core/Logs.h"
 #include "core/formats/Mascaras.h"
 
 using namespace zarvo;
@@ -1159,3 +1160,92 @@ TEST_F(VentaAgil, ATypedPriceKeepsItsValueWhenTheSaleIsTakenUpAfterTheRateMoved)
   EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitarioOriginal, 1500);
   EXPECT_DOUBLE_EQ(Real("SELECT PrecioUnitarioOriginal FROM IdsPedidosDetalle"), 1500);
 }
+
+// An edit whose store step fails with the engine's own text: the answer
+// speaks to the cashier and the engine's text goes to the exception log;
+// a price change made before or after it reaches the next scan, which
+// joins product 1's one line at the new price (a dollar sale, a peso list:
+// 100 pesos were 5.71 dollars, 120 are 6.86).
+enum class Edicion { BajaLinea, PrecioLinea, TipoCambio };
+struct CasoEdicionFallida {
+  const char* nombre;
+  Edicion edicion;
+  bool cambioAntes;  // the price changed before the failed edit
+};
+
+class EdicionFallidaAgil : public TiendaAgil, public ::testing::WithParamInterface<CasoEdicionFallida> {
+ protected:
+  // The answer's text for the cashier; empty when the edit went through.
+  QString Editar(Edicion edicion) {
+    const int producto2 = Linea(1).IdDetalleLocal;
+    switch (edicion) {
+      case Edicion::BajaLinea: {
+        const TRespuesta r = agil->EliminarProductoVentaAgil(producto2);
+        return r.IdRespuesta == 0 ? QString() : r.MensajeRespuesta;
+      }
+      case Edicion::PrecioLinea: {
+        const ResultadoAgil r =
+            agil->AceptarValor(ValorAgil::PrecioProducto, QStringLiteral("3"), producto2, true);
+        return r.Aceptado() ? QString() : r.Mensaje;
+      }
+      case Edicion::TipoCambio: {
+        const TRespuesta r = agil->CambiarTipoCambioCliente(QStringLiteral("20"));
+        return r.IdRespuesta == 0 ? QString() : r.MensajeRespuesta;
+      }
+    }
+    return {};
+  }
+  void CambiarPrecio() {
+    catalogo.productos[0].PrecioUnitario = 120;
+    ++catalogo.version;
+  }
+};
+
+TEST_P(EdicionFallidaAgil, TellsTheCashierInWordsAndTheNextScanFindsTheNewPrice) {
+  const CasoEdicionFallida& c = GetParam();
+  const QString motor = QStringLiteral("UNIQUE constraint failed: IdsPedidos.IdCaja");
+  conexion.Ejecutar(
+      "INSERT INTO IdsTiposCambio (IdTipoCambio, Valor, FechaAplica, IdEmpresa, ClaveMoneda, "
+      "IdTipoCambioWeb) VALUES (7, 17.5, '14/12/2026', 1, 'USD', 7)");
+  ASSERT_EQ(agil->EstablecerCliente(ClienteDolares(), Dolar()).estado, Estado::Modificado);
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  ASSERT_TRUE(Escanear(QStringLiteral("750200")).Aceptado());
+  ASSERT_NEAR(Linea(0).PrecioUnitarioOriginal, 5.71, 0.005);
+
+  if (c.cambioAntes) CambiarPrecio();
+  conexion.Ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE OF ImporteTotal ON IdsPedidos BEGIN "
+                                   "SELECT RAISE(ABORT, '%1'); END")
+                        .arg(motor)
+                        .toUtf8()
+                        .constData());
+  const QString mensaje = Editar(c.edicion);
+  EXPECT_FALSE(mensaje.isEmpty()) << "the edit is refused";
+  EXPECT_FALSE(mensaje.contains(QStringLiteral("constraint"))) << mensaje.toStdString();
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(motor));
+  EXPECT_NEAR(Linea(0).PrecioUnitarioOriginal, 5.71, 0.005) << "the lines stay as they were";
+  conexion.Ejecutar("DROP TRIGGER falla");
+
+  if (!c.cambioAntes) CambiarPrecio();
+  const ResultadoAgil otra = Escanear(QStringLiteral("750100"));
+  ASSERT_TRUE(otra.Aceptado()) << otra.Mensaje.toStdString();
+  EXPECT_EQ(otra.estado, Estado::Agrupado);
+  int lineas = 0;
+  for (const LineaAgil& l : agil->Detalle())
+    if (l.Linea.IdProducto == 1) {
+      ++lineas;
+      EXPECT_NEAR(l.Linea.PrecioUnitarioOriginal, 6.86, 0.005);
+      EXPECT_EQ(l.Linea.Cantidad, 2);
+    }
+  EXPECT_EQ(lineas, 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle WHERE IDPRoducto = 1"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EdicionFallidaAgil,
+    ::testing::Values(CasoEdicionFallida{"BajaCambioAntes", Edicion::BajaLinea, true},
+                      CasoEdicionFallida{"BajaCambioDespues", Edicion::BajaLinea, false},
+                      CasoEdicionFallida{"PrecioCambioAntes", Edicion::PrecioLinea, true},
+                      CasoEdicionFallida{"PrecioCambioDespues", Edicion::PrecioLinea, false},
+                      CasoEdicionFallida{"TipoCambioCambioAntes", Edicion::TipoCambio, true},
+                      CasoEdicionFallida{"TipoCambioCambioDespues", Edicion::TipoCambio, false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
