@@ -87,6 +87,8 @@ bool FlujoVenta::Permite(Accion accion) const {
       return !avisoAbierto_ && etapa_ != Etapa::Cobrando;
     case Accion::ResponderAviso:
       return avisoAbierto_;
+    case Accion::Buscar:
+      return etapa_ == Etapa::Capturando && Permite(Accion::AbrirModal);
   }
   return false;
 }

@@ -30,8 +30,9 @@ class FlujoVenta : public QObject {
     MostrarConsultada,
     NuevaVenta,
   };
-  // What a control or a key may start now.
-  enum class Accion { Escanear, Pagar, Cobrar, SalirPanel, AbrirModal, ResponderAviso };
+  // What a control or a key may start now. Buscar: the customer and product
+  // searches, which change the ticket; a stored sale shown refuses them.
+  enum class Accion { Escanear, Pagar, Cobrar, SalirPanel, AbrirModal, ResponderAviso, Buscar };
 
   explicit FlujoVenta(QObject* padre = nullptr) : QObject(padre) {}
 

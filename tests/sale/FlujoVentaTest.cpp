@@ -129,17 +129,17 @@ TEST(FlujoVenta, ThePaymentWorkersAnswerTable) {
 TEST(FlujoVenta, WhatMayStartInEachStateTable) {
   const struct {
     const Partida& en;
-    bool escanear, pagar, cobrar, salirPanel, abrirModal, responder;
+    bool escanear, pagar, cobrar, salirPanel, abrirModal, responder, buscar;
   } casos[] = {
-      {kRingingUp, true, true, false, false, true, false},
-      {kPanel, false, false, true, true, true, false},
-      {kPaying, false, false, false, false, false, false},
-      {kPaid, false, false, false, true, true, false},
-      {kConsulted, false, false, false, false, true, false},
-      {kModal, true, true, false, false, true, false},  // the shell's block stops the keys
-      {kTwoModalsOneClosed, true, true, false, false, true, false},
-      {kPrompt, false, false, false, false, false, true},
-      {kBlocked, false, false, false, false, true, false},
+      {kRingingUp, true, true, false, false, true, false, true},
+      {kPanel, false, false, true, true, true, false, false},
+      {kPaying, false, false, false, false, false, false, false},
+      {kPaid, false, false, false, true, true, false, false},
+      {kConsulted, false, false, false, false, true, false, false},
+      {kModal, true, true, false, false, true, false, true},  // the shell's block stops the keys
+      {kTwoModalsOneClosed, true, true, false, false, true, false, true},
+      {kPrompt, false, false, false, false, false, true, false},
+      {kBlocked, false, false, false, false, true, false, true},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.en.nombre);
@@ -151,6 +151,7 @@ TEST(FlujoVenta, WhatMayStartInEachStateTable) {
     EXPECT_EQ(f.Permite(A::SalirPanel), caso.salirPanel);
     EXPECT_EQ(f.Permite(A::AbrirModal), caso.abrirModal);
     EXPECT_EQ(f.Permite(A::ResponderAviso), caso.responder);
+    EXPECT_EQ(f.Permite(A::Buscar), caso.buscar);
   }
   // An empty ticket is not paid.
   FlujoVenta vacia;

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
@@ -130,10 +131,18 @@ TEST(AvisosQt, ReturnGivesTheQuestionsDefaultAnswer) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     ui::AvisosQt avisos;
+    // A box that Return leaves open is closed here, so that the test fails
+    // at once instead of waiting for the runner's time-out.
     QTimer::singleShot(0, [] {
-      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ASSERT_NE(caja, nullptr);
-      QTest::keyClick(caja, Qt::Key_Return);
+      QWidget* abierta = QApplication::activeModalWidget();
+      auto* caja = qobject_cast<QMessageBox*>(abierta);
+      if (caja) QTest::keyClick(caja, Qt::Key_Return);
+      if (!abierta || !abierta->isVisible()) return;
+      ADD_FAILURE() << (caja ? "Return left the box open" : "the open window is no message box");
+      if (auto* dialogo = qobject_cast<QDialog*>(abierta))
+        dialogo->done(QDialog::Rejected);  // a box without an escape button ignores close()
+      else
+        abierta->close();
     });
     EXPECT_EQ(caso.preguntar(avisos), caso.respuesta);
   }

@@ -1,20 +1,27 @@
 // Every text a person must read can be read: each page of the window and
 // each floating panel rendered offscreen at 1366x768, and the text of every
-// visible, enabled button and of every visible label found on the pixels
-// against what is drawn behind it. A button that no style rule reaches, or a
+// visible, enabled button and of every visible label, edit, combo, spin box
+// and memo found on the pixels against what is drawn behind it. A button that no style rule reaches, or a
 // label styled white for a purple band that stands on the grey page, fails
 // here whatever its name.
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "Contraste.h"
 #include "ControlesPantallas.h"
 #include "VentaPrueba.h"
 #include "core/ui/MenuLateral.h"
@@ -23,27 +30,15 @@ using namespace zarvo;
 
 namespace {
 
-// The relative luminance of a colour, as the usual contrast ratio takes it.
-double Luminancia(QRgb c) {
-  const auto canal = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * canal(qRed(c)) + 0.7152 * canal(qGreen(c)) + 0.0722 * canal(qBlue(c));
-}
-
-double Contraste(QRgb a, QRgb b) {
-  const double la = Luminancia(a), lb = Luminancia(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using pruebas::Contraste;
 
 // White text on the pink cancel gradient is about 2.5:1 at its lightest;
 // white on white, or a pale grey, stays well under 1.5.
 constexpr double kContrasteMinimo = 2.0;
 // Glyph stems of the 12 px font reach the text colour: a short word has
-// dozens of such pixels, white on white none. A "…" of a font without
-// stems may have a handful, so the floor is low.
-constexpr int kPixelesMinimos = 4;
+// dozens of such pixels, white on white or grey none. A lone "*" draws 4
+// and a "…" of a font without stems a handful, so the floor is low.
+constexpr int kPixelesMinimos = 2;
 
 struct Lectura {
   int pixeles = 0;      // in the text's band that stand out from their row
@@ -53,8 +48,10 @@ struct Lectura {
 // The text's band of a control as rendered: each row's background is the
 // colour most of that row has inside the control's frame (a gradient changes
 // from row to row), and a text pixel is one that stands out from it. The
-// margin keeps the frame's own border out.
-Lectura LeerTexto(const QImage& imagen, const QRect& control, const QRect& texto, int margen) {
+// margin keeps the frame's own border out; pixels in `fuera` (an edit's
+// cursor) are not read.
+Lectura LeerTexto(const QImage& imagen, const QRect& control, const QRect& texto, int margen,
+                  const QRect& fuera = {}) {
   Lectura l;
   const QRect dentro = control.adjusted(margen, margen, -margen, -margen);
   const QRect banda = texto.intersected(dentro);
@@ -65,6 +62,7 @@ Lectura LeerTexto(const QImage& imagen, const QRect& control, const QRect& texto
                          return a.second < b.second;
                        })->first;
     for (int x = banda.left(); x <= banda.right(); ++x) {
+      if (fuera.contains(x, y)) continue;
       const double c = Contraste(imagen.pixel(x, y), fondo);
       l.maximo = std::max(l.maximo, c);
       if (c >= kContrasteMinimo) ++l.pixeles;
@@ -106,8 +104,74 @@ QStringList EtiquetasIlegibles(QWidget* ventana, QWidget* raiz, const QImage& im
   return faltas;
 }
 
+// The fields under raiz a person sees whose text cannot be read: every
+// visible edit, combo and spin box showing a value, and every memo. A
+// disabled one recedes but is read as well. Only the part that holds the text
+// is read (a combo's arrow or a spin box's buttons would pass for text), and
+// a focused edit's cursor is left out. A combo's or a spin box's own edit is
+// read as the field it belongs to.
+QStringList CamposIlegibles(QWidget* ventana, QWidget* raiz, const QImage& imagen) {
+  QStringList faltas;
+  for (QWidget* w : raiz->findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    QString texto;
+    QWidget* parte = w;  // the widget that draws the text
+    QRect zona = w->rect();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      texto = combo->currentText();
+      if (combo->isEditable()) {
+        parte = combo->lineEdit();
+        zona = parte->rect();
+      } else {
+        QStyleOptionComboBox opcion;
+        opcion.initFrom(combo);
+        opcion.editable = false;
+        opcion.frame = combo->hasFrame();
+        zona =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, combo);
+      }
+    } else if (auto* giro = qobject_cast<QAbstractSpinBox*>(w)) {
+      texto = giro->text();
+      parte = giro->findChild<QLineEdit*>();
+      zona = parte->rect();
+    } else if (auto* edicion = qobject_cast<QLineEdit*>(w)) {
+      if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+        continue;
+      texto = edicion->displayText();
+      // An action's icon at either end is no text.
+      for (const QWidget* icono : edicion->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!icono->isVisible()) continue;
+        if (icono->geometry().center().x() > zona.center().x())
+          zona.setRight(std::min(zona.right(), icono->x() - 1));
+        else
+          zona.setLeft(std::max(zona.left(), icono->geometry().right() + 1));
+      }
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+      texto = memo->toPlainText();
+      parte = memo->viewport();
+      zona = parte->rect();
+    } else {
+      continue;
+    }
+    if (texto.trimmed().isEmpty() || zona.height() < 6 || zona.width() < 6) continue;
+    const QRect dondeSeVe = DondeSeVe(ventana, parte);
+    if (dondeSeVe.isEmpty()) continue;
+    // A field scrolled almost out of sight shows no whole line of text.
+    const QRect campo = QRect(parte->mapTo(ventana, zona.topLeft()), zona.size()).intersected(dondeSeVe);
+    if (campo.height() < 6) continue;
+    QRect cursor;
+    if (auto* edicion = qobject_cast<QLineEdit*>(parte); edicion && edicion->hasFocus()) {
+      const QRect r = edicion->inputMethodQuery(Qt::ImCursorRectangle).toRect().adjusted(-2, 0, 2, 0);
+      cursor = QRect(edicion->mapTo(ventana, r.topLeft()), r.size());
+    }
+    const Lectura l = LeerTexto(imagen, campo, campo, 2, cursor);
+    if (l.pixeles < kPixelesMinimos) faltas << Falta(w, texto.left(30), l);
+  }
+  return faltas;
+}
+
 // The buttons under raiz a person sees and may press now, and whose text
-// cannot be read, then the labels. A focus stop of a few pixels is no button
+// cannot be read, then the labels and the fields. A focus stop of a few pixels is no button
 // to look at.
 QStringList IlegiblesBajo(QWidget* ventana, QWidget* raiz) {
   QStringList faltas;
@@ -129,12 +193,12 @@ QStringList IlegiblesBajo(QWidget* ventana, QWidget* raiz) {
     const Lectura l = LeerTexto(imagen, boton.intersected(dondeSeVe), banda, 3);
     if (l.pixeles < kPixelesMinimos) faltas << Falta(b, texto, l);
   }
-  return faltas + EtiquetasIlegibles(ventana, raiz, imagen);
+  return faltas + EtiquetasIlegibles(ventana, raiz, imagen) + CamposIlegibles(ventana, raiz, imagen);
 }
 
 class ContrasteBotones : public pruebas::VentaPrueba {};
 
-TEST_F(ContrasteBotones, EveryVisibleButtonAndLabelOfEveryPageAndPanelShowsItsText) {
+TEST_F(ContrasteBotones, EveryVisibleButtonLabelAndFieldOfEveryPageAndPanelShowsItsText) {
   ventana->resize(1366, 768);
   // The customer form is built on its first use.
   pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Nuevo Cliente"));
@@ -173,6 +237,28 @@ TEST_F(ContrasteBotones, EveryVisibleButtonAndLabelOfEveryPageAndPanelShowsItsTe
     ventana->OcultarModal(panel);
   }
   EXPECT_GT(panelesVistos, 20);
+}
+
+// A paid sale shown read-only from the lookup: its customer, seller, price
+// list and global discount are disabled fields, read like any other.
+TEST_F(ContrasteBotones, EveryFieldOfAStoredSaleShownCanBeRead) {
+  ventana->resize(1366, 768);
+  Escanear(QStringLiteral("2*7501055300075"));
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  ASSERT_NO_FATAL_FAILURE(PagarEnEfectivo());
+  ASSERT_NO_FATAL_FAILURE(MostrarVentaGuardada());
+  QCoreApplication::processEvents();
+  const auto c = Controles(p);
+  for (QWidget* campo : std::initializer_list<QWidget*>{c.edtClienteSeleccionado, c.cbVendedor,
+                                                        c.edtDescGlobal, c.cbListaPrecios}) {
+    SCOPED_TRACE(campo->objectName().toStdString());
+    EXPECT_TRUE(campo->isVisible());
+    EXPECT_FALSE(campo->isEnabled());
+  }
+  EXPECT_FALSE(c.edtClienteSeleccionado->text().isEmpty());
+  EXPECT_FALSE(c.cbVendedor->currentText().isEmpty());
+  const QStringList faltas = IlegiblesBajo(ventana.get(), p);
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
 }
 
 }  // namespace

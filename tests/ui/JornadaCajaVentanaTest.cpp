@@ -59,13 +59,7 @@ TEST_F(JornadaCajaVentana, OpenSellPayAndCutCountsTheSalesPaymentAndClosesTheShi
 
   Escanear(QStringLiteral("5*PAN-CONCHA"));
   ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-  ui::trectCatalogoDinamico& panel = p->Pago().Panel();
-  ASSERT_TRUE(panel.isVisible());
-  Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
-  QSignalSpy cobrado(&p->Pago(), &ui::ControladorPago::CobroTerminado);
-  Controles(&panel).spdbtnPagoAutomatico->click();
-  ASSERT_TRUE(cobrado.count() > 0 || cobrado.wait(60000));
+  ASSERT_NO_FATAL_FAILURE(PagarEnEfectivo());
   bd::Sentencia venta = Bd().Preparar(
       "SELECT p.ID, g.TotalPago FROM IdsPedidos p JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = "
       "p.NumeroOrden WHERE p.IdEstatus = '2'");

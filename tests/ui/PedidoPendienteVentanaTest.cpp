@@ -182,6 +182,31 @@ TEST_F(PedidoPendienteSolo, TheRemarksWindowCancelledOrHiddenKeepsItsTextAndFree
   EXPECT_FALSE(Controles(p).spdbtnObservacionesEncabezado->parentWidget()->isHidden());
 }
 
+// Behind the remarks window the page's Alt+letters are dead, and one that no
+// button of the window owns types nothing into the memo; AltGr (Ctrl+Alt)
+// still types its character, and the window's own Alt+A accepts.
+TEST_F(PedidoPendienteVentana, AnAltLetterNoButtonOfTheRemarksOwnsTypesNothing) {
+  ui::ObservacionesEncabezado* modal = Observaciones();
+  ASSERT_NE(modal, nullptr);
+  // Keys go to the window, as a keyboard's do: to the focus, through the shortcuts.
+  QWindow* teclado = ventana->windowHandle();
+  QTest::keyClick(teclado, Qt::Key_O, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return modal->isVisible(); }));
+  QPlainTextEdit* memo = Controles(modal).memObservacionesVentaEncabezado;
+  ASSERT_EQ(QApplication::focusWidget(), memo);
+  for (const char letra : {'R', 'e', 'c', 'o', 'g', 'e'}) QTest::keyClick(teclado, letra);
+  // The page's "&Observaciones" and "&Nueva Venta", and a letter nobody owns.
+  for (const Qt::Key letra : {Qt::Key_O, Qt::Key_N, Qt::Key_Z})
+    QTest::keyClick(teclado, letra, Qt::AltModifier);
+  QTest::keyClick(teclado, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier);
+  // Keys arrive in order: once "@" is in, the keys before it were taken or dropped.
+  EXPECT_TRUE(pruebas::EsperarValor([&] { return memo->toPlainText(); }, QStringLiteral("Recoge@"), 5000));
+  QTest::keyClick(teclado, Qt::Key_A, Qt::AltModifier);
+  EXPECT_TRUE(pruebas::Esperar([&] { return modal->isHidden(); }));
+  EXPECT_EQ(modal->Texto(), QStringLiteral("Recoge@"));
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+}
+
 // A pasted control character would be dropped from the upload without a
 // word: "&Aceptar" refuses it and the window stays open to mend the text.
 TEST_F(PedidoPendienteSolo, RemarksWithAControlCharacterAreRefusedAtAccept) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontInfo>
 #include <QFrame>
 #include <QHeaderView>
@@ -12,8 +13,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
+#include "Contraste.h"
 #include "ControlesPantallas.h"
 #include "VentaPrueba.h"
 #include "core/ui/BotonRectangulo.h"
@@ -37,7 +40,7 @@ namespace {
          << " instead of " << quiero.name(QColor::HexArgb).toStdString();
 }
 
-enum class Tipo { Marco, Boton, Edit, Combo, Memo };
+enum class Tipo { Marco, Boton, Edit, Combo, Memo, Giro };
 
 QWidget* Crear(Tipo tipo, QWidget* padre) {
   switch (tipo) {
@@ -51,6 +54,8 @@ QWidget* Crear(Tipo tipo, QWidget* padre) {
       return new QComboBox(padre);
     case Tipo::Memo:
       return new QPlainTextEdit(padre);
+    case Tipo::Giro:
+      return new QDoubleSpinBox(padre);
   }
   return nullptr;
 }
@@ -291,6 +296,68 @@ TEST_F(UnidadEstilosTest, UnBotonDeshabilitadoSeVeDeshabilitado) {
   boton->setEnabled(false);
   EstiloGradienteMoradoOscuro(rect);
   EXPECT_TRUE(apagado("a look was set meanwhile"));
+}
+
+// A field that cannot be changed now (a sale shown read-only, the price
+// list in force) recedes but can be read: its text is lighter than an
+// enabled field's and stands at least 3:1 from its background, on the beige
+// fields and on those Qt draws as they come. The whole application takes
+// the look, as the main window gives it.
+TEST(UnidadEstilos, UnCampoDeshabilitadoSeApagaPeroSeLee) {
+  const QFont fuente = QApplication::font();
+  const QPalette paleta = QApplication::palette();
+  AplicarEstilosBotones();
+  const struct {
+    Tipo tipo;
+    const char* nombre;
+  } casos[] = {
+      {Tipo::Edit, "edtDescGlobal"},
+      {Tipo::Combo, "cbListaPrecios"},
+      {Tipo::Memo, "memObservacionesVentaEncabezado"},
+      {Tipo::Giro, ""},
+      {Tipo::Edit, ""},
+      {Tipo::Combo, ""},
+  };
+  // The darkest pixel of the field's left half, inside its frame, and the
+  // colour most of that half has.
+  const auto leer = [](QWidget* w) {
+    const QImage img = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> cuenta;
+    QRgb oscuro = 0xFFFFFFFF;
+    for (int y = 4; y < img.height() - 4; ++y)
+      for (int x = 4; x < img.width() / 2; ++x) {
+        const QRgb c = img.pixel(x, y);
+        ++cuenta[c];
+        if (zarvo::pruebas::Luminancia(c) < zarvo::pruebas::Luminancia(oscuro)) oscuro = c;
+      }
+    const QRgb fondo = std::max_element(cuenta.begin(), cuenta.end(), [](auto& a, auto& b) {
+                         return a.second < b.second;
+                       })->first;
+    return std::pair{oscuro, fondo};
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.nombre) + " kind " + std::to_string(int(c.tipo)));
+    QWidget ventana;
+    QWidget* w = Crear(c.tipo, &ventana);
+    w->setObjectName(QString::fromLatin1(c.nombre));
+    w->setGeometry(0, 0, 120, 40);
+    ventana.resize(120, 40);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(QStringLiteral("0.00"));
+    if (auto* combo = qobject_cast<QComboBox*>(w)) combo->addItem(QStringLiteral("10"));
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) memo->setPlainText(QStringLiteral("Recoge"));
+    if (auto* giro = qobject_cast<QDoubleSpinBox*>(w)) giro->setValue(10);
+    const auto [habilitado, fondoHabilitado] = leer(w);
+    w->setEnabled(false);
+    const auto [apagado, fondo] = leer(w);
+    EXPECT_GE(zarvo::pruebas::Contraste(apagado, fondo), 3.0)
+        << QColor(apagado).name().toStdString() << " on " << QColor(fondo).name().toStdString();
+    EXPECT_GT(zarvo::pruebas::Luminancia(apagado), zarvo::pruebas::Luminancia(habilitado))
+        << QColor(apagado).name().toStdString() << " does not recede from "
+        << QColor(habilitado).name().toStdString();
+  }
+  qApp->setStyleSheet(QString());
+  QApplication::setPalette(paleta);
+  QApplication::setFont(fuente);
 }
 
 // The main window styles the whole application, so dialogs and late screens get it too.

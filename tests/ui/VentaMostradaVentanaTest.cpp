@@ -20,6 +20,7 @@
 #include "core/ui/ModoGerente.h"
 #include "payment/ui/trectCatalogoDinamico.h"
 #include "sale/Venta.h"
+#include "sale/ui/BusquedaProductoVenta.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ControladorPago.h"
 #include "support/TiendaPermisos.h"
@@ -35,27 +36,6 @@ class VentaMostradaVentana : public pruebas::VentaPrueba {
     for (const QLabel* l : Controles(p).layImpuestosVenta->findChildren<QLabel*>()) textos << l->text();
     return textos;
   }
-  void Mostrar() {
-    auto* c = ventana->findChild<ui::ConsultaVentasPantalla*>(
-        QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
-    Controles(p).spdbtnConsultarHistorialVentas->click();
-    Controles(c).btnConsultarHistorialVentasPantalla->click();
-    ASSERT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 1)
-        << avisos->mensajes.join(u'\n').toStdString();
-    Controles(c).strgrdVentasHistorialPantalla->selectRow(0);
-    Controles(c).btnAceptarSelHistorialVentasPantalla->click();
-    ASSERT_GT(p->Puertos().ciclo.IdVentaConsultada(), 0) << avisos->mensajes.join(u'\n').toStdString();
-  }
-  // The ticket on screen paid in cash through the payment panel.
-  void Pagar() {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-    ui::trectCatalogoDinamico& panel = p->Pago().Panel();
-    ASSERT_TRUE(panel.isVisible());
-    Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
-    QSignalSpy cobrado(&p->Pago(), &ui::ControladorPago::CobroTerminado);
-    Controles(&panel).spdbtnPagoAutomatico->click();
-    ASSERT_TRUE(cobrado.count() > 0 || cobrado.wait(60000));
-  }
   void ElegirEnMenu(const QString& texto) {
     QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
     const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
@@ -70,7 +50,7 @@ TEST_F(VentaMostradaVentana, TheTaxLinesShownAreThoseTheSaleWasSoldWith) {
   ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
   const QStringList vendida = Impuestos();
   ASSERT_EQ(vendida.size(), 4) << vendida.join(u'|').toStdString();
-  Pagar();
+  ASSERT_NO_FATAL_FAILURE(PagarEnEfectivo());
   ASSERT_TRUE(Impuestos().isEmpty());
 
   for (const bool guardado : {true, false}) {
@@ -79,22 +59,19 @@ TEST_F(VentaMostradaVentana, TheTaxLinesShownAreThoseTheSaleWasSoldWith) {
       p->Puertos().ciclo.PrepararPantallaNuevaVenta();
       Bd().Ejecutar("DELETE FROM IdsImpuestosDetalles");
     }
-    Mostrar();
+    ASSERT_NO_FATAL_FAILURE(MostrarVentaGuardada());
     EXPECT_EQ(Impuestos(), vendida);
   }
 }
 
-// Manager mode opened and closed over a shown sale leaves it as locked as it
-// was: the cashier's own rights reopen neither the discount nor the manual
-// price, and a discount pushed through anyway prices nothing again.
 TEST_F(VentaMostradaVentana, ALineWhoseProductLeftTheCatalogueIsShownAsStored) {
   Escanear(QStringLiteral("2*7501055300075"));
   ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
   const LineaVenta vendida = p->venta().Detalle()[0];
   const double total = p->venta().Totales().Total;
-  Pagar();
+  ASSERT_NO_FATAL_FAILURE(PagarEnEfectivo());
   Bd().Ejecutar("DELETE FROM IdsArticulos");
-  Mostrar();
+  ASSERT_NO_FATAL_FAILURE(MostrarVentaGuardada());
   ASSERT_EQ(Filas(), 1);
   const LineaVenta mostrada = p->venta().Detalle()[0];
   EXPECT_DOUBLE_EQ(mostrada.Cantidad, 2);
@@ -102,6 +79,9 @@ TEST_F(VentaMostradaVentana, ALineWhoseProductLeftTheCatalogueIsShownAsStored) {
   EXPECT_DOUBLE_EQ(p->venta().Totales().Total, total);
 }
 
+// Manager mode opened and closed over a shown sale leaves it as locked as it
+// was: the cashier's own rights reopen neither the discount nor the manual
+// price, and a discount pushed through anyway prices nothing again.
 TEST_F(VentaMostradaVentana, ClosingManagerModeLeavesTheShownSaleLocked) {
   const int usuario = sesion.CajaActual.IdUsuarioVendedor;
   const QString descuento = QStringLiteral("Aplicar Descuento Global");
@@ -112,8 +92,8 @@ TEST_F(VentaMostradaVentana, ClosingManagerModeLeavesTheShownSaleLocked) {
   ASSERT_TRUE(Controles(p).edtPrecioManual->isEnabled());
   Escanear(QStringLiteral("2*7501055300075"));
   ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
-  Pagar();
-  Mostrar();
+  ASSERT_NO_FATAL_FAILURE(PagarEnEfectivo());
+  ASSERT_NO_FATAL_FAILURE(MostrarVentaGuardada());
   const DetalleVenta mostrada = p->venta().Detalle();
   const double total = p->venta().Totales().Total;
   const bool precioManual = Controles(p).edtPrecioManual->isEnabled();
@@ -142,6 +122,74 @@ TEST_F(VentaMostradaVentana, ClosingManagerModeLeavesTheShownSaleLocked) {
   ASSERT_EQ(p->venta().Detalle().size(), mostrada.size());
   EXPECT_DOUBLE_EQ(p->venta().Detalle()[0].PrecioUnitario, mostrada[0].PrecioUnitario);
   EXPECT_DOUBLE_EQ(p->venta().Detalle()[0].Importe, mostrada[0].Importe);
+}
+
+// The sale shown cannot be traded for another: the customer search gives way
+// to its label and the magnifier is off, and no road reaches either search
+// (Alt+B, the magnifier clicked, their handlers run by another road). A new
+// sale gives both back.
+TEST_F(VentaMostradaVentana, TheShownSaleLocksBothSearchesUntilANewSale) {
+  Escanear(QStringLiteral("2*7501055300075"));
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  ASSERT_NO_FATAL_FAILURE(PagarEnEfectivo());
+  ASSERT_NO_FATAL_FAILURE(MostrarVentaGuardada());
+  const int id = p->Puertos().ciclo.IdVentaConsultada();
+  const QString cliente = Controles(p).edtClienteSeleccionado->text();
+  auto* gemela = p->findChild<QLabel*>(QStringLiteral("lblBuscarClienteVentas"));
+  ASSERT_NE(gemela, nullptr);
+  auto* busqueda = p->findChild<ui::BusquedaProductoVenta*>();
+  ASSERT_NE(busqueda, nullptr);
+  QWidget* clientes = ventana->findChild<QWidget*>(QStringLiteral("trectSeleccionClientes"));
+  QWidget* articulos = ventana->findChild<QWidget*>(QStringLiteral("trectBusquedaArticulo"));
+  ASSERT_NE(clientes, nullptr);
+  ASSERT_NE(articulos, nullptr);
+  const auto bloqueadas = [&] {
+    EXPECT_FALSE(Controles(p).spdbtnBuscaClientesModal->isEnabled());
+    EXPECT_FALSE(Controles(p).spdbtnBuscaClientesModal->isVisible());
+    EXPECT_TRUE(gemela->isVisible());
+    EXPECT_FALSE(Controles(p).spdbtnBuscarProducto->isEnabled());
+  };
+  const auto intacta = [&](const char* camino) {
+    SCOPED_TRACE(camino);
+    EXPECT_EQ(p->Puertos().ciclo.IdVentaConsultada(), id);
+    EXPECT_EQ(Filas(), 1);
+    EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), cliente);
+    EXPECT_FALSE(clientes->isVisible());
+    EXPECT_FALSE(articulos->isVisible());
+    EXPECT_TRUE(Controles(p).edtElementoABuscar->text().isEmpty());
+    EXPECT_TRUE(Controles(p).edtPrecioManual->text().isEmpty());
+    bloqueadas();
+  };
+  // Keys go to the window, as a keyboard's do: to the focus, through the shortcuts.
+  QWindow* teclado = ventana->windowHandle();
+  bloqueadas();
+
+  // Keys arrive in order: once Alt+U has shown the manual tab, Alt+B was dealt with.
+  QTest::keyClick(teclado, Qt::Key_B, Qt::AltModifier);
+  QTest::keyClick(teclado, Qt::Key_U, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar(
+      [&] { return Controles(p).TabControl2->currentWidget() == Controles(p).tbitemManual; }));
+  intacta("Alt+B");
+  p->Modales().clientes.spdbtnBuscaClientesModalClick();
+  intacta("the customer search's handler");
+  QTest::mouseClick(Controles(p).spdbtnBuscarProducto, Qt::LeftButton);
+  intacta("the magnifier");
+  busqueda->spdbtnBuscarProductoClick();
+  intacta("the magnifier's handler");
+  Controles(p).edtElementoABuscar->setText(QStringLiteral("7501055300075"));
+  busqueda->spdbtnBuscarProductoClick();
+  busqueda->AbrirBusqueda();
+  Controles(p).edtElementoABuscar->clear();
+  intacta("a product typed in, then the handler and the empty search");
+
+  QTest::keyClick(teclado, Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return p->Puertos().ciclo.IdVentaConsultada() == 0; }));
+  EXPECT_TRUE(Controles(p).spdbtnBuscaClientesModal->isEnabled());
+  EXPECT_TRUE(Controles(p).spdbtnBuscaClientesModal->isVisible());
+  EXPECT_FALSE(gemela->isVisible());
+  EXPECT_TRUE(Controles(p).spdbtnBuscarProducto->isEnabled());
+  QTest::mouseClick(Controles(p).spdbtnBuscarProducto, Qt::LeftButton);
+  EXPECT_TRUE(articulos->isVisible()) << "the search opens again on a new sale";
 }
 
 }  // namespace

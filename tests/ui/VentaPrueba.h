@@ -29,6 +29,7 @@
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/TfrmLumeqPOS.h"
 #include "fakes/backoffice/BackofficeFalso.h"
+#include "sale/ui/ControladorPago.h"
 #include "sale/ui/tbitemMainPos.h"
 #include "support/AvisosGrabador.h"
 #include "support/CarpetaProgramaTemporal.h"
@@ -131,6 +132,28 @@ class VentaPrueba : public ::testing::Test {
     QTest::keyClick(Controles(p).edtCodigoEscaner, Qt::Key_Return);
   }
   int Filas() const { return Controles(p).strgrdDatosVenta->model()->rowCount(); }
+  // The ticket on screen paid in cash through the payment panel.
+  void PagarEnEfectivo() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ui::trectCatalogoDinamico& panel = p->Pago().Panel();
+    ASSERT_TRUE(panel.isVisible());
+    Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    QSignalSpy cobrado(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+    Controles(&panel).spdbtnPagoAutomatico->click();
+    ASSERT_TRUE(cobrado.count() > 0 || cobrado.wait(60000));
+  }
+  // Today's only stored sale shown read-only from the page's lookup.
+  void MostrarVentaGuardada() {
+    auto* c = ventana->findChild<ui::ConsultaVentasPantalla*>(
+        QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
+    Controles(p).spdbtnConsultarHistorialVentas->click();
+    Controles(c).btnConsultarHistorialVentasPantalla->click();
+    ASSERT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 1)
+        << avisos->mensajes.join(u'\n').toStdString();
+    Controles(c).strgrdVentasHistorialPantalla->selectRow(0);
+    Controles(c).btnAceptarSelHistorialVentasPantalla->click();
+    ASSERT_GT(p->Puertos().ciclo.IdVentaConsultada(), 0) << avisos->mensajes.join(u'\n').toStdString();
+  }
   QString Celda(int fila, int columna) const {
     const QAbstractItemModel* m = Controles(p).strgrdDatosVenta->model();
     return m->data(m->index(fila, columna)).toString();

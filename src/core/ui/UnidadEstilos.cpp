@@ -481,10 +481,15 @@ QFont FuenteTerminal() {
 }
 
 namespace {
-// A label of an action not offered now recedes, but can still be read on the
-// grey page: the toolkit's own disabled grey is too pale for a cashier.
+// A label of an action not offered now, and a field that cannot be changed
+// now (a sale shown read-only, the price list in force), recede but can
+// still be read on the grey page and the beige fields: the toolkit's own
+// disabled grey is too pale for a cashier.
 QPalette PaletaTerminal(QPalette paleta) {
-  paleta.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x76, 0x76, 0x76));
+  const QColor apagado(0x76, 0x76, 0x76);
+  paleta.setColor(QPalette::Disabled, QPalette::WindowText, apagado);
+  paleta.setColor(QPalette::Disabled, QPalette::Text, apagado);
+  paleta.setColor(QPalette::Disabled, QPalette::ButtonText, apagado);  // a combo's value
   return paleta;
 }
 }  // namespace

@@ -46,7 +46,11 @@ TProducto BusquedaProductoVenta::ElegidoPara(const QString& texto) const {
   return texto == textoElegido_ ? elegido_ : TProducto{};
 }
 
+void BusquedaProductoVenta::HabilitarBoton(bool habilitar) { spdbtnBuscarProducto->setEnabled(habilitar); }
+
 void BusquedaProductoVenta::spdbtnBuscarProductoClick() {
+  // A stored sale shown keeps its entry edits as they are.
+  if (!puertos_.flujo.Permite(FlujoVenta::Accion::Buscar)) return;
   if (tienda_.VerificarSeEstaSincronizando() || Abierta()) return;
   try {
     if (puertos_.encabezado.SinCliente()) {
@@ -88,6 +92,7 @@ bool BusquedaProductoVenta::Cubrir() {
   // Marked before the flow answers: the pages it blocks take the focus from
   // the manual entry, whose handler asks for the search again.
   if (cubre_) return true;
+  if (!puertos_.flujo.Permite(FlujoVenta::Accion::Buscar)) return false;
   cubre_ = true;
   if (!puertos_.flujo.Ocurre(FlujoVenta::Evento::AbrirModal)) cubre_ = false;
   return cubre_;

@@ -43,6 +43,7 @@ class BusquedaProductoVenta : public QObject {
 
   // The magnifier ("spdbtnBuscarProducto").
   void spdbtnBuscarProductoClick();
+  void HabilitarBoton(bool habilitar);
   // The search modal empty, from the manual tab.
   void AbrirBusqueda();
   // The pick list after a road found several products for the text.

@@ -145,6 +145,8 @@ void SeleccionClientes::Cerrar() {
 }
 
 void SeleccionClientes::spdbtnBuscaClientesModalClick() {
+  // A stored sale shown is never traded for a new one with another customer.
+  if (!puertos_.flujo.Permite(FlujoVenta::Accion::Buscar)) return;
   if (tienda_.VerificarSeEstaSincronizando()) return;
   EscribirLogOperaciones(QStringLiteral("Se abrió modal consulta clientes en pantalla de venta"));
   lblMensajeErrorModalCliente->clear();

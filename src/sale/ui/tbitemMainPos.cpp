@@ -366,8 +366,12 @@ QWidget* tbitemMainPos::ConstruirEncabezado() {
   filaCliente->setContentsMargins(0, 0, 0, 0);
   spdbtnBuscaClientesModal = new QPushButton(QStringLiteral("&Buscar"), cliente);
   spdbtnBuscaClientesModal->setObjectName(QStringLiteral("spdbtnBuscaClientesModal"));
+  lblBuscarClienteVentas = Etiqueta("lblBuscarClienteVentas", QStringLiteral("Buscar"), cliente);
+  lblBuscarClienteVentas->setEnabled(false);
+  lblBuscarClienteVentas->hide();
   filaCliente->addWidget(edtClienteSeleccionado);
   filaCliente->addWidget(spdbtnBuscaClientesModal);
+  filaCliente->addWidget(lblBuscarClienteVentas);
   rejilla->addWidget(cliente, 0, c++);
   rejilla->addWidget(edtRazonSocialCliente, 0, c, 1, 3);
   c += 3;
@@ -881,6 +885,7 @@ bool tbitemMainPos::PrepararPantallaNuevaVenta() {
   edtCodigoEscaner->clear();
   edtCodigoEscaner->setEnabled(true);
   edtClienteSeleccionado->setEnabled(true);
+  BloquearBusquedas(false);
   edtElementoABuscar->setEnabled(true);
   edtCantidadProducto->setEnabled(true);
   spdbtnAgregarProducto->setEnabled(true);
@@ -1657,9 +1662,17 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
        std::initializer_list<QWidget*>{edtCodigoEscaner, edtClienteSeleccionado, edtElementoABuscar,
                                        edtCantidadProducto, spdbtnAgregarProducto, edtDescGlobal, cbVendedor})
     w->setEnabled(false);
+  BloquearBusquedas(true);
   HabilitarVenta(false);
   RefrescarBotones();
   return true;
+}
+
+void tbitemMainPos::BloquearBusquedas(bool bloquear) {
+  spdbtnBuscaClientesModal->setEnabled(!bloquear);
+  spdbtnBuscaClientesModal->setVisible(!bloquear);
+  lblBuscarClienteVentas->setVisible(bloquear);
+  estado_->busqueda->HabilitarBoton(!bloquear);
 }
 
 // ------------------------------------------------------------ a held sale taken up again

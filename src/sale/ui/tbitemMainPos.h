@@ -165,6 +165,7 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   // Controls that carry behaviour (object names as the screen's).
   QLineEdit* edtClienteSeleccionado = nullptr;
   QPushButton* spdbtnBuscaClientesModal = nullptr;
+  QLabel* lblBuscarClienteVentas = nullptr;
   QLineEdit* edtRazonSocialCliente = nullptr;
   QComboBox* cbListaPrecios = nullptr;
   QLabel* lblTipoCambioPrecio = nullptr;
@@ -240,6 +241,9 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   void LimpiarAlCerrarSesion();
   void ClienteElegido(const TCliente& cliente);
   bool CargarVentaConsultada(int idVenta);
+  // A stored sale shown takes the customer and product searches away (the
+  // customer's button gives way to its label); a new sale gives them back.
+  void BloquearBusquedas(bool bloquear);
   // Manager mode on this page: opened, cancelled, left from the menu.
   void AceptarModoGerente();
   void CancelarModoGerente();
