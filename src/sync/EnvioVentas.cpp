@@ -262,18 +262,20 @@ const QString kDispositivoLectura = QStringLiteral("Windows");
 struct EstadoLectura {
   QDateTime Perdida;
   int Fallidas = 0;
+  EnvioEnCursoVenta Marca = kVentaSinEnvioEnCurso;
 };
 
 QString TextoMomento(const QDateTime& momento) { return momento.toUTC().toString(Qt::ISODateWithMs); }
 
 EstadoLectura LeerEstadoLectura(bd::Conexion& conexion, int idPedido) {
-  bd::Sentencia s =
-      conexion.Preparar("SELECT RespuestaPerdidaDesde, LecturasFallidas FROM IdsPedidos WHERE ID = :PID");
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT RespuestaPerdidaDesde, LecturasFallidas, EnvioEnCurso FROM IdsPedidos WHERE ID = :PID");
   s.Enlazar("PID", idPedido);
   EstadoLectura e;
   if (!s.Siguiente()) return e;
   e.Perdida = QDateTime::fromString(s.Texto("RespuestaPerdidaDesde"), Qt::ISODateWithMs);
   e.Fallidas = s.Entero("LecturasFallidas");
+  e.Marca = EnvioEnCursoVenta(s.Entero("EnvioEnCurso"));
   return e;
 }
 
@@ -633,10 +635,10 @@ class EnvioVenta {
         respondio_ = true;  // a fault or a broken answer: in reach, but no read
     }
     r.Ahora = QDateTime::currentDateTimeUtc();
-    return Aplicar(Juzgar(r), r);
+    return Aplicar(Juzgar(r), r, estado.Marca);
   }
 
-  bool Aplicar(const Juicio& j, const Relectura& r) {
+  bool Aplicar(const Juicio& j, const Relectura& r, EnvioEnCursoVenta marca) {
     bd::Conexion& m = marcas_.Escribir();
     // What was found is settled whatever else the read says, and so is a
     // line removed or sent since its mark.
@@ -662,6 +664,12 @@ class EnvioVenta {
         PorLeer();
         return false;
       case Veredicto::SinLectura:
+        // A sale already listed for a manager stays listed until a read settles it.
+        if (marca == kVentaPorConfirmar) {
+          const QString motivo = LeerMotivo();
+          MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, perdida, r.LecturasFallidas + 1, motivo);
+          return SinResolver(motivo);
+        }
         MarcarLectura(m, v_.IdPedido, kVentaEnCurso, perdida, r.LecturasFallidas + 1, {});
         PorLeer();
         return false;
@@ -686,6 +694,12 @@ class EnvioVenta {
     } catch (const std::exception& e) {
       Excepcion(e);
     }
+  }
+
+  QString LeerMotivo() {
+    bd::Sentencia s = c_.conexion.Preparar("SELECT MotivoPorConfirmar FROM IdsPedidos WHERE ID = :PID");
+    s.Enlazar("PID", v_.IdPedido);
+    return s.Siguiente() ? s.Texto("MotivoPorConfirmar") : QString();
   }
 
   // The run's end message names it under the next run's read.

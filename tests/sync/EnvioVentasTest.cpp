@@ -482,6 +482,10 @@ TEST(EnvioVentas, AWriteTheBackOfficeAppliesLateIsNeverSentAgain) {
       EXPECT_EQ(mensajeSegunda, sync::kSincronizacionTerminada);
     }
 
+    // The read-back names its device as the back office expects it.
+    for (const auto& lectura : t.De(R))
+      EXPECT_EQ(lectura.Parametro("idDispositivo"), QStringLiteral("Windows"));
+
     PasaLaEspera(t);
     CorridaEnvio tercera(t);
     EXPECT_EQ(sync::MensajeFinal(tercera.Ejecutar(), tercera.pasos), sync::kSincronizacionTerminada);
@@ -610,6 +614,13 @@ TEST(EnvioVentas, AReadBackOfAnotherFolioIsNotThisSale) {
                                                       "folio 999))")
                                            .arg(idWeb)});
   EXPECT_EQ(t.De(P).size(), 1);
+  EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
+
+  // A later read that cannot be made leaves it listed, with its reason.
+  t.backoffice.Limpiar();
+  t.backoffice.Programar(R, Modo(Guion::Modo::NoXml));
+  EXPECT_EQ(t.Correr(kPendientes).SinResolver, r.SinResolver);
+  EXPECT_EQ(t.De(P).size(), 0);
   EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
 }
 
