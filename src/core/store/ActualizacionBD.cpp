@@ -29,13 +29,11 @@ struct ColumnaAgregada {
 // hold one a manager typed before IdTecleado existed: it counts as typed.
 constexpr const char* kRechazadoEncabezado =
     "UPDATE IdsCortesEncabezado SET IdRechazado = CASE WHEN COALESCE(IdCorteServidor, 0) <= 0 AND "
-    "COALESCE(IdTecleado, 0) > 0 THEN IdTecleado END, IdTecleado = CASE WHEN COALESCE(IdCorteServidor, 0) <= "
-    "0 "
-    "THEN NULL WHEN COALESCE(IdTecleado, 0) > 0 THEN IdTecleado WHEN NOT EXISTS (SELECT 1 FROM "
-    "IdsCortePagosCompras c WHERE c.IdEncabezadoCorte = IdsCortesEncabezado.ID AND (COALESCE(c.Enviado, 0) = "
-    "1 "
-    "OR COALESCE(c.DetalleEnviado, 0) <> 0)) AND NOT EXISTS (SELECT 1 FROM IdsTurnos t WHERE t.IdCorteCaja = "
-    "IdsCortesEncabezado.ID AND COALESCE(t.IdTurnoServidor, 0) > 0) THEN IdCorteServidor END";
+    "COALESCE(IdTecleado, 0) > 0 THEN IdTecleado END, IdTecleado = CASE WHEN COALESCE(IdCorteServidor, 0) "
+    "<= 0 THEN NULL WHEN COALESCE(IdTecleado, 0) > 0 THEN IdTecleado WHEN NOT EXISTS (SELECT 1 FROM "
+    "IdsCortePagosCompras c WHERE c.IdEncabezadoCorte = IdsCortesEncabezado.ID AND (COALESCE(c.Enviado, 0) "
+    "= 1 OR COALESCE(c.DetalleEnviado, 0) <> 0)) AND NOT EXISTS (SELECT 1 FROM IdsTurnos t WHERE "
+    "t.IdCorteCaja = IdsCortesEncabezado.ID AND COALESCE(t.IdTurnoServidor, 0) > 0) THEN IdCorteServidor END";
 constexpr const char* kRechazadoTurno =
     "UPDATE IdsTurnos SET IdRechazado = CASE WHEN COALESCE(IdTurnoServidor, 0) <= 0 AND COALESCE(IdTecleado, "
     "0) > 0 THEN IdTecleado END, IdTecleado = CASE WHEN COALESCE(IdTurnoServidor, 0) <= 0 THEN NULL WHEN "
