@@ -364,6 +364,12 @@ bool CanceladaSinEnviar(bd::Conexion& conexion, int idPedido) {
   return estatus == kIdEstatusCancelado || estatus == IdEstatusCancelado(conexion);
 }
 
+// No answer came at all: the back office is out of reach.
+bool SinRespuesta(const ErrorSoap& e) {
+  using backoffice::soap::TipoErrorSoap;
+  return e.Tipo() == TipoErrorSoap::Conexion || e.Tipo() == TipoErrorSoap::TiempoAgotado;
+}
+
 // One sale through the protocol.
 class EnvioVenta {
  public:
@@ -389,6 +395,7 @@ class EnvioVenta {
     // A read of the sale that got its answer after the loss shows the back
     // office in reach: the run goes on, and names what the sale left unsent.
     if (perdido && respondio_ && !lecturaPerdida_) perdido = false;
+    if (perdida_ && v_.IdPedidoWeb <= 0) PorLeer();
     if (perdida_ && !perdido && !lecturaPerdida_ && QuedaPorEnviar())
       SinEnviar(r_, QStringLiteral("venta %1").arg(v_.NumeroOrden));
     if (perdido || lecturaPerdida_ || backofficePerdido_) {
@@ -492,7 +499,15 @@ class EnvioVenta {
       EscribirLogOperaciones(
           QStringLiteral("La venta con Folio = \"%1\" se canceló antes de enviarse: no se envía")
               .arg(v_.NumeroOrden));
-      if (enCursoPuesto_) MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
+      // Its header's answer was lost and the wait after it is over: what
+      // the back office holds of it is for a person to check.
+      if (enCursoPuesto_) {
+        EscribirLogExcepciones(
+            QStringLiteral("La venta con Folio = \"%1\" se canceló sin saber si su encabezado "
+                           "llegó al back office: revise si el back office la tiene")
+                .arg(v_.NumeroOrden));
+        MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
+      }
       return false;
     }
     const auto [importe, modalidad] = Cargo(c_.conexion, v_, p_.cargoPorOrden);
@@ -598,10 +613,29 @@ class EnvioVenta {
   bool EncabezadoSinEspera() {
     const EstadoLectura e = LeerEstadoLectura(c_.conexion, v_.IdPedido);
     const QDateTime ahora = QDateTime::currentDateTimeUtc();
-    if (EsperaCumplida(e.Perdida, ahora, c_.plazoLlamadasMs)) return true;
-    if (!e.Perdida.isValid())
-      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnCurso, ahora, e.Fallidas, {});
+    if (EsperaCumplida(e.Perdida, ahora, c_.plazoLlamadasMs)) {
+      // That loss is over: a write lost from here on waits from its own.
+      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnCurso, {}, 0, {});
+      return true;
+    }
+    const QDateTime desde = Desde(e.Perdida, ahora);
+    if (desde != e.Perdida)
+      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnCurso, desde, e.Fallidas, {});
     PorLeer();
+    return false;
+  }
+
+  // The moment a wait counts from: the loss, or now when it is not known or
+  // lies ahead of the clock (the clock was put back).
+  static QDateTime Desde(const QDateTime& perdida, const QDateTime& ahora) {
+    return perdida.isValid() && perdida <= ahora ? perdida : ahora;
+  }
+
+  // Payments and lines whose answer is unknown.
+  static bool HayEnVuelo(const Relectura& r) {
+    if (!r.LineasEnCurso.isEmpty()) return true;
+    for (const PagoRelectura& p : r.Pagos)
+      if (p.EnCurso && !p.Enviado) return true;
     return false;
   }
 
@@ -618,6 +652,12 @@ class EnvioVenta {
     for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
       r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, p.EnCurso});
     const EstadoLectura estado = LeerEstadoLectura(c_.conexion, v_.IdPedido);
+    // Nothing whose answer is unknown (a call that never left, a lost
+    // discount): there is nothing to read.
+    if (!HayEnVuelo(r)) {
+      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnCurso, {}, 0, {});
+      return true;
+    }
     r.Perdida = estado.Perdida;
     r.LecturasFallidas = estado.Fallidas;
     r.PlazoLlamadasMs = c_.plazoLlamadasMs;
@@ -629,10 +669,13 @@ class EnvioVenta {
       EscribirLogExcepciones(
           QStringLiteral("No se pudo leer del back office la venta con Folio = \"%1\": %2 : %3")
               .arg(v_.NumeroOrden, QLatin1String(e.NombreClase()), e.Mensaje()));
-      if (EsDeTransporte(e))
+      // Only no answer at all stops the run; an error page or a fault comes
+      // from a back office in reach, and a sale listed for a manager holds
+      // nothing back.
+      if (SinRespuesta(e) && estado.Marca != kVentaPorConfirmar)
         lecturaPerdida_ = true;
-      else
-        respondio_ = true;  // a fault or a broken answer: in reach, but no read
+      else if (!SinRespuesta(e))
+        respondio_ = true;
     }
     r.Ahora = QDateTime::currentDateTimeUtc();
     return Aplicar(Juzgar(r), r, estado.Marca);
@@ -649,7 +692,7 @@ class EnvioVenta {
     for (const TPedidoDetalle& l : r.Lineas)
       if (r.LineasEnCurso.contains(l.IdDetalleLocal) && (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0))
         MarcarLineaEnCurso(m, l.IdDetalleLocal, false);
-    const QDateTime perdida = r.Perdida.isValid() ? r.Perdida : r.Ahora;
+    const QDateTime perdida = Desde(r.Perdida, r.Ahora);
     switch (j.veredicto) {
       case Veredicto::Encontrada:
       case Veredicto::AusenteCreida:
@@ -727,6 +770,7 @@ class EnvioVenta {
   // A loss this pass settled left lines or payments for the next run, and
   // the end message does not name the sale already.
   bool QuedaPorEnviar() {
+    if (v_.IdPedidoWeb <= 0) return false;
     try {
       const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
       if (r_.PorLeer.contains(nombre) || r_.SinResolver.contains(nombre)) return false;

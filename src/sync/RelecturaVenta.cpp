@@ -65,6 +65,7 @@ bool CotejarPagos(const Relectura& r, const clPedidoReimpresion& leida, Juicio& 
     }
     if (k < enCurso.size()) pagado += netos[k];
   }
+  j.PagosAusentes = enCurso;
   return false;
 }
 
@@ -110,12 +111,16 @@ Juicio Juzgar(const Relectura& r) {
 
   Juicio j;
   CotejarLineas(r, *propia, j);
-  if (!CotejarPagos(r, *propia, j))
+  const bool cuadra = CotejarPagos(r, *propia, j);
+  const bool creible = EsperaCumplida(r.Perdida, r.Ahora, r.PlazoLlamadasMs);
+  // A paid amount no count adds up to may still be a late apply of a later
+  // payment: only a read made after the wait is taken at its word.
+  if (!cuadra && creible)
     return Sin(Veredicto::NoEsEstaVenta,
                QStringLiteral("el importe pagado en el back office no corresponde"));
   if (j.LineasAusentes.isEmpty() && j.PagosAusentes.isEmpty())
     j.veredicto = Veredicto::Encontrada;
-  else if (EsperaCumplida(r.Perdida, r.Ahora, r.PlazoLlamadasMs))
+  else if (creible)
     j.veredicto = Veredicto::AusenteCreida;
   else
     j.veredicto = Veredicto::AusentePronto;

@@ -263,7 +263,8 @@ TEST(EnvioVentas, LostAnswersAreRecoveredWithoutSendingTwice) {
     const sync::ResultadoEnvio segunda = t.Correr(kPendientes);
     EXPECT_TRUE(segunda.Correcto);
     EXPECT_EQ(segunda.Completas, 1);
-    EXPECT_TRUE(t.Operaciones().contains(R));
+    // A header the back office held has no payment or line in flight to read.
+    EXPECT_EQ(t.Operaciones().contains(R), operacion != H);
 
     UnaVezEntera(t);
     const Banderas b = LeerBanderas(t, id);
@@ -522,6 +523,10 @@ TEST(EnvioVentas, ARestartInsideTheWaitDoesNotShortenIt) {
   sync::ResultadoEnvio r = t.Correr(kPendientes);
   EXPECT_EQ(r.PorLeer, QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)")});
   EXPECT_EQ(t.De(P).size(), 1);
+  // A read inside the wait does not move the moment it counts from.
+  EXPECT_GE(QDateTime::fromString(t.Valor("SELECT RespuestaPerdidaDesde FROM IdsPedidos"), Qt::ISODateWithMs)
+                .secsTo(QDateTime::currentDateTimeUtc()),
+            58);
 
   t.conexion.Ejecutar(
       "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-61 seconds')");
@@ -624,6 +629,93 @@ TEST(EnvioVentas, AReadBackOfAnotherFolioIsNotThisSale) {
   EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
 }
 
+// The roads around a lost answer that must neither send twice nor keep a
+// sale waiting for nothing.
+TEST(EnvioVentas, ALostAnswerNeitherSendsTwiceNorWaitsForNothing) {
+  {
+    SCOPED_TRACE("a header sent again after its wait carries no old loss");
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(H, Modo(Guion::Modo::Error500, 1));
+    t.Correr(kGenerada, id);
+    PasaLaEspera(t);
+    // A payment lost from here, by a terminal stopped before it saw the
+    // loss, must wait from its own loss, not from the header's old one.
+    QString alSalir;
+    Guion ver;
+    ver.trasAplicar = [&] {
+      bd::Conexion otra =
+          bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+      bd::Sentencia s = otra.Preparar("SELECT COALESCE(RespuestaPerdidaDesde, '') AS D FROM IdsPedidos");
+      if (s.Siguiente()) alSalir = s.Texto("D");
+    };
+    t.backoffice.Programar(H, ver);
+    alSalir = QStringLiteral("sin llamar");
+    EXPECT_TRUE(t.Correr(kPendientes).Correcto);
+    EXPECT_EQ(alSalir, QString());
+    UnaVezEntera(t);
+  }
+  {
+    SCOPED_TRACE("a header fault is named once, for the next run's read");
+    TiendaEnvio t;
+    t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(H, Modo(Guion::Modo::Falla, 1));
+    CorridaEnvio corrida(t);
+    EXPECT_EQ(
+        sync::MensajeFinal(corrida.Ejecutar(), corrida.pasos),
+        sync::kSincronizacionConErrores +
+            QStringLiteral("\nSe revisará con el servidor en la siguiente sincronización: venta ORD-101 "
+                           "(sin saber si llegó: encabezado)"));
+  }
+  {
+    SCOPED_TRACE("a sale cancelled while its header's answer is unknown waits out the wait, then is let go");
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(H, Modo(Guion::Modo::Error500, 1));
+    t.Correr(kGenerada, id);
+    ASSERT_TRUE(CancelarPedido(t.conexion, id, true, QDateTime::currentDateTime()).Correcto);
+    EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+    t.backoffice.Limpiar();
+    PasaLaEspera(t);
+    CorridaEnvio corrida(t);
+    corrida.Ejecutar();
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_TRUE(t.De(H).isEmpty());
+    EXPECT_TRUE(t.LogExcepciones().contains(QStringLiteral("se canceló sin saber si su encabezado")));
+    CorridaEnvio otra(t);
+    EXPECT_EQ(sync::MensajeFinal(otra.Ejecutar(), otra.pasos), sync::kSincronizacionTerminada);
+  }
+  {
+    SCOPED_TRACE("a read-back answered by an error page holds back no other sale");
+    TiendaEnvio t;
+    t.ventas.Guardar(VentaFixture());
+    t.ventas.Guardar(VentaFixture(QStringLiteral("102")));
+    t.backoffice.Programar(P, Modo(Guion::Modo::AplicaTarde, 1));
+    t.backoffice.Programar(R, Modo(Guion::Modo::Error500));
+    CorridaEnvio corrida(t);
+    corrida.Ejecutar();
+    const auto recibidas = t.backoffice.VentasRecibidas();
+    ASSERT_EQ(recibidas.size(), 2);
+    EXPECT_EQ(recibidas[1].pagos.size(), 2);
+    EXPECT_EQ(recibidas[1].lineas.size(), 2);
+  }
+  {
+    SCOPED_TRACE("a lost discount leaves nothing to read, and no one is asked");
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(D, Modo(Guion::Modo::Error500, 1));
+    CorridaEnvio(t).Ejecutar();
+    t.backoffice.Limpiar();
+    t.backoffice.Programar(R, Modo(Guion::Modo::Falla));
+    CorridaEnvio corrida(t);
+    EXPECT_EQ(sync::MensajeFinal(corrida.Ejecutar(), corrida.pasos), sync::kSincronizacionTerminada);
+    EXPECT_TRUE(t.De(R).isEmpty());
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    UnaVezEntera(t);
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+  }
+}
+
 TEST(EnvioVentas, OneRefusedSaleDoesNotBlockTheQueue) {
   TiendaEnvio t;
   QList<int> ids;
@@ -688,7 +780,9 @@ TEST(EnvioVentas, RunStepsGoOnPastARefusedSaleButNotPastALostBackOffice) {
       {"pending refused", Rechazo(1), 2, true, sync::FinCorrida::Terminada,
        "Sincronización terminada con errores"},
       {"back office lost", Modo(Guion::Modo::PierdeRespuesta), 1, false, sync::FinCorrida::ConErrores,
-       "Sincronización terminada con errores"},
+       "Sincronización terminada con errores\nSe revisará con el servidor en la siguiente sincronización: "
+       "venta "
+       "ORD-1 (sin saber si llegó: encabezado)"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);

@@ -203,6 +203,16 @@ TEST(RelecturaVenta, EachReadGetsItsVerdict) {
        {},
        false,
        "el importe pagado en el back office no corresponde"},
+      {"a paid amount no count gives yet, read at once",
+       leida({Registro(80, true)}),
+       5000,
+       0,
+       Veredicto::AusentePronto,
+       {},
+       {11},
+       {},
+       true,
+       ""},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
