@@ -852,6 +852,7 @@ TEST_F(EnvioVentasVentana, AReadBackNeverMadeIsSettledByAManagerAfterThreeRuns) 
   auto* grid = PanelPorConfirmar()->findChild<QTableWidget*>(QStringLiteral("strgrdPorConfirmar"));
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(grid->item(0, 0)->text(), listada);
+  EXPECT_FALSE(grid->item(0, 4)->text().isEmpty());  // waiting since its answer was lost
 
   grid->setCurrentCell(0, 0);
   avisos->preguntas.clear();
