@@ -92,8 +92,9 @@ QString NombreVenta(const FilasEnCurso& f) {
 bd::Sentencia LeerVentas(bd::Conexion& conexion, const char* condicion) {
   bd::Sentencia s = conexion.Preparar(
       QByteArray(
-          "SELECT ID, NumeroOrden, Fecha, IdCaja, PosteoEnCursoDesde, COALESCE((SELECT m.ImporteMovimiento "
-          "FROM idsMovtosVentas m WHERE m.IdVenta = IdsPedidos.ID AND m.TipoMovimiento = :PCargo AND "
+          "SELECT ID, NumeroOrden, Fecha, IdCaja, PosteoEnCursoDesde, RespuestaPerdidaDesde, "
+          "COALESCE((SELECT m.ImporteMovimiento FROM idsMovtosVentas m WHERE m.IdVenta = IdsPedidos.ID AND "
+          "m.TipoMovimiento = :PCargo AND "
           "m.Referencia = :PReferenciaCargo COLLATE NOCASE AND COALESCE(m.ImporteMovimiento, '') <> '' ORDER "
           "BY m.IdMovtoVenta LIMIT 1), (SELECT TOTAL(d.Total) FROM IdsPedidosDetalle d WHERE d.IDPEd = "
           "IdsPedidos.ID AND COALESCE(d.Baja, 0) = 0)) AS Importe FROM IdsPedidos WHERE ") +
@@ -129,7 +130,12 @@ void Posteos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
 void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   bd::Sentencia s = LeerVentas(conexion, "EnvioEnCurso = :PPorConfirmar AND COALESCE(IDPedido, 0) > 0");
   s.Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
-  while (s.Siguiente()) lista.append(DeVenta(s, TipoPorConfirmar::Venta));
+  while (s.Siguiente()) {
+    TPorConfirmar p = DeVenta(s, TipoPorConfirmar::Venta);
+    // Waiting since its answer was lost (kept in UTC).
+    p.Desde = QDateTime::fromString(s.Texto("RespuestaPerdidaDesde"), Qt::ISODateWithMs).toLocalTime();
+    lista.append(p);
+  }
   for (TPorConfirmar& p : lista)
     if (p.Tipo == TipoPorConfirmar::Venta) {
       const FilasEnCurso filas = LeerFilasEnCurso(conexion, p.Id);

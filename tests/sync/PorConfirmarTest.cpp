@@ -501,6 +501,11 @@ TEST(PorConfirmar, SaleWhoseReadBackNeverSettlesIsListedAndEitherAnswerCompletes
       EXPECT_EQ(lista[0].Descripcion, nombre);
       EXPECT_EQ(lista[0].Caja, QStringLiteral("Caja 1"));
       EXPECT_EQ(lista[0].Importe, std::optional<double>(130));
+      // Waiting since its answer was lost.
+      const QDateTime perdida =
+          QDateTime::fromString(t.Valor("SELECT RespuestaPerdidaDesde FROM IdsPedidos"), Qt::ISODateWithMs);
+      ASSERT_TRUE(perdida.isValid());
+      EXPECT_EQ(lista[0].Desde, perdida);
       EXPECT_FALSE(sync::PideIdBackoffice(lista[0].Tipo));
       EXPECT_EQ(sync::SinReenvio(lista[0]), QString());
 

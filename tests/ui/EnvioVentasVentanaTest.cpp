@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -36,6 +37,9 @@
 using namespace zarvo;
 
 namespace {
+
+const QString kConErrores = QStringLiteral("Sincronización terminada con errores"),
+              kPorLeer = QStringLiteral("\nSe revisará con el servidor en la siguiente sincronización: ");
 
 class EnvioVentasVentana : public pruebas::VentaPrueba {
  protected:
@@ -116,6 +120,11 @@ class EnvioVentasVentana : public pruebas::VentaPrueba {
     for (const auto& v : backoffice.VentasRecibidas()) folios << v.encabezado.value(QStringLiteral("Folio"));
     return folios;
   }
+  QString NumeroOrden(int idVenta) {
+    bd::Sentencia s = Bd().Preparar("SELECT NumeroOrden FROM IdsPedidos WHERE ID = :PId");
+    s.Enlazar("PId", idVenta);
+    return s.Siguiente() ? s.Texto("NumeroOrden") : QString();
+  }
   QString Folio(int idVenta) {
     bd::Sentencia s = Bd().Preparar("SELECT FolioVenta FROM IdsPedidos WHERE ID = :PId");
     s.Enlazar("PId", idVenta);
@@ -134,6 +143,75 @@ class EnvioVentasVentana : public pruebas::VentaPrueba {
   void SinRepetidos() {
     EXPECT_EQ(backoffice.Duplicados(), QStringList());
     EXPECT_EQ(backoffice.AnomaliasVentas(), QStringList());
+  }
+
+  int Llamadas(const QString& operacion) const {
+    int n = 0;
+    for (const auto& peticion : backoffice.Peticiones()) n += peticion.operacion == operacion;
+    return n;
+  }
+  // Every later call of `operacion` answered in `modo`, or only the `llamada`-th.
+  void Programar(const QString& operacion, pruebas::BackofficeFalso::Guion::Modo modo, int llamada = 0) {
+    pruebas::BackofficeFalso::Guion guion;
+    guion.modo = modo;
+    guion.llamada = llamada;
+    backoffice.Programar(operacion, guion);
+  }
+
+  // The three roads a sale goes up by; the upload after the payment needs no click.
+  enum class Camino { Inmediato, PantallaVenta, Historial };
+  QPushButton* BotonDe(Camino camino) {
+    return camino == Camino::Historial ? Controles(&Historial()).spdbtnSincronizarVentas
+                                       : Controles(p).spdbtnSincronizarVentasPantallaVentas;
+  }
+  ui::PanelEnvioVentas& CorridaDe(Camino camino) {
+    return camino == Camino::Historial ? Historial().Envio() : Envio().Corrida();
+  }
+
+  // The sale as a run's end message names it while the back office is read
+  // (`pieza` may hold %1, its first line's product).
+  QString NombreEnLectura(int idVenta, const QString& pieza) {
+    bd::Sentencia s = Bd().Preparar(
+        "SELECT p.NumeroOrden, (SELECT d.IdProducto FROM IdsPedidosDetalle d WHERE d.IDPEd = p.ID ORDER BY "
+        "d.ID LIMIT 1) AS Producto FROM IdsPedidos p WHERE p.ID = :PId");
+    s.Enlazar("PId", idVenta);
+    if (!s.Siguiente()) return {};
+    return QStringLiteral("venta %1 (sin saber si llegó: %2)")
+        .arg(s.Texto("NumeroOrden"), pieza.contains(u'%') ? pieza.arg(s.Entero("Producto")) : pieza);
+  }
+
+  // The sale paid by VenderYPagar reached the back office once, with its two
+  // lines and its payment, and the terminal holds nothing of it to send.
+  void EnteraUnaVez(int idVenta) {
+    EXPECT_FALSE(VentaEsperaEnvio(Bd(), idVenta));
+    int recibida = 0;
+    for (const auto& v : backoffice.VentasRecibidas())
+      if (v.encabezado.value(QStringLiteral("Folio")) == Folio(idVenta)) {
+        ++recibida;
+        EXPECT_EQ(v.lineas.size(), 2);
+        EXPECT_EQ(v.pagos.size(), 1);
+      }
+    EXPECT_EQ(recibida, 1);
+    SinRepetidos();
+  }
+
+  // The warehouse key, with no manager user to choose; typed into the key
+  // modal the window shows, true once the pending list is open.
+  void ClaveDeAlmacen() {
+    Bd().Ejecutar("DELETE FROM IdsUsuariosGerente");
+    Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = :PClave")
+        .Enlazar("PClave", pruebas::kDigestoClave)
+        .Ejecutar();
+  }
+  bool ClaveGerentePorConfirmar() {
+    if (!ventana->Gerente().recfondoModoGerente->isVisible()) return false;
+    QTest::keyClicks(ventana->findChild<QLineEdit*>(QStringLiteral("edtClaveGerenteDevolucion")),
+                     QStringLiteral("clave"));
+    ventana->findChild<QPushButton*>(QStringLiteral("btnAceptarClaveGerenteDev"))->click();
+    return pruebas::Esperar([this] { return PanelPorConfirmar()->isVisible(); });
+  }
+  QWidget* PanelPorConfirmar() const {
+    return ventana->findChild<QWidget*>(QStringLiteral("recFondoPorConfirmar"));
   }
 
   // A history run whose end message names a piece the pending list holds
@@ -617,7 +695,6 @@ TEST_F(EnvioVentasVentana, ALostAnswerTheUploadCanReadBackAsksNoManager) {
   const QString pago = QStringLiteral("AgregarPagoPorPedidoRetId"),
                 linea = QStringLiteral("AgregarDetallePedidoConDescuento"),
                 lectura = QStringLiteral("ObtenerPedidosParaReimpresion");
-  enum class Camino { Inmediato, PantallaVenta, Historial };
   const struct {
     const char* caso;
     Camino camino;
@@ -633,56 +710,34 @@ TEST_F(EnvioVentasVentana, ALostAnswerTheUploadCanReadBackAsksNoManager) {
       {"line, the read cannot be made", Camino::Historial, linea, Guion::Modo::CierraConexion,
        QStringLiteral("línea del producto %1")},
   };
-  const auto lecturas = [&] {
-    int n = 0;
-    for (const auto& peticion : backoffice.Peticiones()) n += peticion.operacion == lectura;
-    return n;
-  };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     backoffice.Limpiar();
-    Guion perdida;
-    perdida.modo = Guion::Modo::PierdeRespuesta;
-    perdida.llamada = 1;
-    backoffice.Programar(caso.operacion, perdida);
-    Guion leida;
-    leida.modo = caso.lectura;
-    backoffice.Programar(lectura, leida);
+    Programar(caso.operacion, Guion::Modo::PierdeRespuesta, 1);
+    Programar(lectura, caso.lectura);
     avisos->mensajes.clear();
     avisos->preguntas.clear();
     avisos->ResponderPregunta(true);
     EnvioAutomatico(caso.camino == Camino::Inmediato);
     const int id = VenderYPagar();
     ASSERT_GT(id, 0);
-    QPushButton* boton = caso.camino == Camino::Historial
-                             ? Controles(&Historial()).spdbtnSincronizarVentas
-                             : Controles(p).spdbtnSincronizarVentasPantallaVentas;
-    ui::PanelEnvioVentas& corrida =
-        caso.camino == Camino::Historial ? Historial().Envio() : Envio().Corrida();
+    QPushButton* boton = BotonDe(caso.camino);
+    ui::PanelEnvioVentas& corrida = CorridaDe(caso.camino);
     if (caso.camino != Camino::Inmediato) {
       ASSERT_TRUE(Correr(boton, corrida));
     }
 
     // A read may be tried again on a fresh connection when a reused one closes.
-    EXPECT_GE(lecturas(), 1);
+    EXPECT_GE(Llamadas(lectura), 1);
     EXPECT_EQ(avisos->preguntas, QStringList());
     EXPECT_FALSE(ventana->Gerente().recfondoModoGerente->isVisible());
     if (caso.camino != Camino::Inmediato) {
-      bd::Sentencia s = Bd().Preparar(
-          "SELECT p.NumeroOrden, (SELECT d.IdProducto FROM IdsPedidosDetalle d WHERE d.IDPEd = p.ID ORDER BY "
-          "d.ID LIMIT 1) AS Producto FROM IdsPedidos p WHERE p.ID = :PId");
-      s.Enlazar("PId", id);
-      ASSERT_TRUE(s.Siguiente());
       // Settled by the read, the sale still names what it left for the next run.
-      QString esperado = QStringLiteral("Sincronización terminada con errores");
+      QString esperado = kConErrores;
       if (caso.porLeer.isEmpty())
-        esperado += QStringLiteral("\nSin enviar: venta %1").arg(s.Texto("NumeroOrden"));
+        esperado += QStringLiteral("\nSin enviar: venta %1").arg(NumeroOrden(id));
       else
-        esperado +=
-            QStringLiteral(
-                "\nSe revisará con el servidor en la siguiente sincronización: venta %1 (sin saber si "
-                "llegó: %2)")
-                .arg(s.Texto("NumeroOrden"), caso.porLeer.arg(s.Entero("Producto")));
+        esperado += kPorLeer + NombreEnLectura(id, caso.porLeer);
       EXPECT_EQ(avisos->mensajes, QStringList{esperado});
     }
 
@@ -692,39 +747,140 @@ TEST_F(EnvioVentasVentana, ALostAnswerTheUploadCanReadBackAsksNoManager) {
     ASSERT_TRUE(Correr(boton, corrida));
     EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
     EXPECT_EQ(avisos->preguntas, QStringList());
-    EXPECT_FALSE(VentaEsperaEnvio(Bd(), id));
-    int recibida = 0;
-    for (const auto& v : backoffice.VentasRecibidas())
-      if (v.encabezado.value(QStringLiteral("Folio")) == Folio(id)) {
-        ++recibida;
-        EXPECT_EQ(v.lineas.size(), 2);
-        EXPECT_EQ(v.pagos.size(), 1);
-      }
-    EXPECT_EQ(recibida, 1);
-    SinRepetidos();
+    EnteraUnaVez(id);
   }
+}
+
+// A back office that applies a payment or a line seconds after the
+// terminal's call limit: the read made at once does not show it, so the
+// write stays in flight, the run names it for the next run's read and no
+// one is asked. Once applied, the next run finds it and finishes the sale
+// whole and once. A write lost unapplied goes again once the wait after its
+// loss is over, once.
+TEST_F(EnvioVentasVentana, AWriteTheBackOfficeAppliesLateIsNeverSentAgain) {
+  using Guion = pruebas::BackofficeFalso::Guion;
+  const QString pago = QStringLiteral("AgregarPagoPorPedidoRetId"),
+                linea = QStringLiteral("AgregarDetallePedidoConDescuento");
+  const struct {
+    const char* caso;
+    Camino camino;
+    QString operacion;
+    QString pieza;
+    bool aplicada;  // else lost on the way, never applied
+  } casos[] = {
+      {"payment applied late, the upload after the payment", Camino::Inmediato, pago,
+       QStringLiteral("pago Efectivo"), true},
+      {"line applied late, the sale screen's run", Camino::PantallaVenta, linea,
+       QStringLiteral("línea del producto %1"), true},
+      {"payment applied late, the history's run", Camino::Historial, pago, QStringLiteral("pago Efectivo"),
+       true},
+      {"line applied late, the upload after the payment", Camino::Inmediato, linea,
+       QStringLiteral("línea del producto %1"), true},
+      {"payment lost unapplied, the sale screen's run", Camino::PantallaVenta, pago,
+       QStringLiteral("pago Efectivo"), false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    backoffice.Limpiar();
+    Programar(caso.operacion, Guion::Modo::AplicaTarde, 1);
+    avisos->mensajes.clear();
+    avisos->preguntas.clear();
+    EnvioAutomatico(caso.camino == Camino::Inmediato);
+    const int id = VenderYPagar();
+    ASSERT_GT(id, 0);
+    if (caso.camino != Camino::Inmediato) {
+      ASSERT_TRUE(Correr(BotonDe(caso.camino), CorridaDe(caso.camino)));
+      EXPECT_EQ(avisos->mensajes, QStringList{kConErrores + kPorLeer + NombreEnLectura(id, caso.pieza)});
+    }
+    EXPECT_EQ(avisos->preguntas, QStringList());
+    EXPECT_FALSE(ventana->Gerente().recfondoModoGerente->isVisible());
+    EXPECT_FALSE(PanelPorConfirmar()->isVisible());
+    // Sent once, and no line or payment after it.
+    EXPECT_EQ(Llamadas(caso.operacion), 1);
+    QStringList tras;
+    bool retenida = false;
+    for (const auto& peticion : backoffice.Peticiones()) {
+      if (retenida && (peticion.operacion == pago || peticion.operacion == linea)) tras << peticion.operacion;
+      retenida = retenida || peticion.operacion == caso.operacion;
+    }
+    EXPECT_EQ(tras, QStringList());
+
+    if (caso.aplicada)
+      backoffice.AplicarDemoradas();
+    else
+      Bd().Ejecutar(
+          "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day') "
+          "WHERE RespuestaPerdidaDesde IS NOT NULL");
+    avisos->mensajes.clear();
+    ASSERT_TRUE(Correr(BotonDe(caso.camino), CorridaDe(caso.camino)));
+    EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
+    EXPECT_EQ(avisos->preguntas, QStringList());
+    // Found, it is never sent again; lost, it goes once more (beside the sale's second line).
+    EXPECT_EQ(Llamadas(caso.operacion), (caso.aplicada ? 1 : 2) + (caso.operacion == linea ? 1 : 0));
+    EnteraUnaVez(id);
+  }
+}
+
+// A read-back the back office never answers while writes go through: the
+// sale waits for the next run's read twice, then the third run lists it for
+// a manager with the reason and offers the pending list; "Llegó" there lets
+// the next run finish the sale whole and once.
+TEST_F(EnvioVentasVentana, AReadBackNeverMadeIsSettledByAManagerAfterThreeRuns) {
+  using Modo = pruebas::BackofficeFalso::Guion::Modo;
+  Programar(QStringLiteral("AgregarPagoPorPedidoRetId"), Modo::PierdeRespuesta, 1);
+  Programar(QStringLiteral("ObtenerPedidosParaReimpresion"), Modo::NoXml);
+  ClaveDeAlmacen();
+  // The first read is the upload's own, right after the payment.
+  EnvioAutomatico(true);
+  const int id = VenderYPagar();
+  ASSERT_GT(id, 0);
+  avisos->mensajes.clear();
+  ASSERT_TRUE(Correr(BotonDe(Camino::PantallaVenta), CorridaDe(Camino::PantallaVenta)));
+  EXPECT_EQ(avisos->mensajes,
+            QStringList{kConErrores + kPorLeer + NombreEnLectura(id, QStringLiteral("pago Efectivo"))});
+  EXPECT_EQ(avisos->preguntas, QStringList());
+
+  avisos->mensajes.clear();
+  avisos->ResponderPregunta(true);
+  ASSERT_TRUE(Correr(BotonDe(Camino::Historial), CorridaDe(Camino::Historial)));
+  const QString listada =
+      NombreEnLectura(id, QStringLiteral("pago Efectivo; el back office no responde la consulta"));
+  EXPECT_EQ(avisos->mensajes,
+            QStringList{kConErrores + QStringLiteral("\nPor confirmar con el servidor: ") + listada});
+  EXPECT_EQ(avisos->preguntas, QStringList{QStringLiteral("¿Revisar ahora los pendientes por confirmar?")});
+  ASSERT_TRUE(ClaveGerentePorConfirmar());
+  auto* grid = PanelPorConfirmar()->findChild<QTableWidget*>(QStringLiteral("strgrdPorConfirmar"));
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->item(0, 0)->text(), listada);
+  EXPECT_FALSE(grid->item(0, 4)->text().isEmpty());  // waiting since its answer was lost
+
+  grid->setCurrentCell(0, 0);
+  avisos->preguntas.clear();
+  avisos->ResponderPregunta(true);
+  PanelPorConfirmar()->findChild<QPushButton*>(QStringLiteral("btnLlego"))->click();
+  EXPECT_EQ(avisos->preguntas,
+            QStringList{QStringLiteral("¿Llegó al back office %1? Cuenta como enviado.").arg(listada)});
+  EXPECT_EQ(grid->rowCount(), 0);
+  PanelPorConfirmar()->findChild<QPushButton*>(QStringLiteral("btnCerrarPorConfirmar"))->click();
+
+  avisos->mensajes.clear();
+  ASSERT_TRUE(Correr(BotonDe(Camino::PantallaVenta), CorridaDe(Camino::PantallaVenta)));
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
+  EnteraUnaVez(id);
 }
 
 // The sale page's run offers the pending list; once the manager closes it,
 // by Esc or "Cerrar", the cashier scans on: the scanner's entry has the focus.
 TEST_F(EnvioVentasVentana, ClosingThePendingListGivesTheScannerItsFocusBack) {
   pruebas::SembrarPosteoPorConfirmar(Bd());
-  // The warehouse key, with no manager user to choose.
-  Bd().Ejecutar("DELETE FROM IdsUsuariosGerente");
-  Bd().Preparar("UPDATE IdsAlmacenes SET ClaveGerente = :PClave")
-      .Enlazar("PClave", pruebas::kDigestoClave)
-      .Ejecutar();
-  auto* panel = ventana->findChild<QWidget*>(QStringLiteral("recFondoPorConfirmar"));
+  ClaveDeAlmacen();
+  QWidget* panel = PanelPorConfirmar();
   ASSERT_NE(panel, nullptr);
   for (const bool escape : {true, false}) {
     SCOPED_TRACE(escape ? "Esc" : "Cerrar");
     avisos->ResponderPregunta(true);
     ASSERT_TRUE(Correr(Controles(p).spdbtnSincronizarVentasPantallaVentas, Envio().Corrida()));
-    ASSERT_TRUE(ventana->Gerente().recfondoModoGerente->isVisible());
-    QTest::keyClicks(ventana->findChild<QLineEdit*>(QStringLiteral("edtClaveGerenteDevolucion")),
-                     QStringLiteral("clave"));
-    ventana->findChild<QPushButton*>(QStringLiteral("btnAceptarClaveGerenteDev"))->click();
-    ASSERT_TRUE(pruebas::Esperar([panel] { return panel->isVisible(); }));
+    ASSERT_TRUE(ClaveGerentePorConfirmar());
     if (escape)
       QTest::keyClick(ventana->windowHandle(), Qt::Key_Escape);
     else

@@ -457,6 +457,7 @@ void BackofficeFalso::Limpiar() {
   llamadas_.clear();
   cuerpos_.clear();
   peticiones_.clear();
+  demoradas_.clear();
 }
 
 void BackofficeFalso::AplicarDemoradas() {

@@ -88,6 +88,7 @@ class BackofficeFalso {
   void Programar(const QString& operacion, Guion guion);
   // Every later call of `operacion` gets this body with status 200.
   void ProgramarCuerpo(const QString& operacion, CuerpoPorPartes cuerpo);
+  // Forgets the scripts, bodies and requests, and the writes AplicaTarde holds back.
   void Limpiar();
   // Runs the operations held back by AplicaTarde, in the order they came.
   void AplicarDemoradas();
