@@ -292,7 +292,9 @@ TEST_F(PorConfirmarVentana, APieceThatCameBackAsksBeforeItGoesAgain) {
          {false},
          {QStringLiteral("¿No llegó al back office depósito 2 del turno 4? Se enviará en la siguiente "
                          "sincronización.")},
-         {}},
+         // Sending a piece again doubles it if it did arrive: the answer defaults to no.
+         {QStringLiteral("¿No llegó al back office depósito 2 del turno 4? Se enviará en la siguiente "
+                         "sincronización.")}},
         {devuelto, "btnNoLlego", nullptr, {false}, {noLlego}, {noLlego}},
         {devuelto, "btnNoLlego", nullptr, {true, false}, {noLlego, riesgo}, {noLlego, riesgo}},
     };

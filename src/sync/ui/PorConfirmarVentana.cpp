@@ -157,10 +157,12 @@ void PorConfirmarVentana::btnCerrarPorConfirmarClick() {
   if (EnfocarAlCerrar) EnfocarAlCerrar();
 }
 
-// A piece that came back was refused under the id a manager gave: its
-// questions default to no. The refused id typed again is taken only once
-// the manager says it is the piece's; sending the piece again risks a
-// second one in the back office, and is asked again in those words.
+// "No llegó" sends the piece again, which doubles it if it did arrive: that
+// question defaults to no. A piece that came back was refused under the id
+// a manager gave: its questions default to no as well. The refused id typed
+// again is taken only once the manager says it is the piece's; sending the
+// piece again risks a second one in the back office, and is asked again in
+// those words.
 bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool llego, int id) {
   Avisos& avisos = tienda_.avisos();
   const bool devuelta = sync::Devuelta(pieza);
@@ -174,7 +176,8 @@ bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool lleg
       : id > 0 ? QStringLiteral("¿Llegó al back office %1 con el id %2? Cuenta como enviado.")
                      .arg(pieza.Descripcion, QString::number(id))
                : QStringLiteral("¿Llegó al back office %1? Cuenta como enviado.").arg(pieza.Descripcion);
-  if (llego || !devuelta) return avisos.Preguntar(pregunta);
+  if (llego) return avisos.Preguntar(pregunta);
+  if (!devuelta) return avisos.PreguntarNoPorOmision(pregunta);
   return avisos.PreguntarNoPorOmision(pregunta) &&
          avisos.PreguntarNoPorOmision(sync::PreguntaReenvio(sync::PiezaDe(pieza.Tipo), pieza.Nombre));
 }
