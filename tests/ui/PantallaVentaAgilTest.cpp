@@ -12,12 +12,15 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "ControlesVentaAgil.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "core/ui/UnidadEstilos.h"
 #include "payment/LNTiposCambio.h"
 #include "sale/LNClientes.h"
 #include "sale/agil/VentaAgil.h"
@@ -453,5 +456,151 @@ TEST_F(PantallaVentaAgil, ACustomerWhoseCurrencyOrRateCannotBeReadLeavesNoCustom
     v.Bd().Ejecutar(c.reparar);
   }
 }
+
+// A line cancel, a price edit and a rate edit whose store step fails with
+// the engine's own text, on a dollar sale of a bun (9.50 pesos) and a soap,
+// the soap selected, on the terminal's look at 1366x768. The cashier reads
+// a sentence, whole, the exception log the engine's text, and the ticket
+// stays as it was. The bun's price moves to 12.00 pesos (written by
+// another connection, as a download does) before or after the failure; the
+// next bun scanned joins its one line, both at the new price.
+enum class EdicionPagina { BajaLinea, PrecioLinea, TipoCambio };
+struct CasoFalloPagina {
+  const char* nombre;
+  EdicionPagina edicion;
+  bool cambioAntes;   // the price changed before the failed edit
+  const char* aviso;  // the sentence the cashier is shown
+};
+
+void PrintTo(const CasoFalloPagina& c, std::ostream* os) { *os << c.nombre; }
+
+class FalloEdicionPagina : public PantallaVentaAgil, public ::testing::WithParamInterface<CasoFalloPagina> {
+ protected:
+  // What the screen shows of the sale: its rows, totals and rate.
+  QStringList Ticket() {
+    QStringList t;
+    for (int i = 0; i < Renglones().Cantidad(); ++i)
+      t << Renglones().TextoCantidad(i) + u'|' + Renglones().TextoTotal(i) + u'|' +
+               Renglones().TextoDescuento(i) + (Renglones().EsBaja(i) ? QStringLiteral("|baja") : QString());
+    t << ctl->lblArticulosVentaAgil->text() << ctl->lblCantidadTotalVentaAgil->text()
+      << ctl->lblTotalVentaAgil->text() << ctl->edtTIpoCambioClienteAgil->text();
+    return t;
+  }
+  // The edit as the cashier makes it; the page's label that answers it
+  // (none: a message box answers).
+  QLabel* Editar(EdicionPagina edicion) {
+    switch (edicion) {
+      case EdicionPagina::BajaLinea:
+        Alt('E');
+        EXPECT_TRUE(ctl->recFondoConfirmacion->isVisible());
+        QTest::mouseClick(ctl->spdbtnAceptarConfirmacion, Qt::LeftButton);
+        return nullptr;
+      case EdicionPagina::PrecioLinea:
+        Alt('P');
+        EXPECT_TRUE(ctl->recFondoDescuentoVentaAgil->isVisible());
+        ctl->edtDescuentoVentaAgil->setText(QStringLiteral("3"));
+        QTest::mouseClick(ctl->spdbtnAceptarDescuentoVentaAgil, Qt::LeftButton);
+        EXPECT_TRUE(ctl->recFondoDescuentoVentaAgil->isVisible()) << "the modal keeps the typed price";
+        return ctl->lblMensajeDescuentoVentaAgil;
+      case EdicionPagina::TipoCambio:
+        QTest::mouseClick(ctl->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+        ctl->edtTIpoCambioClienteAgil->setText(QStringLiteral("20"));
+        QTest::mouseClick(ctl->spdbtnEditarTipoCambioClienteAgil, Qt::LeftButton);
+        return ctl->lblMensajeVentaAgil;
+    }
+    return nullptr;
+  }
+  // The label's whole text in sight: as many lines of the font's height as
+  // it wraps to fit the label (one, not wrapped, as wide as its text), and
+  // each of its parents holds the label.
+  static bool SeLeeEntera(const QLabel* etiqueta) {
+    const QFontMetrics m = etiqueta->fontMetrics();
+    const QRect sitio = etiqueta->contentsRect();
+    const int modo = etiqueta->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+    const QRect texto = m.boundingRect(QRect(0, 0, sitio.width(), 10000), modo, etiqueta->text());
+    const int lineas = std::max(1, int(std::lround(double(texto.height()) / m.lineSpacing())));
+    if (!etiqueta->isVisible() || texto.width() > sitio.width() || lineas * m.height() > sitio.height())
+      return false;
+    for (const QWidget* w = etiqueta; w->parentWidget(); w = w->parentWidget())
+      if (!w->parentWidget()->rect().contains(
+              QRect(etiqueta->mapTo(w->parentWidget(), QPoint(0, 0)), etiqueta->size())))
+        return false;
+    return true;
+  }
+  void CambiarPrecioPan() {
+    bd::Conexion descarga = v.almacen.AbrirConexionTrabajo();
+    descarga.Ejecutar("UPDATE IdsArticulos SET Precio1 = 12 WHERE Codigo = 'PAN-CONCHA'");
+  }
+};
+
+TEST_P(FalloEdicionPagina, TheCashierReadsASentenceTheTicketStaysAndTheNextScanTakesTheNewPrice) {
+  const CasoFalloPagina& c = GetParam();
+  const QString motor = QStringLiteral("UNIQUE constraint failed: IdsPedidos.IdCaja");
+  v.Bd()
+      .Preparar("INSERT INTO IdsPermisosOperacion (IdUsuario, Nombre, TienePermiso) VALUES (70, :PNombre, 1)")
+      .Enlazar("PNombre", QStringLiteral("Cambiar Precio Producto"))
+      .Ejecutar();
+  // The terminal's look and screen: the sizes a cashier reads.
+  ui::AplicarEstilosBotones(&v.ventana);
+  v.ventana.resize(1366, 768);
+  ElegirVentaAgil();
+  ElegirClienteNumero(QStringLiteral("0004"));
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  Ingresar(QStringLiteral("7501026005947"));
+  ASSERT_EQ(Renglones().Cantidad(), 2) << Mensajes();
+  ASSERT_EQ(Renglones().RenglonSeleccionadoVentaAgil(), 1);
+  const QStringList antes = Ticket();
+
+  if (c.cambioAntes) CambiarPrecioPan();
+  v.Bd().Ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE OF ImporteTotal ON IdsPedidos BEGIN "
+                                 "SELECT RAISE(ABORT, '%1'); END")
+                      .arg(motor)
+                      .toUtf8()
+                      .constData());
+  v.avisos.mensajes.clear();
+  const QLabel* etiqueta = Editar(c.edicion);
+  EXPECT_EQ(etiqueta ? etiqueta->text() : v.avisos.mensajes.join(u'\n'), QString::fromUtf8(c.aviso))
+      << Mensajes();
+  if (etiqueta) {
+    QCoreApplication::processEvents();  // the layout places the label
+    EXPECT_TRUE(SeLeeEntera(etiqueta)) << "cut: " << etiqueta->text().toStdString();
+  }
+  // Nothing on the screen carries the engine's words.
+  for (const QString& visto : {v.avisos.mensajes.join(u'\n'), ctl->lblMensajeVentaAgil->text(),
+                               ctl->lblMensajeDescuentoVentaAgil->text()})
+    for (const char* tecnico : {"constraint", "IdsPedidos", "UNIQUE"})
+      EXPECT_FALSE(visto.contains(QLatin1String(tecnico))) << visto.toStdString();
+  EXPECT_TRUE(v.carpeta.Leer(QLatin1String(kLogExcepciones)).contains(motor));
+  EXPECT_EQ(Ticket(), antes);
+  v.Bd().Ejecutar("DROP TRIGGER falla");
+  if (c.edicion == EdicionPagina::PrecioLinea)
+    QTest::mouseClick(v.ventana.findChild<QPushButton*>(QStringLiteral("spdbtnCancelarDescuentoVentaAgil")),
+                      Qt::LeftButton);
+
+  if (!c.cambioAntes) CambiarPrecioPan();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 2) << "the bun joins its line: " << Ticket().join(u'\n').toStdString();
+  EXPECT_EQ(Renglones().TextoCantidad(0), QStringLiteral("2.00 X $0.69"));
+  EXPECT_EQ(Renglones().TextoTotal(0), QStringLiteral("$1.37"));  // 2 x 12.00 pesos at 17.50
+  EXPECT_EQ(
+      Valor("SELECT COUNT(*) || '|' || SUM(Cantidad) AS v FROM IdsPedidosDetalle WHERE IDPRoducto = 104"),
+      QStringLiteral("1|2.0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FalloEdicionPagina,
+    ::testing::Values(CasoFalloPagina{"BajaCambioAntes", EdicionPagina::BajaLinea, true,
+                                      "Oucrrio un error al dar de baja el detalle."},
+                      CasoFalloPagina{"BajaCambioDespues", EdicionPagina::BajaLinea, false,
+                                      "Oucrrio un error al dar de baja el detalle."},
+                      CasoFalloPagina{"PrecioCambioAntes", EdicionPagina::PrecioLinea, true,
+                                      "Error al actualizar el detalle de la venta"},
+                      CasoFalloPagina{"PrecioCambioDespues", EdicionPagina::PrecioLinea, false,
+                                      "Error al actualizar el detalle de la venta"},
+                      CasoFalloPagina{"TipoCambioCambioAntes", EdicionPagina::TipoCambio, true,
+                                      "No se pudo guardar el tipo de cambio"},
+                      CasoFalloPagina{"TipoCambioCambioDespues", EdicionPagina::TipoCambio, false,
+                                      "No se pudo guardar el tipo de cambio"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

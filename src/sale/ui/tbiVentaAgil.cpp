@@ -447,12 +447,15 @@ void tbiVentaAgil::ConstruirModales() {
   edtDescuentoVentaAgil = new QLineEdit(recFondoDescuentoVentaAgil);
   edtDescuentoVentaAgil->setObjectName(QStringLiteral("edtDescuentoVentaAgil"));
   lblMensajeDescuentoVentaAgil = Etiqueta(recFondoDescuentoVentaAgil, "lblMensajeDescuentoVentaAgil");
+  lblMensajeDescuentoVentaAgil->setWordWrap(true);
   EstiloTextoRojo(lblMensajeDescuentoVentaAgil);
   recFondoDescuentoVentaAgil->layout()->addWidget(edtDescuentoVentaAgil);
   recFondoDescuentoVentaAgil->layout()->addWidget(lblMensajeDescuentoVentaAgil);
   Botones(recFondoDescuentoVentaAgil, "spdbtnAceptarDescuentoVentaAgil", "spdbtnCancelarDescuentoVentaAgil",
           &spdbtnAceptarDescuentoVentaAgil, &spdbtnCancelarDescuentoVentaAgil);
-  recFondoDescuentoVentaAgil->setFixedSize(380, 200);
+  // The width is the modal's; its height grows with a message of several lines.
+  recFondoDescuentoVentaAgil->setFixedWidth(380);
+  recFondoDescuentoVentaAgil->setMinimumHeight(200);
 
   RecFondoReferenciaVentaAgil =
       Modal(modales_, "RecFondoReferenciaVentaAgil", QStringLiteral("Referencia Venta"));
@@ -1116,6 +1119,7 @@ void tbiVentaAgil::spdbtnAceptarDescuentoVentaAgilClick() {
   if (r.estado == ResultadoAgil::Estado::Rechazado) {
     // The modal stays with the typed text, and the sale as it was.
     lblMensajeDescuentoVentaAgil->setText(TextoParaCajero(r.Mensaje));
+    recFondoDescuentoVentaAgil->adjustSize();
     return;
   }
   Refrescar();
