@@ -343,6 +343,24 @@ bool PedidoConCorteCaja(bd::Conexion& conexion, int idPedido) {
   }
 }
 
+namespace {
+QString MotivoNoCancelable(bd::Conexion& conexion, const EstadoPedido& estado) {
+  if (estado.IdPedido == 0) return QStringLiteral("Indique un registro de venta a cancelar");
+  if (estado.Enviado)
+    return QStringLiteral("Sólo se pueden cancelar las ventas que no se han sincronizado a web");
+  // Cancelled here while the back office may hold it, the sale would leave
+  // the back office holding money the shop gave back.
+  if (estado.EncabezadoEnDuda) return kCancelacionEncabezadoEnDuda;
+  if (estado.IdEstatus == IdEstatusCancelado(conexion))
+    return QStringLiteral("La venta ya se encuentra cancelada");
+  return {};
+}
+}  // namespace
+
+QString MotivoNoCancelable(bd::Conexion& conexion, int idPedido) {
+  return MotivoNoCancelable(conexion, LeerEstadoPedido(conexion, idPedido));
+}
+
 RespuestaCancelacion CancelarPedido(bd::Conexion& conexion, int idPedido, bool modoGerenteActivo,
                                     const QDateTime& ahora) {
   RespuestaCancelacion r;
@@ -353,17 +371,9 @@ RespuestaCancelacion CancelarPedido(bd::Conexion& conexion, int idPedido, bool m
   try {
     bd::Transaccion transaccion(conexion);
     const EstadoPedido estado = LeerEstadoPedido(conexion, idPedido);
-    if (estado.IdPedido == 0) {
-      r.Mensaje = QStringLiteral("Indique un registro de venta a cancelar");
-      return r;
-    }
     r.ConCorteCaja = estado.CorteCajaRealizado;
-    if (estado.Enviado) {
-      r.Mensaje = QStringLiteral("Sólo se pueden cancelar las ventas que no se han sincronizado a web");
-      return r;
-    }
-    if (estado.IdEstatus == IdEstatusCancelado(conexion)) {
-      r.Mensaje = QStringLiteral("La venta ya se encuentra cancelada");
+    if (const QString motivo = MotivoNoCancelable(conexion, estado); !motivo.isEmpty()) {
+      r.Mensaje = motivo;
       return r;
     }
     EscribirLogOperaciones(QStringLiteral("Se canceló el pedido: ") + estado.NumeroOrden);
@@ -375,11 +385,13 @@ RespuestaCancelacion CancelarPedido(bd::Conexion& conexion, int idPedido, bool m
     ExigirPaso(InsertarMovimientosCancelados(conexion, estado.NumeroOrden, ahora), {});
     transaccion.Confirmar();
     r.Correcto = true;
+    r.Resultado = ResultadoCancelacion::Cancelada;
     r.Mensaje = r.ConCorteCaja ? QStringLiteral("Se ha cancelado la venta.")
                                : QStringLiteral("Se ha cancelado la venta");
   } catch (const std::exception& e) {
     EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error al cancelar la venta : ")));
     r.Correcto = false;
+    r.Resultado = ResultadoCancelacion::Almacen;
     r.Mensaje = QStringLiteral("Ocurrió un problema al guardar la venta cancelada");
   }
   return r;

@@ -66,11 +66,25 @@ TRespuesta ActualizarVentaEnEspera(bd::Conexion& conexion, int paso, int idVenta
 
 // The cancellation of a sale from the history, in one transaction. The
 // order's sent flag and status are read here, not taken from the grid.
+// How a cancel ended: done, refused by a check (nothing written), or the
+// store failed (its statements rolled back).
+enum class ResultadoCancelacion { Cancelada, Rechazada, Almacen };
 struct RespuestaCancelacion {
   bool Correcto = false;
+  ResultadoCancelacion Resultado = ResultadoCancelacion::Rechazada;
   QString Mensaje;            // the box's text, success or refusal
   bool ConCorteCaja = false;  // the sale was already in a cash cut
 };
+// Refused while the back office may hold the sale without the terminal
+// knowing: its header went and the answer is not known yet.
+inline const QString kCancelacionEncabezadoEnDuda = QStringLiteral(
+    "No se puede cancelar la venta: todavía no se sabe si llegó al back office. Se sabrá en una próxima "
+    "sincronización de ventas.");
+// Why the sale cannot be cancelled, as its box says it; empty when it can.
+// Throws when the store fails.
+QString MotivoNoCancelable(bd::Conexion& conexion, int idPedido);
+// The upload marks a sale's header in doubt before its call, under the same
+// write lock: a cancel and that mark exclude each other.
 RespuestaCancelacion CancelarPedido(bd::Conexion& conexion, int idPedido, bool modoGerenteActivo,
                                     const QDateTime& ahora);
 // For the history's warning before cancelling: the sale is in a cash cut.

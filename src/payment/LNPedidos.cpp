@@ -153,7 +153,8 @@ int IdEstatusCancelado(bd::Conexion& conexion) {
 EstadoPedido LeerEstadoPedido(bd::Conexion& conexion, int idPedido) {
   EstadoPedido estado;
   bd::Sentencia s = conexion.Preparar(
-      "SELECT ID, IdEstatus, Enviado, CorteCajaRealizado, NumeroOrden FROM IdsPedidos WHERE ID = :PID");
+      "SELECT ID, IdEstatus, Enviado, CorteCajaRealizado, NumeroOrden, COALESCE(IDPedido, 0) <= 0 AND "
+      "COALESCE(EnvioEnCurso, 0) <> 0 AS EncabezadoEnDuda FROM IdsPedidos WHERE ID = :PID");
   s.Enlazar("PID", idPedido);
   if (!s.Siguiente()) return estado;
   estado.IdPedido = s.Entero("ID");
@@ -161,6 +162,7 @@ EstadoPedido LeerEstadoPedido(bd::Conexion& conexion, int idPedido) {
   estado.Enviado = s.Entero("Enviado") != 0;
   estado.CorteCajaRealizado = s.Entero("CorteCajaRealizado") != 0;
   estado.NumeroOrden = s.Texto("NumeroOrden");
+  estado.EncabezadoEnDuda = s.Entero("EncabezadoEnDuda") != 0;
   return estado;
 }
 

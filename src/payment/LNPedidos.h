@@ -54,6 +54,8 @@ struct EstadoPedido {
   int IdPedido = 0;
   int IdEstatus = 0;
   bool Enviado = false;
+  // Its upload's header went and its answer is not known yet.
+  bool EncabezadoEnDuda = false;
   bool CorteCajaRealizado = false;
   QString NumeroOrden;
 };

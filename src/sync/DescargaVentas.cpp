@@ -14,6 +14,7 @@
 #include "core/store/BaseDatos.h"
 #include "payment/LNMovtos.h"
 #include "sync/EscrituraSoap.h"
+#include "sync/EstadoEnvioVenta.h"
 
 namespace zarvo::sync {
 
@@ -142,6 +143,7 @@ struct VentaLocal {
   int corte = 0;
   QString estatus;
   double importeTotal = 0, saldo = 0, importePagado = 0;
+  bool cancelada = false;  // cancelled on this terminal
 };
 
 // The statements of one run, prepared once.
@@ -150,11 +152,14 @@ class Escritor {
   Escritor(ContextoDescarga& c, const OpcionesDescargaVentas& opciones)
       : c_(c),
         opciones_(opciones),
-        porIdWeb_(c.conexion.Preparar("SELECT ID, NumeroOrden, CorteCajaRealizado, IdEstatus, ImporteTotal, "
-                                      "Saldo, ImportePagado FROM IdsPedidos WHERE IDPedido = :PIDPedido")),
-        porSerieFolio_(c.conexion.Preparar(
-            "SELECT ID, NumeroOrden FROM IdsPedidos WHERE Serie = :PSerie AND FolioVenta = :PFolio AND "
-            "IdCaja = :PIdCaja ORDER BY ID LIMIT 1")),
+        porIdWeb_(c.conexion.Preparar(
+            QByteArray("SELECT ID, NumeroOrden, CorteCajaRealizado, IdEstatus, ImporteTotal, Saldo, "
+                       "ImportePagado, ") +
+            kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE IDPedido = :PIDPedido")),
+        porSerieFolio_(
+            c.conexion.Preparar(QByteArray("SELECT ID, NumeroOrden, ") + kCondicionCancelada +
+                                " AS Cancelada FROM IdsPedidos WHERE Serie = :PSerie AND FolioVenta "
+                                "= :PFolio AND IdCaja = :PIdCaja ORDER BY ID LIMIT 1")),
         cancelacion_(c.conexion.Preparar(
             "UPDATE IdsPedidos SET FechaHoraCancelacion = :PFecha WHERE IDPedido = :PIDPedido")),
         refresco_(c.conexion.Preparar(
@@ -187,6 +192,7 @@ class Escritor {
   std::optional<VentaLocal> PorIdWeb(int idPedido) {
     porIdWeb_.Reiniciar();
     porIdWeb_.Enlazar("PIDPedido", idPedido);
+    EnlazarCancelada(c_.conexion, porIdWeb_);
     if (!porIdWeb_.Siguiente()) return std::nullopt;
     VentaLocal v;
     v.id = porIdWeb_.Entero64("ID");
@@ -196,12 +202,19 @@ class Escritor {
     v.importeTotal = porIdWeb_.Real("ImporteTotal");
     v.saldo = porIdWeb_.Real("Saldo");
     v.importePagado = porIdWeb_.Real("ImportePagado");
+    v.cancelada = porIdWeb_.Entero("Cancelada") != 0;
     porIdWeb_.Reiniciar();
     return v;
   }
 
-  // A sale known by its back-office id: status, amounts and cut flag.
+  // A sale known by its back-office id: status, amounts and cut flag. One
+  // cancelled here keeps its own status: the back office holding it paid is
+  // for a manager to know, never a reason to turn it back.
   void Refrescar(const clPedidoComercial& p, const VentaLocal& local) {
+    if (local.cancelada) {
+      if (p.IdEstatusPedido != kEstatusCancelado) ListarCancelada(local.id, p.IdPedido);
+      return;
+    }
     const int corte = local.corte == 1 || p.CorteCaja ? 1 : 0;
     if (local.estatus.trimmed() != QString::number(p.IdEstatusPedido) &&
         p.IdEstatusPedido == kEstatusCancelado)
@@ -222,20 +235,28 @@ class Escritor {
   }
 
   // A sale new here: linked to the local one of its register with its
-  // series and folio, or added. Returns the local sale's id.
+  // series and folio, or added. Returns the local sale's id; 0 for one
+  // cancelled here, which is neither linked nor added.
   qint64 Agregar(const clPedidoComercial& p, int idEmpresa) {
     qint64 id = 0;
+    bool cancelada = false;
     QString numeroOrden = p.Referencia;
     if (!p.Serie.isEmpty()) {
       porSerieFolio_.Reiniciar();
       porSerieFolio_.Enlazar("PSerie", p.Serie)
           .Enlazar("PFolio", QString::number(p.Folio))
           .Enlazar("PIdCaja", p.IdCaja);
+      EnlazarCancelada(c_.conexion, porSerieFolio_);
       if (porSerieFolio_.Siguiente()) {
         id = porSerieFolio_.Entero64("ID");
         numeroOrden = porSerieFolio_.Texto("NumeroOrden");
+        cancelada = porSerieFolio_.Entero("Cancelada") != 0;
       }
       porSerieFolio_.Reiniciar();
+    }
+    if (cancelada) {
+      if (p.IdEstatusPedido != kEstatusCancelado) ListarCancelada(id, p.IdPedido);
+      return 0;
     }
     if (id != 0) {
       enlace_.Reiniciar();
@@ -277,6 +298,30 @@ class Escritor {
   }
 
  private:
+  // A sale cancelled here that the back office holds: listed for a manager
+  // with the back office's id, once; a manager who was told is not asked
+  // again.
+  void ListarCancelada(qint64 id, int idPedidoWeb) {
+    EstadoEnvioVenta estado = LeerEstadoEnvio(c_.conexion, int(id));
+    if (estado.Etapa == kVentaCanceladaAnotada) return;
+    estado.IdPedidoWeb = idPedidoWeb;
+    const QString motivo = MotivoCancelada(estado);
+    if (estado.Etapa == kVentaPorConfirmar && estado.Motivo == motivo) return;
+    EscribirLogExcepciones(
+        QStringLiteral("La venta con Folio = \"%1\" se canceló en la terminal y el back office "
+                       "la tiene (id %2): no se enlaza ni cambia su estatus; queda para el "
+                       "gerente")
+            .arg(NumeroOrden(id))
+            .arg(idPedidoWeb));
+    MarcarLectura(c_.conexion, int(id), kVentaPorConfirmar, estado.Perdida, estado.LecturasFallidas, motivo);
+  }
+
+  QString NumeroOrden(qint64 id) {
+    bd::Sentencia s = c_.conexion.Preparar("SELECT NumeroOrden FROM IdsPedidos WHERE ID = :PID");
+    s.Enlazar("PID", std::int64_t(id));
+    return s.Siguiente() ? s.Texto("NumeroOrden") : QString();
+  }
+
   // The cancellation's movements need the sale's order number; without one
   // there are no payments to reverse.
   void Cancelar(const clPedidoComercial& p, const QString& numeroOrden) {
@@ -373,6 +418,7 @@ bool ObtenerProductosSincronizacion(ContextoDescarga& c, std::atomic<bool>& sinc
           throw std::runtime_error(
               QStringLiteral("la venta %1 cambió durante la descarga").arg(p.IdPedido).toStdString());
         const qint64 id = escritor.Agregar(p, idEmpresa);
+        if (id == 0) continue;
         for (const clDetallePedidoComercial& d : soap::FilasTrasEstado(*detalles))
           escritor.AgregarLinea(d, id);
       }

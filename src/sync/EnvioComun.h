@@ -15,7 +15,7 @@ bool EsDeTransporte(const backoffice::soap::ErrorSoap& e);
 // A write sent once whose answer never came, where the back office offers
 // no read to settle it: it is never sent again and waits, named "por
 // confirmar" in the log and the run's end message, for a person to check.
-void PorConfirmar(ResultadoEnvio& r, const QString& nombre);
+void ListarPorConfirmar(ResultadoEnvio& r, const QString& nombre);
 
 // A write the back office surely did not apply (refused, or failed before
 // it): named in the run's end message, it goes again next run.

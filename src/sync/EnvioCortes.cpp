@@ -296,7 +296,7 @@ class EnvioCorte {
   void Devuelto(const QString& nombre, bool registrar = true) {
     if (registrar)
       EscribirLogExcepciones(QStringLiteral("Vuelve a pendientes por confirmar: %1").arg(nombre));
-    if (!r_.SinResolver.contains(nombre)) r_.SinResolver.append(nombre);
+    if (!r_.PorConfirmar.contains(nombre)) r_.PorConfirmar.append(nombre);
     r_.Correcto = false;
   }
 
@@ -304,7 +304,7 @@ class EnvioCorte {
     return ConRechazo(NombrePieza(pieza, id, idCorte), LeerIdPieza(c_.conexion, pieza, id));
   }
 
-  void PorConfirmar(const QString& nombre) { sync::PorConfirmar(r_, nombre); }
+  void ListarPorConfirmar(const QString& nombre) { sync::ListarPorConfirmar(r_, nombre); }
   void SinEnviar(const QString& nombre) { sync::SinEnviar(r_, nombre); }
 
   // A value the wire cannot carry: logged and named, nothing marked.
@@ -351,7 +351,7 @@ class EnvioCorte {
     const QString nombre = NombrePieza(PiezaConId::EncabezadoCorte, corte.Id, corte.Id);
     // A lost answer holds back its shift and skims, named in this run too.
     const auto perdida = [&] {
-      PorConfirmar(nombre);
+      ListarPorConfirmar(nombre);
       Retenidos(corte.Id, turno);
     };
     backoffice::DatosAgregarCorteCajaRetornaId2 d;
@@ -426,7 +426,7 @@ class EnvioCorte {
     try {
       return llamar();
     } catch (const ErrorSoap&) {
-      if (enCurso) PorConfirmar(nombre);
+      if (enCurso) ListarPorConfirmar(nombre);
       throw;
     }
   }
@@ -449,12 +449,12 @@ class EnvioCorte {
       if (idTurnoServidor > 0) Probado(corte);
       // After a fault the shift may have gone: it waits for a manager too.
       if (idTurnoServidor <= 0 && rechazo && CorteDesconocido(corte, *rechazo)) {
-        if (turno.EnvioEnCurso) PorConfirmar(nombreTurno);
+        if (turno.EnvioEnCurso) ListarPorConfirmar(nombreTurno);
         return;
       }
       if (idTurnoServidor <= 0) {
         if (turno.EnvioEnCurso)
-          PorConfirmar(nombreTurno);
+          ListarPorConfirmar(nombreTurno);
         else
           SinEnviar(nombreTurno);
         // Its skims need its id.
@@ -482,14 +482,14 @@ class EnvioCorte {
       if (rechazo && tecleado) {
         Rechazar(c_.conexion, PiezaConId::Turno, turno.IdTurno, idTurnoServidor, *rechazo);
         Devuelto(NombreGuardado(PiezaConId::Turno, turno.IdTurno, corte.Id));
-        if (skim.EnvioEnCurso) PorConfirmar(nombre);
+        if (skim.EnvioEnCurso) ListarPorConfirmar(nombre);
         for (const TSkim& otro : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno))
           if (otro.IdSkimServidor <= 0 && !otro.EnvioEnCurso)
             EnEspera(r_, nombreSkim(otro) + QStringLiteral(" (espera su turno)"));
         return;
       }
       if (skim.EnvioEnCurso)
-        PorConfirmar(nombre);
+        ListarPorConfirmar(nombre);
       else
         SinEnviar(nombre);
     }
@@ -514,7 +514,7 @@ class EnvioCorte {
                 .arg(forma, extranjera ? QStringLiteral(" en efectivo") : QString(), v.NumeroOrden)
                 .arg(corte.Id);
         if (v.FormasEnCurso.contains(clave)) {
-          PorConfirmar(nombre);
+          ListarPorConfirmar(nombre);
           correcto = false;
         } else if (Forma(corte.IdCorteServidor, v, clave, idForma, forma, extranjera, nombre) !=
                    Envio::Aceptado) {
@@ -545,7 +545,7 @@ class EnvioCorte {
       }
       Mensaje((r ? r->mensajeRespuesta : QStringLiteral("Respuesta vacía")) + sufijoRechazo);
       if (!r) {  // answered without a result: it may have been applied
-        PorConfirmar(nombre);
+        ListarPorConfirmar(nombre);
         return Envio::PorConfirmar;
       }
       if (corte_ && CorteDesconocido(*corte_, r->mensajeRespuesta)) {
@@ -556,7 +556,7 @@ class EnvioCorte {
     } catch (const ErrorSoap& e) {
       EscribirLogExcepciones(QString::fromUtf8(logFalla).arg(QLatin1String(e.NombreClase()), e.Mensaje()));
       if (!e.SinEnviar()) {
-        PorConfirmar(nombre);
+        ListarPorConfirmar(nombre);
         if (EsDeTransporte(e)) throw;
         // A fault answers no too; what it answered stays to be confirmed.
         if (corte_ && e.Tipo() == backoffice::soap::TipoErrorSoap::FallaSoap)
@@ -635,7 +635,7 @@ class EnvioCorte {
     const QString nombre =
         QStringLiteral("detalle de la venta %1 (corte de caja %2)").arg(v.NumeroOrden).arg(corte.Id);
     if (v.DetalleEnCurso) {
-      PorConfirmar(nombre);
+      ListarPorConfirmar(nombre);
       return false;
     }
     return Una(

@@ -15,6 +15,7 @@
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "sync/EnvioComun.h"
+#include "sync/EstadoEnvioVenta.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PantallaSincronizacion.h"
 #include "sync/RelecturaVenta.h"
@@ -32,8 +33,8 @@ void ResultadoEnvio::Sumar(const ResultadoEnvio& otro) {
     for (const QString& n : b)
       if (!a.contains(n)) a << n;
   };
-  agregar(SinResolver, otro.SinResolver);
-  agregar(PorLeer, otro.PorLeer);
+  agregar(PorConfirmar, otro.PorConfirmar);
+  agregar(EnDuda, otro.EnDuda);
   agregar(SinEnviar, otro.SinEnviar);
   agregar(EnEspera, otro.EnEspera);
   agregar(NoEnviables, otro.NoEnviables);
@@ -72,6 +73,9 @@ struct Politica {
   QString (*logEncabezado)(const TPedido&, const QString&);
   QString (*logPago)(const TPedido&, int idWeb, const QString&);
   QString (*logLinea)(const TPedido&, const TPedidoDetalle&, const QString&);
+  // A call that raised: its class name and message.
+  QString (*logExcepcionPago)(const TPedido&, int idWeb, const QString&, const QString&);
+  QString (*logExcepcionLinea)(const TPedido&, const TPedidoDetalle&, const QString&, const QString&);
 };
 
 Politica PoliticaGenerada(const QString& dispositivo) {
@@ -90,6 +94,14 @@ Politica PoliticaGenerada(const QString& dispositivo) {
     return QStringLiteral("No se pudo enviar el detalle de la venta con Folio = \"%1\":%2")
         .arg(v.NumeroOrden, m);
   };
+  p.logExcepcionPago = [](const TPedido& v, int, const QString& clase, const QString& m) {
+    return QStringLiteral("Ocurrió una excepción al enviar el pago de la venta con Folio = \"%1\": %2: %3")
+        .arg(v.NumeroOrden, clase, m);
+  };
+  p.logExcepcionLinea = [](const TPedido& v, const TPedidoDetalle&, const QString& clase, const QString& m) {
+    return QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas: %1 : %2 (%3)")
+        .arg(clase, m, v.NumeroOrden);
+  };
   return p;
 }
 
@@ -104,6 +116,7 @@ Politica PoliticaAPosDemanda(const QString& dispositivo) {
         .arg(v.NumeroOrden, m);
   };
   p.logPago = PoliticaGenerada({}).logPago;
+  p.logExcepcionPago = PoliticaGenerada({}).logExcepcionPago;
   p.logLinea = [](const TPedido& v, const TPedidoDetalle& l, const QString& m) {
     return QStringLiteral(
                "No se pudo enviar el detalle de la venta con Folio = \"%1\". IdDetalle: %2. "
@@ -111,6 +124,16 @@ Politica PoliticaAPosDemanda(const QString& dispositivo) {
         .arg(v.NumeroOrden)
         .arg(l.IdDetalleLocal)
         .arg(m);
+  };
+  p.logExcepcionLinea = [](const TPedido& v, const TPedidoDetalle& l, const QString& clase,
+                           const QString& m) {
+    return QStringLiteral(
+               "Error al enviar el detalle de la venta con Folio : %1 IdDetalle: %2. "
+               "EnviarVentasAPOSDemanda%3 : "
+               "%4")
+        .arg(v.NumeroOrden)
+        .arg(l.IdDetalleLocal)
+        .arg(clase, m);
   };
   return p;
 }
@@ -131,6 +154,18 @@ Politica PoliticaPendientes() {
         .arg(v.NumeroOrden)
         .arg(l.IdDetalleLocal)
         .arg(m);
+  };
+  p.logExcepcionPago = [](const TPedido&, int idWeb, const QString& clase, const QString& m) {
+    return QStringLiteral("Error al enviar pagos por pedido pendientes: IdVenta: %1 %2 : %3")
+        .arg(idWeb)
+        .arg(clase, m);
+  };
+  p.logExcepcionLinea = [](const TPedido& v, const TPedidoDetalle& l, const QString& clase,
+                           const QString& m) {
+    return QStringLiteral("Error al enviar Detalle Pedidos Pendientes: Venta: %1 IdDetalle: %2 %3 : %4")
+        .arg(v.NumeroOrden)
+        .arg(l.IdDetalleLocal)
+        .arg(clase, m);
   };
   return p;
 }
@@ -191,20 +226,6 @@ void MarcarPagoEnviado(bd::Conexion& conexion, int idMovto, int idPagoWeb) {
   s.Ejecutar();
 }
 
-// A payment or line row whose call is out: committed before the call, so a
-// lost answer is checked against the back office for that row only.
-void MarcarPagoEnCurso(bd::Conexion& conexion, int idMovto, bool enCurso) {
-  bd::Sentencia s =
-      conexion.Preparar("UPDATE IdsMovtosVentas SET EnvioEnCurso = :PEnCurso WHERE IdMovtoVenta = :PIdMovto");
-  s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PIdMovto", idMovto).Ejecutar();
-}
-
-void MarcarLineaEnCurso(bd::Conexion& conexion, int idDetalleLocal, bool enCurso) {
-  bd::Sentencia s =
-      conexion.Preparar("UPDATE IdsPedidosDetalle SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
-  s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PID", idDetalleLocal).Ejecutar();
-}
-
 // The marks of one sale, folded: what is written after a call waits in an
 // open transaction and is committed with the in-flight mark of the next
 // call, just before it goes, so every mark is durable before and after each
@@ -235,80 +256,8 @@ class Marcas {
   std::optional<bd::Transaccion> transaccion_;
 };
 
-QSet<int> LineasEnCurso(bd::Conexion& conexion, int idPedido) {
-  bd::Sentencia s = conexion.Preparar(
-      "SELECT ID FROM IdsPedidosDetalle WHERE IDPEd = :PIdPedido AND EnvioEnCurso = :PEnCurso");
-  s.Enlazar("PIdPedido", idPedido).Enlazar("PEnCurso", 1);
-  QSet<int> ids;
-  while (s.Siguiente()) ids.insert(s.Entero("ID"));
-  return ids;
-}
-
-// A sale no longer in flight keeps nothing of its reads.
-void MarcarEnCurso(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta estado) {
-  bd::Sentencia s = conexion.Preparar(estado == kVentaSinEnvioEnCurso
-                                          ? "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso, "
-                                            "RespuestaPerdidaDesde = NULL, LecturasFallidas = "
-                                            "NULL, MotivoPorConfirmar = NULL WHERE ID = :PID"
-                                          : "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
-  s.Enlazar("PEnCurso", int(estado)).Enlazar("PID", idPedido).Ejecutar();
-}
-
 // The device text the back office expects of this read.
 const QString kDispositivoLectura = QStringLiteral("Windows");
-
-// Where a sale's read-back stands: since when its answer counts as lost
-// (invalid: not known) and how many runs could not read it.
-struct EstadoLectura {
-  QDateTime Perdida;
-  int Fallidas = 0;
-  EnvioEnCursoVenta Marca = kVentaSinEnvioEnCurso;
-};
-
-QString TextoMomento(const QDateTime& momento) { return momento.toUTC().toString(Qt::ISODateWithMs); }
-
-EstadoLectura LeerEstadoLectura(bd::Conexion& conexion, int idPedido) {
-  bd::Sentencia s = conexion.Preparar(
-      "SELECT RespuestaPerdidaDesde, LecturasFallidas, EnvioEnCurso FROM IdsPedidos WHERE ID = :PID");
-  s.Enlazar("PID", idPedido);
-  EstadoLectura e;
-  if (!s.Siguiente()) return e;
-  e.Perdida = QDateTime::fromString(s.Texto("RespuestaPerdidaDesde"), Qt::ISODateWithMs);
-  e.Fallidas = s.Entero("LecturasFallidas");
-  e.Marca = EnvioEnCursoVenta(s.Entero("EnvioEnCurso"));
-  return e;
-}
-
-void MarcarPerdida(bd::Conexion& conexion, int idPedido, const QDateTime& momento) {
-  bd::Sentencia s =
-      conexion.Preparar("UPDATE IdsPedidos SET RespuestaPerdidaDesde = :PDesde WHERE ID = :PID");
-  s.Enlazar("PDesde", TextoMomento(momento)).Enlazar("PID", idPedido).Ejecutar();
-}
-
-// What a read-back left: the sale's mark, the loss it still waits on, the
-// runs that could not read it and why a manager is asked.
-void MarcarLectura(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta estado, const QDateTime& perdida,
-                   int fallidas, const QString& motivo) {
-  bd::Sentencia s = conexion.Preparar(
-      "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso, RespuestaPerdidaDesde = :PDesde, LecturasFallidas = "
-      ":PFallidas, MotivoPorConfirmar = :PMotivo WHERE ID = :PID");
-  s.Enlazar("PEnCurso", int(estado)).Enlazar("PFallidas", fallidas).Enlazar("PID", idPedido);
-  if (perdida.isValid())
-    s.Enlazar("PDesde", TextoMomento(perdida));
-  else
-    s.EnlazarNulo("PDesde");
-  if (motivo.isEmpty())
-    s.EnlazarNulo("PMotivo");
-  else
-    s.Enlazar("PMotivo", motivo);
-  s.Ejecutar();
-}
-
-EnvioEnCursoVenta LeerEnCurso(bd::Conexion& conexion, int idPedido) {
-  bd::Sentencia s = conexion.Preparar("SELECT EnvioEnCurso FROM IdsPedidos WHERE ID = :PID");
-  s.Enlazar("PID", idPedido);
-  return s.Siguiente() ? EnvioEnCursoVenta(s.Entero("EnvioEnCurso")) : kVentaSinEnvioEnCurso;
-}
 
 void MarcarPosteo(bd::Conexion& conexion, int idPedido, EstadoPosteo estado) {
   bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET EstadoPosteo = :PEstado WHERE ID = :PID");
@@ -353,17 +302,6 @@ std::pair<double, QString> Cargo(bd::Conexion& conexion, const TPedido& v, bool 
   return {importe, modalidad};
 }
 
-// Read again right before the header: the history may have cancelled the
-// sale since the run read it. A cancelled sale the back office never held
-// stays unsent.
-bool CanceladaSinEnviar(bd::Conexion& conexion, int idPedido) {
-  bd::Sentencia s = conexion.Preparar("SELECT IdEstatus, Enviado FROM IdsPedidos WHERE ID = :PID");
-  s.Enlazar("PID", idPedido);
-  if (!s.Siguiente() || s.Entero("Enviado") != 0) return false;
-  const int estatus = s.Entero("IdEstatus");
-  return estatus == kIdEstatusCancelado || estatus == IdEstatusCancelado(conexion);
-}
-
 // No answer came at all: the back office is out of reach.
 bool SinRespuesta(const ErrorSoap& e) {
   using backoffice::soap::TipoErrorSoap;
@@ -395,7 +333,7 @@ class EnvioVenta {
     // A read of the sale that got its answer after the loss shows the back
     // office in reach: the run goes on, and names what the sale left unsent.
     if (perdido && respondio_ && !lecturaPerdida_) perdido = false;
-    if (perdida_ && v_.IdPedidoWeb <= 0) PorLeer();
+    if (perdida_ && v_.IdPedidoWeb <= 0) DejarEnDuda();
     if (perdida_ && !perdido && !lecturaPerdida_ && QuedaPorEnviar())
       SinEnviar(r_, QStringLiteral("venta %1").arg(v_.NumeroOrden));
     if (perdido || lecturaPerdida_ || backofficePerdido_) {
@@ -420,16 +358,38 @@ class EnvioVenta {
   }
 
   void Ejecutar() {
-    bool conciliar = v_.EnvioEnCurso && v_.IdPedidoWeb > 0;
-    enCursoPuesto_ = v_.EnvioEnCurso;
-    if (v_.IdPedidoWeb <= 0) {
-      if (v_.EnvioEnCurso && !EncabezadoSinEspera()) return;
-      if (!Encabezado(conciliar)) return;
-    } else if (v_.Posteo != kPosteoNinguno && Entera()) {
-      return Posteo();  // only its posting is left
+    const EstadoEnvioVenta estado = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
+    // The download may have linked it since the run read its list.
+    if (estado.IdPedidoWeb > 0) v_.IdPedidoWeb = estado.IdPedidoWeb;
+    enCursoPuesto_ = estado.Etapa != kVentaSinDuda;
+    bool conciliar = false;
+    switch (QueSigue(estado, Cumplida(estado.Perdida))) {
+      case SiguientePaso::Anotada:
+        return;
+      case SiguientePaso::Nada:
+        return CanceladaSinEnviar();
+      case SiguientePaso::ListarCancelada:
+        return ListarCancelada(estado);
+      case SiguientePaso::Esperar:
+        return EsperarEncabezado(estado);
+      case SiguientePaso::Releer:
+        conciliar = true;
+        break;
+      case SiguientePaso::ReenviarEncabezado:
+        // That loss is over: a write lost from here on waits from its own.
+        MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, {}, 0, {});
+        [[fallthrough]];
+      case SiguientePaso::Escribir:
+        if (v_.IdPedidoWeb <= 0) {
+          if (!Encabezado(conciliar)) return;
+        } else if (v_.Posteo != kPosteoNinguno && Entera()) {
+          return Posteo();  // only its posting is left
+        }
+        break;
     }
     if (conciliar && !Conciliar()) return;
     Pagos();
+    if (enDuda_) return Pendiente();
     const APedidoDetalle lineas = LineasPorEnviar();
     // The first line goes in flight in the commit before the discount: one
     // commit fewer per sale, and a line marked but never sent is found
@@ -437,11 +397,11 @@ class EnvioVenta {
     if (!lineas.isEmpty()) LineaEnCurso(lineas.first().IdDetalleLocal);
     // Sent on every pass while the sale is unfinished: it sets a
     // percentage, so a repeat is harmless and a lost one is made good.
-    Descuento();
+    if (!Descuento()) return Pendiente();
     Lineas(lineas);
+    if (enDuda_) return Pendiente();
     // The sale stops waiting in the commit of its last marks.
-    if (!enCursoDejado_ && enCursoPuesto_)
-      MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
+    if (enCursoPuesto_) MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
     if (!correcta_) return Pendiente();
     if (v_.Pendiente) QuitarPendiente(marcas_.Escribir(), v_.IdPedido);
     Posteo();
@@ -453,6 +413,39 @@ class EnvioVenta {
     for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
       if (!p.Enviado) return false;
     return true;
+  }
+
+  // True once a read now can be believed about an answer lost at `perdida`.
+  bool Cumplida(const QDateTime& perdida) const {
+    return EsperaCumplida(perdida, c_.ahora(),
+                          RelojEspera::DelProceso().Transcurrido(c_.conexion.Ruta(), v_.IdPedido, perdida),
+                          c_.plazoLlamadasMs);
+  }
+
+  // Cancelled here before the back office could hold it: nothing of it
+  // goes, and nothing waits for it.
+  void CanceladaSinEnviar() {
+    EscribirLogOperaciones(
+        QStringLiteral("La venta con Folio = \"%1\" se canceló antes de enviarse: no se envía")
+            .arg(v_.NumeroOrden));
+    if (v_.Pendiente) QuitarPendiente(marcas_.Escribir(), v_.IdPedido);
+  }
+
+  // Cancelled here while the back office holds it, or may: sending the
+  // rest would leave it holding money the shop gave back, so nothing goes
+  // and a manager is told.
+  void ListarCancelada(const EstadoEnvioVenta& estado) {
+    QString motivo = estado.Motivo;
+    if (estado.Etapa != kVentaPorConfirmar || motivo.isEmpty()) {
+      motivo = MotivoCancelada(estado);
+      EscribirLogExcepciones(
+          QStringLiteral("La venta con Folio = \"%1\" se canceló en la terminal y el back office la tiene o "
+                         "puede tenerla: no se envía nada más de ella")
+              .arg(v_.NumeroOrden));
+      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaPorConfirmar, estado.Perdida,
+                    estado.LecturasFallidas, motivo);
+    }
+    Listar(motivo);
   }
 
   // The sale is whole at the back office; its accounting posting, owed since
@@ -478,7 +471,7 @@ class EnvioVenta {
           CambiarPosteo(kPosteoPorEnviar);
           SinEnviar(r_, nombre);
         } else {
-          PorConfirmar(r_, nombre);
+          ListarPorConfirmar(r_, nombre);
         }
         if (EsDeTransporte(e)) r_.TransporteFallido = backofficePerdido_ = true;
         return;
@@ -495,21 +488,6 @@ class EnvioVenta {
 
   // False when the sale can go no further in this run.
   bool Encabezado(bool& conciliar) {
-    if (CanceladaSinEnviar(c_.conexion, v_.IdPedido)) {
-      EscribirLogOperaciones(
-          QStringLiteral("La venta con Folio = \"%1\" se canceló antes de enviarse: no se envía")
-              .arg(v_.NumeroOrden));
-      // Its header's answer was lost and the wait after it is over: what
-      // the back office holds of it is for a person to check.
-      if (enCursoPuesto_) {
-        EscribirLogExcepciones(
-            QStringLiteral("La venta con Folio = \"%1\" se canceló sin saber si su encabezado "
-                           "llegó al back office: revise si el back office la tiene")
-                .arg(v_.NumeroOrden));
-        MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
-      }
-      return false;
-    }
     const auto [importe, modalidad] = Cargo(c_.conexion, v_, p_.cargoPorOrden);
     backoffice::DatosAgregarPedidoIntegrado2 d;
     d.FechaHora = d.FechaHoraTermino = v_.FechaTermino;
@@ -538,8 +516,16 @@ class EnvioVenta {
         Decimal::DesdeDouble(p_.tipoCambioPantalla ? c_.solicitud.TipoCambioVenta : v_.ValorTipoCambio);
     d.ClaveMonedaBase = v_.ClaveMonedaBase;
     // In flight before the call, so that a header the back office applies
-    // late is not sent again before it could have been.
-    EnCurso();
+    // late is not sent again before it could have been. The mark and the
+    // history's cancel exclude each other: a sale cancelled meanwhile is
+    // not sent, and one whose header is out cannot be cancelled.
+    if (!enCursoPuesto_) {
+      if (!MarcarEncabezadoEnDuda(marcas_.Escribir(), v_.IdPedido)) {
+        CanceladaSinEnviar();
+        return false;
+      }
+      enCursoPuesto_ = true;
+    }
     marcas_.Confirmar();
     std::optional<respuesta> r;
     try {
@@ -548,14 +534,14 @@ class EnvioVenta {
     } catch (const ErrorSoap& e) {
       // Refused before it left: surely not applied.
       if (e.SinEnviar())
-        MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
+        MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
       else
         Perdida();
       throw;
     }
     if (r->idRespuesta != 0) {
       EscribirLogExcepciones(p_.logEncabezado(v_, r->mensajeRespuesta));
-      MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
+      MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
       Pendiente();
       return false;
     }
@@ -579,8 +565,10 @@ class EnvioVenta {
     return true;
   }
 
-  // A discount not applied leaves the sale unfinished.
-  void Descuento() {
+  // False after an answer that may follow an applied discount: nothing
+  // more of the sale goes in this pass. A refusal leaves the sale
+  // unfinished and the lines still go.
+  bool Descuento() {
     const auto fallo = [this](const QString& mensaje) {
       EscribirLogExcepciones(
           QStringLiteral("Ocurrió un error al enviar el descuento global de la venta: %1: %2")
@@ -595,40 +583,33 @@ class EnvioVenta {
               .ActualizarPorcDescuento(Credenciales(), kPosDesconectado, v_.IdPedidoWeb,
                                        Decimal::DesdeDouble(v_.PorcDescuentoGlobal));
     } catch (const ErrorSoap& e) {
-      if (EsDeTransporte(e)) {
-        // The line marked with it never went.
-        if (lineaEnCurso_ > 0) MarcarLineaEnCurso(marcas_.Escribir(), lineaEnCurso_, false);
-        lineaEnCurso_ = 0;
-        throw;
-      }
-      return fallo(e.Mensaje());
+      // The line marked with it never went.
+      if (lineaEnCurso_ > 0) MarcarLineaEnDuda(marcas_.Escribir(), lineaEnCurso_, false);
+      lineaEnCurso_ = 0;
+      if (EsDeTransporte(e)) throw;
+      // It sets a percentage: the next pass sends it again, no read needed.
+      fallo(e.Mensaje());
+      return false;
     }
-    if (!r) return fallo(QStringLiteral("Respuesta vacía"));
-    if (r->idRespuesta != 0) fallo(r->mensajeRespuesta);
+    if (!r) {
+      fallo(QStringLiteral("Respuesta vacía"));
+    } else if (r->idRespuesta != 0) {
+      fallo(r->mensajeRespuesta);
+    }
+    return true;
   }
 
-  // A header whose answer was lost goes again only once a late apply of it
-  // would have come (the back office answers a held one as a duplicate).
-  // False while it waits: nothing of the sale goes.
-  bool EncabezadoSinEspera() {
-    const EstadoLectura e = LeerEstadoLectura(c_.conexion, v_.IdPedido);
-    const QDateTime ahora = QDateTime::currentDateTimeUtc();
-    if (EsperaCumplida(e.Perdida, ahora, c_.plazoLlamadasMs)) {
-      // That loss is over: a write lost from here on waits from its own.
-      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnCurso, {}, 0, {});
-      return true;
+  // Its header's answer was lost and a late apply could still come: nothing
+  // of the sale goes (the back office answers a held one as a duplicate
+  // once the wait is over). A loss whose moment is not known waits from now.
+  void EsperarEncabezado(const EstadoEnvioVenta& estado) {
+    const QDateTime ahora = c_.ahora();
+    const QDateTime desde = DesdeEspera(estado.Perdida, ahora);
+    if (desde != estado.Perdida) {
+      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, desde, estado.LecturasFallidas, {});
+      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, desde);
     }
-    const QDateTime desde = Desde(e.Perdida, ahora);
-    if (desde != e.Perdida)
-      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnCurso, desde, e.Fallidas, {});
-    PorLeer();
-    return false;
-  }
-
-  // The moment a wait counts from: the loss, or now when it is not known or
-  // lies ahead of the clock (the clock was put back).
-  static QDateTime Desde(const QDateTime& perdida, const QDateTime& ahora) {
-    return perdida.isValid() && perdida <= ahora ? perdida : ahora;
+    DejarEnDuda();
   }
 
   // Payments and lines whose answer is unknown.
@@ -643,24 +624,26 @@ class EnvioVenta {
   // sale can go no further in this run.
   bool Conciliar() {
     marcas_.Confirmar();
+    const EstadoEnvioVenta estado = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
     Relectura r;
     r.IdPedidoWeb = v_.IdPedidoWeb;
     r.Serie = v_.Serie;
     r.Folio = v_.Folio.trimmed().toInt();
     r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
-    r.LineasEnCurso = LineasEnCurso(c_.conexion, v_.IdPedido);
+    for (const int id : estado.LineasEnDuda) r.LineasEnCurso.insert(id);
     for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
       r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, p.EnCurso});
-    const EstadoLectura estado = LeerEstadoLectura(c_.conexion, v_.IdPedido);
     // Nothing whose answer is unknown (a call that never left, a lost
     // discount): there is nothing to read.
     if (!HayEnVuelo(r)) {
-      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnCurso, {}, 0, {});
+      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, {}, 0, {});
       return true;
     }
     r.Perdida = estado.Perdida;
-    r.LecturasFallidas = estado.Fallidas;
+    r.LecturasFallidas = estado.LecturasFallidas;
     r.PlazoLlamadasMs = c_.plazoLlamadasMs;
+    r.TranscurridoMs =
+        RelojEspera::DelProceso().Transcurrido(c_.conexion.Ruta(), v_.IdPedido, estado.Perdida);
     try {
       r.Leidas = Comercial().ObtenerPedidosParaReimpresion(Credenciales(), v_.IdVendedor, v_.IdCaja, v_.Serie,
                                                            r.Folio, kDispositivoLectura);
@@ -672,16 +655,16 @@ class EnvioVenta {
       // Only no answer at all stops the run; an error page or a fault comes
       // from a back office in reach, and a sale listed for a manager holds
       // nothing back.
-      if (SinRespuesta(e) && estado.Marca != kVentaPorConfirmar)
+      if (SinRespuesta(e) && estado.Etapa != kVentaPorConfirmar)
         lecturaPerdida_ = true;
       else if (!SinRespuesta(e))
         respondio_ = true;
     }
-    r.Ahora = QDateTime::currentDateTimeUtc();
-    return Aplicar(Juzgar(r), r, estado.Marca);
+    r.Ahora = c_.ahora();
+    return Aplicar(Juzgar(r), r, estado);
   }
 
-  bool Aplicar(const Juicio& j, const Relectura& r, EnvioEnCursoVenta marca) {
+  bool Aplicar(const Juicio& j, const Relectura& r, const EstadoEnvioVenta& estado) {
     bd::Conexion& m = marcas_.Escribir();
     // What was found is settled whatever else the read says, and so is a
     // line removed or sent since its mark.
@@ -691,112 +674,109 @@ class EnvioVenta {
     for (const int id : j.PagosHallados) MarcarPagoEnviado(m, id, 0);
     for (const TPedidoDetalle& l : r.Lineas)
       if (r.LineasEnCurso.contains(l.IdDetalleLocal) && (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0))
-        MarcarLineaEnCurso(m, l.IdDetalleLocal, false);
-    const QDateTime perdida = Desde(r.Perdida, r.Ahora);
+        MarcarLineaEnDuda(m, l.IdDetalleLocal, false);
+    const QDateTime perdida = DesdeEspera(r.Perdida, r.Ahora);
+    if (perdida != r.Perdida) RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, perdida);
+    // A sale already listed keeps the reason it was listed for.
+    const QString motivo =
+        estado.Etapa == kVentaPorConfirmar && !estado.Motivo.isEmpty() ? estado.Motivo : j.Motivo;
     switch (j.veredicto) {
       case Veredicto::Encontrada:
       case Veredicto::AusenteCreida:
         // What is absent goes again. An answer lost from here on is read
         // back first.
-        for (const int id : j.LineasAusentes) MarcarLineaEnCurso(m, id, false);
-        for (const int id : j.PagosAusentes) MarcarPagoEnCurso(m, id, false);
-        MarcarLectura(m, v_.IdPedido, kVentaEnCurso, {}, 0, {});
+        for (const int id : j.LineasAusentes) MarcarLineaEnDuda(m, id, false);
+        for (const int id : j.PagosAusentes) MarcarPagoEnDuda(m, id, false);
+        MarcarLectura(m, v_.IdPedido, kVentaEnDuda, {}, 0, {});
         return true;
       case Veredicto::AusentePronto:
-        MarcarLectura(m, v_.IdPedido, kVentaEnCurso, perdida, 0, {});
-        PorLeer();
+        MarcarLectura(m, v_.IdPedido, kVentaEnDuda, perdida, 0, {});
+        DejarEnDuda();
         return false;
       case Veredicto::SinLectura:
         // A sale already listed for a manager stays listed until a read settles it.
-        if (marca == kVentaPorConfirmar) {
-          const QString motivo = LeerMotivo();
+        if (estado.Etapa == kVentaPorConfirmar) {
           MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, perdida, r.LecturasFallidas + 1, motivo);
-          return SinResolver(motivo);
+          return Listar(motivo);
         }
-        MarcarLectura(m, v_.IdPedido, kVentaEnCurso, perdida, r.LecturasFallidas + 1, {});
-        PorLeer();
+        MarcarLectura(m, v_.IdPedido, kVentaEnDuda, perdida, r.LecturasFallidas + 1, {});
+        DejarEnDuda();
         return false;
       case Veredicto::SinLecturaRepetida:
-        MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, perdida, r.LecturasFallidas + 1, j.Motivo);
-        return SinResolver(j.Motivo);
+        MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, perdida, r.LecturasFallidas + 1, motivo);
+        return Listar(motivo);
       case Veredicto::NoEsEstaVenta:
-        MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, perdida, r.LecturasFallidas, j.Motivo);
-        return SinResolver(j.Motivo);
+      case Veredicto::Indistinguible:
+        MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, perdida, r.LecturasFallidas, motivo);
+        return Listar(motivo);
     }
     return false;
   }
 
   // A write whose answer this pass lost is read back before the run ends:
   // only what the back office already shows settles now; the rest waits
-  // in flight for a later read, and no one is asked yet.
+  // in doubt for a later read, and no one is asked yet.
   void Releer() {
     if (!perdida_ || v_.IdPedidoWeb <= 0) return;
     try {
-      if (LeerEnCurso(marcas_.Escribir(), v_.IdPedido) != kVentaEnCurso) return;
-      if (Conciliar()) MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaSinEnvioEnCurso);
+      marcas_.Confirmar();
+      if (LeerEstadoEnvio(c_.conexion, v_.IdPedido).Etapa != kVentaEnDuda) return;
+      if (Conciliar()) MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
     } catch (const std::exception& e) {
       Excepcion(e);
     }
   }
 
-  QString LeerMotivo() {
-    bd::Sentencia s = c_.conexion.Preparar("SELECT MotivoPorConfirmar FROM IdsPedidos WHERE ID = :PID");
-    s.Enlazar("PID", v_.IdPedido);
-    return s.Siguiente() ? s.Texto("MotivoPorConfirmar") : QString();
-  }
-
   // The run's end message names it under the next run's read.
-  void PorLeer() {
+  void DejarEnDuda() {
     const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
     EscribirLogExcepciones(
         QStringLiteral("%1: la siguiente sincronización la leerá del back office antes de enviar nada más")
             .arg(nombre));
-    if (!r_.PorLeer.contains(nombre)) r_.PorLeer.append(nombre);
+    if (!r_.EnDuda.contains(nombre)) r_.EnDuda.append(nombre);
     Pendiente();
   }
 
-  bool SinResolver(const QString& motivo) {
+  bool Listar(const QString& motivo) {
     EscribirLogExcepciones(QStringLiteral("No se pudo saber qué tiene el back office de la venta con Folio = "
                                           "\"%1\": %2; queda pendiente sin enviar nada más")
                                .arg(v_.NumeroOrden, motivo));
     // Named as the pending list names it; it waits there for a manager
     // while each run reads it back again.
     const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
-    if (!r_.SinResolver.contains(nombre)) r_.SinResolver.append(nombre);
+    if (!r_.PorConfirmar.contains(nombre)) r_.PorConfirmar.append(nombre);
     Pendiente();
     return false;
   }
 
-  // A loss this pass settled left lines or payments for the next run, and
-  // the end message does not name the sale already.
+  // A loss this pass settled leaves the sale for the next run (the pass
+  // sends nothing after a doubt), unless the end message names it already.
   bool QuedaPorEnviar() {
     if (v_.IdPedidoWeb <= 0) return false;
     try {
       const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
-      if (r_.PorLeer.contains(nombre) || r_.SinResolver.contains(nombre)) return false;
-      if (!LineasPorEnviar().isEmpty()) return true;
-      for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
-        if (!p.Enviado) return true;
+      return !r_.EnDuda.contains(nombre) && !r_.PorConfirmar.contains(nombre);
     } catch (const std::exception& e) {
       EscribirLogExcepciones(QStringLiteral("No se pudo leer lo que queda por enviar de la venta %1: %2")
                                  .arg(v_.NumeroOrden, QString::fromUtf8(e.what())));
       return true;
     }
-    return false;
   }
 
   // A call's answer was lost: it may still be applied, so it waits from
   // now before a read's word that it is absent is believed.
   void Perdida() {
     perdida_ = true;
-    MarcarPerdida(marcas_.Escribir(), v_.IdPedido, QDateTime::currentDateTimeUtc());
+    const QDateTime ahora = c_.ahora();
+    MarcarPerdida(marcas_.Escribir(), v_.IdPedido, ahora);
+    RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, ahora);
   }
 
   // Flags the sale before its first line or payment call, so that a lost
   // answer is noticed by the next run.
   void EnCurso() {
     if (enCursoPuesto_) return;
-    MarcarEnCurso(marcas_.Escribir(), v_.IdPedido, kVentaEnCurso);
+    MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda);
     enCursoPuesto_ = true;
   }
 
@@ -820,12 +800,16 @@ class EnvioVenta {
       d.ValorTipoCambio = Decimal::DesdeDouble(p.ValorTipoCambio);
       d.ClaveMoneda = p.ClaveMoneda;
       EnCurso();
-      MarcarPagoEnCurso(marcas_.Escribir(), p.IdMovtoVenta, true);
+      MarcarPagoEnDuda(marcas_.Escribir(), p.IdMovtoVenta, true);
       const auto r = Llamada(
           [&] { return Comercial().AgregarPagoPorPedidoRetId(Credenciales(), p_.dispositivoPago, d); },
           [&](const QString& m) { return p_.logPago(v_, v_.IdPedidoWeb, m); },
-          [&] { MarcarPagoEnCurso(marcas_.Escribir(), p.IdMovtoVenta, false); });
+          [&](const QString& clase, const QString& m) {
+            return p_.logExcepcionPago(v_, v_.IdPedidoWeb, clase, m);
+          },
+          [&] { MarcarPagoEnDuda(marcas_.Escribir(), p.IdMovtoVenta, false); });
       if (r) MarcarPagoEnviado(marcas_.Escribir(), p.IdMovtoVenta, *r);
+      if (enDuda_) return;
     }
   }
 
@@ -839,7 +823,7 @@ class EnvioVenta {
   void LineaEnCurso(int idDetalleLocal) {
     if (idDetalleLocal == lineaEnCurso_) return;
     EnCurso();
-    MarcarLineaEnCurso(marcas_.Escribir(), idDetalleLocal, true);
+    MarcarLineaEnDuda(marcas_.Escribir(), idDetalleLocal, true);
     lineaEnCurso_ = idDetalleLocal;
   }
 
@@ -869,7 +853,9 @@ class EnvioVenta {
             return Comercial().AgregarDetallePedidoConDescuento(Credenciales(), p_.dispositivoLinea, d);
           },
           [&](const QString& m) { return p_.logLinea(v_, l, m); },
-          [&] { MarcarLineaEnCurso(marcas_.Escribir(), l.IdDetalleLocal, false); });
+          [&](const QString& clase, const QString& m) { return p_.logExcepcionLinea(v_, l, clase, m); },
+          [&] { MarcarLineaEnDuda(marcas_.Escribir(), l.IdDetalleLocal, false); });
+      if (enDuda_) return;
       if (!r) continue;
       // Clears the line's in-flight mark in the same statement.
       if (!MarcarDetalleComoEnviado(marcas_.Escribir(), *r, l.IdDetalleLocal, v_.NumeroOrden, p_.rutina))
@@ -878,11 +864,12 @@ class EnvioVenta {
   }
 
   // One line or payment call: the back office's new id when accepted. A
-  // refusal is logged and clears the row's in-flight mark (sinAplicar); an
-  // answer whose id is not usable leaves it, since the call may have been
-  // applied.
-  template <class Llamar, class Log, class SinAplicar>
-  std::optional<int> Llamada(Llamar llamar, Log log, SinAplicar sinAplicar) {
+  // refusal is logged and clears the row's in-flight mark (sinAplicar), and
+  // the next write goes. Any other answer may follow an applied write: the
+  // row stays in doubt and nothing more of the sale goes in this pass, so
+  // its read-back always knows which write it looks for.
+  template <class Llamar, class Log, class LogExcepcion, class SinAplicar>
+  std::optional<int> Llamada(Llamar llamar, Log log, LogExcepcion logExcepcion, SinAplicar sinAplicar) {
     marcas_.Confirmar();
     std::optional<respuesta> r;
     try {
@@ -895,10 +882,8 @@ class EnvioVenta {
       }
       Perdida();
       if (EsDeTransporte(e)) throw;
-      EscribirLogExcepciones(log(QStringLiteral("%1 : %2").arg(QLatin1String(e.NombreClase()), e.Mensaje())));
-      correcta_ = false;
-      enCursoDejado_ = true;
-      return std::nullopt;
+      EscribirLogExcepciones(logExcepcion(QLatin1String(e.NombreClase()), e.Mensaje()));
+      return EnDuda();
     }
     if (r && r->idRespuesta != 0) {
       EscribirLogExcepciones(log(r->mensajeRespuesta));
@@ -912,11 +897,15 @@ class EnvioVenta {
       EscribirLogExcepciones(log(QStringLiteral("el back office respondió un id no válido \"%1\"")
                                      .arg(r ? r->valorRespuesta : QString())));
       Perdida();
-      correcta_ = false;
-      enCursoDejado_ = true;
-      return std::nullopt;
+      return EnDuda();
     }
     return id;
+  }
+
+  std::optional<int> EnDuda() {
+    correcta_ = false;
+    enDuda_ = true;
+    return std::nullopt;
   }
 
   int IdPositivo(const respuesta& r) {
@@ -964,8 +953,8 @@ class EnvioVenta {
   ResultadoEnvio& r_;
   Marcas marcas_{c_.conexion};
   bool correcta_ = true;
-  bool enCursoPuesto_ = false;
-  bool enCursoDejado_ = false;
+  bool enCursoPuesto_ = false;      // the sale's own mark is set
+  bool enDuda_ = false;             // a write's answer may follow an applied write
   int lineaEnCurso_ = 0;            // the line whose in-flight mark is written
   bool perdida_ = false;            // a write's answer was lost in this pass
   bool respondio_ = false;          // a read-back got an answer of the back office
@@ -996,18 +985,18 @@ void NombrarPosteosEnCurso(ContextoEnvio& c, ResultadoEnvio& r) {
     s.Enlazar("PEnCurso", int(kPosteoEnCurso)).Enlazar("PIdEmpresa", c.solicitud.IdEmpresa);
     while (s.Siguiente()) {
       const QString nombre = QStringLiteral("posteo contable de la venta %1").arg(s.Texto("NumeroOrden"));
-      if (!r.SinResolver.contains(nombre)) r.SinResolver.append(nombre);
+      if (!r.PorConfirmar.contains(nombre)) r.PorConfirmar.append(nombre);
       r.Correcto = false;
     }
     // So is every sale whose read-back has not settled it, whatever step
     // stopped before reaching it; one not read back yet waits for the next
     // run's read, not for a manager.
-    for (const QString& nombre : VentasEnCurso(c.conexion, c.solicitud.IdEmpresa)) {
-      if (!r.SinResolver.contains(nombre)) r.SinResolver.append(nombre);
+    for (const QString& nombre : VentasPorConfirmar(c.conexion, c.solicitud.IdEmpresa)) {
+      if (!r.PorConfirmar.contains(nombre)) r.PorConfirmar.append(nombre);
       r.Correcto = false;
     }
-    for (const QString& nombre : VentasEnCurso(c.conexion, c.solicitud.IdEmpresa, kVentaEnCurso)) {
-      if (!r.PorLeer.contains(nombre)) r.PorLeer.append(nombre);
+    for (const QString& nombre : VentasEnDuda(c.conexion, c.solicitud.IdEmpresa)) {
+      if (!r.EnDuda.contains(nombre)) r.EnDuda.append(nombre);
       r.Correcto = false;
     }
   } catch (const std::exception& e) {
@@ -1039,12 +1028,12 @@ QString MensajeFormaPagoFaltante(const QString& forma) {
       .arg(forma);
 }
 
-void PorConfirmar(ResultadoEnvio& r, const QString& nombre) {
+void ListarPorConfirmar(ResultadoEnvio& r, const QString& nombre) {
   EscribirLogExcepciones(
       QStringLiteral("No se pudo confirmar con el back office: %1; su respuesta no llegó y no se envía de "
                      "nuevo (por confirmar)")
           .arg(nombre));
-  if (!r.SinResolver.contains(nombre)) r.SinResolver.append(nombre);
+  if (!r.PorConfirmar.contains(nombre)) r.PorConfirmar.append(nombre);
   r.Correcto = false;
 }
 
@@ -1086,10 +1075,20 @@ ResultadoEnvio EnviarVentaGenerada(ContextoEnvio& c) {
 
 ResultadoEnvio EnviarPedidosPendientes(ContextoEnvio& c) {
   EscribirLogOperaciones(QStringLiteral("Se inició la sincronización de ventas pendietes"));
+  bool errorCanceladas = false;
+  // An older version may have sent or linked a sale after it was cancelled
+  // here: a manager is told before anything is sent.
+  try {
+    ListarCanceladasEnBackoffice(c.conexion, c.solicitud.IdEmpresa);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("No se pudieron revisar las ventas canceladas: ") +
+                           QString::fromUtf8(e.what()));
+    errorCanceladas = true;
+  }
   bool error = false;
   const APedido ventas = ObtenerPedidosPendientesDeSincronizar(c.conexion, c.solicitud.IdEmpresa, &error);
-  const ResultadoEnvio r =
-      EnviarLista(c, PoliticaPendientes(), ventas, error, QStringLiteral("Sincronizando Ventas Pendientes"));
+  const ResultadoEnvio r = EnviarLista(c, PoliticaPendientes(), ventas, error || errorCanceladas,
+                                       QStringLiteral("Sincronizando Ventas Pendientes"));
   EscribirLogOperaciones(QStringLiteral("Se terminó la sincronización de ventas pendietes"));
   return r;
 }

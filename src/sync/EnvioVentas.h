@@ -6,8 +6,10 @@
 // call's local mark is committed at once: nothing is marked sent that the
 // back office did not accept, and no run-wide transaction can lose marks.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "sync/ContextoDescarga.h"
 
@@ -42,10 +44,10 @@ struct ResultadoEnvio {
   bool TransporteFallido = false;
   // Order numbers whose state at the back office could not be told after a
   // lost answer: they stay pending and nothing of them was sent blind.
-  QStringList SinResolver;
+  QStringList PorConfirmar;
   // Sales whose answer was lost and whose read-back could not be made in
   // this run: the next run reads them back; no one is asked about them yet.
-  QStringList PorLeer;
+  QStringList EnDuda;
   // Cut forms and details, shifts and skims refused or failed in this run:
   // each waits and goes again next run.
   QStringList SinEnviar;
@@ -81,6 +83,8 @@ struct ContextoEnvio {
   // The settings' call limit: a write whose answer was lost is believed
   // absent only from a read made twice this long after the loss.
   qint64 plazoLlamadasMs;
+  // The wall clock (UTC) the stored moments are written and read with.
+  std::function<QDateTime()> ahora = [] { return QDateTime::currentDateTimeUtc(); };
 };
 
 // Why the sales paid with a form of payment the catalogue lacks wait.

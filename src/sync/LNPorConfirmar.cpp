@@ -10,6 +10,7 @@
 #include "core/store/BaseDatos.h"
 #include "payment/LNMovtos.h"
 #include "register/LNSkims.h"
+#include "sync/EstadoEnvioVenta.h"
 #include "sync/IdTecleado.h"
 
 namespace zarvo::sync {
@@ -44,6 +45,10 @@ struct FilasEnCurso {
   QList<int> Lineas;
   QStringList Desconocido;
   QString Motivo;
+  // One write's name, by its place among the payments then the lines.
+  QString Escritura(qsizetype i) const {
+    return Desconocido[Desconocido.size() - Pagos.size() - Lineas.size() + i];
+  }
 };
 
 FilasEnCurso LeerFilasEnCurso(bd::Conexion& conexion, int idPedido) {
@@ -125,24 +130,68 @@ void Posteos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   }
 }
 
-// A sale's header went and its answer was kept; what is in flight is a
-// payment or a line whose answer never came.
+// A sale's header went and its answer was kept; what is in doubt is a
+// payment or a line whose answer never came. Several in doubt (left by an
+// older version) are one row each: a manager answers each by itself.
 void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
-  bd::Sentencia s = LeerVentas(conexion, "EnvioEnCurso = :PPorConfirmar AND COALESCE(IDPedido, 0) > 0");
+  bd::Sentencia s =
+      LeerVentas(conexion, (QByteArray("EnvioEnCurso = :PPorConfirmar AND COALESCE(IDPedido, 0) > 0 "
+                                       "AND NOT ") +
+                            kCondicionCancelada)
+                               .constData());
   s.Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
+  EnlazarCancelada(conexion, s);
+  QList<TPorConfirmar> ventas;
   while (s.Siguiente()) {
     TPorConfirmar p = DeVenta(s, TipoPorConfirmar::Venta);
     // Waiting since its answer was lost (kept in UTC).
     p.Desde = QDateTime::fromString(s.Texto("RespuestaPerdidaDesde"), Qt::ISODateWithMs).toLocalTime();
-    lista.append(p);
+    ventas.append(p);
   }
-  for (TPorConfirmar& p : lista)
-    if (p.Tipo == TipoPorConfirmar::Venta) {
-      const FilasEnCurso filas = LeerFilasEnCurso(conexion, p.Id);
+  for (TPorConfirmar& p : ventas) {
+    const FilasEnCurso filas = LeerFilasEnCurso(conexion, p.Id);
+    if (filas.Pagos.size() + filas.Lineas.size() <= 1) {
       p.Descripcion = NombreVenta(filas);
       p.PagosEnCurso = filas.Pagos;
       p.LineasEnCurso = filas.Lineas;
+      lista.append(p);
+      continue;
     }
+    for (qsizetype i = 0; i < filas.Pagos.size() + filas.Lineas.size(); ++i) {
+      FilasEnCurso una = filas;
+      una.Desconocido = QStringList{filas.Escritura(i)};
+      una.Pagos.clear();
+      una.Lineas.clear();
+      TPorConfirmar fila = p;
+      if (i < filas.Pagos.size())
+        fila.PagosEnCurso = {filas.Pagos[i]};
+      else
+        fila.LineasEnCurso = {filas.Lineas[i - filas.Pagos.size()]};
+      fila.Descripcion = NombreVenta(una);
+      lista.append(fila);
+    }
+  }
+}
+
+// Cancelled here while the back office holds it, or may.
+void Canceladas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
+  bd::Sentencia s = LeerVentas(
+      conexion, (QByteArray("EnvioEnCurso = :PPorConfirmar AND ") + kCondicionCancelada).constData());
+  s.Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
+  EnlazarCancelada(conexion, s);
+  QList<TPorConfirmar> canceladas;
+  while (s.Siguiente()) {
+    TPorConfirmar p = DeVenta(s, TipoPorConfirmar::VentaCancelada);
+    p.Desde = QDateTime::fromString(s.Texto("RespuestaPerdidaDesde"), Qt::ISODateWithMs).toLocalTime();
+    canceladas.append(p);
+  }
+  for (TPorConfirmar& p : canceladas) {
+    FilasEnCurso filas = LeerFilasEnCurso(conexion, p.Id);
+    // What is in doubt of it is never sent: only why it is listed counts.
+    filas.Desconocido.clear();
+    p.Descripcion = NombreVenta(filas);
+    lista.append(p);
+  }
 }
 
 struct Corte {
@@ -391,14 +440,35 @@ bool ResolverForma(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
   return true;
 }
 
-// The sale's mark first, so one settled meanwhile changes nothing; then its
-// rows in flight count as sent, or go again next run. The sale stays
-// pending, so the next run sends what is left of it.
+// The row's writes must still be in doubt, and the sale still listed, so
+// one settled meanwhile changes nothing; then those writes count as sent,
+// or go again next run. The sale leaves the list with its last write in
+// doubt, and stays pending, so the next run sends what is left of it.
 bool ResolverVenta(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
-  // The answer is about the rows listed to the manager: a run may have
-  // settled them and left others in flight since, named alike.
   const FilasEnCurso filas = LeerFilasEnCurso(conexion, p.Id);
-  if (filas.Pagos != p.PagosEnCurso || filas.Lineas != p.LineasEnCurso) return false;
+  for (const int id : p.PagosEnCurso)
+    if (!filas.Pagos.contains(id)) return false;
+  for (const int id : p.LineasEnCurso)
+    if (!filas.Lineas.contains(id)) return false;
+  bd::Sentencia listada =
+      conexion.Preparar("SELECT 1 FROM IdsPedidos WHERE ID = :PID AND EnvioEnCurso = :PPorConfirmar");
+  listada.Enlazar("PID", p.Id).Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
+  if (!listada.Siguiente()) return false;
+  listada.Reiniciar();
+  for (const int id : p.PagosEnCurso) {
+    bd::Sentencia pago = conexion.Preparar(
+        "UPDATE idsMovtosVentas SET EnvioEnCurso = 0, EnviadoWeb = MAX(COALESCE(EnviadoWeb, 0), :PLlego) "
+        "WHERE IdMovtoVenta = :PIdMovto AND COALESCE(EnvioEnCurso, 0) <> 0");
+    pago.Enlazar("PLlego", llego ? 1 : 0).Enlazar("PIdMovto", id).Ejecutar();
+  }
+  for (const int id : p.LineasEnCurso) {
+    bd::Sentencia linea = conexion.Preparar(
+        "UPDATE IdsPedidosDetalle SET EnvioEnCurso = 0, EnviadoWeb = MAX(COALESCE(EnviadoWeb, 0), :PLlego) "
+        "WHERE ID = :PID AND COALESCE(EnvioEnCurso, 0) <> 0");
+    linea.Enlazar("PLlego", llego ? 1 : 0).Enlazar("PID", id).Ejecutar();
+  }
+  const FilasEnCurso quedan = LeerFilasEnCurso(conexion, p.Id);
+  if (!quedan.Pagos.isEmpty() || !quedan.Lineas.isEmpty()) return true;
   bd::Sentencia venta = conexion.Preparar(
       "UPDATE IdsPedidos SET EnvioEnCurso = 0, RespuestaPerdidaDesde = NULL, LecturasFallidas = NULL, "
       "MotivoPorConfirmar = NULL, Pendiente = :PPendiente WHERE ID = :PID AND EnvioEnCurso = :PPorConfirmar");
@@ -406,20 +476,21 @@ bool ResolverVenta(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
       .Enlazar("PID", p.Id)
       .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
       .Ejecutar();
-  if (conexion.FilasAfectadas() == 0) return false;
-  bd::Sentencia pagos = conexion.Preparar(
-      "UPDATE idsMovtosVentas SET EnvioEnCurso = 0, EnviadoWeb = MAX(COALESCE(EnviadoWeb, 0), :PLlego) WHERE "
-      "NumeroOrdenPedido = (SELECT NumeroOrden FROM IdsPedidos WHERE ID = :PID) AND Referencia = :PPago "
-      "COLLATE NOCASE AND COALESCE(EnvioEnCurso, 0) <> 0");
-  pagos.Enlazar("PLlego", llego ? 1 : 0)
-      .Enlazar("PID", p.Id)
-      .Enlazar("PPago", QStringLiteral("PAGO"))
-      .Ejecutar();
-  bd::Sentencia lineas = conexion.Preparar(
-      "UPDATE IdsPedidosDetalle SET EnvioEnCurso = 0, EnviadoWeb = MAX(COALESCE(EnviadoWeb, 0), :PLlego) "
-      "WHERE IDPEd = :PID AND COALESCE(EnvioEnCurso, 0) <> 0");
-  lineas.Enlazar("PLlego", llego ? 1 : 0).Enlazar("PID", p.Id).Ejecutar();
   return true;
+}
+
+// Whatever the manager says, the answer is noted and nothing of the sale
+// is sent: it no longer waits, and it is not asked about again.
+bool ResolverCancelada(bd::Conexion& conexion, const TPorConfirmar& p) {
+  bd::Sentencia venta = conexion.Preparar(
+      "UPDATE IdsPedidos SET EnvioEnCurso = :PAnotada, Pendiente = :PPendiente WHERE ID = :PID AND "
+      "EnvioEnCurso = :PPorConfirmar");
+  venta.Enlazar("PAnotada", int(kVentaCanceladaAnotada))
+      .Enlazar("PPendiente", QStringLiteral("0"))
+      .Enlazar("PID", p.Id)
+      .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
+      .Ejecutar();
+  return conexion.FilasAfectadas() > 0;
 }
 
 // One statement per kind and answer; the mark in its WHERE, so a piece
@@ -431,6 +502,8 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
       return ResolverForma(conexion, p, llego);
     case TipoPorConfirmar::Venta:
       return ResolverVenta(conexion, p, llego);
+    case TipoPorConfirmar::VentaCancelada:
+      return ResolverCancelada(conexion, p);
     case TipoPorConfirmar::CorteSinVenta:
       // Counted sent by the manager, its cut's header still owed: the upload
       // sends that header with it, then marks it 1. A cut of that sale alone
@@ -482,6 +555,7 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
   QList<TPorConfirmar> lista;
   Posteos(conexion, lista);
   Ventas(conexion, lista);
+  Canceladas(conexion, lista);
   Encabezados(conexion, lista);
   CortesSinVenta(conexion, lista);
   FormasYDetalles(conexion, lista);
@@ -493,7 +567,8 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
       p.Caja = corte.Caja;
       p.Fecha = corte.Fecha;
     } else if (p.Tipo == TipoPorConfirmar::Posteo || p.Tipo == TipoPorConfirmar::Venta ||
-               p.Tipo == TipoPorConfirmar::Turno || p.Tipo == TipoPorConfirmar::Skim) {
+               p.Tipo == TipoPorConfirmar::VentaCancelada || p.Tipo == TipoPorConfirmar::Turno ||
+               p.Tipo == TipoPorConfirmar::Skim) {
       p.Caja = NombreCaja(conexion, p.Caja.toInt());
     }
   }
@@ -522,17 +597,46 @@ QString NombreVentaEnCurso(bd::Conexion& conexion, int idPedido) {
   return NombreVenta(LeerFilasEnCurso(conexion, idPedido));
 }
 
-QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa, EnvioEnCursoVenta estado) {
-  // A header in flight waits for its read too, never for a manager.
+namespace {
+QStringList VentasEnEtapa(bd::Conexion& conexion, int idEmpresa, EnvioEnCursoVenta etapa) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT ID FROM IdsPedidos WHERE EnvioEnCurso = :PEstado AND (COALESCE(IDPedido, 0) > 0 OR :PEstado = "
-      ":PEnCurso) AND IdEmpresa = :PIdEmpresa ORDER BY ID");
-  s.Enlazar("PEstado", int(estado)).Enlazar("PEnCurso", int(kVentaEnCurso)).Enlazar("PIdEmpresa", idEmpresa);
+      "SELECT ID FROM IdsPedidos WHERE EnvioEnCurso = :PEtapa AND IdEmpresa = :PIdEmpresa ORDER BY ID");
+  s.Enlazar("PEtapa", int(etapa)).Enlazar("PIdEmpresa", idEmpresa);
   QList<int> ids;
   while (s.Siguiente()) ids << s.Entero("ID");
   QStringList nombres;
   for (const int id : ids) nombres << NombreVentaEnCurso(conexion, id);
   return nombres;
+}
+}  // namespace
+
+QStringList VentasPorConfirmar(bd::Conexion& conexion, int idEmpresa) {
+  return VentasEnEtapa(conexion, idEmpresa, kVentaPorConfirmar);
+}
+
+QStringList VentasEnDuda(bd::Conexion& conexion, int idEmpresa) {
+  return VentasEnEtapa(conexion, idEmpresa, kVentaEnDuda);
+}
+
+void ListarCanceladasEnBackoffice(bd::Conexion& conexion, int idEmpresa) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ID FROM IdsPedidos WHERE IdEmpresa = :PIdEmpresa AND COALESCE(EnvioEnCurso, 0) NOT IN "
+      "(:PPorConfirmar, :PAnotada) AND (COALESCE(IDPedido, 0) > 0 OR COALESCE(Enviado, 0) <> 0) AND EXISTS "
+      "(SELECT 1 FROM idsPedidosCancelados c WHERE c.IdPedido = IdsPedidos.ID) ORDER BY ID");
+  s.Enlazar("PIdEmpresa", idEmpresa)
+      .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
+      .Enlazar("PAnotada", int(kVentaCanceladaAnotada));
+  QList<int> ids;
+  while (s.Siguiente()) ids << s.Entero("ID");
+  for (const int id : ids) {
+    const EstadoEnvioVenta estado = LeerEstadoEnvio(conexion, id);
+    EscribirLogExcepciones(
+        QStringLiteral("La venta %1 se canceló en la terminal y el back office la tiene: queda "
+                       "para el gerente en los pendientes por confirmar")
+            .arg(NombreVentaEnCurso(conexion, id)));
+    MarcarLectura(conexion, id, kVentaPorConfirmar, estado.Perdida, estado.LecturasFallidas,
+                  MotivoCancelada(estado));
+  }
 }
 
 QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, int idBackoffice) {
@@ -603,7 +707,12 @@ bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bo
       throw std::invalid_argument(ajeno.toStdString());
   if (!Resolver(conexion, pieza, llego, idBackoffice)) return false;
   transaccion.Confirmar();
-  if (!llego)
+  if (pieza.Tipo == TipoPorConfirmar::VentaCancelada)
+    EscribirLogOperaciones(
+        QStringLiteral("El gerente %1 indicó que %2 al back office: %3; no se envía nada más de "
+                       "ella")
+            .arg(gerente, llego ? QStringLiteral("llegó") : QStringLiteral("no llegó"), pieza.Descripcion));
+  else if (!llego)
     EscribirLogOperaciones(
         QStringLiteral("El gerente %1 indicó que no llegó al back office: %2; se enviará en la siguiente "
                        "sincronización")

@@ -24,10 +24,14 @@ namespace zarvo::sync {
 // CorteSinVenta: a cut's unsent rows of a sale no longer in the store
 // (purged by an earlier version before its cut went): that sale's part of
 // the cut can never be sent, and the cut waits on it. Venta: a sale with a
-// payment or line in flight that its read-back has not settled.
+// payment or line in doubt that its read-back has not settled; one row per
+// write when several are. VentaCancelada: a sale cancelled on this terminal
+// that the back office holds, or may: the answer is noted and nothing of it
+// is sent on its strength.
 enum class TipoPorConfirmar {
   Posteo,
   Venta,
+  VentaCancelada,
   EncabezadoCorte,
   CorteSinVenta,
   FormaPagoCorte,
@@ -75,10 +79,16 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion);
 // A sale's name in the list and in the run's end message, with the payments
 // and lines whose arrival is unknown.
 QString NombreVentaEnCurso(bd::Conexion& conexion, int idPedido);
-// The sales of the company waiting on a manager (or, with kVentaEnCurso,
-// on their read-back), by that name.
-QStringList VentasEnCurso(bd::Conexion& conexion, int idEmpresa,
-                          EnvioEnCursoVenta estado = kVentaPorConfirmar);
+// The sales of the company waiting on a manager, by that name.
+QStringList VentasPorConfirmar(bd::Conexion& conexion, int idEmpresa);
+// The sales of the company with a write in doubt, waiting on their
+// read-back (or, for a header, on the wait after its loss).
+QStringList VentasEnDuda(bd::Conexion& conexion, int idEmpresa);
+
+// Lists for a manager every sale of the company cancelled on this terminal
+// that the back office holds (an older version sent or linked it after the
+// cancel), unless a manager was told already. A store error throws.
+void ListarCanceladasEnBackoffice(bd::Conexion& conexion, int idEmpresa);
 
 // A cut's sale gone from the store: the cut's name while it waits, with
 // what the back office's cut will lack and its amount (the sale's part of

@@ -71,8 +71,8 @@ QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinRe
 }
 
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos) {
-  return MensajeFinal(resultado, pasos.SinResolver(), pasos.ConRechazos(), pasos.SinEnviar(),
-                      pasos.FormasPagoFaltantes(), pasos.EnEspera(), pasos.NoEnviables(), pasos.PorLeer());
+  return MensajeFinal(resultado, pasos.PorConfirmar(), pasos.ConRechazos(), pasos.SinEnviar(),
+                      pasos.FormasPagoFaltantes(), pasos.EnEspera(), pasos.NoEnviables(), pasos.EnDuda());
 }
 
 }  // namespace zarvo::sync

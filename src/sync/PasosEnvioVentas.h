@@ -30,9 +30,9 @@ class PasosEnvioVentas {
   std::vector<PasoCorrida> Pasos(bool conRegistro);
 
   // What waits on a lost answer, by the pending list's name: it waits.
-  const QStringList& SinResolver() const { return total_.SinResolver; }
+  const QStringList& PorConfirmar() const { return total_.PorConfirmar; }
   // Sales the next run reads back: not offered to a manager.
-  const QStringList& PorLeer() const { return total_.PorLeer; }
+  const QStringList& EnDuda() const { return total_.EnDuda; }
   // What was refused or failed and goes again next run, by name.
   const QStringList& SinEnviar() const { return total_.SinEnviar; }
   // Cuts, withdrawals and deposits that wait on another piece, and why.
@@ -42,7 +42,7 @@ class PasosEnvioVentas {
   // Some sale or cut was refused or could not be read in this run.
   bool ConRechazos() const { return !total_.Correcto; }
   // The end message names something the pending list holds.
-  bool HayPorConfirmar() const { return !total_.SinResolver.isEmpty() || total_.EnPanel; }
+  bool HayPorConfirmar() const { return !total_.PorConfirmar.isEmpty() || total_.EnPanel; }
   // Forms of payment the sales paid with that the catalogue lacks.
   QStringList FormasPagoFaltantes() const {
     return contexto_ ? contexto_->formasPagoFaltantes : QStringList();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "sync/EstadoEnvioVenta.h"
+
 namespace zarvo::sync {
 
 namespace {
@@ -43,9 +45,13 @@ void CotejarLineas(const Relectura& r, const clPedidoReimpresion& leida, Juicio&
   }
 }
 
-// Payments: the amount the back office counts as paid tells how many of
-// those in flight, in the order sent, it holds. False when no count adds up.
-bool CotejarPagos(const Relectura& r, const clPedidoReimpresion& leida, Juicio& j) {
+// Payments: the amount the back office counts as paid tells which of those
+// in doubt it holds. Every set of them that adds up is a reading; a payment
+// in all of them is there, one in none is not, and one in some cannot be
+// told (two equal amounts, one of them applied).
+enum class Cotejo { Cuadra, NoCuadra, Ambiguo };
+
+Cotejo CotejarPagos(const Relectura& r, const clPedidoReimpresion& leida, Juicio& j) {
   double pagado = 0;
   QList<int> enCurso;
   QList<double> netos;
@@ -56,17 +62,35 @@ bool CotejarPagos(const Relectura& r, const clPedidoReimpresion& leida, Juicio& 
       enCurso.append(p.IdMovtoVenta);
       netos.append(p.Neto);
     }
+  // Only an older version left more than one in doubt; past a handful no
+  // reading is attempted.
+  constexpr qsizetype kMaximo = 12;
   const double enWeb = leida.Pedido.ImportePagado.ToDouble();
-  for (qsizetype k = 0; k <= enCurso.size(); ++k) {
-    if (std::abs(pagado - enWeb) < 0.005) {
-      j.PagosHallados = enCurso.mid(0, k);
-      j.PagosAusentes = enCurso.mid(k);
-      return true;
+  QList<quint32> lecturas;
+  if (enCurso.size() <= kMaximo)
+    for (quint32 conjunto = 0; conjunto < (quint32(1) << enCurso.size()); ++conjunto) {
+      double suma = pagado;
+      for (qsizetype k = 0; k < enCurso.size(); ++k)
+        if (conjunto & (quint32(1) << k)) suma += netos[k];
+      if (std::abs(suma - enWeb) < 0.005) lecturas.append(conjunto);
     }
-    if (k < enCurso.size()) pagado += netos[k];
+  if (lecturas.isEmpty()) {
+    j.PagosAusentes = enCurso;
+    return Cotejo::NoCuadra;
   }
-  j.PagosAusentes = enCurso;
-  return false;
+  bool ambiguo = false;
+  for (qsizetype k = 0; k < enCurso.size(); ++k) {
+    qsizetype en = 0;
+    for (const quint32 l : lecturas)
+      if (l & (quint32(1) << k)) ++en;
+    if (en == lecturas.size())
+      j.PagosHallados.append(enCurso[k]);
+    else if (en == 0)
+      j.PagosAusentes.append(enCurso[k]);
+    else
+      ambiguo = true;
+  }
+  return ambiguo ? Cotejo::Ambiguo : Cotejo::Cuadra;
 }
 
 Juicio Sin(Veredicto v, QString motivo = {}) {
@@ -83,10 +107,6 @@ Juicio SinLectura(const Relectura& r) {
 }
 
 }  // namespace
-
-bool EsperaCumplida(const QDateTime& perdida, const QDateTime& ahora, qint64 plazoLlamadasMs) {
-  return perdida.isValid() && ahora.isValid() && perdida.msecsTo(ahora) >= 2 * plazoLlamadasMs;
-}
 
 Juicio Juzgar(const Relectura& r) {
   if (!r.Leidas) return SinLectura(r);
@@ -111,13 +131,23 @@ Juicio Juzgar(const Relectura& r) {
 
   Juicio j;
   CotejarLineas(r, *propia, j);
-  const bool cuadra = CotejarPagos(r, *propia, j);
-  const bool creible = EsperaCumplida(r.Perdida, r.Ahora, r.PlazoLlamadasMs);
-  // A paid amount no count adds up to may still be a late apply of a later
-  // payment: only a read made after the wait is taken at its word.
-  if (!cuadra && creible)
+  const Cotejo cotejo = CotejarPagos(r, *propia, j);
+  const bool creible = EsperaCumplida(r.Perdida, r.Ahora, r.TranscurridoMs, r.PlazoLlamadasMs);
+  // A paid amount no set adds up to, or more than one, may still be a late
+  // apply of another payment: only a read made after the wait is taken at
+  // its word.
+  if (cotejo == Cotejo::NoCuadra && creible)
     return Sin(Veredicto::NoEsEstaVenta,
                QStringLiteral("el importe pagado en el back office no corresponde"));
+  if (cotejo == Cotejo::Ambiguo && creible) {
+    j.veredicto = Veredicto::Indistinguible;
+    j.Motivo = QStringLiteral("el back office no permite saber cuál de los pagos llegó");
+    return j;
+  }
+  if (cotejo == Cotejo::Ambiguo) {
+    j.veredicto = Veredicto::AusentePronto;
+    return j;
+  }
   if (j.LineasAusentes.isEmpty() && j.PagosAusentes.isEmpty())
     j.veredicto = Veredicto::Encontrada;
   else if (creible)

@@ -33,6 +33,10 @@ enum class Veredicto {
   SinLectura,
   // Nor in the last runs: a manager decides.
   SinLecturaRepetida,
+  // More than one set of the payments in doubt adds up to what the back
+  // office counts as paid (equal amounts): which arrived cannot be told,
+  // and a manager answers for each.
+  Indistinguible,
   // The back office's record is not this sale's, or does not add up to
   // what was paid: a manager decides, nothing goes on its strength.
   NoEsEstaVenta,
@@ -66,6 +70,8 @@ struct Relectura {
   QDateTime Perdida;
   QDateTime Ahora;
   qint64 PlazoLlamadasMs = 0;
+  // Since the loss on the steady clock, when this program saw it.
+  std::optional<qint64> TranscurridoMs;
   // Earlier runs whose read could not be made.
   int LecturasFallidas = 0;
 };
@@ -82,10 +88,6 @@ struct Juicio {
   // Why a manager is asked.
   QString Motivo;
 };
-
-// True once a read made at `ahora` can be believed about a write whose
-// answer was lost at `perdida`: twice the call limit after it.
-bool EsperaCumplida(const QDateTime& perdida, const QDateTime& ahora, qint64 plazoLlamadasMs);
 
 Juicio Juzgar(const Relectura& r);
 

@@ -194,7 +194,7 @@ TEST(EnvioCortes, AnUnreadableCutAndAStoreFailureWhileSendingOneAreNamedAndTheOt
   EXPECT_TRUE(log.contains(QStringLiteral("Falló la base de datos local al enviar el corte de caja 3: ")));
   EXPECT_FALSE(log.contains(QStringLiteral("No se pudo leer el corte de caja 3")));
   const sync::ResultadoCorrida terminada{sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
-  EXPECT_TRUE(sync::MensajeFinal(terminada, r.SinResolver, !r.Correcto, r.SinEnviar)
+  EXPECT_TRUE(sync::MensajeFinal(terminada, r.PorConfirmar, !r.Correcto, r.SinEnviar)
                   .contains(QStringLiteral("\nSin enviar: corte de caja 2 (no se pudo leer)")));
 }
 
@@ -246,7 +246,7 @@ TEST(EnvioCortes, LostCutHeaderAnswerIsNeverFollowedByASecondCut) {
     t.backoffice.Programar(C, caso.guion);
     const sync::ResultadoEnvio primera = f.Subir();
     EXPECT_EQ(primera.TransporteFallido, caso.detiene);
-    EXPECT_EQ(primera.SinResolver, corte);
+    EXPECT_EQ(primera.PorConfirmar, corte);
     EXPECT_EQ(t.Valor("SELECT EnvioEnCurso FROM IdsCortesEncabezado WHERE ID = 1"), QStringLiteral("1"));
     t.backoffice.Programar(C, {});
     t.backoffice.Limpiar();
@@ -255,7 +255,7 @@ TEST(EnvioCortes, LostCutHeaderAnswerIsNeverFollowedByASecondCut) {
       const sync::ResultadoEnvio r = f.Subir();
       EXPECT_FALSE(r.Correcto);
       EXPECT_FALSE(r.TransporteFallido);
-      EXPECT_EQ(r.SinResolver, corte);
+      EXPECT_EQ(r.PorConfirmar, corte);
     }
 
     EXPECT_EQ(t.Operaciones(), QStringList());
@@ -420,7 +420,7 @@ TEST(EnvioCortes, FormOrDetailWithoutAnswerIsNeverSentAgain) {
       t.backoffice.Programar(caso.operacion, caso.guion);
       const sync::ResultadoEnvio primera = f.Subir();
       EXPECT_EQ(primera.TransporteFallido, caso.detiene);
-      EXPECT_EQ(primera.SinResolver, QStringList{caso.nombre});
+      EXPECT_EQ(primera.PorConfirmar, QStringList{caso.nombre});
       t.backoffice.Programar(caso.operacion, {});
     }
     ASSERT_EQ(t.backoffice.CortesRecibidos().size(), 1);
@@ -431,9 +431,9 @@ TEST(EnvioCortes, FormOrDetailWithoutAnswerIsNeverSentAgain) {
       const sync::ResultadoEnvio r = f.Subir();
       EXPECT_FALSE(r.Correcto);
       EXPECT_FALSE(r.TransporteFallido);
-      EXPECT_EQ(r.SinResolver, QStringList{caso.nombre});
+      EXPECT_EQ(r.PorConfirmar, QStringList{caso.nombre});
       const sync::ResultadoCorrida terminada{sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
-      EXPECT_EQ(sync::MensajeFinal(terminada, r.SinResolver, !r.Correcto, r.SinEnviar),
+      EXPECT_EQ(sync::MensajeFinal(terminada, r.PorConfirmar, !r.Correcto, r.SinEnviar),
                 QStringLiteral("Sincronización terminada con errores\nPor confirmar con el servidor: ") +
                     caso.nombre);
     }
@@ -539,7 +539,7 @@ TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
           const sync::ResultadoCorrida terminada{
               sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
           EXPECT_EQ(
-              sync::MensajeFinal(terminada, r.SinResolver, !r.Correcto, r.SinEnviar, {}, r.EnEspera),
+              sync::MensajeFinal(terminada, r.PorConfirmar, !r.Correcto, r.SinEnviar, {}, r.EnEspera),
               QStringLiteral("Sincronización terminada con errores\nSin enviar: ") + caso.sinEnviar +
                   (r.EnEspera.isEmpty() ? QString() : QStringLiteral("\nEn espera: ") + esperan.join(u", ")));
         }
@@ -548,7 +548,7 @@ TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
       EXPECT_FALSE(r.TransporteFallido);
       EXPECT_EQ(r.SinEnviar, QStringList());
       EXPECT_EQ(r.Correcto, caso.porConfirmar.isEmpty());
-      EXPECT_EQ(r.SinResolver, caso.porConfirmar.isEmpty() ? QStringList() : QStringList{caso.porConfirmar});
+      EXPECT_EQ(r.PorConfirmar, caso.porConfirmar.isEmpty() ? QStringList() : QStringList{caso.porConfirmar});
     }
     EXPECT_EQ(turnos, QList<int>(std::begin(caso.turnos), std::end(caso.turnos)));
     EXPECT_EQ(skims, QList<int>(std::begin(caso.skims), std::end(caso.skims)));
@@ -599,7 +599,7 @@ TEST(EnvioCortes, CutWaitsForASaleSentOnlyInPart) {
     EXPECT_EQ(t.De(C).isEmpty(), !caso.espera.isEmpty());
     EXPECT_EQ(r.Correcto, caso.espera.isEmpty());
     EXPECT_EQ(r.EnEspera, caso.espera.isEmpty() ? QStringList() : QStringList{caso.espera});
-    EXPECT_EQ(sync::MensajeFinal(terminada, r.SinResolver, !r.Correcto, r.SinEnviar, {}, r.EnEspera),
+    EXPECT_EQ(sync::MensajeFinal(terminada, r.PorConfirmar, !r.Correcto, r.SinEnviar, {}, r.EnEspera),
               caso.espera.isEmpty()
                   ? sync::kSincronizacionTerminada
                   : QStringLiteral("Sincronización terminada con errores\nEn espera: ") + caso.espera);
@@ -637,7 +637,7 @@ TEST(EnvioCortes, ValueThatCannotBeSentIsNeverMarkedInFlight) {
       EXPECT_FALSE(r.Correcto);
       EXPECT_FALSE(r.TransporteFallido);
       EXPECT_EQ(r.SinEnviar, QStringList{caso.nombre});
-      EXPECT_EQ(r.SinResolver, QStringList());
+      EXPECT_EQ(r.PorConfirmar, QStringList());
       EXPECT_EQ(t.Valor(QString::fromLatin1(caso.marca)), QStringLiteral("0"));
     }
     EXPECT_EQ(Cuantas(t, SK), caso.skims);
@@ -658,14 +658,14 @@ TEST(EnvioCortes, LostPostingAnswerDoesNotHoldTheCut) {
   const auto aPosDemanda = [](ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); };
   const sync::ResultadoEnvio primera = t.Correr(aPosDemanda);
   EXPECT_TRUE(primera.TransporteFallido);
-  EXPECT_EQ(primera.SinResolver, QStringList{QStringLiteral("posteo contable de la venta ORD-1")});
+  EXPECT_EQ(primera.PorConfirmar, QStringList{QStringLiteral("posteo contable de la venta ORD-1")});
   t.backoffice.Programar(posteo, {});
 
   sync::ResultadoEnvio segunda = t.Correr(aPosDemanda);
   segunda.Sumar(f.Subir());
 
   // Named again until a manager settles it.
-  EXPECT_EQ(segunda.SinResolver, QStringList{QStringLiteral("posteo contable de la venta ORD-1")});
+  EXPECT_EQ(segunda.PorConfirmar, QStringList{QStringLiteral("posteo contable de la venta ORD-1")});
   EXPECT_EQ(segunda.EnEspera, QStringList());
   EXPECT_EQ(Cuantas(t, C), 1);
   EXPECT_EQ(Cuantas(t, TU), 1);

@@ -302,7 +302,7 @@ TEST(EnvioVentas, LostAnswerIsMatchedOnlyAgainstTheRowsInFlight) {
   const sync::ResultadoEnvio r = t.Correr(kPendientes);
 
   EXPECT_TRUE(r.Correcto);
-  EXPECT_EQ(r.SinResolver, QStringList());
+  EXPECT_EQ(r.PorConfirmar, QStringList());
   const auto recibidas = t.backoffice.VentasRecibidas();
   ASSERT_EQ(recibidas.size(), 1);
   EXPECT_EQ(recibidas[0].pagos.size(), 2);
@@ -322,17 +322,17 @@ TEST(EnvioVentas, SaleTheReadBackCannotTellStaysPending) {
   t.backoffice.Programar(R, Modo(Guion::Modo::SoloEstado));
   t.backoffice.Programar(P, Modo(Guion::Modo::PierdeRespuesta, 1));
   const QString nombre = QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)");
-  EXPECT_EQ(t.Correr(kGenerada, id).PorLeer, QStringList{nombre});
+  EXPECT_EQ(t.Correr(kGenerada, id).EnDuda, QStringList{nombre});
   t.backoffice.Limpiar();
   t.backoffice.Programar(R, Modo(Guion::Modo::SoloEstado));
-  EXPECT_EQ(t.Correr(kPendientes).PorLeer, QStringList{nombre});
+  EXPECT_EQ(t.Correr(kPendientes).EnDuda, QStringList{nombre});
 
   const sync::ResultadoEnvio r = t.Correr(kPendientes);
 
   // Named as the pending list names it, with the payment whose arrival is
   // unknown and why a manager is asked.
-  EXPECT_EQ(r.SinResolver, QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo; el "
-                                                      "back office no responde la consulta)")});
+  EXPECT_EQ(r.PorConfirmar, QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo; el "
+                                                       "back office no responde la consulta)")});
   EXPECT_EQ(t.Operaciones(), (QStringList{R, R}));
   EXPECT_EQ(t.Valor("SELECT Pendiente FROM IdsPedidos WHERE ID = " + QString::number(id)),
             QStringLiteral("1"));
@@ -345,7 +345,7 @@ TEST(EnvioVentas, SaleTheReadBackCannotTellStaysPending) {
 // does not show it yet, or the read cannot be made or tells nothing, the end
 // message leaves it to the next run's read and no one is asked.
 TEST(EnvioVentas, ALostAnswerIsReadBackBeforeTheRunEnds) {
-  enum class Fin { Leida, PorLeer };
+  enum class Fin { Leida, EnDuda };
   const QString pago = QStringLiteral("pago Efectivo"), linea = QStringLiteral("línea del producto 101");
   const struct {
     const char* caso;
@@ -361,24 +361,24 @@ TEST(EnvioVentas, ALostAnswerIsReadBackBeforeTheRunEnds) {
        Fin::Leida, pago},
       {"payment, fault after applying", P, Guion::Modo::FallaTrasAplicar, Guion::Modo::Normal, Fin::Leida,
        pago},
-      {"payment, never reached the service", P, Guion::Modo::NoXml, Guion::Modo::Normal, Fin::PorLeer, pago},
+      {"payment, never reached the service", P, Guion::Modo::NoXml, Guion::Modo::Normal, Fin::EnDuda, pago},
       {"line, gateway page after applying", L, Guion::Modo::PierdeRespuesta, Guion::Modo::Normal, Fin::Leida,
        linea},
       {"line, fault after applying", L, Guion::Modo::FallaTrasAplicar, Guion::Modo::Normal, Fin::Leida,
        linea},
       {"payment, read-back without the sale", P, Guion::Modo::PierdeRespuesta, Guion::Modo::SoloEstado,
-       Fin::PorLeer, pago},
+       Fin::EnDuda, pago},
       {"payment, read-back status only", P, Guion::Modo::PierdeRespuesta, Guion::Modo::EstadoDistinto,
-       Fin::PorLeer, pago},
-      {"payment, read-back fault", P, Guion::Modo::PierdeRespuesta, Guion::Modo::Falla, Fin::PorLeer, pago},
+       Fin::EnDuda, pago},
+      {"payment, read-back fault", P, Guion::Modo::PierdeRespuesta, Guion::Modo::Falla, Fin::EnDuda, pago},
       {"line, read-back without the sale", L, Guion::Modo::PierdeRespuesta, Guion::Modo::SoloEstado,
-       Fin::PorLeer, linea},
+       Fin::EnDuda, linea},
       {"payment, the read's connection closes", P, Guion::Modo::PierdeRespuesta, Guion::Modo::CierraConexion,
-       Fin::PorLeer, pago},
+       Fin::EnDuda, pago},
       {"payment, the read gets an error page", P, Guion::Modo::FallaTrasAplicar, Guion::Modo::Error500,
-       Fin::PorLeer, pago},
+       Fin::EnDuda, pago},
       {"line, the read's connection closes", L, Guion::Modo::CierraConexion, Guion::Modo::CierraConexion,
-       Fin::PorLeer, linea},
+       Fin::EnDuda, linea},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -396,7 +396,7 @@ TEST(EnvioVentas, ALostAnswerIsReadBackBeforeTheRunEnds) {
     // After a fault the pass went on, and nothing of the sale is left.
     const bool siguio = caso.perdida == Guion::Modo::FallaTrasAplicar;
     QString nombrada;
-    if (caso.fin == Fin::PorLeer)
+    if (caso.fin == Fin::EnDuda)
       nombrada = QStringLiteral("\nSe revisará con el servidor en la siguiente sincronización: ") + nombre;
     else if (!siguio)
       nombrada = QStringLiteral("\nSin enviar: venta ORD-101");
@@ -413,7 +413,7 @@ TEST(EnvioVentas, ALostAnswerIsReadBackBeforeTheRunEnds) {
     PasaLaEspera(t);
     CorridaEnvio segunda(t);
     EXPECT_EQ(sync::MensajeFinal(segunda.Ejecutar(), segunda.pasos), sync::kSincronizacionTerminada);
-    EXPECT_EQ(t.De(R).size(), caso.fin == Fin::PorLeer ? 1 : 0);
+    EXPECT_EQ(t.De(R).size(), caso.fin == Fin::EnDuda ? 1 : 0);
     UnaVezEntera(t);
     const Banderas b = LeerBanderas(t, id);
     EXPECT_EQ(b.pendiente + b.lineasEnviadas + b.pagosEnviados, QStringLiteral("010111"));
@@ -521,7 +521,7 @@ TEST(EnvioVentas, ARestartInsideTheWaitDoesNotShortenIt) {
   t.conexion.Ejecutar(
       "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-59 seconds')");
   sync::ResultadoEnvio r = t.Correr(kPendientes);
-  EXPECT_EQ(r.PorLeer, QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)")});
+  EXPECT_EQ(r.EnDuda, QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo)")});
   EXPECT_EQ(t.De(P).size(), 1);
   // A read inside the wait does not move the moment it counts from.
   EXPECT_GE(QDateTime::fromString(t.Valor("SELECT RespuestaPerdidaDesde FROM IdsPedidos"), Qt::ISODateWithMs)
@@ -614,17 +614,17 @@ TEST(EnvioVentas, AReadBackOfAnotherFolioIsNotThisSale) {
 
   const sync::ResultadoEnvio r = t.Correr(kPendientes);
 
-  EXPECT_EQ(r.SinResolver, QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo; el "
-                                                      "back office devolvió otra venta (id %1, serie A, "
-                                                      "folio 999))")
-                                           .arg(idWeb)});
+  EXPECT_EQ(r.PorConfirmar, QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo; el "
+                                                       "back office devolvió otra venta (id %1, serie A, "
+                                                       "folio 999))")
+                                            .arg(idWeb)});
   EXPECT_EQ(t.De(P).size(), 1);
   EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
 
   // A later read that cannot be made leaves it listed, with its reason.
   t.backoffice.Limpiar();
   t.backoffice.Programar(R, Modo(Guion::Modo::NoXml));
-  EXPECT_EQ(t.Correr(kPendientes).SinResolver, r.SinResolver);
+  EXPECT_EQ(t.Correr(kPendientes).PorConfirmar, r.PorConfirmar);
   EXPECT_EQ(t.De(P).size(), 0);
   EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
 }
@@ -668,22 +668,20 @@ TEST(EnvioVentas, ALostAnswerNeitherSendsTwiceNorWaitsForNothing) {
                            "(sin saber si llegó: encabezado)"));
   }
   {
-    SCOPED_TRACE("a sale cancelled while its header's answer is unknown waits out the wait, then is let go");
+    SCOPED_TRACE("a sale whose header's answer is unknown is not cancelled, and goes once after the wait");
     TiendaEnvio t;
     const int id = t.ventas.Guardar(VentaFixture());
     t.backoffice.Programar(H, Modo(Guion::Modo::Error500, 1));
     t.Correr(kGenerada, id);
-    ASSERT_TRUE(CancelarPedido(t.conexion, id, true, QDateTime::currentDateTime()).Correcto);
+    EXPECT_EQ(CancelarPedido(t.conexion, id, true, QDateTime::currentDateTime()).Mensaje,
+              kCancelacionEncabezadoEnDuda);
     EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
     t.backoffice.Limpiar();
     PasaLaEspera(t);
     CorridaEnvio corrida(t);
-    corrida.Ejecutar();
+    EXPECT_EQ(sync::MensajeFinal(corrida.Ejecutar(), corrida.pasos), sync::kSincronizacionTerminada);
     EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
-    EXPECT_TRUE(t.De(H).isEmpty());
-    EXPECT_TRUE(t.LogExcepciones().contains(QStringLiteral("se canceló sin saber si su encabezado")));
-    CorridaEnvio otra(t);
-    EXPECT_EQ(sync::MensajeFinal(otra.Ejecutar(), otra.pasos), sync::kSincronizacionTerminada);
+    UnaVezEntera(t);
   }
   {
     SCOPED_TRACE("a read-back answered by an error page holds back no other sale");
@@ -844,7 +842,11 @@ TEST(EnvioVentas, PendingHeaderRefusedAgainStaysPending) {
   EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("1"));
 }
 
-TEST(EnvioVentas, CancelledPendingSaleIsSentAndCancelledNeverSentIsNot) {
+// A cancelled sale is never sent, by either sender: one the back office may
+// hold (flagged sent by an earlier version without its id) goes to a
+// manager instead, so the back office is not left holding money the shop
+// gave back.
+TEST(EnvioVentas, CancelledSalesAreNeverSent) {
   TiendaEnvio t;
   VentaGuardada pendiente = VentaFixture(QStringLiteral("1"));
   pendiente.Estatus = QStringLiteral("CANCELADO");
@@ -852,8 +854,6 @@ TEST(EnvioVentas, CancelledPendingSaleIsSentAndCancelledNeverSentIsNot) {
   VentaGuardada nunca = VentaFixture(QStringLiteral("2"));
   nunca.Estatus = QStringLiteral("CANCELADO");
   t.ventas.Guardar(nunca);
-  // Flagged sent by an earlier version without keeping the back-office id:
-  // it went up once, so its cancellation goes too.
   t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1', Enviado = 1 WHERE ID = " +
                       QByteArray::number(idPendiente));
   // Cancelled before it ever went up, though flagged pending: never sent.
@@ -866,17 +866,17 @@ TEST(EnvioVentas, CancelledPendingSaleIsSentAndCancelledNeverSentIsNot) {
   sync::ResultadoEnvio r = t.Correr(kPendientes);
   r.Sumar(t.Correr(kAPosDemanda));
 
-  ASSERT_EQ(t.De(H).size(), 1);
-  EXPECT_EQ(t.De(H)[0].Parametro("Folio"), QStringLiteral("1"));
-  EXPECT_EQ(t.De(H)[0].Parametro("idEstatusPedido"), QStringLiteral("3"));
-  EXPECT_EQ(r.Completas, 1);
+  EXPECT_TRUE(t.backoffice.Peticiones().isEmpty());
+  EXPECT_EQ(r.PorConfirmar,
+            QStringList{QStringLiteral("venta ORD-1 (cancelada en la terminal; el back office la tiene)")});
+  EXPECT_EQ(r.Completas, 0);
+  EXPECT_FALSE(VentaEsperaEnvio(t.conexion, idNuncaPendiente));
 }
 
 // The history cancels a sale while its upload is queued or under way (the
 // history and the upload each on a connection of its own). Cancelled before
-// its header goes, nothing of it is sent, by any sender; cancelled while its
-// header is on the wire, the rest goes as for any cancelled sale the back
-// office holds (its cut carries the reversal).
+// its header goes, nothing of it is sent, by any sender; while its header is
+// on the wire the cancel is refused, and the sale goes up whole.
 TEST(EnvioVentas, ASaleCancelledBeforeItsHeaderGoesIsNeverSent) {
   using Emisor = std::function<sync::ResultadoEnvio(ContextoEnvio&)>;
   const struct {
@@ -916,7 +916,7 @@ TEST(EnvioVentas, ASaleCancelledBeforeItsHeaderGoesIsNeverSent) {
       t.backoffice.Programar(H, g);
     }
     const sync::ResultadoEnvio r = t.Correr(caso.emisor, id);
-    ASSERT_TRUE(cancelacion.Correcto) << cancelacion.Mensaje.toStdString();
+    EXPECT_EQ(cancelacion.Correcto, caso.operaciones.isEmpty()) << cancelacion.Mensaje.toStdString();
     QStringList operaciones = t.Operaciones();
     // The earlier sale's own calls are not this sale's.
     if (primera) operaciones = operaciones.mid(7);
@@ -949,7 +949,7 @@ TEST(EnvioVentas, FaultOnALineIsSentOnceLater) {
 
   // A fault may follow an applied line: inside the wait it is only read.
   t.backoffice.Limpiar();
-  EXPECT_EQ(t.Correr(kPendientes).PorLeer,
+  EXPECT_EQ(t.Correr(kPendientes).EnDuda,
             QStringList{QStringLiteral("venta ORD-101 (sin saber si llegó: línea del producto 101)")});
   EXPECT_EQ(t.Operaciones(), QStringList{R});
 
@@ -1216,7 +1216,7 @@ TEST(EnvioVentas, AccountingPostingAcrossAKillIsHeldOnce) {
       r.Sumar(t.Correr(kAPosDemanda));
       EXPECT_FALSE(r.TransporteFallido);
       // One left in flight is named on every run until a manager settles it.
-      EXPECT_EQ(r.SinResolver, caso.enCurso ? QStringList{kPosteo} : QStringList());
+      EXPECT_EQ(r.PorConfirmar, caso.enCurso ? QStringList{kPosteo} : QStringList());
     }
 
     const auto recibidas = t.backoffice.VentasRecibidas();
@@ -1264,7 +1264,7 @@ TEST(EnvioVentas, AccountingPostingWithoutAnswerIsNeverSentAgain) {
     const sync::ResultadoEnvio primera = t.Correr(kGenerada, id);
     EXPECT_EQ(primera.TransporteFallido, caso.detiene);
     EXPECT_EQ(
-        sync::MensajeFinal(terminada, primera.SinResolver, !primera.Correcto, primera.SinEnviar),
+        sync::MensajeFinal(terminada, primera.PorConfirmar, !primera.Correcto, primera.SinEnviar),
         QStringLiteral("Sincronización terminada con errores\nPor confirmar con el servidor: ") + kPosteo);
     EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
     EXPECT_FALSE(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, 0));
@@ -1464,6 +1464,341 @@ TEST(EnvioVentas, AutomaticSendingSettingTable) {
       t.conexion.Ejecutar("DELETE FROM IdsConfiguracion");
     EXPECT_EQ(ObtenerConfigSincVentaAuto(t.conexion, QStringLiteral("cajero"), 1), caso.envia);
   }
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas
+
+namespace zarvo::pruebas {
+namespace {
+
+// A sale of the table of two writes: the fixture's lines with two payments,
+// or its payments with two equal lines.
+enum class Par { PagosDistintos, PagosIguales, LineasIguales };
+
+VentaGuardada VentaDelPar(Par par) {
+  VentaGuardada v = VentaFixture();
+  if (par == Par::PagosDistintos)
+    v.Pagos = {{QStringLiteral("Efectivo"), 60, 0}, {QStringLiteral("Tarjeta de crédito"), 40, 0}};
+  if (par == Par::PagosIguales)
+    v.Pagos = {{QStringLiteral("Efectivo"), 48.72, 0}, {QStringLiteral("Tarjeta de crédito"), 48.72, 0}};
+  if (par == Par::LineasIguales)
+    v.Lineas = {{101, 2, 15, 30, 30, 0, QStringLiteral("sin hielo")},
+                {101, 2, 15, 30, 30, 0, QStringLiteral("sin hielo")}};
+  return v;
+}
+
+// The writes of the sale in doubt in the store, payments and lines.
+int EscriturasEnDuda(TiendaEnvio& t) {
+  return t
+      .Valor(
+          "SELECT (SELECT COUNT(*) FROM idsMovtosVentas WHERE COALESCE(EnvioEnCurso, 0) <> 0 AND "
+          "COALESCE(EnviadoWeb, 0) = 0) + (SELECT COUNT(*) FROM IdsPedidosDetalle WHERE "
+          "COALESCE(EnvioEnCurso, 0) <> 0)")
+      .toInt();
+}
+
+// The sale reached the back office once, with both payments (one of each
+// form) and both live lines, and the store says so.
+void ParEntero(TiendaEnvio& t, Par par, int id) {
+  const auto recibidas = t.backoffice.VentasRecibidas();
+  ASSERT_EQ(recibidas.size(), 1);
+  ASSERT_EQ(recibidas[0].pagos.size(), 2);
+  EXPECT_NE(recibidas[0].pagos[0].value("idFormaPago"), recibidas[0].pagos[1].value("idFormaPago"));
+  EXPECT_EQ(recibidas[0].lineas.size(), 2);
+  // Two equal lines are the sale's own, not a repeat.
+  if (par != Par::LineasIguales) {
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+  }
+  EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+  const Banderas b = LeerBanderas(t, id);
+  EXPECT_EQ(b.enviado + b.pendiente + b.pagosEnviados, QStringLiteral("1011"));
+  EXPECT_EQ(b.lineasEnviadas.count(u'1'), 2);
+  EXPECT_EQ(EscriturasEnDuda(t), 0);
+}
+
+// Two writes of one sale answered by faults, the first attempt of each
+// applied or not: the second goes only once the first is settled by its
+// read-back, so the read always knows which write it looks for. Every row
+// ends whole and once, and no one is asked.
+TEST(EnvioVentas, TwoWritesOfASaleAreNeverInDoubtAtOnce) {
+  using M = Guion::Modo;
+  const struct {
+    const char* par;
+    Par tipo;
+  } pares[] = {{"two payments of different amounts", Par::PagosDistintos},
+               {"two payments of equal amounts", Par::PagosIguales},
+               {"two identical lines", Par::LineasIguales}};
+  const struct {
+    const char* caso;
+    bool primera, segunda;  // the first attempt of each write is applied
+  } casos[] = {{"first not applied, second applied", false, true},
+               {"first applied, second not", true, false},
+               {"both applied", true, true},
+               {"neither applied", false, false}};
+  for (const auto& par : pares) {
+    for (const auto& caso : casos) {
+      SCOPED_TRACE(std::string(par.par) + ", " + caso.caso);
+      TiendaEnvio t;
+      const int id = t.ventas.Guardar(VentaDelPar(par.tipo));
+      const QString operacion = par.tipo == Par::LineasIguales ? L : P;
+      // Calls go one write at a time: a first attempt not applied is sent
+      // again (answered as usual) before the second write goes.
+      Guion g;
+      g.serie << (caso.primera ? M::FallaTrasAplicar : M::Falla);
+      if (!caso.primera) g.serie << M::Normal;
+      g.serie << (caso.segunda ? M::FallaTrasAplicar : M::Falla);
+      t.backoffice.Programar(operacion, g);
+      QString mensaje;
+      int llamadas = 0;
+      for (int corrida = 1; corrida <= 8 && mensaje != sync::kSincronizacionTerminada; ++corrida) {
+        SCOPED_TRACE(corrida);
+        const qsizetype antes = t.backoffice.Peticiones().size();
+        CorridaEnvio c(t);
+        mensaje = sync::MensajeFinal(c.Ejecutar(), c.pasos);
+        EXPECT_FALSE(c.pasos.HayPorConfirmar());
+        EXPECT_LE(EscriturasEnDuda(t), 1);
+        // After a fault, nothing more of the sale is written in that run.
+        const auto peticiones = t.backoffice.Peticiones();
+        bool falla = false;
+        for (qsizetype i = antes; i < peticiones.size(); ++i) {
+          const QString op = peticiones[i].operacion;
+          if (falla) {
+            EXPECT_TRUE(op == R || op.startsWith(QStringLiteral("Obtener"))) << op.toStdString();
+          }
+          if (op != operacion) continue;
+          ++llamadas;
+          if (llamadas <= g.serie.size() && g.serie[llamadas - 1] != M::Normal) falla = true;
+        }
+        PasaLaEspera(t);
+      }
+      EXPECT_EQ(mensaje, sync::kSincronizacionTerminada);
+      EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+      ParEntero(t, par.tipo, id);
+    }
+  }
+}
+
+// A store an older version left with both payments in doubt: the read-back
+// settles them when only one set adds up to what the back office counts as
+// paid; with equal amounts it cannot tell, so each payment is a row of its
+// own for a manager, never a guess.
+TEST(EnvioVentas, AnOlderStoresPaymentsInDoubtAreSettledOrListedOneRowEach) {
+  for (const Par par : {Par::PagosDistintos, Par::PagosIguales}) {
+    SCOPED_TRACE(par == Par::PagosDistintos ? "different amounts" : "equal amounts");
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaDelPar(par));
+    // The back office takes the card only (the cash refused), as if the
+    // cash's answer had been lost unapplied and the card's applied.
+    Guion g;
+    g.serie = {Guion::Modo::EstadoDistinto};
+    g.estado = 3;
+    t.backoffice.Programar(P, g);
+    t.Correr(kGenerada, id);
+    t.conexion.Ejecutar(
+        "UPDATE idsMovtosVentas SET EnviadoWeb = 0, IdPagoWeb = NULL, EnvioEnCurso = 1 WHERE Referencia = "
+        "'PAGO'");
+    t.conexion.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 1, Pendiente = '1'");
+    PasaLaEspera(t);
+    t.conexion.Ejecutar(
+        "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', "
+        "'-1 day')");
+    t.backoffice.Limpiar();
+
+    CorridaEnvio primera(t);
+    const QString mensaje = sync::MensajeFinal(primera.Ejecutar(), primera.pasos);
+    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    if (par == Par::PagosDistintos) {
+      EXPECT_EQ(mensaje, sync::kSincronizacionTerminada);
+      EXPECT_TRUE(lista.isEmpty());
+      EXPECT_EQ(t.De(P).size(), 1);
+      EXPECT_EQ(t.De(P)[0].Parametro("idFormaPago"), QStringLiteral("1"));
+    } else {
+      EXPECT_TRUE(primera.pasos.HayPorConfirmar());
+      EXPECT_TRUE(t.De(P).isEmpty());
+      ASSERT_EQ(lista.size(), 2);
+      EXPECT_EQ(lista[0].Descripcion,
+                QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo; el back office no permite "
+                               "saber cuál de los pagos llegó)"));
+      EXPECT_EQ(lista[1].Descripcion,
+                QStringLiteral("venta ORD-101 (sin saber si llegó: pago Tarjeta de crédito; el back office "
+                               "no permite saber cuál de los pagos llegó)"));
+      // Each row is answered by itself: the sale stays listed until both are.
+      EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[1], true, 0, QStringLiteral("gerente")));
+      EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
+      EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, lista[1], false, 0, QStringLiteral("gerente")));
+      EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("gerente")));
+      EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+      CorridaEnvio fin(t);
+      EXPECT_EQ(sync::MensajeFinal(fin.Ejecutar(), fin.pasos), sync::kSincronizacionTerminada);
+    }
+    const auto recibidas = t.backoffice.VentasRecibidas();
+    ASSERT_EQ(recibidas.size(), 1);
+    EXPECT_EQ(recibidas[0].pagos.size(), 2);
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+    EXPECT_EQ(LeerBanderas(t, id).pagosEnviados, QStringLiteral("11"));
+  }
+}
+
+// A wall clock put forward inside the wait cannot cut it short: while the
+// program runs, the wait is measured on the steady clock.
+TEST(EnvioVentas, AWallClockPutForwardDoesNotCutTheWaitShort) {
+  TiendaEnvio t;
+  const int id = t.ventas.Guardar(VentaFixture());
+  t.backoffice.Programar(P, Modo(Guion::Modo::AplicaTarde, 1));
+  t.Correr(kGenerada, id);
+  t.reloj = [] { return QDateTime::currentDateTimeUtc().addDays(2); };
+  t.Correr(kPendientes);
+  EXPECT_EQ(t.De(P).size(), 1);
+  // The late apply comes; the sale still goes up once.
+  t.backoffice.AplicarDemoradas();
+  t.reloj = {};
+  PasaLaEspera(t);
+  t.Correr(kPendientes);
+  UnaVezEntera(t);
+}
+
+// A sale whose header's answer is unknown cannot be cancelled: in flight,
+// waiting out its wait, or listed. Once the resent header settles it, the
+// cancel's own checks apply.
+TEST(EnvioVentas, ASaleWhoseHeaderIsInDoubtCannotBeCancelled) {
+  const auto cancelar = [](TiendaEnvio& t, int id) {
+    bd::Conexion historial =
+        bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+    return CancelarPedido(historial, id, true, QDateTime::currentDateTime());
+  };
+  const auto sinCancelar = [&](TiendaEnvio& t, int id) {
+    EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM idsPedidosCancelados"), QStringLiteral("0"));
+    EXPECT_EQ(t.Valor(QStringLiteral("SELECT IdEstatus FROM IdsPedidos WHERE ID = %1").arg(id)),
+              QStringLiteral("2"));
+  };
+  TiendaEnvio t;
+  const int id = t.ventas.Guardar(VentaFixture());
+  RespuestaCancelacion enVuelo;
+  Guion g = Modo(Guion::Modo::AplicaTarde, 1);
+  g.trasAplicar = [&] { enVuelo = cancelar(t, id); };
+  t.backoffice.Programar(H, g);
+  t.Correr(kGenerada, id);
+  EXPECT_EQ(enVuelo.Resultado, ResultadoCancelacion::Rechazada);
+  EXPECT_EQ(enVuelo.Mensaje, kCancelacionEncabezadoEnDuda);
+
+  const RespuestaCancelacion esperando = cancelar(t, id);
+  EXPECT_EQ(esperando.Resultado, ResultadoCancelacion::Rechazada);
+  EXPECT_EQ(esperando.Mensaje, kCancelacionEncabezadoEnDuda);
+  EXPECT_EQ(MotivoNoCancelable(t.conexion, id), kCancelacionEncabezadoEnDuda);
+  sinCancelar(t, id);
+
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 2");
+  EXPECT_EQ(cancelar(t, id).Mensaje, kCancelacionEncabezadoEnDuda);
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 1");
+  sinCancelar(t, id);
+
+  // The wait over, the back office refuses the header sent again: it never
+  // held it, and the sale may be cancelled.
+  {
+    TiendaEnvio u;
+    const int otra = u.ventas.Guardar(VentaFixture());
+    u.backoffice.Programar(H, Modo(Guion::Modo::Falla, 1));
+    u.Correr(kGenerada, otra);
+    EXPECT_EQ(cancelar(u, otra).Mensaje, kCancelacionEncabezadoEnDuda);
+    PasaLaEspera(u);
+    u.backoffice.Programar(H, Rechazo());
+    u.Correr(kPendientes);
+    const RespuestaCancelacion r = cancelar(u, otra);
+    EXPECT_EQ(r.Resultado, ResultadoCancelacion::Cancelada) << r.Mensaje.toStdString();
+    u.backoffice.Limpiar();
+    u.Correr(kPendientes);
+    EXPECT_TRUE(u.De(H).isEmpty());
+    EXPECT_FALSE(VentaEsperaEnvio(u.conexion, otra));
+  }
+
+  // The wait over, the header sent again comes back as held: the sale is at
+  // the back office, and the cancel refuses it as any sent sale.
+  t.backoffice.AplicarDemoradas();
+  PasaLaEspera(t);
+  t.Correr(kPendientes);
+  EXPECT_EQ(cancelar(t, id).Mensaje,
+            QStringLiteral("Sólo se pueden cancelar las ventas que no se han sincronizado a web"));
+  sinCancelar(t, id);
+  UnaVezEntera(t);
+}
+
+// A sale an older version cancelled here while the back office held it, or
+// may have: nothing more of it is sent, and a manager is told once; the
+// answer is noted and sends nothing.
+TEST(EnvioVentas, ASaleCancelledHereThatTheBackOfficeMayHoldGoesToAManager) {
+  const struct {
+    const char* caso;
+    const char* estado;  // what the older version left
+    const char* motivo;
+  } casos[] = {
+      {"header in doubt", "UPDATE IdsPedidos SET EnvioEnCurso = 1, Pendiente = '1'",
+       "cancelada en la terminal sin saber si el back office la tiene"},
+      {"linked by the download, then turned back to paid",
+       "UPDATE IdsPedidos SET IDPedido = 5001, Enviado = 1, IdEstatus = 2, Pendiente = '0'",
+       "cancelada en la terminal; el back office la tiene (id 5001)"},
+      {"linked by the download, its lines unsent",
+       "UPDATE IdsPedidos SET IDPedido = 5001, Enviado = 1, Pendiente = '1'",
+       "cancelada en la terminal; el back office la tiene (id 5001)"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    ASSERT_TRUE(CancelarPedido(t.conexion, id, true, QDateTime::currentDateTime()).Correcto);
+    t.conexion.Ejecutar(caso.estado);
+    PasaLaEspera(t);
+
+    CorridaEnvio corrida(t);
+    corrida.Ejecutar();
+    EXPECT_TRUE(corrida.pasos.HayPorConfirmar());
+    EXPECT_TRUE(t.backoffice.Peticiones().isEmpty());
+    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::VentaCancelada);
+    EXPECT_EQ(lista[0].Descripcion, QStringLiteral("venta ORD-101 (%1)").arg(QString::fromUtf8(caso.motivo)));
+
+    EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("gerente")));
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    CorridaEnvio otra(t);
+    EXPECT_EQ(sync::MensajeFinal(otra.Ejecutar(), otra.pasos), sync::kSincronizacionTerminada);
+    EXPECT_TRUE(t.backoffice.Peticiones().isEmpty());
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+  }
+}
+
+// A listed sale keeps the reason it was listed for, even once its reads
+// fail three times; a payment's fault is logged in the payment's words.
+TEST(EnvioVentas, AListedSaleKeepsItsFirstReason) {
+  TiendaEnvio t;
+  const int id = t.ventas.Guardar(VentaFixture());
+  t.backoffice.Programar(P, Modo(Guion::Modo::FallaTrasAplicar, 1));
+  t.Correr(kGenerada, id);
+  EXPECT_TRUE(t.LogExcepciones().contains(
+      QStringLiteral("Ocurrió una excepción al enviar el pago de la venta con Folio = \"ORD-101\": ")));
+  const QString motivo = QStringLiteral("el importe pagado en el back office no corresponde");
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 2, MotivoPorConfirmar = '" + motivo.toUtf8() +
+                      "'");
+  t.backoffice.Programar(R, Modo(Guion::Modo::NoXml));
+  for (int corrida = 0; corrida < 4; ++corrida) t.Correr(kPendientes);
+  const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 1);
+  EXPECT_TRUE(lista[0].Descripcion.endsWith(motivo + u')')) << lista[0].Descripcion.toStdString();
+}
+
+// The last line's answer lost and found by the read-back: the run names the
+// sale it leaves for the next run.
+TEST(EnvioVentas, ARunWhoseLostLineTheReadSettledNamesTheSale) {
+  TiendaEnvio t;
+  t.ventas.Guardar(VentaFixture());
+  t.backoffice.Programar(L, Modo(Guion::Modo::PierdeRespuesta, 2));
+  CorridaEnvio c(t);
+  EXPECT_EQ(sync::MensajeFinal(c.Ejecutar(), c.pasos),
+            sync::kSincronizacionConErrores + QStringLiteral("\nSin enviar: venta ORD-101"));
+  CorridaEnvio fin(t);
+  EXPECT_EQ(sync::MensajeFinal(fin.Ejecutar(), fin.pasos), sync::kSincronizacionTerminada);
+  UnaVezEntera(t);
 }
 
 }  // namespace

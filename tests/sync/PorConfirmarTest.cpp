@@ -105,7 +105,7 @@ TEST(PorConfirmar, EachKindSettledEitherWayCompletesTheCutOnce) {
       const sync::ResultadoEnvio primera = tienda.Correr();
       t.backoffice.Programar(pieza.operacion, {});
       // Listed as the run's end message names it.
-      EXPECT_EQ(primera.SinResolver, QStringList{pieza.nombre});
+      EXPECT_EQ(primera.PorConfirmar, QStringList{pieza.nombre});
       ASSERT_FALSE(t.De(pieza.operacion).isEmpty());
       const auto perdida = t.De(pieza.operacion)[0].parametros;
 
@@ -238,12 +238,12 @@ TEST(PorConfirmar, CutHeaderUnansweredInAnyWayIsListed) {
     const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(tienda.t.conexion);
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::EncabezadoCorte);
-    EXPECT_EQ(r.SinResolver, QStringList{lista[0].Descripcion});
+    EXPECT_EQ(r.PorConfirmar, QStringList{lista[0].Descripcion});
     // Named from the run that lost the answer on.
     EXPECT_EQ(r.EnEspera, (QStringList{"turno 4 (corte de caja 1) (espera su corte)",
                                        "retiro 1 del turno 4 (espera su turno)"}));
     const sync::ResultadoEnvio siguiente = tienda.Correr();
-    EXPECT_EQ(siguiente.SinResolver, QStringList{lista[0].Descripcion});
+    EXPECT_EQ(siguiente.PorConfirmar, QStringList{lista[0].Descripcion});
     EXPECT_EQ(siguiente.EnEspera, (QStringList{"turno 4 (corte de caja 1) (espera su corte)",
                                                "retiro 1 del turno 4 (espera su turno)"}));
   }
@@ -329,7 +329,7 @@ TEST(PorConfirmar, CutThatLostItsSaleIsSettledOnlyAsArrived) {
     EXPECT_EQ(r.NoEnviables, QStringList{caso.falta});
     const sync::ResultadoCorrida terminada{sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
     EXPECT_TRUE(
-        sync::MensajeFinal(terminada, r.SinResolver, !r.Correcto, r.SinEnviar, {}, r.EnEspera, r.NoEnviables)
+        sync::MensajeFinal(terminada, r.PorConfirmar, !r.Correcto, r.SinEnviar, {}, r.EnEspera, r.NoEnviables)
             .endsWith(QStringLiteral("\nNo llegará al back office: ") + caso.falta));
     EXPECT_EQ(t.Valor("SELECT group_concat(Enviado, '') FROM IdsCortePagosCompras"), QStringLiteral("11"));
     const auto cortes = t.backoffice.CortesRecibidos();
@@ -490,7 +490,7 @@ TEST(PorConfirmar, SaleWhoseReadBackNeverSettlesIsListedAndEitherAnswerCompletes
         g.modo = lectura.lectura;
         t.backoffice.Programar(R, g);
         const sync::ResultadoEnvio r = tienda.Correr();
-        EXPECT_EQ(r.SinResolver, QStringList{nombre});
+        EXPECT_EQ(r.PorConfirmar, QStringList{nombre});
         EXPECT_EQ(r.EnEspera, QStringList{QStringLiteral("corte de caja 1 (espera la venta ORD-101)")});
         EXPECT_EQ(t.Operaciones().count(R), 1);  // read back again
         EXPECT_EQ(tienda.Escrituras(), QStringList());
@@ -514,7 +514,7 @@ TEST(PorConfirmar, SaleWhoseReadBackNeverSettlesIsListedAndEitherAnswerCompletes
       t.backoffice.Limpiar();
       const sync::ResultadoEnvio r = tienda.Correr();
       EXPECT_TRUE(r.Correcto);
-      EXPECT_EQ(r.SinResolver, QStringList());
+      EXPECT_EQ(r.PorConfirmar, QStringList());
       EXPECT_FALSE(t.Operaciones().contains(R));
       const auto ventas = t.backoffice.VentasRecibidas();
       ASSERT_EQ(ventas.size(), 1);
@@ -775,7 +775,7 @@ TEST(PorConfirmar, EachAnswerUnderATypedIdTellsWhetherThePieceComesBack) {
       const sync::ResultadoEnvio r = tienda.Correr();
 
       if (respuesta.respuesta == Aceptada) {
-        EXPECT_EQ(r.SinResolver, QStringList());
+        EXPECT_EQ(r.PorConfirmar, QStringList());
         EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
         const sync::IdPieza id = sync::LeerIdPieza(t.conexion, conId, idLocal);
         EXPECT_EQ(id.Estado, sync::EstadoId::Probado);
@@ -788,7 +788,7 @@ TEST(PorConfirmar, EachAnswerUnderATypedIdTellsWhetherThePieceComesBack) {
       if (respuesta.respuesta == Transporte) {
         // Only the piece waits, to be confirmed; the id stays as typed.
         EXPECT_TRUE(r.TransporteFallido);
-        EXPECT_EQ(r.SinResolver, QStringList{nombrePrimera});
+        EXPECT_EQ(r.PorConfirmar, QStringList{nombrePrimera});
         const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
         ASSERT_EQ(lista.size(), 1);
         EXPECT_EQ(lista[0].Descripcion, nombrePrimera);
@@ -809,9 +809,9 @@ TEST(PorConfirmar, EachAnswerUnderATypedIdTellsWhetherThePieceComesBack) {
                       ? QStringLiteral(" (el back office rechazó el id %1 sin dar motivo)").arg(correcto)
                       : QStringLiteral(" (el back office respondió: %1)").arg(texto));
       // A faulted form is named before the header it brings back.
-      EXPECT_EQ(r.SinResolver, !falla                        ? QStringList{nombre}
-                               : pieza == EncabezadoSinTurno ? QStringList({nombrePrimera, nombre})
-                                                             : QStringList({nombre, nombrePrimera}));
+      EXPECT_EQ(r.PorConfirmar, !falla                        ? QStringList{nombre}
+                                : pieza == EncabezadoSinTurno ? QStringList({nombrePrimera, nombre})
+                                                              : QStringList({nombre, nombrePrimera}));
       // Held back with it, named in this very run.
       QStringList espera;
       if (pieza == Encabezado && !falla)
@@ -848,7 +848,7 @@ TEST(PorConfirmar, EachAnswerUnderATypedIdTellsWhetherThePieceComesBack) {
       EXPECT_EQ(sync::PreguntaIdRechazado(devuelta.Nombre, devuelta.IdBackoffice, correcto + 1), QString());
       // Named so until settled.
       t.backoffice.Limpiar();
-      EXPECT_TRUE(tienda.Correr().SinResolver.contains(nombre));
+      EXPECT_TRUE(tienda.Correr().PorConfirmar.contains(nombre));
       EXPECT_EQ(tienda.Escrituras(), QStringList());
 
       if (falla) {  // it never reached the back office
@@ -882,7 +882,7 @@ TEST(PorConfirmar, AWrongIdTypedAgainComesBackAgain) {
     ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, p, true, 999, QStringLiteral("ana")));
     t.backoffice.Programar(
         TU, {Guion::Modo::EstadoDistinto, 1, QStringLiteral("El corte de caja 999 no existe")});
-    EXPECT_TRUE(tienda.Correr().SinResolver.contains(nombre));
+    EXPECT_TRUE(tienda.Correr().PorConfirmar.contains(nombre));
     EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).value(0).Descripcion, nombre);
   }
   ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, sync::ObtenerPorConfirmar(t.conexion).value(0), true,
@@ -1013,7 +1013,7 @@ TEST(PorConfirmar, AnUpgradedStoreTreatsAnUnprovenIdAsTyped) {
     t.backoffice.Programar(corte ? TU : SK, {Guion::Modo::EstadoDistinto, 1, QStringLiteral("No existe")});
     const QString nombre =
         sync::NombrePieza(conId, idLocal, 1) + QStringLiteral(" (el back office respondió: No existe)");
-    EXPECT_TRUE(tienda.Correr().SinResolver.contains(nombre));
+    EXPECT_TRUE(tienda.Correr().PorConfirmar.contains(nombre));
     const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista[0].Descripcion, nombre);

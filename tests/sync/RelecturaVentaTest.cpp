@@ -141,5 +141,59 @@ TEST(RelecturaVenta, ALineSettledSinceItsMarkOrClaimedIsNotAbsent) {
   EXPECT_EQ(j.LineasAusentes, QList<int>{2});
 }
 
+// Two payments in doubt at once (only an older version sent a second one
+// before the first was settled): the paid amount tells which arrived when
+// only one set of them adds up to it; with equal amounts it cannot, and a
+// manager answers for each.
+TEST(RelecturaVenta, TwoPaymentsInDoubtAreToldApartOnlyByTheirAmounts) {
+  const struct {
+    const char* caso;
+    double efectivo, tarjeta, pagado;
+    qint64 trasPerdidaMs;
+    Veredicto veredicto;
+    QList<int> hallados, ausentes;
+    const char* motivo;
+  } casos[] = {
+      // clang-format off
+      {"60 and 40, the card arrived", 60, 40, 90, 2 * kPlazo, Veredicto::AusenteCreida, {12}, {11}, ""},
+      {"60 and 40, the cash arrived", 60, 40, 110, 2 * kPlazo, Veredicto::AusenteCreida, {11}, {12}, ""},
+      {"60 and 40, both arrived", 60, 40, 150, 5000, Veredicto::Encontrada, {11, 12}, {}, ""},
+      {"60 and 40, neither yet", 60, 40, 50, 5000, Veredicto::AusentePronto, {}, {11, 12}, ""},
+      {"equal amounts, one arrived", 48.72, 48.72, 98.72, 2 * kPlazo, Veredicto::Indistinguible, {}, {}, "el back office no permite saber cuál de los pagos llegó"},
+      {"equal amounts, one arrived, read inside the wait", 48.72, 48.72, 98.72, 5000, Veredicto::AusentePronto, {}, {}, ""},
+      {"equal amounts, both arrived", 48.72, 48.72, 147.44, 2 * kPlazo, Veredicto::Encontrada, {11, 12}, {}, ""},
+      // clang-format on
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    sync::Relectura r = Venta();
+    r.LineasEnCurso.clear();
+    r.Lineas[1].EnviadoWeb = true;
+    r.Lineas[1].IdDetallePedido = 901;
+    r.Pagos = {{10, 50, true, false}, {11, caso.efectivo, false, true}, {12, caso.tarjeta, false, true}};
+    r.Leidas = QList<clPedidoReimpresion>{Registro(caso.pagado, true)};
+    r.Ahora = kPerdida.addMSecs(caso.trasPerdidaMs);
+    const sync::Juicio j = sync::Juzgar(r);
+    EXPECT_EQ(j.veredicto, caso.veredicto);
+    EXPECT_EQ(j.PagosHallados, caso.hallados);
+    EXPECT_EQ(j.PagosAusentes, caso.ausentes);
+    EXPECT_EQ(j.Motivo, QString::fromUtf8(caso.motivo));
+  }
+}
+
+// While the program runs, the wait is measured on the steady clock: a wall
+// clock put forward cannot make an early read believed, nor one put back
+// hold a late read.
+TEST(RelecturaVenta, TheWaitWhileRunningIsMeasuredOnTheSteadyClock) {
+  sync::Relectura r = Venta();
+  r.Leidas = QList<clPedidoReimpresion>{Registro(50, false)};
+  r.Ahora = kPerdida.addDays(1);
+  r.TranscurridoMs = 5000;
+  EXPECT_EQ(sync::Juzgar(r).veredicto, Veredicto::AusentePronto);
+  r.Ahora = kPerdida.addSecs(-3600);
+  r.TranscurridoMs = 2 * kPlazo;
+  EXPECT_EQ(sync::Juzgar(r).veredicto, Veredicto::AusenteCreida);
+}
+
 }  // namespace
 }  // namespace zarvo::pruebas

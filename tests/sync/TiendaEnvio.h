@@ -82,6 +82,7 @@ struct TiendaEnvio {
   template <class Emisor>
   sync::ResultadoEnvio Correr(Emisor emisor, int idVentaActual = 0) {
     sync::ContextoEnvio c(conexion, Solicitud(idVentaActual), &pantalla);
+    if (reloj) c.ahora = reloj;
     return emisor(c);
   }
 
@@ -109,6 +110,8 @@ struct TiendaEnvio {
   BackofficeFalso backoffice;
   PantallaEnvio pantalla;
   VentasGuardadas ventas{conexion};
+  // The wall clock the uploads read, when a test moves it.
+  std::function<QDateTime()> reloj;
 };
 
 // The terminal killed (SIGKILL) once the back office has applied the

@@ -13,7 +13,8 @@ void EnlazarEsperaEnvio(bd::Sentencia& sentencia) {
       .Enlazar("PEsperaPagado", QStringLiteral("2"))
       .Enlazar("PEsperaCancelado", QStringLiteral("3"))
       .Enlazar("PEsperaPago", QStringLiteral("PAGO"))
-      .Enlazar("PEsperaPosteo", int(kPosteoPorEnviar));
+      .Enlazar("PEsperaPosteo", int(kPosteoPorEnviar))
+      .Enlazar("PEsperaAnotada", int(kVentaCanceladaAnotada));
 }
 
 bool VentaEsperaEnvio(bd::Conexion& conexion, int idPedido) {

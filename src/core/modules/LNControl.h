@@ -14,7 +14,9 @@ class Sentencia;
 // answer was lost waits for a person, not the sale: the sale counts as sent.
 // A cancelled sale never sent is never sent, even when flagged pending, so
 // it does not wait, unless its header's answer was lost: it waits out the
-// time a late apply could take. The statement reads IdsPedidos by that name: the unsent
+// time a late apply could take. A cancelled sale the back office holds waits
+// for a manager to be told of it, then no longer. The statement reads
+// IdsPedidos by that name: the unsent
 // rows are found by the sale's id and order number.
 inline constexpr const char* kCondicionEsperaEnvio =
     "(IdEstatus <> :PEsperaAbierto AND (Pendiente = :PEsperaPendiente OR "
@@ -25,7 +27,8 @@ inline constexpr const char* kCondicionEsperaEnvio =
     "COALESCE(d.IDPEdidoDetalle, 0) = 0) OR EXISTS (SELECT 1 FROM idsMovtosVentas m WHERE "
     "m.NumeroOrdenPedido = IdsPedidos.NumeroOrden AND m.Referencia = :PEsperaPago COLLATE NOCASE AND "
     "COALESCE(m.EnviadoWeb, 0) = 0)))) AND NOT (COALESCE(Enviado, 0) = 0 AND "
-    "IdEstatus = :PEsperaCancelado AND COALESCE(IdsPedidos.EnvioEnCurso, 0) = 0))";
+    "IdEstatus = :PEsperaCancelado AND COALESCE(IdsPedidos.EnvioEnCurso, 0) = 0) AND "
+    "COALESCE(IdsPedidos.EnvioEnCurso, 0) <> :PEsperaAnotada)";
 // Binds the condition's values in a statement that holds it.
 void EnlazarEsperaEnvio(bd::Sentencia& sentencia);
 

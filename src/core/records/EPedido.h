@@ -12,10 +12,17 @@ namespace zarvo {
 // its call until its answer.
 enum EstadoPosteo : int { kPosteoNinguno = 0, kPosteoPorEnviar = 1, kPosteoEnCurso = 2 };
 
-// IdsPedidos.EnvioEnCurso: a line or payment call is out, or its answer was
-// lost and the back office's copy has not been read since; or that read
-// could not tell what arrived, and the sale waits for a manager.
-enum EnvioEnCursoVenta : int { kVentaSinEnvioEnCurso = 0, kVentaEnCurso = 1, kVentaPorConfirmar = 2 };
+// IdsPedidos.EnvioEnCurso: EnDuda, a write's call is out, or its answer was
+// lost and the back office's copy has not been read since; PorConfirmar,
+// that read could not tell what arrived (or the sale was cancelled here
+// while the back office may hold it), and a manager decides;
+// CanceladaAnotada, a manager was told of such a cancelled sale.
+enum EnvioEnCursoVenta : int {
+  kVentaSinDuda = 0,
+  kVentaEnDuda = 1,
+  kVentaPorConfirmar = 2,
+  kVentaCanceladaAnotada = 3
+};
 
 // The header of a sale (a row of IdsPedidos). The two photos are byte
 // buffers with value semantics: a copy of an order owns its own photos.

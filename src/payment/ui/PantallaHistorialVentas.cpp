@@ -374,10 +374,12 @@ void PantallaHistorialVentas::spdbtnCancelarPedidoClick() {
     } else {
       bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
       const VentaListada venta = modelo_->Fila(fila);
-      // The store's own flags decide, not the grid's text: the row may be old.
+      // The store's own flags decide, not the grid's text: the row may be
+      // old. A refusal comes before the cut's question, which only a sale
+      // that can be cancelled is asked.
+      const QString motivo = MotivoNoCancelable(conexion, venta.Id);
       const bool seguir =
-          venta.Enviado || venta.Estatus == QLatin1String("CANCELADO") ||
-          !PedidoConCorteCaja(conexion, venta.Id) ||
+          !motivo.isEmpty() || !PedidoConCorteCaja(conexion, venta.Id) ||
           tienda_.avisos().Preguntar(QStringLiteral(
               "La venta ya tiene corte de caja aplicado, la cancelación afectará el corte en futuras "
               "consultas, ¿Desea continuar?"));

@@ -165,6 +165,14 @@ void PorConfirmarVentana::btnCerrarPorConfirmarClick() {
 // those words.
 bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool llego, int id) {
   Avisos& avisos = tienda_.avisos();
+  // Cancelled here: either answer is only noted, and nothing is sent.
+  if (pieza.Tipo == sync::TipoPorConfirmar::VentaCancelada)
+    return avisos.PreguntarNoPorOmision(
+        (llego
+             ? QStringLiteral("¿Llegó al back office %1? Se anota y no se envía nada más de ella; cancélela "
+                              "también en el back office.")
+             : QStringLiteral("¿No llegó al back office %1? Se anota y no se envía nada más de ella."))
+            .arg(pieza.Descripcion));
   const bool devuelta = sync::Devuelta(pieza);
   if (llego && devuelta) {
     const QString otraVez = sync::PreguntaIdRechazado(pieza.Nombre, pieza.IdBackoffice, id);

@@ -519,6 +519,8 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
     guion = guiones_.value(p.operacion, guiones_.value(QStringLiteral("*")));
     const int n = ++llamadas_[propio ? p.operacion : QStringLiteral("*")];
     if (guion.llamada > 0 && n != guion.llamada) guion = Guion{};
+    if (!guion.serie.isEmpty())
+      guion.modo = n <= guion.serie.size() ? guion.serie[n - 1] : Guion::Modo::Normal;
     if (const auto c = cuerpos_.constFind(p.operacion); c != cuerpos_.cend()) porPartes = *c;
   }
   if (guion.demoraMs > 0) {

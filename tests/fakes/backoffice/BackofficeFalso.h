@@ -50,6 +50,9 @@ class BackofficeFalso {
     // 0: every later call; n: only the n-th later call (counted from
     // Programar), the others answered as usual.
     int llamada = 0;
+    // When not empty: the n-th later call is answered in serie[n-1]'s mode,
+    // the ones after the last as usual.
+    QList<Modo> serie;
     // Runs once the operation was applied, before its answer goes: a test
     // stops its client there.
     std::function<void()> trasAplicar;
