@@ -218,6 +218,41 @@ TEST(DescargaVentas, ASaleFoundBySeriesAndFolioOfItsRegisterIsLinkedNotCopied) {
             QStringLiteral("6001:1,6002:1"));
 }
 
+// A sale cancelled here is never linked nor turned back to paid, whether
+// the back office's sale is found by series and folio or by the id an older
+// version linked: a manager is told, once, with the back office's id.
+TEST(DescargaVentas, ASaleCancelledHereIsNeitherLinkedNorTurnedBack) {
+  Tienda t;
+  t.Ejecutar(
+      "INSERT INTO IdsPedidos (ID, IDPedido, NumeroOrden, IdEstatus, Enviado, Pendiente, Serie, FolioVenta, "
+      "IdCaja, IdEmpresa, Fecha) VALUES (1, NULL, 'L1', '3', 0, '0', 'A', '7', 1, 1, '2026-03-05 10:00:00'), "
+      "(2, 202, 'L2', '2', 1, '0', 'A', '8', 1, 1, '2026-03-05 10:00:00')");
+  t.Ejecutar("INSERT INTO idsPedidosCancelados (IdPedido, NumeroOrden) VALUES (1, 'L1'), (2, 'L2')");
+  t.Ejecutar(
+      "INSERT INTO IdsPedidosDetalle (IDPEd, IDPRoducto, Cantidad, PrecioUnitario, SubTotal, Total, "
+      "ImporteDescuento, PorcDescuento, ObservacionesDetalle, IdPaquete, EnviadoWeb) VALUES "
+      "(1, 7, 2, 29, 58, 58, 0, 0, '', 0, 0)");
+  t.transporte->ventas =
+      CuatroVentas::Estado() + Xml({201, 2, 1, false, "A", 7}) + Xml({202, 2, 1, true, "A", 8});
+  t.transporte->lineas.insert(201, Linea(6001, 7));
+
+  ASSERT_TRUE(t.Descargar());
+  EXPECT_EQ(t.Valor("SELECT group_concat(ID || ':' || IdEstatus || ':' || Enviado || ':' || IFNULL(IDPedido, "
+                    "'-') || ':' || EnvioEnCurso || ':' || MotivoPorConfirmar, '|') FROM IdsPedidos"),
+            QStringLiteral("1:3:0:-:2:cancelada en la terminal; el back office la tiene (id 201)|"
+                           "2:2:1:202:2:cancelada en la terminal; el back office la tiene (id 202)"));
+  EXPECT_EQ(t.Valor("SELECT IFNULL(IDPEdidoDetalle, 0) || ':' || EnviadoWeb FROM IdsPedidosDetalle"),
+            QStringLiteral("0:0"));
+  EXPECT_EQ(t.Valor("SELECT IFNULL(CorteCajaRealizado, 0) FROM IdsPedidos WHERE ID = 2"),
+            QStringLiteral("0"));
+
+  // Told: the next download asks nothing again.
+  t.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 3");
+  ASSERT_TRUE(t.Descargar());
+  EXPECT_EQ(t.Valor("SELECT group_concat(EnvioEnCurso) FROM IdsPedidos"), QStringLiteral("3,3"));
+  EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM IdsPedidos"), QStringLiteral("2"));
+}
+
 // A sale a stored cut has not sent its part of yet stays, or that cut
 // would wait for it for good; so does one whose posting is owed or unanswered.
 TEST(DescargaVentas, ThePurgeTakesOnlySentCutSalesOlderThanThePeriod) {

@@ -22,6 +22,7 @@
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PanelEnvioVentas.h"
 #include "core/ui/PanelesLogin.h"
+#include "payment/AlmacenCobroBD.h"
 #include "payment/Cobro.h"
 #include "payment/ui/PantallaHistorialVentas.h"
 #include "payment/ui/trectCatalogoDinamico.h"
@@ -945,6 +946,100 @@ TEST_F(EnvioVentasVentana, ACloseWhileSalesGoUpAsksToLeaveTheRestForTheNextRun) 
     ventana->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A sale paid in cash and by card, and a back office that answers both
+// payments with a fault, applying only the second: after the cash's fault
+// nothing more of the sale goes until its read-back settles it, so the card
+// never goes in doubt beside it. Every run asks no one, and the sale ends
+// whole and once.
+TEST_F(EnvioVentasVentana, TwoPaymentsThatFaultGoOneDoubtAtATime) {
+  using Modo = pruebas::BackofficeFalso::Guion::Modo;
+  const QString pago = QStringLiteral("AgregarPagoPorPedidoRetId");
+  pruebas::BackofficeFalso::Guion guion;
+  guion.serie = {Modo::Falla, Modo::Normal, Modo::FallaTrasAplicar};
+  backoffice.Programar(pago, guion);
+  EnvioAutomatico(true);
+  Escanear(QStringLiteral("5*PAN-CONCHA"));
+  Escanear(QStringLiteral("35*7501000111109"));
+  const QString folio = Controles(p).lblFolioVenta->text();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  ui::trectCatalogoDinamico& panel = p->Pago().Panel();
+  Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+  QTest::keyClicks(panel.findChild<QLineEdit*>(QStringLiteral("edtCat0MXN")), QStringLiteral("150.50"));
+  QTest::keyClicks(panel.findChild<QLineEdit*>(QStringLiteral("edtCat1MXN")), QStringLiteral("100"));
+  QTest::keyClicks(panel.findChild<QLineEdit*>(QStringLiteral("edtCatRef0")), QStringLiteral("T-1"));
+  QSignalSpy fin(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+  Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->click();
+  ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
+  ventana->trabajos().Esperar();
+  const int id = IdDe(folio);
+  ASSERT_GT(id, 0);
+  // The cash faulted: the card did not follow it.
+  EXPECT_EQ(Llamadas(pago), 1);
+
+  for (int corrida = 0; corrida < 6 && VentaEsperaEnvio(Bd(), id); ++corrida) {
+    SCOPED_TRACE(corrida);
+    Bd().Ejecutar(
+        "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day') "
+        "WHERE RespuestaPerdidaDesde IS NOT NULL");
+    avisos->mensajes.clear();
+    ASSERT_TRUE(Correr(BotonDe(Camino::PantallaVenta), CorridaDe(Camino::PantallaVenta)));
+    EXPECT_EQ(avisos->preguntas, QStringList());
+    EXPECT_FALSE(PanelPorConfirmar()->isVisible());
+  }
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
+  EXPECT_FALSE(VentaEsperaEnvio(Bd(), id));
+  const auto recibidas = backoffice.VentasRecibidas();
+  ASSERT_EQ(recibidas.size(), 1);
+  ASSERT_EQ(recibidas[0].pagos.size(), 2);
+  EXPECT_NE(recibidas[0].pagos[0].value(QStringLiteral("idFormaPago")),
+            recibidas[0].pagos[1].value(QStringLiteral("idFormaPago")));
+  SinRepetidos();
+}
+
+// A sale whose header the back office applied but whose answer was lost:
+// the history refuses to cancel it, in its own words, and writes nothing;
+// the next runs send it whole, once, and it is never cancelled behind the
+// back office's back.
+TEST_F(EnvioVentasVentana, ASaleWhoseHeaderAnswerWasLostIsNotCancelledFromTheHistory) {
+  using Modo = pruebas::BackofficeFalso::Guion::Modo;
+  Programar(QStringLiteral("AgregarPedidoIntegrado2"), Modo::PierdeRespuesta, 1);
+  EnvioAutomatico(true);
+  const int id = VenderYPagar();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Enviado(id), 0);
+
+  sesion.ModoGerenteActivo = true;
+  Historial().btnConsultarHisorialVentasClick();
+  ui::PantallaHistorialVentas& historial = Historial();
+  QAbstractItemModel* grid = Controles(&historial).strgrdDetalleVentaHistorial->model();
+  int fila = -1;
+  for (int i = 0; i < grid->rowCount(); ++i)
+    if (grid->data(grid->index(i, 6)).toInt() == id) fila = i;
+  ASSERT_GE(fila, 0);
+  Controles(&historial).strgrdDetalleVentaHistorial->selectRow(fila);
+  avisos->mensajes.clear();
+  historial.spdbtnCancelarPedidoClick();
+  EXPECT_EQ(avisos->mensajes, QStringList{kCancelacionEncabezadoEnDuda});
+  EXPECT_EQ(avisos->preguntas, QStringList());
+  bd::Sentencia s = Bd().Preparar("SELECT COUNT(*) AS N FROM idsPedidosCancelados");
+  ASSERT_TRUE(s.Siguiente());
+  EXPECT_EQ(s.Entero("N"), 0);
+  sesion.ModoGerenteActivo = false;
+
+  Bd().Ejecutar(
+      "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day') "
+      "WHERE RespuestaPerdidaDesde IS NOT NULL");
+  avisos->mensajes.clear();
+  ASSERT_TRUE(Correr(BotonDe(Camino::PantallaVenta), CorridaDe(Camino::PantallaVenta)));
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
+  EXPECT_EQ(Enviado(id), 1);
+  EnteraUnaVez(id);
 }
 
 }  // namespace

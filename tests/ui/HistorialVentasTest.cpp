@@ -29,6 +29,7 @@
 #include "core/Logs.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
+#include "payment/AlmacenCobroBD.h"
 #include "payment/ui/PantallaHistorialVentas.h"
 #include "platform/SalidaTicket.h"
 #include "register/LNTurnos.h"
@@ -289,6 +290,41 @@ TEST_F(HistorialVentasVentana, CancelarUnaVentaConCortePreguntaYSoloSiguePorElSi
   Clic("spdbtnCancelarPedido");
   EXPECT_EQ(v.avisos.preguntas.size(), 2);
   EXPECT_EQ(v.avisos.mensajes, QStringList{"La venta ya se encuentra cancelada"});
+}
+
+// A sale whose header went to the back office without its answer coming
+// back is refused at once, before the cut's question, and nothing is
+// written; once the answer is known the usual checks decide.
+TEST_F(HistorialVentasVentana, UnaVentaCuyoEncabezadoEstaEnDudaNoSeCancela) {
+  v.Bd().Ejecutar("INSERT INTO idsEstatusPedido (IdEstatusPedido, Estatus) VALUES (9, 'CANCELADO')");
+  const int id = Venta(QStringLiteral("7"));
+  bd::Sentencia duda =
+      v.Bd().Preparar("UPDATE IdsPedidos SET CorteCajaRealizado = 1, EnvioEnCurso = 1 WHERE ID = :PId");
+  duda.Enlazar("PId", id).Ejecutar();
+  Clic("spdbtnHistorialVentas");
+  Consultar();
+  Seleccionar(0);
+  AbrirModoGerente();
+
+  Clic("spdbtnCancelarPedido");
+  EXPECT_TRUE(v.avisos.preguntas.isEmpty());
+  EXPECT_EQ(v.avisos.mensajes, QStringList{kCancelacionEncabezadoEnDuda});
+  EXPECT_EQ(Estatus(id), QStringLiteral("PAGADO"));
+  bd::Sentencia filas = v.Bd().Preparar("SELECT COUNT(*) AS N FROM idsPedidosCancelados");
+  ASSERT_TRUE(filas.Siguiente());
+  EXPECT_EQ(filas.Entero("N"), 0);
+
+  // The header settled as sent: refused as any sent sale.
+  bd::Sentencia enviada =
+      v.Bd().Preparar("UPDATE IdsPedidos SET EnvioEnCurso = 0, Enviado = 1, IDPedido = 5001 WHERE ID = :PId");
+  enviada.Enlazar("PId", id).Ejecutar();
+  Seleccionar(0);
+  v.avisos.mensajes.clear();
+  Clic("spdbtnCancelarPedido");
+  EXPECT_TRUE(v.avisos.preguntas.isEmpty());
+  EXPECT_EQ(
+      v.avisos.mensajes,
+      QStringList{QStringLiteral("Sólo se pueden cancelar las ventas que no se han sincronizado a web")});
 }
 
 TEST_F(HistorialVentasVentana, ElFiltroDeClienteUsaSuIdYLasFechasAlReves) {
