@@ -397,7 +397,7 @@ class EnvioVenta {
     if (!lineas.isEmpty()) LineaEnCurso(lineas.first().IdDetalleLocal);
     // Sent on every pass while the sale is unfinished: it sets a
     // percentage, so a repeat is harmless and a lost one is made good.
-    if (!Descuento()) return Pendiente();
+    Descuento();
     Lineas(lineas);
     if (enDuda_) return Pendiente();
     // The sale stops waiting in the commit of its last marks.
@@ -565,10 +565,10 @@ class EnvioVenta {
     return true;
   }
 
-  // False after an answer that may follow an applied discount: nothing
-  // more of the sale goes in this pass. A refusal leaves the sale
-  // unfinished and the lines still go.
-  bool Descuento() {
+  // It sets a percentage and is sent again on every pass while the sale is
+  // unfinished, so no read-back waits on it: a refusal or a fault leaves the
+  // sale unfinished and its lines still go.
+  void Descuento() {
     const auto fallo = [this](const QString& mensaje) {
       EscribirLogExcepciones(
           QStringLiteral("Ocurrió un error al enviar el descuento global de la venta: %1: %2")
@@ -583,20 +583,16 @@ class EnvioVenta {
               .ActualizarPorcDescuento(Credenciales(), kPosDesconectado, v_.IdPedidoWeb,
                                        Decimal::DesdeDouble(v_.PorcDescuentoGlobal));
     } catch (const ErrorSoap& e) {
-      // The line marked with it never went.
-      if (lineaEnCurso_ > 0) MarcarLineaEnDuda(marcas_.Escribir(), lineaEnCurso_, false);
-      lineaEnCurso_ = 0;
-      if (EsDeTransporte(e)) throw;
-      // It sets a percentage: the next pass sends it again, no read needed.
-      fallo(e.Mensaje());
-      return false;
+      if (EsDeTransporte(e)) {
+        // The line marked with it never went.
+        if (lineaEnCurso_ > 0) MarcarLineaEnDuda(marcas_.Escribir(), lineaEnCurso_, false);
+        lineaEnCurso_ = 0;
+        throw;
+      }
+      return fallo(e.Mensaje());
     }
-    if (!r) {
-      fallo(QStringLiteral("Respuesta vacía"));
-    } else if (r->idRespuesta != 0) {
-      fallo(r->mensajeRespuesta);
-    }
-    return true;
+    if (!r) return fallo(QStringLiteral("Respuesta vacía"));
+    if (r->idRespuesta != 0) fallo(r->mensajeRespuesta);
   }
 
   // Its header's answer was lost and a late apply could still come: nothing

@@ -51,17 +51,22 @@ struct FilasEnCurso {
   }
 };
 
+// A sale cancelled here sends nothing of what is in doubt: only why it is
+// listed names it.
 FilasEnCurso LeerFilasEnCurso(bd::Conexion& conexion, int idPedido) {
   FilasEnCurso f;
   bd::Sentencia s = conexion.Preparar(
-      "SELECT NumeroOrden, MotivoPorConfirmar, COALESCE(IDPedido, 0) <= 0 AND COALESCE(EnvioEnCurso, 0) <> 0 "
-      "AS "
-      "EncabezadoEnCurso FROM IdsPedidos WHERE ID = :PID");
-  s.Enlazar("PID", idPedido);
+      QByteArray("SELECT NumeroOrden, MotivoPorConfirmar, COALESCE(IDPedido, 0) <= 0 AND COALESCE(EnvioEnCurso, "
+                 "0) = :PEnDuda AS EncabezadoEnCurso, ") +
+      kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE ID = :PID");
+  s.Enlazar("PID", idPedido).Enlazar("PEnDuda", int(kVentaEnDuda));
+  EnlazarCancelada(conexion, s);
+  bool cancelada = false;
   if (s.Siguiente()) {
     f.Orden = s.Texto("NumeroOrden");
     f.Motivo = s.Texto("MotivoPorConfirmar").trimmed();
-    if (s.Entero("EncabezadoEnCurso") != 0) f.Desconocido << QStringLiteral("encabezado");
+    cancelada = s.Entero("Cancelada") != 0;
+    if (s.Entero("EncabezadoEnCurso") != 0 && !cancelada) f.Desconocido << QStringLiteral("encabezado");
   }
   bd::Sentencia pagos = conexion.Preparar(
       "SELECT IdMovtoVenta, TipoPago FROM idsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND Referencia "
@@ -69,7 +74,7 @@ FilasEnCurso LeerFilasEnCurso(bd::Conexion& conexion, int idPedido) {
   pagos.Enlazar("POrden", f.Orden).Enlazar("PPago", QStringLiteral("PAGO"));
   while (pagos.Siguiente()) {
     f.Pagos << pagos.Entero("IdMovtoVenta");
-    f.Desconocido << QStringLiteral("pago ") + pagos.Texto("TipoPago").trimmed();
+    if (!cancelada) f.Desconocido << QStringLiteral("pago ") + pagos.Texto("TipoPago").trimmed();
   }
   bd::Sentencia lineas = conexion.Preparar(
       "SELECT ID, IdProducto FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 "
@@ -77,7 +82,7 @@ FilasEnCurso LeerFilasEnCurso(bd::Conexion& conexion, int idPedido) {
   lineas.Enlazar("PID", idPedido);
   while (lineas.Siguiente()) {
     f.Lineas << lineas.Entero("ID");
-    f.Desconocido << QStringLiteral("línea del producto %1").arg(lineas.Entero("IdProducto"));
+    if (!cancelada) f.Desconocido << QStringLiteral("línea del producto %1").arg(lineas.Entero("IdProducto"));
   }
   return f;
 }
@@ -186,10 +191,7 @@ void Canceladas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
     canceladas.append(p);
   }
   for (TPorConfirmar& p : canceladas) {
-    FilasEnCurso filas = LeerFilasEnCurso(conexion, p.Id);
-    // What is in doubt of it is never sent: only why it is listed counts.
-    filas.Desconocido.clear();
-    p.Descripcion = NombreVenta(filas);
+    p.Descripcion = NombreVenta(LeerFilasEnCurso(conexion, p.Id));
     lista.append(p);
   }
 }

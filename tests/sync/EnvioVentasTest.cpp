@@ -393,12 +393,12 @@ TEST(EnvioVentas, ALostAnswerIsReadBackBeforeTheRunEnds) {
     // A read may be tried again on a fresh connection when a reused one closes.
     EXPECT_FALSE(t.De(R).isEmpty());
     EXPECT_FALSE(primera.pasos.HayPorConfirmar());
-    // After a fault the pass went on, and nothing of the sale is left.
-    const bool siguio = caso.perdida == Guion::Modo::FallaTrasAplicar;
+    // A fault stops the sale's pass as a lost answer does: settled by the
+    // read, the sale is left for the next run and named.
     QString nombrada;
     if (caso.fin == Fin::EnDuda)
       nombrada = QStringLiteral("\nSe revisará con el servidor en la siguiente sincronización: ") + nombre;
-    else if (!siguio)
+    else
       nombrada = QStringLiteral("\nSin enviar: venta ORD-101");
     EXPECT_EQ(mensaje, sync::kSincronizacionConErrores + nombrada);
     EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
@@ -933,8 +933,8 @@ TEST(EnvioVentas, ASaleCancelledBeforeItsHeaderGoesIsNeverSent) {
   }
 }
 
-// A fault on one line: the next line is still sent; the next run reads the
-// sale back and sends the line once.
+// A fault on one line: nothing more of the sale goes in that run; the next
+// runs read the sale back and send the line once, then the next one.
 TEST(EnvioVentas, FaultOnALineIsSentOnceLater) {
   TiendaEnvio t;
   const int id = t.ventas.Guardar(VentaFixture());
@@ -942,7 +942,8 @@ TEST(EnvioVentas, FaultOnALineIsSentOnceLater) {
   const sync::ResultadoEnvio primera = t.Correr(kAPosDemanda);
   EXPECT_FALSE(primera.Correcto);
   EXPECT_FALSE(primera.TransporteFallido);
-  EXPECT_EQ(LeerBanderas(t, id).lineasEnviadas, QStringLiteral("001"));
+  EXPECT_EQ(LeerBanderas(t, id).lineasEnviadas, QStringLiteral("000"));
+  EXPECT_EQ(t.De(L).size(), 1);
   EXPECT_TRUE(t.LogExcepciones().contains(QStringLiteral("EnviarVentasAPOSDemanda")));
   // Read back in that run: the back office lacks the line.
   EXPECT_EQ(t.De(R).size(), 1);
@@ -956,7 +957,7 @@ TEST(EnvioVentas, FaultOnALineIsSentOnceLater) {
   t.backoffice.Limpiar();
   PasaLaEspera(t);
   EXPECT_TRUE(t.Correr(kPendientes).Correcto);
-  EXPECT_EQ(t.Operaciones(), (QStringList{R, D, L}));
+  EXPECT_EQ(t.Operaciones(), (QStringList{R, D, L, L}));
   EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).lineas.size(), 2);
   EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
 }
@@ -1472,19 +1473,21 @@ TEST(EnvioVentas, AutomaticSendingSettingTable) {
 namespace zarvo::pruebas {
 namespace {
 
-// A sale of the table of two writes: the fixture's lines with two payments,
-// or its payments with two equal lines.
+// A sale of the table of two writes: the fixture's lines (130) paid by two
+// payments, or two equal lines (60) paid in cash and by card.
 enum class Par { PagosDistintos, PagosIguales, LineasIguales };
 
 VentaGuardada VentaDelPar(Par par) {
   VentaGuardada v = VentaFixture();
   if (par == Par::PagosDistintos)
-    v.Pagos = {{QStringLiteral("Efectivo"), 60, 0}, {QStringLiteral("Tarjeta de crédito"), 40, 0}};
+    v.Pagos = {{QStringLiteral("Efectivo"), 90, 0}, {QStringLiteral("Tarjeta de crédito"), 40, 0}};
   if (par == Par::PagosIguales)
-    v.Pagos = {{QStringLiteral("Efectivo"), 48.72, 0}, {QStringLiteral("Tarjeta de crédito"), 48.72, 0}};
-  if (par == Par::LineasIguales)
+    v.Pagos = {{QStringLiteral("Efectivo"), 65, 0}, {QStringLiteral("Tarjeta de crédito"), 65, 0}};
+  if (par == Par::LineasIguales) {
     v.Lineas = {{101, 2, 15, 30, 30, 0, QStringLiteral("sin hielo")},
                 {101, 2, 15, 30, 30, 0, QStringLiteral("sin hielo")}};
+    v.Pagos = {{QStringLiteral("Efectivo"), 40, 0}, {QStringLiteral("Tarjeta de crédito"), 20, 0}};
+  }
   return v;
 }
 
@@ -1675,7 +1678,7 @@ TEST(EnvioVentas, ASaleWhoseHeaderIsInDoubtCannotBeCancelled) {
   TiendaEnvio t;
   const int id = t.ventas.Guardar(VentaFixture());
   RespuestaCancelacion enVuelo;
-  Guion g = Modo(Guion::Modo::AplicaTarde, 1);
+  Guion g = Modo(Guion::Modo::PierdeRespuesta, 1);
   g.trasAplicar = [&] { enVuelo = cancelar(t, id); };
   t.backoffice.Programar(H, g);
   t.Correr(kGenerada, id);
@@ -1714,7 +1717,6 @@ TEST(EnvioVentas, ASaleWhoseHeaderIsInDoubtCannotBeCancelled) {
 
   // The wait over, the header sent again comes back as held: the sale is at
   // the back office, and the cancel refuses it as any sent sale.
-  t.backoffice.AplicarDemoradas();
   PasaLaEspera(t);
   t.Correr(kPendientes);
   EXPECT_EQ(cancelar(t, id).Mensaje,
@@ -1749,10 +1751,14 @@ TEST(EnvioVentas, ASaleCancelledHereThatTheBackOfficeMayHoldGoesToAManager) {
     t.conexion.Ejecutar(caso.estado);
     PasaLaEspera(t);
 
+    const auto sinEscrituras = [&t] {
+      for (const QString& op : t.Operaciones())
+        EXPECT_FALSE(QStringList({H, P, D, L, T}).contains(op)) << op.toStdString();
+    };
     CorridaEnvio corrida(t);
     corrida.Ejecutar();
     EXPECT_TRUE(corrida.pasos.HayPorConfirmar());
-    EXPECT_TRUE(t.backoffice.Peticiones().isEmpty());
+    sinEscrituras();
     const auto lista = sync::ObtenerPorConfirmar(t.conexion);
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::VentaCancelada);
@@ -1763,7 +1769,7 @@ TEST(EnvioVentas, ASaleCancelledHereThatTheBackOfficeMayHoldGoesToAManager) {
     EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
     CorridaEnvio otra(t);
     EXPECT_EQ(sync::MensajeFinal(otra.Ejecutar(), otra.pasos), sync::kSincronizacionTerminada);
-    EXPECT_TRUE(t.backoffice.Peticiones().isEmpty());
+    sinEscrituras();
     EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
   }
 }
@@ -1774,17 +1780,22 @@ TEST(EnvioVentas, AListedSaleKeepsItsFirstReason) {
   TiendaEnvio t;
   const int id = t.ventas.Guardar(VentaFixture());
   t.backoffice.Programar(P, Modo(Guion::Modo::FallaTrasAplicar, 1));
+  t.backoffice.Programar(R, Modo(Guion::Modo::NoXml));
   t.Correr(kGenerada, id);
   EXPECT_TRUE(t.LogExcepciones().contains(
       QStringLiteral("Ocurrió una excepción al enviar el pago de la venta con Folio = \"ORD-101\": ")));
-  const QString motivo = QStringLiteral("el importe pagado en el back office no corresponde");
-  t.conexion.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 2, MotivoPorConfirmar = '" + motivo.toUtf8() +
-                      "'");
-  t.backoffice.Programar(R, Modo(Guion::Modo::NoXml));
+  // Listed by an earlier read that named another sale.
+  const QString motivo = QStringLiteral("el back office devolvió otra venta (id 9, serie A, folio 5)");
+  bd::Sentencia s =
+      t.conexion.Preparar("UPDATE IdsPedidos SET EnvioEnCurso = 2, MotivoPorConfirmar = :PMotivo");
+  s.Enlazar("PMotivo", motivo).Ejecutar();
   for (int corrida = 0; corrida < 4; ++corrida) t.Correr(kPendientes);
+  EXPECT_EQ(t.Valor("SELECT LecturasFallidas FROM IdsPedidos"), QStringLiteral("5"));
   const auto lista = sync::ObtenerPorConfirmar(t.conexion);
   ASSERT_EQ(lista.size(), 1);
-  EXPECT_TRUE(lista[0].Descripcion.endsWith(motivo + u')')) << lista[0].Descripcion.toStdString();
+  EXPECT_EQ(lista[0].Descripcion,
+            QStringLiteral("venta ORD-101 (sin saber si llegó: pago Efectivo; %1)").arg(motivo));
+  EXPECT_EQ(t.De(P).size(), 1);
 }
 
 // The last line's answer lost and found by the read-back: the run names the
