@@ -70,7 +70,7 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
   if (solicitud.Entrada == EntradaDevolucion::Codigo)
     producto = BuscarProducto(conexion, contexto.IdEmpresa, "Barcode", solicitud.CodigoProducto);
   if (!producto) producto = BuscarProducto(conexion, contexto.IdEmpresa, "Codigo", solicitud.CodigoProducto);
-  if (!producto) return QStringLiteral("No se encontró el producto");
+  if (!producto) return QStringLiteral("No se encontró el código del producto");
 
   // The line picked when it is of this product; else the product's first
   // line not removed.

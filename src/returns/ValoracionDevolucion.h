@@ -55,8 +55,8 @@ struct ValoracionDevolucion {
 // IVA (rate > 0) or IEPS += r(rate × S); other factors: IVA (quota > 0) +=
 // quota × q, otherwise IEPS += quota × q; IVA and IEPS are rounded at the
 // end. r rounds to the company's decimals. Gives the valuation or the
-// message: "No se encontró el producto" / "No se encontró el producto en la
-// venta seleccionada". Throws bd::ErrorBD.
+// message: "No se encontró el código del producto" / "No se encontró el
+// producto en la venta seleccionada". Throws bd::ErrorBD.
 std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& conexion,
                                                               const ContextoDevolucion& contexto,
                                                               const SolicitudValoracion& solicitud);

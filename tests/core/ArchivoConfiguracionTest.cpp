@@ -206,6 +206,15 @@ TEST(ArchivoConfiguracion, TransportLimitsAreReadInTheirUnitsAndABadValueKeepsIt
       {"LimiteProfundidad", "-4", [](const auto& l) { return l.respuesta.profundidad; }, -1},
       // Seconds that overflow the milliseconds.
       {"PlazoLlamadas", "99999999", [](const auto& l) { return l.plazoLlamadasMs; }, -1},
+      // A call deadline holds from 5 to 600 seconds: twice it is the wait
+      // before a lost answer is believed absent.
+      {"PlazoLlamadas", "4", [](const auto& l) { return l.plazoLlamadasMs; }, -1},
+      {"PlazoLlamadas", "5", [](const auto& l) { return l.plazoLlamadasMs; }, 5000},
+      {"PlazoLlamadas", "600", [](const auto& l) { return l.plazoLlamadasMs; }, 600000},
+      {"PlazoLlamadas", "601", [](const auto& l) { return l.plazoLlamadasMs; }, -1},
+      {"PlazoLlamadas", "2147483", [](const auto& l) { return l.plazoLlamadasMs; }, -1},
+      {"PlazoLlamadas", "99999999999999999999", [](const auto& l) { return l.plazoLlamadasMs; }, -1},
+      {"PlazoLlamadas", "60s", [](const auto& l) { return l.plazoLlamadasMs; }, -1},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(std::string(caso.clave) + "=" + caso.valor);

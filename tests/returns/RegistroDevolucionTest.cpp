@@ -293,7 +293,7 @@ TEST_F(RegistroDevolucionTest, AnItemIsRefusedBeforeAnyCallWhenItCannotBeValued)
   } casos[] = {
       {"no sale", "", true, "PAN-CONCHA", 1, QStringLiteral("Indique una Venta")},
       {"below one", "", false, "PAN-CONCHA", 0.4, QStringLiteral("Indique una cantidad válida de productos")},
-      {"unknown product", "", false, "NO-EXISTE", 1, QStringLiteral("No se encontró el producto")},
+      {"unknown product", "", false, "NO-EXISTE", 1, QStringLiteral("No se encontró el código del producto")},
       {"no returns register", "DELETE FROM idsInformacionVendedor WHERE TipoCaja = 2", false, "PAN-CONCHA", 1,
        QStringLiteral("No cuenta con caja de devoluciones asignada")},
   };

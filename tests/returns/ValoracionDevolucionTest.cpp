@@ -121,7 +121,7 @@ TEST(ValoracionDevolucion, TheCodeEntryMatchesTheBarcodeThenTheCode) {
       {"barcode", EntradaDevolucion::Codigo, "7501026005947", 103},
       {"code, lower case", EntradaDevolucion::Codigo, "pan-concha", 104},
       {"barcode in the manual entry", EntradaDevolucion::Manual, "7501026005947",
-       QStringLiteral("No se encontró el producto")},
+       QStringLiteral("No se encontró el código del producto")},
       {"not in the sale", EntradaDevolucion::Manual, "7501055300075",
        QStringLiteral("No se encontró el producto en la venta seleccionada")},
   };

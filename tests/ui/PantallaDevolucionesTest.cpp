@@ -496,6 +496,48 @@ TEST_F(DevolucionSola, RefusalsAreShownAndTheReturnStaysOpenWithItsRows) {
   EXPECT_TRUE(servidor.Anomalias().isEmpty()) << servidor.Anomalias().join(u'\n').toStdString();
 }
 
+// A code the catalogue does not hold is named by either entry before
+// anything reaches the back office.
+TEST_F(DevolucionSola, ACodeTheCatalogueLacksIsNamedByEitherEntryAndNothingIsSent) {
+  const int venta = Venta(8251, "825", 1);
+  AgregarLineaVentaDevolucion(v.Bd(), venta, 103, 4, 21, 8251);
+  servidor.Vendido(8251, 4);
+  Abrir();
+  QTest::keyClicks(ctl->edtVentaDevolucion, QStringLiteral("8251"));
+  Clic(ctl->btnBuscarVentaDevolucion);
+  ASSERT_EQ(p->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+  const struct {
+    const char* caso;
+    std::function<void()> accion;
+  } casos[] = {
+      {"Manual",
+       [this] {
+         ctl->edtDescProductoDevolucion->setText(QStringLiteral("NO-EXISTE"));
+         ctl->edtCantidadProductoDevoluciones->setText(QStringLiteral("1"));
+         ClicYEspera(ctl->spdbtnAgregarProductoDevolucion);
+       }},
+      {"Código",
+       [this] {
+         Clic(ctl->Rectangle32);
+         QTest::keyClicks(ctl->edtCodigoProductoDevolucion, QStringLiteral("NO-EXISTE*1"));
+         QTest::keyClick(ctl->edtCodigoProductoDevolucion, Qt::Key_Return);
+         EsperarPantalla();
+         Clic(ctl->Rectangle33);
+       }},
+  };
+  for (const auto& c : casos) {
+    servidor.Limpiar();
+    v.avisos.mensajes.clear();
+    c.accion();
+    EXPECT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("No se encontró el código del producto")})
+        << c.caso;
+    EXPECT_EQ(p->Modelo().rowCount(), 0) << c.caso;
+    EXPECT_EQ(p->Estado().IdDevolucionActual, 0) << c.caso;
+    for (const auto& peticion : servidor.Peticiones())
+      EXPECT_FALSE(peticion.operacion.startsWith(u"Agregar")) << c.caso;
+  }
+}
+
 // Every back-office failure of the returns screen is shown as its class,
 // its context and its message, and the same text is the exception log's
 // last line.

@@ -128,13 +128,13 @@ QString LeerURLManual() { return Leer(kURLManual); }
 
 namespace {
 
-// A positive whole number of at most `maximo`; absent or bad: nullopt.
-std::optional<qint64> LeerPositivo(const char* clave, qint64 maximo) {
+// A whole number from `minimo` to `maximo`; absent or bad: nullopt.
+std::optional<qint64> LeerEnRango(const char* clave, qint64 minimo, qint64 maximo) {
   const QString valor = Leer(clave);
   if (valor.isEmpty()) return std::nullopt;
   bool ok = false;
   const qint64 numero = valor.toLongLong(&ok);
-  if (!ok || numero <= 0 || numero > maximo) {
+  if (!ok || numero < minimo || numero > maximo) {
     // A typing slip must not stop the terminal from reaching the back office.
     EscribirLogExcepciones(QStringLiteral("Valor de %1 no válido en la configuración, se ignora: ")
                                .arg(QString::fromLatin1(clave)) +
@@ -143,6 +143,8 @@ std::optional<qint64> LeerPositivo(const char* clave, qint64 maximo) {
   }
   return numero;
 }
+
+std::optional<qint64> LeerPositivo(const char* clave, qint64 maximo) { return LeerEnRango(clave, 1, maximo); }
 
 }  // namespace
 
@@ -157,7 +159,10 @@ backoffice::soap::LimitesTransporte LeerLimitesTransporte() {
     l.respuesta.registros = *n;
   if (const auto n = LeerPositivo(kLimiteTexto, kMaxEntero)) l.respuesta.caracteresTexto = qsizetype(*n);
   if (const auto s = LeerPositivo(kPlazoCatalogos, kMaxEntero / 1000)) l.plazoCatalogosMs = int(*s * 1000);
-  if (const auto s = LeerPositivo(kPlazoLlamadas, kMaxEntero / 1000)) l.plazoLlamadasMs = int(*s * 1000);
+  // A lost answer is believed absent only after twice this deadline, so it
+  // must neither cut calls short nor hold a sale unlisted for days.
+  if (const auto s = LeerEnRango(kPlazoLlamadas, kPlazoLlamadasMinimo, kPlazoLlamadasMaximo))
+    l.plazoLlamadasMs = int(*s * 1000);
   return l;
 }
 

@@ -41,6 +41,8 @@ inline constexpr const char* kLimiteRegistros = "LimiteRegistros";
 inline constexpr const char* kLimiteTexto = "LimiteTexto";
 inline constexpr const char* kPlazoCatalogos = "PlazoCatalogos";  // seconds
 inline constexpr const char* kPlazoLlamadas = "PlazoLlamadas";    // seconds
+inline constexpr int kPlazoLlamadasMinimo = 5;
+inline constexpr int kPlazoLlamadasMaximo = 600;
 
 class ErrorConfiguracion : public std::runtime_error {
  public:
@@ -70,7 +72,8 @@ QString LeerWSDL();
 QString LeerWSDLEnvioCorreos();
 QString LeerURLManual();
 // The transport's limits and deadlines: each key when set to a positive
-// number, else its default (a bad value is logged and ignored).
+// number (PlazoLlamadas: 5 to 600 seconds), else its default (a bad value is
+// logged and ignored).
 backoffice::soap::LimitesTransporte LeerLimitesTransporte();
 
 // True when the outside synchronisation process holds its lock ("1").

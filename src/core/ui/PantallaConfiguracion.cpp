@@ -381,10 +381,18 @@ void PantallaConfiguracion::ConstruirControles() {
 
   // Synchronisation and the back office.
   auto* sinc = new QGridLayout;
+  lblTablasSincAutomatica = Nombrado(
+      new QLabel(
+          QStringLiteral("Marque o desmarque las tablas que desea sean actualizadas en cada proceso de "
+                         "sincronización automática."),
+          c),
+      "lblTablasSincAutomatica");
+  lblTablasSincAutomatica->setWordWrap(true);
+  sinc->addWidget(lblTablasSincAutomatica, 0, 0, 1, 3);
   for (int i = 0; i < 12; ++i) {
     QCheckBox* casilla = Casilla(kNombresCasillas[i], QString::fromUtf8(kTablasAActualizar[i]), c);
     casillasTablas << casilla;
-    sinc->addWidget(casilla, i / 3, i % 3);
+    sinc->addWidget(casilla, 1 + i / 3, i % 3);
   }
   auto* periodo = new QFormLayout;
   TimeEdit1 = Nombrado(new QTimeEdit(QTime(1, 0), c), "TimeEdit1");
@@ -414,7 +422,7 @@ void PantallaConfiguracion::ConstruirControles() {
   periodo->addRow(QStringLiteral("Url Servicios Web"), edtURLServicioWeb);
   chbxSincronizarVenta = Casilla("chbxSincronizarVenta", QStringLiteral("Sincronizar venta al pagar"), c);
   periodo->addRow(chbxSincronizarVenta);
-  sinc->addLayout(periodo, 4, 0, 1, 3);
+  sinc->addLayout(periodo, 5, 0, 1, 3);
   rejilla->addLayout(sinc, 2, 0, 1, 2);
 
   // Messages and actions.

@@ -144,6 +144,7 @@ class PantallaConfiguracion : public QWidget, public PantallaPruebaBascula {
   QLineEdit* edtLinea[7];
   QPlainTextEdit* memObservacionesRemisionConf;
   QCheckBox* chbxIncluirDetallesVentaCc;
+  QLabel* lblTablasSincAutomatica;
   QList<QCheckBox*> casillasTablas;  // chbxArticulos ... chbxMetodosPago, stored order
   QTimeEdit* TimeEdit1;
   QWidget* Layout163;

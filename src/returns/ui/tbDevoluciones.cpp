@@ -1349,7 +1349,14 @@ void tbDevoluciones::btnEliminarDetalleDevolucionClick() {
           return EliminarRenglonDevolucion(*puerto, idDevolucion, renglones, fila);
         },
         [this](const ResultadoRenglones& r) {
-          MostrarRenglones(r.Renglones);
+          // The back office has answered: what fails now is this screen's
+          // own taking of the row out of the grid and the totals.
+          try {
+            MostrarRenglones(r.Renglones);
+          } catch (const std::exception& e) {
+            tienda_.MostrarExcepcion(e, QStringLiteral(" Error al eliminar detalle devolución : "));
+            return;
+          }
           strgrddevoluciones->clearSelection();
           if (!r.Mensaje.isEmpty()) tienda_.avisos().Mostrar(r.Mensaje);
         });
