@@ -16,13 +16,15 @@ QString TextoMomento(const QDateTime& momento) { return momento.toUTC().toString
 }  // namespace
 
 // The history keeps a row of every cancel, and the status says so unless an
-// older version's download wrote it over.
+// older version's download wrote it over. Never NULL: a store without the
+// status's row still tells (a NULL would turn a NOT into no row at all).
 const char* const kCondicionCancelada =
-    "(IdsPedidos.IdEstatus IN (:PCancelado, :PCanceladoFijo) OR EXISTS (SELECT 1 FROM idsPedidosCancelados "
-    "c WHERE c.IdPedido = IdsPedidos.ID))";
+    "(IdsPedidos.IdEstatus IN (:PCanceladoFijo, COALESCE((SELECT e.IdEstatusPedido FROM idsEstatusPedido e "
+    "WHERE e.Estatus = :PCancelado), :PCanceladoFijo)) OR EXISTS (SELECT 1 FROM idsPedidosCancelados c "
+    "WHERE c.IdPedido = IdsPedidos.ID))";
 
-void EnlazarCancelada(bd::Conexion& conexion, bd::Sentencia& s) {
-  s.Enlazar("PCancelado", IdEstatusCancelado(conexion)).Enlazar("PCanceladoFijo", kIdEstatusCancelado);
+void EnlazarCancelada(bd::Conexion&, bd::Sentencia& s) {
+  s.Enlazar("PCancelado", kEstatusPedidoCancelado).Enlazar("PCanceladoFijo", kIdEstatusCancelado);
 }
 
 EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {

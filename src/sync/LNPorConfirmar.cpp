@@ -56,8 +56,9 @@ struct FilasEnCurso {
 FilasEnCurso LeerFilasEnCurso(bd::Conexion& conexion, int idPedido) {
   FilasEnCurso f;
   bd::Sentencia s = conexion.Preparar(
-      QByteArray("SELECT NumeroOrden, MotivoPorConfirmar, COALESCE(IDPedido, 0) <= 0 AND COALESCE(EnvioEnCurso, "
-                 "0) = :PEnDuda AS EncabezadoEnCurso, ") +
+      QByteArray(
+          "SELECT NumeroOrden, MotivoPorConfirmar, COALESCE(IDPedido, 0) <= 0 AND COALESCE(EnvioEnCurso, "
+          "0) = :PEnDuda AS EncabezadoEnCurso, ") +
       kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE ID = :PID");
   s.Enlazar("PID", idPedido).Enlazar("PEnDuda", int(kVentaEnDuda));
   EnlazarCancelada(conexion, s);

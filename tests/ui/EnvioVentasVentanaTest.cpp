@@ -1027,9 +1027,11 @@ TEST_F(EnvioVentasVentana, ASaleWhoseHeaderAnswerWasLostIsNotCancelledFromTheHis
   historial.spdbtnCancelarPedidoClick();
   EXPECT_EQ(avisos->mensajes, QStringList{kCancelacionEncabezadoEnDuda});
   EXPECT_EQ(avisos->preguntas, QStringList());
-  bd::Sentencia s = Bd().Preparar("SELECT COUNT(*) AS N FROM idsPedidosCancelados");
-  ASSERT_TRUE(s.Siguiente());
-  EXPECT_EQ(s.Entero("N"), 0);
+  {
+    bd::Sentencia s = Bd().Preparar("SELECT COUNT(*) AS N FROM idsPedidosCancelados");
+    ASSERT_TRUE(s.Siguiente());
+    EXPECT_EQ(s.Entero("N"), 0);
+  }
   sesion.ModoGerenteActivo = false;
 
   Bd().Ejecutar(

@@ -310,9 +310,11 @@ TEST_F(HistorialVentasVentana, UnaVentaCuyoEncabezadoEstaEnDudaNoSeCancela) {
   EXPECT_TRUE(v.avisos.preguntas.isEmpty());
   EXPECT_EQ(v.avisos.mensajes, QStringList{kCancelacionEncabezadoEnDuda});
   EXPECT_EQ(Estatus(id), QStringLiteral("PAGADO"));
-  bd::Sentencia filas = v.Bd().Preparar("SELECT COUNT(*) AS N FROM idsPedidosCancelados");
-  ASSERT_TRUE(filas.Siguiente());
-  EXPECT_EQ(filas.Entero("N"), 0);
+  {
+    bd::Sentencia filas = v.Bd().Preparar("SELECT COUNT(*) AS N FROM idsPedidosCancelados");
+    ASSERT_TRUE(filas.Siguiente());
+    EXPECT_EQ(filas.Entero("N"), 0);
+  }
 
   // The header settled as sent: refused as any sent sale.
   bd::Sentencia enviada =

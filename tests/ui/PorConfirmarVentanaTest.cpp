@@ -159,7 +159,7 @@ TEST_F(PorConfirmarVentana, EachAnswerChangesTheStoreOnlyOnceConfirmed) {
   EXPECT_EQ(Pendientes(), QStringList());
   EXPECT_TRUE(v.Control("lblSinPendientes")->isVisible());
   EXPECT_FALSE(v.Control<QPushButton>("btnLlego")->isEnabled());
-  EXPECT_TRUE(v.LogExcepciones().isEmpty());
+  EXPECT_TRUE(v.LogExcepciones().isEmpty()) << v.LogExcepciones().toStdString();
 }
 
 // A manager works the panel by keys alone: Tab leaves the grid for the
@@ -349,7 +349,7 @@ TEST_F(PorConfirmarVentana, LostSaleOfACutCanOnlyBeSaidToHaveArrived) {
   EXPECT_EQ(v.avisos->preguntas.size(), 1);
   EXPECT_NE(Valor("SELECT Enviado FROM IdsCortePagosCompras"), QStringLiteral("0"));
   EXPECT_FALSE(Pendientes().contains(perdida));
-  EXPECT_TRUE(v.LogExcepciones().isEmpty());
+  EXPECT_TRUE(v.LogExcepciones().isEmpty()) << v.LogExcepciones().toStdString();
 }
 
 // Whatever a manager mistypes as the cut's id is answered in words and
