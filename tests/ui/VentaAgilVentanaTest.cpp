@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "ControlesCaja.h"
@@ -31,6 +32,7 @@
 #include "sale/ui/RenglonesVentaAgil.h"
 #include "sale/ui/SeleccionClientes.h"
 #include "sale/ui/tbiVentaAgil.h"
+#include "sale/ui/trectBusquedaArticulo.h"
 #include "support/TextoPdf.h"
 #include "ui/ControlesPantallas.h"
 
@@ -260,6 +262,62 @@ TEST_F(VentaAgilVentana, TheQuickSaleStoresSendsAndPrintsTheUsersSeller) {
   const auto recibidas = backoffice.VentasRecibidas();
   ASSERT_EQ(recibidas.size(), 1) << Mensajes();
   EXPECT_EQ(recibidas.first().encabezado.value(QStringLiteral("IdVendedor")), QStringLiteral("12"));
+}
+
+// The operation log names the quick-sale screen for the modals it borrows
+// from the sale page: the product search's cancel, the customer modal's
+// choice and its close. The sale page's manual add names its folio.
+TEST_F(VentaAgilVentana, TheBorrowedModalsLogTheQuickSaleScreen) {
+  ElegirVentaAgil();
+  auto* busqueda = ventana->findChild<ui::trectBusquedaArticulo*>();
+  auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
+  ASSERT_NE(busqueda, nullptr);
+  ASSERT_NE(clientes, nullptr);
+  const auto elegirCliente = [&] {
+    Controles(clientes).edtNumeroCliente->setText(QStringLiteral("0001"));
+    QTest::mouseClick(Controles(clientes).spdbtnConsultaClientesFiltro, Qt::LeftButton);
+    Controles(clientes).strgrdClientes->selectRow(0);
+    QTest::mouseClick(Controles(clientes).spdbtnAceptarClienteLista, Qt::LeftButton);
+  };
+  const struct {
+    char tecla;
+    QWidget* modal;
+    std::function<void()> salir;
+    const char* linea;
+  } casos[] = {
+      {'B', busqueda,
+       [&] { QTest::mouseClick(Controles(busqueda).spdbtnCancelarBusquedaProducto, Qt::LeftButton); },
+       "Se cerró modal búsqueda producto en pantalla venta ágil"},
+      {'Z', clientes, elegirCliente, "Se seleccionó un cliente desde modal clientes en pantalla venta ágil"},
+      {'Z', clientes,
+       [&] { QTest::mouseClick(Controles(clientes).spdbtnCancelarClienteLista, Qt::LeftButton); },
+       "Se cerró modal búsqueda clientes en pantalla venta ágil"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.linea);
+    const qsizetype antes = carpeta.Leer(QLatin1String(kLogOperaciones)).size();
+    Alt(c.tecla);
+    ASSERT_TRUE(c.modal->isVisible()) << Mensajes();
+    c.salir();
+    ASSERT_FALSE(c.modal->isVisible());
+    const QString nuevas = carpeta.Leer(QLatin1String(kLogOperaciones)).mid(antes);
+    EXPECT_TRUE(nuevas.contains(QString::fromUtf8(c.linea))) << nuevas.toStdString();
+    EXPECT_FALSE(nuevas.contains(QStringLiteral("en pantalla ventas"))) << nuevas.toStdString();
+  }
+
+  QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
+  const auto inicio = arbol->findItems(QStringLiteral("Inicio"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(inicio.size(), 1);
+  arbol->setCurrentItem(inicio.first());
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << Mensajes();
+  Controles(p).spdbtnManual->click();
+  Controles(p).edtElementoABuscar->setText(QStringLiteral("PAN-CONCHA"));
+  Controles(p).edtCantidadProducto->setText(QStringLiteral("1"));
+  Controles(p).spdbtnAgregarProducto->click();
+  ASSERT_EQ(Controles(p).strgrdDatosVenta->model()->rowCount(), 1) << Mensajes();
+  EXPECT_TRUE(
+      carpeta.Leer(QLatin1String(kLogOperaciones))
+          .contains(QStringLiteral("Se agregó producto a la venta : ") + Controles(p).lblFolioVenta->text()));
 }
 
 TEST_F(VentaAgilVentana, AltSListsTheSelectedLinesPromotions) {
