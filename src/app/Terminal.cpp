@@ -99,12 +99,14 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   // The quick sale borrows the sale page's search and remarks modals.
   const ui::tbitemMainPos::ModalesPrestados modales = venta->Modales();
   agil->BuscarProducto = [busqueda = &modales.busqueda](auto alElegir, auto alCancelar) {
-    busqueda->AbrirBusqueda(std::move(alElegir), std::move(alCancelar));
+    busqueda->AbrirBusqueda(std::move(alElegir), std::move(alCancelar),
+                            ui::trectBusquedaArticulo::Pantalla::VentaAgil);
   };
   agil->MostrarProductosMismoCodigo = [busqueda = &modales.busqueda](const QString& texto,
                                                                      const AProducto& productos,
                                                                      auto alElegir, auto alCancelar) {
-    busqueda->MostrarProductosMismoCodigo(texto, productos, std::move(alElegir), std::move(alCancelar));
+    busqueda->MostrarProductosMismoCodigo(texto, productos, std::move(alElegir), std::move(alCancelar),
+                                          ui::trectBusquedaArticulo::Pantalla::VentaAgil);
   };
   agil->EditarObservaciones = [observaciones = &modales.observaciones](
                                   const QString& titulo, const QString& texto,

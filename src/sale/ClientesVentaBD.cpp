@@ -39,12 +39,16 @@ std::optional<double> LeerDescuentoCategoriaPrecio(bd::Conexion& conexion, const
   return consulta.Real("PorcentajeDescuento");
 }
 
-VendedoresVenta LeerVendedoresVenta(bd::Conexion& conexion, const QString& usuario, int idEmpresa) {
-  VendedoresVenta vendedores;
+int LeerIdVendedorAsociado(bd::Conexion& conexion, const QString& usuario) {
   bd::Sentencia asociado = conexion.Preparar(
       "SELECT IdVendedorAsociado FROM IdsConfiguracion WHERE Usuario = :PUsuario COLLATE NOCASE");
   asociado.Enlazar("PUsuario", usuario.trimmed().toLower());
-  if (asociado.Siguiente()) vendedores.IdVendedorVenta = asociado.Entero("IdVendedorAsociado");
+  return asociado.Siguiente() ? asociado.Entero("IdVendedorAsociado") : 0;
+}
+
+VendedoresVenta LeerVendedoresVenta(bd::Conexion& conexion, const QString& usuario, int idEmpresa) {
+  VendedoresVenta vendedores;
+  vendedores.IdVendedorVenta = LeerIdVendedorAsociado(conexion, usuario);
   bd::Sentencia lista = conexion.Preparar(
       "SELECT IdVendedorServidor, NombreUsuario FROM IdsVendedores WHERE IdEmpresa = :PIdEmpresa "
       "ORDER BY IdVendedor");

@@ -41,6 +41,9 @@ struct VendedoresVenta {
   int IdVendedorVenta = 0;
 };
 VendedoresVenta LeerVendedoresVenta(bd::Conexion& conexion, const QString& usuario, int idEmpresa);
+// The back-office id of the seller associated with the user (as above); 0
+// when the user has none.
+int LeerIdVendedorAsociado(bd::Conexion& conexion, const QString& usuario);
 
 // The company's customer with the number typed (compared without case, the
 // text taken as it is: no wildcards); nullopt when none.

@@ -152,4 +152,28 @@ TEST(EdicionEscaner, UnCaracterNoDisparaAtajosYUnaTeclaDeFuncionSi) {
   EXPECT_EQ(funcion, 1);
 }
 
+// An Alt+letter is a button's key: the one a shortcut owns presses it, a
+// stray one ("zxq") types nothing. AltGr (Ctrl+Alt on Windows) still types.
+TEST(EdicionEscaner, UnAltConLetraNoEscribeNadaYElDeUnAtajoLoDispara) {
+  QWidget ventana;
+  auto* capa = new QVBoxLayout(&ventana);
+  auto* edicion = new EdicionEscaner(&ventana);
+  capa->addWidget(edicion);
+  int atajo = 0;
+  QObject::connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_N), &ventana), &QShortcut::activated,
+                   [&] { ++atajo; });
+  ventana.show();
+  ventana.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+  edicion->setFocus();
+  QTest::keyClicks(edicion, QStringLiteral("75"));
+  for (const char c : {'z', 'x', 'q'})
+    QTest::sendKeyEvent(QTest::Click, edicion, Qt::Key(QChar(c).toUpper().unicode()), c, Qt::AltModifier);
+  QTest::keyClick(edicion, Qt::Key_N, Qt::AltModifier);
+  QTest::sendKeyEvent(QTest::Click, edicion, Qt::Key_At, QStringLiteral("@"),
+                      Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(edicion->text(), QStringLiteral("75@"));
+  EXPECT_EQ(atajo, 1);
+}
+
 }  // namespace

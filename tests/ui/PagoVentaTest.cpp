@@ -485,9 +485,10 @@ TEST_F(PagoSolaConPuertos, AFailedStoreSaysSoInTheCashiersWordsAndKeepsThePanelT
 namespace {
 
 // A dollar form on the register while the dollar has no rate of today.
-// A keyboard cashier tabs from the first amount (cash), then down the
-// rows as shown, then the references, then the buttons, and round again.
-TEST_F(PagoSola, TabFollowsTheRowsAsShownThenTheReferencesThenTheButtons) {
+// A keyboard cashier tabs from the first amount (cash) down the rows as
+// shown, from each amount to its own reference (typed right after its
+// amount, never into the next one), then the buttons, and round again.
+TEST_F(PagoSola, TabGoesFromEachAmountToItsOwnReferenceThenTheButtons) {
   struct Caso {
     const char* caso;
     bool vales;  // a third form, with its reference
@@ -501,7 +502,7 @@ TEST_F(PagoSola, TabFollowsTheRowsAsShownThenTheReferencesThenTheButtons) {
         "cmbTipoPagoEjecutaVenta"}},
       {"three forms",
        true,
-       {"edtCat0MXN", "edtCat1MXN", "edtCat2MXN", "edtCatRef0", "edtCatRef1", "spdbtnPagoAutomatico",
+       {"edtCat0MXN", "edtCat1MXN", "edtCatRef0", "edtCat2MXN", "edtCatRef1", "spdbtnPagoAutomatico",
         "spdbtnEejcutaVentaCatalogoDinamico", "spdbtnCancelaEjecutaVentaCatalogoDinamico",
         "cmbTipoPagoEjecutaVenta"}},
   };

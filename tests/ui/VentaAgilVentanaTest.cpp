@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "ControlesCaja.h"
@@ -21,14 +22,18 @@
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
+#include "core/ui/PanelEnvioVentas.h"
 #include "register/ui/efectivo/recDepositos.h"
 #include "sale/ui/ControlBascula.h"
+#include "sale/ui/EnvioVentasPantalla.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/RecCapasCaracteristicas.h"
 #include "sale/ui/RenglonesVentaAgil.h"
 #include "sale/ui/SeleccionClientes.h"
 #include "sale/ui/tbiVentaAgil.h"
+#include "sale/ui/trectBusquedaArticulo.h"
+#include "support/TextoPdf.h"
 #include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
@@ -202,6 +207,118 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
 }  // namespace
 
 namespace {
+
+// The quick sale is sold by the seller the sale page preselects for its
+// user (the user's associated back-office seller, 12), never by the
+// register user's id: that id is stored, sent to the back office, and
+// named on the ticket and its reprint.
+TEST_F(VentaAgilVentana, TheQuickSaleStoresSendsAndPrintsTheUsersSeller) {
+  Bd().Ejecutar(
+      "INSERT INTO IdsVendedores (IdVendedorServidor, NombreUsuario, IdEmpresa) VALUES (12, 'María López', "
+      "1)");
+  Bd().Ejecutar("UPDATE IdsConfiguracion SET IdVendedorAsociado = 12 WHERE Usuario = 'cajero4'");
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  EXPECT_EQ(Valor("SELECT IdVendedor AS v FROM IdsPedidos WHERE ID = :PId", idPedido), QStringLiteral("12"));
+
+  // Paid in cash with Enter; the saved settings print it.
+  Alt('A');
+  ASSERT_TRUE(ctl->ModalPagoVentaAgil->isVisible()) << Mensajes();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_FALSE(ctl->ModalPagoVentaAgil->isVisible()) << Mensajes();
+  ASSERT_EQ(Valor("SELECT IdEstatus AS v FROM IdsPedidos WHERE ID = :PId", idPedido), QStringLiteral("2"));
+  const auto ultimoTicket = [this] {
+    QDir tickets(carpeta.Ruta() + QStringLiteral("/Tickets"));
+    const QStringList pdfs = tickets.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+    return pdfs.isEmpty() ? QString() : pruebas::TextoPdf(tickets.filePath(pdfs.first()));
+  };
+  ASSERT_EQ(Tickets(), 1) << Mensajes();
+  EXPECT_TRUE(ultimoTicket().contains(QStringLiteral("Vendedor:MaríaLópez"))) << ultimoTicket().toStdString();
+  Alt('T');
+  ASSERT_TRUE(ctl->recFondoReimprimirTicketVentaAgil->isVisible());
+  ctl->deFechaIniciaReimprimirTicketVentaAgil->setDate(QDate(2026, 12, 14));
+  ctl->deFechaFinReimprimirTicketVentaAgil->setDate(QDate(2026, 12, 14));
+  QTest::mouseClick(ctl->spdbtnConsultarReimprimirTicketVentaAgil, Qt::LeftButton);
+  ASSERT_EQ(ctl->strgrdReimprimirTicketVentaAgil->rowCount(), 1) << Mensajes();
+  ctl->strgrdReimprimirTicketVentaAgil->selectRow(0);
+  QTest::mouseClick(ctl->spdbtnAceptarReimprimirTicketVentaAgil, Qt::LeftButton);
+  ASSERT_EQ(Tickets(), 2) << Mensajes();
+  EXPECT_TRUE(ultimoTicket().contains(QStringLiteral("Vendedor:MaríaLópez"))) << ultimoTicket().toStdString();
+
+  // Sent from the sale page's "Sincronizar Ventas".
+  QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
+  const auto inicio = arbol->findItems(QStringLiteral("Inicio"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(inicio.size(), 1);
+  arbol->setCurrentItem(inicio.first());
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << Mensajes();
+  ui::PanelEnvioVentas& corrida = p->findChild<ui::EnvioVentasPantalla*>()->Corrida();
+  QSignalSpy fin(&corrida, &ui::PanelEnvioVentas::Terminada);
+  Controles(p).spdbtnSincronizarVentasPantallaVentas->click();
+  ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
+  ventana->trabajos().Esperar();
+  const auto recibidas = backoffice.VentasRecibidas();
+  ASSERT_EQ(recibidas.size(), 1) << Mensajes();
+  EXPECT_EQ(recibidas.first().encabezado.value(QStringLiteral("IdVendedor")), QStringLiteral("12"));
+}
+
+// The operation log names the quick-sale screen for the modals it borrows
+// from the sale page: the product search's cancel, the customer modal's
+// choice and its close. The sale page's manual add names its folio.
+TEST_F(VentaAgilVentana, TheBorrowedModalsLogTheQuickSaleScreen) {
+  ElegirVentaAgil();
+  auto* busqueda = ventana->findChild<ui::trectBusquedaArticulo*>();
+  auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
+  ASSERT_NE(busqueda, nullptr);
+  ASSERT_NE(clientes, nullptr);
+  const auto elegirCliente = [&] {
+    Controles(clientes).edtNumeroCliente->setText(QStringLiteral("0001"));
+    QTest::mouseClick(Controles(clientes).spdbtnConsultaClientesFiltro, Qt::LeftButton);
+    Controles(clientes).strgrdClientes->selectRow(0);
+    QTest::mouseClick(Controles(clientes).spdbtnAceptarClienteLista, Qt::LeftButton);
+  };
+  const struct {
+    char tecla;
+    QWidget* modal;
+    std::function<void()> salir;
+    const char* linea;
+  } casos[] = {
+      {'B', busqueda,
+       [&] { QTest::mouseClick(Controles(busqueda).spdbtnCancelarBusquedaProducto, Qt::LeftButton); },
+       "Se cerró modal búsqueda producto en pantalla venta ágil"},
+      {'Z', clientes, elegirCliente, "Se seleccionó un cliente desde modal clientes en pantalla venta ágil"},
+      {'Z', clientes,
+       [&] { QTest::mouseClick(Controles(clientes).spdbtnCancelarClienteLista, Qt::LeftButton); },
+       "Se cerró modal búsqueda clientes en pantalla venta ágil"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.linea);
+    const qsizetype antes = carpeta.Leer(QLatin1String(kLogOperaciones)).size();
+    Alt(c.tecla);
+    ASSERT_TRUE(c.modal->isVisible()) << Mensajes();
+    c.salir();
+    ASSERT_FALSE(c.modal->isVisible());
+    const QString nuevas = carpeta.Leer(QLatin1String(kLogOperaciones)).mid(antes);
+    EXPECT_TRUE(nuevas.contains(QString::fromUtf8(c.linea))) << nuevas.toStdString();
+    EXPECT_FALSE(nuevas.contains(QStringLiteral("en pantalla ventas"))) << nuevas.toStdString();
+  }
+
+  QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
+  const auto inicio = arbol->findItems(QStringLiteral("Inicio"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(inicio.size(), 1);
+  arbol->setCurrentItem(inicio.first());
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << Mensajes();
+  Controles(p).spdbtnManual->click();
+  Controles(p).edtElementoABuscar->setText(QStringLiteral("PAN-CONCHA"));
+  Controles(p).edtCantidadProducto->setText(QStringLiteral("1"));
+  Controles(p).spdbtnAgregarProducto->click();
+  ASSERT_EQ(Controles(p).strgrdDatosVenta->model()->rowCount(), 1) << Mensajes();
+  EXPECT_TRUE(
+      carpeta.Leer(QLatin1String(kLogOperaciones))
+          .contains(QStringLiteral("Se agregó producto a la venta : ") + Controles(p).lblFolioVenta->text()));
+}
 
 TEST_F(VentaAgilVentana, AltSListsTheSelectedLinesPromotions) {
   ElegirVentaAgil();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -35,6 +36,18 @@ class VentaMostradaVentana : public pruebas::VentaPrueba {
     QStringList textos;
     for (const QLabel* l : Controles(p).layImpuestosVenta->findChildren<QLabel*>()) textos << l->text();
     return textos;
+  }
+  void TeclearCliente(const QString& numero) {
+    QLineEdit* cliente = Controles(p).edtClienteSeleccionado;
+    cliente->setFocus();
+    cliente->selectAll();
+    QTest::keyClicks(cliente, numero);
+    QTest::keyClick(cliente, Qt::Key_Return);
+  }
+  // The customer part of the header: list, its currency's key, category discount.
+  QStringList Encabezado() const {
+    return {Controles(p).cbListaPrecios->currentText(), Controles(p).lblTipoCambioPrecio->text(),
+            Controles(p).edtDescCliente->text()};
   }
   void ElegirEnMenu(const QString& texto) {
     QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
@@ -77,6 +90,64 @@ TEST_F(VentaMostradaVentana, ALineWhoseProductLeftTheCatalogueIsShownAsStored) {
   EXPECT_DOUBLE_EQ(mostrada.Cantidad, 2);
   EXPECT_DOUBLE_EQ(mostrada.Importe, vendida.Importe);
   EXPECT_DOUBLE_EQ(p->venta().Totales().Total, total);
+}
+
+// A sale to a customer of list 3 whose price category gives 10 %, shown
+// again read-only from the lookup: the header shows that list, its
+// currency's key and "Desc. Cliente" as the live page did, not the default
+// customer's that the new sale after the payment put there. The focus rests
+// on "Nueva Venta", the cashier's next step: every entry is locked.
+TEST_F(VentaMostradaVentana, TheShownSaleShowsItsCustomersListAndCategoryDiscountAndOffersANewSale) {
+  Bd().Ejecutar(
+      "INSERT INTO idsCategoriaPrecios (IdCategoriaPrecios, CategoriaPrecio, PorcentajeDescuento) "
+      "VALUES (90, 'Distribuidor', 10)");
+  Bd().Ejecutar("UPDATE IdsClientes SET CategoriaPrecio = 'Distribuidor' WHERE NumeroCliente = '0003'");
+  Bd().Ejecutar("UPDATE IdsArticulos SET Precio3 = 16.5 WHERE Codigo = '7501055300075'");
+  TeclearCliente(QStringLiteral("0003"));
+  ASSERT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0003"))
+      << avisos->mensajes.join(u'\n').toStdString();
+  Escanear(QStringLiteral("2*7501055300075"));
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  const QStringList vivo = Encabezado();
+  ASSERT_EQ(vivo, (QStringList{QStringLiteral("3"), QStringLiteral("MXN"), QStringLiteral("10.00")}));
+  const double descuento = p->venta().Totales().DescuentoTotal;
+  ASSERT_GT(descuento, 0);
+  ASSERT_NO_FATAL_FAILURE(PagarEnEfectivo());
+  ASSERT_NE(Encabezado(), vivo) << "the new sale shows the default customer";
+
+  ASSERT_NO_FATAL_FAILURE(MostrarVentaGuardada());
+  EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0003"));
+  EXPECT_EQ(Encabezado(), vivo);
+  EXPECT_DOUBLE_EQ(p->venta().Totales().DescuentoTotal, descuento);
+  EXPECT_FALSE(Controles(p).cbListaPrecios->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).spdbtnNuevaVenta);
+  // Space (or Enter) there starts the new sale.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaConsultada(), 0);
+}
+
+// A dollar sale shown read-only keeps its stored rate with no way to edit
+// it: the rate edit's button is gone, not only dimmed, until a new sale.
+TEST_F(VentaMostradaVentana, TheShownDollarSaleHidesTheRateEditsButton) {
+  Bd().Ejecutar("UPDATE IdsArticulos SET Precio4 = 1.5 WHERE Codigo = '7501055300075'");
+  TeclearCliente(QStringLiteral("0004"));
+  ASSERT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0004"))
+      << avisos->mensajes.join(u'\n').toStdString();
+  Escanear(QStringLiteral("2*7501055300075"));
+  ASSERT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+  auto* editar = p->findChild<QWidget*>(QStringLiteral("spdbtnEditarTipoCambioVenta"));
+  ASSERT_NE(editar, nullptr);
+  ASSERT_TRUE(Controles(p).layTipoCambioVenta->isVisible());
+  ASSERT_TRUE(editar->isVisible());
+  ASSERT_NO_FATAL_FAILURE(PagarEnEfectivo());
+
+  ASSERT_NO_FATAL_FAILURE(MostrarVentaGuardada());
+  EXPECT_TRUE(Controles(p).layTipoCambioVenta->isVisible());
+  EXPECT_FALSE(editar->isVisible());
+  p->Puertos().ciclo.PrepararPantallaNuevaVenta();
+  TeclearCliente(QStringLiteral("0004"));
+  EXPECT_TRUE(Controles(p).layTipoCambioVenta->isVisible());
+  EXPECT_TRUE(editar->isVisible()) << "a new sale edits its rate again";
 }
 
 // Manager mode opened and closed over a shown sale leaves it as locked as it

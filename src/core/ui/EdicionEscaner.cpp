@@ -27,6 +27,13 @@ bool EdicionEscaner::event(QEvent* e) {
 }
 
 void EdicionEscaner::keyPressEvent(QKeyEvent* e) {
+  // An Alt+letter that reaches the edit is a key no button owns: never text.
+  // AltGr (Ctrl+Alt on Windows) still types.
+  const Qt::KeyboardModifiers teclas = e->modifiers();
+  if ((teclas & Qt::AltModifier) && !(teclas & Qt::ControlModifier) && !e->text().isEmpty()) {
+    e->ignore();
+    return;
+  }
   if (!EsCaracter(*e)) {
     QLineEdit::keyPressEvent(e);
     return;

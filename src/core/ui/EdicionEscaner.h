@@ -10,8 +10,9 @@ namespace zarvo::ui {
 // for editing). Here a plain character (no modifier but Shift or the
 // keypad's) goes straight into the text, as the line edit would put it: at
 // the cursor, over the selection, through the validator and the length limit,
-// onto the undo stack, with `textEdited`. Every other key, and every key's
-// release (which restarts the cursor's blink), takes the line edit's usual way.
+// onto the undo stack, with `textEdited`. An Alt+letter types nothing. Every
+// other key, and every key's release (which restarts the cursor's blink),
+// takes the line edit's usual way.
 class EdicionEscaner : public QLineEdit {
  public:
   using QLineEdit::QLineEdit;

@@ -57,6 +57,11 @@ void EdicionTipoCambioVenta::MostrarTipoCambio(const QString& claveMoneda, int i
   }
 }
 
+void EdicionTipoCambioVenta::OcultarEdicion(bool ocultar) {
+  if (ocultar && enEdicion_) SalirEdicion();
+  spdbtnEditarTipoCambioVenta->setVisible(!ocultar);
+}
+
 void EdicionTipoCambioVenta::MostrarValor() {
   edtTipoCambioVenta->setText(FormatearNumero(tipoCambio_, SinMiles(tiposCambio_.Contexto().FormatoNumero)));
 }

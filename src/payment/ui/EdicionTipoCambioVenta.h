@@ -31,6 +31,8 @@ class EdicionTipoCambioVenta : public QWidget {
   int IdTipoCambio() const { return idTipoCambio_; }
   double TipoCambio() const { return tipoCambio_; }
   bool EnEdicion() const { return enEdicion_; }
+  // A stored sale shown read-only offers no rate to edit: the button goes.
+  void OcultarEdicion(bool ocultar);
 
   // First press: edit mode. Second press: stores the typed rate (see the
   // source for the cases) and leaves edit mode, or stays in it.

@@ -233,11 +233,14 @@ void trectCatalogoDinamico::GenerarComponentes(const CatalogoFormasPago& catalog
   }
   delete soloNumeros;
   VertCatalogoDinamico->setWidget(contenido);
-  // Tab runs from the sale type down the amounts as shown, then the
-  // references, then the buttons; past them the trap edit brings it back.
+  // Tab runs from the sale type down the rows as shown, each amount to its
+  // own reference, then the buttons; past them the trap edit brings it back.
   QList<QWidget*> orden{cmbTipoPagoEjecutaVenta, chbxAplicarPagoEjecutaVenta, deFechaPagoEfectuaVenta};
-  for (QLineEdit* e : importes_) orden << e;
-  for (const auto& [fila, e] : referencias_) orden << e;
+  for (int i = 0; i < importes_.size(); ++i) {
+    orden << importes_[i];
+    for (const auto& [fila, e] : referencias_)
+      if (fila == i) orden << e;
+  }
   orden << spdbtnPagoAutomatico << spdbtnEejcutaVentaCatalogoDinamico
         << spdbtnCancelaEjecutaVentaCatalogoDinamico << spdbtnIrAImprimirRecibo << edtFocusEfectuarVenta;
   for (qsizetype k = 1; k < orden.size(); ++k) setTabOrder(orden[k - 1], orden[k]);

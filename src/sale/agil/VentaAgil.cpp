@@ -23,6 +23,7 @@
 #include "payment/LNTiposCambio.h"
 #include "sale/Bascula.h"
 #include "sale/CatalogoVenta.h"
+#include "sale/ClientesVentaBD.h"
 #include "sale/ExistenciasVenta.h"
 #include "sale/LNClientes.h"
 #include "sale/LNProductos.h"
@@ -196,6 +197,7 @@ struct LNVentaAgil::Privado {
   EstadoPromociones promociones;
   ExistenciasVenta* existencias = nullptr;
   std::function<QDateTime()> reloj = [] { return QDateTime::currentDateTime(); };
+  std::function<QString()> usuario;
 };
 
 LNVentaAgil::LNVentaAgil(bd::Conexion& conexion, CatalogoVenta& catalogo, TiposCambioVenta& tiposCambio,
@@ -212,6 +214,8 @@ void LNVentaAgil::EstablecerReloj(std::function<QDateTime()> reloj) {
   p_->reloj = reloj;
   p_->venta.EstablecerReloj(std::move(reloj));
 }
+
+void LNVentaAgil::EstablecerUsuario(std::function<QString()> usuario) { p_->usuario = std::move(usuario); }
 
 void LNVentaAgil::EstablecerCatalogoPromociones(CatalogoPromociones* promociones) {
   p_->venta.EstablecerCatalogoPromociones(promociones);
@@ -460,7 +464,8 @@ TPedido LNVentaAgil::Agregar(const QDateTime& ahora) {
     DatosPedido datos;
     datos.IdEstatus = kIdEstatusAbierto;
     datos.IdCliente = Cliente().IdCliente;
-    datos.IdVendedor = caja_.CajaActual.IdUsuarioVendedor;
+    // The back-office seller, as the sale page stores it: sales by seller count it.
+    datos.IdVendedor = p_->usuario ? LeerIdVendedorAsociado(conexion_, p_->usuario()) : 0;
     datos.Serie = global ? caja_.CajaActual.SerieVenta : caja_.CajaActual.SerieFactura;
     datos.Folio = global ? caja_.CajaActual.FolioVenta : caja_.CajaActual.FolioFactura;
     datos.ClaveMoneda = p_->venta.ClaveMonedaVenta();

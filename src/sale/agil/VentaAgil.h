@@ -148,6 +148,9 @@ class LNVentaAgil {
   void EstablecerReloj(std::function<QDateTime()> reloj);
   void EstablecerCatalogoPromociones(CatalogoPromociones* promociones);
   void EstablecerExistencias(ExistenciasVenta& existencias);
+  // The user at work, as typed at the login: a new order is sold by the
+  // seller the sale page preselects for that user.
+  void EstablecerUsuario(std::function<QString()> usuario);
 
   // The quick sale's customer, its currency and that currency's rate (1 for
   // the base currency); its price list's currency follows. Starts a new

@@ -219,7 +219,8 @@ void SeleccionClientes::spdbtnAceptarClienteListaClick() {
   try {
     if (tienda_.VerificarSeEstaSincronizando()) return;
     EscribirLogOperaciones(
-        QStringLiteral("Se seleccionó un cliente desde modal clientes en pantalla ventas"));
+        alElegirAgil_ ? QStringLiteral("Se seleccionó un cliente desde modal clientes en pantalla venta ágil")
+                      : QStringLiteral("Se seleccionó un cliente desde modal clientes en pantalla ventas"));
     const QList<QTableWidgetItem*> elegidos = strgrdClientes->selectedItems();
     if (elegidos.isEmpty()) {
       tienda_.avisos().Mostrar(QStringLiteral("Favor de seleccionar un cliente"));
@@ -267,6 +268,7 @@ void SeleccionClientes::AbrirVentaAgil(std::function<void(const TCliente&)> alEl
 
 void SeleccionClientes::spdbtnCancelarClienteListaClick() {
   if (alElegirAgil_) {
+    EscribirLogOperaciones(QStringLiteral("Se cerró modal búsqueda clientes en pantalla venta ágil"));
     alElegirAgil_ = {};
     Cerrar();
     if (auto alCancelar = std::exchange(alCancelarAgil_, {})) alCancelar();

@@ -861,6 +861,7 @@ LNVentaAgil& tbiVentaAgil::Venta() {
     estado_->almacenada =
         std::make_unique<VentaAgilAlmacenada>(tienda_.sesion(), tienda_.almacen().DatosLumeqsysVR());
     estado_->almacenada->venta.EstablecerReloj(estado_->reloj);
+    estado_->almacenada->venta.EstablecerUsuario([this] { return tienda_.UsuarioLogin(); });
   }
   return estado_->almacenada->venta;
 }

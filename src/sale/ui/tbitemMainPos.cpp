@@ -709,11 +709,7 @@ void tbitemMainPos::Registrar() {
       .Boton(spdbtnCerrarModoGerente, e.cerrarModoGerente.rectangulo)
       .Boton(spdbtnDepositoRetiro, e.depositoRetiro.rectangulo)
       .Boton(spdbtnEliminarRegGridVentas, e.eliminar.rectangulo, CadenaFoco::Color::Rosa)
-      .Inicio([this]() -> QWidget* {
-        if (SinCliente()) return edtClienteSeleccionado;
-        return TabControl2->currentWidget() == tbitemManual ? static_cast<QWidget*>(edtElementoABuscar)
-                                                            : edtCodigoEscaner;
-      });
+      .Inicio([this] { return ControlEntrada(); });
 
   PantallaMenu inicio;
   inicio.Destino = Pagina::Venta;
@@ -898,6 +894,7 @@ bool tbitemMainPos::PrepararPantallaNuevaVenta() {
   e.idVentaConsultada = 0;
   lytReimprimirModoGerentePrincipalVentas->hide();
   layTipoCambioVenta->setEnabled(true);
+  e.edicionTipoCambio->OcultarEdicion(false);
   sesion.VentaHistorialCargada = false;
   // Manager mode ends with the sale.
   if (sesion.ModoGerenteActivo) registros_.Gerente().CerrarModoGerente();
@@ -1004,13 +1001,14 @@ void tbitemMainPos::AplicarPermisos() {
   edtDescGlobal->setEnabled(gerente || estado_->permisoDescuentoGlobal);
 }
 
-void tbitemMainPos::EnfocarEntrada() {
-  if (SinCliente())
-    edtClienteSeleccionado->setFocus();
-  else if (TabControl2->currentWidget() == tbitemManual)
-    edtElementoABuscar->setFocus();
-  else
-    edtCodigoEscaner->setFocus();
+void tbitemMainPos::EnfocarEntrada() { ControlEntrada()->setFocus(); }
+
+QWidget* tbitemMainPos::ControlEntrada() const {
+  // A stored sale shown takes no entry: the cashier's next step is a new sale.
+  if (estado_->idVentaConsultada > 0) return spdbtnNuevaVenta;
+  if (SinCliente()) return edtClienteSeleccionado;
+  return TabControl2->currentWidget() == tbitemManual ? static_cast<QWidget*>(edtElementoABuscar)
+                                                      : edtCodigoEscaner;
 }
 
 void tbitemMainPos::MostrarError(const std::exception& e, const QString& contexto) {
@@ -1428,6 +1426,7 @@ void tbitemMainPos::spdbtnAgregarProductoClick() { AgregarManual(false); }
 
 void tbitemMainPos::AgregarManual(bool reanudado) {
   if (tienda_.VerificarSeEstaSincronizando()) return;
+  EscribirLogOperaciones(QStringLiteral("Se agregó producto a la venta : ") + lblFolioVenta->text());
   // A product typed without leaving its edit is looked up first.
   InsertaProducto();
   // The look-up opened the search or the pick list: the cashier chooses first.
@@ -1610,8 +1609,14 @@ bool tbitemMainPos::CargarVentaConsultada(int idVenta) {
   const std::optional<PedidoGuardado> pedido = LeerPedidoGuardado(conexion, idVenta, sesion.IdEmpresaActual);
   if (!pedido) return false;
   const APedidoDetalle detalle = ObtenerDetallesPedidoVigentes(conexion, idVenta);
+  // The customer as it was sold to: its list, the list's currency and its
+  // category's discount; the stored lines keep their own amounts.
+  if (pedido->ClienteEncontrado)
+    if (const auto cliente = LeerClientePorNumero(conexion, pedido->NumeroCliente, sesion.IdEmpresaActual))
+      EstablecerClienteVenta(*cliente);
   AplicarMonedaGuardada(venta(), *this, conexion, sesion, pedido->ClaveMoneda, pedido->ValorTipoCambio);
   layTipoCambioVenta->setEnabled(false);
+  estado_->edicionTipoCambio->OcultarEdicion(true);
   const int idCliente = pedido->IdCliente;
   VentaAlmacenada& almacenada = Almacenada();
   e.desgloseConsultado =

@@ -112,6 +112,9 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   void hideEvent(QHideEvent* evento) override;
 
  private:
+  // Where the cashier's next step is: the customer, the entry of the tab
+  // shown, or "Nueva Venta" over a stored sale shown.
+  QWidget* ControlEntrada() const;
   struct Estado;
 
   // EntradaVenta

@@ -121,7 +121,8 @@ trectBusquedaArticulo::trectBusquedaArticulo(Servicios<SesionTienda, Modales> ve
   ventana.De<Modales>().RegistrarModalFlotante(this);
 }
 
-void trectBusquedaArticulo::Abrir(AlElegir alElegir, AlCancelar alCancelar) {
+void trectBusquedaArticulo::Abrir(AlElegir alElegir, AlCancelar alCancelar, Pantalla pantalla) {
+  pantalla_ = pantalla;
   alElegir_ = std::move(alElegir);
   alCancelar_ = std::move(alCancelar);
   edtNoProductoBusqueda->clear();
@@ -131,18 +132,19 @@ void trectBusquedaArticulo::Abrir(AlElegir alElegir, AlCancelar alCancelar) {
   abierta_ = true;
 }
 
-void trectBusquedaArticulo::AbrirBusqueda(AlElegir alElegir, AlCancelar alCancelar) {
+void trectBusquedaArticulo::AbrirBusqueda(AlElegir alElegir, AlCancelar alCancelar, Pantalla pantalla) {
   productosBusqueda_.clear();
   MostrarProductos();
   lblMensajeRegistros->hide();
   recMensajeProductosMismoCodigo->hide();
   Layout319->show();
-  Abrir(std::move(alElegir), std::move(alCancelar));
+  Abrir(std::move(alElegir), std::move(alCancelar), pantalla);
   edtNoProductoBusqueda->setFocus();
 }
 
 void trectBusquedaArticulo::MostrarProductosMismoCodigo(const QString& texto, const AProducto& productos,
-                                                        AlElegir alElegir, AlCancelar alCancelar) {
+                                                        AlElegir alElegir, AlCancelar alCancelar,
+                                                        Pantalla pantalla) {
   if (tienda_.VerificarSeEstaSincronizando()) return;
   lblMensajeProductoMismoCodigo->setText(QStringLiteral("¡Atención! El número/código de barras \"") + texto +
                                          QStringLiteral("\" pertenece a los siguientes productos"));
@@ -150,7 +152,7 @@ void trectBusquedaArticulo::MostrarProductosMismoCodigo(const QString& texto, co
   MostrarProductos();
   recMensajeProductosMismoCodigo->show();
   Layout319->hide();
-  Abrir(std::move(alElegir), std::move(alCancelar));
+  Abrir(std::move(alElegir), std::move(alCancelar), pantalla);
   if (!productosBusqueda_.isEmpty()) strgrdBusquedaArticulo->setFocus();
 }
 
@@ -206,7 +208,9 @@ void trectBusquedaArticulo::spdbtnAgregarProductoEncontradoClick() {
 }
 
 void trectBusquedaArticulo::spdbtnCancelarBusquedaProductoClick() {
-  EscribirLogOperaciones(QStringLiteral("Se cerró modal búsqueda producto en pantalla ventas"));
+  EscribirLogOperaciones(pantalla_ == Pantalla::VentaAgil
+                             ? QStringLiteral("Se cerró modal búsqueda producto en pantalla venta ágil")
+                             : QStringLiteral("Se cerró modal búsqueda producto en pantalla ventas"));
   AlCancelar reaccion = std::exchange(alCancelar_, {});
   alElegir_ = {};
   Cerrar();

@@ -27,11 +27,14 @@ class trectBusquedaArticulo : public QFrame {
   using AlElegir = std::function<void(const TProducto&)>;
   using AlCancelar = std::function<void()>;
 
+  // The page that opened it, as the operation log names it.
+  enum class Pantalla { Ventas, VentaAgil };
+
   trectBusquedaArticulo(Servicios<SesionTienda, Modales> ventana, Buscar buscar);
 
-  void AbrirBusqueda(AlElegir alElegir, AlCancelar alCancelar);
+  void AbrirBusqueda(AlElegir alElegir, AlCancelar alCancelar, Pantalla pantalla = Pantalla::Ventas);
   void MostrarProductosMismoCodigo(const QString& texto, const AProducto& productos, AlElegir alElegir,
-                                   AlCancelar alCancelar);
+                                   AlCancelar alCancelar, Pantalla pantalla = Pantalla::Ventas);
   bool Abierta() const { return abierta_; }
 
   void spdbtnConsultaProductoLikeClick();
@@ -53,7 +56,7 @@ class trectBusquedaArticulo : public QFrame {
   QPushButton* spdbtnConsultaProductoLike;
   QPushButton* spdbtnAgregarProductoEncontrado;
   QPushButton* spdbtnCancelarBusquedaProducto;
-  void Abrir(AlElegir alElegir, AlCancelar alCancelar);
+  void Abrir(AlElegir alElegir, AlCancelar alCancelar, Pantalla pantalla);
   void MostrarProductos();
   void Cerrar();
 
@@ -64,6 +67,7 @@ class trectBusquedaArticulo : public QFrame {
   AlCancelar alCancelar_;
   AProducto productosBusqueda_;
   bool abierta_ = false;
+  Pantalla pantalla_ = Pantalla::Ventas;
   QLineEdit* edtFocusModalProductos;
 };
 

@@ -1165,8 +1165,11 @@ TEST_F(VentaAgil, ATypedPriceKeepsItsValueWhenTheSaleIsTakenUpAfterTheRateMoved)
 // speaks to the cashier and the engine's text goes to the exception log;
 // a price change made before or after it reaches the next scan, which
 // joins product 1's one line at the new price (a dollar sale, a peso list:
-// 100 pesos were 5.71 dollars, 120 are 6.86).
-enum class Edicion { BajaLinea, PrecioLinea, TipoCambio };
+// 100 pesos were 5.71 dollars, 120 are 6.86). A failed product entry priced
+// the lines at the new catalogue before its store step failed: the lines
+// shown kept the old price, so it must not leave that catalogue taken as
+// read, or the next scan prices only its own line anew.
+enum class Edicion { BajaLinea, PrecioLinea, TipoCambio, Producto };
 struct CasoEdicionFallida {
   const char* nombre;
   Edicion edicion;
@@ -1191,6 +1194,10 @@ class EdicionFallidaAgil : public TiendaAgil, public ::testing::WithParamInterfa
       case Edicion::TipoCambio: {
         const TRespuesta r = agil->CambiarTipoCambioCliente(QStringLiteral("20"));
         return r.IdRespuesta == 0 ? QString() : r.MensajeRespuesta;
+      }
+      case Edicion::Producto: {
+        const ResultadoAgil r = Escanear(QStringLiteral("750200"));
+        return r.Aceptado() ? QString() : r.Mensaje;
       }
     }
     return {};
@@ -1247,5 +1254,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoEdicionFallida{"PrecioCambioAntes", Edicion::PrecioLinea, true},
                       CasoEdicionFallida{"PrecioCambioDespues", Edicion::PrecioLinea, false},
                       CasoEdicionFallida{"TipoCambioCambioAntes", Edicion::TipoCambio, true},
-                      CasoEdicionFallida{"TipoCambioCambioDespues", Edicion::TipoCambio, false}),
+                      CasoEdicionFallida{"TipoCambioCambioDespues", Edicion::TipoCambio, false},
+                      CasoEdicionFallida{"ProductoCambioAntes", Edicion::Producto, true},
+                      CasoEdicionFallida{"ProductoCambioDespues", Edicion::Producto, false}),
     [](const auto& info) { return std::string(info.param.nombre); });
