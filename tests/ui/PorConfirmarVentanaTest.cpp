@@ -451,4 +451,68 @@ TEST_F(PorConfirmarVentana, APieceARunSettledAfterTheListIsShownIsRefused) {
   EXPECT_FALSE(v.LogOperaciones().contains(QStringLiteral("venta A-5")));
 }
 
+// A sale cancelled here that the back office holds: either answer is only
+// noted, asked with no as its default, and nothing is sent on its strength;
+// several writes of one sale in doubt are answered one row each.
+TEST_F(PorConfirmarVentana, ACancelledSaleIsNotedAndAPairInDoubtIsAnsweredRowByRow) {
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsPedidos (ID, NumeroOrden, Fecha, IdCaja, IdEstatus, Enviado, IDPedido, IdEmpresa, "
+      "EnvioEnCurso, Pendiente, MotivoPorConfirmar) VALUES (6, 'A-6', '2026-12-14 11:00:00', 1, '3', 1, "
+      "5001, "
+      "1, 2, '1', 'cancelada en la terminal; el back office la tiene (id 5001)'), (7, 'A-7', '2026-12-14 "
+      "12:00:00', 1, '2', 1, 5002, 1, 2, '1', 'el back office no permite saber cuál de los pagos llegó')");
+  v.Bd().Ejecutar("INSERT INTO idsPedidosCancelados (IdPedido, NumeroOrden) VALUES (6, 'A-6')");
+  v.Bd().Ejecutar(
+      "INSERT INTO idsMovtosVentas (IdMovtoVenta, TipoMovimiento, ImporteMovimiento, IdVenta, Referencia, "
+      "NumeroOrdenPedido, TipoPago, EnvioEnCurso) VALUES (71, 'A', 65, 7, 'PAGO', 'A-7', 'Efectivo', 1), "
+      "(72, 'A', 65, 7, 'PAGO', 'A-7', 'Tarjeta', 1)");
+  Abrir();
+  const QString cancelada =
+      QStringLiteral("venta A-6 (cancelada en la terminal; el back office la tiene (id 5001))");
+  const QString efectivo = QStringLiteral(
+      "venta A-7 (sin saber si llegó: pago Efectivo; el back office no permite saber cuál de los pagos "
+      "llegó)");
+  const QString tarjeta = QStringLiteral(
+      "venta A-7 (sin saber si llegó: pago Tarjeta; el back office no permite saber cuál de los pagos "
+      "llegó)");
+  ASSERT_TRUE(Pendientes().contains(cancelada));
+  ASSERT_TRUE(Pendientes().contains(efectivo));
+  ASSERT_TRUE(Pendientes().contains(tarjeta));
+
+  Elegir(cancelada);
+  v.avisos->ResponderPregunta(false);
+  v.Control<QPushButton>("btnLlego")->click();
+  EXPECT_EQ(v.avisos->preguntasNoPorOmision,
+            QStringList{QStringLiteral("¿Llegó al back office %1? Se anota y no se envía nada más de ella; "
+                                       "cancélela también en el back office.")
+                            .arg(cancelada)});
+  EXPECT_EQ(Valor("SELECT EnvioEnCurso FROM IdsPedidos WHERE ID = 6"), QStringLiteral("2"));
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnLlego")->click();
+  EXPECT_EQ(Valor("SELECT EnvioEnCurso || Pendiente FROM IdsPedidos WHERE ID = 6"), QStringLiteral("30"));
+  EXPECT_TRUE(
+      v.LogOperaciones().contains(QStringLiteral("El gerente Marta indicó que llegó al back office: ") +
+                                  cancelada + QStringLiteral("; no se envía nada más de ella")));
+  EXPECT_FALSE(Pendientes().contains(cancelada));
+
+  Elegir(tarjeta);
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnLlego")->click();
+  EXPECT_EQ(
+      Valor("SELECT group_concat(IdMovtoVenta || ':' || EnvioEnCurso || ':' || COALESCE(EnviadoWeb, 0)) "
+            "FROM idsMovtosVentas WHERE IdVenta = 7"),
+      QStringLiteral("71:1:0,72:0:1"));
+  EXPECT_EQ(Pendientes().count(efectivo), 1);
+  EXPECT_FALSE(Pendientes().contains(tarjeta));
+  Elegir(efectivo);
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnNoLlego")->click();
+  EXPECT_EQ(
+      Valor("SELECT group_concat(IdMovtoVenta || ':' || EnvioEnCurso || ':' || COALESCE(EnviadoWeb, 0)) "
+            "FROM idsMovtosVentas WHERE IdVenta = 7"),
+      QStringLiteral("71:0:0,72:0:1"));
+  EXPECT_EQ(Valor("SELECT EnvioEnCurso || Pendiente FROM IdsPedidos WHERE ID = 7"), QStringLiteral("01"));
+  EXPECT_TRUE(v.LogExcepciones().isEmpty()) << v.LogExcepciones().toStdString();
+}
+
 }  // namespace
