@@ -45,6 +45,8 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
   e.Perdida = QDateTime::fromString(s.Texto("RespuestaPerdidaDesde"), Qt::ISODateWithMs);
   e.LecturasFallidas = s.Entero("LecturasFallidas");
   e.Motivo = s.Texto("MotivoPorConfirmar").trimmed();
+  // A payment or line goes in doubt only under the sale's own mark.
+  if (e.Etapa == kVentaSinDuda) return e;
   bd::Sentencia pagos = conexion.Preparar(
       "SELECT IdMovtoVenta FROM idsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND Referencia = :PPago "
       "COLLATE NOCASE AND COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(EnviadoWeb, 0) = 0 ORDER BY "

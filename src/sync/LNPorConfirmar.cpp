@@ -136,25 +136,29 @@ void Posteos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   }
 }
 
-// A sale's header went and its answer was kept; what is in doubt is a
-// payment or a line whose answer never came. Several in doubt (left by an
-// older version) are one row each: a manager answers each by itself.
-void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
+// The sales listed for a manager, cancelled here or not, with since when
+// they wait (the loss, kept in UTC).
+QList<TPorConfirmar> Listadas(bd::Conexion& conexion, bool canceladas) {
   bd::Sentencia s =
-      LeerVentas(conexion, (QByteArray("EnvioEnCurso = :PPorConfirmar AND COALESCE(IDPedido, 0) > 0 "
-                                       "AND NOT ") +
-                            kCondicionCancelada)
+      LeerVentas(conexion, (QByteArray("EnvioEnCurso = :PPorConfirmar AND ") +
+                            (canceladas ? "" : "COALESCE(IDPedido, 0) > 0 AND NOT ") + kCondicionCancelada)
                                .constData());
   s.Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
   EnlazarCancelada(conexion, s);
   QList<TPorConfirmar> ventas;
   while (s.Siguiente()) {
-    TPorConfirmar p = DeVenta(s, TipoPorConfirmar::Venta);
-    // Waiting since its answer was lost (kept in UTC).
+    TPorConfirmar p = DeVenta(s, canceladas ? TipoPorConfirmar::VentaCancelada : TipoPorConfirmar::Venta);
     p.Desde = QDateTime::fromString(s.Texto("RespuestaPerdidaDesde"), Qt::ISODateWithMs).toLocalTime();
     ventas.append(p);
   }
-  for (TPorConfirmar& p : ventas) {
+  return ventas;
+}
+
+// A sale's header went and its answer was kept; what is in doubt is a
+// payment or a line whose answer never came. Several in doubt (left by an
+// older version) are one row each: a manager answers each by itself.
+void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
+  for (TPorConfirmar& p : Listadas(conexion, false)) {
     const FilasEnCurso filas = LeerFilasEnCurso(conexion, p.Id);
     if (filas.Pagos.size() + filas.Lineas.size() <= 1) {
       p.Descripcion = NombreVenta(filas);
@@ -181,17 +185,7 @@ void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
 
 // Cancelled here while the back office holds it, or may.
 void Canceladas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
-  bd::Sentencia s = LeerVentas(
-      conexion, (QByteArray("EnvioEnCurso = :PPorConfirmar AND ") + kCondicionCancelada).constData());
-  s.Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
-  EnlazarCancelada(conexion, s);
-  QList<TPorConfirmar> canceladas;
-  while (s.Siguiente()) {
-    TPorConfirmar p = DeVenta(s, TipoPorConfirmar::VentaCancelada);
-    p.Desde = QDateTime::fromString(s.Texto("RespuestaPerdidaDesde"), Qt::ISODateWithMs).toLocalTime();
-    canceladas.append(p);
-  }
-  for (TPorConfirmar& p : canceladas) {
+  for (TPorConfirmar& p : Listadas(conexion, true)) {
     p.Descripcion = NombreVenta(LeerFilasEnCurso(conexion, p.Id));
     lista.append(p);
   }
