@@ -368,9 +368,22 @@ TEST_F(ContrasteVentaAgil, TheMessagesTheCancelledLineAndTheCurrencyListCanBeRea
   leerMensaje(QStringLiteral("No se encontró el producto"));
   ctl.Alt('D');
   leerMensaje(QStringLiteral("No cuenta con permiso para realizar esta operación"));
+  // A value refused in its panel.
+  sesion.ModoGerenteActivo = true;
+  ctl.Alt('L');
+  ASSERT_TRUE(ctl.recFondoDescuentoVentaAgil->isVisible());
+  ctl.edtDescuentoVentaAgil->clear();
+  QTest::keyClick(ctl.edtDescuentoVentaAgil, Qt::Key_Return);
+  ASSERT_FALSE(ctl.lblMensajeDescuentoVentaAgil->text().isEmpty());
+  QCoreApplication::processEvents();
+  {
+    const QStringList faltas = EtiquetasIlegiblesAlLeer(ventana.get(), ctl.recFondoDescuentoVentaAgil);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+  }
+  QTest::keyClick(ctl.edtDescuentoVentaAgil, Qt::Key_Escape);
+  ASSERT_FALSE(ctl.recFondoDescuentoVentaAgil->isVisible());
 
   // The soap at a discount (manager mode), its green line under its price.
-  sesion.ModoGerenteActivo = true;
   QTest::keyClick(ctl.edtProductoVentaAgil, Qt::Key_Up);
   ctl.Alt('D');
   ASSERT_TRUE(ctl.recFondoDescuentoVentaAgil->isVisible());

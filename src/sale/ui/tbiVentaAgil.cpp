@@ -146,12 +146,11 @@ struct PieModal {
 };
 
 PieModal Botones(QFrame* modal, const char* aceptar, const char* cancelar, QPushButton** btnAceptar,
-                 QPushButton** btnCancelar, const QString& textoAceptar = QStringLiteral("&Aceptar"),
-                 const QString& textoCancelar = QStringLiteral("&Cancelar")) {
+                 QPushButton** btnCancelar) {
   PieModal pie;
-  *btnAceptar = BotonEnRectangulo(nullptr, aceptar, textoAceptar, modal, &pie.recAceptar);
+  *btnAceptar = BotonEnRectangulo(nullptr, aceptar, QStringLiteral("&Aceptar"), modal, &pie.recAceptar);
   EstiloGradienteMoradoRedondeado(pie.recAceptar);
-  *btnCancelar = BotonEnRectangulo(nullptr, cancelar, textoCancelar, modal, &pie.recCancelar);
+  *btnCancelar = BotonEnRectangulo(nullptr, cancelar, QStringLiteral("&Cancelar"), modal, &pie.recCancelar);
   EstiloGradienteRosaRedondeado(pie.recCancelar);
   auto* fila = new QHBoxLayout;
   fila->addStretch();
@@ -505,7 +504,7 @@ void tbiVentaAgil::ConstruirModales() {
   edtDescuentoVentaAgil->setObjectName(QStringLiteral("edtDescuentoVentaAgil"));
   lblMensajeDescuentoVentaAgil = Etiqueta(recFondoDescuentoVentaAgil, "lblMensajeDescuentoVentaAgil");
   lblMensajeDescuentoVentaAgil->setWordWrap(true);
-  EstiloTextoRojo(lblMensajeDescuentoVentaAgil);
+  EstiloAvisoRojo(lblMensajeDescuentoVentaAgil);
   recFondoDescuentoVentaAgil->layout()->addWidget(edtDescuentoVentaAgil);
   recFondoDescuentoVentaAgil->layout()->addWidget(lblMensajeDescuentoVentaAgil);
   const PieModal pieValor = Botones(recFondoDescuentoVentaAgil, "spdbtnAceptarDescuentoVentaAgil",
