@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableWidget>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -408,6 +409,32 @@ TEST_F(ContrasteVentaAgil, TheMessagesTheCancelledLineAndTheCurrencyListCanBeRea
     const QStringList faltas = EtiquetasIlegiblesAlLeer(ventana.get(), ctl.LayContProductos);
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
   }
+
+  // The sale held, then found again: its row chosen on the grid.
+  ctl.Alt('N');
+  ctl.Alt('V');
+  ASSERT_TRUE(ctl.recFondoVentasAgil->isVisible());
+  // Stamped by the page's own clock: today.
+  ctl.deFechaInicialVentasAgil->setDate(QDate::currentDate().addDays(-1));
+  ctl.deFechaFinalVentasAgil->setDate(QDate::currentDate().addDays(1));
+  ctl.spdbtnConsultarModalVentasAgil->click();
+  QTableWidget* rejilla = ctl.strgrdVentasAbiertasAgil;
+  ASSERT_EQ(rejilla->rowCount(), 1);
+  ASSERT_EQ(rejilla->currentRow(), 0);
+  QCoreApplication::processEvents();
+  {
+    const QImage imagen = ventana->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int c = 0; c < rejilla->columnCount(); ++c) {
+      if (rejilla->isColumnHidden(c) || rejilla->item(0, c)->text().isEmpty()) continue;
+      const QRect celda = rejilla->visualItemRect(rejilla->item(0, c));
+      const QRect donde(rejilla->viewport()->mapTo(ventana.get(), celda.topLeft()), celda.size());
+      const Lectura l = LeerTexto(imagen, donde, donde, 2, {}, kContrasteLectura);
+      EXPECT_GE(l.pixeles, kPixelesMinimos)
+          << rejilla->item(0, c)->text().toStdString() << ": best contrast " << l.maximo;
+    }
+  }
+  QTest::keyClick(rejilla, Qt::Key_Return);
+  ASSERT_FALSE(ctl.recFondoVentasAgil->isVisible());
 
   ctl.Alt('A');
   ASSERT_TRUE(ctl.ModalPagoVentaAgil->isVisible());

@@ -355,9 +355,12 @@ const std::vector<Regla>& Reglas() {
         {{"fondo", "beige"}, true, {{{}, "background: #F5F5DC;" + Borde("transparent")}}},
         {{"fondo", "morado"}, true, {{{}, "background: " + morado + ";" + Borde("#9F75E5") + blanco}}},
         // The header's own background fills what lies past the last column.
+        // A chosen row is white on the purple: on the toolkit's blue it reads
+        // below 4.5:1.
         {{"encabezado", "morado"},
          false,
-         {{QStringLiteral(" QHeaderView"), "background: " + morado + ";"},
+         {{{}, QStringLiteral("selection-background-color: #6C42B2; selection-color: #FFFFFF;")},
+          {QStringLiteral(" QHeaderView"), "background: " + morado + ";"},
           {QStringLiteral(" QHeaderView::section"),
            "background: " + morado + ";" + Borde("#9F75E5") + blanco}}},
         {{"tinte", "azul"}, false, {{{}, "background: #0000FF;" + Borde("#0000FF") + blanco}}},
