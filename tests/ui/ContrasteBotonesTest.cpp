@@ -6,6 +6,7 @@
 // here whatever its name.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableWidget>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -23,6 +25,7 @@
 
 #include "Contraste.h"
 #include "ControlesPantallas.h"
+#include "ControlesVentaAgil.h"
 #include "VentaPrueba.h"
 #include "core/ui/MenuLateral.h"
 
@@ -35,6 +38,10 @@ using pruebas::Contraste;
 // White text on the pink cancel gradient is about 2.5:1 at its lightest;
 // white on white, or a pale grey, stays well under 1.5.
 constexpr double kContrasteMinimo = 2.0;
+// What a cashier must read on the quick sale, and in an open list: at least
+// 4.5:1 against what is drawn behind it; a disabled text recedes to 3:1.
+constexpr double kContrasteLectura = 4.5;
+constexpr double kContrasteApagado = 3.0;
 // Glyph stems of the 12 px font reach the text colour: a short word has
 // dozens of such pixels, white on white or grey none. A lone "*" draws 4
 // and a "…" of a font without stems a handful, so the floor is low.
@@ -51,7 +58,7 @@ struct Lectura {
 // margin keeps the frame's own border out; pixels in `fuera` (an edit's
 // cursor) are not read.
 Lectura LeerTexto(const QImage& imagen, const QRect& control, const QRect& texto, int margen,
-                  const QRect& fuera = {}) {
+                  const QRect& fuera = {}, double minimo = kContrasteMinimo) {
   Lectura l;
   const QRect dentro = control.adjusted(margen, margen, -margen, -margen);
   const QRect banda = texto.intersected(dentro);
@@ -65,7 +72,7 @@ Lectura LeerTexto(const QImage& imagen, const QRect& control, const QRect& texto
       if (fuera.contains(x, y)) continue;
       const double c = Contraste(imagen.pixel(x, y), fondo);
       l.maximo = std::max(l.maximo, c);
-      if (c >= kContrasteMinimo) ++l.pixeles;
+      if (c >= minimo) ++l.pixeles;
     }
   }
   return l;
@@ -91,16 +98,58 @@ QRect DondeSeVe(QWidget* ventana, QWidget* w) {
 // A disabled label (the dimmed twin of an action not offered now) recedes
 // but is read as well. A label's text may touch its edges (a lone "*" is 6
 // pixels wide), and no label here has a border that could pass for text.
-QStringList EtiquetasIlegibles(QWidget* ventana, QWidget* raiz, const QImage& imagen) {
+// estricto: the bounds a cashier's reading needs, not the floor that tells
+// text from none.
+QStringList EtiquetasIlegibles(QWidget* ventana, QWidget* raiz, const QImage& imagen, bool estricto = false) {
   QStringList faltas;
   for (QLabel* e : raiz->findChildren<QLabel*>()) {
     const QString texto = e->text().remove(QLatin1Char('&'));
     if (!e->isVisible() || texto.trimmed().isEmpty()) continue;
     const QRect dondeSeVe = DondeSeVe(ventana, e);
     if (dondeSeVe.height() < 6) continue;
-    const Lectura l = LeerTexto(imagen, dondeSeVe, dondeSeVe, 0);
+    const double minimo = !estricto        ? kContrasteMinimo
+                          : e->isEnabled() ? kContrasteLectura
+                                           : kContrasteApagado;
+    const Lectura l = LeerTexto(imagen, dondeSeVe, dondeSeVe, 0, {}, minimo);
     if (l.pixeles < kPixelesMinimos) faltas << Falta(e, texto, l);
   }
+  return faltas;
+}
+
+QStringList EtiquetasIlegiblesAlLeer(QWidget* ventana, QWidget* raiz) {
+  const QImage imagen = ventana->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return EtiquetasIlegibles(ventana, raiz, imagen, true);
+}
+
+// The choices of a drop-down list, opened, that cannot be read against their
+// row: the current one on its highlight, the others on the list.
+QStringList ListaIlegible(QComboBox* combo) {
+  combo->showPopup();
+  QCoreApplication::processEvents();
+  QAbstractItemView* vista = combo->view();
+  QWidget* lista = vista->window();
+  QStringList faltas;
+  if (!lista->isVisible()) faltas << combo->objectName() + QStringLiteral(" did not open");
+  const QImage imagen = lista->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (int i = 0; i < combo->count(); ++i) {
+    // A row may reach past the list's edge: only what shows is read.
+    const QRect fila =
+        vista->visualRect(combo->model()->index(i, combo->modelColumn(), combo->rootModelIndex()))
+            .intersected(vista->viewport()->rect());
+    if (fila.isEmpty()) continue;
+    const QRect donde(vista->viewport()->mapTo(lista, fila.topLeft()), fila.size());
+    // The margin keeps the highlight's frame out.
+    const Lectura l = LeerTexto(imagen, donde, donde, 3, {}, kContrasteLectura);
+    if (l.pixeles < kPixelesMinimos)
+      faltas << QStringLiteral("%1 open, %2 \"%3\": %4 text pixels, best contrast %5")
+                    .arg(combo->objectName(),
+                         i == combo->currentIndex() ? QStringLiteral("current") : QStringLiteral("choice"),
+                         combo->itemText(i))
+                    .arg(l.pixeles)
+                    .arg(l.maximo, 0, 'f', 2);
+  }
+  combo->hidePopup();
+  QCoreApplication::processEvents();
   return faltas;
 }
 
@@ -259,6 +308,144 @@ TEST_F(ContrasteBotones, EveryFieldOfAStoredSaleShownCanBeRead) {
   EXPECT_FALSE(c.cbVendedor->currentText().isEmpty());
   const QStringList faltas = IlegiblesBajo(ventana.get(), p);
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+}
+
+// Every list a page offers, opened: each choice, the current one on its
+// highlight, can be read (the seller's list showed its current name white on
+// beige).
+TEST_F(ContrasteBotones, EveryChoiceOfEveryOpenListCanBeRead) {
+  ventana->resize(1366, 768);
+  auto* paginas = ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"));
+  ASSERT_NE(paginas, nullptr);
+  int listas = 0;
+  for (int i = 0; i < paginas->count(); ++i) {
+    QWidget* pagina = paginas->widget(i);
+    SCOPED_TRACE(pagina->objectName().toStdString());
+    paginas->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    for (QComboBox* combo : pagina->findChildren<QComboBox*>()) {
+      if (!combo->isVisible() || !combo->isEnabled() || combo->count() == 0) continue;
+      ++listas;
+      const QStringList faltas = ListaIlegible(combo);
+      EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+    }
+  }
+  // The sale page's seller among them.
+  EXPECT_GT(listas, 3);
+}
+
+class ContrasteVentaAgil : public pruebas::VentaPrueba {
+ protected:
+  ContrasteVentaAgil() {
+    usuario = QStringLiteral("cajero4");
+    clave = QStringLiteral("secreto4");
+    nombreCaja = QStringLiteral("Caja Ágil");
+  }
+};
+
+// The quick sale's answers to the cashier stand on its purple totals band,
+// and a line cancelled stays selected on the purple highlight: each reads at
+// 4.5:1, as does its payment's currency list opened.
+TEST_F(ContrasteVentaAgil, TheMessagesTheCancelledLineAndTheCurrencyListCanBeRead) {
+  ventana->resize(1366, 768);
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Venta Ágil"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::VentaAgil) << avisos->mensajes.join(u'\n').toStdString();
+  auto* a = ventana->findChild<ui::tbiVentaAgil*>(QStringLiteral("tbiVentaAgil"));
+  const pruebas::ControlesVentaAgil ctl(a);
+  ctl.Ingresar(QStringLiteral("7501026005947"));
+  ctl.Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(ctl.LayContProductos->Cantidad(), 2) << ctl.lblMensajeVentaAgil->text().toStdString();
+
+  const auto leerMensaje = [&](const QString& esperado) {
+    SCOPED_TRACE(esperado.toStdString());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ctl.lblMensajeVentaAgil->text(), esperado);
+    ASSERT_TRUE(ctl.lblMensajeVentaAgil->isVisible());
+    const QStringList faltas =
+        EtiquetasIlegiblesAlLeer(ventana.get(), ctl.lblMensajeVentaAgil->parentWidget());
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+  };
+  ctl.Ingresar(QStringLiteral("NO-EXISTE-9"));
+  leerMensaje(QStringLiteral("No se encontró el producto"));
+  ctl.Alt('D');
+  leerMensaje(QStringLiteral("No cuenta con permiso para realizar esta operación"));
+  // A value refused in its panel.
+  sesion.ModoGerenteActivo = true;
+  ctl.Alt('L');
+  ASSERT_TRUE(ctl.recFondoDescuentoVentaAgil->isVisible());
+  ctl.edtDescuentoVentaAgil->clear();
+  QTest::keyClick(ctl.edtDescuentoVentaAgil, Qt::Key_Return);
+  ASSERT_FALSE(ctl.lblMensajeDescuentoVentaAgil->text().isEmpty());
+  QCoreApplication::processEvents();
+  {
+    const QStringList faltas = EtiquetasIlegiblesAlLeer(ventana.get(), ctl.recFondoDescuentoVentaAgil);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+  }
+  QTest::keyClick(ctl.edtDescuentoVentaAgil, Qt::Key_Escape);
+  ASSERT_FALSE(ctl.recFondoDescuentoVentaAgil->isVisible());
+
+  // The soap at a discount (manager mode), its green line under its price.
+  QTest::keyClick(ctl.edtProductoVentaAgil, Qt::Key_Up);
+  ctl.Alt('D');
+  ASSERT_TRUE(ctl.recFondoDescuentoVentaAgil->isVisible());
+  ctl.edtDescuentoVentaAgil->setText(QStringLiteral("10"));
+  QTest::keyClick(ctl.edtDescuentoVentaAgil, Qt::Key_Return);
+  ASSERT_FALSE(ctl.recFondoDescuentoVentaAgil->isVisible());
+  ASSERT_EQ(ctl.LayContProductos->TextoDescuento(0), QStringLiteral("10% de descuento"));
+  QTest::keyClick(ctl.edtProductoVentaAgil, Qt::Key_Down);
+
+  // The bun cancelled: its red row comes last, selected; then its own row,
+  // then the soap's.
+  ctl.Alt('E');
+  ASSERT_TRUE(ctl.recFondoConfirmacion->isVisible());
+  QTest::mouseClick(ctl.spdbtnAceptarConfirmacion, Qt::LeftButton);
+  ASSERT_EQ(ctl.LayContProductos->Cantidad(), 3);
+  for (int seleccionado : {2, 1, 0}) {
+    SCOPED_TRACE(seleccionado);
+    while (ctl.LayContProductos->RenglonSeleccionadoVentaAgil() > seleccionado)
+      QTest::keyClick(ctl.edtProductoVentaAgil, Qt::Key_Up);
+    ASSERT_EQ(ctl.LayContProductos->RenglonSeleccionadoVentaAgil(), seleccionado);
+    QCoreApplication::processEvents();
+    const QStringList faltas = EtiquetasIlegiblesAlLeer(ventana.get(), ctl.LayContProductos);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+  }
+
+  // The sale held, then found again: its row chosen on the grid.
+  ctl.Alt('N');
+  ctl.Alt('V');
+  ASSERT_TRUE(ctl.recFondoVentasAgil->isVisible());
+  // Stamped by the page's own clock: today.
+  ctl.deFechaInicialVentasAgil->setDate(QDate::currentDate().addDays(-1));
+  ctl.deFechaFinalVentasAgil->setDate(QDate::currentDate().addDays(1));
+  ctl.spdbtnConsultarModalVentasAgil->click();
+  QTableWidget* rejilla = ctl.strgrdVentasAbiertasAgil;
+  ASSERT_EQ(rejilla->rowCount(), 1);
+  ASSERT_EQ(rejilla->currentRow(), 0);
+  QCoreApplication::processEvents();
+  {
+    const QImage imagen = ventana->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int c = 0; c < rejilla->columnCount(); ++c) {
+      if (rejilla->isColumnHidden(c) || rejilla->item(0, c)->text().isEmpty()) continue;
+      const QRect celda = rejilla->visualItemRect(rejilla->item(0, c));
+      const QRect donde(rejilla->viewport()->mapTo(ventana.get(), celda.topLeft()), celda.size());
+      const Lectura l = LeerTexto(imagen, donde, donde, 2, {}, kContrasteLectura);
+      EXPECT_GE(l.pixeles, kPixelesMinimos)
+          << rejilla->item(0, c)->text().toStdString() << ": best contrast " << l.maximo;
+    }
+  }
+  QTest::keyClick(rejilla, Qt::Key_Return);
+  ASSERT_FALSE(ctl.recFondoVentasAgil->isVisible());
+
+  ctl.Alt('A');
+  ASSERT_TRUE(ctl.ModalPagoVentaAgil->isVisible());
+  auto* monedas = ctl.ModalPagoVentaAgil->findChild<QComboBox*>(QStringLiteral("cbMonedasModuloPago"));
+  ASSERT_NE(monedas, nullptr);
+  ASSERT_GE(monedas->count(), 2);
+  for (int actual = 0; actual < monedas->count(); ++actual) {
+    monedas->setCurrentIndex(actual);
+    const QStringList faltas = ListaIlegible(monedas);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+  }
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ struct ControlesVentaAgil {
     Buscar(ventana, "edtDescuentoVentaAgil", edtDescuentoVentaAgil);
     Buscar(ventana, "lblMensajeDescuentoVentaAgil", lblMensajeDescuentoVentaAgil);
     Buscar(ventana, "spdbtnAceptarDescuentoVentaAgil", spdbtnAceptarDescuentoVentaAgil);
+    Buscar(ventana, "RecFondoReferenciaVentaAgil", RecFondoReferenciaVentaAgil);
     Buscar(ventana, "recFondoConsultarPrecioProducto", recFondoConsultarPrecioProducto);
     Buscar(ventana, "edtProductoPrecioProducto", edtProductoPrecioProducto);
     Buscar(ventana, "lblPrecioProductoConsultarPrecioProducto", lblPrecioProductoConsultarPrecioProducto);
@@ -132,6 +133,7 @@ struct ControlesVentaAgil {
   QLineEdit* edtDescuentoVentaAgil = nullptr;
   QLabel* lblMensajeDescuentoVentaAgil = nullptr;
   QPushButton* spdbtnAceptarDescuentoVentaAgil = nullptr;
+  QFrame* RecFondoReferenciaVentaAgil = nullptr;
   QFrame* recFondoConsultarPrecioProducto = nullptr;
   QLineEdit* edtProductoPrecioProducto = nullptr;
   QLabel* lblPrecioProductoConsultarPrecioProducto = nullptr;

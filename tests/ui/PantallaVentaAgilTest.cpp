@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "ControlesVentaAgil.h"
 #include "core/Logs.h"
@@ -465,6 +468,147 @@ TEST_F(PantallaVentaAgil, ACustomerWhoseCurrencyOrRateCannotBeReadLeavesNoCustom
 // another connection, as a download does) before or after the failure; the
 // next bun scanned joins its one line, both at the new price.
 enum class EdicionPagina { BajaLinea, PrecioLinea, TipoCambio };
+// A panel of the page opened by its key, with the button that leaves it.
+struct CasoPanelTeclas {
+  const char* nombre;
+  char tecla;
+  QFrame* ControlesVentaAgil::*panel;
+  const char* salida;
+};
+
+void PrintTo(const CasoPanelTeclas& c, std::ostream* os) { *os << c.nombre; }
+
+class PanelTeclas : public PantallaVentaAgil, public ::testing::WithParamInterface<CasoPanelTeclas> {};
+
+QWidget* Foco() { return QApplication::focusWidget(); }
+void Tecla(Qt::Key tecla) { QTest::keyClick(Foco(), tecla); }
+
+// Every panel answers the keys alone: Escape leaves it, Tab shows which
+// button has the focus, Enter takes that button, and each button has its
+// letter. The sale is left as it was.
+TEST_P(PanelTeclas, EscapeLeavesTabShowsTheFocusedButtonAndEnterTakesIt) {
+  const CasoPanelTeclas& caso = GetParam();
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  v.sesion.ModoGerenteActivo = true;  // the line's and the sale's values open
+  QFrame* panel = (*ctl).*caso.panel;
+
+  Alt(caso.tecla);
+  ASSERT_TRUE(panel->isVisible()) << Mensajes();
+  EXPECT_TRUE(panel->isAncestorOf(Foco()));
+  Tecla(Qt::Key_Escape);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
+  EXPECT_EQ(Foco(), ctl->edtProductoVentaAgil);
+
+  Alt(caso.tecla);
+  ASSERT_TRUE(panel->isVisible());
+  for (QPushButton* boton : panel->findChildren<QPushButton*>()) {
+    if (!boton->isVisible()) continue;
+    EXPECT_FALSE(QKeySequence::mnemonic(boton->text()).isEmpty()) << boton->objectName().toStdString();
+  }
+  auto* salida = panel->findChild<QPushButton*>(QLatin1String(caso.salida));
+  ASSERT_NE(salida, nullptr);
+  for (int i = 0; i < 10 && Foco() != salida; ++i) Tecla(Qt::Key_Tab);
+  ASSERT_EQ(Foco(), salida);
+  EXPECT_EQ(salida->parentWidget()->property("relleno").toString(), QStringLiteral("rosaOscuro"));
+  Tecla(Qt::Key_Return);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_EQ(Foco(), ctl->edtProductoVentaAgil);
+  EXPECT_EQ(Renglones().Cantidad(), 1);
+  EXPECT_EQ(a->Venta().Pedido().IdEstatus, 1);
+  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), QStringLiteral("$9.50 MXN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paneles, PanelTeclas,
+    ::testing::Values(
+        CasoPanelTeclas{"CancelarVenta", 'C', &ControlesVentaAgil::recFondoConfirmacion,
+                        "spdbtnCancelarConfirmacion"},
+        CasoPanelTeclas{"EliminarProducto", 'E', &ControlesVentaAgil::recFondoConfirmacion,
+                        "spdbtnCancelarConfirmacion"},
+        CasoPanelTeclas{"DescuentoVenta", 'L', &ControlesVentaAgil::recFondoDescuentoVentaAgil,
+                        "spdbtnCancelarDescuentoVentaAgil"},
+        CasoPanelTeclas{"DescuentoProducto", 'D', &ControlesVentaAgil::recFondoDescuentoVentaAgil,
+                        "spdbtnCancelarDescuentoVentaAgil"},
+        CasoPanelTeclas{"PrecioProducto", 'P', &ControlesVentaAgil::recFondoDescuentoVentaAgil,
+                        "spdbtnCancelarDescuentoVentaAgil"},
+        CasoPanelTeclas{"Referencia", 'R', &ControlesVentaAgil::RecFondoReferenciaVentaAgil,
+                        "spdbtnCancelarReferenciaVentaAgil"},
+        CasoPanelTeclas{"VerificarPrecio", 'X', &ControlesVentaAgil::recFondoConsultarPrecioProducto,
+                        "spdbtnCerrarConsultarPrecioProducto"},
+        CasoPanelTeclas{"VentasAbiertas", 'V', &ControlesVentaAgil::recFondoVentasAgil,
+                        "spdbtCancelarModalVentasAgil"},
+        CasoPanelTeclas{"ReimprimirTicket", 'T', &ControlesVentaAgil::recFondoReimprimirTicketVentaAgil,
+                        "spdbtnCancelarTicketVentaAgil"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// The actions themselves by keys: the confirmation opens on its Aceptar,
+// shown focused, and Enter cancels the line; a value's letter accepts it.
+TEST_F(PantallaVentaAgil, EnterAndTheLettersTakeThePanelsActions) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("7501026005947"));
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 2) << Mensajes();
+
+  Alt('E');
+  ASSERT_TRUE(ctl->recFondoConfirmacion->isVisible());
+  ASSERT_EQ(Foco(), ctl->spdbtnAceptarConfirmacion);
+  EXPECT_EQ(ctl->spdbtnAceptarConfirmacion->parentWidget()->property("relleno").toString(),
+            QStringLiteral("moradoOscuro"));
+  Tecla(Qt::Key_Return);
+  EXPECT_FALSE(ctl->recFondoConfirmacion->isVisible());
+  ASSERT_EQ(Renglones().Cantidad(), 3);
+  EXPECT_TRUE(Renglones().EsBaja(2));
+  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), QStringLiteral("$24.36 MXN"));
+
+  v.sesion.ModoGerenteActivo = true;
+  QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Up);
+  QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Up);
+  ASSERT_EQ(Renglones().RenglonSeleccionadoVentaAgil(), 0);
+  Alt('D');
+  ASSERT_TRUE(ctl->recFondoDescuentoVentaAgil->isVisible());
+  ASSERT_EQ(Foco(), ctl->edtDescuentoVentaAgil);
+  ctl->edtDescuentoVentaAgil->selectAll();
+  QTest::keyClicks(Foco(), QStringLiteral("10"));
+  QTest::keyClick(Foco(), Qt::Key_A, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !ctl->recFondoDescuentoVentaAgil->isVisible(); }, 5000));
+  EXPECT_EQ(Renglones().TextoDescuento(0), QStringLiteral("10% de descuento"));
+  EXPECT_EQ(Foco(), ctl->edtProductoVentaAgil);
+}
+
+// A held sale is taken up without the mouse: the dates, "C&onsultar" by its
+// letter, the first sale found is chosen, and Enter takes it.
+TEST_F(PantallaVentaAgil, AHeldSaleIsTakenUpByKeysAlone) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("2*PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  const int idPedido = a->Venta().Pedido().IdPedido;
+  Alt('N');
+  ASSERT_EQ(Renglones().Cantidad(), 0);
+
+  Alt('V');
+  ASSERT_TRUE(ctl->recFondoVentasAgil->isVisible());
+  ASSERT_EQ(Foco(), ctl->deFechaInicialVentasAgil);
+  // The sale was stored on the page's day.
+  ctl->deFechaInicialVentasAgil->setDate(QDate(2026, 12, 14));
+  ctl->deFechaFinalVentasAgil->setDate(QDate(2026, 12, 14));
+  QSignalSpy consultado(ctl->spdbtnConsultarModalVentasAgil, &QPushButton::clicked);
+  QTest::keyClick(Foco(), Qt::Key_O, Qt::AltModifier);
+  ASSERT_TRUE(consultado.count() > 0 || consultado.wait(5000));
+  ASSERT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 1) << Mensajes();
+  EXPECT_EQ(Foco(), ctl->strgrdVentasAbiertasAgil);
+  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->currentRow(), 0);
+  Tecla(Qt::Key_Return);
+  ASSERT_FALSE(ctl->recFondoVentasAgil->isVisible()) << Mensajes();
+  EXPECT_EQ(a->Venta().Pedido().IdPedido, idPedido);
+  EXPECT_EQ(Renglones().Cantidad(), 1);
+  EXPECT_EQ(ctl->lblCantidadTotalVentaAgil->text(), QStringLiteral("2.00"));
+  EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
+  EXPECT_EQ(Foco(), ctl->edtProductoVentaAgil);
+}
+
 struct CasoFalloPagina {
   const char* nombre;
   EdicionPagina edicion;

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -688,6 +690,63 @@ TEST_F(VentaAgilVentana, AStoreFailureOfThePaymentShowsItsSentenceAndLogsTheEngi
   QTest::keyClick(c.edtPagoEfectivoAgil, Qt::Key_Return);
   ASSERT_FALSE(m.isVisible()) << c.lblMensajeModuloPagoAgil->text().toStdString();
   EXPECT_EQ(Valor("SELECT IdEstatus AS v FROM IdsPedidos WHERE ID = :PId", idPedido), QStringLiteral("2"));
+}
+
+// A refused Alt+D leaves its sentence; the payment is another action and
+// starts without it, and the paid sale shows none either.
+TEST_F(VentaAgilVentana, AMessageGoesWithTheActionThatCausedIt) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  QLabel* mensaje = ctl->lblMensajeVentaAgil;
+  Alt('D');
+  ASSERT_EQ(mensaje->text(), QStringLiteral("No cuenta con permiso para realizar esta operación"));
+  EXPECT_TRUE(mensaje->isVisible());
+
+  Alt('A');
+  ui::ModalPagoVentaAgil& m = *ctl->ModalPagoVentaAgil;
+  ASSERT_TRUE(m.isVisible()) << Mensajes();
+  EXPECT_EQ(mensaje->text(), QString());
+  EXPECT_FALSE(mensaje->isVisible());
+  const pruebas::ControlesPagoAgil c(a);
+  c.edtPagoEfectivoAgil->setFocus();
+  c.edtPagoEfectivoAgil->selectAll();
+  QTest::keyClicks(c.edtPagoEfectivoAgil, QStringLiteral("20"));
+  QTest::keyClick(c.edtPagoEfectivoAgil, Qt::Key_Return);
+  ASSERT_FALSE(m.isVisible()) << c.lblMensajeModuloPagoAgil->text().toStdString();
+  EXPECT_EQ(mensaje->text(), QString());
+  EXPECT_FALSE(mensaje->isVisible());
+}
+
+// At 1366x768 every row's texts have the height they need (a name's
+// descenders too), and every key shows its whole caption.
+TEST_F(VentaAgilVentana, TheRowsAndTheKeysShowTheirTextsWhole) {
+  ventana->resize(1366, 768);
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("7501026005947"));
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 2) << Mensajes();
+  QCoreApplication::processEvents();
+  for (QLabel* e : Renglones().findChildren<QLabel*>()) {
+    if (!e->isVisible() || e->text().isEmpty()) continue;
+    const int necesita = e->wordWrap() ? e->heightForWidth(e->width()) : e->sizeHint().height();
+    EXPECT_GE(e->height(), necesita) << e->objectName().toStdString() << " \"" << e->text().toStdString()
+                                     << "\"";
+  }
+  int teclas = 0;
+  for (QPushButton* b : ctl->layTeclasRapidasVentaAgil->findChildren<QPushButton*>()) {
+    if (!b->isVisible()) continue;
+    ++teclas;
+    QStyleOptionButton opcion;
+    opcion.initFrom(b);
+    const QRect contenido = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, b);
+    const QRect texto =
+        b->fontMetrics().boundingRect(contenido, Qt::AlignCenter | Qt::TextWordWrap, b->text());
+    EXPECT_TRUE(contenido.contains(texto))
+        << b->text().toStdString() << ": " << texto.width() << "x" << texto.height() << " in "
+        << contenido.width() << "x" << contenido.height();
+  }
+  EXPECT_EQ(teclas, 21);
 }
 
 TEST_F(VentaAgilVentana, ThePaymentModuleFitsA1366By768Screen) {

@@ -43,6 +43,7 @@ constexpr Aspecto kTinteRojo[] = {{"tinte", "rojo"}};
 constexpr Aspecto kTextoBlanco[] = {{"texto", "blanco"}};
 constexpr Aspecto kTextoVerde[] = {{"texto", "verde"}};
 constexpr Aspecto kTextoRojo[] = {{"texto", "rojo"}};
+constexpr Aspecto kAvisoRojo[] = {{"aviso", "rojo"}};
 constexpr Aspecto kFondoBeige[] = {{"fondo", "beige"}};
 constexpr Aspecto kFondoMorado[] = {{"fondo", "morado"}};
 constexpr Aspecto kEncabezadoMorado[] = {{"encabezado", "morado"}};
@@ -354,9 +355,12 @@ const std::vector<Regla>& Reglas() {
         {{"fondo", "beige"}, true, {{{}, "background: #F5F5DC;" + Borde("transparent")}}},
         {{"fondo", "morado"}, true, {{{}, "background: " + morado + ";" + Borde("#9F75E5") + blanco}}},
         // The header's own background fills what lies past the last column.
+        // A chosen row is white on the purple: on the toolkit's blue it reads
+        // below 4.5:1.
         {{"encabezado", "morado"},
          false,
-         {{QStringLiteral(" QHeaderView"), "background: " + morado + ";"},
+         {{{}, QStringLiteral("selection-background-color: #6C42B2; selection-color: #FFFFFF;")},
+          {QStringLiteral(" QHeaderView"), "background: " + morado + ";"},
           {QStringLiteral(" QHeaderView::section"),
            "background: " + morado + ";" + Borde("#9F75E5") + blanco}}},
         {{"tinte", "azul"}, false, {{{}, "background: #0000FF;" + Borde("#0000FF") + blanco}}},
@@ -364,6 +368,11 @@ const std::vector<Regla>& Reglas() {
         {{"texto", "blanco"}, false, {{{}, blanco}}},
         {{"texto", "verde"}, false, {{{}, QStringLiteral("color: #008000; font-size: 19px;")}}},
         {{"texto", "rojo"}, false, {{{}, QStringLiteral("color: #FF0000; font-size: 19px;")}}},
+        {{"aviso", "rojo"},
+         false,
+         {{{},
+           QStringLiteral("color: #C00000; background: #FFFFFF; border-radius: 4px; padding: 2px 6px; "
+                          "font-size: 19px;")}}},
     };
     return r;
   }();
@@ -417,6 +426,15 @@ QString ConstruirHoja() {
       AgregarBloque(hoja, selectores, p.declaraciones);
     }
   }
+  // An open list is read on white whatever its field's colours: the current
+  // choice on the purple highlight. A field's white or beige would otherwise
+  // reach the list and hide a choice.
+  AgregarBloque(hoja, {QStringLiteral("QComboBox QAbstractItemView")},
+                QStringLiteral("background: #FFFFFF; color: #000000;"));
+  AgregarBloque(hoja, {QStringLiteral("QComboBox::item")},
+                QStringLiteral("background: #FFFFFF; color: #000000;"));
+  AgregarBloque(hoja, {QStringLiteral("QComboBox::item:selected")},
+                QStringLiteral("background: #6C42B2; color: #FFFFFF;"));
   // Last, so that it outweighs a name, a role and the focus: a button that
   // cannot be pressed does not look like one that can.
   const QString apagado = Atributo(kApagado, "si");
@@ -536,6 +554,7 @@ void EstiloBotonRojo(QWidget* control) { Aplicar(control, kTinteRojo); }
 void EstiloEtiquetaBlanca(QWidget* control) { Aplicar(control, kTextoBlanco); }
 void EstiloEtiquetaVerde(QWidget* control) { Aplicar(control, kTextoVerde); }
 void EstiloTextoRojo(QWidget* control) { Aplicar(control, kTextoRojo); }
+void EstiloAvisoRojo(QWidget* control) { Aplicar(control, kAvisoRojo); }
 void EstiloFondoControl(QWidget* control) { Aplicar(control, kFondoBeige); }
 void EstiloFondoMemo(QWidget* control) { Aplicar(control, kFondoBeige); }
 void EstiloFondoComboBox(QWidget* control) { Aplicar(control, kFondoBeige); }

@@ -68,6 +68,8 @@ void EstiloBotonRojo(QWidget* control);
 void EstiloEtiquetaBlanca(QWidget* control);
 void EstiloEtiquetaVerde(QWidget* control);
 void EstiloTextoRojo(QWidget* control);
+// A red message on a dark band: dark red on its own white ground.
+void EstiloAvisoRojo(QWidget* control);
 
 // Edits, memos, combo boxes and grids; other kinds of control are left as drawn.
 void EstiloFondoControl(QWidget* control);

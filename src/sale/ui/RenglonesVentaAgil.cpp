@@ -15,7 +15,9 @@ namespace {
 constexpr int kAlto = 60;
 constexpr int kAltoConDescuento = 70;
 constexpr int kAltoObservaciones = 23;
-const QString kRojo = QStringLiteral("#FF0000");
+// Red and green dark enough to read on the rows' grey.
+const QString kRojo = QStringLiteral("#C00000");
+const QString kVerde = QStringLiteral("#1B7A1B");
 
 QLabel* Etiqueta(QWidget* padre, const QString& nombre, double puntos) {
   auto* etiqueta = new QLabel(padre);
@@ -100,7 +102,10 @@ void RenglonesVentaAgil::Crear(const RenglonAgil& renglon) {
   auto* producto = new QWidget(fila.rectangulo);
   producto->setObjectName(QStringLiteral("layProducto") + sufijo + numero + k);
   auto* columnaProducto = new QVBoxLayout(producto);
-  columnaProducto->setContentsMargins(0, 7, 0, 7);
+  // The number and the name fill the row's height: wider margins cut the
+  // name's descenders.
+  columnaProducto->setContentsMargins(0, 2, 0, 2);
+  columnaProducto->setSpacing(0);
   fila.numero = Etiqueta(producto, QStringLiteral("lblNumeroProducto") + sufijo + numero + k, 20);
   fila.nombre = Etiqueta(producto, QStringLiteral("lblNombreProducto") + sufijo + numero + k, 25.6);
   fila.observaciones = Etiqueta(producto, QStringLiteral("lblObservaciones") + sufijo + numero + k, 20);
@@ -153,15 +158,20 @@ void RenglonesVentaAgil::Escribir(Fila& fila, const RenglonAgil& renglon) {
   fila.contenedor->setFixedHeight(alto);
 }
 
+// The selected row is white on the dark purple, a cancellation row on the
+// dark pink: white reads on them from the row's top down.
 void RenglonesVentaAgil::Colorear(const Fila& fila, bool marcado) {
-  if (marcado)
-    EstiloGradienteMorado(fila.rectangulo);
-  else
+  if (!marcado)
     EstiloRectanguloNegro(fila.rectangulo);
-  const QString texto = fila.baja ? kRojo : marcado ? QStringLiteral("#FFFFFF") : QStringLiteral("#000000");
+  else if (fila.baja)
+    EstiloGradienteRosa(fila.rectangulo);
+  else
+    EstiloGradienteMoradoOscuro(fila.rectangulo);
+  const QString blanco = QStringLiteral("#FFFFFF");
+  const QString texto = marcado ? blanco : fila.baja ? kRojo : QStringLiteral("#000000");
   for (QLabel* etiqueta : {fila.numero, fila.nombre, fila.cantidad, fila.total, fila.observaciones})
     Color(etiqueta, texto);
-  Color(fila.descuento, fila.baja ? kRojo : marcado ? QStringLiteral("#FFFFFF") : QStringLiteral("#32A932"));
+  Color(fila.descuento, marcado ? blanco : fila.baja ? kRojo : kVerde);
 }
 
 void RenglonesVentaAgil::MarcarRenglonVentaAgil(int indice) {
@@ -183,7 +193,10 @@ QString RenglonesVentaAgil::TextoTotal(int indice) const { return filas_.at(indi
 QString RenglonesVentaAgil::TextoDescuento(int indice) const { return filas_.at(indice).descuento->text(); }
 bool RenglonesVentaAgil::EsBaja(int indice) const { return filas_.at(indice).baja; }
 bool RenglonesVentaAgil::EnRojo(int indice) const {
-  return filas_.at(indice).total->styleSheet().contains(kRojo);
+  const Fila& fila = filas_.at(indice);
+  if (indice == seleccionado_)
+    return fila.rectangulo->property("relleno").toString() == QLatin1String("rosaOscuro");
+  return fila.total->styleSheet().contains(kRojo);
 }
 
 }  // namespace zarvo::ui

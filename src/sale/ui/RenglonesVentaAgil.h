@@ -38,7 +38,8 @@ class RenglonesVentaAgil : public QWidget {
   QString TextoTotal(int indice) const;
   QString TextoDescuento(int indice) const;
   bool EsBaja(int indice) const;
-  // Whether the row's texts are painted red.
+  // Whether the row shows the cancelled look: red texts, or white ones on
+  // the dark pink while it is selected.
   bool EnRojo(int indice) const;
 
  private:

@@ -11,10 +11,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -27,6 +29,7 @@
 #include "core/formats/Mascaras.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/EdicionEscaner.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -84,25 +87,33 @@ constexpr TeclaAtajo kTeclas[] = {
     {'T', "spdbtnReimprimirTicketVentaAgil", "Reimprimir Ticket"},
 };
 
-// A key of the bar that gives up width: its caption is cut with "…" (the
-// whole caption in its tip), so the bar never widens the window.
-class TeclaElidida final : public QPushButton {
+// A key of the bar that gives up width: a caption that does not fit on one
+// line takes a second one, so the bar never widens the window and no
+// caption is cut. Every key is two lines tall, so the bar's rows stay even.
+class TeclaAjustada final : public QPushButton {
  public:
-  TeclaElidida(const QString& texto, QWidget* padre) : QPushButton(texto, padre) {
-    setToolTip(texto);
+  TeclaAjustada(const QString& texto, QWidget* padre) : QPushButton(texto, padre) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   }
-  QSize minimumSizeHint() const override { return {0, QPushButton::minimumSizeHint().height()}; }
+  QSize sizeHint() const override {
+    return {QPushButton::sizeHint().width(), std::max(QPushButton::sizeHint().height(), DosLineas())};
+  }
+  QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QStylePainter pintor(this);
     QStyleOptionButton opcion;
     initStyleOption(&opcion);
-    const int margen = style()->pixelMetric(QStyle::PM_ButtonMargin, &opcion, this);
-    opcion.text = fontMetrics().elidedText(text(), Qt::ElideRight, width() - 2 * margen);
+    opcion.text.clear();
     pintor.drawControl(QStyle::CE_PushButton, opcion);
+    const QRect contenido = style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, this);
+    pintor.drawItemText(contenido, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), text(),
+                        QPalette::ButtonText);
   }
+
+ private:
+  int DosLineas() const { return 2 * fontMetrics().lineSpacing() + 8; }
 };
 
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto = {}) {
@@ -127,20 +138,33 @@ QFrame* Modal(Modales& ventana, const char* nombre, const QString& encabezado, Q
   return modal;
 }
 
-// Aceptar and Cancelar at the modal's foot.
-void Botones(QFrame* modal, const char* aceptar, const char* cancelar, QPushButton** btnAceptar,
-             QPushButton** btnCancelar) {
+// Two buttons at the modal's foot, an action and its way out, with the
+// rectangles that show which one has the focus.
+struct PieModal {
   QFrame* recAceptar = nullptr;
   QFrame* recCancelar = nullptr;
-  *btnAceptar = BotonEnRectangulo(nullptr, aceptar, QStringLiteral("Aceptar"), modal, &recAceptar);
-  EstiloGradienteMoradoRedondeado(recAceptar);
-  *btnCancelar = BotonEnRectangulo(nullptr, cancelar, QStringLiteral("Cancelar"), modal, &recCancelar);
-  EstiloGradienteRosaRedondeado(recCancelar);
+};
+
+PieModal Botones(QFrame* modal, const char* aceptar, const char* cancelar, QPushButton** btnAceptar,
+                 QPushButton** btnCancelar) {
+  PieModal pie;
+  *btnAceptar = BotonEnRectangulo(nullptr, aceptar, QStringLiteral("&Aceptar"), modal, &pie.recAceptar);
+  EstiloGradienteMoradoRedondeado(pie.recAceptar);
+  *btnCancelar = BotonEnRectangulo(nullptr, cancelar, QStringLiteral("&Cancelar"), modal, &pie.recCancelar);
+  EstiloGradienteRosaRedondeado(pie.recCancelar);
   auto* fila = new QHBoxLayout;
   fila->addStretch();
-  fila->addWidget(recAceptar);
-  fila->addWidget(recCancelar);
+  fila->addWidget(pie.recAceptar);
+  fila->addWidget(pie.recCancelar);
   static_cast<QVBoxLayout*>(modal->layout())->addLayout(fila);
+  return pie;
+}
+
+// Escape anywhere in the modal is its way out.
+void EscapeCancela(QWidget* modal, QPushButton* cancelar) {
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), modal);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(escape, &QShortcut::activated, cancelar, &QPushButton::click);
 }
 
 // A lookup of orders by date: two dates, "C&onsultar", the grid (the order
@@ -173,9 +197,11 @@ ModalConsultaPedidos ConstruirModalConsultaPedidos(Modales& ventana, const char*
     fecha->setCalendarPopup(true);
     fechas->addWidget(fecha);
   }
-  m.consultar = new QPushButton(QStringLiteral("C&onsultar"), m.modal);
-  m.consultar->setObjectName(QLatin1String(nombreConsultar));
-  fechas->addWidget(m.consultar);
+  QFrame* recConsultar = nullptr;
+  m.consultar =
+      BotonEnRectangulo(nullptr, nombreConsultar, QStringLiteral("C&onsultar"), m.modal, &recConsultar);
+  EstiloGradienteMoradoRedondeado(recConsultar);
+  fechas->addWidget(recConsultar);
   static_cast<QVBoxLayout*>(m.modal->layout())->addLayout(fechas);
   m.rejilla = new QTableWidget(0, 8, m.modal);
   m.rejilla->setObjectName(QLatin1String(nombreRejilla));
@@ -191,8 +217,19 @@ ModalConsultaPedidos ConstruirModalConsultaPedidos(Modales& ventana, const char*
   m.sinDatos = Etiqueta(m.modal, nombreSinDatos, QStringLiteral("Sin datos para mostrar"));
   m.modal->layout()->addWidget(m.rejilla);
   m.modal->layout()->addWidget(m.sinDatos);
-  Botones(m.modal, nombreAceptar, nombreCancelar, &m.aceptar, &m.cancelar);
+  const PieModal pie = Botones(m.modal, nombreAceptar, nombreCancelar, &m.aceptar, &m.cancelar);
   m.modal->setFixedSize(760, 420);
+  // Enter on a row takes it, as Aceptar does.
+  QPushButton* aceptar = m.aceptar;
+  (new CadenaFoco(m.modal))
+      ->Control(m.inicio)
+      .Control(m.fin)
+      .Boton(m.consultar, recConsultar)
+      .Control(m.rejilla, [aceptar] { aceptar->click(); })
+      .Boton(m.aceptar, pie.recAceptar)
+      .Boton(m.cancelar, pie.recCancelar, CadenaFoco::Color::Rosa)
+      .Inicio(m.inicio);
+  EscapeCancela(m.modal, m.cancelar);
   return m;
 }
 
@@ -317,28 +354,37 @@ void tbiVentaAgil::ConstruirControles() {
   layTotalesVentaAgil = new QWidget(principal);
   layTotalesVentaAgil->setObjectName(QStringLiteral("layTotalesVentaAgil"));
   auto* totales = new QGridLayout(layTotalesVentaAgil);
-  totales->addWidget(Etiqueta(layTotalesVentaAgil, nullptr, QStringLiteral("Artículos:")), 0, 0);
+  // The captions are white like their values: black does not read on the
+  // band's purple.
+  QLabel* articulos = Etiqueta(layTotalesVentaAgil, nullptr, QStringLiteral("Artículos:"));
+  QLabel* cantidadTotal = Etiqueta(layTotalesVentaAgil, nullptr, QStringLiteral("Cantidad Total:"));
+  QLabel* total = Etiqueta(layTotalesVentaAgil, nullptr, QStringLiteral("Total"));
+  totales->addWidget(articulos, 0, 0);
   lblArticulosVentaAgil = Etiqueta(layTotalesVentaAgil, "lblArticulosVentaAgil", QStringLiteral("0"));
   totales->addWidget(lblArticulosVentaAgil, 0, 1);
-  totales->addWidget(Etiqueta(layTotalesVentaAgil, nullptr, QStringLiteral("Cantidad Total:")), 1, 0);
+  totales->addWidget(cantidadTotal, 1, 0);
   lblCantidadTotalVentaAgil =
       Etiqueta(layTotalesVentaAgil, "lblCantidadTotalVentaAgil", QStringLiteral("0.00"));
   totales->addWidget(lblCantidadTotalVentaAgil, 1, 1);
-  totales->addWidget(Etiqueta(layTotalesVentaAgil, nullptr, QStringLiteral("Total")), 0, 2);
+  totales->addWidget(total, 0, 2);
   lblTotalVentaAgil = Etiqueta(layTotalesVentaAgil, "lblTotalVentaAgil");
   lblTotalVentaAgil->setFont(grande);
   totales->addWidget(lblTotalVentaAgil, 0, 3, 2, 1);
   layCambioVentaAgil = new QWidget(layTotalesVentaAgil);
   layCambioVentaAgil->setObjectName(QStringLiteral("layCambioVentaAgil"));
   auto* cambio = new QHBoxLayout(layCambioVentaAgil);
-  cambio->addWidget(Etiqueta(layCambioVentaAgil, nullptr, QStringLiteral("Cambio")));
+  QLabel* tituloCambio = Etiqueta(layCambioVentaAgil, nullptr, QStringLiteral("Cambio"));
+  cambio->addWidget(tituloCambio);
   lblCambioVentaAgil = Etiqueta(layCambioVentaAgil, "lblCambioVentaAgil");
+  for (QLabel* blanca : {articulos, cantidadTotal, total, tituloCambio, lblCambioVentaAgil})
+    EstiloEtiquetaBlanca(blanca);
   cambio->addWidget(lblCambioVentaAgil);
   layCambioVentaAgil->hide();
   totales->addWidget(layCambioVentaAgil, 2, 2, 1, 2);
   lblMensajeVentaAgil = Etiqueta(layTotalesVentaAgil, "lblMensajeVentaAgil");
   lblMensajeVentaAgil->setWordWrap(true);
-  EstiloTextoRojo(lblMensajeVentaAgil);
+  EstiloAvisoRojo(lblMensajeVentaAgil);
+  lblMensajeVentaAgil->hide();
   totales->addWidget(lblMensajeVentaAgil, 2, 0, 1, 2);
   columna->addWidget(layTotalesVentaAgil);
 
@@ -362,6 +408,10 @@ void tbiVentaAgil::ConstruirControles() {
     circulares->addWidget(w);
   circulares->addStretch();
   columna->addLayout(circulares);
+  // A message belongs to the action that caused it: the next one starts
+  // without it.
+  for (QPushButton* boton : {lblAyudaVentaAgil, cerrarGerente, espera, lblPagarVentaAgil})
+    connect(boton, &QPushButton::clicked, this, [this] { MostrarMensaje({}); });
   connect(lblAyudaVentaAgil, &QPushButton::clicked, this, [this] { recFondoAyudaVentaAgil->show(); });
   connect(cerrarGerente, &QPushButton::clicked, this, [this] { BotonTecla('H')->click(); });
   connect(espera, &QPushButton::clicked, this, &tbiVentaAgil::spdbtnPonerVentaEnEsperaVentaAgilClick);
@@ -374,12 +424,13 @@ void tbiVentaAgil::ConstruirControles() {
   barra->setContentsMargins(0, 0, 0, 0);
   int i = 0;
   for (const TeclaAtajo& t : kTeclas) {
-    auto* boton = new TeclaElidida(
+    auto* boton = new TeclaAjustada(
         QStringLiteral("Alt+%1 %2").arg(QString(QLatin1Char(t.letra)), QString::fromUtf8(t.texto)),
         layTeclasRapidasVentaAgil);
     boton->setObjectName(QLatin1String(t.nombre));
     boton->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(t.letra)));
     boton->setFocusPolicy(Qt::NoFocus);
+    connect(boton, &QPushButton::clicked, this, [this] { MostrarMensaje({}); });
     barra->addWidget(boton, i / 7, i % 7);
     estado_->teclas[t.letra] = boton;
     ++i;
@@ -437,9 +488,14 @@ void tbiVentaAgil::ConstruirModales() {
   lblConfirmacionModalConfirmacion = Etiqueta(recFondoConfirmacion, "lblConfirmacionModalConfirmacion");
   lblConfirmacionModalConfirmacion->setWordWrap(true);
   recFondoConfirmacion->layout()->addWidget(lblConfirmacionModalConfirmacion);
-  Botones(recFondoConfirmacion, "spdbtnAceptarConfirmacion", "spdbtnCancelarConfirmacion",
-          &spdbtnAceptarConfirmacion, &spdbtnCancelarConfirmacion);
+  const PieModal pieConfirmacion =
+      Botones(recFondoConfirmacion, "spdbtnAceptarConfirmacion", "spdbtnCancelarConfirmacion",
+              &spdbtnAceptarConfirmacion, &spdbtnCancelarConfirmacion);
   recFondoConfirmacion->setFixedSize(420, 180);
+  (new CadenaFoco(recFondoConfirmacion))
+      ->Boton(spdbtnAceptarConfirmacion, pieConfirmacion.recAceptar)
+      .Boton(spdbtnCancelarConfirmacion, pieConfirmacion.recCancelar, CadenaFoco::Color::Rosa);
+  EscapeCancela(recFondoConfirmacion, spdbtnCancelarConfirmacion);
 
   recFondoDescuentoVentaAgil =
       Modal(modales_, "recFondoDescuentoVentaAgil", QString(), &lblEncabezadoDescuentoVentaAgil);
@@ -448,11 +504,18 @@ void tbiVentaAgil::ConstruirModales() {
   edtDescuentoVentaAgil->setObjectName(QStringLiteral("edtDescuentoVentaAgil"));
   lblMensajeDescuentoVentaAgil = Etiqueta(recFondoDescuentoVentaAgil, "lblMensajeDescuentoVentaAgil");
   lblMensajeDescuentoVentaAgil->setWordWrap(true);
-  EstiloTextoRojo(lblMensajeDescuentoVentaAgil);
+  EstiloAvisoRojo(lblMensajeDescuentoVentaAgil);
   recFondoDescuentoVentaAgil->layout()->addWidget(edtDescuentoVentaAgil);
   recFondoDescuentoVentaAgil->layout()->addWidget(lblMensajeDescuentoVentaAgil);
-  Botones(recFondoDescuentoVentaAgil, "spdbtnAceptarDescuentoVentaAgil", "spdbtnCancelarDescuentoVentaAgil",
-          &spdbtnAceptarDescuentoVentaAgil, &spdbtnCancelarDescuentoVentaAgil);
+  const PieModal pieValor = Botones(recFondoDescuentoVentaAgil, "spdbtnAceptarDescuentoVentaAgil",
+                                    "spdbtnCancelarDescuentoVentaAgil", &spdbtnAceptarDescuentoVentaAgil,
+                                    &spdbtnCancelarDescuentoVentaAgil);
+  // Enter in the value reaches the edit, which accepts it.
+  (new CadenaFoco(recFondoDescuentoVentaAgil))
+      ->Control(edtDescuentoVentaAgil)
+      .Boton(spdbtnAceptarDescuentoVentaAgil, pieValor.recAceptar)
+      .Boton(spdbtnCancelarDescuentoVentaAgil, pieValor.recCancelar, CadenaFoco::Color::Rosa);
+  EscapeCancela(recFondoDescuentoVentaAgil, spdbtnCancelarDescuentoVentaAgil);
   // The width is the modal's; its height grows with a message of several lines.
   recFondoDescuentoVentaAgil->setFixedWidth(380);
   recFondoDescuentoVentaAgil->setMinimumHeight(200);
@@ -462,10 +525,15 @@ void tbiVentaAgil::ConstruirModales() {
   edtReferenciaVentaAgil = new QLineEdit(RecFondoReferenciaVentaAgil);
   edtReferenciaVentaAgil->setObjectName(QStringLiteral("edtReferenciaVentaAgil"));
   RecFondoReferenciaVentaAgil->layout()->addWidget(edtReferenciaVentaAgil);
-  Botones(RecFondoReferenciaVentaAgil, "spdbtnAceptarReferenciaVentaAgil",
-          "spdbtnCancelarReferenciaVentaAgil", &spdbtnAceptarReferenciaVentaAgil,
-          &spdbtnCancelarReferenciaVentaAgil);
+  const PieModal pieReferencia = Botones(
+      RecFondoReferenciaVentaAgil, "spdbtnAceptarReferenciaVentaAgil", "spdbtnCancelarReferenciaVentaAgil",
+      &spdbtnAceptarReferenciaVentaAgil, &spdbtnCancelarReferenciaVentaAgil);
   RecFondoReferenciaVentaAgil->setFixedSize(380, 170);
+  (new CadenaFoco(RecFondoReferenciaVentaAgil))
+      ->Control(edtReferenciaVentaAgil)
+      .Boton(spdbtnAceptarReferenciaVentaAgil, pieReferencia.recAceptar)
+      .Boton(spdbtnCancelarReferenciaVentaAgil, pieReferencia.recCancelar, CadenaFoco::Color::Rosa);
+  EscapeCancela(RecFondoReferenciaVentaAgil, spdbtnCancelarReferenciaVentaAgil);
 
   recFondoConsultarPrecioProducto =
       Modal(modales_, "recFondoConsultarPrecioProducto", QStringLiteral("Consultar Precio"));
@@ -479,11 +547,11 @@ void tbiVentaAgil::ConstruirModales() {
     QFrame* recConsultar = nullptr;
     QFrame* recCerrar = nullptr;
     spdbtnConsultarPrecioProducto =
-        BotonEnRectangulo(nullptr, "spdbtnConsultarPrecioProducto", QStringLiteral("Consultar"),
+        BotonEnRectangulo(nullptr, "spdbtnConsultarPrecioProducto", QStringLiteral("C&onsultar"),
                           recFondoConsultarPrecioProducto, &recConsultar);
     EstiloGradienteMoradoRedondeado(recConsultar);
     spdbtnCerrarConsultarPrecioProducto =
-        BotonEnRectangulo(nullptr, "spdbtnCerrarConsultarPrecioProducto", QStringLiteral("Cerrar"),
+        BotonEnRectangulo(nullptr, "spdbtnCerrarConsultarPrecioProducto", QStringLiteral("&Cerrar"),
                           recFondoConsultarPrecioProducto, &recCerrar);
     EstiloGradienteRosaRedondeado(recCerrar);
     auto* fila = new QHBoxLayout;
@@ -491,6 +559,12 @@ void tbiVentaAgil::ConstruirModales() {
     fila->addWidget(recConsultar);
     fila->addWidget(recCerrar);
     static_cast<QVBoxLayout*>(recFondoConsultarPrecioProducto->layout())->addLayout(fila);
+    // Enter in the code reaches the edit, which checks the price.
+    (new CadenaFoco(recFondoConsultarPrecioProducto))
+        ->Control(edtProductoPrecioProducto)
+        .Boton(spdbtnConsultarPrecioProducto, recConsultar)
+        .Boton(spdbtnCerrarConsultarPrecioProducto, recCerrar, CadenaFoco::Color::Rosa);
+    EscapeCancela(recFondoConsultarPrecioProducto, spdbtnCerrarConsultarPrecioProducto);
   }
   recFondoConsultarPrecioProducto->setFixedSize(420, 200);
 
@@ -640,6 +714,7 @@ void tbiVentaAgil::Registrar() {
     SeleccionarCliente();
   });
   connect(spdbtnEditarTipoCambioClienteAgil, &QPushButton::clicked, this, [this] {
+    MostrarMensaje({});
     if (edtTIpoCambioClienteAgil->isReadOnly()) {
       edtTIpoCambioClienteAgil->setReadOnly(false);
       edtTIpoCambioClienteAgil->setFocus();
@@ -748,6 +823,8 @@ bool tbiVentaAgil::MoverSeleccion(int paso) {
 
 void tbiVentaAgil::MostrarMensaje(const QString& texto) {
   lblMensajeVentaAgil->setText(TextoParaCajero(texto));
+  // Its white ground shows only under a message.
+  lblMensajeVentaAgil->setVisible(!lblMensajeVentaAgil->text().isEmpty());
 }
 
 void tbiVentaAgil::OcultarAyuda() { recFondoAyudaVentaAgil->hide(); }
@@ -902,6 +979,7 @@ void tbiVentaAgil::LimpiarVentaAgil() {
   edtReferenciaVentaAgil->clear();
   layCambioVentaAgil->hide();
   layUnidadMedidaProductoAgil->hide();
+  MostrarMensaje({});
   estado_->productoElegido = {};
   Refrescar();
 }
@@ -1254,6 +1332,7 @@ void tbiVentaAgil::PagarVentaAgilDesdeModulo() {
     return;
   }
   Venta().PedidoPagado(pedido);
+  MostrarMensaje({});
   CerrarModuloPago();
   lblCambioVentaAgil->setText(respuesta.ValorRespuesta);
   layCambioVentaAgil->show();
@@ -1315,6 +1394,12 @@ void tbiVentaAgil::ConsultarPedidos(QDateEdit* deInicio, QDateEdit* deFin, QTabl
                                 fecha.toString(QStringLiteral("dd/MM/yyyy")),
                                 QString::number(p.IdPedido)};
     for (int c = 0; c < celdas.size(); ++c) rejilla->setItem(fila, c, new QTableWidgetItem(celdas[c]));
+  }
+  // The first sale found is chosen and the keys move on the grid: Enter
+  // takes it.
+  if (rejilla->rowCount() > 0) {
+    rejilla->setFocus();
+    rejilla->selectRow(0);
   }
 }
 
