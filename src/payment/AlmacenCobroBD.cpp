@@ -348,11 +348,11 @@ QString MotivoNoCancelable(bd::Conexion& conexion, const EstadoPedido& estado) {
   if (estado.IdPedido == 0) return QStringLiteral("Indique un registro de venta a cancelar");
   if (estado.Enviado)
     return QStringLiteral("Sólo se pueden cancelar las ventas que no se han sincronizado a web");
+  if (estado.IdEstatus == IdEstatusCancelado(conexion))
+    return QStringLiteral("La venta ya se encuentra cancelada");
   // Cancelled here while the back office may hold it, the sale would leave
   // the back office holding money the shop gave back.
   if (estado.EncabezadoEnDuda) return kCancelacionEncabezadoEnDuda;
-  if (estado.IdEstatus == IdEstatusCancelado(conexion))
-    return QStringLiteral("La venta ya se encuentra cancelada");
   return {};
 }
 }  // namespace

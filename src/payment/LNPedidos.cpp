@@ -154,8 +154,12 @@ EstadoPedido LeerEstadoPedido(bd::Conexion& conexion, int idPedido) {
   EstadoPedido estado;
   bd::Sentencia s = conexion.Preparar(
       "SELECT ID, IdEstatus, Enviado, CorteCajaRealizado, NumeroOrden, COALESCE(IDPedido, 0) <= 0 AND "
-      "COALESCE(EnvioEnCurso, 0) <> 0 AS EncabezadoEnDuda FROM IdsPedidos WHERE ID = :PID");
-  s.Enlazar("PID", idPedido);
+      "COALESCE(EnvioEnCurso, 0) IN (:PEnDuda, :PPorConfirmar) AS EncabezadoEnDuda FROM IdsPedidos WHERE ID "
+      "= "
+      ":PID");
+  s.Enlazar("PID", idPedido)
+      .Enlazar("PEnDuda", int(kVentaEnDuda))
+      .Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
   if (!s.Siguiente()) return estado;
   estado.IdPedido = s.Entero("ID");
   estado.IdEstatus = s.Texto("IdEstatus").trimmed().toInt();

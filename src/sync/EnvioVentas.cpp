@@ -804,8 +804,8 @@ class EnvioVenta {
             return p_.logExcepcionPago(v_, v_.IdPedidoWeb, clase, m);
           },
           [&] { MarcarPagoEnDuda(marcas_.Escribir(), p.IdMovtoVenta, false); });
-      if (r) MarcarPagoEnviado(marcas_.Escribir(), p.IdMovtoVenta, *r);
-      if (enDuda_) return;
+      if (r.desenlace == Desenlace::Aceptada) MarcarPagoEnviado(marcas_.Escribir(), p.IdMovtoVenta, r.id);
+      if (!OtraEscrituraPuedeIr(r.desenlace)) return;
     }
   }
 
@@ -851,21 +851,29 @@ class EnvioVenta {
           [&](const QString& m) { return p_.logLinea(v_, l, m); },
           [&](const QString& clase, const QString& m) { return p_.logExcepcionLinea(v_, l, clase, m); },
           [&] { MarcarLineaEnDuda(marcas_.Escribir(), l.IdDetalleLocal, false); });
-      if (enDuda_) return;
-      if (!r) continue;
+      if (!OtraEscrituraPuedeIr(r.desenlace)) return;
+      if (r.desenlace != Desenlace::Aceptada) continue;
       // Clears the line's in-flight mark in the same statement.
-      if (!MarcarDetalleComoEnviado(marcas_.Escribir(), *r, l.IdDetalleLocal, v_.NumeroOrden, p_.rutina))
+      if (!MarcarDetalleComoEnviado(marcas_.Escribir(), r.id, l.IdDetalleLocal, v_.NumeroOrden, p_.rutina))
         throw std::runtime_error("no se pudo marcar el detalle como enviado");
     }
   }
 
-  // One line or payment call: the back office's new id when accepted. A
-  // refusal is logged and clears the row's in-flight mark (sinAplicar), and
-  // the next write goes. Any other answer may follow an applied write: the
-  // row stays in doubt and nothing more of the sale goes in this pass, so
-  // its read-back always knows which write it looks for.
+  // How a line or payment call ended, with the back office's new id when
+  // accepted.
+  struct Escrito {
+    Desenlace desenlace = Desenlace::Rechazada;
+    int id = 0;
+  };
+
+  // One line or payment call. A refusal is logged and clears the row's
+  // in-flight mark (sinAplicar), and the next write goes. Any other answer
+  // may follow an applied write: the row stays in doubt and nothing more of
+  // the sale goes in this pass, so its read-back always knows which write it
+  // looks for. A call that never left, or no answer at all, is thrown on: the
+  // run stops.
   template <class Llamar, class Log, class LogExcepcion, class SinAplicar>
-  std::optional<int> Llamada(Llamar llamar, Log log, LogExcepcion logExcepcion, SinAplicar sinAplicar) {
+  Escrito Llamada(Llamar llamar, Log log, LogExcepcion logExcepcion, SinAplicar sinAplicar) {
     marcas_.Confirmar();
     std::optional<respuesta> r;
     try {
@@ -885,7 +893,7 @@ class EnvioVenta {
       EscribirLogExcepciones(log(r->mensajeRespuesta));
       correcta_ = false;
       sinAplicar();
-      return std::nullopt;
+      return {Desenlace::Rechazada, 0};
     }
     bool entero = false;
     const int id = r ? r->valorRespuesta.trimmed().toInt(&entero) : 0;
@@ -895,13 +903,13 @@ class EnvioVenta {
       Perdida();
       return EnDuda();
     }
-    return id;
+    return {Desenlace::Aceptada, id};
   }
 
-  std::optional<int> EnDuda() {
+  Escrito EnDuda() {
     correcta_ = false;
     enDuda_ = true;
-    return std::nullopt;
+    return {Desenlace::EnDuda, 0};
   }
 
   int IdPositivo(const respuesta& r) {
