@@ -346,7 +346,8 @@ bool PedidoConCorteCaja(bd::Conexion& conexion, int idPedido) {
 namespace {
 QString MotivoNoCancelable(bd::Conexion& conexion, const EstadoPedido& estado) {
   if (estado.IdPedido == 0) return QStringLiteral("Indique un registro de venta a cancelar");
-  if (estado.Enviado)
+  // The back office's id counts as much as the flag.
+  if (estado.Enviado || estado.IdPedidoWeb > 0)
     return QStringLiteral("Sólo se pueden cancelar las ventas que no se han sincronizado a web");
   if (estado.IdEstatus == IdEstatusCancelado(conexion))
     return QStringLiteral("La venta ya se encuentra cancelada");

@@ -153,7 +153,8 @@ int IdEstatusCancelado(bd::Conexion& conexion) {
 EstadoPedido LeerEstadoPedido(bd::Conexion& conexion, int idPedido) {
   EstadoPedido estado;
   bd::Sentencia s = conexion.Preparar(
-      "SELECT ID, IdEstatus, Enviado, CorteCajaRealizado, NumeroOrden, COALESCE(IDPedido, 0) <= 0 AND "
+      "SELECT ID, IdEstatus, Enviado, COALESCE(IDPedido, 0) AS IdWeb, CorteCajaRealizado, NumeroOrden, "
+      "COALESCE(IDPedido, 0) <= 0 AND "
       "COALESCE(EnvioEnCurso, 0) IN (:PEnDuda, :PPorConfirmar) AS EncabezadoEnDuda FROM IdsPedidos WHERE ID "
       "= "
       ":PID");
@@ -164,6 +165,7 @@ EstadoPedido LeerEstadoPedido(bd::Conexion& conexion, int idPedido) {
   estado.IdPedido = s.Entero("ID");
   estado.IdEstatus = s.Texto("IdEstatus").trimmed().toInt();
   estado.Enviado = s.Entero("Enviado") != 0;
+  estado.IdPedidoWeb = s.Entero("IdWeb");
   estado.CorteCajaRealizado = s.Entero("CorteCajaRealizado") != 0;
   estado.NumeroOrden = s.Texto("NumeroOrden");
   estado.EncabezadoEnDuda = s.Entero("EncabezadoEnDuda") != 0;

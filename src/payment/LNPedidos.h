@@ -54,6 +54,7 @@ struct EstadoPedido {
   int IdPedido = 0;
   int IdEstatus = 0;
   bool Enviado = false;
+  int IdPedidoWeb = 0;  // the back office's id, once known
   // Its upload's header went and its answer is not known yet.
   bool EncabezadoEnDuda = false;
   bool CorteCajaRealizado = false;

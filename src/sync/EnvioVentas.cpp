@@ -325,6 +325,8 @@ class EnvioVenta {
       Excepcion(e);
     }
     Releer();
+    // Its pending mark goes with the sale's last commit.
+    if (perdida_ && v_.IdPedidoWeb <= 0) DejarEnDuda();
     try {
       marcas_.Confirmar();
     } catch (const std::exception& e) {
@@ -333,7 +335,6 @@ class EnvioVenta {
     // A read of the sale that got its answer after the loss shows the back
     // office in reach: the run goes on, and names what the sale left unsent.
     if (perdido && respondio_ && !lecturaPerdida_) perdido = false;
-    if (perdida_ && v_.IdPedidoWeb <= 0) DejarEnDuda();
     if (perdida_ && !perdido && !lecturaPerdida_ && QuedaPorEnviar())
       SinEnviar(r_, QStringLiteral("venta %1").arg(v_.NumeroOrden));
     if (perdido || lecturaPerdida_ || backofficePerdido_) {
@@ -377,6 +378,8 @@ class EnvioVenta {
         break;
       case SiguientePaso::ReenviarEncabezado:
         // That loss is over: a write lost from here on waits from its own.
+        // Kept, should the header sent again never leave.
+        reenvio_ = estado;
         MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, {}, 0, {});
         [[fallthrough]];
       case SiguientePaso::Escribir:
@@ -532,11 +535,15 @@ class EnvioVenta {
       r = Comercial().AgregarPedidoIntegrado2(Credenciales(), p_.dispositivoEncabezado, d);
       if (!r) throw ErrorSoap(backoffice::soap::TipoErrorSoap::Malformada, QStringLiteral("Respuesta vacía"));
     } catch (const ErrorSoap& e) {
-      // Refused before it left: surely not applied.
-      if (e.SinEnviar())
-        MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
-      else
+      // Refused before it left: surely not applied. Sent again after a loss,
+      // the first one is still unknown: its doubt stands as it was.
+      if (!e.SinEnviar())
         Perdida();
+      else if (reenvio_)
+        MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, reenvio_->Perdida,
+                      reenvio_->LecturasFallidas, reenvio_->Motivo);
+      else
+        MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
       throw;
     }
     if (r->idRespuesta != 0) {
@@ -701,8 +708,12 @@ class EnvioVenta {
       case Veredicto::SinLecturaRepetida:
         MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, perdida, r.LecturasFallidas + 1, motivo);
         return Listar(motivo);
-      case Veredicto::NoEsEstaVenta:
       case Veredicto::Indistinguible:
+        // Only the payments cannot be told: a line the read settled is not
+        // put to the manager.
+        for (const int id : j.LineasAusentes) MarcarLineaEnDuda(m, id, false);
+        [[fallthrough]];
+      case Veredicto::NoEsEstaVenta:
         MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, perdida, r.LecturasFallidas, motivo);
         return Listar(motivo);
     }
@@ -957,8 +968,10 @@ class EnvioVenta {
   ResultadoEnvio& r_;
   Marcas marcas_{c_.conexion};
   bool correcta_ = true;
-  bool enCursoPuesto_ = false;      // the sale's own mark is set
-  bool enDuda_ = false;             // a write's answer may follow an applied write
+  bool enCursoPuesto_ = false;  // the sale's own mark is set
+  bool enDuda_ = false;         // a write's answer may follow an applied write
+  // The state of a header sent again after its wait, as it was before.
+  std::optional<EstadoEnvioVenta> reenvio_;
   int lineaEnCurso_ = 0;            // the line whose in-flight mark is written
   bool perdida_ = false;            // a write's answer was lost in this pass
   bool respondio_ = false;          // a read-back got an answer of the back office

@@ -19,7 +19,8 @@ QString TextoMomento(const QDateTime& momento) { return momento.toUTC().toString
 // older version's download wrote it over. Never NULL: a store without the
 // status's row still tells (a NULL would turn a NOT into no row at all).
 const char* const kCondicionCancelada =
-    "(IdsPedidos.IdEstatus IN (:PCanceladoFijo, COALESCE((SELECT e.IdEstatusPedido FROM idsEstatusPedido e "
+    "(COALESCE(IdsPedidos.IdEstatus, '') IN (:PCanceladoFijo, COALESCE((SELECT e.IdEstatusPedido FROM "
+    "idsEstatusPedido e "
     "WHERE e.Estatus = :PCancelado), :PCanceladoFijo)) OR EXISTS (SELECT 1 FROM idsPedidosCancelados c "
     "WHERE c.IdPedido = IdsPedidos.ID))";
 

@@ -27,6 +27,20 @@ void CotejarLineas(const Relectura& r, const clPedidoReimpresion& leida, Juicio&
       reclamada |= l.IdDetallePedido > 0 && l.IdDetallePedido == w.IdDetallePedido;
     if (!reclamada) libres.append(w);
   }
+  const auto igual = [](const clDetallePedidoComercial& w, const TPedidoDetalle& l) {
+    return w.IdProducto == l.IdProducto && std::abs(w.Cantidad.ToDouble() - l.Cantidad) < 1e-9 &&
+           w.Observaciones == l.Observaciones && w.IdPaquete == l.IdPaquete;
+  };
+  // A line counted as sent without its back-office id (a manager said it
+  // arrived) holds its copy too: a line in doubt is not taken for it.
+  for (const auto& l : r.Lineas) {
+    if (l.Baja || !l.EnviadoWeb || l.IdDetallePedido > 0) continue;
+    for (qsizetype i = 0; i < libres.size(); ++i)
+      if (igual(libres[i], l)) {
+        libres.removeAt(i);
+        break;
+      }
+  }
   for (const auto& l : r.Lineas) {
     // A line removed or sent since is settled already.
     if (!r.LineasEnCurso.contains(l.IdDetalleLocal) || l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0)
@@ -34,8 +48,7 @@ void CotejarLineas(const Relectura& r, const clPedidoReimpresion& leida, Juicio&
     bool hallada = false;
     for (qsizetype i = 0; i < libres.size() && !hallada; ++i) {
       const auto& w = libres[i];
-      if (w.IdProducto == l.IdProducto && std::abs(w.Cantidad.ToDouble() - l.Cantidad) < 1e-9 &&
-          w.Observaciones == l.Observaciones && w.IdPaquete == l.IdPaquete) {
+      if (igual(w, l)) {
         j.LineasHalladas.append({l.IdDetalleLocal, w.IdDetallePedido});
         libres.removeAt(i);
         hallada = true;

@@ -1725,6 +1725,30 @@ TEST(EnvioVentas, ASaleWhoseHeaderIsInDoubtCannotBeCancelled) {
   UnaVezEntera(t);
 }
 
+// The header sent again after its wait never leaves (the back office out of
+// reach): the first one is still unknown, so the cancel stays refused and
+// the next run sends the header again. A sale whose back-office id is known
+// is refused as sent, whatever its flag says.
+TEST(EnvioVentas, AHeaderSentAgainThatNeverLeftKeepsItsDoubt) {
+  TiendaEnvio t;
+  const int id = t.ventas.Guardar(VentaFixture());
+  t.backoffice.Programar(H, Modo(Guion::Modo::PierdeRespuesta, 1));
+  t.Correr(kGenerada, id);
+  PasaLaEspera(t);
+  t.backoffice.Detener();
+  t.Correr(kPendientes);
+  EXPECT_EQ(MotivoNoCancelable(t.conexion, id), kCancelacionEncabezadoEnDuda);
+  EXPECT_EQ(CancelarPedido(t.conexion, id, true, QDateTime::currentDateTime()).Resultado,
+            ResultadoCancelacion::Rechazada);
+  t.backoffice.Iniciar();
+  t.Correr(kPendientes);
+  UnaVezEntera(t);
+
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET Enviado = 0");
+  EXPECT_EQ(MotivoNoCancelable(t.conexion, id),
+            QStringLiteral("Sólo se pueden cancelar las ventas que no se han sincronizado a web"));
+}
+
 // A sale an older version cancelled here while the back office held it, or
 // may have: nothing more of it is sent, and a manager is told once; the
 // answer is noted and sends nothing.

@@ -122,7 +122,7 @@ TEST(RelecturaVenta, EachReadGetsItsVerdict) {
 }
 
 // A line sent since its mark, or removed, is not waited for; two equal lines
-// are told apart by the one already claimed.
+// are told apart by the one already claimed, or counted as sent.
 TEST(RelecturaVenta, ALineSettledSinceItsMarkOrClaimedIsNotAbsent) {
   sync::Relectura r = Venta();
   r.Lineas[1].EnviadoWeb = true;
@@ -131,6 +131,18 @@ TEST(RelecturaVenta, ALineSettledSinceItsMarkOrClaimedIsNotAbsent) {
   sync::Juicio j = sync::Juzgar(r);
   EXPECT_EQ(j.veredicto, Veredicto::Encontrada);
   EXPECT_TRUE(j.LineasHalladas.isEmpty());
+
+  // A manager said an equal line arrived (sent, without its back-office id):
+  // the one copy is that line's, and the line in doubt is absent.
+  r = Venta();
+  TPedidoDetalle llego = r.Lineas[1];
+  llego.IdDetalleLocal = 3;
+  llego.EnviadoWeb = true;
+  r.Lineas.insert(1, llego);
+  r.Leidas = QList<clPedidoReimpresion>{Registro(150, true)};
+  j = sync::Juzgar(r);
+  EXPECT_TRUE(j.LineasHalladas.isEmpty());
+  EXPECT_EQ(j.LineasAusentes, QList<int>{2});
 
   r = Venta();
   r.Lineas[1].IdProducto = 101;
