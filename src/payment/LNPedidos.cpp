@@ -7,6 +7,7 @@
 #include "core/formats/Fechas.h"
 #include "core/modules/LNControl.h"
 #include "core/store/BaseDatos.h"
+#include "payment/EstadoEnvioVenta.h"
 
 namespace zarvo {
 
@@ -153,14 +154,9 @@ int IdEstatusCancelado(bd::Conexion& conexion) {
 EstadoPedido LeerEstadoPedido(bd::Conexion& conexion, int idPedido) {
   EstadoPedido estado;
   bd::Sentencia s = conexion.Preparar(
-      "SELECT ID, IdEstatus, Enviado, COALESCE(IDPedido, 0) AS IdWeb, CorteCajaRealizado, NumeroOrden, "
-      "COALESCE(IDPedido, 0) <= 0 AND "
-      "COALESCE(EnvioEnCurso, 0) IN (:PEnDuda, :PPorConfirmar) AS EncabezadoEnDuda FROM IdsPedidos WHERE ID "
-      "= "
-      ":PID");
-  s.Enlazar("PID", idPedido)
-      .Enlazar("PEnDuda", int(kVentaEnDuda))
-      .Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
+      "SELECT ID, IdEstatus, Enviado, COALESCE(IDPedido, 0) AS IdWeb, CorteCajaRealizado, NumeroOrden FROM "
+      "IdsPedidos WHERE ID = :PID");
+  s.Enlazar("PID", idPedido);
   if (!s.Siguiente()) return estado;
   estado.IdPedido = s.Entero("ID");
   estado.IdEstatus = s.Texto("IdEstatus").trimmed().toInt();
@@ -168,7 +164,7 @@ EstadoPedido LeerEstadoPedido(bd::Conexion& conexion, int idPedido) {
   estado.IdPedidoWeb = s.Entero("IdWeb");
   estado.CorteCajaRealizado = s.Entero("CorteCajaRealizado") != 0;
   estado.NumeroOrden = s.Texto("NumeroOrden");
-  estado.EncabezadoEnDuda = s.Entero("EncabezadoEnDuda") != 0;
+  estado.EncabezadoEnDuda = LeerEstadoEnvio(conexion, idPedido).EncabezadoEnDuda();
   return estado;
 }
 

@@ -10,6 +10,7 @@
 #include "core/modules/LNConversionesUnidadesMedida.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/Escritura.h"
+#include "payment/EstadoEnvioVenta.h"
 
 namespace zarvo {
 
@@ -243,14 +244,8 @@ APedidoDetalle LeerDetallesPedido(bd::Conexion& conexion, int idPedido) {
 bool MarcarDetalleComoEnviado(bd::Conexion& conexion, int idDetalleWeb, int idDetalle,
                               const QString& numeroOrden, const QString& rutina) {
   try {
-    bd::Sentencia s = conexion.Preparar(
-        "Update IdsPedidosDetalle set IDPEdidoDetalle = :PIdDetalleWeb, FechaHoraEnvioWeb = :PFecha, "
-        "EnviadoWeb = 1, EnvioEnCurso = 0 where ID = :PIdLocal");
-    s.Enlazar("PIdDetalleWeb", idDetalleWeb)
-        .Enlazar("PFecha", DateTimeToTexto(QDateTime::currentDateTime()))
-        .Enlazar("PIdLocal", idDetalle);
-    s.Ejecutar();
-    if (conexion.FilasAfectadas() != 1) throw std::runtime_error("no se encontró el detalle");
+    if (!MarcarLineaEnviada(conexion, idDetalle, idDetalleWeb, DateTimeToTexto(QDateTime::currentDateTime())))
+      throw std::runtime_error("no se encontró el detalle");
     return true;
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al marcar el Detalle como enviado: Venta: %1 IdDetalle: %2. "

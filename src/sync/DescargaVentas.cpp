@@ -12,9 +12,9 @@
 #include "core/formats/Mascaras.h"
 #include "core/records/EPedido.h"
 #include "core/store/BaseDatos.h"
+#include "payment/EstadoEnvioVenta.h"
 #include "payment/LNMovtos.h"
 #include "sync/EscrituraSoap.h"
-#include "sync/EstadoEnvioVenta.h"
 
 namespace zarvo::sync {
 
@@ -160,6 +160,7 @@ class Escritor {
             c.conexion.Preparar(QByteArray("SELECT ID, NumeroOrden, ") + kCondicionCancelada +
                                 " AS Cancelada FROM IdsPedidos WHERE Serie = :PSerie AND FolioVenta "
                                 "= :PFolio AND IdCaja = :PIdCaja ORDER BY ID LIMIT 1")),
+        estatus_(c.conexion.Preparar("UPDATE IdsPedidos SET IdEstatus = :PIdEstatus WHERE ID = :PID")),
         cancelacion_(c.conexion.Preparar(
             "UPDATE IdsPedidos SET FechaHoraCancelacion = :PFecha WHERE IDPedido = :PIDPedido")),
         refresco_(c.conexion.Preparar(
@@ -217,8 +218,10 @@ class Escritor {
     }
     const int corte = local.corte == 1 || p.CorteCaja ? 1 : 0;
     if (local.estatus.trimmed() != QString::number(p.IdEstatusPedido) &&
-        p.IdEstatusPedido == kEstatusCancelado)
+        p.IdEstatusPedido == kEstatusCancelado) {
       Cancelar(p, local.numeroOrden);
+      CanceladaEnBackoffice(local.id, p.IdPedido);
+    }
     const bool igual = local.estatus.trimmed() == QString::number(p.IdEstatusPedido) &&
                        local.importeTotal == p.ImporteTotal.ToDouble() && local.saldo == p.Saldo.ToDouble() &&
                        local.importePagado == p.ImportePagado.ToDouble() && local.corte == corte;
@@ -258,7 +261,8 @@ class Escritor {
       if (p.IdEstatusPedido != kEstatusCancelado) ListarCancelada(id, p.IdPedido);
       return 0;
     }
-    if (id != 0) {
+    const bool enlazada = id != 0;
+    if (enlazada) {
       enlace_.Reiniciar();
       enlace_.Enlazar("PIDPedido", p.IdPedido)
           .Enlazar("PFecha", DateTimeToTexto(opciones_.ahora()))
@@ -269,7 +273,10 @@ class Escritor {
       ventas_.Ejecutar(FilaVenta{&p, idEmpresa});
       id = c_.conexion.UltimoIdInsertado();
     }
-    if (p.IdEstatusPedido == kEstatusCancelado) Cancelar(p, numeroOrden);
+    if (p.IdEstatusPedido == kEstatusCancelado) {
+      Cancelar(p, numeroOrden);
+      if (enlazada) CanceladaEnBackoffice(id, p.IdPedido);
+    }
     return id;
   }
 
@@ -299,27 +306,16 @@ class Escritor {
 
  private:
   // A sale cancelled here that the back office holds: listed for a manager
-  // with the back office's id, once; a manager who was told is not asked
-  // again.
-  void ListarCancelada(qint64 id, int idPedidoWeb) {
-    EstadoEnvioVenta estado = LeerEstadoEnvio(c_.conexion, int(id));
-    if (estado.Etapa == kVentaCanceladaAnotada) return;
-    estado.IdPedidoWeb = idPedidoWeb;
-    const QString motivo = MotivoCancelada(estado);
-    if (estado.Etapa == kVentaPorConfirmar && estado.Motivo == motivo) return;
-    EscribirLogExcepciones(
-        QStringLiteral("La venta con Folio = \"%1\" se canceló en la terminal y el back office "
-                       "la tiene (id %2): no se enlaza ni cambia su estatus; queda para el "
-                       "gerente")
-            .arg(NumeroOrden(id))
-            .arg(idPedidoWeb));
-    MarcarLectura(c_.conexion, int(id), kVentaPorConfirmar, estado.Perdida, estado.LecturasFallidas, motivo);
-  }
+  // with the back office's id, once.
+  void ListarCancelada(qint64 id, int idPedidoWeb) { ListarCanceladaAqui(c_.conexion, int(id), idPedidoWeb); }
 
-  QString NumeroOrden(qint64 id) {
-    bd::Sentencia s = c_.conexion.Preparar("SELECT NumeroOrden FROM IdsPedidos WHERE ID = :PID");
-    s.Enlazar("PID", std::int64_t(id));
-    return s.Siguiente() ? s.Texto("NumeroOrden") : QString();
+  // Cancelled by the back office: its status is written whatever its
+  // pending flag says, and its upload stops there.
+  void CanceladaEnBackoffice(qint64 id, int idPedidoWeb) {
+    estatus_.Reiniciar();
+    estatus_.Enlazar("PIdEstatus", kEstatusCancelado).Enlazar("PID", std::int64_t(id));
+    estatus_.Ejecutar();
+    AnotarCanceladaEnBackoffice(c_.conexion, int(id), idPedidoWeb);
   }
 
   // The cancellation's movements need the sale's order number; without one
@@ -335,7 +331,8 @@ class Escritor {
 
   ContextoDescarga& c_;
   const OpcionesDescargaVentas& opciones_;
-  bd::Sentencia porIdWeb_, porSerieFolio_, cancelacion_, refresco_, enlace_, lineaPorIdWeb_, enlaceLinea_;
+  bd::Sentencia porIdWeb_, porSerieFolio_, estatus_, cancelacion_, refresco_, enlace_, lineaPorIdWeb_,
+      enlaceLinea_;
   Escritura<FilaVenta> ventas_;
   Escritura<FilaLinea> lineas_;
 };

@@ -7,15 +7,16 @@
 #include "backoffice/soap/ErrorSoap.h"
 #include "backoffice/wsComercial.h"
 #include "backoffice/wsPedidos.h"
+#include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/modules/LNControl.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/BaseDatos.h"
+#include "payment/EstadoEnvioVenta.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "sync/EnvioComun.h"
-#include "sync/EstadoEnvioVenta.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PantallaSincronizacion.h"
 #include "sync/RelecturaVenta.h"
@@ -71,6 +72,8 @@ struct Politica {
   bool cargoPorOrden = false;       // the charge summed by order number, not the last by IdVenta
   bool tipoCambioPantalla = false;  // the screen's rate, not the stored one
   QString (*logEncabezado)(const TPedido&, const QString&);
+  // A header call that raised: its class name and message.
+  QString (*logExcepcionEncabezado)(const TPedido&, const QString&, const QString&);
   QString (*logPago)(const TPedido&, int idWeb, const QString&);
   QString (*logLinea)(const TPedido&, const TPedidoDetalle&, const QString&);
   // A call that raised: its class name and message.
@@ -85,6 +88,10 @@ Politica PoliticaGenerada(const QString& dispositivo) {
   p.cargoPorOrden = p.tipoCambioPantalla = true;
   p.logEncabezado = [](const TPedido& v, const QString& m) {
     return QStringLiteral("No se pudo enviar la venta con Folio = \"%1\":%2").arg(v.NumeroOrden, m);
+  };
+  p.logExcepcionEncabezado = [](const TPedido& v, const QString& clase, const QString& m) {
+    return QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas: %1 : %2 (%3)")
+        .arg(clase, m, v.NumeroOrden);
   };
   p.logPago = [](const TPedido& v, int, const QString& m) {
     return QStringLiteral("No se pudo enviar el pago de la venta con Folio = \"%1\":%2")
@@ -112,6 +119,10 @@ Politica PoliticaAPosDemanda(const QString& dispositivo) {
   p.dispositivoLinea = kServicioWindows;
   p.precioOriginal = true;
   p.logEncabezado = [](const TPedido& v, const QString& m) {
+    return QStringLiteral("Error al enviar el encabezado de la venta: %1 EnviarVentasAPOSDemanda. %2")
+        .arg(v.NumeroOrden, m);
+  };
+  p.logExcepcionEncabezado = [](const TPedido& v, const QString&, const QString& m) {
     return QStringLiteral("Error al enviar el encabezado de la venta: %1 EnviarVentasAPOSDemanda. %2")
         .arg(v.NumeroOrden, m);
   };
@@ -144,6 +155,9 @@ Politica PoliticaPendientes() {
   p.dispositivoEncabezado = kPosDesconectado;
   p.dispositivoPago = p.dispositivoLinea = kServicioWindows;
   p.logEncabezado = [](const TPedido& v, const QString& m) {
+    return QStringLiteral("Error al enviar el encabezado de la venta: %1 %2").arg(v.NumeroOrden, m);
+  };
+  p.logExcepcionEncabezado = [](const TPedido& v, const QString&, const QString& m) {
     return QStringLiteral("Error al enviar el encabezado de la venta: %1 %2").arg(v.NumeroOrden, m);
   };
   p.logPago = [](const TPedido&, int idWeb, const QString& m) {
@@ -214,16 +228,6 @@ int IdFormaPago(bd::Conexion& conexion, const QString& tipoPago) {
       "SELECT IdFormaPago FROM IdsFormasPagoPorCaja WHERE FormaPago = :PTipo COLLATE NOCASE ORDER BY rowid");
   s.Enlazar("PTipo", tipoPago);
   return s.Siguiente() ? s.Entero("IdFormaPago") : 0;
-}
-
-void MarcarPagoEnviado(bd::Conexion& conexion, int idMovto, int idPagoWeb) {
-  bd::Sentencia s = conexion.Preparar(
-      "UPDATE IdsMovtosVentas SET EnviadoWeb = 1, IdPagoWeb = :PIdPagoWeb, FechaHoraEnvioWeb = :PFecha, "
-      "EnvioEnCurso = 0 WHERE IdMovtoVenta = :PIdMovto");
-  s.Enlazar("PIdPagoWeb", idPagoWeb)
-      .Enlazar("PFecha", DateTimeToTexto(QDateTime::currentDateTime()))
-      .Enlazar("PIdMovto", idMovto);
-  s.Ejecutar();
 }
 
 // The marks of one sale, folded: what is written after a call waits in an
@@ -308,6 +312,21 @@ bool SinRespuesta(const ErrorSoap& e) {
   return e.Tipo() == TipoErrorSoap::Conexion || e.Tipo() == TipoErrorSoap::TiempoAgotado;
 }
 
+// How one write's call ended. One outcome for every path: nothing of it is
+// thrown.
+enum class Resultado { Aplicada, Rechazada, Fallo, SinRespuesta, SinSalir, Almacen };
+struct [[nodiscard]] Escrito {
+  Resultado resultado = Resultado::Rechazada;
+  // The refusal's or the failure's text.
+  QString texto;
+  // Applied: the back office's id.
+  int id = 0;
+  // The sale's next write may go in this pass.
+  bool siguienteVa = false;
+  // Never left, or no answer: why.
+  std::optional<ErrorSoap> error;
+};
+
 // One sale through the protocol.
 class EnvioVenta {
  public:
@@ -324,6 +343,7 @@ class EnvioVenta {
     } catch (const std::exception& e) {
       Excepcion(e);
     }
+    if (corte_) perdido = Fallo(*corte_);
     Releer();
     // Its pending mark goes with the sale's last commit.
     if (perdida_ && v_.IdPedidoWeb <= 0) DejarEnDuda();
@@ -352,9 +372,10 @@ class EnvioVenta {
   }
 
   void Excepcion(const std::exception& e) {
-    EscribirLogExcepciones(
-        QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas: Exception : %1 (%2)")
-            .arg(QString::fromUtf8(e.what()), v_.NumeroOrden));
+    if (!std::exchange(registrada_, false))
+      EscribirLogExcepciones(
+          QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas: Exception : %1 (%2)")
+              .arg(QString::fromUtf8(e.what()), v_.NumeroOrden));
     Pendiente();
   }
 
@@ -369,8 +390,10 @@ class EnvioVenta {
         return;
       case SiguientePaso::Nada:
         return CanceladaSinEnviar();
+      case SiguientePaso::ReleerCancelada:
+        return ReleerCancelada(estado);
       case SiguientePaso::ListarCancelada:
-        return ListarCancelada(estado);
+        return ListarCancelada();
       case SiguientePaso::Esperar:
         return EsperarEncabezado(estado);
       case SiguientePaso::Releer:
@@ -391,8 +414,7 @@ class EnvioVenta {
         break;
     }
     if (conciliar && !Conciliar()) return;
-    Pagos();
-    if (enDuda_) return Pendiente();
+    if (const auto alto = Pagos()) return Detener(*alto);
     const APedidoDetalle lineas = LineasPorEnviar();
     // The first line goes in flight in the commit before the discount: one
     // commit fewer per sale, and a line marked but never sent is found
@@ -401,8 +423,7 @@ class EnvioVenta {
     // Sent on every pass while the sale is unfinished: it sets a
     // percentage, so a repeat is harmless and a lost one is made good.
     Descuento();
-    Lineas(lineas);
-    if (enDuda_) return Pendiente();
+    if (const auto alto = Lineas(lineas)) return Detener(*alto);
     // The sale stops waiting in the commit of its last marks.
     if (enCursoPuesto_) MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
     if (!correcta_) return Pendiente();
@@ -434,21 +455,37 @@ class EnvioVenta {
     if (v_.Pendiente) QuitarPendiente(marcas_.Escribir(), v_.IdPedido);
   }
 
+  // Read back once: held, a manager is told; absent, nothing waits for it.
+  // Its doubt, if any, was an older version's and is long past.
+  void ReleerCancelada(const EstadoEnvioVenta& estado) {
+    Relectura r;
+    r.Serie = v_.Serie;
+    r.Folio = v_.Folio.trimmed().toInt();
+    r.EsperaPasada = true;
+    r.LecturasFallidas = estado.LecturasFallidas;
+    r.Leidas = LeerDelBackoffice(r.Folio, false);
+    const Juicio j = Juzgar(r);
+    switch (j.veredicto) {
+      case Veredicto::Encontrada:
+        return ListarCancelada(j.IdPedidoWeb);
+      case Veredicto::AusenteCreida:
+        return CanceladaSinEnviar();
+      case Veredicto::SinLecturaRepetida:
+        MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda);
+        return ListarCancelada();
+      default:
+        MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda, {}, estado.LecturasFallidas + 1, {});
+        Pendiente();
+        return;
+    }
+  }
+
   // Cancelled here while the back office holds it, or may: sending the
   // rest would leave it holding money the shop gave back, so nothing goes
   // and a manager is told.
-  void ListarCancelada(const EstadoEnvioVenta& estado) {
-    QString motivo = estado.Motivo;
-    if (estado.Etapa != kVentaPorConfirmar || motivo.isEmpty()) {
-      motivo = MotivoCancelada(estado);
-      EscribirLogExcepciones(
-          QStringLiteral("La venta con Folio = \"%1\" se canceló en la terminal y el back office la tiene o "
-                         "puede tenerla: no se envía nada más de ella")
-              .arg(v_.NumeroOrden));
-      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaPorConfirmar, estado.Perdida,
-                    estado.LecturasFallidas, motivo);
-    }
-    Listar(motivo);
+  void ListarCancelada(int idPedidoWeb = 0) {
+    const QString motivo = ListarCanceladaAqui(marcas_.Escribir(), v_.IdPedido, idPedidoWeb);
+    if (!motivo.isEmpty()) Listar(motivo);
   }
 
   // The sale is whole at the back office; its accounting posting, owed since
@@ -535,26 +572,32 @@ class EnvioVenta {
       r = Comercial().AgregarPedidoIntegrado2(Credenciales(), p_.dispositivoEncabezado, d);
       if (!r) throw ErrorSoap(backoffice::soap::TipoErrorSoap::Malformada, QStringLiteral("Respuesta vacía"));
     } catch (const ErrorSoap& e) {
+      EscribirLogExcepciones(p_.logExcepcionEncabezado(v_, QLatin1String(e.NombreClase()), e.Mensaje()));
+      registrada_ = true;
       // Refused before it left: surely not applied. Sent again after a loss,
       // the first one is still unknown: its doubt stands as it was.
       if (!e.SinEnviar())
         Perdida();
       else if (reenvio_)
-        MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, reenvio_->Perdida,
-                      reenvio_->LecturasFallidas, reenvio_->Motivo);
+        RestaurarDuda();
       else
         MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
       throw;
     }
     if (r->idRespuesta != 0) {
       EscribirLogExcepciones(p_.logEncabezado(v_, r->mensajeRespuesta));
+      // A refusal tells nothing of the first header: only a read of it does.
+      if (Siguiente(reenvio_.has_value(), Suceso::Rechazada).marca == Marca::Igual)
+        return ReleerEncabezado(r->mensajeRespuesta, conciliar);
       MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
-      Pendiente();
+      Rechazada(r->mensajeRespuesta);
       return false;
     }
     try {
       v_.IdPedidoWeb = IdPositivo(*r);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(p_.logExcepcionEncabezado(v_, NombreExcepcion(e), QString::fromUtf8(e.what())));
+      registrada_ = true;
       Perdida();  // applied, but under an id that cannot be used
       throw;
     }
@@ -570,6 +613,76 @@ class EnvioVenta {
     // has of the sale is read back before anything more is sent.
     if (r->mensajeRespuesta.contains(kVentaDuplicada)) conciliar = true;
     return true;
+  }
+
+  // The sale goes in doubt again exactly as it was before its header went
+  // again: the wait still counts from the first loss.
+  void RestaurarDuda() {
+    MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, reenvio_->Perdida,
+                  reenvio_->LecturasFallidas, reenvio_->Motivo);
+  }
+
+  // The header sent again after its wait was refused: the first one may
+  // still be there, so the sale is read back by its series and folio. Found,
+  // it is linked and goes on; absent (the read comes after the wait), the
+  // refusal is a plain one; otherwise the doubt stands as it was.
+  bool ReleerEncabezado(const QString& rechazo, bool& conciliar) {
+    RestaurarDuda();
+    marcas_.Confirmar();
+    Relectura r;
+    r.Serie = v_.Serie;
+    r.Folio = v_.Folio.trimmed().toInt();
+    r.Perdida = reenvio_->Perdida;
+    r.PlazoLlamadasMs = c_.plazoLlamadasMs;
+    r.TranscurridoMs = RelojEspera::DelProceso().Transcurrido(c_.conexion.Ruta(), v_.IdPedido, r.Perdida);
+    r.Leidas = LeerDelBackoffice(r.Folio, false);
+    r.Ahora = c_.ahora();
+    const Juicio j = Juzgar(r);
+    switch (j.veredicto) {
+      case Veredicto::Encontrada:
+        v_.IdPedidoWeb = j.IdPedidoWeb;
+        if (!MarcarPedidoComoEnviado(marcas_.Escribir(), v_.IdPedidoWeb, v_.IdPedido, v_.NumeroOrden,
+                                     p_.rutina))
+          throw std::runtime_error("no se pudo marcar la venta como enviada");
+        v_.Enviado = true;
+        CambiarPosteo(kPosteoPorEnviar);
+        conciliar = true;
+        return true;
+      case Veredicto::AusenteCreida:
+        MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
+        Rechazada(rechazo);
+        return false;
+      default:
+        DejarEnDuda();
+        return false;
+    }
+  }
+
+  // The sale as the back office holds it; none when the read could not be
+  // made. Only no answer at all stops the run, and not for a sale listed for
+  // a manager: an error page or a fault comes from a back office in reach.
+  std::optional<QList<backoffice::clPedidoReimpresion>> LeerDelBackoffice(int folio, bool listada) {
+    try {
+      auto leidas = Comercial().ObtenerPedidosParaReimpresion(Credenciales(), v_.IdVendedor, v_.IdCaja,
+                                                              v_.Serie, folio, kDispositivoLectura);
+      respondio_ = true;
+      return leidas;
+    } catch (const ErrorSoap& e) {
+      EscribirLogExcepciones(
+          QStringLiteral("No se pudo leer del back office la venta con Folio = \"%1\": %2 : %3")
+              .arg(v_.NumeroOrden, QLatin1String(e.NombreClase()), e.Mensaje()));
+      if (SinRespuesta(e) && !listada)
+        lecturaPerdida_ = true;
+      else if (!SinRespuesta(e))
+        respondio_ = true;
+      return std::nullopt;
+    }
+  }
+
+  // A clear refusal: the run's end names the sale and why.
+  void Rechazada(const QString& mensaje) {
+    SinEnviar(r_, QStringLiteral("venta %1 (%2)").arg(v_.NumeroOrden, mensaje.trimmed()));
+    Pendiente();
   }
 
   // It sets a percentage and is sent again on every pass while the sale is
@@ -592,7 +705,8 @@ class EnvioVenta {
     } catch (const ErrorSoap& e) {
       if (EsDeTransporte(e)) {
         // The line marked with it never went.
-        if (lineaEnCurso_ > 0) MarcarLineaEnDuda(marcas_.Escribir(), lineaEnCurso_, false);
+        if (lineaEnCurso_ > 0 && !lineaEnDudaAntes_)
+          MarcarLineaEnDuda(marcas_.Escribir(), lineaEnCurso_, false);
         lineaEnCurso_ = 0;
         throw;
       }
@@ -647,22 +761,7 @@ class EnvioVenta {
     r.PlazoLlamadasMs = c_.plazoLlamadasMs;
     r.TranscurridoMs =
         RelojEspera::DelProceso().Transcurrido(c_.conexion.Ruta(), v_.IdPedido, estado.Perdida);
-    try {
-      r.Leidas = Comercial().ObtenerPedidosParaReimpresion(Credenciales(), v_.IdVendedor, v_.IdCaja, v_.Serie,
-                                                           r.Folio, kDispositivoLectura);
-      respondio_ = true;
-    } catch (const ErrorSoap& e) {
-      EscribirLogExcepciones(
-          QStringLiteral("No se pudo leer del back office la venta con Folio = \"%1\": %2 : %3")
-              .arg(v_.NumeroOrden, QLatin1String(e.NombreClase()), e.Mensaje()));
-      // Only no answer at all stops the run; an error page or a fault comes
-      // from a back office in reach, and a sale listed for a manager holds
-      // nothing back.
-      if (SinRespuesta(e) && estado.Etapa != kVentaPorConfirmar)
-        lecturaPerdida_ = true;
-      else if (!SinRespuesta(e))
-        respondio_ = true;
-    }
+    r.Leidas = LeerDelBackoffice(r.Folio, estado.Etapa == kVentaPorConfirmar);
     r.Ahora = c_.ahora();
     return Aplicar(Juzgar(r), r, estado);
   }
@@ -674,7 +773,8 @@ class EnvioVenta {
     for (const auto& [local, web] : j.LineasHalladas)
       if (!MarcarDetalleComoEnviado(m, web, local, v_.NumeroOrden, p_.rutina))
         throw std::runtime_error("no se pudo marcar el detalle como enviado");
-    for (const int id : j.PagosHallados) MarcarPagoEnviado(m, id, 0);
+    for (const int id : j.PagosHallados)
+      MarcarPagoEnviado(m, id, 0, DateTimeToTexto(QDateTime::currentDateTime()));
     for (const TPedidoDetalle& l : r.Lineas)
       if (r.LineasEnCurso.contains(l.IdDetalleLocal) && (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0))
         MarcarLineaEnDuda(m, l.IdDetalleLocal, false);
@@ -738,8 +838,14 @@ class EnvioVenta {
   void DejarEnDuda() {
     const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
     EscribirLogExcepciones(
-        QStringLiteral("%1: la siguiente sincronización la leerá del back office antes de enviar nada más")
-            .arg(nombre));
+        v_.IdPedidoWeb > 0
+            ? QStringLiteral(
+                  "%1: la siguiente sincronización la leerá del back office antes de enviar nada más")
+                  .arg(nombre)
+            : QStringLiteral(
+                  "%1: una sincronización posterior, pasada la espera, enviará de nuevo su encabezado; "
+                  "si el back office ya lo tiene, lo responde como duplicado y no se repite")
+                  .arg(nombre));
     if (!r_.EnDuda.contains(nombre)) r_.EnDuda.append(nombre);
     Pendiente();
   }
@@ -787,7 +893,8 @@ class EnvioVenta {
     enCursoPuesto_ = true;
   }
 
-  void Pagos() {
+  // The call that stopped the pass, if one did.
+  std::optional<Escrito> Pagos() {
     for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden)) {
       if (p.Enviado) continue;
       const int idForma = IdFormaPago(c_.conexion, p.TipoPago);
@@ -808,16 +915,20 @@ class EnvioVenta {
       d.ClaveMoneda = p.ClaveMoneda;
       EnCurso();
       MarcarPagoEnDuda(marcas_.Escribir(), p.IdMovtoVenta, true);
-      const auto r = Llamada(
+      Escrito r = Llamada(
+          p.EnCurso,
           [&] { return Comercial().AgregarPagoPorPedidoRetId(Credenciales(), p_.dispositivoPago, d); },
           [&](const QString& m) { return p_.logPago(v_, v_.IdPedidoWeb, m); },
           [&](const QString& clase, const QString& m) {
             return p_.logExcepcionPago(v_, v_.IdPedidoWeb, clase, m);
           },
           [&] { MarcarPagoEnDuda(marcas_.Escribir(), p.IdMovtoVenta, false); });
-      if (r.desenlace == Desenlace::Aceptada) MarcarPagoEnviado(marcas_.Escribir(), p.IdMovtoVenta, r.id);
-      if (!OtraEscrituraPuedeIr(r.desenlace)) return;
+      if (r.resultado == Resultado::Aplicada)
+        MarcarPagoEnviado(marcas_.Escribir(), p.IdMovtoVenta, r.id,
+                          DateTimeToTexto(QDateTime::currentDateTime()));
+      if (!r.siguienteVa) return r;
     }
+    return std::nullopt;
   }
 
   APedidoDetalle LineasPorEnviar() {
@@ -827,14 +938,23 @@ class EnvioVenta {
     return lineas;
   }
 
+  // The line's own mark says its earlier call's answer is unknown.
+  bool EnDudaAntes(int idDetalleLocal) {
+    bd::Sentencia s = c_.conexion.Preparar(
+        "SELECT COALESCE(EnvioEnCurso, 0) AS EnDuda FROM IdsPedidosDetalle WHERE ID = :PID");
+    s.Enlazar("PID", idDetalleLocal);
+    return s.Siguiente() && s.Entero("EnDuda") != 0;
+  }
+
   void LineaEnCurso(int idDetalleLocal) {
     if (idDetalleLocal == lineaEnCurso_) return;
     EnCurso();
+    lineaEnDudaAntes_ = EnDudaAntes(idDetalleLocal);
     MarcarLineaEnDuda(marcas_.Escribir(), idDetalleLocal, true);
     lineaEnCurso_ = idDetalleLocal;
   }
 
-  void Lineas(const APedidoDetalle& lineas) {
+  std::optional<Escrito> Lineas(const APedidoDetalle& lineas) {
     for (const TPedidoDetalle& l : lineas) {
       backoffice::DatosAgregarDetallePedidoConDescuento d;
       d.idPedido = v_.IdPedidoWeb;
@@ -855,72 +975,89 @@ class EnvioVenta {
       d.ClaveUnidadBase = l.ClaveUnidadBase;
       d.ValorTipoCambioPrecioPrecioProducto = Decimal::DesdeDouble(l.ValorTipoCambioPrecio);
       LineaEnCurso(l.IdDetalleLocal);
-      const auto r = Llamada(
+      Escrito r = Llamada(
+          lineaEnDudaAntes_,
           [&] {
             return Comercial().AgregarDetallePedidoConDescuento(Credenciales(), p_.dispositivoLinea, d);
           },
           [&](const QString& m) { return p_.logLinea(v_, l, m); },
           [&](const QString& clase, const QString& m) { return p_.logExcepcionLinea(v_, l, clase, m); },
           [&] { MarcarLineaEnDuda(marcas_.Escribir(), l.IdDetalleLocal, false); });
-      if (!OtraEscrituraPuedeIr(r.desenlace)) return;
-      if (r.desenlace != Desenlace::Aceptada) continue;
+      if (!r.siguienteVa) return r;
+      if (r.resultado != Resultado::Aplicada) continue;
       // Clears the line's in-flight mark in the same statement.
       if (!MarcarDetalleComoEnviado(marcas_.Escribir(), r.id, l.IdDetalleLocal, v_.NumeroOrden, p_.rutina))
         throw std::runtime_error("no se pudo marcar el detalle como enviado");
     }
+    return std::nullopt;
   }
 
-  // How a line or payment call ended, with the back office's new id when
-  // accepted.
-  struct Escrito {
-    Desenlace desenlace = Desenlace::Rechazada;
-    int id = 0;
-  };
-
-  // One line or payment call. A refusal is logged and clears the row's
-  // in-flight mark (sinAplicar), and the next write goes. Any other answer
-  // may follow an applied write: the row stays in doubt and nothing more of
-  // the sale goes in this pass, so its read-back always knows which write it
-  // looks for. A call that never left, or no answer at all, is thrown on: the
-  // run stops.
+  // One line or payment call, by the transitions of its write: a clear
+  // refusal of a write not in doubt clears its mark and the next write
+  // goes; any answer that may follow an applied write leaves it in doubt and
+  // nothing more of the sale goes in this pass, so its read-back always
+  // knows which write it looks for. A refusal of a write already in doubt
+  // tells nothing of the earlier attempt. A call that never left, or no
+  // answer at all, stops the run.
   template <class Llamar, class Log, class LogExcepcion, class SinAplicar>
-  Escrito Llamada(Llamar llamar, Log log, LogExcepcion logExcepcion, SinAplicar sinAplicar) {
-    marcas_.Confirmar();
+  Escrito Llamada(bool enDudaAntes, Llamar llamar, Log log, LogExcepcion logExcepcion,
+                  SinAplicar sinAplicar) {
+    const auto fin = [&](Suceso suceso, Resultado resultado, const QString& texto, int id = 0,
+                         std::optional<ErrorSoap> error = std::nullopt) -> Escrito {
+      const Transicion& t = Siguiente(enDudaAntes, suceso);
+      try {
+        if (t.perdidaNueva) Perdida();
+        if (t.marca == Marca::Libre && suceso != Suceso::Aceptada) sinAplicar();
+      } catch (const std::exception& e) {
+        return {Resultado::Almacen, QString::fromUtf8(e.what()), 0, false, std::nullopt};
+      }
+      if (!t.siguienteVa) correcta_ = false;
+      return {resultado, texto, id, t.siguienteVa, std::move(error)};
+    };
+    try {
+      marcas_.Confirmar();
+    } catch (const std::exception& e) {
+      return {Resultado::Almacen, QString::fromUtf8(e.what()), 0, false, std::nullopt};
+    }
     std::optional<respuesta> r;
     try {
       r = llamar();
     } catch (const ErrorSoap& e) {
-      // A call that never left was surely not applied.
-      if (e.SinEnviar()) {
-        sinAplicar();
-        throw;
-      }
-      Perdida();
-      if (EsDeTransporte(e)) throw;
+      if (e.SinEnviar()) return fin(Suceso::SinSalir, Resultado::SinSalir, e.Mensaje(), 0, e);
+      if (EsDeTransporte(e)) return fin(Suceso::Perdida, Resultado::SinRespuesta, e.Mensaje(), 0, e);
       EscribirLogExcepciones(logExcepcion(QLatin1String(e.NombreClase()), e.Mensaje()));
-      return EnDuda();
+      return fin(Suceso::Perdida, Resultado::Fallo, e.Mensaje());
     }
     if (r && r->idRespuesta != 0) {
       EscribirLogExcepciones(log(r->mensajeRespuesta));
       correcta_ = false;
-      sinAplicar();
-      return {Desenlace::Rechazada, 0};
+      if (!enDudaAntes) Rechazada(r->mensajeRespuesta);
+      return fin(Suceso::Rechazada, Resultado::Rechazada, r->mensajeRespuesta);
     }
     bool entero = false;
     const int id = r ? r->valorRespuesta.trimmed().toInt(&entero) : 0;
     if (!entero || id <= 0) {
-      EscribirLogExcepciones(log(QStringLiteral("el back office respondió un id no válido \"%1\"")
-                                     .arg(r ? r->valorRespuesta : QString())));
-      Perdida();
-      return EnDuda();
+      const QString texto = QStringLiteral("el back office respondió un id no válido \"%1\"")
+                                .arg(r ? r->valorRespuesta : QString());
+      EscribirLogExcepciones(log(texto));
+      return fin(Suceso::Perdida, Resultado::Fallo, texto);
     }
-    return {Desenlace::Aceptada, id};
+    return fin(Suceso::Aceptada, Resultado::Aplicada, {}, id);
   }
 
-  Escrito EnDuda() {
-    correcta_ = false;
-    enDuda_ = true;
-    return {Desenlace::EnDuda, 0};
+  // A pass stopped by a call: one that never left or got no answer stops
+  // the run; a store failure is logged; the sale waits in any case.
+  void Detener(const Escrito& e) {
+    switch (e.resultado) {
+      case Resultado::SinSalir:
+      case Resultado::SinRespuesta:
+        corte_ = e.error;
+        return;
+      case Resultado::Almacen:
+        return Excepcion(std::runtime_error(e.texto.toStdString()));
+      default:
+        return Pendiente();
+    }
   }
 
   int IdPositivo(const respuesta& r) {
@@ -936,9 +1073,10 @@ class EnvioVenta {
   // True when the back office was lost: only a read of the sale answered
   // after this tells it is in reach.
   bool Fallo(const ErrorSoap& e) {
-    EscribirLogExcepciones(
-        QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas: %1 : %2 (%3)")
-            .arg(QLatin1String(e.NombreClase()), e.Mensaje(), v_.NumeroOrden));
+    if (!std::exchange(registrada_, false))
+      EscribirLogExcepciones(
+          QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas: %1 : %2 (%3)")
+              .arg(QLatin1String(e.NombreClase()), e.Mensaje(), v_.NumeroOrden));
     Pendiente();
     respondio_ = false;
     return EsDeTransporte(e);
@@ -968,11 +1106,14 @@ class EnvioVenta {
   ResultadoEnvio& r_;
   Marcas marcas_{c_.conexion};
   bool correcta_ = true;
+  bool registrada_ = false;     // the failure was logged in the call's own words
   bool enCursoPuesto_ = false;  // the sale's own mark is set
-  bool enDuda_ = false;         // a write's answer may follow an applied write
+  // The call that never left or got no answer: the run stops after the sale.
+  std::optional<ErrorSoap> corte_;
   // The state of a header sent again after its wait, as it was before.
   std::optional<EstadoEnvioVenta> reenvio_;
   int lineaEnCurso_ = 0;            // the line whose in-flight mark is written
+  bool lineaEnDudaAntes_ = false;   // and its mark was set before this pass
   bool perdida_ = false;            // a write's answer was lost in this pass
   bool respondio_ = false;          // a read-back got an answer of the back office
   bool lecturaPerdida_ = false;     // a read-back's answer did not come
@@ -1103,7 +1244,16 @@ ResultadoEnvio EnviarPedidosPendientes(ContextoEnvio& c) {
     errorCanceladas = true;
   }
   bool error = false;
-  const APedido ventas = ObtenerPedidosPendientesDeSincronizar(c.conexion, c.solicitud.IdEmpresa, &error);
+  APedido ventas = ObtenerPedidosPendientesDeSincronizar(c.conexion, c.solicitud.IdEmpresa, &error);
+  // Cancelled here whose header may have gone: read back once.
+  try {
+    for (const int id : CanceladasPorLeer(c.conexion, c.solicitud.IdEmpresa))
+      ventas.append(LeerPedidoParaEnvio(c.conexion, id));
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("No se pudieron revisar las ventas canceladas: ") +
+                           QString::fromUtf8(e.what()));
+    errorCanceladas = true;
+  }
   const ResultadoEnvio r = EnviarLista(c, PoliticaPendientes(), ventas, error || errorCanceladas,
                                        QStringLiteral("Sincronizando Ventas Pendientes"));
   EscribirLogOperaciones(QStringLiteral("Se terminó la sincronización de ventas pendietes"));

@@ -8,9 +8,9 @@
 #include "core/formats/Fechas.h"
 #include "core/records/EPedido.h"
 #include "core/store/BaseDatos.h"
+#include "payment/EstadoEnvioVenta.h"
 #include "payment/LNMovtos.h"
 #include "register/LNSkims.h"
-#include "sync/EstadoEnvioVenta.h"
 #include "sync/IdTecleado.h"
 
 namespace zarvo::sync {
@@ -55,20 +55,11 @@ struct FilasEnCurso {
 // listed names it.
 FilasEnCurso LeerFilasEnCurso(bd::Conexion& conexion, int idPedido) {
   FilasEnCurso f;
-  bd::Sentencia s = conexion.Preparar(
-      QByteArray(
-          "SELECT NumeroOrden, MotivoPorConfirmar, COALESCE(IDPedido, 0) <= 0 AND COALESCE(EnvioEnCurso, "
-          "0) = :PEnDuda AS EncabezadoEnCurso, ") +
-      kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE ID = :PID");
-  s.Enlazar("PID", idPedido).Enlazar("PEnDuda", int(kVentaEnDuda));
-  EnlazarCancelada(conexion, s);
-  bool cancelada = false;
-  if (s.Siguiente()) {
-    f.Orden = s.Texto("NumeroOrden");
-    f.Motivo = s.Texto("MotivoPorConfirmar").trimmed();
-    cancelada = s.Entero("Cancelada") != 0;
-    if (s.Entero("EncabezadoEnCurso") != 0 && !cancelada) f.Desconocido << QStringLiteral("encabezado");
-  }
+  const EstadoEnvioVenta estado = LeerEstadoEnvio(conexion, idPedido);
+  const bool cancelada = estado.Cancelada;
+  f.Orden = estado.NumeroOrden;
+  f.Motivo = estado.Motivo;
+  if (estado.EncabezadoEnDuda() && !cancelada) f.Desconocido << QStringLiteral("encabezado");
   bd::Sentencia pagos = conexion.Preparar(
       "SELECT IdMovtoVenta, TipoPago FROM idsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND Referencia "
       "= :PPago COLLATE NOCASE AND COALESCE(EnvioEnCurso, 0) <> 0 ORDER BY IdMovtoVenta");
@@ -302,7 +293,7 @@ double ImporteForma(bd::Conexion& conexion, const QString& orden, const QString&
 
 // A sale of a cut with a form or its detail in flight; every row of the
 // sale in the cut carries the same marks.
-struct VentaEnCurso {
+struct VentaDeCorte {
   int IdCorte = 0;
   int IdPedido = 0;
   QString Orden;
@@ -312,17 +303,17 @@ struct VentaEnCurso {
   QDateTime Desde;
 };
 
-QList<VentaEnCurso> VentasEnCurso(bd::Conexion& conexion) {
+QList<VentaDeCorte> VentasDeCorteEnCurso(bd::Conexion& conexion) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT IdEncabezadoCorte, IdPedido, NumeroOrdenPedido, TotalPago, FormasEnCurso, DetalleEnCurso, "
       "EnvioEnCursoDesde FROM IdsCortePagosCompras WHERE IdEncabezadoCorte IN (SELECT IdEncabezadoCorte "
       "FROM IdsCortePagosCompras WHERE COALESCE(FormasEnCurso, '') <> '' OR COALESCE(DetalleEnCurso, 0) <> "
       "0) ORDER BY IdEncabezadoCorte, IdsCortePagos");
-  QList<VentaEnCurso> ventas;
+  QList<VentaDeCorte> ventas;
   while (s.Siguiente()) {
     const int corte = s.Entero("IdEncabezadoCorte"), pedido = s.Entero("IdPedido");
-    VentaEnCurso* v = nullptr;
-    for (VentaEnCurso& otra : ventas)
+    VentaDeCorte* v = nullptr;
+    for (VentaDeCorte& otra : ventas)
       if (otra.IdCorte == corte && otra.IdPedido == pedido) v = &otra;
     if (!v) {
       ventas.append({corte, pedido, s.Texto("NumeroOrdenPedido"), {}, false, 0, {}});
@@ -339,9 +330,9 @@ QList<VentaEnCurso> VentasEnCurso(bd::Conexion& conexion) {
 }
 
 void FormasYDetalles(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
-  const QList<VentaEnCurso> ventas = VentasEnCurso(conexion);
+  const QList<VentaDeCorte> ventas = VentasDeCorteEnCurso(conexion);
   QList<TPorConfirmar> detalles;
-  for (const VentaEnCurso& v : ventas) {
+  for (const VentaDeCorte& v : ventas) {
     const Corte corte = LeerCorte(conexion, v.IdCorte);
     TPorConfirmar base;
     base.Id = v.IdCorte;
@@ -447,47 +438,13 @@ bool ResolverVenta(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
     if (!filas.Pagos.contains(id)) return false;
   for (const int id : p.LineasEnCurso)
     if (!filas.Lineas.contains(id)) return false;
-  bd::Sentencia listada =
-      conexion.Preparar("SELECT 1 FROM IdsPedidos WHERE ID = :PID AND EnvioEnCurso = :PPorConfirmar");
-  listada.Enlazar("PID", p.Id).Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
-  if (!listada.Siguiente()) return false;
-  listada.Reiniciar();
-  for (const int id : p.PagosEnCurso) {
-    bd::Sentencia pago = conexion.Preparar(
-        "UPDATE idsMovtosVentas SET EnvioEnCurso = 0, EnviadoWeb = MAX(COALESCE(EnviadoWeb, 0), :PLlego) "
-        "WHERE IdMovtoVenta = :PIdMovto AND COALESCE(EnvioEnCurso, 0) <> 0");
-    pago.Enlazar("PLlego", llego ? 1 : 0).Enlazar("PIdMovto", id).Ejecutar();
-  }
-  for (const int id : p.LineasEnCurso) {
-    bd::Sentencia linea = conexion.Preparar(
-        "UPDATE IdsPedidosDetalle SET EnvioEnCurso = 0, EnviadoWeb = MAX(COALESCE(EnviadoWeb, 0), :PLlego) "
-        "WHERE ID = :PID AND COALESCE(EnvioEnCurso, 0) <> 0");
-    linea.Enlazar("PLlego", llego ? 1 : 0).Enlazar("PID", id).Ejecutar();
-  }
-  const FilasEnCurso quedan = LeerFilasEnCurso(conexion, p.Id);
-  if (!quedan.Pagos.isEmpty() || !quedan.Lineas.isEmpty()) return true;
-  bd::Sentencia venta = conexion.Preparar(
-      "UPDATE IdsPedidos SET EnvioEnCurso = 0, RespuestaPerdidaDesde = NULL, LecturasFallidas = NULL, "
-      "MotivoPorConfirmar = NULL, Pendiente = :PPendiente WHERE ID = :PID AND EnvioEnCurso = :PPorConfirmar");
-  venta.Enlazar("PPendiente", QStringLiteral("1"))
-      .Enlazar("PID", p.Id)
-      .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
-      .Ejecutar();
-  return true;
+  return ResolverEscriturasEnDuda(conexion, p.Id, p.PagosEnCurso, p.LineasEnCurso, llego);
 }
 
 // Whatever the manager says, the answer is noted and nothing of the sale
 // is sent: it no longer waits, and it is not asked about again.
 bool ResolverCancelada(bd::Conexion& conexion, const TPorConfirmar& p) {
-  bd::Sentencia venta = conexion.Preparar(
-      "UPDATE IdsPedidos SET EnvioEnCurso = :PAnotada, Pendiente = :PPendiente WHERE ID = :PID AND "
-      "EnvioEnCurso = :PPorConfirmar");
-  venta.Enlazar("PAnotada", int(kVentaCanceladaAnotada))
-      .Enlazar("PPendiente", QStringLiteral("0"))
-      .Enlazar("PID", p.Id)
-      .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
-      .Ejecutar();
-  return conexion.FilasAfectadas() > 0;
+  return AnotarCancelada(conexion, p.Id);
 }
 
 // One statement per kind and answer; the mark in its WHERE, so a piece
@@ -625,15 +582,7 @@ void ListarCanceladasEnBackoffice(bd::Conexion& conexion, int idEmpresa) {
       .Enlazar("PAnotada", int(kVentaCanceladaAnotada));
   QList<int> ids;
   while (s.Siguiente()) ids << s.Entero("ID");
-  for (const int id : ids) {
-    const EstadoEnvioVenta estado = LeerEstadoEnvio(conexion, id);
-    EscribirLogExcepciones(
-        QStringLiteral("La venta %1 se canceló en la terminal y el back office la tiene: queda "
-                       "para el gerente en los pendientes por confirmar")
-            .arg(NombreVentaEnCurso(conexion, id)));
-    MarcarLectura(conexion, id, kVentaPorConfirmar, estado.Perdida, estado.LecturasFallidas,
-                  MotivoCancelada(estado));
-  }
+  for (const int id : ids) ListarCanceladaAqui(conexion, id);
 }
 
 QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, int idBackoffice) {

@@ -46,21 +46,20 @@ std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
   };
 }
 
-QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos,
+QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& porConfirmar, bool conRechazos,
                      const QStringList& sinEnviar, const QStringList& formasPagoFaltantes,
-                     const QStringList& enEspera, const QStringList& noEnviables,
-                     const QStringList& porLeer) {
+                     const QStringList& enEspera, const QStringList& noEnviables, const QStringList& enDuda) {
   QString mensaje = resultado.Mensaje;
   if (resultado.Fin == FinCorrida::Terminada &&
-      (conRechazos || !sinResolver.isEmpty() || !sinEnviar.isEmpty() || !formasPagoFaltantes.isEmpty() ||
-       !enEspera.isEmpty() || !noEnviables.isEmpty() || !porLeer.isEmpty()))
+      (conRechazos || !porConfirmar.isEmpty() || !sinEnviar.isEmpty() || !formasPagoFaltantes.isEmpty() ||
+       !enEspera.isEmpty() || !noEnviables.isEmpty() || !enDuda.isEmpty()))
     mensaje = kSincronizacionConErrores;
   if (mensaje.isEmpty()) return mensaje;
-  if (!sinResolver.isEmpty())
-    mensaje += QStringLiteral("\nPor confirmar con el servidor: ") + sinResolver.join(QStringLiteral(", "));
-  if (!porLeer.isEmpty())
+  if (!porConfirmar.isEmpty())
+    mensaje += QStringLiteral("\nPor confirmar con el servidor: ") + porConfirmar.join(QStringLiteral(", "));
+  if (!enDuda.isEmpty())
     mensaje += QStringLiteral("\nSe revisará con el servidor en la siguiente sincronización: ") +
-               porLeer.join(QStringLiteral(", "));
+               enDuda.join(QStringLiteral(", "));
   if (!sinEnviar.isEmpty())
     mensaje += QStringLiteral("\nSin enviar: ") + sinEnviar.join(QStringLiteral(", "));
   if (!enEspera.isEmpty()) mensaje += QStringLiteral("\nEn espera: ") + enEspera.join(QStringLiteral(", "));

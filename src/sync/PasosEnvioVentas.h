@@ -73,10 +73,10 @@ class PasosEnvioVentas {
 // left unsent, what waits on another piece and the missing forms of payment
 // are named, and what a cut went without for good, and the sales whose
 // read-back waits for the next run.
-QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& sinResolver, bool conRechazos,
+QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& porConfirmar, bool conRechazos,
                      const QStringList& sinEnviar = {}, const QStringList& formasPagoFaltantes = {},
                      const QStringList& enEspera = {}, const QStringList& noEnviables = {},
-                     const QStringList& porLeer = {});
+                     const QStringList& enDuda = {});
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos);
 
 }  // namespace zarvo::sync

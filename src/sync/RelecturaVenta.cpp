@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "sync/EstadoEnvioVenta.h"
+#include "payment/EstadoEnvioVenta.h"
 
 namespace zarvo::sync {
 
@@ -119,18 +119,39 @@ Juicio SinLectura(const Relectura& r) {
              : Sin(Veredicto::SinLectura);
 }
 
+// Two records of one sale that differ in what the read judges by: the
+// back office's word on it cannot be told.
+bool Distintas(const clPedidoReimpresion& a, const clPedidoReimpresion& b) {
+  if (a.Pedido.IdPedido != b.Pedido.IdPedido || !(a.Pedido.ImportePagado == b.Pedido.ImportePagado) ||
+      !(a.Pedido.ImporteTotal == b.Pedido.ImporteTotal) ||
+      a.Pedido.IdEstatusPedido != b.Pedido.IdEstatusPedido || a.lstDetalles.size() != b.lstDetalles.size())
+    return true;
+  for (qsizetype i = 0; i < a.lstDetalles.size(); ++i) {
+    const auto &x = a.lstDetalles[i], &y = b.lstDetalles[i];
+    if (x.IdDetallePedido != y.IdDetallePedido || x.IdProducto != y.IdProducto || !(x.Cantidad == y.Cantidad))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Juicio Juzgar(const Relectura& r) {
   if (!r.Leidas) return SinLectura(r);
   // Only a record that names this sale's id, series and folio is this
   // sale's; one that names only some of them is another's, and a read that
-  // names none did not find it.
+  // names none did not find it. A header in doubt has no id yet: its series
+  // and folio name it.
+  const bool encabezado = r.IdPedidoWeb <= 0;
   const clPedidoReimpresion* propia = nullptr;
   for (const clPedidoReimpresion& l : *r.Leidas) {
     if (l.Respuesta != 0) continue;
-    const bool mismoId = l.Pedido.IdPedido == r.IdPedidoWeb, mismoFolio = MismoFolio(l.Pedido, r);
+    const bool mismoFolio = MismoFolio(l.Pedido, r);
+    const bool mismoId =
+        encabezado ? mismoFolio && l.Pedido.IdPedido > 0 : l.Pedido.IdPedido == r.IdPedidoWeb;
     if (mismoId && mismoFolio) {
+      // Named twice in two ways: nothing it says is settled.
+      if (propia && Distintas(*propia, l)) return SinLectura(r);
       propia = &l;
     } else if (mismoId || mismoFolio) {
       return Sin(Veredicto::NoEsEstaVenta,
@@ -140,12 +161,21 @@ Juicio Juzgar(const Relectura& r) {
                      .arg(l.Pedido.Folio));
     }
   }
+  const bool creible =
+      r.EsperaPasada || EsperaCumplida(r.Perdida, r.Ahora, r.TranscurridoMs, r.PlazoLlamadasMs);
+  if (encabezado) {
+    Juicio j;
+    j.veredicto = propia    ? Veredicto::Encontrada
+                  : creible ? Veredicto::AusenteCreida
+                            : Veredicto::AusentePronto;
+    if (propia) j.IdPedidoWeb = propia->Pedido.IdPedido;
+    return j;
+  }
   if (!propia) return SinLectura(r);
 
   Juicio j;
   CotejarLineas(r, *propia, j);
   const Cotejo cotejo = CotejarPagos(r, *propia, j);
-  const bool creible = EsperaCumplida(r.Perdida, r.Ahora, r.TranscurridoMs, r.PlazoLlamadasMs);
   // A paid amount no set adds up to, or more than one, may still be a late
   // apply of another payment: only a read made after the wait is taken at
   // its word.

@@ -54,7 +54,8 @@ struct PagoRelectura {
 };
 
 struct Relectura {
-  // The sale as the back office was told it.
+  // The sale as the back office was told it; no id: its header is in doubt,
+  // and the read looks for the header alone.
   int IdPedidoWeb = 0;
   QString Serie;
   int Folio = 0;
@@ -72,12 +73,16 @@ struct Relectura {
   qint64 PlazoLlamadasMs = 0;
   // Since the loss on the steady clock, when this program saw it.
   std::optional<qint64> TranscurridoMs;
+  // The loss is an older version's, long past: an absence is believed.
+  bool EsperaPasada = false;
   // Earlier runs whose read could not be made.
   int LecturasFallidas = 0;
 };
 
 struct Juicio {
   Veredicto veredicto = Veredicto::SinLectura;
+  // A header in doubt found: the back office's id of it.
+  int IdPedidoWeb = 0;
   // Found at the back office: each local line with its back-office id, and
   // the payments it counts. Found writes are settled whatever the verdict.
   QList<std::pair<int, int>> LineasHalladas;

@@ -11,8 +11,10 @@
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
 #include "payment/AlmacenCobroBD.h"
+#include "payment/EstadoEnvioVenta.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
+#include "support/EsperaPasada.h"
 #include "support/HijoPausado.h"
 #include "sync/EnvioInmediato.h"
 #include "sync/LNPorConfirmar.h"
@@ -93,6 +95,7 @@ void PasaLaEspera(TiendaEnvio& t) {
   t.conexion.Ejecutar(
       "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day') WHERE "
       "RespuestaPerdidaDesde IS NOT NULL");
+  AnotarEsperaPasada(t.conexion);
 }
 
 // A sales-send run over the store's file, with its own connection, as the
@@ -776,7 +779,7 @@ TEST(EnvioVentas, RunStepsGoOnPastARefusedSaleButNotPastALostBackOffice) {
   } casos[] = {
       {"accepted", {}, 2, true, sync::FinCorrida::Terminada, "Sincronización Terminada"},
       {"pending refused", Rechazo(1), 2, true, sync::FinCorrida::Terminada,
-       "Sincronización terminada con errores"},
+       "Sincronización terminada con errores\nSin enviar: venta ORD-1 (No permitido)"},
       {"back office lost", Modo(Guion::Modo::PierdeRespuesta), 1, false, sync::FinCorrida::ConErrores,
        "Sincronización terminada con errores\nSe revisará con el servidor en la siguiente sincronización: "
        "venta "
@@ -1601,11 +1604,10 @@ TEST(EnvioVentas, AnOlderStoresPaymentsInDoubtAreSettledOrListedOneRowEach) {
     t.conexion.Ejecutar(
         "UPDATE idsMovtosVentas SET EnviadoWeb = 0, IdPagoWeb = NULL, EnvioEnCurso = 1 WHERE Referencia = "
         "'PAGO'");
-    t.conexion.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 1, Pendiente = '1'");
-    PasaLaEspera(t);
     t.conexion.Ejecutar(
-        "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', "
-        "'-1 day')");
+        "UPDATE IdsPedidos SET EnvioEnCurso = 1, Pendiente = '1', RespuestaPerdidaDesde = "
+        "'2026-01-01T00:00:00Z'");
+    PasaLaEspera(t);
     t.backoffice.Limpiar();
 
     CorridaEnvio primera(t);
@@ -1834,6 +1836,160 @@ TEST(EnvioVentas, ARunWhoseLostLineTheReadSettledNamesTheSale) {
   CorridaEnvio fin(t);
   EXPECT_EQ(sync::MensajeFinal(fin.Ejecutar(), fin.pasos), sync::kSincronizacionTerminada);
   UnaVezEntera(t);
+}
+
+// The header applied and its answer lost, then, after the wait, sent again
+// and answered in a way that tells nothing of the first one. The doubt
+// stands until a read-back settles it: the cancel is refused meanwhile, and
+// the sale ends whole and once or refusable as sent.
+TEST(EnvioVentas, OnlyAnAnswerAboutTheHeaderSettlesItsDoubt) {
+  const QString kEnviada =
+      QStringLiteral("Sólo se pueden cancelar las ventas que no se han sincronizado a web");
+  const struct {
+    const char* caso;
+    Guion reenvio;
+    Guion lectura;
+    QString cancelacion;  // the cancel's refusal right after that run
+  } casos[] = {
+      {"refused, the read shows it", Rechazo(1), {}, kEnviada},
+      {"refused, the read faults", Rechazo(1), Modo(Guion::Modo::Falla), kCancelacionEncabezadoEnDuda},
+      {"faulted", Modo(Guion::Modo::Falla, 1), {}, kCancelacionEncabezadoEnDuda},
+      {"unanswered", Modo(Guion::Modo::CierraConexion, 1), {}, kCancelacionEncabezadoEnDuda},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(H, Modo(Guion::Modo::PierdeRespuesta, 1));
+    t.Correr(kGenerada, id);
+    PasaLaEspera(t);
+    Guion reenvio = caso.reenvio;
+    reenvio.mensaje = QStringLiteral("Intente mas tarde");
+    t.backoffice.Programar(H, reenvio);
+    t.backoffice.Programar(R, caso.lectura);
+    t.Correr(kPendientes);
+    EXPECT_EQ(MotivoNoCancelable(t.conexion, id), caso.cancelacion);
+    EXPECT_EQ(CancelarPedido(t.conexion, id, true, QDateTime::currentDateTime()).Resultado,
+              ResultadoCancelacion::Rechazada);
+
+    t.backoffice.Limpiar();
+    PasaLaEspera(t);
+    for (int corrida = 0; corrida < 2; ++corrida) t.Correr(kPendientes);
+    EXPECT_EQ(MotivoNoCancelable(t.conexion, id), kEnviada);
+    UnaVezEntera(t);
+  }
+}
+
+// The back office cancels a sale the terminal still owes pieces of: its
+// download writes the status whatever the pending flag says, nothing more
+// of the sale goes, and a manager is told what the back office never got.
+TEST(EnvioVentas, ASaleTheBackOfficeCancelledGetsNothingMore) {
+  const struct {
+    const char* caso;
+    Guion pago;
+    const char* debe;
+  } casos[] = {
+      {"its first payment in doubt", Modo(Guion::Modo::Falla, 1),
+       "pago Efectivo, pago Tarjeta de crédito, línea del producto 101, línea del producto 103"},
+      {"its payments refused, nothing in doubt", Rechazo(), "pago Efectivo, pago Tarjeta de crédito"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(P, caso.pago);
+    t.Correr(kGenerada, id);
+    ASSERT_EQ(t.backoffice.VentasRecibidas().size(), 1);
+    const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+    t.backoffice.CancelarVenta(idWeb);
+    t.backoffice.Limpiar();
+    {
+      CorridaEnvio descarga(t);
+      ASSERT_TRUE(descarga.pasos.Pasos(false)[2].Ejecutar());
+    }
+    EXPECT_EQ(t.Valor(QStringLiteral("SELECT IdEstatus FROM IdsPedidos WHERE ID = %1").arg(id)),
+              QStringLiteral("3"));
+    PasaLaEspera(t);
+    for (int corrida = 0; corrida < 2; ++corrida) {
+      CorridaEnvio c(t);
+      c.Ejecutar();
+      EXPECT_TRUE(c.pasos.HayPorConfirmar());
+    }
+    for (const QString& op : t.Operaciones())
+      EXPECT_FALSE(QStringList({H, P, D, L, T}).contains(op)) << op.toStdString();
+    EXPECT_EQ(t.backoffice.VentasRecibidas()[0].pagos.size(), 0);
+
+    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::VentaCancelada);
+    EXPECT_EQ(lista[0].Descripcion,
+              QStringLiteral("venta ORD-101 (cancelada en el back office (id %1); no se le envió: %2)")
+                  .arg(idWeb)
+                  .arg(QString::fromUtf8(caso.debe)));
+    EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("gerente")));
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    CorridaEnvio fin(t);
+    EXPECT_EQ(sync::MensajeFinal(fin.Ejecutar(), fin.pasos), sync::kSincronizacionTerminada);
+    for (const QString& op : t.Operaciones())
+      EXPECT_FALSE(QStringList({H, P, D, L, T}).contains(op)) << op.toStdString();
+  }
+}
+
+// A sale an older version cancelled here after its header's answer was
+// lost, its doubt cleared since: read back once, it is listed when the back
+// office holds it, and left alone when it does not.
+TEST(EnvioVentas, AnOlderStoresCancelledSaleWhoseHeaderMayHaveGoneIsReadBackOnce) {
+  for (const bool laTiene : {true, false}) {
+    SCOPED_TRACE(laTiene ? "held" : "absent");
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(H, Modo(laTiene ? Guion::Modo::PierdeRespuesta : Guion::Modo::Falla, 1));
+    t.Correr(kGenerada, id);
+    // What the older version left: the doubt cleared, the sale cancelled.
+    t.conexion.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 0, RespuestaPerdidaDesde = NULL");
+    ASSERT_TRUE(CancelarPedido(t.conexion, id, true, QDateTime::currentDateTime()).Correcto);
+    t.backoffice.Limpiar();
+    for (int corrida = 0; corrida < 2; ++corrida) {
+      CorridaEnvio c(t);
+      c.Ejecutar();
+    }
+    EXPECT_EQ(t.De(R).size(), 1);
+    for (const QString& op : t.Operaciones())
+      EXPECT_FALSE(QStringList({H, P, D, L, T}).contains(op)) << op.toStdString();
+    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    if (!laTiene) {
+      EXPECT_TRUE(lista.isEmpty());
+      EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+      continue;
+    }
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::VentaCancelada);
+    EXPECT_EQ(lista[0].Descripcion,
+              QStringLiteral("venta ORD-101 (cancelada en la terminal; el back office la tiene (id %1))")
+                  .arg(t.backoffice.VentasRecibidas()[0].IdPedido));
+  }
+}
+
+// The header goes in doubt only while the sale is not cancelled: a sale
+// cancelled between the run's list and its header is neither marked nor
+// sent.
+TEST(EnvioVentas, TheHeadersDoubtIsMarkedOnlyOnASaleNotCancelled) {
+  TiendaEnvio t;
+  const int id = t.ventas.Guardar(VentaFixture());
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1'");
+  bd::Conexion otra = bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+  EXPECT_TRUE(MarcarEncabezadoEnDuda(otra, id));
+  EXPECT_EQ(t.Valor("SELECT EnvioEnCurso FROM IdsPedidos"), QStringLiteral("1"));
+  otra.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 0");
+  otra.Ejecutar("UPDATE IdsPedidos SET IdEstatus = '3'");
+  EXPECT_FALSE(MarcarEncabezadoEnDuda(otra, id));
+  EXPECT_EQ(t.Valor("SELECT EnvioEnCurso FROM IdsPedidos"), QStringLiteral("0"));
+  otra.Ejecutar("UPDATE IdsPedidos SET IdEstatus = '2'");
+  otra.Ejecutar(
+      "INSERT INTO idsPedidosCancelados (IdPedido, NumeroOrden) SELECT ID, NumeroOrden FROM IdsPedidos");
+  EXPECT_FALSE(MarcarEncabezadoEnDuda(otra, id));
+  EXPECT_EQ(t.Valor("SELECT EnvioEnCurso FROM IdsPedidos"), QStringLiteral("0"));
 }
 
 }  // namespace

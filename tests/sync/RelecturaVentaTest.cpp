@@ -96,6 +96,9 @@ TEST(RelecturaVenta, EachReadGetsItsVerdict) {
       {"this id with another series", leida({Registro(150, true, 500, "B")}), 5000, 0, Veredicto::NoEsEstaVenta, {}, {}, {}, false, "el back office devolvió otra venta (id 500, serie B, folio 7)"},
       {"this folio under another id beside this sale", leida({Registro(150, true), Registro(150, true, 501)}), 5000, 0, Veredicto::NoEsEstaVenta, {}, {}, {}, false, "el back office devolvió otra venta (id 501, serie A, folio 7)"},
       {"a paid amount no count of payments gives", leida({Registro(80, true)}), 9000000, 0, Veredicto::NoEsEstaVenta, {}, {}, {}, false, "el importe pagado en el back office no corresponde"},
+      {"the sale twice: one with nothing paid, one whole", leida({Registro(150, true), Registro(0, false)}), 9000000, 0, Veredicto::SinLectura, {}, {}, {}, false, ""},
+      {"the sale twice the same way", leida({Registro(150, true), Registro(150, true)}), 5000, 0, Veredicto::Encontrada, {11}, {}, {}, true, ""},
+      {"the sale twice in two ways, third run", leida({Registro(50, false), Registro(150, true)}), 9000000, 2, Veredicto::SinLecturaRepetida, {}, {}, {}, false, "el back office no responde la consulta"},
       {"a paid amount no count gives yet, read at once", leida({Registro(80, true)}), 5000, 0, Veredicto::AusentePronto, {}, {11}, {}, true, ""},
       // clang-format on
   };
@@ -205,6 +208,41 @@ TEST(RelecturaVenta, TheWaitWhileRunningIsMeasuredOnTheSteadyClock) {
   r.Ahora = kPerdida.addSecs(-3600);
   r.TranscurridoMs = 2 * kPlazo;
   EXPECT_EQ(sync::Juzgar(r).veredicto, Veredicto::AusenteCreida);
+}
+
+// A header in doubt has no back-office id: its series and folio find it,
+// and only a read made after the wait believes it absent.
+TEST(RelecturaVenta, AHeaderInDoubtIsFoundByItsSeriesAndFolio) {
+  const struct {
+    const char* caso;
+    QList<clPedidoReimpresion> leidas;
+    qint64 trasPerdidaMs;
+    Veredicto veredicto;
+    int idWeb;
+  } casos[] = {
+      {"held", {Registro(0, false, 612)}, 5000, Veredicto::Encontrada, 612},
+      {"absent after the wait", {}, 2 * kPlazo, Veredicto::AusenteCreida, 0},
+      {"absent inside the wait", {}, 5000, Veredicto::AusentePronto, 0},
+      {"another folio only", {Registro(0, false, 612, "A", 8)}, 2 * kPlazo, Veredicto::AusenteCreida, 0},
+      {"held twice in two ways",
+       {Registro(0, false, 612), Registro(0, false, 613)},
+       2 * kPlazo,
+       Veredicto::SinLectura,
+       0},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    sync::Relectura r;
+    r.Serie = QStringLiteral("A");
+    r.Folio = 7;
+    r.Perdida = kPerdida;
+    r.Ahora = kPerdida.addMSecs(caso.trasPerdidaMs);
+    r.PlazoLlamadasMs = kPlazo;
+    r.Leidas = caso.leidas;
+    const sync::Juicio j = sync::Juzgar(r);
+    EXPECT_EQ(j.veredicto, caso.veredicto);
+    EXPECT_EQ(j.IdPedidoWeb, caso.idWeb);
+  }
 }
 
 }  // namespace

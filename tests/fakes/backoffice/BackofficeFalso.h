@@ -123,6 +123,8 @@ class BackofficeFalso {
   // In the order their headers came.
   QList<VentaRecibida> VentasRecibidas() const;
   QList<CorteRecibido> CortesRecibidos() const;
+  // The shop cancels a sale it received: its downloads report status 3.
+  void CancelarVenta(int idPedido);
   // What the shop received twice: a sale header of a series, folio and
   // register it holds (answered "(Venta Duplicada)" with the held id), a
   // line or payment equal to one it holds for the order, a cut header it

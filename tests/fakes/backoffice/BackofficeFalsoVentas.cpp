@@ -87,6 +87,12 @@ QList<BackofficeFalso::VentaRecibida> BackofficeFalso::VentasRecibidas() const {
   return ventas_->ventas;
 }
 
+void BackofficeFalso::CancelarVenta(int idPedido) {
+  std::lock_guard bloqueo(ventas_->mutex);
+  for (auto& v : ventas_->ventas)
+    if (v.IdPedido == idPedido) v.encabezado.insert(QStringLiteral("idEstatusPedido"), QStringLiteral("3"));
+}
+
 QList<BackofficeFalso::CorteRecibido> BackofficeFalso::CortesRecibidos() const {
   std::lock_guard bloqueo(ventas_->mutex);
   return ventas_->cortes;

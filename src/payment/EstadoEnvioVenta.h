@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <optional>
 
 #include "core/records/EPedido.h"
@@ -20,15 +21,18 @@ class Conexion;
 class Sentencia;
 }  // namespace zarvo::bd
 
-namespace zarvo::sync {
+namespace zarvo {
 
 // The stored upload state of one sale (IdsPedidos and the marks of its
 // payments and lines).
 struct EstadoEnvioVenta {
   int IdPedido = 0;
+  QString NumeroOrden;
   EnvioEnCursoVenta Etapa = kVentaSinDuda;
   int IdPedidoWeb = 0;
   bool Enviado = false;
+  // Flagged pending: an upload of it was tried and did not end.
+  bool Pendiente = false;
   // Cancelled on this terminal (the history), whatever its status says now.
   bool Cancelada = false;
   // When the answer in doubt was lost (invalid: not known), the runs whose
@@ -44,15 +48,18 @@ struct EstadoEnvioVenta {
   bool EncabezadoEnDuda() const { return IdPedidoWeb <= 0 && Etapa != kVentaSinDuda; }
   // The back office holds the sale, or may.
   bool EnBackoffice() const { return IdPedidoWeb > 0 || Enviado || EncabezadoEnDuda(); }
-  int EscriturasEnDuda() const {
-    return int(PagosEnDuda.size() + LineasEnDuda.size()) + (EncabezadoEnDuda() ? 1 : 0);
-  }
 };
 
 // A condition on IdsPedidos: the sale was cancelled on this terminal. Its
 // values are bound by EnlazarCancelada.
 extern const char* const kCondicionCancelada;
 void EnlazarCancelada(bd::Conexion& conexion, bd::Sentencia& sentencia);
+
+// The company's sales cancelled here after an upload of them was tried
+// and never linked, with no doubt marked: an older version cleared a lost
+// header's doubt after its wait, so the header may have gone. Each is read
+// back once (QueSigue: ReleerCancelada). Throws when the store fails.
+QList<int> CanceladasPorLeer(bd::Conexion& conexion, int idEmpresa);
 
 // Throws when the store fails; a sale not found reads as IdPedido 0.
 EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido);
@@ -70,6 +77,10 @@ enum class SiguientePaso {
   Releer,
   // Cancelled here, never held by the back office: nothing waits for it.
   Nada,
+  // Cancelled here after an upload of it was tried, never linked: its
+  // header may have gone (an older version cleared its doubt), so it is
+  // read back once by its series and folio.
+  ReleerCancelada,
   // Cancelled here while the back office holds it, or may: a manager is
   // told, and nothing goes.
   ListarCancelada,
@@ -79,26 +90,87 @@ enum class SiguientePaso {
 
 SiguientePaso QueSigue(const EstadoEnvioVenta& estado, bool esperaCumplida);
 
-// How a write's call ended. Only an answer that tells the write's fate
-// lets the sale's next write go.
-enum class Desenlace { Aceptada, Rechazada, SinSalir, EnDuda };
-inline bool OtraEscrituraPuedeIr(Desenlace d) { return d != Desenlace::EnDuda; }
+// What a call, a read-back or the back office told about one write of the
+// sale (its header, a payment or a line).
+enum class Suceso {
+  // Applied, with its back-office id (a duplicate answer naming the id too).
+  Aceptada,
+  // A clear refusal of this attempt.
+  Rechazada,
+  // An answer that may follow an applied write: a fault, an error page, a
+  // broken or empty answer, an id that cannot be used, none at all.
+  Perdida,
+  // The call never left.
+  SinSalir,
+  // A read-back shows it.
+  Mostrada,
+  // A read-back made the wait after the loss does not show it.
+  AusenteCreida,
+  // One made before the wait does not.
+  AusentePronto,
+  // The read could not be made, or named the sale twice in two ways.
+  SinLectura,
+  // Nor in the last runs.
+  SinLecturaRepetida,
+  // It named another sale, or what it holds cannot be told apart.
+  Indeterminada,
+  // The back office cancelled the sale.
+  CanceladaEnBackoffice,
+};
+
+// What the write's mark becomes.
+enum class Marca { Libre, EnDuda, Igual };
+
+// One row of the transitions: the write's doubt before and what was told
+// give its mark, whether its wait counts from now, whether a manager is
+// told, and whether the sale's next write may go in the same pass. Only
+// what tells about that very write settles its doubt: a later attempt's
+// refusal says nothing of an earlier one whose answer was lost.
+struct Transicion {
+  bool enDudaAntes;
+  Suceso suceso;
+  Marca marca;
+  bool perdidaNueva;
+  bool listar;
+  bool siguienteVa;
+};
+
+// Every pair has a row; throws std::logic_error for none.
+const Transicion& Siguiente(bool enDudaAntes, Suceso suceso);
 
 // Why a manager is asked about a sale cancelled here.
 QString MotivoCancelada(const EstadoEnvioVenta& estado);
 
+// Lists for a manager a sale cancelled here that the back office holds, or
+// may, once: a manager who was told is not asked again, and a sale already
+// listed keeps its reason unless the back office's id is learnt now
+// (idPedidoWeb, from its download). Returns the reason it is listed for;
+// empty when a manager was told already. Throws when the store fails.
+QString ListarCanceladaAqui(bd::Conexion& conexion, int idPedido, int idPedidoWeb = 0);
+
+// The back office cancelled the sale (its download says so): nothing more
+// of it goes, whatever its pending flag says. What it was still owed (a
+// write in doubt, an unsent payment or line) is listed for a manager in
+// words that name the back office; a sale owed nothing only stops waiting.
+// Throws when the store fails.
+void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb);
+
 // The wait after a lost answer is twice the call limit. While the program
 // runs it is measured on a clock that does not jump, so a wall clock put
-// forward cannot cut it short; across a restart it counts from the stored
-// moment, or from now when that lies ahead of the clock.
+// forward cannot cut it short; after a restart a full wait counts from the
+// first time the program sees the loss.
 class RelojEspera {
  public:
   // The program's own.
   static RelojEspera& DelProceso();
-  // This program saw the answer of the sale of that store lost at `momento`.
-  void Anotar(const QString& almacen, int idPedido, const QDateTime& momento);
+  // This program saw the answer of the sale of that store lost at
+  // `momento`, at `visto` on the steady clock (now, unless a test says the
+  // program has been running since earlier).
+  void Anotar(const QString& almacen, int idPedido, const QDateTime& momento,
+              std::chrono::steady_clock::time_point visto = std::chrono::steady_clock::now());
   // Milliseconds since then on the steady clock, when this program saw
-  // that very loss.
+  // that very loss; 0 the first time it sees a loss of a sale it never saw
+  // lost (a restart), which counts from then.
   std::optional<qint64> Transcurrido(const QString& almacen, int idPedido, const QDateTime& momento) const;
 
  private:
@@ -125,9 +197,24 @@ void MarcarLectura(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa
 void MarcarPerdida(bd::Conexion& conexion, int idPedido, const QDateTime& momento);
 void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda);
 void MarcarLineaEnDuda(bd::Conexion& conexion, int idDetalleLocal, bool enDuda);
+// A line or payment the back office took: sent under its id, its doubt
+// gone, in one statement. False when no row is that line.
+bool MarcarLineaEnviada(bd::Conexion& conexion, int idDetalleLocal, int idDetalleWeb, const QString& momento);
+void MarcarPagoEnviado(bd::Conexion& conexion, int idMovto, int idPagoWeb, const QString& momento);
+
+// A manager's answer on a listed sale's writes in doubt: each counts as
+// sent (llego) or goes again; a write no longer in doubt is left alone.
+// The sale leaves the list with its last one and waits to send the rest.
+// False when the sale is no longer listed.
+bool ResolverEscriturasEnDuda(bd::Conexion& conexion, int idPedido, const QList<int>& pagos,
+                              const QList<int>& lineas, bool llego);
+// A manager was told of a listed cancelled sale: nothing of it goes, and
+// it is not asked again. False when it is no longer listed.
+bool AnotarCancelada(bd::Conexion& conexion, int idPedido);
+
 // The header goes in doubt only while the sale is not cancelled: the
 // history's cancel and this mark exclude each other. False when the sale
 // was cancelled meanwhile.
 bool MarcarEncabezadoEnDuda(bd::Conexion& conexion, int idPedido);
 
-}  // namespace zarvo::sync
+}  // namespace zarvo

@@ -1,0 +1,352 @@
+#include "payment/EstadoEnvioVenta.h"
+
+#include <QHash>
+#include <QStringList>
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+
+#include "core/Logs.h"
+#include "core/store/BaseDatos.h"
+#include "payment/LNPedidos.h"
+
+namespace zarvo {
+
+namespace {
+
+QString TextoMomento(const QDateTime& momento) { return momento.toUTC().toString(Qt::ISODateWithMs); }
+
+}  // namespace
+
+// The history keeps a row of every cancel, and the status says so unless an
+// older version's download wrote it over. Never NULL: a store without the
+// status's row still tells (a NULL would turn a NOT into no row at all).
+const char* const kCondicionCancelada =
+    "(COALESCE(IdsPedidos.IdEstatus, '') IN (:PCanceladoFijo, COALESCE((SELECT e.IdEstatusPedido FROM "
+    "idsEstatusPedido e "
+    "WHERE e.Estatus = :PCancelado), :PCanceladoFijo)) OR EXISTS (SELECT 1 FROM idsPedidosCancelados c "
+    "WHERE c.IdPedido = IdsPedidos.ID))";
+
+void EnlazarCancelada(bd::Conexion&, bd::Sentencia& s) {
+  s.Enlazar("PCancelado", kEstatusPedidoCancelado).Enlazar("PCanceladoFijo", kIdEstatusCancelado);
+}
+
+EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
+  EstadoEnvioVenta e;
+  bd::Sentencia s = conexion.Preparar(
+      QByteArray("SELECT ID, NumeroOrden, EnvioEnCurso, COALESCE(IDPedido, 0) AS IdWeb, Enviado, Pendiente, "
+                 "RespuestaPerdidaDesde, LecturasFallidas, MotivoPorConfirmar, ") +
+      kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE ID = :PID");
+  s.Enlazar("PID", idPedido);
+  EnlazarCancelada(conexion, s);
+  if (!s.Siguiente()) return e;
+  e.IdPedido = s.Entero("ID");
+  const QString orden = e.NumeroOrden = s.Texto("NumeroOrden");
+  e.Etapa = EnvioEnCursoVenta(s.Entero("EnvioEnCurso"));
+  e.IdPedidoWeb = s.Entero("IdWeb");
+  e.Enviado = s.Entero("Enviado") != 0;
+  e.Pendiente = s.Texto("Pendiente").trimmed() == u"1";
+  e.Cancelada = s.Entero("Cancelada") != 0;
+  e.Perdida = QDateTime::fromString(s.Texto("RespuestaPerdidaDesde"), Qt::ISODateWithMs);
+  e.LecturasFallidas = s.Entero("LecturasFallidas");
+  e.Motivo = s.Texto("MotivoPorConfirmar").trimmed();
+  // A payment or line goes in doubt only under the sale's own mark.
+  if (e.Etapa == kVentaSinDuda) return e;
+  bd::Sentencia pagos = conexion.Preparar(
+      "SELECT IdMovtoVenta FROM idsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND Referencia = :PPago "
+      "COLLATE NOCASE AND COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(EnviadoWeb, 0) = 0 ORDER BY "
+      "IdMovtoVenta");
+  pagos.Enlazar("POrden", orden).Enlazar("PPago", QStringLiteral("PAGO"));
+  while (pagos.Siguiente()) e.PagosEnDuda << pagos.Entero("IdMovtoVenta");
+  bd::Sentencia lineas = conexion.Preparar(
+      "SELECT ID FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 ORDER BY ID");
+  lineas.Enlazar("PID", idPedido);
+  while (lineas.Siguiente()) e.LineasEnDuda << lineas.Entero("ID");
+  return e;
+}
+
+namespace {
+// clang-format off
+constexpr Transicion kTransiciones[] = {
+    // antes  suceso                          marca           nueva  listar siguiente
+    {false, Suceso::Aceptada,               Marca::Libre,  false, false, true},
+    {true,  Suceso::Aceptada,               Marca::Libre,  false, false, true},
+    {false, Suceso::Rechazada,              Marca::Libre,  false, false, true},
+    {true,  Suceso::Rechazada,              Marca::Igual,  false, false, false},
+    {false, Suceso::Perdida,                Marca::EnDuda, true,  false, false},
+    {true,  Suceso::Perdida,                Marca::EnDuda, true,  false, false},
+    {false, Suceso::SinSalir,               Marca::Libre,  false, false, false},
+    {true,  Suceso::SinSalir,               Marca::Igual,  false, false, false},
+    {true,  Suceso::Mostrada,               Marca::Libre,  false, false, true},
+    {true,  Suceso::AusenteCreida,          Marca::Libre,  false, false, true},
+    {true,  Suceso::AusentePronto,          Marca::Igual,  false, false, false},
+    {true,  Suceso::SinLectura,             Marca::Igual,  false, false, false},
+    {true,  Suceso::SinLecturaRepetida,     Marca::Igual,  false, true,  false},
+    {true,  Suceso::Indeterminada,          Marca::Igual,  false, true,  false},
+    {false, Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false},
+    {true,  Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false},
+};
+// clang-format on
+}  // namespace
+
+const Transicion& Siguiente(bool enDudaAntes, Suceso suceso) {
+  for (const Transicion& t : kTransiciones)
+    if (t.enDudaAntes == enDudaAntes && t.suceso == suceso) return t;
+  throw std::logic_error("transición del envío de una venta sin fila");
+}
+
+QList<int> CanceladasPorLeer(bd::Conexion& conexion, int idEmpresa) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ID FROM IdsPedidos WHERE IdEmpresa = :PIdEmpresa AND Pendiente = :PPendiente AND "
+      "COALESCE(IDPedido, 0) <= 0 AND COALESCE(Enviado, 0) = 0 AND COALESCE(EnvioEnCurso, 0) = 0 AND EXISTS "
+      "(SELECT 1 FROM idsPedidosCancelados c WHERE c.IdPedido = IdsPedidos.ID) ORDER BY ID");
+  s.Enlazar("PIdEmpresa", idEmpresa).Enlazar("PPendiente", QStringLiteral("1"));
+  QList<int> ids;
+  while (s.Siguiente()) ids << s.Entero("ID");
+  return ids;
+}
+
+SiguientePaso QueSigue(const EstadoEnvioVenta& e, bool esperaCumplida) {
+  if (e.Etapa == kVentaCanceladaAnotada) return SiguientePaso::Anotada;
+  if (e.Cancelada) {
+    if (e.EnBackoffice()) return SiguientePaso::ListarCancelada;
+    return e.Pendiente ? SiguientePaso::ReleerCancelada : SiguientePaso::Nada;
+  }
+  if (e.EncabezadoEnDuda())
+    return esperaCumplida ? SiguientePaso::ReenviarEncabezado : SiguientePaso::Esperar;
+  if (e.IdPedidoWeb > 0 && (e.Etapa == kVentaPorConfirmar || !e.PagosEnDuda.isEmpty() ||
+                            !e.LineasEnDuda.isEmpty() || e.Etapa == kVentaEnDuda))
+    return SiguientePaso::Releer;
+  return SiguientePaso::Escribir;
+}
+
+QString MotivoCancelada(const EstadoEnvioVenta& e) {
+  if (e.IdPedidoWeb > 0)
+    return QStringLiteral("cancelada en la terminal; el back office la tiene (id %1)").arg(e.IdPedidoWeb);
+  if (e.Enviado) return QStringLiteral("cancelada en la terminal; el back office la tiene");
+  return QStringLiteral("cancelada en la terminal sin saber si el back office la tiene");
+}
+
+QString ListarCanceladaAqui(bd::Conexion& conexion, int idPedido, int idPedidoWeb) {
+  EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
+  if (e.IdPedido == 0 || e.Etapa == kVentaCanceladaAnotada) return {};
+  const bool idNuevo = idPedidoWeb > 0 && e.IdPedidoWeb != idPedidoWeb;
+  if (idNuevo) e.IdPedidoWeb = idPedidoWeb;
+  if (e.Etapa == kVentaPorConfirmar && !e.Motivo.isEmpty() && !idNuevo) return e.Motivo;
+  const QString motivo = MotivoCancelada(e);
+  if (e.Etapa == kVentaPorConfirmar && e.Motivo == motivo) return motivo;
+  EscribirLogExcepciones(
+      QStringLiteral("La venta con Folio = \"%1\" se canceló en la terminal y el back office la "
+                     "tiene o puede tenerla (%2): no se envía nada más de ella; queda para el "
+                     "gerente")
+          .arg(e.NumeroOrden, motivo));
+  MarcarLectura(conexion, idPedido, kVentaPorConfirmar, e.Perdida, e.LecturasFallidas, motivo);
+  return motivo;
+}
+
+void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb) {
+  const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
+  if (e.IdPedido == 0 || e.Etapa == kVentaCanceladaAnotada) return;
+  QStringList debe;
+  if (e.EncabezadoEnDuda()) debe << QStringLiteral("encabezado");
+  bd::Sentencia pagos = conexion.Preparar(
+      "SELECT m.TipoPago FROM idsMovtosVentas m JOIN IdsPedidos p ON p.NumeroOrden = m.NumeroOrdenPedido "
+      "WHERE p.ID = :PID AND m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m.EnviadoWeb, 0) = 0 ORDER BY "
+      "m.IdMovtoVenta");
+  pagos.Enlazar("PID", idPedido).Enlazar("PPago", QStringLiteral("PAGO"));
+  while (pagos.Siguiente()) debe << QStringLiteral("pago ") + pagos.Texto("TipoPago").trimmed();
+  bd::Sentencia lineas = conexion.Preparar(
+      "SELECT IdProducto FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(Baja, 0) = 0 AND "
+      "COALESCE(EnviadoWeb, 0) = 0 AND COALESCE(IDPEdidoDetalle, 0) = 0 ORDER BY ID");
+  lineas.Enlazar("PID", idPedido);
+  while (lineas.Siguiente()) debe << QStringLiteral("línea del producto %1").arg(lineas.Entero("IdProducto"));
+  if (debe.isEmpty() && e.Etapa == kVentaSinDuda) {
+    bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Pendiente = :PPendiente WHERE ID = :PID");
+    s.Enlazar("PPendiente", QStringLiteral("0")).Enlazar("PID", idPedido).Ejecutar();
+    return;
+  }
+  QString motivo = QStringLiteral("cancelada en el back office (id %1)").arg(idPedidoWeb);
+  if (!debe.isEmpty()) motivo += QStringLiteral("; no se le envió: ") + debe.join(QStringLiteral(", "));
+  if (e.Etapa == kVentaPorConfirmar && e.Motivo == motivo) return;
+  EscribirLogExcepciones(
+      QStringLiteral("El back office canceló la venta con Folio = \"%1\" (id %2): no se le envía nada más; "
+                     "queda para el gerente")
+          .arg(e.NumeroOrden)
+          .arg(idPedidoWeb));
+  MarcarLectura(conexion, idPedido, kVentaPorConfirmar, e.Perdida, e.LecturasFallidas, motivo);
+}
+
+namespace {
+std::mutex mutexReloj;
+QHash<QString, std::pair<QDateTime, std::chrono::steady_clock::time_point>>& Vistas() {
+  static QHash<QString, std::pair<QDateTime, std::chrono::steady_clock::time_point>> vistas;
+  return vistas;
+}
+QString Clave(const QString& almacen, int idPedido) { return almacen + u'\n' + QString::number(idPedido); }
+}  // namespace
+
+RelojEspera& RelojEspera::DelProceso() {
+  static RelojEspera reloj;
+  return reloj;
+}
+
+void RelojEspera::Anotar(const QString& almacen, int idPedido, const QDateTime& momento,
+                         std::chrono::steady_clock::time_point visto) {
+  std::lock_guard bloqueo(mutexReloj);
+  Vistas().insert(Clave(almacen, idPedido), {momento.toUTC(), visto});
+}
+
+std::optional<qint64> RelojEspera::Transcurrido(const QString& almacen, int idPedido,
+                                                const QDateTime& momento) const {
+  std::lock_guard bloqueo(mutexReloj);
+  if (!momento.isValid()) return std::nullopt;
+  const QString clave = Clave(almacen, idPedido);
+  const auto v = Vistas().constFind(clave);
+  // A sale this program never saw lost (it was restarted since): its wait
+  // counts in full from now, whatever the wall clock did meanwhile.
+  if (v == Vistas().cend()) {
+    Vistas().insert(clave, {momento.toUTC(), std::chrono::steady_clock::now()});
+    return 0;
+  }
+  // Another loss of the sale, one this program did not write.
+  if (v->first != momento.toUTC()) return std::nullopt;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - v->second)
+      .count();
+}
+
+QDateTime DesdeEspera(const QDateTime& perdida, const QDateTime& ahora) {
+  return perdida.isValid() && perdida <= ahora ? perdida : ahora;
+}
+
+bool EsperaCumplida(const QDateTime& perdida, const QDateTime& ahora, std::optional<qint64> transcurridoMs,
+                    qint64 plazoLlamadasMs) {
+  if (!perdida.isValid()) return false;
+  if (transcurridoMs) return *transcurridoMs >= 2 * plazoLlamadasMs;
+  return ahora.isValid() && perdida.msecsTo(ahora) >= 2 * plazoLlamadasMs;
+}
+
+void MarcarEtapa(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa) {
+  bd::Sentencia s = conexion.Preparar(etapa == kVentaSinDuda
+                                          ? "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso, "
+                                            "RespuestaPerdidaDesde = NULL, LecturasFallidas = "
+                                            "NULL, MotivoPorConfirmar = NULL WHERE ID = :PID"
+                                          : "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
+  s.Enlazar("PEnCurso", int(etapa)).Enlazar("PID", idPedido).Ejecutar();
+}
+
+void MarcarLectura(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa, const QDateTime& perdida,
+                   int fallidas, const QString& motivo) {
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso, RespuestaPerdidaDesde = :PDesde, LecturasFallidas = "
+      ":PFallidas, MotivoPorConfirmar = :PMotivo WHERE ID = :PID");
+  s.Enlazar("PEnCurso", int(etapa)).Enlazar("PFallidas", fallidas).Enlazar("PID", idPedido);
+  if (perdida.isValid())
+    s.Enlazar("PDesde", TextoMomento(perdida));
+  else
+    s.EnlazarNulo("PDesde");
+  if (motivo.isEmpty())
+    s.EnlazarNulo("PMotivo");
+  else
+    s.Enlazar("PMotivo", motivo);
+  s.Ejecutar();
+}
+
+void MarcarPerdida(bd::Conexion& conexion, int idPedido, const QDateTime& momento) {
+  bd::Sentencia s =
+      conexion.Preparar("UPDATE IdsPedidos SET RespuestaPerdidaDesde = :PDesde WHERE ID = :PID");
+  s.Enlazar("PDesde", TextoMomento(momento)).Enlazar("PID", idPedido).Ejecutar();
+}
+
+void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda) {
+  bd::Sentencia s =
+      conexion.Preparar("UPDATE IdsMovtosVentas SET EnvioEnCurso = :PEnCurso WHERE IdMovtoVenta = :PIdMovto");
+  s.Enlazar("PEnCurso", enDuda ? 1 : 0).Enlazar("PIdMovto", idMovto).Ejecutar();
+}
+
+void MarcarLineaEnDuda(bd::Conexion& conexion, int idDetalleLocal, bool enDuda) {
+  bd::Sentencia s =
+      conexion.Preparar("UPDATE IdsPedidosDetalle SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
+  s.Enlazar("PEnCurso", enDuda ? 1 : 0).Enlazar("PID", idDetalleLocal).Ejecutar();
+}
+
+bool MarcarLineaEnviada(bd::Conexion& conexion, int idDetalleLocal, int idDetalleWeb,
+                        const QString& momento) {
+  bd::Sentencia s = conexion.Preparar(
+      "Update IdsPedidosDetalle set IDPEdidoDetalle = :PIdDetalleWeb, FechaHoraEnvioWeb = :PFecha, "
+      "EnviadoWeb = 1, EnvioEnCurso = 0 where ID = :PIdLocal");
+  s.Enlazar("PIdDetalleWeb", idDetalleWeb).Enlazar("PFecha", momento).Enlazar("PIdLocal", idDetalleLocal);
+  s.Ejecutar();
+  return conexion.FilasAfectadas() == 1;
+}
+
+void MarcarPagoEnviado(bd::Conexion& conexion, int idMovto, int idPagoWeb, const QString& momento) {
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsMovtosVentas SET EnviadoWeb = 1, IdPagoWeb = :PIdPagoWeb, FechaHoraEnvioWeb = :PFecha, "
+      "EnvioEnCurso = 0 WHERE IdMovtoVenta = :PIdMovto");
+  s.Enlazar("PIdPagoWeb", idPagoWeb).Enlazar("PFecha", momento).Enlazar("PIdMovto", idMovto);
+  s.Ejecutar();
+}
+
+namespace {
+bool Listada(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia s =
+      conexion.Preparar("SELECT 1 FROM IdsPedidos WHERE ID = :PID AND EnvioEnCurso = :PPorConfirmar");
+  s.Enlazar("PID", idPedido).Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
+  return s.Siguiente();
+}
+}  // namespace
+
+bool ResolverEscriturasEnDuda(bd::Conexion& conexion, int idPedido, const QList<int>& pagos,
+                              const QList<int>& lineas, bool llego) {
+  if (!Listada(conexion, idPedido)) return false;
+  for (const int id : pagos) {
+    bd::Sentencia pago = conexion.Preparar(
+        "UPDATE idsMovtosVentas SET EnvioEnCurso = 0, EnviadoWeb = MAX(COALESCE(EnviadoWeb, 0), :PLlego) "
+        "WHERE IdMovtoVenta = :PIdMovto AND COALESCE(EnvioEnCurso, 0) <> 0");
+    pago.Enlazar("PLlego", llego ? 1 : 0).Enlazar("PIdMovto", id).Ejecutar();
+  }
+  for (const int id : lineas) {
+    bd::Sentencia linea = conexion.Preparar(
+        "UPDATE IdsPedidosDetalle SET EnvioEnCurso = 0, EnviadoWeb = MAX(COALESCE(EnviadoWeb, 0), :PLlego) "
+        "WHERE ID = :PID AND COALESCE(EnvioEnCurso, 0) <> 0");
+    linea.Enlazar("PLlego", llego ? 1 : 0).Enlazar("PID", id).Ejecutar();
+  }
+  bd::Sentencia quedan = conexion.Preparar(
+      "SELECT 1 FROM idsMovtosVentas m JOIN IdsPedidos p ON p.NumeroOrden = m.NumeroOrdenPedido WHERE p.ID = "
+      ":PID AND m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m.EnvioEnCurso, 0) <> 0 UNION ALL SELECT 1 "
+      "FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(EnvioEnCurso, 0) <> 0");
+  quedan.Enlazar("PID", idPedido).Enlazar("PPago", QStringLiteral("PAGO"));
+  if (quedan.Siguiente()) return true;
+  bd::Sentencia venta = conexion.Preparar(
+      "UPDATE IdsPedidos SET EnvioEnCurso = 0, RespuestaPerdidaDesde = NULL, LecturasFallidas = NULL, "
+      "MotivoPorConfirmar = NULL, Pendiente = :PPendiente WHERE ID = :PID AND EnvioEnCurso = :PPorConfirmar");
+  venta.Enlazar("PPendiente", QStringLiteral("1"))
+      .Enlazar("PID", idPedido)
+      .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
+      .Ejecutar();
+  return true;
+}
+
+bool AnotarCancelada(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia venta = conexion.Preparar(
+      "UPDATE IdsPedidos SET EnvioEnCurso = :PAnotada, Pendiente = :PPendiente WHERE ID = :PID AND "
+      "EnvioEnCurso = :PPorConfirmar");
+  venta.Enlazar("PAnotada", int(kVentaCanceladaAnotada))
+      .Enlazar("PPendiente", QStringLiteral("0"))
+      .Enlazar("PID", idPedido)
+      .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
+      .Ejecutar();
+  return conexion.FilasAfectadas() > 0;
+}
+
+bool MarcarEncabezadoEnDuda(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia s = conexion.Preparar(QByteArray("UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso WHERE ID = "
+                                                 ":PID AND NOT ") +
+                                      kCondicionCancelada);
+  s.Enlazar("PEnCurso", int(kVentaEnDuda)).Enlazar("PID", idPedido);
+  EnlazarCancelada(conexion, s);
+  s.Ejecutar();
+  return conexion.FilasAfectadas() > 0;
+}
+
+}  // namespace zarvo
