@@ -845,57 +845,20 @@ TEST(EnvioVentas, PendingHeaderRefusedAgainStaysPending) {
   EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("1"));
 }
 
-// A cancelled sale is never sent, by either sender: one the back office may
-// hold (flagged sent by an earlier version without its id) goes to a
-// manager instead, so the back office is not left holding money the shop
-// gave back.
-TEST(EnvioVentas, CancelledSalesAreNeverSent) {
-  TiendaEnvio t;
-  VentaGuardada pendiente = VentaFixture(QStringLiteral("1"));
-  pendiente.Estatus = QStringLiteral("CANCELADO");
-  const int idPendiente = t.ventas.Guardar(pendiente);
-  VentaGuardada nunca = VentaFixture(QStringLiteral("2"));
-  nunca.Estatus = QStringLiteral("CANCELADO");
-  t.ventas.Guardar(nunca);
-  t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1', Enviado = 1 WHERE ID = " +
-                      QByteArray::number(idPendiente));
-  // Cancelled before it ever went up, though flagged pending: never sent.
-  VentaGuardada nuncaPendiente = VentaFixture(QStringLiteral("3"));
-  nuncaPendiente.Estatus = QStringLiteral("CANCELADO");
-  const int idNuncaPendiente = t.ventas.Guardar(nuncaPendiente);
-  t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1' WHERE ID = " +
-                      QByteArray::number(idNuncaPendiente));
-
-  sync::ResultadoEnvio r = t.Correr(kPendientes);
-  r.Sumar(t.Correr(kAPosDemanda));
-
-  EXPECT_TRUE(t.backoffice.Peticiones().isEmpty());
-  EXPECT_EQ(r.PorConfirmar,
-            QStringList{QStringLiteral("venta ORD-1 (cancelada en la terminal; el back office la tiene)")});
-  EXPECT_EQ(r.Completas, 0);
-  EXPECT_FALSE(VentaEsperaEnvio(t.conexion, idNuncaPendiente));
-}
-
 // The history cancels a sale while its upload is queued or under way (the
 // history and the upload each on a connection of its own). Cancelled before
-// its header goes, nothing of it is sent, by any sender; while its header is
-// on the wire the cancel is refused, and the sale goes up whole.
+// its header goes, nothing of it is sent, by any sender. (While its header
+// is on the wire the cancel is refused: ASaleWhoseHeaderIsInDoubtCannotBeCancelled.)
 TEST(EnvioVentas, ASaleCancelledBeforeItsHeaderGoesIsNeverSent) {
   using Emisor = std::function<sync::ResultadoEnvio(ContextoEnvio&)>;
   const struct {
     const char* caso;
     Emisor emisor;
-    bool antes;        // cancelled before the run (queued), or while the first header is on the wire
+    bool antes;        // cancelled before the run (queued), or while an earlier sale's header is on the wire
     bool otraPrimero;  // another sale goes first: its header's call is when the history cancels
-    QStringList operaciones;
   } casos[] = {
-      {"the sale just paid, cancelled while queued", kGenerada, true, false, {}},
-      {"on demand, cancelled while an earlier sale goes up", kAPosDemanda, false, true, {}},
-      {"the sale just paid, cancelled while its header is on the wire",
-       kGenerada,
-       false,
-       false,
-       {H, P, P, D, L, L, T}},
+      {"the sale just paid, cancelled while queued", kGenerada, true, false},
+      {"on demand, cancelled while an earlier sale goes up", kAPosDemanda, false, true},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -919,20 +882,13 @@ TEST(EnvioVentas, ASaleCancelledBeforeItsHeaderGoesIsNeverSent) {
       t.backoffice.Programar(H, g);
     }
     const sync::ResultadoEnvio r = t.Correr(caso.emisor, id);
-    EXPECT_EQ(cancelacion.Correcto, caso.operaciones.isEmpty()) << cancelacion.Mensaje.toStdString();
-    QStringList operaciones = t.Operaciones();
+    EXPECT_TRUE(cancelacion.Correcto) << cancelacion.Mensaje.toStdString();
     // The earlier sale's own calls are not this sale's.
-    if (primera) operaciones = operaciones.mid(7);
-    EXPECT_EQ(operaciones, caso.operaciones);
-    EXPECT_EQ(LeerBanderas(t, id).enviado,
-              caso.operaciones.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
-    if (caso.operaciones.isEmpty()) {
-      // Nothing waits for it: a cancelled sale never sent stays unsent.
-      EXPECT_TRUE(r.Correcto);
-      EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("0"));
-    } else {
-      EXPECT_EQ(t.De(H).last().Parametro("Folio"), QStringLiteral("101"));
-    }
+    EXPECT_EQ(t.Operaciones().mid(primera ? 7 : 0), QStringList());
+    // Nothing waits for it: a cancelled sale never sent stays unsent.
+    EXPECT_EQ(LeerBanderas(t, id).enviado, QStringLiteral("0"));
+    EXPECT_TRUE(r.Correcto);
+    EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("0"));
   }
 }
 
@@ -1751,15 +1707,22 @@ TEST(EnvioVentas, AHeaderSentAgainThatNeverLeftKeepsItsDoubt) {
             QStringLiteral("Sólo se pueden cancelar las ventas que no se han sincronizado a web"));
 }
 
-// A sale an older version cancelled here while the back office held it, or
-// may have: nothing more of it is sent, and a manager is told once; the
-// answer is noted and sends nothing.
+// A cancelled sale is never sent, by either sender. One the back office
+// holds, or may (an older version left it so), goes to a manager once; the
+// answer is noted and sends nothing. One it never got waits for nothing.
 TEST(EnvioVentas, ASaleCancelledHereThatTheBackOfficeMayHoldGoesToAManager) {
   const struct {
     const char* caso;
-    const char* estado;  // what the older version left
-    const char* motivo;
+    const char* estado;        // what the older version left
+    const char* motivo;        // none: not listed
+    bool soloEstatus = false;  // its status says so, the history's row is gone
   } casos[] = {
+      {"never sent", "UPDATE IdsPedidos SET Pendiente = '0'", nullptr},
+      {"never sent, flagged pending, cancelled by its status only", "UPDATE IdsPedidos SET Pendiente = '1'",
+       nullptr, true},
+      {"flagged sent by an older version without its id",
+       "UPDATE IdsPedidos SET Pendiente = '1', Enviado = 1",
+       "cancelada en la terminal; el back office la tiene"},
       {"header in doubt", "UPDATE IdsPedidos SET EnvioEnCurso = 1, Pendiente = '1'",
        "cancelada en la terminal sin saber si el back office la tiene"},
       {"linked by the download, then turned back to paid",
@@ -1775,6 +1738,7 @@ TEST(EnvioVentas, ASaleCancelledHereThatTheBackOfficeMayHoldGoesToAManager) {
     const int id = t.ventas.Guardar(VentaFixture());
     ASSERT_TRUE(CancelarPedido(t.conexion, id, true, QDateTime::currentDateTime()).Correcto);
     t.conexion.Ejecutar(caso.estado);
+    if (caso.soloEstatus) t.conexion.Ejecutar("DELETE FROM idsPedidosCancelados");
     PasaLaEspera(t);
 
     const auto sinEscrituras = [&t] {
@@ -1783,9 +1747,14 @@ TEST(EnvioVentas, ASaleCancelledHereThatTheBackOfficeMayHoldGoesToAManager) {
     };
     CorridaEnvio corrida(t);
     corrida.Ejecutar();
-    EXPECT_TRUE(corrida.pasos.HayPorConfirmar());
     sinEscrituras();
     const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    if (!caso.motivo) {
+      EXPECT_TRUE(lista.isEmpty());
+      EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+      continue;
+    }
+    EXPECT_TRUE(corrida.pasos.HayPorConfirmar());
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::VentaCancelada);
     EXPECT_EQ(lista[0].Descripcion, QStringLiteral("venta ORD-101 (%1)").arg(QString::fromUtf8(caso.motivo)));
@@ -1850,11 +1819,27 @@ TEST(EnvioVentas, OnlyAnAnswerAboutTheHeaderSettlesItsDoubt) {
     Guion reenvio;
     Guion lectura;
     QString cancelacion;  // the cancel's refusal right after that run
+    const char* log;      // what the pending sender logs of it
   } casos[] = {
-      {"refused, the read shows it", Rechazo(1), {}, kEnviada},
-      {"refused, the read faults", Rechazo(1), Modo(Guion::Modo::Falla), kCancelacionEncabezadoEnDuda},
-      {"faulted", Modo(Guion::Modo::Falla, 1), {}, kCancelacionEncabezadoEnDuda},
-      {"unanswered", Modo(Guion::Modo::CierraConexion, 1), {}, kCancelacionEncabezadoEnDuda},
+      {"refused, the read shows it",
+       Rechazo(1),
+       {},
+       kEnviada,
+       "Error al enviar el encabezado de la venta: ORD-101 Intente mas tarde"},
+      {"refused, the read faults", Rechazo(1), Modo(Guion::Modo::Falla), kCancelacionEncabezadoEnDuda,
+       "una sincronización posterior, pasada la espera, enviará de nuevo su encabezado"},
+      {"faulted",
+       Modo(Guion::Modo::Falla, 1),
+       {},
+       kCancelacionEncabezadoEnDuda,
+       "Error al enviar el encabezado de la venta: ORD-101 Server was unable to process request. ---> "
+       "Intente "
+       "mas tarde"},
+      {"unanswered",
+       Modo(Guion::Modo::CierraConexion, 1),
+       {},
+       kCancelacionEncabezadoEnDuda,
+       "una sincronización posterior, pasada la espera, enviará de nuevo su encabezado"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -1867,7 +1852,13 @@ TEST(EnvioVentas, OnlyAnAnswerAboutTheHeaderSettlesItsDoubt) {
     reenvio.mensaje = QStringLiteral("Intente mas tarde");
     t.backoffice.Programar(H, reenvio);
     t.backoffice.Programar(R, caso.lectura);
+    const QString antes = t.LogExcepciones();
     t.Correr(kPendientes);
+    const QString log = t.LogExcepciones().mid(antes.size());
+    EXPECT_TRUE(log.contains(QString::fromUtf8(caso.log))) << log.toStdString();
+    // A header call's failure is logged in the pending sender's own words.
+    EXPECT_FALSE(log.contains(QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas")))
+        << log.toStdString();
     EXPECT_EQ(MotivoNoCancelable(t.conexion, id), caso.cancelacion);
     EXPECT_EQ(CancelarPedido(t.conexion, id, true, QDateTime::currentDateTime()).Resultado,
               ResultadoCancelacion::Rechazada);

@@ -30,6 +30,7 @@
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/EnvioVentasPantalla.h"
 #include "support/Espera.h"
+#include "support/EsperaPasada.h"
 #include "support/TiendaPermisos.h"
 #include "sync/BloqueoSincronizacion.h"
 #include "sync/CorridaEnvioVentas.h"
@@ -806,12 +807,14 @@ TEST_F(EnvioVentasVentana, AWriteTheBackOfficeAppliesLateIsNeverSentAgain) {
     }
     EXPECT_EQ(tras, QStringList());
 
-    if (caso.aplicada)
+    if (caso.aplicada) {
       backoffice.AplicarDemoradas();
-    else
+    } else {
       Bd().Ejecutar(
           "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day') "
           "WHERE RespuestaPerdidaDesde IS NOT NULL");
+      pruebas::AnotarEsperaPasada(Bd());
+    }
     avisos->mensajes.clear();
     ASSERT_TRUE(Correr(BotonDe(caso.camino), CorridaDe(caso.camino)));
     EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
@@ -987,6 +990,7 @@ TEST_F(EnvioVentasVentana, TwoPaymentsThatFaultGoOneDoubtAtATime) {
     Bd().Ejecutar(
         "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day') "
         "WHERE RespuestaPerdidaDesde IS NOT NULL");
+    pruebas::AnotarEsperaPasada(Bd());
     avisos->mensajes.clear();
     ASSERT_TRUE(Correr(BotonDe(Camino::PantallaVenta), CorridaDe(Camino::PantallaVenta)));
     EXPECT_EQ(avisos->preguntas, QStringList());
@@ -1037,6 +1041,7 @@ TEST_F(EnvioVentasVentana, ASaleWhoseHeaderAnswerWasLostIsNotCancelledFromTheHis
   Bd().Ejecutar(
       "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day') "
       "WHERE RespuestaPerdidaDesde IS NOT NULL");
+  pruebas::AnotarEsperaPasada(Bd());
   avisos->mensajes.clear();
   ASSERT_TRUE(Correr(BotonDe(Camino::PantallaVenta), CorridaDe(Camino::PantallaVenta)));
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
