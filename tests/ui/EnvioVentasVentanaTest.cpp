@@ -645,13 +645,17 @@ TEST_F(EnvioVentasVentana, TheHistoryRunSendsWaitingSalesAndEmptiesItsGrid) {
   ASSERT_GT(id, 0);
   auto& corrida = *Historial().findChild<ui::PanelEnvioVentas*>();
 
-  // A refused header: the run ends with errors and the sale stays to send.
+  // A refused header: the run ends with errors, names the sale and why,
+  // and the sale stays to send.
   pruebas::BackofficeFalso::Guion rechazo;
   rechazo.modo = pruebas::BackofficeFalso::Guion::Modo::EstadoDistinto;
   rechazo.mensaje = QStringLiteral("Venta rechazada");
   backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), rechazo);
   ASSERT_TRUE(Correr(Controles(&Historial()).spdbtnSincronizarVentas, corrida));
-  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización terminada con errores")});
+  EXPECT_EQ(avisos->mensajes,
+            QStringList{
+                QStringLiteral("Sincronización terminada con errores\nSin enviar: venta %1 (Venta rechazada)")
+                    .arg(NumeroOrden(id))});
   EXPECT_EQ(Enviado(id), 0);
 
   backoffice.Programar(QStringLiteral("AgregarPedidoIntegrado2"), {});
