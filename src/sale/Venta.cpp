@@ -183,6 +183,7 @@ ResultadoVenta Venta::RetomarPreciosDeLista() try {
     linea.Impuestos = impuestos->Impuestos;
     linea.Importe = Redondear(linea.SubTotal + impuestos->Impuestos);
     linea.ImpuestosLinea = impuestos->Desglose;
+    linea.ImpuestosAplicados = impuestos->Aplicados;
   }
   if (auto negado = RevisarTotal(detalle)) return *negado;
   detalle_ = std::move(detalle);
@@ -584,6 +585,7 @@ std::optional<ResultadoVenta> Venta::CalcularLinea(LineaVenta& linea, EstadoProm
   linea.Impuestos = impuestos->Impuestos;
   linea.Importe = Redondear(calculo.SubTotal + impuestos->Impuestos);
   linea.ImpuestosLinea = impuestos->Desglose;
+  linea.ImpuestosAplicados = impuestos->Aplicados;
   for (const double valor : {precio, linea.SubTotal, linea.Impuestos, linea.Importe, linea.ImporteDescuento})
     if (!Admisible(valor)) return Rechazo(kImporteFueraDeRango, true);
   return std::nullopt;
