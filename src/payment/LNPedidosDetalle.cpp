@@ -69,6 +69,30 @@ std::vector<bd::Identificador> Nombres(const bd::Columnas<D>& columnas) {
   return nombres;
 }
 
+// The line's taxes replace whatever the line had stored; a line that does
+// not know its taxes keeps them.
+void GuardarImpuestosLinea(bd::Conexion& conexion, std::int64_t idDetalle, const TPedidoDetalle& linea) {
+  if (!linea.Impuestos) return;
+  bd::Sentencia borrado =
+      conexion.Preparar("DELETE FROM idsDetallePedidoImpuesto WHERE IdDetallePedido = :PIdDetalle");
+  borrado.Enlazar("PIdDetalle", idDetalle).Ejecutar();
+  bd::Sentencia insercion = conexion.Preparar(
+      "INSERT INTO idsDetallePedidoImpuesto (IdDetallePedido, Tipo, ImpuestoBase, Impuesto, TipoFactor, "
+      "TasaOCuota, Importe, EnviadoWeb) VALUES (:PIdDetalle, :PTipo, :PBase, :PImpuesto, :PFactor, :PTasa, "
+      ":PImporte, 0)");
+  for (const TImpuestoDetallePedido& impuesto : *linea.Impuestos) {
+    insercion.Reiniciar();
+    insercion.Enlazar("PIdDetalle", idDetalle)
+        .Enlazar("PTipo", impuesto.Tipo)
+        .Enlazar("PBase", impuesto.ImpuestoBase)
+        .Enlazar("PImpuesto", impuesto.Impuesto)
+        .Enlazar("PFactor", impuesto.TipoFactor)
+        .Enlazar("PTasa", impuesto.TasaOCuota)
+        .Enlazar("PImporte", impuesto.Importe);
+    insercion.Ejecutar();
+  }
+}
+
 }  // namespace
 
 TRespuesta AgregarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle, int idPedido) {
@@ -83,6 +107,7 @@ TRespuesta AgregarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& de
       linea.IdPedido = idPedido;
       try {
         insercion.Ejecutar(linea);
+        GuardarImpuestosLinea(conexion, conexion.UltimoIdInsertado(), linea);
       } catch (const std::exception& e) {
         todos = false;
         EscribirLogExcepciones(QStringLiteral("Error al agregar el detalle del pedido(IdProd: %1): "
@@ -142,6 +167,7 @@ TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& 
         if (conexion.FilasAfectadas() != 1)
           throw std::runtime_error("el detalle " + std::to_string(linea.IdDetalleLocal) +
                                    " no pertenece al pedido " + std::to_string(idPedido));
+        GuardarImpuestosLinea(conexion, linea.IdDetalleLocal, linea);
       } catch (const std::exception& e) {
         todos = false;
         EscribirLogExcepciones(QStringLiteral("Error al agregar el detalle del pedido(IdProd: %1): "

@@ -4,6 +4,8 @@
 
 #include "core/formats/Mascaras.h"
 #include "core/store/BaseDatos.h"
+#include "sale/CatalogoVentaBD.h"
+#include "sale/ImpuestosVenta.h"
 
 namespace zarvo {
 
@@ -38,26 +40,82 @@ double DescuentoCategoria(bd::Conexion& conexion, int idEmpresa, int idVenta) {
   return consulta.Siguiente() ? consulta.Real("PorcentajeDescuento") : 0.0;
 }
 
-// Adds the tax rows that the statement gives to the valuation.
-bool SumarImpuestos(bd::Sentencia& consulta, ValoracionDevolucion& v, const QString& mascara) {
+// What the sale's header tells the valuation.
+struct DatosVenta {
+  int IdCliente = 0;
+  double PorcDescuentoGlobal = 0;
+  double TipoCambio = 1;  // of the sale's currency, which a quota was divided by
+};
+
+DatosVenta LeerDatosVenta(bd::Conexion& conexion, int idVenta) {
+  bd::Sentencia consulta = conexion.Preparar(
+      "SELECT IDCliente, PorcDescuentoGlobal, ValorTipoCambio FROM IdsPedidos WHERE ID = :PID");
+  consulta.Enlazar("PID", idVenta);
+  DatosVenta datos;
+  if (!consulta.Siguiente()) return datos;
+  datos.IdCliente = consulta.Entero("IDCliente");
+  datos.PorcDescuentoGlobal = consulta.Real("PorcDescuentoGlobal");
+  if (consulta.Real("ValorTipoCambio") > 0) datos.TipoCambio = consulta.Real("ValorTipoCambio");
+  return datos;
+}
+
+// A tax of the returned quantity goes to IVA or to IEPS; a withheld one
+// takes back what it withheld.
+void Acumular(ValoracionDevolucion& v, const TImpuestoDetallePedido& i) {
+  const QString factor = i.TipoFactor.trimmed().toUpper();
+  const QString impuesto = i.Impuesto.trimmed().toUpper();
+  const double importe = i.Tipo.trimmed() == u"Retenido" ? -i.Importe : i.Importe;
+  const bool iva = impuesto == u"IVA" && i.TasaOCuota > 0;
+  if (iva)
+    v.Iva += importe;
+  else if (factor != u"TASA" || impuesto == u"IEPS")
+    v.Ieps += importe;
+}
+
+// The line's stored taxes for the returned quantity; false when the line
+// stored none. A rate applies to the subtotal, a quota to the quantity,
+// each scaled by the base the sale taxed against the line's own (the
+// taxes a rate was cascaded on, the fiscal units of a unit sold).
+bool ImpuestosDeLinea(bd::Conexion& conexion, ValoracionDevolucion& v, double subTotalVenta,
+                      const QString& mascara) {
+  bd::Sentencia consulta = conexion.Preparar(
+      "SELECT Tipo, ImpuestoBase, Impuesto, TipoFactor, TasaOCuota FROM idsDetallePedidoImpuesto "
+      "WHERE IdDetallePedido = :PIdDetalle ORDER BY IdDetallePedidoImpuesto");
+  consulta.Enlazar("PIdDetalle", v.IdDetalleVenta);
   bool hubo = false;
   while (consulta.Siguiente()) {
     hubo = true;
-    const QString factor = consulta.Texto("TipoFactor").trimmed().toUpper();
-    const QString impuesto = consulta.Texto("Impuesto").trimmed().toUpper();
-    const double t = consulta.Real("TasaOCuota");
-    if (factor == u"TASA") {
-      if (impuesto == u"IVA" && t > 0)
-        v.Iva += RedondearConMascara(t * v.Subtotal, mascara);
-      else if (impuesto == u"IEPS")
-        v.Ieps += RedondearConMascara(t * v.Subtotal, mascara);
-    } else if (impuesto == u"IVA" && t > 0) {
-      v.Iva += t * v.Cantidad;
-    } else {
-      v.Ieps += t * v.Cantidad;
-    }
+    TImpuestoDetallePedido i{consulta.Texto("Tipo"), consulta.Texto("Impuesto"), consulta.Texto("TipoFactor"),
+                             consulta.Real("TasaOCuota"), consulta.Real("ImpuestoBase")};
+    const auto escala = [&i](double propia) {
+      return i.ImpuestoBase > 0 && propia > 0 ? i.ImpuestoBase / propia : 1.0;
+    };
+    if (i.TipoFactor.trimmed().toUpper() == u"TASA")
+      i.Importe = RedondearConMascara(i.TasaOCuota * v.Subtotal * escala(subTotalVenta), mascara);
+    else
+      i.Importe = i.TasaOCuota * v.Cantidad * escala(v.CantidadVendida);
+    Acumular(v, i);
   }
   return hubo;
+}
+
+// A sale stored before its lines kept their taxes: the product's taxes of
+// today, computed as the sale computes them.
+void ImpuestosDeProducto(bd::Conexion& conexion, const ContextoDevolucion& contexto, ValoracionDevolucion& v,
+                         const DatosVenta& venta, double factorConversion) {
+  CatalogoVentaBD catalogo(conexion, contexto.IdEmpresa);
+  LineaImpuestos linea;
+  linea.IdProducto = v.IdProducto;
+  linea.Cantidad = v.Cantidad;
+  linea.FactorConversion = factorConversion;
+  linea.PrecioUnitario = v.PrecioUnitario;
+  linea.Importe = v.Subtotal;
+  const double tipoCambio = venta.TipoCambio;
+  const std::optional<ImpuestosCalculados> calculo =
+      CalcularImpuestosLinea(catalogo, linea, catalogo.ClienteDesglosaImpuestos(venta.IdCliente),
+                             contexto.FormatoNumero, [tipoCambio] { return tipoCambio; });
+  if (!calculo) return;
+  for (const TImpuestoDetallePedido& i : calculo->Aplicados) Acumular(v, i);
 }
 
 }  // namespace
@@ -75,7 +133,8 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
   // The line picked when it is of this product; else the product's first
   // line not removed.
   bd::Sentencia linea = conexion.Preparar(
-      "SELECT ID, IDPEdidoDetalle, Cantidad, PrecioUnitario, PorcDescuento FROM IdsPedidosDetalle "
+      "SELECT ID, IDPEdidoDetalle, Cantidad, PrecioUnitario, PorcDescuento, SubTotal, CantidadBase "
+      "FROM IdsPedidosDetalle "
       "WHERE IDPEd = :PIdVenta AND IDPRoducto = :PIdProducto AND COALESCE(Baja, 0) = 0 "
       "AND (:PSolo = 0 OR ID = :PIdDetalle) ORDER BY ID = :PIdDetalle DESC, ID LIMIT 1");
   linea.Enlazar("PIdVenta", solicitud.IdVenta)
@@ -93,12 +152,15 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
   v.CantidadVendida = linea.Real("Cantidad");
   v.PrecioUnitario = linea.Real("PrecioUnitario");
   v.PorcDescuentoLinea = linea.Real("PorcDescuento");
+  const double subTotalVenta = linea.Real("SubTotal");
+  const double cantidadBase = linea.Real("CantidadBase");
   if (solicitud.PrecioUnitario) v.PrecioUnitario = *solicitud.PrecioUnitario;
   if (solicitud.PorcDescuentoLinea) v.PorcDescuentoLinea = *solicitud.PorcDescuentoLinea;
   v.Cantidad = solicitud.Cantidad;
   v.PorcDescuentoCategoria = DescuentoCategoria(conexion, contexto.IdEmpresa, solicitud.IdVenta);
-  // Sales keep no customer discount: IdsPedidos has no column for it.
-  v.PorcDescuentoCliente = 0;
+  // The sale's global discount came off every line after the category's.
+  const DatosVenta venta = LeerDatosVenta(conexion, solicitud.IdVenta);
+  v.PorcDescuentoCliente = venta.PorcDescuentoGlobal;
 
   const auto r = [&mascara](double x) { return RedondearConMascara(x, mascara); };
   v.Subtotal = r(v.Cantidad * v.PrecioUnitario);
@@ -110,19 +172,9 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
   if (v.PorcDescuentoCategoria > 0) descontar(v.PorcDescuentoCategoria);
   if (v.PorcDescuentoCliente > 0) descontar(v.PorcDescuentoCliente);
 
-  bd::Sentencia deLinea = conexion.Preparar(
-      "SELECT TipoFactor, Impuesto, TasaOCuota FROM idsDetallePedidoImpuesto "
-      "WHERE IdDetallePedido = :PIdDetalle ORDER BY IdDetallePedidoImpuesto");
-  deLinea.Enlazar("PIdDetalle", v.IdDetalleVenta);
-  if (!SumarImpuestos(deLinea, v, mascara)) {
-    // Nothing stores a sale line's taxes yet: the product's stand in, so
-    // that a refund carries its tax.
-    bd::Sentencia deProducto = conexion.Preparar(
-        "SELECT TipoFactor, Impuesto, TasaOCuota FROM idsProductosImpuestos "
-        "WHERE IDProducto = :PIdProducto ORDER BY Orden, IDProductoImpuesto");
-    deProducto.Enlazar("PIdProducto", v.IdProducto);
-    SumarImpuestos(deProducto, v, mascara);
-  }
+  if (!ImpuestosDeLinea(conexion, v, subTotalVenta, mascara))
+    ImpuestosDeProducto(conexion, contexto, v, venta,
+                        cantidadBase > 0 && v.CantidadVendida > 0 ? v.CantidadVendida / cantidadBase : 1);
   v.Iva = r(v.Iva);
   v.Ieps = r(v.Ieps);
   return v;

@@ -41,22 +41,25 @@ struct ValoracionDevolucion {
   double PrecioUnitario = 0;  // the sale line's unit price
   double PorcDescuentoLinea = 0;
   double PorcDescuentoCategoria = 0;
-  double PorcDescuentoCliente = 0;  // always 0: sales keep no customer discount
+  double PorcDescuentoCliente = 0;  // the sale's global discount
   double Subtotal = 0;              // S, after the discounts
   double Descuento = 0;             // D, the last discount taken
   double Iva = 0, Ieps = 0;         // rounded
   double Importe() const { return Subtotal + Iva + Ieps; }
 };
 
-// Values an item of the sale: S := r(q × unit price), then the line's, the
-// price category's and the customer's discounts in turn, each on what the
-// one before left; the taxes of the sale line (idsDetallePedidoImpuesto), or
-// of the product (idsProductosImpuestos) when the line has none. "Tasa":
-// IVA (rate > 0) or IEPS += r(rate × S); other factors: IVA (quota > 0) +=
-// quota × q, otherwise IEPS += quota × q; IVA and IEPS are rounded at the
-// end. r rounds to the company's decimals. Gives the valuation or the
-// message: "No se encontró el código del producto" / "No se encontró el
-// producto en la venta seleccionada". Throws bd::ErrorBD.
+// Values an item of the sale as the sale charged it: S := r(q × unit
+// price), then the line's, the price category's and the sale's global
+// discounts in turn, each on what the one before left. Taxes are the sale
+// line's (idsDetallePedidoImpuesto): a rate r(rate × S × the base the sale
+// taxed / the line's subtotal), a quota quota × q × the fiscal units / the
+// quantity sold; a withheld tax counts against. IVA rows (rate > 0) go to
+// IVA, the rest to IEPS, other rates to neither. A line that stored none
+// (sold before lines kept them) takes the product's taxes through the sale's
+// own tax engine. IVA and IEPS are rounded at the end; r rounds to the
+// company's decimals. Gives the valuation or the message: "No se encontró el
+// código del producto" / "No se encontró el producto en la venta
+// seleccionada". Throws bd::ErrorBD or LecturaFallida.
 std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& conexion,
                                                               const ContextoDevolucion& contexto,
                                                               const SolicitudValoracion& solicitud);

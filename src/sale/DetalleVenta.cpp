@@ -65,6 +65,7 @@ TPedidoDetalle LineaVenta::ComoPedidoDetalle() const {
   detalle.ValorTipoCambioPrecio = ValorTipoCambioPrecio;
   detalle.PrecioTecleado = PrecioTecleado;
   detalle.MarcaPromocion = MarcaPromocion;
+  detalle.Impuestos = ImpuestosAplicados;
   return detalle;
 }
 

@@ -82,6 +82,9 @@ struct LineaVenta {
   double Importe = 0;           // SubTotal + Impuestos
   double ImporteDescuento = 0;  // sum of the line's discount amounts
   AImpuestoVenta ImpuestosLinea;
+  // The same taxes row by row, stored with the line; nullopt for a line
+  // loaded from the store and not computed since.
+  std::optional<AImpuestoDetallePedido> ImpuestosAplicados;
 
   // The line % in force: the promotion's while it applies.
   double PorcentajeLinea() const {

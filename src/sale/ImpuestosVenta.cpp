@@ -80,6 +80,8 @@ std::optional<ImpuestosCalculados> CalcularImpuestosLinea(
 
       double importe = 0;
       double unitario = 0;
+      TImpuestoDetallePedido aplicado{impuesto.Tipo, impuesto.Impuesto, impuesto.TipoFactor, tasa,
+                                      baseImporte};
       if (EsTasa(impuesto)) {
         importe = redondear(tasa * baseImporte);
         unitario = redondear(tasa * basePrecio);
@@ -90,6 +92,8 @@ std::optional<ImpuestosCalculados> CalcularImpuestosLinea(
           if (!tipoCambio || *tipoCambio <= 0) return std::nullopt;
         }
         const double cuota = redondear(tasa / *tipoCambio);
+        aplicado.TasaOCuota = cuota;
+        aplicado.ImpuestoBase = linea.Cantidad / factor * cantidadFiscal;
         importe = redondear(cuota * linea.Cantidad / factor * cantidadFiscal);
         unitario = redondear(cuota * cantidadFiscal / factor);
       }
@@ -106,6 +110,8 @@ std::optional<ImpuestosCalculados> CalcularImpuestosLinea(
             sumado = true;
           }
         if (!sumado) calculo.Desglose.append({clave, EtiquetaImpuesto(impuesto), importe});
+        aplicado.Importe = importe;
+        calculo.Aplicados.append(aplicado);
         calculo.Impuestos += impuesto.Tipo == kRetenido ? -importe : importe;
       }
       if (cascada) {

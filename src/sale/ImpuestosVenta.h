@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/records/EPedidoDetalle.h"
 #include "sale/CatalogoVenta.h"
 #include "sale/DetalleVenta.h"
 
@@ -24,6 +25,8 @@ struct ImpuestosCalculados {
   // of 0 or less. Equal to the rounded price when nothing folds.
   double PrecioUnitarioImpuestosIncluidos = 0;
   AImpuestoVenta Desglose;  // broken-out taxes in the order they apply
+  // The same taxes row by row, as the line stores them for its returns.
+  AImpuestoDetallePedido Aplicados;
 };
 
 // The taxes of one line, for the sale page and the quick sale alike. Rows

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/formats/ImporteConLetra.h"
 #include "core/formats/Mascaras.h"
@@ -183,6 +184,7 @@ ResultadoVenta Venta::RetomarPreciosDeLista() try {
     linea.Impuestos = impuestos->Impuestos;
     linea.Importe = Redondear(linea.SubTotal + impuestos->Impuestos);
     linea.ImpuestosLinea = impuestos->Desglose;
+    linea.ImpuestosAplicados = impuestos->Aplicados;
   }
   if (auto negado = RevisarTotal(detalle)) return *negado;
   detalle_ = std::move(detalle);
@@ -584,6 +586,7 @@ std::optional<ResultadoVenta> Venta::CalcularLinea(LineaVenta& linea, EstadoProm
   linea.Impuestos = impuestos->Impuestos;
   linea.Importe = Redondear(calculo.SubTotal + impuestos->Impuestos);
   linea.ImpuestosLinea = impuestos->Desglose;
+  linea.ImpuestosAplicados = impuestos->Aplicados;
   for (const double valor : {precio, linea.SubTotal, linea.Impuestos, linea.Importe, linea.ImporteDescuento})
     if (!Admisible(valor)) return Rechazo(kImporteFueraDeRango, true);
   return std::nullopt;
@@ -693,9 +696,19 @@ ResultadoVenta Venta::AgregarLinea(LineaVenta linea) try {
   if (auto negado = DetalleAlDia()) return *negado;
   // The probe of the new quantity's promotion commits nothing.
   FichaProducto& ficha = FichaDe(linea);
-  const EvaluacionPromocion sonda = EvaluarLinea(
-      linea, catalogoPromociones_ ? ProductoDe(ficha) : TProducto{}, ficha, promociones_, detalle_, false);
-  const int igual = LineaIgual(linea, &sonda);
+  int igual = -1;
+  try {
+    const EvaluacionPromocion sonda = EvaluarLinea(
+        linea, catalogoPromociones_ ? ProductoDe(ficha) : TProducto{}, ficha, promociones_, detalle_, false);
+    igual = LineaIgual(linea, &sonda);
+  } catch (const LecturaFallida&) {
+    throw;
+  } catch (const std::exception& e) {
+    // The merge tells its own failure; the entry adds nothing.
+    const QString texto = TextoExcepcion(e, QStringLiteral(" Ocurrio un error al agrupar el producto : "));
+    EscribirLogExcepciones(texto);
+    return Rechazo(texto, true);
+  }
   if (igual >= 0) {
     DetalleVenta detalle = detalle_;
     LineaVenta& existente = detalle[igual];

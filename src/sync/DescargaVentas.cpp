@@ -365,6 +365,11 @@ int ObtenerIdEmpresaPorCaja(bd::Conexion& conexion, int idCaja) {
 
 void PurgarVentasEnviadas(bd::Conexion& conexion, const QDate& inicio) {
   const QString fecha = inicio.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+  bd::Sentencia impuestos = conexion.Preparar(
+      QByteArray("DELETE FROM idsDetallePedidoImpuesto WHERE IdDetallePedido IN (SELECT ID FROM "
+                 "IdsPedidosDetalle WHERE IDPEd IN (SELECT ID FROM IdsPedidos WHERE ") +
+      kPurgables + "))");
+  impuestos.Enlazar("PFecha", fecha).Ejecutar();
   bd::Sentencia lineas = conexion.Preparar(
       QByteArray("DELETE FROM IdsPedidosDetalle WHERE IDPEd IN (SELECT ID FROM IdsPedidos WHERE ") +
       kPurgables + ")");

@@ -77,6 +77,8 @@ struct AlmacenVenta {
   static VentaPorCobrar Venta(const QList<FormaPagoMostrada>& formas = {}) {
     VentaPorCobrar v;
     v.Lineas = {Linea(1, 500), Linea(2, 50)};
+    v.Lineas[0].Impuestos = AImpuestoDetallePedido{
+        {QStringLiteral("Trasladado"), QStringLiteral("IVA"), QStringLiteral("Tasa"), 0.16, 431.03, 68.97}};
     v.Impuestos = {{QStringLiteral("IVA 16% $"), 68.97}};
     v.TotalVenta = 550;
     v.DescuentoTotal = 4.5;
@@ -128,9 +130,10 @@ struct AlmacenVenta {
   }
   // Rows of every table a sale writes, and the register's folio.
   std::string Huella() {
-    return QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8")
+    return QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8/%9")
         .arg(Contar("SELECT COUNT(*) FROM IdsPedidos"))
         .arg(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"))
+        .arg(Contar("SELECT COUNT(*) FROM idsDetallePedidoImpuesto"))
         .arg(Contar("SELECT COUNT(*) FROM IdsImpuestosDetalles"))
         .arg(Contar("SELECT COUNT(*) FROM IdsPagosCompras"))
         .arg(Contar("SELECT COUNT(*) FROM IdsDetallePagosCompras"))

@@ -218,10 +218,26 @@ TEST_F(CambiosVenta, TheHeldSalesLinesAreStoredAsTheyChange) {
   APedidoDetalle detalle = ObtenerDetallesPedidoVigentes(conexion, 40);
   ASSERT_EQ(detalle.size(), 2);
   detalle.append(Linea(3, 20));
+  detalle.last().Impuestos = AImpuestoDetallePedido{
+      {QStringLiteral("Trasladado"), QStringLiteral("IEPS"), QStringLiteral("Cuota"), 2.5, 2, 5}};
   ASSERT_EQ(ActualizarVentaEnEspera(conexion, 1, 40, {}, detalle).IdRespuesta, 0);
   ASSERT_EQ(detalle.size(), 3);
   for (const TPedidoDetalle& d : detalle) EXPECT_GT(d.IdDetalleLocal, 0);
   EXPECT_EQ(detalle.at(2).IdProducto, 3);
+  const auto impuestosLinea3 = [this] {
+    return Contar(
+        "SELECT COUNT(*) FROM idsDetallePedidoImpuesto i JOIN IdsPedidosDetalle l ON l.ID = "
+        "i.IdDetallePedido "
+        "WHERE l.IDPRoducto = 3 AND i.Importe = 5");
+  };
+  EXPECT_EQ(impuestosLinea3(), 1);
+  // Lines read back do not know their taxes: a change keeps the stored ones;
+  // a line priced again replaces them.
+  ASSERT_EQ(ActualizarVentaEnEspera(conexion, 3, 40, {}, detalle).IdRespuesta, 0);
+  EXPECT_EQ(impuestosLinea3(), 1);
+  detalle[2].Impuestos = AImpuestoDetallePedido{};
+  ASSERT_EQ(ActualizarVentaEnEspera(conexion, 3, 40, {}, detalle).IdRespuesta, 0);
+  EXPECT_EQ(impuestosLinea3(), 0);
 
   detalle[0].Cantidad = 2;
   detalle[0].Total = 1000;

@@ -50,6 +50,19 @@ TEST_F(GuardadoVenta, ATwoFormCashSaleWritesEachTableOnceWithTheRegistersFolio) 
   EXPECT_EQ(Texto("SELECT FolioVenta FROM idsInformacionVendedor"), QStringLiteral("126"));
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 2);
   EXPECT_EQ(Real("SELECT Impuesto FROM IdsImpuestosDetalles WHERE Nombre = 'IVA 16% $'"), 68.97);
+  // Each line keeps the taxes it was charged, for its returns.
+  bd::Sentencia i = conexion.Preparar(
+      "SELECT l.IDPRoducto, i.* FROM idsDetallePedidoImpuesto i JOIN IdsPedidosDetalle l ON l.ID = "
+      "i.IdDetallePedido");
+  ASSERT_TRUE(i.Siguiente());
+  EXPECT_EQ(i.Entero("IDPRoducto"), 1);
+  EXPECT_EQ(i.Texto("Tipo"), QStringLiteral("Trasladado"));
+  EXPECT_EQ(i.Texto("Impuesto"), QStringLiteral("IVA"));
+  EXPECT_EQ(i.Texto("TipoFactor"), QStringLiteral("Tasa"));
+  EXPECT_EQ(i.Real("TasaOCuota"), 0.16);
+  EXPECT_EQ(i.Real("ImpuestoBase"), 431.03);
+  EXPECT_EQ(i.Real("Importe"), 68.97);
+  EXPECT_FALSE(i.Siguiente());
 
   bd::Sentencia pago = conexion.Preparar("SELECT * FROM IdsPagosCompras");
   ASSERT_TRUE(pago.Siguiente());
@@ -359,6 +372,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Ocurrio un error al guardar uno o varios productos de la venta"},
         CasoFalla{"Impuestos", FALLA("IdsImpuestosDetalles", "INSERT", ""), "125", "125",
                   " Error Insertar Pedido : falla"},
+        CasoFalla{"ImpuestosLinea", FALLA("idsDetallePedidoImpuesto", "INSERT", ""), "125", "125",
+                  " Error Insertar Pedido : Ocurrio un error al guardar",
+                  "Ocurrio un error al guardar uno o varios productos de la venta"},
         CasoFalla{"Finalizacion", FALLA("IdsPedidos", "UPDATE", ""), "125", "125",
                   " Error Insertar Pedido : falla"},
         CasoFalla{"RegistroPago", FALLA("IdsPagosCompras", "INSERT", ""), "125", "125",

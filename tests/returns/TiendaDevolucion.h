@@ -128,15 +128,21 @@ struct TiendaDevolucion {
     s.Ejecutar();
   }
 
-  // A tax row of a product.
-  void ImpuestoProducto(int idProducto, const QString& impuesto, const QString& factor, double tasa) {
+  // A tax row of a product, charged and broken out as the download stores it.
+  void ImpuestoProducto(int idProducto, const QString& impuesto, const QString& factor, double tasa,
+                        const QString& aplicarEn = QStringLiteral("No Afecta SubTotal"),
+                        const QString& desglosar = QStringLiteral("Desglosar"), int orden = 1) {
     bd::Sentencia s = conexion.Preparar(
-        "INSERT INTO idsProductosImpuestos (IDProducto, Impuesto, TipoFactor, TasaOCuota, Orden) "
-        "VALUES (:PProducto, :PImpuesto, :PFactor, :PTasa, 1)");
+        "INSERT INTO idsProductosImpuestos (IDProducto, Tipo, Impuesto, TipoFactor, TasaOCuota, Desglosar, "
+        "AplicarEn, Orden) VALUES (:PProducto, 'Trasladado', :PImpuesto, :PFactor, :PTasa, :PDesglosar, "
+        ":PAplicarEn, :POrden)");
     s.Enlazar("PProducto", idProducto)
         .Enlazar("PImpuesto", impuesto)
         .Enlazar("PFactor", factor)
-        .Enlazar("PTasa", tasa);
+        .Enlazar("PTasa", tasa)
+        .Enlazar("PDesglosar", desglosar)
+        .Enlazar("PAplicarEn", aplicarEn)
+        .Enlazar("POrden", orden);
     s.Ejecutar();
   }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "TiendaDevolucion.h"
+#include "core/formats/Mascaras.h"
+#include "payment/LNPedidosDetalle.h"
 #include "returns/ProductosDevolucion.h"
 #include "returns/ValoracionDevolucion.h"
+#include "sale/CatalogoVentaBD.h"
+#include "sale/ImpuestosVenta.h"
 
 namespace zarvo::pruebas {
 namespace {
@@ -77,6 +81,83 @@ TEST(ValoracionDevolucion, TaxesOfTheSaleLineOrElseOfTheProduct) {
     EXPECT_DOUBLE_EQ(v.Iva, c.iva) << c.caso;
     EXPECT_DOUBLE_EQ(v.Ieps, c.ieps) << c.caso;
     EXPECT_DOUBLE_EQ(v.Importe(), v.Subtotal + c.iva + c.ieps) << c.caso;
+  }
+}
+
+// A line as the sale prices and stores it: the line and global discounts,
+// the taxes from the sale's engine, written by the sale's writer (with its
+// taxes, or as a sale stored before lines kept them). Its id.
+int LineaVendida(TiendaDevolucion& t, int venta, int producto, double cantidad, double precio,
+                 double porcGlobal, bool conImpuestos) {
+  const QString mascara = t.contexto.FormatoNumero;
+  const double bruto = RedondearConMascara(cantidad * precio, mascara);
+  const double subtotal =
+      RedondearConMascara(bruto - RedondearConMascara(bruto * porcGlobal / 100, mascara), mascara);
+  CatalogoVentaBD catalogo(t.conexion, t.contexto.IdEmpresa);
+  LineaImpuestos linea;
+  linea.IdProducto = producto;
+  linea.Cantidad = cantidad;
+  linea.PrecioUnitario = precio;
+  linea.Importe = subtotal;
+  const auto impuestos = CalcularImpuestosLinea(catalogo, linea, false, mascara, [] { return 1.0; });
+  EXPECT_TRUE(impuestos.has_value());
+  TPedidoDetalle d;
+  d.IdProducto = producto;
+  d.Cantidad = d.CantidadBase = cantidad;
+  d.PrecioUnitario = precio;
+  d.SubTotal = subtotal;
+  d.Total = subtotal + impuestos->Impuestos;
+  if (conImpuestos) d.Impuestos = impuestos->Aplicados;
+  EXPECT_EQ(AgregarPedidoDetalle(t.conexion, {d}, venta).IdRespuesta, 0);
+  return static_cast<int>(t.conexion.UltimoIdInsertado());
+}
+
+TEST(ValoracionDevolucion, AReturnedUnitIsCreditedTheTaxesItWasCharged) {
+  enum Producto { Cerveza = 106, Cascada = 107, Incluido = 108 };
+  const struct {
+    const char* caso;
+    Producto producto;
+    double vendida, devuelta, porcGlobal;
+    bool guardados;  // false: sold before lines kept their taxes
+    bool cambiados;  // the product's taxes changed after the sale
+    double subtotal, iva, ieps;
+  } casos[] = {
+      {"a quota per fiscal unit, two a can", Cerveza, 1, 1, 0, true, false, 20, 0, 5},
+      {"part of the cans", Cerveza, 3, 2, 0, true, false, 40, 0, 10},
+      {"a rate on a rate", Cascada, 1, 1, 0, true, false, 100, 17.28, 8},
+      {"after a global discount", Cascada, 1, 1, 10, true, false, 90, 15.55, 7.2},
+      {"the quota changed since", Cerveza, 1, 1, 0, true, true, 20, 0, 5},
+      {"the rates changed since", Cascada, 1, 1, 0, true, true, 100, 17.28, 8},
+      {"an older sale: the quota as the sale computes it", Cerveza, 2, 1, 0, false, false, 20, 0, 5},
+      {"an older sale: a rate on a rate", Cascada, 1, 1, 0, false, false, 100, 17.28, 8},
+      {"an older sale: a tax in the price is not credited twice", Incluido, 1, 1, 0, false, false, 116, 0, 0},
+      {"a tax in the price is not credited twice", Incluido, 1, 1, 0, true, false, 116, 0, 0},
+  };
+  for (const auto& c : casos) {
+    TiendaDevolucion t;
+    t.conexion.Ejecutar(
+        "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Precio1, CantidadFiscal, IdEmpresa) "
+        "VALUES (106, 106, 'CERV-355', 'Cerveza clara 355 ml', 20, 2, 1), "
+        "(107, 107, 'GALL-1', 'Galletas', 100, 1, 1), (108, 108, 'VASO-1', 'Vaso', 116, 1, 1)");
+    t.ImpuestoProducto(Cerveza, "IEPS", "Cuota", 2.5, kAfectaSubTotal);
+    t.ImpuestoProducto(Cascada, "IEPS", "Tasa", 0.08, kAfectaSubTotal);
+    t.ImpuestoProducto(Cascada, "IVA", "Tasa", 0.16, kNoAfectaSubTotal, "Desglosar", 2);
+    t.ImpuestoProducto(Incluido, "IVA", "Tasa", 0.16, kNoAfectaSubTotal, "No Desglosar");
+    const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00");
+    t.conexion.Preparar("UPDATE IdsPedidos SET PorcDescuentoGlobal = :PGlobal WHERE ID = :PID")
+        .Enlazar("PGlobal", c.porcGlobal)
+        .Enlazar("PID", venta)
+        .Ejecutar();
+    // A folded tax is in the price the sale stored.
+    const double precio = c.producto == Incluido ? 116 : c.producto == Cerveza ? 20 : 100;
+    const char* codigo = c.producto == Incluido ? "VASO-1" : c.producto == Cerveza ? "CERV-355" : "GALL-1";
+    LineaVendida(t, venta, c.producto, c.vendida, precio, c.porcGlobal, c.guardados);
+    if (c.cambiados) t.conexion.Ejecutar("UPDATE idsProductosImpuestos SET TasaOCuota = TasaOCuota * 2");
+    const ValoracionDevolucion v =
+        Valorar(t, {EntradaDevolucion::Manual, QString::fromLatin1(codigo), c.devuelta, venta, 0});
+    EXPECT_DOUBLE_EQ(v.Subtotal, c.subtotal) << c.caso;
+    EXPECT_DOUBLE_EQ(v.Iva, c.iva) << c.caso;
+    EXPECT_DOUBLE_EQ(v.Ieps, c.ieps) << c.caso;
   }
 }
 

@@ -427,6 +427,60 @@ TEST_F(DevolucionVentana, AReturnIsRecordedEditedConfirmedCutAndFoundInTheHistor
   EXPECT_TRUE(ids.contains(QString::number(idDevolucion))) << ids.join(u',').toStdString();
 }
 
+// Two cans of beer sold on the sale page (an IEPS of 2.50 on each of a
+// can's two fiscal units) are returned one by one: each is credited what
+// it was charged, from the taxes the paid line stored and, for a sale
+// stored before lines kept them, as the sale's engine computes them.
+TEST_F(DevolucionVentana, AReturnedCanIsCreditedWhatItWasCharged) {
+  Escanear(QStringLiteral("2*7501000111106"));
+  ASSERT_EQ(Filas(), 1) << Mensajes().toStdString();
+  PagarEnEfectivo();
+  const int venta = Texto("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  ASSERT_GT(venta, 0);
+  EXPECT_EQ(Texto("SELECT i.Impuesto || ' ' || i.TipoFactor || ' ' || i.Importe AS v FROM "
+                  "idsDetallePedidoImpuesto i JOIN IdsPedidosDetalle l ON l.ID = i.IdDetallePedido"),
+            QStringLiteral("IEPS Cuota 10.0"));
+  // Sent, as an upload leaves it.
+  Bd().Preparar("UPDATE IdsPedidos SET Enviado = 1, Numero = 8201 WHERE ID = :PID")
+      .Enlazar("PID", venta)
+      .Ejecutar();
+  Bd().Preparar("UPDATE IdsPedidosDetalle SET IDPEdidoDetalle = 8301, EnviadoWeb = 1 WHERE IDPEd = :PID")
+      .Enlazar("PID", venta)
+      .Ejecutar();
+  backoffice.Vendido(8301, 2);
+
+  AbrirDesdeMenu();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+  QTest::keyClicks(ctl->edtVentaDevolucion, QStringLiteral("8201"));
+  Clic(ctl->btnBuscarVentaDevolucion);
+  ASSERT_EQ(d->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+  avisos->mensajes.clear();
+  for (const bool guardados : {true, false}) {
+    SCOPED_TRACE(guardados ? "the line's taxes" : "a sale stored before lines kept them");
+    if (!guardados) Bd().Ejecutar("DELETE FROM idsDetallePedidoImpuesto");
+    ctl->edtDescProductoDevolucion->setText(QStringLiteral("CERV-355"));
+    ctl->edtCantidadProductoDevoluciones->setText(QStringLiteral("1"));
+    ClicYEspera(ctl->spdbtnAgregarProductoDevolucion);
+    ASSERT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+    const RenglonDevolucion r = d->Modelo().Renglones().last();
+    EXPECT_EQ(r.Subtotal, 20);
+    EXPECT_EQ(r.Ieps, 5);
+    EXPECT_EQ(r.Iva, 0);
+    EXPECT_EQ(r.Importe(), 25);
+  }
+  EXPECT_EQ(ctl->lblTotalDevolucion->text(), FormatearNumero(50, sesion.FormatoNumero));
+
+  // The back office holds each can at what it was charged.
+  const auto lineas =
+      CrearPuertoDevoluciones(sesion)->ObtenerDetalleDevolucion(d->Estado().IdDevolucionActual);
+  ASSERT_EQ(lineas.size(), 3);  // status, then the two cans
+  for (int i = 1; i < lineas.size(); ++i) {
+    EXPECT_EQ(lineas[i].SubTotal.ToDouble(), 20);
+    EXPECT_EQ(lineas[i].ImporteImpuestos.ToDouble(), 5);
+    EXPECT_EQ(lineas[i].Importe.ToDouble(), 25);
+  }
+}
+
 TEST_F(DevolucionVentana, AStoredReturnLoadsReadOnlyAndReprints) {
   TicketsEnPdf();
   AbrirDesdeMenu();

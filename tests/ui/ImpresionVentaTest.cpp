@@ -89,7 +89,7 @@ TEST_F(ImpresionVenta, AReprintWithoutASaleOrOfAnOpenSaleIsRefusedAndAMissingRem
   EXPECT_FALSE(vista);
   ASSERT_EQ(avisos->mensajes.size(), 2);
   EXPECT_TRUE(avisos->mensajes[0].contains(QStringLiteral(" Error : ")));
-  EXPECT_EQ(avisos->mensajes[1], QStringLiteral("Ocurrió un error al mostrar el formato de remisión"));
+  EXPECT_EQ(avisos->mensajes[1], QStringLiteral("Ocurrió un error a generar el formato de remisión"));
 }
 
 }  // namespace

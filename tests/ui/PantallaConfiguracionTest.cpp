@@ -399,6 +399,13 @@ TEST(PantallaConfiguracion, AFailedSaveLeavesTheStoreAndTheSessionAsTheyWere) {
              "lleno'); END");
        },
        "ErrorBD error raised, with message : disco lleno"},
+      {"the store refuses the tables to update",
+       [](Configuracion& v) {
+         v.Bd().Ejecutar(
+             "CREATE TRIGGER falla BEFORE UPDATE ON IdsTablasAActualizar BEGIN SELECT RAISE(ABORT, 'disco "
+             "lleno'); END");
+       },
+       "ErrorBD Error al guardar tablas a actualizar : disco lleno"},
       {"no sync period length", [](Configuracion& v) { Controles(v.p).TimeEdit1->setTime(QTime(0, 0)); },
        "Capture un tiempo de sincronización válido"},
       // Read before anything is stored: the session never mixes two companies.

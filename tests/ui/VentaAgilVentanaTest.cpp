@@ -313,13 +313,18 @@ TEST_F(VentaAgilVentana, TheBorrowedModalsLogTheQuickSaleScreen) {
   arbol->setCurrentItem(inicio.first());
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << Mensajes();
   Controles(p).spdbtnManual->click();
+  const QString agregado =
+      QStringLiteral("Se agregó producto a la venta : ") + Controles(p).lblFolioVenta->text();
+  // A refused entry adds nothing, and the log does not say it did.
+  Controles(p).edtElementoABuscar->setText(QStringLiteral("PAN-CONCHA"));
+  Controles(p).spdbtnAgregarProducto->click();
+  ASSERT_EQ(Controles(p).strgrdDatosVenta->model()->rowCount(), 0) << Mensajes();
+  EXPECT_FALSE(carpeta.Leer(QLatin1String(kLogOperaciones)).contains(agregado));
   Controles(p).edtElementoABuscar->setText(QStringLiteral("PAN-CONCHA"));
   Controles(p).edtCantidadProducto->setText(QStringLiteral("1"));
   Controles(p).spdbtnAgregarProducto->click();
   ASSERT_EQ(Controles(p).strgrdDatosVenta->model()->rowCount(), 1) << Mensajes();
-  EXPECT_TRUE(
-      carpeta.Leer(QLatin1String(kLogOperaciones))
-          .contains(QStringLiteral("Se agregó producto a la venta : ") + Controles(p).lblFolioVenta->text()));
+  EXPECT_EQ(carpeta.Leer(QLatin1String(kLogOperaciones)).count(agregado), 1);
 }
 
 TEST_F(VentaAgilVentana, AltSListsTheSelectedLinesPromotions) {
@@ -494,6 +499,24 @@ TEST_F(VentaAgilVentana, TheCustomerChangesOnlyWithNoSaleOpenAndBringsItsCurrenc
   EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
   // The sale page keeps its own customer.
   EXPECT_NE(Controles(p).edtRazonSocialCliente->text(), QStringLiteral("Importadora del Norte"));
+
+  // A listed customer that can no longer be read says so, and the capture
+  // goes on with the customer it had.
+  Alt('Z');
+  ASSERT_TRUE(clientes->isVisible());
+  Controles(clientes).edtNumeroCliente->setText(QStringLiteral("0001"));
+  QTest::mouseClick(Controles(clientes).spdbtnConsultaClientesFiltro, Qt::LeftButton);
+  ASSERT_GE(Controles(clientes).strgrdClientes->rowCount(), 1);
+  Controles(clientes).strgrdClientes->selectRow(0);
+  Bd().Ejecutar("UPDATE IdsClientes SET IdEmpresa = -1 WHERE NumeroCliente = '0001'");
+  avisos->mensajes.clear();
+  QTest::mouseClick(Controles(clientes).spdbtnAceptarClienteLista, Qt::LeftButton);
+  EXPECT_EQ(avisos->mensajes,
+            QStringList{QStringLiteral("Ocurrio un errro al obtener los datos del cliente seleccionado")});
+  EXPECT_FALSE(clientes->isVisible());
+  EXPECT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
+  EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
 }
 
 }  // namespace

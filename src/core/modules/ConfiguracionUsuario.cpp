@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/Excepciones.h"
 #include "core/formats/Fechas.h"
 #include "core/formats/Textos.h"
 #include "core/modules/LNCajas.h"
@@ -329,7 +330,7 @@ void EscribirFilasCajas(bd::Conexion& conexion, const TGuardadoConfiguracion& d)
         .Ejecutar();
 }
 
-void EscribirTablasAActualizar(bd::Conexion& conexion, const QList<QPair<QString, bool>>& tablas) {
+void EscribirTablasAActualizar(bd::Conexion& conexion, const QList<QPair<QString, bool>>& tablas) try {
   bd::Sentencia cambio =
       conexion.Preparar("UPDATE IdsTablasAActualizar SET Valor = :PValor WHERE Nombre = :PNombre");
   for (const auto& [nombre, valor] : tablas) {
@@ -338,9 +339,14 @@ void EscribirTablasAActualizar(bd::Conexion& conexion, const QList<QPair<QString
     cambio.Ejecutar();
     cambio.Reiniciar();
   }
+} catch (const std::exception& e) {
+  throw ErrorPasoConfiguracion(QStringLiteral(" Error al guardar tablas a actualizar : "), e);
 }
 
 }  // namespace
+
+ErrorPasoConfiguracion::ErrorPasoConfiguracion(const QString& paso, const std::exception& causa)
+    : std::runtime_error(causa.what()), texto_(TextoExcepcion(causa, paso)) {}
 
 void GuardarConfiguracionUsuario(bd::Conexion& conexion, int id, const TGuardadoConfiguracion& datos) {
   // Whatever cannot be stored is refused before the first write.

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <stdexcept>
 
 #include "core/records/ECaja.h"
 
@@ -194,8 +195,21 @@ QString FolioEntero(const QString& texto);
 std::optional<TGuardadoConfiguracion::Periodo> PeriodoElegido(const QString& nombre,
                                                               const QDate& fechaInicial, const QDate& hoy);
 
+// A failed step of the save that has words of its own: the text names the
+// cause's class, then the step (" Error al guardar tablas a actualizar : "),
+// then the cause's message.
+class ErrorPasoConfiguracion : public std::runtime_error {
+ public:
+  ErrorPasoConfiguracion(const QString& paso, const std::exception& causa);
+  const QString& Texto() const { return texto_; }
+
+ private:
+  QString texto_;
+};
+
 // Writes the user's settings in one transaction: on any error nothing is
-// written and the error is thrown.
+// written and the error is thrown (the tables to update as an
+// ErrorPasoConfiguracion).
 void GuardarConfiguracionUsuario(bd::Conexion& conexion, int id, const TGuardadoConfiguracion& datos);
 
 // Whether the user (by back-office id) has any access permission stored.

@@ -885,6 +885,10 @@ void PantallaConfiguracion::spdbtnGuardarConfiguracionDentroClick() {
       return;
     }
     GuardarConfiguracionUsuario(conexion, id, datos);
+  } catch (const ErrorPasoConfiguracion& e) {
+    avisos.Mostrar(e.Texto());
+    EscribirLogExcepciones(e.Texto());
+    return;
   } catch (const std::exception& e) {
     avisos.Mostrar(TextoExcepcion(e, QStringLiteral(" error raised, with message : ")));
     return;

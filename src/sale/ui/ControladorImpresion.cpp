@@ -214,7 +214,7 @@ void ControladorImpresion::Remision(int idVenta, bool) {
   } catch (const std::exception& e) {
     EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error Impresión Ticket : ")));
     tienda_.avisos().Mostrar(TextoExcepcion(e, QStringLiteral(" Error : ")));
-    tienda_.avisos().Mostrar(QStringLiteral("Ocurrió un error al mostrar el formato de remisión"));
+    tienda_.avisos().Mostrar(QStringLiteral("Ocurrió un error a generar el formato de remisión"));
   }
 }
 

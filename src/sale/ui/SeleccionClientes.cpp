@@ -242,9 +242,15 @@ void SeleccionClientes::spdbtnAceptarClienteListaClick() {
         LeerClientePorNumero(tienda_.almacen().DatosLumeqsysVR(), numero, tienda_.sesion().IdEmpresaActual);
     Cerrar();
     if (auto alElegir = std::exchange(alElegirAgil_, {})) {
-      alCancelarAgil_ = {};
+      const auto alCancelar = std::exchange(alCancelarAgil_, {});
       // The quick sale starts a new sale with the customer.
-      if (cliente) alElegir(cliente->Cliente);
+      if (cliente && cliente->Cliente.IdCliente > 0) {
+        alElegir(cliente->Cliente);
+        return;
+      }
+      tienda_.avisos().Mostrar(
+          QStringLiteral("Ocurrio un errro al obtener los datos del cliente seleccionado"));
+      if (alCancelar) alCancelar();
       return;
     }
     if (cliente && cliente->Cliente.IdCliente != puertos_.venta().Cliente().IdCliente)

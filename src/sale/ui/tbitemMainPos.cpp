@@ -75,6 +75,7 @@ const QString kNoAplica = QStringLiteral("No Aplica");
 const QString kAbierto = QStringLiteral("ABIERTO");
 const QString kCeroPesos = QStringLiteral("$0");
 const QString kCero = QStringLiteral("0.00");
+const QString kErrorEliminarDetalle = QStringLiteral(" Error al eliminar detalle venta : ");
 
 QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
   auto* etiqueta = new QLabel(texto, padre);
@@ -1088,10 +1089,14 @@ void tbitemMainPos::CancelarModoGerente() {
 
 void tbitemMainPos::spdbtnCerrarModoGerenteClick() {
   EscribirLogOperaciones(QStringLiteral("Se cerró modo gerente en pantalla ventas"));
-  SalirModoGerente();
-  registros_.Gerente().CerrarModoGerente();
-  // A stored sale on screen stays locked: the cashier's rights open nothing on it.
-  if (!tienda_.sesion().VentaHistorialCargada) AplicarPermisos();
+  try {
+    SalirModoGerente();
+    registros_.Gerente().CerrarModoGerente();
+    // A stored sale on screen stays locked: the cashier's rights open nothing on it.
+    if (!tienda_.sesion().VentaHistorialCargada) AplicarPermisos();
+  } catch (const std::exception& e) {
+    MostrarError(e, QStringLiteral(" Error al cerrar modo gerente : "));
+  }
 }
 
 void tbitemMainPos::SalirModoGerente() {
@@ -1112,7 +1117,7 @@ void tbitemMainPos::spdbtnEliminarRegGridVentasClick() {
     }
     EliminarSeleccion();
   } catch (const std::exception& e) {
-    MostrarError(e, QStringLiteral(" Error al eliminar producto : "));
+    MostrarError(e, kErrorEliminarDetalle);
   }
 }
 
@@ -1426,7 +1431,6 @@ void tbitemMainPos::spdbtnAgregarProductoClick() { AgregarManual(false); }
 
 void tbitemMainPos::AgregarManual(bool reanudado) {
   if (tienda_.VerificarSeEstaSincronizando()) return;
-  EscribirLogOperaciones(QStringLiteral("Se agregó producto a la venta : ") + lblFolioVenta->text());
   // A product typed without leaving its edit is looked up first.
   InsertaProducto();
   // The look-up opened the search or the pick list: the cashier chooses first.
@@ -1440,6 +1444,9 @@ void tbitemMainPos::AgregarManual(bool reanudado) {
   entrada.Observaciones = memObservacionesDetalleVenta->toPlainText();
   try {
     const ResultadoVenta resultado = venta().AgregarManual(entrada);
+    if (resultado.estado == ResultadoVenta::Estado::Agregado ||
+        resultado.estado == ResultadoVenta::Estado::Agrupado)
+      EscribirLogOperaciones(QStringLiteral("Se agregó producto a la venta : ") + lblFolioVenta->text());
     // Resuming puts the same entry back and adds it again.
     Atender(
         resultado, nullptr,
@@ -1459,7 +1466,7 @@ void tbitemMainPos::AgregarManual(bool reanudado) {
     SeleccionarFila(resultado.Fila);
     if (!resultado.Aviso.isEmpty()) lblInfoProductoEncontrado->setText(resultado.Aviso);
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al agregar producto : "));
+    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al agregar el producto : "));
   }
   LimpiarEntradaManual();
 }
@@ -1482,23 +1489,27 @@ bool tbitemMainPos::EliminarRequiereGerente() {
 }
 
 void tbitemMainPos::EliminarSeleccion() {
-  QList<int> filas;
-  for (const QModelIndex& i : strgrdDatosVenta->selectionModel()->selectedRows()) filas << i.row();
-  if (filas.isEmpty() && strgrdDatosVenta->currentIndex().isValid())
-    filas << strgrdDatosVenta->currentIndex().row();
-  if (filas.isEmpty()) {
-    Atender(venta().EliminarLinea(-1), lblInfoProductoEncontrado, {}, true);
-    return;
+  try {
+    QList<int> filas;
+    for (const QModelIndex& i : strgrdDatosVenta->selectionModel()->selectedRows()) filas << i.row();
+    if (filas.isEmpty() && strgrdDatosVenta->currentIndex().isValid())
+      filas << strgrdDatosVenta->currentIndex().row();
+    if (filas.isEmpty()) {
+      Atender(venta().EliminarLinea(-1), lblInfoProductoEncontrado, {}, true);
+      return;
+    }
+    // From the bottom, so that the rows above keep their numbers.
+    std::sort(filas.begin(), filas.end(), std::greater<>());
+    for (int fila : filas) Atender(venta().EliminarLinea(fila), lblInfoProductoEncontrado, {}, true);
+    EnfocarEntrada();
+  } catch (const std::exception& e) {
+    MostrarError(e, kErrorEliminarDetalle);
   }
-  // From the bottom, so that the rows above keep their numbers.
-  std::sort(filas.begin(), filas.end(), std::greater<>());
-  for (int fila : filas) Atender(venta().EliminarLinea(fila), lblInfoProductoEncontrado, {}, true);
-  EnfocarEntrada();
 }
 
 // ------------------------------------------------------------ totals
 
-void tbitemMainPos::MostrarTotales() {
+void tbitemMainPos::MostrarTotales() try {
   const Sesion& sesion = tienda_.sesion();
   const TotalesVenta totales = venta().Totales();
   const int filas = estado_->modelo->rowCount();
@@ -1522,6 +1533,9 @@ void tbitemMainPos::MostrarTotales() {
     spdbtnEliminarRegGridVentas->setEnabled(true);
   }
   RefrescarBotones();
+} catch (const std::exception& e) {
+  // Called on every change of the ticket: nothing may leave it.
+  MostrarError(e, QStringLiteral(" Error al ajustar las cantidades de la venta : "));
 }
 
 void tbitemMainPos::MostrarDesglose() {
