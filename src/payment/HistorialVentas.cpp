@@ -17,8 +17,6 @@ QString ConClave(const QString& clave, double valor, const QString& formatoMoned
   return clave + QLatin1Char(' ') + Dinero(valor, formatoMoneda);
 }
 
-QString FechaCorta(const QDate& f) { return f.toString(QStringLiteral("dd/MM/yyyy")); }
-
 // The history statement's columns, read by position: a long list is read
 // row after row.
 enum Col {
@@ -46,7 +44,7 @@ enum Col {
 QStringList CeldasHistorial(const VentaListada& v, const QString& formatoNumero,
                             const QString& formatoMoneda) {
   return {v.Numero,
-          FechaCorta(v.Fecha),
+          FechaCortaTexto(v.Fecha),
           FormatearNumero(v.Cantidad, formatoNumero),
           ConClave(v.ClaveMoneda, v.Importe, formatoMoneda),
           v.Serie + QLatin1Char('-') + v.FolioVenta,
@@ -59,7 +57,7 @@ QStringList CeldasHistorial(const VentaListada& v, const QString& formatoNumero,
 QStringList CeldasConsulta(const VentaListada& v, double saldo, const QString& formatoNumero,
                            const QString& formatoMoneda) {
   // One column, one way of writing an amount: the key, a blank, the amount.
-  return {FechaCorta(v.Fecha),
+  return {FechaCortaTexto(v.Fecha),
           FormatearNumero(v.Cantidad, formatoNumero),
           ConClave(v.ClaveMoneda, v.Importe, formatoMoneda),
           ConClave(v.ClaveMoneda, saldo > 0 ? saldo : 0, formatoMoneda),

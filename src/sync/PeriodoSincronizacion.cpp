@@ -1,5 +1,6 @@
 #include "sync/PeriodoSincronizacion.h"
 
+#include "core/formats/Fechas.h"
 #include "core/modules/ConfiguracionUsuario.h"
 #include "core/store/BaseDatos.h"
 

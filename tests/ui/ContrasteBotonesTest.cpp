@@ -17,17 +17,24 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "Contraste.h"
+#include "ControlesCaja.h"
 #include "ControlesPantallas.h"
 #include "ControlesVentaAgil.h"
+#include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
+#include "register/ui/tbItemCorteCaja.h"
 
 using namespace zarvo;
 
@@ -332,6 +339,130 @@ TEST_F(ContrasteBotones, EveryChoiceOfEveryOpenListCanBeRead) {
   }
   // The sale page's seller among them.
   EXPECT_GT(listas, 3);
+}
+
+// Where a text of w is read: a button's text band against the button's
+// fill, a label's place against the band it stands on (its parent's width).
+struct Zona {
+  QString que;
+  QRect fondo, texto;
+};
+
+Zona ZonaDe(QWidget* ventana, QWidget* w) {
+  const QRect dondeSeVe = DondeSeVe(ventana, w);
+  auto* boton = qobject_cast<QAbstractButton*>(w);
+  if (!boton) {
+    const QRect padre = DondeSeVe(ventana, w->parentWidget());
+    return {w->objectName(), QRect(padre.left(), dondeSeVe.top(), padre.width(), dondeSeVe.height()),
+            dondeSeVe};
+  }
+  const QString texto = boton->text().remove(QLatin1Char('&'));
+  const QFontMetrics fm = boton->fontMetrics();
+  QRect banda(0, 0, std::min(fm.horizontalAdvance(texto) + 8, boton->width()), fm.height() + 4);
+  banda.moveCenter(QRect(boton->mapTo(ventana, QPoint(0, 0)), boton->size()).center());
+  return {w->objectName(), dondeSeVe.adjusted(3, 3, -3, -3), banda};
+}
+
+// The cells of a grid that show a text.
+std::vector<Zona> CeldasDe(QWidget* ventana, QAbstractItemView* rejilla) {
+  std::vector<Zona> zonas;
+  const QAbstractItemModel* m = rejilla->model();
+  for (int f = 0; f < m->rowCount(); ++f)
+    for (int c = 0; c < m->columnCount(); ++c) {
+      const QModelIndex i = m->index(f, c);
+      const QRect celda = rejilla->visualRect(i).intersected(rejilla->viewport()->rect());
+      if (m->data(i).toString().trimmed().isEmpty() || celda.width() < 8) continue;
+      const QRect donde(rejilla->viewport()->mapTo(ventana, celda.topLeft()), celda.size());
+      zonas.push_back({m->data(i).toString(), donde.adjusted(2, 1, -2, -1), donde.adjusted(2, 1, -2, -1)});
+    }
+  return zonas;
+}
+
+class ContrasteLectura : public pruebas::VentaPrueba {
+ protected:
+  // A button pressed from the keyboard: focused, then Space.
+  static void Pulsar(QAbstractButton* boton) {
+    boton->setFocus();
+    QTest::keyClick(boton, Qt::Key_Space);
+  }
+};
+
+// Texts a cashier must read, each at 4.5:1 at its weakest row: the buttons'
+// white on their gradient's top, the sale's totals band, the red answers on
+// white, the login and the cut's figures in their disabled grid. Each is
+// reached as a cashier reaches it.
+TEST_F(ContrasteLectura, EachTextReadsAtFourAndAHalfWhereItIsDrawn) {
+  ventana->resize(1366, 768);
+  auto* paginas = ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"));
+  const struct Caso {
+    const char* caso;
+    std::function<std::vector<Zona>()> llegar;
+    std::function<void()> salir;  // once read
+  } casos[] = {
+      {"the sale page's purple and pink buttons and its totals band",
+       [this] {
+         Escanear(QStringLiteral("7501026005947"));
+         EXPECT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+         QWidget* v = ventana.get();
+         std::vector<Zona> zonas{ZonaDe(v, Controles(p).spdbtnConfirmarVenta),
+                                 ZonaDe(v, Controles(p).spdbtnCodigos),
+                                 ZonaDe(v, Controles(p).spdbtnSincronizarVentasPantallaVentas),
+                                 ZonaDe(v, Controles(p).spdbtnEliminarRegVentaCodigo)};
+         for (QLabel* l : Controles(p).lblDatoSubTotal->parentWidget()->findChildren<QLabel*>())
+           if (l->isVisible() && !l->text().isEmpty()) zonas.push_back(ZonaDe(v, l));
+         return zonas;
+       }},
+      {"a manager key refused",
+       [this] {
+         Pulsar(Controles(p).spdbtnModoGerente);
+         ui::PanelClaveGerente* modal = ventana->Gerente().trectModoGerente;
+         EXPECT_TRUE(modal->isVisible());
+         if (modal->ConUsuarios()) {
+           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // the first manager
+           pruebas::Tab();
+         }
+         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0000"));
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         EXPECT_EQ(Controles(modal).lblError->text(), QStringLiteral("La clave gerente no es correcta"));
+         return std::vector<Zona>{ZonaDe(ventana.get(), Controles(modal).lblError)};
+       },
+       [this] {
+         Pulsar(Controles(ventana->Gerente().trectModoGerente).btnCancelar);
+         EXPECT_FALSE(ventana->Gerente().trectModoGerente->isVisible());
+       }},
+      {"the cut's figures",
+       [this] {
+         pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Inicio"));
+         Escanear(QStringLiteral("7501026005947"));
+         PagarEnEfectivo();
+         pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Corte de Caja"));
+         auto* c = ventana->findChild<ui::tbItemCorteCaja*>(QStringLiteral("tbItemCorteCaja"));
+         Pulsar(Controles(c).spdbtnConsultaCortesPendientesPorFecha);
+         QTableView* rejilla = Controles(c).strgrdCorteCaja;
+         EXPECT_FALSE(rejilla->isEnabled());
+         EXPECT_GT(rejilla->model()->rowCount(), 0) << avisos->mensajes.join(u'\n').toStdString();
+         return CeldasDe(ventana.get(), rejilla);
+       }},
+      {"the login",
+       [this] {
+         auto* login = ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
+         ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->setCurrentWidget(login);
+         return std::vector<Zona>{ZonaDe(ventana.get(), Controles(login).spdbtnIngresarSistema)};
+       }},
+  };
+  ASSERT_NE(paginas, nullptr);
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const std::vector<Zona> zonas = caso.llegar();
+    QCoreApplication::processEvents();
+    const QImage imagen = ventana->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(zonas.empty());
+    for (const Zona& z : zonas) {
+      const double peor = pruebas::PeorContrasteTexto(imagen, z.fondo, z.texto);
+      EXPECT_GE(peor, kContrasteLectura) << z.que.toStdString();
+    }
+    if (caso.salir) caso.salir();
+  }
 }
 
 class ContrasteVentaAgil : public pruebas::VentaPrueba {

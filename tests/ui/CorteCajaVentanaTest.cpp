@@ -280,6 +280,10 @@ TEST_F(CorteCajaPagina, PendingFiguresFillTheLabelsAndTheGridAndRefuseATomorrowD
   Controles(c).deFechaCortesPendientes->setDate(kAhora.date());
   QTest::mouseClick(Controles(c).spdbtnConsultaCortesPendientesPorFecha, Qt::LeftButton);
   EXPECT_EQ(Controles(c).lblCantidadVentas->text(), QStringLiteral("1"));
+  // Day first, whatever the machine's language; the box under it says what it does.
+  EXPECT_EQ(Controles(c).lblFechaCorteDeCaja->text(), QStringLiteral("14/12/2026"));
+  EXPECT_EQ(Controles(c).chbxIncluirDetallesVentaCc->text(),
+            QStringLiteral("Incluir detalle ventas en corte de caja"));
   EXPECT_EQ(Controles(c).lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
   EXPECT_EQ(Controles(c).lblTotalCambio->text(), QStringLiteral("$ 20.00"));
   QAbstractItemModel* rejilla = Controles(c).strgrdCorteCaja->model();

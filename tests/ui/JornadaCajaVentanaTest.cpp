@@ -72,11 +72,7 @@ TEST_F(JornadaCajaVentana, OpenSellPayAndCutCountsTheSalesPaymentAndClosesTheShi
   ASSERT_GT(total, 0);
   EXPECT_EQ(Pdfs().size(), 2) << avisos->mensajes.join(u'\n').toStdString();
 
-  // The cashier may confirm cuts.
-  Bd().Ejecutar(
-      "INSERT INTO IdsPermisosOperacion (IdUsuario, Referencia, TienePermiso) SELECT i.IdUsuarioVendedor, "
-      "'tbItemCorteCaja', 1 FROM idsInformacionVendedor i JOIN IdsConfiguracion c ON c.NumeroCaja = i.Caja "
-      "WHERE LOWER(c.Usuario) = 'cajero1'");
+  // The shop grants the register's first user, the cashier, the cut.
   QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
   const auto items = arbol->findItems(QStringLiteral("Corte de Caja"), Qt::MatchExactly | Qt::MatchRecursive);
   ASSERT_EQ(items.size(), 1);

@@ -50,6 +50,12 @@ TEST_F(PaginaVenta, TheSettingsSaveLandsOnAPageReadyToSell) {
   EXPECT_FALSE(Controles(p).spdbtnConfirmarVenta->isEnabled());
   EXPECT_TRUE(p->findChild<QLabel*>(QStringLiteral("lblConfirmarVenta"))->isVisibleTo(p));
   EXPECT_FALSE(p->findChild<QLabel*>(QStringLiteral("lblConfirmarVenta"))->isEnabled());
+  // Today, day first, in the page and in the toolbar, whatever the machine's language.
+  const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  EXPECT_EQ(Controles(p).lblFechaActual->text(), hoy);
+  auto* barra = ventana->findChild<QWidget*>(QStringLiteral("trectToolbar"));
+  ASSERT_NE(barra, nullptr);
+  EXPECT_EQ(barra->findChild<QLabel*>(QStringLiteral("lblFechaActual"))->text(), hoy);
 }
 
 TEST_F(PaginaVentaSola, EnterInTheScannerEditRunsTheRoadOnceAndKeepsTheFocus) {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "Contraste.h"
 #include "ControlesPantallas.h"
 #include "ControlesVenta.h"
 #include "RecorridoFoco.h"
@@ -329,6 +330,13 @@ TEST_F(PagoVenta, ACreditSalePaidInPartStaysOpenAndItsBalanceIsPaidLaterFromTheS
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
   EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
             QStringLiteral("Puede continuar registrando pagos a la venta"));
+  {
+    // Read at 4.5:1 at its weakest row, where it is drawn.
+    QLabel* mensaje = Controles(&panel).lblInformacionVentanaEjecutaVenta;
+    const QRect donde(mensaje->mapTo(ventana.get(), QPoint(0, 0)), mensaje->size());
+    const QImage imagen = ventana->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GE(pruebas::PeorContrasteTexto(imagen, donde, donde), 4.5);
+  }
   EXPECT_EQ(Controles(&panel).lblMensajesRestantesCredito->text(), QStringLiteral("Resta: MXN$150.50"));
   EXPECT_TRUE(panel.isVisible());
   EXPECT_FALSE(Controles(&panel).cmbTipoPagoEjecutaVenta->isEnabled());

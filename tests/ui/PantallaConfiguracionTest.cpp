@@ -520,7 +520,8 @@ struct ConfiguracionEnTerminal : pruebas::Ventana {
   ui::PantallaConfiguracion* p = nullptr;
 };
 
-// On a 1366x768 screen the page is taller than its place: a keyboard user
+// On a 1366x768 screen the page fits whole, its right column clear of the
+// scroll bar; on a smaller one it is taller than its place: a keyboard user
 // starts in the first combo and sees every control Tab reaches, down to
 // "Guardar Configuración" (within the whole window's layout).
 TEST(PantallaConfiguracion, TheFirstComboTakesTheFocusAndTheScrollFollowsTheTabsDownToSave) {
@@ -530,6 +531,16 @@ TEST(PantallaConfiguracion, TheFirstComboTakesTheFocusAndTheScrollFollowsTheTabs
   ASSERT_TRUE(QTest::qWaitForWindowActive(v.ventana.get()));
   ASSERT_TRUE(v.ventana->MostrarPagina(ui::Pagina::Configuracion));
   EXPECT_EQ(pruebas::NombreFoco(), QStringLiteral("cbAlmacenSucursal"));
+  {
+    // A combo holding the focus shows it on its frame, and gives it up with the focus.
+    QComboBox* almacen = Controles(v.p).cbAlmacenSucursal;
+    const auto marco = [almacen] { return almacen->grab().toImage().pixel(almacen->width() / 2, 0); };
+    EXPECT_EQ(marco(), 0xFF482681);
+    pruebas::Tab();
+    EXPECT_EQ(pruebas::NombreFoco(), QStringLiteral("cbNumeroCaja"));
+    EXPECT_NE(marco(), 0xFF482681);
+    almacen->setFocus();
+  }
   auto* area = v.p->findChild<QScrollArea*>();
   ASSERT_NE(area, nullptr);
   const auto aLaVista = [area](QWidget* w) {
@@ -537,6 +548,10 @@ TEST(PantallaConfiguracion, TheFirstComboTakesTheFocusAndTheScrollFollowsTheTabs
     return area->viewport()->rect().contains(r);
   };
   QWidget* guardar = Controles(v.p).spdbtnGuardarConfiguracionDentro;
+  for (QWidget* w : std::initializer_list<QWidget*>{guardar, Controles(v.p).edtLinea[0]})
+    EXPECT_TRUE(aLaVista(w)) << w->objectName().toStdString();
+  v.ventana->resize(1024, 600);
+  QCoreApplication::processEvents();
   ASSERT_FALSE(aLaVista(guardar)) << "the page fits: nothing to scroll to";
   for (int tabs = 0; QApplication::focusWidget() != guardar && tabs < 60; ++tabs) {
     pruebas::Tab();
@@ -601,4 +616,58 @@ TEST(PantallaConfiguracion, TheAutomaticSynchronisationBoxesReadEveryBooleanForm
     interruptor->setChecked(activa);
     EXPECT_EQ(interruptor->text(), activa ? QStringLiteral("Si") : QStringLiteral("No"));
   }
+}
+
+// The automatic synchronisation's block is another program's: a new store
+// gets every table "True" in the block's order, a second start only reads,
+// nothing of the block shows, and a save still writes what was loaded.
+TEST(PantallaConfiguracion, TheAutomaticSynchronisationTablesAreSeededReadAndSavedOutOfSight) {
+  Configuracion v;
+  const auto filas = [&v] {
+    QStringList filas;
+    bd::Sentencia s = v.Bd().Preparar(
+        "SELECT Nombre || '=' || Valor AS t FROM IdsTablasAActualizar ORDER BY IdTablaAActualizar");
+    while (s.Siguiente()) filas << s.Texto("t");
+    return filas;
+  };
+  QStringList sembradas;
+  for (const char* nombre :
+       {"Artículos", "Clientes", "Formas de Pago", "Ventas", "Categoría Clientes", "Categoría Precios",
+        "Estatus Clientes", "Estatus Venta", "Paises", "Impuesto Producto", "Zonas", "Métodos Pago"})
+    sembradas << QString::fromUtf8(nombre) + QStringLiteral("=True");
+  ASSERT_EQ(filas(), sembradas);
+
+  // A second start reads the rows back and adds none; a name no box carries is left alone.
+  v.Bd().Ejecutar("UPDATE IdsTablasAActualizar SET Valor = 'False' WHERE Nombre = 'Zonas'");
+  v.Bd().Ejecutar("INSERT INTO IdsTablasAActualizar (Nombre, Valor) VALUES ('Zona', 'False')");
+  v.p->CargarTablasSincAutomatica();
+  EXPECT_TRUE(v.avisos.mensajes.isEmpty()) << v.avisos.mensajes.join('\n').toStdString();
+  EXPECT_EQ(filas().size(), 13);
+  const auto casilla = [&](const char* nombre) { return v.p->findChild<QCheckBox*>(QLatin1String(nombre)); };
+  EXPECT_FALSE(casilla("chbxZonas")->isChecked());
+  EXPECT_TRUE(casilla("chbxPaises")->isChecked());
+
+  // Shown as a person sees it, the block and its hint are not there.
+  v.ventana.MostrarPagina(ui::Pagina::Configuracion);
+  for (const QWidget* w : std::initializer_list<const QWidget*>{
+           casilla("chbxArticulos"), casilla("chbxMetodosPago"), Controles(v.p).TimeEdit1,
+           Controles(v.p).chbxActivarDesactivarSincAuto,
+           v.p->findChild<QLabel*>(QStringLiteral("lblTablasSincAutomatica"))}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    EXPECT_FALSE(w->isVisibleTo(v.p));
+  }
+  EXPECT_TRUE(Controles(v.p).edtURLServicioWeb->isVisibleTo(v.p));
+
+  // The period and the switch loaded out of sight are what the save writes.
+  v.Bd().Ejecutar("UPDATE IdsConfiguracion SET TiempoSincronizacion = 5400000 WHERE ID = 1");
+  v.Entrar(QStringLiteral("ana"));
+  v.Guardar();
+  ASSERT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+  QStringList guardadas = sembradas;
+  guardadas.replace(10, QStringLiteral("Zonas=False"));
+  guardadas << QStringLiteral("Zona=False");
+  EXPECT_EQ(filas(), guardadas);
+  EXPECT_EQ(
+      Valor(v.Bd(), "SELECT TiempoSincronizacion || ActivaSincAut AS v FROM IdsConfiguracion WHERE ID = 1"),
+      QStringLiteral("5400000Si"));
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+#include "Contraste.h"
 #include "ControlesDevolucion.h"
 #include "core/Logs.h"
 #include "core/Trabajos.h"
@@ -95,6 +96,21 @@ TEST_F(PantallaDevoluciones, TheGridShowsSevenColumnsOfTwentyThree) {
     }
   }
   EXPECT_EQ(ctl->tbManualCodigoDev->currentIndex(), 1);  // "Manual" at start
+}
+
+// The two entry switches are white on slate: read at 4.5:1 at their weakest row.
+TEST_F(PantallaDevoluciones, TheEntrySwitchesReadAtFourAndAHalf) {
+  v.ventana.resize(1366, 768);
+  QCoreApplication::processEvents();
+  const QImage imagen = v.ventana.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (QPushButton* b : {ctl->Rectangle32, ctl->Rectangle33}) {
+    SCOPED_TRACE(b->text().toStdString());
+    ASSERT_TRUE(b->isVisible());
+    const QRect boton(b->mapTo(&v.ventana, QPoint(0, 0)), b->size());
+    QRect banda(0, 0, b->fontMetrics().horizontalAdvance(b->text()) + 8, b->fontMetrics().height() + 4);
+    banda.moveCenter(boton.center());
+    EXPECT_GE(PeorContrasteTexto(imagen, boton.adjusted(3, 3, -3, -3), banda), 4.5);
+  }
 }
 
 TEST_F(PantallaDevoluciones, TheManagerKeyOpensTheModeOnThisScreenAndEachRefusedKeyIsEmptied) {

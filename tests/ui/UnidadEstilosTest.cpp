@@ -99,9 +99,9 @@ TEST_F(UnidadEstilosTest, LosControlesNombradosTomanSuAspecto) {
     std::optional<QRgb> borde;  // the stroke, mid-width on the top edge
   };
   const Caso casos[] = {
-      {"recEnviarLogs", Tipo::Boton, 0xFF9F75E5, 0xFF6C42B2, 0xFF9F75E5},
-      {"trectbtnCancelarPedido", Tipo::Boton, 0xFFFC77AC, 0xFFC94479, 0xFFFF5B57},
-      {"recEncabezadoEnvioCorreos", Tipo::Marco, 0xFF9F75E5, 0xFF6C42B2, 0xFF9F75E5},
+      {"recEnviarLogs", Tipo::Boton, 0xFF8662C1, 0xFF6C42B2, 0xFF9F75E5},
+      {"trectbtnCancelarPedido", Tipo::Boton, 0xFFB5557B, 0xFFC94479, 0xFFFF5B57},
+      {"recEncabezadoEnvioCorreos", Tipo::Marco, 0xFF8662C1, 0xFF6C42B2, 0xFF9F75E5},
       {"rectGuardarConfigObligatorios", Tipo::Marco, 0xFFD9E0E7, 0xFFD9E0E7, 0xFFD9E0E7},
       {"Rectangle6", Tipo::Marco, FondoVentana(), FondoVentana(), 0xFF9F75E5},
       {"recCerrarAyudaVentaAgil", Tipo::Boton, 0xFF6C757D, 0xFF6C757D, 0xFF545B62},
@@ -112,7 +112,7 @@ TEST_F(UnidadEstilosTest, LosControlesNombradosTomanSuAspecto) {
       {"EditLicencia", Tipo::Edit, 0xFFF5F5DC, 0xFFF5F5DC, 0xFFF5F5DC},
       {"cbVendedor", Tipo::Combo, 0xFFF5F5DC, 0xFFF5F5DC, 0xFFF5F5DC},
       {"memObservacionesVentaEncabezado", Tipo::Memo, 0xFFF5F5DC, 0xFFF5F5DC, std::nullopt},
-      {"cbMonedasModuloPago", Tipo::Combo, 0xFF9F75E5, 0xFF6C42B2, 0xFF9F75E5},
+      {"cbMonedasModuloPago", Tipo::Combo, 0xFF8662C1, 0xFF6C42B2, 0xFF9F75E5},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -160,24 +160,24 @@ TEST_F(UnidadEstilosTest, UnControlSinNombreConocidoQuedaComoLoDibujaQt) {
 // switch changes only what its style names.
 TEST_F(UnidadEstilosTest, CambiarDeAspectoConservaLoQueElEstiloNoToca) {
   QWidget* enviar = Control(Tipo::Boton, "RecEnviarCorreo");
-  ASSERT_TRUE(Parecido(Imagen(enviar), {60, 3}, 0xFF9F75E5));
+  ASSERT_TRUE(Parecido(Imagen(enviar), {60, 3}, 0xFF8662C1));
 
   EstiloGradienteMoradoOscuro(enviar);
   QImage img = Imagen(enviar);
-  EXPECT_TRUE(Parecido(img, {60, 3}, 0xFF8B63CF));
+  EXPECT_TRUE(Parecido(img, {60, 3}, 0xFF7C58B9));
   EXPECT_TRUE(Parecido(img, {60, 36}, 0xFF482681));
   EXPECT_TRUE(Parecido(img, {60, 0}, 0xFF563D7C));
   EXPECT_TRUE(Parecido(img, {0, 0}, FondoVentana(), 40)) << "the rounded corners stay rounded";
 
   EstiloGradienteMoradoRedondeado(enviar);
-  EXPECT_TRUE(Parecido(Imagen(enviar), {60, 3}, 0xFF9F75E5));
+  EXPECT_TRUE(Parecido(Imagen(enviar), {60, 3}, 0xFF8662C1));
 
   // Never rounded: the focused pink keeps square corners.
   QWidget* cuadrado = Control(Tipo::Boton);
   EstiloGradienteRosa(cuadrado);
   img = Imagen(cuadrado);
   EXPECT_TRUE(Parecido(img, {0, 0}, 0xFFBD2130));
-  EXPECT_TRUE(Parecido(img, {60, 3}, 0xFFED367F));
+  EXPECT_TRUE(Parecido(img, {60, 3}, 0xFFC52D6A));
 
   // Hover of the help's close button: black fill, the grey stroke stays.
   QWidget* cerrar = Control(Tipo::Boton, "recCerrarAyudaVentaAgil");
@@ -192,7 +192,7 @@ TEST_F(UnidadEstilosTest, CambiarDeAspectoConservaLoQueElEstiloNoToca) {
   // A quick-sale row: selected, then cleared so that what lies behind shows.
   QWidget* fila = Control(Tipo::Marco);
   EstiloGradienteMorado(fila);
-  EXPECT_TRUE(Parecido(Imagen(fila), {60, 3}, 0xFF9F75E5));
+  EXPECT_TRUE(Parecido(Imagen(fila), {60, 3}, 0xFF8662C1));
   EstiloRectanguloNegro(fila);
   img = Imagen(fila);
   EXPECT_TRUE(Parecido(img, {60, 20}, FondoVentana(), 0));
@@ -217,14 +217,14 @@ TEST_F(UnidadEstilosTest, TextosBlancosVerdesYRojos) {
     EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(0xFF008000));
     EXPECT_EQ(w->font().pixelSize(), 19);
     EstiloTextoRojo(w);
-    EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(0xFFFF0000));
+    EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(0xFFC00000));
     EXPECT_EQ(w->font().pixelSize(), 19);
   }
 
   auto* importe = static_cast<QLineEdit*>(Control(Tipo::Edit, "edtEfectivoEntregado"));
   importe->ensurePolished();
   EstiloTextoRojo(importe);
-  EXPECT_EQ(importe->palette().color(QPalette::Text), QColor(0xFFFF0000));
+  EXPECT_EQ(importe->palette().color(QPalette::Text), QColor(0xFFC00000));
   EXPECT_TRUE(Parecido(Imagen(importe), {60, 3}, 0xFFF5F5DC)) << "the edit keeps its background";
 }
 
@@ -245,9 +245,9 @@ TEST_F(UnidadEstilosTest, EncabezadoMoradoDeLasRejillas) {
     SCOPED_TRACE(t->objectName().toStdString());
     const QImage img = Imagen(t->horizontalHeader());
     const int abajo = img.height() - 3;
-    EXPECT_TRUE(Parecido(img, {4, 2}, 0xFF9F75E5, 16));
+    EXPECT_TRUE(Parecido(img, {4, 2}, 0xFF8662C1, 16));
     EXPECT_TRUE(Parecido(img, {4, abajo}, 0xFF6C42B2, 16));
-    EXPECT_TRUE(Parecido(img, {250, 2}, 0xFF9F75E5, 16)) << "past the last column";
+    EXPECT_TRUE(Parecido(img, {250, 2}, 0xFF8662C1, 16)) << "past the last column";
     bool tituloBlanco = false;
     for (int x = 0; x < 160 && !tituloBlanco; ++x)
       for (int y = 0; y < img.height() && !tituloBlanco; ++y)
@@ -279,7 +279,7 @@ TEST_F(UnidadEstilosTest, UnBotonDeshabilitadoSeVeDeshabilitado) {
       }
     return gris ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no text when " << caso;
   };
-  const auto morado = [&] { return Parecido(Imagen(rect), {80, 3}, 0xFF9F75E5); };
+  const auto morado = [&] { return Parecido(Imagen(rect), {80, 3}, 0xFF8662C1); };
   ASSERT_TRUE(morado());
 
   boton->setEnabled(false);
@@ -368,7 +368,7 @@ TEST(UnidadEstilos, LaAplicacionEnteraTomaLaHoja) {
     QPushButton boton;
     boton.setObjectName(QStringLiteral("trectbtnAceptarClaveGerente"));
     boton.resize(120, 40);
-    EXPECT_TRUE(Parecido(boton.grab().toImage(), {60, 3}, 0xFF9F75E5));
+    EXPECT_TRUE(Parecido(boton.grab().toImage(), {60, 3}, 0xFF8662C1));
     EXPECT_EQ(QApplication::font().pixelSize(), 12);
   }
   qApp->setStyleSheet(QString());

@@ -91,6 +91,8 @@ QDateTime StrToDateTimeSqlLite(const QString& texto) { return Leer(texto, true);
 
 QDate DiaDeTextoSqlLite(const QString& texto) { return LeerDia(texto, true); }
 
+QString FechaCortaTexto(const QDate& fecha) { return fecha.toString(QStringLiteral("dd/MM/yyyy")); }
+
 QString DateTimeToTexto(const QDateTime& valor) {
   return Escribir(valor, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }

@@ -28,6 +28,10 @@ QString DateTimeToTexto(const QDateTime& valor);
 QDateTime StrToDateTimeAMD(const QString& texto);
 QString DateTimeToTextoAMD(const QDateTime& valor);
 
+// The terminal's short date, day first ("16/12/2026"), whatever the machine's
+// locale: shown on the screens and stored as the synchronisation period.
+QString FechaCortaTexto(const QDate& fecha);
+
 // The day of a text in either form, checked as above but without building a
 // local date-time: no look-up of the time zone per text, for long lists.
 QDate DiaDeTextoSqlLite(const QString& texto);

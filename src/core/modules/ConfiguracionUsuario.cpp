@@ -15,8 +15,6 @@ bool EsCajaReal(const QString& textoCaja) {
   return !textoCaja.isEmpty() && !textoCaja.contains(QLatin1String(kMarcaSinCaja));
 }
 
-QString FechaCortaTexto(const QDate& fecha) { return fecha.toString(QStringLiteral("dd/MM/yyyy")); }
-
 ACaja ObtenerCajasDevolucion(bd::Conexion& conexion, const QString& usuario) {
   bd::Sentencia consulta = conexion.Preparar(
       "SELECT * FROM idsInformacionVendedor WHERE TipoCaja = 2 AND Usuario = :PUsuario COLLATE NOCASE");

@@ -49,10 +49,6 @@ inline constexpr const char* kPeriodoPersonalizado = "Personalizado";
 inline constexpr const char* kMarcaSinCaja = "asignada";
 bool EsCajaReal(const QString& textoCaja);
 
-// Dates of the synchronisation period as stored: the terminal's short date
-// format, day first, whatever the machine's locale.
-QString FechaCortaTexto(const QDate& fecha);
-
 // The user's returns registers, of any branch (usuario compared without
 // regard to case).
 ACaja ObtenerCajasDevolucion(bd::Conexion& conexion, const QString& usuario);

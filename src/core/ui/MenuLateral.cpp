@@ -116,6 +116,8 @@ MenuLateral::MenuLateral(Servicios<SesionTienda, Navegacion, Modales, Ocupacion>
   QFont fuente = treViewMenu->font();
   fuente.setPixelSize(15);
   treViewMenu->setFont(fuente);
+  // A row only as tall as the font cuts the accent of a capital ("Venta Ágil").
+  treViewMenu->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 0px; }"));
 
   auto* columna = new QVBoxLayout(layMenu_);
   columna->setContentsMargins(0, 0, 0, 0);

@@ -55,7 +55,7 @@ PaginaLogin::PaginaLogin(QWidget* parent) : QWidget(parent) {
   boton->setObjectName(QStringLiteral("trectBtnIngresarApp"));
   boton->setFixedHeight(50);
   boton->setStyleSheet(QStringLiteral(
-      "#trectBtnIngresarApp{background:#1E90FF; border-radius:4px;}"
+      "#trectBtnIngresarApp{background:#1976D2; border-radius:4px;}"
       "#spdbtnIngresarSistema{color:white; font-size:20px; background:transparent; border:none;}"));
   spdbtnIngresarSistema = new QPushButton(QStringLiteral("Ingresar"), boton);
   spdbtnIngresarSistema->setObjectName(QStringLiteral("spdbtnIngresarSistema"));

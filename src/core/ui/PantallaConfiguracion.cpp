@@ -259,6 +259,11 @@ void PantallaConfiguracion::cmbPeriodoSincronizacionChange() {
 void PantallaConfiguracion::ConstruirControles() {
   auto* desplazable = new QScrollArea(this);
   desplazable->setWidgetResizable(true);
+  // The page scrolls only down, its bar always there: a page about as tall as
+  // its place would otherwise be laid out for the width without the bar and
+  // keep the bar, cutting the right column under it.
+  desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   desplazable->setFrameShape(QFrame::NoFrame);
   auto* externo = new QVBoxLayout(this);
   externo->setContentsMargins(0, 0, 0, 0);
@@ -379,25 +384,43 @@ void PantallaConfiguracion::ConstruirControles() {
   impresion->addRow(chbxIncluirDetallesVentaCc);
   rejilla->addLayout(impresion, 0, 1, 2, 1);
 
-  // Synchronisation and the back office.
+  // Synchronisation and the back office. The automatic synchronisation's
+  // tables, period and switch belong to another program: they are loaded,
+  // seeded and saved, but never shown.
   auto* sinc = new QGridLayout;
+  Layout150 = Nombrado(new QWidget(c), "Layout150");
+  auto* automatica = new QGridLayout(Layout150);
+  automatica->setContentsMargins(0, 0, 0, 0);
   lblTablasSincAutomatica = Nombrado(
       new QLabel(
           QStringLiteral("Marque o desmarque las tablas que desea sean actualizadas en cada proceso de "
                          "sincronización automática."),
-          c),
+          Layout150),
       "lblTablasSincAutomatica");
   lblTablasSincAutomatica->setWordWrap(true);
-  sinc->addWidget(lblTablasSincAutomatica, 0, 0, 1, 3);
+  automatica->addWidget(lblTablasSincAutomatica, 0, 0, 1, 3);
   for (int i = 0; i < 12; ++i) {
-    QCheckBox* casilla = Casilla(kNombresCasillas[i], QString::fromUtf8(kTablasAActualizar[i]), c);
+    QCheckBox* casilla = Casilla(kNombresCasillas[i], QString::fromUtf8(kTablasAActualizar[i]), Layout150);
+    casilla->setChecked(true);  // a new store seeds every table
     casillasTablas << casilla;
-    sinc->addWidget(casilla, 1 + i / 3, i % 3);
+    automatica->addWidget(casilla, 1 + i / 3, i % 3);
   }
-  auto* periodo = new QFormLayout;
-  TimeEdit1 = Nombrado(new QTimeEdit(QTime(1, 0), c), "TimeEdit1");
+  auto* periodoAutomatico = new QFormLayout;
+  TimeEdit1 = Nombrado(new QTimeEdit(QTime(1, 0), Layout150), "TimeEdit1");
   TimeEdit1->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-  periodo->addRow(QStringLiteral("Período de sincronización:"), TimeEdit1);
+  periodoAutomatico->addRow(QStringLiteral("Período de sincronización:"), TimeEdit1);
+  chbxActivarDesactivarSincAuto =
+      Casilla("chbxActivarDesactivarSincAuto", QStringLiteral("Activar/Desactivar Sincronización automática"),
+              Layout150);
+  periodoAutomatico->addRow(chbxActivarDesactivarSincAuto);
+  // The switch says what it is; the automatic run itself is another program's.
+  connect(chbxActivarDesactivarSincAuto, &QCheckBox::toggled, this, [this](bool activa) {
+    chbxActivarDesactivarSincAuto->setText(activa ? QStringLiteral("Si") : QStringLiteral("No"));
+  });
+  automatica->addLayout(periodoAutomatico, 5, 0, 1, 3);
+  Layout150->hide();
+  sinc->addWidget(Layout150, 0, 0, 1, 3);
+  auto* periodo = new QFormLayout;
   // The period stays out of sight: every load sets it to one week.
   Layout163 = Nombrado(new QWidget(c), "Layout163");
   auto* capaPeriodo = new QFormLayout(Layout163);
@@ -411,18 +434,11 @@ void PantallaConfiguracion::ConstruirControles() {
   capaPeriodo->addRow(QStringLiteral("Fecha Inicial:"), deFechaInicial);
   Layout163->hide();
   periodo->addRow(Layout163);
-  chbxActivarDesactivarSincAuto = Casilla("chbxActivarDesactivarSincAuto",
-                                          QStringLiteral("Activar/Desactivar Sincronización automática"), c);
-  periodo->addRow(chbxActivarDesactivarSincAuto);
-  // The switch says what it is; the automatic run itself is another program's.
-  connect(chbxActivarDesactivarSincAuto, &QCheckBox::toggled, this, [this](bool activa) {
-    chbxActivarDesactivarSincAuto->setText(activa ? QStringLiteral("Si") : QStringLiteral("No"));
-  });
   edtURLServicioWeb = Edicion("edtURLServicioWeb", c);
   periodo->addRow(QStringLiteral("Url Servicios Web"), edtURLServicioWeb);
   chbxSincronizarVenta = Casilla("chbxSincronizarVenta", QStringLiteral("Sincronizar venta al pagar"), c);
   periodo->addRow(chbxSincronizarVenta);
-  sinc->addLayout(periodo, 5, 0, 1, 3);
+  sinc->addLayout(periodo, 1, 0, 1, 3);
   rejilla->addLayout(sinc, 2, 0, 1, 2);
 
   // Messages and actions.

@@ -144,6 +144,7 @@ class PantallaConfiguracion : public QWidget, public PantallaPruebaBascula {
   QLineEdit* edtLinea[7];
   QPlainTextEdit* memObservacionesRemisionConf;
   QCheckBox* chbxIncluirDetallesVentaCc;
+  QWidget* Layout150;  // the automatic synchronisation's block, never shown
   QLabel* lblTablasSincAutomatica;
   QList<QCheckBox*> casillasTablas;  // chbxArticulos ... chbxMetodosPago, stored order
   QTimeEdit* TimeEdit1;

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -28,6 +27,7 @@
 #include "core/Logs.h"
 #include "core/Sincronizar.h"
 #include "core/Trabajos.h"
+#include "core/formats/Fechas.h"
 #include "core/modules/LNCajas.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
@@ -388,7 +388,7 @@ void TfrmLumeqPOS::FormCreate() {
 
   trectToolbar->hide();
   TabControl1->setCurrentWidget(tbitemLoginPage);
-  lblFechaActual->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+  lblFechaActual->setText(FechaCortaTexto(QDate::currentDate()));
 
   // A store that does not open is reported and the window stays usable;
   // screens that need the store then fail with their own messages.

@@ -325,7 +325,9 @@ struct Regla {
 const std::vector<Regla>& Reglas() {
   static const std::vector<Regla> reglas = [] {
     const QString blanco = QStringLiteral("color: #FFFFFF;");
-    const QString morado = Gradiente("#9F75E5", "#6C42B2");
+    // Each gradient's top stop is the hue darkened until white reads at
+    // 4.5:1 on it; a focused button's top is darker still.
+    const QString morado = Gradiente("#8662C1", "#6C42B2");
     std::vector<Regla> r = {
         {{"relleno", "grisClaro"}, false, {{{}, QStringLiteral("background: #D9E0E7;")}}},
         {{"relleno", "blanco"}, false, {{{}, QStringLiteral("background: #FFFFFF;")}}},
@@ -334,11 +336,11 @@ const std::vector<Regla>& Reglas() {
         {{"relleno", "morado"}, false, {{{}, "background: " + morado + ";" + blanco}}},
         {{"relleno", "moradoOscuro"},
          false,
-         {{{}, "background: " + Gradiente("#8B63CF", "#482681") + ";" + blanco}}},
-        {{"relleno", "rosa"}, false, {{{}, "background: " + Gradiente("#FC77AC", "#C94479") + ";" + blanco}}},
+         {{{}, "background: " + Gradiente("#7C58B9", "#482681") + ";" + blanco}}},
+        {{"relleno", "rosa"}, false, {{{}, "background: " + Gradiente("#B5557B", "#C94479") + ";" + blanco}}},
         {{"relleno", "rosaOscuro"},
          false,
-         {{{}, "background: " + Gradiente("#ED367F", "#972552") + ";" + blanco}}},
+         {{{}, "background: " + Gradiente("#C52D6A", "#972552") + ";" + blanco}}},
         {{"relleno", "gris"}, false, {{{}, "background: #6C757D;" + blanco}}},
         {{"relleno", "negro"}, false, {{{}, "background: #000000;" + blanco}}},
         // A stroke of the null colour keeps its pixel, so switching looks never moves the content.
@@ -367,7 +369,7 @@ const std::vector<Regla>& Reglas() {
         {{"tinte", "rojo"}, false, {{{}, "background: #FF0000;" + Borde("#FF0000") + blanco}}},
         {{"texto", "blanco"}, false, {{{}, blanco}}},
         {{"texto", "verde"}, false, {{{}, QStringLiteral("color: #008000; font-size: 19px;")}}},
-        {{"texto", "rojo"}, false, {{{}, QStringLiteral("color: #FF0000; font-size: 19px;")}}},
+        {{"texto", "rojo"}, false, {{{}, QStringLiteral("color: #C00000; font-size: 19px;")}}},
         {{"aviso", "rojo"},
          false,
          {{{},
@@ -426,6 +428,17 @@ QString ConstruirHoja() {
       AgregarBloque(hoja, selectores, p.declaraciones);
     }
   }
+  // A combo shows no cursor: holding the focus, its frame takes the focused
+  // buttons' dark purple. Only the styled combos: a native one keeps its own.
+  QStringList combosEnfocados;
+  for (std::span<const char* const> nombres :
+       {std::span<const char* const>(kCamposBeige), std::span<const char* const>(kCombosMorados)})
+    for (const char* nombre : nombres)
+      combosEnfocados << QStringLiteral("QComboBox") + Atributo("objectName", nombre) +
+                             QStringLiteral(":focus");
+  for (const char* fondo : {"beige", "morado"})
+    combosEnfocados << QStringLiteral("QComboBox") + Atributo("fondo", fondo) + QStringLiteral(":focus");
+  AgregarBloque(hoja, combosEnfocados, Borde("#482681"));
   // An open list is read on white whatever its field's colours: the current
   // choice on the purple highlight. A field's white or beige would otherwise
   // reach the list and hide a choice.
@@ -499,12 +512,13 @@ QFont FuenteTerminal() {
 }
 
 namespace {
-// A label of an action not offered now, and a field that cannot be changed
-// now (a sale shown read-only, the price list in force), recede but can
-// still be read on the grey page and the beige fields: the toolkit's own
-// disabled grey is too pale for a cashier.
+// A label of an action not offered now, and a field or grid that cannot be
+// changed now (a sale shown read-only, the price list in force, the cut's
+// figures), recede but can still be read at 4.5:1 on the disabled grid's
+// grey and the beige fields: the toolkit's own disabled grey is too pale for
+// a cashier.
 QPalette PaletaTerminal(QPalette paleta) {
-  const QColor apagado(0x76, 0x76, 0x76);
+  const QColor apagado(0x66, 0x66, 0x66);
   paleta.setColor(QPalette::Disabled, QPalette::WindowText, apagado);
   paleta.setColor(QPalette::Disabled, QPalette::Text, apagado);
   paleta.setColor(QPalette::Disabled, QPalette::ButtonText, apagado);  // a combo's value

@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
@@ -17,6 +16,7 @@
 #include "core/Avisos.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/formats/Fechas.h"
 #include "core/modules/LNPermisosAcceso.h"
 #include "core/modules/LNPermisosOperacion.h"
 #include "core/store/AlmacenLocal.h"
@@ -125,7 +125,8 @@ tbItemCorteCaja::tbItemCorteCaja(Servicios<SesionTienda, Modales, Ocupacion, Reg
   fila(5, QStringLiteral("Total Depósitos:"), lblTotalDepositos, "lblTotalDepositos", QStringLiteral("$0"));
   fila(6, QStringLiteral("Total Retiros:"), lblTotalRetiros, "lblTotalRetiros", QStringLiteral("$0"));
   fila(7, QStringLiteral("Fecha:"), lblFechaCorteDeCaja, "lblFechaCorteDeCaja", {});
-  chbxIncluirDetallesVentaCc = new QCheckBox(cifras);
+  chbxIncluirDetallesVentaCc =
+      new QCheckBox(QStringLiteral("Incluir detalle ventas en corte de caja"), cifras);
   chbxIncluirDetallesVentaCc->setObjectName(QStringLiteral("chbxIncluirDetallesVentaCc"));
   rejilla->addWidget(chbxIncluirDetallesVentaCc, 8, 0, 1, 2);
   raiz->addWidget(cifras);
@@ -413,7 +414,7 @@ void tbItemCorteCaja::LimpiarPantallaCorteCaja() {
 void tbItemCorteCaja::MostrarPantalla(const PantallaCorte& p) {
   const QString& formato = tienda_.sesion().FormatoNumero;
   auto importe = [&](QLabel* l, double v) { l->setText(QStringLiteral("$ ") + FormatearNumero(v, formato)); };
-  lblFechaCorteDeCaja->setText(QLocale::system().toString(Ahora().date(), QLocale::ShortFormat));
+  lblFechaCorteDeCaja->setText(FechaCortaTexto(Ahora().date()));
   lblCantidadVentas->setText(QString::number(p.CantidadVentas));
   importe(lblDatoCorteCajaTotal, p.VentasTotales);
   importe(lblImportePagado, p.ImportePagado);

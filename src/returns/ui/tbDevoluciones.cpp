@@ -83,7 +83,7 @@ QPushButton* Encabezado(const char* nombre, const QString& texto, QWidget* padre
   QPushButton* boton = BotonDevolucion(nombre, texto, padre);
   boton->setFixedSize(155, 35);
   boton->setStyleSheet(
-      QStringLiteral("QPushButton { background-color: #748DA8; border: 1px solid #2F4F4F; color: white; }"));
+      QStringLiteral("QPushButton { background-color: #62778E; border: 1px solid #2F4F4F; color: white; }"));
   return boton;
 }
 

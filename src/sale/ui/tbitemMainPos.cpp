@@ -25,6 +25,7 @@
 #include "core/LecturaFallida.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
 #include "core/modules/LNCajas.h"
 #include "core/modules/LNConfiguracion.h"
@@ -915,7 +916,7 @@ bool tbitemMainPos::PrepararPantallaNuevaVenta() {
   layUnidadMedidaProducto->hide();
   lblClaveUnidadProducto->clear();
   layTipoCambioVenta->hide();
-  lblFechaActual->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+  lblFechaActual->setText(FechaCortaTexto(QDate::currentDate()));
   cbVendedor->setEnabled(true);
   lblCantidadProductosUnidades->setText(kCero);
   lblCantidadProductosUnidades->setToolTip(QStringLiteral("Cantidad Total: 0.00"));

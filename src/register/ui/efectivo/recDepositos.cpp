@@ -127,6 +127,9 @@ void recDepositos::Construir() {
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edtImporteDeposito));
   EstiloFondoControl(edtImporteDeposito);
   cbMonedaDepositos = Nombrado(new QComboBox(recDatosDepositos_), "cbMonedaDepositos");
+  // A currency's key whole, beside an amount that takes the rest of the row.
+  cbMonedaDepositos->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  cbMonedaDepositos->setMinimumContentsLength(6);
   importe->addWidget(edtImporteDeposito);
   importe->addWidget(cbMonedaDepositos);
   formulario->addRow(QStringLiteral("Importe:*"), importe);
