@@ -17,7 +17,9 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 
@@ -204,6 +206,16 @@ tbitemMainPos::tbitemMainPos(ServiciosVenta ventana)
   connect(spdbtnConfirmarVenta, &QPushButton::clicked, estado_->pago,
           &ControladorPago::spdbtnConfirmarVentaClick);
   Registrar();
+  // Only after a dialog (a list's popup gives the focus back to its combo).
+  // Queued: Qt gives the window its old focus back first.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this,
+          [this, previa = Qt::WindowType(Qt::Widget)](QWindow* activa) mutable {
+            if (!activa) return;
+            const bool trasDialogo = previa == Qt::Dialog;
+            previa = activa->type();
+            if (trasDialogo && activa == window()->windowHandle())
+              QTimer::singleShot(0, this, &tbitemMainPos::DevolverFocoTrasCaja);
+          });
   // Until the first sale is prepared (the store is not open yet).
   lblEstatusVenta->setText(kNoAplica);
   cbListaPrecios->setEnabled(false);
@@ -272,6 +284,13 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
   Venta& v = e.almacenada->venta;
   e.modelo = new ModeloDetalleVenta(v, strgrdDatosVenta);
   strgrdDatosVenta->setModel(e.modelo);
+  // A long product name takes the room the figures leave and wraps in it;
+  // its row grows to show it whole.
+  QHeaderView* columnas = strgrdDatosVenta->horizontalHeader();
+  columnas->setSectionResizeMode(QHeaderView::ResizeToContents);
+  columnas->setSectionResizeMode(ModeloDetalleVenta::kProducto, QHeaderView::Stretch);
+  strgrdDatosVenta->setWordWrap(true);
+  strgrdDatosVenta->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   e.modelo->EstablecerDerechos([this] {
     return DerechosEdicion{tienda_.sesion().ModoGerenteActivo, estado_->permisoDescuentoProducto};
   });
@@ -593,13 +612,14 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   spdbtnSincronizarVentasPantallaVentas = e.sincronizarVentas.boton;
   accion(e.promociones, "trectbtnPromociones", "spdbtnPromociones", QStringLiteral("P&romociones"),
          "lblPromociones");
-  // The reprint of a stored sale shown: offered in manager mode only.
+  // The reprint of a stored sale shown: offered in manager mode only. Alt+R
+  // is the promotions'; Alt+T reprints, as in the sales history.
   lytReimprimirModoGerentePrincipalVentas = new QWidget(herramientas);
   lytReimprimirModoGerentePrincipalVentas->setObjectName(
       QStringLiteral("lytReimprimirModoGerentePrincipalVentas"));
   (new QHBoxLayout(lytReimprimirModoGerentePrincipalVentas))->setContentsMargins(0, 0, 0, 0);
   accion(e.reimprimir, "recReimprimirTicketPantallaPrincipal", "spdbtnReimprimirTicketPantallaPrincipal",
-         QStringLiteral("&Reimprimir Ticket"), "lblReimprimirTicketVentas");
+         QStringLiteral("Reimprimir &Ticket"), "lblReimprimirTicketVentas");
   for (QWidget* w :
        {static_cast<QWidget*>(e.reimprimir.rectangulo), static_cast<QWidget*>(e.reimprimir.gemela)})
     lytReimprimirModoGerentePrincipalVentas->layout()->addWidget(w);
@@ -1002,6 +1022,14 @@ void tbitemMainPos::AplicarPermisos() {
 }
 
 void tbitemMainPos::EnfocarEntrada() { ControlEntrada()->setFocus(); }
+
+void tbitemMainPos::DevolverFocoTrasCaja() {
+  if (!estado_->flujo.EnReposo()) return;
+  const QWidget* foco = QApplication::focusWidget();
+  const bool enEdicion = foco && isAncestorOf(foco) && foco->isEnabled() &&
+                         (qobject_cast<const QLineEdit*>(foco) || qobject_cast<const QPlainTextEdit*>(foco));
+  if (!enEdicion) EnfocarEntrada();
+}
 
 QWidget* tbitemMainPos::ControlEntrada() const {
   // A stored sale shown takes no entry: the cashier's next step is a new sale.
