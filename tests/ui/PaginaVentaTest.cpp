@@ -555,14 +555,17 @@ TEST_F(PaginaVentaSola, ALongProductNameReadsWholeInTheTicket) {
   ASSERT_EQ(Filas(), 2);
   QCoreApplication::processEvents();
   QTableView* rejilla = Controles(p).strgrdDatosVenta;
-  for (int fila = 0; fila < Filas(); ++fila) {
-    const QModelIndex celda = rejilla->model()->index(fila, 1);
-    const QRect lugar = rejilla->visualRect(celda).adjusted(3, 0, -3, 0);
-    const QString texto = celda.data().toString();
-    const QRect necesita = rejilla->fontMetrics().boundingRect(lugar, Qt::TextWordWrap, texto);
-    EXPECT_LE(necesita.height(), lugar.height()) << texto.toStdString();
-    EXPECT_LE(necesita.width(), lugar.width()) << texto.toStdString();
-  }
+  // The name (column 1) wraps; the code beside it keeps one whole line.
+  for (int fila = 0; fila < Filas(); ++fila)
+    for (const int columna : {0, 1}) {
+      const QModelIndex celda = rejilla->model()->index(fila, columna);
+      const QRect lugar = rejilla->visualRect(celda).adjusted(3, 0, -3, 0);
+      const QString texto = celda.data().toString();
+      const QRect necesita =
+          rejilla->fontMetrics().boundingRect(lugar, columna == 1 ? Qt::TextWordWrap : 0, texto);
+      EXPECT_LE(necesita.height(), lugar.height()) << texto.toStdString();
+      EXPECT_LE(necesita.width(), lugar.width()) << texto.toStdString();
+    }
 }
 
 }  // namespace

@@ -328,6 +328,7 @@ void tbiVentaAgil::ConstruirControles() {
   cbUnidadMedidaProductoAgil = new QComboBox(layUnidadMedidaProductoAgil);
   cbUnidadMedidaProductoAgil->setObjectName(QStringLiteral("cbUnidadMedidaProductoAgil"));
   lblUnidadMedidaProductoAgil = Etiqueta(layUnidadMedidaProductoAgil, "lblUnidadMedidaProductoAgil");
+  lblUnidadMedidaProductoAgil->setFont(grande);
   unidad->addWidget(cbUnidadMedidaProductoAgil);
   unidad->addWidget(lblUnidadMedidaProductoAgil);
   layUnidadMedidaProductoAgil->hide();

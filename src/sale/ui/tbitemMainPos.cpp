@@ -16,6 +16,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -72,6 +73,29 @@
 
 namespace zarvo::ui {
 namespace {
+
+// The product's name wraps in its cell, over as many lines as the column's
+// width asks; the codes and figures keep one line each.
+class DelegadoNombreProducto final : public QStyledItemDelegate {
+ public:
+  explicit DelegadoNombreProducto(QTableView* rejilla) : QStyledItemDelegate(rejilla), rejilla_(rejilla) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override {
+    QStyleOptionViewItem ancho(opcion);
+    ancho.rect.setWidth(rejilla_->columnWidth(indice.column()));
+    ancho.rect.setHeight(std::max(ancho.rect.height(), 1));
+    return QStyledItemDelegate::sizeHint(ancho, indice);
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override {
+    QStyledItemDelegate::initStyleOption(opcion, indice);
+    opcion->features |= QStyleOptionViewItem::WrapText;
+  }
+
+ private:
+  QTableView* rejilla_;
+};
 
 const QString kNoAplica = QStringLiteral("No Aplica");
 const QString kAbierto = QStringLiteral("ABIERTO");
@@ -284,12 +308,13 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
   Venta& v = e.almacenada->venta;
   e.modelo = new ModeloDetalleVenta(v, strgrdDatosVenta);
   strgrdDatosVenta->setModel(e.modelo);
-  // A long product name takes the room the figures leave and wraps in it;
-  // its row grows to show it whole.
-  QHeaderView* columnas = strgrdDatosVenta->horizontalHeader();
-  columnas->setSectionResizeMode(QHeaderView::ResizeToContents);
-  columnas->setSectionResizeMode(ModeloDetalleVenta::kProducto, QHeaderView::Stretch);
-  strgrdDatosVenta->setWordWrap(true);
+  // A long product name takes the room the codes and figures leave and wraps
+  // in it; its row grows to show it whole. The remarks keep their width.
+  strgrdDatosVenta->horizontalHeader()->setSectionResizeMode(ModeloDetalleVenta::kProducto,
+                                                             QHeaderView::Stretch);
+  strgrdDatosVenta->setWordWrap(false);
+  strgrdDatosVenta->setItemDelegateForColumn(ModeloDetalleVenta::kProducto,
+                                             new DelegadoNombreProducto(strgrdDatosVenta));
   strgrdDatosVenta->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   e.modelo->EstablecerDerechos([this] {
     return DerechosEdicion{tienda_.sesion().ModoGerenteActivo, estado_->permisoDescuentoProducto};
@@ -302,6 +327,10 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
   connect(e.modelo, &ModeloDetalleVenta::EdicionTerminada, this,
           [this](const ResultadoVenta& r) { Atender(r, nullptr, {}, true); });
   connect(&v, &Venta::DetalleCambiado, this, &tbitemMainPos::MostrarTotales);
+  connect(&v, &Venta::DetalleCambiado, this, [this] {
+    for (int c = ModeloDetalleVenta::kCodigo; c < ModeloDetalleVenta::kObservaciones; ++c)
+      if (c != ModeloDetalleVenta::kProducto) strgrdDatosVenta->resizeColumnToContents(c);
+  });
   connect(&v, &Venta::DetalleCambiado, this, [this] { estado_->espera->Guardar(); });
   v.EstablecerLecturaBascula([this] { return estado_->bascula->PesoMostrado(); });
   e.ventanaTipoCambio = new RecValorTipoCambio(servicios_, e.almacenada->tipos);
