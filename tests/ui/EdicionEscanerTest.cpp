@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -12,8 +14,10 @@
 #include <ostream>
 
 #include "core/ui/EdicionEscaner.h"
+#include "support/VentanaFalsa.h"
 
 using zarvo::ui::EdicionEscaner;
+namespace pruebas = zarvo::pruebas;
 
 namespace {
 
@@ -173,6 +177,48 @@ TEST(EdicionEscaner, UnAltConLetraNoEscribeNadaYElDeUnAtajoLoDispara) {
   QTest::sendKeyEvent(QTest::Click, edicion, Qt::Key_At, QStringLiteral("@"),
                       Qt::ControlModifier | Qt::AltModifier);
   EXPECT_EQ(edicion->text(), QStringLiteral("75@"));
+  EXPECT_EQ(atajo, 1);
+}
+
+// The window drops an Alt+letter that no button took, whatever control has
+// the focus: the panels' plain edits (the product search's number, the rate,
+// the manager's key), a memo and a list's keyboard search. A shortcut still
+// fires, and AltGr still types.
+TEST(EdicionEscaner, LaVentanaNoDejaQueUnAltConLetraEscribaEnNingunControl) {
+  pruebas::PaginaSola v;
+  QWidget* capa = v.ventana.CapaFlotante();
+  auto* panel = new QWidget(capa);
+  auto* columna = new QVBoxLayout(panel);
+  auto* edicion = new QLineEdit(panel);
+  auto* memo = new QPlainTextEdit(panel);
+  auto* lista = new QComboBox(panel);
+  lista->addItems({QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"), QStringLiteral("Vales")});
+  for (QWidget* w :
+       {static_cast<QWidget*>(edicion), static_cast<QWidget*>(memo), static_cast<QWidget*>(lista)})
+    columna->addWidget(w);
+  v.ventana.MostrarModal(panel);
+  int atajo = 0;
+  QObject::connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_N), panel), &QShortcut::activated,
+                   [&] { ++atajo; });
+  const auto altGr = [](QWidget* w) {
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_At, QStringLiteral("@"),
+                        Qt::ControlModifier | Qt::AltModifier);
+  };
+  for (QWidget* w : {static_cast<QWidget*>(edicion), static_cast<QWidget*>(memo)}) {
+    SCOPED_TRACE(w->metaObject()->className());
+    w->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w);
+    QTest::keyClicks(w, QStringLiteral("75"));
+    for (const char c : {'z', 'v', 't'})
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key(QChar(c).toUpper().unicode()), c, Qt::AltModifier);
+    altGr(w);
+  }
+  EXPECT_EQ(edicion->text(), QStringLiteral("75@"));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("75@"));
+  lista->setFocus();
+  QTest::sendKeyEvent(QTest::Click, lista, Qt::Key_V, 'v', Qt::AltModifier);
+  EXPECT_EQ(lista->currentIndex(), 0);
+  QTest::keyClick(lista, Qt::Key_N, Qt::AltModifier);
   EXPECT_EQ(atajo, 1);
 }
 

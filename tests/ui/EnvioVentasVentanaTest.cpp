@@ -607,6 +607,35 @@ TEST_F(EnvioVentasConCajas, AfterTheEndBoxIsClosedWithEnterAltSStartsTheNextRun)
   }
 }
 
+// A scan is keys to whatever has the focus: after the run, whether its end
+// box was a real one closed with Enter or the recorder's, and whether the
+// run was clicked or keyed, the next scan rings its product up.
+TEST_F(EnvioVentasConCajas, AfterARunAndItsBoxTheNextScanAddsItsProduct) {
+  EnvioAutomatico(false);
+  ASSERT_GT(VenderYPagar(), 0);
+  ui::PanelEnvioVentas& corrida = Envio().Corrida();
+  QSignalSpy fin(&corrida, &ui::PanelEnvioVentas::Terminada);
+  QTest::keyClick(ventana->windowHandle(), Qt::Key_S, Qt::AltModifier);
+  ASSERT_TRUE(fin.count() > 0 || fin.wait(60000)) << "no run started";
+  ventana->trabajos().Esperar();
+  ASSERT_TRUE(pruebas::Esperar([this] {
+    return QApplication::focusWidget() == Controles(p).edtCodigoEscaner;
+  })) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+}
+
+TEST_F(EnvioVentasVentana, AfterAClickedRunTheNextScanAddsItsProduct) {
+  EnvioAutomatico(false);
+  ASSERT_GT(VenderYPagar(), 0);
+  ASSERT_TRUE(Correr(Controles(p).spdbtnSincronizarVentasPantallaVentas, Envio().Corrida()));
+  ASSERT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+}
+
 TEST_F(EnvioVentasVentana, WhileARunHoldsTheSynchronisationTheButtonsAndTheUploadWait) {
   EnvioAutomatico(true);
   int id = 0;

@@ -253,6 +253,47 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
             QStringLiteral("La caja seleccionada no está configurada para venta ágil."));
 }
 
+// The drawer by keys alone: the arrows walk its entries and open none on the
+// way, and Enter opens the one reached, as far down as the returns, the
+// cut and the customers.
+TEST_F(Menu, TheArrowsWalkTheEntriesAndEnterOpensTheOneReached) {
+  AgregarPermisoAcceso(v.Bd(), 70, {16, "CatalogoClientes", "Catálogo de Clientes", 1, 1, 3});
+  AgregarPermisoAcceso(v.Bd(), 70, {17, "Devolucion", "Nueva Devolución", 1, 1, 4});
+  AgregarPermisoAcceso(v.Bd(), 70, {18, "Corte", "Corte de Caja", 1, 1, 5});
+  menu().ObtenerGenerarBotonesMenu();
+  const struct {
+    const char* texto;
+    const char* linea;
+  } casos[] = {
+      {"Catálogo de Clientes", "Se navegó a pantalla catálogo de clientes"},
+      {"Nueva Devolución", "Se navegó a pantalla nueva devolucion"},
+      {"Corte de Caja", "Se navegó a pantalla corte de caja"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.texto);
+    const QString texto = QString::fromUtf8(caso.texto);
+    AbrirMenu();
+    ASSERT_TRUE(menu().isVisible());
+    QFile::remove(v.carpeta.Archivo(QLatin1String(kLogOperaciones)));
+    int pasos = 0;
+    for (; pasos < 20 && !(Arbol()->currentItem() && Arbol()->currentItem()->text(0) == texto); ++pasos) {
+      QTest::keyClick(Arbol(), Qt::Key_Down);
+      ASSERT_TRUE(menu().isVisible()) << "an arrow opened an entry";
+    }
+    ASSERT_LT(pasos, 20) << "never reached";
+    // Up and back down: still nothing opened.
+    QTest::keyClick(Arbol(), Qt::Key_Up);
+    QTest::keyClick(Arbol(), Qt::Key_Down);
+    ASSERT_EQ(Arbol()->currentItem()->text(0), texto);
+    EXPECT_TRUE(menu().isVisible());
+    EXPECT_TRUE(v.LogOperaciones().isEmpty()) << v.LogOperaciones().toStdString();
+    QTest::keyClick(Arbol(), Qt::Key_Return);
+    EXPECT_FALSE(menu().isVisible());
+    EXPECT_TRUE(v.LogOperaciones().contains(QString::fromUtf8(caso.linea)))
+        << v.LogOperaciones().toStdString();
+  }
+}
+
 TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {
   // The program's own pages, each leaving the mode through its registration.
   auto* venta = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));

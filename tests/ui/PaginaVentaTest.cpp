@@ -3,9 +3,14 @@
 // tests cannot see (focus, buttons, the shell's manager mode and keys, the
 // rate window).
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMap>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -488,6 +493,85 @@ TEST_F(PaginaVentaSola, TheCompanyLegendsFontFollowsTheLengthOfTheName) {
     EXPECT_EQ(Controles(p).lblLeyendaEmpresa->text(), inicio.LeyendaEmpresa);
     EXPECT_EQ(Controles(p).lblLeyendaEmpresa->font().pixelSize(), c.pixeles) << c.caracteres;
   }
+}
+
+// A message box or a dialog over the page closes and the window is active
+// again: a focus left on a button (or nowhere) goes back to "Código", so the
+// next scan rings up; a focus left in an edit of the page stays there.
+TEST_F(PaginaVentaSola, AfterADialogTheFocusLeftOnNoEditGoesBackToTheScanner) {
+  const struct {
+    const char* caso;
+    QWidget* antes;
+    QWidget* despues;
+  } casos[] = {
+      {"a button", Controles(p).spdbtnNuevaVenta, Controles(p).edtCodigoEscaner},
+      {"nowhere", nullptr, Controles(p).edtCodigoEscaner},
+      {"the customer edit", Controles(p).edtClienteSeleccionado, Controles(p).edtClienteSeleccionado},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    if (caso.antes)
+      caso.antes->setFocus();
+    else if (QApplication::focusWidget())
+      QApplication::focusWidget()->clearFocus();
+    {
+      QDialog caja(&v.ventana);
+      caja.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&caja));
+      caja.activateWindow();
+      ASSERT_TRUE(Esperar([&] { return QGuiApplication::focusWindow() == caja.windowHandle(); }));
+    }
+    v.ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v.ventana));
+    ASSERT_TRUE(Esperar([&] { return QApplication::focusWidget() == caso.despues; }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+  }
+  const int antes = Filas();
+  Controles(p).edtCodigoEscaner->setFocus();
+  QTest::keyClicks(QApplication::focusWidget(), kCola);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Filas(), antes + 1);
+}
+
+// Each Alt+letter of the page presses one action: its buttons (the
+// manager's reprint too) and their focus twins share a letter only when
+// they are the same action.
+TEST_F(PaginaVentaSola, EachAltLetterOfThePageBelongsToOneAction) {
+  QMap<QString, QSet<QString>> acciones;
+  for (const QAbstractButton* b : p->findChildren<QAbstractButton*>()) {
+    const QKeySequence letra = QKeySequence::mnemonic(b->text());
+    if (!letra.isEmpty()) acciones[letra.toString()].insert(QString(b->text()).remove(u'&'));
+  }
+  ASSERT_TRUE(acciones.contains(QStringLiteral("Alt+R")));
+  for (auto a = acciones.cbegin(); a != acciones.cend(); ++a)
+    EXPECT_EQ(a.value().size(), 1)
+        << a.key().toStdString() << ": "
+        << QStringList(a.value().cbegin(), a.value().cend()).join(u',').toStdString();
+}
+
+// A long product name reads whole in the ticket: its cell wraps it over as
+// many lines as it needs.
+TEST_F(PaginaVentaSola, ALongProductNameReadsWholeInTheTicket) {
+  Bd().Ejecutar(
+      "UPDATE IdsArticulos SET Descripcion = 'Concha de vainilla rellena de nata con chispas de chocolate "
+      "amargo y azúcar glas, pieza individual de 120 gramos' WHERE Codigo = 'PAN-CONCHA'");
+  v.ventana.resize(1366, 768);
+  Escanear(QStringLiteral("PAN-CONCHA"));
+  Escanear(kCola);
+  ASSERT_EQ(Filas(), 2);
+  QCoreApplication::processEvents();
+  QTableView* rejilla = Controles(p).strgrdDatosVenta;
+  // The name (column 1) wraps; the code beside it keeps one whole line.
+  for (int fila = 0; fila < Filas(); ++fila)
+    for (const int columna : {0, 1}) {
+      const QModelIndex celda = rejilla->model()->index(fila, columna);
+      const QRect lugar = rejilla->visualRect(celda).adjusted(3, 0, -3, 0);
+      const QString texto = celda.data().toString();
+      const QRect necesita =
+          rejilla->fontMetrics().boundingRect(lugar, columna == 1 ? Qt::TextWordWrap : 0, texto);
+      EXPECT_LE(necesita.height(), lugar.height()) << texto.toStdString();
+      EXPECT_LE(necesita.width(), lugar.width()) << texto.toStdString();
+    }
 }
 
 }  // namespace

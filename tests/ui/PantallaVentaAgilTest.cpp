@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -280,6 +281,39 @@ TEST_F(PantallaVentaAgil, TheUnitPickerOffersTheBaseUnitAndItsConversionsAndFoll
   ASSERT_TRUE(ctl->layUnidadMedidaProductoAgil->isVisible()) << Mensajes();
   EXPECT_FALSE(ctl->cbUnidadMedidaProductoAgil->isEnabled());
   EXPECT_EQ(ctl->cbUnidadMedidaProductoAgil->currentText(), QStringLiteral("CAJA SUELTA"));
+}
+
+// Sugar weighed by the kilogram, its base unit stored by its name: the store
+// lists none of its units, and the picker shows the key it sells in rather
+// than an empty box.
+TEST_F(PantallaVentaAgil, AWeighedProductWhoseUnitsAreNotListedShowsTheUnitItSellsIn) {
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Barcode, UnidadMedida, Precio1, "
+      "IDUNIDAD, IdEmpresa, DesglosarImpuestos, UsaUnidades, ClaveUnidadVenta, ClaveUnidadCompra) VALUES "
+      "(4, 102, 'AZ-GRANEL', 'Azúcar estándar a granel', '', 'KILOGRAMO', 32.9, 1, 1, '-1', 1, 'KGM', "
+      "'KGM')");
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsUnidadesMedida (IdUnidadMedida, IdEmpresa, ClaveUnidad, ClaveSAT, Descripcion, "
+      "UsaBascula, FactorConversion, IdUnidadTORVANE, NumeroDecimales) VALUES "
+      "(3, 1, 'KGM', 'KGM', 'KILOGRAMO', 1, 1, 0, 3), (4, 1, 'GRM', 'GRM', 'GRAMO', 1, 0.001, 0, 0)");
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsConversionesUnidadesMedida (IdConversionUnidadMedida, IdEmpresa, IdUnidadMedida1, "
+      "IdUnidadMedida2, FactorConversion, IdConversionTORVANE) VALUES (2, 1, 3, 4, 1000, 0)");
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("AZ-GRANEL"));
+  ASSERT_TRUE(ctl->layUnidadMedidaProductoAgil->isVisible()) << Mensajes();
+  EXPECT_EQ(ctl->lblUnidadMedidaProductoAgil->text(), QStringLiteral("KGM"));
+  EXPECT_TRUE(ctl->lblUnidadMedidaProductoAgil->isVisible());
+  EXPECT_FALSE(ctl->cbUnidadMedidaProductoAgil->isVisible());  // no empty box
+  QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Return);
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  EXPECT_FALSE(ctl->layUnidadMedidaProductoAgil->isVisible());
+
+  // A unit the store lists shows its key too, the base one included.
+  Ingresar(QStringLiteral("LECHE-1L"));
+  ASSERT_TRUE(ctl->cbUnidadMedidaProductoAgil->isVisible()) << Mensajes();
+  ctl->cbUnidadMedidaProductoAgil->setCurrentIndex(0);
+  EXPECT_EQ(ctl->lblUnidadMedidaProductoAgil->text(), QStringLiteral("FARDO"));
 }
 
 TEST_F(PantallaVentaAgil, AHeldSaleOfAnotherCustomerComesBackWithItsStoredRateAndItsLinesTotals) {
@@ -607,6 +641,60 @@ TEST_F(PantallaVentaAgil, AHeldSaleIsTakenUpByKeysAlone) {
   EXPECT_EQ(ctl->lblCantidadTotalVentaAgil->text(), QStringLiteral("2.00"));
   EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
   EXPECT_EQ(Foco(), ctl->edtProductoVentaAgil);
+}
+
+// The payment module shows only the sale on screen: a hold, a cancel, a
+// line's cancel and the side menu close it before they go on, and the
+// capture is back (a held sale no longer answers Enter as paid).
+TEST_F(PantallaVentaAgil, WhatChangesTheSaleOnScreenClosesThePaymentModuleFirst) {
+  ElegirVentaAgil();
+  const struct {
+    const char* como;
+    std::function<void()> hacer;
+    std::function<bool()> despues;
+  } casos[] = {
+      {"Espera",
+       [&] {
+         QTest::mouseClick(a->findChild<QPushButton*>(QStringLiteral("lblPonerVentaEnEspera")),
+                           Qt::LeftButton);
+       },
+       [&] { return Renglones().Cantidad() == 0; }},
+      {"Alt+N", [&] { Alt('N'); }, [&] { return Renglones().Cantidad() == 0; }},
+      {"Alt+C", [&] { Alt('C'); },
+       [&] {
+         return ctl->recFondoConfirmacion->isVisible() &&
+                ctl->lblConfirmacionModalConfirmacion->text() ==
+                    QStringLiteral("¿Está seguro que desea cancelar la venta?");
+       }},
+      {"Alt+E", [&] { Alt('E'); },
+       [&] {
+         return ctl->recFondoConfirmacion->isVisible() &&
+                ctl->lblConfirmacionModalConfirmacion->text() ==
+                    QStringLiteral("¿Está seguro desea eliminar el producto de la venta?");
+       }},
+      {"menu", [&] { ElegirVentaAgil(); }, [&] { return Renglones().Cantidad() == 1; }},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.como);
+    if (Renglones().Cantidad() == 0) Ingresar(QStringLiteral("PAN-CONCHA"));
+    ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+    Alt('A');
+    ASSERT_TRUE(ctl->ModalPagoVentaAgil->isVisible()) << Mensajes();
+    caso.hacer();
+    EXPECT_FALSE(ctl->ModalPagoVentaAgil->isVisible());
+    EXPECT_TRUE(caso.despues()) << Mensajes();
+    EXPECT_TRUE(ctl->edtProductoVentaAgil->isEnabledTo(a));
+    if (ctl->recFondoConfirmacion->isVisible())
+      QTest::mouseClick(
+          ctl->recFondoConfirmacion->findChild<QPushButton*>(QStringLiteral("spdbtnCancelarConfirmacion")),
+          Qt::LeftButton);
+    EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
+    EXPECT_EQ(Foco(), ctl->edtProductoVentaAgil);
+    // Enter pays nothing with the module closed.
+    Tecla(Qt::Key_Return);
+    EXPECT_NE(a->Venta().Pedido().IdEstatus, 2);
+  }
+  EXPECT_FALSE(v.avisos.mensajes.contains(QStringLiteral("La venta ya está pagada."))) << Mensajes();
 }
 
 struct CasoFalloPagina {

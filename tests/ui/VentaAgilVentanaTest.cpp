@@ -742,8 +742,12 @@ TEST_F(VentaAgilVentana, AMessageGoesWithTheActionThatCausedIt) {
 }
 
 // At 1366x768 every row's texts have the height they need (a name's
-// descenders too), and every key shows its whole caption.
+// descenders too, and the whole of a long name), and every key and round
+// button shows its whole caption.
 TEST_F(VentaAgilVentana, TheRowsAndTheKeysShowTheirTextsWhole) {
+  Bd().Ejecutar(
+      "UPDATE IdsArticulos SET Descripcion = 'Concha de vainilla rellena de nata con chispas de chocolate "
+      "amargo y azúcar glas, pieza individual de 120 gramos' WHERE Codigo = 'PAN-CONCHA'");
   ventana->resize(1366, 768);
   ElegirVentaAgil();
   Ingresar(QStringLiteral("7501026005947"));
@@ -756,8 +760,15 @@ TEST_F(VentaAgilVentana, TheRowsAndTheKeysShowTheirTextsWhole) {
     EXPECT_GE(e->height(), necesita) << e->objectName().toStdString() << " \"" << e->text().toStdString()
                                      << "\"";
   }
+  QList<QPushButton*> botones = ctl->layTeclasRapidasVentaAgil->findChildren<QPushButton*>();
+  for (const char* redondo : {"lblAyudaVentaAgil", "lblPonerVentaEnEspera", "lblPagarVentaAgil"}) {
+    auto* boton = a->findChild<QPushButton*>(QLatin1String(redondo));
+    ASSERT_NE(boton, nullptr) << redondo;
+    EXPECT_TRUE(boton->isVisible()) << redondo;
+    botones.append(boton);
+  }
   int teclas = 0;
-  for (QPushButton* b : ctl->layTeclasRapidasVentaAgil->findChildren<QPushButton*>()) {
+  for (QPushButton* b : botones) {
     if (!b->isVisible()) continue;
     ++teclas;
     QStyleOptionButton opcion;
@@ -769,7 +780,7 @@ TEST_F(VentaAgilVentana, TheRowsAndTheKeysShowTheirTextsWhole) {
         << b->text().toStdString() << ": " << texto.width() << "x" << texto.height() << " in "
         << contenido.width() << "x" << contenido.height();
   }
-  EXPECT_EQ(teclas, 21);
+  EXPECT_EQ(teclas, 21 + 3);
 }
 
 TEST_F(VentaAgilVentana, ThePaymentModuleFitsA1366By768Screen) {
@@ -799,6 +810,101 @@ TEST_F(VentaAgilVentana, ThePaymentModuleFitsA1366By768Screen) {
     EXPECT_TRUE(pantalla.contains(donde)) << w->objectName().toStdString() << " at " << donde.x() << ","
                                           << donde.y() << " " << donde.width() << "x" << donde.height();
   }
+}
+
+// The module is left by its master button "$", by Alt+A and by Escape: the
+// capture comes back (the key bar, the product edit enabled with the focus,
+// no message left), the next product goes in, and opening again keeps what
+// was typed in the panels while the cash follows the sale.
+TEST_F(VentaAgilVentana, TheModuleClosesByItsButtonAltAAndEscapeAndKeepsWhatWasTyped) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  ui::ModalPagoVentaAgil& m = *ctl->ModalPagoVentaAgil;
+  const pruebas::ControlesPagoAgil c(a);
+  auto* pagar = a->findChild<QPushButton*>(QStringLiteral("lblPagarVentaAgil"));
+  ASSERT_NE(pagar, nullptr);
+  const struct {
+    const char* como;
+    std::function<void()> cerrar;
+  } casos[] = {
+      {"$", [&] { QTest::mouseClick(pagar, Qt::LeftButton); }},
+      {"Alt+A", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier); }},
+      {"Escape", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+  };
+  int panes = 1;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.como);
+    Alt('A');
+    ASSERT_TRUE(m.isVisible()) << Mensajes();
+    EXPECT_FALSE(ctl->edtProductoVentaAgil->isEnabled());
+    EXPECT_EQ(c.edtPagoEfectivoAgil->text(), QString::number(9.5 * panes, 'f', 2));
+    auto* tarjeta = m.findChild<QLineEdit*>(QStringLiteral("edtFormaPago2"));
+    auto* referencia = m.findChild<QLineEdit*>(QStringLiteral("edtReferencia2"));
+    ASSERT_NE(tarjeta, nullptr);
+    ASSERT_NE(referencia, nullptr);
+    if (panes == 1) {
+      // A card amount without its reference: the payment is refused with its message.
+      tarjeta->setFocus();
+      QTest::keyClicks(tarjeta, QStringLiteral("5"));
+      QTest::keyClick(tarjeta, Qt::Key_Return);
+      ASSERT_TRUE(m.isVisible()) << Mensajes();
+      ASSERT_TRUE(c.lblMensajeModuloPagoAgil->isVisible()) << Mensajes();
+      QTest::keyClicks(referencia, QStringLiteral("VOUCHER-1"));
+    } else {
+      EXPECT_EQ(tarjeta->text(), QStringLiteral("5"));
+      EXPECT_EQ(referencia->text(), QStringLiteral("VOUCHER-1"));
+    }
+    tarjeta->setFocus();
+    caso.cerrar();
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_FALSE(c.lblMensajeModuloPagoAgil->isVisible());
+    EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
+    EXPECT_TRUE(ctl->edtProductoVentaAgil->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
+    // The same bun again: its line counts one more.
+    QTest::keyClicks(ctl->edtProductoVentaAgil, QStringLiteral("PAN-CONCHA"));
+    QTest::keyClick(ctl->edtProductoVentaAgil, Qt::Key_Return);
+    ++panes;
+    EXPECT_EQ(ctl->lblCantidadTotalVentaAgil->text(), QString::number(panes, 'f', 2)) << Mensajes();
+  }
+  EXPECT_EQ(Valor("SELECT IdEstatus AS v FROM IdsPedidos ORDER BY ID DESC LIMIT 1"), QStringLiteral("1"));
+}
+
+// The product search and the manager's key borrowed by the quick sale: a
+// stray Alt+letter types nothing into their edits (AltGr still does), and
+// Escape leaves the search for the capture.
+TEST_F(VentaAgilVentana, TheBorrowedPanelsTakeNoAltLetterAndTheSearchAnswersEscape) {
+  ElegirVentaAgil();
+  const auto altGr = [] {
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_At, QStringLiteral("@"),
+                        Qt::ControlModifier | Qt::AltModifier);
+  };
+  Alt('B');
+  auto* busqueda = ventana->findChild<QFrame*>(QStringLiteral("trectBusquedaArticulo"));
+  auto* numero = ventana->findChild<QLineEdit*>(QStringLiteral("edtNoProductoBusqueda"));
+  ASSERT_NE(busqueda, nullptr);
+  ASSERT_NE(numero, nullptr);
+  ASSERT_TRUE(busqueda->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), numero);
+  QTest::keyClicks(numero, QStringLiteral("75"));
+  QTest::sendKeyEvent(QTest::Click, numero, Qt::Key_Z, 'z', Qt::AltModifier);
+  altGr();
+  EXPECT_EQ(numero->text(), QStringLiteral("75@"));
+  QTest::keyClick(numero, Qt::Key_Escape);
+  EXPECT_FALSE(busqueda->isVisible());
+  EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
+
+  Alt('G');
+  auto* clave = ventana->findChild<QLineEdit*>(QStringLiteral("edtClaveGerente"));
+  ASSERT_NE(clave, nullptr);
+  ASSERT_TRUE(clave->isVisible()) << Mensajes();
+  clave->setFocus();
+  QTest::keyClicks(clave, QStringLiteral("cl"));
+  QTest::sendKeyEvent(QTest::Click, clave, Qt::Key_V, 'v', Qt::AltModifier);
+  altGr();
+  EXPECT_EQ(clave->text(), QStringLiteral("cl@"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "core/ui/TeclaAlt.h"
+
 namespace zarvo::ui {
 
 bool EdicionEscaner::EsCaracter(const QKeyEvent& e) const {
@@ -27,10 +29,8 @@ bool EdicionEscaner::event(QEvent* e) {
 }
 
 void EdicionEscaner::keyPressEvent(QKeyEvent* e) {
-  // An Alt+letter that reaches the edit is a key no button owns: never text.
-  // AltGr (Ctrl+Alt on Windows) still types.
-  const Qt::KeyboardModifiers teclas = e->modifiers();
-  if ((teclas & Qt::AltModifier) && !(teclas & Qt::ControlModifier) && !e->text().isEmpty()) {
+  // Also outside a window that drops such keys for every control.
+  if (EsAltSinAtajo(*e)) {
     e->ignore();
     return;
   }

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -59,6 +60,29 @@ QString LineaLog(EntradaMenu entrada) {
   return {};
 }
 
+// The entries' tree: a click runs an entry at once, while the keys only
+// move between them (Enter runs the one reached), so that walking down the
+// menu opens nothing on the way.
+class ArbolMenu final : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+
+ protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& indice,
+                                                       const QEvent* evento) const override {
+    if (evento && evento->type() == QEvent::KeyPress) return QItemSelectionModel::NoUpdate;
+    return QTreeWidget::selectionCommand(indice, evento);
+  }
+  void keyPressEvent(QKeyEvent* evento) override {
+    const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+    if (enter && currentItem() && !evento->isAutoRepeat()) {
+      currentItem()->setSelected(true);
+      return;
+    }
+    QTreeWidget::keyPressEvent(evento);
+  }
+};
+
 }  // namespace
 
 // ----------------------------------------------------------------- Circulo
@@ -108,7 +132,7 @@ MenuLateral::MenuLateral(Servicios<SesionTienda, Navegacion, Modales, Ocupacion>
   fila->addWidget(cirEstatusConexion);
   fila->addWidget(lblEstatusConexion, 1);
 
-  treViewMenu = new QTreeWidget(layMenu_);
+  treViewMenu = new ArbolMenu(layMenu_);
   treViewMenu->setObjectName(QStringLiteral("treViewMenu"));
   treViewMenu->setHeaderHidden(true);
   treViewMenu->setFrameShape(QFrame::NoFrame);
@@ -116,8 +140,10 @@ MenuLateral::MenuLateral(Servicios<SesionTienda, Navegacion, Modales, Ocupacion>
   QFont fuente = treViewMenu->font();
   fuente.setPixelSize(15);
   treViewMenu->setFont(fuente);
-  // A row only as tall as the font cuts the accent of a capital ("Venta Ágil").
-  treViewMenu->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 0px; }"));
+  // A row only as tall as the font cuts the accent of a capital ("Venta Ágil"),
+  // and the entry the arrows reached shows before Enter opens it.
+  treViewMenu->setStyleSheet(QStringLiteral(
+      "QTreeView::item { padding: 3px 0px; } QTreeView::item:focus { background: #563D7C; color: white; }"));
 
   auto* columna = new QVBoxLayout(layMenu_);
   columna->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/ui/PanelesLogin.h"
+#include "core/ui/TeclaAlt.h"
 
 namespace zarvo::ui {
 
@@ -24,7 +25,10 @@ bool TeclasVentana::Atender(const QWidget* ventana, QObject* objeto, QEvent* eve
   if (widget != QApplication::focusWidget() && widget != ventana) return false;
   auto* tecla = static_cast<QKeyEvent*>(evento);
   if (tecla->isAutoRepeat() && tipo == QEvent::KeyRelease) return false;
-  return Despachar(tipo == QEvent::KeyPress ? abajo_ : arriba_, tecla->key(), actual);
+  if (Despachar(tipo == QEvent::KeyPress ? abajo_ : arriba_, tecla->key(), actual)) return true;
+  // A press reaches the control only once no shortcut took it: an Alt+letter
+  // then types into no edit and picks no entry of a list.
+  return tipo == QEvent::KeyPress && widget != ventana && EsAltSinAtajo(*tecla);
 }
 
 bool TeclasVentana::Despachar(const Tabla& tabla, int tecla, std::optional<Pagina> actual) {

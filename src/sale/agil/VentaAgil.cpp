@@ -646,6 +646,7 @@ ResultadoAgil LNVentaAgil::UnidadesVenta(const TProducto& producto) {
   ResultadoAgil r;
   r.estado = Estado::ElegirUnidad;
   r.Producto = producto;
+  r.ClaveUnidad = producto.ClaveUnidadVenta.isEmpty() ? producto.Unidad : producto.ClaveUnidadVenta;
   try {
     const UnidadesVentaProducto unidades =
         ObtenerUnidadesVentaProducto(conexion_, caja_.IdEmpresaActual, producto);

@@ -96,6 +96,9 @@ struct ResultadoAgil {
   QStringList ClavesUnidades;
   int UnidadSeleccionada = -1;
   bool UnidadFija = false;
+  // The key of the unit sold when none of the picker is chosen: the sale
+  // unit's, else the base unit's (as the sale page shows it).
+  QString ClaveUnidad;
   QString ContextoTipoCambio;  // "Cliente" or "Producto"
   TMoneda MonedaTipoCambio;
   SeleccionExistencias Seleccion;

@@ -39,6 +39,10 @@ EnvioVentasPantalla::EnvioVentasPantalla(PuertosPaginaVenta puertos, QObject* pa
       puertos_.nuevaGemela(HerramientaVenta::SincronizarVentas, QStringLiteral("btnFocusSincronizarVentas"));
   connect(btnFocusSincronizarVentas, &QPushButton::clicked, this,
           &EnvioVentasPantalla::spdbtnSincronizarVentasPantallaVentasClick);
+  // The run took the focus with the pages: the next scan goes to the entry.
+  connect(corrida_, &PanelEnvioVentas::Terminada, this, [this] {
+    if (flujo_.EnReposo()) puertos_.entrada.EnfocarEntrada();
+  });
   ConstruirAviso();
   inmediato_ = new sync::EnvioInmediato(ocupacion_.trabajos(), tienda_.sesion(), tienda_.almacen(), this);
   connect(inmediato_, &sync::EnvioInmediato::Terminado, this, [this](bool pendientes) {

@@ -15,6 +15,11 @@ namespace zarvo::ui {
 
 namespace {
 
+// The "Capturado" block's height: its own row alone, or the foreign row too.
+// A minimum, so that the payment's message below them is never cut.
+constexpr int kAlturaCapturadoBase = 50;
+constexpr int kAlturaCapturadoExtranjera = 80;
+
 // Digits and at most one point: "1.2.3" cannot be typed.
 QValidator* ValidadorImporte(QObject* padre) {
   return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), padre);
@@ -236,6 +241,7 @@ void ModalPagoVentaAgil::cbMonedasModuloPagoChange() {
   }
   layMonedaExtranjeraModuloPago->setVisible(extranjera);
   layCapturadoMonedaExtranjera->setVisible(extranjera);
+  Layout352->setMinimumHeight(extranjera ? kAlturaCapturadoExtranjera : kAlturaCapturadoBase);
   lblTotalCapturadoMonedaCliente->setText(lblTotalRestaMonedaCliente->text());
   edtPagoEfectivoAgil->setText(FormatearNumero(moneda.ImporteAPagar, MascaraNumero()));
 }
@@ -246,6 +252,15 @@ void ModalPagoVentaAgil::SumaFormasPago() {
   lblTotalCapturadoMonedaCliente->setText(suma.TextoMonedaBase);
   if (!suma.TextoMonedaExtranjera.isEmpty())
     lblTotalCapturadoMonedaExtranjera->setText(suma.TextoMonedaExtranjera);
+}
+
+void ModalPagoVentaAgil::hideEvent(QHideEvent* evento) {
+  QFrame::hideEvent(evento);
+  // Hidden with its page the module stays open: only its own hide closes it.
+  if (!isHidden()) return;
+  Layout352->setMinimumHeight(kAlturaCapturadoExtranjera);
+  MostrarMensaje({});
+  emit Cerrado();
 }
 
 void ModalPagoVentaAgil::MostrarMensaje(const QString& texto) {

@@ -42,6 +42,14 @@ class ModalPagoVentaAgil : public QFrame {
   const AFormaPagoAgil& FormasPagoVentaAgil() const { return captura_.Formas; }
   void MostrarMensaje(const QString& texto);
 
+ signals:
+  // The module was closed (hidden by itself, not with its page): the
+  // page gives the capture back.
+  void Cerrado();
+
+ protected:
+  void hideEvent(QHideEvent* evento) override;
+
  private:
   void cbMonedasModuloPagoChange();
   void CrearFormasPagoVentaAgil();

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,7 +28,6 @@ ObservacionesEncabezado::ObservacionesEncabezado(Modales& ventana, Avisos& aviso
   memObservacionesVentaEncabezado = new QPlainTextEdit(this);
   memObservacionesVentaEncabezado->setObjectName(QStringLiteral("memObservacionesVentaEncabezado"));
   memObservacionesVentaEncabezado->setTabChangesFocus(true);
-  memObservacionesVentaEncabezado->installEventFilter(this);
   EstiloFondoMemo(memObservacionesVentaEncabezado);
   QFrame* recAceptar = nullptr;
   tspeedbuttonGuardarModificarObservaciones =
@@ -153,15 +151,6 @@ bool ObservacionesEncabezado::eventFilter(QObject* objeto, QEvent* evento) {
       (evento->type() == QEvent::FocusIn || evento->type() == QEvent::KeyRelease)) {
     memObservacionesVentaEncabezado->setFocus();
     return true;
-  }
-  // An Alt+letter reaches the memo only when no button of this window owns
-  // it (the page's own are dead behind it): it is a key meant for a button,
-  // never text. AltGr (Ctrl+Alt on Windows) still types.
-  if (objeto == memObservacionesVentaEncabezado && evento->type() == QEvent::KeyPress) {
-    const auto* tecla = static_cast<const QKeyEvent*>(evento);
-    const Qt::KeyboardModifiers teclas = tecla->modifiers();
-    if ((teclas & Qt::AltModifier) && !(teclas & Qt::ControlModifier) && !tecla->text().isEmpty())
-      return true;
   }
   return QFrame::eventFilter(objeto, evento);
 }

@@ -152,10 +152,11 @@ void RenglonesVentaAgil::Escribir(Fila& fila, const RenglonAgil& renglon) {
   fila.descuento->setVisible(conDescuento);
   fila.cantidad->setAlignment(conDescuento ? Qt::AlignLeft | Qt::AlignBottom
                                            : Qt::AlignLeft | Qt::AlignVCenter);
-  // The height follows the texts, so refreshing never lets it grow.
+  // The height follows the texts, so refreshing never lets it grow; a long
+  // name wraps and its row grows with it.
   int alto = conDescuento && renglon.Observaciones.isEmpty() ? kAltoConDescuento : kAlto;
   if (!renglon.Observaciones.isEmpty()) alto += kAltoObservaciones;
-  fila.contenedor->setFixedHeight(alto);
+  fila.contenedor->setMinimumHeight(alto);
 }
 
 // The selected row is white on the dark purple, a cancellation row on the

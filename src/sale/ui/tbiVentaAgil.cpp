@@ -1,5 +1,6 @@
 #include "sale/ui/tbiVentaAgil.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -53,6 +54,7 @@ namespace zarvo::ui {
 
 namespace {
 
+constexpr int kAnchoBotonRedondo = 56;
 const QString kCancelarVenta = QStringLiteral("Cancelar Venta");
 const QString kEliminarProducto = QStringLiteral("Eliminar Producto");
 const QString kSinMonedaCliente = QStringLiteral("No fue posible obtener los datos de moneda del cliente.");
@@ -261,6 +263,7 @@ struct tbiVentaAgil::Estado {
   ValorAgil valor = ValorAgil::DescuentoGlobal;
   int idDetalleValor = 0;
   TProducto productoElegido;
+  QString claveUnidad;  // the unit sold when the picker has none chosen
   bool clienteElegido = false;
   int empresaCliente = 0;
   std::function<void()> trasClaveGerente;
@@ -325,6 +328,7 @@ void tbiVentaAgil::ConstruirControles() {
   cbUnidadMedidaProductoAgil = new QComboBox(layUnidadMedidaProductoAgil);
   cbUnidadMedidaProductoAgil->setObjectName(QStringLiteral("cbUnidadMedidaProductoAgil"));
   lblUnidadMedidaProductoAgil = Etiqueta(layUnidadMedidaProductoAgil, "lblUnidadMedidaProductoAgil");
+  lblUnidadMedidaProductoAgil->setFont(grande);
   unidad->addWidget(cbUnidadMedidaProductoAgil);
   unidad->addWidget(lblUnidadMedidaProductoAgil);
   layUnidadMedidaProductoAgil->hide();
@@ -403,9 +407,13 @@ void tbiVentaAgil::ConstruirControles() {
                                         principal, &recPagarVentaAgil);
   recPonerVentaEnEspera->hide();
   recPagarVentaAgil->hide();
-  for (QWidget* w : {static_cast<QWidget*>(recAyuda), static_cast<QWidget*>(recModoGerenteVentaAgil),
-                     static_cast<QWidget*>(recPonerVentaEnEspera), static_cast<QWidget*>(recPagarVentaAgil)})
+  // A one-sign caption ("?", "$") gives its button no width of its own.
+  for (QWidget* w :
+       {static_cast<QWidget*>(recAyuda), static_cast<QWidget*>(recModoGerenteVentaAgil),
+        static_cast<QWidget*>(recPonerVentaEnEspera), static_cast<QWidget*>(recPagarVentaAgil)}) {
+    w->setMinimumWidth(kAnchoBotonRedondo);
     circulares->addWidget(w);
+  }
   circulares->addStretch();
   columna->addLayout(circulares);
   // A message belongs to the action that caused it: the next one starts
@@ -441,6 +449,8 @@ void tbiVentaAgil::ConstruirControles() {
   ModalPagoVentaAgil_ = new ModalPagoVentaAgil(this);
   ModalPagoVentaAgil_->hide();
   raiz->addWidget(ModalPagoVentaAgil_);
+  // The side menu closes it before it leaves the page, as it does a modal.
+  modales_.RegistrarModalFlotante(ModalPagoVentaAgil_);
 
   // The help panel lists the same actions; a click runs the key's button.
   recFondoAyudaVentaAgil = new QFrame(this);
@@ -697,9 +707,9 @@ void tbiVentaAgil::Registrar() {
     AbrirManejoEfectivo();
   });
   connect(edtProductoVentaAgil, &QLineEdit::returnPressed, this, &tbiVentaAgil::edtProductoVentaAgilEnter);
-  connect(cbUnidadMedidaProductoAgil, &QComboBox::currentIndexChanged, this, [this] {
-    lblUnidadMedidaProductoAgil->setText(cbUnidadMedidaProductoAgil->currentData().toString());
-  });
+  RegistrarTeclasModuloPago();
+  connect(cbUnidadMedidaProductoAgil, &QComboBox::currentIndexChanged, this,
+          &tbiVentaAgil::MostrarClaveUnidad);
   // A new code forgets the unit picker of the previous one.
   connect(edtProductoVentaAgil, &QLineEdit::textEdited, this, [this] {
     estado_->productoElegido = {};
@@ -804,10 +814,18 @@ void tbiVentaAgil::Registrar() {
         [this] {
           if (ModalPagoVentaAgil_->isHidden() || !ModalPagoVentaAgil_->ValidarMonedasModuloPago())
             return false;
+          // An Enter meant for the side menu over the page pays nothing.
+          const QWidget* foco = QApplication::focusWidget();
+          if (foco && !isAncestorOf(foco)) return false;
           PagarVentaAgilDesdeModulo();
           return true;
         },
         Pagina::VentaAgil);
+}
+
+void tbiVentaAgil::MostrarClaveUnidad() {
+  const QString elegida = cbUnidadMedidaProductoAgil->currentData().toString();
+  lblUnidadMedidaProductoAgil->setText(elegida.isEmpty() ? estado_->claveUnidad : elegida);
 }
 
 bool tbiVentaAgil::MoverSeleccion(int paso) {
@@ -974,6 +992,7 @@ void tbiVentaAgil::Refrescar() {
 }
 
 void tbiVentaAgil::LimpiarVentaAgil() {
+  CerrarModuloPago();
   Venta().LimpiarVentaAgil();
   ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
   edtReferenciaVentaAgil->clear();
@@ -1049,10 +1068,12 @@ void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
       for (int i = 0; i < r.Unidades.size(); ++i)
         cbUnidadMedidaProductoAgil->addItem(r.Unidades[i], r.ClavesUnidades.value(i));
       cbUnidadMedidaProductoAgil->setCurrentIndex(r.UnidadSeleccionada);
-      // The key shows once the unit is not the base one.
-      lblUnidadMedidaProductoAgil->setText(
-          r.UnidadSeleccionada > 0 ? r.ClavesUnidades.value(r.UnidadSeleccionada) : QString());
+      estado_->claveUnidad = r.ClaveUnidad;
+      MostrarClaveUnidad();
       cbUnidadMedidaProductoAgil->setEnabled(!r.UnidadFija);
+      // A product whose units the store does not list (a weighed one by the
+      // name of its unit) shows the key it sells in, not an empty box.
+      cbUnidadMedidaProductoAgil->setVisible(cbUnidadMedidaProductoAgil->count() > 0);
       layUnidadMedidaProductoAgil->show();
       MostrarMensaje(r.Mensaje);
       return;
@@ -1277,7 +1298,32 @@ void tbiVentaAgil::spdbtnPonerVentaEnEsperaVentaAgilClick() {
   edtProductoVentaAgil->setFocus();
 }
 
+void tbiVentaAgil::RegistrarTeclasModuloPago() {
+  connect(ModalPagoVentaAgil_, &ModalPagoVentaAgil::Cerrado, this, &tbiVentaAgil::ModalPagoVentaAgilHidden);
+  // The key bar is hidden while the module is open: Alt+A is then the
+  // master button's, and Escape leaves the module too.
+  auto* altA = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_A), ModalPagoVentaAgil_);
+  connect(altA, &QShortcut::activated, this, &tbiVentaAgil::spdbtnModuloPagoVentaAgilClick);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), ModalPagoVentaAgil_);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, this, &tbiVentaAgil::CerrarModuloPago);
+  // What puts another sale (or none) on screen closes the module first: it
+  // only ever shows the sale on screen.
+  for (const char letra : {'C', 'E', 'N'}) {
+    auto* atajo = new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(letra)), ModalPagoVentaAgil_);
+    connect(atajo, &QShortcut::activated, this, [this, letra] {
+      CerrarModuloPago();
+      BotonTecla(letra)->animateClick();
+    });
+  }
+}
+
 void tbiVentaAgil::spdbtnModuloPagoVentaAgilClick() {
+  // The master button: a second press closes what the first opened.
+  if (!ModalPagoVentaAgil_->isHidden()) {
+    CerrarModuloPago();
+    return;
+  }
   if (!recPagarVentaAgil->isVisible()) return;
   OcultarAyuda();
   Sesion& sesion = tienda_.sesion();
@@ -1314,12 +1360,12 @@ void tbiVentaAgil::spdbtnModuloPagoVentaAgilClick() {
   });
 }
 
-void tbiVentaAgil::CerrarModuloPago() {
-  ModalPagoVentaAgil_->hide();
-  ModalPagoVentaAgil_->MostrarMensaje({});
+void tbiVentaAgil::CerrarModuloPago() { ModalPagoVentaAgil_->hide(); }
+
+void tbiVentaAgil::ModalPagoVentaAgilHidden() {
   layTeclasRapidasVentaAgil->show();
   edtProductoVentaAgil->setEnabled(true);
-  edtProductoVentaAgil->setFocus();
+  if (edtProductoVentaAgil->isVisible()) edtProductoVentaAgil->setFocus();
 }
 
 void tbiVentaAgil::PagarVentaAgilDesdeModulo() {

@@ -141,6 +141,8 @@ class tbiVentaAgil : public QWidget {
   void MostrarMensaje(const QString& texto);
   void OcultarAyuda();
   void SeleccionarCliente();
+  // The unit picker's key: the unit chosen, else the one the product sells in.
+  void MostrarClaveUnidad();
   // Up and Down on the rows while the product edit has the focus.
   bool MoverSeleccion(int paso);
   // Rows, totals, buttons and the customer's rate from the quick sale.
@@ -151,7 +153,10 @@ class tbiVentaAgil : public QWidget {
   bool Autorizado(AccionAgil accion, std::function<void()> siguiente);
   void AbrirConfirmacion(const QString& pregunta, const QString& accion);
   void AbrirValor(ValorAgil valor);
+  // Closes the payment module; ModalPagoVentaAgilHidden gives the capture back.
   void CerrarModuloPago();
+  void ModalPagoVentaAgilHidden();
+  void RegistrarTeclasModuloPago();
   void MostrarRespuesta(const TRespuesta& respuesta);
   void ProductoElegido(const TProducto& producto);
   // The price check's label for the code, or for the product chosen (id ≥ 1).

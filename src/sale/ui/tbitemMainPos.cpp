@@ -16,8 +16,11 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 
@@ -71,6 +74,29 @@
 
 namespace zarvo::ui {
 namespace {
+
+// The product's name wraps in its cell, over as many lines as the column's
+// width asks; the codes and figures keep one line each.
+class DelegadoNombreProducto final : public QStyledItemDelegate {
+ public:
+  explicit DelegadoNombreProducto(QTableView* rejilla) : QStyledItemDelegate(rejilla), rejilla_(rejilla) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override {
+    QStyleOptionViewItem ancho(opcion);
+    ancho.rect.setWidth(rejilla_->columnWidth(indice.column()));
+    ancho.rect.setHeight(std::max(ancho.rect.height(), 1));
+    return QStyledItemDelegate::sizeHint(ancho, indice);
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override {
+    QStyledItemDelegate::initStyleOption(opcion, indice);
+    opcion->features |= QStyleOptionViewItem::WrapText;
+  }
+
+ private:
+  QTableView* rejilla_;
+};
 
 const QString kNoAplica = QStringLiteral("No Aplica");
 const QString kAbierto = QStringLiteral("ABIERTO");
@@ -206,6 +232,16 @@ tbitemMainPos::tbitemMainPos(ServiciosVenta ventana)
   connect(spdbtnConfirmarVenta, &QPushButton::clicked, estado_->pago,
           &ControladorPago::spdbtnConfirmarVentaClick);
   Registrar();
+  // Only after a dialog (a list's popup gives the focus back to its combo).
+  // Queued: Qt gives the window its old focus back first.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this,
+          [this, previa = Qt::WindowType(Qt::Widget)](QWindow* activa) mutable {
+            if (!activa) return;
+            const bool trasDialogo = previa == Qt::Dialog;
+            previa = activa->type();
+            if (trasDialogo && activa == window()->windowHandle())
+              QTimer::singleShot(0, this, &tbitemMainPos::DevolverFocoTrasCaja);
+          });
   // Until the first sale is prepared (the store is not open yet).
   lblEstatusVenta->setText(kNoAplica);
   cbListaPrecios->setEnabled(false);
@@ -274,6 +310,14 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
   Venta& v = e.almacenada->venta;
   e.modelo = new ModeloDetalleVenta(v, strgrdDatosVenta);
   strgrdDatosVenta->setModel(e.modelo);
+  // A long product name takes the room the codes and figures leave and wraps
+  // in it; its row grows to show it whole. The remarks keep their width.
+  strgrdDatosVenta->horizontalHeader()->setSectionResizeMode(ModeloDetalleVenta::kProducto,
+                                                             QHeaderView::Stretch);
+  strgrdDatosVenta->setWordWrap(false);
+  strgrdDatosVenta->setItemDelegateForColumn(ModeloDetalleVenta::kProducto,
+                                             new DelegadoNombreProducto(strgrdDatosVenta));
+  strgrdDatosVenta->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   e.modelo->EstablecerDerechos([this] {
     return DerechosEdicion{tienda_.sesion().ModoGerenteActivo, estado_->permisoDescuentoProducto};
   });
@@ -285,6 +329,10 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
   connect(e.modelo, &ModeloDetalleVenta::EdicionTerminada, this,
           [this](const ResultadoVenta& r) { Atender(r, nullptr, {}, true); });
   connect(&v, &Venta::DetalleCambiado, this, &tbitemMainPos::MostrarTotales);
+  connect(&v, &Venta::DetalleCambiado, this, [this] {
+    for (int c = ModeloDetalleVenta::kCodigo; c < ModeloDetalleVenta::kObservaciones; ++c)
+      if (c != ModeloDetalleVenta::kProducto) strgrdDatosVenta->resizeColumnToContents(c);
+  });
   connect(&v, &Venta::DetalleCambiado, this, [this] { estado_->espera->Guardar(); });
   v.EstablecerLecturaBascula([this] { return estado_->bascula->PesoMostrado(); });
   e.ventanaTipoCambio = new RecValorTipoCambio(servicios_, e.almacenada->tipos);
@@ -595,13 +643,14 @@ QWidget* tbitemMainPos::ConstruirHerramientas() {
   spdbtnSincronizarVentasPantallaVentas = e.sincronizarVentas.boton;
   accion(e.promociones, "trectbtnPromociones", "spdbtnPromociones", QStringLiteral("P&romociones"),
          "lblPromociones");
-  // The reprint of a stored sale shown: offered in manager mode only.
+  // The reprint of a stored sale shown: offered in manager mode only. Alt+R
+  // is the promotions'; Alt+T reprints, as in the sales history.
   lytReimprimirModoGerentePrincipalVentas = new QWidget(herramientas);
   lytReimprimirModoGerentePrincipalVentas->setObjectName(
       QStringLiteral("lytReimprimirModoGerentePrincipalVentas"));
   (new QHBoxLayout(lytReimprimirModoGerentePrincipalVentas))->setContentsMargins(0, 0, 0, 0);
   accion(e.reimprimir, "recReimprimirTicketPantallaPrincipal", "spdbtnReimprimirTicketPantallaPrincipal",
-         QStringLiteral("&Reimprimir Ticket"), "lblReimprimirTicketVentas");
+         QStringLiteral("Reimprimir &Ticket"), "lblReimprimirTicketVentas");
   for (QWidget* w :
        {static_cast<QWidget*>(e.reimprimir.rectangulo), static_cast<QWidget*>(e.reimprimir.gemela)})
     lytReimprimirModoGerentePrincipalVentas->layout()->addWidget(w);
@@ -1004,6 +1053,14 @@ void tbitemMainPos::AplicarPermisos() {
 }
 
 void tbitemMainPos::EnfocarEntrada() { ControlEntrada()->setFocus(); }
+
+void tbitemMainPos::DevolverFocoTrasCaja() {
+  if (!estado_->flujo.EnReposo()) return;
+  const QWidget* foco = QApplication::focusWidget();
+  const bool enEdicion = foco && isAncestorOf(foco) && foco->isEnabled() &&
+                         (qobject_cast<const QLineEdit*>(foco) || qobject_cast<const QPlainTextEdit*>(foco));
+  if (!enEdicion) EnfocarEntrada();
+}
 
 QWidget* tbitemMainPos::ControlEntrada() const {
   // A stored sale shown takes no entry: the cashier's next step is a new sale.

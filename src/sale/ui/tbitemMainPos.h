@@ -115,6 +115,10 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   // Where the cashier's next step is: the customer, the entry of the tab
   // shown, or "Nueva Venta" over a stored sale shown.
   QWidget* ControlEntrada() const;
+  // After a message box or a dialog the window is active again: a focus
+  // left on no edit of the page goes back to the entry, so that the next
+  // scan is not lost.
+  void DevolverFocoTrasCaja();
   struct Estado;
 
   // EntradaVenta
