@@ -234,8 +234,8 @@ TEST_F(PorConfirmarVentana, WithNothingListedTheAnswersLookDisabled) {
   ASSERT_NO_FATAL_FAILURE(Abrir());
   for (const char* rectangulo : {"recLlego", "recNoLlego"}) {
     const QColor c = color(rectangulo);
-    EXPECT_TRUE(std::abs(c.red() - 0x9F) < 10 && std::abs(c.green() - 0x75) < 10 &&
-                std::abs(c.blue() - 0xE5) < 10)
+    EXPECT_TRUE(std::abs(c.red() - 0x86) < 10 && std::abs(c.green() - 0x62) < 10 &&
+                std::abs(c.blue() - 0xC1) < 10)
         << rectangulo << " " << c.name().toStdString();
   }
 }

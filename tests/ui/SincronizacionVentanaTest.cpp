@@ -112,9 +112,9 @@ TEST(SincronizacionVentana, AFirstLoginDownloadOnAWorkerReportsToThePanel) {
   EXPECT_TRUE(v.ventana->login().UltimoResultado().Exitoso);
   // The last step: the seller's operation permissions, counted with their status element.
   EXPECT_EQ(titulo, QStringLiteral("Sincronizando Permisos Operacion"));
-  EXPECT_EQ(contador, QStringLiteral("Sincronizando 3/3 Permisos Operacion"));
-  EXPECT_EQ(maximo, 3);
-  EXPECT_EQ(valor, 3);
+  EXPECT_EQ(contador, QStringLiteral("Sincronizando 4/4 Permisos Operacion"));
+  EXPECT_EQ(maximo, 4);
+  EXPECT_EQ(valor, 4);
   EXPECT_TRUE(v.avisos->mensajes.isEmpty());
   EXPECT_EQ(configuracion::Leer(configuracion::kControlBloqueo), QStringLiteral("0"));
   bd::Sentencia articulos =
