@@ -98,6 +98,7 @@ void GuardarImpuestosLinea(bd::Conexion& conexion, std::int64_t idDetalle, const
 TRespuesta AgregarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle, int idPedido) {
   TRespuesta respuesta;
   bool todos = true;
+  std::int64_t ultima = 0;
   try {
     bd::Columnas<D> columnas = ColumnasDetalle();
     QByteArray sql = bd::TextoInsertar("IdsPedidosDetalle", Nombres(columnas));
@@ -107,7 +108,8 @@ TRespuesta AgregarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& de
       linea.IdPedido = idPedido;
       try {
         insercion.Ejecutar(linea);
-        GuardarImpuestosLinea(conexion, conexion.UltimoIdInsertado(), linea);
+        ultima = conexion.UltimoIdInsertado();
+        GuardarImpuestosLinea(conexion, ultima, linea);
       } catch (const std::exception& e) {
         todos = false;
         EscribirLogExcepciones(QStringLiteral("Error al agregar el detalle del pedido(IdProd: %1): "
@@ -125,6 +127,7 @@ TRespuesta AgregarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& de
   respuesta.MensajeRespuesta =
       todos ? QStringLiteral("Exito!")
             : QStringLiteral("Ocurrio un error al guardar uno o varios productos de la venta");
+  if (todos) respuesta.ValorRespuesta = QString::number(ultima);
   return respuesta;
 }
 

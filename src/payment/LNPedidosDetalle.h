@@ -15,14 +15,15 @@ class Conexion;
 // The lines of an order in IdsPedidosDetalle. Failures are logged and said
 // in the answer; nothing is shown.
 
-// Inserts every line not yet stored (IdDetalleLocal 0) under the order. A
-// line that fails is logged and the next one still tried; the answer is -1
-// when any failed.
+// Inserts every line not yet stored (IdDetalleLocal 0) under the order,
+// each with the taxes it carries. A line that fails is logged and the next
+// one still tried; the answer is -1 when any failed, else its ValorRespuesta
+// is the id of the last line inserted (the store's last id is a tax row's).
 TRespuesta AgregarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle, int idPedido);
 
 // Updates quantity, prices with the list rate they were priced at (a rate
-// of 0 keeps the stored one), amounts, discount, remarks and base quantity
-// of every stored line (IdDetalleLocal > 0) of the order; a line that is not
+// of 0 keeps the stored one), amounts, discount, remarks, base quantity and
+// the taxes it carries of every stored line (IdDetalleLocal > 0) of the order; a line that is not
 // the order's changes nothing and counts as failed, as for the insert.
 TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& detalle, int idPedido);
 

@@ -53,8 +53,13 @@ class Pedidos : public ::testing::Test {
 };
 
 TEST_F(Pedidos, OnlyLinesNotYetStoredAreInsertedWithEveryField) {
-  const TRespuesta r = AgregarPedidoDetalle(conexion, {Linea(1), Linea(2, 12), Linea(3)}, 40);
+  APedidoDetalle lineas{Linea(1), Linea(2, 12), Linea(3)};
+  // Taxes written after a line do not hide its id.
+  lineas[2].Impuestos = AImpuestoDetallePedido{
+      {QStringLiteral("Trasladado"), QStringLiteral("IVA"), QStringLiteral("Tasa"), 0.16, 6, 0.96}};
+  const TRespuesta r = AgregarPedidoDetalle(conexion, lineas, 40);
   EXPECT_EQ(r.IdRespuesta, 0);
+  EXPECT_EQ(r.ValorRespuesta.toInt(), Contar("SELECT ID FROM IdsPedidosDetalle WHERE IDPRoducto = 3"));
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle WHERE IDPEd = 40"), 2);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle WHERE IDPRoducto = 2"), 0);
   bd::Sentencia f = conexion.Preparar("SELECT * FROM IdsPedidosDetalle WHERE IDPRoducto = 1");

@@ -108,8 +108,9 @@ int LineaVendida(TiendaDevolucion& t, int venta, int producto, double cantidad, 
   d.SubTotal = subtotal;
   d.Total = subtotal + impuestos->Impuestos;
   if (conImpuestos) d.Impuestos = impuestos->Aplicados;
-  EXPECT_EQ(AgregarPedidoDetalle(t.conexion, {d}, venta).IdRespuesta, 0);
-  return static_cast<int>(t.conexion.UltimoIdInsertado());
+  const TRespuesta r = AgregarPedidoDetalle(t.conexion, {d}, venta);
+  EXPECT_EQ(r.IdRespuesta, 0);
+  return r.ValorRespuesta.toInt();
 }
 
 TEST(ValoracionDevolucion, AReturnedUnitIsCreditedTheTaxesItWasCharged) {

@@ -763,8 +763,9 @@ ResultadoAgil LNVentaAgil::AgregarLineas(QList<LineaVenta> nuevas) {
     for (int i = detalle_.size(); i < detalle.size(); ++i) {
       LineaVenta& linea = detalle[i].Linea;
       linea.IdPedido = pedido.IdPedido;
-      Exigir(AgregarPedidoDetalle(conexion_, {ComoDetalle(linea)}, pedido.IdPedido));
-      linea.IdDetalleLocal = static_cast<int>(conexion_.UltimoIdInsertado());
+      const TRespuesta agregada = AgregarPedidoDetalle(conexion_, {ComoDetalle(linea)}, pedido.IdPedido);
+      Exigir(agregada);
+      linea.IdDetalleLocal = agregada.ValorRespuesta.toInt();
     }
     for (const LineaVenta& nueva : nuevas) MoverExistencia(nueva, false);
     GuardarCambios(detalle_, detalle, pedido);
