@@ -153,6 +153,36 @@ class EnvioVentasVentana : public pruebas::VentaPrueba {
     return n;
   }
   // Every later call of `operacion` answered in `modo`, or only the `llamada`-th.
+  // The manager cancels the sale from the history: refused while its
+  // header's answer is unknown, and nothing is written.
+  void CancelacionRehusada(int id) {
+    sesion.ModoGerenteActivo = true;
+    Historial().btnConsultarHisorialVentasClick();
+    ui::PantallaHistorialVentas& historial = Historial();
+    QAbstractItemModel* grid = Controles(&historial).strgrdDetalleVentaHistorial->model();
+    int fila = -1;
+    for (int i = 0; i < grid->rowCount(); ++i)
+      if (grid->data(grid->index(i, 6)).toInt() == id) fila = i;
+    ASSERT_GE(fila, 0);
+    Controles(&historial).strgrdDetalleVentaHistorial->selectRow(fila);
+    avisos->mensajes.clear();
+    historial.spdbtnCancelarPedidoClick();
+    EXPECT_EQ(avisos->mensajes, QStringList{kCancelacionEncabezadoEnDuda});
+    EXPECT_EQ(avisos->preguntas, QStringList());
+    bd::Sentencia s = Bd().Preparar("SELECT COUNT(*) AS N FROM idsPedidosCancelados");
+    ASSERT_TRUE(s.Siguiente());
+    EXPECT_EQ(s.Entero("N"), 0);
+    sesion.ModoGerenteActivo = false;
+  }
+
+  // The wait after every lost answer is over.
+  void PasaLaEspera() {
+    Bd().Ejecutar(
+        "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day') "
+        "WHERE RespuestaPerdidaDesde IS NOT NULL");
+    pruebas::AnotarEsperaPasada(Bd());
+  }
+
   void Programar(const QString& operacion, pruebas::BackofficeFalso::Guion::Modo modo, int llamada = 0) {
     pruebas::BackofficeFalso::Guion guion;
     guion.modo = modo;
@@ -843,10 +873,7 @@ TEST_F(EnvioVentasVentana, AWriteTheBackOfficeAppliesLateIsNeverSentAgain) {
     if (caso.aplicada) {
       backoffice.AplicarDemoradas();
     } else {
-      Bd().Ejecutar(
-          "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day') "
-          "WHERE RespuestaPerdidaDesde IS NOT NULL");
-      pruebas::AnotarEsperaPasada(Bd());
+      PasaLaEspera();
     }
     avisos->mensajes.clear();
     ASSERT_TRUE(Correr(BotonDe(caso.camino), CorridaDe(caso.camino)));
@@ -1020,10 +1047,7 @@ TEST_F(EnvioVentasVentana, TwoPaymentsThatFaultGoOneDoubtAtATime) {
 
   for (int corrida = 0; corrida < 6 && VentaEsperaEnvio(Bd(), id); ++corrida) {
     SCOPED_TRACE(corrida);
-    Bd().Ejecutar(
-        "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day') "
-        "WHERE RespuestaPerdidaDesde IS NOT NULL");
-    pruebas::AnotarEsperaPasada(Bd());
+    PasaLaEspera();
     avisos->mensajes.clear();
     ASSERT_TRUE(Correr(BotonDe(Camino::PantallaVenta), CorridaDe(Camino::PantallaVenta)));
     EXPECT_EQ(avisos->preguntas, QStringList());
@@ -1051,30 +1075,35 @@ TEST_F(EnvioVentasVentana, ASaleWhoseHeaderAnswerWasLostIsNotCancelledFromTheHis
   ASSERT_GT(id, 0);
   EXPECT_EQ(Enviado(id), 0);
 
-  sesion.ModoGerenteActivo = true;
-  Historial().btnConsultarHisorialVentasClick();
-  ui::PantallaHistorialVentas& historial = Historial();
-  QAbstractItemModel* grid = Controles(&historial).strgrdDetalleVentaHistorial->model();
-  int fila = -1;
-  for (int i = 0; i < grid->rowCount(); ++i)
-    if (grid->data(grid->index(i, 6)).toInt() == id) fila = i;
-  ASSERT_GE(fila, 0);
-  Controles(&historial).strgrdDetalleVentaHistorial->selectRow(fila);
+  CancelacionRehusada(id);
+  PasaLaEspera();
   avisos->mensajes.clear();
-  historial.spdbtnCancelarPedidoClick();
-  EXPECT_EQ(avisos->mensajes, QStringList{kCancelacionEncabezadoEnDuda});
-  EXPECT_EQ(avisos->preguntas, QStringList());
-  {
-    bd::Sentencia s = Bd().Preparar("SELECT COUNT(*) AS N FROM idsPedidosCancelados");
-    ASSERT_TRUE(s.Siguiente());
-    EXPECT_EQ(s.Entero("N"), 0);
-  }
-  sesion.ModoGerenteActivo = false;
+  ASSERT_TRUE(Correr(BotonDe(Camino::PantallaVenta), CorridaDe(Camino::PantallaVenta)));
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
+  EXPECT_EQ(Enviado(id), 1);
+  EnteraUnaVez(id);
+}
 
-  Bd().Ejecutar(
-      "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day') "
-      "WHERE RespuestaPerdidaDesde IS NOT NULL");
-  pruebas::AnotarEsperaPasada(Bd());
+// The header's answer lost, the header sent again after the wait and
+// refused, and its read-back failing too: nothing told whether the first
+// one arrived, so the history still refuses the cancel, and the next run
+// settles it. The sale ends whole and once.
+TEST_F(EnvioVentasVentana, ARefusedResendLeavesTheHeadersDoubtAndTheCancelRefused) {
+  using Modo = pruebas::BackofficeFalso::Guion::Modo;
+  Programar(QStringLiteral("AgregarPedidoIntegrado2"), Modo::PierdeRespuesta, 1);
+  EnvioAutomatico(true);
+  const int id = VenderYPagar();
+  ASSERT_GT(id, 0);
+  PasaLaEspera();
+  Programar(QStringLiteral("AgregarPedidoIntegrado2"), Modo::EstadoDistinto, 1);
+  Programar(QStringLiteral("ObtenerPedidosParaReimpresion"), Modo::Falla, 1);
+  // The sales download's period does not reach the sale's day: it does not
+  // link it either.
+  Programar(QStringLiteral("ObtenerPedidosPorFechas"), Modo::SoloEstado, 1);
+  ASSERT_TRUE(Correr(BotonDe(Camino::PantallaVenta), CorridaDe(Camino::PantallaVenta)));
+  EXPECT_EQ(Enviado(id), 0);
+  CancelacionRehusada(id);
+  PasaLaEspera();
   avisos->mensajes.clear();
   ASSERT_TRUE(Correr(BotonDe(Camino::PantallaVenta), CorridaDe(Camino::PantallaVenta)));
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Sincronización Terminada")});
