@@ -29,7 +29,8 @@ bool EdicionEscaner::event(QEvent* e) {
 }
 
 void EdicionEscaner::keyPressEvent(QKeyEvent* e) {
-  // Also outside a window that drops such keys for every control.
+  // The window drops such a key for every control; this edit drops it on
+  // its own too, in whatever window it stands.
   if (EsAltSinAtajo(*e)) {
     e->ignore();
     return;

@@ -317,7 +317,28 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
   strgrdDatosVenta->setWordWrap(false);
   strgrdDatosVenta->setItemDelegateForColumn(ModeloDetalleVenta::kProducto,
                                              new DelegadoNombreProducto(strgrdDatosVenta));
-  strgrdDatosVenta->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // The codes and figures start as wide as their captions.
+  for (int c = ModeloDetalleVenta::kCodigo; c < ModeloDetalleVenta::kObservaciones; ++c)
+    if (c != ModeloDetalleVenta::kProducto)
+      strgrdDatosVenta->horizontalHeader()->resizeSection(
+          c, strgrdDatosVenta->horizontalHeader()->sectionSizeHint(c));
+  // A row of one line keeps the grid's height.
+  strgrdDatosVenta->verticalHeader()->setMinimumSectionSize(
+      strgrdDatosVenta->verticalHeader()->defaultSectionSize());
+  // Only the rows a change touched are measured: a scan into a long ticket
+  // stays as quick as a short one's.
+  connect(e.modelo, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int primera, int ultima) { AjustarRenglones(primera, ultima); });
+  connect(e.modelo, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& desde, const QModelIndex& hasta) {
+            AjustarRenglones(desde.row(), hasta.row());
+          });
+  connect(e.modelo, &QAbstractItemModel::modelReset, this,
+          [this] { AjustarRenglones(0, estado_->modelo->rowCount() - 1); });
+  // A name column that narrows or widens wraps its names again.
+  connect(strgrdDatosVenta->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int columna) {
+    if (columna == ModeloDetalleVenta::kProducto) AjustarAltos(0, estado_->modelo->rowCount() - 1);
+  });
   e.modelo->EstablecerDerechos([this] {
     return DerechosEdicion{tienda_.sesion().ModoGerenteActivo, estado_->permisoDescuentoProducto};
   });
@@ -329,10 +350,6 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
   connect(e.modelo, &ModeloDetalleVenta::EdicionTerminada, this,
           [this](const ResultadoVenta& r) { Atender(r, nullptr, {}, true); });
   connect(&v, &Venta::DetalleCambiado, this, &tbitemMainPos::MostrarTotales);
-  connect(&v, &Venta::DetalleCambiado, this, [this] {
-    for (int c = ModeloDetalleVenta::kCodigo; c < ModeloDetalleVenta::kObservaciones; ++c)
-      if (c != ModeloDetalleVenta::kProducto) strgrdDatosVenta->resizeColumnToContents(c);
-  });
   connect(&v, &Venta::DetalleCambiado, this, [this] { estado_->espera->Guardar(); });
   v.EstablecerLecturaBascula([this] { return estado_->bascula->PesoMostrado(); });
   e.ventanaTipoCambio = new RecValorTipoCambio(servicios_, e.almacenada->tipos);
@@ -1053,6 +1070,26 @@ void tbitemMainPos::AplicarPermisos() {
 }
 
 void tbitemMainPos::EnfocarEntrada() { ControlEntrada()->setFocus(); }
+
+void tbitemMainPos::AjustarRenglones(int primera, int ultima) {
+  // The codes and figures widen to their longest text; never narrower than
+  // their caption.
+  QHeaderView* columnas = strgrdDatosVenta->horizontalHeader();
+  const QAbstractItemModel* modelo = strgrdDatosVenta->model();
+  const int rejilla = strgrdDatosVenta->showGrid() ? 1 : 0;  // the line takes a pixel of the cell
+  for (int c = ModeloDetalleVenta::kCodigo; c < ModeloDetalleVenta::kObservaciones; ++c) {
+    if (c == ModeloDetalleVenta::kProducto) continue;
+    int ancho = columnas->sectionSize(c);
+    for (int f = primera; f <= ultima; ++f)
+      ancho = std::max(ancho, strgrdDatosVenta->sizeHintForIndex(modelo->index(f, c)).width() + rejilla);
+    if (ancho != columnas->sectionSize(c)) columnas->resizeSection(c, ancho);
+  }
+  AjustarAltos(primera, ultima);
+}
+
+void tbitemMainPos::AjustarAltos(int primera, int ultima) {
+  for (int f = primera; f <= ultima; ++f) strgrdDatosVenta->resizeRowToContents(f);
+}
 
 void tbitemMainPos::DevolverFocoTrasCaja() {
   if (!estado_->flujo.EnReposo()) return;

@@ -119,6 +119,10 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   // left on no edit of the page goes back to the entry, so that the next
   // scan is not lost.
   void DevolverFocoTrasCaja();
+  // The ticket's rows first to last as tall as their names ask, and the
+  // columns of codes and figures as wide as their texts.
+  void AjustarRenglones(int primera, int ultima);
+  void AjustarAltos(int primera, int ultima);
   struct Estado;
 
   // EntradaVenta
