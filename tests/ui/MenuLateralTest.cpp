@@ -281,9 +281,14 @@ TEST_F(Menu, TheArrowsWalkTheEntriesAndEnterOpensTheOneReached) {
       ASSERT_TRUE(menu().isVisible()) << "an arrow opened an entry";
     }
     ASSERT_LT(pasos, 20) << "never reached";
-    // Up and back down: still nothing opened.
+    // Up and back down, and a letter that jumps away and back: still nothing opened.
     QTest::keyClick(Arbol(), Qt::Key_Up);
     QTest::keyClick(Arbol(), Qt::Key_Down);
+    QTest::keyClicks(Arbol(), texto.left(1).toLower());
+    ASSERT_TRUE(menu().isVisible()) << "a letter opened an entry";
+    QTest::keyClick(Arbol(), Qt::Key_Home);
+    for (pasos = 0; pasos < 20 && Arbol()->currentItem()->text(0) != texto; ++pasos)
+      QTest::keyClick(Arbol(), Qt::Key_Down);
     ASSERT_EQ(Arbol()->currentItem()->text(0), texto);
     EXPECT_TRUE(menu().isVisible());
     EXPECT_TRUE(v.LogOperaciones().isEmpty()) << v.LogOperaciones().toStdString();

@@ -70,8 +70,14 @@ class ArbolMenu final : public QTreeWidget {
  protected:
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& indice,
                                                        const QEvent* evento) const override {
-    if (evento && evento->type() == QEvent::KeyPress) return QItemSelectionModel::NoUpdate;
+    if (buscando_ || (evento && evento->type() == QEvent::KeyPress)) return QItemSelectionModel::NoUpdate;
     return QTreeWidget::selectionCommand(indice, evento);
+  }
+  // A typed letter moves to its entry as the arrows do; it opens nothing.
+  void keyboardSearch(const QString& texto) override {
+    buscando_ = true;
+    QTreeWidget::keyboardSearch(texto);
+    buscando_ = false;
   }
   void keyPressEvent(QKeyEvent* evento) override {
     const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
@@ -81,6 +87,9 @@ class ArbolMenu final : public QTreeWidget {
     }
     QTreeWidget::keyPressEvent(evento);
   }
+
+ private:
+  bool buscando_ = false;
 };
 
 }  // namespace
