@@ -67,31 +67,48 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
 
 namespace {
 // clang-format off
+constexpr Pieza PL = Pieza::PagoOLinea;
+constexpr Pieza Enc = Pieza::Encabezado;
 constexpr Transicion kTransiciones[] = {
-    // antes  suceso                          marca           nueva  listar siguiente
-    {false, Suceso::Aceptada,               Marca::Libre,  false, false, true},
-    {true,  Suceso::Aceptada,               Marca::Libre,  false, false, true},
-    {false, Suceso::Rechazada,              Marca::Libre,  false, false, true},
-    {true,  Suceso::Rechazada,              Marca::Igual,  false, false, false},
-    {false, Suceso::Perdida,                Marca::EnDuda, true,  false, false},
-    {true,  Suceso::Perdida,                Marca::EnDuda, true,  false, false},
-    {false, Suceso::SinSalir,               Marca::Libre,  false, false, false},
-    {true,  Suceso::SinSalir,               Marca::Igual,  false, false, false},
-    {true,  Suceso::Mostrada,               Marca::Libre,  false, false, true},
-    {true,  Suceso::AusenteCreida,          Marca::Libre,  false, false, true},
-    {true,  Suceso::AusentePronto,          Marca::Igual,  false, false, false},
-    {true,  Suceso::SinLectura,             Marca::Igual,  false, false, false},
-    {true,  Suceso::SinLecturaRepetida,     Marca::Igual,  false, true,  false},
-    {true,  Suceso::Indeterminada,          Marca::Igual,  false, true,  false},
-    {false, Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false},
-    {true,  Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false},
+    // pieza antes  suceso                          marca         nueva  listar siguiente releer
+    {PL,  false, Suceso::Aceptada,               Marca::Libre,  false, false, true,  false},
+    {PL,  true,  Suceso::Aceptada,               Marca::Libre,  false, false, true,  false},
+    {PL,  false, Suceso::Rechazada,              Marca::Libre,  false, false, true,  false},
+    {PL,  true,  Suceso::Rechazada,              Marca::Igual,  false, false, false, false},
+    {PL,  false, Suceso::Perdida,                Marca::EnDuda, true,  false, false, false},
+    {PL,  true,  Suceso::Perdida,                Marca::EnDuda, true,  false, false, false},
+    {PL,  false, Suceso::SinSalir,               Marca::Libre,  false, false, false, false},
+    {PL,  true,  Suceso::SinSalir,               Marca::Igual,  false, false, false, false},
+    {PL,  false, Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false},
+    {PL,  true,  Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false},
+    {Enc, false, Suceso::Aceptada,               Marca::Libre,  false, false, true,  false},
+    {Enc, true,  Suceso::Aceptada,               Marca::Libre,  false, false, true,  false},
+    {Enc, false, Suceso::Duplicada,              Marca::Libre,  false, false, true,  true},
+    {Enc, true,  Suceso::Duplicada,              Marca::Libre,  false, false, true,  true},
+    {Enc, false, Suceso::Rechazada,              Marca::Libre,  false, false, false, false},
+    {Enc, true,  Suceso::Rechazada,              Marca::Igual,  false, false, false, true},
+    {Enc, false, Suceso::Perdida,                Marca::EnDuda, true,  false, false, false},
+    {Enc, true,  Suceso::Perdida,                Marca::EnDuda, true,  false, false, false},
+    {Enc, false, Suceso::SinSalir,               Marca::Libre,  false, false, false, false},
+    {Enc, true,  Suceso::SinSalir,               Marca::Igual,  false, false, false, false},
+    {Enc, false, Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false},
+    {Enc, true,  Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false},
+    // What a read-back tells, of any write of the sale.
+    {PL,  true,  Suceso::Mostrada,               Marca::Libre,  false, false, true,  false},
+    {PL,  true,  Suceso::AusenteCreida,          Marca::Libre,  false, false, true,  false},
+    {PL,  true,  Suceso::AusentePronto,          Marca::Igual,  false, false, false, false},
+    {PL,  true,  Suceso::SinLectura,             Marca::Igual,  false, false, false, false},
+    {PL,  true,  Suceso::SinLecturaRepetida,     Marca::Igual,  false, true,  false, false},
+    {PL,  true,  Suceso::Indeterminada,          Marca::Igual,  false, true,  false, false},
+    {PL,  false, Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false, false},
+    {PL,  true,  Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false, false},
 };
 // clang-format on
 }  // namespace
 
-const Transicion& Siguiente(bool enDudaAntes, Suceso suceso) {
+const Transicion& Siguiente(bool enDudaAntes, Suceso suceso, Pieza pieza) {
   for (const Transicion& t : kTransiciones)
-    if (t.enDudaAntes == enDudaAntes && t.suceso == suceso) return t;
+    if (t.pieza == pieza && t.enDudaAntes == enDudaAntes && t.suceso == suceso) return t;
   throw std::logic_error("transición del envío de una venta sin fila");
 }
 
