@@ -28,7 +28,15 @@ const char* const kCondicionCancelada =
     "WHERE c.IdPedido = IdsPedidos.ID))";
 
 void EnlazarCancelada(bd::Conexion&, bd::Sentencia& s) {
-  s.Enlazar("PCancelado", kEstatusPedidoCancelado).Enlazar("PCanceladoFijo", kIdEstatusCancelado);
+  // As text: the status column is TEXT, and COALESCE drops its affinity.
+  s.Enlazar("PCancelado", kEstatusPedidoCancelado)
+      .Enlazar("PCanceladoFijo", QString::number(kIdEstatusCancelado));
+}
+
+bool CanceladaAqui(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia s = conexion.Preparar("SELECT 1 FROM idsPedidosCancelados WHERE IdPedido = :PID");
+  s.Enlazar("PID", idPedido);
+  return s.Siguiente();
 }
 
 EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {

@@ -55,6 +55,11 @@ struct EstadoEnvioVenta {
 extern const char* const kCondicionCancelada;
 void EnlazarCancelada(bd::Conexion& conexion, bd::Sentencia& sentencia);
 
+// The history keeps a row of every cancel made here; a sale cancelled
+// without one was cancelled by the back office (its download wrote the
+// status). Throws when the store fails.
+bool CanceladaAqui(bd::Conexion& conexion, int idPedido);
+
 // The company's sales cancelled here after an upload of them was tried
 // and never linked, with no doubt marked: an older version cleared a lost
 // header's doubt after its wait, so the header may have gone. Each is read
