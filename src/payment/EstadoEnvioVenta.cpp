@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <cassert>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
@@ -112,6 +113,43 @@ constexpr Transicion kTransiciones[] = {
     {PL,  true,  Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false, false},
 };
 // clang-format on
+
+// What every row keeps: one row per pair; the next write goes only once
+// its write is settled; a loss, and only a loss, starts a wait in doubt; a
+// manager is told only where nothing more goes; only the header is read
+// back at once (a later write's doubt is read back by the next pass).
+constexpr bool TablaCoherente() {
+  for (const Transicion& t : kTransiciones) {
+    if (t.siguienteVa && t.marca != Marca::Libre) return false;
+    if (t.perdidaNueva != (t.marca == Marca::EnDuda)) return false;
+    if (t.listar && t.siguienteVa) return false;
+    if (t.releer && t.pieza != Pieza::Encabezado) return false;
+    int filas = 0;
+    for (const Transicion& u : kTransiciones)
+      filas += u.pieza == t.pieza && u.enDudaAntes == t.enDudaAntes && u.suceso == t.suceso;
+    if (filas != 1) return false;
+  }
+  return true;
+}
+static_assert(TablaCoherente());
+
+#ifndef NDEBUG
+// Writes of the sale in doubt other than the one given (a payment by its
+// IdMovtoVenta, or a line by its ID).
+int OtrasEnDuda(bd::Conexion& conexion, int idMovto, int idLinea) {
+  bd::Sentencia s = conexion.Preparar(
+      "WITH v AS (SELECT p.ID, p.NumeroOrden FROM IdsPedidos p WHERE p.NumeroOrden = (SELECT "
+      "NumeroOrdenPedido "
+      "FROM idsMovtosVentas WHERE IdMovtoVenta = :PIdMovto) OR p.ID = (SELECT IDPEd FROM IdsPedidosDetalle "
+      "WHERE ID = :PIdLinea)) SELECT (SELECT COUNT(*) FROM idsMovtosVentas m JOIN v ON m.NumeroOrdenPedido = "
+      "v.NumeroOrden WHERE m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m.EnvioEnCurso, 0) <> 0 AND "
+      "COALESCE(m.EnviadoWeb, 0) = 0 AND m.IdMovtoVenta <> :PIdMovto) + (SELECT COUNT(*) FROM "
+      "IdsPedidosDetalle d JOIN v ON d.IDPEd = v.ID WHERE COALESCE(d.EnvioEnCurso, 0) <> 0 AND "
+      "COALESCE(d.EnviadoWeb, 0) = 0 AND d.ID <> :PIdLinea) AS Otras");
+  s.Enlazar("PIdMovto", idMovto).Enlazar("PIdLinea", idLinea).Enlazar("PPago", QStringLiteral("PAGO"));
+  return s.Siguiente() ? s.Entero("Otras") : 0;
+}
+#endif
 }  // namespace
 
 const Transicion& Siguiente(bool enDudaAntes, Suceso suceso, Pieza pieza) {
@@ -143,6 +181,14 @@ SiguientePaso QueSigue(const EstadoEnvioVenta& e, bool esperaCumplida) {
                             !e.LineasEnDuda.isEmpty() || e.Etapa == kVentaEnDuda))
     return SiguientePaso::Releer;
   return SiguientePaso::Escribir;
+}
+
+void ComprobarMarcaEncabezado([[maybe_unused]] bd::Conexion& conexion, [[maybe_unused]] int idPedido,
+                              [[maybe_unused]] Marca marca) {
+#ifndef NDEBUG
+  if (marca == Marca::Igual) return;
+  assert(LeerEstadoEnvio(conexion, idPedido).EncabezadoEnDuda() == (marca == Marca::EnDuda));
+#endif
 }
 
 QString MotivoCancelada(const EstadoEnvioVenta& e) {
@@ -283,12 +329,15 @@ void MarcarPerdida(bd::Conexion& conexion, int idPedido, const QDateTime& moment
 }
 
 void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda) {
+  // One write of a sale in doubt at a time: its read-back knows which.
+  assert(!enDuda || OtrasEnDuda(conexion, idMovto, 0) == 0);
   bd::Sentencia s =
       conexion.Preparar("UPDATE IdsMovtosVentas SET EnvioEnCurso = :PEnCurso WHERE IdMovtoVenta = :PIdMovto");
   s.Enlazar("PEnCurso", enDuda ? 1 : 0).Enlazar("PIdMovto", idMovto).Ejecutar();
 }
 
 void MarcarLineaEnDuda(bd::Conexion& conexion, int idDetalleLocal, bool enDuda) {
+  assert(!enDuda || OtrasEnDuda(conexion, 0, idDetalleLocal) == 0);
   bd::Sentencia s =
       conexion.Preparar("UPDATE IdsPedidosDetalle SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
   s.Enlazar("PEnCurso", enDuda ? 1 : 0).Enlazar("PID", idDetalleLocal).Ejecutar();

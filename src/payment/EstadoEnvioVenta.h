@@ -155,6 +155,11 @@ struct Transicion {
 // Every pair a caller meets has a row; throws std::logic_error for none.
 const Transicion& Siguiente(bool enDudaAntes, Suceso suceso, Pieza pieza = Pieza::PagoOLinea);
 
+// Debug builds check that the header's stored doubt is what its row
+// answered (a Libre mark: not in doubt; EnDuda: in doubt). Throws when the
+// store fails.
+void ComprobarMarcaEncabezado(bd::Conexion& conexion, int idPedido, Marca marca);
+
 // Why a manager is asked about a sale cancelled here.
 QString MotivoCancelada(const EstadoEnvioVenta& estado);
 

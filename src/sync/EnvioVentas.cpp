@@ -605,6 +605,7 @@ class EnvioVenta {
           // when the sale is whole.
           CambiarPosteo(kPosteoPorEnviar);
         }
+        ComprobarMarcaEncabezado(marcas_.Escribir(), v_.IdPedido, t.marca);
         // A refusal tells nothing of the first header: only a read of it does.
         if (t.releer && id <= 0) return ReleerEncabezado(texto, conciliar);
         if (t.releer) conciliar = true;
