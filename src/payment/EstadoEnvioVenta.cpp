@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <cassert>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
@@ -28,7 +29,15 @@ const char* const kCondicionCancelada =
     "WHERE c.IdPedido = IdsPedidos.ID))";
 
 void EnlazarCancelada(bd::Conexion&, bd::Sentencia& s) {
-  s.Enlazar("PCancelado", kEstatusPedidoCancelado).Enlazar("PCanceladoFijo", kIdEstatusCancelado);
+  // As text: the status column is TEXT, and COALESCE drops its affinity.
+  s.Enlazar("PCancelado", kEstatusPedidoCancelado)
+      .Enlazar("PCanceladoFijo", QString::number(kIdEstatusCancelado));
+}
+
+bool CanceladaAqui(bd::Conexion& conexion, int idPedido) {
+  bd::Sentencia s = conexion.Preparar("SELECT 1 FROM idsPedidosCancelados WHERE IdPedido = :PID");
+  s.Enlazar("PID", idPedido);
+  return s.Siguiente();
 }
 
 EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
@@ -67,31 +76,85 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
 
 namespace {
 // clang-format off
+constexpr Pieza PL = Pieza::PagoOLinea;
+constexpr Pieza Enc = Pieza::Encabezado;
 constexpr Transicion kTransiciones[] = {
-    // antes  suceso                          marca           nueva  listar siguiente
-    {false, Suceso::Aceptada,               Marca::Libre,  false, false, true},
-    {true,  Suceso::Aceptada,               Marca::Libre,  false, false, true},
-    {false, Suceso::Rechazada,              Marca::Libre,  false, false, true},
-    {true,  Suceso::Rechazada,              Marca::Igual,  false, false, false},
-    {false, Suceso::Perdida,                Marca::EnDuda, true,  false, false},
-    {true,  Suceso::Perdida,                Marca::EnDuda, true,  false, false},
-    {false, Suceso::SinSalir,               Marca::Libre,  false, false, false},
-    {true,  Suceso::SinSalir,               Marca::Igual,  false, false, false},
-    {true,  Suceso::Mostrada,               Marca::Libre,  false, false, true},
-    {true,  Suceso::AusenteCreida,          Marca::Libre,  false, false, true},
-    {true,  Suceso::AusentePronto,          Marca::Igual,  false, false, false},
-    {true,  Suceso::SinLectura,             Marca::Igual,  false, false, false},
-    {true,  Suceso::SinLecturaRepetida,     Marca::Igual,  false, true,  false},
-    {true,  Suceso::Indeterminada,          Marca::Igual,  false, true,  false},
-    {false, Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false},
-    {true,  Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false},
+    // pieza antes  suceso                          marca         nueva  listar siguiente releer
+    {PL,  false, Suceso::Aceptada,               Marca::Libre,  false, false, true,  false},
+    {PL,  true,  Suceso::Aceptada,               Marca::Libre,  false, false, true,  false},
+    {PL,  false, Suceso::Rechazada,              Marca::Libre,  false, false, true,  false},
+    {PL,  true,  Suceso::Rechazada,              Marca::Igual,  false, false, false, false},
+    {PL,  false, Suceso::Perdida,                Marca::EnDuda, true,  false, false, false},
+    {PL,  true,  Suceso::Perdida,                Marca::EnDuda, true,  false, false, false},
+    {PL,  false, Suceso::SinSalir,               Marca::Libre,  false, false, false, false},
+    {PL,  true,  Suceso::SinSalir,               Marca::Igual,  false, false, false, false},
+    {PL,  false, Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false},
+    {PL,  true,  Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false},
+    {Enc, false, Suceso::Aceptada,               Marca::Libre,  false, false, true,  false},
+    {Enc, true,  Suceso::Aceptada,               Marca::Libre,  false, false, true,  false},
+    {Enc, false, Suceso::Duplicada,              Marca::Libre,  false, false, true,  true},
+    {Enc, true,  Suceso::Duplicada,              Marca::Libre,  false, false, true,  true},
+    {Enc, false, Suceso::Rechazada,              Marca::Libre,  false, false, false, false},
+    {Enc, true,  Suceso::Rechazada,              Marca::Igual,  false, false, false, true},
+    {Enc, false, Suceso::Perdida,                Marca::EnDuda, true,  false, false, false},
+    {Enc, true,  Suceso::Perdida,                Marca::EnDuda, true,  false, false, false},
+    {Enc, false, Suceso::SinSalir,               Marca::Libre,  false, false, false, false},
+    {Enc, true,  Suceso::SinSalir,               Marca::Igual,  false, false, false, false},
+    {Enc, false, Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false},
+    {Enc, true,  Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false},
+    // What a read-back tells, of any write of the sale.
+    {PL,  true,  Suceso::Mostrada,               Marca::Libre,  false, false, true,  false},
+    {PL,  true,  Suceso::AusenteCreida,          Marca::Libre,  false, false, true,  false},
+    {PL,  true,  Suceso::AusentePronto,          Marca::Igual,  false, false, false, false},
+    {PL,  true,  Suceso::SinLectura,             Marca::Igual,  false, false, false, false},
+    {PL,  true,  Suceso::SinLecturaRepetida,     Marca::Igual,  false, true,  false, false},
+    {PL,  true,  Suceso::Indeterminada,          Marca::Igual,  false, true,  false, false},
+    {PL,  false, Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false, false},
+    {PL,  true,  Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false, false},
 };
 // clang-format on
+
+// What every row keeps: one row per pair; the next write goes only once
+// its write is settled; a loss, and only a loss, starts a wait in doubt; a
+// manager is told only where nothing more goes; only the header is read
+// back at once (a later write's doubt is read back by the next pass).
+constexpr bool TablaCoherente() {
+  for (const Transicion& t : kTransiciones) {
+    if (t.siguienteVa && t.marca != Marca::Libre) return false;
+    if (t.perdidaNueva != (t.marca == Marca::EnDuda)) return false;
+    if (t.listar && t.siguienteVa) return false;
+    if (t.releer && t.pieza != Pieza::Encabezado) return false;
+    int filas = 0;
+    for (const Transicion& u : kTransiciones)
+      filas += u.pieza == t.pieza && u.enDudaAntes == t.enDudaAntes && u.suceso == t.suceso;
+    if (filas != 1) return false;
+  }
+  return true;
+}
+static_assert(TablaCoherente());
+
+#ifndef NDEBUG
+// Writes of the sale in doubt other than the one given (a payment by its
+// IdMovtoVenta, or a line by its ID).
+int OtrasEnDuda(bd::Conexion& conexion, int idMovto, int idLinea) {
+  bd::Sentencia s = conexion.Preparar(
+      "WITH v AS (SELECT p.ID, p.NumeroOrden FROM IdsPedidos p WHERE p.NumeroOrden = (SELECT "
+      "NumeroOrdenPedido "
+      "FROM idsMovtosVentas WHERE IdMovtoVenta = :PIdMovto) OR p.ID = (SELECT IDPEd FROM IdsPedidosDetalle "
+      "WHERE ID = :PIdLinea)) SELECT (SELECT COUNT(*) FROM idsMovtosVentas m JOIN v ON m.NumeroOrdenPedido = "
+      "v.NumeroOrden WHERE m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m.EnvioEnCurso, 0) <> 0 AND "
+      "COALESCE(m.EnviadoWeb, 0) = 0 AND m.IdMovtoVenta <> :PIdMovto) + (SELECT COUNT(*) FROM "
+      "IdsPedidosDetalle d JOIN v ON d.IDPEd = v.ID WHERE COALESCE(d.EnvioEnCurso, 0) <> 0 AND "
+      "COALESCE(d.EnviadoWeb, 0) = 0 AND d.ID <> :PIdLinea) AS Otras");
+  s.Enlazar("PIdMovto", idMovto).Enlazar("PIdLinea", idLinea).Enlazar("PPago", QStringLiteral("PAGO"));
+  return s.Siguiente() ? s.Entero("Otras") : 0;
+}
+#endif
 }  // namespace
 
-const Transicion& Siguiente(bool enDudaAntes, Suceso suceso) {
+const Transicion& Siguiente(bool enDudaAntes, Suceso suceso, Pieza pieza) {
   for (const Transicion& t : kTransiciones)
-    if (t.enDudaAntes == enDudaAntes && t.suceso == suceso) return t;
+    if (t.pieza == pieza && t.enDudaAntes == enDudaAntes && t.suceso == suceso) return t;
   throw std::logic_error("transición del envío de una venta sin fila");
 }
 
@@ -118,6 +181,14 @@ SiguientePaso QueSigue(const EstadoEnvioVenta& e, bool esperaCumplida) {
                             !e.LineasEnDuda.isEmpty() || e.Etapa == kVentaEnDuda))
     return SiguientePaso::Releer;
   return SiguientePaso::Escribir;
+}
+
+void ComprobarMarcaEncabezado([[maybe_unused]] bd::Conexion& conexion, [[maybe_unused]] int idPedido,
+                              [[maybe_unused]] Marca marca) {
+#ifndef NDEBUG
+  if (marca == Marca::Igual) return;
+  assert(LeerEstadoEnvio(conexion, idPedido).EncabezadoEnDuda() == (marca == Marca::EnDuda));
+#endif
 }
 
 QString MotivoCancelada(const EstadoEnvioVenta& e) {
@@ -258,12 +329,15 @@ void MarcarPerdida(bd::Conexion& conexion, int idPedido, const QDateTime& moment
 }
 
 void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda) {
+  // One write of a sale in doubt at a time: its read-back knows which.
+  assert(!enDuda || OtrasEnDuda(conexion, idMovto, 0) == 0);
   bd::Sentencia s =
       conexion.Preparar("UPDATE IdsMovtosVentas SET EnvioEnCurso = :PEnCurso WHERE IdMovtoVenta = :PIdMovto");
   s.Enlazar("PEnCurso", enDuda ? 1 : 0).Enlazar("PIdMovto", idMovto).Ejecutar();
 }
 
 void MarcarLineaEnDuda(bd::Conexion& conexion, int idDetalleLocal, bool enDuda) {
+  assert(!enDuda || OtrasEnDuda(conexion, 0, idDetalleLocal) == 0);
   bd::Sentencia s =
       conexion.Preparar("UPDATE IdsPedidosDetalle SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
   s.Enlazar("PEnCurso", enDuda ? 1 : 0).Enlazar("PID", idDetalleLocal).Ejecutar();

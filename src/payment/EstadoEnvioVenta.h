@@ -55,6 +55,11 @@ struct EstadoEnvioVenta {
 extern const char* const kCondicionCancelada;
 void EnlazarCancelada(bd::Conexion& conexion, bd::Sentencia& sentencia);
 
+// The history keeps a row of every cancel made here; a sale cancelled
+// without one was cancelled by the back office (its download wrote the
+// status). Throws when the store fails.
+bool CanceladaAqui(bd::Conexion& conexion, int idPedido);
+
 // The company's sales cancelled here after an upload of them was tried
 // and never linked, with no doubt marked: an older version cleared a lost
 // header's doubt after its wait, so the header may have gone. Each is read
@@ -93,8 +98,11 @@ SiguientePaso QueSigue(const EstadoEnvioVenta& estado, bool esperaCumplida);
 // What a call, a read-back or the back office told about one write of the
 // sale (its header, a payment or a line).
 enum class Suceso {
-  // Applied, with its back-office id (a duplicate answer naming the id too).
+  // Applied, with its back-office id.
   Aceptada,
+  // A header answered as a duplicate naming the back office's id: it was
+  // there already, so what it holds is read back before more goes.
+  Duplicada,
   // A clear refusal of this attempt.
   Rechazada,
   // An answer that may follow an applied write: a fault, an error page, a
@@ -102,6 +110,8 @@ enum class Suceso {
   Perdida,
   // The call never left.
   SinSalir,
+  // The store failed around the call: its marks are as they were.
+  FalloAlmacen,
   // A read-back shows it.
   Mostrada,
   // A read-back made the wait after the loss does not show it.
@@ -121,22 +131,34 @@ enum class Suceso {
 // What the write's mark becomes.
 enum class Marca { Libre, EnDuda, Igual };
 
+// The header has rows of its own: without its id nothing else can go, and
+// its doubt after a refusal is read back at once (no later pass would).
+enum class Pieza { PagoOLinea, Encabezado };
+
 // One row of the transitions: the write's doubt before and what was told
 // give its mark, whether its wait counts from now, whether a manager is
 // told, and whether the sale's next write may go in the same pass. Only
 // what tells about that very write settles its doubt: a later attempt's
 // refusal says nothing of an earlier one whose answer was lost.
 struct Transicion {
+  Pieza pieza;
   bool enDudaAntes;
   Suceso suceso;
   Marca marca;
   bool perdidaNueva;
   bool listar;
   bool siguienteVa;
+  // The sale is read back now, before anything more goes.
+  bool releer;
 };
 
-// Every pair has a row; throws std::logic_error for none.
-const Transicion& Siguiente(bool enDudaAntes, Suceso suceso);
+// Every pair a caller meets has a row; throws std::logic_error for none.
+const Transicion& Siguiente(bool enDudaAntes, Suceso suceso, Pieza pieza = Pieza::PagoOLinea);
+
+// Debug builds check that the header's stored doubt is what its row
+// answered (a Libre mark: not in doubt; EnDuda: in doubt). Throws when the
+// store fails.
+void ComprobarMarcaEncabezado(bd::Conexion& conexion, int idPedido, Marca marca);
 
 // Why a manager is asked about a sale cancelled here.
 QString MotivoCancelada(const EstadoEnvioVenta& estado);

@@ -314,7 +314,9 @@ bool SinRespuesta(const ErrorSoap& e) {
 
 // How one write's call ended. One outcome for every path: nothing of it is
 // thrown.
-enum class Resultado { Aplicada, Rechazada, Fallo, SinRespuesta, SinSalir, Almacen };
+// Invalida: the sale cannot be put in a call. Cancelada: cancelled here
+// meanwhile, so it was not sent.
+enum class Resultado { Aplicada, Rechazada, Fallo, SinRespuesta, SinSalir, Almacen, Invalida, Cancelada };
 struct [[nodiscard]] Escrito {
   Resultado resultado = Resultado::Rechazada;
   // The refusal's or the failure's text.
@@ -326,6 +328,35 @@ struct [[nodiscard]] Escrito {
   // Never left, or no answer: why.
   std::optional<ErrorSoap> error;
 };
+
+Escrito Hecho(Resultado resultado, const QString& texto = {}, int id = 0, bool siguienteVa = false) {
+  Escrito e;
+  e.resultado = resultado;
+  e.texto = texto;
+  e.id = id;
+  e.siguienteVa = siguienteVa;
+  return e;
+}
+
+// What a read-back's verdict tells of the writes it looked for.
+Suceso SucesoDeLectura(Veredicto v) {
+  switch (v) {
+    case Veredicto::Encontrada:
+      return Suceso::Mostrada;
+    case Veredicto::AusenteCreida:
+      return Suceso::AusenteCreida;
+    case Veredicto::AusentePronto:
+      return Suceso::AusentePronto;
+    case Veredicto::SinLectura:
+      return Suceso::SinLectura;
+    case Veredicto::SinLecturaRepetida:
+      return Suceso::SinLecturaRepetida;
+    case Veredicto::Indistinguible:
+    case Veredicto::NoEsEstaVenta:
+      return Suceso::Indeterminada;
+  }
+  return Suceso::SinLectura;
+}
 
 // One sale through the protocol.
 class EnvioVenta {
@@ -407,7 +438,8 @@ class EnvioVenta {
         [[fallthrough]];
       case SiguientePaso::Escribir:
         if (v_.IdPedidoWeb <= 0) {
-          if (!Encabezado(conciliar)) return;
+          const Escrito e = Encabezado(conciliar);
+          if (!e.siguienteVa) return Detener(e);
         } else if (v_.Posteo != kPosteoNinguno && Entera()) {
           return Posteo();  // only its posting is left
         }
@@ -465,19 +497,15 @@ class EnvioVenta {
     r.LecturasFallidas = estado.LecturasFallidas;
     r.Leidas = LeerDelBackoffice(r.Folio, false);
     const Juicio j = Juzgar(r);
-    switch (j.veredicto) {
-      case Veredicto::Encontrada:
-        return ListarCancelada(j.IdPedidoWeb);
-      case Veredicto::AusenteCreida:
-        return CanceladaSinEnviar();
-      case Veredicto::SinLecturaRepetida:
-        MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda);
-        return ListarCancelada();
-      default:
-        MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda, {}, estado.LecturasFallidas + 1, {});
-        Pendiente();
-        return;
+    const Transicion& t = Siguiente(true, SucesoDeLectura(j.veredicto));
+    if (t.marca == Marca::Libre)
+      return j.veredicto == Veredicto::Encontrada ? ListarCancelada(j.IdPedidoWeb) : CanceladaSinEnviar();
+    if (t.listar) {
+      MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda);
+      return ListarCancelada();
     }
+    MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda, {}, estado.LecturasFallidas + 1, {});
+    Pendiente();
   }
 
   // Cancelled here while the back office holds it, or may: sending the
@@ -526,8 +554,10 @@ class EnvioVenta {
     v_.Posteo = estado;
   }
 
-  // False when the sale can go no further in this run.
-  bool Encabezado(bool& conciliar) {
+  // The header's call, by the header's rows of the transitions; it logs
+  // its own lines, and nothing of it is thrown. A duplicate naming the id
+  // is linked and read back before anything more goes.
+  Escrito Encabezado(bool& conciliar) {
     const auto [importe, modalidad] = Cargo(c_.conexion, v_, p_.cargoPorOrden);
     backoffice::DatosAgregarPedidoIntegrado2 d;
     d.FechaHora = d.FechaHoraTermino = v_.FechaTermino;
@@ -543,7 +573,7 @@ class EnvioVenta {
     d.Serie = v_.Serie;
     bool folioEntero = false;
     d.Folio = v_.Folio.trimmed().toInt(&folioEntero);
-    if (!folioEntero) throw std::runtime_error("el folio no es un número entero");
+    if (!folioEntero) return Hecho(Resultado::Invalida, QStringLiteral("el folio no es un número entero"));
     d.IdCaja = v_.IdCaja;
     d.CorteCaja = v_.CorteCajaRealizado;
     d.Referencia = v_.NumeroOrden;
@@ -555,64 +585,85 @@ class EnvioVenta {
     d.ValorTipoCambio =
         Decimal::DesdeDouble(p_.tipoCambioPantalla ? c_.solicitud.TipoCambioVenta : v_.ValorTipoCambio);
     d.ClaveMonedaBase = v_.ClaveMonedaBase;
+    const bool enDudaAntes = reenvio_.has_value();
+    std::optional<ErrorSoap> error;
+    const auto fin = [&](Suceso suceso, Resultado resultado, const QString& texto, int id = 0) -> Escrito {
+      const Transicion& t = Siguiente(enDudaAntes, suceso, Pieza::Encabezado);
+      try {
+        if (t.perdidaNueva) Perdida();
+        // Refused or never left: the header is not there.
+        if (t.marca == Marca::Libre && id <= 0) MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
+        if (t.marca == Marca::Igual && enDudaAntes && suceso != Suceso::FalloAlmacen) RestaurarDuda();
+        if (id > 0) {
+          // Sent and in flight in one commit: from here until its last
+          // mark the sale waits to be sent, whatever stops the run.
+          v_.IdPedidoWeb = id;
+          if (!MarcarPedidoComoEnviado(marcas_.Escribir(), id, v_.IdPedido, v_.NumeroOrden, p_.rutina))
+            return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
+          v_.Enviado = true;
+          // Owed from here, and only once: whether it goes is decided
+          // when the sale is whole.
+          CambiarPosteo(kPosteoPorEnviar);
+        }
+        ComprobarMarcaEncabezado(marcas_.Escribir(), v_.IdPedido, t.marca);
+        // A refusal tells nothing of the first header: only a read of it does.
+        if (t.releer && id <= 0) return ReleerEncabezado(texto, conciliar);
+        if (t.releer) conciliar = true;
+      } catch (const std::exception& e) {
+        return Hecho(Resultado::Almacen, QString::fromUtf8(e.what()));
+      }
+      if (suceso == Suceso::Rechazada && t.marca == Marca::Libre) Rechazada(texto);
+      return {resultado, texto, id, t.siguienteVa, error};
+    };
     // In flight before the call, so that a header the back office applies
     // late is not sent again before it could have been. The mark and the
     // history's cancel exclude each other: a sale cancelled meanwhile is
     // not sent, and one whose header is out cannot be cancelled.
-    if (!enCursoPuesto_) {
-      if (!MarcarEncabezadoEnDuda(marcas_.Escribir(), v_.IdPedido)) {
-        CanceladaSinEnviar();
-        return false;
+    try {
+      if (!enCursoPuesto_) {
+        if (!MarcarEncabezadoEnDuda(marcas_.Escribir(), v_.IdPedido)) {
+          CanceladaSinEnviar();
+          return Hecho(Resultado::Cancelada);
+        }
+        enCursoPuesto_ = true;
       }
-      enCursoPuesto_ = true;
+      marcas_.Confirmar();
+    } catch (const std::exception& e) {
+      return fin(Suceso::FalloAlmacen, Resultado::Almacen, QString::fromUtf8(e.what()));
     }
-    marcas_.Confirmar();
     std::optional<respuesta> r;
     try {
       r = Comercial().AgregarPedidoIntegrado2(Credenciales(), p_.dispositivoEncabezado, d);
       if (!r) throw ErrorSoap(backoffice::soap::TipoErrorSoap::Malformada, QStringLiteral("Respuesta vacía"));
     } catch (const ErrorSoap& e) {
       EscribirLogExcepciones(p_.logExcepcionEncabezado(v_, QLatin1String(e.NombreClase()), e.Mensaje()));
+      error = e;
+      if (e.SinEnviar()) {
+        registrada_ = true;  // the run's stop logs nothing more
+        return fin(Suceso::SinSalir, Resultado::SinSalir, e.Mensaje());
+      }
+      if (!EsDeTransporte(e)) return fin(Suceso::Perdida, Resultado::Fallo, e.Mensaje());
       registrada_ = true;
-      // Refused before it left: surely not applied. Sent again after a loss,
-      // the first one is still unknown: its doubt stands as it was.
-      if (!e.SinEnviar())
-        Perdida();
-      else if (reenvio_)
-        RestaurarDuda();
-      else
-        MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
-      throw;
+      return fin(Suceso::Perdida, Resultado::SinRespuesta, e.Mensaje());
     }
     if (r->idRespuesta != 0) {
       EscribirLogExcepciones(p_.logEncabezado(v_, r->mensajeRespuesta));
-      // A refusal tells nothing of the first header: only a read of it does.
-      if (Siguiente(reenvio_.has_value(), Suceso::Rechazada).marca == Marca::Igual)
-        return ReleerEncabezado(r->mensajeRespuesta, conciliar);
-      MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
-      Rechazada(r->mensajeRespuesta);
-      return false;
+      return fin(Suceso::Rechazada, Resultado::Rechazada, r->mensajeRespuesta);
     }
-    try {
-      v_.IdPedidoWeb = IdPositivo(*r);
-    } catch (const std::exception& e) {
+    bool entero = false;
+    const int id = r->valorRespuesta.trimmed().toInt(&entero);
+    if (!entero || id <= 0) {
+      // Applied, but under an id that cannot be used.
+      const std::runtime_error e(QStringLiteral("el back office respondió un id no válido \"%1\"")
+                                     .arg(r->valorRespuesta)
+                                     .toStdString());
       EscribirLogExcepciones(p_.logExcepcionEncabezado(v_, NombreExcepcion(e), QString::fromUtf8(e.what())));
-      registrada_ = true;
-      Perdida();  // applied, but under an id that cannot be used
-      throw;
+      return fin(Suceso::Perdida, Resultado::Fallo, QString::fromUtf8(e.what()));
     }
-    // Sent and in flight in one commit: from here until its last mark the
-    // sale waits to be sent, whatever stops the run.
-    if (!MarcarPedidoComoEnviado(marcas_.Escribir(), v_.IdPedidoWeb, v_.IdPedido, v_.NumeroOrden, p_.rutina))
-      throw std::runtime_error("no se pudo marcar la venta como enviada");
-    v_.Enviado = true;
-    // Owed from here, and only once: whether it goes is decided when the
-    // sale is whole.
-    CambiarPosteo(kPosteoPorEnviar);
     // The back office held it already (an answer lost earlier): what it
     // has of the sale is read back before anything more is sent.
-    if (r->mensajeRespuesta.contains(kVentaDuplicada)) conciliar = true;
-    return true;
+    return fin(r->mensajeRespuesta.contains(kVentaDuplicada) ? Suceso::Duplicada : Suceso::Aceptada,
+               Resultado::Aplicada, {}, id);
   }
 
   // The sale goes in doubt again exactly as it was before its header went
@@ -626,7 +677,7 @@ class EnvioVenta {
   // still be there, so the sale is read back by its series and folio. Found,
   // it is linked and goes on; absent (the read comes after the wait), the
   // refusal is a plain one; otherwise the doubt stands as it was.
-  bool ReleerEncabezado(const QString& rechazo, bool& conciliar) {
+  Escrito ReleerEncabezado(const QString& rechazo, bool& conciliar) {
     RestaurarDuda();
     marcas_.Confirmar();
     Relectura r;
@@ -638,24 +689,23 @@ class EnvioVenta {
     r.Leidas = LeerDelBackoffice(r.Folio, false);
     r.Ahora = c_.ahora();
     const Juicio j = Juzgar(r);
-    switch (j.veredicto) {
-      case Veredicto::Encontrada:
-        v_.IdPedidoWeb = j.IdPedidoWeb;
-        if (!MarcarPedidoComoEnviado(marcas_.Escribir(), v_.IdPedidoWeb, v_.IdPedido, v_.NumeroOrden,
-                                     p_.rutina))
-          throw std::runtime_error("no se pudo marcar la venta como enviada");
-        v_.Enviado = true;
-        CambiarPosteo(kPosteoPorEnviar);
-        conciliar = true;
-        return true;
-      case Veredicto::AusenteCreida:
-        MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
-        Rechazada(rechazo);
-        return false;
-      default:
-        DejarEnDuda();
-        return false;
+    const Transicion& t = Siguiente(true, SucesoDeLectura(j.veredicto));
+    if (t.marca != Marca::Libre) {
+      DejarEnDuda();
+      return Hecho(Resultado::Rechazada, rechazo);
     }
+    if (j.veredicto != Veredicto::Encontrada) {
+      MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
+      Rechazada(rechazo);
+      return Hecho(Resultado::Rechazada, rechazo);
+    }
+    v_.IdPedidoWeb = j.IdPedidoWeb;
+    if (!MarcarPedidoComoEnviado(marcas_.Escribir(), v_.IdPedidoWeb, v_.IdPedido, v_.NumeroOrden, p_.rutina))
+      return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
+    v_.Enviado = true;
+    CambiarPosteo(kPosteoPorEnviar);
+    conciliar = true;
+    return Hecho(Resultado::Aplicada, {}, j.IdPedidoWeb, t.siguienteVa);
   }
 
   // The sale as the back office holds it; none when the read could not be
@@ -783,40 +833,30 @@ class EnvioVenta {
     // A sale already listed keeps the reason it was listed for.
     const QString motivo =
         estado.Etapa == kVentaPorConfirmar && !estado.Motivo.isEmpty() ? estado.Motivo : j.Motivo;
-    switch (j.veredicto) {
-      case Veredicto::Encontrada:
-      case Veredicto::AusenteCreida:
-        // What is absent goes again. An answer lost from here on is read
-        // back first.
-        for (const int id : j.LineasAusentes) MarcarLineaEnDuda(m, id, false);
-        for (const int id : j.PagosAusentes) MarcarPagoEnDuda(m, id, false);
-        MarcarLectura(m, v_.IdPedido, kVentaEnDuda, {}, 0, {});
-        return true;
-      case Veredicto::AusentePronto:
-        MarcarLectura(m, v_.IdPedido, kVentaEnDuda, perdida, 0, {});
-        DejarEnDuda();
-        return false;
-      case Veredicto::SinLectura:
-        // A sale already listed for a manager stays listed until a read settles it.
-        if (estado.Etapa == kVentaPorConfirmar) {
-          MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, perdida, r.LecturasFallidas + 1, motivo);
-          return Listar(motivo);
-        }
-        MarcarLectura(m, v_.IdPedido, kVentaEnDuda, perdida, r.LecturasFallidas + 1, {});
-        DejarEnDuda();
-        return false;
-      case Veredicto::SinLecturaRepetida:
-        MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, perdida, r.LecturasFallidas + 1, motivo);
-        return Listar(motivo);
-      case Veredicto::Indistinguible:
-        // Only the payments cannot be told: a line the read settled is not
-        // put to the manager.
-        for (const int id : j.LineasAusentes) MarcarLineaEnDuda(m, id, false);
-        [[fallthrough]];
-      case Veredicto::NoEsEstaVenta:
-        MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, perdida, r.LecturasFallidas, motivo);
-        return Listar(motivo);
+    const Suceso suceso = SucesoDeLectura(j.veredicto);
+    const Transicion& t = Siguiente(true, suceso);
+    if (t.marca == Marca::Libre) {
+      // What is absent goes again. An answer lost from here on is read
+      // back first.
+      for (const int id : j.LineasAusentes) MarcarLineaEnDuda(m, id, false);
+      for (const int id : j.PagosAusentes) MarcarPagoEnDuda(m, id, false);
+      MarcarLectura(m, v_.IdPedido, kVentaEnDuda, {}, 0, {});
+      return t.siguienteVa;
     }
+    // Only the payments cannot be told: a line the read settled is not put
+    // to the manager.
+    if (j.veredicto == Veredicto::Indistinguible)
+      for (const int id : j.LineasAusentes) MarcarLineaEnDuda(m, id, false);
+    const bool sinLectura = suceso == Suceso::SinLectura || suceso == Suceso::SinLecturaRepetida;
+    const int fallidas = sinLectura                        ? r.LecturasFallidas + 1
+                         : suceso == Suceso::AusentePronto ? 0
+                                                           : r.LecturasFallidas;
+    // A sale already listed for a manager stays listed until a read settles it.
+    const bool listar = t.listar || (sinLectura && estado.Etapa == kVentaPorConfirmar);
+    MarcarLectura(m, v_.IdPedido, listar ? kVentaPorConfirmar : kVentaEnDuda, perdida, fallidas,
+                  listar ? motivo : QString());
+    if (listar) return Listar(motivo);
+    DejarEnDuda();
     return false;
   }
 
@@ -1009,7 +1049,8 @@ class EnvioVenta {
         if (t.perdidaNueva) Perdida();
         if (t.marca == Marca::Libre && suceso != Suceso::Aceptada) sinAplicar();
       } catch (const std::exception& e) {
-        return {Resultado::Almacen, QString::fromUtf8(e.what()), 0, false, std::nullopt};
+        return {Resultado::Almacen, QString::fromUtf8(e.what()), 0,
+                Siguiente(enDudaAntes, Suceso::FalloAlmacen).siguienteVa, std::nullopt};
       }
       if (!t.siguienteVa) correcta_ = false;
       return {resultado, texto, id, t.siguienteVa, std::move(error)};
@@ -1017,7 +1058,8 @@ class EnvioVenta {
     try {
       marcas_.Confirmar();
     } catch (const std::exception& e) {
-      return {Resultado::Almacen, QString::fromUtf8(e.what()), 0, false, std::nullopt};
+      return {Resultado::Almacen, QString::fromUtf8(e.what()), 0,
+              Siguiente(enDudaAntes, Suceso::FalloAlmacen).siguienteVa, std::nullopt};
     }
     std::optional<respuesta> r;
     try {
@@ -1054,20 +1096,13 @@ class EnvioVenta {
         corte_ = e.error;
         return;
       case Resultado::Almacen:
+      case Resultado::Invalida:
         return Excepcion(std::runtime_error(e.texto.toStdString()));
+      case Resultado::Cancelada:
+        return;
       default:
         return Pendiente();
     }
-  }
-
-  int IdPositivo(const respuesta& r) {
-    bool entero = false;
-    const int id = r.valorRespuesta.trimmed().toInt(&entero);
-    if (!entero || id <= 0)
-      throw std::runtime_error(QStringLiteral("el back office respondió un id no válido \"%1\"")
-                                   .arg(r.valorRespuesta)
-                                   .toStdString());
-    return id;
   }
 
   // True when the back office was lost: only a read of the sale answered

@@ -174,10 +174,12 @@ void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   }
 }
 
-// Cancelled here while the back office holds it, or may.
+// Cancelled here while the back office holds it, or may, or cancelled by
+// the back office with a write still owed.
 void Canceladas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   for (TPorConfirmar& p : Listadas(conexion, true)) {
     p.Descripcion = NombreVenta(LeerFilasEnCurso(conexion, p.Id));
+    p.CanceladaEnBackoffice = !CanceladaAqui(conexion, p.Id);
     lista.append(p);
   }
 }

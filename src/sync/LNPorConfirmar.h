@@ -69,6 +69,8 @@ struct TPorConfirmar {
   int IdCorte = 0;
   QString Nombre;
   IdPieza IdBackoffice;
+  // VentaCancelada: the back office cancelled it, not this terminal.
+  bool CanceladaEnBackoffice = false;
 };
 
 // Everything waiting on a lost answer, of every company in the store, in

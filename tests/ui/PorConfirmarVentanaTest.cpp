@@ -460,7 +460,9 @@ TEST_F(PorConfirmarVentana, ACancelledSaleIsNotedAndAPairInDoubtIsAnsweredRowByR
       "EnvioEnCurso, Pendiente, MotivoPorConfirmar) VALUES (6, 'A-6', '2026-12-14 11:00:00', 1, '3', 1, "
       "5001, "
       "1, 2, '1', 'cancelada en la terminal; el back office la tiene (id 5001)'), (7, 'A-7', '2026-12-14 "
-      "12:00:00', 1, '2', 1, 5002, 1, 2, '1', 'el back office no permite saber cuál de los pagos llegó')");
+      "12:00:00', 1, '2', 1, 5002, 1, 2, '1', 'el back office no permite saber cuál de los pagos llegó'), "
+      "(8, 'A-8', '2026-12-14 13:00:00', 1, '3', 1, 5003, 1, 2, '1', 'cancelada en el back office (id "
+      "5003)')");
   v.Bd().Ejecutar("INSERT INTO idsPedidosCancelados (IdPedido, NumeroOrden) VALUES (6, 'A-6')");
   v.Bd().Ejecutar(
       "INSERT INTO idsMovtosVentas (IdMovtoVenta, TipoMovimiento, ImporteMovimiento, IdVenta, Referencia, "
@@ -475,7 +477,9 @@ TEST_F(PorConfirmarVentana, ACancelledSaleIsNotedAndAPairInDoubtIsAnsweredRowByR
   const QString tarjeta = QStringLiteral(
       "venta A-7 (sin saber si llegó: pago Tarjeta; el back office no permite saber cuál de los pagos "
       "llegó)");
+  const QString enBackoffice = QStringLiteral("venta A-8 (cancelada en el back office (id 5003))");
   ASSERT_TRUE(Pendientes().contains(cancelada));
+  ASSERT_TRUE(Pendientes().contains(enBackoffice));
   ASSERT_TRUE(Pendientes().contains(efectivo));
   ASSERT_TRUE(Pendientes().contains(tarjeta));
 
@@ -494,6 +498,18 @@ TEST_F(PorConfirmarVentana, ACancelledSaleIsNotedAndAPairInDoubtIsAnsweredRowByR
       v.LogOperaciones().contains(QStringLiteral("El gerente Marta indicó que llegó al back office: ") +
                                   cancelada + QStringLiteral("; no se envía nada más de ella")));
   EXPECT_FALSE(Pendientes().contains(cancelada));
+
+  // The back office did the cancelling: it is named, and not asked to.
+  v.avisos->preguntasNoPorOmision.clear();
+  Elegir(enBackoffice);
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnNoLlego")->click();
+  EXPECT_EQ(
+      v.avisos->preguntasNoPorOmision,
+      QStringList{QStringLiteral("¿No llegó al back office %1? La canceló el back office: se anota y no "
+                                 "se envía nada más de ella.")
+                      .arg(enBackoffice)});
+  EXPECT_EQ(Valor("SELECT EnvioEnCurso || Pendiente FROM IdsPedidos WHERE ID = 8"), QStringLiteral("30"));
 
   Elegir(tarjeta);
   v.avisos->ResponderPregunta(true);

@@ -165,7 +165,15 @@ void PorConfirmarVentana::btnCerrarPorConfirmarClick() {
 // those words.
 bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool llego, int id) {
   Avisos& avisos = tienda_.avisos();
-  // Cancelled here: either answer is only noted, and nothing is sent.
+  // Cancelled: either answer is only noted, and nothing is sent. One the
+  // back office cancelled needs nothing more there.
+  if (pieza.Tipo == sync::TipoPorConfirmar::VentaCancelada && pieza.CanceladaEnBackoffice)
+    return avisos.PreguntarNoPorOmision(
+        (llego ? QStringLiteral("¿Llegó al back office %1? La canceló el back office: se anota y no se envía "
+                                "nada más de ella.")
+               : QStringLiteral("¿No llegó al back office %1? La canceló el back office: se anota y no se "
+                                "envía nada más de ella."))
+            .arg(pieza.Descripcion));
   if (pieza.Tipo == sync::TipoPorConfirmar::VentaCancelada)
     return avisos.PreguntarNoPorOmision(
         (llego
