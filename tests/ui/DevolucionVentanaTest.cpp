@@ -418,6 +418,9 @@ TEST_F(DevolucionVentana, AReturnIsRecordedEditedConfirmedCutAndFoundInTheHistor
   ASSERT_TRUE(
       QTest::qWaitFor([this, h] { return !h->Ocupada() && ventana->trabajos().EnCurso() == 0; }, 60000));
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::HistorialDevoluciones) << Mensajes().toStdString();
+  // The day the return was made on the screen's clock.
+  hc.deFechaInicialDevoluciones->setDate(kAhora.date());
+  hc.deFechaFinalDevoluciones->setDate(kAhora.date());
   Clic(hc.spdbtnConsultarDevoluciones);
   ASSERT_TRUE(
       QTest::qWaitFor([this, h] { return !h->Ocupada() && ventana->trabajos().EnCurso() == 0; }, 60000));
@@ -546,6 +549,9 @@ TEST_F(DevolucionVentana, AStoredReturnLoadsReadOnlyAndReprints) {
   // Without a row "Aceptar" says so.
   Clic(consulta.aceptar);
   EXPECT_EQ(Mensajes(), QStringLiteral("Indique un registro de la tabla"));
+  // The shop's return 150 was made on 1 March 2026.
+  consulta.desde->setDate(QDate(2026, 3, 1));
+  consulta.hasta->setDate(QDate(2026, 3, 1));
   ClicYEspera(consulta.consultar);
   QTableWidget* rejilla = consulta.rejilla;
   ASSERT_GE(rejilla->rowCount(), 1) << Mensajes().toStdString();
@@ -604,6 +610,9 @@ TEST_F(DevolucionVentana, TheHistoryListsFinishedReturnsAndItsManagerModeReprint
   EXPECT_TRUE(LogOperaciones().contains(QStringLiteral("-Se navegó a pantalla historial devoluciones\r\n")));
   EXPECT_EQ(hc.deFechaInicialDevoluciones->date(), QDate::currentDate());
   EXPECT_TRUE(hc.recReimprimirTicketHistDev->isHidden());
+  // The shop's finished returns were made on 27 February and 1 March 2026.
+  hc.deFechaInicialDevoluciones->setDate(QDate(2026, 2, 27));
+  hc.deFechaFinalDevoluciones->setDate(QDate(2026, 3, 1));
   Clic(hc.spdbtnConsultarDevoluciones);
   ASSERT_TRUE(esperar());
   QTableWidget* rejilla = hc.strgrdHistorialDevoluciones;

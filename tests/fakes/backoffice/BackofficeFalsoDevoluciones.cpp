@@ -227,9 +227,6 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
               for (const auto& a : FilasFixture(QStringLiteral("almacenes")))
                 if (a.value("IdAlmacen") == e.value("IdAlmacen"))
                   e.insert("NombreAlmacen", a.value("NombreAlmacen"));
-              for (const char* total : {"SubTotal", "ImporteImpuestos", "ImporteImpuestoEspeciales",
-                                        "ImporteTotal", "CantidadProductos"})
-                e.insert(total, QStringLiteral("0"));
               std::lock_guard bloqueo(d->mutex);
               for (const auto& otro : d->encabezados)
                 if (otro.value("Serie") == e.value("Serie") && otro.value("Folio") == e.value("Folio"))
