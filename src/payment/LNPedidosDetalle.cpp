@@ -34,6 +34,12 @@ std::optional<bool> LeerIndicador(const bd::Sentencia& s, std::string_view colum
   return s.Entero(columna) != 0;
 }
 
+// 1 once the line's tax rows are written, even none: a refund then credits
+// what they say and never the product's taxes of today.
+std::optional<bool> GuardaImpuestos(const D& d) {
+  return d.Impuestos ? std::optional<bool>(true) : std::nullopt;
+}
+
 bd::Columnas<D> ColumnasDetalle() {
   auto numero = [](double D::*campo) { return [campo](const D& d) { return Valor{d.*campo}; }; };
   auto entero = [](int D::*campo) { return [campo](const D& d) { return Valor{qint64(d.*campo)}; }; };
@@ -60,6 +66,7 @@ bd::Columnas<D> ColumnasDetalle() {
       {"Baja", [](const D&) { return Valor{qint64(0)}; }},
       {"PrecioTecleado", [](const D& d) { return Indicador(d.PrecioTecleado); }},
       {"MarcaPromocion", [](const D& d) { return Indicador(d.MarcaPromocion); }},
+      {"ImpuestosGuardados", [](const D& d) { return Indicador(GuardaImpuestos(d)); }},
   };
 }
 
@@ -141,6 +148,7 @@ TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& 
         "ObservacionesDetalle = :PObservacionesDetalle, CantidadBase = :PCantidadBase, "
         "PrecioUnitarioOriginal = :PPrecioOriginal, PrecioTecleado = :PPrecioTecleado, "
         "MarcaPromocion = :PMarcaPromocion, "
+        "ImpuestosGuardados = COALESCE(:PImpuestosGuardados, ImpuestosGuardados), "
         "ValorTipoCambioPrecio = IFNULL(:PValorTipoCambioPrecio, ValorTipoCambioPrecio) "
         "WHERE ID = :PID AND IDPEd = :PIdPedido");
     for (const TPedidoDetalle& linea : detalle) {
@@ -160,6 +168,7 @@ TRespuesta ModificarPedidoDetalle(bd::Conexion& conexion, const APedidoDetalle& 
             .Enlazar("PIdPedido", idPedido);
         EnlazarIndicador(s, "PPrecioTecleado", linea.PrecioTecleado);
         EnlazarIndicador(s, "PMarcaPromocion", linea.MarcaPromocion);
+        EnlazarIndicador(s, "PImpuestosGuardados", GuardaImpuestos(linea));
         // The price goes with the list rate it was priced at; a line that
         // carries none keeps the stored one.
         if (linea.ValorTipoCambioPrecio > 0)

@@ -1,6 +1,7 @@
 #include "returns/ValoracionDevolucion.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "core/formats/Mascaras.h"
 #include "core/store/BaseDatos.h"
@@ -118,6 +119,29 @@ void ImpuestosDeProducto(bd::Conexion& conexion, const ContextoDevolucion& conte
   for (const TImpuestoDetallePedido& i : calculo->Aplicados) Acumular(v, i);
 }
 
+// Never more than the line charged for the quantity returned. An excess
+// comes off a guess first (the taxes of today, shared by their weight);
+// what is left scales the whole down, so that the taxes keep their share.
+void Topar(ValoracionDevolucion& v, double tope, bool impuestosSupuestos, const QString& mascara) {
+  const auto r = [&mascara](double x) { return RedondearConMascara(x, mascara); };
+  tope = std::max(tope, 0.0);
+  double exceso = r(v.Importe() - tope);
+  if (exceso <= 0) return;
+  const double iva = std::max(v.Iva, 0.0), ieps = std::max(v.Ieps, 0.0);
+  if (impuestosSupuestos && iva + ieps > 0) {
+    const double quitado = std::min(exceso, r(iva + ieps));
+    const double deIva = r(quitado * iva / (iva + ieps));
+    v.Iva = r(v.Iva - deIva);
+    v.Ieps = r(v.Ieps - r(quitado - deIva));
+    exceso = r(exceso - quitado);
+    if (exceso <= 0) return;
+  }
+  const double factor = tope / v.Importe();
+  v.Iva = r(v.Iva * factor);
+  v.Ieps = r(v.Ieps * factor);
+  v.Subtotal = r(tope - v.Iva - v.Ieps);
+}
+
 }  // namespace
 
 std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& conexion,
@@ -133,7 +157,8 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
   // The line picked when it is of this product; else the product's first
   // line not removed.
   bd::Sentencia linea = conexion.Preparar(
-      "SELECT ID, IDPEdidoDetalle, Cantidad, PrecioUnitario, PorcDescuento, SubTotal, CantidadBase "
+      "SELECT ID, IDPEdidoDetalle, Cantidad, PrecioUnitario, PorcDescuento, SubTotal, Total, CantidadBase, "
+      "ImpuestosGuardados "
       "FROM IdsPedidosDetalle "
       "WHERE IDPEd = :PIdVenta AND IDPRoducto = :PIdProducto AND COALESCE(Baja, 0) = 0 "
       "AND (:PSolo = 0 OR ID = :PIdDetalle) ORDER BY ID = :PIdDetalle DESC, ID LIMIT 1");
@@ -154,6 +179,10 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
   v.PorcDescuentoLinea = linea.Real("PorcDescuento");
   const double subTotalVenta = linea.Real("SubTotal");
   const double cantidadBase = linea.Real("CantidadBase");
+  const bool conTotal = !linea.EsNulo("Total");
+  const double total = linea.Real("Total");
+  // A line stored with its taxes says them all, none included.
+  const bool impuestosGuardados = linea.Entero("ImpuestosGuardados") != 0;
   if (solicitud.PrecioUnitario) v.PrecioUnitario = *solicitud.PrecioUnitario;
   if (solicitud.PorcDescuentoLinea) v.PorcDescuentoLinea = *solicitud.PorcDescuentoLinea;
   v.Cantidad = solicitud.Cantidad;
@@ -172,11 +201,14 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
   if (v.PorcDescuentoCategoria > 0) descontar(v.PorcDescuentoCategoria);
   if (v.PorcDescuentoCliente > 0) descontar(v.PorcDescuentoCliente);
 
-  if (!ImpuestosDeLinea(conexion, v, subTotalVenta, mascara))
+  const bool supuestos = !ImpuestosDeLinea(conexion, v, subTotalVenta, mascara) && !impuestosGuardados;
+  if (supuestos)
     ImpuestosDeProducto(conexion, contexto, v, venta,
                         cantidadBase > 0 && v.CantidadVendida > 0 ? v.CantidadVendida / cantidadBase : 1);
   v.Iva = r(v.Iva);
   v.Ieps = r(v.Ieps);
+  if (conTotal && v.CantidadVendida > 0)
+    Topar(v, r(total * v.Cantidad / v.CantidadVendida), supuestos, mascara);
   return v;
 }
 

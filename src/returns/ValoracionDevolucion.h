@@ -54,11 +54,13 @@ struct ValoracionDevolucion {
 // line's (idsDetallePedidoImpuesto): a rate r(rate × S × the base the sale
 // taxed / the line's subtotal), a quota quota × q × the fiscal units / the
 // quantity sold; a withheld tax counts against. IVA rows (rate > 0) go to
-// IVA, the rest to IEPS, other rates to neither. A line that stored none
-// (sold before lines kept them) takes the product's taxes through the sale's
-// own tax engine. IVA and IEPS are rounded at the end; r rounds to the
-// company's decimals. Gives the valuation or the message: "No se encontró el
-// código del producto" / "No se encontró el producto en la venta
+// IVA, the rest to IEPS, other rates to neither. A line stored with its
+// taxes and no row was charged none; an older line without rows takes the
+// product's taxes of today through the sale's own tax engine. IVA and IEPS
+// are rounded at the end; r rounds to the company's decimals. The whole never
+// passes r(the line's Total × q / its quantity): an excess comes off the
+// taxes of today first, then scales S and the taxes alike. Gives the
+// valuation or the message: "No se encontró el código del producto" / "No se encontró el producto en la venta
 // seleccionada". Throws bd::ErrorBD or LecturaFallida.
 std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& conexion,
                                                               const ContextoDevolucion& contexto,

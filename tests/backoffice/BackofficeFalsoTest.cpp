@@ -134,17 +134,24 @@ TEST_F(ConTienda, EveryArrayAndStockOperationAnswersFromTheShop) {
        [&] { return FilasTupla(GetwsProductosCapasSoap(u).ObtenerExistenciasPorEmpresa(kCajero, W, 2)); }, 0},
       {"ObtenerDevolucion",
        [&] { return Filas(GetwsDevolucionesSoap(u).ObtenerDevolucion(kCajero, W, 150)); }, 1},
+      // Finished: 149 on 27 February, 150 on 1 March.
       {"ObtenerDevolucionesPorFechasPorIdAlmacen",
        [&] {
          return Filas(GetwsDevolucionesSoap(u).ObtenerDevolucionesPorFechasPorIdAlmacen(
-             kCajero, W, kHoy, kHoy.addDays(1), 2, 1));
+             kCajero, W, kHoy.addDays(-2), kHoy, 2, 1));
        },
        2},
+      {"ObtenerDevolucionesPorFechasPorIdAlmacen (one day, whole)",
+       [&] {
+         return Filas(
+             GetwsDevolucionesSoap(u).ObtenerDevolucionesPorFechasPorIdAlmacen(kCajero, W, kHoy, kHoy, 2, 1));
+       },
+       1},
       // Of the two finished returns, one is already in a cut.
       {"ObtenerDevolucionesPorFechasPorAlmacenPorVendedorSinCorteCaja",
        [&] {
          return Filas(GetwsDevolucionesSoap(u).ObtenerDevolucionesPorFechasPorAlmacenPorVendedorSinCorteCaja(
-             kCajero, W, kHoy, kHoy.addDays(1), 1, 1, 2));
+             kCajero, W, kHoy.addDays(-2), kHoy.addDays(1), 1, 1, 2));
        },
        1},
       {"ObtenerDetalleDevolucion",

@@ -31,7 +31,7 @@ const QMap<QString, QStringList> kColumnasNuevas = {
       "EstadoPosteo"}},
     {"IdsPedidosDetalle",
      {"Baja", "PrecioUnitarioOriginal", "ClaveUnidad", "CantidadBase", "ClaveUnidadBase", "IdProdCapa",
-      "IdProdCaracteristica", "EnvioEnCurso"}},
+      "IdProdCaracteristica", "EnvioEnCurso", "ImpuestosGuardados"}},
     {"IdsConfiguracion", {"UltimoLogin", "SincVentaAuto", "UrlBascula"}},
     {"idsInformacionVendedor",
      {"ParaVentaAgil", "EditableTipoPago", "AsociarModalidadPago", "SerieVentaCredito", "FolioVentaCredito",
@@ -135,8 +135,11 @@ TEST_F(Actualizacion, AnOldStoreReachesTheCurrentSchemaWithItsData) {
                            "IdsTiposCambio IdsTurnos"));
 
   bd::Sentencia linea = conexion.Preparar(
-      "SELECT Cantidad, PrecioUnitario, Total, SubTotal, Precio FROM IdsPedidosDetalle WHERE ID = 9");
+      "SELECT Cantidad, PrecioUnitario, Total, SubTotal, Precio, ImpuestosGuardados FROM IdsPedidosDetalle "
+      "WHERE ID = 9");
   ASSERT_TRUE(linea.Siguiente());
+  // An older line never passes for one stored with its taxes: a refund would credit it none.
+  EXPECT_TRUE(linea.EsNulo("ImpuestosGuardados"));
   EXPECT_DOUBLE_EQ(linea.Real("PrecioUnitario"), 10.5);
   EXPECT_DOUBLE_EQ(linea.Real("Total"), 21);
   EXPECT_DOUBLE_EQ(linea.Real("SubTotal"), 21);

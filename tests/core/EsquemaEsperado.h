@@ -92,7 +92,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "EnviadoWeb:INTEGER, IdPaquete:INTEGER, IdProdCapa:INTEGER, IdProdCaracteristica:INTEGER, "
      "PrecioUnitarioOriginal:REAL, ClaveUnidad:TEXT, CantidadBase:REAL, ClaveUnidadBase:TEXT, "
      "ValorTipoCambioPrecio:REAL, Baja:INTEGER, EnvioEnCurso:INTEGER, PrecioTecleado:INTEGER, "
-     "MarcaPromocion:INTEGER"},
+     "MarcaPromocion:INTEGER, ImpuestosGuardados:INTEGER"},
     {"IdsPagos",
      "ID:INTEGER pk, Numero:INTEGER, Fecha:Date, IDCliente:INTEGER, Importe:REAL, "
      "Comentario:Text, Enviado:INTEGER, Tipo:Text"},

@@ -44,9 +44,11 @@ class CambiosVenta : public ::testing::Test, public pruebas::AlmacenVenta {
 
 TEST_F(CambiosVenta, PayingHeldOrder40CompletesItInsteadOfWritingANewOne) {
   PedidoEnEspera();
+  conexion.Ejecutar("UPDATE IdsPedidos SET ObservacionesPedido = 'Apartado' WHERE ID = 40");
   VentaPorCobrar venta = VentaEnEspera({Efectivo(QStringLiteral("600"))});
   venta.DescuentoTotal = 7;
   venta.IdVendedor = 8;
+  venta.Observaciones = QStringLiteral("Entregar en mostrador");
   const ResultadoGuardado r = Pagar(venta, -50);
   ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
   EXPECT_EQ(r.IdVentaActual, 40);
@@ -54,6 +56,9 @@ TEST_F(CambiosVenta, PayingHeldOrder40CompletesItInsteadOfWritingANewOne) {
   EXPECT_EQ(Texto("SELECT IdEstatus FROM IdsPedidos WHERE ID = 40"), QStringLiteral("2"));
   EXPECT_EQ(Real("SELECT DescuentoTotal FROM IdsPedidos WHERE ID = 40"), 7.0);
   EXPECT_EQ(Contar("SELECT IdVendedor FROM IdsPedidos WHERE ID = 40"), 8);
+  // The remark as the memo showed it at payment, not the one it was held with.
+  EXPECT_EQ(Texto("SELECT ObservacionesPedido FROM IdsPedidos WHERE ID = 40"),
+            QStringLiteral("Entregar en mostrador"));
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 2);
   EXPECT_EQ(Texto("SELECT FolioVenta FROM idsInformacionVendedor"), QStringLiteral("125"));
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPagosCompras WHERE IdPedido = 40 AND NumeroOrdenPedido = 'A120'"),

@@ -116,6 +116,34 @@ TEST_F(Pedidos, TheTypedPriceAndThePromotionMarkFlagsRoundTripAndAnOldRowSaysNei
   EXPECT_EQ(releidas[1].Observaciones, QStringLiteral("sin hielo"));
 }
 
+// A line written with its taxes, even none, says so: a refund then never
+// takes the product's taxes of today for it. Rewriting a line that does
+// not know its taxes leaves what it said.
+TEST_F(Pedidos, ALineWrittenWithItsTaxesSaysSoEvenWithNone) {
+  TPedidoDetalle sinImpuestos = Linea(1);
+  sinImpuestos.Impuestos = AImpuestoDetallePedido{};
+  TPedidoDetalle conIva = Linea(2);
+  conIva.Impuestos = AImpuestoDetallePedido{{"Trasladado", "IVA", "Tasa", 0.16, 6, 0.96}};
+  ASSERT_EQ(AgregarPedidoDetalle(conexion, {sinImpuestos, conIva, Linea(3)}, 40).IdRespuesta, 0);
+  const auto marcas = [this] {
+    QStringList m;
+    bd::Sentencia s = conexion.Preparar("SELECT ImpuestosGuardados FROM IdsPedidosDetalle ORDER BY ID");
+    while (s.Siguiente())
+      m << (s.EsNulo("ImpuestosGuardados") ? QStringLiteral("?") : s.Texto("ImpuestosGuardados"));
+    return m;
+  };
+  EXPECT_EQ(marcas(), QStringList({"1", "1", "?"}));
+
+  APedidoDetalle leidas = ObtenerDetallesPedidoVigentes(conexion, 40);
+  ASSERT_EQ(leidas.size(), 3);
+  leidas[2].Impuestos = AImpuestoDetallePedido{};  // an older line priced again
+  ASSERT_EQ(ModificarPedidoDetalle(conexion, leidas, 40).IdRespuesta, 0);
+  EXPECT_EQ(marcas(), QStringList({"1", "1", "1"}));
+  bd::Sentencia filas = conexion.Preparar("SELECT COUNT(*) FROM idsDetallePedidoImpuesto");
+  ASSERT_TRUE(filas.Siguiente());
+  EXPECT_EQ(filas.Entero64En(0), 1);
+}
+
 TEST_F(Pedidos, AFailingLineIsReportedAndTheOthersAreStillStored) {
   conexion.Ejecutar(
       "CREATE TRIGGER f BEFORE INSERT ON IdsPedidosDetalle WHEN NEW.IDPRoducto = 2 BEGIN SELECT RAISE(ABORT, "

@@ -4,6 +4,7 @@
 #include "core/Logs.h"
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "returns/CorteDevolucion.h"
+#include "returns/HistorialDevoluciones.h"
 #include "returns/PuertoDevoluciones.h"
 
 namespace zarvo::pruebas {
@@ -35,6 +36,7 @@ class CorteDevolucionTest : public ::testing::Test {
     e.CantidadProductos = Decimal::DesdeDouble(cantidad);
     e.Serie = QStringLiteral("DEV");
     e.Folio = ++folio;
+    e.FechaHoraEnviadoTORVANE = ahora;
     const int id = puerto.AgregarDevolucion(e).value().valorRespuesta.toInt();
     backoffice::DatosAgregarDetalleDevolucionRetornaIdDetalleDevolucion l;
     l.idDevolucion = id;
@@ -158,6 +160,60 @@ TEST_F(CorteDevolucionTest, ACutRecordsTheFiguresLinksThenFlagsEachReturnAndPrin
   EXPECT_FALSE(otra.Realizado);
   EXPECT_EQ(otra.Mensajes, QStringList({"No se encontraron registros"}));
   EXPECT_FALSE(Operaciones().contains("AgregarCorteCajaDevolucionRetornaId"));
+}
+
+// The terminal opens a return with every amount 0 and then adds its lines:
+// the back office totals the header from them, keeps its customer and
+// answers by the day asked, so the history and the cut see its amount.
+TEST_F(CorteDevolucionTest, AReturnOpenedWithoutAmountsIsListedAndCutAtWhatItsLinesHoldOnItsDay) {
+  const auto abrir = [this](const QDateTime& cuando, QList<double> importes) {
+    backoffice::DatosAgregarDevolucionRetornaIdIntegrada e;
+    e.IdAlmacen = 1;
+    e.IdVendedor = 7;
+    e.IdCliente = 2;
+    e.IdEstatusDevolucion = 1;
+    e.Serie = QStringLiteral("DEV");
+    e.Folio = ++folio;
+    e.FechaHoraEnviadoTORVANE = cuando;
+    const int id = puerto.AgregarDevolucion(e).value().valorRespuesta.toInt();
+    QList<int> lineas;
+    for (const double importe : importes) {
+      backoffice::DatosAgregarDetalleDevolucionRetornaIdDetalleDevolucion l;
+      l.idDevolucion = id;
+      l.idAlmacen = 1;
+      l.idProducto = 104;
+      l.cantidad = Decimal::DesdeDouble(1);
+      l.subTotal = Decimal::DesdeDouble(importe - 1);
+      l.importeImpuestos = Decimal::DesdeDouble(1);
+      l.importe = Decimal::DesdeDouble(importe);
+      l.FechaHoraEnviadoTORVANE = cuando;
+      lineas << puerto.AgregarDetalleDevolucion(l).value().valorRespuesta.toInt();
+    }
+    return std::pair{id, lineas};
+  };
+  const auto [ayer, _] = abrir(ahora.addDays(-1), {12});
+  const auto [hoy, lineas] = abrir(ahora, {20, 5, 9.5});
+  ASSERT_TRUE(puerto.EliminarDetalleDevolucion(hoy, lineas[2], 104, 1, 1).has_value());
+  for (const int id : {ayer, hoy}) ASSERT_TRUE(puerto.ActualizarEstatusDevolucion(id, 2).has_value());
+
+  const QDate dia = ahora.date();
+  const auto deHoy = ConsultarDevolucionesTerminadas(puerto, dia, dia, 1);
+  ASSERT_EQ(deHoy.size(), 1);
+  EXPECT_EQ(deHoy[0].IdDevolucion, hoy);
+  EXPECT_EQ(CeldasHistorialDevolucion(deHoy[0], t.contexto).mid(1, 4),
+            QStringList({"$25.00", "DEV/102", "Tienda Doña Ana", "Matriz"}));
+  EXPECT_DOUBLE_EQ(deHoy[0].SubTotal.ToDouble(), 23);
+  EXPECT_DOUBLE_EQ(deHoy[0].ImporteImpuestos.ToDouble(), 2);
+  EXPECT_DOUBLE_EQ(deHoy[0].CantidadProductos.ToDouble(), 2);
+  EXPECT_EQ(ConsultarDevolucionesTerminadas(puerto, dia.addDays(-1), dia, 1).size(), 2);
+
+  const ResultadoCorteDevolucion r = Cortar();
+  ASSERT_TRUE(r.Realizado) << r.Mensajes.join(u'\n').toStdString();
+  EXPECT_DOUBLE_EQ(r.ImporteTotal, 25);
+  EXPECT_EQ(r.CantidadDevoluciones, 2);
+  EXPECT_EQ(Valores("AgregarDetalleCorteCajaDevolucion", "IdDevolucion"),
+            QStringList({QString::number(hoy)}));
+  EXPECT_EQ(servidor.Anomalias(), QStringList());
 }
 
 TEST_F(CorteDevolucionTest, ARefusedFlagOrLinkGivesItsMessageAndTheRunGoesOn) {

@@ -29,6 +29,8 @@ class DevolucionEnCurso : public ::testing::Test {
     t.Linea(venta, 104, 5, 10, 6001, 10);
     const int jabon = t.Linea(venta, 103, 3, 21, 6002);
     t.ImpuestoLinea(jabon, QStringLiteral("IVA"), QStringLiteral("Tasa"), 0.16);
+    // Charged with its IVA.
+    t.conexion.Ejecutar("UPDATE IdsPedidosDetalle SET Total = 73.08 WHERE IDPEdidoDetalle = 6002");
     servidor.Vendido(6001, 5);
     servidor.Vendido(6002, 3);
     ElegirVentaDevolucion(t.conexion, t.contexto, estado, LeerVentaDevolucion(t.conexion, venta).value());

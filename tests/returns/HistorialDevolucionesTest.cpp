@@ -31,11 +31,12 @@ class HistorialDevolucionesTest : public ::testing::Test {
 };
 
 TEST_F(HistorialDevolucionesTest, ASearchListsTheFinishedReturnsOfTheWarehouseInBothGrids) {
-  const auto devoluciones = ConsultarDevolucionesTerminadas(puerto, dia.addDays(-1), dia, 1);
+  // 149 is of 27 February.
+  const auto devoluciones = ConsultarDevolucionesTerminadas(puerto, dia.addDays(-2), dia, 1);
   ASSERT_EQ(devoluciones.size(), 2);
   EXPECT_EQ(servidor.Peticiones().last().Parametro("IdEstatusDevolucion"), "2");
   // The two dates as chosen; whether the end day counts is the back office's rule.
-  EXPECT_EQ(servidor.Peticiones().last().Parametro("FechaInicial").left(19), "2026-02-28T00:00:00");
+  EXPECT_EQ(servidor.Peticiones().last().Parametro("FechaInicial").left(19), "2026-02-27T00:00:00");
   EXPECT_EQ(servidor.Peticiones().last().Parametro("FechaFinal").left(19), "2026-03-01T00:00:00");
   EXPECT_EQ(devoluciones[1].IdDevolucion, 149);
   EXPECT_EQ(CeldasHistorialDevolucion(devoluciones[0], t.contexto),

@@ -105,7 +105,9 @@ TEST_F(EdicionRenglonTest, AnEditDeletesTheTaxesAndTheLineWithItsRecordedQuantit
   EXPECT_EQ(servidor.Anomalias(), QStringList());
 }
 
-// The price typed is the one recorded; a later discount edit keeps it.
+// The price typed is the one recorded; a later discount edit keeps it. A
+// price above the sale's is never credited more than the soap charged:
+// 21.00 and its IVA 3.36.
 TEST_F(EdicionRenglonTest, AnEditedPriceAndDiscountAreRecordedAsTyped) {
   struct Caso {
     int columna;
@@ -113,8 +115,10 @@ TEST_F(EdicionRenglonTest, AnEditedPriceAndDiscountAreRecordedAsTyped) {
     const char* precio;
     const char* descuento;
     const char* subtotal;
+    const char* importe;
   };
-  for (const Caso& c : {Caso{3, "$1,500.00", "1500", "0", "1500"}, Caso{4, "50", "1500", "50", "750"}}) {
+  for (const Caso& c : {Caso{3, "$15.00", "15", "0", "15", "17.4"}, Caso{4, "50", "15", "50", "7.5", "8.7"},
+                        Caso{3, "$1,500.00", "1500", "50", "21", "24.36"}}) {
     SCOPED_TRACE(c.texto);
     servidor.Limpiar();
     auto preparada = Preparar(c.columna, QString::fromUtf8(c.texto));
@@ -126,6 +130,7 @@ TEST_F(EdicionRenglonTest, AnEditedPriceAndDiscountAreRecordedAsTyped) {
     EXPECT_EQ(Parametro(agregar, "precioUnitario"), c.precio);
     EXPECT_EQ(Parametro(agregar, "porcDescuento"), c.descuento);
     EXPECT_EQ(Parametro(agregar, "subTotal"), c.subtotal);
+    EXPECT_EQ(Parametro(agregar, "importe"), c.importe);
     renglones = r.Renglones;
   }
   EXPECT_EQ(servidor.Anomalias(), QStringList());

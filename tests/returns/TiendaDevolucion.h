@@ -131,12 +131,14 @@ struct TiendaDevolucion {
   // A tax row of a product, charged and broken out as the download stores it.
   void ImpuestoProducto(int idProducto, const QString& impuesto, const QString& factor, double tasa,
                         const QString& aplicarEn = QStringLiteral("No Afecta SubTotal"),
-                        const QString& desglosar = QStringLiteral("Desglosar"), int orden = 1) {
+                        const QString& desglosar = QStringLiteral("Desglosar"), int orden = 1,
+                        const QString& tipo = QStringLiteral("Trasladado")) {
     bd::Sentencia s = conexion.Preparar(
         "INSERT INTO idsProductosImpuestos (IDProducto, Tipo, Impuesto, TipoFactor, TasaOCuota, Desglosar, "
-        "AplicarEn, Orden) VALUES (:PProducto, 'Trasladado', :PImpuesto, :PFactor, :PTasa, :PDesglosar, "
+        "AplicarEn, Orden) VALUES (:PProducto, :PTipo, :PImpuesto, :PFactor, :PTasa, :PDesglosar, "
         ":PAplicarEn, :POrden)");
     s.Enlazar("PProducto", idProducto)
+        .Enlazar("PTipo", tipo)
         .Enlazar("PImpuesto", impuesto)
         .Enlazar("PFactor", factor)
         .Enlazar("PTasa", tasa)

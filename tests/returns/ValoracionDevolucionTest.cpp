@@ -73,6 +73,8 @@ TEST(ValoracionDevolucion, TaxesOfTheSaleLineOrElseOfTheProduct) {
     TiendaDevolucion t;
     const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00", 2);
     const int linea = t.Linea(venta, 104, 5, 10, 71, 10);
+    // Charged with its taxes: more than any part of it returned here.
+    t.conexion.Ejecutar("UPDATE IdsPedidosDetalle SET Total = 70");
     for (const Impuesto& i : c.deLinea)
       t.ImpuestoLinea(linea, QString::fromLatin1(i.impuesto), QString::fromLatin1(i.factor), i.tasa);
     for (const Impuesto& i : c.deProducto)
@@ -86,9 +88,10 @@ TEST(ValoracionDevolucion, TaxesOfTheSaleLineOrElseOfTheProduct) {
 
 // A line as the sale prices and stores it: the line and global discounts,
 // the taxes from the sale's engine, written by the sale's writer (with its
-// taxes, or as a sale stored before lines kept them). Its id.
+// taxes, or as a sale stored before lines kept them). porUnidad is the base
+// units in one sale unit. Its id.
 int LineaVendida(TiendaDevolucion& t, int venta, int producto, double cantidad, double precio,
-                 double porcGlobal, bool conImpuestos) {
+                 double porcGlobal, bool conImpuestos, double porUnidad = 1) {
   const QString mascara = t.contexto.FormatoNumero;
   const double bruto = RedondearConMascara(cantidad * precio, mascara);
   const double subtotal =
@@ -97,13 +100,15 @@ int LineaVendida(TiendaDevolucion& t, int venta, int producto, double cantidad, 
   LineaImpuestos linea;
   linea.IdProducto = producto;
   linea.Cantidad = cantidad;
+  linea.FactorConversion = 1 / porUnidad;
   linea.PrecioUnitario = precio;
   linea.Importe = subtotal;
   const auto impuestos = CalcularImpuestosLinea(catalogo, linea, false, mascara, [] { return 1.0; });
   EXPECT_TRUE(impuestos.has_value());
   TPedidoDetalle d;
   d.IdProducto = producto;
-  d.Cantidad = d.CantidadBase = cantidad;
+  d.Cantidad = cantidad;
+  d.CantidadBase = cantidad * porUnidad;
   d.PrecioUnitario = precio;
   d.SubTotal = subtotal;
   d.Total = subtotal + impuestos->Impuestos;
@@ -114,51 +119,119 @@ int LineaVendida(TiendaDevolucion& t, int venta, int producto, double cantidad, 
 }
 
 TEST(ValoracionDevolucion, AReturnedUnitIsCreditedTheTaxesItWasCharged) {
-  enum Producto { Cerveza = 106, Cascada = 107, Incluido = 108 };
+  enum Producto { Cerveza = 106, Cascada = 107, Incluido = 108, Libro = 109, Servicio = 110 };
+  // What the back office did to the product's taxes after the sale.
+  enum class Cambio { Nada, Agregados, Retenido, Subidos, Quitados };
   const struct {
     const char* caso;
     Producto producto;
     double vendida, devuelta, porcGlobal;
     bool guardados;  // false: sold before lines kept their taxes
-    bool cambiados;  // the product's taxes changed after the sale
+    Cambio cambio;
     double subtotal, iva, ieps;
+    double porUnidad = 1;  // base units in the unit sold
   } casos[] = {
-      {"a quota per fiscal unit, two a can", Cerveza, 1, 1, 0, true, false, 20, 0, 5},
-      {"part of the cans", Cerveza, 3, 2, 0, true, false, 40, 0, 10},
-      {"a rate on a rate", Cascada, 1, 1, 0, true, false, 100, 17.28, 8},
-      {"after a global discount", Cascada, 1, 1, 10, true, false, 90, 15.55, 7.2},
-      {"the quota changed since", Cerveza, 1, 1, 0, true, true, 20, 0, 5},
-      {"the rates changed since", Cascada, 1, 1, 0, true, true, 100, 17.28, 8},
-      {"an older sale: the quota as the sale computes it", Cerveza, 2, 1, 0, false, false, 20, 0, 5},
-      {"an older sale: a rate on a rate", Cascada, 1, 1, 0, false, false, 100, 17.28, 8},
-      {"an older sale: a tax in the price is not credited twice", Incluido, 1, 1, 0, false, false, 116, 0, 0},
-      {"a tax in the price is not credited twice", Incluido, 1, 1, 0, true, false, 116, 0, 0},
+      {"a quota per fiscal unit, two a can", Cerveza, 1, 1, 0, true, Cambio::Nada, 20, 0, 5},
+      {"part of the cans", Cerveza, 3, 2, 0, true, Cambio::Nada, 40, 0, 10},
+      {"a rate on a rate", Cascada, 1, 1, 0, true, Cambio::Nada, 100, 17.28, 8},
+      {"after a global discount", Cascada, 1, 1, 10, true, Cambio::Nada, 90, 15.55, 7.2},
+      {"the quota changed since", Cerveza, 1, 1, 0, true, Cambio::Subidos, 20, 0, 5},
+      {"the rates changed since", Cascada, 1, 1, 0, true, Cambio::Subidos, 100, 17.28, 8},
+      {"the quota removed since", Cerveza, 1, 1, 0, true, Cambio::Quitados, 20, 0, 5},
+      {"the rates removed since", Cascada, 1, 1, 0, true, Cambio::Quitados, 100, 17.28, 8},
+      {"sold with no tax, IVA added since", Libro, 2, 1, 0, true, Cambio::Agregados, 10, 0, 0},
+      {"sold with no tax, a withheld IVA added since", Libro, 2, 1, 0, true, Cambio::Retenido, 10, 0, 0},
+      {"a withheld IVA is taken off", Servicio, 1, 1, 0, true, Cambio::Nada, 100, 5.76, 8},
+      {"sold by the box of 12", Cerveza, 1, 1, 0, true, Cambio::Nada, 240, 0, 60, 12},
+      {"an older sale: the quota as the sale computes it", Cerveza, 2, 1, 0, false, Cambio::Nada, 20, 0, 5},
+      {"an older sale: a rate on a rate", Cascada, 1, 1, 0, false, Cambio::Nada, 100, 17.28, 8},
+      {"an older sale: a tax in the price is not credited twice", Incluido, 1, 1, 0, false, Cambio::Nada, 116,
+       0, 0},
+      {"an older sale: a withheld IVA is taken off", Servicio, 1, 1, 0, false, Cambio::Nada, 100, 5.76, 8},
+      {"an older sale by the box of 12", Cerveza, 2, 1, 0, false, Cambio::Nada, 240, 0, 60, 12},
+      {"an older sale with no tax, IVA added since: no more than it paid", Libro, 2, 1, 0, false,
+       Cambio::Agregados, 10, 0, 0},
+      {"a tax in the price is not credited twice", Incluido, 1, 1, 0, true, Cambio::Nada, 116, 0, 0},
   };
   for (const auto& c : casos) {
     TiendaDevolucion t;
     t.conexion.Ejecutar(
         "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Precio1, CantidadFiscal, IdEmpresa) "
         "VALUES (106, 106, 'CERV-355', 'Cerveza clara 355 ml', 20, 2, 1), "
-        "(107, 107, 'GALL-1', 'Galletas', 100, 1, 1), (108, 108, 'VASO-1', 'Vaso', 116, 1, 1)");
+        "(107, 107, 'GALL-1', 'Galletas', 100, 1, 1), (108, 108, 'VASO-1', 'Vaso', 116, 1, 1), "
+        "(109, 109, 'LIBRO-1', 'Libro', 10, 1, 1), (110, 110, 'FLETE-1', 'Flete', 100, 1, 1)");
     t.ImpuestoProducto(Cerveza, "IEPS", "Cuota", 2.5, kAfectaSubTotal);
     t.ImpuestoProducto(Cascada, "IEPS", "Tasa", 0.08, kAfectaSubTotal);
     t.ImpuestoProducto(Cascada, "IVA", "Tasa", 0.16, kNoAfectaSubTotal, "Desglosar", 2);
     t.ImpuestoProducto(Incluido, "IVA", "Tasa", 0.16, kNoAfectaSubTotal, "No Desglosar");
+    t.ImpuestoProducto(Servicio, "IEPS", "Tasa", 0.08, kAfectaSubTotal);
+    t.ImpuestoProducto(Servicio, "IVA", "Tasa", 0.16, kNoAfectaSubTotal, "Desglosar", 2);
+    t.ImpuestoProducto(Servicio, "IVA", "Tasa", 0.106667, kNoAfectaSubTotal, "Desglosar", 3, "Retenido");
     const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00");
     t.conexion.Preparar("UPDATE IdsPedidos SET PorcDescuentoGlobal = :PGlobal WHERE ID = :PID")
         .Enlazar("PGlobal", c.porcGlobal)
         .Enlazar("PID", venta)
         .Ejecutar();
+    bd::Sentencia producto = t.conexion.Preparar("SELECT Codigo, Precio1 FROM IdsArticulos WHERE ID = :PID");
+    producto.Enlazar("PID", static_cast<int>(c.producto));
+    ASSERT_TRUE(producto.Siguiente());
     // A folded tax is in the price the sale stored.
-    const double precio = c.producto == Incluido ? 116 : c.producto == Cerveza ? 20 : 100;
-    const char* codigo = c.producto == Incluido ? "VASO-1" : c.producto == Cerveza ? "CERV-355" : "GALL-1";
-    LineaVendida(t, venta, c.producto, c.vendida, precio, c.porcGlobal, c.guardados);
-    if (c.cambiados) t.conexion.Ejecutar("UPDATE idsProductosImpuestos SET TasaOCuota = TasaOCuota * 2");
+    LineaVendida(t, venta, c.producto, c.vendida, producto.Real("Precio1") * c.porUnidad, c.porcGlobal,
+                 c.guardados, c.porUnidad);
+    switch (c.cambio) {
+      case Cambio::Nada:
+        break;
+      case Cambio::Agregados:
+        t.ImpuestoProducto(c.producto, "IVA", "Tasa", 0.16);
+        break;
+      case Cambio::Retenido:
+        t.ImpuestoProducto(c.producto, "IVA", "Tasa", 0.106667, kNoAfectaSubTotal, "Desglosar", 1,
+                           "Retenido");
+        break;
+      case Cambio::Subidos:
+        t.conexion.Ejecutar("UPDATE idsProductosImpuestos SET TasaOCuota = TasaOCuota * 2");
+        break;
+      case Cambio::Quitados:
+        t.conexion.Ejecutar("DELETE FROM idsProductosImpuestos");
+        break;
+    }
     const ValoracionDevolucion v =
-        Valorar(t, {EntradaDevolucion::Manual, QString::fromLatin1(codigo), c.devuelta, venta, 0});
+        Valorar(t, {EntradaDevolucion::Manual, producto.Texto("Codigo"), c.devuelta, venta, 0});
     EXPECT_DOUBLE_EQ(v.Subtotal, c.subtotal) << c.caso;
     EXPECT_DOUBLE_EQ(v.Iva, c.iva) << c.caso;
     EXPECT_DOUBLE_EQ(v.Ieps, c.ieps) << c.caso;
+  }
+}
+
+// Two sold at 10.00 to a customer whose price category took 5 %: 19.00
+// charged, 9.50 a unit, no tax.
+TEST(ValoracionDevolucion, NoRoadCreditsMoreThanTheLineChargedForTheQuantity) {
+  const struct {
+    const char* caso;
+    EntradaDevolucion entrada;
+    bool sinCategoria;             // the customer's category dropped since the sale
+    std::optional<double> precio;  // a price edited on the return line
+    double q;
+    double subtotal;
+  } casos[] = {
+      {"as sold", EntradaDevolucion::Manual, false, {}, 1, 9.50},
+      {"\"Manual\", the discount dropped since", EntradaDevolucion::Manual, true, {}, 1, 9.50},
+      {"\"Código\", the discount dropped since", EntradaDevolucion::Codigo, true, {}, 1, 9.50},
+      {"the whole line, the discount dropped since", EntradaDevolucion::Manual, true, {}, 2, 19},
+      {"a price edited above the sale's", EntradaDevolucion::Manual, false, 12.0, 1, 9.50},
+      {"a price edited below the sale's", EntradaDevolucion::Manual, false, 8.0, 1, 7.60},
+  };
+  for (const auto& c : casos) {
+    TiendaDevolucion t;
+    const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00", 2);
+    t.Linea(venta, 104, 2, 10, 71);
+    t.conexion.Ejecutar("UPDATE IdsPedidosDetalle SET SubTotal = 19, Total = 19, ImpuestosGuardados = 1");
+    if (c.sinCategoria) t.conexion.Ejecutar("DELETE FROM idsCategoriaPrecios");
+    SolicitudValoracion s{c.entrada, "PAN-CONCHA", c.q, venta, 0};
+    s.PrecioUnitario = c.precio;
+    const ValoracionDevolucion v = Valorar(t, s);
+    EXPECT_DOUBLE_EQ(v.Subtotal, c.subtotal) << c.caso;
+    EXPECT_DOUBLE_EQ(v.Importe(), c.subtotal) << c.caso;
   }
 }
 

@@ -418,6 +418,9 @@ TEST_F(DevolucionVentana, AReturnIsRecordedEditedConfirmedCutAndFoundInTheHistor
   ASSERT_TRUE(
       QTest::qWaitFor([this, h] { return !h->Ocupada() && ventana->trabajos().EnCurso() == 0; }, 60000));
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::HistorialDevoluciones) << Mensajes().toStdString();
+  // The day the return was made on the screen's clock.
+  hc.deFechaInicialDevoluciones->setDate(kAhora.date());
+  hc.deFechaFinalDevoluciones->setDate(kAhora.date());
   Clic(hc.spdbtnConsultarDevoluciones);
   ASSERT_TRUE(
       QTest::qWaitFor([this, h] { return !h->Ocupada() && ventana->trabajos().EnCurso() == 0; }, 60000));
@@ -457,7 +460,10 @@ TEST_F(DevolucionVentana, AReturnedCanIsCreditedWhatItWasCharged) {
   avisos->mensajes.clear();
   for (const bool guardados : {true, false}) {
     SCOPED_TRACE(guardados ? "the line's taxes" : "a sale stored before lines kept them");
-    if (!guardados) Bd().Ejecutar("DELETE FROM idsDetallePedidoImpuesto");
+    if (!guardados) {
+      Bd().Ejecutar("DELETE FROM idsDetallePedidoImpuesto");
+      Bd().Ejecutar("UPDATE IdsPedidosDetalle SET ImpuestosGuardados = NULL");
+    }
     ctl->edtDescProductoDevolucion->setText(QStringLiteral("CERV-355"));
     ctl->edtCantidadProductoDevoluciones->setText(QStringLiteral("1"));
     ClicYEspera(ctl->spdbtnAgregarProductoDevolucion);
@@ -481,6 +487,57 @@ TEST_F(DevolucionVentana, AReturnedCanIsCreditedWhatItWasCharged) {
   }
 }
 
+// Two rolls sold with no tax, then given IVA 16 % by the back office, are
+// credited what they were charged by either entry: 9.50 each, no tax.
+TEST_F(DevolucionVentana, AProductTaxedSinceItsSaleIsCreditedNoTax) {
+  Escanear(QStringLiteral("2*PAN-CONCHA"));
+  ASSERT_EQ(Filas(), 1) << Mensajes().toStdString();
+  PagarEnEfectivo();
+  const int venta = Texto("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  ASSERT_GT(venta, 0);
+  Bd().Preparar("UPDATE IdsPedidos SET Enviado = 1, Numero = 8211 WHERE ID = :PID")
+      .Enlazar("PID", venta)
+      .Ejecutar();
+  Bd().Preparar("UPDATE IdsPedidosDetalle SET IDPEdidoDetalle = 8311, EnviadoWeb = 1 WHERE IDPEd = :PID")
+      .Enlazar("PID", venta)
+      .Ejecutar();
+  backoffice.Vendido(8311, 2);
+  // As the next product-tax download writes it.
+  Bd().Ejecutar(
+      "INSERT INTO idsProductosImpuestos (IDProducto, Tipo, Impuesto, TipoFactor, TasaOCuota, Desglosar, "
+      "AplicarEn, Orden) SELECT ID, 'Trasladado', 'IVA', 'Tasa', 0.16, 'Desglosar', 'No Afecta SubTotal', 1 "
+      "FROM IdsArticulos WHERE Codigo = 'PAN-CONCHA'");
+
+  AbrirDesdeMenu();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+  QTest::keyClicks(ctl->edtVentaDevolucion, QStringLiteral("8211"));
+  Clic(ctl->btnBuscarVentaDevolucion);
+  ASSERT_EQ(d->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+  avisos->mensajes.clear();
+  ctl->edtDescProductoDevolucion->setText(QStringLiteral("PAN-CONCHA"));
+  ctl->edtCantidadProductoDevoluciones->setText(QStringLiteral("1"));
+  ClicYEspera(ctl->spdbtnAgregarProductoDevolucion);
+  Clic(ctl->Rectangle32);
+  QTest::keyClicks(ctl->edtCodigoProductoDevolucion, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(ctl->edtCodigoProductoDevolucion, Qt::Key_Return);
+  Esperar();
+  ASSERT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  ASSERT_EQ(d->Modelo().rowCount(), 2);
+  for (const RenglonDevolucion& r : d->Modelo().Renglones()) {
+    EXPECT_EQ(r.Subtotal, 9.5);
+    EXPECT_EQ(r.Iva, 0);
+    EXPECT_EQ(r.Importe(), 9.5);
+  }
+  EXPECT_EQ(ctl->lblTotalDevolucion->text(), FormatearNumero(19, sesion.FormatoNumero));
+  const auto lineas =
+      CrearPuertoDevoluciones(sesion)->ObtenerDetalleDevolucion(d->Estado().IdDevolucionActual);
+  ASSERT_EQ(lineas.size(), 3);  // status, then the two rolls
+  for (int i = 1; i < lineas.size(); ++i) {
+    EXPECT_EQ(lineas[i].ImporteImpuestos.ToDouble(), 0);
+    EXPECT_EQ(lineas[i].Importe.ToDouble(), 9.5);
+  }
+}
+
 TEST_F(DevolucionVentana, AStoredReturnLoadsReadOnlyAndReprints) {
   TicketsEnPdf();
   AbrirDesdeMenu();
@@ -492,6 +549,9 @@ TEST_F(DevolucionVentana, AStoredReturnLoadsReadOnlyAndReprints) {
   // Without a row "Aceptar" says so.
   Clic(consulta.aceptar);
   EXPECT_EQ(Mensajes(), QStringLiteral("Indique un registro de la tabla"));
+  // The shop's return 150 was made on 1 March 2026.
+  consulta.desde->setDate(QDate(2026, 3, 1));
+  consulta.hasta->setDate(QDate(2026, 3, 1));
   ClicYEspera(consulta.consultar);
   QTableWidget* rejilla = consulta.rejilla;
   ASSERT_GE(rejilla->rowCount(), 1) << Mensajes().toStdString();
@@ -550,6 +610,9 @@ TEST_F(DevolucionVentana, TheHistoryListsFinishedReturnsAndItsManagerModeReprint
   EXPECT_TRUE(LogOperaciones().contains(QStringLiteral("-Se navegó a pantalla historial devoluciones\r\n")));
   EXPECT_EQ(hc.deFechaInicialDevoluciones->date(), QDate::currentDate());
   EXPECT_TRUE(hc.recReimprimirTicketHistDev->isHidden());
+  // The shop's finished returns were made on 27 February and 1 March 2026.
+  hc.deFechaInicialDevoluciones->setDate(QDate(2026, 2, 27));
+  hc.deFechaFinalDevoluciones->setDate(QDate(2026, 3, 1));
   Clic(hc.spdbtnConsultarDevoluciones);
   ASSERT_TRUE(esperar());
   QTableWidget* rejilla = hc.strgrdHistorialDevoluciones;

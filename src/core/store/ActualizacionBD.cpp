@@ -42,7 +42,7 @@ constexpr const char* kRechazadoTurno =
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 106> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 107> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -149,6 +149,8 @@ constexpr std::array<ColumnaAgregada, 106> kColumnasAgregadas{{
     {"IdsPedidos", "RespuestaPerdidaDesde", "TEXT", {}},
     {"IdsPedidos", "LecturasFallidas", "INTEGER", {}},
     {"IdsPedidos", "MotivoPorConfirmar", "TEXT", {}},
+    // NULL on a line stored before: its lack of tax rows does not say "no tax".
+    {"IdsPedidosDetalle", "ImpuestosGuardados", "INTEGER", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

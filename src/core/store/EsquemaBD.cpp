@@ -121,7 +121,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "IdPaquete INTEGER, IdProdCapa INTEGER, IdProdCaracteristica INTEGER, "
      "PrecioUnitarioOriginal REAL, ClaveUnidad TEXT, CantidadBase REAL, ClaveUnidadBase TEXT, "
      "ValorTipoCambioPrecio REAL, Baja INTEGER, EnvioEnCurso INTEGER, PrecioTecleado INTEGER, "
-     "MarcaPromocion INTEGER)",
+     "MarcaPromocion INTEGER, ImpuestosGuardados INTEGER)",
      "ID"},  // 16
     {"IdsPagos",
      "CREATE TABLE IF NOT EXISTS IdsPagos (ID INTEGER PRIMARY KEY, Numero INTEGER, "

@@ -1,5 +1,6 @@
 #include <QDateTime>
 #include <QStringList>
+#include <cmath>
 #include <optional>
 
 #include "fakes/backoffice/BackofficeFalso.h"
@@ -34,6 +35,28 @@ struct BackofficeFalso::Devoluciones {
       if (e.value("IdDevolucion") == idDevolucion.trimmed()) return &e;
     return nullptr;
   }
+  // The back office totals a header from its lines; the terminal sends it
+  // with every amount 0.
+  void Totalizar(const QString& idDevolucion) {
+    QHash<QString, QString>* e = Encabezado(idDevolucion);
+    if (!e) return;
+    double subTotal = 0, impuestos = 0, especiales = 0, total = 0, cantidad = 0;
+    for (const auto& l : lineas)
+      if (l.value("IdDevolucion").trimmed() == e->value("IdDevolucion")) {
+        subTotal += l.value("SubTotal").toDouble();
+        impuestos += l.value("ImporteImpuestos").toDouble();
+        especiales += l.value("ImporteImpuestosEspeciales").toDouble();
+        total += l.value("Importe").toDouble();
+        cantidad += l.value("Cantidad").toDouble();
+      }
+    // Sums of cents, written without the binary tail.
+    const auto texto = [](double x) { return QString::number(std::round(x * 1e6) / 1e6, 'g', 15); };
+    e->insert("SubTotal", texto(subTotal));
+    e->insert("ImporteImpuestos", texto(impuestos));
+    e->insert("ImporteImpuestoEspeciales", texto(especiales));
+    e->insert("ImporteTotal", texto(total));
+    e->insert("CantidadProductos", texto(cantidad));
+  }
   bool HayCorte(int idCorte) const {
     for (const auto& c : cortes)
       if (c.value("IdCorteCajaDevolucion").toInt() == idCorte) return true;
@@ -57,6 +80,16 @@ bool OrdenCorrecto(const BackofficeFalso::PeticionRecibida& p, Orden orden) {
   for (int i = 0; i < 3; ++i)
     if (p.parametros[i].first != esperado[i]) return false;
   return true;
+}
+
+// The day of an xs:dateTime text, as its writer wrote it.
+QDate Dia(const QString& fechaHora) { return QDate::fromString(fechaHora.trimmed().left(10), Qt::ISODate); }
+
+// A header made from the first day of FechaInicial to the last of
+// FechaFinal: the end day counts whole.
+bool EnPeriodo(const QHash<QString, QString>& encabezado, const BackofficeFalso::PeticionRecibida& p) {
+  const QDate alta = Dia(encabezado.value("FechaHoraAlta"));
+  return alta.isValid() && alta >= Dia(p.Parametro("FechaInicial")) && alta <= Dia(p.Parametro("FechaFinal"));
 }
 
 bool Pasa(const QHash<QString, QString>& fila, const QList<std::pair<QString, QString>>& filtros,
@@ -151,7 +184,9 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
     });
   };
   // An array of the headers that pass the filters.
-  const auto consulta = [=, this](const char* operacion, QList<std::pair<QString, QString>> filtros) {
+  // porFechas: only those made in the period asked.
+  const auto consulta = [=, this](const char* operacion, QList<std::pair<QString, QString>> filtros,
+                                  bool porFechas) {
     Operacion("wsDevoluciones", operacion, [=, this](const PeticionRecibida& p, const Guion& g) {
       if (g.modo == Guion::Modo::EstadoDistinto)
         return EstadoComo(archivoEncabezados, itemEncabezado, g.estado, g.mensaje);
@@ -160,7 +195,8 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
       {
         std::lock_guard bloqueo(d->mutex);
         for (const auto& e : d->encabezados)
-          if (g.modo != Guion::Modo::SoloEstado && Pasa(e, filtros, p)) filas << e;
+          if (g.modo != Guion::Modo::SoloEstado && Pasa(e, filtros, p) && (!porFechas || EnPeriodo(e, p)))
+            filas << e;
       }
       QString xml = EstadoComo(archivoEncabezados, itemEncabezado, 0, kExito);
       for (const auto& e : filas) xml += FilaComo(archivoEncabezados, itemEncabezado, e);
@@ -177,10 +213,20 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
               const int id = NuevoId();
               e.insert("IdRespuesta", "0");
               e.insert("IdDevolucion", QString::number(id));
-              e.insert("FechaHoraAlta", QDateTime::currentDateTime().toString(Qt::ISODate));
+              // Made when the terminal says it sent it: a test's clock is the shop's.
+              const QString enviada = p.Parametro("FechaHoraEnviadoTORVANE").trimmed();
+              e.insert("FechaHoraAlta",
+                       Dia(enviada).isValid() ? enviada : QDateTime::currentDateTime().toString(Qt::ISODate));
               for (const auto& s : FilasFixture(QStringLiteral("estatus_devoluciones")))
                 if (s.value("IdEstatusDevolucion") == e.value("IdEstatusDevolucion"))
                   e.insert("EstatusDevolucion", s.value("EstatusDevolucion"));
+              // The back office names the customer and the warehouse.
+              for (const auto& c : FilasFixture(QStringLiteral("clientes")))
+                if (c.value("IdCliente") == e.value("IdCliente"))
+                  e.insert("RazonSocialCliente", c.value("RazonSocial"));
+              for (const auto& a : FilasFixture(QStringLiteral("almacenes")))
+                if (a.value("IdAlmacen") == e.value("IdAlmacen"))
+                  e.insert("NombreAlmacen", a.value("NombreAlmacen"));
               std::lock_guard bloqueo(d->mutex);
               for (const auto& otro : d->encabezados)
                 if (otro.value("Serie") == e.value("Serie") && otro.value("Folio") == e.value("Folio"))
@@ -194,14 +240,15 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
          "IdEstatusDevolucion");
   cambio("ActualizarCorteCajaDevolucion", Orden::LicenciaClaveUsuario, "CorteCaja", "CorteCaja");
   cambio("CancelarDevolucion", Orden::LicenciaUsuarioClave, "IdEstatusDevolucion", "=3");
-  consulta("ObtenerDevolucion", {{"IdDevolucion", "idDevolucion"}});
+  consulta("ObtenerDevolucion", {{"IdDevolucion", "idDevolucion"}}, false);
   consulta("ObtenerDevolucionesPorFechasPorIdAlmacen",
-           {{"IdEstatusDevolucion", "IdEstatusDevolucion"}, {"IdAlmacen", "IdAlmacen"}});
+           {{"IdEstatusDevolucion", "IdEstatusDevolucion"}, {"IdAlmacen", "IdAlmacen"}}, true);
   consulta("ObtenerDevolucionesPorFechasPorAlmacenPorVendedorSinCorteCaja",
            {{"IdAlmacen", "IdAlmacen"},
             {"IdVendedor", "IdVendedor"},
             {"IdEstatusDevolucion", "IdEstatusDevolucion"},
-            {"CorteCaja", "=false"}});
+            {"CorteCaja", "=false"}},
+           true);
 
   Operacion("wsDetalleDevolucion", "AgregarDetalleDevolucionRetornaIdDetalleDevolucion",
             [=, this](const PeticionRecibida& p, const Guion& g) {
@@ -235,6 +282,7 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
                                       .arg(d->vendidos.value(detallePedido));
               }
               d->lineas << l;
+              d->Totalizar(l.value("IdDevolucion"));
               // The back office breaks a taxed line's taxes out into a row.
               if (l.value("ImporteImpuestos").toDouble() != 0) {
                 QHash<QString, QString> t;
@@ -261,6 +309,7 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
           if (d->lineas[i].value("IdDetalleDevolucion") == idLinea &&
               d->lineas[i].value("IdDevolucion") == p.Parametro("idDevolucion").trimmed()) {
             d->lineas.removeAt(i);
+            d->Totalizar(p.Parametro("idDevolucion").trimmed());
             return RespuestaGenerica(0, kExito, QString());
           }
         d->anomalias << QStringLiteral("EliminarDetalleDevolucion: la línea %1 no existe en la devolución %2")
