@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <set>
 
+#include "Contraste.h"
 #include "ControlesDevolucion.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
@@ -234,6 +236,43 @@ TEST_F(DevolucionTeclado, EveryDialogKeepsTheKeysAndClosesOnEscape) {
     ASSERT_TRUE(pruebas::Esperar([this] { return d->isAncestorOf(QApplication::focusWidget()); }));
   }
   EXPECT_EQ(d->Modelo().rowCount(), 0);
+}
+
+// The lookup's date captions read at 4.5:1 on what they are drawn on.
+TEST_F(DevolucionTeclado, TheSalesLookupDatesReadAtFourAndAHalf) {
+  ventana->resize(1366, 768);
+  AbrirDesdeMenu();
+  Tecla(Qt::Key_Return);
+  ASSERT_TRUE(ctl->ventas.panel->isVisible());
+  QCoreApplication::processEvents();
+  const QImage imagen = ventana->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int medidas = 0;
+  for (QLabel* etiqueta : ctl->ventas.panel->findChildren<QLabel*>()) {
+    if (!etiqueta->text().startsWith(QStringLiteral("Fecha"))) continue;
+    SCOPED_TRACE(etiqueta->text().toStdString());
+    // The ground is what most of the caption's rows show across its panel.
+    const QWidget* panel = etiqueta->parentWidget();
+    const QRect donde(etiqueta->mapTo(ventana.get(), QPoint(0, 0)), etiqueta->size());
+    const QRect fila(panel->mapTo(ventana.get(), QPoint(0, 0)).x(), donde.top(), panel->width(),
+                     donde.height());
+    EXPECT_GE(pruebas::PeorContrasteTexto(imagen, fila, donde), 4.5);
+    ++medidas;
+  }
+  EXPECT_EQ(medidas, 2);
+}
+
+// "Buscar" with a text that is no sale number: the cashier reads what went
+// wrong without the class name; the log keeps it.
+TEST_F(DevolucionTeclado, ARefusedLookupReadsWithoutTheClassName) {
+  AbrirDesdeMenu();
+  Escribir(QStringLiteral("abc"));
+  Tecla(Qt::Key_Return);
+  EXPECT_EQ(Mensajes(),
+            QStringLiteral("Error al buscar la venta : El número de venta debe ser un número entero"));
+  EXPECT_TRUE(
+      carpeta.Leer(QLatin1String(kLogExcepciones))
+          .contains(QStringLiteral(
+              "-ErrorDevolucion Error al buscar la venta : El número de venta debe ser un número entero")));
 }
 
 }  // namespace
