@@ -49,7 +49,7 @@ recFondoBusquedaDeProductos::recFondoBusquedaDeProductos(QWidget* parent)
       .Control(strgrdArticulosDeVenta,
                TomarFilaActual(strgrdArticulosDeVenta, btnAceptarProductoDevProductosVenta))
       .Boton(btnAceptarProductoDevProductosVenta)
-      .Boton(spdbtnCancelarProductosDeVenta, nullptr, CadenaFoco::Color::Rosa)
+      .Boton(spdbtnCancelarProductosDeVenta)
       .Inicio(strgrdArticulosDeVenta);
 }
 

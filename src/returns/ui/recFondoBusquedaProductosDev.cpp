@@ -63,7 +63,7 @@ recFondoBusquedaProductosDev::recFondoBusquedaProductosDev(QWidget* parent)
       .Control(lstbxProductosDevoluciones,
                TomarFilaActual(lstbxProductosDevoluciones, btnAceptarProductosDevoluciones))
       .Boton(btnAceptarProductosDevoluciones)
-      .Boton(btnCancelarModalProductosDevolucion, nullptr, CadenaFoco::Color::Rosa);
+      .Boton(btnCancelarModalProductosDevolucion);
 }
 
 void recFondoBusquedaProductosDev::Preparar() {

@@ -48,7 +48,7 @@ PanelPeriodoDevolucion::PanelPeriodoDevolucion(const Nombres& nombres, QWidget* 
       .Boton(consultar_)
       .Control(rejilla_, TomarFilaActual(rejilla_, aceptar_))
       .Boton(aceptar_)
-      .Boton(cancelar_, nullptr, CadenaFoco::Color::Rosa);
+      .Boton(cancelar_);
 }
 
 void PanelPeriodoDevolucion::Preparar(QDate hoy) {

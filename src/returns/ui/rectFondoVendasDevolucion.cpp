@@ -89,7 +89,7 @@ rectFondoVendasDevolucion::rectFondoVendasDevolucion(QWidget* parent)
       .Control(strgrdFiltrosVentasBusqueda,
                TomarFilaActual(strgrdFiltrosVentasBusqueda, btnAceptarRegistroVenta))
       .Boton(btnAceptarRegistroVenta)
-      .Boton(btnCancelarBusquedaVentas, nullptr, CadenaFoco::Color::Rosa);
+      .Boton(btnCancelarBusquedaVentas);
 }
 
 void rectFondoVendasDevolucion::BloquearCliente(bool bloquear) {
