@@ -236,6 +236,39 @@ TEST_F(ClientesVentana, ChangingACustomerAsksTheNumberOnlyWhenItChanged) {
   EXPECT_EQ(Controles(c).TabClientes->currentWidget(), Controles(c).tbItemAgregarCliente);
 }
 
+// The form's buttons show whole on a small screen and a large one, at rest
+// and with the list of missing fields; its title names what it does.
+TEST_F(ClientesVentana, TheFormShowsItsButtonsWholeAndTitlesWhatItDoes) {
+  ElegirEnMenu(QStringLiteral("Nuevo Cliente"));  // the page is built when first asked for
+  const auto k = Controles(c);
+  const auto enteros = [&k](const char* estado) {
+    for (QPushButton* b : {k.spdbtnBloquearCliente, k.spdbtnBajaCliente, k.spdbtnCancelarAgregarCliente,
+                           k.spdbtnAceptarAgregarCliente}) {
+      // The rectangle each button is drawn in, whole in sight.
+      const QWidget* marco = b->parentWidget();
+      EXPECT_EQ(marco->visibleRegion(), QRegion(marco->rect())) << estado << ": " << b->text().toStdString();
+    }
+  };
+  const QSize pantallas[] = {{1366, 768}, {1920, 1080}};
+  for (const QSize& pantalla : pantallas) {
+    SCOPED_TRACE(pantalla.width());
+    ventana->resize(pantalla);
+    ElegirEnMenu(QStringLiteral("Nuevo Cliente"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(k.lblTituloAgregarCliente->text(), QStringLiteral("Agregar Cliente"));
+    enteros("at rest");
+    k.spdbtnAceptarAgregarCliente->click();  // nothing filled: the missing fields are listed
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(k.lblMensajeObligatorios->text().isEmpty());
+    enteros("with the missing fields");
+    Cargar(QStringLiteral("0002"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(k.lblTituloAgregarCliente->text(), QStringLiteral("Modificar Cliente"));
+    enteros("a customer loaded");
+    k.spdbtnCancelarAgregarCliente->click();
+  }
+}
+
 TEST_F(ClientesVentana, BajaActsOnlyOnTheCustomerLoadedAndDropsItFromTheCatalogue) {
   Cargar(QStringLiteral("0002"));
   c->spdbtnCancelarAgregarClienteClick();

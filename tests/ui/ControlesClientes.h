@@ -53,6 +53,7 @@ struct ControlesClientes {
     Buscar(pagina, "edtlstEstado", edtlstEstado);
     Buscar(pagina, "edtFrecVisitaAgregarCliente", edtFrecVisitaAgregarCliente);
     Buscar(pagina, "cbPrecioProductoAgregarCliente", cbPrecioProductoAgregarCliente);
+    Buscar(pagina, "lblTituloAgregarCliente", lblTituloAgregarCliente);
     Buscar(pagina, "rectBotonesAgregarClienteMensaje", rectBotonesAgregarClienteMensaje);
     Buscar(pagina, "lblMensajeObligatorios", lblMensajeObligatorios);
     Buscar(pagina, "spdbtnAceptarAgregarCliente", spdbtnAceptarAgregarCliente);
@@ -98,6 +99,7 @@ struct ControlesClientes {
   QLineEdit* edtlstEstado = nullptr;
   QLineEdit* edtFrecVisitaAgregarCliente = nullptr;
   QComboBox* cbPrecioProductoAgregarCliente = nullptr;
+  QLabel* lblTituloAgregarCliente = nullptr;
   QFrame* rectBotonesAgregarClienteMensaje = nullptr;
   QLabel* lblMensajeObligatorios = nullptr;
   QPushButton* spdbtnAceptarAgregarCliente = nullptr;

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/UnidadEstilos.h"
 
 namespace zarvo::ui {
@@ -33,6 +35,13 @@ PanelDevolucion::PanelDevolucion(const char* nombre, const QString& titulo, int 
     contenido_->addWidget(encabezado);
   }
   hide();
+}
+
+CadenaFoco& PanelDevolucion::Teclado(QPushButton* cancelar) {
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, cancelar, &QPushButton::click);
+  return *new CadenaFoco(this);
 }
 
 QWidget* EdicionConBorrar(QLineEdit* edicion, const char* nombreBoton, QPushButton** boton, QWidget* padre) {
@@ -96,6 +105,23 @@ QTableWidget* RejillaDevolucion(const char* nombre, std::initializer_list<Column
   rejilla->verticalHeader()->hide();
   EstiloEncabezadoGrid(rejilla);
   return rejilla;
+}
+
+std::function<void()> TomarFilaActual(QAbstractItemView* vista, QAbstractButton* aceptar) {
+  return [vista, aceptar] {
+    const QModelIndex actual = vista->currentIndex();
+    if (actual.isValid() && !vista->selectionModel()->isSelected(actual))
+      vista->selectionModel()->select(actual,
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    aceptar->click();
+  };
+}
+
+void EnfocarPrimera(QAbstractItemView* vista) {
+  const QModelIndex primera = vista->model()->index(0, 0);
+  if (!primera.isValid()) return;
+  vista->setCurrentIndex(primera);
+  vista->setFocus(Qt::OtherFocusReason);
 }
 
 int FilaElegida(const QTableWidget* rejilla) {

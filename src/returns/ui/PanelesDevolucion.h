@@ -2,8 +2,11 @@
 
 #include <QFrame>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
+class QAbstractButton;
+class QAbstractItemView;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -12,6 +15,8 @@ class QTableWidget;
 class QVBoxLayout;
 
 namespace zarvo::ui {
+
+class CadenaFoco;
 
 // What the returns dialogs share: a white body of a fixed size on the
 // window's floating layer, hidden at start, with its title.
@@ -22,6 +27,9 @@ class PanelDevolucion : public QFrame {
 
  protected:
   QVBoxLayout* Contenido() const { return contenido_; }
+  // The dialog by keys: its controls go in the ring returned, in Tab order,
+  // and the focus stays among them while it is open; Escape is cancelar.
+  CadenaFoco& Teclado(QPushButton* cancelar);
 
  private:
   QVBoxLayout* contenido_ = nullptr;
@@ -45,6 +53,10 @@ QTableWidget* RejillaDevolucion(const char* nombre, std::initializer_list<Column
                                 int ocultas, QWidget* padre);
 // The selected row of a grid, -1 when none.
 int FilaElegida(const QTableWidget* rejilla);
+// Enter on a grid or a list takes the row it stands on, as aceptar does.
+std::function<void()> TomarFilaActual(QAbstractItemView* vista, QAbstractButton* aceptar);
+// Found rows to choose from by keys: the first one chosen, the focus on them.
+void EnfocarPrimera(QAbstractItemView* vista);
 // A row appended with its cells from the first column; cells beyond the
 // grid's columns are left out.
 void AgregarFila(QTableWidget* rejilla, const QStringList& celdas);

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/UnidadEstilos.h"
 
 namespace zarvo::ui {
@@ -43,6 +44,13 @@ recFondoBusquedaDeProductos::recFondoBusquedaDeProductos(QWidget* parent)
           &recFondoBusquedaDeProductos::Aceptar);
   connect(spdbtnCancelarProductosDeVenta, &QPushButton::clicked, this,
           &recFondoBusquedaDeProductos::Cancelar);
+
+  Teclado(spdbtnCancelarProductosDeVenta)
+      .Control(strgrdArticulosDeVenta,
+               TomarFilaActual(strgrdArticulosDeVenta, btnAceptarProductoDevProductosVenta))
+      .Boton(btnAceptarProductoDevProductosVenta)
+      .Boton(spdbtnCancelarProductosDeVenta)
+      .Inicio(strgrdArticulosDeVenta);
 }
 
 void recFondoBusquedaDeProductos::Vaciar() { strgrdArticulosDeVenta->setRowCount(0); }
@@ -51,6 +59,10 @@ void recFondoBusquedaDeProductos::MostrarLineas(const QList<LineaVentaDevolucion
   for (const LineaVentaDevolucion& l : lineas)
     AgregarFila(strgrdArticulosDeVenta,
                 {l.Codigo, l.Descripcion, l.Cantidad, l.Importe, l.Precio, QString::number(l.IdDetalle)});
+  // Enter takes the first line; a line is chosen only by the cashier.
+  if (strgrdArticulosDeVenta->rowCount() > 0)
+    strgrdArticulosDeVenta->selectionModel()->setCurrentIndex(strgrdArticulosDeVenta->model()->index(0, 0),
+                                                              QItemSelectionModel::NoUpdate);
 }
 
 std::optional<LineaVentaDevolucion> recFondoBusquedaDeProductos::Elegida() const {

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/CadenaFoco.h"
+
 namespace zarvo::ui {
 
 recFondoBusquedaProductosDev::recFondoBusquedaProductosDev(QWidget* parent)
@@ -50,6 +52,18 @@ recFondoBusquedaProductosDev::recFondoBusquedaProductosDev(QWidget* parent)
           &recFondoBusquedaProductosDev::Aceptar);
   connect(btnCancelarModalProductosDevolucion, &QPushButton::clicked, this,
           &recFondoBusquedaProductosDev::Cancelar);
+
+  QPushButton* consultar = btnConsultarProductoDevolucion;
+  const auto buscar = [consultar] { consultar->click(); };
+  Teclado(btnCancelarModalProductosDevolucion)
+      .Control(edtNoProductoModalDev, buscar)
+      .Boton(btnConsultarProductoDevolucion)
+      .Control(edtDesProductoDevolucion, buscar)
+      .Control(SearchBox6)
+      .Control(lstbxProductosDevoluciones,
+               TomarFilaActual(lstbxProductosDevoluciones, btnAceptarProductosDevoluciones))
+      .Boton(btnAceptarProductosDevoluciones)
+      .Boton(btnCancelarModalProductosDevolucion);
 }
 
 void recFondoBusquedaProductosDev::Preparar() {
@@ -78,6 +92,7 @@ void recFondoBusquedaProductosDev::MostrarProductos(const QList<ProductoDevoluci
     item->setData(kRolIdProducto, producto.Id);
     item->setData(kRolCodigo, producto.Codigo);
   }
+  EnfocarPrimera(lstbxProductosDevoluciones);
 }
 
 std::optional<ProductoDevolucion> recFondoBusquedaProductosDev::Elegido() const {

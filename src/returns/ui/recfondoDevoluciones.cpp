@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/ui/CadenaFoco.h"
+
 namespace zarvo::ui {
 
 PanelPeriodoDevolucion::PanelPeriodoDevolucion(const Nombres& nombres, QWidget* parent)
@@ -37,6 +39,16 @@ PanelPeriodoDevolucion::PanelPeriodoDevolucion(const Nombres& nombres, QWidget* 
   connect(consultar_, &QPushButton::clicked, this, &PanelPeriodoDevolucion::Consultar);
   connect(aceptar_, &QPushButton::clicked, this, &PanelPeriodoDevolucion::Aceptar);
   connect(cancelar_, &QPushButton::clicked, this, &PanelPeriodoDevolucion::Cancelar);
+
+  QPushButton* consultar = consultar_;
+  const auto listar = [consultar] { consultar->click(); };
+  Teclado(cancelar_)
+      .Control(fechaInicial_, listar)
+      .Control(fechaFinal_, listar)
+      .Boton(consultar_)
+      .Control(rejilla_, TomarFilaActual(rejilla_, aceptar_))
+      .Boton(aceptar_)
+      .Boton(cancelar_);
 }
 
 void PanelPeriodoDevolucion::Preparar(QDate hoy) {
@@ -52,6 +64,8 @@ QDate PanelPeriodoDevolucion::Desde() const { return fechaInicial_->date(); }
 QDate PanelPeriodoDevolucion::Hasta() const { return fechaFinal_->date(); }
 
 void PanelPeriodoDevolucion::AgregarFila(const QStringList& celdas) { ui::AgregarFila(rejilla_, celdas); }
+
+void PanelPeriodoDevolucion::EnfocarResultados() { EnfocarPrimera(rejilla_); }
 
 int PanelPeriodoDevolucion::Elegida() const { return FilaElegida(rejilla_); }
 

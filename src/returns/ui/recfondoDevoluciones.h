@@ -34,6 +34,8 @@ class PanelPeriodoDevolucion : public PanelDevolucion {
   QDate Desde() const;
   QDate Hasta() const;
   void AgregarFila(const QStringList& celdas);
+  // Once the rows are in: the first chosen, for Enter to take.
+  void EnfocarResultados();
   // The selected row, -1 when none; and a cell of a row.
   int Elegida() const;
   QString Celda(int fila, int columna) const;

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/UnidadEstilos.h"
 
 namespace zarvo::ui {
@@ -75,6 +76,20 @@ rectFondoVendasDevolucion::rectFondoVendasDevolucion(QWidget* parent)
   connect(btnConsultarVentasFiltros, &QPushButton::clicked, this, &rectFondoVendasDevolucion::Consultar);
   connect(btnAceptarRegistroVenta, &QPushButton::clicked, this, &rectFondoVendasDevolucion::Aceptar);
   connect(btnCancelarBusquedaVentas, &QPushButton::clicked, this, &rectFondoVendasDevolucion::Cancelar);
+
+  // Enter in a filter lists the sales; on the list it takes the sale.
+  QPushButton* consultar = btnConsultarVentasFiltros;
+  const auto listar = [consultar] { consultar->click(); };
+  Teclado(btnCancelarBusquedaVentas)
+      .Control(edtNoClienteFiltroBusqueda, listar)
+      .Control(edtRazonSocialClienteFiltroBusqueda, listar)
+      .Control(deFechaInicialVentas, listar)
+      .Control(deFechaFinalVentas, listar)
+      .Boton(btnConsultarVentasFiltros)
+      .Control(strgrdFiltrosVentasBusqueda,
+               TomarFilaActual(strgrdFiltrosVentasBusqueda, btnAceptarRegistroVenta))
+      .Boton(btnAceptarRegistroVenta)
+      .Boton(btnCancelarBusquedaVentas);
 }
 
 void rectFondoVendasDevolucion::BloquearCliente(bool bloquear) {
@@ -112,6 +127,7 @@ void rectFondoVendasDevolucion::MostrarVentas(const QList<FilaVentaDevolucion>& 
   for (const FilaVentaDevolucion& f : filas)
     AgregarFila(strgrdFiltrosVentasBusqueda, {f.Folio, f.Fecha, f.Cantidad, f.Importe, f.SerieFolio,
                                               f.Estatus, QString::number(f.IdVenta)});
+  EnfocarPrimera(strgrdFiltrosVentasBusqueda);
 }
 
 std::optional<FilaVentaDevolucion> rectFondoVendasDevolucion::Elegida() const {

@@ -1,5 +1,6 @@
 #include "returns/ui/tbDevoluciones.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -15,6 +16,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/Excepciones.h"
 #include "core/Logs.h"
@@ -26,6 +28,7 @@
 #include "core/modules/Conectividad.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PanelesLogin.h"
@@ -148,13 +151,69 @@ void tbDevoluciones::ConstruirControles() {
   recReimpresionCortes = new recfondoReimpresionCorteCajaDev(capa);
   for (QWidget* panel :
        std::initializer_list<QWidget*>{rectFondoVendas, recFondoBusquedaProductos, recFondoDetalleVenta,
-                                       recConsultaDevoluciones, recReimpresionCortes})
+                                       recConsultaDevoluciones, recReimpresionCortes}) {
     modales_.RegistrarModalFlotante(panel);
+    // After the dialog's own ring: the page takes keys again before the
+    // ring hands the focus back to it.
+    panel->installEventFilter(this);
+  }
   // Their rows may be stale once the outside synchronisation has finished.
   registros_.RegistrarSincronizacionExternaTerminada([this] {
     rectFondoVendas->VaciarRejilla();
     recReimpresionCortes->Vaciar();
   });
+  ConstruirTeclado();
+}
+
+void tbDevoluciones::ConstruirTeclado() {
+  // A button drawn in its own rectangle shows the focus on it.
+  const auto marco = [](QPushButton* boton) { return boton->parentWidget(); };
+  const auto buscar = [this] { btnBuscarVentaDevolucion->click(); };
+  CadenaFoco& cadena = (new CadenaFoco(this, CadenaFoco::Tipo::Pantalla))
+                           ->Control(edtVentaDevolucion, buscar)
+                           .Boton(btnBuscarVentaDevolucion)
+                           .Boton(spdbtnMuestraDevolucionesCargar)
+                           .Control(cbRazonDevolucionEncabezado)
+                           .Control(edtReferenciaDevolucion)
+                           .Control(edtObservacionesDevolucion)
+                           .Boton(Rectangle32)
+                           .Boton(Rectangle33)
+                           .Control(edtCodigoProductoDevolucion)
+                           .Control(edtDescProductoDevolucion)
+                           .Boton(spdbtnBuscarArticulosDevolucion)
+                           .Boton(spdbtnBusquedaArticulosDeVenta)
+                           .Control(edtCantidadProductoDevoluciones)
+                           .Boton(spdbtnAgregarProductoDevolucion, marco(spdbtnAgregarProductoDevolucion))
+                           .Control(cbRazonDevolucionDetalle)
+                           .Control(edtObservacionesDetDevolucion)
+                           .Boton(btnEliminarDetalleDevolucion)
+                           .Boton(btnModoGerenteDevolucion, recModoGerenteDevolucion)
+                           .Boton(btnCierrarModoGerenteDevolucion, recCierraModoGerenteDevolucion)
+                           .Control(strgrddevoluciones)
+                           .Boton(btnConfirmarDevolucion)
+                           .Boton(btnCancelarDevolucion)
+                           .Boton(spdbtnNuevaDevolucion, marco(spdbtnNuevaDevolucion));
+  for (QPushButton* especial : {spdbtnConfirmarCorteDevolucion, spdbtnMuestraModalReimprimirCorteCajaDev,
+                                spdbtnReimprimirTicketDevolucionPantallaPrincipal})
+    cadena.Boton(especial, marco(especial));
+  cadena.Inicio(edtVentaDevolucion);
+}
+
+void tbDevoluciones::MostrarDialogo(QWidget* dialogo) {
+  modales_.MostrarModal(dialogo);
+  // The page behind takes no click, Tab or Alt+letter while it is open.
+  setEnabled(false);
+}
+
+bool tbDevoluciones::eventFilter(QObject* objeto, QEvent* evento) {
+  // However the dialog closed (its buttons, Escape, the side menu).
+  if (evento->type() == QEvent::Hide && !evento->spontaneous()) setEnabled(true);
+  return QWidget::eventFilter(objeto, evento);
+}
+
+void tbDevoluciones::EnfocarEntrada() {
+  (tbManualCodigoDev->currentIndex() == 0 ? edtCodigoProductoDevolucion : edtDescProductoDevolucion)
+      ->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* tbDevoluciones::ConstruirTitulo() {
@@ -166,7 +225,7 @@ QWidget* tbDevoluciones::ConstruirTitulo() {
   QFont letra = titulo->font();
   letra.setPointSize(18);
   titulo->setFont(letra);
-  btnConfirmarDevolucion = BotonDevolucion("btnConfirmarDevolucion", QStringLiteral("Confirmar"), t);
+  btnConfirmarDevolucion = BotonDevolucion("btnConfirmarDevolucion", QStringLiteral("C&onfirmar"), t);
   btnCancelarDevolucion = BotonDevolucion("btnCancelarDevolucion", QStringLiteral("Cancelar"), t);
   QFrame* recNueva = nullptr;
   spdbtnNuevaDevolucion = BotonEnRectangulo("recNuevaDevolucion", "spdbtnNuevaDevolucion",
@@ -308,7 +367,7 @@ QWidget* tbDevoluciones::ConstruirEntradas() {
   lblCantidadObligatorioDevolucion = Asterisco("lblCantidadObligatorioDevolucion", manual);
   QFrame* recAgregar = nullptr;
   spdbtnAgregarProductoDevolucion = BotonEnRectangulo(nullptr, "spdbtnAgregarProductoDevolucion",
-                                                      QStringLiteral("Agregar"), manual, &recAgregar);
+                                                      QStringLiteral("&Agregar"), manual, &recAgregar);
   auto* rejillaManual = new QGridLayout(manual);
   rejillaManual->addWidget(new QLabel(QStringLiteral("Producto:"), manual), 0, 0);
   rejillaManual->addWidget(edtDescProductoDevolucion, 0, 1);
@@ -570,12 +629,14 @@ void tbDevoluciones::Rectangle32Click() {
   tbManualCodigoDev->setCurrentIndex(0);
   Line8->setVisible(true);
   Line9->setVisible(false);
+  EnfocarEntrada();
 }
 
 void tbDevoluciones::Rectangle33Click() {
   tbManualCodigoDev->setCurrentIndex(1);
   Line9->setVisible(true);
   Line8->setVisible(false);
+  EnfocarEntrada();
 }
 
 void tbDevoluciones::clearBtnNoVentaDevClick() {
@@ -592,8 +653,20 @@ void tbDevoluciones::clearBtnNoVentaDevClick() {
 ContextoDevolucion tbDevoluciones::Contexto() const { return ContextoDeSesion(tienda_.sesion()); }
 
 void tbDevoluciones::Ocupar(bool ocupada) {
+  if (ocupada && !ocupada_) {
+    QWidget* foco = QApplication::focusWidget();
+    focoAntesDeOcupar_ = isAncestorOf(foco) ? foco : nullptr;
+  }
   ocupada_ = ocupada;
   ocupacion_.trabajos().MostrarEspera(Trabajos::Espera::ProgresoYPaginas, ocupada);
+  if (ocupada) return;
+  // The busy page lost its focus: the keys go back where they were, so that
+  // a scanner's next code lands in the code field. A dialog keeps its own.
+  QPointer<QWidget> foco = std::exchange(focoAntesDeOcupar_, nullptr);
+  QWidget* actual = QApplication::focusWidget();
+  if (foco && foco->isVisible() && foco->isEnabled() &&
+      !(actual && modales_.CapaFlotante()->isAncestorOf(actual)))
+    foco->setFocus(Qt::OtherFocusReason);
 }
 
 void tbDevoluciones::AbrirPantallaDevolucion() {
@@ -620,7 +693,7 @@ void tbDevoluciones::ContinuarApertura(bool conectado) {
     }
   } catch (const std::exception& e) {
     Ocupar(false);
-    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al abrir la pantalla de devoluciones : "));
+    MostrarExcepcion(e, QStringLiteral(" Error al abrir la pantalla de devoluciones : "));
     return;
   }
   // A folio that cannot be read opens no screen that would number with it.
@@ -655,7 +728,7 @@ void tbDevoluciones::TerminarApertura() {
     edtVentaDevolucion->setFocus();
     CargarRazonesDevolucion();
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al abrir la pantalla de devoluciones : "));
+    MostrarExcepcion(e, QStringLiteral(" Error al abrir la pantalla de devoluciones : "));
   }
 }
 
@@ -664,7 +737,7 @@ void tbDevoluciones::CargarAlmacenesDevolucion(const CajaDevoluciones& caja) {
   try {
     cmbAlmacenesDevolucion->addItems(LeerAlmacenesDevolucion(tienda_.almacen().DatosLumeqsysVR()));
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener almacenes devolución : "));
+    MostrarExcepcion(e, QStringLiteral(" Error al obtener almacenes devolución : "));
   }
   // Only shown: what is sent is the register's warehouse id.
   cmbAlmacenesDevolucion->setCurrentIndex(caja.Encontrada ? cmbAlmacenesDevolucion->findText(caja.Almacen)
@@ -695,7 +768,7 @@ bool tbDevoluciones::ObtenerSerieFolioDevolucion() {
     lblFolioDevolucion->setText(QString::number(serieFolio->Folio));
     return true;
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener serie y folio devolución : "));
+    MostrarExcepcion(e, QStringLiteral(" Error al obtener serie y folio devolución : "));
     return false;
   }
 }
@@ -718,6 +791,7 @@ void tbDevoluciones::btnBuscarVentaDevolucionClick() {
       case ResultadoBusqueda::Encontrada:
         ElegirVentaDevolucion(conexion, Contexto(), estado_, b.Venta);
         tienda_.avisos().Mostrar(QStringLiteral("Venta recuperada"));
+        EnfocarEntrada();
         break;
       case ResultadoBusqueda::FueraDePlazo:
         tienda_.avisos().Mostrar(kFueraDePlazo);
@@ -727,7 +801,7 @@ void tbDevoluciones::btnBuscarVentaDevolucionClick() {
         break;
     }
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al buscar la venta : "));
+    MostrarExcepcion(e, QStringLiteral(" Error al buscar la venta : "));
   }
 }
 
@@ -743,7 +817,7 @@ void tbDevoluciones::MostrarBusquedaVentas() {
     d->BloquearCliente(true);
   }
   d->Preparar(Reloj().date());
-  modales_.MostrarModal(d);
+  MostrarDialogo(d);
 }
 
 void tbDevoluciones::btnConsultarVentasFiltrosClick() {
@@ -759,7 +833,7 @@ void tbDevoluciones::btnConsultarVentasFiltrosClick() {
       FijarClienteDevolucion(conexion, Contexto(), estado_, *consulta.ClienteEncontrado);
     d->MostrarVentas(consulta.Filas);
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, QStringLiteral(" Error consultar ventas con filtros : "));
+    MostrarExcepcion(e, QStringLiteral(" Error consultar ventas con filtros : "));
   }
 }
 
@@ -772,7 +846,7 @@ void tbDevoluciones::btnAceptarRegistroVentaClick() {
   try {
     enPlazo = ValidarPoliticaDevolucion(elegida->Fecha, estado_.DiasPoliticaDevolucion, Reloj());
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al validar politica devolución : "));
+    MostrarExcepcion(e, QStringLiteral(" Error al validar politica devolución : "));
   }
   if (!enPlazo) {
     tienda_.avisos().Mostrar(kFueraDePlazo);
@@ -788,8 +862,9 @@ void tbDevoluciones::btnAceptarRegistroVentaClick() {
     ElegirVentaDevolucion(conexion, Contexto(), estado_, *venta);
     rectFondoVendas->VaciarRejilla();
     recFondoBusquedaProductos->VaciarDescripcion();
+    EnfocarEntrada();
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al seleccionar la venta : "));
+    MostrarExcepcion(e, QStringLiteral(" Error al seleccionar la venta : "));
   }
 }
 
@@ -807,7 +882,7 @@ void tbDevoluciones::spdbtnBuscarArticulosDevolucionClick() {
   }
   EscribirLogOperaciones(QStringLiteral("Se abrió modal de búsqueda de articulos en pantalla devoluciones"));
   recFondoBusquedaProductos->Preparar();
-  modales_.MostrarModal(recFondoBusquedaProductos);
+  MostrarDialogo(recFondoBusquedaProductos);
 }
 
 void tbDevoluciones::btnConsultarProductoDevolucionClick() {
@@ -826,7 +901,7 @@ void tbDevoluciones::btnConsultarProductoDevolucionClick() {
     if (productos.isEmpty()) return;
     d->MostrarProductos(productos);
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar el producto : "));
+    MostrarExcepcion(e, QStringLiteral(" Error al consultar el producto : "));
   }
 }
 
@@ -852,7 +927,7 @@ void tbDevoluciones::btnAceptarProductosDevolucionesClick() {
     edtCantidadProductoDevoluciones->setText(l.Cantidad);
     estado_.IdDetalleVentaDevolucion = l.IdDetalle;
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al obtener el producto : "));
+    MostrarExcepcion(e, QStringLiteral(" Error al obtener el producto : "));
   }
 }
 
@@ -873,10 +948,10 @@ void tbDevoluciones::spdbtnBusquedaArticulosDeVentaClick() {
                                                                   Contexto(), estado_.IdVentaDevolucion));
   } catch (const std::exception& e) {
     recFondoDetalleVenta->Vaciar();
-    tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar detalle venta : "));
+    MostrarExcepcion(e, QStringLiteral(" Error al consultar detalle venta : "));
     return;
   }
-  modales_.MostrarModal(recFondoDetalleVenta);
+  MostrarDialogo(recFondoDetalleVenta);
 }
 
 void tbDevoluciones::btnAceptarProductoDevProductosVentaClick() {
@@ -934,7 +1009,7 @@ auto tbDevoluciones::Preparado(const QString& contexto, Preparar preparar)
   try {
     preparada = preparar();
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, contexto);
+    MostrarExcepcion(e, contexto);
     return std::nullopt;
   }
   if (const QString* mensaje = std::get_if<QString>(&preparada)) {
@@ -962,7 +1037,7 @@ void tbDevoluciones::spdbtnMuestraDevolucionesCargarClick() {
   EscribirLogOperaciones(
       QStringLiteral("Se abrió modal para consulta de devoluciones existentes en pantalla devoluciones"));
   recConsultaDevoluciones->Preparar(Reloj().date());
-  modales_.MostrarModal(recConsultaDevoluciones);
+  MostrarDialogo(recConsultaDevoluciones);
 }
 
 void tbDevoluciones::spdbtnConsultaDevolucionesClick() {
@@ -974,7 +1049,7 @@ void tbDevoluciones::spdbtnConsultaDevolucionesClick() {
   try {
     idAlmacen = LeerAlmacenConsultaDevoluciones(tienda_.almacen().DatosLumeqsysVR(), Contexto().Usuario);
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, contexto);
+    MostrarExcepcion(e, contexto);
     return;
   }
   const QDate desde = recConsultaDevoluciones->Desde();
@@ -989,6 +1064,7 @@ void tbDevoluciones::spdbtnConsultaDevolucionesClick() {
         const ContextoDevolucion contexto = Contexto();
         for (const backoffice::clDevoluciones& d : devoluciones)
           recConsultaDevoluciones->AgregarFila(CeldasConsultaDevolucion(d, contexto));
+        recConsultaDevoluciones->EnfocarResultados();
       });
 }
 
@@ -1053,7 +1129,7 @@ void tbDevoluciones::spdbtnFondoCancelarDevolucionClick() {
 void tbDevoluciones::spdbtnMuestraModalReimprimirCorteCajaDevClick() {
   EscribirLogOperaciones(QStringLiteral("Se abrió modal reimprimir corte caja dev. pantalla devoluciones"));
   recReimpresionCortes->Preparar(Reloj().date());
-  modales_.MostrarModal(recReimpresionCortes);
+  MostrarDialogo(recReimpresionCortes);
 }
 
 void tbDevoluciones::spdbtnConsultarCortesCajaDevolucionesClick() {
@@ -1074,6 +1150,7 @@ void tbDevoluciones::spdbtnConsultarCortesCajaDevolucionesClick() {
           cortes_ = cortes;
           for (const backoffice::clCorteCajaDevolucion& corte : cortes)
             recReimpresionCortes->AgregarFila(CeldasCorteDevolucion(corte, contexto));
+          recReimpresionCortes->EnfocarResultados();
         });
   });
 }
@@ -1244,7 +1321,7 @@ void tbDevoluciones::RegistrarArticulo(const SolicitudValoracion& valoracion) {
           modelo_->Agregar(RenglonDeRegistro(solicitud, r));
           MostrarTotalesDevolucion();
         } catch (const std::exception& e) {
-          tienda_.MostrarExcepcion(e, ContextoRenglonDevolucion(solicitud.Entrada));
+          MostrarExcepcion(e, ContextoRenglonDevolucion(solicitud.Entrada));
           return;
         }
         if (manual) {
@@ -1354,7 +1431,7 @@ void tbDevoluciones::btnEliminarDetalleDevolucionClick() {
           try {
             MostrarRenglones(r.Renglones);
           } catch (const std::exception& e) {
-            tienda_.MostrarExcepcion(e, QStringLiteral(" Error al eliminar detalle devolución : "));
+            MostrarExcepcion(e, QStringLiteral(" Error al eliminar detalle devolución : "));
             return;
           }
           strgrddevoluciones->clearSelection();
@@ -1444,7 +1521,7 @@ void tbDevoluciones::ImprimirTicketDevolucion(const SolicitudTicketDevolucion& s
   try {
     datos = LeerDatosTicketDevolucion(tienda_.almacen().DatosLumeqsysVR(), Contexto(), idCliente);
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, contexto);
+    MostrarExcepcion(e, contexto);
     despues();
     return;
   }
@@ -1470,6 +1547,13 @@ void tbDevoluciones::ImprimirTicketDevolucion(const SolicitudTicketDevolucion& s
 void tbDevoluciones::Imprimir(const TicketGenerado& ticket) {
   // Without a layout the receipt is not printed, and nothing is said.
   if (ticket.Generado && ImprimirTicket) ImprimirTicket(ticket);
+}
+
+void tbDevoluciones::MostrarExcepcion(const std::exception& e, const QString& contexto) {
+  if (dynamic_cast<const ErrorDevolucion*>(&e))
+    MostrarFalloDevolucion(tienda_.avisos(), e, contexto);
+  else
+    tienda_.MostrarExcepcion(e, contexto);
 }
 
 void tbDevoluciones::MostrarFallo(const QString& texto) {

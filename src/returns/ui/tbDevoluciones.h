@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
@@ -111,6 +112,9 @@ class tbDevoluciones : public QWidget {
   // Prints a ticket on the user's ticket printer.
   std::function<bool(const TicketGenerado&)> ImprimirTicket;
 
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
  private:
   // Title band.
   QFrame* trectBotonesConfirmarTituloDevoluciones = nullptr;
@@ -185,6 +189,12 @@ class tbDevoluciones : public QWidget {
   QWidget* ConstruirEntradas();
   QWidget* ConstruirTotales();
   void Registrar();
+  // The page by keys: Tab round its controls, Enter in "Folio Venta" searches.
+  void ConstruirTeclado();
+  // A dialog of this page shown over it; the page waits until it closes.
+  void MostrarDialogo(QWidget* dialogo);
+  // The focus on the entry of the tab shown, ready for a product.
+  void EnfocarEntrada();
   // Manager mode on this screen: opened by the key, or closed.
   void AbrirModoGerenteDevolucion();
   void CerrarModoGerenteDevolucion();
@@ -242,6 +252,8 @@ class tbDevoluciones : public QWidget {
                                 std::function<void()> despues);
   void Imprimir(const TicketGenerado& ticket);
   void MostrarFallo(const QString& texto);
+  // A failed operation shown as the cashier reads it, logged whole.
+  void MostrarExcepcion(const std::exception& e, const QString& contexto);
   // The selected row of the line grid, -1 when none.
   int FilaRenglonElegida() const;
 
@@ -253,6 +265,8 @@ class tbDevoluciones : public QWidget {
   ModeloRenglonesDevolucion* modelo_ = nullptr;
   EstadoDevolucion estado_;
   bool ocupada_ = false;
+  // Where the focus was on this page when it went busy.
+  QPointer<QWidget> focoAntesDeOcupar_;
   // The recorded cuts listed, parallel to the rows of their grid.
   QList<backoffice::clCorteCajaDevolucion> cortes_;
 };

@@ -35,6 +35,9 @@ namespace {
 
 const QString kGuardar = QStringLiteral("Guardar");
 const QString kModificar = QStringLiteral("Modificar");
+// The title names what the form does, as its save button does.
+const QString kTituloAgregar = QStringLiteral("Agregar Cliente");
+const QString kTituloModificar = QStringLiteral("Modificar Cliente");
 const QString kErrorAgregar = QStringLiteral(" Error al agregar el cliente : ");
 const QString kColorAsterisco = QStringLiteral("color:#2F4F4F;");
 const QString kColorAsteriscoRojo = QStringLiteral("color:#FF0000;");
@@ -275,7 +278,9 @@ QWidget* PantallaClientes::ConstruirFicha() {
   panel->addLayout(botones);
 
   auto* columna = new QVBoxLayout(pagina);
-  columna->addWidget(new QLabel(QStringLiteral("Agregar Cliente"), pagina));
+  lblTituloAgregarCliente = new QLabel(kTituloAgregar, pagina);
+  lblTituloAgregarCliente->setObjectName(QStringLiteral("lblTituloAgregarCliente"));
+  columna->addWidget(lblTituloAgregarCliente);
   columna->addWidget(desplazable, 1);
   columna->addWidget(rectBotonesAgregarClienteMensaje);
 
@@ -512,6 +517,8 @@ void PantallaClientes::LimpiarCamposAgregarCliente() {
 void PantallaClientes::LimpiarMensajesObligatoriosCliente() {
   rectBotonesAgregarClienteMensaje->setFixedHeight(50);
   lblMensajeObligatorios->clear();
+  // At rest the panel's 50 pixels are the buttons' alone.
+  lblMensajeObligatorios->hide();
   for (QLabel* a : asteriscos_) a->setStyleSheet(kColorAsterisco);
 }
 
@@ -523,6 +530,7 @@ bool PantallaClientes::ValidarCamposAgregarCliente() {
     a->setStyleSheet(v.Obligatorios.contains(a->objectName()) ? kColorAsteriscoRojo : kColorAsterisco);
   rectBotonesAgregarClienteMensaje->setFixedHeight(v.Altura);
   lblMensajeObligatorios->setText(v.Mensaje);
+  lblMensajeObligatorios->setVisible(!v.Mensaje.isEmpty());
   return v.Valido;
 }
 
@@ -599,6 +607,7 @@ void PantallaClientes::OlvidarCliente() {
 void PantallaClientes::EstablecerModo(Modo modo) {
   modo_ = modo;
   spdbtnAceptarAgregarCliente->setText(modo == Modo::Agregar ? kGuardar : kModificar);
+  lblTituloAgregarCliente->setText(modo == Modo::Agregar ? kTituloAgregar : kTituloModificar);
   Ocupar(trabajando_);
 }
 

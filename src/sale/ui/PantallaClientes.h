@@ -73,6 +73,7 @@ class PantallaClientes : public QWidget {
             *edtlstCategoriaPrecio = nullptr, *edtlstPais = nullptr, *edtlstEstado = nullptr,
             *edtFrecVisitaAgregarCliente = nullptr;
   QComboBox* cbPrecioProductoAgregarCliente = nullptr;
+  QLabel* lblTituloAgregarCliente = nullptr;
   QFrame* rectBotonesAgregarClienteMensaje = nullptr;
   QLabel* lblMensajeObligatorios = nullptr;
   QPushButton* spdbtnAceptarAgregarCliente = nullptr;

@@ -1,0 +1,278 @@
+// The returns screen by keys alone, in the real window logged in to the fake
+// back office: a sold soap is found through the sales lookup, added and
+// confirmed; scans follow one another in "Código"; every dialog of the
+// screen keeps the keys while it is open and closes on Escape.
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "Contraste.h"
+#include "ControlesDevolucion.h"
+#include "VentaPrueba.h"
+#include "core/Logs.h"
+#include "core/ui/MenuLateral.h"
+#include "returns/ui/ModeloRenglonesDevolucion.h"
+
+using namespace zarvo;
+
+namespace {
+
+const QDateTime kAhora(QDate(2026, 12, 14), QTime(12, 0));
+
+class DevolucionTeclado : public pruebas::VentaPrueba {
+ protected:
+  void SetUp() override {
+    VentaPrueba::SetUp();
+    if (HasFatalFailure()) return;
+    d = ventana->findChild<ui::tbDevoluciones*>(QStringLiteral("tbDevoluciones"));
+    ASSERT_NE(d, nullptr);
+    ctl.emplace(d, ventana.get());
+    d->Reloj = [] { return kAhora; };
+    Bd().Ejecutar(
+        "UPDATE IdsConfiguracion SET NumeroCajaDevolucion = 'Caja devoluciones' WHERE Usuario = 'cajero1'");
+  }
+
+  // Two soaps sold on the sale page, sent as an upload leaves them, finished
+  // at kAhora: the sale the sales lookup lists for today.
+  void VenderJabones() {
+    Escanear(QStringLiteral("2*7501026005947"));
+    ASSERT_EQ(Filas(), 1) << Mensajes().toStdString();
+    PagarEnEfectivo();
+    bd::Sentencia ultima = Bd().Preparar("SELECT MAX(ID) AS v FROM IdsPedidos");
+    ASSERT_TRUE(ultima.Siguiente());
+    venta = ultima.Texto("v").toInt();
+    ASSERT_GT(venta, 0);
+    Bd().Preparar(
+            "UPDATE IdsPedidos SET Enviado = 1, Numero = 9101, Fecha = :PFecha, FechaTermino = :PTermino "
+            "WHERE ID = :PID")
+        .Enlazar("PFecha", kAhora.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+        .Enlazar("PTermino", kAhora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))
+        .Enlazar("PID", venta)
+        .Ejecutar();
+    Bd().Preparar("UPDATE IdsPedidosDetalle SET IDPEdidoDetalle = 9201, EnviadoWeb = 1 WHERE IDPEd = :PID")
+        .Enlazar("PID", venta)
+        .Ejecutar();
+    backoffice.Vendido(9201, 2);
+  }
+
+  void AbrirDesdeMenu() {
+    auto* arbol = Controles(ventana->Menu()).treViewMenu;
+    const auto elementos =
+        arbol->findItems(QStringLiteral("Nueva Devolución"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(elementos.size(), 1);
+    arbol->setCurrentItem(elementos.first());
+    Esperar();
+    ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+  }
+  // Until the screen's back-office calls have answered.
+  void Esperar() {
+    ASSERT_TRUE(pruebas::Esperar([this] { return !d->Ocupada() && ventana->trabajos().EnCurso() == 0; }));
+  }
+  // Keys go to the window, as a keyboard's do: through the shortcuts to
+  // whatever holds the focus.
+  void Tecla(int tecla, Qt::KeyboardModifiers teclas = Qt::NoModifier) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "no control takes the keys";
+    QTest::keyClick(ventana->windowHandle(), Qt::Key(tecla), teclas);
+  }
+  void Escribir(const QString& texto) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "no control takes the keys";
+    for (const QChar c : texto) QTest::keyClick(ventana->windowHandle(), c.toLatin1());
+  }
+  // Tab until the focus reaches `destino`, within the ring's length.
+  void TabHasta(const QWidget* destino) {
+    for (int i = 0; i < 30 && QApplication::focusWidget() != destino; ++i) Tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), destino) << destino->objectName().toStdString();
+  }
+  QString Mensajes() const { return avisos->mensajes.join(u'\n'); }
+
+  ui::tbDevoluciones* d = nullptr;
+  std::optional<pruebas::ControlesDevolucion> ctl;
+  int venta = 0;
+};
+
+TEST_F(DevolucionTeclado, AReturnIsFoundAddedAndConfirmedByKeysAlone) {
+  VenderJabones();
+  AbrirDesdeMenu();
+  ASSERT_EQ(QApplication::focusWidget(), ctl->edtVentaDevolucion);
+
+  // Enter in the empty "Folio Venta" opens the lookup, empty as it opens;
+  // Enter in a date lists today's sale and puts the keys on it.
+  Tecla(Qt::Key_Return);
+  pruebas::ControlesVentasDevolucion& ventas = ctl->ventas;
+  ASSERT_TRUE(ventas.panel->isVisible());
+  EXPECT_EQ(ventas.strgrdFiltrosVentasBusqueda->rowCount(), 0);
+  TabHasta(ventas.deFechaInicialVentas);
+  Tecla(Qt::Key_Return);
+  ASSERT_EQ(ventas.strgrdFiltrosVentasBusqueda->rowCount(), 1) << Mensajes().toStdString();
+  ASSERT_EQ(QApplication::focusWidget(), ventas.strgrdFiltrosVentasBusqueda);
+  Tecla(Qt::Key_Return);
+  EXPECT_FALSE(ventas.panel->isVisible());
+  ASSERT_EQ(d->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+
+  // "Manual": the keys wait in the product; the sale's lines by their
+  // button, the first line taken with Enter.
+  ASSERT_EQ(QApplication::focusWidget(), ctl->edtDescProductoDevolucion);
+  TabHasta(ctl->spdbtnBusquedaArticulosDeVenta);
+  Tecla(Qt::Key_Return);
+  ASSERT_TRUE(ctl->detalleVenta.panel->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), ctl->detalleVenta.strgrdArticulosDeVenta);
+  Tecla(Qt::Key_Return);
+  EXPECT_FALSE(ctl->detalleVenta.panel->isVisible());
+  EXPECT_EQ(ctl->edtDescProductoDevolucion->text(),
+            ctl->detalleVenta.strgrdArticulosDeVenta->item(0, 0)->text());
+  EXPECT_EQ(ctl->edtCantidadProductoDevoluciones->text(), QStringLiteral("2"));
+
+  // One soap back: Alt+A adds it, Alt+O confirms the return.
+  TabHasta(ctl->edtCantidadProductoDevoluciones);
+  Escribir(QStringLiteral("1"));
+  avisos->mensajes.clear();
+  // A button's letter clicks it a moment later, as a click shows.
+  Tecla(Qt::Key_A, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::EsperarValor([this] { return d->Modelo().rowCount(); }, 1))
+      << Mensajes().toStdString();
+  Esperar();
+  Tecla(Qt::Key_O, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([this] { return !avisos->mensajes.isEmpty(); }));
+  Esperar();
+  EXPECT_EQ(Mensajes(), QStringLiteral("Se ha confirmado la devolución"));
+  EXPECT_EQ(d->Modelo().rowCount(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), ctl->edtVentaDevolucion);
+}
+
+TEST_F(DevolucionTeclado, EachScanInCodigoLeavesTheKeysInTheCodeField) {
+  VenderJabones();
+  AbrirDesdeMenu();
+  Escribir(QStringLiteral("9101"));
+  Tecla(Qt::Key_Return);
+  ASSERT_EQ(d->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+  avisos->mensajes.clear();
+  TabHasta(ctl->Rectangle32);
+  Tecla(Qt::Key_Return);
+  for (int escaneo = 1; escaneo <= 2; ++escaneo) {
+    SCOPED_TRACE(escaneo);
+    ASSERT_EQ(QApplication::focusWidget(), ctl->edtCodigoProductoDevolucion);
+    Escribir(QStringLiteral("7501026005947*1"));
+    Tecla(Qt::Key_Return);
+    Esperar();
+    ASSERT_EQ(d->Modelo().rowCount(), escaneo) << Mensajes().toStdString();
+  }
+  EXPECT_EQ(QApplication::focusWidget(), ctl->edtCodigoProductoDevolucion);
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+}
+
+// Every dialog of the screen: Tab goes round its own controls only (its
+// buttons among them), the page behind takes nothing, and Escape closes it
+// with the keys back on the page.
+TEST_F(DevolucionTeclado, EveryDialogKeepsTheKeysAndClosesOnEscape) {
+  VenderJabones();
+  AbrirDesdeMenu();
+  Escribir(QStringLiteral("9101"));
+  Tecla(Qt::Key_Return);
+  ASSERT_EQ(d->Estado().IdVentaDevolucion, venta) << Mensajes().toStdString();
+  const struct {
+    const char* nombre;
+    std::function<void()> abrir;
+    QWidget* panel;
+    std::vector<QWidget*> botones;
+  } dialogos[] = {
+      {"sales lookup",
+       [this] {
+         ctl->edtVentaDevolucion->clear();
+         d->btnBuscarVentaDevolucionClick();
+       },
+       ctl->ventas.panel,
+       {ctl->ventas.btnConsultarVentasFiltros, ctl->ventas.btnAceptarRegistroVenta,
+        ctl->ventas.btnCancelarBusquedaVentas}},
+      {"product search",
+       [this] { d->spdbtnBuscarArticulosDevolucionClick(); },
+       ctl->productos.panel,
+       {ctl->productos.btnConsultarProductoDevolucion, ctl->productos.btnAceptarProductosDevoluciones,
+        ctl->productos.btnCancelarModalProductosDevolucion}},
+      {"sale lines",
+       [this] { d->spdbtnBusquedaArticulosDeVentaClick(); },
+       ctl->detalleVenta.panel,
+       {ctl->detalleVenta.btnAceptarProductoDevProductosVenta,
+        ctl->detalleVenta.spdbtnCancelarProductosDeVenta}},
+      {"stored returns",
+       [this] { d->spdbtnMuestraDevolucionesCargarClick(); },
+       ctl->consulta.panel,
+       {ctl->consulta.consultar, ctl->consulta.aceptar, ctl->consulta.cancelar}},
+      {"returns cuts",
+       [this] { d->spdbtnMuestraModalReimprimirCorteCajaDevClick(); },
+       ctl->cortes.panel,
+       {ctl->cortes.consultar, ctl->cortes.aceptar, ctl->cortes.cancelar}},
+  };
+  for (const auto& c : dialogos) {
+    SCOPED_TRACE(c.nombre);
+    ctl->edtVentaDevolucion->setFocus();
+    c.abrir();
+    ASSERT_TRUE(c.panel->isVisible()) << Mensajes().toStdString();
+    EXPECT_FALSE(d->isEnabled());
+    std::set<QWidget*> visitados;
+    for (int i = 0; i < 12; ++i) {
+      QWidget* foco = QApplication::focusWidget();
+      ASSERT_TRUE(foco && c.panel->isAncestorOf(foco))
+          << i << " " << (foco ? foco->objectName().toStdString() : "");
+      visitados.insert(foco);
+      Tecla(Qt::Key_Tab);
+    }
+    for (QWidget* boton : c.botones) EXPECT_TRUE(visitados.count(boton)) << boton->objectName().toStdString();
+    // An Alt+letter of the page does nothing behind the dialog.
+    QSignalSpy agregar(ctl->spdbtnAgregarProductoDevolucion, &QPushButton::clicked);
+    Tecla(Qt::Key_A, Qt::AltModifier);
+    EXPECT_FALSE(agregar.wait(300));
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(c.panel->isVisible());
+    EXPECT_TRUE(d->isEnabled());
+    ASSERT_TRUE(pruebas::Esperar([this] { return d->isAncestorOf(QApplication::focusWidget()); }));
+  }
+  EXPECT_EQ(d->Modelo().rowCount(), 0);
+}
+
+// The lookup's date captions read at 4.5:1 on what they are drawn on.
+TEST_F(DevolucionTeclado, TheSalesLookupDatesReadAtFourAndAHalf) {
+  ventana->resize(1366, 768);
+  AbrirDesdeMenu();
+  Tecla(Qt::Key_Return);
+  ASSERT_TRUE(ctl->ventas.panel->isVisible());
+  QCoreApplication::processEvents();
+  const QImage imagen = ventana->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int medidas = 0;
+  for (QLabel* etiqueta : ctl->ventas.panel->findChildren<QLabel*>()) {
+    if (!etiqueta->text().startsWith(QStringLiteral("Fecha"))) continue;
+    SCOPED_TRACE(etiqueta->text().toStdString());
+    // The ground is what most of the caption's rows show across its panel.
+    const QWidget* panel = etiqueta->parentWidget();
+    const QRect donde(etiqueta->mapTo(ventana.get(), QPoint(0, 0)), etiqueta->size());
+    const QRect fila(panel->mapTo(ventana.get(), QPoint(0, 0)).x(), donde.top(), panel->width(),
+                     donde.height());
+    EXPECT_GE(pruebas::PeorContrasteTexto(imagen, fila, donde), 4.5);
+    ++medidas;
+  }
+  EXPECT_EQ(medidas, 2);
+}
+
+// "Buscar" with a text that is no sale number: the cashier reads what went
+// wrong without the class name; the log keeps it.
+TEST_F(DevolucionTeclado, ARefusedLookupReadsWithoutTheClassName) {
+  AbrirDesdeMenu();
+  Escribir(QStringLiteral("abc"));
+  Tecla(Qt::Key_Return);
+  EXPECT_EQ(Mensajes(),
+            QStringLiteral("Error al buscar la venta : El número de venta debe ser un número entero"));
+  EXPECT_TRUE(
+      carpeta.Leer(QLatin1String(kLogExcepciones))
+          .contains(QStringLiteral(
+              "-ErrorDevolucion Error al buscar la venta : El número de venta debe ser un número entero")));
+}
+
+}  // namespace
