@@ -96,7 +96,9 @@ ConsultaVentasDevolucion ConsultarVentasDevolucion(bd::Conexion& conexion, const
       "SELECT p.ID, p.FolioVenta, p.FechaTermino, p.ImporteTotal, p.Serie, "
       "(SELECT e.Estatus FROM idsEstatusPedido e WHERE e.IdEstatusPedido = p.IdEstatus LIMIT 1) AS Estatus, "
       "(SELECT TOTAL(d.Cantidad) FROM IdsPedidosDetalle d WHERE d.IDPEd = p.ID AND COALESCE(d.Baja, 0) = 0) "
-      "AS Cantidad FROM IdsPedidos p WHERE p.Fecha BETWEEN :PInicio AND :PFin AND p.IdCaja = :PIdCaja "
+      "AS Cantidad, "
+      "(SELECT TOTAL(d.Total) FROM IdsPedidosDetalle d WHERE d.IDPEd = p.ID AND COALESCE(d.Baja, 0) = 0) "
+      "AS SumaTotal FROM IdsPedidos p WHERE p.Fecha BETWEEN :PInicio AND :PFin AND p.IdCaja = :PIdCaja "
       "AND p.IdAlmacen = :PIdAlmacen AND CAST(p.IdEstatus AS INTEGER) = 2 AND p.Enviado = 1";
   sql += cliente ? " AND p.IDCliente = :PIdCliente ORDER BY p.ID" : " ORDER BY p.Numero, p.ID";
   bd::Sentencia consulta = conexion.Preparar(sql);
@@ -110,7 +112,12 @@ ConsultaVentasDevolucion ConsultarVentasDevolucion(bd::Conexion& conexion, const
     f.Folio = consulta.Texto("FolioVenta");
     f.Fecha = FechaCorta(consulta.Texto("FechaTermino"));
     f.Cantidad = FormatearNumero(consulta.Real("Cantidad"), contexto.FormatoNumero);
-    f.Importe = FormatearNumero(consulta.Real("ImporteTotal"), contexto.FormatoMoneda).remove(u' ');
+    // A sale stored here carries no header amount (only the back office's
+    // copy does): its lines say what it was charged, as in the sales history.
+    const bool conImporte =
+        !consulta.EsNulo("ImporteTotal") && !consulta.Texto("ImporteTotal").trimmed().isEmpty();
+    const double importe = conImporte ? consulta.Real("ImporteTotal") : consulta.Real("SumaTotal");
+    f.Importe = FormatearNumero(importe, contexto.FormatoMoneda).remove(u' ');
     f.SerieFolio = consulta.Texto("Serie") + u'-' + f.Folio;
     f.Estatus = consulta.Texto("Estatus");
     f.IdVenta = consulta.Entero("ID");

@@ -187,6 +187,23 @@ TEST_F(ConsultaVentas, ARowShowsItsColumnsAndCountsOnlyLinesNotRemoved) {
   EXPECT_EQ(fila->Estatus, "PAGADO");
 }
 
+TEST_F(ConsultaVentas, ASaleStoredWithoutAHeaderAmountShowsWhatItsLinesCharged) {
+  const int id = t.Venta(3011, "C11", "04/03/2026 08:00:00");
+  t.Linea(id, 101, 1, 10, 1, 0, 1);  // removed
+  t.Linea(id, 103, 2, 12.5, 2);
+  for (const char* vacio : {"NULL", "''"}) {
+    bd::Sentencia s =
+        t.conexion.Preparar(QByteArray("UPDATE IdsPedidos SET ImporteTotal = ") + vacio + " WHERE ID = :PId");
+    s.Enlazar("PId", id);
+    s.Ejecutar();
+    const ConsultaVentasDevolucion c = ConsultarVentasDevolucion(t.conexion, t.contexto, Rango());
+    const auto fila =
+        std::find_if(c.Filas.begin(), c.Filas.end(), [&](const auto& f) { return f.IdVenta == id; });
+    ASSERT_NE(fila, c.Filas.end());
+    EXPECT_EQ(fila->Importe, "$25.00") << vacio;
+  }
+}
+
 TEST(EleccionVenta, TwoSalesSharingAFolioKeepTheChosenOne) {
   TiendaDevolucion t;
   const int enA = t.Venta(4001, "88", "09/03/2026 12:00:00", 1, 2, 1, 3, 1, QStringLiteral("A"));
