@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <limits>
 #include <optional>
@@ -15,6 +16,14 @@
 
 namespace zarvo::configuracion {
 namespace {
+
+// A value as the log gets it: an overlong one (a file pasted into a key) is
+// cut to its start and its length, so it cannot swell the log at every read.
+QString ParaLog(const QString& valor) {
+  constexpr qsizetype kMaximo = 80;
+  if (valor.size() <= kMaximo) return valor;
+  return valor.left(kMaximo) + QStringLiteral("… (%1 caracteres)").arg(valor.size());
+}
 // Two threads of this program writing different keys must not lose each
 // other's change between read and rename.
 QMutex mutexArchivo;
@@ -75,6 +84,28 @@ const ArchivoIni& Actual() {
 
 QString RutaArchivo() { return plataforma::RutaJuntoAlPrograma(QString::fromLatin1(kArchivo)); }
 
+QString MotivoArchivoIlegible() {
+  const QString ruta = RutaArchivo();
+  const QFileInfo info(ruta);
+  if (!info.exists() && !info.isSymLink()) return {};
+  if (info.isDir()) return QStringLiteral("en su lugar hay una carpeta");
+  QFile archivo(ruta);
+  if (!archivo.open(QIODevice::ReadOnly))
+    return QStringLiteral("no se pudo abrir (%1)").arg(archivo.errorString());
+  const QByteArray datos = archivo.readAll();
+  if (archivo.error() != QFileDevice::NoError)
+    return QStringLiteral("no se pudo leer (%1)").arg(archivo.errorString());
+  // Text in any of the encodings Windows tools write (UTF-8 or the ANSI
+  // code page) has no control bytes but tab, line ends, form feed and the
+  // old end-of-file mark; anything else is not a settings file.
+  for (const char c : datos) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A)
+      return QStringLiteral("su contenido no es texto");
+  }
+  return {};
+}
+
 QString Leer(const char* clave) {
   QMutexLocker bloqueo(&mutexArchivo);
   return Actual().Leer(QString::fromLatin1(kSeccion), QString::fromLatin1(clave));
@@ -115,7 +146,7 @@ std::optional<int> LeerTerminal() {
   if (!ok) {
     // Nothing depends on the number, so a bad value never stops the terminal.
     EscribirLogExcepciones(QStringLiteral("Valor de Terminal no numérico en la configuración, se ignora: ") +
-                           valor);
+                           ParaLog(valor));
     return std::nullopt;
   }
   return numero;
@@ -138,7 +169,7 @@ std::optional<qint64> LeerEnRango(const char* clave, qint64 minimo, qint64 maxim
     // A typing slip must not stop the terminal from reaching the back office.
     EscribirLogExcepciones(QStringLiteral("Valor de %1 no válido en la configuración, se ignora: ")
                                .arg(QString::fromLatin1(clave)) +
-                           valor);
+                           ParaLog(valor));
     return std::nullopt;
   }
   return numero;
