@@ -159,8 +159,9 @@ QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
   while (lista.Siguiente()) alCorte.insert(lista.Entero("IdPedido"), lista.Entero("IdEstatusPedido"));
   for (VentaCorte& v : ventas) {
     v.EstatusCorte = v.Encontrada ? alCorte.value(v.IdPedido, v.IdEstatus) : v.IdEstatus;
-    // Cancelled here since, before it ever went: the back office never held
-    // it, so it cannot go as paid either.
+    // Cancelled since the cut: by the back office when it holds the sale,
+    // which then goes as the cut counted it; here when it does not (a sale
+    // is cancelled here only before it went), which goes as cancelled.
     if (v.IdEstatus == kIdEstatusCancelado && v.EstatusCorte != kIdEstatusCancelado) {
       if (v.IdPedidoWeb > 0)
         v.CanceladaTrasCorte = true;

@@ -24,6 +24,7 @@ QString ParaLog(const QString& valor) {
   if (valor.size() <= kMaximo) return valor;
   return valor.left(kMaximo) + QStringLiteral("… (%1 caracteres)").arg(valor.size());
 }
+
 // Two threads of this program writing different keys must not lose each
 // other's change between read and rename.
 QMutex mutexArchivo;
