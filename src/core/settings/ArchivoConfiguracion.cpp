@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <limits>
 #include <optional>
@@ -85,27 +84,7 @@ const ArchivoIni& Actual() {
 
 QString RutaArchivo() { return plataforma::RutaJuntoAlPrograma(QString::fromLatin1(kArchivo)); }
 
-QString MotivoArchivoIlegible() {
-  const QString ruta = RutaArchivo();
-  const QFileInfo info(ruta);
-  if (!info.exists() && !info.isSymLink()) return {};
-  if (info.isDir()) return QStringLiteral("en su lugar hay una carpeta");
-  QFile archivo(ruta);
-  if (!archivo.open(QIODevice::ReadOnly))
-    return QStringLiteral("no se pudo abrir (%1)").arg(archivo.errorString());
-  const QByteArray datos = archivo.readAll();
-  if (archivo.error() != QFileDevice::NoError)
-    return QStringLiteral("no se pudo leer (%1)").arg(archivo.errorString());
-  // Text in any of the encodings Windows tools write (UTF-8 or the ANSI
-  // code page) has no control bytes but tab, line ends, form feed and the
-  // old end-of-file mark; anything else is not a settings file.
-  for (const char c : datos) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A)
-      return QStringLiteral("su contenido no es texto");
-  }
-  return {};
-}
+QString MotivoArchivoIlegible() { return ArchivoIni::MotivoIlegible(RutaArchivo()); }
 
 QString Leer(const char* clave) {
   QMutexLocker bloqueo(&mutexArchivo);
