@@ -67,6 +67,16 @@ std::optional<int> GuardiasArranque::Tomar(Avisos& avisos) {
   if (auto salida =
           zarvo::Tomar(programa_, plataforma::RutaJuntoAlPrograma(QLatin1String(kBloqueoPrograma)), avisos))
     return salida;
+  // An unreadable file would read as empty, and an empty RUTABD would put a
+  // new store beside the program.
+  if (const QString motivo = configuracion::MotivoArchivoIlegible(); !motivo.isEmpty()) {
+    const QString texto =
+        QStringLiteral("No se pudo leer el archivo de configuración %1: %2. La terminal se cerrará.")
+            .arg(QDir::toNativeSeparators(configuracion::RutaArchivo()), motivo);
+    EscribirLogExcepciones(texto);
+    avisos.Mostrar(texto);
+    return 1;
+  }
   const QString carpeta = configuracion::LeerRutaBD();
   if (!carpeta.isEmpty() && !QDir(carpeta).exists()) QDir().mkdir(carpeta);
   if (auto salida = zarvo::Tomar(almacen_, RutaBloqueoAlmacen(carpeta), avisos)) return salida;

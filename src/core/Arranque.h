@@ -34,8 +34,9 @@ class GuardiasArranque {
   // terminal keeps (RestringirArchivosExistentes) and puts ControlBloqueo
   // back to "0". nullopt: this copy goes
   // on, holding both locks for its lifetime. 0: another copy holds a lock;
-  // this one ends silently. 1: a lock file could not be created or opened;
-  // the message with its path has been shown and logged.
+  // this one ends silently. 1: a lock file could not be created or opened,
+  // or the settings file cannot be read (nothing beside the store is made
+  // then); the message with its path has been shown and logged.
   std::optional<int> Tomar(Avisos& avisos);
 
   // The store's lock, for the store to keep (and swap when its folder

@@ -21,8 +21,7 @@ struct Traduccion {
 };
 
 // The engine's texts are fixed English phrases (sqlite3_errstr), whatever
-// the module that passed them on wrote around them. A store that cannot be
-// opened keeps the start-up's own message.
+// the module that passed them on wrote around them.
 const Traduccion kTraducciones[] = {
     {"database is locked", kOcupada},
     {"database table is locked", kOcupada},
@@ -32,6 +31,11 @@ const Traduccion kTraducciones[] = {
     {"disk I/O error", kDisco},
     {"attempt to write a readonly database", kDisco},
     {"database disk image is malformed", kDanada},
+    // A file of other bytes, or one under another key: the engine cannot
+    // tell the two apart.
+    {"file is encrypted or is not a database",
+     "El archivo de la base de datos no se puede leer: está dañado o no es una base de datos de esta "
+     "terminal. Avise a soporte antes de seguir."},
     {"no such column", kForma},
     {"no such table", kForma},
     {"is not a valid integer value",

@@ -91,6 +91,12 @@ struct VentaCorte {
   bool Confirmada = false;  // gone from the store, counted as sent by a manager
   int IdPedidoWeb = 0;
   int IdEstatus = 0;
+  // Its status as the cut counted it: what its header, forms and detail
+  // carry, whatever became of the sale since.
+  int EstatusCorte = 0;
+  // Paid when the cut was taken, cancelled by the back office since: it
+  // goes as the cut counted it, and a manager is told.
+  bool CanceladaTrasCorte = false;
   bool Cortada = false;
   // What the back office accepted in earlier runs: form keys (FormaClave)
   // and the cut detail; and what was sent without an answer.
@@ -143,6 +149,26 @@ QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
     v->DetalleEnCurso = v->DetalleEnCurso || s.Entero("DetalleEnCurso") != 0;
     v->Pagos += s.Real("TotalPago");
   }
+  // The status each sale had when the cut was taken, from the cut's list.
+  // A sale it does not list (an open sale's payments are copied without it)
+  // keeps its status now.
+  bd::Sentencia lista = conexion.Preparar(
+      "SELECT IdPedido, IdEstatusPedido FROM IdsDetallesCorteCaja WHERE IdEncabezadoCorte = :PId");
+  lista.Enlazar("PId", idCorte);
+  QHash<int, int> alCorte;
+  while (lista.Siguiente()) alCorte.insert(lista.Entero("IdPedido"), lista.Entero("IdEstatusPedido"));
+  for (VentaCorte& v : ventas) {
+    v.EstatusCorte = v.Encontrada ? alCorte.value(v.IdPedido, v.IdEstatus) : v.IdEstatus;
+    // Cancelled since the cut: by the back office when it holds the sale,
+    // which then goes as the cut counted it; here when it does not (a sale
+    // is cancelled here only before it went), which goes as cancelled.
+    if (v.IdEstatus == kIdEstatusCancelado && v.EstatusCorte != kIdEstatusCancelado) {
+      if (v.IdPedidoWeb > 0)
+        v.CanceladaTrasCorte = true;
+      else
+        v.EstatusCorte = v.IdEstatus;
+    }
+  }
   return ventas;
 }
 
@@ -177,7 +203,7 @@ class EnvioCorte {
         EnEspera(r_, NombreCorteSinVenta(c_.conexion, corte.Id, v.NumeroOrden, v.Pagos));
         r_.EnPanel = true;
         espera = true;
-      } else if ((v.IdEstatus != kIdEstatusCancelado && (v.IdPedidoWeb <= 0 || !v.Cortada)) ||
+      } else if ((v.EstatusCorte != kIdEstatusCancelado && (v.IdPedidoWeb <= 0 || !v.Cortada)) ||
                  VentaEsperaEnvio(c_.conexion, v.IdPedido)) {
         EscribirLogOperaciones(QStringLiteral("El corte de caja %1 espera a que se envíe la venta %2")
                                    .arg(corte.Id)
@@ -198,7 +224,8 @@ class EnvioCorte {
     if (devuelto_) return;
     bool todas = true;
     for (VentaCorte& v : ventas) {
-      if (v.IdEstatus == kIdEstatusCancelado) continue;
+      if (v.EstatusCorte == kIdEstatusCancelado) continue;
+      if (v.CanceladaTrasCorte) CanceladaTrasCorte(corte, v);
       // A sale gone from the store, counted as arrived by a manager: its
       // forms go from its stored payments; its detail cannot go, and the
       // cut goes without it, named.
@@ -304,6 +331,24 @@ class EnvioCorte {
     return ConRechazo(NombrePieza(pieza, id, idCorte), LeerIdPieza(c_.conexion, pieza, id));
   }
 
+  // The back office holds the sale cancelled, and the cut (with the cash it
+  // counted) holding it paid: a manager squares the two. Named in every run
+  // that sends it, until its rows go.
+  void CanceladaTrasCorte(const Corte& corte, const VentaCorte& v) {
+    const QString nombre = QStringLiteral("venta %1 del corte de caja %2 (id %3)")
+                               .arg(v.NumeroOrden)
+                               .arg(corte.Id)
+                               .arg(v.IdPedidoWeb);
+    if (r_.CanceladasTrasCorte.contains(nombre)) return;
+    EscribirLogExcepciones(
+        QStringLiteral("El back office canceló la venta con Folio = \"%1\" (id %2) después del corte de caja "
+                       "%3: el corte se envía con ella como pagada, como la contó; queda para el gerente")
+            .arg(v.NumeroOrden)
+            .arg(v.IdPedidoWeb)
+            .arg(corte.Id));
+    r_.CanceladasTrasCorte << nombre;
+  }
+
   void ListarPorConfirmar(const QString& nombre) { sync::ListarPorConfirmar(r_, nombre); }
   void SinEnviar(const QString& nombre) { sync::SinEnviar(r_, nombre); }
 
@@ -337,7 +382,7 @@ class EnvioCorte {
     for (const VentaCorte& v : ventas) {
       suma += v.Pagos;
       ++cantidad;
-      if (v.IdEstatus != kIdEstatusCancelado) continue;
+      if (v.EstatusCorte != kIdEstatusCancelado) continue;
       bd::Sentencia s = c_.conexion.Preparar(
           "SELECT SUM(ImporteMovimiento) AS Importe, SUM(CambioVenta) AS Cambio FROM idsMovtosVentas WHERE "
           "Referencia = :PReferencia AND NumeroOrdenPedido = :POrden COLLATE NOCASE");
@@ -599,7 +644,8 @@ class EnvioCorte {
     };
     double importe = 0, cambio = 0, tipoCambio = 1, cancelado = 0, sinUso = 0, sinUsoTasa = 1;
     leer(QStringLiteral("PAGO"), importe, cambio, tipoCambio);
-    leer(QStringLiteral("CANCELACION"), cancelado, sinUso, sinUsoTasa);
+    // A cancel the cut did not count is not taken off what it counted.
+    if (!v.CanceladaTrasCorte) leer(QStringLiteral("CANCELACION"), cancelado, sinUso, sinUsoTasa);
     const double neto = importe - cancelado;
     if (neto == 0) {
       v.FormasEnviadas << clave;  // nothing to send
@@ -642,7 +688,7 @@ class EnvioCorte {
                v, [&](bool enCurso) { v.DetalleEnCurso = enCurso; }, [&] { v.DetalleEnviado = true; },
                [&] {
                  return Comercial().AgregarDetalleCorteCaja(
-                     Credenciales(), Dispositivo(), corte.IdCorteServidor, v.IdPedidoWeb, v.IdEstatus);
+                     Credenciales(), Dispositivo(), corte.IdCorteServidor, v.IdPedidoWeb, v.EstatusCorte);
                },
                QString(), nombre, "Excepción al enviar detalles corte caja : %1 : %2") == Envio::Aceptado;
   }

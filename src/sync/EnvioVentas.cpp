@@ -39,6 +39,7 @@ void ResultadoEnvio::Sumar(const ResultadoEnvio& otro) {
   agregar(SinEnviar, otro.SinEnviar);
   agregar(EnEspera, otro.EnEspera);
   agregar(NoEnviables, otro.NoEnviables);
+  agregar(CanceladasTrasCorte, otro.CanceladasTrasCorte);
   EnPanel = EnPanel || otro.EnPanel;
   Completas += otro.Completas;
 }

@@ -48,7 +48,8 @@ std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
 
 QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& porConfirmar, bool conRechazos,
                      const QStringList& sinEnviar, const QStringList& formasPagoFaltantes,
-                     const QStringList& enEspera, const QStringList& noEnviables, const QStringList& enDuda) {
+                     const QStringList& enEspera, const QStringList& noEnviables, const QStringList& enDuda,
+                     const QStringList& canceladasTrasCorte) {
   QString mensaje = resultado.Mensaje;
   if (resultado.Fin == FinCorrida::Terminada &&
       (conRechazos || !porConfirmar.isEmpty() || !sinEnviar.isEmpty() || !formasPagoFaltantes.isEmpty() ||
@@ -66,12 +67,18 @@ QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& porCo
   if (!noEnviables.isEmpty())
     mensaje += QStringLiteral("\nNo llegará al back office: ") + noEnviables.join(QStringLiteral(", "));
   for (const QString& forma : formasPagoFaltantes) mensaje += u'\n' + MensajeFormaPagoFaltante(forma);
+  if (!canceladasTrasCorte.isEmpty())
+    mensaje += QStringLiteral(
+                   "\nCanceladas en el back office después de su corte de caja (el corte se envió "
+                   "con ellas como pagadas; revíselas con el gerente): ") +
+               canceladasTrasCorte.join(QStringLiteral(", "));
   return mensaje;
 }
 
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos) {
   return MensajeFinal(resultado, pasos.PorConfirmar(), pasos.ConRechazos(), pasos.SinEnviar(),
-                      pasos.FormasPagoFaltantes(), pasos.EnEspera(), pasos.NoEnviables(), pasos.EnDuda());
+                      pasos.FormasPagoFaltantes(), pasos.EnEspera(), pasos.NoEnviables(), pasos.EnDuda(),
+                      pasos.CanceladasTrasCorte());
 }
 
 }  // namespace zarvo::sync

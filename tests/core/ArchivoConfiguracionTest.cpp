@@ -228,6 +228,24 @@ TEST(ArchivoConfiguracion, TransportLimitsAreReadInTheirUnitsAndABadValueKeepsIt
   }
 }
 
+// A bad value is logged at every read: an overlong one (a file pasted into
+// the key) goes in as its start and its length, not whole.
+TEST(ArchivoConfiguracion, AnOverlongBadValueIsLoggedAsItsStartAndLength) {
+  const QString largo = QStringLiteral("9") + QString(5 * 1024 * 1024, u'x');
+  for (const char* clave : {"PlazoLlamadas", "Terminal"}) {
+    SCOPED_TRACE(clave);
+    CarpetaProgramaTemporal carpeta;
+    carpeta.EscribirConfiguracion({{clave, largo}});
+    EXPECT_EQ(configuracion::LeerLimitesTransporte().plazoLlamadasMs,
+              backoffice::soap::LimitesTransporte().plazoLlamadasMs);
+    EXPECT_FALSE(configuracion::LeerTerminal().has_value());
+    const QString log = carpeta.Leer(QLatin1String(kLogExcepciones));
+    EXPECT_LT(log.size(), 1000);
+    EXPECT_TRUE(log.contains(largo.left(80) + QStringLiteral("… (%1 caracteres)").arg(largo.size())))
+        << log.left(300).toStdString();
+  }
+}
+
 TEST(ArchivoConfiguracion, RutaBDIsStoredWithATrailingSeparator) {
   CarpetaProgramaTemporal carpeta;
   configuracion::EscribirRutaBD(QStringLiteral("/srv/datos"));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "core/Arranque.h"
 #include "core/Logs.h"
@@ -83,4 +84,68 @@ TEST(GuardiasArranque, ALockFileThatCannotBeOpenedIsShownAndEndsWithAFailure) {
     EXPECT_TRUE(terminal.carpeta.Leer(QLatin1String(kLogExcepciones)).contains(ruta)) << caso.nombre;
     QDir(ruta).removeRecursively();
   }
+}
+
+// A settings file that cannot be read would read as empty, and an empty
+// RUTABD puts a new store beside the program: start-up stops, naming the
+// file, and makes nothing there. A missing file, or one in the ANSI code
+// page, starts as ever.
+TEST(GuardiasArranque, ASettingsFileThatCannotBeReadStopsStartUpAndMakesNothing) {
+  const struct {
+    const char* caso;
+    std::function<void(const QString& ruta, const QString& tienda)> poner;
+    const char* motivo;  // null: it starts
+  } casos[] = {
+      {"random bytes",
+       [](const QString& ruta, const QString&) {
+         QFile archivo(ruta);
+         ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         QByteArray bytes(4096, Qt::Uninitialized);
+         quint32 semilla = 7;
+         for (char& b : bytes) b = char((semilla = semilla * 1103515245u + 12345u) >> 24);
+         archivo.write(bytes);
+       },
+       "su contenido no es texto"},
+      {"a folder in its place",
+       [](const QString& ruta, const QString&) {
+         QFile::remove(ruta);
+         ASSERT_TRUE(QDir().mkpath(ruta));
+       },
+       "en su lugar hay una carpeta"},
+      {"missing", [](const QString& ruta, const QString&) { QFile::remove(ruta); }, nullptr},
+      {"ANSI code page",
+       [](const QString& ruta, const QString& tienda) {
+         QFile archivo(ruta);
+         ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         archivo.write("[Configuracion]\r\nRUTABD=" + (tienda + QStringLiteral("/Peña/")).toLatin1() +
+                       "\r\n");
+       },
+       nullptr},
+  };
+  const QString antes = QDir::currentPath();
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    QTemporaryDir actual, tienda;
+    ASSERT_TRUE(QDir::setCurrent(actual.path()));
+    CarpetaProgramaTemporal carpeta;
+    caso.poner(carpeta.RutaConfiguracion(), tienda.path());
+    AvisosGrabador avisos;
+    GuardiasArranque guardias;
+    const std::optional<int> salida = guardias.Tomar(avisos);
+    QDir::setCurrent(antes);
+    if (!caso.motivo) {
+      EXPECT_EQ(salida, std::nullopt);
+      EXPECT_TRUE(avisos.mensajes.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(salida, 1);
+    const QString texto =
+        QStringLiteral("No se pudo leer el archivo de configuración %1: %2. La terminal se cerrará.")
+            .arg(carpeta.RutaConfiguracion(), QString::fromUtf8(caso.motivo));
+    EXPECT_EQ(avisos.mensajes, QStringList{texto});
+    EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(texto));
+    // No store, lock or folder where an empty RUTABD would put them.
+    EXPECT_EQ(QDir(actual.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+  }
+  if (QDir::currentPath() != antes) QDir::setCurrent(antes);
 }

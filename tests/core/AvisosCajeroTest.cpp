@@ -45,7 +45,10 @@ const struct {
     // The system's own texts pass untouched.
     {"Indique un Cliente", nullptr},
     {"El importe excede el máximo permitido", nullptr},
-    {"Error al cargar BD: file is encrypted or is not a database", nullptr},
+    {"Error al cargar BD: file is encrypted or is not a database",
+     "El archivo de la base de datos no se puede leer: está dañado o no es una base de datos de esta "
+     "terminal. "
+     "Avise a soporte antes de seguir."},
 };
 
 }  // namespace

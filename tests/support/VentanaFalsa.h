@@ -118,6 +118,7 @@ class VentanaFalsa : public QWidget, public ui::Ventana {
 
   void LeerConfiguracionWSDL() override;
   void ObtenerFechaUltimaSinc() override { ++fechasUltimaSinc; }
+  bool AbrirAlmacenPendiente() override { return almacen_.Abierta(); }
   void CambiaEstatusControl(int valor) override { estatusControl << valor; }
   ui::PanelDescarga& PanelSincronizacion() override { return *descarga_; }
   sync::PantallaSincronizacion& PantallaSinc() override { return pantallaSinc; }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include "core/Sesion.h"
 #include "core/modules/LNControl.h"
+#include "payment/AlmacenCobroBD.h"
+#include "register/corte/LNCortesCaja.h"
 #include "support/HijoPausado.h"
 #include "sync/CorridaSincronizacion.h"
 #include "sync/PasosEnvioVentas.h"
@@ -679,6 +684,147 @@ TEST(EnvioCortes, LostPostingAnswerDoesNotHoldTheCut) {
   for (const auto& v : t.backoffice.VentasRecibidas()) EXPECT_EQ(v.enviosContabilidad, 1);
   EXPECT_EQ(Cuantas(t, posteo), 2);
   EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+}
+
+// A sale of 130 (100 cash with 20 change, 50 by card) paid an hour ago in
+// a shift with a withdrawal of 30, taken into a cut through the register.
+struct CorteTomado {
+  explicit CorteTomado(TiendaEnvio& t, bool enviada) : t(t) {
+    VentaGuardada venta = VentaFixture();
+    venta.Lineas.removeAt(1);  // the payment stores no removed line
+    venta.FechaTermino = ahora.addSecs(-3600);
+    id = t.ventas.Guardar(venta);
+    bd::Sentencia pago = t.conexion.Preparar(
+        "INSERT INTO IdsPagosCompras (TotalPago, IdPedido, NumeroOrdenPedido) SELECT ImporteTotal, ID, "
+        "NumeroOrden FROM IdsPedidos WHERE ID = :PId");
+    pago.Enlazar("PId", id).Ejecutar();
+    bd::Sentencia turno = t.conexion.Preparar(
+        "INSERT INTO IdsTurnos (IdTurno, IdTurnoServidor, IdVendedor, FechaHoraAperturaCaja, IdCorteCaja, "
+        "IdCaja, IdCorteCajaServidor) VALUES (4, 0, 3, :PApertura, 0, 1, 0)");
+    turno.Enlazar("PApertura", DateTimeToTexto(ahora.addSecs(-7200))).Ejecutar();
+    bd::Sentencia retiro = t.conexion.Preparar(
+        "INSERT INTO IdsSkims (IdTurno, IdTipoSkim, IdCaja, Fecha, Importe, IdConceptoSkim, IdEmpresa, "
+        "ClaveMoneda, ValorTipoCambio) VALUES (4, 1, 1, :PFecha, 30, 5, 1, 'MXN', 1)");
+    retiro.Enlazar("PFecha", DateTimeToTexto(ahora.addSecs(-1800))).Ejecutar();
+    if (enviada) {
+      EXPECT_TRUE(t.Correr([](ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); }).Correcto);
+      idWeb = t.Valor(QStringLiteral("SELECT IDPedido FROM IdsPedidos WHERE ID = %1").arg(id)).toInt();
+      EXPECT_GT(idWeb, 0);
+    }
+    CajaCorte caja;
+    caja.IdCaja = 1;
+    caja.IdAlmacen = 1;
+    caja.IdEmpresa = 1;
+    caja.Usuario = QStringLiteral("cajero");
+    caja.ClaveMonedaBase = QStringLiteral("MXN");
+    caja.Formatos = MascarasPorDecimales(2);
+    const ResultadoCorte corte = AceptarCorte(t.conexion, caja, QStringLiteral("40"), ahora);
+    EXPECT_EQ(corte.Mensaje, QStringLiteral("Corte realizado correctamente!"));
+    idCorte = corte.IdCorte;
+    tomado = Cifras();
+    EXPECT_EQ(tomado, (QList<double>{1, 0, 130, 0, 50}));
+    t.backoffice.Limpiar();
+  }
+
+  // Sales, cancelled sales, their amounts and the cash to deliver, as the
+  // local cut holds them.
+  QList<double> Cifras() {
+    bd::Sentencia h = t.conexion.Preparar(
+        "SELECT TotalVentas, TotalVentasCanceladas, PagosSinCancelar, PagosCancelados, EfectivoFinal FROM "
+        "IdsCortesEncabezado WHERE ID = :PId");
+    h.Enlazar("PId", idCorte);
+    QList<double> valores;
+    if (h.Siguiente())
+      for (int i = 0; i < 5; ++i) valores << h.RealEn(i);
+    return valores;
+  }
+
+  // The same figures as the back office holds its one cut.
+  QList<double> Subidas() const {
+    const auto cortes = t.backoffice.CortesRecibidos();
+    QList<double> subido;
+    if (cortes.size() != 1) return subido;
+    for (const char* campo : {"CantidadVentas", "CantidadVentasCanceladas", "ImporteTotalVentas",
+                              "ImporteTotalCancelado", "Efectivofinal"})
+      subido << cortes[0].encabezado.value(QLatin1String(campo)).toDouble();
+    return subido;
+  }
+
+  // A whole sales run as the screens start it, its closing message.
+  QString Correr() {
+    sync::PasosEnvioVentas pasos(
+        [this] {
+          return bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+        },
+        t.Solicitud(), &t.pantalla);
+    EstadoSincronizacion estado;
+    sync::DefinicionCorrida definicion;
+    definicion.Pasos = pasos.Pasos(false);
+    return sync::MensajeFinal(sync::CorridaSincronizacion(estado, t.pantalla).Ejecutar(definicion), pasos);
+  }
+
+  TiendaEnvio& t;
+  const QDateTime ahora = QDateTime::currentDateTime();
+  int id = 0, idWeb = 0, idCorte = 0;
+  QList<double> tomado;
+};
+
+// The back office cancels the sale after the cut and a sales run learns it
+// before the cut goes up. The cut goes up as it was taken (its figures, the
+// sale's forms of payment, its detail as paid) and the run's end names the
+// sale for a manager, once.
+TEST(EnvioCortes, ACutTakenBeforeTheBackOfficeCancelsASaleGoesUpAsItCountedIt) {
+  TiendaEnvio t;
+  CorteTomado f(t, true);
+  t.backoffice.CancelarVenta(f.idWeb);
+
+  const QString mensaje = f.Correr();
+
+  EXPECT_EQ(t.Valor(QStringLiteral("SELECT IdEstatus FROM IdsPedidos WHERE ID = %1").arg(f.id)),
+            QStringLiteral("3"));
+  EXPECT_EQ(f.Cifras(), f.tomado);  // the local cut keeps what it counted
+  EXPECT_EQ(f.Subidas(), f.tomado);
+  const auto cortes = t.backoffice.CortesRecibidos();
+  ASSERT_EQ(cortes.size(), 1);
+  QStringList formas;
+  for (const auto& forma : cortes[0].formas)
+    formas << forma.value("IdFormaPago") + u':' + forma.value("Importe");
+  EXPECT_EQ(formas, (QStringList{"1:100", "2:50"}));
+  ASSERT_EQ(cortes[0].detalles.size(), 1);
+  EXPECT_EQ(cortes[0].detalles[0].value("IdEstatusPedido"), QStringLiteral("2"));
+  const QString nombre =
+      QStringLiteral("venta ORD-101 del corte de caja %1 (id %2)").arg(f.idCorte).arg(f.idWeb);
+  EXPECT_TRUE(mensaje.contains(QStringLiteral("\nCanceladas en el back office después de su corte de caja")))
+      << mensaje.toStdString();
+  EXPECT_TRUE(mensaje.endsWith(nombre)) << mensaje.toStdString();
+  EXPECT_TRUE(t.LogExcepciones().contains(
+      QStringLiteral(
+          "El back office canceló la venta con Folio = \"ORD-101\" (id %1) después del corte de caja %2")
+          .arg(f.idWeb)
+          .arg(f.idCorte)));
+
+  t.backoffice.Limpiar();
+  EXPECT_FALSE(f.Correr().contains(nombre));
+  EXPECT_EQ(t.backoffice.CortesRecibidos().size(), 1);
+  EXPECT_TRUE(t.Operaciones().filter(QRegularExpression(QStringLiteral("CorteCaja"))).isEmpty());
+}
+
+// A sale cut before it ever went, then cancelled here: the back office never
+// held it, so the cut does not wait for it and goes with it as cancelled.
+TEST(EnvioCortes, ASaleCancelledHereAfterItsCutBeforeItWentGoesAsCancelledAndHoldsNothing) {
+  TiendaEnvio t;
+  CorteTomado f(t, false);
+  ASSERT_TRUE(CancelarPedido(t.conexion, f.id, true, QDateTime::currentDateTime()).Correcto);
+
+  const QString mensaje = f.Correr();
+
+  EXPECT_EQ(f.Cifras(), f.tomado);
+  EXPECT_EQ(f.Subidas(), (QList<double>{0, 1, 0, 130, 50}));
+  ASSERT_EQ(t.backoffice.CortesRecibidos().size(), 1);
+  EXPECT_TRUE(t.backoffice.CortesRecibidos()[0].formas.isEmpty());
+  EXPECT_TRUE(t.backoffice.VentasRecibidas().isEmpty());
+  EXPECT_FALSE(mensaje.contains(QStringLiteral("Canceladas en el back office"))) << mensaje.toStdString();
+  EXPECT_FALSE(mensaje.contains(QStringLiteral("espera la venta"))) << mensaje.toStdString();
 }
 
 }  // namespace

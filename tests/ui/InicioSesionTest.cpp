@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 
 #include "ControlesPantallas.h"
@@ -19,6 +20,7 @@
 #include "core/modules/LNEmpresas.h"
 #include "core/modules/VerificadorClave.h"
 #include "core/settings/ArchivoConfiguracion.h"
+#include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/MenuLateral.h"
@@ -541,6 +543,36 @@ TEST_F(Login, WithoutAnAddressTheNoticeSaysWhereToSetIt) {
       ventana->findChild<QLabel*>(QStringLiteral("lblMsgLogin2"))->text(),
       QStringLiteral("No está configurada la dirección del servicio web (clave WSDL en Configuracion.ini)."));
   EXPECT_TRUE(avisos->mensajes.isEmpty());
+}
+
+// Another writer holds the store when the terminal starts: the notice says
+// to wait and try again, and the login tried once the writer let go opens
+// the store and goes on, without a restart.
+TEST_F(Login, AStoreHeldByAnotherWriterAtStartOpensWhenTheLoginIsTriedAgain) {
+  const QString archivo = carpeta.Archivo(QLatin1String(kArchivoBaseDatos));
+  carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')}});
+  {
+    Sesion previa;
+    AlmacenLocal creada(previa);
+    ASSERT_TRUE(creada.AbrirBaseDatosInicio().Abierta);
+  }
+  std::optional<bd::Conexion> otro(bd::Conexion::Abrir(archivo, ZARVO_CLAVE_BD_PREDETERMINADA));
+  otro->Ejecutar("PRAGMA locking_mode = EXCLUSIVE");
+  otro->Ejecutar("UPDATE IdsControl SET Descripcion = Descripcion");
+  Abrir();
+  EXPECT_EQ(
+      avisos->mensajes,
+      QStringList{QStringLiteral(
+          "La base de datos está ocupada por otra operación. Espere unos segundos e intente de nuevo.")});
+  EXPECT_FALSE(almacen.Abierta());
+
+  otro.reset();
+  Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+
+  EXPECT_TRUE(almacen.Abierta());
+  ASSERT_TRUE(Controlador().UltimoResultado().Exitoso) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(avisos->mensajes.size(), 1);
+  EXPECT_EQ(descargas, 1);
 }
 
 struct Rechazo {

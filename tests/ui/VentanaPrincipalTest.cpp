@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -369,32 +370,54 @@ TEST(VentanaPrincipal, ClosingWithAnEmptyUserEditWritesNothing) {
   EXPECT_TRUE(v.carpeta.Leer(QStringLiteral("LogOperacionPosDesconectado.txt")).isEmpty());
 }
 
-TEST(VentanaPrincipal, AStoreUnderAnotherKeyIsReportedAndTheWindowStillOpens) {
-  CarpetaProgramaTemporal previa;
-  {
-    bd::Conexion otra =
-        bd::Conexion::Abrir(previa.Archivo(QStringLiteral("ZarvoPOSDesconectado.s3db")), "otra");
-    otra.Ejecutar("CREATE TABLE x (a)");
-  }
-  QFile original(previa.Archivo(QStringLiteral("ZarvoPOSDesconectado.s3db")));
-  original.open(QIODevice::ReadOnly);
-  const QByteArray bytes = original.readAll();
-  original.close();
+// A store the engine cannot read (under another key, or other bytes
+// altogether) is reported in the terminal's words, its own text logged, and
+// left as it was; the window still opens.
+TEST(VentanaPrincipal, AStoreThatIsNotOneIsReportedInTheTerminalsWordsAndTheWindowStillOpens) {
+  const QString palabras = QStringLiteral(
+      "El archivo de la base de datos no se puede leer: está dañado o no es una base de datos de esta "
+      "terminal. Avise a soporte antes de seguir.");
+  const struct {
+    const char* caso;
+    std::function<void(const QString&)> crear;
+  } casos[] = {
+      {"another key",
+       [](const QString& ruta) { bd::Conexion::Abrir(ruta, "otra").Ejecutar("CREATE TABLE x (a)"); }},
+      {"random bytes",
+       [](const QString& ruta) {
+         QFile archivo(ruta);
+         ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+         QByteArray bytes(64 * 1024, Qt::Uninitialized);
+         quint32 semilla = 12345;
+         for (char& b : bytes) b = char((semilla = semilla * 1103515245u + 12345u) >> 24);
+         archivo.write(bytes);
+       }},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    CarpetaProgramaTemporal previa;
+    const QString ruta = previa.Archivo(QStringLiteral("ZarvoPOSDesconectado.s3db"));
+    caso.crear(ruta);
+    QFile original(ruta);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
 
-  Sesion sesion;
-  auto grabador = std::make_unique<AvisosGrabador>();
-  AvisosGrabador* avisos = grabador.get();
-  previa.EscribirConfiguracion(ConRutaBD(previa, {}));
-  AlmacenLocal almacen(sesion);
-  const auto terminal = app::ArmarTerminal(sesion, almacen, std::move(grabador));
-  ui::TfrmLumeqPOS& ventana = *terminal;
-  ventana.show();
-  ASSERT_EQ(avisos->mensajes.size(), 1);
-  EXPECT_TRUE(avisos->mensajes[0].startsWith(QStringLiteral("Error al cargar BD: ")))
-      << avisos->mensajes[0].toStdString();
-  EXPECT_TRUE(ventana.isVisible());
-  original.open(QIODevice::ReadOnly);
-  EXPECT_EQ(original.readAll(), bytes);
+    Sesion sesion;
+    auto grabador = std::make_unique<AvisosGrabador>();
+    AvisosGrabador* avisos = grabador.get();
+    previa.EscribirConfiguracion(ConRutaBD(previa, {}));
+    AlmacenLocal almacen(sesion);
+    const auto terminal = app::ArmarTerminal(sesion, almacen, std::move(grabador));
+    ui::TfrmLumeqPOS& ventana = *terminal;
+    ventana.show();
+    EXPECT_EQ(avisos->mensajes, QStringList{palabras});
+    EXPECT_TRUE(previa.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt"))
+                    .contains(QStringLiteral("Error al cargar BD: file is encrypted or is not a database")));
+    EXPECT_TRUE(ventana.isVisible());
+    original.open(QIODevice::ReadOnly);
+    EXPECT_EQ(original.readAll(), bytes);
+  }
 }
 
 // A store failure reaches the cashier in words they can act on; its own text

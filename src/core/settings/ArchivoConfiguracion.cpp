@@ -15,6 +15,15 @@
 
 namespace zarvo::configuracion {
 namespace {
+
+// A value as the log gets it: an overlong one (a file pasted into a key) is
+// cut to its start and its length, so it cannot swell the log at every read.
+QString ParaLog(const QString& valor) {
+  constexpr qsizetype kMaximo = 80;
+  if (valor.size() <= kMaximo) return valor;
+  return valor.left(kMaximo) + QStringLiteral("… (%1 caracteres)").arg(valor.size());
+}
+
 // Two threads of this program writing different keys must not lose each
 // other's change between read and rename.
 QMutex mutexArchivo;
@@ -75,6 +84,8 @@ const ArchivoIni& Actual() {
 
 QString RutaArchivo() { return plataforma::RutaJuntoAlPrograma(QString::fromLatin1(kArchivo)); }
 
+QString MotivoArchivoIlegible() { return ArchivoIni::MotivoIlegible(RutaArchivo()); }
+
 QString Leer(const char* clave) {
   QMutexLocker bloqueo(&mutexArchivo);
   return Actual().Leer(QString::fromLatin1(kSeccion), QString::fromLatin1(clave));
@@ -115,7 +126,7 @@ std::optional<int> LeerTerminal() {
   if (!ok) {
     // Nothing depends on the number, so a bad value never stops the terminal.
     EscribirLogExcepciones(QStringLiteral("Valor de Terminal no numérico en la configuración, se ignora: ") +
-                           valor);
+                           ParaLog(valor));
     return std::nullopt;
   }
   return numero;
@@ -138,7 +149,7 @@ std::optional<qint64> LeerEnRango(const char* clave, qint64 minimo, qint64 maxim
     // A typing slip must not stop the terminal from reaching the back office.
     EscribirLogExcepciones(QStringLiteral("Valor de %1 no válido en la configuración, se ignora: ")
                                .arg(QString::fromLatin1(clave)) +
-                           valor);
+                           ParaLog(valor));
     return std::nullopt;
   }
   return numero;

@@ -51,6 +51,11 @@ class ErrorConfiguracion : public std::runtime_error {
 
 QString RutaArchivo();
 
+// Empty when the settings file can be read: missing (every key then reads
+// empty) or text. Otherwise why not, for start-up to stop on before it
+// puts a store where an unread RUTABD would say.
+QString MotivoArchivoIlegible();
+
 // Raw value trimmed; missing file or key gives the empty text.
 QString Leer(const char* clave);
 // Creates the file and the key when missing. When the file cannot be written

@@ -53,6 +53,27 @@ ArchivoIni::ArchivoIni(QString ruta) : ruta_(std::move(ruta)) {
   }
 }
 
+QString ArchivoIni::MotivoIlegible(const QString& ruta) {
+  const QFileInfo info(ruta);
+  if (!info.exists() && !info.isSymLink()) return {};
+  if (info.isDir()) return QStringLiteral("en su lugar hay una carpeta");
+  QFile archivo(ruta);
+  if (!archivo.open(QIODevice::ReadOnly))
+    return QStringLiteral("no se pudo abrir (%1)").arg(archivo.errorString());
+  const QByteArray datos = archivo.readAll();
+  if (archivo.error() != QFileDevice::NoError)
+    return QStringLiteral("no se pudo leer (%1)").arg(archivo.errorString());
+  // Text in any of the encodings Windows tools write (UTF-8 or the ANSI
+  // code page) has no control bytes but tab, line ends, form feed and the
+  // old end-of-file mark; anything else is not an INI file.
+  for (const char c : datos) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A)
+      return QStringLiteral("su contenido no es texto");
+  }
+  return {};
+}
+
 int ArchivoIni::InicioSeccion(const QString& seccion) const {
   for (int i = 0; i < static_cast<int>(lineas_.size()); ++i) {
     const QString recortada = lineas_[i].texto.trimmed();

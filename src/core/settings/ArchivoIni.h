@@ -16,6 +16,10 @@ class ArchivoIni {
   // Reads the file; a missing or unreadable file gives an empty document.
   explicit ArchivoIni(QString ruta);
 
+  // Empty when the file at ruta is missing or reads as text; otherwise why
+  // it cannot be read, in the terminal's words.
+  static QString MotivoIlegible(const QString& ruta);
+
   // The value trimmed of surrounding blanks, or empty when absent.
   QString Leer(const QString& seccion, const QString& clave) const;
   bool Existe(const QString& seccion, const QString& clave) const;

@@ -82,6 +82,12 @@ void ControladorLogin::CargarDatosConexionInicio() {
 void ControladorLogin::spdbtnIngresarSistemaClick() {
   // A second press, or Enter, while a login runs starts nothing.
   if (enCurso_) return;
+  // A store that did not open at start-up ("intente de nuevo") is tried
+  // again; still closed, its notice has been shown and nothing starts.
+  if (!tienda_.almacen().Abierta()) {
+    if (!partes_.AbrirAlmacenPendiente()) return;
+    CargarDatosConexionInicio();
+  }
   enCurso_ = true;
   MostrarProgreso();
 

@@ -391,12 +391,8 @@ void TfrmLumeqPOS::FormCreate() {
   lblFechaActual->setText(FechaCortaTexto(QDate::currentDate()));
 
   // A store that does not open is reported and the window stays usable;
-  // screens that need the store then fail with their own messages.
-  const ResultadoApertura apertura = almacen_.AbrirBaseDatosInicio();
-  if (!apertura.Mensaje.isEmpty()) avisos_->Mostrar(apertura.Mensaje);
-  if (apertura.Abierta && !apertura.Danada)
-    for (const auto& reaccion : arranque_) reaccion();
-  if (apertura.Abierta && !apertura.Danada) ObtenerFechaUltimaSinc();
+  // the login tries it again (AbrirAlmacenPendiente).
+  const ResultadoApertura apertura = AbrirAlmacenInicio();
 
   trectFondoFlotante->show();
   trectToolbar->hide();
@@ -415,6 +411,24 @@ void TfrmLumeqPOS::FormCreate() {
 
   if (apertura.Danada)
     for (const auto& reaccion : almacenDanado_) reaccion();
+}
+
+ResultadoApertura TfrmLumeqPOS::AbrirAlmacenInicio() {
+  const ResultadoApertura apertura = almacen_.AbrirBaseDatosInicio();
+  if (!apertura.Mensaje.isEmpty()) avisos_->Mostrar(apertura.Mensaje);
+  if (apertura.Abierta && !apertura.Danada) {
+    for (const auto& reaccion : arranque_) reaccion();
+    ObtenerFechaUltimaSinc();
+  }
+  return apertura;
+}
+
+bool TfrmLumeqPOS::AbrirAlmacenPendiente() {
+  if (almacen_.Abierta()) return true;
+  const ResultadoApertura apertura = AbrirAlmacenInicio();
+  if (apertura.Danada)
+    for (const auto& reaccion : almacenDanado_) reaccion();
+  return apertura.Abierta && !apertura.Danada;
 }
 
 void TfrmLumeqPOS::ConectarLoginConMenu() {

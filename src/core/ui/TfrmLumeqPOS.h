@@ -90,6 +90,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
                                std::function<void(const QString&)> agregar) override;
   // Reads the service addresses from the settings file into the session.
   void LeerConfiguracionWSDL() override;
+  bool AbrirAlmacenPendiente() override;
 
   // The outside synchronisation lock: true (with the waiting notice shown)
   // while the outside process holds it; the guarded action then does
@@ -140,6 +141,9 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
 
  private:
   void FormCreate();
+  // Opens the store as start-up does, shows what it says and, on a sound
+  // store, runs the start-up reactions.
+  ResultadoApertura AbrirAlmacenInicio();
   // False when the close must be refused.
   bool FormClose();
   void ConstruirVentana();

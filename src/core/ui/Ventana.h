@@ -156,6 +156,10 @@ class PartesVentana {
  public:
   virtual ~PartesVentana() = default;
   virtual void LeerConfiguracionWSDL() = 0;
+  // The store, opened again through the start-up path when it did not open
+  // (another writer held it, say) and what start-up runs on it then; a new
+  // failure is shown. True when it is open and sound.
+  virtual bool AbrirAlmacenPendiente() = 0;
   // The last-synchronisation labels from the store; any thread. Without a
   // readable date they keep what they show.
   virtual void ObtenerFechaUltimaSinc() = 0;
