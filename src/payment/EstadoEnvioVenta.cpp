@@ -19,6 +19,24 @@ QString TextoMomento(const QDateTime& momento) { return momento.toUTC().toString
 
 }  // namespace
 
+QDateTime LeerMomentoPerdida(const QString& texto) { return QDateTime::fromString(texto, Qt::ISODateWithMs); }
+
+bool MarcarPendiente(bd::Conexion& conexion, int idPedido, bool pendiente) {
+  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Pendiente = :PPendiente WHERE ID = :PID");
+  s.Enlazar("PPendiente", pendiente ? QStringLiteral("1") : QStringLiteral("0"))
+      .Enlazar("PID", idPedido)
+      .Ejecutar();
+  return conexion.FilasAfectadas() == 1;
+}
+
+bool MarcarEnlazada(bd::Conexion& conexion, int idPedido, int idPedidoWeb, const QString& momento) {
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsPedidos SET Enviado = 1, IDPedido = :PIdPedidoWeb, FechaHoraEnvioWeb = :PFecha WHERE ID = "
+      ":PIdLocal");
+  s.Enlazar("PIdPedidoWeb", idPedidoWeb).Enlazar("PFecha", momento).Enlazar("PIdLocal", idPedido).Ejecutar();
+  return conexion.FilasAfectadas() == 1;
+}
+
 // The history keeps a row of every cancel, and the status says so unless an
 // older version's download wrote it over. Never NULL: a store without the
 // status's row still tells (a NULL would turn a NOT into no row at all).
@@ -56,7 +74,7 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
   e.Enviado = s.Entero("Enviado") != 0;
   e.Pendiente = s.Texto("Pendiente").trimmed() == u"1";
   e.Cancelada = s.Entero("Cancelada") != 0;
-  e.Perdida = QDateTime::fromString(s.Texto("RespuestaPerdidaDesde"), Qt::ISODateWithMs);
+  e.Perdida = LeerMomentoPerdida(s.Texto("RespuestaPerdidaDesde"));
   e.LecturasFallidas = s.Entero("LecturasFallidas");
   e.Motivo = s.Texto("MotivoPorConfirmar").trimmed();
   // A payment or line goes in doubt only under the sale's own mark.
@@ -175,6 +193,9 @@ SiguientePaso QueSigue(const EstadoEnvioVenta& e, bool esperaCumplida) {
     if (e.EnBackoffice()) return SiguientePaso::ListarCancelada;
     return e.Pendiente ? SiguientePaso::ReleerCancelada : SiguientePaso::Nada;
   }
+  // Its header was answered a duplicate of another sale: it goes again
+  // (the back office may have put that one right) and is read again.
+  if (e.OtraVentaEnBackoffice()) return SiguientePaso::ReenviarEncabezado;
   if (e.EncabezadoEnDuda())
     return esperaCumplida ? SiguientePaso::ReenviarEncabezado : SiguientePaso::Esperar;
   if (e.IdPedidoWeb > 0 && (e.Etapa == kVentaPorConfirmar || !e.PagosEnDuda.isEmpty() ||
@@ -215,7 +236,8 @@ QString ListarCanceladaAqui(bd::Conexion& conexion, int idPedido, int idPedidoWe
   return motivo;
 }
 
-void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb) {
+void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
+                                 const QStringList& enviado) {
   const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
   if (e.IdPedido == 0 || e.Etapa == kVentaCanceladaAnotada) return;
   QStringList debe;
@@ -231,12 +253,21 @@ void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPed
       "COALESCE(EnviadoWeb, 0) = 0 AND COALESCE(IDPEdidoDetalle, 0) = 0 ORDER BY ID");
   lineas.Enlazar("PID", idPedido);
   while (lineas.Siguiente()) debe << QStringLiteral("línea del producto %1").arg(lineas.Entero("IdProducto"));
-  if (debe.isEmpty() && e.Etapa == kVentaSinDuda) {
-    bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Pendiente = :PPendiente WHERE ID = :PID");
-    s.Enlazar("PPendiente", QStringLiteral("0")).Enlazar("PID", idPedido).Ejecutar();
+  if (debe.isEmpty() && enviado.isEmpty() && e.Etapa == kVentaSinDuda) {
+    // Nor is a cancelled sale posted to the accounting system.
+    bd::Sentencia s = conexion.Preparar(
+        "UPDATE IdsPedidos SET Pendiente = :PPendiente, EstadoPosteo = CASE WHEN EstadoPosteo = :PPorEnviar "
+        "THEN :PNinguno ELSE EstadoPosteo END WHERE ID = :PID");
+    s.Enlazar("PPendiente", QStringLiteral("0"))
+        .Enlazar("PPorEnviar", int(kPosteoPorEnviar))
+        .Enlazar("PNinguno", int(kPosteoNinguno))
+        .Enlazar("PID", idPedido)
+        .Ejecutar();
     return;
   }
   QString motivo = QStringLiteral("cancelada en el back office (id %1)").arg(idPedidoWeb);
+  if (!enviado.isEmpty())
+    motivo += QStringLiteral("; se le envió en esta sincronización: ") + enviado.join(QStringLiteral(", "));
   if (!debe.isEmpty()) motivo += QStringLiteral("; no se le envió: ") + debe.join(QStringLiteral(", "));
   if (e.Etapa == kVentaPorConfirmar && e.Motivo == motivo) return;
   EscribirLogExcepciones(

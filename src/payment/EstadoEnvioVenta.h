@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <optional>
 
@@ -46,6 +47,13 @@ struct EstadoEnvioVenta {
 
   // The header went and its answer is not known.
   bool EncabezadoEnDuda() const { return IdPedidoWeb <= 0 && Etapa != kVentaSinDuda; }
+  // Listed without an id and with a reason: its header was answered a
+  // duplicate of another sale the back office holds under its series and
+  // folio. Until a read shows otherwise it counts as in doubt (the cancel
+  // stays refused).
+  bool OtraVentaEnBackoffice() const {
+    return IdPedidoWeb <= 0 && Etapa == kVentaPorConfirmar && !Cancelada && !Motivo.isEmpty();
+  }
   // The back office holds the sale, or may.
   bool EnBackoffice() const { return IdPedidoWeb > 0 || Enviado || EncabezadoEnDuda(); }
 };
@@ -170,12 +178,14 @@ QString MotivoCancelada(const EstadoEnvioVenta& estado);
 // empty when a manager was told already. Throws when the store fails.
 QString ListarCanceladaAqui(bd::Conexion& conexion, int idPedido, int idPedidoWeb = 0);
 
-// The back office cancelled the sale (its download says so): nothing more
-// of it goes, whatever its pending flag says. What it was still owed (a
-// write in doubt, an unsent payment or line) is listed for a manager in
-// words that name the back office; a sale owed nothing only stops waiting.
+// The back office cancelled the sale (its download or a read of it says
+// so): nothing more of it goes, whatever its pending flag says. What it was
+// still owed (a write in doubt, an unsent payment or line), and what the
+// same run sent it (`enviado`), is listed for a manager in words that name
+// the back office; a sale owed nothing and sent nothing only stops waiting.
 // Throws when the store fails.
-void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb);
+void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
+                                 const QStringList& enviado = {});
 
 // The wait after a lost answer is twice the call limit. While the program
 // runs it is measured on a clock that does not jump, so a wall clock put
@@ -209,7 +219,17 @@ QDateTime DesdeEspera(const QDateTime& perdida, const QDateTime& ahora);
 bool EsperaCumplida(const QDateTime& perdida, const QDateTime& ahora, std::optional<qint64> transcurridoMs,
                     qint64 plazoLlamadasMs);
 
+// The stored moment an answer was lost at, as MarcarPerdida writes it;
+// invalid when none is stored.
+QDateTime LeerMomentoPerdida(const QString& texto);
+
 // The stored marks of the state.
+// The sale waits for a later run (pendiente), or no longer. False when no
+// row is that sale.
+bool MarcarPendiente(bd::Conexion& conexion, int idPedido, bool pendiente);
+// The back office holds the sale under `idPedidoWeb`: sent and linked, at
+// `momento`. False when no row is that sale.
+bool MarcarEnlazada(bd::Conexion& conexion, int idPedido, int idPedidoWeb, const QString& momento);
 // The sale's stage; SinDuda drops what its reads left.
 void MarcarEtapa(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa);
 // What a read-back left: the stage, the loss it still waits on, the runs

@@ -19,7 +19,9 @@ bool PasosEnvioVentas::DescargarVentas() {
   ContextoDescarga descarga(envio.conexion, envio.solicitud.parametros, pantalla_ ? *pantalla_ : muda);
   // The run clears its own flag when the step reports the failure.
   std::atomic<bool> correcta{true};
-  return ObtenerProductosSincronizacion(descarga, correcta, opcionesVentas);
+  OpcionesDescargaVentas opciones = opcionesVentas;
+  opciones.enviadoEnCorrida = &envio.enviadoEnCorrida;
+  return ObtenerProductosSincronizacion(descarga, correcta, opciones);
 }
 
 bool PasosEnvioVentas::Paso(ResultadoEnvio (*enviar)(ContextoEnvio&)) {

@@ -28,6 +28,7 @@ TEST(EstadoEnvioVenta, WhatMayGoNextTable) {
       {"a line in doubt", kVentaEnDuda, 500, true, false, false, {}, {2}, false, SiguientePaso::Releer},
       {"two payments in doubt (older version)", kVentaEnDuda, 500, true, false, false, {11, 12}, {}, true, SiguientePaso::Releer},
       {"listed for a manager", kVentaPorConfirmar, 500, true, false, false, {11}, {}, true, SiguientePaso::Releer},
+      {"listed: another sale holds its series and folio", kVentaPorConfirmar, 0, false, false, true, {}, {}, false, SiguientePaso::ReenviarEncabezado},
       {"a killed run's mark, nothing in doubt", kVentaEnDuda, 500, true, false, false, {}, {}, false, SiguientePaso::Releer},
       {"cancelled, never sent", kVentaSinDuda, 0, false, true, false, {}, {}, false, SiguientePaso::Nada},
       {"cancelled, header in doubt", kVentaEnDuda, 0, false, true, false, {}, {}, true, SiguientePaso::ListarCancelada},
