@@ -729,6 +729,7 @@ TEST(EnvioVentas, ALostAnswerNeitherSendsTwiceNorWaitsForNothing) {
       EXPECT_EQ(sync::MensajeFinal(corrida.Ejecutar(), corrida.pasos),
                 sync::kSincronizacionConErrores +
                     QStringLiteral(
+                        "\nSe revisará con el servidor en la siguiente sincronización: venta ORD-101"
                         "\nSin enviar: venta ORD-101 (no se pudo consultar su estado en el back office)"));
     }
     EXPECT_EQ(t.De(R).size(), 1);
