@@ -2228,8 +2228,10 @@ TEST(EnvioVentas, TheBackOfficesCancelIsLearnedBeforeAnythingMoreGoes) {
 // and no later run sends it anything.
 TEST(EnvioVentas, ASaleLinkedBySeriesAndFolioThatTheBackOfficeCancelledGetsNothing) {
   TiendaEnvio t;
+  // Register 1 belongs to the company: the sales download links its sales
+  // (the fake shop holds its own A-101 of that register).
   t.conexion.Ejecutar("UPDATE idsInformacionVendedor SET IdEmpresa = 1");
-  const int id = t.ventas.Guardar(VentaFixture());
+  const int id = t.ventas.Guardar(VentaFixture(QStringLiteral("301")));
   t.backoffice.Programar(H, Modo(Guion::Modo::PierdeRespuesta, 1));
   t.Correr(kGenerada, id);
   const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
@@ -2252,7 +2254,7 @@ TEST(EnvioVentas, ASaleLinkedBySeriesAndFolioThatTheBackOfficeCancelledGetsNothi
   ASSERT_EQ(lista.size(), 1);
   EXPECT_TRUE(lista[0].CanceladaEnBackoffice);
   EXPECT_TRUE(lista[0].Descripcion.startsWith(
-      QStringLiteral("venta ORD-101 (cancelada en el back office (id %1); no se le envió: pago Efectivo")
+      QStringLiteral("venta ORD-301 (cancelada en el back office (id %1); no se le envió: pago Efectivo")
           .arg(idWeb)))
       << lista[0].Descripcion.toStdString();
 }
