@@ -717,6 +717,7 @@ class EnvioVenta {
           estadoConocido_ = true;
           ComprobarMarcaEncabezado(m, v_.IdPedido, Marca::Libre);
           conciliar = false;
+          // Listed or cancelled there: its pending mark is as the read left it.
           if (!ConciliarDuplicada(r)) return Hecho(Resultado::Cancelada);
           return Hecho(Resultado::Aplicada, {}, id, true);
         }
@@ -1403,9 +1404,9 @@ ResultadoEnvio EnviarVentaGenerada(ContextoEnvio& c) {
     // pending check still finds it unsent.
     try {
       MarcarVentaPendiente(c.conexion, c.solicitud.IdVentaActual);
-    } catch (const std::exception& e) {
+    } catch (const std::exception& marca) {
       EscribirLogExcepciones(QStringLiteral("No se pudo marcar como pendiente la venta %1: %2")
-                                 .arg(folio, QString::fromUtf8(e.what())));
+                                 .arg(folio, QString::fromUtf8(marca.what())));
     }
     return r;
   }

@@ -90,14 +90,38 @@ Banderas LeerBanderas(TiendaEnvio& t, int id) {
 }
 
 // The fixture sale reached the back office whole (its two live lines, its
-// two payments) and nothing twice.
-void UnaVezEntera(TiendaEnvio& t) {
+// two payments) and nothing twice but, where given, the headers answered as
+// duplicates.
+void UnaVezEntera(TiendaEnvio& t, const QStringList& duplicados = {}) {
   const auto recibidas = t.backoffice.VentasRecibidas();
   ASSERT_EQ(recibidas.size(), 1);
   EXPECT_EQ(recibidas[0].lineas.size(), 2);
   EXPECT_EQ(recibidas[0].pagos.size(), 2);
-  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+  EXPECT_EQ(t.backoffice.Duplicados(), duplicados);
   EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+}
+
+// The sale cancelled on either side waits for a manager under that name,
+// the only piece listed; none: it is not listed and no longer waits.
+void CanceladaListada(TiendaEnvio& t, int id, const QString& descripcion) {
+  const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+  if (descripcion.isEmpty()) {
+    EXPECT_TRUE(lista.isEmpty());
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    return;
+  }
+  ASSERT_EQ(lista.size(), 1);
+  EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::VentaCancelada);
+  EXPECT_EQ(lista[0].Descripcion, descripcion);
+  EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+}
+
+// The fixture sale just paid, its header applied and its answer lost.
+int VentaConEncabezadoPerdido(TiendaEnvio& t, const QString& folio = QStringLiteral("101")) {
+  const int id = t.ventas.Guardar(VentaFixture(folio));
+  t.backoffice.Programar(H, Modo(Guion::Modo::PierdeRespuesta, 1));
+  t.Correr(kGenerada, id);
+  return id;
 }
 
 // Sets every stored lost answer back a day: the wait after it is over, as
@@ -1729,9 +1753,7 @@ TEST(EnvioVentas, ASaleWhoseHeaderIsInDoubtCannotBeCancelled) {
 // is refused as sent, whatever its flag says.
 TEST(EnvioVentas, AHeaderSentAgainThatNeverLeftKeepsItsDoubt) {
   TiendaEnvio t;
-  const int id = t.ventas.Guardar(VentaFixture());
-  t.backoffice.Programar(H, Modo(Guion::Modo::PierdeRespuesta, 1));
-  t.Correr(kGenerada, id);
+  const int id = VentaConEncabezadoPerdido(t);
   PasaLaEspera(t);
   t.backoffice.Detener();
   t.Correr(kPendientes);
@@ -1887,9 +1909,7 @@ TEST(EnvioVentas, OnlyAnAnswerAboutTheHeaderSettlesItsDoubt) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     TiendaEnvio t;
-    const int id = t.ventas.Guardar(VentaFixture());
-    t.backoffice.Programar(H, Modo(Guion::Modo::PierdeRespuesta, 1));
-    t.Correr(kGenerada, id);
+    const int id = VentaConEncabezadoPerdido(t);
     PasaLaEspera(t);
     Guion reenvio = caso.reenvio;
     reenvio.mensaje = QStringLiteral("Intente mas tarde");
@@ -2006,19 +2026,10 @@ TEST(EnvioVentas, AnOlderStoresCancelledSaleWhoseHeaderMayHaveGoneIsReadBackOnce
     EXPECT_EQ(t.De(R).size(), caso.lecturas);
     for (const QString& op : t.Operaciones())
       EXPECT_FALSE(QStringList({H, P, D, L, T}).contains(op)) << op.toStdString();
-    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
-    if (!*caso.motivo) {
-      EXPECT_TRUE(lista.isEmpty());
-      EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
-      continue;
-    }
-    ASSERT_EQ(lista.size(), 1);
-    EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::VentaCancelada);
-    EXPECT_EQ(lista[0].Descripcion,
-              QStringLiteral("venta ORD-101 (%1)")
-                  .arg(QString::fromUtf8(caso.motivo)
-                           .replace(QStringLiteral("%1"),
-                                    QString::number(t.backoffice.VentasRecibidas()[0].IdPedido))));
+    const QString motivo =
+        QString::fromUtf8(caso.motivo)
+            .replace(QStringLiteral("%1"), QString::number(t.backoffice.VentasRecibidas()[0].IdPedido));
+    CanceladaListada(t, id, motivo.isEmpty() ? QString() : QStringLiteral("venta ORD-101 (%1)").arg(motivo));
   }
 }
 
@@ -2043,16 +2054,6 @@ TEST(EnvioVentas, TheHeadersDoubtIsMarkedOnlyOnASaleNotCancelled) {
   EXPECT_EQ(t.Valor("SELECT EnvioEnCurso FROM IdsPedidos"), QStringLiteral("0"));
 }
 
-// What the back office holds of its one sale, the fixture sale sent whole:
-// its two lines and two payments, nothing more.
-void SoloLaPrimera(TiendaEnvio& t) {
-  const auto recibidas = t.backoffice.VentasRecibidas();
-  ASSERT_EQ(recibidas.size(), 1);
-  EXPECT_EQ(recibidas[0].lineas.size(), 2);
-  EXPECT_EQ(recibidas[0].pagos.size(), 2);
-  EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
-}
-
 void NadaMasQueLeer(TiendaEnvio& t, const QStringList& escrituras = {P, D, L, T}) {
   for (const QString& op : t.Operaciones()) EXPECT_FALSE(escrituras.contains(op)) << op.toStdString();
 }
@@ -2072,7 +2073,7 @@ TEST(EnvioVentas, ARestoredStoresSaleIsNotTakenForTheOneTheBackOfficeHolds) {
   t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
   const int primera = t.ventas.Guardar(VentaFixture(QStringLiteral("121")));
   t.Correr(kGenerada, primera);
-  SoloLaPrimera(t);
+  UnaVezEntera(t);
   const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
 
   t.conexion.Cerrar();
@@ -2095,7 +2096,9 @@ TEST(EnvioVentas, ARestoredStoresSaleIsNotTakenForTheOneTheBackOfficeHolds) {
     EXPECT_TRUE(mensaje.contains(nombre)) << mensaje.toStdString();
   }
   NadaMasQueLeer(t);
-  SoloLaPrimera(t);
+  // Only the new sale's header came again, answered as a duplicate each time.
+  UnaVezEntera(
+      t, QStringList(t.De(H).size(), QStringLiteral("AgregarPedidoIntegrado2: serie A folio 121 caja 1")));
   EXPECT_EQ(t.Valor(QStringLiteral("SELECT COALESCE(IDPedido, 0) || Enviado || Pendiente FROM IdsPedidos "
                                    "WHERE ID = %1")
                         .arg(id)),
@@ -2121,9 +2124,7 @@ TEST(EnvioVentas, ADuplicateHeaderGoesOnOnlyOnceItsReadShowsThisSale) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     TiendaEnvio t;
-    const int id = t.ventas.Guardar(VentaFixture());
-    t.backoffice.Programar(H, Modo(Guion::Modo::PierdeRespuesta, 1));
-    t.Correr(kGenerada, id);
+    const int id = VentaConEncabezadoPerdido(t);
     const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
     if (caso.cancelada) t.backoffice.CancelarVenta(idWeb);
     // The header sent again is answered a duplicate each time; nothing else
@@ -2137,11 +2138,8 @@ TEST(EnvioVentas, ADuplicateHeaderGoesOnOnlyOnceItsReadShowsThisSale) {
     EXPECT_EQ(t.De(R).size(), 1);
     NadaMasQueLeer(t);
     if (caso.cancelada) {
-      const auto lista = sync::ObtenerPorConfirmar(t.conexion);
-      ASSERT_EQ(lista.size(), 1);
-      EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::VentaCancelada);
-      EXPECT_EQ(
-          lista[0].Descripcion,
+      CanceladaListada(
+          t, id,
           QStringLiteral("venta ORD-101 (cancelada en el back office (id %1); no se le envió: pago "
                          "Efectivo, pago Tarjeta de crédito, línea del producto 101, línea del producto "
                          "103)")
@@ -2156,8 +2154,7 @@ TEST(EnvioVentas, ADuplicateHeaderGoesOnOnlyOnceItsReadShowsThisSale) {
     t.backoffice.Limpiar();
     PasaLaEspera(t);
     for (int corrida = 0; corrida < 2; ++corrida) t.Correr(kPendientes);
-    SoloLaPrimera(t);
-    EXPECT_EQ(t.backoffice.Duplicados(), encabezadoDeNuevo);
+    UnaVezEntera(t, encabezadoDeNuevo);
     EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
   }
 }
@@ -2207,19 +2204,12 @@ TEST(EnvioVentas, TheBackOfficesCancelIsLearnedBeforeAnythingMoreGoes) {
     EXPECT_LE(t.De(R).size(), 1);
     EXPECT_EQ(t.Valor(QStringLiteral("SELECT IdEstatus FROM IdsPedidos WHERE ID = %1").arg(id)),
               QStringLiteral("3"));
-    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
-    if (!caso.debe) {
-      EXPECT_TRUE(lista.isEmpty());
-      EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
-      continue;
-    }
-    ASSERT_EQ(lista.size(), 1);
-    EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::VentaCancelada);
-    EXPECT_EQ(lista[0].Descripcion,
-              QStringLiteral("venta ORD-101 (cancelada en el back office (id %1); no se le envió: %2)")
-                  .arg(idWeb)
-                  .arg(QString::fromUtf8(caso.debe)));
-    EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+    CanceladaListada(
+        t, id,
+        caso.debe ? QStringLiteral("venta ORD-101 (cancelada en el back office (id %1); no se le envió: %2)")
+                        .arg(idWeb)
+                        .arg(QString::fromUtf8(caso.debe))
+                  : QString());
   }
 }
 
@@ -2231,9 +2221,7 @@ TEST(EnvioVentas, ASaleLinkedBySeriesAndFolioThatTheBackOfficeCancelledGetsNothi
   // Register 1 belongs to the company: the sales download links its sales
   // (the fake shop holds its own A-101 of that register).
   t.conexion.Ejecutar("UPDATE idsInformacionVendedor SET IdEmpresa = 1");
-  const int id = t.ventas.Guardar(VentaFixture(QStringLiteral("301")));
-  t.backoffice.Programar(H, Modo(Guion::Modo::PierdeRespuesta, 1));
-  t.Correr(kGenerada, id);
+  const int id = VentaConEncabezadoPerdido(t, QStringLiteral("301"));
   const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
   t.backoffice.CancelarVenta(idWeb);
   t.backoffice.Limpiar();
@@ -2278,10 +2266,8 @@ TEST(EnvioVentas, ACancelTheRunsDownloadFindsNamesWhatTheRunSent) {
                              "venta ORD-101 (cancelada en el back office (id %1); se le envió en esta "
                              "sincronización: pago Efectivo, pago Tarjeta de crédito, descuento)")
                              .arg(idWeb);
-  const auto lista = sync::ObtenerPorConfirmar(t.conexion);
-  ASSERT_EQ(lista.size(), 1);
-  EXPECT_EQ(lista[0].Descripcion, nombre);
-  EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+  CanceladaListada(t, id, nombre);
+  EXPECT_TRUE(mensaje.contains(nombre)) << mensaje.toStdString();
   EXPECT_EQ(t.backoffice.VentasRecibidas()[0].pagos.size(), 2);
 }
 
