@@ -41,6 +41,8 @@ struct EstadoEnvioVenta {
   QDateTime Perdida;
   int LecturasFallidas = 0;
   QString Motivo;
+  // Its accounting posting.
+  EstadoPosteo Posteo = kPosteoNinguno;
   // The payments (IdMovtoVenta) and lines (ID) in doubt, in the order sent.
   QList<int> PagosEnDuda;
   QList<int> LineasEnDuda;
@@ -177,6 +179,24 @@ QString MotivoCancelada(const EstadoEnvioVenta& estado);
 // (idPedidoWeb, from its download). Returns the reason it is listed for;
 // empty when a manager was told already. Throws when the store fails.
 QString ListarCanceladaAqui(bd::Conexion& conexion, int idPedido, int idPedidoWeb = 0);
+
+// The sale's next whole state once it is listed as cancelled here while
+// the back office holds it, or may (`idPedidoWeb`: the id its download
+// names, 0 when none): a sale listed keeps its reason unless that id is new;
+// one a manager was told of stays as it is. Pure.
+EstadoEnvioVenta TrasListarCanceladaAqui(const EstadoEnvioVenta& estado, int idPedidoWeb);
+
+// The sale's next whole state once the back office's cancel is heard, with
+// what it was still owed (`debe`) and what this run sent it (`enviado`):
+// listed with both, or, owed and sent nothing and nothing in doubt, no
+// longer waiting (nor its posting). Pure.
+EstadoEnvioVenta TrasCancelacionEnBackoffice(const EstadoEnvioVenta& estado, int idPedidoWeb,
+                                             const QStringList& debe, const QStringList& enviado);
+
+// Writes the sale's state `despues` over `antes` (stage, loss, failed
+// reads, reason, pending flag and posting), in one statement when any of
+// them changed. Throws when the store fails.
+void EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& antes, const EstadoEnvioVenta& despues);
 
 // The back office cancelled the sale (its download or a read of it says
 // so): nothing more of it goes, whatever its pending flag says. What it was

@@ -760,7 +760,10 @@ class EnvioVenta {
 
   // A sale the back office has held since an earlier run may have been
   // cancelled there since: it is read once before anything more of it
-  // goes. False when nothing goes in this run.
+  // goes, and a record saying so stops it. A read that cannot be made tells
+  // nothing either way: the sale goes on as it would without it (a back
+  // office without the read must not hold every such sale for good). False
+  // when nothing more goes.
   bool EstadoLeido() {
     if (estadoConocido_) return true;
     marcas_.Confirmar();
@@ -773,23 +776,10 @@ class EnvioVenta {
       r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, false});
     r.Leidas = LeerDelBackoffice(r.Folio, false);
     r.Ahora = c_.ahora();
-    const Juicio j = Juzgar(r);
-    if (j.veredicto == Veredicto::Encontrada) return true;
-    if (j.veredicto == Veredicto::Cancelada) {
-      CanceladaPorBackoffice();
-      return false;
-    }
-    // Nothing goes on a guess: the next run asks again.
-    EscribirLogExcepciones(
-        QStringLiteral(
-            "No se pudo saber si el back office canceló la venta con Folio = \"%1\": no se le envía "
-            "nada más en esta sincronización")
-            .arg(v_.NumeroOrden));
-    SinEnviar(
-        r_,
-        QStringLiteral("venta %1 (no se pudo consultar su estado en el back office)").arg(v_.NumeroOrden));
-    // Its own marks keep it waiting for the next run.
-    r_.Correcto = false;
+    if (lecturaPerdida_) return false;  // the back office is out of reach: the run stops
+    estadoConocido_ = true;
+    if (Juzgar(r).veredicto != Veredicto::Cancelada) return true;
+    CanceladaPorBackoffice();
     return false;
   }
 

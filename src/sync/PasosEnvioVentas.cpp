@@ -1,6 +1,7 @@
 #include "sync/PasosEnvioVentas.h"
 
 #include "core/Logs.h"
+#include "sync/LNPorConfirmar.h"
 
 namespace zarvo::sync {
 
@@ -21,7 +22,18 @@ bool PasosEnvioVentas::DescargarVentas() {
   std::atomic<bool> correcta{true};
   OpcionesDescargaVentas opciones = opcionesVentas;
   opciones.enviadoEnCorrida = &envio.enviadoEnCorrida;
-  return ObtenerProductosSincronizacion(descarga, correcta, opciones);
+  const bool descargada = ObtenerProductosSincronizacion(descarga, correcta, opciones);
+  // A cancel it found on a sale this run sent to is named at the run's end.
+  ResultadoEnvio listadas;
+  try {
+    listadas.PorConfirmar = VentasPorConfirmar(envio.conexion, envio.solicitud.IdEmpresa);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("No se pudieron leer las ventas por confirmar: ") +
+                           QString::fromUtf8(e.what()));
+  }
+  listadas.Correcto = listadas.PorConfirmar.isEmpty();
+  total_.Sumar(listadas);
+  return descargada;
 }
 
 bool PasosEnvioVentas::Paso(ResultadoEnvio (*enviar)(ContextoEnvio&)) {

@@ -745,23 +745,12 @@ TEST(EnvioVentas, ALostAnswerNeitherSendsTwiceNorWaitsForNothing) {
     t.backoffice.Programar(D, Modo(Guion::Modo::Error500, 1));
     CorridaEnvio(t).Ejecutar();
     t.backoffice.Limpiar();
-    // Its status cannot be read: nothing more goes, the sale is named, and
-    // no one is asked about the discount.
     t.backoffice.Programar(R, Modo(Guion::Modo::Falla));
-    {
-      CorridaEnvio corrida(t);
-      EXPECT_EQ(sync::MensajeFinal(corrida.Ejecutar(), corrida.pasos),
-                sync::kSincronizacionConErrores +
-                    QStringLiteral(
-                        "\nSe revisará con el servidor en la siguiente sincronización: venta ORD-101"
-                        "\nSin enviar: venta ORD-101 (no se pudo consultar su estado en el back office)"));
-    }
-    EXPECT_EQ(t.De(R).size(), 1);
-    EXPECT_TRUE(t.De(L).isEmpty());
-    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
-    t.backoffice.Programar(R, {});
     CorridaEnvio corrida(t);
     EXPECT_EQ(sync::MensajeFinal(corrida.Ejecutar(), corrida.pasos), sync::kSincronizacionTerminada);
+    // Only its status is asked, once: a read that cannot be made tells
+    // nothing of a cancel and holds nothing back.
+    EXPECT_EQ(t.De(R).size(), 1);
     EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
     UnaVezEntera(t);
     EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
@@ -2026,10 +2015,14 @@ TEST(EnvioVentas, AnOlderStoresCancelledSaleWhoseHeaderMayHaveGoneIsReadBackOnce
     EXPECT_EQ(t.De(R).size(), caso.lecturas);
     for (const QString& op : t.Operaciones())
       EXPECT_FALSE(QStringList({H, P, D, L, T}).contains(op)) << op.toStdString();
+    if (!*caso.motivo) {
+      CanceladaListada(t, id, {});
+      continue;
+    }
     const QString motivo =
         QString::fromUtf8(caso.motivo)
             .replace(QStringLiteral("%1"), QString::number(t.backoffice.VentasRecibidas()[0].IdPedido));
-    CanceladaListada(t, id, motivo.isEmpty() ? QString() : QStringLiteral("venta ORD-101 (%1)").arg(motivo));
+    CanceladaListada(t, id, QStringLiteral("venta ORD-101 (%1)").arg(motivo));
   }
 }
 
