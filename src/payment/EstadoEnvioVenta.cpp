@@ -63,8 +63,7 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
   EstadoEnvioVenta e;
   bd::Sentencia s = conexion.Preparar(
       QByteArray("SELECT ID, NumeroOrden, EnvioEnCurso, COALESCE(IDPedido, 0) AS IdWeb, Enviado, Pendiente, "
-                 "RespuestaPerdidaDesde, LecturasFallidas, MotivoPorConfirmar, COALESCE(EstadoPosteo, 0) AS "
-                 "Posteo, ") +
+                 "RespuestaPerdidaDesde, LecturasFallidas, MotivoPorConfirmar, EstadoPosteo, ") +
       kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE ID = :PID");
   s.Enlazar("PID", idPedido);
   EnlazarCancelada(conexion, s);
@@ -79,7 +78,7 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
   e.Perdida = LeerMomentoPerdida(s.Texto("RespuestaPerdidaDesde"));
   e.LecturasFallidas = s.Entero("LecturasFallidas");
   e.Motivo = s.Texto("MotivoPorConfirmar").trimmed();
-  e.Posteo = EstadoPosteo(s.Entero("Posteo"));
+  e.Posteo = EstadoPosteo(s.Entero("EstadoPosteo"));
   // A payment or line goes in doubt only under the sale's own mark.
   if (e.Etapa == kVentaSinDuda) return e;
   bd::Sentencia pagos = conexion.Preparar(
