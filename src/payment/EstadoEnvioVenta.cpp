@@ -1,5 +1,6 @@
 #include "payment/EstadoEnvioVenta.h"
 
+#include <QByteArrayList>
 #include <QHash>
 #include <QStringList>
 #include <cassert>
@@ -18,6 +19,24 @@ namespace {
 QString TextoMomento(const QDateTime& momento) { return momento.toUTC().toString(Qt::ISODateWithMs); }
 
 }  // namespace
+
+QDateTime LeerMomentoPerdida(const QString& texto) { return QDateTime::fromString(texto, Qt::ISODateWithMs); }
+
+bool MarcarPendiente(bd::Conexion& conexion, int idPedido, bool pendiente) {
+  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Pendiente = :PPendiente WHERE ID = :PID");
+  s.Enlazar("PPendiente", pendiente ? QStringLiteral("1") : QStringLiteral("0"))
+      .Enlazar("PID", idPedido)
+      .Ejecutar();
+  return conexion.FilasAfectadas() == 1;
+}
+
+bool MarcarEnlazada(bd::Conexion& conexion, int idPedido, int idPedidoWeb, const QString& momento) {
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsPedidos SET Enviado = 1, IDPedido = :PIdPedidoWeb, FechaHoraEnvioWeb = :PFecha WHERE ID = "
+      ":PIdLocal");
+  s.Enlazar("PIdPedidoWeb", idPedidoWeb).Enlazar("PFecha", momento).Enlazar("PIdLocal", idPedido).Ejecutar();
+  return conexion.FilasAfectadas() == 1;
+}
 
 // The history keeps a row of every cancel, and the status says so unless an
 // older version's download wrote it over. Never NULL: a store without the
@@ -44,7 +63,7 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
   EstadoEnvioVenta e;
   bd::Sentencia s = conexion.Preparar(
       QByteArray("SELECT ID, NumeroOrden, EnvioEnCurso, COALESCE(IDPedido, 0) AS IdWeb, Enviado, Pendiente, "
-                 "RespuestaPerdidaDesde, LecturasFallidas, MotivoPorConfirmar, ") +
+                 "RespuestaPerdidaDesde, LecturasFallidas, MotivoPorConfirmar, EstadoPosteo, ") +
       kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE ID = :PID");
   s.Enlazar("PID", idPedido);
   EnlazarCancelada(conexion, s);
@@ -56,9 +75,10 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
   e.Enviado = s.Entero("Enviado") != 0;
   e.Pendiente = s.Texto("Pendiente").trimmed() == u"1";
   e.Cancelada = s.Entero("Cancelada") != 0;
-  e.Perdida = QDateTime::fromString(s.Texto("RespuestaPerdidaDesde"), Qt::ISODateWithMs);
+  e.Perdida = LeerMomentoPerdida(s.Texto("RespuestaPerdidaDesde"));
   e.LecturasFallidas = s.Entero("LecturasFallidas");
   e.Motivo = s.Texto("MotivoPorConfirmar").trimmed();
+  e.Posteo = EstadoPosteo(s.Entero("EstadoPosteo"));
   // A payment or line goes in doubt only under the sale's own mark.
   if (e.Etapa == kVentaSinDuda) return e;
   bd::Sentencia pagos = conexion.Preparar(
@@ -175,6 +195,9 @@ SiguientePaso QueSigue(const EstadoEnvioVenta& e, bool esperaCumplida) {
     if (e.EnBackoffice()) return SiguientePaso::ListarCancelada;
     return e.Pendiente ? SiguientePaso::ReleerCancelada : SiguientePaso::Nada;
   }
+  // Its header was answered a duplicate of another sale: it goes again
+  // (the back office may have put that one right) and is read again.
+  if (e.OtraVentaEnBackoffice()) return SiguientePaso::ReenviarEncabezado;
   if (e.EncabezadoEnDuda())
     return esperaCumplida ? SiguientePaso::ReenviarEncabezado : SiguientePaso::Esperar;
   if (e.IdPedidoWeb > 0 && (e.Etapa == kVentaPorConfirmar || !e.PagosEnDuda.isEmpty() ||
@@ -198,24 +221,84 @@ QString MotivoCancelada(const EstadoEnvioVenta& e) {
   return QStringLiteral("cancelada en la terminal sin saber si el back office la tiene");
 }
 
-QString ListarCanceladaAqui(bd::Conexion& conexion, int idPedido, int idPedidoWeb) {
-  EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
-  if (e.IdPedido == 0 || e.Etapa == kVentaCanceladaAnotada) return {};
+EstadoEnvioVenta TrasListarCanceladaAqui(const EstadoEnvioVenta& e, int idPedidoWeb) {
+  if (e.IdPedido == 0 || e.Etapa == kVentaCanceladaAnotada) return e;
   const bool idNuevo = idPedidoWeb > 0 && e.IdPedidoWeb != idPedidoWeb;
-  if (idNuevo) e.IdPedidoWeb = idPedidoWeb;
-  if (e.Etapa == kVentaPorConfirmar && !e.Motivo.isEmpty() && !idNuevo) return e.Motivo;
-  const QString motivo = MotivoCancelada(e);
-  if (e.Etapa == kVentaPorConfirmar && e.Motivo == motivo) return motivo;
+  if (e.Etapa == kVentaPorConfirmar && !e.Motivo.isEmpty() && !idNuevo) return e;
+  // The id learnt names it; a cancelled sale is never linked to it.
+  EstadoEnvioVenta conId = e;
+  if (idNuevo) conId.IdPedidoWeb = idPedidoWeb;
+  EstadoEnvioVenta d = e;
+  d.Etapa = kVentaPorConfirmar;
+  d.Motivo = MotivoCancelada(conId);
+  return d;
+}
+
+EstadoEnvioVenta TrasCancelacionEnBackoffice(const EstadoEnvioVenta& e, int idPedidoWeb,
+                                             const QStringList& debe, const QStringList& enviado) {
+  if (e.IdPedido == 0 || e.Etapa == kVentaCanceladaAnotada) return e;
+  EstadoEnvioVenta d = e;
+  if (debe.isEmpty() && enviado.isEmpty() && e.Etapa == kVentaSinDuda) {
+    // Nor is a cancelled sale posted to the accounting system.
+    d.Pendiente = false;
+    if (d.Posteo == kPosteoPorEnviar) d.Posteo = kPosteoNinguno;
+    return d;
+  }
+  d.Etapa = kVentaPorConfirmar;
+  d.Motivo = QStringLiteral("cancelada en el back office (id %1)").arg(idPedidoWeb);
+  if (!enviado.isEmpty())
+    d.Motivo += QStringLiteral("; se le envió en esta sincronización: ") + enviado.join(QStringLiteral(", "));
+  if (!debe.isEmpty()) d.Motivo += QStringLiteral("; no se le envió: ") + debe.join(QStringLiteral(", "));
+  return d;
+}
+
+void EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& a, const EstadoEnvioVenta& d) {
+  // Only what changed: a column left alone keeps its stored form.
+  QByteArrayList sets;
+  if (a.Etapa != d.Etapa) sets << "EnvioEnCurso = :PEnCurso";
+  if (a.Perdida != d.Perdida) sets << "RespuestaPerdidaDesde = :PDesde";
+  if (a.LecturasFallidas != d.LecturasFallidas) sets << "LecturasFallidas = :PFallidas";
+  if (a.Motivo != d.Motivo) sets << "MotivoPorConfirmar = :PMotivo";
+  if (a.Pendiente != d.Pendiente) sets << "Pendiente = :PPendiente";
+  if (a.Posteo != d.Posteo) sets << "EstadoPosteo = :PPosteo";
+  if (sets.isEmpty()) return;
+  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET " + sets.join(", ") + " WHERE ID = :PID");
+  if (a.Etapa != d.Etapa) s.Enlazar("PEnCurso", int(d.Etapa));
+  if (a.Perdida != d.Perdida) {
+    if (d.Perdida.isValid())
+      s.Enlazar("PDesde", TextoMomento(d.Perdida));
+    else
+      s.EnlazarNulo("PDesde");
+  }
+  if (a.LecturasFallidas != d.LecturasFallidas) s.Enlazar("PFallidas", d.LecturasFallidas);
+  if (a.Motivo != d.Motivo) {
+    if (d.Motivo.isEmpty())
+      s.EnlazarNulo("PMotivo");
+    else
+      s.Enlazar("PMotivo", d.Motivo);
+  }
+  if (a.Pendiente != d.Pendiente)
+    s.Enlazar("PPendiente", d.Pendiente ? QStringLiteral("1") : QStringLiteral("0"));
+  if (a.Posteo != d.Posteo) s.Enlazar("PPosteo", int(d.Posteo));
+  s.Enlazar("PID", d.IdPedido).Ejecutar();
+}
+
+QString ListarCanceladaAqui(bd::Conexion& conexion, int idPedido, int idPedidoWeb) {
+  const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
+  const EstadoEnvioVenta d = TrasListarCanceladaAqui(e, idPedidoWeb);
+  if (d.Etapa != kVentaPorConfirmar) return {};
+  if (e.Etapa == kVentaPorConfirmar && e.Motivo == d.Motivo) return d.Motivo;
   EscribirLogExcepciones(
       QStringLiteral("La venta con Folio = \"%1\" se canceló en la terminal y el back office la "
                      "tiene o puede tenerla (%2): no se envía nada más de ella; queda para el "
                      "gerente")
-          .arg(e.NumeroOrden, motivo));
-  MarcarLectura(conexion, idPedido, kVentaPorConfirmar, e.Perdida, e.LecturasFallidas, motivo);
-  return motivo;
+          .arg(e.NumeroOrden, d.Motivo));
+  EscribirEstado(conexion, e, d);
+  return d.Motivo;
 }
 
-void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb) {
+void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
+                                 const QStringList& enviado) {
   const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
   if (e.IdPedido == 0 || e.Etapa == kVentaCanceladaAnotada) return;
   QStringList debe;
@@ -231,20 +314,14 @@ void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPed
       "COALESCE(EnviadoWeb, 0) = 0 AND COALESCE(IDPEdidoDetalle, 0) = 0 ORDER BY ID");
   lineas.Enlazar("PID", idPedido);
   while (lineas.Siguiente()) debe << QStringLiteral("línea del producto %1").arg(lineas.Entero("IdProducto"));
-  if (debe.isEmpty() && e.Etapa == kVentaSinDuda) {
-    bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Pendiente = :PPendiente WHERE ID = :PID");
-    s.Enlazar("PPendiente", QStringLiteral("0")).Enlazar("PID", idPedido).Ejecutar();
-    return;
-  }
-  QString motivo = QStringLiteral("cancelada en el back office (id %1)").arg(idPedidoWeb);
-  if (!debe.isEmpty()) motivo += QStringLiteral("; no se le envió: ") + debe.join(QStringLiteral(", "));
-  if (e.Etapa == kVentaPorConfirmar && e.Motivo == motivo) return;
-  EscribirLogExcepciones(
-      QStringLiteral("El back office canceló la venta con Folio = \"%1\" (id %2): no se le envía nada más; "
-                     "queda para el gerente")
-          .arg(e.NumeroOrden)
-          .arg(idPedidoWeb));
-  MarcarLectura(conexion, idPedido, kVentaPorConfirmar, e.Perdida, e.LecturasFallidas, motivo);
+  const EstadoEnvioVenta d = TrasCancelacionEnBackoffice(e, idPedidoWeb, debe, enviado);
+  if (d.Etapa == kVentaPorConfirmar && d.Motivo != e.Motivo)
+    EscribirLogExcepciones(
+        QStringLiteral("El back office canceló la venta con Folio = \"%1\" (id %2): no se le envía nada más; "
+                       "queda para el gerente")
+            .arg(e.NumeroOrden)
+            .arg(idPedidoWeb));
+  EscribirEstado(conexion, e, d);
 }
 
 namespace {

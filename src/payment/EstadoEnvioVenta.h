@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <optional>
 
@@ -40,12 +41,21 @@ struct EstadoEnvioVenta {
   QDateTime Perdida;
   int LecturasFallidas = 0;
   QString Motivo;
+  // Its accounting posting.
+  EstadoPosteo Posteo = kPosteoNinguno;
   // The payments (IdMovtoVenta) and lines (ID) in doubt, in the order sent.
   QList<int> PagosEnDuda;
   QList<int> LineasEnDuda;
 
   // The header went and its answer is not known.
   bool EncabezadoEnDuda() const { return IdPedidoWeb <= 0 && Etapa != kVentaSinDuda; }
+  // Listed without an id and with a reason: its header was answered a
+  // duplicate of another sale the back office holds under its series and
+  // folio. Until a read shows otherwise it counts as in doubt (the cancel
+  // stays refused).
+  bool OtraVentaEnBackoffice() const {
+    return IdPedidoWeb <= 0 && Etapa == kVentaPorConfirmar && !Cancelada && !Motivo.isEmpty();
+  }
   // The back office holds the sale, or may.
   bool EnBackoffice() const { return IdPedidoWeb > 0 || Enviado || EncabezadoEnDuda(); }
 };
@@ -170,12 +180,32 @@ QString MotivoCancelada(const EstadoEnvioVenta& estado);
 // empty when a manager was told already. Throws when the store fails.
 QString ListarCanceladaAqui(bd::Conexion& conexion, int idPedido, int idPedidoWeb = 0);
 
-// The back office cancelled the sale (its download says so): nothing more
-// of it goes, whatever its pending flag says. What it was still owed (a
-// write in doubt, an unsent payment or line) is listed for a manager in
-// words that name the back office; a sale owed nothing only stops waiting.
+// The sale's next whole state once it is listed as cancelled here while
+// the back office holds it, or may (`idPedidoWeb`: the id its download
+// names, 0 when none): a sale listed keeps its reason unless that id is new;
+// one a manager was told of stays as it is. Pure.
+EstadoEnvioVenta TrasListarCanceladaAqui(const EstadoEnvioVenta& estado, int idPedidoWeb);
+
+// The sale's next whole state once the back office's cancel is heard, with
+// what it was still owed (`debe`) and what this run sent it (`enviado`):
+// listed with both, or, owed and sent nothing and nothing in doubt, no
+// longer waiting (nor its posting). Pure.
+EstadoEnvioVenta TrasCancelacionEnBackoffice(const EstadoEnvioVenta& estado, int idPedidoWeb,
+                                             const QStringList& debe, const QStringList& enviado);
+
+// Writes the sale's state `despues` over `antes` (stage, loss, failed
+// reads, reason, pending flag and posting), in one statement when any of
+// them changed. Throws when the store fails.
+void EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& antes, const EstadoEnvioVenta& despues);
+
+// The back office cancelled the sale (its download or a read of it says
+// so): nothing more of it goes, whatever its pending flag says. What it was
+// still owed (a write in doubt, an unsent payment or line), and what the
+// same run sent it (`enviado`), is listed for a manager in words that name
+// the back office; a sale owed nothing and sent nothing only stops waiting.
 // Throws when the store fails.
-void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb);
+void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
+                                 const QStringList& enviado = {});
 
 // The wait after a lost answer is twice the call limit. While the program
 // runs it is measured on a clock that does not jump, so a wall clock put
@@ -209,7 +239,17 @@ QDateTime DesdeEspera(const QDateTime& perdida, const QDateTime& ahora);
 bool EsperaCumplida(const QDateTime& perdida, const QDateTime& ahora, std::optional<qint64> transcurridoMs,
                     qint64 plazoLlamadasMs);
 
+// The stored moment an answer was lost at, as MarcarPerdida writes it;
+// invalid when none is stored.
+QDateTime LeerMomentoPerdida(const QString& texto);
+
 // The stored marks of the state.
+// The sale waits for a later run (pendiente), or no longer. False when no
+// row is that sale.
+bool MarcarPendiente(bd::Conexion& conexion, int idPedido, bool pendiente);
+// The back office holds the sale under `idPedidoWeb`: sent and linked, at
+// `momento`. False when no row is that sale.
+bool MarcarEnlazada(bd::Conexion& conexion, int idPedido, int idPedidoWeb, const QString& momento);
 // The sale's stage; SinDuda drops what its reads left.
 void MarcarEtapa(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa);
 // What a read-back left: the stage, the loss it still waits on, the runs

@@ -198,9 +198,9 @@ TRespuesta MarcarPedidoPendiente(bd::Conexion& conexion, int idPedido) {
       QStringLiteral("Error al marcar como pendiente la venta con Id = %1 LNPedidos.MarcarPedidoPendiente: ")
           .arg(idPedido);
   try {
-    bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Pendiente = :PPendiente WHERE ID = :PID");
-    s.Enlazar("PPendiente", QStringLiteral("1"));
-    return ActualizarPedido(conexion, s, idPedido, log);
+    if (!MarcarPendiente(conexion, idPedido, true))
+      return Fallo(QStringLiteral("No se encontró el pedido %1").arg(idPedido), log);
+    return Exito();
   } catch (const std::exception& e) {
     return FalloTecnico(e, log);
   }
@@ -463,14 +463,8 @@ bool ObtenerVentasEnviadas(bd::Conexion& conexion, int idPedido) {
 bool MarcarPedidoComoEnviado(bd::Conexion& conexion, int idPedidoWeb, int idPedido,
                              const QString& numeroOrden, const QString& rutina) {
   try {
-    bd::Sentencia s = conexion.Preparar(
-        "Update IdsPedidos set Enviado = 1, IDPedido = :PIdPedidoWeb, FechaHoraEnvioWeb = :PFecha "
-        "where ID = :PIdLocal");
-    s.Enlazar("PIdPedidoWeb", idPedidoWeb)
-        .Enlazar("PFecha", DateTimeToTexto(QDateTime::currentDateTime()))
-        .Enlazar("PIdLocal", idPedido);
-    s.Ejecutar();
-    if (conexion.FilasAfectadas() != 1) throw std::runtime_error("no se encontró la venta");
+    if (!MarcarEnlazada(conexion, idPedido, idPedidoWeb, DateTimeToTexto(QDateTime::currentDateTime())))
+      throw std::runtime_error("no se encontró la venta");
     return true;
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Ocurrió un error al actualizar el IdWeb: %1 de la venta: %2. "

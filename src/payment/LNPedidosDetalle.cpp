@@ -296,22 +296,6 @@ bool MarcarDetalleComoEnviado(bd::Conexion& conexion, int idDetalleWeb, int idDe
   }
 }
 
-bool MarcarDetallesComoEnviadosPorIdPedido(bd::Conexion& conexion, int idPedido, const QString& numeroOrden,
-                                           const QString& rutina) {
-  try {
-    bd::Sentencia s =
-        conexion.Preparar("Update IdsPedidosDetalle set EnviadoWeb = 1 where IDPEd = :PIdLocal");
-    s.Enlazar("PIdLocal", idPedido).Ejecutar();
-    return true;
-  } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral("Error al marcar el Detalle como enviado: Venta Duplicada: %1. "
-                                          "LNPedidosDetalle.MarcarDetallesComoEnviadosPorIdPedido, %2")
-                               .arg(numeroOrden, rutina) +
-                           QString::fromUtf8(e.what()));
-    return false;
-  }
-}
-
 APedidoDetalle ObtenerDetallesPedido(bd::Conexion& conexion, int idPedido) {
   return LeerDetalles(conexion, idPedido, false);
 }

@@ -42,9 +42,6 @@ APedidoDetalle ObtenerDetallesPedidoVigentes(bd::Conexion& conexion, int idPedid
 // no longer in flight. False on a logged failure.
 bool MarcarDetalleComoEnviado(bd::Conexion& conexion, int idDetalleWeb, int idDetalle,
                               const QString& numeroOrden, const QString& rutina);
-// Every line of the order flagged sent (EnviadoWeb 1). False on a logged failure.
-bool MarcarDetallesComoEnviadosPorIdPedido(bd::Conexion& conexion, int idPedido, const QString& numeroOrden,
-                                           const QString& rutina);
 
 // Removes a line from its sale, keeping its row (Baja = 1).
 TRespuesta BajaDetalle(bd::Conexion& conexion, int idDetalle);

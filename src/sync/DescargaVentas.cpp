@@ -1,6 +1,7 @@
 #include "sync/DescargaVentas.h"
 
 #include <QHash>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -156,11 +157,17 @@ class Escritor {
             QByteArray("SELECT ID, NumeroOrden, CorteCajaRealizado, IdEstatus, ImporteTotal, Saldo, "
                        "ImportePagado, ") +
             kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE IDPedido = :PIDPedido")),
-        porSerieFolio_(
-            c.conexion.Preparar(QByteArray("SELECT ID, NumeroOrden, ") + kCondicionCancelada +
-                                " AS Cancelada FROM IdsPedidos WHERE Serie = :PSerie AND FolioVenta "
-                                "= :PFolio AND IdCaja = :PIdCaja ORDER BY ID LIMIT 1")),
-        estatus_(c.conexion.Preparar("UPDATE IdsPedidos SET IdEstatus = :PIdEstatus WHERE ID = :PID")),
+        porSerieFolio_(c.conexion.Preparar(
+            QByteArray("SELECT ID, NumeroOrden, (SELECT TOTAL(m.ImporteMovimiento) FROM "
+                       "idsMovtosVentas m WHERE m.NumeroOrdenPedido = IdsPedidos.NumeroOrden "
+                       "AND m.TipoMovimiento = :PCargo AND m.Referencia = :PReferencia "
+                       "COLLATE NOCASE) AS Cargo, (SELECT COUNT(*) FROM idsMovtosVentas m "
+                       "WHERE m.NumeroOrdenPedido = IdsPedidos.NumeroOrden AND "
+                       "m.TipoMovimiento = :PCargo AND m.Referencia = :PReferencia COLLATE "
+                       "NOCASE) AS Cargos, ") +
+            kCondicionCancelada +
+            " AS Cancelada FROM IdsPedidos WHERE Serie = :PSerie AND FolioVenta "
+            "= :PFolio AND IdCaja = :PIdCaja ORDER BY ID LIMIT 1")),
         cancelacion_(c.conexion.Preparar(
             "UPDATE IdsPedidos SET FechaHoraCancelacion = :PFecha WHERE IDPedido = :PIDPedido")),
         refresco_(c.conexion.Preparar(
@@ -218,10 +225,8 @@ class Escritor {
     }
     const int corte = local.corte == 1 || p.CorteCaja ? 1 : 0;
     if (local.estatus.trimmed() != QString::number(p.IdEstatusPedido) &&
-        p.IdEstatusPedido == kEstatusCancelado) {
-      Cancelar(p, local.numeroOrden);
-      CanceladaEnBackoffice(local.id, p.IdPedido);
-    }
+        p.IdEstatusPedido == kEstatusCancelado)
+      CanceladaEnBackoffice(p, local.id, local.numeroOrden);
     const bool igual = local.estatus.trimmed() == QString::number(p.IdEstatusPedido) &&
                        local.importeTotal == p.ImporteTotal.ToDouble() && local.saldo == p.Saldo.ToDouble() &&
                        local.importePagado == p.ImportePagado.ToDouble() && local.corte == corte;
@@ -248,14 +253,33 @@ class Escritor {
       porSerieFolio_.Reiniciar();
       porSerieFolio_.Enlazar("PSerie", p.Serie)
           .Enlazar("PFolio", QString::number(p.Folio))
-          .Enlazar("PIdCaja", p.IdCaja);
+          .Enlazar("PIdCaja", p.IdCaja)
+          .Enlazar("PCargo", QStringLiteral("C"))
+          .Enlazar("PReferencia", QStringLiteral("Monto Total Pedido Nuevo"));
       EnlazarCancelada(c_.conexion, porSerieFolio_);
+      bool otra = false;
       if (porSerieFolio_.Siguiente()) {
         id = porSerieFolio_.Entero64("ID");
         numeroOrden = porSerieFolio_.Texto("NumeroOrden");
         cancelada = porSerieFolio_.Entero("Cancelada") != 0;
+        // A paid sale of its series and folio charged another total is
+        // another sale (a store restored from a copy reuses its folios):
+        // it is neither linked nor added, and its own upload tells a manager.
+        otra = porSerieFolio_.Entero("Cargos") > 0 &&
+               std::abs(porSerieFolio_.Real("Cargo") - p.ImporteTotal.ToDouble()) >= 0.005;
       }
       porSerieFolio_.Reiniciar();
+      if (otra) {
+        EscribirLogExcepciones(
+            QStringLiteral(
+                "El back office tiene otra venta (id %1) con la serie %2 y el folio %3 de la venta "
+                "%4: no se enlaza")
+                .arg(p.IdPedido)
+                .arg(p.Serie)
+                .arg(p.Folio)
+                .arg(numeroOrden));
+        return 0;
+      }
     }
     if (cancelada) {
       if (p.IdEstatusPedido != kEstatusCancelado) ListarCancelada(id, p.IdPedido);
@@ -274,8 +298,10 @@ class Escritor {
       id = c_.conexion.UltimoIdInsertado();
     }
     if (p.IdEstatusPedido == kEstatusCancelado) {
-      Cancelar(p, numeroOrden);
-      if (enlazada) CanceladaEnBackoffice(id, p.IdPedido);
+      if (enlazada)
+        CanceladaEnBackoffice(p, id, numeroOrden);
+      else
+        Cancelar(p, numeroOrden);
     }
     return id;
   }
@@ -311,11 +337,11 @@ class Escritor {
 
   // Cancelled by the back office: its status is written whatever its
   // pending flag says, and its upload stops there.
-  void CanceladaEnBackoffice(qint64 id, int idPedidoWeb) {
-    estatus_.Reiniciar();
-    estatus_.Enlazar("PIdEstatus", kEstatusCancelado).Enlazar("PID", std::int64_t(id));
-    estatus_.Ejecutar();
-    AnotarCanceladaEnBackoffice(c_.conexion, int(id), idPedidoWeb);
+  void CanceladaEnBackoffice(const clPedidoComercial& p, qint64 id, const QString& numeroOrden) {
+    const QStringList enviado =
+        opciones_.enviadoEnCorrida ? opciones_.enviadoEnCorrida->value(int(id)) : QStringList();
+    CancelacionDelBackoffice(c_.conexion, int(id), p.IdPedido, numeroOrden, p.FechaHoraCambio,
+                             opciones_.ahora(), enviado);
   }
 
   // The cancellation's movements need the sale's order number; without one
@@ -331,8 +357,7 @@ class Escritor {
 
   ContextoDescarga& c_;
   const OpcionesDescargaVentas& opciones_;
-  bd::Sentencia porIdWeb_, porSerieFolio_, estatus_, cancelacion_, refresco_, enlace_, lineaPorIdWeb_,
-      enlaceLinea_;
+  bd::Sentencia porIdWeb_, porSerieFolio_, cancelacion_, refresco_, enlace_, lineaPorIdWeb_, enlaceLinea_;
   Escritura<FilaVenta> ventas_;
   Escritura<FilaLinea> lineas_;
 };
@@ -356,6 +381,23 @@ QList<int> VentasNuevas(bd::Conexion& conexion, std::span<const clPedidoComercia
 }
 
 }  // namespace
+
+void CancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
+                              const QString& numeroOrden, const QDateTime& cambio, const QDateTime& ahora,
+                              const QStringList& enviado) {
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsPedidos SET IdEstatus = :PIdEstatus, FechaHoraCancelacion = :PFecha WHERE ID = :PID");
+  s.Enlazar("PIdEstatus", kEstatusCancelado)
+      .Enlazar("PFecha", Local(cambio.isValid() ? cambio : ahora))
+      .Enlazar("PID", idPedido)
+      .Ejecutar();
+  // Without an order number there are no payments to reverse.
+  if (!numeroOrden.isEmpty()) {
+    const TRespuesta r = InsertarMovimientosCancelados(conexion, numeroOrden, ahora);
+    if (r.IdRespuesta != 0) throw std::runtime_error(r.TextoParaLog().toStdString());
+  }
+  AnotarCanceladaEnBackoffice(conexion, idPedido, idPedidoWeb, enviado);
+}
 
 int ObtenerIdEmpresaPorCaja(bd::Conexion& conexion, int idCaja) {
   bd::Sentencia s = conexion.Preparar("SELECT IdEmpresa FROM idsInformacionVendedor WHERE IdCaja = :PIdCaja");

@@ -9,7 +9,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 
@@ -23,7 +25,18 @@ struct OpcionesDescargaVentas {
   QString formatoNumero = QStringLiteral("#,##0.00");
   // The clock of the sent and cancellation marks.
   std::function<QDateTime()> ahora = [] { return QDateTime::currentDateTime(); };
+  // What the run's upload sent to each sale (its local ID) before this
+  // download: a cancel found on one of them names it for a manager.
+  const QHash<int, QStringList>* enviadoEnCorrida = nullptr;
 };
+
+// The back office cancelled a sale held here (its download or its read-back
+// says so): its status, cancellation moment and reversing movements are
+// written, and its upload stops, with what it was still owed, or what this
+// run sent it, listed for a manager. Throws when the store fails.
+void CancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
+                              const QString& numeroOrden, const QDateTime& cambio, const QDateTime& ahora,
+                              const QStringList& enviado = {});
 
 // Everything is asked for first (the sales, then the lines of those that
 // are new here); the purge and every write then run in one transaction, so

@@ -16,6 +16,7 @@
 #include "payment/EstadoEnvioVenta.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
+#include "sync/DescargaVentas.h"
 #include "sync/EnvioComun.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PantallaSincronizacion.h"
@@ -277,10 +278,7 @@ bool PosteoActivo(bd::Conexion& conexion, int idEmpresa) {
   return s.Siguiente() && s.Texto("Valor") == u"1";
 }
 
-void QuitarPendiente(bd::Conexion& conexion, int idPedido) {
-  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Pendiente = :PPendiente WHERE ID = :PID");
-  s.Enlazar("PPendiente", QStringLiteral("0")).Enlazar("PID", idPedido).Ejecutar();
-}
+void QuitarPendiente(bd::Conexion& conexion, int idPedido) { MarcarPendiente(conexion, idPedido, false); }
 
 // The sale's charge: amount and payment mode ("1" credit, "2" cash, "0" none).
 std::pair<double, QString> Cargo(bd::Conexion& conexion, const TPedido& v, bool porOrden) {
@@ -355,6 +353,8 @@ Suceso SucesoDeLectura(Veredicto v) {
     case Veredicto::Indistinguible:
     case Veredicto::NoEsEstaVenta:
       return Suceso::Indeterminada;
+    case Veredicto::Cancelada:
+      return Suceso::CanceladaEnBackoffice;
   }
   return Suceso::SinLectura;
 }
@@ -441,6 +441,8 @@ class EnvioVenta {
         if (v_.IdPedidoWeb <= 0) {
           const Escrito e = Encabezado(conciliar);
           if (!e.siguienteVa) return Detener(e);
+        } else if (!EstadoLeido()) {
+          return;
         } else if (v_.Posteo != kPosteoNinguno && Entera()) {
           return Posteo();  // only its posting is left
         }
@@ -546,9 +548,14 @@ class EnvioVenta {
         return;
       }
       CambiarPosteo(kPosteoNinguno);
+      Recibio(QStringLiteral("posteo contable"));
     }
     ++r_.Completas;
   }
+
+  // What the back office took from this run: named should its download
+  // find the sale cancelled.
+  void Recibio(const QString& pieza) { c_.enviadoEnCorrida[v_.IdPedido] << pieza; }
 
   void CambiarPosteo(EstadoPosteo estado) {
     MarcarPosteo(marcas_.Escribir(), v_.IdPedido, estado);
@@ -595,17 +602,13 @@ class EnvioVenta {
         // Refused or never left: the header is not there.
         if (t.marca == Marca::Libre && id <= 0) MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
         if (t.marca == Marca::Igual && enDudaAntes && suceso != Suceso::FalloAlmacen) RestaurarDuda();
-        if (id > 0) {
-          // Sent and in flight in one commit: from here until its last
-          // mark the sale waits to be sent, whatever stops the run.
-          v_.IdPedidoWeb = id;
-          if (!MarcarPedidoComoEnviado(marcas_.Escribir(), id, v_.IdPedido, v_.NumeroOrden, p_.rutina))
-            return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
-          v_.Enviado = true;
-          // Owed from here, and only once: whether it goes is decided
-          // when the sale is whole.
-          CambiarPosteo(kPosteoPorEnviar);
-        }
+        // Sent and in flight in one commit: from here until its last mark
+        // the sale waits to be sent, whatever stops the run. Its posting is
+        // owed from here, and only once: whether it goes is decided when the
+        // sale is whole.
+        if (id > 0 && !Enlazar(id))
+          return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
+        if (id > 0) Recibio(QStringLiteral("encabezado"));
         ComprobarMarcaEncabezado(marcas_.Escribir(), v_.IdPedido, t.marca);
         // A refusal tells nothing of the first header: only a read of it does.
         if (t.releer && id <= 0) return ReleerEncabezado(texto, conciliar);
@@ -661,16 +664,130 @@ class EnvioVenta {
       EscribirLogExcepciones(p_.logExcepcionEncabezado(v_, NombreExcepcion(e), QString::fromUtf8(e.what())));
       return fin(Suceso::Perdida, Resultado::Fallo, QString::fromUtf8(e.what()));
     }
-    // The back office held it already (an answer lost earlier): what it
-    // has of the sale is read back before anything more is sent.
-    return fin(r->mensajeRespuesta.contains(kVentaDuplicada) ? Suceso::Duplicada : Suceso::Aceptada,
-               Resultado::Aplicada, {}, id);
+    // The back office holds a sale under this series and folio: only a
+    // read showing this very sale links it.
+    if (r->mensajeRespuesta.contains(kVentaDuplicada)) return Duplicada(id, importe, conciliar);
+    return fin(Suceso::Aceptada, Resultado::Aplicada, {}, id);
+  }
+
+  // Links the sale to the back office's id and owes its posting from here.
+  bool Enlazar(int id) {
+    v_.IdPedidoWeb = id;
+    if (!MarcarPedidoComoEnviado(marcas_.Escribir(), id, v_.IdPedido, v_.NumeroOrden, p_.rutina))
+      return false;
+    v_.Enviado = true;
+    CambiarPosteo(kPosteoPorEnviar);
+    return true;
+  }
+
+  // A header answered as a duplicate of `id`. That sale is read back by
+  // its series and folio: this very sale (its register and the total it was
+  // charged too) is linked, and what the back office already shows of it is
+  // settled before the rest goes; another sale gets nothing, and a manager
+  // is told; a read that cannot be made leaves the header in doubt.
+  Escrito Duplicada(int id, double importe, bool& conciliar) {
+    try {
+      marcas_.Confirmar();
+      Relectura r;
+      r.Serie = v_.Serie;
+      r.Folio = v_.Folio.trimmed().toInt();
+      r.LecturasFallidas = reenvio_ ? reenvio_->LecturasFallidas : 0;
+      r.Leidas = LeerDelBackoffice(r.Folio, false);
+      const JuicioDuplicado j = JuzgarDuplicado(r, id, v_.IdCaja, importe);
+      bd::Conexion& m = marcas_.Escribir();
+      switch (j.veredicto) {
+        case Duplicado::SinLectura:
+        case Duplicado::SinLecturaRepetida: {
+          const QDateTime perdida = reenvio_ && reenvio_->Perdida.isValid() ? reenvio_->Perdida : c_.ahora();
+          if (!reenvio_ || perdida != reenvio_->Perdida)
+            RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, perdida);
+          MarcarLectura(m, v_.IdPedido, kVentaEnDuda, perdida, r.LecturasFallidas + 1, {});
+          DejarEnDuda();
+          return Hecho(Resultado::Rechazada, QStringLiteral("venta duplicada sin lectura"));
+        }
+        case Duplicado::OtraVenta:
+          MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, {}, 0, j.Motivo);
+          Listar(j.Motivo);
+          return Hecho(Resultado::Rechazada, j.Motivo);
+        case Duplicado::EstaVentaCancelada:
+          if (!Enlazar(id)) break;
+          CanceladaPorBackoffice();
+          return Hecho(Resultado::Cancelada);
+        case Duplicado::EstaVenta: {
+          if (!Enlazar(id)) break;
+          estadoConocido_ = true;
+          ComprobarMarcaEncabezado(m, v_.IdPedido, Marca::Libre);
+          conciliar = false;
+          // Listed or cancelled there: its pending mark is as the read left it.
+          if (!ConciliarDuplicada(r)) return Hecho(Resultado::Cancelada);
+          return Hecho(Resultado::Aplicada, {}, id, true);
+        }
+      }
+    } catch (const std::exception& e) {
+      return Hecho(Resultado::Almacen, QString::fromUtf8(e.what()));
+    }
+    return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
+  }
+
+  // What a duplicate's read shows of the sale's payments and lines, none of
+  // them marked sent here (a store restored from a copy, say), is settled;
+  // the rest goes. False when the sale can go no further in this run.
+  bool ConciliarDuplicada(const Relectura& leida) {
+    const EstadoEnvioVenta estado = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
+    Relectura r = leida;
+    r.IdPedidoWeb = v_.IdPedidoWeb;
+    r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
+    for (const TPedidoDetalle& l : r.Lineas)
+      if (!l.Baja && !l.EnviadoWeb && l.IdDetallePedido <= 0) r.LineasEnCurso.insert(l.IdDetalleLocal);
+    for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
+      r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, !p.Enviado});
+    // Nothing of this sale but its header was sent before: an absence is
+    // the back office's word.
+    r.EsperaPasada = true;
+    r.Ahora = c_.ahora();
+    return Aplicar(Juzgar(r), r, estado);
+  }
+
+  // The back office cancelled the sale: written as its download writes it,
+  // nothing more goes, and what it was owed or sent in this run is listed.
+  void CanceladaPorBackoffice() {
+    CancelacionDelBackoffice(marcas_.Escribir(), v_.IdPedido, v_.IdPedidoWeb, v_.NumeroOrden, {},
+                             QDateTime::currentDateTime(), c_.enviadoEnCorrida.value(v_.IdPedido));
+    if (LeerEstadoEnvio(c_.conexion, v_.IdPedido).Etapa != kVentaPorConfirmar) return;
+    const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
+    if (!r_.PorConfirmar.contains(nombre)) r_.PorConfirmar.append(nombre);
+    r_.Correcto = false;
+  }
+
+  // A sale the back office has held since an earlier run may have been
+  // cancelled there since: it is read once before anything more of it
+  // goes, and a record saying so stops it. A read that cannot be made tells
+  // nothing either way: the sale goes on as it would without it (a back
+  // office without the read must not hold every such sale for good). False
+  // when nothing more goes.
+  bool EstadoLeido() {
+    if (estadoConocido_) return true;
+    marcas_.Confirmar();
+    Relectura r;
+    r.IdPedidoWeb = v_.IdPedidoWeb;
+    r.Serie = v_.Serie;
+    r.Folio = v_.Folio.trimmed().toInt();
+    r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
+    for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
+      r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, false});
+    r.Leidas = LeerDelBackoffice(r.Folio, false);
+    r.Ahora = c_.ahora();
+    if (lecturaPerdida_) return false;  // the back office is out of reach: the run stops
+    estadoConocido_ = true;
+    if (Juzgar(r).veredicto != Veredicto::Cancelada) return true;
+    CanceladaPorBackoffice();
+    return false;
   }
 
   // The sale goes in doubt again exactly as it was before its header went
   // again: the wait still counts from the first loss.
   void RestaurarDuda() {
-    MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, reenvio_->Perdida,
+    MarcarLectura(marcas_.Escribir(), v_.IdPedido, reenvio_->Etapa, reenvio_->Perdida,
                   reenvio_->LecturasFallidas, reenvio_->Motivo);
   }
 
@@ -684,6 +801,8 @@ class EnvioVenta {
     Relectura r;
     r.Serie = v_.Serie;
     r.Folio = v_.Folio.trimmed().toInt();
+    r.IdCaja = v_.IdCaja;
+    r.Importe = Cargo(c_.conexion, v_, p_.cargoPorOrden).first;
     r.Perdida = reenvio_->Perdida;
     r.PlazoLlamadasMs = c_.plazoLlamadasMs;
     r.TranscurridoMs = RelojEspera::DelProceso().Transcurrido(c_.conexion.Ruta(), v_.IdPedido, r.Perdida);
@@ -691,21 +810,30 @@ class EnvioVenta {
     r.Ahora = c_.ahora();
     const Juicio j = Juzgar(r);
     const Transicion& t = Siguiente(true, SucesoDeLectura(j.veredicto));
-    if (t.marca != Marca::Libre) {
+    if (j.veredicto == Veredicto::NoEsEstaVenta) {
+      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaPorConfirmar, {}, 0, j.Motivo);
+      Listar(j.Motivo);
+      return Hecho(Resultado::Rechazada, rechazo);
+    }
+    if (t.marca != Marca::Libre && j.veredicto != Veredicto::Cancelada) {
       DejarEnDuda();
       return Hecho(Resultado::Rechazada, rechazo);
+    }
+    if (j.veredicto == Veredicto::Cancelada) {
+      if (!Enlazar(j.IdPedidoWeb))
+        return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
+      CanceladaPorBackoffice();
+      return Hecho(Resultado::Cancelada);
     }
     if (j.veredicto != Veredicto::Encontrada) {
       MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
       Rechazada(rechazo);
       return Hecho(Resultado::Rechazada, rechazo);
     }
-    v_.IdPedidoWeb = j.IdPedidoWeb;
-    if (!MarcarPedidoComoEnviado(marcas_.Escribir(), v_.IdPedidoWeb, v_.IdPedido, v_.NumeroOrden, p_.rutina))
+    if (!Enlazar(j.IdPedidoWeb))
       return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
-    v_.Enviado = true;
-    CambiarPosteo(kPosteoPorEnviar);
     conciliar = true;
+    estadoConocido_ = true;
     return Hecho(Resultado::Aplicada, {}, j.IdPedidoWeb, t.siguienteVa);
   }
 
@@ -764,7 +892,8 @@ class EnvioVenta {
       return fallo(e.Mensaje());
     }
     if (!r) return fallo(QStringLiteral("Respuesta vacía"));
-    if (r->idRespuesta != 0) fallo(r->mensajeRespuesta);
+    if (r->idRespuesta != 0) return fallo(r->mensajeRespuesta);
+    Recibio(QStringLiteral("descuento"));
   }
 
   // Its header's answer was lost and a late apply could still come: nothing
@@ -805,7 +934,7 @@ class EnvioVenta {
     // discount): there is nothing to read.
     if (!HayEnVuelo(r)) {
       MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, {}, 0, {});
-      return true;
+      return EstadoLeido();
     }
     r.Perdida = estado.Perdida;
     r.LecturasFallidas = estado.LecturasFallidas;
@@ -836,7 +965,12 @@ class EnvioVenta {
         estado.Etapa == kVentaPorConfirmar && !estado.Motivo.isEmpty() ? estado.Motivo : j.Motivo;
     const Suceso suceso = SucesoDeLectura(j.veredicto);
     const Transicion& t = Siguiente(true, suceso);
+    if (suceso == Suceso::CanceladaEnBackoffice) {
+      CanceladaPorBackoffice();
+      return false;
+    }
     if (t.marca == Marca::Libre) {
+      estadoConocido_ = true;
       // What is absent goes again. An answer lost from here on is read
       // back first.
       for (const int id : j.LineasAusentes) MarcarLineaEnDuda(m, id, false);
@@ -964,9 +1098,11 @@ class EnvioVenta {
             return p_.logExcepcionPago(v_, v_.IdPedidoWeb, clase, m);
           },
           [&] { MarcarPagoEnDuda(marcas_.Escribir(), p.IdMovtoVenta, false); });
-      if (r.resultado == Resultado::Aplicada)
+      if (r.resultado == Resultado::Aplicada) {
         MarcarPagoEnviado(marcas_.Escribir(), p.IdMovtoVenta, r.id,
                           DateTimeToTexto(QDateTime::currentDateTime()));
+        Recibio(QStringLiteral("pago ") + p.TipoPago);
+      }
       if (!r.siguienteVa) return r;
     }
     return std::nullopt;
@@ -1029,6 +1165,7 @@ class EnvioVenta {
       // Clears the line's in-flight mark in the same statement.
       if (!MarcarDetalleComoEnviado(marcas_.Escribir(), r.id, l.IdDetalleLocal, v_.NumeroOrden, p_.rutina))
         throw std::runtime_error("no se pudo marcar el detalle como enviado");
+      Recibio(QStringLiteral("línea del producto %1").arg(l.IdProducto));
     }
     return std::nullopt;
   }
@@ -1154,6 +1291,7 @@ class EnvioVenta {
   bool respondio_ = false;          // a read-back got an answer of the back office
   bool lecturaPerdida_ = false;     // a read-back's answer did not come
   bool backofficePerdido_ = false;  // the back office was lost on the posting
+  bool estadoConocido_ = false;     // a read in this pass showed the sale not cancelled
 };
 
 ResultadoEnvio EnviarLista(ContextoEnvio& c, const Politica& politica, const APedido& ventas, bool errorLista,
@@ -1253,9 +1391,13 @@ ResultadoEnvio EnviarVentaGenerada(ContextoEnvio& c) {
         QStringLiteral("Ocurrió una excepción en el proceso de envio de ventas: Exception : ") +
         QString::fromUtf8(e.what()));
     r.Correcto = false;
+    // The store that could not read the sale may not mark it either: the
+    // pending check still finds it unsent.
     try {
       MarcarVentaPendiente(c.conexion, c.solicitud.IdVentaActual);
-    } catch (const std::exception&) {
+    } catch (const std::exception& marca) {
+      EscribirLogExcepciones(QStringLiteral("No se pudo marcar como pendiente la venta %1: %2")
+                                 .arg(folio, QString::fromUtf8(marca.what())));
     }
     return r;
   }
@@ -1324,8 +1466,7 @@ void EnviarPedidoComercial(ContextoEnvio& c, int idPedidoWeb) {
 }
 
 void MarcarVentaPendiente(bd::Conexion& conexion, int idPedidoLocal) {
-  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET Pendiente = :PPendiente WHERE ID = :PID");
-  s.Enlazar("PPendiente", QStringLiteral("1")).Enlazar("PID", idPedidoLocal).Ejecutar();
+  MarcarPendiente(conexion, idPedidoLocal, true);
 }
 
 bool VerificarVentasPendientesDeEnviar(bd::Conexion& conexion, int idEmpresa, int idVentaActual) {

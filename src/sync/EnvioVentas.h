@@ -7,6 +7,7 @@
 // back office did not accept, and no run-wide transaction can lose marks.
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -86,6 +87,8 @@ struct ContextoEnvio {
   // The settings' call limit: a write whose answer was lost is believed
   // absent only from a read made twice this long after the loss.
   qint64 plazoLlamadasMs;
+  // What the back office took from this run, by sale (its local ID).
+  QHash<int, QStringList> enviadoEnCorrida;
   // The wall clock (UTC) the stored moments are written and read with.
   std::function<QDateTime()> ahora = [] { return QDateTime::currentDateTimeUtc(); };
 };

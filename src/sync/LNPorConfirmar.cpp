@@ -59,7 +59,8 @@ FilasEnCurso LeerFilasEnCurso(bd::Conexion& conexion, int idPedido) {
   const bool cancelada = estado.Cancelada;
   f.Orden = estado.NumeroOrden;
   f.Motivo = estado.Motivo;
-  if (estado.EncabezadoEnDuda() && !cancelada) f.Desconocido << QStringLiteral("encabezado");
+  if (estado.EncabezadoEnDuda() && !cancelada && !estado.OtraVentaEnBackoffice())
+    f.Desconocido << QStringLiteral("encabezado");
   bd::Sentencia pagos = conexion.Preparar(
       "SELECT IdMovtoVenta, TipoPago FROM idsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND Referencia "
       "= :PPago COLLATE NOCASE AND COALESCE(EnvioEnCurso, 0) <> 0 ORDER BY IdMovtoVenta");
@@ -139,7 +140,7 @@ QList<TPorConfirmar> Listadas(bd::Conexion& conexion, bool canceladas) {
   QList<TPorConfirmar> ventas;
   while (s.Siguiente()) {
     TPorConfirmar p = DeVenta(s, canceladas ? TipoPorConfirmar::VentaCancelada : TipoPorConfirmar::Venta);
-    p.Desde = QDateTime::fromString(s.Texto("RespuestaPerdidaDesde"), Qt::ISODateWithMs).toLocalTime();
+    p.Desde = LeerMomentoPerdida(s.Texto("RespuestaPerdidaDesde")).toLocalTime();
     ventas.append(p);
   }
   return ventas;

@@ -1,6 +1,7 @@
 #include "sync/PasosEnvioVentas.h"
 
 #include "core/Logs.h"
+#include "sync/LNPorConfirmar.h"
 
 namespace zarvo::sync {
 
@@ -19,7 +20,20 @@ bool PasosEnvioVentas::DescargarVentas() {
   ContextoDescarga descarga(envio.conexion, envio.solicitud.parametros, pantalla_ ? *pantalla_ : muda);
   // The run clears its own flag when the step reports the failure.
   std::atomic<bool> correcta{true};
-  return ObtenerProductosSincronizacion(descarga, correcta, opcionesVentas);
+  OpcionesDescargaVentas opciones = opcionesVentas;
+  opciones.enviadoEnCorrida = &envio.enviadoEnCorrida;
+  const bool descargada = ObtenerProductosSincronizacion(descarga, correcta, opciones);
+  // A cancel it found on a sale this run sent to is named at the run's end.
+  ResultadoEnvio listadas;
+  try {
+    listadas.PorConfirmar = VentasPorConfirmar(envio.conexion, envio.solicitud.IdEmpresa);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("No se pudieron leer las ventas por confirmar: ") +
+                           QString::fromUtf8(e.what()));
+  }
+  listadas.Correcto = listadas.PorConfirmar.isEmpty();
+  total_.Sumar(listadas);
+  return descargada;
 }
 
 bool PasosEnvioVentas::Paso(ResultadoEnvio (*enviar)(ContextoEnvio&)) {

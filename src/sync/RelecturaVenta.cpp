@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "payment/EstadoEnvioVenta.h"
+#include "payment/LNPedidos.h"
 
 namespace zarvo::sync {
 
@@ -12,9 +13,33 @@ using backoffice::clDetallePedidoComercial;
 using backoffice::clPedidoReimpresion;
 
 const QString kNoResponde = QStringLiteral("el back office no responde la consulta");
+const QString kDosRegistros = QStringLiteral("el back office tiene dos registros distintos de la venta");
+
+// Element 0 carries the answer's own status; a refusal anywhere in it
+// ("Intente mas tarde") tells nothing of the sale, and an answer without
+// a status is a broken one.
+bool Respondida(const QList<clPedidoReimpresion>& leidas) {
+  if (leidas.isEmpty()) return false;
+  for (const clPedidoReimpresion& l : leidas)
+    if (l.Respuesta != 0) return false;
+  return true;
+}
 
 bool MismoFolio(const backoffice::clPedidoComercial& p, const Relectura& r) {
   return p.Folio == r.Folio && p.Serie.trimmed().compare(r.Serie.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// A header's record names this sale only with its register and the total
+// it was charged, when those are known.
+bool MismaVenta(const backoffice::clPedidoComercial& p, const Relectura& r) {
+  return !r.Importe || (p.IdCaja == r.IdCaja && std::abs(p.ImporteTotal.ToDouble() - *r.Importe) < 0.005);
+}
+
+QString OtraVenta(const Relectura& r, int idPedidoWeb) {
+  return QStringLiteral("el back office tiene otra venta con la serie %1 y el folio %2 (id %3)")
+      .arg(r.Serie.trimmed())
+      .arg(r.Folio)
+      .arg(idPedidoWeb);
 }
 
 // Lines: each back-office line no local one claims is matched to a local
@@ -113,10 +138,10 @@ Juicio Sin(Veredicto v, QString motivo = {}) {
   return j;
 }
 
-Juicio SinLectura(const Relectura& r) {
-  return r.LecturasFallidas + 1 >= kLecturasFallidasParaGerente
-             ? Sin(Veredicto::SinLecturaRepetida, kNoResponde)
-             : Sin(Veredicto::SinLectura);
+bool Repetida(const Relectura& r) { return r.LecturasFallidas + 1 >= kLecturasFallidasParaGerente; }
+
+Juicio SinLectura(const Relectura& r, const QString& motivo = kNoResponde) {
+  return Repetida(r) ? Sin(Veredicto::SinLecturaRepetida, motivo) : Sin(Veredicto::SinLectura);
 }
 
 // Two records of one sale that differ in what the read judges by: the
@@ -137,7 +162,7 @@ bool Distintas(const clPedidoReimpresion& a, const clPedidoReimpresion& b) {
 }  // namespace
 
 Juicio Juzgar(const Relectura& r) {
-  if (!r.Leidas) return SinLectura(r);
+  if (!r.Leidas || !Respondida(*r.Leidas)) return SinLectura(r);
   // Only a record that names this sale's id, series and folio is this
   // sale's; one that names only some of them is another's, and a read that
   // names none did not find it. A header in doubt has no id yet: its series
@@ -145,13 +170,14 @@ Juicio Juzgar(const Relectura& r) {
   const bool encabezado = r.IdPedidoWeb <= 0;
   const clPedidoReimpresion* propia = nullptr;
   for (const clPedidoReimpresion& l : *r.Leidas) {
-    if (l.Respuesta != 0) continue;
     const bool mismoFolio = MismoFolio(l.Pedido, r);
     const bool mismoId =
         encabezado ? mismoFolio && l.Pedido.IdPedido > 0 : l.Pedido.IdPedido == r.IdPedidoWeb;
+    if (encabezado && mismoId && mismoFolio && !MismaVenta(l.Pedido, r))
+      return Sin(Veredicto::NoEsEstaVenta, OtraVenta(r, l.Pedido.IdPedido));
     if (mismoId && mismoFolio) {
       // Named twice in two ways: nothing it says is settled.
-      if (propia && Distintas(*propia, l)) return SinLectura(r);
+      if (propia && Distintas(*propia, l)) return SinLectura(r, kDosRegistros);
       propia = &l;
     } else if (mismoId || mismoFolio) {
       return Sin(Veredicto::NoEsEstaVenta,
@@ -163,12 +189,16 @@ Juicio Juzgar(const Relectura& r) {
   }
   const bool creible =
       r.EsperaPasada || EsperaCumplida(r.Perdida, r.Ahora, r.TranscurridoMs, r.PlazoLlamadasMs);
+  // Its own record says the back office cancelled it: what it shows is
+  // still settled, the rest never goes.
+  const bool cancelada = propia && propia->Pedido.IdEstatusPedido == kIdEstatusCancelado;
   if (encabezado) {
     Juicio j;
     j.veredicto = propia    ? Veredicto::Encontrada
                   : creible ? Veredicto::AusenteCreida
                             : Veredicto::AusentePronto;
     if (propia) j.IdPedidoWeb = propia->Pedido.IdPedido;
+    if (cancelada) j.veredicto = Veredicto::Cancelada;
     return j;
   }
   if (!propia) return SinLectura(r);
@@ -176,6 +206,10 @@ Juicio Juzgar(const Relectura& r) {
   Juicio j;
   CotejarLineas(r, *propia, j);
   const Cotejo cotejo = CotejarPagos(r, *propia, j);
+  if (cancelada) {
+    j.veredicto = Veredicto::Cancelada;
+    return j;
+  }
   // A paid amount no set adds up to, or more than one, may still be a late
   // apply of another payment: only a read made after the wait is taken at
   // its word.
@@ -197,6 +231,34 @@ Juicio Juzgar(const Relectura& r) {
     j.veredicto = Veredicto::AusenteCreida;
   else
     j.veredicto = Veredicto::AusentePronto;
+  return j;
+}
+
+JuicioDuplicado JuzgarDuplicado(const Relectura& r, int idDuplicado, int idCaja, double importe) {
+  JuicioDuplicado j;
+  if (!r.Leidas || !Respondida(*r.Leidas)) {
+    j.veredicto = Repetida(r) ? Duplicado::SinLecturaRepetida : Duplicado::SinLectura;
+    if (Repetida(r)) j.Motivo = kNoResponde;
+    return j;
+  }
+  // The record the answer named, else the one under this series and folio.
+  const clPedidoReimpresion* leida = nullptr;
+  for (const clPedidoReimpresion& l : *r.Leidas)
+    if (l.Pedido.IdPedido > 0 && l.Pedido.IdPedido == idDuplicado) leida = &l;
+  for (const clPedidoReimpresion& l : *r.Leidas)
+    if (!leida && l.Pedido.IdPedido > 0 && MismoFolio(l.Pedido, r)) leida = &l;
+  Relectura venta = r;
+  venta.IdCaja = idCaja;
+  venta.Importe = importe;
+  if (!leida || leida->Pedido.IdPedido != idDuplicado || !MismoFolio(leida->Pedido, r) ||
+      !MismaVenta(leida->Pedido, venta)) {
+    j.veredicto = Duplicado::OtraVenta;
+    j.Motivo = OtraVenta(r, idDuplicado);
+    return j;
+  }
+  j.IdPedidoWeb = idDuplicado;
+  j.veredicto = leida->Pedido.IdEstatusPedido == kIdEstatusCancelado ? Duplicado::EstaVentaCancelada
+                                                                     : Duplicado::EstaVenta;
   return j;
 }
 

@@ -40,6 +40,9 @@ enum class Veredicto {
   // The back office's record is not this sale's, or does not add up to
   // what was paid: a manager decides, nothing goes on its strength.
   NoEsEstaVenta,
+  // The back office's record of this sale says it cancelled it: nothing
+  // more of it goes.
+  Cancelada,
 };
 
 // Runs whose read-back could not be made before the sale goes to a manager.
@@ -59,6 +62,10 @@ struct Relectura {
   int IdPedidoWeb = 0;
   QString Serie;
   int Folio = 0;
+  // A header's register and charged total, when known: a record under its
+  // series and folio with others is another sale's.
+  int IdCaja = 0;
+  std::optional<double> Importe;
   // Its lines, and which of them are in flight.
   APedidoDetalle Lineas;
   QSet<int> LineasEnCurso;
@@ -94,6 +101,35 @@ struct Juicio {
   QString Motivo;
 };
 
+// A read is believed only when the back office answered it: an answer
+// whose status is not success, or with any record refused ("intente más
+// tarde"), is no read; only a successful answer without the sale says it
+// is absent.
 Juicio Juzgar(const Relectura& r);
+
+// Who holds the series and folio a header was answered a duplicate of.
+enum class Duplicado {
+  // This very sale: its series, folio, register and charged total.
+  EstaVenta,
+  // This sale, cancelled by the back office.
+  EstaVentaCancelada,
+  // Another sale, or none the read shows: nothing goes to that id.
+  OtraVenta,
+  // The read could not be made (or not in the last runs): the doubt stands.
+  SinLectura,
+  SinLecturaRepetida,
+};
+
+struct JuicioDuplicado {
+  Duplicado veredicto = Duplicado::SinLectura;
+  // This sale's back-office id.
+  int IdPedidoWeb = 0;
+  QString Motivo;
+};
+
+// `r` carries the read and the sale's series and folio; `idDuplicado` is
+// the id the duplicate answer named, `idCaja` and `importe` what the header
+// was sent with.
+JuicioDuplicado JuzgarDuplicado(const Relectura& r, int idDuplicado, int idCaja, double importe);
 
 }  // namespace zarvo::sync

@@ -2,11 +2,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <atomic>
 #include <csignal>
 #include <functional>
 #include <thread>
 
+#include "backoffice/soap/ErrorSoap.h"
+#include "backoffice/soap/Transporte.h"
 #include "core/Sesion.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
@@ -54,6 +57,14 @@ Guion Modo(Guion::Modo modo, int llamada = 0) {
   return g;
 }
 
+// The read answered with its status element alone, refused.
+Guion ErrorDeLectura() {
+  Guion g = Modo(Guion::Modo::EstadoDistinto);
+  g.estado = 1;
+  g.mensaje = QStringLiteral("Intente mas tarde");
+  return g;
+}
+
 const QString H = QStringLiteral("AgregarPedidoIntegrado2"), P = QStringLiteral("AgregarPagoPorPedidoRetId"),
               D = QStringLiteral("ActualizarPorcDescuento"),
               L = QStringLiteral("AgregarDetallePedidoConDescuento"),
@@ -79,14 +90,38 @@ Banderas LeerBanderas(TiendaEnvio& t, int id) {
 }
 
 // The fixture sale reached the back office whole (its two live lines, its
-// two payments) and nothing twice.
-void UnaVezEntera(TiendaEnvio& t) {
+// two payments) and nothing twice but, where given, the headers answered as
+// duplicates.
+void UnaVezEntera(TiendaEnvio& t, const QStringList& duplicados = {}) {
   const auto recibidas = t.backoffice.VentasRecibidas();
   ASSERT_EQ(recibidas.size(), 1);
   EXPECT_EQ(recibidas[0].lineas.size(), 2);
   EXPECT_EQ(recibidas[0].pagos.size(), 2);
-  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+  EXPECT_EQ(t.backoffice.Duplicados(), duplicados);
   EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+}
+
+// The sale cancelled on either side waits for a manager under that name,
+// the only piece listed; none: it is not listed and no longer waits.
+void CanceladaListada(TiendaEnvio& t, int id, const QString& descripcion) {
+  const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+  if (descripcion.isEmpty()) {
+    EXPECT_TRUE(lista.isEmpty());
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    return;
+  }
+  ASSERT_EQ(lista.size(), 1);
+  EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::VentaCancelada);
+  EXPECT_EQ(lista[0].Descripcion, descripcion);
+  EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+}
+
+// The fixture sale just paid, its header applied and its answer lost.
+int VentaConEncabezadoPerdido(TiendaEnvio& t, const QString& folio = QStringLiteral("101")) {
+  const int id = t.ventas.Guardar(VentaFixture(folio));
+  t.backoffice.Programar(H, Modo(Guion::Modo::PierdeRespuesta, 1));
+  t.Correr(kGenerada, id);
+  return id;
 }
 
 // Sets every stored lost answer back a day: the wait after it is over, as
@@ -266,8 +301,9 @@ TEST(EnvioVentas, LostAnswersAreRecoveredWithoutSendingTwice) {
     const sync::ResultadoEnvio segunda = t.Correr(kPendientes);
     EXPECT_TRUE(segunda.Correcto);
     EXPECT_EQ(segunda.Completas, 1);
-    // A header the back office held has no payment or line in flight to read.
-    EXPECT_EQ(t.Operaciones().contains(R), operacion != H);
+    // A write in flight is read back, and so is a header the back office
+    // answers as a duplicate: only a read shows it holds this very sale.
+    EXPECT_TRUE(t.Operaciones().contains(R));
 
     UnaVezEntera(t);
     const Banderas b = LeerBanderas(t, id);
@@ -416,7 +452,9 @@ TEST(EnvioVentas, ALostAnswerIsReadBackBeforeTheRunEnds) {
     PasaLaEspera(t);
     CorridaEnvio segunda(t);
     EXPECT_EQ(sync::MensajeFinal(segunda.Ejecutar(), segunda.pasos), sync::kSincronizacionTerminada);
-    EXPECT_EQ(t.De(R).size(), caso.fin == Fin::EnDuda ? 1 : 0);
+    // Settled or not, the sale is read once before the rest goes: the back
+    // office may have cancelled it since.
+    EXPECT_EQ(t.De(R).size(), 1);
     UnaVezEntera(t);
     const Banderas b = LeerBanderas(t, id);
     EXPECT_EQ(b.pendiente + b.lineasEnviadas + b.pagosEnviados, QStringLiteral("010111"));
@@ -710,7 +748,9 @@ TEST(EnvioVentas, ALostAnswerNeitherSendsTwiceNorWaitsForNothing) {
     t.backoffice.Programar(R, Modo(Guion::Modo::Falla));
     CorridaEnvio corrida(t);
     EXPECT_EQ(sync::MensajeFinal(corrida.Ejecutar(), corrida.pasos), sync::kSincronizacionTerminada);
-    EXPECT_TRUE(t.De(R).isEmpty());
+    // Only its status is asked, once: a read that cannot be made tells
+    // nothing of a cancel and holds nothing back.
+    EXPECT_EQ(t.De(R).size(), 1);
     EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
     UnaVezEntera(t);
     EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
@@ -828,8 +868,9 @@ TEST(EnvioVentas, PendingSaleSendsOnlyWhatIsMissing) {
   const sync::ResultadoEnvio r = t.Correr(kPendientes);
 
   EXPECT_TRUE(r.Correcto);
-  // The global discount goes again on every pass while the sale is unfinished.
-  EXPECT_EQ(t.Operaciones(), (QStringList{D, L, T}));
+  // Read first (the back office may have cancelled it since); the global
+  // discount goes again on every pass while the sale is unfinished.
+  EXPECT_EQ(t.Operaciones(), (QStringList{R, D, L, T}));
   EXPECT_EQ(t.De(L).value(0).Parametro("idProducto"), QStringLiteral("101"));
   EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("0"));
   EXPECT_EQ(t.backoffice.VentasRecibidas().value(0).lineas.size(), 2);
@@ -940,7 +981,8 @@ TEST(EnvioVentas, CreditSalePaidLaterSendsItsPayment) {
   t.backoffice.Limpiar();
 
   EXPECT_TRUE(t.Correr(kPendientes).Correcto);
-  EXPECT_EQ(t.Operaciones(), (QStringList{P, D}));
+  // Read first: the back office may have cancelled it since.
+  EXPECT_EQ(t.Operaciones(), (QStringList{R, P, D}));
   EXPECT_EQ(t.De(P).value(0).Parametro("importe"), QStringLiteral("60"));
   EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("0"));
 }
@@ -1264,12 +1306,23 @@ TEST(EnvioVentas, PostingThatNeverLeftGoesWithTheNextRun) {
   t.conexion.Ejecutar("UPDATE Configuraciones SET Valor = '1'");
   t.conexion.Ejecutar("UPDATE IdsPedidos SET EstadoPosteo = 1");
 
+  // The sale's read goes through; the posting's connection is refused.
+  class SinPosteo : public backoffice::soap::Transporte {
+   public:
+    backoffice::soap::RespuestaHttp Enviar(const backoffice::soap::PeticionHttp& p) override {
+      if (p.accionSoap.contains(QStringLiteral("EnviarTORVANEiComercial")))
+        throw backoffice::soap::ErrorSoap(backoffice::soap::TipoErrorSoap::Conexion,
+                                          QStringLiteral("Connection refused"))
+            .MarcarSinEnviar();
+      return http_->Enviar(p);
+    }
+    backoffice::soap::LimitesRespuesta Limites() const override { return http_->Limites(); }
+
+   private:
+    std::shared_ptr<backoffice::soap::Transporte> http_ = backoffice::soap::NuevoTransporteHttp();
+  };
   sync::SolicitudEnvio fuera = t.Solicitud();
-  {
-    BackofficeFalso apagado;
-    apagado.Iniciar();
-    fuera.parametros.urlServiciosWeb = apagado.UrlBase();
-  }  // nothing listens there any more
+  fuera.parametros.transporte = std::make_shared<SinPosteo>();
   sync::ContextoEnvio c(t.conexion, fuera, &t.pantalla);
   const sync::ResultadoEnvio primera = sync::EnviarVentasAPosDemanda(c);
   EXPECT_TRUE(primera.TransporteFallido);
@@ -1689,9 +1742,7 @@ TEST(EnvioVentas, ASaleWhoseHeaderIsInDoubtCannotBeCancelled) {
 // is refused as sent, whatever its flag says.
 TEST(EnvioVentas, AHeaderSentAgainThatNeverLeftKeepsItsDoubt) {
   TiendaEnvio t;
-  const int id = t.ventas.Guardar(VentaFixture());
-  t.backoffice.Programar(H, Modo(Guion::Modo::PierdeRespuesta, 1));
-  t.Correr(kGenerada, id);
+  const int id = VentaConEncabezadoPerdido(t);
   PasaLaEspera(t);
   t.backoffice.Detener();
   t.Correr(kPendientes);
@@ -1828,6 +1879,9 @@ TEST(EnvioVentas, OnlyAnAnswerAboutTheHeaderSettlesItsDoubt) {
        "Error al enviar el encabezado de la venta: ORD-101 Intente mas tarde"},
       {"refused, the read faults", Rechazo(1), Modo(Guion::Modo::Falla), kCancelacionEncabezadoEnDuda,
        "una sincronización posterior, pasada la espera, enviará de nuevo su encabezado"},
+      {"refused, the read answers an error status", Rechazo(1), ErrorDeLectura(),
+       kCancelacionEncabezadoEnDuda,
+       "una sincronización posterior, pasada la espera, enviará de nuevo su encabezado"},
       {"faulted",
        Modo(Guion::Modo::Falla, 1),
        {},
@@ -1844,9 +1898,7 @@ TEST(EnvioVentas, OnlyAnAnswerAboutTheHeaderSettlesItsDoubt) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     TiendaEnvio t;
-    const int id = t.ventas.Guardar(VentaFixture());
-    t.backoffice.Programar(H, Modo(Guion::Modo::PierdeRespuesta, 1));
-    t.Correr(kGenerada, id);
+    const int id = VentaConEncabezadoPerdido(t);
     PasaLaEspera(t);
     Guion reenvio = caso.reenvio;
     reenvio.mensaje = QStringLiteral("Intente mas tarde");
@@ -1931,34 +1983,46 @@ TEST(EnvioVentas, ASaleTheBackOfficeCancelledGetsNothingMore) {
 // lost, its doubt cleared since: read back once, it is listed when the back
 // office holds it, and left alone when it does not.
 TEST(EnvioVentas, AnOlderStoresCancelledSaleWhoseHeaderMayHaveGoneIsReadBackOnce) {
-  for (const bool laTiene : {true, false}) {
-    SCOPED_TRACE(laTiene ? "held" : "absent");
+  enum class Lectura { Tiene, NoTiene, Error };
+  const struct {
+    const char* caso;
+    Lectura lectura;
+    int corridas, lecturas;
+    const char* motivo;  // empty: not listed
+  } casos[] = {
+      {"held", Lectura::Tiene, 2, 1, "cancelada en la terminal; el back office la tiene (id %1)"},
+      {"absent", Lectura::NoTiene, 2, 1, ""},
+      // An error status is no read: counted, and listed after three.
+      {"every read answered an error status", Lectura::Error, 4, 3,
+       "cancelada en la terminal sin saber si el back office la tiene"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
     TiendaEnvio t;
     const int id = t.ventas.Guardar(VentaFixture());
-    t.backoffice.Programar(H, Modo(laTiene ? Guion::Modo::PierdeRespuesta : Guion::Modo::Falla, 1));
+    t.backoffice.Programar(
+        H, Modo(caso.lectura == Lectura::NoTiene ? Guion::Modo::Falla : Guion::Modo::PierdeRespuesta, 1));
     t.Correr(kGenerada, id);
     // What the older version left: the doubt cleared, the sale cancelled.
     t.conexion.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 0, RespuestaPerdidaDesde = NULL");
     ASSERT_TRUE(CancelarPedido(t.conexion, id, true, QDateTime::currentDateTime()).Correcto);
     t.backoffice.Limpiar();
-    for (int corrida = 0; corrida < 2; ++corrida) {
+    if (caso.lectura == Lectura::Error) t.backoffice.Programar(R, ErrorDeLectura());
+    for (int corrida = 0; corrida < caso.corridas; ++corrida) {
       CorridaEnvio c(t);
       c.Ejecutar();
     }
-    EXPECT_EQ(t.De(R).size(), 1);
+    EXPECT_EQ(t.De(R).size(), caso.lecturas);
     for (const QString& op : t.Operaciones())
       EXPECT_FALSE(QStringList({H, P, D, L, T}).contains(op)) << op.toStdString();
-    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
-    if (!laTiene) {
-      EXPECT_TRUE(lista.isEmpty());
-      EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    if (!*caso.motivo) {
+      CanceladaListada(t, id, {});
       continue;
     }
-    ASSERT_EQ(lista.size(), 1);
-    EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::VentaCancelada);
-    EXPECT_EQ(lista[0].Descripcion,
-              QStringLiteral("venta ORD-101 (cancelada en la terminal; el back office la tiene (id %1))")
-                  .arg(t.backoffice.VentasRecibidas()[0].IdPedido));
+    const QString motivo =
+        QString::fromUtf8(caso.motivo)
+            .replace(QStringLiteral("%1"), QString::number(t.backoffice.VentasRecibidas()[0].IdPedido));
+    CanceladaListada(t, id, QStringLiteral("venta ORD-101 (%1)").arg(motivo));
   }
 }
 
@@ -1981,6 +2045,247 @@ TEST(EnvioVentas, TheHeadersDoubtIsMarkedOnlyOnASaleNotCancelled) {
       "INSERT INTO idsPedidosCancelados (IdPedido, NumeroOrden) SELECT ID, NumeroOrden FROM IdsPedidos");
   EXPECT_FALSE(MarcarEncabezadoEnDuda(otra, id));
   EXPECT_EQ(t.Valor("SELECT EnvioEnCurso FROM IdsPedidos"), QStringLiteral("0"));
+}
+
+void NadaMasQueLeer(TiendaEnvio& t, const QStringList& escrituras = {P, D, L, T}) {
+  for (const QString& op : t.Operaciones()) EXPECT_FALSE(escrituras.contains(op)) << op.toStdString();
+}
+
+// A store put back from a copy reuses its folios: its next sale is answered
+// a duplicate of the sale the back office holds under that series and
+// folio. Nothing of the new sale goes to that one, its download does not
+// link them, it stays unsent, and a manager is told why.
+TEST(EnvioVentas, ARestoredStoresSaleIsNotTakenForTheOneTheBackOfficeHolds) {
+  TiendaEnvio t;
+  // Register 1 belongs to the company: the sales download links its sales.
+  t.conexion.Ejecutar("UPDATE idsInformacionVendedor SET IdEmpresa = 1");
+  const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
+  const QString copia = t.carpeta.Archivo(QStringLiteral("copia.s3db"));
+  t.conexion.Cerrar();
+  ASSERT_TRUE(QFile::copy(archivo, copia));
+  t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+  const int primera = t.ventas.Guardar(VentaFixture(QStringLiteral("121")));
+  t.Correr(kGenerada, primera);
+  UnaVezEntera(t);
+  const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+
+  t.conexion.Cerrar();
+  ASSERT_TRUE(QFile::remove(archivo));
+  ASSERT_TRUE(QFile::copy(copia, archivo));
+  t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+  VentaGuardada otra = VentaFixture(QStringLiteral("121"));
+  otra.Lineas = {{104, 2, 9.5, 19, 19, 0}};
+  otra.Pagos = {{QStringLiteral("Efectivo"), 20, 1}};
+  const int id = t.ventas.Guardar(otra);
+  t.backoffice.Limpiar();
+
+  const QString nombre =
+      QStringLiteral("venta ORD-121 (el back office tiene otra venta con la serie A y el folio 121 (id %1))")
+          .arg(idWeb);
+  EXPECT_EQ(t.Correr(kGenerada, id).PorConfirmar, QStringList{nombre});
+  for (int corrida = 0; corrida < 2; ++corrida) {
+    CorridaEnvio c(t);
+    const QString mensaje = sync::MensajeFinal(c.Ejecutar(), c.pasos);
+    EXPECT_TRUE(mensaje.contains(nombre)) << mensaje.toStdString();
+  }
+  NadaMasQueLeer(t);
+  // Only the new sale's header came again, answered as a duplicate each time.
+  UnaVezEntera(
+      t, QStringList(t.De(H).size(), QStringLiteral("AgregarPedidoIntegrado2: serie A folio 121 caja 1")));
+  EXPECT_EQ(t.Valor(QStringLiteral("SELECT COALESCE(IDPedido, 0) || Enviado || Pendiente FROM IdsPedidos "
+                                   "WHERE ID = %1")
+                        .arg(id)),
+            QStringLiteral("001"));
+  EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+  EXPECT_TRUE(t.LogExcepciones().contains(nombre.mid(QStringLiteral("venta ORD-121 (").size()).chopped(1)));
+}
+
+// A header answered as a duplicate goes on only after a read shows the
+// sale: one that cannot be made keeps the header in doubt and sends
+// nothing; one that can sends what the back office lacks, once; one that
+// shows the back office cancelled it sends nothing and names what it lacks.
+TEST(EnvioVentas, ADuplicateHeaderGoesOnOnlyOnceItsReadShowsThisSale) {
+  const struct {
+    const char* caso;
+    Guion lectura;
+    bool cancelada;
+  } casos[] = {
+      {"the read answers an error status", ErrorDeLectura(), false},
+      {"the read faults", Modo(Guion::Modo::Falla), false},
+      {"the back office cancelled it meanwhile", {}, true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = VentaConEncabezadoPerdido(t);
+    const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+    if (caso.cancelada) t.backoffice.CancelarVenta(idWeb);
+    // The header sent again is answered a duplicate each time; nothing else
+    // goes twice.
+    const QStringList encabezadoDeNuevo{QStringLiteral("AgregarPedidoIntegrado2: serie A folio 101 caja 1")};
+    PasaLaEspera(t);
+    t.backoffice.Limpiar();
+    t.backoffice.Programar(R, caso.lectura);
+    t.Correr(kPendientes);
+    EXPECT_EQ(t.De(H).size(), 1);
+    EXPECT_EQ(t.De(R).size(), 1);
+    NadaMasQueLeer(t);
+    if (caso.cancelada) {
+      CanceladaListada(
+          t, id,
+          QStringLiteral("venta ORD-101 (cancelada en el back office (id %1); no se le envió: pago "
+                         "Efectivo, pago Tarjeta de crédito, línea del producto 101, línea del producto "
+                         "103)")
+              .arg(idWeb));
+      EXPECT_EQ(
+          t.Valor(
+              QStringLiteral("SELECT IDPedido || '/' || IdEstatus FROM IdsPedidos WHERE ID = %1").arg(id)),
+          QStringLiteral("%1/3").arg(idWeb));
+      continue;
+    }
+    EXPECT_EQ(MotivoNoCancelable(t.conexion, id), kCancelacionEncabezadoEnDuda);
+    t.backoffice.Limpiar();
+    PasaLaEspera(t);
+    for (int corrida = 0; corrida < 2; ++corrida) t.Correr(kPendientes);
+    UnaVezEntera(t, encabezadoDeNuevo);
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+  }
+}
+
+// The back office cancels a sale it has held since an earlier run: the
+// next run learns it before sending anything more, whether the sale owed a
+// payment, its lines or only its posting, and whether it learns it from its
+// own read of the sale (the download's period an earlier week) or from the
+// download of a run before. A sale owed nothing only stops waiting.
+TEST(EnvioVentas, TheBackOfficesCancelIsLearnedBeforeAnythingMoreGoes) {
+  const QString kPagos = QStringLiteral("pago Efectivo, pago Tarjeta de crédito");
+  const struct {
+    const char* caso;
+    QString operacion;
+    Guion guion;
+    bool descargaAntes;  // a run's download saw the cancel first
+    const char* debe;    // null: owed nothing, not listed
+  } casos[] = {
+      {"its payments refused", P, Rechazo(), false, "pago Efectivo, pago Tarjeta de crédito"},
+      {"its payments refused, the download saw it", P, Rechazo(), true,
+       "pago Efectivo, pago Tarjeta de crédito"},
+      {"a line faulted", L, Modo(Guion::Modo::Falla, 1), false,
+       "línea del producto 101, línea del producto 103"},
+      {"only its discount refused", D, Rechazo(), false, nullptr},
+      {"only its discount refused, the download saw it", D, Rechazo(), true, nullptr},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(caso.operacion, caso.guion);
+    t.Correr(kGenerada, id);
+    const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+    const int pagos = int(t.backoffice.VentasRecibidas()[0].pagos.size());
+    const int lineas = int(t.backoffice.VentasRecibidas()[0].lineas.size());
+    t.backoffice.CancelarVenta(idWeb);
+    t.backoffice.Limpiar();
+    PasaLaEspera(t);
+    if (caso.descargaAntes) {
+      CorridaEnvio descarga(t);
+      ASSERT_TRUE(descarga.pasos.Pasos(false)[2].Ejecutar());
+    }
+    for (int corrida = 0; corrida < 2; ++corrida) t.Correr(kPendientes);
+    NadaMasQueLeer(t, {H, P, D, L, T});
+    EXPECT_EQ(t.backoffice.VentasRecibidas()[0].pagos.size(), pagos);
+    EXPECT_EQ(t.backoffice.VentasRecibidas()[0].lineas.size(), lineas);
+    EXPECT_LE(t.De(R).size(), 1);
+    EXPECT_EQ(t.Valor(QStringLiteral("SELECT IdEstatus FROM IdsPedidos WHERE ID = %1").arg(id)),
+              QStringLiteral("3"));
+    CanceladaListada(
+        t, id,
+        caso.debe ? QStringLiteral("venta ORD-101 (cancelada en el back office (id %1); no se le envió: %2)")
+                        .arg(idWeb)
+                        .arg(QString::fromUtf8(caso.debe))
+                  : QString());
+  }
+}
+
+// A sale whose header's answer was lost and that the back office cancelled:
+// the run's download links it by its series and folio and stops it there,
+// and no later run sends it anything.
+TEST(EnvioVentas, ASaleLinkedBySeriesAndFolioThatTheBackOfficeCancelledGetsNothing) {
+  TiendaEnvio t;
+  // Register 1 belongs to the company: the sales download links its sales
+  // (the fake shop holds its own A-101 of that register).
+  t.conexion.Ejecutar("UPDATE idsInformacionVendedor SET IdEmpresa = 1");
+  const int id = VentaConEncabezadoPerdido(t, QStringLiteral("301"));
+  const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+  t.backoffice.CancelarVenta(idWeb);
+  t.backoffice.Limpiar();
+  {
+    CorridaEnvio c(t);
+    c.Ejecutar();
+  }
+  EXPECT_EQ(
+      t.Valor(QStringLiteral("SELECT IDPedido || '/' || IdEstatus FROM IdsPedidos WHERE ID = %1").arg(id)),
+      QStringLiteral("%1/3").arg(idWeb));
+  PasaLaEspera(t);
+  for (int corrida = 0; corrida < 2; ++corrida) {
+    CorridaEnvio c(t);
+    c.Ejecutar();
+  }
+  NadaMasQueLeer(t, {H, P, D, L, T});
+  const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 1);
+  EXPECT_TRUE(lista[0].CanceladaEnBackoffice);
+  EXPECT_TRUE(lista[0].Descripcion.startsWith(
+      QStringLiteral("venta ORD-301 (cancelada en el back office (id %1); no se le envió: pago Efectivo")
+          .arg(idWeb)))
+      << lista[0].Descripcion.toStdString();
+}
+
+// The back office cancels a sale while a run is sending it: the run's
+// download lists it for a manager and names what the run sent it.
+TEST(EnvioVentas, ACancelTheRunsDownloadFindsNamesWhatTheRunSent) {
+  TiendaEnvio t;
+  const int id = t.ventas.Guardar(VentaFixture());
+  t.backoffice.Programar(P, Rechazo());
+  t.Correr(kGenerada, id);
+  const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+  t.backoffice.Limpiar();
+  Guion cancela;
+  cancela.llamada = 2;
+  cancela.trasAplicar = [&t, idWeb] { t.backoffice.CancelarVenta(idWeb); };
+  t.backoffice.Programar(P, cancela);
+  CorridaEnvio c(t);
+  const QString mensaje = sync::MensajeFinal(c.Ejecutar(), c.pasos);
+  const QString nombre = QStringLiteral(
+                             "venta ORD-101 (cancelada en el back office (id %1); se le envió en esta "
+                             "sincronización: pago Efectivo, pago Tarjeta de crédito, descuento)")
+                             .arg(idWeb);
+  CanceladaListada(t, id, nombre);
+  EXPECT_TRUE(mensaje.contains(nombre)) << mensaje.toStdString();
+  EXPECT_EQ(t.backoffice.VentasRecibidas()[0].pagos.size(), 2);
+}
+
+// An older version's payment in doubt under a sale with no mark of its
+// own: a refused resend tells nothing of the first call, so the next run
+// reads the sale back and the back office ends holding the payment once.
+TEST(EnvioVentas, ARefusedResendOfAPaymentInDoubtKeepsItsDoubt) {
+  TiendaEnvio t;
+  const int id = t.ventas.Guardar(VentaFixture());
+  t.backoffice.Programar(P, Modo(Guion::Modo::PierdeRespuesta, 1));
+  t.backoffice.Programar(R, Modo(Guion::Modo::Falla));
+  t.Correr(kGenerada, id);
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 0, RespuestaPerdidaDesde = NULL");
+  t.backoffice.Limpiar();
+  t.backoffice.Programar(P, Rechazo());
+  t.Correr(kPendientes);
+  EXPECT_EQ(t.Valor(QStringLiteral("SELECT group_concat(COALESCE(EnvioEnCurso, 0), '') FROM idsMovtosVentas "
+                                   "WHERE IdVenta = %1 AND Referencia = 'PAGO'")
+                        .arg(id)),
+            QStringLiteral("10"));
+  t.backoffice.Programar(P, {});
+  PasaLaEspera(t);
+  for (int corrida = 0; corrida < 2; ++corrida) t.Correr(kPendientes);
+  UnaVezEntera(t);
+  EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
 }
 
 }  // namespace

@@ -515,7 +515,9 @@ TEST(PorConfirmar, SaleWhoseReadBackNeverSettlesIsListedAndEitherAnswerCompletes
       const sync::ResultadoEnvio r = tienda.Correr();
       EXPECT_TRUE(r.Correcto);
       EXPECT_EQ(r.PorConfirmar, QStringList());
-      EXPECT_FALSE(t.Operaciones().contains(R));
+      // Read once, as any sale the back office held before the run: it may
+      // have cancelled it since.
+      EXPECT_EQ(t.Operaciones().count(R), 1);
       const auto ventas = t.backoffice.VentasRecibidas();
       ASSERT_EQ(ventas.size(), 1);
       EXPECT_EQ(ventas[0].pagos.size(), 2);

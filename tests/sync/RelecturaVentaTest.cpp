@@ -62,6 +62,19 @@ clPedidoReimpresion Registro(double pagado, bool conLinea, int id = 500, const c
   return l;
 }
 
+// The answer's own status (its element 0) and a record the back office cancelled.
+clPedidoReimpresion Estado(int respuesta) {
+  clPedidoReimpresion l;
+  l.Respuesta = respuesta;
+  l.Mensaje = respuesta == 0 ? QStringLiteral("Exito!") : QStringLiteral("Intente mas tarde");
+  return l;
+}
+
+clPedidoReimpresion Cancelado(clPedidoReimpresion l) {
+  l.Pedido.IdEstatusPedido = 3;
+  return l;
+}
+
 TEST(RelecturaVenta, EachReadGetsItsVerdict) {
   const auto leida = [](QList<clPedidoReimpresion> registros) {
     return std::optional<QList<clPedidoReimpresion>>(std::move(registros));
@@ -98,7 +111,9 @@ TEST(RelecturaVenta, EachReadGetsItsVerdict) {
       {"a paid amount no count of payments gives", leida({Registro(80, true)}), 9000000, 0, Veredicto::NoEsEstaVenta, {}, {}, {}, false, "el importe pagado en el back office no corresponde"},
       {"the sale twice: one with nothing paid, one whole", leida({Registro(150, true), Registro(0, false)}), 9000000, 0, Veredicto::SinLectura, {}, {}, {}, false, ""},
       {"the sale twice the same way", leida({Registro(150, true), Registro(150, true)}), 5000, 0, Veredicto::Encontrada, {11}, {}, {}, true, ""},
-      {"the sale twice in two ways, third run", leida({Registro(50, false), Registro(150, true)}), 9000000, 2, Veredicto::SinLecturaRepetida, {}, {}, {}, false, "el back office no responde la consulta"},
+      {"the sale twice in two ways, third run", leida({Registro(50, false), Registro(150, true)}), 9000000, 2, Veredicto::SinLecturaRepetida, {}, {}, {}, false, "el back office tiene dos registros distintos de la venta"},
+      {"a success beside a refused element", leida({Registro(150, true), rechazo}), 5000, 0, Veredicto::SinLectura, {}, {}, {}, false, ""},
+      {"cancelled by the back office, the payment there", leida({Cancelado(Registro(150, false))}), 5000, 0, Veredicto::Cancelada, {11}, {}, {2}, false, ""},
       {"a paid amount no count gives yet, read at once", leida({Registro(80, true)}), 5000, 0, Veredicto::AusentePronto, {}, {11}, {}, true, ""},
       // clang-format on
   };
@@ -210,31 +225,41 @@ TEST(RelecturaVenta, TheWaitWhileRunningIsMeasuredOnTheSteadyClock) {
   EXPECT_EQ(sync::Juzgar(r).veredicto, Veredicto::AusenteCreida);
 }
 
-// A header in doubt has no back-office id: its series and folio find it,
-// and only a read made after the wait believes it absent.
+// A header in doubt has no back-office id: its series and folio find it
+// (with its register and charged total, when known), and only a
+// successful read made after the wait believes it absent.
 TEST(RelecturaVenta, AHeaderInDoubtIsFoundByItsSeriesAndFolio) {
+  clPedidoReimpresion deCaja1 = Registro(0, false, 612);
+  deCaja1.Pedido.IdCaja = 1;
+  deCaja1.Pedido.ImporteTotal = Decimal::DesdeDouble(130);
   const struct {
     const char* caso;
     QList<clPedidoReimpresion> leidas;
     qint64 trasPerdidaMs;
     Veredicto veredicto;
     int idWeb;
+    std::optional<double> importe;
   } casos[] = {
-      {"held", {Registro(0, false, 612)}, 5000, Veredicto::Encontrada, 612},
-      {"absent after the wait", {}, 2 * kPlazo, Veredicto::AusenteCreida, 0},
-      {"absent inside the wait", {}, 5000, Veredicto::AusentePronto, 0},
-      {"another folio only", {Registro(0, false, 612, "A", 8)}, 2 * kPlazo, Veredicto::AusenteCreida, 0},
-      {"held twice in two ways",
-       {Registro(0, false, 612), Registro(0, false, 613)},
-       2 * kPlazo,
-       Veredicto::SinLectura,
-       0},
+      // clang-format off
+      {"held", {Estado(0), Registro(0, false, 612)}, 5000, Veredicto::Encontrada, 612, {}},
+      {"absent after the wait", {Estado(0)}, 2 * kPlazo, Veredicto::AusenteCreida, 0, {}},
+      {"absent inside the wait", {Estado(0)}, 5000, Veredicto::AusentePronto, 0, {}},
+      {"an error status after the wait", {Estado(1)}, 2 * kPlazo, Veredicto::SinLectura, 0, {}},
+      {"an answer without a status after the wait", {}, 2 * kPlazo, Veredicto::SinLectura, 0, {}},
+      {"another folio only", {Estado(0), Registro(0, false, 612, "A", 8)}, 2 * kPlazo, Veredicto::AusenteCreida, 0, {}},
+      {"held twice in two ways", {Registro(0, false, 612), Registro(0, false, 613)}, 2 * kPlazo, Veredicto::SinLectura, 0, {}},
+      {"held, cancelled by the back office", {Estado(0), Cancelado(Registro(0, false, 612))}, 5000, Veredicto::Cancelada, 612, {}},
+      {"held with its register and total", {Estado(0), deCaja1}, 5000, Veredicto::Encontrada, 612, 130},
+      {"another total under its series and folio", {Estado(0), deCaja1}, 5000, Veredicto::NoEsEstaVenta, 0, 97.44},
+      // clang-format on
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     sync::Relectura r;
     r.Serie = QStringLiteral("A");
     r.Folio = 7;
+    r.IdCaja = 1;
+    r.Importe = caso.importe;
     r.Perdida = kPerdida;
     r.Ahora = kPerdida.addMSecs(caso.trasPerdidaMs);
     r.PlazoLlamadasMs = kPlazo;
@@ -242,6 +267,49 @@ TEST(RelecturaVenta, AHeaderInDoubtIsFoundByItsSeriesAndFolio) {
     const sync::Juicio j = sync::Juzgar(r);
     EXPECT_EQ(j.veredicto, caso.veredicto);
     EXPECT_EQ(j.IdPedidoWeb, caso.idWeb);
+  }
+}
+
+// A header answered as a duplicate of an id goes on only when the read
+// shows that id as this sale: its series, folio, register and charged total.
+TEST(RelecturaVenta, ADuplicateIsThisSaleOnlyWhenItsRecordSaysSo) {
+  const auto venta = [](int id, int caja, double total) {
+    clPedidoReimpresion l = Registro(0, false, id);
+    l.Pedido.IdCaja = caja;
+    l.Pedido.ImporteTotal = Decimal::DesdeDouble(total);
+    return l;
+  };
+  const QString otra = QStringLiteral("el back office tiene otra venta con la serie A y el folio 7 (id 612)");
+  const struct {
+    const char* caso;
+    std::optional<QList<clPedidoReimpresion>> leidas;
+    int fallidas;
+    sync::Duplicado veredicto;
+    int idWeb;
+    QString motivo;
+  } casos[] = {
+      // clang-format off
+      {"this sale", QList{Estado(0), venta(612, 1, 130)}, 0, sync::Duplicado::EstaVenta, 612, {}},
+      {"this sale, cancelled there", QList{Estado(0), Cancelado(venta(612, 1, 130))}, 0, sync::Duplicado::EstaVentaCancelada, 612, {}},
+      {"another total", QList{Estado(0), venta(612, 1, 97.44)}, 0, sync::Duplicado::OtraVenta, 0, otra},
+      {"another register", QList{Estado(0), venta(612, 2, 130)}, 0, sync::Duplicado::OtraVenta, 0, otra},
+      {"another id under its series and folio", QList{Estado(0), venta(613, 1, 130)}, 0, sync::Duplicado::OtraVenta, 0, otra},
+      {"nothing under its series and folio", QList{Estado(0)}, 0, sync::Duplicado::OtraVenta, 0, otra},
+      {"an error status", QList{Estado(1)}, 0, sync::Duplicado::SinLectura, 0, {}},
+      {"no answer, third run", std::nullopt, 2, sync::Duplicado::SinLecturaRepetida, 0, QStringLiteral("el back office no responde la consulta")},
+      // clang-format on
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    sync::Relectura r;
+    r.Serie = QStringLiteral("A");
+    r.Folio = 7;
+    r.Leidas = caso.leidas;
+    r.LecturasFallidas = caso.fallidas;
+    const sync::JuicioDuplicado j = sync::JuzgarDuplicado(r, 612, 1, 130);
+    EXPECT_EQ(j.veredicto, caso.veredicto);
+    EXPECT_EQ(j.IdPedidoWeb, caso.idWeb);
+    EXPECT_EQ(j.Motivo, caso.motivo);
   }
 }
 

@@ -17,6 +17,7 @@ TEST(EstadoEnvioVenta, WhatMayGoNextTable) {
     QList<int> pagos, lineas;
     bool esperaCumplida;
     SiguientePaso paso;
+    const char* motivo = "";
   } casos[] = {
       // clang-format off
       {"never sent", kVentaSinDuda, 0, false, false, false, {}, {}, false, SiguientePaso::Escribir},
@@ -28,6 +29,8 @@ TEST(EstadoEnvioVenta, WhatMayGoNextTable) {
       {"a line in doubt", kVentaEnDuda, 500, true, false, false, {}, {2}, false, SiguientePaso::Releer},
       {"two payments in doubt (older version)", kVentaEnDuda, 500, true, false, false, {11, 12}, {}, true, SiguientePaso::Releer},
       {"listed for a manager", kVentaPorConfirmar, 500, true, false, false, {11}, {}, true, SiguientePaso::Releer},
+      {"listed: another sale holds its series and folio", kVentaPorConfirmar, 0, false, false, true, {}, {}, false, SiguientePaso::ReenviarEncabezado, "el back office tiene otra venta"},
+      {"listed without an id or a reason: its header in doubt", kVentaPorConfirmar, 0, false, false, true, {}, {}, false, SiguientePaso::Esperar},
       {"a killed run's mark, nothing in doubt", kVentaEnDuda, 500, true, false, false, {}, {}, false, SiguientePaso::Releer},
       {"cancelled, never sent", kVentaSinDuda, 0, false, true, false, {}, {}, false, SiguientePaso::Nada},
       {"cancelled, header in doubt", kVentaEnDuda, 0, false, true, false, {}, {}, true, SiguientePaso::ListarCancelada},
@@ -50,6 +53,7 @@ TEST(EstadoEnvioVenta, WhatMayGoNextTable) {
     e.Pendiente = caso.pendiente;
     e.PagosEnDuda = caso.pagos;
     e.LineasEnDuda = caso.lineas;
+    e.Motivo = QString::fromUtf8(caso.motivo);
     EXPECT_EQ(QueSigue(e, caso.esperaCumplida), caso.paso);
   }
 }
