@@ -622,6 +622,22 @@ QWidget* tbitemMainPos::ConstruirTotales() {
   lblDatoimporteConLetra->setWordWrap(true);
   columna->addWidget(lblDatoimporteConLetra);
   columna->addStretch();
+  // The last sale's change, read while the cashier hands it over.
+  layCambioVentaPagada = new QWidget(totales);
+  layCambioVentaPagada->setObjectName(QStringLiteral("layCambioVentaPagada"));
+  auto* filaCambio = new QHBoxLayout(layCambioVentaPagada);
+  filaCambio->setContentsMargins(0, 0, 0, 0);
+  lblTituloCambioVentaPagada = Etiqueta("lblTituloCambioVentaPagada", {}, layCambioVentaPagada);
+  lblCambioVentaPagada = Etiqueta("lblCambioVentaPagada", {}, layCambioVentaPagada);
+  for (QLabel* cambio : {lblTituloCambioVentaPagada, lblCambioVentaPagada}) {
+    EstiloEtiquetaBlanca(cambio);
+    cambio->setFont(grande);
+  }
+  filaCambio->addWidget(lblTituloCambioVentaPagada);
+  filaCambio->addStretch();
+  filaCambio->addWidget(lblCambioVentaPagada);
+  layCambioVentaPagada->hide();
+  columna->addWidget(layCambioVentaPagada);
   return totales;
 }
 
@@ -986,7 +1002,15 @@ bool tbitemMainPos::PrepararPantallaNuevaVenta() {
   cbVendedor->setEnabled(true);
   lblCantidadProductosUnidades->setText(kCero);
   lblCantidadProductosUnidades->setToolTip(QStringLiteral("Cantidad Total: 0.00"));
+  layCambioVentaPagada->hide();
   return true;
+}
+
+void tbitemMainPos::MostrarCambioVentaPagada(const QString& cambio) {
+  lblTituloCambioVentaPagada->setText(QStringLiteral("Cambio ") + tienda_.sesion().ClaveMonedaEmpresa +
+                                      QStringLiteral(" :"));
+  lblCambioVentaPagada->setText(cambio);
+  layCambioVentaPagada->setVisible(!cambio.isEmpty() && estado_->modelo->rowCount() == 0);
 }
 
 void tbitemMainPos::ObtenerSerieFolioVenta() {
@@ -1416,7 +1440,7 @@ void tbitemMainPos::CorrerEscaner(const QString& texto, bool reanudado) {
   try {
     if (SinCliente()) {
       lblErrorCodigoCaptura->setText(QStringLiteral("Indique un Cliente"));
-      edtCodigoEscaner->setFocus();
+      DejarCodigoParaReemplazar();
       return;
     }
     EscribirLogOperaciones(QStringLiteral("Se agregó producto por código a la venta : ") +
@@ -1440,11 +1464,25 @@ void tbitemMainPos::CorrerEscaner(const QString& texto, bool reanudado) {
       edtCantidadProducto->clear();
       edtPrecioManual->clear();
       SeleccionarFila(resultado.Fila);
+    } else if (resultado.estado == ResultadoVenta::Estado::Rechazado) {
+      // A refused code never prefixes the next scan: with lines on the
+      // ticket the entry empties as after an add; otherwise it is selected.
+      if (!resultado.AntesDeAgregar && estado_->modelo->rowCount() > 0) {
+        edtCodigoEscaner->clear();
+      } else {
+        DejarCodigoParaReemplazar();
+        return;
+      }
     }
     edtCodigoEscaner->setFocus();
   } catch (const std::exception& e) {
     MostrarError(e, QStringLiteral(" Error al agregar producto : "));
   }
+}
+
+void tbitemMainPos::DejarCodigoParaReemplazar() {
+  edtCodigoEscaner->setFocus();
+  edtCodigoEscaner->selectAll();
 }
 
 void tbitemMainPos::InsertaProducto() {
@@ -1622,6 +1660,7 @@ void tbitemMainPos::MostrarTotales() try {
   PonerDesglose(estado_->desgloseConsultado.value_or(totales.Desglose));
   HabilitarVenta(filas > 0);
   if (filas > 0) {
+    layCambioVentaPagada->hide();  // the next sale has begun
     lblInfoProductoEncontrado->clear();
     spdbtnModoGerente->setEnabled(true);
     spdbtnNuevaVenta->setEnabled(true);
