@@ -225,8 +225,9 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
       // The cash-cut page registers itself.
       {"Corte de Caja", ResultadoEntrada::Mostrar, v.ventana->WidgetPagina(ui::Pagina::CorteCaja), "", false,
        "Se navegó a pantalla corte de caja"},
-      // A base entry's text is no entry.
-      {"Sistema", ResultadoEntrada::Mostrar, inicio, "", true, nullptr},
+      // A base entry's text is no entry: it closes the drawer and leaves no
+      // selection behind that would swallow the next one.
+      {"Sistema", ResultadoEntrada::Mostrar, inicio, "", false, nullptr},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.texto);

@@ -522,6 +522,14 @@ struct ConfiguracionEnTerminal : pruebas::Ventana {
     avisos->mensajes.clear();
     p->CargarConfiguracion();
   }
+  // The window shown and active at 1366x768 on the settings page.
+  ::testing::AssertionResult MostrarPagina() {
+    ventana->resize(1366, 768);
+    ventana->show();
+    if (!QTest::qWaitForWindowActive(ventana.get())) return ::testing::AssertionFailure() << "not active";
+    if (!ventana->MostrarPagina(ui::Pagina::Configuracion)) return ::testing::AssertionFailure() << "no page";
+    return ::testing::AssertionSuccess();
+  }
   ui::PantallaConfiguracion* p = nullptr;
 };
 
@@ -531,10 +539,7 @@ struct ConfiguracionEnTerminal : pruebas::Ventana {
 // "Guardar Configuración" (within the whole window's layout).
 TEST(PantallaConfiguracion, TheFirstComboTakesTheFocusAndTheScrollFollowsTheTabsDownToSave) {
   ConfiguracionEnTerminal v;
-  v.ventana->resize(1366, 768);
-  v.ventana->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(v.ventana.get()));
-  ASSERT_TRUE(v.ventana->MostrarPagina(ui::Pagina::Configuracion));
+  ASSERT_TRUE(v.MostrarPagina());
   EXPECT_EQ(pruebas::NombreFoco(), QStringLiteral("cbAlmacenSucursal"));
   {
     // A combo holding the focus shows it on its frame, and gives it up with the focus.
@@ -573,10 +578,7 @@ TEST(PantallaConfiguracion, TheFirstComboTakesTheFocusAndTheScrollFollowsTheTabs
 // saves, as Enter on the button does.
 TEST(PantallaConfiguracion, AltGSavesFromAnywhereOnThePage) {
   ConfiguracionEnTerminal v;
-  v.ventana->resize(1366, 768);
-  v.ventana->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(v.ventana.get()));
-  ASSERT_TRUE(v.ventana->MostrarPagina(ui::Pagina::Configuracion));
+  ASSERT_TRUE(v.MostrarPagina());
   int conLaLetra = 0;
   for (const QAbstractButton* b : v.ventana->findChildren<QAbstractButton*>())
     if (b->isVisible() && QKeySequence::mnemonic(b->text()) == QKeySequence(Qt::ALT | Qt::Key_G))

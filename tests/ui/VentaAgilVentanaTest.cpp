@@ -87,6 +87,18 @@ class VentaAgilVentana : public pruebas::VentaPrueba {
 
   ui::RenglonesVentaAgil& Renglones() { return *ctl->LayContProductos; }
 
+  // A sale of one line from the entry typed, its payment module opened with
+  // Alt+A; the order's id, or 0 after a failure.
+  int VenderYAbrirModulo(const QString& entrada) {
+    ElegirVentaAgil();
+    Ingresar(entrada);
+    EXPECT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+    const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+    Alt('A');
+    EXPECT_TRUE(ctl->ModalPagoVentaAgil->isVisible()) << Mensajes();
+    return ::testing::Test::HasFailure() ? 0 : idPedido;
+  }
+
   ui::tbiVentaAgil* a = nullptr;
   std::optional<pruebas::ControlesVentaAgil> ctl;
 };
@@ -216,13 +228,9 @@ namespace {
 // and reference and comes round inside the module; "Capturado" follows each
 // amount typed while "Resta" keeps the amount to pay; Enter pays the split.
 TEST_F(VentaAgilVentana, ASplitPaymentIsTakenByKeysAlone) {
-  ElegirVentaAgil();
-  Ingresar(QStringLiteral("2*PAN-CONCHA"));
-  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
-  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
-  Alt('A');
+  const int idPedido = VenderYAbrirModulo(QStringLiteral("2*PAN-CONCHA"));
+  ASSERT_GT(idPedido, 0);
   ui::ModalPagoVentaAgil& m = *ctl->ModalPagoVentaAgil;
-  ASSERT_TRUE(m.isVisible()) << Mensajes();
   const pruebas::ControlesPagoAgil c(a);
   auto* tarjeta = m.findChild<QLineEdit*>(QStringLiteral("edtFormaPago2"));
   auto* referencia = m.findChild<QLineEdit*>(QStringLiteral("edtReferencia2"));
@@ -740,13 +748,9 @@ namespace {
 // the payment's own sentence, the engine's text goes to the log, nothing is
 // stored, and the same payment goes through once the cause is gone.
 TEST_F(VentaAgilVentana, AStoreFailureOfThePaymentShowsItsSentenceAndLogsTheEnginesText) {
-  ElegirVentaAgil();
-  Ingresar(QStringLiteral("PAN-CONCHA"));
-  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
-  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
-  Alt('A');
+  const int idPedido = VenderYAbrirModulo(QStringLiteral("PAN-CONCHA"));
+  ASSERT_GT(idPedido, 0);
   ui::ModalPagoVentaAgil& m = *ctl->ModalPagoVentaAgil;
-  ASSERT_TRUE(m.isVisible()) << Mensajes();
   const pruebas::ControlesPagoAgil c(a);
   Bd().Ejecutar("CREATE UNIQUE INDEX unico ON idsMovtosVentas (IdVenta)");
   c.edtPagoEfectivoAgil->setFocus();

@@ -151,7 +151,8 @@ constexpr const char* kEtiquetasBlancas[] = {"lblDatoimporteConLetra",
                                              "lblTotalVentaAgil",
                                              "lblArticulosVentaAgil",
                                              "lblCantidadTotalVentaAgil",
-                                             "lblEncabezadoDescuentoVentaAgil"};
+                                             "lblEncabezadoDescuentoVentaAgil",
+                                             "lblClienteVentaAgil"};
 
 // Titles of modals whose white panel has no header band: the title is its
 // own purple band, so its white text can be read.

@@ -408,7 +408,8 @@ QWidget* tbitemMainPos::ConstruirEncabezado() {
   lblSerieVentaValor = Etiqueta("lblSerieVentaValor", {}, encabezado);
   lblFolioVenta = Etiqueta("lblFolioVenta", {}, encabezado);
   lblEstatusVenta = Etiqueta("lblEstatusVenta", kNoAplica, encabezado);
-  lblEstatusVenta->setStyleSheet(QStringLiteral("color:#7B58B1;"));
+  // Dark enough to read at 4.5:1 on the page's grey, even antialiased.
+  lblEstatusVenta->setStyleSheet(QStringLiteral("color:#6A47A0;"));
   lblFechaActual = Etiqueta("lblFechaActual", {}, encabezado);
   lblLeyendaEmpresa = Etiqueta("lblLeyendaEmpresa", {}, encabezado);
   cbVendedor = new QComboBox(encabezado);
@@ -621,23 +622,22 @@ QWidget* tbitemMainPos::ConstruirTotales() {
   lblDatoimporteConLetra = Etiqueta("lblDatoimporteConLetra", {}, totales);
   lblDatoimporteConLetra->setWordWrap(true);
   columna->addWidget(lblDatoimporteConLetra);
-  columna->addStretch();
   // The last sale's change, read while the cashier hands it over.
   layCambioVentaPagada = new QWidget(totales);
   layCambioVentaPagada->setObjectName(QStringLiteral("layCambioVentaPagada"));
   auto* filaCambio = new QHBoxLayout(layCambioVentaPagada);
-  filaCambio->setContentsMargins(0, 0, 0, 0);
+  filaCambio->setContentsMargins(0, 12, 0, 0);
   lblTituloCambioVentaPagada = Etiqueta("lblTituloCambioVentaPagada", {}, layCambioVentaPagada);
   lblCambioVentaPagada = Etiqueta("lblCambioVentaPagada", {}, layCambioVentaPagada);
-  for (QLabel* cambio : {lblTituloCambioVentaPagada, lblCambioVentaPagada}) {
-    EstiloEtiquetaBlanca(cambio);
-    cambio->setFont(grande);
-  }
+  EstiloEtiquetaBlanca(lblTituloCambioVentaPagada);
+  EstiloEtiquetaBlanca(lblCambioVentaPagada);
+  lblCambioVentaPagada->setFont(grande);
   filaCambio->addWidget(lblTituloCambioVentaPagada);
   filaCambio->addStretch();
   filaCambio->addWidget(lblCambioVentaPagada);
   layCambioVentaPagada->hide();
   columna->addWidget(layCambioVentaPagada);
+  columna->addStretch();
   return totales;
 }
 
