@@ -784,8 +784,11 @@ ResultadoVenta Venta::AgregarPorCodigo(const QString& texto, bool modoGerenteAct
   if (const auto solicitud = ValidarTipoCambioVenta()) return *solicitud;
   if (producto.IdProducto > 0) {
     if (const std::optional<QString> restriccion =
-            catalogo_.RestriccionHorario(producto.IdCategoria, reloj_()))
-      return Rechazo(*restriccion);
+            catalogo_.RestriccionHorario(producto.IdCategoria, reloj_())) {
+      ResultadoVenta fueraDeHorario = Rechazo(*restriccion);
+      fueraDeHorario.AntesDeAgregar = true;
+      return fueraDeHorario;
+    }
     // A negative entry only lowers an equal line: it chooses no layer. The
     // list's rate of today comes first: the modal's accept cannot ask for it.
     if (cantidad > 0) {

@@ -94,6 +94,9 @@ struct ResultadoVenta {
   QString Mensaje;
   // The original shows Mensaje in a message box rather than in the entry's label.
   bool EnCuadroMensaje = false;
+  // Refused before the add was tried (the category's sale hours): the
+  // scanner's text stays as it was typed.
+  bool AntesDeAgregar = false;
   int Fila = -1;
   AProducto Productos;
   QString ContextoTipoCambio;  // "Producto" or "Cliente"

@@ -310,6 +310,48 @@ TEST_F(CadenaFocoReglas, APageKeepsTabInsideButLetsAClickLeave) {
   EXPECT_EQ(NombreFoco(), QStringLiteral("libre"));
 }
 
+// The window's own button (the menu's) sits in the page's ring before its
+// first control, both ways; Enter on it clicks it; hidden, disabled or not
+// available yet, the ring closes over it.
+TEST_F(CadenaFocoReglas, TheWindowsButtonSitsInThePagesRingBeforeItsFirstControl) {
+  auto* menu = Nombrar(new QPushButton(QStringLiteral("menu"), &ventana_), "menu");
+  ventana_.layout()->addWidget(menu);
+  int clics = 0;
+  QObject::connect(menu, &QPushButton::clicked, [&clics] { ++clics; });
+  bool disponible = true;
+  CadenaFoco::ControlDeVentana(menu, [&disponible] { return disponible; });
+  QCoreApplication::processEvents();
+  afuera2_->setFocus();
+  for (const char* siguiente : {"menu", "afuera1", "afuera2", "menu"}) {
+    Tab();
+    EXPECT_EQ(NombreFoco(), QLatin1String(siguiente));
+  }
+  QTest::keyClick(menu, Qt::Key_Return);
+  EXPECT_EQ(clics, 1);
+  for (const char* anterior : {"afuera2", "afuera1", "menu", "afuera2"}) {
+    Tab(false);
+    EXPECT_EQ(NombreFoco(), QLatin1String(anterior));
+  }
+  for (const auto& fuera : std::initializer_list<std::function<void(bool)>>{
+           [menu](bool si) { menu->setHidden(si); }, [menu](bool si) { menu->setDisabled(si); },
+           [&disponible](bool si) { disponible = !si; }}) {
+    fuera(true);
+    afuera2_->setFocus();
+    Tab();
+    EXPECT_EQ(NombreFoco(), QStringLiteral("afuera1"));
+    Tab(false);
+    EXPECT_EQ(NombreFoco(), QStringLiteral("afuera2"));
+    fuera(false);
+  }
+  // An open panel keeps its own ring.
+  panel_->show();
+  marca_->setFocus();
+  Tab();
+  Tab();
+  Tab();
+  EXPECT_EQ(NombreFoco(), QStringLiteral("combo"));
+}
+
 TEST_F(CadenaFocoReglas, APanelDeletedWithTheFocusOnItsButtonLeavesTheRestWorking) {
   panel_->show();
   aceptar_->setFocus();

@@ -399,6 +399,25 @@ TEST_F(ContrasteLectura, EachTextReadsAtFourAndAHalfWhereItIsDrawn) {
     std::function<std::vector<Zona>()> llegar;
     std::function<void()> salir;  // once read
   } casos[] = {
+      {"the sale's status before its first line",
+       [this] {
+         EXPECT_EQ(Controles(p).lblEstatusVenta->text(), QStringLiteral("No Aplica"));
+         return std::vector<Zona>{ZonaDe(ventana.get(), Controles(p).lblEstatusVenta)};
+       }},
+      {"the red \"Cancelar\" of \"Manejo de Efectivo\"",
+       [this] {
+         Pulsar(Controles(p).spdbtnDepositoRetiro);
+         auto* efectivo = ventana->findChild<ui::recDepositos*>();
+         EXPECT_NE(efectivo, nullptr);
+         if (!efectivo) return std::vector<Zona>{};
+         EXPECT_TRUE(efectivo->isVisible());
+         return std::vector<Zona>{ZonaDe(ventana.get(), Controles(efectivo).spdbtnCancelarDeposito)};
+       },
+       [this] {
+         auto* efectivo = ventana->findChild<ui::recDepositos*>();
+         Pulsar(Controles(efectivo).spdbtnCancelarDeposito);
+         EXPECT_FALSE(efectivo->isVisible());
+       }},
       {"the sale page's purple and pink buttons and its totals band",
        [this] {
          Escanear(QStringLiteral("7501026005947"));
@@ -486,6 +505,14 @@ TEST_F(ContrasteVentaAgil, TheMessagesTheCancelledLineAndTheCurrencyListCanBeRea
   ctl.Ingresar(QStringLiteral("7501026005947"));
   ctl.Ingresar(QStringLiteral("PAN-CONCHA"));
   ASSERT_EQ(ctl.LayContProductos->Cantidad(), 2) << ctl.lblMensajeVentaAgil->text().toStdString();
+  {
+    // The customer's name on the page's purple band.
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(ctl.lblClienteVentaAgil->text().isEmpty());
+    const QImage imagen = ventana->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const Zona z = ZonaDe(ventana.get(), ctl.lblClienteVentaAgil);
+    EXPECT_GE(pruebas::PeorContrasteTexto(imagen, z.fondo, z.texto), kContrasteLectura);
+  }
 
   const auto leerMensaje = [&](const QString& esperado) {
     SCOPED_TRACE(esperado.toStdString());

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <future>
+#include <ostream>
 
 #include "ControlesHistorialVentas.h"
 #include "ControlesVenta.h"
@@ -640,31 +641,50 @@ TEST_F(EnvioVentasConCajas, AfterTheEndBoxIsClosedWithEnterAltSStartsTheNextRun)
 // A scan is keys to whatever has the focus: after the run, whether its end
 // box was a real one closed with Enter or the recorder's, and whether the
 // run was clicked or keyed, the next scan rings its product up.
-TEST_F(EnvioVentasConCajas, AfterARunAndItsBoxTheNextScanAddsItsProduct) {
+struct CasoSiguienteEscaneo {
+  const char* caso;
+  bool conTecla;     // Alt+S rather than a click on the page's button
+  bool cajasReales;  // the end box a real one, closed with Enter
+};
+
+void PrintTo(const CasoSiguienteEscaneo& c, std::ostream* os) { *os << c.caso; }
+
+class EnvioVentasSiguienteEscaneo : public EnvioVentasVentana,
+                                    public ::testing::WithParamInterface<CasoSiguienteEscaneo> {
+ protected:
+  EnvioVentasSiguienteEscaneo() { cajasReales = GetParam().cajasReales; }
+};
+
+TEST_P(EnvioVentasSiguienteEscaneo, AfterARunAndItsBoxTheNextScanAddsItsProduct) {
   EnvioAutomatico(false);
   ASSERT_GT(VenderYPagar(), 0);
   ui::PanelEnvioVentas& corrida = Envio().Corrida();
   QSignalSpy fin(&corrida, &ui::PanelEnvioVentas::Terminada);
-  QTest::keyClick(ventana->windowHandle(), Qt::Key_S, Qt::AltModifier);
+  if (GetParam().conTecla)
+    QTest::keyClick(ventana->windowHandle(), Qt::Key_S, Qt::AltModifier);
+  else
+    Controles(p).spdbtnSincronizarVentasPantallaVentas->click();
   ASSERT_TRUE(fin.count() > 0 || fin.wait(60000)) << "no run started";
   ventana->trabajos().Esperar();
-  ASSERT_TRUE(pruebas::Esperar([this] {
-    return QApplication::focusWidget() == Controles(p).edtCodigoEscaner;
-  })) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+  const auto enCodigo = [this] { return QApplication::focusWidget() == Controles(p).edtCodigoEscaner; };
+  const auto foco = [] {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none";
+  };
+  // A real box gives the window back asynchronously; the recorder's at once.
+  if (GetParam().cajasReales)
+    ASSERT_TRUE(pruebas::Esperar(enCodigo)) << foco();
+  else
+    ASSERT_TRUE(enCodigo()) << foco();
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PAN-CONCHA"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
 }
 
-TEST_F(EnvioVentasVentana, AfterAClickedRunTheNextScanAddsItsProduct) {
-  EnvioAutomatico(false);
-  ASSERT_GT(VenderYPagar(), 0);
-  ASSERT_TRUE(Correr(Controles(p).spdbtnSincronizarVentasPantallaVentas, Envio().Corrida()));
-  ASSERT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
-  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PAN-CONCHA"));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
-}
+INSTANTIATE_TEST_SUITE_P(DisparoYCaja, EnvioVentasSiguienteEscaneo,
+                         ::testing::Values(CasoSiguienteEscaneo{"clicked, recorded box", false, false},
+                                           CasoSiguienteEscaneo{"clicked, real box", false, true},
+                                           CasoSiguienteEscaneo{"keyed, recorded box", true, false},
+                                           CasoSiguienteEscaneo{"keyed, real box", true, true}));
 
 TEST_F(EnvioVentasVentana, WhileARunHoldsTheSynchronisationTheButtonsAndTheUploadWait) {
   EnvioAutomatico(true);

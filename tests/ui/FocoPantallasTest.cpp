@@ -266,6 +266,37 @@ INSTANTIATE_TEST_SUITE_P(FocoPantallas, FocoPantalla, ::testing::ValuesIn(kPanel
                            return nombre + "_" + std::to_string(info.index);
                          });
 
+// Escape is "Cancelar" in the manager key boxes, wherever the focus is in
+// them: the box closes.
+TEST(FocoPantallas, EscapeCancelsTheManagerKeyBoxes) {
+  const struct {
+    const char* caso;
+    std::function<void(VentanaActiva&)> abrir;
+    const char* panel;
+  } casos[] = {
+      {"the screens' key",
+       [](VentanaActiva& v) {
+         v.Pagina(v.u);
+         QTest::mouseClick(v.Control<QPushButton>("spdbtnModoGerenteUtilerias"), Qt::LeftButton);
+       },
+       "recfondoModoGerente"},
+      {"the sale's key", [](VentanaActiva& v) { v.ventana->Gerente().MostrarModalClaveVenta({}); },
+       "trectModoGerente"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    VentanaActiva v;
+    ASSERT_TRUE(v.activa);
+    c.abrir(v);
+    QWidget* panel = v.Control(c.panel);
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_TRUE(panel->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+  }
+}
+
 TEST(FocoPantallas, EnterInTheRecipientSendsOnlyWhenEnviarIsEnabled) {
   VentanaActiva v;
   ASSERT_TRUE(v.activa);

@@ -225,8 +225,9 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
       // The cash-cut page registers itself.
       {"Corte de Caja", ResultadoEntrada::Mostrar, v.ventana->WidgetPagina(ui::Pagina::CorteCaja), "", false,
        "Se navegó a pantalla corte de caja"},
-      // A base entry's text is no entry.
-      {"Sistema", ResultadoEntrada::Mostrar, inicio, "", true, nullptr},
+      // A base entry's text is no entry: it closes the drawer and leaves no
+      // selection behind that would swallow the next one.
+      {"Sistema", ResultadoEntrada::Mostrar, inicio, "", false, nullptr},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.texto);
@@ -297,6 +298,56 @@ TEST_F(Menu, TheArrowsWalkTheEntriesAndEnterOpensTheOneReached) {
     EXPECT_TRUE(v.LogOperaciones().contains(QString::fromUtf8(caso.linea)))
         << v.LogOperaciones().toStdString();
   }
+}
+
+// The menu key opens the drawer with the entries taking the keys, unless a
+// panel covers the window; Escape closes it. Enter on a group's header
+// opens nothing, and the next entry reached opens as usual.
+TEST_F(Menu, TheMenuKeyOpensTheDrawerAndAHeaderOpensNothing) {
+  auto* boton = v.Control<QPushButton>("btnMuestraMenu");
+  const auto pulsar = [this](int tecla) {
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClick(foco ? foco : v.ventana.get(), static_cast<Qt::Key>(tecla));
+    v.ventana->trabajos().Esperar();
+  };
+  const auto llegarA = [this](const QString& texto) {
+    for (int pasos = 0; pasos < 20; ++pasos) {
+      if (Arbol()->currentItem() && Arbol()->currentItem()->text(0) == texto) return;
+      QTest::keyClick(Arbol(), Qt::Key_Down);
+    }
+    ADD_FAILURE() << "never reached " << texto.toStdString();
+  };
+  boton->setFocus();
+  v.ventana->MostrarErrorLogin(QStringLiteral("Usuario no válido"));
+  pulsar(ui::kTeclaMenu);
+  EXPECT_FALSE(menu().isVisible()) << "opened under a panel";
+  pulsar(Qt::Key_Return);  // the notice's "Aceptar"
+  ASSERT_FALSE(v.Control("recFondoMensajeLogin2")->isVisible());
+  boton->setFocus();
+
+  pulsar(ui::kTeclaMenu);
+  ASSERT_TRUE(menu().isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), Arbol());
+  pulsar(Qt::Key_Escape);
+  EXPECT_FALSE(menu().isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), boton);
+
+  QFile::remove(v.carpeta.Archivo(QLatin1String(kLogOperaciones)));
+  for (const char* cabecera : {"Sistema", "Ventas"}) {
+    SCOPED_TRACE(cabecera);
+    pulsar(ui::kTeclaMenu);
+    ASSERT_TRUE(menu().isVisible());
+    llegarA(QString::fromUtf8(cabecera));
+    QTest::keyClick(Arbol(), Qt::Key_Return);
+    EXPECT_FALSE(menu().isVisible());
+    EXPECT_FALSE(v.LogOperaciones().contains(QStringLiteral("Se naveg"))) << v.LogOperaciones().toStdString();
+  }
+  pulsar(ui::kTeclaMenu);
+  llegarA(QStringLiteral("Inicio"));
+  QTest::keyClick(Arbol(), Qt::Key_Return);
+  EXPECT_FALSE(menu().isVisible());
+  EXPECT_TRUE(v.LogOperaciones().contains(QStringLiteral("Se navego a pantalla Inicio")))
+      << v.LogOperaciones().toStdString();
 }
 
 TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {

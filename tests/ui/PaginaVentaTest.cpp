@@ -81,11 +81,63 @@ TEST_F(PaginaVentaSola, EnterInTheScannerEditRunsTheRoadOnceAndKeepsTheFocus) {
   Controles(p).edtCodigoEscaner->setFocus();
   EXPECT_EQ(Filas(), 1);
 
-  // An unknown code is refused in the tab's label and stays to be corrected.
+  // An unknown code is refused in the tab's label; the entry waits for the next scan.
   Escanear(QStringLiteral("NO-EXISTE"));
   EXPECT_EQ(Filas(), 1);
   EXPECT_FALSE(Controles(p).lblErrorCodigoCaptura->text().isEmpty());
   EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
+}
+
+// A refused code never prefixes the next scan: with lines on the ticket the
+// entry empties as after an add; refused by the sale hours, or with no line,
+// its text stays selected and the next scan replaces it.
+TEST_F(PaginaVentaSola, AfterARefusedCodeTheNextScanGoesIn) {
+  Bd().Ejecutar("UPDATE IdsArticulos SET IdCategoria = 7 WHERE CIDProducto = 103");
+  Bd().Ejecutar(
+      "INSERT INTO IdsCategoriasHorarios (IdCategoria, Lun, Horario1, Horario1HoraInicio, Horario1HoraFin, "
+      "Horario2, Horario3, Mensaje, Baja) VALUES (7, '-1', '-1', '06:00:00', '08:00:00', '0', '0', "
+      "'Venta fuera de horario', '0')");
+  const struct {
+    const char* caso;
+    QString codigo;
+    QString mensaje;
+    bool conLineas;
+    bool vacia;  // the entry emptied rather than selected
+  } casos[] = {
+      {"not found, no line", QStringLiteral("NO-EXISTE"), QStringLiteral("No se encontró el producto"), false,
+       false},
+      {"not found, a line", QStringLiteral("NO-EXISTE"), QStringLiteral("No se encontró el producto"), true,
+       true},
+      {"sale hours, no line", kJabon, QStringLiteral("Venta fuera de horario"), false, false},
+      {"sale hours, a line", kJabon, QStringLiteral("Venta fuera de horario"), true, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Controles(p).spdbtnNuevaVenta->click();
+    ASSERT_EQ(Filas(), 0);
+    if (c.conLineas) Escanear(QStringLiteral("PAN-CONCHA"));
+    const int antes = Filas();
+    const int lineasLog = carpeta.Leer(QLatin1String(kLogOperaciones))
+                              .count(QStringLiteral("Se agregó producto por código a la venta"));
+    Escanear(c.codigo);
+    ASSERT_EQ(Filas(), antes);
+    EXPECT_EQ(Controles(p).lblErrorCodigoCaptura->text(), c.mensaje);
+    QLineEdit* codigo = Controles(p).edtCodigoEscaner;
+    ASSERT_EQ(QApplication::focusWidget(), codigo);
+    if (c.vacia) {
+      EXPECT_TRUE(codigo->text().isEmpty()) << codigo->text().toStdString();
+    } else {
+      EXPECT_EQ(codigo->text(), c.codigo);
+      EXPECT_EQ(codigo->selectedText(), c.codigo);
+    }
+    // The scanner types into whatever holds the focus.
+    QTest::keyClicks(QApplication::focusWidget(), kCola);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Filas(), antes + 1) << codigo->text().toStdString();
+    EXPECT_EQ(carpeta.Leer(QLatin1String(kLogOperaciones))
+                  .count(QStringLiteral("Se agregó producto por código a la venta")),
+              lineasLog + 2);
+  }
 }
 
 // Which tool buttons show, and which label twins, as the sale moves on.
@@ -523,8 +575,15 @@ TEST_F(PaginaVentaSola, AfterADialogTheFocusLeftOnNoEditGoesBackToTheScanner) {
     }
     v.ventana.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&v.ventana));
-    ASSERT_TRUE(Esperar([&] { return QApplication::focusWidget() == caso.despues; }))
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    const auto nombreFoco = [] {
+      return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none";
+    };
+    ASSERT_TRUE(Esperar([&] { return QApplication::focusWidget() == caso.despues; })) << nombreFoco();
+    // The refocus is queued: a focus that was already right must still be
+    // once the page is at rest.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), caso.despues) << nombreFoco();
   }
   const int antes = Filas();
   Controles(p).edtCodigoEscaner->setFocus();

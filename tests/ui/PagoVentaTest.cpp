@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QScrollArea>
 #include <atomic>
 #include <functional>
@@ -211,6 +212,48 @@ TEST_F(PagoSolaConPuertos, CashAndACardWithItsReferencePayTheSaleWhichIsStoredWh
   // The stored sale goes on to its print and its upload once.
   EXPECT_EQ(Impresos(), QList<int>{id});
   EXPECT_EQ(Subidos(), QList<int>{id});
+}
+
+// The change of the sale just paid stays beside the totals, in the panel's
+// words, until the next sale begins: its first line or "Nueva Venta". An
+// exact payment shows none.
+TEST_F(PagoSolaConPuertos, TheChangeOfTheSaleJustPaidShowsUntilTheNextSaleBegins) {
+  QWidget* cambio = p->findChild<QWidget*>(QStringLiteral("layCambioVentaPagada"));
+  ASSERT_NE(cambio, nullptr);
+  const auto texto = [this](const char* nombre) {
+    return p->findChild<QLabel*>(QLatin1String(nombre))->text();
+  };
+  const struct {
+    const char* caso;
+    QString efectivo;
+    QString cambio;  // empty: none shown
+    std::function<void()> siguiente;
+  } casos[] = {
+      {"change, then the next line", QStringLiteral("300"), QStringLiteral("$ 49.50"),
+       [this] { Escanear(QStringLiteral("PAN-CONCHA")); }},
+      {"change, then Nueva Venta", QStringLiteral("260"), QStringLiteral("$ 9.50"),
+       [this] { Controles(p).spdbtnNuevaVenta->click(); }},
+      {"exact", QStringLiteral("250.50"), QString(), [] {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Controles(p).spdbtnNuevaVenta->click();
+    EXPECT_FALSE(cambio->isVisibleTo(p));
+    Timbrar();
+    F5();
+    Controles(&Panel()).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    Teclear("edtCat0MXN", c.efectivo);
+    ASSERT_TRUE(Cobrar(Controles(&Panel()).spdbtnEejcutaVentaCatalogoDinamico));
+    ASSERT_FALSE(Panel().isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+    ASSERT_EQ(Filas(), 0);
+    EXPECT_EQ(cambio->isVisibleTo(p), !c.cambio.isEmpty());
+    if (!c.cambio.isEmpty()) {
+      EXPECT_EQ(texto("lblTituloCambioVentaPagada"), QStringLiteral("Cambio MXN :"));
+      EXPECT_EQ(texto("lblCambioVentaPagada"), c.cambio);
+    }
+    c.siguiente();
+    EXPECT_FALSE(cambio->isVisibleTo(p));
+  }
 }
 
 TEST_F(PagoSolaConPuertos, AutomaticPaymentPutsTheTotalIntoTheDefaultFormAndPaysAtOnce) {

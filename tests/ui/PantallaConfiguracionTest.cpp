@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -103,6 +106,7 @@ TEST(PantallaConfiguracion, EachUserLoadsAndSavesTheirOwnRow) {
   EXPECT_TRUE(Controles(p).chbxActivarDesactivarSincAuto->isChecked());
   EXPECT_EQ(Controles(p).lstbxMetodosPago->count(), 2);
   EXPECT_FALSE(Controles(p).ImgRemisionConf->pixmap().isNull());
+  EXPECT_EQ(v.Mensaje(), QString());  // nothing is missing yet
   EXPECT_EQ(v.sesion.CajaActual.Caja, QStringLiteral("Caja 1"));
   EXPECT_EQ(v.sesion.IdEmpresaActual, 1);
   // Loading puts the period back to the last week.
@@ -366,7 +370,8 @@ TEST(PantallaConfiguracion, EachMissingFieldGivesItsOwnTextAndStoresNothing) {
   Controles(v.p).cmbPeriodoSincronizacion->setCurrentText(QStringLiteral("Personalizado"));
   Controles(v.p).deFechaInicial->setDate(QDate::currentDate());
   v.Guardar();
-  EXPECT_EQ(v.Mensaje(), QStringLiteral("Los siguientes campos son obligatorios:"));
+  // Nothing missing: no heading left alone above nothing.
+  EXPECT_EQ(v.Mensaje(), QString());
   EXPECT_EQ(
       Valor(v.Bd(),
             "SELECT NumeroCajaDevolucion || '|' || PeriodoSinc || '|' || FechaInicioSinc AS v FROM "
@@ -517,6 +522,14 @@ struct ConfiguracionEnTerminal : pruebas::Ventana {
     avisos->mensajes.clear();
     p->CargarConfiguracion();
   }
+  // The window shown and active at 1366x768 on the settings page.
+  ::testing::AssertionResult MostrarPagina() {
+    ventana->resize(1366, 768);
+    ventana->show();
+    if (!QTest::qWaitForWindowActive(ventana.get())) return ::testing::AssertionFailure() << "not active";
+    if (!ventana->MostrarPagina(ui::Pagina::Configuracion)) return ::testing::AssertionFailure() << "no page";
+    return ::testing::AssertionSuccess();
+  }
   ui::PantallaConfiguracion* p = nullptr;
 };
 
@@ -526,10 +539,7 @@ struct ConfiguracionEnTerminal : pruebas::Ventana {
 // "Guardar Configuración" (within the whole window's layout).
 TEST(PantallaConfiguracion, TheFirstComboTakesTheFocusAndTheScrollFollowsTheTabsDownToSave) {
   ConfiguracionEnTerminal v;
-  v.ventana->resize(1366, 768);
-  v.ventana->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(v.ventana.get()));
-  ASSERT_TRUE(v.ventana->MostrarPagina(ui::Pagina::Configuracion));
+  ASSERT_TRUE(v.MostrarPagina());
   EXPECT_EQ(pruebas::NombreFoco(), QStringLiteral("cbAlmacenSucursal"));
   {
     // A combo holding the focus shows it on its frame, and gives it up with the focus.
@@ -561,6 +571,24 @@ TEST(PantallaConfiguracion, TheFirstComboTakesTheFocusAndTheScrollFollowsTheTabs
   }
   ASSERT_EQ(QApplication::focusWidget(), guardar);
   QTest::keyClick(guardar, Qt::Key_Return);
+  EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+}
+
+// Alt+G is "Guardar Configuración" alone: pressed anywhere on the page it
+// saves, as Enter on the button does.
+TEST(PantallaConfiguracion, AltGSavesFromAnywhereOnThePage) {
+  ConfiguracionEnTerminal v;
+  ASSERT_TRUE(v.MostrarPagina());
+  int conLaLetra = 0;
+  for (const QAbstractButton* b : v.ventana->findChildren<QAbstractButton*>())
+    if (b->isVisible() && QKeySequence::mnemonic(b->text()) == QKeySequence(Qt::ALT | Qt::Key_G))
+      ++conLaLetra;
+  EXPECT_EQ(conLaLetra, 1);
+  Controles(v.p).edtUrlBascula->setFocus();
+  // A letter presses its button as a short animated click.
+  QSignalSpy pulsado(Controles(v.p).spdbtnGuardarConfiguracionDentro, &QPushButton::clicked);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+  ASSERT_TRUE(pulsado.count() > 0 || pulsado.wait(20000));
   EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
 }
 

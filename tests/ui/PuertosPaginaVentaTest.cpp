@@ -185,6 +185,7 @@ struct PaginaGrabada : ui::EntradaVenta, ui::EncabezadoVenta, ui::CicloVenta {
   void HabilitarVenta(bool) override {}
   bool CapturaDisponible() const override { return true; }
   void MarcarVentaPagada() override {}
+  void MostrarCambioVentaPagada(const QString&) override {}
   bool MostrarVentaConsultada(int) override { return false; }
   int IdVentaConsultada() const override { return 0; }
   int IdVentaEnEspera() const override { return 0; }

@@ -281,14 +281,26 @@ TEST_F(SincronizacionManualVentana, ASummaryThatFailsSaysSoInsteadOfNoDifference
   }
 }
 
+// "Cancelar", clicked or as Escape.
 TEST_F(SincronizacionManualVentana, CancelClosesTheModalWithoutAskingTheBackOffice) {
-  Abrir();
-  backoffice.Limpiar();
-  Controles(Panel()).spdbtnCancelarSincronizacionRapida->click();
-  EXPECT_FALSE(Panel().isVisible());
-  EXPECT_TRUE(Paginas()->isEnabled());
-  EXPECT_TRUE(backoffice.Peticiones().isEmpty());
-  EXPECT_TRUE(LogOperaciones().contains(QStringLiteral("Se cerró modal de sincronización manual")));
+  const struct {
+    const char* caso;
+    std::function<void()> cancelar;
+  } casos[] = {
+      {"click", [this] { Controles(Panel()).spdbtnCancelarSincronizacionRapida->click(); }},
+      {"Escape", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Abrir();
+    QFile::remove(carpeta.Archivo(QLatin1String(kLogOperaciones)));
+    backoffice.Limpiar();
+    c.cancelar();
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_TRUE(Paginas()->isEnabled());
+    EXPECT_TRUE(backoffice.Peticiones().isEmpty());
+    EXPECT_TRUE(LogOperaciones().contains(QStringLiteral("Se cerró modal de sincronización manual")));
+  }
 }
 
 TEST_F(SincronizacionManualVentana, ARunRefusedWhileAnotherHoldsTheSynchronisationKeepsTheModal) {

@@ -137,8 +137,10 @@ TEST_F(UnidadEstilosTest, LineaMoradaYBotonRojoPorSuRutina) {
   QWidget* rojo = Control(Tipo::Boton);
   EstiloBotonRojo(rojo);
   img = Imagen(rojo);
-  EXPECT_TRUE(Parecido(img, {60, 3}, 0xFFFF0000));
-  EXPECT_TRUE(Parecido(img, {60, img.height() - 4}, 0xFFFF0000));
+  EXPECT_TRUE(Parecido(img, {60, 3}, 0xFFDC0000));
+  EXPECT_TRUE(Parecido(img, {60, img.height() - 4}, 0xFFDC0000));
+  // Its white text reads at 4.5:1.
+  EXPECT_GE(zarvo::pruebas::Contraste(0xFFFFFFFF, img.pixel(60, 3)), 4.5);
 }
 
 TEST_F(UnidadEstilosTest, UnControlSinNombreConocidoQuedaComoLoDibujaQt) {

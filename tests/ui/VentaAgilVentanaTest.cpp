@@ -21,6 +21,7 @@
 #include "ControlesPagoAgil.h"
 #include "ControlesVenta.h"
 #include "ControlesVentaAgil.h"
+#include "RecorridoFoco.h"
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
@@ -85,6 +86,18 @@ class VentaAgilVentana : public pruebas::VentaPrueba {
   }
 
   ui::RenglonesVentaAgil& Renglones() { return *ctl->LayContProductos; }
+
+  // A sale of one line from the entry typed, its payment module opened with
+  // Alt+A; the order's id, or 0 after a failure.
+  int VenderYAbrirModulo(const QString& entrada) {
+    ElegirVentaAgil();
+    Ingresar(entrada);
+    EXPECT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+    const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+    Alt('A');
+    EXPECT_TRUE(ctl->ModalPagoVentaAgil->isVisible()) << Mensajes();
+    return ::testing::Test::HasFailure() ? 0 : idPedido;
+  }
 
   ui::tbiVentaAgil* a = nullptr;
   std::optional<pruebas::ControlesVentaAgil> ctl;
@@ -209,6 +222,53 @@ TEST_F(VentaAgilVentana, AGroupedLineACancelledLineAndAPaymentInCardAndDollars) 
 }  // namespace
 
 namespace {
+
+// A split payment by keys alone: Alt+A opens the module on the cash amount,
+// selected, so that what is typed replaces it; Tab walks the card's amount
+// and reference and comes round inside the module; "Capturado" follows each
+// amount typed while "Resta" keeps the amount to pay; Enter pays the split.
+TEST_F(VentaAgilVentana, ASplitPaymentIsTakenByKeysAlone) {
+  const int idPedido = VenderYAbrirModulo(QStringLiteral("2*PAN-CONCHA"));
+  ASSERT_GT(idPedido, 0);
+  ui::ModalPagoVentaAgil& m = *ctl->ModalPagoVentaAgil;
+  const pruebas::ControlesPagoAgil c(a);
+  auto* tarjeta = m.findChild<QLineEdit*>(QStringLiteral("edtFormaPago2"));
+  auto* referencia = m.findChild<QLineEdit*>(QStringLiteral("edtReferencia2"));
+  ASSERT_NE(tarjeta, nullptr);
+  ASSERT_NE(referencia, nullptr);
+  QCoreApplication::processEvents();  // the panels built on opening show, as before a first key
+  ASSERT_EQ(QApplication::focusWidget(), c.edtPagoEfectivoAgil);
+  EXPECT_EQ(c.edtPagoEfectivoAgil->selectedText(), c.edtPagoEfectivoAgil->text());
+  const struct {
+    QLineEdit* campo;
+    const char* tecleado;
+    const char* capturado;
+  } pasos[] = {
+      {c.edtPagoEfectivoAgil, "10", "$10.00"},
+      {tarjeta, "9", "$19.00"},
+      {referencia, "VOUCHER-1", "$19.00"},
+  };
+  for (const auto& paso : pasos) {
+    SCOPED_TRACE(paso.tecleado);
+    ASSERT_EQ(QApplication::focusWidget(), paso.campo)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(paso.tecleado));
+    EXPECT_EQ(c.lblTotalCapturadoMonedaCliente->text(), QString::fromUtf8(paso.capturado));
+    EXPECT_EQ(c.lblTotalRestaMonedaCliente->text(), QStringLiteral("$19.00"));
+    pruebas::Tab();
+  }
+  // Round the module, never out of it.
+  EXPECT_TRUE(m.isAncestorOf(QApplication::focusWidget()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_FALSE(m.isVisible()) << c.lblMensajeModuloPagoAgil->text().toStdString();
+  EXPECT_EQ(
+      Valor(
+          "SELECT group_concat(TipoPago || '|' || ImporteMovimiento || '|' || ReferenciaFormaPago, ';') AS v "
+          "FROM (SELECT * FROM idsMovtosVentas WHERE TipoMovimiento <> 'C' AND IdVenta = :PId "
+          "ORDER BY ImporteMovimiento)",
+          idPedido),
+      QStringLiteral("Tarjeta de crédito|9.0|VOUCHER-1;Efectivo|10.0|"));
+}
 
 // The quick sale is sold by the seller the sale page preselects for its
 // user (the user's associated back-office seller, 12), never by the
@@ -688,13 +748,9 @@ namespace {
 // the payment's own sentence, the engine's text goes to the log, nothing is
 // stored, and the same payment goes through once the cause is gone.
 TEST_F(VentaAgilVentana, AStoreFailureOfThePaymentShowsItsSentenceAndLogsTheEnginesText) {
-  ElegirVentaAgil();
-  Ingresar(QStringLiteral("PAN-CONCHA"));
-  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
-  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
-  Alt('A');
+  const int idPedido = VenderYAbrirModulo(QStringLiteral("PAN-CONCHA"));
+  ASSERT_GT(idPedido, 0);
   ui::ModalPagoVentaAgil& m = *ctl->ModalPagoVentaAgil;
-  ASSERT_TRUE(m.isVisible()) << Mensajes();
   const pruebas::ControlesPagoAgil c(a);
   Bd().Ejecutar("CREATE UNIQUE INDEX unico ON idsMovtosVentas (IdVenta)");
   c.edtPagoEfectivoAgil->setFocus();

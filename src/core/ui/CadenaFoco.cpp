@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,6 +38,15 @@ class CoordinadorFoco : public QObject {
   static CoordinadorFoco* Existente() { return instancia_; }
 
   void Registrar(CadenaFoco* cadena) { cadenas_.append(cadena); }
+  void AgregarControlDeVentana(QAbstractButton* boton, std::function<bool()> disponible) {
+    controlesVentana_.append({boton, std::move(disponible)});
+  }
+  // The window's own control, while it takes part in the rings.
+  QAbstractButton* ControlDeVentana(const QWidget* ventana) const {
+    for (const ControlVentana& c : controlesVentana_)
+      if (c.boton && c.boton->window() == ventana && (!c.disponible || c.disponible())) return c.boton;
+    return nullptr;
+  }
   void Quitar(CadenaFoco* cadena) { cadenas_.removeAll(cadena); }
   quint64 SiguienteOrden() { return ++orden_; }
   QWidget* FocoAnterior() const { return focoAnterior_; }
@@ -58,7 +68,17 @@ class CoordinadorFoco : public QObject {
     for (const QWidget* a = w; a; a = a->isWindow() ? nullptr : a->parentWidget())
       for (CadenaFoco* c : cadenas_)
         if (c->panel_ == a && c->Abierto()) return c;
-    return nullptr;
+    return w == ControlDeVentana(w->window()) ? PaginaAbierta(w->window()) : nullptr;
+  }
+
+  // The innermost page chain shown in a window.
+  CadenaFoco* PaginaAbierta(const QWidget* ventana) const {
+    CadenaFoco* pagina = nullptr;
+    for (CadenaFoco* c : cadenas_)
+      if (c->tipo_ == CadenaFoco::Tipo::Pantalla && c->Abierto() && c->panel_->window() == ventana &&
+          (!pagina || pagina->panel_->isAncestorOf(c->panel_)))
+        pagina = c;
+    return pagina;
   }
 
  protected:
@@ -117,6 +137,10 @@ class CoordinadorFoco : public QObject {
       return true;  // even with nowhere to go, Tab never leaves the panel
     }
     if (tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter) return false;
+    if (auto* boton = qobject_cast<QAbstractButton*>(foco); boton && boton == cadena.Puerta()) {
+      if (!tecla.isAutoRepeat()) boton->click();
+      return true;
+    }
     const CadenaFoco::Miembro* miembro = cadena.MiembroDe(foco);
     if (!miembro || !miembro->alEnter) return false;
     // A held key clicks once, as a held mouse button does.
@@ -156,6 +180,11 @@ class CoordinadorFoco : public QObject {
 
   static inline QPointer<CoordinadorFoco> instancia_;  // one per application object
   QList<CadenaFoco*> cadenas_;
+  struct ControlVentana {
+    QPointer<QAbstractButton> boton;
+    std::function<bool()> disponible;
+  };
+  QList<ControlVentana> controlesVentana_;
   quint64 orden_ = 0;
   Qt::FocusReason razonUltimoFoco_ = Qt::OtherFocusReason;
   QPointer<QWidget> focoAnterior_;  // where the last move of the focus came from
@@ -234,20 +263,36 @@ QWidget* CadenaFoco::Primero() const {
   return nullptr;
 }
 
+void CadenaFoco::ControlDeVentana(QAbstractButton* boton, std::function<bool()> disponible) {
+  CoordinadorFoco::Instancia().AgregarControlDeVentana(boton, std::move(disponible));
+}
+
+QWidget* CadenaFoco::Puerta() const {
+  if (tipo_ != Tipo::Pantalla || !panel_) return nullptr;
+  QAbstractButton* boton = CoordinadorFoco::Instancia().ControlDeVentana(panel_->window());
+  return Disponible(boton) ? boton : nullptr;
+}
+
 QWidget* CadenaFoco::Siguiente(QWidget* desde, bool adelante) const {
   const qsizetype n = miembros_.size();
+  // The window's control sits before the first one.
+  QWidget* puerta = Puerta();
+  if (puerta && desde == puerta && adelante) return Primero();
   qsizetype i = -1;
   for (qsizetype k = 0; k < n && i < 0; ++k)
     if (Es(miembros_[k], desde)) i = k;
   if (adelante) {
     for (qsizetype k = i + 1; k < n; ++k)
       if (Disponible(miembros_[k].control)) return miembros_[k].control;
+    if (puerta) return puerta;
     return Primero();  // past the last one: round to the start
   }
-  for (qsizetype k = 1; k <= n; ++k) {
-    const qsizetype j = ((i < 0 ? n : i) - k + n) % n;
-    if (Disponible(miembros_[j].control)) return miembros_[j].control;
-  }
+  const qsizetype desdeIndice = i < 0 ? n : i;
+  for (qsizetype k = desdeIndice - 1; k >= 0; --k)
+    if (Disponible(miembros_[k].control)) return miembros_[k].control;
+  if (puerta && desde != puerta) return puerta;
+  for (qsizetype k = n - 1; k >= desdeIndice && k >= 0; --k)
+    if (Disponible(miembros_[k].control)) return miembros_[k].control;
   return nullptr;
 }
 
@@ -308,6 +353,14 @@ void CadenaFoco::MostrarEnfoque(const Miembro& m, bool enfocado) {
     enfocado ? EstiloGradienteRosa(m.rectangulo) : EstiloGradienteRosaRedondeado(m.rectangulo);
   else
     enfocado ? EstiloGradienteMoradoOscuro(m.rectangulo) : EstiloGradienteMoradoRedondeado(m.rectangulo);
+}
+
+void EscapeCancela(QWidget* panel, QAbstractButton* cancelar) {
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(escape, &QShortcut::activated, cancelar, [boton = QPointer<QAbstractButton>(cancelar)] {
+    if (Disponible(boton)) boton->click();
+  });
 }
 
 }  // namespace zarvo::ui

@@ -40,6 +40,8 @@ namespace zarvo::ui {
 //   back to where it was when the panel opened. The latest panel shown is the
 //   one that holds the focus.
 // - A Pantalla (a page) only keeps Tab inside itself; a click may leave it.
+//   A window's own control (ControlDeVentana: the menu button) joins the
+//   ring of whichever page is shown, before its first control.
 // - A scroll area scrolls to the control that takes the focus.
 // Controls must lie inside the panel. Main thread only.
 class CadenaFoco : public QObject {
@@ -64,6 +66,10 @@ class CadenaFoco : public QObject {
   Tipo TipoPanel() const { return tipo_; }
   // Moves the focus to the next (or previous) control of the ring, as Tab does.
   void Avanzar(bool adelante = true);
+  // A button of the window outside its pages that every page's ring
+  // reaches while disponible says so; Enter clicks it. Hidden or disabled,
+  // the rings pass it over.
+  static void ControlDeVentana(QAbstractButton* boton, std::function<bool()> disponible = {});
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -85,6 +91,7 @@ class CadenaFoco : public QObject {
   bool Abierto() const;
   const Miembro* MiembroDe(const QWidget* w) const;
   QWidget* Primero() const;
+  QWidget* Puerta() const;
   QWidget* Siguiente(QWidget* desde, bool adelante) const;
   void AlMostrarse();
   void AlOcultarse();
@@ -98,5 +105,9 @@ class CadenaFoco : public QObject {
   QPointer<QWidget> focoPrevio_;     // where the focus was when the panel opened
   QPointer<QWidget> focoPendiente_;  // asked for in code while the panel was open
 };
+
+// Escape anywhere in a panel is its way out: it clicks the panel's cancel
+// button while that button shows and is enabled.
+void EscapeCancela(QWidget* panel, QAbstractButton* cancelar);
 
 }  // namespace zarvo::ui

@@ -66,6 +66,7 @@ QString LineaLog(EntradaMenu entrada) {
 class ArbolMenu final : public QTreeWidget {
  public:
   using QTreeWidget::QTreeWidget;
+  std::function<void()> alEscape;
 
  protected:
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& indice,
@@ -83,6 +84,10 @@ class ArbolMenu final : public QTreeWidget {
     const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
     if (enter && currentItem() && !evento->isAutoRepeat()) {
       currentItem()->setSelected(true);
+      return;
+    }
+    if (evento->key() == Qt::Key_Escape && alEscape) {
+      alEscape();
       return;
     }
     QTreeWidget::keyPressEvent(evento);
@@ -121,7 +126,8 @@ MenuLateral::MenuLateral(Servicios<SesionTienda, Navegacion, Modales, Ocupacion>
       modales_(ventana),
       ocupacion_(ventana),
       modo_(modo),
-      cubierta_(cubierta) {
+      cubierta_(cubierta),
+      boton_(boton) {
   setObjectName(QStringLiteral("MenuLumeqPos"));
   HayConexion = [] { return CheckInternet(); };
   layMenu_ = new QFrame(this);
@@ -141,7 +147,9 @@ MenuLateral::MenuLateral(Servicios<SesionTienda, Navegacion, Modales, Ocupacion>
   fila->addWidget(cirEstatusConexion);
   fila->addWidget(lblEstatusConexion, 1);
 
-  treViewMenu = new ArbolMenu(layMenu_);
+  auto* arbol = new ArbolMenu(layMenu_);
+  arbol->alEscape = [this] { CerrarMenu(); };
+  treViewMenu = arbol;
   treViewMenu->setObjectName(QStringLiteral("treViewMenu"));
   treViewMenu->setHeaderHidden(true);
   treViewMenu->setFrameShape(QFrame::NoFrame);
@@ -212,6 +220,12 @@ void MenuLateral::btnMuestraMenuClick() {
   if (conBoton_) MostrarMenu();
 }
 
+bool MenuLateral::TeclaMenu() {
+  if (!conBoton_ || isVisible() || !boton_->isVisible() || !boton_->isEnabled()) return false;
+  MostrarMenu();
+  return true;
+}
+
 void MenuLateral::MostrarMenu() {
   setGeometry(parentWidget()->rect());
   layMenu_->setGeometry(0, 0, kAnchoMenu, height());
@@ -256,6 +270,8 @@ void MenuLateral::treViewMenuChange() {
     if (tienda_.sesion().ModoGerenteActivo) modo_.SalirModoGerenteEnPantallas();
     if (const EntradaMenu entrada = EntradaDeTexto(texto); entrada != EntradaMenu::Ninguna)
       EjecutarEntrada(entrada);
+    else
+      LimpiarSeleccion();  // a group's header: the next entry chosen must count
     CerrarMenu();
     treViewMenu->expandAll();
   } catch (const std::exception& e) {

@@ -34,6 +34,9 @@ class Circulo : public QWidget {
   QColor relleno_ = Qt::gray;
 };
 
+// The key that opens the side menu; no screen takes it for anything else.
+inline constexpr int kTeclaMenu = Qt::Key_F10;
+
 // What a menu entry's checks decided.
 enum class ResultadoEntrada {
   Mostrar,             // the entry's page is shown
@@ -86,6 +89,8 @@ class MenuLateral : public QWidget {
   bool BotonActivo() const { return conBoton_; }
 
   void btnMuestraMenuClick();
+  // The menu key: opens the drawer when its button could be clicked.
+  bool TeclaMenu();
   void MostrarMenu();
   void CerrarMenu();
   void MenuLumeqPosShown();
@@ -114,6 +119,7 @@ class MenuLateral : public QWidget {
   Circulo* cirEstatusConexion = nullptr;
   QLabel* lblEstatusConexion = nullptr;
   QWidget* cubierta_;
+  QPushButton* boton_;
   QWidget* layMenu_ = nullptr;
   bool conBoton_ = false;
   bool verificando_ = false;

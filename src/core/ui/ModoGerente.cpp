@@ -149,6 +149,7 @@ void PanelClaveGerente::RegistrarFoco() {
         if (ConUsuarios()) return cbUsuario;
         return edtClave;
       });
+  EscapeCancela(this, btnCancelar);
 }
 
 void PanelClaveGerente::Limpiar() {

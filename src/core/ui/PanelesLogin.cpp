@@ -163,6 +163,7 @@ void PanelDescarga::MostrarContador(bool visible) { lblContadorActualizacion->se
 
 void PanelDescarga::RegistrarFoco() {
   (new CadenaFoco(this))->Boton(spdbtnIniciarSincronizacionRapida).Boton(spdbtnCancelarSincronizacionRapida);
+  EscapeCancela(this, spdbtnCancelarSincronizacionRapida);
 }
 
 AvisoErrorLogin::AvisoErrorLogin(QWidget* parent) : QFrame(parent) {

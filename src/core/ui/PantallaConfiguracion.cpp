@@ -444,9 +444,9 @@ void PantallaConfiguracion::ConstruirControles() {
   // Messages and actions.
   rectGuardarConfigObligatorios = Nombrado(new QFrame(c), "rectGuardarConfigObligatorios");
   rectGuardarConfigObligatorios->setFixedHeight(50);
+  // Empty until a save finds a field missing: a heading with no field after it reads as a fault.
   lblMensajeObligatoriosConfig =
-      Nombrado(new QLabel(QLatin1String(kEncabezadoObligatorios), rectGuardarConfigObligatorios),
-               "lblMensajeObligatoriosConfig");
+      Nombrado(new QLabel(rectGuardarConfigObligatorios), "lblMensajeObligatoriosConfig");
   lblMensajeObligatoriosConfig->setWordWrap(true);
   (new QVBoxLayout(rectGuardarConfigObligatorios))->addWidget(lblMensajeObligatoriosConfig);
   QFrame* sincronizar = nullptr;
@@ -455,7 +455,7 @@ void PantallaConfiguracion::ConstruirControles() {
   QFrame* guardar = nullptr;
   spdbtnGuardarConfiguracionDentro =
       BotonEnRectangulo("trectbtnGuardarConfiguracionDentro", "spdbtnGuardarConfiguracionDentro",
-                        QStringLiteral("Guardar Configuración"), c, &guardar);
+                        QStringLiteral("&Guardar Configuración"), c, &guardar);
   auto* acciones = new QHBoxLayout;
   acciones->addWidget(rectGuardarConfigObligatorios, 1);
   acciones->addWidget(sincronizar);
@@ -811,7 +811,7 @@ void PantallaConfiguracion::MarcarFaltantes(const QList<CampoFaltante>& faltan) 
   Rectangle6->setStyleSheet(
       QStringLiteral("QFrame#Rectangle6 { border: 1px solid %1; }")
           .arg(faltan.contains(CampoFaltante::MetodoImpresion) ? kColorFalta : QStringLiteral("#1E90FF")));
-  lblMensajeObligatoriosConfig->setText(MensajeCamposFaltantes(faltan));
+  lblMensajeObligatoriosConfig->setText(faltan.isEmpty() ? QString() : MensajeCamposFaltantes(faltan));
   rectGuardarConfigObligatorios->setFixedHeight(faltan.isEmpty() ? 50 : 100);
 }
 

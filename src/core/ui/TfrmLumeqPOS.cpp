@@ -158,6 +158,15 @@ void TfrmLumeqPOS::ConstruirVentana() {
   // they are added after both exist.
   modoGerente = new ModoGerente(*this, trectToolbar, lytModoGerente);
   MenuLumeqPos = new MenuLateral(*this, *modoGerente, central, btnMuestraMenu, trectCubreMenu);
+  // The menu key, where a click could reach the button: nothing over the pages.
+  RegistrarTeclaAbajo(kTeclaMenu, [this] {
+    if (static_cast<CapaModal*>(trectFondoFlotante)->HayPanelVisible() ||
+        rectProcesoDeSincronizacionAutomaticoIniciado->isVisible() || !TabControl1->isEnabled())
+      return false;
+    return MenuLumeqPos->TeclaMenu();
+  });
+  // Before the login hands it over, the button opens nothing: no ring reaches it.
+  CadenaFoco::ControlDeVentana(btnMuestraMenu, [this] { return MenuLumeqPos->BotonActivo(); });
   MenuLumeqPos->RegistrarCierreSesion({}, [this] {
     tbitemLoginPage->Reiniciar();
     modoGerente->LimpiarAlCerrarSesion();
@@ -257,6 +266,10 @@ QWidget* TfrmLumeqPOS::ConstruirBotonMenu(QWidget* padre) {
   btnMuestraMenu = new QPushButton(QStringLiteral("\u2630"), lugar);
   btnMuestraMenu->setObjectName(QStringLiteral("btnMuestraMenu"));
   btnMuestraMenu->setFlat(true);
+  // Reached by Tab, it shows the focus as the page's buttons do.
+  btnMuestraMenu->setStyleSheet(
+      QStringLiteral("QPushButton { border: none; } QPushButton:focus { background: #563D7C; color: white; "
+                     "border-radius: 4px; }"));
   QFont fuente = btnMuestraMenu->font();
   fuente.setPixelSize(24);
   btnMuestraMenu->setFont(fuente);

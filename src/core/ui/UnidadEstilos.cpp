@@ -151,7 +151,8 @@ constexpr const char* kEtiquetasBlancas[] = {"lblDatoimporteConLetra",
                                              "lblTotalVentaAgil",
                                              "lblArticulosVentaAgil",
                                              "lblCantidadTotalVentaAgil",
-                                             "lblEncabezadoDescuentoVentaAgil"};
+                                             "lblEncabezadoDescuentoVentaAgil",
+                                             "lblClienteVentaAgil"};
 
 // Titles of modals whose white panel has no header band: the title is its
 // own purple band, so its white text can be read.
@@ -366,7 +367,8 @@ const std::vector<Regla>& Reglas() {
           {QStringLiteral(" QHeaderView::section"),
            "background: " + morado + ";" + Borde("#9F75E5") + blanco}}},
         {{"tinte", "azul"}, false, {{{}, "background: #0000FF;" + Borde("#0000FF") + blanco}}},
-        {{"tinte", "rojo"}, false, {{{}, "background: #FF0000;" + Borde("#FF0000") + blanco}}},
+        // Darker than pure red, whose white text reads at 4.0:1 only.
+        {{"tinte", "rojo"}, false, {{{}, "background: #DC0000;" + Borde("#DC0000") + blanco}}},
         {{"texto", "blanco"}, false, {{{}, blanco}}},
         {{"texto", "verde"}, false, {{{}, QStringLiteral("color: #008000; font-size: 19px;")}}},
         {{"texto", "rojo"}, false, {{{}, QStringLiteral("color: #C00000; font-size: 19px;")}}},

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <utility>
 
 #include "core/Avisos.h"
 #include "core/Logs.h"
@@ -260,9 +261,11 @@ void ControladorPago::spdbtnCancelaEjecutaVentaCatalogoDinamicoClick() {
     pagina_.entrada.EnfocarEntrada();
     return;
   }
-  // The paid sale leaves the screen for the next one.
+  // The paid sale leaves the screen for the next one; its change stays in
+  // sight until that one starts.
   cobro_.Terminar();
   pagina_.ciclo.PrepararParaVender();
+  pagina_.ciclo.MostrarCambioVentaPagada(std::exchange(cambioVentaPagada_, {}));
   RevisarEfectivoEnCaja();
 }
 
@@ -457,6 +460,7 @@ void ControladorPago::AplicarResultado(const ResultadoCobro& r) {
       break;
     case Aspecto::Exito:
       cobro_.EstablecerSaldo(r.SaldoPorPagar);
+      cambioVentaPagada_ = r.Cambio;
       AspectoExito();
       break;
     case Aspecto::MasPagos:

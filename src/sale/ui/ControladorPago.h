@@ -109,6 +109,7 @@ class ControladorPago : public QObject {
 
   // What is owed and what is left; the panel only shows it.
   CobroEnCurso cobro_;
+  QString cambioVentaPagada_;  // of the sale just paid, until the panel is left
   bool panelPagoCargado_ = false;
   Puertos puertos_;
 };

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/formats/Mascaras.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/UnidadEstilos.h"
 
 namespace zarvo::ui {
@@ -110,6 +111,10 @@ ModalPagoVentaAgil::ModalPagoVentaAgil(QWidget* padre) : QFrame(padre) {
   connect(cbMonedasModuloPago, &QComboBox::currentIndexChanged, this,
           &ModalPagoVentaAgil::cbMonedasModuloPagoChange);
   connect(edtPagoEfectivoAgil, &QLineEdit::textChanged, this, [this] { SumaFormasPago(); });
+  // While open the module holds the keys: Tab goes round its fields, the
+  // panels' ones as they are built, and it opens on the cash amount.
+  cadena_ = new CadenaFoco(this);
+  cadena_->Control(cbMonedasModuloPago).Control(edtPagoEfectivoAgil).Inicio(edtPagoEfectivoAgil);
 }
 
 QString ModalPagoVentaAgil::MascaraNumero() const { return QString(caja_.FormatoNumero).remove(u','); }
@@ -143,7 +148,9 @@ void ModalPagoVentaAgil::Abrir(ADatosMonedaVenta monedas, const QString& claveBa
     if (!captura_.Formas.isEmpty()) CrearFormasPagoVentaAgil();
   }
   SumaFormasPago();
-  cbMonedasModuloPago->setFocus();
+  // The amount offered is selected: what the cashier types replaces it.
+  edtPagoEfectivoAgil->setFocus();
+  edtPagoEfectivoAgil->selectAll();
 }
 
 void ModalPagoVentaAgil::CrearFormasPagoVentaAgil() {
@@ -183,6 +190,7 @@ void ModalPagoVentaAgil::CrearFormasPagoVentaAgil() {
     importe->setAlignment(Qt::AlignRight);
     importe->setValidator(ValidadorImporte(importe));
     campos->addWidget(importe);
+    cadena_->Control(importe);
     const int idForma = forma.IdFormaPago;
     connect(importe, &QLineEdit::textChanged, this, [this, idForma](const QString& texto) {
       const std::optional<double> valor = LeerImporteAgil(texto);
@@ -195,6 +203,7 @@ void ModalPagoVentaAgil::CrearFormasPagoVentaAgil() {
       referencia->setObjectName(QStringLiteral("edtReferencia") + id);
       referencia->setPlaceholderText(QStringLiteral("* Referencia..."));
       campos->addWidget(referencia);
+      cadena_->Control(referencia);
       connect(referencia, &QLineEdit::textChanged, this, [this, idForma](const QString& texto) {
         for (TFormaPagoAgil& f : captura_.Formas)
           if (f.IdFormaPago == idForma) f.Referencia = texto;

@@ -17,6 +17,8 @@ class QWidget;
 
 namespace zarvo::ui {
 
+class CadenaFoco;
+
 // The quick sale's payment module: the remaining amount, cash in any payment
 // currency of the company, one amount panel per other form of the register
 // and the captured sum. Paying itself is the caller's.
@@ -61,6 +63,7 @@ class ModalPagoVentaAgil : public QFrame {
   QString claveBase_;
   ContextoCaja caja_;
   QScrollArea* scroll_ = nullptr;
+  CadenaFoco* cadena_ = nullptr;
 
   QWidget* layTotalPagoModuloPago = nullptr;
   QWidget* layMonedaClienteModuloPago = nullptr;

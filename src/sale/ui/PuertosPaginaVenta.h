@@ -83,6 +83,9 @@ class CicloVenta {
   virtual bool CapturaDisponible() const = 0;
   // The sale on screen was paid: only a new sale or the print goes on.
   virtual void MarcarVentaPagada() = 0;
+  // The change of the sale just paid ("$ 50.00"), shown beside the totals
+  // until the next sale takes its first line or the screen is prepared again.
+  virtual void MostrarCambioVentaPagada(const QString& cambio) = 0;
   // A stored sale that is not open, shown read-only (a ticket in progress
   // is parked first); false when it was not shown. Its id stays for the
   // reprint until a new sale starts.

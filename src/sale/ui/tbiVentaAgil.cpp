@@ -162,13 +162,6 @@ PieModal Botones(QFrame* modal, const char* aceptar, const char* cancelar, QPush
   return pie;
 }
 
-// Escape anywhere in the modal is its way out.
-void EscapeCancela(QWidget* modal, QPushButton* cancelar) {
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), modal);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  QObject::connect(escape, &QShortcut::activated, cancelar, &QPushButton::click);
-}
-
 // A lookup of orders by date: two dates, "C&onsultar", the grid (the order
 // id hidden in its last column), the no-data label and Aceptar/Cancelar.
 struct ModalConsultaPedidos {

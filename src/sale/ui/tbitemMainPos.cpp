@@ -408,7 +408,8 @@ QWidget* tbitemMainPos::ConstruirEncabezado() {
   lblSerieVentaValor = Etiqueta("lblSerieVentaValor", {}, encabezado);
   lblFolioVenta = Etiqueta("lblFolioVenta", {}, encabezado);
   lblEstatusVenta = Etiqueta("lblEstatusVenta", kNoAplica, encabezado);
-  lblEstatusVenta->setStyleSheet(QStringLiteral("color:#7B58B1;"));
+  // Dark enough to read at 4.5:1 on the page's grey, even antialiased.
+  lblEstatusVenta->setStyleSheet(QStringLiteral("color:#6A47A0;"));
   lblFechaActual = Etiqueta("lblFechaActual", {}, encabezado);
   lblLeyendaEmpresa = Etiqueta("lblLeyendaEmpresa", {}, encabezado);
   cbVendedor = new QComboBox(encabezado);
@@ -621,6 +622,21 @@ QWidget* tbitemMainPos::ConstruirTotales() {
   lblDatoimporteConLetra = Etiqueta("lblDatoimporteConLetra", {}, totales);
   lblDatoimporteConLetra->setWordWrap(true);
   columna->addWidget(lblDatoimporteConLetra);
+  // The last sale's change, read while the cashier hands it over.
+  layCambioVentaPagada = new QWidget(totales);
+  layCambioVentaPagada->setObjectName(QStringLiteral("layCambioVentaPagada"));
+  auto* filaCambio = new QHBoxLayout(layCambioVentaPagada);
+  filaCambio->setContentsMargins(0, 12, 0, 0);
+  lblTituloCambioVentaPagada = Etiqueta("lblTituloCambioVentaPagada", {}, layCambioVentaPagada);
+  lblCambioVentaPagada = Etiqueta("lblCambioVentaPagada", {}, layCambioVentaPagada);
+  EstiloEtiquetaBlanca(lblTituloCambioVentaPagada);
+  EstiloEtiquetaBlanca(lblCambioVentaPagada);
+  lblCambioVentaPagada->setFont(grande);
+  filaCambio->addWidget(lblTituloCambioVentaPagada);
+  filaCambio->addStretch();
+  filaCambio->addWidget(lblCambioVentaPagada);
+  layCambioVentaPagada->hide();
+  columna->addWidget(layCambioVentaPagada);
   columna->addStretch();
   return totales;
 }
@@ -986,7 +1002,15 @@ bool tbitemMainPos::PrepararPantallaNuevaVenta() {
   cbVendedor->setEnabled(true);
   lblCantidadProductosUnidades->setText(kCero);
   lblCantidadProductosUnidades->setToolTip(QStringLiteral("Cantidad Total: 0.00"));
+  layCambioVentaPagada->hide();
   return true;
+}
+
+void tbitemMainPos::MostrarCambioVentaPagada(const QString& cambio) {
+  lblTituloCambioVentaPagada->setText(QStringLiteral("Cambio ") + tienda_.sesion().ClaveMonedaEmpresa +
+                                      QStringLiteral(" :"));
+  lblCambioVentaPagada->setText(cambio);
+  layCambioVentaPagada->setVisible(!cambio.isEmpty() && estado_->modelo->rowCount() == 0);
 }
 
 void tbitemMainPos::ObtenerSerieFolioVenta() {
@@ -1416,7 +1440,7 @@ void tbitemMainPos::CorrerEscaner(const QString& texto, bool reanudado) {
   try {
     if (SinCliente()) {
       lblErrorCodigoCaptura->setText(QStringLiteral("Indique un Cliente"));
-      edtCodigoEscaner->setFocus();
+      DejarCodigoParaReemplazar();
       return;
     }
     EscribirLogOperaciones(QStringLiteral("Se agregó producto por código a la venta : ") +
@@ -1440,11 +1464,25 @@ void tbitemMainPos::CorrerEscaner(const QString& texto, bool reanudado) {
       edtCantidadProducto->clear();
       edtPrecioManual->clear();
       SeleccionarFila(resultado.Fila);
+    } else if (resultado.estado == ResultadoVenta::Estado::Rechazado) {
+      // A refused code never prefixes the next scan: with lines on the
+      // ticket the entry empties as after an add; otherwise it is selected.
+      if (!resultado.AntesDeAgregar && estado_->modelo->rowCount() > 0) {
+        edtCodigoEscaner->clear();
+      } else {
+        DejarCodigoParaReemplazar();
+        return;
+      }
     }
     edtCodigoEscaner->setFocus();
   } catch (const std::exception& e) {
     MostrarError(e, QStringLiteral(" Error al agregar producto : "));
   }
+}
+
+void tbitemMainPos::DejarCodigoParaReemplazar() {
+  edtCodigoEscaner->setFocus();
+  edtCodigoEscaner->selectAll();
 }
 
 void tbitemMainPos::InsertaProducto() {
@@ -1622,6 +1660,7 @@ void tbitemMainPos::MostrarTotales() try {
   PonerDesglose(estado_->desgloseConsultado.value_or(totales.Desglose));
   HabilitarVenta(filas > 0);
   if (filas > 0) {
+    layCambioVentaPagada->hide();  // the next sale has begun
     lblInfoProductoEncontrado->clear();
     spdbtnModoGerente->setEnabled(true);
     spdbtnNuevaVenta->setEnabled(true);

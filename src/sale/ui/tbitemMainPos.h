@@ -155,6 +155,7 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   void HabilitarVenta(bool habilitar) override;
   bool CapturaDisponible() const override;
   void MarcarVentaPagada() override;
+  void MostrarCambioVentaPagada(const QString& cambio) override;
   bool MostrarVentaConsultada(int idVenta) override;
   int IdVentaConsultada() const override;
   int IdVentaEnEspera() const override;
@@ -214,6 +215,9 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   QLabel* lblDatoTotal = nullptr;
   QWidget* layImpuestosVenta = nullptr;
   QLabel* lblDatoimporteConLetra = nullptr;
+  QWidget* layCambioVentaPagada = nullptr;
+  QLabel* lblTituloCambioVentaPagada = nullptr;
+  QLabel* lblCambioVentaPagada = nullptr;
   QLabel* lblCantidadProductos = nullptr;
   QLabel* lblCantidadProductosUnidades = nullptr;
 
@@ -265,6 +269,8 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   // The scanner road and "&Agregar"; reanudado: run again once after the
   // rate window accepted a rate.
   void CorrerEscaner(const QString& texto, bool reanudado);
+  // The text stays, selected, so that the next scan replaces it.
+  void DejarCodigoParaReemplazar();
   void AgregarManual(bool reanudado);
   void LimpiarEntradaManual();
   // A product (or none) set up on the manual tab as the chosen one.

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/Logs.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 
@@ -117,10 +117,7 @@ trectBusquedaArticulo::trectBusquedaArticulo(Servicios<SesionTienda, Modales> ve
   // Enter on the highlighted row takes it, as a double click does: a
   // cashier picks from the list with the arrows and Enter alone.
   strgrdBusquedaArticulo->installEventFilter(this);
-  // Escape anywhere in the search is its way out, as "Cancelar".
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, spdbtnCancelarBusquedaProducto, &QPushButton::click);
+  EscapeCancela(this, spdbtnCancelarBusquedaProducto);
 
   hide();
   ventana.De<Modales>().RegistrarModalFlotante(this);
