@@ -15,22 +15,24 @@
 
 namespace zarvo::pruebas {
 
-// "cajero1" of the fake shop at `urlBackoffice` logs in on the store at `ruta`
-// (key "clave"), its screen changes going to the two screens given.
+// A user of the fake shop at `urlBackoffice` ("cajero1" unless told) logs in
+// on the store at `ruta` (key "clave"), its screen changes going to the two
+// screens given.
 inline ResultadoInicioSesion IniciarSesionCajero(const QString& ruta, const QString& urlBackoffice,
                                                  PantallaInicioSesion& pantalla,
-                                                 sync::PantallaSincronizacion& sincronizacion) {
+                                                 sync::PantallaSincronizacion& sincronizacion,
+                                                 const QString& usuario = QStringLiteral("cajero1"),
+                                                 const QString& clave = QStringLiteral("secreto1")) {
   Sesion sesion;
   const EnganchesInicioSesion enganches;
-  const ParametrosInicioSesion parametros{
-      sesion,
-      pantalla,
-      sincronizacion,
-      enganches,
-      [](const std::function<void()>& fn) { fn(); },
-      {urlBackoffice, nullptr},
-      {QStringLiteral("cajero1"), QStringLiteral("secreto1"), QStringLiteral("demo")},
-      kIdDispositivo};
+  const ParametrosInicioSesion parametros{sesion,
+                                          pantalla,
+                                          sincronizacion,
+                                          enganches,
+                                          [](const std::function<void()>& fn) { fn(); },
+                                          {urlBackoffice, nullptr},
+                                          {usuario, clave, QStringLiteral("demo")},
+                                          kIdDispositivo};
   return EjecutarInicioSesion([&ruta] { return bd::Conexion::Abrir(ruta, "clave"); }, parametros);
 }
 

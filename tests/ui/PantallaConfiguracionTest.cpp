@@ -19,6 +19,8 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "ControlesPantallas.h"
 #include "RecorridoFoco.h"
@@ -591,6 +593,79 @@ TEST(PantallaConfiguracion, AltGSavesFromAnywhereOnThePage) {
   ASSERT_TRUE(pulsado.count() > 0 || pulsado.wait(20000));
   EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
 }
+
+// Every choice in a combo of the page, by any road of keys, leaves the focus
+// where the next Tab carries on: on the combo, or (Tab in its open list) on
+// the next control the choice left available.
+struct EleccionPorTeclas {
+  const char* combo;
+  std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> teclas;
+  const char* elegido;
+  const char* foco;       // after the keys
+  const char* siguiente;  // after one more Tab
+};
+
+void PrintTo(const EleccionPorTeclas& caso, std::ostream* os) { *os << caso.combo << " -> " << caso.elegido; }
+
+class EleccionPantallaConfiguracion : public ::testing::TestWithParam<EleccionPorTeclas> {};
+
+TEST_P(EleccionPantallaConfiguracion, LeavesTheFocusWhereTheNextTabCarriesOn) {
+  const EleccionPorTeclas& caso = GetParam();
+  ConfiguracionEnTerminal v;
+  ASSERT_TRUE(v.MostrarPagina());
+  auto* combo = v.p->findChild<QComboBox*>(QLatin1String(caso.combo));
+  ASSERT_NE(combo, nullptr);
+  combo->setFocus(Qt::TabFocusReason);
+  for (const auto& [tecla, modificadores] : caso.teclas) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), tecla, modificadores);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(combo->currentText(), QString::fromUtf8(caso.elegido));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(pruebas::NombreFoco().toStdString(), caso.foco);
+  pruebas::Tab();
+  EXPECT_EQ(pruebas::NombreFoco().toStdString(), caso.siguiente);
+}
+
+constexpr auto kNada = Qt::NoModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Caminos, EleccionPantallaConfiguracion,
+    ::testing::Values(
+        EleccionPorTeclas{
+            "cbNumeroCaja", {{Qt::Key_Down, kNada}}, "Caja 3", "cbNumeroCaja", "cmbCajaDevoluciones"},
+        EleccionPorTeclas{"cbNumeroCaja",
+                          {{Qt::Key_F4, kNada}, {Qt::Key_Down, kNada}, {Qt::Key_Return, kNada}},
+                          "Caja 3",
+                          "cbNumeroCaja",
+                          "cmbCajaDevoluciones"},
+        EleccionPorTeclas{"cbNumeroCaja",
+                          {{Qt::Key_Down, Qt::AltModifier}, {Qt::Key_Down, kNada}, {Qt::Key_Tab, kNada}},
+                          "Caja 3",
+                          "cmbCajaDevoluciones",
+                          "edtSerieDevConfig"},
+        EleccionPorTeclas{"cmbCajaDevoluciones",
+                          {{Qt::Key_F4, kNada}, {Qt::Key_Up, kNada}, {Qt::Key_Tab, Qt::ShiftModifier}},
+                          "No cuenta con caja de devoluciones asignada",
+                          "cbNumeroCaja",
+                          "cmbCajaDevoluciones"},
+        // The placeholder leaves the returns series and folio as they were.
+        EleccionPorTeclas{"cmbCajaDevoluciones",
+                          {{Qt::Key_Up, kNada}},
+                          "No cuenta con caja de devoluciones asignada",
+                          "cmbCajaDevoluciones",
+                          "edtSerieDevConfig"},
+        EleccionPorTeclas{"cbAlmacenSucursal",
+                          {{Qt::Key_F4, kNada}, {Qt::Key_Escape, kNada}},
+                          "Centro",
+                          "cbAlmacenSucursal",
+                          "cbNumeroCaja"},
+        EleccionPorTeclas{"cbTicketImpresora",
+                          {{Qt::Key_Space, kNada}, {Qt::Key_End, kNada}, {Qt::Key_Tab, kNada}},
+                          "Sin impresora (tickets en PDF)",
+                          "cbTipoFuenteTicket",
+                          "edtTamañoFuenteTicket"}));
 
 TEST(PantallasDelMenu, TheSideMenuShowsEachScreenReady) {
   ConfiguracionEnTerminal v;

@@ -1,7 +1,9 @@
 #include "core/ui/CadenaFoco.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -16,6 +18,19 @@ namespace zarvo::ui {
 namespace {
 
 bool Disponible(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
+bool EsTab(const QKeyEvent& tecla, bool& adelante) {
+  if (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  adelante = tecla.key() == Qt::Key_Tab && !(tecla.modifiers() & Qt::ShiftModifier);
+  return tecla.key() == Qt::Key_Tab || tecla.key() == Qt::Key_Backtab;
+}
+
+// The combo whose open list holds w.
+QComboBox* ComboDeListaAbierta(QWidget* w) {
+  QWidget* lista = w ? w->window() : nullptr;
+  auto* combo = lista ? qobject_cast<QComboBox*>(lista->parentWidget()) : nullptr;
+  return combo && combo->view() && combo->view()->window() == lista && lista->isVisible() ? combo : nullptr;
+}
 
 // The focus may sit on a part of a registered control (the edit of a combo
 // or of a spin box).
@@ -99,6 +114,8 @@ class CoordinadorFoco : public QObject {
     // focused control (or the window, when nothing has the focus) counts.
     QWidget* foco = QApplication::focusWidget();
     if (!w || (foco ? w != foco : !w->isWindow())) return false;
+    if (QComboBox* combo = ComboDeListaAbierta(foco))
+      return TabEnLista(combo, foco, *static_cast<QKeyEvent*>(evento));
     CadenaFoco* cadena = CadenaDe(w);
     return cadena && Tecla(*cadena, foco, *static_cast<QKeyEvent*>(evento));
   }
@@ -129,13 +146,11 @@ class CoordinadorFoco : public QObject {
   }
 
   static bool Tecla(CadenaFoco& cadena, QWidget* foco, const QKeyEvent& tecla) {
-    if (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const bool atras = tecla.key() == Qt::Key_Backtab ||
-                       (tecla.key() == Qt::Key_Tab && (tecla.modifiers() & Qt::ShiftModifier));
-    if (atras || tecla.key() == Qt::Key_Tab) {
-      if (QWidget* destino = cadena.Siguiente(foco, !atras)) destino->setFocus(Qt::TabFocusReason);
+    if (bool adelante = true; EsTab(tecla, adelante)) {
+      if (QWidget* destino = cadena.Siguiente(foco, adelante)) destino->setFocus(Qt::TabFocusReason);
       return true;  // even with nowhere to go, Tab never leaves the panel
     }
+    if (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     if (tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter) return false;
     if (auto* boton = qobject_cast<QAbstractButton*>(foco); boton && boton == cadena.Puerta()) {
       if (!tecla.isAutoRepeat()) boton->click();
@@ -145,6 +160,20 @@ class CoordinadorFoco : public QObject {
     if (!miembro || !miembro->alEnter) return false;
     // A held key clicks once, as a held mouse button does.
     if (!tecla.isAutoRepeat()) miembro->alEnter();
+    return true;
+  }
+
+  // Tab in a combo's open list takes the entry reached, as Enter does, and
+  // goes on round the ring: otherwise the list swallows every Tab.
+  bool TabEnLista(QComboBox* combo, QWidget* lista, const QKeyEvent& tecla) {
+    bool adelante = true;
+    CadenaFoco* cadena = CadenaDe(combo);
+    if (!cadena || !EsTab(tecla, adelante)) return false;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(lista, &enter);
+    if (combo->view()->isVisible()) combo->hidePopup();  // nothing was reached
+    // The choice may have changed what the ring holds: it is asked afterwards.
+    if (QWidget* destino = cadena->Siguiente(combo, adelante)) destino->setFocus(Qt::TabFocusReason);
     return true;
   }
 

@@ -30,6 +30,8 @@ namespace zarvo::ui {
 // - Enter (Return or keypad Enter) on a button does what its click does, with
 //   the button's own guards; on another control it does what the registration
 //   says, or else reaches the control as usual. Space keeps clicking buttons.
+// - Tab and Shift+Tab in a combo's open list take the entry reached, as Enter
+//   does, and go on round the ring from the combo.
 // - A button's rectangle shows the focused look while the button has the
 //   focus: dark purple for action buttons, dark pink for cancel buttons.
 // - Inicio names the control that takes the focus when the panel is shown and
