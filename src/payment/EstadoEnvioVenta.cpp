@@ -262,6 +262,16 @@ EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& e, Suceso suceso,
   return d;
 }
 
+EstadoEnvioVenta TrasEsperaEncabezado(const EstadoEnvioVenta& e, const QDateTime& ahora) {
+  const QDateTime desde = DesdeEspera(e.Perdida, ahora);
+  if (desde == e.Perdida) return e;
+  EstadoEnvioVenta d = e;
+  d.Etapa = kVentaEnDuda;
+  d.Perdida = desde;
+  d.Motivo.clear();
+  return d;
+}
+
 QString MotivoCancelada(const EstadoEnvioVenta& e) {
   if (e.IdPedidoWeb > 0)
     return QStringLiteral("cancelada en la terminal; el back office la tiene (id %1)").arg(e.IdPedidoWeb);

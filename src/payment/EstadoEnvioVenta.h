@@ -188,6 +188,12 @@ EstadoEnvioVenta TrasLectura(const EstadoEnvioVenta& estado, Suceso suceso, cons
 EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& estado, Suceso suceso, const QDateTime& ahora,
                                        const QString& motivo);
 
+// The sale's next whole state while its header's answer is lost and a late
+// apply could still come, seen at `ahora`: a loss whose moment is not known,
+// or lies ahead of the clock, waits from now, in doubt and listed for no
+// one; a known one leaves it as it is. Pure.
+EstadoEnvioVenta TrasEsperaEncabezado(const EstadoEnvioVenta& estado, const QDateTime& ahora);
+
 // Debug builds check that the header's stored doubt is what its row
 // answered (a Libre mark: not in doubt; EnDuda: in doubt). Throws when the
 // store fails.

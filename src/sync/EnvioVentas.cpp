@@ -915,11 +915,10 @@ class EnvioVenta {
   // of the sale goes (the back office answers a held one as a duplicate
   // once the wait is over). A loss whose moment is not known waits from now.
   void EsperarEncabezado(const EstadoEnvioVenta& estado) {
-    const QDateTime ahora = c_.ahora();
-    const QDateTime desde = DesdeEspera(estado.Perdida, ahora);
-    if (desde != estado.Perdida) {
-      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, desde, estado.LecturasFallidas, {});
-      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, desde);
+    const EstadoEnvioVenta despues = TrasEsperaEncabezado(estado, c_.ahora());
+    if (despues.Perdida != estado.Perdida) {
+      EscribirEstado(marcas_.Escribir(), estado, despues);
+      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, despues.Perdida);
     }
     DejarEnDuda();
   }
