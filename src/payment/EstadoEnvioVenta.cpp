@@ -99,38 +99,42 @@ namespace {
 constexpr Pieza PL = Pieza::PagoOLinea;
 constexpr Pieza Enc = Pieza::Encabezado;
 constexpr Transicion kTransiciones[] = {
-    // pieza antes  suceso                          marca         nueva  listar siguiente releer
-    {PL,  false, Suceso::Aceptada,               Marca::Libre,  false, false, true,  false},
-    {PL,  true,  Suceso::Aceptada,               Marca::Libre,  false, false, true,  false},
-    {PL,  false, Suceso::Rechazada,              Marca::Libre,  false, false, true,  false},
-    {PL,  true,  Suceso::Rechazada,              Marca::Igual,  false, false, false, false},
-    {PL,  false, Suceso::Perdida,                Marca::EnDuda, true,  false, false, false},
-    {PL,  true,  Suceso::Perdida,                Marca::EnDuda, true,  false, false, false},
-    {PL,  false, Suceso::SinSalir,               Marca::Libre,  false, false, false, false},
-    {PL,  true,  Suceso::SinSalir,               Marca::Igual,  false, false, false, false},
-    {PL,  false, Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false},
-    {PL,  true,  Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false},
-    {Enc, false, Suceso::Aceptada,               Marca::Libre,  false, false, true,  false},
-    {Enc, true,  Suceso::Aceptada,               Marca::Libre,  false, false, true,  false},
-    {Enc, false, Suceso::Duplicada,              Marca::Libre,  false, false, true,  true},
-    {Enc, true,  Suceso::Duplicada,              Marca::Libre,  false, false, true,  true},
-    {Enc, false, Suceso::Rechazada,              Marca::Libre,  false, false, false, false},
-    {Enc, true,  Suceso::Rechazada,              Marca::Igual,  false, false, false, true},
-    {Enc, false, Suceso::Perdida,                Marca::EnDuda, true,  false, false, false},
-    {Enc, true,  Suceso::Perdida,                Marca::EnDuda, true,  false, false, false},
-    {Enc, false, Suceso::SinSalir,               Marca::Libre,  false, false, false, false},
-    {Enc, true,  Suceso::SinSalir,               Marca::Igual,  false, false, false, false},
-    {Enc, false, Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false},
-    {Enc, true,  Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false},
+    // pieza antes  suceso                          marca         nueva  listar siguiente releer fallidas      listada
+    {PL,  false, Suceso::Aceptada,               Marca::Libre,  false, false, true,  false, Cuenta::Igual, false},
+    {PL,  true,  Suceso::Aceptada,               Marca::Libre,  false, false, true,  false, Cuenta::Igual, false},
+    {PL,  false, Suceso::Rechazada,              Marca::Libre,  false, false, true,  false, Cuenta::Igual, false},
+    {PL,  true,  Suceso::Rechazada,              Marca::Igual,  false, false, false, false, Cuenta::Igual, false},
+    {PL,  false, Suceso::Perdida,                Marca::EnDuda, true,  false, false, false, Cuenta::Igual, false},
+    {PL,  true,  Suceso::Perdida,                Marca::EnDuda, true,  false, false, false, Cuenta::Igual, false},
+    {PL,  false, Suceso::SinSalir,               Marca::Libre,  false, false, false, false, Cuenta::Igual, false},
+    {PL,  true,  Suceso::SinSalir,               Marca::Igual,  false, false, false, false, Cuenta::Igual, false},
+    {PL,  false, Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false, Cuenta::Igual, false},
+    {PL,  true,  Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false, Cuenta::Igual, false},
+    {Enc, false, Suceso::Aceptada,               Marca::Libre,  false, false, true,  false, Cuenta::Igual, false},
+    {Enc, true,  Suceso::Aceptada,               Marca::Libre,  false, false, true,  false, Cuenta::Igual, false},
+    {Enc, false, Suceso::Duplicada,              Marca::Libre,  false, false, true,  true,  Cuenta::Igual, false},
+    {Enc, true,  Suceso::Duplicada,              Marca::Libre,  false, false, true,  true,  Cuenta::Igual, false},
+    {Enc, false, Suceso::Rechazada,              Marca::Libre,  false, false, false, false, Cuenta::Igual, false},
+    {Enc, true,  Suceso::Rechazada,              Marca::Igual,  false, false, false, true,  Cuenta::Igual, false},
+    {Enc, false, Suceso::Perdida,                Marca::EnDuda, true,  false, false, false, Cuenta::Igual, false},
+    {Enc, true,  Suceso::Perdida,                Marca::EnDuda, true,  false, false, false, Cuenta::Igual, false},
+    {Enc, false, Suceso::SinSalir,               Marca::Libre,  false, false, false, false, Cuenta::Igual, false},
+    {Enc, true,  Suceso::SinSalir,               Marca::Igual,  false, false, false, false, Cuenta::Igual, false},
+    {Enc, false, Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false, Cuenta::Igual, false},
+    {Enc, true,  Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false, Cuenta::Igual, false},
+    // What the read after a duplicate answer tells of the header.
+    {Enc, true,  Suceso::SinLectura,             Marca::Igual,  false, false, false, false, Cuenta::Suma,  false},
+    {Enc, true,  Suceso::SinLecturaRepetida,     Marca::Igual,  false, false, false, false, Cuenta::Suma,  false},
+    {Enc, true,  Suceso::Indeterminada,          Marca::Igual,  false, true,  false, false, Cuenta::Cero,  false},
     // What a read-back tells, of any write of the sale.
-    {PL,  true,  Suceso::Mostrada,               Marca::Libre,  false, false, true,  false},
-    {PL,  true,  Suceso::AusenteCreida,          Marca::Libre,  false, false, true,  false},
-    {PL,  true,  Suceso::AusentePronto,          Marca::Igual,  false, false, false, false},
-    {PL,  true,  Suceso::SinLectura,             Marca::Igual,  false, false, false, false},
-    {PL,  true,  Suceso::SinLecturaRepetida,     Marca::Igual,  false, true,  false, false},
-    {PL,  true,  Suceso::Indeterminada,          Marca::Igual,  false, true,  false, false},
-    {PL,  false, Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false, false},
-    {PL,  true,  Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false, false},
+    {PL,  true,  Suceso::Mostrada,               Marca::Libre,  false, false, true,  false, Cuenta::Cero,  false},
+    {PL,  true,  Suceso::AusenteCreida,          Marca::Libre,  false, false, true,  false, Cuenta::Cero,  false},
+    {PL,  true,  Suceso::AusentePronto,          Marca::Igual,  false, false, false, false, Cuenta::Cero,  false},
+    {PL,  true,  Suceso::SinLectura,             Marca::Igual,  false, false, false, false, Cuenta::Suma,  true},
+    {PL,  true,  Suceso::SinLecturaRepetida,     Marca::Igual,  false, true,  false, false, Cuenta::Suma,  true},
+    {PL,  true,  Suceso::Indeterminada,          Marca::Igual,  false, true,  false, false, Cuenta::Igual, false},
+    {PL,  false, Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false, false, Cuenta::Igual, false},
+    {PL,  true,  Suceso::CanceladaEnBackoffice,  Marca::Igual,  false, true,  false, false, Cuenta::Igual, false},
 };
 // clang-format on
 
@@ -212,6 +216,60 @@ void ComprobarMarcaEncabezado([[maybe_unused]] bd::Conexion& conexion, [[maybe_u
   if (marca == Marca::Igual) return;
   assert(LeerEstadoEnvio(conexion, idPedido).EncabezadoEnDuda() == (marca == Marca::EnDuda));
 #endif
+}
+
+namespace {
+int Contadas(const Transicion& t, int fallidas) {
+  return t.fallidas == Cuenta::Suma ? fallidas + 1 : t.fallidas == Cuenta::Cero ? 0 : fallidas;
+}
+}  // namespace
+
+EstadoEnvioVenta TrasLectura(const EstadoEnvioVenta& e, Suceso suceso, const QDateTime& ahora,
+                             const QString& motivo) {
+  const Transicion& t = Siguiente(true, suceso);
+  EstadoEnvioVenta d = e;
+  // An answer lost from here on is read back first: the stage stays.
+  d.Etapa = kVentaEnDuda;
+  if (t.marca == Marca::Libre) {
+    d.Perdida = {};
+    d.LecturasFallidas = 0;
+    d.Motivo.clear();
+    return d;
+  }
+  const bool listada = e.Etapa == kVentaPorConfirmar;
+  const bool listar = t.listar || (t.sigueListada && listada);
+  if (listar) d.Etapa = kVentaPorConfirmar;
+  d.Perdida = DesdeEspera(e.Perdida, ahora);
+  d.LecturasFallidas = Contadas(t, e.LecturasFallidas);
+  d.Motivo = !listar ? QString() : listada && !e.Motivo.isEmpty() ? e.Motivo : motivo;
+  return d;
+}
+
+EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& e, Suceso suceso, const QDateTime& ahora,
+                                       const QString& motivo) {
+  const Transicion& t = Siguiente(true, suceso, Pieza::Encabezado);
+  EstadoEnvioVenta d = e;
+  d.LecturasFallidas = Contadas(t, e.LecturasFallidas);
+  if (t.listar) {
+    d.Etapa = kVentaPorConfirmar;
+    d.Perdida = {};
+    d.Motivo = motivo;
+    return d;
+  }
+  d.Etapa = kVentaEnDuda;
+  if (!d.Perdida.isValid()) d.Perdida = ahora;
+  d.Motivo.clear();
+  return d;
+}
+
+EstadoEnvioVenta TrasEsperaEncabezado(const EstadoEnvioVenta& e, const QDateTime& ahora) {
+  const QDateTime desde = DesdeEspera(e.Perdida, ahora);
+  if (desde == e.Perdida) return e;
+  EstadoEnvioVenta d = e;
+  d.Etapa = kVentaEnDuda;
+  d.Perdida = desde;
+  d.Motivo.clear();
+  return d;
 }
 
 QString MotivoCancelada(const EstadoEnvioVenta& e) {

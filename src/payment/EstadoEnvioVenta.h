@@ -141,6 +141,9 @@ enum class Suceso {
 // What the write's mark becomes.
 enum class Marca { Libre, EnDuda, Igual };
 
+// What a row does to the count of runs whose read-back could not be made.
+enum class Cuenta { Igual, Suma, Cero };
+
 // The header has rows of its own: without its id nothing else can go, and
 // its doubt after a refusal is read back at once (no later pass would).
 enum class Pieza { PagoOLinea, Encabezado };
@@ -160,10 +163,36 @@ struct Transicion {
   bool siguienteVa;
   // The sale is read back now, before anything more goes.
   bool releer;
+  Cuenta fallidas;
+  // A sale listed for a manager stays listed (its doubt is not settled).
+  bool sigueListada;
 };
 
 // Every pair a caller meets has a row; throws std::logic_error for none.
 const Transicion& Siguiente(bool enDudaAntes, Suceso suceso, Pieza pieza = Pieza::PagoOLinea);
+
+// The sale's next whole state once a read-back of its writes in doubt
+// told `suceso` at `ahora`, giving `motivo` to list it for: settled, it
+// waits on nothing more; otherwise its wait counts from its loss (from now
+// when that is not known or lies ahead of the clock), its failed reads are
+// counted as its row says, and a sale listed for a manager keeps the reason
+// it was first listed for. Pure.
+EstadoEnvioVenta TrasLectura(const EstadoEnvioVenta& estado, Suceso suceso, const QDateTime& ahora,
+                             const QString& motivo);
+
+// The sale's next whole state once the read that follows a duplicate
+// answer on its header told `suceso` at `ahora`: not made, the header stays
+// in doubt, waiting from its first loss (from now when none is known), its
+// failed reads counted; another sale's record (`motivo` names it), it is
+// listed without an id and waits on nothing else. Pure.
+EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& estado, Suceso suceso, const QDateTime& ahora,
+                                       const QString& motivo);
+
+// The sale's next whole state while its header's answer is lost and a late
+// apply could still come, seen at `ahora`: a loss whose moment is not known,
+// or lies ahead of the clock, waits from now, in doubt and listed for no
+// one; a known one leaves it as it is. Pure.
+EstadoEnvioVenta TrasEsperaEncabezado(const EstadoEnvioVenta& estado, const QDateTime& ahora);
 
 // Debug builds check that the header's stored doubt is what its row
 // answered (a Libre mark: not in doubt; EnDuda: in doubt). Throws when the

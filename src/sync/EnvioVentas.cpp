@@ -698,16 +698,23 @@ class EnvioVenta {
       switch (j.veredicto) {
         case Duplicado::SinLectura:
         case Duplicado::SinLecturaRepetida: {
-          const QDateTime perdida = reenvio_ && reenvio_->Perdida.isValid() ? reenvio_->Perdida : c_.ahora();
-          if (!reenvio_ || perdida != reenvio_->Perdida)
-            RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, perdida);
-          MarcarLectura(m, v_.IdPedido, kVentaEnDuda, perdida, r.LecturasFallidas + 1, {});
+          // The wait and the count go on from the header's loss before
+          // this resend, not from what the resend left stored.
+          const EstadoEnvioVenta guardado = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
+          EstadoEnvioVenta antes = guardado;
+          antes.Perdida = reenvio_ ? reenvio_->Perdida : QDateTime();
+          antes.LecturasFallidas = r.LecturasFallidas;
+          const EstadoEnvioVenta despues = TrasLecturaEncabezado(
+              antes, j.veredicto == Duplicado::SinLectura ? Suceso::SinLectura : Suceso::SinLecturaRepetida,
+              c_.ahora(), {});
+          if (despues.Perdida != antes.Perdida)
+            RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, despues.Perdida);
+          EscribirEstado(m, guardado, despues);
           DejarEnDuda();
           return Hecho(Resultado::Rechazada, QStringLiteral("venta duplicada sin lectura"));
         }
         case Duplicado::OtraVenta:
-          MarcarLectura(m, v_.IdPedido, kVentaPorConfirmar, {}, 0, j.Motivo);
-          Listar(j.Motivo);
+          ListarOtraVenta(j.Motivo);
           return Hecho(Resultado::Rechazada, j.Motivo);
         case Duplicado::EstaVentaCancelada:
           if (!Enlazar(id)) break;
@@ -784,6 +791,15 @@ class EnvioVenta {
     return false;
   }
 
+  // The back office holds another sale under this one's series and folio:
+  // nothing goes to it, and a manager is told why.
+  void ListarOtraVenta(const QString& motivo) {
+    const EstadoEnvioVenta antes = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
+    EscribirEstado(marcas_.Escribir(), antes,
+                   TrasLecturaEncabezado(antes, Suceso::Indeterminada, c_.ahora(), motivo));
+    Listar(motivo);
+  }
+
   // The sale goes in doubt again exactly as it was before its header went
   // again: the wait still counts from the first loss.
   void RestaurarDuda() {
@@ -811,8 +827,7 @@ class EnvioVenta {
     const Juicio j = Juzgar(r);
     const Transicion& t = Siguiente(true, SucesoDeLectura(j.veredicto));
     if (j.veredicto == Veredicto::NoEsEstaVenta) {
-      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaPorConfirmar, {}, 0, j.Motivo);
-      Listar(j.Motivo);
+      ListarOtraVenta(j.Motivo);
       return Hecho(Resultado::Rechazada, rechazo);
     }
     if (t.marca != Marca::Libre && j.veredicto != Veredicto::Cancelada) {
@@ -900,11 +915,10 @@ class EnvioVenta {
   // of the sale goes (the back office answers a held one as a duplicate
   // once the wait is over). A loss whose moment is not known waits from now.
   void EsperarEncabezado(const EstadoEnvioVenta& estado) {
-    const QDateTime ahora = c_.ahora();
-    const QDateTime desde = DesdeEspera(estado.Perdida, ahora);
-    if (desde != estado.Perdida) {
-      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, desde, estado.LecturasFallidas, {});
-      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, desde);
+    const EstadoEnvioVenta despues = TrasEsperaEncabezado(estado, c_.ahora());
+    if (despues.Perdida != estado.Perdida) {
+      EscribirEstado(marcas_.Escribir(), estado, despues);
+      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, despues.Perdida);
     }
     DejarEnDuda();
   }
@@ -958,39 +972,34 @@ class EnvioVenta {
     for (const TPedidoDetalle& l : r.Lineas)
       if (r.LineasEnCurso.contains(l.IdDetalleLocal) && (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0))
         MarcarLineaEnDuda(m, l.IdDetalleLocal, false);
-    const QDateTime perdida = DesdeEspera(r.Perdida, r.Ahora);
-    if (perdida != r.Perdida) RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, perdida);
-    // A sale already listed keeps the reason it was listed for.
-    const QString motivo =
-        estado.Etapa == kVentaPorConfirmar && !estado.Motivo.isEmpty() ? estado.Motivo : j.Motivo;
     const Suceso suceso = SucesoDeLectura(j.veredicto);
-    const Transicion& t = Siguiente(true, suceso);
     if (suceso == Suceso::CanceladaEnBackoffice) {
       CanceladaPorBackoffice();
       return false;
     }
+    // The read's own count and loss: a duplicate's read starts from the
+    // header's, not from what its resend left stored.
+    EstadoEnvioVenta leido = estado;
+    leido.Perdida = r.Perdida;
+    leido.LecturasFallidas = r.LecturasFallidas;
+    const EstadoEnvioVenta despues = TrasLectura(leido, suceso, r.Ahora, j.Motivo);
+    const Transicion& t = Siguiente(true, suceso);
     if (t.marca == Marca::Libre) {
       estadoConocido_ = true;
-      // What is absent goes again. An answer lost from here on is read
-      // back first.
+      // What is absent goes again.
       for (const int id : j.LineasAusentes) MarcarLineaEnDuda(m, id, false);
       for (const int id : j.PagosAusentes) MarcarPagoEnDuda(m, id, false);
-      MarcarLectura(m, v_.IdPedido, kVentaEnDuda, {}, 0, {});
+      EscribirEstado(m, estado, despues);
       return t.siguienteVa;
     }
+    if (despues.Perdida.isValid() && despues.Perdida != r.Perdida)
+      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, despues.Perdida);
     // Only the payments cannot be told: a line the read settled is not put
     // to the manager.
     if (j.veredicto == Veredicto::Indistinguible)
       for (const int id : j.LineasAusentes) MarcarLineaEnDuda(m, id, false);
-    const bool sinLectura = suceso == Suceso::SinLectura || suceso == Suceso::SinLecturaRepetida;
-    const int fallidas = sinLectura                        ? r.LecturasFallidas + 1
-                         : suceso == Suceso::AusentePronto ? 0
-                                                           : r.LecturasFallidas;
-    // A sale already listed for a manager stays listed until a read settles it.
-    const bool listar = t.listar || (sinLectura && estado.Etapa == kVentaPorConfirmar);
-    MarcarLectura(m, v_.IdPedido, listar ? kVentaPorConfirmar : kVentaEnDuda, perdida, fallidas,
-                  listar ? motivo : QString());
-    if (listar) return Listar(motivo);
+    EscribirEstado(m, estado, despues);
+    if (despues.Etapa == kVentaPorConfirmar) return Listar(despues.Motivo);
     DejarEnDuda();
     return false;
   }

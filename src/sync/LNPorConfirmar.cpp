@@ -128,18 +128,23 @@ void Posteos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   }
 }
 
-// The sales listed for a manager, cancelled here or not, with since when
-// they wait (the loss, kept in UTC).
-QList<TPorConfirmar> Listadas(bd::Conexion& conexion, bool canceladas) {
+// The sales listed for a manager of one kind, with since when they wait
+// (the loss, kept in UTC): with the back office's id (Venta), cancelled
+// (VentaCancelada), or without an id and with a reason (OtraVenta).
+QList<TPorConfirmar> Listadas(bd::Conexion& conexion, TipoPorConfirmar tipo) {
+  const QByteArray condicion =
+      tipo == TipoPorConfirmar::VentaCancelada ? QByteArray(kCondicionCancelada)
+      : tipo == TipoPorConfirmar::Venta
+          ? QByteArray("COALESCE(IDPedido, 0) > 0 AND NOT ") + kCondicionCancelada
+          : QByteArray("COALESCE(IDPedido, 0) <= 0 AND COALESCE(MotivoPorConfirmar, '') <> '' AND NOT ") +
+                kCondicionCancelada;
   bd::Sentencia s =
-      LeerVentas(conexion, (QByteArray("EnvioEnCurso = :PPorConfirmar AND ") +
-                            (canceladas ? "" : "COALESCE(IDPedido, 0) > 0 AND NOT ") + kCondicionCancelada)
-                               .constData());
+      LeerVentas(conexion, (QByteArray("EnvioEnCurso = :PPorConfirmar AND ") + condicion).constData());
   s.Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
   EnlazarCancelada(conexion, s);
   QList<TPorConfirmar> ventas;
   while (s.Siguiente()) {
-    TPorConfirmar p = DeVenta(s, canceladas ? TipoPorConfirmar::VentaCancelada : TipoPorConfirmar::Venta);
+    TPorConfirmar p = DeVenta(s, tipo);
     p.Desde = LeerMomentoPerdida(s.Texto("RespuestaPerdidaDesde")).toLocalTime();
     ventas.append(p);
   }
@@ -150,7 +155,7 @@ QList<TPorConfirmar> Listadas(bd::Conexion& conexion, bool canceladas) {
 // payment or a line whose answer never came. Several in doubt (left by an
 // older version) are one row each: a manager answers each by itself.
 void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
-  for (TPorConfirmar& p : Listadas(conexion, false)) {
+  for (TPorConfirmar& p : Listadas(conexion, TipoPorConfirmar::Venta)) {
     const FilasEnCurso filas = LeerFilasEnCurso(conexion, p.Id);
     if (filas.Pagos.size() + filas.Lineas.size() <= 1) {
       p.Descripcion = NombreVenta(filas);
@@ -176,11 +181,13 @@ void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
 }
 
 // Cancelled here while the back office holds it, or may, or cancelled by
-// the back office with a write still owed.
-void Canceladas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
-  for (TPorConfirmar& p : Listadas(conexion, true)) {
+// the back office with a write still owed (VentaCancelada); or refused as a
+// duplicate of another sale (OtraVenta), named with that sale's series,
+// folio and id.
+void UnaFilaPorVenta(bd::Conexion& conexion, QList<TPorConfirmar>& lista, TipoPorConfirmar tipo) {
+  for (TPorConfirmar& p : Listadas(conexion, tipo)) {
     p.Descripcion = NombreVenta(LeerFilasEnCurso(conexion, p.Id));
-    p.CanceladaEnBackoffice = !CanceladaAqui(conexion, p.Id);
+    p.CanceladaEnBackoffice = tipo == TipoPorConfirmar::VentaCancelada && !CanceladaAqui(conexion, p.Id);
     lista.append(p);
   }
 }
@@ -461,6 +468,8 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
       return ResolverVenta(conexion, p, llego);
     case TipoPorConfirmar::VentaCancelada:
       return ResolverCancelada(conexion, p);
+    case TipoPorConfirmar::OtraVenta:
+      return false;  // SinRespuesta refused it first
     case TipoPorConfirmar::CorteSinVenta:
       // Counted sent by the manager, its cut's header still owed: the upload
       // sends that header with it, then marks it 1. A cut of that sale alone
@@ -512,7 +521,8 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
   QList<TPorConfirmar> lista;
   Posteos(conexion, lista);
   Ventas(conexion, lista);
-  Canceladas(conexion, lista);
+  UnaFilaPorVenta(conexion, lista, TipoPorConfirmar::VentaCancelada);
+  UnaFilaPorVenta(conexion, lista, TipoPorConfirmar::OtraVenta);
   Encabezados(conexion, lista);
   CortesSinVenta(conexion, lista);
   FormasYDetalles(conexion, lista);
@@ -524,8 +534,8 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
       p.Caja = corte.Caja;
       p.Fecha = corte.Fecha;
     } else if (p.Tipo == TipoPorConfirmar::Posteo || p.Tipo == TipoPorConfirmar::Venta ||
-               p.Tipo == TipoPorConfirmar::VentaCancelada || p.Tipo == TipoPorConfirmar::Turno ||
-               p.Tipo == TipoPorConfirmar::Skim) {
+               p.Tipo == TipoPorConfirmar::VentaCancelada || p.Tipo == TipoPorConfirmar::OtraVenta ||
+               p.Tipo == TipoPorConfirmar::Turno || p.Tipo == TipoPorConfirmar::Skim) {
       p.Caja = NombreCaja(conexion, p.Caja.toInt());
     }
   }
@@ -645,8 +655,17 @@ QString SinReenvio(const TPorConfirmar& pieza) {
       .arg(pieza.NumeroOrden);
 }
 
+QString SinRespuesta(const TPorConfirmar& pieza) {
+  if (pieza.Tipo != TipoPorConfirmar::OtraVenta) return {};
+  return QStringLiteral(
+             "Nada de la %1 se envía a esa otra venta: sigue sin enviarse y se intenta de nuevo en cada "
+             "sincronización.")
+      .arg(pieza.Descripcion);
+}
+
 bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bool llego, int idBackoffice,
                           const QString& gerente) {
+  if (!SinRespuesta(pieza).isEmpty()) throw std::invalid_argument(SinRespuesta(pieza).toStdString());
   if (llego && PideIdBackoffice(pieza.Tipo) && idBackoffice <= 0)
     throw std::invalid_argument("falta el id del back office");
   if (!llego && !SinReenvio(pieza).isEmpty()) throw std::invalid_argument(SinReenvio(pieza).toStdString());

@@ -27,11 +27,15 @@ namespace zarvo::sync {
 // payment or line in doubt that its read-back has not settled; one row per
 // write when several are. VentaCancelada: a sale cancelled on this terminal
 // that the back office holds, or may: the answer is noted and nothing of it
-// is sent on its strength.
+// is sent on its strength. OtraVenta: a sale whose header was answered a
+// duplicate of another sale the back office holds under its series and
+// folio: nothing goes to that sale, it stays unsent and goes again each
+// run, and a manager can only be told why.
 enum class TipoPorConfirmar {
   Posteo,
   Venta,
   VentaCancelada,
+  OtraVenta,
   EncabezadoCorte,
   CorteSinVenta,
   FormaPagoCorte,
@@ -74,7 +78,8 @@ struct TPorConfirmar {
 };
 
 // Everything waiting on a lost answer, of every company in the store, in
-// the order: postings, sales, cut headers, cuts' lost sales, forms, details,
+// the order: postings, sales, sales cancelled, sales another sale stands
+// for, cut headers, cuts' lost sales, forms, details,
 // shifts, skims. A store error throws: an empty list means nothing waits.
 QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion);
 
@@ -125,6 +130,10 @@ QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, in
 // empty when it can.
 QString SinReenvio(const TPorConfirmar& pieza);
 
+// Why no answer can be given on the piece, only read: what the terminal
+// does with it meanwhile; empty when one can.
+QString SinRespuesta(const TPorConfirmar& pieza);
+
 // The manager's decision on one piece, written to the operation log with
 // the manager's name. llego: it counts as sent (with idBackoffice where
 // PideIdBackoffice) and what waited on it goes next run; a header's or
@@ -132,8 +141,8 @@ QString SinReenvio(const TPorConfirmar& pieza);
 // piece sent under it, and any refusal before that brings it back.
 // Otherwise its mark is cleared and the next run sends it. False when it no longer waits
 // (settled meanwhile): nothing changes. A missing id, an id that
-// IdBackofficeAjeno refuses, a "no llegó" that SinReenvio refuses or a store
-// error throws. Its statements are one transaction.
+// IdBackofficeAjeno refuses, a "no llegó" that SinReenvio refuses, a piece
+// SinRespuesta names or a store error throws. Its statements are one transaction.
 bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bool llego, int idBackoffice,
                           const QString& gerente);
 

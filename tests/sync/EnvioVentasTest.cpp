@@ -2152,6 +2152,32 @@ TEST(EnvioVentas, ADuplicateHeaderGoesOnOnlyOnceItsReadShowsThisSale) {
   }
 }
 
+// A duplicate's read that cannot be made leaves the header in doubt from
+// its first loss, that read counted: the wait being over already, the next
+// run sends the header again at once, and completes the sale once.
+TEST(EnvioVentas, ADuplicatesFailedReadKeepsTheFirstLossAndIsCounted) {
+  TiendaEnvio t;
+  const int id = VentaConEncabezadoPerdido(t);
+  PasaLaEspera(t);
+  const QString estado =
+      QStringLiteral(
+          "SELECT RespuestaPerdidaDesde || '/' || COALESCE(LecturasFallidas, 0) FROM IdsPedidos WHERE "
+          "ID = %1")
+          .arg(id);
+  const QString perdida = t.Valor(estado).section(u'/', 0, 0);
+  ASSERT_FALSE(perdida.isEmpty());
+  t.backoffice.Limpiar();
+  t.backoffice.Programar(R, Modo(Guion::Modo::Falla));
+  t.Correr(kPendientes);
+  NadaMasQueLeer(t);
+  EXPECT_EQ(t.Valor(estado), perdida + QStringLiteral("/1"));
+  t.backoffice.Limpiar();
+  t.Correr(kPendientes);
+  EXPECT_EQ(t.De(H).size(), 1);
+  UnaVezEntera(t, {QStringLiteral("AgregarPedidoIntegrado2: serie A folio 101 caja 1")});
+  EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+}
+
 // The back office cancels a sale it has held since an earlier run: the
 // next run learns it before sending anything more, whether the sale owed a
 // payment, its lines or only its posting, and whether it learns it from its

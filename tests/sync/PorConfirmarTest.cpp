@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/store/ActualizacionBD.h"
+#include "payment/EstadoEnvioVenta.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PasosEnvioVentas.h"
 #include "sync/RelecturaVenta.h"
@@ -1035,6 +1036,50 @@ TEST(PorConfirmar, BackOfficeIdMustBeAWholeNumberAboveZero) {
   } casos[] = {{"  4512 ", 4512}, {"0", {}}, {"-3", {}}, {"12a", {}}, {"", {}}, {"1.5", {}}};
   for (const auto& caso : casos)
     EXPECT_EQ(sync::LeerIdBackoffice(QString::fromUtf8(caso.texto)), caso.id) << caso.texto;
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas
+
+namespace zarvo::pruebas {
+namespace {
+
+// The upload lists a sale whose header was answered a duplicate of another
+// sale with the reason and no id. Cancelled here too, it is the cancelled
+// sale's row; otherwise a row of its own that no answer settles: either one
+// throws and leaves its marks as they were.
+TEST(PorConfirmar, ASaleAnotherSaleStandsForIsListedAndNoAnswerSettlesIt) {
+  const QString motivo =
+      QStringLiteral("el back office tiene otra venta con la serie A y el folio 101 (id 5001)");
+  for (const bool canceladaAqui : {false, true}) {
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1'");
+    MarcarLectura(t.conexion, id, kVentaPorConfirmar, {}, 0, motivo);
+    if (canceladaAqui)
+      t.conexion.Ejecutar(
+          "INSERT INTO idsPedidosCancelados (IdPedido, NumeroOrden) SELECT ID, NumeroOrden FROM IdsPedidos");
+    const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1) << canceladaAqui;
+    EXPECT_EQ(lista[0].Descripcion, QStringLiteral("venta ORD-101 (%1)").arg(motivo));
+    if (canceladaAqui) {
+      EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::VentaCancelada);
+      continue;
+    }
+    EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::OtraVenta);
+    ASSERT_TRUE(lista[0].Importe);
+    EXPECT_DOUBLE_EQ(*lista[0].Importe, 130);
+    const char* marcas =
+        "SELECT COALESCE(IDPedido, 0) || Enviado || Pendiente || EnvioEnCurso || MotivoPorConfirmar FROM "
+        "IdsPedidos";
+    const QString antes = t.Valor(marcas);
+    for (const bool llego : {true, false}) {
+      EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, lista[0], llego, 0, QStringLiteral("ana")),
+                   std::invalid_argument)
+          << llego;
+      EXPECT_EQ(t.Valor(marcas), antes) << llego;
+    }
+  }
 }
 
 }  // namespace

@@ -532,3 +532,38 @@ TEST_F(PorConfirmarVentana, ACancelledSaleIsNotedAndAPairInDoubtIsAnsweredRowByR
 }
 
 }  // namespace
+
+// A sale answered a duplicate of another sale the back office holds is
+// listed by name with that reason. Either answer, by button or by key, only
+// says what happens to it: nothing is asked, nothing is sent to that sale,
+// and it stays unsent, pending and listed.
+TEST_F(PorConfirmarVentana, ASaleAnotherSaleStandsForIsOnlyExplained) {
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsPedidos (ID, NumeroOrden, Fecha, IdCaja, IdEstatus, Enviado, IDPedido, IdEmpresa, "
+      "EnvioEnCurso, Pendiente, MotivoPorConfirmar) VALUES (9, 'A-121', '2026-12-14 14:00:00', 1, '2', 0, 0, "
+      "1, 2, '1', 'el back office tiene otra venta con la serie A y el folio 121 (id 5001)')");
+  const char* marcas =
+      "SELECT COALESCE(IDPedido, 0) || Enviado || Pendiente || EnvioEnCurso || MotivoPorConfirmar FROM "
+      "IdsPedidos WHERE ID = 9";
+  const QString antes = Valor(marcas);
+  Abrir();
+  const QString otra =
+      QStringLiteral("venta A-121 (el back office tiene otra venta con la serie A y el folio 121 (id 5001))");
+  ASSERT_TRUE(Pendientes().contains(otra));
+  const QString aviso = QStringLiteral(
+                            "Nada de la %1 se envía a esa otra venta: sigue sin enviarse y se intenta de "
+                            "nuevo en cada sincronización.")
+                            .arg(otra);
+  Elegir(otra);
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnLlego")->click();
+  Tecla(Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(Esperar([this] { return v.avisos->mensajes.size() == 2; }));
+  EXPECT_EQ(v.avisos->mensajes, (QStringList{aviso, aviso}));
+  EXPECT_EQ(v.avisos->preguntas, QStringList());
+  EXPECT_EQ(v.avisos->preguntasNoPorOmision, QStringList());
+  EXPECT_EQ(v.avisos->peticiones, QStringList());
+  EXPECT_EQ(Valor(marcas), antes);
+  EXPECT_TRUE(Pendientes().contains(otra));
+  EXPECT_FALSE(v.LogOperaciones().contains(QStringLiteral("A-121"))) << v.LogOperaciones().toStdString();
+}

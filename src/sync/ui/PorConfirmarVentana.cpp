@@ -205,6 +205,12 @@ void PorConfirmarVentana::Resolver(bool llego) {
     return;
   }
   const sync::TPorConfirmar pieza = piezas_[fila];
+  // Another sale stands in the back office for this one: either answer
+  // only tells what happens to it.
+  if (const QString aviso = sync::SinRespuesta(pieza); !aviso.isEmpty()) {
+    tienda_.avisos().Mostrar(aviso);
+    return;
+  }
   if (!llego && !sync::SinReenvio(pieza).isEmpty()) {
     tienda_.avisos().Mostrar(sync::SinReenvio(pieza));
     return;
