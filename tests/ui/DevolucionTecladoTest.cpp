@@ -16,8 +16,7 @@
 #include <set>
 
 #include "Contraste.h"
-#include "ControlesDevolucion.h"
-#include "VentaPrueba.h"
+#include "PaginaDevolucionPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
@@ -26,21 +25,10 @@ using namespace zarvo;
 
 namespace {
 
-const QDateTime kAhora(QDate(2026, 12, 14), QTime(12, 0));
+const QDateTime kAhora = pruebas::kAhoraDevolucion;
 
-class DevolucionTeclado : public pruebas::VentaPrueba {
+class DevolucionTeclado : public pruebas::PaginaDevolucionPrueba {
  protected:
-  void SetUp() override {
-    VentaPrueba::SetUp();
-    if (HasFatalFailure()) return;
-    d = ventana->findChild<ui::tbDevoluciones*>(QStringLiteral("tbDevoluciones"));
-    ASSERT_NE(d, nullptr);
-    ctl.emplace(d, ventana.get());
-    d->Reloj = [] { return kAhora; };
-    Bd().Ejecutar(
-        "UPDATE IdsConfiguracion SET NumeroCajaDevolucion = 'Caja devoluciones' WHERE Usuario = 'cajero1'");
-  }
-
   // Two soaps sold on the sale page, sent as an upload leaves them, finished
   // at kAhora: the sale the sales lookup lists for today.
   void VenderJabones() {
@@ -64,19 +52,6 @@ class DevolucionTeclado : public pruebas::VentaPrueba {
     backoffice.Vendido(9201, 2);
   }
 
-  void AbrirDesdeMenu() {
-    auto* arbol = Controles(ventana->Menu()).treViewMenu;
-    const auto elementos =
-        arbol->findItems(QStringLiteral("Nueva Devolución"), Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(elementos.size(), 1);
-    arbol->setCurrentItem(elementos.first());
-    Esperar();
-    ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
-  }
-  // Until the screen's back-office calls have answered.
-  void Esperar() {
-    ASSERT_TRUE(pruebas::Esperar([this] { return !d->Ocupada() && ventana->trabajos().EnCurso() == 0; }));
-  }
   // Keys go to the window, as a keyboard's do: through the shortcuts to
   // whatever holds the focus.
   void Tecla(int tecla, Qt::KeyboardModifiers teclas = Qt::NoModifier) {
@@ -92,10 +67,7 @@ class DevolucionTeclado : public pruebas::VentaPrueba {
     for (int i = 0; i < 30 && QApplication::focusWidget() != destino; ++i) Tecla(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), destino) << destino->objectName().toStdString();
   }
-  QString Mensajes() const { return avisos->mensajes.join(u'\n'); }
 
-  ui::tbDevoluciones* d = nullptr;
-  std::optional<pruebas::ControlesDevolucion> ctl;
   int venta = 0;
 };
 

@@ -16,8 +16,7 @@
 #include <functional>
 #include <optional>
 
-#include "ControlesDevolucion.h"
-#include "VentaPrueba.h"
+#include "PaginaDevolucionPrueba.h"
 #include "core/Logs.h"
 #include "core/formats/Mascaras.h"
 #include "core/modules/LNConfiguracion.h"
@@ -32,22 +31,13 @@ using namespace zarvo;
 
 namespace {
 
-const QDateTime kAhora(QDate(2026, 12, 14), QTime(12, 0));
+const QDateTime kAhora = pruebas::kAhoraDevolucion;
 
-class DevolucionVentana : public pruebas::VentaPrueba {
+class DevolucionVentana : public pruebas::PaginaDevolucionPrueba {
  protected:
   void SetUp() override {
-    VentaPrueba::SetUp();
+    PaginaDevolucionPrueba::SetUp();
     if (HasFatalFailure()) return;
-    d = ventana->findChild<ui::tbDevoluciones*>(QStringLiteral("tbDevoluciones"));
-    ASSERT_NE(d, nullptr);
-    ctl.emplace(d, ventana.get());
-    d->Reloj = [] { return kAhora; };
-    Bd().Preparar("UPDATE IdsConfiguracion SET NumeroCajaDevolucion = :PCaja WHERE Usuario = :PUsuario")
-        .Enlazar("PCaja", QStringLiteral("Caja devoluciones"))
-        .Enlazar("PUsuario", QStringLiteral("cajero1"))
-        .Ejecutar();
-    // The fixture's cashier has "Nueva Devolución" under "Ventas".
     cola = Texto("SELECT ID AS v FROM IdsArticulos WHERE Codigo = '7501055300075'").toInt();
     jabon = Texto("SELECT ID AS v FROM IdsArticulos WHERE Barcode = '7501026005947'").toInt();
     ASSERT_GT(cola, 0);
@@ -102,22 +92,7 @@ class DevolucionVentana : public pruebas::VentaPrueba {
     return static_cast<int>(Bd().UltimoIdInsertado());
   }
 
-  // "Nueva Devolución" of the side menu, and the opening's back-office answer.
-  void AbrirDesdeMenu() {
-    auto* arbol = Controles(ventana->Menu()).treViewMenu;
-    const auto elementos =
-        arbol->findItems(QStringLiteral("Nueva Devolución"), Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(elementos.size(), 1);
-    arbol->setCurrentItem(elementos.first());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !d->Ocupada(); }, 30000));
-    ventana->trabajos().Esperar();
-  }
   void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
-  // Until the screen's back-office calls, chained ones included, have answered.
-  void Esperar() {
-    ASSERT_TRUE(
-        QTest::qWaitFor([this] { return !d->Ocupada() && ventana->trabajos().EnCurso() == 0; }, 60000));
-  }
   void ClicYEspera(QPushButton* boton) {
     Clic(boton);
     Esperar();
@@ -148,12 +123,9 @@ class DevolucionVentana : public pruebas::VentaPrueba {
     arbol->setCurrentItem(elementos.first());
   }
   static void Elegir(QTableWidget* rejilla, int fila) { rejilla->selectRow(fila); }
-  QString Mensajes() const { return avisos->mensajes.join(u'\n'); }
   QString LogOperaciones() const { return carpeta.Leer(QLatin1String(kLogOperaciones)); }
   QString LogExcepciones() const { return carpeta.Leer(QLatin1String(kLogExcepciones)); }
 
-  ui::tbDevoluciones* d = nullptr;
-  std::optional<pruebas::ControlesDevolucion> ctl;
   int cola = 0, jabon = 0, cliente = 0;
   // The returns register's series and folio as the download stored them.
   QString serie, folio;
