@@ -224,18 +224,22 @@ int Contadas(const Transicion& t, int fallidas) {
 }
 }  // namespace
 
+EstadoEnvioVenta TrasDudaAsentada(const EstadoEnvioVenta& e) {
+  EstadoEnvioVenta d = e;
+  d.Etapa = kVentaEnDuda;
+  d.Perdida = {};
+  d.LecturasFallidas = 0;
+  d.Motivo.clear();
+  return d;
+}
+
 EstadoEnvioVenta TrasLectura(const EstadoEnvioVenta& e, Suceso suceso, const QDateTime& ahora,
                              const QString& motivo) {
   const Transicion& t = Siguiente(true, suceso);
+  if (t.marca == Marca::Libre) return TrasDudaAsentada(e);
   EstadoEnvioVenta d = e;
   // An answer lost from here on is read back first: the stage stays.
   d.Etapa = kVentaEnDuda;
-  if (t.marca == Marca::Libre) {
-    d.Perdida = {};
-    d.LecturasFallidas = 0;
-    d.Motivo.clear();
-    return d;
-  }
   const bool listada = e.Etapa == kVentaPorConfirmar;
   const bool listar = t.listar || (t.sigueListada && listada);
   if (listar) d.Etapa = kVentaPorConfirmar;
@@ -257,7 +261,21 @@ EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& e, Suceso suceso,
     return d;
   }
   d.Etapa = kVentaEnDuda;
-  if (!d.Perdida.isValid()) d.Perdida = ahora;
+  d.Perdida = DesdeEspera(e.Perdida, ahora);
+  d.Motivo.clear();
+  return d;
+}
+
+EstadoEnvioVenta TrasReleerCancelada(const EstadoEnvioVenta& e, Suceso suceso) {
+  const Transicion& t = Siguiente(true, suceso);
+  EstadoEnvioVenta d = e;
+  if (t.listar) {
+    d.Etapa = kVentaEnDuda;
+    return d;
+  }
+  d.Etapa = kVentaSinDuda;
+  d.Perdida = {};
+  d.LecturasFallidas = Contadas(t, e.LecturasFallidas);
   d.Motivo.clear();
   return d;
 }

@@ -171,6 +171,11 @@ struct Transicion {
 // Every pair a caller meets has a row; throws std::logic_error for none.
 const Transicion& Siguiente(bool enDudaAntes, Suceso suceso, Pieza pieza = Pieza::PagoOLinea);
 
+// The sale's next whole state once nothing of it is left in doubt: no loss
+// to wait on, no failed read, no reason to list it for, and its stage in
+// doubt, so that an answer lost from here on is read back first. Pure.
+EstadoEnvioVenta TrasDudaAsentada(const EstadoEnvioVenta& estado);
+
 // The sale's next whole state once a read-back of its writes in doubt
 // told `suceso` at `ahora`, giving `motivo` to list it for: settled, it
 // waits on nothing more; otherwise its wait counts from its loss (from now
@@ -182,9 +187,10 @@ EstadoEnvioVenta TrasLectura(const EstadoEnvioVenta& estado, Suceso suceso, cons
 
 // The sale's next whole state once the read that follows a duplicate
 // answer on its header told `suceso` at `ahora`: not made, the header stays
-// in doubt, waiting from its first loss (from now when none is known), its
-// failed reads counted; another sale's record (`motivo` names it), it is
-// listed without an id and waits on nothing else. Pure.
+// in doubt, waiting from its first loss (from now when none is known or it
+// lies ahead of the clock), its failed reads counted; another sale's record
+// (`motivo` names it), it is listed without an id and waits on nothing
+// else. Pure.
 EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& estado, Suceso suceso, const QDateTime& ahora,
                                        const QString& motivo);
 
@@ -193,6 +199,13 @@ EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& estado, Suceso su
 // or lies ahead of the clock, waits from now, in doubt and listed for no
 // one; a known one leaves it as it is. Pure.
 EstadoEnvioVenta TrasEsperaEncabezado(const EstadoEnvioVenta& estado, const QDateTime& ahora);
+
+// The sale's next whole state once the read of a sale cancelled here and
+// never linked told `suceso`, when that does not settle it: one a manager
+// is to be told of goes in doubt (the listing names why); a read not made
+// waits on nothing, its failed reads counted, for the next run to read it
+// again. Pure.
+EstadoEnvioVenta TrasReleerCancelada(const EstadoEnvioVenta& estado, Suceso suceso);
 
 // Debug builds check that the header's stored doubt is what its row
 // answered (a Libre mark: not in doubt; EnDuda: in doubt). Throws when the

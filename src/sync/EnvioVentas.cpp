@@ -435,7 +435,7 @@ class EnvioVenta {
         // That loss is over: a write lost from here on waits from its own.
         // Kept, should the header sent again never leave.
         reenvio_ = estado;
-        MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, {}, 0, {});
+        EscribirEstado(marcas_.Escribir(), estado, TrasDudaAsentada(estado));
         [[fallthrough]];
       case SiguientePaso::Escribir:
         if (v_.IdPedidoWeb <= 0) {
@@ -500,14 +500,12 @@ class EnvioVenta {
     r.LecturasFallidas = estado.LecturasFallidas;
     r.Leidas = LeerDelBackoffice(r.Folio, false);
     const Juicio j = Juzgar(r);
-    const Transicion& t = Siguiente(true, SucesoDeLectura(j.veredicto));
+    const Suceso suceso = SucesoDeLectura(j.veredicto);
+    const Transicion& t = Siguiente(true, suceso);
     if (t.marca == Marca::Libre)
       return j.veredicto == Veredicto::Encontrada ? ListarCancelada(j.IdPedidoWeb) : CanceladaSinEnviar();
-    if (t.listar) {
-      MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda);
-      return ListarCancelada();
-    }
-    MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda, {}, estado.LecturasFallidas + 1, {});
+    EscribirEstado(marcas_.Escribir(), estado, TrasReleerCancelada(estado, suceso));
+    if (t.listar) return ListarCancelada();
     Pendiente();
   }
 
@@ -947,7 +945,7 @@ class EnvioVenta {
     // Nothing whose answer is unknown (a call that never left, a lost
     // discount): there is nothing to read.
     if (!HayEnVuelo(r)) {
-      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, {}, 0, {});
+      EscribirEstado(marcas_.Escribir(), estado, TrasDudaAsentada(estado));
       return EstadoLeido();
     }
     r.Perdida = estado.Perdida;
