@@ -224,12 +224,27 @@ int Contadas(const Transicion& t, int fallidas) {
 }
 }  // namespace
 
-EstadoEnvioVenta TrasDudaAsentada(const EstadoEnvioVenta& e) {
+EstadoEnvioVenta TrasSinDuda(const EstadoEnvioVenta& e) {
   EstadoEnvioVenta d = e;
-  d.Etapa = kVentaEnDuda;
+  d.Etapa = kVentaSinDuda;
   d.Perdida = {};
   d.LecturasFallidas = 0;
   d.Motivo.clear();
+  return d;
+}
+
+EstadoEnvioVenta TrasReenvioSinNoticia(const EstadoEnvioVenta& e, const EstadoEnvioVenta& previo) {
+  EstadoEnvioVenta d = e;
+  d.Etapa = previo.Etapa;
+  d.Perdida = previo.Perdida;
+  d.LecturasFallidas = previo.LecturasFallidas;
+  d.Motivo = previo.Motivo;
+  return d;
+}
+
+EstadoEnvioVenta TrasDudaAsentada(const EstadoEnvioVenta& e) {
+  EstadoEnvioVenta d = TrasSinDuda(e);
+  d.Etapa = kVentaEnDuda;
   return d;
 }
 
@@ -273,10 +288,8 @@ EstadoEnvioVenta TrasReleerCancelada(const EstadoEnvioVenta& e, Suceso suceso) {
     d.Etapa = kVentaEnDuda;
     return d;
   }
-  d.Etapa = kVentaSinDuda;
-  d.Perdida = {};
+  d = TrasSinDuda(e);
   d.LecturasFallidas = Contadas(t, e.LecturasFallidas);
-  d.Motivo.clear();
   return d;
 }
 

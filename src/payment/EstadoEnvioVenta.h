@@ -171,6 +171,15 @@ struct Transicion {
 // Every pair a caller meets has a row; throws std::logic_error for none.
 const Transicion& Siguiente(bool enDudaAntes, Suceso suceso, Pieza pieza = Pieza::PagoOLinea);
 
+// The sale's next whole state once none of its writes waits on anything:
+// no stage, no loss, no failed read, no reason to list it for. Pure.
+EstadoEnvioVenta TrasSinDuda(const EstadoEnvioVenta& estado);
+
+// The sale's next whole state once the header sent again after its wait
+// told nothing of the first one: its doubt as it stood before the resend
+// (`previo`), the wait still counting from the first loss. Pure.
+EstadoEnvioVenta TrasReenvioSinNoticia(const EstadoEnvioVenta& estado, const EstadoEnvioVenta& previo);
+
 // The sale's next whole state once nothing of it is left in doubt: no loss
 // to wait on, no failed read, no reason to list it for, and its stage in
 // doubt, so that an answer lost from here on is read back first. Pure.

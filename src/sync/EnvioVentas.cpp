@@ -598,7 +598,7 @@ class EnvioVenta {
       try {
         if (t.perdidaNueva) Perdida();
         // Refused or never left: the header is not there.
-        if (t.marca == Marca::Libre && id <= 0) MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
+        if (t.marca == Marca::Libre && id <= 0) Escribir(TrasSinDuda);
         if (t.marca == Marca::Igual && enDudaAntes && suceso != Suceso::FalloAlmacen) RestaurarDuda();
         // Sent and in flight in one commit: from here until its last mark
         // the sale waits to be sent, whatever stops the run. Its posting is
@@ -801,8 +801,16 @@ class EnvioVenta {
   // The sale goes in doubt again exactly as it was before its header went
   // again: the wait still counts from the first loss.
   void RestaurarDuda() {
-    MarcarLectura(marcas_.Escribir(), v_.IdPedido, reenvio_->Etapa, reenvio_->Perdida,
-                  reenvio_->LecturasFallidas, reenvio_->Motivo);
+    Escribir([this](const EstadoEnvioVenta& e) { return TrasReenvioSinNoticia(e, *reenvio_); });
+  }
+
+  // Writes the sale's next whole state, as `siguiente` gives it from the
+  // stored one.
+  template <class Paso>
+  void Escribir(Paso siguiente) {
+    bd::Conexion& m = marcas_.Escribir();
+    const EstadoEnvioVenta antes = LeerEstadoEnvio(m, v_.IdPedido);
+    EscribirEstado(m, antes, siguiente(antes));
   }
 
   // The header sent again after its wait was refused: the first one may
@@ -839,7 +847,7 @@ class EnvioVenta {
       return Hecho(Resultado::Cancelada);
     }
     if (j.veredicto != Veredicto::Encontrada) {
-      MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
+      Escribir(TrasSinDuda);
       Rechazada(rechazo);
       return Hecho(Resultado::Rechazada, rechazo);
     }
@@ -1010,7 +1018,7 @@ class EnvioVenta {
     try {
       marcas_.Confirmar();
       if (LeerEstadoEnvio(c_.conexion, v_.IdPedido).Etapa != kVentaEnDuda) return;
-      if (Conciliar()) MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
+      if (Conciliar()) Escribir(TrasSinDuda);
     } catch (const std::exception& e) {
       Excepcion(e);
     }
