@@ -224,6 +224,18 @@ int Contadas(const Transicion& t, int fallidas) {
 }
 }  // namespace
 
+EstadoEnvioVenta TrasPerdida(const EstadoEnvioVenta& e, const QDateTime& ahora) {
+  EstadoEnvioVenta d = e;
+  d.Perdida = ahora;
+  return d;
+}
+
+EstadoEnvioVenta TrasCanceladaSinEnviar(const EstadoEnvioVenta& e) {
+  EstadoEnvioVenta d = e;
+  d.Pendiente = false;
+  return d;
+}
+
 EstadoEnvioVenta TrasSinDuda(const EstadoEnvioVenta& e) {
   EstadoEnvioVenta d = e;
   d.Etapa = kVentaSinDuda;
@@ -486,12 +498,6 @@ void MarcarLectura(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa
   else
     s.Enlazar("PMotivo", motivo);
   s.Ejecutar();
-}
-
-void MarcarPerdida(bd::Conexion& conexion, int idPedido, const QDateTime& momento) {
-  bd::Sentencia s =
-      conexion.Preparar("UPDATE IdsPedidos SET RespuestaPerdidaDesde = :PDesde WHERE ID = :PID");
-  s.Enlazar("PDesde", TextoMomento(momento)).Enlazar("PID", idPedido).Ejecutar();
 }
 
 void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda) {

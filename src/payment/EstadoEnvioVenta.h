@@ -171,6 +171,14 @@ struct Transicion {
 // Every pair a caller meets has a row; throws std::logic_error for none.
 const Transicion& Siguiente(bool enDudaAntes, Suceso suceso, Pieza pieza = Pieza::PagoOLinea);
 
+// The sale's next whole state once a call's answer is lost at `ahora`: its
+// wait counts from then. Pure.
+EstadoEnvioVenta TrasPerdida(const EstadoEnvioVenta& estado, const QDateTime& ahora);
+
+// The sale's next whole state once it is found cancelled here before the
+// back office could hold it: nothing waits for it. Pure.
+EstadoEnvioVenta TrasCanceladaSinEnviar(const EstadoEnvioVenta& estado);
+
 // The sale's next whole state once none of its writes waits on anything:
 // no stage, no loss, no failed read, no reason to list it for. Pure.
 EstadoEnvioVenta TrasSinDuda(const EstadoEnvioVenta& estado);
@@ -290,7 +298,7 @@ QDateTime DesdeEspera(const QDateTime& perdida, const QDateTime& ahora);
 bool EsperaCumplida(const QDateTime& perdida, const QDateTime& ahora, std::optional<qint64> transcurridoMs,
                     qint64 plazoLlamadasMs);
 
-// The stored moment an answer was lost at, as MarcarPerdida writes it;
+// The stored moment an answer was lost at, as EscribirEstado writes it;
 // invalid when none is stored.
 QDateTime LeerMomentoPerdida(const QString& texto);
 
@@ -307,7 +315,6 @@ void MarcarEtapa(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa);
 // that could not read it and why a manager is asked.
 void MarcarLectura(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa, const QDateTime& perdida,
                    int fallidas, const QString& motivo);
-void MarcarPerdida(bd::Conexion& conexion, int idPedido, const QDateTime& momento);
 void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda);
 void MarcarLineaEnDuda(bd::Conexion& conexion, int idDetalleLocal, bool enDuda);
 // A line or payment the back office took: sent under its id, its doubt

@@ -487,7 +487,7 @@ class EnvioVenta {
     EscribirLogOperaciones(
         QStringLiteral("La venta con Folio = \"%1\" se canceló antes de enviarse: no se envía")
             .arg(v_.NumeroOrden));
-    if (v_.Pendiente) QuitarPendiente(marcas_.Escribir(), v_.IdPedido);
+    if (v_.Pendiente) Escribir(TrasCanceladaSinEnviar);
   }
 
   // Read back once: held, a manager is told; absent, nothing waits for it.
@@ -1071,7 +1071,7 @@ class EnvioVenta {
   void Perdida() {
     perdida_ = true;
     const QDateTime ahora = c_.ahora();
-    MarcarPerdida(marcas_.Escribir(), v_.IdPedido, ahora);
+    Escribir([&](const EstadoEnvioVenta& e) { return TrasPerdida(e, ahora); });
     RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, ahora);
   }
 
