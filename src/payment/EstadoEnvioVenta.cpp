@@ -224,18 +224,49 @@ int Contadas(const Transicion& t, int fallidas) {
 }
 }  // namespace
 
+EstadoEnvioVenta TrasPerdida(const EstadoEnvioVenta& e, const QDateTime& ahora) {
+  EstadoEnvioVenta d = e;
+  d.Perdida = ahora;
+  return d;
+}
+
+EstadoEnvioVenta TrasCanceladaSinEnviar(const EstadoEnvioVenta& e) {
+  EstadoEnvioVenta d = e;
+  d.Pendiente = false;
+  return d;
+}
+
+EstadoEnvioVenta TrasSinDuda(const EstadoEnvioVenta& e) {
+  EstadoEnvioVenta d = e;
+  d.Etapa = kVentaSinDuda;
+  d.Perdida = {};
+  d.LecturasFallidas = 0;
+  d.Motivo.clear();
+  return d;
+}
+
+EstadoEnvioVenta TrasReenvioSinNoticia(const EstadoEnvioVenta& e, const EstadoEnvioVenta& previo) {
+  EstadoEnvioVenta d = e;
+  d.Etapa = previo.Etapa;
+  d.Perdida = previo.Perdida;
+  d.LecturasFallidas = previo.LecturasFallidas;
+  d.Motivo = previo.Motivo;
+  return d;
+}
+
+EstadoEnvioVenta TrasDudaAsentada(const EstadoEnvioVenta& e) {
+  EstadoEnvioVenta d = TrasSinDuda(e);
+  d.Etapa = kVentaEnDuda;
+  return d;
+}
+
 EstadoEnvioVenta TrasLectura(const EstadoEnvioVenta& e, Suceso suceso, const QDateTime& ahora,
                              const QString& motivo) {
   const Transicion& t = Siguiente(true, suceso);
+  if (t.marca == Marca::Libre) return TrasDudaAsentada(e);
   EstadoEnvioVenta d = e;
   // An answer lost from here on is read back first: the stage stays.
   d.Etapa = kVentaEnDuda;
-  if (t.marca == Marca::Libre) {
-    d.Perdida = {};
-    d.LecturasFallidas = 0;
-    d.Motivo.clear();
-    return d;
-  }
   const bool listada = e.Etapa == kVentaPorConfirmar;
   const bool listar = t.listar || (t.sigueListada && listada);
   if (listar) d.Etapa = kVentaPorConfirmar;
@@ -257,8 +288,20 @@ EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& e, Suceso suceso,
     return d;
   }
   d.Etapa = kVentaEnDuda;
-  if (!d.Perdida.isValid()) d.Perdida = ahora;
+  d.Perdida = DesdeEspera(e.Perdida, ahora);
   d.Motivo.clear();
+  return d;
+}
+
+EstadoEnvioVenta TrasReleerCancelada(const EstadoEnvioVenta& e, Suceso suceso) {
+  const Transicion& t = Siguiente(true, suceso);
+  EstadoEnvioVenta d = e;
+  if (t.listar) {
+    d.Etapa = kVentaEnDuda;
+    return d;
+  }
+  d = TrasSinDuda(e);
+  d.LecturasFallidas = Contadas(t, e.LecturasFallidas);
   return d;
 }
 
@@ -455,12 +498,6 @@ void MarcarLectura(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa
   else
     s.Enlazar("PMotivo", motivo);
   s.Ejecutar();
-}
-
-void MarcarPerdida(bd::Conexion& conexion, int idPedido, const QDateTime& momento) {
-  bd::Sentencia s =
-      conexion.Preparar("UPDATE IdsPedidos SET RespuestaPerdidaDesde = :PDesde WHERE ID = :PID");
-  s.Enlazar("PDesde", TextoMomento(momento)).Enlazar("PID", idPedido).Ejecutar();
 }
 
 void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda) {

@@ -171,6 +171,28 @@ struct Transicion {
 // Every pair a caller meets has a row; throws std::logic_error for none.
 const Transicion& Siguiente(bool enDudaAntes, Suceso suceso, Pieza pieza = Pieza::PagoOLinea);
 
+// The sale's next whole state once a call's answer is lost at `ahora`: its
+// wait counts from then. Pure.
+EstadoEnvioVenta TrasPerdida(const EstadoEnvioVenta& estado, const QDateTime& ahora);
+
+// The sale's next whole state once it is found cancelled here before the
+// back office could hold it: nothing waits for it. Pure.
+EstadoEnvioVenta TrasCanceladaSinEnviar(const EstadoEnvioVenta& estado);
+
+// The sale's next whole state once none of its writes waits on anything:
+// no stage, no loss, no failed read, no reason to list it for. Pure.
+EstadoEnvioVenta TrasSinDuda(const EstadoEnvioVenta& estado);
+
+// The sale's next whole state once the header sent again after its wait
+// told nothing of the first one: its doubt as it stood before the resend
+// (`previo`), the wait still counting from the first loss. Pure.
+EstadoEnvioVenta TrasReenvioSinNoticia(const EstadoEnvioVenta& estado, const EstadoEnvioVenta& previo);
+
+// The sale's next whole state once nothing of it is left in doubt: no loss
+// to wait on, no failed read, no reason to list it for, and its stage in
+// doubt, so that an answer lost from here on is read back first. Pure.
+EstadoEnvioVenta TrasDudaAsentada(const EstadoEnvioVenta& estado);
+
 // The sale's next whole state once a read-back of its writes in doubt
 // told `suceso` at `ahora`, giving `motivo` to list it for: settled, it
 // waits on nothing more; otherwise its wait counts from its loss (from now
@@ -182,9 +204,10 @@ EstadoEnvioVenta TrasLectura(const EstadoEnvioVenta& estado, Suceso suceso, cons
 
 // The sale's next whole state once the read that follows a duplicate
 // answer on its header told `suceso` at `ahora`: not made, the header stays
-// in doubt, waiting from its first loss (from now when none is known), its
-// failed reads counted; another sale's record (`motivo` names it), it is
-// listed without an id and waits on nothing else. Pure.
+// in doubt, waiting from its first loss (from now when none is known or it
+// lies ahead of the clock), its failed reads counted; another sale's record
+// (`motivo` names it), it is listed without an id and waits on nothing
+// else. Pure.
 EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& estado, Suceso suceso, const QDateTime& ahora,
                                        const QString& motivo);
 
@@ -193,6 +216,13 @@ EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& estado, Suceso su
 // or lies ahead of the clock, waits from now, in doubt and listed for no
 // one; a known one leaves it as it is. Pure.
 EstadoEnvioVenta TrasEsperaEncabezado(const EstadoEnvioVenta& estado, const QDateTime& ahora);
+
+// The sale's next whole state once the read of a sale cancelled here and
+// never linked told `suceso`, when that does not settle it: one a manager
+// is to be told of goes in doubt (the listing names why); a read not made
+// waits on nothing, its failed reads counted, for the next run to read it
+// again. Pure.
+EstadoEnvioVenta TrasReleerCancelada(const EstadoEnvioVenta& estado, Suceso suceso);
 
 // Debug builds check that the header's stored doubt is what its row
 // answered (a Libre mark: not in doubt; EnDuda: in doubt). Throws when the
@@ -268,7 +298,7 @@ QDateTime DesdeEspera(const QDateTime& perdida, const QDateTime& ahora);
 bool EsperaCumplida(const QDateTime& perdida, const QDateTime& ahora, std::optional<qint64> transcurridoMs,
                     qint64 plazoLlamadasMs);
 
-// The stored moment an answer was lost at, as MarcarPerdida writes it;
+// The stored moment an answer was lost at, as EscribirEstado writes it;
 // invalid when none is stored.
 QDateTime LeerMomentoPerdida(const QString& texto);
 
@@ -285,7 +315,6 @@ void MarcarEtapa(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa);
 // that could not read it and why a manager is asked.
 void MarcarLectura(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa, const QDateTime& perdida,
                    int fallidas, const QString& motivo);
-void MarcarPerdida(bd::Conexion& conexion, int idPedido, const QDateTime& momento);
 void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda);
 void MarcarLineaEnDuda(bd::Conexion& conexion, int idDetalleLocal, bool enDuda);
 // A line or payment the back office took: sent under its id, its doubt

@@ -435,7 +435,7 @@ class EnvioVenta {
         // That loss is over: a write lost from here on waits from its own.
         // Kept, should the header sent again never leave.
         reenvio_ = estado;
-        MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, {}, 0, {});
+        EscribirEstado(marcas_.Escribir(), estado, TrasDudaAsentada(estado));
         [[fallthrough]];
       case SiguientePaso::Escribir:
         if (v_.IdPedidoWeb <= 0) {
@@ -487,7 +487,7 @@ class EnvioVenta {
     EscribirLogOperaciones(
         QStringLiteral("La venta con Folio = \"%1\" se canceló antes de enviarse: no se envía")
             .arg(v_.NumeroOrden));
-    if (v_.Pendiente) QuitarPendiente(marcas_.Escribir(), v_.IdPedido);
+    if (v_.Pendiente) Escribir(TrasCanceladaSinEnviar);
   }
 
   // Read back once: held, a manager is told; absent, nothing waits for it.
@@ -500,14 +500,12 @@ class EnvioVenta {
     r.LecturasFallidas = estado.LecturasFallidas;
     r.Leidas = LeerDelBackoffice(r.Folio, false);
     const Juicio j = Juzgar(r);
-    const Transicion& t = Siguiente(true, SucesoDeLectura(j.veredicto));
+    const Suceso suceso = SucesoDeLectura(j.veredicto);
+    const Transicion& t = Siguiente(true, suceso);
     if (t.marca == Marca::Libre)
       return j.veredicto == Veredicto::Encontrada ? ListarCancelada(j.IdPedidoWeb) : CanceladaSinEnviar();
-    if (t.listar) {
-      MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda);
-      return ListarCancelada();
-    }
-    MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda, {}, estado.LecturasFallidas + 1, {});
+    EscribirEstado(marcas_.Escribir(), estado, TrasReleerCancelada(estado, suceso));
+    if (t.listar) return ListarCancelada();
     Pendiente();
   }
 
@@ -600,7 +598,7 @@ class EnvioVenta {
       try {
         if (t.perdidaNueva) Perdida();
         // Refused or never left: the header is not there.
-        if (t.marca == Marca::Libre && id <= 0) MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
+        if (t.marca == Marca::Libre && id <= 0) Escribir(TrasSinDuda);
         if (t.marca == Marca::Igual && enDudaAntes && suceso != Suceso::FalloAlmacen) RestaurarDuda();
         // Sent and in flight in one commit: from here until its last mark
         // the sale waits to be sent, whatever stops the run. Its posting is
@@ -803,8 +801,16 @@ class EnvioVenta {
   // The sale goes in doubt again exactly as it was before its header went
   // again: the wait still counts from the first loss.
   void RestaurarDuda() {
-    MarcarLectura(marcas_.Escribir(), v_.IdPedido, reenvio_->Etapa, reenvio_->Perdida,
-                  reenvio_->LecturasFallidas, reenvio_->Motivo);
+    Escribir([this](const EstadoEnvioVenta& e) { return TrasReenvioSinNoticia(e, *reenvio_); });
+  }
+
+  // Writes the sale's next whole state, as `siguiente` gives it from the
+  // stored one.
+  template <class Paso>
+  void Escribir(Paso siguiente) {
+    bd::Conexion& m = marcas_.Escribir();
+    const EstadoEnvioVenta antes = LeerEstadoEnvio(m, v_.IdPedido);
+    EscribirEstado(m, antes, siguiente(antes));
   }
 
   // The header sent again after its wait was refused: the first one may
@@ -841,7 +847,7 @@ class EnvioVenta {
       return Hecho(Resultado::Cancelada);
     }
     if (j.veredicto != Veredicto::Encontrada) {
-      MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
+      Escribir(TrasSinDuda);
       Rechazada(rechazo);
       return Hecho(Resultado::Rechazada, rechazo);
     }
@@ -947,7 +953,7 @@ class EnvioVenta {
     // Nothing whose answer is unknown (a call that never left, a lost
     // discount): there is nothing to read.
     if (!HayEnVuelo(r)) {
-      MarcarLectura(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda, {}, 0, {});
+      EscribirEstado(marcas_.Escribir(), estado, TrasDudaAsentada(estado));
       return EstadoLeido();
     }
     r.Perdida = estado.Perdida;
@@ -1012,7 +1018,7 @@ class EnvioVenta {
     try {
       marcas_.Confirmar();
       if (LeerEstadoEnvio(c_.conexion, v_.IdPedido).Etapa != kVentaEnDuda) return;
-      if (Conciliar()) MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
+      if (Conciliar()) Escribir(TrasSinDuda);
     } catch (const std::exception& e) {
       Excepcion(e);
     }
@@ -1065,7 +1071,7 @@ class EnvioVenta {
   void Perdida() {
     perdida_ = true;
     const QDateTime ahora = c_.ahora();
-    MarcarPerdida(marcas_.Escribir(), v_.IdPedido, ahora);
+    Escribir([&](const EstadoEnvioVenta& e) { return TrasPerdida(e, ahora); });
     RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, ahora);
   }
 

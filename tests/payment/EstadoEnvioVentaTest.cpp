@@ -142,5 +142,39 @@ TEST(EstadoEnvioVenta, TheWaitIsMeasuredOnTheSteadyClockWhileRunning) {
   }
 }
 
+// A read that leaves a write in doubt keeps the moment its wait counts
+// from: the first loss, or now when none is known or the clock was put back
+// behind it (else the wait would never end).
+TEST(EstadoEnvioVenta, AReadLeftInDoubtWaitsFromALossNotAheadOfTheClock) {
+  const QDateTime ahora(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC);
+  const struct {
+    const char* nombre;
+    bool encabezado;
+    QDateTime perdida;
+    QDateTime esperada;
+  } casos[] = {
+      {"header, loss known", true, ahora.addSecs(-60), ahora.addSecs(-60)},
+      {"header, loss not known", true, {}, ahora},
+      {"header, loss ahead of the clock", true, ahora.addSecs(3600), ahora},
+      {"payment, loss known", false, ahora.addSecs(-60), ahora.addSecs(-60)},
+      {"payment, loss not known", false, {}, ahora},
+      {"payment, loss ahead of the clock", false, ahora.addSecs(3600), ahora},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EstadoEnvioVenta antes;
+    antes.IdPedido = 1;
+    antes.Etapa = kVentaEnDuda;
+    antes.Perdida = c.perdida;
+    antes.LecturasFallidas = 1;
+    const EstadoEnvioVenta despues = c.encabezado
+                                         ? TrasLecturaEncabezado(antes, Suceso::SinLectura, ahora, {})
+                                         : TrasLectura(antes, Suceso::SinLectura, ahora, {});
+    EXPECT_EQ(despues.Etapa, kVentaEnDuda);
+    EXPECT_EQ(despues.Perdida, c.esperada);
+    EXPECT_EQ(despues.LecturasFallidas, 2);
+  }
+}
+
 }  // namespace
 }  // namespace zarvo::pruebas
