@@ -94,14 +94,19 @@ struct VentaCorte {
   // Its status as the cut counted it: what its header, forms and detail
   // carry, whatever became of the sale since.
   int EstatusCorte = 0;
-  // Paid when the cut was taken, cancelled by the back office since: it
-  // goes as the cut counted it, and a manager is told.
+  // Paid when the cut was taken, cancelled since (by the back office or
+  // here): it goes as the cut counted it, and a manager is told.
   bool CanceladaTrasCorte = false;
   bool Cortada = false;
   // What the back office accepted in earlier runs: form keys (FormaClave)
   // and the cut detail; and what was sent without an answer.
   QStringList FormasEnviadas, FormasEnCurso;
   bool DetalleEnviado = false, DetalleEnCurso = false;
+
+  // Cancelled here after the cut, before it ever went: the back office
+  // never holds it, so the cut does not wait for it and its detail, which
+  // needs the sale's back-office id, cannot go.
+  bool SinBackoffice() const { return CanceladaTrasCorte && IdPedidoWeb <= 0; }
 };
 
 // How one form or detail call ended.
@@ -159,15 +164,8 @@ QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
   while (lista.Siguiente()) alCorte.insert(lista.Entero("IdPedido"), lista.Entero("IdEstatusPedido"));
   for (VentaCorte& v : ventas) {
     v.EstatusCorte = v.Encontrada ? alCorte.value(v.IdPedido, v.IdEstatus) : v.IdEstatus;
-    // Cancelled since the cut: by the back office when it holds the sale,
-    // which then goes as the cut counted it; here when it does not (a sale
-    // is cancelled here only before it went), which goes as cancelled.
-    if (v.IdEstatus == kIdEstatusCancelado && v.EstatusCorte != kIdEstatusCancelado) {
-      if (v.IdPedidoWeb > 0)
-        v.CanceladaTrasCorte = true;
-      else
-        v.EstatusCorte = v.IdEstatus;
-    }
+    // Whoever cancelled it, the printed cut counted it paid.
+    v.CanceladaTrasCorte = v.IdEstatus == kIdEstatusCancelado && v.EstatusCorte != kIdEstatusCancelado;
   }
   return ventas;
 }
@@ -203,7 +201,8 @@ class EnvioCorte {
         EnEspera(r_, NombreCorteSinVenta(c_.conexion, corte.Id, v.NumeroOrden, v.Pagos));
         r_.EnPanel = true;
         espera = true;
-      } else if ((v.EstatusCorte != kIdEstatusCancelado && (v.IdPedidoWeb <= 0 || !v.Cortada)) ||
+      } else if ((v.EstatusCorte != kIdEstatusCancelado && !v.SinBackoffice() &&
+                  (v.IdPedidoWeb <= 0 || !v.Cortada)) ||
                  VentaEsperaEnvio(c_.conexion, v.IdPedido)) {
         EscribirLogOperaciones(QStringLiteral("El corte de caja %1 espera a que se envíe la venta %2")
                                    .arg(corte.Id)
@@ -225,11 +224,11 @@ class EnvioCorte {
     bool todas = true;
     for (VentaCorte& v : ventas) {
       if (v.EstatusCorte == kIdEstatusCancelado) continue;
-      if (v.CanceladaTrasCorte) CanceladaTrasCorte(corte, v);
       // A sale gone from the store, counted as arrived by a manager: its
       // forms go from its stored payments; its detail cannot go, and the
-      // cut goes without it, named.
-      if (!Formas(corte, v, idCaja) || (!v.Confirmada && !Detalle(corte, v))) {
+      // cut goes without it, named. One the back office never held goes
+      // without its detail too, named when its cancel was told.
+      if (!Formas(corte, v, idCaja) || (!v.Confirmada && !v.SinBackoffice() && !Detalle(corte, v))) {
         if (devuelto_) return;
         todas = false;
         continue;
@@ -329,24 +328,6 @@ class EnvioCorte {
 
   QString NombreGuardado(PiezaConId pieza, int id, int idCorte) {
     return ConRechazo(NombrePieza(pieza, id, idCorte), LeerIdPieza(c_.conexion, pieza, id));
-  }
-
-  // The back office holds the sale cancelled, and the cut (with the cash it
-  // counted) holding it paid: a manager squares the two. Named in every run
-  // that sends it, until its rows go.
-  void CanceladaTrasCorte(const Corte& corte, const VentaCorte& v) {
-    const QString nombre = QStringLiteral("venta %1 del corte de caja %2 (id %3)")
-                               .arg(v.NumeroOrden)
-                               .arg(corte.Id)
-                               .arg(v.IdPedidoWeb);
-    if (r_.CanceladasTrasCorte.contains(nombre)) return;
-    EscribirLogExcepciones(
-        QStringLiteral("El back office canceló la venta con Folio = \"%1\" (id %2) después del corte de caja "
-                       "%3: el corte se envía con ella como pagada, como la contó; queda para el gerente")
-            .arg(v.NumeroOrden)
-            .arg(v.IdPedidoWeb)
-            .arg(corte.Id));
-    r_.CanceladasTrasCorte << nombre;
   }
 
   void ListarPorConfirmar(const QString& nombre) { sync::ListarPorConfirmar(r_, nombre); }
@@ -770,6 +751,17 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
         }
         cortes.append(corte);
       }
+    }
+    // Told before any cut goes, so a run stopped while sending still names
+    // them; once each, and listed for a manager until answered.
+    try {
+      r.CanceladasTrasCorte = AvisarCanceladasTrasCorte(c.conexion, c.solicitud.IdEmpresa);
+      r.EnPanel = !r.CanceladasTrasCorte.isEmpty();
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(
+          QStringLiteral("No se pudieron leer las ventas canceladas después de su corte de caja: ") +
+          QString::fromUtf8(e.what()));
+      r.Correcto = false;
     }
     if (!cortes.isEmpty() && c.pantalla)
       c.pantalla->Inicio(QStringLiteral("Sincronizando Cortes de Caja"), QStringLiteral("Cortes"),

@@ -60,11 +60,11 @@ struct ResultadoEnvio {
   // What a cut went without and never can send (a sale gone from the
   // store), with its amount.
   QStringList NoEnviables;
-  // Sales the back office cancelled after a cut had counted them paid: the
-  // cut went up with them as it counted them, for a manager to square.
+  // Sales cancelled (by the back office or here) after a cut had counted
+  // them paid, told once: the cut goes up as printed, for a manager to square.
   QStringList CanceladasTrasCorte;
-  // Something named in EnEspera waits for a manager's decision on the
-  // pending list (a cut whose sale is gone).
+  // Something named waits for a manager on the pending list (a cut whose
+  // sale is gone, a sale cancelled after its cut).
   bool EnPanel = false;
 
   // Adds another's, each name once.

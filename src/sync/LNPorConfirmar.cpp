@@ -10,6 +10,7 @@
 #include "core/store/BaseDatos.h"
 #include "payment/EstadoEnvioVenta.h"
 #include "payment/LNMovtos.h"
+#include "payment/LNPedidos.h"
 #include "register/LNSkims.h"
 #include "sync/IdTecleado.h"
 
@@ -259,6 +260,89 @@ void CortesSinVenta(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
       p.Descripcion = NombreCorteSinVenta(conexion, p.Id, p.NumeroOrden, *p.Importe);
 }
 
+// A sale of a cut cancelled since: by whom, and whether the back office
+// holds it (one cancelled here before it went never reaches it).
+struct CanceladaDespues {
+  int IdDetalle = 0;
+  int IdCorte = 0;
+  int IdPedido = 0;
+  QString Orden;
+  int IdWeb = 0;
+  bool Aqui = false;
+  QString Avisada;  // what a run told, empty before
+  double Total = 0;
+  QDateTime Cancelacion;
+
+  QString Nombre() const {
+    const QString quien =
+        !Aqui       ? QStringLiteral("cancelada en el back office, id %1").arg(IdWeb)
+        : IdWeb > 0 ? QStringLiteral("cancelada en la terminal; el back office la tiene, id %1").arg(IdWeb)
+                    : QStringLiteral(
+                          "cancelada en la terminal; el back office no la tiene: el corte va sin su "
+                          "detalle");
+    return QStringLiteral("venta %1 del corte de caja %2 (%3)").arg(Orden).arg(IdCorte).arg(quien);
+  }
+};
+
+// The cut's list keeps each sale's status when it was taken; a sale listed
+// paid whose status now says cancelled was cancelled after it.
+constexpr const char* kCanceladasDespues =
+    "SELECT d.IdDetalleCorteCaja, d.IdEncabezadoCorte, d.IdPedido, d.AvisoCancelacion, p.NumeroOrden, "
+    "COALESCE(p.IDPedido, 0) AS IdWeb, p.FechaHoraCancelacion, EXISTS (SELECT 1 FROM idsPedidosCancelados c "
+    "WHERE c.IdPedido = p.ID) AS Aqui, (SELECT TOTAL(g.TotalPago) FROM IdsCortePagosCompras g WHERE "
+    "g.IdEncabezadoCorte = d.IdEncabezadoCorte AND g.IdPedido = d.IdPedido) AS Total ";
+
+QList<CanceladaDespues> LeerCanceladasDespues(bd::Sentencia& s) {
+  QList<CanceladaDespues> lista;
+  while (s.Siguiente()) {
+    CanceladaDespues c;
+    c.IdDetalle = s.Entero("IdDetalleCorteCaja");
+    c.IdCorte = s.Entero("IdEncabezadoCorte");
+    c.IdPedido = s.Entero("IdPedido");
+    c.Orden = s.Texto("NumeroOrden");
+    c.IdWeb = s.Entero("IdWeb");
+    c.Aqui = s.Entero("Aqui") != 0;
+    c.Avisada = s.Texto("AvisoCancelacion");
+    c.Total = s.Real("Total");
+    c.Cancelacion = LeerFecha(s.Texto("FechaHoraCancelacion"));
+    lista.append(c);
+  }
+  return lista;
+}
+
+void EnlazarEstatusCancelado(bd::Sentencia& s) {
+  // The sale's status column is TEXT; the list's is a number.
+  s.Enlazar("PCancelado", QString::number(kIdEstatusCancelado))
+      .Enlazar("PCanceladoLista", kIdEstatusCancelado);
+}
+
+// Listed until a manager answers, under the name a run told (the sale may
+// be purged since), or its own before any run told it.
+void CanceladasTrasCorte(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
+  bd::Sentencia s = conexion.Preparar(
+      QByteArray(kCanceladasDespues) +
+      "FROM IdsDetallesCorteCaja d LEFT JOIN IdsPedidos p ON p.ID = d.IdPedido WHERE "
+      "COALESCE(d.AvisoRevisado, 0) = 0 AND (d.AvisoCancelacion IS NOT NULL OR (p.IdEstatus = :PCancelado "
+      "AND COALESCE(d.IdEstatusPedido, 0) <> :PCanceladoLista)) ORDER BY d.IdEncabezadoCorte, "
+      "d.IdDetalleCorteCaja");
+  EnlazarEstatusCancelado(s);
+  for (const CanceladaDespues& c : LeerCanceladasDespues(s)) {
+    const Corte corte = LeerCorte(conexion, c.IdCorte);
+    TPorConfirmar p;
+    p.Tipo = TipoPorConfirmar::CanceladaTrasCorte;
+    p.Id = c.IdDetalle;
+    p.IdCorte = c.IdCorte;
+    p.IdPedido = c.IdPedido;
+    p.NumeroOrden = c.Orden;
+    p.Descripcion = c.Avisada.isEmpty() ? c.Nombre() : c.Avisada;
+    p.Caja = corte.Caja;
+    p.Fecha = corte.Fecha;
+    p.Importe = c.Total;
+    p.Desde = c.Cancelacion;
+    lista.append(p);
+  }
+}
+
 bool HayPagosGuardados(bd::Conexion& conexion, const QString& orden) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT 1 FROM idsMovtosVentas WHERE NumeroOrdenPedido = :POrden COLLATE NOCASE AND Referencia = "
@@ -470,6 +554,12 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
       return ResolverCancelada(conexion, p);
     case TipoPorConfirmar::OtraVenta:
       return false;  // SinRespuesta refused it first
+    case TipoPorConfirmar::CanceladaTrasCorte:
+      // Either answer: reviewed. The cut stays as it was printed.
+      sql =
+          "UPDATE IdsDetallesCorteCaja SET AvisoRevisado = 1 WHERE IdDetalleCorteCaja = :PID AND "
+          "COALESCE(AvisoRevisado, 0) = 0";
+      break;
     case TipoPorConfirmar::CorteSinVenta:
       // Counted sent by the manager, its cut's header still owed: the upload
       // sends that header with it, then marks it 1. A cut of that sale alone
@@ -525,6 +615,7 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
   UnaFilaPorVenta(conexion, lista, TipoPorConfirmar::OtraVenta);
   Encabezados(conexion, lista);
   CortesSinVenta(conexion, lista);
+  CanceladasTrasCorte(conexion, lista);
   FormasYDetalles(conexion, lista);
   Turnos(conexion, lista);
   Skims(conexion, lista);
@@ -558,6 +649,42 @@ QString FaltaCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& o
            orden)
       .arg(idCorte)
       .arg(Importe(total));
+}
+
+QStringList AvisarCanceladasTrasCorte(bd::Conexion& conexion, int idEmpresa) {
+  // Reached from the cancelled sales: a run reads none of the cuts' past.
+  bd::Sentencia s = conexion.Preparar(
+      QByteArray(kCanceladasDespues) +
+      "FROM IdsPedidos p JOIN IdsDetallesCorteCaja d ON d.IdPedido = p.ID JOIN IdsCortesEncabezado e ON "
+      "e.ID = d.IdEncabezadoCorte WHERE p.IdEstatus = :PCancelado AND COALESCE(d.IdEstatusPedido, 0) <> "
+      ":PCanceladoLista AND d.AvisoCancelacion IS NULL AND COALESCE(d.AvisoRevisado, 0) = 0 AND "
+      "COALESCE(e.IdEmpresa, 0) IN (0, :PIdEmpresa) ORDER BY d.IdEncabezadoCorte, d.IdDetalleCorteCaja");
+  EnlazarEstatusCancelado(s);
+  s.Enlazar("PIdEmpresa", idEmpresa);
+  const QList<CanceladaDespues> canceladas = LeerCanceladasDespues(s);
+  QStringList nombres;
+  for (const CanceladaDespues& c : canceladas) {
+    const QString como =
+        c.Aqui && c.IdWeb <= 0
+            ? QStringLiteral("como se imprimió, sin su detalle: el back office no tiene la venta")
+            : QStringLiteral("como se imprimió");
+    EscribirLogExcepciones(
+        (c.Aqui ? QStringLiteral("Se canceló en la terminal la venta con Folio = \"%1\"").arg(c.Orden)
+                : QStringLiteral("El back office canceló la venta con Folio = \"%1\" (id %2)")
+                      .arg(c.Orden)
+                      .arg(c.IdWeb)) +
+        QStringLiteral(
+            " después del corte de caja %1, que la cuenta como pagada: el corte va al back office %2; "
+            "queda para el gerente")
+            .arg(c.IdCorte)
+            .arg(como));
+    const QString nombre = c.Nombre();
+    bd::Sentencia u = conexion.Preparar(
+        "UPDATE IdsDetallesCorteCaja SET AvisoCancelacion = :PNombre WHERE IdDetalleCorteCaja = :PID");
+    u.Enlazar("PNombre", nombre).Enlazar("PID", c.IdDetalle).Ejecutar();
+    nombres << nombre;
+  }
+  return nombres;
 }
 
 QString NombreVentaEnCurso(bd::Conexion& conexion, int idPedido) {
@@ -675,7 +802,11 @@ bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bo
       throw std::invalid_argument(ajeno.toStdString());
   if (!Resolver(conexion, pieza, llego, idBackoffice)) return false;
   transaccion.Confirmar();
-  if (pieza.Tipo == TipoPorConfirmar::VentaCancelada)
+  if (pieza.Tipo == TipoPorConfirmar::CanceladaTrasCorte)
+    EscribirLogOperaciones(
+        QStringLiteral("El gerente %1 revisó la %2; su corte de caja la cuenta como pagada, como se imprimió")
+            .arg(gerente, pieza.Descripcion));
+  else if (pieza.Tipo == TipoPorConfirmar::VentaCancelada)
     EscribirLogOperaciones(
         QStringLiteral("El gerente %1 indicó que %2 al back office: %3; no se envía nada más de "
                        "ella")

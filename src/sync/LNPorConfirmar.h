@@ -30,7 +30,10 @@ namespace zarvo::sync {
 // is sent on its strength. OtraVenta: a sale whose header was answered a
 // duplicate of another sale the back office holds under its series and
 // folio: nothing goes to that sale, it stays unsent and goes again each
-// run, and a manager can only be told why.
+// run, and a manager can only be told why. CanceladaTrasCorte: a sale a cut
+// counted paid, cancelled since (by the back office or on this terminal):
+// the cut goes up as it was printed, and a manager squares the two; either
+// answer notes it as reviewed.
 enum class TipoPorConfirmar {
   Posteo,
   Venta,
@@ -38,6 +41,7 @@ enum class TipoPorConfirmar {
   OtraVenta,
   EncabezadoCorte,
   CorteSinVenta,
+  CanceladaTrasCorte,
   FormaPagoCorte,
   DetalleCorte,
   Turno,
@@ -51,9 +55,10 @@ inline constexpr int kCorteVentaConfirmada = 2;
 struct TPorConfirmar {
   TipoPorConfirmar Tipo = TipoPorConfirmar::Posteo;
   // The row that carries the mark: the sale (posting, sale), the cut
-  // (header, form, detail), the shift or the skim, by its local id.
+  // (header, form, detail), the shift or the skim, by its local id; the
+  // cut's list row of a sale cancelled after it.
   int Id = 0;
-  int IdPedido = 0;     // form, detail and lost sale: the sale in the cut
+  int IdPedido = 0;     // form, detail, lost or cancelled sale: the sale in the cut
   QString NumeroOrden;  // and its order number
   QString ClaveForma;   // form: its key among the cut's marks
   // What it is, in the words of the run's end message.
@@ -68,8 +73,9 @@ struct TPorConfirmar {
   // an answer is about those rows only.
   QList<int> PagosEnCurso;
   QList<int> LineasEnCurso;
-  // Header or shift: its cut, its bare name, and the state of its id (came
-  // back when the back office refused the id a manager typed).
+  // Header, shift or sale cancelled after its cut: its cut; a header's or
+  // shift's bare name, and the state of its id (came back when the back
+  // office refused the id a manager typed).
   int IdCorte = 0;
   QString Nombre;
   IdPieza IdBackoffice;
@@ -79,8 +85,9 @@ struct TPorConfirmar {
 
 // Everything waiting on a lost answer, of every company in the store, in
 // the order: postings, sales, sales cancelled, sales another sale stands
-// for, cut headers, cuts' lost sales, forms, details,
-// shifts, skims. A store error throws: an empty list means nothing waits.
+// for, cut headers, cuts' lost sales, sales cancelled after their cut,
+// forms, details, shifts, skims. A store error throws: an empty list means
+// nothing waits.
 QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion);
 
 // A sale's name in the list and in the run's end message, with the payments
@@ -104,6 +111,15 @@ void ListarCanceladasEnBackoffice(bd::Conexion& conexion, int idEmpresa);
 // the sale's back-office id, gone with it.
 QString NombreCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& orden, double total);
 QString FaltaCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& orden, double total);
+
+// The company's sales cancelled after a cut that counted them paid, not
+// told yet: each is written to the exceptions log and kept as told (it
+// stays in the list until a manager answers), and its name is returned for
+// the run's end message. The cut goes up as it was printed: the sale among
+// its sales, its forms of payment without the cancel's reversal, and its
+// detail as paid; one cancelled here before it ever went has no id at the
+// back office, so its detail cannot go. A store error throws.
+QStringList AvisarCanceladasTrasCorte(bd::Conexion& conexion, int idEmpresa);
 
 // The header or shift of the list, to its typed id's unit.
 PiezaConId PiezaDe(TipoPorConfirmar tipo);

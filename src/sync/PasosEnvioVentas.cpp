@@ -83,8 +83,9 @@ QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& porCo
   for (const QString& forma : formasPagoFaltantes) mensaje += u'\n' + MensajeFormaPagoFaltante(forma);
   if (!canceladasTrasCorte.isEmpty())
     mensaje += QStringLiteral(
-                   "\nCanceladas en el back office después de su corte de caja (el corte se envió "
-                   "con ellas como pagadas; revíselas con el gerente): ") +
+                   "\nCanceladas después de su corte de caja (el corte las cuenta como pagadas, como "
+                   "se imprimió, y así va al back office; revíselas con el gerente en Pendientes por "
+                   "confirmar): ") +
                canceladasTrasCorte.join(QStringLiteral(", "));
   return mensaje;
 }

@@ -39,7 +39,7 @@ class PasosEnvioVentas {
   const QStringList& EnEspera() const { return total_.EnEspera; }
   // What a cut went without, for good.
   const QStringList& NoEnviables() const { return total_.NoEnviables; }
-  // Sales the back office cancelled after a cut that went up counting them.
+  // Sales cancelled after a cut that counted them paid, told this run.
   const QStringList& CanceladasTrasCorte() const { return total_.CanceladasTrasCorte; }
   // Some sale or cut was refused or could not be read in this run.
   bool ConRechazos() const { return !total_.Correcto; }
@@ -74,8 +74,8 @@ class PasosEnvioVentas {
 // something was refused or left unresolved; what is unresolved, what was
 // left unsent, what waits on another piece and the missing forms of payment
 // are named, and what a cut went without for good, and the sales whose
-// read-back waits for the next run. The sales the back office cancelled
-// after a cut counted them are named whatever the run's end.
+// read-back waits for the next run. The sales cancelled after a cut counted
+// them are named whatever the run's end.
 QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& porConfirmar, bool conRechazos,
                      const QStringList& sinEnviar = {}, const QStringList& formasPagoFaltantes = {},
                      const QStringList& enEspera = {}, const QStringList& noEnviables = {},

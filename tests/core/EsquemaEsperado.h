@@ -270,7 +270,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
     {"IdsImpuestosDetalles", "IdImpuestoDetalle:INTEGER pk ai, IdPedido:INTEGER, Nombre:TEXT, Impuesto:REAL"},
     {"IdsDetallesCorteCaja",
      "IdDetalleCorteCaja:INTEGER pk ai, IdEncabezadoCorte:INTEGER, IdPedido:INTEGER, "
-     "IdEstatusPedido:INTEGER"},
+     "IdEstatusPedido:INTEGER, AvisoCancelacion:TEXT, AvisoRevisado:INTEGER"},
     {"IdsUnidadesMedida",
      "IdUnidadMedida:INTEGER, IdEmpresa:INTEGER, ClaveUnidad:TEXT, ClaveSAT:TEXT, "
      "Descripcion:TEXT, UsaBascula:INTEGER, FactorConversion:REAL, IdUnidadTORVANE:INTEGER, "
@@ -288,7 +288,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
 }};
 
 // The indexes, "name: table (columns)" and " unique" where it is, by name.
-inline constexpr std::array<const char*, 39> kIndicesEsperados{{
+inline constexpr std::array<const char*, 40> kIndicesEsperados{{
     "ixConfiguracionesIdConfiguracion: Configuraciones (IdConfiguracion, IdEmpresa)",
     "ixIdsArticulosBarcode: IdsArticulos (Barcode)",
     "ixIdsArticulosCIDProducto: IdsArticulos (CIDProducto)",
@@ -301,6 +301,7 @@ inline constexpr std::array<const char*, 39> kIndicesEsperados{{
     "(IdConversionUnidadMedida)",
     "ixIdsDetallePagosComprasIdPago: IdsDetallePagosCompras (IdPago)",
     "ixIdsDetallePaqueteIdPaqueteServidor: IdsDetallePaquete (IdPaqueteServidor)",
+    "ixIdsDetallesCorteCajaIdPedido: IdsDetallesCorteCaja (IdPedido)",
     "ixIdsEmpresaIdEmpresa: IdsEmpresa (IdEmpresa)",
     "ixIdsEmpresasExtrasIdEmpresa: IdsEmpresasExtras (IdEmpresa)",
     "ixIdsPagosComprasIdPedido: IdsPagosCompras (IdPedido)",

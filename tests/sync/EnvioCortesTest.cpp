@@ -8,6 +8,7 @@
 #include "register/corte/LNCortesCaja.h"
 #include "support/HijoPausado.h"
 #include "sync/CorridaSincronizacion.h"
+#include "sync/LNPorConfirmar.h"
 #include "sync/PasosEnvioVentas.h"
 #include "sync/TiendaEnvio.h"
 
@@ -687,9 +688,10 @@ TEST(EnvioCortes, LostPostingAnswerDoesNotHoldTheCut) {
 }
 
 // A sale of 130 (100 cash with 20 change, 50 by card) paid an hour ago in
-// a shift with a withdrawal of 30, taken into a cut through the register.
+// a shift with a withdrawal of 30, taken into a cut through the register;
+// or cancelled here before the cut.
 struct CorteTomado {
-  explicit CorteTomado(TiendaEnvio& t, bool enviada) : t(t) {
+  CorteTomado(TiendaEnvio& t, bool enviada, bool canceladaAntes = false) : t(t) {
     VentaGuardada venta = VentaFixture();
     venta.Lineas.removeAt(1);  // the payment stores no removed line
     venta.FechaTermino = ahora.addSecs(-3600);
@@ -711,6 +713,9 @@ struct CorteTomado {
       idWeb = t.Valor(QStringLiteral("SELECT IDPedido FROM IdsPedidos WHERE ID = %1").arg(id)).toInt();
       EXPECT_GT(idWeb, 0);
     }
+    if (canceladaAntes) {
+      EXPECT_TRUE(CancelarPedido(t.conexion, id, true, ahora.addSecs(-60)).Correcto);
+    }
     CajaCorte caja;
     caja.IdCaja = 1;
     caja.IdAlmacen = 1;
@@ -722,7 +727,7 @@ struct CorteTomado {
     EXPECT_EQ(corte.Mensaje, QStringLiteral("Corte realizado correctamente!"));
     idCorte = corte.IdCorte;
     tomado = Cifras();
-    EXPECT_EQ(tomado, (QList<double>{1, 0, 130, 0, 50}));
+    EXPECT_EQ(tomado, (canceladaAntes ? QList<double>{0, 1, 0, 130, -30} : QList<double>{1, 0, 130, 0, 50}));
     t.backoffice.Limpiar();
   }
 
@@ -769,62 +774,143 @@ struct CorteTomado {
   QList<double> tomado;
 };
 
-// The back office cancels the sale after the cut and a sales run learns it
-// before the cut goes up. The cut goes up as it was taken (its figures, the
-// sale's forms of payment, its detail as paid) and the run's end names the
-// sale for a manager, once.
-TEST(EnvioCortes, ACutTakenBeforeTheBackOfficeCancelsASaleGoesUpAsItCountedIt) {
-  TiendaEnvio t;
-  CorteTomado f(t, true);
-  t.backoffice.CancelarVenta(f.idWeb);
-
-  const QString mensaje = f.Correr();
-
-  EXPECT_EQ(t.Valor(QStringLiteral("SELECT IdEstatus FROM IdsPedidos WHERE ID = %1").arg(f.id)),
-            QStringLiteral("3"));
-  EXPECT_EQ(f.Cifras(), f.tomado);  // the local cut keeps what it counted
-  EXPECT_EQ(f.Subidas(), f.tomado);
-  const auto cortes = t.backoffice.CortesRecibidos();
-  ASSERT_EQ(cortes.size(), 1);
-  QStringList formas;
-  for (const auto& forma : cortes[0].formas)
-    formas << forma.value("IdFormaPago") + u':' + forma.value("Importe");
-  EXPECT_EQ(formas, (QStringList{"1:100", "2:50"}));
-  ASSERT_EQ(cortes[0].detalles.size(), 1);
-  EXPECT_EQ(cortes[0].detalles[0].value("IdEstatusPedido"), QStringLiteral("2"));
-  const QString nombre =
-      QStringLiteral("venta ORD-101 del corte de caja %1 (id %2)").arg(f.idCorte).arg(f.idWeb);
-  EXPECT_TRUE(mensaje.contains(QStringLiteral("\nCanceladas en el back office después de su corte de caja")))
-      << mensaje.toStdString();
-  EXPECT_TRUE(mensaje.endsWith(nombre)) << mensaje.toStdString();
-  EXPECT_TRUE(t.LogExcepciones().contains(
-      QStringLiteral(
-          "El back office canceló la venta con Folio = \"ORD-101\" (id %1) después del corte de caja %2")
-          .arg(f.idWeb)
-          .arg(f.idCorte)));
-
-  t.backoffice.Limpiar();
-  EXPECT_FALSE(f.Correr().contains(nombre));
-  EXPECT_EQ(t.backoffice.CortesRecibidos().size(), 1);
-  EXPECT_TRUE(t.Operaciones().filter(QRegularExpression(QStringLiteral("CorteCaja"))).isEmpty());
+// The name a manager is told, and the panel row that holds it until a
+// manager answers: either answer notes it as reviewed, once.
+void ListadaHastaRevisarla(TiendaEnvio& t, const QString& nombre) {
+  QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 1);
+  EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::CanceladaTrasCorte);
+  EXPECT_EQ(lista[0].Descripcion, nombre);
+  EXPECT_EQ(lista[0].Importe.value_or(0), 130);
+  EXPECT_TRUE(lista[0].Desde.isValid());  // the cancel's moment
+  EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("ana")));
+  EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("ana")));
+  EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+  EXPECT_TRUE(t.carpeta.Leer(QString::fromLatin1(kLogOperaciones))
+                  .contains(QStringLiteral("El gerente ana revisó la ") + nombre));
 }
 
-// A sale cut before it ever went, then cancelled here: the back office never
-// held it, so the cut does not wait for it and goes with it as cancelled.
-TEST(EnvioCortes, ASaleCancelledHereAfterItsCutBeforeItWentGoesAsCancelledAndHoldsNothing) {
+const QString kCanceladasTrasCorte = QStringLiteral("\nCanceladas después de su corte de caja (");
+
+// Whoever cancels a sale after its cut, the cut goes up as it was taken and
+// printed (its figures, the sale's forms of payment without the reversal,
+// its detail as paid where the back office holds the sale), and a manager is
+// told by name: in the exceptions log and the run's end once, and in the
+// panel until answered. A sale cancelled here before it ever went is not
+// sent itself, and the cut goes without its detail, which needs its
+// back-office id.
+TEST(EnvioCortes, ACutTakenBeforeASaleIsCancelledGoesUpAsItWasPrintedAndAManagerIsTold) {
+  const struct {
+    const char* caso;
+    bool enviada;  // the sale went up before its cut
+    const char* nombre;
+    const char* registro;
+  } casos[] = {
+      {"cancelled by the back office", true,
+       "venta ORD-101 del corte de caja {corte} (cancelada en el back "
+       "office, id {web})",
+       "El back office canceló la venta con Folio = \"ORD-101\" (id {web}) después del corte de caja "
+       "{corte}, "
+       "que la cuenta como pagada: el corte va al back office como se imprimió; queda para el gerente"},
+      {"cancelled here from the sales history", false,
+       "venta ORD-101 del corte de caja {corte} (cancelada en la terminal; el back office no la tiene: el "
+       "corte va sin su detalle)",
+       "Se canceló en la terminal la venta con Folio = \"ORD-101\" después del corte de caja {corte}, que la "
+       "cuenta como pagada: el corte va al back office como se imprimió, sin su detalle: el back office no "
+       "tiene la venta; queda para el gerente"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    CorteTomado f(t, caso.enviada);
+    if (caso.enviada) {
+      t.backoffice.CancelarVenta(f.idWeb);
+    } else {
+      const RespuestaCancelacion r = CancelarPedido(t.conexion, f.id, true, QDateTime::currentDateTime());
+      EXPECT_TRUE(r.ConCorteCaja);
+      EXPECT_EQ(r.Mensaje, QStringLiteral("Se ha cancelado la venta."));
+    }
+    const auto conValores = [&](const char* texto) {
+      return QString::fromUtf8(texto)
+          .replace(QStringLiteral("{corte}"), QString::number(f.idCorte))
+          .replace(QStringLiteral("{web}"), QString::number(f.idWeb));
+    };
+    const QString nombre = conValores(caso.nombre);
+
+    const QString mensaje = f.Correr();
+
+    EXPECT_EQ(t.Valor(QStringLiteral("SELECT IdEstatus FROM IdsPedidos WHERE ID = %1").arg(f.id)),
+              QStringLiteral("3"));
+    EXPECT_EQ(f.Cifras(), f.tomado);  // the local cut keeps what it counted
+    EXPECT_EQ(f.Subidas(), f.tomado);
+    const auto cortes = t.backoffice.CortesRecibidos();
+    ASSERT_EQ(cortes.size(), 1);
+    QStringList formas;
+    for (const auto& forma : cortes[0].formas)
+      formas << forma.value("IdFormaPago") + u':' + forma.value("Importe");
+    EXPECT_EQ(formas, (QStringList{"1:100", "2:50"}));
+    if (caso.enviada) {
+      ASSERT_EQ(cortes[0].detalles.size(), 1);
+      EXPECT_EQ(cortes[0].detalles[0].value("IdPedido"), QString::number(f.idWeb));
+      EXPECT_EQ(cortes[0].detalles[0].value("IdEstatusPedido"), QStringLiteral("2"));
+    } else {
+      EXPECT_TRUE(cortes[0].detalles.isEmpty());
+      EXPECT_TRUE(t.backoffice.VentasRecibidas().isEmpty());  // the sale itself stays cancelled here
+    }
+    EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("1"));
+    EXPECT_TRUE(mensaje.contains(kCanceladasTrasCorte)) << mensaje.toStdString();
+    EXPECT_TRUE(mensaje.endsWith(QStringLiteral("Pendientes por confirmar): ") + nombre))
+        << mensaje.toStdString();
+    EXPECT_EQ(t.LogExcepciones().count(conValores(caso.registro)), 1) << t.LogExcepciones().toStdString();
+
+    // Told once; listed until a manager answers; nothing more of the cut goes.
+    t.backoffice.Limpiar();
+    EXPECT_FALSE(f.Correr().contains(kCanceladasTrasCorte));
+    EXPECT_EQ(t.LogExcepciones().count(conValores(caso.registro)), 1);
+    EXPECT_TRUE(t.Operaciones().filter(QRegularExpression(QStringLiteral("CorteCaja"))).isEmpty());
+    ListadaHastaRevisarla(t, nombre);
+  }
+}
+
+// A sale the back office cancels after its cut already went up whole: the
+// back office holds both, and nothing more goes; a manager is told once at
+// the run's end and in the panel.
+TEST(EnvioCortes, ABackOfficeCancelAfterItsCutWentUpIsToldOnceAndListed) {
   TiendaEnvio t;
-  CorteTomado f(t, false);
-  ASSERT_TRUE(CancelarPedido(t.conexion, f.id, true, QDateTime::currentDateTime()).Correcto);
+  CorteTomado f(t, true);
+  EXPECT_EQ(f.Correr(), sync::kSincronizacionTerminada);
+  ASSERT_EQ(t.backoffice.CortesRecibidos().size(), 1);
+  t.backoffice.CancelarVenta(f.idWeb);
+  t.backoffice.Limpiar();
 
   const QString mensaje = f.Correr();
 
+  const QString nombre =
+      QStringLiteral("venta ORD-101 del corte de caja %1 (cancelada en el back office, id %2)")
+          .arg(f.idCorte)
+          .arg(f.idWeb);
+  EXPECT_TRUE(mensaje.startsWith(sync::kSincronizacionTerminada)) << mensaje.toStdString();
+  EXPECT_TRUE(mensaje.endsWith(QStringLiteral("Pendientes por confirmar): ") + nombre))
+      << mensaje.toStdString();
+  EXPECT_TRUE(t.Operaciones().filter(QRegularExpression(QStringLiteral("CorteCaja"))).isEmpty());
   EXPECT_EQ(f.Cifras(), f.tomado);
-  EXPECT_EQ(f.Subidas(), (QList<double>{0, 1, 0, 130, 50}));
+  EXPECT_FALSE(f.Correr().contains(kCanceladasTrasCorte));
+  ListadaHastaRevisarla(t, nombre);
+}
+
+// A sale cancelled here before its cut is counted cancelled by the cut and
+// printed so: the cut goes up so, and nobody is told.
+TEST(EnvioCortes, ASaleCancelledHereBeforeItsCutGoesAsCancelledAndNobodyIsTold) {
+  TiendaEnvio t;
+  CorteTomado f(t, false, true);
+
+  EXPECT_EQ(f.Correr(), sync::kSincronizacionTerminada);
+
+  EXPECT_EQ(f.Subidas(), f.tomado);
   ASSERT_EQ(t.backoffice.CortesRecibidos().size(), 1);
   EXPECT_TRUE(t.backoffice.CortesRecibidos()[0].formas.isEmpty());
   EXPECT_TRUE(t.backoffice.VentasRecibidas().isEmpty());
-  EXPECT_FALSE(mensaje.contains(QStringLiteral("Canceladas en el back office"))) << mensaje.toStdString();
-  EXPECT_FALSE(mensaje.contains(QStringLiteral("espera la venta"))) << mensaje.toStdString();
+  EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
 }
 
 }  // namespace

@@ -567,3 +567,36 @@ TEST_F(PorConfirmarVentana, ASaleAnotherSaleStandsForIsOnlyExplained) {
   EXPECT_TRUE(Pendientes().contains(otra));
   EXPECT_FALSE(v.LogOperaciones().contains(QStringLiteral("A-121"))) << v.LogOperaciones().toStdString();
 }
+
+// A sale cancelled after its cut is listed by name; either answer only notes
+// it as reviewed, once confirmed (default "No"), and nothing is sent.
+TEST_F(PorConfirmarVentana, ASaleCancelledAfterItsCutIsOnlyNotedAsReviewed) {
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsPedidos (ID, NumeroOrden, Fecha, IdCaja, IdEstatus, Enviado, IDPedido, IdEmpresa, "
+      "FechaHoraCancelacion) VALUES (10, 'A-10', '2026-12-14 15:00:00', 1, '3', 1, 5010, 1, '14/12/2026 "
+      "21:00:00')");
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsDetallesCorteCaja (IdDetalleCorteCaja, IdEncabezadoCorte, IdPedido, IdEstatusPedido) "
+      "VALUES (3, 1, 10, 2)");
+  const char* revisada = "SELECT COALESCE(AvisoRevisado, 0) FROM IdsDetallesCorteCaja";
+  Abrir();
+  const QString cancelada =
+      QStringLiteral("venta A-10 del corte de caja 1 (cancelada en el back office, id 5010)");
+  ASSERT_TRUE(Pendientes().contains(cancelada));
+  Elegir(cancelada);
+  v.avisos->ResponderPregunta(false);
+  v.Control<QPushButton>("btnNoLlego")->click();
+  EXPECT_EQ(v.avisos->preguntasNoPorOmision,
+            QStringList{QStringLiteral("¿Revisó la %1? Su corte de caja la cuenta como pagada, como se "
+                                       "imprimió, y así va al back office: se anota como revisada y deja de "
+                                       "listarse.")
+                            .arg(cancelada)});
+  EXPECT_EQ(Valor(revisada), QStringLiteral("0"));
+
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnLlego")->click();
+  EXPECT_EQ(Valor(revisada), QStringLiteral("1"));
+  EXPECT_FALSE(Pendientes().contains(cancelada));
+  EXPECT_TRUE(v.LogOperaciones().contains(QStringLiteral("El gerente Marta revisó la ") + cancelada));
+  EXPECT_EQ(v.avisos->peticiones, QStringList());  // no id asked for
+}

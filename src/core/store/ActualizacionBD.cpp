@@ -42,7 +42,7 @@ constexpr const char* kRechazadoTurno =
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 107> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 109> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -151,6 +151,9 @@ constexpr std::array<ColumnaAgregada, 107> kColumnasAgregadas{{
     {"IdsPedidos", "MotivoPorConfirmar", "TEXT", {}},
     // NULL on a line stored before: its lack of tax rows does not say "no tax".
     {"IdsPedidosDetalle", "ImpuestosGuardados", "INTEGER", {}},
+    // A sale cancelled after its cut: what a run told of it, and a manager's review.
+    {"IdsDetallesCorteCaja", "AvisoCancelacion", "TEXT", {}},
+    {"IdsDetallesCorteCaja", "AvisoRevisado", "INTEGER", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

@@ -395,7 +395,8 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "IdImpuestoDetalle"},  // 59
     {"IdsDetallesCorteCaja",
      "CREATE TABLE IF NOT EXISTS IdsDetallesCorteCaja (IdDetalleCorteCaja INTEGER PRIMARY KEY AUTOINCREMENT, "
-     "IdEncabezadoCorte INTEGER, IdPedido INTEGER, IdEstatusPedido INTEGER)",
+     "IdEncabezadoCorte INTEGER, IdPedido INTEGER, IdEstatusPedido INTEGER, AvisoCancelacion TEXT, "
+     "AvisoRevisado INTEGER)",
      "IdDetalleCorteCaja"},  // 60
     {"IdsUnidadesMedida",
      "CREATE TABLE IF NOT EXISTS IdsUnidadesMedida (IdUnidadMedida INTEGER, "
@@ -426,7 +427,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
 // none, and NULLs do not collide. A sale's lines, movements and payment
 // record are read by the sale's id or order number, once per sale in the
 // history, the cut and the uploads.
-constexpr std::array<IndiceEsquema, 39> kIndices{{
+constexpr std::array<IndiceEsquema, 40> kIndices{{
     {"ixConfiguracionesIdConfiguracion", "Configuraciones", "IdConfiguracion, IdEmpresa"},
     {"ixIdsArticulosCodigo", "IdsArticulos", "Codigo"},
     {"ixIdsArticulosBarcode", "IdsArticulos", "Barcode"},
@@ -473,6 +474,8 @@ constexpr std::array<IndiceEsquema, 39> kIndices{{
     {"ixIdsPedidosIdCajaCorteCajaRealizado", "IdsPedidos", "IdCaja, CorteCajaRealizado"},
     {"ixIdsPagosComprasNumeroOrdenPedido", "IdsPagosCompras", "NumeroOrdenPedido"},
     {"ixIdsDetallePagosComprasIdPago", "IdsDetallePagosCompras", "IdPago"},
+    // A sales run finds the cuts' sales cancelled since from the sales.
+    {"ixIdsDetallesCorteCajaIdPedido", "IdsDetallesCorteCaja", "IdPedido"},
 }};
 
 void CrearIndices(bd::Conexion& conexion) {

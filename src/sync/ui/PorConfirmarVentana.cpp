@@ -181,6 +181,12 @@ bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool lleg
                               "también en el back office.")
              : QStringLiteral("¿No llegó al back office %1? Se anota y no se envía nada más de ella."))
             .arg(pieza.Descripcion));
+  // Cancelled after its cut: either answer only notes it as reviewed.
+  if (pieza.Tipo == sync::TipoPorConfirmar::CanceladaTrasCorte)
+    return avisos.PreguntarNoPorOmision(
+        QStringLiteral("¿Revisó la %1? Su corte de caja la cuenta como pagada, como se imprimió, y así va al "
+                       "back office: se anota como revisada y deja de listarse.")
+            .arg(pieza.Descripcion));
   const bool devuelta = sync::Devuelta(pieza);
   if (llego && devuelta) {
     const QString otraVez = sync::PreguntaIdRechazado(pieza.Nombre, pieza.IdBackoffice, id);
