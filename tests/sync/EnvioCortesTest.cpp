@@ -765,13 +765,17 @@ struct CorteTomado {
     EstadoSincronizacion estado;
     sync::DefinicionCorrida definicion;
     definicion.Pasos = pasos.Pasos(false);
-    return sync::MensajeFinal(sync::CorridaSincronizacion(estado, t.pantalla).Ejecutar(definicion), pasos);
+    const QString mensaje =
+        sync::MensajeFinal(sync::CorridaSincronizacion(estado, t.pantalla).Ejecutar(definicion), pasos);
+    ofrecePanel = pasos.HayPorConfirmar();
+    return mensaje;
   }
 
   TiendaEnvio& t;
   const QDateTime ahora = QDateTime::currentDateTime();
   int id = 0, idWeb = 0, idCorte = 0;
   QList<double> tomado;
+  bool ofrecePanel = false;  // the last run's end offers the settle panel
 };
 
 // The name a manager is told, and the panel row that holds it until a
@@ -859,6 +863,7 @@ TEST(EnvioCortes, ACutTakenBeforeASaleIsCancelledGoesUpAsItWasPrintedAndAManager
     }
     EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("1"));
     EXPECT_TRUE(mensaje.contains(kCanceladasTrasCorte)) << mensaje.toStdString();
+    EXPECT_TRUE(f.ofrecePanel);
     EXPECT_TRUE(mensaje.endsWith(QStringLiteral("Pendientes por confirmar): ") + nombre))
         << mensaje.toStdString();
     EXPECT_EQ(t.LogExcepciones().count(conValores(caso.registro)), 1) << t.LogExcepciones().toStdString();
@@ -866,6 +871,7 @@ TEST(EnvioCortes, ACutTakenBeforeASaleIsCancelledGoesUpAsItWasPrintedAndAManager
     // Told once; listed until a manager answers; nothing more of the cut goes.
     t.backoffice.Limpiar();
     EXPECT_FALSE(f.Correr().contains(kCanceladasTrasCorte));
+    EXPECT_FALSE(f.ofrecePanel);
     EXPECT_EQ(t.LogExcepciones().count(conValores(caso.registro)), 1);
     EXPECT_TRUE(t.Operaciones().filter(QRegularExpression(QStringLiteral("CorteCaja"))).isEmpty());
     ListadaHastaRevisarla(t, nombre);
@@ -890,11 +896,13 @@ TEST(EnvioCortes, ABackOfficeCancelAfterItsCutWentUpIsToldOnceAndListed) {
           .arg(f.idCorte)
           .arg(f.idWeb);
   EXPECT_TRUE(mensaje.startsWith(sync::kSincronizacionTerminada)) << mensaje.toStdString();
+  EXPECT_TRUE(f.ofrecePanel);
   EXPECT_TRUE(mensaje.endsWith(QStringLiteral("Pendientes por confirmar): ") + nombre))
       << mensaje.toStdString();
   EXPECT_TRUE(t.Operaciones().filter(QRegularExpression(QStringLiteral("CorteCaja"))).isEmpty());
   EXPECT_EQ(f.Cifras(), f.tomado);
   EXPECT_FALSE(f.Correr().contains(kCanceladasTrasCorte));
+  EXPECT_EQ(t.LogExcepciones().count(QStringLiteral("canceló la venta con Folio = \"ORD-101\"")), 1);
   ListadaHastaRevisarla(t, nombre);
 }
 
