@@ -652,11 +652,12 @@ QString FaltaCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& o
 }
 
 QStringList AvisarCanceladasTrasCorte(bd::Conexion& conexion, int idEmpresa) {
-  // Reached from the cancelled sales: a run reads none of the cuts' past.
+  // Reached from the cancelled sales (CROSS JOIN keeps that order): a run
+  // reads none of the cuts' past.
   bd::Sentencia s = conexion.Preparar(
       QByteArray(kCanceladasDespues) +
-      "FROM IdsPedidos p JOIN IdsDetallesCorteCaja d ON d.IdPedido = p.ID JOIN IdsCortesEncabezado e ON "
-      "e.ID = d.IdEncabezadoCorte WHERE p.IdEstatus = :PCancelado AND COALESCE(d.IdEstatusPedido, 0) <> "
+      "FROM IdsPedidos p CROSS JOIN IdsDetallesCorteCaja d ON d.IdPedido = p.ID JOIN IdsCortesEncabezado e "
+      "ON e.ID = d.IdEncabezadoCorte WHERE p.IdEstatus = :PCancelado AND COALESCE(d.IdEstatusPedido, 0) <> "
       ":PCanceladoLista AND d.AvisoCancelacion IS NULL AND COALESCE(d.AvisoRevisado, 0) = 0 AND "
       "COALESCE(e.IdEmpresa, 0) IN (0, :PIdEmpresa) ORDER BY d.IdEncabezadoCorte, d.IdDetalleCorteCaja");
   EnlazarEstatusCancelado(s);
