@@ -34,8 +34,7 @@ struct EstadoDevolucion {
   // Series and folio shown; an open return keeps the ones it was opened with.
   QString SerieDevolucion;
   int FolioDevolucion = 0;
-  // Discounts of the sale being returned, computed afresh per item.
-  double PorcDescuentoCategoriaVenta = 0;
+  // The global discount of the sale being returned.
   double PorcDescuentoClienteVenta = 0;
   // Back-office ids of the lines this return recorded or adopted.
   QList<int> IdsDetalleRegistrados;

@@ -61,8 +61,7 @@ backoffice::DatosAgregarDevolucionRetornaIdIntegrada Encabezado(const SolicitudR
 }
 
 backoffice::DatosAgregarDetalleDevolucionRetornaIdDetalleDevolucion Linea(
-    const SolicitudRegistroDevolucion& s, int idDevolucion) {
-  const ValoracionDevolucion& v = s.Valoracion;
+    const SolicitudRegistroDevolucion& s, const ValoracionDevolucion& v, int idDevolucion) {
   backoffice::DatosAgregarDetalleDevolucionRetornaIdDetalleDevolucion d;
   d.idDevolucion = idDevolucion;
   d.idAlmacen = s.IdAlmacen;
@@ -110,7 +109,8 @@ QString ContextoRenglonDevolucion(EntradaDevolucion entrada) {
 
 std::variant<SolicitudRegistroDevolucion, QString> PrepararRegistroDevolucion(
     bd::Conexion& conexion, const ContextoDevolucion& contexto, const EstadoDevolucion& estado,
-    const SolicitudValoracion& valoracion, const DatosPantallaDevolucion& pantalla, const QDateTime& ahora) {
+    const SolicitudValoracion& valoracion, const QList<RenglonDevolucion>& renglones,
+    const DatosPantallaDevolucion& pantalla, const QDateTime& ahora) {
   if (estado.IdVentaDevolucion == 0) return QStringLiteral("Indique una Venta");
   if (auto error = ValidarCantidadDevolucion(valoracion.Cantidad)) return *error;
   SolicitudValoracion pedida = valoracion;
@@ -125,6 +125,7 @@ std::variant<SolicitudRegistroDevolucion, QString> PrepararRegistroDevolucion(
   SolicitudRegistroDevolucion s;
   s.Entrada = valoracion.Entrada;
   s.Valoracion = std::get<ValoracionDevolucion>(valorada);
+  s.EnDevolucion = PartesEnDevolucion(renglones, s.Valoracion.IdDetallePedido, s.Valoracion.IdProducto);
   s.FormatoNumero = contexto.FormatoNumero;
   s.IdDevolucion = estado.IdDevolucionActual;
   s.IdsDetalleRegistrados = estado.IdsDetalleRegistrados;
@@ -160,7 +161,7 @@ ResultadoRegistroDevolucion RegistrarDevolucion(PuertoDevoluciones& puerto,
   res.IdsDetalleRegistrados = s.IdsDetalleRegistrados;
   res.Serie = s.Serie;
   res.Folio = s.Folio;
-  const ValoracionDevolucion& v = s.Valoracion;
+  const ValoracionDevolucion& v = res.Valoracion;
   // The request would drop such a character without a word: nothing is sent.
   for (const auto& [texto, campo] :
        {std::pair{s.Pantalla.Referencia, "Referencia"}, std::pair{s.Pantalla.Observaciones, "Observaciones"},
@@ -225,6 +226,9 @@ ResultadoRegistroDevolucion RegistrarDevolucion(PuertoDevoluciones& puerto,
     res.Mensaje = *rechazo;
     return res;
   }
+  PartesAnteriores antes = s.EnDevolucion;
+  antes.Devuelta = *devuelta;
+  AcreditarParte(res.Valoracion, antes, s.FormatoNumero);
 
   QString perdida;
   if (res.IdDevolucion == 0) {
@@ -267,7 +271,7 @@ ResultadoRegistroDevolucion RegistrarDevolucion(PuertoDevoluciones& puerto,
   }
 
   perdida.clear();
-  const auto datos = Linea(s, res.IdDevolucion);
+  const auto datos = Linea(s, res.Valoracion, res.IdDevolucion);
   const std::optional<respuesta> r =
       Enviar([&] { return puerto.AgregarDetalleDevolucion(datos); }, contexto, perdida);
   if (r && r->idRespuesta != 0) {
@@ -305,7 +309,6 @@ void AplicarRegistroDevolucion(EstadoDevolucion& estado, const ResultadoRegistro
   estado.LineaIncierta = resultado.LineaIncierta;
   estado.IdsDetalleRegistrados = resultado.IdsDetalleRegistrados;
   estado.IdDetallePedidoDevolucion = resultado.Valoracion.IdDetallePedido;
-  estado.PorcDescuentoCategoriaVenta = resultado.Valoracion.PorcDescuentoCategoria;
   estado.PorcDescuentoClienteVenta = resultado.Valoracion.PorcDescuentoCliente;
   if (resultado.EncabezadoCreado) {
     estado.EstatusDevolucion = QStringLiteral("ABIERTA");

@@ -29,6 +29,9 @@ struct DatosPantallaDevolucion {
 struct SolicitudRegistroDevolucion {
   EntradaDevolucion Entrada = EntradaDevolucion::Manual;
   ValoracionDevolucion Valoracion;
+  // What this return's rows already hold of the item's sale line; the
+  // worker adds what the back office counts as returned.
+  PartesAnteriores EnDevolucion;
   QString FormatoNumero;
   // The open return (0: this item opens it) and what it already holds.
   int IdDevolucion = 0;
@@ -57,7 +60,8 @@ QString ContextoRegistroDevolucion(EntradaDevolucion entrada);
 QString ContextoRenglonDevolucion(EntradaDevolucion entrada);
 
 // Values the item (ValorarDevolucion) of the state's sale and, for the
-// "Manual" entry, its picked line, and gathers the header data from the
+// "Manual" entry, its picked line, takes what the return's rows hold of
+// that line, and gathers the header data from the
 // store and the state: the returns register's warehouse, register and
 // seller; the series and folio stored, or the open return's own. Gives the
 // request, or the message to show: no sale chosen "Indique una Venta", a
@@ -66,7 +70,8 @@ QString ContextoRenglonDevolucion(EntradaDevolucion entrada);
 // folio that is no whole number. Main thread.
 std::variant<SolicitudRegistroDevolucion, QString> PrepararRegistroDevolucion(
     bd::Conexion& conexion, const ContextoDevolucion& contexto, const EstadoDevolucion& estado,
-    const SolicitudValoracion& valoracion, const DatosPantallaDevolucion& pantalla, const QDateTime& ahora);
+    const SolicitudValoracion& valoracion, const QList<RenglonDevolucion>& renglones,
+    const DatosPantallaDevolucion& pantalla, const QDateTime& ahora);
 
 struct ResultadoRegistroDevolucion {
   bool LineaAceptada = false;
@@ -90,7 +95,8 @@ struct ResultadoRegistroDevolucion {
 };
 
 // Records a valued item on the back office, on a worker: asks what was
-// already returned from the sale line and checks the quantity; opens the
+// already returned from the sale line, checks the quantity and credits the
+// item as the part that follows (AcreditarParte); opens the
 // return with an "ABIERTA" header when none is open, then adds the line.
 // reservarFolio(true) runs before the header is sent (ReservarFolioDevolucion
 // on the main thread) and reservarFolio(false) once the back office surely
@@ -107,7 +113,7 @@ ResultadoRegistroDevolucion RegistrarDevolucion(PuertoDevoluciones& puerto,
 
 // Takes a result into the state (main thread): the open return and its
 // status "ABIERTA" when this call opened it, the line recorded, the
-// discounts of the valuation and the uncertain calls.
+// sale's global discount and the uncertain calls.
 void AplicarRegistroDevolucion(EstadoDevolucion& estado, const ResultadoRegistroDevolucion& resultado);
 
 }  // namespace zarvo

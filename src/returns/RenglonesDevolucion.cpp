@@ -288,20 +288,16 @@ std::variant<SolicitudEdicionDevolucion, QString> PrepararEdicionDevolucion(
   nuevo.IdDetalleVenta = v.IdDetalleVenta;
   nuevo.IdDetallePedido = v.IdDetallePedido;
   nuevo.IdProducto = v.IdProducto;
-  nuevo.Subtotal = v.Subtotal;
-  nuevo.Iva = v.Iva;
-  nuevo.Ieps = v.Ieps;
 
   SolicitudEdicionDevolucion s;
   s.IdDevolucion = estado.IdDevolucionActual;
   s.Indice = indice;
   s.Renglones = renglones;
   s.Nuevo = nuevo;
-  s.CantidadVendida = v.CantidadVendida;
+  s.Valoracion = v;
+  s.EnDevolucion = PartesEnDevolucion(renglones, v.IdDetallePedido, v.IdProducto, indice);
   s.FormatoNumero = contexto.FormatoNumero;
   s.Fecha = ahora;
-  // The discount actually taken last, as the first recording sends it.
-  s.ImporteDescuento = v.Descuento;
   return s;
 }
 
@@ -309,7 +305,7 @@ ResultadoRenglones EditarRenglonDevolucion(PuertoDevoluciones& puerto, const Sol
   ResultadoRenglones res;
   res.Renglones = s.Renglones;
   const RenglonDevolucion& actual = s.Renglones.at(s.Indice);
-  const RenglonDevolucion& nuevo = s.Nuevo;
+  RenglonDevolucion nuevo = s.Nuevo;
 
   // What is still returnable, counting back what this line holds.
   std::optional<double> devuelta;
@@ -327,11 +323,19 @@ ResultadoRenglones EditarRenglonDevolucion(PuertoDevoluciones& puerto, const Sol
   } catch (const std::exception& e) {
     errorDevuelta = FalloRegistrado(e, QStringLiteral(" Error al obtener cantidad producto devuelto : "));
   }
-  if (auto rechazo = VerificarCantidadDevolvible(s.CantidadVendida, devuelta, errorDevuelta, nuevo.Cantidad,
-                                                 s.FormatoNumero)) {
+  if (auto rechazo = VerificarCantidadDevolvible(s.Valoracion.CantidadVendida, devuelta, errorDevuelta,
+                                                 nuevo.Cantidad, s.FormatoNumero)) {
     res.Mensaje = *rechazo;
     return res;
   }
+  ValoracionDevolucion v = s.Valoracion;
+  PartesAnteriores antes = s.EnDevolucion;
+  antes.Devuelta = *devuelta;
+  AcreditarParte(v, antes, s.FormatoNumero);
+  nuevo.PrecioUnitario = v.PrecioUnitario;
+  nuevo.Subtotal = v.Subtotal;
+  nuevo.Iva = v.Iva;
+  nuevo.Ieps = v.Ieps;
 
   // Once the old line is deleted its row must not outlive a failed read-back.
   QList<RenglonDevolucion> respaldo = s.Renglones;
@@ -350,7 +354,7 @@ ResultadoRenglones EditarRenglonDevolucion(PuertoDevoluciones& puerto, const Sol
     d.cantidad = Decimal::DesdeDouble(nuevo.Cantidad);
     d.precioUnitario = Decimal::DesdeDouble(nuevo.PrecioUnitario);
     d.porcDescuento = Decimal::DesdeDouble(nuevo.PorcDescuento);
-    d.importeDescuento = Decimal::DesdeDouble(s.ImporteDescuento);
+    d.importeDescuento = Decimal::DesdeDouble(v.Descuento);
     d.importeImpuestos = Decimal::DesdeDouble(nuevo.Iva + nuevo.Ieps);
     d.importeImpuestosEspeciales = Decimal::DesdeDouble(0);
     d.subTotal = Decimal::DesdeDouble(nuevo.Subtotal);

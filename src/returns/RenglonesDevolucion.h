@@ -8,29 +8,11 @@
 #include "returns/EstadoDevolucion.h"
 #include "returns/LNDevoluciones.h"
 #include "returns/RegistroDevolucion.h"
+#include "returns/RenglonDevolucion.h"
 
 namespace zarvo {
 
 class PuertoDevoluciones;
-
-// One row of the returns grid: a line the back office holds, with the
-// values it was recorded with. Nothing is read back from cell text.
-struct RenglonDevolucion {
-  int IdDetalleDevolucion = 0;  // the back office's line id
-  int IdDetallePedido = 0;      // IDPEdidoDetalle of the sale line
-  int IdDetalleVenta = 0;       // IdsPedidosDetalle.ID; 0 for a line read back that no sale line here matches
-  int IdProducto = 0;
-  int IdAlmacen = 0;
-  QString Codigo, Descripcion;
-  double Cantidad = 0;        // recorded
-  double PrecioUnitario = 0;  // sent
-  double PorcDescuento = 0;   // the sale line's, or the edited one
-  double Subtotal = 0;        // after every discount
-  double Iva = 0, Ieps = 0;   // rounded
-  int IdRazon = 0;
-  QString Observaciones;
-  double Importe() const { return Subtotal + Iva + Ieps; }
-};
 
 // The row of an item the back office accepted, from the valuation that was sent.
 RenglonDevolucion RenglonDeRegistro(const SolicitudRegistroDevolucion& solicitud,
@@ -99,20 +81,22 @@ struct SolicitudEdicionDevolucion {
   int IdDevolucion = 0;
   int Indice = 0;
   QList<RenglonDevolucion> Renglones;
-  RenglonDevolucion Nuevo;  // the edited row as it will be recorded
-  double CantidadVendida = 0;
-  double ImporteDescuento = 0;  // the last discount the valuation took
+  RenglonDevolucion Nuevo;  // the edited row; its amounts are the credit's
+  ValoracionDevolucion Valoracion;
+  // What the return's other rows hold of the row's sale line.
+  PartesAnteriores EnDevolucion;
   QString FormatoNumero;
   QDateTime Fecha;
 };
 
 // Checks the edited text and values the row again by the rules of its
 // first recording, with the edited quantity, price and discount (the other
-// two kept). Refusals: a text that is not a number "Ingrese únicamente
-// valores válidos"; quantity below 1 "Indique una Cantidad de Producto
-// Válida"; price below 1 "Indique una Precio Producto Válido"; discount
-// outside 0..100 "Indique una Porcentaje Válido"; the valuation's messages.
-// Throws bd::ErrorBD. Main thread.
+// two kept), as a part that follows the return's other rows. Refusals: a
+// text that is not a number "Ingrese únicamente valores válidos"; quantity
+// below 1 "Indique una Cantidad de Producto Válida"; price below 1 "Indique
+// una Precio Producto Válido"; discount outside 0..100 "Indique una
+// Porcentaje Válido"; the valuation's messages. Throws bd::ErrorBD. Main
+// thread.
 std::variant<SolicitudEdicionDevolucion, QString> PrepararEdicionDevolucion(
     bd::Conexion& conexion, const ContextoDevolucion& contexto, const EstadoDevolucion& estado,
     const QList<RenglonDevolucion>& renglones, int indice, const EdicionRenglon& edicion,
@@ -120,12 +104,13 @@ std::variant<SolicitudEdicionDevolucion, QString> PrepararEdicionDevolucion(
 
 // Replaces the line on the back office, on a worker: checks the returnable
 // quantity (sold − returned + what this line holds; a failed lookup
-// refuses), lists the line's taxes and deletes each, deletes the line with
-// its recorded quantity, then records the edited one. Accepted: the row
-// takes the new id and values. Any step that fails or gets no answer after
-// the first delete rebuilds the rows from the back office; when they cannot
-// be read, a deleted line's row leaves and the message says the grid was not
-// refreshed.
+// refuses) and credits the edited row as the part after all else returned
+// of its sale line (AcreditarParte), lists the line's taxes and deletes
+// each, deletes the line with its recorded quantity, then records the
+// edited one. Accepted: the row takes the new id and values. Any step that
+// fails or gets no answer after the first delete rebuilds the rows from the
+// back office; when they cannot be read, a deleted line's row leaves and the
+// message says the grid was not refreshed.
 ResultadoRenglones EditarRenglonDevolucion(PuertoDevoluciones& puerto,
                                            const SolicitudEdicionDevolucion& solicitud);
 

@@ -30,17 +30,6 @@ std::optional<Producto> BuscarProducto(bd::Conexion& conexion, int idEmpresa, co
   return Producto{consulta.Entero("ID"), consulta.Texto("Codigo"), consulta.Texto("Descripcion")};
 }
 
-// The price category's discount of the sale's customer; 0 without one.
-double DescuentoCategoria(bd::Conexion& conexion, int idEmpresa, int idVenta) {
-  bd::Sentencia consulta = conexion.Preparar(
-      "SELECT k.PorcentajeDescuento FROM IdsPedidos p "
-      "JOIN IdsClientes c ON c.CIDCliente = p.IDCliente AND c.IdEmpresa = :PIdEmpresa "
-      "JOIN idsCategoriaPrecios k ON k.CategoriaPrecio = c.CategoriaPrecio "
-      "WHERE p.ID = :PIdVenta LIMIT 1");
-  consulta.Enlazar("PIdEmpresa", idEmpresa).Enlazar("PIdVenta", idVenta);
-  return consulta.Siguiente() ? consulta.Real("PorcentajeDescuento") : 0.0;
-}
-
 // What the sale's header tells the valuation.
 struct DatosVenta {
   int IdCliente = 0;
@@ -60,86 +49,47 @@ DatosVenta LeerDatosVenta(bd::Conexion& conexion, int idVenta) {
   return datos;
 }
 
-// A tax of the returned quantity goes to IVA or to IEPS; a withheld one
-// takes back what it withheld.
-void Acumular(ValoracionDevolucion& v, const TImpuestoDetallePedido& i) {
-  const QString factor = i.TipoFactor.trimmed().toUpper();
-  const QString impuesto = i.Impuesto.trimmed().toUpper();
-  const double importe = i.Tipo.trimmed() == u"Retenido" ? -i.Importe : i.Importe;
-  const bool iva = impuesto == u"IVA" && i.TasaOCuota > 0;
-  if (iva)
-    v.Iva += importe;
-  else if (factor != u"TASA" || impuesto == u"IEPS")
-    v.Ieps += importe;
+struct Impuestos {
+  double Iva = 0, Ieps = 0;
+};
+
+// A tax goes to IVA or, any other, to IEPS; a withheld one counts against.
+void Acumular(Impuestos& suma, const QString& tipo, const QString& impuesto, double importe) {
+  const double signado = tipo.trimmed() == u"Retenido" ? -importe : importe;
+  if (impuesto.trimmed().toUpper() == u"IVA")
+    suma.Iva += signado;
+  else
+    suma.Ieps += signado;
 }
 
-// The line's stored taxes for the returned quantity; false when the line
-// stored none. A rate applies to the subtotal, a quota to the quantity,
-// each scaled by the base the sale taxed against the line's own (the
-// taxes a rate was cascaded on, the fiscal units of a unit sold).
-bool ImpuestosDeLinea(bd::Conexion& conexion, ValoracionDevolucion& v, double subTotalVenta,
-                      const QString& mascara) {
+// The taxes the line's rows say it was charged; nullopt when it has none.
+std::optional<Impuestos> ImpuestosCobrados(bd::Conexion& conexion, int idDetalle) {
   bd::Sentencia consulta = conexion.Preparar(
-      "SELECT Tipo, ImpuestoBase, Impuesto, TipoFactor, TasaOCuota FROM idsDetallePedidoImpuesto "
-      "WHERE IdDetallePedido = :PIdDetalle ORDER BY IdDetallePedidoImpuesto");
-  consulta.Enlazar("PIdDetalle", v.IdDetalleVenta);
-  bool hubo = false;
+      "SELECT Tipo, Impuesto, Importe FROM idsDetallePedidoImpuesto WHERE IdDetallePedido = :PIdDetalle "
+      "ORDER BY IdDetallePedidoImpuesto");
+  consulta.Enlazar("PIdDetalle", idDetalle);
+  std::optional<Impuestos> suma;
   while (consulta.Siguiente()) {
-    hubo = true;
-    TImpuestoDetallePedido i{consulta.Texto("Tipo"), consulta.Texto("Impuesto"), consulta.Texto("TipoFactor"),
-                             consulta.Real("TasaOCuota"), consulta.Real("ImpuestoBase")};
-    const auto escala = [&i](double propia) {
-      return i.ImpuestoBase > 0 && propia > 0 ? i.ImpuestoBase / propia : 1.0;
-    };
-    if (i.TipoFactor.trimmed().toUpper() == u"TASA")
-      i.Importe = RedondearConMascara(i.TasaOCuota * v.Subtotal * escala(subTotalVenta), mascara);
-    else
-      i.Importe = i.TasaOCuota * v.Cantidad * escala(v.CantidadVendida);
-    Acumular(v, i);
+    if (!suma) suma.emplace();
+    Acumular(*suma, consulta.Texto("Tipo"), consulta.Texto("Impuesto"), consulta.Real("Importe"));
   }
-  return hubo;
+  return suma;
 }
 
-// A sale stored before its lines kept their taxes: the product's taxes of
-// today, computed as the sale computes them.
-void ImpuestosDeProducto(bd::Conexion& conexion, const ContextoDevolucion& contexto, ValoracionDevolucion& v,
-                         const DatosVenta& venta, double factorConversion) {
+// How the product's taxes of today divide between IVA and IEPS, computed as
+// the sale computes them; only used to name a tax a line charged without
+// saying which.
+Impuestos ImpuestosDeHoy(bd::Conexion& conexion, const ContextoDevolucion& contexto, const DatosVenta& venta,
+                         const LineaImpuestos& linea) {
   CatalogoVentaBD catalogo(conexion, contexto.IdEmpresa);
-  LineaImpuestos linea;
-  linea.IdProducto = v.IdProducto;
-  linea.Cantidad = v.Cantidad;
-  linea.FactorConversion = factorConversion;
-  linea.PrecioUnitario = v.PrecioUnitario;
-  linea.Importe = v.Subtotal;
   const double tipoCambio = venta.TipoCambio;
   const std::optional<ImpuestosCalculados> calculo =
       CalcularImpuestosLinea(catalogo, linea, catalogo.ClienteDesglosaImpuestos(venta.IdCliente),
                              contexto.FormatoNumero, [tipoCambio] { return tipoCambio; });
-  if (!calculo) return;
-  for (const TImpuestoDetallePedido& i : calculo->Aplicados) Acumular(v, i);
-}
-
-// Never more than the line charged for the quantity returned. An excess
-// comes off a guess first (the taxes of today, shared by their weight);
-// what is left scales the whole down, so that the taxes keep their share.
-void Topar(ValoracionDevolucion& v, double tope, bool impuestosSupuestos, const QString& mascara) {
-  const auto r = [&mascara](double x) { return RedondearConMascara(x, mascara); };
-  tope = std::max(tope, 0.0);
-  double exceso = r(v.Importe() - tope);
-  if (exceso <= 0) return;
-  const double iva = std::max(v.Iva, 0.0), ieps = std::max(v.Ieps, 0.0);
-  if (impuestosSupuestos && iva + ieps > 0) {
-    const double quitado = std::min(exceso, r(iva + ieps));
-    const double deIva = r(quitado * iva / (iva + ieps));
-    v.Iva = r(v.Iva - deIva);
-    v.Ieps = r(v.Ieps - r(quitado - deIva));
-    exceso = r(exceso - quitado);
-    if (exceso <= 0) return;
-  }
-  const double factor = tope / v.Importe();
-  v.Iva = r(v.Iva * factor);
-  v.Ieps = r(v.Ieps * factor);
-  v.Subtotal = r(tope - v.Iva - v.Ieps);
+  Impuestos hoy;
+  if (calculo)
+    for (const TImpuestoDetallePedido& i : calculo->Aplicados) Acumular(hoy, i.Tipo, i.Impuesto, i.Importe);
+  return hoy;
 }
 
 }  // namespace
@@ -148,6 +98,7 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
                                                               const ContextoDevolucion& contexto,
                                                               const SolicitudValoracion& solicitud) {
   const QString& mascara = contexto.FormatoNumero;
+  const auto r = [&mascara](double x) { return RedondearConMascara(x, mascara); };
   std::optional<Producto> producto;
   if (solicitud.Entrada == EntradaDevolucion::Codigo)
     producto = BuscarProducto(conexion, contexto.IdEmpresa, "Barcode", solicitud.CodigoProducto);
@@ -157,8 +108,7 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
   // The line picked when it is of this product; else the product's first
   // line not removed.
   bd::Sentencia linea = conexion.Preparar(
-      "SELECT ID, IDPEdidoDetalle, Cantidad, PrecioUnitario, PorcDescuento, SubTotal, Total, CantidadBase, "
-      "ImpuestosGuardados "
+      "SELECT ID, IDPEdidoDetalle, Cantidad, PrecioUnitario, PorcDescuento, SubTotal, Total, CantidadBase "
       "FROM IdsPedidosDetalle "
       "WHERE IDPEd = :PIdVenta AND IDPRoducto = :PIdProducto AND COALESCE(Baja, 0) = 0 "
       "AND (:PSolo = 0 OR ID = :PIdDetalle) ORDER BY ID = :PIdDetalle DESC, ID LIMIT 1");
@@ -175,41 +125,102 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
   v.IdDetalleVenta = linea.Entero("ID");
   v.IdDetallePedido = linea.Entero("IDPEdidoDetalle");
   v.CantidadVendida = linea.Real("Cantidad");
-  v.PrecioUnitario = linea.Real("PrecioUnitario");
-  v.PorcDescuentoLinea = linea.Real("PorcDescuento");
-  const double subTotalVenta = linea.Real("SubTotal");
-  const double cantidadBase = linea.Real("CantidadBase");
-  const bool conTotal = !linea.EsNulo("Total");
-  const double total = linea.Real("Total");
-  // A line stored with its taxes says them all, none included.
-  const bool impuestosGuardados = linea.Entero("ImpuestosGuardados") != 0;
-  if (solicitud.PrecioUnitario) v.PrecioUnitario = *solicitud.PrecioUnitario;
-  if (solicitud.PorcDescuentoLinea) v.PorcDescuentoLinea = *solicitud.PorcDescuentoLinea;
   v.Cantidad = solicitud.Cantidad;
-  v.PorcDescuentoCategoria = DescuentoCategoria(conexion, contexto.IdEmpresa, solicitud.IdVenta);
-  // The sale's global discount came off every line after the category's.
+  const double precioVenta = linea.Real("PrecioUnitario");
+  const double descuentoVenta = linea.Real("PorcDescuento");
+  v.PorcDescuentoLinea = solicitud.PorcDescuentoLinea.value_or(descuentoVenta);
   const DatosVenta venta = LeerDatosVenta(conexion, solicitud.IdVenta);
   v.PorcDescuentoCliente = venta.PorcDescuentoGlobal;
 
-  const auto r = [&mascara](double x) { return RedondearConMascara(x, mascara); };
-  v.Subtotal = r(v.Cantidad * v.PrecioUnitario);
-  const auto descontar = [&](double porcentaje) {
-    v.Descuento = r(v.Subtotal * porcentaje / 100);
-    v.Subtotal = r(v.Subtotal - v.Descuento);
-  };
-  descontar(v.PorcDescuentoLinea);
-  if (v.PorcDescuentoCategoria > 0) descontar(v.PorcDescuentoCategoria);
-  if (v.PorcDescuentoCliente > 0) descontar(v.PorcDescuentoCliente);
+  BaseCredito& base = v.Base;
+  base.PrecioUnitario = solicitud.PrecioUnitario.value_or(precioVenta);
+  // A price or discount typed on the row credits less, never more.
+  const double neto = precioVenta * (100 - descuentoVenta);
+  if (neto > 0)
+    base.Proporcion = std::clamp(base.PrecioUnitario * (100 - v.PorcDescuentoLinea) / neto, 0.0, 1.0);
 
-  const bool supuestos = !ImpuestosDeLinea(conexion, v, subTotalVenta, mascara) && !impuestosGuardados;
-  if (supuestos)
-    ImpuestosDeProducto(conexion, contexto, v, venta,
-                        cantidadBase > 0 && v.CantidadVendida > 0 ? v.CantidadVendida / cantidadBase : 1);
-  v.Iva = r(v.Iva);
-  v.Ieps = r(v.Ieps);
-  if (conTotal && v.CantidadVendida > 0)
-    Topar(v, r(total * v.Cantidad / v.CantidadVendida), supuestos, mascara);
+  // What the line charged. A line with no SubTotal or Total stored says
+  // what the other and its price and discount give.
+  const double bruto = r(v.CantidadVendida * precioVenta);
+  const std::optional<Impuestos> filas = ImpuestosCobrados(conexion, v.IdDetalleVenta);
+  const Impuestos deFilas = filas.value_or(Impuestos{});
+  const double subTotal = !linea.EsNulo("SubTotal") ? linea.Real("SubTotal")
+                          : !linea.EsNulo("Total")  ? r(linea.Real("Total") - deFilas.Iva - deFilas.Ieps)
+                                                    : r(bruto - r(bruto * descuentoVenta / 100));
+  base.Total = !linea.EsNulo("Total") ? linea.Real("Total") : r(subTotal + deFilas.Iva + deFilas.Ieps);
+  if (filas) {
+    base.Iva = r(filas->Iva);
+    base.Ieps = r(filas->Ieps);
+  } else if (const double impuestos = r(base.Total - subTotal); impuestos != 0) {
+    // Charged without rows (the sales download brings none): named as today's taxes divide.
+    LineaImpuestos hoy;
+    hoy.IdProducto = v.IdProducto;
+    hoy.Cantidad = v.CantidadVendida;
+    const double cantidadBase = linea.Real("CantidadBase");
+    hoy.FactorConversion = cantidadBase > 0 && v.CantidadVendida > 0 ? v.CantidadVendida / cantidadBase : 1;
+    hoy.PrecioUnitario = precioVenta;
+    hoy.Importe = subTotal;
+    const Impuestos reparto = ImpuestosDeHoy(conexion, contexto, venta, hoy);
+    const double iva = std::max(reparto.Iva, 0.0), ieps = std::max(reparto.Ieps, 0.0);
+    base.Ieps = iva + ieps > 0 ? r(impuestos * ieps / (iva + ieps)) : 0;
+    base.Iva = r(impuestos - base.Ieps);
+  }
+  AcreditarParte(v, {}, mascara);
   return v;
+}
+
+void AcreditarParte(ValoracionDevolucion& v, const PartesAnteriores& antes, const QString& formatoNumero) {
+  const auto r = [&formatoNumero](double x) { return RedondearConMascara(x, formatoNumero); };
+  const BaseCredito& base = v.Base;
+  struct Montos {
+    double Total = 0, Iva = 0, Ieps = 0;
+  };
+  // The share of the charge of a quantity of the line.
+  const auto parte = [&](double cantidad) {
+    if (!(v.CantidadVendida > 0)) return Montos{};
+    const double c = std::clamp(cantidad, 0.0, v.CantidadVendida);
+    const auto de = [&](double importe) { return r(importe * c / v.CantidadVendida); };
+    return Montos{de(base.Total), de(base.Iva), de(base.Ieps)};
+  };
+  const Montos hasta = parte(antes.Devuelta + v.Cantidad);
+  const Montos porParte = parte(antes.Devuelta);
+  const Montos otras = parte(antes.Devuelta - antes.CantidadEnDevolucion);
+  const Montos acreditado{r(otras.Total + antes.Total), r(otras.Iva + antes.Iva), r(otras.Ieps + antes.Ieps)};
+  const Montos& previo = acreditado.Total > porParte.Total ? acreditado : porParte;
+  // A tax keeps the sign the line charged it with.
+  const auto impuesto = [&](double cobrado, double hastaAqui, double previa) {
+    const double x = r((hastaAqui - previa) * base.Proporcion);
+    return cobrado >= 0 ? std::max(x, 0.0) : std::min(x, 0.0);
+  };
+  const double total = std::max(r((hasta.Total - previo.Total) * base.Proporcion), 0.0);
+  v.Iva = total > 0 ? impuesto(base.Iva, hasta.Iva, previo.Iva) : 0;
+  v.Ieps = total > 0 ? impuesto(base.Ieps, hasta.Ieps, previo.Ieps) : 0;
+  v.Subtotal = r(total - v.Iva - v.Ieps);
+
+  // Sent so that the price times the quantity less the discount is the subtotal.
+  v.PrecioUnitario = base.PrecioUnitario;
+  const double bruto = r(v.Cantidad * v.PrecioUnitario);
+  if (bruto >= v.Subtotal || !(v.Cantidad > 0)) {
+    v.Descuento = r(bruto - v.Subtotal);
+  } else {
+    v.PrecioUnitario = v.Subtotal / v.Cantidad;
+    v.Descuento = 0;
+  }
+}
+
+PartesAnteriores PartesEnDevolucion(const QList<RenglonDevolucion>& renglones, int idDetallePedido,
+                                    int idProducto, int excluido) {
+  PartesAnteriores partes;
+  for (qsizetype i = 0; i < renglones.size(); ++i) {
+    const RenglonDevolucion& renglon = renglones[i];
+    if (i == excluido || renglon.IdDetallePedido != idDetallePedido || renglon.IdProducto != idProducto)
+      continue;
+    partes.CantidadEnDevolucion += renglon.Cantidad;
+    partes.Total += renglon.Importe();
+    partes.Iva += renglon.Iva;
+    partes.Ieps += renglon.Ieps;
+  }
+  return partes;
 }
 
 std::optional<QString> VerificarCantidadDevolvible(double vendida, std::optional<double> devuelta,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 #include <variant>
 
 #include "returns/LNDevoluciones.h"
+#include "returns/RenglonDevolucion.h"
 
 namespace zarvo {
 
@@ -30,7 +32,30 @@ struct SolicitudValoracion {
   std::optional<double> PorcDescuentoLinea;
 };
 
-// One valued item, at the sale line's unit price.
+// What a part of a sale line is credited from: what the whole line was
+// charged, and how much of it the part may take.
+struct BaseCredito {
+  double Total = 0;          // the line's charge
+  double Iva = 0, Ieps = 0;  // its taxes; the subtotal is the rest
+  // The row's unit price (the sale line's, or one typed on the row), from
+  // which the discount sent is worked out.
+  double PrecioUnitario = 0;
+  // A price or discount typed on the row against the sale line's: the share
+  // of the charge credited, never above 1.
+  double Proporcion = 1;
+};
+
+// What earlier parts of the same sale line took. Devuelta is what the back
+// office counts as returned from it (every return not cancelled, this one
+// included); of it, CantidadEnDevolucion is held by rows of this return,
+// which were credited Total, of it Iva and Ieps.
+struct PartesAnteriores {
+  double Devuelta = 0;
+  double CantidadEnDevolucion = 0;
+  double Total = 0, Iva = 0, Ieps = 0;
+};
+
+// One valued item.
 struct ValoracionDevolucion {
   int IdProducto = 0;
   QString CodigoProducto, DescripcionProducto;
@@ -38,33 +63,47 @@ struct ValoracionDevolucion {
   int IdDetallePedido = 0;  // IDPEdidoDetalle, the back office's id of the sale line
   double CantidadVendida = 0;
   double Cantidad = 0;        // q
-  double PrecioUnitario = 0;  // the sale line's unit price
+  double PrecioUnitario = 0;  // sent: the row's price, or the credit per unit when that is more
   double PorcDescuentoLinea = 0;
-  double PorcDescuentoCategoria = 0;
   double PorcDescuentoCliente = 0;  // the sale's global discount
-  double Subtotal = 0;              // S, after the discounts
-  double Descuento = 0;             // D, the last discount taken
-  double Iva = 0, Ieps = 0;         // rounded
+  BaseCredito Base;
+  // The credit: r(PrecioUnitario × q) − Descuento = Subtotal, and
+  // Subtotal + Iva + Ieps = Importe().
+  double Subtotal = 0;
+  double Descuento = 0;
+  double Iva = 0, Ieps = 0;
   double Importe() const { return Subtotal + Iva + Ieps; }
 };
 
-// Values an item of the sale as the sale charged it: S := r(q × unit
-// price), then the line's, the price category's and the sale's global
-// discounts in turn, each on what the one before left. Taxes are the sale
-// line's (idsDetallePedidoImpuesto): a rate r(rate × S × the base the sale
-// taxed / the line's subtotal), a quota quota × q × the fiscal units / the
-// quantity sold; a withheld tax counts against. IVA rows (rate > 0) go to
-// IVA, the rest to IEPS, other rates to neither. A line stored with its
-// taxes and no row was charged none; an older line without rows takes the
-// product's taxes of today through the sale's own tax engine. IVA and IEPS
-// are rounded at the end; r rounds to the company's decimals. The whole never
-// passes r(the line's Total × q / its quantity): an excess comes off the
-// taxes of today first, then scales S and the taxes alike. Gives the
-// valuation or the message: "No se encontró el código del producto" / "No se encontró el producto en la venta
-// seleccionada". Throws bd::ErrorBD or LecturaFallida.
+// Values an item of the sale as a share of what its line charged, for the
+// part returned first (AcreditarParte gives the part its place once the back
+// office says what went before). The charge is the line's Total; its taxes
+// are the line's own tax rows (IVA rows to IVA, the rest to IEPS, withheld
+// ones against); a line without rows was charged Total − SubTotal, named IVA
+// or IEPS in the proportion the product's taxes of today give (IVA when they
+// give none). Neither today's taxes nor today's category discount change
+// what is credited. A price or line discount given on the request lowers
+// the share in proportion, never raises it. r rounds to the company's
+// decimals. Gives the valuation or the message: "No se encontró el código
+// del producto" / "No se encontró el producto en la venta seleccionada".
+// Throws bd::ErrorBD or LecturaFallida.
 std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& conexion,
                                                               const ContextoDevolucion& contexto,
                                                               const SolicitudValoracion& solicitud);
+
+// Credits the item's quantity q as the part that follows `antes`, so that
+// the parts of a line, returned in any steps, add up to exactly its charge:
+// the share r(charge × (returned before + q) / quantity sold) less what the
+// parts before took. Those took what this return's rows were credited plus
+// the share of what other returns hold; never less than their own share, so
+// that a part credited less (a price typed lower) is not made up by the next.
+// Each tax is shared alike; the subtotal is the rest.
+void AcreditarParte(ValoracionDevolucion& v, const PartesAnteriores& antes, const QString& formatoNumero);
+
+// What the rows of this return hold of a sale line (by the back office's
+// line id and product); `excluido` is a row left out (the one being edited).
+PartesAnteriores PartesEnDevolucion(const QList<RenglonDevolucion>& renglones, int idDetallePedido,
+                                    int idProducto, int excluido = -1);
 
 // The quantity check after the valuation. devuelta is what the back office
 // says was returned from the sale line; nullopt when it could not answer

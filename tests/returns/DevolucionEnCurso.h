@@ -2,8 +2,8 @@
 
 // A return in progress against the fake back office: sale 7001 of
 // customer 1 (no discounts) holds PAN-CONCHA (104) 5 at 10.00 with 10 %
-// off and no tax, and JABON-150 (103) 3 at 21.00 with IVA 16 %; the user
-// returns on "DEV-1" of warehouse 1.
+// off and no tax (45.00), and JABON-150 (103) 3 at 21.00 with IVA 16 %
+// (63.00 + 10.08); the user returns on "DEV-1" of warehouse 1.
 
 #include <gtest/gtest.h>
 
@@ -26,13 +26,12 @@ class DevolucionEnCurso : public ::testing::Test {
     t.contexto.ClaveMoneda = QStringLiteral("MXN");
     t.contexto.DescripcionMoneda = QStringLiteral("PESOS");
     venta = t.Venta(7001, "V1", "09/03/2026 12:00:00", 1);
-    t.Linea(venta, 104, 5, 10, 6001, 10);
+    t.Cobrada(t.Linea(venta, 104, 5, 10, 6001, 10), 45, 45);
     const int jabon = t.Linea(venta, 103, 3, 21, 6002);
-    t.ImpuestoLinea(jabon, QStringLiteral("IVA"), QStringLiteral("Tasa"), 0.16);
-    // Charged with its IVA.
-    t.conexion.Ejecutar("UPDATE IdsPedidosDetalle SET Total = 73.08 WHERE IDPEdidoDetalle = 6002");
-    servidor.Vendido(6001, 5);
-    servidor.Vendido(6002, 3);
+    t.Cobrada(jabon, 63, 73.08);
+    t.ImpuestoLinea(jabon, QStringLiteral("IVA"), QStringLiteral("Tasa"), 0.16, 10.08);
+    servidor.Vendido(6001, 5, 45);
+    servidor.Vendido(6002, 3, 73.08);
     ElegirVentaDevolucion(t.conexion, t.contexto, estado, LeerVentaDevolucion(t.conexion, venta).value());
     const auto serieFolio = ObtenerSerieFolioDevolucion(t.conexion, t.contexto.Usuario).value();
     estado.SerieDevolucion = serieFolio.Serie;
@@ -44,7 +43,7 @@ class DevolucionEnCurso : public ::testing::Test {
   std::optional<RenglonDevolucion> Agregar(const QString& codigo, double cantidad,
                                            EntradaDevolucion entrada = EntradaDevolucion::Manual) {
     auto preparada = PrepararRegistroDevolucion(
-        t.conexion, t.contexto, estado, {entrada, codigo, cantidad},
+        t.conexion, t.contexto, estado, {entrada, codigo, cantidad}, renglones,
         {QStringLiteral("Ticket 1"), {}, 0, QStringLiteral("Roto"), 2}, AhoraDevolucion());
     if (const QString* error = std::get_if<QString>(&preparada)) {
       ADD_FAILURE() << error->toStdString();

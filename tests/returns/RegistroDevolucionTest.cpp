@@ -18,14 +18,16 @@ const backoffice::soap::Credenciales kCajero{QStringLiteral("demo"), QStringLite
 constexpr int kDetallePedido = 6001;
 
 // A return of sale 7001 (customer 2, price category at 5 %): product 104
-// sold 5 at 10.00 with 10 % off and IVA 16 %, recorded on the fake back office.
+// sold 5 at 10.00 with 10 % off, 5 % more off and IVA 16 % (42.75 + 6.84),
+// recorded on the fake back office.
 class RegistroDevolucionTest : public ::testing::Test {
  public:
   void SetUp() override {
     venta = t.Venta(7001, "V1", "09/03/2026 12:00:00", 2);
     const int linea = t.Linea(venta, 104, 5, 10, kDetallePedido, 10);
-    t.ImpuestoLinea(linea, QStringLiteral("IVA"), QStringLiteral("Tasa"), 0.16);
-    servidor.Vendido(kDetallePedido, 5);
+    t.Cobrada(linea, 42.75, 49.59);
+    t.ImpuestoLinea(linea, QStringLiteral("IVA"), QStringLiteral("Tasa"), 0.16, 6.84);
+    servidor.Vendido(kDetallePedido, 5, 49.59);
     ElegirVentaDevolucion(t.conexion, t.contexto, estado, LeerVentaDevolucion(t.conexion, venta).value());
     const auto serieFolio = ObtenerSerieFolioDevolucion(t.conexion, t.contexto.Usuario).value();
     estado.SerieDevolucion = serieFolio.Serie;
@@ -38,7 +40,7 @@ class RegistroDevolucionTest : public ::testing::Test {
     const DatosPantallaDevolucion pantalla{QStringLiteral("Ticket 1"), observaciones, 1, {}, 2};
     auto preparada = PrepararRegistroDevolucion(
         t.conexion, t.contexto, estado, {EntradaDevolucion::Manual, QStringLiteral("PAN-CONCHA"), cantidad},
-        pantalla, AhoraDevolucion());
+        {}, pantalla, AhoraDevolucion());
     if (const QString* error = std::get_if<QString>(&preparada)) {
       ADD_FAILURE() << error->toStdString();
       return {};
@@ -134,7 +136,7 @@ TEST_F(RegistroDevolucionTest, TheFirstItemOpensTheReturnThenAddsItsLineTheSecon
                         {"cantidad", "2"},
                         {"precioUnitario", "10"},
                         {"porcDescuento", "10"},
-                        {"importeDescuento", "0.9"},
+                        {"importeDescuento", "2.9"},
                         {"importeImpuestos", "2.74"},
                         {"importeImpuestosEspeciales", "0"},
                         {"subTotal", "17.1"},
@@ -303,7 +305,7 @@ TEST_F(RegistroDevolucionTest, AnItemIsRefusedBeforeAnyCallWhenItCannotBeValued)
     if (*c.sql) t.conexion.Ejecutar(c.sql);
     const auto r = PrepararRegistroDevolucion(
         t.conexion, t.contexto, e, {EntradaDevolucion::Manual, QString::fromLatin1(c.codigo), c.cantidad}, {},
-        AhoraDevolucion());
+        {}, AhoraDevolucion());
     ASSERT_TRUE(std::holds_alternative<QString>(r)) << c.caso;
     EXPECT_EQ(std::get<QString>(r), c.esperado) << c.caso;
   }
@@ -314,10 +316,12 @@ TEST_F(RegistroDevolucionTest, AnItemIsRefusedBeforeAnyCallWhenItCannotBeValued)
 TEST_F(RegistroDevolucionTest, TheCodeEntryTakesTheProductsFirstLine) {
   const int otra = t.Linea(venta, 104, 1, 7, 6002);
   estado.IdDetalleVentaDevolucion = otra;
-  const auto manual = PrepararRegistroDevolucion(
-      t.conexion, t.contexto, estado, {EntradaDevolucion::Manual, "PAN-CONCHA", 1}, {}, AhoraDevolucion());
-  const auto codigo = PrepararRegistroDevolucion(
-      t.conexion, t.contexto, estado, {EntradaDevolucion::Codigo, "PAN-CONCHA", 1}, {}, AhoraDevolucion());
+  const auto manual =
+      PrepararRegistroDevolucion(t.conexion, t.contexto, estado, {EntradaDevolucion::Manual, "PAN-CONCHA", 1},
+                                 {}, {}, AhoraDevolucion());
+  const auto codigo =
+      PrepararRegistroDevolucion(t.conexion, t.contexto, estado, {EntradaDevolucion::Codigo, "PAN-CONCHA", 1},
+                                 {}, {}, AhoraDevolucion());
   EXPECT_EQ(std::get<SolicitudRegistroDevolucion>(manual).Valoracion.IdDetallePedido, 6002);
   EXPECT_EQ(std::get<SolicitudRegistroDevolucion>(codigo).Valoracion.IdDetallePedido, kDetallePedido);
 }

@@ -116,16 +116,29 @@ struct TiendaDevolucion {
                                        porcDescuento, baja);
   }
 
-  // A tax row of a sale line.
-  void ImpuestoLinea(int idDetalle, const QString& impuesto, const QString& factor, double tasa) {
+  // A tax row of a sale line: what the line was charged of that tax.
+  void ImpuestoLinea(int idDetalle, const QString& impuesto, const QString& factor, double tasa,
+                     double importe, const QString& tipo = QStringLiteral("Trasladado")) {
     bd::Sentencia s = conexion.Preparar(
-        "INSERT INTO idsDetallePedidoImpuesto (IdDetallePedido, Impuesto, TipoFactor, TasaOCuota) "
-        "VALUES (:PDetalle, :PImpuesto, :PFactor, :PTasa)");
+        "INSERT INTO idsDetallePedidoImpuesto (IdDetallePedido, Tipo, Impuesto, TipoFactor, TasaOCuota, "
+        "Importe) VALUES (:PDetalle, :PTipo, :PImpuesto, :PFactor, :PTasa, :PImporte)");
     s.Enlazar("PDetalle", idDetalle)
+        .Enlazar("PTipo", tipo)
         .Enlazar("PImpuesto", impuesto)
         .Enlazar("PFactor", factor)
-        .Enlazar("PTasa", tasa);
+        .Enlazar("PTasa", tasa)
+        .Enlazar("PImporte", importe);
     s.Ejecutar();
+  }
+
+  // What a sale line was charged: its subtotal after every discount, and
+  // with its taxes.
+  void Cobrada(int idDetalle, double subTotal, double total) {
+    conexion.Preparar("UPDATE IdsPedidosDetalle SET SubTotal = :PSubTotal, Total = :PTotal WHERE ID = :PID")
+        .Enlazar("PSubTotal", subTotal)
+        .Enlazar("PTotal", total)
+        .Enlazar("PID", idDetalle)
+        .Ejecutar();
   }
 
   // A tax row of a product, charged and broken out as the download stores it.

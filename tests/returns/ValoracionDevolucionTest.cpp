@@ -18,71 +18,43 @@ ValoracionDevolucion Valorar(TiendaDevolucion& t, const SolicitudValoracion& s) 
                                                          : ValoracionDevolucion{};
 }
 
-TEST(ValoracionDevolucion, DiscountsCompoundAndRoundAtTheCompanysDecimals) {
-  const struct {
-    const char* caso;
-    const char* mascara;
-    double q, precio, porcLinea;
-    int cliente;  // 2 has a 5 % price category
-    double subtotal, descuento;
-  } casos[] = {
-      {"10 % and 5 %", "#,##0.00", 2, 10.00, 10, 2, 17.10, 0.90},
-      {"no decimals", "#,##0", 2, 10.00, 10, 2, 17, 1},
-      {"line discount only", "#,##0.00", 2, 10.00, 10, 1, 18.00, 2.00},
-      // 5.025 is held as 5.02499…: rounded on its 15-digit text it is a half, away from zero.
-      {"an exact half", "#,##0.00", 1, 10.05, 50, 1, 5.02, 5.03},
-      {"no discount", "#,##0.00", 3, 18.50, 0, 1, 55.50, 0},
-  };
-  for (const auto& c : casos) {
-    TiendaDevolucion t;
-    t.contexto.FormatoNumero = QString::fromLatin1(c.mascara);
-    const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00", c.cliente);
-    t.Linea(venta, 104, 5, c.precio, 71, c.porcLinea);
-    const ValoracionDevolucion v = Valorar(t, {EntradaDevolucion::Manual, "pan-concha", c.q, venta, 0});
-    EXPECT_DOUBLE_EQ(v.Subtotal, c.subtotal) << c.caso;
-    EXPECT_DOUBLE_EQ(v.Descuento, c.descuento) << c.caso;
-    EXPECT_DOUBLE_EQ(v.PrecioUnitario, c.precio) << c.caso;
-    EXPECT_EQ(v.IdDetallePedido, 71) << c.caso;
-    EXPECT_EQ(v.PorcDescuentoCliente, 0) << c.caso;
-  }
-}
-
-TEST(ValoracionDevolucion, TaxesOfTheSaleLineOrElseOfTheProduct) {
-  struct Impuesto {
+// Two sold at 10.00 with the tax rows given; one returned takes half of each.
+TEST(ValoracionDevolucion, TheLinesTaxRowsSayWhatEachTaxCharged) {
+  struct Fila {
     const char* impuesto;
     const char* factor;
-    double tasa;
+    double importe;
+    const char* tipo = "Trasladado";
   };
   const struct {
     const char* caso;
-    QList<Impuesto> deLinea, deProducto;
-    double q;
+    QList<Fila> filas;
     double iva, ieps;
   } casos[] = {
-      {"IVA rate on 17.10", {{"IVA", "Tasa", 0.16}}, {}, 2, 2.74, 0},
-      {"factor in any case", {{"iva", "TASA", 0.16}}, {}, 2, 2.74, 0},
-      {"two IVA rows", {{"IVA", "Tasa", 0.16}, {"IVA", "Tasa", 0.16}}, {}, 2, 5.48, 0},
-      {"IEPS quota per unit", {{"IEPS", "Cuota", 0.5}}, {}, 3, 0, 1.5},
-      {"IEPS rate", {{"IEPS", "Tasa", 0.08}}, {}, 2, 0, 1.37},
-      {"exempt IVA", {{"IVA", "Exento", 0}}, {}, 2, 0, 0},
-      {"no tax rows", {}, {}, 2, 0, 0},
-      {"the product's stand in", {}, {{"IVA", "Tasa", 0.16}}, 2, 2.74, 0},
-      {"the line's win", {{"IEPS", "Cuota", 0.5}}, {{"IVA", "Tasa", 0.16}}, 2, 0, 1},
+      {"two IVA rows", {{"IVA", "Tasa", 1.6}, {"iva", "TASA", 1.6}}, 1.6, 0},
+      {"an IEPS quota", {{"IEPS", "Cuota", 1}}, 0, 0.5},
+      {"an exempt IVA", {{"IVA", "Exento", 0}}, 0, 0},
+      {"a withheld IVA counts against", {{"IVA", "Tasa", 3.2}, {"IVA", "Tasa", 2.14, "Retenido"}}, 0.53, 0},
+      {"another tax is no IVA", {{"ISH", "Tasa", 0.6}}, 0, 0.3},
   };
   for (const auto& c : casos) {
     TiendaDevolucion t;
-    const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00", 2);
-    const int linea = t.Linea(venta, 104, 5, 10, 71, 10);
-    // Charged with its taxes: more than any part of it returned here.
-    t.conexion.Ejecutar("UPDATE IdsPedidosDetalle SET Total = 70");
-    for (const Impuesto& i : c.deLinea)
-      t.ImpuestoLinea(linea, QString::fromLatin1(i.impuesto), QString::fromLatin1(i.factor), i.tasa);
-    for (const Impuesto& i : c.deProducto)
-      t.ImpuestoProducto(104, QString::fromLatin1(i.impuesto), QString::fromLatin1(i.factor), i.tasa);
-    const ValoracionDevolucion v = Valorar(t, {EntradaDevolucion::Manual, "PAN-CONCHA", c.q, venta, 0});
+    const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00");
+    const int linea = t.Linea(venta, 104, 2, 10, 71);
+    double impuestos = 0;
+    for (const Fila& f : c.filas) {
+      const QString tipo = QString::fromLatin1(f.tipo);
+      t.ImpuestoLinea(linea, QString::fromLatin1(f.impuesto), QString::fromLatin1(f.factor), 0.16, f.importe,
+                      tipo);
+      impuestos += tipo == u"Retenido" ? -f.importe : f.importe;
+    }
+    t.Cobrada(linea, 20, 20 + impuestos);
+    // Rows win over the product's taxes of today.
+    t.ImpuestoProducto(104, "IVA", "Tasa", 0.16);
+    const ValoracionDevolucion v = Valorar(t, {EntradaDevolucion::Manual, "PAN-CONCHA", 1, venta, 0});
+    EXPECT_DOUBLE_EQ(v.Subtotal, 10) << c.caso;
     EXPECT_DOUBLE_EQ(v.Iva, c.iva) << c.caso;
     EXPECT_DOUBLE_EQ(v.Ieps, c.ieps) << c.caso;
-    EXPECT_DOUBLE_EQ(v.Importe(), v.Subtotal + c.iva + c.ieps) << c.caso;
   }
 }
 
@@ -118,15 +90,75 @@ int LineaVendida(TiendaDevolucion& t, int venta, int producto, double cantidad, 
   return r.ValorRespuesta.toInt();
 }
 
+enum Producto {
+  Cerveza = 106,
+  Cascada = 107,
+  Incluido = 108,
+  Libro = 109,
+  Servicio = 110,
+  Licuadora = 111,
+  Chicle = 112
+};
+
+// Products with the taxes they were sold with, as the download stores them.
+void ProductosGravados(TiendaDevolucion& t) {
+  t.conexion.Ejecutar(
+      "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Precio1, CantidadFiscal, IdEmpresa) "
+      "VALUES (106, 106, 'CERV-355', 'Cerveza clara 355 ml', 20, 2, 1), "
+      "(107, 107, 'GALL-1', 'Galletas', 100, 1, 1), (108, 108, 'VASO-1', 'Vaso', 116, 1, 1), "
+      "(109, 109, 'LIBRO-1', 'Libro', 10, 1, 1), (110, 110, 'FLETE-1', 'Flete', 100, 1, 1), "
+      "(111, 111, 'LICUA-1', 'Licuadora', 100, 1, 1), (112, 112, 'CHICLE-1', 'Chicle', 2.22, 1, 1)");
+  t.ImpuestoProducto(Cerveza, "IEPS", "Cuota", 2.5, kAfectaSubTotal);
+  t.ImpuestoProducto(Cascada, "IEPS", "Tasa", 0.08, kAfectaSubTotal);
+  t.ImpuestoProducto(Cascada, "IVA", "Tasa", 0.16, kNoAfectaSubTotal, "Desglosar", 2);
+  t.ImpuestoProducto(Incluido, "IVA", "Tasa", 0.16, kNoAfectaSubTotal, "No Desglosar");
+  t.ImpuestoProducto(Servicio, "IEPS", "Tasa", 0.08, kAfectaSubTotal);
+  t.ImpuestoProducto(Servicio, "IVA", "Tasa", 0.16, kNoAfectaSubTotal, "Desglosar", 2);
+  t.ImpuestoProducto(Servicio, "IVA", "Tasa", 0.106667, kNoAfectaSubTotal, "Desglosar", 3, "Retenido");
+  t.ImpuestoProducto(Licuadora, "IVA", "Tasa", 0.16);
+  t.ImpuestoProducto(Chicle, "IVA", "Tasa", 0.16);
+}
+
+QString CodigoDe(TiendaDevolucion& t, int producto) {
+  bd::Sentencia s = t.conexion.Preparar("SELECT Codigo FROM IdsArticulos WHERE ID = :PID");
+  s.Enlazar("PID", producto);
+  return s.Siguiente() ? s.Texto("Codigo") : QString();
+}
+
+// What the back office did to the product's taxes after the sale.
+enum class Cambio { Nada, Agregados, Retenido, Subidos, Bajados, Quitados };
+
+void CambiarImpuestos(TiendaDevolucion& t, Producto producto, Cambio cambio) {
+  switch (cambio) {
+    case Cambio::Nada:
+      break;
+    case Cambio::Agregados:
+      t.ImpuestoProducto(producto, "IVA", "Tasa", 0.16);
+      break;
+    case Cambio::Retenido:
+      t.ImpuestoProducto(producto, "IVA", "Tasa", 0.106667, kNoAfectaSubTotal, "Desglosar", 4, "Retenido");
+      break;
+    case Cambio::Subidos:
+      t.conexion.Ejecutar("UPDATE idsProductosImpuestos SET TasaOCuota = TasaOCuota * 2");
+      break;
+    case Cambio::Bajados:
+      t.conexion.Ejecutar("UPDATE idsProductosImpuestos SET TasaOCuota = TasaOCuota / 2");
+      break;
+    case Cambio::Quitados:
+      t.conexion.Ejecutar("DELETE FROM idsProductosImpuestos");
+      break;
+  }
+}
+
+// A line without tax rows (a sale stored before lines kept them, or one the
+// sales download brought) was charged Total − SubTotal; today's taxes only
+// name it.
 TEST(ValoracionDevolucion, AReturnedUnitIsCreditedTheTaxesItWasCharged) {
-  enum Producto { Cerveza = 106, Cascada = 107, Incluido = 108, Libro = 109, Servicio = 110 };
-  // What the back office did to the product's taxes after the sale.
-  enum class Cambio { Nada, Agregados, Retenido, Subidos, Quitados };
   const struct {
     const char* caso;
     Producto producto;
     double vendida, devuelta, porcGlobal;
-    bool guardados;  // false: sold before lines kept their taxes
+    bool guardados;  // false: no tax rows
     Cambio cambio;
     double subtotal, iva, ieps;
     double porUnidad = 1;  // base units in the unit sold
@@ -143,30 +175,22 @@ TEST(ValoracionDevolucion, AReturnedUnitIsCreditedTheTaxesItWasCharged) {
       {"sold with no tax, a withheld IVA added since", Libro, 2, 1, 0, true, Cambio::Retenido, 10, 0, 0},
       {"a withheld IVA is taken off", Servicio, 1, 1, 0, true, Cambio::Nada, 100, 5.76, 8},
       {"sold by the box of 12", Cerveza, 1, 1, 0, true, Cambio::Nada, 240, 0, 60, 12},
-      {"an older sale: the quota as the sale computes it", Cerveza, 2, 1, 0, false, Cambio::Nada, 20, 0, 5},
-      {"an older sale: a rate on a rate", Cascada, 1, 1, 0, false, Cambio::Nada, 100, 17.28, 8},
-      {"an older sale: a tax in the price is not credited twice", Incluido, 1, 1, 0, false, Cambio::Nada, 116,
-       0, 0},
-      {"an older sale: a withheld IVA is taken off", Servicio, 1, 1, 0, false, Cambio::Nada, 100, 5.76, 8},
-      {"an older sale by the box of 12", Cerveza, 2, 1, 0, false, Cambio::Nada, 240, 0, 60, 12},
-      {"an older sale with no tax, IVA added since: no more than it paid", Libro, 2, 1, 0, false,
-       Cambio::Agregados, 10, 0, 0},
       {"a tax in the price is not credited twice", Incluido, 1, 1, 0, true, Cambio::Nada, 116, 0, 0},
+      {"no rows: the quota", Cerveza, 2, 1, 0, false, Cambio::Nada, 20, 0, 5},
+      {"no rows: a rate on a rate", Cascada, 1, 1, 0, false, Cambio::Nada, 100, 17.28, 8},
+      {"no rows: a tax in the price is not credited twice", Incluido, 1, 1, 0, false, Cambio::Nada, 116, 0,
+       0},
+      {"no rows: a withheld IVA is taken off", Servicio, 1, 1, 0, false, Cambio::Nada, 100, 5.76, 8},
+      {"no rows, by the box of 12", Cerveza, 2, 1, 0, false, Cambio::Nada, 240, 0, 60, 12},
+      {"no rows, no tax, IVA added since", Libro, 2, 1, 0, false, Cambio::Agregados, 10, 0, 0},
+      {"no rows, its IVA fell from 16 to 8 % since", Licuadora, 1, 1, 0, false, Cambio::Bajados, 100, 16, 0},
+      {"no rows, a withheld IVA added since", Licuadora, 1, 1, 0, false, Cambio::Retenido, 100, 16, 0},
+      {"no rows, its taxes removed since: named IVA", Cascada, 1, 1, 0, false, Cambio::Quitados, 100, 25.28,
+       0},
   };
   for (const auto& c : casos) {
     TiendaDevolucion t;
-    t.conexion.Ejecutar(
-        "INSERT INTO IdsArticulos (ID, CIDProducto, Codigo, Descripcion, Precio1, CantidadFiscal, IdEmpresa) "
-        "VALUES (106, 106, 'CERV-355', 'Cerveza clara 355 ml', 20, 2, 1), "
-        "(107, 107, 'GALL-1', 'Galletas', 100, 1, 1), (108, 108, 'VASO-1', 'Vaso', 116, 1, 1), "
-        "(109, 109, 'LIBRO-1', 'Libro', 10, 1, 1), (110, 110, 'FLETE-1', 'Flete', 100, 1, 1)");
-    t.ImpuestoProducto(Cerveza, "IEPS", "Cuota", 2.5, kAfectaSubTotal);
-    t.ImpuestoProducto(Cascada, "IEPS", "Tasa", 0.08, kAfectaSubTotal);
-    t.ImpuestoProducto(Cascada, "IVA", "Tasa", 0.16, kNoAfectaSubTotal, "Desglosar", 2);
-    t.ImpuestoProducto(Incluido, "IVA", "Tasa", 0.16, kNoAfectaSubTotal, "No Desglosar");
-    t.ImpuestoProducto(Servicio, "IEPS", "Tasa", 0.08, kAfectaSubTotal);
-    t.ImpuestoProducto(Servicio, "IVA", "Tasa", 0.16, kNoAfectaSubTotal, "Desglosar", 2);
-    t.ImpuestoProducto(Servicio, "IVA", "Tasa", 0.106667, kNoAfectaSubTotal, "Desglosar", 3, "Retenido");
+    ProductosGravados(t);
     const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00");
     t.conexion.Preparar("UPDATE IdsPedidos SET PorcDescuentoGlobal = :PGlobal WHERE ID = :PID")
         .Enlazar("PGlobal", c.porcGlobal)
@@ -178,28 +202,189 @@ TEST(ValoracionDevolucion, AReturnedUnitIsCreditedTheTaxesItWasCharged) {
     // A folded tax is in the price the sale stored.
     LineaVendida(t, venta, c.producto, c.vendida, producto.Real("Precio1") * c.porUnidad, c.porcGlobal,
                  c.guardados, c.porUnidad);
-    switch (c.cambio) {
-      case Cambio::Nada:
-        break;
-      case Cambio::Agregados:
-        t.ImpuestoProducto(c.producto, "IVA", "Tasa", 0.16);
-        break;
-      case Cambio::Retenido:
-        t.ImpuestoProducto(c.producto, "IVA", "Tasa", 0.106667, kNoAfectaSubTotal, "Desglosar", 1,
-                           "Retenido");
-        break;
-      case Cambio::Subidos:
-        t.conexion.Ejecutar("UPDATE idsProductosImpuestos SET TasaOCuota = TasaOCuota * 2");
-        break;
-      case Cambio::Quitados:
-        t.conexion.Ejecutar("DELETE FROM idsProductosImpuestos");
-        break;
-    }
+    CambiarImpuestos(t, c.producto, c.cambio);
     const ValoracionDevolucion v =
         Valorar(t, {EntradaDevolucion::Manual, producto.Texto("Codigo"), c.devuelta, venta, 0});
     EXPECT_DOUBLE_EQ(v.Subtotal, c.subtotal) << c.caso;
     EXPECT_DOUBLE_EQ(v.Iva, c.iva) << c.caso;
     EXPECT_DOUBLE_EQ(v.Ieps, c.ieps) << c.caso;
+  }
+}
+
+// The parts of a line, returned in any steps, add up to exactly what it
+// charged, its taxes too, and each is sent so that its figures agree. The
+// first `confirmadas` parts went in a return confirmed before (the back
+// office counts them); the rest are rows of this return.
+TEST(ValoracionDevolucion, ThePartsOfALineAddUpToWhatItCharged) {
+  const struct {
+    const char* caso;
+    Producto producto;
+    double vendida, precio;
+    int cliente;                                       // 2: a price category at 5 %
+    double porcDescuento;                              // taken off by the sale, whatever the cause
+    std::optional<std::pair<double, double>> cobrado;  // subtotal and total stored as they are
+    bool guardados;                                    // false: no tax rows
+    const char* despues;                               // the store changed after the sale
+    QList<double> partes;
+    int confirmadas;
+    double total, iva;
+    const char* mascara = "#,##0.00";
+  } casos[] = {
+      {"10 × 2.22 with IVA 16 %, one by one",
+       Chicle,
+       10,
+       2.22,
+       1,
+       0,
+       {},
+       true,
+       "",
+       {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+       0,
+       25.75,
+       3.55},
+      {"2 + 3 + 5", Chicle, 10, 2.22, 1, 0, {}, true, "", {2, 3, 5}, 0, 25.75, 3.55},
+      {"2 in a return confirmed before, then 3 + 5",
+       Chicle,
+       10,
+       2.22,
+       1,
+       0,
+       {},
+       true,
+       "",
+       {2, 3, 5},
+       1,
+       25.75,
+       3.55},
+      {"one by one across two returns",
+       Chicle,
+       10,
+       2.22,
+       1,
+       0,
+       {},
+       true,
+       "",
+       {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+       3,
+       25.75,
+       3.55},
+      {"3 × 9.99 less a category discount, charged 29.72",
+       Libro,
+       3,
+       9.99,
+       2,
+       0,
+       {{29.72, 29.72}},
+       false,
+       "",
+       {1, 1, 1},
+       0,
+       29.72,
+       0},
+      {"the category discount raised from 5 to 20 % since",
+       Libro,
+       2,
+       23.5,
+       2,
+       5,
+       {},
+       true,
+       "UPDATE idsCategoriaPrecios SET PorcentajeDescuento = 20",
+       {1, 1},
+       0,
+       44.65,
+       0},
+      {"no rows, its IVA fell from 16 to 8 % since",
+       Licuadora,
+       3,
+       100,
+       1,
+       0,
+       {},
+       false,
+       "UPDATE idsProductosImpuestos SET TasaOCuota = 0.08",
+       {1, 1, 1},
+       0,
+       348,
+       48},
+      {"no decimals", Libro, 3, 10, 1, 0, {{30, 35}}, false, "", {1, 1, 1}, 0, 35, 5, "#,##0"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TiendaDevolucion t;
+    t.contexto.FormatoNumero = QString::fromLatin1(c.mascara);
+    ProductosGravados(t);
+    const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00", c.cliente);
+    const int linea = LineaVendida(t, venta, c.producto, c.vendida, c.precio, c.porcDescuento, c.guardados);
+    if (c.cobrado) t.Cobrada(linea, c.cobrado->first, c.cobrado->second);
+    if (*c.despues) t.conexion.Ejecutar(c.despues);
+    const auto r = [&t](double x) { return RedondearConMascara(x, t.contexto.FormatoNumero); };
+
+    QList<RenglonDevolucion> renglones;
+    double devuelta = 0, total = 0, iva = 0;
+    for (qsizetype i = 0; i < c.partes.size(); ++i) {
+      ValoracionDevolucion v =
+          Valorar(t, {EntradaDevolucion::Codigo, CodigoDe(t, c.producto), c.partes[i], venta});
+      PartesAnteriores antes = i < c.confirmadas
+                                   ? PartesAnteriores{}
+                                   : PartesEnDevolucion(renglones, v.IdDetallePedido, v.IdProducto);
+      antes.Devuelta = devuelta;
+      AcreditarParte(v, antes, t.contexto.FormatoNumero);
+      EXPECT_DOUBLE_EQ(r(r(v.PrecioUnitario * v.Cantidad) - v.Descuento), v.Subtotal) << i;
+      EXPECT_GE(v.Descuento, 0) << i;
+      if (i >= c.confirmadas)
+        renglones.append({0,
+                          v.IdDetallePedido,
+                          v.IdDetalleVenta,
+                          v.IdProducto,
+                          1,
+                          v.CodigoProducto,
+                          {},
+                          v.Cantidad,
+                          v.PrecioUnitario,
+                          v.PorcDescuentoLinea,
+                          v.Subtotal,
+                          v.Iva,
+                          v.Ieps});
+      devuelta += v.Cantidad;
+      total = r(total + v.Importe());
+      iva = r(iva + v.Iva);
+    }
+    EXPECT_DOUBLE_EQ(total, c.total);
+    EXPECT_DOUBLE_EQ(iva, c.iva);
+  }
+}
+
+// A part follows what went before: never less than the share of what
+// earlier returns hold, what this return's rows were credited when that is
+// more (a row deleted after rounding up), and the rule's share when they
+// were credited less (a price typed lower), which the next never makes up.
+TEST(ValoracionDevolucion, APartTakesWhatTheLineHasLeftForItNoMore) {
+  // 10 × 2.22 with IVA 16 %: 25.75, of it 3.55 IVA; by the rule 2.58, 5.15, 7.73.
+  const struct {
+    const char* caso;
+    PartesAnteriores antes;
+    double proporcion;
+    double total, iva;
+  } casos[] = {
+      {"the first", {}, 1, 2.58, 0.36},
+      {"after 2 in an earlier return", {2, 0, 0, 0, 0}, 1, 2.58, 0.36},
+      {"after a row credited 1.16 at a price typed lower", {1, 1, 1.16, 0.16, 0}, 1, 2.57, 0.35},
+      {"after rows of 2.58 and 2.58, a 2.57 between deleted", {2, 2, 5.16, 0.72, 0}, 1, 2.57, 0.35},
+      {"a price typed at half", {}, 0.5, 1.29, 0.18},
+      {"the last, after 9 in two returns", {9, 4, 10.30, 1.42, 0}, 1, 2.57, 0.35},
+  };
+  for (const auto& c : casos) {
+    ValoracionDevolucion v;
+    v.CantidadVendida = 10;
+    v.Cantidad = 1;
+    v.Base = {25.75, 3.55, 0, 2.22, c.proporcion};
+    AcreditarParte(v, c.antes, "#,##0.00");
+    EXPECT_DOUBLE_EQ(v.Importe(), c.total) << c.caso;
+    EXPECT_DOUBLE_EQ(v.Iva, c.iva) << c.caso;
+    EXPECT_DOUBLE_EQ(v.Subtotal + v.Descuento, 2.22) << c.caso;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "returns/PuertoDevoluciones.h"
+#include "returns/TicketDevolucion.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
 #include "support/TiendaPermisos.h"
 #include "ui/ControlesPantallas.h"
@@ -92,6 +93,19 @@ class DevolucionVentana : public pruebas::PaginaDevolucionPrueba {
     return static_cast<int>(Bd().UltimoIdInsertado());
   }
 
+  // A sale paid here, sent as an upload leaves it: its number and its one
+  // line's id as the back office gave them.
+  void MarcarEnviada(int idVenta, int numero, int idDetallePedido) {
+    Bd().Preparar("UPDATE IdsPedidos SET Enviado = 1, Numero = :PNumero WHERE ID = :PID")
+        .Enlazar("PNumero", numero)
+        .Enlazar("PID", idVenta)
+        .Ejecutar();
+    Bd().Preparar(
+            "UPDATE IdsPedidosDetalle SET IDPEdidoDetalle = :PDetalle, EnviadoWeb = 1 WHERE IDPEd = :PID")
+        .Enlazar("PDetalle", idDetallePedido)
+        .Enlazar("PID", idVenta)
+        .Ejecutar();
+  }
   void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
   void ClicYEspera(QPushButton* boton) {
     Clic(boton);
@@ -415,13 +429,7 @@ TEST_F(DevolucionVentana, AReturnedCanIsCreditedWhatItWasCharged) {
   EXPECT_EQ(Texto("SELECT i.Impuesto || ' ' || i.TipoFactor || ' ' || i.Importe AS v FROM "
                   "idsDetallePedidoImpuesto i JOIN IdsPedidosDetalle l ON l.ID = i.IdDetallePedido"),
             QStringLiteral("IEPS Cuota 10.0"));
-  // Sent, as an upload leaves it.
-  Bd().Preparar("UPDATE IdsPedidos SET Enviado = 1, Numero = 8201 WHERE ID = :PID")
-      .Enlazar("PID", venta)
-      .Ejecutar();
-  Bd().Preparar("UPDATE IdsPedidosDetalle SET IDPEdidoDetalle = 8301, EnviadoWeb = 1 WHERE IDPEd = :PID")
-      .Enlazar("PID", venta)
-      .Ejecutar();
+  MarcarEnviada(venta, 8201, 8301);
   backoffice.Vendido(8301, 2);
 
   AbrirDesdeMenu();
@@ -467,12 +475,7 @@ TEST_F(DevolucionVentana, AProductTaxedSinceItsSaleIsCreditedNoTax) {
   PagarEnEfectivo();
   const int venta = Texto("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
   ASSERT_GT(venta, 0);
-  Bd().Preparar("UPDATE IdsPedidos SET Enviado = 1, Numero = 8211 WHERE ID = :PID")
-      .Enlazar("PID", venta)
-      .Ejecutar();
-  Bd().Preparar("UPDATE IdsPedidosDetalle SET IDPEdidoDetalle = 8311, EnviadoWeb = 1 WHERE IDPEd = :PID")
-      .Enlazar("PID", venta)
-      .Ejecutar();
+  MarcarEnviada(venta, 8211, 8311);
   backoffice.Vendido(8311, 2);
   // As the next product-tax download writes it.
   Bd().Ejecutar(
@@ -508,6 +511,86 @@ TEST_F(DevolucionVentana, AProductTaxedSinceItsSaleIsCreditedNoTax) {
     EXPECT_EQ(lineas[i].ImporteImpuestos.ToDouble(), 0);
     EXPECT_EQ(lineas[i].Importe.ToDouble(), 9.5);
   }
+}
+
+// Ten chewing gums at 2.22 with IVA 16 %, charged 25.75 on the sale page,
+// scanned back one by one; and a soap that the sales download brought,
+// charged 31.32 with IVA 16 % and taxed 8 % since. Each is credited what it
+// was charged, on screen, at the back office and on the receipt alike.
+TEST_F(DevolucionVentana, EachUnitIsCreditedItsShareOfWhatItsLineCharged) {
+  TicketsEnPdf();
+  const int chicle = Texto("SELECT ID AS v FROM IdsArticulos WHERE Barcode = '7501000111109'").toInt();
+  ASSERT_GT(chicle, 0);
+  Bd().Preparar(
+          "UPDATE IdsArticulos SET Precio1 = 2.22, Precio2 = 2.22, Precio3 = 2.22, Precio4 = 2.22, "
+          "Precio5 = 2.22, Precio6 = 2.22, Precio7 = 2.22, Precio8 = 2.22, Precio9 = 2.22, Precio10 = 2.22 "
+          "WHERE ID = :PID")
+      .Enlazar("PID", chicle)
+      .Ejecutar();
+  Escanear(QStringLiteral("10*7501000111109"));
+  ASSERT_EQ(Filas(), 1) << Mensajes().toStdString();
+  PagarEnEfectivo();
+  const int vendida = Texto("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  ASSERT_EQ(Texto("SELECT Total AS v FROM IdsPedidosDetalle WHERE IDPEd = (SELECT MAX(ID) FROM IdsPedidos)"),
+            QStringLiteral("25.75"));
+  MarcarEnviada(vendida, 8401, 8501);
+  backoffice.Vendido(8501, 10, 25.75);
+  // As the download stores it: a subtotal and a total, no tax rows.
+  const int descargada = Venta(8402, QStringLiteral("A"), QStringLiteral("841"), kAhora.date().addDays(-1));
+  const int lineaJabon = Linea(descargada, jabon, 1, 27, 0, 8502);
+  Bd().Preparar("UPDATE IdsPedidosDetalle SET SubTotal = 27, Total = 31.32 WHERE ID = :PID")
+      .Enlazar("PID", lineaJabon)
+      .Ejecutar();
+  backoffice.Vendido(8502, 1, 31.32);
+  Bd().Preparar("UPDATE idsProductosImpuestos SET TasaOCuota = 0.08 WHERE IDProducto = :PID")
+      .Enlazar("PID", jabon)
+      .Ejecutar();
+
+  AbrirDesdeMenu();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+  const auto puerto = CrearPuertoDevoluciones(sesion);
+  const struct {
+    const char* venta;
+    const char* codigo;
+    int escaneos;
+    const char* total;
+    const char* iva;
+  } casos[] = {{"8401", "7501000111109", 10, "25.75", "3.55"}, {"8402", "7501026005947", 1, "31.32", "4.32"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.venta);
+    ctl->edtVentaDevolucion->clear();
+    QTest::keyClicks(ctl->edtVentaDevolucion, QString::fromLatin1(c.venta));
+    Clic(ctl->btnBuscarVentaDevolucion);
+    ASSERT_GT(d->Estado().IdVentaDevolucion, 0) << Mensajes().toStdString();
+    avisos->mensajes.clear();
+    Clic(ctl->Rectangle32);
+    for (int i = 0; i < c.escaneos; ++i) {
+      QTest::keyClicks(ctl->edtCodigoProductoDevolucion, QString::fromLatin1(c.codigo));
+      QTest::keyClick(ctl->edtCodigoProductoDevolucion, Qt::Key_Return);
+      Esperar();
+    }
+    ASSERT_EQ(d->Modelo().rowCount(), c.escaneos) << Mensajes().toStdString();
+    EXPECT_EQ(ctl->lblTotalDevolucion->text(), QString::fromLatin1(c.total));
+    EXPECT_EQ(ctl->lblIvaDevolucion->text(), QString::fromLatin1(c.iva));
+    const int idDevolucion = d->Estado().IdDevolucionActual;
+    const int idCliente = d->Estado().IdClienteDevolucion.toInt();
+    ClicYEspera(ctl->btnConfirmarDevolucion);
+    EXPECT_EQ(Mensajes(), QStringLiteral("Se ha confirmado la devolución"));
+
+    // The back office holds the same, and the receipt prints what it holds.
+    double importe = 0;
+    const auto lineas = puerto->ObtenerDetalleDevolucion(idDevolucion);
+    for (const auto& l : backoffice::soap::FilasTrasEstado(lineas)) importe += l.Importe.ToDouble();
+    EXPECT_EQ(FormatearNumero(importe, sesion.FormatoNumero), QString::fromLatin1(c.total));
+    const auto ticket = GenerarTicketDevolucion(
+        *puerto, LeerDatosTicketDevolucion(Bd(), ContextoDeSesion(sesion), idCliente), {true, idDevolucion});
+    ASSERT_TRUE(std::holds_alternative<TicketGenerado>(ticket));
+    const QStringList total = std::get<TicketGenerado>(ticket).Lineas.filter(QStringLiteral("Total:"));
+    ASSERT_EQ(total.size(), 1);
+    EXPECT_TRUE(total.first().endsWith(QStringLiteral("$ ") + QString::fromLatin1(c.total)))
+        << total.first().toStdString();
+  }
+  EXPECT_TRUE(backoffice.Anomalias().isEmpty()) << backoffice.Anomalias().join(u'\n').toStdString();
 }
 
 TEST_F(DevolucionVentana, AStoredReturnLoadsReadOnlyAndReprints) {

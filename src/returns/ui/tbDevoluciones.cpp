@@ -1290,7 +1290,7 @@ void tbDevoluciones::RegistrarArticulo(const SolicitudValoracion& valoracion) {
   const QString contextoRegistro = ContextoRegistroDevolucion(valoracion.Entrada);
   const std::optional<SolicitudRegistroDevolucion> preparada = Preparado(contextoRegistro, [&] {
     return PrepararRegistroDevolucion(tienda_.almacen().DatosLumeqsysVR(), contexto, estado_, valoracion,
-                                      pantalla, Reloj());
+                                      modelo_->Renglones(), pantalla, Reloj());
   });
   if (!preparada) return;
   const SolicitudRegistroDevolucion solicitud = *preparada;

@@ -139,12 +139,16 @@ class BackofficeFalso {
   QStringList AnomaliasVentas() const;
 
   // What the returns operations found wrong, in order: credentials in the
-  // wrong order, a header sent twice with one series and folio, a line that
-  // takes a sale line above what was sold.
+  // wrong order, a header sent twice with one series and folio, a line of a
+  // sold line that takes it above what was sold, whose figures disagree
+  // (price × quantity − discount = subtotal, subtotal + taxes = amount), or
+  // whose returns credit more than it was charged or, once all of it is
+  // back, anything but that.
   QStringList Anomalias() const;
-  // The quantity sold of a sale line (its back-office IdDetallePedido), for
-  // the check of returned lines; the lines of detalles_pedido.txt are known.
-  void Vendido(int idDetallePedido, double cantidad);
+  // The quantity sold of a sale line (its back-office IdDetallePedido) and,
+  // when given, what it was charged, for the checks of returned lines; the
+  // lines of detalles_pedido.txt are known with their Importe.
+  void Vendido(int idDetallePedido, double cantidad, std::optional<double> cobrado = std::nullopt);
 
   // The shop changed under a running test: a row added to a fixture table,
   // or a cell of the rows whose `clave` cell is `valorClave`.

@@ -13,11 +13,16 @@ struct BackofficeFalso::Devoluciones {
   bool sembradas = false;
   QList<QHash<QString, QString>> encabezados, lineas, impuestos, cortes, detalleCortes;
   QList<std::pair<int, int>> enlaces;  // (cut, return) linked
-  QHash<int, double> vendidos;         // sale line (IdDetallePedido) -> quantity sold
+  struct Vendido {
+    double cantidad = 0;
+    std::optional<double> cobrado;  // the line's charge, when known
+  };
+  QHash<int, Vendido> vendidos;  // by sale line (IdDetallePedido)
   QStringList anomalias;
 
   // What the returns not cancelled hold of a sale line (and product, when given).
-  double DevueltoSinCancelar(int idDetallePedido, std::optional<int> idProducto) const {
+  double DevueltoSinCancelar(int idDetallePedido, std::optional<int> idProducto,
+                             const char* columna = "Cantidad") const {
     QStringList canceladas;
     for (const auto& e : encabezados)
       if (e.value("IdEstatusDevolucion").toInt() == 3) canceladas << e.value("IdDevolucion");
@@ -26,8 +31,43 @@ struct BackofficeFalso::Devoluciones {
       if (l.value("IdDetallePedido").toInt() == idDetallePedido &&
           (!idProducto || l.value("IdProducto").toInt() == *idProducto) &&
           !canceladas.contains(l.value("IdDevolucion")))
-        devuelto += l.value("Cantidad").toDouble();
+        devuelto += l.value(QLatin1String(columna)).toDouble();
     return devuelto;
+  }
+
+  // A new line of a sold line: its figures must agree with each other, and
+  // the returns of the line never credit more than it was charged, nor,
+  // once all of it is back, anything but that.
+  void RevisarLinea(const QHash<QString, QString>& l) {
+    const int detallePedido = l.value("IdDetallePedido").toInt();
+    if (!vendidos.contains(detallePedido)) return;
+    const Vendido vendido = vendidos.value(detallePedido);
+    const auto anomalia = [&](const QString& texto) {
+      anomalias << QStringLiteral("AgregarDetalleDevolucionRetornaIdDetalleDevolucion: la línea %1 ")
+                           .arg(detallePedido) +
+                       texto;
+    };
+    const auto centavos = [](double x) { return std::llround(x * 100); };
+    const auto numero = [&l](const char* campo) { return l.value(QLatin1String(campo)).toDouble(); };
+    const double devuelto = DevueltoSinCancelar(detallePedido, std::nullopt) + numero("Cantidad");
+    if (devuelto > vendido.cantidad + 1e-9)
+      anomalia(QStringLiteral("devuelve %1 de %2 vendidos").arg(devuelto).arg(vendido.cantidad));
+    const long long bruto = centavos(numero("PrecioUnitario") * numero("Cantidad"));
+    if (bruto - centavos(numero("ImporteDescuento")) != centavos(numero("SubTotal")) ||
+        centavos(numero("SubTotal")) + centavos(numero("ImporteImpuestos")) != centavos(numero("Importe")))
+      anomalia(QStringLiteral("no cuadra: %1 × %2 − %3 = %4; %4 + %5 = %6")
+                   .arg(l.value("PrecioUnitario"), l.value("Cantidad"), l.value("ImporteDescuento"),
+                        l.value("SubTotal"), l.value("ImporteImpuestos"), l.value("Importe")));
+    if (!vendido.cobrado) return;
+    const long long acreditado =
+        centavos(DevueltoSinCancelar(detallePedido, std::nullopt, "Importe") + numero("Importe"));
+    const long long cobrado = centavos(*vendido.cobrado);
+    if (acreditado > cobrado || (std::abs(devuelto - vendido.cantidad) < 1e-9 && acreditado != cobrado))
+      anomalia(QStringLiteral("acredita %1 de %2 cobrados por %3 de %4 vendidos")
+                   .arg(acreditado / 100.0, 0, 'f', 2)
+                   .arg(cobrado / 100.0, 0, 'f', 2)
+                   .arg(devuelto)
+                   .arg(vendido.cantidad));
   }
 
   QHash<QString, QString>* Encabezado(const QString& idDevolucion) {
@@ -108,9 +148,9 @@ QStringList BackofficeFalso::Anomalias() const {
   return devoluciones_->anomalias;
 }
 
-void BackofficeFalso::Vendido(int idDetallePedido, double cantidad) {
+void BackofficeFalso::Vendido(int idDetallePedido, double cantidad, std::optional<double> cobrado) {
   std::lock_guard bloqueo(devoluciones_->mutex);
-  devoluciones_->vendidos.insert(idDetallePedido, cantidad);
+  devoluciones_->vendidos.insert(idDetallePedido, {cantidad, cobrado});
 }
 
 void BackofficeFalso::DeclararOperacionesDevoluciones() {
@@ -144,7 +184,8 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
       d->enlaces << std::pair{c.value("IdCorteCajaDevolucion").toInt(), c.value("IdDevolucion").toInt()};
     for (const auto& l : pedidos)
       if (!d->vendidos.contains(l.value("IdDetallePedido").toInt()))
-        d->vendidos.insert(l.value("IdDetallePedido").toInt(), l.value("Cantidad").toDouble());
+        d->vendidos.insert(l.value("IdDetallePedido").toInt(),
+                           {l.value("Cantidad").toDouble(), l.value("Importe").toDouble()});
     d->sembradas = true;
   };
   // A refusal for credentials in the wrong order, or a null text when they are right.
@@ -269,18 +310,7 @@ void BackofficeFalso::DeclararOperacionesDevoluciones() {
                   l.insert("DescripProducto", producto.value("Descripcion"));
                 }
               std::lock_guard bloqueo(d->mutex);
-              const int detallePedido = l.value("IdDetallePedido").toInt();
-              if (d->vendidos.contains(detallePedido)) {
-                const double devuelto =
-                    d->DevueltoSinCancelar(detallePedido, std::nullopt) + l.value("Cantidad").toDouble();
-                if (devuelto > d->vendidos.value(detallePedido) + 1e-9)
-                  d->anomalias << QStringLiteral(
-                                      "AgregarDetalleDevolucionRetornaIdDetalleDevolucion: la línea %1 "
-                                      "devuelve %2 de %3 vendidos")
-                                      .arg(detallePedido)
-                                      .arg(devuelto)
-                                      .arg(d->vendidos.value(detallePedido));
-              }
+              d->RevisarLinea(l);
               d->lineas << l;
               d->Totalizar(l.value("IdDevolucion"));
               // The back office breaks a taxed line's taxes out into a row.
