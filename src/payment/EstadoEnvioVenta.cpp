@@ -62,8 +62,10 @@ bool CanceladaAqui(bd::Conexion& conexion, int idPedido) {
 EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
   EstadoEnvioVenta e;
   bd::Sentencia s = conexion.Preparar(
-      QByteArray("SELECT ID, NumeroOrden, EnvioEnCurso, COALESCE(IDPedido, 0) AS IdWeb, Enviado, Pendiente, "
-                 "RespuestaPerdidaDesde, LecturasFallidas, MotivoPorConfirmar, EstadoPosteo, ") +
+      QByteArray(
+          "SELECT ID, NumeroOrden, EnvioEnCurso, COALESCE(IDPedido, 0) AS IdWeb, Enviado, Pendiente, "
+          "RespuestaPerdidaDesde, LecturasFallidas, MotivoPorConfirmar, EstadoPosteo, EXISTS (SELECT 1 FROM "
+          "idsPedidosCancelados c WHERE c.IdPedido = IdsPedidos.ID) AS CanceladaAqui, ") +
       kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE ID = :PID");
   s.Enlazar("PID", idPedido);
   EnlazarCancelada(conexion, s);
@@ -75,6 +77,7 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
   e.Enviado = s.Entero("Enviado") != 0;
   e.Pendiente = s.Texto("Pendiente").trimmed() == u"1";
   e.Cancelada = s.Entero("Cancelada") != 0;
+  e.CanceladaAqui = s.Entero("CanceladaAqui") != 0;
   e.Perdida = LeerMomentoPerdida(s.Texto("RespuestaPerdidaDesde"));
   e.LecturasFallidas = s.Entero("LecturasFallidas");
   e.Motivo = s.Texto("MotivoPorConfirmar").trimmed();
@@ -124,7 +127,7 @@ constexpr Transicion kTransiciones[] = {
     {Enc, true,  Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false, Cuenta::Igual, false},
     // What the read after a duplicate answer tells of the header.
     {Enc, true,  Suceso::SinLectura,             Marca::Igual,  false, false, false, false, Cuenta::Suma,  false},
-    {Enc, true,  Suceso::SinLecturaRepetida,     Marca::Igual,  false, false, false, false, Cuenta::Suma,  false},
+    {Enc, true,  Suceso::SinLecturaRepetida,     Marca::Igual,  false, true,  false, false, Cuenta::Suma,  false},
     {Enc, true,  Suceso::Indeterminada,          Marca::Igual,  false, true,  false, false, Cuenta::Cero,  false},
     // What a read-back tells, of any write of the sale.
     {PL,  true,  Suceso::Mostrada,               Marca::Libre,  false, false, true,  false, Cuenta::Cero,  false},
@@ -195,6 +198,7 @@ QList<int> CanceladasPorLeer(bd::Conexion& conexion, int idEmpresa) {
 
 SiguientePaso QueSigue(const EstadoEnvioVenta& e, bool esperaCumplida) {
   if (e.Etapa == kVentaCanceladaAnotada) return SiguientePaso::Anotada;
+  if (e.CanceladaEnBackoffice()) return SiguientePaso::CanceladaEnBackoffice;
   if (e.Cancelada) {
     if (e.EnBackoffice()) return SiguientePaso::ListarCancelada;
     return e.Pendiente ? SiguientePaso::ReleerCancelada : SiguientePaso::Nada;
@@ -283,7 +287,9 @@ EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& e, Suceso suceso,
   d.LecturasFallidas = Contadas(t, e.LecturasFallidas);
   if (t.listar) {
     d.Etapa = kVentaPorConfirmar;
-    d.Perdida = {};
+    // Another sale's record: this one's header is not there, and nothing
+    // waits. One no read settles is still in doubt from its loss.
+    d.Perdida = suceso == Suceso::Indeterminada ? QDateTime() : DesdeEspera(e.Perdida, ahora);
     d.Motivo = motivo;
     return d;
   }
@@ -420,6 +426,12 @@ void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPed
     EscribirLogExcepciones(
         QStringLiteral("El back office canceló la venta con Folio = \"%1\" (id %2): no se le envía nada más; "
                        "queda para el gerente")
+            .arg(e.NumeroOrden)
+            .arg(idPedidoWeb));
+  else if (e.Posteo == kPosteoPorEnviar && d.Posteo == kPosteoNinguno)
+    EscribirLogOperaciones(
+        QStringLiteral("El back office canceló la venta con Folio = \"%1\" (id %2): no se envía su posteo "
+                       "contable")
             .arg(e.NumeroOrden)
             .arg(idPedidoWeb));
   EscribirEstado(conexion, e, d);
@@ -570,6 +582,22 @@ bool ResolverEscriturasEnDuda(bd::Conexion& conexion, int idPedido, const QList<
       .Enlazar("PID", idPedido)
       .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
       .Ejecutar();
+  return true;
+}
+
+bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, int idPedidoWeb,
+                              const QString& momento) {
+  const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
+  if (e.IdPedido == 0 || e.Cancelada || e.IdPedidoWeb > 0 || e.Etapa != kVentaPorConfirmar ||
+      !e.Perdida.isValid())
+    return false;
+  EstadoEnvioVenta d = TrasSinDuda(e);
+  d.Pendiente = true;
+  if (llego) {
+    if (!MarcarEnlazada(conexion, idPedido, idPedidoWeb, momento)) return false;
+    d.Posteo = kPosteoPorEnviar;
+  }
+  EscribirEstado(conexion, e, d);
   return true;
 }
 

@@ -63,6 +63,9 @@ struct ResultadoEnvio {
   // Sales the back office cancelled after a cut had counted them paid: the
   // cut went up with them as it counted them, for a manager to square.
   QStringList CanceladasTrasCorte;
+  // Sales the back office holds with another total than they were charged:
+  // they went up as its own, for a manager to square.
+  QStringList OtroTotal;
   // Something named in EnEspera waits for a manager's decision on the
   // pending list (a cut whose sale is gone).
   bool EnPanel = false;

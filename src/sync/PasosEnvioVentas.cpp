@@ -63,7 +63,7 @@ std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
 QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& porConfirmar, bool conRechazos,
                      const QStringList& sinEnviar, const QStringList& formasPagoFaltantes,
                      const QStringList& enEspera, const QStringList& noEnviables, const QStringList& enDuda,
-                     const QStringList& canceladasTrasCorte) {
+                     const QStringList& canceladasTrasCorte, const QStringList& otroTotal) {
   QString mensaje = resultado.Mensaje;
   if (resultado.Fin == FinCorrida::Terminada &&
       (conRechazos || !porConfirmar.isEmpty() || !sinEnviar.isEmpty() || !formasPagoFaltantes.isEmpty() ||
@@ -86,13 +86,18 @@ QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& porCo
                    "\nCanceladas en el back office después de su corte de caja (el corte se envió "
                    "con ellas como pagadas; revíselas con el gerente): ") +
                canceladasTrasCorte.join(QStringLiteral(", "));
+  if (!otroTotal.isEmpty())
+    mensaje += QStringLiteral(
+                   "\nEn el back office con otro total (se enviaron como las tiene; revíselas con el "
+                   "gerente): ") +
+               otroTotal.join(QStringLiteral(", "));
   return mensaje;
 }
 
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos) {
   return MensajeFinal(resultado, pasos.PorConfirmar(), pasos.ConRechazos(), pasos.SinEnviar(),
                       pasos.FormasPagoFaltantes(), pasos.EnEspera(), pasos.NoEnviables(), pasos.EnDuda(),
-                      pasos.CanceladasTrasCorte());
+                      pasos.CanceladasTrasCorte(), pasos.OtroTotal());
 }
 
 }  // namespace zarvo::sync

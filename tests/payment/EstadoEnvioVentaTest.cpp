@@ -18,6 +18,8 @@ TEST(EstadoEnvioVenta, WhatMayGoNextTable) {
     bool esperaCumplida;
     SiguientePaso paso;
     const char* motivo = "";
+    bool porElBackoffice = false;  // cancelled there, not in the history
+    bool conPerdida = false;       // the loss it waits on is known
   } casos[] = {
       // clang-format off
       {"never sent", kVentaSinDuda, 0, false, false, false, {}, {}, false, SiguientePaso::Escribir},
@@ -40,6 +42,10 @@ TEST(EstadoEnvioVenta, WhatMayGoNextTable) {
       {"cancelled, listed", kVentaPorConfirmar, 5001, true, true, false, {}, {}, false, SiguientePaso::ListarCancelada},
       {"cancelled after an upload was tried, never linked (older store)", kVentaSinDuda, 0, false, true, true, {}, {}, false, SiguientePaso::ReleerCancelada},
       {"cancelled, a manager was told", kVentaCanceladaAnotada, 5001, true, true, false, {}, {}, false, SiguientePaso::Anotada},
+      {"cancelled by the back office", kVentaSinDuda, 5001, true, true, false, {}, {}, false, SiguientePaso::CanceladaEnBackoffice, "", true},
+      {"cancelled by the back office, listed", kVentaPorConfirmar, 5001, true, true, true, {}, {}, false, SiguientePaso::CanceladaEnBackoffice, "cancelada en el back office (id 5001)", true},
+      {"listed: no read of its header works, wait over", kVentaPorConfirmar, 0, false, false, true, {}, {}, true, SiguientePaso::ReenviarEncabezado, "el back office no responde la consulta", false, true},
+      {"listed: no read of its header works, inside the wait", kVentaPorConfirmar, 0, false, false, true, {}, {}, false, SiguientePaso::Esperar, "el back office no responde la consulta", false, true},
       // clang-format on
   };
   for (const auto& caso : casos) {
@@ -50,6 +56,8 @@ TEST(EstadoEnvioVenta, WhatMayGoNextTable) {
     e.IdPedidoWeb = caso.idWeb;
     e.Enviado = caso.enviado;
     e.Cancelada = caso.cancelada;
+    e.CanceladaAqui = caso.cancelada && !caso.porElBackoffice;
+    if (caso.conPerdida) e.Perdida = QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC);
     e.Pendiente = caso.pendiente;
     e.PagosEnDuda = caso.pagos;
     e.LineasEnDuda = caso.lineas;
