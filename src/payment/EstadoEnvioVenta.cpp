@@ -9,7 +9,9 @@
 #include <stdexcept>
 
 #include "core/Logs.h"
+#include "core/formats/Fechas.h"
 #include "core/store/BaseDatos.h"
+#include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 
 namespace zarvo {
@@ -437,6 +439,24 @@ void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPed
   EscribirEstado(conexion, e, d);
 }
 
+void CancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
+                              const QString& numeroOrden, const QDateTime& cambio, const QDateTime& ahora,
+                              const QStringList& enviado) {
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsPedidos SET IdEstatus = :PIdEstatus, FechaHoraCancelacion = :PFecha WHERE ID = :PID");
+  // Stored in local time, as every sale's moments are.
+  s.Enlazar("PIdEstatus", kIdEstatusCancelado)
+      .Enlazar("PFecha", DateTimeToTexto((cambio.isValid() ? cambio : ahora).toLocalTime()))
+      .Enlazar("PID", idPedido)
+      .Ejecutar();
+  // Without an order number there are no payments to reverse.
+  if (!numeroOrden.isEmpty()) {
+    const TRespuesta r = InsertarMovimientosCancelados(conexion, numeroOrden, ahora);
+    if (r.IdRespuesta != 0) throw std::runtime_error(r.TextoParaLog().toStdString());
+  }
+  AnotarCanceladaEnBackoffice(conexion, idPedido, idPedidoWeb, enviado);
+}
+
 namespace {
 std::mutex mutexReloj;
 QHash<QString, std::pair<QDateTime, std::chrono::steady_clock::time_point>>& Vistas() {
@@ -493,23 +513,6 @@ void MarcarEtapa(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa) 
                                             "NULL, MotivoPorConfirmar = NULL WHERE ID = :PID"
                                           : "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
   s.Enlazar("PEnCurso", int(etapa)).Enlazar("PID", idPedido).Ejecutar();
-}
-
-void MarcarLectura(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa, const QDateTime& perdida,
-                   int fallidas, const QString& motivo) {
-  bd::Sentencia s = conexion.Preparar(
-      "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso, RespuestaPerdidaDesde = :PDesde, LecturasFallidas = "
-      ":PFallidas, MotivoPorConfirmar = :PMotivo WHERE ID = :PID");
-  s.Enlazar("PEnCurso", int(etapa)).Enlazar("PFallidas", fallidas).Enlazar("PID", idPedido);
-  if (perdida.isValid())
-    s.Enlazar("PDesde", TextoMomento(perdida));
-  else
-    s.EnlazarNulo("PDesde");
-  if (motivo.isEmpty())
-    s.EnlazarNulo("PMotivo");
-  else
-    s.Enlazar("PMotivo", motivo);
-  s.Ejecutar();
 }
 
 void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda) {

@@ -285,6 +285,15 @@ void EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& antes, const
 void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
                                  const QStringList& enviado = {});
 
+// The back office cancelled a sale held here (its download or a read of it
+// says so, with the moment of its change, `cambio`, when known): its status,
+// cancellation moment and reversing movements are written, and its upload
+// stops, with what it was still owed, or what this run sent it, listed for
+// a manager. Throws when the store fails.
+void CancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
+                              const QString& numeroOrden, const QDateTime& cambio, const QDateTime& ahora,
+                              const QStringList& enviado = {});
+
 // The wait after a lost answer is twice the call limit. While the program
 // runs it is measured on a clock that does not jump, so a wall clock put
 // forward cannot cut it short; after a restart a full wait counts from the
@@ -330,10 +339,6 @@ bool MarcarPendiente(bd::Conexion& conexion, int idPedido, bool pendiente);
 bool MarcarEnlazada(bd::Conexion& conexion, int idPedido, int idPedidoWeb, const QString& momento);
 // The sale's stage; SinDuda drops what its reads left.
 void MarcarEtapa(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa);
-// What a read-back left: the stage, the loss it still waits on, the runs
-// that could not read it and why a manager is asked.
-void MarcarLectura(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa, const QDateTime& perdida,
-                   int fallidas, const QString& motivo);
 void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda);
 void MarcarLineaEnDuda(bd::Conexion& conexion, int idDetalleLocal, bool enDuda);
 // A line or payment the back office took: sent under its id, its doubt

@@ -14,6 +14,7 @@
 #include "core/store/BaseDatos.h"
 #include "payment/EstadoEnvioVenta.h"
 #include "payment/LNMovtos.h"
+#include "payment/LNPedidos.h"
 #include "sync/EscrituraSoap.h"
 #include "sync/RelecturaVenta.h"
 
@@ -22,8 +23,6 @@ namespace zarvo::sync {
 using namespace backoffice;
 
 namespace {
-
-constexpr int kEstatusCancelado = 3;
 
 // Sent sales already cut: what a purge may take. An uncut one stays, or it
 // would be missing from the next cash cut; so does one whose cut has not
@@ -213,12 +212,12 @@ class Escritor {
   // for a manager to know, never a reason to turn it back.
   void Refrescar(const clPedidoComercial& p, const VentaLocal& local) {
     if (local.cancelada) {
-      if (p.IdEstatusPedido != kEstatusCancelado) ListarCancelada(local.id, p.IdPedido);
+      if (p.IdEstatusPedido != kIdEstatusCancelado) ListarCancelada(local.id, p.IdPedido);
       return;
     }
     const int corte = local.corte == 1 || p.CorteCaja ? 1 : 0;
     if (local.estatus.trimmed() != QString::number(p.IdEstatusPedido) &&
-        p.IdEstatusPedido == kEstatusCancelado)
+        p.IdEstatusPedido == kIdEstatusCancelado)
       CanceladaEnBackoffice(p, local.id, local.numeroOrden);
     const bool igual = local.estatus.trimmed() == QString::number(p.IdEstatusPedido) &&
                        local.importeTotal == p.ImporteTotal.ToDouble() && local.saldo == p.Saldo.ToDouble() &&
@@ -275,7 +274,7 @@ class Escritor {
       }
     }
     if (cancelada) {
-      if (p.IdEstatusPedido != kEstatusCancelado) ListarCancelada(id, p.IdPedido);
+      if (p.IdEstatusPedido != kIdEstatusCancelado) ListarCancelada(id, p.IdPedido);
       return 0;
     }
     const bool enlazada = id != 0;
@@ -290,7 +289,7 @@ class Escritor {
       ventas_.Ejecutar(FilaVenta{&p, idEmpresa});
       id = c_.conexion.UltimoIdInsertado();
     }
-    if (p.IdEstatusPedido == kEstatusCancelado) {
+    if (p.IdEstatusPedido == kIdEstatusCancelado) {
       if (enlazada)
         CanceladaEnBackoffice(p, id, numeroOrden);
       else
@@ -383,23 +382,6 @@ QList<int> VentasNuevas(bd::Conexion& conexion, std::span<const clPedidoComercia
 }
 
 }  // namespace
-
-void CancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
-                              const QString& numeroOrden, const QDateTime& cambio, const QDateTime& ahora,
-                              const QStringList& enviado) {
-  bd::Sentencia s = conexion.Preparar(
-      "UPDATE IdsPedidos SET IdEstatus = :PIdEstatus, FechaHoraCancelacion = :PFecha WHERE ID = :PID");
-  s.Enlazar("PIdEstatus", kEstatusCancelado)
-      .Enlazar("PFecha", Local(cambio.isValid() ? cambio : ahora))
-      .Enlazar("PID", idPedido)
-      .Ejecutar();
-  // Without an order number there are no payments to reverse.
-  if (!numeroOrden.isEmpty()) {
-    const TRespuesta r = InsertarMovimientosCancelados(conexion, numeroOrden, ahora);
-    if (r.IdRespuesta != 0) throw std::runtime_error(r.TextoParaLog().toStdString());
-  }
-  AnotarCanceladaEnBackoffice(conexion, idPedido, idPedidoWeb, enviado);
-}
 
 int ObtenerIdEmpresaPorCaja(bd::Conexion& conexion, int idCaja) {
   bd::Sentencia s = conexion.Preparar("SELECT IdEmpresa FROM idsInformacionVendedor WHERE IdCaja = :PIdCaja");

@@ -2163,9 +2163,11 @@ TEST(EnvioVentas, ARestoredStoresSaleIsNotTakenForTheOneTheBackOfficeHolds) {
 }
 
 // A header answered as a duplicate goes on only after a read shows the
-// sale: one that cannot be made keeps the header in doubt and sends
-// nothing; one that can sends what the back office lacks, once; one that
-// shows the back office cancelled it sends nothing and names what it lacks.
+// sale: one that cannot be made keeps the header in doubt from its first
+// loss, that read counted, and sends nothing, and the next run (the wait
+// over already) sends the header again at once and what the back office
+// lacks, once; one that shows the back office cancelled it sends nothing and
+// names what it lacks.
 TEST(EnvioVentas, ADuplicateHeaderGoesOnOnlyOnceItsReadShowsThisSale) {
   const struct {
     const char* caso;
@@ -2186,6 +2188,13 @@ TEST(EnvioVentas, ADuplicateHeaderGoesOnOnlyOnceItsReadShowsThisSale) {
     // goes twice.
     const QStringList encabezadoDeNuevo{QStringLiteral("AgregarPedidoIntegrado2: serie A folio 101 caja 1")};
     PasaLaEspera(t);
+    const QString estado =
+        QStringLiteral(
+            "SELECT RespuestaPerdidaDesde || '/' || COALESCE(LecturasFallidas, 0) FROM IdsPedidos WHERE "
+            "ID = %1")
+            .arg(id);
+    const QString perdida = t.Valor(estado).section(u'/', 0, 0);
+    ASSERT_FALSE(perdida.isEmpty());
     t.backoffice.Limpiar();
     t.backoffice.Programar(R, caso.lectura);
     t.Correr(kPendientes);
@@ -2206,38 +2215,13 @@ TEST(EnvioVentas, ADuplicateHeaderGoesOnOnlyOnceItsReadShowsThisSale) {
       continue;
     }
     EXPECT_EQ(MotivoNoCancelable(t.conexion, id), kCancelacionEncabezadoEnDuda);
+    EXPECT_EQ(t.Valor(estado), perdida + QStringLiteral("/1"));
     t.backoffice.Limpiar();
-    PasaLaEspera(t);
-    for (int corrida = 0; corrida < 2; ++corrida) t.Correr(kPendientes);
+    t.Correr(kPendientes);
+    EXPECT_EQ(t.De(H).size(), 1);
     UnaVezEntera(t, encabezadoDeNuevo);
     EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
   }
-}
-
-// A duplicate's read that cannot be made leaves the header in doubt from
-// its first loss, that read counted: the wait being over already, the next
-// run sends the header again at once, and completes the sale once.
-TEST(EnvioVentas, ADuplicatesFailedReadKeepsTheFirstLossAndIsCounted) {
-  TiendaEnvio t;
-  const int id = VentaConEncabezadoPerdido(t);
-  PasaLaEspera(t);
-  const QString estado =
-      QStringLiteral(
-          "SELECT RespuestaPerdidaDesde || '/' || COALESCE(LecturasFallidas, 0) FROM IdsPedidos WHERE "
-          "ID = %1")
-          .arg(id);
-  const QString perdida = t.Valor(estado).section(u'/', 0, 0);
-  ASSERT_FALSE(perdida.isEmpty());
-  t.backoffice.Limpiar();
-  t.backoffice.Programar(R, Modo(Guion::Modo::Falla));
-  t.Correr(kPendientes);
-  NadaMasQueLeer(t);
-  EXPECT_EQ(t.Valor(estado), perdida + QStringLiteral("/1"));
-  t.backoffice.Limpiar();
-  t.Correr(kPendientes);
-  EXPECT_EQ(t.De(H).size(), 1);
-  UnaVezEntera(t, {QStringLiteral("AgregarPedidoIntegrado2: serie A folio 101 caja 1")});
-  EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
 }
 
 // The back office cancels a sale it has held since an earlier run: the
