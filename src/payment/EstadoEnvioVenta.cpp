@@ -9,7 +9,9 @@
 #include <stdexcept>
 
 #include "core/Logs.h"
+#include "core/formats/Fechas.h"
 #include "core/store/BaseDatos.h"
+#include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 
 namespace zarvo {
@@ -62,8 +64,10 @@ bool CanceladaAqui(bd::Conexion& conexion, int idPedido) {
 EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
   EstadoEnvioVenta e;
   bd::Sentencia s = conexion.Preparar(
-      QByteArray("SELECT ID, NumeroOrden, EnvioEnCurso, COALESCE(IDPedido, 0) AS IdWeb, Enviado, Pendiente, "
-                 "RespuestaPerdidaDesde, LecturasFallidas, MotivoPorConfirmar, EstadoPosteo, ") +
+      QByteArray(
+          "SELECT ID, NumeroOrden, EnvioEnCurso, COALESCE(IDPedido, 0) AS IdWeb, Enviado, Pendiente, "
+          "RespuestaPerdidaDesde, LecturasFallidas, MotivoPorConfirmar, EstadoPosteo, EXISTS (SELECT 1 FROM "
+          "idsPedidosCancelados c WHERE c.IdPedido = IdsPedidos.ID) AS CanceladaAqui, ") +
       kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE ID = :PID");
   s.Enlazar("PID", idPedido);
   EnlazarCancelada(conexion, s);
@@ -75,6 +79,7 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
   e.Enviado = s.Entero("Enviado") != 0;
   e.Pendiente = s.Texto("Pendiente").trimmed() == u"1";
   e.Cancelada = s.Entero("Cancelada") != 0;
+  e.CanceladaAqui = s.Entero("CanceladaAqui") != 0;
   e.Perdida = LeerMomentoPerdida(s.Texto("RespuestaPerdidaDesde"));
   e.LecturasFallidas = s.Entero("LecturasFallidas");
   e.Motivo = s.Texto("MotivoPorConfirmar").trimmed();
@@ -124,7 +129,7 @@ constexpr Transicion kTransiciones[] = {
     {Enc, true,  Suceso::FalloAlmacen,           Marca::Igual,  false, false, false, false, Cuenta::Igual, false},
     // What the read after a duplicate answer tells of the header.
     {Enc, true,  Suceso::SinLectura,             Marca::Igual,  false, false, false, false, Cuenta::Suma,  false},
-    {Enc, true,  Suceso::SinLecturaRepetida,     Marca::Igual,  false, false, false, false, Cuenta::Suma,  false},
+    {Enc, true,  Suceso::SinLecturaRepetida,     Marca::Igual,  false, true,  false, false, Cuenta::Suma,  false},
     {Enc, true,  Suceso::Indeterminada,          Marca::Igual,  false, true,  false, false, Cuenta::Cero,  false},
     // What a read-back tells, of any write of the sale.
     {PL,  true,  Suceso::Mostrada,               Marca::Libre,  false, false, true,  false, Cuenta::Cero,  false},
@@ -195,6 +200,7 @@ QList<int> CanceladasPorLeer(bd::Conexion& conexion, int idEmpresa) {
 
 SiguientePaso QueSigue(const EstadoEnvioVenta& e, bool esperaCumplida) {
   if (e.Etapa == kVentaCanceladaAnotada) return SiguientePaso::Anotada;
+  if (e.CanceladaEnBackoffice()) return SiguientePaso::CanceladaEnBackoffice;
   if (e.Cancelada) {
     if (e.EnBackoffice()) return SiguientePaso::ListarCancelada;
     return e.Pendiente ? SiguientePaso::ReleerCancelada : SiguientePaso::Nada;
@@ -283,7 +289,9 @@ EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& e, Suceso suceso,
   d.LecturasFallidas = Contadas(t, e.LecturasFallidas);
   if (t.listar) {
     d.Etapa = kVentaPorConfirmar;
-    d.Perdida = {};
+    // Another sale's record: this one's header is not there, and nothing
+    // waits. One no read settles is still in doubt from its loss.
+    d.Perdida = suceso == Suceso::Indeterminada ? QDateTime() : DesdeEspera(e.Perdida, ahora);
     d.Motivo = motivo;
     return d;
   }
@@ -422,7 +430,31 @@ void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPed
                        "queda para el gerente")
             .arg(e.NumeroOrden)
             .arg(idPedidoWeb));
+  else if (e.Posteo == kPosteoPorEnviar && d.Posteo == kPosteoNinguno)
+    EscribirLogOperaciones(
+        QStringLiteral("El back office canceló la venta con Folio = \"%1\" (id %2): no se envía su posteo "
+                       "contable")
+            .arg(e.NumeroOrden)
+            .arg(idPedidoWeb));
   EscribirEstado(conexion, e, d);
+}
+
+void CancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
+                              const QString& numeroOrden, const QDateTime& cambio, const QDateTime& ahora,
+                              const QStringList& enviado) {
+  bd::Sentencia s = conexion.Preparar(
+      "UPDATE IdsPedidos SET IdEstatus = :PIdEstatus, FechaHoraCancelacion = :PFecha WHERE ID = :PID");
+  // Stored in local time, as every sale's moments are.
+  s.Enlazar("PIdEstatus", kIdEstatusCancelado)
+      .Enlazar("PFecha", DateTimeToTexto((cambio.isValid() ? cambio : ahora).toLocalTime()))
+      .Enlazar("PID", idPedido)
+      .Ejecutar();
+  // Without an order number there are no payments to reverse.
+  if (!numeroOrden.isEmpty()) {
+    const TRespuesta r = InsertarMovimientosCancelados(conexion, numeroOrden, ahora);
+    if (r.IdRespuesta != 0) throw std::runtime_error(r.TextoParaLog().toStdString());
+  }
+  AnotarCanceladaEnBackoffice(conexion, idPedido, idPedidoWeb, enviado);
 }
 
 namespace {
@@ -481,23 +513,6 @@ void MarcarEtapa(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa) 
                                             "NULL, MotivoPorConfirmar = NULL WHERE ID = :PID"
                                           : "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
   s.Enlazar("PEnCurso", int(etapa)).Enlazar("PID", idPedido).Ejecutar();
-}
-
-void MarcarLectura(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa, const QDateTime& perdida,
-                   int fallidas, const QString& motivo) {
-  bd::Sentencia s = conexion.Preparar(
-      "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso, RespuestaPerdidaDesde = :PDesde, LecturasFallidas = "
-      ":PFallidas, MotivoPorConfirmar = :PMotivo WHERE ID = :PID");
-  s.Enlazar("PEnCurso", int(etapa)).Enlazar("PFallidas", fallidas).Enlazar("PID", idPedido);
-  if (perdida.isValid())
-    s.Enlazar("PDesde", TextoMomento(perdida));
-  else
-    s.EnlazarNulo("PDesde");
-  if (motivo.isEmpty())
-    s.EnlazarNulo("PMotivo");
-  else
-    s.Enlazar("PMotivo", motivo);
-  s.Ejecutar();
 }
 
 void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda) {
@@ -570,6 +585,22 @@ bool ResolverEscriturasEnDuda(bd::Conexion& conexion, int idPedido, const QList<
       .Enlazar("PID", idPedido)
       .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
       .Ejecutar();
+  return true;
+}
+
+bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, int idPedidoWeb,
+                              const QString& momento) {
+  const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
+  if (e.IdPedido == 0 || e.Cancelada || e.IdPedidoWeb > 0 || e.Etapa != kVentaPorConfirmar ||
+      !e.Perdida.isValid())
+    return false;
+  EstadoEnvioVenta d = TrasSinDuda(e);
+  d.Pendiente = true;
+  if (llego) {
+    if (!MarcarEnlazada(conexion, idPedido, idPedidoWeb, momento)) return false;
+    d.Posteo = kPosteoPorEnviar;
+  }
+  EscribirEstado(conexion, e, d);
   return true;
 }
 

@@ -34,8 +34,10 @@ struct EstadoEnvioVenta {
   bool Enviado = false;
   // Flagged pending: an upload of it was tried and did not end.
   bool Pendiente = false;
-  // Cancelled on this terminal (the history), whatever its status says now.
+  // Cancelled on this terminal (the history), whatever its status says now,
+  // or by the back office (its status, without a cancel of the history).
   bool Cancelada = false;
+  bool CanceladaAqui = false;
   // When the answer in doubt was lost (invalid: not known), the runs whose
   // read-back could not be made, and why a manager is asked.
   QDateTime Perdida;
@@ -52,10 +54,23 @@ struct EstadoEnvioVenta {
   // Listed without an id and with a reason: its header was answered a
   // duplicate of another sale the back office holds under its series and
   // folio. Until a read shows otherwise it counts as in doubt (the cancel
-  // stays refused).
+  // stays refused). Its header is not there: nothing waits on a loss.
   bool OtraVentaEnBackoffice() const {
-    return IdPedidoWeb <= 0 && Etapa == kVentaPorConfirmar && !Cancelada && !Motivo.isEmpty();
+    return IdPedidoWeb <= 0 && Etapa == kVentaPorConfirmar && !Cancelada && !Motivo.isEmpty() &&
+           !Perdida.isValid();
   }
+  // The back office may hold its header without this terminal knowing its
+  // id: it went and its answer is unknown, or an older version cleared that
+  // doubt of a sale cancelled here since. A header never sent, refused, or
+  // answered a duplicate of another sale is not there.
+  bool EncabezadoPudoLlegar() const {
+    if (IdPedidoWeb > 0 || Enviado) return false;
+    if (EncabezadoEnDuda()) return !OtraVentaEnBackoffice();
+    return Cancelada && Pendiente && Etapa == kVentaSinDuda;
+  }
+  // Its status says cancelled, and the history has no cancel of it: the
+  // back office cancelled it.
+  bool CanceladaEnBackoffice() const { return Cancelada && !CanceladaAqui && IdPedidoWeb > 0; }
   // The back office holds the sale, or may.
   bool EnBackoffice() const { return IdPedidoWeb > 0 || Enviado || EncabezadoEnDuda(); }
 };
@@ -101,6 +116,9 @@ enum class SiguientePaso {
   ListarCancelada,
   // A manager was told of that: nothing goes, nothing is asked again.
   Anotada,
+  // The back office cancelled it: nothing goes; what it was owed is listed
+  // in words that name the back office.
+  CanceladaEnBackoffice,
 };
 
 SiguientePaso QueSigue(const EstadoEnvioVenta& estado, bool esperaCumplida);
@@ -202,12 +220,13 @@ EstadoEnvioVenta TrasDudaAsentada(const EstadoEnvioVenta& estado);
 EstadoEnvioVenta TrasLectura(const EstadoEnvioVenta& estado, Suceso suceso, const QDateTime& ahora,
                              const QString& motivo);
 
-// The sale's next whole state once the read that follows a duplicate
-// answer on its header told `suceso` at `ahora`: not made, the header stays
-// in doubt, waiting from its first loss (from now when none is known or it
-// lies ahead of the clock), its failed reads counted; another sale's record
-// (`motivo` names it), it is listed without an id and waits on nothing
-// else. Pure.
+// The sale's next whole state once a read of its header in doubt (after a
+// duplicate answer, or a refused resend) told `suceso` at `ahora`: not
+// made, the header stays in doubt, waiting from its first loss (from now
+// when none is known or it lies ahead of the clock), its failed reads
+// counted, and listed after a few runs (`motivo`: the back office does not
+// answer the read); another sale's record (`motivo` names it), it is listed
+// without an id and waits on nothing else. Pure.
 EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& estado, Suceso suceso, const QDateTime& ahora,
                                        const QString& motivo);
 
@@ -266,6 +285,15 @@ void EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& antes, const
 void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
                                  const QStringList& enviado = {});
 
+// The back office cancelled a sale held here (its download or a read of it
+// says so, with the moment of its change, `cambio`, when known): its status,
+// cancellation moment and reversing movements are written, and its upload
+// stops, with what it was still owed, or what this run sent it, listed for
+// a manager. Throws when the store fails.
+void CancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
+                              const QString& numeroOrden, const QDateTime& cambio, const QDateTime& ahora,
+                              const QStringList& enviado = {});
+
 // The wait after a lost answer is twice the call limit. While the program
 // runs it is measured on a clock that does not jump, so a wall clock put
 // forward cannot cut it short; after a restart a full wait counts from the
@@ -311,10 +339,6 @@ bool MarcarPendiente(bd::Conexion& conexion, int idPedido, bool pendiente);
 bool MarcarEnlazada(bd::Conexion& conexion, int idPedido, int idPedidoWeb, const QString& momento);
 // The sale's stage; SinDuda drops what its reads left.
 void MarcarEtapa(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa);
-// What a read-back left: the stage, the loss it still waits on, the runs
-// that could not read it and why a manager is asked.
-void MarcarLectura(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa, const QDateTime& perdida,
-                   int fallidas, const QString& motivo);
 void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda);
 void MarcarLineaEnDuda(bd::Conexion& conexion, int idDetalleLocal, bool enDuda);
 // A line or payment the back office took: sent under its id, its doubt
@@ -328,6 +352,12 @@ void MarcarPagoEnviado(bd::Conexion& conexion, int idMovto, int idPagoWeb, const
 // False when the sale is no longer listed.
 bool ResolverEscriturasEnDuda(bd::Conexion& conexion, int idPedido, const QList<int>& pagos,
                               const QList<int>& lineas, bool llego);
+// A manager's answer on a listed sale's header whose reads never worked:
+// it arrived under `idPedidoWeb` (linked, sent, its posting owed), or it did
+// not (its doubt cleared, to go again). Either way the sale waits to send
+// the rest. False when the header is no longer listed so.
+bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, int idPedidoWeb,
+                              const QString& momento);
 // A manager was told of a listed cancelled sale: nothing of it goes, and
 // it is not asked again. False when it is no longer listed.
 bool AnotarCancelada(bd::Conexion& conexion, int idPedido);

@@ -1,7 +1,6 @@
 #include "sync/DescargaVentas.h"
 
 #include <QHash>
-#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -15,15 +14,15 @@
 #include "core/store/BaseDatos.h"
 #include "payment/EstadoEnvioVenta.h"
 #include "payment/LNMovtos.h"
+#include "payment/LNPedidos.h"
 #include "sync/EscrituraSoap.h"
+#include "sync/RelecturaVenta.h"
 
 namespace zarvo::sync {
 
 using namespace backoffice;
 
 namespace {
-
-constexpr int kEstatusCancelado = 3;
 
 // Sent sales already cut: what a purge may take. An uncut one stays, or it
 // would be missing from the next cash cut; so does one whose cut has not
@@ -157,17 +156,10 @@ class Escritor {
             QByteArray("SELECT ID, NumeroOrden, CorteCajaRealizado, IdEstatus, ImporteTotal, Saldo, "
                        "ImportePagado, ") +
             kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE IDPedido = :PIDPedido")),
-        porSerieFolio_(c.conexion.Preparar(
-            QByteArray("SELECT ID, NumeroOrden, (SELECT TOTAL(m.ImporteMovimiento) FROM "
-                       "idsMovtosVentas m WHERE m.NumeroOrdenPedido = IdsPedidos.NumeroOrden "
-                       "AND m.TipoMovimiento = :PCargo AND m.Referencia = :PReferencia "
-                       "COLLATE NOCASE) AS Cargo, (SELECT COUNT(*) FROM idsMovtosVentas m "
-                       "WHERE m.NumeroOrdenPedido = IdsPedidos.NumeroOrden AND "
-                       "m.TipoMovimiento = :PCargo AND m.Referencia = :PReferencia COLLATE "
-                       "NOCASE) AS Cargos, ") +
-            kCondicionCancelada +
-            " AS Cancelada FROM IdsPedidos WHERE Serie = :PSerie AND FolioVenta "
-            "= :PFolio AND IdCaja = :PIdCaja ORDER BY ID LIMIT 1")),
+        porSerieFolio_(
+            c.conexion.Preparar(QByteArray("SELECT ID, NumeroOrden, FechaTermino, ") + kCondicionCancelada +
+                                " AS Cancelada FROM IdsPedidos WHERE Serie = :PSerie AND FolioVenta "
+                                "= :PFolio AND IdCaja = :PIdCaja ORDER BY ID LIMIT 1")),
         cancelacion_(c.conexion.Preparar(
             "UPDATE IdsPedidos SET FechaHoraCancelacion = :PFecha WHERE IDPedido = :PIDPedido")),
         refresco_(c.conexion.Preparar(
@@ -220,12 +212,12 @@ class Escritor {
   // for a manager to know, never a reason to turn it back.
   void Refrescar(const clPedidoComercial& p, const VentaLocal& local) {
     if (local.cancelada) {
-      if (p.IdEstatusPedido != kEstatusCancelado) ListarCancelada(local.id, p.IdPedido);
+      if (p.IdEstatusPedido != kIdEstatusCancelado) ListarCancelada(local.id, p.IdPedido);
       return;
     }
     const int corte = local.corte == 1 || p.CorteCaja ? 1 : 0;
     if (local.estatus.trimmed() != QString::number(p.IdEstatusPedido) &&
-        p.IdEstatusPedido == kEstatusCancelado)
+        p.IdEstatusPedido == kIdEstatusCancelado)
       CanceladaEnBackoffice(p, local.id, local.numeroOrden);
     const bool igual = local.estatus.trimmed() == QString::number(p.IdEstatusPedido) &&
                        local.importeTotal == p.ImporteTotal.ToDouble() && local.saldo == p.Saldo.ToDouble() &&
@@ -243,8 +235,11 @@ class Escritor {
   }
 
   // A sale new here: linked to the local one of its register with its
-  // series and folio, or added. Returns the local sale's id; 0 for one
-  // cancelled here, which is neither linked nor added.
+  // series and folio when that is this very sale (the moment its header
+  // carried, and a header that may have gone), or added. Returns the local
+  // sale's id; 0 for one cancelled here, and for a local sale the back
+  // office's is another one of (a store restored from a copy reuses its
+  // folios): neither linked nor added.
   qint64 Agregar(const clPedidoComercial& p, int idEmpresa) {
     qint64 id = 0;
     bool cancelada = false;
@@ -253,22 +248,19 @@ class Escritor {
       porSerieFolio_.Reiniciar();
       porSerieFolio_.Enlazar("PSerie", p.Serie)
           .Enlazar("PFolio", QString::number(p.Folio))
-          .Enlazar("PIdCaja", p.IdCaja)
-          .Enlazar("PCargo", QStringLiteral("C"))
-          .Enlazar("PReferencia", QStringLiteral("Monto Total Pedido Nuevo"));
+          .Enlazar("PIdCaja", p.IdCaja);
       EnlazarCancelada(c_.conexion, porSerieFolio_);
-      bool otra = false;
+      SenasVenta local{p.Serie, p.Folio, p.IdCaja, {}};
       if (porSerieFolio_.Siguiente()) {
         id = porSerieFolio_.Entero64("ID");
         numeroOrden = porSerieFolio_.Texto("NumeroOrden");
         cancelada = porSerieFolio_.Entero("Cancelada") != 0;
-        // A paid sale of its series and folio charged another total is
-        // another sale (a store restored from a copy reuses its folios):
-        // it is neither linked nor added, and its own upload tells a manager.
-        otra = porSerieFolio_.Entero("Cargos") > 0 &&
-               std::abs(porSerieFolio_.Real("Cargo") - p.ImporteTotal.ToDouble()) >= 0.005;
+        local.Termino = Termino(porSerieFolio_.Texto("FechaTermino"));
       }
       porSerieFolio_.Reiniciar();
+      // Its own upload tells a manager of the other sale.
+      const bool otra = id != 0 && (!EsEstaVenta(p, local) ||
+                                    !LeerEstadoEnvio(c_.conexion, int(id)).EncabezadoPudoLlegar());
       if (otra) {
         EscribirLogExcepciones(
             QStringLiteral(
@@ -282,7 +274,7 @@ class Escritor {
       }
     }
     if (cancelada) {
-      if (p.IdEstatusPedido != kEstatusCancelado) ListarCancelada(id, p.IdPedido);
+      if (p.IdEstatusPedido != kIdEstatusCancelado) ListarCancelada(id, p.IdPedido);
       return 0;
     }
     const bool enlazada = id != 0;
@@ -297,7 +289,7 @@ class Escritor {
       ventas_.Ejecutar(FilaVenta{&p, idEmpresa});
       id = c_.conexion.UltimoIdInsertado();
     }
-    if (p.IdEstatusPedido == kEstatusCancelado) {
+    if (p.IdEstatusPedido == kIdEstatusCancelado) {
       if (enlazada)
         CanceladaEnBackoffice(p, id, numeroOrden);
       else
@@ -331,6 +323,15 @@ class Escritor {
   }
 
  private:
+  // A local sale's completion moment; none when it cannot be read.
+  static QDateTime Termino(const QString& texto) {
+    try {
+      return StrToDateTimeSqlLite(texto);
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+
   // A sale cancelled here that the back office holds: listed for a manager
   // with the back office's id, once.
   void ListarCancelada(qint64 id, int idPedidoWeb) { ListarCanceladaAqui(c_.conexion, int(id), idPedidoWeb); }
@@ -381,23 +382,6 @@ QList<int> VentasNuevas(bd::Conexion& conexion, std::span<const clPedidoComercia
 }
 
 }  // namespace
-
-void CancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
-                              const QString& numeroOrden, const QDateTime& cambio, const QDateTime& ahora,
-                              const QStringList& enviado) {
-  bd::Sentencia s = conexion.Preparar(
-      "UPDATE IdsPedidos SET IdEstatus = :PIdEstatus, FechaHoraCancelacion = :PFecha WHERE ID = :PID");
-  s.Enlazar("PIdEstatus", kEstatusCancelado)
-      .Enlazar("PFecha", Local(cambio.isValid() ? cambio : ahora))
-      .Enlazar("PID", idPedido)
-      .Ejecutar();
-  // Without an order number there are no payments to reverse.
-  if (!numeroOrden.isEmpty()) {
-    const TRespuesta r = InsertarMovimientosCancelados(conexion, numeroOrden, ahora);
-    if (r.IdRespuesta != 0) throw std::runtime_error(r.TextoParaLog().toStdString());
-  }
-  AnotarCanceladaEnBackoffice(conexion, idPedido, idPedidoWeb, enviado);
-}
 
 int ObtenerIdEmpresaPorCaja(bd::Conexion& conexion, int idCaja) {
   bd::Sentencia s = conexion.Preparar("SELECT IdEmpresa FROM idsInformacionVendedor WHERE IdCaja = :PIdCaja");

@@ -30,14 +30,6 @@ struct OpcionesDescargaVentas {
   const QHash<int, QStringList>* enviadoEnCorrida = nullptr;
 };
 
-// The back office cancelled a sale held here (its download or its read-back
-// says so): its status, cancellation moment and reversing movements are
-// written, and its upload stops, with what it was still owed, or what this
-// run sent it, listed for a manager. Throws when the store fails.
-void CancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
-                              const QString& numeroOrden, const QDateTime& cambio, const QDateTime& ahora,
-                              const QStringList& enviado = {});
-
 // Everything is asked for first (the sales, then the lines of those that
 // are new here); the purge and every write then run in one transaction, so
 // a failure leaves both tables as they were. A failure is logged and clears

@@ -41,6 +41,7 @@ void ResultadoEnvio::Sumar(const ResultadoEnvio& otro) {
   agregar(EnEspera, otro.EnEspera);
   agregar(NoEnviables, otro.NoEnviables);
   agregar(CanceladasTrasCorte, otro.CanceladasTrasCorte);
+  agregar(OtroTotal, otro.OtroTotal);
   EnPanel = EnPanel || otro.EnPanel;
   Completas += otro.Completas;
 }
@@ -403,6 +404,16 @@ class EnvioVenta {
                                           c_.solicitud.parametros.transporte);
   }
 
+  // What only this sale carries, for a read of it to be judged by.
+  Relectura Senas() const {
+    Relectura r;
+    r.Serie = v_.Serie;
+    r.Folio = v_.Folio.trimmed().toInt();
+    r.IdCaja = v_.IdCaja;
+    r.Termino = v_.FechaTermino;
+    return r;
+  }
+
   void Excepcion(const std::exception& e) {
     if (!std::exchange(registrada_, false))
       EscribirLogExcepciones(
@@ -426,6 +437,11 @@ class EnvioVenta {
         return ReleerCancelada(estado);
       case SiguientePaso::ListarCancelada:
         return ListarCancelada();
+      case SiguientePaso::CanceladaEnBackoffice:
+        // Listed already: its reason stands, and it is only named again.
+        if (estado.Etapa != kVentaPorConfirmar)
+          AnotarCanceladaEnBackoffice(marcas_.Escribir(), v_.IdPedido, v_.IdPedidoWeb);
+        return NombrarCanceladaEnBackoffice();
       case SiguientePaso::Esperar:
         return EsperarEncabezado(estado);
       case SiguientePaso::Releer:
@@ -493,9 +509,7 @@ class EnvioVenta {
   // Read back once: held, a manager is told; absent, nothing waits for it.
   // Its doubt, if any, was an older version's and is long past.
   void ReleerCancelada(const EstadoEnvioVenta& estado) {
-    Relectura r;
-    r.Serie = v_.Serie;
-    r.Folio = v_.Folio.trimmed().toInt();
+    Relectura r = Senas();
     r.EsperaPasada = true;
     r.LecturasFallidas = estado.LecturasFallidas;
     r.Leidas = LeerDelBackoffice(r.Folio, false);
@@ -678,39 +692,27 @@ class EnvioVenta {
     return true;
   }
 
-  // A header answered as a duplicate of `id`. That sale is read back by
-  // its series and folio: this very sale (its register and the total it was
-  // charged too) is linked, and what the back office already shows of it is
-  // settled before the rest goes; another sale gets nothing, and a manager
-  // is told; a read that cannot be made leaves the header in doubt.
+  // A header answered as a duplicate of `id`. One never sent before is
+  // another sale's: nothing goes to that id, and a manager is told. One that
+  // may have gone is read back by its series and folio: this very sale (its
+  // register and the moment its header carried), with what the back office
+  // holds of its payments and lines matching them one to one, is linked and
+  // that is settled before the rest goes; anything else is another sale's;
+  // a read that cannot be made leaves the header in doubt, counted.
   Escrito Duplicada(int id, double importe, bool& conciliar) {
     try {
       marcas_.Confirmar();
-      Relectura r;
-      r.Serie = v_.Serie;
-      r.Folio = v_.Folio.trimmed().toInt();
+      Relectura r = Senas();
+      r.Importe = importe;
       r.LecturasFallidas = reenvio_ ? reenvio_->LecturasFallidas : 0;
-      r.Leidas = LeerDelBackoffice(r.Folio, false);
-      const JuicioDuplicado j = JuzgarDuplicado(r, id, v_.IdCaja, importe);
-      bd::Conexion& m = marcas_.Escribir();
+      const bool enviadoAntes = reenvio_ && reenvio_->EncabezadoPudoLlegar();
+      if (enviadoAntes) r.Leidas = LeerDelBackoffice(r.Folio, false);
+      const JuicioDuplicado j = JuzgarDuplicado(r, id, enviadoAntes);
       switch (j.veredicto) {
         case Duplicado::SinLectura:
-        case Duplicado::SinLecturaRepetida: {
-          // The wait and the count go on from the header's loss before
-          // this resend, not from what the resend left stored.
-          const EstadoEnvioVenta guardado = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
-          EstadoEnvioVenta antes = guardado;
-          antes.Perdida = reenvio_ ? reenvio_->Perdida : QDateTime();
-          antes.LecturasFallidas = r.LecturasFallidas;
-          const EstadoEnvioVenta despues = TrasLecturaEncabezado(
-              antes, j.veredicto == Duplicado::SinLectura ? Suceso::SinLectura : Suceso::SinLecturaRepetida,
-              c_.ahora(), {});
-          if (despues.Perdida != antes.Perdida)
-            RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, despues.Perdida);
-          EscribirEstado(m, guardado, despues);
-          DejarEnDuda();
-          return Hecho(Resultado::Rechazada, QStringLiteral("venta duplicada sin lectura"));
-        }
+          return LecturaEncabezadoFallida(Suceso::SinLectura, {});
+        case Duplicado::SinLecturaRepetida:
+          return LecturaEncabezadoFallida(Suceso::SinLecturaRepetida, j.Motivo);
         case Duplicado::OtraVenta:
           ListarOtraVenta(j.Motivo);
           return Hecho(Resultado::Rechazada, j.Motivo);
@@ -719,12 +721,20 @@ class EnvioVenta {
           CanceladaPorBackoffice();
           return Hecho(Resultado::Cancelada);
         case Duplicado::EstaVenta: {
+          const Relectura completa = ConPiezas(r, id);
+          const Juicio piezas = Juzgar(completa);
+          if (piezas.veredicto == Veredicto::NoEsEstaVenta) {
+            ListarOtraVenta(piezas.Motivo);
+            return Hecho(Resultado::Rechazada, piezas.Motivo);
+          }
           if (!Enlazar(id)) break;
+          const EstadoEnvioVenta estado = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
           estadoConocido_ = true;
-          ComprobarMarcaEncabezado(m, v_.IdPedido, Marca::Libre);
+          ComprobarMarcaEncabezado(marcas_.Escribir(), v_.IdPedido, Marca::Libre);
           conciliar = false;
+          NombrarDiferencia(j.Diferencia);
           // Listed or cancelled there: its pending mark is as the read left it.
-          if (!ConciliarDuplicada(r)) return Hecho(Resultado::Cancelada);
+          if (!Aplicar(piezas, completa, estado)) return Hecho(Resultado::Cancelada);
           return Hecho(Resultado::Aplicada, {}, id, true);
         }
       }
@@ -734,13 +744,13 @@ class EnvioVenta {
     return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
   }
 
-  // What a duplicate's read shows of the sale's payments and lines, none of
-  // them marked sent here (a store restored from a copy, say), is settled;
-  // the rest goes. False when the sale can go no further in this run.
-  bool ConciliarDuplicada(const Relectura& leida) {
-    const EstadoEnvioVenta estado = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
+  // The duplicate's read with the sale's payments and lines, none of them
+  // marked sent here (a store restored from a copy, say): what the record
+  // shows of them is settled, the rest goes.
+  Relectura ConPiezas(const Relectura& leida, int id) {
     Relectura r = leida;
-    r.IdPedidoWeb = v_.IdPedidoWeb;
+    r.IdPedidoWeb = id;
+    r.UnoAUno = true;
     r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
     for (const TPedidoDetalle& l : r.Lineas)
       if (!l.Baja && !l.EnviadoWeb && l.IdDetallePedido <= 0) r.LineasEnCurso.insert(l.IdDetalleLocal);
@@ -750,7 +760,38 @@ class EnvioVenta {
     // the back office's word.
     r.EsperaPasada = true;
     r.Ahora = c_.ahora();
-    return Aplicar(Juzgar(r), r, estado);
+    return r;
+  }
+
+  // A read of the header in doubt that could not be made: the doubt stands
+  // from its loss before this resend, counted, and after a few runs a
+  // manager is told the back office does not answer it.
+  Escrito LecturaEncabezadoFallida(Suceso suceso, const QString& motivo) {
+    const EstadoEnvioVenta guardado = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
+    EstadoEnvioVenta antes = guardado;
+    antes.Perdida = reenvio_ ? reenvio_->Perdida : QDateTime();
+    antes.LecturasFallidas = reenvio_ ? reenvio_->LecturasFallidas : 0;
+    const EstadoEnvioVenta despues = TrasLecturaEncabezado(antes, suceso, c_.ahora(), motivo);
+    if (despues.Perdida != antes.Perdida)
+      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, despues.Perdida);
+    EscribirEstado(marcas_.Escribir(), guardado, despues);
+    if (despues.Etapa == kVentaPorConfirmar)
+      Listar(despues.Motivo);
+    else
+      DejarEnDuda();
+    return Hecho(Resultado::Rechazada, QStringLiteral("encabezado sin lectura"));
+  }
+
+  // This sale's record at the back office carries another total: the sale
+  // goes on as the back office's, and a manager is told of the difference.
+  void NombrarDiferencia(const QString& diferencia) {
+    if (diferencia.isEmpty()) return;
+    const QString nombre = QStringLiteral("venta %1 (%2)").arg(v_.NumeroOrden, diferencia);
+    EscribirLogExcepciones(
+        QStringLiteral("La venta con Folio = \"%1\" está en el back office con otro total: "
+                       "%2; revísela con el gerente")
+            .arg(v_.NumeroOrden, diferencia));
+    if (!r_.OtroTotal.contains(nombre)) r_.OtroTotal.append(nombre);
   }
 
   // The back office cancelled the sale: written as its download writes it,
@@ -758,6 +799,12 @@ class EnvioVenta {
   void CanceladaPorBackoffice() {
     CancelacionDelBackoffice(marcas_.Escribir(), v_.IdPedido, v_.IdPedidoWeb, v_.NumeroOrden, {},
                              QDateTime::currentDateTime(), c_.enviadoEnCorrida.value(v_.IdPedido));
+    NombrarCanceladaEnBackoffice();
+  }
+
+  // A sale the back office cancelled that waits for a manager is named in
+  // the run's end, in the words of its listing: nothing of it is unknown.
+  void NombrarCanceladaEnBackoffice() {
     if (LeerEstadoEnvio(c_.conexion, v_.IdPedido).Etapa != kVentaPorConfirmar) return;
     const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
     if (!r_.PorConfirmar.contains(nombre)) r_.PorConfirmar.append(nombre);
@@ -773,10 +820,8 @@ class EnvioVenta {
   bool EstadoLeido() {
     if (estadoConocido_) return true;
     marcas_.Confirmar();
-    Relectura r;
+    Relectura r = Senas();
     r.IdPedidoWeb = v_.IdPedidoWeb;
-    r.Serie = v_.Serie;
-    r.Folio = v_.Folio.trimmed().toInt();
     r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
     for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
       r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, false});
@@ -820,42 +865,44 @@ class EnvioVenta {
   Escrito ReleerEncabezado(const QString& rechazo, bool& conciliar) {
     RestaurarDuda();
     marcas_.Confirmar();
-    Relectura r;
-    r.Serie = v_.Serie;
-    r.Folio = v_.Folio.trimmed().toInt();
-    r.IdCaja = v_.IdCaja;
+    Relectura r = Senas();
     r.Importe = Cargo(c_.conexion, v_, p_.cargoPorOrden).first;
     r.Perdida = reenvio_->Perdida;
+    r.LecturasFallidas = reenvio_->LecturasFallidas;
     r.PlazoLlamadasMs = c_.plazoLlamadasMs;
     r.TranscurridoMs = RelojEspera::DelProceso().Transcurrido(c_.conexion.Ruta(), v_.IdPedido, r.Perdida);
     r.Leidas = LeerDelBackoffice(r.Folio, false);
     r.Ahora = c_.ahora();
     const Juicio j = Juzgar(r);
-    const Transicion& t = Siguiente(true, SucesoDeLectura(j.veredicto));
-    if (j.veredicto == Veredicto::NoEsEstaVenta) {
-      ListarOtraVenta(j.Motivo);
-      return Hecho(Resultado::Rechazada, rechazo);
+    const Suceso suceso = SucesoDeLectura(j.veredicto);
+    const Transicion& t = Siguiente(true, suceso);
+    switch (j.veredicto) {
+      case Veredicto::NoEsEstaVenta:
+        ListarOtraVenta(j.Motivo);
+        return Hecho(Resultado::Rechazada, rechazo);
+      case Veredicto::SinLectura:
+      case Veredicto::SinLecturaRepetida:
+        return LecturaEncabezadoFallida(suceso, j.Motivo);
+      case Veredicto::Cancelada:
+        if (!Enlazar(j.IdPedidoWeb))
+          return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
+        CanceladaPorBackoffice();
+        return Hecho(Resultado::Cancelada);
+      case Veredicto::AusenteCreida:
+        Escribir(TrasSinDuda);
+        Rechazada(rechazo);
+        return Hecho(Resultado::Rechazada, rechazo);
+      case Veredicto::Encontrada:
+        if (!Enlazar(j.IdPedidoWeb))
+          return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
+        NombrarDiferencia(j.Diferencia);
+        conciliar = true;
+        estadoConocido_ = true;
+        return Hecho(Resultado::Aplicada, {}, j.IdPedidoWeb, t.siguienteVa);
+      default:
+        DejarEnDuda();
+        return Hecho(Resultado::Rechazada, rechazo);
     }
-    if (t.marca != Marca::Libre && j.veredicto != Veredicto::Cancelada) {
-      DejarEnDuda();
-      return Hecho(Resultado::Rechazada, rechazo);
-    }
-    if (j.veredicto == Veredicto::Cancelada) {
-      if (!Enlazar(j.IdPedidoWeb))
-        return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
-      CanceladaPorBackoffice();
-      return Hecho(Resultado::Cancelada);
-    }
-    if (j.veredicto != Veredicto::Encontrada) {
-      Escribir(TrasSinDuda);
-      Rechazada(rechazo);
-      return Hecho(Resultado::Rechazada, rechazo);
-    }
-    if (!Enlazar(j.IdPedidoWeb))
-      return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
-    conciliar = true;
-    estadoConocido_ = true;
-    return Hecho(Resultado::Aplicada, {}, j.IdPedidoWeb, t.siguienteVa);
   }
 
   // The sale as the back office holds it; none when the read could not be
@@ -942,10 +989,8 @@ class EnvioVenta {
   bool Conciliar() {
     marcas_.Confirmar();
     const EstadoEnvioVenta estado = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
-    Relectura r;
+    Relectura r = Senas();
     r.IdPedidoWeb = v_.IdPedidoWeb;
-    r.Serie = v_.Serie;
-    r.Folio = v_.Folio.trimmed().toInt();
     r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
     for (const int id : estado.LineasEnDuda) r.LineasEnCurso.insert(id);
     for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))

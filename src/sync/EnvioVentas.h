@@ -63,6 +63,9 @@ struct ResultadoEnvio {
   // Sales cancelled (by the back office or here) after a cut had counted
   // them paid, told once: the cut goes up as printed, for a manager to square.
   QStringList CanceladasTrasCorte;
+  // Sales the back office holds with another total than they were charged:
+  // they went up as its own, for a manager to square.
+  QStringList OtroTotal;
   // Something named waits for a manager on the pending list (a cut whose
   // sale is gone, a sale cancelled after its cut).
   bool EnPanel = false;

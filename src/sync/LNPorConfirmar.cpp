@@ -131,13 +131,19 @@ void Posteos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
 
 // The sales listed for a manager of one kind, with since when they wait
 // (the loss, kept in UTC): with the back office's id (Venta), cancelled
-// (VentaCancelada), or without an id and with a reason (OtraVenta).
+// (VentaCancelada), without an id and with a reason (OtraVenta), or with
+// their header still in doubt from its loss (EncabezadoVenta).
 QList<TPorConfirmar> Listadas(bd::Conexion& conexion, TipoPorConfirmar tipo) {
   const QByteArray condicion =
       tipo == TipoPorConfirmar::VentaCancelada ? QByteArray(kCondicionCancelada)
       : tipo == TipoPorConfirmar::Venta
           ? QByteArray("COALESCE(IDPedido, 0) > 0 AND NOT ") + kCondicionCancelada
-          : QByteArray("COALESCE(IDPedido, 0) <= 0 AND COALESCE(MotivoPorConfirmar, '') <> '' AND NOT ") +
+      : tipo == TipoPorConfirmar::EncabezadoVenta
+          ? QByteArray("COALESCE(IDPedido, 0) <= 0 AND RespuestaPerdidaDesde IS NOT NULL AND NOT ") +
+                kCondicionCancelada
+          : QByteArray(
+                "COALESCE(IDPedido, 0) <= 0 AND COALESCE(MotivoPorConfirmar, '') <> '' AND "
+                "RespuestaPerdidaDesde IS NULL AND NOT ") +
                 kCondicionCancelada;
   bd::Sentencia s =
       LeerVentas(conexion, (QByteArray("EnvioEnCurso = :PPorConfirmar AND ") + condicion).constData());
@@ -560,6 +566,9 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
           "UPDATE IdsDetallesCorteCaja SET AvisoRevisado = 1 WHERE IdDetalleCorteCaja = :PID AND "
           "COALESCE(AvisoRevisado, 0) = 0";
       break;
+    case TipoPorConfirmar::EncabezadoVenta:
+      return ResolverEncabezadoEnDuda(conexion, p.Id, llego, id,
+                                      DateTimeToTexto(QDateTime::currentDateTime()));
     case TipoPorConfirmar::CorteSinVenta:
       // Counted sent by the manager, its cut's header still owed: the upload
       // sends that header with it, then marks it 1. A cut of that sale alone
@@ -613,6 +622,7 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
   Ventas(conexion, lista);
   UnaFilaPorVenta(conexion, lista, TipoPorConfirmar::VentaCancelada);
   UnaFilaPorVenta(conexion, lista, TipoPorConfirmar::OtraVenta);
+  UnaFilaPorVenta(conexion, lista, TipoPorConfirmar::EncabezadoVenta);
   Encabezados(conexion, lista);
   CortesSinVenta(conexion, lista);
   CanceladasTrasCorte(conexion, lista);
@@ -626,7 +636,8 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
       p.Fecha = corte.Fecha;
     } else if (p.Tipo == TipoPorConfirmar::Posteo || p.Tipo == TipoPorConfirmar::Venta ||
                p.Tipo == TipoPorConfirmar::VentaCancelada || p.Tipo == TipoPorConfirmar::OtraVenta ||
-               p.Tipo == TipoPorConfirmar::Turno || p.Tipo == TipoPorConfirmar::Skim) {
+               p.Tipo == TipoPorConfirmar::EncabezadoVenta || p.Tipo == TipoPorConfirmar::Turno ||
+               p.Tipo == TipoPorConfirmar::Skim) {
       p.Caja = NombreCaja(conexion, p.Caja.toInt());
     }
   }
@@ -728,6 +739,15 @@ void ListarCanceladasEnBackoffice(bd::Conexion& conexion, int idEmpresa) {
 
 QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, int idBackoffice) {
   if (!PideIdBackoffice(pieza.Tipo)) return {};
+  if (pieza.Tipo == TipoPorConfirmar::EncabezadoVenta) {
+    bd::Sentencia venta = conexion.Preparar(
+        "SELECT NumeroOrden FROM IdsPedidos WHERE IDPedido = :PIdServidor AND ID <> :PID ORDER BY ID");
+    venta.Enlazar("PIdServidor", idBackoffice).Enlazar("PID", pieza.Id);
+    if (!venta.Siguiente()) return {};
+    return QStringLiteral("El id %1 ya es de la venta %2 en esta terminal.")
+        .arg(idBackoffice)
+        .arg(venta.Texto("NumeroOrden"));
+  }
   const bool corte = pieza.Tipo == TipoPorConfirmar::EncabezadoCorte;
   const bool turno = pieza.Tipo == TipoPorConfirmar::Turno;
   bd::Sentencia s = conexion.Preparar(
@@ -762,7 +782,7 @@ bool Devuelta(const TPorConfirmar& pieza) {
 
 bool PideIdBackoffice(TipoPorConfirmar tipo) {
   return tipo == TipoPorConfirmar::EncabezadoCorte || tipo == TipoPorConfirmar::Turno ||
-         tipo == TipoPorConfirmar::Skim;
+         tipo == TipoPorConfirmar::Skim || tipo == TipoPorConfirmar::EncabezadoVenta;
 }
 
 std::optional<int> LeerIdBackoffice(const QString& texto) {

@@ -30,7 +30,10 @@ namespace zarvo::sync {
 // is sent on its strength. OtraVenta: a sale whose header was answered a
 // duplicate of another sale the back office holds under its series and
 // folio: nothing goes to that sale, it stays unsent and goes again each
-// run, and a manager can only be told why. CanceladaTrasCorte: a sale a cut
+// run, and a manager can only be told why. EncabezadoVenta: a sale whose
+// header's answer was lost and whose back office answers no read of it: a
+// manager says whether it arrived, with its back-office id, and a read that
+// answers meanwhile settles it as usual. CanceladaTrasCorte: a sale a cut
 // counted paid, cancelled since (by the back office or on this terminal):
 // the cut goes up as it was printed, and a manager squares the two; either
 // answer notes it as reviewed.
@@ -39,6 +42,7 @@ enum class TipoPorConfirmar {
   Venta,
   VentaCancelada,
   OtraVenta,
+  EncabezadoVenta,
   EncabezadoCorte,
   CorteSinVenta,
   CanceladaTrasCorte,
@@ -85,9 +89,9 @@ struct TPorConfirmar {
 
 // Everything waiting on a lost answer, of every company in the store, in
 // the order: postings, sales, sales cancelled, sales another sale stands
-// for, cut headers, cuts' lost sales, sales cancelled after their cut,
-// forms, details, shifts, skims. A store error throws: an empty list means
-// nothing waits.
+// for, sales' headers no read settles, cut headers, cuts' lost sales, sales
+// cancelled after their cut, forms, details, shifts, skims. A store error
+// throws: an empty list means nothing waits.
 QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion);
 
 // A sale's name in the list and in the run's end message, with the payments
@@ -127,7 +131,8 @@ PiezaConId PiezaDe(TipoPorConfirmar tipo);
 bool Devuelta(const TPorConfirmar& pieza);
 
 // A cut header or a shift counts as sent only with its back-office id (its
-// shift and skims are sent with it), and a skim is known sent by its own.
+// shift and skims are sent with it), and a skim and a sale's header are
+// known sent by their own.
 bool PideIdBackoffice(TipoPorConfirmar tipo);
 
 // The id typed by the manager: a whole number above zero, else none.
@@ -136,7 +141,8 @@ std::optional<int> LeerIdBackoffice(const QString& texto);
 bool IdDemasiadoGrande(const QString& texto);
 
 // Why the id cannot be the piece's: it is the back-office id of another
-// cut, shift or skim (of the piece's kind) held here; empty when it can.
+// cut, shift, skim or sale (of the piece's kind) held here; empty when it
+// can.
 // The id whose refusal brought the piece back may be typed again
 // (PreguntaIdRechazado asks first).
 // A store error throws.

@@ -63,7 +63,7 @@ std::vector<PasoCorrida> PasosEnvioVentas::Pasos(bool conRegistro) {
 QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& porConfirmar, bool conRechazos,
                      const QStringList& sinEnviar, const QStringList& formasPagoFaltantes,
                      const QStringList& enEspera, const QStringList& noEnviables, const QStringList& enDuda,
-                     const QStringList& canceladasTrasCorte) {
+                     const QStringList& canceladasTrasCorte, const QStringList& otroTotal) {
   QString mensaje = resultado.Mensaje;
   if (resultado.Fin == FinCorrida::Terminada &&
       (conRechazos || !porConfirmar.isEmpty() || !sinEnviar.isEmpty() || !formasPagoFaltantes.isEmpty() ||
@@ -87,13 +87,18 @@ QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& porCo
                    "se imprimió, y así va al back office; revíselas con el gerente en Pendientes por "
                    "confirmar): ") +
                canceladasTrasCorte.join(QStringLiteral(", "));
+  if (!otroTotal.isEmpty())
+    mensaje += QStringLiteral(
+                   "\nEn el back office con otro total (se enviaron como las tiene; revíselas con el "
+                   "gerente): ") +
+               otroTotal.join(QStringLiteral(", "));
   return mensaje;
 }
 
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos) {
   return MensajeFinal(resultado, pasos.PorConfirmar(), pasos.ConRechazos(), pasos.SinEnviar(),
                       pasos.FormasPagoFaltantes(), pasos.EnEspera(), pasos.NoEnviables(), pasos.EnDuda(),
-                      pasos.CanceladasTrasCorte());
+                      pasos.CanceladasTrasCorte(), pasos.OtroTotal());
 }
 
 }  // namespace zarvo::sync

@@ -41,6 +41,8 @@ class PasosEnvioVentas {
   const QStringList& NoEnviables() const { return total_.NoEnviables; }
   // Sales cancelled after a cut that counted them paid, told this run.
   const QStringList& CanceladasTrasCorte() const { return total_.CanceladasTrasCorte; }
+  // Sales the back office holds with another total than they were charged.
+  const QStringList& OtroTotal() const { return total_.OtroTotal; }
   // Some sale or cut was refused or could not be read in this run.
   bool ConRechazos() const { return !total_.Correcto; }
   // The end message names something the pending list holds.
@@ -75,11 +77,13 @@ class PasosEnvioVentas {
 // left unsent, what waits on another piece and the missing forms of payment
 // are named, and what a cut went without for good, and the sales whose
 // read-back waits for the next run. The sales cancelled after a cut counted
-// them are named whatever the run's end.
+// them, and those the back office holds with another total, are named
+// whatever the run's end.
 QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& porConfirmar, bool conRechazos,
                      const QStringList& sinEnviar = {}, const QStringList& formasPagoFaltantes = {},
                      const QStringList& enEspera = {}, const QStringList& noEnviables = {},
-                     const QStringList& enDuda = {}, const QStringList& canceladasTrasCorte = {});
+                     const QStringList& enDuda = {}, const QStringList& canceladasTrasCorte = {},
+                     const QStringList& otroTotal = {});
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos);
 
 }  // namespace zarvo::sync

@@ -25,14 +25,29 @@ bool Respondida(const QList<clPedidoReimpresion>& leidas) {
   return true;
 }
 
-bool MismoFolio(const backoffice::clPedidoComercial& p, const Relectura& r) {
-  return p.Folio == r.Folio && p.Serie.trimmed().compare(r.Serie.trimmed(), Qt::CaseInsensitive) == 0;
+bool MismoFolio(const backoffice::clPedidoComercial& p, const SenasVenta& v) {
+  return p.Folio == v.Folio && p.Serie.trimmed().compare(v.Serie.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// A header's record names this sale only with its register and the total
-// it was charged, when those are known.
-bool MismaVenta(const backoffice::clPedidoComercial& p, const Relectura& r) {
-  return !r.Importe || (p.IdCaja == r.IdCaja && std::abs(p.ImporteTotal.ToDouble() - *r.Importe) < 0.005);
+// Under its series and folio in its register: where the back office keeps
+// one sale only.
+bool MismoLugar(const backoffice::clPedidoComercial& p, const SenasVenta& v) {
+  return MismoFolio(p, v) && p.IdCaja == v.IdCaja;
+}
+
+QString Importe(qint64 centavos) {
+  return QStringLiteral("%1%2.%3")
+      .arg(centavos < 0 ? QStringLiteral("-") : QString())
+      .arg(std::abs(centavos) / 100)
+      .arg(std::abs(centavos) % 100, 2, 10, QLatin1Char('0'));
+}
+
+// A record of this sale charged otherwise is still this sale: the
+// difference is only named.
+QString Diferencia(const backoffice::clPedidoComercial& p, const std::optional<double>& importe) {
+  if (!importe || Centavos(p.ImporteTotal) == Centavos(*importe)) return {};
+  return QStringLiteral("el back office la tiene con un total de %1; aquí se cobró %2")
+      .arg(Importe(Centavos(p.ImporteTotal)), Importe(Centavos(*importe)));
 }
 
 QString OtraVenta(const Relectura& r, int idPedidoWeb) {
@@ -44,7 +59,8 @@ QString OtraVenta(const Relectura& r, int idPedidoWeb) {
 
 // Lines: each back-office line no local one claims is matched to a local
 // line in flight of the same product, quantity, remarks and package.
-void CotejarLineas(const Relectura& r, const clPedidoReimpresion& leida, Juicio& j) {
+// True when every back-office line went to a local one.
+bool CotejarLineas(const Relectura& r, const clPedidoReimpresion& leida, Juicio& j) {
   QList<clDetallePedidoComercial> libres;
   for (const auto& w : leida.lstDetalles) {
     bool reclamada = false;
@@ -81,6 +97,7 @@ void CotejarLineas(const Relectura& r, const clPedidoReimpresion& leida, Juicio&
     }
     if (!hallada) j.LineasAusentes.append(l.IdDetalleLocal);
   }
+  return libres.isEmpty();
 }
 
 // Payments: the amount the back office counts as paid tells which of those
@@ -103,14 +120,14 @@ Cotejo CotejarPagos(const Relectura& r, const clPedidoReimpresion& leida, Juicio
   // Only an older version left more than one in doubt; past a handful no
   // reading is attempted.
   constexpr qsizetype kMaximo = 12;
-  const double enWeb = leida.Pedido.ImportePagado.ToDouble();
+  const qint64 enWeb = Centavos(leida.Pedido.ImportePagado);
   QList<quint32> lecturas;
   if (enCurso.size() <= kMaximo)
     for (quint32 conjunto = 0; conjunto < (quint32(1) << enCurso.size()); ++conjunto) {
       double suma = pagado;
       for (qsizetype k = 0; k < enCurso.size(); ++k)
         if (conjunto & (quint32(1) << k)) suma += netos[k];
-      if (std::abs(suma - enWeb) < 0.005) lecturas.append(conjunto);
+      if (Centavos(suma) == enWeb) lecturas.append(conjunto);
     }
   if (lecturas.isEmpty()) {
     j.PagosAusentes = enCurso;
@@ -161,55 +178,97 @@ bool Distintas(const clPedidoReimpresion& a, const clPedidoReimpresion& b) {
 
 }  // namespace
 
+qint64 Centavos(const backoffice::soap::Decimal& importe) {
+  const QString& t = importe.Texto();
+  qsizetype i = 0;
+  const bool negativo = i < t.size() && t[i] == u'-';
+  if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
+  qint64 centavos = 0;
+  for (; i < t.size() && t[i].isDigit(); ++i) centavos = centavos * 10 + t[i].digitValue();
+  centavos *= 100;
+  if (i < t.size() && t[i] == u'.') ++i;
+  // The two digits of the cents, then the third rounds.
+  for (int n = 0; n < 2; ++n, ++i)
+    if (i < t.size() && t[i].isDigit()) centavos += (n == 0 ? 10 : 1) * t[i].digitValue();
+  if (i < t.size() && t[i].isDigit() && t[i].digitValue() >= 5) ++centavos;
+  return negativo ? -centavos : centavos;
+}
+
+qint64 Centavos(double importe) { return Centavos(backoffice::soap::Decimal::DesdeDouble(importe)); }
+
+bool EsEstaVenta(const backoffice::clPedidoComercial& p, const SenasVenta& v) {
+  return MismoLugar(p, v) && p.FechaHoraTermino.isValid() && v.Termino.isValid() &&
+         p.FechaHoraTermino.toSecsSinceEpoch() == v.Termino.toSecsSinceEpoch();
+}
+
 Juicio Juzgar(const Relectura& r) {
-  if (!r.Leidas || !Respondida(*r.Leidas)) return SinLectura(r);
-  // Only a record that names this sale's id, series and folio is this
-  // sale's; one that names only some of them is another's, and a read that
-  // names none did not find it. A header in doubt has no id yet: its series
-  // and folio name it.
+  if (!r.Leidas) return SinLectura(r);
+  // Only a record that carries this sale's marks (and its id, once it has
+  // one) is this sale's. A header in doubt has no id yet: its marks name it.
   const bool encabezado = r.IdPedidoWeb <= 0;
+  const auto propiaDe = [&](const clPedidoReimpresion& l) {
+    return EsEstaVenta(l.Pedido, r) &&
+           (encabezado ? l.Pedido.IdPedido > 0 : l.Pedido.IdPedido == r.IdPedidoWeb);
+  };
+  const auto cancelada = [](const clPedidoReimpresion& l) {
+    return l.Respuesta == 0 && l.Pedido.IdEstatusPedido == kIdEstatusCancelado;
+  };
+  // Its own record says the back office cancelled it: that stops it,
+  // whatever else the answer holds; what the record shows is still settled,
+  // the rest never goes.
+  for (const clPedidoReimpresion& l : *r.Leidas)
+    if (propiaDe(l) && cancelada(l)) {
+      Juicio j;
+      j.veredicto = Veredicto::Cancelada;
+      j.IdPedidoWeb = l.Pedido.IdPedido;
+      if (!encabezado) {
+        CotejarLineas(r, l, j);
+        CotejarPagos(r, l, j);
+      }
+      return j;
+    }
+  if (!Respondida(*r.Leidas)) return SinLectura(r);
   const clPedidoReimpresion* propia = nullptr;
   for (const clPedidoReimpresion& l : *r.Leidas) {
-    const bool mismoFolio = MismoFolio(l.Pedido, r);
-    const bool mismoId =
-        encabezado ? mismoFolio && l.Pedido.IdPedido > 0 : l.Pedido.IdPedido == r.IdPedidoWeb;
-    if (encabezado && mismoId && mismoFolio && !MismaVenta(l.Pedido, r))
-      return Sin(Veredicto::NoEsEstaVenta, OtraVenta(r, l.Pedido.IdPedido));
-    if (mismoId && mismoFolio) {
+    if (propiaDe(l)) {
       // Named twice in two ways: nothing it says is settled.
       if (propia && Distintas(*propia, l)) return SinLectura(r, kDosRegistros);
       propia = &l;
-    } else if (mismoId || mismoFolio) {
+      continue;
+    }
+    // Another record where the back office keeps this sale, or under its id.
+    const bool mismoId = !encabezado && l.Pedido.IdPedido == r.IdPedidoWeb;
+    if (encabezado && l.Pedido.IdPedido > 0 && MismoLugar(l.Pedido, r))
+      return Sin(Veredicto::NoEsEstaVenta, OtraVenta(r, l.Pedido.IdPedido));
+    if (!encabezado && (mismoId || MismoLugar(l.Pedido, r)))
       return Sin(Veredicto::NoEsEstaVenta,
                  QStringLiteral("el back office devolvió otra venta (id %1, serie %2, folio %3)")
                      .arg(l.Pedido.IdPedido)
                      .arg(l.Pedido.Serie.trimmed())
                      .arg(l.Pedido.Folio));
-    }
   }
   const bool creible =
       r.EsperaPasada || EsperaCumplida(r.Perdida, r.Ahora, r.TranscurridoMs, r.PlazoLlamadasMs);
-  // Its own record says the back office cancelled it: what it shows is
-  // still settled, the rest never goes.
-  const bool cancelada = propia && propia->Pedido.IdEstatusPedido == kIdEstatusCancelado;
   if (encabezado) {
     Juicio j;
     j.veredicto = propia    ? Veredicto::Encontrada
                   : creible ? Veredicto::AusenteCreida
                             : Veredicto::AusentePronto;
-    if (propia) j.IdPedidoWeb = propia->Pedido.IdPedido;
-    if (cancelada) j.veredicto = Veredicto::Cancelada;
+    if (propia) {
+      j.IdPedidoWeb = propia->Pedido.IdPedido;
+      j.Diferencia = Diferencia(propia->Pedido, r.Importe);
+    }
     return j;
   }
   if (!propia) return SinLectura(r);
 
   Juicio j;
-  CotejarLineas(r, *propia, j);
+  j.Diferencia = Diferencia(propia->Pedido, r.Importe);
+  const bool todas = CotejarLineas(r, *propia, j);
   const Cotejo cotejo = CotejarPagos(r, *propia, j);
-  if (cancelada) {
-    j.veredicto = Veredicto::Cancelada;
-    return j;
-  }
+  // Matched one to one, or it is another sale's record.
+  if (r.UnoAUno && (!todas || cotejo != Cotejo::Cuadra))
+    return Sin(Veredicto::NoEsEstaVenta, OtraVenta(r, propia->Pedido.IdPedido));
   // A paid amount no set adds up to, or more than one, may still be a late
   // apply of another payment: only a read made after the wait is taken at
   // its word.
@@ -234,31 +293,39 @@ Juicio Juzgar(const Relectura& r) {
   return j;
 }
 
-JuicioDuplicado JuzgarDuplicado(const Relectura& r, int idDuplicado, int idCaja, double importe) {
+JuicioDuplicado JuzgarDuplicado(const Relectura& r, int idDuplicado, bool enviadoAntes) {
   JuicioDuplicado j;
+  const auto otra = [&] {
+    j.veredicto = Duplicado::OtraVenta;
+    j.Motivo = OtraVenta(r, idDuplicado);
+    return j;
+  };
+  if (!enviadoAntes) return otra();
+  // The record the answer named, else the one where the back office keeps
+  // this sale.
+  const clPedidoReimpresion* leida = nullptr;
+  if (r.Leidas) {
+    for (const clPedidoReimpresion& l : *r.Leidas)
+      if (l.Respuesta == 0 && l.Pedido.IdPedido > 0 && l.Pedido.IdPedido == idDuplicado) leida = &l;
+    for (const clPedidoReimpresion& l : *r.Leidas)
+      if (!leida && l.Respuesta == 0 && l.Pedido.IdPedido > 0 && MismoLugar(l.Pedido, r)) leida = &l;
+  }
+  const bool estaVenta = leida && leida->Pedido.IdPedido == idDuplicado && EsEstaVenta(leida->Pedido, r);
+  // This sale's record cancelled stops it whatever else the answer holds.
+  if (estaVenta && leida->Pedido.IdEstatusPedido == kIdEstatusCancelado) {
+    j.IdPedidoWeb = idDuplicado;
+    j.veredicto = Duplicado::EstaVentaCancelada;
+    return j;
+  }
   if (!r.Leidas || !Respondida(*r.Leidas)) {
     j.veredicto = Repetida(r) ? Duplicado::SinLecturaRepetida : Duplicado::SinLectura;
     if (Repetida(r)) j.Motivo = kNoResponde;
     return j;
   }
-  // The record the answer named, else the one under this series and folio.
-  const clPedidoReimpresion* leida = nullptr;
-  for (const clPedidoReimpresion& l : *r.Leidas)
-    if (l.Pedido.IdPedido > 0 && l.Pedido.IdPedido == idDuplicado) leida = &l;
-  for (const clPedidoReimpresion& l : *r.Leidas)
-    if (!leida && l.Pedido.IdPedido > 0 && MismoFolio(l.Pedido, r)) leida = &l;
-  Relectura venta = r;
-  venta.IdCaja = idCaja;
-  venta.Importe = importe;
-  if (!leida || leida->Pedido.IdPedido != idDuplicado || !MismoFolio(leida->Pedido, r) ||
-      !MismaVenta(leida->Pedido, venta)) {
-    j.veredicto = Duplicado::OtraVenta;
-    j.Motivo = OtraVenta(r, idDuplicado);
-    return j;
-  }
+  if (!estaVenta) return otra();
   j.IdPedidoWeb = idDuplicado;
-  j.veredicto = leida->Pedido.IdEstatusPedido == kIdEstatusCancelado ? Duplicado::EstaVentaCancelada
-                                                                     : Duplicado::EstaVenta;
+  j.veredicto = Duplicado::EstaVenta;
+  j.Diferencia = Diferencia(leida->Pedido, r.Importe);
   return j;
 }
 

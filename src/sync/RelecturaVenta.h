@@ -45,6 +45,12 @@ enum class Veredicto {
   Cancelada,
 };
 
+// Money at the register's precision: whole cents, rounded half away from
+// zero from the decimal text (a value goes by its fifteen-digit text), so
+// that no binary value falls either side of a tolerance.
+qint64 Centavos(const backoffice::soap::Decimal& importe);
+qint64 Centavos(double importe);
+
 // Runs whose read-back could not be made before the sale goes to a manager.
 inline constexpr int kLecturasFallidasParaGerente = 3;
 
@@ -56,16 +62,33 @@ struct PagoRelectura {
   bool EnCurso = false;
 };
 
-struct Relectura {
+// What only this sale carries: its series, folio and register, and the
+// moment its header was sent with (FechaHoraTermino). Another sale of the
+// same goods and total (a store put back from a copy, two terminals set up
+// from one store) shares everything else.
+struct SenasVenta {
+  QString Serie;
+  int Folio = 0;
+  int IdCaja = 0;
+  QDateTime Termino;
+};
+
+// The back office's record is this sale: its series, folio and register,
+// and the moment as its header carried it, to the second. The one judgement
+// of every read and of the sales download.
+bool EsEstaVenta(const backoffice::clPedidoComercial& registro, const SenasVenta& venta);
+
+struct Relectura : SenasVenta {
   // The sale as the back office was told it; no id: its header is in doubt,
   // and the read looks for the header alone.
   int IdPedidoWeb = 0;
-  QString Serie;
-  int Folio = 0;
-  // A header's register and charged total, when known: a record under its
-  // series and folio with others is another sale's.
-  int IdCaja = 0;
+  // The total it was charged, when known: a record of this sale with
+  // another is named for a manager.
   std::optional<double> Importe;
+  // Its payments and lines are settled against the record only when they
+  // match one to one: a record holding a line none of them claims, or paid
+  // what no set of them adds up to, is another sale's.
+  bool UnoAUno = false;
   // Its lines, and which of them are in flight.
   APedidoDetalle Lineas;
   QSet<int> LineasEnCurso;
@@ -99,6 +122,8 @@ struct Juicio {
   QList<int> PagosAusentes;
   // Why a manager is asked.
   QString Motivo;
+  // This sale's record carries another total than it was charged.
+  QString Diferencia;
 };
 
 // A read is believed only when the back office answered it: an answer
@@ -109,7 +134,7 @@ Juicio Juzgar(const Relectura& r);
 
 // Who holds the series and folio a header was answered a duplicate of.
 enum class Duplicado {
-  // This very sale: its series, folio, register and charged total.
+  // This very sale: its series, folio, register and moment.
   EstaVenta,
   // This sale, cancelled by the back office.
   EstaVentaCancelada,
@@ -125,11 +150,15 @@ struct JuicioDuplicado {
   // This sale's back-office id.
   int IdPedidoWeb = 0;
   QString Motivo;
+  // This sale's record carries another total than it was charged.
+  QString Diferencia;
 };
 
-// `r` carries the read and the sale's series and folio; `idDuplicado` is
-// the id the duplicate answer named, `idCaja` and `importe` what the header
-// was sent with.
-JuicioDuplicado JuzgarDuplicado(const Relectura& r, int idDuplicado, int idCaja, double importe);
+// `r` carries the read and the sale's marks (and its charged total);
+// `idDuplicado` is the id the duplicate answer named. A header never sent
+// before (`enviadoAntes` false: no send of it on record, no doubt) cannot be
+// the one the back office holds, whatever its record says: no read is
+// needed.
+JuicioDuplicado JuzgarDuplicado(const Relectura& r, int idDuplicado, bool enviadoAntes);
 
 }  // namespace zarvo::sync

@@ -18,6 +18,8 @@ TEST(EstadoEnvioVenta, WhatMayGoNextTable) {
     bool esperaCumplida;
     SiguientePaso paso;
     const char* motivo = "";
+    bool porElBackoffice = false;  // cancelled there, not in the history
+    bool conPerdida = false;       // the loss it waits on is known
   } casos[] = {
       // clang-format off
       {"never sent", kVentaSinDuda, 0, false, false, false, {}, {}, false, SiguientePaso::Escribir},
@@ -40,6 +42,10 @@ TEST(EstadoEnvioVenta, WhatMayGoNextTable) {
       {"cancelled, listed", kVentaPorConfirmar, 5001, true, true, false, {}, {}, false, SiguientePaso::ListarCancelada},
       {"cancelled after an upload was tried, never linked (older store)", kVentaSinDuda, 0, false, true, true, {}, {}, false, SiguientePaso::ReleerCancelada},
       {"cancelled, a manager was told", kVentaCanceladaAnotada, 5001, true, true, false, {}, {}, false, SiguientePaso::Anotada},
+      {"cancelled by the back office", kVentaSinDuda, 5001, true, true, false, {}, {}, false, SiguientePaso::CanceladaEnBackoffice, "", true},
+      {"cancelled by the back office, listed", kVentaPorConfirmar, 5001, true, true, true, {}, {}, false, SiguientePaso::CanceladaEnBackoffice, "cancelada en el back office (id 5001)", true},
+      {"listed: no read of its header works, wait over", kVentaPorConfirmar, 0, false, false, true, {}, {}, true, SiguientePaso::ReenviarEncabezado, "el back office no responde la consulta", false, true},
+      {"listed: no read of its header works, inside the wait", kVentaPorConfirmar, 0, false, false, true, {}, {}, false, SiguientePaso::Esperar, "el back office no responde la consulta", false, true},
       // clang-format on
   };
   for (const auto& caso : casos) {
@@ -50,68 +56,13 @@ TEST(EstadoEnvioVenta, WhatMayGoNextTable) {
     e.IdPedidoWeb = caso.idWeb;
     e.Enviado = caso.enviado;
     e.Cancelada = caso.cancelada;
+    e.CanceladaAqui = caso.cancelada && !caso.porElBackoffice;
+    if (caso.conPerdida) e.Perdida = QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC);
     e.Pendiente = caso.pendiente;
     e.PagosEnDuda = caso.pagos;
     e.LineasEnDuda = caso.lineas;
     e.Motivo = QString::fromUtf8(caso.motivo);
     EXPECT_EQ(QueSigue(e, caso.esperaCumplida), caso.paso);
-  }
-}
-
-// What a call, a read-back or the back office's cancel does to one write:
-// only what tells about that very write settles its doubt.
-TEST(EstadoEnvioVenta, TransitionsOfAWriteTable) {
-  constexpr Pieza PL = Pieza::PagoOLinea;
-  constexpr Pieza Enc = Pieza::Encabezado;
-  const struct {
-    const char* caso;
-    Pieza pieza;
-    bool enDuda;
-    Suceso suceso;
-    Marca marca;
-    bool perdidaNueva, listar, siguienteVa, releer;
-  } casos[] = {
-      // clang-format off
-      {"payment/line accepted",                          PL,  false, Suceso::Aceptada,  Marca::Libre,  false, false, true,  false},
-      {"payment/line resend accepted",                   PL,  true,  Suceso::Aceptada,  Marca::Libre,  false, false, true,  false},
-      {"payment/line refused, nothing in doubt",         PL,  false, Suceso::Rechazada, Marca::Libre,  false, false, true,  false},
-      {"payment/line resend refused",                    PL,  true,  Suceso::Rechazada, Marca::Igual,  false, false, false, false},
-      {"payment/line faulted",                           PL,  false, Suceso::Perdida,   Marca::EnDuda, true,  false, false, false},
-      {"payment/line resend faulted or unanswered",      PL,  true,  Suceso::Perdida,   Marca::EnDuda, true,  false, false, false},
-      {"payment/line never left",                        PL,  false, Suceso::SinSalir,  Marca::Libre,  false, false, false, false},
-      {"payment/line resend never left",                 PL,  true,  Suceso::SinSalir,  Marca::Igual,  false, false, false, false},
-      {"payment/line, the store failed",                 PL,  false, Suceso::FalloAlmacen, Marca::Igual, false, false, false, false},
-      {"payment/line resend, the store failed",          PL,  true,  Suceso::FalloAlmacen, Marca::Igual, false, false, false, false},
-      {"header accepted",                                Enc, false, Suceso::Aceptada,  Marca::Libre,  false, false, true,  false},
-      {"header resend accepted",                         Enc, true,  Suceso::Aceptada,  Marca::Libre,  false, false, true,  false},
-      {"header a duplicate naming its id",               Enc, false, Suceso::Duplicada, Marca::Libre,  false, false, true,  true},
-      {"header resend a duplicate naming its id",        Enc, true,  Suceso::Duplicada, Marca::Libre,  false, false, true,  true},
-      {"header refused: nothing else can go",            Enc, false, Suceso::Rechazada, Marca::Libre,  false, false, false, false},
-      {"header resend refused: the first read back",     Enc, true,  Suceso::Rechazada, Marca::Igual,  false, false, false, true},
-      {"header faulted",                                 Enc, false, Suceso::Perdida,   Marca::EnDuda, true,  false, false, false},
-      {"header resend faulted or unanswered",            Enc, true,  Suceso::Perdida,   Marca::EnDuda, true,  false, false, false},
-      {"header never left",                              Enc, false, Suceso::SinSalir,  Marca::Libre,  false, false, false, false},
-      {"header resend never left",                       Enc, true,  Suceso::SinSalir,  Marca::Igual,  false, false, false, false},
-      {"header, the store failed",                       Enc, false, Suceso::FalloAlmacen, Marca::Igual, false, false, false, false},
-      {"header resend, the store failed",                Enc, true,  Suceso::FalloAlmacen, Marca::Igual, false, false, false, false},
-      {"read back: there",                               PL,  true,  Suceso::Mostrada,  Marca::Libre,  false, false, true,  false},
-      {"read back after the wait: absent",               PL,  true,  Suceso::AusenteCreida, Marca::Libre, false, false, true, false},
-      {"read back inside the wait: absent",              PL,  true,  Suceso::AusentePronto, Marca::Igual, false, false, false, false},
-      {"read back twice in two ways, or not made",       PL,  true,  Suceso::SinLectura, Marca::Igual, false, false, false, false},
-      {"not made in the last runs",                      PL,  true,  Suceso::SinLecturaRepetida, Marca::Igual, false, true, false, false},
-      {"another sale, or payments not told apart",       PL,  true,  Suceso::Indeterminada, Marca::Igual, false, true, false, false},
-      {"back office's cancel, a payment in doubt",       PL,  true,  Suceso::CanceladaEnBackoffice, Marca::Igual, false, true, false, false},
-      {"back office's cancel, nothing in doubt",         PL,  false, Suceso::CanceladaEnBackoffice, Marca::Igual, false, true, false, false},
-      // clang-format on
-  };
-  for (const auto& caso : casos) {
-    SCOPED_TRACE(caso.caso);
-    const Transicion& t = Siguiente(caso.enDuda, caso.suceso, caso.pieza);
-    EXPECT_EQ(t.marca, caso.marca);
-    EXPECT_EQ(t.perdidaNueva, caso.perdidaNueva);
-    EXPECT_EQ(t.listar, caso.listar);
-    EXPECT_EQ(t.siguienteVa, caso.siguienteVa);
-    EXPECT_EQ(t.releer, caso.releer);
   }
 }
 

@@ -57,6 +57,7 @@ struct Venta {
 QString Xml(const Venta& v) {
   return QStringLiteral(
              "<clPedidoComercial><IdPedido>%1</IdPedido><FechaHora>%2</FechaHora><IdCliente>4</IdCliente>"
+             "<FechaHoraTermino>%2</FechaHoraTermino>"
              "<ImporteTotal>116.00</ImporteTotal><Saldo>0</Saldo><ImportePagado>116.00</ImportePagado>"
              "<Referencia>%3</Referencia><observaciones>sin cebolla</observaciones>"
              "<IdEstatusPedido>%4</IdEstatusPedido><Serie>%5</Serie><Folio>%6</Folio><IdCaja>%7</IdCaja>"
@@ -191,42 +192,74 @@ TEST(DescargaVentas, FourSalesEachEndAsTheirCaseSays) {
   EXPECT_EQ(t.transporte->lineasPedidas, QList<int>{102});
 }
 
-TEST(DescargaVentas, ASaleFoundBySeriesAndFolioOfItsRegisterIsLinkedNotCopied) {
-  Tienda t;
-  // The same series and folio on this register (unsent, its two lines equal
-  // to the back office's) and on another register.
-  t.Ejecutar(
-      "INSERT INTO IdsPedidos (ID, NumeroOrden, IdEstatus, Enviado, Pendiente, Serie, FolioVenta, IdCaja, "
-      "Fecha) VALUES (1, 'L1', '2', 0, '0', 'A', '7', 1, '2026-03-05 10:00:00'), "
-      "(2, 'L2', '2', 0, '0', 'A', '7', 2, '2026-03-05 10:00:00')");
-  t.Ejecutar(
-      "INSERT INTO IdsPedidosDetalle (IDPEd, IDPRoducto, Cantidad, PrecioUnitario, SubTotal, Total, "
-      "ImporteDescuento, PorcDescuento, ObservacionesDetalle, IdPaquete, EnviadoWeb) VALUES "
-      "(1, 7, 2, 29, 58, 58, 0, 0, '', 0, 0), (1, 7, 2, 29, 58, 58, 0, 0, '', 0, 0)");
-  t.transporte->ventas = CuatroVentas::Estado() + Xml({201, 2, 1, false, "A", 7});
-  t.transporte->lineas.insert(201, Linea(6001, 7) + Linea(6002, 7));
+// The back office's sale is this terminal's only when it carries the
+// local sale's marks (series, folio, register and the moment its header
+// carried) and that header may have gone (its answer unknown): then the
+// local sale is linked, not copied. A sale whose header never went, or one
+// of another moment, is another sale (a store restored from a copy reuses
+// its folios): neither linked nor added.
+TEST(DescargaVentas, ASaleIsLinkedOnlyByItsMarksAndAHeaderThatMayHaveGone) {
+  const struct {
+    const char* caso;
+    const char* envioEnCurso;
+    const char* fechaTermino;
+    bool enlazada;
+  } casos[] = {
+      {"its header's answer unknown", "1", "05/03/2026 10:00:00", true},
+      {"its header never sent", "0", "05/03/2026 10:00:00", false},
+      {"another moment", "1", "05/03/2026 10:00:01", false},
+      {"answered a duplicate of another sale", "2", "05/03/2026 10:00:00", false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    Tienda t;
+    // The same series and folio on this register (its two lines equal to
+    // the back office's) and on another register.
+    t.conexion.Ejecutar(
+        QStringLiteral("INSERT INTO IdsPedidos (ID, NumeroOrden, IdEstatus, Enviado, Pendiente, Serie, "
+                       "FolioVenta, IdCaja, Fecha, FechaTermino, EnvioEnCurso, MotivoPorConfirmar) VALUES "
+                       "(1, 'L1', '2', 0, '1', 'A', '7', 1, '2026-03-05 10:00:00', '%1', %2, %3), "
+                       "(2, 'L2', '2', 0, '0', 'A', '7', 2, '2026-03-05 10:00:00', '%1', 0, NULL)")
+            .arg(QLatin1String(caso.fechaTermino), QLatin1String(caso.envioEnCurso),
+                 QLatin1String(*caso.envioEnCurso == '2' ? "'otra venta'" : "NULL"))
+            .toUtf8());
+    t.Ejecutar(
+        "INSERT INTO IdsPedidosDetalle (IDPEd, IDPRoducto, Cantidad, PrecioUnitario, SubTotal, Total, "
+        "ImporteDescuento, PorcDescuento, ObservacionesDetalle, IdPaquete, EnviadoWeb) VALUES "
+        "(1, 7, 2, 29, 58, 58, 0, 0, '', 0, 0), (1, 7, 2, 29, 58, 58, 0, 0, '', 0, 0)");
+    t.transporte->ventas = CuatroVentas::Estado() + Xml({201, 2, 1, false, "A", 7});
+    t.transporte->lineas.insert(201, Linea(6001, 7) + Linea(6002, 7));
 
-  ASSERT_TRUE(t.Descargar());
-  EXPECT_EQ(
-      t.Valor("SELECT group_concat(ID || ':' || Enviado || ':' || IFNULL(IDPedido, '-')) FROM IdsPedidos"),
-      QStringLiteral("1:1:201,2:0:-"));
-  // Sold here: it stays for this terminal's cut.
-  EXPECT_EQ(t.Valor("SELECT IFNULL(CorteCajaRealizado, 0) FROM IdsPedidos WHERE ID = 1"),
-            QStringLiteral("0"));
-  // Two equal lines keep two ids; nothing is added.
-  EXPECT_EQ(t.Valor("SELECT group_concat(IDPEdidoDetalle || ':' || EnviadoWeb) FROM IdsPedidosDetalle"),
-            QStringLiteral("6001:1,6002:1"));
+    ASSERT_TRUE(t.Descargar());
+    EXPECT_EQ(
+        t.Valor("SELECT group_concat(ID || ':' || Enviado || ':' || IFNULL(IDPedido, '-')) FROM IdsPedidos"),
+        caso.enlazada ? QStringLiteral("1:1:201,2:0:-") : QStringLiteral("1:0:-,2:0:-"));
+    // Sold here: it stays for this terminal's cut.
+    EXPECT_EQ(t.Valor("SELECT IFNULL(CorteCajaRealizado, 0) FROM IdsPedidos WHERE ID = 1"),
+              QStringLiteral("0"));
+    // Two equal lines keep two ids; nothing is added.
+    EXPECT_EQ(t.Valor("SELECT group_concat(IFNULL(IDPEdidoDetalle, 0) || ':' || EnviadoWeb) FROM "
+                      "IdsPedidosDetalle"),
+              caso.enlazada ? QStringLiteral("6001:1,6002:1") : QStringLiteral("0:0,0:0"));
+    EXPECT_EQ(
+        t.Log().contains(QStringLiteral(
+            "El back office tiene otra venta (id 201) con la serie A y el folio 7 de la venta L1: no se "
+            "enlaza")),
+        !caso.enlazada);
+  }
 }
 
 // A sale cancelled here is never linked nor turned back to paid, whether
-// the back office's sale is found by series and folio or by the id an older
-// version linked: a manager is told, once, with the back office's id.
+// the back office's sale is found by its marks (an older version cleared
+// the doubt of its header) or by the id an older version linked: a manager
+// is told, once, with the back office's id.
 TEST(DescargaVentas, ASaleCancelledHereIsNeitherLinkedNorTurnedBack) {
   Tienda t;
   t.Ejecutar(
       "INSERT INTO IdsPedidos (ID, IDPedido, NumeroOrden, IdEstatus, Enviado, Pendiente, Serie, FolioVenta, "
-      "IdCaja, IdEmpresa, Fecha) VALUES (1, NULL, 'L1', '3', 0, '0', 'A', '7', 1, 1, '2026-03-05 10:00:00'), "
-      "(2, 202, 'L2', '2', 1, '0', 'A', '8', 1, 1, '2026-03-05 10:00:00')");
+      "IdCaja, IdEmpresa, Fecha, FechaTermino) VALUES (1, NULL, 'L1', '3', 0, '1', 'A', '7', 1, 1, "
+      "'2026-03-05 10:00:00', '05/03/2026 10:00:00'), (2, 202, 'L2', '2', 1, '0', 'A', '8', 1, 1, "
+      "'2026-03-05 10:00:00', '05/03/2026 10:00:00')");
   t.Ejecutar("INSERT INTO idsPedidosCancelados (IdPedido, NumeroOrden) VALUES (1, 'L1'), (2, 'L2')");
   t.Ejecutar(
       "INSERT INTO IdsPedidosDetalle (IDPEd, IDPRoducto, Cantidad, PrecioUnitario, SubTotal, Total, "

@@ -1953,11 +1953,16 @@ TEST(EnvioVentas, ASaleTheBackOfficeCancelledGetsNothingMore) {
     EXPECT_EQ(t.Valor(QStringLiteral("SELECT IdEstatus FROM IdsPedidos WHERE ID = %1").arg(id)),
               QStringLiteral("3"));
     PasaLaEspera(t);
+    const QString antes = t.LogExcepciones();
     for (int corrida = 0; corrida < 2; ++corrida) {
       CorridaEnvio c(t);
       c.Ejecutar();
       EXPECT_TRUE(c.pasos.HayPorConfirmar());
     }
+    // Listed once, in the back office's words: no later run calls it unknown.
+    const QString log = t.LogExcepciones().mid(antes.size());
+    EXPECT_FALSE(log.contains(QStringLiteral("No se pudo saber qué tiene el back office")))
+        << log.toStdString();
     for (const QString& op : t.Operaciones())
       EXPECT_FALSE(QStringList({H, P, D, L, T}).contains(op)) << op.toStdString();
     EXPECT_EQ(t.backoffice.VentasRecibidas()[0].pagos.size(), 0);
@@ -2051,59 +2056,118 @@ void NadaMasQueLeer(TiendaEnvio& t, const QStringList& escrituras = {P, D, L, T}
   for (const QString& op : t.Operaciones()) EXPECT_FALSE(escrituras.contains(op)) << op.toStdString();
 }
 
-// A store put back from a copy reuses its folios: its next sale is answered
-// a duplicate of the sale the back office holds under that series and
-// folio. Nothing of the new sale goes to that one, its download does not
-// link them, it stays unsent, and a manager is told why.
+// The first sale went whole and once, and every other request of the
+// fake was a header it answered as a duplicate of it.
+void SoloLaPrimeraEntera(TiendaEnvio& t, const QString& duplicado) {
+  const auto recibidas = t.backoffice.VentasRecibidas();
+  ASSERT_EQ(recibidas.size(), 1);
+  EXPECT_EQ(recibidas[0].lineas.size(), 2);
+  EXPECT_EQ(recibidas[0].pagos.size(), 2);
+  for (const QString& d : t.backoffice.Duplicados()) EXPECT_EQ(d, duplicado);
+  EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+}
+
+// A store put back from a copy reuses its folios: its next sale, of the
+// same goods paid the same way (or of others), is A121 again, which the
+// back office holds. Whatever road the second sale's header takes, nothing
+// of it goes to the first: a header never sent before is answered a
+// duplicate of another sale; one whose answer was lost is read back, and
+// the moment it carried tells the two apart; the run's download never links
+// a sale whose header never went. It stays unsent, and a manager is told.
 TEST(EnvioVentas, ARestoredStoresSaleIsNotTakenForTheOneTheBackOfficeHolds) {
-  TiendaEnvio t;
-  // Register 1 belongs to the company: the sales download links its sales.
-  t.conexion.Ejecutar("UPDATE idsInformacionVendedor SET IdEmpresa = 1");
-  const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
-  const QString copia = t.carpeta.Archivo(QStringLiteral("copia.s3db"));
-  t.conexion.Cerrar();
-  ASSERT_TRUE(QFile::copy(archivo, copia));
-  t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
-  const int primera = t.ventas.Guardar(VentaFixture(QStringLiteral("121")));
-  t.Correr(kGenerada, primera);
-  UnaVezEntera(t);
-  const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+  enum class Camino { Duplicada, RechazadaYDescarga, PerdidaYDuplicada, PerdidaYRechazada };
+  VentaGuardada otrosBienes = VentaFixture(QStringLiteral("121"));
+  otrosBienes.Lineas = {{104, 2, 9.5, 19, 19, 0}};
+  otrosBienes.Pagos = {{QStringLiteral("Efectivo"), 20, 1}};
+  const struct {
+    const char* caso;
+    Camino camino;
+    VentaGuardada venta;
+    int segundosDespues;  // its moment after the first sale's
+  } casos[] = {
+      {"the same goods, its first header a duplicate", Camino::Duplicada, VentaFixture(QStringLiteral("121")),
+       0},
+      {"other goods, its first header a duplicate", Camino::Duplicada, otrosBienes, 0},
+      {"its first header refused, the run's download meets the first", Camino::RechazadaYDescarga,
+       VentaFixture(QStringLiteral("121")), 0},
+      {"its header's answer lost, then a duplicate", Camino::PerdidaYDuplicada,
+       VentaFixture(QStringLiteral("121")), 3600},
+      {"its header's answer lost, then its resend refused", Camino::PerdidaYRechazada,
+       VentaFixture(QStringLiteral("121")), 3600},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    // Register 1 belongs to the company: the sales download links its sales.
+    t.conexion.Ejecutar("UPDATE idsInformacionVendedor SET IdEmpresa = 1");
+    const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
+    const QString copia = t.carpeta.Archivo(QStringLiteral("copia.s3db"));
+    t.conexion.Cerrar();
+    ASSERT_TRUE(QFile::copy(archivo, copia));
+    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+    const int primera = t.ventas.Guardar(VentaFixture(QStringLiteral("121")));
+    t.Correr(kGenerada, primera);
+    UnaVezEntera(t);
+    const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
 
-  t.conexion.Cerrar();
-  ASSERT_TRUE(QFile::remove(archivo));
-  ASSERT_TRUE(QFile::copy(copia, archivo));
-  t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
-  VentaGuardada otra = VentaFixture(QStringLiteral("121"));
-  otra.Lineas = {{104, 2, 9.5, 19, 19, 0}};
-  otra.Pagos = {{QStringLiteral("Efectivo"), 20, 1}};
-  const int id = t.ventas.Guardar(otra);
-  t.backoffice.Limpiar();
+    t.conexion.Cerrar();
+    ASSERT_TRUE(QFile::remove(archivo));
+    ASSERT_TRUE(QFile::copy(copia, archivo));
+    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+    VentaGuardada otra = caso.venta;
+    otra.FechaTermino = otra.FechaTermino.addSecs(caso.segundosDespues);
+    const int id = t.ventas.Guardar(otra);
+    t.backoffice.Limpiar();
 
-  const QString nombre =
-      QStringLiteral("venta ORD-121 (el back office tiene otra venta con la serie A y el folio 121 (id %1))")
-          .arg(idWeb);
-  EXPECT_EQ(t.Correr(kGenerada, id).PorConfirmar, QStringList{nombre});
-  for (int corrida = 0; corrida < 2; ++corrida) {
-    CorridaEnvio c(t);
-    const QString mensaje = sync::MensajeFinal(c.Ejecutar(), c.pasos);
-    EXPECT_TRUE(mensaje.contains(nombre)) << mensaje.toStdString();
+    const QString nombre =
+        QStringLiteral(
+            "venta ORD-121 (el back office tiene otra venta con la serie A y el folio 121 (id %1))")
+            .arg(idWeb);
+    switch (caso.camino) {
+      case Camino::Duplicada:
+        EXPECT_EQ(t.Correr(kGenerada, id).PorConfirmar, QStringList{nombre});
+        break;
+      case Camino::RechazadaYDescarga: {
+        t.backoffice.Programar(H, Rechazo(1));
+        t.Correr(kGenerada, id);
+        CorridaEnvio descarga(t);
+        ASSERT_TRUE(descarga.pasos.Pasos(false)[2].Ejecutar());
+        break;
+      }
+      case Camino::PerdidaYDuplicada:
+      case Camino::PerdidaYRechazada:
+        t.backoffice.Programar(H, Modo(Guion::Modo::PierdeRespuesta, 1));
+        t.Correr(kGenerada, id);
+        PasaLaEspera(t);
+        if (caso.camino == Camino::PerdidaYRechazada) t.backoffice.Programar(H, Rechazo());
+        break;
+    }
+    for (int corrida = 0; corrida < 2; ++corrida) {
+      CorridaEnvio c(t);
+      const QString mensaje = sync::MensajeFinal(c.Ejecutar(), c.pasos);
+      EXPECT_TRUE(mensaje.contains(nombre)) << mensaje.toStdString();
+    }
+    NadaMasQueLeer(t);
+    SoloLaPrimeraEntera(t, QStringLiteral("AgregarPedidoIntegrado2: serie A folio 121 caja 1"));
+    EXPECT_EQ(t.Valor(QStringLiteral("SELECT COALESCE(IDPedido, 0) || Enviado || Pendiente FROM IdsPedidos "
+                                     "WHERE ID = %1")
+                          .arg(id)),
+              QStringLiteral("001"));
+    EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::OtraVenta);
+    EXPECT_EQ(lista[0].Descripcion, nombre);
+    EXPECT_TRUE(t.LogExcepciones().contains(nombre.mid(QStringLiteral("venta ORD-121 (").size()).chopped(1)));
   }
-  NadaMasQueLeer(t);
-  // Only the new sale's header came again, answered as a duplicate each time.
-  UnaVezEntera(
-      t, QStringList(t.De(H).size(), QStringLiteral("AgregarPedidoIntegrado2: serie A folio 121 caja 1")));
-  EXPECT_EQ(t.Valor(QStringLiteral("SELECT COALESCE(IDPedido, 0) || Enviado || Pendiente FROM IdsPedidos "
-                                   "WHERE ID = %1")
-                        .arg(id)),
-            QStringLiteral("001"));
-  EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
-  EXPECT_TRUE(t.LogExcepciones().contains(nombre.mid(QStringLiteral("venta ORD-121 (").size()).chopped(1)));
 }
 
 // A header answered as a duplicate goes on only after a read shows the
-// sale: one that cannot be made keeps the header in doubt and sends
-// nothing; one that can sends what the back office lacks, once; one that
-// shows the back office cancelled it sends nothing and names what it lacks.
+// sale: one that cannot be made keeps the header in doubt from its first
+// loss, that read counted, and sends nothing, and the next run (the wait
+// over already) sends the header again at once and what the back office
+// lacks, once; one that shows the back office cancelled it sends nothing and
+// names what it lacks.
 TEST(EnvioVentas, ADuplicateHeaderGoesOnOnlyOnceItsReadShowsThisSale) {
   const struct {
     const char* caso;
@@ -2124,6 +2188,13 @@ TEST(EnvioVentas, ADuplicateHeaderGoesOnOnlyOnceItsReadShowsThisSale) {
     // goes twice.
     const QStringList encabezadoDeNuevo{QStringLiteral("AgregarPedidoIntegrado2: serie A folio 101 caja 1")};
     PasaLaEspera(t);
+    const QString estado =
+        QStringLiteral(
+            "SELECT RespuestaPerdidaDesde || '/' || COALESCE(LecturasFallidas, 0) FROM IdsPedidos WHERE "
+            "ID = %1")
+            .arg(id);
+    const QString perdida = t.Valor(estado).section(u'/', 0, 0);
+    ASSERT_FALSE(perdida.isEmpty());
     t.backoffice.Limpiar();
     t.backoffice.Programar(R, caso.lectura);
     t.Correr(kPendientes);
@@ -2144,38 +2215,13 @@ TEST(EnvioVentas, ADuplicateHeaderGoesOnOnlyOnceItsReadShowsThisSale) {
       continue;
     }
     EXPECT_EQ(MotivoNoCancelable(t.conexion, id), kCancelacionEncabezadoEnDuda);
+    EXPECT_EQ(t.Valor(estado), perdida + QStringLiteral("/1"));
     t.backoffice.Limpiar();
-    PasaLaEspera(t);
-    for (int corrida = 0; corrida < 2; ++corrida) t.Correr(kPendientes);
+    t.Correr(kPendientes);
+    EXPECT_EQ(t.De(H).size(), 1);
     UnaVezEntera(t, encabezadoDeNuevo);
     EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
   }
-}
-
-// A duplicate's read that cannot be made leaves the header in doubt from
-// its first loss, that read counted: the wait being over already, the next
-// run sends the header again at once, and completes the sale once.
-TEST(EnvioVentas, ADuplicatesFailedReadKeepsTheFirstLossAndIsCounted) {
-  TiendaEnvio t;
-  const int id = VentaConEncabezadoPerdido(t);
-  PasaLaEspera(t);
-  const QString estado =
-      QStringLiteral(
-          "SELECT RespuestaPerdidaDesde || '/' || COALESCE(LecturasFallidas, 0) FROM IdsPedidos WHERE "
-          "ID = %1")
-          .arg(id);
-  const QString perdida = t.Valor(estado).section(u'/', 0, 0);
-  ASSERT_FALSE(perdida.isEmpty());
-  t.backoffice.Limpiar();
-  t.backoffice.Programar(R, Modo(Guion::Modo::Falla));
-  t.Correr(kPendientes);
-  NadaMasQueLeer(t);
-  EXPECT_EQ(t.Valor(estado), perdida + QStringLiteral("/1"));
-  t.backoffice.Limpiar();
-  t.Correr(kPendientes);
-  EXPECT_EQ(t.De(H).size(), 1);
-  UnaVezEntera(t, {QStringLiteral("AgregarPedidoIntegrado2: serie A folio 101 caja 1")});
-  EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
 }
 
 // The back office cancels a sale it has held since an earlier run: the
@@ -2312,6 +2358,157 @@ TEST(EnvioVentas, ARefusedResendOfAPaymentInDoubtKeepsItsDoubt) {
   for (int corrida = 0; corrida < 2; ++corrida) t.Correr(kPendientes);
   UnaVezEntera(t);
   EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+}
+
+// A header whose answer was lost and that no read settles: every read of
+// it answers an error status and the download's period is an earlier week.
+// Whether its resend is answered a duplicate or refused, each run counts
+// the read that failed, and the third lists the sale for a manager in words
+// that say the back office does not answer; nothing else of it goes
+// meanwhile. The manager's answer (it arrived, with its id), or a read that
+// answers later, ends it whole and once.
+TEST(EnvioVentas, AHeaderNoReadSettlesReachesAManager) {
+  const QString kDescarga = QStringLiteral("ObtenerPedidosPorFechas");
+  const struct {
+    const char* caso;
+    Guion reenvio;
+    bool gerente;  // else a read answers after the listing
+  } casos[] = {
+      {"resent as a duplicate, a manager says it arrived", {}, true},
+      {"resent and refused, a manager says it arrived", Rechazo(), true},
+      {"resent as a duplicate, a read answers later", {}, false},
+      {"resent and refused, a read answers later", Rechazo(), false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = VentaConEncabezadoPerdido(t);
+    const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+    const QString nombre = QStringLiteral(
+        "venta ORD-101 (sin saber si llegó: encabezado; el back office no responde la consulta)");
+    const QString fallidas =
+        QStringLiteral("SELECT COALESCE(LecturasFallidas, 0) FROM IdsPedidos WHERE ID = %1").arg(id);
+    for (int corrida = 1; corrida <= 3; ++corrida) {
+      SCOPED_TRACE(corrida);
+      PasaLaEspera(t);
+      t.backoffice.Limpiar();
+      t.backoffice.Programar(H, caso.reenvio);
+      t.backoffice.Programar(R, ErrorDeLectura());
+      t.backoffice.Programar(kDescarga, Modo(Guion::Modo::SoloEstado));
+      CorridaEnvio c(t);
+      const QString mensaje = sync::MensajeFinal(c.Ejecutar(), c.pasos);
+      EXPECT_EQ(t.Valor(fallidas), QString::number(corrida));
+      EXPECT_EQ(mensaje.contains(QStringLiteral("Por confirmar con el servidor: ") + nombre), corrida == 3)
+          << mensaje.toStdString();
+      NadaMasQueLeer(t);
+      EXPECT_EQ(MotivoNoCancelable(t.conexion, id), kCancelacionEncabezadoEnDuda);
+    }
+    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::EncabezadoVenta);
+    EXPECT_EQ(lista[0].Descripcion, nombre);
+    EXPECT_TRUE(sync::PideIdBackoffice(lista[0].Tipo));
+
+    t.backoffice.Limpiar();
+    if (caso.gerente) {
+      EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, lista[0], idWeb), QString());
+      EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, idWeb, QStringLiteral("gerente")));
+      EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, idWeb, QStringLiteral("gerente")));
+    } else {
+      t.backoffice.Programar(H, caso.reenvio);
+    }
+    PasaLaEspera(t);
+    for (int corrida = 0; corrida < 2; ++corrida) {
+      CorridaEnvio c(t);
+      EXPECT_EQ(sync::MensajeFinal(c.Ejecutar(), c.pasos), sync::kSincronizacionTerminada);
+    }
+    SoloLaPrimeraEntera(t, QStringLiteral("AgregarPedidoIntegrado2: serie A folio 101 caja 1"));
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+  }
+}
+
+// The back office keeps the sale's total rounded otherwise (130.01 for the
+// 130.00 it was charged), its header's answer lost and the resend answered
+// a duplicate or refused: the record that carries this sale's marks is this
+// sale. It goes whole and once, and the run names the difference for a
+// manager.
+TEST(EnvioVentas, ASaleTheBackOfficeHoldsACentOffIsStillThisSale) {
+  const struct {
+    const char* caso;
+    Guion reenvio;
+  } casos[] = {
+      {"resent as a duplicate", {}},
+      {"resent and refused", Rechazo()},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = VentaConEncabezadoPerdido(t);
+    t.backoffice.CambiarVentaRecibida(t.backoffice.VentasRecibidas()[0].IdPedido, QStringLiteral("Importe"),
+                                      QStringLiteral("130.01"));
+    PasaLaEspera(t);
+    t.backoffice.Limpiar();
+    t.backoffice.Programar(H, caso.reenvio);
+    CorridaEnvio c(t);
+    const QString mensaje = sync::MensajeFinal(c.Ejecutar(), c.pasos);
+    EXPECT_TRUE(mensaje.contains(QStringLiteral(
+        "En el back office con otro total (se enviaron como las tiene; revíselas con el gerente): venta "
+        "ORD-101 (el back office la tiene con un total de 130.01; aquí se cobró 130.00)")))
+        << mensaje.toStdString();
+    EXPECT_FALSE(mensaje.contains(QStringLiteral("otra venta"))) << mensaje.toStdString();
+    CorridaEnvio otra(t);
+    otra.Ejecutar();
+    SoloLaPrimeraEntera(t, QStringLiteral("AgregarPedidoIntegrado2: serie A folio 101 caja 1"));
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+  }
+}
+
+// The posting's answer lost to a kill, then the back office cancels the
+// sale: its download writes the cancel. Whatever a manager then says of the
+// posting, the sale is the back office's cancel, never named as cancelled
+// here, the posting never goes again, and no later run logs it as unknown.
+TEST(EnvioVentas, ABackOfficeCancelAfterAPostingLostToAKillIsTheBackOffices) {
+  for (const bool llego : {true, false}) {
+    SCOPED_TRACE(llego ? "the posting arrived" : "the posting did not arrive");
+    std::signal(SIGPIPE, SIG_IGN);
+    TiendaEnvio t;
+    t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
+    const int id = t.ventas.Guardar(VentaFixture());
+    ASSERT_TRUE(MatarTrasAplicar(t, T, 1, [&t, id](bd::Conexion& propia) {
+      ContextoEnvio c(propia, t.Solicitud(id));
+      sync::EnviarVentaGenerada(c);
+    }));
+    const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+    t.backoffice.CancelarVenta(idWeb);
+    t.backoffice.Limpiar();
+    {
+      CorridaEnvio c(t);
+      c.Ejecutar();
+    }
+    EXPECT_EQ(t.Valor(QStringLiteral("SELECT IdEstatus FROM IdsPedidos WHERE ID = %1").arg(id)),
+              QStringLiteral("3"));
+    auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::Posteo);
+    EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], llego, 0, QStringLiteral("gerente")));
+    const QString antes = t.LogExcepciones();
+    for (int corrida = 0; corrida < 2; ++corrida) {
+      CorridaEnvio c(t);
+      const QString mensaje = sync::MensajeFinal(c.Ejecutar(), c.pasos);
+      EXPECT_FALSE(mensaje.contains(QStringLiteral("cancelada en la terminal"))) << mensaje.toStdString();
+    }
+    for (const auto& p : sync::ObtenerPorConfirmar(t.conexion))
+      EXPECT_FALSE(p.Descripcion.contains(QStringLiteral("cancelada en la terminal")))
+          << p.Descripcion.toStdString();
+    const QString log = t.LogExcepciones().mid(antes.size());
+    EXPECT_FALSE(log.contains(QStringLiteral("cancelada en la terminal"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("No se pudo saber qué tiene el back office")))
+        << log.toStdString();
+    NadaMasQueLeer(t, {H, P, D, L, T});
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+  }
 }
 
 }  // namespace

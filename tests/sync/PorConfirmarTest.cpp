@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/modules/LNControl.h"
 #include "core/store/ActualizacionBD.h"
 #include "payment/EstadoEnvioVenta.h"
 #include "sync/LNPorConfirmar.h"
@@ -1055,7 +1056,11 @@ TEST(PorConfirmar, ASaleAnotherSaleStandsForIsListedAndNoAnswerSettlesIt) {
     TiendaEnvio t;
     const int id = t.ventas.Guardar(VentaFixture());
     t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1'");
-    MarcarLectura(t.conexion, id, kVentaPorConfirmar, {}, 0, motivo);
+    const EstadoEnvioVenta guardada = LeerEstadoEnvio(t.conexion, id);
+    EstadoEnvioVenta listada = guardada;
+    listada.Etapa = kVentaPorConfirmar;
+    listada.Motivo = motivo;
+    EscribirEstado(t.conexion, guardada, listada);
     if (canceladaAqui)
       t.conexion.Ejecutar(
           "INSERT INTO idsPedidosCancelados (IdPedido, NumeroOrden) SELECT ID, NumeroOrden FROM IdsPedidos");
@@ -1079,6 +1084,51 @@ TEST(PorConfirmar, ASaleAnotherSaleStandsForIsListedAndNoAnswerSettlesIt) {
           << llego;
       EXPECT_EQ(t.Valor(marcas), antes) << llego;
     }
+  }
+}
+
+// A sale whose header no read settles is listed with its header unknown:
+// the manager answers with its back-office id, which no other sale of the
+// terminal may hold, or that it did not arrive. Either way it waits to send
+// the rest, and the header goes again only when it did not arrive.
+TEST(PorConfirmar, AHeaderNoReadSettlesIsAnsweredWithAnIdOfItsOwn) {
+  for (const bool llego : {true, false}) {
+    SCOPED_TRACE(llego ? "arrived" : "did not arrive");
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    const int otra = t.ventas.Guardar(VentaFixture(QStringLiteral("102")));
+    t.conexion.Ejecutar(QStringLiteral("UPDATE IdsPedidos SET IDPedido = 9999, Enviado = 1 WHERE ID = %1")
+                            .arg(otra)
+                            .toUtf8());
+    const EstadoEnvioVenta guardada = LeerEstadoEnvio(t.conexion, id);
+    EstadoEnvioVenta listada = guardada;
+    listada.Etapa = kVentaPorConfirmar;
+    listada.Perdida = QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC);
+    listada.LecturasFallidas = 3;
+    listada.Motivo = QStringLiteral("el back office no responde la consulta");
+    listada.Pendiente = true;
+    EscribirEstado(t.conexion, guardada, listada);
+
+    const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::EncabezadoVenta);
+    EXPECT_EQ(lista[0].Descripcion, QStringLiteral("venta ORD-101 (sin saber si llegó: encabezado; el back "
+                                                   "office no responde la consulta)"));
+    EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, lista[0], 9999),
+              QStringLiteral("El id 9999 ya es de la venta ORD-102 en esta terminal."));
+    EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, lista[0], 5000), QString());
+    EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 9999, QStringLiteral("ana")),
+                 std::invalid_argument);
+    ASSERT_TRUE(
+        sync::ResolverPorConfirmar(t.conexion, lista[0], llego, llego ? 5000 : 0, QStringLiteral("ana")));
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    EXPECT_EQ(
+        t.Valor(QStringLiteral("SELECT COALESCE(IDPedido, 0) || '/' || Enviado || '/' || Pendiente || '/' || "
+                               "EnvioEnCurso || '/' || COALESCE(EstadoPosteo, 0) || '/' || "
+                               "COALESCE(MotivoPorConfirmar, '-') FROM IdsPedidos WHERE ID = %1")
+                    .arg(id)),
+        llego ? QStringLiteral("5000/1/1/0/1/-") : QStringLiteral("0/0/1/0/0/-"));
+    EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
   }
 }
 

@@ -12,8 +12,10 @@ using sync::Veredicto;
 
 constexpr qint64 kPlazo = 60000;
 const QDateTime kPerdida = QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC);
+// The moment the header carried; the back office answers it in its own zone.
+const QDateTime kTermino = QDateTime(QDate(2026, 12, 15), QTime(9, 58, 12), Qt::UTC);
 
-// The sale read back: id 500, series "A", folio 7; a line of product 101
+// The sale read back: id 500, series "A", folio 7, register 1; a line of product 101
 // sent (web 900) and one of product 102 in flight (local 2); a payment of
 // 50 sent and one of 100 in flight (movement 11).
 sync::Relectura Venta() {
@@ -21,6 +23,8 @@ sync::Relectura Venta() {
   r.IdPedidoWeb = 500;
   r.Serie = QStringLiteral("A");
   r.Folio = 7;
+  r.IdCaja = 1;
+  r.Termino = kTermino;
   TPedidoDetalle enviada;
   enviada.IdDetalleLocal = 1;
   enviada.IdDetallePedido = 900;
@@ -56,6 +60,8 @@ clPedidoReimpresion Registro(double pagado, bool conLinea, int id = 500, const c
   l.Pedido.IdPedido = id;
   l.Pedido.Serie = QString::fromLatin1(serie);
   l.Pedido.Folio = folio;
+  l.Pedido.IdCaja = 1;
+  l.Pedido.FechaHoraTermino = kTermino.toOffsetFromUtc(-6 * 3600);
   l.Pedido.ImportePagado = Decimal::DesdeDouble(pagado);
   l.lstDetalles = {LineaWeb(900, 101, 1)};
   if (conLinea) l.lstDetalles << LineaWeb(901, 102, 2);
@@ -81,6 +87,8 @@ TEST(RelecturaVenta, EachReadGetsItsVerdict) {
   };
   clPedidoReimpresion rechazo = Registro(150, true);
   rechazo.Respuesta = 1;
+  clPedidoReimpresion otroMomento = Registro(150, true);
+  otroMomento.Pedido.FechaHoraTermino = kTermino.addSecs(1);
   const struct {
     const char* caso;
     std::optional<QList<clPedidoReimpresion>> leidas;
@@ -115,6 +123,10 @@ TEST(RelecturaVenta, EachReadGetsItsVerdict) {
       {"a success beside a refused element", leida({Registro(150, true), rechazo}), 5000, 0, Veredicto::SinLectura, {}, {}, {}, false, ""},
       {"cancelled by the back office, the payment there", leida({Cancelado(Registro(150, false))}), 5000, 0, Veredicto::Cancelada, {11}, {}, {2}, false, ""},
       {"a paid amount no count gives yet, read at once", leida({Registro(80, true)}), 5000, 0, Veredicto::AusentePronto, {}, {11}, {}, true, ""},
+      {"this id at another moment", leida({otroMomento}), 5000, 0, Veredicto::NoEsEstaVenta, {}, {}, {}, false, "el back office devolvió otra venta (id 500, serie A, folio 7)"},
+      {"cancelled, beside another record under its series and folio", leida({Registro(150, true, 501), Cancelado(Registro(150, false))}), 5000, 0, Veredicto::Cancelada, {11}, {}, {2}, false, ""},
+      {"cancelled, beside a refused element", leida({rechazo, Cancelado(Registro(150, false))}), 5000, 0, Veredicto::Cancelada, {11}, {}, {2}, false, ""},
+      {"paid a cent's fraction off what was sent", leida({Registro(150.004, true)}), 5000, 0, Veredicto::Encontrada, {11}, {}, {}, true, ""},
       // clang-format on
   };
   for (const auto& caso : casos) {
@@ -225,20 +237,24 @@ TEST(RelecturaVenta, TheWaitWhileRunningIsMeasuredOnTheSteadyClock) {
   EXPECT_EQ(sync::Juzgar(r).veredicto, Veredicto::AusenteCreida);
 }
 
-// A header in doubt has no back-office id: its series and folio find it
-// (with its register and charged total, when known), and only a
-// successful read made after the wait believes it absent.
-TEST(RelecturaVenta, AHeaderInDoubtIsFoundByItsSeriesAndFolio) {
-  clPedidoReimpresion deCaja1 = Registro(0, false, 612);
-  deCaja1.Pedido.IdCaja = 1;
-  deCaja1.Pedido.ImporteTotal = Decimal::DesdeDouble(130);
+// A header in doubt has no back-office id: its marks find it (series,
+// folio, register and the moment it carried), and only a successful read
+// made after the wait believes it absent. Another record where the back
+// office keeps this sale is another sale's.
+TEST(RelecturaVenta, AHeaderInDoubtIsFoundByItsMarks) {
+  const auto con = [](clPedidoReimpresion l, int caja, QDateTime termino = kTermino) {
+    l.Pedido.IdCaja = caja;
+    l.Pedido.FechaHoraTermino = termino;
+    return l;
+  };
+  const QString otra = QStringLiteral("el back office tiene otra venta con la serie A y el folio 7 (id 612)");
   const struct {
     const char* caso;
     QList<clPedidoReimpresion> leidas;
     qint64 trasPerdidaMs;
     Veredicto veredicto;
     int idWeb;
-    std::optional<double> importe;
+    QString motivo;
   } casos[] = {
       // clang-format off
       {"held", {Estado(0), Registro(0, false, 612)}, 5000, Veredicto::Encontrada, 612, {}},
@@ -247,10 +263,11 @@ TEST(RelecturaVenta, AHeaderInDoubtIsFoundByItsSeriesAndFolio) {
       {"an error status after the wait", {Estado(1)}, 2 * kPlazo, Veredicto::SinLectura, 0, {}},
       {"an answer without a status after the wait", {}, 2 * kPlazo, Veredicto::SinLectura, 0, {}},
       {"another folio only", {Estado(0), Registro(0, false, 612, "A", 8)}, 2 * kPlazo, Veredicto::AusenteCreida, 0, {}},
+      {"another register only", {Estado(0), con(Registro(0, false, 612), 2)}, 2 * kPlazo, Veredicto::AusenteCreida, 0, {}},
       {"held twice in two ways", {Registro(0, false, 612), Registro(0, false, 613)}, 2 * kPlazo, Veredicto::SinLectura, 0, {}},
       {"held, cancelled by the back office", {Estado(0), Cancelado(Registro(0, false, 612))}, 5000, Veredicto::Cancelada, 612, {}},
-      {"held with its register and total", {Estado(0), deCaja1}, 5000, Veredicto::Encontrada, 612, 130},
-      {"another total under its series and folio", {Estado(0), deCaja1}, 5000, Veredicto::NoEsEstaVenta, 0, 97.44},
+      {"another moment under its series, folio and register", {Estado(0), con(Registro(0, false, 612), 1, kTermino.addSecs(-60))}, 5000, Veredicto::NoEsEstaVenta, 0, otra},
+      {"a record without its moment", {Estado(0), con(Registro(0, false, 612), 1, {})}, 5000, Veredicto::NoEsEstaVenta, 0, otra},
       // clang-format on
   };
   for (const auto& caso : casos) {
@@ -259,7 +276,7 @@ TEST(RelecturaVenta, AHeaderInDoubtIsFoundByItsSeriesAndFolio) {
     r.Serie = QStringLiteral("A");
     r.Folio = 7;
     r.IdCaja = 1;
-    r.Importe = caso.importe;
+    r.Termino = kTermino;
     r.Perdida = kPerdida;
     r.Ahora = kPerdida.addMSecs(caso.trasPerdidaMs);
     r.PlazoLlamadasMs = kPlazo;
@@ -267,36 +284,49 @@ TEST(RelecturaVenta, AHeaderInDoubtIsFoundByItsSeriesAndFolio) {
     const sync::Juicio j = sync::Juzgar(r);
     EXPECT_EQ(j.veredicto, caso.veredicto);
     EXPECT_EQ(j.IdPedidoWeb, caso.idWeb);
+    EXPECT_EQ(j.Motivo, caso.motivo);
   }
 }
 
-// A header answered as a duplicate of an id goes on only when the read
-// shows that id as this sale: its series, folio, register and charged total.
+// A header answered as a duplicate of an id goes on only when it may have
+// gone before and the read shows that id as this sale: its series, folio,
+// register and moment. Its total does not decide: a record of this sale
+// charged otherwise is named, not taken for another sale.
 TEST(RelecturaVenta, ADuplicateIsThisSaleOnlyWhenItsRecordSaysSo) {
-  const auto venta = [](int id, int caja, double total) {
+  const auto venta = [](int id, int caja, double total, QDateTime termino = kTermino) {
     clPedidoReimpresion l = Registro(0, false, id);
     l.Pedido.IdCaja = caja;
     l.Pedido.ImporteTotal = Decimal::DesdeDouble(total);
+    l.Pedido.FechaHoraTermino = termino;
     return l;
   };
+  clPedidoReimpresion conError = Estado(1);
   const QString otra = QStringLiteral("el back office tiene otra venta con la serie A y el folio 7 (id 612)");
   const struct {
     const char* caso;
     std::optional<QList<clPedidoReimpresion>> leidas;
+    bool enviadoAntes;
+    double importe;
     int fallidas;
     sync::Duplicado veredicto;
     int idWeb;
     QString motivo;
+    const char* diferencia;
   } casos[] = {
       // clang-format off
-      {"this sale", QList{Estado(0), venta(612, 1, 130)}, 0, sync::Duplicado::EstaVenta, 612, {}},
-      {"this sale, cancelled there", QList{Estado(0), Cancelado(venta(612, 1, 130))}, 0, sync::Duplicado::EstaVentaCancelada, 612, {}},
-      {"another total", QList{Estado(0), venta(612, 1, 97.44)}, 0, sync::Duplicado::OtraVenta, 0, otra},
-      {"another register", QList{Estado(0), venta(612, 2, 130)}, 0, sync::Duplicado::OtraVenta, 0, otra},
-      {"another id under its series and folio", QList{Estado(0), venta(613, 1, 130)}, 0, sync::Duplicado::OtraVenta, 0, otra},
-      {"nothing under its series and folio", QList{Estado(0)}, 0, sync::Duplicado::OtraVenta, 0, otra},
-      {"an error status", QList{Estado(1)}, 0, sync::Duplicado::SinLectura, 0, {}},
-      {"no answer, third run", std::nullopt, 2, sync::Duplicado::SinLecturaRepetida, 0, QStringLiteral("el back office no responde la consulta")},
+      {"this sale", QList{Estado(0), venta(612, 1, 130)}, true, 130, 0, sync::Duplicado::EstaVenta, 612, {}, ""},
+      {"this sale, its total a cent off", QList{Estado(0), venta(612, 1, 97.45)}, true, 97.44, 0, sync::Duplicado::EstaVenta, 612, {}, "el back office la tiene con un total de 97.45; aquí se cobró 97.44"},
+      {"this sale, a half cent rounded up there", QList{Estado(0), venta(612, 1, 100.01)}, true, 100.005, 0, sync::Duplicado::EstaVenta, 612, {}, ""},
+      {"this sale, cancelled there", QList{Estado(0), Cancelado(venta(612, 1, 130))}, true, 130, 0, sync::Duplicado::EstaVentaCancelada, 612, {}, ""},
+      {"this sale, cancelled there, beside a refused element", QList{conError, Cancelado(venta(612, 1, 130))}, true, 130, 0, sync::Duplicado::EstaVentaCancelada, 612, {}, ""},
+      {"never sent before, though the record is the same", QList{Estado(0), venta(612, 1, 130)}, false, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
+      {"never sent before, no read", std::nullopt, false, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
+      {"another moment", QList{Estado(0), venta(612, 1, 130, kTermino.addSecs(3600))}, true, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
+      {"another register", QList{Estado(0), venta(612, 2, 130)}, true, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
+      {"another id under its series and folio", QList{Estado(0), venta(613, 1, 130)}, true, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
+      {"nothing under its series and folio", QList{Estado(0)}, true, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
+      {"an error status", QList{Estado(1)}, true, 130, 0, sync::Duplicado::SinLectura, 0, {}, ""},
+      {"no answer, third run", std::nullopt, true, 130, 2, sync::Duplicado::SinLecturaRepetida, 0, QStringLiteral("el back office no responde la consulta"), ""},
       // clang-format on
   };
   for (const auto& caso : casos) {
@@ -304,13 +334,67 @@ TEST(RelecturaVenta, ADuplicateIsThisSaleOnlyWhenItsRecordSaysSo) {
     sync::Relectura r;
     r.Serie = QStringLiteral("A");
     r.Folio = 7;
+    r.IdCaja = 1;
+    r.Termino = kTermino;
+    r.Importe = caso.importe;
     r.Leidas = caso.leidas;
     r.LecturasFallidas = caso.fallidas;
-    const sync::JuicioDuplicado j = sync::JuzgarDuplicado(r, 612, 1, 130);
+    const sync::JuicioDuplicado j = sync::JuzgarDuplicado(r, 612, caso.enviadoAntes);
     EXPECT_EQ(j.veredicto, caso.veredicto);
     EXPECT_EQ(j.IdPedidoWeb, caso.idWeb);
     EXPECT_EQ(j.Motivo, caso.motivo);
+    EXPECT_EQ(j.Diferencia, QString::fromUtf8(caso.diferencia));
   }
+}
+
+// A duplicate's record of this sale settles its payments and lines only
+// when they match one to one: a line none of them claims, or a paid amount
+// no set of them adds up to, makes it another sale's.
+TEST(RelecturaVenta, ADuplicatesRecordSettlesThePiecesOnlyOneToOne) {
+  const struct {
+    const char* caso;
+    clPedidoReimpresion leida;
+    Veredicto veredicto;
+  } casos[] = {
+      {"the line and payment there", Registro(150, true), Veredicto::Encontrada},
+      {"nothing of them there", Registro(50, false), Veredicto::AusenteCreida},
+      {"paid what no set adds up to", Registro(80, true), Veredicto::NoEsEstaVenta},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    sync::Relectura r = Venta();
+    r.UnoAUno = true;
+    r.EsperaPasada = true;
+    r.Leidas = QList<clPedidoReimpresion>{caso.leida};
+    EXPECT_EQ(sync::Juzgar(r).veredicto, caso.veredicto);
+  }
+  // Another sale's extra line: none of this sale's claims it.
+  sync::Relectura r = Venta();
+  r.UnoAUno = true;
+  r.EsperaPasada = true;
+  clPedidoReimpresion conOtra = Registro(150, true);
+  conOtra.lstDetalles << LineaWeb(902, 104, 1);
+  r.Leidas = QList<clPedidoReimpresion>{conOtra};
+  EXPECT_EQ(sync::Juzgar(r).veredicto, Veredicto::NoEsEstaVenta);
+}
+
+// Money is compared in whole cents, rounded half away from zero from its
+// decimal text: the binary value of 100.005 or 1.005 does not decide.
+TEST(RelecturaVenta, MoneyIsComparedInWholeCents) {
+  const struct {
+    const char* texto;
+    qint64 centavos;
+  } textos[] = {{"97.44", 9744}, {"100.005", 10001}, {"100.0049", 10000}, {"-0.005", -1},
+                {"116", 11600},  {"+3.999", 400},    {".5", 50},          {"0.00", 0}};
+  for (const auto& t : textos) {
+    SCOPED_TRACE(t.texto);
+    Decimal d;
+    ASSERT_TRUE(Decimal::DesdeTexto(QString::fromLatin1(t.texto), d));
+    EXPECT_EQ(sync::Centavos(d), t.centavos);
+  }
+  EXPECT_EQ(sync::Centavos(100.005), 10001);
+  EXPECT_EQ(sync::Centavos(1.005), 101);
+  EXPECT_EQ(sync::Centavos(0.1 + 0.2), 30);
 }
 
 }  // namespace

@@ -125,6 +125,9 @@ class BackofficeFalso {
   QList<CorteRecibido> CortesRecibidos() const;
   // The shop cancels a sale it received: its downloads report status 3.
   void CancelarVenta(int idPedido);
+  // The shop keeps a header's value as its own system has it (a total it
+  // recomputed and rounded otherwise): its reads and downloads answer it.
+  void CambiarVentaRecibida(int idPedido, const QString& parametro, const QString& valor);
   // What the shop received twice: a sale header of a series, folio and
   // register it holds (answered "(Venta Duplicada)" with the held id), a
   // line or payment equal to one it holds for the order, a cut header it

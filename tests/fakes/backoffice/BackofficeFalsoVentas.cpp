@@ -88,9 +88,13 @@ QList<BackofficeFalso::VentaRecibida> BackofficeFalso::VentasRecibidas() const {
 }
 
 void BackofficeFalso::CancelarVenta(int idPedido) {
+  CambiarVentaRecibida(idPedido, QStringLiteral("idEstatusPedido"), QStringLiteral("3"));
+}
+
+void BackofficeFalso::CambiarVentaRecibida(int idPedido, const QString& parametro, const QString& valor) {
   std::lock_guard bloqueo(ventas_->mutex);
   for (auto& v : ventas_->ventas)
-    if (v.IdPedido == idPedido) v.encabezado.insert(QStringLiteral("idEstatusPedido"), QStringLiteral("3"));
+    if (v.IdPedido == idPedido) v.encabezado.insert(parametro, valor);
 }
 
 QList<BackofficeFalso::CorteRecibido> BackofficeFalso::CortesRecibidos() const {
