@@ -37,6 +37,9 @@ inline const QString kEncabezadoDescuentoGlobal = QStringLiteral("% Descuento Gl
 inline const QString kEncabezadoDescuentoProducto = QStringLiteral("% Descuento Producto");
 inline const QString kEncabezadoPrecioProducto = QStringLiteral("Precio Producto");
 inline const QString kPreguntaCancelarVenta = QStringLiteral("¿Está seguro que desea cancelar la venta?");
+// A sale paid in part keeps what the customer was charged.
+inline const QString kVentaConPagoAgil =
+    QStringLiteral("La venta ya tiene un pago: cobre lo que resta o cancele la venta");
 inline const QString kPreguntaEliminarProducto =
     QStringLiteral("¿Está seguro desea eliminar el producto de la venta?");
 
@@ -251,6 +254,8 @@ class LNVentaAgil {
   ArticulosAgil Articulos() const;
   // "$1,234.50 MXN"; "$0.00" with no order.
   QString TextoTotal() const;
+  // "Resta $8.50 MXN" while the sale is paid in part; empty otherwise.
+  QString TextoSaldo() const;
   // Totals and tax breakdown of the live lines.
   TotalesVenta Totales() const;
 
@@ -263,8 +268,13 @@ class LNVentaAgil {
   const QString& Referencia() const { return referencia_; }
   // Open (status 1) with at least one live line: hold and pay buttons show.
   bool PuedePagar() const;
+  // Open and paid in part: it owes its balance, and its lines, prices,
+  // discounts and rate stay as charged (kVentaConPagoAgil) until it is paid
+  // or cancelled.
+  bool PagadaEnParte() const;
 
-  // After PagarVentaAgil: the paid order as the store has it now.
+  // After PagarVentaAgil: the order as the store has it now (paid, or open
+  // owing its balance).
   void PedidoPagado(const TPedido& pedido) { pedido_ = pedido; }
 
  private:
