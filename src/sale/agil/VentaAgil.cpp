@@ -355,6 +355,7 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
 
 void LNVentaAgil::LimpiarVentaAgil() {
   pedido_ = TPedido{};
+  conPagos_ = false;
   detalle_.clear();
   p_->promociones = {};
   renglonSeleccionado_ = -1;
@@ -880,7 +881,7 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
     DetalleVenta lineasVenta;
     for (const LineaAgil& l : cargado) lineasVenta.append(l.Linea);
     // A sale paid in part keeps what it was charged, header totals included.
-    const bool enParte = pedido.IdEstatus == kIdEstatusAbierto && pedido.Saldo < pedido.ImporteTotal;
+    const bool enParte = pedido.IdEstatus == kIdEstatusAbierto && TienePagos(conexion_, idPedido);
     if (pedido.IdEstatus == kIdEstatusAbierto && !enParte)
       venta.SoltarPreciosDeLista(lineasVenta, venta.TipoCambioVenta());
     for (int i = 0; i < cargado.size(); ++i) cargado[i].Linea = lineasVenta[i];
@@ -909,6 +910,7 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
     if (enParte) pedido.ImporteTotal = total;
     if ((enParte || pedido.IdEstatus != kIdEstatusAbierto) && saldo != total) pedido.Saldo = saldo;
     pedido_ = pedido;
+    conPagos_ = enParte;
     renglonSeleccionado_ = RenglonDeLinea(detalle_.size(), false) - 1;
     return Respuesta(0, QStringLiteral("Éxito!"));
   } catch (const LecturaFallida& e) {
@@ -1258,8 +1260,7 @@ TotalesVenta LNVentaAgil::Totales() const {
 }
 
 bool LNVentaAgil::PagadaEnParte() const {
-  return pedido_.IdPedido > 0 && pedido_.IdEstatus == kIdEstatusAbierto &&
-         pedido_.Saldo < pedido_.ImporteTotal;
+  return pedido_.IdPedido > 0 && pedido_.IdEstatus == kIdEstatusAbierto && conPagos_;
 }
 
 bool LNVentaAgil::PuedePagar() const {

@@ -268,14 +268,17 @@ class LNVentaAgil {
   const QString& Referencia() const { return referencia_; }
   // Open (status 1) with at least one live line: hold and pay buttons show.
   bool PuedePagar() const;
-  // Open and paid in part: it owes its balance, and its lines, prices,
+  // Open with a payment stored: it owes its balance, and its lines, prices,
   // discounts and rate stay as charged (kVentaConPagoAgil) until it is paid
   // or cancelled.
   bool PagadaEnParte() const;
 
   // After PagarVentaAgil: the order as the store has it now (paid, or open
   // owing its balance).
-  void PedidoPagado(const TPedido& pedido) { pedido_ = pedido; }
+  void PedidoPagado(const TPedido& pedido) {
+    pedido_ = pedido;
+    conPagos_ = true;
+  }
 
  private:
   struct Privado;
@@ -315,6 +318,8 @@ class LNVentaAgil {
   int renglonSeleccionado_ = -1;
   QString referencia_;
   QString observacionesDetalle_;
+  // The order on screen has a payment stored.
+  bool conPagos_ = false;
 };
 
 // The quick sale's scale button: the scale's raw weight divided once by the
