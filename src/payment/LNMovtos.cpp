@@ -157,6 +157,14 @@ void AgregarMovimientoPago(bd::Conexion& conexion, const MovimientoPago& pago) {
   s.Ejecutar();
 }
 
+bool TienePagos(bd::Conexion& conexion, int idVenta) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT 1 FROM idsMovtosVentas WHERE IdVenta = :PIdVenta AND TipoMovimiento = :PTipo AND Referencia = "
+      ":PReferencia LIMIT 1");
+  s.Enlazar("PIdVenta", idVenta).Enlazar("PTipo", kMovtoAbono).Enlazar("PReferencia", kReferenciaPago);
+  return s.Siguiente();
+}
+
 TRespuesta InsertarMovimientosCancelados(bd::Conexion& conexion, const QString& numeroOrden,
                                          const QDateTime& ahora) {
   TRespuesta respuesta;

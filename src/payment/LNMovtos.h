@@ -33,6 +33,8 @@ bool ValidarVentaCredito(bd::Conexion& conexion, int idVenta);
 // currency differs, amounts and rates cut with the company's number mask.
 // 0 when it is not a credit sale or on error.
 double ObtenerSaldoVentaCredito(bd::Conexion& conexion, int idVenta, const QString& formatoNumero);
+// The sale (its local ID) has a payment row. Throws on a store error.
+bool TienePagos(bd::Conexion& conexion, int idVenta);
 // The sale's first payment record (IdsPagosCompras); 0 when none or on error.
 int ObtenerIdPagoCompraPorIdVenta(bd::Conexion& conexion, int idVenta);
 

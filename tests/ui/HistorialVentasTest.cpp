@@ -35,6 +35,7 @@
 #include "register/LNTurnos.h"
 #include "sale/Venta.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
+#include "sale/ui/ControlVentaEnEspera.h"
 #include "sale/ui/ControladorImpresion.h"
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/tbitemMainPos.h"
@@ -86,7 +87,9 @@ int VentaDeHoy(pruebas::VentasGuardadas& ventas, const QString& folio, const QSt
   g.FechaTermino = QDateTime(QDate::currentDate(), QTime(9, 0));
   g.Lineas = {
       LineaGuardada{.IdProducto = 1, .Cantidad = 2, .PrecioUnitario = 15, .SubTotal = 30, .Total = 30}};
-  g.Pagos = {PagoGuardado{.Importe = 30}};
+  // A held sale was set aside unpaid; an open one with a payment is a quick
+  // sale paid in part.
+  if (estatus != QLatin1String("ABIERTO")) g.Pagos = {PagoGuardado{.Importe = 30}};
   return ventas.Guardar(g);
 }
 
@@ -720,6 +723,31 @@ TEST_F(ConsultaVentasVentana, ContinuarUnaVentaAbiertaRevisaElTurnoDeLaCaja) {
       EXPECT_EQ(v.Control<QLabel>("lblTituloDeposito")->text(), QStringLiteral("Abrir Caja"));
     }
   }
+}
+
+// A quick sale paid in part owes its balance on the quick-sale page: the
+// sale page does not take it up to charge its whole total again.
+TEST_F(ConsultaVentasVentana, UnaVentaAgilPagadaEnParteNoSeRetomaEnLaPaginaDeVenta) {
+  Sesion& s = v.ventana->sesion();
+  s.CajaActual.IdCaja = 1;
+  s.CajaActual.IdAlmacen = 3;
+  ui::tbitemMainPos* p = v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"));
+  const int id = Venta(QStringLiteral("9"), QStringLiteral("ABIERTO"));
+  bd::Sentencia pago = v.Bd().Preparar(
+      "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, IdVenta, TipoPago, Referencia) "
+      "VALUES ('A', 1, :PId, 'Efectivo', 'PAGO')");
+  pago.Enlazar("PId", id).Ejecutar();
+  Clic(Controles(pagina).spdbtnConsultarHistorialVentas);
+  Clic(Controles(c).btnConsultarHistorialVentasPantalla);
+  QAbstractItemModel* m = Controles(c).strgrdVentasHistorialPantalla->model();
+  for (int fila = 0; fila < m->rowCount(); ++fila)
+    if (m->data(m->index(fila, 7)).toInt() == id) Controles(c).strgrdVentasHistorialPantalla->selectRow(fila);
+  v.avisos->mensajes.clear();
+  Clic(Controles(c).btnAceptarSelHistorialVentasPantalla);
+  EXPECT_EQ(v.avisos->mensajes, QStringList{ui::kVentaAgilConPago});
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), 0);
+  EXPECT_EQ(Controles(p).strgrdDatosVenta->model()->rowCount(), 0);
+  EXPECT_EQ(Estatus(id), QStringLiteral("ABIERTO"));
 }
 
 }  // namespace

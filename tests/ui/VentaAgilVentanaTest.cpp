@@ -270,6 +270,69 @@ TEST_F(VentaAgilVentana, ASplitPaymentIsTakenByKeysAlone) {
       QStringLiteral("Tarjeta de crédito|9.0|VOUCHER-1;Efectivo|10.0|"));
 }
 
+// Paid short: the module stays on the sale and says what remains; nothing
+// is printed, no change shown, nothing stored as paid. Left and opened again
+// it asks for the same. The next Enter pays the rest: one ticket with both
+// payments and the change, and the sale paid with nothing owed.
+TEST_F(VentaAgilVentana, AShortPaymentKeepsTheModuleOnWhatRemainsAndTheNextEnterPaysIt) {
+  const int idPedido = VenderYAbrirModulo(QStringLiteral("PAN-CONCHA"));
+  ASSERT_GT(idPedido, 0);
+  ui::ModalPagoVentaAgil& m = *ctl->ModalPagoVentaAgil;
+  const pruebas::ControlesPagoAgil c(a);
+  const auto estado = [&] {
+    return Valor("SELECT IdEstatus || '|' || Saldo AS v FROM IdsPedidos WHERE ID = :PId", idPedido);
+  };
+  const auto cantidadSeleccionada = [&] {
+    EXPECT_EQ(QApplication::focusWidget(), c.edtPagoEfectivoAgil);
+    EXPECT_EQ(c.edtPagoEfectivoAgil->selectedText(), c.edtPagoEfectivoAgil->text());
+  };
+  QCoreApplication::processEvents();
+  cantidadSeleccionada();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+  ASSERT_TRUE(m.isVisible()) << Mensajes();
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez == 0 ? "after the short payment" : "opened again");
+    EXPECT_EQ(c.lblTotalRestaMonedaCliente->text(), QStringLiteral("$8.50"));
+    EXPECT_EQ(c.lblTotalCapturadoMonedaCliente->text(), QStringLiteral("$8.50"));
+    EXPECT_EQ(c.edtPagoEfectivoAgil->text(), QStringLiteral("8.50"));
+    EXPECT_FALSE(c.lblMensajeModuloPagoAgil->isVisible());
+    EXPECT_FALSE(ctl->layCambioVentaAgil->isVisible());
+    EXPECT_EQ(Tickets(), 0);
+    EXPECT_EQ(estado(), QStringLiteral("1|8.5"));
+    cantidadSeleccionada();
+    if (vez == 0) {
+      // The page says it too, until the next action.
+      EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), QStringLiteral("Resta $8.50 MXN"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      ASSERT_FALSE(m.isVisible());
+      EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), QStringLiteral("Resta $8.50 MXN"));
+      Alt('A');
+      ASSERT_TRUE(m.isVisible()) << Mensajes();
+      QCoreApplication::processEvents();
+    }
+  }
+
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_FALSE(m.isVisible()) << c.lblMensajeModuloPagoAgil->text().toStdString();
+  EXPECT_EQ(estado(), QStringLiteral("2|0.0"));
+  EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), QString());
+  EXPECT_TRUE(ctl->layCambioVentaAgil->isVisible());
+  EXPECT_EQ(Valor("SELECT group_concat(TipoMovimiento || '|' || ImporteMovimiento || '|' || "
+                  "COALESCE(CambioVenta, '-'), ';') AS v FROM (SELECT * FROM idsMovtosVentas WHERE "
+                  "IdVenta = :PId ORDER BY IdMovtoVenta)",
+                  idPedido),
+            QStringLiteral("C|9.5|-;A|1.0|0.0;A|10.0|1.5"));
+  ASSERT_EQ(Tickets(), 1) << Mensajes();
+  QDir tickets(carpeta.Ruta() + QStringLiteral("/Tickets"));
+  const QString ticket =
+      pruebas::TextoPdf(tickets.filePath(tickets.entryList({QStringLiteral("*.pdf")}, QDir::Files).first()));
+  EXPECT_TRUE(ticket.contains(QStringLiteral("Efectivo$11.00"))) << ticket.toStdString();
+  EXPECT_TRUE(ticket.contains(QStringLiteral("TotalCambio$1.50"))) << ticket.toStdString();
+}
+
 // The quick sale is sold by the seller the sale page preselects for its
 // user (the user's associated back-office seller, 12), never by the
 // register user's id: that id is stored, sent to the back office, and

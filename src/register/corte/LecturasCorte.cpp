@@ -14,6 +14,7 @@
 #include "core/modules/LNVendedores.h"
 #include "core/store/BaseDatos.h"
 #include "payment/LNMonedas.h"
+#include "payment/LNPedidos.h"
 
 namespace zarvo {
 
@@ -396,19 +397,22 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   for (const auto& [clave, importe] : porConcepto)
     p.Filas.append({std::get<0>(clave), f.MonedaCompacta(importe), std::nullopt});
 
-  // Payment types: payments less the cancellations of the same type.
+  // Payment types: payments less the cancellations of the same type. An
+  // open sale paid in part is left for the cut that takes it once paid:
+  // it stays uncut until then, and would be counted in each cut before.
   const auto porTipoPago = [&](bool filtro) {
     bd::Sentencia s = conexion.Preparar(
         "SELECT m.TipoPago, SUM(m.ImporteMovimiento) FROM idsMovtosVentas m JOIN IdsPedidos p "
         "ON p.NumeroOrden = m.NumeroOrdenPedido WHERE m.TipoMovimiento = 'A' AND m.Referencia = :PRef "
         "AND p.CorteCajaRealizado = 0 AND p.IdCaja = :PIdCaja AND p.IdAlmacen = :PIdAlmacen "
-        "AND p.Fecha <= :PHasta AND (:PFiltro = 0 OR p.IdEstatus = 2) GROUP BY m.TipoPago ORDER BY "
-        "m.TipoPago");
+        "AND p.Fecha <= :PHasta AND p.IdEstatus <> :PAbierto AND (:PFiltro = 0 OR p.IdEstatus = 2) GROUP BY "
+        "m.TipoPago ORDER BY m.TipoPago");
     std::map<QString, double> pagos, cancelaciones;
     for (const char* ref : {"PAGO", "CANCELACION"}) {
       s.Reiniciar();
       enlazarCaja(s);
       s.Enlazar("PRef", QString::fromUtf8(ref));
+      s.Enlazar("PAbierto", kIdEstatusAbierto);
       s.Enlazar("PFiltro", (filtro && QByteArray(ref) == "PAGO") ? 1 : 0);
       auto& destino = QByteArray(ref) == "PAGO" ? pagos : cancelaciones;
       while (s.Siguiente()) destino[s.TextoEn(0)] = s.RealEn(1);
@@ -427,7 +431,7 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
       "SELECT COUNT(*) FROM idsMovtosVentas m JOIN IdsPedidos p ON p.ID = m.IdVenta WHERE m.TipoPago = "
       ":PTipoPago "
       "AND m.TipoMovimiento = 'A' AND m.Referencia = 'PAGO' AND p.CorteCajaRealizado = 0 "
-      "AND p.IdAlmacen = :PIdAlmacen AND (:PFiltro = 0 OR p.IdEstatus = 2)");
+      "AND p.IdAlmacen = :PIdAlmacen AND p.IdEstatus <> :PAbierto AND (:PFiltro = 0 OR p.IdEstatus = 2)");
   for (const auto& [tipo, neto] : soloPagadas ? porTipoPago(true) : todos) {
     FilaCorte fila{tipo, f.MonedaCompacta(neto), std::nullopt};
     contabiliza.Reiniciar();
@@ -437,6 +441,7 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
       bauchers.Enlazar("PTipoPago", tipo);
       bauchers.Enlazar("PIdAlmacen", caja.IdAlmacen);
       bauchers.Enlazar("PFiltro", soloPagadas ? 1 : 0);
+      bauchers.Enlazar("PAbierto", kIdEstatusAbierto);
       if (bauchers.Siguiente()) fila.CantidadBauchers = int(bauchers.Entero64En(0));
     }
     p.Filas.append(fila);

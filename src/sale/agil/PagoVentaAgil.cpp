@@ -58,6 +58,15 @@ void MarcarVentaComoPagada(bd::Conexion& conexion, const TPedido& pedido, const 
     throw std::runtime_error("la venta " + std::to_string(pedido.IdPedido) + " no existe");
 }
 
+void ActualizarSaldo(bd::Conexion& conexion, const TPedido& pedido) {
+  bd::Sentencia s =
+      conexion.Preparar("UPDATE IdsPedidos SET Saldo = :PSaldo WHERE ID = :PID AND IdEstatus = :PAbierto");
+  s.Enlazar("PSaldo", pedido.Saldo).Enlazar("PID", pedido.IdPedido).Enlazar("PAbierto", kIdEstatusAbierto);
+  s.Ejecutar();
+  if (conexion.FilasAfectadas() != 1)
+    throw std::runtime_error("la venta " + std::to_string(pedido.IdPedido) + " no está abierta");
+}
+
 }  // namespace
 
 std::optional<double> LeerImporteAgil(const QString& texto) {
@@ -95,23 +104,17 @@ std::optional<TMoneda> CalcularImportesMonedasVenta(const TPedido& pedido, ADato
                                                     const QString& formatoNumero) {
   const auto r = [&](double valor) { return RedondearConMascara(valor, formatoNumero); };
   const double tipoPedido = pedido.ValorTipoCambio > 0 ? pedido.ValorTipoCambio : 1;
-  // What was paid already, in the base currency.
-  const double pagado = pedido.Saldo == pedido.ImporteTotal ? 0 : r(pedido.Saldo * tipoPedido);
+  // What is left is the balance, whether the sale was paid in part or not at all.
+  const double resta = pedido.Saldo * tipoPedido;
+  const double saldoVenta = pedido.Saldo == pedido.ImporteTotal ? 0 : r(resta);
   for (TDatosMonedaVenta& moneda : monedas) {
     const TResultadoTipoCambio tipo = tiposCambio.TipoCambioHoy(moneda.Moneda);
     if (!tipo.Vigente || tipo.Valor <= 0) return moneda.Moneda;
     moneda.IdValorTipoCambio = tipo.IdTipoCambio;
     moneda.ValorTipoCambio = tipo.Valor;
-    double base = 0, importe = 0;
-    if (pedido.IdEstatus == kIdEstatusPagado) {
-      base = pagado;
-      importe = pagado / tipo.Valor;
-    } else {
-      base = r(tipoPedido * pedido.ImporteTotal - pagado);
-      importe = r(tipoPedido * pedido.ImporteTotal / tipo.Valor - pagado / tipo.Valor);
-    }
-    moneda.ImporteAPagar = r(importe);
-    moneda.SaldoVenta = r(pagado);
+    const double base = r(resta);
+    moneda.ImporteAPagar = r(resta / tipo.Valor);
+    moneda.SaldoVenta = saldoVenta;
     // Against the converted amount as it is cut, so that paying exactly
     // ImporteAPagar settles the base amount to the cent.
     moneda.DRTipoCambio = r(base - r(moneda.ImporteAPagar * tipo.Valor));
@@ -212,11 +215,13 @@ TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const Captura
   if (!validacion.Aceptado) return Rechazo(validacion.Mensaje);
   const double efectivo = capturado.EfectivoMonedaBase;
   const double cambio = validacion.Cambio();
-  const double nuevoSaldo = std::max(validacion.SaldoPorPagar, 0.0);
+  const double restaBase = std::max(validacion.SaldoPorPagar, 0.0);
 
-  TPedido pagado = pedido;
-  pagado.Saldo = cobro.MonedaVenta(nuevoSaldo);
-  pagado.IdEstatus = kIdEstatusPagado;
+  TPedido despues = pedido;
+  // Paid in part the sale stays open, owing the rest: kept uncut in the
+  // sale's currency so that the next payment is asked the very cents left.
+  despues.Saldo = restaBase > 0 ? restaBase / cobro.Moneda().TipoCambio : 0;
+  despues.IdEstatus = restaBase > 0 ? kIdEstatusAbierto : kIdEstatusPagado;
   try {
     bd::Transaccion transaccion(conexion);
     if (!ExisteCargo(conexion, pedido.IdPedido)) {
@@ -258,7 +263,10 @@ TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const Captura
       pago.ClaveMoneda = forma.ClaveMoneda;
       AgregarMovimientoPago(conexion, pago);
     }
-    MarcarVentaComoPagada(conexion, pagado, ahora);
+    if (despues.IdEstatus == kIdEstatusPagado)
+      MarcarVentaComoPagada(conexion, despues, ahora);
+    else
+      ActualizarSaldo(conexion, despues);
     transaccion.Confirmar();
   } catch (const std::exception& e) {
     EscribirLogExcepciones(
@@ -266,7 +274,7 @@ TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const Captura
         QString::fromUtf8(e.what()));
     return Rechazo(kErrorPagoAgil);
   }
-  pedido = pagado;
+  pedido = despues;
   TRespuesta respuesta;
   respuesta.IdRespuesta = 0;
   respuesta.MensajeRespuesta = QStringLiteral("Éxito");

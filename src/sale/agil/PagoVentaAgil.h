@@ -50,7 +50,8 @@ std::optional<double> LeerImporteAgil(const QString& texto);
 ADatosMonedaVenta ObtenerMonedasCobroPorIdEmpresa(bd::Conexion& conexion, int idEmpresa);
 
 // Each currency's rate of today and what is left to pay in it (and in the
-// base currency), the conversion remainder cut to the company's decimals.
+// base currency): the sale's balance, paid in part or not at all; the
+// conversion remainder cut to the company's decimals.
 // nullopt when all had a rate; else the first currency without one: the
 // rate window opens ("Pago") and the module does not.
 std::optional<TMoneda> CalcularImportesMonedasVenta(const TPedido& pedido, ADatosMonedaVenta& monedas,
@@ -86,13 +87,15 @@ SumaPagoAgil SumaFormasPago(const CapturaPagoAgil& captura, const QString& clave
 
 // Pays the quick sale (Enter in the module): the payment's amount check
 // (ValidaPagoPedido) first; a refusal is IdRespuesta -1 with its message,
-// nothing written. Then in one transaction the charge
-// row (once per sale), the payment rows (a foreign cash row in its currency
-// with its rate; the change on one row) and the paid status with the
-// balance. Any store failure: -1 kErrorPagoAgil and nothing written. On
-// success ValorRespuesta is the change (number mask without ","), and
-// pedido takes the new status and balance. Amounts paid and the change are
-// in the base currency; the balance stays in the sale's.
+// nothing written. Then in one transaction the charge row (once per sale),
+// the payment rows (a foreign cash row in its currency with its rate; the
+// change on one row) and the new balance: nothing left, the sale is paid
+// (status 2, completion time); a balance left, the sale stays open owing it,
+// and the next payment takes what remains. Any store failure: -1
+// kErrorPagoAgil and nothing written. On success ValorRespuesta is the change
+// (number mask without ","), and pedido takes the new status and balance.
+// Amounts paid and the change are in the base currency; the balance stays in
+// the sale's.
 TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const CapturaPagoAgil& captura,
                           const ContextoCaja& caja, const QDateTime& ahora);
 

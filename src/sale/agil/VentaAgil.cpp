@@ -18,6 +18,7 @@
 #include "core/store/BaseDatos.h"
 #include "payment/EscrituraPedido.h"
 #include "payment/LNMonedas.h"
+#include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "payment/LNTiposCambio.h"
@@ -291,6 +292,7 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
   if (!ok || !std::isfinite(valor))
     return Respuesta(-1, QStringLiteral("Favor de ingresar un valor válido!"));
   if (valor <= 0) return Respuesta(-1, QStringLiteral("Favor de ingresar una cantidad mayr a 0!"));
+  if (PagadaEnParte()) return Respuesta(-1, kVentaConPagoAgil);
   const double anterior = p_->venta.TipoCambioVenta();
   if (valor == anterior) return Respuesta(0, QStringLiteral("Éxito"));
   const int idActual = p_->venta.IdTipoCambioVenta();
@@ -353,6 +355,7 @@ TRespuesta LNVentaAgil::CambiarTipoCambioCliente(const QString& texto) {
 
 void LNVentaAgil::LimpiarVentaAgil() {
   pedido_ = TPedido{};
+  conPagos_ = false;
   detalle_.clear();
   p_->promociones = {};
   renglonSeleccionado_ = -1;
@@ -513,6 +516,7 @@ ResultadoAgil LNVentaAgil::AgregarProducto(const EntradaAgil& entrada) try {
   const QString texto = entrada.Texto.trimmed();
   if (texto.isEmpty()) return {};
   if (pedido_.IdEstatus == kIdEstatusPagado || pedido_.IdEstatus == kIdEstatusCancelado) LimpiarVentaAgil();
+  if (PagadaEnParte()) return Rechazo(kVentaConPagoAgil);
   if (Cliente().IdCliente <= 0) return Rechazo(QStringLiteral("Indique un Cliente"));
 
   // The "*" rule: quantity first, then the code.
@@ -666,6 +670,7 @@ ResultadoAgil LNVentaAgil::UnidadesVenta(const TProducto& producto) {
 
 ResultadoAgil LNVentaAgil::AgregarSeleccion(const SeleccionExistencias& seleccion,
                                             const QList<double>& cantidades) try {
+  if (PagadaEnParte()) return Rechazo(kVentaConPagoAgil);
   // As on the sale page: nothing goes in while one row asks for more than it holds.
   if (p_->existencias && p_->venta.SeleccionSinExistencia(seleccion, cantidades))
     return Rechazo(kSeleccionSinExistencia);
@@ -875,7 +880,9 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
     // as the loaded ones. Prices typed by hand stay.
     DetalleVenta lineasVenta;
     for (const LineaAgil& l : cargado) lineasVenta.append(l.Linea);
-    if (pedido.IdEstatus == kIdEstatusAbierto)
+    // A sale paid in part keeps what it was charged, header totals included.
+    const bool enParte = pedido.IdEstatus == kIdEstatusAbierto && TienePagos(conexion_, idPedido);
+    if (pedido.IdEstatus == kIdEstatusAbierto && !enParte)
       venta.SoltarPreciosDeLista(lineasVenta, venta.TipoCambioVenta());
     for (int i = 0; i < cargado.size(); ++i) cargado[i].Linea = lineasVenta[i];
     detalle_ = cargado;
@@ -889,7 +896,7 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
       for (int i = 0; i < calculado.size(); ++i)
         movidas = movidas || (!calculado[i].Baja && R(calculado[i].Linea.PrecioUnitarioOriginal) !=
                                                         R(detalle_[i].Linea.PrecioUnitarioOriginal));
-      if (movidas) {
+      if (movidas && !enParte) {
         bd::Transaccion transaccion(conexion_);
         GuardarCambios(cargado, calculado, conTotales);
         transaccion.Confirmar();
@@ -900,8 +907,10 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
     const double saldo = pedido.Saldo;
     const double total = pedido.ImporteTotal;
     SumarTotales(pedido, detalle_);
-    if (pedido.IdEstatus != kIdEstatusAbierto && saldo != total) pedido.Saldo = saldo;
+    if (enParte) pedido.ImporteTotal = total;
+    if ((enParte || pedido.IdEstatus != kIdEstatusAbierto) && saldo != total) pedido.Saldo = saldo;
     pedido_ = pedido;
+    conPagos_ = enParte;
     renglonSeleccionado_ = RenglonDeLinea(detalle_.size(), false) - 1;
     return Respuesta(0, QStringLiteral("Éxito!"));
   } catch (const LecturaFallida& e) {
@@ -922,6 +931,8 @@ TRespuesta LNVentaAgil::CancelarVentaAgil() {
   try {
     bd::Transaccion transaccion(conexion_);
     Exigir(CancelarVenta(conexion_, pedido_.IdPedido, Ahora()));
+    // What was paid in part goes back to the customer: the cut nets it out.
+    if (PagadaEnParte()) Exigir(InsertarMovimientosCancelados(conexion_, pedido_.NumeroOrden, Ahora()));
     for (const LineaAgil& l : detalle_)
       if (!l.Baja) MoverExistencia(l.Linea, true);
     transaccion.Confirmar();
@@ -938,6 +949,7 @@ TRespuesta LNVentaAgil::EliminarProductoVentaAgil(int idDetalleLocal) {
   const int indice = IndiceLinea(idDetalleLocal);
   if (pedido_.IdEstatus != kIdEstatusAbierto || indice < 0 || detalle_[indice].Baja)
     return Respuesta(-1, QStringLiteral("Seleccione un producto de la venta"));
+  if (PagadaEnParte()) return Respuesta(-1, kVentaConPagoAgil);
   DetalleAgil detalle = detalle_;
   detalle[indice].Baja = true;
   const EstadoPromociones promocionesAntes = p_->promociones;
@@ -1000,7 +1012,7 @@ Autorizacion LNVentaAgil::AutorizarAccion(AccionAgil accion, bool modoGerente) {
 }
 
 std::optional<ModalValorAgil> LNVentaAgil::AbrirValor(ValorAgil valor, int idDetalleLocal) const {
-  if (pedido_.IdPedido <= 0 || pedido_.IdEstatus != kIdEstatusAbierto) return std::nullopt;
+  if (pedido_.IdPedido <= 0 || pedido_.IdEstatus != kIdEstatusAbierto || PagadaEnParte()) return std::nullopt;
   ModalValorAgil modal;
   if (valor == ValorAgil::DescuentoGlobal) {
     modal.Encabezado = kEncabezadoDescuentoGlobal;
@@ -1024,6 +1036,7 @@ std::optional<ModalValorAgil> LNVentaAgil::AbrirValor(ValorAgil valor, int idDet
 ResultadoAgil LNVentaAgil::AceptarValor(ValorAgil valor, const QString& texto, int idDetalleLocal,
                                         bool modoGerente) {
   if (pedido_.IdPedido <= 0 || pedido_.IdEstatus != kIdEstatusAbierto) return Rechazo(QString());
+  if (PagadaEnParte()) return Rechazo(kVentaConPagoAgil);
   const AccionAgil accion = valor == ValorAgil::DescuentoGlobal     ? AccionAgil::DescuentoGlobal
                             : valor == ValorAgil::DescuentoProducto ? AccionAgil::DescuentoProducto
                                                                     : AccionAgil::PrecioProducto;
@@ -1232,11 +1245,22 @@ QString LNVentaAgil::TextoTotal() const {
   return FormatearNumero(pedido_.ImporteTotal, mascara) + QStringLiteral(" ") + p_->venta.ClaveMonedaVenta();
 }
 
+QString LNVentaAgil::TextoSaldo() const {
+  if (!PagadaEnParte()) return {};
+  return QStringLiteral("Resta ") +
+         FormatearNumero(pedido_.Saldo, QString(caja_.FormatoMoneda).remove(QLatin1Char(' '))) +
+         QStringLiteral(" ") + p_->venta.ClaveMonedaVenta();
+}
+
 TotalesVenta LNVentaAgil::Totales() const {
   DetalleVenta vivas;
   for (const LineaAgil& l : detalle_)
     if (!l.Baja) vivas.append(l.Linea);
   return p_->venta.TotalesDe(vivas);
+}
+
+bool LNVentaAgil::PagadaEnParte() const {
+  return pedido_.IdPedido > 0 && pedido_.IdEstatus == kIdEstatusAbierto && conPagos_;
 }
 
 bool LNVentaAgil::PuedePagar() const {

@@ -37,6 +37,9 @@ inline const QString kEncabezadoDescuentoGlobal = QStringLiteral("% Descuento Gl
 inline const QString kEncabezadoDescuentoProducto = QStringLiteral("% Descuento Producto");
 inline const QString kEncabezadoPrecioProducto = QStringLiteral("Precio Producto");
 inline const QString kPreguntaCancelarVenta = QStringLiteral("¿Está seguro que desea cancelar la venta?");
+// A sale paid in part keeps what the customer was charged.
+inline const QString kVentaConPagoAgil =
+    QStringLiteral("La venta ya tiene un pago: cobre lo que resta o cancele la venta");
 inline const QString kPreguntaEliminarProducto =
     QStringLiteral("¿Está seguro desea eliminar el producto de la venta?");
 
@@ -251,6 +254,8 @@ class LNVentaAgil {
   ArticulosAgil Articulos() const;
   // "$1,234.50 MXN"; "$0.00" with no order.
   QString TextoTotal() const;
+  // "Resta $8.50 MXN" while the sale is paid in part; empty otherwise.
+  QString TextoSaldo() const;
   // Totals and tax breakdown of the live lines.
   TotalesVenta Totales() const;
 
@@ -263,9 +268,17 @@ class LNVentaAgil {
   const QString& Referencia() const { return referencia_; }
   // Open (status 1) with at least one live line: hold and pay buttons show.
   bool PuedePagar() const;
+  // Open with a payment stored: it owes its balance, and its lines, prices,
+  // discounts and rate stay as charged (kVentaConPagoAgil) until it is paid
+  // or cancelled.
+  bool PagadaEnParte() const;
 
-  // After PagarVentaAgil: the paid order as the store has it now.
-  void PedidoPagado(const TPedido& pedido) { pedido_ = pedido; }
+  // After PagarVentaAgil: the order as the store has it now (paid, or open
+  // owing its balance).
+  void PedidoPagado(const TPedido& pedido) {
+    pedido_ = pedido;
+    conPagos_ = true;
+  }
 
  private:
   struct Privado;
@@ -305,6 +318,8 @@ class LNVentaAgil {
   int renglonSeleccionado_ = -1;
   QString referencia_;
   QString observacionesDetalle_;
+  // The order on screen has a payment stored.
+  bool conPagos_ = false;
 };
 
 // The quick sale's scale button: the scale's raw weight divided once by the

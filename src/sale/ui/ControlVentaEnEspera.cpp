@@ -15,6 +15,7 @@
 #include "core/store/BaseDatos.h"
 #include "core/ui/Ventana.h"
 #include "payment/AlmacenCobroBD.h"
+#include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "sale/ClientesVentaBD.h"
@@ -57,6 +58,11 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
   bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   const std::optional<PedidoGuardado> pedido = LeerPedidoGuardado(conexion, idVenta, sesion.IdEmpresaActual);
   if (!pedido || pedido->Estatus != kEstatusAbierto) return false;
+  // A quick sale paid in part owes its balance there, not its whole total here.
+  if (TienePagos(conexion, idVenta)) {
+    tienda_.avisos().Mostrar(kVentaAgilConPago);
+    return false;
+  }
 
   if (const auto cliente = LeerClientePorNumero(conexion, pedido->NumeroCliente, sesion.IdEmpresaActual))
     puertos_.encabezado.EstablecerClienteVenta(*cliente);

@@ -2,11 +2,15 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 
 #include "core/ui/Servicios.h"
 #include "sale/ui/PuertosPaginaVenta.h"
 
 namespace zarvo::ui {
+
+inline const QString kVentaAgilConPago =
+    QStringLiteral("La venta ya tiene un pago de Venta Ágil: cobre lo que resta en Venta Ágil");
 
 // An open ("ABIERTO") order taken up again from the lookup: the sale on
 // screen is that order until a new sale starts. Every change of its lines,
@@ -18,7 +22,8 @@ class ControlVentaEnEspera : public QObject {
 
   // Loads the order idVenta onto a prepared page: customer, currency and
   // stored rate, discounts, seller, remarks, series and folio, its lines not removed
-  // with their local ids, priced as stored. False when it is not open.
+  // with their local ids, priced as stored. False when it is not open, and
+  // when it is a quick sale paid in part (kVentaAgilConPago shown).
   bool Cargar(int idVenta);
   // 0 while the sale on screen is not a held sale.
   int IdVentaEnEspera() const { return idVentaEnEspera_; }

@@ -1169,6 +1169,10 @@ void tbiVentaAgil::spdbtnEliminarProductoVentaAgilClick() {
   OcultarAyuda();
   LNVentaAgil& venta = Venta();
   if (venta.Pedido().IdEstatus != 1 || venta.IdDetalleSeleccionado() <= 0) return;
+  if (venta.PagadaEnParte()) {
+    MostrarMensaje(kVentaConPagoAgil);
+    return;
+  }
   auto abrir = [this] { AbrirConfirmacion(kPreguntaEliminarProducto, kEliminarProducto); };
   if (Autorizado(AccionAgil::EliminarProducto, abrir)) abrir();
 }
@@ -1193,6 +1197,10 @@ void tbiVentaAgil::AbrirValor(ValorAgil valor) {
   const AccionAgil accion = valor == ValorAgil::DescuentoGlobal     ? AccionAgil::DescuentoGlobal
                             : valor == ValorAgil::DescuentoProducto ? AccionAgil::DescuentoProducto
                                                                     : AccionAgil::PrecioProducto;
+  if (Venta().PagadaEnParte()) {
+    MostrarMensaje(kVentaConPagoAgil);
+    return;
+  }
   const int id = valor == ValorAgil::DescuentoGlobal ? 0 : Venta().IdDetalleSeleccionado();
   const std::optional<ModalValorAgil> modal = Venta().AbrirValor(valor, id);
   if (!modal) return;
@@ -1319,6 +1327,10 @@ void tbiVentaAgil::spdbtnModuloPagoVentaAgilClick() {
   }
   if (!recPagarVentaAgil->isVisible()) return;
   OcultarAyuda();
+  AbrirModuloPago();
+}
+
+void tbiVentaAgil::AbrirModuloPago() {
   Sesion& sesion = tienda_.sesion();
   bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
   const TPedido pedido = Venta().Pedido();
@@ -1330,17 +1342,19 @@ void tbiVentaAgil::spdbtnModuloPagoVentaAgilClick() {
     sinTipo = CalcularImportesMonedasVenta(pedido, monedas, estado_->almacenada->tipos, formato);
   } catch (const LecturaFallida& e) {
     // No amount to pay in a currency or at a rate that could not be read.
+    CerrarModuloPago();
     tienda_.avisos().Mostrar(e.Mensaje());
     return;
   }
   if (sinTipo) {
     // A payment currency without today's rate: its rate first, then the module.
+    CerrarModuloPago();
     if (PedirTipoCambio)
       PedirTipoCambio(QStringLiteral("Pago"), *sinTipo,
                       [this](int, double) { spdbtnModuloPagoVentaAgilClick(); });
     return;
   }
-  const QString base = Venta().Pedido().ClaveMonedaBase;
+  const QString base = pedido.ClaveMonedaBase;
   const int idCaja = sesion.CajaActual.IdCaja;
   // The module takes the key bar's place: hidden first, the two never
   // ask for the window's width together.
@@ -1356,6 +1370,9 @@ void tbiVentaAgil::spdbtnModuloPagoVentaAgilClick() {
 void tbiVentaAgil::CerrarModuloPago() { ModalPagoVentaAgil_->hide(); }
 
 void tbiVentaAgil::ModalPagoVentaAgilHidden() {
+  // Left paid in part, the page says what the sale still owes.
+  const QString saldo = Venta().TextoSaldo();
+  if (!saldo.isEmpty()) MostrarMensaje(saldo);
   layTeclasRapidasVentaAgil->show();
   edtProductoVentaAgil->setEnabled(true);
   if (edtProductoVentaAgil->isVisible()) edtProductoVentaAgil->setFocus();
@@ -1371,6 +1388,15 @@ void tbiVentaAgil::PagarVentaAgilDesdeModulo() {
     return;
   }
   Venta().PedidoPagado(pedido);
+  if (pedido.Saldo > 0) {
+    // Paid short: nothing printed, no change; the module stays on the sale
+    // and asks for what remains, in every currency, with fresh panels.
+    Refrescar();
+    MostrarMensaje(Venta().TextoSaldo());
+    ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
+    AbrirModuloPago();
+    return;
+  }
   MostrarMensaje({});
   CerrarModuloPago();
   lblCambioVentaAgil->setText(respuesta.ValorRespuesta);
@@ -1471,6 +1497,7 @@ void tbiVentaAgil::spdbtnAceptarModalVentasAgilClick() {
     MostrarRespuesta(respuesta);
     return;
   }
+  if (Venta().PagadaEnParte()) MostrarMensaje(Venta().TextoSaldo());
   RegresarACaptura(recFondoVentasAgil);
 }
 

@@ -153,6 +153,8 @@ class tbiVentaAgil : public QWidget {
   bool Autorizado(AccionAgil accion, std::function<void()> siguiente);
   void AbrirConfirmacion(const QString& pregunta, const QString& accion);
   void AbrirValor(ValorAgil valor);
+  // Opens the payment module on what the sale on screen still owes.
+  void AbrirModuloPago();
   // Closes the payment module; ModalPagoVentaAgilHidden gives the capture back.
   void CerrarModuloPago();
   void ModalPagoVentaAgilHidden();

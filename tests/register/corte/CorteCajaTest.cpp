@@ -83,21 +83,21 @@ TEST(PantallaCorte, FiguraConYSinFiltroDePagadas) {
     EXPECT_DOUBLE_EQ(p.VentasTotales, 600 + 10 + 300 + 40 - 50);
     EXPECT_DOUBLE_EQ(p.TotalCambio, 50);
     EXPECT_DOUBLE_EQ(p.TotalVentasCredito, 0);
-    // Every payment of the uncut sales (the open sale's and the cancelled
-    // one's too) less the reversal.
-    EXPECT_DOUBLE_EQ(p.ImportePagado, 750 - 80 + 300);
+    // Every payment of the uncut sales (the cancelled one's too) less the
+    // reversal; the open sale's 20 wait for the cut that takes it paid.
+    EXPECT_DOUBLE_EQ(p.ImportePagado, 750 - 20 - 80 + 300);
     EXPECT_DOUBLE_EQ(p.TotalDepositos, 2000);
     EXPECT_DOUBLE_EQ(p.TotalRetiros, 100);
     QStringList filas;
     for (const FilaCorte& f : p.Filas)
       filas << f.Descripcion + QLatin1Char('=') + f.Importe +
                    (f.CantidadBauchers ? QLatin1Char('#') + QString::number(*f.CantidadBauchers) : QString());
-    // With the filter the open sale's payment drops while the reversal of the
-    // cancelled sale is still subtracted; the vouchers count the warehouse's
-    // card payments of every register.
+    // With the filter the cancelled sale's payment drops too while its
+    // reversal is still subtracted; the vouchers count the warehouse's card
+    // payments of every register.
     const char* esperado = filtro ? "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$570.00|"
                                     "Tarjeta de crédito=$300.00#2"
-                                  : "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$670.00|"
+                                  : "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$650.00|"
                                     "Tarjeta de crédito=$300.00#2";
     EXPECT_EQ(filas.join(QLatin1Char('|')).toStdString(), esperado);
   }
@@ -609,9 +609,9 @@ TEST(ConsultarCortesPendientes, TrasElCorteSoloQuedaLaVentaAbierta) {
   EXPECT_DOUBLE_EQ(p.VentasTotales, 0);
   EXPECT_DOUBLE_EQ(p.TotalDepositos, 0);
   EXPECT_DOUBLE_EQ(p.TotalRetiros, 0);
-  // The open sale's payment still counts in the total paid; the grid rows,
-  // paid sales only, are empty.
-  EXPECT_DOUBLE_EQ(p.ImportePagado, 20);
+  // The open sale's payment is not counted in this cut nor in the one
+  // before: it goes with the sale into the cut that takes it paid.
+  EXPECT_DOUBLE_EQ(p.ImportePagado, 0);
   EXPECT_TRUE(p.Filas.isEmpty());
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TiendaAgil.h"
+#include "core/modules/LNControl.h"
 #include "sale/agil/PagoVentaAgil.h"
 
 using namespace zarvo;
@@ -38,6 +41,14 @@ class PagoAgil : public TiendaAgil {
   TFormaPagoAgil& Tarjeta() { return captura.Formas[0]; }
   TRespuesta Pagar() {
     return PagarVentaAgil(conexion, pedido, captura, caja, QDateTime(QDate(2026, 12, 14), QTime(9, 20)));
+  }
+  // Cash in pesos; the sale on screen then holds the order as stored.
+  TRespuesta PagarPesos(const char* pesos) {
+    Moneda(QStringLiteral("MXN"));
+    captura.Efectivo = QString::fromUtf8(pesos);
+    const TRespuesta r = Pagar();
+    agil->PedidoPagado(pedido);
+    return r;
   }
 
   TPedido pedido;
@@ -167,7 +178,9 @@ TEST_P(Pago, ChecksFirstThenChargePaymentsAndStatusTogether) {
   const bool pagado = c.idRespuesta == 0;
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE TipoMovimiento = 'C'"), pagado ? 1 : 0);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE TipoMovimiento = 'A'"), c.abonos);
-  EXPECT_EQ(Texto("SELECT IdEstatus FROM IdsPedidos"), pagado ? QStringLiteral("2") : QStringLiteral("1"));
+  // Paid in part the sale stays open, owing its balance.
+  EXPECT_EQ(Texto("SELECT IdEstatus FROM IdsPedidos"),
+            pagado && c.saldo == 0 ? QStringLiteral("2") : QStringLiteral("1"));
   EXPECT_DOUBLE_EQ(Real("SELECT Saldo FROM IdsPedidos"), c.saldo);
   EXPECT_DOUBLE_EQ(pedido.Saldo, c.saldo);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE CambioVenta > 0"),
@@ -238,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPagoDolares{"PesosExactos", "99.93", "MXN", 0, 0, "0.00", 0},
         CasoPagoDolares{"CienPesos", "100", "MXN", 0, 0, "0.07", 0},
         CasoPagoDolares{"DolaresExactos", "5.71", "USD", 0, 0, "0.00", 0},
-        CasoPagoDolares{"ParcialEnPesos", "50", "MXN", 0, 0, "0.00", 2.85},
+        // Kept uncut, so that the 49.93 pesos left are asked for again to the cent.
+        CasoPagoDolares{"ParcialEnPesos", "50", "MXN", 0, 0, "0.00", 49.93 / 17.5},
         CasoPagoDolares{"TarjetaPorTodo", "", "MXN", 99.93, 0, "0.00", 0},
         CasoPagoDolares{"TarjetaDeMas", "", "MXN", 100, -1,
                         "El pago no puede ser efectuado. No se puede dar cambio del pago con otro método que "
@@ -298,6 +312,140 @@ TEST_F(PagoAgil, ASecondPaymentWritesNoSecondCharge) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE TipoMovimiento = 'C'"), 1);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE TipoMovimiento = 'A'"), 2);
   EXPECT_DOUBLE_EQ(pedido.Saldo, 0);
+}
+
+// Payments made one after the other from the module, each on the amounts
+// the module shows again after the one before: what the sale owes between
+// them and how it ends. The sale is 100 pesos, or 5.71 dollars for the
+// dollar customer (99.93 pesos at 17.50).
+struct Abono {
+  const char* efectivo;
+  const char* moneda;
+};
+struct CasoAbonos {
+  const char* nombre;
+  bool clienteDolares;
+  std::vector<Abono> abonos;
+  std::vector<double> restaPesos;  // what the module asks in pesos after each payment but the last
+  const char* cambio;              // of the last payment
+  double saldo;                    // in the sale's currency, at the end
+};
+
+class Abonos : public PagoAgil, public ::testing::WithParamInterface<CasoAbonos> {};
+
+TEST_P(Abonos, ASaleEndsPaidInFullOrOpenOwingWhatRemains) {
+  const CasoAbonos& c = GetParam();
+  if (c.clienteDolares) {
+    agil->EstablecerCliente(ClienteDolares(), Dolar());
+    ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+    pedido = agil->Pedido();
+  }
+  const int idPedido = pedido.IdPedido;
+  const auto enTienda = [&](const char* columna) {
+    bd::Sentencia s = conexion.Preparar(QByteArray("SELECT ") + columna + " FROM IdsPedidos WHERE ID = :PID");
+    s.Enlazar("PID", idPedido);
+    return s.Siguiente() ? s.TextoEn(0) : QString();
+  };
+  TRespuesta r;
+  for (std::size_t i = 0; i < c.abonos.size(); ++i) {
+    SCOPED_TRACE(i);
+    // The module opens again on what the sale owes now.
+    captura.Monedas = ObtenerMonedasCobroPorIdEmpresa(conexion, 1);
+    ASSERT_FALSE(CalcularImportesMonedasVenta(pedido, captura.Monedas, tipos, caja.FormatoNumero));
+    if (i > 0) {
+      EXPECT_DOUBLE_EQ(
+          captura.Monedas[IndiceMonedaBase(captura.Monedas, QStringLiteral("MXN"))].ImporteAPagar,
+          c.restaPesos[i - 1]);
+    }
+    Moneda(QString::fromUtf8(c.abonos[i].moneda));
+    captura.Efectivo = QString::fromUtf8(c.abonos[i].efectivo);
+    r = Pagar();
+    ASSERT_EQ(r.IdRespuesta, 0) << r.MensajeRespuesta.toStdString();
+    const bool ultimo = i + 1 == c.abonos.size();
+    if (!ultimo) {
+      // Owing: open, no change, waiting for no upload.
+      EXPECT_EQ(r.ValorRespuesta, QStringLiteral("0.00"));
+      EXPECT_EQ(pedido.IdEstatus, 1);
+      EXPECT_EQ(enTienda("IdEstatus"), QStringLiteral("1"));
+      EXPECT_GT(pedido.Saldo, 0);
+      EXPECT_FALSE(VentaEsperaEnvio(conexion, idPedido));
+    }
+  }
+  EXPECT_EQ(r.ValorRespuesta, QString::fromUtf8(c.cambio));
+  const bool pagada = c.saldo == 0;
+  EXPECT_EQ(pedido.IdEstatus, pagada ? 2 : 1);
+  EXPECT_EQ(enTienda("IdEstatus"), pagada ? QStringLiteral("2") : QStringLiteral("1"));
+  EXPECT_NEAR(pedido.Saldo, c.saldo, 1e-9);
+  EXPECT_NEAR(enTienda("Saldo").toDouble(), c.saldo, 1e-9);
+  EXPECT_EQ(VentaEsperaEnvio(conexion, idPedido), pagada);
+  // One charge, whatever the number of payments; one row per payment.
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE TipoMovimiento = 'C'"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE TipoMovimiento = 'A'"), int(c.abonos.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Abonos,
+    ::testing::Values(
+        CasoAbonos{"Corto", false, {{"30", "MXN"}}, {}, "0.00", 70},
+        CasoAbonos{"Exacto", false, {{"100", "MXN"}}, {}, "0.00", 0},
+        CasoAbonos{"DeMas", false, {{"120", "MXN"}}, {}, "20.00", 0},
+        CasoAbonos{"DosParciales", false, {{"30", "MXN"}, {"70", "MXN"}}, {70}, "0.00", 0},
+        CasoAbonos{
+            "TresConCambio", false, {{"1", "MXN"}, {"9", "MXN"}, {"100", "MXN"}}, {99, 90}, "10.00", 0},
+        CasoAbonos{"ParcialYCorto", false, {{"30", "MXN"}, {"20", "MXN"}}, {70}, "0.00", 50},
+        // 50 pesos left are 2.86 dollars; paying them exactly settles the 50.
+        CasoAbonos{"PesosYDolaresExactos", false, {{"50", "MXN"}, {"2.86", "USD"}}, {50}, "0.00", 0},
+        CasoAbonos{"DolaresYPesos", false, {{"2", "USD"}, {"65", "MXN"}}, {65}, "0.00", 0},
+        // The dollar customer's balance is asked for again to the cent.
+        CasoAbonos{"ClienteDolaresDosParciales", true, {{"50", "MXN"}, {"49.93", "MXN"}}, {49.93}, "0.00", 0},
+        // 49.93 pesos are 2.85 dollars: paid exactly, the remainder settles the cents.
+        CasoAbonos{
+            "ClienteDolaresParcialYDolares", true, {{"50", "MXN"}, {"2.85", "USD"}}, {49.93}, "0.00", 0}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// Paid in part, the sale keeps what it was charged until it is paid or
+// cancelled; held and taken up again it owes the same.
+TEST_F(PagoAgil, APartPaidSaleKeepsItsLinesAndIsTakenUpOwingItsBalance) {
+  ASSERT_EQ(PagarPesos("30").IdRespuesta, 0);
+  EXPECT_TRUE(agil->PagadaEnParte());
+  EXPECT_EQ(agil->TextoSaldo(), QStringLiteral("Resta $70.00 MXN"));
+  EXPECT_TRUE(agil->PuedePagar());
+  const int idDetalle = agil->Detalle().first().Linea.IdDetalleLocal;
+
+  const ResultadoAgil escaneo = Escanear(QStringLiteral("750100"));
+  EXPECT_EQ(escaneo.estado, ResultadoAgil::Estado::Rechazado);
+  EXPECT_EQ(escaneo.Mensaje, kVentaConPagoAgil);
+  EXPECT_FALSE(agil->AbrirValor(ValorAgil::DescuentoGlobal, 0));
+  EXPECT_EQ(agil->AceptarValor(ValorAgil::PrecioProducto, QStringLiteral("1"), idDetalle, true).Mensaje,
+            kVentaConPagoAgil);
+  EXPECT_EQ(agil->EliminarProductoVentaAgil(idDetalle).MensajeRespuesta, kVentaConPagoAgil);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 1);
+  EXPECT_DOUBLE_EQ(Real("SELECT ImporteTotal FROM IdsPedidos"), 100);
+
+  // Held, then found among the open sales and taken up.
+  agil->LimpiarVentaAgil();
+  ASSERT_EQ(agil->CargarVentaAgil(pedido.IdPedido).IdRespuesta, 0);
+  EXPECT_TRUE(agil->PagadaEnParte());
+  EXPECT_DOUBLE_EQ(agil->Pedido().ImporteTotal, 100);
+  EXPECT_DOUBLE_EQ(agil->Pedido().Saldo, 70);
+  pedido = agil->Pedido();
+  captura.Monedas = ObtenerMonedasCobroPorIdEmpresa(conexion, 1);
+  ASSERT_FALSE(CalcularImportesMonedasVenta(pedido, captura.Monedas, tipos, caja.FormatoNumero));
+  EXPECT_DOUBLE_EQ(captura.Monedas[IndiceMonedaBase(captura.Monedas, QStringLiteral("MXN"))].ImporteAPagar,
+                   70);
+  ASSERT_EQ(PagarPesos("70").IdRespuesta, 0);
+  EXPECT_EQ(Texto("SELECT IdEstatus FROM IdsPedidos"), QStringLiteral("2"));
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE TipoMovimiento = 'C'"), 1);
+}
+
+// Cancelled, what was paid goes back: the payment is reversed.
+TEST_F(PagoAgil, CancellingAPartPaidSaleReversesWhatWasPaid) {
+  ASSERT_EQ(PagarPesos("30").IdRespuesta, 0);
+  ASSERT_EQ(agil->CancelarVentaAgil().IdRespuesta, 0);
+  EXPECT_EQ(Texto("SELECT IdEstatus FROM IdsPedidos"), QStringLiteral("3"));
+  EXPECT_EQ(Texto("SELECT group_concat(TipoPago || '|' || ImporteMovimiento) FROM idsMovtosVentas WHERE "
+                  "Referencia = 'CANCELACION'"),
+            QStringLiteral("Efectivo|30.0"));
 }
 
 TEST_F(PagoAgil, AfterPayingTheNextProductOpensTheNextFolio) {
