@@ -711,7 +711,9 @@ void tbDevoluciones::ContinuarApertura(bool conectado) {
         TerminarApertura();
       },
       [this](const std::exception_ptr& error) {
-        // The window keeps the days it had; the screen still opens.
+        // The window keeps the days it had; the screen still opens. The wait
+        // is over before its message: no busy square stays behind the box.
+        Ocupar(false);
         MostrarFalloTrabajo(tienda_.avisos(), error,
                             QStringLiteral(" Error al obtener dias para politica devolución : "));
         TerminarApertura();
