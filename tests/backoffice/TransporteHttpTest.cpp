@@ -200,9 +200,11 @@ TEST_F(ConBackoffice, KeptConnectionClosedWithoutAnswer) {
   }
 }
 
-// A back office that went silent is waited for once per transport (one run,
-// one wait): the later calls fail at once, never sent, and say they never
-// left. A new transport calls again.
+// A back office that went silent (not a byte of answer in time) is waited
+// for once per transport (one run, one wait): the later calls fail at once,
+// never sent, and say they never left. A new transport calls again. A slow
+// answer cut at its deadline leaves the transport going on (the slow
+// answers' tests).
 TEST_F(ConBackoffice, AfterATimeOutTheTransportSendsNothingMore) {
   BackofficeFalso::Guion lento;
   lento.demoraMs = 2000;

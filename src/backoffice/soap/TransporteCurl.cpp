@@ -189,8 +189,9 @@ class TransporteCurl final : public Transporte {
   }
 
   std::unique_ptr<CuerpoEntrante> Abrir(const PeticionHttp& peticion) override {
-    // One silent server is waited for once per transport (one run, one
-    // wait): each later call would wait its whole limit again.
+    // A server that let a call pass its limit without a byte of answer is
+    // waited for once per transport (one run, one wait): each later call
+    // would wait its whole limit again.
     if (sinRespuesta_)
       throw ErrorSoap(TipoErrorSoap::TiempoAgotado,
                       QStringLiteral("Se agotó el tiempo de espera del servidor: no respondió a una llamada "
@@ -210,7 +211,8 @@ class TransporteCurl final : public Transporte {
   // A call that did not end cleanly may leave its connection half read:
   // the next call starts on new handles.
   void Descartar() { manijas_.reset(); }
-  // A call got no answer within its limits: later calls are not made.
+  // A call got not a byte of answer within its limits: later calls are not
+  // made.
   void MarcarSinRespuesta() { sinRespuesta_ = true; }
 
  private:
@@ -285,7 +287,12 @@ void CuerpoCurl::Avanzar() {
           TipoErrorSoap::Malformada,
           QStringLiteral("Respuesta del servidor no válida: supera %1 bytes").arg(recepcion_.limite));
     if (r != CURLE_OK) {
-      if (SinRespuestaATiempo(r, progreso_)) transporte_.MarcarSinRespuesta();
+      // Silent: not even a status line in time. A slow answer still drips
+      // in, and the next call may be quicker.
+      long estado = 0;
+      curl_easy_getinfo(m_.easy, CURLINFO_RESPONSE_CODE, &estado);
+      if (SinRespuestaATiempo(r, progreso_) && estado == 0 && recepcion_.total == 0)
+        transporte_.MarcarSinRespuesta();
       Fallar(r, progreso_, error_);
     }
     exito_ = true;
