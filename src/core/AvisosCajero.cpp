@@ -45,9 +45,59 @@ const Traduccion kTraducciones[] = {
      "letras ni espacios (por ejemplo 150.50)."},
 };
 
+// A back-office call that got no answer: its kind's class name opens the
+// shown text, and its message starts with a fixed phrase.
+struct FallaBackoffice {
+  const char* clase;
+  const char* frase;
+  const char* palabras;  // go after what was being done
+};
+
+// The first of each class is what its class alone says.
+const FallaBackoffice kFallasBackoffice[] = {
+    {"ESoapTiempoAgotado", "Se agotó el tiempo de espera del servidor",
+     "el back office no respondió a tiempo. La terminal sigue vendiendo; intente de nuevo en unos minutos."},
+    {"ESoapConexion", "No se pudo comunicar con el servidor",
+     "no se pudo conectar con el back office. Revise la conexión a internet e intente de nuevo en unos "
+     "minutos."},
+    {"ESoapConexion", "Se perdió la respuesta del servidor",
+     "se perdió la respuesta del back office. Revise en el back office si la operación llegó antes de "
+     "repetirla."},
+};
+
+QString SinClase(const QString& texto, const FallaBackoffice& f) {
+  const QString clase = QString::fromLatin1(f.clase) + u' ';
+  return texto.startsWith(clase) ? texto.mid(clase.size()) : texto;
+}
+
+// What was being done stays; the rest goes in the cashier's words.
+QString ConContexto(QString contexto, const FallaBackoffice& f) {
+  contexto = contexto.trimmed();
+  while (contexto.endsWith(u':')) contexto = contexto.chopped(1).trimmed();
+  const QString palabras = QString::fromUtf8(f.palabras);
+  if (contexto.isEmpty()) return palabras.left(1).toUpper() + palabras.mid(1);
+  return contexto + QStringLiteral(": ") + palabras;
+}
+
+// "<class> <what was being done> : <technical text>", or the technical text
+// alone.
+std::optional<QString> MensajeBackoffice(const QString& texto) {
+  for (const FallaBackoffice& f : kFallasBackoffice)
+    if (const qsizetype frase = texto.indexOf(QString::fromUtf8(f.frase)); frase >= 0)
+      return ConContexto(SinClase(texto.left(frase), f), f);
+  for (const FallaBackoffice& f : kFallasBackoffice) {
+    const QString resto = SinClase(texto, f);
+    if (resto.size() == texto.size()) continue;
+    const qsizetype fin = resto.lastIndexOf(QStringLiteral(" : "));
+    return ConContexto(fin < 0 ? QString() : resto.left(fin), f);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<QString> MensajeParaCajero(const QString& texto) {
+  if (std::optional<QString> backoffice = MensajeBackoffice(texto)) return backoffice;
   for (const Traduccion& t : kTraducciones)
     if (texto.contains(QLatin1String(t.tecnico), Qt::CaseInsensitive)) return QString::fromUtf8(t.mensaje);
   return std::nullopt;

@@ -71,11 +71,15 @@ struct EstadoSincronizacion {
   std::atomic<bool> SincronizacionEnCurso{false};
   std::atomic<bool> SincronizacionCorrecta{false};
   std::atomic<bool> ErrorDescargaCatalogo{false};
+  // The last run that tried found the back office silent or unreachable;
+  // cleared by the next one it answered. The side menu's status shows it.
+  std::atomic<bool> BackofficeSinRespuesta{false};
 
   void ReiniciarSincronizacion() {
     SincronizacionEnCurso = false;
     SincronizacionCorrecta = false;
     ErrorDescargaCatalogo = false;
+    BackofficeSinRespuesta = false;
   }
 };
 

@@ -12,19 +12,20 @@ Trabajos::Trabajos(QObject* parent) : QObject(parent) {}
 
 Trabajos::~Trabajos() { Esperar(); }
 
-void Trabajos::EstablecerEspera(std::function<void(Espera, bool)> mostrar) {
+void Trabajos::EstablecerEspera(std::function<void(Espera, bool, const QString&)> mostrar) {
   mostrarEspera_ = std::move(mostrar);
 }
 
-void Trabajos::MostrarEspera(Espera espera, bool mostrar) {
-  if (mostrarEspera_) mostrarEspera_(espera, mostrar);
+void Trabajos::MostrarEspera(Espera espera, bool mostrar, const QString& texto) {
+  if (mostrarEspera_) mostrarEspera_(espera, mostrar, texto);
 }
 
 void Trabajos::Lanzar(std::function<std::function<void()>()> enHilo, QThread::Priority prioridad,
-                      std::optional<Espera> espera, std::optional<QString> abandonable) {
+                      std::optional<Espera> espera, std::optional<QString> abandonable,
+                      const QString& textoEspera) {
   ++enCurso_;
   if (abandonable) preguntas_.append(*abandonable);
-  if (espera) MostrarEspera(*espera, true);
+  if (espera) MostrarEspera(*espera, true, textoEspera);
   QThread* hilo = QThread::create([this, enHilo = std::move(enHilo), espera, abandonable] {
     std::function<void()> respuesta = enHilo();
     // This object outlives the answer: it waits for every job before it goes.

@@ -31,11 +31,12 @@ class Trabajos : public QObject {
   // Waits for every job.
   ~Trabajos() override;
 
-  // How the window shows (true) and hides its busy overlay; unset, a job's
+  // How the window shows (true) and hides its busy overlay, with the text
+  // of what it waits for (empty: the bare indicator); unset, a job's
   // Espera shows nothing.
-  void EstablecerEspera(std::function<void(Espera, bool)> mostrar);
+  void EstablecerEspera(std::function<void(Espera, bool, const QString&)> mostrar);
   // The overlay for busy work that is not one job.
-  void MostrarEspera(Espera espera, bool mostrar);
+  void MostrarEspera(Espera espera, bool mostrar, const QString& texto = {});
 
   // trabajo runs on the worker; alTerminar(result) (alTerminar() for a job
   // that returns nothing) or alFallar(std::exception_ptr) runs on the main
@@ -46,14 +47,15 @@ class Trabajos : public QObject {
     IniciarCon(receptor, std::nullopt, std::move(trabajo), std::move(alTerminar), std::move(alFallar),
                prioridad);
   }
-  // As Iniciar, with the busy overlay shown from the start until the
-  // answer, hidden before alTerminar or alFallar runs (or when the
-  // receiver is gone).
+  // As Iniciar, with the busy overlay and `texto` (what is waited for)
+  // shown from the start until the answer, hidden before alTerminar or
+  // alFallar runs (or when the receiver is gone).
   template <class Trabajo, class AlTerminar, class AlFallar>
-  void IniciarConEspera(QObject* receptor, Espera espera, Trabajo trabajo, AlTerminar alTerminar,
-                        AlFallar alFallar, QThread::Priority prioridad = QThread::InheritPriority) {
+  void IniciarConEspera(QObject* receptor, Espera espera, const QString& texto, Trabajo trabajo,
+                        AlTerminar alTerminar, AlFallar alFallar,
+                        QThread::Priority prioridad = QThread::InheritPriority) {
     IniciarCon(receptor, std::optional<Espera>(espera), std::move(trabajo), std::move(alTerminar),
-               std::move(alFallar), prioridad);
+               std::move(alFallar), prioridad, std::nullopt, texto);
   }
 
   // As Iniciar, for a job whose work, cut off at any point, the next run
@@ -88,18 +90,18 @@ class Trabajos : public QObject {
   template <class Trabajo, class AlTerminar, class AlFallar>
   void IniciarCon(QObject* receptor, std::optional<Espera> espera, Trabajo trabajo, AlTerminar alTerminar,
                   AlFallar alFallar, QThread::Priority prioridad,
-                  std::optional<QString> abandonable = std::nullopt);
+                  std::optional<QString> abandonable = std::nullopt, const QString& textoEspera = {});
   // enHilo runs on a new worker and gives back what runs on the main thread;
   // abandonable holds the close question of a job the window may leave.
   void Lanzar(std::function<std::function<void()>()> enHilo, QThread::Priority prioridad,
-              std::optional<Espera> espera, std::optional<QString> abandonable);
+              std::optional<Espera> espera, std::optional<QString> abandonable, const QString& textoEspera);
   void Entregar(const std::function<void()>& respuesta, std::optional<Espera> espera,
                 const std::optional<QString>& abandonable);
 
   int enCurso_ = 0;
   QStringList preguntas_;  // one per abandonable job running, the latest last
   std::function<void()> terminar_;
-  std::function<void(Espera, bool)> mostrarEspera_;
+  std::function<void(Espera, bool, const QString&)> mostrarEspera_;
 };
 
 // The text of a job's failure as TextoExcepcion gives it.
@@ -108,7 +110,7 @@ QString TextoFallo(const std::exception_ptr& error, const QString& contexto);
 template <class Trabajo, class AlTerminar, class AlFallar>
 void Trabajos::IniciarCon(QObject* receptor, std::optional<Espera> espera, Trabajo trabajo,
                           AlTerminar alTerminar, AlFallar alFallar, QThread::Priority prioridad,
-                          std::optional<QString> abandonable) {
+                          std::optional<QString> abandonable, const QString& textoEspera) {
   using Resultado = std::invoke_result_t<Trabajo&>;
   // Made and read on the main thread, where the receiver lives and dies.
   auto guardia = std::make_shared<const QPointer<QObject>>(receptor);
@@ -133,7 +135,7 @@ void Trabajos::IniciarCon(QObject* receptor, std::optional<Espera> espera, Traba
           };
         }
       },
-      prioridad, espera, std::move(abandonable));
+      prioridad, espera, std::move(abandonable), textoEspera);
 }
 
 }  // namespace zarvo

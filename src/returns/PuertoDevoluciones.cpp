@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/Sesion.h"
+#include "core/settings/ArchivoConfiguracion.h"
 
 namespace zarvo {
 
@@ -178,7 +179,9 @@ std::unique_ptr<PuertoDevoluciones> CrearPuertoDevoluciones(const Sesion& sesion
   return std::make_unique<PuertoDevolucionesSoap>(
       sesion.UrlServiciosWeb,
       soap::Credenciales{sesion.CuentaServicioWeb, sesion.UsuarioServicioWeb, sesion.ClaveServicioWeb},
-      sesion.IdDispositivo);
+      sesion.IdDispositivo,
+      // The cashier waits on every call of the page: none past the call limit.
+      configuracion::NuevoTransporteEspera());
 }
 
 }  // namespace zarvo

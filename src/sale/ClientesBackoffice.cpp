@@ -45,15 +45,16 @@ ResultadoGuardarCliente GuardarClienteEnBackoffice(const SolicitudGuardarCliente
   ResultadoGuardarCliente r;
   r.Listas = s.Listas;
   if (r.Listas.Ciudades.size() < 2) {
-    r.Listas.Estados =
-        backoffice::GetwsEstadosSoap(c.Url).ObtenerEstadosPorPais(c.Credenciales, c.IdDispositivo, s.IdPais);
-    r.Listas.Ciudades = backoffice::GetwsCiudadesSoap(c.Url).ObtenerCiudadesPorEstado(
-        c.Credenciales, c.IdDispositivo, IdEstadoPorNombre(r.Listas.Estados, s.Estado));
+    r.Listas.Estados = backoffice::GetwsEstadosSoap(c.Url, c.Transporte)
+                           .ObtenerEstadosPorPais(c.Credenciales, c.IdDispositivo, s.IdPais);
+    r.Listas.Ciudades = backoffice::GetwsCiudadesSoap(c.Url, c.Transporte)
+                            .ObtenerCiudadesPorEstado(c.Credenciales, c.IdDispositivo,
+                                                      IdEstadoPorNombre(r.Listas.Estados, s.Estado));
     r.ListasDescargadas = true;
   }
   r.IdCiudad = IdCiudadPorNombre(r.Listas.Ciudades, s.Ciudad);
 
-  const backoffice::wsClientesSoap clientes = backoffice::GetwsClientesSoap(c.Url);
+  const backoffice::wsClientesSoap clientes = backoffice::GetwsClientesSoap(c.Url, c.Transporte);
   const bool mismoNumero = s.Modificar && s.Datos.numeroCliente.trimmed() == s.NumeroOriginal.trimmed();
   if (!mismoNumero) {
     const backoffice::respuesta existe =
@@ -93,8 +94,9 @@ ResultadoGuardarCliente GuardarClienteEnBackoffice(const SolicitudGuardarCliente
 
 ResultadoEstatusCliente CambiarEstatusClienteEnBackoffice(const ConexionClientes& c, int idCliente,
                                                           int idEstatus) {
-  const backoffice::respuesta respuesta = Exigir(backoffice::GetwsClientesSoap(c.Url).ModificarEstatusCliente(
-      c.Credenciales, c.IdDispositivo, idCliente, idEstatus));
+  const backoffice::respuesta respuesta =
+      Exigir(backoffice::GetwsClientesSoap(c.Url, c.Transporte)
+                 .ModificarEstatusCliente(c.Credenciales, c.IdDispositivo, idCliente, idEstatus));
   ResultadoEstatusCliente r;
   r.Mensaje = respuesta.mensajeRespuesta;
   r.Hecho = respuesta.idRespuesta == 0 && TextoABooleano(respuesta.valorRespuesta);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 #include "backoffice/wsCiudades.h"
 #include "backoffice/wsClientes.h"
@@ -16,6 +17,8 @@ struct ConexionClientes {
   QString Url;
   backoffice::soap::Credenciales Credenciales;
   QString IdDispositivo;
+  // The calls of one wait share it; null gives each call the standard limits.
+  std::shared_ptr<backoffice::soap::Transporte> Transporte;
 };
 
 // The state and city lists the form holds (element 0: the status element).

@@ -4,6 +4,7 @@
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/modules/Conectividad.h"
+#include "core/modules/LNControl.h"
 #include "core/store/AlmacenLocal.h"
 #include "sync/EnvioInmediato.h"
 
@@ -27,6 +28,22 @@ QString TextoTermina(CorridaEnvioVentas::Origen origen) {
 
 }  // namespace
 
+QString MensajeBackofficeSinRespuesta(bool alComprobar, int ventasPorEnviar) {
+  QString mensaje = alComprobar
+                        ? QStringLiteral("El back office no respondió: no se envió ninguna venta.")
+                        : QStringLiteral("El back office dejó de responder durante la sincronización.");
+  if (ventasPorEnviar == 1)
+    mensaje += QStringLiteral(" 1 venta espera y se enviará en la siguiente sincronización.");
+  else if (ventasPorEnviar > 1)
+    mensaje += QStringLiteral(" %1 ventas esperan y se enviarán en la siguiente sincronización.")
+                   .arg(ventasPorEnviar);
+  else if (ventasPorEnviar == 0)
+    mensaje += QStringLiteral(" No quedan ventas por enviar.");
+  else  // they could not be counted
+    mensaje += QStringLiteral(" Las ventas que esperan se enviarán en la siguiente sincronización.");
+  return mensaje;
+}
+
 CorridaEnvioVentas::CorridaEnvioVentas(Sesion& sesion, const AlmacenLocal& almacen,
                                        PantallaSincronizacion& pantalla, Origen origen)
     : origen_(origen), sesion_(sesion), almacen_(almacen), pantalla_(pantalla), corrida_(sesion, pantalla) {}
@@ -35,6 +52,7 @@ void CorridaEnvioVentas::Aceptar() {
   if (EsHistorial(origen_)) EscribirLogOperaciones(TextoInicio(origen_));
   // The check and the senders share the request's one transport.
   const SolicitudEnvio solicitud = SolicitudEnvioDe(sesion_);
+  idEmpresa_ = solicitud.IdEmpresa;
   pasos_.emplace([a = &almacen_] { return a->AbrirConexionTrabajo(); }, solicitud, &pantalla_);
   pasos_->opcionesVentas.formatoNumero = sesion_.FormatoNumero;
   definicion_.Comprobaciones.InicioSesionSinConexion = sesion_.InicioSesionSinConexion;
@@ -49,11 +67,33 @@ ResultadoCorrida CorridaEnvioVentas::Ejecutar() {
   if (!EsHistorial(origen_)) EscribirLogOperaciones(TextoInicio(origen_));
   definicion_.Comprobaciones.SincronizandoFuera = SincronizandoFuera;
   definicion_.AlIniciar = AlIniciar;
-  return corrida_.Ejecutar(definicion_);
+  const ResultadoCorrida resultado = corrida_.Ejecutar(definicion_);
+  // The side menu's status follows what this run found.
+  const std::optional<bool> sinRespuesta = BackofficeSinRespuesta(resultado, *pasos_);
+  if (sinRespuesta) sesion_.BackofficeSinRespuesta = *sinRespuesta;
+  if (sinRespuesta.value_or(false)) {
+    try {
+      bd::Conexion conexion = almacen_.AbrirConexionTrabajo();
+      porEnviar_ = ContarVentasPorEnviar(conexion, idEmpresa_);
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(QStringLiteral("No se pudieron contar las ventas por enviar: ") +
+                             QString::fromUtf8(e.what()));
+      porEnviar_ = -1;
+    }
+  }
+  return resultado;
 }
 
 QString CorridaEnvioVentas::MensajeFinal(const ResultadoCorrida& resultado) const {
-  return sync::MensajeFinal(resultado, *pasos_);
+  // The cashier asked for this run: one that could not reach the back office
+  // says so, and what waits, instead of ending without a word.
+  if (!porEnviar_) return sync::MensajeFinal(resultado, *pasos_);
+  const bool alComprobar =
+      resultado.Fin == FinCorrida::SinConexion || resultado.Fin == FinCorrida::SinServiciosWeb;
+  const QString aviso = MensajeBackofficeSinRespuesta(alComprobar, *porEnviar_);
+  if (alComprobar) return aviso;
+  const QString detalle = sync::MensajeFinal(resultado, *pasos_);
+  return detalle.isEmpty() ? aviso : detalle + u'\n' + aviso;
 }
 
 QString CorridaEnvioVentas::Fallo(const std::exception_ptr& error) const {

@@ -21,6 +21,10 @@ struct Sesion;
 
 namespace zarvo::sync {
 
+// A run that could not reach the back office, or lost it half-way: said
+// with how many sales wait for the next run.
+QString MensajeBackofficeSinRespuesta(bool alComprobar, int ventasPorEnviar);
+
 // Asked when the window is closed during a run: cut off at any point, its
 // marks let the next run finish it.
 inline const QString kCerrarConEnvioVentasEnCurso = QStringLiteral(
@@ -70,6 +74,10 @@ class CorridaEnvioVentas {
   CorridaSincronizacion corrida_;
   DefinicionCorrida definicion_;
   std::optional<PasosEnvioVentas> pasos_;
+  // Set on the worker when the run found the back office silent: the sales
+  // left waiting, counted after the run.
+  std::optional<int> porEnviar_;  // -1: they could not be counted
+  int idEmpresa_ = 0;
 };
 
 }  // namespace zarvo::sync

@@ -95,6 +95,19 @@ QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& porCo
   return mensaje;
 }
 
+std::optional<bool> BackofficeSinRespuesta(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos) {
+  switch (resultado.Fin) {
+    case FinCorrida::SinConexion:
+    case FinCorrida::SinServiciosWeb:
+      return true;
+    case FinCorrida::Terminada:
+    case FinCorrida::ConErrores:
+      return pasos.SinRespuesta();
+    default:
+      return std::nullopt;
+  }
+}
+
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos) {
   return MensajeFinal(resultado, pasos.PorConfirmar(), pasos.ConRechazos(), pasos.SinEnviar(),
                       pasos.FormasPagoFaltantes(), pasos.EnEspera(), pasos.NoEnviables(), pasos.EnDuda(),

@@ -45,6 +45,9 @@ class PasosEnvioVentas {
   const QStringList& OtroTotal() const { return total_.OtroTotal; }
   // Some sale or cut was refused or could not be read in this run.
   bool ConRechazos() const { return !total_.Correcto; }
+  // A sender lost the back office (no answer, or an answer lost) and the
+  // run's sending stopped there.
+  bool SinRespuesta() const { return total_.TransporteFallido; }
   // The end message names something the pending list holds.
   bool HayPorConfirmar() const { return !total_.PorConfirmar.isEmpty() || total_.EnPanel; }
   // Forms of payment the sales paid with that the catalogue lacks.
@@ -85,5 +88,9 @@ QString MensajeFinal(const ResultadoCorrida& resultado, const QStringList& porCo
                      const QStringList& enDuda = {}, const QStringList& canceladasTrasCorte = {},
                      const QStringList& otroTotal = {});
 QString MensajeFinal(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos);
+
+// What a run learnt of the back office: silent or out of reach (true),
+// answering (false); nothing when it never asked.
+std::optional<bool> BackofficeSinRespuesta(const ResultadoCorrida& resultado, const PasosEnvioVentas& pasos);
 
 }  // namespace zarvo::sync

@@ -199,3 +199,31 @@ TEST_F(ConBackoffice, KeptConnectionClosedWithoutAnswer) {
     EXPECT_FALSE(comercial.ObtenerFormasPago(kCajero, W).isEmpty());
   }
 }
+
+// A back office that went silent (not a byte of answer in time) is waited
+// for once per transport (one run, one wait): the later calls fail at once,
+// never sent, and say they never left. A new transport calls again. A slow
+// answer cut at its deadline leaves the transport going on (the slow
+// answers' tests).
+TEST_F(ConBackoffice, AfterATimeOutTheTransportSendsNothingMore) {
+  BackofficeFalso::Guion lento;
+  lento.demoraMs = 2000;
+  lento.llamada = 1;
+  servidor.Programar(QStringLiteral("ObtenerFormasPago"), lento);
+  const auto comercial = Comercial({5000, 5000, 300});
+  const auto llamar = [&comercial](bool enviada) {
+    try {
+      comercial.ObtenerFormasPago(kCajero, W);
+      ADD_FAILURE() << "answered";
+    } catch (const soap::ErrorSoap& e) {
+      EXPECT_EQ(e.Tipo(), soap::TipoErrorSoap::TiempoAgotado) << e.what();
+      EXPECT_EQ(e.SinEnviar(), !enviada) << e.what();
+    }
+  };
+  llamar(true);
+  const qsizetype recibidas = servidor.Peticiones().size();
+  llamar(false);
+  llamar(false);
+  EXPECT_EQ(servidor.Peticiones().size(), recibidas);
+  EXPECT_FALSE(Comercial().ObtenerFormasPago(kCajero, W).isEmpty());
+}

@@ -228,6 +228,33 @@ TEST(ArchivoConfiguracion, TransportLimitsAreReadInTheirUnitsAndABadValueKeepsIt
   }
 }
 
+// A wait the cashier watches ends within the call deadline: a list answer
+// and each phase too, but never later than its own limit was.
+TEST(ArchivoConfiguracion, AWaitsLimitsEndWithinTheCallDeadline) {
+  const struct {
+    const char* plazoLlamadas;
+    const char* plazoCatalogos;
+    int catalogosMs, fasesMs;
+  } casos[] = {
+      {"7", "600", 7000, 7000},
+      {"600", "30", 30000, 180000},
+      {"", "", 60000, 60000},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.plazoLlamadas) + "/" + c.plazoCatalogos);
+    CarpetaProgramaTemporal carpeta;
+    carpeta.EscribirConfiguracion(
+        {{QStringLiteral("PlazoLlamadas"), QString::fromLatin1(c.plazoLlamadas)},
+         {QStringLiteral("PlazoCatalogos"), QString::fromLatin1(c.plazoCatalogos)}});
+    const backoffice::soap::LimitesTransporte espera = configuracion::LeerLimitesEspera();
+    EXPECT_EQ(espera.plazoLlamadasMs, configuracion::LeerLimitesTransporte().plazoLlamadasMs);
+    EXPECT_EQ(espera.plazoCatalogosMs, c.catalogosMs);
+    EXPECT_EQ(espera.conectarMs, c.fasesMs);
+    EXPECT_EQ(espera.enviarMs, c.fasesMs);
+    EXPECT_EQ(espera.recibirMs, c.fasesMs);
+  }
+}
+
 // A bad value is logged at every read: an overlong one (a file pasted into
 // the key) goes in as its start and its length, not whole.
 TEST(ArchivoConfiguracion, AnOverlongBadValueIsLoggedAsItsStartAndLength) {

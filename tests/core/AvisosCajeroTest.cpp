@@ -42,6 +42,28 @@ const struct {
     {"ErrorConversion Error Valida Cantidades : '1,000' is not a valid floating point value", kNumero},
     {"ErrorConversion error raised, with message : '12a' is not a valid integer value",
      "El valor capturado no es un número entero. Escriba solo cifras, sin punto, comas, letras ni espacios."},
+    // A back office that did not answer: what was being done stays, the
+    // transport's text goes to the log.
+    {"ESoapTiempoAgotado Error al obtener dias para politica devolución : Se agotó el tiempo de espera del "
+     "servidor: Callback aborted",
+     "Error al obtener dias para politica devolución: el back office no respondió a tiempo. La terminal "
+     "sigue vendiendo; intente de nuevo en unos minutos."},
+    {"ESoapConexion Error al agregar el cliente : No se pudo comunicar con el servidor: Couldn't connect "
+     "to server",
+     "Error al agregar el cliente: no se pudo conectar con el back office. Revise la conexión a internet e "
+     "intente de nuevo en unos minutos."},
+    {"ESoapConexion Error al confirmar la devolución : Se perdió la respuesta del servidor: cerró la "
+     "conexión sin responder",
+     "Error al confirmar la devolución: se perdió la respuesta del back office. Revise en el back office si "
+     "la operación llegó antes de repetirla."},
+    // The class alone, or the transport's text alone.
+    {"ESoapTiempoAgotado Error al consultar devoluciones : sin red",
+     "Error al consultar devoluciones: el back office no respondió a tiempo. La terminal sigue vendiendo; "
+     "intente de nuevo en unos minutos."},
+    {"Se agotó el tiempo de espera del servidor: Operation timed out after 5000 milliseconds",
+     "El back office no respondió a tiempo. La terminal sigue vendiendo; intente de nuevo en unos minutos."},
+    // A back office that answered with a fault said something of its own.
+    {"ESoapFalla Error al consultar devoluciones : Servicio en mantenimiento", nullptr},
     // The system's own texts pass untouched.
     {"Indique un Cliente", nullptr},
     {"El importe excede el máximo permitido", nullptr},

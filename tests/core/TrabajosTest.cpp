@@ -118,18 +118,21 @@ TEST(Trabajos, TheBusyOverlayShowsWhileTheJobRunsAndGoesBeforeItsAnswer) {
     bool sinReceptor;
     QStringList pasos;
   } casos[] = {
-      {"result", true, false, false, {"mostrar paginas", "ocultar paginas", "respuesta"}},
-      {"exception", true, true, false, {"mostrar paginas", "ocultar paginas", "fallo"}},
-      {"receiver gone", true, false, true, {"mostrar paginas", "ocultar paginas"}},
+      {"result", true, false, false, {"mostrar paginas Enviando", "ocultar paginas", "respuesta"}},
+      {"exception", true, true, false, {"mostrar paginas Enviando", "ocultar paginas", "fallo"}},
+      {"receiver gone", true, false, true, {"mostrar paginas Enviando", "ocultar paginas"}},
       {"plain job", false, false, false, {"respuesta"}},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     Trabajos trabajos;
     QStringList pasos;
-    trabajos.EstablecerEspera([&](Trabajos::Espera espera, bool mostrar) {
-      pasos << QString::fromLatin1(mostrar ? "mostrar " : "ocultar ") +
-                   QString::fromLatin1(espera == Trabajos::Espera::ProgresoYPaginas ? "paginas" : "progreso");
+    // What the overlay waits for is shown with it.
+    trabajos.EstablecerEspera([&](Trabajos::Espera espera, bool mostrar, const QString& texto) {
+      pasos << (QString::fromLatin1(mostrar ? "mostrar " : "ocultar ") +
+                QString::fromLatin1(espera == Trabajos::Espera::ProgresoYPaginas ? "paginas " : "progreso ") +
+                (mostrar ? texto : QString()))
+                   .trimmed();
     });
     auto receptor = std::make_unique<QObject>();
     std::promise<void> soltar;
@@ -142,12 +145,13 @@ TEST(Trabajos, TheBusyOverlayShowsWhileTheJobRunsAndGoesBeforeItsAnswer) {
     auto alTerminar = [&](int) { pasos << QStringLiteral("respuesta"); };
     auto alFallar = [&](const std::exception_ptr&) { pasos << QStringLiteral("fallo"); };
     if (caso.conEspera)
-      trabajos.IniciarConEspera(receptor.get(), Trabajos::Espera::ProgresoYPaginas, trabajo, alTerminar,
-                                alFallar);
+      trabajos.IniciarConEspera(receptor.get(), Trabajos::Espera::ProgresoYPaginas,
+                                QStringLiteral("Enviando"), trabajo, alTerminar, alFallar);
     else
       trabajos.Iniciar(receptor.get(), trabajo, alTerminar, alFallar);
     // While the worker waits, the overlay is up.
-    EXPECT_EQ(pasos, caso.conEspera ? QStringList{QStringLiteral("mostrar paginas")} : QStringList{});
+    EXPECT_EQ(pasos,
+              caso.conEspera ? QStringList{QStringLiteral("mostrar paginas Enviando")} : QStringList{});
     if (caso.sinReceptor) receptor.reset();
     soltar.set_value();
     trabajos.Esperar();

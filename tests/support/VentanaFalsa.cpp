@@ -44,8 +44,8 @@ VentanaFalsa::VentanaFalsa(Sesion& sesion, AlmacenLocal& almacen, Avisos& avisos
   usuariosActivos_ = new ui::AvisoUsuariosActivos(capa_);
   gerente_ = new ui::ModoGerente(*this, barra_, signo);
   menu_ = new ui::MenuLateral(*this, *gerente_, this, boton, cubierta);
-  trabajos_.EstablecerEspera([this](Trabajos::Espera espera, bool mostrar) {
-    ui::MostrarEspera(*this, *progreso_, espera, mostrar);
+  trabajos_.EstablecerEspera([this](Trabajos::Espera espera, bool mostrar, const QString& texto) {
+    ui::MostrarEspera(*this, *progreso_, espera, mostrar, texto);
   });
   resize(1024, 700);
   qApp->installEventFilter(this);

@@ -821,8 +821,11 @@ TEST_F(EnvioVentasVentana, ALostAnswerTheUploadCanReadBackAsksNoManager) {
       QString esperado = kConErrores;
       if (caso.porLeer.isEmpty())
         esperado += QStringLiteral("\nSin enviar: venta %1").arg(NumeroOrden(id));
-      else
-        esperado += kPorLeer + NombreEnLectura(id, caso.porLeer);
+      else  // the read got no answer: the run stopped there, and says so
+        esperado += kPorLeer + NombreEnLectura(id, caso.porLeer) +
+                    QStringLiteral(
+                        "\nEl back office dejó de responder durante la sincronización. 1 venta espera y se "
+                        "enviará en la siguiente sincronización.");
       EXPECT_EQ(avisos->mensajes, QStringList{esperado});
     }
 

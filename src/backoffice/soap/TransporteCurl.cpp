@@ -1,5 +1,6 @@
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <new>
@@ -93,12 +94,17 @@ struct Lista {
   void Agregar(const QByteArray& linea) { l = curl_slist_append(l, linea.constData()); }
 };
 
+// No answer came within a limit (the deadline, a phase's inactivity).
+bool SinRespuestaATiempo(CURLcode r, const Progreso& progreso) {
+  return r == CURLE_OPERATION_TIMEDOUT || (r == CURLE_ABORTED_BY_CALLBACK && progreso.agotado);
+}
+
 [[noreturn]] void Fallar(CURLcode r, const Progreso& progreso, const char* error) {
   if (progreso.reenvioFrenado)
     throw ErrorSoap(TipoErrorSoap::Conexion,
                     QStringLiteral("Se perdió la respuesta del servidor: cerró la conexión sin responder"));
   const QString detalle = QString::fromUtf8(*error ? error : curl_easy_strerror(r));
-  ErrorSoap e = r == CURLE_OPERATION_TIMEDOUT || (r == CURLE_ABORTED_BY_CALLBACK && progreso.agotado)
+  ErrorSoap e = SinRespuestaATiempo(r, progreso)
                     ? ErrorSoap(TipoErrorSoap::TiempoAgotado,
                                 QStringLiteral("Se agotó el tiempo de espera del servidor: ") + detalle)
                     : ErrorSoap(TipoErrorSoap::Conexion,
@@ -183,6 +189,14 @@ class TransporteCurl final : public Transporte {
   }
 
   std::unique_ptr<CuerpoEntrante> Abrir(const PeticionHttp& peticion) override {
+    // A server that let a call pass its limit without a byte of answer is
+    // waited for once per transport (one run, one wait): each later call
+    // would wait its whole limit again.
+    if (sinRespuesta_)
+      throw ErrorSoap(TipoErrorSoap::TiempoAgotado,
+                      QStringLiteral("Se agotó el tiempo de espera del servidor: no respondió a una llamada "
+                                     "anterior; esta no se hizo"))
+          .MarcarSinEnviar();
     IniciarTransporte();
     if (!manijas_) manijas_ = std::make_unique<Manijas>();
     if (!manijas_->multi || !manijas_->easy) {
@@ -197,10 +211,14 @@ class TransporteCurl final : public Transporte {
   // A call that did not end cleanly may leave its connection half read:
   // the next call starts on new handles.
   void Descartar() { manijas_.reset(); }
+  // A call got not a byte of answer within its limits: later calls are not
+  // made.
+  void MarcarSinRespuesta() { sinRespuesta_ = true; }
 
  private:
   LimitesTransporte limites_;
   std::unique_ptr<Manijas> manijas_;
+  bool sinRespuesta_ = false;
 };
 
 CuerpoCurl::CuerpoCurl(TransporteCurl& transporte, Manijas& m, const PeticionHttp& peticion,
@@ -227,9 +245,10 @@ CuerpoCurl::CuerpoCurl(TransporteCurl& transporte, Manijas& m, const PeticionHtt
   curl_easy_setopt(c, CURLOPT_POSTFIELDS, cuerpo_.constData());
   curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(cuerpo_.size()));
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, encabezados_.l);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limites.conectarMs));
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
-                   static_cast<long>(peticion.catalogo ? limites.plazoCatalogosMs : limites.plazoLlamadasMs));
+  const int plazo = peticion.catalogo ? limites.plazoCatalogosMs : limites.plazoLlamadasMs;
+  // The connection is part of the call: never longer than its deadline.
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(limites.conectarMs, plazo)));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(plazo));
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(limites.bytesPorSegundo));
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limites.ventanaVelocidadS));
   curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, &AlConectar);
@@ -267,7 +286,15 @@ void CuerpoCurl::Avanzar() {
       throw ErrorSoap(
           TipoErrorSoap::Malformada,
           QStringLiteral("Respuesta del servidor no válida: supera %1 bytes").arg(recepcion_.limite));
-    if (r != CURLE_OK) Fallar(r, progreso_, error_);
+    if (r != CURLE_OK) {
+      // Silent: not even a status line in time. A slow answer still drips
+      // in, and the next call may be quicker.
+      long estado = 0;
+      curl_easy_getinfo(m_.easy, CURLINFO_RESPONSE_CODE, &estado);
+      if (SinRespuestaATiempo(r, progreso_) && estado == 0 && recepcion_.total == 0)
+        transporte_.MarcarSinRespuesta();
+      Fallar(r, progreso_, error_);
+    }
     exito_ = true;
   }
   if (!terminado_ && recepcion_.pendiente.isEmpty() &&

@@ -25,13 +25,17 @@ bool VentaEsperaEnvio(bd::Conexion& conexion, int idPedido) {
   return consulta.Siguiente() && consulta.Entero("Total") > 0;
 }
 
+int ContarVentasPorEnviar(bd::Conexion& conexion, int idEmpresa) {
+  bd::Sentencia consulta = conexion.Preparar(QByteArray("Select COUNT(*) AS Total From IdsPedidos where ") +
+                                             kCondicionEsperaEnvio + " and IdEmpresa = :PIdEmpresa");
+  EnlazarEsperaEnvio(consulta);
+  consulta.Enlazar("PIdEmpresa", idEmpresa);
+  return consulta.Siguiente() ? consulta.Entero("Total") : 0;
+}
+
 bool ValidarVentasPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa) {
   try {
-    bd::Sentencia consulta = conexion.Preparar(QByteArray("Select COUNT(*) AS Total From IdsPedidos where ") +
-                                               kCondicionEsperaEnvio + " and IdEmpresa = :PIdEmpresa");
-    EnlazarEsperaEnvio(consulta);
-    consulta.Enlazar("PIdEmpresa", idEmpresa);
-    return consulta.Siguiente() && consulta.Entero("Total") > 0;
+    return ContarVentasPorEnviar(conexion, idEmpresa) > 0;
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al consultar ventas pendientes de sincronizar. "
                                           "LNControl.ValidarVentasPendientesDeSincronizar: ") +

@@ -36,6 +36,10 @@ void EnlazarEsperaEnvio(bd::Sentencia& sentencia);
 // store error.
 bool VentaEsperaEnvio(bd::Conexion& conexion, int idPedido);
 
+// How many stored sales of the company wait to be sent. Throws on a store
+// error.
+int ContarVentasPorEnviar(bd::Conexion& conexion, int idEmpresa);
+
 // True when the company has stored sales that wait to be sent. An error is
 // logged and answers false.
 bool ValidarVentasPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -175,6 +176,17 @@ backoffice::soap::LimitesTransporte LeerLimitesTransporte() {
   if (const auto s = LeerEnRango(kPlazoLlamadas, kPlazoLlamadasMinimo, kPlazoLlamadasMaximo))
     l.plazoLlamadasMs = int(*s * 1000);
   return l;
+}
+
+backoffice::soap::LimitesTransporte LeerLimitesEspera() {
+  backoffice::soap::LimitesTransporte l = LeerLimitesTransporte();
+  l.plazoCatalogosMs = std::min(l.plazoCatalogosMs, l.plazoLlamadasMs);
+  for (int* fase : {&l.conectarMs, &l.enviarMs, &l.recibirMs}) *fase = std::min(*fase, l.plazoLlamadasMs);
+  return l;
+}
+
+std::shared_ptr<backoffice::soap::Transporte> NuevoTransporteEspera() {
+  return backoffice::soap::NuevoTransporteHttp(LeerLimitesEspera());
 }
 
 bool TimerBloqueoActivo() { return Leer(kTimerBloqueo) == QLatin1String("1"); }

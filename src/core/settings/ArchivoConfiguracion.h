@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -80,6 +81,12 @@ QString LeerURLManual();
 // number (PlazoLlamadas: 5 to 600 seconds), else its default (a bad value is
 // logged and ignored).
 backoffice::soap::LimitesTransporte LeerLimitesTransporte();
+// The same for a wait the cashier watches (a page opening, a lookup, a
+// check): no answer, a list's included, waits past the call deadline, and no
+// phase's own limit outlasts it.
+backoffice::soap::LimitesTransporte LeerLimitesEspera();
+// A transport with those limits, for the calls of one such wait.
+std::shared_ptr<backoffice::soap::Transporte> NuevoTransporteEspera();
 
 // True when the outside synchronisation process holds its lock ("1").
 bool TimerBloqueoActivo();

@@ -142,6 +142,7 @@ void ControladorLogin::spdbtnAceptarUsuariosActivosClick() { modales_.OcultarMod
 
 void ControladorLogin::MostrarProgreso() {
   progreso_->ActivarIndicador(true);
+  progreso_->MostrarTexto(QStringLiteral("Validando el usuario con el back office…"));
   modales_.MostrarModal(progreso_);
 }
 

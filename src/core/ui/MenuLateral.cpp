@@ -26,6 +26,8 @@
 #include "core/ui/ModoGerente.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
+#include "sync/CorridaSincronizacion.h"
+#include "sync/EnvioInmediato.h"
 
 namespace zarvo::ui {
 namespace {
@@ -130,6 +132,11 @@ MenuLateral::MenuLateral(Servicios<SesionTienda, Navegacion, Modales, Ocupacion>
       boton_(boton) {
   setObjectName(QStringLiteral("MenuLumeqPos"));
   HayConexion = [] { return CheckInternet(); };
+  PrepararRespuestaBackoffice = [this] {
+    return [parametros = sync::SolicitudEnvioDe(tienda_.sesion()).parametros] {
+      return sync::VerificarConexionServiciosWeb(parametros);
+    };
+  };
   layMenu_ = new QFrame(this);
   layMenu_->setObjectName(QStringLiteral("layMenuLumeqPos"));
   EstiloRectanguloBlanco(layMenu_);
@@ -240,10 +247,17 @@ void MenuLateral::MenuLumeqPosShown() {
   // The drawer opens at once; the indicator follows when the check ends.
   if (verificando_ || !HayConexion) return;
   verificando_ = true;
+  std::function<bool()> responde;
+  if (tienda_.sesion().BackofficeSinRespuesta) {
+    // Nothing says it came back yet.
+    MostrarConexion(false);
+    if (PrepararRespuestaBackoffice) responde = PrepararRespuestaBackoffice();
+  }
   ocupacion_.trabajos().Iniciar(
-      this, HayConexion,
-      [this](bool conectado) {
+      this, [hay = HayConexion, responde] { return hay() && (!responde || responde()); },
+      [this, dudoso = bool(responde)](bool conectado) {
         verificando_ = false;
+        if (dudoso && conectado) tienda_.sesion().BackofficeSinRespuesta = false;
         MostrarConexion(conectado);
       },
       [this](const std::exception_ptr&) {

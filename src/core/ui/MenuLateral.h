@@ -72,6 +72,10 @@ class MenuLateral : public QWidget {
   // The connectivity check (the back office's host) behind the indicator;
   // called on a worker thread, since it may wait seconds for the host.
   std::function<bool()> HayConexion;
+  // After a run found the back office silent, a host that takes the
+  // connection proves nothing: the indicator waits for a real answer
+  // (given on the main thread, the call made on the worker).
+  std::function<std::function<bool()>()> PrepararRespuestaBackoffice;
   void RegistrarEntrada(EntradaMenu entrada, PantallaMenu pantalla);
   // A step another screen runs before an entry's own checks (the sale page
   // parks its ticket before the settings open); anything but Mostrar stops

@@ -36,6 +36,8 @@ void PanelEnvioVentas::Iniciar() {
   }
   PanelProgreso& progreso = ocupacion_.Progreso();
   progreso.ActivarIndicador(true);
+  // The checks ask the back office and may wait up to the call limit.
+  progreso.MostrarTexto(QStringLiteral("Enviando ventas al servidor…"));
   modales_.MostrarModal(&progreso);
 
   SesionTienda* tienda = &tienda_;

@@ -42,9 +42,13 @@ PanelProgreso::PanelProgreso(QWidget* parent) : QFrame(parent) {
   IndicadorProgressDlg->setTextVisible(false);
   auto* centro = new QVBoxLayout(caja);
   centro->addWidget(IndicadorProgressDlg, 0, Qt::AlignCenter);
+  lblMensajeProgreso = Etiqueta(QString(), "lblMensajeProgreso", 16, this);
+  lblMensajeProgreso->setContentsMargins(12, 0, 12, 12);
+  lblMensajeProgreso->hide();
   auto* capa = new QVBoxLayout(this);
   capa->setContentsMargins(0, 0, 0, 0);
-  capa->addWidget(caja);
+  capa->addWidget(caja, 0, Qt::AlignHCenter);
+  capa->addWidget(lblMensajeProgreso);
   ActivarIndicador(false);
 }
 
@@ -52,7 +56,18 @@ void PanelProgreso::ActivarIndicador(bool activo) {
   // A bar without a range moves on its own.
   IndicadorProgressDlg->setRange(0, activo ? 0 : 1);
   IndicadorProgressDlg->setEnabled(activo);
+  // The text belongs to the wait: it goes with it.
+  if (!activo) MostrarTexto({});
 }
+
+void PanelProgreso::MostrarTexto(const QString& texto) {
+  lblMensajeProgreso->setText(texto);
+  lblMensajeProgreso->setVisible(!texto.isEmpty());
+  // Wide enough for a sentence on two lines; the bare square stays square.
+  setFixedWidth(texto.isEmpty() ? 100 : 380);
+}
+
+QString PanelProgreso::Texto() const { return lblMensajeProgreso->text(); }
 
 PanelDescarga::PanelDescarga(QWidget* parent) : QFrame(parent) {
   PrepararPanel(this, "rectFondoSincRapida", 500);

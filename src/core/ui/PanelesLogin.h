@@ -14,16 +14,21 @@ namespace zarvo::ui {
 // The floating panels of the login. Each is a white panel that the main
 // window shows over its dark floating layer (MostrarModal).
 
-// The busy overlay (rectFondoProgressDialog) with its activity indicator.
+// The busy overlay (rectFondoProgressDialog) with its activity indicator
+// and, under it, what is being waited for.
 class PanelProgreso : public QFrame {
   Q_OBJECT
  public:
   explicit PanelProgreso(QWidget* parent = nullptr);
-  // Runs or stops the indicator.
+  // Runs or stops the indicator; stopped, its text goes too.
   void ActivarIndicador(bool activo);
+  // What the wait is for; empty shows the bare indicator.
+  void MostrarTexto(const QString& texto);
+  QString Texto() const;
 
  private:
   QProgressBar* IndicadorProgressDlg = nullptr;
+  QLabel* lblMensajeProgreso = nullptr;
 };
 
 // The download panel (rectFondoSincRapida), shared with the manual

@@ -330,7 +330,7 @@ void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
   const QDate fecha = QDate::currentDate();
   const ObtenerCuenta obtener = ObtenerCuentaEnvio;
   ocupacion_.trabajos().IniciarConEspera(
-      this, Trabajos::Espera::Progreso,
+      this, Trabajos::Espera::Progreso, QStringLiteral("Consultando la cuenta de correo de soporte…"),
       [tipo, origen, carpeta, urlCorreo, cuentaLicencia, fecha, obtener] {
         Preparacion hecha;
         try {
@@ -419,7 +419,7 @@ void PantallaUtilerias::btnEnviarCorreoClick() {
   const CuentaCorreo cuenta = cuenta_;
   const std::shared_ptr<EnvioCorreo> correo = Correo;
   ocupacion_.trabajos().IniciarConEspera(
-      this, Trabajos::Espera::Progreso,
+      this, Trabajos::Espera::Progreso, QStringLiteral("Enviando el correo a soporte…"),
       [mensaje, cuenta, correo] {
         QString error;
         try {

@@ -41,9 +41,11 @@ bool TeclasVentana::Despachar(const Tabla& tabla, int tecla, std::optional<Pagin
   return false;
 }
 
-void MostrarEspera(Modales& modales, PanelProgreso& progreso, Trabajos::Espera espera, bool mostrar) {
+void MostrarEspera(Modales& modales, PanelProgreso& progreso, Trabajos::Espera espera, bool mostrar,
+                   const QString& texto) {
   if (espera == Trabajos::Espera::ProgresoYPaginas) modales.HabilitarPaginas(!mostrar);
   progreso.ActivarIndicador(mostrar);
+  if (mostrar) progreso.MostrarTexto(texto);
   if (mostrar)
     modales.MostrarModal(&progreso);
   else

@@ -37,7 +37,9 @@ class TeclasVentana {
 };
 
 // A job's busy overlay (Trabajos::EstablecerEspera): the progress panel over
-// the layer and, with ProgresoYPaginas, the pages blocked.
-void MostrarEspera(Modales& modales, PanelProgreso& progreso, Trabajos::Espera espera, bool mostrar);
+// the layer with what it waits for and, with ProgresoYPaginas, the pages
+// blocked.
+void MostrarEspera(Modales& modales, PanelProgreso& progreso, Trabajos::Espera espera, bool mostrar,
+                   const QString& texto = {});
 
 }  // namespace zarvo::ui

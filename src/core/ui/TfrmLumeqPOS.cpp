@@ -83,8 +83,8 @@ TfrmLumeqPOS::TfrmLumeqPOS(Sesion& sesion, AlmacenLocal& almacen, std::unique_pt
   avisos_ = std::make_unique<AvisosCajero>(std::move(avisos));
   ConstruirVentana();
   // The busy overlay of a job that asks for it; with the pages blocked too.
-  trabajos_->EstablecerEspera([this](Trabajos::Espera espera, bool mostrar) {
-    MostrarEspera(*this, *rectFondoProgressDialog, espera, mostrar);
+  trabajos_->EstablecerEspera([this](Trabajos::Espera espera, bool mostrar, const QString& texto) {
+    MostrarEspera(*this, *rectFondoProgressDialog, espera, mostrar, texto);
   });
 }
 

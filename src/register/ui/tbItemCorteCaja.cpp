@@ -521,7 +521,7 @@ void tbItemCorteCaja::spdbtnAceptarCorteCajaClick() {
   // the cut is committed.
   AlmacenLocal* almacen = &tienda_.almacen();
   ocupacion_.trabajos().IniciarConEspera(
-      this, Trabajos::Espera::Progreso,
+      this, Trabajos::Espera::Progreso, QStringLiteral("Guardando el corte de caja…"),
       [almacen, caja, entregado = edtEfectivoEntregado->text(), ahora] {
         bd::Conexion conexion = almacen->AbrirConexionTrabajo();
         return AceptarCorte(conexion, caja, entregado, ahora);

@@ -11,6 +11,10 @@
 
 namespace zarvo::ui {
 
+// What the busy square says while the returns pages wait on the back office.
+inline const QString kEsperaConexion = QStringLiteral("Comprobando la conexión con el back office…");
+inline const QString kEsperaRespuesta = QStringLiteral("Esperando la respuesta del back office…");
+
 // What the cashier reads of a failure: a refusal of the returns is already
 // in the cashier's words and needs no class name before it; any other
 // failure reads as it is logged.

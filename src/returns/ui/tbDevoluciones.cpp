@@ -652,13 +652,13 @@ void tbDevoluciones::clearBtnNoVentaDevClick() {
 
 ContextoDevolucion tbDevoluciones::Contexto() const { return ContextoDeSesion(tienda_.sesion()); }
 
-void tbDevoluciones::Ocupar(bool ocupada) {
+void tbDevoluciones::Ocupar(bool ocupada, const QString& espera) {
   if (ocupada && !ocupada_) {
     QWidget* foco = QApplication::focusWidget();
     focoAntesDeOcupar_ = isAncestorOf(foco) ? foco : nullptr;
   }
   ocupada_ = ocupada;
-  ocupacion_.trabajos().MostrarEspera(Trabajos::Espera::ProgresoYPaginas, ocupada);
+  ocupacion_.trabajos().MostrarEspera(Trabajos::Espera::ProgresoYPaginas, ocupada, espera);
   if (ocupada) return;
   // The busy page lost its focus: the keys go back where they were, so that
   // a scanner's next code lands in the code field. A dialog keeps its own.
@@ -671,7 +671,7 @@ void tbDevoluciones::Ocupar(bool ocupada) {
 
 void tbDevoluciones::AbrirPantallaDevolucion() {
   if (ocupada_) return;
-  Ocupar(true);
+  Ocupar(true, kEsperaConexion);
   ocupacion_.trabajos().Iniciar(
       this, HayConexion, [this](bool conectado) { ContinuarApertura(conectado); },
       [this](const std::exception_ptr&) { ContinuarApertura(false); });
@@ -703,6 +703,7 @@ void tbDevoluciones::ContinuarApertura(bool conectado) {
   }
   estado_.LimpiarTotales();
   std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
+  Ocupar(true, QStringLiteral("Consultando la política de devoluciones…"));
   ocupacion_.trabajos().Iniciar(
       this, [puerto] { return ObtenerDiasPoliticaDevolucion(*puerto); },
       [this](const std::optional<int>& dias) {
@@ -710,7 +711,9 @@ void tbDevoluciones::ContinuarApertura(bool conectado) {
         TerminarApertura();
       },
       [this](const std::exception_ptr& error) {
-        // The window keeps the days it had; the screen still opens.
+        // The window keeps the days it had; the screen still opens. The wait
+        // is over before its message: no busy square stays behind the box.
+        Ocupar(false);
         MostrarFalloTrabajo(tienda_.avisos(), error,
                             QStringLiteral(" Error al obtener dias para politica devolución : "));
         TerminarApertura();
@@ -972,7 +975,7 @@ void tbDevoluciones::spdbtnCancelarProductosDeVentaClick() { modales_.OcultarMod
 // ------------------------------------------------------- back-office jobs
 
 void tbDevoluciones::ConConexion(std::function<void()> conectado) {
-  Ocupar(true);
+  Ocupar(true, kEsperaConexion);
   const auto sinConexion = [this] {
     Ocupar(false);
     tienda_.avisos().Mostrar(kSinConexion);
@@ -989,7 +992,7 @@ void tbDevoluciones::ConConexion(std::function<void()> conectado) {
 
 template <class Trabajo, class AlTerminar>
 void tbDevoluciones::EnTrabajo(const QString& contexto, Trabajo trabajo, AlTerminar alTerminar) {
-  Ocupar(true);
+  Ocupar(true, kEsperaRespuesta);
   ocupacion_.trabajos().Iniciar(
       this, std::move(trabajo),
       [this, alTerminar](const auto& resultado) {
@@ -1526,7 +1529,7 @@ void tbDevoluciones::ImprimirTicketDevolucion(const SolicitudTicketDevolucion& s
     return;
   }
   std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
-  Ocupar(true);
+  Ocupar(true, kEsperaRespuesta);
   ocupacion_.trabajos().Iniciar(
       this, [puerto, datos, solicitud] { return GenerarTicketDevolucion(*puerto, datos, solicitud); },
       [this, despues](const std::variant<TicketGenerado, QString>& ticket) {

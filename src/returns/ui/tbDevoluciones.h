@@ -202,7 +202,8 @@ class tbDevoluciones : public QWidget {
   void AjustarRejilla();
 
   ContextoDevolucion Contexto() const;
-  void Ocupar(bool ocupada);
+  // Busy or not; busy shows what it waits for.
+  void Ocupar(bool ocupada, const QString& espera = {});
   void ContinuarApertura(bool conectado);
   void TerminarApertura();
   // False when the stored folio could not be read (the failure is shown).

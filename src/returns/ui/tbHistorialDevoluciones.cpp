@@ -124,13 +124,13 @@ void tbHistorialDevoluciones::Registrar() {
   registros_.Gerente().RegistrarAccion(kAccionHistorialDevoluciones, std::move(gerente));
 }
 
-void tbHistorialDevoluciones::Ocupar(bool ocupada) {
+void tbHistorialDevoluciones::Ocupar(bool ocupada, const QString& espera) {
   ocupada_ = ocupada;
-  ocupacion_.trabajos().MostrarEspera(Trabajos::Espera::ProgresoYPaginas, ocupada);
+  ocupacion_.trabajos().MostrarEspera(Trabajos::Espera::ProgresoYPaginas, ocupada, espera);
 }
 
 void tbHistorialDevoluciones::ConConexion(std::function<void(bool)> conectado) {
-  Ocupar(true);
+  Ocupar(true, kEsperaConexion);
   ocupacion_.trabajos().Iniciar(
       this, HayConexion,
       [this, conectado](bool si) {
@@ -194,7 +194,7 @@ void tbHistorialDevoluciones::Consultar() {
   const QDate desde = deFechaInicialDevoluciones->date();
   const QDate hasta = deFechaFinalDevoluciones->date();
   std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
-  Ocupar(true);
+  Ocupar(true, QStringLiteral("Consultando las devoluciones en el back office…"));
   ocupacion_.trabajos().Iniciar(
       this,
       [puerto, desde, hasta, idAlmacen] {
@@ -260,7 +260,7 @@ void tbHistorialDevoluciones::ReimprimirTicketDevolucion(int idDevolucion, int i
   solicitud.IdDevolucion = idDevolucion;
   solicitud.Ahora = Reloj();
   std::shared_ptr<PuertoDevoluciones> puerto = CrearPuerto();
-  Ocupar(true);
+  Ocupar(true, kEsperaRespuesta);
   ocupacion_.trabajos().Iniciar(
       this, [puerto, datos, solicitud] { return GenerarTicketDevolucion(*puerto, datos, solicitud); },
       [this](const std::variant<TicketGenerado, QString>& ticket) {

@@ -75,7 +75,8 @@ class tbHistorialDevoluciones : public QWidget {
 
   void ConstruirControles();
   void Registrar();
-  void Ocupar(bool ocupada);
+  // Busy or not; busy shows what it waits for.
+  void Ocupar(bool ocupada, const QString& espera = {});
   // Runs conectado(bool) once the connection check answered, the page busy meanwhile.
   void ConConexion(std::function<void(bool)> conectado);
   void Consultar();

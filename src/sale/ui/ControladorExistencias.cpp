@@ -5,6 +5,7 @@
 #include "backoffice/wsProductos.h"
 #include "core/Trabajos.h"
 #include "core/modules/Conectividad.h"
+#include "core/settings/ArchivoConfiguracion.h"
 #include "core/ui/Ventana.h"
 #include "sale/ui/RecCapasCaracteristicas.h"
 
@@ -49,6 +50,9 @@ void ControladorExistencias::Consultar(const QList<ConsultaExistencia>& consulta
   const backoffice::soap::Credenciales credenciales{sesion.CuentaServicioWeb, sesion.UsuarioServicioWeb,
                                                     sesion.ClaveServicioWeb};
   const QString url = sesion.UrlServiciosWeb;
+  // One transport for the products asked: a back office that did not answer
+  // the first is not waited for again on each of the others.
+  const std::shared_ptr<backoffice::soap::Transporte> transporte = configuracion::NuevoTransporteEspera();
   const int almacen = sesion.CajaActual.IdAlmacen;
   consultando_ = true;
   for (const QPointer<QWidget>& w : entrada_)
@@ -62,8 +66,8 @@ void ControladorExistencias::Consultar(const QList<ConsultaExistencia>& consulta
   };
   ocupacion_.trabajos().Iniciar(
       this,
-      [consultas, credenciales, url, almacen] {
-        const auto proxy = backoffice::GetwsProductosSoap(url);
+      [consultas, credenciales, url, transporte, almacen] {
+        const auto proxy = backoffice::GetwsProductosSoap(url, transporte);
         return VerificarExistencias(
             consultas, [] { return CheckInternet(); },
             [&](int idProducto) {

@@ -417,6 +417,8 @@ void ControladorPago::spdbtnEejcutaVentaCatalogoDinamicoClick() {
   panel_->BotonesDisponibles(false);
   PanelProgreso& progreso = ocupacion_.Progreso();
   progreso.ActivarIndicador(true);
+  // A new credit sale asks the back office for the customer's days first.
+  progreso.MostrarTexto(QStringLiteral("Registrando el pago…"));
   modales_.MostrarModal(&progreso);
   ocupacion_.trabajos().Iniciar(
       this, [venta, puertos] { return EjecutarCobro(venta, puertos()->Puertos()); },

@@ -19,6 +19,7 @@
 #include "core/Avisos.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/Trabajos.h"
 #include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
@@ -611,8 +612,9 @@ void PantallaClientes::EstablecerModo(Modo modo) {
   Ocupar(trabajando_);
 }
 
-void PantallaClientes::Ocupar(bool ocupado) {
+void PantallaClientes::Ocupar(bool ocupado, const QString& espera) {
   trabajando_ = ocupado;
+  ocupacion_.trabajos().MostrarEspera(Trabajos::Espera::Progreso, ocupado, espera);
   if (!ocupado && limpiarAlTerminar_) {
     limpiarAlTerminar_ = false;
     // After the answer's own steps, which run on what they captured.
@@ -633,7 +635,8 @@ ConexionClientes PantallaClientes::DatosConexion() const {
   const Sesion& s = tienda_.sesion();
   return {s.UrlServiciosWeb,
           {s.CuentaServicioWeb.trimmed(), s.UsuarioServicioWeb.trimmed(), s.ClaveServicioWeb.trimmed()},
-          s.IdDispositivo};
+          s.IdDispositivo,
+          configuracion::NuevoTransporteEspera()};
 }
 
 void PantallaClientes::spdbtnCancelarAgregarClienteClick() {
@@ -734,7 +737,7 @@ void PantallaClientes::spdbtnAceptarAgregarClienteClick() {
   const Modo modo = modo_;
   const int idLocal = idLocal_;
   const int idEmpresa = tienda_.sesion().IdEmpresaActual;
-  Ocupar(true);
+  Ocupar(true, QStringLiteral("Guardando el cliente en el back office…"));
   ocupacion_.trabajos().Iniciar(
       this, [s] { return GuardarClienteEnBackoffice(s); },
       [this, ficha, ids, modo, idLocal, idEmpresa](const ResultadoGuardarCliente& r) mutable {
@@ -785,7 +788,7 @@ void PantallaClientes::CambiarEstatus(const QString& estatus, const QString& con
   const ConexionClientes conexion = DatosConexion();
   const int idCliente = cidCliente_;
   const int idLocal = idLocal_;
-  Ocupar(true);
+  Ocupar(true, QStringLiteral("Cambiando el estatus del cliente en el back office…"));
   ocupacion_.trabajos().Iniciar(
       this,
       [conexion, idCliente, idEstatus] {
@@ -872,17 +875,18 @@ void PantallaClientes::MostrarListaSeleccion(int tipo) {
   }
   const ConexionClientes c = DatosConexion();
   ListasDomicilio listas = listas_;
-  Ocupar(true);
+  Ocupar(true, QStringLiteral("Consultando los estados y ciudades en el back office…"));
   ocupacion_.trabajos().Iniciar(
       this,
       [c, tipo, idPais, estado, listas]() mutable {
         // The states are asked again for a list; the cities need the state's id.
         if (tipo == 6 || listas.Estados.size() < 2)
-          listas.Estados = backoffice::GetwsEstadosSoap(c.Url).ObtenerEstadosPorPais(c.Credenciales,
-                                                                                     c.IdDispositivo, idPais);
+          listas.Estados = backoffice::GetwsEstadosSoap(c.Url, c.Transporte)
+                               .ObtenerEstadosPorPais(c.Credenciales, c.IdDispositivo, idPais);
         if (tipo == 7)
-          listas.Ciudades = backoffice::GetwsCiudadesSoap(c.Url).ObtenerCiudadesPorEstado(
-              c.Credenciales, c.IdDispositivo, IdEstadoPorNombre(listas.Estados, estado));
+          listas.Ciudades = backoffice::GetwsCiudadesSoap(c.Url, c.Transporte)
+                                .ObtenerCiudadesPorEstado(c.Credenciales, c.IdDispositivo,
+                                                          IdEstadoPorNombre(listas.Estados, estado));
         return listas;
       },
       [this, tipo, mostrar](const ListasDomicilio& l) {

@@ -105,7 +105,7 @@ class PantallaClientes : public QWidget {
   void OlvidarCliente();
   void EstablecerModo(Modo modo);
   void MostrarCatalogo();
-  void Ocupar(bool ocupado);
+  void Ocupar(bool ocupado, const QString& espera = {});
   ConexionClientes DatosConexion() const;
   // The local row after the back office took the customer; false when it
   // could not be written (shown and logged).

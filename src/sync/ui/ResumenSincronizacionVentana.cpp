@@ -17,6 +17,7 @@
 #include "core/modules/Conectividad.h"
 #include "core/modules/LNEmpresas.h"
 #include "core/modules/LNPermisosAcceso.h"
+#include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
@@ -175,12 +176,14 @@ void ResumenSincronizacionVentana::Mostrar(bool visible) {
 void ResumenSincronizacionVentana::ValidarRegistrosLocalVSWeb(int valor) {
   Sesion& sesion = tienda_.sesion();
   const AlmacenLocal* almacen = &tienda_.almacen();
-  const sync::ParametrosDescarga parametros = sync::SolicitudEnvioDe(sesion).parametros;
+  sync::ParametrosDescarga parametros = sync::SolicitudEnvioDe(sesion).parametros;
+  // The cashier waits on the counts: the call limit, not a catalogue's.
+  parametros.transporte = configuracion::NuevoTransporteEspera();
   const bool sinConexion = sesion.InicioSesionSinConexion;
   const TCaja caja = sesion.CajaActual;
   const QString usuario = tienda_.UsuarioLogin();
   ocupacion_.trabajos().IniciarConEspera(
-      this, Trabajos::Espera::Progreso,
+      this, Trabajos::Espera::Progreso, QStringLiteral("Comparando los registros con el back office…"),
       [almacen, parametros, sinConexion, caja, usuario, valor] {
         Comparacion c;
         if (!CheckInternet()) {

@@ -29,6 +29,8 @@ namespace zarvo::ui {
 namespace {
 
 const QString kSinInternet = QStringLiteral("El sistema no cuenta con conexión a internet en este momento");
+const QString kBackofficeSinRespuesta =
+    QStringLiteral("El back office no respondió: no se sincronizó nada. Intente de nuevo en unos minutos.");
 
 }  // namespace
 
@@ -141,6 +143,9 @@ void SincronizacionManual::spdbtnIniciarSincronizacionRapidaClick() {
         return corrida->Ejecutar(definicion);
       },
       [this, pasos, eleccion](const sync::ResultadoCorrida& r) {
+        // The side menu's status follows what the run found.
+        if (const std::optional<bool> sinRespuesta = sync::BackofficeSinRespuesta(r, *pasos))
+          tienda_.sesion().BackofficeSinRespuesta = *sinRespuesta;
         switch (r.Fin) {
           case sync::FinCorrida::Fallo:
             MostrarFallo(r.Error);
@@ -163,6 +168,10 @@ void SincronizacionManual::spdbtnIniciarSincronizacionRapidaClick() {
           case sync::FinCorrida::SinConexion:
             // The modal stays open for another try.
             tienda_.avisos().Mostrar(kSinInternet);
+            break;
+          case sync::FinCorrida::SinServiciosWeb:
+            // As without a connection: said, and the modal kept.
+            tienda_.avisos().Mostrar(kBackofficeSinRespuesta);
             break;
           default:
             if (!r.Mensaje.isEmpty()) tienda_.avisos().Mostrar(r.Mensaje);

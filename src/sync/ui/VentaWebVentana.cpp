@@ -17,6 +17,7 @@
 #include "core/Trabajos.h"
 #include "core/modules/Conectividad.h"
 #include "core/modules/LNVendedores.h"
+#include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
@@ -211,6 +212,8 @@ void VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick() {
   const Sesion& sesion = tienda_.sesion();
   if (invalida.isEmpty()) {
     consulta.parametros = sync::SolicitudEnvioDe(sesion).parametros;
+    // The cashier waits on the lookup: the call limit, not a catalogue's.
+    consulta.parametros.transporte = configuracion::NuevoTransporteEspera();
     consulta.idVendedorWeb = VendedoresVentaWeb.value(indice - 1).IdVendedorWeb;
     consulta.idCaja = sesion.CajaActual.IdCaja;
     consulta.serie = panel_->edtSerieModalObtenerVentaWeb->text().trimmed();
@@ -226,7 +229,7 @@ void VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick() {
   // The connection is checked first, as the modal always has: an input
   // message only once the back office can be reached.
   ocupacion_.trabajos().IniciarConEspera(
-      this, Trabajos::Espera::Progreso,
+      this, Trabajos::Espera::Progreso, QStringLiteral("Buscando la venta en el back office…"),
       [consulta, invalida] {
         RespuestaVentaWeb r;
         if (!CheckInternet())
