@@ -85,7 +85,11 @@ void ControladorLogin::spdbtnIngresarSistemaClick() {
   // A store that did not open at start-up ("intente de nuevo") is tried
   // again; still closed, its notice has been shown and nothing starts.
   if (!tienda_.almacen().Abierta()) {
-    if (!partes_.AbrirAlmacenPendiente()) return;
+    if (!partes_.AbrirAlmacenPendiente()) {
+      // After its notice the cashier starts over from the user, as at start-up.
+      pagina_.EnfocarUsuario();
+      return;
+    }
     CargarDatosConexionInicio();
   }
   enCurso_ = true;
