@@ -236,7 +236,7 @@ QWidget* tbDevoluciones::ConstruirTitulo() {
   lytOperacionesEspeciales = new QWidget(t);
   lytOperacionesEspeciales->setObjectName(QStringLiteral("lytOperacionesEspeciales"));
   spdbtnConfirmarCorteDevolucion = BotonEnRectangulo(
-      "recConfirmarCorteDevolucion", "spdbtnConfirmarCorteDevolucion", QStringLiteral("Corte de Caja"),
+      "recConfirmarCorteDevolucion", "spdbtnConfirmarCorteDevolucion", QStringLiteral("&Corte de Caja"),
       lytOperacionesEspeciales, &recConfirmarCorteDevolucion);
   spdbtnMuestraModalReimprimirCorteCajaDev =
       BotonEnRectangulo("recMuestraModalReimprimirCorteCajaDev", "spdbtnMuestraModalReimprimirCorteCajaDev",
@@ -389,10 +389,10 @@ QWidget* tbDevoluciones::ConstruirEntradas() {
       BotonDevolucion("btnEliminarDetalleDevolucion", QStringLiteral("Eliminar"), panel);
   btnModoGerenteDevolucion =
       BotonEnRectangulo("recModoGerenteDevolucion", "btnModoGerenteDevolucion",
-                        QStringLiteral("Modo Gerente"), panel, &recModoGerenteDevolucion);
+                        QStringLiteral("&Modo Gerente"), panel, &recModoGerenteDevolucion);
   btnCierrarModoGerenteDevolucion =
       BotonEnRectangulo("recCierraModoGerenteDevolucion", "btnCierrarModoGerenteDevolucion",
-                        QStringLiteral("Cerrar Modo Gerente"), panel, &recCierraModoGerenteDevolucion);
+                        QStringLiteral("Cerrar Modo &Gerente"), panel, &recCierraModoGerenteDevolucion);
   recCierraModoGerenteDevolucion->hide();
 
   auto* columna = new QVBoxLayout(panel);
@@ -797,7 +797,11 @@ void tbDevoluciones::btnBuscarVentaDevolucionClick() {
         tienda_.avisos().Mostrar(kFueraDePlazo);
         break;
       case ResultadoBusqueda::NoEncontrada:
-        MostrarBusquedaVentas();
+        // Said, not a lookup opened in silence: the number typed may be the
+        // ticket's folio. The keys go back to the number, ready to retype.
+        tienda_.avisos().Mostrar(MensajeVentaNoEncontrada(texto, !estado_.IdClienteDevolucion.isEmpty()));
+        edtVentaDevolucion->setFocus(Qt::OtherFocusReason);
+        edtVentaDevolucion->selectAll();
         break;
     }
   } catch (const std::exception& e) {
