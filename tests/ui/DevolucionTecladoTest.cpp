@@ -303,7 +303,7 @@ TEST_F(DevolucionTeclado, TheReturnsCutAndItsRecordedCutsGoByKeys) {
 
   ASSERT_TRUE(pruebas::Esperar([this] { return d->isAncestorOf(QApplication::focusWidget()); }));
   Tecla(Qt::Key_G, Qt::AltModifier);
-  EXPECT_FALSE(sesion.ModoGerenteActivo);
+  EXPECT_TRUE(pruebas::Esperar([this] { return !sesion.ModoGerenteActivo; }));
   EXPECT_TRUE(ctl->lytOperacionesEspeciales->isHidden());
   EXPECT_FALSE(ctl->recModoGerenteDevolucion->isHidden());
 }
@@ -345,8 +345,10 @@ TEST_F(DevolucionTeclado, TheReturnsHistoryGoesByKeys) {
   })) << Mensajes().toStdString();
   esperar();
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  // The keys are back on the rows after the reprint's wait.
+  EXPECT_EQ(QApplication::focusWidget(), hc.strgrdHistorialDevoluciones);
   Tecla(Qt::Key_G, Qt::AltModifier);
-  EXPECT_FALSE(sesion.ModoGerenteActivo);
+  EXPECT_TRUE(pruebas::Esperar([this] { return !sesion.ModoGerenteActivo; }));
 }
 
 // "Buscar" with a text that is no sale number: the cashier reads what went

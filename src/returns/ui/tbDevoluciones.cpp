@@ -653,20 +653,11 @@ void tbDevoluciones::clearBtnNoVentaDevClick() {
 ContextoDevolucion tbDevoluciones::Contexto() const { return ContextoDeSesion(tienda_.sesion()); }
 
 void tbDevoluciones::Ocupar(bool ocupada) {
-  if (ocupada && !ocupada_) {
-    QWidget* foco = QApplication::focusWidget();
-    focoAntesDeOcupar_ = isAncestorOf(foco) ? foco : nullptr;
-  }
+  if (ocupada && !ocupada_) focoAntesDeOcupar_.Guardar(this);
   ocupada_ = ocupada;
   ocupacion_.trabajos().MostrarEspera(Trabajos::Espera::ProgresoYPaginas, ocupada);
-  if (ocupada) return;
-  // The busy page lost its focus: the keys go back where they were, so that
-  // a scanner's next code lands in the code field. A dialog keeps its own.
-  QPointer<QWidget> foco = std::exchange(focoAntesDeOcupar_, nullptr);
-  QWidget* actual = QApplication::focusWidget();
-  if (foco && foco->isVisible() && foco->isEnabled() &&
-      !(actual && modales_.CapaFlotante()->isAncestorOf(actual)))
-    foco->setFocus(Qt::OtherFocusReason);
+  // A dialog of the page keeps its own keys.
+  if (!ocupada) focoAntesDeOcupar_.Devolver(modales_.CapaFlotante());
 }
 
 void tbDevoluciones::AbrirPantallaDevolucion() {

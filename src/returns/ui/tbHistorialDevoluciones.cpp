@@ -139,8 +139,10 @@ void tbHistorialDevoluciones::Registrar() {
 }
 
 void tbHistorialDevoluciones::Ocupar(bool ocupada) {
+  if (ocupada && !ocupada_) focoAntesDeOcupar_.Guardar(this);
   ocupada_ = ocupada;
   ocupacion_.trabajos().MostrarEspera(Trabajos::Espera::ProgresoYPaginas, ocupada);
+  if (!ocupada) focoAntesDeOcupar_.Devolver();
 }
 
 void tbHistorialDevoluciones::ConConexion(std::function<void(bool)> conectado) {
