@@ -19,6 +19,7 @@
 #include "core/Trabajos.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/store/BaseDatos.h"
+#include "core/ui/Activacion.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/Ventana.h"
@@ -88,6 +89,7 @@ void ControladorLogin::spdbtnIngresarSistemaClick() {
     if (!partes_.AbrirAlmacenPendiente()) {
       // After its notice the cashier starts over from the user, as at start-up.
       pagina_.EnfocarUsuario();
+      ActivarVentana(&pagina_, [this] { pagina_.EnfocarUsuario(); });
       return;
     }
     CargarDatosConexionInicio();
