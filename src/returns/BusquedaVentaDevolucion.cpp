@@ -80,6 +80,20 @@ BusquedaDirecta BuscarVentaDevolucion(bd::Conexion& conexion, const ContextoDevo
   return busqueda;
 }
 
+QString MensajeVentaNoEncontrada(const QString& texto, bool conCliente) {
+  const QString porFecha =
+      QStringLiteral("Deje \"Folio Venta\" vacío y presione Enter para buscarla por fecha.");
+  if (conCliente)
+    return QStringLiteral("No se encontró una venta pagada y enviada del cliente con el folio %1. ")
+               .arg(texto.trimmed()) +
+           porFecha;
+  return QStringLiteral(
+             "No se encontró una venta pagada y enviada con el número %1. El número de la venta está en la "
+             "columna \"IdWeb\" del Historial de Ventas (no es el folio del ticket). ")
+             .arg(texto.trimmed()) +
+         porFecha;
+}
+
 ConsultaVentasDevolucion ConsultarVentasDevolucion(bd::Conexion& conexion, const ContextoDevolucion& contexto,
                                                    const FiltrosVentasDevolucion& filtros) {
   ConsultaVentasDevolucion resultado;

@@ -37,7 +37,7 @@ struct VentaDevolucion {
 // What "Buscar" found with a typed number.
 enum class ResultadoBusqueda {
   Encontrada,    // show "Venta recuperada"; the sale is in Venta
-  NoEncontrada,  // open the search dialog
+  NoEncontrada,  // show MensajeVentaNoEncontrada
   FueraDePlazo,  // show "Se ha terminado el plazo para realizar la devolución"
 };
 struct BusquedaDirecta {
@@ -54,6 +54,12 @@ struct BusquedaDirecta {
 BusquedaDirecta BuscarVentaDevolucion(bd::Conexion& conexion, const ContextoDevolucion& contexto,
                                       const QString& texto, const QString& idCliente, int diasPolitica,
                                       const QDateTime& ahora);
+
+// What the cashier reads when the typed text found no sale: what was looked
+// for, where the number is read (the ticket's folio is another number) and
+// the way to the search by dates. conCliente: the return's customer was set,
+// so the text was taken as that customer's folio.
+QString MensajeVentaNoEncontrada(const QString& texto, bool conCliente);
 
 // One row of the sales search grid.
 struct FilaVentaDevolucion {

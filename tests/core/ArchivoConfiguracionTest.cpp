@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -79,6 +80,33 @@ TEST(ArchivoIni, EveryReadSeesTheFileAsItIsNow) {
   EXPECT_EQ(configuracion::LeerWSDL(), QStringLiteral("http://uno/"));
   carpeta.EscribirConfiguracion({{"WSDL", " http://dos/ "}});
   EXPECT_EQ(configuracion::LeerWSDL(), QStringLiteral("http://dos/"));
+}
+
+// A file saved as "Unicode" (UTF-16 with its mark, either byte order) is
+// read, and a write keeps it UTF-16 with every other line as it was; one
+// that is no text in UTF-16 either is refused.
+TEST(ArchivoIni, AUtf16FileIsReadAndWrittenBackInUtf16) {
+  const QString texto =
+      QStringLiteral("; tienda Peña\r\n[Configuracion]\r\nWSDL=http://peña/\r\nTimerBloqueo=1\r\n");
+  for (const auto codificacion : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+    SCOPED_TRACE(codificacion);
+    CarpetaProgramaTemporal carpeta;
+    const auto utf16 = [codificacion](const QString& t) {
+      QStringEncoder codificador(codificacion, QStringConverter::Flag::WriteBom);
+      return QByteArray(codificador.encode(t));
+    };
+    EscribirBytes(carpeta.RutaConfiguracion(), utf16(texto));
+    EXPECT_EQ(configuracion::MotivoArchivoIlegible(), QString());
+    EXPECT_EQ(configuracion::LeerWSDL(), QStringLiteral("http://peña/"));
+    EXPECT_TRUE(configuracion::TimerBloqueoActivo());
+
+    configuracion::CambiaEstatusControl(1);
+    EXPECT_EQ(LeerBytes(carpeta.RutaConfiguracion()), utf16(texto + QStringLiteral("ControlBloqueo=1\r\n")));
+  }
+  CarpetaProgramaTemporal carpeta;
+  // "[", then a control character.
+  EscribirBytes(carpeta.RutaConfiguracion(), QByteArray("\xFF\xFE[\0\x01\0", 6));
+  EXPECT_EQ(configuracion::MotivoArchivoIlegible(), QStringLiteral("su contenido no es texto"));
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -89,7 +91,7 @@ TEST(GuardiasArranque, ALockFileThatCannotBeOpenedIsShownAndEndsWithAFailure) {
 // A settings file that cannot be read would read as empty, and an empty
 // RUTABD puts a new store beside the program: start-up stops, naming the
 // file, and makes nothing there. A missing file, or one in the ANSI code
-// page, starts as ever.
+// page or in UTF-16, starts with its RUTABD.
 TEST(GuardiasArranque, ASettingsFileThatCannotBeReadStopsStartUpAndMakesNothing) {
   const struct {
     const char* caso;
@@ -112,6 +114,13 @@ TEST(GuardiasArranque, ASettingsFileThatCannotBeReadStopsStartUpAndMakesNothing)
          ASSERT_TRUE(QDir().mkpath(ruta));
        },
        "en su lugar hay una carpeta"},
+      // A FIFO would block the open until a writer came: start-up would hang.
+      {"a FIFO in its place",
+       [](const QString& ruta, const QString&) {
+         QFile::remove(ruta);
+         ASSERT_EQ(::mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
+       },
+       "en su lugar hay un archivo especial, no uno de texto"},
       {"missing", [](const QString& ruta, const QString&) { QFile::remove(ruta); }, nullptr},
       {"ANSI code page",
        [](const QString& ruta, const QString& tienda) {
@@ -119,6 +128,16 @@ TEST(GuardiasArranque, ASettingsFileThatCannotBeReadStopsStartUpAndMakesNothing)
          ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
          archivo.write("[Configuracion]\r\nRUTABD=" + (tienda + QStringLiteral("/Peña/")).toLatin1() +
                        "\r\n");
+       },
+       nullptr},
+      // Notepad's "Unicode".
+      {"UTF-16 with its mark",
+       [](const QString& ruta, const QString& tienda) {
+         QFile archivo(ruta);
+         ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+         archivo.write(utf16.encode(QStringLiteral("[Configuracion]\r\nRUTABD=") + tienda +
+                                    QStringLiteral("/Peña/\r\n")));
        },
        nullptr},
   };
@@ -136,6 +155,10 @@ TEST(GuardiasArranque, ASettingsFileThatCannotBeReadStopsStartUpAndMakesNothing)
     if (!caso.motivo) {
       EXPECT_EQ(salida, std::nullopt);
       EXPECT_TRUE(avisos.mensajes.isEmpty());
+      // A file that was there was read: the store's lock is in its RUTABD.
+      if (QFile::exists(carpeta.RutaConfiguracion()))
+        EXPECT_TRUE(QFile::exists(tienda.filePath(QStringLiteral("Peña/") + QLatin1String(kArchivoBaseDatos) +
+                                                  QStringLiteral(".lock"))));
       continue;
     }
     EXPECT_EQ(salida, 1);

@@ -28,7 +28,7 @@ struct Caso {
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 
 const QString kVentas = QStringLiteral("El usuario no cuenta con serie y folios asignados para ventas");
-const char* const kFaltaSerie = "Los siguientes campos son obligatorios:, Serie Venta";
+const char* const kFaltaSerie = "Los siguientes campos son obligatorios: Serie Venta.";
 
 class InicioTrabajo : public ::testing::TestWithParam<Caso> {
  protected:

@@ -1,10 +1,13 @@
 // The returns screen by keys alone, in the real window logged in to the fake
 // back office: a sold soap is found through the sales lookup, added and
 // confirmed; scans follow one another in "Código"; every dialog of the
-// screen keeps the keys while it is open and closes on Escape.
+// screen keeps the keys while it is open and closes on Escape; the returns
+// cut and the returns history go by their letters.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +22,7 @@
 #include "PaginaDevolucionPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
 
 using namespace zarvo;
@@ -66,6 +70,19 @@ class DevolucionTeclado : public pruebas::PaginaDevolucionPrueba {
   void TabHasta(const QWidget* destino) {
     for (int i = 0; i < 30 && QApplication::focusWidget() != destino; ++i) Tecla(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), destino) << destino->objectName().toStdString();
+  }
+
+  // Alt+M, then the fixture shop's manager and key, Enter.
+  void ModoGerentePorTeclas() {
+    Tecla(Qt::Key_M, Qt::AltModifier);
+    ui::PanelClaveGerente* modal = ventana->Gerente().recfondoModoGerente;
+    ASSERT_TRUE(pruebas::Esperar([modal] { return modal->isVisible(); }));
+    QComboBox* usuarios = Controles(modal).cbUsuario;
+    usuarios->setCurrentIndex(usuarios->findText(QStringLiteral("gerente")));
+    Controles(modal).edtClave->setFocus();
+    Escribir(QStringLiteral("1234"));
+    Tecla(Qt::Key_Return);
+    ASSERT_TRUE(sesion.ModoGerenteActivo) << Controles(modal).lblError->text().toStdString();
   }
 
   int venta = 0;
@@ -231,6 +248,107 @@ TEST_F(DevolucionTeclado, TheSalesLookupDatesReadAtFourAndAHalf) {
     ++medidas;
   }
   EXPECT_EQ(medidas, 2);
+}
+
+// The ticket's folio typed for the sale's number finds nothing: the cashier
+// is told so, where the number is read, and the keys stay in "Folio Venta"
+// with the text selected, so the right number replaces it.
+TEST_F(DevolucionTeclado, ANumberThatFindsNoSaleIsSaidAndTheKeysStayInFolioVenta) {
+  VenderJabones();
+  AbrirDesdeMenu();
+  Escribir(QStringLiteral("2"));
+  Tecla(Qt::Key_Return);
+  EXPECT_TRUE(
+      Mensajes().startsWith(QStringLiteral("No se encontró una venta pagada y enviada con el número 2.")))
+      << Mensajes().toStdString();
+  EXPECT_TRUE(Mensajes().contains(QStringLiteral("\"IdWeb\"")));
+  EXPECT_FALSE(ctl->ventas.panel->isVisible());
+  EXPECT_EQ(d->Estado().IdVentaDevolucion, 0);
+  ASSERT_EQ(QApplication::focusWidget(), ctl->edtVentaDevolucion);
+  EXPECT_EQ(ctl->edtVentaDevolucion->selectedText(), QStringLiteral("2"));
+
+  avisos->mensajes.clear();
+  Escribir(QStringLiteral("9101"));
+  Tecla(Qt::Key_Return);
+  EXPECT_EQ(Mensajes(), QStringLiteral("Venta recuperada"));
+  EXPECT_EQ(d->Estado().IdVentaDevolucion, venta);
+}
+
+// Manager mode on the returns page by its letters: Alt+M asks for the key,
+// Alt+C takes the returns cut, Tab and Enter reach the recorded cuts, whose
+// dates list them on Enter, and Alt+G closes the mode.
+TEST_F(DevolucionTeclado, TheReturnsCutAndItsRecordedCutsGoByKeys) {
+  AbrirDesdeMenu();
+  ASSERT_NO_FATAL_FAILURE(ModoGerentePorTeclas());
+  ASSERT_TRUE(ctl->recConfirmarCorteDevolucion->isVisible());
+
+  Tecla(Qt::Key_C, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([this] {
+    return carpeta.Leer(QLatin1String(kLogOperaciones))
+        .contains(QStringLiteral("-Se confirmo el corte devolución en pantalla devoluciones"));
+  })) << Mensajes().toStdString();
+  Esperar();
+  EXPECT_FALSE(avisos->mensajes.isEmpty());
+
+  TabHasta(ctl->spdbtnMuestraModalReimprimirCorteCajaDev);
+  Tecla(Qt::Key_Return);
+  ASSERT_TRUE(ctl->cortes.panel->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), ctl->cortes.desde);
+  Tecla(Qt::Key_Return);
+  Esperar();
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogOperaciones))
+                  .contains(QStringLiteral("-Se consultaron cortes caja dev. en pantalla devoluciones")));
+  Tecla(Qt::Key_Escape);
+  EXPECT_FALSE(ctl->cortes.panel->isVisible());
+
+  ASSERT_TRUE(pruebas::Esperar([this] { return d->isAncestorOf(QApplication::focusWidget()); }));
+  Tecla(Qt::Key_G, Qt::AltModifier);
+  EXPECT_TRUE(pruebas::Esperar([this] { return !sesion.ModoGerenteActivo; }));
+  EXPECT_TRUE(ctl->lytOperacionesEspeciales->isHidden());
+  EXPECT_FALSE(ctl->recModoGerenteDevolucion->isHidden());
+}
+
+// The returns history by keys: the keys wait in the first date, Enter lists
+// the returns and puts the keys on the first, and manager mode's Alt+T
+// reprints the one the keys stand on.
+TEST_F(DevolucionTeclado, TheReturnsHistoryGoesByKeys) {
+  Bd().Ejecutar(
+      "UPDATE IdsConfiguracion SET ImpresoraTicket = '#PDF', Fuente = 'DejaVu Sans Mono', Puntos = 9");
+  auto* h = ventana->findChild<ui::tbHistorialDevoluciones*>(QStringLiteral("tbHistorialDevoluciones"));
+  ASSERT_NE(h, nullptr);
+  const pruebas::ControlesHistorialDevoluciones hc(h);
+  const auto esperar = [this, h] {
+    ASSERT_TRUE(
+        QTest::qWaitFor([this, h] { return !h->Ocupada() && ventana->trabajos().EnCurso() == 0; }, 60000));
+  };
+  ASSERT_NO_FATAL_FAILURE(ElegirEntrada(QStringLiteral("Historial de Devoluciones")));
+  esperar();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::HistorialDevoluciones) << Mensajes().toStdString();
+  ASSERT_EQ(QApplication::focusWidget(), hc.deFechaInicialDevoluciones);
+
+  // The shop's finished returns were made on 27 February and 1 March 2026.
+  hc.deFechaInicialDevoluciones->setDate(QDate(2026, 2, 27));
+  hc.deFechaFinalDevoluciones->setDate(QDate(2026, 3, 1));
+  Tecla(Qt::Key_Return);
+  esperar();
+  ASSERT_EQ(hc.strgrdHistorialDevoluciones->rowCount(), 2) << Mensajes().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), hc.strgrdHistorialDevoluciones);
+
+  ASSERT_NO_FATAL_FAILURE(ModoGerentePorTeclas());
+  ASSERT_TRUE(hc.recReimprimirTicketHistDev->isVisible());
+  hc.strgrdHistorialDevoluciones->setFocus();
+
+  avisos->mensajes.clear();
+  Tecla(Qt::Key_T, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([this] {
+    return QDir(carpeta.Ruta() + QStringLiteral("/Tickets")).entryList({QStringLiteral("*.pdf")}).size() == 1;
+  })) << Mensajes().toStdString();
+  esperar();
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  // The keys are back on the rows after the reprint's wait.
+  EXPECT_EQ(QApplication::focusWidget(), hc.strgrdHistorialDevoluciones);
+  Tecla(Qt::Key_G, Qt::AltModifier);
+  EXPECT_TRUE(pruebas::Esperar([this] { return !sesion.ModoGerenteActivo; }));
 }
 
 // "Buscar" with a text that is no sale number: the cashier reads what went

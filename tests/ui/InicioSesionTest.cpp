@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -546,8 +547,9 @@ TEST_F(Login, WithoutAnAddressTheNoticeSaysWhereToSetIt) {
 }
 
 // Another writer holds the store when the terminal starts: the notice says
-// to wait and try again, and the login tried once the writer let go opens
-// the store and goes on, without a restart.
+// to wait and try again, a try too soon says so again with the keys back in
+// "Usuario", and the login tried once the writer let go opens the store and
+// goes on, without a restart.
 TEST_F(Login, AStoreHeldByAnotherWriterAtStartOpensWhenTheLoginIsTriedAgain) {
   const QString archivo = carpeta.Archivo(QLatin1String(kArchivoBaseDatos));
   carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')}});
@@ -560,18 +562,27 @@ TEST_F(Login, AStoreHeldByAnotherWriterAtStartOpensWhenTheLoginIsTriedAgain) {
   otro->Ejecutar("PRAGMA locking_mode = EXCLUSIVE");
   otro->Ejecutar("UPDATE IdsControl SET Descripcion = Descripcion");
   Abrir();
-  EXPECT_EQ(
-      avisos->mensajes,
-      QStringList{QStringLiteral(
-          "La base de datos está ocupada por otra operación. Espere unos segundos e intente de nuevo.")});
+  const QString ocupada = QStringLiteral(
+      "La base de datos está ocupada por otra operación. Espere unos segundos e intente de nuevo.");
+  EXPECT_EQ(avisos->mensajes, QStringList{ocupada});
   EXPECT_FALSE(almacen.Abierta());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  EXPECT_EQ(QApplication::focusWidget(), Controles(Pagina()).EditUsuario);
+
+  // Tried again too soon, by Enter in the last field: the notice again, and
+  // the keys back in "Usuario" to start over.
+  Controles(Pagina()).EditLicencia->setFocus();
+  QTest::keyClick(Controles(Pagina()).EditLicencia, Qt::Key_Return);
+  EXPECT_EQ(avisos->mensajes, (QStringList{ocupada, ocupada}));
+  EXPECT_FALSE(almacen.Abierta());
+  EXPECT_EQ(QApplication::focusWidget(), Controles(Pagina()).EditUsuario);
 
   otro.reset();
   Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
 
   EXPECT_TRUE(almacen.Abierta());
   ASSERT_TRUE(Controlador().UltimoResultado().Exitoso) << avisos->mensajes.join(u'\n').toStdString();
-  EXPECT_EQ(avisos->mensajes.size(), 1);
+  EXPECT_EQ(avisos->mensajes.size(), 2);
   EXPECT_EQ(descargas, 1);
 }
 

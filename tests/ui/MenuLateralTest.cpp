@@ -50,7 +50,7 @@ constexpr PermisoAcceso kPermisos[] = {
 // "cajero" logged in on a sales register, the tree built and the drawer's
 // button handed over, as the login leaves them.
 class Menu : public ::testing::Test {
- protected:
+ public:
   Menu() {
     AgregarUsuarioTerminal(v.Bd(), QStringLiteral("cajero"), QStringLiteral("CAJA 1"), {}, 1);
     AgregarCaja(v.Bd(), 1, QStringLiteral("CAJA 1"), 70, 1, 1);
@@ -300,54 +300,165 @@ TEST_F(Menu, TheArrowsWalkTheEntriesAndEnterOpensTheOneReached) {
   }
 }
 
-// The menu key opens the drawer with the entries taking the keys, unless a
-// panel covers the window; Escape closes it. Enter on a group's header
-// opens nothing, and the next entry reached opens as usual.
-TEST_F(Menu, TheMenuKeyOpensTheDrawerAndAHeaderOpensNothing) {
-  auto* boton = v.Control<QPushButton>("btnMuestraMenu");
-  const auto pulsar = [this](int tecla) {
-    QWidget* foco = QApplication::focusWidget();
-    QTest::keyClick(foco ? foco : v.ventana.get(), static_cast<Qt::Key>(tecla));
-    v.ventana->trabajos().Esperar();
-  };
-  const auto llegarA = [this](const QString& texto) {
-    for (int pasos = 0; pasos < 20; ++pasos) {
-      if (Arbol()->currentItem() && Arbol()->currentItem()->text(0) == texto) return;
-      QTest::keyClick(Arbol(), Qt::Key_Down);
-    }
-    ADD_FAILURE() << "never reached " << texto.toStdString();
-  };
-  boton->setFocus();
-  v.ventana->MostrarErrorLogin(QStringLiteral("Usuario no válido"));
-  pulsar(ui::kTeclaMenu);
-  EXPECT_FALSE(menu().isVisible()) << "opened under a panel";
-  pulsar(Qt::Key_Return);  // the notice's "Aceptar"
-  ASSERT_FALSE(v.Control("recFondoMensajeLogin2")->isVisible());
-  boton->setFocus();
+// Keys as a keyboard sends them: to whatever holds the focus, else the window.
+void Pulsar(pruebas::VentanaPrueba& v, int tecla) {
+  QWidget* foco = QApplication::focusWidget();
+  QTest::keyClick(foco ? foco : v.ventana.get(), static_cast<Qt::Key>(tecla));
+  v.ventana->trabajos().Esperar();
+}
 
-  pulsar(ui::kTeclaMenu);
-  ASSERT_TRUE(menu().isVisible());
+// Down from the entry the keys stand on until `texto` is reached.
+void LlegarA(QTreeWidget* arbol, const QString& texto) {
+  for (int pasos = 0; pasos < 20; ++pasos) {
+    if (arbol->currentItem() && arbol->currentItem()->text(0) == texto) return;
+    QTest::keyClick(arbol, Qt::Key_Down);
+  }
+  ADD_FAILURE() << "never reached " << texto.toStdString();
+}
+
+// The menu key opens the drawer, with the keys on its entries and Escape
+// closing it back to where they were, only where a click could reach the
+// menu's button: not under a panel, not under the automatic
+// synchronisation's notice, not before a login.
+struct CasoTeclaMenu {
+  const char* caso;
+  std::function<void(Menu&)> preparar;
+  bool abre;
+};
+void PrintTo(const CasoTeclaMenu& c, std::ostream* os) { *os << c.caso; }
+
+class TeclaMenu : public Menu, public ::testing::WithParamInterface<CasoTeclaMenu> {};
+
+TEST_P(TeclaMenu, OpensTheDrawerOnlyWhereTheButtonCouldBeClicked) {
+  auto* boton = v.Control<QPushButton>("btnMuestraMenu");
+  boton->setFocus();
+  GetParam().preparar(*this);
+  QWidget* antes = QApplication::focusWidget();
+
+  Pulsar(v, ui::kTeclaMenu);
+  ASSERT_EQ(menu().isVisible(), GetParam().abre);
+  if (!GetParam().abre) {
+    EXPECT_EQ(QApplication::focusWidget(), antes);
+    return;
+  }
   EXPECT_EQ(QApplication::focusWidget(), Arbol());
-  pulsar(Qt::Key_Escape);
+  Pulsar(v, Qt::Key_Escape);
   EXPECT_FALSE(menu().isVisible());
   EXPECT_EQ(QApplication::focusWidget(), boton);
+}
 
-  QFile::remove(v.carpeta.Archivo(QLatin1String(kLogOperaciones)));
-  for (const char* cabecera : {"Sistema", "Ventas"}) {
-    SCOPED_TRACE(cabecera);
-    pulsar(ui::kTeclaMenu);
-    ASSERT_TRUE(menu().isVisible());
-    llegarA(QString::fromUtf8(cabecera));
-    QTest::keyClick(Arbol(), Qt::Key_Return);
-    EXPECT_FALSE(menu().isVisible());
-    EXPECT_FALSE(v.LogOperaciones().contains(QStringLiteral("Se naveg"))) << v.LogOperaciones().toStdString();
-  }
-  pulsar(ui::kTeclaMenu);
-  llegarA(QStringLiteral("Inicio"));
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TeclaMenu,
+    ::testing::Values(
+        CasoTeclaMenu{"AtRest", [](Menu&) {}, true},
+        CasoTeclaMenu{"UnderTheLoginNotice",
+                      [](Menu& m) { m.v.ventana->MostrarErrorLogin(QStringLiteral("Usuario no válido")); },
+                      false},
+        CasoTeclaMenu{"UnderTheAutomaticSynchronisationNotice",
+                      [](Menu& m) {
+                        m.v.Configurar({{QStringLiteral("TimerBloqueo"), QStringLiteral("1")}});
+                        ASSERT_TRUE(m.v.ventana->VerificarSeEstaSincronizando());
+                        ASSERT_TRUE(
+                            m.v.Control("rectProcesoDeSincronizacionAutomaticoIniciado")->isVisible());
+                      },
+                      false},
+        // Logged out: the login page, as before the first login.
+        CasoTeclaMenu{"BeforeALogin",
+                      [](Menu& m) {
+                        m.Seleccionar(QStringLiteral("Cerrar Sesión"));
+                        ASSERT_FALSE(m.menu().BotonActivo());
+                      },
+                      false}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+// Enter on the entry the keys reached: a group's header only closes the
+// drawer, an entry opens its screen.
+struct CasoEnterMenu {
+  const char* texto;
+  const char* linea;  // null: nothing opens
+};
+void PrintTo(const CasoEnterMenu& c, std::ostream* os) { *os << c.texto; }
+
+class EnterMenu : public Menu, public ::testing::WithParamInterface<CasoEnterMenu> {};
+
+TEST_P(EnterMenu, AHeaderOnlyClosesTheDrawerAndAnEntryOpens) {
+  v.Control<QPushButton>("btnMuestraMenu")->setFocus();
+  Pulsar(v, ui::kTeclaMenu);
+  ASSERT_TRUE(menu().isVisible());
+  QFile::remove(v.carpeta.Archivo(QLatin1String(kLogOperaciones)));  // the connection check logs too
+  LlegarA(Arbol(), QString::fromUtf8(GetParam().texto));
   QTest::keyClick(Arbol(), Qt::Key_Return);
   EXPECT_FALSE(menu().isVisible());
-  EXPECT_TRUE(v.LogOperaciones().contains(QStringLiteral("Se navego a pantalla Inicio")))
-      << v.LogOperaciones().toStdString();
+  if (GetParam().linea)
+    EXPECT_TRUE(v.LogOperaciones().contains(QString::fromUtf8(GetParam().linea)))
+        << v.LogOperaciones().toStdString();
+  else
+    EXPECT_FALSE(v.LogOperaciones().contains(QStringLiteral("Se naveg"))) << v.LogOperaciones().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, EnterMenu,
+                         ::testing::Values(CasoEnterMenu{"Sistema", nullptr},
+                                           CasoEnterMenu{"Ventas", nullptr},
+                                           CasoEnterMenu{"Inicio", "Se navego a pantalla Inicio"}),
+                         [](const auto& info) { return std::string(info.param.texto); });
+
+// However the drawer was left (Escape after walking, an entry opened, an
+// entry whose check kept it selected), it opens on its first entry and the
+// first Down reaches the second; Enter there runs that one, not the entry
+// left selected.
+TEST_F(Menu, TheDrawerOpensOnItsFirstEntryWhateverWasReachedBefore) {
+  auto* configuracion = v.AgregarPagina(QStringLiteral("Configuración"), ui::Pagina::Configuracion);
+  ResultadoEntrada resultado = ResultadoEntrada::Mostrar;
+  int preparadas = 0;
+  menu().RegistrarEntrada(EntradaMenu::Configuracion,
+                          {ui::Pagina::Configuracion, [&] { return ++preparadas, resultado; }, {}});
+  const struct {
+    const char* caso;
+    std::function<void()> dejar;
+  } casos[] = {
+      {"Escape after walking",
+       [&] {
+         LlegarA(Arbol(), QStringLiteral("Utilerías"));
+         Pulsar(v, Qt::Key_Escape);
+       }},
+      {"an entry opened",
+       [&] {
+         LlegarA(Arbol(), QStringLiteral("Configuración"));
+         Pulsar(v, Qt::Key_Return);
+         ASSERT_EQ(v.ventana->findChild<QStackedWidget*>(QStringLiteral("TabControl1"))->currentWidget(),
+                   configuracion);
+       }},
+      {"an entry kept selected",
+       [&] {
+         resultado = ResultadoEntrada::ConservarSeleccion;
+         LlegarA(Arbol(), QStringLiteral("Configuración"));
+         Pulsar(v, Qt::Key_Return);
+         resultado = ResultadoEntrada::Mostrar;
+         ASSERT_FALSE(Arbol()->selectedItems().isEmpty());
+         ASSERT_FALSE(menu().isVisible());
+       }},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    v.Control<QPushButton>("btnMuestraMenu")->setFocus();
+    Pulsar(v, ui::kTeclaMenu);
+    ASSERT_TRUE(menu().isVisible());
+    caso.dejar();
+    preparadas = 0;
+
+    v.Control<QPushButton>("btnMuestraMenu")->setFocus();
+    Pulsar(v, ui::kTeclaMenu);
+    ASSERT_TRUE(menu().isVisible());
+    ASSERT_NE(Arbol()->currentItem(), nullptr);
+    EXPECT_EQ(Arbol()->currentItem()->text(0), QStringLiteral("Ventas"));
+    QTest::keyClick(Arbol(), Qt::Key_Down);
+    EXPECT_EQ(Arbol()->currentItem()->text(0), QStringLiteral("Inicio"));
+    EXPECT_TRUE(menu().isVisible());
+    QTest::keyClick(Arbol(), Qt::Key_Up);
+    QTest::keyClick(Arbol(), Qt::Key_Return);  // the header: only closes
+    EXPECT_FALSE(menu().isVisible());
+    EXPECT_EQ(preparadas, 0);
+  }
 }
 
 TEST_F(Menu, NavigatingLeavesManagerModeOnEveryScreenAndHidesTheModals) {

@@ -35,12 +35,14 @@ class PaginaDevolucionPrueba : public VentaPrueba {
   // "Nueva Devolución" of the side menu (the fixture's cashier has it under
   // "Ventas"), and the opening's back-office answer.
   void AbrirDesdeMenu() {
-    auto* arbol = Controles(ventana->Menu()).treViewMenu;
-    const auto elementos =
-        arbol->findItems(QStringLiteral("Nueva Devolución"), Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(elementos.size(), 1);
-    arbol->setCurrentItem(elementos.first());
+    ElegirEntrada(QStringLiteral("Nueva Devolución"));
     Esperar();
+  }
+  void ElegirEntrada(const QString& texto) {
+    auto* arbol = Controles(ventana->Menu()).treViewMenu;
+    const auto elementos = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(elementos.size(), 1) << texto.toStdString();
+    arbol->setCurrentItem(elementos.first());
   }
   // Until the screen's back-office calls, chained ones included, have answered.
   void Esperar() {

@@ -299,45 +299,45 @@ TEST(PantallaConfiguracion, EachMissingFieldGivesItsOwnTextAndStoresNothing) {
   };
   const QDate manana = QDate::currentDate().addDays(1);
   const Caso casos[] = {
-      {"no branch", [](auto& p) { p.cbAlmacenSucursal->setCurrentIndex(-1); }, " Almacen",
+      {"no branch", [](auto& p) { p.cbAlmacenSucursal->setCurrentIndex(-1); }, "Almacen",
        "lblObligatorioNumeroSucursal"},
-      {"no sales register", [](auto& p) { p.cbNumeroCaja->setCurrentIndex(-1); }, ", Caja Venta",
+      {"no sales register", [](auto& p) { p.cbNumeroCaja->setCurrentIndex(-1); }, "Caja Venta",
        "lblObligatorioCajaVenta"},
       {"placeholder sales register",
        [](auto& p) {
          p.cbNumeroCaja->addItem(QStringLiteral("No cuenta con caja de venta asignada"));
          p.cbNumeroCaja->setCurrentIndex(p.cbNumeroCaja->count() - 1);
        },
-       ", Caja Venta", "lblObligatorioCajaVenta"},
-      {"empty sales series", [](auto& p) { p.edtSerieVentas->clear(); }, ", Serie Venta",
+       "Caja Venta", "lblObligatorioCajaVenta"},
+      {"empty sales series", [](auto& p) { p.edtSerieVentas->clear(); }, "Serie Venta",
        "lblObligatorioSerieConfig"},
-      {"empty sales folio", [](auto& p) { p.edtFolioVentas->clear(); }, ", Folio Venta",
+      {"empty sales folio", [](auto& p) { p.edtFolioVentas->clear(); }, "Folio Venta",
        "lblObligatorioFolioVentaConfig"},
-      {"empty returns series", [](auto& p) { p.edtSerieDevConfig->clear(); }, " Serie Dev.,",
+      {"empty returns series", [](auto& p) { p.edtSerieDevConfig->clear(); }, "Serie Dev.",
        "lblObligatorioSerieDevolucion"},
-      {"empty returns folio", [](auto& p) { p.edtFolioDevolucionesConfig->clear(); }, " No. Folio Dev.,",
+      {"empty returns folio", [](auto& p) { p.edtFolioDevolucionesConfig->clear(); }, "No. Folio Dev.",
        "lblObligatorioFolioDevolucion"},
-      {"no form of payment", [](auto& p) { p.lstbxMetodosPago->clear(); }, ", Método de pago",
+      {"no form of payment", [](auto& p) { p.lstbxMetodosPago->clear(); }, "Método de pago",
        "lblObligatorioMetodoPago"},
       {"no print method", [](auto& p) { p.chbxTicketConf->setChecked(false); },
-       ", Indique un método de impresión", nullptr},
+       "Indique un método de impresión", nullptr},
       {"no printer", [](auto& p) { p.cbTicketImpresora->setCurrentIndex(-1); },
-       ", Indique una impresora para el Ticket", "lblObligatorioImpresora"},
-      {"no font", [](auto& p) { p.cbTipoFuenteTicket->setCurrentIndex(-1); }, ", Indique una tipo de fuente",
+       "Indique una impresora para el Ticket", "lblObligatorioImpresora"},
+      {"no font", [](auto& p) { p.cbTipoFuenteTicket->setCurrentIndex(-1); }, "Indique un tipo de fuente",
        "lblObligatorioFuente"},
       {"font size 0", [](auto& p) { p.edtTamanoFuenteTicket->setText(QStringLiteral("0")); },
-       ", Indique una tamaño de fuente", "lblObligatorioTamaño"},
+       "Indique un tamaño de fuente", "lblObligatorioTamaño"},
       {"no back-office address", [](auto& p) { p.edtURLServicioWeb->setText(QStringLiteral("  ")); },
-       " Indique una URL para los servicios web,", nullptr},
+       "Indique una URL para los servicios web", nullptr},
       {"custom period starting tomorrow",
        [manana](auto& p) {
          p.cmbPeriodoSincronizacion->setCurrentText(QStringLiteral("Personalizado"));
          p.deFechaInicial->setDate(manana);
        },
-       " No puede asignar una fecha inicial mayor a la fecha actual.", nullptr},
+       "No puede asignar una fecha inicial mayor a la fecha actual", nullptr},
       {"no period",
        [](auto& p) { p.cmbPeriodoSincronizacion->setCurrentText(QStringLiteral("Seleccione..")); },
-       " Es necesario indicar un periodo de sincronización", nullptr},
+       "Es necesario indicar un periodo de sincronización", nullptr},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -346,8 +346,8 @@ TEST(PantallaConfiguracion, EachMissingFieldGivesItsOwnTextAndStoresNothing) {
     pruebas::ControlesConfiguracion controles = Controles(v.p);
     caso.quitar(controles);
     v.Guardar();
-    EXPECT_EQ(v.Mensaje(),
-              QStringLiteral("Los siguientes campos son obligatorios:") + QString::fromUtf8(caso.texto));
+    EXPECT_EQ(v.Mensaje(), QStringLiteral("Los siguientes campos son obligatorios: ") +
+                               QString::fromUtf8(caso.texto) + QLatin1Char('.'));
     EXPECT_EQ(v.Todo(), antes);
     EXPECT_TRUE(v.avisos.mensajes.isEmpty());
     for (QLabel* marca : v.p->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lblObligatorio")))) {
@@ -364,7 +364,7 @@ TEST(PantallaConfiguracion, EachMissingFieldGivesItsOwnTextAndStoresNothing) {
   Controles(v.p).cbNumeroCaja->setCurrentText(QStringLiteral("Caja 3"));
   EXPECT_FALSE(Controles(v.p).edtSerieVentas->isEnabled());
   v.Guardar();
-  EXPECT_EQ(v.Mensaje(), QStringLiteral("Los siguientes campos son obligatorios:, Serie Venta, Folio Venta"));
+  EXPECT_EQ(v.Mensaje(), QStringLiteral("Los siguientes campos son obligatorios: Serie Venta, Folio Venta."));
   // The placeholder returns register skips the returns checks and writes no
   // returns register; a custom period starting today is stored.
   Controles(v.p).cbNumeroCaja->setCurrentText(QStringLiteral("Caja 1"));

@@ -338,27 +338,35 @@ TEST_F(DevolucionSola, TheDirectLookupTakesOnlyAPaidSentSaleWithinThePolicy) {
 
   const struct {
     const char* numero;
-    const char* mensaje;  // null: the dialog opens
+    const char* mensaje;  // null: not found, and said so
   } casos[] = {
       {"6001", "Venta recuperada"},
       {"6002", nullptr},  // not sent
       {"6003", "Se ha terminado el plazo para realizar la devolución"},
       {"6004", nullptr},  // cancelled
+      {"401", nullptr},   // the ticket's folio is not the number
   };
   for (const auto& c : casos) {
+    SCOPED_TRACE(c.numero);
     v.avisos.mensajes.clear();
     p->spdbtnNuevaDevolucionClick();
     QTest::keyClicks(ctl->edtVentaDevolucion, QString::fromUtf8(c.numero));
     Clic(ctl->btnBuscarVentaDevolucion);
     if (c.mensaje) {
-      EXPECT_EQ(Mensajes(), QString::fromUtf8(c.mensaje)) << c.numero;
-      EXPECT_FALSE(ctl->ventas.panel->isVisible()) << c.numero;
+      EXPECT_EQ(Mensajes(), QString::fromUtf8(c.mensaje));
     } else {
-      EXPECT_TRUE(v.avisos.mensajes.isEmpty()) << c.numero << ": " << Mensajes().toStdString();
-      EXPECT_TRUE(ctl->ventas.panel->isVisible()) << c.numero;
-      Clic(ctl->ventas.btnCancelarBusquedaVentas);
+      // What was looked for, where the number is read and how to search by date.
+      EXPECT_TRUE(
+          Mensajes().startsWith(QStringLiteral("No se encontró una venta pagada y enviada con el número ") +
+                                QString::fromUtf8(c.numero) + QStringLiteral(". ")))
+          << Mensajes().toStdString();
+      EXPECT_TRUE(Mensajes().contains(QStringLiteral("\"IdWeb\" del Historial de Ventas")));
+      EXPECT_TRUE(Mensajes().endsWith(
+          QStringLiteral("Deje \"Folio Venta\" vacío y presione Enter para buscarla por fecha.")));
+      EXPECT_EQ(ctl->edtVentaDevolucion->text(), QString::fromUtf8(c.numero));
     }
-    EXPECT_EQ(p->Estado().IdVentaDevolucion != 0, c.mensaje && c.numero == std::string("6001")) << c.numero;
+    EXPECT_FALSE(ctl->ventas.panel->isVisible());
+    EXPECT_EQ(p->Estado().IdVentaDevolucion != 0, c.mensaje && c.numero == std::string("6001"));
   }
 }
 

@@ -158,33 +158,33 @@ QList<CampoFaltante> CamposFaltantes(const TCamposConfiguracion& c) {
 QString TextoCampoFaltante(CampoFaltante campo) {
   switch (campo) {
     case CampoFaltante::Almacen:
-      return QStringLiteral(" Almacen");
+      return QStringLiteral("Almacen");
     case CampoFaltante::CajaVenta:
-      return QStringLiteral(", Caja Venta");
+      return QStringLiteral("Caja Venta");
     case CampoFaltante::SerieVenta:
-      return QStringLiteral(", Serie Venta");
+      return QStringLiteral("Serie Venta");
     case CampoFaltante::FolioVenta:
-      return QStringLiteral(", Folio Venta");
+      return QStringLiteral("Folio Venta");
     case CampoFaltante::SerieDevolucion:
-      return QStringLiteral(" Serie Dev.,");
+      return QStringLiteral("Serie Dev.");
     case CampoFaltante::FolioDevolucion:
-      return QStringLiteral(" No. Folio Dev.,");
+      return QStringLiteral("No. Folio Dev.");
     case CampoFaltante::MetodoPago:
-      return QStringLiteral(", Método de pago");
+      return QStringLiteral("Método de pago");
     case CampoFaltante::MetodoImpresion:
-      return QStringLiteral(", Indique un método de impresión");
+      return QStringLiteral("Indique un método de impresión");
     case CampoFaltante::Impresora:
-      return QStringLiteral(", Indique una impresora para el Ticket");
+      return QStringLiteral("Indique una impresora para el Ticket");
     case CampoFaltante::Fuente:
-      return QStringLiteral(", Indique una tipo de fuente");
+      return QStringLiteral("Indique un tipo de fuente");
     case CampoFaltante::TamanoFuente:
-      return QStringLiteral(", Indique una tamaño de fuente");
+      return QStringLiteral("Indique un tamaño de fuente");
     case CampoFaltante::UrlServiciosWeb:
-      return QStringLiteral(" Indique una URL para los servicios web,");
+      return QStringLiteral("Indique una URL para los servicios web");
     case CampoFaltante::FechaInicialFutura:
-      return QStringLiteral(" No puede asignar una fecha inicial mayor a la fecha actual.");
+      return QStringLiteral("No puede asignar una fecha inicial mayor a la fecha actual");
     case CampoFaltante::PeriodoSincronizacion:
-      return QStringLiteral(" Es necesario indicar un periodo de sincronización");
+      return QStringLiteral("Es necesario indicar un periodo de sincronización");
   }
   return {};
 }
@@ -201,9 +201,10 @@ void MetodosDeTipoImpresion(const QString& tipoImpresion, bool& ticket, bool& re
 }
 
 QString MensajeCamposFaltantes(const QList<CampoFaltante>& faltan) {
-  QString mensaje = QLatin1String(kEncabezadoObligatorios);
-  for (CampoFaltante campo : faltan) mensaje += TextoCampoFaltante(campo);
-  return mensaje;
+  QStringList textos;
+  for (CampoFaltante campo : faltan) textos << TextoCampoFaltante(campo);
+  return QLatin1String(kEncabezadoObligatorios) + QLatin1Char(' ') + textos.join(QStringLiteral(", ")) +
+         QLatin1Char('.');
 }
 
 namespace {

@@ -129,7 +129,8 @@ enum class CampoFaltante {
 QList<CampoFaltante> CamposFaltantes(const TCamposConfiguracion& campos);
 QString TextoCampoFaltante(CampoFaltante campo);
 inline constexpr const char* kEncabezadoObligatorios = "Los siguientes campos son obligatorios:";
-// The header followed by the text of each missing field.
+// The header and the missing fields' texts as one sentence: "…: Almacen,
+// Caja Venta." (faltan is not empty).
 QString MensajeCamposFaltantes(const QList<CampoFaltante>& faltan);
 
 // The method flags of a TipoImpresion text: a piece holding "Remisión" asks

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <optional>
 
 namespace zarvo {
 namespace {
@@ -26,12 +28,32 @@ bool EsComentario(const QString& recortada) {
   return recortada.startsWith(u';') || recortada.startsWith(u'#');
 }
 
+// Notepad's "Unicode" is UTF-16 with its byte-order mark. Such a file is
+// read as the same text in UTF-8 and written back in its own encoding.
+std::optional<QStringConverter::Encoding> CodificacionUtf16(const QByteArray& datos) {
+  if (datos.startsWith("\xFF\xFE")) return QStringConverter::Utf16LE;
+  if (datos.startsWith("\xFE\xFF")) return QStringConverter::Utf16BE;
+  return std::nullopt;
+}
+
+// The text of a UTF-16 file, its mark dropped, as UTF-8 bytes.
+QByteArray DesdeUtf16(const QByteArray& datos, QStringConverter::Encoding codificacion) {
+  QStringDecoder decodificador(codificacion);
+  const QString texto = decodificador.decode(QByteArrayView(datos).sliced(2));
+  return texto.toUtf8();
+}
+
 }  // namespace
 
 ArchivoIni::ArchivoIni(QString ruta) : ruta_(std::move(ruta)) {
+  // A FIFO would block the open and a device never end: only a regular
+  // file (or a link to one) is read.
+  if (!QFileInfo(ruta_).isFile()) return;
   QFile archivo(ruta_);
   if (!archivo.open(QIODevice::ReadOnly)) return;
   QByteArray datos = archivo.readAll();
+  utf16_ = CodificacionUtf16(datos);
+  if (utf16_) datos = DesdeUtf16(datos, *utf16_);
   if (datos.startsWith("\xEF\xBB\xBF")) datos.remove(0, 3);
   qsizetype inicio = 0;
   while (inicio < datos.size()) {
@@ -57,14 +79,17 @@ QString ArchivoIni::MotivoIlegible(const QString& ruta) {
   const QFileInfo info(ruta);
   if (!info.exists() && !info.isSymLink()) return {};
   if (info.isDir()) return QStringLiteral("en su lugar hay una carpeta");
+  if (info.exists() && !info.isFile())
+    return QStringLiteral("en su lugar hay un archivo especial, no uno de texto");
   QFile archivo(ruta);
   if (!archivo.open(QIODevice::ReadOnly))
     return QStringLiteral("no se pudo abrir (%1)").arg(archivo.errorString());
-  const QByteArray datos = archivo.readAll();
+  QByteArray datos = archivo.readAll();
   if (archivo.error() != QFileDevice::NoError)
     return QStringLiteral("no se pudo leer (%1)").arg(archivo.errorString());
-  // Text in any of the encodings Windows tools write (UTF-8 or the ANSI
-  // code page) has no control bytes but tab, line ends, form feed and the
+  if (const auto utf16 = CodificacionUtf16(datos)) datos = DesdeUtf16(datos, *utf16);
+  // Text in any of the encodings Windows tools write (UTF-8, the ANSI code
+  // page, or UTF-16 read as UTF-8) has no control bytes but tab, line ends, form feed and the
   // old end-of-file mark; anything else is not an INI file.
   for (const char c : datos) {
     const auto b = static_cast<unsigned char>(c);
@@ -150,6 +175,10 @@ bool ArchivoIni::Guardar(QString* error) const {
   for (const Linea& linea : lineas_) {
     datos += linea.cambiada ? linea.texto.toUtf8() : linea.bruto;
     datos += linea.fin;
+  }
+  if (utf16_) {
+    QStringEncoder codificador(*utf16_, QStringConverter::Flag::WriteBom);
+    datos = codificador.encode(QString::fromUtf8(datos));
   }
   // Unbuffered, so a short write fails here and not unnoticed inside the
   // commit's flush; leaving without commit discards the temporary file and

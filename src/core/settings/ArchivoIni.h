@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringConverter>
+#include <optional>
 #include <vector>
 
 namespace zarvo {
@@ -13,11 +15,14 @@ namespace zarvo {
 // for exactly those reasons.
 class ArchivoIni {
  public:
-  // Reads the file; a missing or unreadable file gives an empty document.
+  // Reads the file; a missing or unreadable file, or one that is not a
+  // regular file (a FIFO would block), gives an empty document. UTF-16 with
+  // its byte-order mark is read, and saved back as UTF-16.
   explicit ArchivoIni(QString ruta);
 
   // Empty when the file at ruta is missing or reads as text; otherwise why
-  // it cannot be read, in the terminal's words.
+  // it cannot be read, in the terminal's words. Never opens anything but a
+  // regular file.
   static QString MotivoIlegible(const QString& ruta);
 
   // The value trimmed of surrounding blanks, or empty when absent.
@@ -49,6 +54,7 @@ class ArchivoIni {
 
   QString ruta_;
   std::vector<Linea> lineas_;
+  std::optional<QStringConverter::Encoding> utf16_;  // the file's encoding when UTF-16
 };
 
 }  // namespace zarvo

@@ -19,6 +19,7 @@
 #include "core/Trabajos.h"
 #include "core/modules/LNConfiguracion.h"
 #include "core/store/BaseDatos.h"
+#include "core/ui/Activacion.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/Ventana.h"
@@ -85,7 +86,12 @@ void ControladorLogin::spdbtnIngresarSistemaClick() {
   // A store that did not open at start-up ("intente de nuevo") is tried
   // again; still closed, its notice has been shown and nothing starts.
   if (!tienda_.almacen().Abierta()) {
-    if (!partes_.AbrirAlmacenPendiente()) return;
+    if (!partes_.AbrirAlmacenPendiente()) {
+      // After its notice the cashier starts over from the user, as at start-up.
+      pagina_.EnfocarUsuario();
+      ActivarVentana(&pagina_, [this] { pagina_.EnfocarUsuario(); });
+      return;
+    }
     CargarDatosConexionInicio();
   }
   enCurso_ = true;

@@ -85,7 +85,11 @@ class ArbolMenu final : public QTreeWidget {
   void keyPressEvent(QKeyEvent* evento) override {
     const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
     if (enter && currentItem() && !evento->isAutoRepeat()) {
-      currentItem()->setSelected(true);
+      // An entry left selected by a refused check must not run instead,
+      // and Enter on it tries it again.
+      QTreeWidgetItem* alcanzado = currentItem();
+      clearSelection();
+      alcanzado->setSelected(true);
       return;
     }
     if (evento->key() == Qt::Key_Escape && alEscape) {
@@ -236,6 +240,12 @@ bool MenuLateral::TeclaMenu() {
 void MenuLateral::MostrarMenu() {
   setGeometry(parentWidget()->rect());
   layMenu_->setGeometry(0, 0, kAnchoMenu, height());
+  // The keys start on the first entry, whatever was reached last time;
+  // reaching it selects nothing, so nothing runs.
+  if (QTreeWidgetItem* primero = treViewMenu->topLevelItem(0)) {
+    treViewMenu->setCurrentItem(primero, 0, QItemSelectionModel::NoUpdate);
+    treViewMenu->scrollToItem(primero);
+  }
   show();
   raise();
   MenuLumeqPosShown();

@@ -33,6 +33,7 @@
 #include "core/modules/LNControl.h"
 #include "core/modules/LNPermisosOperacion.h"
 #include "core/settings/ArchivoConfiguracion.h"
+#include "core/ui/Activacion.h"
 #include "core/ui/AvisosQt.h"
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/ControladorLogin.h"
@@ -421,6 +422,12 @@ void TfrmLumeqPOS::FormCreate() {
   LeerConfiguracionWSDL();
 
   tbitemLoginPage->EnfocarUsuario();
+  // A notice shown before the window (a store another writer holds) took
+  // the window's activation with it: once the window is on screen, it takes
+  // the keys again, in "Usuario".
+  if (!apertura.Mensaje.isEmpty())
+    ActivarVentana(
+        this, [this] { tbitemLoginPage->EnfocarUsuario(); }, true);
 
   if (apertura.Danada)
     for (const auto& reaccion : almacenDanado_) reaccion();

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QApplication>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <exception>
+#include <utility>
 
 #include "core/Avisos.h"
 #include "core/Excepciones.h"
@@ -41,5 +45,26 @@ inline void MostrarFalloTrabajo(Avisos& avisos, const std::exception_ptr& error,
     avisos.Mostrar(texto);
   }
 }
+
+// Where the keys were on a page when it went busy: the busy overlay takes
+// them, and they go back once it is gone, so that the next key (a scanner's
+// code, a manager's letter) lands where it was meant to.
+class FocoEnEspera {
+ public:
+  void Guardar(const QWidget* pagina) {
+    QWidget* foco = QApplication::focusWidget();
+    foco_ = pagina->isAncestorOf(foco) ? foco : nullptr;
+  }
+  // Unless a panel on capa (when given) holds them by now.
+  void Devolver(const QWidget* capa = nullptr) {
+    const QPointer<QWidget> foco = std::exchange(foco_, nullptr);
+    const QWidget* actual = QApplication::focusWidget();
+    if (foco && foco->isVisible() && foco->isEnabled() && !(actual && capa && capa->isAncestorOf(actual)))
+      foco->setFocus(Qt::OtherFocusReason);
+  }
+
+ private:
+  QPointer<QWidget> foco_;
+};
 
 }  // namespace zarvo::ui

@@ -236,7 +236,7 @@ QWidget* tbDevoluciones::ConstruirTitulo() {
   lytOperacionesEspeciales = new QWidget(t);
   lytOperacionesEspeciales->setObjectName(QStringLiteral("lytOperacionesEspeciales"));
   spdbtnConfirmarCorteDevolucion = BotonEnRectangulo(
-      "recConfirmarCorteDevolucion", "spdbtnConfirmarCorteDevolucion", QStringLiteral("Corte de Caja"),
+      "recConfirmarCorteDevolucion", "spdbtnConfirmarCorteDevolucion", QStringLiteral("&Corte de Caja"),
       lytOperacionesEspeciales, &recConfirmarCorteDevolucion);
   spdbtnMuestraModalReimprimirCorteCajaDev =
       BotonEnRectangulo("recMuestraModalReimprimirCorteCajaDev", "spdbtnMuestraModalReimprimirCorteCajaDev",
@@ -389,10 +389,10 @@ QWidget* tbDevoluciones::ConstruirEntradas() {
       BotonDevolucion("btnEliminarDetalleDevolucion", QStringLiteral("Eliminar"), panel);
   btnModoGerenteDevolucion =
       BotonEnRectangulo("recModoGerenteDevolucion", "btnModoGerenteDevolucion",
-                        QStringLiteral("Modo Gerente"), panel, &recModoGerenteDevolucion);
+                        QStringLiteral("&Modo Gerente"), panel, &recModoGerenteDevolucion);
   btnCierrarModoGerenteDevolucion =
       BotonEnRectangulo("recCierraModoGerenteDevolucion", "btnCierrarModoGerenteDevolucion",
-                        QStringLiteral("Cerrar Modo Gerente"), panel, &recCierraModoGerenteDevolucion);
+                        QStringLiteral("Cerrar Modo &Gerente"), panel, &recCierraModoGerenteDevolucion);
   recCierraModoGerenteDevolucion->hide();
 
   auto* columna = new QVBoxLayout(panel);
@@ -653,20 +653,11 @@ void tbDevoluciones::clearBtnNoVentaDevClick() {
 ContextoDevolucion tbDevoluciones::Contexto() const { return ContextoDeSesion(tienda_.sesion()); }
 
 void tbDevoluciones::Ocupar(bool ocupada, const QString& espera) {
-  if (ocupada && !ocupada_) {
-    QWidget* foco = QApplication::focusWidget();
-    focoAntesDeOcupar_ = isAncestorOf(foco) ? foco : nullptr;
-  }
+  if (ocupada && !ocupada_) focoAntesDeOcupar_.Guardar(this);
   ocupada_ = ocupada;
   ocupacion_.trabajos().MostrarEspera(Trabajos::Espera::ProgresoYPaginas, ocupada, espera);
-  if (ocupada) return;
-  // The busy page lost its focus: the keys go back where they were, so that
-  // a scanner's next code lands in the code field. A dialog keeps its own.
-  QPointer<QWidget> foco = std::exchange(focoAntesDeOcupar_, nullptr);
-  QWidget* actual = QApplication::focusWidget();
-  if (foco && foco->isVisible() && foco->isEnabled() &&
-      !(actual && modales_.CapaFlotante()->isAncestorOf(actual)))
-    foco->setFocus(Qt::OtherFocusReason);
+  // A dialog of the page keeps its own keys.
+  if (!ocupada) focoAntesDeOcupar_.Devolver(modales_.CapaFlotante());
 }
 
 void tbDevoluciones::AbrirPantallaDevolucion() {
@@ -800,7 +791,11 @@ void tbDevoluciones::btnBuscarVentaDevolucionClick() {
         tienda_.avisos().Mostrar(kFueraDePlazo);
         break;
       case ResultadoBusqueda::NoEncontrada:
-        MostrarBusquedaVentas();
+        // Said, not a lookup opened in silence: the number typed may be the
+        // ticket's folio. The keys go back to the number, ready to retype.
+        tienda_.avisos().Mostrar(MensajeVentaNoEncontrada(texto, !estado_.IdClienteDevolucion.isEmpty()));
+        edtVentaDevolucion->setFocus(Qt::OtherFocusReason);
+        edtVentaDevolucion->selectAll();
         break;
     }
   } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include "returns/LNDevoluciones.h"
 #include "returns/RenglonesDevolucion.h"
 #include "returns/ValoracionDevolucion.h"
+#include "returns/ui/TrabajoPaginaDevolucion.h"
 
 class QComboBox;
 class QFrame;
@@ -266,8 +267,7 @@ class tbDevoluciones : public QWidget {
   ModeloRenglonesDevolucion* modelo_ = nullptr;
   EstadoDevolucion estado_;
   bool ocupada_ = false;
-  // Where the focus was on this page when it went busy.
-  QPointer<QWidget> focoAntesDeOcupar_;
+  FocoEnEspera focoAntesDeOcupar_;
   // The recorded cuts listed, parallel to the rows of their grid.
   QList<backoffice::clCorteCajaDevolucion> cortes_;
 };

@@ -14,6 +14,7 @@
 #include "core/modules/Conectividad.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PanelesLogin.h"
@@ -56,13 +57,13 @@ void tbHistorialDevoluciones::ConstruirControles() {
   titulo->setFont(letra);
   spdbtnModoGerenteDevolucion =
       BotonEnRectangulo("recModoGerenteHistorialDevolucion", "spdbtnModoGerenteDevolucion",
-                        QStringLiteral("Modo Gerente"), this, &recModoGerenteHistorialDevolucion);
+                        QStringLiteral("&Modo Gerente"), this, &recModoGerenteHistorialDevolucion);
   spdbtnReimprimirTicketHistDev =
       BotonEnRectangulo("recReimprimirTicketHistDev", "spdbtnReimprimirTicketHistDev",
-                        QStringLiteral("Reimprimir Ticket"), this, &recReimprimirTicketHistDev);
+                        QStringLiteral("Reimprimir &Ticket"), this, &recReimprimirTicketHistDev);
   spdbtnCerrarModoGerenteHistDev =
       BotonEnRectangulo("recCerrarModoGerenteHistDev", "spdbtnCerrarModoGerenteHistDev",
-                        QStringLiteral("Cerrar Modo Gerente"), this, &recCerrarModoGerenteHistDev);
+                        QStringLiteral("Cerrar Modo &Gerente"), this, &recCerrarModoGerenteHistDev);
   recReimprimirTicketHistDev->hide();
   recCerrarModoGerenteHistDev->hide();
   auto* encabezado = new QHBoxLayout;
@@ -76,7 +77,7 @@ void tbHistorialDevoluciones::ConstruirControles() {
   deFechaInicialDevoluciones = FechaDevolucion("deFechaInicialDevoluciones", this);
   deFechaFinalDevoluciones = FechaDevolucion("deFechaFinalDevoluciones", this);
   spdbtnConsultarDevoluciones =
-      BotonDevolucion("spdbtnConsultarDevoluciones", QStringLiteral("Consultar"), this);
+      BotonDevolucion("spdbtnConsultarDevoluciones", QStringLiteral("&Consultar"), this);
   auto* filtros = new QHBoxLayout;
   filtros->addWidget(new QLabel(QStringLiteral("Fecha Inicial:"), this));
   filtros->addWidget(deFechaInicialDevoluciones);
@@ -97,6 +98,19 @@ void tbHistorialDevoluciones::ConstruirControles() {
   // Its rows may be stale once the outside synchronisation has finished.
   registros_.RegistrarSincronizacionExternaTerminada([this] { strgrdHistorialDevoluciones->setRowCount(0); });
   columna->addWidget(strgrdHistorialDevoluciones, 1);
+
+  // By keys: Tab round the page from the first date, Enter in a date lists.
+  QPushButton* consultar = spdbtnConsultarDevoluciones;
+  const auto listar = [consultar] { consultar->click(); };
+  (new CadenaFoco(this, CadenaFoco::Tipo::Pantalla))
+      ->Control(deFechaInicialDevoluciones, listar)
+      .Control(deFechaFinalDevoluciones, listar)
+      .Boton(spdbtnConsultarDevoluciones)
+      .Control(strgrdHistorialDevoluciones)
+      .Boton(spdbtnModoGerenteDevolucion, recModoGerenteHistorialDevolucion)
+      .Boton(spdbtnReimprimirTicketHistDev, recReimprimirTicketHistDev)
+      .Boton(spdbtnCerrarModoGerenteHistDev, recCerrarModoGerenteHistDev)
+      .Inicio(deFechaInicialDevoluciones);
 }
 
 void tbHistorialDevoluciones::Registrar() {
@@ -125,8 +139,10 @@ void tbHistorialDevoluciones::Registrar() {
 }
 
 void tbHistorialDevoluciones::Ocupar(bool ocupada, const QString& espera) {
+  if (ocupada && !ocupada_) focoAntesDeOcupar_.Guardar(this);
   ocupada_ = ocupada;
   ocupacion_.trabajos().MostrarEspera(Trabajos::Espera::ProgresoYPaginas, ocupada, espera);
+  if (!ocupada) focoAntesDeOcupar_.Devolver();
 }
 
 void tbHistorialDevoluciones::ConConexion(std::function<void(bool)> conectado) {
@@ -205,6 +221,8 @@ void tbHistorialDevoluciones::Consultar() {
         const ContextoDevolucion contexto = ContextoDeSesion(tienda_.sesion());
         for (const backoffice::clDevoluciones& d : devoluciones)
           AgregarFila(strgrdHistorialDevoluciones, CeldasHistorialDevolucion(d, contexto));
+        // The keys on the rows found, for a manager's reprint.
+        EnfocarPrimera(strgrdHistorialDevoluciones);
       },
       [this, contexto](const std::exception_ptr& error) {
         Ocupar(false);

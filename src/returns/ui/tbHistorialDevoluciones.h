@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/ui/Servicios.h"
+#include "returns/ui/TrabajoPaginaDevolucion.h"
 
 class QDateEdit;
 class QFrame;
@@ -88,6 +89,7 @@ class tbHistorialDevoluciones : public QWidget {
   Ocupacion& ocupacion_;
   Registros& registros_;
   bool ocupada_ = false;
+  FocoEnEspera focoAntesDeOcupar_;
 };
 
 }  // namespace zarvo::ui
