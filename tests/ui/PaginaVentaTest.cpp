@@ -28,7 +28,6 @@
 #include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
-using zarvo::pruebas::AgregarPermisoAcceso;
 using zarvo::pruebas::Esperar;
 using zarvo::pruebas::VentaPrueba;
 
@@ -381,8 +380,6 @@ namespace {
 // A login into a store that has the user's settings is not a first login:
 // the scanner's code and Enter go where the keyboard is, with no click.
 TEST_F(PaginaVenta, AfterALoginWithSettingsTheScannerAddsItsCodeWithNoClick) {
-  AgregarPermisoAcceso(Bd(), sesion.CajaActual.IdUsuarioVendedor, {902, "Salir", "Cerrar Sesión", 10, 1, 2});
-  ventana->Menu().ObtenerGenerarBotonesMenu();
   pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
   // Another window took the activation meanwhile (a box closed over none).
@@ -402,10 +399,7 @@ TEST_F(PaginaVenta, AfterALoginWithSettingsTheScannerAddsItsCodeWithNoClick) {
 }
 
 TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmptiesThePage) {
-  const int usuario = sesion.CajaActual.IdUsuarioVendedor;
-  // "Inicio" comes with the shop's permissions; the log-out entry is added.
-  AgregarPermisoAcceso(Bd(), usuario, {902, "Salir", "Cerrar Sesión", 10, 1, 2});
-  ventana->Menu().ObtenerGenerarBotonesMenu();
+  // "Inicio" and the log-out come with the shop's permissions.
   auto elegir = [this](const QString& texto) {
     QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
     const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
