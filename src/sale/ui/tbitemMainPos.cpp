@@ -746,6 +746,8 @@ void tbitemMainPos::Registrar() {
        {spdbtnEliminarRegGridVentas, spdbtnEliminarRegVentaCodigo, e.btnFocusEliminarProducto})
     connect(boton, &QPushButton::clicked, this, &tbitemMainPos::spdbtnEliminarRegGridVentasClick);
   connect(spdbtnCodigos, &QPushButton::clicked, this, &tbitemMainPos::trectCodigosClick);
+  // The code tab shows both delete buttons: Alt+L deletes.
+  UnaLetraUnaAccion({spdbtnEliminarRegGridVentas, spdbtnEliminarRegVentaCodigo});
   connect(spdbtnManual, &QPushButton::clicked, this, &tbitemMainPos::trectmanualClick);
   connect(spdbtnAgregarProducto, &QPushButton::clicked, this, &tbitemMainPos::spdbtnAgregarProductoClick);
   connect(edtDescGlobal, &QLineEdit::editingFinished, this, &tbitemMainPos::edtDescGlobalExit);
