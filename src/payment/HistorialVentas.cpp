@@ -2,6 +2,8 @@
 
 #include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
+#include "payment/LNMovtos.h"
+#include "payment/LNPedidos.h"
 
 namespace zarvo {
 namespace {
@@ -66,6 +68,11 @@ QStringList CeldasConsulta(const VentaListada& v, double saldo, const QString& f
           v.Estatus,
           QString::number(v.Id),
           v.NumeroOrden};
+}
+
+double SaldoVentaListada(bd::Conexion& conexion, const VentaListada& v, const QString& formatoNumero) {
+  if (v.Estatus == kEstatusPedidoAbierto) return v.Importe;
+  return ObtenerSaldoVentaCredito(conexion, v.Id, formatoNumero);
 }
 
 std::vector<VentaListada> ConsultarVentas(bd::Conexion& conexion, const FiltroVentas& filtro) {

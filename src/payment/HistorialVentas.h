@@ -59,4 +59,9 @@ QStringList CeldasHistorial(const VentaListada& v, const QString& formatoNumero,
 QStringList CeldasConsulta(const VentaListada& v, double saldo, const QString& formatoNumero,
                            const QString& formatoMoneda);
 
+// What a listed sale still owes: an open sale its whole amount, since it is
+// paid at once when it is paid; any other the balance of its credit (none
+// for a sale paid in cash). 0 when the credit's movements cannot be read.
+double SaldoVentaListada(bd::Conexion& conexion, const VentaListada& v, const QString& formatoNumero);
+
 }  // namespace zarvo
