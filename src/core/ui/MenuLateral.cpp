@@ -83,7 +83,9 @@ class ArbolMenu final : public QTreeWidget {
   void keyPressEvent(QKeyEvent* evento) override {
     const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
     if (enter && currentItem() && !evento->isAutoRepeat()) {
-      currentItem()->setSelected(true);
+      // Through the selection model, never the item: the entry it opens may
+      // empty the tree (the log-out) and take the item with it.
+      selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
       return;
     }
     if (evento->key() == Qt::Key_Escape && alEscape) {
