@@ -429,22 +429,32 @@ TEST_F(ConsultaVentasVentana, ListaLasVentasDeLaCajaYOfrecePagarSoloElCreditoCon
   otra.FechaTermino = QDateTime(QDate::currentDate(), QTime(11, 0));
   ventas.Guardar(otra);
   Abierta(QStringLiteral("4"), 48.72);
+  // A quick sale paid 10 of its 48.72 owes the rest its header keeps.
+  const int enParte = Abierta(QStringLiteral("5"), 48.72);
+  v.Bd().Preparar("UPDATE IdsPedidos SET Saldo = 38.72 WHERE ID = :PId").Enlazar("PId", enParte).Ejecutar();
+  v.Bd()
+      .Preparar(
+          "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, IdVenta, TipoPago, Referencia) "
+          "VALUES ('A', 10, :PId, 'Efectivo', 'PAGO')")
+      .Enlazar("PId", enParte)
+      .Ejecutar();
 
   Clic(Controles(pagina).spdbtnConsultarHistorialVentas);
   ASSERT_TRUE(c->isVisible());
   EXPECT_FALSE(Controles(c).recAplicarPagoCredito->isVisible());
   Clic(Controles(c).btnConsultarHistorialVentasPantalla);
-  ASSERT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 4);
+  ASSERT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 5);
   EXPECT_EQ(CeldaConsulta(0, 3), QStringLiteral("MXN $0.00"));
   EXPECT_EQ(CeldaConsulta(1, 3), QStringLiteral("MXN $700.00"));
   EXPECT_EQ(CeldaConsulta(1, 4), QStringLiteral("A-2"));
-  // An open sale owes all of it: nothing is paid on it until it is paid.
+  // A held sale owes all of it: nothing is paid on it until it is paid.
   EXPECT_EQ(CeldaConsulta(3, 3), QStringLiteral("MXN $48.72"));
+  EXPECT_EQ(CeldaConsulta(4, 3), QStringLiteral("MXN $38.72"));
 
   const struct {
     int fila;
     bool pagar;
-  } casos[] = {{0, false}, {1, true}, {2, false}, {3, false}};
+  } casos[] = {{0, false}, {1, true}, {2, false}, {3, false}, {4, false}};
   for (const auto& caso : casos) {
     Controles(c).strgrdVentasHistorialPantalla->selectRow(caso.fila);
     EXPECT_EQ(Controles(c).recAplicarPagoCredito->isVisible(), caso.pagar) << caso.fila;
