@@ -2,6 +2,8 @@
 
 #include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
+#include "payment/LNMovtos.h"
+#include "payment/LNPedidos.h"
 
 namespace zarvo {
 namespace {
@@ -66,6 +68,17 @@ QStringList CeldasConsulta(const VentaListada& v, double saldo, const QString& f
           v.Estatus,
           QString::number(v.Id),
           v.NumeroOrden};
+}
+
+double SaldoVentaListada(bd::Conexion& conexion, const VentaListada& v, const QString& formatoNumero) {
+  if (v.Estatus != kEstatusPedidoAbierto) return ObtenerSaldoVentaCredito(conexion, v.Id, formatoNumero);
+  // A quick sale paid in part keeps what it still owes in its header.
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT Saldo FROM IdsPedidos WHERE ID = :PId AND EXISTS (SELECT 1 FROM idsMovtosVentas WHERE IdVenta "
+      "= "
+      ":PId AND TipoMovimiento = :PTipo AND Referencia = :PReferencia)");
+  s.Enlazar("PId", v.Id).Enlazar("PTipo", kMovtoAbono).Enlazar("PReferencia", kReferenciaPago);
+  return s.Siguiente() ? s.Real("Saldo") : v.Importe;
 }
 
 std::vector<VentaListada> ConsultarVentas(bd::Conexion& conexion, const FiltroVentas& filtro) {

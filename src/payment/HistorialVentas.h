@@ -59,4 +59,11 @@ QStringList CeldasHistorial(const VentaListada& v, const QString& formatoNumero,
 QStringList CeldasConsulta(const VentaListada& v, double saldo, const QString& formatoNumero,
                            const QString& formatoMoneda);
 
+// What a listed sale still owes: an open sale its whole amount, or, once a
+// payment was stored on it (a quick sale paid in part), the balance its
+// header keeps; any other the balance of its credit (none for a sale paid in
+// cash, 0 when the credit's movements cannot be read). Throws on a store
+// error reading an open sale.
+double SaldoVentaListada(bd::Conexion& conexion, const VentaListada& v, const QString& formatoNumero);
+
 }  // namespace zarvo

@@ -364,7 +364,7 @@ TEST_F(ConTienda, CommercialCustomerCompanyAndSellerOperationsAnswerFromTheShop)
   const QString u = Url();
   const CasoFilas casos[] = {
       {"ObtenerAlmacenes", [&] { return Filas(GetwsAlmacenesSoap(u).ObtenerAlmacenes(kCajero, W)); }, 2},
-      {"ObtenerVendedores", [&] { return Filas(GetwsVendedoresSoap(u).ObtenerVendedores(kCajero, W)); }, 2},
+      {"ObtenerVendedores", [&] { return Filas(GetwsVendedoresSoap(u).ObtenerVendedores(kCajero, W)); }, 3},
       {"ObtenerTiposCambio",
        [&] { return Filas(GetwsTiposCambioSoap(u).ObtenerTiposCambio(kCajero, W, kHoy, kHoy.addDays(1))); },
        1},

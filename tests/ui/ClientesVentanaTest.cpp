@@ -344,9 +344,6 @@ TEST_F(ClientesVentana, LeavingWhileACallRunsKeepsItsAnswerOnTheCustomerItWasFor
   }
 
   // A log-out: the answer lands on its customer, then the form empties.
-  pruebas::AgregarPermisoAcceso(Bd(), sesion.CajaActual.IdUsuarioVendedor,
-                                {9103, "Salir", "Cerrar Sesión", 10, 1, 10});
-  ventana->Menu().ObtenerGenerarBotonesMenu();
   Cargar(QStringLiteral("0002"));
   Llenar(QStringLiteral("0002"));
   Controles(c).edtCalleAgregarCliente->setText(QStringLiteral("Calle Tres"));

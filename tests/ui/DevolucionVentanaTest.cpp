@@ -272,9 +272,6 @@ TEST_F(DevolucionVentana, AReturnsOnlyUserLandsOnTheOpenedScreen) {
       .Enlazar("PUsuario", QStringLiteral("cajero1"))
       .Ejecutar();
   // Logged out and in again: the login takes this user to the returns.
-  pruebas::AgregarPermisoAcceso(Bd(), *ObtenerIdUsuarioVendedor(Bd(), QStringLiteral("cajero1")),
-                                {44, "Salir", "Cerrar Sesión", 10, 1, 10});
-  ventana->Menu().ObtenerGenerarBotonesMenu();
   auto* arbol = Controles(ventana->Menu()).treViewMenu;
   const auto salir = arbol->findItems(QStringLiteral("Cerrar Sesión"), Qt::MatchExactly | Qt::MatchRecursive);
   ASSERT_EQ(salir.size(), 1);

@@ -1,5 +1,5 @@
 // The cash cut's two modals by keyboard: Tab goes round each and wraps,
-// never reaching the page behind, and Enter on "&Cancelar" closes it.
+// never reaching the page behind, and Enter on "&Cancelar" or Escape closes it.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ class FocoCorteCaja : public pruebas::CorteCajaPagina {
   void SetUp() override { ElegirCorteDeCaja(); }
 };
 
-TEST_F(FocoCorteCaja, TheCashDeliveredModalKeepsTheFocusAndEnterCancels) {
+TEST_F(FocoCorteCaja, TheCashDeliveredModalKeepsTheFocusAndEnterOrEscapeCancels) {
   QTest::mouseClick(Controles(c).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
   ASSERT_TRUE(Controles(c).recEfectivoEntregado->isVisible()) << v.avisos.mensajes.join(u'\n').toStdString();
   ASSERT_EQ(pruebas::NombreFoco().toStdString(), "edtEfectivoEntregado");
@@ -36,6 +36,16 @@ TEST_F(FocoCorteCaja, TheCashDeliveredModalKeepsTheFocusAndEnterCancels) {
   ASSERT_EQ(pruebas::NombreFoco().toStdString(), "spdbtnCancelarEfectivoEntregado");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_FALSE(Controles(c).recEfectivoEntregado->isVisible());
+
+  // Escape, from the amount being typed, is "&Cancelar" too: no cut.
+  QTest::mouseClick(Controles(c).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
+  ASSERT_TRUE(Controles(c).recEfectivoEntregado->isVisible());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("500"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(Controles(c).recEfectivoEntregado->isVisible());
+  bd::Sentencia cortes = v.Bd().Preparar("SELECT COUNT(*) FROM IdsCortesEncabezado");
+  ASSERT_TRUE(cortes.Siguiente());
+  EXPECT_EQ(cortes.Entero64En(0), 0);
 }
 
 TEST_F(FocoCorteCaja, TheReprintModalKeepsTheFocusAndEnterCancels) {

@@ -39,6 +39,7 @@
 #include "sale/ui/ControladorImpresion.h"
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/tbitemMainPos.h"
+#include "support/Espera.h"
 #include "support/TextoPdf.h"
 #include "support/TiendaPermisos.h"
 #include "support/VentanaFalsa.h"
@@ -397,6 +398,19 @@ class ConsultaVentasVentana : public ::testing::Test {
     g.Pagos = {PagoGuardado{.Importe = 300}};
     return ventas.Guardar(g);
   }
+  // A held sale of one line: nothing charged, nothing paid.
+  int Abierta(const QString& folio, double total) {
+    VentaGuardada g;
+    g.Folio = folio;
+    g.NumeroOrden = QStringLiteral("A") + folio;
+    g.Estatus = QStringLiteral("ABIERTO");
+    g.IdAlmacen = 3;
+    g.ConCargo = false;
+    g.FechaTermino = QDateTime(QDate::currentDate(), QTime(11, 30));
+    g.Lineas = {LineaGuardada{
+        .IdProducto = 1, .Cantidad = 2, .PrecioUnitario = total / 2, .SubTotal = total, .Total = total}};
+    return ventas.Guardar(g);
+  }
   QString CeldaConsulta(int fila, int columna) {
     QAbstractItemModel* m = Controles(c).strgrdVentasHistorialPantalla->model();
     return m->data(m->index(fila, columna)).toString();
@@ -417,20 +431,33 @@ TEST_F(ConsultaVentasVentana, ListaLasVentasDeLaCajaYOfrecePagarSoloElCreditoCon
   otra.IdAlmacen = 3;
   otra.FechaTermino = QDateTime(QDate::currentDate(), QTime(11, 0));
   ventas.Guardar(otra);
+  Abierta(QStringLiteral("4"), 48.72);
+  // A quick sale paid 10 of its 48.72 owes the rest its header keeps.
+  const int enParte = Abierta(QStringLiteral("5"), 48.72);
+  v.Bd().Preparar("UPDATE IdsPedidos SET Saldo = 38.72 WHERE ID = :PId").Enlazar("PId", enParte).Ejecutar();
+  v.Bd()
+      .Preparar(
+          "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, IdVenta, TipoPago, Referencia) "
+          "VALUES ('A', 10, :PId, 'Efectivo', 'PAGO')")
+      .Enlazar("PId", enParte)
+      .Ejecutar();
 
   Clic(Controles(pagina).spdbtnConsultarHistorialVentas);
   ASSERT_TRUE(c->isVisible());
   EXPECT_FALSE(Controles(c).recAplicarPagoCredito->isVisible());
   Clic(Controles(c).btnConsultarHistorialVentasPantalla);
-  ASSERT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 3);
+  ASSERT_EQ(Controles(c).strgrdVentasHistorialPantalla->model()->rowCount(), 5);
   EXPECT_EQ(CeldaConsulta(0, 3), QStringLiteral("MXN $0.00"));
   EXPECT_EQ(CeldaConsulta(1, 3), QStringLiteral("MXN $700.00"));
   EXPECT_EQ(CeldaConsulta(1, 4), QStringLiteral("A-2"));
+  // A held sale owes all of it: nothing is paid on it until it is paid.
+  EXPECT_EQ(CeldaConsulta(3, 3), QStringLiteral("MXN $48.72"));
+  EXPECT_EQ(CeldaConsulta(4, 3), QStringLiteral("MXN $38.72"));
 
   const struct {
     int fila;
     bool pagar;
-  } casos[] = {{0, false}, {1, true}, {2, false}};
+  } casos[] = {{0, false}, {1, true}, {2, false}, {3, false}, {4, false}};
   for (const auto& caso : casos) {
     Controles(c).strgrdVentasHistorialPantalla->selectRow(caso.fila);
     EXPECT_EQ(Controles(c).recAplicarPagoCredito->isVisible(), caso.pagar) << caso.fila;
@@ -442,6 +469,41 @@ TEST_F(ConsultaVentasVentana, ListaLasVentasDeLaCajaYOfrecePagarSoloElCreditoCon
   EXPECT_TRUE(v.Control<QWidget>("trectCatalogoDinamico")->isVisible());
   EXPECT_DOUBLE_EQ(
       v.ventana->findChild<ui::tbitemMainPos*>(QStringLiteral("tbitemMainPos"))->Pago().SaldoPorPagar(), 700);
+}
+
+// By keys: Alt+V opens the lookup on today's dates, Enter in a date lists
+// the sales with the keys on the first, Down reaches the next and Enter
+// takes it: a paid sale is shown, an open one taken up. Escape closes it.
+TEST_F(ConsultaVentasVentana, EnterTakesTheRowReachedAndEscapeCloses) {
+  Venta(QStringLiteral("1"));
+  const int pagada = Venta(QStringLiteral("2"));
+  const int abierta = Abierta(QStringLiteral("3"), 30);
+  QTableView* rejilla = Controles(c).strgrdVentasHistorialPantalla;
+  const struct {
+    const char* caso;
+    int abajo;  // Down presses from the first row
+    int idConsultada, idEnEspera;
+  } casos[] = {{"paid", 1, pagada, 0}, {"open", 2, 0, abierta}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    QTest::keyClick(v.ventana.get(), Qt::Key_V, Qt::AltModifier);
+    ASSERT_TRUE(pruebas::Esperar([&] { return c->isVisible(); }));
+    ASSERT_EQ(QApplication::focusWidget(), Controles(c).edtFechaInicialHistorialVentaPantalla);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(rejilla->model()->rowCount(), 3);
+    ASSERT_EQ(QApplication::focusWidget(), rejilla);
+    for (int i = 0; i < caso.abajo; ++i) QTest::keyClick(rejilla, Qt::Key_Down);
+    QTest::keyClick(rejilla, Qt::Key_Return);
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(pagina->Puertos().ciclo.IdVentaConsultada(), caso.idConsultada);
+    EXPECT_EQ(pagina->Puertos().ciclo.IdVentaEnEspera(), caso.idEnEspera);
+  }
+
+  QTest::keyClick(v.ventana.get(), Qt::Key_V, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return c->isVisible(); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(c->isVisible());
+  EXPECT_TRUE(pagina->isAncestorOf(QApplication::focusWidget()));
 }
 
 // While the lookup covers the page its tool button gives way to a dimmed

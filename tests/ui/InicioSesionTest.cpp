@@ -334,7 +334,7 @@ TEST_F(Login, AUserNewToTheTerminalGetsRegistersCompaniesFormsOfPaymentAndPermis
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM idsFormasPagoPorCaja WHERE IdCaja = 4"), 2);
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM idsFormasPagoPorCaja WHERE IdCaja = 4 AND Baja = '-1'"), 1);
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPermisosAcceso WHERE IdUsuario = 3"),
-            4);  // Ventas with Inicio and Nueva Venta, Configuración
+            6);  // Ventas with Inicio and Nueva Venta, Configuración, Sistema with Cerrar Sesión
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPermisosAcceso WHERE IdUsuario = 3 AND Visible = 0"), 1);
   EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsPermisosOperacion WHERE IdUsuario = 3"), 1);
   // The new user has not saved the settings screen yet.
@@ -724,7 +724,8 @@ TEST_F(Login, AfterALoginTheSideMenuHoldsTheUsersEntries) {
   QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
   QStringList entradas;
   for (int i = 0; i < arbol->topLevelItemCount(); ++i) entradas << arbol->topLevelItem(i)->text(0);
-  EXPECT_EQ(entradas, (QStringList{QStringLiteral("Ventas"), QStringLiteral("Configuración")}));
+  EXPECT_EQ(entradas, (QStringList{QStringLiteral("Ventas"), QStringLiteral("Configuración"),
+                                   QStringLiteral("Sistema")}));
 }
 
 TEST_F(Login, TheWindowDoesNotCloseWhileALoginRuns) {

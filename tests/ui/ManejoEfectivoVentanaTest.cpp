@@ -491,12 +491,7 @@ TEST_F(ManejoEfectivoVentana, TheModalTitlesCanBeRead) {
 // menu (here to log out).
 class ManejoEfectivoSinConceptos : public ManejoEfectivoVentana {
  protected:
-  void PrepararTienda() override {
-    Bd().Ejecutar("DELETE FROM IdsConceptosSkims WHERE IdTipoSkim = 2");
-    pruebas::AgregarPermisoAcceso(Bd(), *ObtenerIdUsuarioVendedor(Bd(), QStringLiteral("cajero1")),
-                                  {44, "Salir", "Cerrar Sesión", 10, 1, 10});
-    ventana->Menu().ObtenerGenerarBotonesMenu();
-  }
+  void PrepararTienda() override { Bd().Ejecutar("DELETE FROM IdsConceptosSkims WHERE IdTipoSkim = 2"); }
 };
 
 TEST_F(ManejoEfectivoSinConceptos, TheModalSaysWhyAndTheSideMenuIsTheWayOut) {

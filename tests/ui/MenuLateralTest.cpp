@@ -256,7 +256,7 @@ TEST_F(Menu, AnEntryRunsItsScreensPreparationAndLogsItsLine) {
 
 // The drawer by keys alone: the arrows walk its entries and open none on the
 // way, and Enter opens the one reached, as far down as the returns, the
-// cut and the customers.
+// cut, the customers and the log-out.
 TEST_F(Menu, TheArrowsWalkTheEntriesAndEnterOpensTheOneReached) {
   AgregarPermisoAcceso(v.Bd(), 70, {16, "CatalogoClientes", "Catálogo de Clientes", 1, 1, 3});
   AgregarPermisoAcceso(v.Bd(), 70, {17, "Devolucion", "Nueva Devolución", 1, 1, 4});
@@ -269,6 +269,8 @@ TEST_F(Menu, TheArrowsWalkTheEntriesAndEnterOpensTheOneReached) {
       {"Catálogo de Clientes", "Se navegó a pantalla catálogo de clientes"},
       {"Nueva Devolución", "Se navegó a pantalla nueva devolucion"},
       {"Corte de Caja", "Se navegó a pantalla corte de caja"},
+      // The log-out empties the tree while Enter is selecting its entry.
+      {"Cerrar Sesión", "Se cerró la sesión del usuario"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.texto);

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QKeySequence>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
@@ -22,13 +24,13 @@
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "payment/LNTiposCambio.h"
 #include "sale/Venta.h"
 #include "support/TablaRecortada.h"
 #include "support/TiendaPermisos.h"
 #include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
-using zarvo::pruebas::AgregarPermisoAcceso;
 using zarvo::pruebas::Esperar;
 using zarvo::pruebas::VentaPrueba;
 
@@ -89,27 +91,81 @@ TEST_F(PaginaVentaSola, EnterInTheScannerEditRunsTheRoadOnceAndKeepsTheFocus) {
 }
 
 // A refused code never prefixes the next scan: with lines on the ticket the
-// entry empties as after an add; refused by the sale hours, or with no line,
-// its text stays selected and the next scan replaces it.
+// entry empties as after an add; refused before the add was tried (the sale
+// hours, no customer, the rate of a dollar customer not given), or with no
+// line, its text stays selected and the next scan replaces it.
 TEST_F(PaginaVentaSola, AfterARefusedCodeTheNextScanGoesIn) {
   Bd().Ejecutar("UPDATE IdsArticulos SET IdCategoria = 7 WHERE CIDProducto = 103");
   Bd().Ejecutar(
       "INSERT INTO IdsCategoriasHorarios (IdCategoria, Lun, Horario1, Horario1HoraInicio, Horario1HoraFin, "
       "Horario2, Horario3, Mensaje, Baja) VALUES (7, '-1', '-1', '06:00:00', '08:00:00', '0', '0', "
       "'Venta fuera de horario', '0')");
+  // Customer 0004 buys in dollars, which have no rate today.
+  Bd().Ejecutar(
+      "INSERT INTO IdsMonedas (IdMoneda, IdEmpresa, Clave, Descripcion, ParaCobro, ParaCambio, "
+      "DescripcionPlural) VALUES (2, 1, 'USD', 'Dólar', '-1', '0', 'Dólares')");
+  Bd().Ejecutar(
+      "INSERT INTO IdsClientes (ID, CIDCliente, NumeroCliente, RazonSocial, PrecioProducto, IdMoneda, "
+      "IdEmpresa) VALUES (4, 4, '0004', 'Importadora del Norte', 1, 2, 1)");
+  QLineEdit* codigo = Controles(p).edtCodigoEscaner;
+  QLineEdit* cliente = Controles(p).edtClienteSeleccionado;
+  auto* ventanaTipo = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
+  ASSERT_NE(ventanaTipo, nullptr);
+  auto* cancelarTipo = ventanaTipo->findChild<QPushButton*>(QStringLiteral("spdbtnCancelarTipoCambio"));
+  const auto sinCliente = [cliente] { cliente->clear(); };
+  const auto conCliente = [cliente] { cliente->setText(QStringLiteral("0001")); };
+  // The dollar customer typed in, its rate window cancelled: the sale stays in dollars.
+  const auto clienteEnDolares = [&] {
+    cliente->setFocus();
+    cliente->setText(QStringLiteral("0004"));
+    QTest::keyClick(cliente, Qt::Key_Tab);
+    ASSERT_TRUE(ventanaTipo->isVisible());
+    cancelarTipo->click();
+  };
+  const auto cancelarElTipo = [&] {
+    ASSERT_TRUE(ventanaTipo->isVisible());
+    cancelarTipo->click();
+  };
+  const auto tipoDeHoy = [this] {
+    Bd().Preparar(
+            "INSERT INTO IdsTiposCambio (Valor, FechaAplica, IdEmpresa, ClaveMoneda, IdTipoCambioWeb) "
+            "VALUES (17.5, :PFecha, 1, 'USD', 1)")
+        .Enlazar("PFecha", TextoFechaAplica(QDateTime::currentDateTime()))
+        .Ejecutar();
+  };
+  const std::function<void()> nada = [] {};
   const struct {
     const char* caso;
     QString codigo;
-    QString mensaje;
+    QString mensaje;  // in the tab's label; empty: not looked at
     bool conLineas;
-    bool vacia;  // the entry emptied rather than selected
+    bool vacia;                       // the entry emptied rather than selected
+    bool registrada;                  // the refused scan has its line in the operation log
+    std::function<void()> antes;      // what will refuse the code
+    std::function<void()> respuesta;  // the cashier's answer to the scan
+    std::function<void()> despues;    // the cause put right, the keys left where they are
   } casos[] = {
       {"not found, no line", QStringLiteral("NO-EXISTE"), QStringLiteral("No se encontró el producto"), false,
-       false},
+       false, true, nada, nada, nada},
       {"not found, a line", QStringLiteral("NO-EXISTE"), QStringLiteral("No se encontró el producto"), true,
-       true},
-      {"sale hours, no line", kJabon, QStringLiteral("Venta fuera de horario"), false, false},
-      {"sale hours, a line", kJabon, QStringLiteral("Venta fuera de horario"), true, false},
+       true, true, nada, nada, nada},
+      {"sale hours, no line", kJabon, QStringLiteral("Venta fuera de horario"), false, false, true, nada,
+       nada, nada},
+      {"sale hours, a line", kJabon, QStringLiteral("Venta fuera de horario"), true, false, true, nada, nada,
+       nada},
+      {"no customer, no line", kJabon, QStringLiteral("Indique un Cliente"), false, false, false, sinCliente,
+       nada, conCliente},
+      {"no customer, a line", kJabon, QStringLiteral("Indique un Cliente"), true, false, false, sinCliente,
+       nada, conCliente},
+      {"dollar rate not given",
+       QStringLiteral("ABA001"),
+       {},
+       false,
+       false,
+       true,
+       clienteEnDolares,
+       cancelarElTipo,
+       tipoDeHoy},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -117,12 +173,15 @@ TEST_F(PaginaVentaSola, AfterARefusedCodeTheNextScanGoesIn) {
     ASSERT_EQ(Filas(), 0);
     if (c.conLineas) Escanear(QStringLiteral("PAN-CONCHA"));
     const int antes = Filas();
+    c.antes();
+    if (HasFatalFailure()) return;
     const int lineasLog = carpeta.Leer(QLatin1String(kLogOperaciones))
                               .count(QStringLiteral("Se agregó producto por código a la venta"));
     Escanear(c.codigo);
+    c.respuesta();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(Filas(), antes);
-    EXPECT_EQ(Controles(p).lblErrorCodigoCaptura->text(), c.mensaje);
-    QLineEdit* codigo = Controles(p).edtCodigoEscaner;
+    if (!c.mensaje.isEmpty()) EXPECT_EQ(Controles(p).lblErrorCodigoCaptura->text(), c.mensaje);
     ASSERT_EQ(QApplication::focusWidget(), codigo);
     if (c.vacia) {
       EXPECT_TRUE(codigo->text().isEmpty()) << codigo->text().toStdString();
@@ -130,13 +189,47 @@ TEST_F(PaginaVentaSola, AfterARefusedCodeTheNextScanGoesIn) {
       EXPECT_EQ(codigo->text(), c.codigo);
       EXPECT_EQ(codigo->selectedText(), c.codigo);
     }
+    c.despues();
     // The scanner types into whatever holds the focus.
     QTest::keyClicks(QApplication::focusWidget(), kCola);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(Filas(), antes + 1) << codigo->text().toStdString();
+    EXPECT_EQ(Filas(), antes + 1) << codigo->text().toStdString() << " | "
+                                  << avisos->mensajes.join(u'\n').toStdString();
     EXPECT_EQ(carpeta.Leer(QLatin1String(kLogOperaciones))
                   .count(QStringLiteral("Se agregó producto por código a la venta")),
-              lineasLog + 2);
+              lineasLog + (c.registrada ? 2 : 1));
+  }
+}
+
+// Both delete buttons say "E&liminar" while the code tab shows: Alt+L
+// deletes the selected line, from either tab, rather than only moving the
+// focus between the two.
+TEST_F(PaginaVentaSola, AltLDeletesTheSelectedLineFromEitherTab) {
+  for (const QString& codigo : {kCola, kJabon, QStringLiteral("PAN-CONCHA")}) Escanear(codigo);
+  ASSERT_EQ(Filas(), 3);
+  const struct {
+    const char* pestana;
+    std::function<void()> preparar;
+    QWidget* foco;
+    QStringList quedan;  // the codes left, in order
+  } casos[] = {
+      {"Código", [] {}, Controles(p).edtCodigoEscaner, {QStringLiteral("COLA-600"), QStringLiteral("JABON")}},
+      {"Manual",
+       [this] {
+         Controles(p).spdbtnManual->click();
+         Controles(p).strgrdDatosVenta->selectRow(0);
+       },
+       Controles(p).edtElementoABuscar,
+       {QStringLiteral("JABON")}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.pestana);
+    c.preparar();
+    c.foco->setFocus();
+    QTest::keyClick(c.foco, Qt::Key_L, Qt::AltModifier);
+    // A mnemonic clicks a moment later, as the button shows it pressed.
+    ASSERT_TRUE(Esperar([&] { return Filas() == c.quedan.size(); })) << Filas();
+    for (int fila = 0; fila < Filas(); ++fila) EXPECT_EQ(Celda(fila, 0), c.quedan.at(fila));
   }
 }
 
@@ -381,8 +474,6 @@ namespace {
 // A login into a store that has the user's settings is not a first login:
 // the scanner's code and Enter go where the keyboard is, with no click.
 TEST_F(PaginaVenta, AfterALoginWithSettingsTheScannerAddsItsCodeWithNoClick) {
-  AgregarPermisoAcceso(Bd(), sesion.CajaActual.IdUsuarioVendedor, {902, "Salir", "Cerrar Sesión", 10, 1, 2});
-  ventana->Menu().ObtenerGenerarBotonesMenu();
   pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
   // Another window took the activation meanwhile (a box closed over none).
@@ -402,10 +493,7 @@ TEST_F(PaginaVenta, AfterALoginWithSettingsTheScannerAddsItsCodeWithNoClick) {
 }
 
 TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmptiesThePage) {
-  const int usuario = sesion.CajaActual.IdUsuarioVendedor;
-  // "Inicio" comes with the shop's permissions; the log-out entry is added.
-  AgregarPermisoAcceso(Bd(), usuario, {902, "Salir", "Cerrar Sesión", 10, 1, 2});
-  ventana->Menu().ObtenerGenerarBotonesMenu();
+  // "Inicio" and the log-out come with the shop's permissions.
   auto elegir = [this](const QString& texto) {
     QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
     const auto encontrados = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);

@@ -344,8 +344,9 @@ TEST_F(PagoSola, TheRegistersDefaultTypeFocusAndTheApplyPaymentBox) {
   Controles(&panel).chbxAplicarPagoEjecutaVenta->setChecked(true);
   EXPECT_DOUBLE_EQ(p->Pago().SaldoPorPagar(), 250.5);
 
-  // Leaving keeps the ticket and gives the page back.
-  Controles(&panel).spdbtnCancelaEjecutaVentaCatalogoDinamico->click();
+  // Escape is "&Salir": leaving keeps the ticket and gives the page back.
+  Edicion("edtCat0MXN")->setFocus();
+  QTest::keyClick(Edicion("edtCat0MXN"), Qt::Key_Escape);
   EXPECT_FALSE(panel.isVisible());
   EXPECT_TRUE(p->isEnabled());
   EXPECT_EQ(Filas(), 2);

@@ -17,8 +17,10 @@
 #include "VentaSola.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/SeleccionClientes.h"
+#include "support/Espera.h"
 #include "support/TablaRecortada.h"
 #include "support/TiendaPermisos.h"
 #include "ui/ControlesPantallas.h"
@@ -354,6 +356,42 @@ TEST_F(PedidoPendienteVentana, TheSideMenuParksBeforeNuevaVentaAndConfiguracion)
   EXPECT_EQ(FolioCaja(), folio + 2);
   EXPECT_EQ(Filas(), 0);
   EXPECT_EQ(Controles(p).edtClienteSeleccionado->text(), QStringLiteral("0001"));
+}
+
+// A held sale by keys: Alt+N parks the ticket and names it under the
+// entry; Alt+V, Enter (the lookup's dates list today's sales), Enter on the
+// open sale takes it up with its lines, and what it owes is its whole total.
+TEST_F(PedidoPendienteVentana, ParkedByKeysItIsNamedAndEnterInTheLookupTakesItUp) {
+  const QString nombre = Controles(p).lblSerieVentaValor->text().trimmed() + QLatin1Char('-') +
+                         Controles(p).lblFolioVenta->text().trimmed();
+  DosLineas();
+  QTest::keyClick(ventana.get(), Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return Filas() == 0; }));
+  EXPECT_TRUE(pruebas::Esperar([&] {
+    return Controles(p).lblInfoProductoEncontrado->text() ==
+           QStringLiteral("Venta %1 en espera: se retoma en Ventas (Alt+V)").arg(nombre);
+  })) << Controles(p).lblInfoProductoEncontrado->text().toStdString();
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
+  const int id = Contar("SELECT MAX(ID) FROM IdsPedidos");
+
+  auto* consulta = ventana->findChild<ui::ConsultaVentasPantalla*>(
+      QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
+  ASSERT_NE(consulta, nullptr);
+  QTest::keyClick(ventana.get(), Qt::Key_V, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return consulta->isVisible(); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTableView* rejilla = Controles(consulta).strgrdVentasHistorialPantalla;
+  ASSERT_EQ(QApplication::focusWidget(), rejilla);
+  const QAbstractItemModel* m = rejilla->model();
+  ASSERT_EQ(m->rowCount(), 1) << Mensajes().toStdString();
+  EXPECT_EQ(m->data(m->index(0, 3)).toString(), QStringLiteral("MXN $47.54"));
+  EXPECT_EQ(m->data(m->index(0, 4)).toString(), nombre);
+  QTest::keyClick(rejilla, Qt::Key_Return);
+  EXPECT_FALSE(consulta->isVisible());
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), id);
+  EXPECT_EQ(Filas(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
 }
 
 TEST_F(PedidoPendienteVentana, TheGlobalDiscountNeedsTheRightWhenItApplies) {

@@ -389,6 +389,23 @@ TEST_F(VentaAgilVentana, TheQuickSaleStoresSendsAndPrintsTheUsersSeller) {
   EXPECT_EQ(recibidas.first().encabezado.value(QStringLiteral("IdVendedor")), QStringLiteral("12"));
 }
 
+// cajero4 sells as the back office's seller 7, "Sofía Castro", whom the
+// back office sends with the others: the sale page preselects that seller,
+// and a quick-sale ticket names them as seller and as the register's cashier.
+TEST_F(VentaAgilVentana, TheUsersOwnSellerFromTheBackOfficeIsShownAndPrinted) {
+  EXPECT_EQ(Controles(p).cbVendedor->currentText(), QStringLiteral("Sofía Castro"));
+  ASSERT_GT(VenderYAbrirModulo(QStringLiteral("PAN-CONCHA")), 0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_FALSE(ctl->ModalPagoVentaAgil->isVisible()) << Mensajes();
+  ASSERT_EQ(Tickets(), 1) << Mensajes();
+  const QStringList pdfs =
+      QDir(carpeta.Ruta() + QStringLiteral("/Tickets")).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  const QString ticket = pruebas::TextoPdf(carpeta.Ruta() + QStringLiteral("/Tickets/") + pdfs.first());
+  EXPECT_TRUE(ticket.contains(QStringLiteral("Vendedor:SofíaCastro"))) << ticket.toStdString();
+  EXPECT_TRUE(ticket.contains(QStringLiteral("Cajero:SofíaCastro"))) << ticket.toStdString();
+}
+
 // The operation log names the quick-sale screen for the modals it borrows
 // from the sale page: the product search's cancel, the customer modal's
 // choice and its close. The sale page's manual add names its folio.

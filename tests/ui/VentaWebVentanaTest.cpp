@@ -133,10 +133,11 @@ TEST_F(VentaWebDesdeHistorial, FindsTheBackOfficeSaleAndReprintsItsTicketLeaving
   BotonesHistorial(false);
   EXPECT_TRUE(C().edtSerieModalObtenerVentaWeb->hasFocus());
   QComboBox* vendedores = C().cmbVendedorModalObtenerVentaWeb;
-  ASSERT_EQ(vendedores->count(), 3);
+  ASSERT_EQ(vendedores->count(), 4);
   EXPECT_EQ(vendedores->itemText(0), QStringLiteral("Seleccione..."));
   EXPECT_EQ(vendedores->itemText(1), QStringLiteral("Mario Ruiz"));
   EXPECT_EQ(vendedores->itemText(2), QStringLiteral("Laura Méndez"));
+  EXPECT_EQ(vendedores->itemText(3), QStringLiteral("Sofía Castro"));
   EXPECT_EQ(vendedores->currentIndex(), 2);
 
   Consultar(QStringLiteral("A"), QStringLiteral("101"));

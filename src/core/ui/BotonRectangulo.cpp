@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QVBoxLayout>
 
 #include "core/ui/UnidadEstilos.h"
@@ -33,6 +34,21 @@ class AspectoHabilitado : public QObject {
   QPushButton* boton_;
 };
 
+// Qt hands a letter that several buttons hold to one of them as ambiguous;
+// within one action that one clicks, a moment later as a mnemonic does.
+class LetraDeUnaAccion : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() != QEvent::Shortcut || !static_cast<QShortcutEvent*>(evento)->isAmbiguous())
+      return false;
+    static_cast<QAbstractButton*>(objeto)->animateClick();
+    return true;
+  }
+};
+
 }  // namespace
 
 QPushButton* BotonEnRectangulo(const char* rectangulo, const char* boton, const QString& texto,
@@ -53,6 +69,11 @@ QPushButton* BotonEnRectangulo(const char* rectangulo, const char* boton, const 
   new AspectoHabilitado(marco, pulsador);
   if (rect) *rect = marco;
   return pulsador;
+}
+
+void UnaLetraUnaAccion(std::initializer_list<QAbstractButton*> botones) {
+  auto* letra = new LetraDeUnaAccion(*botones.begin());
+  for (QAbstractButton* boton : botones) boton->installEventFilter(letra);
 }
 
 }  // namespace zarvo::ui

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
+class QAbstractButton;
 class QFrame;
 class QPushButton;
 class QWidget;
@@ -14,5 +16,10 @@ namespace zarvo::ui {
 // unnamed rectangle); the rectangle is handed back through rect.
 QPushButton* BotonEnRectangulo(const char* rectangulo, const char* boton, const QString& texto,
                                QWidget* padre, QFrame** rect);
+
+// Buttons of one action shown together under one Alt+letter (the same
+// delete in two places of a screen): the letter does the action, where a
+// letter two buttons share would only move the focus between them.
+void UnaLetraUnaAccion(std::initializer_list<QAbstractButton*> botones);
 
 }  // namespace zarvo::ui

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QShortcut>
@@ -382,6 +383,16 @@ void CadenaFoco::MostrarEnfoque(const Miembro& m, bool enfocado) {
     enfocado ? EstiloGradienteRosa(m.rectangulo) : EstiloGradienteRosaRedondeado(m.rectangulo);
   else
     enfocado ? EstiloGradienteMoradoOscuro(m.rectangulo) : EstiloGradienteMoradoRedondeado(m.rectangulo);
+}
+
+std::function<void()> TomarFilaActual(QAbstractItemView* vista, QAbstractButton* aceptar) {
+  return [vista, aceptar] {
+    const QModelIndex actual = vista->currentIndex();
+    if (actual.isValid() && !vista->selectionModel()->isSelected(actual))
+      vista->selectionModel()->select(actual,
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    aceptar->click();
+  };
 }
 
 void EscapeCancela(QWidget* panel, QAbstractButton* cancelar) {

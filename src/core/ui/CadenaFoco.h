@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QWidget;
 
 namespace zarvo::ui {
@@ -111,5 +112,8 @@ class CadenaFoco : public QObject {
 // Escape anywhere in a panel is its way out: it clicks the panel's cancel
 // button while that button shows and is enabled.
 void EscapeCancela(QWidget* panel, QAbstractButton* cancelar);
+
+// Enter on a grid or a list takes the row it stands on, as aceptar does.
+std::function<void()> TomarFilaActual(QAbstractItemView* vista, QAbstractButton* aceptar);
 
 }  // namespace zarvo::ui

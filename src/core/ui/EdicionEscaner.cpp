@@ -1,5 +1,6 @@
 #include "core/ui/EdicionEscaner.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include "core/ui/TeclaAlt.h"
@@ -41,6 +42,13 @@ void EdicionEscaner::keyPressEvent(QKeyEvent* e) {
   }
   insert(e->text());
   e->accept();
+}
+
+void EdicionEscaner::focusInEvent(QFocusEvent* e) {
+  // Not when the window comes back or a popup closes: the cashier's typing
+  // goes on where it was.
+  if (e->reason() == Qt::OtherFocusReason) selectAll();
+  QLineEdit::focusInEvent(e);
 }
 
 }  // namespace zarvo::ui

@@ -13,6 +13,10 @@ namespace zarvo::ui {
 // onto the undo stack, with `textEdited`. An Alt+letter types nothing. Every
 // other key, and every key's release (which restarts the cursor's blink),
 // takes the line edit's usual way.
+//
+// A text left in it (a code refused, or whose rate was not given) is
+// selected whenever the screen gives it the focus back, as Tab does: the
+// next scan replaces it and is never appended to it.
 class EdicionEscaner : public QLineEdit {
  public:
   using QLineEdit::QLineEdit;
@@ -20,6 +24,7 @@ class EdicionEscaner : public QLineEdit {
  protected:
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
 
  private:
   bool EsCaracter(const QKeyEvent& e) const;

@@ -85,11 +85,11 @@ class ArbolMenu final : public QTreeWidget {
   void keyPressEvent(QKeyEvent* evento) override {
     const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
     if (enter && currentItem() && !evento->isAutoRepeat()) {
-      // An entry left selected by a refused check must not run instead,
-      // and Enter on it tries it again.
-      QTreeWidgetItem* alcanzado = currentItem();
-      clearSelection();
-      alcanzado->setSelected(true);
+      // An entry left selected by a refused check must not run instead, and
+      // Enter on it tries it again. Through the selection model, never the
+      // item: the entry it opens may empty the tree (the log-out) and take
+      // the item with it.
+      selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
       return;
     }
     if (evento->key() == Qt::Key_Escape && alEscape) {

@@ -15,6 +15,7 @@
 
 #include "core/AvisosCajero.h"
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/UnidadEstilos.h"
 
 namespace zarvo::ui {
@@ -140,6 +141,8 @@ trectCatalogoDinamico::trectCatalogoDinamico(QWidget* padre) : QFrame(padre) {
           &trectCatalogoDinamico::AceptarPulsado);
   connect(spdbtnCancelaEjecutaVentaCatalogoDinamico, &QPushButton::clicked, this,
           &trectCatalogoDinamico::SalirPulsado);
+  // While a payment runs "&Salir" gives way to its label: Escape waits too.
+  EscapeCancela(this, spdbtnCancelaEjecutaVentaCatalogoDinamico);
   connect(spdbtnPagoAutomatico, &QPushButton::clicked, this, &trectCatalogoDinamico::PagoAutomaticoPulsado);
   connect(spdbtnIrAImprimirRecibo, &QPushButton::clicked, this, &trectCatalogoDinamico::ImprimirPulsado);
   connect(chbxAplicarPagoEjecutaVenta, &QCheckBox::toggled, this,

@@ -183,6 +183,7 @@ tbItemCorteCaja::tbItemCorteCaja(Servicios<SesionTienda, Modales, Ocupacion, Reg
       .Boton(spdbtnAceptarCorteCaja)
       .Boton(spdbtnCancelarEfectivoEntregado, nullptr, CadenaFoco::Color::Rosa)
       .Inicio(edtEfectivoEntregado);
+  EscapeCancela(recEfectivoEntregado, spdbtnCancelarEfectivoEntregado);
   (new CadenaFoco(trectSeleccionReimpresionCorteCaja))
       ->Control(deFinicial)
       .Control(deFFinal)
@@ -552,7 +553,11 @@ void tbItemCorteCaja::MostrarCorte(const ResultadoCorte& r) {
   }
 }
 
-void tbItemCorteCaja::spdbtnCancelarEfectivoEntregadoClick() { CerrarModalCorte(); }
+void tbItemCorteCaja::spdbtnCancelarEfectivoEntregadoClick() {
+  // The cut being stored answers in its box.
+  if (ConfirmandoCorte) return;
+  CerrarModalCorte();
+}
 
 void tbItemCorteCaja::spdbtnMuestraModalReimpresionClick() {
   EscribirLogOperaciones(QStringLiteral("Se abrió modal reimpresión de ticket corte en pantalla corte caja"));

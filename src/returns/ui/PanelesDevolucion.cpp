@@ -107,16 +107,6 @@ QTableWidget* RejillaDevolucion(const char* nombre, std::initializer_list<Column
   return rejilla;
 }
 
-std::function<void()> TomarFilaActual(QAbstractItemView* vista, QAbstractButton* aceptar) {
-  return [vista, aceptar] {
-    const QModelIndex actual = vista->currentIndex();
-    if (actual.isValid() && !vista->selectionModel()->isSelected(actual))
-      vista->selectionModel()->select(actual,
-                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    aceptar->click();
-  };
-}
-
 void EnfocarPrimera(QAbstractItemView* vista) {
   const QModelIndex primera = vista->model()->index(0, 0);
   if (!primera.isValid()) return;

@@ -53,8 +53,6 @@ QTableWidget* RejillaDevolucion(const char* nombre, std::initializer_list<Column
                                 int ocultas, QWidget* padre);
 // The selected row of a grid, -1 when none.
 int FilaElegida(const QTableWidget* rejilla);
-// Enter on a grid or a list takes the row it stands on, as aceptar does.
-std::function<void()> TomarFilaActual(QAbstractItemView* vista, QAbstractButton* aceptar);
 // Found rows to choose from by keys: the first one chosen, the focus on them.
 void EnfocarPrimera(QAbstractItemView* vista);
 // A row appended with its cells from the first column; cells beyond the

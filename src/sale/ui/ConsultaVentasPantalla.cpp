@@ -12,8 +12,10 @@
 
 #include "core/Logs.h"
 #include "core/ui/BotonRectangulo.h"
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/Ventana.h"
 #include "payment/LNMovtos.h"
+#include "payment/LNPedidos.h"
 #include "sale/FlujoVenta.h"
 #include "sale/ui/ControladorPago.h"
 
@@ -51,11 +53,11 @@ ConsultaVentasPantalla::ConsultaVentasPantalla(PuertosPaginaVenta puertos,
       fecha("edtFechaInicialHistorialVentaPantalla", QStringLiteral("Fecha Inicial"));
   edtFechaFinalHistorialVentaPantalla =
       fecha("edtFechaFinalHistorialVentaPantalla", QStringLiteral("Fecha Final"));
-  QFrame* rect = nullptr;
+  QFrame* recConsultar = nullptr;
   btnConsultarHistorialVentasPantalla =
       BotonEnRectangulo("recConsultarHistorialVentasPantalla", "btnConsultarHistorialVentasPantalla",
-                        QStringLiteral("C&onsultar"), this, &rect);
-  fechas->addWidget(rect);
+                        QStringLiteral("C&onsultar"), this, &recConsultar);
+  fechas->addWidget(recConsultar);
   fechas->addStretch();
   columna->addLayout(fechas);
 
@@ -85,11 +87,27 @@ ConsultaVentasPantalla::ConsultaVentasPantalla(PuertosPaginaVenta puertos,
       BotonEnRectangulo("recAceptarSelHistorialVentasPantalla", "btnAceptarSelHistorialVentasPantalla",
                         QStringLiteral("&Aceptar"), this, &recAceptarSelHistorialVentasPantalla);
   botones->addWidget(recAceptarSelHistorialVentasPantalla);
+  QFrame* recCancelar = nullptr;
   btnCancelarHistorialVentasPantalla =
       BotonEnRectangulo("recCancelarHistorialVentasPantalla", "btnCancelarHistorialVentasPantalla",
-                        QStringLiteral("&Cancelar"), this, &rect);
-  botones->addWidget(rect);
+                        QStringLiteral("&Cancelar"), this, &recCancelar);
+  botones->addWidget(recCancelar);
   columna->addLayout(botones);
+
+  // Enter in a date lists the sales; on the list it takes the sale, as
+  // "&Aceptar" does. Escape is "&Cancelar".
+  QPushButton* consultar = btnConsultarHistorialVentasPantalla;
+  (new CadenaFoco(this))
+      ->Control(edtFechaInicialHistorialVentaPantalla, [consultar] { consultar->click(); })
+      .Control(edtFechaFinalHistorialVentaPantalla, [consultar] { consultar->click(); })
+      .Boton(btnConsultarHistorialVentasPantalla, recConsultar)
+      .Control(strgrdVentasHistorialPantalla,
+               TomarFilaActual(strgrdVentasHistorialPantalla, btnAceptarSelHistorialVentasPantalla))
+      .Boton(spdbtnAplicarPagoCredito, recAplicarPagoCredito)
+      .Boton(btnAceptarSelHistorialVentasPantalla, recAceptarSelHistorialVentasPantalla)
+      .Boton(btnCancelarHistorialVentasPantalla, recCancelar, CadenaFoco::Color::Rosa)
+      .Inicio(edtFechaInicialHistorialVentaPantalla);
+  EscapeCancela(this, btnCancelarHistorialVentasPantalla);
 
   // The sale page's tool button; the page puts it in its row.
   spdbtnConsultarHistorialVentas =
@@ -153,7 +171,7 @@ void ConsultaVentasPantalla::btnConsultarHistorialVentasPantallaClick() {
     filtro.IdEmpresa = sesion.IdEmpresaActual;
     ventas_ = ConsultarVentas(conexion, filtro);
     for (const VentaListada& v : ventas_) {
-      const double saldo = ObtenerSaldoVentaCredito(conexion, v.Id, sesion.FormatoNumero);
+      const double saldo = SaldoVentaListada(conexion, v, sesion.FormatoNumero);
       QList<QStandardItem*> fila;
       for (const QString& celda : CeldasConsulta(v, saldo, sesion.FormatoNumero, sesion.FormatoMoneda))
         fila << new QStandardItem(celda);
@@ -190,7 +208,7 @@ void ConsultaVentasPantalla::strgrdVentasHistorialPantallaSelectCell() {
 
 bool ConsultaVentasPantalla::EsAbierta(int fila) const {
   return fila >= 0 && fila < int(ventas_.size()) &&
-         ventas_[std::size_t(fila)].Estatus == QLatin1String("ABIERTO");
+         ventas_[std::size_t(fila)].Estatus == kEstatusPedidoAbierto;
 }
 
 void ConsultaVentasPantalla::Cerrar() {

@@ -66,6 +66,7 @@ bool ControlPedidoPendiente::Estacionar() {
     if (respuesta.IdRespuesta == 0) {
       // The parked order holds the lines' stock from now on.
       venta.MarcarLineasGuardadas();
+      emit VentaEstacionada(datos.Serie, datos.Folio);
       return true;
     }
     tienda_.avisos().Mostrar(respuesta.MensajeRespuesta);

@@ -48,6 +48,8 @@ class ControlPedidoPendiente : public QObject {
  signals:
   // The cashier closed the remarks window with another text in it.
   void ObservacionesCambiadas();
+  // A ticket was parked as an open order under that series and folio.
+  void VentaEstacionada(const QString& serie, const QString& folio);
 
  public:
   SeleccionClientes& Seleccion() { return *seleccion_; }

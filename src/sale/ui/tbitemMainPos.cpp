@@ -227,6 +227,7 @@ tbitemMainPos::tbitemMainPos(ServiciosVenta ventana)
           &ControlPedidoPendiente::spdbtnObservacionesEncabezadoClick);
   connect(pedido, &ControlPedidoPendiente::ObservacionesCambiadas, this,
           [this] { estado_->espera->Guardar(); });
+  connect(pedido, &ControlPedidoPendiente::VentaEstacionada, this, &tbitemMainPos::AvisarVentaEstacionada);
   connect(spdbtnBuscaClientesModal, &QPushButton::clicked, &pedido->Seleccion(),
           &SeleccionClientes::spdbtnBuscaClientesModalClick);
   connect(spdbtnConfirmarVenta, &QPushButton::clicked, estado_->pago,
@@ -745,6 +746,8 @@ void tbitemMainPos::Registrar() {
   for (QPushButton* boton :
        {spdbtnEliminarRegGridVentas, spdbtnEliminarRegVentaCodigo, e.btnFocusEliminarProducto})
     connect(boton, &QPushButton::clicked, this, &tbitemMainPos::spdbtnEliminarRegGridVentasClick);
+  // The code tab shows both delete buttons: Alt+L deletes.
+  UnaLetraUnaAccion({spdbtnEliminarRegGridVentas, spdbtnEliminarRegVentaCodigo});
   connect(spdbtnCodigos, &QPushButton::clicked, this, &tbitemMainPos::trectCodigosClick);
   connect(spdbtnManual, &QPushButton::clicked, this, &tbitemMainPos::trectmanualClick);
   connect(spdbtnAgregarProducto, &QPushButton::clicked, this, &tbitemMainPos::spdbtnAgregarProductoClick);
@@ -1858,6 +1861,19 @@ bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
   }
   MostrarMonedaVenta();
   return true;
+}
+
+void tbitemMainPos::AvisarVentaEstacionada(const QString& serie, const QString& folio) {
+  const QString aviso =
+      QStringLiteral("Venta %1-%2 en espera: se retoma en Ventas (Alt+V)").arg(serie, folio);
+  // Once the road that parked it has set up what comes next (a new sale, a
+  // sale taken from the lookup), which clears the page's notices.
+  QTimer::singleShot(0, this, [this, aviso] {
+    if (isVisible())
+      lblInfoProductoEncontrado->setText(aviso);
+    else
+      tienda_.avisos().Mostrar(aviso);
+  });
 }
 
 // ------------------------------------------------------------ intents

@@ -173,6 +173,8 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   bool ContinuarVentaAbierta(int idVenta);
   // An action inside the customer entry.
   void AgregarAccionCliente(QAction* accion);
+  // The cashier is told where a parked ticket went.
+  void AvisarVentaEstacionada(const QString& serie, const QString& folio);
 
   // Controls that carry behaviour (object names as the screen's).
   QLineEdit* edtClienteSeleccionado = nullptr;
