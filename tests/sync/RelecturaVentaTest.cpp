@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "backoffice/soap/ValoresSoap.h"
 #include "sync/RelecturaVenta.h"
 
 namespace zarvo::pruebas {
@@ -395,6 +396,42 @@ TEST(RelecturaVenta, MoneyIsComparedInWholeCents) {
   EXPECT_EQ(sync::Centavos(100.005), 10001);
   EXPECT_EQ(sync::Centavos(1.005), 101);
   EXPECT_EQ(sync::Centavos(0.1 + 0.2), 30);
+}
+
+// The moment is one instant to the second, however the back office writes
+// it back: with its own offset, in UTC, without an offset (the shop's local
+// time) or with a fraction of the second.
+TEST(RelecturaVenta, TheMomentIsOneInstantHoweverItIsWrittenBack) {
+  sync::SenasVenta venta;
+  venta.Serie = QStringLiteral("A");
+  venta.Folio = 7;
+  venta.IdCaja = 1;
+  venta.Termino = QDateTime(QDate(2026, 12, 15), QTime(9, 58, 12), Qt::LocalTime);
+  const QString local = venta.Termino.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+  const QString utc = venta.Termino.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+  const QString otraZona = venta.Termino.toOffsetFromUtc(-6 * 3600).toString(Qt::ISODate);
+  const struct {
+    QString texto;
+    bool esta;
+  } casos[] = {
+      {local, true},
+      {local + QStringLiteral(".0000000"), true},
+      {local + QStringLiteral(".999"), true},
+      {utc + QStringLiteral("Z"), true},
+      {otraZona, true},
+      {venta.Termino.addSecs(1).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), false},
+      {venta.Termino.addSecs(-1).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.999")), false},
+      {utc + QStringLiteral("+01:00"), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto.toStdString());
+    backoffice::clPedidoComercial registro;
+    registro.Serie = venta.Serie;
+    registro.Folio = venta.Folio;
+    registro.IdCaja = venta.IdCaja;
+    ASSERT_TRUE(backoffice::soap::LeerFechaHora(c.texto, registro.FechaHoraTermino));
+    EXPECT_EQ(sync::EsEstaVenta(registro, venta), c.esta);
+  }
 }
 
 }  // namespace
