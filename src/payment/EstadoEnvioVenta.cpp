@@ -594,7 +594,14 @@ bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, 
   if (e.IdPedido == 0 || e.Cancelada || e.IdPedidoWeb > 0 || e.Etapa != kVentaPorConfirmar ||
       !e.Perdida.isValid())
     return false;
+  // "Did not arrive" may be wrong: the header stays one that went, so that a
+  // duplicate answer to its resend is read back and judged by its marks,
+  // never taken for another sale's.
   EstadoEnvioVenta d = TrasSinDuda(e);
+  if (!llego) {
+    d.Etapa = kVentaEnDuda;
+    d.Perdida = e.Perdida;
+  }
   d.Pendiente = true;
   if (llego) {
     if (!MarcarEnlazada(conexion, idPedido, idPedidoWeb, momento)) return false;

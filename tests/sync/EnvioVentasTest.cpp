@@ -2372,9 +2372,11 @@ TEST(EnvioVentas, AHeaderNoReadSettlesReachesAManager) {
   const struct {
     const char* caso;
     Guion reenvio;
-    bool gerente;  // else a read answers after the listing
+    bool gerente;       // else a read answers after the listing
+    bool llego = true;  // what the manager says
   } casos[] = {
       {"resent as a duplicate, a manager says it arrived", {}, true},
+      {"resent as a duplicate, a manager says wrongly it did not arrive", {}, true, false},
       {"resent and refused, a manager says it arrived", Rechazo(), true},
       {"resent as a duplicate, a read answers later", {}, false},
       {"resent and refused, a read answers later", Rechazo(), false},
@@ -2410,7 +2412,9 @@ TEST(EnvioVentas, AHeaderNoReadSettlesReachesAManager) {
     EXPECT_TRUE(sync::PideIdBackoffice(lista[0].Tipo));
 
     t.backoffice.Limpiar();
-    if (caso.gerente) {
+    if (caso.gerente && !caso.llego) {
+      EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("gerente")));
+    } else if (caso.gerente) {
       EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, lista[0], idWeb), QString());
       EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, idWeb, QStringLiteral("gerente")));
       EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, idWeb, QStringLiteral("gerente")));

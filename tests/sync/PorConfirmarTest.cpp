@@ -1090,7 +1090,8 @@ TEST(PorConfirmar, ASaleAnotherSaleStandsForIsListedAndNoAnswerSettlesIt) {
 // A sale whose header no read settles is listed with its header unknown:
 // the manager answers with its back-office id, which no other sale of the
 // terminal may hold, or that it did not arrive. Either way it waits to send
-// the rest, and the header goes again only when it did not arrive.
+// the rest, and the header goes again only when it did not arrive, still as
+// one that went: a duplicate answer is read back, not taken for another sale.
 TEST(PorConfirmar, AHeaderNoReadSettlesIsAnsweredWithAnIdOfItsOwn) {
   for (const bool llego : {true, false}) {
     SCOPED_TRACE(llego ? "arrived" : "did not arrive");
@@ -1127,7 +1128,7 @@ TEST(PorConfirmar, AHeaderNoReadSettlesIsAnsweredWithAnIdOfItsOwn) {
                                "EnvioEnCurso || '/' || COALESCE(EstadoPosteo, 0) || '/' || "
                                "COALESCE(MotivoPorConfirmar, '-') FROM IdsPedidos WHERE ID = %1")
                     .arg(id)),
-        llego ? QStringLiteral("5000/1/1/0/1/-") : QStringLiteral("0/0/1/0/0/-"));
+        llego ? QStringLiteral("5000/1/1/0/1/-") : QStringLiteral("0/0/1/1/0/-"));
     EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
   }
 }
