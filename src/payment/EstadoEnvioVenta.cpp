@@ -162,23 +162,6 @@ constexpr bool TablaCoherente() {
 }
 static_assert(TablaCoherente());
 
-#ifndef NDEBUG
-// Writes of the sale in doubt other than the one given (a payment by its
-// IdMovtoVenta, or a line by its ID).
-int OtrasEnDuda(bd::Conexion& conexion, int idMovto, int idLinea) {
-  bd::Sentencia s = conexion.Preparar(
-      "WITH v AS (SELECT p.ID, p.NumeroOrden FROM IdsPedidos p WHERE p.NumeroOrden = (SELECT "
-      "NumeroOrdenPedido "
-      "FROM idsMovtosVentas WHERE IdMovtoVenta = :PIdMovto) OR p.ID = (SELECT IDPEd FROM IdsPedidosDetalle "
-      "WHERE ID = :PIdLinea)) SELECT (SELECT COUNT(*) FROM idsMovtosVentas m JOIN v ON m.NumeroOrdenPedido = "
-      "v.NumeroOrden WHERE m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m.EnvioEnCurso, 0) <> 0 AND "
-      "COALESCE(m.EnviadoWeb, 0) = 0 AND m.IdMovtoVenta <> :PIdMovto) + (SELECT COUNT(*) FROM "
-      "IdsPedidosDetalle d JOIN v ON d.IDPEd = v.ID WHERE COALESCE(d.EnvioEnCurso, 0) <> 0 AND "
-      "COALESCE(d.EnviadoWeb, 0) = 0 AND d.ID <> :PIdLinea) AS Otras");
-  s.Enlazar("PIdMovto", idMovto).Enlazar("PIdLinea", idLinea).Enlazar("PPago", QStringLiteral("PAGO"));
-  return s.Siguiente() ? s.Entero("Otras") : 0;
-}
-#endif
 }  // namespace
 
 const Transicion& Siguiente(bool enDudaAntes, Suceso suceso, Pieza pieza) {
@@ -214,14 +197,6 @@ SiguientePaso QueSigue(const EstadoEnvioVenta& e, bool esperaCumplida) {
                             !e.LineasEnDuda.isEmpty() || e.Etapa == kVentaEnDuda))
     return SiguientePaso::Releer;
   return SiguientePaso::Escribir;
-}
-
-void ComprobarMarcaEncabezado([[maybe_unused]] bd::Conexion& conexion, [[maybe_unused]] int idPedido,
-                              [[maybe_unused]] Marca marca) {
-#ifndef NDEBUG
-  if (marca == Marca::Igual) return;
-  assert(LeerEstadoEnvio(conexion, idPedido).EncabezadoEnDuda() == (marca == Marca::EnDuda));
-#endif
 }
 
 namespace {
@@ -347,6 +322,7 @@ EstadoEnvioVenta TrasCancelacionEnBackoffice(const EstadoEnvioVenta& e, int idPe
                                              const QStringList& debe, const QStringList& enviado) {
   if (e.IdPedido == 0 || e.Etapa == kVentaCanceladaAnotada) return e;
   EstadoEnvioVenta d = e;
+  d.Cancelada = true;
   if (debe.isEmpty() && enviado.isEmpty() && e.Etapa == kVentaSinDuda) {
     // Nor is a cancelled sale posted to the accounting system.
     d.Pendiente = false;
@@ -361,7 +337,79 @@ EstadoEnvioVenta TrasCancelacionEnBackoffice(const EstadoEnvioVenta& e, int idPe
   return d;
 }
 
-void EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& a, const EstadoEnvioVenta& d) {
+namespace {
+EstadoEnvioVenta EnDuda(const EstadoEnvioVenta& e, QList<int> EstadoEnvioVenta::*lista, int id) {
+  EstadoEnvioVenta d = e;
+  if (d.Etapa == kVentaSinDuda) d.Etapa = kVentaEnDuda;
+  // One write of a sale in doubt at a time: its read-back knows which.
+  assert(d.PagosEnDuda.size() + d.LineasEnDuda.size() == ((d.*lista).contains(id) ? 1 : 0));
+  if (!(d.*lista).contains(id)) (d.*lista).append(id);
+  return d;
+}
+}  // namespace
+
+EstadoEnvioVenta TrasEncabezadoEnVuelo(const EstadoEnvioVenta& e) {
+  EstadoEnvioVenta d = e;
+  if (d.Etapa == kVentaSinDuda) d.Etapa = kVentaEnDuda;
+  return d;
+}
+
+EstadoEnvioVenta TrasPagoEnVuelo(const EstadoEnvioVenta& e, int idMovto) {
+  return EnDuda(e, &EstadoEnvioVenta::PagosEnDuda, idMovto);
+}
+
+EstadoEnvioVenta TrasLineaEnVuelo(const EstadoEnvioVenta& e, int idDetalleLocal) {
+  return EnDuda(e, &EstadoEnvioVenta::LineasEnDuda, idDetalleLocal);
+}
+
+EstadoEnvioVenta TrasPagoLibre(const EstadoEnvioVenta& e, int idMovto) {
+  EstadoEnvioVenta d = e;
+  d.PagosEnDuda.removeAll(idMovto);
+  return d;
+}
+
+EstadoEnvioVenta TrasLineaLibre(const EstadoEnvioVenta& e, int idDetalleLocal) {
+  EstadoEnvioVenta d = e;
+  d.LineasEnDuda.removeAll(idDetalleLocal);
+  return d;
+}
+
+EstadoEnvioVenta TrasPagoTomado(const EstadoEnvioVenta& e, int idMovto, int idWeb) {
+  EstadoEnvioVenta d = TrasPagoLibre(e, idMovto);
+  d.PagosTomados.insert(idMovto, idWeb);
+  return d;
+}
+
+EstadoEnvioVenta TrasLineaTomada(const EstadoEnvioVenta& e, int idDetalleLocal, int idWeb) {
+  EstadoEnvioVenta d = TrasLineaLibre(e, idDetalleLocal);
+  d.LineasTomadas.insert(idDetalleLocal, idWeb);
+  return d;
+}
+
+EstadoEnvioVenta TrasEnlazada(const EstadoEnvioVenta& e, int idPedidoWeb) {
+  EstadoEnvioVenta d = e;
+  d.IdPedidoWeb = idPedidoWeb;
+  d.Enviado = true;
+  d.Posteo = kPosteoPorEnviar;
+  return d;
+}
+
+EstadoEnvioVenta TrasPendiente(const EstadoEnvioVenta& e, bool pendiente) {
+  EstadoEnvioVenta d = e;
+  d.Pendiente = pendiente;
+  return d;
+}
+
+EstadoEnvioVenta TrasPosteo(const EstadoEnvioVenta& e, EstadoPosteo posteo) {
+  EstadoEnvioVenta d = e;
+  d.Posteo = posteo;
+  return d;
+}
+
+namespace {
+// The sale's own row, only while its stage is still `a`'s (and, when its
+// header goes in doubt, while it is not cancelled). False when it was not.
+bool EscribirFila(bd::Conexion& conexion, const EstadoEnvioVenta& a, const EstadoEnvioVenta& d) {
   // Only what changed: a column left alone keeps its stored form.
   QByteArrayList sets;
   if (a.Etapa != d.Etapa) sets << "EnvioEnCurso = :PEnCurso";
@@ -370,8 +418,16 @@ void EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& a, const Est
   if (a.Motivo != d.Motivo) sets << "MotivoPorConfirmar = :PMotivo";
   if (a.Pendiente != d.Pendiente) sets << "Pendiente = :PPendiente";
   if (a.Posteo != d.Posteo) sets << "EstadoPosteo = :PPosteo";
-  if (sets.isEmpty()) return;
-  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET " + sets.join(", ") + " WHERE ID = :PID");
+  const bool enlace = a.IdPedidoWeb != d.IdPedidoWeb && d.IdPedidoWeb > 0;
+  if (enlace) sets << "Enviado = 1, IDPedido = :PIdPedidoWeb, FechaHoraEnvioWeb = :PFechaEnvio";
+  if (sets.isEmpty()) return true;
+  // The history's cancel and the header's doubt exclude each other: a state
+  // that holds the sale not cancelled puts its header in doubt only while
+  // that still holds.
+  const bool encabezado = !a.EncabezadoEnDuda() && d.EncabezadoEnDuda() && !d.Cancelada;
+  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET " + sets.join(", ") +
+                                      " WHERE ID = :PID AND COALESCE(EnvioEnCurso, 0) = :PEtapa" +
+                                      (encabezado ? QByteArray(" AND NOT ") + kCondicionCancelada : ""));
   if (a.Etapa != d.Etapa) s.Enlazar("PEnCurso", int(d.Etapa));
   if (a.Perdida != d.Perdida) {
     if (d.Perdida.isValid())
@@ -389,12 +445,53 @@ void EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& a, const Est
   if (a.Pendiente != d.Pendiente)
     s.Enlazar("PPendiente", d.Pendiente ? QStringLiteral("1") : QStringLiteral("0"));
   if (a.Posteo != d.Posteo) s.Enlazar("PPosteo", int(d.Posteo));
-  s.Enlazar("PID", d.IdPedido).Ejecutar();
+  if (enlace)
+    s.Enlazar("PIdPedidoWeb", d.IdPedidoWeb)
+        .Enlazar("PFechaEnvio", DateTimeToTexto(QDateTime::currentDateTime()));
+  if (encabezado) EnlazarCancelada(conexion, s);
+  s.Enlazar("PID", d.IdPedido).Enlazar("PEtapa", int(a.Etapa)).Ejecutar();
+  return conexion.FilasAfectadas() == 1;
 }
 
-QString ListarCanceladaAqui(bd::Conexion& conexion, int idPedido, int idPedidoWeb) {
-  const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
-  const EstadoEnvioVenta d = TrasListarCanceladaAqui(e, idPedidoWeb);
+// A payment's or line's doubt, where it changed and the back office did not
+// take it (its sent mark clears it in the same statement).
+void EscribirDudas(bd::Conexion& conexion, const char* sql, const QList<int>& antes, const QList<int>& despues,
+                   const QHash<int, int>& tomadas) {
+  const auto marcar = [&](int id, int enDuda) {
+    bd::Sentencia s = conexion.Preparar(sql);
+    s.Enlazar("PEnCurso", enDuda).Enlazar("PID", id).Ejecutar();
+  };
+  for (const int id : despues)
+    if (!antes.contains(id)) marcar(id, 1);
+  for (const int id : antes)
+    if (!despues.contains(id) && !tomadas.contains(id)) marcar(id, 0);
+}
+}  // namespace
+
+bool EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& a, const EstadoEnvioVenta& d) {
+  if (!EscribirFila(conexion, a, d)) return false;
+  const QString momento = DateTimeToTexto(QDateTime::currentDateTime());
+  for (auto t = d.PagosTomados.cbegin(); t != d.PagosTomados.cend(); ++t) {
+    if (a.PagosTomados.contains(t.key())) continue;
+    bd::Sentencia s = conexion.Preparar(
+        "UPDATE IdsMovtosVentas SET EnviadoWeb = 1, IdPagoWeb = :PIdPagoWeb, FechaHoraEnvioWeb = :PFecha, "
+        "EnvioEnCurso = 0 WHERE IdMovtoVenta = :PIdMovto");
+    s.Enlazar("PIdPagoWeb", t.value()).Enlazar("PFecha", momento).Enlazar("PIdMovto", t.key()).Ejecutar();
+  }
+  for (auto t = d.LineasTomadas.cbegin(); t != d.LineasTomadas.cend(); ++t) {
+    if (a.LineasTomadas.contains(t.key())) continue;
+    if (!MarcarLineaEnviada(conexion, t.key(), t.value(), momento))
+      throw std::runtime_error(
+          QStringLiteral("no se encontró el detalle %1 de la venta").arg(t.key()).toStdString());
+  }
+  EscribirDudas(conexion, "UPDATE IdsMovtosVentas SET EnvioEnCurso = :PEnCurso WHERE IdMovtoVenta = :PID",
+                a.PagosEnDuda, d.PagosEnDuda, d.PagosTomados);
+  EscribirDudas(conexion, "UPDATE IdsPedidosDetalle SET EnvioEnCurso = :PEnCurso WHERE ID = :PID",
+                a.LineasEnDuda, d.LineasEnDuda, d.LineasTomadas);
+  return true;
+}
+
+QString AvisarCanceladaAqui(const EstadoEnvioVenta& e, const EstadoEnvioVenta& d) {
   if (d.Etapa != kVentaPorConfirmar) return {};
   if (e.Etapa == kVentaPorConfirmar && e.Motivo == d.Motivo) return d.Motivo;
   EscribirLogExcepciones(
@@ -402,28 +499,34 @@ QString ListarCanceladaAqui(bd::Conexion& conexion, int idPedido, int idPedidoWe
                      "tiene o puede tenerla (%2): no se envía nada más de ella; queda para el "
                      "gerente")
           .arg(e.NumeroOrden, d.Motivo));
-  EscribirEstado(conexion, e, d);
   return d.Motivo;
 }
 
-void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
-                                 const QStringList& enviado) {
+QString ListarCanceladaAqui(bd::Conexion& conexion, int idPedido, int idPedidoWeb) {
   const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
-  if (e.IdPedido == 0 || e.Etapa == kVentaCanceladaAnotada) return;
+  const EstadoEnvioVenta d = TrasListarCanceladaAqui(e, idPedidoWeb);
+  if (!EscribirEstado(conexion, e, d)) return {};
+  return AvisarCanceladaAqui(e, d);
+}
+
+QStringList LoDebido(bd::Conexion& conexion, const EstadoEnvioVenta& e) {
   QStringList debe;
   if (e.EncabezadoEnDuda()) debe << QStringLiteral("encabezado");
   bd::Sentencia pagos = conexion.Preparar(
       "SELECT m.TipoPago FROM idsMovtosVentas m JOIN IdsPedidos p ON p.NumeroOrden = m.NumeroOrdenPedido "
       "WHERE p.ID = :PID AND m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m.EnviadoWeb, 0) = 0 ORDER BY "
       "m.IdMovtoVenta");
-  pagos.Enlazar("PID", idPedido).Enlazar("PPago", QStringLiteral("PAGO"));
+  pagos.Enlazar("PID", e.IdPedido).Enlazar("PPago", QStringLiteral("PAGO"));
   while (pagos.Siguiente()) debe << QStringLiteral("pago ") + pagos.Texto("TipoPago").trimmed();
   bd::Sentencia lineas = conexion.Preparar(
       "SELECT IdProducto FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(Baja, 0) = 0 AND "
       "COALESCE(EnviadoWeb, 0) = 0 AND COALESCE(IDPEdidoDetalle, 0) = 0 ORDER BY ID");
-  lineas.Enlazar("PID", idPedido);
+  lineas.Enlazar("PID", e.IdPedido);
   while (lineas.Siguiente()) debe << QStringLiteral("línea del producto %1").arg(lineas.Entero("IdProducto"));
-  const EstadoEnvioVenta d = TrasCancelacionEnBackoffice(e, idPedidoWeb, debe, enviado);
+  return debe;
+}
+
+void AvisarCanceladaEnBackoffice(const EstadoEnvioVenta& e, const EstadoEnvioVenta& d, int idPedidoWeb) {
   if (d.Etapa == kVentaPorConfirmar && d.Motivo != e.Motivo)
     EscribirLogExcepciones(
         QStringLiteral("El back office canceló la venta con Folio = \"%1\" (id %2): no se le envía nada más; "
@@ -436,12 +539,18 @@ void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPed
                        "contable")
             .arg(e.NumeroOrden)
             .arg(idPedidoWeb));
-  EscribirEstado(conexion, e, d);
 }
 
-void CancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
-                              const QString& numeroOrden, const QDateTime& cambio, const QDateTime& ahora,
-                              const QStringList& enviado) {
+void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
+                                 const QStringList& enviado) {
+  const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
+  if (e.IdPedido == 0 || e.Etapa == kVentaCanceladaAnotada) return;
+  const EstadoEnvioVenta d = TrasCancelacionEnBackoffice(e, idPedidoWeb, LoDebido(conexion, e), enviado);
+  if (EscribirEstado(conexion, e, d)) AvisarCanceladaEnBackoffice(e, d, idPedidoWeb);
+}
+
+void EscribirCancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, const QString& numeroOrden,
+                                      const QDateTime& cambio, const QDateTime& ahora) {
   bd::Sentencia s = conexion.Preparar(
       "UPDATE IdsPedidos SET IdEstatus = :PIdEstatus, FechaHoraCancelacion = :PFecha WHERE ID = :PID");
   // Stored in local time, as every sale's moments are.
@@ -454,6 +563,12 @@ void CancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, int idPedido
     const TRespuesta r = InsertarMovimientosCancelados(conexion, numeroOrden, ahora);
     if (r.IdRespuesta != 0) throw std::runtime_error(r.TextoParaLog().toStdString());
   }
+}
+
+void CancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
+                              const QString& numeroOrden, const QDateTime& cambio, const QDateTime& ahora,
+                              const QStringList& enviado) {
+  EscribirCancelacionDelBackoffice(conexion, idPedido, numeroOrden, cambio, ahora);
   AnotarCanceladaEnBackoffice(conexion, idPedido, idPedidoWeb, enviado);
 }
 
@@ -506,30 +621,6 @@ bool EsperaCumplida(const QDateTime& perdida, const QDateTime& ahora, std::optio
   return ahora.isValid() && perdida.msecsTo(ahora) >= 2 * plazoLlamadasMs;
 }
 
-void MarcarEtapa(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa) {
-  bd::Sentencia s = conexion.Preparar(etapa == kVentaSinDuda
-                                          ? "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso, "
-                                            "RespuestaPerdidaDesde = NULL, LecturasFallidas = "
-                                            "NULL, MotivoPorConfirmar = NULL WHERE ID = :PID"
-                                          : "UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
-  s.Enlazar("PEnCurso", int(etapa)).Enlazar("PID", idPedido).Ejecutar();
-}
-
-void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda) {
-  // One write of a sale in doubt at a time: its read-back knows which.
-  assert(!enDuda || OtrasEnDuda(conexion, idMovto, 0) == 0);
-  bd::Sentencia s =
-      conexion.Preparar("UPDATE IdsMovtosVentas SET EnvioEnCurso = :PEnCurso WHERE IdMovtoVenta = :PIdMovto");
-  s.Enlazar("PEnCurso", enDuda ? 1 : 0).Enlazar("PIdMovto", idMovto).Ejecutar();
-}
-
-void MarcarLineaEnDuda(bd::Conexion& conexion, int idDetalleLocal, bool enDuda) {
-  assert(!enDuda || OtrasEnDuda(conexion, 0, idDetalleLocal) == 0);
-  bd::Sentencia s =
-      conexion.Preparar("UPDATE IdsPedidosDetalle SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
-  s.Enlazar("PEnCurso", enDuda ? 1 : 0).Enlazar("PID", idDetalleLocal).Ejecutar();
-}
-
 bool MarcarLineaEnviada(bd::Conexion& conexion, int idDetalleLocal, int idDetalleWeb,
                         const QString& momento) {
   bd::Sentencia s = conexion.Preparar(
@@ -538,14 +629,6 @@ bool MarcarLineaEnviada(bd::Conexion& conexion, int idDetalleLocal, int idDetall
   s.Enlazar("PIdDetalleWeb", idDetalleWeb).Enlazar("PFecha", momento).Enlazar("PIdLocal", idDetalleLocal);
   s.Ejecutar();
   return conexion.FilasAfectadas() == 1;
-}
-
-void MarcarPagoEnviado(bd::Conexion& conexion, int idMovto, int idPagoWeb, const QString& momento) {
-  bd::Sentencia s = conexion.Preparar(
-      "UPDATE IdsMovtosVentas SET EnviadoWeb = 1, IdPagoWeb = :PIdPagoWeb, FechaHoraEnvioWeb = :PFecha, "
-      "EnvioEnCurso = 0 WHERE IdMovtoVenta = :PIdMovto");
-  s.Enlazar("PIdPagoWeb", idPagoWeb).Enlazar("PFecha", momento).Enlazar("PIdMovto", idMovto);
-  s.Ejecutar();
 }
 
 namespace {
@@ -588,8 +671,7 @@ bool ResolverEscriturasEnDuda(bd::Conexion& conexion, int idPedido, const QList<
   return true;
 }
 
-bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, int idPedidoWeb,
-                              const QString& momento) {
+bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, int idPedidoWeb) {
   const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
   if (e.IdPedido == 0 || e.Cancelada || e.IdPedidoWeb > 0 || e.Etapa != kVentaPorConfirmar ||
       !e.Perdida.isValid())
@@ -597,18 +679,11 @@ bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, 
   // "Did not arrive" may be wrong: the header stays one that went, so that a
   // duplicate answer to its resend is read back and judged by its marks,
   // never taken for another sale's.
-  EstadoEnvioVenta d = TrasSinDuda(e);
-  if (!llego) {
-    d.Etapa = kVentaEnDuda;
-    d.Perdida = e.Perdida;
-  }
-  d.Pendiente = true;
-  if (llego) {
-    if (!MarcarEnlazada(conexion, idPedido, idPedidoWeb, momento)) return false;
-    d.Posteo = kPosteoPorEnviar;
-  }
-  EscribirEstado(conexion, e, d);
-  return true;
+  EstadoEnvioVenta d = TrasPendiente(TrasSinDuda(e), true);
+  if (llego) return EscribirEstado(conexion, e, TrasEnlazada(d, idPedidoWeb));
+  d.Etapa = kVentaEnDuda;
+  d.Perdida = e.Perdida;
+  return EscribirEstado(conexion, e, d);
 }
 
 bool AnotarCancelada(bd::Conexion& conexion, int idPedido) {
@@ -620,16 +695,6 @@ bool AnotarCancelada(bd::Conexion& conexion, int idPedido) {
       .Enlazar("PID", idPedido)
       .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
       .Ejecutar();
-  return conexion.FilasAfectadas() > 0;
-}
-
-bool MarcarEncabezadoEnDuda(bd::Conexion& conexion, int idPedido) {
-  bd::Sentencia s = conexion.Preparar(QByteArray("UPDATE IdsPedidos SET EnvioEnCurso = :PEnCurso WHERE ID = "
-                                                 ":PID AND NOT ") +
-                                      kCondicionCancelada);
-  s.Enlazar("PEnCurso", int(kVentaEnDuda)).Enlazar("PID", idPedido);
-  EnlazarCancelada(conexion, s);
-  s.Ejecutar();
   return conexion.FilasAfectadas() > 0;
 }
 

@@ -9,6 +9,7 @@
 // the back office may hold it, a manager is told.
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,11 @@ struct EstadoEnvioVenta {
   // The payments (IdMovtoVenta) and lines (ID) in doubt, in the order sent.
   QList<int> PagosEnDuda;
   QList<int> LineasEnDuda;
+  // Payments and lines the back office took since the state was read, by
+  // their local id, with its id for them (0 when a read found a payment
+  // without one). Never read back: once written they are sent for good.
+  QHash<int, int> PagosTomados;
+  QHash<int, int> LineasTomadas;
 
   // The header went and its answer is not known.
   bool EncabezadoEnDuda() const { return IdPedidoWeb <= 0 && Etapa != kVentaSinDuda; }
@@ -243,11 +249,6 @@ EstadoEnvioVenta TrasEsperaEncabezado(const EstadoEnvioVenta& estado, const QDat
 // again. Pure.
 EstadoEnvioVenta TrasReleerCancelada(const EstadoEnvioVenta& estado, Suceso suceso);
 
-// Debug builds check that the header's stored doubt is what its row
-// answered (a Libre mark: not in doubt; EnDuda: in doubt). Throws when the
-// store fails.
-void ComprobarMarcaEncabezado(bd::Conexion& conexion, int idPedido, Marca marca);
-
 // Why a manager is asked about a sale cancelled here.
 QString MotivoCancelada(const EstadoEnvioVenta& estado);
 
@@ -267,14 +268,69 @@ EstadoEnvioVenta TrasListarCanceladaAqui(const EstadoEnvioVenta& estado, int idP
 // The sale's next whole state once the back office's cancel is heard, with
 // what it was still owed (`debe`) and what this run sent it (`enviado`):
 // listed with both, or, owed and sent nothing and nothing in doubt, no
-// longer waiting (nor its posting). Pure.
+// longer waiting (nor its posting). Its status says cancelled. Pure.
 EstadoEnvioVenta TrasCancelacionEnBackoffice(const EstadoEnvioVenta& estado, int idPedidoWeb,
                                              const QStringList& debe, const QStringList& enviado);
 
-// Writes the sale's state `despues` over `antes` (stage, loss, failed
-// reads, reason, pending flag and posting), in one statement when any of
-// them changed. Throws when the store fails.
-void EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& antes, const EstadoEnvioVenta& despues);
+// What the back office was still owed of the sale: its header in doubt, its
+// payments and lines not sent. Throws when the store fails.
+QStringList LoDebido(bd::Conexion& conexion, const EstadoEnvioVenta& estado);
+
+// Logs the back office's cancel as it changed the sale's state.
+void AvisarCanceladaEnBackoffice(const EstadoEnvioVenta& antes, const EstadoEnvioVenta& despues,
+                                 int idPedidoWeb);
+
+// The reason a sale cancelled here is listed for once its state went from
+// `antes` to `despues` (TrasListarCanceladaAqui), logged when it is new;
+// empty when a manager was told already.
+QString AvisarCanceladaAqui(const EstadoEnvioVenta& antes, const EstadoEnvioVenta& despues);
+
+// The back office's cancel on the sale itself (with the moment of its
+// change, `cambio`, when known): its status, cancellation moment and
+// reversing movements. Throws when the store fails.
+void EscribirCancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, const QString& numeroOrden,
+                                      const QDateTime& cambio, const QDateTime& ahora);
+
+// The sale's next whole state once a write of it goes out with its answer
+// unknown until it comes: its stage in doubt (a payment or line: that one
+// too, by its local id). The header goes in doubt only while the sale is
+// not cancelled (EscribirEstado). Pure.
+EstadoEnvioVenta TrasEncabezadoEnVuelo(const EstadoEnvioVenta& estado);
+EstadoEnvioVenta TrasPagoEnVuelo(const EstadoEnvioVenta& estado, int idMovto);
+EstadoEnvioVenta TrasLineaEnVuelo(const EstadoEnvioVenta& estado, int idDetalleLocal);
+
+// The sale's next whole state once a payment's or line's call is known
+// not to have been applied: its doubt goes, and it goes again. Pure.
+EstadoEnvioVenta TrasPagoLibre(const EstadoEnvioVenta& estado, int idMovto);
+EstadoEnvioVenta TrasLineaLibre(const EstadoEnvioVenta& estado, int idDetalleLocal);
+
+// The sale's next whole state once the back office took a payment or line,
+// under `idWeb` (0: a read found it without its id): sent, its doubt gone.
+// Pure.
+EstadoEnvioVenta TrasPagoTomado(const EstadoEnvioVenta& estado, int idMovto, int idWeb);
+EstadoEnvioVenta TrasLineaTomada(const EstadoEnvioVenta& estado, int idDetalleLocal, int idWeb);
+
+// The sale's next whole state once the back office holds its header under
+// `idPedidoWeb`: linked and sent, its posting owed from here. Pure.
+EstadoEnvioVenta TrasEnlazada(const EstadoEnvioVenta& estado, int idPedidoWeb);
+
+// The sale's next whole state waiting for a later run (pendiente), or no
+// longer. Pure.
+EstadoEnvioVenta TrasPendiente(const EstadoEnvioVenta& estado, bool pendiente);
+
+// The sale's next whole state with its accounting posting at `posteo`.
+// Pure.
+EstadoEnvioVenta TrasPosteo(const EstadoEnvioVenta& estado, EstadoPosteo posteo);
+
+// Writes the sale's state `despues` over `antes`, as read or last written:
+// its row's stage, loss, failed reads, reason, pending flag, posting and
+// link in one statement when any of them changed, then each payment and
+// line whose doubt changed or that the back office took. The row is written
+// only while its stage is still `antes`'s and, when the header goes in
+// doubt, while the sale is not cancelled: false, with nothing written, when
+// another hand changed it meanwhile (a manager's answer, a cancel). Throws
+// when the store fails.
+bool EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& antes, const EstadoEnvioVenta& despues);
 
 // The back office cancelled the sale (its download or a read of it says
 // so): nothing more of it goes, whatever its pending flag says. What it was
@@ -330,21 +386,15 @@ bool EsperaCumplida(const QDateTime& perdida, const QDateTime& ahora, std::optio
 // invalid when none is stored.
 QDateTime LeerMomentoPerdida(const QString& texto);
 
-// The stored marks of the state.
-// The sale waits for a later run (pendiente), or no longer. False when no
-// row is that sale.
+// Outside an upload: the sale waits for a later run (pendiente), or no
+// longer. False when no row is that sale.
 bool MarcarPendiente(bd::Conexion& conexion, int idPedido, bool pendiente);
-// The back office holds the sale under `idPedidoWeb`: sent and linked, at
-// `momento`. False when no row is that sale.
+// Outside an upload: the back office holds the sale under `idPedidoWeb`,
+// sent and linked at `momento`. False when no row is that sale.
 bool MarcarEnlazada(bd::Conexion& conexion, int idPedido, int idPedidoWeb, const QString& momento);
-// The sale's stage; SinDuda drops what its reads left.
-void MarcarEtapa(bd::Conexion& conexion, int idPedido, EnvioEnCursoVenta etapa);
-void MarcarPagoEnDuda(bd::Conexion& conexion, int idMovto, bool enDuda);
-void MarcarLineaEnDuda(bd::Conexion& conexion, int idDetalleLocal, bool enDuda);
-// A line or payment the back office took: sent under its id, its doubt
-// gone, in one statement. False when no row is that line.
+// A line the back office holds, sent under its id, its doubt gone, in one
+// statement. False when no row is that line.
 bool MarcarLineaEnviada(bd::Conexion& conexion, int idDetalleLocal, int idDetalleWeb, const QString& momento);
-void MarcarPagoEnviado(bd::Conexion& conexion, int idMovto, int idPagoWeb, const QString& momento);
 
 // A manager's answer on a listed sale's writes in doubt: each counts as
 // sent (llego) or goes again; a write no longer in doubt is left alone.
@@ -356,15 +406,9 @@ bool ResolverEscriturasEnDuda(bd::Conexion& conexion, int idPedido, const QList<
 // it arrived under `idPedidoWeb` (linked, sent, its posting owed), or it did
 // not (its doubt cleared, to go again). Either way the sale waits to send
 // the rest. False when the header is no longer listed so.
-bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, int idPedidoWeb,
-                              const QString& momento);
+bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, int idPedidoWeb);
 // A manager was told of a listed cancelled sale: nothing of it goes, and
 // it is not asked again. False when it is no longer listed.
 bool AnotarCancelada(bd::Conexion& conexion, int idPedido);
-
-// The header goes in doubt only while the sale is not cancelled: the
-// history's cancel and this mark exclude each other. False when the sale
-// was cancelled meanwhile.
-bool MarcarEncabezadoEnDuda(bd::Conexion& conexion, int idPedido);
 
 }  // namespace zarvo

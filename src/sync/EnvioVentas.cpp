@@ -1,8 +1,10 @@
 #include "sync/EnvioVentas.h"
 
 #include <QSet>
+#include <cassert>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "backoffice/soap/ErrorSoap.h"
 #include "backoffice/wsComercial.h"
@@ -197,7 +199,9 @@ struct Pago {
   QString ClaveMoneda;
   double ValorTipoCambio = 0;
   bool Enviado = false;
-  bool EnCurso = false;  // its call's answer never came
+  // Its own mark: its call's answer never came (an older version could
+  // leave one under a sale with no mark of its own).
+  bool EnCurso = false;
   // What the back office counts as paid by it.
   double Neto() const { return Importe * (ValorTipoCambio == 0 ? 1 : ValorTipoCambio) - Cambio; }
 };
@@ -266,11 +270,6 @@ class Marcas {
 // The device text the back office expects of this read.
 const QString kDispositivoLectura = QStringLiteral("Windows");
 
-void MarcarPosteo(bd::Conexion& conexion, int idPedido, EstadoPosteo estado) {
-  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET EstadoPosteo = :PEstado WHERE ID = :PID");
-  s.Enlazar("PEstado", int(estado)).Enlazar("PID", idPedido).Ejecutar();
-}
-
 // The company passes its sales on to its accounting system.
 bool PosteoActivo(bd::Conexion& conexion, int idEmpresa) {
   bd::Sentencia s = conexion.Preparar(
@@ -278,8 +277,6 @@ bool PosteoActivo(bd::Conexion& conexion, int idEmpresa) {
   s.Enlazar("PClave", QStringLiteral("ConexionTORVANEi")).Enlazar("PIdEmpresa", idEmpresa);
   return s.Siguiente() && s.Texto("Valor") == u"1";
 }
-
-void QuitarPendiente(bd::Conexion& conexion, int idPedido) { MarcarPendiente(conexion, idPedido, false); }
 
 // The sale's charge: amount and payment mode ("1" credit, "2" cash, "0" none).
 std::pair<double, QString> Cargo(bd::Conexion& conexion, const TPedido& v, bool porOrden) {
@@ -379,7 +376,7 @@ class EnvioVenta {
     if (corte_) perdido = Fallo(*corte_);
     Releer();
     // Its pending mark goes with the sale's last commit.
-    if (perdida_ && v_.IdPedidoWeb <= 0) DejarEnDuda();
+    if (perdida_ && estado_.IdPedidoWeb <= 0) DejarEnDuda();
     try {
       marcas_.Confirmar();
     } catch (const std::exception& e) {
@@ -423,43 +420,41 @@ class EnvioVenta {
   }
 
   void Ejecutar() {
-    const EstadoEnvioVenta estado = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
-    // The download may have linked it since the run read its list.
-    if (estado.IdPedidoWeb > 0) v_.IdPedidoWeb = estado.IdPedidoWeb;
-    enCursoPuesto_ = estado.Etapa != kVentaSinDuda;
+    // The pass's one read of the sale's state (the download may have linked
+    // it since the run read its list); from here the pass keeps it.
+    estado_ = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
     bool conciliar = false;
-    switch (QueSigue(estado, Cumplida(estado.Perdida))) {
+    switch (QueSigue(estado_, Cumplida(estado_.Perdida))) {
       case SiguientePaso::Anotada:
         return;
       case SiguientePaso::Nada:
         return CanceladaSinEnviar();
       case SiguientePaso::ReleerCancelada:
-        return ReleerCancelada(estado);
+        return ReleerCancelada();
       case SiguientePaso::ListarCancelada:
         return ListarCancelada();
       case SiguientePaso::CanceladaEnBackoffice:
         // Listed already: its reason stands, and it is only named again.
-        if (estado.Etapa != kVentaPorConfirmar)
-          AnotarCanceladaEnBackoffice(marcas_.Escribir(), v_.IdPedido, v_.IdPedidoWeb);
+        if (estado_.Etapa != kVentaPorConfirmar) AnotarCanceladaEnBackoffice({});
         return NombrarCanceladaEnBackoffice();
       case SiguientePaso::Esperar:
-        return EsperarEncabezado(estado);
+        return EsperarEncabezado();
       case SiguientePaso::Releer:
         conciliar = true;
         break;
       case SiguientePaso::ReenviarEncabezado:
         // That loss is over: a write lost from here on waits from its own.
         // Kept, should the header sent again never leave.
-        reenvio_ = estado;
-        EscribirEstado(marcas_.Escribir(), estado, TrasDudaAsentada(estado));
+        reenvio_ = estado_;
+        Cambiar(TrasDudaAsentada);
         [[fallthrough]];
       case SiguientePaso::Escribir:
-        if (v_.IdPedidoWeb <= 0) {
+        if (estado_.IdPedidoWeb <= 0) {
           const Escrito e = Encabezado(conciliar);
           if (!e.siguienteVa) return Detener(e);
         } else if (!EstadoLeido()) {
           return;
-        } else if (v_.Posteo != kPosteoNinguno && Entera()) {
+        } else if (estado_.Posteo != kPosteoNinguno && Entera()) {
           return Posteo();  // only its posting is left
         }
         break;
@@ -470,21 +465,21 @@ class EnvioVenta {
     // The first line goes in flight in the commit before the discount: one
     // commit fewer per sale, and a line marked but never sent is found
     // absent by the read-back.
-    if (!lineas.isEmpty()) LineaEnCurso(lineas.first().IdDetalleLocal);
+    if (!lineas.isEmpty()) LineaEnCurso(lineas.first());
     // Sent on every pass while the sale is unfinished: it sets a
     // percentage, so a repeat is harmless and a lost one is made good.
     Descuento();
     if (const auto alto = Lineas(lineas)) return Detener(*alto);
     // The sale stops waiting in the commit of its last marks.
-    if (enCursoPuesto_) MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaSinDuda);
+    Cambiar(TrasSinDuda);
     if (!correcta_) return Pendiente();
-    if (v_.Pendiente) QuitarPendiente(marcas_.Escribir(), v_.IdPedido);
+    Cambiar([](const EstadoEnvioVenta& e) { return TrasPendiente(e, false); });
     Posteo();
   }
 
   // Nothing of the sale itself is left to send or to settle.
   bool Entera() {
-    if (v_.EnvioEnCurso || v_.Pendiente || !LineasPorEnviar().isEmpty()) return false;
+    if (estado_.Etapa != kVentaSinDuda || estado_.Pendiente || !LineasPorEnviar().isEmpty()) return false;
     for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
       if (!p.Enviado) return false;
     return true;
@@ -503,22 +498,22 @@ class EnvioVenta {
     EscribirLogOperaciones(
         QStringLiteral("La venta con Folio = \"%1\" se canceló antes de enviarse: no se envía")
             .arg(v_.NumeroOrden));
-    if (v_.Pendiente) Escribir(TrasCanceladaSinEnviar);
+    Cambiar(TrasCanceladaSinEnviar);
   }
 
   // Read back once: held, a manager is told; absent, nothing waits for it.
   // Its doubt, if any, was an older version's and is long past.
-  void ReleerCancelada(const EstadoEnvioVenta& estado) {
+  void ReleerCancelada() {
     Relectura r = Senas();
     r.EsperaPasada = true;
-    r.LecturasFallidas = estado.LecturasFallidas;
+    r.LecturasFallidas = estado_.LecturasFallidas;
     r.Leidas = LeerDelBackoffice(r.Folio, false);
     const Juicio j = Juzgar(r);
     const Suceso suceso = SucesoDeLectura(j.veredicto);
     const Transicion& t = Siguiente(true, suceso);
     if (t.marca == Marca::Libre)
       return j.veredicto == Veredicto::Encontrada ? ListarCancelada(j.IdPedidoWeb) : CanceladaSinEnviar();
-    EscribirEstado(marcas_.Escribir(), estado, TrasReleerCancelada(estado, suceso));
+    Cambiar([suceso](const EstadoEnvioVenta& e) { return TrasReleerCancelada(e, suceso); });
     if (t.listar) return ListarCancelada();
     Pendiente();
   }
@@ -527,7 +522,9 @@ class EnvioVenta {
   // rest would leave it holding money the shop gave back, so nothing goes
   // and a manager is told.
   void ListarCancelada(int idPedidoWeb = 0) {
-    const QString motivo = ListarCanceladaAqui(marcas_.Escribir(), v_.IdPedido, idPedidoWeb);
+    const EstadoEnvioVenta antes = estado_;
+    Cambiar([idPedidoWeb](const EstadoEnvioVenta& e) { return TrasListarCanceladaAqui(e, idPedidoWeb); });
+    const QString motivo = AvisarCanceladaAqui(antes, estado_);
     if (!motivo.isEmpty()) Listar(motivo);
   }
 
@@ -539,15 +536,15 @@ class EnvioVenta {
   // since an earlier run was named then and waits for a person; the sale
   // itself does not wait for it.
   void Posteo() {
-    if (v_.Posteo == kPosteoPorEnviar && !PosteoActivo(c_.conexion, v_.IdEmpresa))
+    if (estado_.Posteo == kPosteoPorEnviar && !PosteoActivo(c_.conexion, v_.IdEmpresa))
       CambiarPosteo(kPosteoNinguno);  // the company does not post its sales
     marcas_.Confirmar();
     const QString nombre = QStringLiteral("posteo contable de la venta %1").arg(v_.NumeroOrden);
-    if (v_.Posteo == kPosteoPorEnviar) {
+    if (estado_.Posteo == kPosteoPorEnviar) {
       CambiarPosteo(kPosteoEnCurso);
       marcas_.Confirmar();
       try {
-        EnviarPedidoComercial(c_, v_.IdPedidoWeb);
+        EnviarPedidoComercial(c_, estado_.IdPedidoWeb);
       } catch (const ErrorSoap& e) {
         // A fault or an error page may follow an applied posting.
         if (e.SinEnviar()) {
@@ -569,9 +566,8 @@ class EnvioVenta {
   // find the sale cancelled.
   void Recibio(const QString& pieza) { c_.enviadoEnCorrida[v_.IdPedido] << pieza; }
 
-  void CambiarPosteo(EstadoPosteo estado) {
-    MarcarPosteo(marcas_.Escribir(), v_.IdPedido, estado);
-    v_.Posteo = estado;
+  void CambiarPosteo(EstadoPosteo posteo) {
+    Cambiar([posteo](const EstadoEnvioVenta& e) { return TrasPosteo(e, posteo); });
   }
 
   // The header's call, by the header's rows of the transitions; it logs
@@ -612,7 +608,7 @@ class EnvioVenta {
       try {
         if (t.perdidaNueva) Perdida();
         // Refused or never left: the header is not there.
-        if (t.marca == Marca::Libre && id <= 0) Escribir(TrasSinDuda);
+        if (t.marca == Marca::Libre && id <= 0) Cambiar(TrasSinDuda);
         if (t.marca == Marca::Igual && enDudaAntes && suceso != Suceso::FalloAlmacen) RestaurarDuda();
         // Sent and in flight in one commit: from here until its last mark
         // the sale waits to be sent, whatever stops the run. Its posting is
@@ -621,7 +617,7 @@ class EnvioVenta {
         if (id > 0 && !Enlazar(id))
           return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
         if (id > 0) Recibio(QStringLiteral("encabezado"));
-        ComprobarMarcaEncabezado(marcas_.Escribir(), v_.IdPedido, t.marca);
+        assert(t.marca == Marca::Igual || ajena_ || estado_.EncabezadoEnDuda() == (t.marca == Marca::EnDuda));
         // A refusal tells nothing of the first header: only a read of it does.
         if (t.releer && id <= 0) return ReleerEncabezado(texto, conciliar);
         if (t.releer) conciliar = true;
@@ -636,12 +632,10 @@ class EnvioVenta {
     // history's cancel exclude each other: a sale cancelled meanwhile is
     // not sent, and one whose header is out cannot be cancelled.
     try {
-      if (!enCursoPuesto_) {
-        if (!MarcarEncabezadoEnDuda(marcas_.Escribir(), v_.IdPedido)) {
-          CanceladaSinEnviar();
-          return Hecho(Resultado::Cancelada);
-        }
-        enCursoPuesto_ = true;
+      if (estado_.Etapa == kVentaSinDuda && !Intentar(TrasEncabezadoEnVuelo)) {
+        if (!estado_.Cancelada) throw Ajena();
+        CanceladaSinEnviar();
+        return Hecho(Resultado::Cancelada);
       }
       marcas_.Confirmar();
     } catch (const std::exception& e) {
@@ -684,12 +678,16 @@ class EnvioVenta {
 
   // Links the sale to the back office's id and owes its posting from here.
   bool Enlazar(int id) {
-    v_.IdPedidoWeb = id;
-    if (!MarcarPedidoComoEnviado(marcas_.Escribir(), id, v_.IdPedido, v_.NumeroOrden, p_.rutina))
+    try {
+      Cambiar([id](const EstadoEnvioVenta& e) { return TrasEnlazada(e, id); });
+      return true;
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(QStringLiteral("Ocurrió un error al actualizar el IdWeb: %1 de la venta: %2. %3, ")
+                                 .arg(id)
+                                 .arg(v_.NumeroOrden, p_.rutina) +
+                             QString::fromUtf8(e.what()));
       return false;
-    v_.Enviado = true;
-    CambiarPosteo(kPosteoPorEnviar);
-    return true;
+    }
   }
 
   // A header answered as a duplicate of `id`. One never sent before is
@@ -728,13 +726,12 @@ class EnvioVenta {
             return Hecho(Resultado::Rechazada, piezas.Motivo);
           }
           if (!Enlazar(id)) break;
-          const EstadoEnvioVenta estado = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
           estadoConocido_ = true;
-          ComprobarMarcaEncabezado(marcas_.Escribir(), v_.IdPedido, Marca::Libre);
+          assert(!estado_.EncabezadoEnDuda());
           conciliar = false;
           NombrarDiferencia(j.Diferencia);
           // Listed or cancelled there: its pending mark is as the read left it.
-          if (!Aplicar(piezas, completa, estado)) return Hecho(Resultado::Cancelada);
+          if (!Aplicar(piezas, completa)) return Hecho(Resultado::Cancelada);
           return Hecho(Resultado::Aplicada, {}, id, true);
         }
       }
@@ -767,16 +764,19 @@ class EnvioVenta {
   // from its loss before this resend, counted, and after a few runs a
   // manager is told the back office does not answer it.
   Escrito LecturaEncabezadoFallida(Suceso suceso, const QString& motivo) {
-    const EstadoEnvioVenta guardado = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
-    EstadoEnvioVenta antes = guardado;
-    antes.Perdida = reenvio_ ? reenvio_->Perdida : QDateTime();
-    antes.LecturasFallidas = reenvio_ ? reenvio_->LecturasFallidas : 0;
-    const EstadoEnvioVenta despues = TrasLecturaEncabezado(antes, suceso, c_.ahora(), motivo);
-    if (despues.Perdida != antes.Perdida)
-      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, despues.Perdida);
-    EscribirEstado(marcas_.Escribir(), guardado, despues);
-    if (despues.Etapa == kVentaPorConfirmar)
-      Listar(despues.Motivo);
+    const QDateTime perdida = reenvio_ ? reenvio_->Perdida : QDateTime();
+    const int fallidas = reenvio_ ? reenvio_->LecturasFallidas : 0;
+    const QDateTime ahora = c_.ahora();
+    Cambiar([&](const EstadoEnvioVenta& e) {
+      EstadoEnvioVenta antes = e;
+      antes.Perdida = perdida;
+      antes.LecturasFallidas = fallidas;
+      return TrasLecturaEncabezado(antes, suceso, ahora, motivo);
+    });
+    if (estado_.Perdida != perdida)
+      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
+    if (estado_.Etapa == kVentaPorConfirmar)
+      Listar(estado_.Motivo);
     else
       DejarEnDuda();
     return Hecho(Resultado::Rechazada, QStringLiteral("encabezado sin lectura"));
@@ -797,15 +797,27 @@ class EnvioVenta {
   // The back office cancelled the sale: written as its download writes it,
   // nothing more goes, and what it was owed or sent in this run is listed.
   void CanceladaPorBackoffice() {
-    CancelacionDelBackoffice(marcas_.Escribir(), v_.IdPedido, v_.IdPedidoWeb, v_.NumeroOrden, {},
-                             QDateTime::currentDateTime(), c_.enviadoEnCorrida.value(v_.IdPedido));
+    EscribirCancelacionDelBackoffice(marcas_.Escribir(), v_.IdPedido, v_.NumeroOrden, {},
+                                     QDateTime::currentDateTime());
+    AnotarCanceladaEnBackoffice(c_.enviadoEnCorrida.value(v_.IdPedido));
     NombrarCanceladaEnBackoffice();
+  }
+
+  // Nothing more of it goes; what it was owed, or sent in this run
+  // (`enviado`), is listed in words that name the back office.
+  void AnotarCanceladaEnBackoffice(const QStringList& enviado) {
+    const EstadoEnvioVenta antes = estado_;
+    const QStringList debe = LoDebido(marcas_.Escribir(), estado_);
+    Cambiar([&](const EstadoEnvioVenta& e) {
+      return TrasCancelacionEnBackoffice(e, e.IdPedidoWeb, debe, enviado);
+    });
+    AvisarCanceladaEnBackoffice(antes, estado_, estado_.IdPedidoWeb);
   }
 
   // A sale the back office cancelled that waits for a manager is named in
   // the run's end, in the words of its listing: nothing of it is unknown.
   void NombrarCanceladaEnBackoffice() {
-    if (LeerEstadoEnvio(c_.conexion, v_.IdPedido).Etapa != kVentaPorConfirmar) return;
+    if (estado_.Etapa != kVentaPorConfirmar) return;
     const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
     if (!r_.PorConfirmar.contains(nombre)) r_.PorConfirmar.append(nombre);
     r_.Correcto = false;
@@ -821,7 +833,7 @@ class EnvioVenta {
     if (estadoConocido_) return true;
     marcas_.Confirmar();
     Relectura r = Senas();
-    r.IdPedidoWeb = v_.IdPedidoWeb;
+    r.IdPedidoWeb = estado_.IdPedidoWeb;
     r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
     for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
       r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, false});
@@ -837,25 +849,50 @@ class EnvioVenta {
   // The back office holds another sale under this one's series and folio:
   // nothing goes to it, and a manager is told why.
   void ListarOtraVenta(const QString& motivo) {
-    const EstadoEnvioVenta antes = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
-    EscribirEstado(marcas_.Escribir(), antes,
-                   TrasLecturaEncabezado(antes, Suceso::Indeterminada, c_.ahora(), motivo));
+    const QDateTime ahora = c_.ahora();
+    Cambiar([&](const EstadoEnvioVenta& e) {
+      return TrasLecturaEncabezado(e, Suceso::Indeterminada, ahora, motivo);
+    });
     Listar(motivo);
   }
 
   // The sale goes in doubt again exactly as it was before its header went
   // again: the wait still counts from the first loss.
   void RestaurarDuda() {
-    Escribir([this](const EstadoEnvioVenta& e) { return TrasReenvioSinNoticia(e, *reenvio_); });
+    Cambiar([this](const EstadoEnvioVenta& e) { return TrasReenvioSinNoticia(e, *reenvio_); });
   }
 
-  // Writes the sale's next whole state, as `siguiente` gives it from the
-  // stored one.
+  // The one way the pass changes the sale's state: `paso`, pure, gives the
+  // next whole state from the one the pass holds, and only what changed is
+  // written, with the marks still to commit. False, with nothing written and
+  // the state read again, when another hand changed the sale since (a
+  // manager's answer, a cancel).
   template <class Paso>
-  void Escribir(Paso siguiente) {
+  bool Intentar(Paso paso) {
     bd::Conexion& m = marcas_.Escribir();
-    const EstadoEnvioVenta antes = LeerEstadoEnvio(m, v_.IdPedido);
-    EscribirEstado(m, antes, siguiente(antes));
+    // Read when the pass began; here only after a store failure before it.
+    if (estado_.IdPedido == 0) estado_ = LeerEstadoEnvio(m, v_.IdPedido);
+    EstadoEnvioVenta despues = paso(std::as_const(estado_));
+    if (!EscribirEstado(m, estado_, despues)) {
+      estado_ = LeerEstadoEnvio(m, v_.IdPedido);
+      return false;
+    }
+    estado_ = std::move(despues);
+    return true;
+  }
+
+  // As Intentar; a change by another hand ends the pass, which writes
+  // nothing more of the sale: the next run starts from what that hand left.
+  template <class Paso>
+  void Cambiar(Paso paso) {
+    if (ajena_) return;
+    if (!Intentar(std::move(paso))) throw Ajena();
+  }
+
+  std::runtime_error Ajena() {
+    ajena_ = true;
+    return std::runtime_error("la venta cambió fuera del envío (un gerente o una cancelación); la siguiente "
+                              "sincronización sigue desde ahí");
   }
 
   // The header sent again after its wait was refused: the first one may
@@ -889,7 +926,7 @@ class EnvioVenta {
         CanceladaPorBackoffice();
         return Hecho(Resultado::Cancelada);
       case Veredicto::AusenteCreida:
-        Escribir(TrasSinDuda);
+        Cambiar(TrasSinDuda);
         Rechazada(rechazo);
         return Hecho(Resultado::Rechazada, rechazo);
       case Veredicto::Encontrada:
@@ -947,13 +984,13 @@ class EnvioVenta {
     try {
       r = backoffice::GetwsPedidosSoap(c_.solicitud.parametros.urlServiciosWeb,
                                        c_.solicitud.parametros.transporte)
-              .ActualizarPorcDescuento(Credenciales(), kPosDesconectado, v_.IdPedidoWeb,
+              .ActualizarPorcDescuento(Credenciales(), kPosDesconectado, estado_.IdPedidoWeb,
                                        Decimal::DesdeDouble(v_.PorcDescuentoGlobal));
     } catch (const ErrorSoap& e) {
       if (EsDeTransporte(e)) {
         // The line marked with it never went.
         if (lineaEnCurso_ > 0 && !lineaEnDudaAntes_)
-          MarcarLineaEnDuda(marcas_.Escribir(), lineaEnCurso_, false);
+          Cambiar([id = lineaEnCurso_](const EstadoEnvioVenta& e) { return TrasLineaLibre(e, id); });
         lineaEnCurso_ = 0;
         throw;
       }
@@ -967,12 +1004,12 @@ class EnvioVenta {
   // Its header's answer was lost and a late apply could still come: nothing
   // of the sale goes (the back office answers a held one as a duplicate
   // once the wait is over). A loss whose moment is not known waits from now.
-  void EsperarEncabezado(const EstadoEnvioVenta& estado) {
-    const EstadoEnvioVenta despues = TrasEsperaEncabezado(estado, c_.ahora());
-    if (despues.Perdida != estado.Perdida) {
-      EscribirEstado(marcas_.Escribir(), estado, despues);
-      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, despues.Perdida);
-    }
+  void EsperarEncabezado() {
+    const QDateTime antes = estado_.Perdida;
+    const QDateTime ahora = c_.ahora();
+    Cambiar([&](const EstadoEnvioVenta& e) { return TrasEsperaEncabezado(e, ahora); });
+    if (estado_.Perdida != antes)
+      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
     DejarEnDuda();
   }
 
@@ -988,69 +1025,73 @@ class EnvioVenta {
   // sale can go no further in this run.
   bool Conciliar() {
     marcas_.Confirmar();
-    const EstadoEnvioVenta estado = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
     Relectura r = Senas();
-    r.IdPedidoWeb = v_.IdPedidoWeb;
+    r.IdPedidoWeb = estado_.IdPedidoWeb;
     r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
-    for (const int id : estado.LineasEnDuda) r.LineasEnCurso.insert(id);
+    for (const int id : estado_.LineasEnDuda) r.LineasEnCurso.insert(id);
     for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
-      r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, p.EnCurso});
+      r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, estado_.PagosEnDuda.contains(p.IdMovtoVenta)});
     // Nothing whose answer is unknown (a call that never left, a lost
     // discount): there is nothing to read.
     if (!HayEnVuelo(r)) {
-      EscribirEstado(marcas_.Escribir(), estado, TrasDudaAsentada(estado));
+      Cambiar(TrasDudaAsentada);
       return EstadoLeido();
     }
-    r.Perdida = estado.Perdida;
-    r.LecturasFallidas = estado.LecturasFallidas;
+    r.Perdida = estado_.Perdida;
+    r.LecturasFallidas = estado_.LecturasFallidas;
     r.PlazoLlamadasMs = c_.plazoLlamadasMs;
     r.TranscurridoMs =
-        RelojEspera::DelProceso().Transcurrido(c_.conexion.Ruta(), v_.IdPedido, estado.Perdida);
-    r.Leidas = LeerDelBackoffice(r.Folio, estado.Etapa == kVentaPorConfirmar);
+        RelojEspera::DelProceso().Transcurrido(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
+    r.Leidas = LeerDelBackoffice(r.Folio, estado_.Etapa == kVentaPorConfirmar);
     r.Ahora = c_.ahora();
-    return Aplicar(Juzgar(r), r, estado);
+    return Aplicar(Juzgar(r), r);
   }
 
-  bool Aplicar(const Juicio& j, const Relectura& r, const EstadoEnvioVenta& estado) {
-    bd::Conexion& m = marcas_.Escribir();
+  bool Aplicar(const Juicio& j, const Relectura& r) {
     // What was found is settled whatever else the read says, and so is a
     // line removed or sent since its mark.
-    for (const auto& [local, web] : j.LineasHalladas)
-      if (!MarcarDetalleComoEnviado(m, web, local, v_.NumeroOrden, p_.rutina))
-        throw std::runtime_error("no se pudo marcar el detalle como enviado");
-    for (const int id : j.PagosHallados)
-      MarcarPagoEnviado(m, id, 0, DateTimeToTexto(QDateTime::currentDateTime()));
-    for (const TPedidoDetalle& l : r.Lineas)
-      if (r.LineasEnCurso.contains(l.IdDetalleLocal) && (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0))
-        MarcarLineaEnDuda(m, l.IdDetalleLocal, false);
+    try {
+      Cambiar([&](EstadoEnvioVenta e) {
+        for (const auto& [local, web] : j.LineasHalladas) e = TrasLineaTomada(e, local, web);
+        for (const int id : j.PagosHallados) e = TrasPagoTomado(e, id, 0);
+        for (const TPedidoDetalle& l : r.Lineas)
+          if (r.LineasEnCurso.contains(l.IdDetalleLocal) && (l.Baja || l.EnviadoWeb || l.IdDetallePedido > 0))
+            e = TrasLineaLibre(e, l.IdDetalleLocal);
+        return e;
+      });
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(QStringLiteral("Error al marcar el Detalle como enviado: Venta: %1. %2, %3")
+                                 .arg(v_.NumeroOrden, p_.rutina, QString::fromUtf8(e.what())));
+      throw std::runtime_error("no se pudo marcar el detalle como enviado");
+    }
     const Suceso suceso = SucesoDeLectura(j.veredicto);
     if (suceso == Suceso::CanceladaEnBackoffice) {
       CanceladaPorBackoffice();
       return false;
     }
-    // The read's own count and loss: a duplicate's read starts from the
-    // header's, not from what its resend left stored.
-    EstadoEnvioVenta leido = estado;
-    leido.Perdida = r.Perdida;
-    leido.LecturasFallidas = r.LecturasFallidas;
-    const EstadoEnvioVenta despues = TrasLectura(leido, suceso, r.Ahora, j.Motivo);
     const Transicion& t = Siguiente(true, suceso);
+    Cambiar([&](const EstadoEnvioVenta& e) {
+      // The read's own count and loss: a duplicate's read starts from the
+      // header's, not from what its resend left stored.
+      EstadoEnvioVenta leido = e;
+      leido.Perdida = r.Perdida;
+      leido.LecturasFallidas = r.LecturasFallidas;
+      EstadoEnvioVenta d = TrasLectura(leido, suceso, r.Ahora, j.Motivo);
+      // What is absent goes again; when only the payments cannot be told, a
+      // line the read settled is not put to the manager.
+      if (t.marca == Marca::Libre || j.veredicto == Veredicto::Indistinguible)
+        for (const int id : j.LineasAusentes) d = TrasLineaLibre(d, id);
+      if (t.marca == Marca::Libre)
+        for (const int id : j.PagosAusentes) d = TrasPagoLibre(d, id);
+      return d;
+    });
     if (t.marca == Marca::Libre) {
       estadoConocido_ = true;
-      // What is absent goes again.
-      for (const int id : j.LineasAusentes) MarcarLineaEnDuda(m, id, false);
-      for (const int id : j.PagosAusentes) MarcarPagoEnDuda(m, id, false);
-      EscribirEstado(m, estado, despues);
       return t.siguienteVa;
     }
-    if (despues.Perdida.isValid() && despues.Perdida != r.Perdida)
-      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, despues.Perdida);
-    // Only the payments cannot be told: a line the read settled is not put
-    // to the manager.
-    if (j.veredicto == Veredicto::Indistinguible)
-      for (const int id : j.LineasAusentes) MarcarLineaEnDuda(m, id, false);
-    EscribirEstado(m, estado, despues);
-    if (despues.Etapa == kVentaPorConfirmar) return Listar(despues.Motivo);
+    if (estado_.Perdida.isValid() && estado_.Perdida != r.Perdida)
+      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
+    if (estado_.Etapa == kVentaPorConfirmar) return Listar(estado_.Motivo);
     DejarEnDuda();
     return false;
   }
@@ -1059,11 +1100,11 @@ class EnvioVenta {
   // only what the back office already shows settles now; the rest waits
   // in doubt for a later read, and no one is asked yet.
   void Releer() {
-    if (!perdida_ || v_.IdPedidoWeb <= 0) return;
+    if (!perdida_ || estado_.IdPedidoWeb <= 0 || ajena_) return;
     try {
       marcas_.Confirmar();
-      if (LeerEstadoEnvio(c_.conexion, v_.IdPedido).Etapa != kVentaEnDuda) return;
-      if (Conciliar()) Escribir(TrasSinDuda);
+      if (estado_.Etapa != kVentaEnDuda) return;
+      if (Conciliar()) Cambiar(TrasSinDuda);
     } catch (const std::exception& e) {
       Excepcion(e);
     }
@@ -1073,7 +1114,7 @@ class EnvioVenta {
   void DejarEnDuda() {
     const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
     EscribirLogExcepciones(
-        v_.IdPedidoWeb > 0
+        estado_.IdPedidoWeb > 0
             ? QStringLiteral(
                   "%1: la siguiente sincronización la leerá del back office antes de enviar nada más")
                   .arg(nombre)
@@ -1100,7 +1141,7 @@ class EnvioVenta {
   // A loss this pass settled leaves the sale for the next run (the pass
   // sends nothing after a doubt), unless the end message names it already.
   bool QuedaPorEnviar() {
-    if (v_.IdPedidoWeb <= 0) return false;
+    if (estado_.IdPedidoWeb <= 0) return false;
     try {
       const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
       return !r_.EnDuda.contains(nombre) && !r_.PorConfirmar.contains(nombre);
@@ -1116,16 +1157,8 @@ class EnvioVenta {
   void Perdida() {
     perdida_ = true;
     const QDateTime ahora = c_.ahora();
-    Escribir([&](const EstadoEnvioVenta& e) { return TrasPerdida(e, ahora); });
+    Cambiar([&](const EstadoEnvioVenta& e) { return TrasPerdida(e, ahora); });
     RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, ahora);
-  }
-
-  // Flags the sale before its first line or payment call, so that a lost
-  // answer is noticed by the next run.
-  void EnCurso() {
-    if (enCursoPuesto_) return;
-    MarcarEtapa(marcas_.Escribir(), v_.IdPedido, kVentaEnDuda);
-    enCursoPuesto_ = true;
   }
 
   // The call that stopped the pass, if one did.
@@ -1139,7 +1172,7 @@ class EnvioVenta {
         continue;
       }
       backoffice::DatosAgregarPagoPorPedidoRetId d;
-      d.idPedido = v_.IdPedidoWeb;
+      d.idPedido = estado_.IdPedidoWeb;
       d.idFormaPago = idForma;
       d.importe = Decimal::DesdeDouble(p.Importe);
       d.referenciaPago = p.Referencia;
@@ -1148,19 +1181,22 @@ class EnvioVenta {
       d.cambio = Decimal::DesdeDouble(p.Cambio);
       d.ValorTipoCambio = Decimal::DesdeDouble(p.ValorTipoCambio);
       d.ClaveMoneda = p.ClaveMoneda;
-      EnCurso();
-      MarcarPagoEnDuda(marcas_.Escribir(), p.IdMovtoVenta, true);
+      // In doubt (and the sale with it) until its answer comes, so that a
+      // lost answer is noticed by the next run.
+      const int idMovto = p.IdMovtoVenta;
+      const bool enDudaAntes = p.EnCurso || estado_.PagosEnDuda.contains(idMovto);
+      Cambiar([idMovto](const EstadoEnvioVenta& e) { return TrasPagoEnVuelo(e, idMovto); });
       Escrito r = Llamada(
-          p.EnCurso,
+          enDudaAntes,
           [&] { return Comercial().AgregarPagoPorPedidoRetId(Credenciales(), p_.dispositivoPago, d); },
-          [&](const QString& m) { return p_.logPago(v_, v_.IdPedidoWeb, m); },
+          [&](const QString& m) { return p_.logPago(v_, estado_.IdPedidoWeb, m); },
           [&](const QString& clase, const QString& m) {
-            return p_.logExcepcionPago(v_, v_.IdPedidoWeb, clase, m);
+            return p_.logExcepcionPago(v_, estado_.IdPedidoWeb, clase, m);
           },
-          [&] { MarcarPagoEnDuda(marcas_.Escribir(), p.IdMovtoVenta, false); });
+          [&] { Cambiar([idMovto](const EstadoEnvioVenta& e) { return TrasPagoLibre(e, idMovto); }); });
       if (r.resultado == Resultado::Aplicada) {
-        MarcarPagoEnviado(marcas_.Escribir(), p.IdMovtoVenta, r.id,
-                          DateTimeToTexto(QDateTime::currentDateTime()));
+        const int idWeb = r.id;
+        Cambiar([idMovto, idWeb](const EstadoEnvioVenta& e) { return TrasPagoTomado(e, idMovto, idWeb); });
         Recibio(QStringLiteral("pago ") + p.TipoPago);
       }
       if (!r.siguienteVa) return r;
@@ -1175,26 +1211,19 @@ class EnvioVenta {
     return lineas;
   }
 
-  // The line's own mark says its earlier call's answer is unknown.
-  bool EnDudaAntes(int idDetalleLocal) {
-    bd::Sentencia s = c_.conexion.Preparar(
-        "SELECT COALESCE(EnvioEnCurso, 0) AS EnDuda FROM IdsPedidosDetalle WHERE ID = :PID");
-    s.Enlazar("PID", idDetalleLocal);
-    return s.Siguiente() && s.Entero("EnDuda") != 0;
-  }
-
-  void LineaEnCurso(int idDetalleLocal) {
+  // In doubt (and the sale with it) until its answer comes.
+  void LineaEnCurso(const TPedidoDetalle& l) {
+    const int idDetalleLocal = l.IdDetalleLocal;
     if (idDetalleLocal == lineaEnCurso_) return;
-    EnCurso();
-    lineaEnDudaAntes_ = EnDudaAntes(idDetalleLocal);
-    MarcarLineaEnDuda(marcas_.Escribir(), idDetalleLocal, true);
+    lineaEnDudaAntes_ = l.EnvioEnCurso || estado_.LineasEnDuda.contains(idDetalleLocal);
+    Cambiar([idDetalleLocal](const EstadoEnvioVenta& e) { return TrasLineaEnVuelo(e, idDetalleLocal); });
     lineaEnCurso_ = idDetalleLocal;
   }
 
   std::optional<Escrito> Lineas(const APedidoDetalle& lineas) {
     for (const TPedidoDetalle& l : lineas) {
       backoffice::DatosAgregarDetallePedidoConDescuento d;
-      d.idPedido = v_.IdPedidoWeb;
+      d.idPedido = estado_.IdPedidoWeb;
       d.idProducto = l.IdProducto;
       d.cantidad = Decimal::DesdeDouble(l.Cantidad);
       d.precioUnitario =
@@ -1211,7 +1240,7 @@ class EnvioVenta {
       d.ClaveUnidad = l.ClaveUnidad;
       d.ClaveUnidadBase = l.ClaveUnidadBase;
       d.ValorTipoCambioPrecioPrecioProducto = Decimal::DesdeDouble(l.ValorTipoCambioPrecio);
-      LineaEnCurso(l.IdDetalleLocal);
+      LineaEnCurso(l);
       Escrito r = Llamada(
           lineaEnDudaAntes_,
           [&] {
@@ -1219,12 +1248,24 @@ class EnvioVenta {
           },
           [&](const QString& m) { return p_.logLinea(v_, l, m); },
           [&](const QString& clase, const QString& m) { return p_.logExcepcionLinea(v_, l, clase, m); },
-          [&] { MarcarLineaEnDuda(marcas_.Escribir(), l.IdDetalleLocal, false); });
+          [&] {
+            Cambiar([id = l.IdDetalleLocal](const EstadoEnvioVenta& e) { return TrasLineaLibre(e, id); });
+          });
       if (!r.siguienteVa) return r;
       if (r.resultado != Resultado::Aplicada) continue;
-      // Clears the line's in-flight mark in the same statement.
-      if (!MarcarDetalleComoEnviado(marcas_.Escribir(), r.id, l.IdDetalleLocal, v_.NumeroOrden, p_.rutina))
+      // Its sent mark clears its in-flight one in the same statement.
+      try {
+        Cambiar([id = l.IdDetalleLocal, web = r.id](const EstadoEnvioVenta& e) {
+          return TrasLineaTomada(e, id, web);
+        });
+      } catch (const std::exception& e) {
+        EscribirLogExcepciones(QStringLiteral("Error al marcar el Detalle como enviado: Venta: %1 IdDetalle: %2. %3, ")
+                                   .arg(v_.NumeroOrden)
+                                   .arg(l.IdDetalleLocal)
+                                   .arg(p_.rutina) +
+                               QString::fromUtf8(e.what()));
         throw std::runtime_error("no se pudo marcar el detalle como enviado");
+      }
       Recibio(QStringLiteral("línea del producto %1").arg(l.IdProducto));
     }
     return std::nullopt;
@@ -1326,7 +1367,7 @@ class EnvioVenta {
   void Pendiente() {
     r_.Correcto = false;
     try {
-      MarcarVentaPendiente(marcas_.Escribir(), v_.IdPedido);
+      Cambiar([](const EstadoEnvioVenta& e) { return TrasPendiente(e, true); });
     } catch (const std::exception& e) {
       EscribirLogExcepciones(QStringLiteral("No se pudo marcar como pendiente la venta %1: %2")
                                  .arg(v_.NumeroOrden, QString::fromUtf8(e.what())));
@@ -1338,9 +1379,12 @@ class EnvioVenta {
   TPedido v_;
   ResultadoEnvio& r_;
   Marcas marcas_{c_.conexion};
+  // The sale's upload state: read once as the pass starts, changed only
+  // through Cambiar.
+  EstadoEnvioVenta estado_;
+  bool ajena_ = false;  // another hand changed the sale: the pass writes no more of it
   bool correcta_ = true;
-  bool registrada_ = false;     // the failure was logged in the call's own words
-  bool enCursoPuesto_ = false;  // the sale's own mark is set
+  bool registrada_ = false;  // the failure was logged in the call's own words
   // The call that never left or got no answer: the run stops after the sale.
   std::optional<ErrorSoap> corte_;
   // The state of a header sent again after its wait, as it was before.

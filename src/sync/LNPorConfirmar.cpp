@@ -567,8 +567,7 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
           "COALESCE(AvisoRevisado, 0) = 0";
       break;
     case TipoPorConfirmar::EncabezadoVenta:
-      return ResolverEncabezadoEnDuda(conexion, p.Id, llego, id,
-                                      DateTimeToTexto(QDateTime::currentDateTime()));
+      return ResolverEncabezadoEnDuda(conexion, p.Id, llego, id);
     case TipoPorConfirmar::CorteSinVenta:
       // Counted sent by the manager, its cut's header still owed: the upload
       // sends that header with it, then marks it 1. A cut of that sale alone

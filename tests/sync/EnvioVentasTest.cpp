@@ -2033,23 +2033,35 @@ TEST(EnvioVentas, AnOlderStoresCancelledSaleWhoseHeaderMayHaveGoneIsReadBackOnce
 
 // The header goes in doubt only while the sale is not cancelled: a sale
 // cancelled between the run's list and its header is neither marked nor
-// sent.
-TEST(EnvioVentas, TheHeadersDoubtIsMarkedOnlyOnASaleNotCancelled) {
+// sent. Nor is any state written over a stage another hand changed since
+// it was read (a manager's answer).
+TEST(EnvioVentas, TheStateIsWrittenOnlyOverWhatWasRead) {
   TiendaEnvio t;
   const int id = t.ventas.Guardar(VentaFixture());
   t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1'");
   bd::Conexion otra = bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
-  EXPECT_TRUE(MarcarEncabezadoEnDuda(otra, id));
+  // Read before the cancel, as the run reads it when the sale's pass starts.
+  const EstadoEnvioVenta libre = LeerEstadoEnvio(otra, id);
+  const auto enVuelo = [&] { return EscribirEstado(otra, libre, TrasEncabezadoEnVuelo(libre)); };
+  EXPECT_TRUE(enVuelo());
   EXPECT_EQ(t.Valor("SELECT EnvioEnCurso FROM IdsPedidos"), QStringLiteral("1"));
   otra.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 0");
   otra.Ejecutar("UPDATE IdsPedidos SET IdEstatus = '3'");
-  EXPECT_FALSE(MarcarEncabezadoEnDuda(otra, id));
+  EXPECT_FALSE(enVuelo());
   EXPECT_EQ(t.Valor("SELECT EnvioEnCurso FROM IdsPedidos"), QStringLiteral("0"));
   otra.Ejecutar("UPDATE IdsPedidos SET IdEstatus = '2'");
   otra.Ejecutar(
       "INSERT INTO idsPedidosCancelados (IdPedido, NumeroOrden) SELECT ID, NumeroOrden FROM IdsPedidos");
-  EXPECT_FALSE(MarcarEncabezadoEnDuda(otra, id));
+  EXPECT_FALSE(enVuelo());
   EXPECT_EQ(t.Valor("SELECT EnvioEnCurso FROM IdsPedidos"), QStringLiteral("0"));
+
+  otra.Ejecutar("DELETE FROM idsPedidosCancelados");
+  const EstadoEnvioVenta leido = LeerEstadoEnvio(otra, id);
+  otra.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 2, MotivoPorConfirmar = 'listada'");
+  EXPECT_FALSE(EscribirEstado(otra, leido, TrasPendiente(TrasPosteo(leido, kPosteoEnCurso), false)));
+  EXPECT_EQ(t.Valor("SELECT EnvioEnCurso || Pendiente || COALESCE(EstadoPosteo, 0) || MotivoPorConfirmar FROM "
+                    "IdsPedidos"),
+            QStringLiteral("210listada"));
 }
 
 void NadaMasQueLeer(TiendaEnvio& t, const QStringList& escrituras = {P, D, L, T}) {
