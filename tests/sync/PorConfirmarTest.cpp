@@ -531,6 +531,48 @@ TEST(PorConfirmar, SaleWhoseReadBackNeverSettlesIsListedAndEitherAnswerCompletes
     }
 }
 
+// A manager answers a listed sale while a run is reading it back: the run
+// writes nothing over the answer (it would list the sale again, its doubt
+// gone), and the next run sends the rest whole and once.
+TEST(PorConfirmar, AManagersAnswerDuringARunsReadBackStands) {
+  for (const bool llego : {true, false}) {
+    SCOPED_TRACE(llego ? "llegó" : "no llegó");
+    Tienda tienda(false);
+    TiendaEnvio& t = tienda.t;
+    PagoPerdido(tienda, llego, Guion::Modo::SoloEstado);
+    const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    t.backoffice.Limpiar();
+    Guion lectura;
+    lectura.modo = Guion::Modo::SoloEstado;
+    bool resuelta = false;
+    lectura.trasAplicar = [&] {
+      if (std::exchange(resuelta, true)) return;
+      bd::Conexion gerente =
+          bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+      EXPECT_TRUE(sync::ResolverPorConfirmar(gerente, lista[0], llego, 0, QStringLiteral("ana")));
+    };
+    t.backoffice.Programar(R, lectura);
+    tienda.Correr();
+    ASSERT_TRUE(resuelta);
+    EXPECT_EQ(tienda.Escrituras(), QStringList());
+    EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 0);
+    EXPECT_EQ(t.Valor("SELECT COALESCE(EnvioEnCurso, 0) || COALESCE(LecturasFallidas, 0) FROM IdsPedidos"),
+              QStringLiteral("00"));
+
+    t.backoffice.Programar(R, {});
+    t.backoffice.Limpiar();
+    EXPECT_TRUE(tienda.Correr().Correcto);
+    const auto ventas = t.backoffice.VentasRecibidas();
+    ASSERT_EQ(ventas.size(), 1);
+    EXPECT_EQ(ventas[0].pagos.size(), 2);
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    EXPECT_EQ(t.Valor("SELECT COALESCE(Pendiente, '0') || COALESCE(EnvioEnCurso, 0) FROM IdsPedidos"),
+              QStringLiteral("00"));
+    EsperarTodoUnaVez(tienda);
+  }
+}
+
 // The decision on a sale writes three tables; a failure after the first
 // write (the sale's mark) leaves all of them as they were.
 TEST(PorConfirmar, ADecisionIsOneTransaction) {
