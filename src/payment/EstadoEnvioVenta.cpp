@@ -455,8 +455,8 @@ bool EscribirFila(bd::Conexion& conexion, const EstadoEnvioVenta& a, const Estad
 
 // A payment's or line's doubt, where it changed and the back office did not
 // take it (its sent mark clears it in the same statement).
-void EscribirDudas(bd::Conexion& conexion, const char* sql, const QList<int>& antes, const QList<int>& despues,
-                   const QHash<int, int>& tomadas) {
+void EscribirDudas(bd::Conexion& conexion, const char* sql, const QList<int>& antes,
+                   const QList<int>& despues, const QHash<int, int>& tomadas) {
   const auto marcar = [&](int id, int enDuda) {
     bd::Sentencia s = conexion.Preparar(sql);
     s.Enlazar("PEnCurso", enDuda).Enlazar("PID", id).Ejecutar();

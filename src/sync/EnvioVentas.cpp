@@ -682,10 +682,11 @@ class EnvioVenta {
       Cambiar([id](const EstadoEnvioVenta& e) { return TrasEnlazada(e, id); });
       return true;
     } catch (const std::exception& e) {
-      EscribirLogExcepciones(QStringLiteral("Ocurrió un error al actualizar el IdWeb: %1 de la venta: %2. %3, ")
-                                 .arg(id)
-                                 .arg(v_.NumeroOrden, p_.rutina) +
-                             QString::fromUtf8(e.what()));
+      EscribirLogExcepciones(
+          QStringLiteral("Ocurrió un error al actualizar el IdWeb: %1 de la venta: %2. %3, ")
+              .arg(id)
+              .arg(v_.NumeroOrden, p_.rutina) +
+          QString::fromUtf8(e.what()));
       return false;
     }
   }
@@ -891,8 +892,9 @@ class EnvioVenta {
 
   std::runtime_error Ajena() {
     ajena_ = true;
-    return std::runtime_error("la venta cambió fuera del envío (un gerente o una cancelación); la siguiente "
-                              "sincronización sigue desde ahí");
+    return std::runtime_error(
+        "la venta cambió fuera del envío (un gerente o una cancelación); la siguiente "
+        "sincronización sigue desde ahí");
   }
 
   // The header sent again after its wait was refused: the first one may
@@ -1259,11 +1261,12 @@ class EnvioVenta {
           return TrasLineaTomada(e, id, web);
         });
       } catch (const std::exception& e) {
-        EscribirLogExcepciones(QStringLiteral("Error al marcar el Detalle como enviado: Venta: %1 IdDetalle: %2. %3, ")
-                                   .arg(v_.NumeroOrden)
-                                   .arg(l.IdDetalleLocal)
-                                   .arg(p_.rutina) +
-                               QString::fromUtf8(e.what()));
+        EscribirLogExcepciones(
+            QStringLiteral("Error al marcar el Detalle como enviado: Venta: %1 IdDetalle: %2. %3, ")
+                .arg(v_.NumeroOrden)
+                .arg(l.IdDetalleLocal)
+                .arg(p_.rutina) +
+            QString::fromUtf8(e.what()));
         throw std::runtime_error("no se pudo marcar el detalle como enviado");
       }
       Recibio(QStringLiteral("línea del producto %1").arg(l.IdProducto));

@@ -2059,9 +2059,10 @@ TEST(EnvioVentas, TheStateIsWrittenOnlyOverWhatWasRead) {
   const EstadoEnvioVenta leido = LeerEstadoEnvio(otra, id);
   otra.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 2, MotivoPorConfirmar = 'listada'");
   EXPECT_FALSE(EscribirEstado(otra, leido, TrasPendiente(TrasPosteo(leido, kPosteoEnCurso), false)));
-  EXPECT_EQ(t.Valor("SELECT EnvioEnCurso || Pendiente || COALESCE(EstadoPosteo, 0) || MotivoPorConfirmar FROM "
-                    "IdsPedidos"),
-            QStringLiteral("210listada"));
+  EXPECT_EQ(
+      t.Valor("SELECT EnvioEnCurso || Pendiente || COALESCE(EstadoPosteo, 0) || MotivoPorConfirmar FROM "
+              "IdsPedidos"),
+      QStringLiteral("210listada"));
 }
 
 void NadaMasQueLeer(TiendaEnvio& t, const QStringList& escrituras = {P, D, L, T}) {
