@@ -1,6 +1,7 @@
 #include "register/corte/CifrasCorte.h"
 
 #include "payment/LNMovtos.h"
+#include "payment/LNPedidos.h"
 
 namespace zarvo {
 
@@ -58,7 +59,7 @@ CifrasCorte CalcularCifras(const CajaCorte& caja, const QList<VentaCorte>& venta
   CifrasCorte c;
   c.EfectivoEntregado = efectivoEntregado;
   for (const VentaCorte& v : ventas) {
-    if (v.IdEstatus == 3) {
+    if (v.IdEstatus == kIdEstatusCancelado) {
       ++c.VentasCanceladas;
       c.ImporteCancelado += ImporteLineas(f, datos, v);
       continue;

@@ -710,7 +710,8 @@ void tbiVentaAgil::Registrar() {
   });
   connect(BotonTecla('Z'), &QPushButton::clicked, this, [this] {
     const TPedido& pedido = Venta().Pedido();
-    const bool permitido = pedido.IdPedido <= 0 || pedido.IdEstatus == 0 || pedido.IdEstatus == 3 ||
+    const bool permitido = pedido.IdPedido <= 0 || pedido.IdEstatus == 0 ||
+                           pedido.IdEstatus == kIdEstatusCancelado ||
                            (pedido.IdEstatus == 2 && pedido.Saldo <= 0);
     if (!permitido) return;
     OcultarAyuda();
@@ -970,7 +971,7 @@ void tbiVentaAgil::Refrescar() {
   const bool pagable = venta.PuedePagar();
   recPonerVentaEnEspera->setVisible(pagable);
   recPagarVentaAgil->setVisible(pagable);
-  lblVentaCancelada->setVisible(venta.Pedido().IdEstatus == 3);
+  lblVentaCancelada->setVisible(venta.Pedido().IdEstatus == kIdEstatusCancelado);
   const Sesion& sesion = tienda_.sesion();
   const TMoneda& moneda = venta.MonedaCliente();
   const bool extranjera = moneda.IdMoneda > 0 && moneda.IdMoneda != sesion.IdMonedaEmpresa;
@@ -1295,7 +1296,8 @@ void tbiVentaAgil::spdbtnPonerVentaEnEsperaVentaAgilClick() {
   OcultarAyuda();
   const int estatus = Venta().Pedido().IdEstatus;
   // The open order stays stored as it is; the screen starts a new sale.
-  if (recPonerVentaEnEspera->isVisible() || estatus == 2 || estatus == 3) LimpiarVentaAgil();
+  if (recPonerVentaEnEspera->isVisible() || estatus == 2 || estatus == kIdEstatusCancelado)
+    LimpiarVentaAgil();
   edtProductoVentaAgil->setFocus();
 }
 
