@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <mutex>
@@ -67,13 +68,19 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
       QByteArray(
           "SELECT ID, NumeroOrden, EnvioEnCurso, COALESCE(IDPedido, 0) AS IdWeb, Enviado, Pendiente, "
           "RespuestaPerdidaDesde, LecturasFallidas, MotivoPorConfirmar, EstadoPosteo, EXISTS (SELECT 1 FROM "
-          "idsPedidosCancelados c WHERE c.IdPedido = IdsPedidos.ID) AS CanceladaAqui, ") +
+          "idsPedidosCancelados c WHERE c.IdPedido = IdsPedidos.ID) AS CanceladaAqui, (SELECT "
+          "group_concat(m.IdMovtoVenta) FROM idsMovtosVentas m WHERE m.NumeroOrdenPedido = "
+          "IdsPedidos.NumeroOrden "
+          "AND m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m.EnvioEnCurso, 0) <> 0 AND "
+          "COALESCE(m.EnviadoWeb, 0) = 0) AS PagosEnDuda, (SELECT group_concat(d.ID) FROM IdsPedidosDetalle "
+          "d "
+          "WHERE d.IDPEd = IdsPedidos.ID AND COALESCE(d.EnvioEnCurso, 0) <> 0) AS LineasEnDuda, ") +
       kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE ID = :PID");
-  s.Enlazar("PID", idPedido);
+  s.Enlazar("PID", idPedido).Enlazar("PPago", QStringLiteral("PAGO"));
   EnlazarCancelada(conexion, s);
   if (!s.Siguiente()) return e;
   e.IdPedido = s.Entero("ID");
-  const QString orden = e.NumeroOrden = s.Texto("NumeroOrden");
+  e.NumeroOrden = s.Texto("NumeroOrden");
   e.Etapa = EnvioEnCursoVenta(s.Entero("EnvioEnCurso"));
   e.IdPedidoWeb = s.Entero("IdWeb");
   e.Enviado = s.Entero("Enviado") != 0;
@@ -84,18 +91,15 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
   e.LecturasFallidas = s.Entero("LecturasFallidas");
   e.Motivo = s.Texto("MotivoPorConfirmar").trimmed();
   e.Posteo = EstadoPosteo(s.Entero("EstadoPosteo"));
-  // A payment or line goes in doubt only under the sale's own mark.
-  if (e.Etapa == kVentaSinDuda) return e;
-  bd::Sentencia pagos = conexion.Preparar(
-      "SELECT IdMovtoVenta FROM idsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND Referencia = :PPago "
-      "COLLATE NOCASE AND COALESCE(EnvioEnCurso, 0) <> 0 AND COALESCE(EnviadoWeb, 0) = 0 ORDER BY "
-      "IdMovtoVenta");
-  pagos.Enlazar("POrden", orden).Enlazar("PPago", QStringLiteral("PAGO"));
-  while (pagos.Siguiente()) e.PagosEnDuda << pagos.Entero("IdMovtoVenta");
-  bd::Sentencia lineas = conexion.Preparar(
-      "SELECT ID FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(EnvioEnCurso, 0) <> 0 ORDER BY ID");
-  lineas.Enlazar("PID", idPedido);
-  while (lineas.Siguiente()) e.LineasEnDuda << lineas.Entero("ID");
+  // In the order sent: by id.
+  const auto ids = [](const QString& lista) {
+    QList<int> l;
+    for (const QStringView id : QStringView(lista).split(u',', Qt::SkipEmptyParts)) l << id.toInt();
+    std::sort(l.begin(), l.end());
+    return l;
+  };
+  e.PagosEnDuda = ids(s.Texto("PagosEnDuda"));
+  e.LineasEnDuda = ids(s.Texto("LineasEnDuda"));
   return e;
 }
 
@@ -193,9 +197,9 @@ SiguientePaso QueSigue(const EstadoEnvioVenta& e, bool esperaCumplida) {
   if (e.OtraVentaEnBackoffice()) return SiguientePaso::ReenviarEncabezado;
   if (e.EncabezadoEnDuda())
     return esperaCumplida ? SiguientePaso::ReenviarEncabezado : SiguientePaso::Esperar;
-  if (e.IdPedidoWeb > 0 && (e.Etapa == kVentaPorConfirmar || !e.PagosEnDuda.isEmpty() ||
-                            !e.LineasEnDuda.isEmpty() || e.Etapa == kVentaEnDuda))
-    return SiguientePaso::Releer;
+  // A write's own mark counts only under the sale's: one an older version
+  // left without it goes again, its doubt kept.
+  if (e.IdPedidoWeb > 0 && e.Etapa != kVentaSinDuda) return SiguientePaso::Releer;
   return SiguientePaso::Escribir;
 }
 
@@ -421,12 +425,17 @@ bool EscribirFila(bd::Conexion& conexion, const EstadoEnvioVenta& a, const Estad
   const bool enlace = a.IdPedidoWeb != d.IdPedidoWeb && d.IdPedidoWeb > 0;
   if (enlace) sets << "Enviado = 1, IDPedido = :PIdPedidoWeb, FechaHoraEnvioWeb = :PFechaEnvio";
   if (sets.isEmpty()) return true;
+  // What was judged from the stage holds only while the stage does; the
+  // back office's word (its id, the posting's answer) holds whatever it is.
+  const bool juzgado = a.Etapa != d.Etapa || a.Perdida != d.Perdida ||
+                       a.LecturasFallidas != d.LecturasFallidas || a.Motivo != d.Motivo ||
+                       a.Pendiente != d.Pendiente;
   // The history's cancel and the header's doubt exclude each other: a state
   // that holds the sale not cancelled puts its header in doubt only while
   // that still holds.
   const bool encabezado = !a.EncabezadoEnDuda() && d.EncabezadoEnDuda() && !d.Cancelada;
-  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET " + sets.join(", ") +
-                                      " WHERE ID = :PID AND COALESCE(EnvioEnCurso, 0) = :PEtapa" +
+  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET " + sets.join(", ") + " WHERE ID = :PID" +
+                                      (juzgado ? " AND COALESCE(EnvioEnCurso, 0) = :PEtapa" : "") +
                                       (encabezado ? QByteArray(" AND NOT ") + kCondicionCancelada : ""));
   if (a.Etapa != d.Etapa) s.Enlazar("PEnCurso", int(d.Etapa));
   if (a.Perdida != d.Perdida) {
@@ -449,7 +458,8 @@ bool EscribirFila(bd::Conexion& conexion, const EstadoEnvioVenta& a, const Estad
     s.Enlazar("PIdPedidoWeb", d.IdPedidoWeb)
         .Enlazar("PFechaEnvio", DateTimeToTexto(QDateTime::currentDateTime()));
   if (encabezado) EnlazarCancelada(conexion, s);
-  s.Enlazar("PID", d.IdPedido).Enlazar("PEtapa", int(a.Etapa)).Ejecutar();
+  if (juzgado) s.Enlazar("PEtapa", int(a.Etapa));
+  s.Enlazar("PID", d.IdPedido).Ejecutar();
   return conexion.FilasAfectadas() == 1;
 }
 

@@ -228,7 +228,6 @@ APedidoDetalle LeerDetallesSinCapturar(bd::Conexion& conexion, int idPedido, boo
       d.FechaHoraEnvioWeb =
           envio.isEmpty() ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : StrToDateTimeSqlLite(envio);
       d.EnviadoWeb = s.Entero("EnviadoWeb") != 0;
-      d.EnvioEnCurso = s.Entero("EnvioEnCurso") != 0;
       d.IdPaquete = s.Entero("IdPaquete");
       d.IdProdCapa = s.Entero("IdProdCapa");
       d.IdProdCaracteristica = s.Entero("IdProdCaracteristica");

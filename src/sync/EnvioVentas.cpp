@@ -199,9 +199,6 @@ struct Pago {
   QString ClaveMoneda;
   double ValorTipoCambio = 0;
   bool Enviado = false;
-  // Its own mark: its call's answer never came (an older version could
-  // leave one under a sale with no mark of its own).
-  bool EnCurso = false;
   // What the back office counts as paid by it.
   double Neto() const { return Importe * (ValorTipoCambio == 0 ? 1 : ValorTipoCambio) - Cambio; }
 };
@@ -209,7 +206,7 @@ struct Pago {
 QList<Pago> LeerPagos(bd::Conexion& conexion, const QString& numeroOrden) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT IdMovtoVenta, TipoPago, ImporteMovimiento, CambioVenta, ReferenciaFormaPago, ClaveMoneda, "
-      "ValorTipoCambio, EnviadoWeb, EnvioEnCurso FROM IdsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND "
+      "ValorTipoCambio, EnviadoWeb FROM IdsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND "
       "Referencia = :PReferencia COLLATE NOCASE ORDER BY IdMovtoVenta");
   s.Enlazar("POrden", numeroOrden).Enlazar("PReferencia", QStringLiteral("PAGO"));
   QList<Pago> pagos;
@@ -223,7 +220,6 @@ QList<Pago> LeerPagos(bd::Conexion& conexion, const QString& numeroOrden) {
     p.ClaveMoneda = s.Texto("ClaveMoneda");
     p.ValorTipoCambio = s.Real("ValorTipoCambio");
     p.Enviado = s.Entero("EnviadoWeb") != 0;
-    p.EnCurso = s.Entero("EnvioEnCurso") != 0;
     pagos.append(p);
   }
   return pagos;
@@ -378,9 +374,16 @@ class EnvioVenta {
     // Its pending mark goes with the sale's last commit.
     if (perdida_ && estado_.IdPedidoWeb <= 0) DejarEnDuda();
     try {
-      marcas_.Confirmar();
+      Confirmar();
     } catch (const std::exception& e) {
+      // Rolled back: the pending flag, at least, goes in a commit of its own.
       Excepcion(e);
+      try {
+        Confirmar();
+      } catch (const std::exception& otra) {
+        EscribirLogExcepciones(QStringLiteral("No se pudo marcar como pendiente la venta %1: %2")
+                                   .arg(v_.NumeroOrden, QString::fromUtf8(otra.what())));
+      }
     }
     // A read of the sale that got its answer after the loss shows the back
     // office in reach: the run goes on, and names what the sale left unsent.
@@ -465,7 +468,7 @@ class EnvioVenta {
     // The first line goes in flight in the commit before the discount: one
     // commit fewer per sale, and a line marked but never sent is found
     // absent by the read-back.
-    if (!lineas.isEmpty()) LineaEnCurso(lineas.first());
+    if (!lineas.isEmpty()) LineaEnCurso(lineas.first().IdDetalleLocal);
     // Sent on every pass while the sale is unfinished: it sets a
     // percentage, so a repeat is harmless and a lost one is made good.
     Descuento();
@@ -538,11 +541,11 @@ class EnvioVenta {
   void Posteo() {
     if (estado_.Posteo == kPosteoPorEnviar && !PosteoActivo(c_.conexion, v_.IdEmpresa))
       CambiarPosteo(kPosteoNinguno);  // the company does not post its sales
-    marcas_.Confirmar();
+    Confirmar();
     const QString nombre = QStringLiteral("posteo contable de la venta %1").arg(v_.NumeroOrden);
     if (estado_.Posteo == kPosteoPorEnviar) {
       CambiarPosteo(kPosteoEnCurso);
-      marcas_.Confirmar();
+      Confirmar();
       try {
         EnviarPedidoComercial(c_, estado_.IdPedidoWeb);
       } catch (const ErrorSoap& e) {
@@ -637,7 +640,7 @@ class EnvioVenta {
         CanceladaSinEnviar();
         return Hecho(Resultado::Cancelada);
       }
-      marcas_.Confirmar();
+      Confirmar();
     } catch (const std::exception& e) {
       return fin(Suceso::FalloAlmacen, Resultado::Almacen, QString::fromUtf8(e.what()));
     }
@@ -700,7 +703,7 @@ class EnvioVenta {
   // a read that cannot be made leaves the header in doubt, counted.
   Escrito Duplicada(int id, double importe, bool& conciliar) {
     try {
-      marcas_.Confirmar();
+      Confirmar();
       Relectura r = Senas();
       r.Importe = importe;
       r.LecturasFallidas = reenvio_ ? reenvio_->LecturasFallidas : 0;
@@ -832,7 +835,7 @@ class EnvioVenta {
   // when nothing more goes.
   bool EstadoLeido() {
     if (estadoConocido_) return true;
-    marcas_.Confirmar();
+    Confirmar();
     Relectura r = Senas();
     r.IdPedidoWeb = estado_.IdPedidoWeb;
     r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
@@ -871,23 +874,42 @@ class EnvioVenta {
   template <class Paso>
   bool Intentar(Paso paso) {
     bd::Conexion& m = marcas_.Escribir();
-    // Read when the pass began; here only after a store failure before it.
+    // Read when the pass began; here again only after a store failure.
     if (estado_.IdPedido == 0) estado_ = LeerEstadoEnvio(m, v_.IdPedido);
     EstadoEnvioVenta despues = paso(std::as_const(estado_));
-    if (!EscribirEstado(m, estado_, despues)) {
-      estado_ = LeerEstadoEnvio(m, v_.IdPedido);
-      return false;
+    try {
+      if (!EscribirEstado(m, estado_, despues)) {
+        estado_ = LeerEstadoEnvio(m, v_.IdPedido);
+        return false;
+      }
+    } catch (...) {
+      Olvidar();
+      throw;
     }
     estado_ = std::move(despues);
     return true;
   }
 
   // As Intentar; a change by another hand ends the pass, which writes
-  // nothing more of the sale: the next run starts from what that hand left.
+  // nothing more of the sale, nor calls: the next run starts from what that
+  // hand left.
   template <class Paso>
   void Cambiar(Paso paso) {
-    if (ajena_) return;
-    if (!Intentar(std::move(paso))) throw Ajena();
+    if (ajena_ || !Intentar(std::move(paso))) throw Ajena();
+  }
+
+  // The store failed part-way, or rolled back what the copy holds: the next
+  // change reads the state again first.
+  void Olvidar() { estado_.IdPedido = 0; }
+
+  // Commits the marks so far; a commit that fails rolls them back.
+  void Confirmar() {
+    try {
+      marcas_.Confirmar();
+    } catch (...) {
+      Olvidar();
+      throw;
+    }
   }
 
   std::runtime_error Ajena() {
@@ -903,7 +925,7 @@ class EnvioVenta {
   // refusal is a plain one; otherwise the doubt stands as it was.
   Escrito ReleerEncabezado(const QString& rechazo, bool& conciliar) {
     RestaurarDuda();
-    marcas_.Confirmar();
+    Confirmar();
     Relectura r = Senas();
     r.Importe = Cargo(c_.conexion, v_, p_.cargoPorOrden).first;
     r.Perdida = reenvio_->Perdida;
@@ -982,7 +1004,7 @@ class EnvioVenta {
       correcta_ = false;
     };
     std::optional<respuesta> r;
-    marcas_.Confirmar();
+    Confirmar();
     try {
       r = backoffice::GetwsPedidosSoap(c_.solicitud.parametros.urlServiciosWeb,
                                        c_.solicitud.parametros.transporte)
@@ -1026,7 +1048,7 @@ class EnvioVenta {
   // Reads the sale back and acts on what the read proves. False when the
   // sale can go no further in this run.
   bool Conciliar() {
-    marcas_.Confirmar();
+    Confirmar();
     Relectura r = Senas();
     r.IdPedidoWeb = estado_.IdPedidoWeb;
     r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
@@ -1104,7 +1126,7 @@ class EnvioVenta {
   void Releer() {
     if (!perdida_ || estado_.IdPedidoWeb <= 0 || ajena_) return;
     try {
-      marcas_.Confirmar();
+      Confirmar();
       if (estado_.Etapa != kVentaEnDuda) return;
       if (Conciliar()) Cambiar(TrasSinDuda);
     } catch (const std::exception& e) {
@@ -1186,7 +1208,7 @@ class EnvioVenta {
       // In doubt (and the sale with it) until its answer comes, so that a
       // lost answer is noticed by the next run.
       const int idMovto = p.IdMovtoVenta;
-      const bool enDudaAntes = p.EnCurso || estado_.PagosEnDuda.contains(idMovto);
+      const bool enDudaAntes = estado_.PagosEnDuda.contains(idMovto);
       Cambiar([idMovto](const EstadoEnvioVenta& e) { return TrasPagoEnVuelo(e, idMovto); });
       Escrito r = Llamada(
           enDudaAntes,
@@ -1214,10 +1236,9 @@ class EnvioVenta {
   }
 
   // In doubt (and the sale with it) until its answer comes.
-  void LineaEnCurso(const TPedidoDetalle& l) {
-    const int idDetalleLocal = l.IdDetalleLocal;
+  void LineaEnCurso(int idDetalleLocal) {
     if (idDetalleLocal == lineaEnCurso_) return;
-    lineaEnDudaAntes_ = l.EnvioEnCurso || estado_.LineasEnDuda.contains(idDetalleLocal);
+    lineaEnDudaAntes_ = estado_.LineasEnDuda.contains(idDetalleLocal);
     Cambiar([idDetalleLocal](const EstadoEnvioVenta& e) { return TrasLineaEnVuelo(e, idDetalleLocal); });
     lineaEnCurso_ = idDetalleLocal;
   }
@@ -1242,7 +1263,7 @@ class EnvioVenta {
       d.ClaveUnidad = l.ClaveUnidad;
       d.ClaveUnidadBase = l.ClaveUnidadBase;
       d.ValorTipoCambioPrecioPrecioProducto = Decimal::DesdeDouble(l.ValorTipoCambioPrecio);
-      LineaEnCurso(l);
+      LineaEnCurso(l.IdDetalleLocal);
       Escrito r = Llamada(
           lineaEnDudaAntes_,
           [&] {
@@ -1298,7 +1319,7 @@ class EnvioVenta {
       return {resultado, texto, id, t.siguienteVa, std::move(error)};
     };
     try {
-      marcas_.Confirmar();
+      Confirmar();
     } catch (const std::exception& e) {
       return {Resultado::Almacen, QString::fromUtf8(e.what()), 0,
               Siguiente(enDudaAntes, Suceso::FalloAlmacen).siguienteVa, std::nullopt};
@@ -1369,6 +1390,8 @@ class EnvioVenta {
 
   void Pendiente() {
     r_.Correcto = false;
+    // Another hand's state stands as it left it.
+    if (ajena_) return;
     try {
       Cambiar([](const EstadoEnvioVenta& e) { return TrasPendiente(e, true); });
     } catch (const std::exception& e) {

@@ -33,6 +33,7 @@ TEST(EstadoEnvioVenta, WhatMayGoNextTable) {
       {"listed for a manager", kVentaPorConfirmar, 500, true, false, false, {11}, {}, true, SiguientePaso::Releer},
       {"listed: another sale holds its series and folio", kVentaPorConfirmar, 0, false, false, true, {}, {}, false, SiguientePaso::ReenviarEncabezado, "el back office tiene otra venta"},
       {"listed without an id or a reason: its header in doubt", kVentaPorConfirmar, 0, false, false, true, {}, {}, false, SiguientePaso::Esperar},
+      {"an older version's payment mark, the sale without one", kVentaSinDuda, 500, true, false, false, {11}, {}, false, SiguientePaso::Escribir},
       {"a killed run's mark, nothing in doubt", kVentaEnDuda, 500, true, false, false, {}, {}, false, SiguientePaso::Releer},
       {"cancelled, never sent", kVentaSinDuda, 0, false, true, false, {}, {}, false, SiguientePaso::Nada},
       {"cancelled, header in doubt", kVentaEnDuda, 0, false, true, false, {}, {}, true, SiguientePaso::ListarCancelada},

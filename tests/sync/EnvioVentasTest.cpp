@@ -2349,6 +2349,33 @@ TEST(EnvioVentas, ACancelTheRunsDownloadFindsNamesWhatTheRunSent) {
   EXPECT_EQ(t.backoffice.VentasRecibidas()[0].pagos.size(), 2);
 }
 
+// An older version's mark on a payment the back office holds, under a sale
+// with no mark of its own, and another payment of the same amount whose
+// call fails unapplied: the read-back cannot tell which one it holds, so
+// neither is taken as sent (the failed one would never go again).
+TEST(EnvioVentas, AnOlderVersionsPaymentMarkKeepsItsDoubtInTheReadBack) {
+  TiendaEnvio t;
+  const int id = t.ventas.Guardar(VentaFixture());
+  t.conexion.Ejecutar(
+      "UPDATE idsMovtosVentas SET ImporteMovimiento = 80 WHERE TipoPago = 'Tarjeta de crédito'");
+  Guion g = Rechazo();
+  g.serie = {Guion::Modo::EstadoDistinto, Guion::Modo::PierdeRespuesta};
+  t.backoffice.Programar(P, g);
+  t.backoffice.Programar(R, Modo(Guion::Modo::Falla));
+  t.Correr(kGenerada, id);
+  const QString marcas = QStringLiteral(
+                             "SELECT group_concat(COALESCE(EnvioEnCurso, 0) || COALESCE(EnviadoWeb, 0), ',') "
+                             "FROM idsMovtosVentas WHERE IdVenta = %1 AND Referencia = 'PAGO'")
+                             .arg(id);
+  ASSERT_EQ(t.Valor(marcas), QStringLiteral("00,10"));
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET EnvioEnCurso = 0, RespuestaPerdidaDesde = NULL");
+  t.backoffice.Limpiar();
+  t.backoffice.Programar(P, Modo(Guion::Modo::Falla));
+  t.Correr(kPendientes);
+  EXPECT_EQ(t.backoffice.VentasRecibidas()[0].pagos.size(), 1);
+  EXPECT_EQ(t.Valor(marcas), QStringLiteral("10,10"));
+}
+
 // An older version's payment in doubt under a sale with no mark of its
 // own: a refused resend tells nothing of the first call, so the next run
 // reads the sale back and the back office ends holding the payment once.

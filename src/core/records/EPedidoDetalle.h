@@ -36,8 +36,6 @@ struct TPedidoDetalle {
   QString Observaciones;
   QDateTime FechaHoraEnvioWeb;
   bool EnviadoWeb = false;
-  // Its upload's call is out, or its answer was lost.
-  bool EnvioEnCurso = false;
   int IdPaquete = 0;
   int IdProdCapa = 0;
   int IdProdCaracteristica = 0;
