@@ -151,7 +151,9 @@ TEST_F(BackofficeSinRespuesta, TheReturnsPageOpensAfterSayingWhyItHasNoPolicyDay
     AbrirDesdeMenu();
     muestreo.stop();
 
-    if (!c.texto.isEmpty()) EXPECT_TRUE(textos.contains(c.texto)) << textos.join(u'|').toStdString();
+    if (!c.texto.isEmpty()) {
+      EXPECT_TRUE(textos.contains(c.texto)) << textos.join(u'|').toStdString();
+    }
     EXPECT_EQ(Mensajes(), c.mensaje);
     EXPECT_FALSE(Mensajes().contains(QStringLiteral("ESoap")));
     EXPECT_FALSE(ventana->Progreso().isVisible());

@@ -181,7 +181,9 @@ TEST_F(PaginaVentaSola, AfterARefusedCodeTheNextScanGoesIn) {
     c.respuesta();
     if (HasFatalFailure()) return;
     ASSERT_EQ(Filas(), antes);
-    if (!c.mensaje.isEmpty()) EXPECT_EQ(Controles(p).lblErrorCodigoCaptura->text(), c.mensaje);
+    if (!c.mensaje.isEmpty()) {
+      EXPECT_EQ(Controles(p).lblErrorCodigoCaptura->text(), c.mensaje);
+    }
     ASSERT_EQ(QApplication::focusWidget(), codigo);
     if (c.vacia) {
       EXPECT_TRUE(codigo->text().isEmpty()) << codigo->text().toStdString();
