@@ -68,12 +68,11 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
       QByteArray(
           "SELECT ID, NumeroOrden, EnvioEnCurso, COALESCE(IDPedido, 0) AS IdWeb, Enviado, Pendiente, "
           "RespuestaPerdidaDesde, LecturasFallidas, MotivoPorConfirmar, EstadoPosteo, EXISTS (SELECT 1 FROM "
-          "idsPedidosCancelados c WHERE c.IdPedido = IdsPedidos.ID) AS CanceladaAqui, (SELECT "
-          "group_concat(m.IdMovtoVenta) FROM idsMovtosVentas m WHERE m.NumeroOrdenPedido = "
-          "IdsPedidos.NumeroOrden "
-          "AND m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m.EnvioEnCurso, 0) <> 0 AND "
-          "COALESCE(m.EnviadoWeb, 0) = 0) AS PagosEnDuda, (SELECT group_concat(d.ID) FROM IdsPedidosDetalle "
-          "d "
+          "idsPedidosCancelados c WHERE c.IdPedido = IdsPedidos.ID) AS CanceladaAqui, "
+          "(SELECT group_concat(m.IdMovtoVenta) FROM idsMovtosVentas m "
+          "WHERE m.NumeroOrdenPedido = IdsPedidos.NumeroOrden AND m.Referencia = :PPago COLLATE NOCASE "
+          "AND COALESCE(m.EnvioEnCurso, 0) <> 0 AND COALESCE(m.EnviadoWeb, 0) = 0) AS PagosEnDuda, "
+          "(SELECT group_concat(d.ID) FROM IdsPedidosDetalle d "
           "WHERE d.IDPEd = IdsPedidos.ID AND COALESCE(d.EnvioEnCurso, 0) <> 0) AS LineasEnDuda, ") +
       kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE ID = :PID");
   s.Enlazar("PID", idPedido).Enlazar("PPago", QStringLiteral("PAGO"));
@@ -480,17 +479,22 @@ void EscribirDudas(bd::Conexion& conexion, const char* sql, const QList<int>& an
 
 bool EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& a, const EstadoEnvioVenta& d) {
   if (!EscribirFila(conexion, a, d)) return false;
-  const QString momento = DateTimeToTexto(QDateTime::currentDateTime());
+  // Only a write taken now has its moment.
+  QString momento;
+  const auto ahora = [&momento] {
+    if (momento.isEmpty()) momento = DateTimeToTexto(QDateTime::currentDateTime());
+    return momento;
+  };
   for (auto t = d.PagosTomados.cbegin(); t != d.PagosTomados.cend(); ++t) {
     if (a.PagosTomados.contains(t.key())) continue;
     bd::Sentencia s = conexion.Preparar(
         "UPDATE IdsMovtosVentas SET EnviadoWeb = 1, IdPagoWeb = :PIdPagoWeb, FechaHoraEnvioWeb = :PFecha, "
         "EnvioEnCurso = 0 WHERE IdMovtoVenta = :PIdMovto");
-    s.Enlazar("PIdPagoWeb", t.value()).Enlazar("PFecha", momento).Enlazar("PIdMovto", t.key()).Ejecutar();
+    s.Enlazar("PIdPagoWeb", t.value()).Enlazar("PFecha", ahora()).Enlazar("PIdMovto", t.key()).Ejecutar();
   }
   for (auto t = d.LineasTomadas.cbegin(); t != d.LineasTomadas.cend(); ++t) {
     if (a.LineasTomadas.contains(t.key())) continue;
-    if (!MarcarLineaEnviada(conexion, t.key(), t.value(), momento))
+    if (!MarcarLineaEnviada(conexion, t.key(), t.value(), ahora()))
       throw std::runtime_error(
           QStringLiteral("no se encontró el detalle %1 de la venta").arg(t.key()).toStdString());
   }
