@@ -33,14 +33,6 @@ bool MarcarPendiente(bd::Conexion& conexion, int idPedido, bool pendiente) {
   return conexion.FilasAfectadas() == 1;
 }
 
-bool MarcarEnlazada(bd::Conexion& conexion, int idPedido, int idPedidoWeb, const QString& momento) {
-  bd::Sentencia s = conexion.Preparar(
-      "UPDATE IdsPedidos SET Enviado = 1, IDPedido = :PIdPedidoWeb, FechaHoraEnvioWeb = :PFecha WHERE ID = "
-      ":PIdLocal");
-  s.Enlazar("PIdPedidoWeb", idPedidoWeb).Enlazar("PFecha", momento).Enlazar("PIdLocal", idPedido).Ejecutar();
-  return conexion.FilasAfectadas() == 1;
-}
-
 // The history keeps a row of every cancel, and the status says so unless an
 // older version's download wrote it over. Never NULL: a store without the
 // status's row still tells (a NULL would turn a NOT into no row at all).
@@ -555,14 +547,6 @@ void AvisarCanceladaEnBackoffice(const EstadoEnvioVenta& e, const EstadoEnvioVen
             .arg(idPedidoWeb));
 }
 
-void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
-                                 const QStringList& enviado) {
-  const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
-  if (e.IdPedido == 0 || e.Etapa == kVentaCanceladaAnotada) return;
-  const EstadoEnvioVenta d = TrasCancelacionEnBackoffice(e, idPedidoWeb, LoDebido(conexion, e), enviado);
-  if (EscribirEstado(conexion, e, d)) AvisarCanceladaEnBackoffice(e, d, idPedidoWeb);
-}
-
 void EscribirCancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, const QString& numeroOrden,
                                       const QDateTime& cambio, const QDateTime& ahora) {
   bd::Sentencia s = conexion.Preparar(
@@ -583,7 +567,10 @@ void CancelacionDelBackoffice(bd::Conexion& conexion, int idPedido, int idPedido
                               const QString& numeroOrden, const QDateTime& cambio, const QDateTime& ahora,
                               const QStringList& enviado) {
   EscribirCancelacionDelBackoffice(conexion, idPedido, numeroOrden, cambio, ahora);
-  AnotarCanceladaEnBackoffice(conexion, idPedido, idPedidoWeb, enviado);
+  const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
+  if (e.IdPedido == 0 || e.Etapa == kVentaCanceladaAnotada) return;
+  const EstadoEnvioVenta d = TrasCancelacionEnBackoffice(e, idPedidoWeb, LoDebido(conexion, e), enviado);
+  if (EscribirEstado(conexion, e, d)) AvisarCanceladaEnBackoffice(e, d, idPedidoWeb);
 }
 
 namespace {

@@ -332,15 +332,6 @@ EstadoEnvioVenta TrasPosteo(const EstadoEnvioVenta& estado, EstadoPosteo posteo)
 // when the store fails.
 bool EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& antes, const EstadoEnvioVenta& despues);
 
-// The back office cancelled the sale (its download or a read of it says
-// so): nothing more of it goes, whatever its pending flag says. What it was
-// still owed (a write in doubt, an unsent payment or line), and what the
-// same run sent it (`enviado`), is listed for a manager in words that name
-// the back office; a sale owed nothing and sent nothing only stops waiting.
-// Throws when the store fails.
-void AnotarCanceladaEnBackoffice(bd::Conexion& conexion, int idPedido, int idPedidoWeb,
-                                 const QStringList& enviado = {});
-
 // The back office cancelled a sale held here (its download or a read of it
 // says so, with the moment of its change, `cambio`, when known): its status,
 // cancellation moment and reversing movements are written, and its upload
@@ -389,9 +380,6 @@ QDateTime LeerMomentoPerdida(const QString& texto);
 // Outside an upload: the sale waits for a later run (pendiente), or no
 // longer. False when no row is that sale.
 bool MarcarPendiente(bd::Conexion& conexion, int idPedido, bool pendiente);
-// Outside an upload: the back office holds the sale under `idPedidoWeb`,
-// sent and linked at `momento`. False when no row is that sale.
-bool MarcarEnlazada(bd::Conexion& conexion, int idPedido, int idPedidoWeb, const QString& momento);
 // A line the back office holds, sent under its id, its doubt gone, in one
 // statement. False when no row is that line.
 bool MarcarLineaEnviada(bd::Conexion& conexion, int idDetalleLocal, int idDetalleWeb, const QString& momento);

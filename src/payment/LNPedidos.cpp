@@ -460,20 +460,4 @@ bool ObtenerVentasEnviadas(bd::Conexion& conexion, int idPedido) {
   }
 }
 
-bool MarcarPedidoComoEnviado(bd::Conexion& conexion, int idPedidoWeb, int idPedido,
-                             const QString& numeroOrden, const QString& rutina) {
-  try {
-    if (!MarcarEnlazada(conexion, idPedido, idPedidoWeb, DateTimeToTexto(QDateTime::currentDateTime())))
-      throw std::runtime_error("no se encontró la venta");
-    return true;
-  } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral("Ocurrió un error al actualizar el IdWeb: %1 de la venta: %2. "
-                                          "LNPedidos.MarcarPedidoComoEnviado, %3")
-                               .arg(idPedidoWeb)
-                               .arg(numeroOrden, rutina) +
-                           QString::fromUtf8(e.what()));
-    return false;
-  }
-}
-
 }  // namespace zarvo

@@ -126,9 +126,5 @@ TPedido LeerPedidoParaEnvio(bd::Conexion& conexion, int idPedido);
 // True when the order exists and is cancelled; false otherwise or on a
 // logged failure.
 bool ObtenerVentasEnviadas(bd::Conexion& conexion, int idPedido);
-// The back office accepted the header: Enviado 1, its id and the time.
-// False on a logged failure.
-bool MarcarPedidoComoEnviado(bd::Conexion& conexion, int idPedidoWeb, int idPedido,
-                             const QString& numeroOrden, const QString& rutina);
 
 }  // namespace zarvo

@@ -279,23 +279,6 @@ APedidoDetalle LeerDetallesPedido(bd::Conexion& conexion, int idPedido) {
   return LeerDetallesSinCapturar(conexion, idPedido, false);
 }
 
-bool MarcarDetalleComoEnviado(bd::Conexion& conexion, int idDetalleWeb, int idDetalle,
-                              const QString& numeroOrden, const QString& rutina) {
-  try {
-    if (!MarcarLineaEnviada(conexion, idDetalle, idDetalleWeb, DateTimeToTexto(QDateTime::currentDateTime())))
-      throw std::runtime_error("no se encontró el detalle");
-    return true;
-  } catch (const std::exception& e) {
-    EscribirLogExcepciones(QStringLiteral("Error al marcar el Detalle como enviado: Venta: %1 IdDetalle: %2. "
-                                          "LNPedidosDetalle.MarcarDetalleComoEnviado, %3")
-                               .arg(numeroOrden)
-                               .arg(idDetalle)
-                               .arg(rutina) +
-                           QString::fromUtf8(e.what()));
-    return false;
-  }
-}
-
 APedidoDetalle ObtenerDetallesPedido(bd::Conexion& conexion, int idPedido) {
   return LeerDetalles(conexion, idPedido, false);
 }

@@ -38,11 +38,6 @@ APedidoDetalle LeerDetallesPedido(bd::Conexion& conexion, int idPedido);
 // The lines a sale shows: those not removed (Baja = 0).
 APedidoDetalle ObtenerDetallesPedidoVigentes(bd::Conexion& conexion, int idPedido);
 
-// The back office accepted a line: its id, the time and EnviadoWeb 1; it is
-// no longer in flight. False on a logged failure.
-bool MarcarDetalleComoEnviado(bd::Conexion& conexion, int idDetalleWeb, int idDetalle,
-                              const QString& numeroOrden, const QString& rutina);
-
 // Removes a line from its sale, keeping its row (Baja = 1).
 TRespuesta BajaDetalle(bd::Conexion& conexion, int idDetalle);
 
