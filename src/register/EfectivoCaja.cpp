@@ -33,24 +33,45 @@ double LeerLimite(bd::Conexion& conexion, int idEmpresa) {
   }
 }
 
-double EfectivoVentas(bd::Conexion& conexion, int idCaja, int idAlmacen, const QDate& hoy) {
-  // Foreign cash counts at the rate it was received at; a rate of 0 or
-  // NULL reads as 1.
+// What a cancel since the last cut handed back of the cash an earlier cut
+// counted while the sale still owed.
+double EfectivoDevuelto(bd::Conexion& conexion, int idCaja, int idAlmacen, const QDate& hoy) {
   auto s = conexion.Preparar(
-      "SELECT P.ImportePagado, P.ImporteTotal, M.SaldoP, M.Cambio FROM IdsPedidos P INNER JOIN "
-      "(SELECT IdVenta, SUM(ImporteMovimiento * (CASE WHEN IFNULL(ValorTipoCambio, 0) = 0 THEN 1 "
-      "ELSE ValorTipoCambio END)) AS SaldoP, SUM(CambioVenta) AS Cambio FROM idsMovtosVentas "
-      "WHERE TipoMovimiento = :PAbono AND TipoPago = :PEfectivo GROUP BY IdVenta) M ON M.IdVenta = P.ID "
-      "WHERE date(P.Fecha) = date(:PHoy) AND P.IdAlmacen = :PIdAlmacen AND P.IdCaja = :PIdCaja "
-      "AND P.CorteCajaRealizado = 0 AND P.IdEstatus = "
-      "(SELECT IdEstatusPedido FROM idsEstatusPedido WHERE Estatus = :PPagado)");
+      "SELECT TOTAL(M.ImporteMovimiento * (CASE WHEN IFNULL(M.ValorTipoCambio, 0) = 0 THEN 1 ELSE "
+      "M.ValorTipoCambio END) - IFNULL(M.CambioVenta, 0)) FROM IdsPedidos P JOIN idsMovtosVentas M ON "
+      "M.IdVenta = P.ID WHERE date(P.Fecha) = date(:PHoy) AND P.IdAlmacen = :PIdAlmacen AND P.IdCaja = "
+      ":PIdCaja AND P.CorteCajaRealizado = 0 AND P.IdEstatus = (SELECT IdEstatusPedido FROM "
+      "idsEstatusPedido WHERE Estatus = :PCancelado) AND M.TipoMovimiento = :PAbono AND M.TipoPago = "
+      ":PEfectivo AND M.IdCorteCaja IS NOT NULL");
   s.Enlazar("PAbono", kMovtoAbono)
       .Enlazar("PEfectivo", kTipoPagoEfectivo)
       .Enlazar("PHoy", hoy.toString(QStringLiteral("yyyy-MM-dd")))
       .Enlazar("PIdAlmacen", idAlmacen)
       .Enlazar("PIdCaja", idCaja)
-      .Enlazar("PPagado", QStringLiteral("PAGADO"));
-  double total = 0;
+      .Enlazar("PCancelado", QStringLiteral("CANCELADO"));
+  return s.Siguiente() ? s.RealEn(0) : 0;
+}
+
+double EfectivoVentas(bd::Conexion& conexion, int idCaja, int idAlmacen, const QDate& hoy) {
+  // Foreign cash counts at the rate it was received at; a rate of 0 or
+  // NULL reads as 1. A sale still owing holds what was paid on it; what an
+  // earlier cut counted of it went with that cut.
+  auto s = conexion.Preparar(
+      "SELECT P.ImportePagado, P.ImporteTotal, M.SaldoP, M.Cambio FROM IdsPedidos P INNER JOIN "
+      "(SELECT IdVenta, SUM(ImporteMovimiento * (CASE WHEN IFNULL(ValorTipoCambio, 0) = 0 THEN 1 "
+      "ELSE ValorTipoCambio END)) AS SaldoP, SUM(CambioVenta) AS Cambio FROM idsMovtosVentas "
+      "WHERE TipoMovimiento = :PAbono AND TipoPago = :PEfectivo AND IdCorteCaja IS NULL GROUP BY IdVenta) M "
+      "ON M.IdVenta = P.ID WHERE date(P.Fecha) = date(:PHoy) AND P.IdAlmacen = :PIdAlmacen AND P.IdCaja = "
+      ":PIdCaja AND P.CorteCajaRealizado = 0 AND P.IdEstatus IN (SELECT IdEstatusPedido FROM "
+      "idsEstatusPedido WHERE Estatus IN (:PPagado, :PAbierto))");
+  s.Enlazar("PAbono", kMovtoAbono)
+      .Enlazar("PEfectivo", kTipoPagoEfectivo)
+      .Enlazar("PHoy", hoy.toString(QStringLiteral("yyyy-MM-dd")))
+      .Enlazar("PIdAlmacen", idAlmacen)
+      .Enlazar("PIdCaja", idCaja)
+      .Enlazar("PPagado", QStringLiteral("PAGADO"))
+      .Enlazar("PAbierto", QStringLiteral("ABIERTO"));
+  double total = -EfectivoDevuelto(conexion, idCaja, idAlmacen, hoy);
   while (s.Siguiente()) {
     const bool haySaldo = !s.EsNulo("SaldoP"), hayPagado = !s.EsNulo("ImportePagado");
     const double saldo = s.Real("SaldoP"), pagado = s.Real("ImportePagado");

@@ -97,6 +97,11 @@ struct VentaCorte {
   // Paid when the cut was taken, cancelled since (by the back office or
   // here): it goes as the cut counted it, and a manager is told.
   bool CanceladaTrasCorte = false;
+  // Still owing when the cut was taken (the cut copies it without listing
+  // it): the cut carries the payments it counted, by form, and nothing
+  // else of the sale, which goes with the cut that finds it paid or
+  // cancelled. Its forms name no sale, so they wait for nothing of it.
+  bool Arrastre() const { return EstatusCorte == kIdEstatusAbierto; }
   bool Cortada = false;
   // What the back office accepted in earlier runs: form keys (FormaClave)
   // and the cut detail; and what was sent without an answer.
@@ -155,17 +160,25 @@ QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
     v->Pagos += s.Real("TotalPago");
   }
   // The status each sale had when the cut was taken, from the cut's list.
-  // A sale it does not list (an open sale's payments are copied without it)
-  // keeps its status now.
+  // A sale it does not list keeps its status now, unless the cut counted
+  // payments taken on it while it still owed (they carry the cut).
   bd::Sentencia lista = conexion.Preparar(
       "SELECT IdPedido, IdEstatusPedido FROM IdsDetallesCorteCaja WHERE IdEncabezadoCorte = :PId");
   lista.Enlazar("PId", idCorte);
   QHash<int, int> alCorte;
   while (lista.Siguiente()) alCorte.insert(lista.Entero("IdPedido"), lista.Entero("IdEstatusPedido"));
+  bd::Sentencia arrastre = conexion.Preparar(
+      "SELECT DISTINCT IdVenta FROM idsMovtosVentas WHERE IdCorteCaja = :PId AND IdVenta IN (SELECT IdPedido "
+      "FROM IdsCortePagosCompras WHERE IdEncabezadoCorte = :PId)");
+  arrastre.Enlazar("PId", idCorte);
+  QSet<int> arrastradas;
+  while (arrastre.Siguiente()) arrastradas.insert(arrastre.Entero("IdVenta"));
   for (VentaCorte& v : ventas) {
-    v.EstatusCorte = v.Encontrada ? alCorte.value(v.IdPedido, v.IdEstatus) : v.IdEstatus;
+    v.EstatusCorte = arrastradas.contains(v.IdPedido) ? kIdEstatusAbierto
+                     : v.Encontrada                   ? alCorte.value(v.IdPedido, v.IdEstatus)
+                                                      : v.IdEstatus;
     // Whoever cancelled it, the printed cut counted it paid.
-    v.CanceladaTrasCorte = v.IdEstatus == kIdEstatusCancelado && v.EstatusCorte != kIdEstatusCancelado;
+    v.CanceladaTrasCorte = v.IdEstatus == kIdEstatusCancelado && v.EstatusCorte == kIdEstatusPagado;
   }
   return ventas;
 }
@@ -201,9 +214,9 @@ class EnvioCorte {
         EnEspera(r_, NombreCorteSinVenta(c_.conexion, corte.Id, v.NumeroOrden, v.Pagos));
         r_.EnPanel = true;
         espera = true;
-      } else if ((v.EstatusCorte != kIdEstatusCancelado && !v.SinBackoffice() &&
-                  (v.IdPedidoWeb <= 0 || !v.Cortada)) ||
-                 VentaEsperaEnvio(c_.conexion, v.IdPedido)) {
+      } else if (!v.Arrastre() && ((v.EstatusCorte != kIdEstatusCancelado && !v.SinBackoffice() &&
+                                    (v.IdPedidoWeb <= 0 || !v.Cortada)) ||
+                                   VentaEsperaEnvio(c_.conexion, v.IdPedido))) {
         EscribirLogOperaciones(QStringLiteral("El corte de caja %1 espera a que se envíe la venta %2")
                                    .arg(corte.Id)
                                    .arg(v.NumeroOrden));
@@ -228,7 +241,8 @@ class EnvioCorte {
       // forms go from its stored payments; its detail cannot go, and the
       // cut goes without it, named. One the back office never held goes
       // without its detail too, named when its cancel was told.
-      if (!Formas(corte, v, idCaja) || (!v.Confirmada && !v.SinBackoffice() && !Detalle(corte, v))) {
+      if (!Formas(corte, v, idCaja) ||
+          (!v.Confirmada && !v.SinBackoffice() && !v.Arrastre() && !Detalle(corte, v))) {
         if (devuelto_) return;
         todas = false;
         continue;
@@ -361,6 +375,7 @@ class EnvioCorte {
     double suma = 0, cancelado = 0;
     int cantidad = 0, canceladas = 0;
     for (const VentaCorte& v : ventas) {
+      if (v.Arrastre()) continue;  // counted among the sales where it ends paid
       suma += v.Pagos;
       ++cantidad;
       if (v.EstatusCorte != kIdEstatusCancelado) continue;
@@ -437,6 +452,20 @@ class EnvioCorte {
           QStringLiteral("Excepción al enviar encabezado corte caja  : el back office respondió un id no "
                          "válido \"%1\"")
               .arg(r->valorRespuesta));
+      perdida();
+      return false;
+    }
+    // An id another cut of this terminal holds is that cut's: kept here, this
+    // cut's forms and detail would go into it. It waits for a manager.
+    bd::Sentencia otro = c_.conexion.Preparar(
+        "SELECT ID FROM IdsCortesEncabezado WHERE IdCorteServidor = :PIdServidor AND ID <> :PID LIMIT 1");
+    otro.Enlazar("PIdServidor", id).Enlazar("PID", corte.Id);
+    if (otro.Siguiente()) {
+      Mensaje(QStringLiteral("El back office respondió al corte de caja %1 con el id %2, que ya tiene el "
+                             "corte de caja %3: no se envía nada más de él")
+                  .arg(corte.Id)
+                  .arg(id)
+                  .arg(otro.Entero("ID")));
       perdida();
       return false;
     }
@@ -609,11 +638,18 @@ class EnvioCorte {
           extranjera
               ? "SELECT ImporteMovimiento, CambioVenta, ValorTipoCambio FROM idsMovtosVentas WHERE "
                 "Referencia = :PReferencia AND TipoPago = :PEfectivo AND MonedaExtranjera = :PForma "
-                "AND NumeroOrdenPedido = :POrden COLLATE NOCASE ORDER BY IdMovtoVenta"
+                "AND NumeroOrdenPedido = :POrden COLLATE NOCASE AND COALESCE(IdCorteCaja, 0) = :PContadoEn "
+                "ORDER BY IdMovtoVenta"
               : "SELECT ImporteMovimiento, CambioVenta, ValorTipoCambio FROM idsMovtosVentas WHERE "
                 "Referencia = :PReferencia AND TipoPago = :PForma AND COALESCE(MonedaExtranjera, '') = '' "
-                "AND NumeroOrdenPedido = :POrden COLLATE NOCASE ORDER BY IdMovtoVenta");
-      s.Enlazar("PReferencia", referencia).Enlazar("PForma", forma).Enlazar("POrden", v.NumeroOrden);
+                "AND NumeroOrdenPedido = :POrden COLLATE NOCASE AND COALESCE(IdCorteCaja, 0) = :PContadoEn "
+                "ORDER BY IdMovtoVenta");
+      // A cut sends the payments it counted: a sale still owing, those that
+      // carry this cut; any other, those no cut counted while it owed.
+      s.Enlazar("PReferencia", referencia)
+          .Enlazar("PForma", forma)
+          .Enlazar("POrden", v.NumeroOrden)
+          .Enlazar("PContadoEn", v.Arrastre() ? v.IdCorte : 0);
       if (extranjera) s.Enlazar("PEfectivo", QStringLiteral("Efectivo"));
       bool primero = true;
       while (s.Siguiente()) {
@@ -626,7 +662,8 @@ class EnvioCorte {
     double importe = 0, cambio = 0, tipoCambio = 1, cancelado = 0, sinUso = 0, sinUsoTasa = 1;
     leer(QStringLiteral("PAGO"), importe, cambio, tipoCambio);
     // A cancel the cut did not count is not taken off what it counted.
-    if (!v.CanceladaTrasCorte) leer(QStringLiteral("CANCELACION"), cancelado, sinUso, sinUsoTasa);
+    if (!v.CanceladaTrasCorte && !v.Arrastre())
+      leer(QStringLiteral("CANCELACION"), cancelado, sinUso, sinUsoTasa);
     const double neto = importe - cancelado;
     if (neto == 0) {
       v.FormasEnviadas << clave;  // nothing to send
@@ -700,10 +737,13 @@ void CorteIlegible(ResultadoEnvio& r, int idCorte, const std::exception& e) {
 
 ResultadoEnvio ActualizarCorteCajaPedidos(ContextoEnvio& c) {
   ResultadoEnvio r;
+  // A sale a cut counted payments of while it still owed is copied into
+  // that cut without being cut: the cut that finds it paid takes it.
   try {
     bd::Sentencia s = c.conexion.Preparar(
         "UPDATE IdsPedidos SET CorteCajaRealizado = 1 WHERE COALESCE(CorteCajaRealizado, 0) = 0 AND "
-        "IdEmpresa = :PIdEmpresa AND ID IN (SELECT IdPedido FROM IdsCortePagosCompras)");
+        "IdEmpresa = :PIdEmpresa AND ID IN (SELECT IdPedido FROM IdsCortePagosCompras) AND NOT EXISTS "
+        "(SELECT 1 FROM idsMovtosVentas m WHERE m.IdVenta = IdsPedidos.ID AND m.IdCorteCaja IS NOT NULL)");
     s.Enlazar("PIdEmpresa", c.solicitud.IdEmpresa).Ejecutar();
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Excepción al actualizar Corte Caja Pedidos : Exception : ") +

@@ -50,7 +50,7 @@ const QMap<QString, QStringList> kColumnasNuevas = {
     {"IdsCortesEncabezado",
      {"Cambio", "Depositos", "Retiros", "Faltante", "IdCaja", "IdCorteServidor", "EnvioEnCurso"}},
     {"IdsCortePagosCompras", {"FormasEnviadas", "DetalleEnviado", "FormasEnCurso", "DetalleEnCurso"}},
-    {"idsMovtosVentas", {"MonedaExtranjera", "ValorTipoCambio", "EnvioEnCurso"}},
+    {"idsMovtosVentas", {"MonedaExtranjera", "ValorTipoCambio", "EnvioEnCurso", "IdCorteCaja"}},
     {"IdsPromociones", {"IdEmpresa"}},
     {"idsFormasPagoPorCaja", {"ClaveSAT"}},
     {"idsProductosImpuestos", {"Desglosar", "AplicarEn", "Orden"}},

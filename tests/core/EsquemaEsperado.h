@@ -135,7 +135,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "ReferenciaFormaPago:TEXT, CambioVenta:REAL, TipoPagoCreCon:Integer, "
      "ContienePagoVentaCredito:TEXT, IdPagoWeb:INTEGER, FechaHoraEnvioWeb:TEXT, "
      "EnviadoWeb:INTEGER, IdAlmacen:INTEGER, ValorTipoCambio:REAL, ClaveMoneda:TEXT, "
-     "MonedaExtranjera:TEXT, EnvioEnCurso:INTEGER"},
+     "MonedaExtranjera:TEXT, EnvioEnCurso:INTEGER, IdCorteCaja:INTEGER"},
     {"idsCategoriaPrecios", "IdCategoriaPrecios:INTEGER pk, CategoriaPrecio:TEXT, PorcentajeDescuento:REAL"},
     {"idsEstatusClientes", "IdEstatusCliente:INTEGER pk, EstatusCliente:TEXT"},
     {"idsCategoriaClientes", "IdsCategoriaCliente:INTEGER pk, CategoriaCliente:TEXT"},

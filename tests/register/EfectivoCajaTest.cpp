@@ -87,10 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLimite{"OtherRegister", k1000, kManana, 5000, {Efectivo(5000)}, 8, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST(LimiteCajaSkims, ShiftSkimsCountAtTheirRateAndOpenSalesDoNot) {
+TEST(LimiteCajaSkims, ShiftSkimsCountAtTheirRate) {
   AlmacenRegistro almacen;
   almacen.Configuracion(QStringLiteral("ImporteMaximoATenerEnCaja"), QStringLiteral("300"));
-  almacen.Venta(kManana, 200, {Efectivo(200)}, AlmacenRegistro::kCaja, 1);  // still open
   almacen.conexion.Ejecutar(
       "INSERT INTO IdsSkims (IdTurno, IdTipoSkim, IdCaja, Fecha, Importe, ValorTipoCambio) VALUES "
       "(3, 2, 7, '10/03/2026 08:00:00', 500, 1), (3, 1, 7, '10/03/2026 08:30:00', 10, 17.5), "
@@ -100,6 +99,40 @@ TEST(LimiteCajaSkims, ShiftSkimsCountAtTheirRateAndOpenSalesDoNot) {
   EXPECT_DOUBLE_EQ(estado.EfectivoEnCaja, 500 - 175 + 20);
   EXPECT_DOUBLE_EQ(estado.ImporteMaximoEnCaja, 300);
   EXPECT_TRUE(estado.ExcedeImporteMaximoEnCaja);
+}
+
+// The drawer holds what a sale still owing was paid, until a cut counts it;
+// a cancel hands back what an earlier cut counted of it.
+TEST(LimiteCajaVentaAdeudada, HoldsWhatWasPaidOnItSinceTheLastCut) {
+  struct Caso {
+    const char* nombre;
+    int estatus;
+    QList<MovimientoVenta> pagos;
+    int contadoPorCorte;  // the cut that counted the first payment while it owed; 0: none
+    double efectivo;
+  };
+  const Caso casos[] = {
+      {"owing, paid 5 in cash", 1, {Efectivo(5)}, 0, 5},
+      {"owing, paid by card", 1, {Tarjeta(5)}, 0, 0},
+      {"owing, its 5 counted by the last cut", 1, {Efectivo(5)}, 1, 0},
+      {"paid since: the rest only", 2, {Efectivo(5), Efectivo(32.70)}, 1, 32.70},
+      {"cancelled since: the 5 handed back", 3, {Efectivo(5)}, 1, -5},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    AlmacenRegistro almacen;
+    const int id = almacen.Venta(kManana, 37.70, c.pagos, AlmacenRegistro::kCaja, c.estatus);
+    if (c.contadoPorCorte > 0) {
+      auto s = almacen.conexion.Preparar(
+          "UPDATE idsMovtosVentas SET IdCorteCaja = :PCorte WHERE IdMovtoVenta = (SELECT MIN(IdMovtoVenta) "
+          "FROM idsMovtosVentas WHERE IdVenta = :PId)");
+      s.Enlazar("PCorte", c.contadoPorCorte).Enlazar("PId", id).Ejecutar();
+    }
+    const auto estado =
+        ValidarImporteMaximoEnCaja(almacen.conexion, AlmacenRegistro::kEmpresa, AlmacenRegistro::kCaja,
+                                   AlmacenRegistro::kAlmacen, 0, kHoy);
+    EXPECT_NEAR(estado.EfectivoEnCaja, c.efectivo, 1e-9);
+  }
 }
 
 TEST(MensajeLimite, IsTheCompanysTextOrEmpty) {

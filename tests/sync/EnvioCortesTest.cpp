@@ -687,6 +687,34 @@ TEST(EnvioCortes, LostPostingAnswerDoesNotHoldTheCut) {
   EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
 }
 
+// A whole sales run as the screens start it, its closing message; whether
+// its end offers the settle panel.
+QString CorrerEnvio(TiendaEnvio& t, bool* ofrecePanel = nullptr) {
+  sync::PasosEnvioVentas pasos(
+      [&t] {
+        return bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+      },
+      t.Solicitud(), &t.pantalla);
+  EstadoSincronizacion estado;
+  sync::DefinicionCorrida definicion;
+  definicion.Pasos = pasos.Pasos(false);
+  const QString mensaje =
+      sync::MensajeFinal(sync::CorridaSincronizacion(estado, t.pantalla).Ejecutar(definicion), pasos);
+  if (ofrecePanel) *ofrecePanel = pasos.HayPorConfirmar();
+  return mensaje;
+}
+
+CajaCorte CajaUno() {
+  CajaCorte caja;
+  caja.IdCaja = 1;
+  caja.IdAlmacen = 1;
+  caja.IdEmpresa = 1;
+  caja.Usuario = QStringLiteral("cajero");
+  caja.ClaveMonedaBase = QStringLiteral("MXN");
+  caja.Formatos = MascarasPorDecimales(2);
+  return caja;
+}
+
 // A sale of 130 (100 cash with 20 change, 50 by card) paid an hour ago in
 // a shift with a withdrawal of 30, taken into a cut through the register;
 // or cancelled here before the cut.
@@ -716,14 +744,7 @@ struct CorteTomado {
     if (canceladaAntes) {
       EXPECT_TRUE(CancelarPedido(t.conexion, id, true, ahora.addSecs(-60)).Correcto);
     }
-    CajaCorte caja;
-    caja.IdCaja = 1;
-    caja.IdAlmacen = 1;
-    caja.IdEmpresa = 1;
-    caja.Usuario = QStringLiteral("cajero");
-    caja.ClaveMonedaBase = QStringLiteral("MXN");
-    caja.Formatos = MascarasPorDecimales(2);
-    const ResultadoCorte corte = AceptarCorte(t.conexion, caja, QStringLiteral("40"), ahora);
+    const ResultadoCorte corte = AceptarCorte(t.conexion, CajaUno(), QStringLiteral("40"), ahora);
     EXPECT_EQ(corte.Mensaje, QStringLiteral("Corte realizado correctamente!"));
     idCorte = corte.IdCorte;
     tomado = Cifras();
@@ -755,21 +776,7 @@ struct CorteTomado {
     return subido;
   }
 
-  // A whole sales run as the screens start it, its closing message.
-  QString Correr() {
-    sync::PasosEnvioVentas pasos(
-        [this] {
-          return bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
-        },
-        t.Solicitud(), &t.pantalla);
-    EstadoSincronizacion estado;
-    sync::DefinicionCorrida definicion;
-    definicion.Pasos = pasos.Pasos(false);
-    const QString mensaje =
-        sync::MensajeFinal(sync::CorridaSincronizacion(estado, t.pantalla).Ejecutar(definicion), pasos);
-    ofrecePanel = pasos.HayPorConfirmar();
-    return mensaje;
-  }
+  QString Correr() { return CorrerEnvio(t, &ofrecePanel); }
 
   TiendaEnvio& t;
   const QDateTime ahora = QDateTime::currentDateTime();
@@ -919,6 +926,118 @@ TEST(EnvioCortes, ASaleCancelledHereBeforeItsCutGoesAsCancelledAndNobodyIsTold) 
   EXPECT_TRUE(t.backoffice.CortesRecibidos()[0].formas.isEmpty());
   EXPECT_TRUE(t.backoffice.VentasRecibidas().isEmpty());
   EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+}
+
+// A payment on a sale left owing goes up with the cut that counted it: the
+// cut taken while the sale owes sends that form of payment and nothing else
+// of the sale (not among its sales, no detail, the sale not waited for); the
+// cut that finds it paid sends the sale, its detail and only what was paid
+// since. The back office receives each payment once, and each cut as printed.
+TEST(EnvioCortes, APaymentOnAnOwingSaleGoesWithTheCutThatCountedIt) {
+  TiendaEnvio t;
+  const QDateTime ahora = QDateTime::currentDateTime();
+  VentaGuardada venta = VentaFixture();
+  venta.Lineas = {{101, 1, 37.70, 37.70, 37.70}};
+  venta.Pagos = {{QStringLiteral("Efectivo"), 5, 0}};
+  venta.Estatus = QStringLiteral("ABIERTO");
+  venta.FechaTermino = ahora.addSecs(-3600);
+  const int id = t.ventas.Guardar(venta);
+  const auto cortar = [&](const char* entregado, const QDateTime& momento) {
+    const ResultadoCorte r = AceptarCorte(t.conexion, CajaUno(), QString::fromLatin1(entregado), momento);
+    EXPECT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado) << r.Mensaje.toStdString();
+  };
+  // What the back office holds of a cut: sales, their amount, cash to
+  // deliver; its forms; its details.
+  const auto subido = [&](int i) {
+    const auto cortes = t.backoffice.CortesRecibidos();
+    if (cortes.size() <= i) return std::string("no llegó");
+    QStringList v;
+    for (const char* campo : {"CantidadVentas", "ImporteTotalVentas", "Efectivofinal"})
+      v << cortes[i].encabezado.value(QLatin1String(campo));
+    for (const auto& forma : cortes[i].formas)
+      v << forma.value("IdFormaPago") + u':' + forma.value("Importe");
+    for (const auto& detalle : cortes[i].detalles)
+      v << QStringLiteral("detalle:") + detalle.value("IdEstatusPedido");
+    return v.join(QLatin1Char(' ')).toStdString();
+  };
+
+  cortar("5", ahora.addSecs(-1800));
+  CorrerEnvio(t);
+  EXPECT_EQ(subido(0), "0 0 5 1:5");
+
+  bd::Sentencia pago = t.conexion.Preparar(
+      "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, IdVenta, TipoPago, Referencia, "
+      "NumeroOrdenPedido, FechaMovto, CambioVenta, IdAlmacen, ValorTipoCambio, ClaveMoneda) VALUES ('A', "
+      "32.70, :PId, 'Efectivo', 'PAGO', 'ORD-101', :PFecha, 0, 1, 1, 'MXN')");
+  pago.Enlazar("PId", id).Enlazar("PFecha", DateTimeToTextoAMD(ahora.addSecs(-600))).Ejecutar();
+  t.conexion.Ejecutar("UPDATE IdsPedidos SET IdEstatus = '2'");
+  cortar("32.70", ahora);
+  CorrerEnvio(t);
+
+  EXPECT_EQ(subido(0), "0 0 5 1:5");
+  EXPECT_EQ(subido(1), "1 37.7 32.7 1:32.7 detalle:2");
+  EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+  EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+  EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("11"));
+  t.backoffice.Limpiar();
+  CorrerEnvio(t);
+  EXPECT_TRUE(t.Operaciones().filter(QRegularExpression(QStringLiteral("CorteCaja"))).isEmpty());
+}
+
+// Two cuts of one register stored in one second (by a version that let
+// them): the back office takes the second for the first and answers with
+// its id. The second is not stored under that id and nothing of it goes
+// into the first; it waits for a manager, named.
+TEST(EnvioCortes, AnIdAnotherLocalCutHoldsIsNotTakenAndNothingGoesIntoThatCut) {
+  TiendaEnvio t;
+  for (int corte = 1; corte <= 2; ++corte) {
+    VentaGuardada venta = VentaFixture(QString::number(corte));
+    venta.Lineas = {{101, 1, 50, 50, 50}};
+    venta.Pagos = {{QStringLiteral("Efectivo"), 50, 0}};
+    const int id = t.ventas.Guardar(venta);
+    bd::Sentencia e = t.conexion.Preparar(
+        "INSERT INTO IdsCortesEncabezado (ID, FechaCorteRealizadoFormato, FechaHoraAplicaCorte, IdCaja, "
+        "IdEmpresa) VALUES (:PID, '05/03/2024 20:00:00', '05/03/2024 20:00:00', 1, 1)");
+    e.Enlazar("PID", corte).Ejecutar();
+    bd::Sentencia s = t.conexion.Preparar(
+        "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
+        "IdEncabezadoCorte) VALUES (50, :PId, '05/03/2024', 0, :POrden, :PCorte)");
+    s.Enlazar("PId", id).Enlazar("POrden", QStringLiteral("ORD-%1").arg(corte)).Enlazar("PCorte", corte);
+    s.Ejecutar();
+  }
+  EXPECT_TRUE(t.Correr([](ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); }).Correcto);
+  t.backoffice.Limpiar();
+  const auto subir = [&] {
+    return t.Correr([](ContextoEnvio& c) {
+      sync::ResultadoEnvio r = sync::ActualizarCorteCajaPedidos(c);
+      r.Sumar(sync::AgregarCorteCajaRetornaDatoAutomatico(c));
+      return r;
+    });
+  };
+
+  const sync::ResultadoEnvio r = subir();
+
+  const auto cortes = t.backoffice.CortesRecibidos();
+  ASSERT_EQ(cortes.size(), 1);
+  EXPECT_EQ(cortes[0].formas.size(), 1);
+  EXPECT_EQ(cortes[0].detalles.size(), 1);
+  EXPECT_EQ(t.Valor("SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = 1"),
+            QString::number(cortes[0].IdCorteCaja));
+  EXPECT_EQ(t.Valor("SELECT COALESCE(IdCorteServidor, 0) FROM IdsCortesEncabezado WHERE ID = 2"),
+            QStringLiteral("0"));
+  EXPECT_FALSE(r.Correcto);
+  ASSERT_EQ(r.PorConfirmar.size(), 1);
+  EXPECT_TRUE(r.PorConfirmar[0].contains(QStringLiteral("corte de caja 2")))
+      << r.PorConfirmar[0].toStdString();
+  EXPECT_TRUE(t.LogExcepciones().contains(
+      QStringLiteral(
+          "El back office respondió al corte de caja 2 con el id %1, que ya tiene el corte de caja 1")
+          .arg(cortes[0].IdCorteCaja)));
+  EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("10"));
+
+  t.backoffice.Limpiar();
+  subir();
+  EXPECT_EQ(t.Operaciones(), QStringList());  // it waits for a manager, nothing sent again
 }
 
 }  // namespace

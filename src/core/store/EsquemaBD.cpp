@@ -193,7 +193,8 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "Referencia TEXT, NumeroOrdenPedido TEXT, FechaMovto TEXT, ReferenciaFormaPago TEXT, "
      "CambioVenta REAL, TipoPagoCreCon Integer, ContienePagoVentaCredito TEXT, "
      "IdPagoWeb INTEGER, FechaHoraEnvioWeb TEXT, EnviadoWeb INTEGER, IdAlmacen INTEGER, "
-     "ValorTipoCambio REAL, ClaveMoneda TEXT, MonedaExtranjera TEXT, EnvioEnCurso INTEGER)",
+     "ValorTipoCambio REAL, ClaveMoneda TEXT, MonedaExtranjera TEXT, EnvioEnCurso INTEGER, "
+     "IdCorteCaja INTEGER)",
      "IdMovtoVenta"},  // 29
     {"idsCategoriaPrecios",
      "CREATE TABLE IF NOT EXISTS idsCategoriaPrecios (IdCategoriaPrecios INTEGER PRIMARY KEY, "

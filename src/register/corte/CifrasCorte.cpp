@@ -62,20 +62,27 @@ CifrasCorte CalcularCifras(const CajaCorte& caja, const QList<VentaCorte>& venta
     if (v.IdEstatus == kIdEstatusCancelado) {
       ++c.VentasCanceladas;
       c.ImporteCancelado += ImporteLineas(f, datos, v);
-      continue;
+    } else if (v.IdEstatus != kIdEstatusAbierto) {
+      ++c.NumeroVentas;
+      c.ImporteVentas += ImporteLineas(f, datos, v);
+      c.CreditoPendiente += CreditoPendiente(f, datos, v);
     }
-    ++c.NumeroVentas;
-    c.ImporteVentas += ImporteLineas(f, datos, v);
-    c.CreditoPendiente += CreditoPendiente(f, datos, v);
     const std::span<const MovimientoCorte> movimientos = datos.Movimientos(v.Id);
     const double cargo = CargoVenta(movimientos);
     for (const MovimientoCorte& m : movimientos) {
-      if (m.TipoMovimiento != MovimientoCorte::Clase::Pago || m.TipoPago != kTipoPagoEfectivo) continue;
+      if (m.TipoPago != kTipoPagoEfectivo) continue;
+      const CuentaPago cuenta = ContarPago(v, m, 0);
+      if (cuenta == CuentaPago::Nada) continue;
       const double importe = f.Redondear(m.Importe);
       const double cambio = f.Redondear(m.Cambio);
       const double tipo = f.Redondear(m.Tipo);
+      const double efectivo = PagaCargoCompleto(f, cargo, importe, tipo) ? cargo : importe * tipo - cambio;
+      if (cuenta == CuentaPago::Devuelve) {
+        c.EfectivoVentas -= efectivo;
+        continue;
+      }
       c.Cambio += cambio;
-      c.EfectivoVentas += PagaCargoCompleto(f, cargo, importe, tipo) ? cargo : importe * tipo - cambio;
+      c.EfectivoVentas += efectivo;
     }
   }
   for (const SkimCorte& k : skims) {

@@ -5,8 +5,8 @@
 
 namespace zarvo {
 
-// The figures of the set's sales (paid 2, cancelled 3) and the shift's
-// skims, with the cash typed as delivered.
+// The figures of the set's sales (paid 2, cancelled 3, owing 1: only the
+// cash taken on it) and the shift's skims, with the cash typed as delivered.
 CifrasCorte CalcularCifras(const CajaCorte& caja, const QList<VentaCorte>& ventas,
                            const VentasCorteLeidas& leidas, const QList<SkimCorte>& skims,
                            double efectivoEntregado);

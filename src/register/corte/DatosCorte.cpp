@@ -1,5 +1,7 @@
 #include "register/corte/DatosCorte.h"
 
+#include "payment/LNPedidos.h"
+
 namespace zarvo {
 
 void VentasCorteLeidas::AgregarLinea(int idVenta, double total) {
@@ -19,6 +21,18 @@ void VentasCorteLeidas::AgregarMovimiento(MovimientoCorte movimiento) {
 std::span<const double> VentasCorteLeidas::Totales(int idVenta) const {
   const Tramo t = tramos_.value(idVenta);
   return {totales_.data() + t.Lineas, size_t(t.FinLineas - t.Lineas)};
+}
+
+CuentaPago ContarPago(const VentaCorte& venta, const MovimientoCorte& movimiento, int idCorte) {
+  if (movimiento.TipoMovimiento != MovimientoCorte::Clase::Pago) return CuentaPago::Nada;
+  switch (venta.IdEstatus) {
+    case kIdEstatusAbierto:
+      return movimiento.IdCorteCaja == idCorte ? CuentaPago::Suma : CuentaPago::Nada;
+    case kIdEstatusCancelado:
+      return movimiento.IdCorteCaja != 0 ? CuentaPago::Devuelve : CuentaPago::Nada;
+    default:
+      return movimiento.IdCorteCaja == 0 ? CuentaPago::Suma : CuentaPago::Nada;
+  }
 }
 
 std::span<const MovimientoCorte> VentasCorteLeidas::Movimientos(int idVenta) const {

@@ -28,7 +28,8 @@ struct CajaCorte {
   bool IncluirDetalleVentas = false;  // the user's "detail of sales in the cut"
 };
 
-// A sale a cut includes: paid (2) or cancelled (3).
+// A sale a cut includes: paid (2) or cancelled (3), listed and flagged; or
+// still owing (1), of which the cut counts only the payments taken on it.
 struct VentaCorte {
   int Id = 0;
   QString NumeroOrden;
@@ -84,6 +85,7 @@ struct PantallaCorte {
 // Everything a cut ticket prints; the same for a new cut and its reprint.
 struct DatosTicketCorte {
   bool Reimpresion = false;
+  int IdCorte = 0;  // the stored cut a reprint shows; 0 for the cut being taken
   QDateTime FechaCorte;
   QString Caja;
   QString Almacen;
@@ -145,7 +147,16 @@ struct MovimientoCorte {
   QString ClaveMoneda;
   int TipoPagoCreCon = 0;
   bool ContienePagoVentaCredito = false;  // "SI"
+  int IdCorteCaja = 0;                    // the cut that counted it while its sale owed; 0: none
 };
+
+// How a cut counts a payment of one of its sales. Every payment counts once,
+// in the cut of the drawer it went into: a sale still owing brings the
+// payments no cut has counted (in a reprint, those its cut counted); a paid
+// sale those not counted while it owed; a cancelled sale gives back what
+// earlier cuts counted, while what it took since nets out with its reversal.
+enum class CuentaPago { Nada, Suma, Devuelve };
+CuentaPago ContarPago(const VentaCorte& venta, const MovimientoCorte& movimiento, int idCorte);
 
 // The line totals and movements of a cut's sales, each sale's rows
 // together and in the order stored: a sale's rows are added one after the

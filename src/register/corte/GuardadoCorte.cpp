@@ -1,9 +1,12 @@
 #include "register/corte/GuardadoCorte.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "core/formats/Fechas.h"
 #include "core/store/BaseDatos.h"
+#include "payment/LNPedidos.h"
 #include "register/corte/LecturasCorte.h"
 
 namespace zarvo {
@@ -12,6 +15,8 @@ int GuardarCorteTomado(bd::Conexion& conexion, const CajaCorte& caja, const Vent
                        const CifrasCorte& cifras, const QString& nombreCaja, const QString& nombreAlmacen,
                        const QDateTime& ahora) {
   const FormatosCorte f(caja.Formatos);
+  if (ExisteCorteEnElSegundo(conexion, caja.IdCaja, ahora))
+    throw std::runtime_error("la caja ya tiene un corte en ese mismo segundo");
   bd::Sentencia h = conexion.Preparar(
       "INSERT INTO IdsCortesEncabezado (MontoTotalCorte, FechaCorteRealizado, FechaCorteRealizadoFormato, "
       "RealizaCorte, Almacen, Caja, PagosSinCancelar, PagosCancelados, TotalVentas, TotalVentasCanceladas, "
@@ -46,34 +51,77 @@ int GuardarCorteTomado(bd::Conexion& conexion, const CajaCorte& caja, const Vent
 
   // Payment copies of the listed sales: their payment lines, then the
   // payments. The payments are found by order number once, kept in payment
-  // order (a payment matched by two listed sales is copied twice).
+  // order (a payment matched by two listed sales is copied twice); a listed
+  // sale without a payment record (the quick sale keeps none) is kept under
+  // its id negated, for the copy made of its movements below.
   conexion.Ejecutar(
       "CREATE TEMP TABLE IF NOT EXISTS PagosCorte (IdPago INTEGER, IdVenta INTEGER, PRIMARY KEY (IdPago, "
       "IdVenta)) WITHOUT ROWID");
   conexion.Ejecutar("DELETE FROM temp.PagosCorte");
   conexion.Ejecutar(
-      "INSERT INTO temp.PagosCorte (IdPago, IdVenta) SELECT g.IdPago, v.Id FROM temp.VentasCorte v CROSS "
-      "JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = v.NumeroOrden");
+      "INSERT INTO temp.PagosCorte (IdPago, IdVenta) SELECT COALESCE(g.IdPago, -v.Id), v.Id FROM "
+      "temp.VentasCorte v LEFT JOIN IdsPagosCompras g ON g.NumeroOrdenPedido = v.NumeroOrden WHERE "
+      "v.IdEstatus <> 1");
   conexion.Ejecutar(
       "INSERT INTO IdsDetalleCortePagoCompras (Detalle, Importe, IdPago, ReciboTarjeta, IdMetodoPago) "
       "SELECT dp.Detalle, dp.Importe, dp.IdPago, dp.ReciboTarjeta, dp.IdMetodoPago FROM temp.PagosCorte p "
-      "CROSS JOIN IdsDetallePagosCompras dp ON dp.IdPago = p.IdPago ORDER BY p.IdPago, "
+      "CROSS JOIN IdsDetallePagosCompras dp ON dp.IdPago = p.IdPago WHERE p.IdPago > 0 ORDER BY p.IdPago, "
       "dp.IdDetallePagoCompra");
+  const QString fechaCorte = ahora.toString(QStringLiteral("dd/MM/yyyy"));
   bd::Sentencia copiaPagos = conexion.Preparar(
       "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
       "IdEncabezadoCorte) SELECT g.TotalPago, g.IdPedido, :fechaco, 0, g.NumeroOrdenPedido, :idcorte "
-      "FROM temp.PagosCorte p CROSS JOIN IdsPagosCompras g ON g.IdPago = p.IdPago ORDER BY p.IdPago");
-  copiaPagos.Enlazar("fechaco", ahora.toString(QStringLiteral("dd/MM/yyyy")));
+      "FROM temp.PagosCorte p CROSS JOIN IdsPagosCompras g ON g.IdPago = p.IdPago WHERE p.IdPago > 0 "
+      "ORDER BY p.IdPago");
+  copiaPagos.Enlazar("fechaco", fechaCorte);
   copiaPagos.Enlazar("idcorte", idCorte);
   copiaPagos.Ejecutar();
-  // The list with each sale's status at the snapshot, then their flags.
+  // A copy made of a sale's payment movements (what they brought, base
+  // currency, less change): all of a listed sale without a payment record,
+  // or what a sale still owing took since the last cut, whose movements
+  // then carry this cut so that no other counts them. The upload sends each
+  // cut the payments it counted.
+  std::vector<std::pair<int, bool>> copias;  // sale, all its payments
+  {
+    bd::Sentencia s =
+        conexion.Preparar("SELECT -IdPago FROM temp.PagosCorte WHERE IdPago < 0 ORDER BY IdPago DESC");
+    while (s.Siguiente()) copias.push_back({int(s.Entero64En(0)), true});
+  }
+  for (const VentaCorte& v : ventana.Ventas)
+    if (v.IdEstatus == kIdEstatusAbierto) copias.push_back({v.Id, false});
+  if (!copias.empty()) {
+    bd::Sentencia copia = conexion.Preparar(
+        "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
+        "IdEncabezadoCorte) SELECT Total, :PIdVenta, :fechaco, 0, (SELECT NumeroOrden FROM IdsPedidos WHERE "
+        "ID = :PIdVenta), :idcorte FROM (SELECT TOTAL(ImporteMovimiento * (CASE WHEN IFNULL(ValorTipoCambio, "
+        "0) = 0 THEN 1 ELSE ValorTipoCambio END) - IFNULL(CambioVenta, 0)) AS Total, COUNT(*) AS Cuantos "
+        "FROM idsMovtosVentas WHERE IdVenta = :PIdVenta AND TipoMovimiento = 'A' AND Referencia = 'PAGO' "
+        "AND (:PTodos = 1 OR IdCorteCaja IS NULL)) WHERE Cuantos > 0");
+    bd::Sentencia marca = conexion.Preparar(
+        "UPDATE idsMovtosVentas SET IdCorteCaja = :PIdCorte WHERE IdVenta = :PIdVenta AND TipoMovimiento = "
+        "'A' AND IdCorteCaja IS NULL");
+    for (const auto& [idVenta, todos] : copias) {
+      copia.Reiniciar();
+      copia.Enlazar("PIdVenta", idVenta)
+          .Enlazar("fechaco", fechaCorte)
+          .Enlazar("idcorte", idCorte)
+          .Enlazar("PTodos", todos ? 1 : 0)
+          .Ejecutar();
+      if (todos) continue;
+      marca.Reiniciar();
+      marca.Enlazar("PIdCorte", idCorte).Enlazar("PIdVenta", idVenta).Ejecutar();
+    }
+  }
+  // The list with each sale's status at the snapshot, then their flags; a
+  // sale still owing stays uncut.
   bd::Sentencia lista = conexion.Preparar(
       "INSERT INTO IdsDetallesCorteCaja (IdEncabezadoCorte, IdPedido, IdEstatusPedido) "
-      "SELECT :PIdEncabezadoCorte, Id, IdEstatus FROM temp.VentasCorte ORDER BY Id");
+      "SELECT :PIdEncabezadoCorte, Id, IdEstatus FROM temp.VentasCorte WHERE IdEstatus <> 1 ORDER BY Id");
   lista.Enlazar("PIdEncabezadoCorte", idCorte);
   lista.Ejecutar();
   conexion.Ejecutar(
-      "UPDATE IdsPedidos SET CorteCajaRealizado = 1 WHERE ID IN (SELECT Id FROM temp.VentasCorte)");
+      "UPDATE IdsPedidos SET CorteCajaRealizado = 1 WHERE ID IN (SELECT Id FROM temp.VentasCorte WHERE "
+      "IdEstatus <> 1)");
   if (ventana.IdTurno > 0) {
     // Only the shift still open closes: a shift closed meanwhile fails the cut.
     bd::Sentencia cierre = conexion.Preparar(

@@ -81,6 +81,10 @@ ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const
   try {
     paginas.emplace(conexion);
     transaccion.emplace(conexion);
+    if (ExisteCorteEnElSegundo(conexion, caja.IdCaja, ahora)) {
+      r.Mensaje = kCorteEnElMismoSegundo;
+      return r;
+    }
     ventana = TomarVentanaCorte(conexion, caja, ahora);
     contenido.Ventas = LeerVentasCorte(conexion);
     contenido.Skims = LeerSkimsTurno(conexion, ventana.IdTurno);

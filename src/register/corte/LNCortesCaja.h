@@ -25,6 +25,10 @@ namespace bd {
 class Conexion;
 }
 
+// Refused: the register's previous cut was taken in this very second.
+inline const QString kCorteEnElMismoSegundo = QStringLiteral(
+    "Ya se hizo un corte de esta caja en este mismo segundo: espere un momento y vuelva a aceptar");
+
 // The figures of the set with the cash typed as delivered.
 CifrasCorte CalcularCifrasCorte(bd::Conexion& conexion, const CajaCorte& caja, const VentanaCorte& ventana,
                                 double efectivoEntregado);
@@ -37,10 +41,6 @@ CifrasCorte CalcularCifrasCorte(bd::Conexion& conexion, const CajaCorte& caja, c
 // caller guards against a second press while this runs.
 ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const QString& efectivoEntregado,
                             const QDateTime& ahora);
-
-// The cut ticket as 40-column lines; hoy is the date of the "Fecha" line.
-QStringList ComponerTicketCorte(bd::Conexion& conexion, const CajaCorte& caja, const DatosTicketCorte& datos,
-                                const QDate& hoy);
 
 // The cut ticket of datos as 40-column lines, read and composed; hoy is
 // the date of the "Fecha" line.

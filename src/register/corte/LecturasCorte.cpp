@@ -75,7 +75,8 @@ VentasCorteLeidas LeerVentasCorte(bd::Conexion& conexion) {
   bd::Sentencia m = conexion.Preparar(
       "SELECT m.IdVenta, CASE m.TipoMovimiento WHEN 'A' THEN 1 WHEN 'C' THEN 2 ELSE 0 END, "
       "m.Referencia = 'Monto Total Pedido Nuevo', m.TipoPago, m.ImporteMovimiento, m.CambioVenta, "
-      "m.ValorTipoCambio, m.ClaveMoneda, m.TipoPagoCreCon, m.ContienePagoVentaCredito = 'SI' FROM "
+      "m.ValorTipoCambio, m.ClaveMoneda, m.TipoPagoCreCon, m.ContienePagoVentaCredito = 'SI', m.IdCorteCaja "
+      "FROM "
       "temp.VentasCorte v CROSS JOIN idsMovtosVentas m ON m.IdVenta = v.Id ORDER BY v.Id, m.IdMovtoVenta");
   TextosRepetidos tiposPago, claves;
   while (m.Siguiente()) {
@@ -90,6 +91,7 @@ VentasCorteLeidas LeerVentasCorte(bd::Conexion& conexion) {
     x.ClaveMoneda = claves.Texto(m, 7);
     x.TipoPagoCreCon = int(m.Entero64En(8));
     x.ContienePagoVentaCredito = m.Entero64En(9) == 1;
+    x.IdCorteCaja = int(m.Entero64En(10));
     d.AgregarMovimiento(std::move(x));
   }
   return d;
@@ -123,6 +125,15 @@ QDateTime ObtenerFechaUltimoCorte(bd::Conexion& conexion, int idCaja) {
   s.Enlazar("PIdCaja", idCaja);
   if (!s.Siguiente()) return QDateTime(QDate(1900, 1, 1), QTime(0, 0, 0));
   return StrToDateTimeSqlLite(s.Texto("FechaHoraAplicaCorte"));
+}
+
+bool ExisteCorteEnElSegundo(bd::Conexion& conexion, int idCaja, const QDateTime& momento) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT 1 FROM IdsCortesEncabezado WHERE IdCaja = :PIdCaja AND FechaHoraAplicaCorte = :PMomento LIMIT "
+      "1");
+  s.Enlazar("PIdCaja", idCaja);
+  s.Enlazar("PMomento", momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+  return s.Siguiente();
 }
 
 int ObtenerIdTurnoAbierto(bd::Conexion& conexion, int idCaja) {
@@ -161,12 +172,15 @@ VentanaCorte TomarVentanaCorte(bd::Conexion& conexion, const CajaCorte& caja, co
   v.Desde = ObtenerFechaUltimoCorte(conexion, caja.IdCaja);
   v.Hasta = hasta;
   // The set goes straight into temp.VentasCorte, where every later
-  // statement of the cut starts.
+  // statement of the cut starts. A sale still owing is in it while it holds
+  // a payment no cut has counted.
   CrearVentasCorte(conexion);
   bd::Sentencia llenar = conexion.Preparar(
       "INSERT INTO temp.VentasCorte (Id, IdEstatus, NumeroOrden, IdVendedor, ValorTipoCambio) SELECT ID, "
-      "IdEstatus, NumeroOrden, IdVendedor, ValorTipoCambio FROM IdsPedidos WHERE IdCaja = :PIdCaja "
-      "AND IdAlmacen = :PIdAlmacen AND CorteCajaRealizado = 0 AND IdEstatus IN (2, 3) AND Fecha <= :PHasta");
+      "IdEstatus, NumeroOrden, IdVendedor, ValorTipoCambio FROM IdsPedidos p WHERE IdCaja = :PIdCaja "
+      "AND IdAlmacen = :PIdAlmacen AND CorteCajaRealizado = 0 AND Fecha <= :PHasta AND (IdEstatus IN (2, 3) "
+      "OR (IdEstatus = 1 AND EXISTS (SELECT 1 FROM idsMovtosVentas m WHERE m.IdVenta = p.ID AND "
+      "m.TipoMovimiento = 'A' AND m.IdCorteCaja IS NULL)))");
   llenar.Enlazar("PIdCaja", caja.IdCaja);
   llenar.Enlazar("PIdAlmacen", caja.IdAlmacen);
   llenar.Enlazar("PHasta", hasta.toString(kFormatoAMD));
@@ -261,6 +275,7 @@ DatosTicketCorte LeerCorteParaReimpresion(bd::Conexion& conexion, const CajaCort
   const FormatosCorte f(caja.Formatos);
   DatosTicketCorte d;
   d.Reimpresion = true;
+  d.IdCorte = idCorte;
   d.FechaCorte = StrToDateTimeSqlLite(h.Texto("FechaHoraAplicaCorte"));
   d.Caja = h.Texto("Caja");
   d.Almacen = h.Texto("Almacen");
@@ -295,6 +310,21 @@ DatosTicketCorte LeerCorteParaReimpresion(bd::Conexion& conexion, const CajaCort
     venta.IdEstatus = v.Entero("IdEstatusPedido");
     venta.IdVendedor = v.Entero("IdVendedor");
     venta.ValorTipoCambio = Tasa(v.Real("ValorTipoCambio"));
+    d.Ventas.append(venta);
+  }
+  // The sales that still owed at the cut, whose payments it counted.
+  bd::Sentencia o = conexion.Preparar(
+      "SELECT DISTINCT p.ID, p.NumeroOrden, p.IdVendedor, p.ValorTipoCambio FROM idsMovtosVentas m JOIN "
+      "IdsPedidos p ON p.ID = m.IdVenta WHERE m.IdCorteCaja = :PIdCorte AND m.IdVenta IN (SELECT "
+      "c.IdPedido FROM IdsCortePagosCompras c WHERE c.IdEncabezadoCorte = :PIdCorte) ORDER BY p.ID");
+  o.Enlazar("PIdCorte", idCorte);
+  while (o.Siguiente()) {
+    VentaCorte venta;
+    venta.Id = o.Entero("ID");
+    venta.NumeroOrden = o.Texto("NumeroOrden");
+    venta.IdEstatus = kIdEstatusAbierto;
+    venta.IdVendedor = o.Entero("IdVendedor");
+    venta.ValorTipoCambio = Tasa(o.Real("ValorTipoCambio"));
     d.Ventas.append(venta);
   }
   return d;
@@ -397,22 +427,22 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   for (const auto& [clave, importe] : porConcepto)
     p.Filas.append({std::get<0>(clave), f.MonedaCompacta(importe), std::nullopt});
 
-  // Payment types: payments less the cancellations of the same type. An
-  // open sale paid in part is left for the cut that takes it once paid:
-  // it stays uncut until then, and would be counted in each cut before.
+  // Payment types: the payments no cut has counted, a sale's still owing
+  // too (the next cut counts them), less the cancellations of the same type
+  // (what a cancelled sale took before an earlier cut is handed back now).
   const auto porTipoPago = [&](bool filtro) {
     bd::Sentencia s = conexion.Preparar(
         "SELECT m.TipoPago, SUM(m.ImporteMovimiento) FROM idsMovtosVentas m JOIN IdsPedidos p "
         "ON p.NumeroOrden = m.NumeroOrdenPedido WHERE m.TipoMovimiento = 'A' AND m.Referencia = :PRef "
-        "AND p.CorteCajaRealizado = 0 AND p.IdCaja = :PIdCaja AND p.IdAlmacen = :PIdAlmacen "
-        "AND p.Fecha <= :PHasta AND p.IdEstatus <> :PAbierto AND (:PFiltro = 0 OR p.IdEstatus = 2) GROUP BY "
+        "AND m.IdCorteCaja IS NULL AND p.CorteCajaRealizado = 0 AND p.IdCaja = :PIdCaja AND p.IdAlmacen = "
+        ":PIdAlmacen AND p.Fecha <= :PHasta AND (:PFiltro = 0 OR p.IdEstatus <> :PCancelado) GROUP BY "
         "m.TipoPago ORDER BY m.TipoPago");
     std::map<QString, double> pagos, cancelaciones;
     for (const char* ref : {"PAGO", "CANCELACION"}) {
       s.Reiniciar();
       enlazarCaja(s);
       s.Enlazar("PRef", QString::fromUtf8(ref));
-      s.Enlazar("PAbierto", kIdEstatusAbierto);
+      s.Enlazar("PCancelado", kIdEstatusCancelado);
       s.Enlazar("PFiltro", (filtro && QByteArray(ref) == "PAGO") ? 1 : 0);
       auto& destino = QByteArray(ref) == "PAGO" ? pagos : cancelaciones;
       while (s.Siguiente()) destino[s.TextoEn(0)] = s.RealEn(1);
@@ -430,8 +460,9 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   bd::Sentencia bauchers = conexion.Preparar(
       "SELECT COUNT(*) FROM idsMovtosVentas m JOIN IdsPedidos p ON p.ID = m.IdVenta WHERE m.TipoPago = "
       ":PTipoPago "
-      "AND m.TipoMovimiento = 'A' AND m.Referencia = 'PAGO' AND p.CorteCajaRealizado = 0 "
-      "AND p.IdAlmacen = :PIdAlmacen AND p.IdEstatus <> :PAbierto AND (:PFiltro = 0 OR p.IdEstatus = 2)");
+      "AND m.TipoMovimiento = 'A' AND m.Referencia = 'PAGO' AND m.IdCorteCaja IS NULL AND "
+      "p.CorteCajaRealizado = 0 AND p.IdAlmacen = :PIdAlmacen AND (:PFiltro = 0 OR p.IdEstatus <> "
+      ":PCancelado)");
   for (const auto& [tipo, neto] : soloPagadas ? porTipoPago(true) : todos) {
     FilaCorte fila{tipo, f.MonedaCompacta(neto), std::nullopt};
     contabiliza.Reiniciar();
@@ -441,7 +472,7 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
       bauchers.Enlazar("PTipoPago", tipo);
       bauchers.Enlazar("PIdAlmacen", caja.IdAlmacen);
       bauchers.Enlazar("PFiltro", soloPagadas ? 1 : 0);
-      bauchers.Enlazar("PAbierto", kIdEstatusAbierto);
+      bauchers.Enlazar("PCancelado", kIdEstatusCancelado);
       if (bauchers.Siguiente()) fila.CantidadBauchers = int(bauchers.Entero64En(0));
     }
     p.Filas.append(fila);

@@ -19,6 +19,10 @@ class Conexion;
 // 1 January 1900 when it has none. A store error throws.
 QDateTime ObtenerFechaUltimoCorte(bd::Conexion& conexion, int idCaja);
 
+// Whether the register holds a cut of that very second: the back office
+// knows a cut by its register and moment, and would take a second one for it.
+bool ExisteCorteEnElSegundo(bd::Conexion& conexion, int idCaja, const QDateTime& momento);
+
 // The register's open shift (FechaCierre NULL), 0 when there is none. A
 // store error throws: it never reads as "no shift".
 int ObtenerIdTurnoAbierto(bd::Conexion& conexion, int idCaja);
@@ -34,7 +38,8 @@ int ContarSkimsTurno(bd::Conexion& conexion, int idTurno);
 
 // Fixes a cut's set: the uncut paid and cancelled sales of the register and
 // warehouse dated up to hasta (a sale held across a cut and paid later is
-// included), the window starting at the previous cut, and the open shift.
+// included) and those still owing that hold a payment no cut has counted,
+// the window starting at the previous cut, and the open shift.
 VentanaCorte TomarVentanaCorte(bd::Conexion& conexion, const CajaCorte& caja, const QDateTime& hasta);
 
 // The cut's sales go into a temporary table of the connection, where every
@@ -73,7 +78,9 @@ QList<CorteGuardado> ConsultarCortesCaja(bd::Conexion& conexion, int idCaja, con
                                          const QDate& hasta);
 
 // The cut screen's figures of the uncut sales dated up to hasta; with
-// soloPagadas the payment-type rows and their vouchers take paid sales only.
+// soloPagadas the payment-type rows and their vouchers leave the cancelled
+// sales' payments out (their reversals still come off). A payment counts
+// until a cut has counted it, a sale's still owing too.
 PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja, const QDateTime& hasta,
                                   bool soloPagadas);
 

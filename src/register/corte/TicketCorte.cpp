@@ -10,20 +10,19 @@ namespace zarvo {
 
 namespace {
 
-// A payment ("A") of a paid sale and the sale's seller.
+// A payment ("A") the cut counts one way, and the sale's seller.
 struct PagoVenta {
   const MovimientoCorte* Pago = nullptr;
   int IdVendedor = 0;
 };
 
-// The payments of the paid sales, in the order they were stored.
-std::vector<PagoVenta> MovimientosPago(const VentasCorteLeidas& datos, const QList<VentaCorte>& ventas) {
+// The payments the cut counts so (taken, or given back), in the order stored.
+std::vector<PagoVenta> MovimientosPago(const VentasCorteLeidas& datos, const QList<VentaCorte>& ventas,
+                                       int idCorte, CuentaPago cuenta) {
   std::vector<PagoVenta> lista;
-  for (const VentaCorte& v : ventas) {
-    if (v.IdEstatus != 2) continue;
+  for (const VentaCorte& v : ventas)
     for (const MovimientoCorte& m : datos.Movimientos(v.Id))
-      if (m.TipoMovimiento == MovimientoCorte::Clase::Pago) lista.push_back({&m, v.IdVendedor});
-  }
+      if (ContarPago(v, m, idCorte) == cuenta) lista.push_back({&m, v.IdVendedor});
   return lista;
 }
 
@@ -72,7 +71,7 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   cifra("Efectivo Entregado: ", f.Moneda(c.EfectivoEntregado), 20);
   cifra("Faltante: ", f.Moneda(c.Faltante() > 0 ? c.Faltante() : 0), 30);
 
-  const std::vector<PagoVenta> pagos = MovimientosPago(leidas, datos.Ventas);
+  const std::vector<PagoVenta> pagos = MovimientosPago(leidas, datos.Ventas, datos.IdCorte, CuentaPago::Suma);
   const auto descripcion = [&](const QString& clave) { return contenido.DescripcionesMoneda.value(clave); };
 
   // Cash to hand over per currency: what came in that currency; the change,
@@ -84,6 +83,13 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
     if (m.TipoPago != kTipoPagoEfectivo) continue;
     porClave[m.ClaveMoneda] += m.Importe;
     if (m.Cambio != 0) porClave[caja.ClaveMonedaBase] -= m.Cambio;
+  }
+  // Cash an earlier cut counted, handed back on a cancel since.
+  for (const PagoVenta& p : MovimientosPago(leidas, datos.Ventas, datos.IdCorte, CuentaPago::Devuelve)) {
+    const MovimientoCorte& m = *p.Pago;
+    if (m.TipoPago != kTipoPagoEfectivo) continue;
+    porClave[m.ClaveMoneda] -= m.Importe;
+    if (m.Cambio != 0) porClave[caja.ClaveMonedaBase] += m.Cambio;
   }
   for (const SkimCorte& k : skims) {
     if (k.IdTipoSkim == 1) porClave[k.ClaveMoneda] -= k.Importe;

@@ -22,10 +22,10 @@ TEST(CifrasCorte, LaTiendaDelDiaDaLasCifrasDelCorte) {
   QStringList ventas;
   for (const VentaCorte& x : v.Ventas)
     ventas << x.NumeroOrden + QLatin1Char(':') + QString::number(x.IdEstatus);
-  // The held sale F is in although dated before the previous cut; E (open),
-  // G (another register), L (after the cut's moment) and M (another
-  // warehouse) are not.
-  EXPECT_EQ(ventas.join(QLatin1Char(' ')).toStdString(), "A:2 B:2 C:2 D:3 F:2");
+  // The held sale F is in although dated before the previous cut; E, open,
+  // is in for the 20 paid on it; G (another register), L (after the cut's
+  // moment) and M (another warehouse) are not.
+  EXPECT_EQ(ventas.join(QLatin1Char(' ')).toStdString(), "A:2 B:2 C:2 D:3 E:1 F:2");
 
   const CifrasCorte c = CalcularCifrasCorte(t.conexion, TiendaCorte::Caja(), v, 1000);
   EXPECT_EQ(c.NumeroVentas, 4);
@@ -34,13 +34,14 @@ TEST(CifrasCorte, LaTiendaDelDiaDaLasCifrasDelCorte) {
   EXPECT_DOUBLE_EQ(c.ImporteCancelado, 80);
   EXPECT_DOUBLE_EQ(c.Cambio, 50);
   EXPECT_DOUBLE_EQ(c.CreditoPendiente, 0);
-  // 550 (600 less 50 change) + 175 (10 USD paying the whole charge) + 40.
-  EXPECT_DOUBLE_EQ(c.EfectivoVentas, 765);
+  // 550 (600 less 50 change) + 175 (10 USD paying the whole charge) + 40,
+  // and the 20 paid on the open E, which is no sale of this cut.
+  EXPECT_DOUBLE_EQ(c.EfectivoVentas, 785);
   EXPECT_DOUBLE_EQ(c.Depositos, 2000);
   EXPECT_DOUBLE_EQ(c.Retiros, 1750);
   EXPECT_EQ(c.CantidadSkims, 2);
-  EXPECT_DOUBLE_EQ(c.EfectivoFinal, 1015);
-  EXPECT_DOUBLE_EQ(c.Faltante(), 15);
+  EXPECT_DOUBLE_EQ(c.EfectivoFinal, 1035);
+  EXPECT_DOUBLE_EQ(c.Faltante(), 35);
 }
 
 TEST(CifrasCorte, ElPagoDeCreditoEnParteDejaLoPendiente) {
@@ -83,9 +84,9 @@ TEST(PantallaCorte, FiguraConYSinFiltroDePagadas) {
     EXPECT_DOUBLE_EQ(p.VentasTotales, 600 + 10 + 300 + 40 - 50);
     EXPECT_DOUBLE_EQ(p.TotalCambio, 50);
     EXPECT_DOUBLE_EQ(p.TotalVentasCredito, 0);
-    // Every payment of the uncut sales (the cancelled one's too) less the
-    // reversal; the open sale's 20 wait for the cut that takes it paid.
-    EXPECT_DOUBLE_EQ(p.ImportePagado, 750 - 20 - 80 + 300);
+    // Every payment of the uncut sales (the cancelled one's and the 20 paid
+    // on the open E too) less the reversal.
+    EXPECT_DOUBLE_EQ(p.ImportePagado, 750 - 80 + 300);
     EXPECT_DOUBLE_EQ(p.TotalDepositos, 2000);
     EXPECT_DOUBLE_EQ(p.TotalRetiros, 100);
     QStringList filas;
@@ -95,9 +96,9 @@ TEST(PantallaCorte, FiguraConYSinFiltroDePagadas) {
     // With the filter the cancelled sale's payment drops too while its
     // reversal is still subtracted; the vouchers count the warehouse's card
     // payments of every register.
-    const char* esperado = filtro ? "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$570.00|"
+    const char* esperado = filtro ? "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$590.00|"
                                     "Tarjeta de crédito=$300.00#2"
-                                  : "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$650.00|"
+                                  : "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$670.00|"
                                     "Tarjeta de crédito=$300.00#2";
     EXPECT_EQ(filas.join(QLatin1Char('|')).toStdString(), esperado);
   }
@@ -172,13 +173,13 @@ TEST(GuardarCorte, ElCorteQuedaConSuEncabezadoListaCopiasYTurno) {
       {"PagoPendienteCredito", QStringLiteral("0.0")},
       {"FechaHoraAplicaCorte", QStringLiteral("14/12/2026 12:00:00")},
       {"EfectivoEntregado", QStringLiteral("1000.0")},
-      {"EfectivoFinal", QStringLiteral("1015.0")},
+      {"EfectivoFinal", QStringLiteral("1035.0")},
       {"IdTurno", QStringLiteral("3")},
       {"IdEmpresa", QStringLiteral("1")},
       {"IdCaja", QStringLiteral("7")},
       {"Depositos", QStringLiteral("2000.0")},
       {"Retiros", QStringLiteral("1750.0")},
-      {"Faltante", QStringLiteral("15.0")},
+      {"Faltante", QStringLiteral("35.0")},
       {"Cambio", QStringLiteral("50.0")},
   };
   for (const auto& c : columnas) EXPECT_EQ(h.Texto(c.columna), c.valor) << c.columna;
@@ -191,7 +192,9 @@ TEST(GuardarCorte, ElCorteQuedaConSuEncabezadoListaCopiasYTurno) {
     lista << l.TextoEn(0) + QLatin1Char(':') + l.TextoEn(1) + QLatin1Char('@') + l.TextoEn(2);
   EXPECT_EQ(lista.join(QLatin1Char(' ')).toStdString(), "A:2@2 B:2@2 C:2@2 D:3@2 F:2@2");
 
-  // Payments are copied only for listed sales: A, C and D, never the open E.
+  // The payment records of the listed sales (A, C and D) are copied; B and F,
+  // which keep none, get a copy of their payment movements, and the open E
+  // one of the 20 paid on it, which its movement now carries.
   QStringList copias;
   bd::Sentencia c = t.conexion.Preparar(
       "SELECT NumeroOrdenPedido, FechaCorte, Enviado, IdEncabezadoCorte FROM IdsCortePagosCompras ORDER BY "
@@ -199,7 +202,12 @@ TEST(GuardarCorte, ElCorteQuedaConSuEncabezadoListaCopiasYTurno) {
   while (c.Siguiente())
     copias << QStringList{c.TextoEn(0), c.TextoEn(1), c.TextoEn(2), c.TextoEn(3)}.join(QLatin1Char(','));
   EXPECT_EQ(copias.join(QLatin1Char(' ')).toStdString(),
-            "A,14/12/2026,0,2 C,14/12/2026,0,2 D,14/12/2026,0,2");
+            "A,14/12/2026,0,2 B,14/12/2026,0,2 C,14/12/2026,0,2 D,14/12/2026,0,2 E,14/12/2026,0,2 "
+            "F,14/12/2026,0,2");
+  EXPECT_EQ(t.Texto("SELECT group_concat(IdCorteCaja, ' ') FROM idsMovtosVentas WHERE IdCorteCaja IS NOT "
+                    "NULL")
+                .toStdString(),
+            "2");
   EXPECT_EQ(t.Entero("SELECT COUNT(*) FROM IdsDetalleCortePagoCompras"), 3);
 
   EXPECT_EQ(t.Texto("SELECT group_concat(NumeroOrden, ' ') FROM (SELECT NumeroOrden FROM IdsPedidos "
@@ -216,7 +224,8 @@ TEST(GuardarCorte, ElCorteQuedaConSuEncabezadoListaCopiasYTurno) {
 
 // The copies follow the payments' order, each payment's lines in theirs,
 // whatever the order of the sales: A's second payment, stored last, comes
-// last with its two lines.
+// last with its two lines; then the copies of the sales without a payment
+// record, and last the open sale's.
 TEST(GuardarCorte, LasCopiasDePagoSiguenElOrdenDeLosPagos) {
   TiendaCorte t;
   t.conexion.Ejecutar(
@@ -230,7 +239,7 @@ TEST(GuardarCorte, LasCopiasDePagoSiguenElOrdenDeLosPagos) {
   EXPECT_EQ(t.Texto("SELECT group_concat(NumeroOrdenPedido || ':' || TotalPago, ' ') FROM (SELECT * FROM "
                     "IdsCortePagosCompras ORDER BY IdsCortePagos)")
                 .toStdString(),
-            "A:550.0 C:300.0 D:80.0 A:7.0");
+            "A:550.0 C:300.0 D:80.0 A:7.0 B:175.0 F:40.0 E:20.0");
   EXPECT_EQ(
       t.Texto("SELECT group_concat(IdPago || ':' || Detalle || ':' || Importe || ':' || ReciboTarjeta || "
               "':' || IdMetodoPago, ' ') FROM (SELECT * FROM IdsDetalleCortePagoCompras ORDER BY "
@@ -343,16 +352,16 @@ const char* const kTicketCorte[] = {
     "Ventas Canceladas: 1.00                 ",
     "Depósitos: $ 2,000.00                   ",
     "Retiros: $ 1,750.00                     ",
-    "Total a Entregar: $ 1,015.00            ",
+    "Total a Entregar: $ 1,035.00            ",
     "Efectivo Entregado: $ 1,000.00          ",
-    "Faltante: $ 15.00                       ",
+    "Faltante: $ 35.00                       ",
     "",
     "----------------------------------------",
     "",
     " == TOTAL A ENTREGAR == ",
     "",
     "Dolar                        -$90.00USD ",
-    "Peso                       $2,590.00MXN ",
+    "Peso                       $2,610.00MXN ",
     "(Moneda Base)                           ",
     "",
     "",
@@ -382,7 +391,7 @@ const char* const kTicketCorte[] = {
     "Cambio (solo informativo): $0.00        ",
     "",
     "Vendedor: Beto                          ",
-    "Efectivo                        $215.00 ",
+    "Efectivo                        $235.00 ",
     "Cambio (solo informativo): $0.00        ",
     "",
     "",
@@ -392,9 +401,9 @@ const char* const kTicketCorte[] = {
     "              ($10.00USD)              ",
     "Valor Tipo de Cambio: 17.50             ",
     "",
-    "Peso                            $590.00 ",
+    "Peso                            $610.00 ",
     "(Moneda Base)                           ",
-    "              ($590.00MXN)              ",
+    "              ($610.00MXN)              ",
     "Valor Tipo de Cambio: 1                 ",
     "",
     "",
@@ -412,9 +421,9 @@ const char* const kTicketCorte[] = {
     "              ($10.00USD)              ",
     "Valor Tipo de Cambio: 17.50             ",
     "",
-    "Peso                             $40.00 ",
+    "Peso                             $60.00 ",
     "(Moneda Base)                           ",
-    "              ($40.00MXN)              ",
+    "              ($60.00MXN)              ",
     "Valor Tipo de Cambio: 1                 ",
     "",
     "",
@@ -486,7 +495,7 @@ TEST(TicketCorte, MasEntregadoQueDebidoNoDejaFaltanteNegativo) {
       AceptarCorte(t.conexion, TiendaCorte::Caja(), QStringLiteral("1100"), TiendaCorte::Hora(12));
   ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado);
   EXPECT_TRUE(r.Ticket.contains(QStringLiteral("Faltante: $ 0.00                        ")));
-  EXPECT_EQ(t.Texto("SELECT Faltante FROM IdsCortesEncabezado WHERE ID = 2").toStdString(), "-85.0");
+  EXPECT_EQ(t.Texto("SELECT Faltante FROM IdsCortesEncabezado WHERE ID = 2").toStdString(), "-65.0");
 }
 
 }  // namespace
@@ -689,6 +698,165 @@ TEST(AceptarCorte, UnTurnoIlegibleEsUnErrorYNoUnCorteSinTurno) {
   EXPECT_TRUE(r.Ticket.isEmpty());
   EXPECT_EQ(t.Entero("SELECT COUNT(*) FROM IdsCortesEncabezado"), 1);
   EXPECT_EQ(t.Entero("SELECT COUNT(*) FROM IdsPedidos WHERE CorteCajaRealizado = 1"), 1);
+}
+
+// The register's afternoon after the day's cut at 13:00: each shift opens
+// with a float; a quick sale is held owing, then paid or cancelled.
+struct Tarde {
+  Tarde() {
+    const ResultadoCorte r = AceptarCorte(t.conexion, TiendaCorte::Caja(), QString(), TiendaCorte::Hora(13));
+    EXPECT_EQ(r.Resultado, Estado::Realizado) << r.Mensaje.toStdString();
+  }
+  void Fondo(double importe, int hora) {
+    ++turno;
+    bd::Sentencia s = t.conexion.Preparar(
+        "INSERT INTO IdsTurnos (IdTurno, IdVendedor, FechaHoraAperturaCaja, IdCaja) VALUES (:PId, 4, "
+        ":PFecha, "
+        "7)");
+    s.Enlazar("PId", turno).Enlazar("PFecha", TiendaCorte::Hora(hora).toString("dd/MM/yyyy hh:mm:ss"));
+    s.Ejecutar();
+    bd::Sentencia k = t.conexion.Preparar(
+        "INSERT INTO IdsSkims (IdTurno, IdTipoSkim, IdCaja, Importe, IdConceptoSkim, IdEmpresa, ClaveMoneda, "
+        "ValorTipoCambio) VALUES (:PId, 2, 7, :PImporte, 1, 1, 'MXN', 1)");
+    k.Enlazar("PId", turno).Enlazar("PImporte", importe).Ejecutar();
+  }
+  // ABA001, 37.70, held owing after what was paid on it.
+  void Adeudada(const QList<PagoGuardado>& pagos) {
+    VentaGuardada v = TiendaCorte::Venta("ABA001", 13, 37.70, pagos, 4);
+    v.Estatus = QStringLiteral("ABIERTO");
+    id = VentasGuardadas(t.conexion).Guardar(v);
+  }
+  void Pagar(double importe) {
+    bd::Sentencia s = t.conexion.Preparar(
+        "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, IdVenta, TipoPago, Referencia, "
+        "NumeroOrdenPedido, CambioVenta, IdAlmacen, ValorTipoCambio, ClaveMoneda) VALUES ('A', :PImporte, "
+        ":PId, 'Efectivo', 'PAGO', 'ABA001', 0, 9, 1, 'MXN')");
+    s.Enlazar("PImporte", importe).Enlazar("PId", id).Ejecutar();
+    t.Ejecutar("UPDATE IdsPedidos SET IdEstatus = '2' WHERE ID = :PId", id);
+  }
+  void Cancelar() {
+    t.Ejecutar("UPDATE IdsPedidos SET IdEstatus = '3' WHERE ID = :PId", id);
+    t.conexion.Ejecutar(
+        "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, TipoPago, Referencia, "
+        "NumeroOrdenPedido, CambioVenta, ClaveMoneda) SELECT 'A', SUM(ImporteMovimiento), TipoPago, "
+        "'CANCELACION', 'ABA001', 0, 'MXN' FROM idsMovtosVentas WHERE NumeroOrdenPedido = 'ABA001' AND "
+        "Referencia = 'PAGO' GROUP BY TipoPago");
+  }
+  ResultadoCorte Cortar(const char* entregado, int hora) {
+    ResultadoCorte r = AceptarCorte(t.conexion, TiendaCorte::Caja(), QString::fromLatin1(entregado),
+                                    TiendaCorte::Hora(hora));
+    EXPECT_EQ(r.Resultado, Estado::Realizado) << r.Mensaje.toStdString();
+    return r;
+  }
+  // What the cut stored: sales, their amount, cancelled amount, cash to
+  // deliver, shortage.
+  std::string Cifras(int idCorte) {
+    bd::Sentencia h = t.conexion.Preparar(
+        "SELECT TotalVentas, PagosSinCancelar, PagosCancelados, EfectivoFinal, Faltante FROM "
+        "IdsCortesEncabezado WHERE ID = :PId");
+    h.Enlazar("PId", idCorte);
+    if (!h.Siguiente()) return "sin corte";
+    QStringList v;
+    for (int i = 0; i < 5; ++i) v << QString::number(h.RealEn(i), 'f', 2);
+    return v.join(QLatin1Char(' ')).toStdString();
+  }
+  static QString Linea(const QStringList& ticket, const QString& inicio) {
+    for (const QString& l : ticket)
+      if (l.startsWith(inicio)) return l.simplified();
+    return QStringLiteral("(no está)");
+  }
+  // The payment-type rows of the cut screen now.
+  std::string Filas() {
+    QStringList filas;
+    for (const FilaCorte& f :
+         CargarPantallaCorte(t.conexion, TiendaCorte::Caja(), TiendaCorte::Hora(23), false).Filas)
+      if (f.Descripcion != QStringLiteral("Depósito/Banco"))
+        filas << f.Descripcion + QLatin1Char('=') + f.Importe +
+                     (f.CantidadBauchers ? QLatin1Char('#') + QString::number(*f.CantidadBauchers)
+                                         : QString());
+    return filas.join(QLatin1Char('|')).toStdString();
+  }
+
+  TiendaCorte t;
+  int turno = 10;
+  int id = 0;
+};
+
+// Every payment counts once, in the cut of the drawer it went into: the cut
+// taken while a sale owes counts what was paid on it (by form, vouchers
+// too) and leaves the sale uncut; the cut that finds it paid counts the sale
+// and only what was paid since; one that finds it cancelled hands back what
+// the earlier cut counted. Neither shows a shortage the drawer does not hold.
+TEST(CorteVentaAdeudada, CadaPagoCuentaEnElCorteDeSuCajon) {
+  const struct {
+    const char* caso;
+    bool pagada;  // else cancelled
+    const char* entregado;
+    const char* cifras;  // sales, amount, cancelled, cash to deliver, shortage
+    const char* aEntregar;
+  } casos[] = {
+      {"pagada despues", true, "122.70", "1.00 37.70 0.00 122.70 0.00", "Total a Entregar: $ 122.70"},
+      {"cancelada despues", false, "95", "0.00 0.00 37.70 95.00 0.00", "Total a Entregar: $ 95.00"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    Tarde d;
+    PagoGuardado tarjeta = TiendaCorte::Efectivo(10);
+    tarjeta.TipoPago = QStringLiteral("Tarjeta de crédito");
+    d.Fondo(500, 13);
+    d.Adeudada({TiendaCorte::Efectivo(5), tarjeta});
+    // The screen counts what the next cut will: the 5 and the voucher (G's
+    // card at register 8 is the other, as before).
+    EXPECT_EQ(d.Filas(), "Efectivo=$5.00|Tarjeta de crédito=$10.00#2");
+
+    const ResultadoCorte primero = d.Cortar("505", 14);
+    EXPECT_EQ(d.Cifras(primero.IdCorte), "0.00 0.00 0.00 505.00 0.00");
+    EXPECT_EQ(Tarde::Linea(primero.Ticket, QStringLiteral("Faltante")), QStringLiteral("Faltante: $ 0.00"));
+    EXPECT_EQ(Tarde::Linea(primero.Ticket, QStringLiteral("Peso ")), QStringLiteral("Peso $505.00MXN"));
+    EXPECT_EQ(Tarde::Linea(primero.Ticket, QStringLiteral("Tarjeta")),
+              QStringLiteral("Tarjeta de crédito $10.00"));
+    EXPECT_EQ(d.t.Entero("SELECT CorteCajaRealizado FROM IdsPedidos WHERE NumeroOrden = 'ABA001'"), 0);
+    EXPECT_EQ(d.Filas(), "");
+    // Printed again, it shows what it counted.
+    const QStringList reimpreso = ComponerTicketCorte(
+        d.t.conexion, TiendaCorte::Caja(),
+        LeerCorteParaReimpresion(d.t.conexion, TiendaCorte::Caja(), primero.IdCorte), QDate(2026, 12, 15));
+    const auto desdeTotales = [](const QStringList& ticket) {
+      return ticket.mid(ticket.indexOf(QRegularExpression(QStringLiteral("^Total a Entregar"))));
+    };
+    EXPECT_EQ(desdeTotales(reimpreso), desdeTotales(primero.Ticket));
+
+    if (caso.pagada)
+      d.Pagar(22.70);
+    else
+      d.Cancelar();
+    d.Fondo(100, 15);
+    const ResultadoCorte segundo = d.Cortar(caso.entregado, 16);
+    EXPECT_EQ(d.Cifras(segundo.IdCorte), caso.cifras);
+    EXPECT_EQ(Tarde::Linea(segundo.Ticket, QStringLiteral("Total a Entregar")),
+              QString::fromUtf8(caso.aEntregar));
+    EXPECT_EQ(Tarde::Linea(segundo.Ticket, QStringLiteral("Faltante")), QStringLiteral("Faltante: $ 0.00"));
+    EXPECT_EQ(Tarde::Linea(segundo.Ticket, QStringLiteral("Tarjeta")), QStringLiteral("(no está)"));
+    EXPECT_EQ(d.t.Entero("SELECT CorteCajaRealizado FROM IdsPedidos WHERE NumeroOrden = 'ABA001'"), 1);
+  }
+}
+
+// Two cuts of one register in one second would reach the back office as one:
+// the second is refused with a word and nothing stored; a second later it goes.
+TEST(AceptarCorte, UnSegundoCorteEnElMismoSegundoSeRehusa) {
+  Tarde d;
+  d.Fondo(500, 13);
+  const std::string antes = Huella(d.t);
+  const ResultadoCorte r =
+      AceptarCorte(d.t.conexion, TiendaCorte::Caja(), QStringLiteral("500"), TiendaCorte::Hora(13));
+  EXPECT_EQ(r.Resultado, Estado::Error);
+  EXPECT_EQ(r.Mensaje, kCorteEnElMismoSegundo);
+  EXPECT_TRUE(r.Ticket.isEmpty());
+  EXPECT_EQ(Huella(d.t), antes);
+  EXPECT_EQ(
+      AceptarCorte(d.t.conexion, TiendaCorte::Caja(), QStringLiteral("500"), TiendaCorte::Hora(13).addSecs(1))
+          .Resultado,
+      Estado::Realizado);
 }
 
 }  // namespace
