@@ -822,7 +822,7 @@ TEST(CorteVentaAdeudada, CadaPagoCuentaEnElCorteDeSuCajon) {
         d.t.conexion, TiendaCorte::Caja(),
         LeerCorteParaReimpresion(d.t.conexion, TiendaCorte::Caja(), primero.IdCorte), QDate(2026, 12, 15));
     const auto desdeTotales = [](const QStringList& ticket) {
-      return ticket.mid(ticket.indexOf(QRegularExpression(QStringLiteral("^Total a Entregar"))));
+      return ticket.mid(ticket.indexOf(QRegularExpression(QStringLiteral("Total a Entregar.*"))));
     };
     EXPECT_EQ(desdeTotales(reimpreso), desdeTotales(primero.Ticket));
 
