@@ -78,17 +78,15 @@ ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const
   // changes the set between what is counted, printed and stored.
   std::optional<PaginasDelCorte> paginas;
   std::optional<bd::Transaccion> transaccion;
+  bool mismoSegundo = false;
   try {
     paginas.emplace(conexion);
     transaccion.emplace(conexion);
-    if (ExisteCorteEnElSegundo(conexion, caja.IdCaja, ahora)) {
-      r.Mensaje = kCorteEnElMismoSegundo;
-      return r;
-    }
     ventana = TomarVentanaCorte(conexion, caja, ahora);
     contenido.Ventas = LeerVentasCorte(conexion);
     contenido.Skims = LeerSkimsTurno(conexion, ventana.IdTurno);
     cifras = CalcularCifras(caja, ventana.Ventas, contenido.Ventas, contenido.Skims, entregado);
+    mismoSegundo = ExisteCorteEnElSegundo(conexion, caja.IdCaja, ahora);
   } catch (const std::exception& e) {
     r.Mensaje = QStringLiteral(" Error al confirmar el corte de caja : ") + QString::fromUtf8(e.what());
     EscribirLogExcepciones(r.Mensaje);
@@ -98,6 +96,11 @@ ResultadoCorte AceptarCorte(bd::Conexion& conexion, const CajaCorte& caja, const
     r.Resultado = ResultadoCorte::Estado::SinRegistros;
     r.Mensaje =
         QStringLiteral("No se encontraron registros de ventas o movimientos de efectivo para aplicar corte");
+    return r;
+  }
+  // Nothing to cut is said first; a cut to store waits for the next second.
+  if (mismoSegundo) {
+    r.Mensaje = kCorteEnElMismoSegundo;
     return r;
   }
   DatosTicketCorte datos;
