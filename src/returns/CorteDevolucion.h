@@ -33,9 +33,11 @@ struct SolicitudCorteDevolucion {
   int IdVendedor = 0;
   int IdEstatusTerminada = 0;
   int IdEstatusCancelada = 0;
-  // The sales register, or the returns register for a returns-only user.
+  // The returns register.
   int IdCaja = 0;
   QString Caja;
+  // The user of the sales register, or of the returns register for a
+  // returns-only user.
   int IdUsuarioRealizaCorte = 0;
   QString Usuario;  // login user, trimmed
   QDateTime Ahora;
