@@ -684,8 +684,8 @@ TEST_F(DevolucionVentana, ALineSoldInDollarsIsCreditedItsChargeInPesos) {
 
     // The back office holds pesos, with no foreign currency on the return.
     double importe = 0;
-    for (const auto& l : backoffice::soap::FilasTrasEstado(puerto->ObtenerDetalleDevolucion(idDevolucion)))
-      importe += l.Importe.ToDouble();
+    const auto lineas = puerto->ObtenerDetalleDevolucion(idDevolucion);
+    for (const auto& l : backoffice::soap::FilasTrasEstado(lineas)) importe += l.Importe.ToDouble();
     EXPECT_EQ(FormatearNumero(importe, sesion.FormatoNumero), QString::fromLatin1(c.total));
     const auto ticket = GenerarTicketDevolucion(
         *puerto, LeerDatosTicketDevolucion(Bd(), ContextoDeSesion(sesion), idCliente), {true, idDevolucion});
