@@ -38,31 +38,32 @@ QString C(const QString& t, int n) { return RellenaCadena(t, n, 2); }
 QString R(const QString& t, int n) { return RellenaCadena(t, n, 3); }
 QString Ajustada(const QString& t) { return L(t, kAnchoTicket); }
 
-// Who takes the cut: the user of the sales register, or of the returns
-// register for a user who has no sales register.
-struct UsuarioCorte {
+// The register a cut is taken on: the user's sales register, or the
+// returns register for a user who has none.
+struct CajaCorte {
   bool Encontrada = false;
+  int IdCaja = 0;
+  QString Caja;
   QString IdUsuarioVendedor;
 };
 
-UsuarioCorte LeerUsuarioCorte(bd::Conexion& conexion, const QString& usuario,
-                              const QString& cajaDevoluciones) {
+CajaCorte LeerCajaCorte(bd::Conexion& conexion, const QString& usuario, const QString& cajaDevoluciones) {
   bd::Sentencia configuracion =
       conexion.Preparar("SELECT NumeroCaja FROM IdsConfiguracion WHERE Usuario = :PUsuario COLLATE NOCASE");
   configuracion.Enlazar("PUsuario", usuario.trimmed().toLower());
   const QString cajaVentas =
       configuracion.Siguiente() ? configuracion.Texto("NumeroCaja").trimmed() : QString();
   const auto leer = [&conexion](int tipo, const QString& caja) {
-    UsuarioCorte c;
+    CajaCorte c;
     if (caja.isEmpty()) return c;
     bd::Sentencia s = conexion.Preparar(
-        "SELECT IdUsuarioVendedor FROM idsInformacionVendedor "
+        "SELECT IdCaja, Caja, IdUsuarioVendedor FROM idsInformacionVendedor "
         "WHERE TipoCaja = :PTipo AND Caja = :PCaja ORDER BY IdsInfoUsuarioVendedor LIMIT 1");
     s.Enlazar("PTipo", tipo).Enlazar("PCaja", caja);
-    if (s.Siguiente()) c = {true, s.Texto("IdUsuarioVendedor")};
+    if (s.Siguiente()) c = {true, s.Texto("IdCaja").toInt(), s.Texto("Caja"), s.Texto("IdUsuarioVendedor")};
     return c;
   };
-  UsuarioCorte c = leer(1, cajaVentas);
+  CajaCorte c = leer(1, cajaVentas);
   if (!c.Encontrada) c = leer(2, cajaDevoluciones.trimmed());
   return c;
 }
@@ -182,13 +183,12 @@ std::variant<SolicitudCorteDevolucion, QString> PrepararCorteDevolucion(bd::Cone
     // Without both ids the same returns would be asked for, and linked, twice.
     if (*id == 0) return QStringLiteral("No se encontró el estatus %1 de las devoluciones").arg(estatus);
   }
-  const UsuarioCorte caja = LeerUsuarioCorte(conexion, contexto.Usuario, devoluciones.NumeroCajaDevolucion);
+  const CajaCorte caja = LeerCajaCorte(conexion, contexto.Usuario, devoluciones.NumeroCajaDevolucion);
   bool ok = false;
   s.IdUsuarioRealizaCorte = caja.IdUsuarioVendedor.trimmed().toInt(&ok);
   if (!ok) return QStringLiteral("El usuario vendedor de la caja no es válido");
-  // The cut closes the returns register's day: recorded and printed under it.
-  s.IdCaja = devoluciones.IdCaja;
-  s.Caja = devoluciones.NumeroCajaDevolucion.trimmed();
+  s.IdCaja = caja.IdCaja;
+  s.Caja = caja.Caja;
   s.Usuario = Recortar(contexto.Usuario);
   s.Ahora = ahora;
   bd::Sentencia debidas = conexion.Preparar(

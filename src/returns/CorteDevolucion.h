@@ -33,11 +33,9 @@ struct SolicitudCorteDevolucion {
   int IdVendedor = 0;
   int IdEstatusTerminada = 0;
   int IdEstatusCancelada = 0;
-  // The returns register.
+  // The sales register, or the returns register for a returns-only user.
   int IdCaja = 0;
   QString Caja;
-  // The user of the sales register, or of the returns register for a
-  // returns-only user.
   int IdUsuarioRealizaCorte = 0;
   QString Usuario;  // login user, trimmed
   QDateTime Ahora;

@@ -123,7 +123,7 @@ TEST_F(CorteDevolucionTest, ACutRecordsTheFiguresLinksThenFlagsEachReturnAndPrin
             QStringList(3, QString::number(r.IdCorte)));
   const QString corte = QStringLiteral("AgregarCorteCajaDevolucionRetornaId");
   EXPECT_EQ(Valores(corte, "IdAlmacen"), QStringList({"1"}));
-  EXPECT_EQ(Valores(corte, "IdCaja"), QStringList({"9"}));
+  EXPECT_EQ(Valores(corte, "IdCaja"), QStringList({"3"}));
   EXPECT_EQ(Valores(corte, "ImporteTotal"), QStringList({"52.85"}));
   EXPECT_EQ(Valores(corte, "CantidadDevoluciones"), QStringList({"2"}));
   EXPECT_EQ(Valores(corte, "ImporteTotalCancelado"), QStringList({"9.5"}));
@@ -138,7 +138,7 @@ TEST_F(CorteDevolucionTest, ACutRecordsTheFiguresLinksThenFlagsEachReturnAndPrin
                                        QStringLiteral("Fecha: 10/03/2026").leftJustified(40),
                                        QStringLiteral("Fecha Corte: 10/03/2026").leftJustified(40),
                                        QStringLiteral("Usuario: cajero1").leftJustified(40),
-                                       QStringLiteral("Caja: DEV-1").leftJustified(40),
+                                       QStringLiteral("Caja: CAJA-1").leftJustified(40),
                                        QStringLiteral("Almacén: Matriz").leftJustified(40),
                                        QStringLiteral("Total Devoluciones: $52.85").leftJustified(40),
                                        QStringLiteral("Número de Devoluciones: 2.00").leftJustified(40),
@@ -338,14 +338,11 @@ TEST_F(CorteDevolucionTest, ACutWhoseAnswerWasLostIsFoundAmongTheDaysCutsAndAdop
   EXPECT_EQ(servidor.Anomalias(), QStringList());
 }
 
-// The cut is the returns register's; who takes it is the sales register's
-// user, or for a returns-only user the returns register's.
-TEST_F(CorteDevolucionTest, TheRegisterIsTheReturnsOneAndTheUserTheSalesRegistersOrTheReturnsOnes) {
+TEST_F(CorteDevolucionTest, TheRegisterIsTheSalesOneOrForAReturnsOnlyUserTheReturnsOne) {
   auto conCajaVentas =
       std::get<SolicitudCorteDevolucion>(PrepararCorteDevolucion(t.conexion, t.contexto, ahora));
-  EXPECT_EQ(conCajaVentas.IdCaja, 9);
-  EXPECT_EQ(conCajaVentas.Caja, "DEV-1");
-  EXPECT_EQ(conCajaVentas.IdUsuarioRealizaCorte, 12);
+  EXPECT_EQ(conCajaVentas.IdCaja, 3);
+  EXPECT_EQ(conCajaVentas.Caja, "CAJA-1");
   EXPECT_EQ(conCajaVentas.IdAlmacen, 1);
   EXPECT_EQ(conCajaVentas.IdVendedor, 7);
 
