@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "TiendaAgil.h"
@@ -459,6 +460,8 @@ struct CasoDevolucion {
   std::vector<Pago1> pagos;
   const char* pagado;  // empty: nothing paid, nothing to hand back
 };
+
+void PrintTo(const CasoDevolucion& c, std::ostream* os) { *os << c.nombre; }
 
 class Devolucion : public PagoAgil, public ::testing::WithParamInterface<CasoDevolucion> {};
 
