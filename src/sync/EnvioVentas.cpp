@@ -20,6 +20,7 @@
 #include "payment/LNPedidosDetalle.h"
 #include "sync/DescargaVentas.h"
 #include "sync/EnvioComun.h"
+#include "sync/IdRepetido.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PantallaSincronizacion.h"
 #include "sync/RelecturaVenta.h"
@@ -680,8 +681,22 @@ class EnvioVenta {
   }
 
   // Links the sale to the back office's id and owes its posting from here.
+  // An id another sale here holds is not taken (a back office restored from
+  // a copy hands ids out again): false, as for a store failure, with the
+  // sale listed for a manager and logged.
   bool Enlazar(int id) {
     try {
+      if (const QString otra = VentaConIdWeb(c_.conexion, id, v_.IdPedido); !otra.isEmpty()) {
+        const QString motivo = MotivoIdRepetido(id, otra);
+        const QDateTime perdida = reenvio_ ? reenvio_->Perdida : estado_.Perdida;
+        const QDateTime ahora = c_.ahora();
+        Cambiar([&](const EstadoEnvioVenta& e) { return TrasIdRepetido(e, perdida, ahora, motivo); });
+        if (estado_.Perdida != perdida)
+          RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
+        Listar(motivo);
+        registrada_ = true;
+        return false;
+      }
       Cambiar([id](const EstadoEnvioVenta& e) { return TrasEnlazada(e, id); });
       return true;
     } catch (const std::exception& e) {
@@ -1034,6 +1049,11 @@ class EnvioVenta {
     Cambiar([&](const EstadoEnvioVenta& e) { return TrasEsperaEncabezado(e, ahora); });
     if (estado_.Perdida != antes)
       RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
+    // One a manager was asked about (its answer's id held here) is named so.
+    if (estado_.Etapa == kVentaPorConfirmar) {
+      Listar(estado_.Motivo);
+      return;
+    }
     DejarEnDuda();
   }
 
