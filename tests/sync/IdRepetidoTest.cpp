@@ -128,6 +128,8 @@ TEST(IdRepetido, AnIdHandedOutAgainIsTakenFromNoSale) {
     EXPECT_EQ(t.ConElId(), QStringLiteral("ORD-101"));
     EXPECT_TRUE(VentaEsperaEnvio(t.conexion, t.segunda));
   }
+  // Every download went through: none stopped on A102's record.
+  EXPECT_FALSE(t.LogExcepciones().contains(QStringLiteral("proceso de obtención de ventas")));
   // Only the header went, and once more after the wait, answered with 157.
   for (const QString& op : t.Operaciones())
     EXPECT_TRUE(op == H || op == u"ObtenerPedidosParaReimpresion" || op == u"ObtenerPedidosPorFechas" ||
