@@ -681,22 +681,10 @@ class EnvioVenta {
   }
 
   // Links the sale to the back office's id and owes its posting from here.
-  // An id another sale here holds is not taken (a back office restored from
-  // a copy hands ids out again): false, as for a store failure, with the
-  // sale listed for a manager and logged.
+  // False, as for a store failure, when the id is another sale's here.
   bool Enlazar(int id) {
     try {
-      if (const QString otra = VentaConIdWeb(c_.conexion, id, v_.IdPedido); !otra.isEmpty()) {
-        const QString motivo = MotivoIdRepetido(id, otra);
-        const QDateTime perdida = reenvio_ ? reenvio_->Perdida : estado_.Perdida;
-        const QDateTime ahora = c_.ahora();
-        Cambiar([&](const EstadoEnvioVenta& e) { return TrasIdRepetido(e, perdida, ahora, motivo); });
-        if (estado_.Perdida != perdida)
-          RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
-        Listar(motivo);
-        registrada_ = true;
-        return false;
-      }
+      if (IdDeOtraVenta(id)) return false;
       Cambiar([id](const EstadoEnvioVenta& e) { return TrasEnlazada(e, id); });
       return true;
     } catch (const std::exception& e) {
@@ -707,6 +695,23 @@ class EnvioVenta {
           QString::fromUtf8(e.what()));
       return false;
     }
+  }
+
+  // An id another sale here holds (a back office restored from a copy hands
+  // ids out again) is not taken: the header stays in doubt from its first
+  // loss and a manager is asked, told why. True when it was another's.
+  bool IdDeOtraVenta(int id) {
+    const QString otra = VentaConIdWeb(c_.conexion, id, v_.IdPedido);
+    if (otra.isEmpty()) return false;
+    const QString motivo = MotivoIdRepetido(id, otra);
+    const QDateTime perdida = reenvio_ ? reenvio_->Perdida : estado_.Perdida;
+    const QDateTime ahora = c_.ahora();
+    Cambiar([&](const EstadoEnvioVenta& e) { return TrasIdRepetido(e, perdida, ahora, motivo); });
+    if (estado_.Perdida != perdida)
+      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
+    Listar(motivo);
+    registrada_ = true;  // listed and logged: the pass's stop adds nothing
+    return true;
   }
 
   // A header answered as a duplicate of `id`. One never sent before is
