@@ -20,6 +20,7 @@
 #include "payment/LNPedidosDetalle.h"
 #include "sync/DescargaVentas.h"
 #include "sync/EnvioComun.h"
+#include "sync/IdRepetido.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PantallaSincronizacion.h"
 #include "sync/RelecturaVenta.h"
@@ -680,8 +681,10 @@ class EnvioVenta {
   }
 
   // Links the sale to the back office's id and owes its posting from here.
+  // False, as for a store failure, when the id is another sale's here.
   bool Enlazar(int id) {
     try {
+      if (IdDeOtraVenta(id)) return false;
       Cambiar([id](const EstadoEnvioVenta& e) { return TrasEnlazada(e, id); });
       return true;
     } catch (const std::exception& e) {
@@ -692,6 +695,23 @@ class EnvioVenta {
           QString::fromUtf8(e.what()));
       return false;
     }
+  }
+
+  // An id another sale here holds (a back office restored from a copy hands
+  // ids out again) is not taken: the header stays in doubt from its first
+  // loss and a manager is asked, told why. True when it was another's.
+  bool IdDeOtraVenta(int id) {
+    const QString otra = VentaConIdWeb(c_.conexion, id, v_.IdPedido);
+    if (otra.isEmpty()) return false;
+    const QString motivo = MotivoIdRepetido(id, otra);
+    const QDateTime perdida = reenvio_ ? reenvio_->Perdida : estado_.Perdida;
+    const QDateTime ahora = c_.ahora();
+    Cambiar([&](const EstadoEnvioVenta& e) { return TrasIdRepetido(e, perdida, ahora, motivo); });
+    if (estado_.Perdida != perdida)
+      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
+    Listar(motivo);
+    registrada_ = true;  // listed and logged: the pass's stop adds nothing
+    return true;
   }
 
   // A header answered as a duplicate of `id`. One never sent before is
@@ -1034,6 +1054,11 @@ class EnvioVenta {
     Cambiar([&](const EstadoEnvioVenta& e) { return TrasEsperaEncabezado(e, ahora); });
     if (estado_.Perdida != antes)
       RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
+    // One a manager was asked about (its answer's id held here) is named so.
+    if (estado_.Etapa == kVentaPorConfirmar) {
+      Listar(estado_.Motivo);
+      return;
+    }
     DejarEnDuda();
   }
 

@@ -125,6 +125,11 @@ class BackofficeFalso {
   QList<CorteRecibido> CortesRecibidos() const;
   // The shop cancels a sale it received: its downloads report status 3.
   void CancelarVenta(int idPedido);
+  // The shop copied now, then put back from that copy, as a back office
+  // restored from a backup: the sales and cuts received since are gone, and
+  // the ids handed out since are handed out again.
+  void GuardarCopia();
+  void RestaurarCopia();
   // The shop keeps a header's value as its own system has it (a total it
   // recomputed and rounded otherwise): its reads and downloads answer it.
   void CambiarVentaRecibida(int idPedido, const QString& parametro, const QString& valor);

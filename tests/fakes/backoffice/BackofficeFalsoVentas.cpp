@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 
 #include "fakes/backoffice/BackofficeFalso.h"
 
@@ -14,6 +15,14 @@ struct BackofficeFalso::Ventas {
   // is what a client must do.
   QSet<int> ventasSinEntregar;
   QSet<int> pedidosFixture;
+  // The copy a restore puts back, with the last id handed out.
+  struct Copia {
+    QList<VentaRecibida> ventas;
+    QList<CorteRecibido> cortes;
+    QSet<int> ventasSinEntregar;
+    int ultimoId = 0;
+  };
+  std::optional<Copia> copia;
 
   VentaRecibida* Venta(int id) {
     for (auto& v : ventas)
@@ -95,6 +104,20 @@ void BackofficeFalso::CambiarVentaRecibida(int idPedido, const QString& parametr
   std::lock_guard bloqueo(ventas_->mutex);
   for (auto& v : ventas_->ventas)
     if (v.IdPedido == idPedido) v.encabezado.insert(parametro, valor);
+}
+
+void BackofficeFalso::GuardarCopia() {
+  std::scoped_lock bloqueo(ventas_->mutex, mutex_);
+  ventas_->copia = Ventas::Copia{ventas_->ventas, ventas_->cortes, ventas_->ventasSinEntregar, ultimoId_};
+}
+
+void BackofficeFalso::RestaurarCopia() {
+  std::scoped_lock bloqueo(ventas_->mutex, mutex_);
+  if (!ventas_->copia) return;
+  ventas_->ventas = ventas_->copia->ventas;
+  ventas_->cortes = ventas_->copia->cortes;
+  ventas_->ventasSinEntregar = ventas_->copia->ventasSinEntregar;
+  ultimoId_ = ventas_->copia->ultimoId;
 }
 
 QList<BackofficeFalso::CorteRecibido> BackofficeFalso::CortesRecibidos() const {
