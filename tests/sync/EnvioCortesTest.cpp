@@ -951,6 +951,7 @@ TEST(EnvioCortes, ARestoredStoresOtherSaleNotedByAManagerLetsItsCutGoAsPrinted) 
   t.Correr([](ContextoEnvio& c) { return sync::EnviarVentaGenerada(c); }, idPrimera);
   ASSERT_EQ(t.backoffice.VentasRecibidas().size(), 1);
   const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+  const auto lineasPrimera = t.backoffice.VentasRecibidas()[0].lineas.size();
   t.conexion.Cerrar();
   ASSERT_TRUE(QFile::remove(archivo));
   ASSERT_TRUE(QFile::copy(copia, archivo));
@@ -1006,7 +1007,7 @@ TEST(EnvioCortes, ARestoredStoresOtherSaleNotedByAManagerLetsItsCutGoAsPrinted) 
   // Nothing of the second sale went into the first.
   const auto recibidas = t.backoffice.VentasRecibidas();
   ASSERT_EQ(recibidas.size(), 1);
-  EXPECT_EQ(recibidas[0].lineas.size(), 1);
+  EXPECT_EQ(recibidas[0].lineas.size(), lineasPrimera);
   EXPECT_EQ(recibidas[0].pagos.size(), 2);
   EXPECT_EQ(t.backoffice.Duplicados(),
             QStringList{QStringLiteral("AgregarPedidoIntegrado2: serie A folio 101 caja 1")});

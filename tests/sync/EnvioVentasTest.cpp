@@ -2161,7 +2161,9 @@ TEST(EnvioVentas, ARestoredStoresSaleIsNotTakenForTheOneTheBackOfficeHolds) {
       EXPECT_TRUE(mensaje.contains(nombre)) << mensaje.toStdString();
       NadaMasQueLeer(t);
       // Judged another sale's, its header is not sent again.
-      if (corrida == 1) EXPECT_TRUE(t.De(H).isEmpty());
+      if (corrida == 1) {
+        EXPECT_TRUE(t.De(H).isEmpty());
+      }
       t.backoffice.Limpiar();
     }
     SoloLaPrimeraEntera(t, QStringLiteral("AgregarPedidoIntegrado2: serie A folio 121 caja 1"));

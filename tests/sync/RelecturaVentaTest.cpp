@@ -431,7 +431,9 @@ TEST(RelecturaVenta, OnlyAMomentThatTrulyDiffersTellsAnotherSale) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.texto.toStdString());
     backoffice::clPedidoComercial registro;
-    if (!c.texto.isEmpty()) ASSERT_TRUE(backoffice::soap::LeerFechaHora(c.texto, registro.FechaHoraTermino));
+    if (!c.texto.isEmpty()) {
+      ASSERT_TRUE(backoffice::soap::LeerFechaHora(c.texto, registro.FechaHoraTermino));
+    }
     EXPECT_EQ(sync::MomentoDe(registro, venta), c.momento);
   }
 }
