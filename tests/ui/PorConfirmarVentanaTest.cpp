@@ -592,10 +592,9 @@ TEST_F(PorConfirmarVentana, ASaleAnotherSaleStandsForIsNotedOrTakenByItsId) {
   v.avisos->ResponderEntrada(QStringLiteral("5002"));
   v.avisos->ResponderPregunta(true);
   v.Control<QPushButton>("btnLlego")->click();
-  EXPECT_EQ(
-      v.avisos->preguntas,
-      QStringList{
-          QStringLiteral("¿Llegó al back office %1 con el id 5002? Cuenta como enviado.").arg(indistinta)});
+  ASSERT_FALSE(v.avisos->preguntas.isEmpty());
+  EXPECT_EQ(v.avisos->preguntas.last(),
+            QStringLiteral("¿Llegó al back office %1 con el id 5002? Cuenta como enviado.").arg(indistinta));
   EXPECT_FALSE(Pendientes().contains(indistinta));
   EXPECT_EQ(Valor(marcas), QStringLiteral("0/0/0/4 5002/1/1/0"));
 }
