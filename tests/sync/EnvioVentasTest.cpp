@@ -2569,16 +2569,19 @@ const Forma kFormas[] = {Forma::ComoLlega,      Forma::UtcConFraccion, Forma::Ho
 // the sale read back: the same instant however written goes on whole and
 // once; a moment that cannot tell, with the header alone there, goes to a
 // manager (its header not sent again), whose "llegó" with the id ends it
-// whole and once; a read without the record the duplicate named tells
-// nothing, and after three runs a manager answers.
+// whole and once, and so does the read after a refused resend; a read
+// without the record the duplicate named tells nothing, and after three
+// runs a manager answers.
 TEST(EnvioVentas, EveryMomentTheBackOfficeWritesBackEndsWholeAndOnceOrWithAManager) {
   enum class Fin { Entera, Indistinta, SinRegistro };
   const struct {
     const char* caso;
     Forma forma;
     Fin fin;
+    bool rechazado = false;  // the header sent again is refused, not answered a duplicate
   } casos[] = {
       {"as it came, with its offset", Forma::ComoLlega, Fin::Entera},
+      {"its resend refused, the back office's wall time", Forma::HoraLocal, Fin::Indistinta, true},
       {"in UTC with a fraction", Forma::UtcConFraccion, Fin::Entera},
       {"the wall time of a back office six hours behind", Forma::HoraLocal, Fin::Indistinta},
       {"rounded to the minute", Forma::AlMinuto, Fin::Indistinta},
@@ -2598,6 +2601,7 @@ TEST(EnvioVentas, EveryMomentTheBackOfficeWritesBackEndsWholeAndOnceOrWithAManag
       PasaLaEspera(t);
       t.backoffice.Limpiar();
       if (caso.fin == Fin::SinRegistro) t.backoffice.Programar(R, Modo(Guion::Modo::SoloEstado));
+      if (caso.rechazado) t.backoffice.Programar(H, Rechazo());
       t.Correr(kPendientes);
       EXPECT_EQ(t.De(H).size(), 1);
       if (caso.fin != Fin::Entera) NadaMasQueLeer(t);
