@@ -42,7 +42,7 @@ constexpr const char* kRechazadoTurno =
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 109> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 110> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -154,6 +154,9 @@ constexpr std::array<ColumnaAgregada, 109> kColumnasAgregadas{{
     // A sale cancelled after its cut: what a run told of it, and a manager's review.
     {"IdsDetallesCorteCaja", "AvisoCancelacion", "TEXT", {}},
     {"IdsDetallesCorteCaja", "AvisoRevisado", "INTEGER", {}},
+    // The back office holds another sale under its series and folio, or one
+    // nothing tells from it.
+    {"IdsPedidos", "OtraVentaBackoffice", "INTEGER", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

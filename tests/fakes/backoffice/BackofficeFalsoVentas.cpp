@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
 #include <optional>
@@ -23,6 +24,32 @@ struct BackofficeFalso::Ventas {
     int ultimoId = 0;
   };
   std::optional<Copia> copia;
+  FormaTermino forma = FormaTermino::ComoLlega;
+  int horas = -6;
+
+  // The moment as the shop keeps it; null: none.
+  QString Termino(const QString& llegado) const {
+    const QDateTime m = QDateTime::fromString(llegado, Qt::ISODate);
+    switch (forma) {
+      case FormaTermino::ComoLlega:
+        return llegado;
+      case FormaTermino::UtcConFraccion:
+        return m.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral(".4730000Z");
+      case FormaTermino::HoraLocal:
+        return m.toOffsetFromUtc(horas * 3600).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+      case FormaTermino::AlMinuto: {
+        const int s = m.time().second();
+        return m.addSecs(s >= 30 ? 60 - s : -s).toString(Qt::ISODate);
+      }
+      case FormaTermino::SegundoDespues:
+        return m.addSecs(1).toString(Qt::ISODate);
+      case FormaTermino::Ausente:
+        return {};
+      case FormaTermino::Minimo:
+        return QStringLiteral("0001-01-01T00:00:00");
+    }
+    return llegado;
+  }
 
   VentaRecibida* Venta(int id) {
     for (auto& v : ventas)
@@ -94,6 +121,12 @@ QString E(const char* nombre, const QString& valor) {
 QList<BackofficeFalso::VentaRecibida> BackofficeFalso::VentasRecibidas() const {
   std::lock_guard bloqueo(ventas_->mutex);
   return ventas_->ventas;
+}
+
+void BackofficeFalso::GuardarTerminoComo(FormaTermino forma, int horas) {
+  std::lock_guard bloqueo(ventas_->mutex);
+  ventas_->forma = forma;
+  ventas_->horas = horas;
 }
 
 void BackofficeFalso::CancelarVenta(int idPedido) {
@@ -186,6 +219,11 @@ void BackofficeFalso::DeclararOperacionesVentas() {
     VentaRecibida v;
     v.IdPedido = NuevoId();
     v.encabezado = celdas;
+    const QString termino = d->Termino(celdas.value("FechaHoraTermino"));
+    if (termino.isNull())
+      v.encabezado.remove(QStringLiteral("FechaHoraTermino"));
+    else
+      v.encabezado.insert(QStringLiteral("FechaHoraTermino"), termino);
     d->ventas << v;
     if (!entregada) d->ventasSinEntregar.insert(v.IdPedido);
     return RespuestaGenerica(0, kExito, g.valor.value_or(QString::number(v.IdPedido)));
