@@ -59,7 +59,8 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
   bd::Sentencia s = conexion.Preparar(
       QByteArray(
           "SELECT ID, NumeroOrden, EnvioEnCurso, COALESCE(IDPedido, 0) AS IdWeb, Enviado, Pendiente, "
-          "RespuestaPerdidaDesde, LecturasFallidas, MotivoPorConfirmar, EstadoPosteo, EXISTS (SELECT 1 FROM "
+          "RespuestaPerdidaDesde, LecturasFallidas, MotivoPorConfirmar, EstadoPosteo, "
+          "COALESCE(OtraVentaBackoffice, 0) AS OtraVenta, EXISTS (SELECT 1 FROM "
           "idsPedidosCancelados c WHERE c.IdPedido = IdsPedidos.ID) AS CanceladaAqui, "
           "(SELECT group_concat(m.IdMovtoVenta) FROM idsMovtosVentas m "
           "WHERE m.NumeroOrdenPedido = IdsPedidos.NumeroOrden AND m.Referencia = :PPago COLLATE NOCASE "
@@ -82,6 +83,7 @@ EstadoEnvioVenta LeerEstadoEnvio(bd::Conexion& conexion, int idPedido) {
   e.LecturasFallidas = s.Entero("LecturasFallidas");
   e.Motivo = s.Texto("MotivoPorConfirmar").trimmed();
   e.Posteo = EstadoPosteo(s.Entero("EstadoPosteo"));
+  e.OtraVenta = s.Entero("OtraVenta");
   // In the order sent: by id.
   const auto ids = [](const QString& lista) {
     QList<int> l;
@@ -177,15 +179,15 @@ QList<int> CanceladasPorLeer(bd::Conexion& conexion, int idEmpresa) {
 }
 
 SiguientePaso QueSigue(const EstadoEnvioVenta& e, bool esperaCumplida) {
-  if (e.Etapa == kVentaCanceladaAnotada) return SiguientePaso::Anotada;
+  if (e.Etapa == kVentaCanceladaAnotada || e.Etapa == kVentaOtraAnotada) return SiguientePaso::Anotada;
   if (e.CanceladaEnBackoffice()) return SiguientePaso::CanceladaEnBackoffice;
   if (e.Cancelada) {
     if (e.EnBackoffice()) return SiguientePaso::ListarCancelada;
     return e.Pendiente ? SiguientePaso::ReleerCancelada : SiguientePaso::Nada;
   }
-  // Its header was answered a duplicate of another sale: it goes again
-  // (the back office may have put that one right) and is read again.
-  if (e.OtraVentaEnBackoffice()) return SiguientePaso::ReenviarEncabezado;
+  // Its header was answered a duplicate of another sale: sent again it
+  // would only add a header to that one; a manager answers.
+  if (e.OtraVentaEnBackoffice()) return SiguientePaso::OtraVentaListada;
   if (e.EncabezadoEnDuda())
     return esperaCumplida ? SiguientePaso::ReenviarEncabezado : SiguientePaso::Esperar;
   // A write's own mark counts only under the sale's: one an older version
@@ -218,6 +220,7 @@ EstadoEnvioVenta TrasSinDuda(const EstadoEnvioVenta& e) {
   d.Perdida = {};
   d.LecturasFallidas = 0;
   d.Motivo.clear();
+  d.OtraVenta = kOtraVentaNinguna;
   return d;
 }
 
@@ -268,6 +271,16 @@ EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& e, Suceso suceso,
   d.Etapa = kVentaEnDuda;
   d.Perdida = DesdeEspera(e.Perdida, ahora);
   d.Motivo.clear();
+  return d;
+}
+
+EstadoEnvioVenta TrasOtraVenta(const EstadoEnvioVenta& e, int otra, const QString& motivo) {
+  EstadoEnvioVenta d = e;
+  d.Etapa = kVentaPorConfirmar;
+  d.Perdida = {};
+  d.LecturasFallidas = 0;
+  d.Motivo = motivo;
+  d.OtraVenta = otra;
   return d;
 }
 
@@ -413,6 +426,7 @@ bool EscribirFila(bd::Conexion& conexion, const EstadoEnvioVenta& a, const Estad
   if (a.Motivo != d.Motivo) sets << "MotivoPorConfirmar = :PMotivo";
   if (a.Pendiente != d.Pendiente) sets << "Pendiente = :PPendiente";
   if (a.Posteo != d.Posteo) sets << "EstadoPosteo = :PPosteo";
+  if (a.OtraVenta != d.OtraVenta) sets << "OtraVentaBackoffice = :POtra";
   const bool enlace = a.IdPedidoWeb != d.IdPedidoWeb && d.IdPedidoWeb > 0;
   if (enlace) sets << "Enviado = 1, IDPedido = :PIdPedidoWeb, FechaHoraEnvioWeb = :PFechaEnvio";
   if (sets.isEmpty()) return true;
@@ -420,7 +434,7 @@ bool EscribirFila(bd::Conexion& conexion, const EstadoEnvioVenta& a, const Estad
   // back office's word (its id, the posting's answer) holds whatever it is.
   const bool juzgado = a.Etapa != d.Etapa || a.Perdida != d.Perdida ||
                        a.LecturasFallidas != d.LecturasFallidas || a.Motivo != d.Motivo ||
-                       a.Pendiente != d.Pendiente;
+                       a.Pendiente != d.Pendiente || a.OtraVenta != d.OtraVenta;
   // The history's cancel and the header's doubt exclude each other: a state
   // that holds the sale not cancelled puts its header in doubt only while
   // that still holds.
@@ -445,6 +459,7 @@ bool EscribirFila(bd::Conexion& conexion, const EstadoEnvioVenta& a, const Estad
   if (a.Pendiente != d.Pendiente)
     s.Enlazar("PPendiente", d.Pendiente ? QStringLiteral("1") : QStringLiteral("0"));
   if (a.Posteo != d.Posteo) s.Enlazar("PPosteo", int(d.Posteo));
+  if (a.OtraVenta != d.OtraVenta) s.Enlazar("POtra", d.OtraVenta);
   if (enlace)
     s.Enlazar("PIdPedidoWeb", d.IdPedidoWeb)
         .Enlazar("PFechaEnvio", DateTimeToTexto(QDateTime::currentDateTime()));
@@ -697,6 +712,20 @@ bool AnotarCancelada(bd::Conexion& conexion, int idPedido) {
       .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
       .Ejecutar();
   return conexion.FilasAfectadas() > 0;
+}
+
+bool ResolverOtraVenta(bd::Conexion& conexion, int idPedido, bool llego, int idPedidoWeb) {
+  const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
+  if (e.IdPedido == 0 || e.Cancelada || !e.OtraVentaEnBackoffice()) return false;
+  if (llego) {
+    // Only where nothing told the two apart: marks that say plainly it is
+    // another sale's are not overruled.
+    if (e.OtraVenta != kOtraVentaIndistinta) return false;
+    return EscribirEstado(conexion, e, TrasEnlazada(TrasPendiente(TrasSinDuda(e), true), idPedidoWeb));
+  }
+  EstadoEnvioVenta d = TrasPendiente(e, false);
+  d.Etapa = kVentaOtraAnotada;
+  return EscribirEstado(conexion, e, d);
 }
 
 }  // namespace zarvo

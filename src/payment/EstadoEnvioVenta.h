@@ -44,6 +44,9 @@ struct EstadoEnvioVenta {
   QDateTime Perdida;
   int LecturasFallidas = 0;
   QString Motivo;
+  // The back office holds another sale under its series and folio, or one
+  // nothing tells from it (OtraVentaBackoffice).
+  int OtraVenta = kOtraVentaNinguna;
   // Its accounting posting.
   EstadoPosteo Posteo = kPosteoNinguno;
   // The payments (IdMovtoVenta) and lines (ID) in doubt, in the order sent.
@@ -55,12 +58,16 @@ struct EstadoEnvioVenta {
   QHash<int, int> PagosTomados;
   QHash<int, int> LineasTomadas;
 
-  // The header went and its answer is not known.
-  bool EncabezadoEnDuda() const { return IdPedidoWeb <= 0 && Etapa != kVentaSinDuda; }
+  // The header went and its answer is not known. One a manager noted as
+  // staying here is not there.
+  bool EncabezadoEnDuda() const {
+    return IdPedidoWeb <= 0 && Etapa != kVentaSinDuda && Etapa != kVentaOtraAnotada;
+  }
   // Listed without an id and with a reason: its header was answered a
-  // duplicate of another sale the back office holds under its series and
-  // folio. Until a read shows otherwise it counts as in doubt (the cancel
-  // stays refused). Its header is not there: nothing waits on a loss.
+  // duplicate of a sale the back office holds under its series and folio
+  // that is another one, or that nothing tells from it. Until a manager
+  // answers it counts as in doubt (the cancel stays refused). Its header is
+  // not there: nothing waits on a loss, and it is not sent again.
   bool OtraVentaEnBackoffice() const {
     return IdPedidoWeb <= 0 && Etapa == kVentaPorConfirmar && !Cancelada && !Motivo.isEmpty() &&
            !Perdida.isValid();
@@ -120,6 +127,10 @@ enum class SiguientePaso {
   // Cancelled here while the back office holds it, or may: a manager is
   // told, and nothing goes.
   ListarCancelada,
+  // The back office holds another sale under its series and folio, or one
+  // nothing tells from it: nothing of it goes (its header is not sent
+  // again) until a manager answers.
+  OtraVentaListada,
   // A manager was told of that: nothing goes, nothing is asked again.
   Anotada,
   // The back office cancelled it: nothing goes; what it was owed is listed
@@ -235,6 +246,13 @@ EstadoEnvioVenta TrasLectura(const EstadoEnvioVenta& estado, Suceso suceso, cons
 // without an id and waits on nothing else. Pure.
 EstadoEnvioVenta TrasLecturaEncabezado(const EstadoEnvioVenta& estado, Suceso suceso, const QDateTime& ahora,
                                        const QString& motivo);
+
+// The sale's next whole state once a read of its header shows the back
+// office holding, under its series and folio, another sale (`otra`
+// kOtraVentaDistinta) or one nothing tells from it (kOtraVentaIndistinta):
+// listed for a manager with `motivo`, without an id, waiting on no loss.
+// Pure.
+EstadoEnvioVenta TrasOtraVenta(const EstadoEnvioVenta& estado, int otra, const QString& motivo);
 
 // The sale's next whole state while its header's answer is lost and a late
 // apply could still come, seen at `ahora`: a loss whose moment is not known,
@@ -398,5 +416,11 @@ bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, 
 // A manager was told of a listed cancelled sale: nothing of it goes, and
 // it is not asked again. False when it is no longer listed.
 bool AnotarCancelada(bd::Conexion& conexion, int idPedido);
+// A manager's answer on a sale listed because the back office holds another
+// sale under its series and folio, or one nothing tells from it: it stays
+// here, noted, never sent (llego false); or, for one nothing tells apart
+// only, it is that sale, under `idPedidoWeb` (linked, sent, its posting
+// owed, the rest to send). False when it is no longer listed so.
+bool ResolverOtraVenta(bd::Conexion& conexion, int idPedido, bool llego, int idPedidoWeb);
 
 }  // namespace zarvo

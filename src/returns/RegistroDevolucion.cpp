@@ -53,6 +53,11 @@ backoffice::DatosAgregarDevolucionRetornaIdIntegrada Encabezado(const SolicitudR
   d.FechaHoraEnviadoTORVANE = s.Fecha;
   d.IdUsuarioEnviaTORVANE = 0;
   d.Observaciones = s.Pantalla.Observaciones;
+  // Its lines credit in the base currency whatever currency their sales
+  // were made in (a return may hold lines of more than one sale): the
+  // return itself has no foreign currency.
+  d.ClaveMonedaExtranjera.clear();
+  d.ValorTipoCambio = D(0);
   d.IdRazonDevolucion = s.Pantalla.IdRazonEncabezado;
   d.Serie = s.Serie;
   d.Folio = s.Folio;

@@ -20,6 +20,8 @@ struct RenglonDevolucion {
   double Iva = 0, Ieps = 0;   // rounded
   int IdRazon = 0;
   QString Observaciones;
+  // Credited less than its share of the sale line: a price or discount typed lower.
+  bool Rebajado = false;
   double Importe() const { return Subtotal + Iva + Ieps; }
 };
 

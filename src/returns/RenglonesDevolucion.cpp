@@ -99,6 +99,7 @@ RenglonDevolucion RenglonDeRegistro(const SolicitudRegistroDevolucion& s,
   r.Subtotal = v.Subtotal;
   r.Iva = v.Iva;
   r.Ieps = v.Ieps;
+  r.Rebajado = v.Base.Rebajada();
   r.IdRazon = s.Pantalla.IdRazonLinea;
   r.Observaciones = s.Pantalla.ObservacionesLinea;
   return r;
@@ -336,6 +337,7 @@ ResultadoRenglones EditarRenglonDevolucion(PuertoDevoluciones& puerto, const Sol
   nuevo.Subtotal = v.Subtotal;
   nuevo.Iva = v.Iva;
   nuevo.Ieps = v.Ieps;
+  nuevo.Rebajado = v.Base.Rebajada();
 
   // Once the old line is deleted its row must not outlive a failed read-back.
   QList<RenglonDevolucion> respaldo = s.Renglones;

@@ -35,17 +35,28 @@ struct DatosVenta {
   int IdCliente = 0;
   double PorcDescuentoGlobal = 0;
   double TipoCambio = 1;  // of the sale's currency, which a quota was divided by
+  // The sale's lines are in another currency than the company's: what they
+  // charged is worth TipoCambio times as much in the base currency.
+  bool EnOtraMoneda = false;
 };
 
-DatosVenta LeerDatosVenta(bd::Conexion& conexion, int idVenta) {
+DatosVenta LeerDatosVenta(bd::Conexion& conexion, int idVenta, const QString& claveMonedaEmpresa) {
   bd::Sentencia consulta = conexion.Preparar(
-      "SELECT IDCliente, PorcDescuentoGlobal, ValorTipoCambio FROM IdsPedidos WHERE ID = :PID");
+      "SELECT IDCliente, PorcDescuentoGlobal, ValorTipoCambio, ClaveMoneda, ClaveMonedaBase FROM IdsPedidos "
+      "WHERE ID = :PID");
   consulta.Enlazar("PID", idVenta);
   DatosVenta datos;
   if (!consulta.Siguiente()) return datos;
   datos.IdCliente = consulta.Entero("IDCliente");
   datos.PorcDescuentoGlobal = consulta.Real("PorcDescuentoGlobal");
   if (consulta.Real("ValorTipoCambio") > 0) datos.TipoCambio = consulta.Real("ValorTipoCambio");
+  // A sale stored here names its base currency; a downloaded one does not,
+  // and was made in the company's.
+  const QString clave = consulta.Texto("ClaveMoneda").trimmed();
+  QString base = consulta.Texto("ClaveMonedaBase").trimmed();
+  if (base.isEmpty()) base = claveMonedaEmpresa.trimmed();
+  datos.EnOtraMoneda = !clave.isEmpty() && !base.isEmpty() && clave.compare(base, Qt::CaseInsensitive) != 0 &&
+                       consulta.Real("ValorTipoCambio") > 0;
   return datos;
 }
 
@@ -129,13 +140,20 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
   const double precioVenta = linea.Real("PrecioUnitario");
   const double descuentoVenta = linea.Real("PorcDescuento");
   v.PorcDescuentoLinea = solicitud.PorcDescuentoLinea.value_or(descuentoVenta);
-  const DatosVenta venta = LeerDatosVenta(conexion, solicitud.IdVenta);
+  const DatosVenta venta = LeerDatosVenta(conexion, solicitud.IdVenta, contexto.ClaveMoneda);
   v.PorcDescuentoCliente = venta.PorcDescuentoGlobal;
+  // A return is credited in the base currency, at the rate the sale was made at.
+  const auto enBase = [&](double importe) {
+    return venta.EnOtraMoneda ? r(importe * venta.TipoCambio) : importe;
+  };
 
   BaseCredito& base = v.Base;
-  base.PrecioUnitario = solicitud.PrecioUnitario.value_or(precioVenta);
+  // The sale's price as the return shows it; a price typed on the row is in
+  // the same currency.
+  const double precioBase = enBase(precioVenta);
+  base.PrecioUnitario = solicitud.PrecioUnitario.value_or(precioBase);
   // A price or discount typed on the row credits less, never more.
-  const double neto = precioVenta * (100 - descuentoVenta);
+  const double neto = precioBase * (100 - descuentoVenta);
   if (neto > 0)
     base.Proporcion = std::clamp(base.PrecioUnitario * (100 - v.PorcDescuentoLinea) / neto, 0.0, 1.0);
 
@@ -165,6 +183,10 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
     base.Ieps = iva + ieps > 0 ? r(impuestos * ieps / (iva + ieps)) : 0;
     base.Iva = r(impuestos - base.Ieps);
   }
+  // Each figure the line charged, in the base currency; the subtotal stays the rest.
+  base.Total = enBase(base.Total);
+  base.Iva = enBase(base.Iva);
+  base.Ieps = enBase(base.Ieps);
   AcreditarParte(v, {}, mascara);
   return v;
 }
@@ -186,7 +208,10 @@ void AcreditarParte(ValoracionDevolucion& v, const PartesAnteriores& antes, cons
   const Montos porParte = parte(antes.Devuelta);
   const Montos otras = parte(antes.Devuelta - antes.CantidadEnDevolucion);
   const Montos acreditado{r(otras.Total + antes.Total), r(otras.Iva + antes.Iva), r(otras.Ieps + antes.Ieps)};
-  const Montos& previo = acreditado.Total > porParte.Total ? acreditado : porParte;
+  // Rows credited less by a price typed lower are not made up by the next;
+  // otherwise what they were credited counts, so that a row deleted or
+  // edited between parts leaves the line nothing short.
+  const Montos& previo = antes.Rebajadas && porParte.Total > acreditado.Total ? porParte : acreditado;
   // A tax keeps the sign the line charged it with.
   const auto impuesto = [&](double cobrado, double hastaAqui, double previa) {
     const double x = r((hastaAqui - previa) * base.Proporcion);
@@ -219,6 +244,7 @@ PartesAnteriores PartesEnDevolucion(const QList<RenglonDevolucion>& renglones, i
     partes.Total += renglon.Importe();
     partes.Iva += renglon.Iva;
     partes.Ieps += renglon.Ieps;
+    partes.Rebajadas = partes.Rebajadas || renglon.Rebajado;
   }
   return partes;
 }

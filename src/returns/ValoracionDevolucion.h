@@ -43,16 +43,19 @@ struct BaseCredito {
   // A price or discount typed on the row against the sale line's: the share
   // of the charge credited, never above 1.
   double Proporcion = 1;
+  bool Rebajada() const { return Proporcion < 1 - 1e-9; }
 };
 
 // What earlier parts of the same sale line took. Devuelta is what the back
 // office counts as returned from it (every return not cancelled, this one
 // included); of it, CantidadEnDevolucion is held by rows of this return,
-// which were credited Total, of it Iva and Ieps.
+// which were credited Total, of it Iva and Ieps. Rebajadas: one of those
+// rows carries a price or discount typed lower than the sale's.
 struct PartesAnteriores {
   double Devuelta = 0;
   double CantidadEnDevolucion = 0;
   double Total = 0, Iva = 0, Ieps = 0;
+  bool Rebajadas = false;
 };
 
 // One valued item.
@@ -77,7 +80,11 @@ struct ValoracionDevolucion {
 
 // Values an item of the sale as a share of what its line charged, for the
 // part returned first (AcreditarParte gives the part its place once the back
-// office says what went before). The charge is the line's Total; its taxes
+// office says what went before). Every figure is in the company's base
+// currency (ContextoDevolucion::ClaveMoneda): a sale made in another
+// currency had its line's charge, taxes and price converted at the sale's
+// own ValorTipoCambio, each rounded, and a price on the request is read in
+// the base currency. The charge is the line's Total; its taxes
 // are the line's own tax rows (IVA rows to IVA, the rest to IEPS, withheld
 // ones against); a line without rows was charged Total − SubTotal, named IVA
 // or IEPS in the proportion the product's taxes of today give (IVA when they
@@ -95,9 +102,10 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
 // the parts of a line, returned in any steps, add up to exactly its charge:
 // the share r(charge × (returned before + q) / quantity sold) less what the
 // parts before took. Those took what this return's rows were credited plus
-// the share of what other returns hold; never less than their own share, so
-// that a part credited less (a price typed lower) is not made up by the next.
-// Each tax is shared alike; the subtotal is the rest.
+// the share of what other returns hold; when one of the rows carries a
+// price typed lower, never less than their own share, so that a part
+// credited less is not made up by the next. Each tax is shared alike; the
+// subtotal is the rest.
 void AcreditarParte(ValoracionDevolucion& v, const PartesAnteriores& antes, const QString& formatoNumero);
 
 // What the rows of this return hold of a sale line (by the back office's

@@ -1,6 +1,7 @@
 #include "sync/DescargaVentas.h"
 
 #include <QHash>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -16,6 +17,7 @@
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "sync/EscrituraSoap.h"
+#include "sync/IdRepetido.h"
 #include "sync/RelecturaVenta.h"
 
 namespace zarvo::sync {
@@ -140,6 +142,9 @@ Mapa<FilaLinea> MapaLineas(const QString& mascara) {
 struct VentaLocal {
   qint64 id = 0;
   QString numeroOrden;
+  QString serie, folio;
+  int idCaja = 0;
+  int numero = 0;  // the number the history shows and a return finds it by
   int corte = 0;
   QString estatus;
   double importeTotal = 0, saldo = 0, importePagado = 0;
@@ -153,20 +158,21 @@ class Escritor {
       : c_(c),
         opciones_(opciones),
         porIdWeb_(c.conexion.Preparar(
-            QByteArray("SELECT ID, NumeroOrden, CorteCajaRealizado, IdEstatus, ImporteTotal, Saldo, "
-                       "ImportePagado, ") +
-            kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE IDPedido = :PIDPedido")),
+            QByteArray(
+                "SELECT ID, NumeroOrden, Serie, FolioVenta, IdCaja, Numero, CorteCajaRealizado, IdEstatus, "
+                "ImporteTotal, Saldo, ImportePagado, ") +
+            kCondicionCancelada + " AS Cancelada FROM IdsPedidos WHERE IDPedido = :PIDPedido ORDER BY ID")),
         porSerieFolio_(
             c.conexion.Preparar(QByteArray("SELECT ID, NumeroOrden, FechaTermino, ") + kCondicionCancelada +
                                 " AS Cancelada FROM IdsPedidos WHERE Serie = :PSerie AND FolioVenta "
                                 "= :PFolio AND IdCaja = :PIdCaja ORDER BY ID LIMIT 1")),
-        cancelacion_(c.conexion.Preparar(
-            "UPDATE IdsPedidos SET FechaHoraCancelacion = :PFecha WHERE IDPedido = :PIDPedido")),
+        cancelacion_(
+            c.conexion.Preparar("UPDATE IdsPedidos SET FechaHoraCancelacion = :PFecha WHERE ID = :PID")),
         refresco_(c.conexion.Preparar(
             "UPDATE IdsPedidos SET IdEstatus = :PIdEstatus, ImporteTotal = :PImporteTotal, Saldo = :PSaldo, "
             "ImportePagado = :PImportePagado, CorteCajaRealizado = :PCorte, Enviado = 1, Numero = "
             ":PIDPedido, "
-            "IdAlmacen = :PAlmacen WHERE IDPedido = :PIDPedido AND Pendiente = '0'")),
+            "IdAlmacen = :PAlmacen WHERE ID = :PID AND Pendiente = '0'")),
         // A header whose answer was lost is linked here: its accounting
         // posting is owed as for an accepted one.
         enlace_(c.conexion.Preparar(
@@ -189,27 +195,52 @@ class Escritor {
         ventas_(MapaVentas().Insercion(c.conexion)),
         lineas_(MapaLineas(opciones.formatoNumero).Insercion(c.conexion)) {}
 
-  std::optional<VentaLocal> PorIdWeb(int idPedido) {
+  // The local sales holding the back-office id: one, unless a back office
+  // restored from a copy handed it out again.
+  QList<VentaLocal> PorIdWeb(int idPedido) {
     porIdWeb_.Reiniciar();
     porIdWeb_.Enlazar("PIDPedido", idPedido);
     EnlazarCancelada(c_.conexion, porIdWeb_);
-    if (!porIdWeb_.Siguiente()) return std::nullopt;
-    VentaLocal v;
-    v.id = porIdWeb_.Entero64("ID");
-    v.numeroOrden = porIdWeb_.Texto("NumeroOrden");
-    v.corte = porIdWeb_.Entero("CorteCajaRealizado");
-    v.estatus = porIdWeb_.Texto("IdEstatus");
-    v.importeTotal = porIdWeb_.Real("ImporteTotal");
-    v.saldo = porIdWeb_.Real("Saldo");
-    v.importePagado = porIdWeb_.Real("ImportePagado");
-    v.cancelada = porIdWeb_.Entero("Cancelada") != 0;
+    QList<VentaLocal> ventas;
+    while (porIdWeb_.Siguiente()) {
+      VentaLocal v;
+      v.id = porIdWeb_.Entero64("ID");
+      v.numeroOrden = porIdWeb_.Texto("NumeroOrden");
+      v.serie = porIdWeb_.Texto("Serie");
+      v.folio = porIdWeb_.Texto("FolioVenta");
+      v.idCaja = porIdWeb_.Entero("IdCaja");
+      v.numero = porIdWeb_.Entero("Numero");
+      v.corte = porIdWeb_.Entero("CorteCajaRealizado");
+      v.estatus = porIdWeb_.Texto("IdEstatus");
+      v.importeTotal = porIdWeb_.Real("ImporteTotal");
+      v.saldo = porIdWeb_.Real("Saldo");
+      v.importePagado = porIdWeb_.Real("ImportePagado");
+      v.cancelada = porIdWeb_.Entero("Cancelada") != 0;
+      ventas.append(v);
+    }
     porIdWeb_.Reiniciar();
-    return v;
+    return ventas;
   }
 
-  // A sale known by its back-office id: status, amounts and cut flag. One
-  // cancelled here keeps its own status: the back office holding it paid is
-  // for a manager to know, never a reason to turn it back.
+  // A record under an id held here only by sales with other marks: another
+  // sale's figures, written over none of them.
+  void Ajena(const clPedidoComercial& p, const QList<VentaLocal>& locales) {
+    QStringList ordenes;
+    for (const VentaLocal& v : locales) ordenes << v.numeroOrden;
+    EscribirLogExcepciones(
+        QStringLiteral("El back office tiene con el id %1 la venta de la serie %2 y el folio %3 (caja %4), "
+                       "que no es la venta %5 de esta terminal: no se actualiza")
+            .arg(p.IdPedido)
+            .arg(p.Serie.trimmed())
+            .arg(p.Folio)
+            .arg(p.IdCaja)
+            .arg(ordenes.join(QStringLiteral(", "))));
+  }
+
+  // A sale known by its back-office id: status, amounts, cut flag and the
+  // number it is shown and returned by (a sale linked by its upload has none
+  // yet). One cancelled here keeps its own status: the back office holding
+  // it paid is for a manager to know, never a reason to turn it back.
   void Refrescar(const clPedidoComercial& p, const VentaLocal& local) {
     if (local.cancelada) {
       if (p.IdEstatusPedido != kIdEstatusCancelado) ListarCancelada(local.id, p.IdPedido);
@@ -221,7 +252,8 @@ class Escritor {
       CanceladaEnBackoffice(p, local.id, local.numeroOrden);
     const bool igual = local.estatus.trimmed() == QString::number(p.IdEstatusPedido) &&
                        local.importeTotal == p.ImporteTotal.ToDouble() && local.saldo == p.Saldo.ToDouble() &&
-                       local.importePagado == p.ImportePagado.ToDouble() && local.corte == corte;
+                       local.importePagado == p.ImportePagado.ToDouble() && local.corte == corte &&
+                       local.numero == p.IdPedido;
     if (igual) return;
     refresco_.Reiniciar();
     refresco_.Enlazar("PIdEstatus", p.IdEstatusPedido)
@@ -230,7 +262,8 @@ class Escritor {
         .Enlazar("PImportePagado", p.ImportePagado.ToDouble())
         .Enlazar("PCorte", corte)
         .Enlazar("PIDPedido", p.IdPedido)
-        .Enlazar("PAlmacen", p.IdAlmacen);
+        .Enlazar("PAlmacen", p.IdAlmacen)
+        .Enlazar("PID", std::int64_t(local.id));
     refresco_.Ejecutar();
   }
 
@@ -293,7 +326,7 @@ class Escritor {
       if (enlazada)
         CanceladaEnBackoffice(p, id, numeroOrden);
       else
-        Cancelar(p, numeroOrden);
+        Cancelar(p, id, numeroOrden);
     }
     return id;
   }
@@ -347,9 +380,9 @@ class Escritor {
 
   // The cancellation's movements need the sale's order number; without one
   // there are no payments to reverse.
-  void Cancelar(const clPedidoComercial& p, const QString& numeroOrden) {
+  void Cancelar(const clPedidoComercial& p, qint64 id, const QString& numeroOrden) {
     cancelacion_.Reiniciar();
-    cancelacion_.Enlazar("PFecha", Local(p.FechaHoraCambio)).Enlazar("PIDPedido", p.IdPedido);
+    cancelacion_.Enlazar("PFecha", Local(p.FechaHoraCambio)).Enlazar("PID", std::int64_t(id));
     cancelacion_.Ejecutar();
     if (numeroOrden.isEmpty()) return;
     const TRespuesta r = InsertarMovimientosCancelados(c_.conexion, numeroOrden, opciones_.ahora());
@@ -435,8 +468,16 @@ bool ObtenerProductosSincronizacion(ContextoDescarga& c, std::atomic<bool>& sinc
       PurgarVentasEnviadas(c.conexion, periodo.inicio.date());
       Escritor escritor(c, opciones);
       for (const clPedidoComercial& p : filas) {
-        if (const std::optional<VentaLocal> local = escritor.PorIdWeb(p.IdPedido)) {
-          escritor.Refrescar(p, *local);
+        // Known by its id: refreshed only where the record carries that
+        // sale's marks, and never linked or added under an id held here.
+        if (const QList<VentaLocal> locales = escritor.PorIdWeb(p.IdPedido); !locales.isEmpty()) {
+          const auto suya = std::find_if(locales.cbegin(), locales.cend(), [&p](const VentaLocal& v) {
+            return MismasSenas(p, v.serie, v.folio, v.idCaja);
+          });
+          if (suya != locales.cend())
+            escritor.Refrescar(p, *suya);
+          else
+            escritor.Ajena(p, locales);
           continue;
         }
         const int idEmpresa = ObtenerIdEmpresaPorCaja(c.conexion, p.IdCaja);

@@ -102,16 +102,19 @@ struct VentaCorte {
   // else of the sale, which goes with the cut that finds it paid or
   // cancelled. Its forms name no sale, so they wait for nothing of it.
   bool Arrastre() const { return EstatusCorte == kIdEstatusAbierto; }
+  // A manager noted that the back office holds another sale under its
+  // series and folio: it stays here, never sent.
+  bool QuedaAqui = false;
   bool Cortada = false;
   // What the back office accepted in earlier runs: form keys (FormaClave)
   // and the cut detail; and what was sent without an answer.
   QStringList FormasEnviadas, FormasEnCurso;
   bool DetalleEnviado = false, DetalleEnCurso = false;
 
-  // Cancelled here after the cut, before it ever went: the back office
-  // never holds it, so the cut does not wait for it and its detail, which
-  // needs the sale's back-office id, cannot go.
-  bool SinBackoffice() const { return CanceladaTrasCorte && IdPedidoWeb <= 0; }
+  // Cancelled here after the cut, before it ever went, or left here by a
+  // manager: the back office never holds it, so the cut does not wait for
+  // it and its detail, which needs the sale's back-office id, cannot go.
+  bool SinBackoffice() const { return (CanceladaTrasCorte || QuedaAqui) && IdPedidoWeb <= 0; }
 };
 
 // How one form or detail call ended.
@@ -126,7 +129,8 @@ QString FormaClave(int idForma, bool extranjera) {
 QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT c.IdPedido, c.NumeroOrdenPedido, c.TotalPago, p.ID AS Local, p.IDPedido AS IdWeb, p.IdEstatus, "
-      "p.CorteCajaRealizado, c.FormasEnviadas, c.DetalleEnviado, c.FormasEnCurso, c.DetalleEnCurso, "
+      "p.CorteCajaRealizado, p.EnvioEnCurso AS Etapa, c.FormasEnviadas, c.DetalleEnviado, c.FormasEnCurso, "
+      "c.DetalleEnCurso, "
       "c.Enviado FROM "
       "IdsCortePagosCompras c LEFT JOIN "
       "IdsPedidos p ON p.ID = c.IdPedido "
@@ -148,6 +152,7 @@ QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
       v->IdPedidoWeb = s.Entero("IdWeb");
       v->IdEstatus = s.Entero("IdEstatus");
       v->Cortada = s.Entero("CorteCajaRealizado") != 0;
+      v->QuedaAqui = s.Entero("Etapa") == kVentaOtraAnotada;
       v->Confirmada = !v->Encontrada && s.Entero("Enviado") == kCorteVentaConfirmada;
     }
     // Every row of the order carries the same marks; any row's will do.
@@ -249,6 +254,15 @@ class EnvioCorte {
       }
       if (v.Confirmada) {
         const QString falta = FaltaCorteSinVenta(c_.conexion, corte.Id, v.NumeroOrden, v.Pagos);
+        EscribirLogExcepciones(QStringLiteral("No llegará al back office: ") + falta);
+        if (!r_.NoEnviables.contains(falta)) r_.NoEnviables << falta;
+      } else if (v.QuedaAqui && !v.CanceladaTrasCorte) {
+        const QString falta =
+            QStringLiteral(
+                "detalle de la venta %1 (corte de caja %2): quedó en la terminal; el back office "
+                "tiene otra venta con su serie y folio")
+                .arg(v.NumeroOrden)
+                .arg(corte.Id);
         EscribirLogExcepciones(QStringLiteral("No llegará al back office: ") + falta);
         if (!r_.NoEnviables.contains(falta)) r_.NoEnviables << falta;
       }

@@ -20,6 +20,7 @@
 #include "payment/LNPedidosDetalle.h"
 #include "sync/DescargaVentas.h"
 #include "sync/EnvioComun.h"
+#include "sync/IdRepetido.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PantallaSincronizacion.h"
 #include "sync/RelecturaVenta.h"
@@ -436,6 +437,8 @@ class EnvioVenta {
         return ReleerCancelada();
       case SiguientePaso::ListarCancelada:
         return ListarCancelada();
+      case SiguientePaso::OtraVentaListada:
+        return NombrarOtraVenta();
       case SiguientePaso::CanceladaEnBackoffice:
         // Listed already: its reason stands, and it is only named again.
         if (estado_.Etapa != kVentaPorConfirmar) AnotarCanceladaEnBackoffice({});
@@ -680,67 +683,85 @@ class EnvioVenta {
   }
 
   // Links the sale to the back office's id and owes its posting from here.
+  // False, as for a store failure, when the id is another sale's here.
   bool Enlazar(int id) {
     try {
+      if (IdDeOtraVenta(id)) return false;
       Cambiar([id](const EstadoEnvioVenta& e) { return TrasEnlazada(e, id); });
       return true;
     } catch (const std::exception& e) {
-      EscribirLogExcepciones(
-          QStringLiteral("Ocurrió un error al actualizar el IdWeb: %1 de la venta: %2. %3, ")
-              .arg(id)
-              .arg(v_.NumeroOrden, p_.rutina) +
-          QString::fromUtf8(e.what()));
+      EscribirLogExcepciones(QStringLiteral("Ocurrió un error al actualizar el IdWeb: %1 de la venta: %2. "
+                                            "LNPedidos.MarcarPedidoComoEnviado, %3%4")
+                                 .arg(id)
+                                 .arg(v_.NumeroOrden, p_.rutina, QString::fromUtf8(e.what())));
       return false;
     }
   }
 
-  // A header answered as a duplicate of `id`. One never sent before is
-  // another sale's: nothing goes to that id, and a manager is told. One that
-  // may have gone is read back by its series and folio: this very sale (its
-  // register and the moment its header carried), with what the back office
-  // holds of its payments and lines matching them one to one, is linked and
-  // that is settled before the rest goes; anything else is another sale's;
-  // a read that cannot be made leaves the header in doubt, counted.
+  // An id another sale here holds (a back office restored from a copy hands
+  // ids out again) is not taken: the header stays in doubt from its first
+  // loss and a manager is asked, told why. True when it was another's.
+  bool IdDeOtraVenta(int id) {
+    const QString otra = VentaConIdWeb(c_.conexion, id, v_.IdPedido);
+    if (otra.isEmpty()) return false;
+    const QString motivo = MotivoIdRepetido(id, otra);
+    const QDateTime perdida = reenvio_ ? reenvio_->Perdida : estado_.Perdida;
+    const QDateTime ahora = c_.ahora();
+    Cambiar([&](const EstadoEnvioVenta& e) { return TrasIdRepetido(e, perdida, ahora, motivo); });
+    if (estado_.Perdida != perdida)
+      RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
+    Listar(motivo);
+    registrada_ = true;  // listed and logged: the pass's stop adds nothing
+    return true;
+  }
+
+  // A header answered as a duplicate of `id`: the sale is read back by its
+  // series and folio before anything more goes. This very sale (its
+  // register and the moment its header carried, or a moment written back
+  // so that it cannot tell, with its payments and lines there one to one)
+  // is linked and what the record shows is settled; another sale's gets
+  // nothing, and a manager is told; one nothing tells apart goes to a
+  // manager too; a read that cannot be made, or holds no record of that id,
+  // leaves the header in doubt, counted.
   Escrito Duplicada(int id, double importe, bool& conciliar) {
     try {
       Confirmar();
       Relectura r = Senas();
       r.Importe = importe;
       r.LecturasFallidas = reenvio_ ? reenvio_->LecturasFallidas : 0;
-      const bool enviadoAntes = reenvio_ && reenvio_->EncabezadoPudoLlegar();
-      if (enviadoAntes) r.Leidas = LeerDelBackoffice(r.Folio, false);
-      const JuicioDuplicado j = JuzgarDuplicado(r, id, enviadoAntes);
-      switch (j.veredicto) {
-        case Duplicado::SinLectura:
-          return LecturaEncabezadoFallida(Suceso::SinLectura, {});
-        case Duplicado::SinLecturaRepetida:
-          return LecturaEncabezadoFallida(Suceso::SinLecturaRepetida, j.Motivo);
-        case Duplicado::OtraVenta:
-          ListarOtraVenta(j.Motivo);
-          return Hecho(Resultado::Rechazada, j.Motivo);
-        case Duplicado::EstaVentaCancelada:
-          if (!Enlazar(id)) break;
-          CanceladaPorBackoffice();
-          return Hecho(Resultado::Cancelada);
-        case Duplicado::EstaVenta: {
-          const Relectura completa = ConPiezas(r, id);
-          const Juicio piezas = Juzgar(completa);
-          if (piezas.veredicto == Veredicto::NoEsEstaVenta) {
-            ListarOtraVenta(piezas.Motivo);
-            return Hecho(Resultado::Rechazada, piezas.Motivo);
-          }
-          if (!Enlazar(id)) break;
-          estadoConocido_ = true;
-          assert(!estado_.EncabezadoEnDuda());
-          conciliar = false;
-          NombrarDiferencia(j.Diferencia);
-          // Listed or cancelled there: its pending mark is as the read left it.
-          if (!Aplicar(piezas, completa)) return Hecho(Resultado::Cancelada);
-          return Hecho(Resultado::Aplicada, {}, id, true);
-        }
-      }
+      r.Leidas = LeerDelBackoffice(r.Folio, false);
+      const Relectura completa = ConPiezas(r, id);
+      return SegunDuplicado(JuzgarDuplicado(completa), completa, conciliar);
     } catch (const std::exception& e) {
       return Hecho(Resultado::Almacen, QString::fromUtf8(e.what()));
+    }
+  }
+
+  Escrito SegunDuplicado(const JuicioDuplicado& j, const Relectura& r, bool& conciliar) {
+    switch (j.veredicto) {
+      case Duplicado::SinLectura:
+        return LecturaEncabezadoFallida(Suceso::SinLectura, {});
+      case Duplicado::SinLecturaRepetida:
+        return LecturaEncabezadoFallida(Suceso::SinLecturaRepetida, j.Motivo);
+      case Duplicado::OtraVenta:
+        ListarOtraVenta(kOtraVentaDistinta, j.Motivo);
+        return Hecho(Resultado::Rechazada, j.Motivo);
+      case Duplicado::Indistinta:
+        ListarOtraVenta(kOtraVentaIndistinta, j.Motivo);
+        return Hecho(Resultado::Rechazada, j.Motivo);
+      case Duplicado::EstaVentaCancelada:
+        if (!Enlazar(r.IdPedidoWeb)) break;
+        CanceladaPorBackoffice();
+        return Hecho(Resultado::Cancelada);
+      case Duplicado::EstaVenta:
+        if (!Enlazar(r.IdPedidoWeb)) break;
+        estadoConocido_ = true;
+        assert(!estado_.EncabezadoEnDuda());
+        conciliar = false;
+        NombrarDiferencia(j.Diferencia);
+        // Listed or cancelled there: its pending mark is as the read left it.
+        if (!Aplicar(j.Piezas, r)) return Hecho(Resultado::Cancelada);
+        return Hecho(Resultado::Aplicada, {}, r.IdPedidoWeb, true);
     }
     return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
   }
@@ -850,14 +871,19 @@ class EnvioVenta {
     return false;
   }
 
-  // The back office holds another sale under this one's series and folio:
-  // nothing goes to it, and a manager is told why.
-  void ListarOtraVenta(const QString& motivo) {
-    const QDateTime ahora = c_.ahora();
-    Cambiar([&](const EstadoEnvioVenta& e) {
-      return TrasLecturaEncabezado(e, Suceso::Indeterminada, ahora, motivo);
-    });
+  // The back office holds another sale under this one's series and folio,
+  // or one nothing tells from it: nothing goes to it, and a manager is told
+  // why.
+  void ListarOtraVenta(int otra, const QString& motivo) {
+    Cambiar([&](const EstadoEnvioVenta& e) { return TrasOtraVenta(e, otra, motivo); });
     Listar(motivo);
+  }
+
+  // Listed already: its header is not sent again, and it is only named.
+  void NombrarOtraVenta() {
+    const QString nombre = NombreVentaEnCurso(c_.conexion, v_.IdPedido);
+    if (!r_.PorConfirmar.contains(nombre)) r_.PorConfirmar.append(nombre);
+    r_.Correcto = false;
   }
 
   // The sale goes in doubt again exactly as it was before its header went
@@ -934,12 +960,18 @@ class EnvioVenta {
     r.TranscurridoMs = RelojEspera::DelProceso().Transcurrido(c_.conexion.Ruta(), v_.IdPedido, r.Perdida);
     r.Leidas = LeerDelBackoffice(r.Folio, false);
     r.Ahora = c_.ahora();
+    // A record where the back office keeps it whose moment cannot tell is
+    // judged as a duplicate's, by the pieces.
+    if (const std::optional<int> incierto = RegistroIncierto(r)) {
+      const Relectura completa = ConPiezas(r, *incierto);
+      return SegunDuplicado(JuzgarDuplicado(completa), completa, conciliar);
+    }
     const Juicio j = Juzgar(r);
     const Suceso suceso = SucesoDeLectura(j.veredicto);
     const Transicion& t = Siguiente(true, suceso);
     switch (j.veredicto) {
       case Veredicto::NoEsEstaVenta:
-        ListarOtraVenta(j.Motivo);
+        ListarOtraVenta(kOtraVentaDistinta, j.Motivo);
         return Hecho(Resultado::Rechazada, rechazo);
       case Veredicto::SinLectura:
       case Veredicto::SinLecturaRepetida:
@@ -1034,6 +1066,11 @@ class EnvioVenta {
     Cambiar([&](const EstadoEnvioVenta& e) { return TrasEsperaEncabezado(e, ahora); });
     if (estado_.Perdida != antes)
       RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
+    // One a manager was asked about (its answer's id held here) is named so.
+    if (estado_.Etapa == kVentaPorConfirmar) {
+      Listar(estado_.Motivo);
+      return;
+    }
     DejarEnDuda();
   }
 
@@ -1084,8 +1121,12 @@ class EnvioVenta {
         return e;
       });
     } catch (const std::exception& e) {
-      EscribirLogExcepciones(QStringLiteral("Error al marcar el Detalle como enviado: Venta: %1. %2, %3")
-                                 .arg(v_.NumeroOrden, p_.rutina, QString::fromUtf8(e.what())));
+      QStringList ids;
+      for (const auto& [local, web] : j.LineasHalladas) ids << QString::number(local);
+      EscribirLogExcepciones(
+          QStringLiteral("Error al marcar el Detalle como enviado: Venta: %1 IdDetalle: %2. "
+                         "LNPedidosDetalle.MarcarDetalleComoEnviado, %3%4")
+              .arg(v_.NumeroOrden, ids.join(QStringLiteral(", ")), p_.rutina, QString::fromUtf8(e.what())));
       throw std::runtime_error("no se pudo marcar el detalle como enviado");
     }
     const Suceso suceso = SucesoDeLectura(j.veredicto);
@@ -1283,11 +1324,11 @@ class EnvioVenta {
         });
       } catch (const std::exception& e) {
         EscribirLogExcepciones(
-            QStringLiteral("Error al marcar el Detalle como enviado: Venta: %1 IdDetalle: %2. %3, ")
+            QStringLiteral("Error al marcar el Detalle como enviado: Venta: %1 IdDetalle: %2. "
+                           "LNPedidosDetalle.MarcarDetalleComoEnviado, %3%4")
                 .arg(v_.NumeroOrden)
                 .arg(l.IdDetalleLocal)
-                .arg(p_.rutina) +
-            QString::fromUtf8(e.what()));
+                .arg(p_.rutina, QString::fromUtf8(e.what())));
         throw std::runtime_error("no se pudo marcar el detalle como enviado");
       }
       Recibio(QStringLiteral("línea del producto %1").arg(l.IdProducto));

@@ -131,9 +131,11 @@ void Posteos(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
 
 // The sales listed for a manager of one kind, with since when they wait
 // (the loss, kept in UTC): with the back office's id (Venta), cancelled
-// (VentaCancelada), without an id and with a reason (OtraVenta), or with
-// their header still in doubt from its loss (EncabezadoVenta).
+// (VentaCancelada), without an id and with a reason (OtraVenta, or
+// VentaIndistinta where nothing told the two apart), or with their header
+// still in doubt from its loss (EncabezadoVenta).
 QList<TPorConfirmar> Listadas(bd::Conexion& conexion, TipoPorConfirmar tipo) {
+  const bool otra = tipo == TipoPorConfirmar::OtraVenta || tipo == TipoPorConfirmar::VentaIndistinta;
   const QByteArray condicion =
       tipo == TipoPorConfirmar::VentaCancelada ? QByteArray(kCondicionCancelada)
       : tipo == TipoPorConfirmar::Venta
@@ -143,11 +145,14 @@ QList<TPorConfirmar> Listadas(bd::Conexion& conexion, TipoPorConfirmar tipo) {
                 kCondicionCancelada
           : QByteArray(
                 "COALESCE(IDPedido, 0) <= 0 AND COALESCE(MotivoPorConfirmar, '') <> '' AND "
-                "RespuestaPerdidaDesde IS NULL AND NOT ") +
-                kCondicionCancelada;
+                "RespuestaPerdidaDesde IS NULL AND ") +
+                (tipo == TipoPorConfirmar::OtraVenta ? "COALESCE(OtraVentaBackoffice, 0) <> :PIndistinta"
+                                                     : "OtraVentaBackoffice = :PIndistinta") +
+                " AND NOT " + kCondicionCancelada;
   bd::Sentencia s =
       LeerVentas(conexion, (QByteArray("EnvioEnCurso = :PPorConfirmar AND ") + condicion).constData());
   s.Enlazar("PPorConfirmar", int(kVentaPorConfirmar));
+  if (otra) s.Enlazar("PIndistinta", int(kOtraVentaIndistinta));
   EnlazarCancelada(conexion, s);
   QList<TPorConfirmar> ventas;
   while (s.Siguiente()) {
@@ -559,7 +564,8 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
     case TipoPorConfirmar::VentaCancelada:
       return ResolverCancelada(conexion, p);
     case TipoPorConfirmar::OtraVenta:
-      return false;  // SinRespuesta refused it first
+    case TipoPorConfirmar::VentaIndistinta:
+      return ResolverOtraVenta(conexion, p.Id, llego, id);
     case TipoPorConfirmar::CanceladaTrasCorte:
       // Either answer: reviewed. The cut stays as it was printed.
       sql =
@@ -621,6 +627,7 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
   Ventas(conexion, lista);
   UnaFilaPorVenta(conexion, lista, TipoPorConfirmar::VentaCancelada);
   UnaFilaPorVenta(conexion, lista, TipoPorConfirmar::OtraVenta);
+  UnaFilaPorVenta(conexion, lista, TipoPorConfirmar::VentaIndistinta);
   UnaFilaPorVenta(conexion, lista, TipoPorConfirmar::EncabezadoVenta);
   Encabezados(conexion, lista);
   CortesSinVenta(conexion, lista);
@@ -635,8 +642,8 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
       p.Fecha = corte.Fecha;
     } else if (p.Tipo == TipoPorConfirmar::Posteo || p.Tipo == TipoPorConfirmar::Venta ||
                p.Tipo == TipoPorConfirmar::VentaCancelada || p.Tipo == TipoPorConfirmar::OtraVenta ||
-               p.Tipo == TipoPorConfirmar::EncabezadoVenta || p.Tipo == TipoPorConfirmar::Turno ||
-               p.Tipo == TipoPorConfirmar::Skim) {
+               p.Tipo == TipoPorConfirmar::VentaIndistinta || p.Tipo == TipoPorConfirmar::EncabezadoVenta ||
+               p.Tipo == TipoPorConfirmar::Turno || p.Tipo == TipoPorConfirmar::Skim) {
       p.Caja = NombreCaja(conexion, p.Caja.toInt());
     }
   }
@@ -738,7 +745,7 @@ void ListarCanceladasEnBackoffice(bd::Conexion& conexion, int idEmpresa) {
 
 QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, int idBackoffice) {
   if (!PideIdBackoffice(pieza.Tipo)) return {};
-  if (pieza.Tipo == TipoPorConfirmar::EncabezadoVenta) {
+  if (pieza.Tipo == TipoPorConfirmar::EncabezadoVenta || pieza.Tipo == TipoPorConfirmar::VentaIndistinta) {
     bd::Sentencia venta = conexion.Preparar(
         "SELECT NumeroOrden FROM IdsPedidos WHERE IDPedido = :PIdServidor AND ID <> :PID ORDER BY ID");
     venta.Enlazar("PIdServidor", idBackoffice).Enlazar("PID", pieza.Id);
@@ -781,7 +788,8 @@ bool Devuelta(const TPorConfirmar& pieza) {
 
 bool PideIdBackoffice(TipoPorConfirmar tipo) {
   return tipo == TipoPorConfirmar::EncabezadoCorte || tipo == TipoPorConfirmar::Turno ||
-         tipo == TipoPorConfirmar::Skim || tipo == TipoPorConfirmar::EncabezadoVenta;
+         tipo == TipoPorConfirmar::Skim || tipo == TipoPorConfirmar::EncabezadoVenta ||
+         tipo == TipoPorConfirmar::VentaIndistinta;
 }
 
 std::optional<int> LeerIdBackoffice(const QString& texto) {
@@ -802,17 +810,18 @@ QString SinReenvio(const TPorConfirmar& pieza) {
       .arg(pieza.NumeroOrden);
 }
 
-QString SinRespuesta(const TPorConfirmar& pieza) {
-  if (pieza.Tipo != TipoPorConfirmar::OtraVenta) return {};
+QString SinRespuesta(const TPorConfirmar& pieza, bool llego) {
+  if (pieza.Tipo != TipoPorConfirmar::OtraVenta || !llego) return {};
   return QStringLiteral(
-             "Nada de la %1 se envía a esa otra venta: sigue sin enviarse y se intenta de nuevo en cada "
-             "sincronización.")
+             "Nada de la %1 se envía a esa otra venta. Con «No llegó» queda en la terminal, anotada, sin "
+             "enviarse, y su corte de caja va al back office como se imprimió.")
       .arg(pieza.Descripcion);
 }
 
 bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bool llego, int idBackoffice,
                           const QString& gerente) {
-  if (!SinRespuesta(pieza).isEmpty()) throw std::invalid_argument(SinRespuesta(pieza).toStdString());
+  if (const QString no = SinRespuesta(pieza, llego); !no.isEmpty())
+    throw std::invalid_argument(no.toStdString());
   if (llego && PideIdBackoffice(pieza.Tipo) && idBackoffice <= 0)
     throw std::invalid_argument("falta el id del back office");
   if (!llego && !SinReenvio(pieza).isEmpty()) throw std::invalid_argument(SinReenvio(pieza).toStdString());
@@ -831,6 +840,13 @@ bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bo
         QStringLiteral("El gerente %1 indicó que %2 al back office: %3; no se envía nada más de "
                        "ella")
             .arg(gerente, llego ? QStringLiteral("llegó") : QStringLiteral("no llegó"), pieza.Descripcion));
+  else if (!llego &&
+           (pieza.Tipo == TipoPorConfirmar::OtraVenta || pieza.Tipo == TipoPorConfirmar::VentaIndistinta))
+    EscribirLogOperaciones(
+        QStringLiteral(
+            "El gerente %1 indicó que no llegó al back office: %2; queda en la terminal, anotada, y "
+            "no se envía")
+            .arg(gerente, pieza.Descripcion));
   else if (!llego)
     EscribirLogOperaciones(
         QStringLiteral("El gerente %1 indicó que no llegó al back office: %2; se enviará en la siguiente "

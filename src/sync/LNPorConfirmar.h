@@ -29,8 +29,12 @@ namespace zarvo::sync {
 // that the back office holds, or may: the answer is noted and nothing of it
 // is sent on its strength. OtraVenta: a sale whose header was answered a
 // duplicate of another sale the back office holds under its series and
-// folio: nothing goes to that sale, it stays unsent and goes again each
-// run, and a manager can only be told why. EncabezadoVenta: a sale whose
+// folio: nothing goes to that sale, nor is its header sent again; a
+// manager notes that it did not arrive (it stays here, noted, never sent,
+// and the cut that waited for it goes as printed). VentaIndistinta: the
+// same, where nothing tells that sale from this one (its moment as written
+// back cannot, and it holds none of its payments and lines): a manager may
+// also say it arrived, with its back-office id. EncabezadoVenta: a sale whose
 // header's answer was lost and whose back office answers no read of it: a
 // manager says whether it arrived, with its back-office id, and a read that
 // answers meanwhile settles it as usual. CanceladaTrasCorte: a sale a cut
@@ -42,6 +46,7 @@ enum class TipoPorConfirmar {
   Venta,
   VentaCancelada,
   OtraVenta,
+  VentaIndistinta,
   EncabezadoVenta,
   EncabezadoCorte,
   CorteSinVenta,
@@ -89,7 +94,8 @@ struct TPorConfirmar {
 
 // Everything waiting on a lost answer, of every company in the store, in
 // the order: postings, sales, sales cancelled, sales another sale stands
-// for, sales' headers no read settles, cut headers, cuts' lost sales, sales
+// for, sales one the back office holds cannot be told from, sales' headers
+// no read settles, cut headers, cuts' lost sales, sales
 // cancelled after their cut, forms, details, shifts, skims. A store error
 // throws: an empty list means nothing waits.
 QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion);
@@ -152,9 +158,9 @@ QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, in
 // empty when it can.
 QString SinReenvio(const TPorConfirmar& pieza);
 
-// Why no answer can be given on the piece, only read: what the terminal
-// does with it meanwhile; empty when one can.
-QString SinRespuesta(const TPorConfirmar& pieza);
+// Why that answer (llego) cannot be given on the piece: what the terminal
+// does with it; empty when it can.
+QString SinRespuesta(const TPorConfirmar& pieza, bool llego);
 
 // The manager's decision on one piece, written to the operation log with
 // the manager's name. llego: it counts as sent (with idBackoffice where
@@ -163,8 +169,8 @@ QString SinRespuesta(const TPorConfirmar& pieza);
 // piece sent under it, and any refusal before that brings it back.
 // Otherwise its mark is cleared and the next run sends it. False when it no longer waits
 // (settled meanwhile): nothing changes. A missing id, an id that
-// IdBackofficeAjeno refuses, a "no llegó" that SinReenvio refuses, a piece
-// SinRespuesta names or a store error throws. Its statements are one transaction.
+// IdBackofficeAjeno refuses, a "no llegó" that SinReenvio refuses, an answer
+// SinRespuesta refuses or a store error throws. Its statements are one transaction.
 bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bool llego, int idBackoffice,
                           const QString& gerente);
 

@@ -1,6 +1,7 @@
 #include "sync/RelecturaVenta.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "payment/EstadoEnvioVenta.h"
 #include "payment/LNPedidos.h"
@@ -197,8 +198,29 @@ qint64 Centavos(const backoffice::soap::Decimal& importe) {
 qint64 Centavos(double importe) { return Centavos(backoffice::soap::Decimal::DesdeDouble(importe)); }
 
 bool EsEstaVenta(const backoffice::clPedidoComercial& p, const SenasVenta& v) {
-  return MismoLugar(p, v) && p.FechaHoraTermino.isValid() && v.Termino.isValid() &&
-         p.FechaHoraTermino.toSecsSinceEpoch() == v.Termino.toSecsSinceEpoch();
+  return MismoLugar(p, v) && MomentoDe(p, v) == Momento::Mismo;
+}
+
+Momento MomentoDe(const backoffice::clPedidoComercial& p, const SenasVenta& v) {
+  const QDateTime& m = p.FechaHoraTermino;
+  // None at all, or the empty date-time of the back office's platform.
+  if (!v.Termino.isValid() || !m.isValid() || m.date().year() <= 1) return Momento::Incierto;
+  const qint64 d = m.toSecsSinceEpoch() - v.Termino.toSecsSinceEpoch();
+  if (d == 0) return Momento::Mismo;
+  // Its wall time as written: a coarser unit shows in it.
+  const QTime t = m.time();
+  const bool alMinuto = t.second() == 0 && t.msec() == 0;
+  const bool aLaHora = alMinuto && t.minute() == 0;
+  const bool alDia = aLaHora && t.hour() == 0;
+  constexpr qint64 kHora = 3600;
+  // The back office's own zone, written without an offset: some whole
+  // hours apart.
+  for (qint64 zona = -14 * kHora; zona <= 14 * kHora; zona += kHora) {
+    const qint64 e = std::abs(d - zona);
+    if (e <= 1 || (alMinuto && e < 60) || (aLaHora && e < kHora) || (alDia && e < 24 * kHora))
+      return Momento::Incierto;
+  }
+  return Momento::Otro;
 }
 
 Juicio Juzgar(const Relectura& r) {
@@ -207,8 +229,8 @@ Juicio Juzgar(const Relectura& r) {
   // one) is this sale's. A header in doubt has no id yet: its marks name it.
   const bool encabezado = r.IdPedidoWeb <= 0;
   const auto propiaDe = [&](const clPedidoReimpresion& l) {
-    return EsEstaVenta(l.Pedido, r) &&
-           (encabezado ? l.Pedido.IdPedido > 0 : l.Pedido.IdPedido == r.IdPedidoWeb);
+    return encabezado ? EsEstaVenta(l.Pedido, r) && l.Pedido.IdPedido > 0
+                      : MismoLugar(l.Pedido, r) && l.Pedido.IdPedido == r.IdPedidoWeb;
   };
   const auto cancelada = [](const clPedidoReimpresion& l) {
     return l.Respuesta == 0 && l.Pedido.IdEstatusPedido == kIdEstatusCancelado;
@@ -293,40 +315,84 @@ Juicio Juzgar(const Relectura& r) {
   return j;
 }
 
-JuicioDuplicado JuzgarDuplicado(const Relectura& r, int idDuplicado, bool enviadoAntes) {
+JuicioDuplicado JuzgarDuplicado(const Relectura& r) {
   JuicioDuplicado j;
-  const auto otra = [&] {
-    j.veredicto = Duplicado::OtraVenta;
-    j.Motivo = OtraVenta(r, idDuplicado);
+  const int id = r.IdPedidoWeb;
+  const auto sin = [&](const QString& motivo = kNoResponde) {
+    j.veredicto = Repetida(r) ? Duplicado::SinLecturaRepetida : Duplicado::SinLectura;
+    if (Repetida(r)) j.Motivo = motivo;
     return j;
   };
-  if (!enviadoAntes) return otra();
-  // The record the answer named, else the one where the back office keeps
-  // this sale.
+  const auto otra = [&](const QString& motivo) {
+    j.veredicto = Duplicado::OtraVenta;
+    j.Motivo = motivo;
+    return j;
+  };
+  if (!r.Leidas) return sin();
+  // The record the answer named.
   const clPedidoReimpresion* leida = nullptr;
-  if (r.Leidas) {
-    for (const clPedidoReimpresion& l : *r.Leidas)
-      if (l.Respuesta == 0 && l.Pedido.IdPedido > 0 && l.Pedido.IdPedido == idDuplicado) leida = &l;
-    for (const clPedidoReimpresion& l : *r.Leidas)
-      if (!leida && l.Respuesta == 0 && l.Pedido.IdPedido > 0 && MismoLugar(l.Pedido, r)) leida = &l;
-  }
-  const bool estaVenta = leida && leida->Pedido.IdPedido == idDuplicado && EsEstaVenta(leida->Pedido, r);
+  for (const clPedidoReimpresion& l : *r.Leidas)
+    if (!leida && l.Respuesta == 0 && id > 0 && l.Pedido.IdPedido == id) leida = &l;
+  const bool suLugar = leida && MismoLugar(leida->Pedido, r);
+  const Momento momento = suLugar ? MomentoDe(leida->Pedido, r) : Momento::Otro;
+  const bool cancelada = leida && leida->Pedido.IdEstatusPedido == kIdEstatusCancelado;
   // This sale's record cancelled stops it whatever else the answer holds.
-  if (estaVenta && leida->Pedido.IdEstatusPedido == kIdEstatusCancelado) {
-    j.IdPedidoWeb = idDuplicado;
+  if (suLugar && momento == Momento::Mismo && cancelada) {
+    j.IdPedidoWeb = id;
     j.veredicto = Duplicado::EstaVentaCancelada;
     return j;
   }
-  if (!r.Leidas || !Respondida(*r.Leidas)) {
-    j.veredicto = Repetida(r) ? Duplicado::SinLecturaRepetida : Duplicado::SinLectura;
-    if (Repetida(r)) j.Motivo = kNoResponde;
+  // An answer without the record it named tells nothing of it.
+  if (!Respondida(*r.Leidas) || !leida) return sin();
+  if (!suLugar || momento == Momento::Otro) return otra(OtraVenta(r, id));
+  // Its payments and lines one to one, its status aside: a cancel of a
+  // record that may be another sale's stops nothing of this one.
+  Relectura piezas = r;
+  piezas.UnoAUno = true;
+  // Nothing of the sale but its header went from here: an absence is the
+  // back office's word.
+  piezas.EsperaPasada = true;
+  for (clPedidoReimpresion& l : *piezas.Leidas)
+    if (l.Pedido.IdPedido == id) l.Pedido.IdEstatusPedido = 0;
+  j.Piezas = Juzgar(piezas);
+  switch (j.Piezas.veredicto) {
+    case Veredicto::NoEsEstaVenta:
+      return otra(j.Piezas.Motivo);
+    case Veredicto::SinLectura:
+    case Veredicto::SinLecturaRepetida:
+      return sin(j.Piezas.Motivo.isEmpty() ? kNoResponde : j.Piezas.Motivo);
+    default:
+      break;
+  }
+  // A moment that cannot tell leaves it to the pieces: a record holding
+  // none of them tells nothing.
+  const bool vacia = leida->lstDetalles.isEmpty() && Centavos(leida->Pedido.ImportePagado) == 0;
+  if (momento == Momento::Incierto && vacia) {
+    j.veredicto = Duplicado::Indistinta;
+    j.Motivo = QStringLiteral(
+                   "el back office tiene una venta con la serie %1 y el folio %2 (id %3) que no se "
+                   "distingue de esta")
+                   .arg(r.Serie.trimmed())
+                   .arg(r.Folio)
+                   .arg(id);
     return j;
   }
-  if (!estaVenta) return otra();
-  j.IdPedidoWeb = idDuplicado;
-  j.veredicto = Duplicado::EstaVenta;
+  j.IdPedidoWeb = id;
+  j.veredicto = cancelada ? Duplicado::EstaVentaCancelada : Duplicado::EstaVenta;
   j.Diferencia = Diferencia(leida->Pedido, r.Importe);
   return j;
+}
+
+std::optional<int> RegistroIncierto(const Relectura& r) {
+  if (!r.Leidas || !Respondida(*r.Leidas)) return std::nullopt;
+  std::optional<int> id;
+  for (const clPedidoReimpresion& l : *r.Leidas) {
+    if (l.Pedido.IdPedido <= 0 || !MismoLugar(l.Pedido, r)) continue;
+    const Momento m = MomentoDe(l.Pedido, r);
+    if (m == Momento::Mismo) return std::nullopt;
+    if (m == Momento::Incierto && !id) id = l.Pedido.IdPedido;
+  }
+  return id;
 }
 
 }  // namespace zarvo::sync

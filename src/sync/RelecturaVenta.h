@@ -74,9 +74,18 @@ struct SenasVenta {
 };
 
 // The back office's record is this sale: its series, folio and register,
-// and the moment as its header carried it, to the second. The one judgement
-// of every read and of the sales download.
+// and the moment as its header carried it, to the second. The judgement of
+// a header without an id and of the sales download; a sale already linked
+// owns the record under its id, whatever the moment (the link was judged
+// when it was made).
 bool EsEstaVenta(const backoffice::clPedidoComercial& registro, const SenasVenta& venta);
+
+// What the moment a record carries says of the sale's. A back office may
+// write it back in its own zone without an offset, rounded to a coarser
+// unit (or a second later), or not at all: those do not tell another sale
+// from this one (Incierto), and only a moment that truly differs does.
+enum class Momento { Mismo, Incierto, Otro };
+Momento MomentoDe(const backoffice::clPedidoComercial& registro, const SenasVenta& venta);
 
 struct Relectura : SenasVenta {
   // The sale as the back office was told it; no id: its header is in doubt,
@@ -134,12 +143,16 @@ Juicio Juzgar(const Relectura& r);
 
 // Who holds the series and folio a header was answered a duplicate of.
 enum class Duplicado {
-  // This very sale: its series, folio, register and moment.
+  // This very sale: its series, folio, register and moment, or a moment
+  // that cannot tell with its payments and lines there one to one.
   EstaVenta,
   // This sale, cancelled by the back office.
   EstaVentaCancelada,
-  // Another sale, or none the read shows: nothing goes to that id.
+  // Another sale: nothing goes to that id.
   OtraVenta,
+  // One that nothing tells from this sale (its moment cannot tell, and it
+  // holds nothing of its payments and lines): a manager answers.
+  Indistinta,
   // The read could not be made (or not in the last runs): the doubt stands.
   SinLectura,
   SinLecturaRepetida,
@@ -152,13 +165,21 @@ struct JuicioDuplicado {
   QString Motivo;
   // This sale's record carries another total than it was charged.
   QString Diferencia;
+  // This sale: what the record shows of its payments and lines.
+  Juicio Piezas;
 };
 
-// `r` carries the read and the sale's marks (and its charged total);
-// `idDuplicado` is the id the duplicate answer named. A header never sent
-// before (`enviadoAntes` false: no send of it on record, no doubt) cannot be
-// the one the back office holds, whatever its record says: no read is
-// needed.
-JuicioDuplicado JuzgarDuplicado(const Relectura& r, int idDuplicado, bool enviadoAntes);
+// `r` carries the read, the sale's marks and charged total, and its
+// payments and lines, none sent (the header alone went from here, or a
+// store copied before its sale went sends it again): `r.IdPedidoWeb` is the
+// id the duplicate answer named, `r.UnoAUno` set. A read with no record of
+// that id tells nothing.
+JuicioDuplicado JuzgarDuplicado(const Relectura& r);
+
+// A header in doubt read back after a refused resend: the id of the record
+// the back office keeps where it keeps this sale whose moment cannot tell
+// (no record there carries this sale's own); none otherwise. Such a record
+// is judged as a duplicate's, by the pieces.
+std::optional<int> RegistroIncierto(const Relectura& r);
 
 }  // namespace zarvo::sync

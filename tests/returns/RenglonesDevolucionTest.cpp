@@ -1,4 +1,5 @@
 #include "DevolucionEnCurso.h"
+#include "core/formats/Mascaras.h"
 
 namespace zarvo::pruebas {
 namespace {
@@ -318,6 +319,76 @@ TEST_F(EdicionRenglonTest, ARefusedDeleteShowsTheBackOfficeMessageAndKeepsTheRow
       << perdida.Mensaje.toStdString();
   ASSERT_EQ(perdida.Renglones.size(), 3);
   EXPECT_EQ(perdida.Renglones[2].IdDetalleDevolucion, renglones[2].IdDetalleDevolucion);
+}
+
+// Ten colas at 2.22 with IVA 16 %, charged 25.75 (by the rule 2.58, 5.15,
+// 7.73 ...), returned in parts with rows deleted or edited between them:
+// the line ends at its charge, unless a row took a price typed lower, which
+// no later part makes up.
+TEST_F(RenglonesDevolucionTest, RowsDeletedOrEditedBetweenPartsLeaveTheLineAtItsCharge) {
+  const int cola = t.Linea(venta, 101, 10, 2.22, 6003);
+  t.Cobrada(cola, 22.2, 25.75);
+  t.ImpuestoLinea(cola, QStringLiteral("IVA"), QStringLiteral("Tasa"), 0.16, 3.55);
+  servidor.Vendido(6003, 10, 25.75);
+  enum class Paso { Agregar, Eliminar, Cantidad, Precio };
+  struct Accion {
+    Paso paso;
+    double valor = 0;  // the quantity added or typed, or the price typed
+  };
+  const struct {
+    const char* caso;
+    QList<Accion> acciones;  // edits and deletes are on the first row
+    double total;
+  } casos[] = {
+      // clang-format off
+      {"1 + 1, the first deleted, then 9", {{Paso::Agregar, 1}, {Paso::Agregar, 1}, {Paso::Eliminar}, {Paso::Agregar, 9}}, 25.75},
+      {"1 + 1, the first edited to 2, then 7", {{Paso::Agregar, 1}, {Paso::Agregar, 1}, {Paso::Cantidad, 2}, {Paso::Agregar, 7}}, 25.75},
+      {"1 priced at half, then 9", {{Paso::Agregar, 1}, {Paso::Precio, 1.11}, {Paso::Agregar, 9}}, 24.46},
+      {"1 priced at half, its quantity edited to 2, then 8", {{Paso::Agregar, 1}, {Paso::Precio, 1.11}, {Paso::Cantidad, 2}, {Paso::Agregar, 8}}, 23.18},
+      // clang-format on
+  };
+  int folio = 40;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    // Each case in a return of its own.
+    estado.IdDevolucionActual = 0;
+    estado.IdsDetalleRegistrados.clear();
+    ActualizarFolioDevolucion(t.conexion, t.contexto.Usuario, ++folio);
+    renglones.clear();
+    for (const Accion& a : c.acciones) {
+      if (a.paso == Paso::Agregar) {
+        ASSERT_TRUE(Agregar(QStringLiteral("7501055300075"), a.valor));
+        continue;
+      }
+      ResultadoRenglones r;
+      if (a.paso == Paso::Eliminar) {
+        r = EliminarRenglonDevolucion(puerto, estado.IdDevolucionActual, renglones, 0);
+      } else {
+        const QString texto = QString::number(a.valor);
+        auto preparada =
+            PrepararEdicionDevolucion(t.conexion, t.contexto, estado, renglones, 0,
+                                      {a.paso == Paso::Cantidad ? 2 : 3, texto}, AhoraDevolucion());
+        ASSERT_TRUE(std::holds_alternative<SolicitudEdicionDevolucion>(preparada));
+        r = EditarRenglonDevolucion(puerto, std::get<SolicitudEdicionDevolucion>(preparada));
+      }
+      ASSERT_TRUE(r.Aceptado) << r.Mensaje.toStdString();
+      renglones = r.Renglones;
+    }
+    double total = 0, unidades = 0;
+    for (const auto& r : renglones) {
+      total += r.Importe();
+      unidades += r.Cantidad;
+    }
+    EXPECT_DOUBLE_EQ(unidades, 10);
+    EXPECT_DOUBLE_EQ(RedondearConMascara(total, t.contexto.FormatoNumero), c.total);
+    // Cancelled: the next case returns the same ten.
+    ASSERT_TRUE(puerto.ActualizarEstatusDevolucion(estado.IdDevolucionActual, 3).has_value());
+  }
+  // Only the lowered lines end short of the charge.
+  const QStringList anomalias = servidor.Anomalias();
+  EXPECT_EQ(anomalias.size(), 2) << anomalias.join(u'\n').toStdString();
+  for (const QString& a : anomalias)
+    EXPECT_TRUE(a.contains(QStringLiteral("cobrados por 10 de 10"))) << a.toStdString();
 }
 
 }  // namespace

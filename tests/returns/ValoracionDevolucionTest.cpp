@@ -287,10 +287,11 @@ TEST(ValoracionDevolucion, ThePartsOfALineAddUpToWhatItCharged) {
   }
 }
 
-// A part follows what went before: never less than the share of what
-// earlier returns hold, what this return's rows were credited when that is
-// more (a row deleted after rounding up), and the rule's share when they
-// were credited less (a price typed lower), which the next never makes up.
+// A part follows what went before: the share of what earlier returns
+// hold, plus what this return's rows were credited (a row deleted or edited
+// between parts moves what they hold off the rule's share); when one of
+// them carries a price typed lower, never less than the rule's share, so
+// the next never makes it up.
 TEST(ValoracionDevolucion, APartTakesWhatTheLineHasLeftForItNoMore) {
   // 10 × 2.22 with IVA 16 %: 25.75, of it 3.55 IVA; by the rule 2.58, 5.15, 7.73.
   const struct {
@@ -298,23 +299,124 @@ TEST(ValoracionDevolucion, APartTakesWhatTheLineHasLeftForItNoMore) {
     PartesAnteriores antes;
     double proporcion;
     double total, iva;
+    double cantidad = 1;
   } casos[] = {
       {"the first", {}, 1, 2.58, 0.36},
       {"after 2 in an earlier return", {2, 0, 0, 0, 0}, 1, 2.58, 0.36},
-      {"after a row credited 1.16 at a price typed lower", {1, 1, 1.16, 0.16, 0}, 1, 2.57, 0.35},
+      {"after a row credited 1.16 at a price typed lower", {1, 1, 1.16, 0.16, 0, true}, 1, 2.57, 0.35},
       {"after rows of 2.58 and 2.58, a 2.57 between deleted", {2, 2, 5.16, 0.72, 0}, 1, 2.57, 0.35},
+      {"after a row of 2.57, the 2.58 before it deleted", {1, 1, 2.57, 0.35, 0}, 1, 2.58, 0.36},
+      {"a row of 1 edited to 2, after a row of 2.57", {1, 1, 2.57, 0.35, 0}, 1, 5.16, 0.72, 2},
       {"a price typed at half", {}, 0.5, 1.29, 0.18},
       {"the last, after 9 in two returns", {9, 4, 10.30, 1.42, 0}, 1, 2.57, 0.35},
   };
   for (const auto& c : casos) {
     ValoracionDevolucion v;
     v.CantidadVendida = 10;
-    v.Cantidad = 1;
+    v.Cantidad = c.cantidad;
     v.Base = {25.75, 3.55, 0, 2.22, c.proporcion};
     AcreditarParte(v, c.antes, "#,##0.00");
     EXPECT_DOUBLE_EQ(v.Importe(), c.total) << c.caso;
     EXPECT_DOUBLE_EQ(v.Iva, c.iva) << c.caso;
-    EXPECT_DOUBLE_EQ(v.Subtotal + v.Descuento, 2.22) << c.caso;
+    EXPECT_DOUBLE_EQ(v.Subtotal + v.Descuento, 2.22 * c.cantidad) << c.caso;
+  }
+}
+
+// Three soaps sold in another currency: the lines hold its figures and the
+// sale its rate. Each part is credited in the base currency (MXN) at the
+// sale's rate, its price too, and the parts add up to the line's charge
+// converted once.
+TEST(ValoracionDevolucion, ALineSoldInAnotherCurrencyIsCreditedInTheBaseCurrencyAtTheSalesRate) {
+  const struct {
+    const char* caso;
+    const char* clave;  // the sale's currency
+    double tipoCambio;
+    const char* base;  // the sale's base currency; NULL as a download leaves it
+    double precio, subtotal, total;
+    std::optional<double> ivaFila;  // the line's IVA row; none as a download leaves it
+    QList<double> partes;
+    double acreditado, iva;
+    double precioPrimera;  // the first part's price as shown and sent
+  } casos[] = {
+      // clang-format off
+      {"a dollar sale made here, 1 + 1 + 1", "USD", 17.5, "MXN", 5.71, 17.13, 19.87, 2.74, {1, 1, 1}, 347.73, 47.95, 99.93},
+      {"a dollar sale made here, 1 + 2", "USD", 17.5, "MXN", 5.71, 17.13, 19.87, 2.74, {1, 2}, 347.73, 47.95, 99.93},
+      {"a dollar sale made here, all 3 at once", "usd", 17.5, "MXN", 5.71, 17.13, 19.87, 2.74, {3}, 347.73, 47.95, 99.93},
+      {"a downloaded dollar sale, 1 + 2", "USD", 17.25, nullptr, 1.57, 4.71, 5.46, {}, {1, 2}, 94.19, 12.94, 27.09},
+      {"a peso sale", "MXN", 1, "MXN", 10, 30, 34.8, 4.8, {1, 2}, 34.8, 4.8, 10},
+      {"a downloaded peso sale that carries the day's rate", "MXN", 17.25, nullptr, 10, 30, 34.8, {}, {1, 2}, 34.8, 4.8, 10},
+      {"a sale stored before it named its currency", nullptr, 0, nullptr, 10, 30, 34.8, 4.8, {1, 2}, 34.8, 4.8, 10},
+      // clang-format on
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TiendaDevolucion t;
+    t.contexto.ClaveMoneda = QStringLiteral("MXN");
+    // Names the tax of a line charged without rows.
+    t.ImpuestoProducto(103, "IVA", "Tasa", 0.16);
+    const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00");
+    bd::Sentencia moneda = t.conexion.Preparar(
+        "UPDATE IdsPedidos SET ClaveMoneda = :PClave, ValorTipoCambio = :PTipo, ClaveMonedaBase = :PBase "
+        "WHERE ID = :PID");
+    moneda.Enlazar("PTipo", c.tipoCambio).Enlazar("PID", venta);
+    for (const auto& [parametro, texto] : {std::pair{"PClave", c.clave}, std::pair{"PBase", c.base}})
+      texto ? moneda.Enlazar(parametro, QString::fromLatin1(texto)) : moneda.EnlazarNulo(parametro);
+    moneda.Ejecutar();
+    const int linea = t.Linea(venta, 103, 3, c.precio, 91);
+    t.Cobrada(linea, c.subtotal, c.total);
+    if (c.ivaFila) t.ImpuestoLinea(linea, "IVA", "Tasa", 0.16, *c.ivaFila);
+    const auto r = [&t](double x) { return RedondearConMascara(x, t.contexto.FormatoNumero); };
+
+    QList<RenglonDevolucion> renglones;
+    double devuelta = 0, total = 0, iva = 0;
+    for (qsizetype i = 0; i < c.partes.size(); ++i) {
+      ValoracionDevolucion v = Valorar(t, {EntradaDevolucion::Codigo, "JABON-150", c.partes[i], venta});
+      PartesAnteriores antes = PartesEnDevolucion(renglones, v.IdDetallePedido, v.IdProducto);
+      antes.Devuelta = devuelta;
+      AcreditarParte(v, antes, t.contexto.FormatoNumero);
+      if (i == 0) {
+        EXPECT_DOUBLE_EQ(v.PrecioUnitario, c.precioPrimera);
+      }
+      EXPECT_DOUBLE_EQ(r(r(v.PrecioUnitario * v.Cantidad) - v.Descuento), v.Subtotal) << i;
+      EXPECT_GE(v.Descuento, 0) << i;
+      RenglonDevolucion renglon;
+      renglon.IdDetallePedido = v.IdDetallePedido;
+      renglon.IdProducto = v.IdProducto;
+      renglon.Cantidad = v.Cantidad;
+      renglon.Subtotal = v.Subtotal;
+      renglon.Iva = v.Iva;
+      renglon.Ieps = v.Ieps;
+      renglones.append(renglon);
+      devuelta += v.Cantidad;
+      total = r(total + v.Importe());
+      iva = r(iva + v.Iva);
+    }
+    EXPECT_DOUBLE_EQ(total, c.acreditado);
+    EXPECT_DOUBLE_EQ(iva, c.iva);
+  }
+}
+
+// A price typed on a row of a dollar sale is read in pesos, as the row
+// shows it: the sale's price converted credits the whole share, half of it
+// half.
+TEST(ValoracionDevolucion, APriceTypedOnARowOfADollarSaleIsInTheBaseCurrency) {
+  TiendaDevolucion t;
+  t.contexto.ClaveMoneda = QStringLiteral("MXN");
+  const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00");
+  t.conexion.Preparar("UPDATE IdsPedidos SET ClaveMoneda = 'USD', ValorTipoCambio = 17.5 WHERE ID = :PID")
+      .Enlazar("PID", venta)
+      .Ejecutar();
+  t.Cobrada(t.Linea(venta, 104, 2, 10, 71), 20, 20);  // 350.00 pesos, 175.00 a unit
+  const struct {
+    double precio;
+    double importe;
+  } casos[] = {{175, 175}, {200, 175}, {87.5, 87.5}, {10, 10}};
+  for (const auto& c : casos) {
+    SolicitudValoracion s{EntradaDevolucion::Manual, "PAN-CONCHA", 1, venta, 0};
+    s.PrecioUnitario = c.precio;
+    const ValoracionDevolucion v = Valorar(t, s);
+    EXPECT_DOUBLE_EQ(v.Importe(), c.importe) << c.precio;
+    EXPECT_EQ(v.Base.Rebajada(), c.importe < 175) << c.precio;
   }
 }
 

@@ -141,14 +141,15 @@ struct CuatroVentas : Tienda {
   CuatroVentas() {
     Ejecutar(
         "INSERT INTO IdsPedidos (ID, IDPedido, Numero, NumeroOrden, IdEstatus, Enviado, Pendiente, "
-        "CorteCajaRealizado, Fecha, ImporteTotal, Saldo, ImportePagado, IdCaja, IdEmpresa) VALUES "
-        "(1, 101, 101, 'A1', '2', 1, '0', 0, '2026-03-04 09:00:00', 116, 0, 116, 1, 1), "
-        "(2, 104, 104, 'A4', '2', 1, '0', 1, '2026-03-04 10:00:00', 116, 0, 116, 1, 1)");
+        "CorteCajaRealizado, Fecha, ImporteTotal, Saldo, ImportePagado, Serie, FolioVenta, IdCaja, "
+        "IdEmpresa) "
+        "VALUES (1, 101, 101, 'A1', '2', 1, '0', 0, '2026-03-04 09:00:00', 116, 0, 116, 'A', '1', 1, 1), "
+        "(2, 104, 104, 'A4', '2', 1, '0', 1, '2026-03-04 10:00:00', 116, 0, 116, 'A', '4', 1, 1)");
     Ejecutar(
         "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, TipoPago, Referencia, "
         "NumeroOrdenPedido, ClaveMoneda) VALUES ('A', 116, 'EFECTIVO', 'PAGO', 'A1', 'MXN')");
-    transporte->ventas = Estado() + Xml({101, 3, 1}) + Xml({102, 2, 1, false, "B", 12}) +
-                         Xml({103, 2, 9, false, "C", 1}) + Xml({104, 2, 1, false});
+    transporte->ventas = Estado() + Xml({101, 3, 1, false, "A", 1}) + Xml({102, 2, 1, false, "B", 12}) +
+                         Xml({103, 2, 9, false, "C", 1}) + Xml({104, 2, 1, false, "A", 4});
     transporte->lineas.insert(102, Linea(5001, 7) + Linea(5002, 8));
     transporte->lineas.insert(103, Linea(5003, 7));
   }

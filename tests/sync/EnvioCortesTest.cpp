@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include "core/Sesion.h"
@@ -716,10 +717,10 @@ CajaCorte CajaUno() {
 }
 
 // A sale of 130 (100 cash with 20 change, 50 by card) paid an hour ago in
-// a shift with a withdrawal of 30, taken into a cut through the register;
-// or cancelled here before the cut.
+// a shift with a withdrawal of 30 (and, when asked, a second of 10), taken
+// into a cut through the register; or cancelled here before the cut.
 struct CorteTomado {
-  CorteTomado(TiendaEnvio& t, bool enviada, bool canceladaAntes = false) : t(t) {
+  CorteTomado(TiendaEnvio& t, bool enviada, bool canceladaAntes = false, bool dosRetiros = false) : t(t) {
     VentaGuardada venta = VentaFixture();
     venta.Lineas.removeAt(1);  // the payment stores no removed line
     venta.FechaTermino = ahora.addSecs(-3600);
@@ -736,6 +737,12 @@ struct CorteTomado {
         "INSERT INTO IdsSkims (IdTurno, IdTipoSkim, IdCaja, Fecha, Importe, IdConceptoSkim, IdEmpresa, "
         "ClaveMoneda, ValorTipoCambio) VALUES (4, 1, 1, :PFecha, 30, 5, 1, 'MXN', 1)");
     retiro.Enlazar("PFecha", DateTimeToTexto(ahora.addSecs(-1800))).Ejecutar();
+    if (dosRetiros) {
+      bd::Sentencia otro = t.conexion.Preparar(
+          "INSERT INTO IdsSkims (IdTurno, IdTipoSkim, IdCaja, Fecha, Importe, IdConceptoSkim, IdEmpresa, "
+          "ClaveMoneda, ValorTipoCambio) VALUES (4, 1, 1, :PFecha, 10, 5, 1, 'MXN', 1)");
+      otro.Enlazar("PFecha", DateTimeToTexto(ahora.addSecs(-900))).Ejecutar();
+    }
     if (enviada) {
       EXPECT_TRUE(t.Correr([](ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); }).Correcto);
       idWeb = t.Valor(QStringLiteral("SELECT IDPedido FROM IdsPedidos WHERE ID = %1").arg(id)).toInt();
@@ -748,7 +755,9 @@ struct CorteTomado {
     EXPECT_EQ(corte.Mensaje, QStringLiteral("Corte realizado correctamente!"));
     idCorte = corte.IdCorte;
     tomado = Cifras();
-    EXPECT_EQ(tomado, (canceladaAntes ? QList<double>{0, 1, 0, 130, -30} : QList<double>{1, 0, 130, 0, 50}));
+    const double retirado = dosRetiros ? 40 : 30;
+    EXPECT_EQ(tomado, (canceladaAntes ? QList<double>{0, 1, 0, 130, -retirado}
+                                      : QList<double>{1, 0, 130, 0, 80 - retirado}));
     t.backoffice.Limpiar();
   }
 
@@ -1038,6 +1047,96 @@ TEST(EnvioCortes, AnIdAnotherLocalCutHoldsIsNotTakenAndNothingGoesIntoThatCut) {
   t.backoffice.Limpiar();
   subir();
   EXPECT_EQ(t.Operaciones(), QStringList());  // it waits for a manager, nothing sent again
+}
+
+// A store put back from a copy sells A121 again after the first store's
+// A121 went (the same goods, another moment), then takes its cut with two
+// withdrawals. The back office holds the first: the second is listed for a
+// manager and its header is not sent again, while its cut, shift and
+// withdrawals wait. A manager notes that it did not arrive: it stays here,
+// and the cut goes as printed, without that sale's detail, named; its shift
+// and both withdrawals go; nothing goes into the other sale.
+TEST(EnvioCortes, ARestoredStoresOtherSaleNotedByAManagerLetsItsCutGoAsPrinted) {
+  TiendaEnvio t;
+  const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
+  const QString copia = t.carpeta.Archivo(QStringLiteral("copia.s3db"));
+  t.conexion.Cerrar();
+  ASSERT_TRUE(QFile::copy(archivo, copia));
+  t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+  VentaGuardada primera = VentaFixture();
+  primera.Lineas.removeAt(1);
+  primera.FechaTermino = QDateTime::currentDateTime().addSecs(-3600 - 754);
+  const int idPrimera = t.ventas.Guardar(primera);
+  t.Correr([](ContextoEnvio& c) { return sync::EnviarVentaGenerada(c); }, idPrimera);
+  ASSERT_EQ(t.backoffice.VentasRecibidas().size(), 1);
+  const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+  const auto lineasPrimera = t.backoffice.VentasRecibidas()[0].lineas.size();
+  t.conexion.Cerrar();
+  ASSERT_TRUE(QFile::remove(archivo));
+  ASSERT_TRUE(QFile::copy(copia, archivo));
+  t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+
+  CorteTomado f(t, false, false, true);
+  const QString nombre =
+      QStringLiteral("venta ORD-101 (el back office tiene otra venta con la serie A y el folio 101 (id %1))")
+          .arg(idWeb);
+  const QString espera = QStringLiteral("corte de caja %1 (espera la venta ORD-101)").arg(f.idCorte);
+  for (int corrida = 0; corrida < 2; ++corrida) {
+    SCOPED_TRACE(corrida);
+    const QString mensaje = f.Correr();
+    EXPECT_TRUE(mensaje.contains(QStringLiteral("Por confirmar con el servidor: ") + nombre))
+        << mensaje.toStdString();
+    EXPECT_TRUE(mensaje.contains(espera)) << mensaje.toStdString();
+    EXPECT_TRUE(f.ofrecePanel);
+    // The header once, then never again; nothing of the cut.
+    EXPECT_EQ(t.De(QStringLiteral("AgregarPedidoIntegrado2")).size(), corrida == 0 ? 1 : 0);
+    EXPECT_TRUE(t.Operaciones().filter(QRegularExpression(QStringLiteral("CorteCaja|Turno|Skim"))).isEmpty());
+    t.backoffice.Limpiar();
+  }
+  auto lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 1);
+  EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::OtraVenta);
+  EXPECT_EQ(lista[0].Descripcion, nombre);
+  EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, lista[0], true, idWeb, QStringLiteral("ana")),
+               std::invalid_argument);
+  ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("ana")));
+  EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+
+  const QString mensaje = f.Correr();
+  const QString falta =
+      QStringLiteral(
+          "No llegará al back office: detalle de la venta ORD-101 (corte de caja %1): quedó en la "
+          "terminal; el back office tiene otra venta con su serie y folio")
+          .arg(f.idCorte);
+  EXPECT_TRUE(mensaje.contains(falta)) << mensaje.toStdString();
+  EXPECT_FALSE(mensaje.contains(nombre)) << mensaje.toStdString();
+  EXPECT_TRUE(t.De(QStringLiteral("AgregarPedidoIntegrado2")).isEmpty());
+  EXPECT_EQ(f.Subidas(), f.tomado);
+  const auto cortes = t.backoffice.CortesRecibidos();
+  ASSERT_EQ(cortes.size(), 1);
+  QStringList formas;
+  for (const auto& forma : cortes[0].formas)
+    formas << forma.value("IdFormaPago") + u':' + forma.value("Importe");
+  EXPECT_EQ(formas, (QStringList{"1:100", "2:50"}));
+  EXPECT_TRUE(cortes[0].detalles.isEmpty());
+  EXPECT_EQ(t.De(TU).size(), 1);
+  EXPECT_EQ(t.De(SK).size(), 2);
+  EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM IdsSkims WHERE IdSkimServidor > 0"), QStringLiteral("2"));
+  EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("1"));
+  // Nothing of the second sale went into the first.
+  const auto recibidas = t.backoffice.VentasRecibidas();
+  ASSERT_EQ(recibidas.size(), 1);
+  EXPECT_EQ(recibidas[0].lineas.size(), lineasPrimera);
+  EXPECT_EQ(recibidas[0].pagos.size(), 2);
+  EXPECT_EQ(t.backoffice.Duplicados(),
+            QStringList{QStringLiteral("AgregarPedidoIntegrado2: serie A folio 101 caja 1")});
+  EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+  EXPECT_FALSE(VentaEsperaEnvio(t.conexion, f.id));
+
+  t.backoffice.Limpiar();
+  EXPECT_FALSE(f.Correr().contains(falta));
+  EXPECT_TRUE(t.Operaciones().filter(QRegularExpression(QStringLiteral("Agregar"))).isEmpty())
+      << t.Operaciones().join(u' ').toStdString();
 }
 
 }  // namespace

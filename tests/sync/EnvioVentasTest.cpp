@@ -2099,14 +2099,14 @@ TEST(EnvioVentas, ARestoredStoresSaleIsNotTakenForTheOneTheBackOfficeHolds) {
     int segundosDespues;  // its moment after the first sale's
   } casos[] = {
       {"the same goods, its first header a duplicate", Camino::Duplicada, VentaFixture(QStringLiteral("121")),
-       0},
-      {"other goods, its first header a duplicate", Camino::Duplicada, otrosBienes, 0},
+       754},
+      {"other goods at the same moment, its first header a duplicate", Camino::Duplicada, otrosBienes, 0},
       {"its first header refused, the run's download meets the first", Camino::RechazadaYDescarga,
-       VentaFixture(QStringLiteral("121")), 0},
+       VentaFixture(QStringLiteral("121")), 754},
       {"its header's answer lost, then a duplicate", Camino::PerdidaYDuplicada,
-       VentaFixture(QStringLiteral("121")), 3600},
+       VentaFixture(QStringLiteral("121")), 4354},
       {"its header's answer lost, then its resend refused", Camino::PerdidaYRechazada,
-       VentaFixture(QStringLiteral("121")), 3600},
+       VentaFixture(QStringLiteral("121")), 4354},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -2159,8 +2159,13 @@ TEST(EnvioVentas, ARestoredStoresSaleIsNotTakenForTheOneTheBackOfficeHolds) {
       CorridaEnvio c(t);
       const QString mensaje = sync::MensajeFinal(c.Ejecutar(), c.pasos);
       EXPECT_TRUE(mensaje.contains(nombre)) << mensaje.toStdString();
+      NadaMasQueLeer(t);
+      // Judged another sale's, its header is not sent again.
+      if (corrida == 1) {
+        EXPECT_TRUE(t.De(H).isEmpty());
+      }
+      t.backoffice.Limpiar();
     }
-    NadaMasQueLeer(t);
     SoloLaPrimeraEntera(t, QStringLiteral("AgregarPedidoIntegrado2: serie A folio 121 caja 1"));
     EXPECT_EQ(t.Valor(QStringLiteral("SELECT COALESCE(IDPedido, 0) || Enviado || Pendiente FROM IdsPedidos "
                                      "WHERE ID = %1")
@@ -2552,6 +2557,197 @@ TEST(EnvioVentas, ABackOfficeCancelAfterAPostingLostToAKillIsTheBackOffices) {
         << log.toStdString();
     NadaMasQueLeer(t, {H, P, D, L, T});
     EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+  }
+}
+
+using Forma = BackofficeFalso::FormaTermino;
+const Forma kFormas[] = {Forma::ComoLlega,      Forma::UtcConFraccion, Forma::HoraLocal, Forma::AlMinuto,
+                         Forma::SegundoDespues, Forma::Ausente,        Forma::Minimo};
+
+// A header's answer is lost, and the back office keeps its FechaHoraTermino
+// in a form of its own. The header sent again is answered a duplicate and
+// the sale read back: the same instant however written goes on whole and
+// once; a moment that cannot tell, with the header alone there, goes to a
+// manager (its header not sent again), whose "llegó" with the id ends it
+// whole and once, and so does the read after a refused resend; a read
+// without the record the duplicate named tells nothing, and after three
+// runs a manager answers.
+TEST(EnvioVentas, EveryMomentTheBackOfficeWritesBackEndsWholeAndOnceOrWithAManager) {
+  enum class Fin { Entera, Indistinta, SinRegistro };
+  const struct {
+    const char* caso;
+    Forma forma;
+    Fin fin;
+    bool rechazado = false;  // the header sent again is refused, not answered a duplicate
+  } casos[] = {
+      {"as it came, with its offset", Forma::ComoLlega, Fin::Entera},
+      {"its resend refused, the back office's wall time", Forma::HoraLocal, Fin::Indistinta, true},
+      {"in UTC with a fraction", Forma::UtcConFraccion, Fin::Entera},
+      {"the wall time of a back office six hours behind", Forma::HoraLocal, Fin::Indistinta},
+      {"rounded to the minute", Forma::AlMinuto, Fin::Indistinta},
+      {"one second later", Forma::SegundoDespues, Fin::Indistinta},
+      {"left out", Forma::Ausente, Fin::Indistinta},
+      {"the empty date-time", Forma::Minimo, Fin::Indistinta},
+      {"a read without the record the duplicate named", Forma::ComoLlega, Fin::SinRegistro},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    t.backoffice.GuardarTerminoComo(caso.forma);
+    const int id = VentaConEncabezadoPerdido(t);
+    const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+    for (int corrida = 1; corrida <= (caso.fin == Fin::SinRegistro ? 3 : 1); ++corrida) {
+      SCOPED_TRACE(corrida);
+      PasaLaEspera(t);
+      t.backoffice.Limpiar();
+      if (caso.fin == Fin::SinRegistro) t.backoffice.Programar(R, Modo(Guion::Modo::SoloEstado));
+      if (caso.rechazado) t.backoffice.Programar(H, Rechazo());
+      t.Correr(kPendientes);
+      EXPECT_EQ(t.De(H).size(), 1);
+      if (caso.fin != Fin::Entera) NadaMasQueLeer(t);
+    }
+    if (caso.fin == Fin::Entera) {
+      UnaVezEntera(t);
+      EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+      EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+      continue;
+    }
+    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    if (caso.fin == Fin::Indistinta) {
+      const QString nombre =
+          QStringLiteral(
+              "venta ORD-101 (el back office tiene una venta con la serie A y el folio 101 "
+              "(id %1) que no se distingue de esta)")
+              .arg(idWeb);
+      EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::VentaIndistinta);
+      EXPECT_EQ(lista[0].Descripcion, nombre);
+      // Listed, nothing of it goes, its header neither.
+      t.backoffice.Limpiar();
+      PasaLaEspera(t);
+      EXPECT_EQ(t.Correr(kPendientes).PorConfirmar, QStringList{nombre});
+      EXPECT_TRUE(t.Operaciones().isEmpty()) << t.Operaciones().join(u' ').toStdString();
+    } else {
+      EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::EncabezadoVenta);
+    }
+    ASSERT_TRUE(sync::PideIdBackoffice(lista[0].Tipo));
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, idWeb, QStringLiteral("ana")));
+    t.backoffice.Limpiar();
+    for (int corrida = 0; corrida < 2; ++corrida) t.Correr(kPendientes);
+    if (caso.fin == Fin::Indistinta)
+      UnaVezEntera(t);
+    else
+      SoloLaPrimeraEntera(t, QStringLiteral("AgregarPedidoIntegrado2: serie A folio 101 caja 1"));
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+  }
+}
+
+// A sale the back office holds since an earlier run, owed its payments, is
+// cancelled there: the status read before anything more goes finds the
+// cancel under the sale's own id, whatever form its moment comes back in,
+// and nothing more goes.
+TEST(EnvioVentas, ABackOfficeCancelOfALinkedSaleStopsItWhateverFormItsMomentComesBackIn) {
+  for (const Forma forma : kFormas) {
+    SCOPED_TRACE(int(forma));
+    TiendaEnvio t;
+    t.backoffice.GuardarTerminoComo(forma);
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.backoffice.Programar(P, Rechazo());
+    t.Correr(kGenerada, id);
+    ASSERT_EQ(t.backoffice.VentasRecibidas().size(), 1);
+    EXPECT_TRUE(t.backoffice.VentasRecibidas()[0].pagos.isEmpty());
+    const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+    t.backoffice.CancelarVenta(idWeb);
+    t.backoffice.Limpiar();
+    t.Correr(kPendientes);
+    NadaMasQueLeer(t, {H, P, D, L, T});
+    CanceladaListada(
+        t, id,
+        QStringLiteral("venta ORD-101 (cancelada en el back office (id %1); no se le envió: pago "
+                       "Efectivo, pago Tarjeta de crédito)")
+            .arg(idWeb));
+  }
+}
+
+// A store copied before its sale went, whose copy sends that very sale
+// again (its moment, lines and payments): the record is that sale, linked,
+// and nothing of it goes twice, whether the back office writes the moment
+// back as it came or in its own zone.
+TEST(EnvioVentas, AStoreCopiedBeforeItsSaleWentSendsThatSaleAgainAndItIsLinkedOnce) {
+  for (const Forma forma : {Forma::ComoLlega, Forma::HoraLocal}) {
+    SCOPED_TRACE(int(forma));
+    TiendaEnvio t;
+    t.backoffice.GuardarTerminoComo(forma);
+    const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
+    const QString copia = t.carpeta.Archivo(QStringLiteral("copia.s3db"));
+    const int id = t.ventas.Guardar(VentaFixture(QStringLiteral("121")));
+    t.conexion.Cerrar();
+    ASSERT_TRUE(QFile::copy(archivo, copia));
+    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+    t.Correr(kGenerada, id);
+    UnaVezEntera(t);
+    const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+
+    t.conexion.Cerrar();
+    ASSERT_TRUE(QFile::remove(archivo));
+    ASSERT_TRUE(QFile::copy(copia, archivo));
+    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+    t.backoffice.Limpiar();
+    EXPECT_TRUE(t.Correr(kAPosDemanda).Correcto);
+    t.backoffice.Limpiar();
+    EXPECT_TRUE(t.Correr(kAPosDemanda).Correcto);
+    EXPECT_TRUE(t.Operaciones().isEmpty());
+    UnaVezEntera(t, {QStringLiteral("AgregarPedidoIntegrado2: serie A folio 121 caja 1")});
+    EXPECT_EQ(
+        t.Valor(QStringLiteral("SELECT IDPedido || '/' || Enviado FROM IdsPedidos WHERE ID = %1").arg(id)),
+        QStringLiteral("%1/1").arg(idWeb));
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+  }
+}
+
+// A link the store cannot write (the sale's back-office id, a line's) is
+// logged in the words support searches for: the routine that writes it and
+// the sender that called it, then the store's message.
+TEST(EnvioVentas, ALinkTheStoreCannotWriteIsLoggedUnderItsRoutine) {
+  const struct {
+    const char* caso;
+    const char* disparador;
+    const char* registro;
+  } casos[] = {
+      {"the sale's back-office id",
+       "CREATE TRIGGER falla BEFORE UPDATE OF IDPedido ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'sin "
+       "espacio'); END",
+       "Ocurrió un error al actualizar el IdWeb: {web} de la venta: ORD-101. "
+       "LNPedidos.MarcarPedidoComoEnviado, "
+       "EnviarVentaGenerada"},
+      {"a line's back-office id",
+       "CREATE TRIGGER falla BEFORE UPDATE OF IDPEdidoDetalle ON IdsPedidosDetalle BEGIN SELECT "
+       "RAISE(ABORT, 'sin espacio'); END",
+       "Error al marcar el Detalle como enviado: Venta: ORD-101 IdDetalle: {linea}. "
+       "LNPedidosDetalle.MarcarDetalleComoEnviado, EnviarVentaGenerada"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = t.ventas.Guardar(VentaFixture());
+    t.conexion.Ejecutar(caso.disparador);
+    t.Correr(kGenerada, id);
+    ASSERT_EQ(t.backoffice.VentasRecibidas().size(), 1);
+    const QString linea = t.Valor(
+        QStringLiteral("SELECT MIN(ID) FROM IdsPedidosDetalle WHERE IDPEd = %1 AND COALESCE(Baja, 0) = 0")
+            .arg(id));
+    const QString registro =
+        QString::fromUtf8(caso.registro)
+            .replace(QStringLiteral("{web}"), QString::number(t.backoffice.VentasRecibidas()[0].IdPedido))
+            .replace(QStringLiteral("{linea}"), linea);
+    const QString log = t.LogExcepciones();
+    const qsizetype en = log.indexOf(registro);
+    ASSERT_GE(en, 0) << log.toStdString();
+    // The store's message follows the sender's name directly.
+    EXPECT_TRUE(log.mid(en + registro.size()).contains(QStringLiteral("sin espacio"))) << log.toStdString();
+    EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
   }
 }
 

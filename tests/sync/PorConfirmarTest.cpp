@@ -2,6 +2,7 @@
 
 #include "core/modules/LNControl.h"
 #include "core/store/ActualizacionBD.h"
+#include "payment/AlmacenCobroBD.h"
 #include "payment/EstadoEnvioVenta.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PasosEnvioVentas.h"
@@ -1089,43 +1090,92 @@ namespace {
 
 // The upload lists a sale whose header was answered a duplicate of another
 // sale with the reason and no id. Cancelled here too, it is the cancelled
-// sale's row; otherwise a row of its own that no answer settles: either one
-// throws and leaves its marks as they were.
-TEST(PorConfirmar, ASaleAnotherSaleStandsForIsListedAndNoAnswerSettlesIt) {
-  const QString motivo =
+// sale's row; otherwise a row of its own. "No llegó" ends it: the sale
+// stays here, noted, no longer waits and is never listed or sent again.
+// "Llegó" is refused where its marks say plainly it is another sale's; where
+// nothing told the two apart it takes the id, checked as for a header, and
+// the sale waits to send the rest.
+TEST(PorConfirmar, ASaleAnotherSaleStandsForIsNotedOrTakenOnlyWhereNothingToldThemApart) {
+  const QString distinta =
       QStringLiteral("el back office tiene otra venta con la serie A y el folio 101 (id 5001)");
-  for (const bool canceladaAqui : {false, true}) {
+  const QString indistinta = QStringLiteral(
+      "el back office tiene una venta con la serie A y el folio 101 (id 5001) que no se distingue de esta");
+  const struct {
+    const char* caso;
+    int otra;  // OtraVentaBackoffice; 0: an older version's listing
+    bool canceladaAqui, llego;
+    TipoPorConfirmar tipo;
+    const char* marcas;  // IDPedido/Enviado/Pendiente/EnvioEnCurso; empty: refused, unchanged
+  } casos[] = {
+      {"another sale's, cancelled here", kOtraVentaDistinta, true, false, TipoPorConfirmar::VentaCancelada,
+       "0/0/0/3"},
+      {"another sale's, did not arrive", kOtraVentaDistinta, false, false, TipoPorConfirmar::OtraVenta,
+       "0/0/0/4"},
+      {"another sale's, listed by an older version, did not arrive", kOtraVentaNinguna, false, false,
+       TipoPorConfirmar::OtraVenta, "0/0/0/4"},
+      {"another sale's, arrived", kOtraVentaDistinta, false, true, TipoPorConfirmar::OtraVenta, ""},
+      {"nothing told them apart, did not arrive", kOtraVentaIndistinta, false, false,
+       TipoPorConfirmar::VentaIndistinta, "0/0/0/4"},
+      {"nothing told them apart, arrived", kOtraVentaIndistinta, false, true,
+       TipoPorConfirmar::VentaIndistinta, "5001/1/1/0"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
     TiendaEnvio t;
     const int id = t.ventas.Guardar(VentaFixture());
-    t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1'");
+    const int otra = t.ventas.Guardar(VentaFixture(QStringLiteral("102")));
+    t.conexion.Ejecutar(QStringLiteral("UPDATE IdsPedidos SET IDPedido = 9999, Enviado = 1 WHERE ID = %1")
+                            .arg(otra)
+                            .toUtf8());
+    t.conexion.Ejecutar("UPDATE IdsPedidos SET Pendiente = '1' WHERE IDPedido IS NULL OR IDPedido = 0");
+    const QString motivo = caso.otra == kOtraVentaIndistinta ? indistinta : distinta;
     const EstadoEnvioVenta guardada = LeerEstadoEnvio(t.conexion, id);
-    EstadoEnvioVenta listada = guardada;
-    listada.Etapa = kVentaPorConfirmar;
-    listada.Motivo = motivo;
-    EscribirEstado(t.conexion, guardada, listada);
-    if (canceladaAqui)
+    EscribirEstado(t.conexion, guardada, TrasOtraVenta(guardada, caso.otra, motivo));
+    if (caso.canceladaAqui)
       t.conexion.Ejecutar(
-          "INSERT INTO idsPedidosCancelados (IdPedido, NumeroOrden) SELECT ID, NumeroOrden FROM IdsPedidos");
+          QStringLiteral("INSERT INTO idsPedidosCancelados (IdPedido, NumeroOrden) SELECT ID, "
+                         "NumeroOrden FROM IdsPedidos WHERE ID = %1")
+              .arg(id)
+              .toUtf8());
+    EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
     const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
-    ASSERT_EQ(lista.size(), 1) << canceladaAqui;
+    ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista[0].Descripcion, QStringLiteral("venta ORD-101 (%1)").arg(motivo));
-    if (canceladaAqui) {
-      EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::VentaCancelada);
-      continue;
-    }
-    EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::OtraVenta);
+    EXPECT_EQ(lista[0].Tipo, caso.tipo);
     ASSERT_TRUE(lista[0].Importe);
     EXPECT_DOUBLE_EQ(*lista[0].Importe, 130);
-    const char* marcas =
-        "SELECT COALESCE(IDPedido, 0) || Enviado || Pendiente || EnvioEnCurso || MotivoPorConfirmar FROM "
-        "IdsPedidos";
+    const QString marcas =
+        QStringLiteral(
+            "SELECT COALESCE(IDPedido, 0) || '/' || Enviado || '/' || Pendiente || '/' || EnvioEnCurso "
+            "FROM IdsPedidos WHERE ID = %1")
+            .arg(id);
     const QString antes = t.Valor(marcas);
-    for (const bool llego : {true, false}) {
-      EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, lista[0], llego, 0, QStringLiteral("ana")),
-                   std::invalid_argument)
-          << llego;
-      EXPECT_EQ(t.Valor(marcas), antes) << llego;
+    if (QString::fromLatin1(caso.marcas).isEmpty()) {
+      EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, lista[0], caso.llego, 5001, QStringLiteral("ana")),
+                   std::invalid_argument);
+      EXPECT_EQ(t.Valor(marcas), antes);
+      continue;
     }
+    if (caso.llego) {
+      EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, lista[0], 9999),
+                QStringLiteral("El id 9999 ya es de la venta ORD-102 en esta terminal."));
+      EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 9999, QStringLiteral("ana")),
+                   std::invalid_argument);
+    }
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], caso.llego, caso.llego ? 5001 : 0,
+                                           QStringLiteral("ana")));
+    EXPECT_EQ(t.Valor(marcas), QString::fromLatin1(caso.marcas));
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    // Noted, it no longer waits, and the history may cancel it; taken, it
+    // waits to send the rest.
+    EXPECT_EQ(VentaEsperaEnvio(t.conexion, id), caso.llego);
+    if (caso.llego || caso.canceladaAqui) continue;
+    EXPECT_TRUE(MotivoNoCancelable(t.conexion, id).isEmpty());
+    EXPECT_TRUE(
+        t.carpeta.Leer(QString::fromLatin1(kLogOperaciones))
+            .contains(QStringLiteral("El gerente ana indicó que no llegó al back office: venta ORD-101 "
+                                     "(%1); queda en la terminal, anotada, y no se envía")
+                          .arg(motivo)));
   }
 }
 

@@ -89,7 +89,12 @@ TEST(RelecturaVenta, EachReadGetsItsVerdict) {
   clPedidoReimpresion rechazo = Registro(150, true);
   rechazo.Respuesta = 1;
   clPedidoReimpresion otroMomento = Registro(150, true);
-  otroMomento.Pedido.FechaHoraTermino = kTermino.addSecs(1);
+  otroMomento.Pedido.FechaHoraTermino = kTermino.addSecs(754);
+  // Written back as the back office's wall time, without an offset.
+  clPedidoReimpresion canceladoEnSuZona = Cancelado(Registro(150, false));
+  ASSERT_TRUE(backoffice::soap::LeerFechaHora(
+      kTermino.toOffsetFromUtc(-6 * 3600).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
+      canceladoEnSuZona.Pedido.FechaHoraTermino));
   const struct {
     const char* caso;
     std::optional<QList<clPedidoReimpresion>> leidas;
@@ -124,7 +129,8 @@ TEST(RelecturaVenta, EachReadGetsItsVerdict) {
       {"a success beside a refused element", leida({Registro(150, true), rechazo}), 5000, 0, Veredicto::SinLectura, {}, {}, {}, false, ""},
       {"cancelled by the back office, the payment there", leida({Cancelado(Registro(150, false))}), 5000, 0, Veredicto::Cancelada, {11}, {}, {2}, false, ""},
       {"a paid amount no count gives yet, read at once", leida({Registro(80, true)}), 5000, 0, Veredicto::AusentePronto, {}, {11}, {}, true, ""},
-      {"this id at another moment", leida({otroMomento}), 5000, 0, Veredicto::NoEsEstaVenta, {}, {}, {}, false, "el back office devolvió otra venta (id 500, serie A, folio 7)"},
+      {"its own id at another moment: the link was judged when made", leida({otroMomento}), 5000, 0, Veredicto::Encontrada, {11}, {}, {}, true, ""},
+      {"cancelled by the back office, its moment in the back office's zone", leida({canceladoEnSuZona}), 5000, 0, Veredicto::Cancelada, {11}, {}, {2}, false, ""},
       {"cancelled, beside another record under its series and folio", leida({Registro(150, true, 501), Cancelado(Registro(150, false))}), 5000, 0, Veredicto::Cancelada, {11}, {}, {2}, false, ""},
       {"cancelled, beside a refused element", leida({rechazo, Cancelado(Registro(150, false))}), 5000, 0, Veredicto::Cancelada, {11}, {}, {2}, false, ""},
       {"paid a cent's fraction off what was sent", leida({Registro(150.004, true)}), 5000, 0, Veredicto::Encontrada, {11}, {}, {}, true, ""},
@@ -289,24 +295,42 @@ TEST(RelecturaVenta, AHeaderInDoubtIsFoundByItsMarks) {
   }
 }
 
-// A header answered as a duplicate of an id goes on only when it may have
-// gone before and the read shows that id as this sale: its series, folio,
-// register and moment. Its total does not decide: a record of this sale
-// charged otherwise is named, not taken for another sale.
+// A header answered as a duplicate of an id goes on only when the read
+// shows that id as this sale: its series, folio and register, and its
+// moment, or a moment written back so that it cannot tell with the line and
+// payment there one to one. A record of that id holding none of them, its
+// moment unable to tell, goes to a manager; a read without that id tells
+// nothing. Its total does not decide: a record of this sale charged
+// otherwise is named, not taken for another sale.
 TEST(RelecturaVenta, ADuplicateIsThisSaleOnlyWhenItsRecordSaysSo) {
-  const auto venta = [](int id, int caja, double total, QDateTime termino = kTermino) {
+  const auto escrito = [](const QString& texto) {
+    QDateTime m;
+    EXPECT_TRUE(texto.isEmpty() || backoffice::soap::LeerFechaHora(texto, m)) << texto.toStdString();
+    return m;
+  };
+  const QString sinZona = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+  const QDateTime enSuZona = escrito(kTermino.toOffsetFromUtc(-6 * 3600).toString(sinZona));
+  const QDateTime alMinuto = kTermino.addSecs(-12);
+  const QDateTime minimo = escrito(QStringLiteral("0001-01-01T00:00:00"));
+  // Its line of product 101 there (or another product's, or none), paid nothing yet.
+  enum class Piezas { Su, Otra, Ninguna };
+  const auto venta = [](int id, int caja, double total, QDateTime termino = kTermino,
+                        Piezas piezas = Piezas::Su) {
     clPedidoReimpresion l = Registro(0, false, id);
     l.Pedido.IdCaja = caja;
     l.Pedido.ImporteTotal = Decimal::DesdeDouble(total);
     l.Pedido.FechaHoraTermino = termino;
+    if (piezas == Piezas::Otra) l.lstDetalles = {LineaWeb(900, 104, 1)};
+    if (piezas == Piezas::Ninguna) l.lstDetalles.clear();
     return l;
   };
   clPedidoReimpresion conError = Estado(1);
   const QString otra = QStringLiteral("el back office tiene otra venta con la serie A y el folio 7 (id 612)");
+  const QString indistinta = QStringLiteral(
+      "el back office tiene una venta con la serie A y el folio 7 (id 612) que no se distingue de esta");
   const struct {
     const char* caso;
     std::optional<QList<clPedidoReimpresion>> leidas;
-    bool enviadoAntes;
     double importe;
     int fallidas;
     sync::Duplicado veredicto;
@@ -315,36 +339,102 @@ TEST(RelecturaVenta, ADuplicateIsThisSaleOnlyWhenItsRecordSaysSo) {
     const char* diferencia;
   } casos[] = {
       // clang-format off
-      {"this sale", QList{Estado(0), venta(612, 1, 130)}, true, 130, 0, sync::Duplicado::EstaVenta, 612, {}, ""},
-      {"this sale, its total a cent off", QList{Estado(0), venta(612, 1, 97.45)}, true, 97.44, 0, sync::Duplicado::EstaVenta, 612, {}, "el back office la tiene con un total de 97.45; aquí se cobró 97.44"},
-      {"this sale, a half cent rounded up there", QList{Estado(0), venta(612, 1, 100.01)}, true, 100.005, 0, sync::Duplicado::EstaVenta, 612, {}, ""},
-      {"this sale, cancelled there", QList{Estado(0), Cancelado(venta(612, 1, 130))}, true, 130, 0, sync::Duplicado::EstaVentaCancelada, 612, {}, ""},
-      {"this sale, cancelled there, beside a refused element", QList{conError, Cancelado(venta(612, 1, 130))}, true, 130, 0, sync::Duplicado::EstaVentaCancelada, 612, {}, ""},
-      {"never sent before, though the record is the same", QList{Estado(0), venta(612, 1, 130)}, false, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
-      {"never sent before, no read", std::nullopt, false, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
-      {"another moment", QList{Estado(0), venta(612, 1, 130, kTermino.addSecs(3600))}, true, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
-      {"another register", QList{Estado(0), venta(612, 2, 130)}, true, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
-      {"another id under its series and folio", QList{Estado(0), venta(613, 1, 130)}, true, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
-      {"nothing under its series and folio", QList{Estado(0)}, true, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
-      {"an error status", QList{Estado(1)}, true, 130, 0, sync::Duplicado::SinLectura, 0, {}, ""},
-      {"no answer, third run", std::nullopt, true, 130, 2, sync::Duplicado::SinLecturaRepetida, 0, QStringLiteral("el back office no responde la consulta"), ""},
+      {"this sale", QList{Estado(0), venta(612, 1, 130)}, 130, 0, sync::Duplicado::EstaVenta, 612, {}, ""},
+      {"this sale, its header alone there", QList{Estado(0), venta(612, 1, 130, kTermino, Piezas::Ninguna)}, 130, 0, sync::Duplicado::EstaVenta, 612, {}, ""},
+      {"this sale, its total a cent off", QList{Estado(0), venta(612, 1, 97.45)}, 97.44, 0, sync::Duplicado::EstaVenta, 612, {}, "el back office la tiene con un total de 97.45; aquí se cobró 97.44"},
+      {"this sale, a half cent rounded up there", QList{Estado(0), venta(612, 1, 100.01)}, 100.005, 0, sync::Duplicado::EstaVenta, 612, {}, ""},
+      {"this sale, cancelled there", QList{Estado(0), Cancelado(venta(612, 1, 130))}, 130, 0, sync::Duplicado::EstaVentaCancelada, 612, {}, ""},
+      {"this sale, cancelled there, beside a refused element", QList{conError, Cancelado(venta(612, 1, 130))}, 130, 0, sync::Duplicado::EstaVentaCancelada, 612, {}, ""},
+      {"its moment in the back office's zone, its line there", QList{Estado(0), venta(612, 1, 130, enSuZona)}, 130, 0, sync::Duplicado::EstaVenta, 612, {}, ""},
+      {"its moment rounded to the minute, its line there", QList{Estado(0), venta(612, 1, 130, alMinuto)}, 130, 0, sync::Duplicado::EstaVenta, 612, {}, ""},
+      {"its moment a second later, cancelled there with its line", QList{Estado(0), Cancelado(venta(612, 1, 130, kTermino.addSecs(1)))}, 130, 0, sync::Duplicado::EstaVentaCancelada, 612, {}, ""},
+      {"no moment, its line there", QList{Estado(0), venta(612, 1, 130, {})}, 130, 0, sync::Duplicado::EstaVenta, 612, {}, ""},
+      {"its moment in the back office's zone, its header alone", QList{Estado(0), venta(612, 1, 130, enSuZona, Piezas::Ninguna)}, 130, 0, sync::Duplicado::Indistinta, 0, indistinta, ""},
+      {"the empty moment, its header alone", QList{Estado(0), venta(612, 1, 130, minimo, Piezas::Ninguna)}, 130, 0, sync::Duplicado::Indistinta, 0, indistinta, ""},
+      {"no moment, cancelled, its header alone: nothing stops", QList{Estado(0), Cancelado(venta(612, 1, 130, {}, Piezas::Ninguna))}, 130, 0, sync::Duplicado::Indistinta, 0, indistinta, ""},
+      {"its moment rounded to the minute, another sale's line", QList{Estado(0), venta(612, 1, 130, alMinuto, Piezas::Otra)}, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
+      {"another moment", QList{Estado(0), venta(612, 1, 130, kTermino.addSecs(754))}, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
+      {"another moment, cancelled", QList{Estado(0), Cancelado(venta(612, 1, 130, kTermino.addSecs(754)))}, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
+      {"another register", QList{Estado(0), venta(612, 2, 130)}, 130, 0, sync::Duplicado::OtraVenta, 0, otra, ""},
+      {"another id under its series and folio", QList{Estado(0), venta(613, 1, 130)}, 130, 0, sync::Duplicado::SinLectura, 0, {}, ""},
+      {"nothing under its series and folio", QList{Estado(0)}, 130, 0, sync::Duplicado::SinLectura, 0, {}, ""},
+      {"nothing under its series and folio, third run", QList{Estado(0)}, 130, 2, sync::Duplicado::SinLecturaRepetida, 0, QStringLiteral("el back office no responde la consulta"), ""},
+      {"an error status", QList{Estado(1)}, 130, 0, sync::Duplicado::SinLectura, 0, {}, ""},
+      {"no answer", std::nullopt, 130, 0, sync::Duplicado::SinLectura, 0, {}, ""},
+      {"no answer, third run", std::nullopt, 130, 2, sync::Duplicado::SinLecturaRepetida, 0, QStringLiteral("el back office no responde la consulta"), ""},
       // clang-format on
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     sync::Relectura r;
+    r.IdPedidoWeb = 612;
     r.Serie = QStringLiteral("A");
     r.Folio = 7;
     r.IdCaja = 1;
     r.Termino = kTermino;
     r.Importe = caso.importe;
+    // None of its pieces went from here: a line of product 101, a payment of 50.
+    TPedidoDetalle linea;
+    linea.IdDetalleLocal = 1;
+    linea.IdProducto = 101;
+    linea.Cantidad = 1;
+    r.Lineas = {linea};
+    r.LineasEnCurso = {1};
+    r.Pagos = {{10, 50, false, true}};
     r.Leidas = caso.leidas;
     r.LecturasFallidas = caso.fallidas;
-    const sync::JuicioDuplicado j = sync::JuzgarDuplicado(r, 612, caso.enviadoAntes);
+    const sync::JuicioDuplicado j = sync::JuzgarDuplicado(r);
     EXPECT_EQ(j.veredicto, caso.veredicto);
     EXPECT_EQ(j.IdPedidoWeb, caso.idWeb);
     EXPECT_EQ(j.Motivo, caso.motivo);
     EXPECT_EQ(j.Diferencia, QString::fromUtf8(caso.diferencia));
+    if (caso.veredicto == sync::Duplicado::EstaVenta) {
+      const bool linea = caso.leidas->last().lstDetalles.size() == 1;
+      EXPECT_EQ(j.Piezas.LineasHalladas,
+                (linea ? QList<std::pair<int, int>>{{1, 900}} : QList<std::pair<int, int>>{}));
+      EXPECT_EQ(j.Piezas.PagosAusentes, QList<int>{10});
+    }
+  }
+}
+
+// What a moment written back says of the sale's: only one that truly
+// differs tells another sale; a zone's whole hours, a coarser unit, a
+// second's rounding or no moment at all cannot tell.
+TEST(RelecturaVenta, OnlyAMomentThatTrulyDiffersTellsAnotherSale) {
+  sync::SenasVenta venta;
+  venta.Termino = QDateTime(QDate(2026, 12, 15), QTime(15, 30, 37), Qt::UTC);
+  const QString sinZona = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+  const struct {
+    QString texto;
+    sync::Momento momento;
+  } casos[] = {
+      {QStringLiteral("2026-12-15T15:30:37+00:00"), sync::Momento::Mismo},
+      {QStringLiteral("2026-12-15T15:30:37.4730000Z"), sync::Momento::Mismo},
+      {QStringLiteral("2026-12-15T09:30:37-06:00"), sync::Momento::Mismo},
+      {venta.Termino.toOffsetFromUtc(-6 * 3600).toString(sinZona), sync::Momento::Incierto},
+      {venta.Termino.toOffsetFromUtc(9 * 3600).toString(sinZona), sync::Momento::Incierto},
+      {QStringLiteral("2026-12-15T15:31:00Z"), sync::Momento::Incierto},
+      {QStringLiteral("2026-12-15T15:30:00Z"), sync::Momento::Incierto},
+      {QStringLiteral("2026-12-15T09:31:00-06:00"), sync::Momento::Incierto},
+      {QStringLiteral("2026-12-15T15:00:00Z"), sync::Momento::Incierto},
+      {QStringLiteral("2026-12-15T00:00:00Z"), sync::Momento::Incierto},
+      {QStringLiteral("2026-12-15T15:30:38Z"), sync::Momento::Incierto},
+      {QStringLiteral("0001-01-01T00:00:00"), sync::Momento::Incierto},
+      {{}, sync::Momento::Incierto},
+      {QStringLiteral("2026-12-15T15:30:39Z"), sync::Momento::Otro},
+      {QStringLiteral("2026-12-15T15:31:37Z"), sync::Momento::Otro},
+      {QStringLiteral("2026-12-15T15:43:11Z"), sync::Momento::Otro},
+      {QStringLiteral("2026-12-15T15:31:01Z"), sync::Momento::Otro},
+      {QStringLiteral("2026-12-16T06:30:37Z"), sync::Momento::Otro},
+      {QStringLiteral("2026-12-14T15:30:37Z"), sync::Momento::Otro},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto.toStdString());
+    backoffice::clPedidoComercial registro;
+    if (!c.texto.isEmpty()) {
+      ASSERT_TRUE(backoffice::soap::LeerFechaHora(c.texto, registro.FechaHoraTermino));
+    }
+    EXPECT_EQ(sync::MomentoDe(registro, venta), c.momento);
   }
 }
 

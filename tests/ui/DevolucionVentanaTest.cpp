@@ -22,6 +22,7 @@
 #include "core/modules/LNConfiguracion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "returns/CorteDevolucion.h"
 #include "returns/PuertoDevoluciones.h"
 #include "returns/TicketDevolucion.h"
 #include "returns/ui/ModeloRenglonesDevolucion.h"
@@ -588,6 +589,131 @@ TEST_F(DevolucionVentana, EachUnitIsCreditedItsShareOfWhatItsLineCharged) {
         << total.first().toStdString();
   }
   EXPECT_TRUE(backoffice.Anomalias().isEmpty()) << backoffice.Anomalias().join(u'\n').toStdString();
+}
+
+// Three soaps sold here in dollars to customer 0004 (5.71 each + IVA =
+// 19.87 at 17.50: 347.73 pesos), returned 1 + 1 + 1; and three the sales
+// download brought in dollars (1.57 each + IVA = 5.46 at 17.25: 94.19
+// pesos), returned 1 + 2. Each is credited in pesos what it was charged:
+// on screen, in words, on the receipt, at the back office and in the cut.
+TEST_F(DevolucionVentana, ALineSoldInDollarsIsCreditedItsChargeInPesos) {
+  TicketsEnPdf();
+  Bd().Preparar("UPDATE IdsArticulos SET Precio4 = 5.71 WHERE ID = :PID").Enlazar("PID", jabon).Ejecutar();
+  QLineEdit* clienteVenta = Controles(p).edtClienteSeleccionado;
+  clienteVenta->setFocus();
+  clienteVenta->selectAll();
+  QTest::keyClicks(clienteVenta, QStringLiteral("0004"));
+  QTest::keyClick(clienteVenta, Qt::Key_Return);
+  ASSERT_EQ(clienteVenta->text(), QStringLiteral("0004")) << Mensajes().toStdString();
+  Escanear(QStringLiteral("3*7501026005947"));
+  ASSERT_EQ(Filas(), 1) << Mensajes().toStdString();
+  PagarEnEfectivo();
+  const int vendida = Texto("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  ASSERT_EQ(Texto("SELECT ClaveMoneda || ' ' || ValorTipoCambio AS v FROM IdsPedidos WHERE ID = "
+                  "(SELECT MAX(ID) FROM IdsPedidos)"),
+            QStringLiteral("USD 17.5"));
+  ASSERT_EQ(Texto("SELECT Total AS v FROM IdsPedidosDetalle WHERE IDPEd = (SELECT MAX(ID) FROM IdsPedidos)"),
+            QStringLiteral("19.87"));
+  MarcarEnviada(vendida, 8601, 8701);
+  backoffice.Vendido(8701, 3, 347.73);
+  // As the sales download stores it: the sale's currency and rate, no base
+  // currency named, a subtotal and a total, no tax rows.
+  const int descargada = Venta(8602, QStringLiteral("A"), QStringLiteral("861"), kAhora.date().addDays(-1));
+  Bd().Preparar("UPDATE IdsPedidos SET ClaveMoneda = 'USD', ValorTipoCambio = 17.25 WHERE ID = :PID")
+      .Enlazar("PID", descargada)
+      .Ejecutar();
+  const int lineaDescargada = Linea(descargada, jabon, 3, 1.57, 0, 8702);
+  Bd().Preparar("UPDATE IdsPedidosDetalle SET SubTotal = 4.71, Total = 5.46 WHERE ID = :PID")
+      .Enlazar("PID", lineaDescargada)
+      .Ejecutar();
+  backoffice.Vendido(8702, 3, 94.19);
+
+  AbrirDesdeMenu();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Devoluciones) << Mensajes().toStdString();
+  const auto puerto = CrearPuertoDevoluciones(sesion);
+  const struct {
+    const char* venta;
+    QList<const char*> escaneos;
+    QStringList primera;  // price, subtotal and amount of the first row
+    const char* total;
+    const char* iva;
+    const char* letra;
+  } casos[] = {
+      {"8601",
+       {"7501026005947", "7501026005947", "7501026005947"},
+       {"$99.93", "$99.93", "$115.91"},
+       "347.73",
+       "47.95",
+       "TRESCIENTOS CUARENTA Y SIETE"},
+      {"8602",
+       {"7501026005947", "7501026005947*2"},
+       {"$27.09", "$27.09", "$31.40"},
+       "94.19",
+       "12.94",
+       "NOVENTA Y CUATRO"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.venta);
+    ctl->edtVentaDevolucion->clear();
+    QTest::keyClicks(ctl->edtVentaDevolucion, QString::fromLatin1(c.venta));
+    Clic(ctl->btnBuscarVentaDevolucion);
+    ASSERT_GT(d->Estado().IdVentaDevolucion, 0) << Mensajes().toStdString();
+    avisos->mensajes.clear();
+    Clic(ctl->Rectangle32);
+    for (const char* codigo : c.escaneos) {
+      QTest::keyClicks(ctl->edtCodigoProductoDevolucion, QString::fromLatin1(codigo));
+      QTest::keyClick(ctl->edtCodigoProductoDevolucion, Qt::Key_Return);
+      Esperar();
+    }
+    ui::ModeloRenglonesDevolucion& m = d->Modelo();
+    ASSERT_EQ(m.rowCount(), c.escaneos.size()) << Mensajes().toStdString();
+    EXPECT_EQ((QStringList{m.data(m.index(0, 3), Qt::DisplayRole).toString(),
+                           m.data(m.index(0, 5), Qt::DisplayRole).toString(),
+                           m.data(m.index(0, 6), Qt::DisplayRole).toString()}),
+              c.primera);
+    EXPECT_EQ(ctl->lblTotalDevolucion->text(), QString::fromLatin1(c.total));
+    EXPECT_EQ(ctl->lblIvaDevolucion->text(), QString::fromLatin1(c.iva));
+    const QString letra = ctl->lblImporteLetraDevolucion->text();
+    EXPECT_TRUE(letra.startsWith(QString::fromLatin1(c.letra))) << letra.toStdString();
+    EXPECT_TRUE(letra.endsWith(QString::fromLatin1(c.total).right(2) + QStringLiteral("/100 MXN")))
+        << letra.toStdString();
+    const int idDevolucion = d->Estado().IdDevolucionActual;
+    const int idCliente = d->Estado().IdClienteDevolucion.toInt();
+    ClicYEspera(ctl->btnConfirmarDevolucion);
+    EXPECT_EQ(Mensajes(), QStringLiteral("Se ha confirmado la devolución"));
+
+    // The back office holds pesos, with no foreign currency on the return.
+    double importe = 0;
+    const auto lineas = puerto->ObtenerDetalleDevolucion(idDevolucion);
+    for (const auto& l : backoffice::soap::FilasTrasEstado(lineas)) importe += l.Importe.ToDouble();
+    EXPECT_EQ(FormatearNumero(importe, sesion.FormatoNumero), QString::fromLatin1(c.total));
+    const auto ticket = GenerarTicketDevolucion(
+        *puerto, LeerDatosTicketDevolucion(Bd(), ContextoDeSesion(sesion), idCliente), {true, idDevolucion});
+    ASSERT_TRUE(std::holds_alternative<TicketGenerado>(ticket));
+    const QStringList total = std::get<TicketGenerado>(ticket).Lineas.filter(QStringLiteral("Total:"));
+    ASSERT_EQ(total.size(), 1);
+    EXPECT_TRUE(total.first().endsWith(QStringLiteral("$ ") + QString::fromLatin1(c.total)))
+        << total.first().toStdString();
+  }
+  EXPECT_TRUE(backoffice.Anomalias().isEmpty()) << backoffice.Anomalias().join(u'\n').toStdString();
+  QStringList monedas;
+  for (const auto& peticion : backoffice.Peticiones())
+    if (peticion.operacion == u"AgregarDevolucionRetornaIdIntegrada")
+      monedas << peticion.Parametro("ClaveMonedaExtranjera") + u'/' + peticion.Parametro("ValorTipoCambio");
+  EXPECT_EQ(monedas, QStringList(2, QStringLiteral("/0")));
+
+  // The day's cut counts both in pesos.
+  Clic(ctl->btnModoGerenteDevolucion);
+  AbrirGerente();
+  ClicYEspera(ctl->spdbtnConfirmarCorteDevolucion);
+  EXPECT_EQ(avisos->mensajes.value(avisos->mensajes.size() - 1),
+            QStringLiteral("Corte Caja realizado con éxito"))
+      << Mensajes().toStdString();
+  QStringList cortes;
+  for (const auto& corte : ConsultarCortesDevolucion(*puerto, kAhora.date(), kAhora.date().addDays(1)))
+    if (corte.IdCorteCajaDevolucion != 60)
+      cortes << FormatearNumero(corte.ImporteTotal.ToDouble(), sesion.FormatoNumero);
+  EXPECT_EQ(cortes, QStringList{QStringLiteral("441.92")});
 }
 
 TEST_F(DevolucionVentana, AStoredReturnLoadsReadOnlyAndReprints) {

@@ -612,33 +612,65 @@ TEST_F(PantallaVentaAgil, EnterAndTheLettersTakeThePanelsActions) {
   EXPECT_EQ(Foco(), ctl->edtProductoVentaAgil);
 }
 
-// A held sale is taken up without the mouse: the dates, "C&onsultar" by its
-// letter, the first sale found is chosen, and Enter takes it.
+// A held sale is taken up without the mouse: the page names it as stored
+// (another hand advanced the register's folio meanwhile), "C&onsultar" runs
+// by its letter or by Enter in either date, the first sale found is chosen,
+// and Enter takes it; Escape leaves the list.
 TEST_F(PantallaVentaAgil, AHeldSaleIsTakenUpByKeysAlone) {
   ElegirVentaAgil();
+  v.Bd().Ejecutar("UPDATE idsInformacionVendedor SET FolioFactura = '5' WHERE IdCaja = 6");
   Ingresar(QStringLiteral("2*PAN-CONCHA"));
   ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
   const int idPedido = a->Venta().Pedido().IdPedido;
-  Alt('N');
-  ASSERT_EQ(Renglones().Cantidad(), 0);
+  ASSERT_EQ(Valor("SELECT NumeroOrden AS v FROM IdsPedidos WHERE ID = :PId", idPedido),
+            QStringLiteral("FR5"));
+  const struct {
+    const char* como;
+    std::function<void()> consultar;
+  } vias[] = {
+      {"Alt+O", [] { QTest::keyClick(Foco(), Qt::Key_O, Qt::AltModifier); }},
+      {"Enter en la fecha inicial", [] { Tecla(Qt::Key_Return); }},
+      {"Enter en la fecha final",
+       [] {
+         Tecla(Qt::Key_Tab);
+         Tecla(Qt::Key_Enter);
+       }},
+  };
+  for (const auto& via : vias) {
+    SCOPED_TRACE(via.como);
+    Alt('N');
+    ASSERT_EQ(Renglones().Cantidad(), 0);
+    EXPECT_EQ(ctl->lblMensajeVentaAgil->text(),
+              QStringLiteral("Venta FR-5 en espera: se retoma con Buscar Venta (Alt+V)"));
+    EXPECT_TRUE(ctl->lblMensajeVentaAgil->isVisible());
+
+    Alt('V');
+    ASSERT_TRUE(ctl->recFondoVentasAgil->isVisible());
+    ASSERT_EQ(Foco(), ctl->deFechaInicialVentasAgil);
+    // The sale was stored on the page's day.
+    ctl->deFechaInicialVentasAgil->setDate(QDate(2026, 12, 14));
+    ctl->deFechaFinalVentasAgil->setDate(QDate(2026, 12, 14));
+    QSignalSpy consultado(ctl->spdbtnConsultarModalVentasAgil, &QPushButton::clicked);
+    via.consultar();
+    ASSERT_TRUE(consultado.count() > 0 || consultado.wait(5000));
+    ASSERT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 1) << Mensajes();
+    EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->item(0, 0)->text(), QStringLiteral("FR5"));
+    EXPECT_EQ(Foco(), ctl->strgrdVentasAbiertasAgil);
+    EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->currentRow(), 0);
+    Tecla(Qt::Key_Return);
+    ASSERT_FALSE(ctl->recFondoVentasAgil->isVisible()) << Mensajes();
+    EXPECT_EQ(a->Venta().Pedido().IdPedido, idPedido);
+    EXPECT_EQ(Renglones().Cantidad(), 1);
+    EXPECT_EQ(ctl->lblCantidadTotalVentaAgil->text(), QStringLiteral("2.00"));
+    EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
+    EXPECT_EQ(Foco(), ctl->edtProductoVentaAgil);
+  }
 
   Alt('V');
   ASSERT_TRUE(ctl->recFondoVentasAgil->isVisible());
-  ASSERT_EQ(Foco(), ctl->deFechaInicialVentasAgil);
-  // The sale was stored on the page's day.
-  ctl->deFechaInicialVentasAgil->setDate(QDate(2026, 12, 14));
-  ctl->deFechaFinalVentasAgil->setDate(QDate(2026, 12, 14));
-  QSignalSpy consultado(ctl->spdbtnConsultarModalVentasAgil, &QPushButton::clicked);
-  QTest::keyClick(Foco(), Qt::Key_O, Qt::AltModifier);
-  ASSERT_TRUE(consultado.count() > 0 || consultado.wait(5000));
-  ASSERT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 1) << Mensajes();
-  EXPECT_EQ(Foco(), ctl->strgrdVentasAbiertasAgil);
-  EXPECT_EQ(ctl->strgrdVentasAbiertasAgil->currentRow(), 0);
-  Tecla(Qt::Key_Return);
-  ASSERT_FALSE(ctl->recFondoVentasAgil->isVisible()) << Mensajes();
+  Tecla(Qt::Key_Escape);
+  EXPECT_FALSE(ctl->recFondoVentasAgil->isVisible());
   EXPECT_EQ(a->Venta().Pedido().IdPedido, idPedido);
-  EXPECT_EQ(Renglones().Cantidad(), 1);
-  EXPECT_EQ(ctl->lblCantidadTotalVentaAgil->text(), QStringLiteral("2.00"));
   EXPECT_TRUE(ctl->layTeclasRapidasVentaAgil->isVisible());
   EXPECT_EQ(Foco(), ctl->edtProductoVentaAgil);
 }

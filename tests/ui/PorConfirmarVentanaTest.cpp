@@ -534,38 +534,69 @@ TEST_F(PorConfirmarVentana, ACancelledSaleIsNotedAndAPairInDoubtIsAnsweredRowByR
 }  // namespace
 
 // A sale answered a duplicate of another sale the back office holds is
-// listed by name with that reason. Either answer, by button or by key, only
-// says what happens to it: nothing is asked, nothing is sent to that sale,
-// and it stays unsent, pending and listed.
-TEST_F(PorConfirmarVentana, ASaleAnotherSaleStandsForIsOnlyExplained) {
+// listed by name with that reason. "Llegó", by button, only says what
+// happens to it; "No llegó", by key, asks (default "No") and, confirmed,
+// leaves it here noted, no longer listed or waiting. Where nothing told the
+// two apart, "Llegó" takes the back-office id and links it.
+TEST_F(PorConfirmarVentana, ASaleAnotherSaleStandsForIsNotedOrTakenByItsId) {
   v.Bd().Ejecutar(
       "INSERT INTO IdsPedidos (ID, NumeroOrden, Fecha, IdCaja, IdEstatus, Enviado, IDPedido, IdEmpresa, "
-      "EnvioEnCurso, Pendiente, MotivoPorConfirmar) VALUES (9, 'A-121', '2026-12-14 14:00:00', 1, '2', 0, 0, "
-      "1, 2, '1', 'el back office tiene otra venta con la serie A y el folio 121 (id 5001)')");
+      "EnvioEnCurso, Pendiente, MotivoPorConfirmar, OtraVentaBackoffice) VALUES (9, 'A-121', '2026-12-14 "
+      "14:00:00', 1, '2', 0, 0, 1, 2, '1', 'el back office tiene otra venta con la serie A y el folio 121 "
+      "(id "
+      "5001)', 1), (11, 'A-122', '2026-12-14 14:05:00', 1, '2', 0, 0, 1, 2, '1', 'el back office tiene una "
+      "venta con la serie A y el folio 122 (id 5002) que no se distingue de esta', 2)");
   const char* marcas =
-      "SELECT COALESCE(IDPedido, 0) || Enviado || Pendiente || EnvioEnCurso || MotivoPorConfirmar FROM "
-      "IdsPedidos WHERE ID = 9";
+      "SELECT group_concat(COALESCE(IDPedido, 0) || '/' || Enviado || '/' || Pendiente || '/' || "
+      "EnvioEnCurso, "
+      "' ') FROM (SELECT * FROM IdsPedidos WHERE ID IN (9, 11) ORDER BY ID)";
   const QString antes = Valor(marcas);
   Abrir();
   const QString otra =
       QStringLiteral("venta A-121 (el back office tiene otra venta con la serie A y el folio 121 (id 5001))");
+  const QString indistinta = QStringLiteral(
+      "venta A-122 (el back office tiene una venta con la serie A y el folio 122 (id 5002) que no se "
+      "distingue de esta)");
   ASSERT_TRUE(Pendientes().contains(otra));
-  const QString aviso = QStringLiteral(
-                            "Nada de la %1 se envía a esa otra venta: sigue sin enviarse y se intenta de "
-                            "nuevo en cada sincronización.")
-                            .arg(otra);
+  ASSERT_TRUE(Pendientes().contains(indistinta));
   Elegir(otra);
+  v.Control<QPushButton>("btnLlego")->click();
+  EXPECT_EQ(
+      v.avisos->mensajes,
+      QStringList{QStringLiteral("Nada de la %1 se envía a esa otra venta. Con «No llegó» queda en la "
+                                 "terminal, anotada, sin enviarse, y su corte de caja va al back office "
+                                 "como se imprimió.")
+                      .arg(otra)});
+  EXPECT_EQ(v.avisos->peticiones, QStringList());
+  const QString pregunta = QStringLiteral(
+                               "¿No llegó al back office la %1? Queda en la terminal, anotada, sin enviarse "
+                               "nunca a esa otra venta; su corte de caja, su turno y sus retiros van al back "
+                               "office como se imprimieron.")
+                               .arg(otra);
+  v.avisos->ResponderPregunta(false);
+  Tecla(Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(Esperar([this] { return v.avisos->preguntasNoPorOmision.size() == 1; }));
+  EXPECT_EQ(v.avisos->preguntasNoPorOmision, QStringList{pregunta});
+  EXPECT_EQ(Valor(marcas), antes);
+  v.avisos->ResponderPregunta(true);
+  Tecla(Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(Esperar([this, otra] { return !Pendientes().contains(otra); }));
+  EXPECT_TRUE(v.LogOperaciones().contains(
+      QStringLiteral(
+          "El gerente Marta indicó que no llegó al back office: %1; queda en la terminal, anotada, "
+          "y no se envía")
+          .arg(otra)))
+      << v.LogOperaciones().toStdString();
+
+  Elegir(indistinta);
+  v.avisos->ResponderEntrada(QStringLiteral("5002"));
   v.avisos->ResponderPregunta(true);
   v.Control<QPushButton>("btnLlego")->click();
-  Tecla(Qt::Key_N, Qt::AltModifier);
-  ASSERT_TRUE(Esperar([this] { return v.avisos->mensajes.size() == 2; }));
-  EXPECT_EQ(v.avisos->mensajes, (QStringList{aviso, aviso}));
-  EXPECT_EQ(v.avisos->preguntas, QStringList());
-  EXPECT_EQ(v.avisos->preguntasNoPorOmision, QStringList());
-  EXPECT_EQ(v.avisos->peticiones, QStringList());
-  EXPECT_EQ(Valor(marcas), antes);
-  EXPECT_TRUE(Pendientes().contains(otra));
-  EXPECT_FALSE(v.LogOperaciones().contains(QStringLiteral("A-121"))) << v.LogOperaciones().toStdString();
+  ASSERT_FALSE(v.avisos->preguntas.isEmpty());
+  EXPECT_EQ(v.avisos->preguntas.last(),
+            QStringLiteral("¿Llegó al back office %1 con el id 5002? Cuenta como enviado.").arg(indistinta));
+  EXPECT_FALSE(Pendientes().contains(indistinta));
+  EXPECT_EQ(Valor(marcas), QStringLiteral("0/0/0/4 5002/1/1/0"));
 }
 
 // A sale cancelled after its cut is listed by name; either answer only notes

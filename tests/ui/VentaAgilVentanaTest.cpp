@@ -333,6 +333,70 @@ TEST_F(VentaAgilVentana, AShortPaymentKeepsTheModuleOnWhatRemainsAndTheNextEnter
   EXPECT_TRUE(ticket.contains(QStringLiteral("TotalCambio$1.50"))) << ticket.toStdString();
 }
 
+// A bun paid 1 peso of its 9.50 and held; a download then prices buns at 12.
+// Taken up again it shows what it was sold at, its lines as its total and
+// balance; cancelled, the question and the page name the peso to hand back.
+TEST_F(VentaAgilVentana, APartPaidSaleTakenUpAfterAPriceChangeShowsItsPricesAndItsCancelTheMoneyBack) {
+  const int idPedido = VenderYAbrirModulo(QStringLiteral("PAN-CONCHA"));
+  ASSERT_GT(idPedido, 0);
+  QCoreApplication::processEvents();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(Valor("SELECT IdEstatus || '|' || Saldo AS v FROM IdsPedidos WHERE ID = :PId", idPedido),
+            QStringLiteral("1|8.5"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  ASSERT_FALSE(ctl->ModalPagoVentaAgil->isVisible());
+  const QString folio =
+      Valor("SELECT Serie || '-' || FolioVenta AS v FROM IdsPedidos WHERE ID = :PId", idPedido);
+  Alt('N');
+  ASSERT_EQ(Renglones().Cantidad(), 0);
+  EXPECT_EQ(ctl->lblMensajeVentaAgil->text(),
+            QStringLiteral("Venta %1 en espera: se retoma con Buscar Venta (Alt+V)").arg(folio));
+  {
+    bd::Conexion descarga = ventana->almacen().AbrirConexionTrabajo();
+    bd::Transaccion transaccion(descarga);
+    descarga.Ejecutar("UPDATE IdsArticulos SET Precio1 = 12 WHERE Codigo = 'PAN-CONCHA'");
+    transaccion.Confirmar();
+  }
+
+  Alt('V');
+  ASSERT_TRUE(ctl->recFondoVentasAgil->isVisible());
+  ctl->deFechaInicialVentasAgil->setDate(QDate(2026, 12, 14));
+  ctl->deFechaFinalVentasAgil->setDate(QDate(2026, 12, 14));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 1) << Mensajes();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_FALSE(ctl->recFondoVentasAgil->isVisible()) << Mensajes();
+  ASSERT_EQ(Renglones().Cantidad(), 1);
+  EXPECT_TRUE(Renglones().TextoCantidad(0).endsWith(QStringLiteral("X $9.50")))
+      << Renglones().TextoCantidad(0).toStdString();
+  EXPECT_EQ(Renglones().TextoTotal(0), QStringLiteral("$9.50"));
+  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), QStringLiteral("$9.50 MXN"));
+  EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), QStringLiteral("Resta $8.50 MXN"));
+
+  // The question answers Escape and leaves the sale as it was.
+  Alt('C');
+  ASSERT_TRUE(ctl->recFondoConfirmacion->isVisible());
+  EXPECT_EQ(ctl->lblConfirmacionModalConfirmacion->text(),
+            QStringLiteral(
+                "¿Está seguro que desea cancelar la venta?\nSe devuelve al cliente lo que pagó: $1.00 MXN."));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  ASSERT_FALSE(ctl->recFondoConfirmacion->isVisible());
+  EXPECT_EQ(Valor("SELECT IdEstatus AS v FROM IdsPedidos WHERE ID = :PId", idPedido), QStringLiteral("1"));
+  EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
+
+  Alt('C');
+  ASSERT_TRUE(ctl->recFondoConfirmacion->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), ctl->spdbtnAceptarConfirmacion);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_FALSE(ctl->recFondoConfirmacion->isVisible()) << Mensajes();
+  EXPECT_EQ(Valor("SELECT IdEstatus AS v FROM IdsPedidos WHERE ID = :PId", idPedido), QStringLiteral("3"));
+  EXPECT_TRUE(ctl->lblVentaCancelada->isVisible());
+  EXPECT_EQ(ctl->lblMensajeVentaAgil->text(),
+            QStringLiteral("Venta %1 cancelada: devuelva al cliente $1.00 MXN").arg(folio));
+  EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
+}
+
 // The quick sale is sold by the seller the sale page preselects for its
 // user (the user's associated back-office seller, 12), never by the
 // register user's id: that id is stored, sent to the back office, and

@@ -14,7 +14,8 @@ void EnlazarEsperaEnvio(bd::Sentencia& sentencia) {
       .Enlazar("PEsperaCancelado", QStringLiteral("3"))
       .Enlazar("PEsperaPago", QStringLiteral("PAGO"))
       .Enlazar("PEsperaPosteo", int(kPosteoPorEnviar))
-      .Enlazar("PEsperaAnotada", int(kVentaCanceladaAnotada));
+      .Enlazar("PEsperaAnotada", int(kVentaCanceladaAnotada))
+      .Enlazar("PEsperaOtraAnotada", int(kVentaOtraAnotada));
 }
 
 bool VentaEsperaEnvio(bd::Conexion& conexion, int idPedido) {

@@ -15,7 +15,8 @@ class Sentencia;
 // A cancelled sale never sent is never sent, even when flagged pending, so
 // it does not wait, unless its header's answer was lost: it waits out the
 // time a late apply could take. A cancelled sale the back office holds waits
-// for a manager to be told of it, then no longer. The statement reads
+// for a manager to be told of it, then no longer; so does one whose series
+// and folio the back office holds for another sale. The statement reads
 // IdsPedidos by that name: the unsent
 // rows are found by the sale's id and order number.
 inline constexpr const char* kCondicionEsperaEnvio =
@@ -28,7 +29,7 @@ inline constexpr const char* kCondicionEsperaEnvio =
     "m.NumeroOrdenPedido = IdsPedidos.NumeroOrden AND m.Referencia = :PEsperaPago COLLATE NOCASE AND "
     "COALESCE(m.EnviadoWeb, 0) = 0)))) AND NOT (COALESCE(Enviado, 0) = 0 AND "
     "IdEstatus = :PEsperaCancelado AND COALESCE(IdsPedidos.EnvioEnCurso, 0) = 0) AND "
-    "COALESCE(IdsPedidos.EnvioEnCurso, 0) <> :PEsperaAnotada)";
+    "COALESCE(IdsPedidos.EnvioEnCurso, 0) NOT IN (:PEsperaAnotada, :PEsperaOtraAnotada))";
 // Binds the condition's values in a statement that holds it.
 void EnlazarEsperaEnvio(bd::Sentencia& sentencia);
 

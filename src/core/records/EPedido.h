@@ -16,13 +16,23 @@ enum EstadoPosteo : int { kPosteoNinguno = 0, kPosteoPorEnviar = 1, kPosteoEnCur
 // lost and the back office's copy has not been read since; PorConfirmar,
 // that read could not tell what arrived (or the sale was cancelled here
 // while the back office may hold it), and a manager decides;
-// CanceladaAnotada, a manager was told of such a cancelled sale.
+// CanceladaAnotada, a manager was told of such a cancelled sale;
+// OtraAnotada, a manager noted that the sale the back office holds under
+// its series and folio is another one: this one stays here, never sent.
 enum EnvioEnCursoVenta : int {
   kVentaSinDuda = 0,
   kVentaEnDuda = 1,
   kVentaPorConfirmar = 2,
-  kVentaCanceladaAnotada = 3
+  kVentaCanceladaAnotada = 3,
+  kVentaOtraAnotada = 4
 };
+
+// IdsPedidos.OtraVentaBackoffice: the back office holds a sale under this
+// one's series, folio and register that its marks say is another one
+// (Distinta), or that nothing can tell from this one (Indistinta: the
+// moment as written back does not decide, and the record holds nothing of
+// its payments and lines to compare).
+enum OtraVentaBackoffice : int { kOtraVentaNinguna = 0, kOtraVentaDistinta = 1, kOtraVentaIndistinta = 2 };
 
 // The header of a sale (a row of IdsPedidos). The two photos are byte
 // buffers with value semantics: a copy of an order owns its own photos.

@@ -156,6 +156,9 @@ constexpr std::array<ColumnaAgregada, 110> kColumnasAgregadas{{
     {"IdsDetallesCorteCaja", "AvisoRevisado", "INTEGER", {}},
     // The cut that counted a payment taken while its sale still owed.
     {"idsMovtosVentas", "IdCorteCaja", "INTEGER", {}},
+    // The back office holds another sale under its series and folio, or one
+    // nothing tells from it.
+    {"IdsPedidos", "OtraVentaBackoffice", "INTEGER", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -887,16 +888,18 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
     for (int i = 0; i < cargado.size(); ++i) cargado[i].Linea = lineasVenta[i];
     detalle_ = cargado;
     // The store keeps no tax breakdown: the lines are priced again, and a
-    // list's price that moved is stored with its header totals.
+    // list's price that moved is stored with its header totals. A sale paid
+    // in part is shown as it was charged: nothing of today's catalogue (a
+    // price, a discount, a promotion) reaches its lines.
     DetalleAgil calculado = detalle_;
-    if (Calcular(calculado)) {
+    if (!enParte && Calcular(calculado)) {
       TPedido conTotales = pedido;
       SumarTotales(conTotales, calculado);
       bool movidas = false;
       for (int i = 0; i < calculado.size(); ++i)
         movidas = movidas || (!calculado[i].Baja && R(calculado[i].Linea.PrecioUnitarioOriginal) !=
                                                         R(detalle_[i].Linea.PrecioUnitarioOriginal));
-      if (movidas && !enParte) {
+      if (movidas) {
         bd::Transaccion transaccion(conexion_);
         GuardarCambios(cargado, calculado, conTotales);
         transaccion.Confirmar();
@@ -928,11 +931,19 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
 TRespuesta LNVentaAgil::CancelarVentaAgil() {
   if (pedido_.IdPedido <= 0 || pedido_.IdEstatus != kIdEstatusAbierto)
     return Respuesta(-1, QStringLiteral("No hay una venta abierta que cancelar"));
+  QString devolver;
   try {
     bd::Transaccion transaccion(conexion_);
     Exigir(CancelarVenta(conexion_, pedido_.IdPedido, Ahora()));
-    // What was paid in part goes back to the customer: the cut nets it out.
-    if (PagadaEnParte()) Exigir(InsertarMovimientosCancelados(conexion_, pedido_.NumeroOrden, Ahora()));
+    // What was paid in part goes back to the customer: the cut nets it out,
+    // and the cashier is told how much to hand back.
+    if (PagadaEnParte()) {
+      const std::optional<QString> pagado = TextoPagado();
+      devolver = QStringLiteral("Venta %1-%2 cancelada: ").arg(pedido_.Serie, pedido_.Folio) +
+                 (pagado && !pagado->isEmpty() ? QStringLiteral("devuelva al cliente ") + *pagado
+                                               : kDevolverPagadoAgil.toLower());
+      Exigir(InsertarMovimientosCancelados(conexion_, pedido_.NumeroOrden, Ahora()));
+    }
     for (const LineaAgil& l : detalle_)
       if (!l.Baja) MoverExistencia(l.Linea, true);
     transaccion.Confirmar();
@@ -942,7 +953,9 @@ TRespuesta LNVentaAgil::CancelarVentaAgil() {
     return RespuestaDeFalloAlmacen(e, kErrorCancelarVenta);
   }
   pedido_.IdEstatus = kIdEstatusCancelado;
-  return Respuesta(0, QStringLiteral("Éxito"));
+  TRespuesta respuesta = Respuesta(0, QStringLiteral("Éxito"));
+  respuesta.ValorRespuesta = devolver;
+  return respuesta;
 }
 
 TRespuesta LNVentaAgil::EliminarProductoVentaAgil(int idDetalleLocal) {
@@ -1250,6 +1263,47 @@ QString LNVentaAgil::TextoSaldo() const {
   return QStringLiteral("Resta ") +
          FormatearNumero(pedido_.Saldo, QString(caja_.FormatoMoneda).remove(QLatin1Char(' '))) +
          QStringLiteral(" ") + p_->venta.ClaveMonedaVenta();
+}
+
+std::optional<QString> LNVentaAgil::TextoPagado() const {
+  if (pedido_.IdPedido <= 0) return QString();
+  try {
+    // A row without a currency was paid in the base one.
+    QList<ImporteMoneda> pagado;
+    for (const ImporteMoneda& m : PagadoPorMoneda(conexion_, pedido_.IdPedido)) {
+      const QString clave = m.ClaveMoneda.isEmpty() ? pedido_.ClaveMonedaBase : m.ClaveMoneda;
+      auto igual = std::find_if(pagado.begin(), pagado.end(),
+                                [&](const ImporteMoneda& p) { return p.ClaveMoneda == clave; });
+      if (igual == pagado.end())
+        pagado.append({clave, m.Importe});
+      else
+        igual->Importe += m.Importe;
+    }
+    const QString mascara = QString(caja_.FormatoMoneda).remove(QLatin1Char(' '));
+    QStringList partes;
+    for (const ImporteMoneda& m : pagado)
+      if (R(m.Importe) > 0)
+        partes.append(FormatearNumero(m.Importe, mascara) + QStringLiteral(" ") + m.ClaveMoneda);
+    if (partes.size() < 2) return partes.join(QString());
+    const QString ultima = partes.takeLast();
+    return partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultima;
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al leer lo pagado de la venta LNVentaAgil.TextoPagado: ") +
+                           QString::fromUtf8(e.what()));
+    return std::nullopt;
+  }
+}
+
+QString LNVentaAgil::PreguntaCancelarVenta() const {
+  if (!PagadaEnParte()) return kPreguntaCancelarVenta;
+  const std::optional<QString> pagado = TextoPagado();
+  return kPreguntaCancelarVenta + QStringLiteral("\n") + kDevolverPagadoAgil +
+         (pagado && !pagado->isEmpty() ? QStringLiteral(": ") + *pagado : QString()) + QStringLiteral(".");
+}
+
+QString LNVentaAgil::AvisoEnEspera() const {
+  return QStringLiteral("Venta %1-%2 en espera: se retoma con Buscar Venta (Alt+V)")
+      .arg(pedido_.Serie, pedido_.Folio);
 }
 
 TotalesVenta LNVentaAgil::Totales() const {

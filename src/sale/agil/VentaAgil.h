@@ -40,6 +40,8 @@ inline const QString kPreguntaCancelarVenta = QStringLiteral("¿Está seguro que
 // A sale paid in part keeps what the customer was charged.
 inline const QString kVentaConPagoAgil =
     QStringLiteral("La venta ya tiene un pago: cobre lo que resta o cancele la venta");
+// A cancelled sale paid in part: the money goes back to the customer.
+inline const QString kDevolverPagadoAgil = QStringLiteral("Se devuelve al cliente lo que pagó");
 inline const QString kPreguntaEliminarProducto =
     QStringLiteral("¿Está seguro desea eliminar el producto de la venta?");
 
@@ -204,7 +206,8 @@ class LNVentaAgil {
 
   // Loads a stored open quick sale: its customer, its currency with the
   // stored rate (not editable), its lines priced again for the screen
-  // (taxes broken out; nothing written); totals from the lines. IdRespuesta
+  // (taxes broken out; nothing written); totals from the lines. A sale paid
+  // in part keeps its lines as stored: nothing is priced again. IdRespuesta
   // -1 kErrorCargarVentaAgil with the screen cleared on failure.
   TRespuesta CargarVentaAgil(int idPedido);
 
@@ -212,6 +215,8 @@ class LNVentaAgil {
   // lines' stock given back) or the line of that id (Baja, stock back,
   // totals stored): each in one transaction; IdRespuesta -1 with the
   // store's message and nothing changed on failure.
+  // On success ValorRespuesta names what the customer had paid (TextoPagado),
+  // read before the cancellation: the money the cashier hands back.
   TRespuesta CancelarVentaAgil();
   TRespuesta EliminarProductoVentaAgil(int idDetalleLocal);
 
@@ -256,6 +261,15 @@ class LNVentaAgil {
   QString TextoTotal() const;
   // "Resta $8.50 MXN" while the sale is paid in part; empty otherwise.
   QString TextoSaldo() const;
+  // What was paid on the sale on screen, by currency in the order first
+  // paid: "$30.00 MXN" or "$30.00 MXN y $2.00 USD"; empty when nothing was
+  // paid; nullopt when the store could not be read (logged).
+  std::optional<QString> TextoPagado() const;
+  // Alt+C's question; a sale paid in part names the money to hand back.
+  QString PreguntaCancelarVenta() const;
+  // "Venta FR-1 en espera: se retoma con Buscar Venta (Alt+V)" for the open
+  // order on screen, named by the series and folio it is stored under.
+  QString AvisoEnEspera() const;
   // Totals and tax breakdown of the live lines.
   TotalesVenta Totales() const;
 

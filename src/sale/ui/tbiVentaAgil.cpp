@@ -214,13 +214,14 @@ ModalConsultaPedidos ConstruirModalConsultaPedidos(Modales& ventana, const char*
   m.modal->layout()->addWidget(m.sinDatos);
   const PieModal pie = Botones(m.modal, nombreAceptar, nombreCancelar, &m.aceptar, &m.cancelar);
   m.modal->setFixedSize(760, 420);
-  // Enter on a row takes it, as Aceptar does.
-  QPushButton* aceptar = m.aceptar;
+  // Enter in a date runs "C&onsultar", which puts the keys on the first
+  // order found; Enter on a row takes it, as Aceptar does.
+  QPushButton* consultar = m.consultar;
   (new CadenaFoco(m.modal))
-      ->Control(m.inicio)
-      .Control(m.fin)
+      ->Control(m.inicio, [consultar] { consultar->click(); })
+      .Control(m.fin, [consultar] { consultar->click(); })
       .Boton(m.consultar, recConsultar)
-      .Control(m.rejilla, [aceptar] { aceptar->click(); })
+      .Control(m.rejilla, TomarFilaActual(m.rejilla, m.aceptar))
       .Boton(m.aceptar, pie.recAceptar)
       .Boton(m.cancelar, pie.recCancelar, CadenaFoco::Color::Rosa)
       .Inicio(m.inicio);
@@ -1162,7 +1163,7 @@ void tbiVentaAgil::spdbtnCancelarVentaAgilClick() {
     edtProductoVentaAgil->setFocus();
     return;
   }
-  auto abrir = [this] { AbrirConfirmacion(kPreguntaCancelarVenta, kCancelarVenta); };
+  auto abrir = [this] { AbrirConfirmacion(Venta().PreguntaCancelarVenta(), kCancelarVenta); };
   if (Autorizado(AccionAgil::CancelarVenta, abrir)) abrir();
 }
 
@@ -1186,6 +1187,8 @@ void tbiVentaAgil::spdbtnAceptarConfirmacionClick() {
       MostrarRespuesta(respuesta);
       return;
     }
+    // Paid in part: how much goes back to the customer.
+    MostrarMensaje(respuesta.ValorRespuesta);
   } else if (accion == kEliminarProducto) {
     MostrarRespuesta(Venta().EliminarProductoVentaAgil(Venta().IdDetalleSeleccionado()));
   }
@@ -1295,9 +1298,13 @@ void tbiVentaAgil::spdbtnAceptarReferenciaVentaAgilClick() {
 void tbiVentaAgil::spdbtnPonerVentaEnEsperaVentaAgilClick() {
   OcultarAyuda();
   const int estatus = Venta().Pedido().IdEstatus;
-  // The open order stays stored as it is; the screen starts a new sale.
+  // The open order stays stored as it is; the screen starts a new sale and
+  // says where the held one is found again.
+  const bool enEspera = recPonerVentaEnEspera->isVisible() && estatus == kIdEstatusAbierto;
+  const QString aviso = enEspera ? Venta().AvisoEnEspera() : QString();
   if (recPonerVentaEnEspera->isVisible() || estatus == 2 || estatus == kIdEstatusCancelado)
     LimpiarVentaAgil();
+  if (enEspera) MostrarMensaje(aviso);
   edtProductoVentaAgil->setFocus();
 }
 

@@ -187,6 +187,16 @@ bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool lleg
         QStringLiteral("¿Revisó la %1? Su corte de caja la cuenta como pagada, como se imprimió, y así va al "
                        "back office: se anota como revisada y deja de listarse.")
             .arg(pieza.Descripcion));
+  // The back office holds another sale under its series and folio: "no
+  // llegó" leaves it here, noted, and lets its cut go.
+  if (!llego && (pieza.Tipo == sync::TipoPorConfirmar::OtraVenta ||
+                 pieza.Tipo == sync::TipoPorConfirmar::VentaIndistinta))
+    return avisos.PreguntarNoPorOmision(
+        QStringLiteral(
+            "¿No llegó al back office la %1? Queda en la terminal, anotada, sin enviarse nunca a esa "
+            "otra venta; su corte de caja, su turno y sus retiros van al back office como se "
+            "imprimieron.")
+            .arg(pieza.Descripcion));
   const bool devuelta = sync::Devuelta(pieza);
   if (llego && devuelta) {
     const QString otraVez = sync::PreguntaIdRechazado(pieza.Nombre, pieza.IdBackoffice, id);
@@ -211,9 +221,9 @@ void PorConfirmarVentana::Resolver(bool llego) {
     return;
   }
   const sync::TPorConfirmar pieza = piezas_[fila];
-  // Another sale stands in the back office for this one: either answer
-  // only tells what happens to it.
-  if (const QString aviso = sync::SinRespuesta(pieza); !aviso.isEmpty()) {
+  // Another sale stands in the back office for this one: "llegó" only
+  // tells what happens to it.
+  if (const QString aviso = sync::SinRespuesta(pieza, llego); !aviso.isEmpty()) {
     tienda_.avisos().Mostrar(aviso);
     return;
   }

@@ -125,9 +125,22 @@ class BackofficeFalso {
   QList<CorteRecibido> CortesRecibidos() const;
   // The shop cancels a sale it received: its downloads report status 3.
   void CancelarVenta(int idPedido);
+  // The shop copied now, then put back from that copy, as a back office
+  // restored from a backup: the sales and cuts received since are gone, and
+  // the ids handed out since are handed out again.
+  void GuardarCopia();
+  void RestaurarCopia();
   // The shop keeps a header's value as its own system has it (a total it
   // recomputed and rounded otherwise): its reads and downloads answer it.
   void CambiarVentaRecibida(int idPedido, const QString& parametro, const QString& valor);
+  // How the shop keeps a sale header's FechaHoraTermino, and so writes it
+  // back in its reads and downloads: as it came; in UTC with a fraction of
+  // the second; as the wall time of its own zone (`horas` from UTC) without
+  // an offset; rounded to the minute; one second later; left out; or as the
+  // empty date-time of its platform (0001-01-01T00:00:00). Applies to the
+  // headers received from then on.
+  enum class FormaTermino { ComoLlega, UtcConFraccion, HoraLocal, AlMinuto, SegundoDespues, Ausente, Minimo };
+  void GuardarTerminoComo(FormaTermino forma, int horas = -6);
   // What the shop received twice: a sale header of a series, folio and
   // register it holds (answered "(Venta Duplicada)" with the held id), a
   // line or payment equal to one it holds for the order, a cut header it

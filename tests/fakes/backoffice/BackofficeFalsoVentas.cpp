@@ -1,5 +1,7 @@
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 
 #include "fakes/backoffice/BackofficeFalso.h"
 
@@ -14,6 +16,40 @@ struct BackofficeFalso::Ventas {
   // is what a client must do.
   QSet<int> ventasSinEntregar;
   QSet<int> pedidosFixture;
+  // The copy a restore puts back, with the last id handed out.
+  struct Copia {
+    QList<VentaRecibida> ventas;
+    QList<CorteRecibido> cortes;
+    QSet<int> ventasSinEntregar;
+    int ultimoId = 0;
+  };
+  std::optional<Copia> copia;
+  FormaTermino forma = FormaTermino::ComoLlega;
+  int horas = -6;
+
+  // The moment as the shop keeps it; null: none.
+  QString Termino(const QString& llegado) const {
+    const QDateTime m = QDateTime::fromString(llegado, Qt::ISODate);
+    switch (forma) {
+      case FormaTermino::ComoLlega:
+        return llegado;
+      case FormaTermino::UtcConFraccion:
+        return m.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral(".4730000Z");
+      case FormaTermino::HoraLocal:
+        return m.toOffsetFromUtc(horas * 3600).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+      case FormaTermino::AlMinuto: {
+        const int s = m.time().second();
+        return m.addSecs(s >= 30 ? 60 - s : -s).toString(Qt::ISODate);
+      }
+      case FormaTermino::SegundoDespues:
+        return m.addSecs(1).toString(Qt::ISODate);
+      case FormaTermino::Ausente:
+        return {};
+      case FormaTermino::Minimo:
+        return QStringLiteral("0001-01-01T00:00:00");
+    }
+    return llegado;
+  }
 
   VentaRecibida* Venta(int id) {
     for (auto& v : ventas)
@@ -87,6 +123,12 @@ QList<BackofficeFalso::VentaRecibida> BackofficeFalso::VentasRecibidas() const {
   return ventas_->ventas;
 }
 
+void BackofficeFalso::GuardarTerminoComo(FormaTermino forma, int horas) {
+  std::lock_guard bloqueo(ventas_->mutex);
+  ventas_->forma = forma;
+  ventas_->horas = horas;
+}
+
 void BackofficeFalso::CancelarVenta(int idPedido) {
   CambiarVentaRecibida(idPedido, QStringLiteral("idEstatusPedido"), QStringLiteral("3"));
 }
@@ -95,6 +137,20 @@ void BackofficeFalso::CambiarVentaRecibida(int idPedido, const QString& parametr
   std::lock_guard bloqueo(ventas_->mutex);
   for (auto& v : ventas_->ventas)
     if (v.IdPedido == idPedido) v.encabezado.insert(parametro, valor);
+}
+
+void BackofficeFalso::GuardarCopia() {
+  std::scoped_lock bloqueo(ventas_->mutex, mutex_);
+  ventas_->copia = Ventas::Copia{ventas_->ventas, ventas_->cortes, ventas_->ventasSinEntregar, ultimoId_};
+}
+
+void BackofficeFalso::RestaurarCopia() {
+  std::scoped_lock bloqueo(ventas_->mutex, mutex_);
+  if (!ventas_->copia) return;
+  ventas_->ventas = ventas_->copia->ventas;
+  ventas_->cortes = ventas_->copia->cortes;
+  ventas_->ventasSinEntregar = ventas_->copia->ventasSinEntregar;
+  ultimoId_ = ventas_->copia->ultimoId;
 }
 
 QList<BackofficeFalso::CorteRecibido> BackofficeFalso::CortesRecibidos() const {
@@ -163,6 +219,11 @@ void BackofficeFalso::DeclararOperacionesVentas() {
     VentaRecibida v;
     v.IdPedido = NuevoId();
     v.encabezado = celdas;
+    const QString termino = d->Termino(celdas.value("FechaHoraTermino"));
+    if (termino.isNull())
+      v.encabezado.remove(QStringLiteral("FechaHoraTermino"));
+    else
+      v.encabezado.insert(QStringLiteral("FechaHoraTermino"), termino);
     d->ventas << v;
     if (!entregada) d->ventasSinEntregar.insert(v.IdPedido);
     return RespuestaGenerica(0, kExito, g.valor.value_or(QString::number(v.IdPedido)));

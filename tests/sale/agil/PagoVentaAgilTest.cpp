@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "TiendaAgil.h"
@@ -446,6 +447,92 @@ TEST_F(PagoAgil, CancellingAPartPaidSaleReversesWhatWasPaid) {
   EXPECT_EQ(Texto("SELECT group_concat(TipoPago || '|' || ImporteMovimiento) FROM idsMovtosVentas WHERE "
                   "Referencia = 'CANCELACION'"),
             QStringLiteral("Efectivo|30.0"));
+}
+
+// Payments short of the 100 pesos, then the sale cancelled: the question
+// and the answer name the money the cashier hands back, by currency.
+struct Pago1 {
+  const char* moneda;  // cash in it; "Tarjeta": 25 pesos by card
+  const char* importe;
+};
+struct CasoDevolucion {
+  const char* nombre;
+  std::vector<Pago1> pagos;
+  const char* pagado;  // empty: nothing paid, nothing to hand back
+};
+
+void PrintTo(const CasoDevolucion& c, std::ostream* os) { *os << c.nombre; }
+
+class Devolucion : public PagoAgil, public ::testing::WithParamInterface<CasoDevolucion> {};
+
+TEST_P(Devolucion, TheCancelNamesWhatWasPaidInEachCurrency) {
+  const CasoDevolucion& c = GetParam();
+  for (const Pago1& p : c.pagos) {
+    captura.Monedas = ObtenerMonedasCobroPorIdEmpresa(conexion, 1);
+    ASSERT_FALSE(CalcularImportesMonedasVenta(pedido, captura.Monedas, tipos, caja.FormatoNumero));
+    Moneda(QStringLiteral("MXN"));
+    captura.Efectivo = QStringLiteral("0");
+    Tarjeta().Importe = 0;
+    if (QByteArray(p.moneda) == "Tarjeta") {
+      Tarjeta().Importe = QString::fromUtf8(p.importe).toDouble();
+      Tarjeta().Referencia = QStringLiteral("4321");
+    } else {
+      Moneda(QString::fromUtf8(p.moneda));
+      captura.Efectivo = QString::fromUtf8(p.importe);
+    }
+    const TRespuesta r = Pagar();
+    ASSERT_EQ(r.IdRespuesta, 0) << r.MensajeRespuesta.toStdString();
+    ASSERT_GT(pedido.Saldo, 0);
+    agil->PedidoPagado(pedido);
+  }
+  const QString pagado = QString::fromUtf8(c.pagado);
+  EXPECT_EQ(agil->TextoPagado(), std::optional<QString>(pagado));
+  EXPECT_EQ(agil->PreguntaCancelarVenta(),
+            pagado.isEmpty()
+                ? kPreguntaCancelarVenta
+                : kPreguntaCancelarVenta + QStringLiteral("\nSe devuelve al cliente lo que pagó: ") + pagado +
+                      QStringLiteral("."));
+  const TRespuesta r = agil->CancelarVentaAgil();
+  ASSERT_EQ(r.IdRespuesta, 0) << r.MensajeRespuesta.toStdString();
+  EXPECT_EQ(r.ValorRespuesta, pagado.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("Venta A-125 cancelada: devuelva al cliente ") + pagado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Devolucion,
+    ::testing::Values(
+        CasoDevolucion{"SinPago", {}, ""}, CasoDevolucion{"Pesos", {{"MXN", "30"}}, "$30.00 MXN"},
+        CasoDevolucion{"DosVecesPesos", {{"MXN", "10"}, {"MXN", "20.50"}}, "$30.50 MXN"},
+        CasoDevolucion{"TarjetaYPesos", {{"Tarjeta", "25"}, {"MXN", "5"}}, "$30.00 MXN"},
+        CasoDevolucion{"PesosYDolares", {{"MXN", "30"}, {"USD", "2"}}, "$30.00 MXN y $2.00 USD"},
+        CasoDevolucion{"DolaresYPesos", {{"USD", "2"}, {"MXN", "30"}}, "$2.00 USD y $30.00 MXN"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// Paid in part, held, and taken up after the catalogue changed the product's
+// price (and its discount): the lines show what the sale was sold at, as the
+// total and the balance do, and the store is left as it was.
+TEST_F(PagoAgil, APartPaidSaleTakenUpAfterThePriceChangedShowsWhatItWasSoldAt) {
+  ASSERT_EQ(PagarPesos("30").IdRespuesta, 0);
+  agil->LimpiarVentaAgil();
+  catalogo.productos[0].PrecioUnitario = 150;
+  catalogo.productos[0].DescuentoProducto = 10;
+  ++catalogo.version;
+
+  ASSERT_EQ(agil->CargarVentaAgil(pedido.IdPedido).IdRespuesta, 0);
+  ASSERT_EQ(agil->Detalle().size(), 1);
+  EXPECT_DOUBLE_EQ(Linea(0).PrecioUnitarioOriginal, 100);
+  EXPECT_DOUBLE_EQ(Linea(0).Importe, 100);
+  const QList<RenglonAgil> renglones = agil->Renglones();
+  ASSERT_EQ(renglones.size(), 1);
+  EXPECT_EQ(renglones[0].TextoCantidad, QStringLiteral("1.00 X $100.00"));
+  EXPECT_EQ(renglones[0].TextoTotal, QStringLiteral("$100.00"));
+  EXPECT_EQ(renglones[0].TextoDescuento, QString());
+  EXPECT_EQ(agil->TextoTotal(), QStringLiteral("$100.00 MXN"));
+  EXPECT_EQ(agil->TextoSaldo(), QStringLiteral("Resta $70.00 MXN"));
+  EXPECT_EQ(
+      Texto("SELECT PrecioUnitarioOriginal || '|' || Total || '|' || PorcDescuento FROM IdsPedidosDetalle"),
+      QStringLiteral("100.0|100.0|0.0"));
 }
 
 TEST_F(PagoAgil, AfterPayingTheNextProductOpensTheNextFolio) {
