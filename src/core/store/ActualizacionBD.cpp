@@ -42,7 +42,7 @@ constexpr const char* kRechazadoTurno =
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 110> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 111> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
