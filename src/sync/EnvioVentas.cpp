@@ -371,8 +371,10 @@ class EnvioVenta {
     }
     if (corte_) perdido = Fallo(*corte_);
     Releer();
-    // Its pending mark goes with the sale's last commit.
+    // Its pending mark goes with the sale's last commit, once more if the
+    // store failed it while the pass went on.
     if (perdida_ && estado_.IdPedidoWeb <= 0) DejarEnDuda();
+    if (pendienteFallido_) Pendiente();
     try {
       Confirmar();
     } catch (const std::exception& e) {
@@ -1394,7 +1396,9 @@ class EnvioVenta {
     if (ajena_) return;
     try {
       Cambiar([](const EstadoEnvioVenta& e) { return TrasPendiente(e, true); });
+      pendienteFallido_ = false;
     } catch (const std::exception& e) {
+      pendienteFallido_ = true;
       EscribirLogExcepciones(QStringLiteral("No se pudo marcar como pendiente la venta %1: %2")
                                  .arg(v_.NumeroOrden, QString::fromUtf8(e.what())));
     }
@@ -1410,7 +1414,8 @@ class EnvioVenta {
   EstadoEnvioVenta estado_;
   bool ajena_ = false;  // another hand changed the sale: the pass writes no more of it
   bool correcta_ = true;
-  bool registrada_ = false;  // the failure was logged in the call's own words
+  bool pendienteFallido_ = false;  // the store failed the pending flag's write
+  bool registrada_ = false;        // the failure was logged in the call's own words
   // The call that never left or got no answer: the run stops after the sale.
   std::optional<ErrorSoap> corte_;
   // The state of a header sent again after its wait, as it was before.
