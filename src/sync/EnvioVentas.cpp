@@ -18,7 +18,6 @@
 #include "payment/EstadoEnvioVenta.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
-#include "sync/DescargaVentas.h"
 #include "sync/EnvioComun.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PantallaSincronizacion.h"
