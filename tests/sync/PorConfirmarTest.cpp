@@ -569,7 +569,8 @@ TEST(PorConfirmar, AManagersAnswerDuringARunsReadBackStands) {
       for (const QString& op : t.Operaciones()) EXPECT_TRUE(op == R) << op.toStdString();
       EXPECT_EQ(corrida.EnDuda, QStringList());
       EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 0);
-      EXPECT_EQ(t.Valor("SELECT COALESCE(EnvioEnCurso, 0) || COALESCE(LecturasFallidas, 0) FROM IdsPedidos"),
+      // The count written back to none, not cleared.
+      EXPECT_EQ(t.Valor("SELECT COALESCE(EnvioEnCurso, 0) || LecturasFallidas FROM IdsPedidos"),
                 QStringLiteral("00"));
 
       t.backoffice.Programar(R, {});
