@@ -427,6 +427,7 @@ class EnvioVenta {
     // The pass's one read of the sale's state (the download may have linked
     // it since the run read its list); from here the pass keeps it.
     estado_ = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
+    copiaVieja_ = false;
     bool conciliar = false;
     switch (QueSigue(estado_, Cumplida(estado_.Perdida))) {
       case SiguientePaso::Anotada:
@@ -876,7 +877,10 @@ class EnvioVenta {
   bool Intentar(Paso paso) {
     bd::Conexion& m = marcas_.Escribir();
     // Read when the pass began; here again only after a store failure.
-    if (estado_.IdPedido == 0) estado_ = LeerEstadoEnvio(m, v_.IdPedido);
+    if (copiaVieja_) {
+      estado_ = LeerEstadoEnvio(m, v_.IdPedido);
+      copiaVieja_ = false;
+    }
     EstadoEnvioVenta despues = paso(std::as_const(estado_));
     try {
       if (!EscribirEstado(m, estado_, despues)) {
@@ -901,7 +905,7 @@ class EnvioVenta {
 
   // The store failed part-way, or rolled back what the copy holds: the next
   // change reads the state again first.
-  void Olvidar() { estado_.IdPedido = 0; }
+  void Olvidar() { copiaVieja_ = true; }
 
   // Commits the marks so far; a commit that fails rolls them back.
   void Confirmar() {
@@ -1411,6 +1415,9 @@ class EnvioVenta {
   // The sale's upload state: read once as the pass starts, changed only
   // through Cambiar.
   EstadoEnvioVenta estado_;
+  // estado_ is not read yet, or the store may no longer hold it: it is read
+  // again before the next change.
+  bool copiaVieja_ = true;
   bool ajena_ = false;  // another hand changed the sale: the pass writes no more of it
   bool correcta_ = true;
   bool pendienteFallido_ = false;  // the store failed the pending flag's write
