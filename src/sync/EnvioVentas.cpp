@@ -352,6 +352,12 @@ Suceso SucesoDeLectura(Veredicto v) {
   return Suceso::SinLectura;
 }
 
+// Another hand changed the sale since its pass read it (a manager's answer,
+// a cancel): the pass ends there, writing and calling nothing more of the
+// sale. It is the pass's own outcome, not a failure: no failure's handler
+// may take it.
+struct CambioAjeno {};
+
 // One sale through the protocol.
 class EnvioVenta {
  public:
@@ -363,6 +369,8 @@ class EnvioVenta {
     bool perdido = false;
     try {
       Ejecutar();
+    } catch (const CambioAjeno&) {
+      // Told below, once the pass is over.
     } catch (const ErrorSoap& e) {
       perdido = Fallo(e);
     } catch (const std::exception& e) {
@@ -391,6 +399,7 @@ class EnvioVenta {
     if (perdido && respondio_ && !lecturaPerdida_) perdido = false;
     if (perdida_ && !perdido && !lecturaPerdida_ && QuedaPorEnviar())
       SinEnviar(r_, QStringLiteral("venta %1").arg(v_.NumeroOrden));
+    if (ajena_) CambiadaFuera();
     if (perdido || lecturaPerdida_ || backofficePerdido_) {
       r_.TransporteFallido = true;
       return false;
@@ -917,11 +926,19 @@ class EnvioVenta {
     }
   }
 
-  std::runtime_error Ajena() {
+  CambioAjeno Ajena() {
     ajena_ = true;
-    return std::runtime_error(
-        "la venta cambió fuera del envío (un gerente o una cancelación); la siguiente "
-        "sincronización sigue desde ahí");
+    return {};
+  }
+
+  // The sale is left as another hand left it, for the next run to go on from.
+  void CambiadaFuera() {
+    r_.Correcto = false;
+    EscribirLogOperaciones(
+        QStringLiteral(
+            "La venta con Folio = \"%1\" cambió fuera del envío (un gerente o una cancelación): no "
+            "se envía nada más de ella en esta sincronización; la siguiente sigue desde ahí")
+            .arg(v_.NumeroOrden));
   }
 
   // The header sent again after its wait was refused: the first one may
@@ -1134,6 +1151,8 @@ class EnvioVenta {
       Confirmar();
       if (estado_.Etapa != kVentaEnDuda) return;
       if (Conciliar()) Cambiar(TrasSinDuda);
+    } catch (const CambioAjeno&) {
+      // Told at the pass's end.
     } catch (const std::exception& e) {
       Excepcion(e);
     }
@@ -1395,10 +1414,11 @@ class EnvioVenta {
 
   void Pendiente() {
     r_.Correcto = false;
-    // Another hand's state stands as it left it.
+    // Another hand's state stands as it left it; once refused, the next
+    // change of the pass ends it.
     if (ajena_) return;
     try {
-      Cambiar([](const EstadoEnvioVenta& e) { return TrasPendiente(e, true); });
+      if (!Intentar([](const EstadoEnvioVenta& e) { return TrasPendiente(e, true); })) ajena_ = true;
       pendienteFallido_ = false;
     } catch (const std::exception& e) {
       pendienteFallido_ = true;

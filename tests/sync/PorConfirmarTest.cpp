@@ -535,8 +535,8 @@ TEST(PorConfirmar, SaleWhoseReadBackNeverSettlesIsListedAndEitherAnswerCompletes
 // A manager answers a listed sale while a run is reading it back: the run
 // writes nothing over the answer (it would list the sale again, its doubt
 // gone), nor sends anything of the sale on what it read before the answer,
-// even when that read would have settled it; the next run sends the rest
-// whole and once.
+// even when that read would have settled it, and logs the change as what
+// happened, not as a failure; the next run sends the rest whole and once.
 TEST(PorConfirmar, AManagersAnswerDuringARunsReadBackStands) {
   for (const bool llego : {true, false})
     for (const bool resuelve : {false, true}) {
@@ -568,6 +568,10 @@ TEST(PorConfirmar, AManagersAnswerDuringARunsReadBackStands) {
       EXPECT_EQ(tienda.Escrituras(), QStringList());
       for (const QString& op : t.Operaciones()) EXPECT_TRUE(op == R) << op.toStdString();
       EXPECT_EQ(corrida.EnDuda, QStringList());
+      // An outcome of the run, not a failure.
+      const QString cambio = QStringLiteral("cambió fuera del envío");
+      EXPECT_FALSE(t.LogExcepciones().contains(cambio));
+      EXPECT_TRUE(t.carpeta.Leer(QString::fromLatin1(kLogOperaciones)).contains(cambio));
       EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 0);
       // The count written back to none, not cleared.
       EXPECT_EQ(t.Valor("SELECT COALESCE(EnvioEnCurso, 0) || LecturasFallidas FROM IdsPedidos"),
