@@ -678,7 +678,7 @@ bool ResolverEscriturasEnDuda(bd::Conexion& conexion, int idPedido, const QList<
   quedan.Enlazar("PID", idPedido).Enlazar("PPago", QStringLiteral("PAGO"));
   if (quedan.Siguiente()) return true;
   bd::Sentencia venta = conexion.Preparar(
-      "UPDATE IdsPedidos SET EnvioEnCurso = 0, RespuestaPerdidaDesde = NULL, LecturasFallidas = NULL, "
+      "UPDATE IdsPedidos SET EnvioEnCurso = 0, RespuestaPerdidaDesde = NULL, LecturasFallidas = 0, "
       "MotivoPorConfirmar = NULL, Pendiente = :PPendiente WHERE ID = :PID AND EnvioEnCurso = :PPorConfirmar");
   venta.Enlazar("PPendiente", QStringLiteral("1"))
       .Enlazar("PID", idPedido)

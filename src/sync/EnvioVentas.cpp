@@ -18,7 +18,6 @@
 #include "payment/EstadoEnvioVenta.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
-#include "sync/DescargaVentas.h"
 #include "sync/EnvioComun.h"
 #include "sync/IdRepetido.h"
 #include "sync/LNPorConfirmar.h"
@@ -354,6 +353,12 @@ Suceso SucesoDeLectura(Veredicto v) {
   return Suceso::SinLectura;
 }
 
+// Another hand changed the sale since its pass read it (a manager's answer,
+// a cancel): the pass ends there, writing and calling nothing more of the
+// sale. It is the pass's own outcome, not a failure: no failure's handler
+// may take it.
+struct CambioAjeno {};
+
 // One sale through the protocol.
 class EnvioVenta {
  public:
@@ -365,6 +370,8 @@ class EnvioVenta {
     bool perdido = false;
     try {
       Ejecutar();
+    } catch (const CambioAjeno&) {
+      // Told below, once the pass is over.
     } catch (const ErrorSoap& e) {
       perdido = Fallo(e);
     } catch (const std::exception& e) {
@@ -372,8 +379,10 @@ class EnvioVenta {
     }
     if (corte_) perdido = Fallo(*corte_);
     Releer();
-    // Its pending mark goes with the sale's last commit.
+    // Its pending mark goes with the sale's last commit, once more if the
+    // store failed it while the pass went on.
     if (perdida_ && estado_.IdPedidoWeb <= 0) DejarEnDuda();
+    if (pendienteFallido_) Pendiente();
     try {
       Confirmar();
     } catch (const std::exception& e) {
@@ -391,6 +400,7 @@ class EnvioVenta {
     if (perdido && respondio_ && !lecturaPerdida_) perdido = false;
     if (perdida_ && !perdido && !lecturaPerdida_ && QuedaPorEnviar())
       SinEnviar(r_, QStringLiteral("venta %1").arg(v_.NumeroOrden));
+    if (ajena_) CambiadaFuera();
     if (perdido || lecturaPerdida_ || backofficePerdido_) {
       r_.TransporteFallido = true;
       return false;
@@ -427,6 +437,7 @@ class EnvioVenta {
     // The pass's one read of the sale's state (the download may have linked
     // it since the run read its list); from here the pass keeps it.
     estado_ = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
+    copiaVieja_ = false;
     bool conciliar = false;
     switch (QueSigue(estado_, Cumplida(estado_.Perdida))) {
       case SiguientePaso::Anotada:
@@ -901,7 +912,10 @@ class EnvioVenta {
   bool Intentar(Paso paso) {
     bd::Conexion& m = marcas_.Escribir();
     // Read when the pass began; here again only after a store failure.
-    if (estado_.IdPedido == 0) estado_ = LeerEstadoEnvio(m, v_.IdPedido);
+    if (copiaVieja_) {
+      estado_ = LeerEstadoEnvio(m, v_.IdPedido);
+      copiaVieja_ = false;
+    }
     EstadoEnvioVenta despues = paso(std::as_const(estado_));
     try {
       if (!EscribirEstado(m, estado_, despues)) {
@@ -926,7 +940,7 @@ class EnvioVenta {
 
   // The store failed part-way, or rolled back what the copy holds: the next
   // change reads the state again first.
-  void Olvidar() { estado_.IdPedido = 0; }
+  void Olvidar() { copiaVieja_ = true; }
 
   // Commits the marks so far; a commit that fails rolls them back.
   void Confirmar() {
@@ -938,11 +952,19 @@ class EnvioVenta {
     }
   }
 
-  std::runtime_error Ajena() {
+  CambioAjeno Ajena() {
     ajena_ = true;
-    return std::runtime_error(
-        "la venta cambió fuera del envío (un gerente o una cancelación); la siguiente "
-        "sincronización sigue desde ahí");
+    return {};
+  }
+
+  // The sale is left as another hand left it, for the next run to go on from.
+  void CambiadaFuera() {
+    r_.Correcto = false;
+    EscribirLogOperaciones(
+        QStringLiteral(
+            "La venta con Folio = \"%1\" cambió fuera del envío (un gerente o una cancelación): no "
+            "se envía nada más de ella en esta sincronización; la siguiente sigue desde ahí")
+            .arg(v_.NumeroOrden));
   }
 
   // The header sent again after its wait was refused: the first one may
@@ -1170,6 +1192,8 @@ class EnvioVenta {
       Confirmar();
       if (estado_.Etapa != kVentaEnDuda) return;
       if (Conciliar()) Cambiar(TrasSinDuda);
+    } catch (const CambioAjeno&) {
+      // Told at the pass's end.
     } catch (const std::exception& e) {
       Excepcion(e);
     }
@@ -1431,11 +1455,14 @@ class EnvioVenta {
 
   void Pendiente() {
     r_.Correcto = false;
-    // Another hand's state stands as it left it.
+    // Another hand's state stands as it left it; once refused, the next
+    // change of the pass ends it.
     if (ajena_) return;
     try {
-      Cambiar([](const EstadoEnvioVenta& e) { return TrasPendiente(e, true); });
+      if (!Intentar([](const EstadoEnvioVenta& e) { return TrasPendiente(e, true); })) ajena_ = true;
+      pendienteFallido_ = false;
     } catch (const std::exception& e) {
+      pendienteFallido_ = true;
       EscribirLogExcepciones(QStringLiteral("No se pudo marcar como pendiente la venta %1: %2")
                                  .arg(v_.NumeroOrden, QString::fromUtf8(e.what())));
     }
@@ -1449,9 +1476,13 @@ class EnvioVenta {
   // The sale's upload state: read once as the pass starts, changed only
   // through Cambiar.
   EstadoEnvioVenta estado_;
+  // estado_ is not read yet, or the store may no longer hold it: it is read
+  // again before the next change.
+  bool copiaVieja_ = true;
   bool ajena_ = false;  // another hand changed the sale: the pass writes no more of it
   bool correcta_ = true;
-  bool registrada_ = false;  // the failure was logged in the call's own words
+  bool pendienteFallido_ = false;  // the store failed the pending flag's write
+  bool registrada_ = false;        // the failure was logged in the call's own words
   // The call that never left or got no answer: the run stops after the sale.
   std::optional<ErrorSoap> corte_;
   // The state of a header sent again after its wait, as it was before.

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "AyudaBD.h"
 #include "core/store/BaseDatos.h"
@@ -143,6 +145,51 @@ TEST_F(BaseDatos, NothingRunsOnceTheEngineEndedAnOpenGuardsTransaction) {
   // Once the guards are gone the connection works as before.
   Insertar(bd, QStringLiteral("despues"));
   EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 1);
+}
+
+// A test's failure fails its commit or its write as the engine's would: a
+// commit that failed leaves nothing of its unit once the guard is gone; a
+// write that failed changes nothing and leaves the unit's earlier writes to
+// its caller. Beginning a unit, a nested unit's release and the reads are
+// no commit or write.
+TEST_F(BaseDatos, ATestsFailureFailsTheCommitOrTheWriteItNames) {
+  std::vector<PuntoFallo> vistos;
+  std::optional<PuntoFallo> fallar;
+  bd.FallarEn([&](PuntoFallo punto) {
+    vistos.push_back(punto);
+    if (fallar == punto) throw ErrorBD(QStringLiteral("disk I/O error"), SQLITE_IOERR);
+  });
+  fallar = PuntoFallo::Confirmacion;
+  {
+    Transaccion exterior(bd);
+    Insertar(bd, QStringLiteral("perdida"));
+    Transaccion interior(bd);
+    Insertar(bd, QStringLiteral("perdida también"));
+    interior.Confirmar();
+    EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 2);
+    EXPECT_THROW(exterior.Confirmar(), ErrorBD);
+  }
+  EXPECT_FALSE(bd.EnTransaccion());
+  EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 0);
+  using enum PuntoFallo;
+  EXPECT_EQ(vistos, (std::vector{Escritura, Escritura, Confirmacion}));
+
+  fallar = Escritura;
+  {
+    Transaccion transaccion(bd);
+    fallar.reset();
+    Insertar(bd, QStringLiteral("antes"));
+    fallar = Escritura;
+    EXPECT_THROW(Insertar(bd, QStringLiteral("fallida")), ErrorBD);
+    fallar.reset();
+    transaccion.Confirmar();
+  }
+  EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 1);
+
+  bd.FallarEn({});
+  fallar = Escritura;
+  Insertar(bd, QStringLiteral("sin fallos"));
+  EXPECT_EQ(Contar(bd, "SELECT count(*) AS n FROM t"), 2);
 }
 
 TEST_F(BaseDatos, AGroupOfReadsKeepsOneSnapshotAndLetsWritesRunAsWithoutIt) {

@@ -4,6 +4,7 @@
 #include "core/store/ActualizacionBD.h"
 #include "payment/AlmacenCobroBD.h"
 #include "payment/EstadoEnvioVenta.h"
+#include "support/EsperaPasada.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PasosEnvioVentas.h"
 #include "sync/RelecturaVenta.h"
@@ -534,44 +535,60 @@ TEST(PorConfirmar, SaleWhoseReadBackNeverSettlesIsListedAndEitherAnswerCompletes
 
 // A manager answers a listed sale while a run is reading it back: the run
 // writes nothing over the answer (it would list the sale again, its doubt
-// gone), and the next run sends the rest whole and once.
+// gone), nor sends anything of the sale on what it read before the answer,
+// even when that read would have settled it, and logs the change as what
+// happened, not as a failure; the next run sends the rest whole and once.
 TEST(PorConfirmar, AManagersAnswerDuringARunsReadBackStands) {
-  for (const bool llego : {true, false}) {
-    SCOPED_TRACE(llego ? "llegó" : "no llegó");
-    Tienda tienda(false);
-    TiendaEnvio& t = tienda.t;
-    PagoPerdido(tienda, llego, Guion::Modo::SoloEstado);
-    const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
-    ASSERT_EQ(lista.size(), 1);
-    t.backoffice.Limpiar();
-    Guion lectura;
-    lectura.modo = Guion::Modo::SoloEstado;
-    bool resuelta = false;
-    lectura.trasAplicar = [&] {
-      if (std::exchange(resuelta, true)) return;
-      bd::Conexion gerente =
-          bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
-      EXPECT_TRUE(sync::ResolverPorConfirmar(gerente, lista[0], llego, 0, QStringLiteral("ana")));
-    };
-    t.backoffice.Programar(R, lectura);
-    tienda.Correr();
-    ASSERT_TRUE(resuelta);
-    EXPECT_EQ(tienda.Escrituras(), QStringList());
-    EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 0);
-    EXPECT_EQ(t.Valor("SELECT COALESCE(EnvioEnCurso, 0) || COALESCE(LecturasFallidas, 0) FROM IdsPedidos"),
-              QStringLiteral("00"));
+  for (const bool llego : {true, false})
+    for (const bool resuelve : {false, true}) {
+      SCOPED_TRACE(std::string(llego ? "llegó" : "no llegó") +
+                   (resuelve ? ", the read shows it" : ", the read tells nothing"));
+      Tienda tienda(false);
+      TiendaEnvio& t = tienda.t;
+      PagoPerdido(tienda, llego, Guion::Modo::SoloEstado);
+      const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+      ASSERT_EQ(lista.size(), 1);
+      t.backoffice.Limpiar();
+      // Long after the loss: a read without the payment is believed.
+      t.conexion.Ejecutar(
+          "UPDATE IdsPedidos SET RespuestaPerdidaDesde = strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day') "
+          "WHERE RespuestaPerdidaDesde IS NOT NULL");
+      AnotarEsperaPasada(t.conexion);
+      Guion lectura;
+      lectura.modo = resuelve ? Guion::Modo::Normal : Guion::Modo::SoloEstado;
+      bool resuelta = false;
+      lectura.trasAplicar = [&] {
+        if (std::exchange(resuelta, true)) return;
+        bd::Conexion gerente =
+            bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
+        EXPECT_TRUE(sync::ResolverPorConfirmar(gerente, lista[0], llego, 0, QStringLiteral("ana")));
+      };
+      t.backoffice.Programar(R, lectura);
+      const sync::ResultadoEnvio corrida = tienda.Correr();
+      ASSERT_TRUE(resuelta);
+      EXPECT_EQ(tienda.Escrituras(), QStringList());
+      for (const QString& op : t.Operaciones()) EXPECT_TRUE(op == R) << op.toStdString();
+      EXPECT_EQ(corrida.EnDuda, QStringList());
+      // An outcome of the run, not a failure.
+      const QString cambio = QStringLiteral("cambió fuera del envío");
+      EXPECT_FALSE(t.LogExcepciones().contains(cambio));
+      EXPECT_TRUE(t.carpeta.Leer(QString::fromLatin1(kLogOperaciones)).contains(cambio));
+      EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 0);
+      // The count written back to none, not cleared.
+      EXPECT_EQ(t.Valor("SELECT COALESCE(EnvioEnCurso, 0) || LecturasFallidas FROM IdsPedidos"),
+                QStringLiteral("00"));
 
-    t.backoffice.Programar(R, {});
-    t.backoffice.Limpiar();
-    EXPECT_TRUE(tienda.Correr().Correcto);
-    const auto ventas = t.backoffice.VentasRecibidas();
-    ASSERT_EQ(ventas.size(), 1);
-    EXPECT_EQ(ventas[0].pagos.size(), 2);
-    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
-    EXPECT_EQ(t.Valor("SELECT COALESCE(Pendiente, '0') || COALESCE(EnvioEnCurso, 0) FROM IdsPedidos"),
-              QStringLiteral("00"));
-    EsperarTodoUnaVez(tienda);
-  }
+      t.backoffice.Programar(R, {});
+      t.backoffice.Limpiar();
+      EXPECT_TRUE(tienda.Correr().Correcto);
+      const auto ventas = t.backoffice.VentasRecibidas();
+      ASSERT_EQ(ventas.size(), 1);
+      EXPECT_EQ(ventas[0].pagos.size(), 2);
+      EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+      EXPECT_EQ(t.Valor("SELECT COALESCE(Pendiente, '0') || COALESCE(EnvioEnCurso, 0) FROM IdsPedidos"),
+                QStringLiteral("00"));
+      EsperarTodoUnaVez(tienda);
+    }
 }
 
 // The decision on a sale writes three tables; a failure after the first

@@ -262,6 +262,8 @@ void Conexion::TerminarLectura() {
   bd::TerminarLectura(db_, *estado_);
 }
 
+void Conexion::FallarEn(std::function<void(PuntoFallo)> fallo) { estado_->fallo = std::move(fallo); }
+
 bool Conexion::EnTransaccion() const {
   VerificarHilo();
   return sqlite3_get_autocommit(db_) == 0;
@@ -396,6 +398,10 @@ bool Sentencia::Siguiente() {
       throw ErrorBD(QStringLiteral("La transacción terminó antes de tiempo; no se escribe fuera de ella"),
                     SQLITE_ABORT);
     if (estado_->lectura && !sqlite3_stmt_readonly(stmt_)) TerminarLectura(db_, *estado_);
+    // A test's failure of a write; a transaction's BEGIN only takes the lock.
+    if (estado_->fallo && !sqlite3_stmt_readonly(stmt_) && !sqlite3_stmt_busy(stmt_) &&
+        std::strncmp(sqlite3_sql(stmt_), "BEGIN", 5) != 0)
+      estado_->fallo(PuntoFallo::Escritura);
   }
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
@@ -504,6 +510,7 @@ Transaccion::~Transaccion() {
 void Transaccion::Confirmar() {
   if (!abierta_) return;
   if (puntoGuardado_.isEmpty()) {
+    if (conexion_.estado_->fallo) conexion_.estado_->fallo(PuntoFallo::Confirmacion);
     conexion_.Ejecutar("COMMIT");
   } else {
     conexion_.Ejecutar(QByteArray("RELEASE ") + puntoGuardado_);

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -41,6 +42,9 @@ inline constexpr int kEsperaBloqueoMs = 15000;
 class Sentencia;
 class CacheSentencias;
 
+// Where a test makes the store fail (Conexion::FallarEn).
+enum class PuntoFallo { Confirmacion, Escritura };
+
 // What a connection's statements must know of its transactions.
 struct EstadoTransacciones {
   // Transaction guards still open: statements refuse to run once the
@@ -49,6 +53,8 @@ struct EstadoTransacciones {
   int guardias = 0;
   // A read transaction of a GrupoLecturas is open; the first write ends it.
   bool lectura = false;
+  // A test's failures, never set by the program.
+  std::function<void(PuntoFallo)> fallo;
 };
 
 // The first bytes of a store's file (fewer when it is shorter; empty when it
@@ -94,6 +100,12 @@ class Conexion {
   // Rows changed by the last statement.
   int FilasAfectadas() const;
   bool EnTransaccion() const;
+
+  // Tests only: `fallo` runs before each commit of an outermost transaction
+  // and before each statement that changes the store; what it throws is
+  // that commit's or statement's failure (a transaction whose commit failed
+  // is rolled back by its guard). Empty: none, as in the program.
+  void FallarEn(std::function<void(PuntoFallo)> fallo);
 
   // Throws when called from a thread other than the opener.
   void VerificarHilo() const;
