@@ -1,3 +1,9 @@
+# The warnings a project target is built with; with ZARVO_WERROR (CI) any
+# warning fails the build.
+function(zarvo_warnings name)
+  target_compile_options(${name} PRIVATE ${ARGN} $<$<BOOL:${ZARVO_WERROR}>:-Werror>)
+endfunction()
+
 # One static library per folder; sources are picked up by glob so adding a
 # module never needs a CMake edit. LINKS are the library's own business;
 # PUBLIC_LINKS are only those its headers include, which its users get too,
@@ -10,7 +16,7 @@ function(zarvo_library name)
     add_library(${name} STATIC ${_src} ${_hdr})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_LINKS})
-    target_compile_options(${name} PRIVATE -Wall -Wextra)
+    zarvo_warnings(${name} -Wall -Wextra)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -40,7 +46,7 @@ function(zarvo_tests name)
   else()
     target_link_libraries(${name} PRIVATE zarvo_test_support_core ${ARG_LINKS})
   endif()
-  target_compile_options(${name} PRIVATE -Wall)
+  zarvo_warnings(${name} -Wall)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -53,5 +59,6 @@ function(zarvo_benchmarks)
     get_filename_component(_n ${_f} NAME_WE)
     add_executable(${_n} ${_f})
     target_link_libraries(${_n} PRIVATE benchmark::benchmark ${ARG_LINKS})
+    zarvo_warnings(${_n} -Wall)
   endforeach()
 endfunction()

@@ -94,9 +94,9 @@ struct EstadoModoGerente {
   void ReiniciarModoGerente() { *this = EstadoModoGerente{}; }
 };
 
-// The session state of the terminal: what the original kept in module-level
-// variables of the main window. The application owns one and hands it by
-// reference to the modules and screens that need it. Values that worker
+// The session state of the terminal: the user, the register and the modes
+// that every screen of the session shares. The application owns one and
+// hands it by reference to the modules and screens that need it. Values that worker
 // threads write are atomics; everything else belongs to the main thread.
 struct Sesion : SesionUsuario, ContextoCaja, EstadoSincronizacion, EstadoModoGerente {
   // Service addresses from the settings file.

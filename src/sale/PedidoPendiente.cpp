@@ -23,9 +23,9 @@ bool DebeEstacionarVenta(const EstadoVentaEnPantalla& e) {
          e.IdVentaCredito == 0 && !e.VentaConsultada;
 }
 
-TRespuesta InsertarPedidoVentaPendiente(bd::Conexion& conexion, const Venta& venta, const ContextoCaja& caja,
-                                        const DatosPedidoPendiente& datos) {
-  TRespuesta respuesta;
+PedidoEstacionado InsertarPedidoVentaPendiente(bd::Conexion& conexion, const Venta& venta,
+                                               const ContextoCaja& caja, const DatosPedidoPendiente& datos) {
+  PedidoEstacionado respuesta;
   try {
     bd::Transaccion transaccion(conexion);
     const TRespuesta estatus = ObtenerIdEstatusPedido(conexion, kEstatusPedidoAbierto);
@@ -58,8 +58,10 @@ TRespuesta InsertarPedidoVentaPendiente(bd::Conexion& conexion, const Venta& ven
     respuesta.IdRespuesta = 0;
     respuesta.MensajeRespuesta = QStringLiteral("Exito!");
     respuesta.ValorRespuesta = QString::number(escrito.IdPedido);
+    respuesta.Folio = escrito.Folio;
   } catch (const std::exception& e) {
-    respuesta = RespuestaFallida(PasoFallidoParaCajero(e, kVentaNoGuardadaCajero), e);
+    static_cast<TRespuesta&>(respuesta) =
+        RespuestaFallida(PasoFallidoParaCajero(e, kVentaNoGuardadaCajero), e);
     respuesta.DetalleTecnico = TextoExcepcion(e, kContexto);
     EscribirLogExcepciones(respuesta.DetalleTecnico);
   }

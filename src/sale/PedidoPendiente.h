@@ -36,12 +36,19 @@ struct DatosPedidoPendiente {
   QDateTime Ahora;
 };
 
+// A parked order: the answer, and the folio the order took (the register's
+// own, which moves past what the labels showed when another page sold
+// meanwhile).
+struct PedidoEstacionado : TRespuesta {
+  QString Folio;
+};
+
 // Parks the sale as an "ABIERTO" order in one transaction: header, the
 // register's next folio, lines, tax totals and completion. Any failure
 // rolls all of it back, is logged, and comes back as IdRespuesta -1 with
 // its message; the sale itself is never changed. ValorRespuesta: the new
 // order's ID.
-TRespuesta InsertarPedidoVentaPendiente(bd::Conexion& conexion, const Venta& venta, const ContextoCaja& caja,
-                                        const DatosPedidoPendiente& datos);
+PedidoEstacionado InsertarPedidoVentaPendiente(bd::Conexion& conexion, const Venta& venta,
+                                               const ContextoCaja& caja, const DatosPedidoPendiente& datos);
 
 }  // namespace zarvo

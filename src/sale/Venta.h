@@ -92,7 +92,7 @@ struct ResultadoVenta {
   };
   Estado estado = Estado::SinCambio;
   QString Mensaje;
-  // The original shows Mensaje in a message box rather than in the entry's label.
+  // Mensaje goes in a message box the cashier closes, not in the entry's label.
   bool EnCuadroMensaje = false;
   // Refused before the add was tried (the category's sale hours): the
   // scanner's text stays as it was typed.

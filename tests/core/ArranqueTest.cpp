@@ -156,9 +156,10 @@ TEST(GuardiasArranque, ASettingsFileThatCannotBeReadStopsStartUpAndMakesNothing)
       EXPECT_EQ(salida, std::nullopt);
       EXPECT_TRUE(avisos.mensajes.isEmpty());
       // A file that was there was read: the store's lock is in its RUTABD.
-      if (QFile::exists(carpeta.RutaConfiguracion()))
+      if (QFile::exists(carpeta.RutaConfiguracion())) {
         EXPECT_TRUE(QFile::exists(tienda.filePath(QStringLiteral("Peña/") + QLatin1String(kArchivoBaseDatos) +
                                                   QStringLiteral(".lock"))));
+      }
       continue;
     }
     EXPECT_EQ(salida, 1);

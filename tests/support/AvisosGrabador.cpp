@@ -21,7 +21,8 @@ std::optional<QString> AvisosGrabador::Pedir(const QString& titulo, const QStrin
                                              bool) {
   peticiones << titulo + QLatin1Char('|') + etiqueta;
   if (entradas_.empty()) return std::nullopt;
-  auto valor = entradas_.front();
+  std::optional<QString> valor;
+  valor.swap(entradas_.front());
   entradas_.pop_front();
   return valor;
 }

@@ -37,12 +37,14 @@ struct ControlesLogin {
     Buscar(p, "EditPass", EditPass);
     Buscar(p, "EditLicencia", EditLicencia);
     Buscar(p, "spdbtnIngresarSistema", spdbtnIngresarSistema);
+    Buscar(p, "lblAvisoLogin", lblAvisoLogin);
   }
 
   QLineEdit* EditUsuario = nullptr;
   QLineEdit* EditPass = nullptr;
   QLineEdit* EditLicencia = nullptr;
   QPushButton* spdbtnIngresarSistema = nullptr;
+  QLabel* lblAvisoLogin = nullptr;
 };
 
 struct ControlesConfiguracion {

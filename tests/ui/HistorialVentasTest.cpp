@@ -275,7 +275,9 @@ TEST_F(HistorialVentasVentana, CancelarUnaVentaConCortePreguntaYSoloSiguePorElSi
   v.avisos.ResponderPregunta(false);
   Clic("spdbtnCancelarPedido");
   ASSERT_EQ(v.avisos.preguntas.size(), 1);
-  EXPECT_TRUE(v.avisos.preguntas[0].startsWith(QStringLiteral("La venta ya tiene corte de caja aplicado")));
+  EXPECT_EQ(v.avisos.preguntas[0],
+            QStringLiteral("La venta ya tiene corte de caja aplicado, la cancelación no cambia ese corte (la "
+                           "sigue contando como pagada, como se imprimió), ¿Desea continuar?"));
   EXPECT_EQ(Estatus(id), QStringLiteral("PAGADO"));
 
   Seleccionar(0);

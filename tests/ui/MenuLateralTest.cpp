@@ -580,7 +580,12 @@ TEST_F(Menu, LoggingOutClosesTheSessionAndReturnsToAnOpenLoginPage) {
   QLabel* vendedor = v.ventana->findChild<QLabel*>(QStringLiteral("lblNombreVendedorToolBar"));
   vendedor->setText(QStringLiteral("Cajero"));
   QStringList pasos;
-  menu().RegistrarCierreSesion([&] { pasos << "preparar"; }, [&] { pasos << "limpiar"; });
+  menu().RegistrarCierreSesion(
+      [&] {
+        pasos << "preparar";
+        return ui::PasoCierreSesion{};
+      },
+      [&] { pasos << "limpiar"; });
   Controles(v.ventana->Gerente().recfondoModoGerente).edtClave->setText(QStringLiteral("clave"));
 
   AbrirMenu();

@@ -641,6 +641,50 @@ TEST_F(PagoVenta, ThePaymentPanelAndTheSettingsFitA1366By768Screen) {
   }
 }
 
+// At 1366x768, with one, two or more lines of missing fields, the save
+// leaves the settings page showing its whole message and both buttons.
+TEST_F(PagoVenta, TheSettingsShowTheMissingFieldsAndTheirButtonsWholeAt1366By768) {
+  ventana->resize(1366, 768);
+  ASSERT_TRUE(ventana->MostrarPagina(ui::Pagina::Configuracion));
+  auto* configuracion = ventana->findChild<ui::PantallaConfiguracion*>(QStringLiteral("tbitemConfPrincipal"));
+  ASSERT_NE(configuracion, nullptr);
+  const auto c = Controles(configuracion);
+  // Each case takes more away.
+  const std::pair<const char*, std::function<void()>> casos[] = {
+      {"the register and the ticket's print settings",
+       [&] {
+         c.cbNumeroCaja->setCurrentIndex(-1);
+         c.chbxTicketConf->setChecked(false);
+         c.cbTipoFuenteTicket->setCurrentIndex(-1);
+         c.edtTamanoFuenteTicket->clear();
+       }},
+      {"and the branch and the services' address",
+       [&] {
+         c.cbAlmacenSucursal->setCurrentIndex(-1);
+         c.edtURLServicioWeb->clear();
+       }},
+      {"and the printer and the forms of payment",
+       [&] {
+         c.cbTicketImpresora->setCurrentIndex(-1);
+         c.lstbxMetodosPago->clear();
+       }},
+  };
+  for (const auto& [caso, quitar] : casos) {
+    SCOPED_TRACE(caso);
+    quitar();
+    QTest::mouseClick(c.spdbtnGuardarConfiguracionDentro, Qt::LeftButton);
+    // The layouts settle over several passes of the event loop.
+    QTest::qWait(100);
+    QLabel* mensaje = c.lblMensajeObligatoriosConfig;
+    ASSERT_FALSE(mensaje->text().isEmpty());
+    EXPECT_GE(mensaje->height(), mensaje->heightForWidth(mensaje->width()));
+    // Seen whole without scrolling, as the save left them (each button with its rectangle).
+    for (QWidget* w : {static_cast<QWidget*>(mensaje), c.spdbtnSincronizarConfig->parentWidget(),
+                       c.spdbtnGuardarConfiguracionDentro->parentWidget()})
+      EXPECT_EQ(w->visibleRegion().boundingRect().size(), w->size()) << w->objectName().toStdString();
+  }
+}
+
 class PagoSolaSinTipoCambio : public PagoSola {
  protected:
   void SetUp() override {

@@ -1,8 +1,8 @@
 // Leaving a ticket: every road parks it once as an "ABIERTO" order with its
 // lines, tax totals and the register's next folio, and a failure keeps
 // ticket, customer and folio. The sale page alone on the fake shell; the
-// side menu's roads to the settings and the manager's key through the real
-// window.
+// side menu's roads to the settings and the log-out, and the manager's key,
+// through the real window.
 
 #include <QAction>
 #include <QApplication>
@@ -15,8 +15,10 @@
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "VentaSola.h"
+#include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
+#include "core/ui/PaginaLogin.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/SeleccionClientes.h"
@@ -52,6 +54,18 @@ class PedidoPendiente : public Base {
     s.Enlazar("PIdCaja", sesion.CajaActual.IdCaja);
     return s.Siguiente() ? s.TextoEn(0).toInt() : -1;
   }
+  // Another page of the register (the quick sale) sold under the folio
+  // this page still shows.
+  void MoverFolioCaja(int folio) {
+    const Sesion& sesion = this->sesion;
+    this->Bd()
+        .Preparar(sesion.EmpresaActual.FacturacionGlobal
+                      ? "UPDATE idsInformacionVendedor SET FolioVenta = :PFolio WHERE IdCaja = :PIdCaja"
+                      : "UPDATE idsInformacionVendedor SET FolioFactura = :PFolio WHERE IdCaja = :PIdCaja")
+        .Enlazar("PFolio", QString::number(folio))
+        .Enlazar("PIdCaja", sesion.CajaActual.IdCaja)
+        .Ejecutar();
+  }
   void DosLineas() {
     this->Escanear(kJabon);
     this->Escanear(kCola);
@@ -77,6 +91,24 @@ class PedidoPendiente : public Base {
         QStringLiteral("trectFondoObservacionesEncabezado"));
   }
   QString Mensajes() const { return this->avisos->mensajes.join(u'\n'); }
+  // Alt+V, Enter in the lookup's date, the one sale listed (nombre, open,
+  // owing its total) taken up with Enter.
+  void RetomarPorTeclas(const QString& nombre, const QString& total) {
+    auto* consulta = this->ventana->template findChild<ui::ConsultaVentasPantalla*>(
+        QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
+    ASSERT_NE(consulta, nullptr);
+    QTest::keyClick(this->ventana.get(), Qt::Key_V, Qt::AltModifier);
+    ASSERT_TRUE(pruebas::Esperar([&] { return consulta->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTableView* rejilla = Controles(consulta).strgrdVentasHistorialPantalla;
+    ASSERT_EQ(QApplication::focusWidget(), rejilla);
+    const QAbstractItemModel* m = rejilla->model();
+    ASSERT_EQ(m->rowCount(), 1) << Mensajes().toStdString();
+    EXPECT_EQ(m->data(m->index(0, 3)).toString(), total);
+    EXPECT_EQ(m->data(m->index(0, 4)).toString(), nombre);
+    QTest::keyClick(rejilla, Qt::Key_Return);
+    EXPECT_FALSE(consulta->isVisible());
+  }
 };
 
 using PedidoPendienteVentana = PedidoPendiente<pruebas::VentaPrueba>;
@@ -375,23 +407,100 @@ TEST_F(PedidoPendienteVentana, ParkedByKeysItIsNamedAndEnterInTheLookupTakesItUp
   EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
   const int id = Contar("SELECT MAX(ID) FROM IdsPedidos");
 
-  auto* consulta = ventana->findChild<ui::ConsultaVentasPantalla*>(
-      QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
-  ASSERT_NE(consulta, nullptr);
-  QTest::keyClick(ventana.get(), Qt::Key_V, Qt::AltModifier);
-  ASSERT_TRUE(pruebas::Esperar([&] { return consulta->isVisible(); }));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  QTableView* rejilla = Controles(consulta).strgrdVentasHistorialPantalla;
-  ASSERT_EQ(QApplication::focusWidget(), rejilla);
-  const QAbstractItemModel* m = rejilla->model();
-  ASSERT_EQ(m->rowCount(), 1) << Mensajes().toStdString();
-  EXPECT_EQ(m->data(m->index(0, 3)).toString(), QStringLiteral("MXN $47.54"));
-  EXPECT_EQ(m->data(m->index(0, 4)).toString(), nombre);
-  QTest::keyClick(rejilla, Qt::Key_Return);
-  EXPECT_FALSE(consulta->isVisible());
+  RetomarPorTeclas(nombre, QStringLiteral("MXN $47.54"));
   EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), id);
   EXPECT_EQ(Filas(), 2);
   EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
+}
+
+// The notice names the folio the order took: the register's, which the
+// quick sale may have taken past the one the page shows.
+TEST_F(PedidoPendienteVentana, TheNoticeNamesTheFolioTheParkedOrderTook) {
+  const QString serie = Controles(p).lblSerieVentaValor->text().trimmed();
+  const int folio = Controles(p).lblFolioVenta->text().trimmed().toInt();
+  DosLineas();
+  MoverFolioCaja(folio + 1);
+  QTest::keyClick(ventana.get(), Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return Filas() == 0; }));
+  EXPECT_EQ(Contar("SELECT FolioVenta FROM IdsPedidos"), folio + 1);
+  const QString aviso =
+      QStringLiteral("Venta %1-%2 en espera: se retoma en Ventas (Alt+V)").arg(serie).arg(folio + 1);
+  EXPECT_TRUE(pruebas::Esperar([&] { return Controles(p).lblInfoProductoEncontrado->text() == aviso; }))
+      << Controles(p).lblInfoProductoEncontrado->text().toStdString();
+}
+
+// "Cerrar Sesión" parks the ticket under this user's register before the
+// session closes, and the login page names it (the folio it took) for
+// whoever logs in next; they take it up with Alt+V.
+TEST_F(PedidoPendienteVentana, LoggingOutParksTheTicketAndTheLoginPageNamesIt) {
+  const QString serie = Controles(p).lblSerieVentaValor->text().trimmed();
+  const int folio = Controles(p).lblFolioVenta->text().trimmed().toInt();
+  const int caja = sesion.CajaActual.IdCaja;
+  DosLineas();
+  MoverFolioCaja(folio + 1);
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes().toStdString();
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+
+  const QString nombre = serie + QLatin1Char('-') + QString::number(folio + 1);
+  auto* login = ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
+  QLabel* aviso = Controles(login).lblAvisoLogin;
+  EXPECT_EQ(aviso->text(), QStringLiteral("Venta %1 en espera: se retoma en Ventas (Alt+V)").arg(nombre));
+  EXPECT_TRUE(aviso->isVisible());
+  bd::Sentencia pedido = Bd().Preparar(
+      "SELECT p.ID, p.IdCaja, p.FolioVenta, e.Estatus, (SELECT COUNT(*) FROM IdsPedidosDetalle d WHERE "
+      "d.IDPEd = p.ID) AS Lineas FROM IdsPedidos p JOIN idsEstatusPedido e ON e.IdEstatusPedido = "
+      "p.IdEstatus");
+  ASSERT_TRUE(pedido.Siguiente());
+  const int id = pedido.Entero("ID");
+  EXPECT_EQ(pedido.Texto("Estatus"), QStringLiteral("ABIERTO"));
+  EXPECT_EQ(pedido.Entero("IdCaja"), caja);
+  EXPECT_EQ(pedido.Entero("FolioVenta"), folio + 1);
+  EXPECT_EQ(pedido.Entero("Lineas"), 2);
+  EXPECT_FALSE(pedido.Siguiente());
+
+  // The next login: the notice went with the page, the sale waits in Ventas.
+  ASSERT_TRUE(Ingresar()) << Mensajes().toStdString();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << Mensajes().toStdString();
+  EXPECT_TRUE(aviso->text().isEmpty());
+  EXPECT_EQ(Filas(), 0);
+  RetomarPorTeclas(nombre, QStringLiteral("MXN $47.54"));
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), id);
+  EXPECT_EQ(Filas(), 2);
+
+  // A ticket that needs no parking (the held sale is stored as it changes)
+  // leaves no notice, and nothing more is stored.
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
+  EXPECT_FALSE(aviso->isVisible());
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
+}
+
+// A store that takes no order keeps the session open on the ticket and
+// says so; once it takes orders again the log-out parks it.
+TEST_F(PedidoPendienteVentana, ALogOutThatCannotParkSaysSoAndKeepsTheSessionOnTheTicket) {
+  DosLineas();
+  Bd().Ejecutar(
+      "CREATE TEMP TRIGGER ocupada BEFORE INSERT ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'database is "
+      "locked'); END");
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral(
+                                  "La base de datos está ocupada por otra operación. Espere unos segundos e "
+                                  "intente de nuevo.\nNo se cerró la sesión: la venta sigue en pantalla.")});
+  EXPECT_EQ(Filas(), 2);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+  EXPECT_EQ(Contar("SELECT Activo FROM IdsConfiguracion WHERE Usuario = 'cajero1'"), 1);
+  EXPECT_FALSE(carpeta.Leer(QLatin1String(kLogOperaciones))
+                   .contains(QStringLiteral("Se cerró la sesión del usuario")));
+  EXPECT_FALSE(ventana->Menu().isVisible());
+
+  Bd().Ejecutar("DROP TRIGGER ocupada");
+  avisos->mensajes.clear();
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes().toStdString();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle"), 2);
+  EXPECT_EQ(Contar("SELECT Activo FROM IdsConfiguracion WHERE Usuario = 'cajero1'"), 0);
 }
 
 TEST_F(PedidoPendienteVentana, TheGlobalDiscountNeedsTheRightWhenItApplies) {

@@ -333,6 +333,31 @@ TEST_F(VentaAgilVentana, AShortPaymentKeepsTheModuleOnWhatRemainsAndTheNextEnter
   EXPECT_TRUE(ticket.contains(QStringLiteral("TotalCambio$1.50"))) << ticket.toStdString();
 }
 
+// A quick sale is stored as it is rung: the log-out leaves one paid in part
+// open with its line and its payment, owing the rest.
+TEST_F(VentaAgilVentana, ALogOutLeavesAQuickSalePaidInPartAsItIsStored) {
+  const int idPedido = VenderYAbrirModulo(QStringLiteral("PAN-CONCHA"));
+  ASSERT_GT(idPedido, 0);
+  QCoreApplication::processEvents();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  ASSERT_FALSE(ctl->ModalPagoVentaAgil->isVisible());
+  const auto guardada = [&] {
+    return Valor(
+        "SELECT IdEstatus || '|' || Saldo || '|' || (SELECT COUNT(*) FROM IdsPedidosDetalle WHERE IDPEd = "
+        ":PId) || '|' || (SELECT group_concat(TipoMovimiento || ImporteMovimiento) FROM idsMovtosVentas "
+        "WHERE IdVenta = :PId) AS v FROM IdsPedidos WHERE ID = :PId",
+        idPedido);
+  };
+  ASSERT_EQ(guardada(), QStringLiteral("1|8.5|1|C9.5,A1.0")) << Mensajes();
+
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes();
+  EXPECT_EQ(guardada(), QStringLiteral("1|8.5|1|C9.5,A1.0"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidos"), QStringLiteral("1"));
+}
+
 // A bun paid 1 peso of its 9.50 and held; a download then prices buns at 12.
 // Taken up again it shows what it was sold at, its lines as its total and
 // balance; cancelled, the question and the page name the peso to hand back.

@@ -333,4 +333,29 @@ TEST_F(VentaEnEsperaVentana, AFailedWriteOfANewLineShowsTheErrorAndKeepsTheScree
   EXPECT_GT(p->venta().Detalle()[2].IdDetalleLocal, 0);
 }
 
+// The log-out too: while the write fails the session stays open on the
+// held sale; once it is written the log-out goes on, and nothing more is
+// parked (the held sale is the ticket).
+TEST_F(VentaEnEsperaVentana, ALogOutWritesWhatAFailedWriteLeftAndStaysWhileItFails) {
+  Bd().Ejecutar(
+      "CREATE TEMP TRIGGER sin_lineas BEFORE INSERT ON IdsPedidosDetalle "
+      "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+  Escanear(kJabon);
+  ASSERT_EQ(LineasGuardadas(), 3);
+  avisos->mensajes.clear();
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  EXPECT_EQ(avisos->mensajes.size(), 1) << Mensajes();
+  EXPECT_EQ(Filas(), 3);
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), idPedido);
+
+  Bd().Ejecutar("DROP TRIGGER sin_lineas");
+  avisos->mensajes.clear();
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes();
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes();
+  EXPECT_EQ(LineasGuardadas(), 4);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), 1);
+}
+
 }  // namespace

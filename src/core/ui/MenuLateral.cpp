@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <span>
@@ -193,7 +194,8 @@ void MenuLateral::RegistrarAntesDeEntrada(EntradaMenu entrada, std::function<Res
   pasosPrevios_[entrada].push_back(std::move(paso));
 }
 
-void MenuLateral::RegistrarCierreSesion(std::function<void()> preparar, std::function<void()> limpiar) {
+void MenuLateral::RegistrarCierreSesion(std::function<PasoCierreSesion()> preparar,
+                                        std::function<void()> limpiar) {
   if (preparar) prepararCierre_.push_back(std::move(preparar));
   if (limpiar) limpiarCierre_.push_back(std::move(limpiar));
 }
@@ -328,11 +330,21 @@ void MenuLateral::EjecutarEntrada(EntradaMenu entrada) {
 }
 
 void MenuLateral::CerrarSesion() {
+  QStringList avisos;
+  for (const auto& preparar : prepararCierre_) {
+    const PasoCierreSesion paso = preparar();
+    if (!paso.Seguir) {
+      LimpiarSeleccion();
+      return;
+    }
+    if (!paso.Aviso.isEmpty()) avisos << paso.Aviso;
+  }
   const QString usuario = tienda_.UsuarioLogin();
   // Without a user there is no session to record as closed.
-  if (!usuario.isEmpty()) EscribirLogOperaciones(QStringLiteral("Se cerró la sesión del usuario"));
-  for (const auto& preparar : prepararCierre_) preparar();
-  if (!usuario.isEmpty()) MarcarCierreNormal(tienda_.almacen().DatosLumeqsysVR(), usuario);
+  if (!usuario.isEmpty()) {
+    EscribirLogOperaciones(QStringLiteral("Se cerró la sesión del usuario"));
+    MarcarCierreNormal(tienda_.almacen().DatosLumeqsysVR(), usuario);
+  }
 
   for (const auto& limpiar : limpiarCierre_) limpiar();
   modales_.OcultarModales();
@@ -340,6 +352,7 @@ void MenuLateral::CerrarSesion() {
   treViewMenu->clear();
 
   navegacion_.MostrarPagina(Pagina::Login);
+  if (AvisoTrasCierre) AvisoTrasCierre(avisos.join(u'\n'));
   if (!usuario.isEmpty())
     ActualizarDatoVentasPendientesSincronizar(tienda_.almacen().DatosLumeqsysVR(),
                                               tienda_.sesion().IdEmpresaActual);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -44,6 +45,12 @@ enum class ResultadoEntrada {
   ConservarSeleccion,  // the page stays and the entry stays selected, to be tried again
 };
 
+// What a screen's step before the log-out decided.
+struct PasoCierreSesion {
+  bool Seguir = true;  // false: the session stays open on its page (the step said why)
+  QString Aviso;       // a line for the login page (a ticket parked, say)
+};
+
 // How a screen answers its menu entry.
 struct PantallaMenu {
   std::optional<ui::Pagina> Destino;  // the page shown; none: the entry only runs its steps
@@ -81,9 +88,13 @@ class MenuLateral : public QWidget {
   // parks its ticket before the settings open); anything but Mostrar stops
   // the entry there.
   void RegistrarAntesDeEntrada(EntradaMenu entrada, std::function<ResultadoEntrada()> paso);
-  // A screen's share of the log-out: preparar runs first, before the
-  // session is recorded as closed; limpiar with the clean-up of the screens.
-  void RegistrarCierreSesion(std::function<void()> preparar, std::function<void()> limpiar);
+  // A screen's share of the log-out: preparar runs first, while the
+  // session is still open, and may keep it open; limpiar with the clean-up
+  // of the screens.
+  void RegistrarCierreSesion(std::function<PasoCierreSesion()> preparar, std::function<void()> limpiar);
+  // The login page's notice once the session closed: what the steps before
+  // the log-out had to say, one a line (empty: none).
+  std::function<void(const QString&)> AvisoTrasCierre;
 
   // Rebuilds the tree from the access permissions of the user typed on the
   // login page. Any thread: the work runs on the main thread.
@@ -129,7 +140,7 @@ class MenuLateral : public QWidget {
   bool verificando_ = false;
   std::map<EntradaMenu, PantallaMenu> pantallas_;
   std::map<EntradaMenu, std::vector<std::function<ResultadoEntrada()>>> pasosPrevios_;
-  std::vector<std::function<void()>> prepararCierre_;
+  std::vector<std::function<PasoCierreSesion()>> prepararCierre_;
   std::vector<std::function<void()>> limpiarCierre_;
 };
 

@@ -1,6 +1,7 @@
 #include "core/ui/PaginaLogin.h"
 
 #include <QFrame>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,8 +44,19 @@ PaginaLogin::PaginaLogin(QWidget* parent) : QWidget(parent) {
 
   auto* bloque = new QWidget(fondo);
   bloque->setFixedSize(497, 300);
+  lblAvisoLogin = new QLabel(fondo);
+  lblAvisoLogin->setObjectName(QStringLiteral("lblAvisoLogin"));
+  lblAvisoLogin->setAlignment(Qt::AlignCenter);
+  lblAvisoLogin->setWordWrap(true);
+  lblAvisoLogin->setFixedWidth(640);
+  lblAvisoLogin->setStyleSheet(QStringLiteral("#lblAvisoLogin{color:#0D47A1; font-size:18px;}"));
+  lblAvisoLogin->hide();
   auto* centro = new QVBoxLayout(fondo);
-  centro->addWidget(bloque, 0, Qt::AlignCenter);
+  centro->addStretch();
+  centro->addWidget(bloque, 0, Qt::AlignHCenter);
+  centro->addSpacing(12);
+  centro->addWidget(lblAvisoLogin, 0, Qt::AlignHCenter);
+  centro->addStretch();
 
   EditUsuario = Edicion(QStringLiteral("EditUsuario"), bloque);
   EditPass = Edicion(QStringLiteral("EditPass"), bloque);
@@ -117,5 +129,16 @@ void PaginaLogin::Reiniciar() {
 }
 
 void PaginaLogin::EnfocarUsuario() { EditUsuario->setFocus(); }
+
+void PaginaLogin::MostrarAviso(const QString& aviso) {
+  lblAvisoLogin->setText(aviso);
+  lblAvisoLogin->setVisible(!aviso.isEmpty());
+}
+
+void PaginaLogin::hideEvent(QHideEvent* evento) {
+  // Said to whoever found the page; a minimised window leaves it as it is.
+  if (!evento->spontaneous()) MostrarAviso({});
+  QWidget::hideEvent(evento);
+}
 
 }  // namespace zarvo::ui

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -25,6 +26,12 @@ class PaginaLogin : public QWidget {
   // After a log-out: the login offered again, without the password.
   void Reiniciar();
   void EnfocarUsuario();
+  // A line under "Ingresar" for whoever logs in next (a ticket parked at
+  // the log-out, say); empty hides it. It goes with the page.
+  void MostrarAviso(const QString& aviso);
+
+ protected:
+  void hideEvent(QHideEvent* evento) override;
 
  signals:
   // "Ingresar" clicked, or Enter pressed in one of the three edits.
@@ -35,6 +42,7 @@ class PaginaLogin : public QWidget {
   QLineEdit* EditPass = nullptr;
   QLineEdit* EditLicencia = nullptr;
   QPushButton* spdbtnIngresarSistema = nullptr;
+  QLabel* lblAvisoLogin = nullptr;
 };
 
 }  // namespace zarvo::ui

@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/Avisos.h"
@@ -257,7 +258,7 @@ void PantallaConfiguracion::cmbPeriodoSincronizacionChange() {
 }
 
 void PantallaConfiguracion::ConstruirControles() {
-  auto* desplazable = new QScrollArea(this);
+  auto* desplazable = desplazable_ = new QScrollArea(this);
   desplazable->setWidgetResizable(true);
   // The page scrolls only down, its bar always there: a page about as tall as
   // its place would otherwise be laid out for the width without the bar and
@@ -443,7 +444,7 @@ void PantallaConfiguracion::ConstruirControles() {
 
   // Messages and actions.
   rectGuardarConfigObligatorios = Nombrado(new QFrame(c), "rectGuardarConfigObligatorios");
-  rectGuardarConfigObligatorios->setFixedHeight(50);
+  rectGuardarConfigObligatorios->setMinimumHeight(50);
   // Empty until a save finds a field missing: a heading with no field after it reads as a fault.
   lblMensajeObligatoriosConfig =
       Nombrado(new QLabel(rectGuardarConfigObligatorios), "lblMensajeObligatoriosConfig");
@@ -456,11 +457,14 @@ void PantallaConfiguracion::ConstruirControles() {
   spdbtnGuardarConfiguracionDentro =
       BotonEnRectangulo("trectbtnGuardarConfiguracionDentro", "spdbtnGuardarConfiguracionDentro",
                         QStringLiteral("&Guardar Configuración"), c, &guardar);
+  // The message has the page's whole width to itself, so the page knows how
+  // tall its lines make it and scrolls down to the buttons below.
+  rejilla->addWidget(rectGuardarConfigObligatorios, 3, 0, 1, 2);
   auto* acciones = new QHBoxLayout;
-  acciones->addWidget(rectGuardarConfigObligatorios, 1);
+  acciones->addStretch();
   acciones->addWidget(sincronizar);
   acciones->addWidget(guardar);
-  rejilla->addLayout(acciones, 3, 0, 1, 2);
+  rejilla->addLayout(acciones, 4, 0, 1, 2);
 }
 
 void PantallaConfiguracion::RegistrarFoco() {
@@ -812,7 +816,13 @@ void PantallaConfiguracion::MarcarFaltantes(const QList<CampoFaltante>& faltan) 
       QStringLiteral("QFrame#Rectangle6 { border: 1px solid %1; }")
           .arg(faltan.contains(CampoFaltante::MetodoImpresion) ? kColorFalta : QStringLiteral("#1E90FF")));
   lblMensajeObligatoriosConfig->setText(faltan.isEmpty() ? QString() : MensajeCamposFaltantes(faltan));
-  rectGuardarConfigObligatorios->setFixedHeight(faltan.isEmpty() ? 50 : 100);
+  if (faltan.isEmpty() || !isVisible()) return;
+  // The message pushes the buttons down: once the page has grown for it,
+  // it scrolls so that the message and the buttons are seen whole.
+  QTimer::singleShot(0, this, [this] {
+    desplazable_->ensureWidgetVisible(spdbtnGuardarConfiguracionDentro->parentWidget(), 0, 0);
+    desplazable_->ensureWidgetVisible(rectGuardarConfigObligatorios, 0, 0);
+  });
 }
 
 QString PantallaConfiguracion::RevisarCamposObligatorios() {

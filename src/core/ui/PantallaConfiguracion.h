@@ -21,6 +21,7 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -158,6 +159,7 @@ class PantallaConfiguracion : public QWidget, public PantallaPruebaBascula {
   QPushButton* spdbtnGuardarConfiguracionDentro;
   QFrame* rectGuardarConfigObligatorios;
   QLabel* lblMensajeObligatoriosConfig;
+  QScrollArea* desplazable_ = nullptr;
 
   void ConstruirControles();
   void RegistrarFoco();

@@ -168,6 +168,7 @@ void TfrmLumeqPOS::ConstruirVentana() {
   });
   // Before the login hands it over, the button opens nothing: no ring reaches it.
   CadenaFoco::ControlDeVentana(btnMuestraMenu, [this] { return MenuLumeqPos->BotonActivo(); });
+  MenuLumeqPos->AvisoTrasCierre = [this](const QString& aviso) { tbitemLoginPage->MostrarAviso(aviso); };
   MenuLumeqPos->RegistrarCierreSesion({}, [this] {
     tbitemLoginPage->Reiniciar();
     modoGerente->LimpiarAlCerrarSesion();

@@ -29,6 +29,11 @@
 namespace zarvo::ui {
 namespace {
 
+// The cut already taken keeps the sale as it printed it.
+const QString kCancelarConCorte = QStringLiteral(
+    "La venta ya tiene corte de caja aplicado, la cancelación no cambia ese corte (la sigue contando como "
+    "pagada, como se imprimió), ¿Desea continuar?");
+
 bool NoImprimible(const QString& estatus) {
   return estatus == QLatin1String("CANCELADO") || estatus == QLatin1String("ABIERTO");
 }
@@ -378,11 +383,8 @@ void PantallaHistorialVentas::spdbtnCancelarPedidoClick() {
       // old. A refusal comes before the cut's question, which only a sale
       // that can be cancelled is asked.
       const QString motivo = MotivoNoCancelable(conexion, venta.Id);
-      const bool seguir =
-          !motivo.isEmpty() || !PedidoConCorteCaja(conexion, venta.Id) ||
-          tienda_.avisos().Preguntar(QStringLiteral(
-              "La venta ya tiene corte de caja aplicado, la cancelación afectará el corte en futuras "
-              "consultas, ¿Desea continuar?"));
+      const bool seguir = !motivo.isEmpty() || !PedidoConCorteCaja(conexion, venta.Id) ||
+                          tienda_.avisos().Preguntar(kCancelarConCorte);
       if (seguir) {
         const RespuestaCancelacion r = CancelarPedido(conexion, venta.Id, tienda_.sesion().ModoGerenteActivo,
                                                       QDateTime::currentDateTime());

@@ -9,6 +9,8 @@
 #include <QStyle>
 
 #include "core/Avisos.h"
+#include "core/AvisosCajero.h"
+#include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/store/AlmacenLocal.h"
@@ -22,6 +24,11 @@
 #include "sale/ui/SeleccionClientes.h"
 
 namespace zarvo::ui {
+namespace {
+
+const QString kSesionSigueAbierta = QStringLiteral("\nNo se cerró la sesión: la venta sigue en pantalla.");
+
+}  // namespace
 
 ControlPedidoPendiente::ControlPedidoPendiente(PuertosPaginaVenta puertos, QObject* padre,
                                                Servicios<SesionTienda, Modales, Registros> ventana)
@@ -46,6 +53,26 @@ ControlPedidoPendiente::ControlPedidoPendiente(PuertosPaginaVenta puertos, QObje
 }
 
 bool ControlPedidoPendiente::Estacionar() {
+  const Parqueo parqueo = Parquear();
+  if (!parqueo.Correcto) {
+    tienda_.avisos().Mostrar(parqueo.Error);
+    return false;
+  }
+  if (!parqueo.Folio.isEmpty()) emit VentaEstacionada(parqueo.Serie, parqueo.Folio);
+  return true;
+}
+
+std::optional<QString> ControlPedidoPendiente::EstacionarAlCerrarSesion() {
+  const Parqueo parqueo = Parquear();
+  if (!parqueo.Correcto) {
+    tienda_.avisos().Mostrar(TextoParaCajero(parqueo.Error) + kSesionSigueAbierta);
+    return std::nullopt;
+  }
+  return parqueo.Folio.isEmpty() ? QString() : parqueo.Serie + QLatin1Char('-') + parqueo.Folio;
+}
+
+ControlPedidoPendiente::Parqueo ControlPedidoPendiente::Parquear() {
+  Parqueo parqueo;
   try {
     Venta& venta = puertos_.venta();
     Sesion& sesion = tienda_.sesion();
@@ -54,26 +81,30 @@ bool ControlPedidoPendiente::Estacionar() {
     estado.IdClienteVenta = venta.Cliente().IdCliente;
     estado.VentaConsultada = sesion.VentaHistorialCargada;
     estado.IdPedidoEnEspera = puertos_.ciclo.IdVentaEnEspera();
-    if (!DebeEstacionarVenta(estado)) return true;
+    if (!DebeEstacionarVenta(estado)) return parqueo;
     DatosPedidoPendiente datos;
     datos.Serie = venta.Identidad().Serie;
     datos.Folio = venta.Identidad().Folio;
     datos.Observaciones = observaciones_->Texto();
     datos.IdVendedor = puertos_.encabezado.IdVendedorVenta();
     datos.Ahora = QDateTime::currentDateTime();
-    const TRespuesta respuesta =
+    const PedidoEstacionado respuesta =
         InsertarPedidoVentaPendiente(tienda_.almacen().DatosLumeqsysVR(), venta, sesion, datos);
     if (respuesta.IdRespuesta == 0) {
       // The parked order holds the lines' stock from now on.
       venta.MarcarLineasGuardadas();
-      emit VentaEstacionada(datos.Serie, datos.Folio);
-      return true;
+      parqueo.Serie = datos.Serie;
+      parqueo.Folio = respuesta.Folio;
+      return parqueo;
     }
-    tienda_.avisos().Mostrar(respuesta.MensajeRespuesta);
+    parqueo.Error = respuesta.MensajeRespuesta;
   } catch (const std::exception& e) {
-    tienda_.MostrarExcepcion(e, QStringLiteral(" Error Insertar Pedido Venta Pendiente: "));
+    parqueo.Error = TextoExcepcion(e, QStringLiteral(" Error Insertar Pedido Venta Pendiente: "));
+    // As a shown failure: what has the cashier's words is logged where it is put.
+    if (!MensajeParaCajero(parqueo.Error)) EscribirLogExcepciones(parqueo.Error);
   }
-  return false;
+  parqueo.Correcto = false;
+  return parqueo;
 }
 
 void ControlPedidoPendiente::edtClienteSeleccionadoExit() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "core/ui/Servicios.h"
 #include "sale/ui/PuertosPaginaVenta.h"
@@ -32,6 +33,11 @@ class ControlPedidoPendiente : public QObject {
   // Parks the sale on screen when the one parking rule says so. False when
   // parking failed: the error was shown and ticket and customer stay.
   bool Estacionar();
+  // The same before the log-out, which names the sale on the login page
+  // rather than here: the parked sale as "serie-folio", empty when nothing
+  // needed parking; nullopt when parking failed (shown, saying that the
+  // session stays open).
+  std::optional<QString> EstacionarAlCerrarSesion();
 
   // The sale's customer changes: the ticket on screen is parked first, then
   // a new sale starts for that customer. False when parking failed (the
@@ -57,6 +63,16 @@ class ControlPedidoPendiente : public QObject {
   QAction* QuitarCliente() const { return clearbtnNoCliente; }
 
  private:
+  // What a parking did: Correcto with an empty Folio when nothing needed
+  // parking; Error, in the cashier's words, when it failed.
+  struct Parqueo {
+    bool Correcto = true;
+    QString Serie;
+    QString Folio;  // the folio the order took
+    QString Error;
+  };
+  Parqueo Parquear();
+
   QAction* clearbtnNoCliente = nullptr;
   PuertosPaginaVenta puertos_;
   SesionTienda& tienda_;

@@ -104,6 +104,11 @@ const QString kCeroPesos = QStringLiteral("$0");
 const QString kCero = QStringLiteral("0.00");
 const QString kErrorEliminarDetalle = QStringLiteral(" Error al eliminar detalle venta : ");
 
+// Where a parked ticket went ("A-132").
+QString TextoVentaEstacionada(const QString& nombre) {
+  return QStringLiteral("Venta %1 en espera: se retoma en Ventas (Alt+V)").arg(nombre);
+}
+
 QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
   auto* etiqueta = new QLabel(texto, padre);
   if (nombre) etiqueta->setObjectName(QLatin1String(nombre));
@@ -830,7 +835,8 @@ void tbitemMainPos::Registrar() {
   };
   registros_.Menu().RegistrarEntrada(EntradaMenu::Inicio, inicio);
   registros_.Menu().RegistrarEntrada(EntradaMenu::NuevaVenta, inicio);
-  registros_.Menu().RegistrarCierreSesion({}, [this] { LimpiarAlCerrarSesion(); });
+  registros_.Menu().RegistrarCierreSesion([this] { return PrepararCierreSesion(); },
+                                          [this] { LimpiarAlCerrarSesion(); });
   registros_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& i) { IniciarTrabajo(i); });
 
   ModoGerente& gerente = registros_.Gerente();
@@ -882,9 +888,31 @@ void tbitemMainPos::PrepararParaVender() {
   EnfocarEntrada();
 }
 
+PasoCierreSesion tbitemMainPos::PrepararCierreSesion() {
+  PasoCierreSesion paso;
+  if (!estado_->almacenada) return paso;
+  // The ticket stays in the store, under this user's register: a held
+  // sale's write that failed is tried again, a new ticket is parked. Either
+  // failing keeps the session open on the ticket.
+  if (!estado_->espera->AlDia()) {
+    paso.Seguir = false;
+    return paso;
+  }
+  const std::optional<QString> estacionada = estado_->pedido->EstacionarAlCerrarSesion();
+  if (!estacionada) {
+    paso.Seguir = false;
+    return paso;
+  }
+  if (estacionada->isEmpty()) return paso;
+  paso.Aviso = TextoVentaEstacionada(*estacionada);
+  // What was parked leaves the page now, whatever else keeps the session.
+  PrepararPantallaNuevaVenta();
+  return paso;
+}
+
 void tbitemMainPos::LimpiarAlCerrarSesion() {
-  // The ticket leaves with the user (its lines give their stock back), so
-  // the next user never parks it under their own register. Leaves manager
+  // What the ticket still holds is stored or only shown (a parked or held
+  // sale, a sale of the history): clearing it loses nothing. Leaves manager
   // mode's buttons, customer and price list as a new user finds them.
   // The shell hides every modal with the session.
   estado_->flujo.ModalesOcultos();
@@ -1864,8 +1892,7 @@ bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
 }
 
 void tbitemMainPos::AvisarVentaEstacionada(const QString& serie, const QString& folio) {
-  const QString aviso =
-      QStringLiteral("Venta %1-%2 en espera: se retoma en Ventas (Alt+V)").arg(serie, folio);
+  const QString aviso = TextoVentaEstacionada(serie + QLatin1Char('-') + folio);
   // Once the road that parked it has set up what comes next (a new sale, a
   // sale taken from the lookup), which clears the page's notices.
   QTimer::singleShot(0, this, [this, aviso] {

@@ -36,6 +36,7 @@ class QTableView;
 namespace zarvo::ui {
 
 class ControladorPago;
+struct PasoCierreSesion;
 class ObservacionesEncabezado;
 class RecCapasCaracteristicas;
 class RecMostrarPromociones;
@@ -255,6 +256,7 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   VentaAlmacenada& Almacenada();
   void Registrar();
   void IniciarTrabajo(const ResultadoInicioSesion& inicio);
+  PasoCierreSesion PrepararCierreSesion();
   void LimpiarAlCerrarSesion();
   void ClienteElegido(const TCliente& cliente);
   bool CargarVentaConsultada(int idVenta);

@@ -15,10 +15,6 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
                ? RespuestaGenerica(g.estado, g.mensaje, QStringLiteral("\\N"))
                : RespuestaGenerica(0, exito, valor);
   };
-  const auto hecho = [&](const char* servicio, const char* operacion) {
-    Operacion(servicio, operacion,
-              [=](const PeticionRecibida&, const Guion& g) { return respuesta(g, QString()); });
-  };
   // valorRespuesta carries the new record's id.
   const auto creacion = [&](const char* servicio, const char* operacion) {
     Operacion(servicio, operacion, [=, this](const PeticionRecibida&, const Guion& g) {
