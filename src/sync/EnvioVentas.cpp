@@ -740,6 +740,7 @@ class EnvioVenta {
       Relectura r = Senas();
       r.Importe = importe;
       r.LecturasFallidas = reenvio_ ? reenvio_->LecturasFallidas : 0;
+      r.NuncaEnviada = !(reenvio_ && reenvio_->EncabezadoPudoLlegar());
       r.Leidas = LeerDelBackoffice(r.Folio, false);
       const Relectura completa = ConPiezas(r, id);
       return SegunDuplicado(JuzgarDuplicado(completa), completa, conciliar);

@@ -223,6 +223,15 @@ Momento MomentoDe(const backoffice::clPedidoComercial& p, const SenasVenta& v) {
   return Momento::Otro;
 }
 
+// The same instant written as another zone's wall time: its minutes and
+// seconds to the second, whole hours apart.
+bool SoloOtraZona(const backoffice::clPedidoComercial& p, const SenasVenta& v) {
+  const QDateTime& m = p.FechaHoraTermino;
+  if (!v.Termino.isValid() || !m.isValid() || m.date().year() <= 1) return false;
+  const qint64 d = m.toSecsSinceEpoch() - v.Termino.toSecsSinceEpoch();
+  return d % 3600 == 0 && std::abs(d) <= 14 * 3600;
+}
+
 Juicio Juzgar(const Relectura& r) {
   if (!r.Leidas) return SinLectura(r);
   // Only a record that carries this sale's marks (and its id, once it has
@@ -345,6 +354,11 @@ JuicioDuplicado JuzgarDuplicado(const Relectura& r) {
   // An answer without the record it named tells nothing of it.
   if (!Respondida(*r.Leidas) || !leida) return sin();
   if (!suLugar || momento == Momento::Otro) return otra(OtraVenta(r, id));
+  // A header that never went cannot be a duplicate of itself unless its
+  // moment says so: a rounded or missing one could be another sale's of
+  // the same goods, and its pieces would then be taken for this sale's.
+  if (r.NuncaEnviada && momento == Momento::Incierto && !SoloOtraZona(leida->Pedido, r))
+    return otra(OtraVenta(r, id));
   // Its payments and lines one to one, its status aside: a cancel of a
   // record that may be another sale's stops nothing of this one.
   Relectura piezas = r;

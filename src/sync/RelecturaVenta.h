@@ -116,6 +116,10 @@ struct Relectura : SenasVenta {
   bool EsperaPasada = false;
   // Earlier runs whose read could not be made.
   int LecturasFallidas = 0;
+  // A duplicate's header had never gone from here: a restored store sells
+  // the same goods again under the same folio, so the record is this sale's
+  // only under its moment to the second (in any zone's wall time).
+  bool NuncaEnviada = false;
 };
 
 struct Juicio {

@@ -2707,6 +2707,51 @@ TEST(EnvioVentas, AStoreCopiedBeforeItsSaleWentSendsThatSaleAgainAndItIsLinkedOn
   }
 }
 
+// The same copied store against a back office that keeps the moment
+// rounded or not at all: its pieces could as well be a restored store's
+// other sale of the same goods, so nothing is linked or sent into that
+// record and the header does not go again; a manager notes that it stays
+// here, and nothing of it waits any more.
+TEST(EnvioVentas, ACopiedStoresSaleUnderAMomentThatCannotTellIsNotTakenForTheRecord) {
+  for (const Forma forma : {Forma::AlMinuto, Forma::Ausente}) {
+    SCOPED_TRACE(int(forma));
+    TiendaEnvio t;
+    t.backoffice.GuardarTerminoComo(forma);
+    const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
+    const QString copia = t.carpeta.Archivo(QStringLiteral("copia.s3db"));
+    VentaGuardada venta = VentaFixture(QStringLiteral("121"));
+    venta.FechaTermino = venta.FechaTermino.addSecs(17);  // not on a whole minute
+    const int id = t.ventas.Guardar(venta);
+    t.conexion.Cerrar();
+    ASSERT_TRUE(QFile::copy(archivo, copia));
+    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+    t.Correr(kGenerada, id);
+    UnaVezEntera(t);
+
+    t.conexion.Cerrar();
+    ASSERT_TRUE(QFile::remove(archivo));
+    ASSERT_TRUE(QFile::copy(copia, archivo));
+    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+    t.backoffice.Limpiar();
+    EXPECT_FALSE(t.Correr(kAPosDemanda).Correcto);
+    t.backoffice.Limpiar();
+    t.Correr(kPendientes);
+    t.Correr(kAPosDemanda);
+    EXPECT_TRUE(t.De(QStringLiteral("AgregarPedidoIntegrado2")).isEmpty());
+    EXPECT_EQ(t.Valor(QStringLiteral("SELECT IFNULL(IDPedido, 0) FROM IdsPedidos WHERE ID = %1").arg(id)),
+              QStringLiteral("0"));
+    auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::OtraVenta);
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("ana")));
+    t.Correr(kPendientes);
+    t.Correr(kAPosDemanda);
+    UnaVezEntera(t, {QStringLiteral("AgregarPedidoIntegrado2: serie A folio 121 caja 1")});
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+  }
+}
+
 // A link the store cannot write (the sale's back-office id, a line's) is
 // logged in the words support searches for: the routine that writes it and
 // the sender that called it, then the store's message.

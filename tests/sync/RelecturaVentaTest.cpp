@@ -397,6 +397,56 @@ TEST(RelecturaVenta, ADuplicateIsThisSaleOnlyWhenItsRecordSaysSo) {
   }
 }
 
+// A header that never went from here, answered as a duplicate (a store
+// copied before its sale went sends it again, or a restored store sells the
+// same goods under the same folio): the record is this sale's only under
+// its moment to the second, in any zone's wall time; under a rounded or
+// missing moment it is another sale's, however its pieces match.
+TEST(RelecturaVenta, ANeverSentHeadersDuplicateIsThisSaleOnlyUnderItsMomentToTheSecond) {
+  const auto registro = [](const QDateTime& termino) {
+    clPedidoReimpresion l = Registro(0, false, 612);
+    l.Pedido.IdCaja = 1;
+    l.Pedido.ImporteTotal = Decimal::DesdeDouble(130);
+    l.Pedido.FechaHoraTermino = termino;
+    return l;
+  };
+  const struct {
+    const char* caso;
+    QDateTime termino;
+    sync::Duplicado veredicto;
+  } casos[] = {
+      {"its moment", kTermino, sync::Duplicado::EstaVenta},
+      {"its moment with another offset", kTermino.toOffsetFromUtc(-6 * 3600), sync::Duplicado::EstaVenta},
+      {"its wall time six hours behind", kTermino.addSecs(-6 * 3600), sync::Duplicado::EstaVenta},
+      {"rounded to the minute", kTermino.addSecs(-12), sync::Duplicado::OtraVenta},
+      {"a second later", kTermino.addSecs(1), sync::Duplicado::OtraVenta},
+      {"no moment", QDateTime(), sync::Duplicado::OtraVenta},
+      {"another moment", kTermino.addSecs(754), sync::Duplicado::OtraVenta},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    sync::Relectura r;
+    r.IdPedidoWeb = 612;
+    r.Serie = QStringLiteral("A");
+    r.Folio = 7;
+    r.IdCaja = 1;
+    r.Termino = kTermino;
+    r.Importe = 130;
+    r.NuncaEnviada = true;
+    TPedidoDetalle linea;
+    linea.IdDetalleLocal = 1;
+    linea.IdProducto = 101;
+    linea.Cantidad = 1;
+    r.Lineas = {linea};
+    r.LineasEnCurso = {1};
+    r.Pagos = {{10, 50, false, true}};
+    r.Leidas = QList{Estado(0), registro(caso.termino)};
+    const sync::JuicioDuplicado j = sync::JuzgarDuplicado(r);
+    EXPECT_EQ(j.veredicto, caso.veredicto);
+    EXPECT_EQ(j.IdPedidoWeb, caso.veredicto == sync::Duplicado::EstaVenta ? 612 : 0);
+  }
+}
+
 // What a moment written back says of the sale's: only one that truly
 // differs tells another sale; a zone's whole hours, a coarser unit, a
 // second's rounding or no moment at all cannot tell.
