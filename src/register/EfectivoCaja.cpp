@@ -7,6 +7,7 @@
 #include "core/store/BaseDatos.h"
 #include "payment/LNMovtos.h"
 #include "register/LNSkims.h"
+#include "register/corte/LecturasCorte.h"
 
 namespace zarvo {
 namespace {
@@ -33,62 +34,62 @@ double LeerLimite(bd::Conexion& conexion, int idEmpresa) {
   }
 }
 
-// What a cancel since the last cut handed back of the cash an earlier cut
-// counted while the sale still owed.
-double EfectivoDevuelto(bd::Conexion& conexion, int idCaja, int idAlmacen, const QDate& hoy) {
-  auto s = conexion.Preparar(
-      "SELECT TOTAL(M.ImporteMovimiento * (CASE WHEN IFNULL(M.ValorTipoCambio, 0) = 0 THEN 1 ELSE "
-      "M.ValorTipoCambio END) - IFNULL(M.CambioVenta, 0)) FROM IdsPedidos P JOIN idsMovtosVentas M ON "
-      "M.IdVenta = P.ID WHERE date(P.Fecha) = date(:PHoy) AND P.IdAlmacen = :PIdAlmacen AND P.IdCaja = "
-      ":PIdCaja AND P.CorteCajaRealizado = 0 AND P.IdEstatus = (SELECT IdEstatusPedido FROM "
-      "idsEstatusPedido WHERE Estatus = :PCancelado) AND M.TipoMovimiento = :PAbono AND M.TipoPago = "
-      ":PEfectivo AND M.IdCorteCaja IS NOT NULL");
-  s.Enlazar("PAbono", kMovtoAbono)
-      .Enlazar("PEfectivo", kTipoPagoEfectivo)
-      .Enlazar("PHoy", hoy.toString(QStringLiteral("yyyy-MM-dd")))
-      .Enlazar("PIdAlmacen", idAlmacen)
-      .Enlazar("PIdCaja", idCaja)
-      .Enlazar("PCancelado", QStringLiteral("CANCELADO"));
-  return s.Siguiente() ? s.RealEn(0) : 0;
-}
-
 double EfectivoVentas(bd::Conexion& conexion, int idCaja, int idAlmacen, const QDate& hoy) {
-  // Foreign cash counts at the rate it was received at; a rate of 0 or
-  // NULL reads as 1. A sale still owing holds what was paid on it; what an
-  // earlier cut counted of it went with that cut.
+  // Today's uncut sales, paid, owing or cancelled: their cash counts as the
+  // next cut would count it, foreign cash at the rate it was received at.
+  struct Venta {
+    double ImportePagado = 0, ImporteTotal = 0;
+    bool HayPagado = false, HayTotal = false;
+  };
   auto s = conexion.Preparar(
-      "SELECT P.ImportePagado, P.ImporteTotal, M.SaldoP, M.Cambio FROM IdsPedidos P INNER JOIN "
-      "(SELECT IdVenta, SUM(ImporteMovimiento * (CASE WHEN IFNULL(ValorTipoCambio, 0) = 0 THEN 1 "
-      "ELSE ValorTipoCambio END)) AS SaldoP, SUM(CambioVenta) AS Cambio FROM idsMovtosVentas "
-      "WHERE TipoMovimiento = :PAbono AND TipoPago = :PEfectivo AND IdCorteCaja IS NULL GROUP BY IdVenta) M "
-      "ON M.IdVenta = P.ID WHERE date(P.Fecha) = date(:PHoy) AND P.IdAlmacen = :PIdAlmacen AND P.IdCaja = "
-      ":PIdCaja AND P.CorteCajaRealizado = 0 AND P.IdEstatus IN (SELECT IdEstatusPedido FROM "
-      "idsEstatusPedido WHERE Estatus IN (:PPagado, :PAbierto))");
-  s.Enlazar("PAbono", kMovtoAbono)
-      .Enlazar("PEfectivo", kTipoPagoEfectivo)
-      .Enlazar("PHoy", hoy.toString(QStringLiteral("yyyy-MM-dd")))
+      "SELECT ID, IdEstatus, ImportePagado, ImporteTotal FROM IdsPedidos WHERE date(Fecha) = date(:PHoy) AND "
+      "IdAlmacen = :PIdAlmacen AND IdCaja = :PIdCaja AND CorteCajaRealizado = 0 AND IdEstatus IN (1, 2, 3) "
+      "ORDER BY ID");
+  s.Enlazar("PHoy", hoy.toString(QStringLiteral("yyyy-MM-dd")))
       .Enlazar("PIdAlmacen", idAlmacen)
-      .Enlazar("PIdCaja", idCaja)
-      .Enlazar("PPagado", QStringLiteral("PAGADO"))
-      .Enlazar("PAbierto", QStringLiteral("ABIERTO"));
-  double total = -EfectivoDevuelto(conexion, idCaja, idAlmacen, hoy);
+      .Enlazar("PIdCaja", idCaja);
+  QList<VentaCorte> ventas;
+  QHash<int, Venta> importes;
   while (s.Siguiente()) {
-    const bool haySaldo = !s.EsNulo("SaldoP"), hayPagado = !s.EsNulo("ImportePagado");
-    const double saldo = s.Real("SaldoP"), pagado = s.Real("ImportePagado");
+    VentaCorte v;
+    v.Id = s.Entero("ID");
+    v.IdEstatus = s.Entero("IdEstatus");
+    ventas.append(v);
+    importes.insert(v.Id, {s.Real("ImportePagado"), s.Real("ImporteTotal"), !s.EsNulo("ImportePagado"),
+                           !s.EsNulo("ImporteTotal")});
+  }
+  if (ventas.isEmpty()) return 0;
+  LlenarVentasCorte(conexion, ventas);
+  const VentasCorteLeidas leidas = LeerVentasCorte(conexion);
+  double total = 0;
+  for (const VentaCorte& v : ventas) {
+    double saldo = 0, cambio = 0;
+    bool conEfectivo = false;
+    for (const PagoContado& p : PagosContados(leidas, {v}, 0)) {
+      if (p.Movimiento->TipoPago != kTipoPagoEfectivo) continue;
+      // What a cancel handed back of the cash an earlier cut counted.
+      if (p.Signo < 0) {
+        total += p.Neto();
+        continue;
+      }
+      conEfectivo = true;
+      saldo += p.Movimiento->Importe * p.Movimiento->Tipo;
+      cambio += p.Movimiento->Cambio;
+    }
+    if (!conEfectivo) continue;
+    const Venta& venta = importes[v.Id];
     double recibido = 0;
-    if (haySaldo && saldo != 0)
+    if (saldo != 0)
       recibido = saldo;
-    else if (hayPagado && pagado > 0)
-      recibido = pagado;
-    const bool hayCambio = !s.EsNulo("Cambio"), hayTotal = !s.EsNulo("ImporteTotal");
-    const double cambio = s.Real("Cambio"), importeTotal = s.Real("ImporteTotal");
+    else if (venta.HayPagado && venta.ImportePagado > 0)
+      recibido = venta.ImportePagado;
     double cambioVenta = 0;
-    if (hayCambio && cambio != 0)
+    if (cambio != 0)
       cambioVenta = cambio;
-    else if (hayTotal && importeTotal > 0)
+    else if (venta.HayTotal && venta.ImporteTotal > 0)
       // Without recorded change the cash beyond the charge is the change; a
       // sale paid partly by card leaves none.
-      cambioVenta = std::max(0.0, recibido - importeTotal);
+      cambioVenta = std::max(0.0, recibido - venta.ImporteTotal);
     total += recibido - cambioVenta;
   }
   return total;

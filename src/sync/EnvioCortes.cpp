@@ -1,5 +1,6 @@
-#include <QSet>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -10,9 +11,11 @@
 #include "core/formats/Fechas.h"
 #include "core/modules/LNControl.h"
 #include "core/store/BaseDatos.h"
+#include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "register/LNSkims.h"
 #include "register/LNTurnos.h"
+#include "register/corte/LecturasCorte.h"
 #include "sync/EnvioComun.h"
 #include "sync/IdTecleado.h"
 #include "sync/LNPorConfirmar.h"
@@ -79,6 +82,9 @@ struct Corte {
   QString RealizaCorte;  // the user who took it
   QDateTime FechaCorte, FechaHoraAlta;
   double PagoPendienteCredito = 0, EfectivoEntregado = 0, EfectivoFinal = 0;
+  // The figures its ticket printed; a header stored without them sends the
+  // figures of its payment copies.
+  std::optional<CifrasCorte> Impresas;
 };
 
 // A sale of the cut with unsent payment rows.
@@ -126,6 +132,104 @@ QString FormaClave(int idForma, bool extranjera) {
   return (extranjera ? QStringLiteral("E") : QString()) + QString::number(idForma);
 }
 
+// What a cut sends of a sale under one form: the payments it counted
+// there, a cancel's hand-back negative; foreign cash in its currency at its
+// rate, or in pesos under the cash form.
+struct FormaEnvio {
+  QString Clave;
+  int IdForma = 0;
+  QString Forma;
+  bool Extranjera = false;
+  double Importe = 0, Cambio = 0, Tasa = 1;
+  double Factor = 1;     // foreign cash sent in pesos goes at its rate
+  bool ConTasa = false;  // the first rate read is sent
+};
+
+// The register's forms of payment, and the currencies they can be told by.
+class FormasCaja {
+ public:
+  FormasCaja(bd::Conexion& conexion, int idCaja) : conexion_(conexion) {
+    bd::Sentencia s = conexion.Preparar(
+        "SELECT IdFormaPago, FormaPago, ClaveSAT FROM idsFormasPagoPorCaja WHERE IdCaja = :PIdCaja ORDER BY "
+        "rowid");
+    s.Enlazar("PIdCaja", idCaja);
+    while (s.Siguiente())
+      formas_.append({s.Entero("IdFormaPago"), s.Texto("FormaPago"), s.Texto("ClaveSAT").trimmed()});
+  }
+
+  // Where a counted payment goes, empty when the register names no form for it.
+  std::optional<FormaEnvio> Ubicar(const MovimientoCorte& m, const QString& claveBase) {
+    if (m.TipoPago != kTipoPagoEfectivo) return Local(m.TipoPago, m.Tipo);
+    // A regular sale's foreign cash names the register's form it came in by.
+    if (!m.MonedaExtranjera.trimmed().isEmpty())
+      if (const int i = Nombrada(m.MonedaExtranjera); i >= 0) return Forma(i, true, m.Tipo);
+    const QString clave = m.ClaveMoneda.trimmed();
+    if (clave.isEmpty() || clave == claveBase || (claveBase.isEmpty() && m.Tipo == 1))
+      return Local(kTipoPagoEfectivo, m.Tipo);
+    // A quick sale's names its currency: the register's form of that
+    // currency takes it, else the cash form in pesos.
+    if (const int i = DeMoneda(clave); i >= 0) return Forma(i, true, m.Tipo);
+    std::optional<FormaEnvio> efectivo = Local(kTipoPagoEfectivo, 1);
+    if (efectivo) efectivo->Factor = m.Tipo;
+    return efectivo;
+  }
+
+  // The position of a form among the register's: the sale's forms go in
+  // this order, local ones first, then foreign cash.
+  int Posicion(const FormaEnvio& f) const {
+    for (int i = 0; i < formas_.size(); ++i)
+      if (formas_[i].Id == f.IdForma) return i + (f.Extranjera ? int(formas_.size()) : 0);
+    return 0;
+  }
+
+ private:
+  struct Fila {
+    int Id = 0;
+    QString Nombre, ClaveSat;
+  };
+
+  std::optional<FormaEnvio> Forma(int i, bool extranjera, double tasa) const {
+    FormaEnvio f;
+    f.IdForma = formas_[i].Id;
+    f.Forma = formas_[i].Nombre;
+    f.Extranjera = extranjera;
+    f.Clave = FormaClave(f.IdForma, extranjera);
+    f.Tasa = tasa;
+    return f;
+  }
+  std::optional<FormaEnvio> Local(const QString& tipoPago, double tasa) const {
+    for (int i = 0; i < formas_.size(); ++i)
+      if (formas_[i].Nombre == tipoPago) return Forma(i, false, tasa);
+    return std::nullopt;
+  }
+  int Nombrada(const QString& nombre) const {
+    for (int i = 0; i < formas_.size(); ++i)
+      if (formas_[i].Nombre.trimmed().compare(nombre.trimmed(), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+  }
+  // A form whose SAT key is the currency's, or named like the currency.
+  int DeMoneda(const QString& clave) {
+    for (int i = 0; i < formas_.size(); ++i)
+      if (formas_[i].ClaveSat == clave) return i;
+    if (!nombresMoneda_.contains(clave)) {
+      QStringList nombres;
+      bd::Sentencia s = conexion_.Preparar(
+          "SELECT Descripcion, DescripcionPlural FROM IdsMonedas WHERE Clave = :PClave ORDER BY IdMoneda");
+      s.Enlazar("PClave", clave);
+      while (s.Siguiente()) nombres << s.Texto("Descripcion") << s.Texto("DescripcionPlural");
+      nombresMoneda_.insert(clave, nombres);
+    }
+    for (const QString& nombre : nombresMoneda_.value(clave))
+      if (!nombre.trimmed().isEmpty())
+        if (const int i = Nombrada(nombre); i >= 0) return i;
+    return -1;
+  }
+
+  bd::Conexion& conexion_;
+  QList<Fila> formas_;
+  QHash<QString, QStringList> nombresMoneda_;
+};
+
 QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT c.IdPedido, c.NumeroOrdenPedido, c.TotalPago, p.ID AS Local, p.IDPedido AS IdWeb, p.IdEstatus, "
@@ -164,24 +268,13 @@ QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
     v->DetalleEnCurso = v->DetalleEnCurso || s.Entero("DetalleEnCurso") != 0;
     v->Pagos += s.Real("TotalPago");
   }
-  // The status each sale had when the cut was taken, from the cut's list.
-  // A sale it does not list keeps its status now, unless the cut counted
-  // payments taken on it while it still owed (they carry the cut).
-  bd::Sentencia lista = conexion.Preparar(
-      "SELECT IdPedido, IdEstatusPedido FROM IdsDetallesCorteCaja WHERE IdEncabezadoCorte = :PId");
-  lista.Enlazar("PId", idCorte);
+  // The status each sale had when the cut was taken, as the cut's reprint
+  // reads it: its list, or still owing for the payments it counted. A sale
+  // it does not name keeps its status now.
   QHash<int, int> alCorte;
-  while (lista.Siguiente()) alCorte.insert(lista.Entero("IdPedido"), lista.Entero("IdEstatusPedido"));
-  bd::Sentencia arrastre = conexion.Preparar(
-      "SELECT DISTINCT IdVenta FROM idsMovtosVentas WHERE IdCorteCaja = :PId AND IdVenta IN (SELECT IdPedido "
-      "FROM IdsCortePagosCompras WHERE IdEncabezadoCorte = :PId)");
-  arrastre.Enlazar("PId", idCorte);
-  QSet<int> arrastradas;
-  while (arrastre.Siguiente()) arrastradas.insert(arrastre.Entero("IdVenta"));
+  for (const zarvo::VentaCorte& v : LeerVentasDeCorte(conexion, idCorte)) alCorte.insert(v.Id, v.IdEstatus);
   for (VentaCorte& v : ventas) {
-    v.EstatusCorte = arrastradas.contains(v.IdPedido) ? kIdEstatusAbierto
-                     : v.Encontrada                   ? alCorte.value(v.IdPedido, v.IdEstatus)
-                                                      : v.IdEstatus;
+    v.EstatusCorte = alCorte.value(v.IdPedido, v.IdEstatus);
     // Whoever cancelled it, the printed cut counted it paid.
     v.CanceladaTrasCorte = v.IdEstatus == kIdEstatusCancelado && v.EstatusCorte == kIdEstatusPagado;
   }
@@ -239,15 +332,16 @@ class EnvioCorte {
     devuelto_ = false;
     Turno(turno, corte);
     if (devuelto_) return;
+    ContarFormas(corte, ventas, idCaja);
     bool todas = true;
     for (VentaCorte& v : ventas) {
-      if (v.EstatusCorte == kIdEstatusCancelado) continue;
       // A sale gone from the store, counted as arrived by a manager: its
       // forms go from its stored payments; its detail cannot go, and the
       // cut goes without it, named. One the back office never held goes
-      // without its detail too, named when its cancel was told.
-      if (!Formas(corte, v, idCaja) ||
-          (!v.Confirmada && !v.SinBackoffice() && !v.Arrastre() && !Detalle(corte, v))) {
+      // without its detail too, named when its cancel was told. A sale the
+      // cut found cancelled sends only what it handed back, no detail.
+      if (!Formas(corte, v) || (!v.Confirmada && !v.SinBackoffice() && !v.Arrastre() &&
+                                v.EstatusCorte != kIdEstatusCancelado && !Detalle(corte, v))) {
         if (devuelto_) return;
         todas = false;
         continue;
@@ -256,7 +350,7 @@ class EnvioCorte {
         const QString falta = FaltaCorteSinVenta(c_.conexion, corte.Id, v.NumeroOrden, v.Pagos);
         EscribirLogExcepciones(QStringLiteral("No llegará al back office: ") + falta);
         if (!r_.NoEnviables.contains(falta)) r_.NoEnviables << falta;
-      } else if (v.QuedaAqui && !v.CanceladaTrasCorte) {
+      } else if (v.QuedaAqui && !v.CanceladaTrasCorte && v.EstatusCorte != kIdEstatusCancelado) {
         const QString falta =
             QStringLiteral(
                 "detalle de la venta %1 (corte de caja %2): quedó en la terminal; el back office "
@@ -386,9 +480,16 @@ class EnvioCorte {
   }
 
   bool Encabezado(Corte& corte, const TTurno& turno, const QList<VentaCorte>& ventas, int idCaja) {
+    // The figures the ticket printed, "Importe Cancelado" among them.
     double suma = 0, cancelado = 0;
     int cantidad = 0, canceladas = 0;
-    for (const VentaCorte& v : ventas) {
+    if (corte.Impresas) {
+      suma = corte.Impresas->ImporteVentas + corte.Impresas->ImporteCancelado;
+      cancelado = corte.Impresas->ImporteCancelado;
+      cantidad = corte.Impresas->NumeroVentas + corte.Impresas->VentasCanceladas;
+      canceladas = corte.Impresas->VentasCanceladas;
+    }
+    for (const VentaCorte& v : corte.Impresas ? QList<VentaCorte>() : ventas) {
       if (v.Arrastre()) continue;  // counted among the sales where it ends paid
       suma += v.Pagos;
       ++cantidad;
@@ -564,32 +665,72 @@ class EnvioCorte {
     }
   }
 
+  // What the cut counted of each of its sales, by form: the same payments
+  // and signs its ticket printed. A payment the register names no form for
+  // cannot go: it is named.
+  void ContarFormas(const Corte& corte, const QList<VentaCorte>& ventas, int idCaja) {
+    formas_.clear();
+    QList<zarvo::VentaCorte> contadas;
+    for (const VentaCorte& v : ventas) {
+      zarvo::VentaCorte contada;
+      contada.Id = v.IdPedido;
+      contada.NumeroOrden = v.NumeroOrden;
+      contada.IdEstatus = v.EstatusCorte;
+      contadas.append(contada);
+    }
+    LlenarVentasCorte(c_.conexion, contadas);
+    const VentasCorteLeidas leidas = LeerVentasCorte(c_.conexion);
+    FormasCaja caja(c_.conexion, idCaja);
+    QHash<int, QString> bases;
+    QHash<int, std::map<int, FormaEnvio>> porPosicion;
+    for (const PagoContado& p : PagosContados(leidas, contadas, corte.Id)) {
+      const int idVenta = p.Venta->Id;
+      if (!bases.contains(idVenta)) bases.insert(idVenta, ObtenerClaveMonedaBasePedido(c_.conexion, idVenta));
+      const MovimientoCorte& m = *p.Movimiento;
+      const std::optional<FormaEnvio> lugar = caja.Ubicar(m, bases.value(idVenta));
+      if (!lugar) {
+        const QString falta = QStringLiteral(
+                                  "pago %1 de %2 %3 de la venta %4 (corte de caja %5): la caja no tiene "
+                                  "esa forma de pago")
+                                  .arg(m.TipoPago)
+                                  .arg(p.Importe())
+                                  .arg(m.ClaveMoneda, p.Venta->NumeroOrden)
+                                  .arg(corte.Id);
+        EscribirLogExcepciones(QStringLiteral("No llegará al back office: ") + falta);
+        if (!r_.NoEnviables.contains(falta)) r_.NoEnviables << falta;
+        continue;
+      }
+      auto [it, nueva] = porPosicion[idVenta].try_emplace(caja.Posicion(*lugar), *lugar);
+      FormaEnvio& f = it->second;
+      if (!f.ConTasa && m.Tipo != 0) {
+        f.Tasa = lugar->Tasa;
+        f.ConTasa = true;
+      }
+      f.Importe += p.Importe() * lugar->Factor;
+      f.Cambio += p.Cambio();
+    }
+    for (auto it = porPosicion.cbegin(); it != porPosicion.cend(); ++it)
+      for (const auto& [posicion, forma] : it.value()) formas_[it.key()].append(forma);
+  }
+
   // The sale's amounts by form of payment, local currency first, then cash
   // in each foreign currency. False when one is not accepted (yet).
-  bool Formas(const Corte& corte, VentaCorte& v, int idCaja) {
-    bd::Sentencia formas = c_.conexion.Preparar(
-        "SELECT IdFormaPago, FormaPago FROM idsFormasPagoPorCaja WHERE IdCaja = :PIdCaja ORDER BY rowid");
-    formas.Enlazar("PIdCaja", idCaja);
-    QList<std::pair<int, QString>> lista;
-    while (formas.Siguiente()) lista.append({formas.Entero("IdFormaPago"), formas.Texto("FormaPago")});
+  bool Formas(const Corte& corte, VentaCorte& v) {
     bool correcto = true;
-    for (const bool extranjera : {false, true})
-      for (const auto& [idForma, forma] : lista) {
-        if (devuelto_) return false;
-        const QString clave = FormaClave(idForma, extranjera);
-        if (v.FormasEnviadas.contains(clave)) continue;
-        const QString nombre =
-            QStringLiteral("forma de pago %1%2 de la venta %3 (corte de caja %4)")
-                .arg(forma, extranjera ? QStringLiteral(" en efectivo") : QString(), v.NumeroOrden)
-                .arg(corte.Id);
-        if (v.FormasEnCurso.contains(clave)) {
-          ListarPorConfirmar(nombre);
-          correcto = false;
-        } else if (Forma(corte.IdCorteServidor, v, clave, idForma, forma, extranjera, nombre) !=
-                   Envio::Aceptado) {
-          correcto = false;
-        }
+    for (const FormaEnvio& forma : formas_.value(v.IdPedido)) {
+      if (devuelto_) return false;
+      if (v.FormasEnviadas.contains(forma.Clave)) continue;
+      const QString nombre =
+          QStringLiteral("forma de pago %1%2 de la venta %3 (corte de caja %4)")
+              .arg(forma.Forma, forma.Extranjera ? QStringLiteral(" en efectivo") : QString(), v.NumeroOrden)
+              .arg(corte.Id);
+      if (v.FormasEnCurso.contains(forma.Clave)) {
+        ListarPorConfirmar(nombre);
+        correcto = false;
+      } else if (Forma(corte.IdCorteServidor, v, forma, nombre) != Envio::Aceptado) {
+        correcto = false;
       }
+    }
     return correcto;
   }
 
@@ -644,41 +785,12 @@ class EnvioCorte {
     return Envio::Rechazado;
   }
 
-  Envio Forma(int idCorte, VentaCorte& v, const QString& clave, int idForma, const QString& forma,
-              bool extranjera, const QString& nombre) {
-    // Amounts and change summed over instalments; the stored rate sent.
-    const auto leer = [&](const QString& referencia, double& importe, double& cambio, double& tipoCambio) {
-      bd::Sentencia s = c_.conexion.Preparar(
-          extranjera
-              ? "SELECT ImporteMovimiento, CambioVenta, ValorTipoCambio FROM idsMovtosVentas WHERE "
-                "Referencia = :PReferencia AND TipoPago = :PEfectivo AND MonedaExtranjera = :PForma "
-                "AND NumeroOrdenPedido = :POrden COLLATE NOCASE AND COALESCE(IdCorteCaja, 0) = :PContadoEn "
-                "ORDER BY IdMovtoVenta"
-              : "SELECT ImporteMovimiento, CambioVenta, ValorTipoCambio FROM idsMovtosVentas WHERE "
-                "Referencia = :PReferencia AND TipoPago = :PForma AND COALESCE(MonedaExtranjera, '') = '' "
-                "AND NumeroOrdenPedido = :POrden COLLATE NOCASE AND COALESCE(IdCorteCaja, 0) = :PContadoEn "
-                "ORDER BY IdMovtoVenta");
-      // A cut sends the payments it counted: a sale still owing, those that
-      // carry this cut; any other, those no cut counted while it owed.
-      s.Enlazar("PReferencia", referencia)
-          .Enlazar("PForma", forma)
-          .Enlazar("POrden", v.NumeroOrden)
-          .Enlazar("PContadoEn", v.Arrastre() ? v.IdCorte : 0);
-      if (extranjera) s.Enlazar("PEfectivo", QStringLiteral("Efectivo"));
-      bool primero = true;
-      while (s.Siguiente()) {
-        importe += s.Real("ImporteMovimiento");
-        cambio += s.Real("CambioVenta");
-        if (primero && s.Real("ValorTipoCambio") != 0) tipoCambio = s.Real("ValorTipoCambio");
-        primero = false;
-      }
-    };
-    double importe = 0, cambio = 0, tipoCambio = 1, cancelado = 0, sinUso = 0, sinUsoTasa = 1;
-    leer(QStringLiteral("PAGO"), importe, cambio, tipoCambio);
-    // A cancel the cut did not count is not taken off what it counted.
-    if (!v.CanceladaTrasCorte && !v.Arrastre())
-      leer(QStringLiteral("CANCELACION"), cancelado, sinUso, sinUsoTasa);
-    const double neto = importe - cancelado;
+  Envio Forma(int idCorte, VentaCorte& v, const FormaEnvio& forma, const QString& nombre) {
+    const QString& clave = forma.Clave;
+    const int idForma = forma.IdForma;
+    // Sums of binary amounts drift below a cent; a hand-back nets to 0.
+    const double neto = std::round(forma.Importe * 1e6) / 1e6, cambio = std::round(forma.Cambio * 1e6) / 1e6,
+                 tipoCambio = forma.Tasa;
     if (neto == 0) {
       v.FormasEnviadas << clave;  // nothing to send
       GuardarEnviado(v);
@@ -735,8 +847,9 @@ class EnvioCorte {
   ContextoEnvio& c_;
   const CajaUsuario& caja_;
   ResultadoEnvio& r_;
-  Corte* corte_ = nullptr;  // the cut being sent
-  bool devuelto_ = false;   // its header went back to a manager
+  Corte* corte_ = nullptr;                // the cut being sent
+  QHash<int, QList<FormaEnvio>> formas_;  // by sale, of the cut being sent
+  bool devuelto_ = false;                 // its header went back to a manager
 };
 
 // One cut whose rows cannot be read: logged and named, every other cut goes.
@@ -779,7 +892,8 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
           "SELECT ID, IdCorteServidor, EnvioEnCurso, IdCaja, RealizaCorte, "
           "FechaCorteRealizadoFormato, "
           "FechaHoraAplicaCorte, "
-          "PagoPendienteCredito, EfectivoEntregado, EfectivoFinal FROM IdsCortesEncabezado WHERE "
+          "PagoPendienteCredito, EfectivoEntregado, EfectivoFinal, PagosSinCancelar, PagosCancelados, "
+          "TotalVentas, TotalVentasCanceladas FROM IdsCortesEncabezado WHERE "
           "COALESCE(IdEmpresa, 0) IN (0, :PIdEmpresa) ORDER BY ID");
       s.Enlazar("PIdEmpresa", c.solicitud.IdEmpresa);
       while (s.Siguiente()) {
@@ -796,6 +910,14 @@ ResultadoEnvio AgregarCorteCajaRetornaDatoAutomatico(ContextoEnvio& c) {
           corte.PagoPendienteCredito = s.Real("PagoPendienteCredito");
           corte.EfectivoEntregado = s.Real("EfectivoEntregado");
           corte.EfectivoFinal = s.Real("EfectivoFinal");
+          if (!s.EsNulo("TotalVentas") && !s.EsNulo("PagosSinCancelar")) {
+            CifrasCorte impresas;
+            impresas.ImporteVentas = s.Real("PagosSinCancelar");
+            impresas.ImporteCancelado = s.Real("PagosCancelados");
+            impresas.NumeroVentas = s.Entero("TotalVentas");
+            impresas.VentasCanceladas = s.Entero("TotalVentasCanceladas");
+            corte.Impresas = impresas;
+          }
         } catch (const std::exception& e) {
           // Its values are the header's: one that went needs them no more.
           if (corte.IdCorteServidor <= 0) {

@@ -2,10 +2,15 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <cmath>
+#include <functional>
+#include <map>
 
 #include "core/Sesion.h"
 #include "core/modules/LNControl.h"
 #include "payment/AlmacenCobroBD.h"
+#include "payment/LNMovtos.h"
+#include "payment/LNPedidos.h"
 #include "register/corte/LNCortesCaja.h"
 #include "support/HijoPausado.h"
 #include "sync/CorridaSincronizacion.h"
@@ -1137,6 +1142,292 @@ TEST(EnvioCortes, ARestoredStoresOtherSaleNotedByAManagerLetsItsCutGoAsPrinted) 
   EXPECT_FALSE(f.Correr().contains(falta));
   EXPECT_TRUE(t.Operaciones().filter(QRegularExpression(QStringLiteral("Agregar"))).isEmpty())
       << t.Operaciones().join(u' ').toStdString();
+}
+
+// One day of a register, its cuts and its sales runs: regular sales (with
+// their payment record) and quick ones (rows as the quick sale writes them,
+// foreign cash naming its currency), payments on owing sales and cancels.
+struct DiaCaja {
+  explicit DiaCaja(TiendaEnvio& t) : t(t) {
+    t.ventas.Vendedor(3, QStringLiteral("Sofía"));
+    t.ventas.Moneda(1, QStringLiteral("MXN"), QStringLiteral("Peso"), QStringLiteral("Pesos"));
+    t.ventas.Moneda(2, QStringLiteral("USD"), QStringLiteral("Dólar"), QStringLiteral("Dólares"));
+  }
+
+  static PagoGuardado Pago(const char* tipo, double importe, double cambio = 0) {
+    PagoGuardado p;
+    p.TipoPago = QString::fromUtf8(tipo);
+    p.Importe = importe;
+    p.Cambio = cambio;
+    return p;
+  }
+  static PagoGuardado Dolares(double importe) {
+    PagoGuardado p = Pago("Efectivo", importe);
+    p.ClaveMoneda = QStringLiteral("USD");
+    p.ValorTipoCambio = 17.25;
+    p.MonedaExtranjera = QStringLiteral("Dólar");
+    return p;
+  }
+
+  // A sale of one line of `total`, owing unless its payments cover it.
+  int Venta(const char* folio, double total, const QList<PagoGuardado>& pagos, bool regular = false) {
+    VentaGuardada v = VentaFixture(QString::fromLatin1(folio));
+    v.Lineas = {{101, 1, total, total, total}};
+    v.Pagos = pagos;
+    v.FechaTermino = ahora.addSecs(-7200);
+    v.Estatus = Pagado(total, pagos) ? QStringLiteral("PAGADO") : QStringLiteral("ABIERTO");
+    const int id = t.ventas.Guardar(v);
+    totales.insert(id, total);
+    if (regular) {
+      bd::Sentencia pago = t.conexion.Preparar(
+          "INSERT INTO IdsPagosCompras (TotalPago, IdPedido, NumeroOrdenPedido) SELECT ImporteTotal, ID, "
+          "NumeroOrden FROM IdsPedidos WHERE ID = :PId");
+      pago.Enlazar("PId", id).Ejecutar();
+    }
+    return id;
+  }
+  // A later payment, through the store's own writer; the sale ends paid
+  // when it covers the total.
+  void Pagar(int id, const PagoGuardado& g) {
+    MovimientoPago m;
+    m.IdVenta = id;
+    m.NumeroOrden = t.Valor(QStringLiteral("SELECT NumeroOrden FROM IdsPedidos WHERE ID = %1").arg(id));
+    m.TipoPago = g.TipoPago;
+    m.Importe = g.Importe;
+    m.Cambio = g.Cambio;
+    m.ClaveMoneda = g.ClaveMoneda;
+    m.ValorTipoCambio = g.ValorTipoCambio;
+    m.MonedaExtranjera = g.MonedaExtranjera;
+    m.Efectivo = true;
+    m.IdAlmacen = 1;
+    m.Fecha = Momento();
+    AgregarMovimientoPago(t.conexion, m);
+    const double pagado =
+        t.Valor(QStringLiteral("SELECT TOTAL(ImporteMovimiento * ValorTipoCambio - CambioVenta) FROM "
+                               "idsMovtosVentas WHERE IdVenta = %1 AND Referencia = 'PAGO'")
+                    .arg(id))
+            .toDouble();
+    if (pagado >= totales.value(id) - 0.005)
+      t.conexion.Ejecutar(
+          QStringLiteral("UPDATE IdsPedidos SET IdEstatus = '2' WHERE ID = %1").arg(id).toUtf8());
+  }
+  // The quick sale's cancel: the sale, then the reversal of what it took.
+  void Cancelar(int id) {
+    EXPECT_EQ(CancelarVenta(t.conexion, id, Momento()).IdRespuesta, 0);
+    const QString orden = t.Valor(QStringLiteral("SELECT NumeroOrden FROM IdsPedidos WHERE ID = %1").arg(id));
+    EXPECT_EQ(InsertarMovimientosCancelados(t.conexion, orden, Momento()).IdRespuesta, 0);
+  }
+  void Cortar() {
+    const ResultadoCorte r = AceptarCorte(t.conexion, CajaUno(), QString(), Momento());
+    ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado) << r.Mensaje.toStdString();
+    tickets << r.Ticket;
+  }
+  void Subir() { CorrerEnvio(t); }
+
+  // Each step a minute later, all before now.
+  QDateTime Momento() { return ahora.addSecs(-3600 + 60 * ++pasos); }
+  static bool Pagado(double total, const QList<PagoGuardado>& pagos) {
+    double pagado = 0;
+    for (const PagoGuardado& p : pagos) pagado += p.Importe * p.ValorTipoCambio - p.Cambio;
+    return pagado >= total - 0.005;
+  }
+
+  TiendaEnvio& t;
+  const QDateTime ahora = QDateTime::currentDateTime();
+  int pasos = 0;
+  QHash<int, double> totales;
+  QList<QStringList> tickets;
+};
+
+double Cifra(const QString& texto) {
+  QString numero = texto;
+  numero.remove(QRegularExpression(QStringLiteral("[^-0-9.]")));
+  return numero.toDouble();
+}
+
+QString Centavos(double valor) { return QString::number(std::round(valor * 100) / 100, 'f', 2); }
+
+// What a cut ticket prints: its figures by label, its forms of payment (all
+// sellers, base currency) and its cash per currency key.
+struct TicketLeido {
+  explicit TicketLeido(const QStringList& lineas) {
+    QString seccion;
+    for (const QString& l : lineas) {
+      if (l.contains(QStringLiteral("=="))) {
+        seccion = l.trimmed();
+        continue;
+      }
+      if (l.startsWith(QStringLiteral("---"))) continue;
+      const qsizetype dosPuntos = l.indexOf(u':');
+      if (seccion == QStringLiteral("== CORTE CAJA ==") && dosPuntos > 0)
+        cifras.insert(l.left(dosPuntos), Cifra(l.mid(dosPuntos + 1)));
+      if (seccion == QStringLiteral("== FORMA DE PAGO ==") && !l.trimmed().isEmpty() &&
+          !l.startsWith(QStringLiteral("Vendedor:")) && !l.startsWith(QStringLiteral("Cambio (")))
+        formas[l.left(20).trimmed()] += Cifra(l.mid(20));
+      if (seccion == QStringLiteral("== TOTAL A ENTREGAR ==") && l.trimmed().size() > 3 &&
+          !l.contains(QStringLiteral("(Moneda Base)"))) {
+        const QString cantidad = l.mid(20).trimmed();
+        porMoneda[cantidad.right(3)] += Cifra(cantidad.chopped(3));
+      }
+    }
+  }
+  QHash<QString, double> cifras;
+  std::map<QString, double> formas, porMoneda;
+};
+
+// Every cut sends what it printed. Per case, each cut's ticket against what
+// the back office holds of it: the header's figures, each form of payment
+// (base currency, change off) and the cash to hand over; and what the back
+// office holds, form by form (id:amount, @rate when foreign). Over all cuts
+// a sale paid in instalments comes to its total once, and a cancelled
+// one's forms to nothing.
+TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
+  using Pasos = std::function<void(DiaCaja&)>;
+  const struct {
+    const char* caso;
+    Pasos pasos;
+    QStringList esperado;  // per cut
+    bool sinFormaDolares = false;
+  } casos[] = {
+      {"paid later, each cut sent at once",
+       [](DiaCaja& d) {
+         const int v = d.Venta("1", 37.70, {DiaCaja::Pago("Efectivo", 5)});
+         d.Cortar();
+         d.Subir();
+         d.Pagar(v, DiaCaja::Pago("Efectivo", 32.70));
+         d.Cortar();
+         d.Subir();
+       },
+       {"1:5", "1:32.7"}},
+      {"paid in one run after both cuts",
+       [](DiaCaja& d) {
+         const int v = d.Venta("1", 37.70, {DiaCaja::Pago("Efectivo", 5)});
+         d.Cortar();
+         d.Pagar(v, DiaCaja::Pago("Efectivo", 32.70));
+         d.Cortar();
+         d.Subir();
+       },
+       {"1:5", "1:32.7"}},
+      {"a cut between two payments on account",
+       [](DiaCaja& d) {
+         const int v = d.Venta("1", 37.70, {DiaCaja::Pago("Efectivo", 5)});
+         d.Cortar();
+         d.Pagar(v, DiaCaja::Pago("Tarjeta de crédito", 10));
+         d.Cortar();
+         d.Subir();
+         d.Pagar(v, DiaCaja::Pago("Efectivo", 30, 7.30));
+         d.Cortar();
+         d.Subir();
+       },
+       {"1:5", "2:10", "1:30"}},
+      {"paid in dollars while owing, and a sale paid whole in dollars",
+       [](DiaCaja& d) {
+         const int v = d.Venta("1", 37.70, {DiaCaja::Dolares(1)});
+         d.Venta("2", 34.50, {DiaCaja::Dolares(2)});
+         d.Cortar();
+         d.Pagar(v, DiaCaja::Pago("Efectivo", 20.45));
+         d.Cortar();
+         d.Subir();
+       },
+       {"3:2@17.25 3:1@17.25", "1:20.45"}},
+      {"dollars where the register names no form for them go in pesos under cash",
+       [](DiaCaja& d) {
+         const int v = d.Venta("1", 37.70, {DiaCaja::Dolares(1)});
+         d.Cortar();
+         d.Pagar(v, DiaCaja::Pago("Efectivo", 20.45));
+         d.Cortar();
+         d.Subir();
+       },
+       {"1:17.25", "1:20.45"},
+       true},
+      {"cancelled after the cut, cash",
+       [](DiaCaja& d) {
+         const int v = d.Venta("1", 37.70, {DiaCaja::Pago("Efectivo", 5)});
+         d.Cortar();
+         d.Subir();
+         d.Cancelar(v);
+         d.Cortar();
+         d.Subir();
+       },
+       {"1:5", "1:-5"}},
+      {"cancelled after the cut, cash and card",
+       [](DiaCaja& d) {
+         const int v =
+             d.Venta("1", 37.70, {DiaCaja::Pago("Efectivo", 5), DiaCaja::Pago("Tarjeta de crédito", 10)});
+         d.Cortar();
+         d.Subir();
+         d.Cancelar(v);
+         d.Cortar();
+         d.Subir();
+       },
+       {"1:5 2:10", "1:-5 2:-10"}},
+      {"a day of regular and quick sales",
+       [](DiaCaja& d) {
+         d.Venta("1", 130, {DiaCaja::Pago("Efectivo", 100, 20), DiaCaja::Pago("Tarjeta de crédito", 50)},
+                 true);
+         const int rapida = d.Venta("2", 37.70, {DiaCaja::Pago("Efectivo", 5)});
+         const int cancelada = d.Venta("3", 20, {DiaCaja::Pago("Efectivo", 10)});
+         d.Cortar();
+         d.Pagar(rapida, DiaCaja::Dolares(2));
+         d.Cancelar(cancelada);
+         d.Venta("4", 60, {DiaCaja::Pago("Tarjeta de crédito", 60)}, true);
+         d.Cortar();
+         d.Subir();
+       },
+       {"1:100 2:50 1:5 1:10", "2:60 3:2@17.25 1:-10"}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    if (caso.sinFormaDolares) t.conexion.Ejecutar("DELETE FROM idsFormasPagoPorCaja WHERE IdFormaPago = 3");
+    DiaCaja d(t);
+    caso.pasos(d);
+
+    const auto cortes = t.backoffice.CortesRecibidos();
+    ASSERT_EQ(cortes.size(), d.tickets.size());
+    QStringList recibido;
+    for (int i = 0; i < cortes.size(); ++i) {
+      SCOPED_TRACE(i + 1);
+      const TicketLeido impreso(d.tickets[i]);
+      const auto& e = cortes[i].encabezado;
+      EXPECT_EQ(Centavos(Cifra(e.value("ImporteTotalVentas"))),
+                Centavos(impreso.cifras.value("Total Ventas")));
+      EXPECT_EQ(Centavos(Cifra(e.value("ImporteTotalCancelado"))),
+                Centavos(impreso.cifras.value("Importe Cancelado")));
+      EXPECT_EQ(Cifra(e.value("CantidadVentas")), impreso.cifras.value("Número de Ventas"));
+      EXPECT_EQ(Centavos(Cifra(e.value("Efectivofinal"))),
+                Centavos(impreso.cifras.value("Total a Entregar")));
+      std::map<QString, double> formas;
+      double efectivo = 0;
+      QStringList enviadas;
+      for (const auto& f : cortes[i].formas) {
+        const double tasa = Cifra(f.value("ValorTipoCambio"));
+        const double neto = Cifra(f.value("Importe")) * tasa - Cifra(f.value("Cambio"));
+        const bool esEfectivo = f.value("IdFormaPago") != QStringLiteral("2");
+        formas[esEfectivo ? QStringLiteral("Efectivo") : QStringLiteral("Tarjeta de crédito")] += neto;
+        if (esEfectivo) efectivo += neto;
+        enviadas << f.value("IdFormaPago") + u':' + f.value("Importe") +
+                        (tasa != 1 ? u'@' + f.value("ValorTipoCambio") : QString());
+      }
+      recibido << enviadas.join(u' ');
+      QStringList a, b;
+      for (const auto& [forma, importe] : impreso.formas) a << forma + u'=' + Centavos(importe);
+      for (const auto& [forma, importe] : formas) b << forma + u'=' + Centavos(importe);
+      EXPECT_EQ(a, b);
+      EXPECT_EQ(Centavos(efectivo), Centavos(impreso.cifras.value("Total a Entregar")));
+      // The cash per currency adds up to the cash to hand over when it is
+      // all in pesos.
+      if (impreso.porMoneda.size() <= 1 && !impreso.porMoneda.contains(QStringLiteral("USD")))
+        EXPECT_EQ(Centavos(impreso.porMoneda.empty() ? 0 : impreso.porMoneda.begin()->second),
+                  Centavos(impreso.cifras.value("Total a Entregar")))
+            << d.tickets[i].join(u'\n').toStdString();
+    }
+    EXPECT_EQ(recibido, caso.esperado);
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM IdsCortePagosCompras WHERE Enviado = 0"), QStringLiteral("0"));
+    EXPECT_FALSE(t.LogExcepciones().contains(QStringLiteral("No llegará")))
+        << t.LogExcepciones().toStdString();
+  }
 }
 
 }  // namespace

@@ -5,15 +5,14 @@
 
 namespace zarvo {
 
-namespace {
-
-// Lines of a sale in base currency, each factor rounded.
 double ImporteLineas(const FormatosCorte& f, const VentasCorteLeidas& datos, const VentaCorte& venta) {
   double suma = 0;
   const double tipo = f.Redondear(venta.ValorTipoCambio);
   for (double total : datos.Totales(venta.Id)) suma += f.Redondear(total) * tipo;
   return suma;
 }
+
+namespace {
 
 // The sale's charge, 0 when it has none.
 double CargoVenta(std::span<const MovimientoCorte> movimientos) {

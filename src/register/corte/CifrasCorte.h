@@ -5,6 +5,9 @@
 
 namespace zarvo {
 
+// Lines of a sale in base currency, each factor rounded.
+double ImporteLineas(const FormatosCorte& f, const VentasCorteLeidas& datos, const VentaCorte& venta);
+
 // The figures of the set's sales (paid 2, cancelled 3, owing 1: only the
 // cash taken on it) and the shift's skims, with the cash typed as delivered.
 CifrasCorte CalcularCifras(const CajaCorte& caja, const QList<VentaCorte>& ventas,

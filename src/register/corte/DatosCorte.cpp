@@ -35,6 +35,17 @@ CuentaPago ContarPago(const VentaCorte& venta, const MovimientoCorte& movimiento
   }
 }
 
+std::vector<PagoContado> PagosContados(const VentasCorteLeidas& leidas, const QList<VentaCorte>& ventas,
+                                       int idCorte) {
+  std::vector<PagoContado> pagos;
+  for (const VentaCorte& v : ventas)
+    for (const MovimientoCorte& m : leidas.Movimientos(v.Id)) {
+      const CuentaPago cuenta = ContarPago(v, m, idCorte);
+      if (cuenta != CuentaPago::Nada) pagos.push_back({&v, &m, cuenta == CuentaPago::Suma ? 1 : -1});
+    }
+  return pagos;
+}
+
 std::span<const MovimientoCorte> VentasCorteLeidas::Movimientos(int idVenta) const {
   const Tramo t = tramos_.value(idVenta);
   return {movimientos_.data() + t.Movimientos, size_t(t.FinMovimientos - t.Movimientos)};

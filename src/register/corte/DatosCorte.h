@@ -145,6 +145,7 @@ struct MovimientoCorte {
   double Cambio = 0;
   double Tipo = 1;  // the rate; 1 when stored as 0 or NULL
   QString ClaveMoneda;
+  QString MonedaExtranjera;  // cash: the register form or currency it came in
   int TipoPagoCreCon = 0;
   bool ContienePagoVentaCredito = false;  // "SI"
   int IdCorteCaja = 0;                    // the cut that counted it while its sale owed; 0: none
@@ -157,6 +158,23 @@ struct MovimientoCorte {
 // earlier cuts counted, while what it took since nets out with its reversal.
 enum class CuentaPago { Nada, Suma, Devuelve };
 CuentaPago ContarPago(const VentaCorte& venta, const MovimientoCorte& movimiento, int idCorte);
+
+// A payment as a cut counts it: taken (Signo 1) or handed back (-1).
+struct PagoContado {
+  const VentaCorte* Venta = nullptr;
+  const MovimientoCorte* Movimiento = nullptr;
+  int Signo = 1;
+  double Importe() const { return Signo * Movimiento->Importe; }  // in its own currency
+  double Cambio() const { return Signo * Movimiento->Cambio; }    // base currency
+  // What it left in the drawer in base currency: amount at its rate less change.
+  double Neto() const { return Signo * (Movimiento->Importe * Movimiento->Tipo - Movimiento->Cambio); }
+};
+
+class VentasCorteLeidas;
+// Every payment of the cut's sales that counts, sale after sale in the
+// order stored: the one rule the figures, ticket, screen and upload share.
+std::vector<PagoContado> PagosContados(const VentasCorteLeidas& leidas, const QList<VentaCorte>& ventas,
+                                       int idCorte);
 
 // The line totals and movements of a cut's sales, each sale's rows
 // together and in the order stored: a sale's rows are added one after the

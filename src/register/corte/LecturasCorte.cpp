@@ -75,10 +75,10 @@ VentasCorteLeidas LeerVentasCorte(bd::Conexion& conexion) {
   bd::Sentencia m = conexion.Preparar(
       "SELECT m.IdVenta, CASE m.TipoMovimiento WHEN 'A' THEN 1 WHEN 'C' THEN 2 ELSE 0 END, "
       "m.Referencia = 'Monto Total Pedido Nuevo', m.TipoPago, m.ImporteMovimiento, m.CambioVenta, "
-      "m.ValorTipoCambio, m.ClaveMoneda, m.TipoPagoCreCon, m.ContienePagoVentaCredito = 'SI', m.IdCorteCaja "
-      "FROM "
+      "m.ValorTipoCambio, m.ClaveMoneda, m.TipoPagoCreCon, m.ContienePagoVentaCredito = 'SI', m.IdCorteCaja, "
+      "m.MonedaExtranjera FROM "
       "temp.VentasCorte v CROSS JOIN idsMovtosVentas m ON m.IdVenta = v.Id ORDER BY v.Id, m.IdMovtoVenta");
-  TextosRepetidos tiposPago, claves;
+  TextosRepetidos tiposPago, claves, extranjeras;
   while (m.Siguiente()) {
     MovimientoCorte x;
     x.IdVenta = int(m.Entero64En(0));
@@ -92,6 +92,7 @@ VentasCorteLeidas LeerVentasCorte(bd::Conexion& conexion) {
     x.TipoPagoCreCon = int(m.Entero64En(8));
     x.ContienePagoVentaCredito = m.Entero64En(9) == 1;
     x.IdCorteCaja = int(m.Entero64En(10));
+    x.MonedaExtranjera = extranjeras.Texto(m, 11);
     d.AgregarMovimiento(std::move(x));
   }
   return d;
@@ -268,6 +269,40 @@ CajaCorte LeerCajaDelUsuario(bd::Conexion& conexion, const QString& usuarioLogin
   return c;
 }
 
+QList<VentaCorte> LeerVentasDeCorte(bd::Conexion& conexion, int idCorte) {
+  QList<VentaCorte> ventas;
+  bd::Sentencia v = conexion.Preparar(
+      "SELECT p.ID, p.NumeroOrden, d.IdEstatusPedido, p.IdVendedor, p.ValorTipoCambio FROM "
+      "IdsDetallesCorteCaja d "
+      "JOIN IdsPedidos p ON p.ID = d.IdPedido WHERE d.IdEncabezadoCorte = :PIdCorte ORDER BY p.ID");
+  v.Enlazar("PIdCorte", idCorte);
+  while (v.Siguiente()) {
+    VentaCorte venta;
+    venta.Id = v.Entero("ID");
+    venta.NumeroOrden = v.Texto("NumeroOrden");
+    venta.IdEstatus = v.Entero("IdEstatusPedido");
+    venta.IdVendedor = v.Entero("IdVendedor");
+    venta.ValorTipoCambio = Tasa(v.Real("ValorTipoCambio"));
+    ventas.append(venta);
+  }
+  // The sales that still owed at the cut, whose payments it counted.
+  bd::Sentencia o = conexion.Preparar(
+      "SELECT DISTINCT p.ID, p.NumeroOrden, p.IdVendedor, p.ValorTipoCambio FROM idsMovtosVentas m JOIN "
+      "IdsPedidos p ON p.ID = m.IdVenta WHERE m.IdCorteCaja = :PIdCorte AND m.IdVenta IN (SELECT "
+      "c.IdPedido FROM IdsCortePagosCompras c WHERE c.IdEncabezadoCorte = :PIdCorte) ORDER BY p.ID");
+  o.Enlazar("PIdCorte", idCorte);
+  while (o.Siguiente()) {
+    VentaCorte venta;
+    venta.Id = o.Entero("ID");
+    venta.NumeroOrden = o.Texto("NumeroOrden");
+    venta.IdEstatus = kIdEstatusAbierto;
+    venta.IdVendedor = o.Entero("IdVendedor");
+    venta.ValorTipoCambio = Tasa(o.Real("ValorTipoCambio"));
+    ventas.append(venta);
+  }
+  return ventas;
+}
+
 DatosTicketCorte LeerCorteParaReimpresion(bd::Conexion& conexion, const CajaCorte& caja, int idCorte) {
   bd::Sentencia h = conexion.Preparar("SELECT * FROM IdsCortesEncabezado WHERE ID = :PIdCorte");
   h.Enlazar("PIdCorte", idCorte);
@@ -298,35 +333,7 @@ DatosTicketCorte LeerCorteParaReimpresion(bd::Conexion& conexion, const CajaCort
   turno.Enlazar("PIdCorteCaja", idCorte);
   d.IdTurno = turno.Siguiente() ? turno.Entero("IdTurno") : 0;
 
-  bd::Sentencia v = conexion.Preparar(
-      "SELECT p.ID, p.NumeroOrden, d.IdEstatusPedido, p.IdVendedor, p.ValorTipoCambio FROM "
-      "IdsDetallesCorteCaja d "
-      "JOIN IdsPedidos p ON p.ID = d.IdPedido WHERE d.IdEncabezadoCorte = :PIdCorte ORDER BY p.ID");
-  v.Enlazar("PIdCorte", idCorte);
-  while (v.Siguiente()) {
-    VentaCorte venta;
-    venta.Id = v.Entero("ID");
-    venta.NumeroOrden = v.Texto("NumeroOrden");
-    venta.IdEstatus = v.Entero("IdEstatusPedido");
-    venta.IdVendedor = v.Entero("IdVendedor");
-    venta.ValorTipoCambio = Tasa(v.Real("ValorTipoCambio"));
-    d.Ventas.append(venta);
-  }
-  // The sales that still owed at the cut, whose payments it counted.
-  bd::Sentencia o = conexion.Preparar(
-      "SELECT DISTINCT p.ID, p.NumeroOrden, p.IdVendedor, p.ValorTipoCambio FROM idsMovtosVentas m JOIN "
-      "IdsPedidos p ON p.ID = m.IdVenta WHERE m.IdCorteCaja = :PIdCorte AND m.IdVenta IN (SELECT "
-      "c.IdPedido FROM IdsCortePagosCompras c WHERE c.IdEncabezadoCorte = :PIdCorte) ORDER BY p.ID");
-  o.Enlazar("PIdCorte", idCorte);
-  while (o.Siguiente()) {
-    VentaCorte venta;
-    venta.Id = o.Entero("ID");
-    venta.NumeroOrden = o.Texto("NumeroOrden");
-    venta.IdEstatus = kIdEstatusAbierto;
-    venta.IdVendedor = o.Entero("IdVendedor");
-    venta.ValorTipoCambio = Tasa(o.Real("ValorTipoCambio"));
-    d.Ventas.append(venta);
-  }
+  d.Ventas = LeerVentasDeCorte(conexion, idCorte);
   return d;
 }
 
@@ -427,33 +434,17 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   for (const auto& [clave, importe] : porConcepto)
     p.Filas.append({std::get<0>(clave), f.MonedaCompacta(importe), std::nullopt});
 
-  // Payment types: the payments no cut has counted, a sale's still owing
-  // too (the next cut counts them), less the cancellations of the same type
-  // (what a cancelled sale took before an earlier cut is handed back now).
-  const auto porTipoPago = [&](bool filtro) {
-    bd::Sentencia s = conexion.Preparar(
-        "SELECT m.TipoPago, SUM(m.ImporteMovimiento) FROM idsMovtosVentas m JOIN IdsPedidos p "
-        "ON p.NumeroOrden = m.NumeroOrdenPedido WHERE m.TipoMovimiento = 'A' AND m.Referencia = :PRef "
-        "AND m.IdCorteCaja IS NULL AND p.CorteCajaRealizado = 0 AND p.IdCaja = :PIdCaja AND p.IdAlmacen = "
-        ":PIdAlmacen AND p.Fecha <= :PHasta AND (:PFiltro = 0 OR p.IdEstatus <> :PCancelado) GROUP BY "
-        "m.TipoPago ORDER BY m.TipoPago");
-    std::map<QString, double> pagos, cancelaciones;
-    for (const char* ref : {"PAGO", "CANCELACION"}) {
-      s.Reiniciar();
-      enlazarCaja(s);
-      s.Enlazar("PRef", QString::fromUtf8(ref));
-      s.Enlazar("PCancelado", kIdEstatusCancelado);
-      s.Enlazar("PFiltro", (filtro && QByteArray(ref) == "PAGO") ? 1 : 0);
-      auto& destino = QByteArray(ref) == "PAGO" ? pagos : cancelaciones;
-      while (s.Siguiente()) destino[s.TextoEn(0)] = s.RealEn(1);
-    }
-    std::map<QString, double> netos;
-    for (const auto& [tipo, importe] : pagos) netos[tipo] = importe - cancelaciones[tipo];
-    return netos;
-  };
-  // Unfiltered, the rows' figures are the total's: read once.
-  const std::map<QString, double> todos = porTipoPago(false);
-  for (const auto& [tipo, neto] : todos) p.ImportePagado += neto;
+  // Payment types: what the cut taken now would count, a cancel's
+  // hand-back of what an earlier cut counted coming off its form; in base
+  // currency, before change.
+  const VentanaCorte ventana = TomarVentanaCorte(conexion, caja, hasta);
+  const VentasCorteLeidas leidas = LeerVentasCorte(conexion);
+  std::map<QString, double> todos;
+  for (const PagoContado& pago : PagosContados(leidas, ventana.Ventas, 0)) {
+    const double importe = pago.Importe() * pago.Movimiento->Tipo;
+    todos[pago.Movimiento->TipoPago] += importe;
+    p.ImportePagado += importe;
+  }
 
   bd::Sentencia contabiliza = conexion.Preparar(
       "SELECT ContabilizaDocumento FROM IdsFormasPago WHERE Descripcion = :PDescripcion LIMIT 1");
@@ -463,7 +454,7 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
       "AND m.TipoMovimiento = 'A' AND m.Referencia = 'PAGO' AND m.IdCorteCaja IS NULL AND "
       "p.CorteCajaRealizado = 0 AND p.IdAlmacen = :PIdAlmacen AND (:PFiltro = 0 OR p.IdEstatus <> "
       ":PCancelado)");
-  for (const auto& [tipo, neto] : soloPagadas ? porTipoPago(true) : todos) {
+  for (const auto& [tipo, neto] : todos) {
     FilaCorte fila{tipo, f.MonedaCompacta(neto), std::nullopt};
     contabiliza.Reiniciar();
     contabiliza.Enlazar("PDescripcion", tipo);

@@ -67,6 +67,10 @@ void CompletarContenidoTicketCorte(bd::Conexion& conexion, const CajaCorte& caja
 ContenidoTicketCorte CargarContenidoTicketCorte(bd::Conexion& conexion, const CajaCorte& caja,
                                                 const DatosTicketCorte& datos);
 
+// The sales a stored cut took in, each with its status at the cut: those it
+// lists, then those still owing whose payments it counted (status 1).
+QList<VentaCorte> LeerVentasDeCorte(bd::Conexion& conexion, int idCorte);
+
 // A stored cut as its ticket prints it again: header figures from the
 // header row, sales from the cut's list, the shift it closed. Throws when
 // there is no such cut.
@@ -77,10 +81,10 @@ DatosTicketCorte LeerCorteParaReimpresion(bd::Conexion& conexion, const CajaCort
 QList<CorteGuardado> ConsultarCortesCaja(bd::Conexion& conexion, int idCaja, const QDate& desde,
                                          const QDate& hasta);
 
-// The cut screen's figures of the uncut sales dated up to hasta; with
-// soloPagadas the payment-type rows and their vouchers leave the cancelled
-// sales' payments out (their reversals still come off). A payment counts
-// until a cut has counted it, a sale's still owing too.
+// The cut screen's figures of the uncut sales dated up to hasta. The
+// payment-type rows are what a cut taken at hasta counts per form, in base
+// currency before change, a cancel's hand-back off its form; with
+// soloPagadas the vouchers leave the cancelled sales' payments out.
 PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja, const QDateTime& hasta,
                                   bool soloPagadas);
 

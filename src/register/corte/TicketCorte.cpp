@@ -5,26 +5,11 @@
 
 #include "core/formats/Textos.h"
 #include "payment/LNMovtos.h"
+#include "register/corte/CifrasCorte.h"
 
 namespace zarvo {
 
 namespace {
-
-// A payment ("A") the cut counts one way, and the sale's seller.
-struct PagoVenta {
-  const MovimientoCorte* Pago = nullptr;
-  int IdVendedor = 0;
-};
-
-// The payments the cut counts so (taken, or given back), in the order stored.
-std::vector<PagoVenta> MovimientosPago(const VentasCorteLeidas& datos, const QList<VentaCorte>& ventas,
-                                       int idCorte, CuentaPago cuenta) {
-  std::vector<PagoVenta> lista;
-  for (const VentaCorte& v : ventas)
-    for (const MovimientoCorte& m : datos.Movimientos(v.Id))
-      if (ContarPago(v, m, idCorte) == cuenta) lista.push_back({&m, v.IdVendedor});
-  return lista;
-}
 
 void AgregarLinea(QStringList& t, const QString& texto, int ancho, int pos) {
   t << RellenaCadena(texto, ancho, pos);
@@ -71,25 +56,20 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   cifra("Efectivo Entregado: ", f.Moneda(c.EfectivoEntregado), 20);
   cifra("Faltante: ", f.Moneda(c.Faltante() > 0 ? c.Faltante() : 0), 30);
 
-  const std::vector<PagoVenta> pagos = MovimientosPago(leidas, datos.Ventas, datos.IdCorte, CuentaPago::Suma);
+  // Every list below comes from the same payments, a cancel's hand-back
+  // signed negative, so that each adds up to the figures above.
+  const std::vector<PagoContado> pagos = PagosContados(leidas, datos.Ventas, datos.IdCorte);
   const auto descripcion = [&](const QString& clave) { return contenido.DescripcionesMoneda.value(clave); };
 
   // Cash to hand over per currency: what came in that currency; the change,
   // given in base currency, comes off the base-currency line. Summed per
   // currency key first: its description follows from it.
   std::map<QString, double> porClave;
-  for (const PagoVenta& p : pagos) {
-    const MovimientoCorte& m = *p.Pago;
+  for (const PagoContado& p : pagos) {
+    const MovimientoCorte& m = *p.Movimiento;
     if (m.TipoPago != kTipoPagoEfectivo) continue;
-    porClave[m.ClaveMoneda] += m.Importe;
-    if (m.Cambio != 0) porClave[caja.ClaveMonedaBase] -= m.Cambio;
-  }
-  // Cash an earlier cut counted, handed back on a cancel since.
-  for (const PagoVenta& p : MovimientosPago(leidas, datos.Ventas, datos.IdCorte, CuentaPago::Devuelve)) {
-    const MovimientoCorte& m = *p.Pago;
-    if (m.TipoPago != kTipoPagoEfectivo) continue;
-    porClave[m.ClaveMoneda] -= m.Importe;
-    if (m.Cambio != 0) porClave[caja.ClaveMonedaBase] += m.Cambio;
+    porClave[m.ClaveMoneda] += p.Importe();
+    if (m.Cambio != 0) porClave[caja.ClaveMonedaBase] -= p.Cambio();
   }
   for (const SkimCorte& k : skims) {
     if (k.IdTipoSkim == 1) porClave[k.ClaveMoneda] -= k.Importe;
@@ -158,11 +138,10 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
 
   // Per seller and form of payment: amount less change, and the change.
   std::map<int, std::map<QString, std::pair<double, double>>> porVendedor;
-  for (const PagoVenta& p : pagos) {
-    const MovimientoCorte& m = *p.Pago;
-    auto& par = porVendedor[p.IdVendedor][m.TipoPago];
-    par.first += m.Importe * m.Tipo - m.Cambio;
-    par.second += m.Cambio;
+  for (const PagoContado& p : pagos) {
+    auto& par = porVendedor[p.Venta->IdVendedor][p.Movimiento->TipoPago];
+    par.first += p.Neto();
+    par.second += p.Cambio();
   }
   for (const auto& vendedor : vendedores) {
     const auto it = porVendedor.find(vendedor.IdVendedorWeb);
@@ -190,13 +169,13 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   using EfectivoPorMoneda = std::map<ClaveEfectivo, std::pair<double, double>>;
   EfectivoPorMoneda todos;
   std::map<int, EfectivoPorMoneda> efectivoPorVendedor;
-  for (const PagoVenta& p : pagos) {
-    const MovimientoCorte& m = *p.Pago;
+  for (const PagoContado& p : pagos) {
+    const MovimientoCorte& m = *p.Movimiento;
     if (m.TipoPago != kTipoPagoEfectivo) continue;
     const ClaveEfectivo clave{descripcion(m.ClaveMoneda), m.ClaveMoneda, textoTasa(m.Tipo)};
-    for (auto* par : {&todos[clave], &efectivoPorVendedor[p.IdVendedor][clave]}) {
-      par->first += m.Tipo * m.Importe - m.Cambio;
-      par->second += m.Importe - m.Cambio / m.Tipo;
+    for (auto* par : {&todos[clave], &efectivoPorVendedor[p.Venta->IdVendedor][clave]}) {
+      par->first += p.Neto();
+      par->second += p.Importe() - p.Cambio() / m.Tipo;
     }
   }
   const auto lineasEfectivo = [&](const std::map<ClaveEfectivo, std::pair<double, double>>& mapa) {
@@ -244,13 +223,12 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   t << QString();
   AgregarLinea(t, QStringLiteral("== VENTAS =="), 40, 2);
   t << QString();
+  // In base currency, as "Total Ventas" adds them.
   for (const VentaCorte& v : datos.Ventas) {
     if (v.IdEstatus != 2) continue;
-    double total = 0;
-    for (double linea : leidas.Totales(v.Id)) total += linea;
     AgregarLinea(t,
                  RellenaCadena(v.NumeroOrden, 20, 1) + QLatin1Char(' ') +
-                     RellenaCadena(f.MonedaCompacta(total), 18, 3),
+                     RellenaCadena(f.MonedaCompacta(ImporteLineas(f, leidas, v)), 18, 3),
                  40, 1);
   }
   if (caja.IncluirDetalleVentas) {

@@ -84,22 +84,21 @@ TEST(PantallaCorte, FiguraConYSinFiltroDePagadas) {
     EXPECT_DOUBLE_EQ(p.VentasTotales, 600 + 10 + 300 + 40 - 50);
     EXPECT_DOUBLE_EQ(p.TotalCambio, 50);
     EXPECT_DOUBLE_EQ(p.TotalVentasCredito, 0);
-    // Every payment of the uncut sales (the cancelled one's and the 20 paid
-    // on the open E too) less the reversal.
-    EXPECT_DOUBLE_EQ(p.ImportePagado, 750 - 80 + 300);
+    // What the cut would count, in pesos before change: the paid sales', the
+    // 20 paid on the open E; the cancelled D's payment nets out with its
+    // reversal.
+    EXPECT_DOUBLE_EQ(p.ImportePagado, 600 + 175 + 20 + 40 + 300);
     EXPECT_DOUBLE_EQ(p.TotalDepositos, 2000);
     EXPECT_DOUBLE_EQ(p.TotalRetiros, 100);
     QStringList filas;
     for (const FilaCorte& f : p.Filas)
       filas << f.Descripcion + QLatin1Char('=') + f.Importe +
                    (f.CantidadBauchers ? QLatin1Char('#') + QString::number(*f.CantidadBauchers) : QString());
-    // With the filter the cancelled sale's payment drops too while its
-    // reversal is still subtracted; the vouchers count the warehouse's card
-    // payments of every register.
-    const char* esperado = filtro ? "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$590.00|"
-                                    "Tarjeta de crédito=$300.00#2"
-                                  : "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$670.00|"
-                                    "Tarjeta de crédito=$300.00#2";
+    // The rows are the cut's, filter or not (10 USD at 17.5 among the
+    // pesos); the vouchers count the warehouse's card payments of every
+    // register.
+    const char* esperado =
+        "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$835.00|Tarjeta de crédito=$300.00#2";
     EXPECT_EQ(filas.join(QLatin1Char('|')).toStdString(), esperado);
   }
 }
@@ -794,9 +793,14 @@ TEST(CorteVentaAdeudada, CadaPagoCuentaEnElCorteDeSuCajon) {
     const char* entregado;
     const char* cifras;  // sales, amount, cancelled, cash to deliver, shortage
     const char* aEntregar;
+    const char* pantalla;  // the screen's rows before the second cut
+    const char* tarjeta;   // the second ticket's card line
+    const char* peso;      // and its cash in pesos
   } casos[] = {
-      {"pagada despues", true, "122.70", "1.00 37.70 0.00 122.70 0.00", "Total a Entregar: $ 122.70"},
-      {"cancelada despues", false, "95", "0.00 0.00 37.70 95.00 0.00", "Total a Entregar: $ 95.00"},
+      {"pagada despues", true, "122.70", "1.00 37.70 0.00 122.70 0.00", "Total a Entregar: $ 122.70",
+       "Efectivo=$22.70", "(no está)", "Peso $122.70MXN"},
+      {"cancelada despues", false, "95", "0.00 0.00 37.70 95.00 0.00", "Total a Entregar: $ 95.00",
+       "Efectivo=-$5.00|Tarjeta de crédito=-$10.00#1", "Tarjeta de crédito -$10.00", "Peso $95.00MXN"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -830,13 +834,18 @@ TEST(CorteVentaAdeudada, CadaPagoCuentaEnElCorteDeSuCajon) {
       d.Pagar(22.70);
     else
       d.Cancelar();
+    // The screen agrees with the cut to come: the cancel hands back what the
+    // first cut counted, by form.
+    EXPECT_EQ(d.Filas(), caso.pantalla);
     d.Fondo(100, 15);
     const ResultadoCorte segundo = d.Cortar(caso.entregado, 16);
     EXPECT_EQ(d.Cifras(segundo.IdCorte), caso.cifras);
     EXPECT_EQ(Tarde::Linea(segundo.Ticket, QStringLiteral("Total a Entregar")),
               QString::fromUtf8(caso.aEntregar));
     EXPECT_EQ(Tarde::Linea(segundo.Ticket, QStringLiteral("Faltante")), QStringLiteral("Faltante: $ 0.00"));
-    EXPECT_EQ(Tarde::Linea(segundo.Ticket, QStringLiteral("Tarjeta")), QStringLiteral("(no está)"));
+    EXPECT_EQ(Tarde::Linea(segundo.Ticket, QStringLiteral("Tarjeta")), QString::fromUtf8(caso.tarjeta));
+    // The cash per currency is the cash to hand over, a hand-back off it.
+    EXPECT_EQ(Tarde::Linea(segundo.Ticket, QStringLiteral("Peso ")), QString::fromUtf8(caso.peso));
     EXPECT_EQ(d.t.Entero("SELECT CorteCajaRealizado FROM IdsPedidos WHERE NumeroOrden = 'ABA001'"), 1);
   }
 }

@@ -153,6 +153,39 @@ TEST(ComponerTicketCorte, CadaCasoImprimeSuBloque) {
        {"              == VENTAS ==              ", "", "A                               $550.00 ", "", ".",
         ".", ".", ".", "."},
        {"D    "}},
+      {"lo devuelto al cancelar una venta que un corte anterior conto sale de su moneda y de su forma",
+       [](Corte& c) {
+         c.datos.Ventas = {{2, QStringLiteral("FR2"), 3, 4, 1}};
+         MovimientoCorte efectivo = Corte::Pago(2, "Efectivo", 5, 0),
+                         tarjeta = Corte::Pago(2, "Tarjeta de crédito", 10, 0);
+         efectivo.IdCorteCaja = tarjeta.IdCorteCaja = 1;
+         c.Venta(2, 37.70, {Corte::Cargo(2, 37.70), efectivo, tarjeta});
+         SkimCorte fondo;
+         fondo.IdTipoSkim = 2;
+         fondo.Importe = 100;
+         fondo.ClaveMoneda = QStringLiteral("MXN");
+         fondo.Concepto = QStringLiteral("Fondo");
+         c.contenido.Skims = {fondo};
+       },
+       {" == TOTAL A ENTREGAR == ", "", "Peso                          $95.00MXN ",
+        "(Moneda Base)                           "},
+       {"$100.00MXN"}},
+      {"la tarjeta devuelta al cancelar sale de su forma",
+       [](Corte& c) {
+         c.datos.Ventas = {{2, QStringLiteral("FR2"), 3, 4, 1}};
+         MovimientoCorte tarjeta = Corte::Pago(2, "Tarjeta de crédito", 10, 0);
+         tarjeta.IdCorteCaja = 1;
+         c.Venta(2, 37.70, {Corte::Cargo(2, 37.70), tarjeta});
+       },
+       {"Vendedor: Ana                           ", "Tarjeta de crédito              -$10.00 "},
+       {}},
+      {"una venta en dolares se lista en pesos",
+       [](Corte& c) {
+         c.datos.Ventas = {{1, QStringLiteral("FA4"), 2, 4, 17.25}};
+         c.Venta(1, 4, {Corte::Cargo(1, 4), Corte::Pago(1, "Efectivo", 4, 0, "USD", 17.25)});
+       },
+       {"              == VENTAS ==              ", "", "FA4                              $69.00 "},
+       {"$4.00 "}},
       {"detalle de ventas",
        [](Corte& c) {
          c.Venta(1, 550, {Corte::Cargo(1, 550), Corte::Pago(1, "Efectivo", 600, 50)});
