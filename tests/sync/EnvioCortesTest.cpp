@@ -147,7 +147,7 @@ TEST(EnvioCortes, CutWithShiftSkimsAndEveryKindOfPayment) {
   EXPECT_EQ(
       t.Valor("SELECT group_concat(Enviado, '') FROM (SELECT Enviado FROM IdsCortePagosCompras ORDER BY "
               "IdsCortePagos)"),
-      QStringLiteral("11110"));  // the cancelled sale's row stays
+      QStringLiteral("11111"));  // the cancelled sale's too: it took nothing this cut counted
   EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM IdsSkims WHERE IdSkimServidor > 0"), QStringLiteral("2"));
   EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
 
@@ -316,7 +316,7 @@ TEST(EnvioCortes, AcceptedFormsAndDetailsAreNotSentAgain) {
     EXPECT_EQ(
         t.Valor("SELECT group_concat(Enviado, '') FROM (SELECT Enviado FROM IdsCortePagosCompras ORDER BY "
                 "IdsCortePagos)"),
-        QStringLiteral("11110"));
+        QStringLiteral("11111"));
   }
 }
 
@@ -456,7 +456,7 @@ TEST(EnvioCortes, FormOrDetailWithoutAnswerIsNeverSentAgain) {
     EXPECT_EQ(cortes[0].detalles.size(), caso.detalles);
     EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
     EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
-    EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("00010"));  // the sale waits for a person
+    EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("00011"));  // the first sale waits for a person
     EXPECT_TRUE(t.LogExcepciones().contains(caso.nombre + QStringLiteral("; su respuesta no llegó")));
   }
 }
@@ -569,7 +569,7 @@ TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
     const int skimsConId = t.Valor("SELECT COUNT(*) FROM IdsSkims WHERE IdSkimServidor > 0").toInt();
     EXPECT_EQ(turnosConId, caso.porConfirmar == turno ? 0 : 1);
     EXPECT_EQ(skimsConId, caso.porConfirmar.isEmpty() ? 2 : (caso.porConfirmar == turno ? 0 : 1));
-    EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("11110"));
+    EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("11111"));
   }
 }
 
@@ -682,7 +682,7 @@ TEST(EnvioCortes, LostPostingAnswerDoesNotHoldTheCut) {
   EXPECT_EQ(Cuantas(t, C), 1);
   EXPECT_EQ(Cuantas(t, TU), 1);
   EXPECT_EQ(Cuantas(t, SK), 2);
-  EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("11110"));
+  EXPECT_EQ(EnviadoPorFila(t), QStringLiteral("11111"));
   EXPECT_FALSE(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, 0));
   EXPECT_FALSE(ExistenVentasSinEnviar(t.conexion));
   // Listed for a person to settle.
@@ -1365,7 +1365,7 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
        [](DiaCaja& d) {
          d.Venta("1", 130, {DiaCaja::Pago("Efectivo", 100, 20), DiaCaja::Pago("Tarjeta de crédito", 50)},
                  true);
-         const int rapida = d.Venta("2", 37.70, {DiaCaja::Pago("Efectivo", 5)});
+         const int rapida = d.Venta("2", 39.50, {DiaCaja::Pago("Efectivo", 5)});
          const int cancelada = d.Venta("3", 20, {DiaCaja::Pago("Efectivo", 10)});
          d.Cortar();
          d.Pagar(rapida, DiaCaja::Dolares(2));
@@ -1417,10 +1417,11 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
       EXPECT_EQ(Centavos(efectivo), Centavos(impreso.cifras.value("Total a Entregar")));
       // The cash per currency adds up to the cash to hand over when it is
       // all in pesos.
-      if (impreso.porMoneda.size() <= 1 && !impreso.porMoneda.contains(QStringLiteral("USD")))
+      if (impreso.porMoneda.size() <= 1 && !impreso.porMoneda.contains(QStringLiteral("USD"))) {
         EXPECT_EQ(Centavos(impreso.porMoneda.empty() ? 0 : impreso.porMoneda.begin()->second),
                   Centavos(impreso.cifras.value("Total a Entregar")))
             << d.tickets[i].join(u'\n').toStdString();
+      }
     }
     EXPECT_EQ(recibido, caso.esperado);
     EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
