@@ -45,6 +45,19 @@ class TextosRepetidos {
   std::vector<std::pair<QByteArray, QString>> vistos_;
 };
 
+// Sales read as id, order number, status, seller and rate.
+void LeerVentas(bd::Sentencia& s, QList<VentaCorte>& ventas) {
+  while (s.Siguiente()) {
+    VentaCorte venta;
+    venta.Id = int(s.Entero64En(0));
+    venta.NumeroOrden = s.TextoEn(1);
+    venta.IdEstatus = int(s.Entero64En(2));
+    venta.IdVendedor = int(s.Entero64En(3));
+    venta.ValorTipoCambio = Tasa(s.RealEn(4));
+    ventas.append(venta);
+  }
+}
+
 void CrearVentasCorte(bd::Conexion& conexion) {
   conexion.Ejecutar(
       "CREATE TEMP TABLE IF NOT EXISTS VentasCorte (Id INTEGER PRIMARY KEY, IdEstatus INTEGER, NumeroOrden "
@@ -188,15 +201,7 @@ VentanaCorte TomarVentanaCorte(bd::Conexion& conexion, const CajaCorte& caja, co
   llenar.Ejecutar();
   bd::Sentencia s = conexion.Preparar(
       "SELECT Id, NumeroOrden, IdEstatus, IdVendedor, ValorTipoCambio FROM temp.VentasCorte ORDER BY Id");
-  while (s.Siguiente()) {
-    VentaCorte venta;
-    venta.Id = int(s.Entero64En(0));
-    venta.NumeroOrden = s.TextoEn(1);
-    venta.IdEstatus = int(s.Entero64En(2));
-    venta.IdVendedor = int(s.Entero64En(3));
-    venta.ValorTipoCambio = Tasa(s.RealEn(4));
-    v.Ventas.append(venta);
-  }
+  LeerVentas(s, v.Ventas);
   v.IdTurno = ObtenerIdTurnoAbierto(conexion, caja.IdCaja);
   return v;
 }
@@ -276,30 +281,15 @@ QList<VentaCorte> LeerVentasDeCorte(bd::Conexion& conexion, int idCorte) {
       "IdsDetallesCorteCaja d "
       "JOIN IdsPedidos p ON p.ID = d.IdPedido WHERE d.IdEncabezadoCorte = :PIdCorte ORDER BY p.ID");
   v.Enlazar("PIdCorte", idCorte);
-  while (v.Siguiente()) {
-    VentaCorte venta;
-    venta.Id = v.Entero("ID");
-    venta.NumeroOrden = v.Texto("NumeroOrden");
-    venta.IdEstatus = v.Entero("IdEstatusPedido");
-    venta.IdVendedor = v.Entero("IdVendedor");
-    venta.ValorTipoCambio = Tasa(v.Real("ValorTipoCambio"));
-    ventas.append(venta);
-  }
+  LeerVentas(v, ventas);
   // The sales that still owed at the cut, whose payments it counted.
   bd::Sentencia o = conexion.Preparar(
-      "SELECT DISTINCT p.ID, p.NumeroOrden, p.IdVendedor, p.ValorTipoCambio FROM idsMovtosVentas m JOIN "
-      "IdsPedidos p ON p.ID = m.IdVenta WHERE m.IdCorteCaja = :PIdCorte AND m.IdVenta IN (SELECT "
+      "SELECT DISTINCT p.ID, p.NumeroOrden, :PAbierto, p.IdVendedor, p.ValorTipoCambio FROM idsMovtosVentas "
+      "m "
+      "JOIN IdsPedidos p ON p.ID = m.IdVenta WHERE m.IdCorteCaja = :PIdCorte AND m.IdVenta IN (SELECT "
       "c.IdPedido FROM IdsCortePagosCompras c WHERE c.IdEncabezadoCorte = :PIdCorte) ORDER BY p.ID");
-  o.Enlazar("PIdCorte", idCorte);
-  while (o.Siguiente()) {
-    VentaCorte venta;
-    venta.Id = o.Entero("ID");
-    venta.NumeroOrden = o.Texto("NumeroOrden");
-    venta.IdEstatus = kIdEstatusAbierto;
-    venta.IdVendedor = o.Entero("IdVendedor");
-    venta.ValorTipoCambio = Tasa(o.Real("ValorTipoCambio"));
-    ventas.append(venta);
-  }
+  o.Enlazar("PIdCorte", idCorte).Enlazar("PAbierto", kIdEstatusAbierto);
+  LeerVentas(o, ventas);
   return ventas;
 }
 
