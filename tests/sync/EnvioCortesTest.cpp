@@ -1431,5 +1431,29 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
   }
 }
 
+// A payment under a form the register does not have (another register's)
+// cannot go in its cut: the cut sends the rest and names it, in the log and
+// at the run's end, once.
+TEST(EnvioCortes, APaymentUnderAFormTheRegisterLacksIsNamedNotDropped) {
+  TiendaEnvio t;
+  t.conexion.Ejecutar(
+      "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, FormaPago) VALUES (4, 2, 4, "
+      "'Vales')");
+  DiaCaja d(t);
+  d.Venta("1", 60, {DiaCaja::Pago("Efectivo", 40), DiaCaja::Pago("Vales", 20)}, true);
+  d.Cortar();
+
+  const QString mensaje = CorrerEnvio(t);
+
+  const QString falta = QStringLiteral(
+      "pago Vales de 20 MXN de la venta ORD-1 (corte de caja 1): la caja no tiene esa forma de pago");
+  EXPECT_TRUE(mensaje.contains(falta)) << mensaje.toStdString();
+  EXPECT_EQ(t.LogExcepciones().count(falta), 1);
+  const auto cortes = t.backoffice.CortesRecibidos();
+  ASSERT_EQ(cortes.size(), 1);
+  ASSERT_EQ(cortes[0].formas.size(), 1);
+  EXPECT_EQ(cortes[0].formas[0].value("Importe"), QStringLiteral("40"));
+}
+
 }  // namespace
 }  // namespace zarvo::pruebas
