@@ -528,6 +528,31 @@ TEST_F(VentaEnEsperaVentana, EmptyingTheTicketWritesNothingOverTheHeldSale) {
   EXPECT_EQ(LineasVigentes(Bd(), idPedido), antes) << "a new sale's line went to the held order";
 }
 
+// A store locked at the log-out's last write keeps the session open on the
+// held sale, still taken up with every line; the next log-out closes it.
+TEST_F(VentaEnEsperaVentana, ALogOutStoppedAtItsLastWriteLeavesTheHeldSaleOnThePage) {
+  Escanear(kJabon);
+  const QStringList antes = LineasEnPantalla(p->venta());
+  ASSERT_EQ(antes.size(), 3);
+  Bd().Ejecutar(
+      "CREATE TEMP TRIGGER ocupada BEFORE UPDATE ON IdsConfiguracion BEGIN SELECT RAISE(ABORT, 'database is "
+      "locked'); END");
+  avisos->mensajes.clear();
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("La base de datos está ocupada por otra operación. "
+                                                         "Espere unos segundos e intente de nuevo.\nNo se "
+                                                         "cerró la sesión.")});
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), idPedido);
+  EXPECT_EQ(LineasEnPantalla(p->venta()), antes);
+  EXPECT_EQ(LineasVigentes(Bd(), idPedido), antes);
+
+  Bd().Ejecutar("DROP TRIGGER ocupada");
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes();
+  EXPECT_EQ(LineasVigentes(Bd(), idPedido), antes);
+}
+
 // A new line whose write failed is written before the held sale leaves the
 // screen by any road; while it fails the ticket stays, the failure shown.
 TEST_F(VentaEnEsperaVentana, ALineWhoseWriteFailedIsWrittenBeforeTheHeldSaleLeaves) {
