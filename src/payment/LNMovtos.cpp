@@ -165,14 +165,15 @@ bool TienePagos(bd::Conexion& conexion, int idVenta) {
   return s.Siguiente();
 }
 
-QList<ImporteMoneda> PagadoPorMoneda(bd::Conexion& conexion, int idVenta) {
+QList<ImportePagado> PagadoPorFormaYMoneda(bd::Conexion& conexion, int idVenta) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT COALESCE(ClaveMoneda, '') AS Clave, SUM(ImporteMovimiento) AS Importe FROM idsMovtosVentas "
+      "SELECT MIN(COALESCE(TipoPago, '')) AS Forma, COALESCE(ClaveMoneda, '') AS Clave, "
+      "SUM(ImporteMovimiento) AS Importe FROM idsMovtosVentas "
       "WHERE IdVenta = :PIdVenta AND TipoMovimiento = :PTipo AND Referencia = :PReferencia "
-      "GROUP BY COALESCE(ClaveMoneda, '') ORDER BY MIN(IdMovtoVenta)");
+      "GROUP BY LOWER(COALESCE(TipoPago, '')), COALESCE(ClaveMoneda, '') ORDER BY MIN(IdMovtoVenta)");
   s.Enlazar("PIdVenta", idVenta).Enlazar("PTipo", kMovtoAbono).Enlazar("PReferencia", kReferenciaPago);
-  QList<ImporteMoneda> pagado;
-  while (s.Siguiente()) pagado.append({s.Texto("Clave"), s.Real("Importe")});
+  QList<ImportePagado> pagado;
+  while (s.Siguiente()) pagado.append({s.Texto("Forma"), s.Texto("Clave"), s.Real("Importe")});
   return pagado;
 }
 

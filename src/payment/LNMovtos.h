@@ -36,16 +36,18 @@ bool ValidarVentaCredito(bd::Conexion& conexion, int idVenta);
 double ObtenerSaldoVentaCredito(bd::Conexion& conexion, int idVenta, const QString& formatoNumero);
 // The sale (its local ID) has a payment row. Throws on a store error.
 bool TienePagos(bd::Conexion& conexion, int idVenta);
-// What was paid on a sale (its local ID) so far, one entry per currency in
-// the order first paid: the payment rows' amounts, each in its own currency
-// (a foreign cash row holds what was handed over in it). The change is not
-// netted: only a payment that settles the sale gives any. Throws on a store
-// error.
-struct ImporteMoneda {
+// What was paid on a sale (its local ID) so far, one entry per form of
+// payment (kTipoPagoEfectivo or the form's name) and currency in the order
+// first paid: the payment rows' amounts, each in its own currency (a foreign
+// cash row holds what was handed over in it; an empty key: none stored). The
+// change is not netted: only a payment that settles the sale gives any.
+// Throws on a store error.
+struct ImportePagado {
+  QString TipoPago;
   QString ClaveMoneda;
   double Importe = 0;
 };
-QList<ImporteMoneda> PagadoPorMoneda(bd::Conexion& conexion, int idVenta);
+QList<ImportePagado> PagadoPorFormaYMoneda(bd::Conexion& conexion, int idVenta);
 // The sale's first payment record (IdsPagosCompras); 0 when none or on error.
 int ObtenerIdPagoCompraPorIdVenta(bd::Conexion& conexion, int idVenta);
 

@@ -110,6 +110,7 @@ void Venta::NuevaVenta() {
 }
 
 void Venta::LimpiarLineas() {
+  emit Vaciando();
   if (!lineasGuardadas_) {
     // Each line leaves once its stock is back, so a failure halfway gives
     // nothing back twice.

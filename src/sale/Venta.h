@@ -377,6 +377,10 @@ class Venta : public QObject {
   void RegistrarVeredictos(const QList<VeredictoExistencia>& veredictos) { veredictos_ = veredictos; }
 
  signals:
+  // The ticket is about to be emptied (a new sale, or a stored sale shown in
+  // its place), before any line leaves: whatever stored sale it showed is
+  // let go of first, so that no empty ticket is written over it.
+  void Vaciando();
   // Lines, totals or breakdown changed.
   void DetalleCambiado();
 

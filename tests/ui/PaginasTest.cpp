@@ -203,3 +203,22 @@ TEST(Paginas, TheLogOutLeavesNothingTypedInTheCashModalForTheNextUser) {
 }
 
 }  // namespace
+
+// The login page's line shows whole however many lines it wraps to, on the
+// smallest screen the terminal runs on.
+TEST(Paginas, TheLoginPagesLineShowsWholeWhenItWraps) {
+  ui::PaginaLogin pagina;
+  pagina.resize(1366, 768);
+  pagina.show();
+  const QString linea = QStringLiteral(
+      "Venta A-121 en espera en Caja de mostrador junto a la escalera del segundo piso: se retoma en esa "
+      "caja, "
+      "en Ventas (Alt+V)");
+  pagina.MostrarAviso(linea + u'\n' + linea);
+  QCoreApplication::processEvents();
+  QLabel* aviso = Controles(&pagina).lblAvisoLogin;
+  const int necesario = aviso->heightForWidth(aviso->width());
+  ASSERT_GE(necesario, 4 * aviso->fontMetrics().lineSpacing());
+  EXPECT_GE(aviso->height(), necesario);
+  EXPECT_LE(aviso->geometry().bottom(), pagina.height());
+}

@@ -430,8 +430,8 @@ TEST_F(PedidoPendienteVentana, TheNoticeNamesTheFolioTheParkedOrderTook) {
 }
 
 // "Cerrar Sesión" parks the ticket under this user's register before the
-// session closes, and the login page names it (the folio it took) for
-// whoever logs in next; they take it up with Alt+V.
+// session closes, and the login page names it (the folio it took, the
+// register) for whoever logs in next; they take it up with Alt+V.
 TEST_F(PedidoPendienteVentana, LoggingOutParksTheTicketAndTheLoginPageNamesIt) {
   const QString serie = Controles(p).lblSerieVentaValor->text().trimmed();
   const int folio = Controles(p).lblFolioVenta->text().trimmed().toInt();
@@ -445,7 +445,9 @@ TEST_F(PedidoPendienteVentana, LoggingOutParksTheTicketAndTheLoginPageNamesIt) {
   const QString nombre = serie + QLatin1Char('-') + QString::number(folio + 1);
   auto* login = ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
   QLabel* aviso = Controles(login).lblAvisoLogin;
-  EXPECT_EQ(aviso->text(), QStringLiteral("Venta %1 en espera: se retoma en Ventas (Alt+V)").arg(nombre));
+  const QString linea =
+      QStringLiteral("Venta %1 en espera en Caja 1: se retoma en esa caja, en Ventas (Alt+V)").arg(nombre);
+  EXPECT_EQ(aviso->text(), linea);
   EXPECT_TRUE(aviso->isVisible());
   bd::Sentencia pedido = Bd().Preparar(
       "SELECT p.ID, p.IdCaja, p.FolioVenta, e.Estatus, (SELECT COUNT(*) FROM IdsPedidosDetalle d WHERE "
@@ -468,12 +470,58 @@ TEST_F(PedidoPendienteVentana, LoggingOutParksTheTicketAndTheLoginPageNamesIt) {
   EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), id);
   EXPECT_EQ(Filas(), 2);
 
-  // A ticket that needs no parking (the held sale is stored as it changes)
-  // leaves no notice, and nothing more is stored.
+  // The held sale taken up needs no parking (it is stored as it changes):
+  // it keeps its lines, is named again, and nothing more is stored.
   pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
-  EXPECT_FALSE(aviso->isVisible());
+  EXPECT_EQ(aviso->text(), linea);
+  EXPECT_TRUE(aviso->isVisible());
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidosDetalle WHERE Baja = 0 OR Baja IS NULL"), 2);
+}
+
+// A store locked at the log-out's last write keeps the session open and
+// says so, with the ticket it parked meanwhile; the session is recorded as
+// closed only once it is, and "Cerrar Sesión" by keys works again at once.
+TEST_F(PedidoPendienteVentana, ALogOutStoppedAtItsLastWriteKeepsTheSessionAndWorksAgainByKeys) {
+  const QString nombre = Controles(p).lblSerieVentaValor->text().trimmed() + QLatin1Char('-') +
+                         Controles(p).lblFolioVenta->text().trimmed();
+  DosLineas();
+  Bd().Ejecutar(
+      "CREATE TEMP TRIGGER ocupada BEFORE UPDATE ON IdsConfiguracion BEGIN SELECT RAISE(ABORT, 'database is "
+      "locked'); END");
+  QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
+  const auto cerrarPorTeclas = [&] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    ASSERT_TRUE(ventana->Menu().isVisible());
+    QTest::keyClick(arbol, Qt::Key_End);
+    ASSERT_EQ(arbol->currentItem()->text(0), QStringLiteral("Cerrar Sesión"));
+    QTest::keyClick(arbol, Qt::Key_Return);
+  };
+  cerrarPorTeclas();
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  EXPECT_EQ(
+      avisos->mensajes,
+      QStringList{QStringLiteral("La base de datos está ocupada por otra operación. Espere unos segundos e "
+                                 "intente de nuevo.\nNo se cerró la sesión.\nVenta %1 en espera en Caja "
+                                 "1: se retoma en esa caja, en Ventas (Alt+V)")
+                      .arg(nombre)});
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
+  EXPECT_EQ(Contar("SELECT Activo FROM IdsConfiguracion WHERE Usuario = 'cajero1'"), 1);
+  EXPECT_FALSE(carpeta.Leer(QLatin1String(kLogOperaciones))
+                   .contains(QStringLiteral("Se cerró la sesión del usuario")));
+  EXPECT_TRUE(arbol->selectedItems().isEmpty());
+  EXPECT_FALSE(ventana->Menu().isVisible());
+
+  Bd().Ejecutar("DROP TRIGGER ocupada");
+  avisos->mensajes.clear();
+  cerrarPorTeclas();
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes().toStdString();
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  EXPECT_EQ(Contar("SELECT Activo FROM IdsConfiguracion WHERE Usuario = 'cajero1'"), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 1);
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogOperaciones))
+                  .contains(QStringLiteral("Se cerró la sesión del usuario")));
 }
 
 // A store that takes no order keeps the session open on the ticket and

@@ -25,8 +25,10 @@
 #include "VentaPrueba.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
+#include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelEnvioVentas.h"
 #include "register/ui/efectivo/recDepositos.h"
+#include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/EnvioVentasPantalla.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
@@ -334,7 +336,8 @@ TEST_F(VentaAgilVentana, AShortPaymentKeepsTheModuleOnWhatRemainsAndTheNextEnter
 }
 
 // A quick sale is stored as it is rung: the log-out leaves one paid in part
-// open with its line and its payment, owing the rest.
+// open with its line and its payment, owing the rest, and the login page
+// names it with its register.
 TEST_F(VentaAgilVentana, ALogOutLeavesAQuickSalePaidInPartAsItIsStored) {
   const int idPedido = VenderYAbrirModulo(QStringLiteral("PAN-CONCHA"));
   ASSERT_GT(idPedido, 0);
@@ -356,6 +359,70 @@ TEST_F(VentaAgilVentana, ALogOutLeavesAQuickSalePaidInPartAsItIsStored) {
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes();
   EXPECT_EQ(guardada(), QStringLiteral("1|8.5|1|C9.5,A1.0"));
   EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidos"), QStringLiteral("1"));
+  EXPECT_EQ(
+      Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+          .lblAvisoLogin->text(),
+      QStringLiteral("Venta %1 en espera en Caja Ágil: se retoma en esa caja, con Buscar Venta (Alt+V)")
+          .arg(Valor("SELECT Serie || '-' || FolioVenta AS v FROM IdsPedidos WHERE ID = :PId", idPedido)));
+}
+
+// The log-out by keys from the quick-sale page: the held sale the sale page
+// took up keeps every line, the one added since too, and the quick sale
+// left open stays as it was rung; the login page names both.
+TEST_F(VentaAgilVentana, ALogOutFromHereLeavesTheSalePagesHeldSaleWhole) {
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  for (const char* codigo : {"PAN-CONCHA", "7501026005947", "7501000111109"})
+    Escanear(QString::fromUtf8(codigo));
+  ASSERT_EQ(Filas(), 3) << Mensajes();
+  QTest::keyClick(ventana.get(), Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return Filas() == 0; })) << Mensajes();
+  const int enEspera = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  ASSERT_GT(enEspera, 0) << Mensajes();
+  auto* consulta = ventana->findChild<ui::ConsultaVentasPantalla*>(
+      QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
+  ASSERT_NE(consulta, nullptr);
+  QTest::keyClick(ventana.get(), Qt::Key_V, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return consulta->isVisible(); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), enEspera) << Mensajes();
+  Escanear(QStringLiteral("7501055300075"));
+  const auto lineas = [&](int id) {
+    return Valor(
+        "SELECT group_concat(IdProducto || 'x' || Cantidad) AS v FROM (SELECT IdProducto, Cantidad FROM "
+        "IdsPedidosDetalle WHERE IDPEd = :PId AND COALESCE(Baja, 0) = 0 ORDER BY ID)",
+        id);
+  };
+  QStringList enPantalla;
+  for (const LineaVenta& l : p->venta().Detalle())
+    enPantalla << QString::number(l.IdProducto) + u'x' + QString::number(l.Cantidad, 'f', 1);
+  ASSERT_EQ(enPantalla.size(), 4) << Mensajes();
+  ASSERT_EQ(lineas(enEspera), enPantalla.join(u','));
+
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  const int agil = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  ASSERT_NE(agil, enEspera);
+  const QString lineasAgil = lineas(agil);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+  QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
+  ASSERT_TRUE(ventana->Menu().isVisible());
+  QTest::keyClick(arbol, Qt::Key_End);
+  QTest::keyClick(arbol, Qt::Key_Return);
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes();
+  EXPECT_EQ(lineas(enEspera), enPantalla.join(u','));
+  EXPECT_EQ(lineas(agil), lineasAgil);
+  EXPECT_EQ(Valor("SELECT group_concat(IdEstatus) AS v FROM IdsPedidos"), QStringLiteral("1,1"));
+  const auto nombre = [&](int id) {
+    return Valor("SELECT Serie || '-' || FolioVenta AS v FROM IdsPedidos WHERE ID = :PId", id);
+  };
+  EXPECT_EQ(Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+                .lblAvisoLogin->text(),
+            QStringLiteral("Venta %1 en espera en Caja Ágil: se retoma en esa caja, en Ventas (Alt+V)\n"
+                           "Venta %2 en espera en Caja Ágil: se retoma en esa caja, con Buscar Venta (Alt+V)")
+                .arg(nombre(enEspera), nombre(agil)));
 }
 
 // A bun paid 1 peso of its 9.50 and held; a download then prices buns at 12.
@@ -403,8 +470,8 @@ TEST_F(VentaAgilVentana, APartPaidSaleTakenUpAfterAPriceChangeShowsItsPricesAndI
   Alt('C');
   ASSERT_TRUE(ctl->recFondoConfirmacion->isVisible());
   EXPECT_EQ(ctl->lblConfirmacionModalConfirmacion->text(),
-            QStringLiteral(
-                "¿Está seguro que desea cancelar la venta?\nSe devuelve al cliente lo que pagó: $1.00 MXN."));
+            QStringLiteral("¿Está seguro que desea cancelar la venta?\nSe devuelve al cliente lo que pagó: "
+                           "$1.00 MXN en efectivo."));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   ASSERT_FALSE(ctl->recFondoConfirmacion->isVisible());
   EXPECT_EQ(Valor("SELECT IdEstatus AS v FROM IdsPedidos WHERE ID = :PId", idPedido), QStringLiteral("1"));
@@ -418,7 +485,7 @@ TEST_F(VentaAgilVentana, APartPaidSaleTakenUpAfterAPriceChangeShowsItsPricesAndI
   EXPECT_EQ(Valor("SELECT IdEstatus AS v FROM IdsPedidos WHERE ID = :PId", idPedido), QStringLiteral("3"));
   EXPECT_TRUE(ctl->lblVentaCancelada->isVisible());
   EXPECT_EQ(ctl->lblMensajeVentaAgil->text(),
-            QStringLiteral("Venta %1 cancelada: devuelva al cliente $1.00 MXN").arg(folio));
+            QStringLiteral("Venta %1 cancelada: devuelva al cliente $1.00 MXN en efectivo").arg(folio));
   EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
 }
 

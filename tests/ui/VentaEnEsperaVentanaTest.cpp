@@ -4,11 +4,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTreeWidget>
+#include <ostream>
 
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
+#include "core/ui/MenuLateral.h"
+#include "core/ui/PaginaLogin.h"
 #include "payment/LNPedidosDetalle.h"
 #include "payment/LNTiposCambio.h"
 #include "payment/ui/trectCatalogoDinamico.h"
@@ -16,6 +22,9 @@
 #include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ControladorPago.h"
 #include "sale/ui/ObservacionesEncabezado.h"
+#include "support/Espera.h"
+#include "support/TiendaPermisos.h"
+#include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
 
@@ -345,7 +354,10 @@ TEST_F(VentaEnEsperaVentana, ALogOutWritesWhatAFailedWriteLeftAndStaysWhileItFai
   avisos->mensajes.clear();
   pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
   EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
-  EXPECT_EQ(avisos->mensajes.size(), 1) << Mensajes();
+  ASSERT_EQ(avisos->mensajes.size(), 1) << Mensajes();
+  EXPECT_TRUE(
+      avisos->mensajes[0].endsWith(QStringLiteral("\nNo se cerró la sesión: la venta sigue en pantalla.")))
+      << Mensajes();
   EXPECT_EQ(Filas(), 3);
   EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), idPedido);
 
@@ -356,6 +368,213 @@ TEST_F(VentaEnEsperaVentana, ALogOutWritesWhatAFailedWriteLeftAndStaysWhileItFai
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes();
   EXPECT_EQ(LineasGuardadas(), 4);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), 1);
+}
+
+// The lines as "product x quantity": the ticket's, and the order's not removed.
+QStringList LineasEnPantalla(const Venta& venta) {
+  QStringList lineas;
+  for (const LineaVenta& l : venta.Detalle())
+    lineas << QStringLiteral("%1x%2").arg(l.IdProducto).arg(l.Cantidad);
+  return lineas;
+}
+QStringList LineasVigentes(bd::Conexion& bd, int idPedido) {
+  QStringList lineas;
+  for (const TPedidoDetalle& d : ObtenerDetallesPedidoVigentes(bd, idPedido))
+    lineas << QStringLiteral("%1x%2").arg(d.IdProducto).arg(d.Cantidad);
+  return lineas;
+}
+
+// Every road off the page, and the log-out from the menu or by keys, leaves
+// the held sale taken up stored as the screen had it, changed since or not:
+// emptying the page writes nothing over it, and nothing is parked again.
+// The log-out names it on the login page with its register.
+enum class Cambio { Ninguno, LineaAgregada, LineaEliminada };
+enum class Salida {
+  CerrarSesionMenu,
+  CerrarSesionTeclas,
+  Inicio,
+  NuevaVentaMenu,
+  AltN,
+  OtroCliente,
+  Configuracion,
+  OtraVentaDeLaConsulta,
+};
+struct CasoSalida {
+  const char* nombre;
+  Cambio cambio;
+  Salida salida;
+};
+void PrintTo(const CasoSalida& c, std::ostream* os) { *os << c.nombre; }
+
+class SalidaVentaEnEspera : public VentaEnEsperaVentana, public ::testing::WithParamInterface<CasoSalida> {
+ protected:
+  void Salir(Salida salida, int otra) {
+    switch (salida) {
+      case Salida::CerrarSesionMenu:
+        pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+        break;
+      case Salida::CerrarSesionTeclas: {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
+        ASSERT_TRUE(ventana->Menu().isVisible());
+        QTest::keyClick(arbol, Qt::Key_End);
+        ASSERT_EQ(arbol->currentItem()->text(0), QStringLiteral("Cerrar Sesión"));
+        QTest::keyClick(arbol, Qt::Key_Return);
+        break;
+      }
+      case Salida::Inicio:
+        pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Inicio"));
+        break;
+      case Salida::NuevaVentaMenu:
+        pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Nueva Venta"));
+        break;
+      case Salida::AltN:
+        QTest::keyClick(ventana.get(), Qt::Key_N, Qt::AltModifier);
+        ASSERT_TRUE(pruebas::Esperar([&] { return Filas() == 0; })) << Mensajes();
+        break;
+      case Salida::OtroCliente: {
+        QLineEdit* cliente = Controles(p).edtClienteSeleccionado;
+        cliente->setFocus();
+        cliente->selectAll();
+        QTest::keyClicks(cliente, QStringLiteral("0002"));
+        QTest::keyClick(cliente, Qt::Key_Return);
+        ASSERT_EQ(p->venta().Cliente().NumeroCliente, QStringLiteral("0002")) << Mensajes();
+        break;
+      }
+      case Salida::Configuracion:
+        pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Configuración"));
+        ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Configuracion) << Mensajes();
+        break;
+      case Salida::OtraVentaDeLaConsulta:
+        Retomar(otra);
+        break;
+    }
+  }
+};
+
+TEST_P(SalidaVentaEnEspera, TheHeldSaleKeepsWhatTheScreenHad) {
+  const CasoSalida& c = GetParam();
+  const QString nombre = Controles(p).lblSerieVentaValor->text().trimmed() + QLatin1Char('-') + folio;
+  int otra = 0;
+  if (c.salida == Salida::Configuracion) {
+    pruebas::AgregarPermisoAcceso(Bd(), sesion.CajaActual.IdUsuarioVendedor,
+                                  {931, "Configuración", "Configuración", 10, 1, 3});
+    ventana->Menu().ObtenerGenerarBotonesMenu();
+  }
+  if (c.salida == Salida::OtraVentaDeLaConsulta) {
+    // Another held sale to take up in its place.
+    QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
+    Escanear(kChicle);
+    QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
+    otra = Numero("SELECT MAX(ID) FROM IdsPedidos");
+    ASSERT_NE(otra, idPedido);
+    Retomar();
+  }
+  ASSERT_EQ(Filas(), 2);
+  if (c.cambio == Cambio::LineaAgregada) Escanear(kJabon);
+  if (c.cambio == Cambio::LineaEliminada) {
+    ASSERT_TRUE(p->venta().EliminarLinea(0).Aceptado());
+  }
+  ASSERT_EQ(Filas(), c.cambio == Cambio::LineaAgregada ? 3 : c.cambio == Cambio::LineaEliminada ? 1 : 2);
+  const QStringList antes = LineasEnPantalla(p->venta());
+  ASSERT_EQ(LineasVigentes(Bd(), idPedido), antes);
+  const int pedidos = Numero("SELECT COUNT(*) FROM IdsPedidos");
+  avisos->mensajes.clear();
+
+  Salir(c.salida, otra);
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes();
+  EXPECT_EQ(LineasVigentes(Bd(), idPedido), antes);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), pedidos);
+  EXPECT_EQ(Numero("SELECT IdEstatus FROM IdsPedidos WHERE ID = :PId", idPedido), 1);
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), otra);
+  if (c.salida != Salida::CerrarSesionMenu && c.salida != Salida::CerrarSesionTeclas) return;
+
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes();
+  auto* login = ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
+  EXPECT_EQ(
+      Controles(login).lblAvisoLogin->text(),
+      QStringLiteral("Venta %1 en espera en Caja 1: se retoma en esa caja, en Ventas (Alt+V)").arg(nombre));
+  // Taken up at the next login as it was left.
+  ASSERT_TRUE(Ingresar()) << Mensajes();
+  Retomar();
+  EXPECT_EQ(LineasEnPantalla(p->venta()), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SalidaVentaEnEspera,
+    ::testing::Values(
+        CasoSalida{"CerrarSesionSinCambio", Cambio::Ninguno, Salida::CerrarSesionMenu},
+        CasoSalida{"CerrarSesionConLineaAgregada", Cambio::LineaAgregada, Salida::CerrarSesionMenu},
+        CasoSalida{"CerrarSesionConLineaEliminada", Cambio::LineaEliminada, Salida::CerrarSesionMenu},
+        CasoSalida{"CerrarSesionPorTeclas", Cambio::LineaAgregada, Salida::CerrarSesionTeclas},
+        CasoSalida{"Inicio", Cambio::LineaAgregada, Salida::Inicio},
+        CasoSalida{"NuevaVentaDelMenu", Cambio::LineaEliminada, Salida::NuevaVentaMenu},
+        CasoSalida{"AltN", Cambio::Ninguno, Salida::AltN},
+        CasoSalida{"OtroCliente", Cambio::LineaAgregada, Salida::OtroCliente},
+        CasoSalida{"Configuracion", Cambio::LineaEliminada, Salida::Configuracion},
+        CasoSalida{"OtraVentaDeLaConsulta", Cambio::LineaAgregada, Salida::OtraVentaDeLaConsulta}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// Emptied by any hand while it is bound (here the sale's own new sale), the
+// ticket lets go of the held sale first: the order keeps its lines.
+TEST_F(VentaEnEsperaVentana, EmptyingTheTicketWritesNothingOverTheHeldSale) {
+  const QStringList antes = LineasEnPantalla(p->venta());
+  ASSERT_EQ(antes.size(), 2);
+  p->venta().NuevaVenta();
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), 0);
+  EXPECT_EQ(LineasVigentes(Bd(), idPedido), antes);
+  Escanear(kJabon);
+  EXPECT_EQ(LineasVigentes(Bd(), idPedido), antes) << "a new sale's line went to the held order";
+}
+
+// A store locked at the log-out's last write keeps the session open on the
+// held sale, still taken up with every line; the next log-out closes it.
+TEST_F(VentaEnEsperaVentana, ALogOutStoppedAtItsLastWriteLeavesTheHeldSaleOnThePage) {
+  Escanear(kJabon);
+  const QStringList antes = LineasEnPantalla(p->venta());
+  ASSERT_EQ(antes.size(), 3);
+  Bd().Ejecutar(
+      "CREATE TEMP TRIGGER ocupada BEFORE UPDATE ON IdsConfiguracion BEGIN SELECT RAISE(ABORT, 'database is "
+      "locked'); END");
+  avisos->mensajes.clear();
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("La base de datos está ocupada por otra operación. "
+                                                         "Espere unos segundos e intente de nuevo.\nNo se "
+                                                         "cerró la sesión.")});
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), idPedido);
+  EXPECT_EQ(LineasEnPantalla(p->venta()), antes);
+  EXPECT_EQ(LineasVigentes(Bd(), idPedido), antes);
+
+  Bd().Ejecutar("DROP TRIGGER ocupada");
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes();
+  EXPECT_EQ(LineasVigentes(Bd(), idPedido), antes);
+}
+
+// A new line whose write failed is written before the held sale leaves the
+// screen by any road; while it fails the ticket stays, the failure shown.
+TEST_F(VentaEnEsperaVentana, ALineWhoseWriteFailedIsWrittenBeforeTheHeldSaleLeaves) {
+  Bd().Ejecutar(
+      "CREATE TEMP TRIGGER sin_lineas BEFORE INSERT ON IdsPedidosDetalle "
+      "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+  Escanear(kJabon);
+  ASSERT_EQ(Filas(), 3);
+  ASSERT_EQ(ObtenerDetallesPedidoVigentes(Bd(), idPedido).size(), 2);
+  avisos->mensajes.clear();
+  QTest::keyClick(ventana.get(), Qt::Key_N, Qt::AltModifier);
+  EXPECT_TRUE(pruebas::Esperar([&] { return avisos->mensajes.size() == 1; })) << Mensajes();
+  EXPECT_EQ(Filas(), 3);
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), idPedido);
+
+  Bd().Ejecutar("DROP TRIGGER sin_lineas");
+  const QStringList antes = LineasEnPantalla(p->venta());
+  avisos->mensajes.clear();
+  QTest::keyClick(ventana.get(), Qt::Key_N, Qt::AltModifier);
+  EXPECT_TRUE(pruebas::Esperar([&] { return Filas() == 0; })) << Mensajes();
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes();
+  EXPECT_EQ(LineasVigentes(Bd(), idPedido), antes);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <span>
 
+#include "core/AvisosCajero.h"
+#include "core/Excepciones.h"
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/Trabajos.h"
@@ -36,6 +38,7 @@ namespace {
 constexpr int kAnchoMenu = 250;
 const QColor kConectado(0xFF32CD32);
 const QColor kDesconectado(0xFF808080);
+const QString kSesionNoCerrada = QStringLiteral("No se cerró la sesión.");
 
 struct LineaEntrada {
   EntradaMenu entrada;
@@ -330,20 +333,34 @@ void MenuLateral::EjecutarEntrada(EntradaMenu entrada) {
 }
 
 void MenuLateral::CerrarSesion() {
-  QStringList avisos;
+  QStringList avisos, fuera;
   for (const auto& preparar : prepararCierre_) {
     const PasoCierreSesion paso = preparar();
     if (!paso.Seguir) {
       LimpiarSeleccion();
       return;
     }
-    if (!paso.Aviso.isEmpty()) avisos << paso.Aviso;
+    if (paso.Aviso.isEmpty()) continue;
+    avisos << paso.Aviso;
+    if (paso.FueraDePantalla) fuera << paso.Aviso;
   }
   const QString usuario = tienda_.UsuarioLogin();
   // Without a user there is no session to record as closed.
   if (!usuario.isEmpty()) {
+    try {
+      MarcarCierreNormal(tienda_.almacen().DatosLumeqsysVR(), usuario);
+    } catch (const std::exception& e) {
+      // The session stays open with what the pages show, and the entry
+      // works again at once; a ticket parked meanwhile is named now.
+      const QString texto = TextoExcepcion(e, QStringLiteral(" Error al cerrar sesión : "));
+      if (!MensajeParaCajero(texto)) EscribirLogExcepciones(texto);
+      fuera.prepend(TextoParaCajero(texto));
+      fuera.insert(1, kSesionNoCerrada);
+      tienda_.avisos().Mostrar(fuera.join(u'\n'));
+      LimpiarSeleccion();
+      return;
+    }
     EscribirLogOperaciones(QStringLiteral("Se cerró la sesión del usuario"));
-    MarcarCierreNormal(tienda_.almacen().DatosLumeqsysVR(), usuario);
   }
 
   for (const auto& limpiar : limpiarCierre_) limpiar();

@@ -47,8 +47,9 @@ enum class ResultadoEntrada {
 
 // What a screen's step before the log-out decided.
 struct PasoCierreSesion {
-  bool Seguir = true;  // false: the session stays open on its page (the step said why)
-  QString Aviso;       // a line for the login page (a ticket parked, say)
+  bool Seguir = true;            // false: the session stays open on its page (the step said why)
+  QString Aviso;                 // a line for the login page (a ticket parked, say)
+  bool FueraDePantalla = false;  // what Aviso names already left its page: said at once if the session stays
 };
 
 // How a screen answers its menu entry.

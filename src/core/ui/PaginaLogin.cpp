@@ -48,7 +48,7 @@ PaginaLogin::PaginaLogin(QWidget* parent) : QWidget(parent) {
   lblAvisoLogin->setObjectName(QStringLiteral("lblAvisoLogin"));
   lblAvisoLogin->setAlignment(Qt::AlignCenter);
   lblAvisoLogin->setWordWrap(true);
-  lblAvisoLogin->setFixedWidth(640);
+  lblAvisoLogin->setFixedWidth(820);
   lblAvisoLogin->setStyleSheet(QStringLiteral("#lblAvisoLogin{color:#0D47A1; font-size:18px;}"));
   lblAvisoLogin->hide();
   auto* centro = new QVBoxLayout(fondo);
@@ -132,6 +132,11 @@ void PaginaLogin::EnfocarUsuario() { EditUsuario->setFocus(); }
 
 void PaginaLogin::MostrarAviso(const QString& aviso) {
   lblAvisoLogin->setText(aviso);
+  // Centred in the layout the label is given its hint's height, not the
+  // one its wrapped lines need: it asks for that height itself.
+  lblAvisoLogin->ensurePolished();
+  lblAvisoLogin->setMinimumHeight(aviso.isEmpty() ? 0
+                                                  : lblAvisoLogin->heightForWidth(lblAvisoLogin->width()));
   lblAvisoLogin->setVisible(!aviso.isEmpty());
 }
 

@@ -1269,21 +1269,29 @@ std::optional<QString> LNVentaAgil::TextoPagado() const {
   if (pedido_.IdPedido <= 0) return QString();
   try {
     // A row without a currency was paid in the base one.
-    QList<ImporteMoneda> pagado;
-    for (const ImporteMoneda& m : PagadoPorMoneda(conexion_, pedido_.IdPedido)) {
+    QList<ImportePagado> pagado;
+    for (const ImportePagado& m : PagadoPorFormaYMoneda(conexion_, pedido_.IdPedido)) {
       const QString clave = m.ClaveMoneda.isEmpty() ? pedido_.ClaveMonedaBase : m.ClaveMoneda;
-      auto igual = std::find_if(pagado.begin(), pagado.end(),
-                                [&](const ImporteMoneda& p) { return p.ClaveMoneda == clave; });
+      auto igual = std::find_if(pagado.begin(), pagado.end(), [&](const ImportePagado& p) {
+        return p.ClaveMoneda == clave && p.TipoPago.compare(m.TipoPago, Qt::CaseInsensitive) == 0;
+      });
       if (igual == pagado.end())
-        pagado.append({clave, m.Importe});
+        pagado.append({m.TipoPago, clave, m.Importe});
       else
         igual->Importe += m.Importe;
     }
+    // By form: the cut takes only the cash out of the drawer.
     const QString mascara = QString(caja_.FormatoMoneda).remove(QLatin1Char(' '));
     QStringList partes;
-    for (const ImporteMoneda& m : pagado)
-      if (R(m.Importe) > 0)
-        partes.append(FormatearNumero(m.Importe, mascara) + QStringLiteral(" ") + m.ClaveMoneda);
+    for (const ImportePagado& m : pagado) {
+      if (R(m.Importe) <= 0) continue;
+      QString parte = FormatearNumero(m.Importe, mascara) + QStringLiteral(" ") + m.ClaveMoneda;
+      if (m.TipoPago.compare(kTipoPagoEfectivo, Qt::CaseInsensitive) == 0)
+        parte += QStringLiteral(" en efectivo");
+      else if (!m.TipoPago.trimmed().isEmpty())
+        parte += QStringLiteral(" con ") + m.TipoPago.trimmed();
+      partes.append(parte);
+    }
     if (partes.size() < 2) return partes.join(QString());
     const QString ultima = partes.takeLast();
     return partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultima;

@@ -261,9 +261,10 @@ class LNVentaAgil {
   QString TextoTotal() const;
   // "Resta $8.50 MXN" while the sale is paid in part; empty otherwise.
   QString TextoSaldo() const;
-  // What was paid on the sale on screen, by currency in the order first
-  // paid: "$30.00 MXN" or "$30.00 MXN y $2.00 USD"; empty when nothing was
-  // paid; nullopt when the store could not be read (logged).
+  // What was paid on the sale on screen, by form and currency in the order
+  // first paid: "$30.00 MXN en efectivo" or "$5.00 MXN en efectivo y $15.00
+  // MXN con Tarjeta de crédito"; empty when nothing was paid; nullopt when
+  // the store could not be read (logged).
   std::optional<QString> TextoPagado() const;
   // Alt+C's question; a sale paid in part names the money to hand back.
   QString PreguntaCancelarVenta() const;

@@ -20,6 +20,7 @@
 #include "sale/FlujoVenta.h"
 #include "sale/PedidoPendiente.h"
 #include "sale/Venta.h"
+#include "sale/ui/ControlVentaEnEspera.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/SeleccionClientes.h"
 
@@ -58,7 +59,7 @@ bool ControlPedidoPendiente::Estacionar() {
     tienda_.avisos().Mostrar(parqueo.Error);
     return false;
   }
-  if (!parqueo.Folio.isEmpty()) emit VentaEstacionada(parqueo.Serie, parqueo.Folio);
+  if (!parqueo.Folio.isEmpty() && !parqueo.EnEspera) emit VentaEstacionada(parqueo.Serie, parqueo.Folio);
   return true;
 }
 
@@ -81,6 +82,14 @@ ControlPedidoPendiente::Parqueo ControlPedidoPendiente::Parquear() {
     estado.IdClienteVenta = venta.Cliente().IdCliente;
     estado.VentaConsultada = sesion.VentaHistorialCargada;
     estado.IdPedidoEnEspera = puertos_.ciclo.IdVentaEnEspera();
+    if (estado.IdPedidoEnEspera > 0 && espera_) {
+      parqueo.Error = espera_->EscribirPendiente();
+      parqueo.Correcto = parqueo.Error.isEmpty();
+      parqueo.Serie = venta.Identidad().Serie;
+      parqueo.Folio = venta.Identidad().Folio;
+      parqueo.EnEspera = true;
+      return parqueo;
+    }
     if (!DebeEstacionarVenta(estado)) return parqueo;
     DatosPedidoPendiente datos;
     datos.Serie = venta.Identidad().Serie;

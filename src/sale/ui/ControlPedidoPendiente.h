@@ -15,6 +15,7 @@ struct ClienteDefault;
 
 namespace zarvo::ui {
 
+class ControlVentaEnEspera;
 class ObservacionesEncabezado;
 class SeleccionClientes;
 
@@ -30,13 +31,18 @@ class ControlPedidoPendiente : public QObject {
   ControlPedidoPendiente(PuertosPaginaVenta puertos, QObject* padre,
                          Servicios<SesionTienda, Modales, Registros> ventana);
 
-  // Parks the sale on screen when the one parking rule says so. False when
-  // parking failed: the error was shown and ticket and customer stay.
+  // The held sale taken up on the page: it is stored as it changes, so
+  // leaving it parks nothing; what a failed write left is written first.
+  void AtenderVentaEnEspera(ControlVentaEnEspera& espera) { espera_ = &espera; }
+
+  // Parks the sale on screen when the one parking rule says so, or writes
+  // what a held sale's failed write left. False when that failed: the error
+  // was shown and ticket and customer stay.
   bool Estacionar();
   // The same before the log-out, which names the sale on the login page
-  // rather than here: the parked sale as "serie-folio", empty when nothing
-  // needed parking; nullopt when parking failed (shown, saying that the
-  // session stays open).
+  // rather than here: the sale parked, or the held sale, as "serie-folio";
+  // empty when there is none; nullopt when the write failed (shown, saying
+  // that the session stays open).
   std::optional<QString> EstacionarAlCerrarSesion();
 
   // The sale's customer changes: the ticket on screen is parked first, then
@@ -68,7 +74,8 @@ class ControlPedidoPendiente : public QObject {
   struct Parqueo {
     bool Correcto = true;
     QString Serie;
-    QString Folio;  // the folio the order took
+    QString Folio;          // the folio the order took
+    bool EnEspera = false;  // the held sale, already stored: named, not parked
     QString Error;
   };
   Parqueo Parquear();
@@ -79,6 +86,7 @@ class ControlPedidoPendiente : public QObject {
   Registros& registros_;
   ObservacionesEncabezado* observaciones_;
   SeleccionClientes* seleccion_ = nullptr;
+  ControlVentaEnEspera* espera_ = nullptr;
 };
 
 }  // namespace zarvo::ui

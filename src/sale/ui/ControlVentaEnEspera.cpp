@@ -47,9 +47,13 @@ void ControlVentaEnEspera::Olvidar() {
 }
 
 bool ControlVentaEnEspera::AlDia() {
-  if (idVentaEnEspera_ <= 0) return true;
-  if (pendiente_) Guardar();
-  return !pendiente_;
+  if (const QString error = EscribirPendiente(); !error.isEmpty()) tienda_.avisos().Mostrar(error);
+  return idVentaEnEspera_ <= 0 || !pendiente_;
+}
+
+QString ControlVentaEnEspera::EscribirPendiente() {
+  if (idVentaEnEspera_ <= 0 || !pendiente_) return {};
+  return Escribir();
 }
 
 bool ControlVentaEnEspera::Cargar(int idVenta) {
@@ -92,7 +96,11 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
 }
 
 void ControlVentaEnEspera::Guardar() {
-  if (idVentaEnEspera_ <= 0 || guardando_) return;
+  if (const QString error = Escribir(); !error.isEmpty()) tienda_.avisos().Mostrar(error);
+}
+
+QString ControlVentaEnEspera::Escribir() {
+  if (idVentaEnEspera_ <= 0 || guardando_) return {};
   guardando_ = true;
   const QString folio = puertos_.venta().Identidad().Folio;
   EscribirLogOperaciones(QStringLiteral("Se inició la actualización de la venta en espera: ") + folio);
@@ -127,10 +135,7 @@ void ControlVentaEnEspera::Guardar() {
     APedidoDetalle guardadas = lineas;
     if (r.IdRespuesta == 0 && nuevas)
       r = ActualizarVentaEnEspera(conexion, 1, idVentaEnEspera_, cambios, guardadas);
-    if (r.IdRespuesta != 0) {
-      tienda_.avisos().Mostrar(r.MensajeRespuesta);
-      return;
-    }
+    if (r.IdRespuesta != 0) return r.MensajeRespuesta;
     transaccion.Confirmar();
     pendiente_ = false;
     // The new lines, stored in ticket order, take the ids the store gave them.
@@ -147,8 +152,9 @@ void ControlVentaEnEspera::Guardar() {
   } catch (const std::exception& e) {
     const QString texto = TextoExcepcion(e, QStringLiteral(" Error al actualizar la venta en espera : "));
     EscribirLogExcepciones(texto);
-    tienda_.avisos().Mostrar(texto);
+    return texto;
   }
+  return {};
 }
 
 }  // namespace zarvo::ui

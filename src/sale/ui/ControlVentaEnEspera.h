@@ -35,8 +35,14 @@ class ControlVentaEnEspera : public QObject {
   // Before paying: a write that failed is tried again; false while the
   // order still differs from the screen (the failure was shown).
   bool AlDia();
+  // The same before the held sale leaves the screen, the failure not shown
+  // but answered (empty: the order is what the screen shows).
+  QString EscribirPendiente();
 
  private:
+  // The write itself: the failure's text, empty when it was written.
+  QString Escribir();
+
   PuertosPaginaVenta puertos_;
   SesionTienda& tienda_;
   int idVentaEnEspera_ = 0;

@@ -47,6 +47,7 @@
 #include "sale/LNExistencias.h"
 #include "sale/PedidosPorFecha.h"
 #include "sale/agil/PagoVentaAgil.h"
+#include "sale/ui/AvisoVentaEnEspera.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
 #include "sale/ui/RenglonesVentaAgil.h"
 
@@ -791,12 +792,25 @@ void tbiVentaAgil::Registrar() {
     if (RevisarEfectivoEnCaja) RevisarEfectivoEnCaja();
   };
   registros_.Menu().RegistrarEntrada(EntradaMenu::VentaAgil, std::move(entrada));
-  registros_.Menu().RegistrarCierreSesion({}, [this] {
-    if (estado_->almacenada) LimpiarVentaAgil();
-    CerrarModuloPago();
-    recModoGerenteVentaAgil->hide();
-    estado_->clienteElegido = false;
-  });
+  // A quick sale is stored as it is captured: one left open waits as it
+  // is, owing or not, named for whoever logs in next.
+  registros_.Menu().RegistrarCierreSesion(
+      [this] {
+        PasoCierreSesion paso;
+        if (!estado_->almacenada) return paso;
+        const TPedido& pedido = Venta().Pedido();
+        if (pedido.IdPedido > 0 && pedido.IdEstatus == kIdEstatusAbierto)
+          paso.Aviso = AvisoLoginVentaEnEspera(pedido.Serie + QLatin1Char('-') + pedido.Folio,
+                                               tienda_.sesion().CajaActual.Caja,
+                                               QStringLiteral("con Buscar Venta (Alt+V)"));
+        return paso;
+      },
+      [this] {
+        if (estado_->almacenada) LimpiarVentaAgil();
+        CerrarModuloPago();
+        recModoGerenteVentaAgil->hide();
+        estado_->clienteElegido = false;
+      });
 
   // Up and Down move the selected row; Enter pays with the module open.
   teclado_.RegistrarTeclaArriba(

@@ -58,6 +58,7 @@
 #include "sale/LNProductos.h"
 #include "sale/ModeloDetalleVenta.h"
 #include "sale/Venta.h"
+#include "sale/ui/AvisoVentaEnEspera.h"
 #include "sale/ui/BusquedaProductoVenta.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ControlBascula.h"
@@ -216,6 +217,7 @@ tbitemMainPos::tbitemMainPos(ServiciosVenta ventana)
   estado_->pedido = std::make_unique<ControlPedidoPendiente>(Puertos(), this, servicios_);
   AgregarAccionCliente(estado_->pedido->QuitarCliente());
   estado_->espera = new ControlVentaEnEspera(Puertos(), this, servicios_);
+  estado_->pedido->AtenderVentaEnEspera(*estado_->espera);
   estado_->pago = new ControladorPago(
       Puertos(), this, servicios_,
       {[this] { return ObservacionesVenta(); },
@@ -356,6 +358,8 @@ VentaAlmacenada& tbitemMainPos::Almacenada() {
   connect(e.modelo, &ModeloDetalleVenta::EdicionTerminada, this,
           [this](const ResultadoVenta& r) { Atender(r, nullptr, {}, true); });
   connect(&v, &Venta::DetalleCambiado, this, &tbitemMainPos::MostrarTotales);
+  // A ticket emptied lets go of its held sale first: the order keeps its lines.
+  connect(&v, &Venta::Vaciando, this, [this] { estado_->espera->Olvidar(); });
   connect(&v, &Venta::DetalleCambiado, this, [this] { estado_->espera->Guardar(); });
   v.EstablecerLecturaBascula([this] { return estado_->bascula->PesoMostrado(); });
   e.ventanaTipoCambio = new RecValorTipoCambio(servicios_, e.almacenada->tipos);
@@ -894,19 +898,22 @@ PasoCierreSesion tbitemMainPos::PrepararCierreSesion() {
   // The ticket stays in the store, under this user's register: a held
   // sale's write that failed is tried again, a new ticket is parked. Either
   // failing keeps the session open on the ticket.
-  if (!estado_->espera->AlDia()) {
-    paso.Seguir = false;
-    return paso;
-  }
+  const bool enEspera = IdVentaEnEspera() > 0;
   const std::optional<QString> estacionada = estado_->pedido->EstacionarAlCerrarSesion();
   if (!estacionada) {
     paso.Seguir = false;
     return paso;
   }
   if (estacionada->isEmpty()) return paso;
-  paso.Aviso = TextoVentaEstacionada(*estacionada);
-  // What was parked leaves the page now, whatever else keeps the session.
-  PrepararPantallaNuevaVenta();
+  paso.Aviso = AvisoLoginVentaEnEspera(*estacionada, tienda_.sesion().CajaActual.Caja,
+                                       QStringLiteral("en Ventas (Alt+V)"));
+  // A held sale stays on the page until the session closes (emptying it
+  // writes nothing); what was just parked leaves it now, never to be parked
+  // twice, whatever else keeps the session.
+  if (!enEspera) {
+    PrepararPantallaNuevaVenta();
+    paso.FueraDePantalla = true;
+  }
   return paso;
 }
 

@@ -450,7 +450,8 @@ TEST_F(PagoAgil, CancellingAPartPaidSaleReversesWhatWasPaid) {
 }
 
 // Payments short of the 100 pesos, then the sale cancelled: the question
-// and the answer name the money the cashier hands back, by currency.
+// and the answer name the money the cashier hands back, by form and
+// currency (the cut takes only the cash out of the drawer).
 struct Pago1 {
   const char* moneda;  // cash in it; "Tarjeta": 25 pesos by card
   const char* importe;
@@ -502,11 +503,19 @@ TEST_P(Devolucion, TheCancelNamesWhatWasPaidInEachCurrency) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, Devolucion,
     ::testing::Values(
-        CasoDevolucion{"SinPago", {}, ""}, CasoDevolucion{"Pesos", {{"MXN", "30"}}, "$30.00 MXN"},
-        CasoDevolucion{"DosVecesPesos", {{"MXN", "10"}, {"MXN", "20.50"}}, "$30.50 MXN"},
-        CasoDevolucion{"TarjetaYPesos", {{"Tarjeta", "25"}, {"MXN", "5"}}, "$30.00 MXN"},
-        CasoDevolucion{"PesosYDolares", {{"MXN", "30"}, {"USD", "2"}}, "$30.00 MXN y $2.00 USD"},
-        CasoDevolucion{"DolaresYPesos", {{"USD", "2"}, {"MXN", "30"}}, "$2.00 USD y $30.00 MXN"}),
+        CasoDevolucion{"SinPago", {}, ""}, CasoDevolucion{"Pesos", {{"MXN", "30"}}, "$30.00 MXN en efectivo"},
+        CasoDevolucion{"DosVecesPesos", {{"MXN", "10"}, {"MXN", "20.50"}}, "$30.50 MXN en efectivo"},
+        CasoDevolucion{"PesosYTarjeta",
+                       {{"MXN", "5"}, {"Tarjeta", "15"}},
+                       "$5.00 MXN en efectivo y $15.00 MXN con Tarjeta de crédito"},
+        CasoDevolucion{"TarjetaPesosYTarjeta",
+                       {{"Tarjeta", "25"}, {"MXN", "5"}, {"Tarjeta", "10"}},
+                       "$35.00 MXN con Tarjeta de crédito y $5.00 MXN en efectivo"},
+        CasoDevolucion{
+            "PesosYDolares", {{"MXN", "30"}, {"USD", "2"}}, "$30.00 MXN en efectivo y $2.00 USD en efectivo"},
+        CasoDevolucion{"DolaresYPesos",
+                       {{"USD", "2"}, {"MXN", "30"}},
+                       "$2.00 USD en efectivo y $30.00 MXN en efectivo"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // Paid in part, held, and taken up after the catalogue changed the product's
