@@ -127,6 +127,30 @@ QString CodigoDe(TiendaDevolucion& t, int producto) {
   return s.Siguiente() ? s.Texto("Codigo") : QString();
 }
 
+// Credits a valued part after `devuelta` units of its line went back, and
+// checks that what is sent agrees with itself: price × quantity − discount
+// = subtotal. A part of this return counts the rows before it and adds its
+// own; one in a return confirmed before counts only the units.
+void AcreditarEnDevolucion(TiendaDevolucion& t, ValoracionDevolucion& v, double devuelta,
+                           QList<RenglonDevolucion>& renglones, bool confirmadaAntes = false) {
+  const auto r = [&t](double x) { return RedondearConMascara(x, t.contexto.FormatoNumero); };
+  PartesAnteriores antes =
+      confirmadaAntes ? PartesAnteriores{} : PartesEnDevolucion(renglones, v.IdDetallePedido, v.IdProducto);
+  antes.Devuelta = devuelta;
+  AcreditarParte(v, antes, t.contexto.FormatoNumero);
+  EXPECT_DOUBLE_EQ(r(r(v.PrecioUnitario * v.Cantidad) - v.Descuento), v.Subtotal);
+  EXPECT_GE(v.Descuento, 0);
+  if (confirmadaAntes) return;
+  RenglonDevolucion renglon;
+  renglon.IdDetallePedido = v.IdDetallePedido;
+  renglon.IdProducto = v.IdProducto;
+  renglon.Cantidad = v.Cantidad;
+  renglon.Subtotal = v.Subtotal;
+  renglon.Iva = v.Iva;
+  renglon.Ieps = v.Ieps;
+  renglones.append(renglon);
+}
+
 // What the back office did to the product's taxes after the sale.
 enum class Cambio { Nada, Agregados, Retenido, Subidos, Bajados, Quitados };
 
@@ -259,27 +283,8 @@ TEST(ValoracionDevolucion, ThePartsOfALineAddUpToWhatItCharged) {
     for (qsizetype i = 0; i < c.partes.size(); ++i) {
       ValoracionDevolucion v =
           Valorar(t, {EntradaDevolucion::Codigo, CodigoDe(t, c.producto), c.partes[i], venta});
-      PartesAnteriores antes = i < c.confirmadas
-                                   ? PartesAnteriores{}
-                                   : PartesEnDevolucion(renglones, v.IdDetallePedido, v.IdProducto);
-      antes.Devuelta = devuelta;
-      AcreditarParte(v, antes, t.contexto.FormatoNumero);
-      EXPECT_DOUBLE_EQ(r(r(v.PrecioUnitario * v.Cantidad) - v.Descuento), v.Subtotal) << i;
-      EXPECT_GE(v.Descuento, 0) << i;
-      if (i >= c.confirmadas)
-        renglones.append({0,
-                          v.IdDetallePedido,
-                          v.IdDetalleVenta,
-                          v.IdProducto,
-                          1,
-                          v.CodigoProducto,
-                          {},
-                          v.Cantidad,
-                          v.PrecioUnitario,
-                          v.PorcDescuentoLinea,
-                          v.Subtotal,
-                          v.Iva,
-                          v.Ieps});
+      SCOPED_TRACE(i);
+      AcreditarEnDevolucion(t, v, devuelta, renglones, i < c.confirmadas);
       devuelta += v.Cantidad;
       total = r(total + v.Importe());
       iva = r(iva + v.Iva);
@@ -373,22 +378,11 @@ TEST(ValoracionDevolucion, ALineSoldInAnotherCurrencyIsCreditedInTheBaseCurrency
     double devuelta = 0, total = 0, iva = 0;
     for (qsizetype i = 0; i < c.partes.size(); ++i) {
       ValoracionDevolucion v = Valorar(t, {EntradaDevolucion::Codigo, "JABON-150", c.partes[i], venta});
-      PartesAnteriores antes = PartesEnDevolucion(renglones, v.IdDetallePedido, v.IdProducto);
-      antes.Devuelta = devuelta;
-      AcreditarParte(v, antes, t.contexto.FormatoNumero);
+      SCOPED_TRACE(i);
+      AcreditarEnDevolucion(t, v, devuelta, renglones);
       if (i == 0) {
         EXPECT_DOUBLE_EQ(v.PrecioUnitario, c.precioPrimera);
       }
-      EXPECT_DOUBLE_EQ(r(r(v.PrecioUnitario * v.Cantidad) - v.Descuento), v.Subtotal) << i;
-      EXPECT_GE(v.Descuento, 0) << i;
-      RenglonDevolucion renglon;
-      renglon.IdDetallePedido = v.IdDetallePedido;
-      renglon.IdProducto = v.IdProducto;
-      renglon.Cantidad = v.Cantidad;
-      renglon.Subtotal = v.Subtotal;
-      renglon.Iva = v.Iva;
-      renglon.Ieps = v.Ieps;
-      renglones.append(renglon);
       devuelta += v.Cantidad;
       total = r(total + v.Importe());
       iva = r(iva + v.Iva);
@@ -439,22 +433,8 @@ TEST(ValoracionDevolucion, ADollarSaleReturnedWholeCreditsWhatWasPaidNoMore) {
       const QString codigo = QString::fromLatin1(p.codigo);
       ValoracionDevolucion v = Valorar(t, {EntradaDevolucion::Codigo, codigo, p.cantidad, venta});
       Acreditado& a = porLinea[codigo];
-      PartesAnteriores antes =
-          p.antes ? PartesAnteriores{} : PartesEnDevolucion(renglones, v.IdDetallePedido, v.IdProducto);
-      antes.Devuelta = a.devuelta;
-      AcreditarParte(v, antes, t.contexto.FormatoNumero);
-      EXPECT_DOUBLE_EQ(r(r(v.PrecioUnitario * v.Cantidad) - v.Descuento), v.Subtotal) << p.codigo;
-      EXPECT_GE(v.Descuento, 0) << p.codigo;
-      if (!p.antes) {
-        RenglonDevolucion renglon;
-        renglon.IdDetallePedido = v.IdDetallePedido;
-        renglon.IdProducto = v.IdProducto;
-        renglon.Cantidad = v.Cantidad;
-        renglon.Subtotal = v.Subtotal;
-        renglon.Iva = v.Iva;
-        renglon.Ieps = v.Ieps;
-        renglones.append(renglon);
-      }
+      SCOPED_TRACE(p.codigo);
+      AcreditarEnDevolucion(t, v, a.devuelta, renglones, p.antes);
       a.devuelta += v.Cantidad;
       a.total = r(a.total + v.Importe());
       a.iva = r(a.iva + v.Iva);
