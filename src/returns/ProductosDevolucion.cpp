@@ -2,6 +2,7 @@
 
 #include "core/formats/Mascaras.h"
 #include "core/store/BaseDatos.h"
+#include "returns/ValoracionDevolucion.h"
 
 namespace zarvo {
 
@@ -14,15 +15,23 @@ constexpr const char* kColumnasLinea =
     "FROM IdsPedidosDetalle d JOIN IdsArticulos a ON a.ID = d.IDPRoducto "
     "WHERE d.IDPEd = :PIdVenta AND COALESCE(d.Baja, 0) = 0";
 
-LineaVentaDevolucion LeerLinea(const bd::Sentencia& fila, const ContextoDevolucion& contexto) {
+// The lines' figures are in the sale's currency: one other than the
+// company's is named before each, as the sales history writes it
+// ("USD $19.87"), so that it is not read as the returns' pesos.
+LineaVentaDevolucion LeerLinea(const bd::Sentencia& fila, const ContextoDevolucion& contexto,
+                               const QString& monedaExtranjera) {
+  const auto dinero = [&](double valor) {
+    const QString texto = FormatearNumero(valor, contexto.FormatoMoneda);
+    return monedaExtranjera.isEmpty() ? texto : monedaExtranjera + u' ' + QString(texto).remove(u' ');
+  };
   LineaVentaDevolucion l;
   l.IdDetalle = fila.Entero("ID");
   l.IdProducto = fila.Entero("IDPRoducto");
   l.Codigo = fila.Texto("Codigo");
   l.Descripcion = fila.Texto("Descripcion");
   l.Cantidad = QString::number(fila.Real("Cantidad"), 'g', 15);
-  l.Importe = FormatearNumero(fila.Real("Total"), contexto.FormatoMoneda);
-  l.Precio = FormatearNumero(fila.Real("PrecioUnitario"), contexto.FormatoMoneda);
+  l.Importe = dinero(fila.Real("Total"));
+  l.Precio = dinero(fila.Real("PrecioUnitario"));
   return l;
 }
 
@@ -59,8 +68,9 @@ QList<LineaVentaDevolucion> LeerLineasVentaDevolucion(bd::Conexion& conexion,
                                                       const ContextoDevolucion& contexto, int idVenta) {
   bd::Sentencia consulta = conexion.Preparar(QByteArray(kColumnasLinea) + " ORDER BY d.ID");
   consulta.Enlazar("PIdVenta", idVenta);
+  const QString moneda = MonedaExtranjeraDeVenta(conexion, idVenta, contexto.ClaveMoneda);
   QList<LineaVentaDevolucion> lineas;
-  while (consulta.Siguiente()) lineas.append(LeerLinea(consulta, contexto));
+  while (consulta.Siguiente()) lineas.append(LeerLinea(consulta, contexto, moneda));
   return lineas;
 }
 
@@ -71,7 +81,7 @@ std::variant<LineaVentaDevolucion, QString> LineaDeProductoDevolucion(bd::Conexi
                                              " AND d.IDPRoducto = :PIdProducto ORDER BY d.ID LIMIT 1");
   consulta.Enlazar("PIdVenta", idVenta).Enlazar("PIdProducto", idProducto);
   if (!consulta.Siguiente()) return QStringLiteral("El producto seleccionado no pertenece a la venta");
-  return LeerLinea(consulta, contexto);
+  return LeerLinea(consulta, contexto, MonedaExtranjeraDeVenta(conexion, idVenta, contexto.ClaveMoneda));
 }
 
 }  // namespace zarvo

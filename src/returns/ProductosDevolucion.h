@@ -36,6 +36,8 @@ struct LineaVentaDevolucion {
   QString Cantidad;     // column "Cantidad": plain decimal text
   QString Importe;      // column "Importe": Total, money mask
   QString Precio;       // column "Precio": PrecioUnitario, money mask
+  // Both in the sale's currency: one other than the company's is named in
+  // front ("USD $19.87").
 };
 
 // The lines of the sale with their products, in stored order; removed

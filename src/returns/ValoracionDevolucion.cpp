@@ -2,6 +2,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 #include "core/formats/Mascaras.h"
 #include "core/store/BaseDatos.h"
@@ -38,6 +40,7 @@ struct DatosVenta {
   // The sale's lines are in another currency than the company's: what they
   // charged is worth TipoCambio times as much in the base currency.
   bool EnOtraMoneda = false;
+  QString Clave;  // the sale's currency, as stored
 };
 
 DatosVenta LeerDatosVenta(bd::Conexion& conexion, int idVenta, const QString& claveMonedaEmpresa) {
@@ -52,10 +55,11 @@ DatosVenta LeerDatosVenta(bd::Conexion& conexion, int idVenta, const QString& cl
   if (consulta.Real("ValorTipoCambio") > 0) datos.TipoCambio = consulta.Real("ValorTipoCambio");
   // A sale stored here names its base currency; a downloaded one does not,
   // and was made in the company's.
-  const QString clave = consulta.Texto("ClaveMoneda").trimmed();
+  datos.Clave = consulta.Texto("ClaveMoneda").trimmed();
   QString base = consulta.Texto("ClaveMonedaBase").trimmed();
   if (base.isEmpty()) base = claveMonedaEmpresa.trimmed();
-  datos.EnOtraMoneda = !clave.isEmpty() && !base.isEmpty() && clave.compare(base, Qt::CaseInsensitive) != 0 &&
+  datos.EnOtraMoneda = !datos.Clave.isEmpty() && !base.isEmpty() &&
+                       datos.Clave.compare(base, Qt::CaseInsensitive) != 0 &&
                        consulta.Real("ValorTipoCambio") > 0;
   return datos;
 }
@@ -103,6 +107,144 @@ Impuestos ImpuestosDeHoy(bd::Conexion& conexion, const ContextoDevolucion& conte
   return hoy;
 }
 
+// A sale line as the valuation reads it; SubTotal and Total may be missing.
+constexpr const char* kColumnasLinea =
+    "ID, IDPRoducto, IDPEdidoDetalle, Cantidad, PrecioUnitario, PorcDescuento, SubTotal, Total, CantidadBase";
+
+struct LineaVendida {
+  int Id = 0;
+  int IdProducto = 0;
+  double Cantidad = 0, PrecioUnitario = 0, PorcDescuento = 0, CantidadBase = 0;
+  std::optional<double> SubTotal, Total;
+};
+
+LineaVendida LeerLineaVendida(const bd::Sentencia& fila) {
+  LineaVendida l;
+  l.Id = fila.Entero("ID");
+  l.IdProducto = fila.Entero("IDPRoducto");
+  l.Cantidad = fila.Real("Cantidad");
+  l.PrecioUnitario = fila.Real("PrecioUnitario");
+  l.PorcDescuento = fila.Real("PorcDescuento");
+  l.CantidadBase = fila.Real("CantidadBase");
+  if (!fila.EsNulo("SubTotal")) l.SubTotal = fila.Real("SubTotal");
+  if (!fila.EsNulo("Total")) l.Total = fila.Real("Total");
+  return l;
+}
+
+// What a line charged, in the sale's currency: its Total and taxes, each
+// rounded; the subtotal is the rest.
+struct Cargo {
+  double Total = 0, Iva = 0, Ieps = 0;
+};
+
+// A line with no SubTotal or Total stored says what the other and its price
+// and discount give. Its taxes are its own tax rows; a line without rows was
+// charged Total − SubTotal, named IVA or IEPS as the product's taxes of
+// today divide (IVA when they give none).
+Cargo CargoDeLinea(bd::Conexion& conexion, const ContextoDevolucion& contexto, const DatosVenta& venta,
+                   const LineaVendida& l) {
+  const auto r = [&contexto](double x) { return RedondearConMascara(x, contexto.FormatoNumero); };
+  const double bruto = r(l.Cantidad * l.PrecioUnitario);
+  const std::optional<Impuestos> filas = ImpuestosCobrados(conexion, l.Id);
+  const Impuestos deFilas = filas.value_or(Impuestos{});
+  const double subTotal = l.SubTotal ? *l.SubTotal
+                          : l.Total  ? r(*l.Total - deFilas.Iva - deFilas.Ieps)
+                                     : r(bruto - r(bruto * l.PorcDescuento / 100));
+  Cargo cargo;
+  cargo.Total = l.Total ? *l.Total : r(subTotal + deFilas.Iva + deFilas.Ieps);
+  if (filas) {
+    cargo.Iva = r(filas->Iva);
+    cargo.Ieps = r(filas->Ieps);
+  } else if (const double impuestos = r(cargo.Total - subTotal); impuestos != 0) {
+    LineaImpuestos hoy;
+    hoy.IdProducto = l.IdProducto;
+    hoy.Cantidad = l.Cantidad;
+    hoy.FactorConversion = l.CantidadBase > 0 && l.Cantidad > 0 ? l.Cantidad / l.CantidadBase : 1;
+    hoy.PrecioUnitario = l.PrecioUnitario;
+    hoy.Importe = subTotal;
+    const Impuestos reparto = ImpuestosDeHoy(conexion, contexto, venta, hoy);
+    const double iva = std::max(reparto.Iva, 0.0), ieps = std::max(reparto.Ieps, 0.0);
+    cargo.Ieps = iva + ieps > 0 ? r(impuestos * ieps / (iva + ieps)) : 0;
+    cargo.Iva = r(impuestos - cargo.Ieps);
+  }
+  return cargo;
+}
+
+// The number of units of the mask's last decimal in one.
+double UnidadesPorEntero(const QString& mascara) {
+  const qsizetype punto = mascara.indexOf(u'.');
+  int decimales = 0;
+  for (qsizetype i = punto + 1; punto >= 0 && i < mascara.size(); ++i) {
+    if (mascara[i] != u'0' && mascara[i] != u'#') break;
+    ++decimales;
+  }
+  return std::pow(10.0, decimales);
+}
+
+// Shares the sum of the figures, rounded, among them: each takes its own
+// figure cut to the mask's decimals, and the units left go one each to the
+// largest remainders (the first figure on a tie). The shares add up to the
+// sum exactly and none is a unit away from its own figure.
+QList<double> Repartir(const QList<double>& figuras, const QString& mascara) {
+  const double escala = UnidadesPorEntero(mascara);
+  double suma = 0;
+  for (double x : figuras) suma += x;
+  qint64 quedan = std::llround(RedondearConMascara(suma, mascara) * escala);
+  QList<qint64> unidades;
+  QList<double> restos;
+  for (double x : figuras) {
+    // Six decimals past the unit drop the products' binary noise (17.675 read as 17.67499…).
+    const double escalado = std::round(x * escala * 1e6) / 1e6;
+    unidades << static_cast<qint64>(std::floor(escalado));
+    restos << escalado - std::floor(escalado);
+    quedan -= unidades.last();
+  }
+  QList<qsizetype> orden(figuras.size());
+  std::iota(orden.begin(), orden.end(), 0);
+  std::stable_sort(orden.begin(), orden.end(),
+                   [&restos](qsizetype a, qsizetype b) { return restos[a] > restos[b]; });
+  for (qsizetype i = 0; quedan > 0 && !orden.isEmpty(); --quedan, ++i) ++unidades[orden[i % orden.size()]];
+  QList<double> partes;
+  for (qint64 u : unidades) partes << static_cast<double>(u) / escala;
+  return partes;
+}
+
+// A sale in another currency was paid its total converted once at its rate
+// and rounded: its lines share that figure, and each tax its own, so that
+// the sale returned whole credits exactly what was paid. `propio` is the
+// charge of line idDetalle, which is one of the sale's lines not removed.
+Cargo CargoEnBase(bd::Conexion& conexion, const ContextoDevolucion& contexto, const DatosVenta& venta,
+                  int idVenta, int idDetalle, const Cargo& propio) {
+  bd::Sentencia consulta = conexion.Preparar(
+      QByteArray("SELECT ") + kColumnasLinea +
+      " FROM IdsPedidosDetalle WHERE IDPEd = :PIdVenta AND COALESCE(Baja, 0) = 0 ORDER BY ID");
+  consulta.Enlazar("PIdVenta", idVenta);
+  QList<LineaVendida> lineas;
+  while (consulta.Siguiente()) lineas << LeerLineaVendida(consulta);
+  QList<double> totales, ivas, iepss;
+  const auto agregar = [&](const Cargo& c) {
+    totales << c.Total * venta.TipoCambio;
+    ivas << c.Iva * venta.TipoCambio;
+    iepss << c.Ieps * venta.TipoCambio;
+  };
+  qsizetype propia = -1;
+  for (const LineaVendida& l : lineas) {
+    if (l.Id != idDetalle) {
+      agregar(CargoDeLinea(conexion, contexto, venta, l));
+      continue;
+    }
+    propia = totales.size();
+    agregar(propio);
+  }
+  if (propia < 0) {
+    propia = totales.size();
+    agregar(propio);
+  }
+  const QString& mascara = contexto.FormatoNumero;
+  return {Repartir(totales, mascara)[propia], Repartir(ivas, mascara)[propia],
+          Repartir(iepss, mascara)[propia]};
+}
+
 }  // namespace
 
 std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& conexion,
@@ -118,77 +260,53 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
 
   // The line picked when it is of this product; else the product's first
   // line not removed.
-  bd::Sentencia linea = conexion.Preparar(
-      "SELECT ID, IDPEdidoDetalle, Cantidad, PrecioUnitario, PorcDescuento, SubTotal, Total, CantidadBase "
-      "FROM IdsPedidosDetalle "
-      "WHERE IDPEd = :PIdVenta AND IDPRoducto = :PIdProducto AND COALESCE(Baja, 0) = 0 "
-      "AND (:PSolo = 0 OR ID = :PIdDetalle) ORDER BY ID = :PIdDetalle DESC, ID LIMIT 1");
-  linea.Enlazar("PIdVenta", solicitud.IdVenta)
+  bd::Sentencia consulta =
+      conexion.Preparar(QByteArray("SELECT ") + kColumnasLinea +
+                        " FROM IdsPedidosDetalle "
+                        "WHERE IDPEd = :PIdVenta AND IDPRoducto = :PIdProducto AND COALESCE(Baja, 0) = 0 "
+                        "AND (:PSolo = 0 OR ID = :PIdDetalle) ORDER BY ID = :PIdDetalle DESC, ID LIMIT 1");
+  consulta.Enlazar("PIdVenta", solicitud.IdVenta)
       .Enlazar("PIdProducto", producto->Id)
       .Enlazar("PIdDetalle", solicitud.IdDetalleVenta)
       .Enlazar("PSolo", solicitud.SoloLineaElegida ? 1 : 0);
-  if (!linea.Siguiente()) return QStringLiteral("No se encontró el producto en la venta seleccionada");
+  if (!consulta.Siguiente()) return QStringLiteral("No se encontró el producto en la venta seleccionada");
+  const LineaVendida linea = LeerLineaVendida(consulta);
 
   ValoracionDevolucion v;
   v.IdProducto = producto->Id;
   v.CodigoProducto = producto->Codigo;
   v.DescripcionProducto = producto->Descripcion;
-  v.IdDetalleVenta = linea.Entero("ID");
-  v.IdDetallePedido = linea.Entero("IDPEdidoDetalle");
-  v.CantidadVendida = linea.Real("Cantidad");
+  v.IdDetalleVenta = linea.Id;
+  v.IdDetallePedido = consulta.Entero("IDPEdidoDetalle");
+  v.CantidadVendida = linea.Cantidad;
   v.Cantidad = solicitud.Cantidad;
-  const double precioVenta = linea.Real("PrecioUnitario");
-  const double descuentoVenta = linea.Real("PorcDescuento");
-  v.PorcDescuentoLinea = solicitud.PorcDescuentoLinea.value_or(descuentoVenta);
+  v.PorcDescuentoLinea = solicitud.PorcDescuentoLinea.value_or(linea.PorcDescuento);
   const DatosVenta venta = LeerDatosVenta(conexion, solicitud.IdVenta, contexto.ClaveMoneda);
   v.PorcDescuentoCliente = venta.PorcDescuentoGlobal;
-  // A return is credited in the base currency, at the rate the sale was made at.
-  const auto enBase = [&](double importe) {
-    return venta.EnOtraMoneda ? r(importe * venta.TipoCambio) : importe;
-  };
 
   BaseCredito& base = v.Base;
-  // The sale's price as the return shows it; a price typed on the row is in
-  // the same currency.
-  const double precioBase = enBase(precioVenta);
+  // The sale's price as the return shows it, in the base currency at the
+  // sale's rate; a price typed on the row is in the same currency.
+  const double precioBase =
+      venta.EnOtraMoneda ? r(linea.PrecioUnitario * venta.TipoCambio) : linea.PrecioUnitario;
   base.PrecioUnitario = solicitud.PrecioUnitario.value_or(precioBase);
   // A price or discount typed on the row credits less, never more.
-  const double neto = precioBase * (100 - descuentoVenta);
+  const double neto = precioBase * (100 - linea.PorcDescuento);
   if (neto > 0)
     base.Proporcion = std::clamp(base.PrecioUnitario * (100 - v.PorcDescuentoLinea) / neto, 0.0, 1.0);
 
-  // What the line charged. A line with no SubTotal or Total stored says
-  // what the other and its price and discount give.
-  const double bruto = r(v.CantidadVendida * precioVenta);
-  const std::optional<Impuestos> filas = ImpuestosCobrados(conexion, v.IdDetalleVenta);
-  const Impuestos deFilas = filas.value_or(Impuestos{});
-  const double subTotal = !linea.EsNulo("SubTotal") ? linea.Real("SubTotal")
-                          : !linea.EsNulo("Total")  ? r(linea.Real("Total") - deFilas.Iva - deFilas.Ieps)
-                                                    : r(bruto - r(bruto * descuentoVenta / 100));
-  base.Total = !linea.EsNulo("Total") ? linea.Real("Total") : r(subTotal + deFilas.Iva + deFilas.Ieps);
-  if (filas) {
-    base.Iva = r(filas->Iva);
-    base.Ieps = r(filas->Ieps);
-  } else if (const double impuestos = r(base.Total - subTotal); impuestos != 0) {
-    // Charged without rows (the sales download brings none): named as today's taxes divide.
-    LineaImpuestos hoy;
-    hoy.IdProducto = v.IdProducto;
-    hoy.Cantidad = v.CantidadVendida;
-    const double cantidadBase = linea.Real("CantidadBase");
-    hoy.FactorConversion = cantidadBase > 0 && v.CantidadVendida > 0 ? v.CantidadVendida / cantidadBase : 1;
-    hoy.PrecioUnitario = precioVenta;
-    hoy.Importe = subTotal;
-    const Impuestos reparto = ImpuestosDeHoy(conexion, contexto, venta, hoy);
-    const double iva = std::max(reparto.Iva, 0.0), ieps = std::max(reparto.Ieps, 0.0);
-    base.Ieps = iva + ieps > 0 ? r(impuestos * ieps / (iva + ieps)) : 0;
-    base.Iva = r(impuestos - base.Ieps);
-  }
-  // Each figure the line charged, in the base currency; the subtotal stays the rest.
-  base.Total = enBase(base.Total);
-  base.Iva = enBase(base.Iva);
-  base.Ieps = enBase(base.Ieps);
+  Cargo cargo = CargoDeLinea(conexion, contexto, venta, linea);
+  if (venta.EnOtraMoneda) cargo = CargoEnBase(conexion, contexto, venta, solicitud.IdVenta, linea.Id, cargo);
+  base.Total = cargo.Total;
+  base.Iva = cargo.Iva;
+  base.Ieps = cargo.Ieps;
   AcreditarParte(v, {}, mascara);
   return v;
+}
+
+QString MonedaExtranjeraDeVenta(bd::Conexion& conexion, int idVenta, const QString& claveMonedaEmpresa) {
+  const DatosVenta venta = LeerDatosVenta(conexion, idVenta, claveMonedaEmpresa);
+  return venta.EnOtraMoneda ? venta.Clave.toUpper() : QString();
 }
 
 void AcreditarParte(ValoracionDevolucion& v, const PartesAnteriores& antes, const QString& formatoNumero) {

@@ -81,10 +81,14 @@ struct ValoracionDevolucion {
 // Values an item of the sale as a share of what its line charged, for the
 // part returned first (AcreditarParte gives the part its place once the back
 // office says what went before). Every figure is in the company's base
-// currency (ContextoDevolucion::ClaveMoneda): a sale made in another
-// currency had its line's charge, taxes and price converted at the sale's
-// own ValorTipoCambio, each rounded, and a price on the request is read in
-// the base currency. The charge is the line's Total; its taxes
+// currency (ContextoDevolucion::ClaveMoneda). A sale made in another
+// currency was paid its total converted once at its own ValorTipoCambio and
+// rounded: its lines not removed share that figure, and each tax its own,
+// in proportion to what they charged (the units left by cutting each to
+// the decimals go to the largest remainders, the first line on a tie), so
+// that the sale returned whole credits exactly what was paid. Its price is
+// converted and rounded, and a price on the request is read in the base
+// currency. The charge is the line's Total; its taxes
 // are the line's own tax rows (IVA rows to IVA, the rest to IEPS, withheld
 // ones against); a line without rows was charged Total − SubTotal, named IVA
 // or IEPS in the proportion the product's taxes of today give (IVA when they
@@ -97,6 +101,11 @@ struct ValoracionDevolucion {
 std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& conexion,
                                                               const ContextoDevolucion& contexto,
                                                               const SolicitudValoracion& solicitud);
+
+// The currency of a sale whose lines are in another than the company's
+// (claveMonedaEmpresa), upper-cased, as the valuation converts them; empty
+// for a sale in the company's currency. Throws bd::ErrorBD.
+QString MonedaExtranjeraDeVenta(bd::Conexion& conexion, int idVenta, const QString& claveMonedaEmpresa);
 
 // Credits the item's quantity q as the part that follows `antes`, so that
 // the parts of a line, returned in any steps, add up to exactly its charge:

@@ -1,3 +1,5 @@
+#include <QMap>
+
 #include "DevolucionEnCurso.h"
 #include "core/formats/Mascaras.h"
 
@@ -389,6 +391,54 @@ TEST_F(RenglonesDevolucionTest, RowsDeletedOrEditedBetweenPartsLeaveTheLineAtIts
   EXPECT_EQ(anomalias.size(), 2) << anomalias.join(u'\n').toStdString();
   for (const QString& a : anomalias)
     EXPECT_TRUE(a.contains(QStringLiteral("cobrados por 10 de 10"))) << a.toStdString();
+}
+
+// The dollar sale's lines (TiendaDevolucion::VentaEnDolares) and the peso
+// sale's in one return, a row deleted and one edited between parts: each
+// line ends at what it was paid, the dollar sale at its 118.16 pesos.
+TEST_F(RenglonesDevolucionTest, ADollarSaleMixedWithAPesoSaleEndsAtWhatEachLineWasPaid) {
+  const int dolares = t.VentaEnDolares(7003, "V3", 6201);
+  servidor.Vendido(6201, 3, 50.79);
+  servidor.Vendido(6202, 2, 56.26);
+  servidor.Vendido(6203, 1, 11.11);
+  const auto elegir = [this](int idVenta) {
+    ElegirVentaDevolucion(t.conexion, t.contexto, estado, LeerVentaDevolucion(t.conexion, idVenta).value());
+  };
+  const QString cola = QStringLiteral("7501055300075"), jabon = QStringLiteral("JABON-150"),
+                concha = QStringLiteral("PAN-CONCHA");
+  elegir(dolares);
+  ASSERT_TRUE(Agregar(cola, 1));
+  ASSERT_TRUE(Agregar(jabon, 1));
+  elegir(venta);
+  ASSERT_TRUE(Agregar(concha, 2));
+  elegir(dolares);
+  ASSERT_TRUE(Agregar(cola, 1, EntradaDevolucion::Codigo));
+  ResultadoRenglones r = EliminarRenglonDevolucion(puerto, estado.IdDevolucionActual, renglones, 0);
+  ASSERT_TRUE(r.Aceptado) << r.Mensaje.toStdString();
+  renglones = r.Renglones;
+  // The soap, now the first row, edited to both units.
+  auto preparada = PrepararEdicionDevolucion(t.conexion, t.contexto, estado, renglones, 0,
+                                             {2, QStringLiteral("2")}, AhoraDevolucion());
+  ASSERT_TRUE(std::holds_alternative<SolicitudEdicionDevolucion>(preparada));
+  r = EditarRenglonDevolucion(puerto, std::get<SolicitudEdicionDevolucion>(preparada));
+  ASSERT_TRUE(r.Aceptado) << r.Mensaje.toStdString();
+  renglones = r.Renglones;
+  ASSERT_TRUE(Agregar(cola, 2));
+  ASSERT_TRUE(Agregar(concha, 1));
+  elegir(venta);
+  ASSERT_TRUE(Agregar(concha, 3));
+  ASSERT_TRUE(Agregar(jabon, 3));
+
+  QMap<int, double> porLinea;
+  for (const RenglonDevolucion& renglon : renglones)
+    porLinea[renglon.IdDetallePedido] =
+        RedondearConMascara(porLinea[renglon.IdDetallePedido] + renglon.Importe(), t.contexto.FormatoNumero);
+  EXPECT_EQ(porLinea,
+            (QMap<int, double>{{6201, 50.79}, {6202, 56.26}, {6203, 11.11}, {6001, 45}, {6002, 73.08}}));
+  EXPECT_DOUBLE_EQ(
+      RedondearConMascara(porLinea[6201] + porLinea[6202] + porLinea[6203], t.contexto.FormatoNumero),
+      118.16);
+  EXPECT_EQ(servidor.Anomalias(), QStringList());
 }
 
 }  // namespace

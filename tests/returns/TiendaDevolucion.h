@@ -116,6 +116,31 @@ struct TiendaDevolucion {
                                        porcDescuento, baja);
   }
 
+  // A sale of customer 1 made here in dollars at 17.10 pesos: 3 colas (101)
+  // at 0.80 charged 0.19 IEPS and 0.38 IVA, 2 soaps (103) at 1.42 charged
+  // 0.45 IVA, and a concha (104) at 0.65: 6.91 dollars, paid 118.16 pesos.
+  // Each line converted alone would be 50.79 + 56.26 + 11.12 = 118.17 and
+  // its IVA 6.50 + 7.70 = 14.20 for the 14.19 paid. The back office's ids of
+  // the lines are primera, primera + 1 and primera + 2. Its id.
+  int VentaEnDolares(int numero, const QString& folio, int primera) {
+    const int venta = Venta(numero, folio, QStringLiteral("09/03/2026 12:00:00"));
+    conexion
+        .Preparar(
+            "UPDATE IdsPedidos SET ClaveMoneda = 'USD', ValorTipoCambio = 17.1, ClaveMonedaBase = 'MXN' "
+            "WHERE ID = :PID")
+        .Enlazar("PID", venta)
+        .Ejecutar();
+    const int cola = Linea(venta, 101, 3, 0.8, primera);
+    Cobrada(cola, 2.4, 2.97);
+    ImpuestoLinea(cola, QStringLiteral("IEPS"), QStringLiteral("Tasa"), 0.08, 0.19);
+    ImpuestoLinea(cola, QStringLiteral("IVA"), QStringLiteral("Tasa"), 0.16, 0.38);
+    const int jabon = Linea(venta, 103, 2, 1.42, primera + 1);
+    Cobrada(jabon, 2.84, 3.29);
+    ImpuestoLinea(jabon, QStringLiteral("IVA"), QStringLiteral("Tasa"), 0.16, 0.45);
+    Cobrada(Linea(venta, 104, 1, 0.65, primera + 2), 0.65, 0.65);
+    return venta;
+  }
+
   // A tax row of a sale line: what the line was charged of that tax.
   void ImpuestoLinea(int idDetalle, const QString& impuesto, const QString& factor, double tasa,
                      double importe, const QString& tipo = QStringLiteral("Trasladado")) {

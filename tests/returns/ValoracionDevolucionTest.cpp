@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QMap>
+
 #include "TiendaDevolucion.h"
 #include "core/formats/Mascaras.h"
 #include "payment/LNPedidosDetalle.h"
@@ -123,6 +125,30 @@ QString CodigoDe(TiendaDevolucion& t, int producto) {
   bd::Sentencia s = t.conexion.Preparar("SELECT Codigo FROM IdsArticulos WHERE ID = :PID");
   s.Enlazar("PID", producto);
   return s.Siguiente() ? s.Texto("Codigo") : QString();
+}
+
+// Credits a valued part after `devuelta` units of its line went back, and
+// checks that what is sent agrees with itself: price × quantity − discount
+// = subtotal. A part of this return counts the rows before it and adds its
+// own; one in a return confirmed before counts only the units.
+void AcreditarEnDevolucion(TiendaDevolucion& t, ValoracionDevolucion& v, double devuelta,
+                           QList<RenglonDevolucion>& renglones, bool confirmadaAntes = false) {
+  const auto r = [&t](double x) { return RedondearConMascara(x, t.contexto.FormatoNumero); };
+  PartesAnteriores antes =
+      confirmadaAntes ? PartesAnteriores{} : PartesEnDevolucion(renglones, v.IdDetallePedido, v.IdProducto);
+  antes.Devuelta = devuelta;
+  AcreditarParte(v, antes, t.contexto.FormatoNumero);
+  EXPECT_DOUBLE_EQ(r(r(v.PrecioUnitario * v.Cantidad) - v.Descuento), v.Subtotal);
+  EXPECT_GE(v.Descuento, 0);
+  if (confirmadaAntes) return;
+  RenglonDevolucion renglon;
+  renglon.IdDetallePedido = v.IdDetallePedido;
+  renglon.IdProducto = v.IdProducto;
+  renglon.Cantidad = v.Cantidad;
+  renglon.Subtotal = v.Subtotal;
+  renglon.Iva = v.Iva;
+  renglon.Ieps = v.Ieps;
+  renglones.append(renglon);
 }
 
 // What the back office did to the product's taxes after the sale.
@@ -257,27 +283,8 @@ TEST(ValoracionDevolucion, ThePartsOfALineAddUpToWhatItCharged) {
     for (qsizetype i = 0; i < c.partes.size(); ++i) {
       ValoracionDevolucion v =
           Valorar(t, {EntradaDevolucion::Codigo, CodigoDe(t, c.producto), c.partes[i], venta});
-      PartesAnteriores antes = i < c.confirmadas
-                                   ? PartesAnteriores{}
-                                   : PartesEnDevolucion(renglones, v.IdDetallePedido, v.IdProducto);
-      antes.Devuelta = devuelta;
-      AcreditarParte(v, antes, t.contexto.FormatoNumero);
-      EXPECT_DOUBLE_EQ(r(r(v.PrecioUnitario * v.Cantidad) - v.Descuento), v.Subtotal) << i;
-      EXPECT_GE(v.Descuento, 0) << i;
-      if (i >= c.confirmadas)
-        renglones.append({0,
-                          v.IdDetallePedido,
-                          v.IdDetalleVenta,
-                          v.IdProducto,
-                          1,
-                          v.CodigoProducto,
-                          {},
-                          v.Cantidad,
-                          v.PrecioUnitario,
-                          v.PorcDescuentoLinea,
-                          v.Subtotal,
-                          v.Iva,
-                          v.Ieps});
+      SCOPED_TRACE(i);
+      AcreditarEnDevolucion(t, v, devuelta, renglones, i < c.confirmadas);
       devuelta += v.Cantidad;
       total = r(total + v.Importe());
       iva = r(iva + v.Iva);
@@ -371,28 +378,77 @@ TEST(ValoracionDevolucion, ALineSoldInAnotherCurrencyIsCreditedInTheBaseCurrency
     double devuelta = 0, total = 0, iva = 0;
     for (qsizetype i = 0; i < c.partes.size(); ++i) {
       ValoracionDevolucion v = Valorar(t, {EntradaDevolucion::Codigo, "JABON-150", c.partes[i], venta});
-      PartesAnteriores antes = PartesEnDevolucion(renglones, v.IdDetallePedido, v.IdProducto);
-      antes.Devuelta = devuelta;
-      AcreditarParte(v, antes, t.contexto.FormatoNumero);
+      SCOPED_TRACE(i);
+      AcreditarEnDevolucion(t, v, devuelta, renglones);
       if (i == 0) {
         EXPECT_DOUBLE_EQ(v.PrecioUnitario, c.precioPrimera);
       }
-      EXPECT_DOUBLE_EQ(r(r(v.PrecioUnitario * v.Cantidad) - v.Descuento), v.Subtotal) << i;
-      EXPECT_GE(v.Descuento, 0) << i;
-      RenglonDevolucion renglon;
-      renglon.IdDetallePedido = v.IdDetallePedido;
-      renglon.IdProducto = v.IdProducto;
-      renglon.Cantidad = v.Cantidad;
-      renglon.Subtotal = v.Subtotal;
-      renglon.Iva = v.Iva;
-      renglon.Ieps = v.Ieps;
-      renglones.append(renglon);
       devuelta += v.Cantidad;
       total = r(total + v.Importe());
       iva = r(iva + v.Iva);
     }
     EXPECT_DOUBLE_EQ(total, c.acreditado);
     EXPECT_DOUBLE_EQ(iva, c.iva);
+  }
+}
+
+// The dollar sale of TiendaDevolucion::VentaEnDolares, 118.16 pesos paid,
+// returned whole in any steps, some in returns confirmed before: it credits
+// exactly what was paid, each line its share of it (the concha 11.11, not
+// its own 11.12) and each tax its share of the tax paid, in pesos.
+TEST(ValoracionDevolucion, ADollarSaleReturnedWholeCreditsWhatWasPaidNoMore) {
+  struct Parte {
+    const char* codigo;
+    double cantidad;
+    bool antes = false;  // in a return confirmed before
+  };
+  const char* const cola = "7501055300075";
+  const char* const jabon = "JABON-150";
+  const char* const concha = "PAN-CONCHA";
+  const struct {
+    const char* caso;
+    QList<Parte> partes;
+  } casos[] = {
+      {"each line at once", {{cola, 3}, {jabon, 2}, {concha, 1}}},
+      {"1 + 1 + 1 and 1 + 1", {{cola, 1}, {jabon, 1}, {cola, 1}, {concha, 1}, {jabon, 1}, {cola, 1}}},
+      {"1 + 2 and 2, the concha first", {{concha, 1}, {cola, 1}, {jabon, 2}, {cola, 2}}},
+      {"over three returns",
+       {{cola, 1, true}, {jabon, 1, true}, {cola, 1, true}, {concha, 1}, {jabon, 1}, {cola, 1}}},
+  };
+  const struct {
+    const char* codigo;
+    double total, iva, ieps;
+  } lineas[] = {{cola, 50.79, 6.50, 3.25}, {jabon, 56.26, 7.69, 0}, {concha, 11.11, 0, 0}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TiendaDevolucion t;
+    const int venta = t.VentaEnDolares(1, "F1", 91);
+    const auto r = [&t](double x) { return RedondearConMascara(x, t.contexto.FormatoNumero); };
+    QList<RenglonDevolucion> renglones;
+    struct Acreditado {
+      double devuelta = 0, total = 0, iva = 0, ieps = 0;
+    };
+    QMap<QString, Acreditado> porLinea;
+    for (const Parte& p : c.partes) {
+      const QString codigo = QString::fromLatin1(p.codigo);
+      ValoracionDevolucion v = Valorar(t, {EntradaDevolucion::Codigo, codigo, p.cantidad, venta});
+      Acreditado& a = porLinea[codigo];
+      SCOPED_TRACE(p.codigo);
+      AcreditarEnDevolucion(t, v, a.devuelta, renglones, p.antes);
+      a.devuelta += v.Cantidad;
+      a.total = r(a.total + v.Importe());
+      a.iva = r(a.iva + v.Iva);
+      a.ieps = r(a.ieps + v.Ieps);
+    }
+    double total = 0;
+    for (const auto& l : lineas) {
+      const Acreditado a = porLinea.value(QString::fromLatin1(l.codigo));
+      EXPECT_DOUBLE_EQ(a.total, l.total) << l.codigo;
+      EXPECT_DOUBLE_EQ(a.iva, l.iva) << l.codigo;
+      EXPECT_DOUBLE_EQ(a.ieps, l.ieps) << l.codigo;
+      total = r(total + a.total);
+    }
+    EXPECT_DOUBLE_EQ(total, 118.16);
   }
 }
 
@@ -606,7 +662,7 @@ TEST(ProductosDevolucion, TheSearchTakesOneFilterAndFoldsCaseBeyondAscii) {
             QStringLiteral("Indique el número del producto o la descripción"));
 }
 
-TEST(ProductosDevolucion, TheSaleLinesLeaveRemovedLinesOut) {
+TEST(ProductosDevolucion, TheSaleLinesLeaveRemovedLinesOutAndNameAnotherCurrency) {
   TiendaDevolucion t;
   const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00");
   t.Linea(venta, 101, 4, 99, 81, 0, 1);  // removed
@@ -623,6 +679,16 @@ TEST(ProductosDevolucion, TheSaleLinesLeaveRemovedLinesOut) {
   EXPECT_EQ(std::get<LineaVentaDevolucion>(linea).IdDetalle, viva);
   EXPECT_EQ(std::get<QString>(LineaDeProductoDevolucion(t.conexion, t.contexto, venta, 103)),
             QStringLiteral("El producto seleccionado no pertenece a la venta"));
+
+  // A dollar sale's figures are not the returns' pesos: they say so.
+  const int dolares = t.VentaEnDolares(2, "F2", 91);
+  const QList<LineaVentaDevolucion> enDolares = LeerLineasVentaDevolucion(t.conexion, t.contexto, dolares);
+  ASSERT_EQ(enDolares.size(), 3);
+  EXPECT_EQ((QStringList{enDolares[0].Importe, enDolares[0].Precio}),
+            QStringList({"USD $2.97", "USD $0.80"}));
+  const auto jabon = LineaDeProductoDevolucion(t.conexion, t.contexto, dolares, 103);
+  ASSERT_TRUE(std::holds_alternative<LineaVentaDevolucion>(jabon));
+  EXPECT_EQ(std::get<LineaVentaDevolucion>(jabon).Importe, "USD $3.29");
 }
 
 }  // namespace
